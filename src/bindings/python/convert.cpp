@@ -1,0 +1,134 @@
+#include "bindings/python/convert.hpp"
+
+#include "bindings/python/ref.hpp"
+
+#include <limits>
+
+namespace zq::py {
+
+namespace {
+constexpr const char* kOutOfRange = "out of range integral type conversion attempted";
+
+PyObject* made(PyObject* o) {
+  if (o == nullptr) {
+    PyErr_Print();
+    throw InternalError("Python API call failed");
+  }
+  return o;
+}
+}  // namespace
+
+std::string_view to_text(PyObject* o) {
+  if (!PyUnicode_Check(o)) raise_type_error(cannot_convert_message(o, "str"));
+  Py_ssize_t size = 0;
+  const char* utf8 = PyUnicode_AsUTF8AndSize(o, &size);
+  if (utf8 == nullptr) throw_current_error();
+  return {utf8, static_cast<size_t>(size)};
+}
+
+double to_f64(PyObject* o) {
+  if (PyFloat_CheckExact(o)) return PyFloat_AS_DOUBLE(o);
+  double v = PyFloat_AsDouble(o);
+  if (v == -1.0 && PyErr_Occurred()) throw ErrorAlreadySet{};
+  return v;
+}
+
+int64_t to_i64(PyObject* o) {
+  Ref index = Ref::steal(check(PyNumber_Index(o)));
+  long long v = PyLong_AsLongLong(index.get());
+  if (v == -1 && PyErr_Occurred()) throw ErrorAlreadySet{};
+  return v;
+}
+
+int32_t to_i32(PyObject* o) {
+  int64_t v = to_i64(o);
+  if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max())
+    raise(PyExc_OverflowError, kOutOfRange);
+  return static_cast<int32_t>(v);
+}
+
+uint64_t to_u64(PyObject* o) {
+  Ref index = Ref::steal(check(PyNumber_Index(o)));
+  unsigned long long v = PyLong_AsUnsignedLongLong(index.get());
+  if (v == static_cast<unsigned long long>(-1) && PyErr_Occurred()) throw ErrorAlreadySet{};
+  return v;
+}
+
+uint32_t to_u32(PyObject* o) {
+  uint64_t v = to_u64(o);
+  if (v > std::numeric_limits<uint32_t>::max()) raise(PyExc_OverflowError, kOutOfRange);
+  return static_cast<uint32_t>(v);
+}
+
+bool is_numpy_bool(PyObject* o) {
+  // NumPy is only consulted when it is already loaded: an object cannot be a
+  // NumPy scalar otherwise. NumPy 2 names the type `bool`, older ones `bool_`.
+  PyObject* modules = PySys_GetObject("modules");
+  if (modules == nullptr) return false;
+  PyObject* numpy = PyDict_GetItemString(modules, "numpy");
+  if (numpy == nullptr) return false;
+  for (const char* name : {"bool", "bool_"}) {
+    Ref type = Ref::steal(PyObject_GetAttrString(numpy, name));
+    if (!type) {
+      PyErr_Clear();
+      continue;
+    }
+    if (PyType_Check(type.get()) && type.get() != reinterpret_cast<PyObject*>(&PyBool_Type)) {
+      int hit = PyObject_IsInstance(o, type.get());
+      if (hit < 0) throw_current_error();
+      if (hit == 1) return true;
+    }
+  }
+  return false;
+}
+
+bool to_flag(PyObject* o) {
+  if (o == Py_True) return true;
+  if (o == Py_False) return false;
+  if (is_numpy_bool(o)) return check_status(PyObject_IsTrue(o)) == 1;
+  raise_type_error(cannot_convert_message(o, "bool"));
+}
+
+void check_item_sequence(PyObject* o) {
+  if (PyUnicode_Check(o)) raise_type_error("a 'str' is not taken as a sequence of items; pass a list");
+  if (!PySequence_Check(o)) raise_type_error(cannot_convert_message(o, "Sequence"));
+}
+
+namespace {
+template <class T, class Convert>
+std::vector<T> read_sequence(PyObject* o, Convert convert) {
+  check_item_sequence(o);
+  std::vector<T> out;
+  Py_ssize_t hint = PySequence_Size(o);
+  if (hint < 0) PyErr_Clear();
+  else out.reserve(static_cast<size_t>(hint));
+  Ref it = Ref::steal(check(PyObject_GetIter(o)));
+  while (Ref item = Ref::steal(PyIter_Next(it.get()))) out.push_back(convert(item.get()));
+  if (PyErr_Occurred()) throw ErrorAlreadySet{};
+  return out;
+}
+}  // namespace
+
+std::vector<double> to_f64_sequence(PyObject* o) { return read_sequence<double>(o, to_f64); }
+std::vector<int32_t> to_i32_sequence(PyObject* o) { return read_sequence<int32_t>(o, to_i32); }
+
+PyObject* to_dict(PyObject* o) {
+  if (!PyDict_Check(o)) raise_type_error(cannot_convert_message(o, "dict"));
+  return o;
+}
+
+PyObject* to_tuple(PyObject* o) {
+  if (!PyTuple_Check(o)) raise_type_error(cannot_convert_message(o, "tuple"));
+  return o;
+}
+
+PyObject* new_text(std::string_view s) {
+  return made(PyUnicode_FromStringAndSize(s.data(), static_cast<Py_ssize_t>(s.size())));
+}
+PyObject* new_float(double v) { return made(PyFloat_FromDouble(v)); }
+PyObject* new_int(int64_t v) { return made(PyLong_FromLongLong(v)); }
+PyObject* new_uint(uint64_t v) { return made(PyLong_FromUnsignedLongLong(v)); }
+PyObject* new_bool(bool v) { return Py_NewRef(v ? Py_True : Py_False); }
+PyObject* none() { return Py_NewRef(Py_None); }
+
+}  // namespace zq::py

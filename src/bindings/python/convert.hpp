@@ -1,0 +1,44 @@
+// Conversions of single Python values to native ones. Each throws
+// ErrorAlreadySet with the interpreter's (or our) error set; `Call` renames
+// a TypeError under the parameter's name.
+#pragma once
+#include "bindings/python/errors.hpp"
+#include "bindings/python/python.hpp"
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace zq::py {
+
+// A str (or subclass) read in place as UTF-8; valid while `o` lives.
+std::string_view to_text(PyObject* o);
+double to_f64(PyObject* o);
+int64_t to_i64(PyObject* o);
+int32_t to_i32(PyObject* o);
+uint64_t to_u64(PyObject* o);
+uint32_t to_u32(PyObject* o);
+// True/False or a NumPy boolean scalar; 0 and 1 are refused.
+bool to_flag(PyObject* o);
+// A sequence of items (not a str) read item by item.
+std::vector<double> to_f64_sequence(PyObject* o);
+std::vector<int32_t> to_i32_sequence(PyObject* o);
+// The str refusal and the sequence check of the sequence conversions.
+void check_item_sequence(PyObject* o);
+// A dict or subclass.
+PyObject* to_dict(PyObject* o);
+// A tuple or subclass.
+PyObject* to_tuple(PyObject* o);
+
+// Whether `o` is a NumPy boolean scalar (numpy.bool in NumPy 2, bool_ before).
+bool is_numpy_bool(PyObject* o);
+
+// New Python values; a failure to make one is an internal failure.
+PyObject* new_text(std::string_view s);
+PyObject* new_float(double v);
+PyObject* new_int(int64_t v);
+PyObject* new_uint(uint64_t v);
+PyObject* new_bool(bool v);
+PyObject* none();
+
+}  // namespace zq::py

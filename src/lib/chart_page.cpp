@@ -1,0 +1,92 @@
+#include "lib/chart_page.hpp"
+
+#include <cstdint>
+
+namespace zq::lib {
+
+std::string insert_block(std::string_view page, std::string_view marker, std::string_view block) {
+  size_t at = page.find(marker);
+  if (at == std::string_view::npos) return std::string(page);
+  std::string out;
+  out.reserve(page.size() - marker.size() + block.size());
+  out.append(page.substr(0, at));
+  out.append(block);
+  out.append(page.substr(at + marker.size()));
+  return out;
+}
+
+SvgCut extract_svg(std::string_view page, std::string& out) {
+  size_t start = page.find("<svg");
+  if (start == std::string_view::npos) return SvgCut::NoSvg;
+  size_t end = page.rfind("</svg>");
+  if (end == std::string_view::npos || end < start) return SvgCut::Malformed;
+  out.assign(page.substr(start, end + 6 - start));
+  return SvgCut::Ok;
+}
+
+namespace {
+
+// A decimal unsigned 32-bit number with one optional leading '+'.
+bool parse_u32(std::string_view s, uint32_t& out) {
+  if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+  if (s.empty()) return false;
+  uint64_t v = 0;
+  for (char c : s) {
+    if (c < '0' || c > '9') return false;
+    v = v * 10 + static_cast<uint64_t>(c - '0');
+    if (v > 0xFFFFFFFFull) return false;
+  }
+  out = static_cast<uint32_t>(v);
+  return true;
+}
+
+uint32_t iframe_height(std::string_view page) {
+  constexpr std::string_view key = "height=\"";
+  size_t from = 0;
+  while (true) {
+    size_t at = page.find(key, from);
+    if (at == std::string_view::npos) return 584;
+    size_t begin = at + key.size();
+    size_t close = page.find('"', begin);
+    uint32_t value = 0;
+    if (close != std::string_view::npos && parse_u32(page.substr(begin, close - begin), value) && value >= 150 &&
+        value <= 1600)
+      return value + 24;
+    from = at + 1;
+  }
+}
+
+void replace_all(std::string& s, std::string_view from, std::string_view to) {
+  std::string out;
+  out.reserve(s.size());
+  size_t pos = 0;
+  while (true) {
+    size_t at = s.find(from, pos);
+    if (at == std::string::npos) break;
+    out.append(s, pos, at - pos);
+    out.append(to);
+    pos = at + from.size();
+  }
+  out.append(s, pos, std::string::npos);
+  s.swap(out);
+}
+
+}  // namespace
+
+std::string notebook_iframe(std::string_view page) {
+  uint32_t height = iframe_height(page);
+  std::string body(page);
+  replace_all(body,
+              "border-radius:12px;overflow:hidden;box-shadow:0 2px 8px rgba(0,0,0,.07),0 0 0 1px rgba(0,0,0,.04)",
+              "border-radius:0;overflow:hidden");
+  replace_all(body, "&", "&amp;");
+  replace_all(body, "\"", "&quot;");
+  std::string out = "<iframe srcdoc=\"";
+  out += body;
+  out += "\" style=\"width:100%;height:";
+  out += std::to_string(height);
+  out += "px;border:none;display:block;border-radius:8px;overflow:hidden\" frameborder=\"0\"></iframe>";
+  return out;
+}
+
+}  // namespace zq::lib
