@@ -1,0 +1,55 @@
+"""Benchmark runner: `python bench/run.py [name ...]`.
+
+Each `bench/bench_<name>.py` defines `cases()`, an iterable of
+`(case, ours_seconds, peer_name, peer_seconds)` rows measured in the same run.
+The runner prints one row per case with the ratio peer/ours (above 1: we are
+faster). Peers come from bench/requirements.txt; a missing peer is reported as
+such and its case skipped.
+"""
+
+import importlib.util
+import pathlib
+import sys
+import time
+
+HERE = pathlib.Path(__file__).resolve().parent
+
+
+def best_of(fn, repeat=5, number=1):
+    """Smallest wall time of `repeat` runs of `number` calls, per call."""
+    best = float("inf")
+    for _ in range(repeat):
+        start = time.perf_counter()
+        for _ in range(number):
+            fn()
+        best = min(best, (time.perf_counter() - start) / number)
+    return best
+
+
+def load(path):
+    spec = importlib.util.spec_from_file_location(path.stem, path)
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module
+
+
+def main(argv):
+    wanted = set(argv)
+    files = sorted(HERE.glob("bench_*.py"))
+    print(f"{'benchmark':<14} {'case':<44} {'ours':>11} {'peer':<22} {'theirs':>11} {'ratio':>8}")
+    for path in files:
+        name = path.stem[len("bench_"):]
+        if wanted and name not in wanted:
+            continue
+        try:
+            rows = list(load(path).cases())
+        except ImportError as missing:
+            print(f"{name:<14} skipped: {missing}")
+            continue
+        for case, ours, peer, theirs in rows:
+            ratio = theirs / ours if ours and theirs else float("nan")
+            print(f"{name:<14} {case:<44} {ours * 1e3:>9.3f}ms {peer:<22} {theirs * 1e3:>9.3f}ms {ratio:>7.2f}x")
+
+
+if __name__ == "__main__":
+    main(sys.argv[1:])
