@@ -1,0 +1,33 @@
+#define ZQ_NUMPY_API_OWNER
+#include "bindings/python/numpy_api.hpp"
+
+#include "bindings/python/errors.hpp"
+
+namespace zq::py {
+
+namespace {
+bool api_ready = false;  // written under the interpreter lock
+
+bool ready_api() {
+  if (api_ready) return true;
+  if (_import_array() < 0) return false;
+  api_ready = true;
+  return true;
+}
+}  // namespace
+
+bool numpy_loaded() {
+  if (api_ready) return true;
+  PyObject* modules = PySys_GetObject("modules");
+  if (modules == nullptr || PyDict_GetItemString(modules, "numpy") == nullptr) return false;
+  if (!ready_api()) throw_current_error();
+  return true;
+}
+
+void require_numpy() {
+  if (!ready_api()) throw_current_error();
+}
+
+bool is_ndarray(PyObject* o) { return numpy_loaded() && PyArray_Check(o); }
+
+}  // namespace zq::py
