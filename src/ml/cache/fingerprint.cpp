@@ -4,6 +4,8 @@
 #include <bit>
 #include <cstring>
 
+#include "bindings/utils/number_text.hpp"
+
 namespace zq::ml::cache {
 
 namespace {
@@ -67,5 +69,7 @@ Fingerprint& Fingerprint::targets(std::span<const double> targets) {
   for (size_t i = n - k; i < n; ++i) real(targets[i]);
   return *this;
 }
+
+std::string param_real(double v) { return text::plain_decimal(v); }
 
 }  // namespace zq::ml::cache

@@ -98,17 +98,19 @@ struct FingerprintMap {
 
 std::atomic<bool> g_map_created{false};
 
+std::unordered_map<uint64_t, uint64_t> scan_fingerprints() {
+  std::unordered_map<uint64_t, uint64_t> out;
+  TasksDir d = tasks_dir_resolve();
+  if (d.ok()) {
+    for_each_task_file(d.path, [&](const fs::path&, const TaskEntry& e) {
+      if (e.fingerprint != 0) out[e.fingerprint] = e.task_id;
+    });
+  }
+  return out;
+}
+
 FingerprintMap& fingerprint_map() {
-  static FingerprintMap m = [] {
-    FingerprintMap out;
-    TasksDir d = tasks_dir_resolve();
-    if (d.ok()) {
-      for_each_task_file(d.path, [&](const fs::path&, const TaskEntry& e) {
-        if (e.fingerprint != 0) out.map[e.fingerprint] = e.task_id;
-      });
-    }
-    return out;
-  }();
+  static FingerprintMap m{{}, scan_fingerprints()};
   g_map_created.store(true);
   return m;
 }
