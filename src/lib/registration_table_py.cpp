@@ -15,6 +15,7 @@ namespace bookkeeping { ZQ_BODY(ml_checkpoint_clear_body); ZQ_BODY(ml_checkpoint
 namespace bookkeeping { ZQ_BODY(task_new_body); ZQ_BODY(task_info_body); ZQ_BODY(task_list_body); ZQ_BODY(task_delete_body); ZQ_BODY(task_dir_body); ZQ_BODY(task_cleanup_body); }
 namespace bookkeeping { ZQ_BODY(registry_register_body); ZQ_BODY(registry_get_body); ZQ_BODY(registry_list_body); ZQ_BODY(registry_delete_body); ZQ_BODY(registry_clear_body); ZQ_BODY(registry_promote_body); ZQ_BODY(registry_by_tag_body); ZQ_BODY(registry_dir_body); }
 namespace bookkeeping { ZQ_BODY(gpu_devices_body); ZQ_BODY(gpu_set_backend_body); ZQ_BODY(gpu_active_backend_body); }
+namespace bookkeeping { ZQ_BODY(export_powerbi_body); ZQ_BODY(export_tableau_tds_body); ZQ_BODY(export_tableau_csv_body); }
 namespace bookkeeping { ZQ_BODY(cloud_plan_body); ZQ_BODY(cloud_resources_body); ZQ_BODY(cloud_count_rows_body); }
 
 namespace {
@@ -250,9 +251,9 @@ constexpr FunctionRow kMlRows[] = {
     {"registry_promote", Convention::FastCall, "(name, version, tag)", bookkeeping::registry_promote_body},
     {"registry_by_tag", Convention::FastCall, "(name, tag)", bookkeeping::registry_by_tag_body},
     {"registry_dir", Convention::NoArgs, "()", bookkeeping::registry_dir_body},
-    {"export_powerbi", Convention::FastCall, "(name, table, x, y=None, y_pred=None)", nullptr},
-    {"export_tableau_tds", Convention::FastCall, "(name, x, y=None, y_pred=None)", nullptr},
-    {"export_tableau_csv", Convention::FastCall, "(name, x, y=None, y_pred=None)", nullptr},
+    {"export_powerbi", Convention::FastCall, "(name, table, x, y=None, y_pred=None)", bookkeeping::export_powerbi_body},
+    {"export_tableau_tds", Convention::FastCall, "(name, x, y=None, y_pred=None)", bookkeeping::export_tableau_tds_body},
+    {"export_tableau_csv", Convention::FastCall, "(name, x, y=None, y_pred=None)", bookkeeping::export_tableau_csv_body},
     {"gpu_devices", Convention::NoArgs, "()", bookkeeping::gpu_devices_body},
     {"gpu_set_backend", Convention::FastCall, "(backend=None)", bookkeeping::gpu_set_backend_body},
     {"gpu_active_backend", Convention::NoArgs, "()", bookkeeping::gpu_active_backend_body},
