@@ -5,6 +5,10 @@
 
 namespace zq::ml::distributed {
 
+TooManyShards::TooManyShards(uint64_t count)
+    : std::length_error("the rows would make " + std::to_string(count) + " shards, more than the " +
+                        std::to_string(kMaxShards) + " a pool can hold") {}
+
 uint64_t data_parallel_threads() {
   int n = tbb::this_task_arena::max_concurrency();
   return n > 0 ? static_cast<uint64_t>(n) : 1;
@@ -16,6 +20,7 @@ std::vector<RowShard> split_rows(uint64_t n_rows, uint64_t n_workers) {
   // Ceiling without the overflow of n_rows + n_workers - 1.
   const uint64_t length = n_rows / n_workers + (n_rows % n_workers != 0 ? 1 : 0);
   const uint64_t count = n_rows / length + (n_rows % length != 0 ? 1 : 0);
+  if (count > kMaxShards) throw TooManyShards(count);
   out.reserve(count);
   uint64_t start = 0;
   for (uint64_t id = 0; start < n_rows; ++id) {
@@ -29,12 +34,13 @@ std::vector<RowShard> split_rows(uint64_t n_rows, uint64_t n_workers) {
 WorkerPoolState::WorkerPoolState(uint64_t n_workers) : n_workers_(n_workers == 0 ? data_parallel_threads() : n_workers) {}
 
 uint64_t WorkerPoolState::scatter(uint64_t n_rows) {
+  // Split first: a refused size uses up no handle.
+  std::vector<RowShard> list = split_rows(n_rows, n_workers_);
   uint64_t handle;
   {
     std::lock_guard lock(handle_lock_);
     handle = next_handle_++;
   }
-  std::vector<RowShard> list = split_rows(n_rows, n_workers_);
   std::lock_guard lock(shard_lock_);
   shard_map_.emplace(handle, std::move(list));
   return handle;

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <mutex>
 #include <span>
+#include <stdexcept>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -18,8 +20,17 @@ struct RowShard {
 // The data-parallel pool's thread count as seen from the calling thread (at least 1).
 uint64_t data_parallel_threads();
 
+// The most shards one split may make; more would not fit in memory.
+inline constexpr uint64_t kMaxShards = uint64_t{1} << 26;
+
+class TooManyShards : public std::length_error {
+ public:
+  explicit TooManyShards(uint64_t count);
+};
+
 // Contiguous, non-empty shards of ceil(n_rows / n_workers) rows, the last
-// holding the rest. `n_workers` must be at least 1.
+// holding the rest. `n_workers` must be at least 1. Throws TooManyShards
+// beyond kMaxShards.
 std::vector<RowShard> split_rows(uint64_t n_rows, uint64_t n_workers);
 
 class WorkerPoolState {

@@ -49,7 +49,11 @@ std::vector<std::vector<double>> read_vectors(Call& call) {
 PyObject* scatter(Call& call) {
   uint64_t n_rows = call.u64("n_rows");
   py::ReadBorrow borrow(call.self());
-  return py::new_uint(pool(call.self()).scatter(n_rows));
+  try {
+    return py::new_uint(pool(call.self()).scatter(n_rows));
+  } catch (const dist::TooManyShards& e) {
+    py::raise_value_error(e.what());
+  }
 }
 
 PyObject* shards(Call& call) {
