@@ -3,9 +3,9 @@
 #include "ml/cache/fingerprint.hpp"
 #include "ml/cache/task_store.hpp"
 
-#include <algorithm>
 #include <mutex>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace zq::ml::cache {
 
@@ -95,8 +95,9 @@ std::vector<uint64_t> checkpoint_list_ids() {
     std::lock_guard lock(c.lock);
     for (const auto& [id, entry] : c.map) out.push_back(id);
   }
+  std::unordered_set<uint64_t> listed(out.begin(), out.end());
   for (const TaskEntry& e : tasks_list_entries())
-    if (std::find(out.begin(), out.end(), e.task_id) == out.end()) out.push_back(e.task_id);
+    if (listed.insert(e.task_id).second) out.push_back(e.task_id);
   return out;
 }
 
