@@ -162,3 +162,20 @@ def test_default_folder_and_empty_value(tmp_path):
     assert out == os.path.join(str(tmp_path / "home"), ".zavaroza", "registry")
     run("v.registry_register('m', 'k', 'p')", tmp_path, registry=None, extra={"ZAVAROZA_REGISTRY_DIR": ""})
     assert json.loads((tmp_path / "index.json").read_text())["entries"]["m"][0]["payload"] == "p"
+
+
+def test_highest_version_in_an_edited_file(tmp_path):
+    folder = tmp_path / "reg"
+    folder.mkdir()
+    record = ["m", 4294967295, "k", 1, {}, {}, "p", []]
+    (folder / "index.json").write_text(json.dumps([{"m": [record]}]))
+    out = run(
+        """
+        try:
+            v.registry_register("m", "k", "p")
+        except OverflowError as e:
+            print(json.dumps([str(e), v.registry_get("m")["version"]]))
+        """,
+        tmp_path,
+    )
+    assert out == ["model 'm' has no version number left", 4294967295]

@@ -130,7 +130,7 @@ ModelRecord registry_register_record(std::string name, std::string kind, std::st
     std::vector<ModelRecord>& list = index.entries[name];
     uint32_t version = 1;
     if (const ModelRecord* top = highest(list, nullptr)) {
-      if (top->version == UINT32_MAX) throw RegistryError("model '" + name + "' has no version number left");
+      if (top->version == UINT32_MAX) throw VersionsExhausted("model '" + name + "' has no version number left");
       version = top->version + 1;
     }
     ModelRecord rec{std::move(name), version, std::move(kind), now_ms(), std::move(metrics), std::move(params),

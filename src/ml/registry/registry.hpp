@@ -21,6 +21,13 @@ class RegistryError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A name whose highest version is already the largest number (only an edited
+// file can hold it) takes no further version.
+class VersionsExhausted : public std::overflow_error {
+ public:
+  using std::overflow_error::overflow_error;
+};
+
 struct RegistryDir {
   std::filesystem::path path;
   std::string error;  // no directory could be named

@@ -59,6 +59,8 @@ auto registry_call(F&& f) {
     return f();
   } catch (const reg::RegistryError& e) {
     py::raise(PyExc_OSError, e.what());
+  } catch (const reg::VersionsExhausted& e) {
+    py::raise(PyExc_OverflowError, e.what());
   }
 }
 
