@@ -6,6 +6,7 @@
 namespace zq::lib {
 // Constructors defined with their classes.
 PyObject* chart_construct(PyTypeObject*, py::Call&);
+namespace bookkeeping { PyObject* worker_pool_construct(PyTypeObject*, py::Call&); }
 }  // namespace zq::lib
 
 namespace zq::py {
@@ -62,7 +63,7 @@ constexpr ClassRow kClassRows[] = {
     {"KBinsDiscretizer", "(n_bins=5, strategy=\"quantile\")", nullptr, CauseRule::ChainOriginal},
     {"PowerTransformer", "(method=\"yeo-johnson\")", nullptr, CauseRule::ChainOriginal},
     {"QuantileTransformer", "(n_quantiles=1000, output_distribution=\"uniform\")", nullptr, CauseRule::ChainOriginal},
-    {"WorkerPool", "(n_workers=0)", nullptr, CauseRule::ChainOriginal},
+    {"WorkerPool", "(n_workers=0)", lib::bookkeeping::worker_pool_construct, CauseRule::ChainOriginal},
 };
 
 }  // namespace

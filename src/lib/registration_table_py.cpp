@@ -14,6 +14,12 @@ using py::FunctionRow;
 // Bodies defined elsewhere, one line each as they arrive. Chart builders use
 // `charts::builder<&build_x_impl>` once their family command exists.
 #define ZQ_BODY(name) PyObject* name(py::Call&)
+namespace bookkeeping { ZQ_BODY(ml_checkpoint_clear_body); ZQ_BODY(ml_checkpoint_list_body); }
+namespace bookkeeping { ZQ_BODY(task_new_body); ZQ_BODY(task_info_body); ZQ_BODY(task_list_body); ZQ_BODY(task_delete_body); ZQ_BODY(task_dir_body); ZQ_BODY(task_cleanup_body); }
+namespace bookkeeping { ZQ_BODY(registry_register_body); ZQ_BODY(registry_get_body); ZQ_BODY(registry_list_body); ZQ_BODY(registry_delete_body); ZQ_BODY(registry_clear_body); ZQ_BODY(registry_promote_body); ZQ_BODY(registry_by_tag_body); ZQ_BODY(registry_dir_body); }
+namespace bookkeeping { ZQ_BODY(gpu_devices_body); ZQ_BODY(gpu_set_backend_body); ZQ_BODY(gpu_active_backend_body); }
+namespace bookkeeping { ZQ_BODY(export_powerbi_body); ZQ_BODY(export_tableau_tds_body); ZQ_BODY(export_tableau_csv_body); }
+namespace bookkeeping { ZQ_BODY(cloud_plan_body); ZQ_BODY(cloud_resources_body); ZQ_BODY(cloud_count_rows_body); }
 
 namespace {
 
@@ -194,14 +200,14 @@ constexpr FunctionRow kMlRows[] = {
     {"train_test_split", Convention::FastCall, "(x, y, test_size=0.2, random_state=42)", nullptr},
     {"ml_registry", Convention::NoArgs, "()", nullptr},
     {"parallel_cv_cls", Convention::FastCall, "(x, y, folds, c=1.0, max_iter=1000, tol=1e-4, fit_intercept=True, task_id=None)", nullptr},
-    {"ml_checkpoint_clear", Convention::FastCall, "(id)", nullptr},
-    {"ml_checkpoint_list", Convention::NoArgs, "()", nullptr},
-    {"task_new", Convention::FastCall, "(task_type)", nullptr},
-    {"task_info", Convention::FastCall, "(task_id)", nullptr},
-    {"task_list", Convention::NoArgs, "()", nullptr},
-    {"task_delete", Convention::FastCall, "(task_id)", nullptr},
-    {"task_dir", Convention::NoArgs, "()", nullptr},
-    {"task_cleanup", Convention::FastCall, "(max_age_hours=24)", nullptr},
+    {"ml_checkpoint_clear", Convention::FastCall, "(id)", bookkeeping::ml_checkpoint_clear_body},
+    {"ml_checkpoint_list", Convention::NoArgs, "()", bookkeeping::ml_checkpoint_list_body},
+    {"task_new", Convention::FastCall, "(task_type)", bookkeeping::task_new_body},
+    {"task_info", Convention::FastCall, "(task_id)", bookkeeping::task_info_body},
+    {"task_list", Convention::NoArgs, "()", bookkeeping::task_list_body},
+    {"task_delete", Convention::FastCall, "(task_id)", bookkeeping::task_delete_body},
+    {"task_dir", Convention::NoArgs, "()", bookkeeping::task_dir_body},
+    {"task_cleanup", Convention::FastCall, "(max_age_hours=24)", bookkeeping::task_cleanup_body},
     {"OneHotEncoder", Convention::Class, "", nullptr},
     {"OrdinalEncoder", Convention::Class, "", nullptr},
     {"SimpleImputer", Convention::Class, "", nullptr},
@@ -240,23 +246,23 @@ constexpr FunctionRow kMlRows[] = {
     {"homogeneity_score", Convention::FastCall, "(labels_true, labels_pred)", nullptr},
     {"completeness_score", Convention::FastCall, "(labels_true, labels_pred)", nullptr},
     {"v_measure_score", Convention::FastCall, "(labels_true, labels_pred)", nullptr},
-    {"registry_register", Convention::FastCall, "(name, kind, payload, params=None, metrics=None, tags=None)", nullptr},
-    {"registry_get", Convention::FastCall, "(name, version=None)", nullptr},
-    {"registry_list", Convention::NoArgs, "()", nullptr},
-    {"registry_delete", Convention::FastCall, "(name, version=None)", nullptr},
-    {"registry_clear", Convention::NoArgs, "()", nullptr},
-    {"registry_promote", Convention::FastCall, "(name, version, tag)", nullptr},
-    {"registry_by_tag", Convention::FastCall, "(name, tag)", nullptr},
-    {"registry_dir", Convention::NoArgs, "()", nullptr},
-    {"export_powerbi", Convention::FastCall, "(name, table, x, y=None, y_pred=None)", nullptr},
-    {"export_tableau_tds", Convention::FastCall, "(name, x, y=None, y_pred=None)", nullptr},
-    {"export_tableau_csv", Convention::FastCall, "(name, x, y=None, y_pred=None)", nullptr},
-    {"gpu_devices", Convention::NoArgs, "()", nullptr},
-    {"gpu_set_backend", Convention::FastCall, "(backend=None)", nullptr},
-    {"gpu_active_backend", Convention::NoArgs, "()", nullptr},
-    {"cloud_plan", Convention::FastCall, "(n_rows, n_cols, mem_budget_mb=2048)", nullptr},
-    {"cloud_resources", Convention::NoArgs, "()", nullptr},
-    {"cloud_count_rows", Convention::FastCall, "(path, chunk_rows=100000, has_header=True, delimiter=\",\")", nullptr},
+    {"registry_register", Convention::FastCall, "(name, kind, payload, params=None, metrics=None, tags=None)", bookkeeping::registry_register_body},
+    {"registry_get", Convention::FastCall, "(name, version=None)", bookkeeping::registry_get_body},
+    {"registry_list", Convention::NoArgs, "()", bookkeeping::registry_list_body},
+    {"registry_delete", Convention::FastCall, "(name, version=None)", bookkeeping::registry_delete_body},
+    {"registry_clear", Convention::NoArgs, "()", bookkeeping::registry_clear_body},
+    {"registry_promote", Convention::FastCall, "(name, version, tag)", bookkeeping::registry_promote_body},
+    {"registry_by_tag", Convention::FastCall, "(name, tag)", bookkeeping::registry_by_tag_body},
+    {"registry_dir", Convention::NoArgs, "()", bookkeeping::registry_dir_body},
+    {"export_powerbi", Convention::FastCall, "(name, table, x, y=None, y_pred=None)", bookkeeping::export_powerbi_body},
+    {"export_tableau_tds", Convention::FastCall, "(name, x, y=None, y_pred=None)", bookkeeping::export_tableau_tds_body},
+    {"export_tableau_csv", Convention::FastCall, "(name, x, y=None, y_pred=None)", bookkeeping::export_tableau_csv_body},
+    {"gpu_devices", Convention::NoArgs, "()", bookkeeping::gpu_devices_body},
+    {"gpu_set_backend", Convention::FastCall, "(backend=None)", bookkeeping::gpu_set_backend_body},
+    {"gpu_active_backend", Convention::NoArgs, "()", bookkeeping::gpu_active_backend_body},
+    {"cloud_plan", Convention::FastCall, "(n_rows, n_cols, mem_budget_mb=2048)", bookkeeping::cloud_plan_body},
+    {"cloud_resources", Convention::NoArgs, "()", bookkeeping::cloud_resources_body},
+    {"cloud_count_rows", Convention::FastCall, "(path, chunk_rows=100000, has_header=True, delimiter=\",\")", bookkeeping::cloud_count_rows_body},
     {"WorkerPool", Convention::Class, "", nullptr},
 };
 
