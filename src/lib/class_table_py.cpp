@@ -10,6 +10,7 @@ PyObject* chart_construct(PyTypeObject*, py::Call&);
 namespace zq::ml {
 PyObject* pipeline_construct(PyTypeObject*, py::Call&);
 PyObject* shaped_construct(PyTypeObject*, py::Call&);
+PyObject* search_construct(PyTypeObject*, py::Call&);
 }  // namespace zq::ml
 
 namespace zq::py {
@@ -54,11 +55,11 @@ constexpr ClassRow kClassRows[] = {
     {"LabelEncoder", "()", ml::shaped_construct, CauseRule::ChainOriginal},
     {"PCA", "(n_components=2, svd_solver=\"auto\", whiten=False)", ml::shaped_construct, CauseRule::ChainOriginal},
     {"TruncatedSVD", "(n_components=2)", ml::shaped_construct, CauseRule::ChainOriginal},
-    {"StratifiedKFold", "(n_splits=5, shuffle=False, random_state=0)", nullptr, CauseRule::ChainOriginal},
-    {"GridSearchCV", "(estimator, param_grid, cv=5, seed=42, scoring=\"auto\")", nullptr, CauseRule::ChainOriginal},
-    {"RandomizedSearchCV", "(estimator, param_distributions, n_iter=10, cv=5, seed=42, scoring=\"auto\")", nullptr, CauseRule::ChainOriginal},
-    {"HalvingGridSearchCV", "(estimator, param_grid, cv=5, factor=3, seed=42, scoring=\"auto\")", nullptr, CauseRule::ChainOriginal},
-    {"HalvingRandomSearchCV", "(estimator, param_distributions, n_candidates=256, cv=5, factor=3, seed=42, scoring=\"auto\")", nullptr, CauseRule::ChainOriginal},
+    {"StratifiedKFold", "(n_splits=5, shuffle=False, random_state=0)", ml::shaped_construct, CauseRule::ChainOriginal},
+    {"GridSearchCV", "(estimator, param_grid, cv=5, seed=42, scoring=\"auto\")", ml::search_construct, CauseRule::ChainOriginal},
+    {"RandomizedSearchCV", "(estimator, param_distributions, n_iter=10, cv=5, seed=42, scoring=\"auto\")", ml::search_construct, CauseRule::ChainOriginal},
+    {"HalvingGridSearchCV", "(estimator, param_grid, cv=5, factor=3, seed=42, scoring=\"auto\")", ml::search_construct, CauseRule::ChainOriginal},
+    {"HalvingRandomSearchCV", "(estimator, param_distributions, n_candidates=256, cv=5, factor=3, seed=42, scoring=\"auto\")", ml::search_construct, CauseRule::ChainOriginal},
     {"OneHotEncoder", "()", ml::shaped_construct, CauseRule::ChainOriginal},
     {"OrdinalEncoder", "()", ml::shaped_construct, CauseRule::ChainOriginal},
     {"SimpleImputer", "(strategy=\"mean\", fill_value=0.0)", ml::shaped_construct, CauseRule::ChainOriginal},
