@@ -46,24 +46,21 @@ void linear_svr_fit(LinearSvrModel& model, const linalg::MatrixView& x, std::spa
     q[r] = s;
   }
   std::uint64_t state = 0xCAFEBABEULL;
-  std::vector<double> rows_buf(n * d), y_buf(n), q_buf(n);
   double v0 = 0.0;
   for (std::uint64_t e = 0; e < model.max_iter; ++e) {
     for (std::size_t m = n; m >= 2; --m) {
       const std::uint64_t t = linalg::splitmix_step(state);
       std::swap(order[m - 1], order[t % m]);
     }
-    for (std::size_t p = 0; p < n; ++p) {
-      std::copy_n(x.row(order[p]), d, rows_buf.data() + p * d);
-      y_buf[p] = y[order[p]];
-      q_buf[p] = q[order[p]];
-    }
+    // Rows are visited in place in the shuffled order: gathering them into a
+    // copy first costs more than the scattered reads it saves.
     double v = 0.0;
     for (std::size_t p = 0; p < n; ++p) {
       const std::size_t r = order[p];
-      const double* row = rows_buf.data() + p * d;
+      if (p + 1 < n) __builtin_prefetch(x.row(order[p + 1]));
+      const double* row = x.row(r);
       const std::span<const double> xs(row, d);
-      const double yt = y_buf[p], qd = q_buf[p];
+      const double yt = y[r], qd = q[r];
       double g = ((linalg::linalg_dot(xs, w) + b) - yt) + epsilon;
       const double u_plus = std::fabs(projected(a_plus[r], g, C));
       if (u_plus > 1e-12) {
