@@ -14,6 +14,7 @@ using py::FunctionRow;
 // Bodies defined elsewhere, one line each as they arrive. Chart builders use
 // `charts::builder<&build_x_impl>` once their family command exists.
 #define ZQ_BODY(name) PyObject* name(py::Call&)
+ZQ_BODY(sysmon_body); ZQ_BODY(telemetry_consent_body); ZQ_BODY(telemetry_path_fn_body); ZQ_BODY(get_metrics_body); ZQ_BODY(push_telemetry_body);
 
 namespace {
 
@@ -264,10 +265,10 @@ constexpr FunctionRow kMlRows[] = {
 constexpr FunctionRow kLastRows[] = {
     {"build_grid", Convention::FastCall, "(charts, cols=3, gap=16, bg_color=\"#0a0f1c\", title=\"\", cell_height=None)", nullptr},
     {"grid", Convention::FastCall, "(charts, cols=3, gap=16, bg_color=\"#0a0f1c\", title=\"\", cell_height=None)", nullptr},
-    {"build_sysmon", Convention::FastCall, "(bg_color=\"#0a0f1c\", update_interval_ms=2000)", nullptr},
-    {"sysmon", Convention::FastCall, "(bg_color=\"#0a0f1c\", update_interval_ms=2000)", nullptr},
-    {"telemetry_consent", Convention::FastCall, "(enabled)", nullptr},
-    {"telemetry_path_fn", Convention::NoArgs, "()", nullptr},
+    {"build_sysmon", Convention::FastCall, "(bg_color=\"#0a0f1c\", update_interval_ms=2000)", sysmon_body},
+    {"sysmon", Convention::FastCall, "(bg_color=\"#0a0f1c\", update_interval_ms=2000)", sysmon_body},
+    {"telemetry_consent", Convention::FastCall, "(enabled)", telemetry_consent_body},
+    {"telemetry_path_fn", Convention::NoArgs, "()", telemetry_path_fn_body},
     {"get_metrics", Convention::NoArgs, "()", nullptr},
     {"push_telemetry", Convention::FastCall, "(endpoint, token)", nullptr},
 };
