@@ -269,8 +269,8 @@ constexpr FunctionRow kLastRows[] = {
     {"sysmon", Convention::FastCall, "(bg_color=\"#0a0f1c\", update_interval_ms=2000)", sysmon_body},
     {"telemetry_consent", Convention::FastCall, "(enabled)", telemetry_consent_body},
     {"telemetry_path_fn", Convention::NoArgs, "()", telemetry_path_fn_body},
-    {"get_metrics", Convention::NoArgs, "()", nullptr},
-    {"push_telemetry", Convention::FastCall, "(endpoint, token)", nullptr},
+    {"get_metrics", Convention::NoArgs, "()", get_metrics_body},
+    {"push_telemetry", Convention::FastCall, "(endpoint, token)", push_telemetry_body},
 };
 
 constexpr AliasRow kAliasRows[] = {

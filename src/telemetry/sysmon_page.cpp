@@ -1,6 +1,5 @@
 #include "telemetry/sysmon_page.hpp"
 
-#include "telemetry/json_glue.hpp"
 #include "telemetry/store.hpp"
 
 #include <chrono>
@@ -69,27 +68,6 @@ void append_html_text(std::string& out, std::string_view s) {
   }
 }
 
-// JSON text made safe inside an inline script: no "<" (so no "</script>"),
-// and the two line separators that old script parsers end a line at.
-std::string script_safe(std::string_view json) {
-  std::string out;
-  out.reserve(json.size());
-  for (size_t i = 0; i < json.size(); ++i) {
-    if (json[i] == '<') {
-      out += "\\u003c";
-    } else if (json.compare(i, 3, "\xE2\x80\xA8") == 0) {
-      out += "\\u2028";
-      i += 2;
-    } else if (json.compare(i, 3, "\xE2\x80\xA9") == 0) {
-      out += "\\u2029";
-      i += 2;
-    } else {
-      out.push_back(json[i]);
-    }
-  }
-  return out;
-}
-
 std::string replace_once(std::string text, std::string_view marker, std::string_view with) {
   size_t at = text.find(marker);
   if (at != std::string::npos) text.replace(at, marker.size(), with);
@@ -107,7 +85,7 @@ std::string utc_time_text(int64_t unix_s) {
 
 }  // namespace
 
-std::optional<std::string> sysmon_disk_json(const DiskInfo& disk) {
+std::optional<std::string> sysmon_disk_json(const DiskInfo& disk, json::Escape mode) {
   if (disk.total == 0) return std::nullopt;
   std::string name = utf8_lossy(disk.name);
   if (name.empty()) name = "Disk";
@@ -116,14 +94,14 @@ std::optional<std::string> sysmon_disk_json(const DiskInfo& disk) {
   if (!(pct >= 0)) pct = 0;
   if (pct > 4294967295.0) pct = 4294967295.0;
   std::string out = "{\"name\":";
-  append_json_string(out, name);
+  json::append_string(out, name, mode);
   out += ",\"used\":" + std::to_string(used);
   out += ",\"total\":" + std::to_string(disk.total);
   out += ",\"pct\":" + std::to_string(static_cast<uint64_t>(pct)) + "}";
   return out;
 }
 
-std::string sysmon_snapshot_json(const SystemSnapshot& s) {
+std::string sysmon_snapshot_json(const SystemSnapshot& s, json::Escape mode) {
   std::string out = "{\"cpu_pct\":" + one_decimal(static_cast<double>(s.cpu_pct));
   out += ",\"cpu_count\":" + std::to_string(s.cpu_count);
   out += ",\"cpu_cores\":[";
@@ -139,7 +117,7 @@ std::string sysmon_snapshot_json(const SystemSnapshot& s) {
   out += ",\"disks\":[";
   bool first = true;
   for (size_t i = 0; i < s.disks.size() && i < 6; ++i) {
-    if (auto entry = sysmon_disk_json(s.disks[i])) {
+    if (auto entry = sysmon_disk_json(s.disks[i], mode)) {
       if (!first) out += ',';
       out += *entry;
       first = false;
@@ -161,7 +139,7 @@ std::string build_sysmon_page_text(const SystemSnapshot& s, std::string_view bg_
                        : !s.os_version.empty() ? utf8_lossy(s.os_version)
                                                : std::string("Unknown OS");
 
-  std::string script = replace_once(std::string(kScript), "__DATA__", script_safe(sysmon_snapshot_json(s)));
+  std::string script = replace_once(std::string(kScript), "__DATA__", sysmon_snapshot_json(s, json::Escape::Script));
   script = replace_once(std::move(script), "__TAKEN__", std::to_string(taken_unix_s));
   script = replace_once(std::move(script), "__INTERVAL__", std::to_string(update_interval_ms));
 

@@ -1,6 +1,7 @@
 // The system-monitor page: one measured snapshot of this machine drawn as
 // cards (CPU, memory, disks, system) by a small inline script.
 #pragma once
+#include "bindings/utils/json/writer.hpp"
 #include "telemetry/sysinfo.hpp"
 
 #include <cstdint>
@@ -12,10 +13,11 @@ namespace zq::telemetry {
 
 // One element of the snapshot's "disks" array, or nothing for a disk that
 // reports no capacity.
-std::optional<std::string> sysmon_disk_json(const DiskInfo& disk);
+std::optional<std::string> sysmon_disk_json(const DiskInfo& disk, json::Escape mode = json::Escape::Standard);
 
-// The snapshot object text (keys in their fixed order, no blanks).
-std::string sysmon_snapshot_json(const SystemSnapshot& s);
+// The snapshot object text (keys in their fixed order, no blanks); the
+// script form can stand inside an inline <script>.
+std::string sysmon_snapshot_json(const SystemSnapshot& s, json::Escape mode = json::Escape::Standard);
 
 // The whole page for a snapshot taken at `taken_unix_s`. `bg_color` must have
 // passed `sysmon_bg_color_ok`.
