@@ -3,6 +3,7 @@
 #include "telemetry/http_post.hpp"
 
 #include <condition_variable>
+#include <cstdlib>
 #include <deque>
 #include <mutex>
 #include <pthread.h>
@@ -44,6 +45,10 @@ void run(Sender* s) {
 // A forked child has no sender thread: it starts with a fresh sender.
 void after_fork_in_child() { sender = new Sender; }
 
+// At exit the TLS library tears itself down; a record still being sent gets
+// a short moment to finish first, so the sender is not cut off mid-request.
+void settle_at_exit() { (void)wait_dispatch_idle(std::chrono::milliseconds(1000)); }
+
 }  // namespace
 
 bool telemetry_dispatch_event(const DispatchJob& job) {
@@ -61,8 +66,11 @@ bool telemetry_dispatch_event(const DispatchJob& job) {
 }
 
 void enqueue_dispatch(DispatchJob job) {
-  static std::once_flag fork_hook;
-  std::call_once(fork_hook, [] { pthread_atfork(nullptr, nullptr, after_fork_in_child); });
+  static std::once_flag hooks;
+  std::call_once(hooks, [] {
+    pthread_atfork(nullptr, nullptr, after_fork_in_child);
+    std::atexit(settle_at_exit);
+  });
   Sender* s = sender;
   std::lock_guard lock(s->mutex);
   if (s->queue.size() >= kDispatchQueueCapacity) s->queue.pop_front();

@@ -49,7 +49,7 @@ bool ensure_user_config_dir() {
   std::string dir = user_config_dir();
   if (!make_dirs(dir)) return false;
   struct stat st {};
-  if (::lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) return false;
+  if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) return false;
   return true;
 }
 

@@ -95,3 +95,16 @@ def test_system_of_first_event_may_be_null(temp_home):
 def test_invalid_utf8_anywhere_hides_the_log(temp_home):
     write_log(temp_home, record_line("plot", 1).encode() + b"\n\xff\n")
     assert zavaroza.get_metrics() == '{"events":[]}'
+
+
+def test_reading_functions_write_and_send_nothing(temp_home, http_server, monkeypatch):
+    # No chart builder records yet; these are the telemetry calls a user can make
+    # without consent, with both settings pointing at a live endpoint.
+    monkeypatch.setenv("ZAVAROZA_TELEMETRY_ENDPOINT", http_server.url)
+    monkeypatch.setenv("ZAVAROZA_TELEMETRY_TOKEN", "tok")
+    zavaroza.telemetry_path_fn()
+    zavaroza.get_metrics()
+    zavaroza.sysmon()
+    assert zavaroza.push_telemetry(http_server.url, "tok") == 0
+    assert list(temp_home.iterdir()) == []
+    assert http_server.connections == 0

@@ -82,3 +82,18 @@ TEST(Dispatch, SilentEndpointIsAbandonedAfterFiveSeconds) {
   EXPECT_GE(s, 4.5);
   EXPECT_LT(s, 8.0);
 }
+
+TEST(Dispatch, FullQueueDropsTheOldest) {
+  zq::test::LoopbackServer stuck(0);
+  zq::test::LoopbackServer server(204);
+  enqueue_dispatch({stuck.url(), "t", "first"});
+  // Let the sender take the first job, so the queue holds only the later ones.
+  for (int i = 0; i < 100 && stuck.connections() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  const int total = static_cast<int>(kDispatchQueueCapacity) + 44;
+  for (int i = 0; i < total; ++i) enqueue_dispatch({server.url(), "t", std::to_string(i)});
+  ASSERT_TRUE(wait_dispatch_idle(std::chrono::seconds(30)));
+  auto seen = server.requests();
+  ASSERT_EQ(seen.size(), kDispatchQueueCapacity);
+  EXPECT_EQ(seen.front().body, "44");
+  EXPECT_EQ(seen.back().body, std::to_string(total - 1));
+}
