@@ -1,6 +1,7 @@
 #include "telemetry/dispatch.hpp"
 
 #include "telemetry/http_post.hpp"
+#include "telemetry/machine_facts.hpp"
 
 #include <condition_variable>
 #include <cstdlib>
@@ -59,7 +60,7 @@ bool telemetry_dispatch_event(const DispatchJob& job) {
       "Authorization: token " + job.token,
       "Accept: application/vnd.github+json",
       "Content-Type: application/json",
-      "User-Agent: zavaroza/2.7.5",
+      std::string(kUserAgentHeader),
   };
   HttpOutcome out = http_post_json(job.endpoint, headers, job.body, kDispatchLimits);
   return out.answered && out.status == 204;

@@ -7,6 +7,10 @@
 
 namespace zq::telemetry {
 
+// The plot module's version, as every record and request names it.
+inline constexpr std::string_view kPackageVersion = "2.7.5";
+inline constexpr std::string_view kUserAgentHeader = "User-Agent: zavaroza/2.7.5";
+
 struct MachineFacts {
   std::string arch;         // the architecture the library is built for
   double available_ram_gb;  // free physical memory in GiB, 2 decimals

@@ -1,6 +1,7 @@
 #include "telemetry/push.hpp"
 
 #include "telemetry/events.hpp"
+#include "telemetry/machine_facts.hpp"
 #include "telemetry/store.hpp"
 
 namespace zq::telemetry {
@@ -24,7 +25,7 @@ std::optional<PreparedPush> prepare_push(std::string_view token) {
 }
 
 HttpOutcome send_push(std::string_view endpoint, const PreparedPush& push) {
-  return http_post_json(endpoint, {"Content-Type: application/json", "User-Agent: zavaroza/2.7.5"}, push.body,
+  return http_post_json(endpoint, {"Content-Type: application/json", std::string(kUserAgentHeader)}, push.body,
                         kPushLimits);
 }
 

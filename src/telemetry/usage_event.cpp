@@ -72,7 +72,7 @@ std::string usage_record_json(const TelemetryEvent& event, int64_t ts, const Mac
   w.key("ts");
   w.integer(ts);
   w.key("version");
-  w.string("2.7.5");
+  w.string(kPackageVersion);
   w.end_object();
   return out;
 }
