@@ -4,12 +4,15 @@
 // filling a row means declaring the body below and naming it in the row.
 #include "lib/registration_table.hpp"
 
+#include "bindings/commands/charts/builder_entry_py.hpp"
+
 namespace zq::lib {
 
 using py::Convention;
 using py::FunctionRow;
 
-// Bodies defined elsewhere, one line each as they arrive.
+// Bodies defined elsewhere, one line each as they arrive. Chart builders use
+// `charts::builder<&build_x_impl>` once their family command exists.
 #define ZQ_BODY(name) PyObject* name(py::Call&)
 namespace bookkeeping { ZQ_BODY(ml_checkpoint_clear_body); ZQ_BODY(ml_checkpoint_list_body); }
 namespace bookkeeping { ZQ_BODY(task_new_body); ZQ_BODY(task_info_body); ZQ_BODY(task_list_body); ZQ_BODY(task_delete_body); ZQ_BODY(task_dir_body); ZQ_BODY(task_cleanup_body); }
@@ -17,6 +20,50 @@ namespace bookkeeping { ZQ_BODY(registry_register_body); ZQ_BODY(registry_get_bo
 namespace bookkeeping { ZQ_BODY(gpu_devices_body); ZQ_BODY(gpu_set_backend_body); ZQ_BODY(gpu_active_backend_body); }
 namespace bookkeeping { ZQ_BODY(export_powerbi_body); ZQ_BODY(export_tableau_tds_body); ZQ_BODY(export_tableau_csv_body); }
 namespace bookkeeping { ZQ_BODY(cloud_plan_body); ZQ_BODY(cloud_resources_body); ZQ_BODY(cloud_count_rows_body); }
+}  // namespace zq::lib
+namespace zq::ml { ZQ_BODY(accuracy_score_body); }
+namespace zq::ml { ZQ_BODY(mean_squared_error_body); }
+namespace zq::ml { ZQ_BODY(mean_absolute_error_body); }
+namespace zq::ml { ZQ_BODY(r2_score_body); }
+namespace zq::ml { ZQ_BODY(root_mean_squared_error_body); }
+namespace zq::ml { ZQ_BODY(classification_report_body); }
+namespace zq::ml { ZQ_BODY(f1_score_body); }
+namespace zq::ml { ZQ_BODY(precision_score_body); }
+namespace zq::ml { ZQ_BODY(recall_score_body); }
+namespace zq::ml { ZQ_BODY(confusion_matrix_body); }
+namespace zq::ml { ZQ_BODY(ml_registry_body); }
+namespace zq::ml { ZQ_BODY(balanced_accuracy_score_body); }
+namespace zq::ml { ZQ_BODY(matthews_corrcoef_body); }
+namespace zq::ml { ZQ_BODY(cohen_kappa_score_body); }
+namespace zq::ml { ZQ_BODY(hamming_loss_body); }
+namespace zq::ml { ZQ_BODY(zero_one_loss_body); }
+namespace zq::ml { ZQ_BODY(jaccard_score_body); }
+namespace zq::ml { ZQ_BODY(fbeta_score_body); }
+namespace zq::ml { ZQ_BODY(log_loss_body); }
+namespace zq::ml { ZQ_BODY(binary_log_loss_body); }
+namespace zq::ml { ZQ_BODY(brier_score_loss_body); }
+namespace zq::ml { ZQ_BODY(hinge_loss_body); }
+namespace zq::ml { ZQ_BODY(roc_curve_body); }
+namespace zq::ml { ZQ_BODY(roc_auc_score_body); }
+namespace zq::ml { ZQ_BODY(precision_recall_curve_body); }
+namespace zq::ml { ZQ_BODY(average_precision_score_body); }
+namespace zq::ml { ZQ_BODY(median_absolute_error_body); }
+namespace zq::ml { ZQ_BODY(mean_squared_log_error_body); }
+namespace zq::ml { ZQ_BODY(root_mean_squared_log_error_body); }
+namespace zq::ml { ZQ_BODY(mean_pinball_loss_body); }
+namespace zq::ml { ZQ_BODY(mean_absolute_percentage_error_body); }
+namespace zq::ml { ZQ_BODY(explained_variance_score_body); }
+namespace zq::ml { ZQ_BODY(max_error_body); }
+namespace zq::ml { ZQ_BODY(silhouette_score_body); }
+namespace zq::ml { ZQ_BODY(davies_bouldin_score_body); }
+namespace zq::ml { ZQ_BODY(calinski_harabasz_score_body); }
+namespace zq::ml { ZQ_BODY(adjusted_rand_score_body); }
+namespace zq::ml { ZQ_BODY(normalized_mutual_info_score_body); }
+namespace zq::ml { ZQ_BODY(fowlkes_mallows_score_body); }
+namespace zq::ml { ZQ_BODY(homogeneity_score_body); }
+namespace zq::ml { ZQ_BODY(completeness_score_body); }
+namespace zq::ml { ZQ_BODY(v_measure_score_body); }
+namespace zq::lib {
 
 namespace {
 
@@ -46,63 +93,63 @@ constexpr FunctionRow kPlotRows[] = {
     {"set_chart_kind", Convention::FastCall, "(kind)", nullptr},
     {"set_chart_orientation", Convention::FastCall, "(vertical)", nullptr},
     {"bench_pure_native", Convention::FastCall, "(n=2000)", nullptr},
-    {"build_html_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", nullptr},
-    {"build_bar_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", nullptr},
-    {"build_bar", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", nullptr},
-    {"build_hbar", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", nullptr},
-    {"build_line_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", nullptr},
-    {"build_line", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", nullptr},
-    {"build_dbscan_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", nullptr},
-    {"build_dbscan_chart_3d", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", nullptr},
-    {"build_kmeans_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", nullptr},
-    {"build_scatter_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", nullptr},
-    {"build_histogram", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", nullptr},
-    {"build_histogram_overlay", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", nullptr},
-    {"build_grouped_bar", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", nullptr},
-    {"build_stacked_bar", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", nullptr},
-    {"build_heatmap", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", nullptr},
-    {"build_pie_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", nullptr},
-    {"build_pie", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", nullptr},
-    {"build_donut_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", nullptr},
-    {"build_boxplot", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", nullptr},
-    {"build_violin", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", nullptr},
-    {"build_slope", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", nullptr},
-    {"build_sunburst", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", nullptr},
-    {"build_funnel", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", nullptr},
-    {"build_treemap", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", nullptr},
-    {"build_multiline_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", nullptr},
-    {"build_area_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", nullptr},
-    {"build_waterfall", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", nullptr},
-    {"build_bullet", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", nullptr},
-    {"build_bubble_map", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", nullptr},
-    {"build_choropleth", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", nullptr},
-    {"build_scatter3d_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", nullptr},
-    {"build_bar3d_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", nullptr},
-    {"build_line3d_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", nullptr},
-    {"build_radar_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", nullptr},
-    {"build_radar3d_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", nullptr},
-    {"build_lollipop_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", nullptr},
-    {"build_lollipop3d_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", nullptr},
-    {"build_kde_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", nullptr},
-    {"build_kde3d_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", nullptr},
-    {"build_ridgeline_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", nullptr},
-    {"build_ridgeline3d_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", nullptr},
-    {"build_bubble3d_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", nullptr},
-    {"build_pie3d_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", nullptr},
-    {"build_violin3d_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", nullptr},
-    {"build_heatmap3d_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", nullptr},
-    {"build_candlestick3d_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", nullptr},
-    {"build_dumbbell3d_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", nullptr},
-    {"build_funnel3d_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", nullptr},
-    {"build_sunburst3d_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", nullptr},
-    {"build_stacked_bar3d_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", nullptr},
-    {"build_globe3d_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", nullptr},
-    {"build_wordcloud", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", nullptr},
-    {"build_candlestick", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", nullptr},
-    {"build_dumbbell", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", nullptr},
-    {"build_bubble", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", nullptr},
-    {"build_gauge", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", nullptr},
-    {"build_parallel", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", nullptr},
+    {"build_html_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
+    {"build_bar_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
+    {"build_bar", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
+    {"build_hbar", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
+    {"build_line_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
+    {"build_line", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
+    {"build_dbscan_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
+    {"build_dbscan_chart_3d", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
+    {"build_kmeans_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
+    {"build_scatter_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
+    {"build_histogram", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
+    {"build_histogram_overlay", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
+    {"build_grouped_bar", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
+    {"build_stacked_bar", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
+    {"build_heatmap", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
+    {"build_pie_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
+    {"build_pie", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
+    {"build_donut_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
+    {"build_boxplot", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
+    {"build_violin", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
+    {"build_slope", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
+    {"build_sunburst", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
+    {"build_funnel", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
+    {"build_treemap", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
+    {"build_multiline_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
+    {"build_area_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
+    {"build_waterfall", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
+    {"build_bullet", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
+    {"build_bubble_map", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
+    {"build_choropleth", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
+    {"build_scatter3d_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
+    {"build_bar3d_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
+    {"build_line3d_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
+    {"build_radar_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
+    {"build_radar3d_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
+    {"build_lollipop_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
+    {"build_lollipop3d_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
+    {"build_kde_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
+    {"build_kde3d_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
+    {"build_ridgeline_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
+    {"build_ridgeline3d_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
+    {"build_bubble3d_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
+    {"build_pie3d_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
+    {"build_violin3d_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
+    {"build_heatmap3d_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
+    {"build_candlestick3d_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
+    {"build_dumbbell3d_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
+    {"build_funnel3d_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
+    {"build_sunburst3d_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
+    {"build_stacked_bar3d_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
+    {"build_globe3d_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
+    {"build_wordcloud", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
+    {"build_candlestick", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
+    {"build_dumbbell", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
+    {"build_bubble", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
+    {"build_gauge", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
+    {"build_parallel", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
     {"build_grid", Convention::FastCall, "(charts, cols=2, gap=16, bg=None, cell_height=520)", nullptr},
     {"build_slideshow", Convention::FastCall, "(charts, interval_ms=2500, title=\"\", width=900, height=520)", nullptr},
     {"ml_dbscan_fit_predict", Convention::FastCall, "(input)", nullptr},
@@ -183,19 +230,19 @@ constexpr FunctionRow kMlRows[] = {
     {"RandomizedSearchCV", Convention::Class, "", nullptr},
     {"HalvingGridSearchCV", Convention::Class, "", nullptr},
     {"HalvingRandomSearchCV", Convention::Class, "", nullptr},
-    {"accuracy_score", Convention::FastCall, "(y_true, y_pred)", nullptr},
-    {"mean_squared_error", Convention::FastCall, "(y_true, y_pred)", nullptr},
-    {"mean_absolute_error", Convention::FastCall, "(y_true, y_pred)", nullptr},
-    {"r2_score", Convention::FastCall, "(y_true, y_pred)", nullptr},
-    {"root_mean_squared_error", Convention::FastCall, "(y_true, y_pred)", nullptr},
+    {"accuracy_score", Convention::FastCall, "(y_true, y_pred)", ml::accuracy_score_body},
+    {"mean_squared_error", Convention::FastCall, "(y_true, y_pred)", ml::mean_squared_error_body},
+    {"mean_absolute_error", Convention::FastCall, "(y_true, y_pred)", ml::mean_absolute_error_body},
+    {"r2_score", Convention::FastCall, "(y_true, y_pred)", ml::r2_score_body},
+    {"root_mean_squared_error", Convention::FastCall, "(y_true, y_pred)", ml::root_mean_squared_error_body},
     {"cross_val_score", Convention::FastCall, "(estimator, x, y, *, cv=5, scoring=\"auto\", seed=42)", nullptr},
-    {"classification_report", Convention::FastCall, "(y_true, y_pred)", nullptr},
-    {"f1_score", Convention::FastCall, "(y_true, y_pred, average=\"weighted\")", nullptr},
-    {"precision_score", Convention::FastCall, "(y_true, y_pred, average=\"weighted\")", nullptr},
-    {"recall_score", Convention::FastCall, "(y_true, y_pred, average=\"weighted\")", nullptr},
-    {"confusion_matrix", Convention::FastCall, "(y_true, y_pred)", nullptr},
+    {"classification_report", Convention::FastCall, "(y_true, y_pred)", ml::classification_report_body},
+    {"f1_score", Convention::FastCall, "(y_true, y_pred, average=\"weighted\")", ml::f1_score_body},
+    {"precision_score", Convention::FastCall, "(y_true, y_pred, average=\"weighted\")", ml::precision_score_body},
+    {"recall_score", Convention::FastCall, "(y_true, y_pred, average=\"weighted\")", ml::recall_score_body},
+    {"confusion_matrix", Convention::FastCall, "(y_true, y_pred)", ml::confusion_matrix_body},
     {"train_test_split", Convention::FastCall, "(x, y, test_size=0.2, random_state=42)", nullptr},
-    {"ml_registry", Convention::NoArgs, "()", nullptr},
+    {"ml_registry", Convention::NoArgs, "()", ml::ml_registry_body},
     {"parallel_cv_cls", Convention::FastCall, "(x, y, folds, c=1.0, max_iter=1000, tol=1e-4, fit_intercept=True, task_id=None)", nullptr},
     {"ml_checkpoint_clear", Convention::FastCall, "(id)", bookkeeping::ml_checkpoint_clear_body},
     {"ml_checkpoint_list", Convention::NoArgs, "()", bookkeeping::ml_checkpoint_list_body},
@@ -212,37 +259,37 @@ constexpr FunctionRow kMlRows[] = {
     {"KBinsDiscretizer", Convention::Class, "", nullptr},
     {"PowerTransformer", Convention::Class, "", nullptr},
     {"QuantileTransformer", Convention::Class, "", nullptr},
-    {"balanced_accuracy_score", Convention::FastCall, "(y_true, y_pred)", nullptr},
-    {"matthews_corrcoef", Convention::FastCall, "(y_true, y_pred)", nullptr},
-    {"cohen_kappa_score", Convention::FastCall, "(y_true, y_pred)", nullptr},
-    {"hamming_loss", Convention::FastCall, "(y_true, y_pred)", nullptr},
-    {"zero_one_loss", Convention::FastCall, "(y_true, y_pred)", nullptr},
-    {"jaccard_score", Convention::FastCall, "(y_true, y_pred, pos_label=1)", nullptr},
-    {"fbeta_score", Convention::FastCall, "(y_true, y_pred, beta=1.0, average=\"weighted\")", nullptr},
-    {"log_loss", Convention::FastCall, "(y_true, y_proba, eps=1e-15)", nullptr},
-    {"binary_log_loss", Convention::FastCall, "(y_true, y_score, eps=1e-15)", nullptr},
-    {"brier_score_loss", Convention::FastCall, "(y_true, y_score)", nullptr},
-    {"hinge_loss", Convention::FastCall, "(y_true, pred_decision)", nullptr},
-    {"roc_curve", Convention::FastCall, "(y_true, y_score, pos_label=1)", nullptr},
-    {"roc_auc_score", Convention::FastCall, "(y_true, y_score, pos_label=1)", nullptr},
-    {"precision_recall_curve", Convention::FastCall, "(y_true, y_score, pos_label=1)", nullptr},
-    {"average_precision_score", Convention::FastCall, "(y_true, y_score, pos_label=1)", nullptr},
-    {"median_absolute_error", Convention::FastCall, "(y_true, y_pred)", nullptr},
-    {"mean_squared_log_error", Convention::FastCall, "(y_true, y_pred)", nullptr},
-    {"root_mean_squared_log_error", Convention::FastCall, "(y_true, y_pred)", nullptr},
-    {"mean_pinball_loss", Convention::FastCall, "(y_true, y_pred, alpha=0.5)", nullptr},
-    {"mean_absolute_percentage_error", Convention::FastCall, "(y_true, y_pred)", nullptr},
-    {"explained_variance_score", Convention::FastCall, "(y_true, y_pred)", nullptr},
-    {"max_error", Convention::FastCall, "(y_true, y_pred)", nullptr},
-    {"silhouette_score", Convention::FastCall, "(x, labels)", nullptr},
-    {"davies_bouldin_score", Convention::FastCall, "(x, labels)", nullptr},
-    {"calinski_harabasz_score", Convention::FastCall, "(x, labels)", nullptr},
-    {"adjusted_rand_score", Convention::FastCall, "(labels_true, labels_pred)", nullptr},
-    {"normalized_mutual_info_score", Convention::FastCall, "(labels_true, labels_pred)", nullptr},
-    {"fowlkes_mallows_score", Convention::FastCall, "(labels_true, labels_pred)", nullptr},
-    {"homogeneity_score", Convention::FastCall, "(labels_true, labels_pred)", nullptr},
-    {"completeness_score", Convention::FastCall, "(labels_true, labels_pred)", nullptr},
-    {"v_measure_score", Convention::FastCall, "(labels_true, labels_pred)", nullptr},
+    {"balanced_accuracy_score", Convention::FastCall, "(y_true, y_pred)", ml::balanced_accuracy_score_body},
+    {"matthews_corrcoef", Convention::FastCall, "(y_true, y_pred)", ml::matthews_corrcoef_body},
+    {"cohen_kappa_score", Convention::FastCall, "(y_true, y_pred)", ml::cohen_kappa_score_body},
+    {"hamming_loss", Convention::FastCall, "(y_true, y_pred)", ml::hamming_loss_body},
+    {"zero_one_loss", Convention::FastCall, "(y_true, y_pred)", ml::zero_one_loss_body},
+    {"jaccard_score", Convention::FastCall, "(y_true, y_pred, pos_label=1)", ml::jaccard_score_body},
+    {"fbeta_score", Convention::FastCall, "(y_true, y_pred, beta=1.0, average=\"weighted\")", ml::fbeta_score_body},
+    {"log_loss", Convention::FastCall, "(y_true, y_proba, eps=1e-15)", ml::log_loss_body},
+    {"binary_log_loss", Convention::FastCall, "(y_true, y_score, eps=1e-15)", ml::binary_log_loss_body},
+    {"brier_score_loss", Convention::FastCall, "(y_true, y_score)", ml::brier_score_loss_body},
+    {"hinge_loss", Convention::FastCall, "(y_true, pred_decision)", ml::hinge_loss_body},
+    {"roc_curve", Convention::FastCall, "(y_true, y_score, pos_label=1)", ml::roc_curve_body},
+    {"roc_auc_score", Convention::FastCall, "(y_true, y_score, pos_label=1)", ml::roc_auc_score_body},
+    {"precision_recall_curve", Convention::FastCall, "(y_true, y_score, pos_label=1)", ml::precision_recall_curve_body},
+    {"average_precision_score", Convention::FastCall, "(y_true, y_score, pos_label=1)", ml::average_precision_score_body},
+    {"median_absolute_error", Convention::FastCall, "(y_true, y_pred)", ml::median_absolute_error_body},
+    {"mean_squared_log_error", Convention::FastCall, "(y_true, y_pred)", ml::mean_squared_log_error_body},
+    {"root_mean_squared_log_error", Convention::FastCall, "(y_true, y_pred)", ml::root_mean_squared_log_error_body},
+    {"mean_pinball_loss", Convention::FastCall, "(y_true, y_pred, alpha=0.5)", ml::mean_pinball_loss_body},
+    {"mean_absolute_percentage_error", Convention::FastCall, "(y_true, y_pred)", ml::mean_absolute_percentage_error_body},
+    {"explained_variance_score", Convention::FastCall, "(y_true, y_pred)", ml::explained_variance_score_body},
+    {"max_error", Convention::FastCall, "(y_true, y_pred)", ml::max_error_body},
+    {"silhouette_score", Convention::FastCall, "(x, labels)", ml::silhouette_score_body},
+    {"davies_bouldin_score", Convention::FastCall, "(x, labels)", ml::davies_bouldin_score_body},
+    {"calinski_harabasz_score", Convention::FastCall, "(x, labels)", ml::calinski_harabasz_score_body},
+    {"adjusted_rand_score", Convention::FastCall, "(labels_true, labels_pred)", ml::adjusted_rand_score_body},
+    {"normalized_mutual_info_score", Convention::FastCall, "(labels_true, labels_pred)", ml::normalized_mutual_info_score_body},
+    {"fowlkes_mallows_score", Convention::FastCall, "(labels_true, labels_pred)", ml::fowlkes_mallows_score_body},
+    {"homogeneity_score", Convention::FastCall, "(labels_true, labels_pred)", ml::homogeneity_score_body},
+    {"completeness_score", Convention::FastCall, "(labels_true, labels_pred)", ml::completeness_score_body},
+    {"v_measure_score", Convention::FastCall, "(labels_true, labels_pred)", ml::v_measure_score_body},
     {"registry_register", Convention::FastCall, "(name, kind, payload, params=None, metrics=None, tags=None)", bookkeeping::registry_register_body},
     {"registry_get", Convention::FastCall, "(name, version=None)", bookkeeping::registry_get_body},
     {"registry_list", Convention::NoArgs, "()", bookkeeping::registry_list_body},
