@@ -6,7 +6,11 @@
 namespace zq::lib {
 // Constructors defined with their classes.
 PyObject* chart_construct(PyTypeObject*, py::Call&);
+namespace bookkeeping { PyObject* worker_pool_construct(PyTypeObject*, py::Call&); }
 }  // namespace zq::lib
+namespace zq::ml {
+PyObject* pipeline_construct(PyTypeObject*, py::Call&);
+}  // namespace zq::ml
 
 namespace zq::py {
 
@@ -17,7 +21,7 @@ constexpr ClassRow kClassRows[] = {
     {"DBSCAN", "(eps=0.5, min_samples=5)", nullptr, CauseRule::KeepOriginalCause},
     {"KMeans", "(k=3, max_iter=300, tol=1e-4, mini_batch=False, batch_size=1000, n_init=10, n_clusters=None, random_state=None)", nullptr, CauseRule::KeepOriginalCause},
     {"LiveStream", "(kind=\"line\", title=\"\", max_points=500, color_hex=6514417, width=900, height=420)", nullptr, CauseRule::KeepOriginalCause},
-    {"Pipeline", "(steps)", nullptr, CauseRule::KeepOriginalCause},
+    {"Pipeline", "(steps)", ml::pipeline_construct, CauseRule::KeepOriginalCause},
     {"LinearRegression", "(fit_intercept=True)", nullptr, CauseRule::ChainOriginal},
     {"Ridge", "(alpha=1.0, fit_intercept=True)", nullptr, CauseRule::ChainOriginal},
     {"Lasso", "(alpha=1.0, max_iter=1000, tol=1e-4, fit_intercept=True)", nullptr, CauseRule::ChainOriginal},
@@ -62,7 +66,7 @@ constexpr ClassRow kClassRows[] = {
     {"KBinsDiscretizer", "(n_bins=5, strategy=\"quantile\")", nullptr, CauseRule::ChainOriginal},
     {"PowerTransformer", "(method=\"yeo-johnson\")", nullptr, CauseRule::ChainOriginal},
     {"QuantileTransformer", "(n_quantiles=1000, output_distribution=\"uniform\")", nullptr, CauseRule::ChainOriginal},
-    {"WorkerPool", "(n_workers=0)", nullptr, CauseRule::ChainOriginal},
+    {"WorkerPool", "(n_workers=0)", lib::bookkeeping::worker_pool_construct, CauseRule::ChainOriginal},
 };
 
 }  // namespace
