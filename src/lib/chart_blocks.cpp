@@ -3,7 +3,8 @@
 #include "bindings/commands/charts/lttb.hpp"
 #include "bindings/utils/number_text.hpp"
 #include "lib/chart_page.hpp"
-#include "lib/markup_text.hpp"
+#include "html/escape.hpp"
+#include "plot/statistical/common/svg_text.hpp"
 #include "lib/page_scripts.hpp"
 #include "lib/script_text.hpp"
 
@@ -39,8 +40,6 @@ std::string with_style(std::string_view page, std::string_view css) {
 std::string with_script(std::string_view page, std::string_view js) {
   return insert_block(page, kBody, wrap("<script>", js, "</script>", kBody));
 }
-
-bool css_value_ok(std::string_view value) { return value.find_first_of("<>{};") == std::string_view::npos; }
 
 std::string font_css(std::string_view name) {
   std::string s = "svg text,body{font-family:'";
@@ -119,7 +118,7 @@ std::string sort_script(std::string_view order) {
   for (std::string_view w : kWords)
     if (order == w) word = w;
   std::string s = "window.__zq_sort__=";
-  append_js_string_literal(s, word);
+  html::append_js_string_literal(s, word);
   s += ";";
   s.append(scripts::kSort);
   return s;
@@ -135,9 +134,9 @@ std::string bar_gap_script(double ratio) {
 
 std::string radius_value(std::string_view radius_text) {
   double v = 0;
-  if (!radius_text.empty() && radius_text.back() == '%') return js_string_literal(radius_text);
+  if (!radius_text.empty() && radius_text.back() == '%') return html::js_string_literal(radius_text);
   if (read_decimal(radius_text, v)) return text::plain_decimal(v);
-  return js_string_literal(radius_text);
+  return html::js_string_literal(radius_text);
 }
 
 std::string corner_radius_script(std::string_view radius_text) {
@@ -150,19 +149,19 @@ std::string text_auto_script(const TextAutoArgs& a) {
   std::string s = "window.__zq_text__={";
   if (a.format) {
     s += "format:";
-    append_js_string_literal(s, *a.format);
+    html::append_js_string_literal(s, *a.format);
     s += ",";
   }
   if (a.position) {
     s += "position:";
-    append_js_string_literal(s, *a.position);
+    html::append_js_string_literal(s, *a.position);
     s += ",";
   }
   if (a.angle) s += "angle:" + std::to_string(*a.angle) + ",";
   if (a.font_size) s += "font_size:" + std::to_string(*a.font_size) + ",";
   if (a.color) {
     s += "color:";
-    append_js_string_literal(s, *a.color);
+    html::append_js_string_literal(s, *a.color);
     s += ",";
   }
   s += "};";
@@ -171,7 +170,7 @@ std::string text_auto_script(const TextAutoArgs& a) {
 }
 
 std::string text_position_script(std::string_view position) {
-  std::string s = merge_statement("position:" + js_string_literal(position));
+  std::string s = merge_statement("position:" + html::js_string_literal(position));
   s.append(scripts::kValueLabels);
   return s;
 }
@@ -185,9 +184,9 @@ std::string text_angle_script(int32_t degrees) {
 std::string text_font_script(std::optional<std::string_view> family, std::optional<int32_t> size,
                              std::optional<std::string_view> color) {
   std::string e;
-  if (family) e += "font_family:" + js_string_literal(*family) + ",";
+  if (family) e += "font_family:" + html::js_string_literal(*family) + ",";
   if (size) e += "font_size:" + std::to_string(*size) + ",";
-  if (color) e += "color:" + js_string_literal(*color) + ",";
+  if (color) e += "color:" + html::js_string_literal(*color) + ",";
   std::string s = merge_statement(e);
   s.append(scripts::kValueLabels);
   return s;
@@ -195,7 +194,7 @@ std::string text_font_script(std::optional<std::string_view> family, std::option
 
 std::string uniform_text_script(int32_t min_size, std::string_view mode) {
   std::string s =
-      merge_statement("uniform_min:" + std::to_string(min_size) + ",uniform_mode:" + js_string_literal(mode));
+      merge_statement("uniform_min:" + std::to_string(min_size) + ",uniform_mode:" + html::js_string_literal(mode));
   s.append(scripts::kValueLabels);
   return s;
 }
@@ -234,7 +233,7 @@ std::string add_legend_script(std::string_view page, std::string_view position) 
   for (std::string_view w : {"top", "left", "right", "bottom", "none"})
     if (position == w) pos = w;
   if (pos == "none") return with_style(page, "g[data-legend]{display:none!important}");
-  std::string js = "window.__zq_legend_pos__=" + js_string_literal(pos) + ";";
+  std::string js = "window.__zq_legend_pos__=" + html::js_string_literal(pos) + ";";
   js.append(scripts::kLegend);
   return with_script(page, js);
 }
@@ -275,7 +274,7 @@ std::string a11y(std::string_view page, std::string_view title, std::string_view
   out.reserve(page.size() + title.size() * 2 + desc.size() + 64);
   out.append(page.substr(0, after_name));
   out += " role=\"img\" aria-label=\"";
-  append_xml_attribute(out, title);
+  plot::append_xml_escaped(out, title);
   out += '"';
   if (tag_end == std::string_view::npos) {
     out.append(page.substr(after_name));
@@ -283,9 +282,9 @@ std::string a11y(std::string_view page, std::string_view title, std::string_view
   }
   out.append(page.substr(after_name, tag_end + 1 - after_name));
   out += "<title>";
-  append_xml_text(out, title);
+  plot::append_xml_escaped(out, title);
   out += "</title><desc>";
-  append_xml_text(out, desc);
+  plot::append_xml_escaped(out, desc);
   out += "</desc>";
   out.append(page.substr(tag_end + 1));
   return out;

@@ -15,9 +15,6 @@ std::string with_style(std::string_view page, std::string_view css);
 // The page with "<script>js</script>" before the first "</body>".
 std::string with_script(std::string_view page, std::string_view js);
 
-// Whether a value may go into CSS: none of < > { } ;
-bool css_value_ok(std::string_view value);
-
 // Style rules (the inside of the <style> element) of the methods with values.
 std::string font_css(std::string_view name);
 std::string title_size_css(int32_t px);

@@ -5,7 +5,9 @@
 #include "bindings/utils/number_text.hpp"
 #include "lib/chart_blocks.hpp"
 #include "lib/chart_page.hpp"
-#include "lib/page_kit_interim.hpp"
+#include "html/escape.hpp"
+#include "html/page.hpp"
+#include "html/page_edits.hpp"
 #include "lib/page_scripts.hpp"
 
 #include <cerrno>
@@ -136,7 +138,7 @@ PyObject* derived(const ChartRecord& source, std::string page) { return chart_in
 
 // CSS values a caller hands in must not end the rule or the style element.
 std::string_view css_checked(std::string_view name, std::string_view value) {
-  if (!css_value_ok(value))
+  if (!html::css_value_is_safe(value))
     py::raise_value_error("argument '" + std::string(name) + "': a CSS value may not contain '<', '>', '{', '}' or ';'");
   return value;
 }
@@ -213,7 +215,7 @@ PyObject* set_frame(Call& call) {
 PyObject* set_bg(Call& call) {
   std::optional<std::string_view> color = call.opt_text("color");
   if (color) css_checked("color", *color);
-  return restyle(call, [&](std::string_view page) { return interim::page_set_background(std::string(page), color); });
+  return restyle(call, [&](std::string_view page) { return html::page_set_background(std::string(page), color); });
 }
 
 PyObject* animate(Call& call) {
@@ -330,7 +332,7 @@ PyObject* rotate(Call& call) {
   int32_t angle = rotation_angle(call.i32("deg"));
   return restyle(call, [&](std::string_view page) {
     std::string out(page);
-    return angle == 0 ? out : interim::page_apply_rotation(std::move(out), angle);
+    return angle == 0 ? out : html::page_apply_rotation(std::move(out), angle);
   });
 }
 

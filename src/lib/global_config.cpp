@@ -1,7 +1,8 @@
 #include "lib/global_config.hpp"
 
 #include "bindings/utils/number_text.hpp"
-#include "lib/page_kit_interim.hpp"
+#include "html/escape.hpp"
+#include "html/page.hpp"
 #include "lib/chart_blocks.hpp"
 #include "lib/chart_page.hpp"
 #include "lib/page_scripts.hpp"
@@ -76,7 +77,7 @@ constexpr ThemePreset kPresets[] = {
 void append_entry(std::string& s, std::string_view key, const std::optional<std::string>& text) {
   if (!text) return;
   s.append(key);
-  append_js_string_literal(s, *text);
+  html::append_js_string_literal(s, *text);
   s += ',';
 }
 
@@ -132,7 +133,7 @@ PlotStyle plot_style_defaults(std::optional<std::string_view> background, const 
 }
 
 std::string apply_global_settings(std::string page, const GlobalChartConfig& c) {
-  if (auto bg = c.background.get()) page = interim::page_set_background(std::move(page), std::string_view(*bg));
+  if (auto bg = c.background.get()) page = html::page_set_background(std::move(page), std::string_view(*bg));
 
   std::string css;
   c.font.with([&](const std::optional<std::string>& font) {

@@ -4,6 +4,7 @@
 #include "bindings/python/ref.hpp"
 #include "bindings/utils/number_text.hpp"
 #include "lib/chart.hpp"
+#include "html/escape.hpp"
 #include "lib/chart_blocks.hpp"
 #include "lib/chart_page.hpp"
 #include "lib/global_config.hpp"
@@ -20,7 +21,7 @@ using py::Ref;
 namespace {
 
 std::string css_value(Call&, std::string_view name, std::string_view value) {
-  if (!css_value_ok(value))
+  if (!html::css_value_is_safe(value))
     py::raise_value_error("argument '" + std::string(name) + "': a CSS value may not contain '<', '>', '{', '}' or ';'");
   return std::string(value);
 }

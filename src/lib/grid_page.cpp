@@ -1,6 +1,7 @@
 #include "lib/grid_page.hpp"
 
-#include "lib/markup_text.hpp"
+#include "html/escape.hpp"
+#include "plot/statistical/common/svg_text.hpp"
 
 namespace zq::lib {
 
@@ -57,7 +58,7 @@ std::string grid_page_frame(const GridLayout& layout) {
       "rgba(0,0,0,.5)}</style></head><body>";
   if (!layout.title.empty()) {
     out += "<h1 class=\"zq-gtitle\">";
-    append_xml_text(out, layout.title);
+    plot::append_xml_escaped(out, layout.title);
     out += "</h1>";
   }
   out += "<div class=\"zq-grid\"></div></body></html>";
@@ -72,7 +73,7 @@ std::string grid_cells(std::span<const std::string_view> pages, const GridLayout
   for (std::string_view page : pages) {
     uint32_t height = layout.cell_height ? *layout.cell_height : grid_cell_height(page);
     out += "<div class=\"zq-gc\"><iframe srcdoc=\"";
-    append_srcdoc(out, page);
+    html::append_srcdoc_escaped(out, page);
     out += "\" style=\"width:100%;height:";
     out += std::to_string(height);
     out += "px;border:none;display:block\" frameborder=\"0\" loading=\"lazy\"></iframe></div>";

@@ -2,7 +2,7 @@
 #include "bindings/python/call.hpp"
 #include "bindings/python/ref.hpp"
 #include "lib/chart.hpp"
-#include "lib/chart_blocks.hpp"
+#include "html/escape.hpp"
 #include "lib/global_config.hpp"
 #include "lib/grid_page.hpp"
 
@@ -57,7 +57,7 @@ PyObject* build_grid_body(Call& call) {
     if (h < 0) py::raise_value_error("argument 'cell_height': a cell height may not be negative");
     layout.cell_height = static_cast<uint32_t>(h);
   }
-  if (!css_value_ok(layout.bg_color))
+  if (!html::css_value_is_safe(layout.bg_color))
     py::raise_value_error("argument 'bg_color': a CSS value may not contain '<', '>', '{', '}' or ';'");
   return chart_into_py(build_grid_page(charts.get(), layout));
 }

@@ -47,19 +47,6 @@ void append_escaped(std::string& out, std::string_view text, char quote) {
 
 }  // namespace
 
-std::string js_string_literal(std::string_view text) {
-  std::string out;
-  append_js_string_literal(out, text);
-  return out;
-}
-
-void append_js_string_literal(std::string& out, std::string_view text) {
-  out.reserve(out.size() + text.size() + 2);
-  out += '"';
-  append_escaped(out, text, '"');
-  out += '"';
-}
-
 void append_js_single_quoted_body(std::string& out, std::string_view text) { append_escaped(out, text, '\''); }
 
 std::string fixed4_text(double v) {

@@ -1,17 +1,14 @@
-// Text written into inline page scripts: string literals that no caller text
-// can break out of, and the number forms the page blocks use.
+// Small text forms of the page blocks: single-quoted script text, the
+// four-decimal ratio and the lenient decimal reader.
 #pragma once
 #include <string>
 #include <string_view>
 
 namespace zq::lib {
 
-// A double-quoted script string literal. Quote, backslash and control
-// characters are escaped; "<", CR, U+2028 and U+2029 are written as escapes
-// too, so the literal can never end the surrounding <script> element.
-std::string js_string_literal(std::string_view text);
-void append_js_string_literal(std::string& out, std::string_view text);
-// The same rule for the inside of a single-quoted literal (quotes not added).
+// The inside of a single-quoted script string literal (quotes not added):
+// backslash, quote and control characters escaped, and "<", U+2028 and
+// U+2029 written as escapes, so the text can never end the <script>.
 void append_js_single_quoted_body(std::string& out, std::string_view text);
 
 // Exactly four decimals ("0.3000"); "NaN" for NaN.
