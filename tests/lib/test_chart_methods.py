@@ -106,6 +106,14 @@ def test_inject_js_is_verbatim_and_later_blocks_follow_earlier():
     assert out.index(".zq-ttl{display:none") < out.index(".zq-ttl{display:block")
 
 
+def test_first_marker_only_and_numpy_flags():
+    page = "<head></head><head></head><body></body>"
+    assert str(Chart(page).no_title()) == "<head><style>.zq-ttl{display:none!important}</style></head><head></head><body></body>"
+    np = pytest.importorskip("numpy")
+    assert "window.__zq_text__={};" in str(Chart(PAGE).text_auto(np.bool_(False)))
+    assert 'window.__zq_text__={format:"",};' in str(Chart(PAGE).text_auto(np.bool_(True)))
+
+
 def test_missing_marker_gives_copy():
     c = Chart("<p>no markers</p>")
     for method in ("no_axes", "crosshair", "zoom", "flip", "export_button", "responsive"):

@@ -118,6 +118,25 @@ TEST(Themes, PresetsAndPlotDefaults) {
   EXPECT_FALSE(config.palette.get());
 }
 
+TEST(Themes, PlotStyleDefaults) {
+  lib::GlobalChartConfig& config = lib::global_chart_config();
+  lib::apply_theme(config, *lib::find_theme("dark"));
+  std::vector<uint32_t> mine{1, 2};
+  lib::PlotStyle given = lib::plot_style_defaults("#fff", &mine, false);
+  EXPECT_EQ(*given.background, "#fff");
+  EXPECT_EQ(given.palette, mine);
+  EXPECT_TRUE(given.gridlines);
+  std::vector<uint32_t> empty;
+  lib::PlotStyle fallback = lib::plot_style_defaults(std::nullopt, &empty, false);
+  EXPECT_EQ(*fallback.background, "#0f172a");
+  EXPECT_EQ(fallback.palette.size(), 10u);
+  lib::reset_theme(config);
+  lib::PlotStyle bare = lib::plot_style_defaults(std::nullopt, nullptr, false);
+  EXPECT_FALSE(bare.background);
+  EXPECT_TRUE(bare.palette.empty());
+  EXPECT_FALSE(bare.gridlines);
+}
+
 TEST(Catalogue, DemoText) {
   const lib::DemoSample* s = lib::demo_code_sample("wordcloud", "neuron");
   ASSERT_NE(s, nullptr);
