@@ -1,8 +1,11 @@
 #include "bindings/commands/ml/class_shape.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
+#include <numeric>
 #include <stdexcept>
 
 namespace zq::ml {
@@ -217,6 +220,54 @@ std::string shape_doc(const ClassShape& shape) {
       out += std::string("\n") + a.name + " : " + a.type + "\n    " + a.description;
   }
   return out;
+}
+
+CandidateValue candidate_from_text(const std::string& text) {
+  // Decimal or exponent forms, "inf" and "nan"; no hexadecimal, no spaces.
+  const bool plain = !text.empty() && text.find_first_of("xX \t\n") == std::string::npos;
+  if (plain) {
+    char* end = nullptr;
+    const double v = std::strtod(text.c_str(), &end);
+    if (end == text.c_str() + text.size()) {
+      if (text.find('.') != std::string::npos) return v;
+      if (std::isnan(v)) return int64_t{0};
+      if (v >= 9223372036854775807.0) return std::numeric_limits<int64_t>::max();
+      if (v <= -9223372036854775808.0) return std::numeric_limits<int64_t>::min();
+      return static_cast<int64_t>(v);
+    }
+  }
+  if (text == "true" || text == "True") return true;
+  if (text == "false" || text == "False") return false;
+  return text;
+}
+
+std::vector<std::vector<size_t>> grid_combinations(const std::vector<std::vector<std::string>>& values) {
+  size_t total = values.empty() ? 0 : 1;
+  for (const auto& v : values) total *= v.size();
+  std::vector<std::vector<size_t>> out;
+  out.reserve(total);
+  std::vector<size_t> choice(values.size(), 0);
+  for (size_t c = 0; c < total; ++c) {
+    out.push_back(choice);
+    for (size_t p = 0; p < choice.size(); ++p) {
+      if (++choice[p] < values[p].size()) break;
+      choice[p] = 0;
+    }
+  }
+  return out;
+}
+
+std::vector<uint64_t> ranks_by_mean(const std::vector<double>& means) {
+  std::vector<size_t> order(means.size());
+  std::iota(order.begin(), order.end(), size_t{0});
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+    if (std::isnan(means[a])) return false;
+    if (std::isnan(means[b])) return true;
+    return means[a] > means[b];
+  });
+  std::vector<uint64_t> ranks(means.size());
+  for (size_t r = 0; r < order.size(); ++r) ranks[order[r]] = r + 1;
+  return ranks;
 }
 
 }  // namespace zq::ml
