@@ -6,6 +6,7 @@
 namespace zq::lib {
 // Constructors defined with their classes.
 PyObject* chart_construct(PyTypeObject*, py::Call&);
+namespace bookkeeping { PyObject* worker_pool_construct(PyTypeObject*, py::Call&); }
 }  // namespace zq::lib
 namespace zq::ml {
 PyObject* pipeline_construct(PyTypeObject*, py::Call&);
@@ -67,7 +68,7 @@ constexpr ClassRow kClassRows[] = {
     {"KBinsDiscretizer", "(n_bins=5, strategy=\"quantile\")", ml::shaped_construct, CauseRule::ChainOriginal},
     {"PowerTransformer", "(method=\"yeo-johnson\")", ml::shaped_construct, CauseRule::ChainOriginal},
     {"QuantileTransformer", "(n_quantiles=1000, output_distribution=\"uniform\")", ml::shaped_construct, CauseRule::ChainOriginal},
-    {"WorkerPool", "(n_workers=0)", nullptr, CauseRule::ChainOriginal},
+    {"WorkerPool", "(n_workers=0)", lib::bookkeeping::worker_pool_construct, CauseRule::ChainOriginal},
 };
 
 }  // namespace

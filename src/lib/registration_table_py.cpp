@@ -14,49 +14,60 @@ using py::FunctionRow;
 // Bodies defined elsewhere, one line each as they arrive. Chart builders use
 // `charts::builder<&build_x_impl>` once their family command exists.
 #define ZQ_BODY(name) PyObject* name(py::Call&)
+ZQ_BODY(sysmon_body); ZQ_BODY(telemetry_consent_body); ZQ_BODY(telemetry_path_fn_body); ZQ_BODY(get_metrics_body); ZQ_BODY(push_telemetry_body);
+namespace bookkeeping { ZQ_BODY(ml_checkpoint_clear_body); ZQ_BODY(ml_checkpoint_list_body); }
+namespace bookkeeping { ZQ_BODY(task_new_body); ZQ_BODY(task_info_body); ZQ_BODY(task_list_body); ZQ_BODY(task_delete_body); ZQ_BODY(task_dir_body); ZQ_BODY(task_cleanup_body); }
+namespace bookkeeping { ZQ_BODY(registry_register_body); ZQ_BODY(registry_get_body); ZQ_BODY(registry_list_body); ZQ_BODY(registry_delete_body); ZQ_BODY(registry_clear_body); ZQ_BODY(registry_promote_body); ZQ_BODY(registry_by_tag_body); ZQ_BODY(registry_dir_body); }
+namespace bookkeeping { ZQ_BODY(gpu_devices_body); ZQ_BODY(gpu_set_backend_body); ZQ_BODY(gpu_active_backend_body); }
+namespace bookkeeping { ZQ_BODY(export_powerbi_body); ZQ_BODY(export_tableau_tds_body); ZQ_BODY(export_tableau_csv_body); }
+namespace bookkeeping { ZQ_BODY(cloud_plan_body); ZQ_BODY(cloud_resources_body); ZQ_BODY(cloud_count_rows_body); }
 }  // namespace zq::lib
-namespace zq::ml { ZQ_BODY(accuracy_score_body); }
-namespace zq::ml { ZQ_BODY(mean_squared_error_body); }
-namespace zq::ml { ZQ_BODY(mean_absolute_error_body); }
-namespace zq::ml { ZQ_BODY(r2_score_body); }
-namespace zq::ml { ZQ_BODY(root_mean_squared_error_body); }
-namespace zq::ml { ZQ_BODY(classification_report_body); }
-namespace zq::ml { ZQ_BODY(f1_score_body); }
-namespace zq::ml { ZQ_BODY(precision_score_body); }
-namespace zq::ml { ZQ_BODY(recall_score_body); }
-namespace zq::ml { ZQ_BODY(confusion_matrix_body); }
-namespace zq::ml { ZQ_BODY(ml_registry_body); }
-namespace zq::ml { ZQ_BODY(balanced_accuracy_score_body); }
-namespace zq::ml { ZQ_BODY(matthews_corrcoef_body); }
-namespace zq::ml { ZQ_BODY(cohen_kappa_score_body); }
-namespace zq::ml { ZQ_BODY(hamming_loss_body); }
-namespace zq::ml { ZQ_BODY(zero_one_loss_body); }
-namespace zq::ml { ZQ_BODY(jaccard_score_body); }
-namespace zq::ml { ZQ_BODY(fbeta_score_body); }
-namespace zq::ml { ZQ_BODY(log_loss_body); }
-namespace zq::ml { ZQ_BODY(binary_log_loss_body); }
-namespace zq::ml { ZQ_BODY(brier_score_loss_body); }
-namespace zq::ml { ZQ_BODY(hinge_loss_body); }
-namespace zq::ml { ZQ_BODY(roc_curve_body); }
-namespace zq::ml { ZQ_BODY(roc_auc_score_body); }
-namespace zq::ml { ZQ_BODY(precision_recall_curve_body); }
-namespace zq::ml { ZQ_BODY(average_precision_score_body); }
-namespace zq::ml { ZQ_BODY(median_absolute_error_body); }
-namespace zq::ml { ZQ_BODY(mean_squared_log_error_body); }
-namespace zq::ml { ZQ_BODY(root_mean_squared_log_error_body); }
-namespace zq::ml { ZQ_BODY(mean_pinball_loss_body); }
-namespace zq::ml { ZQ_BODY(mean_absolute_percentage_error_body); }
-namespace zq::ml { ZQ_BODY(explained_variance_score_body); }
-namespace zq::ml { ZQ_BODY(max_error_body); }
-namespace zq::ml { ZQ_BODY(silhouette_score_body); }
-namespace zq::ml { ZQ_BODY(davies_bouldin_score_body); }
-namespace zq::ml { ZQ_BODY(calinski_harabasz_score_body); }
-namespace zq::ml { ZQ_BODY(adjusted_rand_score_body); }
-namespace zq::ml { ZQ_BODY(normalized_mutual_info_score_body); }
-namespace zq::ml { ZQ_BODY(fowlkes_mallows_score_body); }
-namespace zq::ml { ZQ_BODY(homogeneity_score_body); }
-namespace zq::ml { ZQ_BODY(completeness_score_body); }
-namespace zq::ml { ZQ_BODY(v_measure_score_body); }
+
+namespace zq::ml {
+ZQ_BODY(accuracy_score_body);
+ZQ_BODY(mean_squared_error_body);
+ZQ_BODY(mean_absolute_error_body);
+ZQ_BODY(r2_score_body);
+ZQ_BODY(root_mean_squared_error_body);
+ZQ_BODY(classification_report_body);
+ZQ_BODY(f1_score_body);
+ZQ_BODY(precision_score_body);
+ZQ_BODY(recall_score_body);
+ZQ_BODY(confusion_matrix_body);
+ZQ_BODY(ml_registry_body);
+ZQ_BODY(balanced_accuracy_score_body);
+ZQ_BODY(matthews_corrcoef_body);
+ZQ_BODY(cohen_kappa_score_body);
+ZQ_BODY(hamming_loss_body);
+ZQ_BODY(zero_one_loss_body);
+ZQ_BODY(jaccard_score_body);
+ZQ_BODY(fbeta_score_body);
+ZQ_BODY(log_loss_body);
+ZQ_BODY(binary_log_loss_body);
+ZQ_BODY(brier_score_loss_body);
+ZQ_BODY(hinge_loss_body);
+ZQ_BODY(roc_curve_body);
+ZQ_BODY(roc_auc_score_body);
+ZQ_BODY(precision_recall_curve_body);
+ZQ_BODY(average_precision_score_body);
+ZQ_BODY(median_absolute_error_body);
+ZQ_BODY(mean_squared_log_error_body);
+ZQ_BODY(root_mean_squared_log_error_body);
+ZQ_BODY(mean_pinball_loss_body);
+ZQ_BODY(mean_absolute_percentage_error_body);
+ZQ_BODY(explained_variance_score_body);
+ZQ_BODY(max_error_body);
+ZQ_BODY(silhouette_score_body);
+ZQ_BODY(davies_bouldin_score_body);
+ZQ_BODY(calinski_harabasz_score_body);
+ZQ_BODY(adjusted_rand_score_body);
+ZQ_BODY(normalized_mutual_info_score_body);
+ZQ_BODY(fowlkes_mallows_score_body);
+ZQ_BODY(homogeneity_score_body);
+ZQ_BODY(completeness_score_body);
+ZQ_BODY(v_measure_score_body);
+}  // namespace zq::ml
+
 namespace zq::lib {
 
 namespace {
@@ -238,14 +249,14 @@ constexpr FunctionRow kMlRows[] = {
     {"train_test_split", Convention::FastCall, "(x, y, test_size=0.2, random_state=42)", nullptr},
     {"ml_registry", Convention::NoArgs, "()", ml::ml_registry_body},
     {"parallel_cv_cls", Convention::FastCall, "(x, y, folds, c=1.0, max_iter=1000, tol=1e-4, fit_intercept=True, task_id=None)", nullptr},
-    {"ml_checkpoint_clear", Convention::FastCall, "(id)", nullptr},
-    {"ml_checkpoint_list", Convention::NoArgs, "()", nullptr},
-    {"task_new", Convention::FastCall, "(task_type)", nullptr},
-    {"task_info", Convention::FastCall, "(task_id)", nullptr},
-    {"task_list", Convention::NoArgs, "()", nullptr},
-    {"task_delete", Convention::FastCall, "(task_id)", nullptr},
-    {"task_dir", Convention::NoArgs, "()", nullptr},
-    {"task_cleanup", Convention::FastCall, "(max_age_hours=24)", nullptr},
+    {"ml_checkpoint_clear", Convention::FastCall, "(id)", bookkeeping::ml_checkpoint_clear_body},
+    {"ml_checkpoint_list", Convention::NoArgs, "()", bookkeeping::ml_checkpoint_list_body},
+    {"task_new", Convention::FastCall, "(task_type)", bookkeeping::task_new_body},
+    {"task_info", Convention::FastCall, "(task_id)", bookkeeping::task_info_body},
+    {"task_list", Convention::NoArgs, "()", bookkeeping::task_list_body},
+    {"task_delete", Convention::FastCall, "(task_id)", bookkeeping::task_delete_body},
+    {"task_dir", Convention::NoArgs, "()", bookkeeping::task_dir_body},
+    {"task_cleanup", Convention::FastCall, "(max_age_hours=24)", bookkeeping::task_cleanup_body},
     {"OneHotEncoder", Convention::Class, "", nullptr},
     {"OrdinalEncoder", Convention::Class, "", nullptr},
     {"SimpleImputer", Convention::Class, "", nullptr},
@@ -284,23 +295,23 @@ constexpr FunctionRow kMlRows[] = {
     {"homogeneity_score", Convention::FastCall, "(labels_true, labels_pred)", ml::homogeneity_score_body},
     {"completeness_score", Convention::FastCall, "(labels_true, labels_pred)", ml::completeness_score_body},
     {"v_measure_score", Convention::FastCall, "(labels_true, labels_pred)", ml::v_measure_score_body},
-    {"registry_register", Convention::FastCall, "(name, kind, payload, params=None, metrics=None, tags=None)", nullptr},
-    {"registry_get", Convention::FastCall, "(name, version=None)", nullptr},
-    {"registry_list", Convention::NoArgs, "()", nullptr},
-    {"registry_delete", Convention::FastCall, "(name, version=None)", nullptr},
-    {"registry_clear", Convention::NoArgs, "()", nullptr},
-    {"registry_promote", Convention::FastCall, "(name, version, tag)", nullptr},
-    {"registry_by_tag", Convention::FastCall, "(name, tag)", nullptr},
-    {"registry_dir", Convention::NoArgs, "()", nullptr},
-    {"export_powerbi", Convention::FastCall, "(name, table, x, y=None, y_pred=None)", nullptr},
-    {"export_tableau_tds", Convention::FastCall, "(name, x, y=None, y_pred=None)", nullptr},
-    {"export_tableau_csv", Convention::FastCall, "(name, x, y=None, y_pred=None)", nullptr},
-    {"gpu_devices", Convention::NoArgs, "()", nullptr},
-    {"gpu_set_backend", Convention::FastCall, "(backend=None)", nullptr},
-    {"gpu_active_backend", Convention::NoArgs, "()", nullptr},
-    {"cloud_plan", Convention::FastCall, "(n_rows, n_cols, mem_budget_mb=2048)", nullptr},
-    {"cloud_resources", Convention::NoArgs, "()", nullptr},
-    {"cloud_count_rows", Convention::FastCall, "(path, chunk_rows=100000, has_header=True, delimiter=\",\")", nullptr},
+    {"registry_register", Convention::FastCall, "(name, kind, payload, params=None, metrics=None, tags=None)", bookkeeping::registry_register_body},
+    {"registry_get", Convention::FastCall, "(name, version=None)", bookkeeping::registry_get_body},
+    {"registry_list", Convention::NoArgs, "()", bookkeeping::registry_list_body},
+    {"registry_delete", Convention::FastCall, "(name, version=None)", bookkeeping::registry_delete_body},
+    {"registry_clear", Convention::NoArgs, "()", bookkeeping::registry_clear_body},
+    {"registry_promote", Convention::FastCall, "(name, version, tag)", bookkeeping::registry_promote_body},
+    {"registry_by_tag", Convention::FastCall, "(name, tag)", bookkeeping::registry_by_tag_body},
+    {"registry_dir", Convention::NoArgs, "()", bookkeeping::registry_dir_body},
+    {"export_powerbi", Convention::FastCall, "(name, table, x, y=None, y_pred=None)", bookkeeping::export_powerbi_body},
+    {"export_tableau_tds", Convention::FastCall, "(name, x, y=None, y_pred=None)", bookkeeping::export_tableau_tds_body},
+    {"export_tableau_csv", Convention::FastCall, "(name, x, y=None, y_pred=None)", bookkeeping::export_tableau_csv_body},
+    {"gpu_devices", Convention::NoArgs, "()", bookkeeping::gpu_devices_body},
+    {"gpu_set_backend", Convention::FastCall, "(backend=None)", bookkeeping::gpu_set_backend_body},
+    {"gpu_active_backend", Convention::NoArgs, "()", bookkeeping::gpu_active_backend_body},
+    {"cloud_plan", Convention::FastCall, "(n_rows, n_cols, mem_budget_mb=2048)", bookkeeping::cloud_plan_body},
+    {"cloud_resources", Convention::NoArgs, "()", bookkeeping::cloud_resources_body},
+    {"cloud_count_rows", Convention::FastCall, "(path, chunk_rows=100000, has_header=True, delimiter=\",\")", bookkeeping::cloud_count_rows_body},
     {"WorkerPool", Convention::Class, "", nullptr},
 };
 
@@ -308,12 +319,12 @@ constexpr FunctionRow kMlRows[] = {
 constexpr FunctionRow kLastRows[] = {
     {"build_grid", Convention::FastCall, "(charts, cols=3, gap=16, bg_color=\"#0a0f1c\", title=\"\", cell_height=None)", nullptr},
     {"grid", Convention::FastCall, "(charts, cols=3, gap=16, bg_color=\"#0a0f1c\", title=\"\", cell_height=None)", nullptr},
-    {"build_sysmon", Convention::FastCall, "(bg_color=\"#0a0f1c\", update_interval_ms=2000)", nullptr},
-    {"sysmon", Convention::FastCall, "(bg_color=\"#0a0f1c\", update_interval_ms=2000)", nullptr},
-    {"telemetry_consent", Convention::FastCall, "(enabled)", nullptr},
-    {"telemetry_path_fn", Convention::NoArgs, "()", nullptr},
-    {"get_metrics", Convention::NoArgs, "()", nullptr},
-    {"push_telemetry", Convention::FastCall, "(endpoint, token)", nullptr},
+    {"build_sysmon", Convention::FastCall, "(bg_color=\"#0a0f1c\", update_interval_ms=2000)", sysmon_body},
+    {"sysmon", Convention::FastCall, "(bg_color=\"#0a0f1c\", update_interval_ms=2000)", sysmon_body},
+    {"telemetry_consent", Convention::FastCall, "(enabled)", telemetry_consent_body},
+    {"telemetry_path_fn", Convention::NoArgs, "()", telemetry_path_fn_body},
+    {"get_metrics", Convention::NoArgs, "()", get_metrics_body},
+    {"push_telemetry", Convention::FastCall, "(endpoint, token)", push_telemetry_body},
 };
 
 constexpr AliasRow kAliasRows[] = {
