@@ -81,3 +81,10 @@ TEST(SearchTexts, CombinationsAndRanks) {
   EXPECT_EQ(ranks_by_mean({0.8, 0.9, 0.8}), (std::vector<uint64_t>{2, 1, 3}));
   EXPECT_EQ(ranks_by_mean({std::nan(""), 0.1}), (std::vector<uint64_t>{2, 1}));
 }
+
+TEST(SearchTexts, LabelsOrTargets) {
+  EXPECT_TRUE(search_reads_labels("LogisticRegression"));
+  EXPECT_TRUE(search_reads_labels("GradientBoostingClassifier"));
+  for (const char* name : {"NearestCentroid", "MultinomialNB", "BernoulliNB", "Ridge", "logisticregression"})
+    EXPECT_FALSE(search_reads_labels(name)) << name;
+}

@@ -257,6 +257,16 @@ std::vector<std::vector<size_t>> grid_combinations(const std::vector<std::vector
   return out;
 }
 
+bool search_reads_labels(std::string_view estimator) {
+  static constexpr std::string_view kLabelled[] = {
+      "LinearSVC",          "GaussianNB",         "SGDClassifier",         "RidgeClassifier",
+      "LogisticRegression", "AdaBoostClassifier", "KNeighborsClassifier", "DecisionTreeClassifier",
+      "RandomForestClassifier", "GradientBoostingClassifier"};
+  for (std::string_view name : kLabelled)
+    if (estimator == name) return true;
+  return false;
+}
+
 std::vector<uint64_t> ranks_by_mean(const std::vector<double>& means) {
   std::vector<size_t> order(means.size());
   std::iota(order.begin(), order.end(), size_t{0});

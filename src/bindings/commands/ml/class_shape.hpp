@@ -102,6 +102,9 @@ using CandidateValue = std::variant<int64_t, double, bool, std::string>;
 CandidateValue candidate_from_text(const std::string& text);
 // Every combination of value indices, the first parameter varying fastest.
 std::vector<std::vector<size_t>> grid_combinations(const std::vector<std::vector<std::string>>& values);
+// Whether a search's fit reads y as labels (the classifiers it knows by
+// name) rather than as targets.
+bool search_reads_labels(std::string_view estimator);
 // 1 for the highest mean, counting up; ties and NaN (last) in candidate order.
 std::vector<uint64_t> ranks_by_mean(const std::vector<double>& means);
 
