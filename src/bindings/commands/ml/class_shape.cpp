@@ -1,5 +1,7 @@
 #include "bindings/commands/ml/class_shape.hpp"
 
+#include "bindings/utils/number_text.hpp"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -130,37 +132,7 @@ size_t Params::index(std::string_view name) const {
   throw std::out_of_range("no parameter " + std::string(name) + " in " + shape_->name);
 }
 
-std::string plain_shortest(double v) {
-  if (std::isnan(v)) return "NaN";
-  if (std::isinf(v)) return v > 0 ? "inf" : "-inf";
-  char buf[64];
-  auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
-  std::string sci(buf, res.ptr);
-  const size_t e = sci.find('e');
-  std::string mantissa = sci.substr(0, e);
-  const int exponent = std::atoi(sci.c_str() + e + 1);
-  std::string sign;
-  if (!mantissa.empty() && mantissa[0] == '-') sign = "-", mantissa.erase(0, 1);
-  std::string digits;
-  for (char c : mantissa)
-    if (c != '.') digits += c;
-  // digits d0 d1 ... with the point after d0, shifted by the exponent.
-  const int point = 1 + exponent;
-  std::string out = sign;
-  if (point <= 0) {
-    out.append("0.");
-    out.append(static_cast<size_t>(-point), '0');
-    out.append(digits);
-  } else if (static_cast<size_t>(point) >= digits.size()) {
-    out.append(digits);
-    out.append(static_cast<size_t>(point) - digits.size(), '0');
-  } else {
-    out.append(digits, 0, static_cast<size_t>(point));
-    out.push_back('.');
-    out.append(digits, static_cast<size_t>(point));
-  }
-  return out;
-}
+std::string plain_shortest(double v) { return text::plain_decimal(v); }
 
 std::string repr_value(const ParamValue& v) {
   struct Visit {
