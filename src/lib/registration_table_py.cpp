@@ -14,6 +14,7 @@ using py::FunctionRow;
 // Bodies defined elsewhere, one line each as they arrive. Chart builders use
 // `charts::builder<&build_x_impl>` once their family command exists.
 #define ZQ_BODY(name) PyObject* name(py::Call&)
+ZQ_BODY(sysmon_body); ZQ_BODY(telemetry_consent_body); ZQ_BODY(telemetry_path_fn_body); ZQ_BODY(get_metrics_body); ZQ_BODY(push_telemetry_body);
 namespace bookkeeping { ZQ_BODY(ml_checkpoint_clear_body); ZQ_BODY(ml_checkpoint_list_body); }
 namespace bookkeeping { ZQ_BODY(task_new_body); ZQ_BODY(task_info_body); ZQ_BODY(task_list_body); ZQ_BODY(task_delete_body); ZQ_BODY(task_dir_body); ZQ_BODY(task_cleanup_body); }
 namespace bookkeeping { ZQ_BODY(registry_register_body); ZQ_BODY(registry_get_body); ZQ_BODY(registry_list_body); ZQ_BODY(registry_delete_body); ZQ_BODY(registry_clear_body); ZQ_BODY(registry_promote_body); ZQ_BODY(registry_by_tag_body); ZQ_BODY(registry_dir_body); }
@@ -21,67 +22,84 @@ namespace bookkeeping { ZQ_BODY(gpu_devices_body); ZQ_BODY(gpu_set_backend_body)
 namespace bookkeeping { ZQ_BODY(export_powerbi_body); ZQ_BODY(export_tableau_tds_body); ZQ_BODY(export_tableau_csv_body); }
 namespace bookkeeping { ZQ_BODY(cloud_plan_body); ZQ_BODY(cloud_resources_body); ZQ_BODY(cloud_count_rows_body); }
 }  // namespace zq::lib
-namespace zq::ml { ZQ_BODY(accuracy_score_body); }
-namespace zq::ml { ZQ_BODY(mean_squared_error_body); }
-namespace zq::ml { ZQ_BODY(mean_absolute_error_body); }
-namespace zq::ml { ZQ_BODY(r2_score_body); }
-namespace zq::ml { ZQ_BODY(root_mean_squared_error_body); }
-namespace zq::ml { ZQ_BODY(classification_report_body); }
-namespace zq::ml { ZQ_BODY(f1_score_body); }
-namespace zq::ml { ZQ_BODY(precision_score_body); }
-namespace zq::ml { ZQ_BODY(recall_score_body); }
-namespace zq::ml { ZQ_BODY(confusion_matrix_body); }
-namespace zq::ml { ZQ_BODY(ml_registry_body); }
-namespace zq::ml { ZQ_BODY(balanced_accuracy_score_body); }
-namespace zq::ml { ZQ_BODY(matthews_corrcoef_body); }
-namespace zq::ml { ZQ_BODY(cohen_kappa_score_body); }
-namespace zq::ml { ZQ_BODY(hamming_loss_body); }
-namespace zq::ml { ZQ_BODY(zero_one_loss_body); }
-namespace zq::ml { ZQ_BODY(jaccard_score_body); }
-namespace zq::ml { ZQ_BODY(fbeta_score_body); }
-namespace zq::ml { ZQ_BODY(log_loss_body); }
-namespace zq::ml { ZQ_BODY(binary_log_loss_body); }
-namespace zq::ml { ZQ_BODY(brier_score_loss_body); }
-namespace zq::ml { ZQ_BODY(hinge_loss_body); }
-namespace zq::ml { ZQ_BODY(roc_curve_body); }
-namespace zq::ml { ZQ_BODY(roc_auc_score_body); }
-namespace zq::ml { ZQ_BODY(precision_recall_curve_body); }
-namespace zq::ml { ZQ_BODY(average_precision_score_body); }
-namespace zq::ml { ZQ_BODY(median_absolute_error_body); }
-namespace zq::ml { ZQ_BODY(mean_squared_log_error_body); }
-namespace zq::ml { ZQ_BODY(root_mean_squared_log_error_body); }
-namespace zq::ml { ZQ_BODY(mean_pinball_loss_body); }
-namespace zq::ml { ZQ_BODY(mean_absolute_percentage_error_body); }
-namespace zq::ml { ZQ_BODY(explained_variance_score_body); }
-namespace zq::ml { ZQ_BODY(max_error_body); }
-namespace zq::ml { ZQ_BODY(silhouette_score_body); }
-namespace zq::ml { ZQ_BODY(davies_bouldin_score_body); }
-namespace zq::ml { ZQ_BODY(calinski_harabasz_score_body); }
-namespace zq::ml { ZQ_BODY(adjusted_rand_score_body); }
-namespace zq::ml { ZQ_BODY(normalized_mutual_info_score_body); }
-namespace zq::ml { ZQ_BODY(fowlkes_mallows_score_body); }
-namespace zq::ml { ZQ_BODY(homogeneity_score_body); }
-namespace zq::ml { ZQ_BODY(completeness_score_body); }
-namespace zq::ml { ZQ_BODY(v_measure_score_body); }
+
+namespace zq::ml {
+ZQ_BODY(accuracy_score_body);
+ZQ_BODY(mean_squared_error_body);
+ZQ_BODY(mean_absolute_error_body);
+ZQ_BODY(r2_score_body);
+ZQ_BODY(root_mean_squared_error_body);
+ZQ_BODY(classification_report_body);
+ZQ_BODY(f1_score_body);
+ZQ_BODY(precision_score_body);
+ZQ_BODY(recall_score_body);
+ZQ_BODY(confusion_matrix_body);
+ZQ_BODY(ml_registry_body);
+ZQ_BODY(balanced_accuracy_score_body);
+ZQ_BODY(matthews_corrcoef_body);
+ZQ_BODY(cohen_kappa_score_body);
+ZQ_BODY(hamming_loss_body);
+ZQ_BODY(zero_one_loss_body);
+ZQ_BODY(jaccard_score_body);
+ZQ_BODY(fbeta_score_body);
+ZQ_BODY(log_loss_body);
+ZQ_BODY(binary_log_loss_body);
+ZQ_BODY(brier_score_loss_body);
+ZQ_BODY(hinge_loss_body);
+ZQ_BODY(roc_curve_body);
+ZQ_BODY(roc_auc_score_body);
+ZQ_BODY(precision_recall_curve_body);
+ZQ_BODY(average_precision_score_body);
+ZQ_BODY(median_absolute_error_body);
+ZQ_BODY(mean_squared_log_error_body);
+ZQ_BODY(root_mean_squared_log_error_body);
+ZQ_BODY(mean_pinball_loss_body);
+ZQ_BODY(mean_absolute_percentage_error_body);
+ZQ_BODY(explained_variance_score_body);
+ZQ_BODY(max_error_body);
+ZQ_BODY(silhouette_score_body);
+ZQ_BODY(davies_bouldin_score_body);
+ZQ_BODY(calinski_harabasz_score_body);
+ZQ_BODY(adjusted_rand_score_body);
+ZQ_BODY(normalized_mutual_info_score_body);
+ZQ_BODY(fowlkes_mallows_score_body);
+ZQ_BODY(homogeneity_score_body);
+ZQ_BODY(completeness_score_body);
+ZQ_BODY(v_measure_score_body);
+}  // namespace zq::ml
+
 namespace zq::lib {
+ZQ_BODY(config_body);
+ZQ_BODY(reset_config_body);
+ZQ_BODY(theme_body);
+ZQ_BODY(themes_body);
+ZQ_BODY(reset_theme_fn_body);
+ZQ_BODY(set_global_background_body);
+ZQ_BODY(reset_global_background_body);
+ZQ_BODY(set_auto_display_body);
+ZQ_BODY(chart_variants_body);
+ZQ_BODY(params_body);
+ZQ_BODY(demo_body);
+ZQ_BODY(demos_body);
+ZQ_BODY(build_grid_body);
 
 namespace {
 
 // The twelve configuration functions, added to `zavaroza` right after
 // `__version__`.
 constexpr FunctionRow kConfigRows[] = {
-    {"set_global_background", Convention::FastCall, "(color)", nullptr},
-    {"reset_global_background", Convention::NoArgs, "()", nullptr},
-    {"set_auto_display", Convention::FastCall, "(enabled)", nullptr},
-    {"theme", Convention::FastCall, "(name)", nullptr},
-    {"reset_theme", Convention::NoArgs, "()", nullptr},
-    {"themes", Convention::NoArgs, "()", nullptr},
-    {"chart_variants", Convention::NoArgs, "()", nullptr},
-    {"demo", Convention::FastCall, "(chart, variant=None)", nullptr},
-    {"demos", Convention::NoArgs, "()", nullptr},
-    {"params", Convention::FastCall, "(chart=None, variant=None)", nullptr},
-    {"config", Convention::FastCall, "(*, font=None, font_size=None, title_size=None, border_radius=None, opacity=None, responsive=None, animation=None, animation_duration=None, crosshair=None, zoom=None, tooltip=None, locale=None, thousands_sep=None, margin=None, export_button=None, palette=None, background=None, gridlines=None, text_auto=None, text_position=None, text_angle=None, text_font_size=None, text_font_color=None, uniform_text_min_size=None, uniform_text_mode=None, bar_corner_radius=None)", nullptr},
-    {"reset_config", Convention::NoArgs, "()", nullptr},
+    {"set_global_background", Convention::FastCall, "(color)", set_global_background_body},
+    {"reset_global_background", Convention::NoArgs, "()", reset_global_background_body},
+    {"set_auto_display", Convention::FastCall, "(enabled)", set_auto_display_body},
+    {"theme", Convention::FastCall, "(name)", theme_body},
+    {"reset_theme", Convention::NoArgs, "()", reset_theme_fn_body},
+    {"themes", Convention::NoArgs, "()", themes_body},
+    {"chart_variants", Convention::NoArgs, "()", chart_variants_body},
+    {"demo", Convention::FastCall, "(chart, variant=None)", demo_body},
+    {"demos", Convention::NoArgs, "()", demos_body},
+    {"params", Convention::FastCall, "(chart=None, variant=None)", params_body},
+    {"config", Convention::FastCall, "(*, font=None, font_size=None, title_size=None, border_radius=None, opacity=None, responsive=None, animation=None, animation_duration=None, crosshair=None, zoom=None, tooltip=None, locale=None, thousands_sep=None, margin=None, export_button=None, palette=None, background=None, gridlines=None, text_auto=None, text_position=None, text_angle=None, text_font_size=None, text_font_color=None, uniform_text_min_size=None, uniform_text_mode=None, bar_corner_radius=None)", config_body},
+    {"reset_config", Convention::NoArgs, "()", reset_config_body},
 };
 
 // The plot module's function table (98 functions), with the four classes it
@@ -312,14 +330,14 @@ constexpr FunctionRow kMlRows[] = {
 
 // Added last to `zavaroza`; `build_grid` and `grid` replace earlier names.
 constexpr FunctionRow kLastRows[] = {
-    {"build_grid", Convention::FastCall, "(charts, cols=3, gap=16, bg_color=\"#0a0f1c\", title=\"\", cell_height=None)", nullptr},
-    {"grid", Convention::FastCall, "(charts, cols=3, gap=16, bg_color=\"#0a0f1c\", title=\"\", cell_height=None)", nullptr},
-    {"build_sysmon", Convention::FastCall, "(bg_color=\"#0a0f1c\", update_interval_ms=2000)", nullptr},
-    {"sysmon", Convention::FastCall, "(bg_color=\"#0a0f1c\", update_interval_ms=2000)", nullptr},
-    {"telemetry_consent", Convention::FastCall, "(enabled)", nullptr},
-    {"telemetry_path_fn", Convention::NoArgs, "()", nullptr},
-    {"get_metrics", Convention::NoArgs, "()", nullptr},
-    {"push_telemetry", Convention::FastCall, "(endpoint, token)", nullptr},
+    {"build_grid", Convention::FastCall, "(charts, cols=3, gap=16, bg_color=\"#0a0f1c\", title=\"\", cell_height=None)", build_grid_body},
+    {"grid", Convention::FastCall, "(charts, cols=3, gap=16, bg_color=\"#0a0f1c\", title=\"\", cell_height=None)", build_grid_body},
+    {"build_sysmon", Convention::FastCall, "(bg_color=\"#0a0f1c\", update_interval_ms=2000)", sysmon_body},
+    {"sysmon", Convention::FastCall, "(bg_color=\"#0a0f1c\", update_interval_ms=2000)", sysmon_body},
+    {"telemetry_consent", Convention::FastCall, "(enabled)", telemetry_consent_body},
+    {"telemetry_path_fn", Convention::NoArgs, "()", telemetry_path_fn_body},
+    {"get_metrics", Convention::NoArgs, "()", get_metrics_body},
+    {"push_telemetry", Convention::FastCall, "(endpoint, token)", push_telemetry_body},
 };
 
 constexpr AliasRow kAliasRows[] = {

@@ -179,3 +179,25 @@ def test_highest_version_in_an_edited_file(tmp_path):
         tmp_path,
     )
     assert out == ["model 'm' has no version number left", 4294967295]
+
+
+def test_default_folder_owned_by_another_user_refused(tmp_path):
+    code = """
+        res = []
+        for f in (v.registry_dir, v.registry_list):
+            try:
+                res.append(f())
+            except OSError as e:
+                res.append("OSError: " + str(e))
+        print(json.dumps(res))
+        """
+    folder = tmp_path / "home" / ".zavaroza" / "registry"
+    assert run(code, tmp_path, registry=None) == [str(folder), []]
+    assert os.stat(folder).st_mode & 0o777 == 0o700
+    if os.geteuid() != 0:
+        import pytest
+
+        pytest.skip("changing the owner needs root")
+    os.chown(folder, 12345, 12345)
+    out = run(code, tmp_path, registry=None)
+    assert all(x.startswith("OSError: model registry folder refused: ") and "owned by another user" in x for x in out)

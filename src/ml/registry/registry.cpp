@@ -22,16 +22,17 @@ RegistryDir registry_dir_resolve() {
     return {p, {}};
   }
   fs::path base;
-  if (auto u = env_text("USERPROFILE")) {
+  if (auto u = env_text("USERPROFILE"); u && !u->empty()) {
     base = *u;
-  } else if (auto h = env_text("HOME")) {
-    base = *h;
   } else {
     base = cache::user_home();
   }
   if (base.empty()) return {{}, "no home folder is known for the model registry; set ZAVAROZA_REGISTRY_DIR"};
   fs::path p = base / ".zavaroza" / "registry";
-  cache::ensure_dir(p);
+  // The default folder is the user's own: made private, and refused when
+  // someone else owns it or it is a link.
+  if (std::string why = cache::ensure_private_dir(p); !why.empty())
+    return {p, "model registry folder refused: " + why};
   return {p, {}};
 }
 
@@ -55,7 +56,7 @@ std::string dated_suffix() {
 // Loads the index; a file that exists but does not read is moved aside.
 RegistryIndex load_index() {
   RegistryDir d = registry_dir_resolve();
-  if (!d.ok()) return {};
+  if (!d.ok()) throw RegistryError(d.error);
   const fs::path p = d.path / "index.json";
   std::string text;
   int err = cache::read_file_nofollow(p, text);
@@ -105,7 +106,7 @@ auto with_index(F&& f) {
 
 void save(const RegistryIndex& index) {
   RegistryDir d = registry_dir_resolve();
-  if (!d.ok()) return;
+  if (!d.ok()) throw RegistryError(d.error);
   // A failed write leaves the in-memory change for the next save.
   cache::write_file_replace(d.path / "index.json", registry_index_to_json(index));
 }

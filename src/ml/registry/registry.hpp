@@ -34,10 +34,12 @@ struct RegistryDir {
   bool ok() const { return error.empty(); }
 };
 
-// ZAVAROZA_REGISTRY_DIR when set and valid UTF-8 (unchanged); else USERPROFILE,
-// else HOME, else the user's home from the password database, joined with
-// ".zavaroza/registry". Created when missing (failures ignored). There is no
-// fallback to a shared temporary folder.
+// ZAVAROZA_REGISTRY_DIR when set and valid UTF-8 (unchanged, created when
+// missing, failures ignored); else USERPROFILE, else HOME, else the user's
+// home from the password database, joined with ".zavaroza/registry", created
+// with mode 0700 and refused unless it is a directory of the current user.
+// There is no fallback to a shared temporary folder: without a usable folder
+// every registry operation fails with RegistryError.
 RegistryDir registry_dir_resolve();
 
 ModelRecord registry_register_record(std::string name, std::string kind, std::string payload,

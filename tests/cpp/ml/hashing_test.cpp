@@ -45,13 +45,13 @@ TEST(SipHash, ReferenceVectors) {
   }
 }
 
-TEST(Fingerprint, ByteLayout) {
+TEST(FitFingerprint, ByteLayout) {
   // 19 name bytes, two counts, then the first four and the last four values.
   const std::vector<double> x = {1, 2, 3, 4};
   EXPECT_EQ(Fingerprint("StandardScaler.fit").matrix(x, 2, 2).finish(), 0x3a307dfdb2b09abeULL);
 }
 
-TEST(Fingerprint, SampleRules) {
+TEST(FitFingerprint, SampleRules) {
   auto of = [](std::vector<double> v, uint64_t rows, uint64_t cols) {
     return Fingerprint("f").matrix(v, rows, cols).finish();
   };
@@ -78,7 +78,7 @@ TEST(Fingerprint, SampleRules) {
   EXPECT_NE(Fingerprint("f").labels(a).finish(), Fingerprint("f").labels(b).finish());
 }
 
-TEST(Fingerprint, ParamReal) {
+TEST(FitFingerprint, ParamReal) {
   EXPECT_EQ(param_real(1.0), "1");
   EXPECT_EQ(param_real(1e-4), "0.0001");
   EXPECT_EQ(param_real(-0.5), "-0.5");

@@ -56,3 +56,35 @@ TEST(MlRows, RowsAndCombos) {
   EXPECT_EQ(combo.at("alpha"), "1");
   EXPECT_EQ(combo.at("fit_intercept"), "true");
 }
+
+TEST(SearchTexts, CandidateValues) {
+  EXPECT_EQ(std::get<int64_t>(candidate_from_text("1")), 1);
+  EXPECT_EQ(std::get<double>(candidate_from_text("0.5")), 0.5);
+  EXPECT_EQ(std::get<double>(candidate_from_text("0.0001")), 1e-4);
+  EXPECT_EQ(std::get<int64_t>(candidate_from_text("1e3")), 1000);
+  EXPECT_EQ(std::get<double>(candidate_from_text("-2.5e0")), -2.5);
+  EXPECT_EQ(std::get<int64_t>(candidate_from_text("-25e-1")), -2);  // truncated toward zero
+  EXPECT_EQ(std::get<int64_t>(candidate_from_text("nan")), 0);
+  EXPECT_EQ(std::get<int64_t>(candidate_from_text("inf")), std::numeric_limits<int64_t>::max());
+  EXPECT_EQ(std::get<int64_t>(candidate_from_text("-1e300")), std::numeric_limits<int64_t>::min());
+  EXPECT_TRUE(std::get<bool>(candidate_from_text("true")));
+  EXPECT_FALSE(std::get<bool>(candidate_from_text("False")));
+  for (const char* text : {"TRUE", "auto", "", " 1", "0x10", "1.0.0"})
+    EXPECT_EQ(std::get<std::string>(candidate_from_text(text)), text);
+}
+
+TEST(SearchTexts, CombinationsAndRanks) {
+  const auto combos = grid_combinations({{"0.1", "1"}, {"true", "false"}});
+  EXPECT_EQ(combos, (std::vector<std::vector<size_t>>{{0, 0}, {1, 0}, {0, 1}, {1, 1}}));
+  EXPECT_TRUE(grid_combinations({}).empty());
+  EXPECT_TRUE(grid_combinations({{"a"}, {}}).empty());
+  EXPECT_EQ(ranks_by_mean({0.8, 0.9, 0.8}), (std::vector<uint64_t>{2, 1, 3}));
+  EXPECT_EQ(ranks_by_mean({std::nan(""), 0.1}), (std::vector<uint64_t>{2, 1}));
+}
+
+TEST(SearchTexts, LabelsOrTargets) {
+  EXPECT_TRUE(search_reads_labels("LogisticRegression"));
+  EXPECT_TRUE(search_reads_labels("GradientBoostingClassifier"));
+  for (const char* name : {"NearestCentroid", "MultinomialNB", "BernoulliNB", "Ridge", "logisticregression"})
+    EXPECT_FALSE(search_reads_labels(name)) << name;
+}

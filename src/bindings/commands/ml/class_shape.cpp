@@ -1,8 +1,13 @@
 #include "bindings/commands/ml/class_shape.hpp"
 
+#include "bindings/utils/number_text.hpp"
+
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
+#include <numeric>
 #include <stdexcept>
 
 namespace zq::ml {
@@ -127,37 +132,7 @@ size_t Params::index(std::string_view name) const {
   throw std::out_of_range("no parameter " + std::string(name) + " in " + shape_->name);
 }
 
-std::string plain_shortest(double v) {
-  if (std::isnan(v)) return "NaN";
-  if (std::isinf(v)) return v > 0 ? "inf" : "-inf";
-  char buf[64];
-  auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
-  std::string sci(buf, res.ptr);
-  const size_t e = sci.find('e');
-  std::string mantissa = sci.substr(0, e);
-  const int exponent = std::atoi(sci.c_str() + e + 1);
-  std::string sign;
-  if (!mantissa.empty() && mantissa[0] == '-') sign = "-", mantissa.erase(0, 1);
-  std::string digits;
-  for (char c : mantissa)
-    if (c != '.') digits += c;
-  // digits d0 d1 ... with the point after d0, shifted by the exponent.
-  const int point = 1 + exponent;
-  std::string out = sign;
-  if (point <= 0) {
-    out.append("0.");
-    out.append(static_cast<size_t>(-point), '0');
-    out.append(digits);
-  } else if (static_cast<size_t>(point) >= digits.size()) {
-    out.append(digits);
-    out.append(static_cast<size_t>(point) - digits.size(), '0');
-  } else {
-    out.append(digits, 0, static_cast<size_t>(point));
-    out.push_back('.');
-    out.append(digits, static_cast<size_t>(point));
-  }
-  return out;
-}
+std::string plain_shortest(double v) { return text::plain_decimal(v); }
 
 std::string repr_value(const ParamValue& v) {
   struct Visit {
@@ -217,6 +192,64 @@ std::string shape_doc(const ClassShape& shape) {
       out += std::string("\n") + a.name + " : " + a.type + "\n    " + a.description;
   }
   return out;
+}
+
+CandidateValue candidate_from_text(const std::string& text) {
+  // Decimal or exponent forms, "inf" and "nan"; no hexadecimal, no spaces.
+  const bool plain = !text.empty() && text.find_first_of("xX \t\n") == std::string::npos;
+  if (plain) {
+    char* end = nullptr;
+    const double v = std::strtod(text.c_str(), &end);
+    if (end == text.c_str() + text.size()) {
+      if (text.find('.') != std::string::npos) return v;
+      if (std::isnan(v)) return int64_t{0};
+      if (v >= 9223372036854775807.0) return std::numeric_limits<int64_t>::max();
+      if (v <= -9223372036854775808.0) return std::numeric_limits<int64_t>::min();
+      return static_cast<int64_t>(v);
+    }
+  }
+  if (text == "true" || text == "True") return true;
+  if (text == "false" || text == "False") return false;
+  return text;
+}
+
+std::vector<std::vector<size_t>> grid_combinations(const std::vector<std::vector<std::string>>& values) {
+  size_t total = values.empty() ? 0 : 1;
+  for (const auto& v : values) total *= v.size();
+  std::vector<std::vector<size_t>> out;
+  out.reserve(total);
+  std::vector<size_t> choice(values.size(), 0);
+  for (size_t c = 0; c < total; ++c) {
+    out.push_back(choice);
+    for (size_t p = 0; p < choice.size(); ++p) {
+      if (++choice[p] < values[p].size()) break;
+      choice[p] = 0;
+    }
+  }
+  return out;
+}
+
+bool search_reads_labels(std::string_view estimator) {
+  static constexpr std::string_view kLabelled[] = {
+      "LinearSVC",          "GaussianNB",         "SGDClassifier",         "RidgeClassifier",
+      "LogisticRegression", "AdaBoostClassifier", "KNeighborsClassifier", "DecisionTreeClassifier",
+      "RandomForestClassifier", "GradientBoostingClassifier"};
+  for (std::string_view name : kLabelled)
+    if (estimator == name) return true;
+  return false;
+}
+
+std::vector<uint64_t> ranks_by_mean(const std::vector<double>& means) {
+  std::vector<size_t> order(means.size());
+  std::iota(order.begin(), order.end(), size_t{0});
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+    if (std::isnan(means[a])) return false;
+    if (std::isnan(means[b])) return true;
+    return means[a] > means[b];
+  });
+  std::vector<uint64_t> ranks(means.size());
+  for (size_t r = 0; r < order.size(); ++r) ranks[order[r]] = r + 1;
+  return ranks;
 }
 
 }  // namespace zq::ml

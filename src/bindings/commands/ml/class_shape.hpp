@@ -95,4 +95,17 @@ std::string shape_doc(const ClassShape& shape);
 // The default texts of a signature, by parameter, in order.
 std::vector<std::pair<std::string, std::string>> signature_defaults(std::string_view signature);
 
+// Search grids keep candidate values as texts. A stored text read back:
+// a number without "." is an int (truncated, NaN 0, saturated), with "." a
+// float; "true"/"True" and "false"/"False" are bools; anything else a str.
+using CandidateValue = std::variant<int64_t, double, bool, std::string>;
+CandidateValue candidate_from_text(const std::string& text);
+// Every combination of value indices, the first parameter varying fastest.
+std::vector<std::vector<size_t>> grid_combinations(const std::vector<std::vector<std::string>>& values);
+// Whether a search's fit reads y as labels (the classifiers it knows by
+// name) rather than as targets.
+bool search_reads_labels(std::string_view estimator);
+// 1 for the highest mean, counting up; ties and NaN (last) in candidate order.
+std::vector<uint64_t> ranks_by_mean(const std::vector<double>& means);
+
 }  // namespace zq::ml

@@ -234,4 +234,36 @@ std::vector<double> float_sequence(const py::Call& call, std::string_view name) 
   return call.f64_sequence(name);
 }
 
+namespace {
+// The array when it can be read in place as doubles, else null.
+PyArrayObject* in_place_doubles(PyObject* o) {
+  PyArrayObject* a = array_of(o, 1);
+  if (a == nullptr || kind_of(a) != Kind::F64 || !PyArray_ISALIGNED(a)) return nullptr;
+  if (PyArray_DIM(a, 0) > 1 && PyArray_STRIDE(a, 0) != static_cast<npy_intp>(sizeof(double))) return nullptr;
+  return a;
+}
+DoubleView view_of(PyArrayObject* a) {
+  DoubleView v;
+  v.keep = py::Ref::borrow(reinterpret_cast<PyObject*>(a));
+  v.view = {reinterpret_cast<const double*>(PyArray_DATA(a)), static_cast<size_t>(PyArray_DIM(a, 0))};
+  return v;
+}
+DoubleView owning(std::vector<double> values) {
+  DoubleView v;
+  v.owned = std::move(values);
+  v.view = v.owned;
+  return v;
+}
+}  // namespace
+
+DoubleView targets_view(PyObject* y) {
+  if (PyArrayObject* a = in_place_doubles(y)) return view_of(a);
+  return owning(ml_extract_targets(y));
+}
+
+DoubleView float_sequence_view(const py::Call& call, std::string_view name) {
+  if (PyArrayObject* a = in_place_doubles(call.arg(name))) return view_of(a);
+  return owning(float_sequence(call, name));
+}
+
 }  // namespace zq::ml

@@ -3,6 +3,9 @@
 // native vectors back to Python as NumPy arrays without a copy.
 #pragma once
 #include "bindings/python/call.hpp"
+#include "bindings/python/ref.hpp"
+
+#include <span>
 
 #include <cstdint>
 #include <string_view>
@@ -31,5 +34,18 @@ PyObject* ml_labels_to_numpy(std::vector<int32_t> labels);
 // items convert the same way.
 std::vector<int32_t> label_sequence(const py::Call& call, std::string_view name);
 std::vector<double> float_sequence(const py::Call& call, std::string_view name);
+
+// Doubles read for the duration of one call: a contiguous, aligned 1-D
+// float64 array is read in place (the array is kept alive), anything else is
+// copied by the reader. Only for bodies that hold the interpreter lock
+// throughout and never call back into Python while the view is in use.
+struct DoubleView {
+  std::vector<double> owned;
+  std::span<const double> view;
+  py::Ref keep;
+  operator std::span<const double>() const { return view; }
+};
+DoubleView targets_view(PyObject* y);                                 // as ml_extract_targets
+DoubleView float_sequence_view(const py::Call& call, std::string_view name);  // as float_sequence
 
 }  // namespace zq::ml

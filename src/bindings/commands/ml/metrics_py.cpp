@@ -56,18 +56,18 @@ LabelPair label_sequences(Call& call, const char* a = "y_true", const char* b = 
 }
 
 struct TargetPair {
-  std::vector<double> t, p;
+  DoubleView t, p;
 };
 TargetPair read_targets(Call& call) {
   TargetPair out;
-  out.t = ml_extract_targets(call.arg("y_true"));
-  out.p = ml_extract_targets(call.arg("y_pred"));
+  out.t = targets_view(call.arg("y_true"));
+  out.p = targets_view(call.arg("y_pred"));
   return out;
 }
 TargetPair target_sequences(Call& call) {
   TargetPair out;
-  out.t = float_sequence(call, "y_true");
-  out.p = float_sequence(call, "y_pred");
+  out.t = float_sequence_view(call, "y_true");
+  out.p = float_sequence_view(call, "y_pred");
   return out;
 }
 
@@ -100,7 +100,7 @@ PyObject* target_sequence_score(Call& call) {
 template <double (*Core)(mt::Labels, mt::Values, int32_t)>
 PyObject* ranking_score(Call& call) {
   std::vector<int32_t> t = label_sequence(call, "y_true");
-  std::vector<double> s = float_sequence(call, "y_score");
+  DoubleView s = float_sequence_view(call, "y_score");
   int32_t pos = call.i32("pos_label");
   return score(Core(t, s, pos));
 }
@@ -114,7 +114,7 @@ PyObject* list_of(const std::vector<double>& v) {
 template <mt::Curve (*Core)(mt::Labels, mt::Values, int32_t)>
 PyObject* curve(Call& call) {
   std::vector<int32_t> t = label_sequence(call, "y_true");
-  std::vector<double> s = float_sequence(call, "y_score");
+  DoubleView s = float_sequence_view(call, "y_score");
   int32_t pos = call.i32("pos_label");
   mt::Curve c = Core(t, s, pos);
   py::Ref a = py::Ref::steal(list_of(c.first));
@@ -182,7 +182,7 @@ PyObject* roc_auc_score_body(Call& call) { return ranking_score<mt::roc_auc_scor
 PyObject* average_precision_score_body(Call& call) { return ranking_score<mt::average_precision_score_core>(call); }
 PyObject* binary_log_loss_body(Call& call) {
   std::vector<int32_t> t = label_sequence(call, "y_true");
-  std::vector<double> s = float_sequence(call, "y_score");
+  DoubleView s = float_sequence_view(call, "y_score");
   double eps = call.f64("eps");
   return score(mt::binary_log_loss_core(t, s, eps));
 }
@@ -194,12 +194,12 @@ PyObject* log_loss_body(Call& call) {
 }
 PyObject* brier_score_loss_body(Call& call) {
   std::vector<int32_t> t = label_sequence(call, "y_true");
-  std::vector<double> s = float_sequence(call, "y_score");
+  DoubleView s = float_sequence_view(call, "y_score");
   return score(mt::brier_score_loss_core(t, s));
 }
 PyObject* hinge_loss_body(Call& call) {
   std::vector<int32_t> t = label_sequence(call, "y_true");
-  std::vector<double> d = float_sequence(call, "pred_decision");
+  DoubleView d = float_sequence_view(call, "pred_decision");
   return score(mt::hinge_loss_core(t, d));
 }
 

@@ -25,6 +25,13 @@ struct PipelineRecord : py::Record {
 
 PipelineRecord& pipeline(PyObject* self) { return py::record_as<PipelineRecord>(self, "Pipeline"); }
 
+// Drops a pending error that only decides a fallback; an internal failure
+// that came back through Python is never dropped.
+void drop_error() {
+  if (PyErr_ExceptionMatches(py::internal_failure_type())) py::throw_current_error();
+  PyErr_Clear();
+}
+
 // The bound method `name` of a step, or null when the step has none.
 Ref method_of(PyObject* step, const char* name) {
   PyObject* m = PyObject_GetAttrString(step, name);
@@ -63,13 +70,13 @@ bool refuses_two_arguments(PyObject* fn, PyObject* x, PyObject* y) {
   Ref inspect = Ref::steal(PyImport_ImportModule("inspect"));
   Ref sig = inspect ? Ref::steal(PyObject_CallMethod(inspect.get(), "signature", "O", fn)) : Ref();
   if (!sig) {
-    PyErr_Clear();
+    drop_error();
     return false;
   }
   Ref bound = Ref::steal(PyObject_CallMethod(sig.get(), "bind", "OO", x, y));
   if (bound) return false;
   const bool refused = PyErr_ExceptionMatches(PyExc_TypeError);
-  PyErr_Clear();
+  drop_error();
   return refused;
 }
 
@@ -122,7 +129,7 @@ std::vector<double> floats_or_empty(PyObject* o) {
   try {
     return py::to_f64_sequence(o);
   } catch (const py::ErrorAlreadySet&) {
-    PyErr_Clear();
+    drop_error();
     return {};
   }
 }
@@ -136,7 +143,7 @@ bool integral_predictions(PyObject* pred) {
   if (PyUnicode_Check(pred) || !PySequence_Check(pred)) return false;
   Ref it = Ref::steal(PyObject_GetIter(pred));
   if (!it) {
-    PyErr_Clear();
+    drop_error();
     return false;
   }
   bool any = false;
@@ -144,7 +151,7 @@ bool integral_predictions(PyObject* pred) {
     if (PyFloat_Check(item.get()) || !PyIndex_Check(item.get())) return false;
     any = true;
   }
-  if (PyErr_Occurred()) PyErr_Clear();
+  if (PyErr_Occurred()) drop_error();
   return any;
 }
 
@@ -248,7 +255,7 @@ bool is_combining_mark(Py_UCS4 ch) {
   Ref text = Ref::steal(PyUnicode_FromOrdinal(static_cast<int>(ch)));
   Ref category = data && text ? Ref::steal(PyObject_CallMethod(data.get(), "category", "O", text.get())) : Ref();
   if (!category) {
-    PyErr_Clear();
+    drop_error();
     return false;
   }
   const char* c = PyUnicode_AsUTF8(category.get());

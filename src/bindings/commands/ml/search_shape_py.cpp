@@ -5,10 +5,6 @@
 #include "bindings/python/ref.hpp"
 
 #include <algorithm>
-#include <cerrno>
-#include <cmath>
-#include <cstdlib>
-#include <numeric>
 
 namespace zq::ml {
 
@@ -86,20 +82,6 @@ PyObject* best_params_getter(PyObject* self) {
   return dict.release();
 }
 
-// Ranks by descending mean, ties (and NaN, last) in candidate order.
-std::vector<uint64_t> ranks_of(const std::vector<double>& means) {
-  std::vector<size_t> order(means.size());
-  std::iota(order.begin(), order.end(), 0);
-  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-    if (std::isnan(means[a])) return false;
-    if (std::isnan(means[b])) return true;
-    return means[a] > means[b];
-  });
-  std::vector<uint64_t> ranks(means.size());
-  for (size_t r = 0; r < order.size(); ++r) ranks[order[r]] = r + 1;
-  return ranks;
-}
-
 PyObject* cv_results_getter(PyObject* self) {
   SearchRecord& s = search_record(self);
   py::ReadBorrow hold(self);
@@ -107,7 +89,7 @@ PyObject* cv_results_getter(PyObject* self) {
   set_item(dict.get(), "mean_test_score", float_list(s.mean_test_score));
   set_item(dict.get(), "std_test_score", float_list(s.std_test_score));
   if (s.kind != SearchKind::Grid) return dict.release();
-  const auto combos = grid_combinations(s);
+  const auto combos = grid_combinations(s.values);
   Ref params = Ref::steal(py::check(PyList_New(static_cast<Py_ssize_t>(combos.size()))));
   for (size_t c = 0; c < combos.size(); ++c) {
     Ref one = Ref::steal(py::check(PyDict_New()));
@@ -116,7 +98,7 @@ PyObject* cv_results_getter(PyObject* self) {
     PyList_SET_ITEM(params.get(), static_cast<Py_ssize_t>(c), one.release());
   }
   set_item(dict.get(), "params", params.release());
-  const std::vector<uint64_t> ranks = ranks_of(s.mean_test_score);
+  const std::vector<uint64_t> ranks = ranks_by_mean(s.mean_test_score);
   Ref rank_list = Ref::steal(py::check(PyList_New(static_cast<Py_ssize_t>(ranks.size()))));
   for (size_t i = 0; i < ranks.size(); ++i)
     PyList_SET_ITEM(rank_list.get(), static_cast<Py_ssize_t>(i), py::new_uint(ranks[i]));
@@ -193,38 +175,13 @@ std::string candidate_text(PyObject* value) {
 }
 
 PyObject* candidate_value(const std::string& text) {
-  const bool plain = !text.empty() && text.find_first_of("xX \t\n") == std::string::npos;
-  if (plain) {
-    char* end = nullptr;
-    errno = 0;
-    const double v = std::strtod(text.c_str(), &end);
-    if (end == text.c_str() + text.size()) {
-      if (text.find('.') != std::string::npos) return py::new_float(v);
-      if (std::isnan(v)) return py::new_int(0);
-      if (v >= 9223372036854775807.0) return py::new_int(std::numeric_limits<int64_t>::max());
-      if (v <= -9223372036854775808.0) return py::new_int(std::numeric_limits<int64_t>::min());
-      return py::new_int(static_cast<int64_t>(v));
-    }
-  }
-  if (text == "true" || text == "True") return py::new_bool(true);
-  if (text == "false" || text == "False") return py::new_bool(false);
-  return py::new_text(text);
-}
-
-std::vector<std::vector<size_t>> grid_combinations(const SearchRecord& s) {
-  size_t total = s.names.empty() ? 0 : 1;
-  for (const auto& v : s.values) total *= v.size();
-  std::vector<std::vector<size_t>> out;
-  out.reserve(total);
-  std::vector<size_t> choice(s.names.size(), 0);
-  for (size_t c = 0; c < total; ++c) {
-    out.push_back(choice);
-    for (size_t p = 0; p < choice.size(); ++p) {
-      if (++choice[p] < s.values[p].size()) break;
-      choice[p] = 0;
-    }
-  }
-  return out;
+  struct Visit {
+    PyObject* operator()(int64_t v) const { return py::new_int(v); }
+    PyObject* operator()(double v) const { return py::new_float(v); }
+    PyObject* operator()(bool v) const { return py::new_bool(v); }
+    PyObject* operator()(const std::string& v) const { return py::new_text(v); }
+  };
+  return std::visit(Visit{}, candidate_from_text(text));
 }
 
 PyObject* search_construct(PyTypeObject* type, Call& call) {

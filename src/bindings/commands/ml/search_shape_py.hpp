@@ -40,8 +40,6 @@ SearchRecord& search_record(PyObject* self);
 std::string candidate_text(PyObject* value);
 // A stored text back as a Python value (int, float, bool or str).
 PyObject* candidate_value(const std::string& text);
-// Every combination of the grid, the first parameter varying fastest.
-std::vector<std::vector<size_t>> grid_combinations(const SearchRecord& s);
 
 PyObject* search_construct(PyTypeObject* type, py::Call& call);
 
