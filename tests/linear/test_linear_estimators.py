@@ -308,3 +308,21 @@ def test_fits_leave_completed_task_records(tmp_path):
     # Lasso opens no record, a refused fit none either; the checkpoint of id 4242 stays running.
     assert kinds == sorted([("PyRidge.fit", "completed"), ("PyLinearSVC.fit", "completed"),
                             ("ElasticNet.fit", "completed"), ("fit", "running")])
+
+
+def test_checkpoint_id_resumes_from_the_task_file(tmp_path):
+    out = run_child(
+        """
+        x = [[float(i), float(i % 3)] for i in range(30)]
+        y = [float(i) for i in range(30)]
+        first = v.ElasticNet(max_iter=45, tol=0.0)
+        first.fit(x, y, checkpoint_id=99)           # saves after sweeps 20 and 40
+        again = v.ElasticNet(max_iter=40, tol=0.0)
+        again.fit(x, y, checkpoint_id=99)           # resumes at sweep 40: nothing left to run
+        other = v.ElasticNet(alpha=0.5, max_iter=40, tol=0.0)
+        other.fit(x, y, checkpoint_id=99)           # another fit never takes those weights
+        print(json.dumps([first.n_iter_, again.n_iter_, other.n_iter_, v.task_info(99)["status"]]))
+        """,
+        tmp_path,
+    )
+    assert out == [45, 0, 40, "running"]
