@@ -361,6 +361,13 @@ std::int32_t logistic_predict_row(const LogisticModel& model, std::span<const do
   return model.classes[best];
 }
 
+void logistic_predict_rows(const LogisticModel& model, const linalg::MatrixView& x, std::size_t start,
+                           std::size_t end, std::span<std::int32_t> out) {
+  if (end > x.n_rows) throw std::out_of_range("row past the end of X");
+  if (end > start && out.size() < end - start) throw std::invalid_argument("output shorter than the row range");
+  for (std::size_t i = start; i < end; ++i) out[i - start] = logistic_predict_row(model, x.row_span(i));
+}
+
 std::vector<std::int32_t> logistic_collect_class_predictions(const LogisticModel& model, const linalg::MatrixView& x,
                                                              std::size_t start, std::size_t end) {
   if (end > x.n_rows) throw std::out_of_range("row past the end of X");

@@ -40,6 +40,9 @@ double stable_sigmoid(double v);
 
 // Label of one row; a model never fitted raises InputError.
 std::int32_t logistic_predict_row(const LogisticModel& model, std::span<const double> row);
+// Writes the labels of rows [start, end) into out[0 .. end - start).
+void logistic_predict_rows(const LogisticModel& model, const linalg::MatrixView& x, std::size_t start,
+                           std::size_t end, std::span<std::int32_t> out);
 std::vector<std::int32_t> logistic_collect_class_predictions(const LogisticModel& model, const linalg::MatrixView& x,
                                                              std::size_t start, std::size_t end);
 // Serial below 512 rows, on the pool from 512 rows; the same labels either way.

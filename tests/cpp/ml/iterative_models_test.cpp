@@ -121,6 +121,9 @@ TEST(Logistic, PredictionRulesAndPoolCutOff) {
   m.coef = {1.0, -1.0};
   auto pooled = logistic_predict_labels(m, mv(x, 512, 2));
   EXPECT_EQ(pooled, logistic_collect_class_predictions(m, mv(x, 512, 2), 0, 512));
+  std::vector<std::int32_t> part(10);
+  logistic_predict_rows(m, mv(x, 512, 2), 100, 110, part);
+  EXPECT_EQ(part, std::vector<std::int32_t>(pooled.begin() + 100, pooled.begin() + 110));
 }
 
 TEST(Logistic, TwoLoopWithoutHistoryIsTheGradient) {
