@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <memory>
 #include <stdexcept>
 
 namespace zq::ml::linear {
@@ -13,6 +15,7 @@ namespace zq::ml::linear {
 namespace {
 
 constexpr std::size_t kPrepSerialCells = 100000;
+constexpr std::size_t kPrepTileRows = 512;
 constexpr std::size_t kGramMaxCols = 256;
 constexpr std::size_t kGramMinCells = 200000;
 constexpr std::size_t kGramBlock = 4096;
@@ -30,6 +33,76 @@ double dot4(const double* a, const double* b, std::size_t n) {
   }
   for (; k < n; ++k) s0 += a[k] * b[k];
   return ((s0 + s1) + s2) + s3;
+}
+
+// Two doubles side by side; lane-wise IEEE operations, so pairing the
+// accumulators s0/s1 and s2/s3 of a dot product keeps its results.
+typedef double v2 __attribute__((vector_size(16)));
+
+inline v2 load2(const double* p) {
+  v2 v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+// The upper triangle of the Gram matrix of rows [begin, end) of the
+// column-major working copy, every entry the four-accumulator dot product
+// dot4(column b, column a) over those rows. The rows are walked in slices
+// that stay in cache, and four entries advance together; each entry still
+// adds its products in the same order as one dot4 call.
+void gram_block(const double* xc, std::size_t n, std::size_t p, std::size_t begin, std::size_t end, double* g) {
+  constexpr std::size_t kSlice = 512;  // a multiple of four
+  std::vector<v2> acc(p * p * 2, v2{0.0, 0.0});  // entry (a, b): {s0, s1}, {s2, s3}
+  for (std::size_t slice = begin; slice < end; slice += kSlice) {
+    const std::size_t stop = std::min(end, slice + kSlice);
+    const std::size_t whole = slice + ((stop - slice) / 4) * 4;
+    for (std::size_t a = 0; a < p; ++a) {
+      const double* ca = xc + a * n;
+      std::size_t b = a;
+      for (; b + 4 <= p; b += 4) {
+        const double* c0 = xc + b * n;
+        const double* c1 = c0 + n;
+        const double* c2 = c1 + n;
+        const double* c3 = c2 + n;
+        v2* s = &acc[(a * p + b) * 2];
+        v2 l0 = s[0], h0 = s[1], l1 = s[2], h1 = s[3], l2 = s[4], h2 = s[5], l3 = s[6], h3 = s[7];
+        for (std::size_t k = slice; k < whole; k += 4) {
+          const v2 al = load2(ca + k), ah = load2(ca + k + 2);
+          l0 += load2(c0 + k) * al;
+          h0 += load2(c0 + k + 2) * ah;
+          l1 += load2(c1 + k) * al;
+          h1 += load2(c1 + k + 2) * ah;
+          l2 += load2(c2 + k) * al;
+          h2 += load2(c2 + k + 2) * ah;
+          l3 += load2(c3 + k) * al;
+          h3 += load2(c3 + k + 2) * ah;
+        }
+        for (std::size_t k = whole; k < stop; ++k) {  // only in the last slice
+          l0[0] += c0[k] * ca[k];
+          l1[0] += c1[k] * ca[k];
+          l2[0] += c2[k] * ca[k];
+          l3[0] += c3[k] * ca[k];
+        }
+        s[0] = l0, s[1] = h0, s[2] = l1, s[3] = h1, s[4] = l2, s[5] = h2, s[6] = l3, s[7] = h3;
+      }
+      for (; b < p; ++b) {
+        const double* cb = xc + b * n;
+        v2* s = &acc[(a * p + b) * 2];
+        v2 l = s[0], h = s[1];
+        for (std::size_t k = slice; k < whole; k += 4) {
+          l += load2(cb + k) * load2(ca + k);
+          h += load2(cb + k + 2) * load2(ca + k + 2);
+        }
+        for (std::size_t k = whole; k < stop; ++k) l[0] += cb[k] * ca[k];
+        s[0] = l, s[1] = h;
+      }
+    }
+  }
+  for (std::size_t a = 0; a < p; ++a)
+    for (std::size_t b = a; b < p; ++b) {
+      const v2* s = &acc[(a * p + b) * 2];
+      g[a * p + b] = ((s[0][0] + s[0][1]) + s[1][0]) + s[1][1];
+    }
 }
 
 bool gram_path(std::size_t n_rows, std::size_t n_cols) {
@@ -63,20 +136,27 @@ void elastic_net_fit(ElasticNetModel& model, const linalg::MatrixView& x, std::s
     for (std::size_t i = 0; i < n; ++i) s += y[i];
     ybar = s * inv_n;
   }
-  std::vector<double> xc(n * p);
-  auto fill_column = [&](std::size_t j) {
-    double* col = xc.data() + j * n;
-    if (model.fit_intercept) {
-      const double inv = 1.0 / sigma[j];
-      for (std::size_t i = 0; i < n; ++i) col[i] = (x.at(i, j) - mu[j]) * inv;
-    } else {
-      for (std::size_t i = 0; i < n; ++i) col[i] = x.at(i, j);
+  // Filled in tiles of rows so the row-major input is read once, not once
+  // per column; every value is computed as (x - mu) * (1 / sigma).
+  // Left uninitialised: every entry is written below, on the pool for large inputs.
+  std::unique_ptr<double[]> xc_buffer(new double[n * p]);
+  double* const xc = xc_buffer.get();
+  std::vector<double> inv_sigma(p);
+  for (std::size_t j = 0; j < p; ++j) inv_sigma[j] = 1.0 / sigma[j];
+  auto fill_rows = [&](std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin; i < end; ++i) {
+      const double* row = x.row(i);
+      if (model.fit_intercept) {
+        for (std::size_t j = 0; j < p; ++j) xc[j * n + i] = (row[j] - mu[j]) * inv_sigma[j];
+      } else {
+        for (std::size_t j = 0; j < p; ++j) xc[j * n + i] = row[j];
+      }
     }
   };
   if (n * p < kPrepSerialCells) {
-    for (std::size_t j = 0; j < p; ++j) fill_column(j);
+    fill_rows(0, n);
   } else {
-    linalg::for_each_index(p, fill_column);
+    linalg::for_blocks(n, kPrepTileRows, [&](std::size_t, std::size_t begin, std::size_t end) { fill_rows(begin, end); });
   }
   std::vector<double> yc(n);
   for (std::size_t i = 0; i < n; ++i) yc[i] = model.fit_intercept ? y[i] - ybar : y[i];
@@ -102,11 +182,8 @@ void elastic_net_fit(ElasticNetModel& model, const linalg::MatrixView& x, std::s
     auto parts = linalg::map_blocks<Part>(n, block, [&](std::size_t begin, std::size_t end) {
       Part part{std::vector<double>(p * p, 0.0), std::vector<double>(p, 0.0)};
       const std::size_t len = end - begin;
-      for (std::size_t a = 0; a < p; ++a) {
-        const double* ca = xc.data() + a * n + begin;
-        for (std::size_t b = a; b < p; ++b) part.g[a * p + b] = dot4(xc.data() + b * n + begin, ca, len);
-        part.c[a] = dot4(yc.data() + begin, ca, len);
-      }
+      gram_block(xc, n, p, begin, end, part.g.data());
+      for (std::size_t a = 0; a < p; ++a) part.c[a] = dot4(yc.data() + begin, xc + a * n + begin, len);
       return part;
     });
     for (const Part& part : parts)
@@ -118,11 +195,11 @@ void elastic_net_fit(ElasticNetModel& model, const linalg::MatrixView& x, std::s
       for (std::size_t b = a + 1; b < p; ++b) g[b * p + a] = g[a * p + b];
   } else {
     q.resize(p);
-    for (std::size_t j = 0; j < p; ++j) q[j] = dot4(xc.data() + j * n, xc.data() + j * n, n);
+    for (std::size_t j = 0; j < p; ++j) q[j] = dot4(xc + j * n, xc + j * n, n);
     r = yc;
     for (std::size_t j = 0; j < p; ++j) {
       if (v[j] == 0.0) continue;
-      const double* col = xc.data() + j * n;
+      const double* col = xc + j * n;
       for (std::size_t i = 0; i < n; ++i) r[i] -= col[i] * v[j];
     }
   }
@@ -166,7 +243,7 @@ void elastic_net_fit(ElasticNetModel& model, const linalg::MatrixView& x, std::s
         for (std::size_t kk = 0; kk < p; ++kk) t += g[j * p + kk] * v[kk];
         rho = ((c[j] - t) + g[j * p + j] * v[j]) * inv_n;
       } else {
-        rho = (q[j] * v[j] + column_residual_dot(xc.data() + j * n)) * inv_n;
+        rho = (q[j] * v[j] + column_residual_dot(xc + j * n)) * inv_n;
       }
       double s = 0.0;
       if (rho > l1)
@@ -177,7 +254,7 @@ void elastic_net_fit(ElasticNetModel& model, const linalg::MatrixView& x, std::s
       const double delta = v_new - v[j];
       if (std::fabs(delta) > 1e-15) {
         v[j] = v_new;
-        if (!use_gram) update_residual(xc.data() + j * n, delta);
+        if (!use_gram) update_residual(xc + j * n, delta);
         m = std::max(m, std::fabs(delta));
       }
     }

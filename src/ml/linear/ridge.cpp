@@ -2,6 +2,7 @@
 
 #include "ml/linalg/kernels.hpp"
 #include "ml/linalg/labels.hpp"
+#include "ml/linalg/parallel.hpp"
 #include "ml/linalg/solve.hpp"
 #include "ml/linear/normal_equations.hpp"
 #include "ml/linear/ols.hpp"
@@ -11,6 +12,9 @@
 namespace zq::ml::linear {
 
 namespace {
+
+constexpr std::size_t kParallelPredictRows = 4096;
+constexpr std::size_t kPredictBlock = 1024;
 
 // Least squares on the centred data for every right-hand side, one QR.
 std::vector<std::vector<double>> centred_least_squares(const linalg::MatrixView& x, std::span<const double> mu,
@@ -150,23 +154,29 @@ std::vector<std::int32_t> ridge_classifier_predict(const RidgeClassifierModel& m
     for (std::size_t j = 0; j < m; ++j) s = s + row[j] * w[j];
     return s;
   };
-  for (std::size_t i = 0; i < x.n_rows; ++i) {
+  auto label_of = [&](std::size_t i) {
     const double* row = x.row(i);
-    if (k_count < 3) {
-      out[i] = score(row, 0) >= 0.0 ? model.classes[k_count - 1] : model.classes[0];
-    } else {
-      double best = -std::numeric_limits<double>::infinity();
-      std::int32_t label = model.classes[0];
-      const std::size_t m = std::min(model.coefs.size(), k_count);
-      for (std::size_t k = 0; k < m; ++k) {
-        const double s = score(row, k);
-        if (best < s) {
-          best = s;
-          label = model.classes[k];
-        }
+    if (k_count < 3) return score(row, 0) >= 0.0 ? model.classes[k_count - 1] : model.classes[0];
+    double best = -std::numeric_limits<double>::infinity();
+    std::int32_t label = model.classes[0];
+    const std::size_t m = std::min(model.coefs.size(), k_count);
+    for (std::size_t k = 0; k < m; ++k) {
+      const double s = score(row, k);
+      if (best < s) {
+        best = s;
+        label = model.classes[k];
       }
-      out[i] = label;
     }
+    return label;
+  };
+  // Each row's label depends on that row alone, so large inputs are labelled
+  // in blocks on the pool with the same result as the serial loop.
+  if (x.n_rows < kParallelPredictRows) {
+    for (std::size_t i = 0; i < x.n_rows; ++i) out[i] = label_of(i);
+  } else {
+    linalg::for_blocks(x.n_rows, kPredictBlock, [&](std::size_t, std::size_t begin, std::size_t end) {
+      for (std::size_t i = begin; i < end; ++i) out[i] = label_of(i);
+    });
   }
   return out;
 }
