@@ -2,9 +2,18 @@
 same data in the same run, with the held-out score of both (R^2 for the
 regressors, accuracy for the classifiers) in the case name."""
 
+import time
+
 import numpy as np
 
 from run import best_of
+
+
+def _settled(fn, repeat):
+    # Both libraries leave BLAS or pool threads spinning for a moment after a
+    # call; a short pause keeps one side's leftovers out of the other's times.
+    time.sleep(0.3)
+    return best_of(fn, repeat=repeat)
 
 
 def _regression(n, p, seed):
@@ -30,10 +39,10 @@ def _score(pred, y, classifier):
 
 def _pair(label, ours, theirs, data, classifier, repeat):
     xtr, ytr, xte, yte = data
-    t_fit_ours = best_of(lambda: ours.fit(xtr, ytr), repeat=repeat)
-    t_fit_theirs = best_of(lambda: theirs.fit(xtr, ytr), repeat=repeat)
-    t_pred_ours = best_of(lambda: ours.predict(xte), repeat=5)
-    t_pred_theirs = best_of(lambda: theirs.predict(xte), repeat=5)
+    t_fit_ours = _settled(lambda: ours.fit(xtr, ytr), repeat)
+    t_fit_theirs = _settled(lambda: theirs.fit(xtr, ytr), repeat)
+    t_pred_ours = _settled(lambda: ours.predict(xte), 10)
+    t_pred_theirs = _settled(lambda: theirs.predict(xte), 10)
     s_ours = _score(ours.predict(xte), yte, classifier)
     s_theirs = _score(theirs.predict(xte), yte, classifier)
     scores = f"{s_ours:.4f} vs {s_theirs:.4f}"

@@ -14,6 +14,7 @@ namespace zq::ml::svm {
 namespace {
 
 constexpr std::size_t kParallelPredictRows = 512;
+constexpr std::size_t kPrefetchAhead = 8;
 
 double projected(double a, double g, double C) {
   if (a <= 0.0) return std::min(g, 0.0);
@@ -57,7 +58,10 @@ void linear_svr_fit(LinearSvrModel& model, const linalg::MatrixView& x, std::spa
     double v = 0.0;
     for (std::size_t p = 0; p < n; ++p) {
       const std::size_t r = order[p];
-      if (p + 1 < n) __builtin_prefetch(x.row(order[p + 1]));
+      if (p + kPrefetchAhead < n) {
+        const char* ahead = reinterpret_cast<const char*>(x.row(order[p + kPrefetchAhead]));
+        for (std::size_t b = 0; b < d * sizeof(double); b += 64) __builtin_prefetch(ahead + b);
+      }
       const double* row = x.row(r);
       const std::span<const double> xs(row, d);
       const double yt = y[r], qd = q[r];
