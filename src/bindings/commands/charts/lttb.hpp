@@ -1,0 +1,24 @@
+// Largest-Triangle-Three-Buckets thinning of an (x, y) series, and the JSON
+// command around it.
+#pragma once
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zq::charts {
+
+// Indices of the points kept when `n` points are thinned to `threshold`.
+// Callers pass 3 <= threshold < n; the first and last points are always kept
+// and the indices are strictly increasing.
+std::vector<size_t> lttb_select(std::span<const double> x, std::span<const double> y, size_t threshold);
+
+// True when the series is passed through unchanged (too few points asked for,
+// or no fewer than it already has).
+constexpr bool lttb_keeps_all(size_t n, size_t threshold) { return threshold >= n || threshold < 3; }
+
+// {"threshold":t,"x":[...],"y":[...]} in, the answer object out; never fails.
+std::string lttb_impl(std::string_view input);
+
+}  // namespace zq::charts
