@@ -14,6 +14,7 @@ using py::FunctionRow;
 // Bodies defined elsewhere, one line each as they arrive. Chart builders use
 // `charts::builder<&build_x_impl>` once their family command exists.
 #define ZQ_BODY(name) PyObject* name(py::Call&)
+ZQ_BODY(lttb_body);
 
 namespace {
 
@@ -135,7 +136,7 @@ constexpr FunctionRow kPlotRows[] = {
     {"LiveStream", Convention::Class, "", nullptr},
     {"facet", Convention::FastCall, "(charts, cols=2, gap=16, bg=None, cell_height=520)", nullptr},
     {"drift", Convention::FastCall, "(reference, current)", nullptr},
-    {"lttb", Convention::FastCall, "(input, threshold=2000)", nullptr},
+    {"lttb", Convention::FastCall, "(input, threshold=2000)", lttb_body},
     {"show", Convention::FastCall, "(chart)", nullptr},
     {"auto_classify", Convention::FastCall, "(x, y, models=None)", nullptr},
     {"Pipeline", Convention::Class, "", nullptr},

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -44,6 +45,65 @@ TEST(LttbSelect, RandomSeriesGivesIncreasingIndicesOfExactCount) {
       for (size_t i = 1; i < picks.size(); ++i) EXPECT_LT(picks[i - 1], picks[i]);
     }
   }
+}
+
+// The method written out plainly, one bucket at a time.
+std::vector<size_t> reference_lttb(const std::vector<double>& x, const std::vector<double>& y, size_t t) {
+  const size_t n = x.size();
+  const double every = static_cast<double>(n - 2) / static_cast<double>(t - 2);
+  std::vector<size_t> out{0};
+  size_t a = 0;
+  for (size_t b = 0; b + 2 < t; ++b) {
+    size_t s = static_cast<size_t>(std::floor(static_cast<double>(b + 1) * every)) + 1;
+    size_t e = std::min(static_cast<size_t>(std::floor(static_cast<double>(b + 2) * every)) + 1, n);
+    double sx = 0, sy = 0;
+    for (size_t i = s; i < e; ++i) sx += x[i], sy += y[i];
+    double div = e > s ? static_cast<double>(e - s) : 1.0;
+    double ax = sx / div, ay = sy / div;
+    size_t r = static_cast<size_t>(std::floor(static_cast<double>(b) * every)) + 1;
+    double best = -1;
+    size_t pick = r;
+    for (size_t j = r; j < std::min(s, n); ++j) {
+      double area = std::fabs((y[j] - y[a]) * (x[a] - ax) - (x[a] - x[j]) * (ay - y[a])) * 0.5;
+      if (area > best) best = area, pick = j;
+    }
+    out.push_back(pick);
+    a = pick;
+  }
+  out.push_back(n - 1);
+  return out;
+}
+
+TEST(LttbSelect, MatchesPlainMethodOnEveryLayout) {
+  std::mt19937_64 gen(11);
+  std::uniform_int_distribution<int> coarse(0, 3);  // few distinct values: many equal areas
+  std::normal_distribution<double> fine;
+  for (size_t n : {9u, 257u, 300001u}) {
+    for (int kind = 0; kind < 2; ++kind) {
+      std::vector<double> x(n), y(n), xy(2 * n);
+      for (size_t i = 0; i < n; ++i) {
+        x[i] = kind ? fine(gen) * 1e3 : static_cast<double>(i);
+        y[i] = kind ? fine(gen) : coarse(gen);
+        xy[2 * i] = x[i], xy[2 * i + 1] = y[i];
+      }
+      for (size_t t : {3u, 5u, 64u, 2000u}) {
+        if (lttb_keeps_all(n, t)) continue;
+        const auto want = reference_lttb(x, y, t);
+        EXPECT_EQ(lttb_select(x, y, t), want) << n << " " << t;
+        EXPECT_EQ(lttb_select_strided(xy.data(), xy.data() + 1, n, 2, t), want) << n << " " << t;
+      }
+    }
+  }
+}
+
+TEST(AllFinite, FindsAnyNonFiniteValue) {
+  std::vector<double> v(500000, 1.0);
+  EXPECT_TRUE(all_finite(v.data(), v.size()));
+  v[499999] = INFINITY;
+  EXPECT_FALSE(all_finite(v.data(), v.size()));
+  v[499999] = 1.0, v[3] = NAN;
+  EXPECT_FALSE(all_finite(v.data(), v.size()));
+  EXPECT_FALSE(all_finite(v.data(), 10));
 }
 
 TEST(LttbKeepsAll, Thresholds) {

@@ -1,5 +1,9 @@
 #include "bindings/commands/charts/lttb.hpp"
 
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_for.h>
+#include <tbb/parallel_reduce.h>
+
 #include <cmath>
 
 namespace zq::charts {
@@ -11,51 +15,164 @@ inline size_t bucket_edge(size_t k, double every) {
   return static_cast<size_t>(std::floor(static_cast<double>(k) * every));
 }
 
-}  // namespace
+struct Mean {
+  double x, y;
+};
 
-std::vector<size_t> lttb_select(std::span<const double> x, std::span<const double> y, size_t threshold) {
-  const size_t n = x.size();
-  const size_t t = threshold;
+// Mean point of each bucket's following bucket. The buckets are independent,
+// so they are summed in parallel; each sum still runs in ascending order.
+template <size_t Stride>
+std::vector<Mean> bucket_means(const double* xs, const double* ys, size_t n, size_t step, size_t t, double every) {
+  std::vector<Mean> means(t - 2);
+  auto one = [&](size_t b) {
+    const size_t s = bucket_edge(b + 1, every) + 1;
+    size_t e = bucket_edge(b + 2, every) + 1;
+    if (e > n) e = n;
+    double sum_x = 0.0, sum_y = 0.0;
+    for (size_t i = s; i < e; ++i) {
+      sum_x += xs[i * step];
+      sum_y += ys[i * step];
+    }
+    // An empty range has the mean point (0, 0).
+    const double div = e > s ? static_cast<double>(e - s) : 1.0;
+    means[b] = {sum_x / div, sum_y / div};
+  };
+  if (n < 200000) {
+    for (size_t b = 0; b + 2 < t; ++b) one(b);
+  } else {
+    tbb::parallel_for(tbb::blocked_range<size_t>(0, t - 2), [&](const tbb::blocked_range<size_t>& r) {
+      for (size_t b = r.begin(); b != r.end(); ++b) one(b);
+    });
+  }
+  return means;
+}
+
+// The first index of the largest area in [r, end); `r` when no area beats -1
+// (an empty range, or only NaN areas). Four lanes each keep their own first
+// maximum; the lowest index among the lanes holding the overall maximum is the
+// one a plain left-to-right scan with a strict comparison would keep.
+template <size_t Stride>
+size_t largest_triangle_scalar(const double* xs, const double* ys, size_t step, size_t r, size_t end, double xa,
+                               double ya, double dx, double dy) {
+  double best = -1.0;
+  size_t pick = r;
+  for (size_t j = r; j < end; ++j) {
+    const double area = std::fabs((ys[j * step] - ya) * dx - (xa - xs[j * step]) * dy) * 0.5;
+    if (area > best) {
+      best = area;
+      pick = j;
+    }
+  }
+  return pick;
+}
+
+// AVX2 without FMA, so no product is fused and every area rounds exactly as
+// the scalar formula does.
+template <size_t Stride>
+__attribute__((target("avx2"))) size_t largest_triangle_avx2(const double* xs, const double* ys, size_t step, size_t r, size_t end, double xa, double ya,
+                        double dx, double dy) {
+  typedef double v4 __attribute__((vector_size(32)));
+  typedef long long i4 __attribute__((vector_size(32)));
+  const bool interleaved = Stride == 2 && ys == xs + 1;
+  size_t j = r;
+  double best = -1.0;
+  size_t pick = r;
+  if (end - r >= 8) {
+    const v4 vya = {ya, ya, ya, ya}, vxa = {xa, xa, xa, xa}, vdx = {dx, dx, dx, dx}, vdy = {dy, dy, dy, dy};
+    const v4 half = {0.5, 0.5, 0.5, 0.5};
+    v4 lane_best = {-1.0, -1.0, -1.0, -1.0};
+    i4 lane_idx = {0, 0, 0, 0};
+    i4 idx = {static_cast<long long>(j), static_cast<long long>(j + 1), static_cast<long long>(j + 2),
+              static_cast<long long>(j + 3)};
+    const i4 four = {4, 4, 4, 4};
+    for (; j + 4 <= end; j += 4) {
+      v4 x, y;
+      if (interleaved) {
+        // x0 y0 x1 y1 | x2 y2 x3 y3 -> x0 x1 x2 x3 and y0 y1 y2 y3
+        v4 p0, p1;
+        __builtin_memcpy(&p0, xs + 2 * j, sizeof p0);
+        __builtin_memcpy(&p1, xs + 2 * j + 4, sizeof p1);
+        x = __builtin_shuffle(p0, p1, i4{0, 2, 4, 6});
+        y = __builtin_shuffle(p0, p1, i4{1, 3, 5, 7});
+      } else {
+        x = v4{xs[j * step], xs[(j + 1) * step], xs[(j + 2) * step], xs[(j + 3) * step]};
+        y = v4{ys[j * step], ys[(j + 1) * step], ys[(j + 2) * step], ys[(j + 3) * step]};
+      }
+      v4 area = (y - vya) * vdx - (vxa - x) * vdy;
+      area = (area < 0 ? -area : area) * half;  // |.| keeps NaN a NaN, so it never wins
+      const i4 better = area > lane_best;
+      lane_best = better ? area : lane_best;
+      lane_idx = better ? idx : lane_idx;
+      idx += four;
+    }
+    for (int l = 0; l < 4; ++l) {
+      if (lane_best[l] > best || (lane_best[l] == best && best > -1.0 && static_cast<size_t>(lane_idx[l]) < pick)) {
+        best = lane_best[l];
+        pick = static_cast<size_t>(lane_idx[l]);
+      }
+    }
+  }
+  for (; j < end; ++j) {
+    const double area = std::fabs((ys[j * step] - ya) * dx - (xa - xs[j * step]) * dy) * 0.5;
+    if (area > best) {
+      best = area;
+      pick = j;
+    }
+  }
+  return pick;
+}
+
+template <size_t Stride>
+std::vector<size_t> select(const double* xs, const double* ys, size_t n, size_t stride, size_t t) {
+  const size_t step = Stride ? Stride : stride;
+  const double every = static_cast<double>(n - 2) / static_cast<double>(t - 2);
+  const std::vector<Mean> means = bucket_means<Stride>(xs, ys, n, step, t, every);
+  static const bool avx2 = __builtin_cpu_supports("avx2");
   std::vector<size_t> picks;
   picks.reserve(t);
-  const double every = static_cast<double>(n - 2) / static_cast<double>(t - 2);
-  const double* xs = x.data();
-  const double* ys = y.data();
   picks.push_back(0);
   size_t a = 0;
   for (size_t b = 0; b + 2 < t; ++b) {
     const size_t s = bucket_edge(b + 1, every) + 1;
-    size_t e = bucket_edge(b + 2, every) + 1;
-    if (e > n) e = n;
-    // Mean of the following bucket, summed in ascending order.
-    double sum_x = 0.0, sum_y = 0.0;
-    for (size_t i = s; i < e; ++i) {
-      sum_x += xs[i];
-      sum_y += ys[i];
-    }
-    const double div = e > s ? static_cast<double>(e - s) : 1.0;
-    const double avg_x = e > s ? sum_x / div : 0.0;
-    const double avg_y = e > s ? sum_y / div : 0.0;
-
     const size_t r = bucket_edge(b, every) + 1;
     const size_t r_end = s < n ? s : n;
-    const double xa = xs[a], ya = ys[a];
-    const double dx = xa - avg_x;  // x[a] - avg_x
-    const double dy = avg_y - ya;  // avg_y - y[a]
-    double best = -1.0;
-    size_t pick = r;
-    for (size_t j = r; j < r_end; ++j) {
-      const double area = std::fabs((ys[j] - ya) * dx - (xa - xs[j]) * dy) * 0.5;
-      if (area > best) {
-        best = area;
-        pick = j;
-      }
-    }
+    const double xa = xs[a * step], ya = ys[a * step];
+    // area = |(y[j] - y[a]) * (x[a] - avg_x) - (x[a] - x[j]) * (avg_y - y[a])| * 0.5
+    const double dx = xa - means[b].x;
+    const double dy = means[b].y - ya;
+    const size_t pick = r_end <= r ? r
+                        : avx2 ? largest_triangle_avx2<Stride>(xs, ys, step, r, r_end, xa, ya, dx, dy)
+                               : largest_triangle_scalar<Stride>(xs, ys, step, r, r_end, xa, ya, dx, dy);
     picks.push_back(pick);
     a = pick;
   }
   picks.push_back(n - 1);
   return picks;
+}
+
+}  // namespace
+
+bool all_finite(const double* values, size_t count) {
+  auto chunk = [values](size_t begin, size_t end) {
+    bool ok = true;
+    for (size_t i = begin; i < end; ++i) ok &= std::isfinite(values[i]);
+    return ok;
+  };
+  if (count < 400000) return chunk(0, count);
+  return tbb::parallel_reduce(
+      tbb::blocked_range<size_t>(0, count), true,
+      [&](const tbb::blocked_range<size_t>& r, bool ok) { return ok && chunk(r.begin(), r.end()); },
+      [](bool a, bool b) { return a && b; });
+}
+
+std::vector<size_t> lttb_select(std::span<const double> x, std::span<const double> y, size_t threshold) {
+  return select<1>(x.data(), y.data(), x.size(), 1, threshold);
+}
+
+std::vector<size_t> lttb_select_strided(const double* x, const double* y, size_t n, size_t stride, size_t threshold) {
+  if (stride == 1) return select<1>(x, y, n, 1, threshold);
+  if (stride == 2) return select<2>(x, y, n, 2, threshold);
+  return select<0>(x, y, n, stride, threshold);
 }
 
 }  // namespace zq::charts

@@ -14,9 +14,16 @@ namespace zq::charts {
 // and the indices are strictly increasing.
 std::vector<size_t> lttb_select(std::span<const double> x, std::span<const double> y, size_t threshold);
 
+// The same over interleaved storage: point i is (x[i * stride], y[i * stride]),
+// as in a row-major (n, 2) array with stride 2.
+std::vector<size_t> lttb_select_strided(const double* x, const double* y, size_t n, size_t stride, size_t threshold);
+
 // True when the series is passed through unchanged (too few points asked for,
 // or no fewer than it already has).
 constexpr bool lttb_keeps_all(size_t n, size_t threshold) { return threshold >= n || threshold < 3; }
+
+// Whether every value is finite (checked in parallel for long inputs).
+bool all_finite(const double* values, size_t count);
 
 // {"threshold":t,"x":[...],"y":[...]} in, the answer object out; never fails.
 std::string lttb_impl(std::string_view input);
