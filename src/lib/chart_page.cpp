@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "html/escape.hpp"
+
 namespace zq::lib {
 
 std::string insert_block(std::string_view page, std::string_view marker, std::string_view block) {
@@ -79,10 +81,8 @@ std::string notebook_iframe(std::string_view page) {
   replace_all(body,
               "border-radius:12px;overflow:hidden;box-shadow:0 2px 8px rgba(0,0,0,.07),0 0 0 1px rgba(0,0,0,.04)",
               "border-radius:0;overflow:hidden");
-  replace_all(body, "&", "&amp;");
-  replace_all(body, "\"", "&quot;");
   std::string out = "<iframe srcdoc=\"";
-  out += body;
+  html::append_srcdoc_escaped(out, body);
   out += "\" style=\"width:100%;height:";
   out += std::to_string(height);
   out += "px;border:none;display:block;border-radius:8px;overflow:hidden\" frameborder=\"0\"></iframe>";

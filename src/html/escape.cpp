@@ -1,0 +1,118 @@
+#include "html/escape.hpp"
+
+namespace zq::html {
+
+void append_html_escaped(std::string& out, std::string_view text) {
+  size_t run = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char* rep;
+    switch (text[i]) {
+      case '&': rep = "&amp;"; break;
+      case '<': rep = "&lt;"; break;
+      case '>': rep = "&gt;"; break;
+      case '"': rep = "&quot;"; break;
+      default: continue;
+    }
+    out.append(text, run, i - run);
+    out.append(rep);
+    run = i + 1;
+  }
+  out.append(text, run, std::string_view::npos);
+}
+
+std::string html_escape_text(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  append_html_escaped(out, text);
+  return out;
+}
+
+void append_srcdoc_escaped(std::string& out, std::string_view page) {
+  size_t run = 0;
+  for (size_t i = 0; i < page.size(); ++i) {
+    const char* rep;
+    if (page[i] == '&') rep = "&amp;";
+    else if (page[i] == '"') rep = "&quot;";
+    else continue;
+    out.append(page, run, i - run);
+    out.append(rep);
+    run = i + 1;
+  }
+  out.append(page, run, std::string_view::npos);
+}
+
+std::string srcdoc_escape(std::string_view page) {
+  std::string out;
+  out.reserve(page.size() + page.size() / 16);
+  append_srcdoc_escaped(out, page);
+  return out;
+}
+
+namespace {
+
+// U+2028 and U+2029 are E2 80 A8 / E2 80 A9 in UTF-8.
+bool is_line_separator_at(std::string_view s, size_t i) {
+  return i + 2 < s.size() && static_cast<unsigned char>(s[i]) == 0xE2 && static_cast<unsigned char>(s[i + 1]) == 0x80 &&
+         (static_cast<unsigned char>(s[i + 2]) == 0xA8 || static_cast<unsigned char>(s[i + 2]) == 0xA9);
+}
+
+}  // namespace
+
+void append_js_string_literal(std::string& out, std::string_view text) {
+  static constexpr char hex[] = "0123456789abcdef";
+  out.push_back('"');
+  size_t run = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x20 && c != '"' && c != '\\' && c != '<' && c != 0xE2) continue;
+    if (c == 0xE2 && !is_line_separator_at(text, i)) continue;
+    out.append(text, run, i - run);
+    run = i + 1;
+    switch (c) {
+      case '"': out.append("\\\""); break;
+      case '\\': out.append("\\\\"); break;
+      case '\n': out.append("\\n"); break;
+      case '\r': out.append("\\r"); break;
+      case '\t': out.append("\\t"); break;
+      case '<': out.append("\\u003c"); break;
+      case 0xE2:
+        out.append(static_cast<unsigned char>(text[i + 2]) == 0xA8 ? "\\u2028" : "\\u2029");
+        run = i + 3;
+        i += 2;
+        break;
+      default: {
+        char esc[6] = {'\\', 'u', '0', '0', hex[c >> 4], hex[c & 0xF]};
+        out.append(esc, 6);
+      }
+    }
+  }
+  out.append(text, run, std::string_view::npos);
+  out.push_back('"');
+}
+
+std::string js_string_literal(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + 2);
+  append_js_string_literal(out, text);
+  return out;
+}
+
+void append_script_safe(std::string& out, std::string_view json) {
+  size_t run = 0;
+  for (size_t i = 0; i < json.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(json[i]);
+    if (c == '<') {
+      out.append(json, run, i - run);
+      out.append("\\u003c");
+      run = i + 1;
+    } else if (c == 0xE2 && is_line_separator_at(json, i)) {
+      out.append(json, run, i - run);
+      out.append(static_cast<unsigned char>(json[i + 2]) == 0xA8 ? "\\u2028" : "\\u2029");
+      i += 2;
+      run = i + 1;
+    }
+  }
+  out.append(json, run, std::string_view::npos);
+}
+
+}  // namespace zq::html

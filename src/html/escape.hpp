@@ -1,0 +1,34 @@
+// Escaping rules for text placed into a page, each under its own name.
+// (XML text and attribute values: plot::append_xml_escaped.)
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace zq::html {
+
+// HTML text: & < > " become entities, in that order so nothing is escaped
+// twice; the apostrophe is kept.
+void append_html_escaped(std::string& out, std::string_view text);
+std::string html_escape_text(std::string_view text);
+
+// A whole page placed in a double-quoted srcdoc attribute: & then ".
+void append_srcdoc_escaped(std::string& out, std::string_view page);
+std::string srcdoc_escape(std::string_view page);
+
+// A double-quoted JavaScript string literal that is safe inside an inline
+// <script>: backslash escapes for " \ LF CR TAB and other control bytes
+// (\u00XX), and < U+2028 U+2029 written as \u003c \u2028 \u2029, so no text
+// can end the script element; the string's value is unchanged.
+void append_js_string_literal(std::string& out, std::string_view text);
+std::string js_string_literal(std::string_view text);
+
+// Already-formed JSON (or script) text made safe to sit in an inline script:
+// < U+2028 U+2029 become \u003c \u2028 \u2029. For valid JSON these occur only
+// inside strings, where the escape keeps the value.
+void append_script_safe(std::string& out, std::string_view json);
+
+// A caller value may go into CSS only when it holds none of < > { } ;
+// (it could otherwise end the rule or the style element).
+inline bool css_value_is_safe(std::string_view v) { return v.find_first_of("<>{};") == std::string_view::npos; }
+
+}  // namespace zq::html

@@ -1,0 +1,177 @@
+#include "html/page_script.hpp"
+
+namespace zq::html {
+
+// Tooltip cards, hit list with navigation, pinning, drag-select zoom with the
+// statistics panel, double-click focus, Escape, legend toggling with the y
+// rescale, and the entry stagger. Everything lives inside the page's one
+// function; only the tooltip element (#zq-tip) is shared between wrappers.
+// The text must never hold "</script" or "<!--".
+const std::string_view kPageScriptRest = R"ZQJS(;
+var D=document,tip=D.getElementById('zq-tip');
+if(!tip){tip=D.createElement('div');tip.id='zq-tip';D.body.appendChild(tip);}
+var ov=wrap.querySelector('.zq-sel-ov'),panel=wrap.querySelector('.zq-cpanel');
+var hits=[],pos=0,lastEv=null,drag=false,sx=0,sy=0,moved=false,pinned=false,focused=false,gen=0;
+var vb0=svg?svg.getAttribute('viewBox'):null;
+function all(){return svg?svg.querySelectorAll('[data-idx]'):[];}
+function each(l,f){for(var k=0;k<l.length;k++)f(l[k],k);}
+function esc(s){return String(s==null?'':s).replace(/&/g,'&amp;').replace(/</g,'&lt;');}
+function escA(s){return esc(s).replace(/"/g,'&quot;');}
+function fx(v,d){var n=parseFloat(v);return isFinite(n)?n.toFixed(d):String(v);}
+function card(it){var h='';if(it.title)h+='<div class="zq-head">'+esc(it.title)+'</div>';
+var kv=it.kv||[];if(kv.length){h+='<div class="zq-body">';
+for(var k=0;k<kv.length;k++){var r=kv[k]||[];h+='<div class="zq-row"><span class="zq-key">'+esc(r[0])+'</span><span class="zq-val">'+esc(r[1])+'</span></div>';}
+h+='</div>';}
+if(it.image)h+='<img src="'+escA(it.image)+'" alt="" loading="eager">';
+if(it.video)h+='<video src="'+escA(it.video)+'" controls muted playsinline></video>';
+if(it.html)h+='<div class="zq-html">'+it.html+'</div>';return h;}
+function itemFor(i){if(data&&i>=0&&i<data.length&&data[i])return data[i];
+var el=svg?svg.querySelector('[data-idx="'+i+'"]'):null;if(!el)return null;
+var g=function(n){return el.getAttribute(n);},has=function(n){return el.hasAttribute(n);},kv=[];
+if(has('data-x'))kv.push(['X',fx(g('data-x'),2)]);
+if(has('data-y'))kv.push(['Valeur',fx(g('data-y'),2)]);
+else if(has('data-v')){kv.push(['Valeur',fx(g('data-v'),3)]);if(g('data-r'))kv.push(['Ligne',g('data-r')]);if(g('data-c'))kv.push(['Colonne',g('data-c')]);}
+if(has('data-z'))kv.push(['Z',fx(g('data-z'),2)]);
+each(el.attributes,function(a){if(a.name.indexOf('data-kv-')===0)kv.push([a.name.slice(8),a.value]);});
+var t=g('data-lbl');
+if(!t)t=(has('data-v')&&has('data-r'))?(g('data-r')+' \u00d7 '+(g('data-c')||'')):'Point '+(i+1);
+return {title:t,kv:kv};}
+function hitAt(x,y){var out=[],els=D.elementsFromPoint(x,y);
+for(var k=0;k<els.length;k++){var e=els[k];if(e===tip||tip.contains(e))continue;
+var f=null,n=e;while(n&&n!==D.body&&n!==D.documentElement){if(!f&&n.hasAttribute&&n.hasAttribute('data-idx'))f=n;if(n===wrap)break;n=n.parentNode;}
+if(n===wrap&&f){var ix=parseInt(f.getAttribute('data-idx'),10);if(!isNaN(ix)&&out.indexOf(ix)<0)out.push(ix);}}
+return out;}
+function same(a,b){if(a.length!==b.length)return false;for(var k=0;k<a.length;k++)if(a[k]!==b[k])return false;return true;}
+function hide(){tip.classList.remove('zq-vis');}
+function place(e){if(!e)return;var w=tip.offsetWidth||220,h=tip.offsetHeight||60;
+var x=e.pageX+16,y=e.pageY-14,L=window.scrollX||0,T=window.scrollY||0;
+if(x+w>L+window.innerWidth-6)x=e.pageX-w-16;if(x<L+4)x=L+4;
+if(y<T+6)y=e.pageY+20;if(y+h>T+window.innerHeight-6)y=T+window.innerHeight-6-h;
+tip.style.left=x+'px';tip.style.top=y+'px';}
+function render(){if(!hits.length){hide();return;}
+var it=itemFor(hits[pos]),h=it?card(it):'';
+if(hits.length>1){h+='<div class="zq-nav"><span class="zq-nav-btn'+(pos===0?' zq-nav-dis':'')+'" data-d="-1">\u2039</span>'+
+'<span class="zq-nav-ctr">'+(pos+1)+' / '+hits.length+'</span>'+
+'<span class="zq-nav-btn'+(pos===hits.length-1?' zq-nav-dis':'')+'" data-d="1">\u203a</span></div>';}
+if(!h){hide();return;}
+tip.innerHTML=h;
+each(tip.querySelectorAll('.zq-nav-btn'),function(b){if(b.classList.contains('zq-nav-dis'))return;
+b.addEventListener('click',function(ev){var np=pos+parseInt(b.getAttribute('data-d'),10);
+if(np>=0&&np<hits.length){pos=np;render();}ev.stopPropagation();});});
+tip.classList.add('zq-vis');place(lastEv);}
+function onUi(t){return (panel&&panel.contains(t))||tip.contains(t);}
+wrap.addEventListener('pointermove',function(e){lastEv=e;if(drag||pinned)return;
+var h=hitAt(e.clientX,e.clientY);if(!h.length){hits=[];hide();return;}
+if(same(h,hits)){place(e);return;}hits=h;pos=0;render();});
+wrap.addEventListener('pointerleave',function(e){if(pinned)return;var rt=e.relatedTarget;
+if(rt&&(rt===tip||tip.contains(rt)))return;hits=[];hide();});
+wrap.addEventListener('pointerdown',function(e){if(e.button!==0||onUi(e.target))return;
+drag=true;moved=false;sx=e.clientX;sy=e.clientY;
+if(ov)ov.setAttribute('style','display:none;position:absolute;pointer-events:none;border:2px solid #6366F1;background:rgba(99,102,241,.12);box-sizing:border-box;border-radius:3px;z-index:10');
+e.preventDefault();});
+D.addEventListener('pointermove',function(e){if(!drag)return;var dx=e.clientX-sx,dy=e.clientY-sy;
+if(!moved&&(Math.abs(dx)>=8||Math.abs(dy)>=8)){moved=true;pinned=false;hits=[];hide();}
+if(moved&&ov){var r=wrap.getBoundingClientRect();ov.style.left=(Math.min(sx,e.clientX)-r.left)+'px';
+ov.style.top=(Math.min(sy,e.clientY)-r.top)+'px';ov.style.width=Math.abs(dx)+'px';ov.style.height=Math.abs(dy)+'px';
+ov.style.display='block';}});
+D.addEventListener('pointerup',function(e){if(!drag)return;drag=false;if(ov)ov.style.display='none';
+if(!moved){lastEv=e;var h=hitAt(e.clientX,e.clientY);
+if(h.length){hits=h;pos=0;pinned=true;render();}else{pinned=false;hits=[];hide();}return;}
+var x0=Math.min(sx,e.clientX),x1=Math.max(sx,e.clientX),y0=Math.min(sy,e.clientY),y1=Math.max(sy,e.clientY);
+if(x1-x0<8&&y1-y0<8)return;selectRect(x0,y0,x1,y1);});
+function vbBase(){var s=vb0||(svg&&svg.getAttribute('viewBox'))||'0 0 800 500';
+var p=s.trim().split(/[\s,]+/).map(Number);if(p.length<4||p.some(isNaN))p=[0,0,800,500];return p;}
+function boxOf(el){var b,m,s;try{b=el.getBBox();m=el.getScreenCTM();s=svg.getScreenCTM();}catch(_){return null;}
+if(!b||!m||!s)return null;m=s.inverse().multiply(m);var xs=[],ys=[];
+each([[b.x,b.y],[b.x+b.width,b.y],[b.x,b.y+b.height],[b.x+b.width,b.y+b.height]],function(c){
+var p=svg.createSVGPoint();p.x=c[0];p.y=c[1];p=p.matrixTransform(m);xs.push(p.x);ys.push(p.y);});
+var x=Math.min.apply(null,xs),y=Math.min.apply(null,ys);
+return {x:x,y:y,w:Math.max.apply(null,xs)-x,h:Math.max.apply(null,ys)-y};}
+function setVB(x,y,w,h,tr){svg.style.transition=tr;svg.setAttribute('viewBox',x+' '+y+' '+w+' '+h);}
+function selectRect(x0,y0,x1,y1){if(!svg)return;var c=svg.getScreenCTM();if(!c)return;var inv=c.inverse();
+var p0=svg.createSVGPoint();p0.x=x0;p0.y=y0;p0=p0.matrixTransform(inv);
+var p1=svg.createSVGPoint();p1.x=x1;p1.y=y1;p1=p1.matrixTransform(inv);
+var lx=Math.min(p0.x,p1.x),hx=Math.max(p0.x,p1.x),ly=Math.min(p0.y,p1.y),hy=Math.max(p0.y,p1.y);
+var sel=[],uns=[],bs=[];
+each(all(),function(el){var b=boxOf(el);if(b){var cx=b.x+b.w/2,cy=b.y+b.h/2;
+if(cx>=lx&&cx<=hx&&cy>=ly&&cy<=hy){sel.push(el);bs.push(b);return;}}uns.push(el);});
+if(!sel.length)return;var g=++gen;
+each(sel,function(el){el.style.stroke='#6366F1';el.style.strokeWidth='2.5';el.style.opacity='';el.style.transform='';});
+each(uns,function(el){el.style.transformBox='fill-box';el.style.transformOrigin='center';
+el.style.transition='transform .28s cubic-bezier(.4,0,.2,1),opacity .28s cubic-bezier(.4,0,.2,1)';
+el.style.transform='scale(0,0)';el.style.opacity='0';setTimeout(function(){if(g===gen)el.style.display='none';},300);});
+var mnx=Infinity,mny=Infinity,mxx=-Infinity,mxy=-Infinity;
+each(bs,function(b){mnx=Math.min(mnx,b.x);mny=Math.min(mny,b.y);mxx=Math.max(mxx,b.x+b.w);mxy=Math.max(mxy,b.y+b.h);});
+var v=vbBase(),vx=v[0],vy=v[1],vw=v[2],vh=v[3];
+var axL=mnx-vx,axT=mny-vy,axR=vx+vw-mxx,axB=vy+vh-mxy,sw=(mxx-mnx)||1,sh=(mxy-mny)||1;
+var pl=Math.max(0.12*sw,axL>0?0.7*axL:0.12*sw),pr=Math.max(0.08*sw,axR>0?0.5*axR:0.08*sw);
+var pt=Math.max(0.12*sh,axT>0?0.7*axT:0.12*sh),pb=Math.max(0.20*sh,axB>0?0.8*axB:0.20*sh);
+var nx=mnx-pl,ny=mny-pt;setVB(nx,ny,mxx+pr-nx,mxy+pb-ny,'all 0.5s cubic-bezier(.4,0,.2,1)');
+stats(sel);}
+function ms(a){var m=0,s=0;each(a,function(x){m+=x;});m/=a.length;each(a,function(x){s+=(x-m)*(x-m);});return [m,Math.sqrt(s/a.length)];}
+function stats(sel){if(!panel)return;var xs=[],ys=[];
+each(sel,function(el){var x=parseFloat(el.getAttribute('data-x')),y=parseFloat(el.getAttribute('data-y'));
+if(isFinite(x)&&isFinite(y)){xs.push(x);ys.push(y);}});
+var h='<span style="color:#6366F1;font-weight:700">'+sel.length+' pts</span>';
+if(xs.length){var a=ms(xs),b=ms(ys);h+=' \u00b7 X\u0304 <b>'+a[0].toFixed(2)+'</b> \u00b1'+a[1].toFixed(2)+
+' \u00b7 Y\u0304 <b>'+b[0].toFixed(2)+'</b> \u00b1'+b[1].toFixed(2);}
+h+='<span class="zq-cls-x">\u2715</span>';panel.innerHTML=h;panel.style.display='block';
+panel.querySelector('.zq-cls-x').addEventListener('click',function(ev){ev.stopPropagation();clearSel();});}
+function restoreVB(){if(!svg)return;svg.style.transition='all 0.45s cubic-bezier(.4,0,.2,1)';
+if(vb0)svg.setAttribute('viewBox',vb0);setTimeout(function(){svg.style.transition='';},500);}
+function replay(){var l=all();each(l,function(el){el.style.animation='none';el.style.filter='';});
+void wrap.offsetWidth;each(l,function(el,i){el.style.animation='';el.style.animationDelay=(i*14)+'ms';});}
+function clearSel(){gen++;if(panel)panel.style.display='none';restoreVB();
+each(all(),function(el){var s=el.style;s.display='';s.opacity='';s.stroke='';s.strokeWidth='';s.filter='';
+s.transform='';s.transition='';s.transformBox='';s.transformOrigin='';});replay();}
+function unfocus(){focused=false;gen++;restoreVB();
+each(all(),function(el){var s=el.style;s.opacity='';s.display='';s.transform='';s.transition='';s.filter='';});replay();}
+if(svg)svg.addEventListener('dblclick',function(e){if(focused){unfocus();return;}
+var n=e.target,f=null;while(n&&n!==svg){if(n.hasAttribute&&n.hasAttribute('data-idx')){f=n;break;}n=n.parentNode;}
+if(!f)return;var b=boxOf(f);if(!b)return;e.stopPropagation();focused=true;gen++;
+var ix=f.getAttribute('data-idx'),pad=Math.max(b.w,b.h)*1.5+30;
+each(all(),function(el){if(el.getAttribute('data-idx')===ix){el.style.display='';el.style.opacity='1';
+el.style.filter='drop-shadow(0 0 6px rgba(99,102,241,.45))';}else el.style.display='none';});
+var v=vbBase();setVB(Math.max(v[0],b.x-pad),Math.max(v[1],b.y-pad),Math.min(v[2],b.w+2*pad),Math.min(v[3],b.h+2*pad),
+'all 0.5s cubic-bezier(.4,0,.2,1)');});
+D.addEventListener('keydown',function(e){if(e.key!=='Escape')return;if(focused)unfocus();
+if(pinned){pinned=false;hits=[];hide();}});
+function hiddenSeries(){var h={};if(svg)each(svg.querySelectorAll('[data-legend][data-hidden="1"]'),function(l){h[l.getAttribute('data-series')]=1;});return h;}
+function shown(el,hs){for(var n=el;n&&n!==svg;n=n.parentNode){if(n.style&&n.style.display==='none')return false;
+var s=n.getAttribute&&n.getAttribute('data-series');if(s!==null&&s!==undefined&&hs[s]&&!n.hasAttribute('data-legend'))return false;}return true;}
+function zqRescale(){if(!svg)return;var z=svg.getAttribute('data-zq');if(!z)return;
+var p=z.split(',').map(Number),pL=p[0],pT=p[1],pW=p[2],pH=p[3],hs=hiddenSeries(),vals=[];
+function vis(sel){var o=[];each(svg.querySelectorAll(sel),function(el){if(shown(el,hs))o.push(el);});return o;}
+function num(t){var v=parseFloat(t);return isFinite(v)?v:null;}
+var pls=vis('polyline[data-pts]'),cs=vis('circle[data-y]'),rs=vis('rect[data-y],rect[data-v]');
+each(pls,function(pl){each(pl.getAttribute('data-pts').split(','),function(t){var v=num(t);if(v!==null)vals.push(v);});});
+each(cs,function(c){var v=num(c.getAttribute('data-y'));if(v!==null)vals.push(v);});
+function rv(r){return num(r.hasAttribute('data-y')?r.getAttribute('data-y'):r.getAttribute('data-v'));}
+each(rs,function(r){var v=rv(r);if(v!==null)vals.push(v);});
+if(!vals.length)return;var mn=Infinity,mx=-Infinity;each(vals,function(v){if(v<mn)mn=v;if(v>mx)mx=v;});
+if(mn>0)mn=0;var rg=mx-mn;if(rg<1e-12)rg=1;
+function Y(v){return pT+Math.round((1-(v-mn)/rg)*pH);}
+each(pls,function(pl){var vs=[];each(pl.getAttribute('data-pts').split(','),function(t){var v=num(t);if(v!==null)vs.push(v);});
+var n=vs.length,q=[];each(vs,function(v,i){q.push((pL+Math.round(i*pW/Math.max(n-1,1)))+','+Y(v));});pl.setAttribute('points',q.join(' '));});
+each(cs,function(c){var v=num(c.getAttribute('data-y'));if(v!==null)c.setAttribute('cy',Y(v));});
+var base=mn===0?pT+pH:Y(0);
+each(rs,function(r){var v=rv(r);if(v===null)return;var y=Y(v);
+if(v>=0){r.setAttribute('y',y);r.setAttribute('height',Math.max(1,base-y));}else{r.setAttribute('y',base);r.setAttribute('height',Math.max(1,y-base));}});
+var yt=svg.querySelectorAll('.zq-yt'),n=yt.length;if(n<2)return;
+each(yt,function(t,i){var v=mn+i/(n-1)*rg;t.textContent=v>=1000?String(Math.round(v)):v.toFixed(2);
+t.setAttribute('y',pT+Math.round((1-i/(n-1))*pH)+3);});
+each(svg.querySelectorAll('.zq-gl'),function(l,j){var y=pT+Math.round((1-(j+1)/(n-1))*pH);l.setAttribute('y1',y);l.setAttribute('y2',y);});}
+if(svg)each(svg.querySelectorAll('[data-legend]'),function(lg){lg.style.cursor='pointer';
+lg.addEventListener('click',function(){var s=lg.getAttribute('data-series');if(s===null)return;var ms=[];
+each(svg.querySelectorAll('[data-series]'),function(m){if(m.getAttribute('data-series')===s&&!m.hasAttribute('data-legend'))ms.push(m);});
+if(lg.getAttribute('data-hidden')==='1'){each(ms,function(m){var st=m.style;st.display='';st.opacity='';st.transform='';
+st.transformBox='';st.transformOrigin='';st.transition='';});lg.style.opacity='';lg.removeAttribute('data-hidden');}
+else{each(ms,function(m){var st=m.style;st.transformBox='fill-box';st.transformOrigin='center';
+st.transition='transform .3s cubic-bezier(.4,0,.2,1),opacity .3s cubic-bezier(.4,0,.2,1)';st.transform='scale(0,0)';st.opacity='0';});
+lg.style.opacity='0.3';lg.setAttribute('data-hidden','1');
+setTimeout(function(){if(lg.getAttribute('data-hidden')==='1')each(ms,function(m){m.style.display='none';});},320);}
+zqRescale();});});
+each(all(),function(el,i){el.style.animationDelay=(i*18)+'ms';});)ZQJS"
+    "\n})();</script>";
+
+}  // namespace zq::html

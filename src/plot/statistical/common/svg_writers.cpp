@@ -1,0 +1,273 @@
+#include "plot/statistical/common/svg_writers.hpp"
+
+#include <cmath>
+
+#include "html/page.hpp"
+
+namespace zq::plot {
+
+namespace {
+
+constexpr std::string_view kSvgRoot = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"";
+constexpr std::string_view kBgRect = "<rect class=\"zq-bg\" width=\"100%\" height=\"100%\"/>";
+
+void open_root(std::string& out, int32_t width, int32_t height) {
+  out.append(kSvgRoot);
+  push_int(out, width);
+  out.append("\" height=\"");
+  push_int(out, height);
+  out.append("\" viewBox=\"0 0 ");
+  push_int(out, width);
+  out.push_back(' ');
+  push_int(out, height);
+  out.push_back('"');
+}
+
+void xy(std::string& out, int32_t x, int32_t y) {
+  out.append("<text x=\"");
+  push_int(out, x);
+  out.append("\" y=\"");
+  push_int(out, y);
+}
+
+void tick_text(std::string& out, int32_t x, int32_t y, std::string_view anchor_to_class) {
+  xy(out, x, y);
+  out.append(anchor_to_class);
+}
+
+constexpr std::string_view kXTickAttrs =
+    "\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#9ca3af\" class=\"zq-xt\">";
+constexpr std::string_view kYTickAttrs =
+    "\" text-anchor=\"end\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#9ca3af\" class=\"zq-yt\">";
+
+// t = i / count in doubles; count 0 would give NaN, so its one tick is t = 0.
+double tick_t(int32_t i, int32_t count) { return count == 0 ? 0.0 : static_cast<double>(i) / count; }
+
+int32_t y_at(const ChartCanvas& c, double t) { return c.plot_top + sat_i32(c.plot_height * (1.0 - t)); }
+
+}  // namespace
+
+void canvas_begin(ChartCanvas& canvas, std::string_view title, size_t reserve) {
+  canvas.page_id = html::next_page_id();
+  if (reserve) canvas.out.reserve(reserve);
+  html::html_write_page_head(canvas.out, title, canvas.page_id);
+}
+
+std::string canvas_finish(ChartCanvas& canvas, std::string_view hover_json) {
+  canvas.out.append("</svg>");
+  html::html_write_page_tail(canvas.out, canvas.page_id, hover_json);
+  return std::move(canvas.out);
+}
+
+void svg_open(std::string& out, int32_t width, int32_t height) {
+  open_root(out, width, height);
+  out.push_back('>');
+  out.append(kBgRect);
+}
+
+void svg_open_with_plot_area(std::string& out, int32_t width, int32_t height, int32_t left, int32_t top,
+                             int32_t plot_width, int32_t plot_height) {
+  open_root(out, width, height);
+  out.append(" data-zq=\"");
+  push_int(out, left);
+  out.push_back(',');
+  push_int(out, top);
+  out.push_back(',');
+  push_int(out, plot_width);
+  out.push_back(',');
+  push_int(out, plot_height);
+  out.append("\">");
+  out.append(kBgRect);
+}
+
+void svg_write_title(std::string& out, std::string_view title, int32_t x, int32_t y) {
+  if (title.empty()) return;
+  xy(out, x, y);
+  out.append(
+      "\" text-anchor=\"middle\" font-family=\"-apple-system,Arial,sans-serif\" font-size=\"15\" font-weight=\"700\" "
+      "fill=\"#1a202c\" class=\"zq-ttl\">");
+  append_xml_escaped(out, title);
+  out.append("</text>");
+}
+
+void svg_write_x_label(std::string& out, std::string_view text, int32_t x, int32_t y) {
+  if (text.empty()) return;
+  xy(out, x, y);
+  out.append("\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#6b7280\" class=\"zq-xl\">");
+  append_xml_escaped(out, text);
+  out.append("</text>");
+}
+
+void svg_write_y_label(std::string& out, std::string_view text, int32_t x, int32_t top, int32_t height) {
+  if (text.empty()) return;
+  int32_t yc = top + height / 2;
+  xy(out, x, yc);
+  out.append(
+      "\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#6b7280\" "
+      "transform=\"rotate(-90,");
+  push_int(out, x);
+  out.push_back(',');
+  push_int(out, yc);
+  out.append(")\" class=\"zq-yl\">");
+  append_xml_escaped(out, text);
+  out.append("</text>");
+}
+
+void svg_write_axes(std::string& out, int32_t left, int32_t top, int32_t width, int32_t height) {
+  int32_t bottom = top + height;
+  out.append("<line x1=\"");
+  push_int(out, left);
+  out.append("\" y1=\"");
+  push_int(out, top);
+  out.append("\" x2=\"");
+  push_int(out, left);
+  out.append("\" y2=\"");
+  push_int(out, bottom);
+  out.append("\" stroke=\"#cbd5e1\" stroke-width=\"1\" class=\"zq-ax-y\"/><line x1=\"");
+  push_int(out, left);
+  out.append("\" y1=\"");
+  push_int(out, bottom);
+  out.append("\" x2=\"");
+  push_int(out, left + width);
+  out.append("\" y2=\"");
+  push_int(out, bottom);
+  out.append("\" stroke=\"#cbd5e1\" stroke-width=\"1\" class=\"zq-ax-x\"/>");
+}
+
+void svg_write_hgrid_line(std::string& out, int32_t x1, int32_t x2, int32_t y) {
+  out.append("<line x1=\"");
+  push_int(out, x1);
+  out.append("\" y1=\"");
+  push_int(out, y);
+  out.append("\" x2=\"");
+  push_int(out, x2);
+  out.append("\" y2=\"");
+  push_int(out, y);
+  out.append("\" stroke=\"#cbd5e1\" stroke-width=\"0.8\" stroke-opacity=\"0.65\" class=\"zq-gl\"/>");
+}
+
+void svg_write_vgrid_line(std::string& out, int32_t x, int32_t y1, int32_t y2) {
+  out.append("<line x1=\"");
+  push_int(out, x);
+  out.append("\" y1=\"");
+  push_int(out, y1);
+  out.append("\" x2=\"");
+  push_int(out, x);
+  out.append("\" y2=\"");
+  push_int(out, y2);
+  out.append("\" stroke=\"#cbd5e1\" stroke-width=\"0.8\" stroke-opacity=\"0.65\" class=\"zq-gl\"/>");
+}
+
+void push_x_tick_label(std::string& out, double value) {
+  if (value >= 10000.0) {
+    push_int(out, sat_i32(value / 1000.0));
+    out.push_back('k');
+  } else if (value >= 1000.0) {
+    push_int(out, sat_i32(value));
+  } else {
+    push_fixed2(out, value);
+  }
+}
+
+void push_y_tick_label(std::string& out, double value) {
+  if (std::fabs(value) >= 1000.0) push_int(out, sat_i32(value));
+  else push_fixed2(out, value);
+}
+
+void svg_write_x_tick(std::string& out, int32_t x, int32_t y, double value) {
+  tick_text(out, x, y, kXTickAttrs);
+  push_x_tick_label(out, value);
+  out.append("</text>");
+}
+
+void svg_write_y_tick(std::string& out, int32_t x, int32_t y, double value) {
+  tick_text(out, x, y, kYTickAttrs);
+  push_y_tick_label(out, value);
+  out.append("</text>");
+}
+
+void svg_write_x_ticks(ChartCanvas& c, int32_t count, double min, double max, bool grid) {
+  for (int32_t i = 0; count >= 0 && i <= count; ++i) {
+    double t = tick_t(i, count);
+    int32_t x = c.plot_left + sat_i32(c.plot_width * t);
+    if (grid && i > 0) svg_write_vgrid_line(c.out, x, c.plot_top, c.plot_top + c.plot_height);
+    svg_write_x_tick(c.out, x, c.plot_top + c.plot_height + 14, t * (max - min) + min);
+  }
+}
+
+void svg_write_y_ticks(ChartCanvas& c, int32_t count, double min, double max, bool grid) {
+  for (int32_t i = 0; count >= 0 && i <= count; ++i) {
+    double t = tick_t(i, count);
+    int32_t y = y_at(c, t);
+    if (grid && i > 0) svg_write_hgrid_line(c.out, c.plot_left, c.plot_left + c.plot_width, y);
+    svg_write_y_tick(c.out, c.plot_left - 4, y + 4, t * (max - min) + min);
+  }
+}
+
+void svg_write_y_ticks_light_grid(ChartCanvas& c, int32_t count, double min, double max, bool grid) {
+  for (int32_t i = 0; count >= 0 && i <= count; ++i) {
+    double t = tick_t(i, count);
+    int32_t y = y_at(c, t);
+    if (grid && i > 0) {
+      c.out.append("<line x1=\"");
+      push_int(c.out, c.plot_left);
+      c.out.append("\" y1=\"");
+      push_int(c.out, y);
+      c.out.append("\" x2=\"");
+      push_int(c.out, c.plot_left + c.plot_width);
+      c.out.append("\" y2=\"");
+      push_int(c.out, y);
+      c.out.append("\" stroke=\"#e2e8f0\" stroke-width=\".5\" class=\"zq-gl\"/>");
+    }
+    tick_text(c.out, c.plot_left - 4, y + 3, kYTickAttrs);
+    push_fixed2(c.out, t * (max - min) + min);
+    c.out.append("</text>");
+  }
+}
+
+void svg_write_y_count_ticks(ChartCanvas& c, int32_t count, double max, bool grid) {
+  for (int32_t i = 0; count >= 0 && i <= count; ++i) {
+    double t = tick_t(i, count);
+    int32_t y = y_at(c, t);
+    if (grid && i > 0) svg_write_hgrid_line(c.out, c.plot_left, c.plot_left + c.plot_width, y);
+    tick_text(c.out, c.plot_left - 4, y + 3, kYTickAttrs);
+    push_int(c.out, sat_i32(std::round(t * max)));
+    c.out.append("</text>");
+  }
+}
+
+void svg_write_legend_item(std::string& out, int32_t series, std::string_view name, uint32_t colour, int32_t x,
+                           int32_t y, size_t name_limit) {
+  if (name.empty()) return;
+  out.append("<g data-legend=\"1\" data-series=\"");
+  push_int(out, series);
+  out.append("\"><rect x=\"");
+  push_int(out, x);
+  out.append("\" y=\"");
+  push_int(out, y);
+  out.append("\" width=\"12\" height=\"12\" rx=\"2\" fill=\"#");
+  append_hex6(out, colour);
+  out.append("\"/>");
+  xy(out, x + 16, y + 10);
+  out.append("\" font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#374151\">");
+  append_xml_escaped(out, cut_to_bytes(name, name_limit));
+  out.append("</text></g>");
+}
+
+void svg_write_legend(ChartCanvas& c, std::span<const std::string_view> names, std::span<const uint32_t> colours,
+                      std::string_view position) {
+  int32_t n = static_cast<int32_t>(names.size());
+  int32_t right = c.plot_left + c.plot_width - 4, left = c.plot_left + 8;
+  int32_t top = c.plot_top + 4, bottom = c.plot_top + c.plot_height - 22 * n;
+  int32_t x, y;
+  if (position == "top" || position == "top-right") x = right, y = top;
+  else if (position == "left" || position == "top-left") x = left, y = top;
+  else if (position == "bottom" || position == "bottom-right") x = right, y = bottom;
+  else if (position == "bottom-left") x = left, y = bottom;
+  else x = c.plot_left + c.plot_width + 14, y = c.plot_top;
+  for (int32_t i = 0; i < n; ++i)
+    svg_write_legend_item(c.out, i, names[static_cast<size_t>(i)], palette_colour(colours, static_cast<size_t>(i)), x,
+                          y + 22 * i, 14);
+}
+
+}  // namespace zq::plot

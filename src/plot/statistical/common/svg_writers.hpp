@@ -1,0 +1,59 @@
+// The SVG frame every chart shares: root element, title, axis titles, axes,
+// ticks and gridlines, legends. Writers append to a text and return nothing.
+#pragma once
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "plot/statistical/common/palette.hpp"
+#include "plot/statistical/common/svg_text.hpp"
+
+namespace zq::plot {
+
+// One page being written by a renderer: head, SVG, tail all go into `out`.
+struct ChartCanvas {
+  std::string out;
+  uint64_t page_id = 0;
+  int32_t width = 0;
+  int32_t height = 0;
+  int32_t plot_left = 0;
+  int32_t plot_top = 0;
+  int32_t plot_width = 0;
+  int32_t plot_height = 0;
+};
+
+// Takes the next page id and writes the page head (the usual first step).
+void canvas_begin(ChartCanvas& canvas, std::string_view title, size_t reserve = 0);
+// Appends "</svg>" and the page tail with the same id; hands the page over.
+std::string canvas_finish(ChartCanvas& canvas, std::string_view hover_json);
+
+void svg_open(std::string& out, int32_t width, int32_t height);
+void svg_open_with_plot_area(std::string& out, int32_t width, int32_t height, int32_t left, int32_t top,
+                             int32_t plot_width, int32_t plot_height);
+void svg_write_title(std::string& out, std::string_view title, int32_t x, int32_t y);
+void svg_write_x_label(std::string& out, std::string_view text, int32_t x, int32_t y);
+void svg_write_y_label(std::string& out, std::string_view text, int32_t x, int32_t top, int32_t height);
+void svg_write_axes(std::string& out, int32_t left, int32_t top, int32_t width, int32_t height);
+void svg_write_hgrid_line(std::string& out, int32_t x1, int32_t x2, int32_t y);
+void svg_write_vgrid_line(std::string& out, int32_t x, int32_t y1, int32_t y2);
+
+// Tick label texts.
+void push_x_tick_label(std::string& out, double value);
+void push_y_tick_label(std::string& out, double value);
+void svg_write_x_tick(std::string& out, int32_t x, int32_t y, double value);
+void svg_write_y_tick(std::string& out, int32_t x, int32_t y, double value);
+
+// count + 1 evenly spaced ticks (none for a negative count); count 0 gives
+// one tick labelled with the minimum.
+void svg_write_x_ticks(ChartCanvas& canvas, int32_t count, double min, double max, bool grid);
+void svg_write_y_ticks(ChartCanvas& canvas, int32_t count, double min, double max, bool grid);
+void svg_write_y_ticks_light_grid(ChartCanvas& canvas, int32_t count, double min, double max, bool grid);
+void svg_write_y_count_ticks(ChartCanvas& canvas, int32_t count, double max, bool grid);
+
+void svg_write_legend_item(std::string& out, int32_t series, std::string_view name, uint32_t colour, int32_t x,
+                           int32_t y, size_t name_limit);
+void svg_write_legend(ChartCanvas& canvas, std::span<const std::string_view> names,
+                      std::span<const uint32_t> colours, std::string_view position);
+
+}  // namespace zq::plot
