@@ -15,6 +15,7 @@ using py::FunctionRow;
 // `charts::builder<&build_x_impl>` once their family command exists.
 #define ZQ_BODY(name) PyObject* name(py::Call&)
 ZQ_BODY(lttb_body);
+ZQ_BODY(drift_body);
 
 namespace {
 
@@ -135,7 +136,7 @@ constexpr FunctionRow kPlotRows[] = {
     {"chart_info", Convention::FastCall, "(chart)", nullptr},
     {"LiveStream", Convention::Class, "", nullptr},
     {"facet", Convention::FastCall, "(charts, cols=2, gap=16, bg=None, cell_height=520)", nullptr},
-    {"drift", Convention::FastCall, "(reference, current)", nullptr},
+    {"drift", Convention::FastCall, "(reference, current)", drift_body},
     {"lttb", Convention::FastCall, "(input, threshold=2000)", lttb_body},
     {"show", Convention::FastCall, "(chart)", nullptr},
     {"auto_classify", Convention::FastCall, "(x, y, models=None)", nullptr},

@@ -4,6 +4,7 @@
 #include "bindings/python/call.hpp"
 #include "bindings/python/numpy_api.hpp"
 #include "bindings/python/ref.hpp"
+#include "bindings/utils/json/writer.hpp"
 
 #include <cmath>
 #include <string>
@@ -82,6 +83,29 @@ PyObject* lttb_body(py::Call& call) {
       PyList_SET_ITEM(out.get(), static_cast<Py_ssize_t>(i), new_pair(d[2 * picks[i]], d[2 * picks[i] + 1]));
   }
   return out.release();
+}
+
+// The request carries a non-finite value as null, which the command refuses
+// with its error answer; that answer is returned like any other.
+PyObject* drift_body(py::Call& call) {
+  const std::vector<double> reference = call.f64_sequence("reference");
+  const std::vector<double> current = call.f64_sequence("current");
+  std::string request;
+  request.reserve(32 + 24 * (reference.size() + current.size()));
+  auto numbers = [&request](const std::vector<double>& v) {
+    request += '[';
+    for (size_t i = 0; i < v.size(); ++i) {
+      if (i) request += ',';
+      json::append_number(request, v[i]);
+    }
+    request += ']';
+  };
+  request += "{\"current\":";
+  numbers(current);
+  request += ",\"reference\":";
+  numbers(reference);
+  request += '}';
+  return py::new_text(charts::drift_impl(request));
 }
 
 }  // namespace zq::lib

@@ -1,6 +1,11 @@
 #include "bindings/commands/charts/page_inspection.hpp"
 
+#include "bindings/utils/json/typed.hpp"
+#include "bindings/utils/json/writer.hpp"
+
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace zq::charts {
 
@@ -69,6 +74,79 @@ PageCounts count_page_elements(std::string_view page) {
   c.circles = count_occurrences(page, "<circle");
   c.has_svg = page.find("<svg") != std::string_view::npos;
   return c;
+}
+
+namespace {
+
+// The page texts of a record whose every key is a required string; none on
+// any reading failure.
+std::optional<std::vector<std::string>> read_pages(std::string_view input, std::span<const std::string_view> keys) {
+  std::vector<std::string> pages(keys.size());
+  try {
+    json::Reader r(input);
+    std::vector<bool> seen(keys.size(), false);
+    json::read_record(r, {"struct I", keys, -1}, [&](size_t idx, json::Reader& rr) {
+      seen[idx] = true;
+      pages[idx] = json::read_text(rr);
+    });
+    r.finish();
+    for (bool s : seen)
+      if (!s) return std::nullopt;
+  } catch (const json::Error&) {
+    return std::nullopt;
+  }
+  return pages;
+}
+
+constexpr std::string_view kDiffKeys[] = {"a", "b"};
+constexpr std::string_view kPageKeys[] = {"html"};
+
+}  // namespace
+
+std::string chart_diff_impl(std::string_view input) {
+  auto pages = read_pages(input, kDiffKeys);
+  if (!pages) return "{\"error\":\"invalid JSON\",\"ok\":false}";
+  const SvgDiff d = compare_svg_runs((*pages)[0], (*pages)[1]);
+  std::string out = "{\"common_prefix\":";
+  json::append_uint(out, d.common_prefix);
+  out += d.identical ? ",\"identical\":true" : ",\"identical\":false";
+  out += ",\"ok\":true,\"similarity\":";
+  json::append_number(out, d.similarity);
+  out += ",\"size_a\":";
+  json::append_uint(out, d.size_a);
+  out += ",\"size_b\":";
+  json::append_uint(out, d.size_b);
+  out += '}';
+  return out;
+}
+
+std::string chart_info_impl(std::string_view input) {
+  auto pages = read_pages(input, kPageKeys);
+  if (!pages) return "{}";
+  const PageCounts c = count_page_elements((*pages)[0]);
+  std::string out = "{\"circles\":";
+  json::append_uint(out, c.circles);
+  out += c.has_svg ? ",\"has_svg\":true" : ",\"has_svg\":false";
+  out += ",\"paths\":";
+  json::append_uint(out, c.paths);
+  out += ",\"rects\":";
+  json::append_uint(out, c.rects);
+  out += ",\"size\":";
+  json::append_uint(out, c.size);
+  out += '}';
+  return out;
+}
+
+std::string export_svg_impl(std::string_view input) {
+  auto pages = read_pages(input, kPageKeys);
+  if (!pages) return {};
+  return std::string(extract_svg_run((*pages)[0]));
+}
+
+std::string export_data_url_impl(std::string_view input) {
+  const std::string svg = export_svg_impl(input);
+  if (svg.empty()) return {};
+  return "data:image/svg+xml;base64," + base64_encode(svg);
 }
 
 }  // namespace zq::charts

@@ -2,6 +2,7 @@
 // SVG elements, cut the SVG out, and make a data URL of it.
 #pragma once
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 
