@@ -74,3 +74,37 @@ TEST(LegendPositionBlock, SidesAndMarkers) {
     EXPECT_TRUE(out.ends_with("svg.appendChild(g);})();</script></body></html>")) << c.given;
   }
 }
+
+TEST(FacetImpl, OptionsDecideTheLayout) {
+  EXPECT_EQ(facet_impl("not json"), facet_page({}, {}));
+  EXPECT_EQ(facet_impl(R"({"bg_color":"red"})"), facet_page({}, {}));
+  const std::string page = facet_impl(R"({"charts":["<b>\"x\"</b>"],"cols":0,"gap":4,"background":"red","cell_height":300})");
+  EXPECT_NE(page.find("padding:4px;background:red}"), std::string::npos);
+  EXPECT_NE(page.find("repeat(1,1fr);gap:4px}"), std::string::npos);
+  EXPECT_NE(page.find("height:300px;"), std::string::npos);
+  EXPECT_NE(page.find("srcdoc=\"<b>&quot;x&quot;</b>\""), std::string::npos);
+  // A background that could end the CSS rule keeps the default.
+  EXPECT_NE(facet_impl(R"({"background":"red}body{display:none"})").find("background:transparent}"),
+            std::string::npos);
+  EXPECT_NE(facet_impl(R"({"background":""})").find("background:}"), std::string::npos);
+}
+
+TEST(SlideshowImpl, HeadingFromTitleOrLabel) {
+  EXPECT_EQ(build_slideshow_impl("{}"), "");
+  EXPECT_EQ(build_slideshow_impl(R"({"charts":[]})"), "");
+  EXPECT_EQ(build_slideshow_impl("oops"), "");
+  const std::string heading = "margin-bottom:16px\">";
+  auto heading_of = [&](const char* json) {
+    const std::string page = build_slideshow_impl(json);
+    const size_t at = page.find(heading);
+    return at == std::string::npos ? std::string("(none)") : page.substr(at + heading.size(), page.find("</div>", at) - at - heading.size());
+  };
+  EXPECT_EQ(heading_of(R"({"charts":["a"],"label":"Q3"})"), "Q3");
+  EXPECT_EQ(heading_of(R"({"charts":["a"],"title":"Sales","label":"Q3"})"), "Sales");
+  EXPECT_EQ(heading_of(R"({"charts":["a"],"title":"","label":""})"), "(none)");
+  EXPECT_EQ(heading_of(R"({"charts":["a"],"title":"<i>x</i>"})"), "&lt;i&gt;x&lt;/i&gt;");
+  const std::string sized = build_slideshow_impl(R"({"charts":["a","b"],"width":-5,"height":300,"interval_ms":100})");
+  EXPECT_NE(sized.find("width:-5px;height:300px;"), std::string::npos);
+  EXPECT_NE(sized.find("'width 100ms linear'"), std::string::npos);
+  EXPECT_NE(sized.find("},100);}"), std::string::npos);
+}

@@ -1,6 +1,8 @@
 #include "bindings/commands/charts/composition.hpp"
 
-#include "bindings/commands/charts/page_text.hpp"
+#include "bindings/commands/charts/options/options.hpp"
+#include "html/escape.hpp"
+#include "plot/statistical/common/svg_text.hpp"
 
 namespace zq::charts {
 
@@ -26,7 +28,7 @@ std::string facet_page(const std::vector<std::string>& charts, const FacetLayout
       "rgba(0,0,0,.07)}</style></head><body><div class=\"zqg\">";
   for (const auto& c : charts) {
     out += "<div class=\"zqg-c\"><iframe srcdoc=\"";
-    append_srcdoc(out, c);
+    html::append_srcdoc_escaped(out, c);
     out += "\"></iframe></div>";
   }
   out += "</div></body></html>";
@@ -56,7 +58,7 @@ std::string slideshow_page(const std::vector<std::string>& charts, const Slidesh
     out +=
         "<div style=\"color:#1e293b;font-family:system-ui;font-size:22px;font-weight:700;text-align:center;"
         "margin-bottom:16px\">";
-    append_xml_text(out, layout.heading);
+    plot::append_xml_escaped(out, layout.heading);
     out += "</div>";
   }
   for (size_t i = 0; i < charts.size(); ++i) {
@@ -69,7 +71,7 @@ std::string slideshow_page(const std::vector<std::string>& charts, const Slidesh
     out += "px;height:";
     out += height;
     out += "px;border:none;border-radius:12px;overflow:hidden;box-shadow:0 2px 12px rgba(0,0,0,.1)\" srcdoc=\"";
-    append_srcdoc(out, charts[i]);
+    html::append_srcdoc_escaped(out, charts[i]);
     out += "\"></iframe>";
   }
   out +=
@@ -91,6 +93,33 @@ std::string slideshow_page(const std::vector<std::string>& charts, const Slidesh
       "document.getElementById('zq-n').onclick=()=>{clearInterval(timer);show(idx+1);play();};</script></body>"
       "</html>";
   return out;
+}
+
+std::string facet_impl(std::string_view options_json) {
+  const All o = chart_options_from_json(options_json);
+  const auto& s = o.style;
+  FacetLayout layout;
+  if (s.cols) layout.cols = *s.cols;
+  if (s.gap) layout.gap = *s.gap;
+  if (s.cell_height) layout.cell_height = *s.cell_height;
+  // The background goes into CSS: a value that could end the rule keeps the
+  // default.
+  if (s.background && html::css_value_is_safe(*s.background)) layout.background = *s.background;
+  static const std::vector<std::string> kNone;
+  return facet_page(o.data.charts ? *o.data.charts : kNone, layout);
+}
+
+std::string build_slideshow_impl(std::string_view options_json) {
+  const All o = chart_options_from_json(options_json);
+  const auto& s = o.style;
+  if (!o.data.charts || o.data.charts->empty()) return {};
+  SlideshowLayout layout;
+  if (s.interval_ms) layout.interval_ms = *s.interval_ms;
+  if (s.width) layout.width = *s.width;
+  if (s.height) layout.height = *s.height;
+  if (!o.title.empty()) layout.heading = o.title;
+  else if (s.label) layout.heading = *s.label;
+  return slideshow_page(*o.data.charts, layout);
 }
 
 }  // namespace zq::charts
