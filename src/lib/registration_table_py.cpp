@@ -14,6 +14,19 @@ using py::FunctionRow;
 // Bodies defined elsewhere, one line each as they arrive. Chart builders use
 // `charts::builder<&build_x_impl>` once their family command exists.
 #define ZQ_BODY(name) PyObject* name(py::Call&)
+ZQ_BODY(config_body);
+ZQ_BODY(reset_config_body);
+ZQ_BODY(theme_body);
+ZQ_BODY(themes_body);
+ZQ_BODY(reset_theme_fn_body);
+ZQ_BODY(set_global_background_body);
+ZQ_BODY(reset_global_background_body);
+ZQ_BODY(set_auto_display_body);
+ZQ_BODY(chart_variants_body);
+ZQ_BODY(params_body);
+ZQ_BODY(demo_body);
+ZQ_BODY(demos_body);
+ZQ_BODY(build_grid_body);
 ZQ_BODY(lttb_body);
 ZQ_BODY(drift_body);
 
@@ -22,18 +35,18 @@ namespace {
 // The twelve configuration functions, added to `zavaroza` right after
 // `__version__`.
 constexpr FunctionRow kConfigRows[] = {
-    {"set_global_background", Convention::FastCall, "(color)", nullptr},
-    {"reset_global_background", Convention::NoArgs, "()", nullptr},
-    {"set_auto_display", Convention::FastCall, "(enabled)", nullptr},
-    {"theme", Convention::FastCall, "(name)", nullptr},
-    {"reset_theme", Convention::NoArgs, "()", nullptr},
-    {"themes", Convention::NoArgs, "()", nullptr},
-    {"chart_variants", Convention::NoArgs, "()", nullptr},
-    {"demo", Convention::FastCall, "(chart, variant=None)", nullptr},
-    {"demos", Convention::NoArgs, "()", nullptr},
-    {"params", Convention::FastCall, "(chart=None, variant=None)", nullptr},
-    {"config", Convention::FastCall, "(*, font=None, font_size=None, title_size=None, border_radius=None, opacity=None, responsive=None, animation=None, animation_duration=None, crosshair=None, zoom=None, tooltip=None, locale=None, thousands_sep=None, margin=None, export_button=None, palette=None, background=None, gridlines=None, text_auto=None, text_position=None, text_angle=None, text_font_size=None, text_font_color=None, uniform_text_min_size=None, uniform_text_mode=None, bar_corner_radius=None)", nullptr},
-    {"reset_config", Convention::NoArgs, "()", nullptr},
+    {"set_global_background", Convention::FastCall, "(color)", set_global_background_body},
+    {"reset_global_background", Convention::NoArgs, "()", reset_global_background_body},
+    {"set_auto_display", Convention::FastCall, "(enabled)", set_auto_display_body},
+    {"theme", Convention::FastCall, "(name)", theme_body},
+    {"reset_theme", Convention::NoArgs, "()", reset_theme_fn_body},
+    {"themes", Convention::NoArgs, "()", themes_body},
+    {"chart_variants", Convention::NoArgs, "()", chart_variants_body},
+    {"demo", Convention::FastCall, "(chart, variant=None)", demo_body},
+    {"demos", Convention::NoArgs, "()", demos_body},
+    {"params", Convention::FastCall, "(chart=None, variant=None)", params_body},
+    {"config", Convention::FastCall, "(*, font=None, font_size=None, title_size=None, border_radius=None, opacity=None, responsive=None, animation=None, animation_duration=None, crosshair=None, zoom=None, tooltip=None, locale=None, thousands_sep=None, margin=None, export_button=None, palette=None, background=None, gridlines=None, text_auto=None, text_position=None, text_angle=None, text_font_size=None, text_font_color=None, uniform_text_min_size=None, uniform_text_mode=None, bar_corner_radius=None)", config_body},
+    {"reset_config", Convention::NoArgs, "()", reset_config_body},
 };
 
 // The plot module's function table (98 functions), with the four classes it
@@ -264,8 +277,8 @@ constexpr FunctionRow kMlRows[] = {
 
 // Added last to `zavaroza`; `build_grid` and `grid` replace earlier names.
 constexpr FunctionRow kLastRows[] = {
-    {"build_grid", Convention::FastCall, "(charts, cols=3, gap=16, bg_color=\"#0a0f1c\", title=\"\", cell_height=None)", nullptr},
-    {"grid", Convention::FastCall, "(charts, cols=3, gap=16, bg_color=\"#0a0f1c\", title=\"\", cell_height=None)", nullptr},
+    {"build_grid", Convention::FastCall, "(charts, cols=3, gap=16, bg_color=\"#0a0f1c\", title=\"\", cell_height=None)", build_grid_body},
+    {"grid", Convention::FastCall, "(charts, cols=3, gap=16, bg_color=\"#0a0f1c\", title=\"\", cell_height=None)", build_grid_body},
     {"build_sysmon", Convention::FastCall, "(bg_color=\"#0a0f1c\", update_interval_ms=2000)", nullptr},
     {"sysmon", Convention::FastCall, "(bg_color=\"#0a0f1c\", update_interval_ms=2000)", nullptr},
     {"telemetry_consent", Convention::FastCall, "(enabled)", nullptr},

@@ -9,6 +9,7 @@
 #include <tbb/parallel_for.h>
 #include <tbb/parallel_reduce.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace zq::charts {
@@ -172,6 +173,16 @@ bool all_finite(const double* values, size_t count) {
 
 std::vector<size_t> lttb_select(std::span<const double> x, std::span<const double> y, size_t threshold) {
   return select<1>(x.data(), y.data(), x.size(), 1, threshold);
+}
+
+std::vector<size_t> lttb_indices(const std::vector<double>& x, const std::vector<double>& y, size_t threshold) {
+  const size_t n = std::min(x.size(), y.size());
+  if (lttb_keeps_all(n, threshold)) {
+    std::vector<size_t> all(n);
+    for (size_t i = 0; i < n; ++i) all[i] = i;
+    return all;
+  }
+  return select<1>(x.data(), y.data(), n, 1, threshold);
 }
 
 std::vector<size_t> lttb_select_strided(const double* x, const double* y, size_t n, size_t stride, size_t threshold) {

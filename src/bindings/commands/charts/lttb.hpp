@@ -14,6 +14,10 @@ namespace zq::charts {
 // and the indices are strictly increasing.
 std::vector<size_t> lttb_select(std::span<const double> x, std::span<const double> y, size_t threshold);
 
+// Indices of the points kept, in point order: every point (of the shorter
+// list) unless 3 <= threshold < n, else those of lttb_select.
+std::vector<size_t> lttb_indices(const std::vector<double>& x, const std::vector<double>& y, size_t threshold);
+
 // The same over interleaved storage: point i is (x[i * stride], y[i * stride]),
 // as in a row-major (n, 2) array with stride 2.
 std::vector<size_t> lttb_select_strided(const double* x, const double* y, size_t n, size_t stride, size_t threshold);

@@ -1,5 +1,7 @@
 #include "bindings/commands/charts/page_inspection.hpp"
 
+#include "bindings/commands/charts/chart_diff.hpp"
+
 #include "bindings/utils/json/typed.hpp"
 #include "bindings/utils/json/writer.hpp"
 
@@ -9,13 +11,6 @@
 
 namespace zq::charts {
 
-std::string_view extract_svg_run(std::string_view text) {
-  const size_t start = text.find("<svg");
-  if (start == std::string_view::npos) return {};
-  const size_t end = text.find("</svg>", start);
-  if (end == std::string_view::npos) return {};
-  return text.substr(start, end + 6 - start);
-}
 
 std::string base64_encode(std::string_view bytes) {
   static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -42,19 +37,6 @@ std::string base64_encode(std::string_view bytes) {
   return out;
 }
 
-SvgDiff compare_svg_runs(std::string_view page_a, std::string_view page_b) {
-  const std::string_view sa = extract_svg_run(page_a);
-  const std::string_view sb = extract_svg_run(page_b);
-  SvgDiff d;
-  d.size_a = sa.size();
-  d.size_b = sb.size();
-  d.identical = sa == sb;
-  const size_t shorter = std::min(sa.size(), sb.size());
-  d.common_prefix = static_cast<size_t>(std::mismatch(sa.begin(), sa.begin() + shorter, sb.begin()).first - sa.begin());
-  const size_t longer = std::max(sa.size(), sb.size());
-  d.similarity = longer == 0 ? 1.0 : static_cast<double>(d.common_prefix) / static_cast<double>(longer);
-  return d;
-}
 
 namespace {
 
@@ -76,8 +58,6 @@ PageCounts count_page_elements(std::string_view page) {
   return c;
 }
 
-namespace {
-
 // The page texts of a record whose every key is a required string; none on
 // any reading failure.
 std::optional<std::vector<std::string>> read_pages(std::string_view input, std::span<const std::string_view> keys) {
@@ -98,27 +78,10 @@ std::optional<std::vector<std::string>> read_pages(std::string_view input, std::
   return pages;
 }
 
-constexpr std::string_view kDiffKeys[] = {"a", "b"};
+namespace {
 constexpr std::string_view kPageKeys[] = {"html"};
-
 }  // namespace
 
-std::string chart_diff_impl(std::string_view input) {
-  auto pages = read_pages(input, kDiffKeys);
-  if (!pages) return "{\"error\":\"invalid JSON\",\"ok\":false}";
-  const SvgDiff d = compare_svg_runs((*pages)[0], (*pages)[1]);
-  std::string out = "{\"common_prefix\":";
-  json::append_uint(out, d.common_prefix);
-  out += d.identical ? ",\"identical\":true" : ",\"identical\":false";
-  out += ",\"ok\":true,\"similarity\":";
-  json::append_number(out, d.similarity);
-  out += ",\"size_a\":";
-  json::append_uint(out, d.size_a);
-  out += ",\"size_b\":";
-  json::append_uint(out, d.size_b);
-  out += '}';
-  return out;
-}
 
 std::string chart_info_impl(std::string_view input) {
   auto pages = read_pages(input, kPageKeys);

@@ -2,27 +2,18 @@
 // SVG elements, cut the SVG out, and make a data URL of it.
 #pragma once
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "bindings/commands/charts/chart_diff.hpp"
 
 namespace zq::charts {
 
-// From the first "<svg" through the first "</svg>" after it; empty when
-// either is missing. Plain substring search, so an inner svg ends the cut.
-std::string_view extract_svg_run(std::string_view text);
-
 // Standard Base64 with padding, no line breaks.
 std::string base64_encode(std::string_view bytes);
-
-struct SvgDiff {
-  size_t common_prefix = 0;
-  bool identical = true;
-  double similarity = 1.0;
-  size_t size_a = 0;
-  size_t size_b = 0;
-};
-SvgDiff compare_svg_runs(std::string_view page_a, std::string_view page_b);
 
 struct PageCounts {
   size_t circles = 0;
@@ -33,8 +24,11 @@ struct PageCounts {
 };
 PageCounts count_page_elements(std::string_view page);
 
+// The pages of a record whose keys are all required strings (object or
+// array form); none when the input does not read so.
+std::optional<std::vector<std::string>> read_pages(std::string_view input, std::span<const std::string_view> keys);
+
 // The JSON commands; none of them fails.
-std::string chart_diff_impl(std::string_view input);        // {"a":page,"b":page}
 std::string chart_info_impl(std::string_view input);        // {"html":page}
 std::string export_svg_impl(std::string_view input);        // {"html":page}
 std::string export_data_url_impl(std::string_view input);   // {"html":page}

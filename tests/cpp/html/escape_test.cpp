@@ -1,0 +1,45 @@
+#include "html/escape.hpp"
+
+#include <gtest/gtest.h>
+
+using namespace zq::html;
+
+TEST(Escape, HtmlText) {
+  EXPECT_EQ(html_escape_text("a&b<c>d\"e'f"), "a&amp;b&lt;c&gt;d&quot;e'f");
+  EXPECT_EQ(html_escape_text("&amp;"), "&amp;amp;");
+}
+
+TEST(Escape, Srcdoc) { EXPECT_EQ(srcdoc_escape("<a href=\"x&y\">'</a>"), "<a href=&quot;x&amp;y&quot;>'</a>"); }
+
+TEST(Escape, JsStringLiteralTable) {
+  struct Case {
+    const char* in;
+    const char* out;
+  } cases[] = {
+      {"", "\"\""},
+      {"top", "\"top\""},
+      {"a\"b\\c", "\"a\\\"b\\\\c\""},
+      {"l\nr\rt\t", "\"l\\nr\\rt\\t\""},
+      {"\x01\x1b\x08\x0c", "\"\\u0001\\u001b\\u0008\\u000c\""},
+      {"'/\xC3\xA9", "\"'/\xC3\xA9\""},
+      {"</script><b>x", "\"\\u003c/script>\\u003cb>x\""},
+      {"a\xE2\x80\xA8" "b\xE2\x80\xA9" "c", "\"a\\u2028b\\u2029c\""},
+      {"\xE2\x82\xAC", "\"\xE2\x82\xAC\""},
+      {"\xE2\x80", "\"\xE2\x80\""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(js_string_literal(c.in), c.out) << c.in;
+  std::string nul("a\0b", 3);
+  EXPECT_EQ(js_string_literal(nul), "\"a\\u0000b\"");
+}
+
+TEST(Escape, ScriptSafeJson) {
+  std::string out;
+  append_script_safe(out, "[\"</script>\",\"\xE2\x80\xA9\",1<2]");
+  EXPECT_EQ(out, "[\"\\u003c/script>\",\"\\u2029\",1\\u003c2]");
+}
+
+TEST(Escape, CssValues) {
+  EXPECT_TRUE(css_value_is_safe("#fff"));
+  EXPECT_TRUE(css_value_is_safe("rgba(0,0,0,.5)"));
+  for (const char* bad : {"red;x", "a{", "}", "</style>", ">"}) EXPECT_FALSE(css_value_is_safe(bad)) << bad;
+}

@@ -1,0 +1,73 @@
+#include "plot/statistical/common/svg_text.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+using namespace zq::plot;
+
+namespace {
+template <class F>
+std::string w(F f) {
+  std::string s;
+  f(s);
+  return s;
+}
+}  // namespace
+
+TEST(PushInt, Table) {
+  struct Case {
+    int32_t v;
+    const char* text;
+  } cases[] = {{0, "0"}, {7, "7"}, {-7, "-7"}, {1234567, "1234567"}, {2147483647, "2147483647"},
+               {std::numeric_limits<int32_t>::min(), "-2147483648"}};
+  for (const Case& c : cases) EXPECT_EQ(w([&](std::string& s) { push_int(s, c.v); }), c.text) << c.v;
+}
+
+TEST(PushFixed2, Table) {
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    double v;
+    const char* text;
+  } cases[] = {
+      {3.14159, "3.14"},  {0.005, "0.01"},    {-0.004, "-0.00"}, {1.005, "1.00"},  {999.999, "1000.00"},
+      {0.0, "0.00"},      {-0.0, "0.00"},     {2.0, "2.00"},     {-12.345, "-12.35"}, {-0.001, "-0.00"},
+      {std::nan(""), "0.00"}, {inf, "184467440737095516.15"}, {-inf, "-184467440737095516.15"},
+      {1e300, "184467440737095516.15"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(w([&](std::string& s) { push_fixed2(s, c.v); }), c.text) << c.v;
+}
+
+TEST(SatI32, TruncatesAndSaturates) {
+  EXPECT_EQ(sat_i32(2.9), 2);
+  EXPECT_EQ(sat_i32(-2.9), -2);
+  EXPECT_EQ(sat_i32(std::nan("")), 0);
+  EXPECT_EQ(sat_i32(5e12), 2147483647);
+  EXPECT_EQ(sat_i32(-5e12), std::numeric_limits<int32_t>::min());
+  EXPECT_EQ(sat_i32(std::numeric_limits<double>::infinity()), 2147483647);
+}
+
+TEST(Colour, LowBitsLowerCase) {
+  EXPECT_EQ(w([](std::string& s) { push_colour(s, 0xABCDEF); }), "#abcdef");
+  EXPECT_EQ(w([](std::string& s) { push_colour(s, 0xFF00000A); }), "#00000a");
+  EXPECT_EQ(w([](std::string& s) { append_hex6(s, 0x6366F1); }), "6366f1");
+}
+
+TEST(CutToBytes, NeverSplitsACharacter) {
+  EXPECT_EQ(cut_to_bytes("abcdefghijklmnopqrst", 14), "abcdefghijklmn");
+  EXPECT_EQ(cut_to_bytes("short", 14), "short");
+  EXPECT_EQ(cut_to_bytes("", 0), "");
+  // "é" is 2 bytes, "€" 3 bytes: a limit inside one backs off to its start.
+  EXPECT_EQ(cut_to_bytes("abcdefghijklm\xC3\xA9", 14), "abcdefghijklm");
+  EXPECT_EQ(cut_to_bytes("abcdefghijkl\xE2\x82\xAC", 14), "abcdefghijkl");
+  EXPECT_EQ(cut_to_bytes("abcdefghijk\xE2\x82\xAC" "x", 14), "abcdefghijk\xE2\x82\xAC");
+  EXPECT_EQ(cut_to_bytes("\xF0\x9F\x98\x80", 3), "");
+}
+
+TEST(XmlEscape, FiveCharacters) {
+  EXPECT_EQ(xml_escaped("a<b & \"c\" 'd'"), "a&lt;b &amp; &quot;c&quot; &#39;d&#39;");
+  EXPECT_EQ(xml_escaped("plain \xC3\xA9t\xC3\xA9 > x"), "plain \xC3\xA9t\xC3\xA9 &gt; x");
+  EXPECT_EQ(xml_escaped("caf\xC3\xA9"), "caf\xC3\xA9");
+  EXPECT_EQ(xml_escaped("&amp;"), "&amp;amp;");
+}

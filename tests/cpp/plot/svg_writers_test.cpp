@@ -1,0 +1,245 @@
+#include "plot/statistical/common/svg_writers.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <regex>
+#include <vector>
+
+using namespace zq::plot;
+
+namespace {
+
+ChartCanvas canvas(int32_t left = 60, int32_t top = 40, int32_t w = 500, int32_t h = 300) {
+  ChartCanvas c;
+  c.width = 900;
+  c.height = 480;
+  c.plot_left = left;
+  c.plot_top = top;
+  c.plot_width = w;
+  c.plot_height = h;
+  return c;
+}
+
+std::string x_label(double v) {
+  std::string s;
+  push_x_tick_label(s, v);
+  return s;
+}
+std::string y_label(double v) {
+  std::string s;
+  push_y_tick_label(s, v);
+  return s;
+}
+
+// All matches of group 1 of `re` in `s`.
+std::vector<std::string> all(const std::string& s, const std::string& re) {
+  std::vector<std::string> out;
+  std::regex r(re);
+  for (auto it = std::sregex_iterator(s.begin(), s.end(), r); it != std::sregex_iterator(); ++it)
+    out.push_back((*it)[1].str());
+  return out;
+}
+
+}  // namespace
+
+TEST(SvgOpen, Golden) {
+  std::string s;
+  svg_open(s, 900, 480);
+  EXPECT_EQ(s,
+            "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"900\" height=\"480\" viewBox=\"0 0 900 480\">"
+            "<rect class=\"zq-bg\" width=\"100%\" height=\"100%\"/>");
+  s.clear();
+  svg_open(s, -5, 10);
+  EXPECT_TRUE(s.starts_with("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"-5\" height=\"10\" viewBox=\"0 0 -5 10\">"));
+  s.clear();
+  svg_open_with_plot_area(s, 900, 480, 60, 40, 780, 380);
+  EXPECT_EQ(s,
+            "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"900\" height=\"480\" viewBox=\"0 0 900 480\" "
+            "data-zq=\"60,40,780,380\"><rect class=\"zq-bg\" width=\"100%\" height=\"100%\"/>");
+}
+
+TEST(SvgText, TitleLabelsAxesGolden) {
+  std::string s;
+  svg_write_title(s, "A<B", 450, 24);
+  EXPECT_EQ(s,
+            "<text x=\"450\" y=\"24\" text-anchor=\"middle\" font-family=\"-apple-system,Arial,sans-serif\" "
+            "font-size=\"15\" font-weight=\"700\" fill=\"#1a202c\" class=\"zq-ttl\">A&lt;B</text>");
+  s.clear();
+  svg_write_title(s, "", 1, 2);
+  svg_write_x_label(s, "", 1, 2);
+  svg_write_y_label(s, "", 1, 2, 3);
+  EXPECT_EQ(s, "");
+  svg_write_x_label(s, "x", 450, 470);
+  EXPECT_EQ(s,
+            "<text x=\"450\" y=\"470\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"10\" "
+            "fill=\"#6b7280\" class=\"zq-xl\">x</text>");
+  s.clear();
+  svg_write_y_label(s, "y", 14, 38, 391);
+  EXPECT_EQ(s,
+            "<text x=\"14\" y=\"233\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"10\" "
+            "fill=\"#6b7280\" transform=\"rotate(-90,14,233)\" class=\"zq-yl\">y</text>");
+  s.clear();
+  svg_write_y_label(s, "y", 14, 38, -3);  // -3 / 2 truncates to -1
+  EXPECT_NE(s.find("rotate(-90,14,37)"), std::string::npos);
+  s.clear();
+  svg_write_axes(s, 60, 40, 500, 300);
+  EXPECT_EQ(s,
+            "<line x1=\"60\" y1=\"40\" x2=\"60\" y2=\"340\" stroke=\"#cbd5e1\" stroke-width=\"1\" class=\"zq-ax-y\"/>"
+            "<line x1=\"60\" y1=\"340\" x2=\"560\" y2=\"340\" stroke=\"#cbd5e1\" stroke-width=\"1\" class=\"zq-ax-x\"/>");
+  s.clear();
+  svg_write_hgrid_line(s, 1, 2, 3);
+  svg_write_vgrid_line(s, 4, 5, 6);
+  EXPECT_EQ(s,
+            "<line x1=\"1\" y1=\"3\" x2=\"2\" y2=\"3\" stroke=\"#cbd5e1\" stroke-width=\"0.8\" stroke-opacity=\"0.65\" "
+            "class=\"zq-gl\"/><line x1=\"4\" y1=\"5\" x2=\"4\" y2=\"6\" stroke=\"#cbd5e1\" stroke-width=\"0.8\" "
+            "stroke-opacity=\"0.65\" class=\"zq-gl\"/>");
+}
+
+TEST(TickLabels, XTable) {
+  struct Case {
+    double v;
+    const char* text;
+  } cases[] = {{10000, "10k"},        {15999, "15k"},          {9999.99, "9999"},   {1000, "1000"},
+               {1234.9, "1234"},      {999.999, "1000.00"},    {12.3456, "12.35"},  {0, "0.00"},
+               {-0.001, "-0.00"},     {-5000, "-5000.00"},     {-12000, "-12000.00"}, {std::nan(""), "0.00"},
+               {5e12, "2147483647k"}};
+  for (const Case& c : cases) EXPECT_EQ(x_label(c.v), c.text) << c.v;
+}
+
+TEST(TickLabels, YTable) {
+  struct Case {
+    double v;
+    const char* text;
+  } cases[] = {{-1000, "-1000"}, {1000.9, "1000"}, {999.4, "999.40"}, {-999.996, "-1000.00"}, {-1500.7, "-1500"},
+               {std::nan(""), "0.00"}};
+  for (const Case& c : cases) EXPECT_EQ(y_label(c.v), c.text) << c.v;
+}
+
+TEST(TickElements, Golden) {
+  std::string s;
+  svg_write_x_tick(s, 10, 20, 1.5);
+  svg_write_y_tick(s, 30, 40, 2000);
+  EXPECT_EQ(s,
+            "<text x=\"10\" y=\"20\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"9\" "
+            "fill=\"#9ca3af\" class=\"zq-xt\">1.50</text>"
+            "<text x=\"30\" y=\"40\" text-anchor=\"end\" font-family=\"Arial,sans-serif\" font-size=\"9\" "
+            "fill=\"#9ca3af\" class=\"zq-yt\">2000</text>");
+}
+
+TEST(TickLoops, PositionsTruncateAndGridSkipsFirst) {
+  ChartCanvas c = canvas(60, 40, 500, 300);
+  svg_write_x_ticks(c, 3, 0, 30, true);
+  EXPECT_EQ(all(c.out, "class=\"zq-xt\">([^<]*)<"), (std::vector<std::string>{"0.00", "10.00", "20.00", "30.00"}));
+  EXPECT_EQ(all(c.out, "<text x=\"(\\d+)\" y=\"354\""), (std::vector<std::string>{"60", "226", "393", "560"}));
+  EXPECT_EQ(all(c.out, "<line x1=\"(\\d+)\""), (std::vector<std::string>{"226", "393", "560"}));
+  // Each gridline comes before its label.
+  EXPECT_LT(c.out.find("<line x1=\"226\""), c.out.find("<text x=\"226\""));
+
+  ChartCanvas y = canvas(60, 40, 500, 300);
+  svg_write_y_ticks(y, 2, -10, 30, true);
+  EXPECT_EQ(all(y.out, "class=\"zq-yt\">([^<]*)<"), (std::vector<std::string>{"-10.00", "10.00", "30.00"}));
+  EXPECT_EQ(all(y.out, "<text x=\"56\" y=\"(\\d+)\""), (std::vector<std::string>{"344", "194", "44"}));
+  EXPECT_EQ(all(y.out, "<line x1=\"60\" y1=\"(\\d+)\""), (std::vector<std::string>{"190", "40"}));
+}
+
+TEST(TickLoops, ZeroAndNegativeCounts) {
+  ChartCanvas c = canvas(60, 40, 500, 300);
+  svg_write_x_ticks(c, 0, 7.5, 20, true);
+  EXPECT_EQ(c.out,
+            "<text x=\"60\" y=\"354\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"9\" "
+            "fill=\"#9ca3af\" class=\"zq-xt\">7.50</text>");
+  ChartCanvas y = canvas(60, 40, 500, 300);
+  svg_write_y_ticks(y, 0, 3, 9, true);
+  svg_write_y_ticks_light_grid(y, 0, 3, 9, true);
+  EXPECT_EQ(all(y.out, "class=\"zq-yt\">([^<]*)<"), (std::vector<std::string>{"3.00", "3.00"}));
+  ChartCanvas n = canvas();
+  svg_write_x_ticks(n, -1, 0, 1, true);
+  svg_write_y_ticks(n, -1, 0, 1, true);
+  svg_write_y_ticks_light_grid(n, -1, 0, 1, true);
+  svg_write_y_count_ticks(n, -1, 10, true);
+  EXPECT_EQ(n.out, "");
+}
+
+TEST(TickLoops, LightGridAndCounts) {
+  ChartCanvas c = canvas(60, 40, 500, 300);
+  svg_write_y_ticks_light_grid(c, 1, 0, 5000, true);
+  EXPECT_EQ(c.out,
+            "<text x=\"56\" y=\"343\" text-anchor=\"end\" font-family=\"Arial,sans-serif\" font-size=\"9\" "
+            "fill=\"#9ca3af\" class=\"zq-yt\">0.00</text>"
+            "<line x1=\"60\" y1=\"40\" x2=\"560\" y2=\"40\" stroke=\"#e2e8f0\" stroke-width=\".5\" class=\"zq-gl\"/>"
+            "<text x=\"56\" y=\"43\" text-anchor=\"end\" font-family=\"Arial,sans-serif\" font-size=\"9\" "
+            "fill=\"#9ca3af\" class=\"zq-yt\">5000.00</text>");
+  ChartCanvas k = canvas();
+  svg_write_y_count_ticks(k, 4, 10, false);
+  EXPECT_EQ(all(k.out, "class=\"zq-yt\">([^<]*)<"), (std::vector<std::string>{"0", "3", "5", "8", "10"}));
+  ChartCanvas z = canvas();
+  svg_write_y_count_ticks(z, 0, std::nan(""), false);
+  EXPECT_EQ(all(z.out, "class=\"zq-yt\">([^<]*)<"), (std::vector<std::string>{"0"}));
+}
+
+TEST(Legend, ItemGoldenAndCutBeforeEscape) {
+  std::string s;
+  svg_write_legend_item(s, 2, "Sales", 0xABCDEF, 100, 50, 14);
+  EXPECT_EQ(s,
+            "<g data-legend=\"1\" data-series=\"2\"><rect x=\"100\" y=\"50\" width=\"12\" height=\"12\" rx=\"2\" "
+            "fill=\"#abcdef\"/><text x=\"116\" y=\"60\" font-family=\"Arial,sans-serif\" font-size=\"10\" "
+            "fill=\"#374151\">Sales</text></g>");
+  s.clear();
+  svg_write_legend_item(s, 0, "x", 0x12ABCDEF, 0, 0, 14);
+  EXPECT_NE(s.find("fill=\"#abcdef\""), std::string::npos);
+  s.clear();
+  svg_write_legend_item(s, 0, "", 0, 0, 0, 14);
+  EXPECT_EQ(s, "");
+  // Fourteenth byte "&" survives the cut and is then escaped.
+  svg_write_legend_item(s, 0, "abcdefghijklm&tail", 0, 0, 0, 14);
+  EXPECT_NE(s.find(">abcdefghijklm&amp;</text>"), std::string::npos);
+  s.clear();
+  // A multi-byte character straddling the limit is dropped whole, then the rest escaped.
+  svg_write_legend_item(s, 0, "<b>\xC3\xA9t\xC3\xA9 \xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC", 0, 0, 0, 14);
+  EXPECT_NE(s.find(">&lt;b&gt;\xC3\xA9t\xC3\xA9 \xE2\x82\xAC</text>"), std::string::npos);
+}
+
+TEST(Legend, AnchorsByPositionWord) {
+  struct Case {
+    const char* word;
+    const char* first_rect;
+  } cases[] = {
+      {"top", "x=\"556\" y=\"44\""},        {"top-right", "x=\"556\" y=\"44\""},
+      {"left", "x=\"68\" y=\"44\""},        {"top-left", "x=\"68\" y=\"44\""},
+      {"bottom", "x=\"556\" y=\"274\""},    {"bottom-right", "x=\"556\" y=\"274\""},
+      {"bottom-left", "x=\"68\" y=\"274\""}, {"right", "x=\"574\" y=\"40\""},
+      {"", "x=\"574\" y=\"40\""},           {"Top", "x=\"574\" y=\"40\""},
+  };
+  std::vector<std::string_view> names = {"a", "b", "c"};
+  for (const Case& c : cases) {
+    ChartCanvas cv = canvas(60, 40, 500, 300);
+    svg_write_legend(cv, names, {}, c.word);
+    EXPECT_EQ(all(cv.out, "<rect (x=\"\\d+\" y=\"\\d+\")")[0], c.first_rect) << c.word;
+  }
+  ChartCanvas b = canvas(60, 40, 500, 300);
+  svg_write_legend(b, names, {}, "bottom");
+  // Rows 22 px apart ending at the plot bottom (340): 274, 296, 318.
+  EXPECT_EQ(all(b.out, "<rect x=\"556\" y=\"(\\d+)\""), (std::vector<std::string>{"274", "296", "318"}));
+  EXPECT_EQ(all(b.out, "rx=\"2\" fill=\"#([0-9a-f]{6})\""), (std::vector<std::string>{"6366f1", "f43f5e", "10b981"}));
+}
+
+TEST(Legend, PaletteCyclingAndEmptyNamesKeepTheirRow) {
+  std::vector<std::string> owned;
+  for (int i = 0; i < 11; ++i) owned.push_back("s" + std::to_string(i));
+  std::vector<std::string_view> names(owned.begin(), owned.end());
+  ChartCanvas c = canvas();
+  svg_write_legend(c, names, {}, "right");
+  auto fills = all(c.out, "rx=\"2\" fill=\"#([0-9a-f]{6})\"");
+  ASSERT_EQ(fills.size(), 11u);
+  EXPECT_EQ(fills[10], "6366f1");
+  EXPECT_EQ(fills[9], "14b8a6");
+
+  std::vector<std::string_view> gappy = {"a", "", "c"};
+  std::vector<uint32_t> colours = {0x111111, 0x222222};
+  ChartCanvas g = canvas(60, 40, 500, 300);
+  svg_write_legend(g, gappy, colours, "left");
+  EXPECT_EQ(all(g.out, "data-series=\"(\\d+)\""), (std::vector<std::string>{"0", "2"}));
+  EXPECT_EQ(all(g.out, "<rect x=\"68\" y=\"(\\d+)\""), (std::vector<std::string>{"44", "88"}));
+  EXPECT_EQ(all(g.out, "rx=\"2\" fill=\"#([0-9a-f]{6})\""), (std::vector<std::string>{"111111", "111111"}));
+}
