@@ -3,6 +3,7 @@
 #include "html/escape.hpp"
 #include "html/hover.hpp"
 #include "html/page_script.hpp"
+#include "plot/statistical/common/svg_text.hpp"
 
 namespace zq::html {
 
@@ -81,17 +82,6 @@ constexpr std::string_view kTailAfterId =
     "');if(!wrap)return;wrap.removeAttribute('id');\nvar svg=wrap.querySelector('svg');var data=";
 constexpr std::string_view kPageEnd = "</div></body></html>";
 
-void push_id(std::string& out, uint64_t v) {
-  char buf[20];
-  char* end = buf + sizeof buf;
-  char* p = end;
-  do {
-    *--p = static_cast<char>('0' + v % 10);
-    v /= 10;
-  } while (v != 0);
-  out.append(p, static_cast<size_t>(end - p));
-}
-
 bool needs_title_escape(std::string_view t) { return t.find_first_of("&<>\"") != std::string_view::npos; }
 
 }  // namespace
@@ -109,13 +99,13 @@ void html_write_page_head(std::string& out, std::string_view title, uint64_t pag
   out.append(kPageStyleCard);
   out.append(kPageStyleMarks);
   out.append(kWrapperStart);
-  push_id(out, page_id);
+  plot::push_u64(out, page_id);
   out.append(kWrapperEnd);
 }
 
 void html_write_page_tail(std::string& out, uint64_t page_id, std::string_view hover_json) {
   out.append(kTailStart);
-  push_id(out, page_id);
+  plot::push_u64(out, page_id);
   out.append(kTailAfterId);
   if (hover_json.empty()) out.append("[]");
   else append_script_safe(out, hover_json);
@@ -198,6 +188,22 @@ bool replace_first(std::string& page, std::string_view from, std::string_view to
   if (at == std::string::npos) return false;
   page.replace(at, from.size(), to);
   return true;
+}
+
+void replace_all(std::string& s, std::string_view from, std::string_view to) {
+  if (from.empty() || s.find(from) == std::string::npos) return;
+  std::string out;
+  out.reserve(s.size() + s.size() / 64);
+  size_t pos = 0;
+  while (true) {
+    size_t at = s.find(from, pos);
+    if (at == std::string::npos) break;
+    out.append(s, pos, at - pos);
+    out.append(to);
+    pos = at + from.size();
+  }
+  out.append(s, pos, std::string::npos);
+  s.swap(out);
 }
 
 std::string page_set_background(std::string page, std::optional<std::string_view> colour) {

@@ -60,5 +60,7 @@ std::string page_set_background(std::string page, std::optional<std::string_view
 
 // Replaces the first `from` in `page` by `to`; false when absent.
 bool replace_first(std::string& page, std::string_view from, std::string_view to);
+// Replaces every `from` (left to right, not overlapping) by `to`.
+void replace_all(std::string& page, std::string_view from, std::string_view to);
 
 }  // namespace zq::html

@@ -71,3 +71,51 @@ TEST(XmlEscape, FiveCharacters) {
   EXPECT_EQ(xml_escaped("caf\xC3\xA9"), "caf\xC3\xA9");
   EXPECT_EQ(xml_escaped("&amp;"), "&amp;amp;");
 }
+
+TEST(PushInt, DigitCountBoundaries) {
+  for (uint64_t b = 1; b <= 10000000000000000000ull; b *= 10) {
+    for (uint64_t v : {b - 1, b, b + 1}) {
+      EXPECT_EQ(w([&](std::string& s) { push_u64(s, v); }), std::to_string(v));
+      if (v <= 2147483647u) {
+        int32_t i = static_cast<int32_t>(v);
+        EXPECT_EQ(w([&](std::string& s) { push_int(s, -i); }), std::to_string(-static_cast<int64_t>(i)));
+      }
+    }
+    if (b == 10000000000000000000ull) break;
+  }
+  EXPECT_EQ(w([](std::string& s) { push_u64(s, 18446744073709551615ull); }), "18446744073709551615");
+}
+
+TEST(MarkWriter, SameBytesAsThePushFormsAcrossFlushes) {
+  std::string a = "head", b = "head";
+  {
+    MarkWriter mw(a);
+    for (int i = -3000; i < 3000; ++i) {
+      char* p = mw.begin(MarkWriter::kElementRoom);
+      p = put_lit(p, "<c i=\"");
+      p = put_int(p, i * 7919);
+      p = put_lit(p, "\" v=\"");
+      p = put_fixed2(p, i * 0.37);
+      p = put_lit(p, "\" f=\"#");
+      p = put_hex6(p, static_cast<uint32_t>(i) * 2654435761u);
+      p = put_lit(p, "\"/>");
+      mw.end(p);
+      if (i % 1000 == 0) mw.xml("<&>").text("plain").lit("|").i32(i).fixed2(-0.001).hex6(0xABCDEF);
+    }
+  }
+  for (int i = -3000; i < 3000; ++i) {
+    b += "<c i=\"";
+    push_int(b, i * 7919);
+    b += "\" v=\"";
+    push_fixed2(b, i * 0.37);
+    b += "\" f=\"#";
+    append_hex6(b, static_cast<uint32_t>(i) * 2654435761u);
+    b += "\"/>";
+    if (i % 1000 == 0) {
+      b += "&lt;&amp;&gt;plain|";
+      push_int(b, i);
+      b += "-0.00abcdef";
+    }
+  }
+  EXPECT_EQ(a, b);
+}

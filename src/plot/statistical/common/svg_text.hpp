@@ -1,8 +1,10 @@
 // Number and text writers shared by every SVG renderer. Each number form and
 // each escaping rule lives here once; renderers never format on their own.
 #pragma once
+#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -18,66 +20,142 @@ inline int32_t sat_i32(double x) {
   return static_cast<int32_t>(x);
 }
 
-// Appends the decimal digits of an unsigned 64-bit value.
-inline void push_u64(std::string& out, uint64_t v) {
-  char buf[20];
-  char* end = buf + sizeof buf;
-  char* p = end;
-  do {
-    *--p = static_cast<char>('0' + v % 10);
-    v /= 10;
-  } while (v != 0);
-  out.append(p, static_cast<size_t>(end - p));
+namespace detail {
+inline constexpr char kDigitPairs[201] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+inline int digit_count(uint64_t v) {
+  int n = 1;
+  while (v >= 10000) {
+    v /= 10000;
+    n += 4;
+  }
+  return n + (v >= 10) + (v >= 100) + (v >= 1000);
+}
+
+// Four ASCII digits of v < 10000, leading zeros included, first digit in the
+// lowest byte.
+inline uint32_t four_digits(uint32_t v) {
+  uint16_t hi, lo;
+  std::memcpy(&hi, kDigitPairs + 2 * (v / 100), 2);
+  std::memcpy(&lo, kDigitPairs + 2 * (v % 100), 2);
+  return static_cast<uint32_t>(hi) | static_cast<uint32_t>(lo) << 16;
+}
+
+// v < 10000 without leading zeros. Stores 4 bytes whatever the length (the
+// callers leave room), with no branch on the digit count.
+inline char* put_upto4(char* p, uint32_t v) {
+  int n = 1 + (v >= 10) + (v >= 100) + (v >= 1000);
+  uint32_t d = four_digits(v) >> (8 * (4 - n));
+  std::memcpy(p, &d, 4);
+  return p + n;
+}
+}  // namespace detail
+
+// Raw writers into a caller's buffer with room for 24 bytes (they may store a
+// few bytes past what they write); each returns the end of what it wrote.
+// The push_* forms append the same bytes to a string.
+
+inline char* put_u64(char* p, uint64_t v) {
+  static_assert(std::endian::native == std::endian::little, "digit packing assumes little-endian");
+  if (v < 10000) return detail::put_upto4(p, static_cast<uint32_t>(v));
+  if (v < 100000000) {
+    p = detail::put_upto4(p, static_cast<uint32_t>(v / 10000));
+    uint32_t d = detail::four_digits(static_cast<uint32_t>(v % 10000));
+    std::memcpy(p, &d, 4);
+    return p + 4;
+  }
+  int n = detail::digit_count(v);
+  char* end = p + n;
+  char* q = end;
+  while (v >= 100) {
+    unsigned r = static_cast<unsigned>(v % 100);
+    v /= 100;
+    q -= 2;
+    std::memcpy(q, detail::kDigitPairs + 2 * r, 2);
+  }
+  if (v >= 10) {
+    q -= 2;
+    std::memcpy(q, detail::kDigitPairs + 2 * v, 2);
+  } else {
+    *--q = static_cast<char>('0' + v);
+  }
+  return end;
 }
 
 // Plain signed decimal; the least 32-bit value is written in full.
-inline void push_int(std::string& out, int32_t v) {
-  char buf[11];
-  char* end = buf + sizeof buf;
-  char* p = end;
-  uint32_t m = v < 0 ? 0u - static_cast<uint32_t>(v) : static_cast<uint32_t>(v);
-  do {
-    *--p = static_cast<char>('0' + m % 10);
-    m /= 10;
-  } while (m != 0);
-  if (v < 0) *--p = '-';
-  out.append(p, static_cast<size_t>(end - p));
+inline char* put_int(char* p, int32_t v) {
+  uint32_t m = static_cast<uint32_t>(v);
+  *p = '-';
+  p += v < 0;
+  return put_u64(p, v < 0 ? 0u - m : m);
 }
 
 // Two decimals by the |v|*100+0.5 rule, truncated to u64 with saturation
 // (NaN gives 0). A negative value that rounds to zero keeps its sign: "-0.00".
-inline void push_fixed2(std::string& out, double v) {
+inline char* put_fixed2(char* p, double v) {
   double h = std::fabs(v) * 100.0 + 0.5;
   uint64_t c;
-  if (std::isnan(h)) c = 0;
+  if (h < 9223372036854775808.0) c = static_cast<uint64_t>(static_cast<int64_t>(h));  // the usual case
+  else if (std::isnan(h)) c = 0;
   else if (h >= 18446744073709551616.0) c = std::numeric_limits<uint64_t>::max();
   else c = static_cast<uint64_t>(h);
-  char buf[24];
-  char* end = buf + sizeof buf;
-  char* p = end;
-  uint64_t frac = c % 100, whole = c / 100;
-  *--p = static_cast<char>('0' + frac % 10);
-  *--p = static_cast<char>('0' + frac / 10);
-  *--p = '.';
-  do {
-    *--p = static_cast<char>('0' + whole % 10);
-    whole /= 10;
-  } while (whole != 0);
-  if (v < 0) *--p = '-';
-  out.append(p, static_cast<size_t>(end - p));
+  *p = '-';
+  p += v < 0;
+  p = put_u64(p, c / 100);
+  unsigned f = static_cast<unsigned>(c % 100);
+  p[0] = '.';
+  std::memcpy(p + 1, detail::kDigitPairs + 2 * f, 2);
+  return p + 3;
 }
 
 // Six lower-case hex digits of the colour's low 24 bits (the caller writes '#').
-inline void append_hex6(std::string& out, uint32_t rgb) {
-  static constexpr char digits[] = "0123456789abcdef";
-  char buf[6];
-  for (int i = 5; i >= 0; --i) {
-    buf[i] = digits[rgb & 0xF];
-    rgb >>= 4;
+namespace detail {
+struct HexPairs {
+  char c[512];
+  constexpr HexPairs() : c() {
+    constexpr char digits[] = "0123456789abcdef";
+    for (int i = 0; i < 256; ++i) {
+      c[2 * i] = digits[i >> 4];
+      c[2 * i + 1] = digits[i & 15];
+    }
   }
-  out.append(buf, 6);
+};
+inline constexpr HexPairs kHexPairs{};
+}  // namespace detail
+
+inline char* put_hex6(char* p, uint32_t rgb) {
+  std::memcpy(p, detail::kHexPairs.c + 2 * ((rgb >> 16) & 0xFF), 2);
+  std::memcpy(p + 2, detail::kHexPairs.c + 2 * ((rgb >> 8) & 0xFF), 2);
+  std::memcpy(p + 4, detail::kHexPairs.c + 2 * (rgb & 0xFF), 2);
+  return p + 6;
 }
 
+// A literal without its terminating zero.
+template <size_t N>
+inline char* put_lit(char* p, const char (&s)[N]) {
+  std::memcpy(p, s, N - 1);
+  return p + N - 1;
+}
+
+inline void push_u64(std::string& out, uint64_t v) {
+  char buf[24];
+  out.append(buf, static_cast<size_t>(put_u64(buf, v) - buf));
+}
+inline void push_int(std::string& out, int32_t v) {
+  char buf[24];
+  out.append(buf, static_cast<size_t>(put_int(buf, v) - buf));
+}
+inline void push_fixed2(std::string& out, double v) {
+  char buf[24];
+  out.append(buf, static_cast<size_t>(put_fixed2(buf, v) - buf));
+}
+inline void append_hex6(std::string& out, uint32_t rgb) {
+  char buf[8];
+  out.append(buf, static_cast<size_t>(put_hex6(buf, rgb) - buf));
+}
 // "#rrggbb".
 inline void push_colour(std::string& out, uint32_t rgb) {
   out.push_back('#');
@@ -96,8 +174,81 @@ inline std::string_view cut_to_bytes(std::string_view text, size_t n) {
 // XML text and attribute values (one rule for both): & < > " ' become
 // entities, everything else is copied. The common case is one block copy.
 void append_xml_escaped(std::string& out, std::string_view text);
-
 // The escaped text as a new string.
 std::string xml_escaped(std::string_view text);
+
+// Writes element after element into a buffer and appends it to `out` in large
+// pieces: the fast way for renderers that write one element per data point.
+// Each element is written through a plain cursor that the compiler keeps in a
+// register:
+//
+//   MarkWriter w(out);
+//   char* p = w.begin(MarkWriter::kElementRoom);
+//   p = put_lit(p, "<circle cx=\""); p = put_int(p, x); ...
+//   w.end(p);
+//
+// begin(n) guarantees n writable bytes (at most kElementRoom); a raw number
+// writer needs at most 24, a literal its length. Texts of any length go
+// through text() / xml(). The destructor hands the rest to `out`.
+class MarkWriter {
+ public:
+  static constexpr size_t kElementRoom = 1024;
+
+  explicit MarkWriter(std::string& out) : out_(out) {}
+  MarkWriter(const MarkWriter&) = delete;
+  MarkWriter& operator=(const MarkWriter&) = delete;
+  ~MarkWriter() { flush(); }
+
+  char* begin(size_t room) {
+    if (static_cast<size_t>(buf_ + kBuffer - p_) < room) flush();
+    return p_;
+  }
+  void end(char* p) { p_ = p; }
+
+  // Checked pieces, for code that is not on a per-point path.
+  template <size_t N>
+  MarkWriter& lit(const char (&s)[N]) {
+    static_assert(N - 1 <= kElementRoom);
+    end(put_lit(begin(N - 1), s));
+    return *this;
+  }
+  MarkWriter& i32(int32_t v) {
+    end(put_int(begin(24), v));
+    return *this;
+  }
+  MarkWriter& fixed2(double v) {
+    end(put_fixed2(begin(24), v));
+    return *this;
+  }
+  MarkWriter& hex6(uint32_t rgb) {
+    end(put_hex6(begin(8), rgb));
+    return *this;
+  }
+  MarkWriter& text(std::string_view s) {
+    flush();
+    out_.append(s);
+    return *this;
+  }
+  MarkWriter& xml(std::string_view s) {
+    flush();
+    append_xml_escaped(out_, s);
+    return *this;
+  }
+  // The string the writer appends to, with everything written so far in it.
+  std::string& out() {
+    flush();
+    return out_;
+  }
+  void flush() {
+    out_.append(buf_, static_cast<size_t>(p_ - buf_));
+    p_ = buf_;
+  }
+
+ private:
+  static constexpr size_t kBuffer = 16384;
+  std::string& out_;
+  char* p_ = buf_;
+  char buf_[kBuffer];
+};
 
 }  // namespace zq::plot

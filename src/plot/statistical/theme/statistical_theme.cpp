@@ -1,6 +1,11 @@
 #include "plot/statistical/theme/statistical_theme.hpp"
 
+#include "html/page.hpp"
+
 namespace zq::plot {
+
+using html::replace_all;
+using html::replace_first;
 
 namespace {
 
@@ -346,29 +351,6 @@ std::string scoped_css(const ThemeInfo& th, std::string_view scope, std::string_
     css += S + " svg line:not([data-idx]){stroke:#1a2e48!important}";
   }
   return css;
-}
-
-void replace_all(std::string& s, std::string_view from, std::string_view to) {
-  if (s.find(from) == std::string::npos) return;
-  std::string out;
-  out.reserve(s.size() + s.size() / 64);
-  size_t pos = 0;
-  while (true) {
-    size_t at = s.find(from, pos);
-    if (at == std::string::npos) break;
-    out.append(s, pos, at - pos);
-    out.append(to);
-    pos = at + from.size();
-  }
-  out.append(s, pos, std::string::npos);
-  s.swap(out);
-}
-
-bool replace_first(std::string& s, std::string_view from, std::string_view to) {
-  size_t at = s.find(from);
-  if (at == std::string::npos) return false;
-  s.replace(at, from.size(), to);
-  return true;
 }
 
 }  // namespace
