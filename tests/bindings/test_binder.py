@@ -42,6 +42,9 @@ BINDER_CASES = [
     # conversion errors under the parameter's name
     (zavaroza.Chart, (None,), {}, "argument 'html': 'NoneType' object cannot be converted to 'str'"),
     (zavaroza.Chart, (5,), {}, "argument 'html': 'int' object cannot be converted to 'str'"),
+    (zavaroza.build_bar_chart, (None,), {}, "argument 'title': 'NoneType' object cannot be converted to 'str'"),
+    (zavaroza.build_pie, (), {"title": 1, "theme": 2}, "argument 'title': 'int' object cannot be converted to 'str'"),
+    (zavaroza.build_pie, (), {"theme": 2}, "argument 'theme': 'int' object cannot be converted to 'str'"),
 ]
 
 
@@ -62,8 +65,18 @@ def test_alias_reports_target_name():
 
 def test_builder_keywords_are_case_sensitive_and_collected():
     # `Title` and `kwargs` are extra keywords, not the title: binding passes.
-    with pytest.raises(NotImplementedError):
+    with pytest.raises(NotImplementedError, match="^build_bar_chart is not implemented yet$"):
         zavaroza.build_bar_chart(Title="x", kwargs={"a": 1}, width=900)
+
+
+def test_builder_takes_none_as_omitted_and_any_object_for_data():
+    with pytest.raises(NotImplementedError):
+        zavaroza.build_bar_chart("t", 5, None, None)
+
+
+def test_builder_lone_surrogate_title():
+    with pytest.raises(UnicodeEncodeError):
+        zavaroza.build_bar_chart("\ud800")
 
 
 def test_internal_failure_is_base_exception():

@@ -138,3 +138,17 @@ def test_import_survives_odd_version_info(run_python):
         "print(zavaroza.__version__)"
     )
     assert out.strip() == "2.7.5"
+
+
+def test_sub_interpreter_is_refused(run_python):
+    out = run_python(
+        "import zavaroza, _xxsubinterpreters as sub\n"
+        "interp = sub.create()\n"
+        "try:\n"
+        "    sub.run_string(interp, 'import zavaroza')\n"
+        "    print('imported')\n"
+        "except Exception as e:\n"
+        "    print('refused', type(e).__name__, 'sub-interpreters' in str(e))\n"
+    )
+    assert out.split()[0] == "refused"
+    assert out.split()[-1] == "True"
