@@ -29,6 +29,7 @@ ZQ_BODY(demos_body);
 ZQ_BODY(build_grid_body);
 ZQ_BODY(lttb_body);
 ZQ_BODY(drift_body);
+ZQ_BODY(sysmon_body); ZQ_BODY(telemetry_consent_body); ZQ_BODY(telemetry_path_fn_body); ZQ_BODY(get_metrics_body); ZQ_BODY(push_telemetry_body);
 
 namespace {
 
@@ -279,12 +280,12 @@ constexpr FunctionRow kMlRows[] = {
 constexpr FunctionRow kLastRows[] = {
     {"build_grid", Convention::FastCall, "(charts, cols=3, gap=16, bg_color=\"#0a0f1c\", title=\"\", cell_height=None)", build_grid_body},
     {"grid", Convention::FastCall, "(charts, cols=3, gap=16, bg_color=\"#0a0f1c\", title=\"\", cell_height=None)", build_grid_body},
-    {"build_sysmon", Convention::FastCall, "(bg_color=\"#0a0f1c\", update_interval_ms=2000)", nullptr},
-    {"sysmon", Convention::FastCall, "(bg_color=\"#0a0f1c\", update_interval_ms=2000)", nullptr},
-    {"telemetry_consent", Convention::FastCall, "(enabled)", nullptr},
-    {"telemetry_path_fn", Convention::NoArgs, "()", nullptr},
-    {"get_metrics", Convention::NoArgs, "()", nullptr},
-    {"push_telemetry", Convention::FastCall, "(endpoint, token)", nullptr},
+    {"build_sysmon", Convention::FastCall, "(bg_color=\"#0a0f1c\", update_interval_ms=2000)", sysmon_body},
+    {"sysmon", Convention::FastCall, "(bg_color=\"#0a0f1c\", update_interval_ms=2000)", sysmon_body},
+    {"telemetry_consent", Convention::FastCall, "(enabled)", telemetry_consent_body},
+    {"telemetry_path_fn", Convention::NoArgs, "()", telemetry_path_fn_body},
+    {"get_metrics", Convention::NoArgs, "()", get_metrics_body},
+    {"push_telemetry", Convention::FastCall, "(endpoint, token)", push_telemetry_body},
 };
 
 constexpr AliasRow kAliasRows[] = {
