@@ -96,6 +96,25 @@ TEST(LttbSelect, MatchesPlainMethodOnEveryLayout) {
   }
 }
 
+TEST(LttbSelectFinite, RefusesAnyNonFinitePoint) {
+  for (size_t n : {50u, 400000u}) {
+    std::vector<double> xy(2 * n);
+    for (size_t i = 0; i < n; ++i) xy[2 * i] = static_cast<double>(i), xy[2 * i + 1] = std::sin(0.01 * i);
+    std::vector<size_t> picks;
+    ASSERT_TRUE(lttb_select_finite(xy.data(), xy.data() + 1, n, 2, 7, picks, true));
+    EXPECT_EQ(picks, lttb_select_strided(xy.data(), xy.data() + 1, n, 2, 7));
+    for (size_t at : {size_t{0}, size_t{1}, n / 2, n - 2, n - 1}) {
+      for (double bad : {NAN, INFINITY, -INFINITY}) {
+        for (size_t coord : {0u, 1u}) {
+          std::vector<double> v = xy;
+          v[2 * at + coord] = bad;
+          EXPECT_FALSE(lttb_select_finite(v.data(), v.data() + 1, n, 2, 7, picks, true)) << n << " " << at;
+        }
+      }
+    }
+  }
+}
+
 TEST(AllFinite, FindsAnyNonFiniteValue) {
   std::vector<double> v(500000, 1.0);
   EXPECT_TRUE(all_finite(v.data(), v.size()));

@@ -71,16 +71,16 @@ PyObject* lttb_body(py::Call& call) {
   const uint64_t threshold = call.u64("threshold");
   const double* d = pts.data;
   const size_t n = pts.n;
-  if (!charts::all_finite(d, 2 * n)) return py::check(PyList_New(0));
-  py::Ref out;
-  if (charts::lttb_keeps_all(n, threshold)) {
-    out = py::Ref::steal(py::check(PyList_New(static_cast<Py_ssize_t>(n))));
-    for (size_t i = 0; i < n; ++i) PyList_SET_ITEM(out.get(), static_cast<Py_ssize_t>(i), new_pair(d[2 * i], d[2 * i + 1]));
-  } else {
-    const auto picks = charts::lttb_select_strided(d, d + 1, n, 2, threshold);
-    out = py::Ref::steal(py::check(PyList_New(static_cast<Py_ssize_t>(picks.size()))));
-    for (size_t i = 0; i < picks.size(); ++i)
-      PyList_SET_ITEM(out.get(), static_cast<Py_ssize_t>(i), new_pair(d[2 * picks[i]], d[2 * picks[i] + 1]));
+  std::vector<size_t> picks;
+  const bool keep_all = charts::lttb_keeps_all(n, threshold);
+  const bool finite = keep_all ? charts::all_finite(d, 2 * n)
+                               : charts::lttb_select_finite(d, d + 1, n, 2, threshold, picks, true);
+  if (!finite) return py::check(PyList_New(0));
+  const size_t count = keep_all ? n : picks.size();
+  py::Ref out = py::Ref::steal(py::check(PyList_New(static_cast<Py_ssize_t>(count))));
+  for (size_t i = 0; i < count; ++i) {
+    const size_t at = keep_all ? i : picks[i];
+    PyList_SET_ITEM(out.get(), static_cast<Py_ssize_t>(i), new_pair(d[2 * at], d[2 * at + 1]));
   }
   return out.release();
 }

@@ -8,6 +8,7 @@
 #include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
 #include <tbb/parallel_reduce.h>
+#include <tbb/task_group.h>
 
 #include <algorithm>
 #include <cmath>
@@ -25,32 +26,47 @@ struct Mean {
   double x, y;
 };
 
-// Mean point of each bucket's following bucket. The buckets are independent,
-// so they are summed in parallel; each sum still runs in ascending order.
+// A set bit 0 when the double is NaN or an infinity (exponent all ones).
+inline uint64_t non_finite_bit(const double* p) {
+  uint64_t bits;
+  __builtin_memcpy(&bits, p, sizeof bits);
+  return ((bits >> 52) & 0x7ff) == 0x7ff;
+}
+
+// Mean point of the following bucket of each bucket in [first, last): the
+// buckets are independent, so long inputs sum them in parallel; each sum still
+// runs in ascending order. Returns whether some value read was not finite.
 template <size_t Stride>
-std::vector<Mean> bucket_means(const double* xs, const double* ys, size_t n, size_t step, size_t t, double every) {
-  std::vector<Mean> means(t - 2);
+bool bucket_means(const double* xs, const double* ys, size_t n, size_t step, double every, size_t first, size_t last,
+                  Mean* means, bool parallel) {
   auto one = [&](size_t b) {
     const size_t s = bucket_edge(b + 1, every) + 1;
     size_t e = bucket_edge(b + 2, every) + 1;
     if (e > n) e = n;
     double sum_x = 0.0, sum_y = 0.0;
+    uint64_t bad = 0;
     for (size_t i = s; i < e; ++i) {
       sum_x += xs[i * step];
       sum_y += ys[i * step];
+      bad |= non_finite_bit(xs + i * step) | non_finite_bit(ys + i * step);
     }
     // An empty range has the mean point (0, 0).
     const double div = e > s ? static_cast<double>(e - s) : 1.0;
     means[b] = {sum_x / div, sum_y / div};
+    return bad != 0;
   };
-  if (n < 200000) {
-    for (size_t b = 0; b + 2 < t; ++b) one(b);
-  } else {
-    tbb::parallel_for(tbb::blocked_range<size_t>(0, t - 2), [&](const tbb::blocked_range<size_t>& r) {
-      for (size_t b = r.begin(); b != r.end(); ++b) one(b);
-    });
+  if (!parallel) {
+    bool bad = false;
+    for (size_t b = first; b < last; ++b) bad |= one(b);
+    return bad;
   }
-  return means;
+  return tbb::parallel_reduce(
+      tbb::blocked_range<size_t>(first, last), false,
+      [&](const tbb::blocked_range<size_t>& r, bool bad) {
+        for (size_t b = r.begin(); b != r.end(); ++b) bad |= one(b);
+        return bad;
+      },
+      [](bool a, bool b) { return a || b; });
 }
 
 // The first index of the largest area in [r, end); `r` when no area beats -1
@@ -128,41 +144,81 @@ __attribute__((target("avx2"))) size_t largest_triangle_avx2(const double* xs, c
   return pick;
 }
 
+// Returns false, with `picks` unspecified, when `check_finite` is set and a
+// coordinate is NaN or infinite.
 template <size_t Stride>
-std::vector<size_t> select(const double* xs, const double* ys, size_t n, size_t stride, size_t t) {
+bool select(const double* xs, const double* ys, size_t n, size_t stride, size_t t, bool check_finite,
+            std::vector<size_t>& picks) {
   const size_t step = Stride ? Stride : stride;
   const double every = static_cast<double>(n - 2) / static_cast<double>(t - 2);
-  const std::vector<Mean> means = bucket_means<Stride>(xs, ys, n, step, t, every);
   static const bool avx2 = __builtin_cpu_supports("avx2");
-  std::vector<size_t> picks;
+  const size_t buckets = t - 2;
+  std::vector<Mean> means(buckets);
+  picks.clear();
   picks.reserve(t);
   picks.push_back(0);
   size_t a = 0;
-  for (size_t b = 0; b + 2 < t; ++b) {
-    const size_t s = bucket_edge(b + 1, every) + 1;
-    const size_t r = bucket_edge(b, every) + 1;
-    const size_t r_end = s < n ? s : n;
-    const double xa = xs[a * step], ya = ys[a * step];
-    // area = |(y[j] - y[a]) * (x[a] - avg_x) - (x[a] - x[j]) * (avg_y - y[a])| * 0.5
-    const double dx = xa - means[b].x;
-    const double dy = means[b].y - ya;
-    const size_t pick = r_end <= r ? r
-                        : avx2 ? largest_triangle_avx2<Stride>(xs, ys, step, r, r_end, xa, ya, dx, dy)
-                               : largest_triangle_scalar<Stride>(xs, ys, step, r, r_end, xa, ya, dx, dy);
-    picks.push_back(pick);
-    a = pick;
+  auto scan = [&](size_t first, size_t last) {
+    for (size_t b = first; b < last; ++b) {
+      const size_t s = bucket_edge(b + 1, every) + 1;
+      const size_t r = bucket_edge(b, every) + 1;
+      const size_t r_end = s < n ? s : n;
+      const double xa = xs[a * step], ya = ys[a * step];
+      // area = |(y[j] - y[a]) * (x[a] - avg_x) - (x[a] - x[j]) * (avg_y - y[a])| * 0.5
+      const double dx = xa - means[b].x;
+      const double dy = means[b].y - ya;
+      const size_t pick = r_end <= r ? r
+                          : avx2 ? largest_triangle_avx2<Stride>(xs, ys, step, r, r_end, xa, ya, dx, dy)
+                                 : largest_triangle_scalar<Stride>(xs, ys, step, r, r_end, xa, ya, dx, dy);
+      picks.push_back(pick);
+      a = pick;
+    }
+  };
+  // The averaging ranges cover the points from the end of the first candidate
+  // range to (nearly) the end; the points outside them are checked here.
+  bool bad = false;
+  if (check_finite) {
+    const size_t head = std::min(bucket_edge(1, every) + 1, n);
+    const size_t tail = std::min(bucket_edge(t - 1, every) + 1, n);
+    for (size_t i = 0; i < head; ++i) bad |= non_finite_bit(xs + i * step) | non_finite_bit(ys + i * step);
+    for (size_t i = tail; i < n; ++i) bad |= non_finite_bit(xs + i * step) | non_finite_bit(ys + i * step);
+  }
+  if (n < 200000) {
+    bad |= bucket_means<Stride>(xs, ys, n, step, every, 0, buckets, means.data(), false);
+    if (check_finite && bad) return false;
+    scan(0, buckets);
+  } else {
+    // Pipelined: while this thread scans one block of buckets, the pool sums
+    // the next block, whose points then come to the scan from the cache.
+    const double bucket_bytes = every * 16.0 * static_cast<double>(step);
+    const size_t block = std::max<size_t>(1, static_cast<size_t>((1u << 21) / std::max(bucket_bytes, 1.0)));
+    bad |= bucket_means<Stride>(xs, ys, n, step, every, 0, std::min(block, buckets), means.data(), true);
+    tbb::task_group next;
+    for (size_t first = 0; first < buckets; first += block) {
+      const size_t last = std::min(first + block, buckets);
+      const size_t next_last = std::min(last + block, buckets);
+      bool next_bad = false;
+      if (last < next_last)
+        next.run([&, last, next_last] {
+          next_bad = bucket_means<Stride>(xs, ys, n, step, every, last, next_last, means.data(), true);
+        });
+      if (!(check_finite && bad)) scan(first, last);
+      next.wait();
+      bad |= next_bad;
+    }
+    if (check_finite && bad) return false;
   }
   picks.push_back(n - 1);
-  return picks;
+  return true;
 }
 
 }  // namespace
 
 bool all_finite(const double* values, size_t count) {
   auto chunk = [values](size_t begin, size_t end) {
-    bool ok = true;
-    for (size_t i = begin; i < end; ++i) ok &= std::isfinite(values[i]);
-    return ok;
+    uint64_t bad = 0;
+    for (size_t i = begin; i < end; ++i) bad |= non_finite_bit(values + i);
+    return bad == 0;
   };
   if (count < 400000) return chunk(0, count);
   return tbb::parallel_reduce(
@@ -172,7 +228,9 @@ bool all_finite(const double* values, size_t count) {
 }
 
 std::vector<size_t> lttb_select(std::span<const double> x, std::span<const double> y, size_t threshold) {
-  return select<1>(x.data(), y.data(), x.size(), 1, threshold);
+  std::vector<size_t> picks;
+  select<1>(x.data(), y.data(), x.size(), 1, threshold, false, picks);
+  return picks;
 }
 
 std::vector<size_t> lttb_indices(const std::vector<double>& x, const std::vector<double>& y, size_t threshold) {
@@ -182,13 +240,22 @@ std::vector<size_t> lttb_indices(const std::vector<double>& x, const std::vector
     for (size_t i = 0; i < n; ++i) all[i] = i;
     return all;
   }
-  return select<1>(x.data(), y.data(), n, 1, threshold);
+  std::vector<size_t> picks;
+  select<1>(x.data(), y.data(), n, 1, threshold, false, picks);
+  return picks;
 }
 
 std::vector<size_t> lttb_select_strided(const double* x, const double* y, size_t n, size_t stride, size_t threshold) {
-  if (stride == 1) return select<1>(x, y, n, 1, threshold);
-  if (stride == 2) return select<2>(x, y, n, 2, threshold);
-  return select<0>(x, y, n, stride, threshold);
+  std::vector<size_t> picks;
+  lttb_select_finite(x, y, n, stride, threshold, picks, false);
+  return picks;
+}
+
+bool lttb_select_finite(const double* x, const double* y, size_t n, size_t stride, size_t threshold,
+                        std::vector<size_t>& picks, bool check_finite) {
+  if (stride == 1) return select<1>(x, y, n, 1, threshold, check_finite, picks);
+  if (stride == 2) return select<2>(x, y, n, 2, threshold, check_finite, picks);
+  return select<0>(x, y, n, stride, threshold, check_finite, picks);
 }
 
 }  // namespace zq::charts
