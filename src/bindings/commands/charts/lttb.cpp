@@ -70,9 +70,7 @@ bool bucket_means(const double* xs, const double* ys, size_t n, size_t step, dou
 }
 
 // The first index of the largest area in [r, end); `r` when no area beats -1
-// (an empty range, or only NaN areas). Four lanes each keep their own first
-// maximum; the lowest index among the lanes holding the overall maximum is the
-// one a plain left-to-right scan with a strict comparison would keep.
+// (an empty range, or only NaN areas).
 template <size_t Stride>
 size_t largest_triangle_scalar(const double* xs, const double* ys, size_t step, size_t r, size_t end, double xa,
                                double ya, double dx, double dy) {
@@ -88,11 +86,14 @@ size_t largest_triangle_scalar(const double* xs, const double* ys, size_t step, 
   return pick;
 }
 
-// AVX2 without FMA, so no product is fused and every area rounds exactly as
-// the scalar formula does.
+// The same with four lanes, each keeping its own first maximum; the lowest
+// index among the lanes holding the overall maximum is the one the
+// left-to-right scan with its strict comparison keeps. AVX2 without FMA, so
+// no product is fused and every area rounds exactly as the scalar formula.
 template <size_t Stride>
-__attribute__((target("avx2"))) size_t largest_triangle_avx2(const double* xs, const double* ys, size_t step, size_t r, size_t end, double xa, double ya,
-                        double dx, double dy) {
+__attribute__((target("avx2"))) size_t largest_triangle_avx2(const double* xs, const double* ys, size_t step,
+                                                             size_t r, size_t end, double xa, double ya, double dx,
+                                                             double dy) {
   typedef double v4 __attribute__((vector_size(32)));
   typedef long long i4 __attribute__((vector_size(32)));
   const bool interleaved = Stride == 2 && ys == xs + 1;
