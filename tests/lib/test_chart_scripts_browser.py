@@ -138,3 +138,33 @@ def test_value_label_formats(open_chart):
     pg = open_chart(Chart(PAGE).text_auto(".1s"))
     pg.wait_for_timeout(50)
     assert pg.evaluate("[...document.querySelectorAll('text.zq-vt')].map(t => t.textContent)") == ["40.0", "80.0", "60.0"]
+
+
+def test_global_scripts_run_in_a_grid_page(open_chart):
+    zq.set_auto_display(False)
+    zq.config(animation=True, crosshair=True, zoom=True, export_button=True, text_auto=".2f", bar_corner_radius="50%")
+    try:
+        grid = zq.grid([Chart(PAGE).text_auto(".1f")], cols=1)
+    finally:
+        zq.reset_config()
+        zq.set_auto_display(True)
+    pg = open_chart(grid)
+    pg.wait_for_timeout(300)
+    assert pg.evaluate("['__zqa__','__zqc__','__zqz__','__zqe__','__zqt__','__zqbr__','__zqac__'].map(k => window[k])") == [1] * 7
+    cell = pg.frames[1]
+    assert cell.evaluate("[...document.querySelectorAll('text.zq-vt')].map(t => t.textContent)") == ["40.0", "80.0", "60.0"]
+
+
+def test_tick_classifier_names_unclassed_axis_texts(open_chart):
+    zq.set_auto_display(False)
+    try:
+        classifier = zq.grid([]).html.split("<script>")[1].split("</script>")[0]
+    finally:
+        zq.set_auto_display(True)
+    texts = ('<text x="100" y="345">x tick</text><text x="40" y="100">y tick</text>'
+             '<text x="45" y="200" text-anchor="end">y end</text><text x="300" y="20">title</text>'
+             '<text class="keep" x="100" y="345">kept</text><text data-idx="1" x="100" y="345">mark</text>')
+    page = PAGE.replace("</svg>", texts + "</svg>")
+    pg = open_chart(Chart(page).inject_js(classifier))
+    classes = pg.evaluate("[...document.querySelectorAll('text')].slice(3).map(t => t.getAttribute('class'))")
+    assert classes == ["zq-xt", "zq-yt", "zq-yt", None, "keep", None]
