@@ -20,6 +20,14 @@ inline int32_t sat_i32(double x) {
   return static_cast<int32_t>(x);
 }
 
+// A layout sum formed in 64 bits and clamped to the 32-bit range, so extreme
+// sizes saturate instead of overflowing.
+inline int32_t sat_sum(int64_t v) {
+  if (v > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+  if (v < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
+  return static_cast<int32_t>(v);
+}
+
 namespace detail {
 inline constexpr char kDigitPairs[201] =
     "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
