@@ -8,6 +8,7 @@
 
 #include "html/hover.hpp"
 #include "plot/statistical/common/svg_writers.hpp"
+#include "plot/statistical/theme/statistical_theme.hpp"
 
 using namespace zq;
 
@@ -96,5 +97,11 @@ TEST(DemoPage, BuildsAndWritesWhenAsked) {
     std::ofstream f(path, std::ios::binary);
     f << page;
     ASSERT_TRUE(f.good());
+    // The same page under each statistical theme, beside it.
+    for (const char* word : {"deluxe", "prism", "aurora", "inferno", "frost"}) {
+      std::ofstream t(std::string(path) + "." + word + ".html", std::ios::binary);
+      t << plot::apply_statistical_theme(page, word);
+      ASSERT_TRUE(t.good());
+    }
   }
 }
