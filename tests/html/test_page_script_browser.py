@@ -126,11 +126,14 @@ def test_legend_hides_shows_and_rescales(page):
     bar = page.evaluate("""() => { const r = document.querySelector('rect[data-idx="1"]'), n = document.querySelector('rect[data-idx="0"]');
         return [+r.getAttribute('y'), +r.getAttribute('height'), +n.getAttribute('y'), +n.getAttribute('height')]; }""")
     assert bar == [40, 225, 265, 75]
+    line = "() => document.querySelector('polyline[data-pts]').getAttribute('points')"
+    assert page.evaluate(line) == "60,265 300,115 540,228"
 
     page.click('[data-legend][data-series="1"]')
     assert page.evaluate(ticks) == ["-10.00", "10.00", "30.00", "50.00", "70.00"]
     assert page.evaluate("[...document.querySelectorAll('circle[data-series=\"1\"]')].every(c => c.style.display === '')")
     assert page.get_attribute('[data-legend][data-series="1"]', "data-hidden") is None
+    assert page.evaluate(line) == "60,303 300,228 540,284"
 
 
 def test_drag_select_zooms_and_double_click_resets(page):
