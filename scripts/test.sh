@@ -13,6 +13,8 @@ build_dir="build/release"
 "$py" -m pip install -q --no-build-isolation --no-deps \
   -Cbuild-dir="$build_dir" -Ccmake.define.ZQ_TESTS=ON .
 ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)"
+# The JSON reader under libFuzzer for a short, bounded time.
+bash scripts/fuzz.sh 20
 
 # pytest runs from the tests folder so the installed package is the one tested.
 cd "$root/tests"

@@ -1,10 +1,21 @@
 #include "lib/chart.hpp"
 
 #include "bindings/python/ref.hpp"
+#include "bindings/commands/charts/chart_diff.hpp"
+#include "bindings/utils/number_text.hpp"
+#include "lib/chart_blocks.hpp"
 #include "lib/chart_page.hpp"
+#include "html/escape.hpp"
+#include "html/page.hpp"
+#include "html/page_edits.hpp"
+#include "lib/page_scripts.hpp"
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <optional>
+#include <sys/random.h>
+#include <vector>
 #include <memory>
 
 namespace zq::lib {
@@ -120,67 +131,372 @@ bool truth_slot(PyObject* self) {
   return !chart_record(self).html.empty();
 }
 
-// The 58 methods in their table order. Rows still null belong to the
-// restyling, script and export methods that later work fills in.
+
+// ---- restyling, script and export methods ----
+
+PyObject* derived(const ChartRecord& source, std::string page) { return chart_into_py(std::move(page), source.doc); }
+
+// CSS values a caller hands in must not end the rule or the style element.
+std::string_view css_checked(std::string_view name, std::string_view value) {
+  if (!html::css_value_is_safe(value))
+    py::raise_value_error("argument '" + std::string(name) + "': a CSS value may not contain '<', '>', '{', '}' or ';'");
+  return value;
+}
+
+template <class F>
+PyObject* restyle(Call& call, F&& edit) {
+  py::ReadBorrow borrow(call.self());
+  const ChartRecord& r = self_record(call);
+  return derived(r, edit(std::string_view(r.html)));
+}
+
+PyObject* style_with(Call& call, std::string_view css) {
+  return restyle(call, [&](std::string_view page) { return with_style(page, css); });
+}
+PyObject* script_with(Call& call, std::string_view js) {
+  return restyle(call, [&](std::string_view page) { return with_script(page, js); });
+}
+
+#define ZQ_FIXED_STYLE(fn, css) \
+  PyObject* fn(Call& call) { return style_with(call, css); }
+ZQ_FIXED_STYLE(no_axes, ".zq-ax-x,.zq-ax-y,.zq-xt,.zq-yt,.zq-xl,.zq-yl{display:none}")
+ZQ_FIXED_STYLE(no_x_axis, ".zq-ax-x,.zq-xt,.zq-xl{display:none}")
+ZQ_FIXED_STYLE(no_y_axis, ".zq-ax-y,.zq-yt,.zq-yl{display:none}")
+ZQ_FIXED_STYLE(show_grid, ".zq-gl{display:block!important;opacity:1!important}")
+ZQ_FIXED_STYLE(hide_grid, ".zq-gl{display:none!important}")
+ZQ_FIXED_STYLE(no_legend, "g[data-legend]{display:none!important}")
+ZQ_FIXED_STYLE(show_legend, "g[data-legend]{display:block!important;visibility:visible!important}")
+ZQ_FIXED_STYLE(no_title, ".zq-ttl{display:none!important}")
+ZQ_FIXED_STYLE(show_title,
+               ".zq-ttl{display:block!important;visibility:visible!important;opacity:1!important;fill:#e2e8f0!"
+               "important;paint-order:stroke;stroke:rgba(0,0,0,.6);stroke-width:.6px}")
+ZQ_FIXED_STYLE(no_hover,
+               "#zq-tip{display:none!important}[data-idx]{pointer-events:none!important}[data-idx]:hover{filter:"
+               "none!important}")
+ZQ_FIXED_STYLE(responsive, "svg{width:100%!important;height:auto!important}")
+#undef ZQ_FIXED_STYLE
+
+PyObject* crosshair(Call& call) { return script_with(call, scripts::kCrosshair); }
+PyObject* zoom(Call& call) { return script_with(call, scripts::kZoom); }
+PyObject* flip(Call& call) { return script_with(call, scripts::kFlip); }
+PyObject* export_button(Call& call) { return script_with(call, scripts::kExportButton); }
+
+PyObject* font(Call& call) {
+  std::string_view name = call.text("name");
+  css_checked("name", name);
+  return style_with(call, font_css(name));
+}
+PyObject* title_size(Call& call) { return style_with(call, title_size_css(call.i32("px"))); }
+PyObject* set_font_size(Call& call) { return style_with(call, font_size_css(call.u32("px"))); }
+PyObject* scale(Call& call) { return style_with(call, scale_css(call.f64("factor"))); }
+PyObject* rotate_labels(Call& call) { return style_with(call, rotate_labels_css(call.i32("angle"))); }
+PyObject* set_opacity(Call& call) { return style_with(call, opacity_css(call.f64("value"))); }
+PyObject* set_padding(Call& call) { return style_with(call, padding_css(call.i32("px"))); }
+PyObject* border_radius(Call& call) { return style_with(call, border_radius_css(call.i32("px"))); }
+PyObject* inject_css(Call& call) { return style_with(call, call.text("css")); }
+PyObject* inject_js(Call& call) { return script_with(call, call.text("js")); }
+
+std::optional<int32_t> opt_i32(Call& call, std::string_view name) {
+  if (!call.present(name)) return std::nullopt;
+  return call.convert(name, py::to_i32);
+}
+
+PyObject* axis_label_angle(Call& call) {
+  std::optional<int32_t> x = opt_i32(call, "x_angle"), y = opt_i32(call, "y_angle");
+  return style_with(call, axis_label_angle_css(x, y));
+}
+
+PyObject* set_frame(Call& call) {
+  std::optional<std::string_view> color = call.opt_text("color");
+  if (color && !color->empty()) css_checked("color", *color);
+  return style_with(call, frame_css(color));
+}
+
+PyObject* set_bg(Call& call) {
+  std::optional<std::string_view> color = call.opt_text("color");
+  if (color) css_checked("color", *color);
+  return restyle(call, [&](std::string_view page) { return html::page_set_background(std::string(page), color); });
+}
+
+PyObject* animate(Call& call) {
+  int32_t duration = call.i32("duration");
+  return restyle(call, [&](std::string_view page) {
+    return with_script(with_style(page, animate_css(duration)), scripts::kEntryAnimation);
+  });
+}
+
+PyObject* set_margin(Call& call) {
+  int32_t px = call.i32("px");
+  return restyle(call,
+                 [&](std::string_view page) { return with_script(with_style(page, margin_css(px)), margin_script(px)); });
+}
+
+PyObject* bar_gap(Call& call) { return script_with(call, bar_gap_script(call.f64("ratio"))); }
+PyObject* sort_by(Call& call) { return script_with(call, sort_script(call.text("order"))); }
+
+// Any object as radius text: a 32-bit integer (or index), a float, a str; else "0".
+std::string radius_text(PyObject* o) {
+  if (o == nullptr || o == Py_None) return "0";
+  try {
+    return std::to_string(py::to_i32(o));
+  } catch (const py::ErrorAlreadySet&) {
+    PyErr_Clear();
+  }
+  if (!PyUnicode_Check(o)) {
+    double v = PyFloat_AsDouble(o);
+    if (!(v == -1.0 && PyErr_Occurred())) return text::plain_decimal(v);
+    PyErr_Clear();
+  }
+  if (PyUnicode_Check(o)) return std::string(py::to_text(o));
+  return "0";
+}
+
+PyObject* corner_radius_bars(Call& call) {
+  std::string radius = radius_text(call.arg("radius"));
+  return script_with(call, corner_radius_script(radius));
+}
+
+// A sequence of str (a single str refused), or absent.
+std::optional<std::vector<std::string>> opt_text_list(Call& call, std::string_view name) {
+  if (!call.present(name)) return std::nullopt;
+  return call.convert(name, [](PyObject* o) {
+    py::check_item_sequence(o);
+    Py_ssize_t n = PySequence_Size(o);
+    if (n < 0) py::throw_current_error();
+    std::vector<std::string> out;
+    out.reserve(static_cast<size_t>(n));
+    for (Py_ssize_t i = 0; i < n; ++i) {
+      Ref item = Ref::steal(py::check(PySequence_GetItem(o, i)));
+      out.emplace_back(py::to_text(item.get()));
+    }
+    return out;
+  });
+}
+
+PyObject* show_labels(Call& call) {
+  std::string_view position = call.text("position");
+  std::optional<std::vector<std::string>> labels = opt_text_list(call, "labels");
+  std::optional<std::vector<std::string>> colors = opt_text_list(call, "colors");
+  return restyle(call, [&](std::string_view page) {
+    return add_label_overlay(page, position, labels ? &*labels : nullptr, colors ? &*colors : nullptr);
+  });
+}
+
+PyObject* label_position(Call& call) {
+  std::string_view position = call.text("position");
+  return restyle(call, [&](std::string_view page) { return add_label_overlay(page, position, nullptr, nullptr); });
+}
+
+PyObject* legend(Call& call) {
+  std::string_view position = call.text("position");
+  return restyle(call, [&](std::string_view page) { return add_legend_script(page, position); });
+}
+
+PyObject* text_auto(Call& call) {
+  TextAutoArgs a;
+  PyObject* format = call.object("format");
+  if (format == nullptr) {
+    a.format = "";
+  } else if (PyUnicode_Check(format)) {
+    a.format = py::to_text(format);
+  } else if (PyBool_Check(format) || py::is_numpy_bool(format)) {
+    int truth = py::check_status(PyObject_IsTrue(format));
+    if (truth) a.format = "";
+  } else {
+    a.format = "";
+  }
+  a.position = call.opt_text("position");
+  a.angle = opt_i32(call, "angle");
+  a.font_size = opt_i32(call, "font_size");
+  a.color = call.opt_text("color");
+  return script_with(call, text_auto_script(a));
+}
+
+PyObject* text_position(Call& call) { return script_with(call, text_position_script(call.text("position"))); }
+PyObject* text_angle(Call& call) { return script_with(call, text_angle_script(call.i32("degrees"))); }
+
+PyObject* text_font(Call& call) {
+  std::optional<std::string_view> family = call.opt_text("family");
+  std::optional<int32_t> size = opt_i32(call, "size");
+  std::optional<std::string_view> color = call.opt_text("color");
+  return script_with(call, text_font_script(family, size, color));
+}
+
+PyObject* uniform_text(Call& call) {
+  int32_t min_size = call.i32("min_size");
+  std::string_view mode = call.text("mode");
+  return script_with(call, uniform_text_script(min_size, mode));
+}
+
+PyObject* rotate(Call& call) {
+  int32_t angle = rotation_angle(call.i32("deg"));
+  return restyle(call, [&](std::string_view page) {
+    std::string out(page);
+    return angle == 0 ? out : html::page_apply_rotation(std::move(out), angle);
+  });
+}
+
+PyObject* downsample(Call& call) {
+  uint64_t n = call.u64("n");
+  (void)call.text("method");
+  return restyle(call, [&](std::string_view page) { return downsample_page(page, n); });
+}
+
+PyObject* diff(Call& call) {
+  PyObject* other = call.arg("other");
+  call.convert("other", [](PyObject* o) { return &chart_record(o); });
+  py::ReadBorrow borrow(call.self());
+  py::ReadBorrow borrow_other(other);
+  return py::new_text(charts::chart_diff_pages(self_record(call).html, chart_record(other).html));
+}
+
+// A fresh nonce of 128 bits from the operating system, as 32 hex digits.
+std::string fresh_nonce() {
+  unsigned char bytes[16];
+  size_t got = 0;
+  while (got < sizeof bytes) {
+    ssize_t r = getrandom(bytes + got, sizeof bytes - got, 0);
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      py::raise(PyExc_OSError, "no random source for the nonce");
+    }
+    got += static_cast<size_t>(r);
+  }
+  constexpr char kHex[] = "0123456789abcdef";
+  std::string out;
+  for (unsigned char b : bytes) {
+    out += kHex[b >> 4];
+    out += kHex[b & 15];
+  }
+  return out;
+}
+
+PyObject* csp_safe_method(Call& call) {
+  std::string nonce = fresh_nonce();
+  return restyle(call, [&](std::string_view page) { return csp_safe(page, nonce); });
+}
+
+PyObject* a11y_method(Call& call) {
+  std::string_view title = call.text("title"), desc = call.text("desc");
+  return restyle(call, [&](std::string_view page) { return a11y(page, title, desc); });
+}
+
+std::string page_svg(const ChartRecord& r) {
+  std::string svg;
+  switch (extract_svg(r.html, svg)) {
+    case SvgCut::NoSvg: py::raise_value_error("No SVG in chart");
+    case SvgCut::Malformed: py::raise_value_error("Malformed SVG");
+    case SvgCut::Ok: break;
+  }
+  return svg;
+}
+
+PyObject* export_svg(Call& call) {
+  std::string path(call.text("path"));
+  std::string svg;
+  {
+    py::ReadBorrow borrow(call.self());
+    svg = page_svg(self_record(call));
+  }
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  int err = 0;
+  if (f == nullptr) {
+    err = errno;
+  } else {
+    size_t written = svg.empty() ? 0 : std::fwrite(svg.data(), 1, svg.size(), f);
+    if (written != svg.size()) err = errno ? errno : EIO;
+    if (std::fclose(f) != 0 && err == 0) err = errno;
+  }
+  if (err != 0) py::raise(PyExc_OSError, std::string(std::strerror(err)) + " (os error " + std::to_string(err) + ")");
+  return py::none();
+}
+
+PyObject* export_png(Call& call) {
+  std::string_view path = call.text("path");
+  double factor = call.f64("scale");
+  std::string svg;
+  {
+    py::ReadBorrow borrow(call.self());
+    svg = page_svg(self_record(call));
+  }
+  PyObject* module = PyImport_ImportModule("cairosvg");
+  if (module == nullptr) {
+    PyErr_Clear();
+    py::raise(PyExc_ImportError, "PNG export requires cairosvg: pip install cairosvg");
+  }
+  Ref cairosvg = Ref::steal(module);
+  Ref svg2png = Ref::steal(py::check(PyObject_GetAttrString(cairosvg.get(), "svg2png")));
+  Ref kwargs = Ref::steal(py::check(PyDict_New()));
+  Ref path_obj = Ref::steal(py::new_text(path));
+  Ref scale_obj = Ref::steal(py::new_float(factor));
+  py::check_status(PyDict_SetItemString(kwargs.get(), "write_to", path_obj.get()));
+  py::check_status(PyDict_SetItemString(kwargs.get(), "scale", scale_obj.get()));
+  Ref svg_obj = Ref::steal(py::new_text(svg));
+  Ref args = Ref::steal(py::check(PyTuple_Pack(1, svg_obj.get())));
+  Ref ignored = Ref::steal(py::check(PyObject_Call(svg2png.get(), args.get(), kwargs.get())));
+  return py::none();
+}
+
+// The 58 methods in their table order.
 constexpr py::FunctionRow kChartMethods[] = {
     {"doc", Convention::NoArgs, "($self)", doc},
     {"_repr_html_", Convention::NoArgs, "($self)", repr_html},
     {"_ipython_display_", Convention::TupleDict, "($self, **kwargs)", ipython_display},
     {"show", Convention::NoArgs, "($self)", show},
     {"save", Convention::FastCall, "($self, path)", save},
-    {"set_bg", Convention::FastCall, "($self, color=None)", nullptr},
-    {"inject_css", Convention::FastCall, "($self, css)", nullptr},
-    {"inject_js", Convention::FastCall, "($self, js)", nullptr},
-    {"no_x_axis", Convention::NoArgs, "($self)", nullptr},
-    {"no_hover", Convention::NoArgs, "($self)", nullptr},
-    {"no_y_axis", Convention::NoArgs, "($self)", nullptr},
-    {"no_axes", Convention::NoArgs, "($self)", nullptr},
-    {"show_grid", Convention::NoArgs, "($self)", nullptr},
-    {"hide_grid", Convention::NoArgs, "($self)", nullptr},
-    {"set_font_size", Convention::FastCall, "($self, px)", nullptr},
-    {"scale", Convention::FastCall, "($self, factor)", nullptr},
-    {"set_frame", Convention::FastCall, "($self, color=None)", nullptr},
-    {"show_labels", Convention::FastCall, "($self, position=\"bottom\", labels=None, colors=None)", nullptr},
+    {"set_bg", Convention::FastCall, "($self, color=None)", set_bg},
+    {"inject_css", Convention::FastCall, "($self, css)", inject_css},
+    {"inject_js", Convention::FastCall, "($self, js)", inject_js},
+    {"no_x_axis", Convention::NoArgs, "($self)", no_x_axis},
+    {"no_hover", Convention::NoArgs, "($self)", no_hover},
+    {"no_y_axis", Convention::NoArgs, "($self)", no_y_axis},
+    {"no_axes", Convention::NoArgs, "($self)", no_axes},
+    {"show_grid", Convention::NoArgs, "($self)", show_grid},
+    {"hide_grid", Convention::NoArgs, "($self)", hide_grid},
+    {"set_font_size", Convention::FastCall, "($self, px)", set_font_size},
+    {"scale", Convention::FastCall, "($self, factor)", scale},
+    {"set_frame", Convention::FastCall, "($self, color=None)", set_frame},
+    {"show_labels", Convention::FastCall, "($self, position=\"bottom\", labels=None, colors=None)", show_labels},
     {"to_svg", Convention::NoArgs, "($self)", to_svg},
-    {"export_svg", Convention::FastCall, "($self, path)", nullptr},
-    {"export_png", Convention::FastCall, "($self, path, scale=2.0)", nullptr},
-    {"font", Convention::FastCall, "($self, name)", nullptr},
-    {"title_size", Convention::FastCall, "($self, px)", nullptr},
-    {"crosshair", Convention::NoArgs, "($self)", nullptr},
-    {"zoom", Convention::NoArgs, "($self)", nullptr},
-    {"flip", Convention::NoArgs, "($self)", nullptr},
-    {"horizontal", Convention::NoArgs, "($self)", nullptr},
-    {"rotate", Convention::FastCall, "($self, deg=90)", nullptr},
-    {"sort_by", Convention::FastCall, "($self, order=\"desc\")", nullptr},
-    {"legend", Convention::FastCall, "($self, position=\"right\")", nullptr},
-    {"rotate_labels", Convention::FastCall, "($self, angle)", nullptr},
-    {"responsive", Convention::NoArgs, "($self)", nullptr},
-    {"animate", Convention::FastCall, "($self, duration=300)", nullptr},
-    {"border_radius", Convention::FastCall, "($self, px)", nullptr},
-    {"set_opacity", Convention::FastCall, "($self, value)", nullptr},
-    {"set_margin", Convention::FastCall, "($self, px)", nullptr},
-    {"bar_gap", Convention::FastCall, "($self, ratio=0.3)", nullptr},
-    {"set_padding", Convention::FastCall, "($self, px)", nullptr},
-    {"axis_label_angle", Convention::FastCall, "($self, x_angle=None, y_angle=None)", nullptr},
-    {"no_legend", Convention::NoArgs, "($self)", nullptr},
-    {"no_title", Convention::NoArgs, "($self)", nullptr},
-    {"show_title", Convention::NoArgs, "($self)", nullptr},
-    {"show_legend", Convention::NoArgs, "($self)", nullptr},
-    {"legend_position", Convention::FastCall, "($self, position=\"right\")", nullptr},
-    {"label_position", Convention::FastCall, "($self, position=\"bottom\")", nullptr},
-    {"export_button", Convention::NoArgs, "($self)", nullptr},
-    {"text_auto", Convention::FastCall, "($self, format=None, position=None, angle=None, font_size=None, color=None)", nullptr},
-    {"text_position", Convention::FastCall, "($self, position)", nullptr},
-    {"text_angle", Convention::FastCall, "($self, degrees)", nullptr},
-    {"text_font", Convention::FastCall, "($self, family=None, size=None, color=None)", nullptr},
-    {"uniform_text", Convention::FastCall, "($self, min_size=8, mode=\"hide\")", nullptr},
-    {"corner_radius_bars", Convention::FastCall, "($self, radius)", nullptr},
+    {"export_svg", Convention::FastCall, "($self, path)", export_svg},
+    {"export_png", Convention::FastCall, "($self, path, scale=2.0)", export_png},
+    {"font", Convention::FastCall, "($self, name)", font},
+    {"title_size", Convention::FastCall, "($self, px)", title_size},
+    {"crosshair", Convention::NoArgs, "($self)", crosshair},
+    {"zoom", Convention::NoArgs, "($self)", zoom},
+    {"flip", Convention::NoArgs, "($self)", flip},
+    {"horizontal", Convention::NoArgs, "($self)", flip},
+    {"rotate", Convention::FastCall, "($self, deg=90)", rotate},
+    {"sort_by", Convention::FastCall, "($self, order=\"desc\")", sort_by},
+    {"legend", Convention::FastCall, "($self, position=\"right\")", legend},
+    {"rotate_labels", Convention::FastCall, "($self, angle)", rotate_labels},
+    {"responsive", Convention::NoArgs, "($self)", responsive},
+    {"animate", Convention::FastCall, "($self, duration=300)", animate},
+    {"border_radius", Convention::FastCall, "($self, px)", border_radius},
+    {"set_opacity", Convention::FastCall, "($self, value)", set_opacity},
+    {"set_margin", Convention::FastCall, "($self, px)", set_margin},
+    {"bar_gap", Convention::FastCall, "($self, ratio=0.3)", bar_gap},
+    {"set_padding", Convention::FastCall, "($self, px)", set_padding},
+    {"axis_label_angle", Convention::FastCall, "($self, x_angle=None, y_angle=None)", axis_label_angle},
+    {"no_legend", Convention::NoArgs, "($self)", no_legend},
+    {"no_title", Convention::NoArgs, "($self)", no_title},
+    {"show_title", Convention::NoArgs, "($self)", show_title},
+    {"show_legend", Convention::NoArgs, "($self)", show_legend},
+    {"legend_position", Convention::FastCall, "($self, position=\"right\")", legend},
+    {"label_position", Convention::FastCall, "($self, position=\"bottom\")", label_position},
+    {"export_button", Convention::NoArgs, "($self)", export_button},
+    {"text_auto", Convention::FastCall, "($self, format=None, position=None, angle=None, font_size=None, color=None)", text_auto},
+    {"text_position", Convention::FastCall, "($self, position)", text_position},
+    {"text_angle", Convention::FastCall, "($self, degrees)", text_angle},
+    {"text_font", Convention::FastCall, "($self, family=None, size=None, color=None)", text_font},
+    {"uniform_text", Convention::FastCall, "($self, min_size=8, mode=\"hide\")", uniform_text},
+    {"corner_radius_bars", Convention::FastCall, "($self, radius)", corner_radius_bars},
     {"__getstate__", Convention::NoArgs, "($self)", getstate},
     {"__setstate__", Convention::FastCall, "($self, state)", setstate},
-    {"diff", Convention::FastCall, "($self, other)", nullptr},
-    {"csp_safe", Convention::NoArgs, "($self)", nullptr},
-    {"a11y", Convention::FastCall, "($self, title=\"\", desc=\"\")", nullptr},
-    {"downsample", Convention::FastCall, "($self, n=2000, method=\"lttb\")", nullptr},
+    {"diff", Convention::FastCall, "($self, other)", diff},
+    {"csp_safe", Convention::NoArgs, "($self)", csp_safe_method},
+    {"a11y", Convention::FastCall, "($self, title=\"\", desc=\"\")", a11y_method},
+    {"downsample", Convention::FastCall, "($self, n=2000, method=\"lttb\")", downsample},
 };
 constexpr py::EntryTable kChartTable{"Chart", py::CauseRule::KeepOriginalCause, kChartMethods};
 constexpr py::GetterRow kChartGetters[] = {{"html", html_property}};

@@ -15,24 +15,91 @@ using py::FunctionRow;
 // `charts::builder<&build_x_impl>` once their family command exists.
 #define ZQ_BODY(name) PyObject* name(py::Call&)
 ZQ_BODY(sysmon_body); ZQ_BODY(telemetry_consent_body); ZQ_BODY(telemetry_path_fn_body); ZQ_BODY(get_metrics_body); ZQ_BODY(push_telemetry_body);
+namespace bookkeeping { ZQ_BODY(ml_checkpoint_clear_body); ZQ_BODY(ml_checkpoint_list_body); }
+namespace bookkeeping { ZQ_BODY(task_new_body); ZQ_BODY(task_info_body); ZQ_BODY(task_list_body); ZQ_BODY(task_delete_body); ZQ_BODY(task_dir_body); ZQ_BODY(task_cleanup_body); }
+namespace bookkeeping { ZQ_BODY(registry_register_body); ZQ_BODY(registry_get_body); ZQ_BODY(registry_list_body); ZQ_BODY(registry_delete_body); ZQ_BODY(registry_clear_body); ZQ_BODY(registry_promote_body); ZQ_BODY(registry_by_tag_body); ZQ_BODY(registry_dir_body); }
+namespace bookkeeping { ZQ_BODY(gpu_devices_body); ZQ_BODY(gpu_set_backend_body); ZQ_BODY(gpu_active_backend_body); }
+namespace bookkeeping { ZQ_BODY(export_powerbi_body); ZQ_BODY(export_tableau_tds_body); ZQ_BODY(export_tableau_csv_body); }
+namespace bookkeeping { ZQ_BODY(cloud_plan_body); ZQ_BODY(cloud_resources_body); ZQ_BODY(cloud_count_rows_body); }
+}  // namespace zq::lib
+
+namespace zq::ml {
+ZQ_BODY(accuracy_score_body);
+ZQ_BODY(mean_squared_error_body);
+ZQ_BODY(mean_absolute_error_body);
+ZQ_BODY(r2_score_body);
+ZQ_BODY(root_mean_squared_error_body);
+ZQ_BODY(classification_report_body);
+ZQ_BODY(f1_score_body);
+ZQ_BODY(precision_score_body);
+ZQ_BODY(recall_score_body);
+ZQ_BODY(confusion_matrix_body);
+ZQ_BODY(ml_registry_body);
+ZQ_BODY(balanced_accuracy_score_body);
+ZQ_BODY(matthews_corrcoef_body);
+ZQ_BODY(cohen_kappa_score_body);
+ZQ_BODY(hamming_loss_body);
+ZQ_BODY(zero_one_loss_body);
+ZQ_BODY(jaccard_score_body);
+ZQ_BODY(fbeta_score_body);
+ZQ_BODY(log_loss_body);
+ZQ_BODY(binary_log_loss_body);
+ZQ_BODY(brier_score_loss_body);
+ZQ_BODY(hinge_loss_body);
+ZQ_BODY(roc_curve_body);
+ZQ_BODY(roc_auc_score_body);
+ZQ_BODY(precision_recall_curve_body);
+ZQ_BODY(average_precision_score_body);
+ZQ_BODY(median_absolute_error_body);
+ZQ_BODY(mean_squared_log_error_body);
+ZQ_BODY(root_mean_squared_log_error_body);
+ZQ_BODY(mean_pinball_loss_body);
+ZQ_BODY(mean_absolute_percentage_error_body);
+ZQ_BODY(explained_variance_score_body);
+ZQ_BODY(max_error_body);
+ZQ_BODY(silhouette_score_body);
+ZQ_BODY(davies_bouldin_score_body);
+ZQ_BODY(calinski_harabasz_score_body);
+ZQ_BODY(adjusted_rand_score_body);
+ZQ_BODY(normalized_mutual_info_score_body);
+ZQ_BODY(fowlkes_mallows_score_body);
+ZQ_BODY(homogeneity_score_body);
+ZQ_BODY(completeness_score_body);
+ZQ_BODY(v_measure_score_body);
+}  // namespace zq::ml
+
+namespace zq::lib {
+ZQ_BODY(config_body);
+ZQ_BODY(reset_config_body);
+ZQ_BODY(theme_body);
+ZQ_BODY(themes_body);
+ZQ_BODY(reset_theme_fn_body);
+ZQ_BODY(set_global_background_body);
+ZQ_BODY(reset_global_background_body);
+ZQ_BODY(set_auto_display_body);
+ZQ_BODY(chart_variants_body);
+ZQ_BODY(params_body);
+ZQ_BODY(demo_body);
+ZQ_BODY(demos_body);
+ZQ_BODY(build_grid_body);
 
 namespace {
 
 // The twelve configuration functions, added to `zavaroza` right after
 // `__version__`.
 constexpr FunctionRow kConfigRows[] = {
-    {"set_global_background", Convention::FastCall, "(color)", nullptr},
-    {"reset_global_background", Convention::NoArgs, "()", nullptr},
-    {"set_auto_display", Convention::FastCall, "(enabled)", nullptr},
-    {"theme", Convention::FastCall, "(name)", nullptr},
-    {"reset_theme", Convention::NoArgs, "()", nullptr},
-    {"themes", Convention::NoArgs, "()", nullptr},
-    {"chart_variants", Convention::NoArgs, "()", nullptr},
-    {"demo", Convention::FastCall, "(chart, variant=None)", nullptr},
-    {"demos", Convention::NoArgs, "()", nullptr},
-    {"params", Convention::FastCall, "(chart=None, variant=None)", nullptr},
-    {"config", Convention::FastCall, "(*, font=None, font_size=None, title_size=None, border_radius=None, opacity=None, responsive=None, animation=None, animation_duration=None, crosshair=None, zoom=None, tooltip=None, locale=None, thousands_sep=None, margin=None, export_button=None, palette=None, background=None, gridlines=None, text_auto=None, text_position=None, text_angle=None, text_font_size=None, text_font_color=None, uniform_text_min_size=None, uniform_text_mode=None, bar_corner_radius=None)", nullptr},
-    {"reset_config", Convention::NoArgs, "()", nullptr},
+    {"set_global_background", Convention::FastCall, "(color)", set_global_background_body},
+    {"reset_global_background", Convention::NoArgs, "()", reset_global_background_body},
+    {"set_auto_display", Convention::FastCall, "(enabled)", set_auto_display_body},
+    {"theme", Convention::FastCall, "(name)", theme_body},
+    {"reset_theme", Convention::NoArgs, "()", reset_theme_fn_body},
+    {"themes", Convention::NoArgs, "()", themes_body},
+    {"chart_variants", Convention::NoArgs, "()", chart_variants_body},
+    {"demo", Convention::FastCall, "(chart, variant=None)", demo_body},
+    {"demos", Convention::NoArgs, "()", demos_body},
+    {"params", Convention::FastCall, "(chart=None, variant=None)", params_body},
+    {"config", Convention::FastCall, "(*, font=None, font_size=None, title_size=None, border_radius=None, opacity=None, responsive=None, animation=None, animation_duration=None, crosshair=None, zoom=None, tooltip=None, locale=None, thousands_sep=None, margin=None, export_button=None, palette=None, background=None, gridlines=None, text_auto=None, text_position=None, text_angle=None, text_font_size=None, text_font_color=None, uniform_text_min_size=None, uniform_text_mode=None, bar_corner_radius=None)", config_body},
+    {"reset_config", Convention::NoArgs, "()", reset_config_body},
 };
 
 // The plot module's function table (98 functions), with the four classes it
@@ -181,28 +248,28 @@ constexpr FunctionRow kMlRows[] = {
     {"RandomizedSearchCV", Convention::Class, "", nullptr},
     {"HalvingGridSearchCV", Convention::Class, "", nullptr},
     {"HalvingRandomSearchCV", Convention::Class, "", nullptr},
-    {"accuracy_score", Convention::FastCall, "(y_true, y_pred)", nullptr},
-    {"mean_squared_error", Convention::FastCall, "(y_true, y_pred)", nullptr},
-    {"mean_absolute_error", Convention::FastCall, "(y_true, y_pred)", nullptr},
-    {"r2_score", Convention::FastCall, "(y_true, y_pred)", nullptr},
-    {"root_mean_squared_error", Convention::FastCall, "(y_true, y_pred)", nullptr},
+    {"accuracy_score", Convention::FastCall, "(y_true, y_pred)", ml::accuracy_score_body},
+    {"mean_squared_error", Convention::FastCall, "(y_true, y_pred)", ml::mean_squared_error_body},
+    {"mean_absolute_error", Convention::FastCall, "(y_true, y_pred)", ml::mean_absolute_error_body},
+    {"r2_score", Convention::FastCall, "(y_true, y_pred)", ml::r2_score_body},
+    {"root_mean_squared_error", Convention::FastCall, "(y_true, y_pred)", ml::root_mean_squared_error_body},
     {"cross_val_score", Convention::FastCall, "(estimator, x, y, *, cv=5, scoring=\"auto\", seed=42)", nullptr},
-    {"classification_report", Convention::FastCall, "(y_true, y_pred)", nullptr},
-    {"f1_score", Convention::FastCall, "(y_true, y_pred, average=\"weighted\")", nullptr},
-    {"precision_score", Convention::FastCall, "(y_true, y_pred, average=\"weighted\")", nullptr},
-    {"recall_score", Convention::FastCall, "(y_true, y_pred, average=\"weighted\")", nullptr},
-    {"confusion_matrix", Convention::FastCall, "(y_true, y_pred)", nullptr},
+    {"classification_report", Convention::FastCall, "(y_true, y_pred)", ml::classification_report_body},
+    {"f1_score", Convention::FastCall, "(y_true, y_pred, average=\"weighted\")", ml::f1_score_body},
+    {"precision_score", Convention::FastCall, "(y_true, y_pred, average=\"weighted\")", ml::precision_score_body},
+    {"recall_score", Convention::FastCall, "(y_true, y_pred, average=\"weighted\")", ml::recall_score_body},
+    {"confusion_matrix", Convention::FastCall, "(y_true, y_pred)", ml::confusion_matrix_body},
     {"train_test_split", Convention::FastCall, "(x, y, test_size=0.2, random_state=42)", nullptr},
-    {"ml_registry", Convention::NoArgs, "()", nullptr},
+    {"ml_registry", Convention::NoArgs, "()", ml::ml_registry_body},
     {"parallel_cv_cls", Convention::FastCall, "(x, y, folds, c=1.0, max_iter=1000, tol=1e-4, fit_intercept=True, task_id=None)", nullptr},
-    {"ml_checkpoint_clear", Convention::FastCall, "(id)", nullptr},
-    {"ml_checkpoint_list", Convention::NoArgs, "()", nullptr},
-    {"task_new", Convention::FastCall, "(task_type)", nullptr},
-    {"task_info", Convention::FastCall, "(task_id)", nullptr},
-    {"task_list", Convention::NoArgs, "()", nullptr},
-    {"task_delete", Convention::FastCall, "(task_id)", nullptr},
-    {"task_dir", Convention::NoArgs, "()", nullptr},
-    {"task_cleanup", Convention::FastCall, "(max_age_hours=24)", nullptr},
+    {"ml_checkpoint_clear", Convention::FastCall, "(id)", bookkeeping::ml_checkpoint_clear_body},
+    {"ml_checkpoint_list", Convention::NoArgs, "()", bookkeeping::ml_checkpoint_list_body},
+    {"task_new", Convention::FastCall, "(task_type)", bookkeeping::task_new_body},
+    {"task_info", Convention::FastCall, "(task_id)", bookkeeping::task_info_body},
+    {"task_list", Convention::NoArgs, "()", bookkeeping::task_list_body},
+    {"task_delete", Convention::FastCall, "(task_id)", bookkeeping::task_delete_body},
+    {"task_dir", Convention::NoArgs, "()", bookkeeping::task_dir_body},
+    {"task_cleanup", Convention::FastCall, "(max_age_hours=24)", bookkeeping::task_cleanup_body},
     {"OneHotEncoder", Convention::Class, "", nullptr},
     {"OrdinalEncoder", Convention::Class, "", nullptr},
     {"SimpleImputer", Convention::Class, "", nullptr},
@@ -210,61 +277,61 @@ constexpr FunctionRow kMlRows[] = {
     {"KBinsDiscretizer", Convention::Class, "", nullptr},
     {"PowerTransformer", Convention::Class, "", nullptr},
     {"QuantileTransformer", Convention::Class, "", nullptr},
-    {"balanced_accuracy_score", Convention::FastCall, "(y_true, y_pred)", nullptr},
-    {"matthews_corrcoef", Convention::FastCall, "(y_true, y_pred)", nullptr},
-    {"cohen_kappa_score", Convention::FastCall, "(y_true, y_pred)", nullptr},
-    {"hamming_loss", Convention::FastCall, "(y_true, y_pred)", nullptr},
-    {"zero_one_loss", Convention::FastCall, "(y_true, y_pred)", nullptr},
-    {"jaccard_score", Convention::FastCall, "(y_true, y_pred, pos_label=1)", nullptr},
-    {"fbeta_score", Convention::FastCall, "(y_true, y_pred, beta=1.0, average=\"weighted\")", nullptr},
-    {"log_loss", Convention::FastCall, "(y_true, y_proba, eps=1e-15)", nullptr},
-    {"binary_log_loss", Convention::FastCall, "(y_true, y_score, eps=1e-15)", nullptr},
-    {"brier_score_loss", Convention::FastCall, "(y_true, y_score)", nullptr},
-    {"hinge_loss", Convention::FastCall, "(y_true, pred_decision)", nullptr},
-    {"roc_curve", Convention::FastCall, "(y_true, y_score, pos_label=1)", nullptr},
-    {"roc_auc_score", Convention::FastCall, "(y_true, y_score, pos_label=1)", nullptr},
-    {"precision_recall_curve", Convention::FastCall, "(y_true, y_score, pos_label=1)", nullptr},
-    {"average_precision_score", Convention::FastCall, "(y_true, y_score, pos_label=1)", nullptr},
-    {"median_absolute_error", Convention::FastCall, "(y_true, y_pred)", nullptr},
-    {"mean_squared_log_error", Convention::FastCall, "(y_true, y_pred)", nullptr},
-    {"root_mean_squared_log_error", Convention::FastCall, "(y_true, y_pred)", nullptr},
-    {"mean_pinball_loss", Convention::FastCall, "(y_true, y_pred, alpha=0.5)", nullptr},
-    {"mean_absolute_percentage_error", Convention::FastCall, "(y_true, y_pred)", nullptr},
-    {"explained_variance_score", Convention::FastCall, "(y_true, y_pred)", nullptr},
-    {"max_error", Convention::FastCall, "(y_true, y_pred)", nullptr},
-    {"silhouette_score", Convention::FastCall, "(x, labels)", nullptr},
-    {"davies_bouldin_score", Convention::FastCall, "(x, labels)", nullptr},
-    {"calinski_harabasz_score", Convention::FastCall, "(x, labels)", nullptr},
-    {"adjusted_rand_score", Convention::FastCall, "(labels_true, labels_pred)", nullptr},
-    {"normalized_mutual_info_score", Convention::FastCall, "(labels_true, labels_pred)", nullptr},
-    {"fowlkes_mallows_score", Convention::FastCall, "(labels_true, labels_pred)", nullptr},
-    {"homogeneity_score", Convention::FastCall, "(labels_true, labels_pred)", nullptr},
-    {"completeness_score", Convention::FastCall, "(labels_true, labels_pred)", nullptr},
-    {"v_measure_score", Convention::FastCall, "(labels_true, labels_pred)", nullptr},
-    {"registry_register", Convention::FastCall, "(name, kind, payload, params=None, metrics=None, tags=None)", nullptr},
-    {"registry_get", Convention::FastCall, "(name, version=None)", nullptr},
-    {"registry_list", Convention::NoArgs, "()", nullptr},
-    {"registry_delete", Convention::FastCall, "(name, version=None)", nullptr},
-    {"registry_clear", Convention::NoArgs, "()", nullptr},
-    {"registry_promote", Convention::FastCall, "(name, version, tag)", nullptr},
-    {"registry_by_tag", Convention::FastCall, "(name, tag)", nullptr},
-    {"registry_dir", Convention::NoArgs, "()", nullptr},
-    {"export_powerbi", Convention::FastCall, "(name, table, x, y=None, y_pred=None)", nullptr},
-    {"export_tableau_tds", Convention::FastCall, "(name, x, y=None, y_pred=None)", nullptr},
-    {"export_tableau_csv", Convention::FastCall, "(name, x, y=None, y_pred=None)", nullptr},
-    {"gpu_devices", Convention::NoArgs, "()", nullptr},
-    {"gpu_set_backend", Convention::FastCall, "(backend=None)", nullptr},
-    {"gpu_active_backend", Convention::NoArgs, "()", nullptr},
-    {"cloud_plan", Convention::FastCall, "(n_rows, n_cols, mem_budget_mb=2048)", nullptr},
-    {"cloud_resources", Convention::NoArgs, "()", nullptr},
-    {"cloud_count_rows", Convention::FastCall, "(path, chunk_rows=100000, has_header=True, delimiter=\",\")", nullptr},
+    {"balanced_accuracy_score", Convention::FastCall, "(y_true, y_pred)", ml::balanced_accuracy_score_body},
+    {"matthews_corrcoef", Convention::FastCall, "(y_true, y_pred)", ml::matthews_corrcoef_body},
+    {"cohen_kappa_score", Convention::FastCall, "(y_true, y_pred)", ml::cohen_kappa_score_body},
+    {"hamming_loss", Convention::FastCall, "(y_true, y_pred)", ml::hamming_loss_body},
+    {"zero_one_loss", Convention::FastCall, "(y_true, y_pred)", ml::zero_one_loss_body},
+    {"jaccard_score", Convention::FastCall, "(y_true, y_pred, pos_label=1)", ml::jaccard_score_body},
+    {"fbeta_score", Convention::FastCall, "(y_true, y_pred, beta=1.0, average=\"weighted\")", ml::fbeta_score_body},
+    {"log_loss", Convention::FastCall, "(y_true, y_proba, eps=1e-15)", ml::log_loss_body},
+    {"binary_log_loss", Convention::FastCall, "(y_true, y_score, eps=1e-15)", ml::binary_log_loss_body},
+    {"brier_score_loss", Convention::FastCall, "(y_true, y_score)", ml::brier_score_loss_body},
+    {"hinge_loss", Convention::FastCall, "(y_true, pred_decision)", ml::hinge_loss_body},
+    {"roc_curve", Convention::FastCall, "(y_true, y_score, pos_label=1)", ml::roc_curve_body},
+    {"roc_auc_score", Convention::FastCall, "(y_true, y_score, pos_label=1)", ml::roc_auc_score_body},
+    {"precision_recall_curve", Convention::FastCall, "(y_true, y_score, pos_label=1)", ml::precision_recall_curve_body},
+    {"average_precision_score", Convention::FastCall, "(y_true, y_score, pos_label=1)", ml::average_precision_score_body},
+    {"median_absolute_error", Convention::FastCall, "(y_true, y_pred)", ml::median_absolute_error_body},
+    {"mean_squared_log_error", Convention::FastCall, "(y_true, y_pred)", ml::mean_squared_log_error_body},
+    {"root_mean_squared_log_error", Convention::FastCall, "(y_true, y_pred)", ml::root_mean_squared_log_error_body},
+    {"mean_pinball_loss", Convention::FastCall, "(y_true, y_pred, alpha=0.5)", ml::mean_pinball_loss_body},
+    {"mean_absolute_percentage_error", Convention::FastCall, "(y_true, y_pred)", ml::mean_absolute_percentage_error_body},
+    {"explained_variance_score", Convention::FastCall, "(y_true, y_pred)", ml::explained_variance_score_body},
+    {"max_error", Convention::FastCall, "(y_true, y_pred)", ml::max_error_body},
+    {"silhouette_score", Convention::FastCall, "(x, labels)", ml::silhouette_score_body},
+    {"davies_bouldin_score", Convention::FastCall, "(x, labels)", ml::davies_bouldin_score_body},
+    {"calinski_harabasz_score", Convention::FastCall, "(x, labels)", ml::calinski_harabasz_score_body},
+    {"adjusted_rand_score", Convention::FastCall, "(labels_true, labels_pred)", ml::adjusted_rand_score_body},
+    {"normalized_mutual_info_score", Convention::FastCall, "(labels_true, labels_pred)", ml::normalized_mutual_info_score_body},
+    {"fowlkes_mallows_score", Convention::FastCall, "(labels_true, labels_pred)", ml::fowlkes_mallows_score_body},
+    {"homogeneity_score", Convention::FastCall, "(labels_true, labels_pred)", ml::homogeneity_score_body},
+    {"completeness_score", Convention::FastCall, "(labels_true, labels_pred)", ml::completeness_score_body},
+    {"v_measure_score", Convention::FastCall, "(labels_true, labels_pred)", ml::v_measure_score_body},
+    {"registry_register", Convention::FastCall, "(name, kind, payload, params=None, metrics=None, tags=None)", bookkeeping::registry_register_body},
+    {"registry_get", Convention::FastCall, "(name, version=None)", bookkeeping::registry_get_body},
+    {"registry_list", Convention::NoArgs, "()", bookkeeping::registry_list_body},
+    {"registry_delete", Convention::FastCall, "(name, version=None)", bookkeeping::registry_delete_body},
+    {"registry_clear", Convention::NoArgs, "()", bookkeeping::registry_clear_body},
+    {"registry_promote", Convention::FastCall, "(name, version, tag)", bookkeeping::registry_promote_body},
+    {"registry_by_tag", Convention::FastCall, "(name, tag)", bookkeeping::registry_by_tag_body},
+    {"registry_dir", Convention::NoArgs, "()", bookkeeping::registry_dir_body},
+    {"export_powerbi", Convention::FastCall, "(name, table, x, y=None, y_pred=None)", bookkeeping::export_powerbi_body},
+    {"export_tableau_tds", Convention::FastCall, "(name, x, y=None, y_pred=None)", bookkeeping::export_tableau_tds_body},
+    {"export_tableau_csv", Convention::FastCall, "(name, x, y=None, y_pred=None)", bookkeeping::export_tableau_csv_body},
+    {"gpu_devices", Convention::NoArgs, "()", bookkeeping::gpu_devices_body},
+    {"gpu_set_backend", Convention::FastCall, "(backend=None)", bookkeeping::gpu_set_backend_body},
+    {"gpu_active_backend", Convention::NoArgs, "()", bookkeeping::gpu_active_backend_body},
+    {"cloud_plan", Convention::FastCall, "(n_rows, n_cols, mem_budget_mb=2048)", bookkeeping::cloud_plan_body},
+    {"cloud_resources", Convention::NoArgs, "()", bookkeeping::cloud_resources_body},
+    {"cloud_count_rows", Convention::FastCall, "(path, chunk_rows=100000, has_header=True, delimiter=\",\")", bookkeeping::cloud_count_rows_body},
     {"WorkerPool", Convention::Class, "", nullptr},
 };
 
 // Added last to `zavaroza`; `build_grid` and `grid` replace earlier names.
 constexpr FunctionRow kLastRows[] = {
-    {"build_grid", Convention::FastCall, "(charts, cols=3, gap=16, bg_color=\"#0a0f1c\", title=\"\", cell_height=None)", nullptr},
-    {"grid", Convention::FastCall, "(charts, cols=3, gap=16, bg_color=\"#0a0f1c\", title=\"\", cell_height=None)", nullptr},
+    {"build_grid", Convention::FastCall, "(charts, cols=3, gap=16, bg_color=\"#0a0f1c\", title=\"\", cell_height=None)", build_grid_body},
+    {"grid", Convention::FastCall, "(charts, cols=3, gap=16, bg_color=\"#0a0f1c\", title=\"\", cell_height=None)", build_grid_body},
     {"build_sysmon", Convention::FastCall, "(bg_color=\"#0a0f1c\", update_interval_ms=2000)", sysmon_body},
     {"sysmon", Convention::FastCall, "(bg_color=\"#0a0f1c\", update_interval_ms=2000)", sysmon_body},
     {"telemetry_consent", Convention::FastCall, "(enabled)", telemetry_consent_body},

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <string>
 
 #include "bindings/utils/json/typed.hpp"
@@ -226,6 +227,43 @@ TEST(JsonTyped, FormsAndRanges) {
       {"[\"a\",1]", texts, "invalid type: integer `1`, expected a string"},
   };
   for (const auto& c : cases) EXPECT_EQ(c.run(c.text), c.error) << c.text;
+}
+
+}  // namespace
+
+namespace {
+
+// Every number text reads as the correctly rounded double (checked against
+// the standard library's conversion), whichever internal path it takes.
+TEST(JsonReader, NumbersAreCorrectlyRounded) {
+  uint64_t state = 88172645463325252ull;
+  auto next = [&] {
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    return state;
+  };
+  for (int i = 0; i < 200000; ++i) {
+    const uint64_t digits = next() % 10;
+    std::string t;
+    if (next() & 1) t += '-';
+    t += std::to_string(next() % 1000000);
+    if (digits) {
+      t += '.';
+      std::string frac = std::to_string(next());
+      t += frac.substr(0, digits + (next() % 12));
+    }
+    if ((next() % 3) == 0) {
+      t += 'e';
+      t += std::to_string(static_cast<int>(next() % 60) - 30);
+    }
+    double expected = 0;
+    std::from_chars(t.data(), t.data() + t.size(), expected);
+    Reader r(t);
+    const Number n = r.read_number();
+    EXPECT_EQ(n.as_double(), expected) << t;
+    if (n.as_double() != expected) break;
+  }
 }
 
 }  // namespace

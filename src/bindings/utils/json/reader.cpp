@@ -120,74 +120,118 @@ namespace {
 inline bool is_digit(char c) { return c >= '0' && c <= '9'; }
 }  // namespace
 
+namespace {
+constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                             1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+}  // namespace
+
 Number Reader::lex_number() {
+  // Works on a local cursor (pos_ is written back before any failure) so the
+  // digit loops stay in registers.
   const size_t start = pos_;
-  const size_t n = text_.size();
-  const char* s = text_.data();
+  const char* const base = text_.data();
+  const char* const end = base + text_.size();
+  const char* p = base + pos_;
+  // Takes the failing place by value, so that `p` can stay in a register.
+  auto fail_here = [this, base, end](const char* q, const char* message) {
+    pos_ = static_cast<size_t>(q - base);
+    if (q >= end) fail_eof("EOF while parsing a value");
+    fail(message);
+  };
   bool neg = false;
-  if (s[pos_] == '-') {
+  if (*p == '-') {
     neg = true;
-    ++pos_;
+    ++p;
   }
-  if (pos_ >= n) fail_eof("EOF while parsing a value");
-  uint64_t mag = 0;
-  bool overflow = false;
-  const size_t int_begin = pos_;
-  if (s[pos_] == '0') {
-    ++pos_;
-    if (pos_ < n && is_digit(s[pos_])) fail("invalid number");
-  } else if (is_digit(s[pos_])) {
-    while (pos_ < n && is_digit(s[pos_])) {
-      const uint64_t d = static_cast<uint64_t>(s[pos_] - '0');
-      if (mag > (UINT64_MAX - d) / 10) overflow = true;
-      else mag = mag * 10 + d;
-      ++pos_;
-    }
+  if (p >= end) fail_here(p, "");
+  const char* const int_begin_p = p;
+  if (*p == '0') {
+    ++p;
+    if (p < end && is_digit(*p)) fail_here(p, "invalid number");
+  } else if (is_digit(*p)) {
+    while (p < end && is_digit(*p)) ++p;
   } else {
-    fail("invalid number");
+    fail_here(p, "invalid number");
   }
-  const size_t int_end = pos_;
+  const char* const int_end_p = p;
   bool is_float = false;
-  size_t frac_begin = pos_, frac_end = pos_;
-  if (pos_ < n && s[pos_] == '.') {
+  const char* frac_begin_p = p;
+  const char* frac_end_p = p;
+  if (p < end && *p == '.') {
     is_float = true;
-    ++pos_;
-    if (pos_ >= n) fail_eof("EOF while parsing a value");
-    if (!is_digit(s[pos_])) fail("invalid number");
-    frac_begin = pos_;
-    while (pos_ < n && is_digit(s[pos_])) ++pos_;
-    frac_end = pos_;
+    ++p;
+    if (p >= end || !is_digit(*p)) fail_here(p, "invalid number");
+    frac_begin_p = p;
+    while (p < end && is_digit(*p)) ++p;
+    frac_end_p = p;
   }
   int64_t exp_value = 0;
-  if (pos_ < n && (s[pos_] == 'e' || s[pos_] == 'E')) {
+  if (p < end && (*p == 'e' || *p == 'E')) {
     is_float = true;
-    ++pos_;
+    ++p;
     bool exp_neg = false;
-    if (pos_ < n && (s[pos_] == '+' || s[pos_] == '-')) exp_neg = s[pos_++] == '-';
-    if (pos_ >= n) fail_eof("EOF while parsing a value");
-    if (!is_digit(s[pos_])) fail("invalid number");
-    while (pos_ < n && is_digit(s[pos_])) {
-      if (exp_value < 1000000000) exp_value = exp_value * 10 + (s[pos_] - '0');
-      ++pos_;
+    if (p < end && (*p == '+' || *p == '-')) exp_neg = *p++ == '-';
+    if (p >= end || !is_digit(*p)) fail_here(p, "invalid number");
+    while (p < end && is_digit(*p)) {
+      if (exp_value < 1000000000) exp_value = exp_value * 10 + (*p - '0');
+      ++p;
     }
     if (exp_neg) exp_value = -exp_value;
   }
+  pos_ = static_cast<size_t>(p - base);
+  const size_t int_begin = static_cast<size_t>(int_begin_p - base);
+  const size_t int_end = static_cast<size_t>(int_end_p - base);
+  const size_t frac_begin = static_cast<size_t>(frac_begin_p - base);
+  const size_t frac_end = static_cast<size_t>(frac_end_p - base);
+  const char* s = base;
+  const size_t n = text_.size();
+  (void)n;
 
   Number out;
-  if (!is_float && !overflow) {
-    if (!neg) {
-      out.kind = Number::Kind::UInt;
-      out.u = mag;
-      return out;
+  if (!is_float) {
+    // An integer literal: exact when it fits 64 bits (the digits of an
+    // integer literal carry no leading zeros, so ndig counts them all).
+    const size_t len = int_end - int_begin;
+    uint64_t mag = 0;
+    bool fits = len <= 20;
+    if (fits) {
+      for (size_t k = int_begin; k < int_end; ++k) {
+        const uint64_t d = static_cast<uint64_t>(s[k] - '0');
+        if (mag > (UINT64_MAX - d) / 10) {
+          fits = false;
+          break;
+        }
+        mag = mag * 10 + d;
+      }
     }
-    if (mag != 0 && mag <= (uint64_t{1} << 63)) {
-      out.kind = Number::Kind::Int;
-      out.i = mag == (uint64_t{1} << 63) ? INT64_MIN : -static_cast<int64_t>(mag);
-      return out;
+    if (fits) {
+      if (!neg) {
+        out.kind = Number::Kind::UInt;
+        out.u = mag;
+        return out;
+      }
+      if (mag != 0 && mag <= (uint64_t{1} << 63)) {
+        out.kind = Number::Kind::Int;
+        out.i = mag == (uint64_t{1} << 63) ? INT64_MIN : -static_cast<int64_t>(mag);
+        return out;
+      }
     }
     // "-0" and integers beyond the 64-bit ranges are read as doubles.
   }
   out.kind = Number::Kind::Float;
+  // Exact fast path: at most 15 digits (below 2^53) scaled by an exact
+  // power of ten is one correctly rounded operation.
+  const size_t ndigits = (int_end - int_begin) + (frac_end - frac_begin);
+  const int64_t e10 = exp_value - static_cast<int64_t>(frac_end - frac_begin);
+  if (ndigits <= 15 && e10 >= -22 && e10 <= 22) {
+    uint64_t mant = 0;
+    for (const char* q = int_begin_p; q < int_end_p; ++q) mant = mant * 10 + static_cast<uint64_t>(*q - '0');
+    for (const char* q = frac_begin_p; q < frac_end_p; ++q) mant = mant * 10 + static_cast<uint64_t>(*q - '0');
+    double v = static_cast<double>(mant);
+    v = e10 >= 0 ? v * kPow10[e10] : v / kPow10[-e10];
+    out.f = neg ? -v : v;
+    return out;
+  }
   double v = 0;
   auto res = std::from_chars(s + start, s + pos_, v);
   if (res.ec == std::errc::result_out_of_range) {

@@ -1,0 +1,143 @@
+#include "bindings/commands/charts/options/command_inputs.hpp"
+
+#include <array>
+
+#include "bindings/utils/json/typed.hpp"
+
+namespace zq::charts {
+
+namespace {
+
+using json::Reader;
+
+template <class T, class F>
+void opt(Reader& r, std::optional<T>& field, F&& fn) {
+  json::read_optional(r, field, fn);
+}
+
+inline std::string text(Reader& r) { return json::read_text(r); }
+
+template <class T, class Fill>
+InputRead<T> read_input(std::string_view src, const json::RecordSpec& spec, Fill&& fill) {
+  InputRead<T> out;
+  try {
+    T value{};
+    Reader r(src);
+    json::read_record(r, spec, [&](size_t idx, Reader& rr) { fill(value, idx, rr); });
+    r.finish();
+    out.value = std::move(value);
+  } catch (const json::Error& e) {
+    out.error = e.text();
+  }
+  return out;
+}
+
+constexpr std::array<std::string_view, 13> kPlotKeys = {"x", "y", "kind", "title", "color_hex", "width", "height",
+                                                         "x_label", "y_label", "gridlines", "palette", "background",
+                                                         "show_points"};
+constexpr std::array<std::string_view, 10> kLiveKeys = {"kind", "x", "y", "title", "max_points",
+                                                         "color_hex", "width", "height", "prev_x", "prev_y"};
+constexpr std::array<std::string_view, 13> kMetricKeys = {"name", "y_true", "y_pred", "y_score", "labels",
+                                                           "labels_true", "labels_pred", "x", "average", "pos_label",
+                                                           "beta", "alpha", "eps"};
+constexpr std::array<std::string_view, 11> kFitTransformKeys = {"name", "data", "strategy", "fill_value",
+                                                                 "degree", "interaction_only", "include_bias",
+                                                                 "n_bins", "method", "n_quantiles",
+                                                                 "output_distribution"};
+constexpr std::array<std::string_view, 7> kPermutationKeys = {"data", "y", "baseline_pred", "perm_preds",
+                                                               "task", "n_repeats", "seed"};
+
+}  // namespace
+
+InputRead<PlotInput> read_plot_input(std::string_view src) {
+  return read_input<PlotInput>(src, {"struct I", kPlotKeys, -1}, [](PlotInput& v, size_t idx, Reader& r) {
+    switch (idx) {
+      case 0: opt(r, v.x, json::read_f64_list); break;
+      case 1: opt(r, v.y, json::read_f64_list); break;
+      case 2: opt(r, v.kind, text); break;
+      case 3: opt(r, v.title, text); break;
+      case 4: opt(r, v.color_hex, json::read_u32); break;
+      case 5: opt(r, v.width, json::read_i32); break;
+      case 6: opt(r, v.height, json::read_i32); break;
+      case 7: opt(r, v.x_label, text); break;
+      case 8: opt(r, v.y_label, text); break;
+      case 9: opt(r, v.gridlines, json::read_flag); break;
+      case 10: opt(r, v.palette, json::read_u32_list); break;
+      case 11: opt(r, v.background, text); break;
+      case 12: opt(r, v.show_points, json::read_flag); break;
+    }
+  });
+}
+
+InputRead<LiveInput> read_live_input(std::string_view src) {
+  return read_input<LiveInput>(src, {"struct In", kLiveKeys, 0}, [](LiveInput& v, size_t idx, Reader& r) {
+    switch (idx) {
+      case 0: v.kind = text(r); break;
+      case 1: opt(r, v.x, json::read_f64_list); break;
+      case 2: opt(r, v.y, json::read_f64_list); break;
+      case 3: opt(r, v.title, text); break;
+      case 4: opt(r, v.max_points, json::read_u64); break;
+      case 5: opt(r, v.color_hex, json::read_u32); break;
+      case 6: opt(r, v.width, json::read_i32); break;
+      case 7: opt(r, v.height, json::read_i32); break;
+      case 8: opt(r, v.prev_x, json::read_f64_list); break;
+      case 9: opt(r, v.prev_y, json::read_f64_list); break;
+    }
+  });
+}
+
+InputRead<MetricInput> read_metric_input(std::string_view src) {
+  return read_input<MetricInput>(src, {"struct I", kMetricKeys, -1}, [](MetricInput& v, size_t idx, Reader& r) {
+    switch (idx) {
+      case 0: opt(r, v.name, text); break;
+      case 1: opt(r, v.y_true, json::read_f64_list); break;
+      case 2: opt(r, v.y_pred, json::read_f64_list); break;
+      case 3: opt(r, v.y_score, json::read_f64_list); break;
+      case 4: opt(r, v.labels, json::read_i32_list); break;
+      case 5: opt(r, v.labels_true, json::read_i32_list); break;
+      case 6: opt(r, v.labels_pred, json::read_i32_list); break;
+      case 7: opt(r, v.x, json::read_f64_matrix); break;
+      case 8: opt(r, v.average, text); break;
+      case 9: opt(r, v.pos_label, json::read_i32); break;
+      case 10: opt(r, v.beta, json::read_f64); break;
+      case 11: opt(r, v.alpha, json::read_f64); break;
+      case 12: opt(r, v.eps, json::read_f64); break;
+    }
+  });
+}
+
+InputRead<FitTransformInput> read_fit_transform_input(std::string_view src) {
+  return read_input<FitTransformInput>(
+      src, {"struct I", kFitTransformKeys, -1}, [](FitTransformInput& v, size_t idx, Reader& r) {
+        switch (idx) {
+          case 0: opt(r, v.name, text); break;
+          case 1: opt(r, v.data, json::read_f64_matrix); break;
+          case 2: opt(r, v.strategy, text); break;
+          case 3: opt(r, v.fill_value, json::read_f64); break;
+          case 4: opt(r, v.degree, json::read_u64); break;
+          case 5: opt(r, v.interaction_only, json::read_flag); break;
+          case 6: opt(r, v.include_bias, json::read_flag); break;
+          case 7: opt(r, v.n_bins, json::read_u64); break;
+          case 8: opt(r, v.method, text); break;
+          case 9: opt(r, v.n_quantiles, json::read_u64); break;
+          case 10: opt(r, v.output_distribution, text); break;
+        }
+      });
+}
+
+InputRead<PermutationInput> read_permutation_input(std::string_view src) {
+  return read_input<PermutationInput>(
+      src, {"struct I", kPermutationKeys, -1}, [](PermutationInput& v, size_t idx, Reader& r) {
+        switch (idx) {
+          case 0: opt(r, v.data, json::read_f64_matrix); break;
+          case 1: opt(r, v.y, json::read_f64_list); break;
+          case 2: opt(r, v.baseline_pred, json::read_f64_list); break;
+          case 3: opt(r, v.perm_preds, json::read_f64_cube); break;
+          case 4: opt(r, v.task, text); break;
+          case 5: opt(r, v.n_repeats, json::read_u64); break;
+          case 6: opt(r, v.seed, json::read_u64); break;
+        }
+      });
+}
+
+}  // namespace zq::charts

@@ -1,0 +1,182 @@
+#include "bindings/commands/ml/class_shape_py.hpp"
+
+#include "bindings/commands/ml/extract_py.hpp"
+#include "bindings/python/ref.hpp"
+#include "ml/metrics/classification/scores.hpp"
+#include "ml/metrics/regression/regression.hpp"
+
+#include <cstring>
+#include <string>
+
+namespace zq::ml {
+
+using py::Call;
+using py::Ref;
+
+namespace {
+
+struct ShapeNode {
+  const ClassShape* shape;
+  ShapeNode* next;
+};
+ShapeNode* shapes_head = nullptr;  // filled during library load, single-threaded
+
+std::string_view class_name_of(PyObject* self) {
+  std::string_view name = Py_TYPE(self)->tp_name;
+  const size_t dot = name.rfind('.');
+  return dot == std::string_view::npos ? name : name.substr(dot + 1);
+}
+
+const ClassShape& shape_named(std::string_view name) {
+  const ClassShape* shape = find_shape(name);
+  if (shape == nullptr) throw py::InternalError("no class shape for " + std::string(name));
+  return *shape;
+}
+
+std::pair<double, double> read_pair(PyObject* o) {
+  if (!PyTuple_Check(o)) py::raise_type_error(py::cannot_convert_message(o, "tuple"));
+  if (PyTuple_GET_SIZE(o) != 2)
+    py::raise_type_error("expected a tuple of 2 numbers, got a tuple of " + std::to_string(PyTuple_GET_SIZE(o)));
+  return {py::to_f64(PyTuple_GET_ITEM(o, 0)), py::to_f64(PyTuple_GET_ITEM(o, 1))};
+}
+
+}  // namespace
+
+bool register_shape(const ClassShape& shape) {
+  shapes_head = new ShapeNode{&shape, shapes_head};
+  return true;
+}
+
+const ClassShape* find_shape(std::string_view class_name) {
+  for (ShapeNode* n = shapes_head; n != nullptr; n = n->next)
+    if (class_name == n->shape->name) return n->shape;
+  return nullptr;
+}
+
+ShapedRecord& shaped(PyObject* self) {
+  ShapedRecord& rec = py::record_as<ShapedRecord>(self, class_name_of(self));
+  return rec;
+}
+
+ParamValue param_from_python(ParamKind kind, PyObject* o) {
+  switch (kind) {
+    case ParamKind::Int: return py::to_u64(o);
+    case ParamKind::Float: return py::to_f64(o);
+    case ParamKind::Bool: return py::to_flag(o);
+    case ParamKind::Text: return std::string(py::to_text(o));
+    case ParamKind::Weights:
+      return std::string(py::to_text(o) == "distance" ? "distance" : "uniform");
+    case ParamKind::OptInt:
+      if (o == Py_None) return std::optional<uint64_t>{};
+      return std::optional<uint64_t>{py::to_u64(o)};
+    case ParamKind::FloatPair: return read_pair(o);
+  }
+  throw py::InternalError("unknown parameter kind");
+}
+
+PyObject* param_to_python(const ParamValue& v) {
+  struct Visit {
+    PyObject* operator()(uint64_t x) const { return py::new_uint(x); }
+    PyObject* operator()(double x) const { return py::new_float(x); }
+    PyObject* operator()(bool x) const { return py::new_bool(x); }
+    PyObject* operator()(const std::string& x) const { return py::new_text(x); }
+    PyObject* operator()(const std::optional<uint64_t>& x) const { return x ? py::new_uint(*x) : py::none(); }
+    PyObject* operator()(const std::pair<double, double>& x) const {
+      Ref a = Ref::steal(py::new_float(x.first));
+      Ref b = Ref::steal(py::new_float(x.second));
+      return py::check(PyTuple_Pack(2, a.get(), b.get()));
+    }
+  };
+  return std::visit(Visit{}, v);
+}
+
+PyObject* shaped_construct(PyTypeObject* type, Call& call) {
+  std::string_view name = type->tp_name;
+  if (const size_t dot = name.rfind('.'); dot != std::string_view::npos) name = name.substr(dot + 1);
+  const ClassShape& shape = shape_named(name);
+  auto record = std::make_unique<ShapedRecord>();
+  record->shape = &shape;
+  record->params = Params(shape);
+  for (size_t i = 0; i < shape.params.size(); ++i) {
+    const ParamRow& row = shape.params[i];
+    if (call.arg(row.name) == nullptr) continue;
+    record->params.at(i) = call.convert(row.name, [&](PyObject* o) { return param_from_python(row.kind, o); });
+  }
+  return py::new_instance(type, std::move(record));
+}
+
+PyObject* get_params_body(Call& call) {
+  ShapedRecord& rec = shaped(call.self());
+  py::ReadBorrow hold(call.self());
+  Ref dict = Ref::steal(py::check(PyDict_New()));
+  for (size_t i = 0; i < rec.shape->params.size(); ++i) {
+    const ParamRow& row = rec.shape->params[i];
+    if (!row.get) continue;
+    Ref value = Ref::steal(param_to_python(rec.params.at(i)));
+    py::check_status(PyDict_SetItemString(dict.get(), row.name, value.get()));
+  }
+  return dict.release();
+}
+
+PyObject* set_params_body(Call& call) {
+  ShapedRecord& rec = shaped(call.self());
+  PyObject* params = call.convert("params", [](PyObject* o) {
+    py::to_dict(o);
+    PyObject *key, *value;
+    Py_ssize_t pos = 0;
+    while (PyDict_Next(o, &pos, &key, &value))
+      if (!PyUnicode_Check(key)) py::raise_type_error("keys must be str, not " + py::type_qualname(key));
+    return o;
+  });
+  py::WriteBorrow hold(call.self());
+  // Every given value is converted before any is stored: a value of the wrong
+  // type fails the call, naming its parameter, and changes nothing.
+  std::vector<std::pair<size_t, ParamValue>> updates;
+  for (size_t i = 0; i < rec.shape->params.size(); ++i) {
+    const ParamRow& row = rec.shape->params[i];
+    if (!row.set) continue;
+    PyObject* value = PyDict_GetItemString(params, row.name);  // borrowed
+    if (value == nullptr) continue;
+    try {
+      updates.emplace_back(i, param_from_python(row.kind, value));
+    } catch (const py::ErrorAlreadySet&) {
+      py::rethrow_under_argument(row.name, py::CauseRule::ChainOriginal);
+    }
+  }
+  for (auto& [i, value] : updates) rec.params.at(i) = std::move(value);
+  return py::none();
+}
+
+PyObject* ignore_params_body(Call& call) {
+  shaped(call.self());
+  return py::none();
+}
+
+PyObject* doc_body(Call& call) {
+  ShapedRecord& rec = shaped(call.self());
+  py::ReadBorrow hold(call.self());
+  return py::new_text(shape_doc(*rec.shape));
+}
+
+PyObject* score_body(Call& call) {
+  ShapedRecord& rec = shaped(call.self());
+  const bool classifier = rec.shape->kind == ShapeKind::Classifier;
+  Ref predictions = Ref::steal(py::check(PyObject_CallMethod(call.self(), "predict", "O", call.arg("x"))));
+  py::ReadBorrow hold(call.self());
+  if (classifier) {
+    std::vector<int32_t> y = ml_extract_labels(call.arg("y"));
+    std::vector<int32_t> p = ml_extract_labels(predictions.get());
+    return py::new_float(metrics::accuracy_score_core(y, p));
+  }
+  std::vector<double> y = ml_extract_targets(call.arg("y"));
+  std::vector<double> p = ml_extract_targets(predictions.get());
+  return py::new_float(metrics::r2_score_core(y, p));
+}
+
+PyObject* shape_repr_slot(PyObject* self) {
+  ShapedRecord& rec = shaped(self);
+  py::ReadBorrow hold(self);
+  return py::new_text(shape_repr(*rec.shape, rec.params));
+}
+
+}  // namespace zq::ml

@@ -1,0 +1,89 @@
+// The Python side of the shared class shape: one record type per instance
+// (parameters plus the family's learned state), the generic constructor, the
+// common bodies (get_params, set_params, doc, score, __repr__) and the
+// read-only parameter attributes.
+//
+// A family plugs its class in by filling the null bodies of the class's rows
+// in class_shapes_py.cpp and keeping its learned state in the record:
+//   auto& rec = ml::shaped(call.self());
+//   auto& model = rec.learned_as<RidgeModel>();   // made on first use
+//   double alpha = rec.params.real("alpha");
+#pragma once
+#include "bindings/commands/ml/class_shape.hpp"
+#include "bindings/python/class_builder.hpp"
+
+#include <memory>
+
+namespace zq::ml {
+
+// The learned state a family keeps in an instance.
+struct LearnedState {
+  virtual ~LearnedState() = default;
+};
+
+struct ShapedRecord : py::Record {
+  const ClassShape* shape = nullptr;
+  Params params;
+  std::unique_ptr<LearnedState> learned;
+
+  template <class T>
+  T& learned_as() {
+    if (auto* have = dynamic_cast<T*>(learned.get())) return *have;
+    auto made = std::make_unique<T>();
+    T& ref = *made;
+    learned = std::move(made);
+    return ref;
+  }
+};
+
+// Load-time registry of shapes by class name.
+bool register_shape(const ClassShape& shape);
+const ClassShape* find_shape(std::string_view class_name);
+
+// The record of an instance of a shaped class (type-checked).
+ShapedRecord& shaped(PyObject* self);
+
+// Constructor for every shaped class row of the class table.
+PyObject* shaped_construct(PyTypeObject* type, py::Call& call);
+
+// Common bodies, for the class rows.
+PyObject* get_params_body(py::Call& call);
+PyObject* set_params_body(py::Call& call);
+PyObject* ignore_params_body(py::Call& call);  // takes `_params` and changes nothing
+PyObject* doc_body(py::Call& call);
+PyObject* score_body(py::Call& call);  // accuracy or R² of the instance's own predict
+PyObject* shape_repr_slot(PyObject* self);
+
+PyObject* param_to_python(const ParamValue& v);
+ParamValue param_from_python(ParamKind kind, PyObject* o);
+
+// Read-only attribute of parameter I (shared use of the instance).
+template <const ClassShape& S, size_t I>
+PyObject* param_getter(PyObject* self) {
+  ShapedRecord& rec = shaped(self);
+  py::ReadBorrow hold(self);
+  return param_to_python(rec.params.at(I));
+}
+
+// The getter rows of every parameter with an attribute, built once.
+template <const ClassShape& S>
+std::span<const py::GetterRow> param_getters() {
+  static const std::vector<py::GetterRow> rows = []<size_t... I>(std::index_sequence<I...>) {
+    std::vector<py::GetterRow> out;
+    ((S.params[I].attribute != nullptr ? out.push_back({S.params[I].attribute, param_getter<S, I>}) : void()), ...);
+    return out;
+  }(std::make_index_sequence<S.params.size()>{});
+  return rows;
+}
+
+}  // namespace zq::ml
+
+// Registers a shaped class: its shape, its method rows and its parameter
+// attributes.
+#define ZQ_SHAPED_CLASS(SHAPE, ROWS)                                                                     \
+  constexpr ::zq::py::EntryTable SHAPE##_table{SHAPE.name, ::zq::py::CauseRule::ChainOriginal, ROWS};  \
+  ::zq::py::ClassMembers SHAPE##_members{SHAPE.name, ::zq::py::method_defs<SHAPE##_table>,              \
+                                         ::zq::ml::param_getters<SHAPE>(),                              \
+                                         ::zq::py::unary_slot<::zq::ml::shape_repr_slot>};              \
+  ZQ_REGISTER_CLASS_MEMBERS(SHAPE##_members);                                                           \
+  [[maybe_unused]] const bool SHAPE##_registered = ::zq::ml::register_shape(SHAPE)

@@ -1,0 +1,371 @@
+// The estimator and transformer classes of the machine-learning module: each
+// one's parameters, representation, help summary and method rows. The common
+// bodies (get_params, set_params, doc, score, __repr__, parameter attributes)
+// are the shape's; a row whose body is still null answers
+// NotImplementedError until its family fills it. Learned attributes are
+// registered by the families beside their bodies.
+#include "bindings/commands/ml/class_shape_py.hpp"
+#include "bindings/python/ref.hpp"
+
+namespace zq::ml {
+
+namespace {
+
+using py::Convention;
+using py::FunctionRow;
+using K = ParamKind;
+
+// Estimator rows shared by all 24.
+#define ZQ_ESTIMATOR_ROWS                                              \
+  {"get_params", Convention::NoArgs, "($self)", get_params_body},      \
+      {"set_params", Convention::FastCall, "($self, params)", set_params_body}, \
+      {"doc", Convention::NoArgs, "($self)", doc_body}
+#define ZQ_FIT {"fit", Convention::FastCall, "($self, x, y)", nullptr}
+#define ZQ_FIT_CHECKPOINT {"fit", Convention::FastCall, "($self, x, y, checkpoint_id=None)", nullptr}
+#define ZQ_PREDICT {"predict", Convention::FastCall, "($self, x)", nullptr}
+#define ZQ_SCORE {"score", Convention::FastCall, "($self, x, y)", score_body}
+#define ZQ_PROBA {"predict_proba", Convention::FastCall, "($self, x)", nullptr}
+#define ZQ_DECISION {"decision_function", Convention::FastCall, "($self, x)", nullptr}
+#define ZQ_X_METHOD(name) {name, Convention::FastCall, "($self, x)", nullptr}
+#define ZQ_Y_METHOD(name) {name, Convention::FastCall, "($self, y)", nullptr}
+
+// Parameter rows: {name, kind, get, set, attribute}.
+#define ZQ_P(name, kind) {#name, kind, true, true, #name "_"}          // reported, settable, attribute
+#define ZQ_GET_ONLY(name, kind) {#name, kind, true, false, #name "_"}  // reported, not settable
+#define ZQ_CTOR_ONLY(name, kind) {#name, kind, false, false, #name "_"}
+#define ZQ_NO_ATTR(name, kind) {#name, kind, true, true, nullptr}
+#define ZQ_PLAIN(name, kind) {#name, kind, false, false, nullptr}
+
+constexpr AttributeDoc kCoefDocs[] = {{"coef_", "list[float]", "Coefficients of the features."},
+                                      {"intercept_", "float", "Independent term."}};
+constexpr AttributeDoc kLinearRegressionDocs[] = {{"coef_", "list[float]", "Coefficients of the features."},
+                                                  {"intercept_", "float", "Independent term."},
+                                                  {"n_features_in_", "int", "Number of features seen in fit."}};
+constexpr AttributeDoc kIterDocs[] = {{"coef_", "list[float]", "Coefficients of the features."},
+                                      {"intercept_", "float", "Independent term."},
+                                      {"n_iter_", "int", "Number of iterations run."}};
+constexpr AttributeDoc kLogisticDocs[] = {{"classes_", "list[int]", "Class labels seen in fit."},
+                                          {"coef_", "ndarray", "Weights of the features."},
+                                          {"intercept_", "float", "Independent term."},
+                                          {"n_iter_", "int", "Number of iterations run."}};
+constexpr AttributeDoc kRidgeClassifierDocs[] = {{"coef_", "ndarray", "Weights of the features."},
+                                                 {"intercept_", "float", "Independent term."},
+                                                 {"classes_", "list[int]", "Class labels seen in fit."}};
+constexpr AttributeDoc kLinearSvcDocs[] = {{"coef_", "list[list[float]]", "Weights, one row per class."},
+                                           {"intercept_", "list[float]", "Independent terms, one per class."},
+                                           {"classes_", "list[int]", "Class labels seen in fit."}};
+constexpr AttributeDoc kTreeRegressorDocs[] = {
+    {"feature_importances_", "list[float]", "Impurity-based importance of each feature."}};
+constexpr AttributeDoc kTreeClassifierDocs[] = {
+    {"feature_importances_", "list[float]", "Impurity-based importance of each feature."},
+    {"classes_", "list[int]", "Class labels seen in fit."}};
+constexpr AttributeDoc kCentroidDocs[] = {{"classes_", "list[int]", "Class labels seen in fit."}};
+
+// ---- Regressors --------------------------------------------------------------------------------
+
+constexpr ParamRow kLinearRegressionParams[] = {ZQ_P(fit_intercept, K::Bool)};
+constexpr ClassShape kLinearRegression{"LinearRegression", "(fit_intercept=True)", kLinearRegressionParams,
+                                       "LinearRegression()", ShapeKind::Regressor,
+                                       "Ordinary least squares (OLS) linear regression.", kLinearRegressionDocs};
+constexpr FunctionRow kLinearRegressionRows[] = {ZQ_FIT, ZQ_PREDICT, ZQ_SCORE, ZQ_ESTIMATOR_ROWS};
+ZQ_SHAPED_CLASS(kLinearRegression, kLinearRegressionRows);
+
+constexpr ParamRow kRidgeParams[] = {ZQ_P(alpha, K::Float), ZQ_P(fit_intercept, K::Bool)};
+constexpr ClassShape kRidge{"Ridge", "(alpha=1.0, fit_intercept=True)", kRidgeParams, "Ridge(alpha={alpha})",
+                            ShapeKind::Regressor, "L2-regularized linear regression.", kCoefDocs};
+constexpr FunctionRow kRidgeRows[] = {ZQ_FIT, ZQ_PREDICT, ZQ_SCORE, ZQ_ESTIMATOR_ROWS};
+ZQ_SHAPED_CLASS(kRidge, kRidgeRows);
+
+constexpr ParamRow kLassoParams[] = {ZQ_P(alpha, K::Float), ZQ_P(max_iter, K::Int), ZQ_P(tol, K::Float),
+                                     ZQ_P(fit_intercept, K::Bool)};
+constexpr ClassShape kLasso{"Lasso", "(alpha=1.0, max_iter=1000, tol=1e-4, fit_intercept=True)", kLassoParams,
+                            "Lasso(alpha={alpha})", ShapeKind::Regressor, "L1-regularized linear regression (Lasso).",
+                            kIterDocs};
+constexpr FunctionRow kLassoRows[] = {ZQ_FIT_CHECKPOINT, ZQ_PREDICT, ZQ_SCORE, ZQ_ESTIMATOR_ROWS};
+ZQ_SHAPED_CLASS(kLasso, kLassoRows);
+
+constexpr ParamRow kElasticNetParams[] = {ZQ_P(alpha, K::Float), ZQ_P(l1_ratio, K::Float), ZQ_P(max_iter, K::Int),
+                                          ZQ_P(tol, K::Float), ZQ_P(fit_intercept, K::Bool)};
+constexpr ClassShape kElasticNet{"ElasticNet", "(alpha=1.0, l1_ratio=0.5, max_iter=1000, tol=1e-4, fit_intercept=True)",
+                                 kElasticNetParams, "ElasticNet(alpha={alpha}, l1_ratio={l1_ratio})",
+                                 ShapeKind::Regressor, "Combined L1/L2 regularized linear regression.", kIterDocs};
+constexpr FunctionRow kElasticNetRows[] = {ZQ_FIT_CHECKPOINT, ZQ_PREDICT, ZQ_SCORE, ZQ_ESTIMATOR_ROWS};
+ZQ_SHAPED_CLASS(kElasticNet, kElasticNetRows);
+
+constexpr ParamRow kSgdRegressorParams[] = {ZQ_GET_ONLY(loss, K::Text), ZQ_P(alpha, K::Float),
+                                            ZQ_P(max_iter, K::Int),      ZQ_P(tol, K::Float),
+                                            ZQ_GET_ONLY(fit_intercept, K::Bool), ZQ_P(eta0, K::Float),
+                                            ZQ_P(epsilon, K::Float)};
+constexpr ClassShape kSgdRegressor{
+    "SGDRegressor",
+    "(loss=\"squared_error\", alpha=0.0001, max_iter=1000, tol=1e-3, fit_intercept=True, eta0=0.01, epsilon=0.1)",
+    kSgdRegressorParams, "SGDRegressor()", ShapeKind::Regressor, "Stochastic gradient descent regressor.", {}};
+constexpr FunctionRow kSgdRegressorRows[] = {ZQ_FIT_CHECKPOINT, ZQ_PREDICT, ZQ_SCORE, ZQ_ESTIMATOR_ROWS};
+ZQ_SHAPED_CLASS(kSgdRegressor, kSgdRegressorRows);
+
+constexpr ParamRow kTreeRegressorParams[] = {ZQ_P(max_depth, K::Int), ZQ_P(min_samples_split, K::Int),
+                                             ZQ_P(min_samples_leaf, K::Int), ZQ_CTOR_ONLY(max_features, K::OptInt)};
+constexpr ClassShape kTreeRegressor{"DecisionTreeRegressor",
+                                    "(max_depth=10, min_samples_split=2, min_samples_leaf=1, max_features=None)",
+                                    kTreeRegressorParams, "DecisionTreeRegressor(max_depth={max_depth})",
+                                    ShapeKind::Regressor, "Decision tree regressor.", kTreeRegressorDocs};
+constexpr FunctionRow kTreeRegressorRows[] = {ZQ_FIT, ZQ_PREDICT, ZQ_SCORE, ZQ_ESTIMATOR_ROWS};
+ZQ_SHAPED_CLASS(kTreeRegressor, kTreeRegressorRows);
+
+constexpr ParamRow kForestParams[] = {ZQ_P(n_estimators, K::Int), ZQ_P(max_depth, K::Int),
+                                      ZQ_P(min_samples_split, K::Int), ZQ_P(min_samples_leaf, K::Int),
+                                      ZQ_CTOR_ONLY(max_features, K::Text)};
+constexpr const char* kForestSignature =
+    "(n_estimators=100, max_depth=10, min_samples_split=2, min_samples_leaf=1, max_features=\"sqrt\")";
+constexpr ClassShape kForestRegressor{"RandomForestRegressor", kForestSignature, kForestParams,
+                                      "RandomForestRegressor(n_estimators={n_estimators})", ShapeKind::Regressor,
+                                      "Random forest regressor (ensemble of decision trees).", kTreeRegressorDocs};
+constexpr FunctionRow kForestRegressorRows[] = {ZQ_FIT, ZQ_PREDICT, ZQ_SCORE, ZQ_ESTIMATOR_ROWS};
+ZQ_SHAPED_CLASS(kForestRegressor, kForestRegressorRows);
+
+constexpr ParamRow kBoostingParams[] = {ZQ_P(n_estimators, K::Int), ZQ_P(learning_rate, K::Float),
+                                        ZQ_P(max_depth, K::Int), ZQ_CTOR_ONLY(min_samples_split, K::Int),
+                                        ZQ_CTOR_ONLY(min_samples_leaf, K::Int)};
+constexpr const char* kBoostingSignature =
+    "(n_estimators=100, learning_rate=0.1, max_depth=3, min_samples_split=2, min_samples_leaf=1)";
+constexpr ClassShape kBoostingRegressor{"GradientBoostingRegressor", kBoostingSignature, kBoostingParams,
+                                        "GradientBoostingRegressor(n_estimators={n_estimators}, lr={learning_rate})",
+                                        ShapeKind::Regressor, "Gradient boosting regressor.", {}};
+constexpr FunctionRow kBoostingRegressorRows[] = {ZQ_FIT, ZQ_PREDICT, ZQ_SCORE, ZQ_ESTIMATOR_ROWS};
+ZQ_SHAPED_CLASS(kBoostingRegressor, kBoostingRegressorRows);
+
+constexpr ParamRow kAdaBoostParams[] = {ZQ_P(n_estimators, K::Int), ZQ_P(learning_rate, K::Float),
+                                        ZQ_P(max_depth, K::Int)};
+constexpr ClassShape kAdaBoostRegressor{"AdaBoostRegressor", "(n_estimators=50, learning_rate=1.0, max_depth=3)",
+                                        kAdaBoostParams, "AdaBoostRegressor(n_estimators={n_estimators})",
+                                        ShapeKind::Regressor, "AdaBoost regressor.", {}};
+constexpr FunctionRow kAdaBoostRegressorRows[] = {ZQ_FIT, ZQ_PREDICT, ZQ_SCORE, ZQ_ESTIMATOR_ROWS};
+ZQ_SHAPED_CLASS(kAdaBoostRegressor, kAdaBoostRegressorRows);
+
+constexpr ParamRow kNeighborsParams[] = {ZQ_P(n_neighbors, K::Int), ZQ_P(weights, K::Weights)};
+constexpr ClassShape kNeighborsRegressor{"KNeighborsRegressor", "(n_neighbors=5, weights=\"uniform\")",
+                                         kNeighborsParams, "KNeighborsRegressor(n_neighbors={n_neighbors})",
+                                         ShapeKind::Regressor, "K-nearest neighbors regressor.", {}};
+constexpr FunctionRow kNeighborsRegressorRows[] = {ZQ_FIT, ZQ_PREDICT, ZQ_SCORE, ZQ_ESTIMATOR_ROWS};
+ZQ_SHAPED_CLASS(kNeighborsRegressor, kNeighborsRegressorRows);
+
+constexpr ParamRow kLinearSvrParams[] = {ZQ_P(C, K::Float), ZQ_P(epsilon, K::Float), ZQ_P(max_iter, K::Int),
+                                         ZQ_P(tol, K::Float), ZQ_P(fit_intercept, K::Bool)};
+constexpr ClassShape kLinearSvr{"LinearSVR", "(C=1.0, epsilon=0.1, max_iter=1000, tol=1e-4, fit_intercept=True)",
+                                kLinearSvrParams, "LinearSVR(C={C})", ShapeKind::Regressor,
+                                "Linear support vector regressor.", kCoefDocs};
+constexpr FunctionRow kLinearSvrRows[] = {ZQ_FIT, ZQ_PREDICT, ZQ_SCORE, ZQ_ESTIMATOR_ROWS};
+ZQ_SHAPED_CLASS(kLinearSvr, kLinearSvrRows);
+
+// ---- Classifiers -------------------------------------------------------------------------------
+
+constexpr ParamRow kLogisticParams[] = {ZQ_P(C, K::Float), ZQ_P(max_iter, K::Int), ZQ_P(tol, K::Float),
+                                        ZQ_P(fit_intercept, K::Bool)};
+constexpr ClassShape kLogistic{"LogisticRegression", "(C=1.0, max_iter=1000, tol=1e-4, fit_intercept=True)",
+                               kLogisticParams, "LogisticRegression(C={C})", ShapeKind::Classifier,
+                               "Logistic regression for binary and multi-class classification.", kLogisticDocs};
+constexpr FunctionRow kLogisticRows[] = {ZQ_FIT_CHECKPOINT, ZQ_PREDICT, ZQ_PROBA, ZQ_SCORE, ZQ_ESTIMATOR_ROWS};
+ZQ_SHAPED_CLASS(kLogistic, kLogisticRows);
+
+constexpr ParamRow kSgdClassifierParams[] = {ZQ_GET_ONLY(loss, K::Text), ZQ_P(alpha, K::Float),
+                                             ZQ_P(max_iter, K::Int),      ZQ_P(tol, K::Float),
+                                             ZQ_GET_ONLY(fit_intercept, K::Bool), ZQ_P(eta0, K::Float)};
+constexpr ClassShape kSgdClassifier{"SGDClassifier",
+                                    "(loss=\"hinge\", alpha=0.0001, max_iter=1000, tol=1e-3, fit_intercept=True, eta0=1.0)",
+                                    kSgdClassifierParams, "SGDClassifier()", ShapeKind::Classifier,
+                                    "Stochastic gradient descent classifier.", {}};
+constexpr FunctionRow kSgdClassifierRows[] = {ZQ_FIT_CHECKPOINT, ZQ_PREDICT, ZQ_DECISION, ZQ_SCORE,
+                                              ZQ_ESTIMATOR_ROWS};
+ZQ_SHAPED_CLASS(kSgdClassifier, kSgdClassifierRows);
+
+constexpr ParamRow kTreeClassifierParams[] = {ZQ_P(max_depth, K::Int), ZQ_P(min_samples_split, K::Int),
+                                              ZQ_P(min_samples_leaf, K::Int), ZQ_CTOR_ONLY(max_features, K::OptInt),
+                                              ZQ_CTOR_ONLY(criterion, K::Text)};
+constexpr ClassShape kTreeClassifier{
+    "DecisionTreeClassifier",
+    "(max_depth=10, min_samples_split=2, min_samples_leaf=1, max_features=None, criterion=\"gini\")",
+    kTreeClassifierParams, "DecisionTreeClassifier(max_depth={max_depth})", ShapeKind::Classifier,
+    "Decision tree classifier.", kTreeClassifierDocs};
+constexpr FunctionRow kTreeClassifierRows[] = {ZQ_FIT, ZQ_PREDICT, ZQ_PROBA, ZQ_SCORE, ZQ_ESTIMATOR_ROWS};
+ZQ_SHAPED_CLASS(kTreeClassifier, kTreeClassifierRows);
+
+constexpr ClassShape kForestClassifier{"RandomForestClassifier", kForestSignature, kForestParams,
+                                       "RandomForestClassifier(n_estimators={n_estimators})", ShapeKind::Classifier,
+                                       "Random forest classifier (ensemble of decision trees).", kTreeClassifierDocs};
+constexpr FunctionRow kForestClassifierRows[] = {ZQ_FIT, ZQ_PREDICT, ZQ_PROBA, ZQ_SCORE, ZQ_ESTIMATOR_ROWS};
+ZQ_SHAPED_CLASS(kForestClassifier, kForestClassifierRows);
+
+constexpr ClassShape kBoostingClassifier{"GradientBoostingClassifier", kBoostingSignature, kBoostingParams,
+                                         "GradientBoostingClassifier(n_estimators={n_estimators}, lr={learning_rate})",
+                                         ShapeKind::Classifier, "Gradient boosting classifier.", {}};
+constexpr FunctionRow kBoostingClassifierRows[] = {ZQ_FIT, ZQ_PREDICT, ZQ_PROBA, ZQ_SCORE, ZQ_ESTIMATOR_ROWS};
+ZQ_SHAPED_CLASS(kBoostingClassifier, kBoostingClassifierRows);
+
+constexpr ClassShape kAdaBoostClassifier{"AdaBoostClassifier", "(n_estimators=50, learning_rate=1.0, max_depth=1)",
+                                         kAdaBoostParams, "AdaBoostClassifier(n_estimators={n_estimators})",
+                                         ShapeKind::Classifier, "AdaBoost classifier.", {}};
+constexpr FunctionRow kAdaBoostClassifierRows[] = {ZQ_FIT, ZQ_PREDICT, ZQ_PROBA, ZQ_SCORE, ZQ_ESTIMATOR_ROWS};
+ZQ_SHAPED_CLASS(kAdaBoostClassifier, kAdaBoostClassifierRows);
+
+constexpr ClassShape kNeighborsClassifier{"KNeighborsClassifier", "(n_neighbors=5, weights=\"uniform\")",
+                                          kNeighborsParams, "KNeighborsClassifier(n_neighbors={n_neighbors})",
+                                          ShapeKind::Classifier, "K-nearest neighbors classifier.", {}};
+constexpr FunctionRow kNeighborsClassifierRows[] = {ZQ_FIT, ZQ_PREDICT, ZQ_PROBA, ZQ_SCORE, ZQ_ESTIMATOR_ROWS};
+ZQ_SHAPED_CLASS(kNeighborsClassifier, kNeighborsClassifierRows);
+
+constexpr ClassShape kNearestCentroid{"NearestCentroid", "()", {}, "NearestCentroid()", ShapeKind::Classifier,
+                                      "Nearest centroid classifier.", kCentroidDocs};
+constexpr FunctionRow kNearestCentroidRows[] = {
+    ZQ_FIT,
+    ZQ_PREDICT,
+    ZQ_SCORE,
+    {"get_params", Convention::NoArgs, "($self)", get_params_body},
+    {"set_params", Convention::FastCall, "($self, _params)", ignore_params_body},
+    {"doc", Convention::NoArgs, "($self)", doc_body}};
+ZQ_SHAPED_CLASS(kNearestCentroid, kNearestCentroidRows);
+
+constexpr ParamRow kGaussianNbParams[] = {ZQ_P(var_smoothing, K::Float)};
+constexpr ClassShape kGaussianNb{"GaussianNB", "(var_smoothing=1e-9)", kGaussianNbParams, "GaussianNB()",
+                                 ShapeKind::Classifier, "Naive Bayes classifier with Gaussian likelihood.", {}};
+constexpr FunctionRow kGaussianNbRows[] = {ZQ_FIT, ZQ_PREDICT, ZQ_PROBA, ZQ_SCORE, ZQ_ESTIMATOR_ROWS};
+ZQ_SHAPED_CLASS(kGaussianNb, kGaussianNbRows);
+
+constexpr ParamRow kMultinomialNbParams[] = {ZQ_P(alpha, K::Float)};
+constexpr ClassShape kMultinomialNb{"MultinomialNB", "(alpha=1.0)", kMultinomialNbParams, "MultinomialNB(alpha={alpha})",
+                                    ShapeKind::Classifier, "Multinomial Naive Bayes for discrete count features.", {}};
+constexpr FunctionRow kMultinomialNbRows[] = {ZQ_FIT, ZQ_PREDICT, ZQ_PROBA, ZQ_SCORE, ZQ_ESTIMATOR_ROWS};
+ZQ_SHAPED_CLASS(kMultinomialNb, kMultinomialNbRows);
+
+constexpr ParamRow kBernoulliNbParams[] = {ZQ_P(alpha, K::Float), ZQ_P(binarize, K::Float)};
+constexpr ClassShape kBernoulliNb{"BernoulliNB", "(alpha=1.0, binarize=0.0)", kBernoulliNbParams,
+                                  "BernoulliNB(alpha={alpha})", ShapeKind::Classifier,
+                                  "Bernoulli Naive Bayes for binary/boolean features.", {}};
+constexpr FunctionRow kBernoulliNbRows[] = {ZQ_FIT, ZQ_PREDICT, ZQ_PROBA, ZQ_SCORE, ZQ_ESTIMATOR_ROWS};
+ZQ_SHAPED_CLASS(kBernoulliNb, kBernoulliNbRows);
+
+constexpr ParamRow kLinearSvcParams[] = {ZQ_P(C, K::Float), ZQ_P(max_iter, K::Int), ZQ_P(tol, K::Float),
+                                         ZQ_P(fit_intercept, K::Bool)};
+constexpr ClassShape kLinearSvc{"LinearSVC", "(C=1.0, max_iter=1000, tol=1e-4, fit_intercept=True)", kLinearSvcParams,
+                                "LinearSVC(C={C})", ShapeKind::Classifier, "Linear support vector classifier.",
+                                kLinearSvcDocs};
+constexpr FunctionRow kLinearSvcRows[] = {ZQ_FIT, ZQ_PREDICT, ZQ_DECISION, ZQ_SCORE, ZQ_ESTIMATOR_ROWS};
+ZQ_SHAPED_CLASS(kLinearSvc, kLinearSvcRows);
+
+constexpr ParamRow kRidgeClassifierParams[] = {ZQ_NO_ATTR(alpha, K::Float)};
+constexpr ClassShape kRidgeClassifier{"RidgeClassifier", "(alpha=1.0)", kRidgeClassifierParams,
+                                      "RidgeClassifier(alpha={alpha})", ShapeKind::Classifier,
+                                      "Ridge regression adapted for classification.", kRidgeClassifierDocs};
+constexpr FunctionRow kRidgeClassifierRows[] = {ZQ_FIT, ZQ_PREDICT, ZQ_SCORE, ZQ_ESTIMATOR_ROWS};
+ZQ_SHAPED_CLASS(kRidgeClassifier, kRidgeClassifierRows);
+
+// ---- Transformers ------------------------------------------------------------------------------
+
+constexpr ParamRow kStandardScalerParams[] = {ZQ_CTOR_ONLY(with_mean, K::Bool), ZQ_CTOR_ONLY(with_std, K::Bool)};
+constexpr ClassShape kStandardScaler{"StandardScaler", "(with_mean=True, with_std=True)", kStandardScalerParams,
+                                     "StandardScaler()", ShapeKind::Transformer, "", {}};
+constexpr FunctionRow kStandardScalerRows[] = {ZQ_X_METHOD("fit"), ZQ_X_METHOD("partial_fit"), ZQ_X_METHOD("transform"),
+                                               ZQ_X_METHOD("fit_transform"), ZQ_X_METHOD("inverse_transform")};
+ZQ_SHAPED_CLASS(kStandardScaler, kStandardScalerRows);
+
+constexpr ParamRow kMinMaxScalerParams[] = {ZQ_PLAIN(feature_range_min, K::Float),
+                                            ZQ_PLAIN(feature_range_max, K::Float)};
+constexpr ClassShape kMinMaxScaler{"MinMaxScaler", "(feature_range_min=0.0, feature_range_max=1.0)",
+                                   kMinMaxScalerParams, "MinMaxScaler()", ShapeKind::Transformer, "", {}};
+constexpr FunctionRow kMinMaxScalerRows[] = {ZQ_X_METHOD("fit"), ZQ_X_METHOD("partial_fit"), ZQ_X_METHOD("transform"),
+                                             ZQ_X_METHOD("fit_transform"), ZQ_X_METHOD("inverse_transform")};
+ZQ_SHAPED_CLASS(kMinMaxScaler, kMinMaxScalerRows);
+
+// (min, max) of the constructor's two bounds.
+PyObject* feature_range_getter(PyObject* self) {
+  ShapedRecord& rec = shaped(self);
+  py::ReadBorrow hold(self);
+  return param_to_python(std::pair<double, double>{rec.params.real("feature_range_min"),
+                                                   rec.params.real("feature_range_max")});
+}
+constexpr py::GetterRow kMinMaxGetters[] = {{"feature_range_", feature_range_getter}};
+py::ClassMembers min_max_range_members{"MinMaxScaler", nullptr, kMinMaxGetters};
+ZQ_REGISTER_CLASS_MEMBERS(min_max_range_members);
+
+constexpr ParamRow kRobustScalerParams[] = {ZQ_CTOR_ONLY(with_centering, K::Bool), ZQ_CTOR_ONLY(with_scaling, K::Bool),
+                                            ZQ_CTOR_ONLY(quantile_range, K::FloatPair)};
+constexpr ClassShape kRobustScaler{"RobustScaler", "(with_centering=True, with_scaling=True, quantile_range=...)",
+                                   kRobustScalerParams, "RobustScaler()", ShapeKind::Transformer, "", {}};
+constexpr FunctionRow kRobustScalerRows[] = {ZQ_X_METHOD("fit"), ZQ_X_METHOD("transform"), ZQ_X_METHOD("fit_transform")};
+ZQ_SHAPED_CLASS(kRobustScaler, kRobustScalerRows);
+
+constexpr ClassShape kMaxAbsScaler{"MaxAbsScaler", "()", {}, "MaxAbsScaler()", ShapeKind::Transformer, "", {}};
+constexpr FunctionRow kMaxAbsScalerRows[] = {ZQ_X_METHOD("fit"), ZQ_X_METHOD("partial_fit"), ZQ_X_METHOD("transform"),
+                                             ZQ_X_METHOD("fit_transform")};
+ZQ_SHAPED_CLASS(kMaxAbsScaler, kMaxAbsScalerRows);
+
+constexpr ParamRow kNormalizerParams[] = {ZQ_PLAIN(norm, K::Text)};
+constexpr ClassShape kNormalizer{"Normalizer", "(norm=\"l2\")", kNormalizerParams, "Normalizer()",
+                                 ShapeKind::Transformer, "", {}};
+constexpr FunctionRow kNormalizerRows[] = {ZQ_X_METHOD("transform"), ZQ_X_METHOD("fit_transform")};
+ZQ_SHAPED_CLASS(kNormalizer, kNormalizerRows);
+
+constexpr ClassShape kLabelEncoder{"LabelEncoder", "()", {}, "LabelEncoder()", ShapeKind::Transformer, "", {}};
+constexpr FunctionRow kLabelEncoderRows[] = {ZQ_Y_METHOD("fit"), ZQ_Y_METHOD("transform"), ZQ_Y_METHOD("fit_transform"),
+                                             ZQ_Y_METHOD("inverse_transform")};
+ZQ_SHAPED_CLASS(kLabelEncoder, kLabelEncoderRows);
+
+constexpr ParamRow kPcaParams[] = {ZQ_PLAIN(n_components, K::Int), ZQ_CTOR_ONLY(svd_solver, K::Text),
+                                   ZQ_CTOR_ONLY(whiten, K::Bool)};
+constexpr ClassShape kPca{"PCA", "(n_components=2, svd_solver=\"auto\", whiten=False)", kPcaParams,
+                          "PCA(n_components={n_components})", ShapeKind::Transformer, "", {}};
+constexpr FunctionRow kPcaRows[] = {ZQ_X_METHOD("fit"), ZQ_X_METHOD("transform"), ZQ_X_METHOD("fit_transform"),
+                                    ZQ_X_METHOD("inverse_transform")};
+ZQ_SHAPED_CLASS(kPca, kPcaRows);
+
+constexpr ParamRow kTruncatedSvdParams[] = {ZQ_PLAIN(n_components, K::Int)};
+constexpr ClassShape kTruncatedSvd{"TruncatedSVD", "(n_components=2)", kTruncatedSvdParams,
+                                   "TruncatedSVD(n_components={n_components})", ShapeKind::Transformer, "", {}};
+constexpr FunctionRow kTruncatedSvdRows[] = {ZQ_X_METHOD("fit"), ZQ_X_METHOD("transform"), ZQ_X_METHOD("fit_transform")};
+ZQ_SHAPED_CLASS(kTruncatedSvd, kTruncatedSvdRows);
+
+constexpr ClassShape kOneHotEncoder{"OneHotEncoder", "()", {}, "OneHotEncoder()", ShapeKind::Transformer, "", {}};
+constexpr FunctionRow kOneHotEncoderRows[] = {ZQ_X_METHOD("fit"), ZQ_X_METHOD("partial_fit"), ZQ_X_METHOD("transform"),
+                                              ZQ_X_METHOD("fit_transform")};
+ZQ_SHAPED_CLASS(kOneHotEncoder, kOneHotEncoderRows);
+
+constexpr ClassShape kOrdinalEncoder{"OrdinalEncoder", "()", {}, "OrdinalEncoder()", ShapeKind::Transformer, "", {}};
+constexpr FunctionRow kOrdinalEncoderRows[] = {ZQ_X_METHOD("fit"), ZQ_X_METHOD("partial_fit"), ZQ_X_METHOD("transform"),
+                                               ZQ_X_METHOD("fit_transform")};
+ZQ_SHAPED_CLASS(kOrdinalEncoder, kOrdinalEncoderRows);
+
+constexpr ParamRow kSimpleImputerParams[] = {ZQ_CTOR_ONLY(strategy, K::Text), ZQ_PLAIN(fill_value, K::Float)};
+constexpr ClassShape kSimpleImputer{"SimpleImputer", "(strategy=\"mean\", fill_value=0.0)", kSimpleImputerParams,
+                                    "SimpleImputer(strategy='{strategy}')", ShapeKind::Transformer, "", {}};
+constexpr FunctionRow kSimpleImputerRows[] = {ZQ_X_METHOD("fit"), ZQ_X_METHOD("transform"), ZQ_X_METHOD("fit_transform")};
+ZQ_SHAPED_CLASS(kSimpleImputer, kSimpleImputerRows);
+
+constexpr ParamRow kPolynomialParams[] = {ZQ_CTOR_ONLY(degree, K::Int), ZQ_PLAIN(interaction_only, K::Bool),
+                                          ZQ_PLAIN(include_bias, K::Bool)};
+constexpr ClassShape kPolynomial{"PolynomialFeatures", "(degree=2, interaction_only=False, include_bias=True)",
+                                 kPolynomialParams, "PolynomialFeatures(degree={degree})", ShapeKind::Transformer, "",
+                                 {}};
+constexpr FunctionRow kPolynomialRows[] = {ZQ_X_METHOD("fit"), ZQ_X_METHOD("transform"), ZQ_X_METHOD("fit_transform")};
+ZQ_SHAPED_CLASS(kPolynomial, kPolynomialRows);
+
+constexpr ParamRow kBinsParams[] = {ZQ_PLAIN(n_bins, K::Int), ZQ_PLAIN(strategy, K::Text)};
+constexpr ClassShape kBins{"KBinsDiscretizer", "(n_bins=5, strategy=\"quantile\")", kBinsParams,
+                           "KBinsDiscretizer(n_bins={n_bins}, strategy='{strategy}')", ShapeKind::Transformer, "", {}};
+constexpr FunctionRow kBinsRows[] = {ZQ_X_METHOD("fit"), ZQ_X_METHOD("transform"), ZQ_X_METHOD("fit_transform")};
+ZQ_SHAPED_CLASS(kBins, kBinsRows);
+
+constexpr ParamRow kPowerParams[] = {ZQ_PLAIN(method, K::Text)};
+constexpr ClassShape kPower{"PowerTransformer", "(method=\"yeo-johnson\")", kPowerParams,
+                            "PowerTransformer(method='{method}')", ShapeKind::Transformer, "", {}};
+constexpr FunctionRow kPowerRows[] = {ZQ_X_METHOD("fit"), ZQ_X_METHOD("transform"), ZQ_X_METHOD("fit_transform")};
+ZQ_SHAPED_CLASS(kPower, kPowerRows);
+
+constexpr ParamRow kQuantileParams[] = {ZQ_PLAIN(n_quantiles, K::Int), ZQ_PLAIN(output_distribution, K::Text)};
+constexpr ClassShape kQuantile{"QuantileTransformer", "(n_quantiles=1000, output_distribution=\"uniform\")",
+                               kQuantileParams, "QuantileTransformer(n_quantiles={n_quantiles})",
+                               ShapeKind::Transformer, "", {}};
+constexpr FunctionRow kQuantileRows[] = {ZQ_X_METHOD("fit"), ZQ_X_METHOD("transform"), ZQ_X_METHOD("fit_transform")};
+ZQ_SHAPED_CLASS(kQuantile, kQuantileRows);
+
+}  // namespace
+
+}  // namespace zq::ml

@@ -1,0 +1,51 @@
+// Reading feature matrices, labels and targets from Python objects (NumPy
+// arrays through tight loops, anything else item by item), and handing
+// native vectors back to Python as NumPy arrays without a copy.
+#pragma once
+#include "bindings/python/call.hpp"
+#include "bindings/python/ref.hpp"
+
+#include <span>
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace zq::ml {
+
+struct Matrix {
+  std::vector<double> data;  // row-major, n_rows x n_cols
+  size_t n_rows = 0;
+  size_t n_cols = 0;
+};
+
+// Readers: their errors are raised as they are (no argument prefix).
+Matrix ml_extract_matrix(PyObject* x);
+std::vector<int32_t> ml_extract_labels(PyObject* y);
+std::vector<double> ml_extract_targets(PyObject* y);
+
+// Writers: the array takes over the vector's buffer.
+PyObject* ml_matrix_to_numpy(std::vector<double> data, size_t n_rows, size_t n_cols);
+PyObject* ml_vector_to_numpy(std::vector<double> values);
+PyObject* ml_labels_to_numpy(std::vector<int32_t> labels);
+
+// The sequence conversions of a bound argument (the argument rule applies):
+// item by item for any sequence, with a tight loop for 1-D NumPy arrays whose
+// items convert the same way.
+std::vector<int32_t> label_sequence(const py::Call& call, std::string_view name);
+std::vector<double> float_sequence(const py::Call& call, std::string_view name);
+
+// Doubles read for the duration of one call: a contiguous, aligned 1-D
+// float64 array is read in place (the array is kept alive), anything else is
+// copied by the reader. Only for bodies that hold the interpreter lock
+// throughout and never call back into Python while the view is in use.
+struct DoubleView {
+  std::vector<double> owned;
+  std::span<const double> view;
+  py::Ref keep;
+  operator std::span<const double>() const { return view; }
+};
+DoubleView targets_view(PyObject* y);                                 // as ml_extract_targets
+DoubleView float_sequence_view(const py::Call& call, std::string_view name);  // as float_sequence
+
+}  // namespace zq::ml

@@ -1,0 +1,301 @@
+// The metric functions of the machine-learning module: argument reading in
+// the order each function fixes, then one native core.
+#include "bindings/commands/ml/extract_py.hpp"
+#include "bindings/python/ref.hpp"
+#include "ml/metrics/classification/ranking.hpp"
+#include "ml/metrics/classification/report.hpp"
+#include "ml/metrics/classification/scores.hpp"
+#include "ml/metrics/clustering/clustering.hpp"
+#include "ml/metrics/regression/regression.hpp"
+
+#include <string>
+
+namespace zq::ml {
+
+namespace mt = zq::ml::metrics;
+using py::Call;
+
+namespace {
+
+PyObject* score(double v) { return py::new_float(v); }
+
+// Runs a core; input it cannot score becomes ValueError.
+template <class F>
+auto scored(F&& f) {
+  try {
+    return f();
+  } catch (const mt::MetricInputError& e) {
+    py::raise_value_error(e.what());
+  }
+}
+
+mt::ModeChoice mode_from(std::string_view average, mt::Labels t, mt::Labels p) {
+  std::optional<mt::ModeChoice> choice = mt::average_mode_from_text(average, t, p);
+  if (!choice)
+    py::raise_value_error("average must be one of " + std::string(mt::kAverageWords) + ", not \"" +
+                          std::string(average) + "\"");
+  return *choice;
+}
+
+struct LabelPair {
+  std::vector<int32_t> t, p;
+};
+// The label reader, y_true first.
+LabelPair read_labels(Call& call, const char* a = "y_true", const char* b = "y_pred") {
+  LabelPair out;
+  out.t = ml_extract_labels(call.arg(a));
+  out.p = ml_extract_labels(call.arg(b));
+  return out;
+}
+// The sequence conversion, in signature order.
+LabelPair label_sequences(Call& call, const char* a = "y_true", const char* b = "y_pred") {
+  LabelPair out;
+  out.t = label_sequence(call, a);
+  out.p = label_sequence(call, b);
+  return out;
+}
+
+struct TargetPair {
+  DoubleView t, p;
+};
+TargetPair read_targets(Call& call) {
+  TargetPair out;
+  out.t = targets_view(call.arg("y_true"));
+  out.p = targets_view(call.arg("y_pred"));
+  return out;
+}
+TargetPair target_sequences(Call& call) {
+  TargetPair out;
+  out.t = float_sequence_view(call, "y_true");
+  out.p = float_sequence_view(call, "y_pred");
+  return out;
+}
+
+template <double (*Core)(mt::Labels, mt::Labels, mt::AverageMode, int32_t)>
+PyObject* averaged(Call& call) {
+  std::string average(call.text("average"));
+  LabelPair l = read_labels(call);
+  mt::ModeChoice m = mode_from(average, l.t, l.p);
+  return score(Core(l.t, l.p, m.mode, m.pos_label));
+}
+
+template <double (*Core)(mt::Labels, mt::Labels)>
+PyObject* label_score(Call& call) {
+  LabelPair l = label_sequences(call);
+  return score(Core(l.t, l.p));
+}
+
+template <double (*Core)(mt::Targets, mt::Targets)>
+PyObject* target_reader_score(Call& call) {
+  TargetPair t = read_targets(call);
+  return score(Core(t.t, t.p));
+}
+
+template <double (*Core)(mt::Targets, mt::Targets)>
+PyObject* target_sequence_score(Call& call) {
+  TargetPair t = target_sequences(call);
+  return score(Core(t.t, t.p));
+}
+
+template <double (*Core)(mt::Labels, mt::Values, int32_t)>
+PyObject* ranking_score(Call& call) {
+  std::vector<int32_t> t = label_sequence(call, "y_true");
+  DoubleView s = float_sequence_view(call, "y_score");
+  int32_t pos = call.i32("pos_label");
+  return score(Core(t, s, pos));
+}
+
+PyObject* list_of(const std::vector<double>& v) {
+  py::Ref list = py::Ref::steal(py::check(PyList_New(static_cast<Py_ssize_t>(v.size()))));
+  for (size_t i = 0; i < v.size(); ++i) PyList_SET_ITEM(list.get(), static_cast<Py_ssize_t>(i), py::new_float(v[i]));
+  return list.release();
+}
+
+template <mt::Curve (*Core)(mt::Labels, mt::Values, int32_t)>
+PyObject* curve(Call& call) {
+  std::vector<int32_t> t = label_sequence(call, "y_true");
+  DoubleView s = float_sequence_view(call, "y_score");
+  int32_t pos = call.i32("pos_label");
+  mt::Curve c = Core(t, s, pos);
+  py::Ref a = py::Ref::steal(list_of(c.first));
+  py::Ref b = py::Ref::steal(list_of(c.second));
+  py::Ref th = py::Ref::steal(list_of(c.thresholds));
+  return py::check(PyTuple_Pack(3, a.get(), b.get(), th.get()));
+}
+
+template <double (*Core)(mt::Values, mt::Labels, size_t, size_t)>
+PyObject* internal_score(Call& call) {
+  std::vector<int32_t> labels = label_sequence(call, "labels");
+  Matrix x = ml_extract_matrix(call.arg("x"));
+  return score(scored([&] { return Core(x.data, labels, x.n_rows, x.n_cols); }));
+}
+
+}  // namespace
+
+// Classification scores.
+PyObject* accuracy_score_body(Call& call) {
+  LabelPair l = read_labels(call);
+  return score(mt::accuracy_score_core(l.t, l.p));
+}
+PyObject* precision_score_body(Call& call) { return averaged<mt::precision_score_core>(call); }
+PyObject* recall_score_body(Call& call) { return averaged<mt::recall_score_core>(call); }
+PyObject* f1_score_body(Call& call) { return averaged<mt::f1_score_core>(call); }
+PyObject* fbeta_score_body(Call& call) {
+  LabelPair l = label_sequences(call);
+  double beta = call.f64("beta");
+  std::string average(call.text("average"));
+  mt::ModeChoice m = mode_from(average, l.t, l.p);
+  return score(mt::fbeta_score_core(l.t, l.p, beta, m.mode, m.pos_label));
+}
+PyObject* jaccard_score_body(Call& call) {
+  LabelPair l = label_sequences(call);
+  int32_t pos = call.i32("pos_label");
+  return score(mt::jaccard_score_core(l.t, l.p, pos));
+}
+PyObject* balanced_accuracy_score_body(Call& call) { return label_score<mt::balanced_accuracy_score_core>(call); }
+PyObject* hamming_loss_body(Call& call) { return label_score<mt::hamming_loss_core>(call); }
+PyObject* zero_one_loss_body(Call& call) { return label_score<mt::zero_one_loss_core>(call); }
+PyObject* cohen_kappa_score_body(Call& call) { return label_score<mt::cohen_kappa_score_core>(call); }
+PyObject* matthews_corrcoef_body(Call& call) { return label_score<mt::matthews_corrcoef_core>(call); }
+
+PyObject* confusion_matrix_body(Call& call) {
+  LabelPair l = read_labels(call);
+  mt::CountTable table = scored([&] { return mt::confusion_matrix_core(l.t, l.p); });
+  py::Ref labels = py::Ref::steal(py::check(PyList_New(static_cast<Py_ssize_t>(table.k))));
+  for (size_t i = 0; i < table.k; ++i)
+    PyList_SET_ITEM(labels.get(), static_cast<Py_ssize_t>(i), py::new_int(table.labels[i]));
+  py::Ref counts = py::Ref::steal(py::check(PyList_New(static_cast<Py_ssize_t>(table.counts.size()))));
+  for (size_t i = 0; i < table.counts.size(); ++i)
+    PyList_SET_ITEM(counts.get(), static_cast<Py_ssize_t>(i), py::new_uint(table.counts[i]));
+  return py::check(PyTuple_Pack(2, labels.get(), counts.get()));
+}
+
+PyObject* classification_report_body(Call& call) {
+  LabelPair l = read_labels(call);
+  return py::new_text(mt::classification_report_text(l.t, l.p));
+}
+
+// Ranking curves and probability losses.
+PyObject* roc_curve_body(Call& call) { return curve<mt::roc_curve_core>(call); }
+PyObject* precision_recall_curve_body(Call& call) { return curve<mt::precision_recall_curve_core>(call); }
+PyObject* roc_auc_score_body(Call& call) { return ranking_score<mt::roc_auc_score_core>(call); }
+PyObject* average_precision_score_body(Call& call) { return ranking_score<mt::average_precision_score_core>(call); }
+PyObject* binary_log_loss_body(Call& call) {
+  std::vector<int32_t> t = label_sequence(call, "y_true");
+  DoubleView s = float_sequence_view(call, "y_score");
+  double eps = call.f64("eps");
+  return score(mt::binary_log_loss_core(t, s, eps));
+}
+PyObject* log_loss_body(Call& call) {
+  std::vector<int32_t> t = label_sequence(call, "y_true");
+  double eps = call.f64("eps");
+  Matrix proba = ml_extract_matrix(call.arg("y_proba"));
+  return score(scored([&] { return mt::log_loss_core(t, proba.data, proba.n_rows, proba.n_cols, eps); }));
+}
+PyObject* brier_score_loss_body(Call& call) {
+  std::vector<int32_t> t = label_sequence(call, "y_true");
+  DoubleView s = float_sequence_view(call, "y_score");
+  return score(mt::brier_score_loss_core(t, s));
+}
+PyObject* hinge_loss_body(Call& call) {
+  std::vector<int32_t> t = label_sequence(call, "y_true");
+  DoubleView d = float_sequence_view(call, "pred_decision");
+  return score(mt::hinge_loss_core(t, d));
+}
+
+// Regression metrics.
+PyObject* mean_squared_error_body(Call& call) { return target_reader_score<mt::mean_squared_error_core>(call); }
+PyObject* mean_absolute_error_body(Call& call) { return target_reader_score<mt::mean_absolute_error_core>(call); }
+PyObject* r2_score_body(Call& call) { return target_reader_score<mt::r2_score_core>(call); }
+PyObject* root_mean_squared_error_body(Call& call) {
+  return target_reader_score<mt::root_mean_squared_error_core>(call);
+}
+PyObject* mean_squared_log_error_body(Call& call) {
+  return target_reader_score<mt::mean_squared_log_error_core>(call);
+}
+PyObject* median_absolute_error_body(Call& call) {
+  return target_sequence_score<mt::median_absolute_error_core>(call);
+}
+PyObject* explained_variance_score_body(Call& call) {
+  return target_sequence_score<mt::explained_variance_score_core>(call);
+}
+PyObject* root_mean_squared_log_error_body(Call& call) {
+  return target_sequence_score<mt::root_mean_squared_log_error_core>(call);
+}
+PyObject* mean_absolute_percentage_error_body(Call& call) {
+  return target_sequence_score<mt::mean_absolute_percentage_error_core>(call);
+}
+PyObject* max_error_body(Call& call) { return target_sequence_score<mt::max_error_core>(call); }
+PyObject* mean_pinball_loss_body(Call& call) {
+  TargetPair t = target_sequences(call);
+  double alpha = call.f64("alpha");
+  return score(mt::mean_pinball_loss_core(t.t, t.p, alpha));
+}
+
+// Clustering metrics.
+PyObject* homogeneity_score_body(Call& call) {
+  LabelPair l = label_sequences(call, "labels_true", "labels_pred");
+  return score(mt::clustering_homogeneity_completeness(l.t, l.p).first);
+}
+PyObject* completeness_score_body(Call& call) {
+  LabelPair l = label_sequences(call, "labels_true", "labels_pred");
+  return score(mt::clustering_homogeneity_completeness(l.t, l.p).second);
+}
+PyObject* v_measure_score_body(Call& call) {
+  LabelPair l = label_sequences(call, "labels_true", "labels_pred");
+  auto [h, c] = mt::clustering_homogeneity_completeness(l.t, l.p);
+  return score(mt::v_measure_from(h, c));
+}
+PyObject* adjusted_rand_score_body(Call& call) {
+  LabelPair l = label_sequences(call, "labels_true", "labels_pred");
+  return score(mt::adjusted_rand_score_core(l.t, l.p));
+}
+PyObject* normalized_mutual_info_score_body(Call& call) {
+  LabelPair l = label_sequences(call, "labels_true", "labels_pred");
+  return score(mt::normalized_mutual_info_score_core(l.t, l.p));
+}
+PyObject* fowlkes_mallows_score_body(Call& call) {
+  LabelPair l = label_sequences(call, "labels_true", "labels_pred");
+  return score(mt::fowlkes_mallows_score_core(l.t, l.p));
+}
+PyObject* silhouette_score_body(Call& call) { return internal_score<mt::silhouette_score_core>(call); }
+PyObject* davies_bouldin_score_body(Call& call) { return internal_score<mt::davies_bouldin_score_core>(call); }
+PyObject* calinski_harabasz_score_body(Call& call) { return internal_score<mt::calinski_harabasz_score_core>(call); }
+
+// The fixed catalogue of the module's main names.
+PyObject* ml_registry_body(Call&) {
+  static constexpr const char* kRegression[] = {
+      "LinearRegression",          "Ridge",           "Lasso", "ElasticNet", "SGDRegressor", "DecisionTreeRegressor",
+      "RandomForestRegressor",     "GradientBoostingRegressor", "AdaBoostRegressor", "KNeighborsRegressor",
+      "LinearSVR"};
+  static constexpr const char* kClassification[] = {
+      "LogisticRegression", "SGDClassifier",        "DecisionTreeClassifier", "RandomForestClassifier",
+      "GradientBoostingClassifier", "AdaBoostClassifier", "KNeighborsClassifier", "NearestCentroid",
+      "GaussianNB",         "MultinomialNB",        "BernoulliNB",            "LinearSVC",
+      "RidgeClassifier"};
+  static constexpr const char* kPreprocessing[] = {"StandardScaler", "MinMaxScaler", "RobustScaler",
+                                                   "MaxAbsScaler",   "Normalizer",   "LabelEncoder"};
+  static constexpr const char* kReduction[] = {"PCA", "TruncatedSVD"};
+  static constexpr const char* kSelection[] = {"train_test_split",   "StratifiedKFold",     "GridSearchCV",
+                                               "RandomizedSearchCV", "HalvingGridSearchCV", "HalvingRandomSearchCV"};
+  static constexpr const char* kMetrics[] = {"accuracy_score", "mean_squared_error", "mean_absolute_error",
+                                             "r2_score",       "f1_score",           "precision_score",
+                                             "recall_score",   "confusion_matrix",   "classification_report"};
+  struct Group {
+    const char* key;
+    std::span<const char* const> names;
+  };
+  const Group groups[] = {{"regression", kRegression},     {"classification", kClassification},
+                          {"preprocessing", kPreprocessing}, {"dimensionality_reduction", kReduction},
+                          {"model_selection", kSelection},   {"metrics", kMetrics}};
+  py::Ref dict = py::Ref::steal(py::check(PyDict_New()));
+  for (const Group& g : groups) {
+    py::Ref list = py::Ref::steal(py::check(PyList_New(static_cast<Py_ssize_t>(g.names.size()))));
+    for (size_t i = 0; i < g.names.size(); ++i)
+      PyList_SET_ITEM(list.get(), static_cast<Py_ssize_t>(i), py::new_text(g.names[i]));
+    py::check_status(PyDict_SetItemString(dict.get(), g.key, list.get()));
+  }
+  return dict.release();
+}
+
+}  // namespace zq::ml

@@ -1,0 +1,159 @@
+// Python bodies of the model registry functions.
+#include "bindings/python/call.hpp"
+#include "bindings/python/ref.hpp"
+#include "ml/cache/files.hpp"
+#include "ml/registry/registry.hpp"
+
+#include <cmath>
+
+namespace zq::lib::bookkeeping {
+
+namespace cache = zq::ml::cache;
+using py::Call;
+using py::Ref;
+namespace reg = zq::ml::registry;
+
+namespace {
+
+void set_item(PyObject* dict, const char* key, PyObject* value) {
+  Ref v = Ref::steal(value);
+  py::check_status(PyDict_SetItemString(dict, key, v.get()));
+}
+
+PyObject* record_dict(const reg::ModelRecord& r) {
+  Ref d = Ref::steal(py::check(PyDict_New()));
+  set_item(d.get(), "name", py::new_text(r.name));
+  set_item(d.get(), "version", py::new_uint(r.version));
+  set_item(d.get(), "kind", py::new_text(r.kind));
+  set_item(d.get(), "created_ms", py::new_uint(r.created_ms));
+  set_item(d.get(), "payload", py::new_text(r.payload));
+  Ref tags = Ref::steal(py::check(PyList_New(0)));
+  for (const auto& t : r.tags) {
+    Ref v = Ref::steal(py::new_text(t));
+    py::check_status(PyList_Append(tags.get(), v.get()));
+  }
+  set_item(d.get(), "tags", tags.release());
+  Ref params = Ref::steal(py::check(PyDict_New()));
+  for (const auto& [k, v] : r.params) {
+    Ref key = Ref::steal(py::new_text(k));
+    Ref val = Ref::steal(py::new_text(v));
+    py::check_status(PyDict_SetItem(params.get(), key.get(), val.get()));
+  }
+  set_item(d.get(), "params", params.release());
+  Ref metrics = Ref::steal(py::check(PyDict_New()));
+  for (const auto& [k, v] : r.metrics) {
+    Ref key = Ref::steal(py::new_text(k));
+    Ref val = Ref::steal(py::new_float(v));
+    py::check_status(PyDict_SetItem(metrics.get(), key.get(), val.get()));
+  }
+  set_item(d.get(), "metrics", metrics.release());
+  return d.release();
+}
+
+PyObject* record_or_none(const std::optional<reg::ModelRecord>& r) { return r ? record_dict(*r) : py::none(); }
+
+// Runs a registry operation; an index that cannot be read becomes OSError.
+template <class F>
+auto registry_call(F&& f) {
+  try {
+    return f();
+  } catch (const reg::RegistryError& e) {
+    py::raise(PyExc_OSError, e.what());
+  } catch (const reg::VersionsExhausted& e) {
+    py::raise(PyExc_OverflowError, e.what());
+  }
+}
+
+template <class V, class F>
+std::unordered_map<std::string, V> read_map(PyObject* o, F&& value) {
+  py::to_dict(o);
+  std::unordered_map<std::string, V> out;
+  PyObject* key = nullptr;
+  PyObject* val = nullptr;
+  Py_ssize_t pos = 0;
+  while (PyDict_Next(o, &pos, &key, &val)) {
+    std::string k(py::to_text(key));
+    out.insert_or_assign(std::move(k), value(val));
+  }
+  return out;
+}
+
+}  // namespace
+
+PyObject* registry_register_body(Call& call) {
+  std::string name(call.text("name"));
+  std::string kind(call.text("kind"));
+  std::string payload(call.text("payload"));
+  std::unordered_map<std::string, std::string> params;
+  if (call.present("params"))
+    params = call.convert("params", [](PyObject* o) {
+      return read_map<std::string>(o, [](PyObject* v) { return std::string(py::to_text(v)); });
+    });
+  std::unordered_map<std::string, double> metrics;
+  if (call.present("metrics"))
+    metrics = call.convert("metrics", [](PyObject* o) { return read_map<double>(o, py::to_f64); });
+  std::vector<std::string> tags;
+  if (call.present("tags")) {
+    tags = call.convert("tags", [](PyObject* o) {
+      py::check_item_sequence(o);
+      std::vector<std::string> out;
+      Ref it = Ref::steal(py::check(PyObject_GetIter(o)));
+      while (Ref item = Ref::steal(PyIter_Next(it.get()))) out.emplace_back(py::to_text(item.get()));
+      if (PyErr_Occurred()) throw py::ErrorAlreadySet{};
+      return out;
+    });
+  }
+  // JSON has no form for them, and a metric that is not a number compares with nothing.
+  for (const auto& [k, v] : metrics)
+    if (!std::isfinite(v)) py::raise_value_error("metric '" + k + "' is not a finite number");
+  reg::ModelRecord r = registry_call([&] {
+    return reg::registry_register_record(std::move(name), std::move(kind), std::move(payload), std::move(params),
+                                         std::move(metrics), std::move(tags));
+  });
+  return record_dict(r);
+}
+
+PyObject* registry_get_body(Call& call) {
+  std::string name(call.text("name"));
+  std::optional<uint32_t> version = call.opt_u32("version");
+  return record_or_none(registry_call([&] { return reg::registry_get_record(name, version); }));
+}
+
+PyObject* registry_list_body(Call&) {
+  std::vector<reg::ModelRecord> records = registry_call([] { return reg::registry_list_records(); });
+  Ref list = Ref::steal(py::check(PyList_New(0)));
+  for (const auto& r : records) {
+    Ref d = Ref::steal(record_dict(r));
+    py::check_status(PyList_Append(list.get(), d.get()));
+  }
+  return list.release();
+}
+
+PyObject* registry_by_tag_body(Call& call) {
+  std::string name(call.text("name"));
+  std::string tag(call.text("tag"));
+  return record_or_none(registry_call([&] { return reg::registry_find_by_tag(name, tag); }));
+}
+
+PyObject* registry_delete_body(Call& call) {
+  std::string name(call.text("name"));
+  std::optional<uint32_t> version = call.opt_u32("version");
+  return py::new_uint(registry_call([&] { return reg::registry_delete_records(name, version); }));
+}
+
+PyObject* registry_promote_body(Call& call) {
+  std::string name(call.text("name"));
+  uint32_t version = call.u32("version");
+  std::string tag(call.text("tag"));
+  return py::new_bool(registry_call([&] { return reg::registry_promote_tag(name, version, tag); }));
+}
+
+PyObject* registry_clear_body(Call&) { return py::new_uint(registry_call([] { return reg::registry_clear_all(); })); }
+
+PyObject* registry_dir_body(Call&) {
+  reg::RegistryDir d = reg::registry_dir_resolve();
+  if (!d.ok()) py::raise(PyExc_OSError, d.error);
+  return py::new_text(cache::path_text(d.path));
+}
+
+}  // namespace zq::lib::bookkeeping

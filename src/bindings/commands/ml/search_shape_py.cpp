@@ -1,0 +1,209 @@
+#include "bindings/commands/ml/search_shape_py.hpp"
+
+#include "bindings/commands/ml/class_shape.hpp"
+#include "bindings/commands/ml/class_shape_py.hpp"
+#include "bindings/python/ref.hpp"
+
+#include <algorithm>
+
+namespace zq::ml {
+
+using py::Call;
+using py::Convention;
+using py::Ref;
+
+namespace {
+
+std::string_view class_name_of(PyObject* self) {
+  std::string_view name = Py_TYPE(self)->tp_name;
+  const size_t dot = name.rfind('.');
+  return dot == std::string_view::npos ? name : name.substr(dot + 1);
+}
+
+SearchKind kind_named(std::string_view name) {
+  if (name == "RandomizedSearchCV") return SearchKind::Randomized;
+  if (name == "HalvingGridSearchCV") return SearchKind::HalvingGrid;
+  if (name == "HalvingRandomSearchCV") return SearchKind::HalvingRandom;
+  return SearchKind::Grid;
+}
+
+std::string estimator_name(PyObject* o) {
+  if (PyUnicode_Check(o)) return std::string(py::to_text(o));
+  Ref cls = Ref::steal(PyObject_GetAttrString(o, "__class__"));
+  Ref name = cls ? Ref::steal(PyObject_GetAttrString(cls.get(), "__name__")) : Ref();
+  if (!name || !PyUnicode_Check(name.get())) {
+    PyErr_Clear();
+    py::raise_type_error("estimator must be a string name or zavaroza estimator instance");
+  }
+  return std::string(py::to_text(name.get()));
+}
+
+void read_grid(SearchRecord& s, PyObject* grid) {
+  py::to_dict(grid);
+  PyObject *key, *candidates;
+  Py_ssize_t pos = 0;
+  while (PyDict_Next(grid, &pos, &key, &candidates)) {
+    std::string name(py::to_text(key));
+    py::check_item_sequence(candidates);
+    std::vector<std::string> texts;
+    Ref it = Ref::steal(py::check(PyObject_GetIter(candidates)));
+    while (Ref item = Ref::steal(PyIter_Next(it.get()))) texts.push_back(candidate_text(item.get()));
+    if (PyErr_Occurred()) py::throw_current_error();
+    s.names.push_back(std::move(name));
+    s.values.push_back(std::move(texts));
+  }
+}
+
+PyObject* float_list(const std::vector<double>& v) {
+  Ref list = Ref::steal(py::check(PyList_New(static_cast<Py_ssize_t>(v.size()))));
+  for (size_t i = 0; i < v.size(); ++i) PyList_SET_ITEM(list.get(), static_cast<Py_ssize_t>(i), py::new_float(v[i]));
+  return list.release();
+}
+
+void set_item(PyObject* dict, const char* key, PyObject* value) {
+  Ref owned = Ref::steal(value);
+  py::check_status(PyDict_SetItemString(dict, key, owned.get()));
+}
+
+PyObject* best_score_getter(PyObject* self) {
+  SearchRecord& s = search_record(self);
+  py::ReadBorrow hold(self);
+  return py::new_float(s.best_score);
+}
+
+PyObject* best_params_getter(PyObject* self) {
+  SearchRecord& s = search_record(self);
+  py::ReadBorrow hold(self);
+  Ref dict = Ref::steal(py::check(PyDict_New()));
+  for (const auto& [name, text] : s.best) {
+    Ref value = Ref::steal(candidate_value(text));
+    py::check_status(PyDict_SetItemString(dict.get(), name.c_str(), value.get()));
+  }
+  return dict.release();
+}
+
+PyObject* cv_results_getter(PyObject* self) {
+  SearchRecord& s = search_record(self);
+  py::ReadBorrow hold(self);
+  Ref dict = Ref::steal(py::check(PyDict_New()));
+  set_item(dict.get(), "mean_test_score", float_list(s.mean_test_score));
+  set_item(dict.get(), "std_test_score", float_list(s.std_test_score));
+  if (s.kind != SearchKind::Grid) return dict.release();
+  const auto combos = grid_combinations(s.values);
+  Ref params = Ref::steal(py::check(PyList_New(static_cast<Py_ssize_t>(combos.size()))));
+  for (size_t c = 0; c < combos.size(); ++c) {
+    Ref one = Ref::steal(py::check(PyDict_New()));
+    for (size_t p = 0; p < s.names.size(); ++p)
+      set_item(one.get(), s.names[p].c_str(), py::new_text(s.values[p][combos[c][p]]));
+    PyList_SET_ITEM(params.get(), static_cast<Py_ssize_t>(c), one.release());
+  }
+  set_item(dict.get(), "params", params.release());
+  const std::vector<uint64_t> ranks = ranks_by_mean(s.mean_test_score);
+  Ref rank_list = Ref::steal(py::check(PyList_New(static_cast<Py_ssize_t>(ranks.size()))));
+  for (size_t i = 0; i < ranks.size(); ++i)
+    PyList_SET_ITEM(rank_list.get(), static_cast<Py_ssize_t>(i), py::new_uint(ranks[i]));
+  set_item(dict.get(), "rank_test_score", rank_list.release());
+  return dict.release();
+}
+
+PyObject* n_iterations_getter(PyObject* self) {
+  SearchRecord& s = search_record(self);
+  py::ReadBorrow hold(self);
+  return py::new_uint(s.n_iterations);
+}
+
+// `fit` of each search belongs to the model-selection family.
+constexpr py::FunctionRow kGridSearchRows[] = {
+    {"fit", Convention::FastCall, "($self, x, y, task_id=None)", nullptr}};
+constexpr py::FunctionRow kRandomizedSearchRows[] = {
+    {"fit", Convention::FastCall, "($self, x, y, task_id=None)", nullptr}};
+constexpr py::FunctionRow kHalvingGridRows[] = {
+    {"fit", Convention::FastCall, "($self, x, y, task_id=None)", nullptr}};
+constexpr py::FunctionRow kHalvingRandomRows[] = {
+    {"fit", Convention::FastCall, "($self, x, y, task_id=None)", nullptr}};
+constexpr py::EntryTable kGridSearchTable{"GridSearchCV", py::CauseRule::ChainOriginal, kGridSearchRows};
+constexpr py::EntryTable kRandomizedSearchTable{"RandomizedSearchCV", py::CauseRule::ChainOriginal,
+                                                kRandomizedSearchRows};
+constexpr py::EntryTable kHalvingGridTable{"HalvingGridSearchCV", py::CauseRule::ChainOriginal, kHalvingGridRows};
+constexpr py::EntryTable kHalvingRandomTable{"HalvingRandomSearchCV", py::CauseRule::ChainOriginal,
+                                             kHalvingRandomRows};
+
+constexpr py::GetterRow kScoredGetters[] = {
+    {"best_score_", best_score_getter}, {"best_params_", best_params_getter}, {"cv_results_", cv_results_getter}};
+constexpr py::GetterRow kHalvingGetters[] = {
+    {"best_score_", best_score_getter}, {"best_params_", best_params_getter}, {"n_iterations_", n_iterations_getter}};
+
+py::ClassMembers grid_members{"GridSearchCV", py::method_defs<kGridSearchTable>, kScoredGetters};
+py::ClassMembers randomized_members{"RandomizedSearchCV", py::method_defs<kRandomizedSearchTable>, kScoredGetters};
+py::ClassMembers halving_grid_members{"HalvingGridSearchCV", py::method_defs<kHalvingGridTable>, kHalvingGetters};
+py::ClassMembers halving_random_members{"HalvingRandomSearchCV", py::method_defs<kHalvingRandomTable>,
+                                        kHalvingGetters};
+ZQ_REGISTER_CLASS_MEMBERS(grid_members);
+ZQ_REGISTER_CLASS_MEMBERS(randomized_members);
+ZQ_REGISTER_CLASS_MEMBERS(halving_grid_members);
+ZQ_REGISTER_CLASS_MEMBERS(halving_random_members);
+
+// StratifiedKFold: a shaped class; `split` belongs to the model-selection family.
+PyObject* get_n_splits_body(Call& call) {
+  ShapedRecord& rec = shaped(call.self());
+  py::ReadBorrow hold(call.self());
+  return py::new_uint(rec.params.count("n_splits"));
+}
+
+constexpr ParamRow kKFoldParams[] = {{"n_splits", ParamKind::Int, false, false, "n_splits_"},
+                                     {"shuffle", ParamKind::Bool, false, false, "shuffle_"},
+                                     {"random_state", ParamKind::Int, false, false, "random_state_"}};
+constexpr ClassShape kKFold{"StratifiedKFold", "(n_splits=5, shuffle=False, random_state=0)", kKFoldParams,
+                            "StratifiedKFold(n_splits={n_splits})", ShapeKind::Transformer, "", {}};
+constexpr py::FunctionRow kKFoldRows[] = {
+    {"split", Convention::FastCall, "($self, _x, y)", nullptr},
+    {"get_n_splits", Convention::FastCall, "($self, _x=None, _y=None, _groups=None)", get_n_splits_body}};
+ZQ_SHAPED_CLASS(kKFold, kKFoldRows);
+
+}  // namespace
+
+SearchRecord& search_record(PyObject* self) { return py::record_as<SearchRecord>(self, class_name_of(self)); }
+
+std::string candidate_text(PyObject* value) {
+  if (PyBool_Check(value) || py::is_numpy_bool(value)) return py::check_status(PyObject_IsTrue(value)) ? "true" : "false";
+  if (PyUnicode_Check(value)) return std::string(py::to_text(value));
+  const double v = PyFloat_AsDouble(value);
+  if (!(v == -1.0 && PyErr_Occurred())) return plain_shortest(v);
+  PyErr_Clear();
+  Ref text = Ref::steal(py::check(PyObject_Str(value)));
+  return std::string(py::to_text(text.get()));
+}
+
+PyObject* candidate_value(const std::string& text) {
+  struct Visit {
+    PyObject* operator()(int64_t v) const { return py::new_int(v); }
+    PyObject* operator()(double v) const { return py::new_float(v); }
+    PyObject* operator()(bool v) const { return py::new_bool(v); }
+    PyObject* operator()(const std::string& v) const { return py::new_text(v); }
+  };
+  return std::visit(Visit{}, candidate_from_text(text));
+}
+
+PyObject* search_construct(PyTypeObject* type, Call& call) {
+  std::string_view name = type->tp_name;
+  if (const size_t dot = name.rfind('.'); dot != std::string_view::npos) name = name.substr(dot + 1);
+  auto s = std::make_unique<SearchRecord>();
+  s->kind = kind_named(name);
+  s->estimator = estimator_name(call.arg("estimator"));
+  const bool grid = s->kind == SearchKind::Grid || s->kind == SearchKind::HalvingGrid;
+  const char* grid_arg = grid ? "param_grid" : "param_distributions";
+  call.convert(grid_arg, [&](PyObject* o) {
+    read_grid(*s, o);
+    return 0;
+  });
+  if (s->kind == SearchKind::Randomized) s->n_iter = call.u64("n_iter");
+  if (s->kind == SearchKind::HalvingRandom) s->n_candidates = call.u64("n_candidates");
+  s->cv = call.u64("cv");
+  if (s->kind == SearchKind::HalvingGrid || s->kind == SearchKind::HalvingRandom)
+    s->factor = std::max<uint64_t>(call.u64("factor"), 2);
+  s->seed = call.u64("seed");
+  s->scoring = std::string(call.text("scoring"));
+  return py::new_instance(type, std::move(s));
+}
+
+}  // namespace zq::ml

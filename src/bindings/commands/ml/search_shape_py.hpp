@@ -1,0 +1,46 @@
+// The Python shape of the four parameter searches: what a search holds from
+// its construction (estimator name, grid of value texts, settings) and what
+// its attributes show of the last fit's results. The model-selection family
+// fills the `fit` rows in search_shape_py.cpp and stores its results in the
+// record:
+//   auto& s = ml::search_record(call.self());
+//   s.best_score = ...; s.best = ml::combo_params_map(s.names, s.values, best_choice);
+#pragma once
+#include "bindings/python/class_builder.hpp"
+
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace zq::ml {
+
+enum class SearchKind { Grid, Randomized, HalvingGrid, HalvingRandom };
+
+struct SearchRecord : py::Record {
+  SearchKind kind = SearchKind::Grid;
+  std::string estimator;
+  std::vector<std::string> names;                // grid parameters, in the dict's order
+  std::vector<std::vector<std::string>> values;  // their candidate value texts
+  uint64_t cv = 5, seed = 42, n_iter = 10, factor = 3, n_candidates = 256;
+  std::string scoring = "auto";
+
+  // Results of the last fit.
+  double best_score = -std::numeric_limits<double>::infinity();
+  std::unordered_map<std::string, std::string> best;
+  std::vector<double> mean_test_score, std_test_score;
+  uint64_t n_iterations = 0;
+};
+
+SearchRecord& search_record(PyObject* self);
+
+// A grid candidate as stored: "true"/"false", a str unchanged, a number in
+// its shortest plain form, anything else as str().
+std::string candidate_text(PyObject* value);
+// A stored text back as a Python value (int, float, bool or str).
+PyObject* candidate_value(const std::string& text);
+
+PyObject* search_construct(PyTypeObject* type, py::Call& call);
+
+}  // namespace zq::ml

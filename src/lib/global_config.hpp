@@ -1,0 +1,112 @@
+// The process-wide chart settings applied to every page the plot module
+// finishes, and the seven theme presets.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <limits>
+#include <mutex>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zq::lib {
+
+// A text (or list, or number) setting with a lock of its own, held only
+// while the value is copied in or out.
+template <class T>
+class Guarded {
+ public:
+  std::optional<T> get() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return value_;
+  }
+  void set(std::optional<T> v) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    value_ = std::move(v);
+  }
+  template <class F>
+  void with(F&& f) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    f(value_);
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  std::optional<T> value_;
+};
+
+constexpr int32_t kTextAngleUnset = std::numeric_limits<int32_t>::min();
+
+// Integers and flags rely on the interpreter lock that every caller holds.
+struct GlobalChartConfig {
+  Guarded<std::string> font;
+  int32_t font_size = 0;
+  int32_t title_size = 0;
+  int32_t border_radius = 0;
+  Guarded<double> opacity;
+  bool responsive = false;
+  bool animation = false;
+  int32_t animation_duration = 300;
+  bool crosshair = false;
+  bool zoom = false;
+  int32_t margin = 0;
+  bool export_button = false;
+  Guarded<std::vector<uint32_t>> palette;
+  Guarded<std::string> background;
+  bool gridlines = false;
+  Guarded<std::string> text_auto;
+  Guarded<std::string> text_position;
+  int32_t text_angle = kTextAngleUnset;
+  int32_t text_font_size = 0;
+  Guarded<std::string> text_font_color;
+  int32_t uniform_text_min_size = 0;
+  Guarded<std::string> uniform_text_mode;
+  Guarded<std::string> bar_corner_radius;
+  bool auto_display = true;
+
+  // Every field but auto_display back to its value at load.
+  void reset();
+};
+
+GlobalChartConfig& global_chart_config();
+
+struct ThemePreset {
+  std::string_view name;
+  std::array<uint32_t, 10> palette;
+  std::optional<std::string_view> background;
+  bool gridlines;
+};
+std::span<const ThemePreset> theme_presets();
+const ThemePreset* find_theme(std::string_view name);
+// "Unknown theme '<name>'. Available: dark, light, ..."
+std::string unknown_theme_message(std::string_view name);
+void apply_theme(GlobalChartConfig& config, const ThemePreset& preset);
+void reset_theme(GlobalChartConfig& config);
+
+// Readers for the chart commands (plot).
+std::optional<std::string> global_background_setting();
+std::optional<std::vector<uint32_t>> global_palette_setting();
+struct PlotStyle {
+  std::optional<std::string> background;
+  std::vector<uint32_t> palette;
+  bool gridlines;
+};
+PlotStyle plot_style_defaults(std::optional<std::string_view> background, const std::vector<uint32_t>* palette,
+                              bool gridlines);
+
+// The page with the settings written in: background, one style block before
+// "</head>" when any style setting is on, one script block before "</body>".
+// The notebook display of the Python layer is not part of this step.
+std::string apply_global_settings(std::string page, const GlobalChartConfig& config);
+
+// The last step of every chart function: the settings, then the notebook
+// display when auto-display is on and IPython runs. Never fails; call with
+// the interpreter lock held.
+std::string apply_global_config(std::string page);
+// Its display step alone: shows the page in IPython when auto-display is on
+// and IPython runs; every failure is dropped.
+void auto_display_page(std::string_view page);
+
+}  // namespace zq::lib

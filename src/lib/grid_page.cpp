@@ -1,0 +1,99 @@
+#include "lib/grid_page.hpp"
+
+#include "html/escape.hpp"
+#include "plot/statistical/common/svg_text.hpp"
+
+namespace zq::lib {
+
+namespace {
+
+bool parse_height(std::string_view s, uint32_t& out) {
+  if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+  if (s.empty()) return false;
+  uint64_t v = 0;
+  for (char c : s) {
+    if (c < '0' || c > '9') return false;
+    v = v * 10 + static_cast<uint64_t>(c - '0');
+    if (v > 0xFFFFFFFFull) return false;
+  }
+  out = static_cast<uint32_t>(v);
+  return true;
+}
+
+}  // namespace
+
+uint32_t grid_cell_height(std::string_view page) {
+  constexpr std::string_view key = "height=\"";
+  size_t from = 0;
+  while (true) {
+    size_t at = page.find(key, from);
+    if (at == std::string_view::npos) return 480;
+    size_t begin = at + key.size();
+    size_t close = page.find('"', begin);
+    uint32_t v = 0;
+    if (close != std::string_view::npos && parse_height(page.substr(begin, close - begin), v) && v >= 150 &&
+        v <= 1600)
+      return v;
+    from = at + 1;
+  }
+}
+
+std::string grid_page_frame(const GridLayout& layout) {
+  std::string out;
+  out.reserve(1024 + layout.title.size() * 2);
+  out +=
+      "<!DOCTYPE html><html><head><meta charset=\"UTF-8\"><meta name=\"viewport\" "
+      "content=\"width=device-width,initial-scale=1\"><style>*{box-sizing:border-box}html,body{margin:0;padding:0;"
+      "background:";
+  out.append(layout.bg_color);
+  out +=
+      ";font-family:system-ui,-apple-system,Arial,sans-serif}body{padding:16px}.zq-gtitle{color:#e2e8f0;font-size:"
+      "22px;font-weight:700;text-align:center;margin:0 0 16px;letter-spacing:-.01em;border:none}.zq-grid{display:"
+      "grid;grid-template-columns:repeat(";
+  out += std::to_string(layout.cols == 0 ? 1 : layout.cols);
+  out += ",1fr);gap:";
+  out += std::to_string(layout.gap);
+  out +=
+      "px}.zq-gc{border-radius:10px;overflow:hidden;background:#0d1117;box-shadow:0 4px 20px "
+      "rgba(0,0,0,.5)}</style></head><body>";
+  if (!layout.title.empty()) {
+    out += "<h1 class=\"zq-gtitle\">";
+    plot::append_xml_escaped(out, layout.title);
+    out += "</h1>";
+  }
+  out += "<div class=\"zq-grid\"></div></body></html>";
+  return out;
+}
+
+std::string grid_cells(std::span<const std::string_view> pages, const GridLayout& layout) {
+  size_t total = 0;
+  for (std::string_view p : pages) total += p.size() + p.size() / 8 + 160;
+  std::string out;
+  out.reserve(total);
+  for (std::string_view page : pages) {
+    uint32_t height = layout.cell_height ? *layout.cell_height : grid_cell_height(page);
+    out += "<div class=\"zq-gc\"><iframe srcdoc=\"";
+    html::append_srcdoc_escaped(out, page);
+    out += "\" style=\"width:100%;height:";
+    out += std::to_string(height);
+    out += "px;border:none;display:block\" frameborder=\"0\" loading=\"lazy\"></iframe></div>";
+  }
+  return out;
+}
+
+std::string grid_fill(std::string_view frame, std::string_view cells) {
+  constexpr std::string_view kOpen = "<div class=\"zq-grid\">";
+  size_t at = frame.find(kOpen);
+  if (at == std::string_view::npos) return std::string(frame);
+  at += kOpen.size();
+  std::string out;
+  out.reserve(frame.size() + cells.size());
+  out.append(frame.substr(0, at)).append(cells).append(frame.substr(at));
+  return out;
+}
+
+std::string grid_page_text(std::span<const std::string_view> pages, const GridLayout& layout) {
+  return grid_fill(grid_page_frame(layout), grid_cells(pages, layout));
+}
+
+}  // namespace zq::lib

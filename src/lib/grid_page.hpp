@@ -1,0 +1,33 @@
+// The grid page: finished chart pages shown side by side, each in its own
+// inline frame, under an optional heading.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace zq::lib {
+
+// The first height="N" of the page with N a plain unsigned number from 150
+// to 1600; 480 when there is none.
+uint32_t grid_cell_height(std::string_view page);
+
+struct GridLayout {
+  uint64_t cols = 3;  // 0 counts as 1
+  int32_t gap = 16;
+  std::string_view bg_color = "#0a0f1c";
+  std::string_view title;
+  std::optional<uint32_t> cell_height;  // absent: taken from each page
+};
+
+// The page without its cells: head, heading and the empty grid container.
+std::string grid_page_frame(const GridLayout& layout);
+// The cells of the pages, one frame each.
+std::string grid_cells(std::span<const std::string_view> pages, const GridLayout& layout);
+// The frame with the cells placed inside its grid container.
+std::string grid_fill(std::string_view frame, std::string_view cells);
+// The whole page: frame and cells.
+std::string grid_page_text(std::span<const std::string_view> pages, const GridLayout& layout);
+
+}  // namespace zq::lib

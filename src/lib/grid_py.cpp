@@ -1,0 +1,65 @@
+// build_grid / grid: charts composed into one page of inline frames.
+#include "bindings/python/call.hpp"
+#include "bindings/python/ref.hpp"
+#include "lib/chart.hpp"
+#include "html/escape.hpp"
+#include "lib/global_config.hpp"
+#include "lib/grid_page.hpp"
+
+#include <memory>
+#include <vector>
+
+namespace zq::lib {
+
+using py::Call;
+using py::Ref;
+
+namespace {
+
+// The items of a sequence argument, held for the call (a str refused).
+Ref sequence_items(PyObject* o) {
+  py::check_item_sequence(o);
+  return Ref::steal(py::check(PySequence_Fast(o, "argument must be a sequence")));
+}
+
+}  // namespace
+
+std::string build_grid_page(PyObject* charts_seq, const GridLayout& layout) {
+  Py_ssize_t n = PySequence_Fast_GET_SIZE(charts_seq);
+  PyObject** items = PySequence_Fast_ITEMS(charts_seq);
+  std::vector<std::unique_ptr<py::ReadBorrow>> borrows;
+  std::vector<std::string_view> pages;
+  borrows.reserve(static_cast<size_t>(n));
+  pages.reserve(static_cast<size_t>(n));
+  for (Py_ssize_t i = 0; i < n; ++i) {
+    ChartRecord& record = chart_record(items[i]);
+    borrows.push_back(std::make_unique<py::ReadBorrow>(items[i]));
+    pages.push_back(record.html);
+  }
+  std::string cells = grid_cells(pages, layout);
+  borrows.clear();
+  // The settings go into the grid's own head and body, not into the first
+  // embedded page, whose markup sits inside an attribute.
+  std::string page = grid_fill(apply_global_settings(grid_page_frame(layout), global_chart_config()), cells);
+  auto_display_page(page);
+  return page;
+}
+
+PyObject* build_grid_body(Call& call) {
+  Ref charts = call.convert("charts", sequence_items);
+  GridLayout layout;
+  layout.cols = call.u64("cols");
+  layout.gap = call.i32("gap");
+  layout.bg_color = call.text("bg_color");
+  layout.title = call.text("title");
+  if (call.present("cell_height")) {
+    int32_t h = call.convert("cell_height", py::to_i32);
+    if (h < 0) py::raise_value_error("argument 'cell_height': a cell height may not be negative");
+    layout.cell_height = static_cast<uint32_t>(h);
+  }
+  if (!html::css_value_is_safe(layout.bg_color))
+    py::raise_value_error("argument 'bg_color': a CSS value may not contain '<', '>', '{', '}' or ';'");
+  return chart_into_py(build_grid_page(charts.get(), layout));
+}
+
+}  // namespace zq::lib

@@ -1,0 +1,187 @@
+#include "ml/cache/files.hpp"
+
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace zq::ml::cache {
+
+namespace fs = std::filesystem;
+
+bool valid_utf8(std::string_view s) {
+  size_t i = 0;
+  const size_t n = s.size();
+  while (i < n) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    size_t len;
+    uint32_t cp;
+    if ((c & 0xE0) == 0xC0) {
+      len = 2;
+      cp = c & 0x1F;
+    } else if ((c & 0xF0) == 0xE0) {
+      len = 3;
+      cp = c & 0x0F;
+    } else if ((c & 0xF8) == 0xF0) {
+      len = 4;
+      cp = c & 0x07;
+    } else {
+      return false;
+    }
+    if (i + len > n) return false;
+    for (size_t k = 1; k < len; ++k) {
+      const auto cc = static_cast<unsigned char>(s[i + k]);
+      if ((cc & 0xC0) != 0x80) return false;
+      cp = (cp << 6) | (cc & 0x3F);
+    }
+    if ((len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
+        (cp >= 0xD800 && cp <= 0xDFFF))
+      return false;
+    i += len;
+  }
+  return true;
+}
+
+std::optional<std::string> env_text(const char* name) {
+  const char* v = std::getenv(name);
+  if (v == nullptr) return std::nullopt;
+  std::string s(v);
+  if (!valid_utf8(s)) return std::nullopt;
+  return s;
+}
+
+std::string path_text(const fs::path& p) {
+  const std::string& raw = p.native();
+  if (valid_utf8(raw)) return raw;
+  std::string out;
+  size_t i = 0;
+  while (i < raw.size()) {
+    // Take the longest valid sequence at i (at most 4 bytes), else one byte.
+    size_t take = 0;
+    for (size_t len = 1; len <= 4 && i + len <= raw.size(); ++len) {
+      if (valid_utf8(std::string_view(raw).substr(i, len))) {
+        take = len;
+        break;
+      }
+    }
+    if (take == 0) {
+      out += "\xEF\xBF\xBD";
+      ++i;
+    } else {
+      out.append(raw, i, take);
+      i += take;
+    }
+  }
+  return out;
+}
+
+fs::path user_home() {
+  if (auto h = env_text("HOME"); h && !h->empty()) return fs::path(*h);
+  if (const passwd* pw = getpwuid(geteuid()); pw != nullptr && pw->pw_dir != nullptr && pw->pw_dir[0] != '\0')
+    return fs::path(pw->pw_dir);
+  return {};
+}
+
+fs::path user_cache_base() {
+  if (auto x = env_text("XDG_CACHE_HOME"); x && !x->empty() && (*x)[0] == '/') return fs::path(*x);
+  fs::path home = user_home();
+  if (home.empty()) return {};
+  return home / ".cache";
+}
+
+std::string ensure_private_dir(const fs::path& dir) {
+  if (dir.empty()) return "no folder";
+  // Create each missing level with 0700; existing levels are left as they are.
+  fs::path partial;
+  for (const fs::path& part : dir) {
+    partial /= part;
+    if (::mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST) {
+      return "cannot create " + path_text(partial) + ": " + os_error_text(errno);
+    }
+  }
+  struct stat st {};
+  if (::lstat(dir.c_str(), &st) != 0) return "cannot inspect " + path_text(dir) + ": " + os_error_text(errno);
+  if (S_ISLNK(st.st_mode)) return path_text(dir) + " is a symbolic link";
+  if (!S_ISDIR(st.st_mode)) return path_text(dir) + " is not a directory";
+  if (st.st_uid != geteuid()) return path_text(dir) + " is owned by another user";
+  return {};
+}
+
+void ensure_dir(const fs::path& dir) {
+  std::error_code ec;
+  if (!dir.empty()) fs::create_directories(dir, ec);
+}
+
+int read_file_nofollow(const fs::path& p, std::string& out) {
+  out.clear();
+  int fd = ::open(p.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return errno;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    int err = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    ::close(fd);
+    return err;
+  }
+  char buf[65536];
+  for (;;) {
+    ssize_t got = ::read(fd, buf, sizeof buf);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      int err = errno;
+      ::close(fd);
+      return err;
+    }
+    if (got == 0) break;
+    out.append(buf, static_cast<size_t>(got));
+  }
+  ::close(fd);
+  return 0;
+}
+
+int write_file_replace(const fs::path& p, std::string_view content) {
+  static std::atomic<uint64_t> counter{0};
+  const fs::path folder = p.parent_path();
+  const std::string tmp_name = "." + p.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" +
+                               std::to_string(counter.fetch_add(1));
+  const fs::path tmp = folder.empty() ? fs::path(tmp_name) : folder / tmp_name;
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return errno;
+  size_t done = 0;
+  while (done < content.size()) {
+    ssize_t put = ::write(fd, content.data() + done, content.size() - done);
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      int err = errno;
+      ::close(fd);
+      ::unlink(tmp.c_str());
+      return err;
+    }
+    done += static_cast<size_t>(put);
+  }
+  if (::close(fd) != 0) {
+    int err = errno;
+    ::unlink(tmp.c_str());
+    return err;
+  }
+  // rename replaces a link at `p` itself rather than writing through it.
+  if (::rename(tmp.c_str(), p.c_str()) != 0) {
+    int err = errno;
+    ::unlink(tmp.c_str());
+    return err;
+  }
+  return 0;
+}
+
+void remove_file(const fs::path& p) { ::unlink(p.c_str()); }
+
+std::string os_error_text(int err) { return std::string(std::strerror(err)) + " (os error " + std::to_string(err) + ")"; }
+
+}  // namespace zq::ml::cache

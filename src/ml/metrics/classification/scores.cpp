@@ -1,0 +1,105 @@
+#include "ml/metrics/classification/scores.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace zq::ml::metrics {
+
+namespace {
+uint64_t correct_pairs(Labels y_true, Labels y_pred) {
+  const size_t n = std::min(y_true.size(), y_pred.size());
+  uint64_t correct = 0;
+  for (size_t i = 0; i < n; ++i) correct += y_true[i] == y_pred[i];
+  return correct;
+}
+}  // namespace
+
+double f1_from(double p, double r) { return p + r < kGuard ? 0.0 : (p * 2.0 * r) / (p + r); }
+
+double fbeta_from(double beta, double p, double r) {
+  const double b2 = beta * beta;
+  const double d = b2 * p + r;
+  return d < kGuard ? 0.0 : ((b2 + 1.0) * p * r) / d;
+}
+
+double precision_score_core(Labels y_true, Labels y_pred, AverageMode mode, int32_t pos_label) {
+  return average_label_scores(y_true, y_pred, mode, pos_label, [](double p, double) { return p; });
+}
+
+double recall_score_core(Labels y_true, Labels y_pred, AverageMode mode, int32_t pos_label) {
+  return average_label_scores(y_true, y_pred, mode, pos_label, [](double, double r) { return r; });
+}
+
+double f1_score_core(Labels y_true, Labels y_pred, AverageMode mode, int32_t pos_label) {
+  return average_label_scores(y_true, y_pred, mode, pos_label, f1_from);
+}
+
+double fbeta_score_core(Labels y_true, Labels y_pred, double beta, AverageMode mode, int32_t pos_label) {
+  return average_label_scores(y_true, y_pred, mode, pos_label,
+                              [beta](double p, double r) { return fbeta_from(beta, p, r); });
+}
+
+double jaccard_score_core(Labels y_true, Labels y_pred, int32_t pos_label) {
+  OneLabelCounts c = count_one_label(y_true, y_pred, pos_label);
+  const uint64_t den = c.tp + c.fp + c.fn;
+  return den == 0 ? 0.0 : static_cast<double>(c.tp) / static_cast<double>(den);
+}
+
+double balanced_accuracy_score_core(Labels y_true, Labels y_pred) {
+  if (y_true.empty()) return 0.0;
+  LabelCounts counts = count_labels(y_true, y_pred);
+  double sum = 0.0;
+  size_t counted = 0;
+  for (size_t c = 0; c < counts.k(); ++c) {
+    if (counts.support[c] == 0) continue;
+    sum += static_cast<double>(counts.tp[c]) / static_cast<double>(counts.support[c]);
+    ++counted;
+  }
+  return counted == 0 ? 0.0 : sum / static_cast<double>(counted);
+}
+
+double cohen_kappa_score_core(Labels y_true, Labels y_pred) {
+  // The count table's diagonal, row and column sums are the per-label counts
+  // over the pairs, so no k x k table is needed.
+  LabelCounts counts = count_labels(y_true, y_pred);
+  if (counts.k() == 0 || counts.n == 0) return 0.0;
+  const double total = static_cast<double>(counts.n);
+  const double p_o = static_cast<double>(counts.correct) / total;
+  double p_e = 0.0;
+  for (size_t j = 0; j < counts.k(); ++j)
+    p_e += (static_cast<double>(counts.pred_pairs[j]) / total) * (static_cast<double>(counts.true_pairs[j]) / total);
+  if (std::fabs(1.0 - p_e) < kGuard) return 0.0;
+  return (p_o - p_e) / (1.0 - p_e);
+}
+
+double matthews_corrcoef_core(Labels y_true, Labels y_pred) {
+  LabelCounts counts = count_labels(y_true, y_pred);
+  if (counts.n == 0 || counts.k() < 2) return 0.0;
+  const double s = static_cast<double>(counts.n);
+  const double c = static_cast<double>(counts.correct);
+  double tp_sum = 0.0, pp = 0.0, tt = 0.0;
+  for (size_t j = 0; j < counts.k(); ++j) {
+    const double t = static_cast<double>(counts.true_pairs[j]);
+    const double p = static_cast<double>(counts.pred_pairs[j]);
+    tp_sum += t * p;
+    pp += p * p;
+    tt += t * t;
+  }
+  const double numerator = c * s - tp_sum;
+  const double root = std::sqrt((s * s - pp) * (s * s - tt));
+  return root < kGuard ? 0.0 : numerator / root;
+}
+
+double accuracy_score_core(Labels y_true, Labels y_pred) {
+  const size_t n = std::min(y_true.size(), y_pred.size());
+  return n == 0 ? 0.0 : static_cast<double>(correct_pairs(y_true, y_pred)) / static_cast<double>(n);
+}
+
+double hamming_loss_core(Labels y_true, Labels y_pred) {
+  const size_t n = std::min(y_true.size(), y_pred.size());
+  return n == 0 ? 0.0 : static_cast<double>(n - correct_pairs(y_true, y_pred)) / static_cast<double>(n);
+}
+
+double zero_one_loss_core(Labels y_true, Labels y_pred) { return 1.0 - accuracy_score_core(y_true, y_pred); }
+
+}  // namespace zq::ml::metrics

@@ -1,0 +1,223 @@
+#include "ml/registry/registry.hpp"
+
+#include "ml/cache/files.hpp"
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <ctime>
+#include <memory>
+#include <mutex>
+
+namespace zq::ml::registry {
+
+namespace fs = std::filesystem;
+using cache::env_text;
+
+RegistryDir registry_dir_resolve() {
+  if (auto v = env_text("ZAVAROZA_REGISTRY_DIR")) {
+    fs::path p(*v);
+    cache::ensure_dir(p);
+    return {p, {}};
+  }
+  fs::path base;
+  if (auto u = env_text("USERPROFILE"); u && !u->empty()) {
+    base = *u;
+  } else {
+    base = cache::user_home();
+  }
+  if (base.empty()) return {{}, "no home folder is known for the model registry; set ZAVAROZA_REGISTRY_DIR"};
+  fs::path p = base / ".zavaroza" / "registry";
+  // The default folder is the user's own: made private, and refused when
+  // someone else owns it or it is a link.
+  if (std::string why = cache::ensure_private_dir(p); !why.empty())
+    return {p, "model registry folder refused: " + why};
+  return {p, {}};
+}
+
+namespace {
+
+uint64_t now_ms() {
+  auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+                .count();
+  return ms < 0 ? 0 : static_cast<uint64_t>(ms);
+}
+
+std::string dated_suffix() {
+  std::time_t t = std::time(nullptr);
+  std::tm tm{};
+  gmtime_r(&t, &tm);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &tm);
+  return buf;
+}
+
+// Loads the index; a file that exists but does not read is moved aside.
+RegistryIndex load_index() {
+  RegistryDir d = registry_dir_resolve();
+  if (!d.ok()) throw RegistryError(d.error);
+  const fs::path p = d.path / "index.json";
+  std::string text;
+  int err = cache::read_file_nofollow(p, text);
+  if (err == ENOENT) return {};
+  std::string why;
+  if (err != 0) {
+    why = cache::os_error_text(err);
+  } else if (!cache::valid_utf8(text)) {
+    why = "not UTF-8 text";
+  } else if (auto index = registry_index_from_json(text)) {
+    return std::move(*index);
+  } else {
+    why = "not a registry index";
+  }
+  fs::path aside = p;
+  aside += ".unreadable-" + dated_suffix();
+  for (int n = 1; fs::exists(aside); ++n) {
+    aside = p;
+    aside += ".unreadable-" + dated_suffix() + "-" + std::to_string(n);
+  }
+  if (::rename(p.c_str(), aside.c_str()) != 0) {
+    throw RegistryError("model registry index " + cache::path_text(p) + " cannot be read (" + why +
+                        ") and could not be moved aside: " + cache::os_error_text(errno));
+  }
+  throw RegistryError("model registry index " + cache::path_text(p) + " cannot be read (" + why + "); it was moved to " +
+                      cache::path_text(aside) + " and the registry starts empty");
+}
+
+struct Registry {
+  std::mutex lock;
+  std::unique_ptr<RegistryIndex> index;  // null until a load succeeded
+};
+
+Registry& registry() {
+  static Registry r;
+  return r;
+}
+
+// Runs `f` on the loaded index under the registry lock.
+template <class F>
+auto with_index(F&& f) {
+  Registry& r = registry();
+  std::lock_guard lock(r.lock);
+  if (!r.index) r.index = std::make_unique<RegistryIndex>(load_index());
+  return f(*r.index);
+}
+
+void save(const RegistryIndex& index) {
+  RegistryDir d = registry_dir_resolve();
+  if (!d.ok()) throw RegistryError(d.error);
+  // A failed write leaves the in-memory change for the next save.
+  cache::write_file_replace(d.path / "index.json", registry_index_to_json(index));
+}
+
+const ModelRecord* highest(const std::vector<ModelRecord>& list, const std::string* tag) {
+  const ModelRecord* best = nullptr;
+  for (const ModelRecord& r : list) {
+    if (tag && std::find(r.tags.begin(), r.tags.end(), *tag) == r.tags.end()) continue;
+    if (best == nullptr || r.version >= best->version) best = &r;
+  }
+  return best;
+}
+
+}  // namespace
+
+ModelRecord registry_register_record(std::string name, std::string kind, std::string payload,
+                                     std::unordered_map<std::string, std::string> params,
+                                     std::unordered_map<std::string, double> metrics, std::vector<std::string> tags) {
+  for (const auto& [key, value] : metrics)
+    if (!std::isfinite(value)) throw std::invalid_argument("metric '" + key + "' is not a finite number");
+  return with_index([&](RegistryIndex& index) {
+    std::vector<ModelRecord>& list = index.entries[name];
+    uint32_t version = 1;
+    if (const ModelRecord* top = highest(list, nullptr)) {
+      if (top->version == UINT32_MAX) throw VersionsExhausted("model '" + name + "' has no version number left");
+      version = top->version + 1;
+    }
+    ModelRecord rec{std::move(name), version, std::move(kind), now_ms(), std::move(metrics), std::move(params),
+                    std::move(payload), std::move(tags)};
+    list.push_back(rec);
+    save(index);
+    return rec;
+  });
+}
+
+std::optional<ModelRecord> registry_get_record(const std::string& name, std::optional<uint32_t> version) {
+  return with_index([&](RegistryIndex& index) -> std::optional<ModelRecord> {
+    auto it = index.entries.find(name);
+    if (it == index.entries.end()) return std::nullopt;
+    if (version) {
+      for (const ModelRecord& r : it->second)
+        if (r.version == *version) return r;
+      return std::nullopt;
+    }
+    if (const ModelRecord* top = highest(it->second, nullptr)) return *top;
+    return std::nullopt;
+  });
+}
+
+std::vector<ModelRecord> registry_list_records() {
+  std::vector<ModelRecord> out = with_index([](RegistryIndex& index) {
+    std::vector<ModelRecord> all;
+    for (const auto& [name, list] : index.entries) all.insert(all.end(), list.begin(), list.end());
+    return all;
+  });
+  std::stable_sort(out.begin(), out.end(),
+                   [](const ModelRecord& a, const ModelRecord& b) { return a.created_ms > b.created_ms; });
+  return out;
+}
+
+std::optional<ModelRecord> registry_find_by_tag(const std::string& name, const std::string& tag) {
+  return with_index([&](RegistryIndex& index) -> std::optional<ModelRecord> {
+    auto it = index.entries.find(name);
+    if (it == index.entries.end()) return std::nullopt;
+    if (const ModelRecord* top = highest(it->second, &tag)) return *top;
+    return std::nullopt;
+  });
+}
+
+uint64_t registry_delete_records(const std::string& name, std::optional<uint32_t> version) {
+  return with_index([&](RegistryIndex& index) {
+    uint64_t removed = 0;
+    auto it = index.entries.find(name);
+    if (it != index.entries.end()) {
+      if (!version) {
+        removed = it->second.size();
+        index.entries.erase(it);
+      } else {
+        auto& list = it->second;
+        auto keep = std::remove_if(list.begin(), list.end(), [&](const ModelRecord& r) { return r.version == *version; });
+        removed = static_cast<uint64_t>(list.end() - keep);
+        list.erase(keep, list.end());
+      }
+    }
+    save(index);
+    return removed;
+  });
+}
+
+bool registry_promote_tag(const std::string& name, uint32_t version, const std::string& tag) {
+  return with_index([&](RegistryIndex& index) {
+    auto it = index.entries.find(name);
+    if (it == index.entries.end()) return false;
+    for (ModelRecord& r : it->second) {
+      if (r.version != version) continue;
+      if (std::find(r.tags.begin(), r.tags.end(), tag) == r.tags.end()) r.tags.push_back(tag);
+      save(index);
+      return true;
+    }
+    return false;
+  });
+}
+
+uint64_t registry_clear_all() {
+  return with_index([](RegistryIndex& index) {
+    uint64_t count = 0;
+    for (const auto& [name, list] : index.entries) count += list.size();
+    index.entries.clear();
+    save(index);
+    return count;
+  });
+}
+
+}  // namespace zq::ml::registry

@@ -1,0 +1,180 @@
+#include "ml/metrics/classification/ranking.hpp"
+#include "ml/metrics/classification/report.hpp"
+#include "ml/metrics/classification/scores.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <vector>
+
+using namespace zq::ml::metrics;
+using V = std::vector<int32_t>;
+using D = std::vector<double>;
+
+namespace {
+const V kTrue{0, 1, 1, 0};
+const V kPred{0, 1, 0, 0};
+constexpr AverageMode B = AverageMode::Binary, M = AverageMode::Macro, W = AverageMode::Weighted;
+
+struct ScoreCase {
+  const char* name;
+  std::function<double(Labels, Labels)> score;
+  double expected;
+};
+}  // namespace
+
+TEST(ClassificationScores, WorkedExample) {
+  const ScoreCase cases[] = {
+      {"accuracy", accuracy_score_core, 0.75},
+      {"hamming", hamming_loss_core, 0.25},
+      {"zero_one", zero_one_loss_core, 0.25},
+      {"balanced", balanced_accuracy_score_core, 0.75},
+      {"precision weighted", [](Labels t, Labels p) { return precision_score_core(t, p, W, 0); }, 5.0 / 6.0},
+      {"recall weighted", [](Labels t, Labels p) { return recall_score_core(t, p, W, 0); }, 0.75},
+      {"f1 weighted", [](Labels t, Labels p) { return f1_score_core(t, p, W, 0); }, 0.7333333333333334},
+      {"precision macro", [](Labels t, Labels p) { return precision_score_core(t, p, M, 0); }, 5.0 / 6.0},
+      {"f1 macro", [](Labels t, Labels p) { return f1_score_core(t, p, M, 0); }, 0.7333333333333334},
+      {"precision binary", [](Labels t, Labels p) { return precision_score_core(t, p, B, 1); }, 1.0},
+      {"recall binary", [](Labels t, Labels p) { return recall_score_core(t, p, B, 1); }, 0.5},
+      {"f1 binary", [](Labels t, Labels p) { return f1_score_core(t, p, B, 1); }, 2.0 / 3.0},
+      {"fbeta 2 binary", [](Labels t, Labels p) { return fbeta_score_core(t, p, 2.0, B, 1); }, 2.5 / 4.5},
+      {"fbeta 0 binary", [](Labels t, Labels p) { return fbeta_score_core(t, p, 0.0, B, 1); }, 1.0},
+      {"jaccard", [](Labels t, Labels p) { return jaccard_score_core(t, p, 1); }, 0.5},
+      {"kappa", cohen_kappa_score_core, 0.5},
+      {"matthews", matthews_corrcoef_core, 4.0 / std::sqrt(48.0)},
+  };
+  for (const ScoreCase& c : cases) EXPECT_NEAR(c.score(kTrue, kPred), c.expected, 1e-12) << c.name;
+}
+
+TEST(ClassificationScores, EdgeCases) {
+  const V empty, ones{1, 1}, t3{0, 1, 1}, p2{1, 1}, one{1};
+  EXPECT_EQ(accuracy_score_core(empty, empty), 0.0);
+  EXPECT_EQ(zero_one_loss_core(empty, empty), 1.0);
+  EXPECT_EQ(cohen_kappa_score_core(ones, ones), 0.0);
+  EXPECT_EQ(matthews_corrcoef_core(ones, ones), 0.0);
+  EXPECT_EQ(balanced_accuracy_score_core(ones, ones), 1.0);
+  EXPECT_EQ(balanced_accuracy_score_core(t3, p2), 0.25);
+  EXPECT_EQ(matthews_corrcoef_core(V{0, 1, 0}, V{1, 1, 1}), 0.0);
+  EXPECT_EQ(cohen_kappa_score_core(V{0, 1, 2}, V{0, 1, 2}), 1.0);
+  EXPECT_TRUE(std::isnan(f1_score_core(empty, one, W, 0)));
+  EXPECT_EQ(f1_score_core(empty, one, M, 0), 0.0);
+  // A positive label found nowhere scores zero.
+  EXPECT_EQ(precision_score_core(kTrue, kPred, B, 7), 0.0);
+}
+
+TEST(LabelSet, CountsAndModes) {
+  LabelCounts c = count_labels(V{0, 1, 1}, V{1, 1});
+  ASSERT_EQ(c.labels, (V{0, 1}));
+  EXPECT_EQ(c.tp[1], 1u);
+  EXPECT_EQ(c.fp(1), 1u);
+  EXPECT_EQ(c.fn(1), 0u);
+  EXPECT_EQ(c.fn(0), 1u);
+  EXPECT_EQ(c.support, (std::vector<uint64_t>{1, 2}));
+
+  EXPECT_EQ(average_mode_from_text("binary", V{-1, 3}, V{}).value().pos_label, 3);
+  EXPECT_EQ(average_mode_from_text("binary", V{}, V{}).value().pos_label, 1);
+  EXPECT_EQ(average_mode_from_text("binary", V{0, 1, 2}, V{0}).value().pos_label, 2);
+  EXPECT_EQ(average_mode_from_text("macro", V{}, V{}).value().mode, AverageMode::Macro);
+  for (const char* refused : {"micro", "Weighted", "", "samples"})
+    EXPECT_FALSE(average_mode_from_text(refused, V{0}, V{1}).has_value()) << refused;
+
+  // Wide label ranges take the searched index and give the same union.
+  EXPECT_EQ(metric_labels_sorted_union(V{2147483647, -2147483647 - 1, 5}, V{5}),
+            (V{-2147483647 - 1, 5, 2147483647}));
+}
+
+TEST(LabelSet, CountTable) {
+  CountTable a = confusion_matrix_core(V{2, 0, 2}, V{0, 0, 2});
+  EXPECT_EQ(a.labels, (V{0, 2}));
+  EXPECT_EQ(a.counts, (std::vector<uint64_t>{1, 0, 1, 1}));
+  CountTable b = confusion_matrix_core(V{1, 5}, V{1});
+  EXPECT_EQ(b.counts, (std::vector<uint64_t>{1, 0, 0, 0}));
+  // Too many distinct labels for a k x k table is refused, not allocated.
+  V many(20000);
+  for (int32_t i = 0; i < 20000; ++i) many[static_cast<size_t>(i)] = i * 3;
+  EXPECT_THROW(confusion_matrix_core(many, many), MetricInputError);
+}
+
+TEST(Ranking, Curves) {
+  Curve roc = roc_curve_core(V{1, 0}, D{0.9, 0.1}, 1);
+  EXPECT_EQ(roc.first, (D{0, 0, 0, 1}));
+  EXPECT_EQ(roc.second, (D{0, 0, 1, 1}));
+  EXPECT_EQ(roc.thresholds, (D{0.9, 0.1}));
+  Curve tied = roc_curve_core(V{1, 0, 1, 0}, D{0.8, 0.8, 0.3, 0.1}, 1);
+  EXPECT_EQ(tied.first, (D{0, 0, 0.5, 0.5, 1}));
+  EXPECT_EQ(tied.second, (D{0, 0, 0.5, 1, 1}));
+  EXPECT_EQ(tied.thresholds, (D{0.8, 0.3, 0.1}));
+  EXPECT_EQ(roc_auc_score_core(V{1, 0, 1, 0}, D{0.8, 0.8, 0.3, 0.1}, 1), 0.625);
+  EXPECT_EQ(roc_auc_score_core(V{1, 0}, D{0.9, 0.1}, 1), 1.0);
+  EXPECT_EQ(roc_auc_score_core(V{1, 1}, D{0.9, 0.1}, 1), 0.5);
+  EXPECT_EQ(roc_auc_score_core(V{}, D{}, 1), 0.0);
+  Curve degenerate = roc_curve_core(V{0, 0}, D{0.2, 0.4}, 1);
+  EXPECT_EQ(degenerate.first, (D{0, 1}));
+  EXPECT_TRUE(degenerate.thresholds.empty());
+
+  Curve pr = precision_recall_curve_core(V{1, 0}, D{0.9, 0.1}, 1);
+  EXPECT_EQ(pr.first, (D{1.0, 0.5, 1.0}));
+  EXPECT_EQ(pr.second, (D{1.0, 1.0, 0.0}));
+  EXPECT_EQ(average_precision_score_core(V{1, 0}, D{0.9, 0.1}, 1), 1.0);
+  EXPECT_EQ(average_precision_score_core(V{0, 1}, D{0.9, 0.1}, 1), 0.5);
+  Curve none = precision_recall_curve_core(V{0, 0}, D{0.9, 0.1}, 1);
+  EXPECT_EQ(none.first, (D{1.0}));
+  EXPECT_EQ(none.second, (D{0.0}));
+  EXPECT_EQ(average_precision_score_core(V{0, 2}, D{0.9, 0.1}, 2), 0.5);
+}
+
+TEST(Ranking, RatesStayInRangeWhenLabelsOutnumberScores) {
+  // Positives beyond the scored pairs are not counted.
+  Curve roc = roc_curve_core(V{1, 0, 1, 1, 1}, D{0.9, 0.1}, 1);
+  EXPECT_EQ(roc.first, (D{0, 0, 0, 1}));
+  EXPECT_EQ(roc.second, (D{0, 0, 1, 1}));
+  Curve pr = precision_recall_curve_core(V{1, 0, 1, 1}, D{0.9, 0.1}, 1);
+  EXPECT_EQ(pr.second, (D{1.0, 1.0, 0.0}));
+}
+
+TEST(Ranking, NaNScoresSortWithoutFailing) {
+  const double nan = std::nan("");
+  Curve roc = roc_curve_core(V{1, 0, 1}, D{nan, 0.5, 0.2}, 1);
+  EXPECT_EQ(roc.first.size(), 5u);
+  EXPECT_EQ(roc.first.back(), 1.0);
+}
+
+TEST(Ranking, Losses) {
+  EXPECT_NEAR(binary_log_loss_core(V{1, 0}, D{0.8, 0.3}, 1e-15), 0.2899092476264711, 1e-15);
+  EXPECT_NEAR(binary_log_loss_core(V{1}, D{0.0}, 1e-15), 34.538776394910684, 1e-9);
+  const D proba{0.9, 0.1, 0.2, 0.8};
+  EXPECT_NEAR(log_loss_core(V{0, 1}, proba, 2, 2, 1e-15), 0.164252033486018, 1e-15);
+  EXPECT_NEAR(log_loss_core(V{0, 2}, proba, 2, 2, 1e-15), 0.05268025782891314, 1e-15);
+  EXPECT_EQ(log_loss_core(V{}, D{}, 0, 0, 1e-15), 0.0);
+  EXPECT_THROW(log_loss_core(V{0, 1}, D{0.5, 0.5, 0.5, 0.5, 0.5, 0.5}, 3, 2, 1e-15), MetricInputError);
+  EXPECT_NEAR(brier_score_loss_core(V{1, 0}, D{0.8, 0.3}), 0.065, 1e-15);
+  EXPECT_EQ(hinge_loss_core(V{1, 0}, D{0.5, -2.0}), 0.25);
+  EXPECT_EQ(hinge_loss_core(V{1, -1}, D{0.5, -2.0}), 0.25);
+}
+
+TEST(Report, WorkedExampleVerbatim) {
+  EXPECT_EQ(classification_report_text(kTrue, kPred),
+            "              precision    recall  f1-score   support\n"
+            "\n"
+            "           0    0.6667    1.0000    0.8000        2\n"
+            "           1    1.0000    0.5000    0.6667        2\n"
+            "\n"
+            "    accuracy                        0.7500        4\n"
+            "   macro avg    0.8333    0.7500    0.7333        4\n"
+            "weighted avg    0.8333    0.7500    0.7333        4\n");
+}
+
+TEST(Report, EmptyNegativeAndNaN) {
+  EXPECT_EQ(classification_report_text(V{}, V{}),
+            "              precision    recall  f1-score   support\n\n"
+            "\n    accuracy                        0.0000        0\n"
+            "   macro avg    0.0000    0.0000    0.0000        0\n"
+            "weighted avg    0.0000    0.0000    0.0000        0\n");
+  const std::string nan_report = classification_report_text(V{}, V{1});
+  EXPECT_NE(nan_report.find("           1    0.0000    0.0000    0.0000        0\n"), std::string::npos);
+  EXPECT_NE(nan_report.find("weighted avg       NaN       NaN       NaN        0\n"), std::string::npos);
+  const std::string neg = classification_report_text(V{-1, 0, 1}, V{0, 1});
+  EXPECT_NE(neg.find("\n          -1    0.0000    0.0000    0.0000        1\n"), std::string::npos);
+  EXPECT_NE(neg.find("    accuracy                        0.0000        3\n"), std::string::npos);
+}

@@ -1,0 +1,90 @@
+#include "bindings/commands/ml/class_shape.hpp"
+#include "bindings/commands/ml/ml_rows.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+using namespace zq::ml;
+
+TEST(PlainShortest, Forms) {
+  const std::pair<double, const char*> cases[] = {
+      {1.0, "1"},      {0.1, "0.1"},         {1e-4, "0.0001"},       {-2.5, "-2.5"},   {123456789.0, "123456789"},
+      {1e21, "1000000000000000000000"},    {0.3, "0.3"},           {-0.0, "-0"},     {1.5e-7, "0.00000015"},
+      {std::nan(""), "NaN"},               {INFINITY, "inf"},       {-INFINITY, "-inf"},
+  };
+  for (auto [v, text] : cases) EXPECT_EQ(plain_shortest(v), text);
+}
+
+TEST(ClassShape, DefaultsReprAndDoc) {
+  static constexpr ParamRow params[] = {{"alpha", ParamKind::Float, true, true, "alpha_"},
+                                 {"loss", ParamKind::Text, true, false, "loss_"},
+                                 {"max_features", ParamKind::OptInt, false, false, nullptr},
+                                 {"weights", ParamKind::Weights, true, true, nullptr},
+                                 {"quantile_range", ParamKind::FloatPair, false, false, nullptr}};
+  static constexpr ClassShape shape{"Probe",
+                             "(alpha=1e-4, loss=\"a, b\", max_features=None, weights=\"x\", quantile_range=...)",
+                             params,
+                             "Probe(alpha={alpha}, loss='{loss}', mf={max_features}, q={quantile_range})",
+                             ShapeKind::Classifier,
+                             "A probe.",
+                             {}};
+  Params p(shape);
+  EXPECT_EQ(p.real("alpha"), 1e-4);
+  EXPECT_EQ(p.text("loss"), "a, b");
+  EXPECT_FALSE(p.opt_count("max_features").has_value());
+  EXPECT_EQ(p.text("weights"), "uniform");
+  EXPECT_EQ(p.pair("quantile_range"), (std::pair<double, double>{25.0, 75.0}));
+  EXPECT_EQ(shape_repr(shape, p), "Probe(alpha=0.0001, loss='a, b', mf=None, q=(25, 75))");
+  p.value("max_features") = std::optional<uint64_t>{7};
+  EXPECT_EQ(shape_repr(shape, p), "Probe(alpha=0.0001, loss='a, b', mf=7, q=(25, 75))");
+  EXPECT_THROW(p.index("nope"), std::out_of_range);
+
+  const std::string doc = shape_doc(shape);
+  EXPECT_EQ(doc.rfind(std::string("Probe") + shape.signature + "\n\nA probe.\n\nParameters\n----------\n", 0), 0u);
+  EXPECT_NE(doc.find("max_features : int or None, optional\n"), std::string::npos);
+  EXPECT_NE(doc.find("score(X, y) -> float\n    Mean accuracy"), std::string::npos);
+  EXPECT_EQ(doc.find("Attributes"), std::string::npos);
+}
+
+TEST(MlRows, RowsAndCombos) {
+  const std::vector<double> m{1, 2, 3, 4, 5, 6};
+  EXPECT_EQ(copy_matrix_rows_into_vecs(m, 2, 1, 3), (std::vector<std::vector<double>>{{3, 4}, {5, 6}}));
+  EXPECT_TRUE(copy_matrix_rows_into_vecs(m, 2, 2, 2).empty());
+  auto combo = combo_params_map({"alpha", "fit_intercept"}, {{"0.1", "1"}, {"true", "false"}}, {1, 0});
+  EXPECT_EQ(combo.at("alpha"), "1");
+  EXPECT_EQ(combo.at("fit_intercept"), "true");
+}
+
+TEST(SearchTexts, CandidateValues) {
+  EXPECT_EQ(std::get<int64_t>(candidate_from_text("1")), 1);
+  EXPECT_EQ(std::get<double>(candidate_from_text("0.5")), 0.5);
+  EXPECT_EQ(std::get<double>(candidate_from_text("0.0001")), 1e-4);
+  EXPECT_EQ(std::get<int64_t>(candidate_from_text("1e3")), 1000);
+  EXPECT_EQ(std::get<double>(candidate_from_text("-2.5e0")), -2.5);
+  EXPECT_EQ(std::get<int64_t>(candidate_from_text("-25e-1")), -2);  // truncated toward zero
+  EXPECT_EQ(std::get<int64_t>(candidate_from_text("nan")), 0);
+  EXPECT_EQ(std::get<int64_t>(candidate_from_text("inf")), std::numeric_limits<int64_t>::max());
+  EXPECT_EQ(std::get<int64_t>(candidate_from_text("-1e300")), std::numeric_limits<int64_t>::min());
+  EXPECT_TRUE(std::get<bool>(candidate_from_text("true")));
+  EXPECT_FALSE(std::get<bool>(candidate_from_text("False")));
+  for (const char* text : {"TRUE", "auto", "", " 1", "0x10", "1.0.0"})
+    EXPECT_EQ(std::get<std::string>(candidate_from_text(text)), text);
+}
+
+TEST(SearchTexts, CombinationsAndRanks) {
+  const auto combos = grid_combinations({{"0.1", "1"}, {"true", "false"}});
+  EXPECT_EQ(combos, (std::vector<std::vector<size_t>>{{0, 0}, {1, 0}, {0, 1}, {1, 1}}));
+  EXPECT_TRUE(grid_combinations({}).empty());
+  EXPECT_TRUE(grid_combinations({{"a"}, {}}).empty());
+  EXPECT_EQ(ranks_by_mean({0.8, 0.9, 0.8}), (std::vector<uint64_t>{2, 1, 3}));
+  EXPECT_EQ(ranks_by_mean({std::nan(""), 0.1}), (std::vector<uint64_t>{2, 1}));
+}
+
+TEST(SearchTexts, LabelsOrTargets) {
+  EXPECT_TRUE(search_reads_labels("LogisticRegression"));
+  EXPECT_TRUE(search_reads_labels("GradientBoostingClassifier"));
+  for (const char* name : {"NearestCentroid", "MultinomialNB", "BernoulliNB", "Ridge", "logisticregression"})
+    EXPECT_FALSE(search_reads_labels(name)) << name;
+}

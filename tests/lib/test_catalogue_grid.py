@@ -1,0 +1,119 @@
+"""Variant catalogue, demo samples and the grid page."""
+
+import pytest
+
+import zavaroza as zq
+from zavaroza import Chart
+
+
+def test_catalogue_shape():
+    cat = zq.chart_variants()
+    assert len(cat) == 24 and list(cat)[0] == "bar" and list(cat)[-1] == "wordcloud"
+    assert sum(len(v["variants"]) for v in cat.values()) == 210
+    bar = cat["bar"]
+    assert bar["default"] == "basic" and len(bar["variants"]) == 11
+    assert bar["variants"][0] == {"key": "basic", "aliases": []}
+    assert bar["variants"][1] == {"key": "horizontal", "aliases": ["h", "hbar"]}
+    assert cat["violin"]["default"] == "box"
+    cat["bar"]["default"] = "x"
+    assert zq.chart_variants()["bar"]["default"] == "basic"
+
+
+def test_params():
+    everything = zq.params()
+    assert len(everything) == 24 and sum(len(v) for v in everything.values()) == 208
+    assert zq.params(variant="x") == everything
+    bar = zq.params("bar")
+    assert len(bar) == 9 and "horizontal" not in bar and "stacked" not in bar
+    assert zq.params("violin", "with_box") == zq.params("violin", "basic")
+    assert zq.params("gauge", "basic") == 'value=72, min_val=0, max_val=100, label="Score"'
+    with pytest.raises(KeyError) as info:
+        zq.params("violin", "box")
+    assert info.value.args[0] == "unknown variant 'box' for 'violin'"
+    with pytest.raises(KeyError) as info:
+        zq.params("Bar")
+    assert info.value.args[0] == "unknown chart 'Bar'"
+    with pytest.raises(TypeError, match="^argument 'chart': "):
+        zq.params(1)
+
+
+def test_demo():
+    assert zq.demo("gauge") == ('import zavaroza as zq\n\nc = zq.gauge(\n    "Basic demo",\n'
+                                '    value=72, min_val=0, max_val=100, label="Score"\n)\n')
+    deluxe = zq.demo("bar", "deluxe")
+    assert '    "Deluxe demo",\n' in deluxe and deluxe.endswith(
+        'values=[24,38,17,42,29],\n    variant="deluxe"\n)\n')
+    assert '"Grouped_stacked demo"' in zq.demo("bar", "grouped_stacked")
+    for chart, variant in (("bar", "horizontal"), ("violin", "box"), ("Bar", None), ("line", "multiline")):
+        with pytest.raises(ValueError) as info:
+            zq.demo(chart, variant)
+        assert str(info.value) == f"unknown chart '{chart}' / variant '{variant or 'basic'}'"
+    with pytest.raises(TypeError):
+        zq.demo()
+    demos = zq.demos()
+    assert len(demos) == 24 and demos[:3] == ["bar", "boxplot", "bubble"] and demos == sorted(demos)
+
+
+GRID_HEAD = ('<!DOCTYPE html><html><head><meta charset="UTF-8"><meta name="viewport" '
+             'content="width=device-width,initial-scale=1"><style>*{box-sizing:border-box}html,body{margin:0;padding:0;'
+             'background:#0a0f1c;font-family:system-ui,-apple-system,Arial,sans-serif}body{padding:16px}.zq-gtitle{'
+             'color:#e2e8f0;font-size:22px;font-weight:700;text-align:center;margin:0 0 16px;letter-spacing:-.01em;'
+             'border:none}.zq-grid{display:grid;grid-template-columns:repeat(3,1fr);gap:16px}.zq-gc{border-radius:'
+             '10px;overflow:hidden;background:#0d1117;box-shadow:0 4px 20px rgba(0,0,0,.5)}</style></head><body>')
+
+
+@pytest.fixture(autouse=False)
+def quiet():
+    zq.set_auto_display(False)
+    zq.reset_config()
+    yield
+    zq.set_auto_display(True)
+
+
+def test_grid_text(quiet):
+    page = zq.grid([]).html
+    assert page.startswith(GRID_HEAD + '<div class="zq-grid"></div><script>')
+    assert page.endswith("</script></body></html>")
+    chart = Chart('<p a="b">&amp; x</p><svg width="900" height="480"></svg>')
+    page = zq.build_grid([chart], 0, -4, "#fff", "a<b>&c").html
+    assert "repeat(1,1fr);gap:-4px}" in page and "background:#fff;" in page
+    assert '<h1 class="zq-gtitle">a&lt;b&gt;&amp;c</h1><div class="zq-grid"><div class="zq-gc"><iframe srcdoc="' in page
+    assert ('srcdoc="&lt;p' not in page and
+            'srcdoc="<p a=&quot;b&quot;>&amp;amp; x</p><svg width=&quot;900&quot; height=&quot;480&quot;></svg>" '
+            'style="width:100%;height:480px;border:none;display:block" frameborder="0" loading="lazy"></iframe></div>'
+            '</div><script>') in page
+
+
+@pytest.mark.parametrize(
+    "page,height",
+    [('<svg width="900" height="480">', 480), ('<div height="100%"></div><svg height="320">', 320),
+     ('<svg height="100"><rect height="2000"/>', 480), ('<svg height="+300">', 300), ("", 480),
+     ('<svg height="1600"><x height="150">', 1600), ('<svg height=" 200"><x height="abc', 480)],
+)
+def test_grid_height_detection(quiet, page, height):
+    out = zq.grid([Chart(page)]).html
+    assert f'" style="width:100%;height:{height}px;border:none' in out
+    assert f'height:300px;border' in zq.grid([Chart(page)], cell_height=300).html
+
+
+def test_grid_errors(quiet):
+    with pytest.raises(TypeError, match="^argument 'charts': "):
+        zq.grid("abc")
+    with pytest.raises(TypeError, match="^'str' object cannot be converted to 'Chart'$"):
+        zq.grid([Chart("<p/>"), "x"])
+    with pytest.raises(ValueError, match="^argument 'cell_height': "):
+        zq.grid([], cell_height=-1)
+    with pytest.raises(OverflowError):
+        zq.grid([], cols=-1)
+    with pytest.raises(ValueError, match="^argument 'bg_color': "):
+        zq.grid([], bg_color="red}body{")
+
+
+def test_grid_settings_stay_out_of_the_cells(quiet):
+    zq.config(text_auto=True)
+    try:
+        page = zq.grid([Chart("<html><head></head><body><svg></svg></body></html>")]).html
+    finally:
+        zq.reset_config()
+    cell = page.split('srcdoc="')[1].split('" style=')[0]
+    assert "<script>" not in cell and 'window.__zq_text__={format:"",};' in page.split("</iframe>")[-1]

@@ -1,0 +1,170 @@
+"""The page scripts that Chart methods insert, run in headless Chromium."""
+
+import os
+import shutil
+
+import pytest
+
+import zavaroza as zq
+from zavaroza import Chart
+
+CHROMIUM = "/usr/bin/chromium"
+ARGS = [
+    "--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
+    "--disable-background-networking", "--disable-component-update", "--disable-sync",
+]
+
+BARS = "".join(
+    f'<rect data-idx="{i}" data-v="{v}" data-lbl="{lbl}" x="{60 + i * 120}" y="{340 - v * 3}" width="80" '
+    f'height="{v * 3}" fill="{fill}"/>'
+    for i, (lbl, v, fill) in enumerate([("A", 40, "#f00"), ("B", 80, "#0f0"), ("C", 60, "#00f")])
+)
+TICKS = "".join(f'<text class="zq-xt" x="{100 + i * 120}" y="356">{lbl}</text>' for i, lbl in enumerate("ABC"))
+PAGE = ('<!DOCTYPE html><html><head><meta charset="utf-8"><title>t</title></head><body style="margin:0">'
+        '<div class="chart-container"><svg xmlns="http://www.w3.org/2000/svg" width="500" height="400" '
+        f'data-zq="50,40,400,300">{BARS}{TICKS}</svg></div></body></html>')
+
+
+@pytest.fixture(scope="module")
+def browser():
+    sync_api = pytest.importorskip("playwright.sync_api")
+    if not os.path.exists(CHROMIUM) or shutil.which(CHROMIUM) is None:
+        pytest.skip("chromium missing")
+    with sync_api.sync_playwright() as p:
+        b = p.chromium.launch(executable_path=CHROMIUM, args=ARGS, headless=True)
+        yield b
+        b.close()
+
+
+@pytest.fixture
+def open_chart(browser, tmp_path):
+    opened = []
+
+    def run(chart):
+        context = browser.new_context(viewport={"width": 800, "height": 600}, accept_downloads=True)
+        pg = context.new_page()
+        errors = []
+        pg.on("pageerror", lambda e: errors.append(str(e)))
+        path = tmp_path / f"chart{len(opened)}.html"
+        chart.save(str(path))
+        pg.goto(path.as_uri())
+        opened.append((context, errors))
+        return pg
+
+    yield run
+    for context, errors in opened:
+        context.close()
+        assert errors == []
+
+
+def test_every_script_loads_without_errors(open_chart):
+    c = Chart(PAGE)
+    chained = (c.crosshair().zoom().sort_by("asc").bar_gap(0.5).corner_radius_bars("50%").export_button()
+               .animate().set_margin(10).text_auto(".1f").show_labels().legend("top").text_position("</script><b>x"))
+    pg = open_chart(chained)
+    pg.wait_for_timeout(300)
+    flags = pg.evaluate("['__zqc__','__zqz__','__zqso__','__zqbg__','__zqbr__','__zqe__','__zqa__','__zqmg__',"
+                        "'__zqt__','__SL__','__zqleg__'].map(k => window[k])")
+    assert flags == [1] * 11
+    assert pg.locator("b").count() == 0
+    assert pg.locator("text.zq-vt").count() == 3
+    assert float(pg.locator("rect[data-idx]").first.get_attribute("rx")) > 0
+
+
+def test_crosshair_follows_the_pointer(open_chart):
+    pg = open_chart(Chart(PAGE).crosshair())
+    box = pg.locator("svg").bounding_box()
+    pg.mouse.move(box["x"] + 123, box["y"] + 77)
+    lines = pg.evaluate("""() => [...document.querySelectorAll('svg line')].map(l =>
+        [l.style.display, +l.getAttribute('x1'), +l.getAttribute('y1'), +l.getAttribute('x2'), +l.getAttribute('y2')])""")
+    assert lines == [["", 123, 0, 123, 400], ["", 0, 77, 500, 77]]
+    pg.mouse.move(box["x"] + 700, box["y"] + 500)
+    assert pg.evaluate("[...document.querySelectorAll('svg line')].map(l => l.style.display)") == ["none", "none"]
+
+
+def test_zoom_scales_and_clamps(open_chart):
+    pg = open_chart(Chart(PAGE).zoom().zoom())
+    box = pg.locator("svg").bounding_box()
+    pg.mouse.move(box["x"] + 100, box["y"] + 100)
+    scale = lambda: float(pg.evaluate("document.querySelector('svg').style.transform").split("scale(")[1].split(")")[0])
+    pg.mouse.wheel(0, -100)
+    pg.wait_for_timeout(50)
+    assert scale() == pytest.approx(1.1)
+    for _ in range(30):
+        pg.mouse.wheel(0, -100)
+    pg.wait_for_timeout(100)
+    assert scale() == 10
+    pg.mouse.dblclick(box["x"] + 100, box["y"] + 100)
+    assert pg.evaluate("document.querySelector('svg').style.transform") == ""
+
+
+def test_export_button_downloads_the_page(open_chart):
+    pg = open_chart(Chart(PAGE).export_button())
+    with pg.expect_download() as info:
+        pg.locator("button[title='Download chart']").click()
+    download = info.value
+    assert download.suggested_filename == "chart.html"
+    text = open(download.path(), encoding="utf-8").read()
+    assert text.startswith("<!DOCTYPE html>\n<html>") and 'data-zq="50,40,400,300"' in text
+
+
+def test_legend_toggles_a_series(open_chart):
+    pg = open_chart(Chart(PAGE).legend("right"))
+    assert pg.locator("svg").get_attribute("width") == "570"
+    entry = pg.locator("g[data-leg-se='B'] rect")
+    shown = lambda: pg.evaluate("[...document.querySelectorAll('rect[data-idx]')].map(r => r.style.display !== 'none')")
+    entry.click()
+    pg.wait_for_timeout(400)
+    assert shown() == [True, False, True]
+    widths = pg.evaluate("[...document.querySelectorAll('rect[data-idx]')].map(r => +r.getAttribute('x'))")
+    assert widths[0] < widths[2] and widths[0] >= 50
+    entry.click()
+    pg.wait_for_timeout(100)
+    assert shown() == [True, True, True]
+
+
+def test_label_chip_hides_its_category(open_chart):
+    pg = open_chart(Chart(PAGE).show_labels("top"))
+    chips = pg.locator("div.zq-lbl-ov > span")
+    assert chips.count() == 4  # three categories and the reset button
+    chips.nth(0).click()
+    pg.wait_for_timeout(300)
+    assert pg.evaluate("document.querySelector('rect[data-idx=\"0\"]').style.display") == "none"
+    pg.locator("span[title='Show all']").click()
+    assert pg.evaluate("document.querySelector('rect[data-idx=\"0\"]').style.display") == ""
+
+
+def test_value_label_formats(open_chart):
+    pg = open_chart(Chart(PAGE).text_auto(".1s"))
+    pg.wait_for_timeout(50)
+    assert pg.evaluate("[...document.querySelectorAll('text.zq-vt')].map(t => t.textContent)") == ["40.0", "80.0", "60.0"]
+
+
+def test_global_scripts_run_in_a_grid_page(open_chart):
+    zq.set_auto_display(False)
+    zq.config(animation=True, crosshair=True, zoom=True, export_button=True, text_auto=".2f", bar_corner_radius="50%")
+    try:
+        grid = zq.grid([Chart(PAGE).text_auto(".1f")], cols=1)
+    finally:
+        zq.reset_config()
+        zq.set_auto_display(True)
+    pg = open_chart(grid)
+    pg.wait_for_timeout(300)
+    assert pg.evaluate("['__zqa__','__zqc__','__zqz__','__zqe__','__zqt__','__zqbr__','__zqac__'].map(k => window[k])") == [1] * 7
+    cell = pg.frames[1]
+    assert cell.evaluate("[...document.querySelectorAll('text.zq-vt')].map(t => t.textContent)") == ["40.0", "80.0", "60.0"]
+
+
+def test_tick_classifier_names_unclassed_axis_texts(open_chart):
+    zq.set_auto_display(False)
+    try:
+        classifier = zq.grid([]).html.split("<script>")[1].split("</script>")[0]
+    finally:
+        zq.set_auto_display(True)
+    texts = ('<text x="100" y="345">x tick</text><text x="40" y="100">y tick</text>'
+             '<text x="45" y="200" text-anchor="end">y end</text><text x="300" y="20">title</text>'
+             '<text class="keep" x="100" y="345">kept</text><text data-idx="1" x="100" y="345">mark</text>')
+    page = PAGE.replace("</svg>", texts + "</svg>")
+    pg = open_chart(Chart(page).inject_js(classifier))
+    classes = pg.evaluate("[...document.querySelectorAll('text')].slice(3).map(t => t.getAttribute('class'))")
+    assert classes == ["zq-xt", "zq-yt", "zq-yt", None, "keep", None]
