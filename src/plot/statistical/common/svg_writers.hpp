@@ -55,5 +55,7 @@ void svg_write_legend_item(std::string& out, int32_t series, std::string_view na
                            int32_t y, size_t name_limit);
 void svg_write_legend(ChartCanvas& canvas, std::span<const std::string_view> names,
                       std::span<const uint32_t> colours, std::string_view position);
+void svg_write_legend(ChartCanvas& canvas, std::span<const std::string> names, std::span<const uint32_t> colours,
+                      std::string_view position);
 
 }  // namespace zq::plot
