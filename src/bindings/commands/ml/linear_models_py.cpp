@@ -138,6 +138,17 @@ PyObject* learned_getter(PyObject* self) {
   return Get(model);
 }
 
+// A prediction method: `x` read under a shared use of the instance.
+template <class State, class Predict>
+PyObject* predict_with(Call& call, Predict&& predict) {
+  return body([&] {
+    auto& model = model_of<State>(call.self());
+    py::ReadBorrow hold(call.self());
+    XInput x(call.arg("x"));
+    return predict(model, x.view());
+  });
+}
+
 // Regressor score: R^2 over the leading pairs, y read first.
 template <class State, class Predict>
 PyObject* regressor_score(Call& call, Predict&& predict) {
@@ -323,12 +334,7 @@ PyObject* linear_regression_fit(Call& call) {
 }
 
 PyObject* linear_regression_predict(Call& call) {
-  return body([&] {
-    auto& model = model_of<OlsState>(call.self());
-    py::ReadBorrow hold(call.self());
-    XInput x(call.arg("x"));
-    return float_array(lin::ols_predict(model, x.view()));
-  });
+  return predict_with<OlsState>(call, [](auto& m, auto v) { return float_array(lin::ols_predict(m, v)); });
 }
 
 PyObject* linear_regression_score(Call& call) {
@@ -363,12 +369,7 @@ PyObject* ridge_fit_body(Call& call) {
 }
 
 PyObject* ridge_predict_body(Call& call) {
-  return body([&] {
-    auto& model = model_of<RidgeState>(call.self());
-    py::ReadBorrow hold(call.self());
-    XInput x(call.arg("x"));
-    return float_array(lin::ridge_predict(model, x.view()));
-  });
+  return predict_with<RidgeState>(call, [](auto& m, auto v) { return float_array(lin::ridge_predict(m, v)); });
 }
 
 PyObject* ridge_score_body(Call& call) {
@@ -403,12 +404,7 @@ PyObject* ridge_classifier_fit_body(Call& call) {
 }
 
 PyObject* ridge_classifier_predict_body(Call& call) {
-  return body([&] {
-    auto& model = model_of<RidgeClassifierState>(call.self());
-    py::ReadBorrow hold(call.self());
-    XInput x(call.arg("x"));
-    return label_array(lin::ridge_classifier_predict(model, x.view()));
-  });
+  return predict_with<RidgeClassifierState>(call, [](auto& m, auto v) { return label_array(lin::ridge_classifier_predict(m, v)); });
 }
 
 PyObject* ridge_classifier_score_body(Call& call) {
@@ -496,12 +492,7 @@ PyObject* elastic_net_fit_body(Call& call) { return elastic_fit(call, false); }
 PyObject* lasso_fit_body(Call& call) { return elastic_fit(call, true); }
 
 PyObject* elastic_net_predict_body(Call& call) {
-  return body([&] {
-    auto& model = model_of<ElasticNetState>(call.self());
-    py::ReadBorrow hold(call.self());
-    XInput x(call.arg("x"));
-    return float_array(lin::linear_predict(model, x.view()));
-  });
+  return predict_with<ElasticNetState>(call, [](auto& m, auto v) { return float_array(lin::linear_predict(m, v)); });
 }
 
 PyObject* elastic_net_score_body(Call& call) {
@@ -537,21 +528,11 @@ PyObject* logistic_fit_body(Call& call) {
 }
 
 PyObject* logistic_predict_body(Call& call) {
-  return body([&] {
-    auto& model = model_of<LogisticState>(call.self());
-    py::ReadBorrow hold(call.self());
-    XInput x(call.arg("x"));
-    return label_array(lin::logistic_predict_labels(model, x.view()));
-  });
+  return predict_with<LogisticState>(call, [](auto& m, auto v) { return label_array(lin::logistic_predict_labels(m, v)); });
 }
 
 PyObject* logistic_predict_proba_body(Call& call) {
-  return body([&] {
-    auto& model = model_of<LogisticState>(call.self());
-    py::ReadBorrow hold(call.self());
-    XInput x(call.arg("x"));
-    return rows_to_ndarray2(lin::logistic_predict_proba(model, x.view()));
-  });
+  return predict_with<LogisticState>(call, [](auto& m, auto v) { return rows_to_ndarray2(lin::logistic_predict_proba(m, v)); });
 }
 
 PyObject* logistic_score_body(Call& call) {
@@ -602,12 +583,7 @@ PyObject* sgd_regressor_fit_body(Call& call) {
 }
 
 PyObject* sgd_regressor_predict_body(Call& call) {
-  return body([&] {
-    auto& model = model_of<SgdRegressorState>(call.self());
-    py::ReadBorrow hold(call.self());
-    XInput x(call.arg("x"));
-    return float_array(lin::sgd_regressor_predict(model, x.view()));
-  });
+  return predict_with<SgdRegressorState>(call, [](auto& m, auto v) { return float_array(lin::sgd_regressor_predict(m, v)); });
 }
 
 PyObject* sgd_regressor_score_body(Call& call) {
@@ -657,21 +633,11 @@ PyObject* sgd_classifier_fit_body(Call& call) {
 }
 
 PyObject* sgd_classifier_predict_body(Call& call) {
-  return body([&] {
-    auto& model = model_of<SgdClassifierState>(call.self());
-    py::ReadBorrow hold(call.self());
-    XInput x(call.arg("x"));
-    return label_array(lin::sgd_classifier_predict(model, x.view()));
-  });
+  return predict_with<SgdClassifierState>(call, [](auto& m, auto v) { return label_array(lin::sgd_classifier_predict(m, v)); });
 }
 
 PyObject* sgd_classifier_decision_body(Call& call) {
-  return body([&] {
-    auto& model = model_of<SgdClassifierState>(call.self());
-    py::ReadBorrow hold(call.self());
-    XInput x(call.arg("x"));
-    return float_array(lin::sgd_classifier_decision_function(model, x.view()));
-  });
+  return predict_with<SgdClassifierState>(call, [](auto& m, auto v) { return float_array(lin::sgd_classifier_decision_function(m, v)); });
 }
 
 PyObject* sgd_classifier_score_body(Call& call) {
@@ -710,21 +676,11 @@ PyObject* linear_svc_fit_body(Call& call) {
 }
 
 PyObject* linear_svc_predict_body(Call& call) {
-  return body([&] {
-    auto& model = model_of<LinearSvcState>(call.self());
-    py::ReadBorrow hold(call.self());
-    XInput x(call.arg("x"));
-    return label_array(svm::linear_svc_predict(model, x.view()));
-  });
+  return predict_with<LinearSvcState>(call, [](auto& m, auto v) { return label_array(svm::linear_svc_predict(m, v)); });
 }
 
 PyObject* linear_svc_decision_body(Call& call) {
-  return body([&] {
-    auto& model = model_of<LinearSvcState>(call.self());
-    py::ReadBorrow hold(call.self());
-    XInput x(call.arg("x"));
-    return float_array(svm::linear_svc_decision_function(model, x.view()));
-  });
+  return predict_with<LinearSvcState>(call, [](auto& m, auto v) { return float_array(svm::linear_svc_decision_function(m, v)); });
 }
 
 PyObject* linear_svc_score_body(Call& call) {
@@ -764,12 +720,7 @@ PyObject* linear_svr_fit_body(Call& call) {
 }
 
 PyObject* linear_svr_predict_body(Call& call) {
-  return body([&] {
-    auto& model = model_of<LinearSvrState>(call.self());
-    py::ReadBorrow hold(call.self());
-    XInput x(call.arg("x"));
-    return float_array(svm::linear_svr_predict(model, x.view()));
-  });
+  return predict_with<LinearSvrState>(call, [](auto& m, auto v) { return float_array(svm::linear_svr_predict(m, v)); });
 }
 
 PyObject* linear_svr_score_body(Call& call) {
