@@ -82,6 +82,8 @@ ZQ_BODY(params_body);
 ZQ_BODY(demo_body);
 ZQ_BODY(demos_body);
 ZQ_BODY(build_grid_body);
+ZQ_BODY(lttb_body);
+ZQ_BODY(drift_body);
 
 namespace {
 
@@ -202,8 +204,8 @@ constexpr FunctionRow kPlotRows[] = {
     {"chart_info", Convention::FastCall, "(chart)", nullptr},
     {"LiveStream", Convention::Class, "", nullptr},
     {"facet", Convention::FastCall, "(charts, cols=2, gap=16, bg=None, cell_height=520)", nullptr},
-    {"drift", Convention::FastCall, "(reference, current)", nullptr},
-    {"lttb", Convention::FastCall, "(input, threshold=2000)", nullptr},
+    {"drift", Convention::FastCall, "(reference, current)", drift_body},
+    {"lttb", Convention::FastCall, "(input, threshold=2000)", lttb_body},
     {"show", Convention::FastCall, "(chart)", nullptr},
     {"auto_classify", Convention::FastCall, "(x, y, models=None)", nullptr},
     {"Pipeline", Convention::Class, "", nullptr},

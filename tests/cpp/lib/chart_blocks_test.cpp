@@ -76,7 +76,7 @@ TEST(Lttb, BucketsAndJsonCommand) {
   EXPECT_EQ(charts::lttb_impl(R"({"threshold":9,"x":[1],"y":[2]})"), R"({"ok":true,"x":[1.0],"y":[2.0]})");
   EXPECT_EQ(charts::lttb_impl(R"({"threshold":3,"x":[1],"y":[]})"),
             R"({"error":"x and y length mismatch","ok":false})");
-  EXPECT_EQ(charts::lttb_impl("[").substr(0, 32), R"({"error":"invalid JSON: expected)");
+  EXPECT_EQ(charts::lttb_impl("[").substr(0, 24), R"({"error":"invalid JSON: )");  // the array form is read too
 }
 
 TEST(ChartDiff, AnswerForms) {

@@ -1,68 +1,57 @@
 #include "bindings/commands/charts/chart_diff.hpp"
 
-#include "bindings/utils/json/typed.hpp"
+#include "bindings/commands/charts/page_inspection.hpp"
 #include "bindings/utils/json/writer.hpp"
 
-#include <optional>
+#include <algorithm>
 
 namespace zq::charts {
 
+namespace {
+constexpr std::string_view kDiffKeys[] = {"a", "b"};
+}  // namespace
+
 std::string_view extract_svg_run(std::string_view text) {
-  size_t start = text.find("<svg");
+  const size_t start = text.find("<svg");
   if (start == std::string_view::npos) return {};
-  size_t end = text.find("</svg>", start);
+  const size_t end = text.find("</svg>", start);
   if (end == std::string_view::npos) return {};
   return text.substr(start, end + 6 - start);
 }
 
-std::string chart_diff_pages(std::string_view a, std::string_view b) {
-  std::string_view sa = extract_svg_run(a), sb = extract_svg_run(b);
-  size_t shorter = sa.size() < sb.size() ? sa.size() : sb.size();
-  size_t longer = sa.size() < sb.size() ? sb.size() : sa.size();
-  size_t k = 0;
-  while (k < shorter && sa[k] == sb[k]) ++k;
-  double similarity = longer == 0 ? 1.0 : static_cast<double>(k) / static_cast<double>(longer);
-  std::string out;
-  json::Writer w(out);
-  w.begin_object();
-  w.key("common_prefix");
-  w.uinteger(k);
-  w.key("identical");
-  w.boolean(sa == sb);
-  w.key("ok");
-  w.boolean(true);
-  w.key("similarity");
-  w.number(similarity);
-  w.key("size_a");
-  w.uinteger(sa.size());
-  w.key("size_b");
-  w.uinteger(sb.size());
-  w.end_object();
-  return out;
+SvgDiff compare_svg_runs(std::string_view page_a, std::string_view page_b) {
+  const std::string_view sa = extract_svg_run(page_a);
+  const std::string_view sb = extract_svg_run(page_b);
+  SvgDiff d;
+  d.size_a = sa.size();
+  d.size_b = sb.size();
+  d.identical = sa == sb;
+  const size_t shorter = std::min(sa.size(), sb.size());
+  d.common_prefix = static_cast<size_t>(std::mismatch(sa.begin(), sa.begin() + shorter, sb.begin()).first - sa.begin());
+  const size_t longer = std::max(sa.size(), sb.size());
+  d.similarity = longer == 0 ? 1.0 : static_cast<double>(d.common_prefix) / static_cast<double>(longer);
+  return d;
 }
 
-std::string chart_diff_impl(std::string_view input_json) {
-  try {
-    std::optional<std::string> a, b;
-    json::Reader r(input_json);
-    std::string scratch;
-    std::string_view key;
-    r.begin_object();
-    while (r.next_member(key, scratch)) {
-      if (key == "a" || key == "b") {
-        std::optional<std::string>& slot = key == "a" ? a : b;
-        if (slot) throw json::Error(json::duplicate_field(key));
-        slot = json::read_text(r);
-      } else {
-        r.skip_value();
-      }
-    }
-    r.finish();
-    if (!a || !b) throw json::Error("missing field");
-    return chart_diff_pages(*a, *b);
-  } catch (const std::exception&) {
-    return R"({"error":"invalid JSON","ok":false})";
-  }
+std::string chart_diff_impl(std::string_view input) {
+  auto pages = read_pages(input, kDiffKeys);
+  if (!pages) return "{\"error\":\"invalid JSON\",\"ok\":false}";
+  return chart_diff_pages((*pages)[0], (*pages)[1]);
+}
+
+std::string chart_diff_pages(std::string_view a, std::string_view b) {
+  const SvgDiff d = compare_svg_runs(a, b);
+  std::string out = "{\"common_prefix\":";
+  json::append_uint(out, d.common_prefix);
+  out += d.identical ? ",\"identical\":true" : ",\"identical\":false";
+  out += ",\"ok\":true,\"similarity\":";
+  json::append_number(out, d.similarity);
+  out += ",\"size_a\":";
+  json::append_uint(out, d.size_a);
+  out += ",\"size_b\":";
+  json::append_uint(out, d.size_b);
+  out += '}';
+  return out;
 }
 
 }  // namespace zq::charts

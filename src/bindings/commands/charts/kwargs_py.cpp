@@ -171,7 +171,7 @@ bool write_list_of_lists(PyObject* o, std::string& out) {
   if (!items) return false;
   const Py_ssize_t n = PySequence_Fast_GET_SIZE(items.get());
   PyObject** rows = PySequence_Fast_ITEMS(items.get());
-  std::string text = "[";
+  std::string text(1, '[');
   for (Py_ssize_t r = 0; r < n; ++r) {
     PyObject* row = rows[r];
     if (r) text += ',';
@@ -225,7 +225,8 @@ bool write_flat_sequence(PyObject* o, std::string& out) {
     out += ']';
     return true;
   }
-  text = "[";
+  text.clear();
+  text += '[';
   ok = true;
   for (Py_ssize_t i = 0; i < n && ok; ++i) {
     double v = 0;
@@ -238,7 +239,8 @@ bool write_flat_sequence(PyObject* o, std::string& out) {
     out += ']';
     return true;
   }
-  text = "[";
+  text.clear();
+  text += '[';
   ok = true;
   for (Py_ssize_t i = 0; i < n && ok; ++i) {
     std::string_view s;

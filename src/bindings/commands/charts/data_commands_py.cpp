@@ -1,0 +1,111 @@
+// Python entries of the data functions `lttb` and `drift`.
+#include "bindings/commands/charts/drift.hpp"
+#include "bindings/commands/charts/lttb.hpp"
+#include "bindings/python/call.hpp"
+#include "bindings/python/numpy_api.hpp"
+#include "bindings/python/ref.hpp"
+#include "bindings/utils/json/writer.hpp"
+
+#include <cmath>
+#include <string>
+
+namespace zq::lib {
+
+namespace {
+
+struct Points {
+  std::vector<double> storage;  // interleaved x, y when copied from Python objects
+  const double* data = nullptr;
+  size_t n = 0;
+  py::Ref array;  // keeps a NumPy buffer alive
+};
+
+// A sequence of (x, y) tuples; a row-major (n, 2) NumPy array is read in place.
+Points read_points(PyObject* o) {
+  Points pts;
+  if (py::is_ndarray(o)) {
+    auto* arr = reinterpret_cast<PyArrayObject*>(o);
+    if (PyArray_NDIM(arr) == 2 && PyArray_DIM(arr, 1) == 2) {
+      PyObject* c = PyArray_FROMANY(o, NPY_DOUBLE, 2, 2, NPY_ARRAY_IN_ARRAY);
+      pts.array = py::Ref::steal(py::check(c));
+      auto* ca = reinterpret_cast<PyArrayObject*>(c);
+      pts.data = static_cast<const double*>(PyArray_DATA(ca));
+      pts.n = static_cast<size_t>(PyArray_DIM(ca, 0));
+      return pts;
+    }
+  }
+  py::check_item_sequence(o);
+  Py_ssize_t hint = PySequence_Size(o);
+  if (hint < 0) PyErr_Clear();
+  else pts.storage.reserve(2 * static_cast<size_t>(hint));
+  py::Ref it = py::Ref::steal(py::check(PyObject_GetIter(o)));
+  while (py::Ref item = py::Ref::steal(PyIter_Next(it.get()))) {
+    PyObject* t = py::to_tuple(item.get());
+    const Py_ssize_t len = PyTuple_GET_SIZE(t);
+    if (len != 2)
+      py::raise_type_error("expected tuple of length 2, but got tuple of length " + std::to_string(len));
+    pts.storage.push_back(py::to_f64(PyTuple_GET_ITEM(t, 0)));
+    pts.storage.push_back(py::to_f64(PyTuple_GET_ITEM(t, 1)));
+  }
+  if (PyErr_Occurred()) throw py::ErrorAlreadySet{};
+  pts.data = pts.storage.data();
+  pts.n = pts.storage.size() / 2;
+  return pts;
+}
+
+PyObject* new_pair(double x, double y) {
+  py::Ref t = py::Ref::steal(py::check(PyTuple_New(2)));
+  PyTuple_SET_ITEM(t.get(), 0, py::new_float(x));
+  PyTuple_SET_ITEM(t.get(), 1, py::new_float(y));
+  return t.release();
+}
+
+}  // namespace
+
+// The points go to the thinning directly rather than through the request
+// text: the answer is the same (a non-finite value, which the request would
+// carry as null, is refused with an empty list), without writing and
+// re-reading every number.
+PyObject* lttb_body(py::Call& call) {
+  Points pts = call.convert("input", read_points);
+  const uint64_t threshold = call.u64("threshold");
+  const double* d = pts.data;
+  const size_t n = pts.n;
+  std::vector<size_t> picks;
+  const bool keep_all = charts::lttb_keeps_all(n, threshold);
+  const bool finite = keep_all ? charts::all_finite(d, 2 * n)
+                               : charts::lttb_select_finite(d, d + 1, n, 2, threshold, picks, true);
+  if (!finite) return py::check(PyList_New(0));
+  const size_t count = keep_all ? n : picks.size();
+  py::Ref out = py::Ref::steal(py::check(PyList_New(static_cast<Py_ssize_t>(count))));
+  for (size_t i = 0; i < count; ++i) {
+    const size_t at = keep_all ? i : picks[i];
+    PyList_SET_ITEM(out.get(), static_cast<Py_ssize_t>(i), new_pair(d[2 * at], d[2 * at + 1]));
+  }
+  return out.release();
+}
+
+// The request carries a non-finite value as null, which the command refuses
+// with its error answer; that answer is returned like any other.
+PyObject* drift_body(py::Call& call) {
+  const std::vector<double> reference = call.f64_sequence("reference");
+  const std::vector<double> current = call.f64_sequence("current");
+  std::string request;
+  request.reserve(32 + 24 * (reference.size() + current.size()));
+  auto numbers = [&request](const std::vector<double>& v) {
+    request += '[';
+    for (size_t i = 0; i < v.size(); ++i) {
+      if (i) request += ',';
+      json::append_number(request, v[i]);
+    }
+    request += ']';
+  };
+  request += "{\"current\":";
+  numbers(current);
+  request += ",\"reference\":";
+  numbers(reference);
+  request += '}';
+  return py::new_text(charts::drift_impl(request));
+}
+
+}  // namespace zq::lib

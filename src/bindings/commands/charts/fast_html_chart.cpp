@@ -1,0 +1,104 @@
+#include "bindings/commands/charts/fast_html_chart.hpp"
+
+#include "bindings/commands/charts/options/options.hpp"
+#include "bindings/utils/number_text.hpp"
+#include "html/hover.hpp"
+#include "plot/statistical/common/svg_text.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace zq::charts {
+
+namespace {
+
+void append_i64(std::string& out, int64_t v) { text::append_int(out, v); }
+
+// A value in the state script: the plain decimal, and for non-finite values
+// the script's own names, so the object still evaluates.
+void append_state_value(std::string& out, double v) {
+  if (std::isnan(v)) out += "NaN";
+  else if (std::isinf(v)) out += v > 0 ? "Infinity" : "-Infinity";
+  else text::append_plain_decimal(out, v);
+}
+
+}  // namespace
+
+std::string fast_chart_page(std::string_view title, const std::vector<std::string>& labels,
+                            const std::vector<double>& values) {
+  const size_t n = std::min(labels.size(), values.size());
+  if (n == 0) return {};
+  double m = -std::numeric_limits<double>::infinity();
+  for (size_t i = 0; i < n; ++i)
+    if (!std::isnan(values[i]) && values[i] > m) m = values[i];
+  const double s = 500.0 / std::max(m, 1.0);
+  const float w = 1200.0f / static_cast<float>(std::max<size_t>(n, 1));
+  const int32_t bar_w = plot::sat_i32(static_cast<double>(w));
+
+  std::string svg;
+  svg.reserve(256 + 96 * n);
+  svg += "<svg viewBox=\"0 0 1200 600\" xmlns=\"http://www.w3.org/2000/svg\"><rect class=\"zq-bg\" width=\"1200\" "
+         "height=\"600\"/>";
+  for (size_t i = 0; i < n; ++i) {
+    const int32_t h = plot::sat_i32(values[i] * s);
+    const int32_t x = plot::sat_i32(static_cast<double>(static_cast<float>(i) * w));
+    const int64_t y = 550 - static_cast<int64_t>(h);
+    const uint64_t q = static_cast<uint64_t>(i) * 360 / n;
+    const uint32_t red = 100 + static_cast<uint32_t>((q / 2) % 156);
+    const uint32_t green = 100 + static_cast<uint32_t>((q / 4) % 156);
+    const uint32_t blue = 200 + static_cast<uint32_t>(q % 55);
+    svg += "<rect x=\"";
+    plot::push_int(svg, x);
+    svg += "\" y=\"";
+    append_i64(svg, y);
+    svg += "\" width=\"";
+    plot::push_int(svg, bar_w);
+    svg += "\" height=\"";
+    plot::push_int(svg, h);
+    svg += "\" fill=\"";
+    plot::push_colour(svg, (red << 16) | (green << 8) | blue);
+    svg += "\"/>";
+  }
+  svg += "</svg>";
+
+  // The state sits in an inline script: labels are written script-safe.
+  std::string state;
+  state.reserve(16 + 25 * n + 15 * n);
+  state += "{\"l\":[";
+  for (size_t i = 0; i < n; ++i) {
+    if (i) state += ',';
+    html::append_json_string(state, labels[i]);
+  }
+  state += "],\"v\":[";
+  for (size_t i = 0; i < n; ++i) {
+    if (i) state += ',';
+    append_state_value(state, values[i]);
+  }
+  state += "]}";
+
+  std::string page;
+  page.reserve(title.size() * 2 + svg.size() + state.size() + 3000);
+  page += "<!DOCTYPE html><html><head><meta charset=UTF-8><title>";
+  plot::append_xml_escaped(page, title);
+  page +=
+      "</title><style>*{margin:0;padding:0;box-sizing:border-box}body{background:#f5f5f5;font:12px sans-serif}"
+      ".chart-container{width:100%;height:100vh;display:flex;align-items:center;justify-content:center;"
+      "background:#fff;position:relative;overflow:hidden}svg{width:90%;height:90%;max-width:1200px;"
+      "max-height:600px;display:block}</style></head><body><div class=chart-container>";
+  page += svg;
+  page += "</div><script>window.__ZAVAROZA_STATE__=";
+  page += state;
+  page += "</script></body></html>";
+  return page;
+}
+
+std::string build_html_chart_impl(std::string_view options_json) {
+  const All o = chart_options_from_json(options_json);
+  static const std::vector<std::string> kNoLabels;
+  static const std::vector<double> kNoValues;
+  return fast_chart_page(o.title, o.data.labels ? *o.data.labels : kNoLabels,
+                         o.data.values ? *o.data.values : kNoValues);
+}
+
+}  // namespace zq::charts

@@ -1,0 +1,75 @@
+#include "bindings/commands/charts/finisher.hpp"
+
+#include "bindings/commands/charts/annotations.hpp"
+#include "bindings/commands/charts/legend_position.hpp"
+#include "html/page_edits.hpp"
+#include "plot/statistical/theme/statistical_theme.hpp"
+
+namespace zq::charts {
+
+std::optional<std::string_view> chosen_background(const All& options) {
+  const auto& s = options.style;
+  if (s.background) {
+    if (s.background->empty()) return std::nullopt;
+    return std::string_view(*s.background);
+  }
+  if (s.bg_color && !s.bg_color->empty()) return std::string_view(*s.bg_color);
+  return std::nullopt;
+}
+
+bool chart_options_is_horizontal(const All& options) {
+  if (!options.style.orientation) return false;
+  std::string word = *options.style.orientation;
+  for (char& c : word)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  for (std::string_view w : {"h", "hbar", "hbox", "barh", "horiz", "rotated", "horizontal"})
+    if (word == w) return true;
+  return false;
+}
+
+int32_t chosen_rotation(const All& options, bool follow_orientation_word) {
+  if (options.style.orientation_option) {
+    switch (*options.style.orientation_option) {
+      case 2: return 90;
+      case 3: return 180;
+      case 4: return 270;
+      default: return 0;
+    }
+  }
+  return follow_orientation_word && chart_options_is_horizontal(options) ? 90 : 0;
+}
+
+std::string insert_legend_position_script(std::string page, const All& options) {
+  return insert_legend_position_block(std::move(page), options.style.legend_position);
+}
+
+std::vector<uint32_t> global_palette_snapshot() { return {}; }
+
+namespace {
+
+std::string finish(std::string page, const All& options, bool follow_orientation_word) {
+  const auto& s = options.style;
+  const bool show_x = !s.no_x_axis.value_or(false);
+  const bool show_y = !s.no_y_axis.value_or(false);
+  page = html::page_apply_background_and_axes(std::move(page), chosen_background(options), show_x, show_y);
+  page = html::page_apply_rotation(std::move(page), chosen_rotation(options, follow_orientation_word));
+  page = render_chart_annotations(std::move(page), options);
+  page = insert_legend_position_script(std::move(page), options);
+  if (s.theme) page = plot::apply_statistical_theme(std::move(page), *s.theme);
+  return page;
+}
+
+}  // namespace
+
+std::string finish_chart_page(std::string page, const All& options) { return finish(std::move(page), options, true); }
+
+std::string finish_chart_page_fixed_orientation(std::string page, const All& options) {
+  return finish(std::move(page), options, false);
+}
+
+std::string finish_chart_page_light(std::string page, const All& options) {
+  if (auto bg = chosen_background(options)) page = html::chart_page_set_background(std::move(page), bg);
+  return render_chart_annotations(std::move(page), options);
+}
+
+}  // namespace zq::charts

@@ -1,0 +1,40 @@
+// The chart page finishers: the page post-processing every chart command
+// ends with (background, hidden axes, rotation, annotations, legend
+// position, theme), and the colour list a command starts from.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "bindings/commands/charts/options/options.hpp"
+
+namespace zq::charts {
+
+// Full finisher: the rotation also follows the `orientation` word.
+std::string finish_chart_page(std::string page, const All& options);
+// Same steps; the rotation comes from `orientation_option` alone.
+std::string finish_chart_page_fixed_orientation(std::string page, const All& options);
+// Background and annotations only.
+std::string finish_chart_page_light(std::string page, const All& options);
+
+// The orientation word names a horizontal chart ("h", "hbar", "hbox",
+// "barh", "horiz", "rotated", "horizontal", ASCII letters in any case).
+bool chart_options_is_horizontal(const All& options);
+
+// The legend step: the layout block when `legend_position` is present.
+std::string insert_legend_position_script(std::string page, const All& options);
+
+// The colours a command takes when its options give no palette: always none,
+// so the renderer's own default palette shows.
+std::vector<uint32_t> global_palette_snapshot();
+
+// The chosen background: `background` alone when present (empty = none),
+// else a non-empty `bg_color`, else none.
+std::optional<std::string_view> chosen_background(const All& options);
+// Rotation in degrees from `orientation_option` (2, 3, 4 -> 90, 180, 270),
+// else, when `follow_orientation_word`, 90 for a horizontal word.
+int32_t chosen_rotation(const All& options, bool follow_orientation_word);
+
+}  // namespace zq::charts

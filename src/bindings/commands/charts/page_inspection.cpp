@@ -1,0 +1,115 @@
+#include "bindings/commands/charts/page_inspection.hpp"
+
+#include "bindings/commands/charts/chart_diff.hpp"
+
+#include "bindings/utils/json/typed.hpp"
+#include "bindings/utils/json/writer.hpp"
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+namespace zq::charts {
+
+
+std::string base64_encode(std::string_view bytes) {
+  static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  out.reserve((bytes.size() + 2) / 3 * 4);
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  size_t i = 0;
+  for (; i + 3 <= bytes.size(); i += 3) {
+    const unsigned v = (unsigned{p[i]} << 16) | (unsigned{p[i + 1]} << 8) | p[i + 2];
+    out.push_back(kAlphabet[(v >> 18) & 63]);
+    out.push_back(kAlphabet[(v >> 12) & 63]);
+    out.push_back(kAlphabet[(v >> 6) & 63]);
+    out.push_back(kAlphabet[v & 63]);
+  }
+  const size_t rest = bytes.size() - i;
+  if (rest > 0) {
+    unsigned v = unsigned{p[i]} << 16;
+    if (rest == 2) v |= unsigned{p[i + 1]} << 8;
+    out.push_back(kAlphabet[(v >> 18) & 63]);
+    out.push_back(kAlphabet[(v >> 12) & 63]);
+    out.push_back(rest == 2 ? kAlphabet[(v >> 6) & 63] : '=');
+    out.push_back('=');
+  }
+  return out;
+}
+
+
+namespace {
+
+size_t count_occurrences(std::string_view text, std::string_view what) {
+  size_t count = 0;
+  for (size_t at = text.find(what); at != std::string_view::npos; at = text.find(what, at + what.size())) ++count;
+  return count;
+}
+
+}  // namespace
+
+PageCounts count_page_elements(std::string_view page) {
+  PageCounts c;
+  c.size = page.size();
+  c.paths = count_occurrences(page, "<path");
+  c.rects = count_occurrences(page, "<rect");
+  c.circles = count_occurrences(page, "<circle");
+  c.has_svg = page.find("<svg") != std::string_view::npos;
+  return c;
+}
+
+// The page texts of a record whose every key is a required string; none on
+// any reading failure.
+std::optional<std::vector<std::string>> read_pages(std::string_view input, std::span<const std::string_view> keys) {
+  std::vector<std::string> pages(keys.size());
+  try {
+    json::Reader r(input);
+    std::vector<bool> seen(keys.size(), false);
+    json::read_record(r, {"struct I", keys, -1}, [&](size_t idx, json::Reader& rr) {
+      seen[idx] = true;
+      pages[idx] = json::read_text(rr);
+    });
+    r.finish();
+    for (bool s : seen)
+      if (!s) return std::nullopt;
+  } catch (const json::Error&) {
+    return std::nullopt;
+  }
+  return pages;
+}
+
+namespace {
+constexpr std::string_view kPageKeys[] = {"html"};
+}  // namespace
+
+
+std::string chart_info_impl(std::string_view input) {
+  auto pages = read_pages(input, kPageKeys);
+  if (!pages) return "{}";
+  const PageCounts c = count_page_elements((*pages)[0]);
+  std::string out = "{\"circles\":";
+  json::append_uint(out, c.circles);
+  out += c.has_svg ? ",\"has_svg\":true" : ",\"has_svg\":false";
+  out += ",\"paths\":";
+  json::append_uint(out, c.paths);
+  out += ",\"rects\":";
+  json::append_uint(out, c.rects);
+  out += ",\"size\":";
+  json::append_uint(out, c.size);
+  out += '}';
+  return out;
+}
+
+std::string export_svg_impl(std::string_view input) {
+  auto pages = read_pages(input, kPageKeys);
+  if (!pages) return {};
+  return std::string(extract_svg_run((*pages)[0]));
+}
+
+std::string export_data_url_impl(std::string_view input) {
+  const std::string svg = export_svg_impl(input);
+  if (svg.empty()) return {};
+  return "data:image/svg+xml;base64," + base64_encode(svg);
+}
+
+}  // namespace zq::charts

@@ -1,0 +1,51 @@
+// `plot`: the quick chart of one or two number lists, drawn by the basic
+// line chart command or the scatter chart command; and the LiveStream
+// snapshot, which draws the same way from a stream's kept points.
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "bindings/commands/charts/options/command_inputs.hpp"
+
+namespace zq::charts {
+
+// A chart command: options JSON text in, finished page out.
+using ChartCommand = std::string (*)(std::string_view options_json);
+
+enum class PlotChart { Line, Scatter };
+
+struct PlotRequest {
+  PlotChart chart = PlotChart::Line;
+  std::string options_json;  // the chart options object for that command
+};
+
+// "0", "1", ..., n-1.
+std::vector<std::string> index_labels(size_t n);
+// Shortest round-trip decimals without exponent ("1", "2.5", "0.0000001", "-0").
+std::vector<std::string> number_labels(const std::vector<double>& values);
+
+// The chart and its options for a plot input; an unreadable input counts
+// as one in which no member is given.
+PlotRequest plot_request(const PlotInput& input);
+PlotRequest plot_request_from_json(std::string_view input_json);
+
+// The page of `plot`, drawn by the given line and scatter commands.
+std::string plot_impl_with(std::string_view input_json, ChartCommand line, ChartCommand scatter);
+
+// The stream after one snapshot: the combined, cut point lists and the
+// chart options for its command.
+struct LiveSnapshot {
+  std::vector<double> x, y;
+  PlotRequest request;
+};
+LiveSnapshot live_snapshot(LiveInput input);
+
+// {"html":page,"x":[..],"y":[..]}, or the empty text for an unreadable input.
+std::string live_stream_render_with(std::string_view input_json, ChartCommand line, ChartCommand scatter);
+
+// The ValueError text of the Python entries of `plot` and `LiveStream` when
+// a number list holds NaN or an infinity.
+std::string non_finite_input_message(std::string_view input_name);
+
+}  // namespace zq::charts
