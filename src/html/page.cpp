@@ -1,5 +1,7 @@
 #include "html/page.hpp"
 
+#include <algorithm>
+
 #include "html/escape.hpp"
 #include "html/hover.hpp"
 #include "html/page_script.hpp"
@@ -116,7 +118,11 @@ void html_write_page_tail(std::string& out, uint64_t page_id, std::string_view h
 std::string html_build_page(std::string_view title, std::string_view svg, std::string_view hover_json) {
   uint64_t id = next_page_id();
   std::string out;
-  out.reserve(title.size() + svg.size() + hover_json.size() + 17669);
+  // Fixed texts plus two page ids; never less than the customary 17,669.
+  const size_t fixed = kHeadStart.size() + kAnchorTitleEnd.size() + kPageStyleCard.size() + kPageStyleMarks.size() +
+                       kWrapperStart.size() + kWrapperEnd.size() + kTailStart.size() + kTailAfterId.size() +
+                       kPageScriptRest.size() + kPageEnd.size() + 40;
+  out.reserve(title.size() + svg.size() + hover_json.size() + std::max<size_t>(17669, fixed));
   html_write_page_head(out, title, id);
   out.append(svg);
   html_write_page_tail(out, id, hover_json);

@@ -126,11 +126,14 @@ def test_legend_hides_shows_and_rescales(page):
     bar = page.evaluate("""() => { const r = document.querySelector('rect[data-idx="1"]'), n = document.querySelector('rect[data-idx="0"]');
         return [+r.getAttribute('y'), +r.getAttribute('height'), +n.getAttribute('y'), +n.getAttribute('height')]; }""")
     assert bar == [40, 225, 265, 75]
+    line = "() => document.querySelector('polyline[data-pts]').getAttribute('points')"
+    assert page.evaluate(line) == "60,265 300,115 540,228"
 
     page.click('[data-legend][data-series="1"]')
     assert page.evaluate(ticks) == ["-10.00", "10.00", "30.00", "50.00", "70.00"]
     assert page.evaluate("[...document.querySelectorAll('circle[data-series=\"1\"]')].every(c => c.style.display === '')")
     assert page.get_attribute('[data-legend][data-series="1"]', "data-hidden") is None
+    assert page.evaluate(line) == "60,303 300,228 540,284"
 
 
 def test_drag_select_zooms_and_double_click_resets(page):
@@ -166,3 +169,26 @@ def test_drag_select_zooms_and_double_click_resets(page):
     # The close mark clears the selection.
     page.click(".zq-cls-x")
     assert not panel.is_visible()
+
+
+@pytest.mark.parametrize("theme", ["deluxe", "prism", "aurora", "inferno", "frost"])
+def test_theme_filters_parse_and_apply(browser_context, demo_page, theme):
+    pg = browser_context.new_page()
+    errors = []
+    pg.on("pageerror", lambda e: errors.append(str(e)))
+    pg.goto(demo_page.with_name(demo_page.name + f".{theme}.html").as_uri())
+    got = pg.evaluate("""() => {
+        const fs = [...document.querySelectorAll('svg defs filter')];
+        const wrap = document.querySelector('svg').parentElement;
+        return {ids: fs.map(f => f.id), sizes: fs.map(f => f.children.length),
+                ns: fs.every(f => f.namespaceURI === 'http://www.w3.org/2000/svg'),
+                scope: wrap.className, circle: getComputedStyle(document.querySelector('circle[data-idx]')).filter,
+                rect: getComputedStyle(document.querySelector('rect[data-idx]')).filter,
+                bg: getComputedStyle(wrap).backgroundColor}; }""")
+    pg.close()
+    assert errors == []
+    assert len(got["ids"]) == 2 and got["ids"][0].startswith(theme + "-p") and got["ids"][1] == got["ids"][0] + "-f"
+    assert got["ns"] and min(got["sizes"]) >= 10
+    assert got["scope"] == f"zq-t-{theme}"
+    assert f'url("#{got["ids"][0]}")' in got["circle"] and f'url("#{got["ids"][1]}")' in got["rect"]
+    assert got["bg"] != "rgba(0, 0, 0, 0)"

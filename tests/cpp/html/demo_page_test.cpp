@@ -8,6 +8,7 @@
 
 #include "html/hover.hpp"
 #include "plot/statistical/common/svg_writers.hpp"
+#include "plot/statistical/theme/statistical_theme.hpp"
 
 using namespace zq;
 
@@ -77,6 +78,14 @@ std::string demo_page() {
     c.out += "\" fill=\"#10b981\" fill-opacity=\"0.5\"/>";
     if (i < 8) items.push_back(html::HoverItem{"Stack " + std::to_string(i), {}, {}, {}, {}});
   }
+  // Series 2: a line the rescale re-lays from its data-pts.
+  c.out += "<polyline data-series=\"2\" data-pts=\"0,20,5\" fill=\"none\" stroke=\"#8b5cf6\" points=\"60,";
+  plot::push_int(c.out, y_of(0));
+  c.out += " 300,";
+  plot::push_int(c.out, y_of(20));
+  c.out += " 540,";
+  plot::push_int(c.out, y_of(5));
+  c.out += "\"/>";
   std::vector<std::string_view> names = {"Bars", kEvil};
   plot::svg_write_legend(c, names, {}, "top-left");
   return plot::canvas_finish(c, html::hover_items_to_json(items));
@@ -96,5 +105,11 @@ TEST(DemoPage, BuildsAndWritesWhenAsked) {
     std::ofstream f(path, std::ios::binary);
     f << page;
     ASSERT_TRUE(f.good());
+    // The same page under each statistical theme, beside it.
+    for (const char* word : {"deluxe", "prism", "aurora", "inferno", "frost"}) {
+      std::ofstream t(std::string(path) + "." + word + ".html", std::ios::binary);
+      t << plot::apply_statistical_theme(page, word);
+      ASSERT_TRUE(t.good());
+    }
   }
 }

@@ -243,3 +243,15 @@ TEST(Legend, PaletteCyclingAndEmptyNamesKeepTheirRow) {
   EXPECT_EQ(all(g.out, "<rect x=\"68\" y=\"(\\d+)\""), (std::vector<std::string>{"44", "88"}));
   EXPECT_EQ(all(g.out, "rx=\"2\" fill=\"#([0-9a-f]{6})\""), (std::vector<std::string>{"111111", "111111"}));
 }
+
+TEST(Layout, SumsSaturateInsteadOfOverflowing) {
+  std::string s;
+  svg_write_axes(s, 2147483600, 2147483600, 1000, 1000);
+  EXPECT_NE(s.find("y2=\"2147483647\" stroke=\"#cbd5e1\" stroke-width=\"1\" class=\"zq-ax-y\""), std::string::npos);
+  EXPECT_NE(s.find("x2=\"2147483647\" y2=\"2147483647\""), std::string::npos);
+  ChartCanvas c = canvas(-2147483600, 2147483600, 1000, 1000);
+  svg_write_x_ticks(c, 1, 0, 1, true);
+  svg_write_y_ticks(c, 1, 0, 1, true);
+  EXPECT_NE(c.out.find("y=\"2147483647\""), std::string::npos);
+  EXPECT_NE(c.out.find("<text x=\"-2147483604\" y=\"2147483647\""), std::string::npos);
+}

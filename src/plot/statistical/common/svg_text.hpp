@@ -20,6 +20,14 @@ inline int32_t sat_i32(double x) {
   return static_cast<int32_t>(x);
 }
 
+// A layout sum formed in 64 bits and clamped to the 32-bit range, so extreme
+// sizes saturate instead of overflowing.
+inline int32_t sat_sum(int64_t v) {
+  if (v > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+  if (v < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
+  return static_cast<int32_t>(v);
+}
+
 namespace detail {
 inline constexpr char kDigitPairs[201] =
     "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
@@ -97,6 +105,15 @@ inline char* put_int(char* p, int32_t v) {
 // (NaN gives 0). A negative value that rounds to zero keeps its sign: "-0.00".
 inline char* put_fixed2(char* p, double v) {
   double h = std::fabs(v) * 100.0 + 0.5;
+  if (h < 1000000.0) {  // below 10000.00: 32-bit arithmetic, no loop
+    uint32_t c32 = static_cast<uint32_t>(h);
+    *p = '-';
+    p += v < 0;
+    p = detail::put_upto4(p, c32 / 100);
+    p[0] = '.';
+    std::memcpy(p + 1, detail::kDigitPairs + 2 * (c32 % 100), 2);
+    return p + 3;
+  }
   uint64_t c;
   if (h < 9223372036854775808.0) c = static_cast<uint64_t>(static_cast<int64_t>(h));  // the usual case
   else if (std::isnan(h)) c = 0;

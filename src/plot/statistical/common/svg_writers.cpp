@@ -43,7 +43,12 @@ constexpr std::string_view kYTickAttrs =
 // t = i / count in doubles; count 0 would give NaN, so its one tick is t = 0.
 double tick_t(int32_t i, int32_t count) { return count == 0 ? 0.0 : static_cast<double>(i) / count; }
 
-int32_t y_at(const ChartCanvas& c, double t) { return c.plot_top + sat_i32(c.plot_height * (1.0 - t)); }
+int32_t y_at(const ChartCanvas& c, double t) {
+  return sat_sum(int64_t{c.plot_top} + sat_i32(c.plot_height * (1.0 - t)));
+}
+
+int32_t plot_bottom(const ChartCanvas& c) { return sat_sum(int64_t{c.plot_top} + c.plot_height); }
+int32_t plot_right(const ChartCanvas& c) { return sat_sum(int64_t{c.plot_left} + c.plot_width); }
 
 }  // namespace
 
@@ -100,7 +105,7 @@ void svg_write_x_label(std::string& out, std::string_view text, int32_t x, int32
 
 void svg_write_y_label(std::string& out, std::string_view text, int32_t x, int32_t top, int32_t height) {
   if (text.empty()) return;
-  int32_t yc = top + height / 2;
+  int32_t yc = sat_sum(int64_t{top} + height / 2);
   xy(out, x, yc);
   out.append(
       "\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#6b7280\" "
@@ -114,7 +119,7 @@ void svg_write_y_label(std::string& out, std::string_view text, int32_t x, int32
 }
 
 void svg_write_axes(std::string& out, int32_t left, int32_t top, int32_t width, int32_t height) {
-  int32_t bottom = top + height;
+  int32_t bottom = sat_sum(int64_t{top} + height);
   out.append("<line x1=\"");
   push_int(out, left);
   out.append("\" y1=\"");
@@ -128,7 +133,7 @@ void svg_write_axes(std::string& out, int32_t left, int32_t top, int32_t width, 
   out.append("\" y1=\"");
   push_int(out, bottom);
   out.append("\" x2=\"");
-  push_int(out, left + width);
+  push_int(out, sat_sum(int64_t{left} + width));
   out.append("\" y2=\"");
   push_int(out, bottom);
   out.append("\" stroke=\"#cbd5e1\" stroke-width=\"1\" class=\"zq-ax-x\"/>");
@@ -189,9 +194,9 @@ void svg_write_y_tick(std::string& out, int32_t x, int32_t y, double value) {
 void svg_write_x_ticks(ChartCanvas& c, int32_t count, double min, double max, bool grid) {
   for (int32_t i = 0; count >= 0 && i <= count; ++i) {
     double t = tick_t(i, count);
-    int32_t x = c.plot_left + sat_i32(c.plot_width * t);
-    if (grid && i > 0) svg_write_vgrid_line(c.out, x, c.plot_top, c.plot_top + c.plot_height);
-    svg_write_x_tick(c.out, x, c.plot_top + c.plot_height + 14, t * (max - min) + min);
+    int32_t x = sat_sum(int64_t{c.plot_left} + sat_i32(c.plot_width * t));
+    if (grid && i > 0) svg_write_vgrid_line(c.out, x, c.plot_top, plot_bottom(c));
+    svg_write_x_tick(c.out, x, sat_sum(int64_t{plot_bottom(c)} + 14), t * (max - min) + min);
   }
 }
 
@@ -199,8 +204,8 @@ void svg_write_y_ticks(ChartCanvas& c, int32_t count, double min, double max, bo
   for (int32_t i = 0; count >= 0 && i <= count; ++i) {
     double t = tick_t(i, count);
     int32_t y = y_at(c, t);
-    if (grid && i > 0) svg_write_hgrid_line(c.out, c.plot_left, c.plot_left + c.plot_width, y);
-    svg_write_y_tick(c.out, c.plot_left - 4, y + 4, t * (max - min) + min);
+    if (grid && i > 0) svg_write_hgrid_line(c.out, c.plot_left, plot_right(c), y);
+    svg_write_y_tick(c.out, sat_sum(int64_t{c.plot_left} - 4), sat_sum(int64_t{y} + 4), t * (max - min) + min);
   }
 }
 
@@ -214,12 +219,12 @@ void svg_write_y_ticks_light_grid(ChartCanvas& c, int32_t count, double min, dou
       c.out.append("\" y1=\"");
       push_int(c.out, y);
       c.out.append("\" x2=\"");
-      push_int(c.out, c.plot_left + c.plot_width);
+      push_int(c.out, plot_right(c));
       c.out.append("\" y2=\"");
       push_int(c.out, y);
       c.out.append("\" stroke=\"#e2e8f0\" stroke-width=\".5\" class=\"zq-gl\"/>");
     }
-    tick_text(c.out, c.plot_left - 4, y + 3, kYTickAttrs);
+    tick_text(c.out, sat_sum(int64_t{c.plot_left} - 4), sat_sum(int64_t{y} + 3), kYTickAttrs);
     push_fixed2(c.out, t * (max - min) + min);
     c.out.append("</text>");
   }
@@ -229,8 +234,8 @@ void svg_write_y_count_ticks(ChartCanvas& c, int32_t count, double max, bool gri
   for (int32_t i = 0; count >= 0 && i <= count; ++i) {
     double t = tick_t(i, count);
     int32_t y = y_at(c, t);
-    if (grid && i > 0) svg_write_hgrid_line(c.out, c.plot_left, c.plot_left + c.plot_width, y);
-    tick_text(c.out, c.plot_left - 4, y + 3, kYTickAttrs);
+    if (grid && i > 0) svg_write_hgrid_line(c.out, c.plot_left, plot_right(c), y);
+    tick_text(c.out, sat_sum(int64_t{c.plot_left} - 4), sat_sum(int64_t{y} + 3), kYTickAttrs);
     push_int(c.out, sat_i32(std::round(t * max)));
     c.out.append("</text>");
   }
@@ -248,7 +253,7 @@ void svg_write_legend_item(std::string& out, int32_t series, std::string_view na
   out.append("\" width=\"12\" height=\"12\" rx=\"2\" fill=\"#");
   append_hex6(out, colour);
   out.append("\"/>");
-  xy(out, x + 16, y + 10);
+  xy(out, sat_sum(int64_t{x} + 16), sat_sum(int64_t{y} + 10));
   out.append("\" font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#374151\">");
   append_xml_escaped(out, cut_to_bytes(name, name_limit));
   out.append("</text></g>");
@@ -256,18 +261,18 @@ void svg_write_legend_item(std::string& out, int32_t series, std::string_view na
 
 void svg_write_legend(ChartCanvas& c, std::span<const std::string_view> names, std::span<const uint32_t> colours,
                       std::string_view position) {
-  int32_t n = static_cast<int32_t>(names.size());
-  int32_t right = c.plot_left + c.plot_width - 4, left = c.plot_left + 8;
-  int32_t top = c.plot_top + 4, bottom = c.plot_top + c.plot_height - 22 * n;
+  const int64_t n = static_cast<int64_t>(names.size());
+  int32_t right = sat_sum(int64_t{c.plot_left} + c.plot_width - 4), left = sat_sum(int64_t{c.plot_left} + 8);
+  int32_t top = sat_sum(int64_t{c.plot_top} + 4), bottom = sat_sum(int64_t{c.plot_top} + c.plot_height - 22 * n);
   int32_t x, y;
   if (position == "top" || position == "top-right") x = right, y = top;
   else if (position == "left" || position == "top-left") x = left, y = top;
   else if (position == "bottom" || position == "bottom-right") x = right, y = bottom;
   else if (position == "bottom-left") x = left, y = bottom;
-  else x = c.plot_left + c.plot_width + 14, y = c.plot_top;
-  for (int32_t i = 0; i < n; ++i)
-    svg_write_legend_item(c.out, i, names[static_cast<size_t>(i)], palette_colour(colours, static_cast<size_t>(i)), x,
-                          y + 22 * i, 14);
+  else x = sat_sum(int64_t{c.plot_left} + c.plot_width + 14), y = c.plot_top;
+  for (int64_t i = 0; i < n; ++i)
+    svg_write_legend_item(c.out, sat_sum(i), names[static_cast<size_t>(i)], palette_colour(colours, static_cast<size_t>(i)),
+                          x, sat_sum(int64_t{y} + 22 * i), 14);
 }
 
 }  // namespace zq::plot
