@@ -114,6 +114,16 @@ def test_plot_arguments_and_style():
     assert "<circle" not in svg_of(line) and 'points="52,300 466,168 880,36"' in svg_of(line)
 
 
+@pytest.mark.parametrize("call", [
+    lambda: z.plot([1, 2], background="red;}</style>"),
+    lambda: z.build_bar_chart("t", ["a"], [1], background="#fff}body{x"),
+    lambda: z.build_line_chart("t", ["a", "b"], [1, 2], bg_color="<b>"),
+])
+def test_css_backgrounds_are_checked(call):
+    with pytest.raises(ValueError, match="CSS value"):
+        call()
+
+
 def test_live_stream_trimming_and_refusals():
     s = z.LiveStream(max_points=3)
     for i in range(1, 5):

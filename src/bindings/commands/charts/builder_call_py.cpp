@@ -5,14 +5,33 @@
 #include "bindings/commands/charts/builder_entry_py.hpp"
 #include "bindings/commands/charts/command_options.hpp"
 #include "bindings/commands/charts/kwargs_py.hpp"
+#include "html/escape.hpp"
 #include "lib/chart.hpp"
 #include "lib/global_config.hpp"
 #include "telemetry/usage_event.hpp"
 
 namespace zq::charts {
 
+namespace {
+
+// Background colours go into the page's CSS: a text that could end the rule
+// or the style element is refused here rather than dropped by the page.
+void check_css_keywords(PyObject* kwargs) {
+  if (!kwargs) return;
+  for (const char* key : {"background", "bg_color"}) {
+    PyObject* v = PyDict_GetItemString(kwargs, key);
+    if (!v || !PyUnicode_Check(v)) continue;
+    if (!html::css_value_is_safe(py::to_text(v)))
+      py::raise_value_error(std::string("argument '") + key +
+                            "': a CSS value may not contain '<', '>', '{', '}' or ';'");
+  }
+}
+
+}  // namespace
+
 PyObject* run_builder(const BuilderArgs& args, BuilderCommand command) {
   const auto start = std::chrono::steady_clock::now();
+  check_css_keywords(args.kwargs);
   std::string page;
   {
     const std::string options = kwargs_to_chart_config(args.title, args.labels, args.values, args.theme, args.kwargs);

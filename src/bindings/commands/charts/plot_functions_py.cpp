@@ -155,6 +155,7 @@ PyObject* plot_body(Call& call) {
   if (call.present("palette")) palette = call.convert("palette", to_u32_list);
   const std::optional<std::string_view> background = call.opt_text("background");
   const bool show_points = call.flag("show_points");
+  if (background) css_checked("background", *background);
 
   lib::PlotStyle style = lib::plot_style_defaults(background, palette ? &*palette : nullptr, gridlines);
   in.gridlines = style.gridlines;
