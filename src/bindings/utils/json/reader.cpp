@@ -118,6 +118,22 @@ Number Reader::read_number() {
 
 namespace {
 inline bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// Skips a run of ASCII digits, eight at a time while it can.
+inline const char* skip_digits(const char* p, const char* end) {
+  while (end - p >= 8) {
+    uint64_t v;
+    std::memcpy(&v, p, 8);
+    // All eight bytes are '0'..'9' when each high nibble is 3 and adding 6
+    // does not carry into it.
+    if (((v & 0xF0F0F0F0F0F0F0F0ull) | ((v + 0x0606060606060606ull) & 0xF0F0F0F0F0F0F0F0ull) >> 4) !=
+        (0x3030303030303030ull | 0x0303030303030303ull))
+      break;
+    p += 8;
+  }
+  while (p < end && is_digit(*p)) ++p;
+  return p;
+}
 }  // namespace
 
 namespace {
@@ -149,7 +165,7 @@ Number Reader::lex_number() {
     ++p;
     if (p < end && is_digit(*p)) fail_here(p, "invalid number");
   } else if (is_digit(*p)) {
-    while (p < end && is_digit(*p)) ++p;
+    p = skip_digits(p, end);
   } else {
     fail_here(p, "invalid number");
   }
@@ -162,7 +178,7 @@ Number Reader::lex_number() {
     ++p;
     if (p >= end || !is_digit(*p)) fail_here(p, "invalid number");
     frac_begin_p = p;
-    while (p < end && is_digit(*p)) ++p;
+    p = skip_digits(p, end);
     frac_end_p = p;
   }
   int64_t exp_value = 0;
