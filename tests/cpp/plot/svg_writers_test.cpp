@@ -225,9 +225,8 @@ TEST(Legend, AnchorsByPositionWord) {
 }
 
 TEST(Legend, PaletteCyclingAndEmptyNamesKeepTheirRow) {
-  std::vector<std::string> owned;
-  for (int i = 0; i < 11; ++i) owned.push_back("s" + std::to_string(i));
-  std::vector<std::string_view> names(owned.begin(), owned.end());
+  std::vector<std::string> names;
+  for (int i = 0; i < 11; ++i) names.push_back("s" + std::to_string(i));
   ChartCanvas c = canvas();
   svg_write_legend(c, names, {}, "right");
   auto fills = all(c.out, "rx=\"2\" fill=\"#([0-9a-f]{6})\"");

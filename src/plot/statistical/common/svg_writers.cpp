@@ -1,6 +1,7 @@
 #include "plot/statistical/common/svg_writers.hpp"
 
 #include <cmath>
+#include <vector>
 
 #include "html/page.hpp"
 
@@ -273,6 +274,12 @@ void svg_write_legend(ChartCanvas& c, std::span<const std::string_view> names, s
   for (int64_t i = 0; i < n; ++i)
     svg_write_legend_item(c.out, sat_sum(i), names[static_cast<size_t>(i)], palette_colour(colours, static_cast<size_t>(i)),
                           x, sat_sum(int64_t{y} + 22 * i), 14);
+}
+
+void svg_write_legend(ChartCanvas& c, std::span<const std::string> names, std::span<const uint32_t> colours,
+                      std::string_view position) {
+  std::vector<std::string_view> views(names.begin(), names.end());
+  svg_write_legend(c, views, colours, position);
 }
 
 }  // namespace zq::plot

@@ -1,5 +1,18 @@
 // The SVG frame every chart shares: root element, title, axis titles, axes,
 // ticks and gridlines, legends. Writers append to a text and return nothing.
+//
+// A renderer writes its page like this:
+//
+//   ChartCanvas c;
+//   c.width = 900; c.height = 480; c.plot_left = 60; ...   // its own layout
+//   canvas_begin(c, title);                 // next page id + page head
+//   svg_open_with_plot_area(c.out, c.width, c.height, c.plot_left, c.plot_top, c.plot_width, c.plot_height);
+//   svg_write_title(c.out, title, c.width / 2, 24);
+//   svg_write_y_ticks(c, 5, lo, hi, grid);
+//   svg_write_axes(c.out, c.plot_left, c.plot_top, c.plot_width, c.plot_height);
+//   { MarkWriter w(c.out); ... one element per point (svg_text.hpp) ... }
+//   svg_write_legend(c, names, colours, position);
+//   return canvas_finish(c, html::hover_items_to_json(items));  // "</svg>" + tail
 #pragma once
 #include <cstdint>
 #include <span>
@@ -55,5 +68,7 @@ void svg_write_legend_item(std::string& out, int32_t series, std::string_view na
                            int32_t y, size_t name_limit);
 void svg_write_legend(ChartCanvas& canvas, std::span<const std::string_view> names,
                       std::span<const uint32_t> colours, std::string_view position);
+void svg_write_legend(ChartCanvas& canvas, std::span<const std::string> names, std::span<const uint32_t> colours,
+                      std::string_view position);
 
 }  // namespace zq::plot
