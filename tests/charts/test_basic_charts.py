@@ -219,3 +219,16 @@ def test_canvas_script_strings_cannot_end_the_script():
     script = script[:script.find("</script>")]
     assert "var TT='a\\'b\\\\c\\nd\\r\\u003c/script>\\u2028\\u2029'" in script
     assert "\u2028" not in script and "\r" not in script
+
+
+def test_options_text_routes():
+    import numpy as np
+    # A list of lists goes under "series", which the basic bar command does not read.
+    assert z.build_bar_chart("t", ["a"], [[1.0, 2.0]]).html == ""
+    # `Title` is an ordinary keyword, not the title; NumPy arrays are read as lists.
+    c = z.build_bar_chart(Title="x", labels=np.array(["a", "b"]), values=np.array([1.0, 2.0]))
+    assert "zq-ttl" not in svg_of(c) and svg_of(c).count("<rect data-idx") == 2
+    assert 'fill="#112233"' in svg_of(z.build_bar_chart("", ["a"], [1], palette=[0x112233]))
+    assert "data-legend" not in svg_of(z.build_bar_chart("", ["a"], [1], palette=[]))
+    themed = normalised(str(z.build_line_chart("", ["a", "b"], [1, 2], theme="dark")))
+    assert themed != normalised(str(z.build_line_chart("", ["a", "b"], [1, 2])))
