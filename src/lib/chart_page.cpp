@@ -1,5 +1,7 @@
 #include "lib/chart_page.hpp"
 
+#include "html/page.hpp"
+
 #include <cstdint>
 
 #include "html/escape.hpp"
@@ -26,10 +28,7 @@ SvgCut extract_svg(std::string_view page, std::string& out) {
   return SvgCut::Ok;
 }
 
-namespace {
-
-// A decimal unsigned 32-bit number with one optional leading '+'.
-bool parse_u32(std::string_view s, uint32_t& out) {
+bool parse_u32_decimal(std::string_view s, uint32_t& out) {
   if (!s.empty() && s.front() == '+') s.remove_prefix(1);
   if (s.empty()) return false;
   uint64_t v = 0;
@@ -42,6 +41,8 @@ bool parse_u32(std::string_view s, uint32_t& out) {
   return true;
 }
 
+namespace {
+
 uint32_t iframe_height(std::string_view page) {
   constexpr std::string_view key = "height=\"";
   size_t from = 0;
@@ -51,26 +52,11 @@ uint32_t iframe_height(std::string_view page) {
     size_t begin = at + key.size();
     size_t close = page.find('"', begin);
     uint32_t value = 0;
-    if (close != std::string_view::npos && parse_u32(page.substr(begin, close - begin), value) && value >= 150 &&
+    if (close != std::string_view::npos && parse_u32_decimal(page.substr(begin, close - begin), value) && value >= 150 &&
         value <= 1600)
       return value + 24;
     from = at + 1;
   }
-}
-
-void replace_all(std::string& s, std::string_view from, std::string_view to) {
-  std::string out;
-  out.reserve(s.size());
-  size_t pos = 0;
-  while (true) {
-    size_t at = s.find(from, pos);
-    if (at == std::string::npos) break;
-    out.append(s, pos, at - pos);
-    out.append(to);
-    pos = at + from.size();
-  }
-  out.append(s, pos, std::string::npos);
-  s.swap(out);
 }
 
 }  // namespace
@@ -78,7 +64,7 @@ void replace_all(std::string& s, std::string_view from, std::string_view to) {
 std::string notebook_iframe(std::string_view page) {
   uint32_t height = iframe_height(page);
   std::string body(page);
-  replace_all(body,
+  html::replace_all(body,
               "border-radius:12px;overflow:hidden;box-shadow:0 2px 8px rgba(0,0,0,.07),0 0 0 1px rgba(0,0,0,.04)",
               "border-radius:0;overflow:hidden");
   std::string out = "<iframe srcdoc=\"";

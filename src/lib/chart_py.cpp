@@ -42,6 +42,22 @@ void ipython_display_html(std::string_view page) {
   Ref ignored = Ref::steal(py::check(PyObject_CallOneArg(display.get(), html.get())));
 }
 
+std::optional<std::string> radius_setting(PyObject* o) {
+  if (o == nullptr || o == Py_None) return std::nullopt;
+  try {
+    return std::to_string(py::to_i32(o));
+  } catch (const py::ErrorAlreadySet&) {
+    PyErr_Clear();
+  }
+  if (!PyUnicode_Check(o)) {
+    double v = PyFloat_AsDouble(o);
+    if (!(v == -1.0 && PyErr_Occurred())) return text::plain_decimal(v);
+    PyErr_Clear();
+    return std::nullopt;
+  }
+  return std::string(py::to_text(o));
+}
+
 namespace {
 
 PyObject* construct(PyTypeObject* type, Call& call) {
@@ -234,25 +250,9 @@ PyObject* set_margin(Call& call) {
 PyObject* bar_gap(Call& call) { return script_with(call, bar_gap_script(call.f64("ratio"))); }
 PyObject* sort_by(Call& call) { return script_with(call, sort_script(call.text("order"))); }
 
-// Any object as radius text: a 32-bit integer (or index), a float, a str; else "0".
-std::string radius_text(PyObject* o) {
-  if (o == nullptr || o == Py_None) return "0";
-  try {
-    return std::to_string(py::to_i32(o));
-  } catch (const py::ErrorAlreadySet&) {
-    PyErr_Clear();
-  }
-  if (!PyUnicode_Check(o)) {
-    double v = PyFloat_AsDouble(o);
-    if (!(v == -1.0 && PyErr_Occurred())) return text::plain_decimal(v);
-    PyErr_Clear();
-  }
-  if (PyUnicode_Check(o)) return std::string(py::to_text(o));
-  return "0";
-}
 
 PyObject* corner_radius_bars(Call& call) {
-  std::string radius = radius_text(call.arg("radius"));
+  std::string radius = radius_setting(call.arg("radius")).value_or("0");
   return script_with(call, corner_radius_script(radius));
 }
 

@@ -107,21 +107,6 @@ ConfigUpdate read_config(Call& call) {
   return u;
 }
 
-// The radius as stored text, or nothing for an object of another kind.
-std::optional<std::string> radius_setting(PyObject* o) {
-  try {
-    return std::to_string(py::to_i32(o));
-  } catch (const py::ErrorAlreadySet&) {
-    PyErr_Clear();
-  }
-  if (!PyUnicode_Check(o)) {
-    double v = PyFloat_AsDouble(o);
-    if (!(v == -1.0 && PyErr_Occurred())) return text::plain_decimal(v);
-    PyErr_Clear();
-  }
-  if (PyUnicode_Check(o)) return std::string(py::to_text(o));
-  return std::nullopt;
-}
 
 template <class T>
 void store(T& field, const std::optional<T>& v) {

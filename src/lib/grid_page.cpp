@@ -1,26 +1,12 @@
 #include "lib/grid_page.hpp"
 
+#include "lib/chart_page.hpp"
+
 #include "html/escape.hpp"
 #include "plot/statistical/common/svg_text.hpp"
 
 namespace zq::lib {
 
-namespace {
-
-bool parse_height(std::string_view s, uint32_t& out) {
-  if (!s.empty() && s.front() == '+') s.remove_prefix(1);
-  if (s.empty()) return false;
-  uint64_t v = 0;
-  for (char c : s) {
-    if (c < '0' || c > '9') return false;
-    v = v * 10 + static_cast<uint64_t>(c - '0');
-    if (v > 0xFFFFFFFFull) return false;
-  }
-  out = static_cast<uint32_t>(v);
-  return true;
-}
-
-}  // namespace
 
 uint32_t grid_cell_height(std::string_view page) {
   constexpr std::string_view key = "height=\"";
@@ -31,7 +17,7 @@ uint32_t grid_cell_height(std::string_view page) {
     size_t begin = at + key.size();
     size_t close = page.find('"', begin);
     uint32_t v = 0;
-    if (close != std::string_view::npos && parse_height(page.substr(begin, close - begin), v) && v >= 150 &&
+    if (close != std::string_view::npos && parse_u32_decimal(page.substr(begin, close - begin), v) && v >= 150 &&
         v <= 1600)
       return v;
     from = at + 1;

@@ -1,4 +1,5 @@
 #include "telemetry/machine_facts.hpp"
+#include "bindings/utils/platform.hpp"
 
 #include "telemetry/python_version.hpp"
 #include "telemetry/store.hpp"
@@ -56,14 +57,6 @@ uint64_t logical_processors() {
   return n > 0 ? static_cast<uint64_t>(n) : 1;
 }
 
-constexpr const char* kArch =
-#if defined(__x86_64__)
-    "x86_64";
-#elif defined(__aarch64__)
-    "aarch64";
-#else
-    "unknown";
-#endif
 
 }  // namespace
 
@@ -123,7 +116,7 @@ std::string machine_facts_query() {
 MachineFacts collect_system_info() {
   QueriedFacts q = parse_facts_query_output(machine_facts_query());
   MachineFacts f;
-  f.arch = kArch;
+  f.arch = platform::kArchName;
   f.available_ram_gb = q.available_ram_gb;
   f.cpu_brand = std::move(q.cpu_brand);
   f.cpu_count = logical_processors();

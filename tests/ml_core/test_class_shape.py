@@ -148,7 +148,12 @@ def test_attributes_are_read_only_and_instances_closed():
     assert r != v.Ridge() and hash(r) != hash(v.Ridge())
 
 
-@pytest.mark.parametrize("name", GET_KEYS)
+# Classes whose family fixes its own help text word for word (tested with the family).
+FAMILY_DOCS = {"LinearRegression", "Ridge", "RidgeClassifier", "Lasso", "ElasticNet", "LogisticRegression",
+               "SGDRegressor", "SGDClassifier", "LinearSVC", "LinearSVR"}
+
+
+@pytest.mark.parametrize("name", sorted(set(GET_KEYS) - FAMILY_DOCS))
 def test_doc_first_line_and_summary(name):
     cls = getattr(v, name)
     text = cls().doc()
@@ -170,9 +175,9 @@ def test_doc_attributes_section_only_where_listed():
 
 def test_family_operations_answer_not_implemented_until_filled():
     with pytest.raises(NotImplementedError, match="^fit is not implemented yet$"):
-        v.Ridge().fit([[1.0]], [1.0])
+        v.GaussianNB().fit([[1.0]], [1])
     with pytest.raises(NotImplementedError, match="^predict is not implemented yet$"):
-        v.LogisticRegression().score([[1.0]], [1])
+        v.GaussianNB().score([[1.0]], [1])
     assert v.Lasso.fit.__text_signature__ == "($self, x, y, checkpoint_id=None)"
     assert hasattr(v.LogisticRegression, "predict_proba") and not hasattr(v.Ridge, "predict_proba")
     assert hasattr(v.LinearSVC, "decision_function")

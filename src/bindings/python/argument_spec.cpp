@@ -71,7 +71,11 @@ ArgumentSpec parse_signature(std::string_view func_name, std::string_view class_
   bool keyword_only = false;
   bool seen_default = false;
   for (std::string_view part : split_parameters(inner)) {
-    if (part == "$self" || part == "$type" || part == "/") continue;
+    if (part == "$self" || part == "$type") continue;
+    if (part == "/") {
+      spec.positional_only_count = spec.positional_count;
+      continue;
+    }
     if (part == "*") {
       keyword_only = true;
       continue;

@@ -5,6 +5,7 @@
 // NotImplementedError until its family fills it. Learned attributes are
 // registered by the families beside their bodies.
 #include "bindings/commands/ml/class_shape_py.hpp"
+#include "bindings/commands/ml/linear_models_py.hpp"
 #include "bindings/python/ref.hpp"
 
 namespace zq::ml {
@@ -28,6 +29,17 @@ using K = ParamKind;
 #define ZQ_DECISION {"decision_function", Convention::FastCall, "($self, x)", nullptr}
 #define ZQ_X_METHOD(name) {name, Convention::FastCall, "($self, x)", nullptr}
 #define ZQ_Y_METHOD(name) {name, Convention::FastCall, "($self, y)", nullptr}
+// Rows of a family that fills its bodies (and its own help text).
+#define ZQ_FIT_BODY(b) {"fit", Convention::FastCall, "($self, x, y)", b}
+#define ZQ_FIT_CHECKPOINT_BODY(b) {"fit", Convention::FastCall, "($self, x, y, checkpoint_id=None)", b}
+#define ZQ_PREDICT_BODY(b) {"predict", Convention::FastCall, "($self, x)", b}
+#define ZQ_SCORE_BODY(b) {"score", Convention::FastCall, "($self, x, y)", b}
+#define ZQ_PROBA_BODY(b) {"predict_proba", Convention::FastCall, "($self, x)", b}
+#define ZQ_DECISION_BODY(b) {"decision_function", Convention::FastCall, "($self, x)", b}
+#define ZQ_ESTIMATOR_ROWS_DOC(b)                                        \
+  {"get_params", Convention::NoArgs, "($self)", get_params_body},      \
+      {"set_params", Convention::FastCall, "($self, params)", set_params_body}, \
+      {"doc", Convention::NoArgs, "($self)", b}
 
 // Parameter rows: {name, kind, get, set, attribute}.
 #define ZQ_P(name, kind) {#name, kind, true, true, #name "_"}          // reported, settable, attribute
@@ -67,13 +79,13 @@ constexpr ParamRow kLinearRegressionParams[] = {ZQ_P(fit_intercept, K::Bool)};
 constexpr ClassShape kLinearRegression{"LinearRegression", "(fit_intercept=True)", kLinearRegressionParams,
                                        "LinearRegression()", ShapeKind::Regressor,
                                        "Ordinary least squares (OLS) linear regression.", kLinearRegressionDocs};
-constexpr FunctionRow kLinearRegressionRows[] = {ZQ_FIT, ZQ_PREDICT, ZQ_SCORE, ZQ_ESTIMATOR_ROWS};
+constexpr FunctionRow kLinearRegressionRows[] = {ZQ_FIT_BODY(linear_regression_fit), ZQ_PREDICT_BODY(linear_regression_predict), ZQ_SCORE_BODY(linear_regression_score), ZQ_ESTIMATOR_ROWS_DOC(linear_regression_doc)};
 ZQ_SHAPED_CLASS(kLinearRegression, kLinearRegressionRows);
 
 constexpr ParamRow kRidgeParams[] = {ZQ_P(alpha, K::Float), ZQ_P(fit_intercept, K::Bool)};
 constexpr ClassShape kRidge{"Ridge", "(alpha=1.0, fit_intercept=True)", kRidgeParams, "Ridge(alpha={alpha})",
                             ShapeKind::Regressor, "L2-regularized linear regression.", kCoefDocs};
-constexpr FunctionRow kRidgeRows[] = {ZQ_FIT, ZQ_PREDICT, ZQ_SCORE, ZQ_ESTIMATOR_ROWS};
+constexpr FunctionRow kRidgeRows[] = {ZQ_FIT_BODY(ridge_fit_body), ZQ_PREDICT_BODY(ridge_predict_body), ZQ_SCORE_BODY(ridge_score_body), ZQ_ESTIMATOR_ROWS_DOC(ridge_doc)};
 ZQ_SHAPED_CLASS(kRidge, kRidgeRows);
 
 constexpr ParamRow kLassoParams[] = {ZQ_P(alpha, K::Float), ZQ_P(max_iter, K::Int), ZQ_P(tol, K::Float),
@@ -81,7 +93,7 @@ constexpr ParamRow kLassoParams[] = {ZQ_P(alpha, K::Float), ZQ_P(max_iter, K::In
 constexpr ClassShape kLasso{"Lasso", "(alpha=1.0, max_iter=1000, tol=1e-4, fit_intercept=True)", kLassoParams,
                             "Lasso(alpha={alpha})", ShapeKind::Regressor, "L1-regularized linear regression (Lasso).",
                             kIterDocs};
-constexpr FunctionRow kLassoRows[] = {ZQ_FIT_CHECKPOINT, ZQ_PREDICT, ZQ_SCORE, ZQ_ESTIMATOR_ROWS};
+constexpr FunctionRow kLassoRows[] = {ZQ_FIT_CHECKPOINT_BODY(lasso_fit_body), ZQ_PREDICT_BODY(elastic_net_predict_body), ZQ_SCORE_BODY(elastic_net_score_body), ZQ_ESTIMATOR_ROWS_DOC(lasso_doc)};
 ZQ_SHAPED_CLASS(kLasso, kLassoRows);
 
 constexpr ParamRow kElasticNetParams[] = {ZQ_P(alpha, K::Float), ZQ_P(l1_ratio, K::Float), ZQ_P(max_iter, K::Int),
@@ -89,7 +101,7 @@ constexpr ParamRow kElasticNetParams[] = {ZQ_P(alpha, K::Float), ZQ_P(l1_ratio, 
 constexpr ClassShape kElasticNet{"ElasticNet", "(alpha=1.0, l1_ratio=0.5, max_iter=1000, tol=1e-4, fit_intercept=True)",
                                  kElasticNetParams, "ElasticNet(alpha={alpha}, l1_ratio={l1_ratio})",
                                  ShapeKind::Regressor, "Combined L1/L2 regularized linear regression.", kIterDocs};
-constexpr FunctionRow kElasticNetRows[] = {ZQ_FIT_CHECKPOINT, ZQ_PREDICT, ZQ_SCORE, ZQ_ESTIMATOR_ROWS};
+constexpr FunctionRow kElasticNetRows[] = {ZQ_FIT_CHECKPOINT_BODY(elastic_net_fit_body), ZQ_PREDICT_BODY(elastic_net_predict_body), ZQ_SCORE_BODY(elastic_net_score_body), ZQ_ESTIMATOR_ROWS_DOC(elastic_net_doc)};
 ZQ_SHAPED_CLASS(kElasticNet, kElasticNetRows);
 
 constexpr ParamRow kSgdRegressorParams[] = {ZQ_GET_ONLY(loss, K::Text), ZQ_P(alpha, K::Float),
@@ -100,7 +112,7 @@ constexpr ClassShape kSgdRegressor{
     "SGDRegressor",
     "(loss=\"squared_error\", alpha=0.0001, max_iter=1000, tol=1e-3, fit_intercept=True, eta0=0.01, epsilon=0.1)",
     kSgdRegressorParams, "SGDRegressor()", ShapeKind::Regressor, "Stochastic gradient descent regressor.", {}};
-constexpr FunctionRow kSgdRegressorRows[] = {ZQ_FIT_CHECKPOINT, ZQ_PREDICT, ZQ_SCORE, ZQ_ESTIMATOR_ROWS};
+constexpr FunctionRow kSgdRegressorRows[] = {ZQ_FIT_CHECKPOINT_BODY(sgd_regressor_fit_body), ZQ_PREDICT_BODY(sgd_regressor_predict_body), ZQ_SCORE_BODY(sgd_regressor_score_body), ZQ_ESTIMATOR_ROWS_DOC(sgd_regressor_doc)};
 ZQ_SHAPED_CLASS(kSgdRegressor, kSgdRegressorRows);
 
 constexpr ParamRow kTreeRegressorParams[] = {ZQ_P(max_depth, K::Int), ZQ_P(min_samples_split, K::Int),
@@ -154,7 +166,7 @@ constexpr ParamRow kLinearSvrParams[] = {ZQ_P(C, K::Float), ZQ_P(epsilon, K::Flo
 constexpr ClassShape kLinearSvr{"LinearSVR", "(C=1.0, epsilon=0.1, max_iter=1000, tol=1e-4, fit_intercept=True)",
                                 kLinearSvrParams, "LinearSVR(C={C})", ShapeKind::Regressor,
                                 "Linear support vector regressor.", kCoefDocs};
-constexpr FunctionRow kLinearSvrRows[] = {ZQ_FIT, ZQ_PREDICT, ZQ_SCORE, ZQ_ESTIMATOR_ROWS};
+constexpr FunctionRow kLinearSvrRows[] = {ZQ_FIT_BODY(linear_svr_fit_body), ZQ_PREDICT_BODY(linear_svr_predict_body), ZQ_SCORE_BODY(linear_svr_score_body), ZQ_ESTIMATOR_ROWS_DOC(linear_svr_doc)};
 ZQ_SHAPED_CLASS(kLinearSvr, kLinearSvrRows);
 
 // ---- Classifiers -------------------------------------------------------------------------------
@@ -164,7 +176,7 @@ constexpr ParamRow kLogisticParams[] = {ZQ_P(C, K::Float), ZQ_P(max_iter, K::Int
 constexpr ClassShape kLogistic{"LogisticRegression", "(C=1.0, max_iter=1000, tol=1e-4, fit_intercept=True)",
                                kLogisticParams, "LogisticRegression(C={C})", ShapeKind::Classifier,
                                "Logistic regression for binary and multi-class classification.", kLogisticDocs};
-constexpr FunctionRow kLogisticRows[] = {ZQ_FIT_CHECKPOINT, ZQ_PREDICT, ZQ_PROBA, ZQ_SCORE, ZQ_ESTIMATOR_ROWS};
+constexpr FunctionRow kLogisticRows[] = {ZQ_FIT_CHECKPOINT_BODY(logistic_fit_body), ZQ_PREDICT_BODY(logistic_predict_body), ZQ_PROBA_BODY(logistic_predict_proba_body), ZQ_SCORE_BODY(logistic_score_body), ZQ_ESTIMATOR_ROWS_DOC(logistic_doc)};
 ZQ_SHAPED_CLASS(kLogistic, kLogisticRows);
 
 constexpr ParamRow kSgdClassifierParams[] = {ZQ_GET_ONLY(loss, K::Text), ZQ_P(alpha, K::Float),
@@ -174,8 +186,7 @@ constexpr ClassShape kSgdClassifier{"SGDClassifier",
                                     "(loss=\"hinge\", alpha=0.0001, max_iter=1000, tol=1e-3, fit_intercept=True, eta0=1.0)",
                                     kSgdClassifierParams, "SGDClassifier()", ShapeKind::Classifier,
                                     "Stochastic gradient descent classifier.", {}};
-constexpr FunctionRow kSgdClassifierRows[] = {ZQ_FIT_CHECKPOINT, ZQ_PREDICT, ZQ_DECISION, ZQ_SCORE,
-                                              ZQ_ESTIMATOR_ROWS};
+constexpr FunctionRow kSgdClassifierRows[] = {ZQ_FIT_CHECKPOINT_BODY(sgd_classifier_fit_body), ZQ_PREDICT_BODY(sgd_classifier_predict_body), ZQ_DECISION_BODY(sgd_classifier_decision_body), ZQ_SCORE_BODY(sgd_classifier_score_body), ZQ_ESTIMATOR_ROWS_DOC(sgd_classifier_doc)};
 ZQ_SHAPED_CLASS(kSgdClassifier, kSgdClassifierRows);
 
 constexpr ParamRow kTreeClassifierParams[] = {ZQ_P(max_depth, K::Int), ZQ_P(min_samples_split, K::Int),
@@ -248,14 +259,14 @@ constexpr ParamRow kLinearSvcParams[] = {ZQ_P(C, K::Float), ZQ_P(max_iter, K::In
 constexpr ClassShape kLinearSvc{"LinearSVC", "(C=1.0, max_iter=1000, tol=1e-4, fit_intercept=True)", kLinearSvcParams,
                                 "LinearSVC(C={C})", ShapeKind::Classifier, "Linear support vector classifier.",
                                 kLinearSvcDocs};
-constexpr FunctionRow kLinearSvcRows[] = {ZQ_FIT, ZQ_PREDICT, ZQ_DECISION, ZQ_SCORE, ZQ_ESTIMATOR_ROWS};
+constexpr FunctionRow kLinearSvcRows[] = {ZQ_FIT_BODY(linear_svc_fit_body), ZQ_PREDICT_BODY(linear_svc_predict_body), ZQ_DECISION_BODY(linear_svc_decision_body), ZQ_SCORE_BODY(linear_svc_score_body), ZQ_ESTIMATOR_ROWS_DOC(linear_svc_doc)};
 ZQ_SHAPED_CLASS(kLinearSvc, kLinearSvcRows);
 
 constexpr ParamRow kRidgeClassifierParams[] = {ZQ_NO_ATTR(alpha, K::Float)};
 constexpr ClassShape kRidgeClassifier{"RidgeClassifier", "(alpha=1.0)", kRidgeClassifierParams,
                                       "RidgeClassifier(alpha={alpha})", ShapeKind::Classifier,
                                       "Ridge regression adapted for classification.", kRidgeClassifierDocs};
-constexpr FunctionRow kRidgeClassifierRows[] = {ZQ_FIT, ZQ_PREDICT, ZQ_SCORE, ZQ_ESTIMATOR_ROWS};
+constexpr FunctionRow kRidgeClassifierRows[] = {ZQ_FIT_BODY(ridge_classifier_fit_body), ZQ_PREDICT_BODY(ridge_classifier_predict_body), ZQ_SCORE_BODY(ridge_classifier_score_body), ZQ_ESTIMATOR_ROWS_DOC(ridge_classifier_doc)};
 ZQ_SHAPED_CLASS(kRidgeClassifier, kRidgeClassifierRows);
 
 // ---- Transformers ------------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 // Python bodies of the device probe, backend choice and runtime summary.
 #include "bindings/python/call.hpp"
+#include "bindings/utils/platform.hpp"
 #include "bindings/python/ref.hpp"
 #include "ml/cache/files.hpp"
 #include "ml/cache/task_store.hpp"
@@ -23,23 +24,6 @@ void set_item(PyObject* dict, const char* key, PyObject* value) {
   py::check_status(PyDict_SetItemString(dict, key, v.get()));
 }
 
-// Fixed facts of this build.
-constexpr const char* kOs =
-#if defined(_WIN32)
-    "windows";
-#elif defined(__APPLE__)
-    "macos";
-#else
-    "linux";
-#endif
-constexpr const char* kArch =
-#if defined(__x86_64__) || defined(_M_X64)
-    "x86_64";
-#elif defined(__aarch64__)
-    "aarch64";
-#else
-    "unknown";
-#endif
 
 }  // namespace
 
@@ -71,8 +55,8 @@ PyObject* cloud_resources_body(Call&) {
   Ref d = Ref::steal(py::check(PyDict_New()));
   set_item(d.get(), "cpu_threads", py::new_uint(distributed::data_parallel_threads()));
   set_item(d.get(), "backend", py::new_text(gpu::backend_name(gpu::backend_get())));
-  set_item(d.get(), "os", py::new_text(kOs));
-  set_item(d.get(), "arch", py::new_text(kArch));
+  set_item(d.get(), "os", py::new_text(platform::kOsName));
+  set_item(d.get(), "arch", py::new_text(platform::kArchName));
   set_item(d.get(), "registry_dir", py::new_text(cache::path_text(registry::registry_dir_resolve().path)));
   set_item(d.get(), "tasks_dir", py::new_text(cache::path_text(cache::tasks_dir_path_plain())));
   return d.release();

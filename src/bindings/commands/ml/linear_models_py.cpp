@@ -1,0 +1,792 @@
+// Python bodies of the linear models and linear SVMs. Each fit takes the
+// instance exclusively, reads its inputs in the class's order, copies the
+// current parameters into its model and runs the tracked fit; InputError
+// (inputs a model cannot use) reaches Python as ValueError.
+#include "bindings/commands/ml/linear_models_py.hpp"
+
+#include "bindings/commands/ml/class_shape_py.hpp"
+#include "bindings/commands/ml/extract_py.hpp"
+#include "bindings/python/numpy_api.hpp"
+#include "bindings/python/ref.hpp"
+#include "ml/linear/fit_wrappers.hpp"
+
+#include <initializer_list>
+#include <optional>
+#include <string>
+
+namespace zq::ml {
+
+using py::Call;
+using py::Ref;
+namespace lin = zq::ml::linear;
+namespace svm = zq::ml::svm;
+
+namespace {
+
+// ------------------------------------------------------------ input, output
+
+// X as a read-only view: a C-contiguous, aligned, native float64 array is
+// used in place; anything else is read by the shared extractor.
+class XInput {
+ public:
+  explicit XInput(PyObject* x) {
+    if (py::is_ndarray(x)) {
+      auto* a = reinterpret_cast<PyArrayObject*>(x);
+      if (PyArray_NDIM(a) == 2 && PyArray_TYPE(a) == NPY_FLOAT64 && PyArray_ISCARRAY_RO(a) &&
+          PyArray_ISNOTSWAPPED(a)) {
+        view_ = {static_cast<const double*>(PyArray_DATA(a)), static_cast<std::size_t>(PyArray_DIM(a, 0)),
+                 static_cast<std::size_t>(PyArray_DIM(a, 1))};
+        return;
+      }
+    }
+    owned_ = ml_extract_matrix(x);
+    view_ = {owned_.data.data(), owned_.n_rows, owned_.n_cols};
+  }
+  XInput(const XInput&) = delete;
+  XInput& operator=(const XInput&) = delete;
+  const linalg::MatrixView& view() const { return view_; }
+
+ private:
+  Matrix owned_;
+  linalg::MatrixView view_;
+};
+
+// Runs a body, turning refusals of the numeric core into ValueError.
+template <class F>
+PyObject* body(F&& f) {
+  try {
+    return f();
+  } catch (const InputError& e) {
+    py::raise_value_error(e.what());
+  }
+}
+
+std::optional<std::uint64_t> checkpoint_arg(Call& call) {
+  PyObject* o = call.arg("checkpoint_id");
+  if (o == nullptr || o == Py_None) return std::nullopt;
+  return call.convert("checkpoint_id", py::to_u64);
+}
+
+PyObject* float_list(const std::vector<double>& v) {
+  Ref list = Ref::steal(py::check(PyList_New(static_cast<Py_ssize_t>(v.size()))));
+  for (std::size_t i = 0; i < v.size(); ++i)
+    PyList_SET_ITEM(list.get(), static_cast<Py_ssize_t>(i), py::new_float(v[i]));
+  return list.release();
+}
+
+PyObject* int_list(const std::vector<std::int32_t>& v) {
+  Ref list = Ref::steal(py::check(PyList_New(static_cast<Py_ssize_t>(v.size()))));
+  for (std::size_t i = 0; i < v.size(); ++i)
+    PyList_SET_ITEM(list.get(), static_cast<Py_ssize_t>(i), py::new_int(v[i]));
+  return list.release();
+}
+
+PyObject* float_array(std::vector<double> v) { return ml_vector_to_numpy(std::move(v)); }
+PyObject* label_array(std::vector<std::int32_t> v) { return ml_labels_to_numpy(std::move(v)); }
+
+std::string join_lines(std::initializer_list<const char*> lines) {
+  std::string out;
+  bool first = true;
+  for (const char* l : lines) {
+    if (!first) out += '\n';
+    out += l;
+    first = false;
+  }
+  return out;
+}
+
+// --------------------------------------------------------- learned states
+
+struct OlsState : LearnedState {
+  lin::OlsModel model;
+};
+struct RidgeState : LearnedState {
+  lin::RidgeModel model;
+};
+struct RidgeClassifierState : LearnedState {
+  lin::RidgeClassifierModel model;
+};
+struct ElasticNetState : LearnedState {
+  lin::ElasticNetModel model;
+};
+struct LogisticState : LearnedState {
+  lin::LogisticModel model;
+};
+struct SgdRegressorState : LearnedState {
+  lin::SgdRegressorModel model;
+};
+struct SgdClassifierState : LearnedState {
+  lin::SgdClassifierModel model;
+};
+struct LinearSvcState : LearnedState {
+  svm::LinearSvcModel model;
+};
+struct LinearSvrState : LearnedState {
+  svm::LinearSvrModel model;
+};
+
+template <class State>
+auto& model_of(PyObject* self) {
+  return shaped(self).learned_as<State>().model;
+}
+
+// Read-only attribute from the learned model (shared use of the instance).
+template <class State, PyObject* (*Get)(const decltype(State::model)&)>
+PyObject* learned_getter(PyObject* self) {
+  auto& model = model_of<State>(self);
+  py::ReadBorrow hold(self);
+  return Get(model);
+}
+
+// Regressor score: R^2 over the leading pairs, y read first.
+template <class State, class Predict>
+PyObject* regressor_score(Call& call, Predict&& predict) {
+  return body([&] {
+    auto& model = model_of<State>(call.self());
+    py::ReadBorrow hold(call.self());
+    std::vector<double> y = ml_extract_targets(call.arg("y"));
+    XInput x(call.arg("x"));
+    return py::new_float(lin::r2_score_leading(predict(model, x.view()), y));
+  });
+}
+
+// Classifier score: accuracy over the leading pairs, in the given order.
+template <class State, class Predict>
+PyObject* classifier_score(Call& call, bool x_first, Predict&& predict) {
+  return body([&] {
+    auto& model = model_of<State>(call.self());
+    py::ReadBorrow hold(call.self());
+    std::vector<std::int32_t> y;
+    std::optional<XInput> x;
+    if (x_first) {
+      x.emplace(call.arg("x"));
+      y = ml_extract_labels(call.arg("y"));
+    } else {
+      y = ml_extract_labels(call.arg("y"));
+      x.emplace(call.arg("x"));
+    }
+    return py::new_float(lin::accuracy_leading(predict(model, x->view()), y));
+  });
+}
+
+// ------------------------------------------------------- LinearRegression
+
+PyObject* ols_coef(const lin::OlsModel& m) { return float_list(m.coef); }
+PyObject* ols_intercept(const lin::OlsModel& m) { return py::new_float(m.intercept); }
+PyObject* ols_features(const lin::OlsModel& m) { return py::new_uint(m.coef.size()); }
+constexpr py::GetterRow kOlsGetters[] = {{"coef_", learned_getter<OlsState, ols_coef>},
+                                         {"intercept_", learned_getter<OlsState, ols_intercept>},
+                                         {"n_features_in_", learned_getter<OlsState, ols_features>}};
+py::ClassMembers ols_members{"LinearRegression", nullptr, kOlsGetters};
+ZQ_REGISTER_CLASS_MEMBERS(ols_members);
+
+// ------------------------------------------------------------------ Ridge
+
+PyObject* ridge_coef(const lin::RidgeModel& m) { return float_list(m.coef); }
+PyObject* ridge_intercept(const lin::RidgeModel& m) { return py::new_float(m.intercept); }
+constexpr py::GetterRow kRidgeGetters[] = {{"coef_", learned_getter<RidgeState, ridge_coef>},
+                                           {"intercept_", learned_getter<RidgeState, ridge_intercept>}};
+py::ClassMembers ridge_members{"Ridge", nullptr, kRidgeGetters};
+ZQ_REGISTER_CLASS_MEMBERS(ridge_members);
+
+// -------------------------------------------------------- RidgeClassifier
+
+PyObject* rc_coef(const lin::RidgeClassifierModel& m) {
+  if (m.coefs.size() > 1) return rows_to_ndarray2(m.coefs);
+  return float_array(m.coefs.empty() ? std::vector<double>{} : m.coefs[0]);
+}
+PyObject* rc_intercept(const lin::RidgeClassifierModel& m) {
+  if (m.intercepts.size() > 1) return float_array(m.intercepts);
+  return py::new_float(m.intercepts.empty() ? 0.0 : m.intercepts[0]);
+}
+PyObject* rc_classes(const lin::RidgeClassifierModel& m) { return int_list(m.classes); }
+constexpr py::GetterRow kRidgeClassifierGetters[] = {
+    {"coef_", learned_getter<RidgeClassifierState, rc_coef>},
+    {"intercept_", learned_getter<RidgeClassifierState, rc_intercept>},
+    {"classes_", learned_getter<RidgeClassifierState, rc_classes>}};
+py::ClassMembers ridge_classifier_members{"RidgeClassifier", nullptr, kRidgeClassifierGetters};
+ZQ_REGISTER_CLASS_MEMBERS(ridge_classifier_members);
+
+// ------------------------------------------------------ ElasticNet, Lasso
+
+PyObject* en_coef(const lin::ElasticNetModel& m) { return float_list(m.coef); }
+PyObject* en_intercept(const lin::ElasticNetModel& m) { return py::new_float(m.intercept); }
+PyObject* en_iter(const lin::ElasticNetModel& m) { return py::new_uint(m.n_iter); }
+constexpr py::GetterRow kElasticNetGetters[] = {{"coef_", learned_getter<ElasticNetState, en_coef>},
+                                                {"intercept_", learned_getter<ElasticNetState, en_intercept>},
+                                                {"n_iter_", learned_getter<ElasticNetState, en_iter>}};
+py::ClassMembers elastic_net_members{"ElasticNet", nullptr, kElasticNetGetters};
+ZQ_REGISTER_CLASS_MEMBERS(elastic_net_members);
+py::ClassMembers lasso_members{"Lasso", nullptr, kElasticNetGetters};
+ZQ_REGISTER_CLASS_MEMBERS(lasso_members);
+
+// ----------------------------------------------------- LogisticRegression
+
+PyObject* lr_classes(const lin::LogisticModel& m) { return int_list(m.classes); }
+PyObject* lr_coef(const lin::LogisticModel& m) {
+  if (!m.class_coefs.empty()) return rows_to_ndarray2(m.class_coefs);
+  return float_array(m.coef);
+}
+PyObject* lr_intercept(const lin::LogisticModel& m) {
+  if (!m.class_intercepts.empty()) return float_array(m.class_intercepts);
+  return py::new_float(m.intercept);
+}
+PyObject* lr_iter(const lin::LogisticModel& m) { return py::new_uint(m.n_iter); }
+constexpr py::GetterRow kLogisticGetters[] = {{"classes_", learned_getter<LogisticState, lr_classes>},
+                                              {"coef_", learned_getter<LogisticState, lr_coef>},
+                                              {"intercept_", learned_getter<LogisticState, lr_intercept>},
+                                              {"n_iter_", learned_getter<LogisticState, lr_iter>}};
+py::ClassMembers logistic_members{"LogisticRegression", nullptr, kLogisticGetters};
+ZQ_REGISTER_CLASS_MEMBERS(logistic_members);
+
+// ---------------------------------------------------------- SGDRegressor
+
+PyObject* sgdr_coef(const lin::SgdRegressorModel& m) { return float_list(m.coef); }
+PyObject* sgdr_intercept(const lin::SgdRegressorModel& m) { return py::new_float(m.intercept); }
+PyObject* sgdr_iter(const lin::SgdRegressorModel& m) { return py::new_uint(m.n_iter); }
+constexpr py::GetterRow kSgdRegressorGetters[] = {{"coef_", learned_getter<SgdRegressorState, sgdr_coef>},
+                                                  {"intercept_", learned_getter<SgdRegressorState, sgdr_intercept>},
+                                                  {"n_iter_", learned_getter<SgdRegressorState, sgdr_iter>}};
+py::ClassMembers sgd_regressor_members{"SGDRegressor", nullptr, kSgdRegressorGetters};
+ZQ_REGISTER_CLASS_MEMBERS(sgd_regressor_members);
+
+// --------------------------------------------------------- SGDClassifier
+
+PyObject* sgdc_coef(const lin::SgdClassifierModel& m) { return float_list(m.coef); }
+PyObject* sgdc_intercept(const lin::SgdClassifierModel& m) { return py::new_float(m.intercept); }
+PyObject* sgdc_classes(const lin::SgdClassifierModel& m) { return int_list(m.classes); }
+PyObject* sgdc_iter(const lin::SgdClassifierModel& m) { return py::new_uint(m.n_iter); }
+constexpr py::GetterRow kSgdClassifierGetters[] = {
+    {"coef_", learned_getter<SgdClassifierState, sgdc_coef>},
+    {"intercept_", learned_getter<SgdClassifierState, sgdc_intercept>},
+    {"classes_", learned_getter<SgdClassifierState, sgdc_classes>},
+    {"n_iter_", learned_getter<SgdClassifierState, sgdc_iter>}};
+py::ClassMembers sgd_classifier_members{"SGDClassifier", nullptr, kSgdClassifierGetters};
+ZQ_REGISTER_CLASS_MEMBERS(sgd_classifier_members);
+
+// -------------------------------------------------------------- LinearSVC
+
+PyObject* svc_coef(const svm::LinearSvcModel& m) {
+  Ref list = Ref::steal(py::check(PyList_New(static_cast<Py_ssize_t>(m.coef.size()))));
+  for (std::size_t i = 0; i < m.coef.size(); ++i)
+    PyList_SET_ITEM(list.get(), static_cast<Py_ssize_t>(i), float_list(m.coef[i]));
+  return list.release();
+}
+PyObject* svc_intercept(const svm::LinearSvcModel& m) { return float_list(m.intercepts); }
+PyObject* svc_classes(const svm::LinearSvcModel& m) { return int_list(m.classes); }
+constexpr py::GetterRow kLinearSvcGetters[] = {{"coef_", learned_getter<LinearSvcState, svc_coef>},
+                                               {"intercept_", learned_getter<LinearSvcState, svc_intercept>},
+                                               {"classes_", learned_getter<LinearSvcState, svc_classes>}};
+py::ClassMembers linear_svc_members{"LinearSVC", nullptr, kLinearSvcGetters};
+ZQ_REGISTER_CLASS_MEMBERS(linear_svc_members);
+
+// -------------------------------------------------------------- LinearSVR
+
+PyObject* svr_coef(const svm::LinearSvrModel& m) { return float_list(m.coef); }
+PyObject* svr_intercept(const svm::LinearSvrModel& m) { return py::new_float(m.intercept); }
+constexpr py::GetterRow kLinearSvrGetters[] = {{"coef_", learned_getter<LinearSvrState, svr_coef>},
+                                               {"intercept_", learned_getter<LinearSvrState, svr_intercept>}};
+py::ClassMembers linear_svr_members{"LinearSVR", nullptr, kLinearSvrGetters};
+ZQ_REGISTER_CLASS_MEMBERS(linear_svr_members);
+
+}  // namespace
+
+PyObject* rows_to_ndarray2(const std::vector<std::vector<double>>& rows) {
+  const std::size_t n = rows.size(), p = rows.empty() ? 0 : rows[0].size();
+  if (n == 0 || p == 0) {
+    py::require_numpy();
+    npy_intp dims[2] = {static_cast<npy_intp>(n), static_cast<npy_intp>(p)};
+    return py::check(PyArray_ZEROS(2, dims, NPY_FLOAT64, 0));
+  }
+  std::vector<double> flat;
+  flat.reserve(n * p);
+  for (const auto& r : rows) {
+    if (r.size() != p) throw py::InternalError("rows of different lengths");
+    flat.insert(flat.end(), r.begin(), r.end());
+  }
+  return ml_matrix_to_numpy(std::move(flat), n, p);
+}
+
+// ------------------------------------------------------- LinearRegression
+
+PyObject* linear_regression_fit(Call& call) {
+  return body([&] {
+    auto& rec = shaped(call.self());
+    py::WriteBorrow hold(call.self());
+    std::vector<double> y = ml_extract_targets(call.arg("y"));
+    XInput x(call.arg("x"));
+    auto& model = rec.learned_as<OlsState>().model;
+    model.fit_intercept = rec.params.flag("fit_intercept");
+    lin::tracked_ols_fit(model, x.view(), y);
+    return py::none();
+  });
+}
+
+PyObject* linear_regression_predict(Call& call) {
+  return body([&] {
+    auto& model = model_of<OlsState>(call.self());
+    py::ReadBorrow hold(call.self());
+    XInput x(call.arg("x"));
+    return float_array(lin::ols_predict(model, x.view()));
+  });
+}
+
+PyObject* linear_regression_score(Call& call) {
+  return regressor_score<OlsState>(call, [](auto& m, auto& v) { return lin::ols_predict(m, v); });
+}
+
+PyObject* linear_regression_doc(Call&) {
+  return py::new_text(join_lines({"LinearRegression(fit_intercept=True)", "",
+                                  "Ordinary least squares (OLS) linear regression.", "", "Parameters", "----------",
+                                  "fit_intercept : bool, optional", "    Fit an intercept term. Default True.", "",
+                                  "Methods", "-------", "fit(X, y)", "    Fit the model.",
+                                  "predict(X) -> list[float]", "    Predict target values.", "score(X, y) -> float",
+                                  "    Return R^2 coefficient of determination.", "", "Attributes", "----------",
+                                  "coef_ : list[float]", "    Estimated coefficients.", "intercept_ : float",
+                                  "    Intercept term.", "n_features_in_ : int", "    Number of input features."}));
+}
+
+// ------------------------------------------------------------------ Ridge
+
+PyObject* ridge_fit_body(Call& call) {
+  return body([&] {
+    auto& rec = shaped(call.self());
+    py::WriteBorrow hold(call.self());
+    std::vector<double> y = ml_extract_targets(call.arg("y"));
+    XInput x(call.arg("x"));
+    auto& model = rec.learned_as<RidgeState>().model;
+    model.alpha = rec.params.real("alpha");
+    model.fit_intercept = rec.params.flag("fit_intercept");
+    lin::tracked_ridge_fit(model, x.view(), y);
+    return py::none();
+  });
+}
+
+PyObject* ridge_predict_body(Call& call) {
+  return body([&] {
+    auto& model = model_of<RidgeState>(call.self());
+    py::ReadBorrow hold(call.self());
+    XInput x(call.arg("x"));
+    return float_array(lin::ridge_predict(model, x.view()));
+  });
+}
+
+PyObject* ridge_score_body(Call& call) {
+  return regressor_score<RidgeState>(call, [](auto& m, auto& v) { return lin::ridge_predict(m, v); });
+}
+
+PyObject* ridge_doc(Call&) {
+  return py::new_text(join_lines(
+      {"Ridge(alpha=1.0, fit_intercept=True)", "", "L2-regularized linear regression.", "", "Parameters",
+       "----------", "alpha : float, optional", "    Regularization strength. Default 1.0.",
+       "fit_intercept : bool, optional", "    Fit an intercept term. Default True.", "", "Methods", "-------",
+       "fit(X, y)", "    Fit the model.", "predict(X) -> list[float]", "    Predict target values.",
+       "score(X, y) -> float", "    Return R^2.", "", "Attributes", "----------", "coef_ : list[float]",
+       "    Estimated coefficients.", "intercept_ : float", "    Intercept term.", "alpha_ : float",
+       "    Regularization parameter."}));
+}
+
+// -------------------------------------------------------- RidgeClassifier
+
+PyObject* ridge_classifier_fit_body(Call& call) {
+  return body([&] {
+    auto& rec = shaped(call.self());
+    py::WriteBorrow hold(call.self());
+    std::vector<std::int32_t> y = ml_extract_labels(call.arg("y"));
+    XInput x(call.arg("x"));
+    auto& model = rec.learned_as<RidgeClassifierState>().model;
+    model.ridge.alpha = rec.params.real("alpha");
+    model.ridge.fit_intercept = true;
+    lin::tracked_ridge_classifier_fit(model, x.view(), y);
+    return py::none();
+  });
+}
+
+PyObject* ridge_classifier_predict_body(Call& call) {
+  return body([&] {
+    auto& model = model_of<RidgeClassifierState>(call.self());
+    py::ReadBorrow hold(call.self());
+    XInput x(call.arg("x"));
+    return label_array(lin::ridge_classifier_predict(model, x.view()));
+  });
+}
+
+PyObject* ridge_classifier_score_body(Call& call) {
+  return classifier_score<RidgeClassifierState>(
+      call, false, [](auto& m, auto& v) { return lin::ridge_classifier_predict(m, v); });
+}
+
+PyObject* ridge_classifier_doc(Call&) {
+  return py::new_text(join_lines(
+      {"RidgeClassifier(alpha=1.0, fit_intercept=True)", "", "Ridge regression adapted for classification.", "",
+       "Parameters", "----------", "alpha : float, optional", "    Regularization strength. Default 1.0.",
+       "fit_intercept : bool, optional", "    Fit an intercept term. Default True.", "", "Methods", "-------",
+       "fit(X, y)", "    Fit the model.", "predict(X) -> list[int]", "    Predict class labels.",
+       "score(X, y) -> float", "    Return accuracy.", "", "Attributes", "----------", "coef_ : list[float]",
+       "    Estimated coefficients.", "intercept_ : float", "    Intercept term."}));
+}
+
+// ------------------------------------------------------ ElasticNet, Lasso
+
+namespace {
+
+PyObject* elastic_fit(Call& call, bool lasso) {
+  return body([&] {
+    auto& rec = shaped(call.self());
+    py::WriteBorrow hold(call.self());
+    const auto checkpoint = checkpoint_arg(call);
+    std::vector<double> y = ml_extract_targets(call.arg("y"));
+    XInput x(call.arg("x"));
+    auto& model = rec.learned_as<ElasticNetState>().model;
+    model.alpha = rec.params.real("alpha");
+    model.l1_ratio = lasso ? 1.0 : rec.params.real("l1_ratio");
+    model.max_iter = rec.params.count("max_iter");
+    model.tol = rec.params.real("tol");
+    model.fit_intercept = rec.params.flag("fit_intercept");
+    if (lasso)
+      lin::tracked_lasso_fit(model, x.view(), y, checkpoint);
+    else
+      lin::tracked_elastic_net_fit(model, x.view(), y, checkpoint);
+    return py::none();
+  });
+}
+
+const char* const kElasticTail[] = {"max_iter : int, optional",
+                                    "    Maximum iterations. Default 1000.",
+                                    "tol : float, optional",
+                                    "    Convergence tolerance. Default 1e-4.",
+                                    "fit_intercept : bool, optional",
+                                    "    Fit an intercept term. Default True.",
+                                    "",
+                                    "Methods",
+                                    "-------",
+                                    "fit(X, y, checkpoint_id=None)",
+                                    "    Fit the model.",
+                                    "predict(X) -> list[float]",
+                                    "    Predict target values.",
+                                    "score(X, y) -> float",
+                                    "    Return R^2.",
+                                    "",
+                                    "Attributes",
+                                    "----------",
+                                    "coef_ : list[float]",
+                                    "    Estimated coefficients.",
+                                    "intercept_ : float",
+                                    "    Intercept term.",
+                                    "n_iter_ : int",
+                                    "    Number of iterations run."};
+
+std::string elastic_doc(bool lasso) {
+  std::string out = lasso ? join_lines({"Lasso(alpha=1.0, max_iter=1000, tol=1e-4, fit_intercept=True)", "",
+                                        "L1-regularized linear regression (Lasso)."})
+                          : join_lines({"ElasticNet(alpha=1.0, l1_ratio=0.5, max_iter=1000, tol=1e-4, "
+                                        "fit_intercept=True)",
+                                        "", "Combined L1/L2 regularized linear regression."});
+  out += '\n' + join_lines({"", "Parameters", "----------", "alpha : float, optional",
+                            "    Regularization strength. Default 1.0."});
+  if (!lasso)
+    out += '\n' + join_lines({"l1_ratio : float, optional", "    L1/L2 mix ratio (0=Ridge, 1=Lasso). Default 0.5."});
+  for (const char* line : kElasticTail) out += std::string("\n") + line;
+  return out;
+}
+
+}  // namespace
+
+PyObject* elastic_net_fit_body(Call& call) { return elastic_fit(call, false); }
+PyObject* lasso_fit_body(Call& call) { return elastic_fit(call, true); }
+
+PyObject* elastic_net_predict_body(Call& call) {
+  return body([&] {
+    auto& model = model_of<ElasticNetState>(call.self());
+    py::ReadBorrow hold(call.self());
+    XInput x(call.arg("x"));
+    return float_array(lin::linear_predict(model, x.view()));
+  });
+}
+
+PyObject* elastic_net_score_body(Call& call) {
+  return body([&] {
+    auto& model = model_of<ElasticNetState>(call.self());
+    py::ReadBorrow hold(call.self());
+    std::vector<double> y = ml_extract_targets(call.arg("y"));
+    XInput x(call.arg("x"));
+    return py::new_float(lin::r2_score_all_targets(lin::linear_predict(model, x.view()), y));
+  });
+}
+
+PyObject* elastic_net_doc(Call&) { return py::new_text(elastic_doc(false)); }
+PyObject* lasso_doc(Call&) { return py::new_text(elastic_doc(true)); }
+
+// ----------------------------------------------------- LogisticRegression
+
+PyObject* logistic_fit_body(Call& call) {
+  return body([&] {
+    auto& rec = shaped(call.self());
+    py::WriteBorrow hold(call.self());
+    const auto checkpoint = checkpoint_arg(call);
+    XInput x(call.arg("x"));
+    std::vector<std::int32_t> y = ml_extract_labels(call.arg("y"));
+    auto& model = rec.learned_as<LogisticState>().model;
+    model.C = rec.params.real("C");
+    model.max_iter = rec.params.count("max_iter");
+    model.tol = rec.params.real("tol");
+    model.fit_intercept = rec.params.flag("fit_intercept");
+    lin::tracked_logistic_fit(model, x.view(), y, checkpoint);
+    return py::none();
+  });
+}
+
+PyObject* logistic_predict_body(Call& call) {
+  return body([&] {
+    auto& model = model_of<LogisticState>(call.self());
+    py::ReadBorrow hold(call.self());
+    XInput x(call.arg("x"));
+    return label_array(lin::logistic_predict_labels(model, x.view()));
+  });
+}
+
+PyObject* logistic_predict_proba_body(Call& call) {
+  return body([&] {
+    auto& model = model_of<LogisticState>(call.self());
+    py::ReadBorrow hold(call.self());
+    XInput x(call.arg("x"));
+    return rows_to_ndarray2(lin::logistic_predict_proba(model, x.view()));
+  });
+}
+
+PyObject* logistic_score_body(Call& call) {
+  return classifier_score<LogisticState>(call, true,
+                                         [](auto& m, auto& v) { return lin::logistic_predict_labels(m, v); });
+}
+
+PyObject* logistic_doc(Call&) {
+  return py::new_text(join_lines(
+      {"LogisticRegression(c=1.0, max_iter=1000, tol=1e-4, fit_intercept=True)", "",
+       "Logistic regression for binary and multi-class classification.", "", "Parameters", "----------",
+       "c : float, optional", "    Inverse regularization strength (higher = less regularization). Default 1.0.",
+       "max_iter : int, optional", "    Maximum iterations. Default 1000.", "tol : float, optional",
+       "    Convergence tolerance. Default 1e-4.", "fit_intercept : bool, optional",
+       "    Fit an intercept term. Default True.", "", "Methods", "-------", "fit(X, y, checkpoint_id=None)",
+       "    Fit the model.", "predict(X) -> list[int]", "    Predict class labels.", "score(X, y) -> float",
+       "    Return accuracy.", "", "Attributes", "----------", "coef_ : list[float]", "    Estimated coefficients.",
+       "intercept_ : float", "    Intercept term."}));
+}
+
+// ---------------------------------------------------------- SGDRegressor
+
+PyObject* sgd_regressor_construct(PyTypeObject* type, Call& call) {
+  Ref obj = Ref::steal(shaped_construct(type, call));
+  auto& rec = shaped(obj.get());
+  rec.params.value("loss") = std::string(lin::sgd_regressor_loss_name(lin::sgd_regressor_loss_from_text(rec.params.text("loss"))));
+  return obj.release();
+}
+
+PyObject* sgd_regressor_fit_body(Call& call) {
+  return body([&] {
+    auto& rec = shaped(call.self());
+    py::WriteBorrow hold(call.self());
+    const auto checkpoint = checkpoint_arg(call);
+    std::vector<double> y = ml_extract_targets(call.arg("y"));
+    XInput x(call.arg("x"));
+    auto& model = rec.learned_as<SgdRegressorState>().model;
+    model.loss = lin::sgd_regressor_loss_from_text(rec.params.text("loss"));
+    model.alpha = rec.params.real("alpha");
+    model.max_iter = rec.params.count("max_iter");
+    model.tol = rec.params.real("tol");
+    model.fit_intercept = rec.params.flag("fit_intercept");
+    model.eta0 = rec.params.real("eta0");
+    model.epsilon = rec.params.real("epsilon");
+    lin::tracked_sgd_regressor_fit(model, x.view(), y, checkpoint);
+    return py::none();
+  });
+}
+
+PyObject* sgd_regressor_predict_body(Call& call) {
+  return body([&] {
+    auto& model = model_of<SgdRegressorState>(call.self());
+    py::ReadBorrow hold(call.self());
+    XInput x(call.arg("x"));
+    return float_array(lin::sgd_regressor_predict(model, x.view()));
+  });
+}
+
+PyObject* sgd_regressor_score_body(Call& call) {
+  return regressor_score<SgdRegressorState>(call,
+                                            [](auto& m, auto& v) { return lin::sgd_regressor_predict(m, v); });
+}
+
+PyObject* sgd_regressor_doc(Call&) {
+  return py::new_text(join_lines(
+      {"SGDRegressor(loss='squared_error', alpha=0.0001, max_iter=1000, tol=1e-3, fit_intercept=True)", "",
+       "Stochastic gradient descent regressor.", "", "Parameters", "----------", "loss : str, optional",
+       "    Loss function: 'squared_error', 'huber', etc. Default 'squared_error'.", "alpha : float, optional",
+       "    Regularization term. Default 0.0001.", "max_iter : int, optional",
+       "    Maximum passes over the training data. Default 1000.", "tol : float, optional",
+       "    Stopping criterion. Default 1e-3.", "fit_intercept : bool, optional",
+       "    Fit an intercept term. Default True.", "", "Methods", "-------", "fit(X, y)", "    Fit the model.",
+       "predict(X) -> list[float]", "    Predict target values.", "score(X, y) -> float", "    Return R^2."}));
+}
+
+// --------------------------------------------------------- SGDClassifier
+
+PyObject* sgd_classifier_construct(PyTypeObject* type, Call& call) {
+  Ref obj = Ref::steal(shaped_construct(type, call));
+  auto& rec = shaped(obj.get());
+  rec.params.value("loss") =
+      std::string(lin::sgd_classifier_loss_name(lin::sgd_classifier_loss_from_text(rec.params.text("loss"))));
+  return obj.release();
+}
+
+PyObject* sgd_classifier_fit_body(Call& call) {
+  return body([&] {
+    auto& rec = shaped(call.self());
+    py::WriteBorrow hold(call.self());
+    const auto checkpoint = checkpoint_arg(call);
+    XInput x(call.arg("x"));
+    std::vector<std::int32_t> y = ml_extract_labels(call.arg("y"));
+    auto& model = rec.learned_as<SgdClassifierState>().model;
+    model.loss = lin::sgd_classifier_loss_from_text(rec.params.text("loss"));
+    model.alpha = rec.params.real("alpha");
+    model.max_iter = rec.params.count("max_iter");
+    model.tol = rec.params.real("tol");
+    model.fit_intercept = rec.params.flag("fit_intercept");
+    model.eta0 = rec.params.real("eta0");
+    lin::tracked_sgd_classifier_fit(model, x.view(), y, checkpoint);
+    return py::none();
+  });
+}
+
+PyObject* sgd_classifier_predict_body(Call& call) {
+  return body([&] {
+    auto& model = model_of<SgdClassifierState>(call.self());
+    py::ReadBorrow hold(call.self());
+    XInput x(call.arg("x"));
+    return label_array(lin::sgd_classifier_predict(model, x.view()));
+  });
+}
+
+PyObject* sgd_classifier_decision_body(Call& call) {
+  return body([&] {
+    auto& model = model_of<SgdClassifierState>(call.self());
+    py::ReadBorrow hold(call.self());
+    XInput x(call.arg("x"));
+    return float_array(lin::sgd_classifier_decision_function(model, x.view()));
+  });
+}
+
+PyObject* sgd_classifier_score_body(Call& call) {
+  return classifier_score<SgdClassifierState>(call, true,
+                                              [](auto& m, auto& v) { return lin::sgd_classifier_predict(m, v); });
+}
+
+PyObject* sgd_classifier_doc(Call&) {
+  return py::new_text(join_lines(
+      {"SGDClassifier(loss='hinge', alpha=0.0001, max_iter=1000, tol=1e-3, fit_intercept=True)", "",
+       "Stochastic gradient descent classifier.", "", "Parameters", "----------", "loss : str, optional",
+       "    Loss function: 'hinge', 'log', 'modified_huber', etc. Default 'hinge'.", "alpha : float, optional",
+       "    Regularization term. Default 0.0001.", "max_iter : int, optional",
+       "    Maximum passes over the training data. Default 1000.", "tol : float, optional",
+       "    Stopping criterion. Default 1e-3.", "fit_intercept : bool, optional",
+       "    Fit an intercept term. Default True.", "", "Methods", "-------", "fit(X, y)", "    Fit the model.",
+       "predict(X) -> list[int]", "    Predict class labels.", "score(X, y) -> float", "    Return accuracy."}));
+}
+
+// -------------------------------------------------------------- LinearSVC
+
+PyObject* linear_svc_fit_body(Call& call) {
+  return body([&] {
+    auto& rec = shaped(call.self());
+    py::WriteBorrow hold(call.self());
+    std::vector<std::int32_t> y = ml_extract_labels(call.arg("y"));
+    XInput x(call.arg("x"));
+    auto& model = rec.learned_as<LinearSvcState>().model;
+    model.C = rec.params.real("C");
+    model.max_iter = rec.params.count("max_iter");
+    model.tol = rec.params.real("tol");
+    model.fit_intercept = rec.params.flag("fit_intercept");
+    lin::tracked_linear_svc_fit(model, x.view(), y);
+    return py::none();
+  });
+}
+
+PyObject* linear_svc_predict_body(Call& call) {
+  return body([&] {
+    auto& model = model_of<LinearSvcState>(call.self());
+    py::ReadBorrow hold(call.self());
+    XInput x(call.arg("x"));
+    return label_array(svm::linear_svc_predict(model, x.view()));
+  });
+}
+
+PyObject* linear_svc_decision_body(Call& call) {
+  return body([&] {
+    auto& model = model_of<LinearSvcState>(call.self());
+    py::ReadBorrow hold(call.self());
+    XInput x(call.arg("x"));
+    return float_array(svm::linear_svc_decision_function(model, x.view()));
+  });
+}
+
+PyObject* linear_svc_score_body(Call& call) {
+  return classifier_score<LinearSvcState>(call, false,
+                                          [](auto& m, auto& v) { return svm::linear_svc_predict(m, v); });
+}
+
+PyObject* linear_svc_doc(Call&) {
+  return py::new_text(join_lines(
+      {"LinearSVC(c=1.0, max_iter=1000, tol=1e-4, fit_intercept=True)", "", "Linear support vector classifier.", "",
+       "Parameters", "----------", "c : float, optional", "    Regularization parameter. Default 1.0.",
+       "max_iter : int, optional", "    Maximum iterations. Default 1000.", "tol : float, optional",
+       "    Convergence tolerance. Default 1e-4.", "fit_intercept : bool, optional",
+       "    Fit an intercept term. Default True.", "", "Methods", "-------", "fit(X, y)", "    Fit the model.",
+       "predict(X) -> list[int]", "    Predict class labels.", "score(X, y) -> float", "    Return accuracy.", "",
+       "Attributes", "----------", "coef_ : list[float]", "    Weight vector.", "intercept_ : float",
+       "    Intercept term."}));
+}
+
+// -------------------------------------------------------------- LinearSVR
+
+PyObject* linear_svr_fit_body(Call& call) {
+  return body([&] {
+    auto& rec = shaped(call.self());
+    py::WriteBorrow hold(call.self());
+    std::vector<double> y = ml_extract_targets(call.arg("y"));
+    XInput x(call.arg("x"));
+    auto& model = rec.learned_as<LinearSvrState>().model;
+    model.C = rec.params.real("C");
+    model.epsilon = rec.params.real("epsilon");
+    model.max_iter = rec.params.count("max_iter");
+    model.tol = rec.params.real("tol");
+    model.fit_intercept = rec.params.flag("fit_intercept");
+    lin::tracked_linear_svr_fit(model, x.view(), y);
+    return py::none();
+  });
+}
+
+PyObject* linear_svr_predict_body(Call& call) {
+  return body([&] {
+    auto& model = model_of<LinearSvrState>(call.self());
+    py::ReadBorrow hold(call.self());
+    XInput x(call.arg("x"));
+    return float_array(svm::linear_svr_predict(model, x.view()));
+  });
+}
+
+PyObject* linear_svr_score_body(Call& call) {
+  return regressor_score<LinearSvrState>(call, [](auto& m, auto& v) { return svm::linear_svr_predict(m, v); });
+}
+
+PyObject* linear_svr_doc(Call&) {
+  return py::new_text(join_lines(
+      {"LinearSVR(c=1.0, epsilon=0.0, max_iter=1000, tol=1e-4, fit_intercept=True)", "",
+       "Linear support vector regressor.", "", "Parameters", "----------", "c : float, optional",
+       "    Regularization parameter. Default 1.0.", "epsilon : float, optional",
+       "    Epsilon in the epsilon-insensitive loss. Default 0.0.", "max_iter : int, optional",
+       "    Maximum iterations. Default 1000.", "tol : float, optional", "    Convergence tolerance. Default 1e-4.",
+       "fit_intercept : bool, optional", "    Fit an intercept term. Default True.", "", "Methods", "-------",
+       "fit(X, y)", "    Fit the model.", "predict(X) -> list[float]", "    Predict target values.",
+       "score(X, y) -> float", "    Return R^2.", "", "Attributes", "----------", "coef_ : list[float]",
+       "    Weight vector.", "intercept_ : float", "    Intercept term."}));
+}
+
+}  // namespace zq::ml

@@ -1,0 +1,212 @@
+#include "ml/linalg/decomposition.hpp"
+
+#include "ml/linalg/kernels.hpp"
+#include "ml/linalg/random.hpp"
+#include "ml/linalg/solve.hpp"
+
+#include <cblas.h>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+namespace zq::ml::linalg {
+
+namespace {
+
+constexpr std::size_t kProductSerialWork = 4095;
+
+void need(bool ok, const char* what) {
+  if (!ok) throw std::invalid_argument(what);
+}
+
+double sum_squares(const std::vector<double>& v) {
+  double s = 0.0;
+  for (double x : v) s += x * x;
+  return s;
+}
+
+void scale_if_above(std::vector<double>& v, double norm) {
+  if (norm > 1e-15) {
+    const double inv = 1.0 / norm;
+    for (double& x : v) x *= inv;
+  }
+}
+
+}  // namespace
+
+EigenResult linalg_symmetric_eigen(std::span<const double> a_in, std::size_t m) {
+  need(a_in.size() >= m * m, "matrix shorter than m * m");
+  std::vector<double> a(a_in.begin(), a_in.begin() + static_cast<std::ptrdiff_t>(m * m));
+  std::vector<double> v(m * m, 0.0);
+  for (std::size_t i = 0; i < m; ++i) v[i * m + i] = 1.0;
+  if (m >= 2) {
+    for (int sweep = 1; sweep <= 100; ++sweep) {
+      double off = 0.0;
+      for (std::size_t p = 0; p < m; ++p)
+        for (std::size_t q = p + 1; q < m; ++q) off = std::max(off, std::fabs(a[p * m + q]));
+      if (off < 1e-14) break;
+      for (std::size_t p = 0; p + 1 < m; ++p) {
+        for (std::size_t q = p + 1; q < m; ++q) {
+          const double h = a[p * m + q];
+          if (std::fabs(h) < 1e-15) continue;
+          const double theta = (a[q * m + q] - a[p * m + p]) / (h + h);
+          const double t = theta >= 0.0 ? 1.0 / (theta + std::sqrt(theta * theta + 1.0))
+                                        : -1.0 / (std::sqrt(theta * theta + 1.0) - theta);
+          a[p * m + p] = a[p * m + p] - t * h;
+          a[q * m + q] = a[q * m + q] + t * h;
+          a[p * m + q] = 0.0;
+          a[q * m + p] = 0.0;
+          const double c = 1.0 / std::sqrt(t * t + 1.0);
+          const double s = t * c;
+          for (std::size_t l = 0; l < m; ++l) {
+            if (l == p || l == q) continue;
+            const double x = a[l * m + p], y = a[l * m + q];
+            const double np = c * x - s * y, nq = s * x + c * y;
+            a[l * m + p] = np;
+            a[p * m + l] = np;
+            a[l * m + q] = nq;
+            a[q * m + l] = nq;
+          }
+          for (std::size_t r = 0; r < m; ++r) {
+            const double x = v[r * m + p], y = v[r * m + q];
+            v[r * m + p] = c * x - s * y;
+            v[r * m + q] = s * x + c * y;
+          }
+        }
+      }
+    }
+  }
+  EigenResult out;
+  out.values.resize(m);
+  for (std::size_t i = 0; i < m; ++i) out.values[i] = a[i * m + i];
+  out.vectors = std::move(v);
+  return out;
+}
+
+SvdResult linalg_power_svd(std::span<const double> a, std::size_t rows, std::size_t cols, std::size_t k,
+                           std::size_t max_iter) {
+  need(a.size() >= rows * cols, "matrix shorter than rows * cols");
+  const std::size_t kk = std::min({cols, rows, k});
+  SvdResult out;
+  out.k = kk;
+  out.u.assign(rows * kk, 0.0);
+  out.s.assign(kk, 0.0);
+  out.vt.assign(kk * cols, 0.0);
+  const MatrixView view{a.data(), rows, cols};
+  std::uint64_t g = 0x0123456789ABCDEFULL;
+  constexpr double kTwoPowMinus64 = 0x1p-64;
+  std::vector<double> u(rows), z(cols);
+  for (std::size_t i = 0; i < kk; ++i) {
+    std::vector<double> v(cols);
+    for (std::size_t c = 0; c < cols; ++c) v[c] = static_cast<double>(xorshift_step(g)) * kTwoPowMinus64 - 0.5;
+    for (std::size_t it = 0; it < max_iter; ++it) {
+      linalg_matvec(view, v, u);
+      for (std::size_t j = 0; j < i; ++j) {
+        double h = 0.0;
+        for (std::size_t r = 0; r < rows; ++r) h += u[r] * out.u[r * kk + j];
+        for (std::size_t r = 0; r < rows; ++r) u[r] = u[r] - out.u[r * kk + j] * h;
+      }
+      scale_if_above(u, std::sqrt(sum_squares(u)));
+      linalg_matvec_t(view, u, z);
+      for (std::size_t j = 0; j < i; ++j) {
+        double h = 0.0;
+        for (std::size_t c = 0; c < cols; ++c) h += z[c] * out.vt[j * cols + c];
+        for (std::size_t c = 0; c < cols; ++c) z[c] = z[c] - out.vt[j * cols + c] * h;
+      }
+      scale_if_above(z, std::sqrt(sum_squares(z)));
+      double delta = 0.0;
+      for (std::size_t c = 0; c < cols; ++c) delta += std::fabs(v[c] - z[c]);
+      v = z;
+      if (delta < 1e-10) break;
+    }
+    linalg_matvec(view, v, u);
+    const double sigma = std::sqrt(sum_squares(u));
+    scale_if_above(u, sigma);
+    out.s[i] = sigma;
+    for (std::size_t r = 0; r < rows; ++r) out.u[r * kk + i] = u[r];
+    for (std::size_t c = 0; c < cols; ++c) out.vt[i * cols + c] = v[c];
+  }
+  return out;
+}
+
+SvdResult linalg_randomized_svd(std::span<const double> x, std::size_t n, std::size_t d, std::size_t k,
+                                std::size_t p, std::size_t q) {
+  need(x.size() >= n * d, "matrix shorter than n * d");
+  const std::size_t l = std::min({n, d, k});
+  const std::size_t m = std::min({n, d, l + p});
+  // Gaussian test matrix by Box-Muller, d x m.
+  std::vector<double> omega(d * m);
+  std::uint64_t s = 0x9E3779B97F4A7C15ULL;
+  constexpr double kTwoPowMinus53 = 0x1p-53;
+  std::size_t j = 0;
+  for (; j + 2 <= omega.size(); j += 2) {
+    const double u1 = static_cast<double>(splitmix_step(s) >> 11) * kTwoPowMinus53;
+    const double u2 = static_cast<double>(splitmix_step(s) >> 11) * kTwoPowMinus53;
+    const double r = std::sqrt(-2.0 * std::log(std::max(u1, 1e-300)));
+    const double angle = u2 * 6.283185307179586;
+    omega[j] = r * std::cos(angle);
+    omega[j + 1] = r * std::sin(angle);
+  }
+  if (j < omega.size()) omega[j] = static_cast<double>(splitmix_step(s) >> 11) * kTwoPowMinus53 - 0.5;
+
+  std::vector<double> y(n * m), zbuf(d * m);
+  linalg_matrix_product(x, n, d, omega, m, y);
+  for (std::size_t it = 0; it < q; ++it) {
+    auto qy = linalg_qr_mgs(MatrixView{y.data(), n, m}).q;
+    linalg_matmul_transposed(x, n, d, qy, m, zbuf);
+    auto qz = linalg_qr_mgs(MatrixView{zbuf.data(), d, m}).q;
+    linalg_matrix_product(x, n, d, qz, m, y);
+  }
+  auto qf = linalg_qr_mgs(MatrixView{y.data(), n, m}).q;
+  std::vector<double> b(m * d);
+  linalg_matmul_transposed(qf, n, m, x, d, b);
+  SvdResult small = linalg_power_svd(b, m, d, l, 100);
+  SvdResult out;
+  out.k = small.k;
+  out.s = std::move(small.s);
+  out.vt = std::move(small.vt);
+  out.u.assign(n * out.k, 0.0);
+  linalg_matrix_product(qf, n, m, small.u, out.k, out.u);
+  return out;
+}
+
+void linalg_matrix_product(std::span<const double> a, std::size_t r, std::size_t s, std::span<const double> b,
+                           std::size_t t, std::span<double> out) {
+  need(out.size() >= r * t, "output shorter than r * t");
+  std::fill(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(r * t), 0.0);
+  if (r == 0 || s == 0 || t == 0) return;
+  need(a.size() >= r * s && b.size() >= s * t, "operands too short");
+  if (r * s * t > kProductSerialWork) {
+    cblas_dgemm(CblasRowMajor, CblasNoTrans, CblasNoTrans, static_cast<blasint>(r), static_cast<blasint>(t),
+                static_cast<blasint>(s), 1.0, a.data(), static_cast<blasint>(s), b.data(), static_cast<blasint>(t), 0.0,
+                out.data(), static_cast<blasint>(t));
+    return;
+  }
+  for (std::size_t i = 0; i < r; ++i)
+    for (std::size_t j = 0; j < s; ++j) {
+      const double w = a[i * s + j];
+      for (std::size_t c = 0; c < t; ++c) out[i * t + c] = b[j * t + c] * w + out[i * t + c];
+    }
+}
+
+void linalg_matmul_transposed(std::span<const double> a, std::size_t r, std::size_t s, std::span<const double> b,
+                              std::size_t t, std::span<double> out) {
+  need(out.size() >= s * t, "output shorter than s * t");
+  std::fill(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(s * t), 0.0);
+  if (r == 0 || s == 0 || t == 0) return;
+  need(a.size() >= r * s && b.size() >= r * t, "operands too short");
+  if (r * s * t > kProductSerialWork) {
+    cblas_dgemm(CblasRowMajor, CblasTrans, CblasNoTrans, static_cast<blasint>(s), static_cast<blasint>(t),
+                static_cast<blasint>(r), 1.0, a.data(), static_cast<blasint>(s), b.data(), static_cast<blasint>(t), 0.0,
+                out.data(), static_cast<blasint>(t));
+    return;
+  }
+  for (std::size_t i = 0; i < r; ++i)
+    for (std::size_t j = 0; j < s; ++j) {
+      const double w = a[i * s + j];
+      for (std::size_t c = 0; c < t; ++c) out[j * t + c] = b[i * t + c] * w + out[j * t + c];
+    }
+}
+
+}  // namespace zq::ml::linalg

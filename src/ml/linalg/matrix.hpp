@@ -1,0 +1,60 @@
+// The dense matrix view every numeric routine of the ML half reads, and the
+// errors the fits raise on input they cannot train on.
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <stdexcept>
+#include <string>
+
+namespace zq::ml::linalg {
+
+// Row-major 64-bit floats: element (i, j) at i * n_cols + j. The values must
+// hold exactly n_rows * n_cols numbers; a routine keeps nothing of the view.
+struct MatrixView {
+  const double* values = nullptr;
+  std::size_t n_rows = 0;
+  std::size_t n_cols = 0;
+
+  const double* row(std::size_t i) const { return values + i * n_cols; }
+  std::span<const double> row_span(std::size_t i) const { return {row(i), n_cols}; }
+  std::size_t size() const { return n_rows * n_cols; }
+  double at(std::size_t i, std::size_t j) const { return values[i * n_cols + j]; }
+};
+
+inline MatrixView view_of(std::span<const double> values, std::size_t n_rows, std::size_t n_cols) {
+  return MatrixView{values.data(), n_rows, n_cols};
+}
+
+}  // namespace zq::ml::linalg
+
+namespace zq::ml {
+
+// Input a fit or a prediction cannot use (the Python layer raises it as
+// ValueError). Thrown before the model is changed.
+class InputError : public std::invalid_argument {
+ public:
+  using std::invalid_argument::invalid_argument;
+};
+
+// One wording per refusal, shared by every estimator.
+inline constexpr const char* kFewerTargetsThanRows = "y has fewer values than X has rows";
+inline constexpr const char* kNoLabels = "y is empty: there is no class to fit";
+inline constexpr const char* kNotFitted = "this model is not fitted yet: call fit first";
+inline constexpr const char* kNoRows = "X has no rows to train on";
+inline constexpr const char* kBadMatrix = "X does not hold n_rows * n_cols values";
+
+// The checks every fit makes before it touches its model.
+inline void require_targets(std::size_t n_targets, std::size_t n_rows) {
+  if (n_targets < n_rows) throw InputError(kFewerTargetsThanRows);
+}
+inline void require_labels(std::size_t n_labels, std::size_t n_rows) {
+  if (n_labels == 0) throw InputError(kNoLabels);
+  if (n_labels < n_rows) throw InputError(kFewerTargetsThanRows);
+}
+inline void require_matrix(std::size_t n_values, std::size_t n_rows, std::size_t n_cols) {
+  if (n_cols != 0 && n_rows > n_values / n_cols) throw InputError(kBadMatrix);
+  if (n_values != n_rows * n_cols) throw InputError(kBadMatrix);
+}
+
+}  // namespace zq::ml

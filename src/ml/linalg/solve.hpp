@@ -1,0 +1,31 @@
+// Small dense solves: Cholesky for symmetric positive definite systems (an
+// absent result when the matrix is not positive definite) and a least-squares
+// path by modified Gram-Schmidt QR that always answers.
+#pragma once
+
+#include "ml/linalg/matrix.hpp"
+
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace zq::ml::linalg {
+
+// Reads only the lower triangle of A (p x p, row-major).
+std::optional<std::vector<double>> cholesky_factor(std::span<const double> a, std::size_t p);
+// Solves L L^T x = b.
+std::vector<double> cholesky_substitute(std::span<const double> l, std::size_t p, std::span<const double> b);
+std::optional<std::vector<double>> cholesky_solve(std::span<const double> a, std::size_t p, std::span<const double> b);
+
+struct QrFactors {
+  std::vector<double> q;  // n x p, row-major
+  std::vector<double> r;  // p x p, upper triangular
+};
+QrFactors linalg_qr_mgs(const MatrixView& x);
+
+// R x = c with pivots of at most 1e-15 (or NaN) giving 0.
+std::vector<double> upper_back_substitute(std::span<const double> r, std::size_t p, std::span<const double> c);
+// Minimises ||X w - y|| over the first n_rows targets.
+std::vector<double> qr_least_squares(const MatrixView& x, std::span<const double> y);
+
+}  // namespace zq::ml::linalg

@@ -1,0 +1,186 @@
+#include "ml/linear/fit_wrappers.hpp"
+
+#include "ml/cache/checkpoint.hpp"
+#include "ml/cache/fingerprint.hpp"
+#include "ml/cache/fit_guard.hpp"
+
+namespace zq::ml::linear {
+
+namespace {
+
+using cache::param_real;
+
+// The task store's checkpoints, bound to one fit fingerprint so a fit never
+// resumes from the weights of another fit.
+class StoreCheckpoints final : public CheckpointPort {
+ public:
+  explicit StoreCheckpoints(std::uint64_t fingerprint) : fingerprint_(fingerprint) {}
+  std::optional<SavedWeights> load(std::uint64_t id) override {
+    auto c = cache::checkpoint_load(id, fingerprint_);
+    if (!c) return std::nullopt;
+    return SavedWeights{std::move(c->weights), c->iteration};
+  }
+  void save(std::uint64_t id, std::span<const double> weights, std::uint64_t iteration) override {
+    cache::checkpoint_save(id, fingerprint_, weights, iteration);
+  }
+  void clear(std::uint64_t id) override { cache::checkpoint_clear(id); }
+
+ private:
+  std::uint64_t fingerprint_;
+};
+
+template <class Fit>
+void guarded(std::string_view span, std::uint64_t fingerprint, Fit&& fit) {
+  cache::run_guarded_fit(span, fingerprint, [&](cache::FitGuard&) { fit(); });
+}
+
+}  // namespace
+
+std::string linear_regression_repr() { return "LinearRegression()"; }
+std::string ridge_repr(double alpha) { return "Ridge(alpha=" + param_real(alpha) + ")"; }
+std::string ridge_classifier_repr(double alpha) { return "RidgeClassifier(alpha=" + param_real(alpha) + ")"; }
+std::string elastic_net_repr(double alpha, double l1_ratio) {
+  return "ElasticNet(alpha=" + param_real(alpha) + ", l1_ratio=" + param_real(l1_ratio) + ")";
+}
+std::string lasso_repr(double alpha) { return "Lasso(alpha=" + param_real(alpha) + ")"; }
+std::string logistic_regression_repr(double C) { return "LogisticRegression(C=" + param_real(C) + ")"; }
+std::string sgd_regressor_repr() { return "SGDRegressor()"; }
+std::string sgd_classifier_repr() { return "SGDClassifier()"; }
+std::string linear_svc_repr(double C) { return "LinearSVC(C=" + param_real(C) + ")"; }
+std::string linear_svr_repr(double C) { return "LinearSVR(C=" + param_real(C) + ")"; }
+
+std::uint64_t fit_fingerprint(std::string_view span, std::string_view params, const linalg::MatrixView& x,
+                              std::span<const double> targets) {
+  return cache::Fingerprint(span).text(params).matrix({x.values, x.size()}, x.n_rows, x.n_cols).targets(targets).finish();
+}
+
+std::uint64_t fit_fingerprint(std::string_view span, std::string_view params, const linalg::MatrixView& x,
+                              std::span<const std::int32_t> labels) {
+  return cache::Fingerprint(span).text(params).matrix({x.values, x.size()}, x.n_rows, x.n_cols).labels(labels).finish();
+}
+
+void tracked_ols_fit(OlsModel& model, const linalg::MatrixView& x, std::span<const double> y) {
+  require_targets(y.size(), x.n_rows);
+  const char* span = "PyLinearRegression.fit";
+  guarded(span, fit_fingerprint(span, linear_regression_repr(), x, y), [&] { ols_fit(model, x, y); });
+}
+
+void tracked_ridge_fit(RidgeModel& model, const linalg::MatrixView& x, std::span<const double> y) {
+  require_targets(y.size(), x.n_rows);
+  const char* span = "PyRidge.fit";
+  guarded(span, fit_fingerprint(span, ridge_repr(model.alpha), x, y), [&] { ridge_fit(model, x, y); });
+}
+
+void tracked_ridge_classifier_fit(RidgeClassifierModel& model, const linalg::MatrixView& x,
+                                  std::span<const std::int32_t> labels) {
+  require_labels(labels.size(), x.n_rows);
+  const char* span = "PyRidgeClassifier.fit";
+  guarded(span, fit_fingerprint(span, ridge_classifier_repr(model.ridge.alpha), x, labels),
+          [&] { ridge_classifier_fit(model, x, labels); });
+}
+
+void tracked_elastic_net_fit(ElasticNetModel& model, const linalg::MatrixView& x, std::span<const double> y,
+                             CheckpointId checkpoint_id) {
+  require_targets(y.size(), x.n_rows);
+  const char* span = "ElasticNet.fit";
+  const std::uint64_t fp = fit_fingerprint(span, elastic_net_repr(model.alpha, model.l1_ratio), x, y);
+  StoreCheckpoints store(fp);
+  const Checkpoint cp = checkpoint_id ? Checkpoint{&store, *checkpoint_id} : Checkpoint{};
+  guarded(span, fp, [&] { elastic_net_fit(model, x, y, cp); });
+}
+
+void tracked_lasso_fit(ElasticNetModel& model, const linalg::MatrixView& x, std::span<const double> y,
+                       CheckpointId checkpoint_id) {
+  require_targets(y.size(), x.n_rows);
+  model.l1_ratio = 1.0;
+  if (!checkpoint_id) {
+    elastic_net_fit(model, x, y);
+    return;
+  }
+  StoreCheckpoints store(fit_fingerprint("Lasso.fit", lasso_repr(model.alpha), x, y));
+  elastic_net_fit(model, x, y, Checkpoint{&store, *checkpoint_id});
+}
+
+void tracked_logistic_fit(LogisticModel& model, const linalg::MatrixView& x, std::span<const std::int32_t> labels,
+                          CheckpointId checkpoint_id) {
+  require_labels(labels.size(), x.n_rows);
+  const char* span = "LogisticRegression.fit";
+  const std::uint64_t fp = fit_fingerprint(span, logistic_regression_repr(model.C), x, labels);
+  StoreCheckpoints store(fp);
+  const Checkpoint cp = checkpoint_id ? Checkpoint{&store, *checkpoint_id} : Checkpoint{};
+  guarded(span, fp, [&] { logistic_fit(model, x, labels, cp); });
+}
+
+void tracked_sgd_regressor_fit(SgdRegressorModel& model, const linalg::MatrixView& x, std::span<const double> y,
+                               CheckpointId checkpoint_id) {
+  if (x.n_rows == 0) throw InputError(kNoRows);
+  require_targets(y.size(), x.n_rows);
+  const char* span = "SGDRegressor.fit";
+  const std::uint64_t fp = fit_fingerprint(span, sgd_regressor_repr(), x, y);
+  StoreCheckpoints store(fp);
+  const Checkpoint cp = checkpoint_id ? Checkpoint{&store, *checkpoint_id} : Checkpoint{};
+  guarded(span, fp, [&] { sgd_regressor_fit(model, x, y, cp); });
+}
+
+void tracked_sgd_classifier_fit(SgdClassifierModel& model, const linalg::MatrixView& x,
+                                std::span<const std::int32_t> labels, CheckpointId checkpoint_id) {
+  if (x.n_rows == 0) throw InputError(kNoRows);
+  require_labels(labels.size(), x.n_rows);
+  const char* span = "SGDClassifier.fit";
+  const std::uint64_t fp = fit_fingerprint(span, sgd_classifier_repr(), x, labels);
+  StoreCheckpoints store(fp);
+  const Checkpoint cp = checkpoint_id ? Checkpoint{&store, *checkpoint_id} : Checkpoint{};
+  guarded(span, fp, [&] { sgd_classifier_fit(model, x, labels, cp); });
+}
+
+void tracked_linear_svc_fit(svm::LinearSvcModel& model, const linalg::MatrixView& x,
+                            std::span<const std::int32_t> labels) {
+  require_labels(labels.size(), x.n_rows);
+  const char* span = "PyLinearSVC.fit";
+  guarded(span, fit_fingerprint(span, linear_svc_repr(model.C), x, labels),
+          [&] { svm::linear_svc_fit(model, x, labels); });
+}
+
+void tracked_linear_svr_fit(svm::LinearSvrModel& model, const linalg::MatrixView& x, std::span<const double> y) {
+  require_targets(y.size(), x.n_rows);
+  const char* span = "PyLinearSVR.fit";
+  guarded(span, fit_fingerprint(span, linear_svr_repr(model.C), x, y), [&] { svm::linear_svr_fit(model, x, y); });
+}
+
+double r2_score_leading(std::span<const double> pred, std::span<const double> y) {
+  const std::size_t m = std::min(pred.size(), y.size());
+  if (m == 0) return 0.0;
+  double sum = -0.0;
+  for (std::size_t i = 0; i < m; ++i) sum += y[i];
+  const double mean = sum / static_cast<double>(m);
+  double sse = -0.0, sst = -0.0;
+  for (std::size_t i = 0; i < m; ++i) {
+    sse += (y[i] - pred[i]) * (y[i] - pred[i]);
+    sst += (y[i] - mean) * (y[i] - mean);
+  }
+  if (sst < 1e-15) return 0.0;
+  return 1.0 - sse / sst;
+}
+
+double r2_score_all_targets(std::span<const double> pred, std::span<const double> y) {
+  const std::size_t m = y.size();
+  if (m == 0) return 0.0;
+  double sum = 0.0;
+  for (double v : y) sum += v;
+  const double mean = sum / static_cast<double>(m);
+  double sse = 0.0, sst = 0.0;
+  for (std::size_t i = 0; i < std::min(pred.size(), m); ++i) sse += (y[i] - pred[i]) * (y[i] - pred[i]);
+  for (std::size_t i = 0; i < m; ++i) sst += (y[i] - mean) * (y[i] - mean);
+  if (sst < 1e-15) return 0.0;
+  return 1.0 - sse / sst;
+}
+
+double accuracy_leading(std::span<const std::int32_t> pred, std::span<const std::int32_t> y) {
+  const std::size_t n = std::min(pred.size(), y.size());
+  if (n == 0) return 0.0;
+  std::size_t hits = 0;
+  for (std::size_t i = 0; i < n; ++i) hits += pred[i] == y[i];
+  return static_cast<double>(hits) / static_cast<double>(n);
+}
+
+}  // namespace zq::ml::linear

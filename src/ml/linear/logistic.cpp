@@ -1,0 +1,437 @@
+#include "ml/linear/logistic.hpp"
+
+#include "ml/linalg/kernels.hpp"
+#include "ml/linalg/labels.hpp"
+#include "ml/linalg/parallel.hpp"
+
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+namespace zq::ml::linear {
+
+namespace {
+
+constexpr std::size_t kChunk = 2048;
+constexpr std::size_t kSerialGradientRows = 4095;
+constexpr std::size_t kSerialPredictRows = 512;
+constexpr std::size_t kHistory = 10;
+
+double plain_dot(std::span<const double> a, std::span<const double> b) {
+  const std::size_t n = std::min(a.size(), b.size());
+  double s = 0.0;
+  for (std::size_t i = 0; i < n; ++i) s += a[i] * b[i];
+  return s;
+}
+
+// max(v, floor) where a NaN v takes the floor.
+double floor_at(double v, double floor) { return v > floor ? v : floor; }
+
+struct Eval {
+  double loss = 0.0;
+  std::vector<double> grad;
+};
+
+// Everything a fit evaluates at a weight vector.
+class Objective {
+ public:
+  Objective(const linalg::MatrixView& x, std::span<const std::int32_t> labels, const std::vector<std::int32_t>& classes,
+            double inv_n, double lambda, bool fit_intercept)
+      : x_(x), inv_n_(inv_n), lambda_(lambda), fit_intercept_(fit_intercept), k_(classes.size()) {
+    const std::size_t n = x.n_rows;
+    if (k_ == 2) {
+      targets_.resize(n);
+      for (std::size_t i = 0; i < n; ++i) targets_[i] = labels[i] == classes[1] ? 1.0 : 0.0;
+    } else {
+      index_.resize(n);
+      for (std::size_t i = 0; i < n; ++i) index_[i] = static_cast<std::size_t>(linalg::class_index(classes, labels[i]));
+    }
+  }
+
+  bool two_class() const { return k_ == 2; }
+  std::size_t weight_count() const {
+    const std::size_t p = x_.n_cols;
+    return two_class() ? p + (fit_intercept_ ? 1 : 0) : k_ * (p + 1);
+  }
+
+  // Probabilities of every row at w: q (two classes) or P (n x K).
+  std::vector<double> probabilities(std::span<const double> w) const {
+    return two_class() ? sigmoid_rows(w) : softmax_rows(w);
+  }
+
+  // Loss at w from its probabilities; `serial_rows` sums the multiclass rows
+  // one by one (the line-search trials) instead of in chunk order.
+  double loss(std::span<const double> w, const std::vector<double>& probs, bool serial_rows) const {
+    const std::size_t n = x_.n_rows, p = x_.n_cols;
+    double total = 0.0;
+    if (two_class()) {
+      total = chunked_sum(n, [&](std::size_t i) { return two_class_term(probs[i], targets_[i]); });
+      double out = total * inv_n_;
+      for (std::size_t j = 0; j < p; ++j) out = out + (0.5 * lambda_) * w[j] * w[j];
+      return out;
+    }
+    auto term = [&](std::size_t i) { return -std::log(floor_at(probs[i * k_ + index_[i]], 1e-300)); };
+    if (serial_rows) {
+      for (std::size_t i = 0; i < n; ++i) total += term(i);
+    } else {
+      total = chunked_sum(n, term);
+    }
+    double out = total * inv_n_;
+    for (std::size_t k = 0; k < k_; ++k)
+      for (std::size_t j = 0; j < p; ++j) {
+        const double v = w[k * (p + 1) + j];
+        out = out + (0.5 * lambda_) * v * v;
+      }
+    return out;
+  }
+
+  std::vector<double> gradient(std::span<const double> w, const std::vector<double>& probs) const {
+    const std::size_t n = x_.n_rows, p = x_.n_cols;
+    std::vector<double> g(weight_count(), 0.0);
+    if (two_class()) {
+      std::vector<double> r(n);
+      for (std::size_t i = 0; i < n; ++i) r[i] = probs[i] - targets_[i];
+      if (p > 0) linalg::linalg_matvec_t(x_, r, std::span<double>(g.data(), p));
+      for (std::size_t j = 0; j < p; ++j) g[j] = g[j] * inv_n_ + lambda_ * w[j];
+      if (fit_intercept_) g[p] = chunked_sum(n, [&](std::size_t i) { return r[i]; }) * inv_n_;
+      return g;
+    }
+    const std::size_t stride = p + 1;
+    auto rows_into = [&](std::size_t begin, std::size_t end, double* acc) {
+      for (std::size_t i = begin; i < end; ++i) {
+        const double* row = x_.row(i);
+        for (std::size_t k = 0; k < k_; ++k) {
+          const double d = probs[i * k_ + k] - (k == index_[i] ? 1.0 : 0.0);
+          double* gk = acc + k * stride;
+          for (std::size_t j = 0; j < p; ++j) gk[j] += row[j] * d;
+          gk[p] += d;
+        }
+      }
+    };
+    if (n <= kSerialGradientRows) {
+      rows_into(0, n, g.data());
+    } else {
+      auto parts = linalg::map_blocks<std::vector<double>>(n, kChunk, [&](std::size_t begin, std::size_t end) {
+        std::vector<double> part(g.size(), 0.0);
+        rows_into(begin, end, part.data());
+        return part;
+      });
+      for (const auto& part : parts)
+        for (std::size_t i = 0; i < g.size(); ++i) g[i] += part[i];
+    }
+    for (std::size_t k = 0; k < k_; ++k) {
+      for (std::size_t j = 0; j < p; ++j) g[k * stride + j] = g[k * stride + j] * inv_n_ + lambda_ * w[k * stride + j];
+      g[k * stride + p] = g[k * stride + p] * inv_n_;
+    }
+    return g;
+  }
+
+ private:
+  // The 0 * ln(0) of a certain, correct row counts as 0, not NaN.
+  static double two_class_term(double q, double t) {
+    const double a = std::min(floor_at(q, 1e-300), 1.0);
+    if (t == 1.0) return -(std::log(a));
+    if (t == 0.0) return -(std::log(1.0 - a));
+    return -(t * std::log(a) + (1.0 - t) * std::log(1.0 - a));
+  }
+
+  // Sums f(i) over [0, n) in chunks of 2048 rows on the pool, the chunk sums
+  // added in chunk order.
+  template <class F>
+  static double chunked_sum(std::size_t n, F&& f) {
+    if (n == 0) return 0.0;
+    auto parts = linalg::map_blocks<double>(n, kChunk, [&](std::size_t begin, std::size_t end) {
+      double s = 0.0;
+      for (std::size_t i = begin; i < end; ++i) s += f(i);
+      return s;
+    });
+    double total = 0.0;
+    for (double s : parts) total += s;
+    return total;
+  }
+
+  std::vector<double> sigmoid_rows(std::span<const double> w) const {
+    const std::size_t n = x_.n_rows, p = x_.n_cols;
+    std::vector<double> q = linalg::linalg_matvec(x_, w.subspan(0, p));
+    const double b = fit_intercept_ ? w[p] : 0.0;
+    auto apply = [&](std::size_t begin, std::size_t end) {
+      for (std::size_t i = begin; i < end; ++i) q[i] = stable_sigmoid(fit_intercept_ ? q[i] + b : q[i]);
+    };
+    if (n < 2) {
+      apply(0, n);
+    } else {
+      linalg::for_blocks(n, kChunk, [&](std::size_t, std::size_t begin, std::size_t end) { apply(begin, end); });
+    }
+    return q;
+  }
+
+  std::vector<double> softmax_rows(std::span<const double> w) const {
+    const std::size_t n = x_.n_rows, p = x_.n_cols, stride = p + 1;
+    if (k_ == 0) throw std::logic_error("softmax over zero classes");
+    std::vector<double> probs(n * k_);
+    linalg::for_blocks(n, kChunk, [&](std::size_t, std::size_t begin, std::size_t end) {
+      std::vector<double> e(k_);
+      for (std::size_t i = begin; i < end; ++i) {
+        const double* row = x_.row(i);
+        double m = -std::numeric_limits<double>::infinity();
+        for (std::size_t k = 0; k < k_; ++k) {
+          const double* wk = w.data() + k * stride;
+          double s = wk[p];
+          for (std::size_t j = 0; j < p; ++j) s = s + wk[j] * row[j];
+          e[k] = s;
+          if (s > m) m = s;
+        }
+        double total = 0.0;
+        for (std::size_t k = 0; k < k_; ++k) {
+          e[k] = std::exp(e[k] - m);
+          total += e[k];
+        }
+        const double inv = 1.0 / total;
+        for (std::size_t k = 0; k < k_; ++k) probs[i * k_ + k] = e[k] * inv;
+      }
+    });
+    return probs;
+  }
+
+  linalg::MatrixView x_;
+  double inv_n_;
+  double lambda_;
+  bool fit_intercept_;
+  std::size_t k_;
+  std::vector<double> targets_;
+  std::vector<std::size_t> index_;
+};
+
+}  // namespace
+
+double stable_sigmoid(double v) {
+  if (v >= 0.0) return 1.0 / (1.0 + std::exp(-v));
+  const double e = std::exp(v);
+  return e / (1.0 + e);
+}
+
+std::vector<double> lbfgs_two_loop(std::span<const double> g, const std::vector<std::vector<double>>& s_list,
+                                   const std::vector<std::vector<double>>& y_list, std::span<const double> rho_list) {
+  const std::size_t m = std::min({s_list.size(), y_list.size(), rho_list.size()});
+  std::vector<double> q(g.begin(), g.end());
+  std::vector<double> alpha(m);
+  for (std::size_t i = m; i-- > 0;) {
+    alpha[i] = rho_list[i] * plain_dot(s_list[i], q);
+    const std::size_t len = std::min(q.size(), y_list[i].size());
+    for (std::size_t j = 0; j < len; ++j) q[j] = q[j] - alpha[i] * y_list[i][j];
+  }
+  double gamma = 1.0;
+  if (m > 0) {
+    const double yy = plain_dot(y_list[m - 1], y_list[m - 1]);
+    if (yy > 1e-15) gamma = plain_dot(s_list[m - 1], y_list[m - 1]) / yy;
+  }
+  for (double& v : q) v = gamma * v;
+  for (std::size_t i = 0; i < m; ++i) {
+    const double beta = rho_list[i] * plain_dot(y_list[i], q);
+    const std::size_t len = std::min(q.size(), s_list[i].size());
+    for (std::size_t j = 0; j < len; ++j) q[j] = q[j] + s_list[i][j] * (alpha[i] - beta);
+  }
+  return q;
+}
+
+void logistic_fit(LogisticModel& model, const linalg::MatrixView& x, std::span<const std::int32_t> labels,
+                  const Checkpoint& checkpoint) {
+  require_labels(labels.size(), x.n_rows);
+  model.classes = linalg::unique_sorted_labels(labels);
+  const std::size_t n = x.n_rows, p = x.n_cols;
+  const double inv_n = 1.0 / static_cast<double>(n);
+  const double lambda = inv_n / model.C;
+  const Objective obj(x, labels, model.classes, inv_n, lambda, model.fit_intercept);
+
+  std::vector<double> w(obj.weight_count(), 0.0);
+  std::uint64_t o = 0;
+  if (checkpoint) {
+    if (auto saved = checkpoint.load()) {
+      if (saved->weights.size() == w.size()) w = saved->weights;
+      o = std::min(model.max_iter, saved->iteration);
+    }
+  }
+  std::vector<double> probs = obj.probabilities(w);
+  double f = obj.loss(w, probs, false);
+  std::vector<double> g = obj.gradient(w, probs);
+
+  std::vector<std::vector<double>> s_hist, y_hist;
+  std::vector<double> rho_hist;
+  std::uint64_t n_iter = model.max_iter;
+  std::vector<double> w_new(w.size()), d;
+  while (o < model.max_iter) {
+    const std::uint64_t t = ++o;
+    double gnorm = 0.0;
+    for (double v : g) gnorm = std::fmax(gnorm, std::fabs(v));
+    if (model.tol > gnorm) {
+      n_iter = t;
+      break;
+    }
+    if (checkpoint && t % 5 == 0) checkpoint.save(w, t);
+    d = lbfgs_two_loop(g, s_hist, y_hist, rho_hist);
+    const double gd = plain_dot(g, d);
+
+    double step = 1.0, f_new = 0.0;
+    std::vector<double> g_new;
+    bool accepted = false;
+    for (int trial = 0; trial < 20; ++trial) {
+      for (std::size_t i = 0; i < w.size(); ++i) w_new[i] = w[i] - step * d[i];
+      std::vector<double> trial_probs = obj.probabilities(w_new);
+      f_new = obj.loss(w_new, trial_probs, true);
+      if (f_new <= (step * -1e-4) * gd + f) {
+        g_new = obj.gradient(w_new, trial_probs);
+        accepted = true;
+        break;
+      }
+      step = step * 0.5;
+    }
+    if (!accepted) {
+      const double last = 0x1p-20;
+      for (std::size_t i = 0; i < w.size(); ++i) w_new[i] = w[i] - last * d[i];
+      std::vector<double> last_probs = obj.probabilities(w_new);
+      f_new = obj.loss(w_new, last_probs, false);
+      g_new = obj.gradient(w_new, last_probs);
+    }
+
+    std::vector<double> s(w.size()), y(w.size());
+    for (std::size_t i = 0; i < w.size(); ++i) {
+      s[i] = w_new[i] - w[i];
+      y[i] = g_new[i] - g[i];
+    }
+    const double sy = plain_dot(s, y);
+    if (sy > 1e-15) {
+      if (s_hist.size() == kHistory) {
+        s_hist.erase(s_hist.begin());
+        y_hist.erase(y_hist.begin());
+        rho_hist.erase(rho_hist.begin());
+      }
+      s_hist.push_back(std::move(s));
+      y_hist.push_back(std::move(y));
+      rho_hist.push_back(1.0 / sy);
+    }
+    w = w_new;
+    g = std::move(g_new);
+    const double rel = std::fabs(f - f_new) / std::fmax(std::fmax(std::fabs(f), std::fabs(f_new)), 1.0);
+    if (rel < 2.22e-9) {
+      n_iter = t;
+      break;
+    }
+    f = f_new;
+  }
+  if (checkpoint) checkpoint.clear();
+
+  if (obj.two_class()) {
+    model.coef.assign(w.begin(), w.begin() + static_cast<std::ptrdiff_t>(p));
+    model.intercept = model.fit_intercept ? w[p] : 0.0;
+    model.class_coefs.clear();
+    model.class_intercepts.clear();
+  } else {
+    const std::size_t k_count = model.classes.size();
+    model.class_coefs.assign(k_count, {});
+    model.class_intercepts.assign(k_count, 0.0);
+    for (std::size_t k = 0; k < k_count; ++k) {
+      const auto first = w.begin() + static_cast<std::ptrdiff_t>(k * (p + 1));
+      model.class_coefs[k].assign(first, first + static_cast<std::ptrdiff_t>(p));
+      model.class_intercepts[k] = w[k * (p + 1) + p];
+    }
+  }
+  model.n_iter = n_iter;
+}
+
+void logistic_fold_fit(LogisticModel& model, const linalg::MatrixView& x, std::span<const std::int32_t> labels) {
+  logistic_fit(model, x, labels);
+}
+
+std::int32_t logistic_predict_row(const LogisticModel& model, std::span<const double> row) {
+  if (model.classes.size() == 2) {
+    const double z = linalg::linalg_dot(row, model.coef) + model.intercept;
+    return z >= 0.0 ? model.classes[1] : model.classes[0];
+  }
+  const std::size_t m = std::min(model.class_coefs.size(), model.class_intercepts.size());
+  std::size_t best = 0;
+  double top = -std::numeric_limits<double>::infinity();
+  for (std::size_t k = 0; k < m; ++k) {
+    const double score = model.class_intercepts[k] + linalg::linalg_dot(row, model.class_coefs[k]);
+    if (score > top) {
+      best = k;
+      top = score;
+    }
+  }
+  if (best >= model.classes.size()) throw InputError(kNotFitted);
+  return model.classes[best];
+}
+
+void logistic_predict_rows(const LogisticModel& model, const linalg::MatrixView& x, std::size_t start,
+                           std::size_t end, std::span<std::int32_t> out) {
+  if (end > x.n_rows) throw std::out_of_range("row past the end of X");
+  if (end > start && out.size() < end - start) throw std::invalid_argument("output shorter than the row range");
+  for (std::size_t i = start; i < end; ++i) out[i - start] = logistic_predict_row(model, x.row_span(i));
+}
+
+std::vector<std::int32_t> logistic_collect_class_predictions(const LogisticModel& model, const linalg::MatrixView& x,
+                                                             std::size_t start, std::size_t end) {
+  if (end > x.n_rows) throw std::out_of_range("row past the end of X");
+  std::vector<std::int32_t> out;
+  for (std::size_t i = start; i < end; ++i) out.push_back(logistic_predict_row(model, x.row_span(i)));
+  return out;
+}
+
+std::vector<std::int32_t> logistic_predict_labels(const LogisticModel& model, const linalg::MatrixView& x) {
+  if (x.n_rows < kSerialPredictRows) return logistic_collect_class_predictions(model, x, 0, x.n_rows);
+  if (model.classes.empty()) throw InputError(kNotFitted);
+  std::vector<std::int32_t> out(x.n_rows);
+  linalg::for_each_index(x.n_rows, [&](std::size_t i) { out[i] = logistic_predict_row(model, x.row_span(i)); });
+  return out;
+}
+
+std::vector<std::int32_t> logistic_fold_predict(const LogisticModel& model, const linalg::MatrixView& x) {
+  return logistic_predict_labels(model, x);
+}
+
+std::vector<double> logistic_rows_kernel(const LogisticModel& model, std::span<const double> row) {
+  const std::size_t m = std::min(model.class_coefs.size(), model.class_intercepts.size());
+  std::vector<double> out(m);
+  for (std::size_t k = 0; k < m; ++k) out[k] = model.class_intercepts[k] + linalg::linalg_dot(row, model.class_coefs[k]);
+  return out;
+}
+
+std::vector<std::vector<double>> logistic_proba_rows(const LogisticModel& model, const linalg::MatrixView& x,
+                                                     std::size_t start, std::size_t end) {
+  if (end > x.n_rows) throw std::out_of_range("row past the end of X");
+  std::vector<std::vector<double>> out;
+  for (std::size_t i = start; i < end; ++i) {
+    const double z = linalg::linalg_dot(x.row_span(i), model.coef) + model.intercept;
+    const double q = stable_sigmoid(z);
+    out.push_back({1.0 - q, q});
+  }
+  return out;
+}
+
+std::vector<std::vector<double>> multinomial_softmax_rows(const LogisticModel& model, const linalg::MatrixView& x,
+                                                          std::size_t start, std::size_t end) {
+  if (end > x.n_rows) throw std::out_of_range("row past the end of X");
+  std::vector<std::vector<double>> out;
+  for (std::size_t i = start; i < end; ++i) {
+    std::vector<double> scores = logistic_rows_kernel(model, x.row_span(i));
+    if (!scores.empty()) {
+      double top = -std::numeric_limits<double>::infinity();
+      for (double s : scores)
+        if (s > top) top = s;
+      double total = 0.0;
+      for (double& s : scores) {
+        s = std::exp(s - top);
+        total += s;
+      }
+      for (double& s : scores) s = s / total;
+    }
+    out.push_back(std::move(scores));
+  }
+  return out;
+}
+
+std::vector<std::vector<double>> logistic_predict_proba(const LogisticModel& model, const linalg::MatrixView& x) {
+  if (model.classes.size() == 2) return logistic_proba_rows(model, x, 0, x.n_rows);
+  return multinomial_softmax_rows(model, x, 0, x.n_rows);
+}
+
+}  // namespace zq::ml::linear

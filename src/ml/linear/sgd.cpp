@@ -1,0 +1,362 @@
+#include "ml/linear/sgd.hpp"
+
+#include "ml/linalg/kernels.hpp"
+#include "ml/linalg/labels.hpp"
+#include "ml/linalg/parallel.hpp"
+#include "ml/linalg/random.hpp"
+
+#include <cblas.h>
+
+#include <cmath>
+#include <limits>
+#include <numeric>
+
+namespace zq::ml::linear {
+
+namespace {
+
+constexpr double kLargest = 1.7976931348623157e308;
+constexpr std::size_t kPredictSerialCells = 8191;
+constexpr std::size_t kBatch = 1024;
+constexpr std::size_t kParallelRows = 256;
+
+double sign_of(double r) {
+  if (std::isnan(r)) return r;
+  return std::signbit(r) ? -1.0 : 1.0;
+}
+
+struct LossGrad {
+  double loss, grad;
+};
+
+LossGrad regressor_loss(SgdRegressorLoss loss, double r, double epsilon) {
+  switch (loss) {
+    case SgdRegressorLoss::Huber:
+      if (std::fabs(r) <= epsilon) return {0.5 * r * r, r};
+      return {(std::fabs(r) - 0.5 * epsilon) * epsilon, sign_of(r) * epsilon};
+    case SgdRegressorLoss::EpsilonInsensitive:
+      if (std::fabs(r) <= epsilon) return {0.0, 0.0};
+      return {std::fabs(r) - epsilon, sign_of(r)};
+    case SgdRegressorLoss::SquaredError:
+    default:
+      return {r * r, r};
+  }
+}
+
+LossGrad classifier_loss(SgdClassifierLoss loss, double z, double y) {
+  const double m = z * y;
+  switch (loss) {
+    case SgdClassifierLoss::LogLoss: {
+      double p;
+      if (m >= 0.0) {
+        p = 1.0 / (std::exp(-m) + 1.0);
+      } else {
+        const double e = std::exp(m);
+        p = e / (e + 1.0);
+      }
+      return {-std::log(p > 1e-15 ? p : 1e-15), -y * (1.0 - p)};
+    }
+    case SgdClassifierLoss::SquaredHinge:
+      if (m < 1.0) return {(1.0 - m) * (1.0 - m), -2.0 * y * (1.0 - m)};
+      return {0.0, 0.0};
+    case SgdClassifierLoss::ModifiedHuber:
+      if (m < -1.0) return {(1.0 - m) * (1.0 - m), -4.0 * y};
+      if (m < 1.0) return {(1.0 - m) * (1.0 - m), -2.0 * y * (1.0 - m)};
+      return {0.0, 0.0};
+    case SgdClassifierLoss::Hinge:
+    default:
+      if (m < 1.0) return {1.0 - m, -y};
+      return {0.0, 0.0};
+  }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- regressor
+
+SgdRegressorLoss sgd_regressor_loss_from_text(std::string_view text) {
+  if (text == "huber") return SgdRegressorLoss::Huber;
+  if (text == "epsilon_insensitive") return SgdRegressorLoss::EpsilonInsensitive;
+  return SgdRegressorLoss::SquaredError;
+}
+
+const char* sgd_regressor_loss_name(SgdRegressorLoss loss) {
+  switch (loss) {
+    case SgdRegressorLoss::Huber:
+      return "huber";
+    case SgdRegressorLoss::EpsilonInsensitive:
+      return "epsilon_insensitive";
+    default:
+      return "squared_error";
+  }
+}
+
+void sgd_regressor_fit(SgdRegressorModel& model, const linalg::MatrixView& x, std::span<const double> y,
+                       const Checkpoint& checkpoint) {
+  if (x.n_rows == 0) throw InputError(kNoRows);
+  require_targets(y.size(), x.n_rows);
+  const std::size_t n = x.n_rows, p = x.n_cols;
+  std::vector<double> w(p, 0.0);
+  double b = 0.0;
+  std::uint64_t s = 0;
+  if (checkpoint) {
+    if (auto saved = checkpoint.load()) {
+      if (saved->weights.size() == p + 1) {
+        w.assign(saved->weights.begin(), saved->weights.begin() + static_cast<std::ptrdiff_t>(p));
+        b = saved->weights[p];
+      }
+      s = std::min(model.max_iter, saved->iteration);
+    }
+  }
+  // The update counter advances once per row: the full-batch step of one
+  // update per epoch barely trains on large inputs, so every size takes the
+  // per-row path.
+  std::uint64_t t = s * n + 1;
+  double best = kLargest;
+  int stale = 0;
+  const double alpha = model.alpha, eta0 = model.eta0, epsilon = model.epsilon;
+  std::vector<double> snapshot;
+  for (std::uint64_t e = s; e < model.max_iter;) {
+    ++e;
+    double lsum = 0.0;
+    for (std::size_t i = 0; i < n; ++i) {
+      const double* row = x.row(i);
+      double pred = b;
+      for (std::size_t j = 0; j < p; ++j) pred = pred + row[j] * w[j];
+      const LossGrad lg = regressor_loss(model.loss, pred - y[i], epsilon);
+      const double eta = eta0 / std::sqrt(std::sqrt(static_cast<double>(t + i)));
+      const double decay = 1.0 - alpha * eta;
+      const double step = eta * lg.grad;
+      for (std::size_t j = 0; j < p; ++j) w[j] = w[j] * decay - row[j] * step;
+      if (model.fit_intercept) b = b - eta * lg.grad;
+      lsum = lsum + lg.loss;
+    }
+    model.n_iter = e;
+    const double m = lsum / static_cast<double>(n);
+    if (m < model.tol) break;
+    if (m < best - model.tol) {
+      best = m;
+      stale = 0;
+    } else if (++stale >= 5) {
+      break;
+    }
+    t = t + n;
+    if (checkpoint && e % 10 == 0) {
+      snapshot = w;
+      snapshot.push_back(b);
+      checkpoint.save(snapshot, e);
+    }
+  }
+  if (checkpoint) checkpoint.clear();
+  model.coef = std::move(w);
+  model.intercept = b;
+}
+
+std::vector<double> sgd_regressor_predict(const SgdRegressorModel& model, const linalg::MatrixView& x) {
+  const std::size_t n = x.n_rows;
+  if (n == 0) return {};
+  if (x.n_cols == 0 || model.coef.empty()) return std::vector<double>(n, model.intercept);
+  std::vector<double> out(n);
+  if (n * x.n_cols <= kPredictSerialCells) {
+    for (std::size_t i = 0; i < n; ++i) out[i] = linalg::linalg_dot(x.row_span(i), model.coef) + model.intercept;
+    return out;
+  }
+  const std::size_t k = std::min(x.n_cols, model.coef.size());
+  cblas_dgemm(CblasRowMajor, CblasNoTrans, CblasNoTrans, static_cast<blasint>(n), 1, static_cast<blasint>(k), 1.0,
+              x.values, static_cast<blasint>(x.n_cols), model.coef.data(), 1, 0.0, out.data(), 1);
+  if (model.intercept != 0.0)
+    for (double& v : out) v += model.intercept;
+  return out;
+}
+
+// --------------------------------------------------------------- classifier
+
+SgdClassifierLoss sgd_classifier_loss_from_text(std::string_view text) {
+  if (text == "log" || text == "log_loss") return SgdClassifierLoss::LogLoss;
+  if (text == "modified_huber") return SgdClassifierLoss::ModifiedHuber;
+  if (text == "squared_hinge") return SgdClassifierLoss::SquaredHinge;
+  return SgdClassifierLoss::Hinge;
+}
+
+const char* sgd_classifier_loss_name(SgdClassifierLoss loss) {
+  switch (loss) {
+    case SgdClassifierLoss::LogLoss:
+      return "log_loss";
+    case SgdClassifierLoss::ModifiedHuber:
+      return "modified_huber";
+    case SgdClassifierLoss::SquaredHinge:
+      return "squared_hinge";
+    default:
+      return "hinge";
+  }
+}
+
+SgdBinaryResult sgd_binary_fit(const linalg::MatrixView& x, std::span<const double> targets,
+                               const SgdBinaryParams& params, const Checkpoint& checkpoint) {
+  const std::size_t rows = x.n_rows, cols = x.n_cols;
+  if (targets.size() < rows) throw InputError(kFewerTargetsThanRows);
+  SgdBinaryResult out;
+  out.weights.assign(cols, 0.0);
+  std::vector<double>& w = out.weights;
+  double b = 0.0;
+  std::uint64_t start = 0;
+  if (checkpoint) {
+    if (auto saved = checkpoint.load()) {
+      if (saved->weights.size() == cols + 1) {
+        w.assign(saved->weights.begin(), saved->weights.begin() + static_cast<std::ptrdiff_t>(cols));
+        b = saved->weights[cols];
+      }
+      start = std::min(saved->iteration, params.max_iter);
+    }
+  }
+  const std::size_t per_batch = std::min<std::size_t>(rows, kBatch);
+  const std::size_t batches = linalg::block_count(rows, per_batch);
+  std::vector<std::size_t> order(batches);
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  std::uint64_t state = params.seed;
+  double best = kLargest;
+  int stall = 0;
+  std::uint64_t t = static_cast<std::uint64_t>(rows) * start;
+  std::uint64_t epochs = 0;
+  std::vector<double> snapshot;
+  const double alpha = params.alpha;
+  for (std::uint64_t e = start; e < params.max_iter; ++e) {
+    if (batches > 1)
+      for (std::size_t i = batches - 1; i >= 1; --i) {
+        const std::uint64_t r = linalg::xorshift_step(state);
+        std::swap(order[i], order[r % (i + 1)]);
+      }
+    const double eta = params.eta0 / (alpha * params.eta0 * static_cast<double>(t) + 1.0);
+    double sum = 0.0;
+    for (std::size_t q : order) {
+      const std::size_t begin = q * per_batch, end = std::min(rows, begin + per_batch);
+      for (std::size_t i = begin; i < end; ++i) {
+        const double* row = x.row(i);
+        const double z = linalg::linalg_dot({row, cols}, w) + b;
+        const LossGrad lg = classifier_loss(params.loss, z, targets[i]);
+        for (std::size_t k = 0; k < cols; ++k) w[k] = w[k] - eta * (alpha * w[k] + lg.grad * row[k]);
+        if (params.fit_intercept) b = b - eta * lg.grad;
+        sum = sum + lg.loss;
+      }
+    }
+    const double l = sum / static_cast<double>(rows);
+    epochs = e + 1;
+    if (l < params.tol) break;
+    if (l < best - params.tol) {
+      best = l;
+      stall = 0;
+    } else if (stall > 3) {
+      break;
+    } else {
+      ++stall;
+    }
+    if (checkpoint && epochs % 10 == 0) {
+      snapshot = w;
+      snapshot.push_back(b);
+      checkpoint.save(snapshot, epochs);
+    }
+    t = t + rows;
+  }
+  if (checkpoint) checkpoint.clear();
+  out.intercept = b;
+  out.epochs = epochs;
+  return out;
+}
+
+void sgd_classifier_fit(SgdClassifierModel& model, const linalg::MatrixView& x, std::span<const std::int32_t> labels,
+                        const Checkpoint& checkpoint) {
+  if (x.n_rows == 0) throw InputError(kNoRows);
+  require_labels(labels.size(), x.n_rows);
+  model.classes = linalg::unique_sorted_labels(labels);
+  const std::size_t k_count = model.classes.size();
+  SgdBinaryParams params{model.loss, model.alpha, model.max_iter, model.tol, model.eta0, model.fit_intercept,
+                         0xDEADBEEFCAFEULL};
+  auto targets_for = [&](std::int32_t positive) {
+    std::vector<double> t(labels.size());
+    for (std::size_t i = 0; i < labels.size(); ++i) t[i] = labels[i] == positive ? 1.0 : -1.0;
+    return t;
+  };
+  if (k_count <= 2) {
+    model.class_coefs.clear();
+    model.class_intercepts.clear();
+    SgdBinaryResult r = sgd_binary_fit(x, targets_for(model.classes[k_count - 1]), params, checkpoint);
+    model.coef = std::move(r.weights);
+    model.intercept = r.intercept;
+    model.n_iter = r.epochs;
+    return;
+  }
+  std::vector<SgdBinaryResult> runs(k_count);
+  linalg::for_each_index(k_count, [&](std::size_t k) {
+    SgdBinaryParams pk = params;
+    pk.seed = 0xDEADBEEFCAFEULL + static_cast<std::uint64_t>(k) * 0x9E3779B97F4A7C15ULL;
+    runs[k] = sgd_binary_fit(x, targets_for(model.classes[k]), pk);
+  });
+  model.class_coefs.assign(k_count, {});
+  model.class_intercepts.assign(k_count, 0.0);
+  std::uint64_t most = 0;
+  for (std::size_t k = 0; k < k_count; ++k) {
+    model.class_coefs[k] = std::move(runs[k].weights);
+    model.class_intercepts[k] = runs[k].intercept;
+    most = std::max(most, runs[k].epochs);
+  }
+  model.n_iter = most;
+  model.coef.clear();
+  model.intercept = 0.0;
+}
+
+namespace {
+
+double binary_decision(const SgdClassifierModel& model, const linalg::MatrixView& x, std::size_t i) {
+  return linalg::linalg_dot(x.row_span(i), model.coef) + model.intercept;
+}
+
+template <class T, class F>
+std::vector<T> per_row(std::size_t n, F&& f) {
+  std::vector<T> out(n);
+  if (n < kParallelRows) {
+    for (std::size_t i = 0; i < n; ++i) out[i] = f(i);
+  } else {
+    linalg::for_each_index(n, [&](std::size_t i) { out[i] = f(i); });
+  }
+  return out;
+}
+
+}  // namespace
+
+std::vector<double> sgd_classifier_decision_function(const SgdClassifierModel& model, const linalg::MatrixView& x) {
+  const std::size_t n = x.n_rows;
+  if (model.class_coefs.empty())
+    return per_row<double>(n, [&](std::size_t i) { return binary_decision(model, x, i); });
+  const std::size_t k_count = model.classes.size();
+  std::vector<double> out(n * k_count, 0.0);
+  for (std::size_t i = 0; i < n; ++i)
+    for (std::size_t k = 0; k < k_count && k < model.class_coefs.size(); ++k)
+      out[i * k_count + k] = linalg::linalg_dot(x.row_span(i), model.class_coefs[k]) + model.class_intercepts[k];
+  return out;
+}
+
+std::vector<std::int32_t> sgd_classifier_predict(const SgdClassifierModel& model, const linalg::MatrixView& x) {
+  const std::size_t n = x.n_rows;
+  if (n == 0) return {};
+  if (model.classes.empty()) throw InputError(kNotFitted);
+  const auto& classes = model.classes;
+  const std::size_t k_count = classes.size();
+  if (model.class_coefs.empty())
+    return per_row<std::int32_t>(n, [&](std::size_t i) {
+      return binary_decision(model, x, i) >= 0.0 ? classes[k_count - 1] : classes[0];
+    });
+  return per_row<std::int32_t>(n, [&](std::size_t i) {
+    double best = -std::numeric_limits<double>::infinity();
+    std::int32_t label = classes[0];
+    for (std::size_t k = 0; k < k_count && k < model.class_coefs.size(); ++k) {
+      const double s = linalg::linalg_dot(x.row_span(i), model.class_coefs[k]) + model.class_intercepts[k];
+      if (best < s) {
+        best = s;
+        label = classes[k];
+      }
+    }
+    return label;
+  });
+}
+
+}  // namespace zq::ml::linear

@@ -1,0 +1,284 @@
+#include "ml/linalg/decomposition.hpp"
+#include "ml/linalg/kernels.hpp"
+#include "ml/linalg/labels.hpp"
+#include "ml/linalg/quantile_grid.hpp"
+#include "ml/linalg/random.hpp"
+#include "ml/linalg/solve.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+using namespace zq::ml::linalg;
+
+namespace {
+
+std::vector<double> filled(std::size_t n, std::uint64_t seed) {
+  std::vector<double> v(n);
+  for (auto& x : v) x = static_cast<double>(splitmix_step(seed) >> 11) * 0x1p-53 * 2.0 - 1.0;
+  return v;
+}
+
+// Plain reference product, in the order the serial paths use.
+std::vector<double> gram_reference(const std::vector<double>& x, std::size_t n, std::size_t p) {
+  std::vector<double> g(p * p, 0.0);
+  for (std::size_t r = 0; r < n; ++r)
+    for (std::size_t j = 0; j < p; ++j)
+      for (std::size_t k = 0; k < p; ++k) g[j * p + k] += x[r * p + k] * x[r * p + j];
+  return g;
+}
+
+}  // namespace
+
+TEST(Dot, EightAccumulatorsAndShorterSide) {
+  std::vector<double> a{1, 2, 3}, b{4, 5, 6, 7, 8};
+  EXPECT_EQ(linalg_dot(a, b), 32.0);
+  EXPECT_EQ(linalg_dot({}, b), 0.0);
+  // The grouping is fixed: the ninth product goes onto the first accumulator.
+  std::vector<double> big{1e16, 0, 0, 0, 0, 0, 0, 0, 1}, ones(9, 1.0);
+  EXPECT_EQ(linalg_dot(big, ones), (1e16 + 1.0));
+}
+
+TEST(Matvec, ShortWeightsAndEmptyShapes) {
+  std::vector<double> x{1, 2, 3, 4, 5, 6};
+  MatrixView v{x.data(), 2, 3};
+  std::vector<double> w{1, 1};
+  EXPECT_EQ(linalg_matvec(v, w), (std::vector<double>{3, 9}));
+  EXPECT_EQ(linalg_matvec(v, {}), (std::vector<double>{0, 0}));
+  std::vector<double> out{7, 7};
+  linalg_matvec(MatrixView{x.data(), 2, 0}, w, out);
+  EXPECT_EQ(out, (std::vector<double>{0, 0}));
+}
+
+TEST(Matvec, ParallelPathEqualsSerial) {
+  const std::size_t n = 32768, p = 5;
+  auto x = filled(n * p, 1);
+  auto w = filled(p, 2);
+  auto out = linalg_matvec(MatrixView{x.data(), n, p}, w);
+  for (std::size_t i = 0; i < n; i += 997) EXPECT_EQ(out[i], linalg_dot({x.data() + i * p, p}, w));
+}
+
+TEST(TransposedProduct, BothPathsAgree) {
+  for (std::size_t n : {819u, 820u}) {  // 819*5 = 4095 serial, 820*5 BLAS
+    const std::size_t p = 5;
+    auto x = filled(n * p, n);
+    auto v = filled(n, 3);
+    std::vector<double> out(p), ref(p, 0.0);
+    linalg_matvec_t(MatrixView{x.data(), n, p}, v, out);
+    for (std::size_t i = 0; i < n; ++i)
+      for (std::size_t j = 0; j < p; ++j) ref[j] += x[i * p + j] * v[i];
+    for (std::size_t j = 0; j < p; ++j) EXPECT_NEAR(out[j], ref[j], 1e-10);
+  }
+  std::vector<double> out{5, 5};
+  linalg_xt_y(MatrixView{nullptr, 0, 2}, {}, out);
+  EXPECT_EQ(out, (std::vector<double>{0, 0}));
+}
+
+TEST(Gram, SerialBlockAndBlasPathsAreSymmetricAndAgree) {
+  struct Case {
+    std::size_t n, p;
+  };
+  for (Case c : {Case{1023, 4}, Case{1024, 4}, Case{5000, 3}, Case{40, 64}, Case{40, 65}}) {
+    auto x = filled(c.n * c.p, c.n + c.p);
+    std::vector<double> g(c.p * c.p);
+    linalg_gram_matrix(MatrixView{x.data(), c.n, c.p}, g);
+    auto ref = gram_reference(x, c.n, c.p);
+    for (std::size_t i = 0; i < c.p * c.p; ++i) EXPECT_NEAR(g[i], ref[i], 1e-9) << c.n << "x" << c.p;
+    if (c.p < 65)
+      for (std::size_t i = 0; i < c.p; ++i)
+        for (std::size_t j = 0; j < c.p; ++j) EXPECT_EQ(g[i * c.p + j], g[j * c.p + i]);
+  }
+  std::vector<double> g(4, 9.0);
+  linalg_gram_matrix(MatrixView{nullptr, 0, 2}, g);
+  EXPECT_EQ(g, (std::vector<double>(4, 0.0)));
+}
+
+TEST(ColumnStats, MeansAndFlooredDeviations) {
+  std::vector<double> x(49, 1e6);
+  MatrixView v{x.data(), 49, 1};
+  auto m = linalg_column_means(v);
+  auto s = linalg_column_stds(v, m);
+  EXPECT_GT(s[0], 1e-15);  // the mean is the sum times 1/49, not exact
+  EXPECT_LT(s[0], 1e-9);
+  std::vector<double> ones(10, 1.0);
+  MatrixView o{ones.data(), 10, 1};
+  EXPECT_EQ(linalg_column_stds(o, linalg_column_means(o))[0], 1e-15);
+  MatrixView empty{nullptr, 0, 3};
+  auto em = linalg_column_means(empty);
+  EXPECT_TRUE(std::isnan(em[1]));
+  EXPECT_EQ(linalg_column_stds(empty, em)[2], 1e-15);
+  // Block path (100000 cells) agrees with the serial one up to rounding.
+  auto big = filled(50000 * 2, 5);
+  auto bm = linalg_column_means(MatrixView{big.data(), 50000, 2});
+  auto sm = linalg_column_means(MatrixView{big.data(), 49999, 2});
+  EXPECT_NEAR(bm[0], sm[0], 1e-3);
+}
+
+TEST(Cholesky, WorkedExampleAndRejections) {
+  std::vector<double> a{4, 2, 2, 3};
+  auto l = cholesky_factor(a, 2);
+  ASSERT_TRUE(l);
+  EXPECT_EQ((*l)[0], 2.0);
+  EXPECT_EQ((*l)[2], 1.0);
+  EXPECT_EQ((*l)[3], std::sqrt(2.0));
+  auto x = cholesky_solve(a, 2, std::vector<double>{2, 1});
+  ASSERT_TRUE(x);
+  EXPECT_DOUBLE_EQ((*x)[0], 0.5);
+  EXPECT_NEAR((*x)[1], 0.0, 1e-15);
+  std::vector<double> upper_changed{4, 99, 2, 3};
+  EXPECT_EQ(*cholesky_solve(upper_changed, 2, std::vector<double>{2, 1}), *x);
+  for (auto bad : {std::vector<double>{1, 1, 1, 1}, std::vector<double>{0, 0, 0, 1}, std::vector<double>{-1, 0, 0, 1}})
+    EXPECT_FALSE(cholesky_solve(bad, 2, std::vector<double>{1, 1}));
+  auto empty = cholesky_solve({}, 0, {});
+  ASSERT_TRUE(empty);
+  EXPECT_TRUE(empty->empty());
+}
+
+TEST(QrLeastSquares, DependentColumnGetsZero) {
+  std::vector<double> x{1, 1, 0, 0};
+  auto f = linalg_qr_mgs(MatrixView{x.data(), 2, 2});
+  EXPECT_EQ(f.r, (std::vector<double>{1, 1, 0, 0}));
+  EXPECT_EQ(qr_least_squares(MatrixView{x.data(), 2, 2}, std::vector<double>{2, 0}), (std::vector<double>{2, 0}));
+  EXPECT_EQ(qr_least_squares(MatrixView{nullptr, 0, 3}, {}), (std::vector<double>{0, 0, 0}));
+  EXPECT_TRUE(qr_least_squares(MatrixView{nullptr, 4, 0}, std::vector<double>{1, 2, 3, 4}).empty());
+}
+
+TEST(Eigen, WorkedExamples) {
+  auto e = linalg_symmetric_eigen(std::vector<double>{2, 1, 1, 2}, 2);
+  EXPECT_NEAR(e.values[0], 1.0, 1e-15);
+  EXPECT_NEAR(e.values[1], 3.0, 1e-15);
+  const double h = 1.0 / std::sqrt(2.0);
+  EXPECT_NEAR(e.vectors[0], h, 1e-15);
+  EXPECT_NEAR(e.vectors[2], -h, 1e-15);
+  EXPECT_NEAR(e.vectors[1], h, 1e-15);
+  EXPECT_NEAR(e.vectors[3], h, 1e-15);
+  EXPECT_EQ(linalg_symmetric_eigen(std::vector<double>{3, 0, 0, 1}, 2).values, (std::vector<double>{3, 1}));
+  EXPECT_EQ(linalg_symmetric_eigen(std::vector<double>{1, 0, 0, 3}, 2).values, (std::vector<double>{1, 3}));
+  auto one = linalg_symmetric_eigen(std::vector<double>{5}, 1);
+  EXPECT_EQ(one.values, std::vector<double>{5});
+  EXPECT_EQ(one.vectors, std::vector<double>{1});
+  EXPECT_TRUE(linalg_symmetric_eigen({}, 0).values.empty());
+}
+
+TEST(PowerSvd, RecoversSingularValuesAndHandlesZero) {
+  // diag(3, 2) padded with a zero row: singular values 3 and 2.
+  std::vector<double> a{3, 0, 0, 2, 0, 0};
+  auto r = linalg_power_svd(a, 3, 2, 5, 100);
+  ASSERT_EQ(r.k, 2u);
+  EXPECT_NEAR(r.s[0], 3.0, 1e-9);
+  EXPECT_NEAR(r.s[1], 2.0, 1e-9);
+  auto z = linalg_power_svd(std::vector<double>(6, 0.0), 3, 2, 2, 100);
+  EXPECT_EQ(z.s, (std::vector<double>{0, 0}));
+  for (double v : z.vt) EXPECT_EQ(v, 0.0);
+  EXPECT_EQ(linalg_power_svd(a, 3, 2, 0, 100).k, 0u);
+}
+
+TEST(RandomizedSvd, DeterministicAndAccurateOnLowRank) {
+  const std::size_t n = 60, d = 8;
+  auto u = filled(n * 2, 11), v = filled(2 * d, 12);
+  std::vector<double> x(n * d, 0.0);
+  linalg_matrix_product(u, n, 2, v, d, x);
+  auto a = linalg_randomized_svd(x, n, d, 2, 4, 2);
+  auto b = linalg_randomized_svd(x, n, d, 2, 4, 2);
+  EXPECT_EQ(a.s, b.s);
+  EXPECT_EQ(a.u, b.u);
+  auto exact = linalg_power_svd(x, n, d, 2, 1000);
+  EXPECT_NEAR(a.s[0], exact.s[0], 1e-8);
+  EXPECT_NEAR(a.s[1], exact.s[1], 1e-8);
+  auto empty = linalg_randomized_svd(x, n, d, 0, 4, 2);
+  EXPECT_TRUE(empty.s.empty());
+  EXPECT_TRUE(empty.u.empty());
+}
+
+TEST(Products, SerialAndBlasAgree) {
+  // 15*16*17 = 4080 serial; 16*16*17 = 4352 BLAS.
+  for (std::size_t r : {15u, 16u}) {
+    const std::size_t s = 16, t = 17;
+    auto a = filled(r * s, r), b = filled(s * t, 2);
+    std::vector<double> out(r * t), ref(r * t, 0.0);
+    linalg_matrix_product(a, r, s, b, t, out);
+    for (std::size_t i = 0; i < r; ++i)
+      for (std::size_t j = 0; j < s; ++j)
+        for (std::size_t c = 0; c < t; ++c) ref[i * t + c] += a[i * s + j] * b[j * t + c];
+    for (std::size_t i = 0; i < r * t; ++i) EXPECT_NEAR(out[i], ref[i], 1e-12);
+    auto bt = filled(r * t, 3);
+    std::vector<double> tout(s * t), tref(s * t, 0.0);
+    linalg_matmul_transposed(a, r, s, bt, t, tout);
+    for (std::size_t i = 0; i < r; ++i)
+      for (std::size_t j = 0; j < s; ++j)
+        for (std::size_t c = 0; c < t; ++c) tref[j * t + c] += a[i * s + j] * bt[i * t + c];
+    for (std::size_t i = 0; i < s * t; ++i) EXPECT_NEAR(tout[i], tref[i], 1e-12);
+  }
+  std::vector<double> out(6, 1.0);
+  linalg_matrix_product({}, 2, 0, {}, 3, out);
+  EXPECT_EQ(out, std::vector<double>(6, 0.0));
+}
+
+TEST(Labels, ClassListAndIndex) {
+  std::vector<std::int32_t> l{3, -1, 3, 0, -1};
+  auto c = unique_sorted_labels(l);
+  EXPECT_EQ(c, (std::vector<std::int32_t>{-1, 0, 3}));
+  EXPECT_EQ(class_index(c, 3), 2);
+  EXPECT_EQ(class_index(c, 2), -1);
+  EXPECT_TRUE(unique_sorted_labels({}).empty());
+}
+
+TEST(Resample, AliasTableRules) {
+  std::uint64_t state = 0xCAFEBABE12345678ULL;
+  std::uint64_t expect_state = state;
+  const std::uint64_t first = splitmix_step(expect_state);
+  std::vector<double> w{0.0, 1.0, 3.0, 0.0};
+  std::uint64_t s1 = 0xCAFEBABE12345678ULL, s2 = s1;
+  auto a = adaboost_weighted_resample(4, w, s1);
+  auto b = adaboost_weighted_resample(4, w, s2);
+  EXPECT_EQ(a, b);
+  EXPECT_EQ(s1, s2);
+  for (auto i : a) EXPECT_TRUE(i == 1 || i == 2);
+  // One call advances by exactly n steps; the first draw uses one step from the seed.
+  std::uint64_t probe = 0xCAFEBABE12345678ULL;
+  adaboost_weighted_resample(1, std::vector<double>{1.0}, probe);
+  EXPECT_EQ(probe, first);
+  std::uint64_t untouched = 7;
+  EXPECT_TRUE(adaboost_weighted_resample(0, {}, untouched).empty());
+  EXPECT_EQ(untouched, 7u);
+  // All-zero weights: every draw is its slot, uniform over the rows.
+  std::uint64_t z = 1;
+  std::vector<std::size_t> counts(4, 0);
+  for (auto i : adaboost_weighted_resample(4000, std::vector<double>(4000, 0.0), z)) counts[i % 4]++;
+  for (auto c : counts) EXPECT_GT(c, 800u);
+}
+
+TEST(QuantileGrid, PositionsAndOrder) {
+  struct Case {
+    std::size_t rows, quantiles;
+    std::vector<double> expect;
+  };
+  for (const Case& c : {Case{5, 3, {0, 2, 4}}, Case{4, 3, {0, 2, 3}}, Case{3, 5, {0, 1, 1, 2, 2}}, Case{7, 1, {0}},
+                        Case{7, 2, {0, 6}}, Case{7, 0, {}}}) {
+    std::vector<double> col(c.rows);
+    for (std::size_t i = 0; i < c.rows; ++i) col[i] = static_cast<double>(c.rows - 1 - i);  // reversed
+    EXPECT_EQ(quantile_column_grid(MatrixView{col.data(), c.rows, 1}, c.quantiles, 0), c.expect);
+  }
+  // Quotient first: 12 rows, 23 quantiles, entry 15 takes position 7.
+  std::vector<double> twelve(12);
+  for (int i = 0; i < 12; ++i) twelve[i] = i;
+  EXPECT_EQ(quantile_column_grid(MatrixView{twelve.data(), 12, 1}, 23, 0)[15], 7.0);
+  // 1001 rows, 1000 quantiles: position 500 is skipped.
+  std::vector<double> big(1001);
+  for (int i = 0; i < 1001; ++i) big[i] = i;
+  auto g = quantile_column_grid(MatrixView{big.data(), 1001, 1}, 1000, 0);
+  EXPECT_EQ(g[499], 499.0);
+  EXPECT_EQ(g[500], 501.0);
+  // Second column of a 2-column matrix, signed zeros in row order, infinities at the ends, NaN last.
+  const double inf = std::numeric_limits<double>::infinity(), nan = std::nan("");
+  std::vector<double> m{9, -0.0, 9, inf, 9, 0.0, 9, nan, 9, -inf};
+  auto grid = quantile_column_grid(MatrixView{m.data(), 5, 2}, 5, 1);
+  EXPECT_EQ(grid[0], -inf);
+  EXPECT_TRUE(std::signbit(grid[1]));
+  EXPECT_FALSE(std::signbit(grid[2]));
+  EXPECT_EQ(grid[3], inf);
+  EXPECT_TRUE(std::isnan(grid[4]));
+  EXPECT_TRUE(quantile_column_grid(MatrixView{nullptr, 0, 1}, 3, 0).empty());
+}
