@@ -232,3 +232,13 @@ def test_options_text_routes():
     assert "data-legend" not in svg_of(z.build_bar_chart("", ["a"], [1], palette=[]))
     themed = normalised(str(z.build_line_chart("", ["a", "b"], [1, 2], theme="dark")))
     assert themed != normalised(str(z.build_line_chart("", ["a", "b"], [1, 2])))
+
+
+def test_line_sort_moves_points_labels_and_cards_together():
+    cards = z.build_hover_json(["A", "B", "C"])
+    c = z.build_line_chart("", ["a", "b", "c"], [1, 3, 2], sort_order="desc", hover_json=cards, width=400, height=300)
+    svg = svg_of(c)
+    assert re.findall(r'data-idx="(\d)" data-y="([\d.]+)" data-lbl="(\w)"', svg) == [
+        ("0", "3.00", "b"), ("1", "2.00", "c"), ("2", "1.00", "a")]
+    assert re.findall(r'class="zq-xt">(\w)</text>', svg) == ["b", "c", "a"]
+    assert [card["title"] for card in hover_data(c)] == ["B", "C", "A"]

@@ -2,7 +2,9 @@
 the canvas drawing and its nearest-point tooltip."""
 
 import os
+import pathlib
 import shutil
+import subprocess
 
 import pytest
 
@@ -88,3 +90,53 @@ def test_canvas_scatter_draws_and_answers(open_page):
     # Outside the plot area the tooltip goes at once.
     pg.mouse.move(box["x"] + 5, box["y"] + 5)
     assert pg.evaluate("() => document.querySelector('[id^=\"zqtip\"]').style.opacity") == "0"
+
+
+
+
+def cpp_test_binary():
+    given = os.environ.get("ZQ_CPP_TESTS_BIN")
+    if given:
+        return pathlib.Path(given)
+    root = pathlib.Path(__file__).resolve().parents[2]
+    found = [p for p in root.glob("build/*/zq_cpp_tests") if p.is_file()]
+    return max(found, key=lambda p: p.stat().st_mtime) if found else None
+
+
+def test_canvas_legend_hides_a_group(browser_context, tmp_path):
+    # Grouped canvas pages come from the scatter family's options; the C++
+    # test binary writes one straight from the renderer.
+    binary = cpp_test_binary()
+    if binary is None:
+        pytest.skip("C++ test binary not built")
+    path = tmp_path / "groups.html"
+    done = subprocess.run([str(binary), "--gtest_filter=CanvasScatterPage.*"],
+                          env={**os.environ, "ZQ_CANVAS_PAGE": str(path)}, capture_output=True, text=True)
+    assert done.returncode == 0 and path.exists(), done.stdout + done.stderr
+    pg = browser_context.new_page()
+    errors = []
+    pg.on("pageerror", lambda e: errors.append(str(e)))
+    pg.goto(path.as_uri())
+    pg.wait_for_timeout(300)
+    count_red = """() => { const c = document.querySelector('canvas'), d = c.getContext('2d')
+        .getImageData(56, 36, 654, 456).data; let k = 0;
+        for (let i = 0; i < d.length; i += 4) if (d[i] > 200 && d[i+1] < 100 && d[i+2] < 130) k++; return k; }"""
+    before = pg.evaluate(count_red)
+    assert before > 100
+    box = pg.locator("canvas").bounding_box()
+    tip = "() => document.querySelector('[id^=\"zqtip\"]').innerHTML"
+
+    def hover_corner():
+        pg.mouse.move(box["x"] + 5, box["y"] + 5)  # outside the plot: the tooltip goes
+        pg.mouse.move(box["x"] + 56 + 3, box["y"] + 36 + 455)
+        pg.wait_for_timeout(250)
+        return pg.evaluate(tip)
+    assert hover_corner().endswith('<span style="color:#94a3b8">b</span>')
+    pg.mouse.click(box["x"] + 654 + 100, box["y"] + 44 + 22 + 9)  # second legend row: group "b"
+    assert pg.evaluate(count_red) == 0
+    # The hidden group's point no longer answers; its neighbour of group "a" does, its name as text.
+    assert hover_corner().endswith('<span style="color:#94a3b8">a &lt;i&gt;</span>')
+    pg.mouse.click(box["x"] + 654 + 100, box["y"] + 44 + 22 + 9)
+    assert pg.evaluate(count_red) == before
+    assert errors == []
+    pg.close()

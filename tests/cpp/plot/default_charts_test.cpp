@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <regex>
 #include <string>
 #include <vector>
@@ -293,4 +295,34 @@ TEST(BasicCommands, DefaultsAndUnreadableText) {
   EXPECT_NE(diag.error->find("`width`"), std::string::npos);
   EXPECT_NE(zq::charts::scatter_default_impl(R"re({"x":[1,2],"y":[1,2]})re").find(R"re(width="900" height="540")re"),
             std::string::npos);
+}
+
+// Writes a grouped canvas page for the browser test when ZQ_CANVAS_PAGE names a file.
+TEST(CanvasScatterPage, WriteForBrowser) {
+  const char* path = std::getenv("ZQ_CANVAS_PAGE");
+  if (!path) GTEST_SKIP() << "ZQ_CANVAS_PAGE not set";
+  std::vector<double> x, y;
+  std::vector<std::string> groups;
+  for (int i = 0; i < 3200; ++i) {
+    // Group "a <i>" along the bottom-left diagonal, group "b" in the upper right.
+    const bool b = i % 2 == 1;
+    x.push_back(b ? 50.0 + (i % 50) : (i % 40) * 0.5);
+    y.push_back(b ? 50.0 + (i % 37) : (i % 40) * 0.5);
+    groups.push_back(b ? "b" : "a <i>");
+  }
+  // The first point of group "b" sits three pixels right of group "a"'s corner point.
+  x[1] = 0.5;
+  y[1] = 0.0;
+  const std::vector<uint32_t> palette = {0x2255CC, 0xEE2244};
+  CanvasScatterInput in;
+  in.title = "groups";
+  in.x_values = x;
+  in.y_values = y;
+  in.color_groups = groups;
+  in.palette = palette;
+  const std::string page = scatter_render_canvas(in);
+  std::FILE* f = std::fopen(path, "wb");
+  ASSERT_NE(f, nullptr);
+  std::fwrite(page.data(), 1, page.size(), f);
+  std::fclose(f);
 }
