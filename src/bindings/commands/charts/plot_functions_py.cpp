@@ -106,8 +106,6 @@ void write_file(const std::string& path, std::string_view text) {
   }
 }
 
-}  // namespace
-
 // Replaces the extension of the last path component by "png" (a component
 // whose only dot leads it has none).
 std::string png_target_path(std::string_view path) {
@@ -119,6 +117,8 @@ std::string png_target_path(std::string_view path) {
   out.append(".png");
   return out;
 }
+
+}  // namespace
 
 PyObject* set_bg_body(Call& call) {
   std::string page;
