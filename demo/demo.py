@@ -1,17 +1,61 @@
-"""Demo: what the library holds today. Later work makes it draw charts and fit models."""
+"""Demo: writes a few finished chart pages into demo_output/ and says where.
 
-import zavaroza
+Each page is one self-contained HTML file (inline SVG or canvas, CSS and
+script); open it in a browser and hover the bars, points and legend rows.
+"""
+
+import math
+import pathlib
+import random
+
 import vororo
+import zavaroza as z
+
+OUT = pathlib.Path(__file__).resolve().parents[1] / "demo_output"
+
+
+def charts():
+    rnd = random.Random(7)
+    months = ["Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"]
+    sales = [round(800 + 600 * math.sin(i / 2) + rnd.random() * 300, 1) for i in range(12)]
+    yield "bar", z.build_bar_chart(
+        "Monthly sales", months, sales, show_text=True, gridlines=True, y_label="units",
+        color_groups=["H1"] * 6 + ["H2"] * 6, sort_order="desc",
+        hover_json=z.build_hover_json(months, None, [[("sales", f"{s:.1f}")] for s in sales]))
+    yield "hbar", z.build_hbar("Team sizes", ["Platform", "Data", "Web", "Mobile", "Research"], [14, 9, 21, 7, 4],
+                               show_text=True)
+    walk = [0.0]
+    for _ in range(199):
+        walk.append(walk[-1] + rnd.gauss(0, 1))
+    yield "line", z.build_line_chart("A random walk", [str(i) for i in range(200)], [w + 20 for w in walk],
+                                     gridlines=True, x_label="step", y_label="value")
+    xs = [rnd.uniform(0, 10) for _ in range(300)]
+    ys = [2.0 * x + rnd.gauss(0, 2) for x in xs]
+    yield "scatter", z.plot(xs, ys, kind="scatter", title="y = 2x + noise", x_label="x", y_label="y",
+                            gridlines=True)
+    big_x = [rnd.gauss(0, 1) for _ in range(20000)]
+    big_y = [x * 0.5 + rnd.gauss(0, 0.6) for x in big_x]
+    yield "scatter_canvas", z.plot(big_x, big_y, kind="scatter", title="20 000 points on a canvas")
+    stream = z.LiveStream(title="Last 50 of a stream", max_points=50)
+    for i in range(120):
+        stream.push(i, math.sin(i / 6) * 10 + 12)
+    yield "live_stream", stream.render()
 
 
 def main():
-    print(f"zavaroza {zavaroza.__version__}: {len(zavaroza.__all__)} names")
-    print(f"vororo {vororo.__version__}: {len(vororo.__all__)} names")
-    classes = [n for n in dict.fromkeys(zavaroza.__all__) if isinstance(getattr(zavaroza, n), type)]
-    print(f"classes ({len(classes)}): {', '.join(classes)}")
-    print("shared type objects:", vororo.KMeans is zavaroza.KMeans)
-    chart = zavaroza.Chart("<html><body><svg></svg></body></html>")
-    print("a Chart:", repr(chart))
+    print(f"zavaroza {zavaroza_version()}, vororo {vororo.__version__}")
+    OUT.mkdir(exist_ok=True)
+    made = dict(charts())
+    made["facet"] = z.facet([made["bar"], made["line"], made["scatter"], made["hbar"]], cols=2, cell_height=500)
+    for name, chart in made.items():
+        path = OUT / f"{name}.html"
+        z.savefig(chart, str(path))
+        print(f"  {path}  ({len(chart)} bytes)")
+    print(f"{len(made)} chart pages written to {OUT}")
+
+
+def zavaroza_version():
+    return z.__version__
 
 
 if __name__ == "__main__":

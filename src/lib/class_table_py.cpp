@@ -8,6 +8,7 @@ namespace zq::lib {
 PyObject* chart_construct(PyTypeObject*, py::Call&);
 namespace bookkeeping { PyObject* worker_pool_construct(PyTypeObject*, py::Call&); }
 }  // namespace zq::lib
+namespace zq::charts { PyObject* live_stream_construct(PyTypeObject*, py::Call&); }
 namespace zq::ml {
 PyObject* pipeline_construct(PyTypeObject*, py::Call&);
 PyObject* shaped_construct(PyTypeObject*, py::Call&);
@@ -24,7 +25,7 @@ constexpr ClassRow kClassRows[] = {
     {"Chart", "(html=...)", lib::chart_construct, CauseRule::KeepOriginalCause},
     {"DBSCAN", "(eps=0.5, min_samples=5)", nullptr, CauseRule::KeepOriginalCause},
     {"KMeans", "(k=3, max_iter=300, tol=1e-4, mini_batch=False, batch_size=1000, n_init=10, n_clusters=None, random_state=None)", nullptr, CauseRule::KeepOriginalCause},
-    {"LiveStream", "(kind=\"line\", title=\"\", max_points=500, color_hex=6514417, width=900, height=420)", nullptr, CauseRule::KeepOriginalCause},
+    {"LiveStream", "(kind=\"line\", title=\"\", max_points=500, color_hex=6514417, width=900, height=420)", charts::live_stream_construct, CauseRule::KeepOriginalCause},
     {"Pipeline", "(steps)", ml::pipeline_construct, CauseRule::KeepOriginalCause},
     {"LinearRegression", "(fit_intercept=True)", ml::shaped_construct, CauseRule::ChainOriginal},
     {"Ridge", "(alpha=1.0, fit_intercept=True)", ml::shaped_construct, CauseRule::ChainOriginal},

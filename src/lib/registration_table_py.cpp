@@ -23,6 +23,9 @@ namespace bookkeeping { ZQ_BODY(export_powerbi_body); ZQ_BODY(export_tableau_tds
 namespace bookkeeping { ZQ_BODY(cloud_plan_body); ZQ_BODY(cloud_resources_body); ZQ_BODY(cloud_count_rows_body); }
 }  // namespace zq::lib
 
+namespace zq::charts { ZQ_BODY(set_bg_body); ZQ_BODY(build_slideshow_body); ZQ_BODY(build_hover_json_body); ZQ_BODY(plot_body); ZQ_BODY(savefig_body); ZQ_BODY(export_svg_body); ZQ_BODY(export_data_url_body); ZQ_BODY(export_png_body); ZQ_BODY(chart_info_body); ZQ_BODY(facet_body); ZQ_BODY(show_body); }
+namespace zq::charts { std::string build_bar_chart_impl(std::string_view); std::string build_hbar_impl(std::string_view); std::string build_line_chart_impl(std::string_view); }
+
 namespace zq::ml {
 ZQ_BODY(accuracy_score_body);
 ZQ_BODY(mean_squared_error_body);
@@ -107,17 +110,17 @@ constexpr FunctionRow kConfigRows[] = {
 // The plot module's function table (98 functions), with the four classes it
 // carries at their fixed places.
 constexpr FunctionRow kPlotRows[] = {
-    {"set_bg", Convention::FastCall, "(html, color=None)", nullptr},
+    {"set_bg", Convention::FastCall, "(html, color=None)", charts::set_bg_body},
     {"show_chart_value", Convention::FastCall, "(chart_json)", nullptr},
     {"bench_chart_value", Convention::FastCall, "(chart_json)", nullptr},
     {"set_chart_kind", Convention::FastCall, "(kind)", nullptr},
     {"set_chart_orientation", Convention::FastCall, "(vertical)", nullptr},
     {"bench_pure_native", Convention::FastCall, "(n=2000)", nullptr},
     {"build_html_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
-    {"build_bar_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
+    {"build_bar_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::build_bar_chart_impl>},
     {"build_bar", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
-    {"build_hbar", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
-    {"build_line_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
+    {"build_hbar", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::build_hbar_impl>},
+    {"build_line_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::build_line_chart_impl>},
     {"build_line", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
     {"build_dbscan_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
     {"build_dbscan_chart_3d", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
@@ -170,8 +173,8 @@ constexpr FunctionRow kPlotRows[] = {
     {"build_bubble", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
     {"build_gauge", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
     {"build_parallel", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
-    {"build_grid", Convention::FastCall, "(charts, cols=2, gap=16, bg=None, cell_height=520)", nullptr},
-    {"build_slideshow", Convention::FastCall, "(charts, interval_ms=2500, title=\"\", width=900, height=520)", nullptr},
+    {"build_grid", Convention::FastCall, "(charts, cols=2, gap=16, bg=None, cell_height=520)", charts::facet_body},
+    {"build_slideshow", Convention::FastCall, "(charts, interval_ms=2500, title=\"\", width=900, height=520)", charts::build_slideshow_body},
     {"ml_dbscan_fit_predict", Convention::FastCall, "(input)", nullptr},
     {"ml_kmeans_fit_predict", Convention::FastCall, "(input)", nullptr},
     {"ml_linear_regression", Convention::FastCall, "(input)", nullptr},
@@ -195,18 +198,18 @@ constexpr FunctionRow kPlotRows[] = {
     {"ml_permutation_importance", Convention::FastCall, "(input)", nullptr},
     {"DBSCAN", Convention::Class, "", nullptr},
     {"KMeans", Convention::Class, "", nullptr},
-    {"build_hover_json", Convention::FastCall, "(labels, images=None, descriptions=None)", nullptr},
-    {"plot", Convention::FastCall, "(x, y=None, *, title=\"\", kind=\"line\", color_hex=6514417, width=900, height=480, x_label=\"\", y_label=\"\", gridlines=False, palette=None, background=None, show_points=True)", nullptr},
-    {"savefig", Convention::FastCall, "(chart, path)", nullptr},
-    {"export_svg", Convention::FastCall, "(chart)", nullptr},
-    {"export_data_url", Convention::FastCall, "(chart)", nullptr},
-    {"export_png", Convention::FastCall, "(chart, path)", nullptr},
-    {"chart_info", Convention::FastCall, "(chart)", nullptr},
+    {"build_hover_json", Convention::FastCall, "(labels, images=None, descriptions=None)", charts::build_hover_json_body},
+    {"plot", Convention::FastCall, "(x, y=None, *, title=\"\", kind=\"line\", color_hex=6514417, width=900, height=480, x_label=\"\", y_label=\"\", gridlines=False, palette=None, background=None, show_points=True)", charts::plot_body},
+    {"savefig", Convention::FastCall, "(chart, path)", charts::savefig_body},
+    {"export_svg", Convention::FastCall, "(chart)", charts::export_svg_body},
+    {"export_data_url", Convention::FastCall, "(chart)", charts::export_data_url_body},
+    {"export_png", Convention::FastCall, "(chart, path)", charts::export_png_body},
+    {"chart_info", Convention::FastCall, "(chart)", charts::chart_info_body},
     {"LiveStream", Convention::Class, "", nullptr},
-    {"facet", Convention::FastCall, "(charts, cols=2, gap=16, bg=None, cell_height=520)", nullptr},
+    {"facet", Convention::FastCall, "(charts, cols=2, gap=16, bg=None, cell_height=520)", charts::facet_body},
     {"drift", Convention::FastCall, "(reference, current)", drift_body},
     {"lttb", Convention::FastCall, "(input, threshold=2000)", lttb_body},
-    {"show", Convention::FastCall, "(chart)", nullptr},
+    {"show", Convention::FastCall, "(chart)", charts::show_body},
     {"auto_classify", Convention::FastCall, "(x, y, models=None)", nullptr},
     {"Pipeline", Convention::Class, "", nullptr},
 };

@@ -1,0 +1,64 @@
+// The builder call path shared by every chart builder: timer, options text,
+// family command, global configuration, Chart, usage event.
+#include <chrono>
+
+#include "bindings/commands/charts/builder_entry_py.hpp"
+#include "bindings/commands/charts/command_options.hpp"
+#include "bindings/commands/charts/kwargs_py.hpp"
+#include "html/escape.hpp"
+#include "lib/chart.hpp"
+#include "lib/global_config.hpp"
+#include "telemetry/usage_event.hpp"
+
+namespace zq::charts {
+
+namespace {
+
+// Background colours go into the page's CSS: a text that could end the rule
+// or the style element is refused here rather than dropped by the page.
+void check_css_keywords(PyObject* kwargs) {
+  if (!kwargs) return;
+  for (const char* key : {"background", "bg_color"}) {
+    PyObject* v = PyDict_GetItemString(kwargs, key);
+    if (!v || !PyUnicode_Check(v)) continue;
+    if (!html::css_value_is_safe(py::to_text(v)))
+      py::raise_value_error(std::string("argument '") + key +
+                            "': a CSS value may not contain '<', '>', '{', '}' or ';'");
+  }
+}
+
+}  // namespace
+
+PyObject* run_builder(const BuilderArgs& args, BuilderCommand command) {
+  const auto start = std::chrono::steady_clock::now();
+  check_css_keywords(args.kwargs);
+  std::string page;
+  {
+    const std::string options = kwargs_to_chart_config(args.title, args.labels, args.values, args.theme, args.kwargs);
+    OptionsDiagnostics diag;
+    {
+      CommandDiagnosticsScope scope(diag);
+      page = command(options);
+    }
+    // One unreadable option never blanks a Python chart silently.
+    raise_if_unreadable(diag);
+  }
+  page = lib::apply_global_config(std::move(page));
+  uint64_t count = 0;
+  if (args.labels) {
+    const Py_ssize_t len = PyObject_Size(args.labels);
+    if (len < 0) PyErr_Clear();
+    else count = static_cast<uint64_t>(len);
+  }
+  PyObject* chart = lib::chart_into_py(std::move(page));
+  const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
+  telemetry::TelemetryEvent event = telemetry::telemetry_event_new(args.name, elapsed.count());
+  if (count > 0) {
+    event.data_count = count;
+    event.data_size_mb = 0.0;
+  }
+  telemetry::record_usage_event(std::move(event));
+  return chart;
+}
+
+}  // namespace zq::charts

@@ -1,0 +1,27 @@
+// How a chart command reads its options text. Commands never fail: an
+// unreadable text gives every option its default. A Python chart builder
+// opens a CommandDiagnosticsScope around its command so that the reader's
+// message reaches it and it can raise instead of drawing a blank chart.
+#pragma once
+#include <string_view>
+
+#include "bindings/commands/charts/options/options.hpp"
+
+namespace zq::charts {
+
+// chart_options_from_json, reporting to the innermost open scope of this
+// thread (if any) the first unreadable text.
+All read_command_options(std::string_view options_json);
+
+class CommandDiagnosticsScope {
+ public:
+  explicit CommandDiagnosticsScope(OptionsDiagnostics& diag);
+  ~CommandDiagnosticsScope();
+  CommandDiagnosticsScope(const CommandDiagnosticsScope&) = delete;
+  CommandDiagnosticsScope& operator=(const CommandDiagnosticsScope&) = delete;
+
+ private:
+  OptionsDiagnostics* previous_;
+};
+
+}  // namespace zq::charts

@@ -1,0 +1,412 @@
+// Python entries of the plot module's functions that are not chart builders:
+// `plot`, `set_bg`, `facet`, `build_slideshow`, the export and display
+// functions and `build_hover_json`.
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "bindings/commands/charts/basic_charts.hpp"
+#include "bindings/commands/charts/composition.hpp"
+#include "bindings/commands/charts/hover_json_command.hpp"
+#include "bindings/commands/charts/page_inspection.hpp"
+#include "bindings/commands/charts/plot_command.hpp"
+#include "bindings/python/call.hpp"
+#include "bindings/python/class_builder.hpp"
+#include "bindings/python/ref.hpp"
+#include "bindings/utils/json/writer.hpp"
+#include "html/escape.hpp"
+#include "html/page.hpp"
+#include "lib/chart.hpp"
+#include "lib/f64_list.hpp"
+#include "lib/global_config.hpp"
+#include "telemetry/usage_event.hpp"
+
+namespace zq::charts {
+
+namespace {
+
+using py::Call;
+using py::Ref;
+
+double elapsed_ms(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+void require_finite(const std::vector<double>& v, std::string_view name) {
+  for (double d : v)
+    if (!std::isfinite(d)) py::raise_value_error(non_finite_input_message(name));
+}
+
+// A CSS value from the caller may not end the rule or the style element.
+void css_checked(std::string_view name, std::string_view value) {
+  if (!html::css_value_is_safe(value))
+    py::raise_value_error("argument '" + std::string(name) + "': a CSS value may not contain '<', '>', '{', '}' or ';'");
+}
+
+std::vector<uint32_t> to_u32_list(PyObject* o) {
+  py::check_item_sequence(o);
+  std::vector<uint32_t> out;
+  Ref it = Ref::steal(py::check(PyObject_GetIter(o)));
+  while (Ref item = Ref::steal(PyIter_Next(it.get()))) out.push_back(py::to_u32(item.get()));
+  if (PyErr_Occurred()) throw py::ErrorAlreadySet{};
+  return out;
+}
+
+// The pages of a sequence of Chart objects, copied in order.
+std::vector<std::string> chart_pages(PyObject* o) {
+  py::check_item_sequence(o);
+  std::vector<std::string> pages;
+  Ref it = Ref::steal(py::check(PyObject_GetIter(o)));
+  while (Ref item = Ref::steal(PyIter_Next(it.get()))) {
+    const lib::ChartRecord& r = lib::chart_record(item.get());
+    py::ReadBorrow borrow(item.get());
+    pages.push_back(r.html);
+  }
+  if (PyErr_Occurred()) throw py::ErrorAlreadySet{};
+  return pages;
+}
+
+// The page of the `chart` argument (a copy).
+std::string chart_page(Call& call) {
+  return call.convert("chart", [](PyObject* o) {
+    const lib::ChartRecord& r = lib::chart_record(o);
+    py::ReadBorrow borrow(o);
+    return r.html;
+  });
+}
+
+std::string export_input(const std::string& page) {
+  std::string in;
+  in.reserve(page.size() + page.size() / 16 + 16);
+  json::Writer w(in);
+  w.begin_object();
+  w.key("html");
+  w.string(page);
+  w.end_object();
+  return in;
+}
+
+// Create-or-truncate write of the whole text; OSError with the system's text.
+void write_file(const std::string& path, std::string_view text) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  int err = 0;
+  if (f == nullptr) {
+    err = errno;
+  } else {
+    const size_t written = text.empty() ? 0 : std::fwrite(text.data(), 1, text.size(), f);
+    if (written != text.size()) err = errno ? errno : EIO;
+    if (std::fclose(f) != 0 && err == 0) err = errno;
+  }
+  if (err != 0) {
+    errno = err;
+    PyErr_SetFromErrnoWithFilename(PyExc_OSError, path.c_str());
+    throw py::ErrorAlreadySet{};
+  }
+}
+
+// Replaces the extension of the last path component by "png" (a component
+// whose only dot leads it has none).
+std::string png_target_path(std::string_view path) {
+  const size_t slash = path.find_last_of('/');
+  const size_t start = slash == std::string_view::npos ? 0 : slash + 1;
+  const size_t dot = path.find_last_of('.');
+  std::string out(path);
+  if (dot != std::string_view::npos && dot > start) out.resize(dot);
+  out.append(".png");
+  return out;
+}
+
+}  // namespace
+
+PyObject* set_bg_body(Call& call) {
+  std::string page;
+  PyObject* html_arg = call.arg("html");
+  if (PyObject_TypeCheck(html_arg, py::type_object("Chart"))) {
+    const lib::ChartRecord& r = lib::chart_record(html_arg);
+    py::ReadBorrow borrow(html_arg);
+    page = r.html;
+  } else {
+    page = std::string(py::to_text(html_arg));
+  }
+  const std::optional<std::string_view> color = call.opt_text("color");
+  if (color && !color->empty()) {
+    css_checked("color", *color);
+    page = html::page_set_background(std::move(page), color);
+  }
+  return lib::chart_into_py(lib::apply_global_config(std::move(page)));
+}
+
+PyObject* plot_body(Call& call) {
+  const auto start = std::chrono::steady_clock::now();
+  PyObject* x = call.arg("x");
+  PyObject* y = call.object("y");
+  PlotInput in;
+  in.title = std::string(call.text("title"));
+  in.kind = std::string(call.text("kind"));
+  in.color_hex = call.u32("color_hex");
+  in.width = call.i32("width");
+  in.height = call.i32("height");
+  in.x_label = std::string(call.text("x_label"));
+  in.y_label = std::string(call.text("y_label"));
+  const bool gridlines = call.flag("gridlines");
+  std::optional<std::vector<uint32_t>> palette;
+  if (call.present("palette")) palette = call.convert("palette", to_u32_list);
+  const std::optional<std::string_view> background = call.opt_text("background");
+  const bool show_points = call.flag("show_points");
+  if (background) css_checked("background", *background);
+
+  lib::PlotStyle style = lib::plot_style_defaults(background, palette ? &*palette : nullptr, gridlines);
+  in.gridlines = style.gridlines;
+  in.background = std::move(style.background);
+  if (!style.palette.empty()) in.palette = std::move(style.palette);
+
+  bool table = false;
+  Ref columns = Ref::steal(PyObject_GetAttrString(x, "columns"));
+  std::vector<std::string> names;
+  if (!columns) {
+    PyErr_Clear();
+  } else {
+    if (PyUnicode_Check(columns.get())) py::raise_type_error("Can't extract `str` to `Vec`");
+    py::check_item_sequence(columns.get());
+    Ref it = Ref::steal(py::check(PyObject_GetIter(columns.get())));
+    while (Ref item = Ref::steal(PyIter_Next(it.get()))) names.emplace_back(py::to_text(item.get()));
+    if (PyErr_Occurred()) throw py::ErrorAlreadySet{};
+    table = names.size() >= 2;
+  }
+  size_t count = 0;
+  if (table) {
+    auto column = [&](const std::string& name) {
+      Ref key = Ref::steal(py::new_text(name));
+      Ref col = Ref::steal(py::check(PyObject_GetItem(x, key.get())));
+      std::vector<double> v = lib::extract_f64_list(col.get());
+      require_finite(v, name);
+      return v;
+    };
+    in.x = column(names[0]);
+    in.y = column(names[1]);
+    in.kind = "scatter";
+    if (in.title->empty()) *in.title = names[0] + " vs " + names[1];
+  } else {
+    in.x = lib::extract_f64_list(x);
+    require_finite(*in.x, "x");
+    if (y) {
+      in.y = lib::extract_f64_list(y);
+      require_finite(*in.y, "y");
+    }
+    in.show_points = show_points;
+    count = in.x->size();
+  }
+  const PlotRequest req = plot_request(in);
+  std::string page = (req.chart == PlotChart::Scatter ? scatter_default_impl : build_line_chart_impl)(req.options_json);
+  PyObject* chart = lib::chart_into_py(lib::apply_global_config(std::move(page)));
+  telemetry::TelemetryEvent event = telemetry::telemetry_event_new("plot", elapsed_ms(start));
+  if (!table) {
+    event.data_count = count;
+    event.data_size_mb = 0.0;
+  }
+  telemetry::record_usage_event(std::move(event));
+  return chart;
+}
+
+PyObject* facet_body(Call& call) {
+  const std::vector<std::string> pages = call.convert("charts", chart_pages);
+  FacetLayout layout;
+  layout.cols = call.u64("cols");
+  layout.gap = call.i32("gap");
+  const std::optional<std::string_view> bg = call.opt_text("bg");
+  layout.cell_height = call.i32("cell_height");
+  if (bg) {
+    css_checked("bg", *bg);
+    layout.background = *bg;
+  }
+  return lib::chart_into_py(lib::apply_global_config(facet_page(pages, layout)));
+}
+
+constexpr std::string_view kSlideshowDoc =
+    "build_slideshow(charts, interval_ms=2500, title='', width=900, height=520) -> Chart\n"
+    "\n"
+    "Slideshow that cycles through multiple charts.\n"
+    "\n"
+    "Parameters\n"
+    "----------\n"
+    "charts : list[Chart]\n"
+    "    Chart objects to cycle through.\n"
+    "interval_ms : int, optional\n"
+    "    Milliseconds between slides. Default 2500.\n"
+    "title : str, optional\n"
+    "    Slideshow title. Default ''.\n"
+    "width : int, optional\n"
+    "    Chart width in pixels. Default 900.\n"
+    "height : int, optional\n"
+    "    Chart height in pixels. Default 520.";
+
+PyObject* build_slideshow_body(Call& call) {
+  const std::vector<std::string> pages = call.convert("charts", chart_pages);
+  std::string options;
+  json::Writer w(options);
+  w.begin_object();
+  w.key("charts");
+  w.begin_array();
+  for (const auto& p : pages) w.string(p);
+  w.end_array();
+  w.key("height");
+  const uint32_t interval = call.u32("interval_ms");
+  const std::string_view title = call.text("title");
+  const int32_t width = call.i32("width");
+  w.integer(call.i32("height"));
+  w.key("interval_ms");
+  w.uinteger(interval);
+  w.key("title");
+  w.string(title);
+  w.key("width");
+  w.integer(width);
+  w.end_object();
+  return lib::chart_into_py(lib::apply_global_config(build_slideshow_impl(options)), kSlideshowDoc);
+}
+
+PyObject* show_body(Call& call) {
+  const std::string page = chart_page(call);
+  lib::ipython_display_html(page);
+  return py::none();
+}
+
+PyObject* savefig_body(Call& call) {
+  const std::string page = chart_page(call);
+  const std::string path(call.text("path"));
+  write_file(path, page);
+  return py::none();
+}
+
+PyObject* export_svg_body(Call& call) { return py::new_text(export_svg_impl(export_input(chart_page(call)))); }
+PyObject* export_data_url_body(Call& call) {
+  return py::new_text(export_data_url_impl(export_input(chart_page(call))));
+}
+PyObject* chart_info_body(Call& call) { return py::new_text(chart_info_impl(export_input(chart_page(call)))); }
+
+// A real PNG, rasterised by cairosvg as Chart.export_png does, at the path
+// given with its extension made ".png"; never an SVG under a PNG name.
+PyObject* export_png_body(Call& call) {
+  const std::string page = chart_page(call);
+  const std::string path(call.text("path"));
+  const std::string svg = export_svg_impl(export_input(page));
+  if (svg.empty()) py::raise_value_error("no <svg> in chart html");
+  PyObject* module = PyImport_ImportModule("cairosvg");
+  if (module == nullptr) {
+    PyErr_Clear();
+    py::raise(PyExc_ImportError, "PNG export requires cairosvg: pip install cairosvg");
+  }
+  Ref cairosvg = Ref::steal(module);
+  Ref svg2png = Ref::steal(py::check(PyObject_GetAttrString(cairosvg.get(), "svg2png")));
+  Ref svg_obj = Ref::steal(py::new_text(svg));
+  Ref args = Ref::steal(py::check(PyTuple_Pack(1, svg_obj.get())));
+  Ref kwargs = Ref::steal(py::check(PyDict_New()));
+  Ref scale = Ref::steal(py::new_float(2.0));
+  py::check_status(PyDict_SetItemString(kwargs.get(), "scale", scale.get()));
+  Ref png = Ref::steal(py::check(PyObject_Call(svg2png.get(), args.get(), kwargs.get())));
+  char* bytes = nullptr;
+  Py_ssize_t size = 0;
+  py::check_status(PyBytes_AsStringAndSize(png.get(), &bytes, &size));
+  write_file(png_target_path(path), std::string_view(bytes, static_cast<size_t>(size)));
+  return py::none();
+}
+
+namespace {
+
+std::vector<std::string> to_text_list(PyObject* o) {
+  py::check_item_sequence(o);
+  std::vector<std::string> out;
+  Ref it = Ref::steal(py::check(PyObject_GetIter(o)));
+  while (Ref item = Ref::steal(PyIter_Next(it.get()))) out.emplace_back(py::to_text(item.get()));
+  if (PyErr_Occurred()) throw py::ErrorAlreadySet{};
+  return out;
+}
+
+std::vector<std::optional<std::string>> to_opt_text_list(PyObject* o) {
+  py::check_item_sequence(o);
+  std::vector<std::optional<std::string>> out;
+  Ref it = Ref::steal(py::check(PyObject_GetIter(o)));
+  while (Ref item = Ref::steal(PyIter_Next(it.get()))) {
+    if (item.get() == Py_None) out.emplace_back();
+    else out.emplace_back(std::string(py::to_text(item.get())));
+  }
+  if (PyErr_Occurred()) throw py::ErrorAlreadySet{};
+  return out;
+}
+
+using Rows = std::vector<std::pair<std::string, std::string>>;
+
+std::vector<Rows> to_descriptions(PyObject* o) {
+  py::check_item_sequence(o);
+  std::vector<Rows> out;
+  Ref it = Ref::steal(py::check(PyObject_GetIter(o)));
+  while (Ref entry = Ref::steal(PyIter_Next(it.get()))) {
+    py::check_item_sequence(entry.get());
+    Rows rows;
+    Ref pairs = Ref::steal(py::check(PyObject_GetIter(entry.get())));
+    while (Ref pair = Ref::steal(PyIter_Next(pairs.get()))) {
+      PyObject* t = py::to_tuple(pair.get());
+      const Py_ssize_t len = PyTuple_GET_SIZE(t);
+      if (len != 2) {
+        // Not a type error: passes without the argument name.
+        py::raise_value_error("expected tuple of length 2, but got tuple of length " + std::to_string(len));
+      }
+      rows.emplace_back(std::string(py::to_text(PyTuple_GET_ITEM(t, 0))),
+                        std::string(py::to_text(PyTuple_GET_ITEM(t, 1))));
+    }
+    if (PyErr_Occurred()) throw py::ErrorAlreadySet{};
+    out.push_back(std::move(rows));
+  }
+  if (PyErr_Occurred()) throw py::ErrorAlreadySet{};
+  return out;
+}
+
+}  // namespace
+
+PyObject* build_hover_json_body(Call& call) {
+  const std::vector<std::string> labels = call.convert("labels", to_text_list);
+  std::optional<std::vector<std::optional<std::string>>> images;
+  if (call.present("images")) images = call.convert("images", to_opt_text_list);
+  std::optional<std::vector<Rows>> descriptions;
+  if (call.present("descriptions")) descriptions = call.convert("descriptions", to_descriptions);
+  std::string in;
+  json::Writer w(in);
+  w.begin_object();
+  w.key("descriptions");
+  if (!descriptions) {
+    w.null();
+  } else {
+    w.begin_array();
+    for (const Rows& rows : *descriptions) {
+      w.begin_array();
+      for (const auto& [k, v] : rows) {
+        w.begin_array();
+        w.string(k);
+        w.string(v);
+        w.end_array();
+      }
+      w.end_array();
+    }
+    w.end_array();
+  }
+  w.key("images");
+  if (!images) {
+    w.null();
+  } else {
+    w.begin_array();
+    for (const auto& im : *images) {
+      if (im) w.string(*im);
+      else w.null();
+    }
+    w.end_array();
+  }
+  w.key("labels");
+  w.begin_array();
+  for (const auto& l : labels) w.string(l);
+  w.end_array();
+  w.end_object();
+  return py::new_text(build_hover_json_impl(in));
+}
+
+}  // namespace zq::charts

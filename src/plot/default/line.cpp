@@ -1,0 +1,100 @@
+#include "plot/default/line.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "plot/default/common.hpp"
+#include "plot/statistical/common/palette.hpp"
+#include "plot/statistical/common/svg_writers.hpp"
+
+namespace zq::plot {
+
+std::string line_render_default(const LineInput& in) {
+  const size_t n = std::min(in.labels.size(), in.values.size());
+  if (n < 2) return {};
+  const DrawOrder order = draw_order(n, in.values, in.labels, in.sort_order);
+  const double S = value_scale(in.values.first(n));
+  const int32_t W = in.width, H = in.height;
+  const int32_t pw = sat_sum(int64_t{W} - 72);
+  const int32_t ph = sat_sum(int64_t{H} - 84);
+  const int32_t right = sat_sum(int64_t{W} - 20);
+  const int32_t B = sat_sum(int64_t{H} - 48);
+  const double step = static_cast<double>(pw) / static_cast<double>(n - 1);
+  auto px = [&](size_t i) { return sat_sum(int64_t{52} + sat_i32(static_cast<double>(i) * step)); };
+  auto py = [&](size_t i) { return sat_sum(int64_t{B} - sat_i32(in.values[order.at(i)] / S * ph)); };
+
+  ChartCanvas c;
+  canvas_begin(c, in.title, n * 80 + 24000);
+  MarkWriter w(c.out);
+  w.lit("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"").i32(W).lit("\" height=\"").i32(H);
+  w.lit("\" viewBox=\"0 0 ").i32(W).lit(" ").i32(H).lit("\">");
+  w.lit("<rect class=\"zq-bg\" width=\"100%\" height=\"100%\"/>");
+  if (!in.title.empty()) {
+    w.lit("<text x=\"").i32(W / 2).lit(
+        "\" y=\"22\" text-anchor=\"middle\" font-family=\"-apple-system,Arial,sans-serif\" font-size=\"14\" "
+        "font-weight=\"700\" fill=\"#1a202c\">");
+    w.xml(in.title).lit("</text>");
+  }
+  for (int k = 0; k <= 5; ++k) {
+    const double t = k / 5.0;
+    const int32_t yk = sat_i32((1.0 - t) * ph);
+    if (in.gridlines && k > 0) {
+      const int32_t y = sat_sum(int64_t{yk} + 36);
+      w.lit("<line x1=\"52\" y1=\"").i32(y).lit("\" x2=\"").i32(right).lit("\" y2=\"").i32(y);
+      w.lit("\" stroke=\"#e2e8f0\" stroke-width=\"0.5\" class=\"zq-gl\"/>");
+    }
+    svg_write_y_tick(w.out(), 48, sat_sum(int64_t{yk} + 39), t * S);
+  }
+  w.lit("<line x1=\"52\" y1=\"36\" x2=\"52\" y2=\"").i32(B).lit(
+      "\" stroke=\"#cbd5e1\" stroke-width=\"1\" class=\"zq-ax-y\"/>");
+  w.lit("<line x1=\"52\" y1=\"").i32(B).lit("\" x2=\"").i32(right).lit("\" y2=\"").i32(B).lit(
+      "\" stroke=\"#cbd5e1\" stroke-width=\"1\" class=\"zq-ax-x\"/>");
+  if (!in.y_label.empty()) {
+    const int32_t cy = sat_sum(int64_t{ph / 2} + 36);
+    w.lit("<text x=\"14\" y=\"").i32(cy).lit(
+        "\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"11\" fill=\"#374151\" "
+        "transform=\"rotate(-90,14,");
+    w.i32(cy).lit(")\" class=\"zq-yl\">").xml(in.y_label).lit("</text>");
+  }
+  if (!in.x_label.empty()) {
+    w.lit("<text x=\"").i32(sat_sum(int64_t{pw / 2} + 52)).lit("\" y=\"").i32(sat_sum(int64_t{H} - 4));
+    w.lit("\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"11\" fill=\"#374151\" "
+          "class=\"zq-xl\">");
+    w.xml(in.x_label).lit("</text>");
+  }
+  w.lit("<polyline fill=\"none\" stroke=\"#").hex6(in.color == 0 ? 0x6366F1u : in.color);
+  w.lit("\" stroke-width=\"2\" stroke-linecap=\"round\" points=\"");
+  for (size_t i = 0; i < n; ++i) {
+    char* p = w.begin(64);
+    if (i) *p++ = ' ';
+    p = put_int(p, px(i));
+    *p++ = ',';
+    p = put_int(p, py(i));
+    w.end(p);
+  }
+  w.lit("\"/>");
+  if (in.show_points) {
+    const size_t mstep = static_cast<size_t>(std::ceil(static_cast<double>(n) / 30.0));
+    for (size_t i = 0; i < n; i += mstep) {
+      const size_t src = order.at(i);
+      w.lit("<circle data-idx=\"");
+      w.end(put_u64(w.begin(24), i));
+      w.lit("\" data-y=\"").fixed2(in.values[src]).lit("\" data-lbl=\"").xml(in.labels[src]);
+      w.lit("\" cx=\"").i32(px(i)).lit("\" cy=\"").i32(py(i)).lit("\" r=\"4\" fill=\"#");
+      w.hex6(kDefaultPalette[i % kDefaultPalette.size()]).lit("\" stroke=\"#fff\" stroke-width=\"1.5\"/>");
+    }
+  }
+  const size_t lstep = static_cast<size_t>(std::ceil(static_cast<double>(n) / 12.0));
+  const int32_t label_y = sat_sum(int64_t{H} - 34);
+  for (size_t i = 0; i < n; i += lstep) {
+    w.lit("<text x=\"").i32(px(i)).lit("\" y=\"").i32(label_y).lit(
+        "\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#6b7280\" "
+        "class=\"zq-xt\">");
+    w.xml(cut_to_bytes(in.labels[order.at(i)], 10)).lit("</text>");
+  }
+  w.flush();
+  return canvas_finish(c, hover_json_in_order(in.hover_items, order, n));
+}
+
+}  // namespace zq::plot

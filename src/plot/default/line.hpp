@@ -1,0 +1,32 @@
+// The default line chart: one series against category labels as a polyline,
+// y axis from 0, optional gridlines and thinned point markers.
+#pragma once
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "html/hover.hpp"
+
+namespace zq::plot {
+
+// Every input is borrowed for the call.
+struct LineInput {
+  std::string_view title;
+  std::span<const std::string> labels;
+  std::span<const double> values;
+  int32_t width = 900;
+  int32_t height = 480;
+  std::span<const html::HoverItem> hover_items;
+  uint32_t color = 0x6366F1;  // 0: 0x6366F1
+  std::string_view x_label;
+  std::string_view y_label;
+  bool gridlines = false;
+  bool show_points = true;
+  std::string_view sort_order = "none";
+};
+
+// The finished page, or "" with fewer than two points (no page id is taken).
+std::string line_render_default(const LineInput& in);
+
+}  // namespace zq::plot

@@ -1,0 +1,206 @@
+#include "plot/default/scatter.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <unordered_map>
+
+#include "plot/statistical/common/palette.hpp"
+#include "plot/statistical/common/svg_writers.hpp"
+
+namespace zq::plot {
+
+namespace {
+
+struct Bounds {
+  double lo = std::numeric_limits<double>::infinity();
+  double hi = -std::numeric_limits<double>::infinity();
+};
+
+Bounds bounds_of(std::span<const double> v) {
+  Bounds b;
+  for (double x : v) {
+    if (x < b.lo) b.lo = x;  // NaN compares false both ways
+    if (x > b.hi) b.hi = x;
+  }
+  return b;
+}
+
+}  // namespace
+
+std::string scatter_render_default(const ScatterInput& in) {
+  const size_t n = std::min(in.x_values.size(), in.y_values.size());
+  if (n == 0) return {};
+  if (n > kScatterSvgLimit) {
+    CanvasScatterInput c;
+    c.title = in.title;
+    c.x_values = in.x_values;
+    c.y_values = in.y_values;
+    c.color_groups = in.color_groups;
+    c.palette = in.palette;
+    c.x_label = in.x_label;
+    c.y_label = in.y_label;
+    c.color_hex = in.color_hex;
+    c.width = in.width;
+    c.height = in.height;
+    c.gridlines = in.gridlines;
+    c.show_regression = in.show_regression;
+    c.regression_type = in.regression_type;
+    return scatter_render_canvas(c);
+  }
+  const Bounds bx = bounds_of(in.x_values), by = bounds_of(in.y_values);
+  const double x_span = std::max(bx.hi - bx.lo, 1.0);
+  const double y_span = std::max(by.hi - by.lo, 1.0);
+  double size_min = 0.0, size_span = 1.0;
+  if (!in.sizes.empty()) {
+    const Bounds bs = bounds_of(in.sizes);
+    size_min = bs.lo;
+    const double d = bs.hi - bs.lo;
+    size_span = std::isnan(d) ? 1.0 : std::max(d, 1.0);
+  }
+  const bool grouped = !in.color_groups.empty();
+  std::vector<std::string_view> group_names;
+  std::vector<int32_t> group_of;  // per point below min(n, group entries)
+  if (grouped) {
+    const size_t k = std::min(n, in.color_groups.size());
+    group_of.resize(k);
+    std::unordered_map<std::string_view, int32_t> index;
+    for (size_t i = 0; i < k; ++i) {
+      auto [it, added] = index.try_emplace(in.color_groups[i], static_cast<int32_t>(group_names.size()));
+      if (added) group_names.push_back(in.color_groups[i]);
+      group_of[i] = it->second;
+    }
+  }
+  const size_t m = in.palette.empty() ? kDefaultPalette.size() : in.palette.size();
+  auto palette_at = [&](size_t i) { return palette_colour(in.palette, i % m); };
+
+  const int32_t W = in.width, H = in.height;
+  const int32_t right_margin = grouped ? 180 : 20;
+  const int32_t pw = sat_sum(int64_t{W} - 56 - right_margin);
+  const int32_t ph = sat_sum(int64_t{H} - 84);
+  const int32_t R = sat_sum(int64_t{W} - right_margin);
+  const int32_t B = sat_sum(int64_t{H} - 48);
+
+  ChartCanvas c;
+  canvas_begin(c, in.title, n * 120 + 18000);
+  {
+    MarkWriter w(c.out);
+    w.lit("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"").i32(W).lit("\" height=\"").i32(H);
+    w.lit("\" viewBox=\"0 0 ").i32(W).lit(" ").i32(H).lit("\" data-zq=\"56,36,").i32(pw).lit(",").i32(ph).lit("\">");
+    w.lit("<defs><style>.zq{fill-opacity:.75;stroke:#fff;stroke-width:1}</style></defs>");
+    w.lit("<rect class=\"zq-bg\" width=\"100%\" height=\"100%\"/>");
+    if (!in.title.empty()) {
+      w.lit("<text x=\"").i32(W / 2).lit(
+          "\" y=\"22\" text-anchor=\"middle\" font-family=\"-apple-system,Arial,sans-serif\" font-size=\"14\" "
+          "font-weight=\"700\" fill=\"#1a202c\">");
+      w.xml(in.title).lit("</text>");
+    }
+    const int32_t xtick_y = sat_sum(int64_t{H} - 34);
+    for (int i = 0; i <= 5; ++i) {
+      const double t = i / 5.0;
+      const int32_t y = sat_sum(int64_t{36} + sat_i32((1.0 - t) * ph));
+      if (in.gridlines && i > 0) {
+        w.lit("<line x1=\"56\" y1=\"").i32(y).lit("\" x2=\"").i32(R).lit("\" y2=\"").i32(y);
+        w.lit("\" stroke=\"#e2e8f0\" stroke-width=\"0.5\" class=\"zq-gl\"/>");
+      }
+      w.lit("<text x=\"52\" y=\"").i32(sat_sum(int64_t{y} + 3)).lit(
+          "\" text-anchor=\"end\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#9ca3af\" "
+          "class=\"zq-yt\">");
+      w.fixed2(by.lo + y_span * t).lit("</text>");
+      w.lit("<text x=\"").i32(sat_sum(int64_t{56} + sat_i32(t * pw))).lit("\" y=\"").i32(xtick_y);
+      w.lit("\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#9ca3af\" "
+            "class=\"zq-xt\">");
+      w.fixed2(bx.lo + x_span * t).lit("</text>");
+    }
+    w.lit("<line x1=\"56\" y1=\"36\" x2=\"56\" y2=\"").i32(B).lit(
+        "\" stroke=\"#cbd5e1\" stroke-width=\"1\" class=\"zq-ax-y\"/>");
+    w.lit("<line x1=\"56\" y1=\"").i32(B).lit("\" x2=\"").i32(R).lit("\" y2=\"").i32(B).lit(
+        "\" stroke=\"#cbd5e1\" stroke-width=\"1\" class=\"zq-ax-x\"/>");
+    if (!in.y_label.empty()) {
+      const int32_t cy = sat_sum(int64_t{ph / 2} + 36);
+      w.lit("<text x=\"14\" y=\"").i32(cy).lit(
+          "\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"11\" fill=\"#374151\" "
+          "transform=\"rotate(-90,14,");
+      w.i32(cy).lit(")\" class=\"zq-yl\">").xml(in.y_label).lit("</text>");
+    }
+    if (!in.x_label.empty()) {
+      w.lit("<text x=\"").i32(sat_sum(int64_t{pw / 2} + 56)).lit("\" y=\"").i32(sat_sum(int64_t{H} - 4));
+      w.lit("\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"11\" fill=\"#374151\" "
+            "class=\"zq-xl\">");
+      w.xml(in.x_label).lit("</text>");
+    }
+    const double sx = pw / x_span, sy = ph / y_span;
+    for (size_t i = 0; i < n; ++i) {
+      const double x = in.x_values[i], y = in.y_values[i];
+      const int32_t cx = sat_sum(int64_t{56} + sat_i32((x - bx.lo) * sx));
+      const int32_t cy = sat_sum(int64_t{B} - sat_i32((y - by.lo) * sy));
+      const bool has_group = i < group_of.size();
+      const uint32_t colour = has_group            ? palette_at(static_cast<size_t>(group_of[i]))
+                              : in.color_hex != 0 ? in.color_hex
+                                                  : palette_at(i);
+      const int32_t radius =
+          i < in.sizes.size() ? sat_i32((in.sizes[i] - size_min) / size_span * 18.0 + 3.0) : 5;
+      const bool has_label = i < in.labels.size() && !in.labels[i].empty();
+      char* p = w.begin(160);
+      p = put_lit(p, "<circle data-idx=\"");
+      p = put_u64(p, i);
+      if (has_group) {
+        p = put_lit(p, "\" data-series=\"");
+        p = put_int(p, group_of[i]);
+      }
+      p = put_lit(p, "\" data-x=\"");
+      p = put_fixed2(p, x);
+      p = put_lit(p, "\" data-y=\"");
+      p = put_fixed2(p, y);
+      w.end(p);
+      if (has_label) w.lit("\" data-lbl=\"").xml(in.labels[i]);
+      p = w.begin(160);
+      p = put_lit(p, "\" cx=\"");
+      p = put_int(p, cx);
+      p = put_lit(p, "\" cy=\"");
+      p = put_int(p, cy);
+      p = put_lit(p, "\" r=\"");
+      p = put_int(p, radius);
+      p = put_lit(p, "\" fill=\"#");
+      p = put_hex6(p, colour);
+      p = put_lit(p, "\" class=\"zq\"/>");
+      w.end(p);
+      if (in.show_text && has_label) {
+        w.lit("<text x=\"").i32(cx).lit("\" y=\"").i32(sat_sum(int64_t{cy} - radius - 3));
+        w.lit("\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"8\" fill=\"#374151\">");
+        w.xml(cut_to_bytes(in.labels[i], 14)).lit("</text>");
+      }
+    }
+    if (in.show_regression) {
+      const auto curve = scatter_fit_regression(in.x_values, in.y_values, in.regression_type, bx.lo, bx.lo + x_span,
+                                                by.lo, y_span, pw, ph);
+      if (curve) {
+        w.lit("<polyline points=\"");
+        for (size_t k = 0; k < curve->size(); ++k) {
+          char* q = w.begin(56);
+          if (k) *q++ = ' ';
+          q = put_int(q, (*curve)[k].first);
+          *q++ = ',';
+          q = put_int(q, (*curve)[k].second);
+          w.end(q);
+        }
+        w.lit("\" fill=\"none\" stroke=\"#ef4444\" stroke-width=\"2\" stroke-dasharray=\"8,4\" opacity=\"0.85\"/>");
+      }
+    }
+    for (size_t g = 0; g < group_names.size(); ++g) {
+      const int64_t gy = 22 * static_cast<int64_t>(g);
+      w.lit("<g data-legend=\"1\" data-series=\"").i32(static_cast<int32_t>(g)).lit("\"><circle cx=\"");
+      w.i32(sat_sum(int64_t{R} + 18)).lit("\" cy=\"").i32(sat_sum(50 + gy)).lit("\" r=\"6\" fill=\"#");
+      w.hex6(palette_at(g)).lit("\"/><text x=\"").i32(sat_sum(int64_t{R} + 29)).lit("\" y=\"").i32(sat_sum(55 + gy));
+      w.lit("\" font-family=\"Arial,sans-serif\" font-size=\"11\" fill=\"#374151\">");
+      w.xml(cut_to_bytes(group_names[g], 20)).lit("</text></g>");
+    }
+  }
+  std::string hover = in.hover_items.empty()
+                          ? std::string("[]")
+                          : html::hover_items_to_json(std::vector<html::HoverItem>(in.hover_items.begin(),
+                                                                                   in.hover_items.end()));
+  return canvas_finish(c, hover);
+}
+
+}  // namespace zq::plot
