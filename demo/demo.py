@@ -1,4 +1,4 @@
-"""Demo: writes a few finished chart pages into demo_output/ and says where.
+"""Demo: writes a few finished chart pages into demo_output/ and fits a few models.
 
 Each page is one self-contained HTML file (inline SVG or canvas, CSS and
 script); open it in a browser and hover the bars, points and legend rows.
@@ -42,6 +42,26 @@ def charts():
     yield "live_stream", stream.render()
 
 
+def models():
+    """Fits the linear models on a small synthetic problem and prints held-out scores."""
+    import numpy as np
+
+    rng = np.random.default_rng(3)
+    x = rng.normal(size=(2000, 5))
+    y = x @ np.array([1.5, -2.0, 0.5, 0.0, 3.0]) + 0.7 + rng.normal(scale=0.3, size=2000)
+    labels = (x[:, 0] + x[:, 1] > 0).astype(np.int32)
+    train, test = slice(0, 1600), slice(1600, None)
+    for model in (vororo.LinearRegression(), vororo.Ridge(alpha=1.0), vororo.Lasso(alpha=0.01),
+                  vororo.SGDRegressor()):
+        model.fit(x[train], y[train])
+        r2 = vororo.r2_score(y[test], model.predict(x[test]))
+        print(f"  {model!r:<60} R² {r2:.4f}")
+    for model in (vororo.LogisticRegression(), vororo.LinearSVC(), vororo.RidgeClassifier()):
+        model.fit(x[train], labels[train])
+        acc = vororo.accuracy_score(labels[test], model.predict(x[test]))
+        print(f"  {model!r:<60} accuracy {acc:.4f}")
+
+
 def main():
     print(f"zavaroza {zavaroza_version()}, vororo {vororo.__version__}")
     OUT.mkdir(exist_ok=True)
@@ -52,6 +72,8 @@ def main():
         z.savefig(chart, str(path))
         print(f"  {path}  ({len(chart)} bytes)")
     print(f"{len(made)} chart pages written to {OUT}")
+    print("models (fit on 1600 rows, scored on 400):")
+    models()
 
 
 def zavaroza_version():
