@@ -77,12 +77,14 @@ inline char* put_upto4(char* p, uint32_t v) {
 inline char* put_u64(char* p, uint64_t v) {
   static_assert(std::endian::native == std::endian::little, "digit packing assumes little-endian");
   if (v < 10000) return detail::put_upto4(p, static_cast<uint32_t>(v));
-  if (v < 100000000) {
+  if (v < 100000000) {  // both halves in one 8-byte store
     uint32_t hi = static_cast<uint32_t>(v) / 10000;
-    p = detail::put_upto4(p, hi);
-    uint32_t d = detail::four_digits(static_cast<uint32_t>(v) - hi * 10000);
-    std::memcpy(p, &d, 4);
-    return p + 4;
+    uint64_t e = detail::kDigits4.e[hi];
+    uint64_t n = e >> 56;
+    uint64_t lo = detail::four_digits(static_cast<uint32_t>(v) - hi * 10000);
+    uint64_t w = (e & 0xFFFFFFFFu) | lo << (8 * n);
+    std::memcpy(p, &w, 8);
+    return p + n + 4;
   }
   int n = detail::digit_count(v);
   char* end = p + n;
@@ -122,20 +124,23 @@ inline char* put_int(char* p, int32_t v) {
 // (NaN gives 0). A negative value that rounds to zero keeps its sign: "-0.00".
 inline char* put_fixed2(char* p, double v) {
   double h = std::fabs(v) * 100.0 + 0.5;
-  if (h < 1000000.0) {  // below 10000.00: 32-bit arithmetic, one 8-byte store
+  if (h < 1000000.0) {  // below 10000.00: 32-bit arithmetic, no loop
     uint32_t c32 = static_cast<uint32_t>(h);
+    // The digit count read off h itself (h >= 1000 exactly when the whole
+    // part has two digits, and so on) keeps the cursor clear of the
+    // conversion and division latency.
+    size_t n = 1 + (h >= 1000.0) + (h >= 10000.0) + (h >= 100000.0);
+    *p = '-';
+    p += v < 0;
     uint32_t whole = c32 / 100;
     uint64_t e = detail::kDigits4.e[whole];
-    uint64_t n = e >> 56;
+    std::memcpy(p, &e, 8);
+    p += n;
     uint16_t frac;
     std::memcpy(&frac, detail::kDigitPairs + 2 * (c32 - whole * 100), 2);
-    // ".dd" lands right after the digits (bytes n..n+2, n <= 4); the count
-    // byte on top is past the end or shifted out by the sign.
-    uint64_t w = e | (uint64_t{'.'} | uint64_t{frac} << 8) << (8 * n);
-    uint64_t neg = v < 0;
-    w = w << (8 * neg) | (uint64_t{'-'} & (0 - neg));
-    std::memcpy(p, &w, 8);
-    return p + n + 3 + neg;
+    uint32_t tail = uint32_t{'.'} | uint32_t{frac} << 8;  // ".dd" in one store
+    std::memcpy(p, &tail, 4);
+    return p + 3;
   }
   uint64_t c;
   if (h < 9223372036854775808.0) c = static_cast<uint64_t>(static_cast<int64_t>(h));  // the usual case
