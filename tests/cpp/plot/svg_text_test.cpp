@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <vector>
 #include <limits>
 
 using namespace zq::plot;
@@ -119,4 +122,67 @@ TEST(MarkWriter, SameBytesAsThePushFormsAcrossFlushes) {
     }
   }
   EXPECT_EQ(a, b);
+}
+
+// The table-driven writers against plain reference forms built with the
+// standard library, over every value where a digit count or the sign changes.
+namespace {
+std::string plain_int(int32_t v) { return std::to_string(static_cast<int64_t>(v)); }
+
+std::string plain_fixed2(double v) {
+  double h = std::fabs(v) * 100.0 + 0.5;
+  uint64_t c = 0;
+  if (std::isnan(h)) c = 0;
+  else if (h >= 18446744073709551616.0) c = std::numeric_limits<uint64_t>::max();
+  else c = static_cast<uint64_t>(h);
+  char frac[3] = {static_cast<char>('0' + c % 100 / 10), static_cast<char>('0' + c % 10), 0};
+  return (v < 0 ? "-" : "") + std::to_string(c / 100) + "." + frac;
+}
+
+std::string raw(char* (*put)(char*, double), double v) {
+  char buf[32];
+  return std::string(buf, static_cast<size_t>(put(buf, v) - buf));
+}
+}  // namespace
+
+TEST(RawWriters, IntsMatchPlainDecimal) {
+  std::vector<int32_t> values;
+  for (int32_t v = -20050; v <= 20050; ++v) values.push_back(v);
+  for (int64_t b = 10; b <= 1000000000; b *= 10)
+    for (int64_t d : {-1, 0, 1}) values.insert(values.end(), {static_cast<int32_t>(b + d), static_cast<int32_t>(-b - d)});
+  for (uint32_t s = 1; s < 4000000; s = s * 3 + 7) values.push_back(static_cast<int32_t>(s * 2654435761u));
+  values.insert(values.end(), {std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::min()});
+  for (int32_t v : values) {
+    char buf[32];
+    // Bytes before the writer's start stay as they were (no negative offsets).
+    std::memset(buf, 'x', sizeof buf);
+    char* end = put_int(buf + 1, v);
+    ASSERT_EQ(std::string(buf + 1, end), plain_int(v)) << v;
+    ASSERT_EQ(buf[0], 'x');
+    ASSERT_EQ(w([&](std::string& s) { push_int(s, v); }), plain_int(v));
+  }
+}
+
+TEST(RawWriters, Fixed2MatchesPlainRule) {
+  const double inf = std::numeric_limits<double>::infinity();
+  std::vector<double> values = {0.0, -0.0, 0.004, -0.004, 0.005, -0.005, 0.994999, 0.995, 9.995, 99.995, 999.995,
+                                9999.994, 9999.995, -9999.995, 10000.0, 99999.995, 1e15, -1e15, 1.8e17, 1e300,
+                                -1e300, inf, -inf, std::nan(""), -std::nan(""), std::numeric_limits<double>::min()};
+  for (int i = -1000000; i <= 1000000; i += 7) values.push_back(i / 100.0);  // both sides of each cent
+  for (int i = -200000; i <= 200000; i += 13) values.push_back(i * 0.0731);
+  for (double b = 0.01; b < 1e20; b *= 10)
+    for (double d : {-0.005, -0.0049, 0.0, 0.0049, 0.005}) values.insert(values.end(), {b + d, -(b + d), b * (1 + 1e-16)});
+  for (double v : values) {
+    ASSERT_EQ(raw(put_fixed2, v), plain_fixed2(v)) << v;
+    ASSERT_EQ(w([&](std::string& s) { push_fixed2(s, v); }), plain_fixed2(v));
+  }
+}
+
+TEST(RawWriters, Hex6MatchesPrintf) {
+  for (uint32_t i = 0; i < 300000; ++i) {
+    uint32_t rgb = i * 2654435761u;
+    char want[16];
+    std::snprintf(want, sizeof want, "%06x", rgb & 0xFFFFFF);
+    ASSERT_EQ(w([&](std::string& s) { append_hex6(s, rgb); }), want);
+  }
 }

@@ -52,13 +52,21 @@ inline uint32_t four_digits(uint32_t v) {
   return static_cast<uint32_t>(hi) | static_cast<uint32_t>(lo) << 16;
 }
 
-// v < 10000 without leading zeros. Stores 4 bytes whatever the length (the
+// Every v < 10000 written out: its digits without leading zeros from the
+// lowest byte on, zero bytes after them, and the digit count in the top byte.
+// One load gives both the bytes and the length, so the hot writers spend no
+// arithmetic on counting digits (the marks path is bound by ALU work).
+struct Digits4Table {
+  uint64_t e[10000];
+};
+extern const Digits4Table kDigits4;
+
+// v < 10000 without leading zeros. Stores 8 bytes whatever the length (the
 // callers leave room), with no branch on the digit count.
 inline char* put_upto4(char* p, uint32_t v) {
-  int n = 1 + (v >= 10) + (v >= 100) + (v >= 1000);
-  uint32_t d = four_digits(v) >> (8 * (4 - n));
-  std::memcpy(p, &d, 4);
-  return p + n;
+  uint64_t e = kDigits4.e[v];
+  std::memcpy(p, &e, 8);
+  return p + (e >> 56);
 }
 }  // namespace detail
 
@@ -69,11 +77,14 @@ inline char* put_upto4(char* p, uint32_t v) {
 inline char* put_u64(char* p, uint64_t v) {
   static_assert(std::endian::native == std::endian::little, "digit packing assumes little-endian");
   if (v < 10000) return detail::put_upto4(p, static_cast<uint32_t>(v));
-  if (v < 100000000) {
-    p = detail::put_upto4(p, static_cast<uint32_t>(v / 10000));
-    uint32_t d = detail::four_digits(static_cast<uint32_t>(v % 10000));
-    std::memcpy(p, &d, 4);
-    return p + 4;
+  if (v < 100000000) {  // both halves in one 8-byte store
+    uint32_t hi = static_cast<uint32_t>(v) / 10000;
+    uint64_t e = detail::kDigits4.e[hi];
+    uint64_t n = e >> 56;
+    uint64_t lo = detail::four_digits(static_cast<uint32_t>(v) - hi * 10000);
+    uint64_t w = (e & 0xFFFFFFFFu) | lo << (8 * n);
+    std::memcpy(p, &w, 8);
+    return p + n + 4;
   }
   int n = detail::digit_count(v);
   char* end = p + n;
@@ -96,9 +107,17 @@ inline char* put_u64(char* p, uint64_t v) {
 // Plain signed decimal; the least 32-bit value is written in full.
 inline char* put_int(char* p, int32_t v) {
   uint32_t m = static_cast<uint32_t>(v);
+  uint32_t neg = v < 0;
+  uint32_t a = neg ? 0u - m : m;
+  if (a < 10000) {  // sign and digits in one 8-byte store
+    uint64_t e = detail::kDigits4.e[a];
+    uint64_t w = e << (8 * neg) | (uint64_t{'-'} & (0 - uint64_t{neg}));
+    std::memcpy(p, &w, 8);
+    return p + (e >> 56) + neg;
+  }
   *p = '-';
-  p += v < 0;
-  return put_u64(p, v < 0 ? 0u - m : m);
+  p += neg;
+  return put_u64(p, a);
 }
 
 // Two decimals by the |v|*100+0.5 rule, truncated to u64 with saturation
@@ -107,11 +126,20 @@ inline char* put_fixed2(char* p, double v) {
   double h = std::fabs(v) * 100.0 + 0.5;
   if (h < 1000000.0) {  // below 10000.00: 32-bit arithmetic, no loop
     uint32_t c32 = static_cast<uint32_t>(h);
+    // The digit count read off h itself (h >= 1000 exactly when the whole
+    // part has two digits, and so on) keeps the cursor clear of the
+    // conversion and division latency.
+    size_t n = 1 + (h >= 1000.0) + (h >= 10000.0) + (h >= 100000.0);
     *p = '-';
     p += v < 0;
-    p = detail::put_upto4(p, c32 / 100);
-    p[0] = '.';
-    std::memcpy(p + 1, detail::kDigitPairs + 2 * (c32 % 100), 2);
+    uint32_t whole = c32 / 100;
+    uint64_t e = detail::kDigits4.e[whole];
+    std::memcpy(p, &e, 8);
+    p += n;
+    uint16_t frac;
+    std::memcpy(&frac, detail::kDigitPairs + 2 * (c32 - whole * 100), 2);
+    uint32_t tail = uint32_t{'.'} | uint32_t{frac} << 8;  // ".dd" in one store
+    std::memcpy(p, &tail, 4);
     return p + 3;
   }
   uint64_t c;
@@ -143,17 +171,26 @@ struct HexPairs {
 inline constexpr HexPairs kHexPairs{};
 }  // namespace detail
 
+// Stores 8 bytes (one store instead of three).
 inline char* put_hex6(char* p, uint32_t rgb) {
-  std::memcpy(p, detail::kHexPairs.c + 2 * ((rgb >> 16) & 0xFF), 2);
-  std::memcpy(p + 2, detail::kHexPairs.c + 2 * ((rgb >> 8) & 0xFF), 2);
-  std::memcpy(p + 4, detail::kHexPairs.c + 2 * (rgb & 0xFF), 2);
+  uint16_t r, g, b;
+  std::memcpy(&r, detail::kHexPairs.c + 2 * ((rgb >> 16) & 0xFF), 2);
+  std::memcpy(&g, detail::kHexPairs.c + 2 * ((rgb >> 8) & 0xFF), 2);
+  std::memcpy(&b, detail::kHexPairs.c + 2 * (rgb & 0xFF), 2);
+  uint64_t w = uint64_t{r} | uint64_t{g} << 16 | uint64_t{b} << 32;
+  std::memcpy(p, &w, 8);
   return p + 6;
 }
 
-// A literal without its terminating zero.
+// A literal without its terminating zero. The empty asm hides the bytes
+// from the optimiser so they are copied with loads from the literal rather
+// than rebuilt as immediates in integer registers (which competes with the
+// number writers for the same ALUs).
 template <size_t N>
 inline char* put_lit(char* p, const char (&s)[N]) {
-  std::memcpy(p, s, N - 1);
+  const char* src = s;
+  asm("" : "+r"(src));
+  std::memcpy(p, src, N - 1);
   return p + N - 1;
 }
 
