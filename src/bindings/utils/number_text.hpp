@@ -29,7 +29,7 @@ void append_uint(std::string& out, uint64_t v);
 // significant digits without a point, and the value is
 // 0.d1d2d3... x 10^point_exponent (so 1.5 gives "15" and 1).
 struct ShortestDigits {
-  char digits[24];
+  char digits[40];  // room beyond the digits for fixed-size copies
   int length = 0;
   int point_exponent = 0;
   bool negative = false;

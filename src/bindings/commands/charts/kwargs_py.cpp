@@ -46,7 +46,9 @@ bool scalar_conversions_apply(PyObject* o) {
 }
 
 bool as_i64(PyObject* o, int64_t& out) {
-  if (!scalar_conversions_apply(o)) return false;
+  // A float has no integer index; an exact int or float is no array.
+  if (PyFloat_CheckExact(o)) return false;
+  if (!PyLong_CheckExact(o) && !scalar_conversions_apply(o)) return false;
   const long long v = PyLong_AsLongLong(o);
   if (v == -1 && PyErr_Occurred()) {
     drop_error();
@@ -57,7 +59,11 @@ bool as_i64(PyObject* o, int64_t& out) {
 }
 
 bool as_f64(PyObject* o, double& out) {
-  if (!scalar_conversions_apply(o)) return false;
+  if (PyFloat_CheckExact(o)) {
+    out = PyFloat_AS_DOUBLE(o);
+    return true;
+  }
+  if (!PyLong_CheckExact(o) && !scalar_conversions_apply(o)) return false;
   const double v = PyFloat_AsDouble(o);
   if (v == -1.0 && PyErr_Occurred()) {
     drop_error();
@@ -200,7 +206,8 @@ bool write_list_of_lists(PyObject* o, std::string& out) {
 }
 
 // Rules over the items of a flat sequence: all integers, all numbers, all
-// texts; each is tried from the start.
+// texts; each is tried from the start. Each writes straight into `out`,
+// which is cut back to where it was when the rule fails.
 bool write_flat_sequence(PyObject* o, std::string& out) {
   const ArrayKind kind = fast_array_kind(o);
   if (kind != ArrayKind::None && !is_fast_2d(o, kind)) {
@@ -211,48 +218,50 @@ bool write_flat_sequence(PyObject* o, std::string& out) {
   if (!items) return false;
   const Py_ssize_t n = PySequence_Fast_GET_SIZE(items.get());
   PyObject** it = PySequence_Fast_ITEMS(items.get());
-  std::string text;
+  const size_t mark = out.size();
+  const size_t count = static_cast<size_t>(n);
   bool ok = true;
-  text += '[';
+  out += '[';
   for (Py_ssize_t i = 0; i < n && ok; ++i) {
     int64_t v = 0;
     ok = as_i64(it[i], v);
-    if (i) text += ',';
-    text::append_int(text, v);
+    if (i == 0 && ok) out.reserve(mark + count * 8 + 2);
+    if (i) out += ',';
+    text::append_int(out, v);
   }
   if (ok) {
-    out += text;
     out += ']';
     return true;
   }
-  text.clear();
-  text += '[';
+  out.resize(mark);
+  out += '[';
   ok = true;
   for (Py_ssize_t i = 0; i < n && ok; ++i) {
     double v = 0;
     ok = as_f64(it[i], v);
-    if (i) text += ',';
-    append_double(text, v);
+    if (i == 0 && ok) out.reserve(mark + count * 20 + 2);
+    if (i) out += ',';
+    append_double(out, v);
   }
   if (ok) {
-    out += text;
     out += ']';
     return true;
   }
-  text.clear();
-  text += '[';
+  out.resize(mark);
+  out += '[';
   ok = true;
   for (Py_ssize_t i = 0; i < n && ok; ++i) {
     std::string_view s;
     ok = PyUnicode_Check(it[i]) && as_utf8(it[i], s);
-    if (i) text += ',';
-    json::append_string(text, s);
+    if (i == 0 && ok) out.reserve(mark + count * (s.size() + 4) + 2);
+    if (i) out += ',';
+    json::append_string(out, s);
   }
   if (ok) {
-    out += text;
     out += ']';
     return true;
   }
+  out.resize(mark);
   return false;
 }
 

@@ -341,6 +341,8 @@ std::string_view Reader::read_string(std::string& scratch) {
   bool copying = false;
   size_t seg = start;  // start of the not yet copied run (copying mode)
   for (;;) {
+    // Plain ASCII needs no check beyond its value: skip a run of it at once.
+    while (pos_ < n && u[pos_] >= 0x20 && u[pos_] < 0x80 && u[pos_] != '"' && u[pos_] != '\\') ++pos_;
     if (pos_ >= n) fail_eof("EOF while parsing a string");
     const unsigned char c = u[pos_];
     if (c == '"') {
