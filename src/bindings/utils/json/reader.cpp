@@ -443,6 +443,35 @@ std::string Reader::read_string() {
   return std::string(v);
 }
 
+size_t Reader::array_length_hint() const {
+  const char* p = text_.data() + pos_;
+  const char* const end = text_.data() + text_.size();
+  while (p < end && (*p == ' ' || *p == '\n' || *p == '\t' || *p == '\r')) ++p;
+  if (p >= end || *p != '[') return 0;
+  size_t depth = 0, commas = 0;
+  bool any = false;
+  for (++p; p < end; ++p) {
+    const char c = *p;
+    if (c == '"') {
+      for (++p; p < end && *p != '"'; ++p)
+        if (*p == '\\' && p + 1 < end) ++p;
+      if (p >= end) return 0;
+      any = true;
+    } else if (c == '[' || c == '{') {
+      ++depth;
+      any = true;
+    } else if (c == ']' || c == '}') {
+      if (depth == 0) return any ? commas + 1 : 0;
+      --depth;
+    } else if (c == ',') {
+      if (depth == 0) ++commas;
+    } else if (c != ' ' && c != '\n' && c != '\t' && c != '\r') {
+      any = true;
+    }
+  }
+  return 0;
+}
+
 void Reader::enter() {
   if (++depth_ > max_depth_) fail("recursion limit exceeded");
 }

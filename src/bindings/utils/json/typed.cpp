@@ -193,6 +193,8 @@ std::vector<double> read_f64_list(Reader& r) {
 std::vector<std::string> read_text_list(Reader& r) {
   if (r.peek() != Type::Array) fail_type(r, "a sequence");
   std::vector<std::string> out;
+  // Growing a long list of texts moves every text each time: size it first.
+  out.reserve(r.array_length_hint());
   std::string scratch;  // only texts with escapes are decoded here
   r.begin_array();
   while (r.next_element()) {
