@@ -79,12 +79,20 @@ char* put_json_number(char* p, double v) {
 
 }  // namespace
 
+char* write_json_number(char* p, double v) {
+  if (!std::isfinite(v)) {
+    std::memcpy(p, "null", 4);
+    return p + 4;
+  }
+  return put_json_number(p, v);
+}
+
 void append_json_number(std::string& out, double v) {
   if (!std::isfinite(v)) {
     out += "null";
     return;
   }
-  char buf[48];
+  char buf[kJsonNumberRoom];
   out.append(buf, put_json_number(buf, v));
 }
 

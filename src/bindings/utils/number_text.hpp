@@ -17,6 +17,10 @@
 namespace zq::text {
 
 void append_json_number(std::string& out, double v);
+// The same text written at `p`, which has room for kJsonNumberRoom bytes;
+// returns its end (for writers that gather many numbers before appending).
+inline constexpr size_t kJsonNumberRoom = 48;
+char* write_json_number(char* p, double v);
 std::string json_number(double v);
 
 void append_plain_decimal(std::string& out, double v);

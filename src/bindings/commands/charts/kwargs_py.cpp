@@ -84,10 +84,7 @@ bool as_utf8(PyObject* o, std::string_view& out) {
   return true;
 }
 
-inline void append_double(std::string& out, double v) {
-  // A NaN or infinite element of an array is written as null.
-  text::append_json_number(out, v);
-}
+using json::NumberRun;
 
 // ---- NumPy buffers ---------------------------------------------------
 
@@ -115,11 +112,18 @@ inline T element(const char* base, npy_intp stride, npy_intp i) {
 // One row of the buffer: doubles (int64 converted when `as_double`) or ints.
 void write_row(std::string& out, const char* base, npy_intp n, npy_intp stride, ArrayKind kind, bool as_double) {
   out += '[';
-  for (npy_intp i = 0; i < n; ++i) {
-    if (i) out += ',';
-    if (kind == ArrayKind::F64) append_double(out, element<double>(base, stride, i));
-    else if (as_double) append_double(out, static_cast<double>(element<int64_t>(base, stride, i)));
-    else text::append_int(out, element<int64_t>(base, stride, i));
+  if (kind == ArrayKind::F64 || as_double) {
+    NumberRun run(out);
+    for (npy_intp i = 0; i < n; ++i) {
+      if (i) run.comma();
+      run.number(kind == ArrayKind::F64 ? element<double>(base, stride, i)
+                                        : static_cast<double>(element<int64_t>(base, stride, i)));
+    }
+  } else {
+    for (npy_intp i = 0; i < n; ++i) {
+      if (i) out += ',';
+      text::append_int(out, element<int64_t>(base, stride, i));
+    }
   }
   out += ']';
 }
@@ -192,11 +196,14 @@ bool write_list_of_lists(PyObject* o, std::string& out) {
     const Py_ssize_t m = PySequence_Fast_GET_SIZE(cells.get());
     PyObject** cell = PySequence_Fast_ITEMS(cells.get());
     text += '[';
-    for (Py_ssize_t c = 0; c < m; ++c) {
-      double v = 0;
-      if (!as_f64(cell[c], v)) return false;
-      if (c) text += ',';
-      append_double(text, v);
+    {
+      NumberRun run(text);
+      for (Py_ssize_t c = 0; c < m; ++c) {
+        double v = 0;
+        if (!as_f64(cell[c], v)) return false;
+        if (c) run.comma();
+        run.number(v);
+      }
     }
     text += ']';
   }
@@ -236,12 +243,15 @@ bool write_flat_sequence(PyObject* o, std::string& out) {
   out.resize(mark);
   out += '[';
   ok = true;
-  for (Py_ssize_t i = 0; i < n && ok; ++i) {
-    double v = 0;
-    ok = as_f64(it[i], v);
-    if (i == 0 && ok) out.reserve(mark + count * 20 + 2);
-    if (i) out += ',';
-    append_double(out, v);
+  {
+    NumberRun run(out);
+    for (Py_ssize_t i = 0; i < n && ok; ++i) {
+      double v = 0;
+      ok = as_f64(it[i], v);
+      if (i == 0 && ok) out.reserve(mark + count * 20 + 2);
+      if (i) run.comma();
+      run.number(v);
+    }
   }
   if (ok) {
     out += ']';

@@ -117,6 +117,18 @@ void Writer::number(double v) {
   before_value();
   text::append_json_number(out_, v);
 }
+void Writer::number_array(std::span<const double> v) {
+  before_value();
+  out_ += '[';
+  {
+    NumberRun run(out_);
+    for (size_t i = 0; i < v.size(); ++i) {
+      if (i) run.comma();
+      run.number(v[i]);
+    }
+  }
+  out_ += ']';
+}
 void Writer::integer(int64_t v) {
   before_value();
   text::append_int(out_, v);
