@@ -176,8 +176,17 @@ std::string apply_global_settings(std::string page, const GlobalChartConfig& c) 
   }
   js.append(scripts::kTickClassifier).append(";");
 
-  if (!css.empty()) page = with_style(page, css);
-  return with_script(page, js);
+  // The blocks go in where the page's own text is, without a copy of the
+  // page: the first "</head>" and "</body>" become the block and the tag.
+  if (!css.empty()) {
+    css.insert(0, "<style>");
+    css += "</style></head>";
+    html::replace_first(page, "</head>", css);
+  }
+  js.insert(0, "<script>");
+  js += "</script></body>";
+  html::replace_first(page, "</body>", js);
+  return page;
 }
 
 }  // namespace zq::lib

@@ -9,29 +9,82 @@ namespace zq::text {
 ShortestDigits shortest_digits(double v) {
   ShortestDigits d;
   d.negative = std::signbit(v);
-  char buf[40];
-  // Shortest scientific form: "d.ddde+XX" / "de-XXX".
-  auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific);
-  const char* p = buf;
-  const char* end = res.ptr;
-  while (p < end && *p != 'e') {
-    if (*p != '.') d.digits[d.length++] = *p;
-    ++p;
+  char buf[48];
+  // Shortest scientific form: "d[.ddd]e+XX" (two or three exponent digits).
+  const char* end = std::to_chars(buf, buf + 40, std::fabs(v), std::chars_format::scientific).ptr;
+  const char* e = end[-4] == 'e' ? end - 4 : end - 5;
+  d.digits[0] = buf[0];
+  d.length = 1;
+  if (e > buf + 1) {  // buf[1] is the point
+    // A fixed-size copy of the at most 16 digits after the point (a call to
+    // memcpy per number costs more than the copy).
+    std::memcpy(d.digits + 1, buf + 2, 16);
+    d.length += static_cast<int>(e - (buf + 2));
   }
   int exp10 = 0;
-  if (p < end) {
-    ++p;  // 'e'
-    bool neg = false;
-    if (p < end && (*p == '+' || *p == '-')) neg = *p++ == '-';
-    while (p < end) exp10 = exp10 * 10 + (*p++ - '0');
-    if (neg) exp10 = -exp10;
-  }
+  for (const char* p = e + 2; p < end; ++p) exp10 = exp10 * 10 + (*p - '0');
+  if (e[1] == '-') exp10 = -exp10;
   d.point_exponent = exp10 + 1;
   return d;
 }
 
-static void append_zeros(std::string& out, int n) {
-  if (n > 0) out.append(static_cast<size_t>(n), '0');
+namespace {
+
+// Copies the n (at most 17) bytes at `s` by one fixed-size copy: both sides
+// have room for 17 bytes more than they hold.
+inline char* put(char* p, const char* s, int n) {
+  std::memcpy(p, s, 17);
+  return p + n;
+}
+
+// n (at most 16) zeros.
+inline char* put_zeros(char* p, int n) {
+  if (n <= 0) return p;
+  std::memset(p, '0', 16);
+  return p + n;
+}
+
+// The JSON form of a finite value into `p` (room for 48 bytes); the end.
+char* put_json_number(char* p, double v) {
+  const ShortestDigits d = shortest_digits(v);
+  if (d.negative) *p++ = '-';
+  const int len = d.length;
+  const int kk = d.point_exponent;  // 10^(kk-1) <= |v| < 10^kk
+  if (kk >= len && kk <= 16) {
+    // Whole value below 1e16: digits, zeros, ".0".
+    p = put(p, d.digits, len);
+    p = put_zeros(p, kk - len);
+    *p++ = '.';
+    *p++ = '0';
+  } else if (kk > 0 && kk <= 16) {
+    p = put(p, d.digits, kk);
+    *p++ = '.';
+    p = put(p, d.digits + kk, len - kk);
+  } else if (kk > -5 && kk <= 0) {
+    *p++ = '0';
+    *p++ = '.';
+    p = put_zeros(p, -kk);
+    p = put(p, d.digits, len);
+  } else {
+    *p++ = d.digits[0];
+    if (len > 1) {
+      *p++ = '.';
+      p = put(p, d.digits + 1, len - 1);
+    }
+    *p++ = 'e';
+    p = std::to_chars(p, p + 8, kk - 1).ptr;
+  }
+  return p;
+}
+
+}  // namespace
+
+char* write_json_number(char* p, double v) {
+  if (!std::isfinite(v)) {
+    std::memcpy(p, "null", 4);
+    return p + 4;
+  }
+  return put_json_number(p, v);
 }
 
 void append_json_number(std::string& out, double v) {
@@ -39,39 +92,18 @@ void append_json_number(std::string& out, double v) {
     out += "null";
     return;
   }
-  ShortestDigits d = shortest_digits(v);
-  if (d.negative) out += '-';
-  const int len = d.length;
-  const int kk = d.point_exponent;  // 10^(kk-1) <= |v| < 10^kk
-  const std::string_view digits(d.digits, static_cast<size_t>(len));
-  if (kk >= len && kk <= 16) {
-    // Whole value below 1e16: digits, zeros, ".0".
-    out += digits;
-    append_zeros(out, kk - len);
-    out += ".0";
-  } else if (kk > 0 && kk <= 16) {
-    out += digits.substr(0, static_cast<size_t>(kk));
-    out += '.';
-    out += digits.substr(static_cast<size_t>(kk));
-  } else if (kk > -5 && kk <= 0) {
-    out += "0.";
-    append_zeros(out, -kk);
-    out += digits;
-  } else {
-    out += digits[0];
-    if (len > 1) {
-      out += '.';
-      out += digits.substr(1);
-    }
-    out += 'e';
-    append_int(out, kk - 1);
-  }
+  char buf[kJsonNumberRoom];
+  out.append(buf, put_json_number(buf, v));
 }
 
 std::string json_number(double v) {
   std::string s;
   append_json_number(s, v);
   return s;
+}
+
+static void append_zeros(std::string& out, int n) {
+  if (n > 0) out.append(static_cast<size_t>(n), '0');
 }
 
 void append_plain_decimal(std::string& out, double v) {

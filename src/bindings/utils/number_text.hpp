@@ -17,6 +17,10 @@
 namespace zq::text {
 
 void append_json_number(std::string& out, double v);
+// The same text written at `p`, which has room for kJsonNumberRoom bytes;
+// returns its end (for writers that gather many numbers before appending).
+inline constexpr size_t kJsonNumberRoom = 48;
+char* write_json_number(char* p, double v);
 std::string json_number(double v);
 
 void append_plain_decimal(std::string& out, double v);
@@ -29,7 +33,7 @@ void append_uint(std::string& out, uint64_t v);
 // significant digits without a point, and the value is
 // 0.d1d2d3... x 10^point_exponent (so 1.5 gives "15" and 1).
 struct ShortestDigits {
-  char digits[24];
+  char digits[40];  // room beyond the digits for fixed-size copies
   int length = 0;
   int point_exponent = 0;
   bool negative = false;

@@ -142,6 +142,25 @@ TEST(JsonReader, StringsDecodeEscapes) {
   r.finish();
 }
 
+TEST(JsonReader, ArrayLengthHint) {
+  const std::pair<const char*, size_t> cases[] = {
+      {" [1,2.5,-3]", 3},
+      {"[]", 0},
+      {"[ ]", 0},
+      {R"(["a,b","c]\"d",[1,2],{"k":[3,4]}])", 4},
+      {R"(["unclosed)", 0},
+      {R"(["a\)", 0},
+      {"[1,2", 0},
+      {"{\"a\":1}", 0},
+      {"", 0},
+  };
+  for (const auto& [text, expected] : cases) {
+    Reader r(text);
+    EXPECT_EQ(r.array_length_hint(), expected) << text;
+    EXPECT_EQ(r.offset(), 0u) << text;  // nothing consumed
+  }
+}
+
 TEST(JsonReader, MembersInDocumentOrderWithDuplicatesKept) {
   const auto v = zq::json::parse(R"({"b":1,"a":[2,{"c":null}],"b":"x"})");
   ASSERT_EQ(v.members().size(), 3u);

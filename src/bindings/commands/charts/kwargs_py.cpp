@@ -46,7 +46,9 @@ bool scalar_conversions_apply(PyObject* o) {
 }
 
 bool as_i64(PyObject* o, int64_t& out) {
-  if (!scalar_conversions_apply(o)) return false;
+  // A float has no integer index; an exact int or float is no array.
+  if (PyFloat_CheckExact(o)) return false;
+  if (!PyLong_CheckExact(o) && !scalar_conversions_apply(o)) return false;
   const long long v = PyLong_AsLongLong(o);
   if (v == -1 && PyErr_Occurred()) {
     drop_error();
@@ -57,7 +59,11 @@ bool as_i64(PyObject* o, int64_t& out) {
 }
 
 bool as_f64(PyObject* o, double& out) {
-  if (!scalar_conversions_apply(o)) return false;
+  if (PyFloat_CheckExact(o)) {
+    out = PyFloat_AS_DOUBLE(o);
+    return true;
+  }
+  if (!PyLong_CheckExact(o) && !scalar_conversions_apply(o)) return false;
   const double v = PyFloat_AsDouble(o);
   if (v == -1.0 && PyErr_Occurred()) {
     drop_error();
@@ -78,10 +84,7 @@ bool as_utf8(PyObject* o, std::string_view& out) {
   return true;
 }
 
-inline void append_double(std::string& out, double v) {
-  // A NaN or infinite element of an array is written as null.
-  text::append_json_number(out, v);
-}
+using json::NumberRun;
 
 // ---- NumPy buffers ---------------------------------------------------
 
@@ -109,11 +112,18 @@ inline T element(const char* base, npy_intp stride, npy_intp i) {
 // One row of the buffer: doubles (int64 converted when `as_double`) or ints.
 void write_row(std::string& out, const char* base, npy_intp n, npy_intp stride, ArrayKind kind, bool as_double) {
   out += '[';
-  for (npy_intp i = 0; i < n; ++i) {
-    if (i) out += ',';
-    if (kind == ArrayKind::F64) append_double(out, element<double>(base, stride, i));
-    else if (as_double) append_double(out, static_cast<double>(element<int64_t>(base, stride, i)));
-    else text::append_int(out, element<int64_t>(base, stride, i));
+  if (kind == ArrayKind::F64 || as_double) {
+    NumberRun run(out);
+    for (npy_intp i = 0; i < n; ++i) {
+      if (i) run.comma();
+      run.number(kind == ArrayKind::F64 ? element<double>(base, stride, i)
+                                        : static_cast<double>(element<int64_t>(base, stride, i)));
+    }
+  } else {
+    for (npy_intp i = 0; i < n; ++i) {
+      if (i) out += ',';
+      text::append_int(out, element<int64_t>(base, stride, i));
+    }
   }
   out += ']';
 }
@@ -186,11 +196,14 @@ bool write_list_of_lists(PyObject* o, std::string& out) {
     const Py_ssize_t m = PySequence_Fast_GET_SIZE(cells.get());
     PyObject** cell = PySequence_Fast_ITEMS(cells.get());
     text += '[';
-    for (Py_ssize_t c = 0; c < m; ++c) {
-      double v = 0;
-      if (!as_f64(cell[c], v)) return false;
-      if (c) text += ',';
-      append_double(text, v);
+    {
+      NumberRun run(text);
+      for (Py_ssize_t c = 0; c < m; ++c) {
+        double v = 0;
+        if (!as_f64(cell[c], v)) return false;
+        if (c) run.comma();
+        run.number(v);
+      }
     }
     text += ']';
   }
@@ -200,7 +213,8 @@ bool write_list_of_lists(PyObject* o, std::string& out) {
 }
 
 // Rules over the items of a flat sequence: all integers, all numbers, all
-// texts; each is tried from the start.
+// texts; each is tried from the start. Each writes straight into `out`,
+// which is cut back to where it was when the rule fails.
 bool write_flat_sequence(PyObject* o, std::string& out) {
   const ArrayKind kind = fast_array_kind(o);
   if (kind != ArrayKind::None && !is_fast_2d(o, kind)) {
@@ -211,48 +225,53 @@ bool write_flat_sequence(PyObject* o, std::string& out) {
   if (!items) return false;
   const Py_ssize_t n = PySequence_Fast_GET_SIZE(items.get());
   PyObject** it = PySequence_Fast_ITEMS(items.get());
-  std::string text;
+  const size_t mark = out.size();
+  const size_t count = static_cast<size_t>(n);
   bool ok = true;
-  text += '[';
+  out += '[';
   for (Py_ssize_t i = 0; i < n && ok; ++i) {
     int64_t v = 0;
     ok = as_i64(it[i], v);
-    if (i) text += ',';
-    text::append_int(text, v);
+    if (i == 0 && ok) out.reserve(mark + count * 8 + 2);
+    if (i) out += ',';
+    text::append_int(out, v);
   }
   if (ok) {
-    out += text;
     out += ']';
     return true;
   }
-  text.clear();
-  text += '[';
+  out.resize(mark);
+  out += '[';
   ok = true;
-  for (Py_ssize_t i = 0; i < n && ok; ++i) {
-    double v = 0;
-    ok = as_f64(it[i], v);
-    if (i) text += ',';
-    append_double(text, v);
+  {
+    NumberRun run(out);
+    for (Py_ssize_t i = 0; i < n && ok; ++i) {
+      double v = 0;
+      ok = as_f64(it[i], v);
+      if (i == 0 && ok) out.reserve(mark + count * 20 + 2);
+      if (i) run.comma();
+      run.number(v);
+    }
   }
   if (ok) {
-    out += text;
     out += ']';
     return true;
   }
-  text.clear();
-  text += '[';
+  out.resize(mark);
+  out += '[';
   ok = true;
   for (Py_ssize_t i = 0; i < n && ok; ++i) {
     std::string_view s;
     ok = PyUnicode_Check(it[i]) && as_utf8(it[i], s);
-    if (i) text += ',';
-    json::append_string(text, s);
+    if (i == 0 && ok) out.reserve(mark + count * (s.size() + 4) + 2);
+    if (i) out += ',';
+    json::append_string(out, s);
   }
   if (ok) {
-    out += text;
     out += ']';
     return true;
   }
+  out.resize(mark);
   return false;
 }
 

@@ -21,11 +21,7 @@ std::vector<std::string> number_labels(const std::vector<double>& values) {
 
 namespace {
 
-void write_numbers(json::Writer& w, const std::vector<double>& v) {
-  w.begin_array();
-  for (double d : v) w.number(d);
-  w.end_array();
-}
+void write_numbers(json::Writer& w, const std::vector<double>& v) { w.number_array(v); }
 
 void write_texts(json::Writer& w, const std::vector<std::string>& v) {
   w.begin_array();
@@ -43,6 +39,8 @@ PlotRequest plot_request(const PlotInput& in) {
   PlotRequest req;
   req.chart = in.y && in.kind && *in.kind == "scatter" ? PlotChart::Scatter : PlotChart::Line;
   const bool scatter = req.chart == PlotChart::Scatter;
+  // Room for the numbers (at most about 24 bytes each) and the rest.
+  req.options_json.reserve((x.size() + (in.y ? in.y->size() : 0)) * 24 + 1024);
   json::Writer w(req.options_json);
   // Keys in ascending byte order.
   w.begin_object();

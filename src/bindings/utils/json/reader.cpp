@@ -235,18 +235,22 @@ Number Reader::lex_number() {
     // "-0" and integers beyond the 64-bit ranges are read as doubles.
   }
   out.kind = Number::Kind::Float;
-  // Exact fast path: at most 15 digits (below 2^53) scaled by an exact
-  // power of ten is one correctly rounded operation.
+  // Exact fast path: digits whose integer is at most 2^53 (exact as a
+  // double) scaled by an exact power of ten is one correctly rounded
+  // operation. That integer has at most 16 digits, 17 with the leading
+  // zero of "0.ddd" (its digits are counted here).
   const size_t ndigits = (int_end - int_begin) + (frac_end - frac_begin);
   const int64_t e10 = exp_value - static_cast<int64_t>(frac_end - frac_begin);
-  if (ndigits <= 15 && e10 >= -22 && e10 <= 22) {
+  if ((ndigits <= 16 || (ndigits == 17 && *int_begin_p == '0')) && e10 >= -22 && e10 <= 22) {
     uint64_t mant = 0;
     for (const char* q = int_begin_p; q < int_end_p; ++q) mant = mant * 10 + static_cast<uint64_t>(*q - '0');
     for (const char* q = frac_begin_p; q < frac_end_p; ++q) mant = mant * 10 + static_cast<uint64_t>(*q - '0');
-    double v = static_cast<double>(mant);
-    v = e10 >= 0 ? v * kPow10[e10] : v / kPow10[-e10];
-    out.f = neg ? -v : v;
-    return out;
+    if (mant <= (uint64_t{1} << 53)) {
+      double v = static_cast<double>(mant);
+      v = e10 >= 0 ? v * kPow10[e10] : v / kPow10[-e10];
+      out.f = neg ? -v : v;
+      return out;
+    }
   }
   double v = 0;
   auto res = std::from_chars(s + start, s + pos_, v);
@@ -341,6 +345,8 @@ std::string_view Reader::read_string(std::string& scratch) {
   bool copying = false;
   size_t seg = start;  // start of the not yet copied run (copying mode)
   for (;;) {
+    // Plain ASCII needs no check beyond its value: skip a run of it at once.
+    while (pos_ < n && u[pos_] >= 0x20 && u[pos_] < 0x80 && u[pos_] != '"' && u[pos_] != '\\') ++pos_;
     if (pos_ >= n) fail_eof("EOF while parsing a string");
     const unsigned char c = u[pos_];
     if (c == '"') {
@@ -439,6 +445,35 @@ std::string Reader::read_string() {
   std::string scratch;
   std::string_view v = read_string(scratch);
   return std::string(v);
+}
+
+size_t Reader::array_length_hint() const {
+  const char* p = text_.data() + pos_;
+  const char* const end = text_.data() + text_.size();
+  while (p < end && (*p == ' ' || *p == '\n' || *p == '\t' || *p == '\r')) ++p;
+  if (p >= end || *p != '[') return 0;
+  size_t depth = 0, commas = 0;
+  bool any = false;
+  for (++p; p < end; ++p) {
+    const char c = *p;
+    if (c == '"') {
+      for (++p; p < end && *p != '"'; ++p)
+        if (*p == '\\' && p + 1 < end) ++p;
+      if (p >= end) return 0;
+      any = true;
+    } else if (c == '[' || c == '{') {
+      ++depth;
+      any = true;
+    } else if (c == ']' || c == '}') {
+      if (depth == 0) return any ? commas + 1 : 0;
+      --depth;
+    } else if (c == ',') {
+      if (depth == 0) ++commas;
+    } else if (c != ' ' && c != '\n' && c != '\t' && c != '\r') {
+      any = true;
+    }
+  }
+  return 0;
 }
 
 void Reader::enter() {

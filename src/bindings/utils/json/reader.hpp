@@ -110,6 +110,11 @@ class Reader {
   template <class Sink>
   bool read_number_array(Sink&& sink);
 
+  // A hint for reserving room: the number of elements of the array that
+  // starts at the next value, found by a light scan that follows only
+  // strings and nesting; 0 when no array starts there or it is not closed.
+  size_t array_length_hint() const;
+
   // A saved place, to read a value again (e.g. for syntax only after a
   // failed conversion).
   struct Mark {

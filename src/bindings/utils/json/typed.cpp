@@ -190,7 +190,19 @@ std::vector<double> read_f64_list(Reader& r) {
   return out;
 }
 
-std::vector<std::string> read_text_list(Reader& r) { return read_list<std::string>(r, read_text); }
+std::vector<std::string> read_text_list(Reader& r) {
+  if (r.peek() != Type::Array) fail_type(r, "a sequence");
+  std::vector<std::string> out;
+  // Growing a long list of texts moves every text each time: size it first.
+  out.reserve(r.array_length_hint());
+  std::string scratch;  // only texts with escapes are decoded here
+  r.begin_array();
+  while (r.next_element()) {
+    if (r.peek() != Type::String) fail_type(r, "a string");
+    out.emplace_back(r.read_string(scratch));
+  }
+  return out;
+}
 
 std::vector<std::optional<std::string>> read_opt_text_list(Reader& r) {
   return read_list<std::optional<std::string>>(r, [](Reader& rr) -> std::optional<std::string> {

@@ -21,8 +21,11 @@ void append_string(std::string& out, std::string_view s, Escape mode) {
   out += '"';
   const size_t n = s.size();
   size_t run = 0;  // start of the run not yet copied
+  const bool script = mode == Escape::Script;
   for (size_t i = 0; i < n; ++i) {
     const unsigned char c = static_cast<unsigned char>(s[i]);
+    // Most bytes are copied as they are: test that first.
+    if (c >= 0x20 && c != '"' && c != '\\' && (!script || (c != '<' && c != 0xE2))) continue;
     const char* esc = nullptr;
     bool u00 = false;
     bool line_sep = false;
@@ -114,6 +117,18 @@ void Writer::number(double v) {
   before_value();
   text::append_json_number(out_, v);
 }
+void Writer::number_array(std::span<const double> v) {
+  before_value();
+  out_ += '[';
+  {
+    NumberRun run(out_);
+    for (size_t i = 0; i < v.size(); ++i) {
+      if (i) run.comma();
+      run.number(v[i]);
+    }
+  }
+  out_ += ']';
+}
 void Writer::integer(int64_t v) {
   before_value();
   text::append_int(out_, v);
@@ -134,6 +149,9 @@ void Writer::raw(std::string_view json_value) {
 void append_sorted_object(std::string& out, std::vector<std::pair<std::string, std::string>> members, Escape mode) {
   std::stable_sort(members.begin(), members.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
+  size_t total = out.size() + 2;
+  for (const auto& m : members) total += m.first.size() + m.second.size() + 4;
+  out.reserve(total);
   out += '{';
   bool first = true;
   for (size_t i = 0; i < members.size(); ++i) {

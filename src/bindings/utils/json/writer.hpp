@@ -9,10 +9,13 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "bindings/utils/number_text.hpp"
 
 namespace zq::json {
 
@@ -23,6 +26,37 @@ void append_string(std::string& out, std::string_view s, Escape mode = Escape::S
 void append_number(std::string& out, double v);
 void append_int(std::string& out, int64_t v);
 void append_uint(std::string& out, uint64_t v);
+
+// Numbers (and commas) gathered in a block on the stack and appended to
+// `out` a block at a time, for long runs of numbers: one append per number
+// costs more than writing the number. Appends what is left when destroyed.
+class NumberRun {
+ public:
+  explicit NumberRun(std::string& out) : out_(out) {}
+  ~NumberRun() { flush(); }
+  NumberRun(const NumberRun&) = delete;
+  NumberRun& operator=(const NumberRun&) = delete;
+  void comma() {
+    room();
+    buf_[used_++] = ',';
+  }
+  void number(double v) {
+    room();
+    used_ = static_cast<size_t>(text::write_json_number(buf_ + used_, v) - buf_);
+  }
+  void flush() {
+    out_.append(buf_, used_);
+    used_ = 0;
+  }
+
+ private:
+  void room() {
+    if (used_ + text::kJsonNumberRoom + 1 > sizeof buf_) flush();
+  }
+  std::string& out_;
+  char buf_[4096];
+  size_t used_ = 0;
+};
 
 // Streaming writer with comma bookkeeping. Members are written in call
 // order; callers that need sorted keys sort first (or use Value, value.hpp).
@@ -42,6 +76,8 @@ class Writer {
   void null();
   void boolean(bool b);
   void number(double v);
+  // An array of numbers, as begin_array(), number() each, end_array().
+  void number_array(std::span<const double> v);
   void integer(int64_t v);
   void uinteger(uint64_t v);
   void string(std::string_view s);
