@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "html/hover.hpp"
+#include "plot/statistical/common/svg_text.hpp"
 
 namespace zq::plot {
 
@@ -30,6 +31,12 @@ std::string hover_json_in_order(std::span<const html::HoverItem> items, const Dr
 
 // Largest non-NaN value of v[0..n), floored at 1.0 (the fold starts at -inf).
 double value_scale(std::span<const double> v);
+
+// The two axis lines of a plot area whose left edge is `left` and bottom is
+// `bottom`, then the rotated y title and the x title (each only when given).
+// `pw`/`ph` are the plot area's size and `height` the canvas height.
+void write_axes_and_titles(MarkWriter& w, int32_t left, int32_t bottom, int32_t right, int32_t pw, int32_t ph,
+                           int32_t height, std::string_view x_label, std::string_view y_label);
 
 // Bar value label: 12k, 1.50k, 999.99, -2.50.
 void push_value_label(std::string& out, double v);

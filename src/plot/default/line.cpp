@@ -46,23 +46,7 @@ std::string line_render_default(const LineInput& in) {
     }
     svg_write_y_tick(w.out(), 48, sat_sum(int64_t{yk} + 39), t * S);
   }
-  w.lit("<line x1=\"52\" y1=\"36\" x2=\"52\" y2=\"").i32(B).lit(
-      "\" stroke=\"#cbd5e1\" stroke-width=\"1\" class=\"zq-ax-y\"/>");
-  w.lit("<line x1=\"52\" y1=\"").i32(B).lit("\" x2=\"").i32(right).lit("\" y2=\"").i32(B).lit(
-      "\" stroke=\"#cbd5e1\" stroke-width=\"1\" class=\"zq-ax-x\"/>");
-  if (!in.y_label.empty()) {
-    const int32_t cy = sat_sum(int64_t{ph / 2} + 36);
-    w.lit("<text x=\"14\" y=\"").i32(cy).lit(
-        "\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"11\" fill=\"#374151\" "
-        "transform=\"rotate(-90,14,");
-    w.i32(cy).lit(")\" class=\"zq-yl\">").xml(in.y_label).lit("</text>");
-  }
-  if (!in.x_label.empty()) {
-    w.lit("<text x=\"").i32(sat_sum(int64_t{pw / 2} + 52)).lit("\" y=\"").i32(sat_sum(int64_t{H} - 4));
-    w.lit("\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"11\" fill=\"#374151\" "
-          "class=\"zq-xl\">");
-    w.xml(in.x_label).lit("</text>");
-  }
+  write_axes_and_titles(w, 52, B, right, pw, ph, H, in.x_label, in.y_label);
   w.lit("<polyline fill=\"none\" stroke=\"#").hex6(in.color == 0 ? 0x6366F1u : in.color);
   w.lit("\" stroke-width=\"2\" stroke-linecap=\"round\" points=\"");
   for (size_t i = 0; i < n; ++i) {

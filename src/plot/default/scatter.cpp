@@ -5,6 +5,7 @@
 #include <limits>
 #include <unordered_map>
 
+#include "plot/default/common.hpp"
 #include "plot/statistical/common/palette.hpp"
 #include "plot/statistical/common/svg_writers.hpp"
 
@@ -112,23 +113,7 @@ std::string scatter_render_default(const ScatterInput& in) {
             "class=\"zq-xt\">");
       w.fixed2(bx.lo + x_span * t).lit("</text>");
     }
-    w.lit("<line x1=\"56\" y1=\"36\" x2=\"56\" y2=\"").i32(B).lit(
-        "\" stroke=\"#cbd5e1\" stroke-width=\"1\" class=\"zq-ax-y\"/>");
-    w.lit("<line x1=\"56\" y1=\"").i32(B).lit("\" x2=\"").i32(R).lit("\" y2=\"").i32(B).lit(
-        "\" stroke=\"#cbd5e1\" stroke-width=\"1\" class=\"zq-ax-x\"/>");
-    if (!in.y_label.empty()) {
-      const int32_t cy = sat_sum(int64_t{ph / 2} + 36);
-      w.lit("<text x=\"14\" y=\"").i32(cy).lit(
-          "\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"11\" fill=\"#374151\" "
-          "transform=\"rotate(-90,14,");
-      w.i32(cy).lit(")\" class=\"zq-yl\">").xml(in.y_label).lit("</text>");
-    }
-    if (!in.x_label.empty()) {
-      w.lit("<text x=\"").i32(sat_sum(int64_t{pw / 2} + 56)).lit("\" y=\"").i32(sat_sum(int64_t{H} - 4));
-      w.lit("\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"11\" fill=\"#374151\" "
-            "class=\"zq-xl\">");
-      w.xml(in.x_label).lit("</text>");
-    }
+    write_axes_and_titles(w, 56, B, R, pw, ph, H, in.x_label, in.y_label);
     const double sx = pw / x_span, sy = ph / y_span;
     for (size_t i = 0; i < n; ++i) {
       const double x = in.x_values[i], y = in.y_values[i];
