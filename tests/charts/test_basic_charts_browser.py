@@ -3,31 +3,19 @@ the canvas drawing and its nearest-point tooltip."""
 
 import os
 import pathlib
-import shutil
 import subprocess
 
 import pytest
+from browser_support import chromium_context
 
 import zavaroza as z
 
-CHROMIUM = "/usr/bin/chromium"
-ARGS = [
-    "--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
-    "--disable-background-networking", "--disable-component-update", "--disable-sync",
-]
 
 
 @pytest.fixture(scope="module")
 def browser_context(tmp_path_factory):
-    sync_api = pytest.importorskip("playwright.sync_api")
-    if not os.path.exists(CHROMIUM) or shutil.which(CHROMIUM) is None:
-        pytest.skip("chromium missing")
-    profile = tmp_path_factory.mktemp("profile")
-    with sync_api.sync_playwright() as p:
-        context = p.chromium.launch_persistent_context(
-            str(profile), executable_path=CHROMIUM, args=ARGS, headless=True, viewport={"width": 1000, "height": 700})
+    with chromium_context(tmp_path_factory.mktemp("profile"), viewport={"width": 1000, "height": 700}) as context:
         yield context
-        context.close()
 
 
 @pytest.fixture

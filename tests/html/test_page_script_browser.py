@@ -3,17 +3,12 @@
 
 import os
 import pathlib
-import shutil
 import subprocess
 
 import pytest
+from browser_support import chromium_context
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
-CHROMIUM = "/usr/bin/chromium"
-ARGS = [
-    "--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
-    "--disable-background-networking", "--disable-component-update", "--disable-sync",
-]
 
 
 def cpp_test_binary():
@@ -38,15 +33,8 @@ def demo_page(tmp_path_factory):
 
 @pytest.fixture(scope="module")
 def browser_context(tmp_path_factory):
-    sync_api = pytest.importorskip("playwright.sync_api")
-    if not os.path.exists(CHROMIUM) or shutil.which(CHROMIUM) is None:
-        pytest.skip("chromium missing")
-    profile = tmp_path_factory.mktemp("profile")
-    with sync_api.sync_playwright() as p:
-        context = p.chromium.launch_persistent_context(
-            str(profile), executable_path=CHROMIUM, args=ARGS, headless=True, viewport={"width": 900, "height": 600})
+    with chromium_context(tmp_path_factory.mktemp("profile"), viewport={"width": 900, "height": 600}) as context:
         yield context
-        context.close()
 
 
 @pytest.fixture

@@ -1,18 +1,12 @@
 """The page scripts that Chart methods insert, run in headless Chromium."""
 
-import os
-import shutil
 
 import pytest
+from browser_support import chromium_browser
 
 import zavaroza as zq
 from zavaroza import Chart
 
-CHROMIUM = "/usr/bin/chromium"
-ARGS = [
-    "--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
-    "--disable-background-networking", "--disable-component-update", "--disable-sync",
-]
 
 BARS = "".join(
     f'<rect data-idx="{i}" data-v="{v}" data-lbl="{lbl}" x="{60 + i * 120}" y="{340 - v * 3}" width="80" '
@@ -27,13 +21,8 @@ PAGE = ('<!DOCTYPE html><html><head><meta charset="utf-8"><title>t</title></head
 
 @pytest.fixture(scope="module")
 def browser():
-    sync_api = pytest.importorskip("playwright.sync_api")
-    if not os.path.exists(CHROMIUM) or shutil.which(CHROMIUM) is None:
-        pytest.skip("chromium missing")
-    with sync_api.sync_playwright() as p:
-        b = p.chromium.launch(executable_path=CHROMIUM, args=ARGS, headless=True)
+    with chromium_browser() as b:
         yield b
-        b.close()
 
 
 @pytest.fixture

@@ -2,9 +2,9 @@
 
 import json
 import re
-import shutil
 
 import pytest
+from browser_support import chromium_context
 
 import zavaroza
 from zavaroza import Chart
@@ -48,28 +48,19 @@ def test_arguments():
         zavaroza.sysmon("red;}</style><script>")
 
 
-@pytest.mark.skipif(shutil.which("chromium") is None, reason="needs chromium")
 def test_page_draws_its_cards(tmp_path):
-    sync_api = pytest.importorskip("playwright.sync_api")
     page_file = tmp_path / "sysmon.html"
     page_file.write_text(zavaroza.sysmon(update_interval_ms=100).html)
-    args = ["--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
-            "--disable-background-networking", "--disable-component-update", "--disable-sync"]
-    with sync_api.sync_playwright() as p:
-        browser = p.chromium.launch_persistent_context(
-            str(tmp_path / "profile"), executable_path="/usr/bin/chromium", args=args, headless=True)
-        try:
-            page = browser.new_page()
-            errors = []
-            page.on("pageerror", lambda e: errors.append(str(e)))
-            page.goto(page_file.as_uri())
-            titles = page.locator(".sm-card-title").all_inner_texts()
-            assert [t.upper() for t in titles] == ["CPU", "MEMORY", "DISKS", "SYSTEM"]
-            assert page.locator(".sm-gauge-wrap svg circle").count() == 2
-            labels = page.locator(".sm-stat-lbl").all_inner_texts()
-            assert {"USED", "TOTAL", "CORES", "PROCESSES", "TOTAL RAM", "UPTIME"} <= {t.upper() for t in labels}
-            page.wait_for_function("document.getElementById('sm-ts').textContent.includes('ago')")
-            assert page.locator("#sm-ts").inner_text().startswith("Snapshot taken ")
-            assert errors == []
-        finally:
-            browser.close()
+    with chromium_context(tmp_path / "profile") as browser:
+        page = browser.new_page()
+        errors = []
+        page.on("pageerror", lambda e: errors.append(str(e)))
+        page.goto(page_file.as_uri())
+        titles = page.locator(".sm-card-title").all_inner_texts()
+        assert [t.upper() for t in titles] == ["CPU", "MEMORY", "DISKS", "SYSTEM"]
+        assert page.locator(".sm-gauge-wrap svg circle").count() == 2
+        labels = page.locator(".sm-stat-lbl").all_inner_texts()
+        assert {"USED", "TOTAL", "CORES", "PROCESSES", "TOTAL RAM", "UPTIME"} <= {t.upper() for t in labels}
+        page.wait_for_function("document.getElementById('sm-ts').textContent.includes('ago')")
+        assert page.locator("#sm-ts").inner_text().startswith("Snapshot taken ")
+        assert errors == []

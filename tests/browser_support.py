@@ -1,0 +1,45 @@
+"""Headless Chromium for the page-script tests: Debian's /usr/bin/chromium driven
+through Playwright with a fresh profile; Playwright never downloads a browser."""
+
+import contextlib
+import shutil
+
+import pytest
+
+CHROMIUM = "/usr/bin/chromium"
+ARGS = [
+    "--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
+    "--disable-background-networking", "--disable-component-update", "--disable-sync",
+]
+
+
+def _playwright():
+    sync_api = pytest.importorskip("playwright.sync_api")
+    if shutil.which(CHROMIUM) is None:
+        pytest.skip("chromium missing")
+    return sync_api
+
+
+@contextlib.contextmanager
+def chromium_context(profile_dir, **context_options):
+    """A persistent browser context on a fresh profile folder."""
+    sync_api = _playwright()
+    with sync_api.sync_playwright() as p:
+        context = p.chromium.launch_persistent_context(
+            str(profile_dir), executable_path=CHROMIUM, args=ARGS, headless=True, **context_options)
+        try:
+            yield context
+        finally:
+            context.close()
+
+
+@contextlib.contextmanager
+def chromium_browser():
+    """A browser whose contexts each start empty."""
+    sync_api = _playwright()
+    with sync_api.sync_playwright() as p:
+        browser = p.chromium.launch(executable_path=CHROMIUM, args=ARGS, headless=True)
+        try:
+            yield browser
+        finally:
+            browser.close()
