@@ -56,5 +56,13 @@ inline void require_matrix(std::size_t n_values, std::size_t n_rows, std::size_t
   if (n_cols != 0 && n_rows > n_values / n_cols) throw InputError(kBadMatrix);
   if (n_values != n_rows * n_cols) throw InputError(kBadMatrix);
 }
+// A prediction reads the columns the model was fitted on: any other width
+// would answer numbers computed from the wrong features.
+inline void require_feature_count(std::size_t n_fitted, std::size_t n_given) {
+  if (n_given != n_fitted) {
+    throw InputError("X has " + std::to_string(n_given) + " features, but this model was fitted with " +
+                     std::to_string(n_fitted) + " features");
+  }
+}
 
 }  // namespace zq::ml
