@@ -14,15 +14,6 @@ namespace zq::charts {
 
 namespace {
 
-template <class T>
-std::span<const T> view(const std::optional<std::vector<T>>& v) {
-  return v ? std::span<const T>(*v) : std::span<const T>();
-}
-
-std::string_view text_or(const std::optional<std::string>& v, std::string_view fallback) {
-  return v ? std::string_view(*v) : fallback;
-}
-
 std::vector<html::HoverItem> hover_cards(const All& o) {
   const auto& h = o.style.hover_json;
   if (!h || h->empty()) return {};
