@@ -265,6 +265,7 @@ PyObject* kmeans_transform(Call& call) {
     py::ReadBorrow hold(call.self());
     Matrix x = ml_extract_matrix(call.arg("x"));
     require_fitted_width(m, x.n_cols);
+    if (m.centroids.empty()) return ml_matrix_to_numpy({}, 0, 0);
     return rows_to_ndarray2(cluster::kmeans_transform_distances(m.centroids, x.data, x.n_rows, x.n_cols));
   });
 }
