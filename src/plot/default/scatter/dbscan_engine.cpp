@@ -107,14 +107,19 @@ namespace {
 
 using dbscan_detail::run_workers;
 
-// Points read one way or the other; the engine body is shared.
-struct FlatPoints {
-  const double* data;
-  size_t d;
-  double first(size_t i) const { return data[i * d]; }
-  double dist2(size_t p, size_t q) const {
-    const double* a = data + p * d;
-    const double* b = data + q * d;
+// Points addressed by their sorted position. The flat form keeps a copy of
+// the coordinates in sorted order, so a window walk reads memory in order;
+// the rows form reads through the permutation.
+struct SortedFlat {
+  std::vector<double> coords;  // n x d in sorted order
+  size_t d = 0;
+  void arrange(const double* data, const std::vector<size_t>& order) {
+    coords.resize(order.size() * d);
+    for (size_t k = 0; k < order.size(); ++k) std::copy(data + order[k] * d, data + (order[k] + 1) * d, &coords[k * d]);
+  }
+  double dist2(size_t kp, size_t kq) const {
+    const double* a = coords.data() + kp * d;
+    const double* b = coords.data() + kq * d;
     double s = 0.0;
     for (size_t c = 0; c < d; ++c) {
       const double t = a[c] - b[c];
@@ -124,12 +129,12 @@ struct FlatPoints {
   }
 };
 
-struct RowPoints {
-  const std::vector<std::vector<double>>* rows;
-  double first(size_t i) const { return (*rows)[i][0]; }
-  double dist2(size_t p, size_t q) const {
-    const auto& a = (*rows)[p];
-    const auto& b = (*rows)[q];
+struct SortedRows {
+  const std::vector<std::vector<double>>* rows = nullptr;
+  const std::vector<size_t>* order = nullptr;
+  double dist2(size_t kp, size_t kq) const {
+    const auto& a = (*rows)[(*order)[kp]];
+    const auto& b = (*rows)[(*order)[kq]];
     const size_t m = std::min(a.size(), b.size());
     double s = 0.0;
     for (size_t c = 0; c < m; ++c) {
@@ -140,15 +145,29 @@ struct RowPoints {
   }
 };
 
+// The sorted-window engine over first coordinates `first` (one per point);
+// `arrange` readies the points for sorted-position access.
 template <class Points>
 class WindowEngine {
  public:
-  WindowEngine(const Points& pts, size_t n, double eps, uint64_t min_samples)
-      : pts_(pts), n_(n), eps_(eps), eps2_(eps * eps), ms_(static_cast<uint32_t>(min_samples)) {}
+  WindowEngine(std::vector<double> first, double eps, uint64_t min_samples)
+      : first_(std::move(first)), n_(first_.size()), eps_(eps), eps2_(eps * eps),
+        ms_(static_cast<uint32_t>(min_samples)) {
+    order_ = sort_order_permutation(n_, first_, {}, "asc");
+  }
+  const std::vector<size_t>& order() const { return order_; }
 
-  DbscanResult run() {
-    sort_points();
-    core_.assign(n_, 0);
+  DbscanResult run(const Points& pts) {
+    pts_ = &pts;
+    xs_.resize(n_);
+    pos_.resize(n_);
+    finite_ = n_;
+    for (size_t k = 0; k < n_; ++k) {
+      xs_[k] = first_[order_[k]];
+      pos_[order_[k]] = k;
+      if (std::isnan(xs_[k]) && finite_ == n_) finite_ = k;
+    }
+    core_.assign(n_, 0);  // by sorted position
     auto mark = [this](uint64_t k) { mark_core(static_cast<size_t>(k)); };
     run_workers(n_, mark);
     parent_ = std::vector<std::atomic<uint32_t>>(n_);
@@ -159,28 +178,14 @@ class WindowEngine {
     DbscanResult r;
     r.labels.assign(n_, -1);
     for (size_t i = 0; i < n_; ++i)
-      if (core_[i]) r.labels[i] = static_cast<int32_t>(dbscan_find(parent_.data(), static_cast<uint32_t>(i)));
+      if (core_[pos_[i]]) r.labels[i] = static_cast<int32_t>(dbscan_find(parent_.data(), static_cast<uint32_t>(i)));
     for (size_t i = 0; i < n_; ++i)
-      if (r.labels[i] < 0) r.labels[i] = border_label(i);
+      if (r.labels[i] < 0) r.labels[i] = border_label(pos_[i]);
     r.n_clusters = dbscan_detail::number_clusters(r.labels);
     return r;
   }
 
  private:
-  void sort_points() {
-    std::vector<double> first(n_);
-    for (size_t i = 0; i < n_; ++i) first[i] = pts_.first(i);
-    order_ = sort_order_permutation(n_, first, {}, "asc");
-    xs_.resize(n_);
-    pos_.resize(n_);
-    finite_ = n_;
-    for (size_t k = 0; k < n_; ++k) {
-      xs_[k] = first[order_[k]];
-      pos_[order_[k]] = k;
-      if (std::isnan(xs_[k]) && finite_ == n_) finite_ = k;
-    }
-  }
-
   // [lo, hi) of sorted positions whose first coordinate is within eps; a
   // point with a NaN first coordinate has no neighbours.
   std::pair<size_t, size_t> window(size_t k) const {
@@ -195,58 +200,53 @@ class WindowEngine {
   void mark_core(size_t k) {
     const auto [lo, hi] = window(k);
     if (lo == hi) {
-      // Only a point that can never meet a neighbour lands here; it is core
-      // only when no neighbour is asked for and its own window exists.
-      if (ms_ == 0 && std::isnan(xs_[k])) core_[order_[k]] = 1;
+      // A point that can never meet a neighbour is core only when none is asked for.
+      if (ms_ == 0 && std::isnan(xs_[k])) core_[k] = 1;
       return;
     }
-    const size_t p = order_[k];
+    if (ms_ == 0) {
+      core_[k] = 1;
+      return;
+    }
     uint32_t count = 0;
-    if (count >= ms_) {
-      core_[p] = 1;
-      return;
-    }
     for (size_t j = lo; j < hi; ++j) {
-      if (pts_.dist2(p, order_[j]) <= eps2_ && ++count >= ms_) {
-        core_[p] = 1;
+      if (pts_->dist2(k, j) <= eps2_ && ++count >= ms_) {
+        core_[k] = 1;
         return;
       }
     }
   }
 
   void join_core(size_t k) {
-    const size_t p = order_[k];
-    if (!core_[p]) return;
+    if (!core_[k]) return;
     const auto [lo, hi] = window(k);
+    const uint32_t p = static_cast<uint32_t>(order_[k]);
     for (size_t j = std::max(lo, k + 1); j < hi; ++j) {
-      const size_t q = order_[j];
-      if (core_[q] && pts_.dist2(p, q) <= eps2_)
-        dbscan_union(parent_.data(), static_cast<uint32_t>(p), static_cast<uint32_t>(q));
+      if (core_[j] && pts_->dist2(k, j) <= eps2_)
+        dbscan_union(parent_.data(), p, static_cast<uint32_t>(order_[j]));
     }
   }
 
-  int32_t border_label(size_t i) {
-    const size_t k = pos_[i];
+  int32_t border_label(size_t k) {
     const auto [lo, hi] = window(k);
     double best = std::numeric_limits<double>::infinity();
     int32_t label = -1;
     for (size_t j = lo; j < hi; ++j) {
-      if (j == k) continue;
-      const size_t q = order_[j];
-      if (!core_[q]) continue;
-      const double s = pts_.dist2(i, q);
+      if (j == k || !core_[j]) continue;
+      const double s = pts_->dist2(k, j);
       if (s <= eps2_ && s < best) {
         best = s;
-        label = static_cast<int32_t>(dbscan_find(parent_.data(), static_cast<uint32_t>(q)));
+        label = static_cast<int32_t>(dbscan_find(parent_.data(), static_cast<uint32_t>(order_[j])));
       }
     }
     return label;
   }
 
-  const Points& pts_;
+  std::vector<double> first_;
   size_t n_;
   double eps_, eps2_;
   uint32_t ms_;
+  const Points* pts_ = nullptr;
   std::vector<size_t> order_, pos_;
   std::vector<double> xs_;
   size_t finite_ = 0;
@@ -261,8 +261,13 @@ DbscanResult dbscan_labels_flat(std::span<const double> data, size_t n, size_t d
   if (d == 0) return {std::vector<int32_t>(n, -1), 0};
   if (n > data.size() / d) throw std::invalid_argument("DBSCAN data holds fewer than n * d values");
   dbscan_detail::require_point_count(n);
-  FlatPoints pts{data.data(), d};
-  return WindowEngine<FlatPoints>(pts, n, eps, min_samples).run();
+  std::vector<double> first(n);
+  for (size_t i = 0; i < n; ++i) first[i] = data[i * d];
+  WindowEngine<SortedFlat> engine(std::move(first), eps, min_samples);
+  SortedFlat pts;
+  pts.d = d;
+  pts.arrange(data.data(), engine.order());
+  return engine.run(pts);
 }
 
 DbscanResult dbscan_labels_rows(const std::vector<std::vector<double>>& rows, double eps, uint64_t min_samples) {
@@ -281,8 +286,11 @@ DbscanResult dbscan_labels_rows(const std::vector<std::vector<double>>& rows, do
   for (size_t i = 1; i < n; ++i)
     if (rows[i].empty()) throw std::out_of_range("DBSCAN row " + std::to_string(i) + " is empty");
   dbscan_detail::require_point_count(n);
-  RowPoints pts{&rows};
-  return WindowEngine<RowPoints>(pts, n, eps, min_samples).run();
+  std::vector<double> first(n);
+  for (size_t i = 0; i < n; ++i) first[i] = rows[i][0];
+  WindowEngine<SortedRows> engine(std::move(first), eps, min_samples);
+  SortedRows pts{&rows, &engine.order()};
+  return engine.run(pts);
 }
 
 }  // namespace zq::plot
