@@ -75,6 +75,7 @@ NearestTwo kmeans_nearest_resume(const double* row, const double* centroids, siz
 double kmeans_assign_gemm(std::span<const double> data, size_t n, size_t d, size_t k, const double* centroids,
                           std::span<const double> row_norms, std::span<const double> centroid_norms,
                           std::span<int32_t> labels, bool parallel);
+std::vector<double> kmeans_centre_sq_norms(const std::vector<double>& centroids, size_t k, size_t d);
 std::vector<double> kmeans_row_sq_norms(std::span<const double> data, size_t n, size_t d, bool parallel);
 // New centres: mean of each cluster's rows; an empty cluster keeps its centre.
 std::vector<double> kmeans_update_centroids(std::span<const double> data, size_t n, size_t d, size_t k,

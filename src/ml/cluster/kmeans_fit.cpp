@@ -95,30 +95,20 @@ KMeansResult bounded_iterations(std::span<const double> data, size_t n, size_t d
   return out;
 }
 
-std::vector<double> centre_norms(const std::vector<double>& c, size_t k, size_t d) {
-  std::vector<double> q(k);
-  for (size_t j = 0; j < k; ++j) {
-    double s = 0.0;
-    for (size_t t = 0; t < d; ++t) s += c[j * d + t] * c[j * d + t];
-    q[j] = s;
-  }
-  return q;
-}
-
 // Assignment by matrix products for many centres.
 KMeansResult gemm_iterations(std::span<const double> data, size_t n, size_t d, std::vector<double> c,
                              uint64_t max_iter, bool parallel, double tol) {
   const size_t k = c.size() / d;
   const std::vector<double> rn = kernels::kmeans_row_sq_norms(data, n, d, parallel);
   std::vector<int32_t> labels(n);
-  double inertia = kernels::kmeans_assign_gemm(data, n, d, k, c.data(), rn, centre_norms(c, k, d), labels, parallel);
+  double inertia = kernels::kmeans_assign_gemm(data, n, d, k, c.data(), rn, kernels::kmeans_centre_sq_norms(c, k, d), labels, parallel);
   for (uint64_t it = 0; it < max_iter; ++it) {
     std::vector<double> next = kernels::kmeans_update_centroids(data, n, d, k, labels, c, parallel);
     double moved = 0.0;
     for (size_t j = 0; j < k; ++j) moved += dist2(next.data() + j * d, c.data() + j * d, d);
     c = std::move(next);
     if (moved <= tol) break;
-    inertia = kernels::kmeans_assign_gemm(data, n, d, k, c.data(), rn, centre_norms(c, k, d), labels, parallel);
+    inertia = kernels::kmeans_assign_gemm(data, n, d, k, c.data(), rn, kernels::kmeans_centre_sq_norms(c, k, d), labels, parallel);
   }
   return {std::move(labels), std::move(c), inertia};
 }

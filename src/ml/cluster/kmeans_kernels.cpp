@@ -54,10 +54,14 @@ double dist2(const double* a, const double* b, size_t d) {
   return s;
 }
 
-NearestTwo kmeans_nearest_two(const double* row, const double* centroids, size_t k, size_t d) {
-  double best = std::numeric_limits<double>::infinity(), second = best;
-  uint32_t label = 0;
+namespace {
+
+// Strict comparisons: the lowest index wins ties and a NaN never enters.
+NearestTwo scan_centres(const double* row, const double* centroids, size_t k, size_t d, size_t skip, uint32_t label,
+                        double best) {
+  double second = std::numeric_limits<double>::infinity();
   for (size_t j = 0; j < k; ++j) {
+    if (j == skip) continue;
     const double v = dist2(row, centroids + j * d, d);
     if (v < best) {
       second = best;
@@ -70,21 +74,25 @@ NearestTwo kmeans_nearest_two(const double* row, const double* centroids, size_t
   return {label, std::sqrt(best), std::sqrt(second)};
 }
 
+}  // namespace
+
+NearestTwo kmeans_nearest_two(const double* row, const double* centroids, size_t k, size_t d) {
+  return scan_centres(row, centroids, k, d, k, 0, std::numeric_limits<double>::infinity());
+}
+
 NearestTwo kmeans_nearest_resume(const double* row, const double* centroids, size_t k, size_t d, uint32_t label,
                                  double distance) {
-  double best = distance * distance, second = std::numeric_limits<double>::infinity();
+  return scan_centres(row, centroids, k, d, label, label, distance * distance);
+}
+
+std::vector<double> kmeans_centre_sq_norms(const std::vector<double>& c, size_t k, size_t d) {
+  std::vector<double> q(k);
   for (size_t j = 0; j < k; ++j) {
-    if (j == label) continue;
-    const double v = dist2(row, centroids + j * d, d);
-    if (v < best) {
-      second = best;
-      best = v;
-      label = static_cast<uint32_t>(j);
-    } else if (v < second) {
-      second = v;
-    }
+    double s = 0.0;
+    for (size_t t = 0; t < d; ++t) s += c[j * d + t] * c[j * d + t];
+    q[j] = s;
   }
-  return {label, std::sqrt(best), std::sqrt(second)};
+  return q;
 }
 
 double kmeans_assign_gemm(std::span<const double> data, size_t n, size_t d, size_t k, const double* centroids,
@@ -239,16 +247,6 @@ std::vector<double> products(std::span<const double> x, size_t n, size_t d, cons
   return p;
 }
 
-std::vector<double> squared_norms(const std::vector<double>& c, size_t k, size_t d) {
-  std::vector<double> q(k);
-  for (size_t j = 0; j < k; ++j) {
-    double s = 0.0;
-    for (size_t t = 0; t < d; ++t) s += c[j * d + t] * c[j * d + t];
-    q[j] = s;
-  }
-  return q;
-}
-
 }  // namespace
 
 std::vector<int32_t> kmeans_predict_labels(const std::vector<std::vector<double>>& centroid_rows,
@@ -257,7 +255,7 @@ std::vector<int32_t> kmeans_predict_labels(const std::vector<std::vector<double>
   std::vector<int32_t> labels(n, 0);
   if (d == 0 || n == 0 || k == 0) return labels;
   const std::vector<double> c = flatten_centres(centroid_rows, d);
-  const std::vector<double> q = squared_norms(c, k, d);
+  const std::vector<double> q = kernels::kmeans_centre_sq_norms(c, k, d);
   const std::vector<double> p = products(x, n, d, c, k);
   linalg::for_blocks(n, kChunkRows, [&](size_t, size_t b, size_t e) {
     for (size_t i = b; i < e; ++i) {
@@ -281,7 +279,7 @@ std::vector<std::vector<double>> kmeans_transform_distances(const std::vector<st
   const size_t k = centroid_rows.size();
   if (d == 0 || n == 0 || k == 0) return std::vector<std::vector<double>>(n, std::vector<double>(k, 0.0));
   const std::vector<double> c = flatten_centres(centroid_rows, d);
-  const std::vector<double> q = squared_norms(c, k, d);
+  const std::vector<double> q = kernels::kmeans_centre_sq_norms(c, k, d);
   const std::vector<double> r = kernels::kmeans_row_sq_norms(x, n, d, n >= kChunkRows);
   const std::vector<double> p = products(x, n, d, c, k);
   std::vector<std::vector<double>> out(n);

@@ -8,6 +8,15 @@
 
 namespace zq::plot::canvas {
 
+Extent extent_of(std::span<const double> values) {
+  Extent e;
+  for (double v : values) {
+    if (v < e.min) e.min = v;
+    if (v > e.max) e.max = v;
+  }
+  return e;
+}
+
 int16_t quantise(double v, int32_t limit) {
   if (std::isnan(v)) return 0;
   const double hi = static_cast<double>(limit) - 1.0;

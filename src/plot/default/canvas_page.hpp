@@ -3,12 +3,24 @@
 // 16-bit pairs, Base64 per group, the tooltip element, the decoder, the frame
 // drawing and the nearest-point tooltip script.
 #pragma once
+#include <algorithm>
 #include <cstdint>
+#include <limits>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace zq::plot::canvas {
+
+// The smallest and largest value of a list (NaN takes no part), and the range
+// a page scales by, never below 1e-12.
+struct Extent {
+  double min = std::numeric_limits<double>::infinity();
+  double max = -std::numeric_limits<double>::infinity();
+  double range() const { return std::max(max - min, 1e-12); }
+};
+Extent extent_of(std::span<const double> values);
 
 // Pixel offset in [0, limit - 1] as a 16-bit integer; NaN gives 0.
 int16_t quantise(double v, int32_t limit);

@@ -25,20 +25,8 @@ constexpr int32_t kMinWidth = 247, kMinHeight = 85;
 // Above this many points each group keeps one point per pixel.
 constexpr size_t kDedupPoints = 50000;
 
-struct Extent {
-  double min = std::numeric_limits<double>::infinity();
-  double max = -std::numeric_limits<double>::infinity();
-  double range() const { return std::max(max - min, 1e-12); }
-};
-
-Extent extent_of(std::span<const double> v) {
-  Extent e;
-  for (double x : v) {
-    if (x < e.min) e.min = x;
-    if (x > e.max) e.max = x;
-  }
-  return e;
-}
+using canvas::Extent;
+using canvas::extent_of;
 
 struct Plot {
   int32_t left, top, width, height, plot_w, plot_h;

@@ -42,17 +42,9 @@ constexpr std::string_view kDrawTail =
 
 std::string scatter_render_canvas(const CanvasScatterInput& in) {
   const size_t n = std::min(in.x_values.size(), in.y_values.size());
-  double x_min = std::numeric_limits<double>::infinity(), x_max = -x_min;
-  double y_min = x_min, y_max = x_max;
-  for (double v : in.x_values) {
-    if (v < x_min) x_min = v;
-    if (v > x_max) x_max = v;
-  }
-  for (double v : in.y_values) {
-    if (v < y_min) y_min = v;
-    if (v > y_max) y_max = v;
-  }
-  const double rx = std::max(x_max - x_min, 1e-12), ry = std::max(y_max - y_min, 1e-12);
+  const canvas::Extent ex = canvas::extent_of(in.x_values), ey = canvas::extent_of(in.y_values);
+  const double x_min = ex.min, x_max = ex.max, y_min = ey.min;
+  const double rx = ex.range(), ry = ey.range();
   const bool grouped = !in.color_groups.empty();
   const int32_t W = in.width, H = in.height;
   const int32_t ph = sat_sum(int64_t{H} - 84);
