@@ -4,6 +4,7 @@
 
 #include "bindings/commands/charts/command_options.hpp"
 #include "bindings/commands/charts/finisher.hpp"
+#include "bindings/commands/charts/option_views.hpp"
 #include "bindings/commands/charts/plot_command.hpp"
 #include "html/hover.hpp"
 #include "plot/default/bar.hpp"
@@ -13,21 +14,6 @@
 namespace zq::charts {
 
 namespace {
-
-template <class T>
-std::span<const T> view(const std::optional<std::vector<T>>& v) {
-  return v ? std::span<const T>(*v) : std::span<const T>();
-}
-
-std::string_view text_or(const std::optional<std::string>& v, std::string_view fallback) {
-  return v ? std::string_view(*v) : fallback;
-}
-
-std::vector<html::HoverItem> hover_cards(const All& o) {
-  const auto& h = o.style.hover_json;
-  if (!h || h->empty()) return {};
-  return html::hover_items_from_json_text(std::string_view(*h));
-}
 
 std::string bar_command(std::string_view json, bool hbar) {
   const All o = read_command_options(json);
