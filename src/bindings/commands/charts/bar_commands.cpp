@@ -52,28 +52,37 @@ void check_pictogram_size(const plot::BarOptions& b) {
                        std::to_string(plot::kPictogramMaxIcons) + ": raise units_per_icon");
 }
 
-std::string series_command(std::string_view json, bool stacked) {
-  const All o = read_command_options(json);
+// The fields the three commands fill alike; the lists are views into `o`,
+// `cards`, `palette` and `series`.
+plot::BarOptions common_bar_options(const All& o, std::span<const html::HoverItem> cards,
+                                    std::span<const uint32_t> palette, std::span<const plot::SeriesRecord> series,
+                                    int32_t default_width) {
   const auto& s = o.style;
-  const std::vector<html::HoverItem> cards = hover_cards(o);
-  std::vector<uint32_t> snapshot;
-  const std::vector<plot::SeriesRecord> series = series_rows_of(o);
-  plot::SeriesBarOptions b;
+  plot::BarOptions b;
   b.title = o.title;
   b.x_label = text_or(s.x_label, "");
   b.y_label = text_or(s.y_label, "");
   b.sort_order = text_or(s.sort_order, "none");
   b.hover_items = cards;
+  b.palette = palette;
   b.labels = view(o.data.labels);
+  b.category_labels = b.labels;
   b.series = series;
-  b.palette = chosen_palette(o, snapshot);
-  b.width = s.width.value_or(1100);
+  b.width = s.width.value_or(default_width);
   b.height = s.height.value_or(480);
-  b.min_label_length = 16;
   b.orientation = chart_options_is_horizontal(o) ? 'h' : 'v';
   b.gridlines = s.gridlines.value_or(false);
-  b.stacked = stacked;
-  b.show_values = s.show_values.value_or(false);
+  return b;
+}
+
+std::string series_command(std::string_view json, bool stacked) {
+  const All o = read_command_options(json);
+  const std::vector<html::HoverItem> cards = hover_cards(o);
+  std::vector<uint32_t> snapshot;
+  const std::vector<plot::SeriesRecord> series = series_rows_of(o);
+  plot::SeriesBarOptions b =
+      plot::series_bar_options_of(common_bar_options(o, cards, chosen_palette(o, snapshot), series, 1100), stacked);
+  b.show_values = o.style.show_values.value_or(false);  // no show_text fallback here
   return finish_chart_page_fixed_orientation(plot::bar_render_series(b), o);
 }
 
@@ -85,19 +94,10 @@ std::string build_bar_impl(std::string_view options_json) {
   const std::vector<html::HoverItem> cards = hover_cards(o);
   std::vector<uint32_t> snapshot;
   const std::vector<plot::SeriesRecord> series = series_of(o);
-  plot::BarOptions b;
-  b.title = o.title;
-  b.x_label = text_or(s.x_label, "");
-  b.y_label = text_or(s.y_label, "");
-  b.sort_order = text_or(s.sort_order, "none");
+  plot::BarOptions b = common_bar_options(o, cards, chosen_palette(o, snapshot), series, 900);
   b.legend_position = text_or(s.legend_position, "right");
-  b.hover_items = cards;
-  b.palette = chosen_palette(o, snapshot);
-  b.labels = view(o.data.labels);
   b.values = view(o.data.values);
   b.color_groups = view(s.color_groups);
-  b.category_labels = b.labels;
-  b.series = series;
   b.offset_groups = view(s.offset_groups);
   b.widths = view(s.widths);
   b.super_categories = view(s.super_categories);
@@ -105,16 +105,12 @@ std::string build_bar_impl(std::string_view options_json) {
   b.units_per_icon = s.units_per_icon.value_or(1.0);
   b.bar_gap = s.bar_gap.value_or(0.2);
   b.bargroup_gap = s.bargroup_gap.value_or(0.1);
-  b.width = s.width.value_or(900);
-  b.height = s.height.value_or(480);
   b.color_hex = s.color_hex.value_or(0);
   b.icon_size = s.icon_size.value_or(24);
   b.max_icons_per_column = s.max_icons_per_column.value_or(10);
   b.corner_radius = s.corner_radius.value_or(0);
-  b.orientation = chart_options_is_horizontal(o) ? 'h' : 'v';
   b.style = plot::bar_parse_variant(text_or(s.variant, "basic"));
   b.theme = static_cast<uint8_t>(plot::parse_theme_name(text_or(s.theme, "none")));
-  b.gridlines = s.gridlines.value_or(false);
   b.show_values = s.show_values ? *s.show_values : s.show_text.value_or(false);
   if (b.theme != 1 && b.theme != 2 && b.style == plot::BarStyle::Pictogram) check_pictogram_size(b);
 

@@ -54,12 +54,8 @@ std::string bar_render_deluxe(const BarOptions& o, char orientation) {
         const double v = o.values[i];
         const int32_t y = px_add(38, sat_i32(static_cast<double>(i) * s + 0.5 * (s - t)));
         const int32_t len = v > 0.0 ? sat_i32(g.pw * (v / g.vmax)) : 0;
-        w.lit("<rect");
-        write_bar_data(w, i, o.labels[i], v);
-        w.lit(" x=\"52\" y=\"").i32(y).lit("\" width=\"").i32(std::max(len, 1)).lit("\" height=\"").i32(t);
-        w.lit("\" fill=\"url(#dlxg");
-        w.end(put_u64(w.begin(24), i));
-        w.lit(")\" rx=\"4\" filter=\"url(#dlxgf)\"/>");
+        open_gradient_bar(w, i, o.labels[i], v, 52, y, std::max(len, 1), t, "dlxg");
+        w.lit(" rx=\"4\" filter=\"url(#dlxgf)\"/>");
         w.lit("<text x=\"46\" y=\"").i32(px_add(y, int64_t{t / 2} + 4));
         w.lit("\" text-anchor=\"end\" font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#94a3b8\">");
         w.xml(o.labels[i]).lit("</text>");
@@ -68,23 +64,13 @@ std::string bar_render_deluxe(const BarOptions& o, char orientation) {
       for (size_t i = 0; i < g.n; ++i) {
         const double v = o.values[i];
         const UprightBar b = upright_bar(g, i, v);
-        w.lit("<rect");
-        write_bar_data(w, i, o.labels[i], v);
-        w.lit(" x=\"").i32(b.x).lit("\" y=\"").i32(b.y).lit("\" width=\"").i32(b.w).lit("\" height=\"").i32(b.h);
-        w.lit("\" fill=\"url(#dlxg");
-        w.end(put_u64(w.begin(24), i));
-        w.lit(")\" rx=\"5\" filter=\"url(#dlxgf)\"/>");
+        open_gradient_bar(w, i, o.labels[i], v, b.x, b.y, b.w, b.h, "dlxg");
+        w.lit(" rx=\"5\" filter=\"url(#dlxgf)\"/>");
         w.lit("<rect x=\"").i32(b.x).lit("\" y=\"").i32(b.y).lit("\" width=\"").i32(b.w);
         w.lit("\" height=\"3\" fill=\"#ffffff\" fill-opacity=\"0.25\" rx=\"2\"/>");
-        w.lit("<text x=\"").i32(b.cx).lit("\" y=\"").i32(px_add(g.base, 14));
-        w.lit("\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#94a3b8\">");
-        w.xml(o.labels[i]).lit("</text>");
-        if (b.bh >= 17 && o.show_values) {
-          w.lit("<text x=\"").i32(b.cx).lit("\" y=\"").i32(px_add(b.y, 12));
-          w.lit("\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#ffffff\" "
-                "fill-opacity=\"0.85\">");
-          w.fixed2(v).lit("</text>");
-        }
+        write_label_under_bar(w, b.cx, g.base, o.labels[i]);
+        if (b.bh >= 17 && o.show_values)
+          write_value_in_bar(w, b.cx, px_add(b.y, 12), "fill=\"#ffffff\" fill-opacity=\"0.85\"", v);
       }
     }
     write_gradient_bar_axes(w, g, "#64748b");

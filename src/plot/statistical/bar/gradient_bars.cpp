@@ -52,10 +52,27 @@ UprightBar upright_bar(const GradientBars& g, size_t i, double v) {
   return b;
 }
 
-void write_bar_data(MarkWriter& w, size_t i, std::string_view label, double v) {
-  w.lit(" data-idx=\"");
+void open_gradient_bar(MarkWriter& w, size_t i, std::string_view label, double v, int32_t x, int32_t y,
+                       int32_t width, int32_t height, std::string_view gradient) {
+  w.lit("<rect data-idx=\"");
   w.end(put_u64(w.begin(24), i));
-  w.lit("\" data-lbl=\"").xml(label).lit("\" data-y=\"").fixed2(v).lit("\"");
+  w.lit("\" data-lbl=\"").xml(label).lit("\" data-y=\"").fixed2(v);
+  w.lit("\" x=\"").i32(x).lit("\" y=\"").i32(y).lit("\" width=\"").i32(width).lit("\" height=\"").i32(height);
+  w.lit("\" fill=\"url(#").text(gradient);
+  w.end(put_u64(w.begin(24), i));
+  w.lit(")\"");
+}
+
+void write_label_under_bar(MarkWriter& w, int32_t cx, int32_t base, std::string_view label) {
+  w.lit("<text x=\"").i32(cx).lit("\" y=\"").i32(px_add(base, 14));
+  w.lit("\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#94a3b8\">");
+  w.xml(label).lit("</text>");
+}
+
+void write_value_in_bar(MarkWriter& w, int32_t cx, int32_t y, std::string_view paint, double v) {
+  w.lit("<text x=\"").i32(cx).lit("\" y=\"").i32(y);
+  w.lit("\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"9\" ").text(paint).lit(">");
+  w.fixed2(v).lit("</text>");
 }
 
 void write_gradient_bar_axes(MarkWriter& w, const GradientBars& g, std::string_view stroke) {

@@ -32,8 +32,17 @@ struct UprightBar {
 };
 UprightBar upright_bar(const GradientBars& bars, size_t i, double v);
 
-// data-idx, data-lbl and data-y of bar i (the element name already written).
-void write_bar_data(MarkWriter& w, size_t i, std::string_view label, double v);
+// "<rect data-idx data-lbl data-y x y width height fill="url(#{gradient}{i})"",
+// left open for the style's own attributes.
+void open_gradient_bar(MarkWriter& w, size_t i, std::string_view label, double v, int32_t x, int32_t y,
+                       int32_t width, int32_t height, std::string_view gradient);
+
+// The label under an upright bar, centred at cx, 14 below the baseline.
+void write_label_under_bar(MarkWriter& w, int32_t cx, int32_t base, std::string_view label);
+
+// The value printed inside an upright bar at (cx, y): font-size 9 and the
+// style's own paint attributes.
+void write_value_in_bar(MarkWriter& w, int32_t cx, int32_t y, std::string_view paint, double v);
 
 // The y axis from (52, 38) down to the baseline, then the x axis.
 void write_gradient_bar_axes(MarkWriter& w, const GradientBars& bars, std::string_view stroke);

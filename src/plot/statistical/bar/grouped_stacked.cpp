@@ -81,16 +81,12 @@ std::string bar_render_grouped_stacked(const BarOptions& o) {
           if (!counts(v)) continue;
           const int32_t y = px_add(f.top, sat_i32((axis_max - sum - v) / axis_max * ph));
           const int32_t h = std::max(1, sat_i32(v / axis_max * ph));
-          w.lit("<rect x=\"").i32(x).lit("\" y=\"").i32(y).lit("\" width=\"").i32(bw).lit("\" height=\"").i32(h);
-          if (o.corner_radius > 0) w.lit("\" rx=\"").i32(o.corner_radius);
-          w.lit("\" fill=\"#").hex6(palette_colour(o.palette, s)).lit("\" stroke=\"#fff\" stroke-width=\"0.5\"/>");
+          write_stack_piece(w, x, y, bw, h, o.corner_radius, palette_colour(o.palette, s));
           sum += v;
         }
       }
       const int32_t lx = px_add(f.left, sat_i32(static_cast<double>(i) * slot + slot / 2));
-      w.lit("<text x=\"").i32(lx).lit("\" y=\"").i32(label_y);
-      w.lit("\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#475569\">");
-      w.xml(o.category_labels[i]).lit("</text>");
+      write_category_caption(w, lx, label_y, o.category_labels[i]);
     }
   }
   svg_write_legend(c, series_name_views(o.series), o.palette, o.legend_position);

@@ -67,9 +67,7 @@ std::string bar_render_marimekko(const BarOptions& o) {
           w.fixed2(v).lit("</text>");
         }
       }
-      w.lit("<text x=\"").i32(cx).lit("\" y=\"").i32(px_add(B, 16));
-      w.lit("\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#475569\">");
-      w.xml(o.category_labels[i]).lit("</text>");
+      write_category_caption(w, cx, px_add(B, 16), o.category_labels[i]);
       w.lit("<text x=\"").i32(cx).lit("\" y=\"").i32(px_add(B, 28));
       w.lit("\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#94a3b8\">w=");
       w.fixed2(a[i]).lit("</text>");

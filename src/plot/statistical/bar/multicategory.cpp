@@ -45,10 +45,6 @@ std::string bar_render_multicategory(const BarOptions& o) {
     w.lit("<rect x=\"").i32(x).lit("\" y=\"").i32(px_add(B, -int64_t{h})).lit("\" width=\"").i32(width);
     w.lit("\" height=\"").i32(std::max(h, 1)).lit("\" fill=\"#").hex6(colour).lit("\"/>");
   };
-  auto caption = [&](MarkWriter& w, int32_t x, int32_t y, std::string_view size_and_fill, std::string_view text) {
-    w.lit("<text x=\"").i32(x).lit("\" y=\"").i32(y).lit("\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" ");
-    w.text(size_and_fill).xml(text).lit("</text>");
-  };
   {
     MarkWriter w(c.out);
     const int32_t g = sat_i32(0.85 * slot * 0.5);
@@ -68,7 +64,7 @@ std::string bar_render_multicategory(const BarOptions& o) {
         const double v = i < o.values.size() ? o.values[i] : 0.0;
         rect(w, px_add(cx, -int64_t{w1 / 2}), bar_height(v, ymax, ph), w1, palette_colour(o.palette, i));
       }
-      caption(w, cx, px_add(B, 16), "font-size=\"10\" fill=\"#475569\">", o.category_labels[i]);
+      write_category_caption(w, cx, px_add(B, 16), o.category_labels[i]);
     }
     auto super_of = [&](size_t i) -> std::string_view {
       return i < o.super_categories.size() ? std::string_view(o.super_categories[i]) : std::string_view();
@@ -82,8 +78,10 @@ std::string bar_render_multicategory(const BarOptions& o) {
       const int32_t ly = px_add(B, 32);
       w.lit("<line x1=\"").i32(px_add(xs, 4)).lit("\" y1=\"").i32(ly).lit("\" x2=\"").i32(px_add(xe, -4));
       w.lit("\" y2=\"").i32(ly).lit("\" stroke=\"#94a3b8\" stroke-width=\"1\"/>");
-      caption(w, sat_sum((int64_t{xs} + xe) / 2), px_add(B, 50),
-              "font-size=\"11\" font-weight=\"600\" fill=\"#334155\">", name);
+      w.lit("<text x=\"").i32(sat_sum((int64_t{xs} + xe) / 2)).lit("\" y=\"").i32(px_add(B, 50));
+      w.lit("\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"11\" font-weight=\"600\" "
+            "fill=\"#334155\">");
+      w.xml(name).lit("</text>");
       s = e;
     }
   }

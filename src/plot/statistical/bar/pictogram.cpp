@@ -120,9 +120,7 @@ std::string bar_render_pictogram(const BarOptions& o) {
       w.lit("<text x=\"").i32(lx).lit("\" y=\"56\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" "
                                       "font-size=\"11\" font-weight=\"700\" fill=\"#1f2937\">");
       w.fixed2(o.values[i]).lit("</text>");
-      w.lit("<text x=\"").i32(lx).lit("\" y=\"").i32(label_y);
-      w.lit("\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#475569\">");
-      w.xml(o.labels[i]).lit("</text>");
+      write_category_caption(w, lx, label_y, o.labels[i]);
       x0 = sat_mul(pitch, int64_t{cols[i]} + 1) + x0;
     }
   }

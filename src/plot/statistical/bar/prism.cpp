@@ -47,12 +47,8 @@ std::string bar_render_prism(const BarOptions& o) {
       auto box = [&](int32_t width) {
         w.lit(" x=\"").i32(b.x).lit("\" y=\"").i32(b.y).lit("\" width=\"").i32(width).lit("\" height=\"").i32(b.h);
       };
-      w.lit("<rect");
-      write_bar_data(w, i, o.labels[i], v);
-      box(b.w);
-      w.lit("\" fill=\"url(#prsmg");
-      w.end(put_u64(w.begin(24), i));
-      w.lit(")\" rx=\"3\"/><rect");
+      open_gradient_bar(w, i, o.labels[i], v, b.x, b.y, b.w, b.h, "prsmg");
+      w.lit(" rx=\"3\"/><rect");
       box(b.w);
       w.lit("\" fill=\"url(#prsmfacet");
       w.end(put_u64(w.begin(24), i));
@@ -68,15 +64,9 @@ std::string bar_render_prism(const BarOptions& o) {
       w.lit("<rect");
       box(hw);
       w.lit("\" fill=\"#ffffff\" fill-opacity=\"0.08\" rx=\"3\" filter=\"url(#prsmf)\"/>");
-      w.lit("<text x=\"").i32(b.cx).lit("\" y=\"").i32(px_add(g.base, 14));
-      w.lit("\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#94a3b8\">");
-      w.xml(o.labels[i]).lit("</text>");
-      if (b.bh >= 17 && o.show_values) {
-        w.lit("<text x=\"").i32(b.cx).lit("\" y=\"").i32(px_add(b.y, 14));
-        w.lit("\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"9\" font-weight=\"600\" "
-              "fill=\"#1e293b\">");
-        w.fixed2(v).lit("</text>");
-      }
+      write_label_under_bar(w, b.cx, g.base, o.labels[i]);
+      if (b.bh >= 17 && o.show_values)
+        write_value_in_bar(w, b.cx, px_add(b.y, 14), "font-weight=\"600\" fill=\"#1e293b\"", v);
     }
     write_gradient_bar_axes(w, g, "#cbd5e1");
   }

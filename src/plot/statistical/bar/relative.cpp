@@ -62,14 +62,9 @@ std::string bar_render_relative(const BarOptions& o) {
       }
       const int32_t top_off = offset(upper);
       const int32_t h = std::max(sat_sum(int64_t{offset(lower)} - top_off), 1);
-      mw.lit("<rect x=\"").i32(x).lit("\" y=\"").i32(px_add(f.top, top_off)).lit("\" width=\"").i32(w);
-      mw.lit("\" height=\"").i32(h);
-      if (o.corner_radius > 0) mw.lit("\" rx=\"").i32(o.corner_radius);
-      mw.lit("\" fill=\"#").hex6(palette_colour(o.palette, s)).lit("\" stroke=\"#fff\" stroke-width=\"0.5\"/>");
+      write_stack_piece(mw, x, px_add(f.top, top_off), w, h, o.corner_radius, palette_colour(o.palette, s));
     }
-    mw.lit("<text x=\"").i32(cx).lit("\" y=\"").i32(label_y);
-    mw.lit("\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#475569\">");
-    mw.xml(o.category_labels[j]).lit("</text>");
+    write_category_caption(mw, cx, label_y, o.category_labels[j]);
   }
   }
   svg_write_legend(c, series_name_views(o.series), o.palette, o.legend_position);

@@ -59,12 +59,7 @@ std::string bar_render_series(const SeriesBarOptions& o) {
   const std::vector<SeriesRecord> series = collect_series_labels_in_order(o.series, perm);
   const double axis_max = value_axis_max(series, ncat, o.stacked);
 
-  BarFrame f;
-  f.title = o.title;
-  f.x_label = o.x_label;
-  f.y_label = o.y_label;
-  f.width = o.width;
-  f.height = o.height;
+  BarFrame f = bar_frame_titled(o.title, o.x_label, o.y_label, o.width, o.height);
   f.left = horizontal ? 38 : 56;
   f.top = horizontal ? 120 : 42;
   f.plot_width = px_add(o.width, horizontal ? -198 : -216);
