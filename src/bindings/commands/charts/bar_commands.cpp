@@ -14,14 +14,6 @@ namespace zq::charts {
 
 namespace {
 
-// The options' palette when it holds a colour, else the thread's snapshot.
-std::span<const uint32_t> chosen_palette(const All& o, std::vector<uint32_t>& snapshot) {
-  std::span<const uint32_t> palette = view(o.style.palette);
-  if (!palette.empty()) return palette;
-  snapshot = global_palette_snapshot();
-  return snapshot;
-}
-
 // `series` rows named by `series_names` (else "S{i+1}"); without rows, one
 // record per series name over the flat values when there are labels.
 std::vector<plot::SeriesRecord> series_of(const All& o) {
@@ -81,7 +73,7 @@ std::string series_command(std::string_view json, bool stacked) {
   std::vector<uint32_t> snapshot;
   const std::vector<plot::SeriesRecord> series = series_rows_of(o);
   plot::SeriesBarOptions b =
-      plot::series_bar_options_of(common_bar_options(o, cards, chosen_palette(o, snapshot), series, 1100), stacked);
+      plot::series_bar_options_of(common_bar_options(o, cards, palette_or_global(o, snapshot), series, 1100), stacked);
   b.show_values = o.style.show_values.value_or(false);  // no show_text fallback here
   return finish_chart_page_fixed_orientation(plot::bar_render_series(b), o);
 }
@@ -94,7 +86,7 @@ std::string build_bar_impl(std::string_view options_json) {
   const std::vector<html::HoverItem> cards = hover_cards(o);
   std::vector<uint32_t> snapshot;
   const std::vector<plot::SeriesRecord> series = series_of(o);
-  plot::BarOptions b = common_bar_options(o, cards, chosen_palette(o, snapshot), series, 900);
+  plot::BarOptions b = common_bar_options(o, cards, palette_or_global(o, snapshot), series, 900);
   b.legend_position = text_or(s.legend_position, "right");
   b.values = view(o.data.values);
   b.color_groups = view(s.color_groups);

@@ -20,11 +20,7 @@ std::string bar_command(std::string_view json, bool hbar) {
   const auto& s = o.style;
   const std::vector<html::HoverItem> cards = hover_cards(o);
   std::vector<uint32_t> palette_snapshot;
-  std::span<const uint32_t> palette = view(s.palette);
-  if (palette.empty()) {
-    palette_snapshot = global_palette_snapshot();
-    palette = palette_snapshot;
-  }
+  const std::span<const uint32_t> palette = palette_or_global(o, palette_snapshot);
   plot::BarInput in;
   in.title = o.title;
   in.labels = view(o.data.labels);

@@ -1,6 +1,8 @@
-// Small readers every family command uses on its options record: lists as
-// spans, texts with their defaults, the hover cards.
+// Borrowed views of the options record as chart commands hand them to their
+// renderers: absent lists as empty spans, absent texts as a default, the
+// hover cards and the palette a command starts from.
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -12,7 +14,6 @@
 
 namespace zq::charts {
 
-// The list, or an empty span when the option is absent.
 template <class T>
 std::span<const T> view(const std::optional<std::vector<T>>& v) {
   return v ? std::span<const T>(*v) : std::span<const T>();
@@ -22,11 +23,11 @@ inline std::string_view text_or(const std::optional<std::string>& v, std::string
   return v ? std::string_view(*v) : fallback;
 }
 
-// The cards of `hover_json`, read only when the text is present and not empty.
-inline std::vector<html::HoverItem> hover_cards(const All& o) {
-  const auto& h = o.style.hover_json;
-  if (!h || h->empty()) return {};
-  return html::hover_items_from_json_text(std::string_view(*h));
-}
+// The cards of `hover_json`; none when it is absent or empty.
+std::vector<html::HoverItem> hover_cards(const All& o);
+
+// The `palette` option when it has an entry, else the thread's colour list
+// (copied into `storage`, which must outlive the span).
+std::span<const uint32_t> palette_or_global(const All& o, std::vector<uint32_t>& storage);
 
 }  // namespace zq::charts
