@@ -7,20 +7,7 @@ import re
 import pytest
 
 import zavaroza as z
-
-
-def svg_of(chart):
-    s = str(chart)
-    return s[s.find("<svg"):s.find("</svg>") + 6]
-
-
-def hover_data(chart):
-    m = re.search(r"var data=(\[.*?\]);\nvar D=", str(chart), re.S)
-    return json.loads(m.group(1))
-
-
-def normalised(page):
-    return re.sub(r"zqp\d+", "zqpN", page)
+from page_support import hover_data, normalised, svg_of
 
 
 TICK = 'text-anchor="end" font-family="Arial,sans-serif" font-size="9" fill="#9ca3af" class="zq-yt"'

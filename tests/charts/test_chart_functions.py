@@ -8,6 +8,7 @@ import re
 import pytest
 
 import zavaroza as z
+from page_support import svg_of
 
 
 @pytest.fixture
@@ -28,11 +29,6 @@ def events(tmp_path, monkeypatch):
         return [json.loads(line) for line in log.read_text().splitlines() if line]
     yield read
     z.telemetry_consent(False)
-
-
-def svg_of(chart):
-    s = str(chart)
-    return s[s.find("<svg"):s.find("</svg>") + 6]
 
 
 @pytest.mark.parametrize("call, method, count", [

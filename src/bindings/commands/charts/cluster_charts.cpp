@@ -3,24 +3,13 @@
 #include <vector>
 
 #include "bindings/commands/charts/command_options.hpp"
-#include "bindings/commands/charts/finisher.hpp"
+#include "bindings/commands/charts/option_views.hpp"
 #include "html/page_edits.hpp"
 #include "plot/default/cluster_charts.hpp"
 
 namespace zq::charts {
 
 namespace {
-
-// The given palette, else the calling thread's, else (when both are empty)
-// the colour writer's default.
-std::span<const uint32_t> chosen_palette(const All& o, std::vector<uint32_t>& snapshot) {
-  std::span<const uint32_t> palette = view(o.style.palette);
-  if (palette.empty()) {
-    snapshot = global_palette_snapshot();
-    palette = snapshot;
-  }
-  return palette;
-}
 
 // `background` when present (dropped when empty, with no fall back), else
 // `bg_color`; then the hidden axes.
@@ -48,7 +37,7 @@ std::string build_kmeans_chart_impl(std::string_view options_json) {
   k.y_label = text_or(s.y_label, "");
   k.x = view(o.data.x_values);
   k.y = view(o.data.y_values);
-  k.palette = chosen_palette(o, snapshot);
+  k.palette = palette_or_global(o, snapshot);
   k.k = s.k.value_or(3);
   k.max_iter = s.max_iter.value_or(300);
   k.width = s.width.value_or(1000);
@@ -73,7 +62,7 @@ std::string build_dbscan_chart_impl(std::string_view options_json) {
   d.width = s.width.value_or(900);
   d.height = s.height.value_or(540);
   d.gridlines = s.gridlines.value_or(false);
-  d.palette = chosen_palette(o, snapshot);
+  d.palette = palette_or_global(o, snapshot);
   return finish(plot::dbscan_chart_render(d), o);
 }
 

@@ -3,11 +3,8 @@
 // opens a CommandDiagnosticsScope around its command so that the reader's
 // message reaches it and it can raise instead of drawing a blank chart.
 #pragma once
-#include <optional>
-#include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "bindings/commands/charts/options/options.hpp"
 
@@ -17,16 +14,11 @@ namespace zq::charts {
 // thread (if any) the first unreadable text.
 All read_command_options(std::string_view options_json);
 
-// A present list option as a span (empty when absent).
-template <class T>
-std::span<const T> view(const std::optional<std::vector<T>>& v) {
-  return v ? std::span<const T>(*v) : std::span<const T>();
-}
-
-// A present text option, else the fallback.
-inline std::string_view text_or(const std::optional<std::string>& v, std::string_view fallback) {
-  return v ? std::string_view(*v) : fallback;
-}
+// A command's own refusal of its input (a size it will not draw, ...): the
+// message goes to the innermost open scope unless an earlier message is
+// already there, so a Python builder raises ValueError with it. Without a
+// scope nothing is kept and the command returns its fallback page.
+void report_command_error(std::string message);
 
 class CommandDiagnosticsScope {
  public:
