@@ -1,12 +1,12 @@
 """The k-means and DBSCAN canvas pages: what they cluster, how points are
 packed, escaping, and (in headless Chromium) drawing and legend toggles."""
 
-import base64
 import re
 
 import numpy as np
 import pytest
-from browser_support import chromium_context
+from page_support import canvas_groups as groups_of
+from page_support import canvas_pairs as pairs
 
 import zavaroza as z
 
@@ -15,17 +15,6 @@ def script_of(chart):
     page = str(chart)
     start = page.find("<script>(function(){var cv")
     return page[start:page.find("</script>", start)]
-
-
-def groups_of(chart):
-    gd = re.search(r"var GD=\[(.*?)\],GC=", str(chart)).group(1)
-    return [g.strip("'") for g in gd.split(",")] if gd else []
-
-
-def pairs(group):
-    raw = base64.b64decode(group)
-    vals = [int.from_bytes(raw[i:i + 2], "little", signed=True) for i in range(0, len(raw), 2)]
-    return list(zip(vals[0::2], vals[1::2]))
 
 
 def var(chart, name):
@@ -106,22 +95,10 @@ def test_narrow_requests_draw_at_the_minimum_size_and_background_applies():
     assert "background:#e63946!important" in page and ".zq-ax-x,.zq-xt,.zq-xl{display:none}" in page
 
 
-@pytest.fixture(scope="module")
-def browser_context(tmp_path_factory):
-    with chromium_context(tmp_path_factory.mktemp("profile"), viewport={"width": 1100, "height": 700}) as context:
-        yield context
-
-
-def test_kmeans_page_draws_and_its_legend_hides_a_cluster(browser_context, tmp_path):
+def test_kmeans_page_draws_and_its_legend_hides_a_cluster(open_page):
     xs, ys = two_blobs()
     chart = z.build_kmeans_chart("Blobs", x=xs, y=ys, k=2)
-    path = tmp_path / "km.html"
-    path.write_text(str(chart))
-    pg = browser_context.new_page()
-    errors = []
-    pg.on("pageerror", lambda e: errors.append(str(e)))
-    pg.goto(path.as_uri())
-    pg.wait_for_timeout(300)
+    pg = open_page(chart, "km.html")
     first = pairs(groups_of(chart)[0])
     px, py = first[0]
 
@@ -133,5 +110,3 @@ def test_kmeans_page_draws_and_its_legend_hides_a_cluster(browser_context, tmp_p
     box = pg.locator("canvas").bounding_box()
     pg.mouse.click(box["x"] + 1000 - 172, box["y"] + 50)
     assert colour_at(px, py)[:3] == [255, 255, 255]
-    assert errors == []
-    pg.close()
