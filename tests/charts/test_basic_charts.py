@@ -1,6 +1,5 @@
 """The basic bar, horizontal-bar, line and scatter pages through the Python builders."""
 
-import base64
 import json
 import re
 
