@@ -90,7 +90,7 @@ bool to_flag(PyObject* o) {
 }
 
 void check_item_sequence(PyObject* o) {
-  if (PyUnicode_Check(o)) raise_type_error("a 'str' is not taken as a sequence of items; pass a list");
+  if (PyUnicode_Check(o)) raise_type_error("Can't extract `str` to `Vec`");
   if (!PySequence_Check(o)) raise_type_error(cannot_convert_message(o, "Sequence"));
 }
 

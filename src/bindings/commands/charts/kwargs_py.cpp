@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "bindings/python/convert.hpp"
+#include "bindings/python/dict_walk.hpp"
 #include "bindings/python/errors.hpp"
 #include "bindings/python/numpy_api.hpp"
 #include "bindings/python/ref.hpp"
@@ -413,7 +414,7 @@ std::string kwargs_to_chart_config(std::string_view title, PyObject* labels, PyO
     members.emplace_back("theme", std::move(v));
   }
   if (kwargs != nullptr && PyDict_Check(kwargs)) {
-    const Py_ssize_t size = PyDict_Size(kwargs);
+    const py::DictWalkGuard guard(kwargs);
     Py_ssize_t pos = 0;
     PyObject* key = nullptr;
     PyObject* value = nullptr;
@@ -424,7 +425,7 @@ std::string kwargs_to_chart_config(std::string_view title, PyObject* labels, PyO
       const bool have_key = key_text(key, k);
       v.clear();
       const bool have_value = have_key && py_to_json_value(value, v);
-      if (PyDict_Size(kwargs) != size) py::raise(PyExc_RuntimeError, "dictionary changed size during iteration");
+      guard.check_unchanged();
       if (have_value) members.emplace_back(std::move(k), std::move(v));
     }
   }
