@@ -37,12 +37,7 @@ dist::WorkerPoolState& pool(PyObject* self) { return *py::record_as<WorkerPoolRe
 
 std::vector<std::vector<double>> read_vectors(Call& call) {
   return call.convert("vecs", [](PyObject* o) {
-    py::check_item_sequence(o);
-    std::vector<std::vector<double>> out;
-    Ref it = Ref::steal(py::check(PyObject_GetIter(o)));
-    while (Ref item = Ref::steal(PyIter_Next(it.get()))) out.push_back(py::to_f64_sequence(item.get()));
-    if (PyErr_Occurred()) throw py::ErrorAlreadySet{};
-    return out;
+    return py::convert_items<std::vector<double>>(o, py::to_f64_sequence);
   });
 }
 
@@ -137,7 +132,7 @@ PyObject* cloud_plan_body(Call& call) {
 }
 
 PyObject* cloud_count_rows_body(Call& call) {
-  std::string path(call.text("path"));
+  std::string path(call.path_text("path"));
   call.u64("chunk_rows");
   bool has_header = call.flag("has_header");
   call.text("delimiter");
