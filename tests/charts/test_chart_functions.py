@@ -333,3 +333,21 @@ def test_keywords_changed_by_a_conversion_end_the_call(value, extra, message):
     except BaseException as err:  # noqa: B036
         caught = err
     assert type(caught).__name__ == "InternalFailure" and str(caught) == message
+
+
+@pytest.mark.parametrize(
+    "write",
+    [
+        lambda c, p: z.savefig(c, p),
+        lambda c, p: z.export_png(c, p),
+        lambda c, p: c.save(p),
+        lambda c, p: c.export_svg(p),
+        lambda c, p: c.export_png(p),
+    ],
+    ids=["savefig", "export_png", "Chart.save", "Chart.export_svg", "Chart.export_png"],
+)
+def test_a_path_with_nul_writes_no_file(tmp_path, write):
+    chart = z.build_bar_chart("t", ["a"], [1.0])
+    with pytest.raises(ValueError, match="^embedded null character$"):
+        write(chart, str(tmp_path / "report.html\x00.png"))
+    assert list(tmp_path.iterdir()) == []
