@@ -84,6 +84,7 @@ CASES = {
     "wide linear svc": "v.LinearSVC().fit(WIDE, [0, 1, 1, 0])",
     "wide pipeline": "z.Pipeline([('m', v.Ridge())]).fit(WIDE, [1.0] * 4)",
     "hover labels": "z.build_hover_json(['a'] * 10**7)",
+    "search grid product": "v.GridSearchCV('Ridge', {str(i): list(range(100)) for i in range(12)}).cv_results_",
 }
 
 
