@@ -64,6 +64,7 @@ CASES = {
     "export range": "v.export_tableau_csv('n', BIG)",
     "export broadcast": "v.export_tableau_csv('n', BROADCAST_2D)",
     "allreduce": "v.WorkerPool().allreduce_sum(BIG)",
+    "allreduce repeated": "v.WorkerPool().allreduce_mean([[1.0] * 10**6] * 10**4)",
     "registry tags": "v.registry_register('n', 'k', '{}', tags=BIG)",
     "plot": "z.plot(BIG)",
     "plot palette": "z.plot([1.0, 2.0], palette=BIG)",

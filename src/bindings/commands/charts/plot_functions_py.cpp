@@ -156,7 +156,6 @@ PyObject* plot_body(Call& call) {
   if (!columns) {
     PyErr_Clear();
   } else {
-    if (PyUnicode_Check(columns.get())) py::raise_type_error("Can't extract `str` to `Vec`");
     names = py::convert_items<std::string>(columns.get(), py::to_owned_text);
     table = names.size() >= 2;
   }

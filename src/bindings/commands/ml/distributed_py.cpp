@@ -37,7 +37,15 @@ dist::WorkerPoolState& pool(PyObject* self) { return *py::record_as<WorkerPoolRe
 
 std::vector<std::vector<double>> read_vectors(Call& call) {
   return call.convert("vecs", [](PyObject* o) {
-    return py::convert_items<std::vector<double>>(o, py::to_f64_sequence);
+    // One list given many times holds far fewer numbers than its copies:
+    // the running total is checked as the vectors are read.
+    size_t total = 0;
+    return py::convert_items<std::vector<double>>(o, [&total](PyObject* item) {
+      std::vector<double> v = py::to_f64_sequence(item);
+      total += v.size();
+      require_memory(total, sizeof(double));
+      return v;
+    });
   });
 }
 
