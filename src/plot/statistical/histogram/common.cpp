@@ -1,0 +1,84 @@
+#include "plot/statistical/histogram/common.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "html/hover.hpp"
+#include "html/page.hpp"
+
+namespace zq::plot {
+
+ChartCanvas histogram_canvas(const HistogramOptions& o, HistogramMargins m) {
+  ChartCanvas c;
+  c.width = o.width;
+  c.height = o.height;
+  c.plot_left = m.left;
+  c.plot_top = m.top;
+  c.plot_width = sat_sum(int64_t{o.width} - m.left - m.right);
+  c.plot_height = sat_sum(int64_t{o.height} - m.top - m.bottom);
+  return c;
+}
+
+void histogram_open(ChartCanvas& c, const HistogramOptions& o, size_t reserve) {
+  canvas_begin(c, o.title, reserve);
+  svg_open(c.out, c.width, c.height);
+  svg_write_title(c.out, o.title, sat_sum(int64_t{c.plot_width / 2} + c.plot_left), 26);
+}
+
+void histogram_axes_and_titles(ChartCanvas& c, const HistogramOptions& o) {
+  svg_write_axes(c.out, c.plot_left, c.plot_top, c.plot_width, c.plot_height);
+  svg_write_x_label(c.out, o.x_label, sat_sum(int64_t{c.plot_width / 2} + c.plot_left),
+                    sat_sum(int64_t{c.height} - 4));
+  svg_write_y_label(c.out, o.y_label, 14, c.plot_top, c.plot_height);
+}
+
+std::string histogram_close(ChartCanvas& c, std::string_view hover_json) { return canvas_finish(c, hover_json); }
+
+std::string histogram_hover_json(const HistogramOptions& o) {
+  if (o.hover_items.empty()) return "[]";
+  return html::hover_items_to_json(std::vector<html::HoverItem>(o.hover_items.begin(), o.hover_items.end()));
+}
+
+int32_t histogram_bar_width(double slot, int32_t gap) {
+  const int32_t w = sat_sum(int64_t{sat_i32(slot)} - std::max(gap, 0));
+  return w < 1 ? 1 : w;
+}
+
+int32_t histogram_slot_x(size_t i, double slot, int32_t left) {
+  return sat_sum(int64_t{left} + sat_i32(static_cast<double>(i) * slot));
+}
+
+int32_t histogram_count_i32(uint64_t count) {
+  return count > uint64_t{std::numeric_limits<int32_t>::max()} ? std::numeric_limits<int32_t>::max()
+                                                               : static_cast<int32_t>(count);
+}
+
+int32_t histogram_bar_length(int32_t extent, double count, double top) { return sat_i32(extent * (count / top)); }
+
+char* put_bin_range(char* p, double lo, double hi) {
+  p = put_fixed2(p, lo);
+  p = put_lit(p, "\xE2\x80\x93");
+  return put_fixed2(p, hi);
+}
+
+std::string histogram_opacity_text(uint8_t alpha) {
+  std::string s;
+  push_fixed2(s, alpha / 255.0);
+  return s;
+}
+
+void histogram_write_x_edge_ticks(MarkWriter& w, std::span<const double> tick_edges, double slot, int32_t left,
+                                  int32_t y, std::string_view fill) {
+  if (tick_edges.empty()) return;
+  const size_t n = tick_edges.size() - 1;
+  const size_t step = std::max<size_t>(1, static_cast<size_t>(std::ceil(static_cast<double>(n) * 0.125)));
+  for (size_t j = 0; j <= n; j += step) {
+    w.lit("<text x=\"").i32(histogram_slot_x(j, slot, left)).lit("\" y=\"").i32(y).lit(
+        "\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"");
+    w.text(fill).lit("\" class=\"zq-xt\">").fixed2(tick_edges[j]).lit("</text>");
+  }
+}
+
+}  // namespace zq::plot
