@@ -23,3 +23,8 @@ def normalised(page):
 def parse_svg(chart):
     """The chart's SVG as an element tree (fails the test when it is not XML)."""
     return ET.fromstring(svg_of(chart))
+
+
+def centre(pg, selector):
+    box = pg.locator(selector).bounding_box()
+    return box["x"] + box["width"] / 2, box["y"] + box["height"] / 2

@@ -27,6 +27,7 @@ namespace zq::charts { ZQ_BODY(set_bg_body); ZQ_BODY(build_slideshow_body); ZQ_B
 namespace zq::charts { std::string build_bar_chart_impl(std::string_view); std::string build_hbar_impl(std::string_view); std::string build_line_chart_impl(std::string_view); }
 namespace zq::charts { std::string build_histogram_impl(std::string_view); std::string build_histogram_overlay_impl(std::string_view); }
 namespace zq::charts { std::string build_pie_impl(std::string_view); std::string build_pie_chart_impl(std::string_view); std::string build_donut_chart_impl(std::string_view); }
+namespace zq::charts { std::string build_line_impl(std::string_view); std::string build_multiline_chart_impl(std::string_view); std::string build_area_chart_impl(std::string_view); }
 
 namespace zq::ml {
 ZQ_BODY(accuracy_score_body);
@@ -123,7 +124,7 @@ constexpr FunctionRow kPlotRows[] = {
     {"build_bar", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
     {"build_hbar", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::build_hbar_impl>},
     {"build_line_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::build_line_chart_impl>},
-    {"build_line", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
+    {"build_line", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::build_line_impl>},
     {"build_dbscan_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
     {"build_dbscan_chart_3d", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
     {"build_kmeans_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
@@ -142,8 +143,8 @@ constexpr FunctionRow kPlotRows[] = {
     {"build_sunburst", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
     {"build_funnel", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
     {"build_treemap", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
-    {"build_multiline_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
-    {"build_area_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
+    {"build_multiline_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::build_multiline_chart_impl>},
+    {"build_area_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::build_area_chart_impl>},
     {"build_waterfall", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
     {"build_bullet", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
     {"build_bubble_map", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},

@@ -18,29 +18,25 @@ namespace {
 std::string bar_command(std::string_view json, bool hbar) {
   const All o = read_command_options(json);
   const auto& s = o.style;
-  const std::vector<html::HoverItem> cards = option_hover_cards(o);
+  const std::vector<html::HoverItem> cards = hover_cards(o);
   std::vector<uint32_t> palette_snapshot;
-  std::span<const uint32_t> palette = option_span(s.palette);
-  if (palette.empty()) {
-    palette_snapshot = global_palette_snapshot();
-    palette = palette_snapshot;
-  }
+  const std::span<const uint32_t> palette = palette_or_global(o, palette_snapshot);
   plot::BarInput in;
   in.title = o.title;
-  in.labels = option_span(o.data.labels);
-  in.values = option_span(o.data.values);
+  in.labels = view(o.data.labels);
+  in.values = view(o.data.values);
   in.width = s.width.value_or(900);
   in.height = s.height.value_or(hbar ? 500 : 480);
   in.hover_items = cards;
   in.orientation = hbar || chart_options_is_horizontal(o) ? 'h' : 'v';
-  in.color_groups = option_span(s.color_groups);
+  in.color_groups = view(s.color_groups);
   in.show_text = s.show_text.value_or(false);
-  in.x_label = option_text(s.x_label, "");
-  in.y_label = option_text(s.y_label, "");
+  in.x_label = text_or(s.x_label, "");
+  in.y_label = text_or(s.y_label, "");
   in.palette = palette;
   in.color_hex = s.color_hex.value_or(0);
   in.gridlines = s.gridlines.value_or(false);
-  in.sort_order = option_text(s.sort_order, "none");
+  in.sort_order = text_or(s.sort_order, "none");
   std::string page = plot::bar_render_default(in);
   return hbar ? finish_chart_page(std::move(page), o) : finish_chart_page_fixed_orientation(std::move(page), o);
 }
@@ -53,45 +49,45 @@ std::string build_hbar_impl(std::string_view options_json) { return bar_command(
 std::string build_line_chart_impl(std::string_view options_json) {
   const All o = read_command_options(options_json);
   const auto& s = o.style;
-  const std::vector<html::HoverItem> cards = option_hover_cards(o);
+  const std::vector<html::HoverItem> cards = hover_cards(o);
   plot::LineInput in;
   in.title = o.title;
-  in.labels = option_span(o.data.labels);
-  in.values = option_span(o.data.values);
+  in.labels = view(o.data.labels);
+  in.values = view(o.data.values);
   in.width = s.width.value_or(900);
   in.height = s.height.value_or(480);
   in.hover_items = cards;
   in.color = s.color_hex.value_or(0x6366F1);
-  in.x_label = option_text(s.x_label, "");
-  in.y_label = option_text(s.y_label, "");
+  in.x_label = text_or(s.x_label, "");
+  in.y_label = text_or(s.y_label, "");
   in.gridlines = s.gridlines.value_or(false);
   in.show_points = s.show_points.value_or(true);
-  in.sort_order = option_text(s.sort_order, "none");
+  in.sort_order = text_or(s.sort_order, "none");
   return finish_chart_page(plot::line_render_default(in), o);
 }
 
 std::string scatter_default_impl(std::string_view options_json) {
   const All o = read_command_options(options_json);
   const auto& s = o.style;
-  const std::vector<html::HoverItem> cards = option_hover_cards(o);
+  const std::vector<html::HoverItem> cards = hover_cards(o);
   plot::ScatterInput in;
   in.title = o.title;
-  in.x_values = option_span(o.data.x_values);
-  in.y_values = option_span(o.data.y_values);
-  in.labels = option_span(o.data.labels);
+  in.x_values = view(o.data.x_values);
+  in.y_values = view(o.data.y_values);
+  in.labels = view(o.data.labels);
   in.width = s.width.value_or(900);
   in.height = s.height.value_or(540);
   in.hover_items = cards;
-  in.sizes = option_span(o.data.sizes);
-  in.color_groups = option_span(s.color_groups);
-  in.palette = option_span(s.palette);
-  in.x_label = option_text(s.x_label, "");
-  in.y_label = option_text(s.y_label, "");
+  in.sizes = view(o.data.sizes);
+  in.color_groups = view(s.color_groups);
+  in.palette = view(s.palette);
+  in.x_label = text_or(s.x_label, "");
+  in.y_label = text_or(s.y_label, "");
   in.color_hex = s.color_hex.value_or(0);
   in.gridlines = s.gridlines.value_or(false);
   in.show_text = s.show_text.value_or(false);
   in.show_regression = s.show_regression.value_or(false);
-  in.regression_type = option_text(s.regression_type, "linear");
+  in.regression_type = text_or(s.regression_type, "linear");
   return finish_chart_page(plot::scatter_render_default(in), o);
 }
 

@@ -20,37 +20,33 @@ std::string pie_command(std::string_view json, PieCommand which) {
   const All o = read_command_options(json);
   const auto& s = o.style;
   const auto& d = o.data;
-  const std::vector<html::HoverItem> cards = option_hover_cards(o);
+  const std::vector<html::HoverItem> cards = hover_cards(o);
   std::vector<uint32_t> snapshot;
-  std::span<const uint32_t> palette = option_span(s.palette);
-  if (palette.empty()) {
-    snapshot = global_palette_snapshot();
-    palette = snapshot;
-  }
+  const std::span<const uint32_t> palette = palette_or_global(o, snapshot);
   plot::PieOptions r;
   r.title = o.title;
-  r.labels = option_span(d.labels);
-  r.values = option_span(d.values);
-  r.sort_order = option_text(s.sort_order, "none");
+  r.labels = view(d.labels);
+  r.values = view(d.values);
+  r.sort_order = text_or(s.sort_order, "none");
   r.hover_items = cards;
   r.palette = palette;
-  r.pull = option_span(s.pull);
+  r.pull = view(s.pull);
   r.min_label_frac = s.min_label_frac.value_or(0.04);
   r.width = s.width.value_or(720);
   r.height = s.height.value_or(440);
   r.show_pct = s.show_pct.value_or(true);
   switch (which) {
     case PieCommand::General:
-      r.series = option_span(d.series);
-      r.subplot_titles = option_span(s.subplot_titles);
-      r.center_text = option_text(s.center_text, "");
-      r.center_subtext = option_text(s.center_subtext, "");
-      r.secondary_values = option_span(s.secondary_values);
-      r.secondary_labels = option_span(s.secondary_labels);
-      r.pattern = option_text(s.pattern, "");
+      r.series = view(d.series);
+      r.subplot_titles = view(s.subplot_titles);
+      r.center_text = text_or(s.center_text, "");
+      r.center_subtext = text_or(s.center_subtext, "");
+      r.secondary_values = view(s.secondary_values);
+      r.secondary_labels = view(s.secondary_labels);
+      r.pattern = text_or(s.pattern, "");
       r.inner_radius_ratio = clamp_hole(s.inner_radius_ratio.value_or(0.0));
       r.subplot_cols = s.subplot_cols.value_or(0);
-      r.style = plot::pie_parse_variant(option_text(s.variant, "basic"));
+      r.style = plot::pie_parse_variant(text_or(s.variant, "basic"));
       r.proportional = s.proportional.value_or(false);
       break;
     case PieCommand::Pie: r.style = plot::PieStyle::Basic; break;
