@@ -1,6 +1,6 @@
 """From the Python call to the finished page text: bar charts of 10^3 and 10^4
 bars, a line of 10^5 points, a scatter of 10^3 points (SVG) and of 10^5 points
-(canvas), beside plotly (Figure.to_html with plotly.js inline), pygal (render)
+(canvas), histograms and pies (histogram_pie_cases), beside plotly (Figure.to_html with plotly.js inline), pygal (render)
 and matplotlib (savefig to SVG), all on the same data in the same run. Each
 row's case also gives both page sizes in bytes.
 """
@@ -8,6 +8,7 @@ row's case also gives both page sizes in bytes.
 import io
 
 import numpy as np
+from histogram_pie_cases import cases as histogram_pie_cases
 from run import best_of
 
 import zavaroza
@@ -95,3 +96,4 @@ def cases():
             theirs = best_of(fn, repeat=repeat)
             surface = "canvas" if kind == "scatter" and n > 3000 else "svg"
             yield (f"{kind} n={n:.0e} {surface} {ours_size}B vs {peer_size}B", ours, peer, theirs)
+    yield from histogram_pie_cases()
