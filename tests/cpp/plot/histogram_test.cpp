@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <limits>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -11,20 +10,14 @@
 #include "plot/statistical/histogram/common.hpp"
 #include "plot/statistical/histogram/renderers.hpp"
 
+#include "plot/page_matches.hpp"
+
 using namespace zq::plot;
 
 namespace {
 
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 const double kInf = std::numeric_limits<double>::infinity();
-
-std::vector<std::string> all(const std::string& text, const std::string& pattern) {
-  std::vector<std::string> out;
-  const std::regex re(pattern);
-  for (auto it = std::sregex_iterator(text.begin(), text.end(), re); it != std::sregex_iterator(); ++it)
-    out.push_back((*it)[1]);
-  return out;
-}
 
 }  // namespace
 
@@ -156,9 +149,9 @@ TEST(HistogramRenderers, UnbinnableBasicDrawsTheFrame) {
   o.values = nan;
   const std::string page = histogram_render_basic(o);
   EXPECT_EQ(page.find("<rect data-idx"), std::string::npos);
-  EXPECT_EQ(all(page, R"re(class="zq-xt">([^<]*)<)re"), std::vector<std::string>{"0.00"});
+  EXPECT_EQ(matches(page, R"re(class="zq-xt">([^<]*)<)re"), std::vector<std::string>{"0.00"});
   EXPECT_NE(page.find(R"re(<text x="52" y="348" text-anchor="middle")re"), std::string::npos);
-  EXPECT_EQ(all(page, R"re(class="zq-yt">([^<]*)<)re"), (std::vector<std::string>{"0", "0", "0", "1", "1", "1"}));
+  EXPECT_EQ(matches(page, R"re(class="zq-yt">([^<]*)<)re"), (std::vector<std::string>{"0", "0", "0", "1", "1", "1"}));
 }
 
 TEST(HistogramRenderers, BasicSortWordsAndCards) {
@@ -172,17 +165,17 @@ TEST(HistogramRenderers, BasicSortWordsAndCards) {
   for (const char* word : {"alpha", "alpha_desc", "DESC", "up", "none", ""}) {
     o.sort_order = word;
     const std::string page = histogram_render_basic(o);
-    EXPECT_EQ(all(page, R"re(data-kv-Count="(\d+)")re"), (std::vector<std::string>{"1", "2", "3"})) << word;
+    EXPECT_EQ(matches(page, R"re(data-kv-Count="(\d+)")re"), (std::vector<std::string>{"1", "2", "3"})) << word;
     EXPECT_NE(page.find(R"re([{"title":"c0","kv":[]},{"title":"c1")re"), std::string::npos) << word;
   }
   o.sort_order = "desc";
   const std::string page = histogram_render_basic(o);
-  EXPECT_EQ(all(page, R"re(data-kv-Count="(\d+)")re"), (std::vector<std::string>{"3", "2", "1"}));
+  EXPECT_EQ(matches(page, R"re(data-kv-Count="(\d+)")re"), (std::vector<std::string>{"3", "2", "1"}));
   // The card at data-idx i is the one of the bin drawn at i.
   EXPECT_NE(page.find(R"re([{"title":"c2","kv":[]},{"title":"c1","kv":[]},{"title":"c0","kv":[]}])re"),
             std::string::npos);
   // The closing tick is the upper edge of the last bar drawn.
-  EXPECT_EQ(all(page, R"re(class="zq-xt">([^<]*)<)re"), (std::vector<std::string>{"2.33", "1.67", "1.00", "1.67"}));
+  EXPECT_EQ(matches(page, R"re(class="zq-xt">([^<]*)<)re"), (std::vector<std::string>{"2.33", "1.67", "1.00", "1.67"}));
 }
 
 TEST(HistogramRenderers, NormalizedCurveSkipsNonFiniteValues) {
@@ -194,7 +187,7 @@ TEST(HistogramRenderers, NormalizedCurveSkipsNonFiniteValues) {
   const std::string a = histogram_render_normalized(o);
   o.values = with_nan;
   const std::string b = histogram_render_normalized(o);
-  const auto path = [](const std::string& page) { return all(page, R"re(<path d="([^"]*)")re"); };
+  const auto path = [](const std::string& page) { return matches(page, R"re(<path d="([^"]*)")re"); };
   ASSERT_EQ(path(a).size(), 1u);
   EXPECT_EQ(path(a), path(b));
   EXPECT_NE(path(a)[0].find("M56 207 L64 201"), std::string::npos);
@@ -225,9 +218,9 @@ TEST(HistogramRenderers, OverlaySharesEdgesOverEverySample) {
   o.bins = 2;
   o.style = HistogramStyle::Overlay;
   const std::string page = histogram_render_overlay(o);
-  EXPECT_EQ(all(page, R"re(data-kv-Range="([^"]*)")re"),
+  EXPECT_EQ(matches(page, R"re(data-kv-Range="([^"]*)")re"),
             (std::vector<std::string>{"-3.00\u20133.00", "3.00\u20139.00", "-3.00\u20133.00", "3.00\u20139.00"}));
-  EXPECT_EQ(all(page, R"re(data-kv-Count="(\d+)")re"), (std::vector<std::string>{"2", "2", "2", "1"}));
+  EXPECT_EQ(matches(page, R"re(data-kv-Count="(\d+)")re"), (std::vector<std::string>{"2", "2", "2", "1"}));
   // An infinite first-sample value still gives no page.
   const std::vector<double> bad = {1, kInf};
   o.values = bad;
@@ -243,12 +236,12 @@ TEST(HistogramRenderers, StackedCountsPerGroupAndBin) {
   o.bins = 2;
   const std::string page = histogram_render_stacked(o);
   // Bin 0: b then a; bin 1: b, "a<", b... groups in first-appearance order.
-  EXPECT_EQ(all(page, R"re(<rect data-idx="\d+" data-series="(\d+)")re"),
+  EXPECT_EQ(matches(page, R"re(<rect data-idx="\d+" data-series="(\d+)")re"),
             (std::vector<std::string>{"0", "1", "0", "2"}));
-  EXPECT_EQ(all(page, R"re(data-kv-Count="(\d+)")re"), (std::vector<std::string>{"1", "1", "2", "1"}));
+  EXPECT_EQ(matches(page, R"re(data-kv-Count="(\d+)")re"), (std::vector<std::string>{"1", "1", "2", "1"}));
   EXPECT_NE(page.find(R"re(data-lbl="a&lt;")re"), std::string::npos);
   // The unlabelled NaN forms a group (a legend row left empty) but no segment.
-  EXPECT_EQ(all(page, R"re(<g data-legend="1" data-series="(\d+)")re"), (std::vector<std::string>{"0", "1", "2"}));
+  EXPECT_EQ(matches(page, R"re(<g data-legend="1" data-series="(\d+)")re"), (std::vector<std::string>{"0", "1", "2"}));
 }
 
 TEST(HistogramCommon, NumberForms) {

@@ -1,24 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <limits>
-#include <regex>
 #include <string>
 #include <vector>
 
 #include "plot/statistical/pie/core.hpp"
 #include "plot/statistical/pie/renderers.hpp"
 
+#include "plot/page_matches.hpp"
+
 using namespace zq::plot;
 
 namespace {
-
-std::vector<std::string> all(const std::string& text, const std::string& pattern) {
-  std::vector<std::string> out;
-  const std::regex re(pattern);
-  for (auto it = std::sregex_iterator(text.begin(), text.end(), re); it != std::sregex_iterator(); ++it)
-    out.push_back((*it)[1]);
-  return out;
-}
 
 std::string body(const std::vector<double>& values, const PieOptions& o = {}, std::vector<double> pulls = {}) {
   std::vector<std::string> labels;
@@ -55,28 +48,28 @@ TEST(PieBody, NothingToDraw) {
 TEST(PieBody, SharesLabelsAndPulls) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   // A NaN or infinite value counts 0: the others keep their shares.
-  EXPECT_EQ(all(body({1, nan, 1, std::numeric_limits<double>::infinity()}), R"re(data-kv-Part="([^"]*)")re"),
+  EXPECT_EQ(matches(body({1, nan, 1, std::numeric_limits<double>::infinity()}), R"re(data-kv-Part="([^"]*)")re"),
             (std::vector<std::string>{"50.00%", "0.00%", "50.00%", "0.00%"}));
   // Labels from exactly min_label_frac up; a zero slice gets none unless the floor is 0.
-  EXPECT_EQ(all(body({4, 96}), R"re(pointer-events="none">(\d+)%)re"), (std::vector<std::string>{"4", "96"}));
-  EXPECT_EQ(all(body({3.99, 96.01}), R"re(pointer-events="none">(\d+)%)re"), std::vector<std::string>{"96"});
+  EXPECT_EQ(matches(body({4, 96}), R"re(pointer-events="none">(\d+)%)re"), (std::vector<std::string>{"4", "96"}));
+  EXPECT_EQ(matches(body({3.99, 96.01}), R"re(pointer-events="none">(\d+)%)re"), std::vector<std::string>{"96"});
   PieOptions floor0;
   floor0.min_label_frac = 0;
-  EXPECT_EQ(all(body({1, 0, 1}, floor0), R"re(pointer-events="none">(\d+)%)re"),
+  EXPECT_EQ(matches(body({1, 0, 1}, floor0), R"re(pointer-events="none">(\d+)%)re"),
             (std::vector<std::string>{"50", "0", "50"}));
   PieOptions off;
   off.show_pct = false;
   EXPECT_EQ(body({1, 1}, off).find("pointer-events"), std::string::npos);
   // Pulls: 0.8 moves by 0.6 R, a negative or NaN pull not at all.
-  const auto centres = [](const std::string& s) { return all(s, R"re(d="M([\d.,-]+) L)re"); };
+  const auto centres = [](const std::string& s) { return matches(s, R"re(d="M([\d.,-]+) L)re"); };
   EXPECT_EQ(centres(body({1, 1, 1}, {}, {0.8, -0.2, nan})),
             (std::vector<std::string>{centres(body({1, 1, 1}, {}, {0.6}))[0], "223.20,228.80", "223.20,228.80"}));
 }
 
 TEST(PieBody, LargeArcFlag) {
   // Exactly half a turn keeps the flag 0; more than half sets it.
-  EXPECT_EQ(all(body({1, 1}), R"re( 0 ([01]),1 )re"), (std::vector<std::string>{"0", "0"}));
-  EXPECT_EQ(all(body({1, 1.0001}), R"re( 0 ([01]),1 )re"), (std::vector<std::string>{"0", "1"}));
+  EXPECT_EQ(matches(body({1, 1}), R"re( 0 ([01]),1 )re"), (std::vector<std::string>{"0", "0"}));
+  EXPECT_EQ(matches(body({1, 1.0001}), R"re( 0 ([01]),1 )re"), (std::vector<std::string>{"0", "1"}));
 }
 
 TEST(PieKpi, TotalTexts) {

@@ -28,9 +28,7 @@ std::string histogram_render_basic(const HistogramOptions& o) {
   const size_t n = bins.size();
   const DrawOrder order = bin_order(bins, o.sort_order);
 
-  uint64_t most = 0;
-  for (uint64_t c : bins.counts) most = std::max(most, c);
-  const double top = n == 0 ? 1.0 : std::max(static_cast<double>(most), 1.0);
+  const double top = std::max(static_cast<double>(histogram_largest_count(bins.counts)), 1.0);
 
   ChartCanvas c = histogram_canvas(o, {52, 36, 20, 46});
   histogram_open(c, o, n * 240 + 16048);
@@ -56,38 +54,22 @@ std::string histogram_render_basic(const HistogramOptions& o) {
       const int32_t x = histogram_slot_x(i, slot, 52);
       const int32_t y = sat_sum(int64_t{base} - h);
       char* p = w.begin(MarkWriter::kElementRoom);
-      p = put_lit(p, "<rect data-idx=\"");
-      p = put_u64(p, i);
-      p = put_lit(p, "\" data-series=\"0\" data-lbl=\"");
-      p = put_bin_range(p, lo, hi);
-      p = put_lit(p, "\" data-kv-Count=\"");
+      p = put_bin_rect_start(p, i, lo, hi);
+      p = put_lit(p, " data-kv-Count=\"");
       p = put_int(p, histogram_count_i32(count));
       p = put_lit(p, "\" data-kv-Min=\"");
       p = put_fixed2(p, lo);
       p = put_lit(p, "\" data-kv-Max=\"");
       p = put_fixed2(p, hi);
-      p = put_lit(p, "\" x=\"");
-      p = put_int(p, x);
-      p = put_lit(p, "\" y=\"");
-      p = put_int(p, y);
-      p = put_lit(p, "\" width=\"");
-      p = put_int(p, bar_w);
-      p = put_lit(p, "\" height=\"");
-      p = put_int(p, h);
-      p = put_lit(p, "\" fill=\"#");
+      p = put_lit(p, "\"");
+      p = put_box(p, x, y, bar_w, h);
+      p = put_lit(p, " fill=\"#");
       p = put_hex6(p, o.bar_colour);
       p = put_lit(p, "\" fill-opacity=\"");
       p = put_chars(p, opacity);
       p = put_lit(p, "\" rx=\"2\" stroke=\"#fff\" stroke-width=\"0.4\"/>");
-      if (o.show_counts && h >= 15) {
-        p = put_lit(p, "<text x=\"");
-        p = put_int(p, sat_sum(int64_t{x} + bar_w / 2));
-        p = put_lit(p, "\" y=\"");
-        p = put_int(p, sat_sum(int64_t{y} + 11));
-        p = put_lit(p, "\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#fff\">");
-        p = put_int(p, histogram_count_i32(count));
-        p = put_lit(p, "</text>");
-      }
+      if (o.show_counts && h >= 15)
+        p = put_count_text(p, sat_sum(int64_t{x} + bar_w / 2), sat_sum(int64_t{y} + 11), false, count);
       w.end(p);
     }
     tick_edges.push_back(n == 0 ? 0.0 : bins.edges[order.at(n - 1) + 1]);

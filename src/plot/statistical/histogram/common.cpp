@@ -41,6 +41,19 @@ std::string histogram_hover_json(const HistogramOptions& o) {
   return html::hover_items_to_json(std::vector<html::HoverItem>(o.hover_items.begin(), o.hover_items.end()));
 }
 
+std::optional<HistogramBins> histogram_binned(const HistogramOptions& o) {
+  if (o.values.empty()) return std::nullopt;
+  HistogramBins bins = histogram_bin_counts(o.values, o.bins);
+  if (bins.empty()) return std::nullopt;
+  return bins;
+}
+
+uint64_t histogram_largest_count(std::span<const uint64_t> counts) {
+  uint64_t most = 0;
+  for (uint64_t c : counts) most = std::max(most, c);
+  return most;
+}
+
 int32_t histogram_bar_width(double slot, int32_t gap) {
   const int32_t w = sat_sum(int64_t{sat_i32(slot)} - std::max(gap, 0));
   return w < 1 ? 1 : w;
@@ -61,6 +74,37 @@ char* put_bin_range(char* p, double lo, double hi) {
   p = put_fixed2(p, lo);
   p = put_lit(p, "\xE2\x80\x93");
   return put_fixed2(p, hi);
+}
+
+char* put_bin_rect_start(char* p, size_t i, double lo, double hi) {
+  p = put_lit(p, "<rect data-idx=\"");
+  p = put_u64(p, i);
+  p = put_lit(p, "\" data-series=\"0\" data-lbl=\"");
+  p = put_bin_range(p, lo, hi);
+  return put_lit(p, "\"");
+}
+
+char* put_box(char* p, int32_t x, int32_t y, int32_t width, int32_t height) {
+  p = put_lit(p, " x=\"");
+  p = put_int(p, x);
+  p = put_lit(p, "\" y=\"");
+  p = put_int(p, y);
+  p = put_lit(p, "\" width=\"");
+  p = put_int(p, width);
+  p = put_lit(p, "\" height=\"");
+  p = put_int(p, height);
+  return put_lit(p, "\"");
+}
+
+char* put_count_text(char* p, int32_t x, int32_t y, bool anchor_end, uint64_t count) {
+  p = put_lit(p, "<text x=\"");
+  p = put_int(p, x);
+  p = put_lit(p, "\" y=\"");
+  p = put_int(p, y);
+  p = anchor_end ? put_lit(p, "\" text-anchor=\"end") : put_lit(p, "\" text-anchor=\"middle");
+  p = put_lit(p, "\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#fff\">");
+  p = put_int(p, histogram_count_i32(count));
+  return put_lit(p, "</text>");
 }
 
 std::string histogram_opacity_text(uint8_t alpha) {

@@ -4,11 +4,13 @@
 #pragma once
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
 #include "plot/statistical/common/svg_writers.hpp"
+#include "plot/statistical/histogram/binning.hpp"
 #include "plot/statistical/histogram/options.hpp"
 
 namespace zq::plot {
@@ -32,6 +34,11 @@ std::string histogram_close(ChartCanvas& c, std::string_view hover_json);
 // The caller's cards in their given order ("[]" without any).
 std::string histogram_hover_json(const HistogramOptions& o);
 
+// The bins of the values, or none when there is nothing to draw (no values,
+// an infinite value, only NaN).
+std::optional<HistogramBins> histogram_binned(const HistogramOptions& o);
+uint64_t histogram_largest_count(std::span<const uint64_t> counts);
+
 // Pixel helpers: int(slot) - max(gap, 0), at least 1; left + int(i * slot).
 int32_t histogram_bar_width(double slot, int32_t gap);
 int32_t histogram_slot_x(size_t i, double slot, int32_t left);
@@ -41,6 +48,12 @@ int32_t histogram_bar_length(int32_t extent, double count, double top);
 
 // "lo–hi" in two decimals.
 char* put_bin_range(char* p, double lo, double hi);
+// `<rect data-idx="i" data-series="0" data-lbl="lo–hi"`: a bar of the one-series styles.
+char* put_bin_rect_start(char* p, size_t i, double lo, double hi);
+// ` x=".." y=".." width=".." height=".."`.
+char* put_box(char* p, int32_t x, int32_t y, int32_t width, int32_t height);
+// A count in white inside its bar, anchored "middle" or "end".
+char* put_count_text(char* p, int32_t x, int32_t y, bool anchor_end, uint64_t count);
 // A short text known to fit the writer's room.
 inline char* put_chars(char* p, std::string_view s) {
   std::memcpy(p, s.data(), s.size());

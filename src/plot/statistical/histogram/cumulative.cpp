@@ -7,9 +7,9 @@
 namespace zq::plot {
 
 std::string histogram_render_cumulative(const HistogramOptions& o) {
-  if (o.values.empty()) return {};
-  const HistogramBins bins = histogram_bin_counts(o.values, o.bins);
-  if (bins.empty()) return {};
+  const std::optional<HistogramBins> binned = histogram_binned(o);
+  if (!binned) return {};
+  const HistogramBins& bins = *binned;
   const size_t n = bins.size();
   uint64_t total = 0;
   for (uint64_t c : bins.counts) total += c;
@@ -51,15 +51,9 @@ std::string histogram_render_cumulative(const HistogramOptions& o) {
       p = put_fixed2(p, shares[i]);
       p = put_lit(p, "\" data-kv-Count=\"");
       p = put_int(p, histogram_count_i32(bins.counts[i]));
-      p = put_lit(p, "\" x=\"");
-      p = put_int(p, x0);
-      p = put_lit(p, "\" y=\"");
-      p = put_int(p, sat_sum(int64_t{base} - heights[i]));
-      p = put_lit(p, "\" width=\"");
-      p = put_int(p, width < 1 ? 1 : width);
-      p = put_lit(p, "\" height=\"");
-      p = put_int(p, heights[i]);
-      p = put_lit(p, "\" fill=\"transparent\" stroke=\"none\"/>");
+      p = put_lit(p, "\"");
+      p = put_box(p, x0, sat_sum(int64_t{base} - heights[i]), width < 1 ? 1 : width, heights[i]);
+      p = put_lit(p, " fill=\"transparent\" stroke=\"none\"/>");
       w.end(p);
     }
     histogram_write_x_edge_ticks(w, bins.edges, slot, 56, sat_sum(int64_t{base} + 14));

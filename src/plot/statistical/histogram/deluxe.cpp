@@ -31,13 +31,11 @@ const ColourPair& pair_of(size_t i, size_t n) {
 }  // namespace
 
 std::string histogram_render_deluxe(const HistogramOptions& o) {
-  if (o.values.empty()) return {};
-  const HistogramBins bins = histogram_bin_counts(o.values, o.bins);
-  if (bins.empty()) return {};
+  const std::optional<HistogramBins> binned = histogram_binned(o);
+  if (!binned) return {};
+  const HistogramBins& bins = *binned;
   const size_t n = bins.size();
-  uint64_t most = 0;
-  for (uint64_t c : bins.counts) most = std::max(most, c);
-  const double top = std::max(static_cast<double>(most), 1.0);
+  const double top = std::max(static_cast<double>(histogram_largest_count(bins.counts)), 1.0);
 
   ChartCanvas c = histogram_canvas(o, {52, 36, 20, 46});
   histogram_open(c, o, n * 300 + 18096);
@@ -70,32 +68,14 @@ std::string histogram_render_deluxe(const HistogramOptions& o) {
       p = put_fixed2(p, bins.edges[i]);
       p = put_lit(p, "\" data-kv-Max=\"");
       p = put_fixed2(p, bins.edges[i + 1]);
-      p = put_lit(p, "\" x=\"");
-      p = put_int(p, x);
-      p = put_lit(p, "\" y=\"");
-      p = put_int(p, y);
-      p = put_lit(p, "\" width=\"");
-      p = put_int(p, wd);
-      p = put_lit(p, "\" height=\"");
-      p = put_int(p, h < 1 ? 1 : h);
-      p = put_lit(p, "\" fill=\"url(#dlxhg");
+      p = put_lit(p, "\"");
+      p = put_box(p, x, y, wd, h < 1 ? 1 : h);
+      p = put_lit(p, " fill=\"url(#dlxhg");
       p = put_u64(p, i);
-      p = put_lit(p, ")\" rx=\"3\" filter=\"url(#dlxhf)\"/><rect x=\"");
-      p = put_int(p, x);
-      p = put_lit(p, "\" y=\"");
-      p = put_int(p, y);
-      p = put_lit(p, "\" width=\"");
-      p = put_int(p, wd);
-      p = put_lit(p, "\" height=\"3\" fill=\"#ffffff\" fill-opacity=\"0.22\" rx=\"2\"/>");
-      if (o.show_counts && h >= 17) {
-        p = put_lit(p, "<text x=\"");
-        p = put_int(p, sat_sum(int64_t{x} + wd / 2));
-        p = put_lit(p, "\" y=\"");
-        p = put_int(p, sat_sum(int64_t{y} + 12));
-        p = put_lit(p, "\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#fff\">");
-        p = put_int(p, histogram_count_i32(count));
-        p = put_lit(p, "</text>");
-      }
+      p = put_lit(p, ")\" rx=\"3\" filter=\"url(#dlxhf)\"/><rect");
+      p = put_box(p, x, y, wd, 3);
+      p = put_lit(p, " fill=\"#ffffff\" fill-opacity=\"0.22\" rx=\"2\"/>");
+      if (o.show_counts && h >= 17) p = put_count_text(p, sat_sum(int64_t{x} + wd / 2), sat_sum(int64_t{y} + 12), false, count);
       w.end(p);
     }
     histogram_write_x_edge_ticks(w, bins.edges, slot, 52, sat_sum(int64_t{base} + 14), "#64748b");

@@ -8,13 +8,11 @@
 namespace zq::plot {
 
 std::string histogram_render_horizontal(const HistogramOptions& o) {
-  if (o.values.empty()) return {};
-  const HistogramBins bins = histogram_bin_counts(o.values, o.bins);
-  if (bins.empty()) return {};
+  const std::optional<HistogramBins> binned = histogram_binned(o);
+  if (!binned) return {};
+  const HistogramBins& bins = *binned;
   const size_t n = bins.size();
-  uint64_t most = 0;
-  for (uint64_t c : bins.counts) most = std::max(most, c);
-  const double top = static_cast<double>(most);
+  const double top = static_cast<double>(histogram_largest_count(bins.counts));
 
   ChartCanvas c = histogram_canvas(o, {78, 36, 24, 46});
   histogram_open(c, o, n * 240 + 16048);
@@ -31,32 +29,18 @@ std::string histogram_render_horizontal(const HistogramOptions& o) {
       const int32_t y = histogram_slot_x(i, band, 36);
       const int32_t len = histogram_bar_length(c.plot_width, static_cast<double>(count), top);
       char* p = w.begin(MarkWriter::kElementRoom);
-      p = put_lit(p, "<rect data-idx=\"");
-      p = put_u64(p, i);
-      p = put_lit(p, "\" data-series=\"0\" data-lbl=\"");
-      p = put_bin_range(p, bins.edges[i], bins.edges[i + 1]);
-      p = put_lit(p, "\" data-kv-Count=\"");
+      p = put_bin_rect_start(p, i, bins.edges[i], bins.edges[i + 1]);
+      p = put_lit(p, " data-kv-Count=\"");
       p = put_int(p, histogram_count_i32(count));
-      p = put_lit(p, "\" x=\"78\" y=\"");
-      p = put_int(p, y);
-      p = put_lit(p, "\" width=\"");
-      p = put_int(p, len);
-      p = put_lit(p, "\" height=\"");
-      p = put_int(p, thick);
-      p = put_lit(p, "\" fill=\"#");
+      p = put_lit(p, "\"");
+      p = put_box(p, 78, y, len, thick);
+      p = put_lit(p, " fill=\"#");
       p = put_hex6(p, o.bar_colour);
       p = put_lit(p, "\" fill-opacity=\"");
       p = put_chars(p, opacity);
       p = put_lit(p, "\" rx=\"2\" stroke=\"#fff\" stroke-width=\"0.4\"/>");
-      if (o.show_counts && len >= 23) {
-        p = put_lit(p, "<text x=\"");
-        p = put_int(p, sat_sum(int64_t{78} + len - 4));
-        p = put_lit(p, "\" y=\"");
-        p = put_int(p, sat_sum(int64_t{y} + thick / 2 + 3));
-        p = put_lit(p, "\" text-anchor=\"end\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#fff\">");
-        p = put_int(p, histogram_count_i32(count));
-        p = put_lit(p, "</text>");
-      }
+      if (o.show_counts && len >= 23)
+        p = put_count_text(p, sat_sum(int64_t{78} + len - 4), sat_sum(int64_t{y} + thick / 2 + 3), true, count);
       w.end(p);
     }
     // Edge labels down the left side, level with the upper border of each row.

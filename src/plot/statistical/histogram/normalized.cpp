@@ -61,9 +61,9 @@ std::vector<double> histogram_kde_curve(std::span<const double> grid, std::span<
 }
 
 std::string histogram_render_normalized(const HistogramOptions& o) {
-  if (o.values.empty()) return {};
-  const HistogramBins bins = histogram_bin_counts(o.values, o.bins);
-  if (bins.empty()) return {};
+  const std::optional<HistogramBins> binned = histogram_binned(o);
+  if (!binned) return {};
+  const HistogramBins& bins = *binned;
   const size_t n = bins.size();
   uint64_t counted = 0;
   for (uint64_t c : bins.counts) counted += c;
@@ -99,23 +99,14 @@ std::string histogram_render_normalized(const HistogramOptions& o) {
     for (size_t i = 0; i < n; ++i) {
       const int32_t h = histogram_bar_length(c.plot_height, density[i], ymax);
       char* p = w.begin(MarkWriter::kElementRoom);
-      p = put_lit(p, "<rect data-idx=\"");
-      p = put_u64(p, i);
-      p = put_lit(p, "\" data-series=\"0\" data-lbl=\"");
-      p = put_bin_range(p, bins.edges[i], bins.edges[i + 1]);
-      p = put_lit(p, "\" data-kv-Density=\"");
+      p = put_bin_rect_start(p, i, bins.edges[i], bins.edges[i + 1]);
+      p = put_lit(p, " data-kv-Density=\"");
       p = put_fixed2(p, density[i]);
       p = put_lit(p, "\" data-kv-Count=\"");
       p = put_int(p, histogram_count_i32(bins.counts[i]));
-      p = put_lit(p, "\" x=\"");
-      p = put_int(p, histogram_slot_x(i, slot, 56));
-      p = put_lit(p, "\" y=\"");
-      p = put_int(p, sat_sum(int64_t{base} - h));
-      p = put_lit(p, "\" width=\"");
-      p = put_int(p, bar_w);
-      p = put_lit(p, "\" height=\"");
-      p = put_int(p, h);
-      p = put_lit(p, "\" fill=\"#");
+      p = put_lit(p, "\"");
+      p = put_box(p, histogram_slot_x(i, slot, 56), sat_sum(int64_t{base} - h), bar_w, h);
+      p = put_lit(p, " fill=\"#");
       p = put_hex6(p, o.bar_colour);
       p = put_lit(p, "\" fill-opacity=\"");
       p = put_chars(p, opacity);

@@ -77,15 +77,9 @@ std::string histogram_render_overlay(const HistogramOptions& o) {
         p = put_bin_range(p, edges[b], edges[b + 1]);
         p = put_lit(p, "\" data-kv-Count=\"");
         p = put_int(p, histogram_count_i32(count));
-        p = put_lit(p, "\" x=\"");
-        p = put_int(p, histogram_slot_x(b, slot, 56));
-        p = put_lit(p, "\" y=\"");
-        p = put_int(p, sat_sum(int64_t{base} - h));
-        p = put_lit(p, "\" width=\"");
-        p = put_int(p, bar_w);
-        p = put_lit(p, "\" height=\"");
-        p = put_int(p, h);
-        p = put_lit(p, "\" fill=\"#");
+        p = put_lit(p, "\"");
+        p = put_box(p, histogram_slot_x(b, slot, 56), sat_sum(int64_t{base} - h), bar_w, h);
+        p = put_lit(p, " fill=\"#");
         p = put_hex6(p, ser.colour);
         p = put_lit(p, "\" fill-opacity=\"");
         p = put_chars(p, opacity);

@@ -84,15 +84,9 @@ std::string histogram_render_stacked(const HistogramOptions& o) {
       p = put_bin_range(p, bins.edges[s.bin], bins.edges[s.bin + 1]);
       p = put_lit(p, "\" data-kv-Count=\"");
       p = put_int(p, histogram_count_i32(s.count));
-      p = put_lit(p, "\" x=\"");
-      p = put_int(p, histogram_slot_x(s.bin, band, 52));
-      p = put_lit(p, "\" y=\"");
-      p = put_int(p, sat_sum(int64_t{base} - stacked));
-      p = put_lit(p, "\" width=\"");
-      p = put_int(p, bar_w);
-      p = put_lit(p, "\" height=\"");
-      p = put_int(p, h);
-      p = put_lit(p, "\" fill=\"#");
+      p = put_lit(p, "\"");
+      p = put_box(p, histogram_slot_x(s.bin, band, 52), sat_sum(int64_t{base} - stacked), bar_w, h);
+      p = put_lit(p, " fill=\"#");
       p = put_hex6(p, palette_colour(o.palette, s.group));
       p = put_lit(p, "\" fill-opacity=\"0.85\" stroke=\"#fff\" stroke-width=\"0.4\"/>");
       w.end(p);

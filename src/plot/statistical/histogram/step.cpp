@@ -8,13 +8,11 @@
 namespace zq::plot {
 
 std::string histogram_render_step(const HistogramOptions& o) {
-  if (o.values.empty()) return {};
-  const HistogramBins bins = histogram_bin_counts(o.values, o.bins);
-  if (bins.empty()) return {};
+  const std::optional<HistogramBins> binned = histogram_binned(o);
+  if (!binned) return {};
+  const HistogramBins& bins = *binned;
   const size_t n = bins.size();
-  uint64_t most = 0;
-  for (uint64_t c : bins.counts) most = std::max(most, c);
-  const double top = static_cast<double>(most);
+  const double top = static_cast<double>(histogram_largest_count(bins.counts));
 
   ChartCanvas c = histogram_canvas(o, {52, 36, 20, 46});
   histogram_open(c, o, n * 320 + 16048);
@@ -38,21 +36,12 @@ std::string histogram_render_step(const HistogramOptions& o) {
     for (size_t i = 0; i < n; ++i) {
       const int32_t h = histogram_bar_length(c.plot_height, static_cast<double>(bins.counts[i]), top);
       char* p = w.begin(MarkWriter::kElementRoom);
-      p = put_lit(p, "<rect data-idx=\"");
-      p = put_u64(p, i);
-      p = put_lit(p, "\" data-series=\"0\" data-lbl=\"");
-      p = put_bin_range(p, bins.edges[i], bins.edges[i + 1]);
-      p = put_lit(p, "\" data-kv-Count=\"");
+      p = put_bin_rect_start(p, i, bins.edges[i], bins.edges[i + 1]);
+      p = put_lit(p, " data-kv-Count=\"");
       p = put_int(p, histogram_count_i32(bins.counts[i]));
-      p = put_lit(p, "\" x=\"");
-      p = put_int(p, histogram_slot_x(i, slot, 52));
-      p = put_lit(p, "\" y=\"");
-      p = put_int(p, sat_sum(int64_t{base} - h));
-      p = put_lit(p, "\" width=\"");
-      p = put_int(p, rect_w);
-      p = put_lit(p, "\" height=\"");
-      p = put_int(p, h);
-      p = put_lit(p, "\" fill=\"transparent\"/>");
+      p = put_lit(p, "\"");
+      p = put_box(p, histogram_slot_x(i, slot, 52), sat_sum(int64_t{base} - h), rect_w, h);
+      p = put_lit(p, " fill=\"transparent\"/>");
       w.end(p);
     }
     histogram_write_x_edge_ticks(w, bins.edges, slot, 52, sat_sum(int64_t{base} + 14));

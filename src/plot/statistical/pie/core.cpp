@@ -5,6 +5,7 @@
 
 #include "plot/statistical/common/palette.hpp"
 #include "plot/statistical/common/svg_text.hpp"
+#include "plot/statistical/common/svg_writers.hpp"
 
 namespace zq::plot {
 
@@ -57,49 +58,39 @@ void write_pattern(std::string& out, std::string_view kind, int64_t id, uint32_t
   out.append("</pattern>");
 }
 
-// The path data of one slice. A slice of a whole turn would start and end
-// its arc on one point, which draws nothing: it is written as two half arcs.
+// The arc from angle a0 to a1 on one circle, from the point at a0 already
+// reached. A whole turn would end its arc on its start and draw nothing, so
+// it is written as two half arcs.
+void push_arcs(std::string& out, Point o, double radius, double a0, double a1, bool clockwise, bool whole) {
+  if (whole) {
+    push_arc(out, radius, false, clockwise, on_circle(o, radius, a0 + kPi));
+    out.push_back(' ');
+    push_arc(out, radius, false, clockwise, on_circle(o, radius, a0));
+  } else {
+    push_arc(out, radius, std::fabs(a1 - a0) > kPi, clockwise, on_circle(o, radius, a1));
+  }
+}
+
+// The path data of one slice: a wedge from the centre, or a ring segment
+// out along the outer circle and back along the inner one.
 void push_slice_path(std::string& out, Point o, double R, double r, double a0, double a1) {
   const double theta = a1 - a0;
-  const bool large = theta > kPi;
   const bool whole = theta >= kTwoPi - 1e-9;
-  const Point S = on_circle(o, R, a0), E = on_circle(o, R, a1);
-  if (r > 0.0) {
-    const Point Si = on_circle(o, r, a0), Ei = on_circle(o, r, a1);
-    out.push_back('M');
-    push_point(out, S);
-    out.push_back(' ');
-    if (whole) {
-      push_arc(out, R, false, true, on_circle(o, R, a0 + kPi));
-      out.push_back(' ');
-      push_arc(out, R, false, true, S);
-      out.append(" L");
-      push_point(out, Si);
-      out.push_back(' ');
-      push_arc(out, r, false, false, on_circle(o, r, a0 + kPi));
-      out.push_back(' ');
-      push_arc(out, r, false, false, Si);
-    } else {
-      push_arc(out, R, large, true, E);
-      out.append(" L");
-      push_point(out, Ei);
-      out.push_back(' ');
-      push_arc(out, r, large, false, Si);
-    }
-    out.append(" Z");
-    return;
-  }
   out.push_back('M');
-  push_point(out, o);
-  out.append(" L");
-  push_point(out, S);
-  out.push_back(' ');
-  if (whole) {
-    push_arc(out, R, false, true, on_circle(o, R, a0 + kPi));
+  if (r > 0.0) {
+    push_point(out, on_circle(o, R, a0));
     out.push_back(' ');
-    push_arc(out, R, false, true, S);
+    push_arcs(out, o, R, a0, a1, true, whole);
+    out.append(" L");
+    push_point(out, on_circle(o, r, whole ? a0 : a1));
+    out.push_back(' ');
+    push_arcs(out, o, r, whole ? a0 : a1, a0, false, whole);
   } else {
-    push_arc(out, R, large, true, E);
+    push_point(out, o);
+    out.append(" L");
+    push_point(out, on_circle(o, R, a0));
+    out.push_back(' ');
+    push_arcs(out, o, R, a0, a1, true, whole);
   }
   out.append(" Z");
 }
@@ -108,17 +99,8 @@ void push_slice_path(std::string& out, Point o, double R, double r, double a0, d
 
 double pie_counted_value(double v) { return std::isfinite(v) && v > 0.0 ? v : 0.0; }
 
-void pie_write_svg_root(std::string& out, int32_t width, int32_t height) {
-  out.append("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"");
-  push_int(out, width);
-  out.append("\" height=\"");
-  push_int(out, height);
-  out.append("\" viewBox=\"0 0 ");
-  push_int(out, width);
-  out.push_back(' ');
-  push_int(out, height);
-  out.append("\"><rect class=\"zq-bg\" width=\"100%\" height=\"100%\"/>");
-}
+// The toolkit's root: namespace, size, view box and the background rectangle.
+void pie_write_svg_root(std::string& out, int32_t width, int32_t height) { svg_open(out, width, height); }
 
 void pie_write_title(std::string& out, int32_t width, std::string_view title) {
   if (title.empty()) return;
