@@ -221,6 +221,16 @@ TEST(HistogramRenderers, OverlaySharesEdgesOverEverySample) {
   EXPECT_EQ(matches(page, R"re(data-kv-Range="([^"]*)")re"),
             (std::vector<std::string>{"-3.00\u20133.00", "3.00\u20139.00", "-3.00\u20133.00", "3.00\u20139.00"}));
   EXPECT_EQ(matches(page, R"re(data-kv-Count="(\d+)")re"), (std::vector<std::string>{"2", "2", "2", "1"}));
+  // Label series: one per group, indices s * n + b, empty bins left out.
+  const std::vector<double> v = {1, 2, 3};
+  const std::vector<std::string> labels = {"a", "b", "a"};
+  HistogramOptions g;
+  g.values = v;
+  g.group_labels = labels;
+  g.bins = 2;
+  const std::string grouped = histogram_render_overlay(g);
+  EXPECT_EQ(matches(grouped, R"re(<rect data-idx="(\d+)")re"), (std::vector<std::string>{"0", "1", "3"}));
+  EXPECT_EQ(matches(grouped, R"re(data-lbl="(\w)")re"), (std::vector<std::string>{"a", "a", "b"}));
   // An infinite first-sample value still gives no page.
   const std::vector<double> bad = {1, kInf};
   o.values = bad;

@@ -99,6 +99,32 @@ HistogramBins histogram_count_in_edges(std::span<const double> values, std::span
   return out;
 }
 
+std::vector<HistogramCell> histogram_cells(std::span<const double> values, std::span<const size_t> group_of,
+                                           size_t group_count, std::span<const double> edges, CellOrder order) {
+  std::vector<HistogramCell> out;
+  if (edges.size() < 2 || group_count == 0) return out;
+  const uint64_t n = edges.size() - 1;
+  const double w = std::max(edges[n] - edges[0], 1e-12) / static_cast<double>(n);
+  const bool bin_major = order == CellOrder::BinMajor;
+  std::vector<uint64_t> keys;
+  keys.reserve(values.size());
+  for (size_t j = 0; j < values.size(); ++j) {
+    if (!std::isfinite(values[j])) continue;
+    const uint64_t bin = histogram_bin_by_division(values[j], edges[0], w, n);
+    keys.push_back(bin_major ? bin * group_count + group_of[j] : group_of[j] * n + bin);
+  }
+  std::sort(keys.begin(), keys.end());  // integer keys: no NaN reaches the comparison
+  for (size_t i = 0; i < keys.size();) {
+    size_t j = i;
+    while (j < keys.size() && keys[j] == keys[i]) ++j;
+    const uint64_t k = keys[i];
+    if (bin_major) out.push_back({k / group_count, static_cast<size_t>(k % group_count), j - i});
+    else out.push_back({k % n, static_cast<size_t>(k / n), j - i});
+    i = j;
+  }
+  return out;
+}
+
 HistogramGroups histogram_group_by_label(std::span<const std::string> labels, size_t value_count) {
   HistogramGroups out;
   out.group_of.reserve(value_count);

@@ -58,6 +58,18 @@ HistogramBins histogram_bin_counts(std::span<const double> values, uint64_t bins
 // edge; NaN and infinite values are skipped, values outside go to the outer
 // bins. Fewer than two edges give no counts.
 HistogramBins histogram_count_in_edges(std::span<const double> values, std::span<const double> edges);
+// The non-empty (group, bin) cells of grouped values counted into given
+// edges by the division rule, in bin order then group order (BinMajor) or
+// the other way round. Memory stays at one key per value however many
+// groups the labels make, where a groups x bins table could not be sized.
+struct HistogramCell {
+  uint64_t bin;
+  size_t group;
+  uint64_t count;
+};
+enum class CellOrder : uint8_t { BinMajor, GroupMajor };
+std::vector<HistogramCell> histogram_cells(std::span<const double> values, std::span<const size_t> group_of,
+                                           size_t group_count, std::span<const double> edges, CellOrder order);
 // Groups values by their label (values past the labels get the empty one).
 HistogramGroups histogram_group_by_label(std::span<const std::string> labels, size_t value_count);
 

@@ -10,11 +10,17 @@ namespace zq::plot {
 
 namespace {
 
+// One drawn series: its legend name and colour; its bars are the cells of
+// its series number.
 struct OverlaySeries {
   std::string_view name;
-  std::vector<uint64_t> counts;
   uint32_t colour;
 };
+
+void append_cells(std::vector<HistogramCell>& cells, size_t series, std::span<const uint64_t> counts) {
+  for (size_t b = 0; b < counts.size(); ++b)
+    if (counts[b] != 0) cells.push_back({b, series, counts[b]});
+}
 
 }  // namespace
 
@@ -30,30 +36,31 @@ std::string histogram_render_overlay(const HistogramOptions& o) {
   const uint64_t n = histogram_bin_count(o.bins, o.values.size());
   const std::vector<double> edges = histogram_edges(range, n);
 
+  HistogramGroups groups;  // the label series' names, viewed by `series`
   std::vector<OverlaySeries> series;
-  HistogramGroups groups;
+  std::vector<HistogramCell> cells;  // series by series, bins in order; empty bins left out
   if (by_label) {
     groups = histogram_group_by_label(o.group_labels, o.values.size());
-    std::vector<std::vector<double>> buckets(groups.names.size());
-    for (size_t i = 0; i < o.values.size(); ++i) buckets[groups.group_of[i]].push_back(o.values[i]);
-    for (size_t g = 0; g < buckets.size(); ++g)
-      series.push_back({groups.names[g], histogram_count_in_edges(buckets[g], edges).counts, palette_colour(o.palette, g)});
+    for (size_t g = 0; g < groups.names.size(); ++g) series.push_back({groups.names[g], palette_colour(o.palette, g)});
+    cells = histogram_cells(o.values, groups.group_of, groups.names.size(), edges, CellOrder::GroupMajor);
   } else if (o.overlay_values) {
-    series.push_back({o.first_series_name.value_or("A"), histogram_count_in_edges(o.values, edges).counts, o.bar_colour});
-    series.push_back(
-        {o.second_series_name.value_or("B"), histogram_count_in_edges(*o.overlay_values, edges).counts, o.overlay_colour});
+    series.push_back({o.first_series_name.value_or("A"), o.bar_colour});
+    series.push_back({o.second_series_name.value_or("B"), o.overlay_colour});
+    append_cells(cells, 0, histogram_count_in_edges(o.values, edges).counts);
+    append_cells(cells, 1, histogram_count_in_edges(*o.overlay_values, edges).counts);
   } else {
-    series.push_back({o.first_series_name.value_or(""), histogram_count_in_edges(o.values, edges).counts, o.bar_colour});
+    series.push_back({o.first_series_name.value_or(""), o.bar_colour});
+    append_cells(cells, 0, histogram_count_in_edges(o.values, edges).counts);
   }
 
   uint64_t most = 1;
-  for (const OverlaySeries& s : series)
-    for (uint64_t c : s.counts) most = std::max(most, c);
+  for (const HistogramCell& cell : cells) most = std::max(most, cell.count);
   const double top = static_cast<double>(most);
   const bool legend = series.size() >= 2 || o.first_series_name.has_value();
 
   ChartCanvas c = histogram_canvas(o, {56, 40, legend ? 140 : 20, 50});
-  histogram_open(c, o, n * series.size() * 360 + 16048);
+  // Room for the bars drawn: one per non-empty cell.
+  histogram_open(c, o, cells.size() * 360 + 16048);
   svg_write_y_count_ticks(c, 5, top, o.gridlines);
   histogram_axes_and_titles(c, o);
 
@@ -63,31 +70,29 @@ std::string histogram_render_overlay(const HistogramOptions& o) {
   const std::string_view opacity = series.size() <= 2 ? "0.55" : "0.45";
   {
     MarkWriter w(c.out);
-    for (size_t s = 0; s < series.size(); ++s) {
+    for (const HistogramCell& cell : cells) {
+      const size_t s = cell.group, b = cell.bin;
       const OverlaySeries& ser = series[s];
-      for (size_t b = 0; b < n; ++b) {
-        const uint64_t count = ser.counts[b];
-        if (count == 0) continue;
-        const int32_t h = histogram_bar_length(c.plot_height, static_cast<double>(count), top);
-        w.lit("<rect data-idx=\"").i32(sat_sum(static_cast<int64_t>(std::min<uint64_t>(s * n + b, INT64_MAX))));
-        w.lit("\" data-series=\"").i32(static_cast<int32_t>(std::min<size_t>(s, INT32_MAX))).lit("\" data-lbl=\"");
-        w.xml(ser.name);
-        char* p = w.begin(MarkWriter::kElementRoom);
-        p = put_lit(p, "\" data-kv-Range=\"");
-        p = put_bin_range(p, edges[b], edges[b + 1]);
-        p = put_lit(p, "\" data-kv-Count=\"");
-        p = put_int(p, histogram_count_i32(count));
-        p = put_lit(p, "\"");
-        p = put_box(p, histogram_slot_x(b, slot, 56), sat_sum(int64_t{base} - h), bar_w, h);
-        p = put_lit(p, " fill=\"#");
-        p = put_hex6(p, ser.colour);
-        p = put_lit(p, "\" fill-opacity=\"");
-        p = put_chars(p, opacity);
-        p = put_lit(p, "\" stroke=\"#");
-        p = put_hex6(p, ser.colour);
-        p = put_lit(p, "\" stroke-opacity=\"0.9\" stroke-width=\"1\"/>");
-        w.end(p);
-      }
+      const uint64_t count = cell.count;
+      const int32_t h = histogram_bar_length(c.plot_height, static_cast<double>(count), top);
+      w.lit("<rect data-idx=\"").i32(sat_sum(static_cast<int64_t>(std::min<uint64_t>(s * n + b, INT64_MAX))));
+      w.lit("\" data-series=\"").i32(static_cast<int32_t>(std::min<size_t>(s, INT32_MAX))).lit("\" data-lbl=\"");
+      w.xml(ser.name);
+      char* p = w.begin(MarkWriter::kElementRoom);
+      p = put_lit(p, "\" data-kv-Range=\"");
+      p = put_bin_range(p, edges[b], edges[b + 1]);
+      p = put_lit(p, "\" data-kv-Count=\"");
+      p = put_int(p, histogram_count_i32(count));
+      p = put_lit(p, "\"");
+      p = put_box(p, histogram_slot_x(b, slot, 56), sat_sum(int64_t{base} - h), bar_w, h);
+      p = put_lit(p, " fill=\"#");
+      p = put_hex6(p, ser.colour);
+      p = put_lit(p, "\" fill-opacity=\"");
+      p = put_chars(p, opacity);
+      p = put_lit(p, "\" stroke=\"#");
+      p = put_hex6(p, ser.colour);
+      p = put_lit(p, "\" stroke-opacity=\"0.9\" stroke-width=\"1\"/>");
+      w.end(p);
     }
     histogram_write_x_edge_ticks(w, edges, slot, 56, sat_sum(int64_t{base} + 14));
   }

@@ -8,51 +8,16 @@
 
 namespace zq::plot {
 
-namespace {
-
-// One drawn segment: the values of one group in one bin.
-struct Segment {
-  uint64_t bin;
-  size_t group;
-  uint64_t count;
-};
-
-// The non-empty (bin, group) cells in bin order, then group order. Sorting
-// the cell keys of the values keeps memory at one key per value however
-// many groups the labels make (a groups x bins table could not be sized).
-std::vector<Segment> segments_of(std::span<const double> values, const HistogramGroups& groups,
-                                 std::span<const double> edges) {
-  const uint64_t n = edges.size() - 1;
-  const double width = std::max(edges[n] - edges[0], 1e-12) / static_cast<double>(n);
-  const uint64_t g_count = groups.names.size();
-  std::vector<uint64_t> keys;
-  keys.reserve(values.size());
-  for (size_t j = 0; j < values.size(); ++j) {
-    if (!std::isfinite(values[j])) continue;
-    keys.push_back(histogram_bin_by_division(values[j], edges[0], width, n) * g_count + groups.group_of[j]);
-  }
-  std::sort(keys.begin(), keys.end());  // integer keys: no NaN can reach the comparison
-  std::vector<Segment> out;
-  for (size_t i = 0; i < keys.size();) {
-    size_t j = i;
-    while (j < keys.size() && keys[j] == keys[i]) ++j;
-    out.push_back({keys[i] / g_count, static_cast<size_t>(keys[i] % g_count), j - i});
-    i = j;
-  }
-  return out;
-}
-
-}  // namespace
-
 std::string histogram_render_stacked(const HistogramOptions& o) {
   if (o.values.empty()) return {};
   const HistogramGroups groups = histogram_group_by_label(o.group_labels, o.values.size());
   const HistogramBins bins = histogram_bin_counts(o.values, o.bins);
   if (bins.edges.size() < 2) return {};
   const size_t n = bins.size();
-  const std::vector<Segment> segments = segments_of(o.values, groups, bins.edges);
+  const std::vector<HistogramCell> segments =
+      histogram_cells(o.values, groups.group_of, groups.names.size(), bins.edges, CellOrder::BinMajor);
   std::vector<uint64_t> totals(n, 0);
-  for (const Segment& s : segments) totals[s.bin] += s.count;
+  for (const HistogramCell& s : segments) totals[s.bin] += s.count;
   uint64_t most = 1;
   for (uint64_t t : totals) most = std::max(most, t);
   const double top = static_cast<double>(most);
@@ -69,7 +34,7 @@ std::string histogram_render_stacked(const HistogramOptions& o) {
     MarkWriter w(c.out);
     uint64_t bin = UINT64_MAX;
     int64_t stacked = 0;
-    for (const Segment& s : segments) {
+    for (const HistogramCell& s : segments) {
       if (s.bin != bin) {
         bin = s.bin;
         stacked = 0;
