@@ -49,7 +49,10 @@ std::vector<double> histogram_kde_curve(std::span<const double> grid, std::span<
     double s = 0.0;
     for (double v : values) {
       const double z = (x - v) * inverse_bandwidth;
-      s += std::exp((z * -0.5) * z);
+      const double e = (z * -0.5) * z;
+      // Below -746 the exponential rounds to exactly 0, and adding 0 changes
+      // no bit of the sum: the far values cost a compare, not an exp.
+      if (!(e < -746.0)) s += std::exp(e);
     }
     curve[k] = s * factor;
   };

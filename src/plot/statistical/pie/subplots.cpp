@@ -65,7 +65,7 @@ std::string pie_render_subplots(const PieOptions& o) {
       o.labels.empty() ? pie_subplot_default_labels(0, longest) : ml::clone_string_list(o.labels);
   const size_t count = o.series.size();
   const uint64_t cols = grid_columns(o.subplot_cols, count);
-  const uint64_t rows = (count + cols - 1) / cols;
+  const uint64_t rows = count / cols + (count % cols != 0);  // no sum that a huge column count could wrap
   const int32_t W = o.width < 421 ? 420 : o.width;
   const int32_t H = o.height < 321 ? 320 : o.height;
   const double grid_top = o.title.empty() ? 8.0 : 30.0;
