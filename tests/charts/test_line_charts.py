@@ -306,3 +306,18 @@ def test_every_page_is_xml_and_escapes_text(build, kw):
 def test_unreadable_options_raise():
     with pytest.raises(ValueError, match="spline_tension"):
         z.build_line("", ["a", "b"], [1, 2], spline_tension="high")
+
+
+def test_command_defaults_and_options():
+    basic = svg_of(z.build_line("", ["a", "b"], [1, 2]))
+    assert 'stroke="#6366f1"' in basic and "<circle" not in basic and 'class="zq-gl"' not in basic
+    red = svg_of(z.build_line("", ["a", "b"], [1, 2], color_hex=0xFF0000, show_points=True, gridlines=True))
+    assert 'stroke="#ff0000"' in red and "<circle" in red and 'class="zq-gl"' in red
+    # An empty palette is no palette; the legend anchor follows legend_position.
+    dashed = svg_of(z.build_line("", variant="dashed", series=[[1, 2]] * 3, x_labels=["a", "b"], palette=[],
+                                 legend_position="top"))
+    assert re.findall(r'stroke="#(\w+)"', dashed)[-3:] == ["6366f1", "f43f5e", "10b981"]
+    assert re.findall(r'<g data-legend="1" data-series="\d"><rect x="(\d+)" y="(\d+)"', dashed)[0] == ("736", "46")
+    # The multi-line chart's own sizes and its lighter gridlines.
+    multi = svg_of(z.build_multiline_chart("", ["a", "b"], [[1, 2]], gridlines=True))
+    assert 'width="1100"' in multi and 'stroke="#e2e8f0" stroke-width=".5" class="zq-gl"' in multi

@@ -2,6 +2,8 @@
 // infinities) and the style table.
 #include <gtest/gtest.h>
 
+#include "support/regex_matches.hpp"
+
 #include <cmath>
 #include <limits>
 #include <regex>
@@ -23,13 +25,7 @@ namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-std::vector<std::string> matches(const std::string& text, const std::string& pattern) {
-  std::vector<std::string> out;
-  const std::regex re(pattern);
-  for (auto it = std::sregex_iterator(text.begin(), text.end(), re); it != std::sregex_iterator(); ++it)
-    out.push_back((*it)[1]);
-  return out;
-}
+using zq::test::matches;
 
 using Segments = std::vector<std::pair<size_t, size_t>>;
 
@@ -88,7 +84,7 @@ TEST(NonFiniteValues, WhereEachStyleDrawsThem) {
   EXPECT_EQ(matches(line_render_multiline(m), "points=\"([^\"]*)\""), (std::vector<std::string>{"56,428 940,42"}));
   // Area: on the plot top; its hover circle reads 0.00.
   AreaOptions a;
-  a.x_labels = labels;
+  a.labels = labels;
   a.series = series;
   const std::string area = area_render(a);
   EXPECT_NE(area.find("d=\"M56,428 L56,42 L940,42 L940,428 Z\""), std::string::npos);

@@ -39,6 +39,32 @@ std::span<const std::string> category_labels(const All& o) {
   return o.data.x_labels ? view(o.data.x_labels) : view(o.data.labels);
 }
 
+// What the multi-line and area commands read alike; owns the cards, the
+// palette copy and the rows the options view borrows.
+struct SeriesChartInputs {
+  explicit SeriesChartInputs(const All& all) : o(all), cards(hover_cards(all)), series(named_rows(all)) {}
+
+  void fill(plot::SeriesChartOptions& v) {
+    const auto& s = o.style;
+    v.title = o.title;
+    v.x_label = text_or(s.x_label, "");
+    v.y_label = text_or(s.y_label, "");
+    v.sort_order = text_or(s.sort_order, "none");
+    v.hover_items = cards;
+    v.labels = category_labels(o);
+    v.series = series;
+    v.palette = palette_or_global(o, palette_storage);
+    v.width = s.width.value_or(1100);
+    v.height = s.height.value_or(480);
+    v.gridlines = s.gridlines.value_or(false);
+  }
+
+  const All& o;
+  std::vector<html::HoverItem> cards;
+  std::vector<SeriesRecord> series;
+  std::vector<uint32_t> palette_storage;
+};
+
 }  // namespace
 
 std::string build_line_impl(std::string_view options_json) {
@@ -85,47 +111,19 @@ std::string build_line_impl(std::string_view options_json) {
 
 std::string build_multiline_chart_impl(std::string_view options_json) {
   const All o = read_command_options(options_json);
-  const auto& s = o.style;
-  const std::vector<html::HoverItem> cards = hover_cards(o);
-  std::vector<uint32_t> palette_storage;
-  const std::vector<SeriesRecord> series = named_rows(o);
-
+  SeriesChartInputs in(o);
   plot::MultilineOptions m;
-  m.title = o.title;
-  m.x_label = text_or(s.x_label, "");
-  m.y_label = text_or(s.y_label, "");
-  m.sort_order = text_or(s.sort_order, "none");
-  m.hover_items = cards;
-  m.labels = category_labels(o);
-  m.series = series;
-  m.palette = palette_or_global(o, palette_storage);
-  m.width = s.width.value_or(1100);
-  m.height = s.height.value_or(480);
-  m.gridlines = s.gridlines.value_or(false);
-  m.show_points = s.show_points.value_or(true);
+  in.fill(m);
+  m.show_points = o.style.show_points.value_or(true);
   return finish_chart_page(plot::line_render_multiline(m), o);
 }
 
 std::string build_area_chart_impl(std::string_view options_json) {
   const All o = read_command_options(options_json);
-  const auto& s = o.style;
-  const std::vector<html::HoverItem> cards = hover_cards(o);
-  std::vector<uint32_t> palette_storage;
-  const std::vector<SeriesRecord> series = named_rows(o);
-
+  SeriesChartInputs in(o);
   plot::AreaOptions a;
-  a.title = o.title;
-  a.x_label = text_or(s.x_label, "");
-  a.y_label = text_or(s.y_label, "");
-  a.sort_order = text_or(s.sort_order, "none");
-  a.hover_items = cards;
-  a.x_labels = category_labels(o);
-  a.series = series;
-  a.palette = palette_or_global(o, palette_storage);
-  a.width = s.width.value_or(1100);
-  a.height = s.height.value_or(480);
-  a.gridlines = s.gridlines.value_or(false);
-  a.stacked = s.stacked.value_or(false);
+  in.fill(a);
+  a.stacked = o.style.stacked.value_or(false);
   return finish_chart_page(plot::area_render(a), o);
 }
 

@@ -6,7 +6,7 @@
 
 #include "plot/statistical/common/palette.hpp"
 #include "plot/statistical/line/frame.hpp"
-#include "plot/statistical/line/series_order.hpp"
+#include "plot/statistical/line/series_chart.hpp"
 
 namespace zq::plot {
 
@@ -23,7 +23,7 @@ char* put_vertex(char* p, int32_t x, int32_t y) {
 }  // namespace
 
 std::string area_render(const AreaOptions& o) {
-  const size_t n = o.x_labels.size();
+  const size_t n = o.labels.size();
   const size_t m = o.series.size();
   if (n < 2 || m == 0) return {};
   const std::vector<size_t> order = series_sort_order(o.series, o.sort_order);
@@ -94,7 +94,7 @@ std::string area_render(const AreaOptions& o) {
       w.hex6(colour).lit("\" stroke=\"#fff\" stroke-width=\".8\" opacity=\"0\"/>");
     }
   }
-  write_category_labels(w, o.x_labels, n, g, {.font_size = 8, .cut_bytes = 12});
+  write_category_labels(w, o.labels, n, g, {.font_size = 8, .cut_bytes = 12});
   const int32_t swatch_x = sat_sum(int64_t{o.width} - 146), text_x = sat_sum(int64_t{o.width} - 130);
   for (size_t k = 0; k < m; ++k) {
     const int64_t row = 18 * static_cast<int64_t>(std::min<size_t>(k, INT32_MAX));

@@ -6,34 +6,24 @@ namespace zq::plot {
 
 std::string line_render_connected_scatter(const LineOptions& o) {
   const LineSeriesSet set = line_series_set(o);
-  const size_t n = set.n;
-  if (n < 2) return {};
-  const ValueRange r = set.range();
-  const LineFrame f = line_frame_of(o, (set.multi ? 216 : 56), r, line_reserve(n, 140, 16048));
-  ChartCanvas c;
-  line_frame_begin(c, f);
-  const LineGeometry g(f.plot_width, f.plot_height, n, r);
+  if (set.n < 2) return {};
+  LineStylePage page(o, set, set.range(), 216, 140);
+  const LineGeometry& g = page.geometry;
   const int32_t radius = o.marker_size >= 6 ? o.marker_size : 5;
-  std::string width_text;
-  push_fixed2(width_text, o.stroke_width);
-
-  MarkWriter w(c.out);
+  MarkWriter w(page.canvas.out);
   for (size_t k = 0; k < set.lines.size(); ++k) {
     const LineSeries& line = set.lines[k];
     const uint32_t colour = line_series_colour(o, set.multi, k);
-    w.lit("<polyline fill=\"none\" stroke=\"#").hex6(colour).lit("\" stroke-width=\"").text(width_text);
+    w.lit("<polyline fill=\"none\" stroke=\"#").hex6(colour).lit("\" stroke-width=\"").text(page.width_text);
     w.lit("\" stroke-opacity=\"0.7\" stroke-linecap=\"round\" stroke-linejoin=\"round\" points=\"");
-    write_point_list(w, n, [&](size_t i) { return std::pair{g.x(i), g.y(line.at(i))}; });
+    write_point_list(w, set.n, [&](size_t i) { return std::pair{g.x(i), g.y(line.at(i))}; });
     w.lit("\"/>");
-    for (size_t i = 0; i < n; ++i) {
+    for (size_t i = 0; i < set.n; ++i) {
       w.lit("<circle cx=\"").i32(g.x(i)).lit("\" cy=\"").i32(g.y(line.at(i))).lit("\" r=\"").i32(radius);
       w.lit("\" fill=\"#").hex6(colour).lit("\" stroke=\"#fff\" stroke-width=\"1.5\"/>");
     }
   }
-  write_category_labels(w, set.labels, n, g, {});
-  w.flush();
-  if (set.multi) svg_write_legend(c, set.names(), o.palette, o.legend_position);
-  return canvas_finish(c, "[]");
+  return page.finish(w, o.palette);
 }
 
 }  // namespace zq::plot

@@ -26,6 +26,12 @@ LineSeriesSet line_series_set(const LineOptions& o) {
   return set;
 }
 
+LineSeriesSet single_series_set(const LineOptions& o) {
+  LineOptions single = o;
+  single.series = {};
+  return line_series_set(single);
+}
+
 ValueRange LineSeriesSet::range() const {
   ValueRangeFold fold;
   for (const LineSeries& l : lines) fold.add(l.values);
@@ -104,6 +110,24 @@ void write_category_labels(MarkWriter& w, std::span<const std::string> labels, s
     if (style.with_class) w.lit(" class=\"zq-xt\"");
     w.lit(">").xml(cut_to_bytes(labels[i], style.cut_bytes)).lit("</text>");
   }
+}
+
+LineStylePage::LineStylePage(const LineOptions& o, const LineSeriesSet& lines, ValueRange range,
+                             int32_t multi_margin, size_t bytes_per_point, std::span<const GlowFilter> filters)
+    : options(o),
+      set(lines),
+      frame(line_frame_of(o, lines.multi ? multi_margin : 56, range, line_reserve(lines.n, bytes_per_point, 16048))),
+      geometry(frame.plot_width, frame.plot_height, lines.n, range) {
+  frame.filters = filters;
+  line_frame_begin(canvas, frame);
+  push_fixed2(width_text, o.stroke_width);
+}
+
+std::string LineStylePage::finish(MarkWriter& w, std::span<const uint32_t> legend_palette, CategoryLabelStyle labels) {
+  write_category_labels(w, set.labels, set.n, geometry, labels);
+  w.flush();
+  if (set.multi) svg_write_legend(canvas, set.names(), legend_palette, options.legend_position);
+  return canvas_finish(canvas, "[]");
 }
 
 }  // namespace zq::plot

@@ -80,6 +80,8 @@ struct LineSeriesSet {
   std::vector<std::string_view> names() const;
 };
 LineSeriesSet line_series_set(const LineOptions& o);
+// Single-series mode whatever `series` holds (the styles that draw one line).
+LineSeriesSet single_series_set(const LineOptions& o);
 std::vector<LineSeries> line_series_of(std::span<const SeriesRecord> records);
 
 // Multi-series mode cycles the palette (the default one when empty); the
@@ -139,11 +141,39 @@ inline size_t line_reserve(size_t points, size_t per_point, size_t fixed) {
 // Every ceil(n / per)-th index, at least every one.
 inline size_t thinning_step(size_t n, size_t per) { return std::max<size_t>(1, (n + per - 1) / per); }
 
+// A line style's page from its frame to its tail. The constructor takes the
+// page id and writes the frame; the style writes its marks into `canvas.out`
+// and hands over with finish(). Construct only with at least two points.
+class LineStylePage {
+ public:
+  LineStylePage(const LineOptions& o, const LineSeriesSet& set, ValueRange range, int32_t multi_margin,
+                size_t bytes_per_point, std::span<const GlowFilter> filters = {});
+
+  // The category labels, the legend in multi-series mode, "</svg>" and the
+  // page tail without cards.
+  std::string finish(MarkWriter& w, std::span<const uint32_t> legend_palette, CategoryLabelStyle labels = {});
+
+  const LineOptions& options;
+  const LineSeriesSet& set;
+  LineFrame frame;
+  ChartCanvas canvas;
+  LineGeometry geometry;
+  std::string width_text;  // `stroke_width` with two decimals
+};
+
+
 // "x,y" with a blank before every point but the first (room: 50 bytes).
 inline char* put_point(char* p, bool first, int32_t x, int32_t y) {
   if (!first) *p++ = ' ';
   p = put_int(p, x);
   *p++ = ',';
+  return put_int(p, y);
+}
+// " L x y", the path step of the filled and neon styles (room: 60 bytes).
+inline char* put_path_point(char* p, int32_t x, int32_t y) {
+  p = put_lit(p, " L ");
+  p = put_int(p, x);
+  *p++ = ' ';
   return put_int(p, y);
 }
 // A point list "x,y x,y ..." of point(i) for i < n.

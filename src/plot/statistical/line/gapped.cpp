@@ -22,41 +22,30 @@ std::vector<std::pair<size_t, size_t>> gapped_segments(std::span<const double> v
 
 std::string line_render_gapped(const LineOptions& o) {
   const LineSeriesSet set = line_series_set(o);
-  const size_t n = set.n;
-  if (n < 2) return {};
-  const ValueRange r = set.range();
-  const LineFrame f = line_frame_of(o, (set.multi ? 216 : 56), r, line_reserve(n, 100, 16048));
-  ChartCanvas c;
-  line_frame_begin(c, f);
-  const LineGeometry g(f.plot_width, f.plot_height, n, r);
-  std::string width_text;
-  push_fixed2(width_text, o.stroke_width);
-
-  MarkWriter w(c.out);
+  if (set.n < 2) return {};
+  LineStylePage page(o, set, set.range(), 216, 100);
+  const LineGeometry& g = page.geometry;
+  MarkWriter w(page.canvas.out);
   for (size_t k = 0; k < set.lines.size(); ++k) {
     const LineSeries& line = set.lines[k];
     const uint32_t colour = line_series_colour(o, set.multi, k);
     // Lines stop at the last point, as the circles do: values past the
     // labels would otherwise run on outside the plot.
-    const std::span<const double> drawn = line.values.first(std::min(line.values.size(), n));
+    const std::span<const double> drawn = line.values.first(std::min(line.values.size(), set.n));
     for (const auto& [start, end] : gapped_segments(drawn, o.gap_threshold)) {
-      w.lit("<polyline fill=\"none\" stroke=\"#").hex6(colour).lit("\" stroke-width=\"").text(width_text);
+      w.lit("<polyline fill=\"none\" stroke=\"#").hex6(colour).lit("\" stroke-width=\"").text(page.width_text);
       w.lit("\" stroke-linecap=\"round\" stroke-linejoin=\"round\" points=\"");
       write_point_list(w, end - start, [&](size_t i) { return std::pair{g.x(start + i), g.y(drawn[start + i])}; });
       w.lit("\"/>");
     }
-    if (o.show_points) {
-      for (size_t i = 0; i < drawn.size(); ++i) {
-        if (!std::isfinite(drawn[i])) continue;
-        w.lit("<circle cx=\"").i32(g.x(i)).lit("\" cy=\"").i32(g.y(drawn[i])).lit("\" r=\"").i32(o.marker_size);
-        w.lit("\" fill=\"#").hex6(colour).lit("\" stroke=\"#fff\" stroke-width=\"1\"/>");
-      }
+    if (!o.show_points) continue;
+    for (size_t i = 0; i < drawn.size(); ++i) {
+      if (!std::isfinite(drawn[i])) continue;
+      w.lit("<circle cx=\"").i32(g.x(i)).lit("\" cy=\"").i32(g.y(drawn[i])).lit("\" r=\"").i32(o.marker_size);
+      w.lit("\" fill=\"#").hex6(colour).lit("\" stroke=\"#fff\" stroke-width=\"1\"/>");
     }
   }
-  write_category_labels(w, set.labels, n, g, {});
-  w.flush();
-  if (set.multi) svg_write_legend(c, set.names(), o.palette, o.legend_position);
-  return canvas_finish(c, "[]");
+  return page.finish(w, o.palette);
 }
 
 }  // namespace zq::plot

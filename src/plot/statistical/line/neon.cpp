@@ -26,19 +26,15 @@ std::string line_render_neon(const LineOptions& o) {
   const LineSeriesSet set = line_series_set(o);
   const size_t n = set.n;
   if (n < 2) return {};
-  const ValueRange r = set.range();
-  LineFrame f = line_frame_of(o, (set.multi ? 196 : 56), r, line_reserve(n, 160, 16048));
-  f.filters = kNeonFilters;
-  ChartCanvas c;
-  line_frame_begin(c, f);
-  const LineGeometry g(f.plot_width, f.plot_height, n, r);
+  LineStylePage page(o, set, set.range(), 196, 160, kNeonFilters);
+  const LineGeometry& g = page.geometry;
   const int32_t base = g.y(0.0);
-  const int32_t right = sat_sum(int64_t{kLineLeft} + f.plot_width);
+  const int32_t right = sat_sum(int64_t{kLineLeft} + g.plot_width);
   // With no palette the lines and the legend swatches share the neon colours.
   const std::span<const uint32_t> palette = o.palette.empty() ? std::span<const uint32_t>(kNeonPalette) : o.palette;
 
   std::vector<Point> pts(n);
-  MarkWriter w(c.out);
+  MarkWriter w(page.canvas.out);
   for (size_t k = 0; k < set.lines.size(); ++k) {
     const LineSeries& line = set.lines[k];
     const uint32_t colour = palette[k % palette.size()];
@@ -46,10 +42,7 @@ std::string line_render_neon(const LineOptions& o) {
     w.lit(" ").i32(base);
     for (size_t i = 0; i < n; ++i) {
       pts[i] = {g.x(i), g.y(line.at(i))};
-      char* p = put_lit(w.begin(60), " L ");
-      p = put_int(p, pts[i].x);
-      *p++ = ' ';
-      w.end(put_int(p, pts[i].y));
+      w.end(put_path_point(w.begin(60), pts[i].x, pts[i].y));
     }
     w.lit(" L ").i32(right).lit(" ").i32(base).lit(" Z\"/>");
     const auto point = [&](size_t i) { return std::pair{pts[i].x, pts[i].y}; };
@@ -62,17 +55,13 @@ std::string line_render_neon(const LineOptions& o) {
         "points=\"");
     write_point_list(w, n, point);
     w.lit("\"/>");
-    if (o.show_points) {
-      for (const Point& p : pts) {
-        w.lit("<circle cx=\"").i32(p.x).lit("\" cy=\"").i32(p.y).lit("\" r=\"3\" fill=\"#").hex6(colour);
-        w.lit("\" fill-opacity=\"1\" filter=\"url(#nndot)\"/>");
-      }
+    if (!o.show_points) continue;
+    for (const Point& p : pts) {
+      w.lit("<circle cx=\"").i32(p.x).lit("\" cy=\"").i32(p.y).lit("\" r=\"3\" fill=\"#").hex6(colour);
+      w.lit("\" fill-opacity=\"1\" filter=\"url(#nndot)\"/>");
     }
   }
-  write_category_labels(w, set.labels, n, g, {.thinned = false});
-  w.flush();
-  if (set.multi) svg_write_legend(c, set.names(), palette, o.legend_position);
-  return canvas_finish(c, "[]");
+  return page.finish(w, palette, {.thinned = false});
 }
 
 }  // namespace zq::plot

@@ -22,22 +22,18 @@ int32_t control(int32_t base, int32_t a, int32_t b, double t, bool plus) {
 }  // namespace
 
 std::string line_render_spline(const LineOptions& o) {
-  const size_t n = std::min(o.labels.size(), o.values.size());
+  const LineSeriesSet set = single_series_set(o);
+  const size_t n = set.n;
   if (n < 2) return {};
-  ValueRangeFold fold;
-  fold.add(o.values);
-  const ValueRange r = fold.range();
-  const LineFrame f = line_frame_of(o, 56, r, line_reserve(n, 100, 16048));
-  ChartCanvas c;
-  line_frame_begin(c, f);
-  const LineGeometry g(f.plot_width, f.plot_height, n, r);
+  LineStylePage page(o, set, set.range(), 56, 100);
+  const LineGeometry& g = page.geometry;
   std::vector<Point> pts(n);
   for (size_t i = 0; i < n; ++i) pts[i] = {g.x(i), g.y(o.values[i])};
 
   const uint32_t colour = colour_or_default(o.color_hex);
   const double t = std::clamp(o.spline_tension, 0.0, 1.0) / 6.0;  // NaN stays NaN, as T then gives 0
-  MarkWriter w(c.out);
-  w.lit("<path fill=\"none\" stroke=\"#").hex6(colour).lit("\" stroke-width=\"").fixed2(o.stroke_width);
+  MarkWriter w(page.canvas.out);
+  w.lit("<path fill=\"none\" stroke=\"#").hex6(colour).lit("\" stroke-width=\"").text(page.width_text);
   w.lit("\" stroke-linecap=\"round\" stroke-linejoin=\"round\" d=\"M ").i32(pts[0].x).lit(" ").i32(pts[0].y);
   for (size_t j = 0; j + 1 < n; ++j) {
     const Point p0 = pts[j == 0 ? 0 : j - 1], p1 = pts[j], p2 = pts[j + 1];
@@ -60,9 +56,7 @@ std::string line_render_spline(const LineOptions& o) {
       w.lit("\" fill=\"#").hex6(colour).lit("\" stroke=\"#fff\" stroke-width=\"1\"/>");
     }
   }
-  write_category_labels(w, o.labels, n, g, {});
-  w.flush();
-  return canvas_finish(c, "[]");
+  return page.finish(w, {}, {});
 }
 
 }  // namespace zq::plot

@@ -22,20 +22,16 @@ int32_t midpoint(int32_t a, int32_t b) { return static_cast<int32_t>((int64_t{a}
 }  // namespace
 
 std::string line_render_stepped(const LineOptions& o) {
-  const size_t n = std::min(o.labels.size(), o.values.size());
+  const LineSeriesSet set = single_series_set(o);
+  const size_t n = set.n;
   if (n < 2) return {};
-  ValueRangeFold fold;
-  fold.add(o.values);
-  const ValueRange r = fold.range();
-  const LineFrame f = line_frame_of(o, 56, r, line_reserve(n, 100, 16048));
-  ChartCanvas c;
-  line_frame_begin(c, f);
-  const LineGeometry g(f.plot_width, f.plot_height, n, r);
+  LineStylePage page(o, set, set.range(), 56, 100);
+  const LineGeometry& g = page.geometry;
   const uint32_t colour = colour_or_default(o.color_hex);
   const StepShape shape = step_shape_of(o.step_shape);
 
-  MarkWriter w(c.out);
-  w.lit("<polyline fill=\"none\" stroke=\"#").hex6(colour).lit("\" stroke-width=\"").fixed2(o.stroke_width);
+  MarkWriter w(page.canvas.out);
+  w.lit("<polyline fill=\"none\" stroke=\"#").hex6(colour).lit("\" stroke-width=\"").text(page.width_text);
   w.lit("\" stroke-linecap=\"round\" stroke-linejoin=\"miter\" points=\"");
   int32_t px = g.x(0), py = g.y(o.values[0]);
   w.end(put_point(w.begin(50), true, px, py));
@@ -77,9 +73,7 @@ std::string line_render_stepped(const LineOptions& o) {
       w.lit("\" fill=\"#").hex6(colour).lit("\" stroke=\"#fff\" stroke-width=\"1\"/>");
     }
   }
-  write_category_labels(w, o.labels, n, g, {.with_class = false});
-  w.flush();
-  return canvas_finish(c, "[]");
+  return page.finish(w, {}, {.with_class = false});
 }
 
 }  // namespace zq::plot

@@ -5,7 +5,7 @@
 
 #include "plot/statistical/common/palette.hpp"
 #include "plot/statistical/line/frame.hpp"
-#include "plot/statistical/line/series_order.hpp"
+#include "plot/statistical/line/series_chart.hpp"
 
 namespace zq::plot {
 

@@ -1,7 +1,8 @@
-// Sorting whole series (multi-line and area charts) and keeping the hover
-// cards with the series they belong to.
+// What the multi-line and area charts share: their options (borrowed for
+// the call), sorting whole series and keeping the hover cards with them.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -11,6 +12,20 @@
 #include "plot/statistical/common/series.hpp"
 
 namespace zq::plot {
+
+struct SeriesChartOptions {
+  std::string_view title;
+  std::string_view x_label;
+  std::string_view y_label;
+  std::string_view sort_order = "none";
+  std::span<const html::HoverItem> hover_items;
+  std::span<const std::string> labels;  // one per point
+  std::span<const SeriesRecord> series;
+  std::span<const uint32_t> palette;
+  int32_t width = 1100;
+  int32_t height = 480;
+  bool gridlines = false;
+};
 
 // The series order of a sort word over the series sums (and names for the
 // alphabetical words). Identity for "", "none" and a single series.

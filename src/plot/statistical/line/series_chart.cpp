@@ -1,4 +1,4 @@
-#include "plot/statistical/line/series_order.hpp"
+#include "plot/statistical/line/series_chart.hpp"
 
 #include "plot/default/common.hpp"
 #include "plot/statistical/common/sort_order.hpp"
