@@ -18,7 +18,8 @@
 namespace zq::ml {
 
 // X as a read-only view: a C-contiguous, aligned, native float64 array is
-// used in place; anything else is read by the shared extractor.
+// used in place; a 2-D float32 array is widened on the pool (the same values
+// the extractor gives); anything else is read by the shared extractor.
 class XInput {
  public:
   explicit XInput(PyObject* x);

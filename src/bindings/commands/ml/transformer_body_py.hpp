@@ -1,0 +1,82 @@
+// The pieces the transformer classes' Python bodies share: the learned model
+// made from the constructor parameters on first use, X read under a shared
+// or exclusive use of the instance, and the result as a 2-D float64 array.
+#pragma once
+#include "bindings/commands/ml/estimator_body_py.hpp"
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace zq::ml {
+
+// The model of a transformer instance; a State names its model type and
+// copies the constructor parameters into a new model in configure().
+template <class State>
+auto& transformer_of(PyObject* self) {
+  ShapedRecord& rec = shaped(self);
+  const bool fresh = dynamic_cast<State*>(rec.learned.get()) == nullptr;
+  State& state = rec.learned_as<State>();
+  if (fresh) State::configure(state.model, rec.params);
+  return state.model;
+}
+
+// Read-only attribute from the model (shared use of the instance).
+template <class State, PyObject* (*Get)(const decltype(State::model)&)>
+PyObject* transformer_getter(PyObject* self) {
+  auto& model = transformer_of<State>(self);
+  py::ReadBorrow hold(self);
+  return Get(model);
+}
+
+// f(model, X view) under exclusive use; refusals of the core become ValueError.
+template <class State, class F>
+PyObject* with_x_exclusive(py::Call& call, F&& f) {
+  return body([&] {
+    auto& model = transformer_of<State>(call.self());
+    py::WriteBorrow hold(call.self());
+    XInput x(call.arg("x"));
+    return f(model, x.view());
+  });
+}
+
+// f(model, X view) under shared use.
+template <class State, class F>
+PyObject* with_x_shared(py::Call& call, F&& f) {
+  return body([&] {
+    auto& model = transformer_of<State>(call.self());
+    py::ReadBorrow hold(call.self());
+    XInput x(call.arg("x"));
+    return f(model, x.view());
+  });
+}
+
+inline PyObject* matrix_out(std::vector<double> values, std::size_t n_rows, std::size_t n_cols) {
+  return ml_matrix_to_numpy(std::move(values), n_rows, n_cols);
+}
+// A result of X's own shape.
+inline PyObject* same_shape_out(std::vector<double> values, const linalg::MatrixView& x) {
+  return ml_matrix_to_numpy(std::move(values), x.n_rows, x.n_cols);
+}
+
+// The usual method set of a matrix transformer from its fit and transform cores.
+template <class State, auto Fit>
+PyObject* fit_none(py::Call& call) {
+  return with_x_exclusive<State>(call, [](auto& m, const linalg::MatrixView& x) {
+    Fit(m, x);
+    return py::none();
+  });
+}
+template <class State, auto Transform>
+PyObject* transform_same(py::Call& call) {
+  return with_x_shared<State>(call, [](auto& m, const linalg::MatrixView& x) { return same_shape_out(Transform(m, x), x); });
+}
+template <class State, auto Fit, auto Transform>
+PyObject* fit_transform_same(py::Call& call) {
+  return with_x_exclusive<State>(call, [](auto& m, const linalg::MatrixView& x) {
+    Fit(m, x);
+    return same_shape_out(Transform(m, x), x);
+  });
+}
+
+}  // namespace zq::ml
