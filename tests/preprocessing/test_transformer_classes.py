@@ -1,9 +1,3 @@
-import json
-import os
-import subprocess
-import sys
-import textwrap
-
 import numpy as np
 import pytest
 
@@ -189,15 +183,9 @@ def test_category_encoders():
     assert v.OneHotEncoder().transform([["a"]]).shape == (0, 0)
 
 
-def test_only_fit_records_a_task(tmp_path):
-    env = {k: val for k, val in os.environ.items() if not k.startswith("ZAVAROZA_") and k != "XDG_CACHE_HOME"}
-    env["HOME"] = str(tmp_path / "home")
-    module_dir = os.path.dirname(os.path.abspath(v.__file__))
-    env["PYTHONPATH"] = os.pathsep.join([module_dir] + [p for p in env.get("PYTHONPATH", "").split(os.pathsep) if p])
-    env["ZAVAROZA_TASKS_DIR"] = str(tmp_path / "tasks")
-    env["ZAVAROZA_CHECKPOINT"] = "1"
-    code = """
-        import json, vororo as v
+def test_only_fit_records_a_task(run_with_tasks):
+    out = run_with_tasks(
+        """
         x = [[0.0, 1.0], [1.0, 0.5], [2.0, 0.0], [3.0, 2.0]]
         for cls in (v.StandardScaler, v.MinMaxScaler, v.MaxAbsScaler, v.RobustScaler, v.PCA, v.TruncatedSVD):
             t = cls()
@@ -208,10 +196,8 @@ def test_only_fit_records_a_task(tmp_path):
         for t in (v.SimpleImputer(), v.KBinsDiscretizer(), v.PowerTransformer(), v.PolynomialFeatures()):
             t.fit(x)
         print(json.dumps(sorted([t["task_type"], t["status"]] for t in v.task_list())))
-    """
-    done = subprocess.run([sys.executable, "-c", textwrap.dedent(code)], capture_output=True, text=True, env=env,
-                          cwd=tmp_path)
-    assert done.returncode == 0, done.stderr
+        """
+    )
     names = ["MaxAbsScaler.fit", "MinMaxScaler.fit", "PCA.fit", "RobustScaler.fit", "StandardScaler.fit",
              "TruncatedSVD.fit"]
-    assert json.loads(done.stdout) == [[n, "completed"] for n in names]
+    assert out == [[n, "completed"] for n in names]

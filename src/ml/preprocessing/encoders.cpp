@@ -19,6 +19,23 @@ std::vector<std::string> sorted_categories(const TextTable& t, std::size_t c) {
   return col;
 }
 
+// Every column's sorted categories, each mapped to code(offset, position),
+// offset counting the categories of the columns before; returns the total.
+template <class Code, class MakeCode>
+std::uint64_t fit_sorted(const TextTable& t, std::vector<std::vector<std::string>>& categories,
+                         std::vector<std::unordered_map<std::string, Code>>& maps, MakeCode code) {
+  std::uint64_t offset = 0;
+  for (std::size_t c = 0; c < t.width; ++c) {
+    std::vector<std::string> list = sorted_categories(t, c);
+    std::unordered_map<std::string, Code> map;
+    for (std::size_t p = 0; p < list.size(); ++p) map.emplace(list[p], code(offset, p));
+    offset += list.size();
+    categories.push_back(std::move(list));
+    maps.push_back(std::move(map));
+  }
+  return offset;
+}
+
 // Once a width is bound, a table with rows must have it.
 void require_table_width(std::uint64_t bound, const TextTable& t) {
   if (bound != 0 && t.n_rows != 0) require_feature_count(bound, t.width);
@@ -64,14 +81,8 @@ std::vector<std::string> label_encoder_inverse_transform(const LabelEncoder& e, 
 void onehot_encoder_fit(OneHotEncoder& e, const TextTable& t) {
   OneHotEncoder fresh;
   fresh.n_features = t.width;
-  for (std::size_t c = 0; c < t.width; ++c) {
-    std::vector<std::string> list = sorted_categories(t, c);
-    std::unordered_map<std::string, std::uint64_t> map;
-    for (std::size_t p = 0; p < list.size(); ++p) map.emplace(list[p], fresh.n_features_out + p);
-    fresh.n_features_out += list.size();
-    fresh.categories.push_back(std::move(list));
-    fresh.category_columns.push_back(std::move(map));
-  }
+  fresh.n_features_out = fit_sorted(t, fresh.categories, fresh.category_columns,
+                                    [](std::uint64_t offset, std::size_t p) { return offset + p; });
   e = std::move(fresh);
 }
 
@@ -118,13 +129,8 @@ std::vector<double> onehot_encoder_transform(const OneHotEncoder& e, const TextT
 void ordinal_encoder_fit(OrdinalEncoder& e, const TextTable& t) {
   OrdinalEncoder fresh;
   fresh.n_features = t.width;
-  for (std::size_t c = 0; c < t.width; ++c) {
-    std::vector<std::string> list = sorted_categories(t, c);
-    std::unordered_map<std::string, double> map;
-    for (std::size_t p = 0; p < list.size(); ++p) map.emplace(list[p], static_cast<double>(p));
-    fresh.categories.push_back(std::move(list));
-    fresh.category_codes.push_back(std::move(map));
-  }
+  fit_sorted(t, fresh.categories, fresh.category_codes,
+             [](std::uint64_t, std::size_t p) { return static_cast<double>(p); });
   e = std::move(fresh);
 }
 
