@@ -129,25 +129,27 @@ void pca_fit(Pca& p, const MatrixView& x) {
 std::size_t pca_kept(const Pca& p) { return std::min<std::uint64_t>(p.singular_values.size(), p.n_components); }
 
 std::vector<double> pca_transform(const Pca& p, const MatrixView& x) {
+  return preprocessing::to_vector(x.n_rows * pca_kept(p), [&](std::span<double> out) { pca_transform_into(p, x, out); });
+}
+
+void pca_transform_into(const Pca& p, const MatrixView& x, std::span<double> out) {
   const std::size_t n = x.n_rows, m = pca_kept(p);
-  if (n == 0 || m == 0) return {};
+  if (n == 0 || m == 0) return;
   preprocessing::require_fitted_width(p.n_features, x);
   std::vector<double> scale(m, 1.0);
   if (p.whiten)
     for (std::size_t j = 0; j < m; ++j) scale[j] = 1.0 / std::sqrt(floor_1e15(p.explained_variance[j]));
-  std::vector<double> out(n * m, 0.0);
   const bool blas = project_rows(x, p.components, m, out);
   const bool centred_already =
       !p.whiten && std::all_of(p.components_dot_mean.begin(), p.components_dot_mean.begin() + static_cast<std::ptrdiff_t>(m),
                                [](double v) { return v == 0.0; });
-  if (blas && centred_already) return out;
+  if (blas && centred_already) return;
   auto finish = [&](std::size_t, std::size_t begin, std::size_t end) {
     for (std::size_t i = begin; i < end; ++i)
       for (std::size_t j = 0; j < m; ++j) out[i * m + j] = (out[i * m + j] - p.components_dot_mean[j]) * scale[j];
   };
   if (blas) linalg::for_blocks(n, kCentreBlockRows, finish);
   else finish(0, 0, n);
-  return out;
 }
 
 std::vector<double> pca_fit_transform(Pca& p, const MatrixView& x) {

@@ -5,6 +5,7 @@
 #include "ml/linalg/matrix.hpp"
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -33,7 +34,9 @@ void pca_fit_impl(Pca& p, const MatrixView& x);  // fingerprinted, recorded
 void pca_fit(Pca& p, const MatrixView& x);
 // Components kept by transform: min(fitted, n_components).
 std::size_t pca_kept(const Pca& p);
-std::vector<double> pca_transform(const Pca& p, const MatrixView& x);  // n x kept
+// n x kept, into a caller's buffer or as a new vector.
+void pca_transform_into(const Pca& p, const MatrixView& x, std::span<double> out);
+std::vector<double> pca_transform(const Pca& p, const MatrixView& x);
 std::vector<double> pca_fit_transform(Pca& p, const MatrixView& x);
 // Z (n x kept) back to feature space; with whiten the scale is undone first.
 std::vector<double> pca_inverse_transform(const Pca& p, const MatrixView& z);

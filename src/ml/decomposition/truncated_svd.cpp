@@ -51,13 +51,16 @@ std::size_t truncated_svd_kept(const TruncatedSvd& s) {
   return std::min<std::uint64_t>(s.singular_values.size(), s.n_components);
 }
 
-std::vector<double> truncated_svd_transform(const TruncatedSvd& s, const MatrixView& x) {
+void truncated_svd_transform_into(const TruncatedSvd& s, const MatrixView& x, std::span<double> out) {
   const std::size_t n = x.n_rows, m = truncated_svd_kept(s);
-  if (n == 0 || m == 0) return {};
+  if (n == 0 || m == 0) return;
   preprocessing::require_fitted_width(s.n_features, x);
-  std::vector<double> out(n * m, 0.0);
   project_rows(x, s.components, m, out);
-  return out;
+}
+
+std::vector<double> truncated_svd_transform(const TruncatedSvd& s, const MatrixView& x) {
+  return preprocessing::to_vector(x.n_rows * truncated_svd_kept(s),
+                                  [&](std::span<double> out) { truncated_svd_transform_into(s, x, out); });
 }
 
 }  // namespace zq::ml::decomposition

@@ -4,6 +4,7 @@
 #include "ml/linalg/matrix.hpp"
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace zq::ml::decomposition {
@@ -22,6 +23,7 @@ struct TruncatedSvd {
 void truncated_svd_fit_impl(TruncatedSvd& s, const MatrixView& x);  // fingerprinted, recorded
 void truncated_svd_fit(TruncatedSvd& s, const MatrixView& x);
 std::size_t truncated_svd_kept(const TruncatedSvd& s);
+void truncated_svd_transform_into(const TruncatedSvd& s, const MatrixView& x, std::span<double> out);
 std::vector<double> truncated_svd_transform(const TruncatedSvd& s, const MatrixView& x);
 
 }  // namespace zq::ml::decomposition

@@ -63,7 +63,9 @@ std::vector<double> kbins_transform(const KBinsDiscretizer& k, const MatrixView&
   std::vector<char> ordered(k.bin_edges.size());
   for (std::size_t c = 0; c < ordered.size(); ++c)
     ordered[c] = std::none_of(k.bin_edges[c].begin(), k.bin_edges[c].end(), [](double e) { return std::isnan(e); });
-  return map_cells_serial(x, [&](double v, std::size_t j) { return bin_of(k.bin_edges[j], ordered[j] != 0, v); });
+  std::vector<double> out(x.size());
+  map_cells_serial(x, out, [&](double v, std::size_t j) { return bin_of(k.bin_edges[j], ordered[j] != 0, v); });
+  return out;
 }
 
 }  // namespace zq::ml::preprocessing

@@ -76,12 +76,16 @@ std::vector<double> max_abs_scaler_scales(const MaxAbsScaler& s) {
   return out;
 }
 
-std::vector<double> max_abs_scaler_transform(const MaxAbsScaler& s, const MatrixView& x) {
+void max_abs_scaler_transform_into(const MaxAbsScaler& s, const MatrixView& x, std::span<double> out) {
   require_fitted_width(s.n_features, x);
   std::vector<double> inv = max_abs_scaler_scales(s);
   for (double& m : inv) m = 1.0 / m;
   const double* k = inv.data();
-  return map_cells(x, kTransformChunkRows, [=](double v, std::size_t j) { return v * k[j]; });
+  map_cells(x, kTransformChunkRows, out, [=](double v, std::size_t j) { return v * k[j]; });
+}
+
+std::vector<double> max_abs_scaler_transform(const MaxAbsScaler& s, const MatrixView& x) {
+  return to_vector(x.size(), [&](std::span<double> out) { max_abs_scaler_transform_into(s, x, out); });
 }
 
 NormKind norm_kind(std::string_view text) {

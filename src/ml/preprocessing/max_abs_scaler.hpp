@@ -20,6 +20,7 @@ void max_abs_scaler_fit(MaxAbsScaler& s, const MatrixView& x);
 void max_abs_scaler_partial_fit(MaxAbsScaler& s, const MatrixView& x);
 // The maxima with every entry below 1e-15 read as 1.0 (what max_abs_ shows).
 std::vector<double> max_abs_scaler_scales(const MaxAbsScaler& s);
+void max_abs_scaler_transform_into(const MaxAbsScaler& s, const MatrixView& x, std::span<double> out);
 std::vector<double> max_abs_scaler_transform(const MaxAbsScaler& s, const MatrixView& x);
 
 enum class NormKind { L1, L2, Max };

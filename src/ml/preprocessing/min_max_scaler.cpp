@@ -83,13 +83,17 @@ std::vector<double> min_max_scaler_scale(const MinMaxScaler& s) {
   return out;
 }
 
-std::vector<double> min_max_scaler_transform(const MinMaxScaler& s, const MatrixView& x) {
+void min_max_scaler_transform_into(const MinMaxScaler& s, const MatrixView& x, std::span<double> out) {
   require_fitted_width(s.n_features, x);
   const std::vector<double> f = min_max_scaler_scale(s);
   const double* lo = s.data_min.data();
   const double* k = f.data();
   const double base = s.feature_range_min;
-  return map_cells(x, kTransformChunkRows, [=](double v, std::size_t j) { return (v - lo[j]) * k[j] + base; });
+  map_cells(x, kTransformChunkRows, out, [=](double v, std::size_t j) { return (v - lo[j]) * k[j] + base; });
+}
+
+std::vector<double> min_max_scaler_transform(const MinMaxScaler& s, const MatrixView& x) {
+  return to_vector(x.size(), [&](std::span<double> out) { min_max_scaler_transform_into(s, x, out); });
 }
 
 std::vector<double> min_max_scaler_inverse_transform(const MinMaxScaler& s, const MatrixView& x) {
@@ -100,7 +104,9 @@ std::vector<double> min_max_scaler_inverse_transform(const MinMaxScaler& s, cons
   const double* lo = s.data_min.data();
   const double* k = t.data();
   const double base = s.feature_range_min;
-  return map_cells(x, kTransformChunkRows, [=](double v, std::size_t j) { return (v - base) * k[j] + lo[j]; });
+  return to_vector(x.size(), [&](std::span<double> out) {
+    map_cells(x, kTransformChunkRows, out, [=](double v, std::size_t j) { return (v - base) * k[j] + lo[j]; });
+  });
 }
 
 }  // namespace zq::ml::preprocessing

@@ -20,6 +20,7 @@ struct MinMaxScaler {
 void min_max_scaler_fit_impl(MinMaxScaler& s, const MatrixView& x);  // fingerprinted, recorded
 void min_max_scaler_fit(MinMaxScaler& s, const MatrixView& x);
 void min_max_scaler_partial_fit(MinMaxScaler& s, const MatrixView& x);
+void min_max_scaler_transform_into(const MinMaxScaler& s, const MatrixView& x, std::span<double> out);
 std::vector<double> min_max_scaler_transform(const MinMaxScaler& s, const MatrixView& x);
 std::vector<double> min_max_scaler_inverse_transform(const MinMaxScaler& s, const MatrixView& x);
 // (max - min of the range) / data_range, per column.

@@ -108,10 +108,20 @@ void polynomial_features_fit(PolynomialFeatures& p, std::uint64_t n_cols) {
   p.n_terms = n_terms;
 }
 
+std::size_t polynomial_features_output_cells(const PolynomialFeatures& p, const MatrixView& x) {
+  if (p.n_terms == 0 || x.n_rows == 0) return 0;
+  require_feature_count(p.width, x.n_cols);
+  return checked_cells(x.n_rows, p.n_terms, "the polynomial output");
+}
+
 std::vector<double> polynomial_features_transform(const PolynomialFeatures& p, const MatrixView& x) {
+  return to_vector(polynomial_features_output_cells(p, x),
+                   [&](std::span<double> out) { polynomial_features_transform_into(p, x, out); });
+}
+
+void polynomial_features_transform_into(const PolynomialFeatures& p, const MatrixView& x, std::span<double> out) {
   const std::size_t n = x.n_rows, t = p.n_terms, w = p.width;
-  if (t == 0 || n == 0) return {};
-  require_feature_count(w, x.n_cols);
+  if (polynomial_features_output_cells(p, x) == 0) return;
   // Sparse (column, exponent) pairs per term, in column order.
   std::vector<std::pair<std::size_t, std::uint64_t>> pairs;
   std::vector<std::size_t> starts(t + 1, 0);
@@ -120,7 +130,6 @@ std::vector<double> polynomial_features_transform(const PolynomialFeatures& p, c
       if (const std::uint64_t ex = p.exponents[k * w + c]; ex != 0) pairs.emplace_back(c, ex);
     starts[k + 1] = pairs.size();
   }
-  std::vector<double> out(checked_cells(n, t, "the polynomial output"));
   auto fill_row = [&](std::size_t i) {
     const double* row = x.row(i);
     double* o = out.data() + i * t;
@@ -142,7 +151,6 @@ std::vector<double> polynomial_features_transform(const PolynomialFeatures& p, c
       for (std::size_t i = r.begin(); i != r.end(); ++i) fill_row(i);
     });
   }
-  return out;
 }
 
 std::vector<double> polynomial_features_fit_transform(PolynomialFeatures& p, const MatrixView& x) {

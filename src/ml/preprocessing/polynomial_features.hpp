@@ -4,6 +4,7 @@
 #include "ml/preprocessing/row_passes.hpp"
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace zq::ml::preprocessing {
@@ -22,7 +23,10 @@ struct PolynomialFeatures {
 // terms could not be held in memory.
 std::uint64_t polynomial_term_count(const PolynomialFeatures& p, std::uint64_t n_cols);
 void polynomial_features_fit(PolynomialFeatures& p, std::uint64_t n_cols);
-// n_rows x n_terms; X must have the fitted width once there are terms.
+// n_rows x n_terms; X must have the fitted width once there are terms. The
+// size is checked (InputError when too large) before anything is written.
+std::size_t polynomial_features_output_cells(const PolynomialFeatures& p, const MatrixView& x);
+void polynomial_features_transform_into(const PolynomialFeatures& p, const MatrixView& x, std::span<double> out);
 std::vector<double> polynomial_features_transform(const PolynomialFeatures& p, const MatrixView& x);
 std::vector<double> polynomial_features_fit_transform(PolynomialFeatures& p, const MatrixView& x);
 

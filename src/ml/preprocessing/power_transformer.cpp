@@ -60,11 +60,15 @@ void power_transformer_fit(PowerTransformer& p, const MatrixView& x) {
   p.lambdas = std::move(lambdas);
 }
 
-std::vector<double> power_transformer_transform(const PowerTransformer& p, const MatrixView& x) {
+void power_transformer_transform_into(const PowerTransformer& p, const MatrixView& x, std::span<double> out) {
   require_fitted_width(p.lambdas.size(), x);
   const PowerMethod m = power_method(p.method);
   const double* l = p.lambdas.data();
-  return map_cells(x, kTransformChunkRows, [=](double v, std::size_t j) { return power_transform_value(m, v, l[j]); });
+  map_cells(x, kTransformChunkRows, out, [=](double v, std::size_t j) { return power_transform_value(m, v, l[j]); });
+}
+
+std::vector<double> power_transformer_transform(const PowerTransformer& p, const MatrixView& x) {
+  return to_vector(x.size(), [&](std::span<double> out) { power_transformer_transform_into(p, x, out); });
 }
 
 }  // namespace zq::ml::preprocessing

@@ -20,6 +20,7 @@ double power_transform_value(PowerMethod m, double v, double lambda);
 // Columns are independent and are fitted in parallel; each lambda is the same
 // as a serial fit's.
 void power_transformer_fit(PowerTransformer& p, const MatrixView& x);
+void power_transformer_transform_into(const PowerTransformer& p, const MatrixView& x, std::span<double> out);
 std::vector<double> power_transformer_transform(const PowerTransformer& p, const MatrixView& x);
 
 }  // namespace zq::ml::preprocessing

@@ -60,10 +60,9 @@ void quantile_transformer_fit(QuantileTransformer& q, const MatrixView& x) {
   q.quantiles = std::move(refs);
 }
 
-std::vector<double> quantile_transformer_transform(const QuantileTransformer& q, const MatrixView& x) {
+void quantile_transformer_transform_into(const QuantileTransformer& q, const MatrixView& x, std::span<double> out) {
   require_fitted_width(q.quantiles.size(), x);
   const bool normal = q.output_distribution == "normal";
-  std::vector<double> out(x.size());
   const std::size_t d = x.n_cols;
   auto fill_row = [&](std::size_t i) {
     for (std::size_t j = 0; j < d; ++j) out[i * d + j] = quantile_value(q.quantiles[j], normal, x.values[i * d + j]);
@@ -73,7 +72,10 @@ std::vector<double> quantile_transformer_transform(const QuantileTransformer& q,
   } else {
     linalg::for_each_index(x.n_rows, fill_row);
   }
-  return out;
+}
+
+std::vector<double> quantile_transformer_transform(const QuantileTransformer& q, const MatrixView& x) {
+  return to_vector(x.size(), [&](std::span<double> out) { quantile_transformer_transform_into(q, x, out); });
 }
 
 std::vector<double> quantile_transformer_fit_transform(QuantileTransformer& q, const MatrixView& x) {

@@ -23,6 +23,7 @@ double inverse_normal_cdf(double p);
 // Columns sorted in a total order (NaN last), on the pool. A matrix with
 // columns but no rows has no reference to take: InputError.
 void quantile_transformer_fit(QuantileTransformer& q, const MatrixView& x);
+void quantile_transformer_transform_into(const QuantileTransformer& q, const MatrixView& x, std::span<double> out);
 std::vector<double> quantile_transformer_transform(const QuantileTransformer& q, const MatrixView& x);
 std::vector<double> quantile_transformer_fit_transform(QuantileTransformer& q, const MatrixView& x);
 

@@ -23,6 +23,27 @@ std::size_t saturated_index(double v) {
   return static_cast<std::size_t>(v);
 }
 
+// Puts the values that a full ascending sort would place at `positions` in
+// those places (successive selections on narrowing ranges), which is all the
+// order statistics read.
+void select_positions(std::vector<double>& v, std::vector<std::size_t> positions) {
+  std::sort(positions.begin(), positions.end());
+  positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+  auto less = [](double a, double b) { return !std::isnan(a) && (std::isnan(b) || a < b); };  // NaN last
+  std::size_t from = 0;
+  for (std::size_t k : positions) {
+    std::nth_element(v.begin() + static_cast<std::ptrdiff_t>(from), v.begin() + static_cast<std::ptrdiff_t>(k), v.end(),
+                     less);
+    from = k + 1;
+  }
+}
+
+// The indices order_statistic reads for position p of n values.
+void add_positions(std::vector<std::size_t>& out, double p, std::size_t n) {
+  out.push_back(std::min(saturated_index(std::floor(p)), n - 1));
+  out.push_back(std::min(saturated_index(std::ceil(p)), n - 1));
+}
+
 std::pair<double, double> column_center_scale(const RobustScaler& s, const MatrixView& x, std::size_t c) {
   std::vector<double> col = linalg::transformers_collect_columns({x.values, x.size()}, x.n_cols, c, 0, x.n_rows);
   const std::size_t n = col.size();
@@ -30,8 +51,14 @@ std::pair<double, double> column_center_scale(const RobustScaler& s, const Matri
     for (double v : col)
       if (std::isnan(v))
         throw InputError("RobustScaler cannot order column " + std::to_string(c) + ": it holds NaN");
-  linalg::sort_nan_last(col);
   const double t = static_cast<double>(n) - 1.0;
+  if (n >= 2) {
+    std::vector<std::size_t> positions;
+    add_positions(positions, 0.5 * t, n);
+    add_positions(positions, (s.quantile_low / 100.0) * t, n);
+    add_positions(positions, (s.quantile_high / 100.0) * t, n);
+    select_positions(col, std::move(positions));
+  }
   double center = 0.0, scale = 1.0;
   if (s.with_centering && n != 0) center = order_statistic(col, 0.5 * t);
   if (s.with_scaling) {
@@ -76,17 +103,24 @@ void robust_scaler_fit(RobustScaler& s, const MatrixView& x) {
   }
 }
 
-std::vector<double> robust_scaler_transform(const RobustScaler& s, const MatrixView& x) {
-  if (!s.with_centering && !s.with_scaling) return {x.values, x.values + x.size()};
+void robust_scaler_transform_into(const RobustScaler& s, const MatrixView& x, std::span<double> out) {
+  if (!s.with_centering && !s.with_scaling) {
+    std::copy(x.values, x.values + x.size(), out.begin());
+    return;
+  }
   require_fitted_width(s.center.size(), x);
   std::vector<double> inv(s.scale.size());
   for (std::size_t j = 0; j < inv.size(); ++j) inv[j] = 1.0 / s.scale[j];
   const double* c = s.center.data();
   const double* k = inv.data();
   if (s.with_centering && s.with_scaling)
-    return map_cells(x, kTransformChunkRows, [=](double v, std::size_t j) { return (v - c[j]) * k[j]; });
-  if (s.with_centering) return map_cells(x, kTransformChunkRows, [=](double v, std::size_t j) { return v - c[j]; });
-  return map_cells(x, kTransformChunkRows, [=](double v, std::size_t j) { return v * k[j]; });
+    map_cells(x, kTransformChunkRows, out, [=](double v, std::size_t j) { return (v - c[j]) * k[j]; });
+  else if (s.with_centering) map_cells(x, kTransformChunkRows, out, [=](double v, std::size_t j) { return v - c[j]; });
+  else map_cells(x, kTransformChunkRows, out, [=](double v, std::size_t j) { return v * k[j]; });
+}
+
+std::vector<double> robust_scaler_transform(const RobustScaler& s, const MatrixView& x) {
+  return to_vector(x.size(), [&](std::span<double> out) { robust_scaler_transform_into(s, x, out); });
 }
 
 }  // namespace zq::ml::preprocessing

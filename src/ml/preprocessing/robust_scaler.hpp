@@ -24,6 +24,7 @@ void robust_scaler_fit_impl(RobustScaler& s, const MatrixView& x);  // fingerpri
 // A column holding NaN (with two rows or more) cannot be ordered: InputError,
 // and the scaler is left unchanged.
 void robust_scaler_fit(RobustScaler& s, const MatrixView& x);
+void robust_scaler_transform_into(const RobustScaler& s, const MatrixView& x, std::span<double> out);
 std::vector<double> robust_scaler_transform(const RobustScaler& s, const MatrixView& x);
 
 }  // namespace zq::ml::preprocessing

@@ -7,6 +7,7 @@
 #include "ml/linalg/parallel.hpp"
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -39,11 +40,12 @@ void row_pass(std::size_t n_rows, std::size_t chunk, Body&& body) {
   linalg::for_blocks(n_rows, chunk, [&](std::size_t, std::size_t begin, std::size_t end) { body(begin, end); });
 }
 
-// out[i][j] = f(x[i][j], j), one new row-major buffer.
+// out[i][j] = f(x[i][j], j) into a caller's buffer of x.size() values
+// (uninitialised memory is fine: the pooled passes also touch it first in
+// parallel).
 template <class F>
-std::vector<double> map_cells(const MatrixView& x, std::size_t chunk, F&& f) {
-  std::vector<double> out(x.size());
-  if (x.n_cols == 0) return out;
+void map_cells(const MatrixView& x, std::size_t chunk, std::span<double> out, F&& f) {
+  if (x.n_cols == 0) return;
   row_pass(x.n_rows, chunk, [&](std::size_t begin, std::size_t end) {
     const std::size_t d = x.n_cols;
     for (std::size_t i = begin; i < end; ++i) {
@@ -52,16 +54,21 @@ std::vector<double> map_cells(const MatrixView& x, std::size_t chunk, F&& f) {
       for (std::size_t j = 0; j < d; ++j) o[j] = f(in[j], j);
     }
   });
-  return out;
 }
 
 // The same map, always on the calling thread.
 template <class F>
-std::vector<double> map_cells_serial(const MatrixView& x, F&& f) {
-  std::vector<double> out(x.size());
+void map_cells_serial(const MatrixView& x, std::span<double> out, F&& f) {
   const std::size_t d = x.n_cols;
   for (std::size_t i = 0; i < x.n_rows; ++i)
     for (std::size_t j = 0; j < d; ++j) out[i * d + j] = f(x.values[i * d + j], j);
+}
+
+// The vector form of a transform that writes into a caller's buffer.
+template <class Into>
+std::vector<double> to_vector(std::size_t n, Into&& into) {
+  std::vector<double> out(n);
+  into(std::span<double>(out));
   return out;
 }
 

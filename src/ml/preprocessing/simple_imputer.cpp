@@ -65,10 +65,12 @@ void simple_imputer_fit(SimpleImputer& s, const MatrixView& x) {
 
 std::vector<double> simple_imputer_transform(const SimpleImputer& s, const MatrixView& x) {
   const std::size_t n_stats = s.statistics.size();
-  return map_cells_serial(x, [&](double v, std::size_t j) {
+  std::vector<double> out(x.size());
+  map_cells_serial(x, out, [&](double v, std::size_t j) {
     if (std::isfinite(v)) return v;
     return j < n_stats ? s.statistics[j] : s.fill_value;
   });
+  return out;
 }
 
 }  // namespace zq::ml::preprocessing

@@ -111,15 +111,22 @@ void standard_scaler_partial_fit(StandardScaler& s, const MatrixView& x) {
   refresh_inverse(s);
 }
 
-std::vector<double> standard_scaler_transform(const StandardScaler& s, const MatrixView& x) {
-  if (!s.with_mean && !s.with_std) return {x.values, x.values + x.size()};
+void standard_scaler_transform_into(const StandardScaler& s, const MatrixView& x, std::span<double> out) {
+  if (!s.with_mean && !s.with_std) {
+    std::copy(x.values, x.values + x.size(), out.begin());
+    return;
+  }
   require_fitted_width(s.n_features, x);
   const double* mean = s.mean.data();
   const double* inv = s.inv_scale.data();
   if (s.with_mean && s.with_std)
-    return map_cells(x, kFitChunkRows, [=](double v, std::size_t j) { return (v - mean[j]) * inv[j]; });
-  if (s.with_std) return map_cells_serial(x, [=](double v, std::size_t j) { return v * inv[j]; });
-  return map_cells_serial(x, [=](double v, std::size_t j) { return v - mean[j]; });
+    map_cells(x, kFitChunkRows, out, [=](double v, std::size_t j) { return (v - mean[j]) * inv[j]; });
+  else if (s.with_std) map_cells_serial(x, out, [=](double v, std::size_t j) { return v * inv[j]; });
+  else map_cells_serial(x, out, [=](double v, std::size_t j) { return v - mean[j]; });
+}
+
+std::vector<double> standard_scaler_transform(const StandardScaler& s, const MatrixView& x) {
+  return to_vector(x.size(), [&](std::span<double> out) { standard_scaler_transform_into(s, x, out); });
 }
 
 std::vector<double> standard_scaler_inverse_transform(const StandardScaler& s, const MatrixView& x) {
@@ -127,10 +134,11 @@ std::vector<double> standard_scaler_inverse_transform(const StandardScaler& s, c
   require_fitted_width(s.n_features, x);
   const double* mean = s.mean.data();
   const double* scale = s.scale.data();
-  if (s.with_mean && s.with_std)
-    return map_cells_serial(x, [=](double v, std::size_t j) { return v * scale[j] + mean[j]; });
-  if (s.with_std) return map_cells_serial(x, [=](double v, std::size_t j) { return v * scale[j]; });
-  return map_cells_serial(x, [=](double v, std::size_t j) { return v + mean[j]; });
+  std::vector<double> out(x.size());
+  if (s.with_mean && s.with_std) map_cells_serial(x, out, [=](double v, std::size_t j) { return v * scale[j] + mean[j]; });
+  else if (s.with_std) map_cells_serial(x, out, [=](double v, std::size_t j) { return v * scale[j]; });
+  else map_cells_serial(x, out, [=](double v, std::size_t j) { return v + mean[j]; });
+  return out;
 }
 
 std::vector<double> standard_scaler_fit_transform(StandardScaler& s, const MatrixView& x) {

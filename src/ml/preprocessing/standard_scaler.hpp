@@ -23,6 +23,8 @@ struct StandardScaler {
 void standard_scaler_fit_impl(StandardScaler& s, const MatrixView& x);
 void standard_scaler_fit(StandardScaler& s, const MatrixView& x);
 void standard_scaler_partial_fit(StandardScaler& s, const MatrixView& x);
+// Into a caller's buffer of x.size() values, or as a new vector.
+void standard_scaler_transform_into(const StandardScaler& s, const MatrixView& x, std::span<double> out);
 std::vector<double> standard_scaler_transform(const StandardScaler& s, const MatrixView& x);
 std::vector<double> standard_scaler_inverse_transform(const StandardScaler& s, const MatrixView& x);
 std::vector<double> standard_scaler_fit_transform(StandardScaler& s, const MatrixView& x);

@@ -103,10 +103,10 @@ PyObject* standard_scaler_partial_fit_body(Call& call) {
   return fit_none<StandardState, pre::standard_scaler_partial_fit>(call);
 }
 PyObject* standard_scaler_transform_body(Call& call) {
-  return transform_same<StandardState, pre::standard_scaler_transform>(call);
+  return transform_same<StandardState, pre::standard_scaler_transform_into>(call);
 }
 PyObject* standard_scaler_fit_transform_body(Call& call) {
-  return fit_transform_same<StandardState, pre::standard_scaler_fit, pre::standard_scaler_transform>(call);
+  return fit_transform_same<StandardState, pre::standard_scaler_fit, pre::standard_scaler_transform_into>(call);
 }
 PyObject* standard_scaler_inverse_transform_body(Call& call) {
   return transform_same<StandardState, pre::standard_scaler_inverse_transform>(call);
@@ -119,10 +119,10 @@ PyObject* min_max_scaler_partial_fit_body(Call& call) {
   return fit_none<MinMaxState, pre::min_max_scaler_partial_fit>(call);
 }
 PyObject* min_max_scaler_transform_body(Call& call) {
-  return transform_same<MinMaxState, pre::min_max_scaler_transform>(call);
+  return transform_same<MinMaxState, pre::min_max_scaler_transform_into>(call);
 }
 PyObject* min_max_scaler_fit_transform_body(Call& call) {
-  return fit_transform_same<MinMaxState, pre::min_max_scaler_fit, pre::min_max_scaler_transform>(call);
+  return fit_transform_same<MinMaxState, pre::min_max_scaler_fit, pre::min_max_scaler_transform_into>(call);
 }
 PyObject* min_max_scaler_inverse_transform_body(Call& call) {
   return transform_same<MinMaxState, pre::min_max_scaler_inverse_transform>(call);
@@ -135,10 +135,10 @@ PyObject* max_abs_scaler_partial_fit_body(Call& call) {
   return fit_none<MaxAbsState, pre::max_abs_scaler_partial_fit>(call);
 }
 PyObject* max_abs_scaler_transform_body(Call& call) {
-  return transform_same<MaxAbsState, pre::max_abs_scaler_transform>(call);
+  return transform_same<MaxAbsState, pre::max_abs_scaler_transform_into>(call);
 }
 PyObject* max_abs_scaler_fit_transform_body(Call& call) {
-  return fit_transform_same<MaxAbsState, pre::max_abs_scaler_fit, pre::max_abs_scaler_transform>(call);
+  return fit_transform_same<MaxAbsState, pre::max_abs_scaler_fit, pre::max_abs_scaler_transform_into>(call);
 }
 
 // ---- Normalizer: learns nothing, so even fit_transform takes shared use.
@@ -149,7 +149,7 @@ PyObject* normalizer_transform_body(Call& call) {
     py::ReadBorrow hold(call.self());
     const pre::NormKind kind = pre::norm_kind(rec.params.text("norm"));
     XInput x(call.arg("x"));
-    return same_shape_out(pre::normalizer_transform(kind, x.view()), x.view());
+    return matrix_out(pre::normalizer_transform(kind, x.view()), x.view().n_rows, x.view().n_cols);
   });
 }
 
@@ -157,10 +157,10 @@ PyObject* normalizer_transform_body(Call& call) {
 
 PyObject* robust_scaler_fit_body(Call& call) { return fit_none<RobustState, pre::robust_scaler_fit_impl>(call); }
 PyObject* robust_scaler_transform_body(Call& call) {
-  return transform_same<RobustState, pre::robust_scaler_transform>(call);
+  return transform_same<RobustState, pre::robust_scaler_transform_into>(call);
 }
 PyObject* robust_scaler_fit_transform_body(Call& call) {
-  return fit_transform_same<RobustState, pre::robust_scaler_fit, pre::robust_scaler_transform>(call);
+  return fit_transform_same<RobustState, pre::robust_scaler_fit, pre::robust_scaler_transform_into>(call);
 }
 
 // ---- SimpleImputer

@@ -43,7 +43,8 @@ struct QuantileState : LearnedState {
 };
 
 PyObject* poly_out(const pre::PolynomialFeatures& m, const MatrixView& x) {
-  return matrix_out(pre::polynomial_features_transform(m, x), x.n_rows, m.n_terms);
+  pre::polynomial_features_output_cells(m, x);  // refuses a wrong width or a size too large first
+  return run_transform<pre::polynomial_features_transform_into>(m, x, x.n_rows, m.n_terms);
 }
 void poly_fit(pre::PolynomialFeatures& m, const MatrixView& x) { pre::polynomial_features_fit(m, x.n_cols); }
 
@@ -77,18 +78,18 @@ PyObject* kbins_fit_transform_body(Call& call) {
 
 PyObject* power_fit_body(Call& call) { return fit_none<PowerState, pre::power_transformer_fit>(call); }
 PyObject* power_transform_body(Call& call) {
-  return transform_same<PowerState, pre::power_transformer_transform>(call);
+  return transform_same<PowerState, pre::power_transformer_transform_into>(call);
 }
 PyObject* power_fit_transform_body(Call& call) {
-  return fit_transform_same<PowerState, pre::power_transformer_fit, pre::power_transformer_transform>(call);
+  return fit_transform_same<PowerState, pre::power_transformer_fit, pre::power_transformer_transform_into>(call);
 }
 
 PyObject* quantile_fit_body(Call& call) { return fit_none<QuantileState, pre::quantile_transformer_fit>(call); }
 PyObject* quantile_transform_body(Call& call) {
-  return transform_same<QuantileState, pre::quantile_transformer_transform>(call);
+  return transform_same<QuantileState, pre::quantile_transformer_transform_into>(call);
 }
 PyObject* quantile_fit_transform_body(Call& call) {
-  return fit_transform_same<QuantileState, pre::quantile_transformer_fit, pre::quantile_transformer_transform>(call);
+  return fit_transform_same<QuantileState, pre::quantile_transformer_fit, pre::quantile_transformer_transform_into>(call);
 }
 
 }  // namespace zq::ml
