@@ -42,11 +42,11 @@ PyObject* pca_variance(const dec::Pca& m) { return float_list(m.explained_varian
 PyObject* pca_ratio(const dec::Pca& m) { return float_list(m.explained_variance_ratio); }
 PyObject* pca_singular(const dec::Pca& m) { return float_list(m.singular_values); }
 PyObject* pca_mean(const dec::Pca& m) { return float_list(m.mean); }
-constexpr py::GetterRow kPcaGetters[] = {{"components_", transformer_getter<PcaState, pca_components>},
-                                         {"explained_variance_", transformer_getter<PcaState, pca_variance>},
-                                         {"explained_variance_ratio_", transformer_getter<PcaState, pca_ratio>},
-                                         {"singular_values_", transformer_getter<PcaState, pca_singular>},
-                                         {"mean_", transformer_getter<PcaState, pca_mean>}};
+constexpr py::GetterRow kPcaGetters[] = {{"components_", learned_getter<PcaState, pca_components>},
+                                         {"explained_variance_", learned_getter<PcaState, pca_variance>},
+                                         {"explained_variance_ratio_", learned_getter<PcaState, pca_ratio>},
+                                         {"singular_values_", learned_getter<PcaState, pca_singular>},
+                                         {"mean_", learned_getter<PcaState, pca_mean>}};
 py::ClassMembers pca_members{"PCA", nullptr, kPcaGetters};
 ZQ_REGISTER_CLASS_MEMBERS(pca_members);
 
@@ -57,10 +57,10 @@ PyObject* svd_components(const dec::TruncatedSvd& m) {
 PyObject* svd_variance(const dec::TruncatedSvd& m) { return float_list(m.explained_variance); }
 PyObject* svd_ratio(const dec::TruncatedSvd& m) { return float_list(m.explained_variance_ratio); }
 PyObject* svd_singular(const dec::TruncatedSvd& m) { return float_list(m.singular_values); }
-constexpr py::GetterRow kSvdGetters[] = {{"components_", transformer_getter<SvdState, svd_components>},
-                                         {"explained_variance_", transformer_getter<SvdState, svd_variance>},
-                                         {"explained_variance_ratio_", transformer_getter<SvdState, svd_ratio>},
-                                         {"singular_values_", transformer_getter<SvdState, svd_singular>}};
+constexpr py::GetterRow kSvdGetters[] = {{"components_", learned_getter<SvdState, svd_components>},
+                                         {"explained_variance_", learned_getter<SvdState, svd_variance>},
+                                         {"explained_variance_ratio_", learned_getter<SvdState, svd_ratio>},
+                                         {"singular_values_", learned_getter<SvdState, svd_singular>}};
 py::ClassMembers svd_members{"TruncatedSVD", nullptr, kSvdGetters};
 ZQ_REGISTER_CLASS_MEMBERS(svd_members);
 

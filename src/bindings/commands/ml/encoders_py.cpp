@@ -64,19 +64,19 @@ PyObject* categories_list(const std::vector<std::vector<std::string>>& c) {
 }
 
 PyObject* le_classes(const pre::LabelEncoder& m) { return text_list(m.classes); }
-constexpr py::GetterRow kLabelGetters[] = {{"classes_", transformer_getter<LabelState, le_classes>}};
+constexpr py::GetterRow kLabelGetters[] = {{"classes_", learned_getter<LabelState, le_classes>}};
 py::ClassMembers label_members{"LabelEncoder", nullptr, kLabelGetters};
 ZQ_REGISTER_CLASS_MEMBERS(label_members);
 
 PyObject* oh_categories(const pre::OneHotEncoder& m) { return categories_list(m.categories); }
 PyObject* oh_out(const pre::OneHotEncoder& m) { return py::new_uint(m.n_features_out); }
-constexpr py::GetterRow kOneHotGetters[] = {{"categories_", transformer_getter<OneHotState, oh_categories>},
-                                            {"n_features_out_", transformer_getter<OneHotState, oh_out>}};
+constexpr py::GetterRow kOneHotGetters[] = {{"categories_", learned_getter<OneHotState, oh_categories>},
+                                            {"n_features_out_", learned_getter<OneHotState, oh_out>}};
 py::ClassMembers onehot_members{"OneHotEncoder", nullptr, kOneHotGetters};
 ZQ_REGISTER_CLASS_MEMBERS(onehot_members);
 
 PyObject* or_categories(const pre::OrdinalEncoder& m) { return categories_list(m.categories); }
-constexpr py::GetterRow kOrdinalGetters[] = {{"categories_", transformer_getter<OrdinalState, or_categories>}};
+constexpr py::GetterRow kOrdinalGetters[] = {{"categories_", learned_getter<OrdinalState, or_categories>}};
 py::ClassMembers ordinal_members{"OrdinalEncoder", nullptr, kOrdinalGetters};
 ZQ_REGISTER_CLASS_MEMBERS(ordinal_members);
 
@@ -84,7 +84,7 @@ ZQ_REGISTER_CLASS_MEMBERS(ordinal_members);
 template <class State, bool Exclusive, class F>
 PyObject* with_table(Call& call, F&& f) {
   return body([&] {
-    auto& model = transformer_of<State>(call.self());
+    auto& model = model_of<State>(call.self());
     pre::TextTable t = table_argument(call);
     if constexpr (Exclusive) {
       py::WriteBorrow hold(call.self());
@@ -116,7 +116,7 @@ PyObject* ordinal_out_matrix(const pre::OrdinalEncoder& m, const pre::TextTable&
 // ---- LabelEncoder
 
 PyObject* label_encoder_fit_body(Call& call) {
-  auto& model = transformer_of<LabelState>(call.self());
+  auto& model = model_of<LabelState>(call.self());
   std::vector<std::string> labels = label_argument(call);
   py::WriteBorrow hold(call.self());
   pre::label_encoder_fit(model, labels);
@@ -124,14 +124,14 @@ PyObject* label_encoder_fit_body(Call& call) {
 }
 
 PyObject* label_encoder_transform_body(Call& call) {
-  auto& model = transformer_of<LabelState>(call.self());
+  auto& model = model_of<LabelState>(call.self());
   std::vector<std::string> labels = label_argument(call);
   py::ReadBorrow hold(call.self());
   return int_list(pre::label_encoder_transform(model, labels));
 }
 
 PyObject* label_encoder_fit_transform_body(Call& call) {
-  auto& model = transformer_of<LabelState>(call.self());
+  auto& model = model_of<LabelState>(call.self());
   py::WriteBorrow hold(call.self());
   Ref numpy = Ref::steal(py::check(PyImport_ImportModule("numpy")));
   Ref unique = Ref::steal(py::check(PyObject_GetAttrString(numpy.get(), "unique")));
@@ -148,7 +148,7 @@ PyObject* label_encoder_fit_transform_body(Call& call) {
 }
 
 PyObject* label_encoder_inverse_transform_body(Call& call) {
-  auto& model = transformer_of<LabelState>(call.self());
+  auto& model = model_of<LabelState>(call.self());
   std::vector<std::int32_t> codes = call.i32_sequence("y");
   py::ReadBorrow hold(call.self());
   return text_list(pre::label_encoder_inverse_transform(model, codes));

@@ -50,9 +50,20 @@ inline PyObject* label_array(std::vector<std::int32_t> v) { return ml_labels_to_
 // Lines joined by single line feeds, none at the end.
 std::string join_lines(std::initializer_list<const char*> lines);
 
+// The learned model of an instance, made on first use. A State with a
+// static configure(model, params) has the constructor parameters copied into
+// its new model.
 template <class State>
 auto& model_of(PyObject* self) {
-  return shaped(self).learned_as<State>().model;
+  ShapedRecord& rec = shaped(self);
+  if constexpr (requires(decltype(State::model)& m, const Params& p) { State::configure(m, p); }) {
+    const bool fresh = dynamic_cast<State*>(rec.learned.get()) == nullptr;
+    State& state = rec.learned_as<State>();
+    if (fresh) State::configure(state.model, rec.params);
+    return state.model;
+  } else {
+    return rec.learned_as<State>().model;
+  }
 }
 
 // Read-only attribute from the learned model (shared use of the instance).

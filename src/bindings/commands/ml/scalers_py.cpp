@@ -61,36 +61,36 @@ PyObject* ss_var(const pre::StandardScaler& m) {
   return float_list(v);
 }
 PyObject* ss_seen(const pre::StandardScaler& m) { return py::new_uint(m.n_samples_seen); }
-constexpr py::GetterRow kStandardGetters[] = {{"mean_", transformer_getter<StandardState, ss_mean>},
-                                              {"scale_", transformer_getter<StandardState, ss_scale>},
-                                              {"var_", transformer_getter<StandardState, ss_var>},
-                                              {"n_samples_seen_", transformer_getter<StandardState, ss_seen>}};
+constexpr py::GetterRow kStandardGetters[] = {{"mean_", learned_getter<StandardState, ss_mean>},
+                                              {"scale_", learned_getter<StandardState, ss_scale>},
+                                              {"var_", learned_getter<StandardState, ss_var>},
+                                              {"n_samples_seen_", learned_getter<StandardState, ss_seen>}};
 py::ClassMembers standard_members{"StandardScaler", nullptr, kStandardGetters};
 ZQ_REGISTER_CLASS_MEMBERS(standard_members);
 
 PyObject* mm_min(const pre::MinMaxScaler& m) { return float_list(m.data_min); }
 PyObject* mm_range(const pre::MinMaxScaler& m) { return float_list(m.data_range); }
 PyObject* mm_scale(const pre::MinMaxScaler& m) { return float_list(pre::min_max_scaler_scale(m)); }
-constexpr py::GetterRow kMinMaxGetters[] = {{"data_min_", transformer_getter<MinMaxState, mm_min>},
-                                            {"data_range_", transformer_getter<MinMaxState, mm_range>},
-                                            {"scale_", transformer_getter<MinMaxState, mm_scale>}};
+constexpr py::GetterRow kMinMaxGetters[] = {{"data_min_", learned_getter<MinMaxState, mm_min>},
+                                            {"data_range_", learned_getter<MinMaxState, mm_range>},
+                                            {"scale_", learned_getter<MinMaxState, mm_scale>}};
 py::ClassMembers min_max_members{"MinMaxScaler", nullptr, kMinMaxGetters};
 ZQ_REGISTER_CLASS_MEMBERS(min_max_members);
 
 PyObject* ma_max(const pre::MaxAbsScaler& m) { return float_list(pre::max_abs_scaler_scales(m)); }
-constexpr py::GetterRow kMaxAbsGetters[] = {{"max_abs_", transformer_getter<MaxAbsState, ma_max>}};
+constexpr py::GetterRow kMaxAbsGetters[] = {{"max_abs_", learned_getter<MaxAbsState, ma_max>}};
 py::ClassMembers max_abs_members{"MaxAbsScaler", nullptr, kMaxAbsGetters};
 ZQ_REGISTER_CLASS_MEMBERS(max_abs_members);
 
 PyObject* rs_center(const pre::RobustScaler& m) { return float_list(m.center); }
 PyObject* rs_scale(const pre::RobustScaler& m) { return float_list(m.scale); }
-constexpr py::GetterRow kRobustGetters[] = {{"center_", transformer_getter<RobustState, rs_center>},
-                                            {"scale_", transformer_getter<RobustState, rs_scale>}};
+constexpr py::GetterRow kRobustGetters[] = {{"center_", learned_getter<RobustState, rs_center>},
+                                            {"scale_", learned_getter<RobustState, rs_scale>}};
 py::ClassMembers robust_members{"RobustScaler", nullptr, kRobustGetters};
 ZQ_REGISTER_CLASS_MEMBERS(robust_members);
 
 PyObject* si_stats(const pre::SimpleImputer& m) { return float_list(m.statistics); }
-constexpr py::GetterRow kImputerGetters[] = {{"statistics_", transformer_getter<ImputerState, si_stats>}};
+constexpr py::GetterRow kImputerGetters[] = {{"statistics_", learned_getter<ImputerState, si_stats>}};
 py::ClassMembers imputer_members{"SimpleImputer", nullptr, kImputerGetters};
 ZQ_REGISTER_CLASS_MEMBERS(imputer_members);
 

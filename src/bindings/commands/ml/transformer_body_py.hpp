@@ -1,6 +1,7 @@
-// The pieces the transformer classes' Python bodies share: the learned model
-// made from the constructor parameters on first use, X read under a shared
-// or exclusive use of the instance, and the result as a 2-D float64 array.
+// The pieces the transformer classes' Python bodies share: X read under a
+// shared or exclusive use of the instance (the model made from the
+// constructor parameters on first use, see model_of), and the result as a
+// 2-D float64 array.
 #pragma once
 #include "bindings/commands/ml/estimator_body_py.hpp"
 
@@ -12,30 +13,11 @@
 
 namespace zq::ml {
 
-// The model of a transformer instance; a State names its model type and
-// copies the constructor parameters into a new model in configure().
-template <class State>
-auto& transformer_of(PyObject* self) {
-  ShapedRecord& rec = shaped(self);
-  const bool fresh = dynamic_cast<State*>(rec.learned.get()) == nullptr;
-  State& state = rec.learned_as<State>();
-  if (fresh) State::configure(state.model, rec.params);
-  return state.model;
-}
-
-// Read-only attribute from the model (shared use of the instance).
-template <class State, PyObject* (*Get)(const decltype(State::model)&)>
-PyObject* transformer_getter(PyObject* self) {
-  auto& model = transformer_of<State>(self);
-  py::ReadBorrow hold(self);
-  return Get(model);
-}
-
 // f(model, X view) under exclusive use; refusals of the core become ValueError.
 template <class State, class F>
 PyObject* with_x_exclusive(py::Call& call, F&& f) {
   return body([&] {
-    auto& model = transformer_of<State>(call.self());
+    auto& model = model_of<State>(call.self());
     py::WriteBorrow hold(call.self());
     XInput x(call.arg("x"));
     return f(model, x.view());
@@ -46,7 +28,7 @@ PyObject* with_x_exclusive(py::Call& call, F&& f) {
 template <class State, class F>
 PyObject* with_x_shared(py::Call& call, F&& f) {
   return body([&] {
-    auto& model = transformer_of<State>(call.self());
+    auto& model = model_of<State>(call.self());
     py::ReadBorrow hold(call.self());
     XInput x(call.arg("x"));
     return f(model, x.view());

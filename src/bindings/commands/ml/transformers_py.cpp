@@ -50,12 +50,12 @@ void poly_fit(pre::PolynomialFeatures& m, const MatrixView& x) { pre::polynomial
 
 PyObject* poly_terms(const pre::PolynomialFeatures& m) { return py::new_uint(m.n_terms); }
 constexpr py::GetterRow kPolynomialGetters[] = {
-    {"n_output_features_", transformer_getter<PolynomialState, poly_terms>}};
+    {"n_output_features_", learned_getter<PolynomialState, poly_terms>}};
 py::ClassMembers polynomial_members{"PolynomialFeatures", nullptr, kPolynomialGetters};
 ZQ_REGISTER_CLASS_MEMBERS(polynomial_members);
 
 PyObject* power_lambdas(const pre::PowerTransformer& m) { return float_list(m.lambdas); }
-constexpr py::GetterRow kPowerGetters[] = {{"lambdas_", transformer_getter<PowerState, power_lambdas>}};
+constexpr py::GetterRow kPowerGetters[] = {{"lambdas_", learned_getter<PowerState, power_lambdas>}};
 py::ClassMembers power_members{"PowerTransformer", nullptr, kPowerGetters};
 ZQ_REGISTER_CLASS_MEMBERS(power_members);
 
