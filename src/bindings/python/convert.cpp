@@ -110,9 +110,6 @@ std::vector<T> read_sequence(PyObject* o, Convert convert) {
 }  // namespace
 
 std::vector<double> to_f64_sequence(PyObject* o) { return read_sequence<double>(o, to_f64); }
-std::vector<std::string> to_text_sequence(PyObject* o) {
-  return read_sequence<std::string>(o, [](PyObject* item) { return std::string(to_text(item)); });
-}
 std::vector<int32_t> to_i32_sequence(PyObject* o) { return read_sequence<int32_t>(o, to_i32); }
 
 PyObject* to_dict(PyObject* o) {

@@ -6,7 +6,6 @@
 #include "bindings/python/python.hpp"
 
 #include <cstdint>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -24,7 +23,6 @@ bool to_flag(PyObject* o);
 // A sequence of items (not a str) read item by item.
 std::vector<double> to_f64_sequence(PyObject* o);
 std::vector<int32_t> to_i32_sequence(PyObject* o);
-std::vector<std::string> to_text_sequence(PyObject* o);
 // The str refusal and the sequence check of the sequence conversions.
 void check_item_sequence(PyObject* o);
 // A dict or subclass.

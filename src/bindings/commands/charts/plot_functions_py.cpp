@@ -314,6 +314,15 @@ PyObject* export_png_body(Call& call) {
 
 namespace {
 
+std::vector<std::string> to_text_list(PyObject* o) {
+  py::check_item_sequence(o);
+  std::vector<std::string> out;
+  Ref it = Ref::steal(py::check(PyObject_GetIter(o)));
+  while (Ref item = Ref::steal(PyIter_Next(it.get()))) out.emplace_back(py::to_text(item.get()));
+  if (PyErr_Occurred()) throw py::ErrorAlreadySet{};
+  return out;
+}
+
 std::vector<std::optional<std::string>> to_opt_text_list(PyObject* o) {
   py::check_item_sequence(o);
   std::vector<std::optional<std::string>> out;
@@ -356,7 +365,7 @@ std::vector<Rows> to_descriptions(PyObject* o) {
 }  // namespace
 
 PyObject* build_hover_json_body(Call& call) {
-  const std::vector<std::string> labels = call.convert("labels", py::to_text_sequence);
+  const std::vector<std::string> labels = call.convert("labels", to_text_list);
   std::optional<std::vector<std::optional<std::string>>> images;
   if (call.present("images")) images = call.convert("images", to_opt_text_list);
   std::optional<std::vector<Rows>> descriptions;

@@ -28,7 +28,17 @@ struct OrdinalState : LearnedState {
   static void configure(pre::OrdinalEncoder&, const Params&) {}
 };
 
-std::vector<std::string> label_argument(const Call& call) { return call.convert("y", py::to_text_sequence); }
+// A sequence (not a str) of str items.
+std::vector<std::string> texts_of(PyObject* o) {
+  py::check_item_sequence(o);
+  std::vector<std::string> out;
+  Ref it = Ref::steal(py::check(PyObject_GetIter(o)));
+  while (Ref item = Ref::steal(PyIter_Next(it.get()))) out.emplace_back(py::to_text(item.get()));
+  if (PyErr_Occurred()) throw py::ErrorAlreadySet{};
+  return out;
+}
+
+std::vector<std::string> label_argument(const Call& call) { return call.convert("y", texts_of); }
 
 // Rows of texts, each as long as the first: rows of other lengths would
 // shift every value read after them.
@@ -38,7 +48,7 @@ pre::TextTable table_argument(const Call& call) {
     pre::TextTable t;
     Ref it = Ref::steal(py::check(PyObject_GetIter(o)));
     while (Ref row = Ref::steal(PyIter_Next(it.get()))) {
-      std::vector<std::string> texts = py::to_text_sequence(row.get());
+      std::vector<std::string> texts = texts_of(row.get());
       if (t.n_rows == 0) t.width = texts.size();
       if (texts.size() != t.width)
         py::raise_value_error("every row of x must have the same length: row " + std::to_string(t.n_rows) + " has " +
@@ -141,7 +151,7 @@ PyObject* label_encoder_fit_transform_body(Call& call) {
   Ref result = Ref::steal(py::check(PyObject_Call(unique.get(), args.get(), kwargs.get())));
   Ref values = Ref::steal(py::check(PySequence_GetItem(result.get(), 0)));
   Ref listed = Ref::steal(py::check(PyObject_CallMethod(values.get(), "tolist", nullptr)));
-  pre::label_encoder_fit(model, py::to_text_sequence(listed.get()));
+  pre::label_encoder_fit(model, texts_of(listed.get()));
   Ref inverse = Ref::steal(py::check(PySequence_GetItem(result.get(), 1)));
   Ref int32 = Ref::steal(py::check(PyObject_GetAttrString(numpy.get(), "int32")));
   return py::check(PyObject_CallMethod(inverse.get(), "astype", "O", int32.get()));

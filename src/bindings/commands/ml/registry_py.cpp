@@ -94,7 +94,14 @@ PyObject* registry_register_body(Call& call) {
     metrics = call.convert("metrics", [](PyObject* o) { return read_map<double>(o, py::to_f64); });
   std::vector<std::string> tags;
   if (call.present("tags")) {
-    tags = call.convert("tags", py::to_text_sequence);
+    tags = call.convert("tags", [](PyObject* o) {
+      py::check_item_sequence(o);
+      std::vector<std::string> out;
+      Ref it = Ref::steal(py::check(PyObject_GetIter(o)));
+      while (Ref item = Ref::steal(PyIter_Next(it.get()))) out.emplace_back(py::to_text(item.get()));
+      if (PyErr_Occurred()) throw py::ErrorAlreadySet{};
+      return out;
+    });
   }
   // JSON has no form for them, and a metric that is not a number compares with nothing.
   for (const auto& [k, v] : metrics)
