@@ -52,7 +52,7 @@ def cases():
     var = lambda o, t, x: _diff(o.explained_variance_, t.explained_variance_)  # noqa: E731
     yield pair("PCA 10 covariance 1e5x100", zq.PCA(n_components=10, svd_solver="covariance_eigh"),
                dec.PCA(n_components=10, svd_solver="covariance_eigh"), wide, var)
-    yield pair("PCA 10 randomized 1e5x100", zq.PCA(n_components=10, svd_solver="randomized"),
+    yield pair("PCA 10 randomized (approx.) 1e5x100", zq.PCA(n_components=10, svd_solver="randomized"),
                dec.PCA(n_components=10, svd_solver="randomized", random_state=0), wide, var)
     yield pair("TruncatedSVD 10 1e5x100", zq.TruncatedSVD(n_components=10),
                dec.TruncatedSVD(n_components=10, random_state=0), wide)

@@ -1,6 +1,7 @@
 #include "ml/anomaly/isolation_forest.hpp"
 
 #include "ml/linalg/parallel.hpp"
+#include "ml/linalg/quantile_grid.hpp"
 #include "ml/linalg/random.hpp"
 
 #include <algorithm>
@@ -123,9 +124,8 @@ void isolation_forest_run(IsolationForestModel& model, const MatrixView& x) {
   const double c_psi = isolation_forest_c_psi(model);
   std::vector<double> scores(n);
   linalg::for_each_index(n, [&](std::size_t i) { scores[i] = isolation_tree_path_length(model, x, i, c_psi); });
-  // NaN scores only come from a forest without trees, where all are NaN.
-  std::vector<double> sorted = scores;
-  std::stable_sort(sorted.begin(), sorted.end(), [](double a, double b) { return a < b; });
+  std::vector<double> sorted = std::move(scores);
+  linalg::sort_nan_last(sorted);  // NaN only comes from a forest without trees, where every score is NaN
   std::size_t index = std::min(n - 1, saturated_round(static_cast<double>(n) * model.contamination));
   if (index > 0) --index;
   model.threshold = sorted[index];
