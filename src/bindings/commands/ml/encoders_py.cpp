@@ -29,14 +29,7 @@ struct OrdinalState : LearnedState {
 };
 
 // A sequence (not a str) of str items.
-std::vector<std::string> texts_of(PyObject* o) {
-  py::check_item_sequence(o);
-  std::vector<std::string> out;
-  Ref it = Ref::steal(py::check(PyObject_GetIter(o)));
-  while (Ref item = Ref::steal(PyIter_Next(it.get()))) out.emplace_back(py::to_text(item.get()));
-  if (PyErr_Occurred()) throw py::ErrorAlreadySet{};
-  return out;
-}
+std::vector<std::string> texts_of(PyObject* o) { return py::convert_items<std::string>(o, py::to_owned_text); }
 
 std::vector<std::string> label_argument(const Call& call) { return call.convert("y", texts_of); }
 
