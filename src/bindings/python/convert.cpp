@@ -60,6 +60,12 @@ uint32_t to_u32(PyObject* o) {
   return static_cast<uint32_t>(v);
 }
 
+uint8_t to_u8(PyObject* o) {
+  uint64_t v = to_u64(o);
+  if (v > std::numeric_limits<uint8_t>::max()) raise(PyExc_OverflowError, kOutOfRange);
+  return static_cast<uint8_t>(v);
+}
+
 bool is_numpy_bool(PyObject* o) {
   // NumPy is only consulted when it is already loaded: an object cannot be a
   // NumPy scalar otherwise. NumPy 2 names the type `bool`, older ones `bool_`.

@@ -1,0 +1,94 @@
+#include "html/html_export/html_export.hpp"
+
+#include "bindings/utils/json/writer.hpp"
+#include "html/html_export/page_assets.hpp"
+#include "plot/statistical/common/svg_text.hpp"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace zq::html {
+
+namespace {
+
+// The page state when the exporter holds no state object of its own: the
+// members are written in sorted key order.
+void append_default_state(std::string& out, const HtmlExport& e) {
+  out += "{\"hover_data\":";
+  json::write(out, e.page_state, json::KeyOrder::Sorted, json::Escape::Script);
+  out += ",\"labels\":[";
+  for (size_t i = 0; i < e.labels.size(); ++i) {
+    if (i) out += ',';
+    json::append_string(out, e.labels[i], json::Escape::Script);
+  }
+  out += "],\"values\":[";
+  {
+    json::NumberRun run(out);
+    for (size_t i = 0; i < e.values.size(); ++i) {
+      if (i) run.comma();
+      run.number(e.values[i]);
+    }
+  }
+  out += "],\"visible_count\":";
+  json::append_uint(out, e.labels.size());
+  out += '}';
+}
+
+std::optional<std::string> write_file(const std::string& path, std::string_view bytes) {
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (f == nullptr) return path + ": " + std::strerror(errno);
+  const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  const bool closed = std::fclose(f) == 0;
+  if (!ok || !closed) return path + ": write failed";
+  return std::nullopt;
+}
+
+}  // namespace
+
+uint8_t html_export_theme(uint8_t code) { return code == 1 || code == 2 ? code : 0; }
+
+std::string html_export_build_page(const HtmlExport& e) {
+  std::string out;
+  out.reserve(e.svg.size() + 50 * e.labels.size() + 15000 + 24 * e.values.size());
+  out += "<!DOCTYPE html><html><head><meta charset=UTF-8><title>";
+  plot::append_xml_escaped(out, e.title);
+  out += "</title><style>";
+  out += kExportPageStyle;
+  out +=
+      "</style></head><body><div class=chart-container><div class=zoom-controls>"
+      "<button class=zoom-btn onclick=zo()>\u2212</button><button class=zoom-btn onclick=zr()>\u2299</button>"
+      "<button class=zoom-btn onclick=zi()>+</button><button class=zoom-btn onclick=rbs()>\u2715</button>"
+      "<button class=zoom-btn onclick=of()>\u26F6</button></div>";
+  out += e.svg;
+  out +=
+      "</div><div id=zavaroza-modal class=modal><div class=modal-content><div class=modal-header><h2>ZavaRoza</h2>"
+      "<button id=modal-close-btn class=modal-close>&times;</button></div><div class=modal-body>"
+      "<svg id=modal-svg></svg></div></div></div><script>window.__ZAVAROZA_STATE__=";
+  if (e.page_state.kind() == json::Value::Kind::Object)
+    json::write(out, e.page_state, json::KeyOrder::Sorted, json::Escape::Script);
+  else
+    append_default_state(out, e);
+  out += "</script><script>";
+  out += kExportPageScript;
+  out += "</script></body></html>";
+  return out;
+}
+
+std::string html_export_side_dir(std::string_view path) {
+  const size_t slash = path.find_last_of('/');
+  if (slash == std::string_view::npos) return ".";
+  if (path.find_first_not_of('/') == std::string_view::npos) return ".";  // a root
+  if (slash == 0) return "/";
+  return std::string(path.substr(0, slash));
+}
+
+std::optional<std::string> html_export_save_files(const HtmlExport& e, std::string_view path) {
+  const std::string dir = html_export_side_dir(path);
+  const std::string sep = dir.back() == '/' ? "" : "/";
+  if (auto err = write_file(dir + sep + "s.css", kExportPageStyle)) return err;
+  if (auto err = write_file(dir + sep + "s.js", kExportPageScript)) return err;
+  return write_file(std::string(path), html_export_build_page(e));
+}
+
+}  // namespace zq::html

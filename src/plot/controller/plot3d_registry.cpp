@@ -1,0 +1,95 @@
+#include "plot/controller/plot3d_registry.hpp"
+
+#include <array>
+#include <mutex>
+
+namespace zq::plot {
+
+namespace {
+
+struct TypeEntry {
+  std::string name;
+  Plot3dPaintFn painter;
+};
+
+struct Plot3dRegistry {
+  std::mutex mu;
+  std::array<std::optional<TypeEntry>, 256> types;
+  std::array<Plot3dHitFn, 256> hits{};
+};
+
+Plot3dRegistry& registry() {
+  static Plot3dRegistry r;
+  return r;
+}
+
+}  // namespace
+
+std::optional<std::string> plot3d_registry_register_type(const Plot3dTypeDefinition& def) {
+  if (def.name.empty()) return "Name required";
+  if (def.painter == nullptr) return "Renderer required";
+  auto& r = registry();
+  std::lock_guard lock(r.mu);
+  r.types[def.kind] = TypeEntry{def.name, def.painter};
+  return std::nullopt;
+}
+
+void plot3d_registry_set_hit_points(uint8_t kind, Plot3dHitFn fn) {
+  auto& r = registry();
+  std::lock_guard lock(r.mu);
+  r.hits[kind] = fn;
+}
+
+bool plot3d_registry_has_type(uint8_t kind) {
+  auto& r = registry();
+  std::lock_guard lock(r.mu);
+  return r.types[kind].has_value();
+}
+
+std::vector<std::pair<uint8_t, std::string>> plot3d_registry_list_types() {
+  auto& r = registry();
+  std::lock_guard lock(r.mu);
+  std::vector<std::pair<uint8_t, std::string>> out;
+  for (size_t k = 0; k < r.types.size(); ++k)
+    if (r.types[k]) out.emplace_back(static_cast<uint8_t>(k), r.types[k]->name);
+  return out;
+}
+
+void plot3d_registry_paint(uint8_t kind, const Plot3dPaintInput* input) {
+  auto& r = registry();
+  std::lock_guard lock(r.mu);
+  if (r.types[kind]) r.types[kind]->painter(input);
+}
+
+std::vector<HitPoint> plot3d_registry_hit_points(uint8_t kind, std::span<const double> values, double max_value,
+                                                 std::span<const size_t> order, const Camera3d& camera,
+                                                 const PlotRect& rect) {
+  auto& r = registry();
+  std::lock_guard lock(r.mu);
+  if (r.hits[kind] == nullptr) return {};
+  return r.hits[kind](values, max_value, order, camera, rect);
+}
+
+GroupRegistry& plot3d_groups() {
+  static GroupRegistry groups;
+  return groups;
+}
+
+void plot3d_registry_register_group(std::string name, std::vector<uint8_t> kinds) {
+  plot3d_groups().register_group(std::move(name), std::move(kinds));
+}
+
+bool plot3d_registry_set_current_group(std::string_view name) { return plot3d_groups().set_current(name); }
+
+std::vector<std::pair<uint8_t, std::string>> plot3d_registry_current_group_types() {
+  return plot3d_groups().with_current_kinds([](const std::vector<uint8_t>& kinds) {
+    auto& r = registry();
+    std::lock_guard lock(r.mu);
+    std::vector<std::pair<uint8_t, std::string>> out;
+    for (uint8_t k : kinds)
+      if (r.types[k]) out.emplace_back(k, r.types[k]->name);
+    return out;
+  });
+}
+
+}  // namespace zq::plot
