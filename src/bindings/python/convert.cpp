@@ -61,8 +61,9 @@ uint32_t to_u32(PyObject* o) {
 }
 
 uint8_t to_u8(PyObject* o) {
-  uint64_t v = to_u64(o);
-  if (v > std::numeric_limits<uint8_t>::max()) raise(PyExc_OverflowError, kOutOfRange);
+  // Read as a signed integer so that -1 gets the same message as 256.
+  int64_t v = to_i64(o);
+  if (v < 0 || v > std::numeric_limits<uint8_t>::max()) raise(PyExc_OverflowError, kOutOfRange);
   return static_cast<uint8_t>(v);
 }
 

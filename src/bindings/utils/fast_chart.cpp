@@ -1,6 +1,7 @@
 #include "bindings/utils/fast_chart.hpp"
 
 #include "plot/controller/chart_registry.hpp"
+#include "plot/seaborn/chart_groups.hpp"
 #include "plot/statistical/common/svg_text.hpp"
 
 #include <charconv>
@@ -104,8 +105,12 @@ std::string fast_chart_render_svg(const FastChart& c) {
   attr(out, " y2=\"", bottom);
   out += " class=\"axis\"/>";
 
-  plot::chart_registry_render_svg(static_cast<uint8_t>(c.config.kind & 0xFF), out, c.values, c.palette, M, PW, PH,
-                                  m, c.config.vertical);
+  // A built-in kind draws with its group's renderer also before the group
+  // has been registered (only the native window registers the groups).
+  const auto kind = static_cast<uint8_t>(c.config.kind & 0xFF);
+  if (!plot::chart_registry_render_svg(kind, out, c.values, c.palette, M, PW, PH, m, c.config.vertical))
+    if (const plot::ChartSvgFn builtin = plot::builtin_svg_renderer(kind))
+      builtin(out, c.values, c.palette, M, PW, PH, m, c.config.vertical);
   out += "</svg>";
   return out;
 }

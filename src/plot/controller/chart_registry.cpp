@@ -79,12 +79,14 @@ ChartSvgFn chart_registry_svg_renderer(uint8_t kind) {
   return r.svg[kind];
 }
 
-void chart_registry_render_svg(uint8_t kind, std::string& out, std::span<const double> values,
+bool chart_registry_render_svg(uint8_t kind, std::string& out, std::span<const double> values,
                                std::span<const std::string> palette, int32_t margin, int32_t plot_width,
                                int32_t plot_height, double max_value, bool vertical) {
   auto& r = registry();
   std::lock_guard lock(r.mu);
-  if (r.svg[kind] != nullptr) r.svg[kind](out, values, palette, margin, plot_width, plot_height, max_value, vertical);
+  if (r.svg[kind] == nullptr) return false;
+  r.svg[kind](out, values, palette, margin, plot_width, plot_height, max_value, vertical);
+  return true;
 }
 
 GroupRegistry& chart_groups() {

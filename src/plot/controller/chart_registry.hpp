@@ -38,8 +38,9 @@ bool chart_registry_has_type(uint8_t kind);
 std::vector<ChartTypeListing> chart_registry_list_types();
 void chart_registry_paint_native(uint8_t kind, const ChartPaintInput* input);
 ChartSvgFn chart_registry_svg_renderer(uint8_t kind);
-// Calls the kind's renderer under the type mutex; nothing when it has none.
-void chart_registry_render_svg(uint8_t kind, std::string& out, std::span<const double> values,
+// Calls the kind's renderer under the type mutex; false (and nothing
+// written) when it has none.
+bool chart_registry_render_svg(uint8_t kind, std::string& out, std::span<const double> values,
                                std::span<const std::string> palette, int32_t margin, int32_t plot_width,
                                int32_t plot_height, double max_value, bool vertical);
 

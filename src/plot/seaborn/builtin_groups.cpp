@@ -122,6 +122,14 @@ void chart_group_init_map() {
   init_3d("map", kMap3d);
 }
 
+ChartSvgFn builtin_svg_renderer(uint8_t kind) {
+  for (std::span<const Row2d> rows : {std::span<const Row2d>(kDefault2d), std::span<const Row2d>(kSeaborn2d),
+                                      std::span<const Row2d>(kMap2d), std::span<const Row2d>(kStatistical2d)})
+    for (const Row2d& r : rows)
+      if (r.kind == kind) return r.svg;
+  return nullptr;
+}
+
 void chart_group_init_statistical() {
   init_2d("statistical", kStatistical2d);
   init_3d("statistical", kStatistical3d);

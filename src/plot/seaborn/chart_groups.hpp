@@ -5,6 +5,8 @@
 // Lock order: the table mutex is held while an initialiser runs; inside, the
 // group and type mutexes are taken one at a time.
 #pragma once
+#include "plot/controller/chart_fn_types.hpp"
+
 #include <string>
 #include <string_view>
 
@@ -25,5 +27,9 @@ void chart_group_init_default();
 void chart_group_init_seaborn();
 void chart_group_init_map();
 void chart_group_init_statistical();
+
+// The fast SVG renderer a built-in group gives `kind`, whether or not the
+// group has been registered; none for other kinds.
+ChartSvgFn builtin_svg_renderer(uint8_t kind);
 
 }  // namespace zq::plot
