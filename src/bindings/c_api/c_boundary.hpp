@@ -26,12 +26,7 @@ inline char* text_out(std::string_view s) {
 }
 
 // `count` labels, a NULL entry being the empty text.
-inline std::vector<std::string> labels_in(const char* const* labels, size_t count) {
-  std::vector<std::string> out;
-  out.reserve(count);
-  for (size_t i = 0; i < count; ++i) out.push_back(labels[i] == nullptr ? std::string() : text_in(labels[i]));
-  return out;
-}
+std::vector<std::string> labels_in(const char* const* labels, size_t count);
 
 // Runs `fn`, answering `fallback` when anything is thrown.
 template <class R, class F>

@@ -2,6 +2,7 @@
 
 #include "bindings/utils/json/writer.hpp"
 #include "html/html_export/page_assets.hpp"
+#include "ml/linalg/parallel.hpp"
 #include "plot/statistical/common/svg_text.hpp"
 
 #include <cerrno>
@@ -12,24 +13,46 @@ namespace zq::html {
 
 namespace {
 
+// Writes the elements of a long list in blocks on the pool and joins them in
+// block order; `write(out, begin, end)` writes elements [begin, end), each
+// but the first of the list after a comma.
+template <class Write>
+void append_elements(std::string& out, size_t n, Write&& write) {
+  constexpr size_t kBlock = 8192;
+  if (n <= kBlock) {
+    write(out, 0, n);
+    return;
+  }
+  const auto parts = ml::linalg::map_blocks<std::string>(n, kBlock, [&](size_t begin, size_t end) {
+    std::string part;
+    write(part, begin, end);
+    return part;
+  });
+  for (const std::string& part : parts) out += part;
+}
+
 // The page state when the exporter holds no state object of its own: the
 // members are written in sorted key order.
 void append_default_state(std::string& out, const HtmlExport& e) {
   out += "{\"hover_data\":";
   json::write(out, e.page_state, json::KeyOrder::Sorted, json::Escape::Script);
   out += ",\"labels\":[";
-  for (size_t i = 0; i < e.labels.size(); ++i) {
-    if (i) out += ',';
-    json::append_string(out, e.labels[i], json::Escape::Script);
-  }
+  append_elements(out, e.labels.size(), [&](std::string& part, size_t begin, size_t end) {
+    part.reserve(part.size() + 16 * (end - begin));
+    for (size_t i = begin; i < end; ++i) {
+      if (i) part += ',';
+      json::append_string(part, e.labels[i], json::Escape::Script);
+    }
+  });
   out += "],\"values\":[";
-  {
-    json::NumberRun run(out);
-    for (size_t i = 0; i < e.values.size(); ++i) {
+  append_elements(out, e.values.size(), [&](std::string& part, size_t begin, size_t end) {
+    part.reserve(part.size() + 24 * (end - begin));
+    json::NumberRun run(part);
+    for (size_t i = begin; i < end; ++i) {
       if (i) run.comma();
       run.number(e.values[i]);
     }
-  }
+  });
   out += "],\"visible_count\":";
   json::append_uint(out, e.labels.size());
   out += '}';

@@ -1,0 +1,21 @@
+#include "bindings/c_api/c_boundary.hpp"
+
+#include "ml/linalg/parallel.hpp"
+
+namespace zq::c_api {
+
+std::vector<std::string> labels_in(const char* const* labels, size_t count) {
+  std::vector<std::string> out(count);
+  auto convert = [&](size_t i) {
+    if (labels[i] != nullptr) out[i] = text_in(labels[i]);
+  };
+  // Long lists are converted on the pool; each label has its own slot.
+  if (count < 8192) {
+    for (size_t i = 0; i < count; ++i) convert(i);
+  } else {
+    ml::linalg::for_each_index(count, convert);
+  }
+  return out;
+}
+
+}  // namespace zq::c_api
