@@ -1,21 +1,12 @@
 #include "plot/controller/chart_registry.hpp"
 
-#include <array>
-#include <mutex>
+#include "plot/controller/type_table.hpp"
 
 namespace zq::plot {
 
 namespace {
 
-struct TypeEntry {
-  std::string name;
-  ChartPaintFn painter;
-};
-
-// Kinds are bytes, so the maps are tables indexed by kind.
-struct ChartTypeRegistry {
-  std::mutex mu;
-  std::array<std::optional<TypeEntry>, 256> types;
+struct ChartTypeRegistry : TypeTable<ChartPaintFn> {
   std::array<ChartSvgFn, 256> svg{};
   std::array<std::optional<uint32_t>, 256> colours;
 };
@@ -30,11 +21,10 @@ constexpr uint32_t kDefaultColour = 0x4A90E2;
 }  // namespace
 
 std::optional<std::string> chart_registry_register_type(const ChartTypeDefinition& def) {
-  if (def.name.empty()) return "Name required";
-  if (def.painter == nullptr) return "Renderer required";
+  if (auto error = ChartTypeRegistry::definition_error(def.name, def.painter)) return error;
   auto& r = registry();
   std::lock_guard lock(r.mu);
-  r.types[def.kind] = TypeEntry{def.name, def.painter};
+  r.types[def.kind] = ChartTypeRegistry::Entry{def.name, def.painter};
   if (def.svg != nullptr) r.svg[def.kind] = def.svg;
   return std::nullopt;
 }
@@ -103,14 +93,7 @@ bool chart_registry_set_current_group(std::string_view name) { return chart_grou
 bool chart_registry_current_group_is(std::string_view name) { return chart_groups().current_is(name); }
 
 std::vector<std::pair<uint8_t, std::string>> chart_registry_current_group_types() {
-  return chart_groups().with_current_kinds([](const std::vector<uint8_t>& kinds) {
-    auto& r = registry();
-    std::lock_guard lock(r.mu);
-    std::vector<std::pair<uint8_t, std::string>> out;
-    for (uint8_t k : kinds)
-      if (r.types[k]) out.emplace_back(k, r.types[k]->name);
-    return out;
-  });
+  return current_group_types(chart_groups(), registry());
 }
 
 }  // namespace zq::plot

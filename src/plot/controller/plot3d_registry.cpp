@@ -1,20 +1,12 @@
 #include "plot/controller/plot3d_registry.hpp"
 
-#include <array>
-#include <mutex>
+#include "plot/controller/type_table.hpp"
 
 namespace zq::plot {
 
 namespace {
 
-struct TypeEntry {
-  std::string name;
-  Plot3dPaintFn painter;
-};
-
-struct Plot3dRegistry {
-  std::mutex mu;
-  std::array<std::optional<TypeEntry>, 256> types;
+struct Plot3dRegistry : TypeTable<Plot3dPaintFn> {
   std::array<Plot3dHitFn, 256> hits{};
 };
 
@@ -26,11 +18,10 @@ Plot3dRegistry& registry() {
 }  // namespace
 
 std::optional<std::string> plot3d_registry_register_type(const Plot3dTypeDefinition& def) {
-  if (def.name.empty()) return "Name required";
-  if (def.painter == nullptr) return "Renderer required";
+  if (auto error = Plot3dRegistry::definition_error(def.name, def.painter)) return error;
   auto& r = registry();
   std::lock_guard lock(r.mu);
-  r.types[def.kind] = TypeEntry{def.name, def.painter};
+  r.types[def.kind] = Plot3dRegistry::Entry{def.name, def.painter};
   return std::nullopt;
 }
 
@@ -49,10 +40,7 @@ bool plot3d_registry_has_type(uint8_t kind) {
 std::vector<std::pair<uint8_t, std::string>> plot3d_registry_list_types() {
   auto& r = registry();
   std::lock_guard lock(r.mu);
-  std::vector<std::pair<uint8_t, std::string>> out;
-  for (size_t k = 0; k < r.types.size(); ++k)
-    if (r.types[k]) out.emplace_back(static_cast<uint8_t>(k), r.types[k]->name);
-  return out;
+  return r.named(nullptr);
 }
 
 void plot3d_registry_paint(uint8_t kind, const Plot3dPaintInput* input) {
@@ -82,14 +70,7 @@ void plot3d_registry_register_group(std::string name, std::vector<uint8_t> kinds
 bool plot3d_registry_set_current_group(std::string_view name) { return plot3d_groups().set_current(name); }
 
 std::vector<std::pair<uint8_t, std::string>> plot3d_registry_current_group_types() {
-  return plot3d_groups().with_current_kinds([](const std::vector<uint8_t>& kinds) {
-    auto& r = registry();
-    std::lock_guard lock(r.mu);
-    std::vector<std::pair<uint8_t, std::string>> out;
-    for (uint8_t k : kinds)
-      if (r.types[k]) out.emplace_back(k, r.types[k]->name);
-    return out;
-  });
+  return current_group_types(plot3d_groups(), registry());
 }
 
 }  // namespace zq::plot

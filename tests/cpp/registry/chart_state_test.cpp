@@ -1,6 +1,6 @@
 #include "bindings/utils/chart_state.hpp"
 #include "bindings/utils/state_storage.hpp"
-#include "c_text.hpp"
+#include "test_support.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "c_text.hpp"
+#include "test_support.hpp"
 #include "plot/controller/chart_registry.hpp"
 #include "plot/controller/plot3d_registry.hpp"
 #include "plot/seaborn/chart_groups.hpp"

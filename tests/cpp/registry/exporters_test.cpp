@@ -1,4 +1,4 @@
-#include "c_text.hpp"
+#include "test_support.hpp"
 #include "html/html_export/html_export.hpp"
 #include "html/html_export/page_assets.hpp"
 #include "plot/seaborn/chart_groups.hpp"
@@ -26,11 +26,6 @@ std::string read_file(const std::filesystem::path& p) {
   return ss.str();
 }
 
-size_t count_of(const std::string& text, const std::string& what) {
-  size_t n = 0;
-  for (size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
-  return n;
-}
 
 }  // namespace
 

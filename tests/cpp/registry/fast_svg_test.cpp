@@ -1,4 +1,5 @@
 #include "plot/default/fast_svg.hpp"
+#include "test_support.hpp"
 
 #include <gtest/gtest.h>
 
@@ -14,11 +15,6 @@ std::string run(ChartSvgFn fn, std::vector<double> values, bool vertical = true,
   std::string out;
   fn(out, values, kPalette, 10, w, h, 10, vertical);
   return out;
-}
-size_t count_of(const std::string& text, const std::string& what) {
-  size_t n = 0;
-  for (size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
-  return n;
 }
 }  // namespace
 

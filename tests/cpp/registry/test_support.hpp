@@ -1,4 +1,4 @@
-// Texts and buffers handed out by the C interface, taken over by the tests.
+// Helpers of the registry and C interface tests.
 #pragma once
 #include <cstdlib>
 #include <string>
@@ -11,4 +11,10 @@ inline std::string take_text(char* p) {
   std::string s(p);
   quon_free_html(p);
   return s;
+}
+
+inline size_t count_of(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
+  return n;
 }
