@@ -25,6 +25,9 @@ inline char* text_out(std::string_view s) {
   return p;
 }
 
+// The pieces joined into one malloc'd text, under the rule of text_out.
+char* text_out(const std::vector<std::string>& pieces);
+
 // `count` labels, a NULL entry being the empty text.
 std::vector<std::string> labels_in(const char* const* labels, size_t count);
 

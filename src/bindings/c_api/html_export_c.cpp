@@ -68,7 +68,7 @@ bool quon_html_export_set_state_json(HtmlExport* exporter, const char* json) {
 
 char* quon_html_export_build(HtmlExport* exporter) {
   if (exporter == nullptr) return nullptr;
-  return guarded<char*>(nullptr, [&] { return c_api::text_out(html::html_export_build_page(exporter->value)); });
+  return guarded<char*>(nullptr, [&] { return c_api::text_out(html::html_export_page_pieces(exporter->value)); });
 }
 
 char* quon_html_export_build_fast(HtmlExport* exporter) { return quon_html_export_build(exporter); }

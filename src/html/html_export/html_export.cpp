@@ -13,39 +13,39 @@ namespace zq::html {
 
 namespace {
 
-// Writes the elements of a long list in blocks on the pool and joins them in
-// block order; `write(out, begin, end)` writes elements [begin, end), each
-// but the first of the list after a comma.
+// Long lists are written in blocks on the pool, each block its own piece,
+// in block order; `write(out, begin, end)` writes elements [begin, end),
+// each but the list's first after a comma.
 template <class Write>
-void append_elements(std::string& out, size_t n, Write&& write) {
+void append_elements(std::vector<std::string>& pieces, size_t n, Write&& write) {
   constexpr size_t kBlock = 8192;
   if (n <= kBlock) {
-    write(out, 0, n);
+    write(pieces.back(), 0, n);
     return;
   }
-  const auto parts = ml::linalg::map_blocks<std::string>(n, kBlock, [&](size_t begin, size_t end) {
+  auto parts = ml::linalg::map_blocks<std::string>(n, kBlock, [&](size_t begin, size_t end) {
     std::string part;
     write(part, begin, end);
     return part;
   });
-  for (const std::string& part : parts) out += part;
+  for (std::string& part : parts) pieces.push_back(std::move(part));
+  pieces.emplace_back();
 }
 
 // The page state when the exporter holds no state object of its own: the
 // members are written in sorted key order.
-void append_default_state(std::string& out, const HtmlExport& e) {
-  out += "{\"hover_data\":";
-  json::write(out, e.page_state, json::KeyOrder::Sorted, json::Escape::Script);
-  out += ",\"labels\":[";
-  append_elements(out, e.labels.size(), [&](std::string& part, size_t begin, size_t end) {
+void append_default_state(std::vector<std::string>& pieces, const HtmlExport& e) {
+  std::string& head = pieces.back();
+  head += "{\"hover_data\":";
+  json::write(head, e.page_state, json::KeyOrder::Sorted, json::Escape::Script);
+  head += ",\"labels\":[";
+  append_elements(pieces, e.labels.size(), [&](std::string& part, size_t begin, size_t end) {
     part.reserve(part.size() + 16 * (end - begin));
-    for (size_t i = begin; i < end; ++i) {
-      if (i) part += ',';
-      json::append_string(part, e.labels[i], json::Escape::Script);
-    }
+    if (begin) part += ',';
+    json::append_string_list(part, std::span(e.labels).subspan(begin, end - begin), json::Escape::Script);
   });
-  out += "],\"values\":[";
-  append_elements(out, e.values.size(), [&](std::string& part, size_t begin, size_t end) {
+  pieces.back() += "],\"values\":[";
+  append_elements(pieces, e.values.size(), [&](std::string& part, size_t begin, size_t end) {
     part.reserve(part.size() + 24 * (end - begin));
     json::NumberRun run(part);
     for (size_t i = begin; i < end; ++i) {
@@ -53,9 +53,10 @@ void append_default_state(std::string& out, const HtmlExport& e) {
       run.number(e.values[i]);
     }
   });
-  out += "],\"visible_count\":";
-  json::append_uint(out, e.labels.size());
-  out += '}';
+  std::string& tail = pieces.back();
+  tail += "],\"visible_count\":";
+  json::append_uint(tail, e.labels.size());
+  tail += '}';
 }
 
 std::optional<std::string> write_file(const std::string& path, std::string_view bytes) {
@@ -71,9 +72,10 @@ std::optional<std::string> write_file(const std::string& path, std::string_view 
 
 uint8_t html_export_theme(uint8_t code) { return code == 1 || code == 2 ? code : 0; }
 
-std::string html_export_build_page(const HtmlExport& e) {
-  std::string out;
-  out.reserve(e.svg.size() + 50 * e.labels.size() + 15000 + 24 * e.values.size());
+std::vector<std::string> html_export_page_pieces(const HtmlExport& e) {
+  std::vector<std::string> pieces(1);
+  std::string& out = pieces.back();
+  out.reserve(e.svg.size() + 15000);
   out += "<!DOCTYPE html><html><head><meta charset=UTF-8><title>";
   plot::append_xml_escaped(out, e.title);
   out += "</title><style>";
@@ -91,10 +93,21 @@ std::string html_export_build_page(const HtmlExport& e) {
   if (e.page_state.kind() == json::Value::Kind::Object)
     json::write(out, e.page_state, json::KeyOrder::Sorted, json::Escape::Script);
   else
-    append_default_state(out, e);
-  out += "</script><script>";
-  out += kExportPageScript;
-  out += "</script></body></html>";
+    append_default_state(pieces, e);
+  std::string& tail = pieces.back();
+  tail += "</script><script>";
+  tail += kExportPageScript;
+  tail += "</script></body></html>";
+  return pieces;
+}
+
+std::string html_export_build_page(const HtmlExport& e) {
+  const std::vector<std::string> pieces = html_export_page_pieces(e);
+  size_t size = 0;
+  for (const std::string& p : pieces) size += p.size();
+  std::string out;
+  out.reserve(size);
+  for (const std::string& p : pieces) out += p;
   return out;
 }
 

@@ -31,6 +31,9 @@ struct HtmlExport {
 uint8_t html_export_theme(uint8_t code);
 
 std::string html_export_build_page(const HtmlExport& exporter);
+// The same page as consecutive pieces (long pages are written in parallel
+// blocks), for callers that copy it into a buffer of their own.
+std::vector<std::string> html_export_page_pieces(const HtmlExport& exporter);
 
 // Writes "s.css" and "s.js" beside `path` (in "." when the path names no
 // directory), then the page at `path`. The first failed write is reported.

@@ -1,3 +1,4 @@
+#include "bindings/c_api/c_boundary.hpp"
 #include "test_support.hpp"
 #include "html/html_export/html_export.hpp"
 #include "html/html_export/page_assets.hpp"
@@ -75,6 +76,30 @@ TEST(HtmlExport, PageStateAndTitle) {
   viewer.page_state = zq::json::parse(R"({"values":[1e16],"labels":["<"],"hover_data":[]})");
   EXPECT_EQ(page_state(zq::html::html_export_build_page(viewer)),
             R"({"hover_data":[],"labels":["\u003c"],"values":[1e16]})");
+}
+
+TEST(HtmlExport, LongListsWrittenInBlocksKeepTheirOrder) {
+  zq::html::HtmlExport e;
+  const size_t n = 20000;
+  for (size_t i = 0; i < n; ++i) {
+    e.labels.push_back(i % 7 == 0 ? "<" + std::to_string(i) : "l" + std::to_string(i));
+    e.values.push_back(i == 9000 ? NAN : static_cast<double>(i) / 4);
+  }
+  const std::string page = zq::html::html_export_build_page(e);
+  EXPECT_EQ(take_text(zq::c_api::text_out(zq::html::html_export_page_pieces(e))), page);
+  const std::string state = page_state(page);
+  EXPECT_EQ(state.find('<'), std::string::npos);
+  const zq::json::Value v = zq::json::parse(state);
+  const auto& labels = v.find("labels")->items();
+  const auto& values = v.find("values")->items();
+  ASSERT_EQ(labels.size(), n);
+  ASSERT_EQ(values.size(), n);
+  for (size_t i = 0; i < n; ++i) {
+    ASSERT_EQ(labels[i].as_string(), e.labels[i]) << i;
+    if (i == 9000) EXPECT_TRUE(values[i].is_null());
+    else ASSERT_EQ(values[i].as_double(), e.values[i]) << i;
+  }
+  EXPECT_EQ(v.find("visible_count")->as_double(), 20000.0);
 }
 
 TEST(HtmlExport, SavesSideFilesBesideThePage) {
