@@ -85,7 +85,9 @@ bool quon_register_chart_type(uint8_t kind, const char* name, uint32_t painter_i
   });
 }
 
-bool quon_get_chart_type(uint8_t kind) { return plot::chart_registry_has_type(kind); }
+bool quon_get_chart_type(uint8_t kind) {
+  return guarded(false, [&] { return plot::chart_registry_has_type(kind); });
+}
 
 int32_t quon_list_chart_types(void) {
   return guarded(0, [] { return count_of(plot::chart_registry_list_types().size()); });
@@ -101,7 +103,9 @@ char** quon_list_chart_groups(int32_t* out_count) { return group_names(plot::cha
 char* quon_get_current_chart_group(void) { return current_group(plot::chart_groups()); }
 bool quon_set_current_chart_group(const char* name) { return set_current_group(plot::chart_groups(), name); }
 
-bool quon_get_plot_3d_type(uint8_t kind) { return plot::plot3d_registry_has_type(kind); }
+bool quon_get_plot_3d_type(uint8_t kind) {
+  return guarded(false, [&] { return plot::plot3d_registry_has_type(kind); });
+}
 
 int32_t quon_list_plot_3d_types(void) {
   return guarded(0, [] { return count_of(plot::plot3d_registry_list_types().size()); });
