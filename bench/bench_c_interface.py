@@ -34,8 +34,14 @@ for name, res, args in [
     getattr(lib, name).argtypes = args
 
 
+libc = ctypes.CDLL(None)
+libc.strlen.argtypes = [ctypes.c_void_p]
+libc.strlen.restype = ctypes.c_size_t
+
+
 def _text_size(ptr):
-    size = len(ctypes.cast(ptr, ctypes.c_char_p).value)
+    """A host gets the text in place: its size is read, not copied out."""
+    size = libc.strlen(ctypes.cast(ptr, ctypes.c_void_p))
     lib.quon_free_html(ptr)
     return size
 
