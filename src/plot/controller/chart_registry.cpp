@@ -30,22 +30,14 @@ std::optional<std::string> chart_registry_register_type(const ChartTypeDefinitio
 }
 
 void chart_registry_set_svg_renderer(uint8_t kind, ChartSvgFn renderer) {
-  auto& r = registry();
-  std::lock_guard lock(r.mu);
-  r.svg[kind] = renderer;
+  registry().locked([&] { registry().svg[kind] = renderer; });
 }
 
 void chart_registry_set_colour(uint8_t kind, uint32_t colour) {
-  auto& r = registry();
-  std::lock_guard lock(r.mu);
-  r.colours[kind] = colour;
+  registry().locked([&] { registry().colours[kind] = colour; });
 }
 
-bool chart_registry_has_type(uint8_t kind) {
-  auto& r = registry();
-  std::lock_guard lock(r.mu);
-  return r.types[kind].has_value();
-}
+bool chart_registry_has_type(uint8_t kind) { return registry().has(kind); }
 
 std::vector<ChartTypeListing> chart_registry_list_types() {
   auto& r = registry();

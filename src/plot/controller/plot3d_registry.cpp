@@ -26,16 +26,10 @@ std::optional<std::string> plot3d_registry_register_type(const Plot3dTypeDefinit
 }
 
 void plot3d_registry_set_hit_points(uint8_t kind, Plot3dHitFn fn) {
-  auto& r = registry();
-  std::lock_guard lock(r.mu);
-  r.hits[kind] = fn;
+  registry().locked([&] { registry().hits[kind] = fn; });
 }
 
-bool plot3d_registry_has_type(uint8_t kind) {
-  auto& r = registry();
-  std::lock_guard lock(r.mu);
-  return r.types[kind].has_value();
-}
+bool plot3d_registry_has_type(uint8_t kind) { return registry().has(kind); }
 
 std::vector<std::pair<uint8_t, std::string>> plot3d_registry_list_types() {
   auto& r = registry();

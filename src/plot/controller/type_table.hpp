@@ -21,6 +21,16 @@ struct TypeTable {
   std::mutex mu;
   std::array<std::optional<Entry>, 256> types;
 
+  // Runs fn() with the mutex held.
+  template <class F>
+  auto locked(F&& fn) {
+    std::lock_guard lock(mu);
+    return fn();
+  }
+  bool has(uint8_t kind) {
+    return locked([&] { return types[kind].has_value(); });
+  }
+
   // The registration errors, name first.
   static std::optional<std::string> definition_error(const std::string& name, Painter painter) {
     if (name.empty()) return "Name required";
