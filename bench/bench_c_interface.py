@@ -120,7 +120,7 @@ def cases():
     def dump():
         dumped[0] = orjson.dumps(state, option=orjson.OPT_SORT_KEYS)
 
-    ours = best_of(export, repeat=7)
-    theirs = best_of(dump, repeat=7)
+    ours = best_of(export, repeat=15)
+    theirs = best_of(dump, repeat=15)
     lib.quon_html_export_free(exporter)
     yield f"html_export_build n={n} {built[0]}B/{len(dumped[0])}B", ours, "orjson.dumps sorted", theirs
