@@ -7,6 +7,7 @@
 #include "plot/statistical/common/compact_number.hpp"
 #include "plot/statistical/common/palette.hpp"
 #include "plot/statistical/common/svg_text.hpp"
+#include "plot/statistical/common/svg_writers.hpp"
 
 namespace zq::plot {
 
@@ -47,23 +48,8 @@ std::optional<FunnelLayout> funnel_layout(const FunnelOptions& o) {
 }
 
 void funnel_open_svg(std::string& out, const FunnelOptions& o) {
-  out.append("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"");
-  push_int(out, o.width);
-  out.append("\" height=\"");
-  push_int(out, o.height);
-  out.append("\" viewBox=\"0 0 ");
-  push_int(out, o.width);
-  out.push_back(' ');
-  push_int(out, o.height);
-  out.append("\"><rect class=\"zq-bg\" width=\"100%\" height=\"100%\"/>");
-  if (!o.title.empty()) {
-    out.append("<text x=\"");
-    push_int(out, o.width / 2);
-    out.append("\" y=\"26\" text-anchor=\"middle\" font-family=\"-apple-system,Arial,sans-serif\" font-size=\"15\" "
-               "font-weight=\"700\" fill=\"#1a202c\">");
-    append_xml_escaped(out, o.title);
-    out.append("</text>");
-  }
+  svg_open(out, o.width, o.height);
+  svg_write_plain_title(out, o.width, o.title);
 }
 
 namespace {
