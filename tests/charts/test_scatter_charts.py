@@ -35,7 +35,8 @@ def renderer_of(page):
         ("nova", "url(#nvgf)"), ("stellar", "url(#stlgf)"), ("glow", "url(#zqgf)"),
         ("regression", 'stroke-dasharray="6,4"'), ("gradient", 'id="zqsg"'),
         ("labeled", 'paint-order="stroke"'), ("symbols", 'fill-opacity="0.78"'),
-        ("basic", 'data-lbl="a"><circle'), ("categorical", '<g data-idx="0" data-x'),
+        ("basic", 'data-lbl="a"><circle'), ("categorical", '<g data-idx="0" data-'),
+        ("default", 'class="zq"/>'),
     ]
     return next(name for name, mark in checks if mark in svg)
 
@@ -311,3 +312,22 @@ def test_symbol_shapes():
     assert '<circle cx="758" cy="48" r="6.00" fill="#6366f1" fill-opacity="0.85"' in svg
     assert '<rect x="753" y="65" width="10" height="10"' in svg
     assert re.findall(r'fill="#cbd5e1">([^<]*)</text>', svg) == ["a", "b", "c"]
+
+
+DEMO_STYLES = {"basic": "default", "categorical": "categorical", "gradient": "gradient", "symbols": "symbols",
+               "labeled": "labeled", "regression": "regression", "galaxy": "glow", "nova": "nova",
+               "deluxe": "stellar"}
+
+
+def test_demos_draw_their_style():
+    keys = [v["key"] for v in z.chart_variants()["scatter"]["variants"]]
+    assert keys == list(DEMO_STYLES)
+    for key, style in DEMO_STYLES.items():
+        scope = {}
+        exec(z.demo("scatter", key), scope)
+        page = scope["c"]
+        parse_svg(page)
+        assert renderer_of(page) == style, key
+    scope = {}
+    exec(z.demo("scatter", "categorical"), scope)
+    assert svg_of(scope["c"]).count('data-legend="1"') == 3
