@@ -2,29 +2,16 @@
 // bench/bench_charts.py beside numpy.polyfit); disabled in the test run.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdio>
 #include <random>
 #include <vector>
 
 #include "plot/statistical/scatter/regression.hpp"
+#include "support/best_of.hpp"
 
 using namespace zq::plot;
 
-namespace {
-
-template <class F>
-double best_of(int repeat, F f) {
-  double best = 1e300;
-  for (int r = 0; r < repeat; ++r) {
-    const auto t0 = std::chrono::steady_clock::now();
-    f();
-    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-  }
-  return best;
-}
-
-}  // namespace
+using zq::test::best_of;
 
 TEST(DISABLED_ScatterFitBench, LinearAndQuadratic) {
   const size_t n = 100000;

@@ -283,4 +283,13 @@ void MarkerStamp::write(MarkWriter& w, int32_t cx, int32_t cy, uint32_t fill, ui
   w.end(p);
 }
 
+void write_stamped_points(MarkWriter& w, const ScatterFrame& f, const ScatterOptions& o, const MarkerStamp& stamp,
+                          uint32_t colour) {
+  for (size_t i = 0; i < f.n; ++i) {
+    write_point_group_start(w, i, o.x[i], o.y[i], o.labels);
+    stamp.write(w, f.px(o.x[i]), f.py(o.y[i]), colour, colour);
+    w.lit("</g>");
+  }
+}
+
 }  // namespace zq::plot

@@ -126,6 +126,11 @@ inline void scatter_write_marker(MarkWriter& w, MarkerShape shape, int32_t cx, i
                                  const MarkerPaint& paint) {
   MarkerStamp(shape, size, paint.stroke_width, paint.fill_opacity).write(w, cx, cy, paint.fill, paint.stroke);
 }
+// One plain point group per point (data-idx, data-x, data-y, data-lbl), each
+// holding one stamped marker in `colour`.
+void write_stamped_points(MarkWriter& w, const ScatterFrame& f, const ScatterOptions& o, const MarkerStamp& stamp,
+                          uint32_t colour);
+
 inline void scatter_write_marker(MarkWriter& w, std::string_view shape, int32_t cx, int32_t cy, double size,
                                  const MarkerPaint& paint) {
   scatter_write_marker(w, scatter_marker_shape(shape), cx, cy, size, paint);

@@ -117,11 +117,7 @@ std::string scatter_render_regression(const ScatterOptions& o) {
   const MarkerStamp stamp(scatter_marker_shape(o.symbol), o.point_size, o.stroke_width, 0.55);
   {
     MarkWriter w(f.canvas.out);
-    for (size_t i = 0; i < f.n; ++i) {
-      write_point_group_start(w, i, o.x[i], o.y[i], o.labels);
-      stamp.write(w, f.px(o.x[i]), f.py(o.y[i]), colour, colour);
-      w.lit("</g>");
-    }
+    write_stamped_points(w, f, o, stamp, colour);
     if (const auto fit = fit_points(o, f.n)) write_fit(w, f, o, *fit);
   }
   return scatter_frame_finish(f, o);
