@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <numbers>
 #include <unordered_map>
 
@@ -11,21 +10,6 @@
 namespace zq::plot {
 
 namespace {
-
-struct Extent {
-  double lo = std::numeric_limits<double>::infinity();
-  double hi = -std::numeric_limits<double>::infinity();
-  void add(double v) {
-    if (v < lo) lo = v;  // NaN compares false both ways
-    if (v > hi) hi = v;
-  }
-};
-
-// max(hi - lo, 1e-9), the NaN difference counting as the floor.
-double extent_span(const Extent& e) {
-  const double d = e.hi - e.lo;
-  return d > 1e-9 ? d : 1e-9;
-}
 
 constexpr std::array<WordEntry<MarkerShape>, 9> kShapeWords = {{
     {"square", MarkerShape::Square},
@@ -92,12 +76,12 @@ char* put_line_pair(char* p, const int32_t (&a)[4], const int32_t (&b)[4], uint3
 ScatterFrame scatter_frame_of(const ScatterOptions& o) {
   ScatterFrame f;
   f.n = std::min(o.x.size(), o.y.size());
-  Extent ex, ey;
+  Bounds ex, ey;
   for (size_t i = 0; i < f.n; ++i) {
     ex.add(o.x[i]);
     ey.add(o.y[i]);
   }
-  const double dx = extent_span(ex) * 0.06, dy = extent_span(ey) * 0.08;
+  const double dx = ex.span_at_least(1e-9) * 0.06, dy = ey.span_at_least(1e-9) * 0.08;
   f.x0 = ex.lo - dx;
   f.x1 = ex.hi + dx;
   f.y0 = ey.lo - dy;

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <span>
 #include <string>
 #include <string_view>
@@ -18,6 +19,22 @@ namespace zq::plot {
 
 inline constexpr int32_t kScatterLeft = 56;
 inline constexpr int32_t kScatterTop = 38;
+
+// The least and greatest of some values: a value replaces a bound only when
+// it is strictly beyond it, so NaN never becomes one.
+struct Bounds {
+  double lo = std::numeric_limits<double>::infinity();
+  double hi = -std::numeric_limits<double>::infinity();
+  void add(double v) {
+    if (v < lo) lo = v;
+    if (v > hi) hi = v;
+  }
+  // max(hi - lo, floor), a NaN or smaller difference giving the floor.
+  double span_at_least(double floor) const {
+    const double d = hi - lo;
+    return d > floor ? d : floor;
+  }
+};
 
 // The widened data box and the canvas of one page.
 struct ScatterFrame {
