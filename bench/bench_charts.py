@@ -3,18 +3,21 @@ bars, a line of 10^5 points, a scatter of 10^3 points (SVG) and of 10^5 points
 (canvas), the line family (build_line in six styles at 10^4 and 10^5 points,
 a multi-line chart and a stacked area chart of 10 series x 10^4 points), the
 bar variants (grouped and stacked 10 series x 10^2 and x 10^3 categories,
-relative 10 x 10^3, Marimekko 5 x 10^2), the scatter styles (basic,
-categorical with 10 groups, gradient, regression, nova at 10^3, 10^4 and
-10^5 points) and the scatter fit beside numpy.polyfit, beside plotly (Figure.to_html with
+relative 10 x 10^3, Marimekko 5 x 10^2), beside plotly (Figure.to_html with
 plotly.js inline), pygal (render) and matplotlib (savefig to SVG), all on the
 same data in the same run. Each row's case also gives both page sizes in
-bytes. Every side runs on one thread.
+bytes. Every side runs on one thread, except our histogram KDE (the pool).
+The histogram and pie rows come from histogram_pie_cases, the scatter styles
+and the scatter fit from scatter_cases.
 """
 
-import io
-
 import numpy as np
+from histogram_pie_cases import cases as histogram_pie_cases
 from run import best_of
+from run import page_size as _size
+from run import svg_text_of as _svg_text
+from scatter_cases import fit_cases as scatter_fit_cases
+from scatter_cases import style_cases as scatter_style_cases
 
 import zavaroza
 
@@ -46,14 +49,6 @@ def _pygal(kind, labels, x, y):
     return run
 
 
-def _svg_text(fig):
-    import matplotlib.pyplot as plt
-    buf = io.StringIO()
-    fig.savefig(buf, format="svg")
-    plt.close(fig)
-    return buf.getvalue()
-
-
 def _matplotlib(kind, labels, x, y):
     import matplotlib
     matplotlib.use("Agg")
@@ -82,10 +77,6 @@ def _ours(kind, labels, x, y):
     return lambda: str(zavaroza.plot(x, y, kind="scatter", title="bench"))
 
 
-def _size(page):
-    return len(page.encode() if isinstance(page, str) else page)
-
-
 def cases():
     rng = np.random.default_rng(7)
     specs = [("bar", 10**3), ("bar", 10**4), ("line", 10**5), ("scatter", 10**3), ("scatter", 10**5)]
@@ -108,6 +99,7 @@ def cases():
             yield (f"{kind} n={n:.0e} {surface} {ours_size}B vs {peer_size}B", ours, peer, theirs)
     yield from line_family_cases()
     yield from variant_cases()
+    yield from histogram_pie_cases()
     yield from scatter_style_cases()
     yield from scatter_fit_cases()
 
@@ -301,121 +293,3 @@ def variant_cases():
             theirs = best_of(fn, repeat=1 if k * n >= 10**4 else 3)
             yield (f"{mode} {k}x{n} {ours_size}B vs {peer_size}B", ours, peer, theirs)
 
-
-# Scatter styles through build_scatter_chart. The peers draw one marker
-# trace (plotly's WebGL trace above 10^4 points), coloured by the same groups
-# or values where the style colours its points.
-SCATTER_STYLES = ["basic", "categorical", "gradient", "regression", "nova"]
-
-
-def _scatter_plotly(style, x, y, groups, colours):
-    import plotly.graph_objects as go
-    kind = go.Scattergl if len(x) > 10**4 else go.Scatter
-
-    def run():
-        if style == "categorical":
-            traces = [kind(x=x[groups == g], y=y[groups == g], mode="markers", name=f"g{g}") for g in range(10)]
-        else:
-            marker = dict(color=colours, colorscale="Viridis") if style in ("gradient", "nova") else None
-            traces = [kind(x=x, y=y, mode="markers", marker=marker)]
-        return go.Figure(traces).to_html(include_plotlyjs=True, full_html=True)
-    return run
-
-
-def _scatter_matplotlib(style, x, y, groups, colours):
-    import matplotlib
-    matplotlib.use("Agg")
-    import matplotlib.pyplot as plt
-
-    def run():
-        fig, ax = plt.subplots(figsize=(9, 5))
-        c = groups if style == "categorical" else colours if style in ("gradient", "nova") else None
-        ax.scatter(x, y, s=10, c=c, cmap="tab10" if style == "categorical" else None)
-        if style == "regression":
-            slope, intercept = np.polyfit(x, y, 1)
-            ax.plot([x.min(), x.max()], [slope * x.min() + intercept, slope * x.max() + intercept])
-        return _svg_text(fig)
-    return run
-
-
-def _scatter_pygal(style, x, y, groups, colours):
-    import pygal
-    if style == "categorical":
-        parts = [list(zip(x[groups == g].tolist(), y[groups == g].tolist())) for g in range(10)]
-    else:
-        parts = [list(zip(x.tolist(), y.tolist()))]
-
-    def run():
-        chart = pygal.XY(stroke=False)
-        for k, points in enumerate(parts):
-            chart.add(f"g{k}", points)
-        return chart.render()
-    return run
-
-
-SCATTER_PEERS = [("plotly", _scatter_plotly), ("pygal", _scatter_pygal), ("matplotlib", _scatter_matplotlib)]
-
-
-def scatter_style_cases():
-    rng = np.random.default_rng(13)
-    for n in (10**3, 10**4, 10**5):
-        x = rng.standard_normal(n)
-        y = 2 * x + rng.standard_normal(n)
-        groups = rng.integers(0, 10, n)
-        colours = rng.random(n)
-        xs, ys, names, cs = x.tolist(), y.tolist(), [f"g{g}" for g in groups], colours.tolist()
-        for style in SCATTER_STYLES:
-            extra = {"color_groups": names} if style == "categorical" else {}
-            if style in ("gradient", "nova"):
-                extra["color_values"] = cs
-            ours_fn = lambda: str(zavaroza.build_scatter_chart("bench", x=xs, y=ys, variant=style, **extra))
-            ours_size = _size(ours_fn())
-            ours = best_of(ours_fn, repeat=5 if n < 10**5 else 3)
-            for peer, make in SCATTER_PEERS:
-                try:
-                    fn = make(style, x, y, groups, colours)
-                    peer_size = _size(fn())
-                except ImportError:
-                    continue
-                theirs = best_of(fn, repeat=1 if n >= 10**4 else 3)
-                yield (f"scatter {style} n={n:.0e} {ours_size}B vs {peer_size}B ({ours_size / peer_size:.2f})",
-                       ours, peer, theirs)
-
-
-def _cpp_tests_binary():
-    import os
-    import pathlib
-    given = os.environ.get("ZQ_CPP_TESTS_BIN")
-    if given:
-        return pathlib.Path(given)
-    root = pathlib.Path(__file__).resolve().parents[1]
-    found = [p for p in root.glob("build/*/zq_cpp_tests") if p.is_file()]
-    if not found:
-        raise ImportError("zq_cpp_tests not built (bash scripts/dev.sh)")
-    return max(found, key=lambda p: p.stat().st_mtime)
-
-
-def scatter_fit_cases():
-    """The regression style's fit (finite pairs, scaling, normal equations, R²
-    and the equation text) on 10^5 points, timed in the C++ test binary,
-    beside numpy.polyfit of degrees 1 and 2 on 10^5 points of the same kind."""
-    import re
-    import subprocess
-    try:
-        binary = _cpp_tests_binary()
-    except ImportError:
-        return
-    done = subprocess.run([str(binary), "--gtest_filter=DISABLED_ScatterFitBench.*", "--gtest_also_run_disabled_tests"],
-                          capture_output=True, text=True, check=True)
-    m = re.search(r"scatter_fit n=(\d+) linear_s=([\d.]+) quadratic_s=([\d.]+)", done.stdout)
-    if not m:
-        raise RuntimeError(done.stdout)
-    n = int(m[1])
-    rng = np.random.default_rng(7)
-    x = rng.standard_normal(n)
-    y = 3 * x - 2 + rng.standard_normal(n)
-    for degree, ours in ((1, float(m[2])), (2, float(m[3]))):
-        coefficients = np.polyfit(x, y, degree)
-        theirs = best_of(lambda: np.polyfit(x, y, degree), repeat=15)
-        shown = " ".join(f"{c:.3f}" for c in coefficients)
-        yield (f"scatter fit degree {degree} n={n:.0e} (numpy {shown})", ours, "numpy.polyfit", theirs)

@@ -35,19 +35,16 @@ Points read_points(PyObject* o) {
     }
   }
   py::check_item_sequence(o);
-  Py_ssize_t hint = PySequence_Size(o);
-  if (hint < 0) PyErr_Clear();
-  else pts.storage.reserve(2 * static_cast<size_t>(hint));
-  py::Ref it = py::Ref::steal(py::check(PyObject_GetIter(o)));
-  while (py::Ref item = py::Ref::steal(PyIter_Next(it.get()))) {
-    PyObject* t = py::to_tuple(item.get());
+  const py::HeldItems items(o);
+  py::reserve_items(pts.storage, 2 * items.count());
+  for (PyObject* item : items) {
+    PyObject* t = py::to_tuple(item);
     const Py_ssize_t len = PyTuple_GET_SIZE(t);
     if (len != 2)
       py::raise_type_error("expected tuple of length 2, but got tuple of length " + std::to_string(len));
     pts.storage.push_back(py::to_f64(PyTuple_GET_ITEM(t, 0)));
     pts.storage.push_back(py::to_f64(PyTuple_GET_ITEM(t, 1)));
   }
-  if (PyErr_Occurred()) throw py::ErrorAlreadySet{};
   pts.data = pts.storage.data();
   pts.n = pts.storage.size() / 2;
   return pts;

@@ -4,13 +4,11 @@
 // (inputs a model cannot use) reaches Python as ValueError.
 #include "bindings/commands/ml/linear_models_py.hpp"
 
-#include "bindings/commands/ml/class_shape_py.hpp"
-#include "bindings/commands/ml/extract_py.hpp"
+#include "bindings/commands/ml/estimator_body_py.hpp"
 #include "bindings/python/numpy_api.hpp"
 #include "bindings/python/ref.hpp"
 #include "ml/linear/fit_wrappers.hpp"
 
-#include <initializer_list>
 #include <optional>
 #include <string>
 
@@ -23,162 +21,41 @@ namespace svm = zq::ml::svm;
 
 namespace {
 
-// ------------------------------------------------------------ input, output
-
-// X as a read-only view: a C-contiguous, aligned, native float64 array is
-// used in place; anything else is read by the shared extractor.
-class XInput {
- public:
-  explicit XInput(PyObject* x) {
-    if (py::is_ndarray(x)) {
-      auto* a = reinterpret_cast<PyArrayObject*>(x);
-      if (PyArray_NDIM(a) == 2 && PyArray_TYPE(a) == NPY_FLOAT64 && PyArray_ISCARRAY_RO(a) &&
-          PyArray_ISNOTSWAPPED(a)) {
-        view_ = {static_cast<const double*>(PyArray_DATA(a)), static_cast<std::size_t>(PyArray_DIM(a, 0)),
-                 static_cast<std::size_t>(PyArray_DIM(a, 1))};
-        return;
-      }
-    }
-    owned_ = ml_extract_matrix(x);
-    view_ = {owned_.data.data(), owned_.n_rows, owned_.n_cols};
-  }
-  XInput(const XInput&) = delete;
-  XInput& operator=(const XInput&) = delete;
-  const linalg::MatrixView& view() const { return view_; }
-
- private:
-  Matrix owned_;
-  linalg::MatrixView view_;
-};
-
-// Runs a body, turning refusals of the numeric core into ValueError.
-template <class F>
-PyObject* body(F&& f) {
-  try {
-    return f();
-  } catch (const InputError& e) {
-    py::raise_value_error(e.what());
-  }
-}
-
 std::optional<std::uint64_t> checkpoint_arg(Call& call) {
   PyObject* o = call.arg("checkpoint_id");
   if (o == nullptr || o == Py_None) return std::nullopt;
   return call.convert("checkpoint_id", py::to_u64);
 }
 
-PyObject* float_list(const std::vector<double>& v) {
-  Ref list = Ref::steal(py::check(PyList_New(static_cast<Py_ssize_t>(v.size()))));
-  for (std::size_t i = 0; i < v.size(); ++i)
-    PyList_SET_ITEM(list.get(), static_cast<Py_ssize_t>(i), py::new_float(v[i]));
-  return list.release();
-}
-
-PyObject* int_list(const std::vector<std::int32_t>& v) {
-  Ref list = Ref::steal(py::check(PyList_New(static_cast<Py_ssize_t>(v.size()))));
-  for (std::size_t i = 0; i < v.size(); ++i)
-    PyList_SET_ITEM(list.get(), static_cast<Py_ssize_t>(i), py::new_int(v[i]));
-  return list.release();
-}
-
-PyObject* float_array(std::vector<double> v) { return ml_vector_to_numpy(std::move(v)); }
-PyObject* label_array(std::vector<std::int32_t> v) { return ml_labels_to_numpy(std::move(v)); }
-
-std::string join_lines(std::initializer_list<const char*> lines) {
-  std::string out;
-  bool first = true;
-  for (const char* l : lines) {
-    if (!first) out += '\n';
-    out += l;
-    first = false;
-  }
-  return out;
-}
-
 // --------------------------------------------------------- learned states
 
-struct OlsState : LearnedState {
+struct OlsState : FittedWidth {
   lin::OlsModel model;
 };
-struct RidgeState : LearnedState {
+struct RidgeState : FittedWidth {
   lin::RidgeModel model;
 };
-struct RidgeClassifierState : LearnedState {
+struct RidgeClassifierState : FittedWidth {
   lin::RidgeClassifierModel model;
 };
-struct ElasticNetState : LearnedState {
+struct ElasticNetState : FittedWidth {
   lin::ElasticNetModel model;
 };
-struct LogisticState : LearnedState {
+struct LogisticState : FittedWidth {
   lin::LogisticModel model;
 };
-struct SgdRegressorState : LearnedState {
+struct SgdRegressorState : FittedWidth {
   lin::SgdRegressorModel model;
 };
-struct SgdClassifierState : LearnedState {
+struct SgdClassifierState : FittedWidth {
   lin::SgdClassifierModel model;
 };
-struct LinearSvcState : LearnedState {
+struct LinearSvcState : FittedWidth {
   svm::LinearSvcModel model;
 };
-struct LinearSvrState : LearnedState {
+struct LinearSvrState : FittedWidth {
   svm::LinearSvrModel model;
 };
-
-template <class State>
-auto& model_of(PyObject* self) {
-  return shaped(self).learned_as<State>().model;
-}
-
-// Read-only attribute from the learned model (shared use of the instance).
-template <class State, PyObject* (*Get)(const decltype(State::model)&)>
-PyObject* learned_getter(PyObject* self) {
-  auto& model = model_of<State>(self);
-  py::ReadBorrow hold(self);
-  return Get(model);
-}
-
-// A prediction method: `x` read under a shared use of the instance.
-template <class State, class Predict>
-PyObject* predict_with(Call& call, Predict&& predict) {
-  return body([&] {
-    auto& model = model_of<State>(call.self());
-    py::ReadBorrow hold(call.self());
-    XInput x(call.arg("x"));
-    return predict(model, x.view());
-  });
-}
-
-// Regressor score: R^2 over the leading pairs, y read first.
-template <class State, class Predict>
-PyObject* regressor_score(Call& call, Predict&& predict) {
-  return body([&] {
-    auto& model = model_of<State>(call.self());
-    py::ReadBorrow hold(call.self());
-    std::vector<double> y = ml_extract_targets(call.arg("y"));
-    XInput x(call.arg("x"));
-    return py::new_float(lin::r2_score_leading(predict(model, x.view()), y));
-  });
-}
-
-// Classifier score: accuracy over the leading pairs, in the given order.
-template <class State, class Predict>
-PyObject* classifier_score(Call& call, bool x_first, Predict&& predict) {
-  return body([&] {
-    auto& model = model_of<State>(call.self());
-    py::ReadBorrow hold(call.self());
-    std::vector<std::int32_t> y;
-    std::optional<XInput> x;
-    if (x_first) {
-      x.emplace(call.arg("x"));
-      y = ml_extract_labels(call.arg("y"));
-    } else {
-      y = ml_extract_labels(call.arg("y"));
-      x.emplace(call.arg("x"));
-    }
-    return py::new_float(lin::accuracy_leading(predict(model, x->view()), y));
-  });
-}
 
 // ------------------------------------------------------- LinearRegression
 
@@ -326,9 +203,11 @@ PyObject* linear_regression_fit(Call& call) {
     py::WriteBorrow hold(call.self());
     std::vector<double> y = ml_extract_targets(call.arg("y"));
     XInput x(call.arg("x"));
-    auto& model = rec.learned_as<OlsState>().model;
+    auto& state = rec.learned_as<OlsState>();
+    auto& model = state.model;
     model.fit_intercept = rec.params.flag("fit_intercept");
     lin::tracked_ols_fit(model, x.view(), y);
+    state.n_features = x.view().n_cols;
     return py::none();
   });
 }
@@ -360,10 +239,12 @@ PyObject* ridge_fit_body(Call& call) {
     py::WriteBorrow hold(call.self());
     std::vector<double> y = ml_extract_targets(call.arg("y"));
     XInput x(call.arg("x"));
-    auto& model = rec.learned_as<RidgeState>().model;
+    auto& state = rec.learned_as<RidgeState>();
+    auto& model = state.model;
     model.alpha = rec.params.real("alpha");
     model.fit_intercept = rec.params.flag("fit_intercept");
     lin::tracked_ridge_fit(model, x.view(), y);
+    state.n_features = x.view().n_cols;
     return py::none();
   });
 }
@@ -395,10 +276,12 @@ PyObject* ridge_classifier_fit_body(Call& call) {
     py::WriteBorrow hold(call.self());
     std::vector<std::int32_t> y = ml_extract_labels(call.arg("y"));
     XInput x(call.arg("x"));
-    auto& model = rec.learned_as<RidgeClassifierState>().model;
+    auto& state = rec.learned_as<RidgeClassifierState>();
+    auto& model = state.model;
     model.ridge.alpha = rec.params.real("alpha");
     model.ridge.fit_intercept = true;
     lin::tracked_ridge_classifier_fit(model, x.view(), y);
+    state.n_features = x.view().n_cols;
     return py::none();
   });
 }
@@ -433,7 +316,8 @@ PyObject* elastic_fit(Call& call, bool lasso) {
     const auto checkpoint = checkpoint_arg(call);
     std::vector<double> y = ml_extract_targets(call.arg("y"));
     XInput x(call.arg("x"));
-    auto& model = rec.learned_as<ElasticNetState>().model;
+    auto& state = rec.learned_as<ElasticNetState>();
+    auto& model = state.model;
     model.alpha = rec.params.real("alpha");
     model.l1_ratio = lasso ? 1.0 : rec.params.real("l1_ratio");
     model.max_iter = rec.params.count("max_iter");
@@ -443,6 +327,7 @@ PyObject* elastic_fit(Call& call, bool lasso) {
       lin::tracked_lasso_fit(model, x.view(), y, checkpoint);
     else
       lin::tracked_elastic_net_fit(model, x.view(), y, checkpoint);
+    state.n_features = x.view().n_cols;
     return py::none();
   });
 }
@@ -500,7 +385,7 @@ PyObject* elastic_net_score_body(Call& call) {
     auto& model = model_of<ElasticNetState>(call.self());
     py::ReadBorrow hold(call.self());
     std::vector<double> y = ml_extract_targets(call.arg("y"));
-    XInput x(call.arg("x"));
+    PredictInput<ElasticNetState> x(call.self(), call.arg("x"));
     return py::new_float(lin::r2_score_all_targets(lin::linear_predict(model, x.view()), y));
   });
 }
@@ -517,12 +402,14 @@ PyObject* logistic_fit_body(Call& call) {
     const auto checkpoint = checkpoint_arg(call);
     XInput x(call.arg("x"));
     std::vector<std::int32_t> y = ml_extract_labels(call.arg("y"));
-    auto& model = rec.learned_as<LogisticState>().model;
+    auto& state = rec.learned_as<LogisticState>();
+    auto& model = state.model;
     model.C = rec.params.real("C");
     model.max_iter = rec.params.count("max_iter");
     model.tol = rec.params.real("tol");
     model.fit_intercept = rec.params.flag("fit_intercept");
     lin::tracked_logistic_fit(model, x.view(), y, checkpoint);
+    state.n_features = x.view().n_cols;
     return py::none();
   });
 }
@@ -569,7 +456,8 @@ PyObject* sgd_regressor_fit_body(Call& call) {
     const auto checkpoint = checkpoint_arg(call);
     std::vector<double> y = ml_extract_targets(call.arg("y"));
     XInput x(call.arg("x"));
-    auto& model = rec.learned_as<SgdRegressorState>().model;
+    auto& state = rec.learned_as<SgdRegressorState>();
+    auto& model = state.model;
     model.loss = lin::sgd_regressor_loss_from_text(rec.params.text("loss"));
     model.alpha = rec.params.real("alpha");
     model.max_iter = rec.params.count("max_iter");
@@ -578,6 +466,7 @@ PyObject* sgd_regressor_fit_body(Call& call) {
     model.eta0 = rec.params.real("eta0");
     model.epsilon = rec.params.real("epsilon");
     lin::tracked_sgd_regressor_fit(model, x.view(), y, checkpoint);
+    state.n_features = x.view().n_cols;
     return py::none();
   });
 }
@@ -620,7 +509,8 @@ PyObject* sgd_classifier_fit_body(Call& call) {
     const auto checkpoint = checkpoint_arg(call);
     XInput x(call.arg("x"));
     std::vector<std::int32_t> y = ml_extract_labels(call.arg("y"));
-    auto& model = rec.learned_as<SgdClassifierState>().model;
+    auto& state = rec.learned_as<SgdClassifierState>();
+    auto& model = state.model;
     model.loss = lin::sgd_classifier_loss_from_text(rec.params.text("loss"));
     model.alpha = rec.params.real("alpha");
     model.max_iter = rec.params.count("max_iter");
@@ -628,6 +518,7 @@ PyObject* sgd_classifier_fit_body(Call& call) {
     model.fit_intercept = rec.params.flag("fit_intercept");
     model.eta0 = rec.params.real("eta0");
     lin::tracked_sgd_classifier_fit(model, x.view(), y, checkpoint);
+    state.n_features = x.view().n_cols;
     return py::none();
   });
 }
@@ -665,12 +556,14 @@ PyObject* linear_svc_fit_body(Call& call) {
     py::WriteBorrow hold(call.self());
     std::vector<std::int32_t> y = ml_extract_labels(call.arg("y"));
     XInput x(call.arg("x"));
-    auto& model = rec.learned_as<LinearSvcState>().model;
+    auto& state = rec.learned_as<LinearSvcState>();
+    auto& model = state.model;
     model.C = rec.params.real("C");
     model.max_iter = rec.params.count("max_iter");
     model.tol = rec.params.real("tol");
     model.fit_intercept = rec.params.flag("fit_intercept");
     lin::tracked_linear_svc_fit(model, x.view(), y);
+    state.n_features = x.view().n_cols;
     return py::none();
   });
 }
@@ -708,13 +601,15 @@ PyObject* linear_svr_fit_body(Call& call) {
     py::WriteBorrow hold(call.self());
     std::vector<double> y = ml_extract_targets(call.arg("y"));
     XInput x(call.arg("x"));
-    auto& model = rec.learned_as<LinearSvrState>().model;
+    auto& state = rec.learned_as<LinearSvrState>();
+    auto& model = state.model;
     model.C = rec.params.real("C");
     model.epsilon = rec.params.real("epsilon");
     model.max_iter = rec.params.count("max_iter");
     model.tol = rec.params.real("tol");
     model.fit_intercept = rec.params.flag("fit_intercept");
     lin::tracked_linear_svr_fit(model, x.view(), y);
+    state.n_features = x.view().n_cols;
     return py::none();
   });
 }
