@@ -1,6 +1,7 @@
 #include "plot/statistical/scatter/common.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <unordered_map>
