@@ -90,7 +90,8 @@ ScatterFrame scatter_frame_of(const ScatterOptions& o) {
   return f;
 }
 
-void scatter_frame_begin(ScatterFrame& f, const ScatterOptions& o, int32_t plot_width, std::string_view defs) {
+void scatter_frame_begin(ScatterFrame& f, const ScatterOptions& o, int32_t plot_width, std::string_view defs,
+                         size_t bytes_per_point) {
   ChartCanvas& c = f.canvas;
   c.width = o.width;
   c.height = o.height;
@@ -98,7 +99,7 @@ void scatter_frame_begin(ScatterFrame& f, const ScatterOptions& o, int32_t plot_
   c.plot_top = kScatterTop;
   c.plot_width = plot_width;
   c.plot_height = sat_sum(int64_t{o.height} - 90);
-  canvas_begin(c, o.title, capped_reserve(f.n, 220, 18096));
+  canvas_begin(c, o.title, capped_reserve(f.n, bytes_per_point, 18096));
   svg_open_with_plot_area(c.out, c.width, c.height, kScatterLeft, kScatterTop, c.plot_width, c.plot_height);
   const int32_t mid = sat_sum(int64_t{kScatterLeft} + c.plot_width / 2);
   svg_write_title(c.out, o.title, mid, 26);

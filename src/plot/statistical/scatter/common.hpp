@@ -55,10 +55,14 @@ struct ScatterFrame {
 // widened by 6% (x) and 8% (y) of their extent, at least 1e-9.
 ScatterFrame scatter_frame_of(const ScatterOptions& o);
 
+// Bytes reserved per point: what the plain styles write, with room for a label.
+inline constexpr size_t kScatterBytesPerPoint = 220;
+
 // With n > 0 only: the page id, one reservation, the page head, the SVG root
 // with its plot area (plot width as given, height - 90), the title, `defs`
 // as written, six x and five y intervals, the axes and the axis titles.
-void scatter_frame_begin(ScatterFrame& f, const ScatterOptions& o, int32_t plot_width, std::string_view defs = {});
+void scatter_frame_begin(ScatterFrame& f, const ScatterOptions& o, int32_t plot_width, std::string_view defs = {},
+                         size_t bytes_per_point = kScatterBytesPerPoint);
 // "</svg>" and the page tail with the caller's cards ("[]" without any).
 std::string scatter_frame_finish(ScatterFrame& f, const ScatterOptions& o);
 

@@ -60,7 +60,9 @@ std::string scatter_render_nova(const ScatterOptions& o) {
   const ColourValues c = colour_values_of(o, f.n);
   std::string defs;
   svg_write_glow_defs(defs, kNovaFilters);
-  scatter_frame_begin(f, o, sat_sum(int64_t{o.width} - 76), defs);
+  // A starburst is five elements: about 660 bytes a point, three times the
+  // plain reservation, which would otherwise regrow the page twice.
+  scatter_frame_begin(f, o, sat_sum(int64_t{o.width} - 76), defs, 700);
   const double s = at_least(o.point_size, 3.0);
   const double ray = 3.8 * s, diag = (2.4 * s) * 0.707;
   std::string radius;
