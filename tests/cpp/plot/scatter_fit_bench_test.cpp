@@ -1,6 +1,6 @@
-// Timings of the regression style's fit and of the scatter pages on 10^5
-// points (the fit read by
-// bench/scatter_cases.py beside numpy.polyfit); disabled in the test run.
+// Timings of the regression style's fit (read by bench/scatter_cases.py
+// beside numpy.polyfit) and of the scatter pages alone, on 10^5 points;
+// disabled in the test run.
 #include <gtest/gtest.h>
 
 #include <cmath>
