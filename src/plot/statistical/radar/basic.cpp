@@ -10,17 +10,13 @@ std::string render_radar_basic(const RadarOptions& o) {
   push_fixed2(opacity, static_cast<double>(o.fill_alpha) / 255);
   RadarPageSpec spec;
   spec.series = [&](MarkWriter& w, const RadarGeometry& g) {
-    std::vector<RadarPoint> points;
-    for (size_t s = 0; s < g.series_count; ++s) {
-      const uint32_t c = radar_colour(o, s);
-      radar_vertex_points(points, o.series[s].values, g, 0, g.axis_count);
-      radar_group_start(w, s);
-      radar_polygon_points(w, points);
-      w.lit(" fill=\"#").hex6(c).lit("\" fill-opacity=\"").text(opacity).lit("\" stroke=\"#").hex6(c);
-      w.lit("\" stroke-width=\"2\" stroke-linejoin=\"round\"/>");
-      radar_draw_vertex_dots(w, points, c, 3.5);
-      w.lit("</g>");
-    }
+    radar_draw_series_polygons(
+        w, o, g, kDefaultPalette, {},
+        [&](MarkWriter& m, size_t, uint32_t c) {
+          m.lit(" fill=\"#").hex6(c).lit("\" fill-opacity=\"").text(opacity).lit("\" stroke=\"#").hex6(c);
+          m.lit("\" stroke-width=\"2\" stroke-linejoin=\"round\"/>");
+        },
+        [](MarkWriter& m, std::span<const RadarPoint> points, uint32_t c) { radar_draw_vertex_dots(m, points, c, 3.5); });
   };
   return radar_page(o, spec);
 }

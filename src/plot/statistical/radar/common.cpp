@@ -152,18 +152,21 @@ void radar_draw_vertex_dots(MarkWriter& w, std::span<const RadarPoint> points, u
   char radius[24];
   const std::string_view r_text(radius, static_cast<size_t>(put_fixed2(radius, r) - radius));
   for (const RadarPoint& q : points) {
-    char* p = w.begin(128);
-    p = put_lit(p, "<circle cx=\"");
-    p = put_fixed2(p, q.x);
-    p = put_lit(p, "\" cy=\"");
-    p = put_fixed2(p, q.y);
-    p = put_lit(p, "\" r=\"");
+    char* p = put_radar_circle_start(w.begin(128), q);
     std::memcpy(p, r_text.data(), r_text.size());
     p += r_text.size();
     p = put_lit(p, "\" fill=\"#");
     p = put_hex6(p, colour);
     w.end(put_lit(p, "\"/>"));
   }
+}
+
+char* put_radar_circle_start(char* p, RadarPoint q) {
+  p = put_lit(p, "<circle cx=\"");
+  p = put_fixed2(p, q.x);
+  p = put_lit(p, "\" cy=\"");
+  p = put_fixed2(p, q.y);
+  return put_lit(p, "\" r=\"");
 }
 
 void radar_group_start(MarkWriter& w, size_t k) {

@@ -76,12 +76,34 @@ void radar_polygon_points(MarkWriter& w, std::span<const RadarPoint> points);
 void radar_draw_vertex_dots(MarkWriter& w, std::span<const RadarPoint> points, uint32_t colour, double r);
 // `<g data-series="{k}">`.
 void radar_group_start(MarkWriter& w, size_t k);
+// `<circle cx=".." cy=".." r="`: the start every vertex mark shares.
+char* put_radar_circle_start(char* p, RadarPoint q);
 
 // Colour k of the options' colours, else of the style's own palette.
 uint32_t radar_colour(const RadarOptions& o, size_t k, std::span<const uint32_t> fallback = kDefaultPalette);
 // One legend item per named series, only with two or more series.
 void radar_draw_legend(std::string& svg, const RadarOptions& o, const RadarGeometry& g,
                        std::span<const uint32_t> fallback = kDefaultPalette);
+
+// The outline styles' series: per series in list order (or in `order`) a
+// group holding the polygon through its vertices, whose attributes
+// `finish(w, k, colour)` writes to "/>", then `marks(w, points, colour)`.
+template <class Finish, class Marks>
+void radar_draw_series_polygons(MarkWriter& w, const RadarOptions& o, const RadarGeometry& g,
+                                std::span<const uint32_t> palette, std::span<const size_t> order, Finish finish,
+                                Marks marks) {
+  std::vector<RadarPoint> points;
+  for (size_t i = 0; i < g.series_count; ++i) {
+    const size_t k = order.empty() ? i : order[i];
+    const uint32_t c = radar_colour(o, k, palette);
+    radar_vertex_points(points, o.series[k].values, g, 0, g.axis_count);
+    radar_group_start(w, k);
+    radar_polygon_points(w, points);
+    finish(w, k, c);
+    marks(w, std::span<const RadarPoint>(points), c);
+    w.lit("</g>");
+  }
+}
 
 // An opacity fill_alpha / 255 * gain kept within lo .. hi.
 double radar_clamped_opacity(uint8_t alpha, double gain, double lo, double hi);

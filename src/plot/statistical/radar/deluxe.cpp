@@ -19,12 +19,8 @@ constexpr GlowFilter kAreaGlow = {"dlxradg", "-60%", "-60%", "220%", "220%", "3"
 
 void write_glowing_dots(MarkWriter& w, std::span<const RadarPoint> points, uint32_t colour) {
   for (const RadarPoint& q : points) {
-    char* p = w.begin(128);
-    p = put_lit(p, "<circle cx=\"");
-    p = put_fixed2(p, q.x);
-    p = put_lit(p, "\" cy=\"");
-    p = put_fixed2(p, q.y);
-    p = put_lit(p, "\" r=\"4\" fill=\"#");
+    char* p = put_radar_circle_start(w.begin(128), q);
+    p = put_lit(p, "4\" fill=\"#");
     p = put_hex6(p, colour);
     w.end(put_lit(p, "\" filter=\"url(#dlxradf)\"/>"));
   }
@@ -50,17 +46,13 @@ std::string render_radar_deluxe(const RadarOptions& o) {
     out.append("</defs>");
   };
   spec.series = [&](MarkWriter& w, const RadarGeometry& g) {
-    std::vector<RadarPoint> points;
-    for (size_t s = 0; s < g.series_count; ++s) {
-      const uint32_t c = radar_colour(o, s, kDeluxePalette);
-      radar_vertex_points(points, o.series[s].values, g, 0, g.axis_count);
-      radar_group_start(w, s);
-      radar_polygon_points(w, points);
-      w.lit(" fill=\"url(#dlxradrg").i32(sat_sum(static_cast<int64_t>(s))).lit(")\" stroke=\"#").hex6(c);
-      w.lit("\" stroke-width=\"2\" stroke-linejoin=\"round\" filter=\"url(#dlxradg)\"/>");
-      write_glowing_dots(w, points, c);
-      w.lit("</g>");
-    }
+    radar_draw_series_polygons(
+        w, o, g, kDeluxePalette, {},
+        [](MarkWriter& m, size_t k, uint32_t c) {
+          m.lit(" fill=\"url(#dlxradrg").i32(sat_sum(static_cast<int64_t>(k))).lit(")\" stroke=\"#").hex6(c);
+          m.lit("\" stroke-width=\"2\" stroke-linejoin=\"round\" filter=\"url(#dlxradg)\"/>");
+        },
+        write_glowing_dots);
   };
   return radar_page(o, spec);
 }

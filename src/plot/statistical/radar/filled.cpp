@@ -17,14 +17,13 @@ std::string render_radar_filled(const RadarOptions& o) {
     std::vector<double> totals(g.series_count, 0.0);
     for (size_t s = 0; s < g.series_count; ++s)
       for (double v : o.series[s].values) totals[s] += v;
-    std::vector<RadarPoint> points;
-    for (size_t s : sort_order_permutation(g.series_count, totals, {}, "desc")) {
-      radar_vertex_points(points, o.series[s].values, g, 0, g.axis_count);
-      radar_group_start(w, s);
-      radar_polygon_points(w, points);
-      w.lit(" fill=\"#").hex6(radar_colour(o, s)).lit("\" fill-opacity=\"").text(opacity);
-      w.lit("\" stroke=\"none\"/></g>");
-    }
+    const std::vector<size_t> order = sort_order_permutation(g.series_count, totals, {}, "desc");
+    radar_draw_series_polygons(
+        w, o, g, kDefaultPalette, order,
+        [&](MarkWriter& m, size_t, uint32_t c) {
+          m.lit(" fill=\"#").hex6(c).lit("\" fill-opacity=\"").text(opacity).lit("\" stroke=\"none\"/>");
+        },
+        [](MarkWriter&, std::span<const RadarPoint>, uint32_t) {});
   };
   return radar_page(o, spec);
 }

@@ -21,17 +21,13 @@ std::string render_radar_gradient(const RadarOptions& o) {
     out.append("</defs>");
   };
   spec.series = [&](MarkWriter& w, const RadarGeometry& g) {
-    std::vector<RadarPoint> points;
-    for (size_t s = 0; s < g.series_count; ++s) {
-      const uint32_t c = radar_colour(o, s);
-      radar_vertex_points(points, o.series[s].values, g, 0, g.axis_count);
-      radar_group_start(w, s);
-      radar_polygon_points(w, points);
-      w.lit(" fill=\"url(#zq-rad-").i32(sat_sum(static_cast<int64_t>(s))).lit(")\" stroke=\"#").hex6(c);
-      w.lit("\" stroke-width=\"1.8\" stroke-linejoin=\"round\"/>");
-      radar_draw_vertex_dots(w, points, c, 3);
-      w.lit("</g>");
-    }
+    radar_draw_series_polygons(
+        w, o, g, kDefaultPalette, {},
+        [](MarkWriter& m, size_t k, uint32_t c) {
+          m.lit(" fill=\"url(#zq-rad-").i32(sat_sum(static_cast<int64_t>(k))).lit(")\" stroke=\"#").hex6(c);
+          m.lit("\" stroke-width=\"1.8\" stroke-linejoin=\"round\"/>");
+        },
+        [](MarkWriter& m, std::span<const RadarPoint> points, uint32_t c) { radar_draw_vertex_dots(m, points, c, 3); });
   };
   return radar_page(o, spec);
 }

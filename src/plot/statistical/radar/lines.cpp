@@ -11,16 +11,10 @@ std::string render_outlines(const RadarOptions& o, uint64_t bytes_per_vertex, st
   RadarPageSpec spec;
   spec.bytes_per_vertex = bytes_per_vertex;
   spec.series = [&](MarkWriter& w, const RadarGeometry& g) {
-    std::vector<RadarPoint> points;
-    for (size_t s = 0; s < g.series_count; ++s) {
-      const uint32_t c = radar_colour(o, s);
-      radar_vertex_points(points, o.series[s].values, g, 0, g.axis_count);
-      radar_group_start(w, s);
-      radar_polygon_points(w, points);
-      w.lit(" fill=\"none\" stroke=\"#").hex6(c).text(stroke_attrs);
-      radar_draw_vertex_dots(w, points, c, 3);
-      w.lit("</g>");
-    }
+    radar_draw_series_polygons(
+        w, o, g, kDefaultPalette, {},
+        [&](MarkWriter& m, size_t, uint32_t c) { m.lit(" fill=\"none\" stroke=\"#").hex6(c).text(stroke_attrs); },
+        [](MarkWriter& m, std::span<const RadarPoint> points, uint32_t c) { radar_draw_vertex_dots(m, points, c, 3); });
   };
   return radar_page(o, spec);
 }
