@@ -8,11 +8,12 @@ plotly.js inline), pygal (render) and matplotlib (savefig to SVG), all on the
 same data in the same run. Each row's case also gives both page sizes in
 bytes. Every side runs on one thread, except our histogram KDE (the pool).
 The histogram and pie rows come from histogram_pie_cases, the scatter styles
-and the scatter fit from scatter_cases.
+and the scatter fit from scatter_cases, the radar rows from radar_cases.
 """
 
 import numpy as np
 from histogram_pie_cases import cases as histogram_pie_cases
+from radar_cases import cases as radar_cases
 from run import best_of
 from run import page_size as _size
 from run import svg_text_of as _svg_text
@@ -102,6 +103,7 @@ def cases():
     yield from histogram_pie_cases()
     yield from scatter_style_cases()
     yield from scatter_fit_cases()
+    yield from radar_cases()
 
 
 # The line family. Each style is set against the nearest plain form of each

@@ -60,7 +60,10 @@ std::string xml_escaped(std::string_view text) {
   return out;
 }
 
-void push_fixed3(std::string& out, double v) {
+namespace {
+
+// to_chars rounds the exact binary value, ties to even; 309 digits at most.
+void push_fixed_digits(std::string& out, double v, int decimals) {
   if (std::isnan(v)) {
     out.append("NaN");
     return;
@@ -69,10 +72,14 @@ void push_fixed3(std::string& out, double v) {
     out.append(v < 0 ? "-inf" : "inf");
     return;
   }
-  // to_chars rounds the exact binary value, ties to even; 309 digits at most.
   char buf[400];
-  const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 3);
+  const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
   out.append(buf, res.ptr);
 }
+
+}  // namespace
+
+void push_fixed3(std::string& out, double v) { push_fixed_digits(out, v, 3); }
+void push_fixed0(std::string& out, double v) { push_fixed_digits(out, v, 0); }
 
 }  // namespace zq::plot

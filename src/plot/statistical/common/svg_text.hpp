@@ -214,6 +214,10 @@ inline void append_hex6(std::string& out, uint32_t rgb) {
 // never an exponent; "-" on every negative value ("-0.000" included), and
 // "NaN", "inf", "-inf" for the non-finite ones.
 void push_fixed3(std::string& out, double v);
+// The nearest whole number from the exact value of v, halfway cases to the
+// even neighbour, in full plain decimal (5000000000, never an exponent); "-"
+// on every negative value ("-0" for -0.4), and "NaN", "inf", "-inf".
+void push_fixed0(std::string& out, double v);
 
 // A text reservation of per_item bytes for each of `items` plus `fixed`,
 // saturating and capped: the text still grows past it when needed.
