@@ -28,16 +28,8 @@ std::vector<size_t> sort_order_permutation(size_t n, std::span<const double> val
   std::iota(idx.begin(), idx.end(), size_t{0});
   if (n < 2) return idx;
   // A plain < on NaN is no strict weak order; NaN goes last in either direction.
-  auto asc = [&](size_t a, size_t b) {
-    double x = values[a], y = values[b];
-    if (std::isnan(x)) return false;
-    return std::isnan(y) || x < y;
-  };
-  auto desc = [&](size_t a, size_t b) {
-    double x = values[a], y = values[b];
-    if (std::isnan(x)) return false;
-    return std::isnan(y) || x > y;
-  };
+  auto asc = [&](size_t a, size_t b) { return less_nan_last(values[a], values[b]); };
+  auto desc = [&](size_t a, size_t b) { return greater_nan_last(values[a], values[b]); };
   // std::string's compare is byte-wise unsigned (char_traits<char>).
   auto alpha = [&](size_t a, size_t b) { return labels[a] < labels[b]; };
   auto alpha_desc = [&](size_t a, size_t b) { return labels[b] < labels[a]; };
@@ -49,6 +41,10 @@ std::vector<size_t> sort_order_permutation(size_t n, std::span<const double> val
     case Order::Keep: break;
   }
   return idx;
+}
+
+void sort_values_nan_last(std::span<double> values) {
+  std::stable_sort(values.begin(), values.end(), less_nan_last);
 }
 
 SortedLabelsValues apply_sort_order(std::span<const std::string> labels, std::span<const double> values,

@@ -319,4 +319,15 @@ class MarkWriter {
   char buf_[kBuffer];
 };
 
+// A text copied into the writer: in one piece when it fits an element's room.
+inline void put_raw_text(MarkWriter& w, std::string_view s) {
+  if (s.size() <= MarkWriter::kElementRoom) {
+    char* p = w.begin(s.size());
+    std::memcpy(p, s.data(), s.size());
+    w.end(p + s.size());
+  } else {
+    w.text(s);
+  }
+}
+
 }  // namespace zq::plot
