@@ -278,3 +278,105 @@ TEST(BoxCommon, KdeGridPointsAreOnePassEach) {
     EXPECT_EQ(par[k].second, one[0].second);
   }
 }
+
+namespace {
+
+// The body of <g data-series="{i}"> (the category group, not a legend entry).
+std::string group_body(const std::string& page, int i) {
+  const std::string open = "<g data-series=\"" + std::to_string(i) + "\">";
+  const size_t at = page.find(open);
+  if (at == std::string::npos) return "<missing>";
+  const size_t from = at + open.size();
+  return page.substr(from, page.find("</g>", from) - from);
+}
+
+std::string first_tick(const std::string& page) {
+  const std::string mark = "class=\"zq-yt\">";
+  const size_t at = page.find(mark);
+  if (at == std::string::npos) return "";
+  return page.substr(at + mark.size(), page.find('<', at) - at - mark.size());
+}
+
+}  // namespace
+
+TEST(BoxRenderers, CategoryWithoutFiniteValuesDrawsOnlyItsLabel) {
+  const std::vector<std::string> labels = {"a", "b", "c"};
+  const std::vector<double> values = {10, kNaN, 12};
+  for (BoxStyle style : {BoxStyle::Basic, BoxStyle::Notched, BoxStyle::Points, BoxStyle::Outliers, BoxStyle::Strip,
+                         BoxStyle::Violin, BoxStyle::LetterValue, BoxStyle::Rainbow}) {
+    SCOPED_TRACE(static_cast<int>(style));
+    BoxplotOptions o;
+    o.labels = labels;
+    o.values = values;
+    o.style = style;
+    const std::string page = boxplot_render_variant(o);
+    EXPECT_EQ(group_body(page, 1).rfind("<text", 0), 0u) << group_body(page, 1);
+    EXPECT_EQ(group_body(page, 1).find("<text", 1), std::string::npos);
+    EXPECT_NE(group_body(page, 0).find("data-idx"), std::string::npos);
+    EXPECT_EQ(first_tick(page), "9.88");  // 10 to 12 extended by 0.06 each way: 0 takes no part
+  }
+  BoxplotOptions h;
+  h.labels = labels;
+  h.values = values;
+  h.style = BoxStyle::Horizontal;
+  const std::string page = boxplot_render_variant(h);
+  EXPECT_EQ(group_body(page, 1).rfind("<text", 0), 0u);
+  EXPECT_NE(page.find(">9.88<"), std::string::npos);
+
+  const std::vector<double> none = {kNaN, kInf, -kInf};
+  BoxplotOptions all_bad;
+  all_bad.labels = labels;
+  all_bad.values = none;
+  const std::string flat = boxplot_render_variant(all_bad);
+  EXPECT_EQ(first_tick(flat), "-0.06");  // the axis stays [0, 1]
+  EXPECT_EQ(flat.substr(0, flat.find("</svg>")).find("data-idx"), std::string::npos);
+}
+
+TEST(BoxRenderers, NonFiniteValuesLeaveTheJitterAlone) {
+  const std::vector<std::string> labels = {"a", "a", "a", "a"};
+  const std::vector<double> with = {1, kNaN, 2, kInf};
+  const std::vector<std::string> short_labels = {"a", "a"};
+  const std::vector<double> without = {1, 2};
+  auto circles = [](const std::string& page) {
+    std::string out;
+    for (size_t at = page.find("<circle"); at != std::string::npos; at = page.find("<circle", at + 1))
+      out += page.substr(at, page.find("/>", at) - at);
+    return out;
+  };
+  for (BoxStyle style : {BoxStyle::Strip, BoxStyle::Points}) {
+    BoxplotOptions a, b;
+    a.style = b.style = style;
+    a.labels = labels;
+    a.values = with;
+    b.labels = short_labels;
+    b.values = without;
+    EXPECT_EQ(circles(boxplot_render_variant(a)), circles(boxplot_render_variant(b)));
+    EXPECT_FALSE(circles(boxplot_render_variant(a)).empty());
+  }
+}
+
+TEST(BoxRenderers, GroupedKeepsOnlyChunksWithValues) {
+  const std::vector<std::string> labels = {"x", "y"};
+  const std::vector<std::vector<double>> series = {{kNaN, kNaN, 5, 6}, {}, {1, 2, 3, 4}};
+  const std::vector<std::string> names = {"s", "t", "u"};
+  BoxplotOptions o;
+  o.style = BoxStyle::Grouped;
+  o.group_labels = labels;
+  o.series = series;
+  o.series_names = names;
+  const std::string page = boxplot_render_variant(o);
+  // Boxes: (x, u) = 0 * 3 + 2, (y, s) = 1 * 3 + 0, (y, u) = 1 * 3 + 2.
+  std::vector<std::string> idx;
+  for (size_t at = page.find("<rect data-idx=\""); at != std::string::npos; at = page.find("<rect data-idx=\"", at + 1))
+    idx.push_back(page.substr(at + 16, page.find('"', at + 16) - at - 16));
+  EXPECT_EQ(idx, (std::vector<std::string>{"2", "3", "5"}));
+  EXPECT_NE(page.find("<g data-legend=\"1\" data-series=\"1\">"), std::string::npos);  // the empty series' entry
+  // Without series the grouped style is the box style of the flat samples.
+  BoxplotOptions flat;
+  const std::vector<std::string> l = {"a"};
+  const std::vector<double> v = {1};
+  flat.labels = l;
+  flat.values = v;
+  flat.style = BoxStyle::Grouped;
+  EXPECT_NE(boxplot_render_variant(flat).find("data-kv-Outliers"), std::string::npos);
+}
