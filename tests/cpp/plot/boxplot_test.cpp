@@ -329,7 +329,8 @@ TEST(BoxRenderers, CategoryWithoutFiniteValuesDrawsOnlyItsLabel) {
   all_bad.values = none;
   const std::string flat = boxplot_render_variant(all_bad);
   EXPECT_EQ(first_tick(flat), "-0.06");  // the axis stays [0, 1]
-  EXPECT_EQ(flat.substr(0, flat.find("</svg>")).find("data-idx"), std::string::npos);
+  const std::string svg = flat.substr(flat.find("<svg"), flat.find("</svg>") - flat.find("<svg"));
+  EXPECT_EQ(svg.find("data-idx"), std::string::npos);
 }
 
 TEST(BoxRenderers, NonFiniteValuesLeaveTheJitterAlone) {
