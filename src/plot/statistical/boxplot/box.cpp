@@ -5,7 +5,6 @@
 #include "plot/statistical/boxplot/common.hpp"
 #include "plot/statistical/boxplot/shapes.hpp"
 #include "plot/statistical/common/jitter.hpp"
-#include "plot/statistical/common/palette.hpp"
 
 namespace zq::plot {
 
@@ -44,32 +43,20 @@ void write_outlier_numbers(BoxFrame& f, int32_t cx, const BoxStats& s) {
 }  // namespace
 
 std::string boxplot_render_box(const BoxplotOptions& o, bool notch, bool all_points, bool outliers_only) {
-  if (o.labels.empty() || o.values.empty()) return {};
-  const BoxCategories cats = boxplot_categories_of(o);
-  const size_t n = cats.labels.size();
-  const int32_t margin = box_right_margin(n);
-  BoxFrame f = box_frame_begin(o, n, boxplot_value_range(cats.stats), margin);
-  ChartCanvas& c = f.canvas;
+  std::optional<UprightPage> page = box_upright_begin(o);
+  if (!page) return {};
+  BoxFrame& f = page->frame;
   const int32_t hw = sat_i32(0.28 * f.slot);
   const double radius = outliers_only ? 4.5 : 3.0;
-  uint64_t state = 0x9E3779B97F4A7C15ULL;
-  for (size_t i = 0; i < n; ++i) {
-    const int32_t cx = box_slot_centre(f, i);
-    const uint32_t colour = palette_colour(o.palette, i);
-    const BoxStats& s = cats.stats[i];
-    box_group_open(c, i);
-    if (s.count > 0) {
-      boxplot_write_shapes(c, cx, hw, s, colour, o.fill_opacity, o.box_stroke_width, notch, cats.labels[i], i,
-                           f.axis_min, f.span);
-      boxplot_write_outliers(c, cx, s, colour, radius, f.axis_min, f.span);
-      if (all_points) write_dots(f, cx, hw, cats.samples[i], colour, o.jitter, state);
-      if (outliers_only) write_outlier_numbers(f, cx, s);
-    }
-    boxplot_write_category_label(c, cx, cats.labels[i]);
-    box_group_close(c);
-  }
-  boxplot_write_legend_and_axis_titles(c, cats.labels, o.palette, o.x_label, o.y_label, margin);
-  return canvas_finish(c, box_hover_json(o.hover_items, cats.source));
+  uint64_t state = 0x9E3779B97F4A7C15ULL;  // carried from category to category
+  box_for_each_slot(*page, o.palette, [&](const UprightSlot& s) {
+    boxplot_write_shapes(f.canvas, s.cx, hw, s.stats, s.colour, o.fill_opacity, o.box_stroke_width, notch, s.label,
+                         s.index, f.axis_min, f.span);
+    boxplot_write_outliers(f.canvas, s.cx, s.stats, s.colour, radius, f.axis_min, f.span);
+    if (all_points) write_dots(f, s.cx, hw, s.sample, s.colour, o.jitter, state);
+    if (outliers_only) write_outlier_numbers(f, s.cx, s.stats);
+  });
+  return box_upright_finish(*page, o, o.palette, box_hover_json(o.hover_items, page->cats.source));
 }
 
 }  // namespace zq::plot

@@ -5,7 +5,6 @@
 
 #include "plot/statistical/boxplot/common.hpp"
 #include "plot/statistical/boxplot/renderers.hpp"
-#include "plot/statistical/common/palette.hpp"
 
 namespace zq::plot {
 
@@ -41,37 +40,26 @@ void write_boxes(BoxFrame& f, int32_t cx, int32_t hw, size_t depth, std::span<co
 }  // namespace
 
 std::string boxplot_render_boxen(const BoxplotOptions& o) {
-  if (o.labels.empty() || o.values.empty()) return {};
-  const BoxCategories cats = boxplot_categories_of(o);
-  const size_t n = cats.labels.size();
+  std::optional<UprightPage> page = box_upright_begin(o);
+  if (!page) return {};
+  BoxFrame& f = page->frame;
   const size_t depth = clamped_depth(o.boxen_depth);
-  const int32_t margin = box_right_margin(n);
-  BoxFrame f = box_frame_begin(o, n, boxplot_value_range(cats.stats), margin);
-  ChartCanvas& c = f.canvas;
   const int32_t hw = sat_i32(0.36 * f.slot);
-  for (size_t i = 0; i < n; ++i) {
-    const int32_t cx = box_slot_centre(f, i);
-    const uint32_t colour = palette_colour(o.palette, i);
-    const BoxStats& s = cats.stats[i];
-    box_group_open(c, i);
-    if (s.count > 0) {
-      // Box k of the category drawn at i takes the card index i * depth + k.
-      write_boxes(f, cx, hw, depth, sorted_finite_values(cats.samples[i]), colour, cats.labels[i], i * depth);
-      MarkWriter w(c.out);
-      const int32_t ym = box_frame_y(f, s.median);
-      w.lit("<line x1=\"").i32(sat_sum(int64_t{cx} - hw)).lit("\" y1=\"").i32(ym);
-      w.lit("\" x2=\"").i32(sat_sum(int64_t{cx} + hw)).lit("\" y2=\"").i32(ym);
-      w.lit("\" stroke=\"#").hex6(colour).lit("\" stroke-width=\"2.2\"/>");
-      for (double v : s.outliers) {
-        w.lit("<circle cx=\"").i32(cx).lit("\" cy=\"").i32(box_frame_y(f, v));
-        w.lit("\" r=\"2.5\" fill=\"#9ca3af\" fill-opacity=\"0.7\"/>");
-      }
+  box_for_each_slot(*page, o.palette, [&](const UprightSlot& s) {
+    // Box k of the category drawn at i takes the card index i * depth + k.
+    write_boxes(f, s.cx, hw, depth, sorted_finite_values(s.sample), s.colour, s.label, s.index * depth);
+    MarkWriter w(f.canvas.out);
+    const int32_t ym = box_frame_y(f, s.stats.median);
+    char* p = put_line_open(w.begin(160), sat_sum(int64_t{s.cx} - hw), ym, sat_sum(int64_t{s.cx} + hw), ym);
+    p = put_lit(p, "\" stroke=\"#");
+    p = put_hex6(p, s.colour);
+    w.end(put_lit(p, "\" stroke-width=\"2.2\"/>"));
+    for (double v : s.stats.outliers) {
+      w.lit("<circle cx=\"").i32(s.cx).lit("\" cy=\"").i32(box_frame_y(f, v));
+      w.lit("\" r=\"2.5\" fill=\"#9ca3af\" fill-opacity=\"0.7\"/>");
     }
-    boxplot_write_category_label(c, cx, cats.labels[i]);
-    box_group_close(c);
-  }
-  boxplot_write_legend_and_axis_titles(c, cats.labels, o.palette, o.x_label, o.y_label, margin);
-  return canvas_finish(c, box_hover_json_blocks(o.hover_items, cats.source, depth));
+  });
+  return box_upright_finish(*page, o, o.palette, box_hover_json_blocks(o.hover_items, page->cats.source, depth));
 }
 
 }  // namespace zq::plot

@@ -151,6 +151,22 @@ void boxplot_write_legend_and_axis_titles(ChartCanvas& c, std::span<const std::s
   svg_write_y_label(c.out, y_label, 14, c.plot_top, c.plot_height);
 }
 
+std::optional<UprightPage> box_upright_begin(const BoxplotOptions& o) {
+  if (o.labels.empty() || o.values.empty()) return std::nullopt;
+  UprightPage p;
+  p.cats = boxplot_categories_of(o);
+  const size_t n = p.cats.labels.size();
+  p.margin = box_right_margin(n);
+  p.frame = box_frame_begin(o, n, boxplot_value_range(p.cats.stats), p.margin);
+  return p;
+}
+
+std::string box_upright_finish(UprightPage& p, const BoxplotOptions& o, std::span<const uint32_t> colours,
+                               std::string_view hover_json) {
+  boxplot_write_legend_and_axis_titles(p.frame.canvas, p.cats.labels, colours, o.x_label, o.y_label, p.margin);
+  return canvas_finish(p.frame.canvas, hover_json);
+}
+
 std::string box_hover_json(std::span<const html::HoverItem> items, std::span<const size_t> source) {
   DrawOrder order;  // identity unless some element moved
   for (size_t i = 0; i < source.size() && order.identity; ++i) order.identity = source[i] == i;

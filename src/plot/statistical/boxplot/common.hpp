@@ -4,6 +4,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -13,6 +14,7 @@
 #include "html/hover.hpp"
 #include "plot/statistical/boxplot/box_options.hpp"
 #include "plot/statistical/boxplot/stats.hpp"
+#include "plot/statistical/common/palette.hpp"
 #include "plot/statistical/common/svg_writers.hpp"
 
 namespace zq::plot {
@@ -81,6 +83,35 @@ void boxplot_write_legend_and_axis_titles(ChartCanvas& canvas, std::span<const s
                                           std::span<const uint32_t> palette, std::string_view x_label,
                                           std::string_view y_label, int32_t right_margin);
 
+// A page of the upright styles that draw one slot per category (all but the
+// horizontal and grouped styles): categories, frame and legend margin.
+struct UprightPage {
+  BoxCategories cats;
+  BoxFrame frame;
+  int32_t margin = 0;
+};
+// Empty when the labels or the values are empty (nothing is written then).
+std::optional<UprightPage> box_upright_begin(const BoxplotOptions& options);
+
+// One category's slot, as the style's marks receive it.
+struct UprightSlot {
+  size_t index;
+  int32_t cx;
+  uint32_t colour;
+  const std::string& label;
+  std::span<const double> sample;  // input order, non-finite values kept
+  const BoxStats& stats;
+};
+// For each category: "<g data-series=i>", the style's marks when the
+// category holds a finite value, its label, "</g>". `colours` (empty: the
+// palette) colour the slots.
+template <class Marks>
+void box_for_each_slot(UprightPage& page, std::span<const uint32_t> colours, Marks&& marks);
+
+// The legend (in `colours`) and the axis titles, then "</svg>" and the page tail.
+std::string box_upright_finish(UprightPage& page, const BoxplotOptions& options, std::span<const uint32_t> colours,
+                               std::string_view hover_json);
+
 // The caller's cards in drawing order: card i belongs to the element drawn at
 // i, whose card in input order was `source[i]`.
 std::string box_hover_json(std::span<const html::HoverItem> items, std::span<const size_t> source);
@@ -98,5 +129,18 @@ std::vector<std::span<const double>> boxplot_series_chunks(std::span<const doubl
                                                            size_t first, size_t end);
 // "G{i+1}" for i in [first, end).
 std::vector<std::string> default_group_names(size_t first, size_t end);
+
+template <class Marks>
+void box_for_each_slot(UprightPage& page, std::span<const uint32_t> colours, Marks&& marks) {
+  ChartCanvas& c = page.frame.canvas;
+  for (size_t i = 0; i < page.cats.labels.size(); ++i) {
+    const UprightSlot slot{i, box_slot_centre(page.frame, i), palette_colour(colours, i), page.cats.labels[i],
+                           page.cats.samples[i], page.cats.stats[i]};
+    box_group_open(c, i);
+    if (slot.stats.count > 0) marks(slot);  // no marks at 0 for a category without values
+    boxplot_write_category_label(c, slot.cx, slot.label);
+    box_group_close(c);
+  }
+}
 
 }  // namespace zq::plot

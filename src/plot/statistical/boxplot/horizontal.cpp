@@ -5,6 +5,7 @@
 
 #include "plot/statistical/boxplot/common.hpp"
 #include "plot/statistical/boxplot/renderers.hpp"
+#include "plot/statistical/boxplot/shapes.hpp"
 #include "plot/statistical/common/palette.hpp"
 
 namespace zq::plot {
@@ -21,11 +22,6 @@ struct Axis {
   int32_t x(double v) const { return sat_sum(int64_t{left} + sat_i32((v - low) / (high - low) * width)); }
 };
 
-void grey_line(MarkWriter& w, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-  w.lit("<line x1=\"").i32(x1).lit("\" y1=\"").i32(y1).lit("\" x2=\"").i32(x2).lit("\" y2=\"").i32(y2);
-  w.lit("\" stroke=\"#6b7280\" stroke-width=\"1.4\"/>");
-}
-
 void write_category(MarkWriter& w, const Axis& a, int32_t cy, int32_t d, const BoxStats& s, uint32_t colour,
                     std::string_view label, int32_t index, std::string_view opacity, std::string_view outline) {
   const int32_t xl = a.x(s.whisker_low), xu = a.x(s.whisker_high), xm = a.x(s.median);
@@ -33,10 +29,10 @@ void write_category(MarkWriter& w, const Axis& a, int32_t cy, int32_t d, const B
   const int32_t bl = std::min(xq1, xq3), br = std::max(xq1, xq3);
   const int32_t h = d / 2;
   const int32_t top = sat_sum(int64_t{cy} - d), bottom = sat_sum(int64_t{cy} + d);
-  grey_line(w, xl, cy, bl, cy);
-  grey_line(w, br, cy, xu, cy);
-  grey_line(w, xl, sat_sum(int64_t{cy} - h), xl, sat_sum(int64_t{cy} + h));
-  grey_line(w, xu, sat_sum(int64_t{cy} - h), xu, sat_sum(int64_t{cy} + h));
+  boxplot_write_whisker_line(w, xl, cy, bl, cy);
+  boxplot_write_whisker_line(w, br, cy, xu, cy);
+  boxplot_write_whisker_line(w, xl, sat_sum(int64_t{cy} - h), xl, sat_sum(int64_t{cy} + h));
+  boxplot_write_whisker_line(w, xu, sat_sum(int64_t{cy} - h), xu, sat_sum(int64_t{cy} + h));
   w.lit("<rect data-idx=\"").i32(index).lit("\" data-lbl=\"").xml(label);
   w.lit("\" data-kv-Median=\"").fixed2(s.median).lit("\" data-kv-Q1=\"").fixed2(s.q1);
   w.lit("\" data-kv-Q3=\"").fixed2(s.q3).lit("\" data-kv-N=\"");
@@ -48,8 +44,8 @@ void write_category(MarkWriter& w, const Axis& a, int32_t cy, int32_t d, const B
   w.lit("\" rx=\"3\" stroke=\"#").hex6(colour).lit("\" stroke-width=\"");
   put_raw_text(w, outline);
   w.lit("\"/>");
-  w.lit("<line x1=\"").i32(xm).lit("\" y1=\"").i32(top).lit("\" x2=\"").i32(xm).lit("\" y2=\"").i32(bottom);
-  w.lit("\" stroke=\"#").hex6(colour).lit("\" stroke-width=\"2.4\"/>");
+  char* p = put_lit(put_line_open(w.begin(160), xm, top, xm, bottom), "\" stroke=\"#");
+  w.end(put_lit(put_hex6(p, colour), "\" stroke-width=\"2.4\"/>"));
   for (double v : s.outliers) {
     w.lit("<circle cx=\"").i32(a.x(v)).lit("\" cy=\"").i32(cy).lit("\" r=\"3\" fill=\"#").hex6(colour);
     w.lit("\" fill-opacity=\"0.75\" stroke=\"#fff\" stroke-width=\"0.8\"/>");

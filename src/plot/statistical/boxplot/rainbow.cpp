@@ -24,30 +24,19 @@ uint32_t rainbow_colour(size_t i, size_t n) {
 }  // namespace
 
 std::string boxplot_render_rainbow(const BoxplotOptions& o) {
-  if (o.labels.empty() || o.values.empty()) return {};
-  const BoxCategories cats = boxplot_categories_of(o);
-  const size_t n = cats.labels.size();
-  const int32_t margin = box_right_margin(n);
-  BoxFrame f = box_frame_begin(o, n, boxplot_value_range(cats.stats), margin);
-  ChartCanvas& c = f.canvas;
+  std::optional<UprightPage> page = box_upright_begin(o);
+  if (!page) return {};
+  BoxFrame& f = page->frame;
+  const size_t n = page->cats.labels.size();
   const int32_t hw = sat_i32(0.28 * f.slot);
-  std::vector<uint32_t> colours(n);
-  for (size_t i = 0; i < n; ++i)
-    colours[i] = rainbow_colour(i, n);
-  for (size_t i = 0; i < n; ++i) {
-    const int32_t cx = box_slot_centre(f, i);
-    const BoxStats& s = cats.stats[i];
-    box_group_open(c, i);
-    if (s.count > 0) {
-      boxplot_write_shapes(c, cx, hw, s, colours[i], o.fill_opacity + 0.18, o.box_stroke_width + 0.4, o.notch,
-                           cats.labels[i], i, f.axis_min, f.span);
-      boxplot_write_outliers(c, cx, s, colours[i], 3.5, f.axis_min, f.span);
-    }
-    boxplot_write_category_label(c, cx, cats.labels[i]);
-    box_group_close(c);
-  }
-  boxplot_write_legend_and_axis_titles(c, cats.labels, colours, o.x_label, o.y_label, margin);
-  return canvas_finish(c, box_hover_json(o.hover_items, cats.source));
+  std::vector<uint32_t> colours(n);  // by position after the sort; the legend shows the same
+  for (size_t i = 0; i < n; ++i) colours[i] = rainbow_colour(i, n);
+  box_for_each_slot(*page, colours, [&](const UprightSlot& s) {
+    boxplot_write_shapes(f.canvas, s.cx, hw, s.stats, s.colour, o.fill_opacity + 0.18, o.box_stroke_width + 0.4,
+                         o.notch, s.label, s.index, f.axis_min, f.span);
+    boxplot_write_outliers(f.canvas, s.cx, s.stats, s.colour, 3.5, f.axis_min, f.span);
+  });
+  return box_upright_finish(*page, o, colours, box_hover_json(o.hover_items, page->cats.source));
 }
 
 }  // namespace zq::plot

@@ -9,20 +9,6 @@ namespace zq::plot {
 
 namespace {
 
-void grey_line(MarkWriter& w, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-  char* p = w.begin(160);
-  p = put_lit(p, "<line x1=\"");
-  p = put_int(p, x1);
-  p = put_lit(p, "\" y1=\"");
-  p = put_int(p, y1);
-  p = put_lit(p, "\" x2=\"");
-  p = put_int(p, x2);
-  p = put_lit(p, "\" y2=\"");
-  p = put_int(p, y2);
-  p = put_lit(p, "\" stroke=\"#6b7280\" stroke-width=\"1.4\"/>");
-  w.end(p);
-}
-
 void count_text(MarkWriter& w, uint64_t v) { w.end(put_u64(w.begin(24), v)); }
 
 void body_head(MarkWriter& w, const char* element_open, uint64_t index, std::string_view label, const BoxStats& s) {
@@ -43,6 +29,10 @@ void point(MarkWriter& w, int32_t x, int32_t y) { w.i32(x).lit(",").i32(y); }
 
 }  // namespace
 
+void boxplot_write_whisker_line(MarkWriter& w, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+  w.end(put_lit(put_line_open(w.begin(160), x1, y1, x2, y2), "\" stroke=\"#6b7280\" stroke-width=\"1.4\"/>"));
+}
+
 void boxplot_write_shapes(ChartCanvas& c, int32_t cx, int32_t hw, const BoxStats& s, uint32_t colour,
                           double fill_opacity, double stroke_width, bool notch, std::string_view label,
                           uint64_t index, double axis_min, double axis_span) {
@@ -52,10 +42,10 @@ void boxplot_write_shapes(ChartCanvas& c, int32_t cx, int32_t hw, const BoxStats
   const int32_t height = std::max(sat_sum(int64_t{bottom} - top), 2);
   const int32_t left = sat_sum(int64_t{cx} - hw), right = sat_sum(int64_t{cx} + hw), cap = hw / 2;
   MarkWriter w(c.out);
-  grey_line(w, cx, yhi, cx, top);
-  grey_line(w, cx, bottom, cx, ylo);
-  grey_line(w, sat_sum(int64_t{cx} - cap), yhi, sat_sum(int64_t{cx} + cap), yhi);
-  grey_line(w, sat_sum(int64_t{cx} - cap), ylo, sat_sum(int64_t{cx} + cap), ylo);
+  boxplot_write_whisker_line(w, cx, yhi, cx, top);
+  boxplot_write_whisker_line(w, cx, bottom, cx, ylo);
+  boxplot_write_whisker_line(w, sat_sum(int64_t{cx} - cap), yhi, sat_sum(int64_t{cx} + cap), yhi);
+  boxplot_write_whisker_line(w, sat_sum(int64_t{cx} - cap), ylo, sat_sum(int64_t{cx} + cap), ylo);
   if (notch && s.count > 1) {
     const double h = 1.57 * (s.q3 - s.q1) / std::sqrt(static_cast<double>(s.count));
     const int32_t yn1 = y(s.median + h), yn2 = y(s.median - h);
@@ -83,8 +73,8 @@ void boxplot_write_shapes(ChartCanvas& c, int32_t cx, int32_t hw, const BoxStats
     w.lit("\" height=\"").i32(height);
     paint(w, colour, fill_opacity, true, stroke_width);
   }
-  w.lit("<line x1=\"").i32(left).lit("\" y1=\"").i32(ymed).lit("\" x2=\"").i32(right).lit("\" y2=\"").i32(ymed);
-  w.lit("\" stroke=\"#").hex6(colour).lit("\" stroke-width=\"2.4\"/>");
+  char* p = put_lit(put_line_open(w.begin(160), left, ymed, right, ymed), "\" stroke=\"#");
+  w.end(put_lit(put_hex6(p, colour), "\" stroke-width=\"2.4\"/>"));
 }
 
 void boxplot_write_outliers(ChartCanvas& c, int32_t cx, const BoxStats& s, uint32_t colour, double radius,

@@ -6,7 +6,6 @@
 #include "plot/statistical/boxplot/common.hpp"
 #include "plot/statistical/boxplot/renderers.hpp"
 #include "plot/statistical/boxplot/shapes.hpp"
-#include "plot/statistical/common/palette.hpp"
 
 namespace zq::plot {
 
@@ -31,7 +30,7 @@ double violin_bandwidth(std::span<const double> sample, double extent) {
 void write_outline(BoxFrame& f, int32_t cx, int32_t half_width, std::span<const double> sample, uint32_t colour) {
   MarkWriter w(f.canvas.out);
   w.lit("<path d=\"");
-  {  // the caller passes at least one value
+  {  // every caller has at least one value
     const double e = f.axis_max - f.axis_min;
     const auto pts = boxplot_kde_grid(f.axis_min, e / 63.0, sample, violin_bandwidth(sample, e),
                                       static_cast<double>(sample.size()), 0, kDensityPoints);
@@ -55,30 +54,18 @@ void write_outline(BoxFrame& f, int32_t cx, int32_t half_width, std::span<const 
 }  // namespace
 
 std::string boxplot_render_violin(const BoxplotOptions& o) {
-  if (o.labels.empty() || o.values.empty()) return {};
-  const BoxCategories cats = boxplot_categories_of(o);
-  const size_t n = cats.labels.size();
-  const int32_t margin = box_right_margin(n);
-  BoxFrame f = box_frame_begin(o, n, boxplot_value_range(cats.stats), margin);
-  ChartCanvas& c = f.canvas;
+  std::optional<UprightPage> page = box_upright_begin(o);
+  if (!page) return {};
+  BoxFrame& f = page->frame;
   const int32_t hb = sat_i32(0.18 * f.slot);
   const int32_t outline = sat_i32(0.42 * f.slot);
-  for (size_t i = 0; i < n; ++i) {
-    const int32_t cx = box_slot_centre(f, i);
-    const uint32_t colour = palette_colour(o.palette, i);
-    const BoxStats& s = cats.stats[i];
-    box_group_open(c, i);
-    if (s.count > 0) {
-      write_outline(f, cx, outline, finite_values(cats.samples[i]), colour);
-      boxplot_write_shapes(c, cx, hb, s, colour, o.fill_opacity + 0.18, o.box_stroke_width, o.notch,
-                           cats.labels[i], i, f.axis_min, f.span);
-      boxplot_write_outliers(c, cx, s, colour, 3.0, f.axis_min, f.span);
-    }
-    boxplot_write_category_label(c, cx, cats.labels[i]);
-    box_group_close(c);
-  }
-  boxplot_write_legend_and_axis_titles(c, cats.labels, o.palette, o.x_label, o.y_label, margin);
-  return canvas_finish(c, box_hover_json(o.hover_items, cats.source));
+  box_for_each_slot(*page, o.palette, [&](const UprightSlot& s) {
+    write_outline(f, s.cx, outline, finite_values(s.sample), s.colour);
+    boxplot_write_shapes(f.canvas, s.cx, hb, s.stats, s.colour, o.fill_opacity + 0.18, o.box_stroke_width, o.notch,
+                         s.label, s.index, f.axis_min, f.span);
+    boxplot_write_outliers(f.canvas, s.cx, s.stats, s.colour, 3.0, f.axis_min, f.span);
+  });
+  return box_upright_finish(*page, o, o.palette, box_hover_json(o.hover_items, page->cats.source));
 }
 
 }  // namespace zq::plot

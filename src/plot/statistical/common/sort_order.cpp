@@ -44,7 +44,10 @@ std::vector<size_t> sort_order_permutation(size_t n, std::span<const double> val
 }
 
 void sort_values_nan_last(std::span<double> values) {
-  std::stable_sort(values.begin(), values.end(), less_nan_last);
+  // NaN to the back first (order kept), then a plain comparison on the rest,
+  // which the compiler can inline.
+  auto numbers_end = std::stable_partition(values.begin(), values.end(), [](double v) { return !std::isnan(v); });
+  std::stable_sort(values.begin(), numbers_end, [](double x, double y) { return x < y; });
 }
 
 SortedLabelsValues apply_sort_order(std::span<const std::string> labels, std::span<const double> values,
