@@ -372,6 +372,18 @@ TEST(BoxRenderers, GroupedKeepsOnlyChunksWithValues) {
     idx.push_back(page.substr(at + 16, page.find('"', at + 16) - at - 16));
   EXPECT_EQ(idx, (std::vector<std::string>{"2", "3", "5"}));
   EXPECT_NE(page.find("<g data-legend=\"1\" data-series=\"1\">"), std::string::npos);  // the empty series' entry
+  // Many categories and many one-value series: one box per value, not per pair.
+  const std::vector<std::string> many(5000, "c");
+  const std::vector<std::vector<double>> singles(5000, std::vector<double>{1.0});
+  BoxplotOptions wide;
+  wide.style = BoxStyle::Grouped;
+  wide.group_labels = many;
+  wide.series = singles;
+  const std::string wide_page = boxplot_render_variant(wide);
+  size_t bodies = 0;
+  for (size_t at = wide_page.find("<rect data-idx"); at != std::string::npos; at = wide_page.find("<rect data-idx", at + 1))
+    ++bodies;
+  EXPECT_EQ(bodies, 5000u);
   // Without series the grouped style is the box style of the flat samples.
   BoxplotOptions flat;
   const std::vector<std::string> l = {"a"};

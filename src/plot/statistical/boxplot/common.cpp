@@ -66,21 +66,26 @@ BoxCategories boxplot_categories_of(const BoxplotOptions& o) {
   return boxplot_order_categories(std::move(g.labels), std::move(g.groups), std::move(stats), o.sort_order);
 }
 
-std::pair<double, double> boxplot_value_range(std::span<const BoxStats> stats) {
-  double lo = std::numeric_limits<double>::infinity();
-  double hi = -std::numeric_limits<double>::infinity();
+void BoxValueRange::add(const BoxStats& s) {
+  if (s.count == 0) return;  // nothing drawn, no part in the axis
   auto take = [&](double v) {
     if (v < lo) lo = v;  // a NaN never replaces a number
     if (v > hi) hi = v;
   };
-  for (const BoxStats& s : stats) {
-    if (s.count == 0) continue;  // nothing drawn, no part in the axis
-    take(s.whisker_low);
-    take(s.whisker_high);
-    for (double v : s.outliers) take(v);
-  }
+  take(s.whisker_low);
+  take(s.whisker_high);
+  for (double v : s.outliers) take(v);
+}
+
+std::pair<double, double> BoxValueRange::result() const {
   if (!std::isfinite(lo) || !std::isfinite(hi)) return {0.0, 1.0};
   return {lo, hi};
+}
+
+std::pair<double, double> boxplot_value_range(std::span<const BoxStats> stats) {
+  BoxValueRange range;
+  for (const BoxStats& s : stats) range.add(s);
+  return range.result();
 }
 
 BoxFrame box_frame_begin(const BoxplotOptions& o, size_t slots, std::pair<double, double> range,

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <span>
 #include <string>
@@ -46,6 +47,12 @@ BoxCategories boxplot_categories_of(const BoxplotOptions& options);
 
 // Smallest and largest whisker end or outlier over the summaries that hold a
 // finite value; [0, 1] when none does.
+struct BoxValueRange {
+  double lo = std::numeric_limits<double>::infinity();
+  double hi = -std::numeric_limits<double>::infinity();
+  void add(const BoxStats& stats);
+  std::pair<double, double> result() const;
+};
 std::pair<double, double> boxplot_value_range(std::span<const BoxStats> stats);
 
 // The upright page frame: plot area at (62, 44), the value axis extended by
