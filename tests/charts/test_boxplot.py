@@ -224,3 +224,13 @@ def test_labels_are_cut_and_escaped():
     assert ">&lt;&amp;&gt;" + "x" * 11 + "</text>" in svg_of(z.build_boxplot("", labels=[label, "b"], values=[1, 2]))
     # Byte 14 falls inside the two-byte letter: the cut keeps the letter whole or leaves it out.
     assert ">" + "a" * 13 + "</text>" in svg_of(z.build_boxplot("", labels=["a" * 13 + "é", "b"], values=[1, 2]))
+
+
+@pytest.mark.parametrize("variant", ["basic", "grouped", "horizontal", "letter_value", "notched", "outliers",
+                                     "points", "rainbow", "strip", "violin"])
+def test_every_demo_draws(variant):
+    namespace = {}
+    exec(str(z.demo("boxplot", variant)), namespace)
+    chart = namespace["c"]
+    parse_svg(chart)
+    assert len(card_indexes(chart)) >= 3
