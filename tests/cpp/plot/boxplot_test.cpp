@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -392,4 +394,29 @@ TEST(BoxRenderers, GroupedKeepsOnlyChunksWithValues) {
   flat.values = v;
   flat.style = BoxStyle::Grouped;
   EXPECT_NE(boxplot_render_variant(flat).find("data-kv-Outliers"), std::string::npos);
+}
+
+TEST(BoxStatsTest, LargeSortsMatchTheStableComparisonSort) {
+  std::vector<double> v;
+  uint64_t state = 12345;
+  for (int i = 0; i < 20000; ++i) {
+    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+    const int pick = static_cast<int>(state >> 60);
+    if (pick == 0) v.push_back(0.0);
+    else if (pick == 1) v.push_back(-0.0);
+    else if (pick == 2) v.push_back(kNaN);
+    else if (pick == 3) v.push_back(std::ldexp(static_cast<double>(state >> 40), -1070));  // denormals
+    else v.push_back((static_cast<double>(state >> 11) * 0x1p-53 - 0.5) * std::pow(10.0, pick - 8));
+  }
+  std::vector<double> expected = v;
+  std::stable_sort(expected.begin(), expected.end(), less_nan_last);
+  sort_values_nan_last(v);
+  ASSERT_EQ(v.size(), expected.size());
+  for (size_t i = 0; i < v.size(); ++i) {
+    if (std::isnan(expected[i])) {
+      EXPECT_TRUE(std::isnan(v[i])) << i;
+      continue;
+    }
+    EXPECT_EQ(std::bit_cast<uint64_t>(v[i]), std::bit_cast<uint64_t>(expected[i])) << i;
+  }
 }
