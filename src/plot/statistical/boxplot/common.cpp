@@ -99,7 +99,7 @@ BoxFrame box_frame_begin(const BoxplotOptions& o, size_t slots, std::pair<double
   c.plot_width = sat_sum(int64_t{o.width} - kBoxPlotLeft - right_margin);
   c.plot_height = sat_sum(int64_t{o.height} - 98);
   f.slot = slots == 0 ? 0.0 : static_cast<double>(c.plot_width) / static_cast<double>(slots);
-  canvas_begin(c, o.title, slots * 600 + 18096);
+  canvas_begin(c, o.title, capped_reserve(slots, 600, 18096));
   svg_open(c.out, c.width, c.height);
   svg_write_title(c.out, o.title, sat_sum(int64_t{kBoxPlotLeft} + c.plot_width / 2), 26);
   const auto [lo, hi] = range;

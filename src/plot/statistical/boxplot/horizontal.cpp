@@ -75,7 +75,7 @@ std::string boxplot_render_horizontal(const BoxplotOptions& o) {
   const double pad = std::max(std::fabs(hi - lo), 1.0) * 0.06;
   Axis axis{lo - pad, hi + pad, kLeft, c.plot_width};
 
-  canvas_begin(c, o.title, k * 600 + 18096);
+  canvas_begin(c, o.title, capped_reserve(k, 600, 18096));
   svg_open(c.out, c.width, c.height);
   svg_write_title(c.out, o.title, sat_sum(int64_t{kLeft} + c.plot_width / 2), 26);
   svg_write_x_ticks(c, 5, axis.low, axis.high, o.gridlines);
