@@ -8,16 +8,18 @@ letter-value over 10^5 and 10^6 values in 10 categories, strip over 10^4,
 grouped 5 series x 10 categories), beside plotly (Figure.to_html with
 plotly.js inline), pygal (render) and matplotlib (savefig to SVG), all on the
 same data in the same run. Each row's case also gives both page sizes in
-bytes. Every side runs on one thread, except our box statistics and density,
-which run per category and per density point on the oneTBB pool (all cores).
-The box plot rows also set our whole call against the peers' statistics alone:
-the quartiles by numpy.percentile and the density by scipy.stats.gaussian_kde
-on the same 64 points per category.
+bytes. Every side runs on one thread, except our histogram KDE, box statistics
+and box density (the oneTBB pool: per category and per density point). The
+histogram and pie rows come from histogram_pie_cases. The box plot rows also
+set our whole call against the peers' statistics alone: the quartiles by
+numpy.percentile and the density by scipy.stats.gaussian_kde on the same 64
+points per category.
 """
 
 import io
 
 import numpy as np
+from histogram_pie_cases import cases as histogram_pie_cases
 from run import best_of
 
 import zavaroza
@@ -113,6 +115,7 @@ def cases():
     yield from line_family_cases()
     yield from variant_cases()
     yield from boxplot_cases()
+    yield from histogram_pie_cases()
 
 
 # The line family. Each style is set against the nearest plain form of each

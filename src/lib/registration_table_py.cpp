@@ -24,9 +24,14 @@ namespace bookkeeping { ZQ_BODY(cloud_plan_body); ZQ_BODY(cloud_resources_body);
 }  // namespace zq::lib
 
 namespace zq::charts { ZQ_BODY(set_bg_body); ZQ_BODY(build_slideshow_body); ZQ_BODY(build_hover_json_body); ZQ_BODY(plot_body); ZQ_BODY(savefig_body); ZQ_BODY(export_svg_body); ZQ_BODY(export_data_url_body); ZQ_BODY(export_png_body); ZQ_BODY(chart_info_body); ZQ_BODY(facet_body); ZQ_BODY(show_body); }
+namespace zq::charts { ZQ_BODY(set_chart_kind_body); ZQ_BODY(set_chart_orientation_body); std::string build_html_chart_impl(std::string_view); }
 namespace zq::charts { std::string build_bar_chart_impl(std::string_view); std::string build_hbar_impl(std::string_view); std::string build_line_chart_impl(std::string_view); }
 namespace zq::charts { std::string build_kmeans_chart_impl(std::string_view); std::string build_dbscan_chart_impl(std::string_view); }
 namespace zq::charts { std::string build_boxplot_impl(std::string_view); }
+namespace zq::charts { std::string build_funnel_impl(std::string_view); }
+namespace zq::charts { std::string build_bullet_impl(std::string_view); }
+namespace zq::charts { std::string build_histogram_impl(std::string_view); std::string build_histogram_overlay_impl(std::string_view); }
+namespace zq::charts { std::string build_pie_impl(std::string_view); std::string build_pie_chart_impl(std::string_view); std::string build_donut_chart_impl(std::string_view); }
 namespace zq::charts { std::string build_bar_impl(std::string_view); std::string build_grouped_bar_impl(std::string_view); std::string build_stacked_bar_impl(std::string_view); }
 namespace zq::charts { std::string build_line_impl(std::string_view); std::string build_multiline_chart_impl(std::string_view); std::string build_area_chart_impl(std::string_view); }
 namespace zq::charts { std::string build_scatter_chart_impl(std::string_view); }
@@ -118,10 +123,10 @@ constexpr FunctionRow kPlotRows[] = {
     {"set_bg", Convention::FastCall, "(html, color=None)", charts::set_bg_body},
     {"show_chart_value", Convention::FastCall, "(chart_json)", nullptr},
     {"bench_chart_value", Convention::FastCall, "(chart_json)", nullptr},
-    {"set_chart_kind", Convention::FastCall, "(kind)", nullptr},
-    {"set_chart_orientation", Convention::FastCall, "(vertical)", nullptr},
+    {"set_chart_kind", Convention::FastCall, "(kind)", charts::set_chart_kind_body},
+    {"set_chart_orientation", Convention::FastCall, "(vertical)", charts::set_chart_orientation_body},
     {"bench_pure_native", Convention::FastCall, "(n=2000)", nullptr},
-    {"build_html_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
+    {"build_html_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::build_html_chart_impl>},
     {"build_bar_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::build_bar_chart_impl>},
     {"build_bar", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::build_bar_impl>},
     {"build_hbar", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::build_hbar_impl>},
@@ -131,24 +136,24 @@ constexpr FunctionRow kPlotRows[] = {
     {"build_dbscan_chart_3d", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
     {"build_kmeans_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::build_kmeans_chart_impl>},
     {"build_scatter_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::build_scatter_chart_impl>},
-    {"build_histogram", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
-    {"build_histogram_overlay", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
+    {"build_histogram", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::build_histogram_impl>},
+    {"build_histogram_overlay", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::build_histogram_overlay_impl>},
     {"build_grouped_bar", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::build_grouped_bar_impl>},
     {"build_stacked_bar", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::build_stacked_bar_impl>},
     {"build_heatmap", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
-    {"build_pie_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
-    {"build_pie", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
-    {"build_donut_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
+    {"build_pie_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::build_pie_chart_impl>},
+    {"build_pie", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::build_pie_impl>},
+    {"build_donut_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::build_donut_chart_impl>},
     {"build_boxplot", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::build_boxplot_impl>},
     {"build_violin", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
     {"build_slope", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
     {"build_sunburst", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
-    {"build_funnel", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
+    {"build_funnel", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::build_funnel_impl>},
     {"build_treemap", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
     {"build_multiline_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::build_multiline_chart_impl>},
     {"build_area_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::build_area_chart_impl>},
     {"build_waterfall", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
-    {"build_bullet", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
+    {"build_bullet", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::build_bullet_impl>},
     {"build_bubble_map", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
     {"build_choropleth", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
     {"build_scatter3d_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
