@@ -5,6 +5,7 @@
 
 #include "plot/statistical/boxplot/common.hpp"
 #include "plot/statistical/boxplot/renderers.hpp"
+#include "plot/statistical/boxplot/shapes.hpp"
 
 namespace zq::plot {
 
@@ -50,10 +51,8 @@ std::string boxplot_render_boxen(const BoxplotOptions& o) {
     write_boxes(f, s.cx, hw, depth, sorted_finite_values(s.sample), s.colour, s.label, s.index * depth);
     MarkWriter w(f.canvas.out);
     const int32_t ym = box_frame_y(f, s.stats.median);
-    char* p = put_line_open(w.begin(160), sat_sum(int64_t{s.cx} - hw), ym, sat_sum(int64_t{s.cx} + hw), ym);
-    p = put_lit(p, "\" stroke=\"#");
-    p = put_hex6(p, s.colour);
-    w.end(put_lit(p, "\" stroke-width=\"2.2\"/>"));
+    boxplot_write_colour_line(w, sat_sum(int64_t{s.cx} - hw), ym, sat_sum(int64_t{s.cx} + hw), ym, s.colour,
+                              "\" stroke-width=\"2.2\"/>");
     for (double v : s.stats.outliers) {
       w.lit("<circle cx=\"").i32(s.cx).lit("\" cy=\"").i32(box_frame_y(f, v));
       w.lit("\" r=\"2.5\" fill=\"#9ca3af\" fill-opacity=\"0.7\"/>");

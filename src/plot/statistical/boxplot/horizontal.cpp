@@ -44,8 +44,7 @@ void write_category(MarkWriter& w, const Axis& a, int32_t cy, int32_t d, const B
   w.lit("\" rx=\"3\" stroke=\"#").hex6(colour).lit("\" stroke-width=\"");
   put_raw_text(w, outline);
   w.lit("\"/>");
-  char* p = put_lit(put_line_open(w.begin(160), xm, top, xm, bottom), "\" stroke=\"#");
-  w.end(put_lit(put_hex6(p, colour), "\" stroke-width=\"2.4\"/>"));
+  boxplot_write_colour_line(w, xm, top, xm, bottom, colour, "\" stroke-width=\"2.4\"/>");
   for (double v : s.outliers) {
     w.lit("<circle cx=\"").i32(a.x(v)).lit("\" cy=\"").i32(cy).lit("\" r=\"3\" fill=\"#").hex6(colour);
     w.lit("\" fill-opacity=\"0.75\" stroke=\"#fff\" stroke-width=\"0.8\"/>");

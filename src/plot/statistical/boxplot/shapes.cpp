@@ -33,6 +33,13 @@ void boxplot_write_whisker_line(MarkWriter& w, int32_t x1, int32_t y1, int32_t x
   w.end(put_lit(put_line_open(w.begin(160), x1, y1, x2, y2), "\" stroke=\"#6b7280\" stroke-width=\"1.4\"/>"));
 }
 
+void boxplot_write_colour_line(MarkWriter& w, int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t colour,
+                               std::string_view rest) {
+  char* p = put_lit(put_line_open(w.begin(160), x1, y1, x2, y2), "\" stroke=\"#");
+  w.end(put_hex6(p, colour));
+  put_raw_text(w, rest);
+}
+
 void boxplot_write_shapes(ChartCanvas& c, int32_t cx, int32_t hw, const BoxStats& s, uint32_t colour,
                           double fill_opacity, double stroke_width, bool notch, std::string_view label,
                           uint64_t index, double axis_min, double axis_span) {
@@ -73,8 +80,7 @@ void boxplot_write_shapes(ChartCanvas& c, int32_t cx, int32_t hw, const BoxStats
     w.lit("\" height=\"").i32(height);
     paint(w, colour, fill_opacity, true, stroke_width);
   }
-  char* p = put_lit(put_line_open(w.begin(160), left, ymed, right, ymed), "\" stroke=\"#");
-  w.end(put_lit(put_hex6(p, colour), "\" stroke-width=\"2.4\"/>"));
+  boxplot_write_colour_line(w, left, ymed, right, ymed, colour, "\" stroke-width=\"2.4\"/>");
 }
 
 void boxplot_write_outliers(ChartCanvas& c, int32_t cx, const BoxStats& s, uint32_t colour, double radius,

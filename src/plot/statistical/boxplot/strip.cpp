@@ -3,6 +3,7 @@
 
 #include "plot/statistical/boxplot/common.hpp"
 #include "plot/statistical/boxplot/renderers.hpp"
+#include "plot/statistical/boxplot/shapes.hpp"
 #include "plot/statistical/common/jitter.hpp"
 
 namespace zq::plot {
@@ -42,10 +43,8 @@ std::string boxplot_render_strip(const BoxplotOptions& o) {
     const std::string label = xml_escaped(s.label);
     MarkWriter w(f.canvas.out);
     const int32_t ym = box_frame_y(f, s.stats.median);
-    char* p = put_line_open(w.begin(160), sat_sum(int64_t{s.cx} - h), ym, sat_sum(int64_t{s.cx} + h), ym);
-    p = put_lit(p, "\" stroke=\"#");
-    p = put_hex6(p, s.colour);
-    w.end(put_lit(p, "\" stroke-opacity=\"0.65\" stroke-width=\"1.6\" stroke-dasharray=\"4,3\"/>"));
+    boxplot_write_colour_line(w, sat_sum(int64_t{s.cx} - h), ym, sat_sum(int64_t{s.cx} + h), ym, s.colour,
+                              "\" stroke-opacity=\"0.65\" stroke-width=\"1.6\" stroke-dasharray=\"4,3\"/>");
     for (double v : s.sample) {
       if (!std::isfinite(v)) continue;  // no dot, and the generator stays put
       const double u = jitter_unit(state);
