@@ -323,4 +323,28 @@ class MarkWriter {
   char buf_[kBuffer];
 };
 
+// `<line x1=".." y1=".." x2=".." y2="..` up to the last value: the caller
+// closes the quote and adds its stroke attributes.
+inline char* put_line_open(char* p, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+  p = put_lit(p, "<line x1=\"");
+  p = put_int(p, x1);
+  p = put_lit(p, "\" y1=\"");
+  p = put_int(p, y1);
+  p = put_lit(p, "\" x2=\"");
+  p = put_int(p, x2);
+  p = put_lit(p, "\" y2=\"");
+  return put_int(p, y2);
+}
+
+// A text copied into the writer: in one piece when it fits an element's room.
+inline void put_raw_text(MarkWriter& w, std::string_view s) {
+  if (s.size() <= MarkWriter::kElementRoom) {
+    char* p = w.begin(s.size());
+    std::memcpy(p, s.data(), s.size());
+    w.end(p + s.size());
+  } else {
+    w.text(s);
+  }
+}
+
 }  // namespace zq::plot
