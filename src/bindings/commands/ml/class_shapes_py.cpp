@@ -6,6 +6,7 @@
 // registered by the families beside their bodies.
 #include "bindings/commands/ml/class_shape_py.hpp"
 #include "bindings/commands/ml/linear_models_py.hpp"
+#include "bindings/commands/ml/tree_models_py.hpp"
 #include "bindings/python/ref.hpp"
 
 namespace zq::ml {
@@ -121,7 +122,7 @@ constexpr ClassShape kTreeRegressor{"DecisionTreeRegressor",
                                     "(max_depth=10, min_samples_split=2, min_samples_leaf=1, max_features=None)",
                                     kTreeRegressorParams, "DecisionTreeRegressor(max_depth={max_depth})",
                                     ShapeKind::Regressor, "Decision tree regressor.", kTreeRegressorDocs};
-constexpr FunctionRow kTreeRegressorRows[] = {ZQ_FIT, ZQ_PREDICT, ZQ_SCORE, ZQ_ESTIMATOR_ROWS};
+constexpr FunctionRow kTreeRegressorRows[] = {ZQ_FIT_BODY(tree_regressor_fit_body), ZQ_PREDICT_BODY(tree_regressor_predict_body), ZQ_SCORE_BODY(tree_regressor_score_body), ZQ_ESTIMATOR_ROWS_DOC(tree_doc_body)};
 ZQ_SHAPED_CLASS(kTreeRegressor, kTreeRegressorRows);
 
 constexpr ParamRow kForestParams[] = {ZQ_P(n_estimators, K::Int), ZQ_P(max_depth, K::Int),
@@ -132,7 +133,7 @@ constexpr const char* kForestSignature =
 constexpr ClassShape kForestRegressor{"RandomForestRegressor", kForestSignature, kForestParams,
                                       "RandomForestRegressor(n_estimators={n_estimators})", ShapeKind::Regressor,
                                       "Random forest regressor (ensemble of decision trees).", kTreeRegressorDocs};
-constexpr FunctionRow kForestRegressorRows[] = {ZQ_FIT, ZQ_PREDICT, ZQ_SCORE, ZQ_ESTIMATOR_ROWS};
+constexpr FunctionRow kForestRegressorRows[] = {ZQ_FIT_BODY(forest_regressor_fit_body), ZQ_PREDICT_BODY(forest_regressor_predict_body), ZQ_SCORE_BODY(forest_regressor_score_body), ZQ_ESTIMATOR_ROWS_DOC(tree_doc_body)};
 ZQ_SHAPED_CLASS(kForestRegressor, kForestRegressorRows);
 
 constexpr ParamRow kBoostingParams[] = {ZQ_P(n_estimators, K::Int), ZQ_P(learning_rate, K::Float),
@@ -143,7 +144,7 @@ constexpr const char* kBoostingSignature =
 constexpr ClassShape kBoostingRegressor{"GradientBoostingRegressor", kBoostingSignature, kBoostingParams,
                                         "GradientBoostingRegressor(n_estimators={n_estimators}, lr={learning_rate})",
                                         ShapeKind::Regressor, "Gradient boosting regressor.", {}};
-constexpr FunctionRow kBoostingRegressorRows[] = {ZQ_FIT, ZQ_PREDICT, ZQ_SCORE, ZQ_ESTIMATOR_ROWS};
+constexpr FunctionRow kBoostingRegressorRows[] = {ZQ_FIT_BODY(boosting_regressor_fit_body), ZQ_PREDICT_BODY(boosting_regressor_predict_body), ZQ_SCORE_BODY(boosting_regressor_score_body), ZQ_ESTIMATOR_ROWS_DOC(tree_doc_body)};
 ZQ_SHAPED_CLASS(kBoostingRegressor, kBoostingRegressorRows);
 
 constexpr ParamRow kAdaBoostParams[] = {ZQ_P(n_estimators, K::Int), ZQ_P(learning_rate, K::Float),
@@ -151,7 +152,7 @@ constexpr ParamRow kAdaBoostParams[] = {ZQ_P(n_estimators, K::Int), ZQ_P(learnin
 constexpr ClassShape kAdaBoostRegressor{"AdaBoostRegressor", "(n_estimators=50, learning_rate=1.0, max_depth=3)",
                                         kAdaBoostParams, "AdaBoostRegressor(n_estimators={n_estimators})",
                                         ShapeKind::Regressor, "AdaBoost regressor.", {}};
-constexpr FunctionRow kAdaBoostRegressorRows[] = {ZQ_FIT, ZQ_PREDICT, ZQ_SCORE, ZQ_ESTIMATOR_ROWS};
+constexpr FunctionRow kAdaBoostRegressorRows[] = {ZQ_FIT_BODY(adaboost_regressor_fit_body), ZQ_PREDICT_BODY(adaboost_regressor_predict_body), ZQ_SCORE_BODY(adaboost_regressor_score_body), ZQ_ESTIMATOR_ROWS_DOC(tree_doc_body)};
 ZQ_SHAPED_CLASS(kAdaBoostRegressor, kAdaBoostRegressorRows);
 
 constexpr ParamRow kNeighborsParams[] = {ZQ_P(n_neighbors, K::Int), ZQ_P(weights, K::Weights)};
@@ -197,25 +198,25 @@ constexpr ClassShape kTreeClassifier{
     "(max_depth=10, min_samples_split=2, min_samples_leaf=1, max_features=None, criterion=\"gini\")",
     kTreeClassifierParams, "DecisionTreeClassifier(max_depth={max_depth})", ShapeKind::Classifier,
     "Decision tree classifier.", kTreeClassifierDocs};
-constexpr FunctionRow kTreeClassifierRows[] = {ZQ_FIT, ZQ_PREDICT, ZQ_PROBA, ZQ_SCORE, ZQ_ESTIMATOR_ROWS};
+constexpr FunctionRow kTreeClassifierRows[] = {ZQ_FIT_BODY(tree_classifier_fit_body), ZQ_PREDICT_BODY(tree_classifier_predict_body), ZQ_PROBA_BODY(tree_classifier_proba_body), ZQ_SCORE_BODY(tree_classifier_score_body), ZQ_ESTIMATOR_ROWS_DOC(tree_doc_body)};
 ZQ_SHAPED_CLASS(kTreeClassifier, kTreeClassifierRows);
 
 constexpr ClassShape kForestClassifier{"RandomForestClassifier", kForestSignature, kForestParams,
                                        "RandomForestClassifier(n_estimators={n_estimators})", ShapeKind::Classifier,
                                        "Random forest classifier (ensemble of decision trees).", kTreeClassifierDocs};
-constexpr FunctionRow kForestClassifierRows[] = {ZQ_FIT, ZQ_PREDICT, ZQ_PROBA, ZQ_SCORE, ZQ_ESTIMATOR_ROWS};
+constexpr FunctionRow kForestClassifierRows[] = {ZQ_FIT_BODY(forest_classifier_fit_body), ZQ_PREDICT_BODY(forest_classifier_predict_body), ZQ_PROBA_BODY(forest_classifier_proba_body), ZQ_SCORE_BODY(forest_classifier_score_body), ZQ_ESTIMATOR_ROWS_DOC(tree_doc_body)};
 ZQ_SHAPED_CLASS(kForestClassifier, kForestClassifierRows);
 
 constexpr ClassShape kBoostingClassifier{"GradientBoostingClassifier", kBoostingSignature, kBoostingParams,
                                          "GradientBoostingClassifier(n_estimators={n_estimators}, lr={learning_rate})",
                                          ShapeKind::Classifier, "Gradient boosting classifier.", {}};
-constexpr FunctionRow kBoostingClassifierRows[] = {ZQ_FIT, ZQ_PREDICT, ZQ_PROBA, ZQ_SCORE, ZQ_ESTIMATOR_ROWS};
+constexpr FunctionRow kBoostingClassifierRows[] = {ZQ_FIT_BODY(boosting_classifier_fit_body), ZQ_PREDICT_BODY(boosting_classifier_predict_body), ZQ_PROBA_BODY(boosting_classifier_proba_body), ZQ_SCORE_BODY(boosting_classifier_score_body), ZQ_ESTIMATOR_ROWS_DOC(tree_doc_body)};
 ZQ_SHAPED_CLASS(kBoostingClassifier, kBoostingClassifierRows);
 
 constexpr ClassShape kAdaBoostClassifier{"AdaBoostClassifier", "(n_estimators=50, learning_rate=1.0, max_depth=1)",
                                          kAdaBoostParams, "AdaBoostClassifier(n_estimators={n_estimators})",
                                          ShapeKind::Classifier, "AdaBoost classifier.", {}};
-constexpr FunctionRow kAdaBoostClassifierRows[] = {ZQ_FIT, ZQ_PREDICT, ZQ_PROBA, ZQ_SCORE, ZQ_ESTIMATOR_ROWS};
+constexpr FunctionRow kAdaBoostClassifierRows[] = {ZQ_FIT_BODY(adaboost_classifier_fit_body), ZQ_PREDICT_BODY(adaboost_classifier_predict_body), ZQ_PROBA_BODY(adaboost_classifier_proba_body), ZQ_SCORE_BODY(adaboost_classifier_score_body), ZQ_ESTIMATOR_ROWS_DOC(tree_doc_body)};
 ZQ_SHAPED_CLASS(kAdaBoostClassifier, kAdaBoostClassifierRows);
 
 constexpr ClassShape kNeighborsClassifier{"KNeighborsClassifier", "(n_neighbors=5, weights=\"uniform\")",
