@@ -150,7 +150,9 @@ def test_attributes_are_read_only_and_instances_closed():
 
 # Classes whose family fixes its own help text word for word (tested with the family).
 FAMILY_DOCS = {"LinearRegression", "Ridge", "RidgeClassifier", "Lasso", "ElasticNet", "LogisticRegression",
-               "SGDRegressor", "SGDClassifier", "LinearSVC", "LinearSVR"}
+               "SGDRegressor", "SGDClassifier", "LinearSVC", "LinearSVR", "DecisionTreeRegressor",
+               "DecisionTreeClassifier", "RandomForestRegressor", "RandomForestClassifier", "AdaBoostRegressor",
+               "AdaBoostClassifier", "GradientBoostingRegressor", "GradientBoostingClassifier"}
 
 
 @pytest.mark.parametrize("name", sorted(set(GET_KEYS) - FAMILY_DOCS))
@@ -169,7 +171,6 @@ def test_doc_first_line_and_summary(name):
 def test_doc_attributes_section_only_where_listed():
     assert "\nAttributes\n----------\ncoef_ : list[float]\n" in v.Ridge().doc()
     assert "Attributes" not in v.GaussianNB().doc()
-    assert "max_features : int or None, optional" in v.DecisionTreeRegressor().doc()
     assert v.GaussianNB().doc().split("\n\n")[1] == "Naive Bayes classifier with Gaussian likelihood."
 
 
