@@ -6,6 +6,7 @@
 // registered by the families beside their bodies.
 #include "bindings/commands/ml/class_shape_py.hpp"
 #include "bindings/commands/ml/linear_models_py.hpp"
+#include "bindings/commands/ml/neighbors_bayes_py.hpp"
 #include "bindings/commands/ml/tree_models_py.hpp"
 #include "bindings/python/ref.hpp"
 
@@ -159,7 +160,7 @@ constexpr ParamRow kNeighborsParams[] = {ZQ_P(n_neighbors, K::Int), ZQ_P(weights
 constexpr ClassShape kNeighborsRegressor{"KNeighborsRegressor", "(n_neighbors=5, weights=\"uniform\")",
                                          kNeighborsParams, "KNeighborsRegressor(n_neighbors={n_neighbors})",
                                          ShapeKind::Regressor, "K-nearest neighbors regressor.", {}};
-constexpr FunctionRow kNeighborsRegressorRows[] = {ZQ_FIT, ZQ_PREDICT, ZQ_SCORE, ZQ_ESTIMATOR_ROWS};
+constexpr FunctionRow kNeighborsRegressorRows[] = {ZQ_FIT_BODY(knn_regressor_fit_body), ZQ_PREDICT_BODY(knn_regressor_predict_body), ZQ_SCORE_BODY(knn_regressor_score_body), ZQ_ESTIMATOR_ROWS_DOC(neighbors_bayes_doc_body)};
 ZQ_SHAPED_CLASS(kNeighborsRegressor, kNeighborsRegressorRows);
 
 constexpr ParamRow kLinearSvrParams[] = {ZQ_P(C, K::Float), ZQ_P(epsilon, K::Float), ZQ_P(max_iter, K::Int),
@@ -222,37 +223,37 @@ ZQ_SHAPED_CLASS(kAdaBoostClassifier, kAdaBoostClassifierRows);
 constexpr ClassShape kNeighborsClassifier{"KNeighborsClassifier", "(n_neighbors=5, weights=\"uniform\")",
                                           kNeighborsParams, "KNeighborsClassifier(n_neighbors={n_neighbors})",
                                           ShapeKind::Classifier, "K-nearest neighbors classifier.", {}};
-constexpr FunctionRow kNeighborsClassifierRows[] = {ZQ_FIT, ZQ_PREDICT, ZQ_PROBA, ZQ_SCORE, ZQ_ESTIMATOR_ROWS};
+constexpr FunctionRow kNeighborsClassifierRows[] = {ZQ_FIT_BODY(knn_classifier_fit_body), ZQ_PREDICT_BODY(knn_classifier_predict_body), ZQ_PROBA_BODY(knn_classifier_proba_body), ZQ_SCORE_BODY(knn_classifier_score_body), ZQ_ESTIMATOR_ROWS_DOC(neighbors_bayes_doc_body)};
 ZQ_SHAPED_CLASS(kNeighborsClassifier, kNeighborsClassifierRows);
 
 constexpr ClassShape kNearestCentroid{"NearestCentroid", "()", {}, "NearestCentroid()", ShapeKind::Classifier,
                                       "Nearest centroid classifier.", kCentroidDocs};
 constexpr FunctionRow kNearestCentroidRows[] = {
-    ZQ_FIT,
-    ZQ_PREDICT,
-    ZQ_SCORE,
+    ZQ_FIT_BODY(nearest_centroid_fit_body),
+    ZQ_PREDICT_BODY(nearest_centroid_predict_body),
+    ZQ_SCORE_BODY(nearest_centroid_score_body),
     {"get_params", Convention::NoArgs, "($self)", get_params_body},
     {"set_params", Convention::FastCall, "($self, _params)", ignore_params_body},
-    {"doc", Convention::NoArgs, "($self)", doc_body}};
+    {"doc", Convention::NoArgs, "($self)", neighbors_bayes_doc_body}};
 ZQ_SHAPED_CLASS(kNearestCentroid, kNearestCentroidRows);
 
 constexpr ParamRow kGaussianNbParams[] = {ZQ_P(var_smoothing, K::Float)};
 constexpr ClassShape kGaussianNb{"GaussianNB", "(var_smoothing=1e-9)", kGaussianNbParams, "GaussianNB()",
                                  ShapeKind::Classifier, "Naive Bayes classifier with Gaussian likelihood.", {}};
-constexpr FunctionRow kGaussianNbRows[] = {ZQ_FIT, ZQ_PREDICT, ZQ_PROBA, ZQ_SCORE, ZQ_ESTIMATOR_ROWS};
+constexpr FunctionRow kGaussianNbRows[] = {ZQ_FIT_BODY(gaussian_nb_fit_body), ZQ_PREDICT_BODY(gaussian_nb_predict_body), ZQ_PROBA_BODY(gaussian_nb_proba_body), ZQ_SCORE_BODY(gaussian_nb_score_body), ZQ_ESTIMATOR_ROWS_DOC(neighbors_bayes_doc_body)};
 ZQ_SHAPED_CLASS(kGaussianNb, kGaussianNbRows);
 
 constexpr ParamRow kMultinomialNbParams[] = {ZQ_P(alpha, K::Float)};
 constexpr ClassShape kMultinomialNb{"MultinomialNB", "(alpha=1.0)", kMultinomialNbParams, "MultinomialNB(alpha={alpha})",
                                     ShapeKind::Classifier, "Multinomial Naive Bayes for discrete count features.", {}};
-constexpr FunctionRow kMultinomialNbRows[] = {ZQ_FIT, ZQ_PREDICT, ZQ_PROBA, ZQ_SCORE, ZQ_ESTIMATOR_ROWS};
+constexpr FunctionRow kMultinomialNbRows[] = {ZQ_FIT_BODY(multinomial_nb_fit_body), ZQ_PREDICT_BODY(multinomial_nb_predict_body), ZQ_PROBA_BODY(multinomial_nb_proba_body), ZQ_SCORE_BODY(multinomial_nb_score_body), ZQ_ESTIMATOR_ROWS_DOC(neighbors_bayes_doc_body)};
 ZQ_SHAPED_CLASS(kMultinomialNb, kMultinomialNbRows);
 
 constexpr ParamRow kBernoulliNbParams[] = {ZQ_P(alpha, K::Float), ZQ_P(binarize, K::Float)};
 constexpr ClassShape kBernoulliNb{"BernoulliNB", "(alpha=1.0, binarize=0.0)", kBernoulliNbParams,
                                   "BernoulliNB(alpha={alpha})", ShapeKind::Classifier,
                                   "Bernoulli Naive Bayes for binary/boolean features.", {}};
-constexpr FunctionRow kBernoulliNbRows[] = {ZQ_FIT, ZQ_PREDICT, ZQ_PROBA, ZQ_SCORE, ZQ_ESTIMATOR_ROWS};
+constexpr FunctionRow kBernoulliNbRows[] = {ZQ_FIT_BODY(bernoulli_nb_fit_body), ZQ_PREDICT_BODY(bernoulli_nb_predict_body), ZQ_PROBA_BODY(bernoulli_nb_proba_body), ZQ_SCORE_BODY(bernoulli_nb_score_body), ZQ_ESTIMATOR_ROWS_DOC(neighbors_bayes_doc_body)};
 ZQ_SHAPED_CLASS(kBernoulliNb, kBernoulliNbRows);
 
 constexpr ParamRow kLinearSvcParams[] = {ZQ_P(C, K::Float), ZQ_P(max_iter, K::Int), ZQ_P(tol, K::Float),

@@ -6,7 +6,6 @@
 
 #include "bindings/commands/ml/estimator_body_py.hpp"
 #include "bindings/commands/ml/linear_models_py.hpp"
-#include "ml/cache/fit_guard.hpp"
 #include "ml/tree/adaboost.hpp"
 #include "ml/tree/gradient_boosting.hpp"
 #include "ml/tree/random_forest.hpp"
@@ -44,31 +43,6 @@ struct BoostingRegressorState : LearnedState {
 struct BoostingClassifierState : LearnedState {
   tree::GradientBoostingClassifierModel model;
 };
-
-// The fit of every class: y (targets or labels) then X, the parameters into
-// the model, then the learner inside the guard under "Py<Class>.fit" with the
-// repr as the parameter text of the fingerprint.
-template <class State, bool Labels, class Configure, class Fit>
-PyObject* fit_body(Call& call, Configure&& configure, Fit&& fit) {
-  return body([&] {
-    auto& rec = shaped(call.self());
-    py::WriteBorrow hold(call.self());
-    using Y = std::conditional_t<Labels, std::int32_t, double>;
-    std::vector<Y> y;
-    if constexpr (Labels)
-      y = ml_extract_labels(call.arg("y"));
-    else
-      y = ml_extract_targets(call.arg("y"));
-    XInput x(call.arg("x"));
-    auto& model = rec.learned_as<State>().model;
-    configure(model, rec.params);
-    const std::string span = std::string("Py") + rec.shape->name + ".fit";
-    const std::span<const Y> ys(y);
-    const std::uint64_t fp = linear::fit_fingerprint(span, shape_repr(*rec.shape, rec.params), x.view(), ys);
-    cache::run_guarded_fit(span, fp, [&](cache::FitGuard&) { fit(model, x.view(), ys); });
-    return py::none();
-  });
-}
 
 void configure_tree(auto& tree, const Params& p) {
   tree.max_depth = p.count("max_depth");
@@ -108,11 +82,6 @@ auto& boosting_model(Call& call) {
 PyObject* proba_rows(std::vector<std::vector<double>> rows) {
   if (!rows.empty() && rows[0].empty()) rows.clear();  // no classes: shape (0, 0)
   return rows_to_ndarray2(rows);
-}
-
-PyObject* proba_flat(std::vector<double> flat, std::size_t n_rows, std::size_t k) {
-  if (k == 0) n_rows = 0;
-  return ml_matrix_to_numpy(std::move(flat), n_rows, k);
 }
 
 // ---- learned attributes ----
@@ -284,7 +253,7 @@ PyObject* adaboost_classifier_predict_body(Call& call) {
 }
 PyObject* adaboost_classifier_proba_body(Call& call) {
   return predict_with<AdaBoostClassifierState>(call, [](auto& m, auto v) {
-    return proba_flat(tree::adaboost_classifier_predict_proba(m, v), v.n_rows, m.classes.size());
+    return flat_proba_array(tree::adaboost_classifier_predict_proba(m, v), v.n_rows, m.classes.size());
   });
 }
 PyObject* adaboost_classifier_score_body(Call& call) {
@@ -323,7 +292,7 @@ PyObject* boosting_classifier_predict_body(Call& call) {
 PyObject* boosting_classifier_proba_body(Call& call) {
   boosting_model<BoostingClassifierState>(call);
   return predict_with<BoostingClassifierState>(call, [](auto& m, auto v) {
-    return proba_flat(tree::gb_predict_proba(m, v), v.n_rows, m.classes.size());
+    return flat_proba_array(tree::gb_predict_proba(m, v), v.n_rows, m.classes.size());
   });
 }
 PyObject* boosting_classifier_score_body(Call& call) {
