@@ -35,30 +35,18 @@ inline double squared_distance(const double* a, const double* b, std::size_t d) 
   return total;
 }
 
-// The same sums for one query against four rows at once (independent
-// accumulators keep the pipelines full); out[r] equals
-// squared_distance(q, rows[r], d) exactly.
-inline void squared_distance4(const double* q, const double* const rows[4], std::size_t d, double out[4]) {
-  Lane2 a0[4] = {}, a1[4] = {};
-  std::size_t j = 0;
-  for (; j + 4 <= d; j += 4) {
-    const Lane2 q0 = load2(q + j), q1 = load2(q + j + 2);
-    for (int r = 0; r < 4; ++r) {
-      const Lane2 d0 = q0 - load2(rows[r] + j);
-      const Lane2 d1 = q1 - load2(rows[r] + j + 2);
-      a0[r] += d0 * d0;
-      a1[r] += d1 * d1;
-    }
-  }
-  for (int r = 0; r < 4; ++r) {
-    const Lane2 s = a0[r] + a1[r];
-    double total = s[0] + s[1];
-    for (std::size_t k = j; k < d; ++k) {
-      const double diff = q[k] - rows[r][k];
-      total += diff * diff;
-    }
-    out[r] = total;
-  }
-}
+// The distances from one query to `count` consecutive rows of width d, each
+// exactly squared_distance(query, row, d), except that a row whose distance
+// is at least `bound` may get a partial sum that is already at least
+// `bound` (the sums only grow, so such a row is never nearer). Uses AVX2
+// where the processor has it (the four lanes of one register are the two
+// accumulators side by side, so every sum is the same), else two lanes.
+void block_distances(const double* query, const double* rows, std::size_t count, std::size_t d, double bound,
+                     double* out);
+// The two forms, for tests that hold them against each other.
+void block_distances_two_lane(const double* query, const double* rows, std::size_t count, std::size_t d, double bound,
+                              double* out);
+bool block_distances_wide(const double* query, const double* rows, std::size_t count, std::size_t d, double bound,
+                          double* out);
 
 }  // namespace zq::ml::neighbors

@@ -19,7 +19,7 @@ using linalg::MatrixView;
 // training rows stays within a bounded working set.
 constexpr std::size_t kHeapEntriesPerBlock = std::size_t{1} << 16;
 constexpr std::size_t kMaxQueryBlock = 64;
-constexpr std::size_t kTrainingBlockValues = std::size_t{1} << 15;
+constexpr std::size_t kTrainingBlockValues = std::size_t{1} << 11;  // 16 KiB of training rows stay in L1 while the queries pass
 
 void fit_data(KnnData& d, const MatrixView& x) {
   if (x.n_rows > std::numeric_limits<std::uint32_t>::max())
@@ -55,22 +55,17 @@ std::size_t query_block(const KnnData& d) {
 void scan_block(const KnnData& d, const MatrixView& x, std::size_t begin, std::size_t end,
                 std::vector<std::vector<Neighbour>>& heaps) {
   const std::size_t n = d.n_samples, w = d.n_features, limit = heap_limit(d);
-  const std::size_t t_block = std::max<std::size_t>(4, (kTrainingBlockValues / std::max<std::size_t>(w, 1)) & ~std::size_t{3});
-  const double* train = d.values.data();
+  const std::size_t t_block = std::max<std::size_t>(4, kTrainingBlockValues / std::max<std::size_t>(w, 1));
+  std::vector<double> dist(std::min(n, t_block));
   for (std::size_t t0 = 0; t0 < n; t0 += t_block) {
-    const std::size_t t1 = std::min(n, t0 + t_block);
+    const std::size_t count = std::min(n, t0 + t_block) - t0;
     for (std::size_t q = begin; q < end; ++q) {
-      const double* query = x.row(q);
       auto& heap = heaps[q - begin];
-      std::size_t t = t0;
-      for (; t + 4 <= t1; t += 4) {
-        const double* rows[4] = {train + t * w, train + (t + 1) * w, train + (t + 2) * w, train + (t + 3) * w};
-        double dist[4];
-        squared_distance4(query, rows, w, dist);
-        for (std::size_t r = 0; r < 4; ++r) neighbour_heap_offer(heap, limit, dist[r], static_cast<std::uint32_t>(t + r));
-      }
-      for (; t < t1; ++t)
-        neighbour_heap_offer(heap, limit, squared_distance(query, train + t * w, w), static_cast<std::uint32_t>(t));
+      // Rows at least as far as the farthest kept one are dropped anyway.
+      const double bound = heap.size() == limit ? heap[0].dist2 : std::numeric_limits<double>::infinity();
+      block_distances(x.row(q), d.values.data() + t0 * w, count, w, bound, dist.data());
+      for (std::size_t r = 0; r < count; ++r)
+        neighbour_heap_offer(heap, limit, dist[r], static_cast<std::uint32_t>(t0 + r));
     }
   }
 }

@@ -44,8 +44,11 @@ KnnRegressorModel regressor(const Data& train, std::uint64_t k, bool distance = 
 // The k nearest rows by a plain sort of all distances.
 std::set<std::uint64_t> nearest_by_sort(const Data& train, const double* q, std::size_t k) {
   std::vector<std::pair<double, std::uint64_t>> all;
-  for (std::size_t i = 0; i < train.n; ++i)
-    all.push_back({squared_distance(q, train.x.data() + i * train.d, train.d), i});
+  for (std::size_t i = 0; i < train.n; ++i) {
+    double s = 0.0;
+    for (std::size_t j = 0; j < train.d; ++j) s += (q[j] - train.x[i * train.d + j]) * (q[j] - train.x[i * train.d + j]);
+    all.push_back({s, i});
+  }
   std::sort(all.begin(), all.end());
   std::set<std::uint64_t> out;
   for (std::size_t i = 0; i < std::min(k, all.size()); ++i) out.insert(all[i].second);
@@ -75,6 +78,29 @@ TEST(NeighbourHeap, EqualDistancesKeepTheEarlierCandidate) {
   std::set<std::uint32_t> rows{two[0].row, two[1].row};
   EXPECT_EQ(rows, (std::set<std::uint32_t>{1, 2}));
   EXPECT_EQ(two[0].row, 1u);
+}
+
+TEST(KnnSearch, WideAndTwoLaneDistancesAreEqual) {
+  for (std::size_t d : {0u, 1u, 3u, 4u, 7u, 8u, 13u, 64u}) {
+    const Data rows = knn_data(11, d, 20 + d), q = knn_data(1, d, 40 + d);
+    std::vector<double> two(11), wide(11);
+    const double inf = std::numeric_limits<double>::infinity();
+    block_distances_two_lane(q.x.data(), rows.x.data(), 11, d, inf, two.data());
+    if (!block_distances_wide(q.x.data(), rows.x.data(), 11, d, inf, wide.data())) GTEST_SKIP() << "no AVX2";
+    EXPECT_EQ(two, wide) << d;
+    for (std::size_t r = 0; r < 11; ++r) EXPECT_EQ(two[r], squared_distance(q.x.data(), rows.x.data() + r * d, d));
+    // With a bound, a row may stop early only at a partial sum that reaches it.
+    const double bound = d > 0 ? two[3] : inf;
+    block_distances(q.x.data(), rows.x.data(), 11, d, bound, wide.data());
+    for (std::size_t r = 0; r < 11; ++r) {
+      if (two[r] < bound) {
+        EXPECT_EQ(wide[r], two[r]);
+      } else {
+        EXPECT_GE(wide[r], bound);
+        EXPECT_LE(wide[r], two[r]);
+      }
+    }
+  }
 }
 
 TEST(KnnSearch, TreeOnlyFromFiveThousandRowsOfAtMostTwelveFeatures) {
