@@ -39,33 +39,6 @@ DOCS = {
         'score(X, y) -> float\n'
         '    Return R^2.'
     ),
-    'KNeighborsClassifier': (
-        "KNeighborsClassifier(n_neighbors=5, weights='uniform', algorithm='auto', leaf_size=30, n_jobs=1)\n"
-        '\n'
-        'K-nearest neighbors classifier.\n'
-        '\n'
-        'Parameters\n'
-        '----------\n'
-        'n_neighbors : int, optional\n'
-        '    Number of neighbors. Default 5.\n'
-        'weights : str, optional\n'
-        "    Weight function: 'uniform' or 'distance'. Default 'uniform'.\n"
-        'algorithm : str, optional\n'
-        "    Algorithm: 'auto', 'ball_tree', 'kd_tree', or 'brute'. Default 'auto'.\n"
-        'leaf_size : int, optional\n'
-        '    Leaf size for BallTree/KDTree. Default 30.\n'
-        'n_jobs : int, optional\n'
-        '    Parallel jobs. Default 1.\n'
-        '\n'
-        'Methods\n'
-        '-------\n'
-        'fit(X, y)\n'
-        '    Fit the model.\n'
-        'predict(X) -> list[int]\n'
-        '    Predict class labels.\n'
-        'score(X, y) -> float\n'
-        '    Return accuracy.'
-    ),
     'NearestCentroid': (
         "NearestCentroid(metric='euclidean')\n"
         '\n'
@@ -152,6 +125,13 @@ DOCS = {
         '    Return accuracy.'
     ),
 }
+# The classifier's text is the regressor's but for the name, the summary and
+# the predict and score lines.
+_knn = DOCS["KNeighborsRegressor"].split("\n")
+_knn[0] = _knn[0].replace("KNeighborsRegressor(", "KNeighborsClassifier(")
+_knn[2], _knn[21], _knn[22], _knn[24] = ("K-nearest neighbors classifier.", "predict(X) -> list[int]",
+                                         "    Predict class labels.", "    Return accuracy.")
+DOCS["KNeighborsClassifier"] = "\n".join(_knn)
 
 # name: (constructor kwargs, repr, get_params, attributes before fit)
 SURFACE = {

@@ -65,6 +65,14 @@ PyObject* learned_getter(PyObject* self) {
   return Get(model);
 }
 
+// The `classes_` attribute of a classifier's model (a new list of ints).
+template <class State>
+PyObject* classes_getter(PyObject* self) {
+  auto& model = model_of<State>(self);
+  py::ReadBorrow hold(self);
+  return int_list(model.classes);
+}
+
 // A prediction method: `x` read under a shared use of the instance.
 template <class State, class Predict>
 PyObject* predict_with(py::Call& call, Predict&& predict) {

@@ -33,7 +33,6 @@ PyObject* list_of_rows(const std::vector<std::vector<double>>& rows) {
   return list.release();
 }
 
-PyObject* gaussian_classes(const bayes::GaussianNbModel& m) { return int_list(m.classes); }
 PyObject* gaussian_theta(const bayes::GaussianNbModel& m) { return list_of_rows(bayes::gaussian_nb_collect_theta(m)); }
 PyObject* gaussian_var(const bayes::GaussianNbModel& m) {
   std::vector<std::vector<double>> rows;
@@ -41,21 +40,19 @@ PyObject* gaussian_var(const bayes::GaussianNbModel& m) {
   return list_of_rows(rows);
 }
 PyObject* gaussian_prior(const bayes::GaussianNbModel& m) { return float_list(m.class_prior); }
-PyObject* bernoulli_classes(const bayes::BernoulliNbModel& m) { return int_list(m.classes); }
-PyObject* multinomial_classes(const bayes::MultinomialNbModel& m) { return int_list(m.classes); }
 
-constexpr py::GetterRow kGaussianGetters[] = {{"classes_", learned_getter<GaussianState, gaussian_classes>},
+constexpr py::GetterRow kGaussianGetters[] = {{"classes_", classes_getter<GaussianState>},
                                               {"theta_", learned_getter<GaussianState, gaussian_theta>},
                                               {"var_", learned_getter<GaussianState, gaussian_var>},
                                               {"class_prior_", learned_getter<GaussianState, gaussian_prior>}};
 py::ClassMembers gaussian_members{"GaussianNB", nullptr, kGaussianGetters};
 ZQ_REGISTER_CLASS_MEMBERS(gaussian_members);
 
-constexpr py::GetterRow kBernoulliGetters[] = {{"classes_", learned_getter<BernoulliState, bernoulli_classes>}};
+constexpr py::GetterRow kBernoulliGetters[] = {{"classes_", classes_getter<BernoulliState>}};
 py::ClassMembers bernoulli_members{"BernoulliNB", nullptr, kBernoulliGetters};
 ZQ_REGISTER_CLASS_MEMBERS(bernoulli_members);
 
-constexpr py::GetterRow kMultinomialGetters[] = {{"classes_", learned_getter<MultinomialState, multinomial_classes>}};
+constexpr py::GetterRow kMultinomialGetters[] = {{"classes_", classes_getter<MultinomialState>}};
 py::ClassMembers multinomial_members{"MultinomialNB", nullptr, kMultinomialGetters};
 ZQ_REGISTER_CLASS_MEMBERS(multinomial_members);
 

@@ -35,14 +35,11 @@ void sync_query_params(Call& call) {
   configure_knn(model_of<State>(call.self()).data, shaped(call.self()).params);
 }
 
-PyObject* knn_classes(const nb::KnnClassifierModel& m) { return int_list(m.classes); }
-PyObject* centroid_classes(const nb::NearestCentroidModel& m) { return int_list(m.classes); }
-
-constexpr py::GetterRow kKnnClassifierGetters[] = {{"classes_", learned_getter<KnnClassifierState, knn_classes>}};
+constexpr py::GetterRow kKnnClassifierGetters[] = {{"classes_", classes_getter<KnnClassifierState>}};
 py::ClassMembers knn_classifier_members{"KNeighborsClassifier", nullptr, kKnnClassifierGetters};
 ZQ_REGISTER_CLASS_MEMBERS(knn_classifier_members);
 
-constexpr py::GetterRow kCentroidGetters[] = {{"classes_", learned_getter<CentroidState, centroid_classes>}};
+constexpr py::GetterRow kCentroidGetters[] = {{"classes_", classes_getter<CentroidState>}};
 py::ClassMembers centroid_members{"NearestCentroid", nullptr, kCentroidGetters};
 ZQ_REGISTER_CLASS_MEMBERS(centroid_members);
 

@@ -3,6 +3,7 @@
 // leaf_size, n_jobs, metric, centroids_): the constructors and attributes
 // decide what exists.
 #include "bindings/commands/ml/class_shape_py.hpp"
+#include "bindings/commands/ml/estimator_body_py.hpp"
 #include "bindings/commands/ml/neighbors_bayes_py.hpp"
 #include "bindings/python/ref.hpp"
 
@@ -10,64 +11,38 @@ namespace zq::ml {
 
 namespace {
 
-struct DocRow {
-  const char* name;
-  const char* text;
-};
+// The two k-nearest-neighbour texts differ only in the class name, the
+// summary and the lines on predict and score.
+std::string knn_doc(bool classifier) {
+  return join_lines({classifier ? "KNeighborsClassifier(n_neighbors=5, weights='uniform', algorithm='auto', leaf_size=30, n_jobs=1)"
+                                : "KNeighborsRegressor(n_neighbors=5, weights='uniform', algorithm='auto', leaf_size=30, n_jobs=1)",
+                     "",
+                     classifier ? "K-nearest neighbors classifier." : "K-nearest neighbors regressor.",
+                     "",
+                     "Parameters",
+                     "----------",
+                     "n_neighbors : int, optional",
+                     "    Number of neighbors. Default 5.",
+                     "weights : str, optional",
+                     "    Weight function: 'uniform' or 'distance'. Default 'uniform'.",
+                     "algorithm : str, optional",
+                     "    Algorithm: 'auto', 'ball_tree', 'kd_tree', or 'brute'. Default 'auto'.",
+                     "leaf_size : int, optional",
+                     "    Leaf size for BallTree/KDTree. Default 30.",
+                     "n_jobs : int, optional",
+                     "    Parallel jobs. Default 1.",
+                     "",
+                     "Methods",
+                     "-------",
+                     "fit(X, y)",
+                     "    Fit the model.",
+                     classifier ? "predict(X) -> list[int]" : "predict(X) -> list[float]",
+                     classifier ? "    Predict class labels." : "    Predict target values.",
+                     "score(X, y) -> float",
+                     classifier ? "    Return accuracy." : "    Return R^2."});
+}
 
 constexpr DocRow kDocs[] = {
-    {"KNeighborsRegressor",
-        "KNeighborsRegressor(n_neighbors=5, weights='uniform', algorithm='auto', leaf_size=30, n_jobs=1)\n"
-        "\n"
-        "K-nearest neighbors regressor.\n"
-        "\n"
-        "Parameters\n"
-        "----------\n"
-        "n_neighbors : int, optional\n"
-        "    Number of neighbors. Default 5.\n"
-        "weights : str, optional\n"
-        "    Weight function: 'uniform' or 'distance'. Default 'uniform'.\n"
-        "algorithm : str, optional\n"
-        "    Algorithm: 'auto', 'ball_tree', 'kd_tree', or 'brute'. Default 'auto'.\n"
-        "leaf_size : int, optional\n"
-        "    Leaf size for BallTree/KDTree. Default 30.\n"
-        "n_jobs : int, optional\n"
-        "    Parallel jobs. Default 1.\n"
-        "\n"
-        "Methods\n"
-        "-------\n"
-        "fit(X, y)\n"
-        "    Fit the model.\n"
-        "predict(X) -> list[float]\n"
-        "    Predict target values.\n"
-        "score(X, y) -> float\n"
-        "    Return R^2."},
-    {"KNeighborsClassifier",
-        "KNeighborsClassifier(n_neighbors=5, weights='uniform', algorithm='auto', leaf_size=30, n_jobs=1)\n"
-        "\n"
-        "K-nearest neighbors classifier.\n"
-        "\n"
-        "Parameters\n"
-        "----------\n"
-        "n_neighbors : int, optional\n"
-        "    Number of neighbors. Default 5.\n"
-        "weights : str, optional\n"
-        "    Weight function: 'uniform' or 'distance'. Default 'uniform'.\n"
-        "algorithm : str, optional\n"
-        "    Algorithm: 'auto', 'ball_tree', 'kd_tree', or 'brute'. Default 'auto'.\n"
-        "leaf_size : int, optional\n"
-        "    Leaf size for BallTree/KDTree. Default 30.\n"
-        "n_jobs : int, optional\n"
-        "    Parallel jobs. Default 1.\n"
-        "\n"
-        "Methods\n"
-        "-------\n"
-        "fit(X, y)\n"
-        "    Fit the model.\n"
-        "predict(X) -> list[int]\n"
-        "    Predict class labels.\n"
-        "score(X, y) -> float\n"
-        "    Return accuracy."},
     {"NearestCentroid",
         "NearestCentroid(metric='euclidean')\n"
         "\n"
@@ -154,9 +129,10 @@ constexpr DocRow kDocs[] = {
 }  // namespace
 
 const char* neighbors_bayes_doc_text(std::string_view class_name) {
-  for (const DocRow& row : kDocs)
-    if (class_name == row.name) return row.text;
-  return "";
+  static const std::string regressor = knn_doc(false), classifier = knn_doc(true);
+  if (class_name == "KNeighborsRegressor") return regressor.c_str();
+  if (class_name == "KNeighborsClassifier") return classifier.c_str();
+  return doc_text_in(kDocs, class_name);
 }
 
 PyObject* neighbors_bayes_doc_body(py::Call& call) {
