@@ -342,3 +342,20 @@ def test_gaussian_attributes_and_timestamps():
     assert g.theta_[0][0] == 1.6e9  # attributes are copies
     p = g.predict_proba(x)
     assert p.shape == (3, 2) and np.allclose(p.sum(axis=1), 1.0)
+
+
+def test_fingerprint_leaves_the_weights_out(run_python, tmp_path):
+    # The parameter text names n_neighbors only: a fit that differs in the
+    # weights alone finds the task of the first.
+    out = run_python(
+        "import vororo as v\n"
+        "x, y = [[0.0], [1.0], [2.0]], [1.0, 2.0, 3.0]\n"
+        "v.KNeighborsRegressor().fit(x, y)\n"
+        "v.KNeighborsRegressor(weights='distance').fit(x, y)\n"
+        "v.KNeighborsRegressor(n_neighbors=2).fit(x, y)\n"
+        "v.BernoulliNB(binarize=1.0).fit(x, [0, 1, 1])\n"
+        "v.BernoulliNB(binarize=2.0).fit(x, [0, 1, 1])\n"
+        "print(sorted(t['task_type'] for t in v.task_list()))\n",
+        env={"ZAVAROZA_CHECKPOINT": "1", "ZAVAROZA_TASKS_DIR": str(tmp_path / "tasks"), "HOME": str(tmp_path)},
+    )
+    assert out.strip() == str(["PyBernoulliNB.fit"] + ["PyKNeighborsRegressor.fit"] * 2)
