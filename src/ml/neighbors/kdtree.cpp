@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace zq::ml::neighbors {
 
@@ -72,29 +73,45 @@ KdTree kdtree_build(const double* values, std::size_t n_samples, std::size_t d) 
   return tree;
 }
 
-void kdtree_search(const KdTree& tree, const double* query, std::uint32_t a, std::size_t limit,
-                   std::vector<Neighbour>& heap) {
+namespace {
+
+// The search below node a, whose centroid lies at squared distance
+// to_centroid from the query (each centroid distance is computed once).
+void search_from(const KdTree& tree, const double* query, std::uint32_t a, double to_centroid, std::size_t limit,
+                 std::vector<Neighbour>& heap, std::vector<double>& dist) {
   const std::size_t d = tree.n_features;
   for (;;) {
     const KdNode& node = tree.nodes[a];
-    const double to_centroid = squared_distance(query, tree.centroids.data() + static_cast<std::size_t>(a) * d, d);
     if (heap.size() == limit) {
       const double reach = std::sqrt(heap[0].dist2) + node.radius;
       if (to_centroid >= reach * reach) return;
     }
     if (node.left == kNoChild) {
-      for (std::uint32_t p = node.start; p < node.end; ++p)
-        neighbour_heap_offer(heap, limit, squared_distance(query, tree.points.data() + static_cast<std::size_t>(p) * d, d), p);
+      const std::size_t count = node.end - node.start;
+      block_distances(query, tree.points.data() + static_cast<std::size_t>(node.start) * d, count, d,
+                      std::numeric_limits<double>::infinity(), dist.data());
+      for (std::size_t i = 0; i < count; ++i)
+        neighbour_heap_offer(heap, limit, dist[i], node.start + static_cast<std::uint32_t>(i));
       return;
     }
     const double dl = squared_distance(query, tree.centroids.data() + static_cast<std::size_t>(node.left) * d, d);
     const double dr = squared_distance(query, tree.centroids.data() + static_cast<std::size_t>(node.right) * d, d);
     const bool right_first = dr < dl || std::isnan(dl) || std::isnan(dr);
-    const std::uint32_t first = right_first ? node.right : node.left;
-    const std::uint32_t second = right_first ? node.left : node.right;
-    kdtree_search(tree, query, first, limit, heap);
-    a = second;
+    search_from(tree, query, right_first ? node.right : node.left, right_first ? dr : dl, limit, heap, dist);
+    a = right_first ? node.left : node.right;
+    to_centroid = right_first ? dl : dr;
   }
+}
+
+}  // namespace
+
+void kdtree_search(const KdTree& tree, const double* query, std::uint32_t node, std::size_t limit,
+                   std::vector<Neighbour>& heap) {
+  if (tree.nodes.empty()) return;
+  thread_local std::vector<double> dist(kLeafRows);
+  const std::size_t d = tree.n_features;
+  search_from(tree, query, node, squared_distance(query, tree.centroids.data() + static_cast<std::size_t>(node) * d, d),
+              limit, heap, dist);
 }
 
 }  // namespace zq::ml::neighbors
