@@ -187,6 +187,9 @@ def test_constructor_and_set_params_rules():
     b.set_params({"alpha": 2, "ALPHA": 7, "other": 1})
     assert b.alpha_ == 2.0 and b.get_params() == {"alpha": 2.0, "binarize": 0.0}
     assert v.NearestCentroid().set_params({"metric": "manhattan"}) is None
+    for bad in ([("metric", "x")], {1: 2}):
+        with pytest.raises(TypeError, match="_params"):
+            v.NearestCentroid().set_params(bad)
 
 
 def blobs(n=240, d=3, k=3, seed=0):
