@@ -55,8 +55,7 @@ std::vector<double> vote_totals(const AdaBoostClassifierModel& model, const lina
 // ---- regressor ----
 
 void fit_adaboost_regressor(AdaBoostRegressorModel& model, const linalg::MatrixView& x, std::span<const double> y) {
-  require_trainable(x);
-  require_targets(y.size(), x.n_rows);
+  require_fit_inputs(x, y);
   const std::size_t n = x.n_rows;
   model.trees.clear();
   model.estimator_weights.clear();
@@ -165,8 +164,7 @@ StumpSearch search_stump_feature(std::span<const std::uint32_t> sorted, const li
 
 void fit_adaboost_classifier(AdaBoostClassifierModel& model, const linalg::MatrixView& x,
                              std::span<const std::int32_t> labels) {
-  require_labels(labels.size(), x.n_rows);
-  require_trainable(x);
+  require_fit_inputs(x, labels);
   const bool stumps = model.max_depth == 1;
   if (stumps && x.n_cols == 0) throw InputError("X has no columns: a decision stump needs at least one feature");
   const std::size_t n = x.n_rows;

@@ -229,6 +229,16 @@ std::vector<Out> map_rows(std::size_t n_rows, Row&& row) {
 
 }  // namespace
 
+void require_fit_inputs(const linalg::MatrixView& x, std::span<const double> y) {
+  require_trainable(x);
+  require_targets(y.size(), x.n_rows);
+}
+
+void require_fit_inputs(const linalg::MatrixView& x, std::span<const std::int32_t> labels) {
+  require_labels(labels.size(), x.n_rows);
+  require_trainable(x);
+}
+
 void require_predictable(bool fitted, std::size_t n_fitted, const linalg::MatrixView& x) {
   if (x.n_rows == 0) return;
   if (!fitted) throw InputError(kNotFitted);
@@ -314,8 +324,7 @@ std::vector<std::vector<double>> decision_tree_predict_proba(const Classificatio
 // ---- entries ----
 
 void decision_tree_regressor_fit(RegressionTree& tree, const linalg::MatrixView& x, std::span<const double> y) {
-  require_trainable(x);
-  require_targets(y.size(), x.n_rows);
+  require_fit_inputs(x, y);
   const BinnedTreeData data = prepare_tree_data(x);
   fit_regression_tree(tree, y, data);
 }
@@ -331,8 +340,7 @@ std::vector<double> decision_tree_regressor_predict_shim(const RegressionTree& t
 
 void decision_tree_classifier_fit(ClassificationTree& tree, const linalg::MatrixView& x,
                                   std::span<const std::int32_t> labels) {
-  require_labels(labels.size(), x.n_rows);
-  require_trainable(x);
+  require_fit_inputs(x, labels);
   const BinnedTreeData data = prepare_tree_data(x);
   fit_classification_tree(tree, labels, data);
 }

@@ -64,6 +64,7 @@ PyObject* fit_body(Call& call, Configure&& configure, Fit&& fit) {
     configure(model, rec.params);
     const std::string span = std::string("Py") + rec.shape->name + ".fit";
     const std::span<const Y> ys(y);
+    tree::require_fit_inputs(x.view(), ys);  // a refused fit opens no task record
     const std::uint64_t fp = linear::fit_fingerprint(span, shape_repr(*rec.shape, rec.params), x.view(), ys);
     cache::run_guarded_fit(span, fp, [&](cache::FitGuard&) { fit(model, x.view(), ys); });
     return py::none();
