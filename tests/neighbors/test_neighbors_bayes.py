@@ -362,3 +362,19 @@ def test_fingerprint_leaves_the_weights_out(run_python, tmp_path):
         env={"ZAVAROZA_CHECKPOINT": "1", "ZAVAROZA_TASKS_DIR": str(tmp_path / "tasks"), "HOME": str(tmp_path)},
     )
     assert out.strip() == str(["PyBernoulliNB.fit"] + ["PyKNeighborsRegressor.fit"] * 2)
+
+
+def test_refused_fits_open_no_task_record(run_python, tmp_path):
+    out = run_python(
+        "import vororo as v\n"
+        "for make in (v.KNeighborsRegressor, v.KNeighborsClassifier, v.NearestCentroid, v.GaussianNB,\n"
+        "             v.BernoulliNB, v.MultinomialNB):\n"
+        "    try:\n"
+        "        make().fit([[1.0], [float('nan')]], [1])\n"
+        "    except ValueError:\n"
+        "        pass\n"
+        "v.GaussianNB().fit([[1.0]], [1])\n"
+        "print([(t['task_type'], t['status']) for t in v.task_list()])\n",
+        env={"ZAVAROZA_CHECKPOINT": "1", "ZAVAROZA_TASKS_DIR": str(tmp_path / "tasks"), "HOME": str(tmp_path)},
+    )
+    assert out.strip() == str([("PyGaussianNB.fit", "completed")])

@@ -22,12 +22,7 @@ constexpr std::size_t kMaxQueryBlock = 64;
 constexpr std::size_t kTrainingBlockValues = std::size_t{1} << 11;  // 16 KiB of training rows stay in L1 while the queries pass
 
 void fit_data(KnnData& d, const MatrixView& x) {
-  if (x.n_rows > std::numeric_limits<std::uint32_t>::max())
-    throw InputError("X has " + std::to_string(x.n_rows) + " rows, more than the neighbour search can number (" +
-                     std::to_string(std::numeric_limits<std::uint32_t>::max()) + ")");
   const std::size_t n_values = x.size();
-  for (std::size_t i = 0; i < n_values; ++i)
-    if (std::isnan(x.values[i])) throw InputError("X holds NaN: nearest neighbours need ordered distances");
   d.values.assign(x.values, x.values + n_values);
   d.n_samples = x.n_rows;
   d.n_features = x.n_cols;
@@ -150,19 +145,29 @@ double tally(const KnnClassifierModel& model, const std::vector<Neighbour>& foun
 
 }  // namespace
 
+void knn_require_fit_inputs(const MatrixView& x, std::size_t n_targets) {
+  require_targets(n_targets, x.n_rows);
+  if (x.n_rows > std::numeric_limits<std::uint32_t>::max())
+    throw InputError("X has " + std::to_string(x.n_rows) + " rows, more than the neighbour search can number (" +
+                     std::to_string(std::numeric_limits<std::uint32_t>::max()) + ")");
+  const std::size_t n_values = x.size();
+  for (std::size_t i = 0; i < n_values; ++i)
+    if (std::isnan(x.values[i])) throw InputError("X holds NaN: nearest neighbours need ordered distances");
+}
+
 double knn_distance_weight(double dist2) {
   const double dist = std::sqrt(dist2);
   return 1.0 / (dist >= 1e-10 ? dist : 1e-10);
 }
 
 void knn_regressor_fit(KnnRegressorModel& model, const MatrixView& x, std::span<const double> targets) {
-  require_targets(targets.size(), x.n_rows);
+  knn_require_fit_inputs(x, targets.size());
   fit_data(model.data, x);
   model.targets.assign(targets.begin(), targets.end());
 }
 
 void knn_classifier_fit(KnnClassifierModel& model, const MatrixView& x, std::span<const std::int32_t> labels) {
-  require_targets(labels.size(), x.n_rows);
+  knn_require_fit_inputs(x, labels.size());
   fit_data(model.data, x);
   model.labels.assign(labels.begin(), labels.end());
   model.classes = linalg::unique_sorted_labels(labels);

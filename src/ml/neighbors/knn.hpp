@@ -52,7 +52,8 @@ struct NeighbourEntry {
 using NeighbourLists = std::vector<std::vector<NeighbourEntry>>;
 
 // Refuse (InputError, model unchanged) fewer targets or labels than rows, a
-// NaN in X and more than 2^32 - 1 rows.
+// NaN in X and more than 2^32 - 1 rows; the fits make the same checks.
+void knn_require_fit_inputs(const linalg::MatrixView& x, std::size_t n_targets);
 void knn_regressor_fit(KnnRegressorModel& model, const linalg::MatrixView& x, std::span<const double> targets);
 void knn_classifier_fit(KnnClassifierModel& model, const linalg::MatrixView& x, std::span<const std::int32_t> labels);
 

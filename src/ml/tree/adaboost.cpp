@@ -55,8 +55,7 @@ std::vector<double> vote_totals(const AdaBoostClassifierModel& model, const lina
 // ---- regressor ----
 
 void fit_adaboost_regressor(AdaBoostRegressorModel& model, const linalg::MatrixView& x, std::span<const double> y) {
-  require_trainable(x);
-  require_targets(y.size(), x.n_rows);
+  require_fit_inputs(x, y);
   const std::size_t n = x.n_rows;
   model.trees.clear();
   model.estimator_weights.clear();
@@ -125,10 +124,20 @@ std::vector<double> predict_adaboost_regressor(const AdaBoostRegressorModel& mod
 
 // ---- classifier ----
 
-StumpSearch search_stump_feature(std::span<const std::uint32_t> sorted, const linalg::MatrixView& x,
-                                 std::size_t feature, std::span<const std::uint32_t> codes,
-                                 std::span<const double> weights, std::span<const double> class_weights, double total,
-                                 double root_impurity) {
+namespace {
+
+struct StumpSearch {
+  double gain;
+  double threshold;
+  std::uint32_t left_code, right_code;
+};
+
+// One feature's exact stump: rows in ascending order of the feature's value
+// (`values` holds those values in the same order), moved group by group of
+// equal values from right to left.
+StumpSearch search_stump_feature(std::span<const std::uint32_t> sorted, std::span<const double> values,
+                                 std::span<const std::uint32_t> codes, std::span<const double> weights,
+                                 std::span<const double> class_weights, double total, double root_impurity) {
   const std::size_t k = class_weights.size();
   std::vector<double> left(k, 0.0), right(class_weights.begin(), class_weights.end());
   StumpSearch best{-1.0, std::numeric_limits<double>::infinity(), 0, 0};
@@ -136,8 +145,8 @@ StumpSearch search_stump_feature(std::span<const std::uint32_t> sorted, const li
   const std::size_t n = sorted.size();
   std::size_t i = 0;
   while (i < n) {
-    const double v = x.at(sorted[i], feature);
-    while (i < n && x.at(sorted[i], feature) == v) {
+    const double v = values[i];
+    while (i < n && values[i] == v) {
       const std::uint32_t r = sorted[i];
       left[codes[r]] += weights[r];
       right[codes[r]] -= weights[r];
@@ -146,7 +155,7 @@ StumpSearch search_stump_feature(std::span<const std::uint32_t> sorted, const li
     }
     if (i == n) break;  // no split above the largest value
     if (!(wl >= 1e-15 && total - wl >= 1e-15)) continue;
-    const double next = x.at(sorted[i], feature);
+    const double next = values[i];
     double gl = 1.0, gr = 1.0;
     for (std::size_t c = 0; c < k; ++c) {
       gl -= (left[c] / wl) * (left[c] / wl);
@@ -163,10 +172,11 @@ StumpSearch search_stump_feature(std::span<const std::uint32_t> sorted, const li
   return best;
 }
 
+}  // namespace
+
 void fit_adaboost_classifier(AdaBoostClassifierModel& model, const linalg::MatrixView& x,
                              std::span<const std::int32_t> labels) {
-  require_labels(labels.size(), x.n_rows);
-  require_trainable(x);
+  require_fit_inputs(x, labels);
   const bool stumps = model.max_depth == 1;
   if (stumps && x.n_cols == 0) throw InputError("X has no columns: a decision stump needs at least one feature");
   const std::size_t n = x.n_rows;
@@ -180,14 +190,18 @@ void fit_adaboost_classifier(AdaBoostClassifierModel& model, const linalg::Matri
   const double lk = std::log(static_cast<double>(k) - 1.0);
 
   std::vector<std::vector<std::uint32_t>> sorted;
+  std::vector<std::vector<double>> sorted_values;
   BinnedTreeData data;
   if (stumps) {
     sorted.resize(x.n_cols);
+    sorted_values.resize(x.n_cols);
     linalg::for_each_index(x.n_cols, [&](std::size_t f) {
       sorted[f].resize(n);
       std::iota(sorted[f].begin(), sorted[f].end(), 0u);
       std::stable_sort(sorted[f].begin(), sorted[f].end(),
                        [&](std::uint32_t a, std::uint32_t b) { return x.at(a, f) < x.at(b, f); });
+      sorted_values[f].resize(n);
+      for (std::size_t i = 0; i < n; ++i) sorted_values[f][i] = x.at(sorted[f][i], f);
     });
   } else {
     data = prepare_tree_data(x);
@@ -211,7 +225,7 @@ void fit_adaboost_classifier(AdaBoostClassifierModel& model, const linalg::Matri
                                                : 0.0;
       std::vector<StumpSearch> found(x.n_cols);
       linalg::for_each_index(x.n_cols, [&](std::size_t f) {
-        found[f] = search_stump_feature(sorted[f], x, f, codes, w, cw, total, g0);
+        found[f] = search_stump_feature(sorted[f], sorted_values[f], codes, w, cw, total, g0);
       });
       StumpSearch best{-1.0, std::numeric_limits<double>::infinity(), 0, 0};
       std::size_t best_f = 0;

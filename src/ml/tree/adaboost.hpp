@@ -70,15 +70,4 @@ void adaboost_classifier_fit_shim(AdaBoostClassifierModel& model, const linalg::
 std::vector<std::int32_t> adaboost_classifier_predict_shim(const AdaBoostClassifierModel& model,
                                                            const linalg::MatrixView& x);
 
-// The best stump over every feature for the current weights (exposed for tests).
-struct StumpSearch {
-  double gain;
-  double threshold;
-  std::uint32_t left_code, right_code;
-};
-StumpSearch search_stump_feature(std::span<const std::uint32_t> sorted_rows, const linalg::MatrixView& x,
-                                 std::size_t feature, std::span<const std::uint32_t> codes,
-                                 std::span<const double> weights, std::span<const double> class_weights,
-                                 double total, double root_impurity);
-
 }  // namespace zq::ml::tree

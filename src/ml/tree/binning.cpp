@@ -7,8 +7,13 @@
 
 namespace zq::ml::tree {
 
+void require_row_count(std::size_t n_rows) {
+  if (n_rows > 0xFFFFFFFFull) throw InputError("X has too many rows for a tree (at most 4294967295)");
+}
+
 void require_trainable(const linalg::MatrixView& x) {
   if (x.n_rows == 0) throw InputError(kNoRows);
+  require_row_count(x.n_rows);
   const std::size_t n = x.size();
   for (std::size_t i = 0; i < n; ++i)
     if (!std::isfinite(x.values[i]))

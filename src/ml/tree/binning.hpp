@@ -33,6 +33,9 @@ struct BinnedTreeData {
 // way at prediction than in training).
 void require_trainable(const linalg::MatrixView& x);
 
+// Row numbers are kept in 32 bits.
+void require_row_count(std::size_t n_rows);
+
 BinnedTreeData prepare_tree_data(const linalg::MatrixView& x);
 
 std::vector<double> collect_feature_column(const linalg::MatrixView& x, std::size_t feature);

@@ -18,20 +18,23 @@ struct RegressionCriterion {
   using Node = RegressionNode;
   struct Stats {
     double sum, squares, variance;
+    std::vector<double> targets;  // of the node's rows, in row-list order: read once per candidate
   };
   const BinnedTreeData& data;
   std::span<const double> y;
   std::size_t min_samples_leaf;
 
   Stats summarise(const std::uint32_t* rows, std::size_t n) const {
-    double s = 0.0, q = 0.0;
+    Stats st{0.0, 0.0, 0.0, std::vector<double>(n)};
     for (std::size_t i = 0; i < n; ++i) {
       const double v = y[rows[i]];
-      s += v;
-      q += v * v;
+      st.targets[i] = v;
+      st.sum += v;
+      st.squares += v * v;
     }
-    const double dn = static_cast<double>(n), mean = s / dn;
-    return {s, q, q / dn - mean * mean};
+    const double dn = static_cast<double>(n), mean = st.sum / dn;
+    st.variance = st.squares / dn - mean * mean;
+    return st;
   }
   void open(Node& node, const Stats& st, std::size_t n) const { node.value = st.sum / static_cast<double>(n); }
   // A NaN variance does not stop the node; its gains are NaN and never win.
@@ -51,9 +54,8 @@ struct RegressionCriterion {
     std::fill_n(cnt.begin(), bins, 0u);
     const std::uint8_t* codes = data.column(f);
     for (std::size_t i = 0; i < n; ++i) {
-      const std::uint32_t r = rows[i];
-      const std::uint8_t c = codes[r];
-      const double v = y[r];
+      const std::uint8_t c = codes[rows[i]];
+      const double v = st.targets[i];
       sum[c] += v;
       sq[c] += v * v;
       ++cnt[c];
@@ -201,14 +203,10 @@ struct GiniCriterion {
 
 TreeLimits limits_of(const auto& tree) { return {tree.max_features, tree.max_depth, tree.min_samples_split}; }
 
-void require_rows_fit(std::size_t n_rows) {
-  if (n_rows > 0xFFFFFFFFull) throw InputError("X has too many rows for a tree (at most 4294967295)");
-}
-
 template <bool Weighted>
 void fit_gini(ClassificationTree& tree, std::span<const std::int32_t> labels, const BinnedTreeData& data,
               std::span<const double> weights) {
-  require_rows_fit(data.n_rows);
+  require_row_count(data.n_rows);
   tree.classes = linalg::unique_sorted_labels(labels);
   tree.n_classes = tree.classes.size();
   const std::vector<std::uint32_t> codes = class_codes(tree.classes, labels, data.n_rows);
@@ -229,6 +227,16 @@ std::vector<Out> map_rows(std::size_t n_rows, Row&& row) {
 
 }  // namespace
 
+void require_fit_inputs(const linalg::MatrixView& x, std::span<const double> y) {
+  require_trainable(x);
+  require_targets(y.size(), x.n_rows);
+}
+
+void require_fit_inputs(const linalg::MatrixView& x, std::span<const std::int32_t> labels) {
+  require_labels(labels.size(), x.n_rows);
+  require_trainable(x);
+}
+
 void require_predictable(bool fitted, std::size_t n_fitted, const linalg::MatrixView& x) {
   if (x.n_rows == 0) return;
   if (!fitted) throw InputError(kNotFitted);
@@ -244,7 +252,7 @@ std::vector<std::uint32_t> class_codes(std::span<const std::int32_t> classes, st
 
 void fit_regression_tree(RegressionTree& tree, std::span<const double> y, const BinnedTreeData& data,
                          std::vector<std::uint32_t>* leaf_of_row) {
-  require_rows_fit(data.n_rows);
+  require_row_count(data.n_rows);
   RegressionCriterion crit{data, y, tree.min_samples_leaf};
   grow_tree(tree.nodes, tree.feature_importances, data, limits_of(tree), crit, leaf_of_row);
 }
@@ -314,8 +322,7 @@ std::vector<std::vector<double>> decision_tree_predict_proba(const Classificatio
 // ---- entries ----
 
 void decision_tree_regressor_fit(RegressionTree& tree, const linalg::MatrixView& x, std::span<const double> y) {
-  require_trainable(x);
-  require_targets(y.size(), x.n_rows);
+  require_fit_inputs(x, y);
   const BinnedTreeData data = prepare_tree_data(x);
   fit_regression_tree(tree, y, data);
 }
@@ -331,8 +338,7 @@ std::vector<double> decision_tree_regressor_predict_shim(const RegressionTree& t
 
 void decision_tree_classifier_fit(ClassificationTree& tree, const linalg::MatrixView& x,
                                   std::span<const std::int32_t> labels) {
-  require_labels(labels.size(), x.n_rows);
-  require_trainable(x);
+  require_fit_inputs(x, labels);
   const BinnedTreeData data = prepare_tree_data(x);
   fit_classification_tree(tree, labels, data);
 }

@@ -58,6 +58,11 @@ struct ClassificationTree {
   bool use_entropy = false;  // reported only: every tree splits by Gini
 };
 
+// The checks every tree learner's fit makes before touching its model:
+// trainable X (rows, finite values) and a target or label per row.
+void require_fit_inputs(const linalg::MatrixView& x, std::span<const double> y);
+void require_fit_inputs(const linalg::MatrixView& x, std::span<const std::int32_t> labels);
+
 // Rows a prediction may run through: a fitted model (unless there are no
 // rows) and the fit's column count.
 void require_predictable(bool fitted, std::size_t n_fitted, const linalg::MatrixView& x);

@@ -37,8 +37,7 @@ void refit_leaf_values(RegressionTree& tree, std::span<const std::uint32_t> leaf
 }
 
 void fit_gb_regressor(GradientBoostingRegressorModel& model, const linalg::MatrixView& x, std::span<const double> y) {
-  require_trainable(x);
-  require_targets(y.size(), x.n_rows);
+  require_fit_inputs(x, y);
   const std::size_t n = x.n_rows;
   double sum = 0.0;
   for (double v : y) sum += v;
@@ -85,8 +84,7 @@ std::vector<double> gradient_boosting_regressor_predict_rows(const GradientBoost
 
 void fit_gb_classifier(GradientBoostingClassifierModel& model, const linalg::MatrixView& x,
                        std::span<const std::int32_t> labels) {
-  require_labels(labels.size(), x.n_rows);
-  require_trainable(x);
+  require_fit_inputs(x, labels);
   const std::size_t n = x.n_rows;
   model.classes = linalg::unique_sorted_labels(labels);
   const std::size_t k = model.classes.size();

@@ -85,8 +85,7 @@ std::vector<std::uint32_t> forest_bootstrap_rows(std::size_t tree_index, std::si
 }
 
 void fit_forest_regressor(RandomForestRegressorModel& model, const linalg::MatrixView& x, std::span<const double> y) {
-  require_trainable(x);
-  require_targets(y.size(), x.n_rows);
+  require_fit_inputs(x, y);
   require_members(model.n_estimators);
   const std::size_t count = max_features_count(model.max_features, x.n_cols);
   const BinnedTreeData data = prepare_tree_data(x);
@@ -116,8 +115,7 @@ std::vector<double> predict_forest_regressor(const RandomForestRegressorModel& m
 
 void fit_forest_classifier(RandomForestClassifierModel& model, const linalg::MatrixView& x,
                            std::span<const std::int32_t> labels) {
-  require_labels(labels.size(), x.n_rows);
-  require_trainable(x);
+  require_fit_inputs(x, labels);
   require_members(model.n_estimators);
   model.classes = linalg::unique_sorted_labels(labels);
   model.n_classes = model.classes.size();

@@ -115,11 +115,12 @@ PyObject* classifier_score(py::Call& call, bool x_first, Predict&& predict) {
   });
 }
 
-// The fit of every shaped estimator: y (targets or labels) then X, the parameters into
-// the model, then the learner inside the guard under "Py<Class>.fit" with the
-// repr as the parameter text of the fingerprint.
-template <class State, bool Labels, class Configure, class Fit>
-PyObject* fit_body(py::Call& call, Configure&& configure, Fit&& fit) {
+// The fit of every shaped estimator: y (targets or labels) then X, the
+// parameters into the model, the learner's own input checks (a refused fit
+// opens no task record), then the learner inside the guard under
+// "Py<Class>.fit" with the repr as the parameter text of the fingerprint.
+template <class State, bool Labels, class Configure, class Fit, class Check>
+PyObject* fit_body(py::Call& call, Configure&& configure, Fit&& fit, Check&& check) {
   return body([&] {
     auto& rec = shaped(call.self());
     py::WriteBorrow hold(call.self());
@@ -134,6 +135,7 @@ PyObject* fit_body(py::Call& call, Configure&& configure, Fit&& fit) {
     configure(model, rec.params);
     const std::string span = std::string("Py") + rec.shape->name + ".fit";
     const std::span<const Y> ys(y);
+    check(x.view(), ys);
     const std::uint64_t fp = linear::fit_fingerprint(span, shape_repr(*rec.shape, rec.params), x.view(), ys);
     cache::run_guarded_fit(span, fp, [&](cache::FitGuard&) { fit(model, x.view(), ys); });
     return py::none();

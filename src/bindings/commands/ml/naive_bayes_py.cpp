@@ -79,7 +79,8 @@ using MultinomialBodies = Bodies<MultinomialState, bayes::multinomial_nb_predict
 
 PyObject* gaussian_nb_fit_body(Call& call) {
   return fit_body<GaussianState, true>(
-      call, [](auto& m, const Params& p) { m.var_smoothing = p.real("var_smoothing"); }, bayes::fit_gaussian_nb);
+      call, [](auto& m, const Params& p) { m.var_smoothing = p.real("var_smoothing"); }, bayes::fit_gaussian_nb,
+      [](const auto& x, const auto& y) { require_labels(y.size(), x.n_rows); });
 }
 PyObject* gaussian_nb_predict_body(Call& call) { return GaussianBodies::predict(call); }
 PyObject* gaussian_nb_proba_body(Call& call) { return GaussianBodies::proba(call); }
@@ -92,7 +93,7 @@ PyObject* bernoulli_nb_fit_body(Call& call) {
         m.alpha = p.real("alpha");
         m.binarize = p.real("binarize");
       },
-      bayes::fit_bernoulli_nb);
+      bayes::fit_bernoulli_nb, [](const auto& x, const auto& y) { require_labels(y.size(), x.n_rows); });
 }
 PyObject* bernoulli_nb_predict_body(Call& call) { return BernoulliBodies::predict(call); }
 PyObject* bernoulli_nb_proba_body(Call& call) { return BernoulliBodies::proba(call); }
@@ -100,7 +101,8 @@ PyObject* bernoulli_nb_score_body(Call& call) { return BernoulliBodies::score(ca
 
 PyObject* multinomial_nb_fit_body(Call& call) {
   return fit_body<MultinomialState, true>(call, [](auto& m, const Params& p) { m.alpha = p.real("alpha"); },
-                                          bayes::multinomial_nb_fit);
+                                          bayes::multinomial_nb_fit,
+                                          [](const auto& x, const auto& y) { require_targets(y.size(), x.n_rows); });
 }
 PyObject* multinomial_nb_predict_body(Call& call) { return MultinomialBodies::predict(call); }
 PyObject* multinomial_nb_proba_body(Call& call) { return MultinomialBodies::proba(call); }

@@ -49,7 +49,8 @@ ZQ_REGISTER_CLASS_MEMBERS(centroid_members);
 
 PyObject* knn_regressor_fit_body(Call& call) {
   return fit_body<KnnRegressorState, false>(call, [](auto& m, const Params& p) { configure_knn(m.data, p); },
-                                            nb::knn_regressor_fit);
+                                            nb::knn_regressor_fit,
+                                            [](const auto& x, const auto& y) { nb::knn_require_fit_inputs(x, y.size()); });
 }
 PyObject* knn_regressor_predict_body(Call& call) {
   sync_query_params<KnnRegressorState>(call);
@@ -65,7 +66,8 @@ PyObject* knn_regressor_score_body(Call& call) {
 
 PyObject* knn_classifier_fit_body(Call& call) {
   return fit_body<KnnClassifierState, true>(call, [](auto& m, const Params& p) { configure_knn(m.data, p); },
-                                            nb::knn_classifier_fit);
+                                            nb::knn_classifier_fit,
+                                            [](const auto& x, const auto& y) { nb::knn_require_fit_inputs(x, y.size()); });
 }
 PyObject* knn_classifier_predict_body(Call& call) {
   sync_query_params<KnnClassifierState>(call);
@@ -87,7 +89,8 @@ PyObject* knn_classifier_score_body(Call& call) {
 // ---- NearestCentroid ----
 
 PyObject* nearest_centroid_fit_body(Call& call) {
-  return fit_body<CentroidState, true>(call, [](auto&, const Params&) {}, nb::nearest_centroid_fit);
+  return fit_body<CentroidState, true>(call, [](auto&, const Params&) {}, nb::nearest_centroid_fit,
+                                       [](const auto& x, const auto& y) { require_targets(y.size(), x.n_rows); });
 }
 PyObject* nearest_centroid_predict_body(Call& call) {
   return predict_with<CentroidState>(call,

@@ -44,6 +44,13 @@ struct BoostingClassifierState : LearnedState {
   tree::GradientBoostingClassifierModel model;
 };
 
+// A refused fit opens no task record: the inputs are checked before the guard.
+template <class State, bool Labels, class Configure, class Fit>
+PyObject* tree_fit_body(Call& call, Configure&& configure, Fit&& fit) {
+  return fit_body<State, Labels>(call, configure, fit,
+                                 [](const auto& x, const auto& ys) { tree::require_fit_inputs(x, ys); });
+}
+
 void configure_tree(auto& tree, const Params& p) {
   tree.max_depth = p.count("max_depth");
   tree.min_samples_split = p.count("min_samples_split");
@@ -155,7 +162,7 @@ PyObject* forest_construct(PyTypeObject* type, Call& call) {
 // ---- DecisionTreeRegressor ----
 
 PyObject* tree_regressor_fit_body(Call& call) {
-  return fit_body<TreeRegressorState, false>(call, [](auto& m, const Params& p) { configure_tree(m, p); },
+  return tree_fit_body<TreeRegressorState, false>(call, [](auto& m, const Params& p) { configure_tree(m, p); },
                                              tree::decision_tree_regressor_fit);
 }
 PyObject* tree_regressor_predict_body(Call& call) {
@@ -170,7 +177,7 @@ PyObject* tree_regressor_score_body(Call& call) {
 // ---- DecisionTreeClassifier ----
 
 PyObject* tree_classifier_fit_body(Call& call) {
-  return fit_body<TreeClassifierState, true>(
+  return tree_fit_body<TreeClassifierState, true>(
       call,
       [](auto& m, const Params& p) {
         configure_tree(m, p);
@@ -195,7 +202,7 @@ PyObject* tree_classifier_score_body(Call& call) {
 // ---- RandomForestRegressor ----
 
 PyObject* forest_regressor_fit_body(Call& call) {
-  return fit_body<ForestRegressorState, false>(call, [](auto& m, const Params& p) { configure_forest(m, p); },
+  return tree_fit_body<ForestRegressorState, false>(call, [](auto& m, const Params& p) { configure_forest(m, p); },
                                                tree::fit_forest_regressor);
 }
 PyObject* forest_regressor_predict_body(Call& call) {
@@ -210,7 +217,7 @@ PyObject* forest_regressor_score_body(Call& call) {
 // ---- RandomForestClassifier ----
 
 PyObject* forest_classifier_fit_body(Call& call) {
-  return fit_body<ForestClassifierState, true>(call, [](auto& m, const Params& p) { configure_forest(m, p); },
+  return tree_fit_body<ForestClassifierState, true>(call, [](auto& m, const Params& p) { configure_forest(m, p); },
                                                tree::fit_forest_classifier);
 }
 PyObject* forest_classifier_predict_body(Call& call) {
@@ -229,7 +236,7 @@ PyObject* forest_classifier_score_body(Call& call) {
 // ---- AdaBoostRegressor ----
 
 PyObject* adaboost_regressor_fit_body(Call& call) {
-  return fit_body<AdaBoostRegressorState, false>(call, [](auto& m, const Params& p) { configure_adaboost(m, p); },
+  return tree_fit_body<AdaBoostRegressorState, false>(call, [](auto& m, const Params& p) { configure_adaboost(m, p); },
                                                  tree::fit_adaboost_regressor);
 }
 PyObject* adaboost_regressor_predict_body(Call& call) {
@@ -244,7 +251,7 @@ PyObject* adaboost_regressor_score_body(Call& call) {
 // ---- AdaBoostClassifier ----
 
 PyObject* adaboost_classifier_fit_body(Call& call) {
-  return fit_body<AdaBoostClassifierState, true>(call, [](auto& m, const Params& p) { configure_adaboost(m, p); },
+  return tree_fit_body<AdaBoostClassifierState, true>(call, [](auto& m, const Params& p) { configure_adaboost(m, p); },
                                                  tree::fit_adaboost_classifier);
 }
 PyObject* adaboost_classifier_predict_body(Call& call) {
@@ -264,7 +271,7 @@ PyObject* adaboost_classifier_score_body(Call& call) {
 // ---- GradientBoostingRegressor ----
 
 PyObject* boosting_regressor_fit_body(Call& call) {
-  return fit_body<BoostingRegressorState, false>(call, [](auto& m, const Params& p) { configure_boosting(m, p); },
+  return tree_fit_body<BoostingRegressorState, false>(call, [](auto& m, const Params& p) { configure_boosting(m, p); },
                                                  tree::fit_gb_regressor);
 }
 PyObject* boosting_regressor_predict_body(Call& call) {
@@ -281,7 +288,7 @@ PyObject* boosting_regressor_score_body(Call& call) {
 // ---- GradientBoostingClassifier ----
 
 PyObject* boosting_classifier_fit_body(Call& call) {
-  return fit_body<BoostingClassifierState, true>(call, [](auto& m, const Params& p) { configure_boosting(m, p); },
+  return tree_fit_body<BoostingClassifierState, true>(call, [](auto& m, const Params& p) { configure_boosting(m, p); },
                                                  tree::fit_gb_classifier);
 }
 PyObject* boosting_classifier_predict_body(Call& call) {
