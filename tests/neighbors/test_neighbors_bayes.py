@@ -11,6 +11,9 @@ CLASSES = ["KNeighborsRegressor", "KNeighborsClassifier", "NearestCentroid", "Ga
            "MultinomialNB"]
 CLASSIFIERS = CLASSES[1:]
 
+CLASSIFIER_METHODS = ("Methods\n-------\nfit(X, y)\n    Fit the model.\npredict(X) -> list[int]\n"
+                      "    Predict class labels.\nscore(X, y) -> float\n    Return accuracy.")
+
 DOCS = {
     'KNeighborsRegressor': (
         "KNeighborsRegressor(n_neighbors=5, weights='uniform', algorithm='auto', leaf_size=30, n_jobs=1)\n"
@@ -49,14 +52,7 @@ DOCS = {
         'metric : str, optional\n'
         "    Distance metric: 'euclidean' or 'manhattan'. Default 'euclidean'.\n"
         '\n'
-        'Methods\n'
-        '-------\n'
-        'fit(X, y)\n'
-        '    Fit the model.\n'
-        'predict(X) -> list[int]\n'
-        '    Predict class labels.\n'
-        'score(X, y) -> float\n'
-        '    Return accuracy.\n'
+        + CLASSIFIER_METHODS + '\n'
         '\n'
         'Attributes\n'
         '----------\n'
@@ -75,14 +71,7 @@ DOCS = {
         'var_smoothing : float, optional\n'
         '    Variance smoothing added to variance for numerical stability. Default 1e-9.\n'
         '\n'
-        'Methods\n'
-        '-------\n'
-        'fit(X, y)\n'
-        '    Fit the model.\n'
-        'predict(X) -> list[int]\n'
-        '    Predict class labels.\n'
-        'score(X, y) -> float\n'
-        '    Return accuracy.'
+        + CLASSIFIER_METHODS
     ),
     'BernoulliNB': (
         'BernoulliNB(alpha=1.0, binarize=0.0)\n'
@@ -96,14 +85,7 @@ DOCS = {
         'binarize : float, optional\n'
         '    Threshold for binarizing features. Default 0.0.\n'
         '\n'
-        'Methods\n'
-        '-------\n'
-        'fit(X, y)\n'
-        '    Fit the model.\n'
-        'predict(X) -> list[int]\n'
-        '    Predict class labels.\n'
-        'score(X, y) -> float\n'
-        '    Return accuracy.'
+        + CLASSIFIER_METHODS
     ),
     'MultinomialNB': (
         'MultinomialNB(alpha=1.0)\n'

@@ -42,6 +42,10 @@ std::string knn_doc(bool classifier) {
                      classifier ? "    Return accuracy." : "    Return R^2."});
 }
 
+// The methods section the classifiers' texts share.
+#define ZQ_CLASSIFIER_METHODS \
+  "Methods\n-------\nfit(X, y)\n    Fit the model.\npredict(X) -> list[int]\n    Predict class labels.\nscore(X, y) -> float\n    Return accuracy."
+
 constexpr DocRow kDocs[] = {
     {"NearestCentroid",
         "NearestCentroid(metric='euclidean')\n"
@@ -53,14 +57,7 @@ constexpr DocRow kDocs[] = {
         "metric : str, optional\n"
         "    Distance metric: 'euclidean' or 'manhattan'. Default 'euclidean'.\n"
         "\n"
-        "Methods\n"
-        "-------\n"
-        "fit(X, y)\n"
-        "    Fit the model.\n"
-        "predict(X) -> list[int]\n"
-        "    Predict class labels.\n"
-        "score(X, y) -> float\n"
-        "    Return accuracy.\n"
+        ZQ_CLASSIFIER_METHODS "\n"
         "\n"
         "Attributes\n"
         "----------\n"
@@ -78,14 +75,7 @@ constexpr DocRow kDocs[] = {
         "var_smoothing : float, optional\n"
         "    Variance smoothing added to variance for numerical stability. Default 1e-9.\n"
         "\n"
-        "Methods\n"
-        "-------\n"
-        "fit(X, y)\n"
-        "    Fit the model.\n"
-        "predict(X) -> list[int]\n"
-        "    Predict class labels.\n"
-        "score(X, y) -> float\n"
-        "    Return accuracy."},
+        ZQ_CLASSIFIER_METHODS},
     {"BernoulliNB",
         "BernoulliNB(alpha=1.0, binarize=0.0)\n"
         "\n"
@@ -98,14 +88,7 @@ constexpr DocRow kDocs[] = {
         "binarize : float, optional\n"
         "    Threshold for binarizing features. Default 0.0.\n"
         "\n"
-        "Methods\n"
-        "-------\n"
-        "fit(X, y)\n"
-        "    Fit the model.\n"
-        "predict(X) -> list[int]\n"
-        "    Predict class labels.\n"
-        "score(X, y) -> float\n"
-        "    Return accuracy."},
+        ZQ_CLASSIFIER_METHODS},
     {"MultinomialNB",
         "MultinomialNB(alpha=1.0)\n"
         "\n"
@@ -125,6 +108,8 @@ constexpr DocRow kDocs[] = {
         "score(X, y) -> float\n"
         "    Return accuracy."},
 };
+
+#undef ZQ_CLASSIFIER_METHODS
 
 }  // namespace
 
