@@ -27,10 +27,13 @@ void fit_data(KnnData& d, const MatrixView& x) {
   d.n_samples = x.n_rows;
   d.n_features = x.n_cols;
   // Without columns every distance is 0 and the tree has nothing to split on.
-  if (x.n_rows >= kTreeMinRows && x.n_cols <= kTreeMaxFeatures && x.n_cols > 0)
+  d.bounds = ScanBounds{};
+  if (x.n_rows >= kTreeMinRows && x.n_cols <= kTreeMaxFeatures && x.n_cols > 0) {
     d.tree = kdtree_build(d.values.data(), x.n_rows, x.n_cols);
-  else
+  } else {
     d.tree.reset();
+    d.bounds = scan_bounds_build(d.values.data(), x.n_rows, x.n_cols);
+  }
 }
 
 void check_query(const KnnData& d, const MatrixView& x) {
@@ -52,12 +55,22 @@ void scan_block(const KnnData& d, const MatrixView& x, std::size_t begin, std::s
   const std::size_t n = d.n_samples, w = d.n_features, limit = heap_limit(d);
   const std::size_t t_block = std::max<std::size_t>(4, kTrainingBlockValues / std::max<std::size_t>(w, 1));
   std::vector<double> dist(std::min(n, t_block));
+  std::vector<QueryBounds> query_bounds(d.bounds.usable ? end - begin : 0);
+  for (std::size_t q = begin; q < end && d.bounds.usable; ++q) query_bounds_prepare(x.row(q), w, query_bounds[q - begin]);
+  std::vector<std::uint32_t> keep;
   for (std::size_t t0 = 0; t0 < n; t0 += t_block) {
     const std::size_t count = std::min(n, t0 + t_block) - t0;
     for (std::size_t q = begin; q < end; ++q) {
       auto& heap = heaps[q - begin];
       // Rows at least as far as the farthest kept one are dropped anyway.
-      const double bound = heap.size() == limit ? heap[0].dist2 : std::numeric_limits<double>::infinity();
+      const bool full = heap.size() == limit;
+      const double bound = full ? heap[0].dist2 : std::numeric_limits<double>::infinity();
+      if (full && d.bounds.usable && query_bounds[q - begin].usable) {
+        rows_within_bound(d.bounds, query_bounds[q - begin], t0, count, w, bound, keep);
+        for (const std::uint32_t row : keep)
+          neighbour_heap_offer(heap, limit, squared_distance(x.row(q), d.values.data() + row * w, w), row);
+        continue;
+      }
       block_distances(x.row(q), d.values.data() + t0 * w, count, w, bound, dist.data());
       for (std::size_t r = 0; r < count; ++r)
         neighbour_heap_offer(heap, limit, dist[r], static_cast<std::uint32_t>(t0 + r));

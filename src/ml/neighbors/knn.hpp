@@ -7,6 +7,7 @@
 #pragma once
 #include "ml/linalg/matrix.hpp"
 #include "ml/neighbors/kdtree.hpp"
+#include "ml/neighbors/scan_bounds.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -26,6 +27,7 @@ inline constexpr std::size_t kSerialQueryRows = 64;
 struct KnnData {
   std::vector<double> values;  // n_samples rows of n_features, row-major
   std::optional<KdTree> tree;
+  ScanBounds bounds;  // for the scan of models without a tree
   std::uint64_t n_neighbors = 5;
   std::uint64_t n_samples = 0;
   std::uint64_t n_features = 0;

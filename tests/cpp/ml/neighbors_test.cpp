@@ -2,6 +2,7 @@
 #include "ml/neighbors/distance.hpp"
 #include "ml/neighbors/knn.hpp"
 #include "ml/neighbors/nearest_centroid.hpp"
+#include "ml/neighbors/scan_bounds.hpp"
 
 #include <gtest/gtest.h>
 #include <tbb/global_control.h>
@@ -100,6 +101,64 @@ TEST(KnnSearch, WideAndTwoLaneDistancesAreEqual) {
         EXPECT_LE(wide[r], two[r]);
       }
     }
+  }
+}
+
+// The scan's lower bounds only drop rows the heap would drop: with and
+// without them the heaps are the same, ties and their order included.
+TEST(KnnSearch, LowerBoundsChangeNothing) {
+  struct Case {
+    double scale, offset;
+    bool duplicates;
+  };
+  for (const Case c : {Case{1.0, 0.0, false}, Case{1.0, 0.0, true}, Case{1e-9, 0.0, false}, Case{1.0, 1e6, false},
+                       Case{1e12, 0.0, false}, Case{1.0, 1e16, false}}) {
+    Data train = knn_data(2000, 24, 31), queries = knn_data(70, 24, 32);
+    for (double& v : train.x) v = v * c.scale + c.offset;
+    for (double& v : queries.x) v = v * c.scale + c.offset;
+    if (c.duplicates)
+      for (std::size_t i = 0; i < train.n; ++i)
+        std::copy_n(train.x.begin() + static_cast<std::ptrdiff_t>((i % 50) * 24), 24,
+                    train.x.begin() + static_cast<std::ptrdiff_t>(i * 24));
+    for (std::uint64_t k : {1u, 5u, 40u}) {
+      auto with = regressor(train, k);
+      EXPECT_EQ(with.data.bounds.usable, c.offset < 1e15) << c.offset;
+      auto without = with;
+      without.data.bounds = ScanBounds{};
+      const auto a = knn_regressor_neighbours(with, queries.view());
+      const auto b = knn_regressor_neighbours(without, queries.view());
+      for (std::size_t q = 0; q < a.size(); ++q) {
+        ASSERT_EQ(a[q].size(), b[q].size());
+        for (std::size_t i = 0; i < a[q].size(); ++i) {
+          EXPECT_EQ(a[q][i].row, b[q][i].row);
+          EXPECT_EQ(a[q][i].dist2, b[q][i].dist2);
+        }
+      }
+      EXPECT_EQ(knn_regressor_predict(with, queries.view()), knn_regressor_predict(without, queries.view()));
+    }
+  }
+}
+
+TEST(KnnSearch, LowerBoundKeepsEveryRowBelowTheBound) {
+  for (double scale : {1e-30, 1e-3, 1.0, 1e9}) {
+    const std::size_t n = 64, d = 37;
+    Data rows = knn_data(n, d, 51), q = knn_data(1, d, 52);
+    for (double& v : rows.x) v *= scale;
+    for (std::size_t j = 0; j < d; ++j) q.x[j] = rows.x[5 * d + j] * (1.0 + 1e-9) * scale / scale;  // near row 5
+    const ScanBounds b = scan_bounds_build(rows.x.data(), n, d);
+    if (!b.usable) GTEST_SKIP() << "no AVX2/FMA";
+    QueryBounds qb;
+    query_bounds_prepare(q.x.data(), d, qb);
+    std::vector<std::uint32_t> keep;
+    std::size_t dropped = 0;
+    for (std::size_t r = 0; r < n; ++r) {
+      const double exact = squared_distance(q.x.data(), rows.x.data() + r * d, d);
+      rows_within_bound(b, qb, 0, n, d, std::nextafter(exact, INFINITY), keep);
+      EXPECT_NE(std::find(keep.begin(), keep.end(), r), keep.end()) << scale << " row " << r;
+      for (std::uint32_t k : keep) EXPECT_LT(k, n);
+      dropped += n - keep.size();
+    }
+    if (scale >= 1e-3) EXPECT_GT(dropped, 0u);  // the bounds do drop rows
   }
 }
 
