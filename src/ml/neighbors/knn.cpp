@@ -26,8 +26,8 @@ void fit_data(KnnData& d, const MatrixView& x) {
   d.values.assign(x.values, x.values + n_values);
   d.n_samples = x.n_rows;
   d.n_features = x.n_cols;
-  // Without columns every distance is 0 and the tree has nothing to split on.
   d.bounds = ScanBounds{};
+  // Without columns every distance is 0 and the tree has nothing to split on.
   if (x.n_rows >= kTreeMinRows && x.n_cols <= kTreeMaxFeatures && x.n_cols > 0) {
     d.tree = kdtree_build(d.values.data(), x.n_rows, x.n_cols);
   } else {
