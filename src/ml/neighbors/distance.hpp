@@ -35,6 +35,30 @@ inline double squared_distance(const double* a, const double* b, std::size_t d) 
   return total;
 }
 
+// The smallest squared distance from a query to any point of the box
+// [lo, hi], added up in the order of squared_distance. Each term is at most
+// the matching term of any row inside the box, and rounded sums grow with
+// their terms, so the result never exceeds squared_distance to such a row.
+inline double box_distance(const double* q, const double* lo, const double* hi, std::size_t d) {
+  auto gap = [](double v, double l, double h) { return v < l ? l - v : (v > h ? v - h : 0.0); };
+  Lane2 acc0 = {0.0, 0.0};
+  Lane2 acc1 = {0.0, 0.0};
+  std::size_t j = 0;
+  for (; j + 4 <= d; j += 4) {
+    const Lane2 d0 = {gap(q[j], lo[j], hi[j]), gap(q[j + 1], lo[j + 1], hi[j + 1])};
+    const Lane2 d1 = {gap(q[j + 2], lo[j + 2], hi[j + 2]), gap(q[j + 3], lo[j + 3], hi[j + 3])};
+    acc0 += d0 * d0;
+    acc1 += d1 * d1;
+  }
+  const Lane2 s = acc0 + acc1;
+  double total = s[0] + s[1];
+  for (; j < d; ++j) {
+    const double g = gap(q[j], lo[j], hi[j]);
+    total += g * g;
+  }
+  return total;
+}
+
 // The distances from one query to `count` consecutive rows of width d, each
 // exactly squared_distance(query, row, d), except that a row whose distance
 // is at least `bound` may get a partial sum that is already at least

@@ -70,7 +70,26 @@ KdTree kdtree_build(const double* values, std::size_t n_samples, std::size_t d) 
   tree.points.resize(n_samples * d);
   for (std::size_t p = 0; p < n_samples; ++p)
     std::copy_n(values + static_cast<std::size_t>(tree.order[p]) * d, d, tree.points.data() + p * d);
+  kdtree_build_boxes(tree);
   return tree;
+}
+
+void kdtree_build_boxes(KdTree& tree) {
+  const std::size_t d = tree.n_features;
+  tree.box_lo.assign(tree.nodes.size() * d, 0.0);
+  tree.box_hi.assign(tree.nodes.size() * d, 0.0);
+  for (std::size_t k = 0; k < tree.nodes.size(); ++k) {
+    const KdNode& node = tree.nodes[k];
+    double* lo = tree.box_lo.data() + k * d;
+    double* hi = tree.box_hi.data() + k * d;
+    std::copy_n(tree.points.data() + static_cast<std::size_t>(node.start) * d, d, lo);
+    std::copy_n(lo, d, hi);
+    for (std::size_t p = node.start + 1; p < node.end; ++p)
+      for (std::size_t j = 0; j < d; ++j) {
+        lo[j] = std::min(lo[j], tree.points[p * d + j]);
+        hi[j] = std::max(hi[j], tree.points[p * d + j]);
+      }
+  }
 }
 
 namespace {
@@ -85,6 +104,8 @@ void search_from(const KdTree& tree, const double* query, std::uint32_t a, doubl
     if (heap.size() == limit) {
       const double reach = std::sqrt(heap[0].dist2) + node.radius;
       if (to_centroid >= reach * reach) return;
+      const std::size_t at = static_cast<std::size_t>(a) * d;
+      if (box_distance(query, tree.box_lo.data() + at, tree.box_hi.data() + at, d) >= heap[0].dist2) return;
     }
     if (node.left == kNoChild) {
       const std::size_t count = node.end - node.start;

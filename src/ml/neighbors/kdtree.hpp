@@ -25,6 +25,7 @@ struct KdNode {
 struct KdTree {
   std::vector<KdNode> nodes;        // a node before its left subtree, that before its right
   std::vector<double> centroids;    // n_features per node
+  std::vector<double> box_lo, box_hi;  // per node, the smallest and largest value of each feature
   std::vector<std::uint32_t> order; // tree position -> training row
   std::vector<double> points;       // the training rows in tree order
   std::size_t n_features = 0;
@@ -36,8 +37,12 @@ KdTree kdtree_build(const double* values, std::size_t n_samples, std::size_t n_f
 std::uint32_t kdtree_build_node(const double* values, std::vector<std::uint32_t>& order, std::size_t start,
                                 std::size_t end, std::size_t n_features, std::vector<KdNode>& nodes,
                                 std::vector<double>& centroids);
+// The bounding box of every node, from the rows of its range.
+void kdtree_build_boxes(KdTree& tree);
 
 // Offers the rows below `node` to the heap (row numbers are tree positions).
+// Besides the centroid test, a node whose box lies no nearer than the
+// farthest kept candidate is skipped: its rows would all be dropped.
 void kdtree_search(const KdTree& tree, const double* query, std::uint32_t node, std::size_t limit,
                    std::vector<Neighbour>& heap);
 

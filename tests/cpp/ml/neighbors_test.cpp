@@ -199,6 +199,27 @@ TEST(KnnSearch, TreeAndScanFindTheSameNeighbours) {
   }
 }
 
+// Skipping boxes no nearer than the farthest kept row changes nothing, even
+// among many equal distances (values on a coarse grid).
+TEST(KnnSearch, BoxPruningKeepsTheSameHeaps) {
+  Data train = knn_data(6000, 3, 61), queries = knn_data(100, 3, 62);
+  for (double& v : train.x) v = std::round(v * 4.0) / 4.0;
+  for (double& v : queries.x) v = std::round(v * 4.0) / 4.0;
+  auto pruned = regressor(train, 9);
+  ASSERT_TRUE(pruned.data.tree.has_value());
+  auto open = pruned;
+  std::fill(open.data.tree->box_lo.begin(), open.data.tree->box_lo.end(), -INFINITY);
+  std::fill(open.data.tree->box_hi.begin(), open.data.tree->box_hi.end(), INFINITY);
+  const auto a = knn_regressor_neighbours(pruned, queries.view());
+  const auto b = knn_regressor_neighbours(open, queries.view());
+  for (std::size_t q = 0; q < a.size(); ++q)
+    for (std::size_t i = 0; i < a[q].size(); ++i) {
+      EXPECT_EQ(a[q][i].row, b[q][i].row);
+      EXPECT_EQ(a[q][i].dist2, b[q][i].dist2);
+    }
+  EXPECT_EQ(knn_regressor_predict(pruned, queries.view()), knn_regressor_predict(open, queries.view()));
+}
+
 TEST(KnnSearch, IdenticalRowsSplitByPosition) {
   const Data same{std::vector<double>(5000 * 2, 1.5), 5000, 2};
   const auto m = regressor(same, 4);
