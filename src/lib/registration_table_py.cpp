@@ -30,6 +30,7 @@ namespace zq::charts { std::string build_histogram_impl(std::string_view); std::
 namespace zq::charts { std::string build_pie_impl(std::string_view); std::string build_pie_chart_impl(std::string_view); std::string build_donut_chart_impl(std::string_view); }
 namespace zq::charts { std::string build_bar_impl(std::string_view); std::string build_grouped_bar_impl(std::string_view); std::string build_stacked_bar_impl(std::string_view); }
 namespace zq::charts { std::string build_line_impl(std::string_view); std::string build_multiline_chart_impl(std::string_view); std::string build_area_chart_impl(std::string_view); }
+namespace zq::charts { std::string build_scatter_chart_impl(std::string_view); }
 
 namespace zq::ml {
 ZQ_BODY(accuracy_score_body);
@@ -130,7 +131,7 @@ constexpr FunctionRow kPlotRows[] = {
     {"build_dbscan_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::build_dbscan_chart_impl>},
     {"build_dbscan_chart_3d", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
     {"build_kmeans_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::build_kmeans_chart_impl>},
-    {"build_scatter_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
+    {"build_scatter_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::build_scatter_chart_impl>},
     {"build_histogram", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::build_histogram_impl>},
     {"build_histogram_overlay", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::build_histogram_overlay_impl>},
     {"build_grouped_bar", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::build_grouped_bar_impl>},

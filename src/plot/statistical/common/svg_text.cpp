@@ -1,5 +1,7 @@
 #include "plot/statistical/common/svg_text.hpp"
 
+#include <charconv>
+
 namespace zq::plot {
 
 namespace detail {
@@ -56,6 +58,21 @@ std::string xml_escaped(std::string_view text) {
   out.reserve(text.size());
   append_xml_escaped(out, text);
   return out;
+}
+
+void push_fixed3(std::string& out, double v) {
+  if (std::isnan(v)) {
+    out.append("NaN");
+    return;
+  }
+  if (std::isinf(v)) {
+    out.append(v < 0 ? "-inf" : "inf");
+    return;
+  }
+  // to_chars rounds the exact binary value, ties to even; 309 digits at most.
+  char buf[400];
+  const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 3);
+  out.append(buf, res.ptr);
 }
 
 }  // namespace zq::plot

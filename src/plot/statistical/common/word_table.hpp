@@ -1,0 +1,23 @@
+// Style and shape words: a constexpr table of exact words and the one lookup
+// every family uses (whole word, byte for byte, letter case significant).
+#pragma once
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+namespace zq::plot {
+
+template <class T>
+struct WordEntry {
+  std::string_view word;
+  T value;
+};
+
+template <class T, size_t N>
+constexpr T lookup_word(const std::array<WordEntry<T>, N>& table, std::string_view word, T fallback) {
+  for (const WordEntry<T>& e : table)
+    if (e.word == word) return e.value;
+  return fallback;
+}
+
+}  // namespace zq::plot
