@@ -1,0 +1,62 @@
+// What the heatmap renderers share: the matrix shape and its value range,
+// the colour position of a value, the cell edges, the SVG frame and the page,
+// and the common renderer most styles draw with.
+#pragma once
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "plot/statistical/common/svg_writers.hpp"
+#include "plot/statistical/heatmap/options.hpp"
+
+namespace zq::plot {
+
+// R rows and C columns; the column labels are the row labels when none are given.
+struct HeatmapShape {
+  size_t rows = 0;
+  size_t cols = 0;
+  std::span<const std::string> col_names;
+  // No row, no column or fewer values than cells: nothing is drawn.
+  bool drawable(std::span<const double> matrix) const { return rows > 0 && cols > 0 && matrix.size() / cols >= rows; }
+  size_t cells() const { return rows * cols; }
+};
+HeatmapShape heatmap_shape(const HeatmapOptions& o);
+
+// The smallest and largest finite value (0 and 1 when none is finite).
+struct HeatmapRange {
+  double lo = 0.0;
+  double hi = 1.0;
+  double span() const { return hi - lo; }
+  double range() const;  // span, at least 1e-12
+  double amax() const;   // largest magnitude, at least 1e-12
+};
+HeatmapRange heatmap_value_range(std::span<const double> values);
+
+// Colour position of a value, clamped to [0, 1]: 0.5 for NaN and infinities;
+// symmetric about 0 when diverging, else linear between lo and hi.
+double heatmap_linear_position(double v, const HeatmapRange& r, bool diverging);
+
+std::vector<int32_t> heatmap_uniform_positions(size_t n, int32_t step);
+std::vector<int32_t> heatmap_weighted_positions(std::span<const double> weights, size_t n, int32_t total);
+
+// Column and row sums of the finite entries, in index order from -0.0.
+std::vector<double> heatmap_column_totals(std::span<const double> matrix, size_t rows, size_t cols);
+std::vector<double> heatmap_row_totals(std::span<const double> matrix, size_t rows, size_t cols);
+
+// Next page id, page head, the SVG root and its background rect.
+void heatmap_begin_page(ChartCanvas& c, std::string_view title, size_t svg_reserve, uint32_t background);
+// The title text (nothing when empty): centred, bold, never cut.
+void heatmap_write_title(std::string& out, std::string_view title, int32_t x, int32_t y, uint32_t fill);
+// The cards as the page's hover JSON ("[]" without any).
+std::string heatmap_hover_json(std::span<const html::HoverItem> items);
+// "</svg>" and the page tail.
+std::string heatmap_finish_page(ChartCanvas& c, std::string_view hover_json);
+
+// The common renderer. The second form takes the hover JSON ready-made (for
+// styles that draw the cells in another order than the caller gave them).
+std::string heatmap_render_common(const HeatmapOptions& options);
+std::string heatmap_render_common_with_cards(const HeatmapOptions& options, std::string_view hover_json);
+
+}  // namespace zq::plot
