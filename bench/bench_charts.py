@@ -7,12 +7,14 @@ relative 10 x 10^3, Marimekko 5 x 10^2), beside plotly (Figure.to_html with
 plotly.js inline), pygal (render) and matplotlib (savefig to SVG), all on the
 same data in the same run. Each row's case also gives both page sizes in
 bytes. Every side runs on one thread, except our histogram KDE (the pool).
-The histogram and pie rows come from histogram_pie_cases.
+The histogram and pie rows come from histogram_pie_cases, the heatmap rows
+from heatmap_cases.
 """
 
 import io
 
 import numpy as np
+from heatmap_cases import cases as heatmap_cases
 from histogram_pie_cases import cases as histogram_pie_cases
 from run import best_of
 
@@ -109,6 +111,7 @@ def cases():
     yield from line_family_cases()
     yield from variant_cases()
     yield from histogram_pie_cases()
+    yield from heatmap_cases()
 
 
 # The line family. Each style is set against the nearest plain form of each
