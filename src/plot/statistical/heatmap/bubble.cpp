@@ -23,11 +23,12 @@ double radius(double v, double amax, int32_t s) {
 }  // namespace
 
 std::string heatmap_render_bubble(const HeatmapOptions& o) {
-  const HeatmapShape shape = heatmap_shape(o);
-  if (!shape.drawable(o.matrix)) return "";
+  const std::optional<HeatmapCells> drawn = heatmap_cells(o);
+  if (!drawn) return "";
+  const HeatmapShape& shape = drawn->shape;
   const size_t R = shape.rows, C = shape.cols;
-  const std::span<const double> cells = o.matrix.first(shape.cells());
-  const HeatmapRange range = heatmap_value_range(cells);
+  const std::span<const double> cells = drawn->values;
+  const HeatmapRange& range = drawn->range;
   const double amax = range.amax();
   const int32_t W = o.width;
   const int32_t cw = cell_size(sat_sum(int64_t{W} - 190), C);
@@ -64,14 +65,9 @@ std::string heatmap_render_bubble(const HeatmapOptions& o) {
         const size_t k = i * C + j;
         const double v = cells[k];
         char* p = w.begin(MarkWriter::kElementRoom);
-        p = put_lit(p, "<circle data-idx=\"");
-        p = put_u64(p, k);
-        p = put_lit(p, "\" data-v=\"");
-        p = put_fixed2(p, v);
-        p = put_lit(p, "\" data-r=\"");
-        p = std::copy(data_r.begin(), data_r.end(), p);
-        p = put_lit(p, "\" data-c=\"");
-        p = std::copy(data_c[j].begin(), data_c[j].end(), p);
+        p = put_lit(p, "<circle");
+        p = put_cell_data(p, k, v);
+        p = put_cell_names(p, data_r, data_c[j]);
         p = put_lit(p, "\" cx=\"");
         p = put_int(p, cx(j));
         p = put_lit(p, "\" cy=\"");

@@ -1,7 +1,5 @@
 // Rows and columns reordered by their sums, heaviest first, drawn flat. The
 // hover cards move with their cells.
-#include <cmath>
-
 #include "plot/default/common.hpp"
 #include "plot/statistical/common/sort_order.hpp"
 #include "plot/statistical/heatmap/renderers.hpp"
@@ -13,15 +11,9 @@ std::string heatmap_render_cluster(const HeatmapOptions& o) {
   if (!shape.drawable(o.matrix)) return "";
   const size_t R = shape.rows, C = shape.cols;
   const std::span<const double> m = o.matrix;
-  // Sums of the finite entries (0 when there are none); the shared stable
-  // sort keeps ties in input order.
-  std::vector<double> row_sums(R, 0.0), col_sums(C, 0.0);
-  for (size_t i = 0; i < R; ++i)
-    for (size_t j = 0; j < C; ++j)
-      if (const double v = m[i * C + j]; std::isfinite(v)) row_sums[i] += v;
-  for (size_t j = 0; j < C; ++j)
-    for (size_t i = 0; i < R; ++i)
-      if (const double v = m[i * C + j]; std::isfinite(v)) col_sums[j] += v;
+  // Sums of the finite entries; the shared stable sort keeps ties (an empty
+  // sum ties with every zero) in input order.
+  const std::vector<double> row_sums = heatmap_row_totals(m, R, C), col_sums = heatmap_column_totals(m, R, C);
   const std::vector<size_t> row_order = sort_order_permutation(R, row_sums, {}, "desc");
   const std::vector<size_t> col_order = sort_order_permutation(C, col_sums, {}, "desc");
 

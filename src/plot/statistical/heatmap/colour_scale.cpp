@@ -3,6 +3,8 @@
 #include <array>
 #include <cmath>
 
+#include "bindings/utils/ascii_text.hpp"
+
 namespace zq::plot {
 
 namespace {
@@ -44,19 +46,9 @@ constexpr NamedScale kScales[] = {
     {"reds", kReds, false},       {"greens", kGreens, false},
 };
 
-bool same_ignoring_ascii_case(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char c = a[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != b[i]) return false;
-  }
-  return true;
-}
-
 const NamedScale& find_scale(std::string_view name) {
   for (const NamedScale& s : kScales)
-    if (same_ignoring_ascii_case(name, s.name)) return s;
+    if (text::ascii_iequals(name, s.name)) return s;
   return kScales[0];
 }
 

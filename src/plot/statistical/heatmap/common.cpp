@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "bindings/utils/ascii_text.hpp"
 #include "html/page.hpp"
 #include "plot/statistical/common/palette.hpp"
 #include "plot/statistical/common/sort_order.hpp"
@@ -13,17 +14,6 @@ namespace zq::plot {
 namespace {
 
 double clamp01(double t) { return t < 0.0 ? 0.0 : (t > 1.0 ? 1.0 : t); }
-
-bool is_right(std::string_view position) {
-  constexpr std::string_view kRight = "right";
-  if (position.size() != kRight.size()) return false;
-  for (size_t i = 0; i < kRight.size(); ++i) {
-    char c = position[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != kRight[i]) return false;
-  }
-  return true;
-}
 
 // Distinct finite values, ascending, take palette entries 0, 1, 2, ... (modulo
 // its length); equal values share one, NaN and infinities keep entry 0.
@@ -54,7 +44,7 @@ HeatmapLayout common_layout(const HeatmapOptions& o, const HeatmapShape& shape) 
   g.range = heatmap_value_range(o.matrix.first(shape.cells()));
   g.lnlo = std::log(std::max(g.range.lo, 0.0) + 1.0);
   g.lnrange = std::max(std::log(std::max(g.range.hi, 0.0) + 1.0) - g.lnlo, 1e-12);
-  g.bar_right = !o.categorical && is_right(o.colorbar_position);
+  g.bar_right = !o.categorical && text::ascii_iequals(o.colorbar_position, "right");
   const int32_t rm = g.bar_right ? 90 : 24;
   g.width = o.width;
   g.pw = sat_sum(int64_t{o.width} - rm - kHeatmapLeft);
@@ -142,20 +132,33 @@ std::vector<int32_t> heatmap_weighted_positions(std::span<const double> weights,
   return p;
 }
 
-std::vector<double> heatmap_column_totals(std::span<const double> matrix, size_t rows, size_t cols) {
-  std::vector<double> t(cols, -0.0);
+namespace {
+
+std::vector<double> finite_totals(std::span<const double> matrix, size_t rows, size_t cols, bool per_column) {
+  std::vector<double> t(per_column ? cols : rows, -0.0);
   for (size_t i = 0; i < rows; ++i)
     for (size_t j = 0; j < cols; ++j)
-      if (const double v = matrix[i * cols + j]; std::isfinite(v)) t[j] += v;
+      if (const double v = matrix[i * cols + j]; std::isfinite(v)) t[per_column ? j : i] += v;
   return t;
 }
 
+}  // namespace
+
+std::vector<double> heatmap_column_totals(std::span<const double> matrix, size_t rows, size_t cols) {
+  return finite_totals(matrix, rows, cols, true);
+}
+
 std::vector<double> heatmap_row_totals(std::span<const double> matrix, size_t rows, size_t cols) {
-  std::vector<double> t(rows, -0.0);
-  for (size_t i = 0; i < rows; ++i)
-    for (size_t j = 0; j < cols; ++j)
-      if (const double v = matrix[i * cols + j]; std::isfinite(v)) t[i] += v;
-  return t;
+  return finite_totals(matrix, rows, cols, false);
+}
+
+std::optional<HeatmapCells> heatmap_cells(const HeatmapOptions& o) {
+  HeatmapCells c;
+  c.shape = heatmap_shape(o);
+  if (!c.shape.drawable(o.matrix)) return std::nullopt;
+  c.values = o.matrix.first(c.shape.cells());
+  c.range = heatmap_value_range(c.values);
+  return c;
 }
 
 void heatmap_begin_page(ChartCanvas& c, std::string_view title, size_t svg_reserve, uint32_t background) {
@@ -235,14 +238,9 @@ std::string heatmap_render_common_with_cards(const HeatmapOptions& o, std::strin
         const int32_t x = sat_sum(int64_t{kHeatmapLeft} + g.x_edges[j]);
         const int32_t ww = cell_w[j];
         char* p = w.begin(MarkWriter::kElementRoom);
-        p = put_lit(p, "<rect data-idx=\"");
-        p = put_u64(p, k);
-        p = put_lit(p, "\" data-v=\"");
-        p = put_fixed2(p, v);
-        p = put_lit(p, "\" data-r=\"");
-        p = std::copy(data_r.begin(), data_r.end(), p);
-        p = put_lit(p, "\" data-c=\"");
-        p = std::copy(data_c[j].begin(), data_c[j].end(), p);
+        p = put_lit(p, "<rect");
+        p = put_cell_data(p, k, v);
+        p = put_cell_names(p, data_r, data_c[j]);
         p = put_lit(p, "\" x=\"");
         p = put_int(p, x);
         p = put_lit(p, "\" y=\"");

@@ -2,7 +2,9 @@
 // the colour position of a value, the cell edges, the SVG frame and the page,
 // and the common renderer most styles draw with.
 #pragma once
+#include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -34,6 +36,14 @@ struct HeatmapRange {
 };
 HeatmapRange heatmap_value_range(std::span<const double> values);
 
+// The cells a renderer draws with their range; none when nothing is drawn.
+struct HeatmapCells {
+  HeatmapShape shape;
+  std::span<const double> values;  // the first R x C entries
+  HeatmapRange range;
+};
+std::optional<HeatmapCells> heatmap_cells(const HeatmapOptions& o);
+
 // Colour position of a value, clamped to [0, 1]: 0.5 for NaN and infinities;
 // symmetric about 0 when diverging, else linear between lo and hi.
 double heatmap_linear_position(double v, const HeatmapRange& r, bool diverging);
@@ -53,6 +63,21 @@ void heatmap_write_title(std::string& out, std::string_view title, int32_t x, in
 std::string heatmap_hover_json(std::span<const html::HoverItem> items);
 // "</svg>" and the page tail.
 std::string heatmap_finish_page(ChartCanvas& c, std::string_view hover_json);
+
+// The hover attributes of a cell: ` data-idx="k" data-v="v` (the value's
+// quote left open), then optionally `" data-r="row" data-c="col` (escaped).
+inline char* put_cell_data(char* p, size_t k, double v) {
+  p = put_lit(p, " data-idx=\"");
+  p = put_u64(p, k);
+  p = put_lit(p, "\" data-v=\"");
+  return put_fixed2(p, v);
+}
+inline char* put_cell_names(char* p, std::string_view row, std::string_view col) {
+  p = put_lit(p, "\" data-r=\"");
+  p = std::copy(row.begin(), row.end(), p);
+  p = put_lit(p, "\" data-c=\"");
+  return std::copy(col.begin(), col.end(), p);
+}
 
 // The common renderer. The second form takes the hover JSON ready-made (for
 // styles that draw the cells in another order than the caller gave them).

@@ -28,11 +28,12 @@ int32_t bar_length(double total, double most, double full) {
 }  // namespace
 
 std::string heatmap_render_marginal(const HeatmapOptions& o) {
-  const HeatmapShape shape = heatmap_shape(o);
-  if (!shape.drawable(o.matrix)) return "";
+  const std::optional<HeatmapCells> drawn = heatmap_cells(o);
+  if (!drawn) return "";
+  const HeatmapShape& shape = drawn->shape;
   const size_t R = shape.rows, C = shape.cols;
-  const std::span<const double> cells = o.matrix.first(shape.cells());
-  const HeatmapRange range = heatmap_value_range(cells);
+  const std::span<const double> cells = drawn->values;
+  const HeatmapRange& range = drawn->range;
   const int32_t W = o.width;
   const int32_t pw = sat_sum(int64_t{W} - 250);
   const int32_t pwe = pw >= 41 ? pw : 40;
@@ -81,10 +82,8 @@ std::string heatmap_render_marginal(const HeatmapOptions& o) {
         const size_t k = i * C + j;
         const double v = cells[k];
         char* p = w.begin(256);
-        p = put_lit(p, "<rect data-idx=\"");
-        p = put_u64(p, k);
-        p = put_lit(p, "\" data-v=\"");
-        p = put_fixed2(p, v);
+        p = put_lit(p, "<rect");
+        p = put_cell_data(p, k, v);
         p = put_lit(p, "\" x=\"");
         p = put_int(p, col_x(j, 100));
         p = put_lit(p, "\" y=\"");

@@ -36,11 +36,12 @@ void write_header(MarkWriter& w, int32_t x, int32_t y, std::string_view anchor, 
 }  // namespace
 
 std::string heatmap_render_pivot(const HeatmapOptions& o) {
-  const HeatmapShape shape = heatmap_shape(o);
-  if (!shape.drawable(o.matrix)) return "";
+  const std::optional<HeatmapCells> drawn = heatmap_cells(o);
+  if (!drawn) return "";
+  const HeatmapShape& shape = drawn->shape;
   const size_t R = shape.rows, C = shape.cols;
-  const std::span<const double> cells = o.matrix.first(shape.cells());
-  const HeatmapRange range = heatmap_value_range(cells);
+  const std::span<const double> cells = drawn->values;
+  const HeatmapRange& range = drawn->range;
   const int32_t W = o.width;
   const auto r64 = static_cast<int64_t>(std::min<size_t>(R, INT32_MAX));
   const auto c64 = static_cast<int64_t>(std::min<size_t>(C, INT32_MAX));
@@ -76,10 +77,8 @@ std::string heatmap_render_pivot(const HeatmapOptions& o) {
         const uint32_t fill = colours.colour(heatmap_linear_position(v, range, o.diverging));
         const int32_t x = col_x(j);
         char* p = w.begin(512);
-        p = put_lit(p, "<rect data-idx=\"");
-        p = put_u64(p, k);
-        p = put_lit(p, "\" data-v=\"");
-        p = put_fixed2(p, v);
+        p = put_lit(p, "<rect");
+        p = put_cell_data(p, k, v);
         p = put_lit(p, "\" x=\"");
         p = put_int(p, x);
         p = put_lit(p, "\" y=\"");
