@@ -7,16 +7,18 @@ relative 10 x 10^3, Marimekko 5 x 10^2), beside plotly (Figure.to_html with
 plotly.js inline), pygal (render) and matplotlib (savefig to SVG), all on the
 same data in the same run. Each row's case also gives both page sizes in
 bytes. Every side runs on one thread, except our histogram KDE (the pool).
-The histogram and pie rows come from histogram_pie_cases, the heatmap rows
-from heatmap_cases.
+The histogram and pie rows come from histogram_pie_cases, the scatter styles
+and the scatter fit from scatter_cases, the heatmap rows from heatmap_cases.
 """
-
-import io
 
 import numpy as np
 from heatmap_cases import cases as heatmap_cases
 from histogram_pie_cases import cases as histogram_pie_cases
 from run import best_of
+from run import page_size as _size
+from run import svg_text_of as _svg_text
+from scatter_cases import fit_cases as scatter_fit_cases
+from scatter_cases import style_cases as scatter_style_cases
 
 import zavaroza
 
@@ -48,14 +50,6 @@ def _pygal(kind, labels, x, y):
     return run
 
 
-def _svg_text(fig):
-    import matplotlib.pyplot as plt
-    buf = io.StringIO()
-    fig.savefig(buf, format="svg")
-    plt.close(fig)
-    return buf.getvalue()
-
-
 def _matplotlib(kind, labels, x, y):
     import matplotlib
     matplotlib.use("Agg")
@@ -84,10 +78,6 @@ def _ours(kind, labels, x, y):
     return lambda: str(zavaroza.plot(x, y, kind="scatter", title="bench"))
 
 
-def _size(page):
-    return len(page.encode() if isinstance(page, str) else page)
-
-
 def cases():
     rng = np.random.default_rng(7)
     specs = [("bar", 10**3), ("bar", 10**4), ("line", 10**5), ("scatter", 10**3), ("scatter", 10**5)]
@@ -111,6 +101,8 @@ def cases():
     yield from line_family_cases()
     yield from variant_cases()
     yield from histogram_pie_cases()
+    yield from scatter_style_cases()
+    yield from scatter_fit_cases()
     yield from heatmap_cases()
 
 
@@ -302,3 +294,4 @@ def variant_cases():
                 continue
             theirs = best_of(fn, repeat=1 if k * n >= 10**4 else 3)
             yield (f"{mode} {k}x{n} {ours_size}B vs {peer_size}B", ours, peer, theirs)
+

@@ -15,15 +15,13 @@ XY = dict(x=[0, 1, 2], y=[1, 3, 5], labels=["a", "b", "c"])
 
 
 def groups_of(page):
+    parse_svg(page)
     return re.findall(r"<g data-idx=[^>]*>", svg_of(page))
-
-
-def fills(page):
-    return re.findall(r'<(?:circle|rect|polygon)[^>]* fill="#([0-9a-f]{6})"', svg_of(page).split("</text>")[-1])
 
 
 def point_fills(page):
     """The fill of each point's first filled shape, in point order."""
+    parse_svg(page)
     return [re.search(r'fill="#([0-9a-f]{6})"', g).group(1)
             for g in re.findall(r"<g data-idx=.*?</g>", svg_of(page))]
 

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <limits>
-#include <regex>
 #include <string>
 #include <vector>
 
 #include "plot/statistical/scatter/variant.hpp"
+#include "support/regex_matches.hpp"
 
 using namespace zq::plot;
 
@@ -16,11 +16,7 @@ namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 std::vector<std::string> point_fills(const std::string& page) {
-  std::vector<std::string> out;
-  const std::regex group(R"re(<g data-idx=[^>]*>.*?fill="#([0-9a-f]{6})")re");
-  for (auto it = std::sregex_iterator(page.begin(), page.end(), group); it != std::sregex_iterator(); ++it)
-    out.push_back((*it)[1]);
-  return out;
+  return zq::test::matches(page, R"re(<g data-idx=[^>]*>.*?fill="#([0-9a-f]{6})")re");
 }
 
 std::string svg_of(const std::string& page) {

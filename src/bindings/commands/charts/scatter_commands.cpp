@@ -46,10 +46,23 @@ bool wants_styled_route(const All& o) {
   return s.variant || s.symbol || s.symbols || !view(s.color_values).empty();
 }
 
-std::string default_page(const All& o, const ScatterPoints& points) {
+// What both routes take from the options beside the points.
+struct ScatterInputs {
+  ScatterPoints points;
+  std::vector<html::HoverItem> cards;
+  std::vector<uint32_t> palette_storage;
+  std::span<const uint32_t> palette;
+};
+
+ScatterInputs scatter_inputs_of(const All& o) {
+  ScatterInputs in{scatter_points_of(o), hover_cards(o), {}, {}};
+  in.palette = palette_or_global(o, in.palette_storage);
+  return in;
+}
+
+std::string default_page(const All& o, const ScatterInputs& inputs) {
   const auto& s = o.style;
-  const std::vector<html::HoverItem> cards = hover_cards(o);
-  std::vector<uint32_t> snapshot;
+  const ScatterPoints& points = inputs.points;
   plot::ScatterInput in;
   in.title = o.title;
   in.x_values = points.x;
@@ -57,10 +70,10 @@ std::string default_page(const All& o, const ScatterPoints& points) {
   in.labels = view(o.data.labels);
   in.width = s.width.value_or(900);
   in.height = s.height.value_or(540);
-  in.hover_items = cards;
+  in.hover_items = inputs.cards;
   in.sizes = view(o.data.sizes);
   in.color_groups = view(s.color_groups);
-  in.palette = palette_or_global(o, snapshot);
+  in.palette = inputs.palette;
   in.x_label = text_or(s.x_label, "");
   in.y_label = text_or(s.y_label, "");
   in.color_hex = s.color_hex.value_or(0);
@@ -71,22 +84,20 @@ std::string default_page(const All& o, const ScatterPoints& points) {
   return plot::scatter_render_default(in);
 }
 
-std::string styled_page(const All& o, const ScatterPoints& points) {
+std::string styled_page(const All& o, const ScatterInputs& inputs) {
   const auto& s = o.style;
-  const std::vector<html::HoverItem> cards = hover_cards(o);
-  std::vector<uint32_t> snapshot;
   plot::ScatterOptions so;
   so.title = o.title;
   so.x_label = text_or(s.x_label, "");
   so.y_label = text_or(s.y_label, "");
-  so.hover_items = cards;
-  so.x = points.x;
-  so.y = points.y;
+  so.hover_items = inputs.cards;
+  so.x = inputs.points.x;
+  so.y = inputs.points.y;
   so.groups = view(o.data.categories).empty() ? view(s.color_groups) : view(o.data.categories);
   so.labels = view(o.data.labels);
   so.color_values = view(s.color_values);
   so.symbols = view(s.symbols);
-  so.palette = palette_or_global(o, snapshot);
+  so.palette = inputs.palette;
   so.symbol = text_or(s.symbol, "circle");
   so.regression_type = text_or(s.regression_type, "linear");
   so.point_size = s.point_size.value_or(5.0);
@@ -107,13 +118,13 @@ std::string styled_page(const All& o, const ScatterPoints& points) {
 
 std::string build_scatter_chart_impl(std::string_view options_json) {
   const All o = read_command_options(options_json);
-  const ScatterPoints points = scatter_points_of(o);
-  return finish_chart_page(wants_styled_route(o) ? styled_page(o, points) : default_page(o, points), o);
+  const ScatterInputs inputs = scatter_inputs_of(o);
+  return finish_chart_page(wants_styled_route(o) ? styled_page(o, inputs) : default_page(o, inputs), o);
 }
 
 std::string scatter_default_impl(std::string_view options_json) {
   const All o = read_command_options(options_json);
-  return finish_chart_page(default_page(o, scatter_points_of(o)), o);
+  return finish_chart_page(default_page(o, scatter_inputs_of(o)), o);
 }
 
 }  // namespace zq::charts

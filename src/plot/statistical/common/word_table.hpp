@@ -1,8 +1,6 @@
 // Style and shape words: a constexpr table of exact words and the one lookup
 // every family uses (whole word, byte for byte, letter case significant).
 #pragma once
-#include <array>
-#include <cstddef>
 #include <string_view>
 
 namespace zq::plot {
@@ -13,8 +11,9 @@ struct WordEntry {
   T value;
 };
 
-template <class T, size_t N>
-constexpr T lookup_word(const std::array<WordEntry<T>, N>& table, std::string_view word, T fallback) {
+// The value of `word` in a table (array) of WordEntry<T>, else the fallback.
+template <class Table, class T>
+constexpr T lookup_word(const Table& table, std::string_view word, T fallback) {
   for (const WordEntry<T>& e : table)
     if (e.word == word) return e.value;
   return fallback;

@@ -9,7 +9,7 @@ std::string scatter_render_categorical(const ScatterOptions& o) {
   if (f.n == 0) return {};
   const GroupList groups(o.groups, f.n);
   scatter_frame_begin(f, o, sat_sum(int64_t{o.width} - (groups.empty() ? 76 : 196)));
-  const MarkerShape shape = scatter_marker_shape(o.symbol);
+  const MarkerStamp stamp(scatter_marker_shape(o.symbol), o.point_size, o.stroke_width, 0.75);
   {
     MarkWriter w(f.canvas.out);
     for (size_t i = 0; i < f.n; ++i) {
@@ -25,8 +25,7 @@ std::string scatter_render_categorical(const ScatterOptions& o) {
       w.end(put_data_xy(p, o.x[i], o.y[i]));
       end_group_start(w, o.groups, i);
       const uint32_t colour = palette_colour(o.palette, g < 0 ? 0 : static_cast<size_t>(g));
-      scatter_write_marker(w, shape, f.px(o.x[i]), f.py(o.y[i]), o.point_size,
-                           {colour, colour, o.stroke_width, 0.75});
+      stamp.write(w, f.px(o.x[i]), f.py(o.y[i]), colour, colour);
       w.lit("</g>");
     }
   }

@@ -1,8 +1,8 @@
 #include "plot/statistical/scatter/common.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
-#include <limits>
 #include <numbers>
 #include <unordered_map>
 
@@ -11,21 +11,6 @@
 namespace zq::plot {
 
 namespace {
-
-struct Extent {
-  double lo = std::numeric_limits<double>::infinity();
-  double hi = -std::numeric_limits<double>::infinity();
-  void add(double v) {
-    if (v < lo) lo = v;  // NaN compares false both ways
-    if (v > hi) hi = v;
-  }
-};
-
-// max(hi - lo, 1e-9), the NaN difference counting as the floor.
-double extent_span(const Extent& e) {
-  const double d = e.hi - e.lo;
-  return d > 1e-9 ? d : 1e-9;
-}
 
 constexpr std::array<WordEntry<MarkerShape>, 9> kShapeWords = {{
     {"square", MarkerShape::Square},
@@ -39,17 +24,10 @@ constexpr std::array<WordEntry<MarkerShape>, 9> kShapeWords = {{
     {"x", MarkerShape::Cross},
 }};
 
-// The shared paint attributes and the element's end.
-char* put_paint(char* p, const MarkerPaint& paint) {
-  p = put_lit(p, "\" fill=\"#");
-  p = put_hex6(p, paint.fill);
-  p = put_lit(p, "\" fill-opacity=\"");
-  p = put_fixed2(p, paint.fill_opacity);
-  p = put_lit(p, "\" stroke=\"#");
-  p = put_hex6(p, paint.stroke);
-  p = put_lit(p, "\" stroke-width=\"");
-  p = put_fixed2(p, paint.stroke_width);
-  return put_lit(p, "\"/>");
+ShortText short_fixed2(double v) {
+  ShortText t;
+  t.size = static_cast<uint8_t>(put_fixed2(t.bytes, v) - t.bytes);
+  return t;
 }
 
 // cx + d in 64 bits, saturated.
@@ -61,13 +39,13 @@ char* put_xy(char* p, int32_t x, int32_t y) {
   return put_int(p, y);
 }
 
-char* put_polygon(char* p, std::span<const std::pair<int32_t, int32_t>> points, const MarkerPaint& paint) {
+char* put_polygon_points(char* p, std::span<const std::pair<int32_t, int32_t>> points) {
   p = put_lit(p, "<polygon points=\"");
   for (size_t i = 0; i < points.size(); ++i) {
     if (i) *p++ = ' ';
     p = put_xy(p, points[i].first, points[i].second);
   }
-  return put_paint(p, paint);
+  return p;
 }
 
 char* put_line(char* p, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
@@ -83,11 +61,11 @@ char* put_line(char* p, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
 }
 
 // The plus and cross: two lines in a stroked group.
-char* put_line_pair(char* p, const int32_t (&a)[4], const int32_t (&b)[4], const MarkerPaint& paint) {
+char* put_line_pair(char* p, const int32_t (&a)[4], const int32_t (&b)[4], uint32_t stroke, std::string_view width) {
   p = put_lit(p, "<g stroke=\"#");
-  p = put_hex6(p, paint.stroke);
+  p = put_hex6(p, stroke);
   p = put_lit(p, "\" stroke-width=\"");
-  p = put_fixed2(p, at_least(paint.stroke_width, 1.5));
+  p = put_text(p, width);
   p = put_lit(p, "\" stroke-linecap=\"round\">");
   p = put_line(p, a[0], a[1], a[2], a[3]);
   p = put_line(p, b[0], b[1], b[2], b[3]);
@@ -99,12 +77,12 @@ char* put_line_pair(char* p, const int32_t (&a)[4], const int32_t (&b)[4], const
 ScatterFrame scatter_frame_of(const ScatterOptions& o) {
   ScatterFrame f;
   f.n = std::min(o.x.size(), o.y.size());
-  Extent ex, ey;
+  Bounds ex, ey;
   for (size_t i = 0; i < f.n; ++i) {
     ex.add(o.x[i]);
     ey.add(o.y[i]);
   }
-  const double dx = extent_span(ex) * 0.06, dy = extent_span(ey) * 0.08;
+  const double dx = ex.span_at_least(1e-9) * 0.06, dy = ey.span_at_least(1e-9) * 0.08;
   f.x0 = ex.lo - dx;
   f.x1 = ex.hi + dx;
   f.y0 = ey.lo - dy;
@@ -189,79 +167,114 @@ GroupList::GroupList(std::span<const std::string> groups, size_t n) {
 
 MarkerShape scatter_marker_shape(std::string_view name) { return lookup_word(kShapeWords, name, MarkerShape::Circle); }
 
-void scatter_write_marker(MarkWriter& w, MarkerShape shape, int32_t cx, int32_t cy, double size,
-                          const MarkerPaint& paint) {
-  const double s = at_least(size, 1.0);
-  char* p = w.begin(MarkWriter::kElementRoom);
-  auto extent = [s](double factor) { return int64_t{sat_i32(s * factor)}; };
+MarkerStamp::MarkerStamp(MarkerShape shape, double size, double stroke_width, double fill_opacity)
+    : shape_(shape), size_(at_least(size, 1.0)) {
+  double factor = 1.0;
   switch (shape) {
+    case MarkerShape::Square: factor = 1.7; break;
+    case MarkerShape::Diamond:
+    case MarkerShape::Triangle:
+    case MarkerShape::TriangleDown: factor = 1.25; break;
+    case MarkerShape::Plus: factor = 1.2; break;
+    case MarkerShape::Cross: factor = 1.1; break;
+    case MarkerShape::Circle:
+    case MarkerShape::Star: break;
+  }
+  extent_ = sat_i32(size_ * factor);
+  radius_ = short_fixed2(size_);
+  opacity_ = short_fixed2(fill_opacity);
+  width_ = short_fixed2(stroke_width);
+  line_width_ = short_fixed2(at_least(stroke_width, 1.5));
+  // Star: ten vertices from straight above the centre, turning clockwise.
+  const double outer = size_ * 1.3, inner = 0.45 * outer;
+  for (int i = 0; i < 10; ++i) {
+    const double r = i % 2 == 0 ? outer : inner;
+    const double angle = (i * std::numbers::pi) / 5 - std::numbers::pi / 2;
+    star_[i] = {sat_i32(std::cos(angle) * r), sat_i32(std::sin(angle) * r)};
+  }
+}
+
+char* MarkerStamp::put_paint(char* p, uint32_t fill, uint32_t stroke) const {
+  p = put_lit(p, "\" fill=\"#");
+  p = put_hex6(p, fill);
+  p = put_lit(p, "\" fill-opacity=\"");
+  p = put_text(p, opacity_.view());
+  p = put_lit(p, "\" stroke=\"#");
+  p = put_hex6(p, stroke);
+  p = put_lit(p, "\" stroke-width=\"");
+  p = put_text(p, width_.view());
+  return put_lit(p, "\"/>");
+}
+
+void MarkerStamp::write(MarkWriter& w, int32_t cx, int32_t cy, uint32_t fill, uint32_t stroke) const {
+  char* p = w.begin(MarkWriter::kElementRoom);
+  const int64_t k = extent_;
+  switch (shape_) {
     case MarkerShape::Circle:
       p = put_lit(p, "<circle cx=\"");
       p = put_int(p, cx);
       p = put_lit(p, "\" cy=\"");
       p = put_int(p, cy);
       p = put_lit(p, "\" r=\"");
-      p = put_fixed2(p, s);
-      p = put_paint(p, paint);
+      p = put_text(p, radius_.view());
+      p = put_paint(p, fill, stroke);
       break;
     case MarkerShape::Square: {
-      const int64_t side = extent(1.7), half = side / 2;
+      const int64_t half = k / 2;  // an odd side leaves the extra pixel right and below
       p = put_lit(p, "<rect x=\"");
       p = put_int(p, off(cx, -half));
       p = put_lit(p, "\" y=\"");
       p = put_int(p, off(cy, -half));
       p = put_lit(p, "\" width=\"");
-      p = put_int(p, static_cast<int32_t>(side));
+      p = put_int(p, static_cast<int32_t>(k));
       p = put_lit(p, "\" height=\"");
-      p = put_int(p, static_cast<int32_t>(side));
-      p = put_paint(p, paint);
+      p = put_int(p, static_cast<int32_t>(k));
+      p = put_paint(p, fill, stroke);
       break;
     }
     case MarkerShape::Diamond: {
-      const int64_t d = extent(1.25);
       const std::pair<int32_t, int32_t> pts[] = {
-          {cx, off(cy, -d)}, {off(cx, d), cy}, {cx, off(cy, d)}, {off(cx, -d), cy}};
-      p = put_polygon(p, pts, paint);
+          {cx, off(cy, -k)}, {off(cx, k), cy}, {cx, off(cy, k)}, {off(cx, -k), cy}};
+      p = put_paint(put_polygon_points(p, pts), fill, stroke);
       break;
     }
     case MarkerShape::Triangle: {
-      const int64_t h = extent(1.25);
       const std::pair<int32_t, int32_t> pts[] = {
-          {cx, off(cy, -h)}, {off(cx, h), off(cy, h)}, {off(cx, -h), off(cy, h)}};
-      p = put_polygon(p, pts, paint);
+          {cx, off(cy, -k)}, {off(cx, k), off(cy, k)}, {off(cx, -k), off(cy, k)}};
+      p = put_paint(put_polygon_points(p, pts), fill, stroke);
       break;
     }
     case MarkerShape::TriangleDown: {
-      const int64_t h = extent(1.25);
       const std::pair<int32_t, int32_t> pts[] = {
-          {off(cx, -h), off(cy, -h)}, {off(cx, h), off(cy, -h)}, {cx, off(cy, h)}};
-      p = put_polygon(p, pts, paint);
+          {off(cx, -k), off(cy, -k)}, {off(cx, k), off(cy, -k)}, {cx, off(cy, k)}};
+      p = put_paint(put_polygon_points(p, pts), fill, stroke);
       break;
     }
     case MarkerShape::Star: {
-      const double outer = s * 1.3, inner = 0.45 * outer;
       std::pair<int32_t, int32_t> pts[10];
-      for (int i = 0; i < 10; ++i) {
-        const double r = i % 2 == 0 ? outer : inner;
-        const double angle = (i * std::numbers::pi) / 5 - std::numbers::pi / 2;
-        pts[i] = {off(cx, sat_i32(std::cos(angle) * r)), off(cy, sat_i32(std::sin(angle) * r))};
-      }
-      p = put_polygon(p, pts, paint);
+      for (int i = 0; i < 10; ++i) pts[i] = {off(cx, star_[i].first), off(cy, star_[i].second)};
+      p = put_paint(put_polygon_points(p, pts), fill, stroke);
       break;
     }
-    case MarkerShape::Plus: {
-      const int64_t q = extent(1.2);
-      p = put_line_pair(p, {off(cx, -q), cy, off(cx, q), cy}, {cx, off(cy, -q), cx, off(cy, q)}, paint);
+    case MarkerShape::Plus:
+      p = put_line_pair(p, {off(cx, -k), cy, off(cx, k), cy}, {cx, off(cy, -k), cx, off(cy, k)}, stroke,
+                        line_width_.view());
       break;
-    }
-    case MarkerShape::Cross: {
-      const int64_t q = extent(1.1);
-      p = put_line_pair(p, {off(cx, -q), off(cy, -q), off(cx, q), off(cy, q)},
-                        {off(cx, -q), off(cy, q), off(cx, q), off(cy, -q)}, paint);
+    case MarkerShape::Cross:
+      p = put_line_pair(p, {off(cx, -k), off(cy, -k), off(cx, k), off(cy, k)},
+                        {off(cx, -k), off(cy, k), off(cx, k), off(cy, -k)}, stroke, line_width_.view());
       break;
-    }
   }
   w.end(p);
+}
+
+void write_stamped_points(MarkWriter& w, const ScatterFrame& f, const ScatterOptions& o, const MarkerStamp& stamp,
+                          uint32_t colour) {
+  for (size_t i = 0; i < f.n; ++i) {
+    write_point_group_start(w, i, o.x[i], o.y[i], o.labels);
+    stamp.write(w, f.px(o.x[i]), f.py(o.y[i]), colour, colour);
+    w.lit("</g>");
+  }
 }
 
 }  // namespace zq::plot

@@ -5,9 +5,11 @@
 #pragma once
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "plot/statistical/common/svg_writers.hpp"
@@ -17,6 +19,22 @@ namespace zq::plot {
 
 inline constexpr int32_t kScatterLeft = 56;
 inline constexpr int32_t kScatterTop = 38;
+
+// The least and greatest of some values: a value replaces a bound only when
+// it is strictly beyond it, so NaN never becomes one.
+struct Bounds {
+  double lo = std::numeric_limits<double>::infinity();
+  double hi = -std::numeric_limits<double>::infinity();
+  void add(double v) {
+    if (v < lo) lo = v;
+    if (v > hi) hi = v;
+  }
+  // max(hi - lo, floor), a NaN or smaller difference giving the floor.
+  double span_at_least(double floor) const {
+    const double d = hi - lo;
+    return d > floor ? d : floor;
+  }
+};
 
 // The widened data box and the canvas of one page.
 struct ScatterFrame {
@@ -91,10 +109,45 @@ struct MarkerPaint {
   double fill_opacity = 1.0;
 };
 
+// A short number text made once and copied per marker.
+struct ShortText {
+  char bytes[24] = {};
+  uint8_t size = 0;
+  std::string_view view() const { return {bytes, size}; }
+};
+
+// One marker shape at one size, stroke width and fill opacity, with its
+// number texts made once: the renderers stamp it at every point.
+class MarkerStamp {
+ public:
+  MarkerStamp(MarkerShape shape, double size, double stroke_width, double fill_opacity);
+  // Geometry and paint only, no data attribute.
+  void write(MarkWriter& w, int32_t cx, int32_t cy, uint32_t fill, uint32_t stroke) const;
+
+ private:
+  char* put_paint(char* p, uint32_t fill, uint32_t stroke) const;
+
+  MarkerShape shape_;
+  double size_;        // at least 1
+  int64_t extent_;     // the shape's offset from the centre (not for circles and stars)
+  ShortText radius_;   // the circle's r
+  ShortText opacity_;
+  ShortText width_;
+  ShortText line_width_;  // plus and cross: at least 1.5
+  std::pair<int32_t, int32_t> star_[10];  // the star's vertex offsets
+};
+
 // One marker centred on (cx, cy): geometry and paint only, no data attribute.
 // Sizes below 1 (and NaN) draw size 1.
-void scatter_write_marker(MarkWriter& w, MarkerShape shape, int32_t cx, int32_t cy, double size,
-                          const MarkerPaint& paint);
+inline void scatter_write_marker(MarkWriter& w, MarkerShape shape, int32_t cx, int32_t cy, double size,
+                                 const MarkerPaint& paint) {
+  MarkerStamp(shape, size, paint.stroke_width, paint.fill_opacity).write(w, cx, cy, paint.fill, paint.stroke);
+}
+// One plain point group per point (data-idx, data-x, data-y, data-lbl), each
+// holding one stamped marker in `colour`.
+void write_stamped_points(MarkWriter& w, const ScatterFrame& f, const ScatterOptions& o, const MarkerStamp& stamp,
+                          uint32_t colour);
+
 inline void scatter_write_marker(MarkWriter& w, std::string_view shape, int32_t cx, int32_t cy, double size,
                                  const MarkerPaint& paint) {
   scatter_write_marker(w, scatter_marker_shape(shape), cx, cy, size, paint);

@@ -30,7 +30,7 @@ std::string scatter_render_gradient(const ScatterOptions& o) {
   if (f.n == 0) return {};
   const ColourValues c = colour_values_of(o, f.n);
   scatter_frame_begin(f, o, sat_sum(int64_t{o.width} - 134));
-  const MarkerShape shape = scatter_marker_shape(o.symbol);
+  const MarkerStamp stamp(scatter_marker_shape(o.symbol), o.point_size, o.stroke_width, 0.85);
   MarkWriter w(f.canvas.out);
   for (size_t i = 0; i < f.n; ++i) {
     const double v = c.values[i];
@@ -41,7 +41,7 @@ std::string scatter_render_gradient(const ScatterOptions& o) {
     w.end(p);
     end_group_start(w, o.labels, i);
     const uint32_t colour = scale_colour(o.color_low, o.color_high, c.position(v));
-    scatter_write_marker(w, shape, f.px(o.x[i]), f.py(o.y[i]), o.point_size, {colour, colour, o.stroke_width, 0.85});
+    stamp.write(w, f.px(o.x[i]), f.py(o.y[i]), colour, colour);
     w.lit("</g>");
   }
   const int32_t bar = std::max(sat_sum(int64_t{f.canvas.plot_height} - 12), int32_t{40});

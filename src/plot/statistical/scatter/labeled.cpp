@@ -10,7 +10,7 @@ std::string scatter_render_labeled(const ScatterOptions& o) {
   // Groups colour the points here; there is no legend.
   const GroupList groups(o.groups, f.n);
   scatter_frame_begin(f, o, sat_sum(int64_t{o.width} - 76));
-  const MarkerShape shape = scatter_marker_shape(o.symbol);
+  const MarkerStamp stamp(scatter_marker_shape(o.symbol), o.point_size, o.stroke_width, 0.7);
   const uint32_t single = scatter_single_colour(o.color_hex);
   {
     MarkWriter w(f.canvas.out);
@@ -19,7 +19,7 @@ std::string scatter_render_labeled(const ScatterOptions& o) {
       const uint32_t colour = o.groups.empty() ? single : palette_colour(o.palette, g < 0 ? 0 : static_cast<size_t>(g));
       char* p = put_group_idx(w.begin(48), i);
       w.end(put_lit(p, ">"));
-      scatter_write_marker(w, shape, f.px(o.x[i]), f.py(o.y[i]), o.point_size, {colour, colour, o.stroke_width, 0.7});
+      stamp.write(w, f.px(o.x[i]), f.py(o.y[i]), colour, colour);
       w.lit("</g>");
     }
     // Labels after every marker, so that they lie above all of them.

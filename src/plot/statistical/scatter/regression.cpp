@@ -103,20 +103,21 @@ void write_fit(MarkWriter& w, const ScatterFrame& f, const ScatterOptions& o, co
 
 }  // namespace
 
+std::optional<std::string> scatter_regression_equation(const ScatterOptions& o, size_t n) {
+  const auto fit = fit_points(o, n);
+  if (!fit) return std::nullopt;
+  return equation_of(*fit);
+}
+
 std::string scatter_render_regression(const ScatterOptions& o) {
   ScatterFrame f = scatter_frame_of(o);
   if (f.n == 0) return {};
   scatter_frame_begin(f, o, sat_sum(int64_t{o.width} - 76));
   const uint32_t colour = scatter_single_colour(o.color_hex);
-  const MarkerPaint paint{colour, colour, o.stroke_width, 0.55};
-  const MarkerShape shape = scatter_marker_shape(o.symbol);
+  const MarkerStamp stamp(scatter_marker_shape(o.symbol), o.point_size, o.stroke_width, 0.55);
   {
     MarkWriter w(f.canvas.out);
-    for (size_t i = 0; i < f.n; ++i) {
-      write_point_group_start(w, i, o.x[i], o.y[i], o.labels);
-      scatter_write_marker(w, shape, f.px(o.x[i]), f.py(o.y[i]), o.point_size, paint);
-      w.lit("</g>");
-    }
+    write_stamped_points(w, f, o, stamp, colour);
     if (const auto fit = fit_points(o, f.n)) write_fit(w, f, o, *fit);
   }
   return scatter_frame_finish(f, o);

@@ -1,6 +1,7 @@
 #include "plot/statistical/scatter/symbols.hpp"
 
 #include <array>
+#include <vector>
 
 #include "plot/statistical/scatter/common.hpp"
 
@@ -8,7 +9,8 @@ namespace zq::plot {
 
 namespace {
 
-constexpr std::array<MarkerShape, 8> kShapeCycle = {MarkerShape::Circle,  MarkerShape::Square, MarkerShape::Diamond,
+constexpr size_t kShapes = 8;  // every MarkerShape
+constexpr std::array<MarkerShape, kShapes> kShapeCycle = {MarkerShape::Circle,  MarkerShape::Square, MarkerShape::Diamond,
                                                     MarkerShape::Triangle, MarkerShape::Cross,  MarkerShape::Plus,
                                                     MarkerShape::Star,    MarkerShape::TriangleDown};
 
@@ -23,6 +25,8 @@ std::string scatter_render_symbols(const ScatterOptions& o) {
   scatter_frame_begin(f, o, sat_sum(int64_t{o.width} - (groups.empty() ? 76 : 216)));
   const uint32_t single = scatter_single_colour(o.color_hex);
   const double stroke = at_least(o.stroke_width, 1.2);
+  std::vector<MarkerStamp> stamps;  // by MarkerShape
+  for (size_t k = 0; k < kShapes; ++k) stamps.emplace_back(static_cast<MarkerShape>(k), o.point_size, stroke, 0.78);
   {
     MarkWriter w(f.canvas.out);
     for (size_t i = 0; i < f.n; ++i) {
@@ -34,7 +38,7 @@ std::string scatter_render_symbols(const ScatterOptions& o) {
       const uint32_t colour = grouped ? palette_colour(o.palette, k) : single;
       w.end(put_data_xy(put_group_idx(w.begin(120), i), o.x[i], o.y[i]));
       end_group_start(w, o.groups, i);
-      scatter_write_marker(w, shape, f.px(o.x[i]), f.py(o.y[i]), o.point_size, {colour, colour, stroke, 0.78});
+      stamps[static_cast<size_t>(shape)].write(w, f.px(o.x[i]), f.py(o.y[i]), colour, colour);
       w.lit("</g>");
     }
     // Each swatch shows its group's cycle shape.
