@@ -7,10 +7,8 @@ sizes the other styles' cells are too small for them). Every side runs on
 one thread. Each case gives both page sizes and our bytes per cell.
 """
 
-import io
-
 import numpy as np
-from run import best_of
+from run import best_of, page_size, svg_text_of
 
 import zavaroza
 
@@ -42,10 +40,7 @@ def _matplotlib(style, labels, matrix):
             for i in range(n):
                 for j in range(n):
                     ax.text(j + 0.5, i + 0.5, f"{matrix[i, j]:.2f}", ha="center", va="center", fontsize=4)
-        buf = io.StringIO()
-        fig.savefig(buf, format="svg")
-        plt.close(fig)
-        return buf.getvalue()
+        return svg_text_of(fig)
     return run
 
 
@@ -59,12 +54,12 @@ def cases():
         matrix = rng.standard_normal((n, n))
         for style in STYLES:
             ours_fn = lambda: str(zavaroza.build_heatmap("bench", labels, matrix, variant=style))
-            ours_size = len(ours_fn().encode())
+            ours_size = page_size(ours_fn())
             ours = best_of(ours_fn, repeat=3 if n > 100 else 5)
             for peer, make in PEERS:
                 try:
                     fn = make(style, labels, matrix)
-                    peer_size = len(fn().encode())
+                    peer_size = page_size(fn())
                 except ImportError:
                     continue
                 theirs = best_of(fn, repeat=1 if n > 100 else 3)
