@@ -40,11 +40,7 @@ std::string heatmap_render_bubble(const HeatmapOptions& o) {
   auto cy = [&](size_t i) { return sat_sum(int64_t{88} + ch / 2 + static_cast<int64_t>(i) * ch); };
   const HeatmapColours colours(o);
 
-  ChartCanvas c;
-  c.width = W;
-  c.height = H;
-  heatmap_begin_page(c, o.title, shape.cells() * 200 + 4096, 0x0F172A);
-  heatmap_write_title(c.out, o.title, W / 2, 24, 0xF1F5F9);
+  ChartCanvas c = heatmap_begin_page(o.title, W, H, shape.cells() * 200 + 4096, {0x0F172A, 24, 0xF1F5F9});
   {
     MarkWriter w(c.out);
     std::vector<std::string> data_c(C);

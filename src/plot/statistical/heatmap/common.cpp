@@ -161,26 +161,29 @@ std::optional<HeatmapCells> heatmap_cells(const HeatmapOptions& o) {
   return c;
 }
 
-void heatmap_begin_page(ChartCanvas& c, std::string_view title, size_t svg_reserve, uint32_t background) {
+ChartCanvas heatmap_begin_page(std::string_view title, int32_t width, int32_t height, size_t svg_reserve,
+                               const HeatmapPageLook& look) {
+  ChartCanvas c;
+  c.width = width;
+  c.height = height;
   canvas_begin(c, title, svg_reserve + 20000 + title.size());
-  svg_open_root(c.out, c.width, c.height);
-  c.out.append("><rect width=\"100%\" height=\"100%\" fill=\"");
-  push_colour(c.out, background);
-  c.out.append("\"/>");
-}
-
-void heatmap_write_title(std::string& out, std::string_view title, int32_t x, int32_t y, uint32_t fill) {
-  if (title.empty()) return;
+  std::string& out = c.out;
+  svg_open_root(out, width, height);
+  out.append("><rect width=\"100%\" height=\"100%\" fill=\"");
+  push_colour(out, look.background);
+  out.append("\"/>");
+  if (title.empty()) return c;
   out.append("<text x=\"");
-  push_int(out, x);
+  push_int(out, width / 2);
   out.append("\" y=\"");
-  push_int(out, y);
+  push_int(out, look.title_y);
   out.append("\" text-anchor=\"middle\" font-family=\"-apple-system,Arial,sans-serif\" font-size=\"15\" "
              "font-weight=\"700\" fill=\"");
-  push_colour(out, fill);
+  push_colour(out, look.title_fill);
   out.append("\">");
   append_xml_escaped(out, title);
   out.append("</text>");
+  return c;
 }
 
 std::string heatmap_hover_json(std::span<const html::HoverItem> items) {
@@ -206,11 +209,7 @@ std::string heatmap_render_common_with_cards(const HeatmapOptions& o, std::strin
   std::vector<uint32_t> category_fills;
   if (o.categorical) category_fills = categorical_fills(cells, o.palette.empty() ? kDefaultPalette : o.palette);
 
-  ChartCanvas c;
-  c.width = g.width;
-  c.height = g.height;
-  heatmap_begin_page(c, o.title, shape.cells() * 220 + 2048, 0xF8F9FA);
-  heatmap_write_title(c.out, o.title, o.width / 2, 22, 0x1A202C);
+  ChartCanvas c = heatmap_begin_page(o.title, g.width, g.height, shape.cells() * 220 + 2048);
   {
     MarkWriter w(c.out);
     write_column_labels(w, o, g);

@@ -55,10 +55,16 @@ std::vector<int32_t> heatmap_weighted_positions(std::span<const double> weights,
 std::vector<double> heatmap_column_totals(std::span<const double> matrix, size_t rows, size_t cols);
 std::vector<double> heatmap_row_totals(std::span<const double> matrix, size_t rows, size_t cols);
 
-// Next page id, page head, the SVG root and its background rect.
-void heatmap_begin_page(ChartCanvas& c, std::string_view title, size_t svg_reserve, uint32_t background);
-// The title text (nothing when empty): centred, bold, never cut.
-void heatmap_write_title(std::string& out, std::string_view title, int32_t x, int32_t y, uint32_t fill);
+// The look of a page: its background and where and how its title stands.
+struct HeatmapPageLook {
+  uint32_t background = 0xF8F9FA;
+  int32_t title_y = 22;
+  uint32_t title_fill = 0x1A202C;
+};
+// Next page id, page head, the SVG root of width x height, the background
+// rect and the title (centred, bold, never cut; nothing when empty).
+ChartCanvas heatmap_begin_page(std::string_view title, int32_t width, int32_t height, size_t svg_reserve,
+                               const HeatmapPageLook& look = {});
 // The cards as the page's hover JSON ("[]" without any).
 std::string heatmap_hover_json(std::span<const html::HoverItem> items);
 // "</svg>" and the page tail.

@@ -49,11 +49,7 @@ std::string heatmap_render_marginal(const HeatmapOptions& o) {
   auto col_x = [&](size_t j, int64_t plus) { return sat_sum(static_cast<int64_t>(j) * cw + plus); };
   auto row_y = [&](size_t i, int64_t plus) { return sat_sum(static_cast<int64_t>(i) * ch + plus); };
 
-  ChartCanvas c;
-  c.width = W;
-  c.height = H;
-  heatmap_begin_page(c, o.title, shape.cells() * 220 + 4096, 0xF8F9FA);
-  heatmap_write_title(c.out, o.title, W / 2, 22, 0x1A202C);
+  ChartCanvas c = heatmap_begin_page(o.title, W, H, shape.cells() * 220 + 4096);
   {
     MarkWriter w(c.out);
     for (size_t j = 0; j < C; ++j) {
