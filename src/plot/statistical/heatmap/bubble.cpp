@@ -25,10 +25,8 @@ double radius(double v, double amax, int32_t s) {
 std::string heatmap_render_bubble(const HeatmapOptions& o) {
   const std::optional<HeatmapCells> drawn = heatmap_cells(o);
   if (!drawn) return "";
-  const HeatmapShape& shape = drawn->shape;
+  const auto& [shape, cells, range] = *drawn;
   const size_t R = shape.rows, C = shape.cols;
-  const std::span<const double> cells = drawn->values;
-  const HeatmapRange& range = drawn->range;
   const double amax = range.amax();
   const int32_t W = o.width;
   const int32_t cw = cell_size(sat_sum(int64_t{W} - 190), C);

@@ -30,10 +30,8 @@ int32_t bar_length(double total, double most, double full) {
 std::string heatmap_render_marginal(const HeatmapOptions& o) {
   const std::optional<HeatmapCells> drawn = heatmap_cells(o);
   if (!drawn) return "";
-  const HeatmapShape& shape = drawn->shape;
+  const auto& [shape, cells, range] = *drawn;
   const size_t R = shape.rows, C = shape.cols;
-  const std::span<const double> cells = drawn->values;
-  const HeatmapRange& range = drawn->range;
   const int32_t W = o.width;
   const int32_t pw = sat_sum(int64_t{W} - 250);
   const int32_t pwe = pw >= 41 ? pw : 40;

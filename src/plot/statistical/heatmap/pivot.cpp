@@ -38,10 +38,8 @@ void write_header(MarkWriter& w, int32_t x, int32_t y, std::string_view anchor, 
 std::string heatmap_render_pivot(const HeatmapOptions& o) {
   const std::optional<HeatmapCells> drawn = heatmap_cells(o);
   if (!drawn) return "";
-  const HeatmapShape& shape = drawn->shape;
+  const auto& [shape, cells, range] = *drawn;
   const size_t R = shape.rows, C = shape.cols;
-  const std::span<const double> cells = drawn->values;
-  const HeatmapRange& range = drawn->range;
   const int32_t W = o.width;
   const auto r64 = static_cast<int64_t>(std::min<size_t>(R, INT32_MAX));
   const auto c64 = static_cast<int64_t>(std::min<size_t>(C, INT32_MAX));
