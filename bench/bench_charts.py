@@ -14,10 +14,12 @@ histogram and pie rows come from histogram_pie_cases. The box plot rows also
 set our whole call against the peers' statistics alone: the quartiles by
 numpy.percentile and the density by scipy.stats.gaussian_kde on the same 64
 points per category. The scatter styles and the scatter fit come from
-scatter_cases, the radar rows from radar_cases.
+scatter_cases, the radar rows from radar_cases, the heatmap rows from
+heatmap_cases.
 """
 
 import numpy as np
+from heatmap_cases import cases as heatmap_cases
 from histogram_pie_cases import cases as histogram_pie_cases
 from radar_cases import cases as radar_cases
 from run import best_of
@@ -111,6 +113,7 @@ def cases():
     yield from scatter_style_cases()
     yield from scatter_fit_cases()
     yield from radar_cases()
+    yield from heatmap_cases()
 
 
 # The line family. Each style is set against the nearest plain form of each

@@ -36,6 +36,7 @@ namespace zq::charts { std::string build_bar_impl(std::string_view); std::string
 namespace zq::charts { std::string build_line_impl(std::string_view); std::string build_multiline_chart_impl(std::string_view); std::string build_area_chart_impl(std::string_view); }
 namespace zq::charts { std::string build_scatter_chart_impl(std::string_view); }
 namespace zq::charts { std::string build_radar_chart_impl(std::string_view); }
+namespace zq::charts { std::string build_heatmap_impl(std::string_view); ZQ_BODY(bench_pure_native_body); ZQ_BODY(bench_chart_value_body); }
 
 namespace zq::ml {
 ZQ_BODY(accuracy_score_body);
@@ -123,10 +124,10 @@ constexpr FunctionRow kConfigRows[] = {
 constexpr FunctionRow kPlotRows[] = {
     {"set_bg", Convention::FastCall, "(html, color=None)", charts::set_bg_body},
     {"show_chart_value", Convention::FastCall, "(chart_json)", nullptr},
-    {"bench_chart_value", Convention::FastCall, "(chart_json)", nullptr},
+    {"bench_chart_value", Convention::FastCall, "(chart_json)", charts::bench_chart_value_body},
     {"set_chart_kind", Convention::FastCall, "(kind)", charts::set_chart_kind_body},
     {"set_chart_orientation", Convention::FastCall, "(vertical)", charts::set_chart_orientation_body},
-    {"bench_pure_native", Convention::FastCall, "(n=2000)", nullptr},
+    {"bench_pure_native", Convention::FastCall, "(n=2000)", charts::bench_pure_native_body},
     {"build_html_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::build_html_chart_impl>},
     {"build_bar_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::build_bar_chart_impl>},
     {"build_bar", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::build_bar_impl>},
@@ -141,7 +142,7 @@ constexpr FunctionRow kPlotRows[] = {
     {"build_histogram_overlay", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::build_histogram_overlay_impl>},
     {"build_grouped_bar", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::build_grouped_bar_impl>},
     {"build_stacked_bar", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::build_stacked_bar_impl>},
-    {"build_heatmap", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
+    {"build_heatmap", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::build_heatmap_impl>},
     {"build_pie_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::build_pie_chart_impl>},
     {"build_pie", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::build_pie_impl>},
     {"build_donut_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::build_donut_chart_impl>},
