@@ -218,6 +218,8 @@ void push_fixed3(std::string& out, double v);
 // even neighbour, in full plain decimal (5000000000, never an exponent); "-"
 // on every negative value ("-0" for -0.4), and "NaN", "inf", "-inf".
 void push_fixed0(std::string& out, double v);
+// One decimal by the same rule ("-0.0" for -0.04).
+void push_fixed1(std::string& out, double v);
 
 // A text reservation of per_item bytes for each of `items` plus `fixed`,
 // saturating and capped: the text still grows past it when needed.
