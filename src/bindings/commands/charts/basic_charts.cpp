@@ -29,8 +29,7 @@ std::vector<html::HoverItem> hover_cards(const All& o) {
   return html::hover_items_from_json_text(std::string_view(*h));
 }
 
-std::string bar_command(std::string_view json, bool hbar) {
-  const All o = read_command_options(json);
+std::string bar_command(const All& o, bool hbar) {
   const auto& s = o.style;
   const std::vector<html::HoverItem> cards = hover_cards(o);
   std::vector<uint32_t> palette_snapshot;
@@ -61,11 +60,10 @@ std::string bar_command(std::string_view json, bool hbar) {
 
 }  // namespace
 
-std::string build_bar_chart_impl(std::string_view options_json) { return bar_command(options_json, false); }
-std::string build_hbar_impl(std::string_view options_json) { return bar_command(options_json, true); }
+std::string bar_chart_page(const All& o) { return bar_command(o, false); }
+std::string hbar_page(const All& o) { return bar_command(o, true); }
 
-std::string build_line_chart_impl(std::string_view options_json) {
-  const All o = read_command_options(options_json);
+std::string line_chart_page(const All& o) {
   const auto& s = o.style;
   const std::vector<html::HoverItem> cards = hover_cards(o);
   plot::LineInput in;
@@ -84,8 +82,7 @@ std::string build_line_chart_impl(std::string_view options_json) {
   return finish_chart_page(plot::line_render_default(in), o);
 }
 
-std::string scatter_default_impl(std::string_view options_json) {
-  const All o = read_command_options(options_json);
+std::string scatter_default_page(const All& o) {
   const auto& s = o.style;
   const std::vector<html::HoverItem> cards = hover_cards(o);
   plot::ScatterInput in;
@@ -107,6 +104,17 @@ std::string scatter_default_impl(std::string_view options_json) {
   in.show_regression = s.show_regression.value_or(false);
   in.regression_type = text_or(s.regression_type, "linear");
   return finish_chart_page(plot::scatter_render_default(in), o);
+}
+
+std::string build_bar_chart_impl(std::string_view options_json) {
+  return bar_chart_page(read_command_options(options_json));
+}
+std::string build_hbar_impl(std::string_view options_json) { return hbar_page(read_command_options(options_json)); }
+std::string build_line_chart_impl(std::string_view options_json) {
+  return line_chart_page(read_command_options(options_json));
+}
+std::string scatter_default_impl(std::string_view options_json) {
+  return scatter_default_page(read_command_options(options_json));
 }
 
 std::string plot_impl(std::string_view input_json) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "bindings/commands/charts/options/options.hpp"
+
 namespace zq::charts {
 
 std::string build_bar_chart_impl(std::string_view options_json);
@@ -13,6 +15,13 @@ std::string build_line_chart_impl(std::string_view options_json);
 // The scatter chart with the default renderer: width 900, height 540 and
 // regression type "linear" unless given.
 std::string scatter_default_impl(std::string_view options_json);
+
+// The same commands over an options record already read (or filled
+// straight from Python values); the text entries above read theirs first.
+std::string bar_chart_page(const All& options);
+std::string hbar_page(const All& options);
+std::string line_chart_page(const All& options);
+std::string scatter_default_page(const All& options);
 
 // The pages of `plot` and of a LiveStream snapshot, drawn by the commands above.
 std::string plot_impl(std::string_view input_json);

@@ -1,8 +1,10 @@
-// The builder call path shared by every chart builder: timer, options text,
-// family command, global configuration, Chart, usage event.
+// The builder call path shared by every chart builder: timer, options record
+// (filled directly, or read from the options text), family command, global
+// configuration, Chart, usage event.
 #include <chrono>
 
 #include "bindings/commands/charts/builder_entry_py.hpp"
+#include "bindings/commands/charts/chart_record_py.hpp"
 #include "bindings/commands/charts/command_options.hpp"
 #include "bindings/commands/charts/kwargs_py.hpp"
 #include "html/escape.hpp"
@@ -33,12 +35,16 @@ PyObject* run_builder(const BuilderArgs& args, BuilderCommand command) {
   const auto start = std::chrono::steady_clock::now();
   check_css_keywords(args.kwargs);
   std::string page;
-  {
+  if (std::optional<All> record = chart_record_from_py(args.title, args.labels, args.values, args.theme, args.kwargs)) {
+    // Plain values fill the record directly: the page is the one their text
+    // would give, without writing and re-reading every number.
+    page = command(*record);
+  } else {
     const std::string options = kwargs_to_chart_config(args.title, args.labels, args.values, args.theme, args.kwargs);
     OptionsDiagnostics diag;
     {
       CommandDiagnosticsScope scope(diag);
-      page = command(options);
+      page = command(read_command_options(options));
     }
     // One unreadable option never blanks a Python chart silently.
     raise_if_unreadable(diag);

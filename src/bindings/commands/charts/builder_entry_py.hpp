@@ -1,6 +1,7 @@
 // The argument wrapper shared by all 57 chart builders
 // `build_x(title="", labels=None, values=None, theme=None, **kwargs)`.
 #pragma once
+#include "bindings/commands/charts/options/options.hpp"
 #include "bindings/python/entry.hpp"
 
 #include <optional>
@@ -19,8 +20,8 @@ struct BuilderArgs {
   PyObject* kwargs = nullptr;            // borrowed; null when there was no extra keyword
 };
 
-// Options JSON text in, finished page out; never fails.
-using BuilderCommand = std::string (*)(std::string_view options_json);
+// The family command over the options record, finished page out; never fails.
+using BuilderCommand = std::string (*)(const All& options);
 
 // Converts the bound arguments (the first failure decides, nothing runs after it).
 BuilderArgs read_builder_args(py::Call& call);
