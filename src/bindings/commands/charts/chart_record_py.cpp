@@ -2,84 +2,34 @@
 
 #include <bitset>
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <span>
 #include <string>
 #include <vector>
 
-#include "bindings/python/errors.hpp"
-#include "bindings/python/numpy_api.hpp"
+#include "bindings/python/exact_values.hpp"
 
 namespace zq::charts {
 
 namespace {
 
-// ---- scalars -----------------------------------------------------------
+using py::exact_items;
+using py::exact_text;
 
-bool exact_i64(PyObject* o, int64_t& out) {
-  if (!PyLong_CheckExact(o)) return false;
-  int overflow = 0;
-  const long long v = PyLong_AsLongLongAndOverflow(o, &overflow);
-  if (overflow != 0 || (v == -1 && PyErr_Occurred())) {
-    PyErr_Clear();
-    return false;
-  }
-  out = v;
-  return true;
-}
-
-// The double the options text would carry: a float as it is (finite only,
-// as a non-finite one is written as null), an int converted as the reader
-// converts an integer literal.
-bool exact_number(PyObject* o, double& out) {
-  if (PyFloat_CheckExact(o)) {
-    out = PyFloat_AS_DOUBLE(o);
-    return std::isfinite(out);
-  }
-  int64_t i = 0;
-  if (!exact_i64(o, i)) return false;
-  out = static_cast<double>(i);
-  return true;
-}
-
-bool exact_text(PyObject* o, std::string& out) {
-  if (!PyUnicode_CheckExact(o)) return false;
-  Py_ssize_t n = 0;
-  const char* s = PyUnicode_AsUTF8AndSize(o, &n);
-  if (s == nullptr) {  // lone surrogates: the text path has its own rule
-    PyErr_Clear();
-    return false;
-  }
-  out.assign(s, static_cast<size_t>(n));
-  return true;
-}
+// The double the options text would carry: a float as it is (finite only, as
+// a non-finite one is written as null), an int as the reader converts an
+// integer literal.
+bool exact_number(PyObject* o, double& out) { return py::exact_f64(o, out) && std::isfinite(out); }
 
 template <class T>
 bool exact_integer_in(PyObject* o, T& out) {
   int64_t v = 0;
-  if (!exact_i64(o, v)) return false;
+  if (!py::exact_i64(o, v)) return false;
   if (v < static_cast<int64_t>(std::numeric_limits<T>::min())) return false;
   if constexpr (sizeof(T) < sizeof(int64_t))
     if (v > static_cast<int64_t>(std::numeric_limits<T>::max())) return false;
   out = static_cast<T>(v);
   return true;
-}
-
-// ---- sequences ---------------------------------------------------------
-
-// The items of an exact list or tuple. Nothing below runs Python code, so
-// the borrowed item array stays valid for the whole walk.
-bool exact_items(PyObject* o, std::span<PyObject* const>& items) {
-  if (PyList_CheckExact(o)) {
-    items = {reinterpret_cast<PyListObject*>(o)->ob_item, static_cast<size_t>(PyList_GET_SIZE(o))};
-    return true;
-  }
-  if (PyTuple_CheckExact(o)) {
-    items = {&PyTuple_GET_ITEM(o, 0), static_cast<size_t>(PyTuple_GET_SIZE(o))};
-    return true;
-  }
-  return false;
 }
 
 template <class T, class Convert>
@@ -92,39 +42,11 @@ bool exact_list(PyObject* o, std::vector<T>& out, Convert convert) {
   return true;
 }
 
-// A C-contiguous, aligned, native-order float64 or int64 vector: its buffer
-// holds exactly the elements its shape claims, so it is read in place.
-bool array_numbers(PyObject* o, std::vector<double>& out) {
-  bool is_array = false;
-  try {
-    is_array = py::is_ndarray(o);
-  } catch (const py::ErrorAlreadySet&) {
-    PyErr_Clear();
-    return false;
-  }
-  if (!is_array) return false;
-  auto* a = reinterpret_cast<PyArrayObject*>(o);
-  if (PyArray_NDIM(a) != 1 || !PyArray_ISCARRAY_RO(a) || !PyArray_ISNOTSWAPPED(a)) return false;
-  const size_t n = static_cast<size_t>(PyArray_DIM(a, 0));
-  const int type = PyArray_TYPE(a);
-  if (type == NPY_FLOAT64) {
-    const auto* d = static_cast<const double*>(PyArray_DATA(a));
-    out.assign(d, d + n);
-    for (double v : out)
-      if (!std::isfinite(v)) return false;
-    return true;
-  }
-  if (type == NPY_INT64) {
-    const auto* d = static_cast<const int64_t*>(PyArray_DATA(a));
-    out.resize(n);
-    for (size_t i = 0; i < n; ++i) out[i] = static_cast<double>(d[i]);
-    return true;
-  }
-  return false;
-}
-
 bool numbers(PyObject* o, std::vector<double>& out) {
-  return exact_list(o, out, exact_number) || array_numbers(o, out);
+  if (!py::exact_f64_list(o, out)) return false;
+  for (double v : out)
+    if (!std::isfinite(v)) return false;
+  return true;
 }
 
 // ---- fields ------------------------------------------------------------
