@@ -222,7 +222,7 @@ std::string scatter_render_canvas(const CanvasScatterInput& in) {
   for (size_t g = 0; g < packed.size(); ++g) {
     if (g) out.push_back(',');
     out.push_back('\'');
-    out.append(charts::base64_encode(packed[g]));
+    charts::append_base64(out, packed[g]);
     out.push_back('\'');
   }
   out.append("],GC=");
