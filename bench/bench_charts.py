@@ -2,9 +2,9 @@
 points: `plot` line and scatter, `build_line_chart` and `build_bar_chart`,
 beside plotly (Figure.to_html with plotly.js inline) and matplotlib (savefig
 to SVG), on the same NumPy data in the same run. Times are medians; each
-row's case gives both page sizes and the peak memory each call adds. Ours
-runs its mark writing on one thread (the thinning of 10^5+ points may use the
-oneTBB pool); both peers run on one thread. Goal: at 10^5 and 10^6 at least
+row's case gives both page sizes (ours/peer) and the peak memory each call
+adds. Ours writes the marks of 32768+ elements in chunks over the oneTBB pool
+(all cores); both peers run on one thread. Goal: at 10^5 and 10^6 at least
 3x plotly and 2x matplotlib; bar pages at 10^5 at least 10x plotly.
 
 Slow peer cases are left out rather than waited for: matplotlib draws 10^5
