@@ -26,7 +26,8 @@ TEST(MarkChunks, ChunkedRunsGiveTheSerialBytes) {
 }
 
 TEST(MarkChunks, ShortAndLongTextsEscapeAlike) {
-  for (size_t len : {size_t{0}, size_t{5}, MarkWriter::kElementRoom / 6, MarkWriter::kElementRoom / 6 + 1, size_t{5000}}) {
+  constexpr size_t kInBuffer = MarkWriter::kElementRoom / 6;
+  for (size_t len : {size_t{0}, size_t{5}, kInBuffer, kInBuffer + 1, size_t{5000}}) {
     std::string text;
     for (size_t i = 0; i < len; ++i) text += "&<>\"'x"[i % 6];
     std::string out;

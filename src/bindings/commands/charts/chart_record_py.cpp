@@ -49,24 +49,24 @@ bool numbers(PyObject* o, std::vector<double>& out) {
   return true;
 }
 
-// ---- fields ------------------------------------------------------------
-
 template <OptionKind K>
 bool fill(PyObject* o, Opt<K>& field) {
   using T = typename OptionType<K>::type;
   T v{};
   bool ok = false;
-  if constexpr (K == OptionKind::Text) ok = exact_text(o, v);
-  else if constexpr (K == OptionKind::Flag) {
+  if constexpr (K == OptionKind::Text) {
+    ok = exact_text(o, v);
+  } else if constexpr (K == OptionKind::Flag) {
     ok = PyBool_Check(o);
     v = o == Py_True;
+  } else if constexpr (K == OptionKind::Number) {
+    ok = exact_number(o, v);
   }
-  else if constexpr (K == OptionKind::Number) ok = exact_number(o, v);
-  else if constexpr (K == OptionKind::I32 || K == OptionKind::U32 || K == OptionKind::U8 || K == OptionKind::Count)
+  if constexpr (K == OptionKind::I32 || K == OptionKind::U32 || K == OptionKind::U8 || K == OptionKind::Count)
     ok = exact_integer_in<T>(o, v);
-  else if constexpr (K == OptionKind::NumberList) ok = numbers(o, v);
-  else if constexpr (K == OptionKind::TextList) ok = exact_list(o, v, exact_text);
-  else if constexpr (K == OptionKind::U32List || K == OptionKind::I32List)
+  if constexpr (K == OptionKind::NumberList) ok = numbers(o, v);
+  if constexpr (K == OptionKind::TextList) ok = exact_list(o, v, exact_text);
+  if constexpr (K == OptionKind::U32List || K == OptionKind::I32List)
     ok = exact_list(o, v, exact_integer_in<typename T::value_type>);
   // Matrices, cubes, annotations and lists with holes go by the text.
   if (ok) field = std::move(v);
@@ -77,7 +77,8 @@ using DataFill = bool (*)(PyObject*, ChartDataFields&);
 using StyleFill = bool (*)(PyObject*, ChartStyleFields&);
 
 constexpr DataFill kDataFills[] = {
-#define ZQ_X(field, key, alias, kind) [](PyObject* o, ChartDataFields& d) { return fill<OptionKind::kind>(o, d.field); },
+#define ZQ_X(field, key, alias, kind) \
+  [](PyObject* o, ChartDataFields& d) { return fill<OptionKind::kind>(o, d.field); },
     ZQ_CHART_DATA_FIELDS(ZQ_X)
 #undef ZQ_X
 };
