@@ -9,12 +9,20 @@ adds. Ours writes the marks of 32768+ elements in chunks over the oneTBB pool
 
 Slow peer cases are left out rather than waited for: matplotlib draws 10^5
 scatter markers in seconds and 10^5 bars in tens of seconds.
+
+Then the line family (build_line in six styles at 10^4 and 10^5 points,
+a multi-line chart and a stacked area chart of 10 series x 10^4 points), the
+bar variants (grouped and stacked 10 series x 10^2 and x 10^3 categories,
+relative 10 x 10^3, Marimekko 5 x 10^2), beside plotly (Figure.to_html with
+plotly.js inline), pygal (render) and matplotlib (savefig to SVG), all on the
+same data in the same run. Each row's case also gives both page sizes in
+bytes. Every side runs on one thread.
 """
 
 import io
 
 import numpy as np
-from run import median_of, peak_mb
+from run import best_of, median_of, peak_mb
 
 import zavaroza
 
@@ -32,6 +40,14 @@ def _plotly(kind, labels, x, y):
     return lambda: go.Figure(trace).to_html(include_plotlyjs=True, full_html=True)
 
 
+def _svg_text(fig):
+    import matplotlib.pyplot as plt
+    buf = io.StringIO()
+    fig.savefig(buf, format="svg")
+    plt.close(fig)
+    return buf.getvalue()
+
+
 def _matplotlib(kind, labels, x, y):
     import matplotlib
     matplotlib.use("Agg")
@@ -45,10 +61,7 @@ def _matplotlib(kind, labels, x, y):
             ax.plot(np.arange(len(y)), y)
         else:
             ax.scatter(x, y, s=4)
-        buf = io.StringIO()
-        fig.savefig(buf, format="svg")
-        plt.close(fig)
-        return buf.getvalue()
+        return _svg_text(fig)
     return run
 
 
@@ -65,6 +78,10 @@ def _ours(kind, labels, x, y):
 # (peer, kind) -> the largest n worth waiting for.
 PEER_LIMIT = {("matplotlib", "scatter"): 10**4, ("matplotlib", "bar"): 10**4, ("plotly", "bar"): 10**6}
 PEERS = [("plotly", _plotly), ("matplotlib", _matplotlib)]
+
+
+def _size(page):
+    return len(page.encode() if isinstance(page, str) else page)
 
 
 def _mb(page):
@@ -94,3 +111,195 @@ def cases():
                 theirs = median_of(fn, repeat=3 if n < 10**6 else 1)
                 yield (f"{kind} n={n:.0e} {ours_size:.2f}/{peer_size:.2f}MB mem {ours_mem:.0f}/{peer_mem:.0f}MB",
                        ours, peer, theirs)
+    yield from line_family_cases()
+    yield from variant_cases()
+
+
+# The line family. Each style is set against the nearest plain form of each
+# peer: a spline, a step line, a filled line, a line broken at the same gaps.
+LINE_STYLES = ["basic", "spline", "stepped", "filled", "neon", "gapped"]
+GAP = 2.5  # jumps above this break the gapped line
+
+
+def _peer_values(style, y):
+    """The values as the peers get them: a NaN wherever the gapped style breaks."""
+    if style != "gapped":
+        return y
+    out = y.copy()
+    out[1:][np.abs(np.diff(y)) > GAP] = np.nan
+    return out
+
+
+def _family_plotly(style, labels, rows, stacked):
+    import plotly.graph_objects as go
+    shape = {"spline": "spline", "stepped": "hv"}.get(style, "linear")
+    traces = [go.Scatter(x=labels, y=_peer_values(style, y), mode="lines", line_shape=shape,
+                         fill="tozeroy" if style == "filled" else None,
+                         stackgroup="s" if stacked else None) for y in rows]
+    return lambda: go.Figure(traces).to_html(include_plotlyjs=True, full_html=True)
+
+
+def _family_pygal(style, labels, rows, stacked):
+    import pygal
+    lists = [[None if np.isnan(v) else v for v in _peer_values(style, y).tolist()] for y in rows]
+
+    def run():
+        kind = pygal.StackedLine if stacked else pygal.Line
+        chart = kind(show_dots=False, fill=style == "filled" or stacked,
+                     interpolate="cubic" if style == "spline" else None)
+        chart.x_labels = labels
+        for k, values in enumerate(lists):
+            chart.add(f"s{k}", values)
+        return chart.render()
+    return run
+
+
+
+
+# Bar variants: `series` is a (series x categories) array.
+
+def _plotly_variant(mode, labels, series, widths):
+    import plotly.graph_objects as go
+
+    def run():
+        if mode == "marimekko":
+            offsets = np.concatenate([[0.0], np.cumsum(widths)[:-1]])
+            traces = [go.Bar(x=offsets, y=row, width=widths, offset=0) for row in series]
+            layout = go.Layout(barmode="stack")
+        else:
+            traces = [go.Bar(x=labels, y=row) for row in series]
+            layout = go.Layout(barmode={"grouped": "group", "stacked": "stack"}.get(mode, mode))
+        return go.Figure(traces, layout).to_html(include_plotlyjs=True, full_html=True)
+    return run
+
+
+def _pygal_variant(mode, labels, series, widths):
+    import pygal
+    if mode == "marimekko":
+        raise ImportError("pygal draws no Marimekko chart")
+    rows = [row.tolist() for row in series]
+
+    def run():
+        chart = pygal.Bar() if mode == "grouped" else pygal.StackedBar()
+        chart.x_labels = labels
+        for k, row in enumerate(rows):
+            chart.add(f"s{k}", row)
+        return chart.render()
+    return run
+
+
+def _family_matplotlib(style, labels, rows, stacked):
+    import matplotlib
+    matplotlib.use("Agg")
+    import matplotlib.pyplot as plt
+    x = np.arange(len(rows[0]))
+
+    def run():
+        fig, ax = plt.subplots(figsize=(9, 4.8))
+        if stacked:
+            ax.stackplot(x, np.vstack(rows))
+        for y in ([] if stacked else rows):
+            if style == "stepped":
+                ax.step(x, y, where="post")
+            elif style == "filled":
+                ax.fill_between(x, y, alpha=0.3)
+                ax.plot(x, y)
+            else:
+                ax.plot(x, _peer_values(style, y))
+        return _svg_text(fig)
+    return run
+
+
+FAMILY_PEERS = [("plotly", _family_plotly), ("pygal", _family_pygal), ("matplotlib", _family_matplotlib)]
+
+
+def _family_ours(case, labels, rows):
+    if case == "multiline":
+        return lambda: str(zavaroza.build_multiline_chart("bench", labels, rows))
+    if case == "area":
+        return lambda: str(zavaroza.build_area_chart("bench", labels, rows, stacked=True))
+    extra = {"gap_threshold": GAP} if case == "gapped" else {}
+    return lambda: str(zavaroza.build_line("bench", labels, rows[0], variant=case, **extra))
+
+
+def line_family_cases():
+    rng = np.random.default_rng(11)
+    specs = [(style, 1, n) for n in (10**4, 10**5) for style in LINE_STYLES]
+    specs += [("multiline", 10, 10**4), ("area", 10, 10**4)]
+    for case, m, n in specs:
+        labels = [f"c{i}" for i in range(n)]
+        rows = [np.cumsum(rng.standard_normal(n)) for _ in range(m)]
+        if case == "area":
+            rows = [np.abs(r) for r in rows]
+        ours_fn = _family_ours(case, labels, rows)
+        ours_size = _size(ours_fn())
+        ours = best_of(ours_fn, repeat=5)
+        peer_style = {"multiline": "basic", "area": "basic"}.get(case, case)
+        for peer, make in FAMILY_PEERS:
+            try:
+                fn = make(peer_style, labels, rows, case == "area")
+                peer_size = _size(fn())
+            except ImportError:
+                continue
+            theirs = best_of(fn, repeat=1)
+            shape = f"{m}x{n:.0e}" if m > 1 else f"n={n:.0e}"
+            yield (f"{case} {shape} {ours_size}B vs {peer_size}B", ours, peer, theirs)
+
+
+def _matplotlib_variant(mode, labels, series, widths):
+    import matplotlib
+    matplotlib.use("Agg")
+    import matplotlib.pyplot as plt
+
+    def run():
+        fig, ax = plt.subplots(figsize=(9, 4.8))
+        n = series.shape[1]
+        x = np.arange(n, dtype=float)
+        if mode == "grouped":
+            w = 0.8 / len(series)
+            for k, row in enumerate(series):
+                ax.bar(x + k * w, row, width=w)
+        elif mode == "marimekko":
+            left = np.concatenate([[0.0], np.cumsum(widths)[:-1]])
+            shares = series / series.sum(axis=0)
+            bottom = np.zeros(n)
+            for row in shares:
+                ax.bar(left, row, width=widths, bottom=bottom, align="edge")
+                bottom += row
+        else:  # stacked; relative piles positives up and negatives down
+            up, down = np.zeros(n), np.zeros(n)
+            for row in series:
+                base = np.where(row >= 0, up, down)
+                ax.bar(x, row, bottom=base)
+                up += np.maximum(row, 0)
+                down += np.minimum(row, 0)
+        return _svg_text(fig)
+    return run
+
+
+VARIANT_PEERS = [("plotly", _plotly_variant), ("pygal", _pygal_variant), ("matplotlib", _matplotlib_variant)]
+
+
+def variant_cases():
+    rng = np.random.default_rng(11)
+    specs = [("grouped", 10, 10**2), ("grouped", 10, 10**3), ("stacked", 10, 10**2), ("stacked", 10, 10**3),
+             ("relative", 10, 10**3), ("marimekko", 5, 10**2)]
+    for mode, k, n in specs:
+        labels = [f"c{i}" for i in range(n)]
+        series = rng.random((k, n)) * 100
+        if mode == "relative":
+            series -= 50
+        widths = rng.random(n) + 0.5
+        rows, names, ws = series.tolist(), [f"s{j}" for j in range(k)], widths.tolist()
+        extra = {"widths": ws} if mode == "marimekko" else {}
+        ours_fn = lambda: str(zavaroza.build_bar("bench", labels, rows, variant=mode, series_names=names, **extra))
+        ours_size = _size(ours_fn())
+        ours = best_of(ours_fn, repeat=5)
+        for peer, make in VARIANT_PEERS:
+            try:
+                fn = make(mode, labels, series, widths)
+                peer_size = _size(fn())
+            except ImportError:
+                continue
+            theirs = best_of(fn, repeat=1 if k * n >= 10**4 else 3)
+            yield (f"{mode} {k}x{n} {ours_size}B vs {peer_size}B", ours, peer, theirs)

@@ -16,28 +16,12 @@ namespace {
 // The numbers of a sequence, or nothing (error cleared) when it is not one.
 std::optional<std::vector<double>> try_sequence(PyObject* o) {
   if (PyUnicode_Check(o) || !PySequence_Check(o)) return std::nullopt;
-  Py_ssize_t n = PySequence_Size(o);
-  if (n < 0) {
+  try {
+    return py::convert_items<double>(o, py::to_f64);
+  } catch (const py::ErrorAlreadySet&) {
     PyErr_Clear();
     return std::nullopt;
   }
-  std::vector<double> out;
-  out.reserve(static_cast<size_t>(n));
-  for (Py_ssize_t i = 0; i < n; ++i) {
-    PyObject* item = PySequence_GetItem(o, i);
-    if (item == nullptr) {
-      PyErr_Clear();
-      return std::nullopt;
-    }
-    double v = PyFloat_AsDouble(item);
-    Py_DECREF(item);
-    if (v == -1.0 && PyErr_Occurred()) {
-      PyErr_Clear();
-      return std::nullopt;
-    }
-    out.push_back(v);
-  }
-  return out;
 }
 
 // Calls `owner.tolist()` when it exists; its own error passes through.

@@ -34,6 +34,9 @@ bool remove_sent_prefix(std::string_view sent);
 
 // A whole file as UTF-8 text; nothing when unreadable or not valid UTF-8.
 std::optional<std::string> read_file_text(const std::string& path);
+// The same for a file of the user's own telemetry folder (the consent file):
+// nothing unless folder and file are the user's own (see store_files.cpp).
+std::optional<std::string> read_own_file_text(const std::string& path);
 
 // Text with every invalid UTF-8 sequence replaced by U+FFFD.
 std::string utf8_lossy(std::string_view text);

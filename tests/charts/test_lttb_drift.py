@@ -130,8 +130,6 @@ def test_lttb_mixed_point_forms_and_shrinking_input():
             return 2.0
 
     points = [(0, 1), (1.0, np.float64(3)), (2, Shrinking()), (3, 0), (4, 4)]
-    # The walk stops where the list now ends, as iterating it would.
-    assert z.lttb(points) == [(0.0, 1.0), (1.0, 3.0), (2.0, 2.0)]
-    assert z.lttb([(0, 1), (1, True)]) == [(0.0, 1.0), (1.0, 1.0)]
-    with pytest.raises(TypeError, match="^argument 'input': "):
-        z.lttb(range(2**40))
+    # The points are held as they were when the call began.
+    assert z.lttb(points) == [(0.0, 1.0), (1.0, 3.0), (2.0, 2.0), (3.0, 0.0), (4.0, 4.0)]
+    assert z.lttb([(0.5, 1.5)] * 3 + [(0, True)]) == [(0.5, 1.5)] * 3 + [(0.0, 1.0)]

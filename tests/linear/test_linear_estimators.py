@@ -326,3 +326,29 @@ def test_checkpoint_id_resumes_from_the_task_file(tmp_path):
         tmp_path,
     )
     assert out == [45, 0, 40, "running"]
+
+
+def _methods(m):
+    names = ["predict", "decision_function", "predict_proba"]
+    return [getattr(m, n) for n in names if hasattr(m, n)]
+
+
+@pytest.mark.parametrize("name", REGRESSORS + CLASSIFIERS)
+@pytest.mark.parametrize("delta", [1, -1])
+def test_predictions_refuse_another_width(name, delta):
+    x, y = noiseless()[:2] if name in REGRESSORS else blobs(k=2)
+    m = getattr(v, name)()
+    m.fit(x, y)
+    before = np.asarray(m.predict(x)).copy()
+    coef = np.asarray(m.coef_).copy()
+    other = np.ones((4, x.shape[1] + delta))
+    expected = f"^X has {x.shape[1] + delta} features, but this model was fitted with {x.shape[1]} features$"
+    for method in _methods(m):
+        with pytest.raises(ValueError, match=expected):
+            method(other)
+        with pytest.raises(ValueError, match=expected):
+            method(other.tolist())
+    with pytest.raises(ValueError, match=expected):
+        m.score(other, y[:4])
+    assert np.array_equal(np.asarray(m.coef_), coef)
+    assert np.array_equal(np.asarray(m.predict(x)), before)

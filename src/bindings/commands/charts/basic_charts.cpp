@@ -4,6 +4,7 @@
 
 #include "bindings/commands/charts/command_options.hpp"
 #include "bindings/commands/charts/finisher.hpp"
+#include "bindings/commands/charts/option_views.hpp"
 #include "bindings/commands/charts/plot_command.hpp"
 #include "html/hover.hpp"
 #include "plot/default/bar.hpp"
@@ -14,30 +15,11 @@ namespace zq::charts {
 
 namespace {
 
-template <class T>
-std::span<const T> view(const std::optional<std::vector<T>>& v) {
-  return v ? std::span<const T>(*v) : std::span<const T>();
-}
-
-std::string_view text_or(const std::optional<std::string>& v, std::string_view fallback) {
-  return v ? std::string_view(*v) : fallback;
-}
-
-std::vector<html::HoverItem> hover_cards(const All& o) {
-  const auto& h = o.style.hover_json;
-  if (!h || h->empty()) return {};
-  return html::hover_items_from_json_text(std::string_view(*h));
-}
-
 std::string bar_command(const All& o, bool hbar) {
   const auto& s = o.style;
   const std::vector<html::HoverItem> cards = hover_cards(o);
   std::vector<uint32_t> palette_snapshot;
-  std::span<const uint32_t> palette = view(s.palette);
-  if (palette.empty()) {
-    palette_snapshot = global_palette_snapshot();
-    palette = palette_snapshot;
-  }
+  const std::span<const uint32_t> palette = palette_or_global(o, palette_snapshot);
   plot::BarInput in;
   in.title = o.title;
   in.labels = view(o.data.labels);

@@ -31,20 +31,22 @@ void check_css_keywords(PyObject* kwargs) {
 
 }  // namespace
 
-PyObject* run_builder(const BuilderArgs& args, BuilderCommand command) {
+PyObject* run_builder(const BuilderArgs& args, BuilderCommand record_command, TextBuilderCommand text_command) {
   const auto start = std::chrono::steady_clock::now();
   check_css_keywords(args.kwargs);
   std::string page;
-  if (std::optional<All> record = chart_record_from_py(args.title, args.labels, args.values, args.theme, args.kwargs)) {
+  std::optional<All> record;
+  if (record_command) record = chart_record_from_py(args.title, args.labels, args.values, args.theme, args.kwargs);
+  if (record) {
     // Plain values fill the record directly: the page is the one their text
     // would give, without writing and re-reading every number.
-    page = command(*record);
+    page = record_command(*record);
   } else {
     const std::string options = kwargs_to_chart_config(args.title, args.labels, args.values, args.theme, args.kwargs);
     OptionsDiagnostics diag;
     {
       CommandDiagnosticsScope scope(diag);
-      page = command(read_command_options(options));
+      page = record_command ? record_command(read_command_options(options)) : text_command(options);
     }
     // One unreadable option never blanks a Python chart silently.
     raise_if_unreadable(diag);

@@ -79,23 +79,6 @@ std::vector<double> labels_to_x_values(const std::vector<std::string>& labels, d
   return out;
 }
 
-std::vector<CategoryRow> category_value_rows(const std::vector<std::string>& labels, size_t n,
-                                             const std::vector<double>& flat) {
-  std::vector<CategoryRow> rows;
-  rows.reserve(labels.size());
-  for (size_t c = 0; c < labels.size(); ++c) {
-    CategoryRow row{labels[c], std::vector<double>(n, 0.0)};
-    size_t base;
-    if (__builtin_mul_overflow(c, n, &base) || base >= flat.size()) {
-      rows.push_back(std::move(row));
-      continue;
-    }
-    for (size_t k = 0; k < n && base + k < flat.size(); ++k) row.values[k] = flat[base + k];
-    rows.push_back(std::move(row));
-  }
-  return rows;
-}
-
 std::vector<std::string> dbscan_cluster_label_names(const std::vector<int32_t>& labels) {
   std::vector<std::string> out;
   out.reserve(labels.size());

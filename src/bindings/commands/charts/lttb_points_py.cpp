@@ -3,16 +3,16 @@
 #include <string>
 
 #include "bindings/python/convert.hpp"
+#include "bindings/python/held_items.hpp"
 #include "bindings/python/numpy_api.hpp"
 
 namespace zq::charts {
 
 namespace {
 
-// One point by the general rules: any tuple of two numbers Python converts.
-// The item is held while its numbers convert, as __float__ may run any code.
+// One point by the general rules: any tuple of two numbers Python converts
+// (the caller holds the item).
 void append_point(std::vector<double>& out, PyObject* item) {
-  py::Ref hold = py::Ref::borrow(item);
   PyObject* t = py::to_tuple(item);
   const Py_ssize_t len = PyTuple_GET_SIZE(t);
   if (len != 2) py::raise_type_error("expected tuple of length 2, but got tuple of length " + std::to_string(len));
@@ -52,22 +52,29 @@ LttbPoints read_lttb_points(PyObject* o) {
   if (read_array(o, pts)) return pts;
   py::check_item_sequence(o);
   std::vector<double>& out = pts.storage;
+  size_t i = 0;
   if (PyList_CheckExact(o) || PyTuple_CheckExact(o)) {
-    // Walked by index with the length read again at every step, as the
-    // list's own iterator does: a point's __float__ may shrink the list.
-    // The room reserved is backed by the items the sequence holds now.
-    const bool list = PyList_CheckExact(o);
-    out.reserve(2 * static_cast<size_t>(Py_SIZE(o)));
-    for (Py_ssize_t i = 0; i < Py_SIZE(o); ++i) {
-      PyObject* item = list ? PyList_GET_ITEM(o, i) : PyTuple_GET_ITEM(o, i);
-      if (!append_plain_point(out, item)) append_point(out, item);
+    // Plain points are read from the sequence's own storage: no Python code
+    // runs while they are, so the sequence cannot change under the walk, and
+    // the room is backed by the items it holds.
+    const size_t n = static_cast<size_t>(Py_SIZE(o));
+    PyObject* const* items = PyList_CheckExact(o) ? reinterpret_cast<PyListObject*>(o)->ob_item
+                                                  : reinterpret_cast<PyTupleObject*>(o)->ob_item;
+    out.reserve(2 * n);
+    while (i < n && append_plain_point(out, items[i])) ++i;
+    if (i == n) {
+      pts.data = out.data();
+      pts.n = n;
+      return pts;
     }
-  } else {
-    // Any other sequence: its iterator, and no room taken from a length it
-    // may not back (range(2**40) holds no tuple to read).
-    py::Ref it = py::Ref::steal(py::check(PyObject_GetIter(o)));
-    while (py::Ref item = py::Ref::steal(PyIter_Next(it.get()))) append_point(out, item.get());
-    if (PyErr_Occurred()) throw py::ErrorAlreadySet{};
+  }
+  // From the first other point on, the items are held while they convert
+  // (nothing has run yet, so they are the same items from index i).
+  const py::HeldItems held(o);
+  py::reserve_items(out, 2 * held.count());
+  for (; i < held.count(); ++i) {
+    PyObject* item = held[static_cast<Py_ssize_t>(i)];
+    if (!append_plain_point(out, item)) append_point(out, item);
   }
   pts.data = out.data();
   pts.n = out.size() / 2;

@@ -97,31 +97,41 @@ std::string join_lines(std::initializer_list<const char*> lines) {
 
 // --------------------------------------------------------- learned states
 
-struct OlsState : LearnedState {
+// The column count of the last fit: predictions refuse any other width.
+struct FittedWidth : LearnedState {
+  std::optional<std::size_t> n_features;
+};
+
+// An X without rows has no width to compare.
+void require_fitted_width(const FittedWidth& state, const linalg::MatrixView& x) {
+  if (state.n_features && x.n_rows > 0) require_feature_count(*state.n_features, x.n_cols);
+}
+
+struct OlsState : FittedWidth {
   lin::OlsModel model;
 };
-struct RidgeState : LearnedState {
+struct RidgeState : FittedWidth {
   lin::RidgeModel model;
 };
-struct RidgeClassifierState : LearnedState {
+struct RidgeClassifierState : FittedWidth {
   lin::RidgeClassifierModel model;
 };
-struct ElasticNetState : LearnedState {
+struct ElasticNetState : FittedWidth {
   lin::ElasticNetModel model;
 };
-struct LogisticState : LearnedState {
+struct LogisticState : FittedWidth {
   lin::LogisticModel model;
 };
-struct SgdRegressorState : LearnedState {
+struct SgdRegressorState : FittedWidth {
   lin::SgdRegressorModel model;
 };
-struct SgdClassifierState : LearnedState {
+struct SgdClassifierState : FittedWidth {
   lin::SgdClassifierModel model;
 };
-struct LinearSvcState : LearnedState {
+struct LinearSvcState : FittedWidth {
   svm::LinearSvcModel model;
 };
-struct LinearSvrState : LearnedState {
+struct LinearSvrState : FittedWidth {
   svm::LinearSvrModel model;
 };
 
@@ -129,6 +139,16 @@ template <class State>
 auto& model_of(PyObject* self) {
   return shaped(self).learned_as<State>().model;
 }
+
+// X read for a prediction from a fitted `State`, its width checked.
+template <class State>
+struct PredictInput {
+  explicit PredictInput(PyObject* self, PyObject* x_arg) : x(x_arg) {
+    require_fitted_width(shaped(self).learned_as<State>(), x.view());
+  }
+  const linalg::MatrixView& view() const { return x.view(); }
+  XInput x;
+};
 
 // Read-only attribute from the learned model (shared use of the instance).
 template <class State, PyObject* (*Get)(const decltype(State::model)&)>
@@ -144,7 +164,7 @@ PyObject* predict_with(Call& call, Predict&& predict) {
   return body([&] {
     auto& model = model_of<State>(call.self());
     py::ReadBorrow hold(call.self());
-    XInput x(call.arg("x"));
+    PredictInput<State> x(call.self(), call.arg("x"));
     return predict(model, x.view());
   });
 }
@@ -156,7 +176,7 @@ PyObject* regressor_score(Call& call, Predict&& predict) {
     auto& model = model_of<State>(call.self());
     py::ReadBorrow hold(call.self());
     std::vector<double> y = ml_extract_targets(call.arg("y"));
-    XInput x(call.arg("x"));
+    PredictInput<State> x(call.self(), call.arg("x"));
     return py::new_float(lin::r2_score_leading(predict(model, x.view()), y));
   });
 }
@@ -168,13 +188,13 @@ PyObject* classifier_score(Call& call, bool x_first, Predict&& predict) {
     auto& model = model_of<State>(call.self());
     py::ReadBorrow hold(call.self());
     std::vector<std::int32_t> y;
-    std::optional<XInput> x;
+    std::optional<PredictInput<State>> x;
     if (x_first) {
-      x.emplace(call.arg("x"));
+      x.emplace(call.self(), call.arg("x"));
       y = ml_extract_labels(call.arg("y"));
     } else {
       y = ml_extract_labels(call.arg("y"));
-      x.emplace(call.arg("x"));
+      x.emplace(call.self(), call.arg("x"));
     }
     return py::new_float(lin::accuracy_leading(predict(model, x->view()), y));
   });
@@ -326,9 +346,11 @@ PyObject* linear_regression_fit(Call& call) {
     py::WriteBorrow hold(call.self());
     std::vector<double> y = ml_extract_targets(call.arg("y"));
     XInput x(call.arg("x"));
-    auto& model = rec.learned_as<OlsState>().model;
+    auto& state = rec.learned_as<OlsState>();
+    auto& model = state.model;
     model.fit_intercept = rec.params.flag("fit_intercept");
     lin::tracked_ols_fit(model, x.view(), y);
+    state.n_features = x.view().n_cols;
     return py::none();
   });
 }
@@ -360,10 +382,12 @@ PyObject* ridge_fit_body(Call& call) {
     py::WriteBorrow hold(call.self());
     std::vector<double> y = ml_extract_targets(call.arg("y"));
     XInput x(call.arg("x"));
-    auto& model = rec.learned_as<RidgeState>().model;
+    auto& state = rec.learned_as<RidgeState>();
+    auto& model = state.model;
     model.alpha = rec.params.real("alpha");
     model.fit_intercept = rec.params.flag("fit_intercept");
     lin::tracked_ridge_fit(model, x.view(), y);
+    state.n_features = x.view().n_cols;
     return py::none();
   });
 }
@@ -395,10 +419,12 @@ PyObject* ridge_classifier_fit_body(Call& call) {
     py::WriteBorrow hold(call.self());
     std::vector<std::int32_t> y = ml_extract_labels(call.arg("y"));
     XInput x(call.arg("x"));
-    auto& model = rec.learned_as<RidgeClassifierState>().model;
+    auto& state = rec.learned_as<RidgeClassifierState>();
+    auto& model = state.model;
     model.ridge.alpha = rec.params.real("alpha");
     model.ridge.fit_intercept = true;
     lin::tracked_ridge_classifier_fit(model, x.view(), y);
+    state.n_features = x.view().n_cols;
     return py::none();
   });
 }
@@ -433,7 +459,8 @@ PyObject* elastic_fit(Call& call, bool lasso) {
     const auto checkpoint = checkpoint_arg(call);
     std::vector<double> y = ml_extract_targets(call.arg("y"));
     XInput x(call.arg("x"));
-    auto& model = rec.learned_as<ElasticNetState>().model;
+    auto& state = rec.learned_as<ElasticNetState>();
+    auto& model = state.model;
     model.alpha = rec.params.real("alpha");
     model.l1_ratio = lasso ? 1.0 : rec.params.real("l1_ratio");
     model.max_iter = rec.params.count("max_iter");
@@ -443,6 +470,7 @@ PyObject* elastic_fit(Call& call, bool lasso) {
       lin::tracked_lasso_fit(model, x.view(), y, checkpoint);
     else
       lin::tracked_elastic_net_fit(model, x.view(), y, checkpoint);
+    state.n_features = x.view().n_cols;
     return py::none();
   });
 }
@@ -500,7 +528,7 @@ PyObject* elastic_net_score_body(Call& call) {
     auto& model = model_of<ElasticNetState>(call.self());
     py::ReadBorrow hold(call.self());
     std::vector<double> y = ml_extract_targets(call.arg("y"));
-    XInput x(call.arg("x"));
+    PredictInput<ElasticNetState> x(call.self(), call.arg("x"));
     return py::new_float(lin::r2_score_all_targets(lin::linear_predict(model, x.view()), y));
   });
 }
@@ -517,12 +545,14 @@ PyObject* logistic_fit_body(Call& call) {
     const auto checkpoint = checkpoint_arg(call);
     XInput x(call.arg("x"));
     std::vector<std::int32_t> y = ml_extract_labels(call.arg("y"));
-    auto& model = rec.learned_as<LogisticState>().model;
+    auto& state = rec.learned_as<LogisticState>();
+    auto& model = state.model;
     model.C = rec.params.real("C");
     model.max_iter = rec.params.count("max_iter");
     model.tol = rec.params.real("tol");
     model.fit_intercept = rec.params.flag("fit_intercept");
     lin::tracked_logistic_fit(model, x.view(), y, checkpoint);
+    state.n_features = x.view().n_cols;
     return py::none();
   });
 }
@@ -569,7 +599,8 @@ PyObject* sgd_regressor_fit_body(Call& call) {
     const auto checkpoint = checkpoint_arg(call);
     std::vector<double> y = ml_extract_targets(call.arg("y"));
     XInput x(call.arg("x"));
-    auto& model = rec.learned_as<SgdRegressorState>().model;
+    auto& state = rec.learned_as<SgdRegressorState>();
+    auto& model = state.model;
     model.loss = lin::sgd_regressor_loss_from_text(rec.params.text("loss"));
     model.alpha = rec.params.real("alpha");
     model.max_iter = rec.params.count("max_iter");
@@ -578,6 +609,7 @@ PyObject* sgd_regressor_fit_body(Call& call) {
     model.eta0 = rec.params.real("eta0");
     model.epsilon = rec.params.real("epsilon");
     lin::tracked_sgd_regressor_fit(model, x.view(), y, checkpoint);
+    state.n_features = x.view().n_cols;
     return py::none();
   });
 }
@@ -620,7 +652,8 @@ PyObject* sgd_classifier_fit_body(Call& call) {
     const auto checkpoint = checkpoint_arg(call);
     XInput x(call.arg("x"));
     std::vector<std::int32_t> y = ml_extract_labels(call.arg("y"));
-    auto& model = rec.learned_as<SgdClassifierState>().model;
+    auto& state = rec.learned_as<SgdClassifierState>();
+    auto& model = state.model;
     model.loss = lin::sgd_classifier_loss_from_text(rec.params.text("loss"));
     model.alpha = rec.params.real("alpha");
     model.max_iter = rec.params.count("max_iter");
@@ -628,6 +661,7 @@ PyObject* sgd_classifier_fit_body(Call& call) {
     model.fit_intercept = rec.params.flag("fit_intercept");
     model.eta0 = rec.params.real("eta0");
     lin::tracked_sgd_classifier_fit(model, x.view(), y, checkpoint);
+    state.n_features = x.view().n_cols;
     return py::none();
   });
 }
@@ -665,12 +699,14 @@ PyObject* linear_svc_fit_body(Call& call) {
     py::WriteBorrow hold(call.self());
     std::vector<std::int32_t> y = ml_extract_labels(call.arg("y"));
     XInput x(call.arg("x"));
-    auto& model = rec.learned_as<LinearSvcState>().model;
+    auto& state = rec.learned_as<LinearSvcState>();
+    auto& model = state.model;
     model.C = rec.params.real("C");
     model.max_iter = rec.params.count("max_iter");
     model.tol = rec.params.real("tol");
     model.fit_intercept = rec.params.flag("fit_intercept");
     lin::tracked_linear_svc_fit(model, x.view(), y);
+    state.n_features = x.view().n_cols;
     return py::none();
   });
 }
@@ -708,13 +744,15 @@ PyObject* linear_svr_fit_body(Call& call) {
     py::WriteBorrow hold(call.self());
     std::vector<double> y = ml_extract_targets(call.arg("y"));
     XInput x(call.arg("x"));
-    auto& model = rec.learned_as<LinearSvrState>().model;
+    auto& state = rec.learned_as<LinearSvrState>();
+    auto& model = state.model;
     model.C = rec.params.real("C");
     model.epsilon = rec.params.real("epsilon");
     model.max_iter = rec.params.count("max_iter");
     model.tol = rec.params.real("tol");
     model.fit_intercept = rec.params.flag("fit_intercept");
     lin::tracked_linear_svr_fit(model, x.view(), y);
+    state.n_features = x.view().n_cols;
     return py::none();
   });
 }
