@@ -50,6 +50,13 @@ CASES = [
     (z.build_line_chart, ("l", LABELS, np.array(VALUES)), {"sort_order": "asc", "hover_json": CARDS,
                                                            "width": 500.0}),
     (z.build_line_chart, ("", LABELS, [float(v) for v in range(6)]), {"unknown": 3, "other": None}),
+    (z.build_bar, ("v", LABELS, VALUES), {"variant": "rounded", "corner_radius": 4, "show_values": True}),
+    (z.build_grouped_bar, ("s", LABELS[:3], None), {"series": [[1.0, 2.0, 3.0], [3, 2, 1]],
+                                                   "series_names": ["a", "b"]}),
+    (z.build_line, ("l", LABELS, np.array(VALUES)), {"variant": "spline", "stroke_width": 3.5}),
+    (z.build_area_chart, ("a", LABELS[:3], [[1.0, 2.0, 3.0], [0.5, 0.5, 0.5]]), {"stacked": True}),
+    (z.build_kmeans_chart, ("k",), {"x": VALUES, "y": [2.0, 1.0, 0.0, 5.0, 4.0, 3.0], "k": 2}),
+    (z.build_dbscan_chart, ("d",), {"x": np.array(VALUES), "y": (2, 1, 0, 5, 4, 3), "eps": 1.5}),
 ]
 
 
@@ -57,9 +64,11 @@ CASES = [
 def test_direct_record_gives_the_text_page(builder, args, kwargs):
     direct = builder(*args, **kwargs)
     text_args = [by_text(a) for a in args]
+    if builder is z.build_area_chart:
+        text_args[2] = L(L(row) for row in text_args[2])
     text_kwargs = {k: by_text(v) for k, v in kwargs.items()}
     assert page(direct) == page(builder(*text_args, **text_kwargs))
-    assert "<svg" in str(direct)
+    assert str(direct).startswith("<!DOCTYPE html>")  # a drawn page, not the empty fallback
 
 
 @pytest.mark.parametrize("kwargs, same_as", [

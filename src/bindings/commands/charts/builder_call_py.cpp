@@ -35,20 +35,21 @@ PyObject* run_builder(const BuilderArgs& args, BuilderCommand record_command, Te
   const auto start = std::chrono::steady_clock::now();
   check_css_keywords(args.kwargs);
   std::string page;
-  std::optional<All> record;
-  if (record_command) record = chart_record_from_py(args.title, args.labels, args.values, args.theme, args.kwargs);
-  if (record) {
+  {
+    std::optional<All> record;
+    if (record_command) record = chart_record_from_py(args.title, args.labels, args.values, args.theme, args.kwargs);
     // Plain values fill the record directly: the page is the one their text
     // would give, without writing and re-reading every number.
-    page = record_command(*record);
-  } else {
-    const std::string options = kwargs_to_chart_config(args.title, args.labels, args.values, args.theme, args.kwargs);
+    const std::string options =
+        record ? std::string() : kwargs_to_chart_config(args.title, args.labels, args.values, args.theme, args.kwargs);
     OptionsDiagnostics diag;
     {
       CommandDiagnosticsScope scope(diag);
-      page = record_command ? record_command(read_command_options(options)) : text_command(options);
+      if (record) page = record_command(*record);
+      else page = record_command ? record_command(read_command_options(options)) : text_command(options);
     }
-    // One unreadable option never blanks a Python chart silently.
+    // One unreadable option (or an input the command refuses) never blanks
+    // a Python chart silently.
     raise_if_unreadable(diag);
   }
   page = lib::apply_global_config(std::move(page));
