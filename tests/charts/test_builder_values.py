@@ -25,9 +25,9 @@ def page(chart):
 
 def by_text(value):
     if isinstance(value, (list, tuple)):
-        return L(value)
+        return L(by_text(v) for v in value)
     if isinstance(value, np.ndarray):
-        return np.repeat(value, 2)[::2]  # a strided view: not read in place
+        return np.repeat(value, 2, axis=-1)[..., ::2]  # a strided view: not read in place
     if isinstance(value, float):
         return F(value)
     return value
@@ -55,6 +55,8 @@ CASES = [
                                                    "series_names": ["a", "b"]}),
     (z.build_line, ("l", LABELS, np.array(VALUES)), {"variant": "spline", "stroke_width": 3.5}),
     (z.build_area_chart, ("a", LABELS[:3], [[1.0, 2.0, 3.0], [0.5, 0.5, 0.5]]), {"stacked": True}),
+    (z.build_stacked_bar, ("m", LABELS[:3], np.array([[1.0, 2.0, 3.0], [3.0, 2.0, 1.0]])), {}),
+    (z.build_multiline_chart, ("m", LABELS[:3], ([1, 2, 3], np.array([3.0, 1.0, 2.0]))), {"series_names": ["a", "b"]}),
     (z.build_kmeans_chart, ("k",), {"x": VALUES, "y": [2.0, 1.0, 0.0, 5.0, 4.0, 3.0], "k": 2}),
     (z.build_dbscan_chart, ("d",), {"x": np.array(VALUES), "y": (2, 1, 0, 5, 4, 3), "eps": 1.5}),
 ]
@@ -64,8 +66,6 @@ CASES = [
 def test_direct_record_gives_the_text_page(builder, args, kwargs):
     direct = builder(*args, **kwargs)
     text_args = [by_text(a) for a in args]
-    if builder is z.build_area_chart:
-        text_args[2] = L(L(row) for row in text_args[2])
     text_kwargs = {k: by_text(v) for k, v in kwargs.items()}
     assert page(direct) == page(builder(*text_args, **text_kwargs))
     assert str(direct).startswith("<!DOCTYPE html>")  # a drawn page, not the empty fallback
@@ -78,6 +78,8 @@ def test_direct_record_gives_the_text_page(builder, args, kwargs):
     ({"values": []}, {"values": None}),                   # an empty list reads as a list of lists
     ({"width": float("nan")}, {}),                        # null options are left out
     ({"values": np.broadcast_to(2.0, (2,))}, {"values": [2.0, 2.0]}),
+    ({"values": [[1.0, 2.0]]}, {"values": None}),         # a list of lists is "series", which bar does not read
+    ({"values": np.ones((2, 2))}, {"values": None}),
 ])
 def test_other_forms_follow_the_text_rules(kwargs, same_as):
     args = {"labels": ["a", "b"], "values": [1.0, 2.0]}

@@ -54,32 +54,49 @@ bool exact_items(PyObject* o, std::span<PyObject* const>& items) {
 
 namespace {
 
-bool array_f64_list(PyObject* o, std::vector<double>& out) {
+// A well-made exact NumPy array of `ndim` dimensions: C-contiguous, aligned,
+// native byte order, float64 or int64. Null otherwise.
+PyArrayObject* plain_array(PyObject* o, int ndim) {
   bool loaded = false;
   try {
     loaded = numpy_loaded();
   } catch (const ErrorAlreadySet&) {
     PyErr_Clear();
-    return false;
+    return nullptr;
   }
-  if (!loaded || !PyArray_CheckExact(o)) return false;
+  if (!loaded || !PyArray_CheckExact(o)) return nullptr;
   auto* a = reinterpret_cast<PyArrayObject*>(o);
-  if (PyArray_NDIM(a) != 1 || !PyArray_ISCARRAY_RO(a) || !PyArray_ISNOTSWAPPED(a)) return false;
-  const size_t n = static_cast<size_t>(PyArray_DIM(a, 0));
-  switch (PyArray_TYPE(a)) {
-    case NPY_FLOAT64: {
-      const auto* d = static_cast<const double*>(PyArray_DATA(a));
-      out.assign(d, d + n);
-      return true;
-    }
-    case NPY_INT64: {
-      const auto* d = static_cast<const int64_t*>(PyArray_DATA(a));
-      out.resize(n);
-      for (size_t i = 0; i < n; ++i) out[i] = static_cast<double>(d[i]);
-      return true;
-    }
-    default: return false;
+  if (PyArray_NDIM(a) != ndim || !PyArray_ISCARRAY_RO(a) || !PyArray_ISNOTSWAPPED(a)) return nullptr;
+  const int type = PyArray_TYPE(a);
+  return type == NPY_FLOAT64 || type == NPY_INT64 ? a : nullptr;
+}
+
+void copy_numbers(const PyArrayObject* a, const char* data, size_t n, std::vector<double>& out) {
+  if (PyArray_TYPE(a) == NPY_FLOAT64) {
+    const auto* d = reinterpret_cast<const double*>(data);
+    out.assign(d, d + n);
+    return;
   }
+  const auto* d = reinterpret_cast<const int64_t*>(data);
+  out.resize(n);
+  for (size_t i = 0; i < n; ++i) out[i] = static_cast<double>(d[i]);
+}
+
+bool array_f64_list(PyObject* o, std::vector<double>& out) {
+  PyArrayObject* a = plain_array(o, 1);
+  if (a == nullptr) return false;
+  copy_numbers(a, static_cast<const char*>(PyArray_DATA(a)), static_cast<size_t>(PyArray_DIM(a, 0)), out);
+  return true;
+}
+
+bool array_f64_rows(PyObject* o, std::vector<std::vector<double>>& out) {
+  PyArrayObject* a = plain_array(o, 2);
+  if (a == nullptr) return false;
+  const size_t rows = static_cast<size_t>(PyArray_DIM(a, 0)), cols = static_cast<size_t>(PyArray_DIM(a, 1));
+  const auto* data = static_cast<const char*>(PyArray_DATA(a));
+  out.resize(rows);
+  for (size_t r = 0; r < rows; ++r) copy_numbers(a, data + r * cols * 8, cols, out[r]);
+  return true;
 }
 
 }  // namespace
@@ -90,6 +107,15 @@ bool exact_f64_list(PyObject* o, std::vector<double>& out) {
   out.resize(items.size());  // as many as the sequence really holds
   for (size_t i = 0; i < items.size(); ++i)
     if (!exact_f64(items[i], out[i])) return false;
+  return true;
+}
+
+bool exact_f64_rows(PyObject* o, std::vector<std::vector<double>>& out) {
+  std::span<PyObject* const> rows;
+  if (!exact_items(o, rows)) return array_f64_rows(o, out);
+  out.resize(rows.size());
+  for (size_t r = 0; r < rows.size(); ++r)
+    if (!exact_f64_list(rows[r], out[r])) return false;
   return true;
 }
 

@@ -32,5 +32,8 @@ bool exact_items(PyObject* o, std::span<PyObject* const>& items);
 // int64 vector that is C-contiguous, aligned and in native byte order (its
 // buffer then holds exactly the elements its shape claims).
 bool exact_f64_list(PyObject* o, std::vector<double>& out);
+// An exact list or tuple of exact_f64_list rows, or an exact NumPy float64
+// or int64 matrix of the same make as above.
+bool exact_f64_rows(PyObject* o, std::vector<std::vector<double>>& out);
 
 }  // namespace zq::py

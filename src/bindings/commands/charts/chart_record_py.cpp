@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "bindings/python/errors.hpp"
 #include "bindings/python/exact_values.hpp"
+#include "bindings/python/numpy_api.hpp"
 
 namespace zq::charts {
 
@@ -42,10 +44,18 @@ bool exact_list(PyObject* o, std::vector<T>& out, Convert convert) {
   return true;
 }
 
-bool numbers(PyObject* o, std::vector<double>& out) {
-  if (!py::exact_f64_list(o, out)) return false;
-  for (double v : out)
-    if (!std::isfinite(v)) return false;
+bool all_finite(const std::vector<double>& v) {
+  for (double d : v)
+    if (!std::isfinite(d)) return false;
+  return true;
+}
+
+bool numbers(PyObject* o, std::vector<double>& out) { return py::exact_f64_list(o, out) && all_finite(out); }
+
+bool number_rows(PyObject* o, std::vector<std::vector<double>>& out) {
+  if (!py::exact_f64_rows(o, out)) return false;
+  for (const auto& row : out)
+    if (!all_finite(row)) return false;
   return true;
 }
 
@@ -65,10 +75,11 @@ bool fill(PyObject* o, Opt<K>& field) {
   if constexpr (K == OptionKind::I32 || K == OptionKind::U32 || K == OptionKind::U8 || K == OptionKind::Count)
     ok = exact_integer_in<T>(o, v);
   if constexpr (K == OptionKind::NumberList) ok = numbers(o, v);
+  if constexpr (K == OptionKind::NumberMatrix) ok = number_rows(o, v);
   if constexpr (K == OptionKind::TextList) ok = exact_list(o, v, exact_text);
   if constexpr (K == OptionKind::U32List || K == OptionKind::I32List)
     ok = exact_list(o, v, exact_integer_in<typename T::value_type>);
-  // Matrices, cubes, annotations and lists with holes go by the text.
+  // Cubes, annotations and lists with holes go by the text.
   if (ok) field = std::move(v);
   return ok;
 }
@@ -119,12 +130,17 @@ struct Filler {
   }
 };
 
-// `values` goes under "series" when it reads as a list of lists, an empty
-// sequence included; only a non-empty flat list of numbers is taken here.
-bool flat_values(PyObject* o) {
+// `values` goes under "series" when it reads as a list of lists (an empty
+// sequence included), else under "values".
+bool rows_of_values(PyObject* o) {
   std::span<PyObject* const> items;
-  if (exact_items(o, items)) return !items.empty() && (PyFloat_CheckExact(items[0]) || PyLong_CheckExact(items[0]));
-  return true;  // a NumPy vector is checked by the number reader (empty: refused below)
+  if (py::exact_items(o, items)) return items.empty() || !(PyFloat_CheckExact(items[0]) || PyLong_CheckExact(items[0]));
+  try {
+    return py::is_ndarray(o) && PyArray_NDIM(reinterpret_cast<PyArrayObject*>(o)) == 2;
+  } catch (const py::ErrorAlreadySet&) {
+    PyErr_Clear();
+    return false;
+  }
 }
 
 }  // namespace
@@ -135,7 +151,9 @@ std::optional<All> chart_record_from_py(std::string_view title, PyObject* labels
   f.all.title = std::string(title);
   if (labels != nullptr && !f.member("labels", labels)) return std::nullopt;
   if (values != nullptr) {
-    if (!flat_values(values) || !f.member("values", values) || f.all.data.values->empty()) return std::nullopt;
+    const bool rows = rows_of_values(values);
+    if (!f.member(rows ? "series" : "values", values)) return std::nullopt;
+    if (!rows && f.all.data.values->empty()) return std::nullopt;  // an empty vector reads as a list of lists
   }
   if (theme) {
     f.all.style.theme = std::string(*theme);
