@@ -1,5 +1,7 @@
 #include "plot/statistical/common/mark_chunks.hpp"
 
+#include "plot/statistical/common/page_buffer.hpp"
+
 #include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
 
@@ -24,13 +26,13 @@ void write_mark_ranges(std::string& out, size_t n, size_t bytes_per_mark, const 
   tbb::parallel_for(tbb::blocked_range<size_t>(0, chunks, 1), [&](const tbb::blocked_range<size_t>& r) {
     for (size_t c = r.begin(); c != r.end(); ++c) {
       const size_t begin = c * kChunk, end = std::min(begin + kChunk, n);
-      parts[c].reserve((end - begin) * bytes_per_mark);
+      reserve_page_text(parts[c], (end - begin) * bytes_per_mark);
       range(parts[c], begin, end);
     }
   });
   size_t total = out.size();
   for (const std::string& p : parts) total += p.size();
-  out.reserve(total);
+  reserve_page_text(out, total);
   for (std::string& p : parts) {
     out.append(p);
     std::string().swap(p);  // hand the memory back as the join goes
