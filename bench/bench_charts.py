@@ -16,12 +16,14 @@ bar variants (grouped and stacked 10 series x 10^2 and x 10^3 categories,
 relative 10 x 10^3, Marimekko 5 x 10^2), beside plotly (Figure.to_html with
 plotly.js inline), pygal (render) and matplotlib (savefig to SVG), all on the
 same data in the same run. Each row's case also gives both page sizes in
-bytes. Every side runs on one thread.
+bytes. Every side runs on one thread, except our histogram KDE (the pool).
+The histogram and pie rows come from histogram_pie_cases.
 """
 
 import io
 
 import numpy as np
+from histogram_pie_cases import cases as histogram_pie_cases
 from run import best_of, median_of, peak_mb
 
 import zavaroza
@@ -113,6 +115,7 @@ def cases():
                        ours, peer, theirs)
     yield from line_family_cases()
     yield from variant_cases()
+    yield from histogram_pie_cases()
 
 
 # The line family. Each style is set against the nearest plain form of each

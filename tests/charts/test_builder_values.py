@@ -57,6 +57,9 @@ CASES = [
     (z.build_area_chart, ("a", LABELS[:3], [[1.0, 2.0, 3.0], [0.5, 0.5, 0.5]]), {"stacked": True}),
     (z.build_stacked_bar, ("m", LABELS[:3], np.array([[1.0, 2.0, 3.0], [3.0, 2.0, 1.0]])), {}),
     (z.build_multiline_chart, ("m", LABELS[:3], ([1, 2, 3], np.array([3.0, 1.0, 2.0]))), {"series_names": ["a", "b"]}),
+    (z.build_histogram, ("h", None, VALUES * 3), {"bins": 4, "x_label": "v"}),
+    (z.build_pie_chart, ("p", LABELS, [3, 1, 2, 5, 4, 1]), {"palette": [0x112233, 0x445566, 0x778899]}),
+    (z.build_donut_chart, ("d", LABELS, np.array([3.0, 1.0, 2.0, 5.0, 4.0, 1.0])), {}),
     (z.build_kmeans_chart, ("k",), {"x": VALUES, "y": [2.0, 1.0, 0.0, 5.0, 4.0, 3.0], "k": 2}),
     (z.build_dbscan_chart, ("d",), {"x": np.array(VALUES), "y": (2, 1, 0, 5, 4, 3), "eps": 1.5}),
 ]

@@ -2,12 +2,6 @@
 parameters, fitted attributes, known answers, refusals and the task records
 their fits leave."""
 
-import json
-import os
-import subprocess
-import sys
-import textwrap
-
 import numpy as np
 import pytest
 
@@ -274,21 +268,8 @@ def test_checkpoint_id_is_converted_first():
 
 # ------------------------------------------------------------- task records
 
-def run_child(code, tmp_path):
-    env = {k: val for k, val in os.environ.items() if not k.startswith("ZAVAROZA_") and k != "XDG_CACHE_HOME"}
-    env["HOME"] = str(tmp_path / "home")
-    module_dir = os.path.dirname(os.path.abspath(v.__file__))
-    env["PYTHONPATH"] = os.pathsep.join([module_dir] + [p for p in env.get("PYTHONPATH", "").split(os.pathsep) if p])
-    env["ZAVAROZA_TASKS_DIR"] = str(tmp_path / "tasks")
-    env["ZAVAROZA_CHECKPOINT"] = "1"
-    prog = "import json, vororo as v\n" + textwrap.dedent(code)
-    done = subprocess.run([sys.executable, "-c", prog], capture_output=True, text=True, env=env, cwd=tmp_path)
-    assert done.returncode == 0, done.stderr
-    return json.loads(done.stdout)
-
-
-def test_fits_leave_completed_task_records(tmp_path):
-    out = run_child(
+def test_fits_leave_completed_task_records(run_with_tasks):
+    out = run_with_tasks(
         """
         x = [[0.0, 1.0], [1.0, 0.5], [2.0, 0.0], [3.0, 2.0]]
         v.Ridge().fit(x, [1.0, 2.0, 3.0, 4.0])
@@ -301,8 +282,7 @@ def test_fits_leave_completed_task_records(tmp_path):
         e = v.ElasticNet(max_iter=45, tol=0.0)
         e.fit([[float(i), float(i % 3)] for i in range(30)], [float(i) for i in range(30)], checkpoint_id=4242)
         print(json.dumps([[t["task_type"], t["status"]] for t in v.task_list()], sort_keys=True))
-        """,
-        tmp_path,
+        """
     )
     kinds = sorted(map(tuple, out))
     # Lasso opens no record, a refused fit none either; the checkpoint of id 4242 stays running.
@@ -310,8 +290,8 @@ def test_fits_leave_completed_task_records(tmp_path):
                             ("ElasticNet.fit", "completed"), ("fit", "running")])
 
 
-def test_checkpoint_id_resumes_from_the_task_file(tmp_path):
-    out = run_child(
+def test_checkpoint_id_resumes_from_the_task_file(run_with_tasks):
+    out = run_with_tasks(
         """
         x = [[float(i), float(i % 3)] for i in range(30)]
         y = [float(i) for i in range(30)]
@@ -322,8 +302,7 @@ def test_checkpoint_id_resumes_from_the_task_file(tmp_path):
         other = v.ElasticNet(alpha=0.5, max_iter=40, tol=0.0)
         other.fit(x, y, checkpoint_id=99)           # another fit never takes those weights
         print(json.dumps([first.n_iter_, again.n_iter_, other.n_iter_, v.task_info(99)["status"]]))
-        """,
-        tmp_path,
+        """
     )
     assert out == [45, 0, 40, "running"]
 

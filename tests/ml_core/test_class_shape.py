@@ -127,7 +127,7 @@ def test_transformer_parameter_attributes():
     assert v.RobustScaler(quantile_range=(10, 90)).quantile_range_ == (10.0, 90.0)
     with pytest.raises(TypeError, match="^argument 'quantile_range': "):
         v.RobustScaler(quantile_range=[10, 90])
-    with pytest.raises(TypeError, match="^argument 'quantile_range': "):
+    with pytest.raises(ValueError, match=r"^expected tuple of length 2, but got tuple of length 3$"):
         v.RobustScaler(quantile_range=(1, 2, 3))
     s = v.StandardScaler(with_std=False)
     assert (s.with_mean_, s.with_std_) == (True, False)

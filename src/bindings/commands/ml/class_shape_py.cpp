@@ -36,7 +36,8 @@ const ClassShape& shape_named(std::string_view name) {
 std::pair<double, double> read_pair(PyObject* o) {
   if (!PyTuple_Check(o)) py::raise_type_error(py::cannot_convert_message(o, "tuple"));
   if (PyTuple_GET_SIZE(o) != 2)
-    py::raise_type_error("expected a tuple of 2 numbers, got a tuple of " + std::to_string(PyTuple_GET_SIZE(o)));
+    py::raise_value_error("expected tuple of length 2, but got tuple of length " +
+                          std::to_string(PyTuple_GET_SIZE(o)));
   return {py::to_f64(PyTuple_GET_ITEM(o, 0)), py::to_f64(PyTuple_GET_ITEM(o, 1))};
 }
 

@@ -203,6 +203,18 @@ PyObject* ml_matrix_to_numpy(std::vector<double> data, size_t n_rows, size_t n_c
   return py::check(PyArray_Newshape(reinterpret_cast<PyArrayObject*>(flat.get()), &shape, NPY_CORDER));
 }
 
+NewMatrixArray ml_new_matrix_array(size_t n_rows, size_t n_cols) {
+  py::require_numpy();
+  if (n_rows == 0 || n_cols == 0) {
+    npy_intp dims[2] = {0, 0};
+    return {py::Ref::steal(py::check(PyArray_ZEROS(2, dims, NPY_FLOAT64, 0))), {}};
+  }
+  npy_intp dims[2] = {static_cast<npy_intp>(n_rows), static_cast<npy_intp>(n_cols)};
+  py::Ref array = py::Ref::steal(py::check(PyArray_EMPTY(2, dims, NPY_FLOAT64, 0)));
+  auto* data = static_cast<double*>(PyArray_DATA(reinterpret_cast<PyArrayObject*>(array.get())));
+  return {std::move(array), {data, n_rows * n_cols}};
+}
+
 PyObject* ml_vector_to_numpy(std::vector<double> values) { return wrap_vector(values, NPY_FLOAT64); }
 PyObject* ml_labels_to_numpy(std::vector<int32_t> labels) { return wrap_vector(labels, NPY_INT32); }
 

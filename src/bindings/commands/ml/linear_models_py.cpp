@@ -4,13 +4,11 @@
 // (inputs a model cannot use) reaches Python as ValueError.
 #include "bindings/commands/ml/linear_models_py.hpp"
 
-#include "bindings/commands/ml/class_shape_py.hpp"
-#include "bindings/commands/ml/extract_py.hpp"
+#include "bindings/commands/ml/estimator_body_py.hpp"
 #include "bindings/python/numpy_api.hpp"
 #include "bindings/python/ref.hpp"
 #include "ml/linear/fit_wrappers.hpp"
 
-#include <initializer_list>
 #include <optional>
 #include <string>
 
@@ -23,89 +21,13 @@ namespace svm = zq::ml::svm;
 
 namespace {
 
-// ------------------------------------------------------------ input, output
-
-// X as a read-only view: a C-contiguous, aligned, native float64 array is
-// used in place; anything else is read by the shared extractor.
-class XInput {
- public:
-  explicit XInput(PyObject* x) {
-    if (py::is_ndarray(x)) {
-      auto* a = reinterpret_cast<PyArrayObject*>(x);
-      if (PyArray_NDIM(a) == 2 && PyArray_TYPE(a) == NPY_FLOAT64 && PyArray_ISCARRAY_RO(a) &&
-          PyArray_ISNOTSWAPPED(a)) {
-        view_ = {static_cast<const double*>(PyArray_DATA(a)), static_cast<std::size_t>(PyArray_DIM(a, 0)),
-                 static_cast<std::size_t>(PyArray_DIM(a, 1))};
-        return;
-      }
-    }
-    owned_ = ml_extract_matrix(x);
-    view_ = {owned_.data.data(), owned_.n_rows, owned_.n_cols};
-  }
-  XInput(const XInput&) = delete;
-  XInput& operator=(const XInput&) = delete;
-  const linalg::MatrixView& view() const { return view_; }
-
- private:
-  Matrix owned_;
-  linalg::MatrixView view_;
-};
-
-// Runs a body, turning refusals of the numeric core into ValueError.
-template <class F>
-PyObject* body(F&& f) {
-  try {
-    return f();
-  } catch (const InputError& e) {
-    py::raise_value_error(e.what());
-  }
-}
-
 std::optional<std::uint64_t> checkpoint_arg(Call& call) {
   PyObject* o = call.arg("checkpoint_id");
   if (o == nullptr || o == Py_None) return std::nullopt;
   return call.convert("checkpoint_id", py::to_u64);
 }
 
-PyObject* float_list(const std::vector<double>& v) {
-  Ref list = Ref::steal(py::check(PyList_New(static_cast<Py_ssize_t>(v.size()))));
-  for (std::size_t i = 0; i < v.size(); ++i)
-    PyList_SET_ITEM(list.get(), static_cast<Py_ssize_t>(i), py::new_float(v[i]));
-  return list.release();
-}
-
-PyObject* int_list(const std::vector<std::int32_t>& v) {
-  Ref list = Ref::steal(py::check(PyList_New(static_cast<Py_ssize_t>(v.size()))));
-  for (std::size_t i = 0; i < v.size(); ++i)
-    PyList_SET_ITEM(list.get(), static_cast<Py_ssize_t>(i), py::new_int(v[i]));
-  return list.release();
-}
-
-PyObject* float_array(std::vector<double> v) { return ml_vector_to_numpy(std::move(v)); }
-PyObject* label_array(std::vector<std::int32_t> v) { return ml_labels_to_numpy(std::move(v)); }
-
-std::string join_lines(std::initializer_list<const char*> lines) {
-  std::string out;
-  bool first = true;
-  for (const char* l : lines) {
-    if (!first) out += '\n';
-    out += l;
-    first = false;
-  }
-  return out;
-}
-
 // --------------------------------------------------------- learned states
-
-// The column count of the last fit: predictions refuse any other width.
-struct FittedWidth : LearnedState {
-  std::optional<std::size_t> n_features;
-};
-
-// An X without rows has no width to compare.
-void require_fitted_width(const FittedWidth& state, const linalg::MatrixView& x) {
-  if (state.n_features && x.n_rows > 0) require_feature_count(*state.n_features, x.n_cols);
-}
 
 struct OlsState : FittedWidth {
   lin::OlsModel model;
@@ -134,71 +56,6 @@ struct LinearSvcState : FittedWidth {
 struct LinearSvrState : FittedWidth {
   svm::LinearSvrModel model;
 };
-
-template <class State>
-auto& model_of(PyObject* self) {
-  return shaped(self).learned_as<State>().model;
-}
-
-// X read for a prediction from a fitted `State`, its width checked.
-template <class State>
-struct PredictInput {
-  explicit PredictInput(PyObject* self, PyObject* x_arg) : x(x_arg) {
-    require_fitted_width(shaped(self).learned_as<State>(), x.view());
-  }
-  const linalg::MatrixView& view() const { return x.view(); }
-  XInput x;
-};
-
-// Read-only attribute from the learned model (shared use of the instance).
-template <class State, PyObject* (*Get)(const decltype(State::model)&)>
-PyObject* learned_getter(PyObject* self) {
-  auto& model = model_of<State>(self);
-  py::ReadBorrow hold(self);
-  return Get(model);
-}
-
-// A prediction method: `x` read under a shared use of the instance.
-template <class State, class Predict>
-PyObject* predict_with(Call& call, Predict&& predict) {
-  return body([&] {
-    auto& model = model_of<State>(call.self());
-    py::ReadBorrow hold(call.self());
-    PredictInput<State> x(call.self(), call.arg("x"));
-    return predict(model, x.view());
-  });
-}
-
-// Regressor score: R^2 over the leading pairs, y read first.
-template <class State, class Predict>
-PyObject* regressor_score(Call& call, Predict&& predict) {
-  return body([&] {
-    auto& model = model_of<State>(call.self());
-    py::ReadBorrow hold(call.self());
-    std::vector<double> y = ml_extract_targets(call.arg("y"));
-    PredictInput<State> x(call.self(), call.arg("x"));
-    return py::new_float(lin::r2_score_leading(predict(model, x.view()), y));
-  });
-}
-
-// Classifier score: accuracy over the leading pairs, in the given order.
-template <class State, class Predict>
-PyObject* classifier_score(Call& call, bool x_first, Predict&& predict) {
-  return body([&] {
-    auto& model = model_of<State>(call.self());
-    py::ReadBorrow hold(call.self());
-    std::vector<std::int32_t> y;
-    std::optional<PredictInput<State>> x;
-    if (x_first) {
-      x.emplace(call.self(), call.arg("x"));
-      y = ml_extract_labels(call.arg("y"));
-    } else {
-      y = ml_extract_labels(call.arg("y"));
-      x.emplace(call.self(), call.arg("x"));
-    }
-    return py::new_float(lin::accuracy_leading(predict(model, x->view()), y));
-  });
-}
 
 // ------------------------------------------------------- LinearRegression
 

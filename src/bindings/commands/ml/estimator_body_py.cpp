@@ -1,0 +1,61 @@
+#include "bindings/commands/ml/estimator_body_py.hpp"
+
+#include "bindings/commands/ml/widen_f32.hpp"
+#include "bindings/python/numpy_api.hpp"
+
+namespace zq::ml {
+
+using py::Ref;
+
+XInput::XInput(PyObject* x) {
+  if (py::is_ndarray(x)) {
+    auto* a = reinterpret_cast<PyArrayObject*>(x);
+    if (PyArray_NDIM(a) == 2 && PyArray_TYPE(a) == NPY_FLOAT64 && PyArray_ISCARRAY_RO(a) &&
+        PyArray_ISNOTSWAPPED(a)) {
+      view_ = {static_cast<const double*>(PyArray_DATA(a)), static_cast<std::size_t>(PyArray_DIM(a, 0)),
+               static_cast<std::size_t>(PyArray_DIM(a, 1))};
+      return;
+    }
+    if (PyArray_NDIM(a) == 2 && PyArray_TYPE(a) == NPY_FLOAT32 && PyArray_ISNOTSWAPPED(a)) {
+      // Made contiguous first (a no-op for a C-ordered array), then widened on the pool.
+      Ref packed = Ref::steal(py::check(reinterpret_cast<PyObject*>(PyArray_GETCONTIGUOUS(a))));
+      auto* c = reinterpret_cast<PyArrayObject*>(packed.get());
+      owned_.n_rows = static_cast<std::size_t>(PyArray_DIM(c, 0));
+      owned_.n_cols = static_cast<std::size_t>(PyArray_DIM(c, 1));
+      const std::size_t n = owned_.n_rows * owned_.n_cols;
+      owned_.data.assign(n, 0.0);
+      copy_f32_rows_to_f64({static_cast<const float*>(PyArray_DATA(c)), n}, widen_block_count(n), owned_.data);
+      view_ = {owned_.data.data(), owned_.n_rows, owned_.n_cols};
+      return;
+    }
+  }
+  owned_ = ml_extract_matrix(x);
+  view_ = {owned_.data.data(), owned_.n_rows, owned_.n_cols};
+}
+
+PyObject* float_list(const std::vector<double>& v) {
+  Ref list = Ref::steal(py::check(PyList_New(static_cast<Py_ssize_t>(v.size()))));
+  for (std::size_t i = 0; i < v.size(); ++i)
+    PyList_SET_ITEM(list.get(), static_cast<Py_ssize_t>(i), py::new_float(v[i]));
+  return list.release();
+}
+
+PyObject* int_list(const std::vector<std::int32_t>& v) {
+  Ref list = Ref::steal(py::check(PyList_New(static_cast<Py_ssize_t>(v.size()))));
+  for (std::size_t i = 0; i < v.size(); ++i)
+    PyList_SET_ITEM(list.get(), static_cast<Py_ssize_t>(i), py::new_int(v[i]));
+  return list.release();
+}
+
+std::string join_lines(std::initializer_list<const char*> lines) {
+  std::string out;
+  bool first = true;
+  for (const char* l : lines) {
+    if (!first) out += '\n';
+    out += l;
+    first = false;
+  }
+  return out;
+}
+
+}  // namespace zq::ml

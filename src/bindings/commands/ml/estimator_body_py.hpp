@@ -1,0 +1,140 @@
+// The pieces every estimator family's Python bodies are made of: X read as a
+// view, the refusal-to-ValueError wrapper, learned-state access, the shared
+// predict and score bodies, and the small list and array writers.
+#pragma once
+#include "bindings/commands/ml/class_shape_py.hpp"
+#include "bindings/commands/ml/extract_py.hpp"
+#include "bindings/python/call.hpp"
+#include "bindings/python/ref.hpp"
+#include "ml/linalg/matrix.hpp"
+#include "ml/linear/fit_wrappers.hpp"
+
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+namespace zq::ml {
+
+// X as a read-only view: a C-contiguous, aligned, native float64 array is
+// used in place; a 2-D float32 array is widened on the pool (the same values
+// the extractor gives); anything else is read by the shared extractor.
+class XInput {
+ public:
+  explicit XInput(PyObject* x);
+  XInput(const XInput&) = delete;
+  XInput& operator=(const XInput&) = delete;
+  const linalg::MatrixView& view() const { return view_; }
+
+ private:
+  Matrix owned_;
+  linalg::MatrixView view_;
+};
+
+// Runs a body, turning refusals of the numeric core into ValueError.
+template <class F>
+PyObject* body(F&& f) {
+  try {
+    return f();
+  } catch (const InputError& e) {
+    py::raise_value_error(e.what());
+  }
+}
+
+PyObject* float_list(const std::vector<double>& v);
+PyObject* int_list(const std::vector<std::int32_t>& v);
+inline PyObject* float_array(std::vector<double> v) { return ml_vector_to_numpy(std::move(v)); }
+inline PyObject* label_array(std::vector<std::int32_t> v) { return ml_labels_to_numpy(std::move(v)); }
+
+// Lines joined by single line feeds, none at the end.
+std::string join_lines(std::initializer_list<const char*> lines);
+
+// The learned model of an instance, made on first use. A State with a
+// static configure(model, params) has the constructor parameters copied into
+// its new model.
+template <class State>
+auto& model_of(PyObject* self) {
+  ShapedRecord& rec = shaped(self);
+  if constexpr (requires(decltype(State::model)& m, const Params& p) { State::configure(m, p); }) {
+    const bool fresh = dynamic_cast<State*>(rec.learned.get()) == nullptr;
+    State& state = rec.learned_as<State>();
+    if (fresh) State::configure(state.model, rec.params);
+    return state.model;
+  } else {
+    return rec.learned_as<State>().model;
+  }
+}
+
+// The column count of the last fit, for states whose predictions refuse any
+// other width.
+struct FittedWidth : LearnedState {
+  std::optional<std::size_t> n_features;
+};
+
+// X read for a prediction. A State that keeps its fitted width refuses any
+// other (an X without rows has no width to compare).
+template <class State>
+struct PredictInput {
+  PredictInput(PyObject* self, PyObject* x_arg) : x(x_arg) {
+    if constexpr (std::is_base_of_v<FittedWidth, State>) {
+      const State& state = shaped(self).learned_as<State>();
+      if (state.n_features && x.view().n_rows > 0) require_feature_count(*state.n_features, x.view().n_cols);
+    }
+  }
+  const linalg::MatrixView& view() const { return x.view(); }
+  XInput x;
+};
+
+// Read-only attribute from the learned model (shared use of the instance).
+template <class State, PyObject* (*Get)(const decltype(State::model)&)>
+PyObject* learned_getter(PyObject* self) {
+  auto& model = model_of<State>(self);
+  py::ReadBorrow hold(self);
+  return Get(model);
+}
+
+// A prediction method: `x` read under a shared use of the instance.
+template <class State, class Predict>
+PyObject* predict_with(py::Call& call, Predict&& predict) {
+  return body([&] {
+    auto& model = model_of<State>(call.self());
+    py::ReadBorrow hold(call.self());
+    PredictInput<State> x(call.self(), call.arg("x"));
+    return predict(model, x.view());
+  });
+}
+
+// Regressor score: R^2 over the leading pairs, y read first.
+template <class State, class Predict>
+PyObject* regressor_score(py::Call& call, Predict&& predict) {
+  return body([&] {
+    auto& model = model_of<State>(call.self());
+    py::ReadBorrow hold(call.self());
+    std::vector<double> y = ml_extract_targets(call.arg("y"));
+    PredictInput<State> x(call.self(), call.arg("x"));
+    return py::new_float(linear::r2_score_leading(predict(model, x.view()), y));
+  });
+}
+
+// Classifier score: accuracy over the leading pairs, in the given order.
+template <class State, class Predict>
+PyObject* classifier_score(py::Call& call, bool x_first, Predict&& predict) {
+  return body([&] {
+    auto& model = model_of<State>(call.self());
+    py::ReadBorrow hold(call.self());
+    std::vector<std::int32_t> y;
+    std::optional<PredictInput<State>> x;
+    if (x_first) {
+      x.emplace(call.self(), call.arg("x"));
+      y = ml_extract_labels(call.arg("y"));
+    } else {
+      y = ml_extract_labels(call.arg("y"));
+      x.emplace(call.self(), call.arg("x"));
+    }
+    return py::new_float(linear::accuracy_leading(predict(model, x->view()), y));
+  });
+}
+
+}  // namespace zq::ml
