@@ -7,6 +7,7 @@
 #include "bindings/commands/charts/bar_commands.hpp"
 #include "bindings/commands/charts/basic_charts.hpp"
 #include "bindings/commands/charts/builder_entry_py.hpp"
+#include "bindings/commands/charts/bullet_command.hpp"
 #include "bindings/commands/charts/cluster_charts.hpp"
 #include "bindings/commands/charts/histogram_command.hpp"
 #include "bindings/commands/charts/line_charts.hpp"
@@ -31,6 +32,7 @@ namespace bookkeeping { ZQ_BODY(cloud_plan_body); ZQ_BODY(cloud_resources_body);
 }  // namespace zq::lib
 
 namespace zq::charts { ZQ_BODY(set_bg_body); ZQ_BODY(build_slideshow_body); ZQ_BODY(build_hover_json_body); ZQ_BODY(plot_body); ZQ_BODY(savefig_body); ZQ_BODY(export_svg_body); ZQ_BODY(export_data_url_body); ZQ_BODY(export_png_body); ZQ_BODY(chart_info_body); ZQ_BODY(facet_body); ZQ_BODY(show_body); }
+namespace zq::charts { ZQ_BODY(set_chart_kind_body); ZQ_BODY(set_chart_orientation_body); std::string build_html_chart_impl(std::string_view); }
 
 namespace zq::ml {
 ZQ_BODY(accuracy_score_body);
@@ -119,10 +121,10 @@ constexpr FunctionRow kPlotRows[] = {
     {"set_bg", Convention::FastCall, "(html, color=None)", charts::set_bg_body},
     {"show_chart_value", Convention::FastCall, "(chart_json)", nullptr},
     {"bench_chart_value", Convention::FastCall, "(chart_json)", nullptr},
-    {"set_chart_kind", Convention::FastCall, "(kind)", nullptr},
-    {"set_chart_orientation", Convention::FastCall, "(vertical)", nullptr},
+    {"set_chart_kind", Convention::FastCall, "(kind)", charts::set_chart_kind_body},
+    {"set_chart_orientation", Convention::FastCall, "(vertical)", charts::set_chart_orientation_body},
     {"bench_pure_native", Convention::FastCall, "(n=2000)", nullptr},
-    {"build_html_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
+    {"build_html_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::build_html_chart_impl>},
     {"build_bar_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::bar_chart_page>},
     {"build_bar", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::bar_page>},
     {"build_hbar", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::hbar_page>},
@@ -149,7 +151,7 @@ constexpr FunctionRow kPlotRows[] = {
     {"build_multiline_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::multiline_chart_page>},
     {"build_area_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::area_chart_page>},
     {"build_waterfall", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
-    {"build_bullet", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
+    {"build_bullet", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::bullet_page>},
     {"build_bubble_map", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
     {"build_choropleth", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
     {"build_scatter3d_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},

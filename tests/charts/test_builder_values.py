@@ -60,6 +60,7 @@ CASES = [
     (z.build_histogram, ("h", None, VALUES * 3), {"bins": 4, "x_label": "v"}),
     (z.build_pie_chart, ("p", LABELS, [3, 1, 2, 5, 4, 1]), {"palette": [0x112233, 0x445566, 0x778899]}),
     (z.build_donut_chart, ("d", LABELS, np.array([3.0, 1.0, 2.0, 5.0, 4.0, 1.0])), {}),
+    (z.build_bullet, ("b", LABELS[:3], [3.0, 5, 2.5]), {"targets": [4, 4, 4], "max_vals": [6.0, 6.0, 6.0]}),
     (z.build_kmeans_chart, ("k",), {"x": VALUES, "y": [2.0, 1.0, 0.0, 5.0, 4.0, 3.0], "k": 2}),
     (z.build_dbscan_chart, ("d",), {"x": np.array(VALUES), "y": (2, 1, 0, 5, 4, 3), "eps": 1.5}),
 ]

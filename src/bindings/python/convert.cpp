@@ -63,6 +63,13 @@ uint32_t to_u32(PyObject* o) {
   return static_cast<uint32_t>(v);
 }
 
+uint8_t to_u8(PyObject* o) {
+  // Read as a signed integer so that -1 gets the same message as 256.
+  int64_t v = to_i64(o);
+  if (v < 0 || v > std::numeric_limits<uint8_t>::max()) raise(PyExc_OverflowError, kOutOfRange);
+  return static_cast<uint8_t>(v);
+}
+
 bool is_numpy_bool(PyObject* o) {
   // NumPy is only consulted when it is already loaded: an object cannot be a
   // NumPy scalar otherwise. NumPy 2 names the type `bool`, older ones `bool_`.

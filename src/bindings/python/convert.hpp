@@ -23,6 +23,7 @@ int64_t to_i64(PyObject* o);
 int32_t to_i32(PyObject* o);
 uint64_t to_u64(PyObject* o);
 uint32_t to_u32(PyObject* o);
+uint8_t to_u8(PyObject* o);
 // True/False or a NumPy boolean scalar; 0 and 1 are refused.
 bool to_flag(PyObject* o);
 // A sequence of items (not a str) read item by item.

@@ -64,8 +64,12 @@ std::string dbscan_chart_page(const All& o) {
   return finish(plot::dbscan_chart_render(d), o);
 }
 
-std::string build_kmeans_chart_impl(std::string_view options_json) { return kmeans_chart_page(read_command_options(options_json)); }
+std::string build_kmeans_chart_impl(std::string_view options_json) {
+  return kmeans_chart_page(read_command_options(options_json));
+}
 
-std::string build_dbscan_chart_impl(std::string_view options_json) { return dbscan_chart_page(read_command_options(options_json)); }
+std::string build_dbscan_chart_impl(std::string_view options_json) {
+  return dbscan_chart_page(read_command_options(options_json));
+}
 
 }  // namespace zq::charts

@@ -126,8 +126,12 @@ std::string area_chart_page(const All& o) {
 
 std::string build_line_impl(std::string_view options_json) { return line_page(read_command_options(options_json)); }
 
-std::string build_multiline_chart_impl(std::string_view options_json) { return multiline_chart_page(read_command_options(options_json)); }
+std::string build_multiline_chart_impl(std::string_view options_json) {
+  return multiline_chart_page(read_command_options(options_json));
+}
 
-std::string build_area_chart_impl(std::string_view options_json) { return area_chart_page(read_command_options(options_json)); }
+std::string build_area_chart_impl(std::string_view options_json) {
+  return area_chart_page(read_command_options(options_json));
+}
 
 }  // namespace zq::charts
