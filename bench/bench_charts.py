@@ -17,14 +17,18 @@ relative 10 x 10^3, Marimekko 5 x 10^2), beside plotly (Figure.to_html with
 plotly.js inline), pygal (render) and matplotlib (savefig to SVG), all on the
 same data in the same run. Each row's case also gives both page sizes in
 bytes. Every side runs on one thread, except our histogram KDE (the pool).
-The histogram and pie rows come from histogram_pie_cases.
+The histogram and pie rows come from histogram_pie_cases, the scatter styles
+and the scatter fit from scatter_cases, the radar rows from radar_cases.
 """
-
-import io
 
 import numpy as np
 from histogram_pie_cases import cases as histogram_pie_cases
+from radar_cases import cases as radar_cases
 from run import best_of, median_of, peak_mb
+from run import page_size as _size
+from run import svg_text_of as _svg_text
+from scatter_cases import fit_cases as scatter_fit_cases
+from scatter_cases import style_cases as scatter_style_cases
 
 import zavaroza
 
@@ -42,12 +46,6 @@ def _plotly(kind, labels, x, y):
     return lambda: go.Figure(trace).to_html(include_plotlyjs=True, full_html=True)
 
 
-def _svg_text(fig):
-    import matplotlib.pyplot as plt
-    buf = io.StringIO()
-    fig.savefig(buf, format="svg")
-    plt.close(fig)
-    return buf.getvalue()
 
 
 def _matplotlib(kind, labels, x, y):
@@ -82,10 +80,6 @@ PEER_LIMIT = {("matplotlib", "scatter"): 10**4, ("matplotlib", "bar"): 10**4, ("
 PEERS = [("plotly", _plotly), ("matplotlib", _matplotlib)]
 
 
-def _size(page):
-    return len(page.encode() if isinstance(page, str) else page)
-
-
 def _mb(page):
     return len(page.encode()) / 1e6
 
@@ -116,6 +110,9 @@ def cases():
     yield from line_family_cases()
     yield from variant_cases()
     yield from histogram_pie_cases()
+    yield from scatter_style_cases()
+    yield from scatter_fit_cases()
+    yield from radar_cases()
 
 
 # The line family. Each style is set against the nearest plain form of each
@@ -306,3 +303,4 @@ def variant_cases():
                 continue
             theirs = best_of(fn, repeat=1 if k * n >= 10**4 else 3)
             yield (f"{mode} {k}x{n} {ours_size}B vs {peer_size}B", ours, peer, theirs)
+

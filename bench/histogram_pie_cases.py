@@ -11,6 +11,7 @@ import io
 
 import numpy as np
 from run import best_of
+from run import page_size as _size
 
 import zavaroza
 
@@ -105,10 +106,6 @@ def _ours(kind, data):
         return lambda: str(zavaroza.build_histogram_overlay("bench", values=values, overlay=overlay))
     variant = "pdf" if kind == "normalized" else "basic"
     return lambda: str(zavaroza.build_histogram("bench", values=values, variant=variant))
-
-
-def _size(page):
-    return len(page.encode() if isinstance(page, str) else page)
 
 
 def cases():

@@ -58,6 +58,34 @@ def _status_kb(field):
     raise OSError(field)
 
 
+def page_size(page):
+    """Bytes of a page given as text or bytes."""
+    return len(page.encode() if isinstance(page, str) else page)
+
+
+def svg_text_of(fig):
+    """A matplotlib figure saved as SVG text (and closed)."""
+    import io
+    import matplotlib.pyplot as plt
+    buf = io.StringIO()
+    fig.savefig(buf, format="svg")
+    plt.close(fig)
+    return buf.getvalue()
+
+
+def cpp_tests_binary():
+    """The C++ test binary whose disabled benchmark tests print figures:
+    $ZQ_CPP_TESTS_BIN, else the newest build/*/zq_cpp_tests."""
+    import os
+    given = os.environ.get("ZQ_CPP_TESTS_BIN")
+    if given:
+        return pathlib.Path(given)
+    found = [p for p in HERE.parent.glob("build/*/zq_cpp_tests") if p.is_file()]
+    if not found:
+        raise ImportError("zq_cpp_tests not built (bash scripts/dev.sh)")
+    return max(found, key=lambda p: p.stat().st_mtime)
+
+
 def load(path):
     spec = importlib.util.spec_from_file_location(path.stem, path)
     module = importlib.util.module_from_spec(spec)

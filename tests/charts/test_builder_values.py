@@ -61,6 +61,9 @@ CASES = [
     (z.build_pie_chart, ("p", LABELS, [3, 1, 2, 5, 4, 1]), {"palette": [0x112233, 0x445566, 0x778899]}),
     (z.build_donut_chart, ("d", LABELS, np.array([3.0, 1.0, 2.0, 5.0, 4.0, 1.0])), {}),
     (z.build_bullet, ("b", LABELS[:3], [3.0, 5, 2.5]), {"targets": [4, 4, 4], "max_vals": [6.0, 6.0, 6.0]}),
+    (z.build_scatter_chart, ("s",), {"x": VALUES, "y": np.arange(6, dtype=np.int64), "show_regression": True}),
+    (z.build_scatter_chart, ("s", LABELS), {"x": VALUES, "y": VALUES[::-1], "variant": "bubble",
+                                            "sizes": [1, 2, 3, 4, 5, 6]}),
     (z.build_kmeans_chart, ("k",), {"x": VALUES, "y": [2.0, 1.0, 0.0, 5.0, 4.0, 3.0], "k": 2}),
     (z.build_dbscan_chart, ("d",), {"x": np.array(VALUES), "y": (2, 1, 0, 5, 4, 3), "eps": 1.5}),
 ]

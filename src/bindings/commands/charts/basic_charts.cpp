@@ -9,7 +9,6 @@
 #include "html/hover.hpp"
 #include "plot/default/bar.hpp"
 #include "plot/default/line.hpp"
-#include "plot/default/scatter.hpp"
 
 namespace zq::charts {
 
@@ -64,30 +63,6 @@ std::string line_chart_page(const All& o) {
   return finish_chart_page(plot::line_render_default(in), o);
 }
 
-std::string scatter_default_page(const All& o) {
-  const auto& s = o.style;
-  const std::vector<html::HoverItem> cards = hover_cards(o);
-  plot::ScatterInput in;
-  in.title = o.title;
-  in.x_values = view(o.data.x_values);
-  in.y_values = view(o.data.y_values);
-  in.labels = view(o.data.labels);
-  in.width = s.width.value_or(900);
-  in.height = s.height.value_or(540);
-  in.hover_items = cards;
-  in.sizes = view(o.data.sizes);
-  in.color_groups = view(s.color_groups);
-  in.palette = view(s.palette);
-  in.x_label = text_or(s.x_label, "");
-  in.y_label = text_or(s.y_label, "");
-  in.color_hex = s.color_hex.value_or(0);
-  in.gridlines = s.gridlines.value_or(false);
-  in.show_text = s.show_text.value_or(false);
-  in.show_regression = s.show_regression.value_or(false);
-  in.regression_type = text_or(s.regression_type, "linear");
-  return finish_chart_page(plot::scatter_render_default(in), o);
-}
-
 std::string build_bar_chart_impl(std::string_view options_json) {
   return bar_chart_page(read_command_options(options_json));
 }
@@ -95,10 +70,6 @@ std::string build_hbar_impl(std::string_view options_json) { return hbar_page(re
 std::string build_line_chart_impl(std::string_view options_json) {
   return line_chart_page(read_command_options(options_json));
 }
-std::string scatter_default_impl(std::string_view options_json) {
-  return scatter_default_page(read_command_options(options_json));
-}
-
 std::string plot_impl(std::string_view input_json) {
   return plot_impl_with(input_json, build_line_chart_impl, scatter_default_impl);
 }

@@ -11,17 +11,13 @@
 #include "plot/statistical/bar/prism.hpp"
 #include "plot/statistical/bar/relative.hpp"
 #include "plot/statistical/bar/series.hpp"
+#include "plot/statistical/common/word_table.hpp"
 
 namespace zq::plot {
 
 namespace {
 
-struct StyleWord {
-  std::string_view word;
-  BarStyle style;
-};
-
-constexpr std::array<StyleWord, 29> kStyleWords = {{
+constexpr std::array<WordEntry<BarStyle>, 29> kStyleWords = {{
     {"basic", BarStyle::Basic},
     {"h", BarStyle::Horizontal},
     {"hbar", BarStyle::Horizontal},
@@ -53,8 +49,6 @@ constexpr std::array<StyleWord, 29> kStyleWords = {{
     {"rainbow", BarStyle::Prism},
 }};
 
-constexpr size_t kLongestWord = 15;
-
 plot::BarInput default_input(const BarOptions& o, char orientation) {
   BarInput in;
   in.title = o.title;
@@ -77,12 +71,7 @@ plot::BarInput default_input(const BarOptions& o, char orientation) {
 
 }  // namespace
 
-BarStyle bar_parse_variant(std::string_view word) {
-  if (word.empty() || word.size() > kLongestWord) return BarStyle::Basic;
-  for (const StyleWord& w : kStyleWords)
-    if (w.word.size() == word.size() && w.word == word) return w.style;
-  return BarStyle::Basic;
-}
+BarStyle bar_parse_variant(std::string_view word) { return lookup_word(kStyleWords, word, BarStyle::Basic); }
 
 SeriesBarOptions series_bar_options_of(const BarOptions& o, bool stacked) {
   SeriesBarOptions s;

@@ -7,6 +7,7 @@
 #include "plot/statistical/common/compact_number.hpp"
 #include "plot/statistical/common/sort_order.hpp"
 #include "plot/statistical/common/svg_text.hpp"
+#include "plot/statistical/common/svg_writers.hpp"
 
 namespace zq::plot {
 
@@ -62,23 +63,8 @@ int32_t bullet_track_length(double x, double m, int32_t width) {
 }
 
 void bullet_open_svg(std::string& out, const BulletOptions& o, const BulletLayout& l) {
-  out.append("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"");
-  push_int(out, o.width);
-  out.append("\" height=\"");
-  push_int(out, l.canvas_height);
-  out.append("\" viewBox=\"0 0 ");
-  push_int(out, o.width);
-  out.push_back(' ');
-  push_int(out, l.canvas_height);
-  out.append("\"><rect class=\"zq-bg\" width=\"100%\" height=\"100%\"/>");
-  if (!o.title.empty()) {
-    out.append("<text x=\"");
-    push_int(out, o.width / 2);
-    out.append("\" y=\"26\" text-anchor=\"middle\" font-family=\"-apple-system,Arial,sans-serif\" font-size=\"15\" "
-               "font-weight=\"700\" fill=\"#1a202c\">");
-    append_xml_escaped(out, o.title);
-    out.append("</text>");
-  }
+  svg_open(out, o.width, l.canvas_height);
+  svg_write_plain_title(out, o.width, o.title);
 }
 
 void svg_write_row_label(std::string& out, const BulletLayout& l, size_t i, int32_t y, int32_t h) {

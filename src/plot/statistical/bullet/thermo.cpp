@@ -6,6 +6,7 @@
 #include "html/page.hpp"
 #include "plot/statistical/bullet/common.hpp"
 #include "plot/statistical/common/svg_text.hpp"
+#include "plot/statistical/common/svg_writers.hpp"
 
 namespace zq::plot {
 
@@ -23,23 +24,8 @@ std::string render_bullet_thermo(const BulletOptions& o) {
 
   std::string svg;
   svg.reserve(1024 + 360 * l.n);
-  svg.append("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"");
-  push_int(svg, W);
-  svg.append("\" height=\"");
-  push_int(svg, H);
-  svg.append("\" viewBox=\"0 0 ");
-  push_int(svg, W);
-  svg.push_back(' ');
-  push_int(svg, H);
-  svg.append("\"><rect class=\"zq-bg\" width=\"100%\" height=\"100%\"/>");
-  if (!o.title.empty()) {
-    svg.append("<text x=\"");
-    push_int(svg, W / 2);
-    svg.append("\" y=\"26\" text-anchor=\"middle\" font-family=\"-apple-system,Arial,sans-serif\" font-size=\"15\" "
-               "font-weight=\"700\" fill=\"#1a202c\">");
-    append_xml_escaped(svg, o.title);
-    svg.append("</text>");
-  }
+  svg_open(svg, W, H);
+  svg_write_plain_title(svg, W, o.title);
   for (size_t i = 0; i < l.n; ++i) {
     const double M = bullet_row_max(l, i);
     const int32_t cx = sat_sum(static_cast<int64_t>(i) * col + col / 2 + 36);

@@ -19,4 +19,16 @@ void append_compact_magnitude(std::string& out, double v) {
   }
 }
 
+void append_compact_number(std::string& out, double v) {
+  if (v >= 1000000.0) {
+    push_fixed2(out, v / 1000000.0);
+    out.push_back('M');
+  } else if (v >= 1000.0) {
+    push_fixed2(out, v / 1000.0);
+    out.push_back('k');
+  } else {
+    push_fixed2(out, v);
+  }
+}
+
 }  // namespace zq::plot

@@ -10,4 +10,8 @@ namespace zq::plot {
 // v / 10^3 with "k", else v, each with two decimals; NaN gives "0.00".
 void append_compact_magnitude(std::string& out, double v);
 
+// Tests v itself: v >= 10^6 gives "M", 10^3 <= v < 10^6 gives "k"; anything
+// else (negatives and NaN included) is written with two decimals and no suffix.
+void append_compact_number(std::string& out, double v);
+
 }  // namespace zq::plot

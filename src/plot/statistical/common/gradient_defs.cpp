@@ -17,6 +17,18 @@ uint32_t mix_channel(uint32_t x, uint32_t y, double t) {
   return static_cast<uint32_t>(r);
 }
 
+void write_stops(std::string& out, std::span<const GradientStop> stops) {
+  for (const GradientStop& s : stops) {
+    out.append("<stop offset=\"");
+    out.append(s.offset);
+    out.append("\" stop-color=\"#");
+    append_hex6(out, s.colour);
+    out.append("\" stop-opacity=\"");
+    out.append(s.opacity);
+    out.append("\"/>");
+  }
+}
+
 }  // namespace
 
 uint32_t mix_colours(uint32_t from, uint32_t to, double t) {
@@ -34,16 +46,18 @@ void svg_write_linear_gradient(std::string& out, std::string_view id_prefix, siz
   push_u64(out, index);
   out.append(direction == GradientDirection::Right ? "\" x1=\"0\" y1=\"0\" x2=\"1\" y2=\"0\">"
                                                    : "\" x1=\"0\" y1=\"1\" x2=\"0\" y2=\"0\">");
-  for (const GradientStop& s : stops) {
-    out.append("<stop offset=\"");
-    out.append(s.offset);
-    out.append("\" stop-color=\"#");
-    append_hex6(out, s.colour);
-    out.append("\" stop-opacity=\"");
-    out.append(s.opacity);
-    out.append("\"/>");
-  }
+  write_stops(out, stops);
   out.append("</linearGradient>");
+}
+
+void svg_write_radial_gradient(std::string& out, std::string_view id_prefix, size_t index,
+                               std::span<const GradientStop> stops) {
+  out.append("<radialGradient id=\"");
+  out.append(id_prefix);
+  push_u64(out, index);
+  out.append("\" cx=\"50%\" cy=\"50%\" r=\"50%\">");
+  write_stops(out, stops);
+  out.append("</radialGradient>");
 }
 
 }  // namespace zq::plot

@@ -34,5 +34,9 @@ struct GradientStop {
 // </linearGradient>. The caller writes the surrounding <defs>.
 void svg_write_linear_gradient(std::string& out, std::string_view id_prefix, size_t index,
                                GradientDirection direction, std::span<const GradientStop> stops);
+// <radialGradient id="{id_prefix}{index}" cx="50%" cy="50%" r="50%"> centred
+// on the bounding box of the mark that uses it, with the same <stop> form.
+void svg_write_radial_gradient(std::string& out, std::string_view id_prefix, size_t index,
+                               std::span<const GradientStop> stops);
 
 }  // namespace zq::plot

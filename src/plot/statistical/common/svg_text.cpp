@@ -1,5 +1,6 @@
 #include "plot/statistical/common/svg_text.hpp"
 
+#include <charconv>
 #include <cstring>
 
 namespace zq::plot {
@@ -80,5 +81,27 @@ std::string xml_escaped(std::string_view text) {
   append_xml_escaped(out, text);
   return out;
 }
+
+namespace {
+
+// to_chars rounds the exact binary value, ties to even; 309 digits at most.
+void push_fixed_digits(std::string& out, double v, int decimals) {
+  if (std::isnan(v)) {
+    out.append("NaN");
+    return;
+  }
+  if (std::isinf(v)) {
+    out.append(v < 0 ? "-inf" : "inf");
+    return;
+  }
+  char buf[400];
+  const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
+  out.append(buf, res.ptr);
+}
+
+}  // namespace
+
+void push_fixed3(std::string& out, double v) { push_fixed_digits(out, v, 3); }
+void push_fixed0(std::string& out, double v) { push_fixed_digits(out, v, 0); }
 
 }  // namespace zq::plot

@@ -210,6 +210,24 @@ inline void append_hex6(std::string& out, uint32_t rgb) {
   char buf[8];
   out.append(buf, static_cast<size_t>(put_hex6(buf, rgb) - buf));
 }
+// Three decimals from the exact value of v, halfway cases to the even digit,
+// never an exponent; "-" on every negative value ("-0.000" included), and
+// "NaN", "inf", "-inf" for the non-finite ones.
+void push_fixed3(std::string& out, double v);
+// The nearest whole number from the exact value of v, halfway cases to the
+// even neighbour, in full plain decimal (5000000000, never an exponent); "-"
+// on every negative value ("-0" for -0.4), and "NaN", "inf", "-inf".
+void push_fixed0(std::string& out, double v);
+
+// A text reservation of per_item bytes for each of `items` plus `fixed`,
+// saturating and capped: the text still grows past it when needed.
+inline size_t capped_reserve(size_t items, size_t per_item, size_t fixed) {
+  constexpr size_t kCap = size_t{64} << 20;
+  size_t bytes;
+  if (__builtin_mul_overflow(items, per_item, &bytes) || bytes > kCap) return kCap + fixed;
+  return bytes + fixed;
+}
+
 // "#rrggbb".
 inline void push_colour(std::string& out, uint32_t rgb) {
   out.push_back('#');

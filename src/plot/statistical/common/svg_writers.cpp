@@ -72,6 +72,16 @@ void svg_open(std::string& out, int32_t width, int32_t height) {
   out.append(kBgRect);
 }
 
+void svg_write_plain_title(std::string& out, int32_t width, std::string_view title) {
+  if (title.empty()) return;
+  out.append("<text x=\"");
+  push_int(out, width / 2);
+  out.append("\" y=\"26\" text-anchor=\"middle\" font-family=\"-apple-system,Arial,sans-serif\" font-size=\"15\" "
+             "font-weight=\"700\" fill=\"#1a202c\">");
+  append_xml_escaped(out, title);
+  out.append("</text>");
+}
+
 void svg_open_with_plot_area(std::string& out, int32_t width, int32_t height, int32_t left, int32_t top,
                              int32_t plot_width, int32_t plot_height) {
   open_root(out, width, height);

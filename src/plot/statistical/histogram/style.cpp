@@ -1,15 +1,12 @@
 #include "plot/statistical/histogram/options.hpp"
 
+#include "plot/statistical/common/word_table.hpp"
+
 namespace zq::plot {
 
 namespace {
 
-struct StyleWord {
-  std::string_view word;
-  HistogramStyle style;
-};
-
-constexpr StyleWord kStyleWords[] = {
+constexpr WordEntry<HistogramStyle> kStyleWords[] = {
     {"basic", HistogramStyle::Basic},           {"default", HistogramStyle::Basic},
     {"simple", HistogramStyle::Basic},          {"vertical", HistogramStyle::Basic},
     {"h", HistogramStyle::Horizontal},          {"hbar", HistogramStyle::Horizontal},
@@ -29,10 +26,6 @@ constexpr StyleWord kStyleWords[] = {
 
 }  // namespace
 
-HistogramStyle histogram_parse_variant(std::string_view keyword) {
-  for (const StyleWord& w : kStyleWords)
-    if (w.word == keyword) return w.style;
-  return HistogramStyle::Basic;
-}
+HistogramStyle histogram_parse_variant(std::string_view keyword) { return lookup_word(kStyleWords, keyword, HistogramStyle::Basic); }
 
 }  // namespace zq::plot

@@ -130,12 +130,9 @@ void write_category_labels(MarkWriter& w, std::span<const std::string> labels, s
                            const CategoryLabelStyle& style);
 
 // A text reservation of per_point bytes for each of `points` points plus
-// `fixed`, saturating and capped: the text still grows past it when needed.
+// `fixed`, saturating and capped.
 inline size_t line_reserve(size_t points, size_t per_point, size_t fixed) {
-  constexpr size_t kCap = size_t{64} << 20;
-  size_t bytes;
-  if (__builtin_mul_overflow(points, per_point, &bytes) || bytes > kCap) return kCap + fixed;
-  return bytes + fixed;
+  return capped_reserve(points, per_point, fixed);
 }
 
 // Every ceil(n / per)-th index, at least every one.

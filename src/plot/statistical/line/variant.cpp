@@ -12,13 +12,14 @@
 #include "plot/statistical/line/sparkline.hpp"
 #include "plot/statistical/line/spline.hpp"
 #include "plot/statistical/line/stepped.hpp"
+#include "plot/statistical/common/word_table.hpp"
 #include "plot/statistical/multiline/multiline.hpp"
 
 namespace zq::plot {
 
 namespace {
 
-constexpr std::array<std::pair<std::string_view, uint8_t>, 32> kStyleWords{{
+constexpr std::array<WordEntry<uint8_t>, 32> kStyleWords{{
     {"basic", kLineBasic},
     {"multi", kLineMulti},
     {"multiline", kLineMulti},
@@ -55,11 +56,7 @@ constexpr std::array<std::pair<std::string_view, uint8_t>, 32> kStyleWords{{
 
 }  // namespace
 
-uint8_t line_parse_variant(std::string_view word) {
-  for (const auto& [w, style] : kStyleWords)
-    if (w == word) return style;
-  return kLineBasic;
-}
+uint8_t line_parse_variant(std::string_view word) { return lookup_word(kStyleWords, word, uint8_t{kLineBasic}); }
 
 std::string line_render_variant(const LineOptions& o) {
   switch (o.style) {

@@ -1,15 +1,12 @@
 #include "plot/statistical/pie/options.hpp"
 
+#include "plot/statistical/common/word_table.hpp"
+
 namespace zq::plot {
 
 namespace {
 
-struct StyleWord {
-  std::string_view word;
-  PieStyle style;
-};
-
-constexpr StyleWord kStyleWords[] = {
+constexpr WordEntry<PieStyle> kStyleWords[] = {
     {"pie", PieStyle::Basic},           {"basic", PieStyle::Basic},
     {"default", PieStyle::Basic},       {"ring", PieStyle::Donut},
     {"hole", PieStyle::Donut},          {"donut", PieStyle::Donut},
@@ -33,10 +30,6 @@ constexpr StyleWord kStyleWords[] = {
 
 }  // namespace
 
-PieStyle pie_parse_variant(std::string_view word) {
-  for (const StyleWord& w : kStyleWords)
-    if (w.word == word) return w.style;
-  return PieStyle::Basic;
-}
+PieStyle pie_parse_variant(std::string_view word) { return lookup_word(kStyleWords, word, PieStyle::Basic); }
 
 }  // namespace zq::plot
