@@ -64,6 +64,8 @@ CASES = [
     (z.build_scatter_chart, ("s",), {"x": VALUES, "y": np.arange(6, dtype=np.int64), "show_regression": True}),
     (z.build_scatter_chart, ("s", LABELS), {"x": VALUES, "y": VALUES[::-1], "variant": "bubble",
                                             "sizes": [1, 2, 3, 4, 5, 6]}),
+    (z.build_funnel, ("f", LABELS, [60, 50, 40.5, 30, 20, 10]), {}),
+    (z.build_radar_chart, ("r", LABELS, VALUES), {"filled": True}),
     (z.build_kmeans_chart, ("k",), {"x": VALUES, "y": [2.0, 1.0, 0.0, 5.0, 4.0, 3.0], "k": 2}),
     (z.build_dbscan_chart, ("d",), {"x": np.array(VALUES), "y": (2, 1, 0, 5, 4, 3), "eps": 1.5}),
 ]
