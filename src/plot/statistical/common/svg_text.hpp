@@ -248,6 +248,8 @@ inline std::string_view cut_to_bytes(std::string_view text, size_t n) {
 // XML text and attribute values (one rule for both): & < > " ' become
 // entities, everything else is copied. The common case is one block copy.
 void append_xml_escaped(std::string& out, std::string_view text);
+// The same into `p`, which has room for 6 bytes per byte of `text`; the end.
+char* put_xml_escaped(char* p, std::string_view text);
 // The escaped text as a new string.
 std::string xml_escaped(std::string_view text);
 
@@ -304,6 +306,12 @@ class MarkWriter {
     return *this;
   }
   MarkWriter& xml(std::string_view s) {
+    // Short texts (labels) are escaped into the buffer: an entity is at most
+    // 6 bytes, so 6 per byte always fits.
+    if (s.size() <= kElementRoom / 6) {
+      end(put_xml_escaped(begin(6 * s.size()), s));
+      return *this;
+    }
     flush();
     append_xml_escaped(out_, s);
     return *this;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "html/page.hpp"
+#include "plot/statistical/common/page_buffer.hpp"
 
 namespace zq::plot {
 
@@ -59,7 +60,7 @@ int32_t plot_right(const ChartCanvas& c) { return sat_sum(int64_t{c.plot_left} +
 
 void canvas_begin(ChartCanvas& canvas, std::string_view title, size_t reserve) {
   canvas.page_id = html::next_page_id();
-  if (reserve) canvas.out.reserve(reserve);
+  if (reserve) reserve_page_text(canvas.out, reserve);
   html::html_write_page_head(canvas.out, title, canvas.page_id);
 }
 
