@@ -242,6 +242,8 @@ def test_forest_without_trees_is_refused():
         v.RandomForestRegressor(n_estimators=0).fit(x, y)
     with pytest.raises(ValueError, match="n_estimators"):
         v.RandomForestClassifier(n_estimators=0).fit(x, labels)
+    with pytest.raises(ValueError, match="^n_estimators is too large: 18446744073709551615 trees do not fit in memory$"):
+        v.RandomForestRegressor(n_estimators=2**64 - 1).fit(x, y)
 
 
 def test_stumps_need_a_column():
