@@ -3,15 +3,12 @@ parameters, fitted attributes, known answers, refusals and the task records
 their fits leave."""
 
 import json
-import os
-import subprocess
-import sys
-import textwrap
 
 import numpy as np
 import pytest
 
 import vororo as v
+from fit_child import run_child
 
 REGRESSORS = ["LinearRegression", "Ridge", "ElasticNet", "Lasso", "SGDRegressor", "LinearSVR"]
 CLASSIFIERS = ["RidgeClassifier", "LogisticRegression", "SGDClassifier", "LinearSVC"]
@@ -273,19 +270,6 @@ def test_checkpoint_id_is_converted_first():
 
 
 # ------------------------------------------------------------- task records
-
-def run_child(code, tmp_path):
-    env = {k: val for k, val in os.environ.items() if not k.startswith("ZAVAROZA_") and k != "XDG_CACHE_HOME"}
-    env["HOME"] = str(tmp_path / "home")
-    module_dir = os.path.dirname(os.path.abspath(v.__file__))
-    env["PYTHONPATH"] = os.pathsep.join([module_dir] + [p for p in env.get("PYTHONPATH", "").split(os.pathsep) if p])
-    env["ZAVAROZA_TASKS_DIR"] = str(tmp_path / "tasks")
-    env["ZAVAROZA_CHECKPOINT"] = "1"
-    prog = "import json, vororo as v\n" + textwrap.dedent(code)
-    done = subprocess.run([sys.executable, "-c", prog], capture_output=True, text=True, env=env, cwd=tmp_path)
-    assert done.returncode == 0, done.stderr
-    return json.loads(done.stdout)
-
 
 def test_fits_leave_completed_task_records(tmp_path):
     out = run_child(

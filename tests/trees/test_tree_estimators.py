@@ -8,6 +8,7 @@ import numpy as np
 import pytest
 
 import vororo as v
+from fit_child import run_child
 
 REGRESSORS = ["DecisionTreeRegressor", "RandomForestRegressor", "AdaBoostRegressor", "GradientBoostingRegressor"]
 CLASSIFIERS = ["DecisionTreeClassifier", "RandomForestClassifier", "AdaBoostClassifier", "GradientBoostingClassifier"]
@@ -252,18 +253,7 @@ def test_stumps_need_a_column():
 
 
 def test_fits_leave_completed_task_records(tmp_path):
-    import os
-    import subprocess
-    import sys
-    import textwrap
-
-    env = {k: val for k, val in os.environ.items() if not k.startswith("ZAVAROZA_") and k != "XDG_CACHE_HOME"}
-    env["HOME"] = str(tmp_path / "home")
-    module_dir = os.path.dirname(os.path.abspath(v.__file__))
-    env["PYTHONPATH"] = os.pathsep.join([module_dir] + [p for p in env.get("PYTHONPATH", "").split(os.pathsep) if p])
-    env["ZAVAROZA_TASKS_DIR"] = str(tmp_path / "tasks")
-    env["ZAVAROZA_CHECKPOINT"] = "1"
-    prog = "import json, vororo as v\n" + textwrap.dedent(
+    out = run_child(
         """
         x = [[0.0, 1.0], [1.0, 0.5], [2.0, 0.0], [3.0, 2.0]]
         v.DecisionTreeRegressor().fit(x, [1.0, 2.0, 3.0, 4.0])
@@ -273,9 +263,9 @@ def test_fits_leave_completed_task_records(tmp_path):
         except ValueError:
             pass
         print(json.dumps([[t["task_type"], t["status"]] for t in v.task_list()]))
-        """
+        """,
+        tmp_path,
     )
-    done = subprocess.run([sys.executable, "-c", prog], capture_output=True, text=True, env=env, cwd=tmp_path)
-    assert done.returncode == 0, done.stderr
-    assert sorted(map(tuple, json.loads(done.stdout))) == [("PyDecisionTreeRegressor.fit", "completed"),
-                                                            ("PyGradientBoostingClassifier.fit", "completed")]
+    # A refused fit opens no record.
+    assert sorted(map(tuple, out)) == [("PyDecisionTreeRegressor.fit", "completed"),
+                                       ("PyGradientBoostingClassifier.fit", "completed")]
