@@ -2,26 +2,14 @@
 plain memcpy of the same bytes (the physical limit), measured in one run by
 the C++ bench in the test binary (test DISABLED_SvgBench). Goal: within 4x."""
 
-import os
-import pathlib
 import re
 import subprocess
 
-ROOT = pathlib.Path(__file__).resolve().parents[1]
-
-
-def _binary():
-    given = os.environ.get("ZQ_CPP_TESTS_BIN")
-    if given:
-        return pathlib.Path(given)
-    found = [p for p in ROOT.glob("build/*/zq_cpp_tests") if p.is_file()]
-    if not found:
-        raise ImportError("zq_cpp_tests not built (bash scripts/dev.sh)")
-    return max(found, key=lambda p: p.stat().st_mtime)
+from run import cpp_tests_binary
 
 
 def cases():
-    done = subprocess.run([str(_binary()), "--gtest_filter=DISABLED_SvgBench.*", "--gtest_also_run_disabled_tests"],
+    done = subprocess.run([str(cpp_tests_binary()), "--gtest_filter=DISABLED_SvgBench.*", "--gtest_also_run_disabled_tests"],
                           capture_output=True, text=True, check=True)
     m = re.search(r"svg_bench marks=(\d+) bytes=(\d+) ours_s=([\d.]+) pieces_s=([\d.]+) memcpy_s=([\d.]+)", done.stdout)
     if not m:

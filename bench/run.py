@@ -26,6 +26,66 @@ def best_of(fn, repeat=5, number=1):
     return best
 
 
+def median_of(fn, repeat=5):
+    """Median wall time of `repeat` single calls."""
+    times = []
+    for _ in range(repeat):
+        start = time.perf_counter()
+        fn()
+        times.append(time.perf_counter() - start)
+    times.sort()
+    return times[len(times) // 2]
+
+
+def peak_mb(fn):
+    """Resident memory the call adds at its peak, in MB (Linux: the process's
+    high-water mark is reset first; elsewhere nan)."""
+    try:
+        with open("/proc/self/clear_refs", "w") as f:
+            f.write("5")
+        base = _status_kb("VmRSS")
+        fn()
+        return (_status_kb("VmHWM") - base) / 1024.0
+    except OSError:
+        return float("nan")
+
+
+def _status_kb(field):
+    with open("/proc/self/status") as f:
+        for line in f:
+            if line.startswith(field + ":"):
+                return int(line.split()[1])
+    raise OSError(field)
+
+
+def page_size(page):
+    """Bytes of a page given as text or bytes."""
+    return len(page.encode() if isinstance(page, str) else page)
+
+
+def svg_text_of(fig):
+    """A matplotlib figure saved as SVG text (and closed)."""
+    import io
+    import matplotlib.pyplot as plt
+    buf = io.StringIO()
+    fig.savefig(buf, format="svg")
+    plt.close(fig)
+    return buf.getvalue()
+
+
+def cpp_tests_binary():
+    """The C++ test binary whose disabled benchmark tests print figures:
+    $ZQ_CPP_TESTS_BIN, else the newest build/*/zq_cpp_tests."""
+    import os
+    given = os.environ.get("ZQ_CPP_TESTS_BIN")
+    if given:
+        return pathlib.Path(given)
+    found = [p for p in HERE.parent.glob("build/*/zq_cpp_tests") if p.is_file()]
+    if not found:
+        raise ImportError("zq_cpp_tests not built (bash scripts/dev.sh)")
+    return max(found, key=lambda p: p.stat().st_mtime)
+
+
 def load(path):
     spec = importlib.util.spec_from_file_location(path.stem, path)
     module = importlib.util.module_from_spec(spec)
@@ -36,7 +96,7 @@ def load(path):
 def main(argv):
     wanted = set(argv)
     files = sorted(HERE.glob("bench_*.py"))
-    print(f"{'benchmark':<14} {'case':<44} {'ours':>11} {'peer':<22} {'theirs':>11} {'ratio':>8}")
+    print(f"{'benchmark':<14} {'case':<58} {'ours':>11} {'peer':<22} {'theirs':>11} {'ratio':>8}")
     for path in files:
         name = path.stem[len("bench_"):]
         if wanted and name not in wanted:
@@ -48,7 +108,8 @@ def main(argv):
             continue
         for case, ours, peer, theirs in rows:
             ratio = theirs / ours if ours and theirs else float("nan")
-            print(f"{name:<14} {case:<44} {ours * 1e3:>9.3f}ms {peer:<22} {theirs * 1e3:>9.3f}ms {ratio:>7.2f}x")
+            print(f"{name:<14} {case:<58} {ours * 1e3:>9.3f}ms {peer:<22} {theirs * 1e3:>9.3f}ms {ratio:>7.2f}x",
+                  flush=True)
 
 
 if __name__ == "__main__":

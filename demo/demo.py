@@ -36,6 +36,28 @@ def charts():
     big_x = [rnd.gauss(0, 1) for _ in range(20000)]
     big_y = [x * 0.5 + rnd.gauss(0, 0.6) for x in big_x]
     yield "scatter_canvas", z.plot(big_x, big_y, kind="scatter", title="20 000 points on a canvas")
+    quarters = ["Q1", "Q2", "Q3", "Q4"]
+    yield "line_spline", z.build_line("Smoothed demand", months, sales, variant="spline", gridlines=True)
+    yield "multiline", z.build_multiline_chart("Three regions", months,
+                                               [[s * f for s in sales] for f in (1.0, 0.7, 0.45)],
+                                               series_names=["North", "South", "West"])
+    yield "area", z.build_area_chart("Stacked channels", months, [[s * 0.5 for s in sales], [s * 0.3 for s in sales]],
+                                     series_names=["Online", "Retail"], stacked=True)
+    yield "grouped_bar", z.build_grouped_bar("Revenue by quarter", quarters, [[12, 15, 11, 18], [9, 11, 14, 13]],
+                                             series_names=["2025", "2026"])
+    yield "stacked_bar", z.build_stacked_bar("Headcount", quarters, [[5, 6, 7, 9], [3, 3, 4, 4], [1, 2, 2, 3]],
+                                             series_names=["Eng", "Sales", "Ops"])
+    yield "histogram", z.build_histogram("Normal sample", values=[rnd.gauss(0, 1) for _ in range(5000)],
+                                         variant="normalized")
+    yield "donut", z.build_donut_chart("Market share", ["A", "B", "C", "D"], [42, 27, 18, 13])
+    yield "bullet", z.build_bullet("KPIs", ["Revenue", "Profit", "NPS"], [80, 65, 4.2], targets=[90, 70, 4.5],
+                                   max_vals=[120, 100, 5])
+    yield "funnel", z.build_funnel("Sign-up funnel", ["Visit", "Sign up", "Trial", "Paid"], [1000, 420, 180, 65],
+                                   variant="conversion")
+    blob_x = [rnd.gauss(c, 0.6) for c in (0, 4, 8) for _ in range(400)]
+    blob_y = [rnd.gauss(c, 0.6) for c in (0, 3, 0) for _ in range(400)]
+    yield "kmeans", z.build_kmeans_chart("k-means, k = 3", x=blob_x, y=blob_y, k=3)
+    yield "dbscan", z.build_dbscan_chart("DBSCAN", x=blob_x, y=blob_y, eps=0.5, min_samples=8)
     stream = z.LiveStream(title="Last 50 of a stream", max_points=50)
     for i in range(120):
         stream.push(i, math.sin(i / 6) * 10 + 12)
@@ -60,6 +82,17 @@ def models():
         model.fit(x[train], labels[train])
         acc = vororo.accuracy_score(labels[test], model.predict(x[test]))
         print(f"  {model!r:<60} accuracy {acc:.4f}")
+    scaled = vororo.StandardScaler()
+    scaled.fit(x[train])
+    pca = vororo.PCA(n_components=2)
+    pca.fit(scaled.transform(x[train]))
+    print(f"  PCA on scaled features: explained variance ratio {pca.explained_variance_ratio_}")
+    clusters = vororo.KMeans(k=3)
+    clusters.fit(x[train])
+    print(f"  {clusters!r}")
+    density = vororo.DBSCAN(eps=1.2, min_samples=8)
+    density.fit(x[train])
+    print(f"  {density!r}")
 
 
 def main():

@@ -25,11 +25,13 @@ sources=(
   src/bindings/commands/charts/options/annotation.cpp
   src/bindings/commands/charts/options/options.cpp
   src/bindings/commands/charts/options/command_inputs.cpp
+  src/bindings/utils/chart_state.cpp
+  src/ml/cache/json_rules.cpp
 )
 stamp_newer=1
 if [ -x "$bin" ]; then
   stamp_newer=0
-  for s in "${sources[@]}" src/bindings/utils/json/*.hpp src/bindings/commands/charts/options/*.hpp; do
+  for s in "${sources[@]}" src/bindings/utils/json/*.hpp src/bindings/commands/charts/options/*.hpp src/bindings/utils/chart_state.hpp; do
     if [ "$s" -nt "$bin" ]; then stamp_newer=1; break; fi
   done
 fi

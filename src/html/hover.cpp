@@ -1,15 +1,31 @@
 #include "html/hover.hpp"
 
 #include "bindings/utils/json/value.hpp"
+#include "bindings/utils/memory_budget.hpp"
 #include "html/escape.hpp"
 
 namespace zq::html {
 
 void append_json_string(std::string& out, std::string_view s) { append_js_string_literal(out, s); }
 
+namespace {
+// The unescaped size of the cards: what the items really hold, never a
+// fixed guess per card multiplied by the count.
+size_t hover_json_size(const std::vector<HoverItem>& items) {
+  size_t total = 2;
+  for (const HoverItem& it : items) {
+    total += 24 + it.title.size();
+    for (const auto& [k, v] : it.kv) total += 8 + k.size() + v.size();
+    for (const auto* extra : {&it.image, &it.video, &it.html})
+      if (*extra) total += 12 + (*extra)->size();
+  }
+  return total;
+}
+}  // namespace
+
 std::string hover_items_to_json(const std::vector<HoverItem>& items) {
   std::string out;
-  out.reserve(items.size() * 128 + 4);
+  reserve_more(out, hover_json_size(items));
   out.push_back('[');
   bool first_item = true;
   for (const HoverItem& it : items) {

@@ -88,7 +88,7 @@ PyObject* show(Call& call) { return ipython_display(call); }
 
 PyObject* save(Call& call) {
   py::ReadBorrow borrow(call.self());
-  std::string path(call.text("path"));
+  std::string path(call.path_text("path"));
   const std::string& html = self_record(call).html;
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (f == nullptr) {
@@ -260,16 +260,7 @@ PyObject* corner_radius_bars(Call& call) {
 std::optional<std::vector<std::string>> opt_text_list(Call& call, std::string_view name) {
   if (!call.present(name)) return std::nullopt;
   return call.convert(name, [](PyObject* o) {
-    py::check_item_sequence(o);
-    Py_ssize_t n = PySequence_Size(o);
-    if (n < 0) py::throw_current_error();
-    std::vector<std::string> out;
-    out.reserve(static_cast<size_t>(n));
-    for (Py_ssize_t i = 0; i < n; ++i) {
-      Ref item = Ref::steal(py::check(PySequence_GetItem(o, i)));
-      out.emplace_back(py::to_text(item.get()));
-    }
-    return out;
+    return py::convert_items<std::string>(o, py::to_owned_text);
   });
 }
 
@@ -392,7 +383,7 @@ std::string page_svg(const ChartRecord& r) {
 }
 
 PyObject* export_svg(Call& call) {
-  std::string path(call.text("path"));
+  std::string path(call.path_text("path"));
   std::string svg;
   {
     py::ReadBorrow borrow(call.self());
@@ -412,7 +403,7 @@ PyObject* export_svg(Call& call) {
 }
 
 PyObject* export_png(Call& call) {
-  std::string_view path = call.text("path");
+  std::string_view path = call.path_text("path");
   double factor = call.f64("scale");
   std::string svg;
   {

@@ -15,6 +15,8 @@ PyObject* shaped_construct(PyTypeObject*, py::Call&);
 PyObject* search_construct(PyTypeObject*, py::Call&);
 PyObject* sgd_regressor_construct(PyTypeObject*, py::Call&);
 PyObject* sgd_classifier_construct(PyTypeObject*, py::Call&);
+PyObject* dbscan_construct(PyTypeObject*, py::Call&);
+PyObject* kmeans_construct(PyTypeObject*, py::Call&);
 PyObject* tree_classifier_construct(PyTypeObject*, py::Call&);
 PyObject* forest_construct(PyTypeObject*, py::Call&);
 }  // namespace zq::ml
@@ -25,8 +27,8 @@ namespace {
 
 constexpr ClassRow kClassRows[] = {
     {"Chart", "(html=...)", lib::chart_construct, CauseRule::KeepOriginalCause},
-    {"DBSCAN", "(eps=0.5, min_samples=5)", nullptr, CauseRule::KeepOriginalCause},
-    {"KMeans", "(k=3, max_iter=300, tol=1e-4, mini_batch=False, batch_size=1000, n_init=10, n_clusters=None, random_state=None)", nullptr, CauseRule::KeepOriginalCause},
+    {"DBSCAN", "(eps=0.5, min_samples=5)", ml::dbscan_construct, CauseRule::KeepOriginalCause},
+    {"KMeans", "(k=3, max_iter=300, tol=1e-4, mini_batch=False, batch_size=1000, n_init=10, n_clusters=None, random_state=None)", ml::kmeans_construct, CauseRule::KeepOriginalCause},
     {"LiveStream", "(kind=\"line\", title=\"\", max_points=500, color_hex=6514417, width=900, height=420)", charts::live_stream_construct, CauseRule::KeepOriginalCause},
     {"Pipeline", "(steps)", ml::pipeline_construct, CauseRule::KeepOriginalCause},
     {"LinearRegression", "(fit_intercept=True)", ml::shaped_construct, CauseRule::ChainOriginal},

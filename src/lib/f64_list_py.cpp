@@ -2,6 +2,7 @@
 
 #include "bindings/python/convert.hpp"
 #include "bindings/python/errors.hpp"
+#include "bindings/python/exact_values.hpp"
 #include "bindings/python/ref.hpp"
 
 #include <optional>
@@ -15,28 +16,12 @@ namespace {
 // The numbers of a sequence, or nothing (error cleared) when it is not one.
 std::optional<std::vector<double>> try_sequence(PyObject* o) {
   if (PyUnicode_Check(o) || !PySequence_Check(o)) return std::nullopt;
-  Py_ssize_t n = PySequence_Size(o);
-  if (n < 0) {
+  try {
+    return py::convert_items<double>(o, py::to_f64);
+  } catch (const py::ErrorAlreadySet&) {
     PyErr_Clear();
     return std::nullopt;
   }
-  std::vector<double> out;
-  out.reserve(static_cast<size_t>(n));
-  for (Py_ssize_t i = 0; i < n; ++i) {
-    PyObject* item = PySequence_GetItem(o, i);
-    if (item == nullptr) {
-      PyErr_Clear();
-      return std::nullopt;
-    }
-    double v = PyFloat_AsDouble(item);
-    Py_DECREF(item);
-    if (v == -1.0 && PyErr_Occurred()) {
-      PyErr_Clear();
-      return std::nullopt;
-    }
-    out.push_back(v);
-  }
-  return out;
 }
 
 // Calls `owner.tolist()` when it exists; its own error passes through.
@@ -54,6 +39,8 @@ std::optional<std::vector<double>> try_tolist(PyObject* owner) {
 }  // namespace
 
 std::vector<double> extract_f64_list(PyObject* object) {
+  // Plain lists and float64/int64 vectors in one pass, with the same values.
+  if (std::vector<double> plain; py::exact_f64_list(object, plain)) return plain;
   if (auto direct = try_sequence(object)) return std::move(*direct);
   if (auto listed = try_tolist(object)) return std::move(*listed);
   PyObject* values = PyObject_GetAttrString(object, "values");

@@ -43,18 +43,7 @@ std::optional<int32_t> opt_i32(Call& call, std::string_view name) {
   return call.convert(name, py::to_i32);
 }
 
-std::vector<uint32_t> to_palette(PyObject* o) {
-  py::check_item_sequence(o);
-  Py_ssize_t n = PySequence_Size(o);
-  if (n < 0) py::throw_current_error();
-  std::vector<uint32_t> out;
-  out.reserve(static_cast<size_t>(n));
-  for (Py_ssize_t i = 0; i < n; ++i) {
-    Ref item = Ref::steal(py::check(PySequence_GetItem(o, i)));
-    out.push_back(py::to_u32(item.get()));
-  }
-  return out;
-}
+std::vector<uint32_t> to_palette(PyObject* o) { return py::convert_items<uint32_t>(o, py::to_u32); }
 
 bool is_flag(PyObject* o) { return PyBool_Check(o) || py::is_numpy_bool(o); }
 

@@ -4,7 +4,17 @@
 // filling a row means declaring the body below and naming it in the row.
 #include "lib/registration_table.hpp"
 
+#include "bindings/commands/charts/bar_commands.hpp"
+#include "bindings/commands/charts/basic_charts.hpp"
 #include "bindings/commands/charts/builder_entry_py.hpp"
+#include "bindings/commands/charts/bullet_command.hpp"
+#include "bindings/commands/charts/cluster_charts.hpp"
+#include "bindings/commands/charts/funnel_command.hpp"
+#include "bindings/commands/charts/histogram_command.hpp"
+#include "bindings/commands/charts/line_charts.hpp"
+#include "bindings/commands/charts/pie_command.hpp"
+#include "bindings/commands/charts/radar_command.hpp"
+#include "bindings/commands/charts/scatter_commands.hpp"
 
 namespace zq::lib {
 
@@ -12,7 +22,8 @@ using py::Convention;
 using py::FunctionRow;
 
 // Bodies defined elsewhere, one line each as they arrive. Chart builders use
-// `charts::builder<&build_x_impl>` once their family command exists.
+// `charts::builder<&x_page>` (the family command over the options record)
+// once their family command exists.
 #define ZQ_BODY(name) PyObject* name(py::Call&)
 ZQ_BODY(sysmon_body); ZQ_BODY(telemetry_consent_body); ZQ_BODY(telemetry_path_fn_body); ZQ_BODY(get_metrics_body); ZQ_BODY(push_telemetry_body);
 namespace bookkeeping { ZQ_BODY(ml_checkpoint_clear_body); ZQ_BODY(ml_checkpoint_list_body); }
@@ -24,7 +35,9 @@ namespace bookkeeping { ZQ_BODY(cloud_plan_body); ZQ_BODY(cloud_resources_body);
 }  // namespace zq::lib
 
 namespace zq::charts { ZQ_BODY(set_bg_body); ZQ_BODY(build_slideshow_body); ZQ_BODY(build_hover_json_body); ZQ_BODY(plot_body); ZQ_BODY(savefig_body); ZQ_BODY(export_svg_body); ZQ_BODY(export_data_url_body); ZQ_BODY(export_png_body); ZQ_BODY(chart_info_body); ZQ_BODY(facet_body); ZQ_BODY(show_body); }
-namespace zq::charts { std::string build_bar_chart_impl(std::string_view); std::string build_hbar_impl(std::string_view); std::string build_line_chart_impl(std::string_view); }
+namespace zq::charts { ZQ_BODY(set_chart_kind_body); ZQ_BODY(set_chart_orientation_body); std::string build_html_chart_impl(std::string_view); }
+namespace zq::charts { std::string build_boxplot_impl(std::string_view); }
+namespace zq::charts { std::string build_heatmap_impl(std::string_view); ZQ_BODY(bench_pure_native_body); ZQ_BODY(bench_chart_value_body); }
 
 namespace zq::ml {
 ZQ_BODY(accuracy_score_body);
@@ -112,44 +125,44 @@ constexpr FunctionRow kConfigRows[] = {
 constexpr FunctionRow kPlotRows[] = {
     {"set_bg", Convention::FastCall, "(html, color=None)", charts::set_bg_body},
     {"show_chart_value", Convention::FastCall, "(chart_json)", nullptr},
-    {"bench_chart_value", Convention::FastCall, "(chart_json)", nullptr},
-    {"set_chart_kind", Convention::FastCall, "(kind)", nullptr},
-    {"set_chart_orientation", Convention::FastCall, "(vertical)", nullptr},
-    {"bench_pure_native", Convention::FastCall, "(n=2000)", nullptr},
-    {"build_html_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
-    {"build_bar_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::build_bar_chart_impl>},
-    {"build_bar", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
-    {"build_hbar", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::build_hbar_impl>},
-    {"build_line_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::build_line_chart_impl>},
-    {"build_line", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
-    {"build_dbscan_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
+    {"bench_chart_value", Convention::FastCall, "(chart_json)", charts::bench_chart_value_body},
+    {"set_chart_kind", Convention::FastCall, "(kind)", charts::set_chart_kind_body},
+    {"set_chart_orientation", Convention::FastCall, "(vertical)", charts::set_chart_orientation_body},
+    {"bench_pure_native", Convention::FastCall, "(n=2000)", charts::bench_pure_native_body},
+    {"build_html_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::build_html_chart_impl>},
+    {"build_bar_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::bar_chart_page>},
+    {"build_bar", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::bar_page>},
+    {"build_hbar", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::hbar_page>},
+    {"build_line_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::line_chart_page>},
+    {"build_line", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::line_page>},
+    {"build_dbscan_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::dbscan_chart_page>},
     {"build_dbscan_chart_3d", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
-    {"build_kmeans_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
-    {"build_scatter_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
-    {"build_histogram", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
-    {"build_histogram_overlay", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
-    {"build_grouped_bar", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
-    {"build_stacked_bar", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
-    {"build_heatmap", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
-    {"build_pie_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
-    {"build_pie", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
-    {"build_donut_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
-    {"build_boxplot", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
+    {"build_kmeans_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::kmeans_chart_page>},
+    {"build_scatter_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::scatter_chart_page>},
+    {"build_histogram", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::histogram_page>},
+    {"build_histogram_overlay", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::histogram_overlay_page>},
+    {"build_grouped_bar", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::grouped_bar_page>},
+    {"build_stacked_bar", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::stacked_bar_page>},
+    {"build_heatmap", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::build_heatmap_impl>},
+    {"build_pie_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::pie_chart_page>},
+    {"build_pie", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::pie_page>},
+    {"build_donut_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::donut_chart_page>},
+    {"build_boxplot", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::build_boxplot_impl>},
     {"build_violin", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
     {"build_slope", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
     {"build_sunburst", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
-    {"build_funnel", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
+    {"build_funnel", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::funnel_page>},
     {"build_treemap", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
-    {"build_multiline_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
-    {"build_area_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
+    {"build_multiline_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::multiline_chart_page>},
+    {"build_area_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::area_chart_page>},
     {"build_waterfall", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
-    {"build_bullet", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
+    {"build_bullet", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::bullet_page>},
     {"build_bubble_map", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
     {"build_choropleth", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
     {"build_scatter3d_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
     {"build_bar3d_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
     {"build_line3d_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
-    {"build_radar_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
+    {"build_radar_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::radar_chart_page>},
     {"build_radar3d_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
     {"build_lollipop_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
     {"build_lollipop3d_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},

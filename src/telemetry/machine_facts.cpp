@@ -1,5 +1,6 @@
 #include "telemetry/machine_facts.hpp"
 #include "bindings/utils/platform.hpp"
+#include "bindings/utils/processors.hpp"
 
 #include "telemetry/python_version.hpp"
 #include "telemetry/store.hpp"
@@ -7,8 +8,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <mutex>
-#include <sched.h>
-#include <unistd.h>
 
 namespace zq::telemetry {
 
@@ -47,14 +46,8 @@ std::string_view proc_field(std::string_view text, std::string_view key) {
 }
 
 uint64_t logical_processors() {
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  if (sched_getaffinity(0, sizeof set, &set) == 0) {
-    int n = CPU_COUNT(&set);
-    if (n > 0) return static_cast<uint64_t>(n);
-  }
-  long n = ::sysconf(_SC_NPROCESSORS_ONLN);
-  return n > 0 ? static_cast<uint64_t>(n) : 1;
+  const uint64_t n = platform::available_processors();
+  return n > 0 ? n : 1;
 }
 
 

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "bindings/utils/utf8.hpp"
+
 namespace zq::telemetry {
 
 // Makes the per-user directory and replaces the consent file.
@@ -34,11 +36,11 @@ bool remove_sent_prefix(std::string_view sent);
 
 // A whole file as UTF-8 text; nothing when unreadable or not valid UTF-8.
 std::optional<std::string> read_file_text(const std::string& path);
+// The same for a file of the user's own telemetry folder (the consent file):
+// nothing unless folder and file are the user's own (see store_files.cpp).
+std::optional<std::string> read_own_file_text(const std::string& path);
 
-// Text with every invalid UTF-8 sequence replaced by U+FFFD.
-std::string utf8_lossy(std::string_view text);
-
-// Whether `text` is valid UTF-8.
-bool is_valid_utf8(std::string_view text);
+using text::is_valid_utf8;
+using text::utf8_lossy;
 
 }  // namespace zq::telemetry

@@ -39,11 +39,34 @@ bool read_fd(int fd, std::string& out) {
   }
 }
 
+// The consent file and the log are trusted only in the user's own folder (a
+// directory of this user that others cannot write), and only as regular
+// files of this user that others cannot write: a file planted by someone else
+// must not turn recording on. They are opened without following a link and
+// without blocking, so a FIFO in their place is refused rather than waited on.
+bool is_own_folder(const std::string& dir) {
+  struct stat st {};
+  return ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() &&
+         (st.st_mode & S_IWOTH) == 0;
+}
+
+int open_own_file(const std::string& path, int flags) {
+  if (!is_own_folder(user_config_dir())) return -1;
+  const int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+  if (fd < 0) return -1;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() || (st.st_mode & S_IWOTH) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
 // Holds an advisory lock on the log while it is appended to or rewritten, so
 // processes sharing one log never interleave a line with a rewrite.
 class LockedFd {
  public:
-  LockedFd(const std::string& path, int flags) : fd_(::open(path.c_str(), flags | O_CLOEXEC | O_NOFOLLOW, 0600)) {
+  LockedFd(const std::string& path, int flags) : fd_(open_own_file(path, flags)) {
     if (fd_ >= 0) {
       while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
       }
@@ -62,62 +85,6 @@ class LockedFd {
 
 }  // namespace
 
-bool is_valid_utf8(std::string_view text) {
-  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-  const auto* end = p + text.size();
-  while (p < end) {
-    unsigned c = *p++;
-    if (c < 0x80) continue;
-    int extra;
-    uint32_t cp;
-    if ((c >> 5) == 6) {
-      extra = 1;
-      cp = c & 0x1F;
-    } else if ((c >> 4) == 14) {
-      extra = 2;
-      cp = c & 0x0F;
-    } else if ((c >> 3) == 30) {
-      extra = 3;
-      cp = c & 0x07;
-    } else {
-      return false;
-    }
-    if (end - p < extra) return false;
-    for (int i = 0; i < extra; ++i) {
-      if ((p[i] & 0xC0) != 0x80) return false;
-      cp = (cp << 6) | (p[i] & 0x3F);
-    }
-    p += extra;
-    if ((extra == 1 && cp < 0x80) || (extra == 2 && cp < 0x800) || (extra == 3 && cp < 0x10000) || cp > 0x10FFFF ||
-        (cp >= 0xD800 && cp <= 0xDFFF))
-      return false;
-  }
-  return true;
-}
-
-std::string utf8_lossy(std::string_view text) {
-  if (is_valid_utf8(text)) return std::string(text);
-  std::string out;
-  size_t i = 0;
-  while (i < text.size()) {
-    // The longest valid sequence starting here, else one replacement for one byte.
-    size_t len = 0;
-    for (size_t n = 1; n <= 4 && i + n <= text.size(); ++n)
-      if (is_valid_utf8(text.substr(i, n))) {
-        len = n;
-        break;
-      }
-    if (len == 0) {
-      out += "\xEF\xBF\xBD";
-      ++i;
-    } else {
-      out.append(text.substr(i, len));
-      i += len;
-    }
-  }
-  return out;
-}
-
 void write_telemetry_consent(bool enabled) {
   if (!ensure_user_config_dir()) return;
   std::string_view content =
@@ -133,14 +100,20 @@ void write_telemetry_consent(bool enabled) {
   if (!ok || std::rename(tmp.c_str(), path.c_str()) != 0) ::unlink(tmp.c_str());
 }
 
-std::optional<std::string> read_file_text(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+namespace {
+// The whole text behind an open descriptor (closed here), when it is UTF-8.
+std::optional<std::string> take_text(int fd) {
   if (fd < 0) return std::nullopt;
   std::string text;
-  bool ok = read_fd(fd, text);
+  const bool ok = read_fd(fd, text);
   ::close(fd);
   if (!ok || !is_valid_utf8(text)) return std::nullopt;
   return text;
+}
+}  // namespace
+
+std::optional<std::string> read_file_text(const std::string& path) {
+  return take_text(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
 }
 
 void append_usage_record(std::string_view json_line) {
@@ -153,7 +126,11 @@ void append_usage_record(std::string_view json_line) {
   write_all(f.fd(), line);
 }
 
-std::optional<std::string> read_log_text() { return read_file_text(telemetry_log_path()); }
+std::optional<std::string> read_own_file_text(const std::string& path) {
+  return take_text(open_own_file(path, O_RDONLY));
+}
+
+std::optional<std::string> read_log_text() { return read_own_file_text(telemetry_log_path()); }
 
 std::vector<std::string_view> split_log_lines(std::string_view text) {
   std::vector<std::string_view> lines;

@@ -16,7 +16,7 @@ const json::Value* find_member(const json::Value& object, std::string_view key) 
 }
 
 bool read_telemetry_consent() {
-  auto text = read_file_text(consent_file_path());
+  auto text = read_own_file_text(consent_file_path());
   if (!text) return false;
   try {
     json::Value v = json::parse(*text);

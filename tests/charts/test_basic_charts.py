@@ -1,26 +1,12 @@
 """The basic bar, horizontal-bar, line and scatter pages through the Python builders."""
 
-import base64
 import json
 import re
 
 import pytest
 
 import zavaroza as z
-
-
-def svg_of(chart):
-    s = str(chart)
-    return s[s.find("<svg"):s.find("</svg>") + 6]
-
-
-def hover_data(chart):
-    m = re.search(r"var data=(\[.*?\]);\nvar D=", str(chart), re.S)
-    return json.loads(m.group(1))
-
-
-def normalised(page):
-    return re.sub(r"zqp\d+", "zqpN", page)
+from page_support import canvas_groups, canvas_pairs, hover_data, normalised, svg_of
 
 
 TICK = 'text-anchor="end" font-family="Arial,sans-serif" font-size="9" fill="#9ca3af" class="zq-yt"'
@@ -188,17 +174,9 @@ def test_scatter_ticks_write_small_negatives_as_minus_zero():
 
 def canvas_vars(page):
     text = str(page)
-    gd = re.search(r"var GD=\[(.*?)\],GC=", text).group(1)
-    groups = [g.strip("'") for g in gd.split(",")] if gd else []
     pw = int(re.search(r"pW=(-?\d+)", text).group(1))
     ph = int(re.search(r"pH=(-?\d+)", text).group(1))
-    return groups, pw, ph
-
-
-def decode(group):
-    raw = base64.b64decode(group)
-    vals = [int.from_bytes(raw[i:i + 2], "little", signed=True) for i in range(0, len(raw), 2)]
-    return list(zip(vals[0::2], vals[1::2]))
+    return canvas_groups(page), pw, ph
 
 
 def test_canvas_points_are_packed_pixels():
@@ -207,7 +185,7 @@ def test_canvas_points_are_packed_pixels():
     ys = [float((i * 7) % 101) for i in range(n)]
     groups, pw, ph = canvas_vars(scatter(xs, ys))
     assert len(groups) == 1 and len(groups[0]) == 4 * ((4 * n + 2) // 3)
-    pts = decode(groups[0])
+    pts = canvas_pairs(groups[0])
     assert len(pts) == n and pts[0][0] == 0 and pts[-1][0] == pw - 1
     assert max(p[1] for p in pts) == ph - 1 and min(p[1] for p in pts) == 0
 

@@ -6,41 +6,10 @@ import pathlib
 import subprocess
 
 import pytest
-from browser_support import chromium_context
+from page_support import centre
 
 import zavaroza as z
 
-
-
-@pytest.fixture(scope="module")
-def browser_context(tmp_path_factory):
-    with chromium_context(tmp_path_factory.mktemp("profile"), viewport={"width": 1000, "height": 700}) as context:
-        yield context
-
-
-@pytest.fixture
-def open_page(browser_context, tmp_path):
-    opened = []
-
-    def open_(chart, name):
-        path = tmp_path / name
-        path.write_text(str(chart))
-        pg = browser_context.new_page()
-        errors = []
-        pg.on("pageerror", lambda e: errors.append(str(e)))
-        pg.goto(path.as_uri())
-        pg.wait_for_timeout(700)
-        opened.append((pg, errors))
-        return pg
-    yield open_
-    for pg, errors in opened:
-        assert errors == []
-        pg.close()
-
-
-def centre(pg, selector):
-    box = pg.locator(selector).bounding_box()
-    return box["x"] + box["width"] / 2, box["y"] + box["height"] / 2
 
 
 def test_bar_tooltip_follows_the_sort(open_page):

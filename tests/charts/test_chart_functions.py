@@ -2,12 +2,14 @@
 LiveStream, composition, export and display, hover JSON, set_bg."""
 
 import base64
+import gc
 import json
 import re
 
 import pytest
 
 import zavaroza as z
+from page_support import svg_of
 
 
 @pytest.fixture
@@ -28,11 +30,6 @@ def events(tmp_path, monkeypatch):
         return [json.loads(line) for line in log.read_text().splitlines() if line]
     yield read
     z.telemetry_consent(False)
-
-
-def svg_of(chart):
-    s = str(chart)
-    return s[s.find("<svg"):s.find("</svg>") + 6]
 
 
 @pytest.mark.parametrize("call, method, count", [
@@ -273,3 +270,80 @@ def test_module_surface():
     assert z.bar_chart is z.build_bar_chart and z.barh is z.build_hbar and z.horizontal_bar is z.build_hbar
     assert z.build_bar_chart.__text_signature__ == '(title="", labels=None, values=None, theme=None, **kwargs)'
     assert "LiveStream" in z.__all__ and z.LiveStream.__text_signature__ is not None
+
+
+STR_REFUSED = "Can't extract `str` to `Vec`"
+
+
+@pytest.mark.parametrize(
+    "call,argument",
+    [
+        (lambda: z.plot([1.0, 2.0], palette="abc"), "palette"),
+        (lambda: z.facet("ab"), "charts"),
+        (lambda: z.build_slideshow("ab"), "charts"),
+        (lambda: z.lttb("ab", 3), "input"),
+        (lambda: z.drift("abc", [1.0]), "reference"),
+        (lambda: z.build_hover_json("abc"), "labels"),
+        (lambda: z.LiveStream().extend("12", [1, 2]), "xs"),
+    ],
+)
+def test_a_str_is_never_a_sequence(call, argument):
+    with pytest.raises(TypeError) as err:
+        call()
+    assert str(err.value) == f"argument '{argument}': {STR_REFUSED}"
+
+
+def _dicts_holding(value):
+    return [d for d in gc.get_referrers(value) if isinstance(d, dict) and "width" in d]
+
+
+class _AddsKey:
+    def __float__(self):
+        for d in _dicts_holding(self):
+            d["zz_added"] = 1
+        return 400.0
+
+
+class _SwapsKey:
+    def __index__(self):
+        for d in _dicts_holding(self):
+            del d["zz_first"]
+            d["zz_second"] = 2
+        return 400
+
+
+@pytest.mark.parametrize(
+    "value,extra,message",
+    [
+        (_AddsKey(), {}, "dictionary changed size during iteration"),
+        (_SwapsKey(), {"zz_first": 1}, "dictionary keys changed during iteration"),
+    ],
+)
+def test_keywords_changed_by_a_conversion_end_the_call(value, extra, message):
+    caught = None
+    try:
+        try:
+            z.build_bar_chart("t", ["a"], [1.0], width=value, **extra)
+        except Exception:  # must not be an ordinary exception
+            pytest.fail("an ordinary exception was raised")
+    except BaseException as err:  # noqa: B036
+        caught = err
+    assert type(caught).__name__ == "InternalFailure" and str(caught) == message
+
+
+@pytest.mark.parametrize(
+    "write",
+    [
+        lambda c, p: z.savefig(c, p),
+        lambda c, p: z.export_png(c, p),
+        lambda c, p: c.save(p),
+        lambda c, p: c.export_svg(p),
+        lambda c, p: c.export_png(p),
+    ],
+    ids=["savefig", "export_png", "Chart.save", "Chart.export_svg", "Chart.export_png"],
+)
+def test_a_path_with_nul_writes_no_file(tmp_path, write):
+    chart = z.build_bar_chart("t", ["a"], [1.0])
+    with pytest.raises(ValueError, match="^embedded null character$"):
+        write(chart, str(tmp_path / "report.html\x00.png"))
+    assert list(tmp_path.iterdir()) == []

@@ -92,7 +92,7 @@ TEST_F(Binder, MessagesNoRegisteredFunctionReaches) {
       {"u32(1.5)", "TypeError: argument 'n': 'float' object cannot be interpreted as an integer"},
       {"flag(1)", "TypeError: argument 'on': 'int' object cannot be converted to 'bool'"},
       {"flag(np.bool_(True))", "ok"},
-      {"floats('abc')", "TypeError: argument 'xs': a 'str' is not taken as a sequence of items; pass a list"},
+      {"floats('abc')", "TypeError: argument 'xs': Can't extract `str` to `Vec`"},
       {"floats({1: 2})", "TypeError: argument 'xs': 'dict' object cannot be converted to 'Sequence'"},
       {"floats(range(3))", "ok"},
       {"silent()", "SystemError: attempted to fetch exception but none was set"},

@@ -8,6 +8,7 @@
 
 #include "bindings/commands/charts/options/command_inputs.hpp"
 #include "bindings/commands/charts/options/options.hpp"
+#include "bindings/utils/chart_state.hpp"
 #include "bindings/utils/json/value.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -28,5 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   zq::charts::read_metric_input(text);
   zq::charts::read_fit_transform_input(text);
   zq::charts::read_permutation_input(text);
+  // A state that reads writes an answer that is itself valid JSON.
+  if (const auto state = zq::state::chart_state_from_json(text)) zq::json::parse(zq::state::chart_state_write_json(*state));
   return 0;
 }

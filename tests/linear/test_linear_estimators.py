@@ -2,13 +2,10 @@
 parameters, fitted attributes, known answers, refusals and the task records
 their fits leave."""
 
-import json
-
 import numpy as np
 import pytest
 
 import vororo as v
-from fit_child import run_child
 
 REGRESSORS = ["LinearRegression", "Ridge", "ElasticNet", "Lasso", "SGDRegressor", "LinearSVR"]
 CLASSIFIERS = ["RidgeClassifier", "LogisticRegression", "SGDClassifier", "LinearSVC"]
@@ -271,8 +268,8 @@ def test_checkpoint_id_is_converted_first():
 
 # ------------------------------------------------------------- task records
 
-def test_fits_leave_completed_task_records(tmp_path):
-    out = run_child(
+def test_fits_leave_completed_task_records(run_with_tasks):
+    out = run_with_tasks(
         """
         x = [[0.0, 1.0], [1.0, 0.5], [2.0, 0.0], [3.0, 2.0]]
         v.Ridge().fit(x, [1.0, 2.0, 3.0, 4.0])
@@ -285,8 +282,7 @@ def test_fits_leave_completed_task_records(tmp_path):
         e = v.ElasticNet(max_iter=45, tol=0.0)
         e.fit([[float(i), float(i % 3)] for i in range(30)], [float(i) for i in range(30)], checkpoint_id=4242)
         print(json.dumps([[t["task_type"], t["status"]] for t in v.task_list()], sort_keys=True))
-        """,
-        tmp_path,
+        """
     )
     kinds = sorted(map(tuple, out))
     # Lasso opens no record, a refused fit none either; the checkpoint of id 4242 stays running.
@@ -294,8 +290,8 @@ def test_fits_leave_completed_task_records(tmp_path):
                             ("ElasticNet.fit", "completed"), ("fit", "running")])
 
 
-def test_checkpoint_id_resumes_from_the_task_file(tmp_path):
-    out = run_child(
+def test_checkpoint_id_resumes_from_the_task_file(run_with_tasks):
+    out = run_with_tasks(
         """
         x = [[float(i), float(i % 3)] for i in range(30)]
         y = [float(i) for i in range(30)]
@@ -306,7 +302,32 @@ def test_checkpoint_id_resumes_from_the_task_file(tmp_path):
         other = v.ElasticNet(alpha=0.5, max_iter=40, tol=0.0)
         other.fit(x, y, checkpoint_id=99)           # another fit never takes those weights
         print(json.dumps([first.n_iter_, again.n_iter_, other.n_iter_, v.task_info(99)["status"]]))
-        """,
-        tmp_path,
+        """
     )
     assert out == [45, 0, 40, "running"]
+
+
+def _methods(m):
+    names = ["predict", "decision_function", "predict_proba"]
+    return [getattr(m, n) for n in names if hasattr(m, n)]
+
+
+@pytest.mark.parametrize("name", REGRESSORS + CLASSIFIERS)
+@pytest.mark.parametrize("delta", [1, -1])
+def test_predictions_refuse_another_width(name, delta):
+    x, y = noiseless()[:2] if name in REGRESSORS else blobs(k=2)
+    m = getattr(v, name)()
+    m.fit(x, y)
+    before = np.asarray(m.predict(x)).copy()
+    coef = np.asarray(m.coef_).copy()
+    other = np.ones((4, x.shape[1] + delta))
+    expected = f"^X has {x.shape[1] + delta} features, but this model was fitted with {x.shape[1]} features$"
+    for method in _methods(m):
+        with pytest.raises(ValueError, match=expected):
+            method(other)
+        with pytest.raises(ValueError, match=expected):
+            method(other.tolist())
+    with pytest.raises(ValueError, match=expected):
+        m.score(other, y[:4])
+    assert np.array_equal(np.asarray(m.coef_), coef)
+    assert np.array_equal(np.asarray(m.predict(x)), before)

@@ -187,9 +187,9 @@ def test_regression_empty_is_zero(fn):
 
 
 def test_regression_argument_refusals():
-    with pytest.raises(TypeError, match="^argument 'y_true': a 'str' is not taken"):
+    with pytest.raises(TypeError, match="^argument 'y_true': Can't extract `str` to `Vec`$"):
         v.max_error("12", [1.0])
-    with pytest.raises(TypeError, match="^a 'str' is not taken"):
+    with pytest.raises(TypeError, match="^Can't extract `str` to `Vec`$"):
         v.mean_squared_error("12", [1.0])
     with pytest.raises(TypeError, match="^argument 'alpha': "):
         v.mean_pinball_loss([1.0], [1.0], None)

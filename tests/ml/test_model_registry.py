@@ -12,13 +12,18 @@ import zavaroza
 MODULE_DIR = os.path.dirname(os.path.abspath(zavaroza.__file__))
 
 
-def run(code, tmp_path, registry="reg", extra=None):
+def child_env(tmp_path, registry="reg", extra=None):
     env = {k: v for k, v in os.environ.items() if not k.startswith("ZAVAROZA_") and k != "USERPROFILE"}
     env["HOME"] = str(tmp_path / "home")
     env["PYTHONPATH"] = os.pathsep.join([MODULE_DIR] + [p for p in env.get("PYTHONPATH", "").split(os.pathsep) if p])
     if registry is not None:
         env["ZAVAROZA_REGISTRY_DIR"] = str(tmp_path / registry)
     env.update(extra or {})
+    return env
+
+
+def run(code, tmp_path, registry="reg", extra=None):
+    env = child_env(tmp_path, registry, extra)
     prog = "import json, os, vororo as v\n" + textwrap.dedent(code)
     done = subprocess.run([sys.executable, "-c", prog], capture_output=True, text=True, env=env, cwd=tmp_path)
     assert done.returncode == 0, done.stderr
@@ -201,3 +206,33 @@ def test_default_folder_owned_by_another_user_refused(tmp_path):
     os.chown(folder, 12345, 12345)
     out = run(code, tmp_path, registry=None)
     assert all(x.startswith("OSError: model registry folder refused: ") and "owned by another user" in x for x in out)
+
+
+def test_two_processes_registering_at_once_lose_nothing(tmp_path):
+    code = textwrap.dedent(
+        """
+        import sys, vororo as v
+        v.registry_list()  # the index read before the other process writes
+        for i in range(40):
+            v.registry_register(sys.argv[1] + str(i), "ridge", "p")
+        """
+    )
+    env = child_env(tmp_path)
+    children = [subprocess.Popen([sys.executable, "-c", code, tag], env=env, stderr=subprocess.PIPE) for tag in "ab"]
+    for child in children:
+        assert child.wait(timeout=120) == 0, child.stderr.read()
+    assert sorted(index(tmp_path)["entries"]) == sorted(f"{t}{i}" for t in "ab" for i in range(40))
+
+
+def test_a_registration_made_elsewhere_since_the_last_read_is_kept(tmp_path):
+    out = run(
+        """
+        import subprocess, sys
+        v.registry_list()
+        subprocess.run([sys.executable, "-c", "import vororo as v; v.registry_register('other', 'k', 'p')"], check=True)
+        v.registry_register("mine", "k", "p")
+        print(json.dumps(sorted(r["name"] for r in v.registry_list())))
+        """,
+        tmp_path,
+    )
+    assert out == ["mine", "other"]

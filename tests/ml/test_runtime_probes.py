@@ -58,6 +58,12 @@ def test_cloud_plan():
         v.cloud_plan(-1, 2)
 
 
+@pytest.mark.parametrize("n_rows,n_cols", [(2**62, 4), (2**64 - 1, 2**64 - 1), (2**61, 1)])
+def test_cloud_plan_size_saturates(n_rows, n_cols):
+    plan = v.cloud_plan(n_rows, n_cols)
+    assert plan["bytes_total"] == 2**64 - 1 and plan["strategy"] == "streamed"
+
+
 @pytest.mark.parametrize("text, header, rows", [
     (b"h\n1\n2\n", True, 2), (b"h\n1\n2", True, 2), (b"h\n1\n2\n", False, 3), (b"h\r\n1\r\n2\r\n", True, 2),
     (b"", True, 0), (b"h\n", True, 0), (b"a\rb\n\n", False, 2),

@@ -127,7 +127,7 @@ def test_transformer_parameter_attributes():
     assert v.RobustScaler(quantile_range=(10, 90)).quantile_range_ == (10.0, 90.0)
     with pytest.raises(TypeError, match="^argument 'quantile_range': "):
         v.RobustScaler(quantile_range=[10, 90])
-    with pytest.raises(TypeError, match="^argument 'quantile_range': "):
+    with pytest.raises(ValueError, match=r"^expected tuple of length 2, but got tuple of length 3$"):
         v.RobustScaler(quantile_range=(1, 2, 3))
     s = v.StandardScaler(with_std=False)
     assert (s.with_mean_, s.with_std_) == (True, False)
@@ -152,7 +152,9 @@ def test_attributes_are_read_only_and_instances_closed():
 FAMILY_DOCS = {"LinearRegression", "Ridge", "RidgeClassifier", "Lasso", "ElasticNet", "LogisticRegression",
                "SGDRegressor", "SGDClassifier", "LinearSVC", "LinearSVR", "DecisionTreeRegressor",
                "DecisionTreeClassifier", "RandomForestRegressor", "RandomForestClassifier", "AdaBoostRegressor",
-               "AdaBoostClassifier", "GradientBoostingRegressor", "GradientBoostingClassifier"}
+               "AdaBoostClassifier", "GradientBoostingRegressor", "GradientBoostingClassifier",
+               "KNeighborsRegressor", "KNeighborsClassifier", "NearestCentroid", "GaussianNB", "BernoulliNB",
+               "MultinomialNB"}
 
 
 @pytest.mark.parametrize("name", sorted(set(GET_KEYS) - FAMILY_DOCS))
@@ -170,15 +172,11 @@ def test_doc_first_line_and_summary(name):
 
 def test_doc_attributes_section_only_where_listed():
     assert "\nAttributes\n----------\ncoef_ : list[float]\n" in v.Ridge().doc()
-    assert "Attributes" not in v.GaussianNB().doc()
-    assert v.GaussianNB().doc().split("\n\n")[1] == "Naive Bayes classifier with Gaussian likelihood."
 
 
 def test_family_operations_answer_not_implemented_until_filled():
-    with pytest.raises(NotImplementedError, match="^fit is not implemented yet$"):
-        v.GaussianNB().fit([[1.0]], [1])
-    with pytest.raises(NotImplementedError, match="^predict is not implemented yet$"):
-        v.GaussianNB().score([[1.0]], [1])
+    with pytest.raises(NotImplementedError, match="^split is not implemented yet$"):
+        v.StratifiedKFold().split([[1.0]], [1])
     assert v.Lasso.fit.__text_signature__ == "($self, x, y, checkpoint_id=None)"
     assert hasattr(v.LogisticRegression, "predict_proba") and not hasattr(v.Ridge, "predict_proba")
     assert hasattr(v.LinearSVC, "decision_function")

@@ -227,7 +227,7 @@ def test_reentrant_calls_are_refused():
 
 
 def test_constructor_refusals():
-    with pytest.raises(TypeError, match="^argument 'steps': a 'str' is not taken"):
+    with pytest.raises(TypeError, match="^argument 'steps': Can't extract `str` to `Vec`$"):
         Pipeline("steps")
     with pytest.raises(TypeError, match="^argument 'steps': 'int' object cannot be converted to 'Sequence'"):
         Pipeline(3)

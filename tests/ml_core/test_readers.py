@@ -51,8 +51,8 @@ def test_float32_and_int64_matrices():
     [
         (np.array([1.0, 2.0]), "'float64' object cannot be converted to 'Sequence'"),
         ([1.0, 2.0], "'float' object cannot be converted to 'Sequence'"),
-        ("ab", "a 'str' is not taken as a sequence"),
-        (["ab", "cd"], "a 'str' is not taken as a sequence"),
+        ("ab", "Can't extract `str` to `Vec`"),
+        (["ab", "cd"], "Can't extract `str` to `Vec`"),
         ({1: 2}, "'dict' object cannot be converted to 'Sequence'"),
         ([[1.0], ["x"]], "must be real number"),
     ],
@@ -130,7 +130,7 @@ def test_target_reader(y, expected):
 
 
 def test_target_refusals():
-    with pytest.raises(TypeError, match="^a 'str' is not taken"):
+    with pytest.raises(TypeError, match="^Can't extract `str` to `Vec`$"):
         v.r2_score("1.0", [1.0])
     with pytest.raises(TypeError, match="^'set' object cannot be converted to 'Sequence'$"):
         v.r2_score({1.0}, [1.0])
@@ -138,7 +138,7 @@ def test_target_refusals():
 
 
 def test_sequence_conversions_name_the_argument():
-    with pytest.raises(TypeError, match="^argument 'y_true': a 'str' is not taken"):
+    with pytest.raises(TypeError, match="^argument 'y_true': Can't extract `str` to `Vec`$"):
         v.balanced_accuracy_score("01", [0, 1])
     with pytest.raises(TypeError, match="^argument 'y_true': 'dict' object cannot be converted to 'Sequence'$"):
         v.balanced_accuracy_score({}, [0, 1])

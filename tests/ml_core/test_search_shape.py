@@ -24,7 +24,7 @@ def test_search_before_fit(cls, grid_name):
         assert not hasattr(s, missing)
     with pytest.raises(TypeError, match=f"^argument '{grid_name}': 'list' object cannot be converted to 'dict'"):
         cls("Ridge", [("alpha", [1.0])])
-    with pytest.raises(TypeError, match=f"^argument '{grid_name}': a 'str' is not taken"):
+    with pytest.raises(TypeError, match=f"^argument '{grid_name}': Can't extract `str` to `Vec`$"):
         cls("Ridge", {"alpha": "0.1"})
     with pytest.raises(TypeError, match="missing 1 required positional argument"):
         cls("Ridge")

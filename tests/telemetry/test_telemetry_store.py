@@ -3,6 +3,8 @@
 import json
 import os
 import stat
+import subprocess
+import sys
 
 import numpy as np
 import pytest
@@ -108,3 +110,64 @@ def test_reading_functions_write_and_send_nothing(temp_home, http_server, monkey
     assert zavaroza.push_telemetry(http_server.url, "tok") == 0
     assert list(temp_home.iterdir()) == []
     assert http_server.connections == 0
+
+
+CONSENT_ON = b'{"enabled":true,"version":"2.7.5"}'
+NOBODY = 65534
+
+
+def _plant(folder, owner=None, file_mode=0o600):
+    folder.mkdir(mode=0o700, exist_ok=True)
+    consent = folder / "consent.json"
+    consent.write_bytes(CONSENT_ON)
+    consent.chmod(file_mode)
+    if owner is not None:
+        os.chown(consent, owner, owner)
+        os.chown(folder, owner, owner)
+
+
+def _records_and_sends_nothing(temp_home, http_server, monkeypatch, folder):
+    monkeypatch.setenv("ZAVAROZA_TELEMETRY_ENDPOINT", http_server.url)
+    monkeypatch.setenv("ZAVAROZA_TELEMETRY_TOKEN", "tok")
+    zavaroza.build_bar_chart("t", ["a"], [1.0])
+    assert zavaroza.push_telemetry(http_server.url, "tok") == 0
+    assert not (folder / "telemetry.jsonl").exists()
+    assert http_server.connections == 0
+
+
+foreign_owner = pytest.mark.skipif(os.geteuid() != 0, reason="giving a file to another user needs root")
+
+
+@pytest.mark.parametrize(
+    "owner,file_mode",
+    [
+        pytest.param(NOBODY, 0o600, marks=foreign_owner, id="folder and file of another user"),
+        pytest.param(None, 0o666, id="file writable by others"),
+    ],
+)
+def test_planted_consent_is_not_consent(temp_home, http_server, monkeypatch, owner, file_mode):
+    _plant(temp_home / ".zavaroza", owner, file_mode)
+    _records_and_sends_nothing(temp_home, http_server, monkeypatch, temp_home / ".zavaroza")
+
+
+@foreign_owner
+def test_consent_in_a_shared_working_directory_of_another_user(temp_home, http_server, monkeypatch, tmp_path):
+    shared = tmp_path / "shared"
+    shared.mkdir()
+    _plant(shared / ".zavaroza", NOBODY)
+    monkeypatch.delenv("HOME")
+    monkeypatch.chdir(shared)
+    _records_and_sends_nothing(temp_home, http_server, monkeypatch, shared / ".zavaroza")
+
+
+@pytest.mark.parametrize("fifo", ["telemetry.jsonl", "consent.json"])
+def test_a_fifo_in_place_of_a_telemetry_file_never_blocks(temp_home, fifo):
+    zavaroza.telemetry_consent(True)
+    path = temp_home / ".zavaroza" / fifo
+    if path.exists():
+        path.unlink()
+    os.mkfifo(path, 0o600)
+    code = "import zavaroza as z; z.build_bar_chart('t', ['a'], [1.0]); print(z.get_metrics())"
+    done = subprocess.run([sys.executable, "-c", code], capture_output=True, text=True, timeout=60)
+    assert done.returncode == 0, done.stderr
+    assert done.stdout.strip() == '{"events":[]}'

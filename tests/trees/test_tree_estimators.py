@@ -8,7 +8,6 @@ import numpy as np
 import pytest
 
 import vororo as v
-from fit_child import run_child
 
 REGRESSORS = ["DecisionTreeRegressor", "RandomForestRegressor", "AdaBoostRegressor", "GradientBoostingRegressor"]
 CLASSIFIERS = ["DecisionTreeClassifier", "RandomForestClassifier", "AdaBoostClassifier", "GradientBoostingClassifier"]
@@ -252,8 +251,8 @@ def test_stumps_need_a_column():
         v.AdaBoostClassifier().fit(np.zeros((3, 0)), [1, 2, 1])
 
 
-def test_fits_leave_completed_task_records(tmp_path):
-    out = run_child(
+def test_fits_leave_completed_task_records(run_with_tasks):
+    out = run_with_tasks(
         """
         x = [[0.0, 1.0], [1.0, 0.5], [2.0, 0.0], [3.0, 2.0]]
         v.DecisionTreeRegressor().fit(x, [1.0, 2.0, 3.0, 4.0])
@@ -263,8 +262,7 @@ def test_fits_leave_completed_task_records(tmp_path):
         except ValueError:
             pass
         print(json.dumps([[t["task_type"], t["status"]] for t in v.task_list()]))
-        """,
-        tmp_path,
+        """
     )
     # A refused fit opens no record.
     assert sorted(map(tuple, out)) == [("PyDecisionTreeRegressor.fit", "completed"),

@@ -42,6 +42,12 @@ std::string_view Call::text(std::string_view name) const {
   return convert(name, to_text);
 }
 
+std::string_view Call::path_text(std::string_view name) const {
+  const std::string_view path = text(name);
+  if (path.find('\0') != std::string_view::npos) raise_value_error("embedded null character");
+  return path;
+}
+
 std::optional<std::string_view> Call::opt_text(std::string_view name) const {
   if (!present(name)) {
     if (arg(name) == nullptr && !is_none_default(param(name))) return default_text(name);

@@ -28,6 +28,9 @@ class Call {
 
   // Readers. When the argument was not given, the signature's default is used.
   std::string_view text(std::string_view name) const;
+  // A file path: as text, but a NUL inside is refused (ValueError), since
+  // the system would stop at it and write another file.
+  std::string_view path_text(std::string_view name) const;
   std::optional<std::string_view> opt_text(std::string_view name) const;
   double f64(std::string_view name) const;
   std::optional<double> opt_f64(std::string_view name) const;

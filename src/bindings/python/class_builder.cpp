@@ -131,6 +131,7 @@ PyTypeObject* type_object(std::string_view class_name) {
 PyObject* new_instance(PyTypeObject* type, std::unique_ptr<Record> record) {
   PyObject* obj = type->tp_alloc(type, 0);
   if (obj == nullptr) {
+    if (PyErr_ExceptionMatches(PyExc_MemoryError)) throw ErrorAlreadySet{};  // the caller's answer
     PyErr_Clear();
     throw InternalError("could not allocate a Python object");
   }

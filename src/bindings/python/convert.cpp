@@ -10,6 +10,9 @@ namespace {
 constexpr const char* kOutOfRange = "out of range integral type conversion attempted";
 
 PyObject* made(PyObject* o) {
+  // The interpreter's own MemoryError (a page too large for a str) is the
+  // caller's answer, not a broken invariant.
+  if (o == nullptr && PyErr_ExceptionMatches(PyExc_MemoryError)) throw ErrorAlreadySet{};
   if (o == nullptr) {
     PyErr_Print();
     throw InternalError("Python API call failed");
@@ -60,6 +63,13 @@ uint32_t to_u32(PyObject* o) {
   return static_cast<uint32_t>(v);
 }
 
+uint8_t to_u8(PyObject* o) {
+  // Read as a signed integer so that -1 gets the same message as 256.
+  int64_t v = to_i64(o);
+  if (v < 0 || v > std::numeric_limits<uint8_t>::max()) raise(PyExc_OverflowError, kOutOfRange);
+  return static_cast<uint8_t>(v);
+}
+
 bool is_numpy_bool(PyObject* o) {
   // NumPy is only consulted when it is already loaded: an object cannot be a
   // NumPy scalar otherwise. NumPy 2 names the type `bool`, older ones `bool_`.
@@ -90,27 +100,12 @@ bool to_flag(PyObject* o) {
 }
 
 void check_item_sequence(PyObject* o) {
-  if (PyUnicode_Check(o)) raise_type_error("a 'str' is not taken as a sequence of items; pass a list");
+  if (PyUnicode_Check(o)) raise_type_error("Can't extract `str` to `Vec`");
   if (!PySequence_Check(o)) raise_type_error(cannot_convert_message(o, "Sequence"));
 }
 
-namespace {
-template <class T, class Convert>
-std::vector<T> read_sequence(PyObject* o, Convert convert) {
-  check_item_sequence(o);
-  std::vector<T> out;
-  Py_ssize_t hint = PySequence_Size(o);
-  if (hint < 0) PyErr_Clear();
-  else out.reserve(static_cast<size_t>(hint));
-  Ref it = Ref::steal(check(PyObject_GetIter(o)));
-  while (Ref item = Ref::steal(PyIter_Next(it.get()))) out.push_back(convert(item.get()));
-  if (PyErr_Occurred()) throw ErrorAlreadySet{};
-  return out;
-}
-}  // namespace
-
-std::vector<double> to_f64_sequence(PyObject* o) { return read_sequence<double>(o, to_f64); }
-std::vector<int32_t> to_i32_sequence(PyObject* o) { return read_sequence<int32_t>(o, to_i32); }
+std::vector<double> to_f64_sequence(PyObject* o) { return convert_items<double>(o, to_f64); }
+std::vector<int32_t> to_i32_sequence(PyObject* o) { return convert_items<int32_t>(o, to_i32); }
 
 PyObject* to_dict(PyObject* o) {
   if (!PyDict_Check(o)) raise_type_error(cannot_convert_message(o, "dict"));

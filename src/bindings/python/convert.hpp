@@ -3,9 +3,12 @@
 // a TypeError under the parameter's name.
 #pragma once
 #include "bindings/python/errors.hpp"
+#include "bindings/python/held_items.hpp"
 #include "bindings/python/python.hpp"
+#include "bindings/utils/memory_budget.hpp"
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -13,11 +16,14 @@ namespace zq::py {
 
 // A str (or subclass) read in place as UTF-8; valid while `o` lives.
 std::string_view to_text(PyObject* o);
+// The same, copied.
+inline std::string to_owned_text(PyObject* o) { return std::string(to_text(o)); }
 double to_f64(PyObject* o);
 int64_t to_i64(PyObject* o);
 int32_t to_i32(PyObject* o);
 uint64_t to_u64(PyObject* o);
 uint32_t to_u32(PyObject* o);
+uint8_t to_u8(PyObject* o);
 // True/False or a NumPy boolean scalar; 0 and 1 are refused.
 bool to_flag(PyObject* o);
 // A sequence of items (not a str) read item by item.
@@ -25,6 +31,24 @@ std::vector<double> to_f64_sequence(PyObject* o);
 std::vector<int32_t> to_i32_sequence(PyObject* o);
 // The str refusal and the sequence check of the sequence conversions.
 void check_item_sequence(PyObject* o);
+// Reserves `count` items once memory is known to hold them.
+template <class T>
+void reserve_items(std::vector<T>& v, std::size_t count) {
+  require_memory(count, sizeof(T));
+  v.reserve(count);
+}
+// The shared sequence reader: after the checks above, every item held while
+// it is converted (`convert(PyObject*) -> T`), room checked against memory
+// before it is reserved.
+template <class T, class Convert>
+std::vector<T> convert_items(PyObject* o, Convert&& convert) {
+  check_item_sequence(o);
+  const HeldItems items(o);
+  std::vector<T> out;
+  reserve_items(out, items.count());
+  for (PyObject* item : items) out.push_back(convert(item));
+  return out;
+}
 // A dict or subclass.
 PyObject* to_dict(PyObject* o);
 // A tuple or subclass.

@@ -5,6 +5,7 @@
 #include "bindings/python/call.hpp"
 
 #include <array>
+#include <new>
 #include <cstddef>
 #include <span>
 #include <string>
@@ -44,6 +45,9 @@ PyObject* guarded(F&& f) noexcept {
   try {
     return f();
   } catch (const ErrorAlreadySet&) {
+    return nullptr;
+  } catch (const std::bad_alloc&) {  // a request refused before allocating
+    PyErr_NoMemory();
     return nullptr;
   } catch (const std::exception& e) {
     set_internal_failure(e.what());

@@ -43,6 +43,23 @@ int write_file_replace(const std::filesystem::path& p, std::string_view content)
 // Removes a file (a link is removed, not followed). Missing is no failure.
 void remove_file(const std::filesystem::path& p);
 
+// An exclusive advisory lock (flock) on a lock file, held for the object's
+// life, so processes sharing a folder take turns at read-change-write. The
+// lock file is made with mode 0600 and never followed when it is a link; when
+// it cannot be opened (a read-only folder) nothing is held and `held()` is
+// false, which only readers can live with.
+class FolderLock {
+ public:
+  explicit FolderLock(const std::filesystem::path& lock_file);
+  ~FolderLock();
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+  bool held() const { return fd_ >= 0; }
+
+ private:
+  int fd_ = -1;
+};
+
 // "<strerror> (os error N)".
 std::string os_error_text(int err);
 

@@ -18,8 +18,9 @@ CloudPlan cloud_plan_compute(uint64_t n_rows, uint64_t n_cols, uint64_t mem_budg
   plan.n_cols = n_cols;
   plan.mem_budget_mb = mem_budget_mb;
   plan.recommended_workers = workers;
-  // Defined where the product fits; beyond, wrapping is as good as any value.
-  plan.bytes_total = n_rows * n_cols * 8;
+  // Saturates, as the budget does: a wrapped product would call a huge table
+  // small enough to hold in memory.
+  plan.bytes_total = n_cols != 0 && n_rows > kMax / 8 / n_cols ? kMax : n_rows * n_cols * 8;
   if (n_cols == 0) {
     plan.recommended_chunk_rows = n_rows;
     plan.n_chunks = 1;

@@ -6,6 +6,7 @@
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace zq::ml::linalg {
 
@@ -64,5 +65,15 @@ inline void require_feature_count(std::size_t n_fitted, std::size_t n_given) {
                      std::to_string(n_fitted) + " features");
   }
 }
+
+// Sizes taken from caller input (degree, bins, quantiles, components) are
+// checked before anything is allocated: a * b cells of 8 bytes, refused with
+// InputError naming `what` when the product overflows or could not fit in
+// the machine's memory.
+std::size_t checked_cells(std::size_t a, std::size_t b, std::string_view what);
+// The refusal itself, for sizes counted some other way.
+[[noreturn]] void refuse_size(std::string_view what);
+// a + b, refused the same way when it overflows.
+std::size_t checked_sum(std::size_t a, std::size_t b, std::string_view what);
 
 }  // namespace zq::ml

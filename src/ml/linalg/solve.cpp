@@ -1,5 +1,7 @@
 #include "ml/linalg/solve.hpp"
 
+#include "ml/linalg/square_budget.hpp"
+
 #include <cmath>
 #include <stdexcept>
 
@@ -55,6 +57,7 @@ std::optional<std::vector<double>> cholesky_solve(std::span<const double> a, std
 
 QrFactors linalg_qr_mgs(const MatrixView& x) {
   const std::size_t n = x.n_rows, p = x.n_cols;
+  require_square_matrices(p, 1);
   QrFactors f;
   f.q.assign(x.values, x.values + n * p);
   f.r.assign(p * p, 0.0);

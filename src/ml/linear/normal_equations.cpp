@@ -1,6 +1,7 @@
 #include "ml/linear/normal_equations.hpp"
 
 #include "ml/linalg/parallel.hpp"
+#include "ml/linalg/square_budget.hpp"
 
 #include <algorithm>
 
@@ -72,6 +73,8 @@ void accumulate_normal_sums(const linalg::MatrixView& x, const double* y, double
 
 NormalEquations build_normal_equations(const linalg::MatrixView& x, std::span<const double> y, bool fit_intercept) {
   const std::size_t n = x.n_rows, d = x.n_cols;
+  // The sums, one partial per block of rows, and the solver's factor.
+  linalg::require_square_matrices(d, 2 + (n <= kSerialRows ? 0 : linalg::block_count(n, kChunk)));
   NormalEquations ne;
   ne.a.assign(d * d, 0.0);
   ne.b.assign(d, 0.0);

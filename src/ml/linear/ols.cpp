@@ -2,6 +2,7 @@
 
 #include "ml/linalg/kernels.hpp"
 #include "ml/linalg/solve.hpp"
+#include "ml/linalg/square_budget.hpp"
 #include "ml/linear/normal_equations.hpp"
 
 namespace zq::ml::linear {
@@ -21,6 +22,7 @@ void ols_fit(OlsModel& model, const linalg::MatrixView& x, std::span<const doubl
   if (!model.fit_intercept) {
     std::optional<std::vector<double>> solved;
     if (n >= 4 * p) {
+      linalg::require_square_matrices(p, 2);  // the Gram matrix and its factor
       std::vector<double> g(p * p), c(p);
       linalg::linalg_gram_matrix(x, g);
       linalg::linalg_xt_y(x, y, c);

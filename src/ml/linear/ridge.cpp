@@ -4,6 +4,7 @@
 #include "ml/linalg/labels.hpp"
 #include "ml/linalg/parallel.hpp"
 #include "ml/linalg/solve.hpp"
+#include "ml/linalg/square_budget.hpp"
 #include "ml/linear/normal_equations.hpp"
 #include "ml/linear/ols.hpp"
 
@@ -86,6 +87,7 @@ void ridge_classifier_fit(RidgeClassifierModel& model, const linalg::MatrixView&
       for (std::size_t j = 0; j < d; ++j) mu[j] += x.at(i, j);
     for (double& m : mu) m *= r;
   }
+  linalg::require_square_matrices(d, 2);  // the sums and their factor
   std::vector<double> a(d * d, 0.0);
   for (std::size_t i = 0; i < n; ++i) {
     const double* row = x.row(i);

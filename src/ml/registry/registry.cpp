@@ -88,6 +88,7 @@ RegistryIndex load_index() {
 struct Registry {
   std::mutex lock;
   std::unique_ptr<RegistryIndex> index;  // null until a load succeeded
+  bool unsaved = false;                  // the last save failed: memory holds a change the file lacks
 };
 
 Registry& registry() {
@@ -95,12 +96,21 @@ Registry& registry() {
   return r;
 }
 
-// Runs `f` on the loaded index under the registry lock.
+// Runs `f` on the index under the registry lock: the threads of this process
+// through the mutex, other processes through a lock on the folder. The index
+// is read again under both, so what another process registered since is
+// kept, not overwritten by an older copy.
 template <class F>
 auto with_index(F&& f) {
   Registry& r = registry();
   std::lock_guard lock(r.lock);
-  if (!r.index) r.index = std::make_unique<RegistryIndex>(load_index());
+  RegistryDir d = registry_dir_resolve();
+  if (!d.ok()) throw RegistryError(d.error);
+  cache::FolderLock folder(d.path / "index.lock");
+  if (!r.index || !r.unsaved) {
+    r.index.reset();
+    r.index = std::make_unique<RegistryIndex>(load_index());
+  }
   return f(*r.index);
 }
 
@@ -108,7 +118,7 @@ void save(const RegistryIndex& index) {
   RegistryDir d = registry_dir_resolve();
   if (!d.ok()) throw RegistryError(d.error);
   // A failed write leaves the in-memory change for the next save.
-  cache::write_file_replace(d.path / "index.json", registry_index_to_json(index));
+  registry().unsaved = cache::write_file_replace(d.path / "index.json", registry_index_to_json(index)) != 0;
 }
 
 const ModelRecord* highest(const std::vector<ModelRecord>& list, const std::string* tag) {

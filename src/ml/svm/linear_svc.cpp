@@ -4,11 +4,13 @@
 #include "ml/linalg/labels.hpp"
 #include "ml/linalg/parallel.hpp"
 #include "ml/linalg/solve.hpp"
+#include "ml/linalg/square_budget.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
+#include <thread>
 
 namespace zq::ml::svm {
 
@@ -99,8 +101,18 @@ NewtonResult svm_l2_newton_solve(const linalg::MatrixView& x, std::span<const do
 
 void linear_svc_fit(LinearSvcModel& model, const linalg::MatrixView& x, std::span<const std::int32_t> labels) {
   require_labels(labels.size(), x.n_rows);
-  model.classes = linalg::unique_sorted_labels(labels);
-  const std::size_t k_count = model.classes.size();
+  const std::vector<std::int32_t> classes = linalg::unique_sorted_labels(labels);
+  const std::size_t k_count = classes.size();
+  {
+    // Each Newton run keeps its Hessian and factor; the two-class run adds
+    // one partial per block of rows, the one-against-rest runs go side by side.
+    const std::size_t rows = x.n_rows;
+    const std::size_t blocks = linalg::block_count(rows, std::max(kMinBlock, (rows + kMaxBlocks - 1) / kMaxBlocks));
+    const std::size_t side_by_side = std::min<std::size_t>(k_count, std::max(1u, std::thread::hardware_concurrency()));
+    linalg::require_square_matrices(x.n_cols, k_count == 2 ? 2 + (rows >= kParallelRows ? blocks : 0) : 2 * side_by_side,
+                                    1);
+  }
+  model.classes = classes;
   auto targets_for = [&](std::int32_t positive) {
     std::vector<double> t(labels.size());
     for (std::size_t i = 0; i < labels.size(); ++i) t[i] = labels[i] == positive ? 1.0 : -1.0;

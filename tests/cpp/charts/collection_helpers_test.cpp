@@ -22,16 +22,6 @@ TEST(LabelsToXValues, ReadsWholeLabelsOnly) {
   EXPECT_TRUE(labels_to_x_values({}, 0).empty());
 }
 
-TEST(CategoryValueRows, PadsWithZero) {
-  const auto rows = category_value_rows({"a", "b", "c"}, 2, {1, 2, 3, 4, 5});
-  ASSERT_EQ(rows.size(), 3u);
-  EXPECT_EQ(rows[0].name, "a");
-  EXPECT_EQ(rows[0].values, (std::vector<double>{1, 2}));
-  EXPECT_EQ(rows[1].values, (std::vector<double>{3, 4}));
-  EXPECT_EQ(rows[2].values, (std::vector<double>{5, 0}));
-  EXPECT_TRUE(category_value_rows({"a"}, 0, {1})[0].values.empty());
-}
-
 TEST(DbscanClusterLabelNames, NoiseAndOneBased) {
   EXPECT_EQ(dbscan_cluster_label_names({-1, 0, 4, -7}),
             (std::vector<std::string>{"Noise", "Cluster 1", "Cluster 5", "Noise"}));

@@ -32,6 +32,8 @@ TEST(HoverJson, Cards) {
 }
 
 namespace {
+using Labels = std::vector<std::string>;
+using Values = std::vector<double>;
 std::string svg_of(const std::string& page) {
   const size_t a = page.find("<svg"), b = page.find("</svg>");
   return page.substr(a, b + 6 - a);
@@ -57,7 +59,7 @@ TEST(FastHtmlChart, TwoBarPageByteForByte) {
 }
 
 TEST(FastHtmlChart, Geometry) {
-  const std::string four = svg_of(fast_chart_page("", {"a", "b", "c", "d"}, {1, 1, 1, 1}));
+  const std::string four = svg_of(fast_chart_page("", Labels{"a", "b", "c", "d"}, Values{1, 1, 1, 1}));
   for (const char* fill : {"#6464c8", "#917aeb", "#be91d7", "#eba7fa"})
     EXPECT_NE(four.find(std::string("fill=\"") + fill), std::string::npos) << fill;
 
@@ -67,14 +69,15 @@ TEST(FastHtmlChart, Geometry) {
               std::string::npos)
         << x;
 
-  const std::string small = svg_of(fast_chart_page("", {"a", "b"}, {0.2, 0.5}));
+  const std::string small = svg_of(fast_chart_page("", Labels{"a", "b"}, Values{0.2, 0.5}));
   EXPECT_NE(small.find("y=\"450\" width=\"600\" height=\"100\""), std::string::npos);
   EXPECT_NE(small.find("y=\"300\" width=\"600\" height=\"250\""), std::string::npos);
 
-  const std::string odd = svg_of(fast_chart_page("", {"a", "b", "c"}, {NAN, -1, -1e300}));
+  const std::string odd = svg_of(fast_chart_page("", Labels{"a", "b", "c"}, Values{NAN, -1, -1e300}));
   EXPECT_NE(odd.find("<rect x=\"0\" y=\"550\" width=\"400\" height=\"0\""), std::string::npos);
-  EXPECT_NE(odd.find("y=\"1050\" width=\"400\" height=\"-500\""), std::string::npos);
-  EXPECT_NE(odd.find("y=\"2147484198\" width=\"400\" height=\"-2147483648\""), std::string::npos);
+  // Negative bars hang from the base line with a positive height.
+  EXPECT_NE(odd.find("<rect x=\"400\" y=\"550\" width=\"400\" height=\"500\""), std::string::npos);
+  EXPECT_NE(odd.find("<rect x=\"800\" y=\"550\" width=\"400\" height=\"2147483648\""), std::string::npos);
 
   const std::string many = svg_of(fast_chart_page("", std::vector<std::string>(1201, "l"), std::vector<double>(1201, 1)));
   EXPECT_NE(many.find("width=\"0\""), std::string::npos);
@@ -84,8 +87,10 @@ TEST(FastHtmlChart, StateAndTitleText) {
   EXPECT_EQ(build_html_chart_impl(R"({"labels":["a"]})"), "");
   EXPECT_EQ(build_html_chart_impl(R"({"values":[1]})"), "");
   EXPECT_EQ(build_html_chart_impl("{bad"), "");
-  const std::string page = fast_chart_page("a<b & c", {"Café", "t\tq\"", "</script>"}, {1e-7, -0.0, 2.5, 9});
+  const std::string page = fast_chart_page("a<b & c", Labels{"Café", "t\tq\"", "</script>"}, Values{1e-7, -0.0, 2.5, 9});
   EXPECT_EQ(state_of(page), "{\"l\":[\"Café\",\"t\\tq\\\"\",\"\\u003c/script>\"],\"v\":[0.0000001,-0,2.5]}");
   EXPECT_NE(page.find("<title>a&lt;b &amp; c</title>"), std::string::npos);
-  EXPECT_EQ(state_of(fast_chart_page("", {"a", "b"}, {NAN, INFINITY})), "{\"l\":[\"a\",\"b\"],\"v\":[NaN,Infinity]}");
+  EXPECT_EQ(state_of(fast_chart_page("", Labels{"a", "b"}, Values{NAN, -INFINITY})), "{\"l\":[\"a\",\"b\"],\"v\":[null,null]}");
+  EXPECT_EQ(state_of(fast_chart_page("", Labels{"a", "b"}, Values{2.5, -0.001}, StateNumber::TwoDecimals)),
+            "{\"l\":[\"a\",\"b\"],\"v\":[2.50,-0.00]}");
 }

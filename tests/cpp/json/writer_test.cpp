@@ -62,3 +62,12 @@ TEST(JsonWriter, SortedObjectByBytesLastWins) {
 }
 
 }  // namespace
+
+TEST(Writer, StringListCopiesPlainStringsAndEscapesTheRest) {
+  const std::vector<std::string> items = {"plain", "", "q\"b\\", "<", "\xE2\x80\xA8", "t\t"};
+  std::string standard, script;
+  zq::json::append_string_list(standard, items);
+  zq::json::append_string_list(script, items, zq::json::Escape::Script);
+  EXPECT_EQ(standard, "\"plain\",\"\",\"q\\\"b\\\\\",\"<\",\"\xE2\x80\xA8\",\"t\\t\"");
+  EXPECT_EQ(script, "\"plain\",\"\",\"q\\\"b\\\\\",\"\\u003c\",\"\\u2028\",\"t\\t\"");
+}

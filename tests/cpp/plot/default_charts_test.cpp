@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/regex_matches.hpp"
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -18,13 +20,7 @@ using namespace zq::plot;
 
 namespace {
 
-std::vector<std::string> matches(const std::string& text, const std::string& pattern) {
-  std::vector<std::string> out;
-  const std::regex re(pattern);
-  for (auto it = std::sregex_iterator(text.begin(), text.end(), re); it != std::sregex_iterator(); ++it)
-    out.push_back((*it)[1]);
-  return out;
-}
+using zq::test::matches;
 
 std::optional<CurvePoints> fit(const std::vector<double>& xs, const std::vector<double>& ys, std::string_view type,
                                double x_min, double x_max, double y_min, double y_range, int32_t pw = 80,

@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "plot/statistical/common/svg_writers.hpp"
+#include "support/best_of.hpp"
 
 using namespace zq::plot;
+using zq::test::best_of;
 
 namespace {
 
@@ -76,17 +78,6 @@ void write_marks_pieces(std::string& out, const Marks& m) {
     out.append("\"/>");
   }
   out.append("</svg>");
-}
-
-template <class F>
-double best_of(int repeat, F&& f) {
-  double best = 1e30;
-  for (int r = 0; r < repeat; ++r) {
-    auto t0 = std::chrono::steady_clock::now();
-    f();
-    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-  }
-  return best;
 }
 
 }  // namespace

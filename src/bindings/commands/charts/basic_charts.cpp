@@ -4,41 +4,21 @@
 
 #include "bindings/commands/charts/command_options.hpp"
 #include "bindings/commands/charts/finisher.hpp"
+#include "bindings/commands/charts/option_views.hpp"
 #include "bindings/commands/charts/plot_command.hpp"
 #include "html/hover.hpp"
 #include "plot/default/bar.hpp"
 #include "plot/default/line.hpp"
-#include "plot/default/scatter.hpp"
 
 namespace zq::charts {
 
 namespace {
 
-template <class T>
-std::span<const T> view(const std::optional<std::vector<T>>& v) {
-  return v ? std::span<const T>(*v) : std::span<const T>();
-}
-
-std::string_view text_or(const std::optional<std::string>& v, std::string_view fallback) {
-  return v ? std::string_view(*v) : fallback;
-}
-
-std::vector<html::HoverItem> hover_cards(const All& o) {
-  const auto& h = o.style.hover_json;
-  if (!h || h->empty()) return {};
-  return html::hover_items_from_json_text(std::string_view(*h));
-}
-
-std::string bar_command(std::string_view json, bool hbar) {
-  const All o = read_command_options(json);
+std::string bar_command(const All& o, bool hbar) {
   const auto& s = o.style;
   const std::vector<html::HoverItem> cards = hover_cards(o);
   std::vector<uint32_t> palette_snapshot;
-  std::span<const uint32_t> palette = view(s.palette);
-  if (palette.empty()) {
-    palette_snapshot = global_palette_snapshot();
-    palette = palette_snapshot;
-  }
+  const std::span<const uint32_t> palette = palette_or_global(o, palette_snapshot);
   plot::BarInput in;
   in.title = o.title;
   in.labels = view(o.data.labels);
@@ -61,11 +41,10 @@ std::string bar_command(std::string_view json, bool hbar) {
 
 }  // namespace
 
-std::string build_bar_chart_impl(std::string_view options_json) { return bar_command(options_json, false); }
-std::string build_hbar_impl(std::string_view options_json) { return bar_command(options_json, true); }
+std::string bar_chart_page(const All& o) { return bar_command(o, false); }
+std::string hbar_page(const All& o) { return bar_command(o, true); }
 
-std::string build_line_chart_impl(std::string_view options_json) {
-  const All o = read_command_options(options_json);
+std::string line_chart_page(const All& o) {
   const auto& s = o.style;
   const std::vector<html::HoverItem> cards = hover_cards(o);
   plot::LineInput in;
@@ -84,31 +63,13 @@ std::string build_line_chart_impl(std::string_view options_json) {
   return finish_chart_page(plot::line_render_default(in), o);
 }
 
-std::string scatter_default_impl(std::string_view options_json) {
-  const All o = read_command_options(options_json);
-  const auto& s = o.style;
-  const std::vector<html::HoverItem> cards = hover_cards(o);
-  plot::ScatterInput in;
-  in.title = o.title;
-  in.x_values = view(o.data.x_values);
-  in.y_values = view(o.data.y_values);
-  in.labels = view(o.data.labels);
-  in.width = s.width.value_or(900);
-  in.height = s.height.value_or(540);
-  in.hover_items = cards;
-  in.sizes = view(o.data.sizes);
-  in.color_groups = view(s.color_groups);
-  in.palette = view(s.palette);
-  in.x_label = text_or(s.x_label, "");
-  in.y_label = text_or(s.y_label, "");
-  in.color_hex = s.color_hex.value_or(0);
-  in.gridlines = s.gridlines.value_or(false);
-  in.show_text = s.show_text.value_or(false);
-  in.show_regression = s.show_regression.value_or(false);
-  in.regression_type = text_or(s.regression_type, "linear");
-  return finish_chart_page(plot::scatter_render_default(in), o);
+std::string build_bar_chart_impl(std::string_view options_json) {
+  return bar_chart_page(read_command_options(options_json));
 }
-
+std::string build_hbar_impl(std::string_view options_json) { return hbar_page(read_command_options(options_json)); }
+std::string build_line_chart_impl(std::string_view options_json) {
+  return line_chart_page(read_command_options(options_json));
+}
 std::string plot_impl(std::string_view input_json) {
   return plot_impl_with(input_json, build_line_chart_impl, scatter_default_impl);
 }

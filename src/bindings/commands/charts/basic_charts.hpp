@@ -1,18 +1,24 @@
 // The chart commands of the basic bar, horizontal-bar and line charts, and
-// the default case of the scatter chart (which `plot` and LiveStream draw
-// through): options JSON text in, finished page out, never failing.
+// the pages of `plot` and LiveStream (drawn by these and the default scatter
+// chart): options JSON text in, finished page out, never failing.
 #pragma once
 #include <string>
 #include <string_view>
+
+#include "bindings/commands/charts/options/options.hpp"
+#include "bindings/commands/charts/scatter_commands.hpp"
 
 namespace zq::charts {
 
 std::string build_bar_chart_impl(std::string_view options_json);
 std::string build_hbar_impl(std::string_view options_json);
 std::string build_line_chart_impl(std::string_view options_json);
-// The scatter chart with the default renderer: width 900, height 540 and
-// regression type "linear" unless given.
-std::string scatter_default_impl(std::string_view options_json);
+
+// The same commands over an options record already read (or filled
+// straight from Python values); the text entries above read theirs first.
+std::string bar_chart_page(const All& options);
+std::string hbar_page(const All& options);
+std::string line_chart_page(const All& options);
 
 // The pages of `plot` and of a LiveStream snapshot, drawn by the commands above.
 std::string plot_impl(std::string_view input_json);

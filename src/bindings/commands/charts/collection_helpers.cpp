@@ -1,5 +1,6 @@
 #include "bindings/commands/charts/collection_helpers.hpp"
 
+#include "bindings/utils/ascii_text.hpp"
 #include "bindings/utils/json/writer.hpp"
 
 #include <charconv>
@@ -10,15 +11,7 @@ namespace zq::charts {
 
 namespace {
 
-bool ascii_iequals(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char c = a[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != b[i]) return false;
-  }
-  return true;
-}
+using text::ascii_iequals;
 
 // digits [. digits] [e [sign] digits], at least one mantissa digit.
 bool decimal_shape(std::string_view s) {
@@ -77,23 +70,6 @@ std::vector<double> labels_to_x_values(const std::vector<std::string>& labels, d
     out.push_back(read_label_number(labels[i], v) ? v : start + static_cast<double>(i));
   }
   return out;
-}
-
-std::vector<CategoryRow> category_value_rows(const std::vector<std::string>& labels, size_t n,
-                                             const std::vector<double>& flat) {
-  std::vector<CategoryRow> rows;
-  rows.reserve(labels.size());
-  for (size_t c = 0; c < labels.size(); ++c) {
-    CategoryRow row{labels[c], std::vector<double>(n, 0.0)};
-    size_t base;
-    if (__builtin_mul_overflow(c, n, &base) || base >= flat.size()) {
-      rows.push_back(std::move(row));
-      continue;
-    }
-    for (size_t k = 0; k < n && base + k < flat.size(); ++k) row.values[k] = flat[base + k];
-    rows.push_back(std::move(row));
-  }
-  return rows;
 }
 
 std::vector<std::string> dbscan_cluster_label_names(const std::vector<int32_t>& labels) {

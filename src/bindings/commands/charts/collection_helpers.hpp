@@ -15,14 +15,6 @@ std::vector<double> labels_to_x_values(const std::vector<std::string>& labels, d
 // One label as above; false when it does not read.
 bool read_label_number(std::string_view label, double& out);
 
-struct CategoryRow {
-  std::string name;
-  std::vector<double> values;
-};
-// Row c holds the flat values c*n ... c*n+n-1, 0 past the end of the list.
-std::vector<CategoryRow> category_value_rows(const std::vector<std::string>& labels, size_t n,
-                                             const std::vector<double>& flat);
-
 // "Noise" for a negative label, "Cluster k+1" otherwise.
 std::vector<std::string> dbscan_cluster_label_names(const std::vector<int32_t>& labels);
 

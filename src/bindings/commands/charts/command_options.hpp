@@ -3,6 +3,7 @@
 // opens a CommandDiagnosticsScope around its command so that the reader's
 // message reaches it and it can raise instead of drawing a blank chart.
 #pragma once
+#include <string>
 #include <string_view>
 
 #include "bindings/commands/charts/options/options.hpp"
@@ -12,6 +13,12 @@ namespace zq::charts {
 // chart_options_from_json, reporting to the innermost open scope of this
 // thread (if any) the first unreadable text.
 All read_command_options(std::string_view options_json);
+
+// A command's own refusal of its input (a size it will not draw, ...): the
+// message goes to the innermost open scope unless an earlier message is
+// already there, so a Python builder raises ValueError with it. Without a
+// scope nothing is kept and the command returns its fallback page.
+void report_command_error(std::string message);
 
 class CommandDiagnosticsScope {
  public:

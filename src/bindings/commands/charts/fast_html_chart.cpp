@@ -15,18 +15,17 @@ namespace {
 
 void append_i64(std::string& out, int64_t v) { text::append_int(out, v); }
 
-// A value in the state script: the plain decimal, and for non-finite values
-// the script's own names, so the object still evaluates.
-void append_state_value(std::string& out, double v) {
-  if (std::isnan(v)) out += "NaN";
-  else if (std::isinf(v)) out += v > 0 ? "Infinity" : "-Infinity";
+// A value in the state script; null for values JSON cannot hold.
+void append_state_value(std::string& out, double v, StateNumber form) {
+  if (!std::isfinite(v)) out += "null";
+  else if (form == StateNumber::TwoDecimals) plot::push_fixed2(out, v);
   else text::append_plain_decimal(out, v);
 }
 
 }  // namespace
 
-std::string fast_chart_page(std::string_view title, const std::vector<std::string>& labels,
-                            const std::vector<double>& values) {
+std::string fast_chart_page(std::string_view title, std::span<const std::string> labels,
+                            std::span<const double> values, StateNumber form) {
   const size_t n = std::min(labels.size(), values.size());
   if (n == 0) return {};
   double m = -std::numeric_limits<double>::infinity();
@@ -43,7 +42,9 @@ std::string fast_chart_page(std::string_view title, const std::vector<std::strin
   for (size_t i = 0; i < n; ++i) {
     const int32_t h = plot::sat_i32(values[i] * s);
     const int32_t x = plot::sat_i32(static_cast<double>(static_cast<float>(i) * w));
-    const int64_t y = 550 - static_cast<int64_t>(h);
+    // A negative bar hangs from the base line down to its value.
+    const int64_t y = h < 0 ? 550 : 550 - static_cast<int64_t>(h);
+    const int64_t height = h < 0 ? -static_cast<int64_t>(h) : h;
     const uint64_t q = static_cast<uint64_t>(i) * 360 / n;
     const uint32_t red = 100 + static_cast<uint32_t>((q / 2) % 156);
     const uint32_t green = 100 + static_cast<uint32_t>((q / 4) % 156);
@@ -55,7 +56,7 @@ std::string fast_chart_page(std::string_view title, const std::vector<std::strin
     svg += "\" width=\"";
     plot::push_int(svg, bar_w);
     svg += "\" height=\"";
-    plot::push_int(svg, h);
+    append_i64(svg, height);
     svg += "\" fill=\"";
     plot::push_colour(svg, (red << 16) | (green << 8) | blue);
     svg += "\"/>";
@@ -73,7 +74,7 @@ std::string fast_chart_page(std::string_view title, const std::vector<std::strin
   state += "],\"v\":[";
   for (size_t i = 0; i < n; ++i) {
     if (i) state += ',';
-    append_state_value(state, values[i]);
+    append_state_value(state, values[i], form);
   }
   state += "]}";
 

@@ -1,15 +1,23 @@
 // The lean bar-chart page of `build_html_chart`: fixed 1200 x 600 canvas,
 // one coloured bar per value, the data left in window.__ZAVAROZA_STATE__.
 #pragma once
+#include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace zq::charts {
 
-// Empty text when there is no bar.
-std::string fast_chart_page(std::string_view title, const std::vector<std::string>& labels,
-                            const std::vector<double>& values);
+// How the state script writes a value: the shortest plain decimal
+// (build_html_chart) or rounded to two decimals (the C fast exporter). A
+// value that is not finite is written null either way.
+enum class StateNumber : uint8_t { PlainDecimal, TwoDecimals };
+
+// One bar per label and value (the shorter list decides); the empty text
+// when there is no bar.
+std::string fast_chart_page(std::string_view title, std::span<const std::string> labels,
+                            std::span<const double> values, StateNumber form = StateNumber::PlainDecimal);
 
 // Chart options text in (title, labels, values); never fails.
 std::string build_html_chart_impl(std::string_view options_json);

@@ -1,15 +1,19 @@
 #include "bindings/commands/charts/kwargs_py.hpp"
 
 #include <cmath>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "bindings/python/convert.hpp"
+#include "bindings/python/dict_walk.hpp"
+#include "bindings/python/held_items.hpp"
 #include "bindings/python/errors.hpp"
 #include "bindings/python/numpy_api.hpp"
 #include "bindings/python/ref.hpp"
 #include "bindings/utils/json/value.hpp"
 #include "bindings/utils/json/writer.hpp"
+#include "bindings/utils/memory_budget.hpp"
 #include "bindings/utils/number_text.hpp"
 
 namespace zq::charts {
@@ -86,6 +90,10 @@ bool as_utf8(PyObject* o, std::string_view& out) {
 
 using json::NumberRun;
 
+// The longest text one number takes, with its comma: the room checked before
+// a run of numbers is written, so a claimed length never ends the process.
+constexpr size_t kNumberTextBytes = 25;
+
 // ---- NumPy buffers ---------------------------------------------------
 
 enum class ArrayKind { None, F64, I64 };
@@ -111,6 +119,7 @@ inline T element(const char* base, npy_intp stride, npy_intp i) {
 
 // One row of the buffer: doubles (int64 converted when `as_double`) or ints.
 void write_row(std::string& out, const char* base, npy_intp n, npy_intp stride, ArrayKind kind, bool as_double) {
+  reserve_more(out, static_cast<size_t>(n) * kNumberTextBytes + 2);
   out += '[';
   if (kind == ArrayKind::F64 || as_double) {
     NumberRun run(out);
@@ -135,11 +144,10 @@ void write_fast_array(std::string& out, PyObject* o, ArrayKind kind) {
   const npy_intp* dims = PyArray_DIMS(a);
   const npy_intp* strides = PyArray_STRIDES(a);
   if (PyArray_NDIM(a) == 1) {
-    out.reserve(out.size() + static_cast<size_t>(dims[0]) * 8);
     write_row(out, base, dims[0], strides[0], kind, false);
     return;
   }
-  out.reserve(out.size() + static_cast<size_t>(dims[0] * dims[1]) * 8);
+  require_memory(static_cast<size_t>(dims[0]), static_cast<size_t>(dims[1]), kNumberTextBytes);
   out += '[';
   for (npy_intp r = 0; r < dims[0]; ++r) {
     if (r) out += ',';
@@ -154,13 +162,16 @@ bool is_fast_2d(PyObject* o, ArrayKind kind) {
 
 // ---- sequences ---------------------------------------------------------
 
-// The items of a sequence (not a text), or null when it is none or cannot
-// be iterated.
-Ref sequence_items(PyObject* o) {
-  if (PyUnicode_Check(o) || !PySequence_Check(o)) return Ref();
-  Ref fast = Ref::steal(PySequence_Fast(o, "not a sequence"));
-  if (!fast) drop_error();
-  return fast;
+// The items of a sequence (not a text), held while they are converted, or
+// nothing when it is none or cannot be iterated.
+std::optional<py::HeldItems> sequence_items(PyObject* o) {
+  if (PyUnicode_Check(o) || !PySequence_Check(o)) return std::nullopt;
+  try {
+    return std::optional<py::HeldItems>(std::in_place, o);
+  } catch (const py::ErrorAlreadySet&) {
+    drop_error();
+    return std::nullopt;
+  }
 }
 
 // Rule: a list of lists of doubles (an empty sequence qualifies).
@@ -177,13 +188,12 @@ bool write_list_of_lists(PyObject* o, std::string& out) {
     out += "[]";
     return true;
   }
-  Ref items = sequence_items(o);
+  const auto items = sequence_items(o);
   if (!items) return false;
-  const Py_ssize_t n = PySequence_Fast_GET_SIZE(items.get());
-  PyObject** rows = PySequence_Fast_ITEMS(items.get());
+  const Py_ssize_t n = items->size();
   std::string text(1, '[');
   for (Py_ssize_t r = 0; r < n; ++r) {
-    PyObject* row = rows[r];
+    PyObject* row = (*items)[r];
     if (r) text += ',';
     const ArrayKind rk = fast_array_kind(row);
     if (rk != ArrayKind::None && PyArray_NDIM(reinterpret_cast<PyArrayObject*>(row)) == 1) {
@@ -191,10 +201,11 @@ bool write_list_of_lists(PyObject* o, std::string& out) {
       write_row(text, static_cast<const char*>(PyArray_DATA(a)), PyArray_DIMS(a)[0], PyArray_STRIDES(a)[0], rk, true);
       continue;
     }
-    Ref cells = sequence_items(row);
+    const auto cells = sequence_items(row);
     if (!cells) return false;
-    const Py_ssize_t m = PySequence_Fast_GET_SIZE(cells.get());
-    PyObject** cell = PySequence_Fast_ITEMS(cells.get());
+    const Py_ssize_t m = cells->size();
+    const auto& cell = *cells;
+    reserve_more(text, cells->count() * kNumberTextBytes + 2);
     text += '[';
     {
       NumberRun run(text);
@@ -221,10 +232,10 @@ bool write_flat_sequence(PyObject* o, std::string& out) {
     write_fast_array(out, o, kind);
     return true;
   }
-  Ref items = sequence_items(o);
+  const auto items = sequence_items(o);
   if (!items) return false;
-  const Py_ssize_t n = PySequence_Fast_GET_SIZE(items.get());
-  PyObject** it = PySequence_Fast_ITEMS(items.get());
+  const Py_ssize_t n = items->size();
+  const auto& it = *items;
   const size_t mark = out.size();
   const size_t count = static_cast<size_t>(n);
   bool ok = true;
@@ -232,7 +243,7 @@ bool write_flat_sequence(PyObject* o, std::string& out) {
   for (Py_ssize_t i = 0; i < n && ok; ++i) {
     int64_t v = 0;
     ok = as_i64(it[i], v);
-    if (i == 0 && ok) out.reserve(mark + count * 8 + 2);
+    if (i == 0 && ok) reserve_more(out, count * kNumberTextBytes + 2);
     if (i) out += ',';
     text::append_int(out, v);
   }
@@ -248,7 +259,7 @@ bool write_flat_sequence(PyObject* o, std::string& out) {
     for (Py_ssize_t i = 0; i < n && ok; ++i) {
       double v = 0;
       ok = as_f64(it[i], v);
-      if (i == 0 && ok) out.reserve(mark + count * 20 + 2);
+      if (i == 0 && ok) reserve_more(out, count * kNumberTextBytes + 2);
       if (i) run.comma();
       run.number(v);
     }
@@ -263,7 +274,9 @@ bool write_flat_sequence(PyObject* o, std::string& out) {
   for (Py_ssize_t i = 0; i < n && ok; ++i) {
     std::string_view s;
     ok = PyUnicode_Check(it[i]) && as_utf8(it[i], s);
-    if (i == 0 && ok) out.reserve(mark + count * (s.size() + 4) + 2);
+    // Room from each text itself (escaped, at most six bytes a byte): the
+    // same long text repeated must not be multiplied by the count up front.
+    if (ok) reserve_more(out, s.size() * 6 + 4);
     if (i) out += ',';
     json::append_string(out, s);
   }
@@ -413,7 +426,7 @@ std::string kwargs_to_chart_config(std::string_view title, PyObject* labels, PyO
     members.emplace_back("theme", std::move(v));
   }
   if (kwargs != nullptr && PyDict_Check(kwargs)) {
-    const Py_ssize_t size = PyDict_Size(kwargs);
+    const py::DictWalkGuard guard(kwargs);
     Py_ssize_t pos = 0;
     PyObject* key = nullptr;
     PyObject* value = nullptr;
@@ -424,7 +437,7 @@ std::string kwargs_to_chart_config(std::string_view title, PyObject* labels, PyO
       const bool have_key = key_text(key, k);
       v.clear();
       const bool have_value = have_key && py_to_json_value(value, v);
-      if (PyDict_Size(kwargs) != size) py::raise(PyExc_RuntimeError, "dictionary changed size during iteration");
+      guard.check_unchanged();
       if (have_value) members.emplace_back(std::move(k), std::move(v));
     }
   }

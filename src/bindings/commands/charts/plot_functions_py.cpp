@@ -45,27 +45,15 @@ void css_checked(std::string_view name, std::string_view value) {
     py::raise_value_error("argument '" + std::string(name) + "': a CSS value may not contain '<', '>', '{', '}' or ';'");
 }
 
-std::vector<uint32_t> to_u32_list(PyObject* o) {
-  py::check_item_sequence(o);
-  std::vector<uint32_t> out;
-  Ref it = Ref::steal(py::check(PyObject_GetIter(o)));
-  while (Ref item = Ref::steal(PyIter_Next(it.get()))) out.push_back(py::to_u32(item.get()));
-  if (PyErr_Occurred()) throw py::ErrorAlreadySet{};
-  return out;
-}
+std::vector<uint32_t> to_u32_list(PyObject* o) { return py::convert_items<uint32_t>(o, py::to_u32); }
 
 // The pages of a sequence of Chart objects, copied in order.
 std::vector<std::string> chart_pages(PyObject* o) {
-  py::check_item_sequence(o);
-  std::vector<std::string> pages;
-  Ref it = Ref::steal(py::check(PyObject_GetIter(o)));
-  while (Ref item = Ref::steal(PyIter_Next(it.get()))) {
-    const lib::ChartRecord& r = lib::chart_record(item.get());
-    py::ReadBorrow borrow(item.get());
-    pages.push_back(r.html);
-  }
-  if (PyErr_Occurred()) throw py::ErrorAlreadySet{};
-  return pages;
+  return py::convert_items<std::string>(o, [](PyObject* item) {
+    const lib::ChartRecord& r = lib::chart_record(item);
+    py::ReadBorrow borrow(item);
+    return r.html;
+  });
 }
 
 // The page of the `chart` argument (a copy).
@@ -168,11 +156,7 @@ PyObject* plot_body(Call& call) {
   if (!columns) {
     PyErr_Clear();
   } else {
-    if (PyUnicode_Check(columns.get())) py::raise_type_error("Can't extract `str` to `Vec`");
-    py::check_item_sequence(columns.get());
-    Ref it = Ref::steal(py::check(PyObject_GetIter(columns.get())));
-    while (Ref item = Ref::steal(PyIter_Next(it.get()))) names.emplace_back(py::to_text(item.get()));
-    if (PyErr_Occurred()) throw py::ErrorAlreadySet{};
+    names = py::convert_items<std::string>(columns.get(), py::to_owned_text);
     table = names.size() >= 2;
   }
   size_t count = 0;
@@ -198,8 +182,10 @@ PyObject* plot_body(Call& call) {
     in.show_points = show_points;
     count = in.x->size();
   }
-  const PlotRequest req = plot_request(in);
-  std::string page = (req.chart == PlotChart::Scatter ? scatter_default_impl : build_line_chart_impl)(req.options_json);
+  // The record goes to the command as is: the page is the one the options
+  // text would give, without writing and re-reading every number.
+  const PlotRecord rec = plot_record(std::move(in));
+  std::string page = (rec.chart == PlotChart::Scatter ? scatter_default_page : line_chart_page)(rec.options);
   PyObject* chart = lib::chart_into_py(lib::apply_global_config(std::move(page)));
   telemetry::TelemetryEvent event = telemetry::telemetry_event_new("plot", elapsed_ms(start));
   if (!table) {
@@ -274,7 +260,7 @@ PyObject* show_body(Call& call) {
 
 PyObject* savefig_body(Call& call) {
   const std::string page = chart_page(call);
-  const std::string path(call.text("path"));
+  const std::string path(call.path_text("path"));
   write_file(path, page);
   return py::none();
 }
@@ -289,7 +275,7 @@ PyObject* chart_info_body(Call& call) { return py::new_text(chart_info_impl(expo
 // given with its extension made ".png"; never an SVG under a PNG name.
 PyObject* export_png_body(Call& call) {
   const std::string page = chart_page(call);
-  const std::string path(call.text("path"));
+  const std::string path(call.path_text("path"));
   const std::string svg = export_svg_impl(export_input(page));
   if (svg.empty()) py::raise_value_error("no <svg> in chart html");
   PyObject* module = PyImport_ImportModule("cairosvg");
@@ -314,52 +300,28 @@ PyObject* export_png_body(Call& call) {
 
 namespace {
 
-std::vector<std::string> to_text_list(PyObject* o) {
-  py::check_item_sequence(o);
-  std::vector<std::string> out;
-  Ref it = Ref::steal(py::check(PyObject_GetIter(o)));
-  while (Ref item = Ref::steal(PyIter_Next(it.get()))) out.emplace_back(py::to_text(item.get()));
-  if (PyErr_Occurred()) throw py::ErrorAlreadySet{};
-  return out;
-}
+std::vector<std::string> to_text_list(PyObject* o) { return py::convert_items<std::string>(o, py::to_owned_text); }
 
 std::vector<std::optional<std::string>> to_opt_text_list(PyObject* o) {
-  py::check_item_sequence(o);
-  std::vector<std::optional<std::string>> out;
-  Ref it = Ref::steal(py::check(PyObject_GetIter(o)));
-  while (Ref item = Ref::steal(PyIter_Next(it.get()))) {
-    if (item.get() == Py_None) out.emplace_back();
-    else out.emplace_back(std::string(py::to_text(item.get())));
-  }
-  if (PyErr_Occurred()) throw py::ErrorAlreadySet{};
-  return out;
+  return py::convert_items<std::optional<std::string>>(o, [](PyObject* item) {
+    return item == Py_None ? std::optional<std::string>() : std::optional<std::string>(py::to_owned_text(item));
+  });
 }
 
 using Rows = std::vector<std::pair<std::string, std::string>>;
 
 std::vector<Rows> to_descriptions(PyObject* o) {
-  py::check_item_sequence(o);
-  std::vector<Rows> out;
-  Ref it = Ref::steal(py::check(PyObject_GetIter(o)));
-  while (Ref entry = Ref::steal(PyIter_Next(it.get()))) {
-    py::check_item_sequence(entry.get());
-    Rows rows;
-    Ref pairs = Ref::steal(py::check(PyObject_GetIter(entry.get())));
-    while (Ref pair = Ref::steal(PyIter_Next(pairs.get()))) {
-      PyObject* t = py::to_tuple(pair.get());
+  return py::convert_items<Rows>(o, [](PyObject* entry) {
+    return py::convert_items<std::pair<std::string, std::string>>(entry, [](PyObject* pair) {
+      PyObject* t = py::to_tuple(pair);
       const Py_ssize_t len = PyTuple_GET_SIZE(t);
       if (len != 2) {
         // Not a type error: passes without the argument name.
         py::raise_value_error("expected tuple of length 2, but got tuple of length " + std::to_string(len));
       }
-      rows.emplace_back(std::string(py::to_text(PyTuple_GET_ITEM(t, 0))),
-                        std::string(py::to_text(PyTuple_GET_ITEM(t, 1))));
-    }
-    if (PyErr_Occurred()) throw py::ErrorAlreadySet{};
-    out.push_back(std::move(rows));
-  }
-  if (PyErr_Occurred()) throw py::ErrorAlreadySet{};
-  return out;
+      return std::pair(py::to_owned_text(PyTuple_GET_ITEM(t, 0)), py::to_owned_text(PyTuple_GET_ITEM(t, 1)));
+    });
+  });
 }
 
 }  // namespace

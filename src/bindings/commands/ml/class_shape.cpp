@@ -1,5 +1,6 @@
 #include "bindings/commands/ml/class_shape.hpp"
 
+#include "bindings/utils/memory_budget.hpp"
 #include "bindings/utils/number_text.hpp"
 
 #include <algorithm>
@@ -214,8 +215,14 @@ CandidateValue candidate_from_text(const std::string& text) {
 }
 
 std::vector<std::vector<size_t>> grid_combinations(const std::vector<std::vector<std::string>>& values) {
+  // The count of combinations is a product of caller counts: checked
+  // against memory (and overflow) before anything is reserved.
   size_t total = values.empty() ? 0 : 1;
-  for (const auto& v : values) total *= v.size();
+  for (const auto& v : values) {
+    if (!v.empty() && total > std::numeric_limits<size_t>::max() / v.size()) throw MemoryRefused();
+    total *= v.size();
+  }
+  require_memory(total, sizeof(std::vector<size_t>) + values.size() * sizeof(size_t));
   std::vector<std::vector<size_t>> out;
   out.reserve(total);
   std::vector<size_t> choice(values.size(), 0);

@@ -6,6 +6,8 @@
 // registered by the families beside their bodies.
 #include "bindings/commands/ml/class_shape_py.hpp"
 #include "bindings/commands/ml/linear_models_py.hpp"
+#include "bindings/commands/ml/transformers_py.hpp"
+#include "bindings/commands/ml/neighbors_bayes_py.hpp"
 #include "bindings/commands/ml/tree_models_py.hpp"
 #include "bindings/python/ref.hpp"
 
@@ -30,6 +32,8 @@ using K = ParamKind;
 #define ZQ_DECISION {"decision_function", Convention::FastCall, "($self, x)", nullptr}
 #define ZQ_X_METHOD(name) {name, Convention::FastCall, "($self, x)", nullptr}
 #define ZQ_Y_METHOD(name) {name, Convention::FastCall, "($self, y)", nullptr}
+#define ZQ_X_BODY(name, b) {name, Convention::FastCall, "($self, x)", b}
+#define ZQ_Y_BODY(name, b) {name, Convention::FastCall, "($self, y)", b}
 // Rows of a family that fills its bodies (and its own help text).
 #define ZQ_FIT_BODY(b) {"fit", Convention::FastCall, "($self, x, y)", b}
 #define ZQ_FIT_CHECKPOINT_BODY(b) {"fit", Convention::FastCall, "($self, x, y, checkpoint_id=None)", b}
@@ -159,7 +163,7 @@ constexpr ParamRow kNeighborsParams[] = {ZQ_P(n_neighbors, K::Int), ZQ_P(weights
 constexpr ClassShape kNeighborsRegressor{"KNeighborsRegressor", "(n_neighbors=5, weights=\"uniform\")",
                                          kNeighborsParams, "KNeighborsRegressor(n_neighbors={n_neighbors})",
                                          ShapeKind::Regressor, "K-nearest neighbors regressor.", {}};
-constexpr FunctionRow kNeighborsRegressorRows[] = {ZQ_FIT, ZQ_PREDICT, ZQ_SCORE, ZQ_ESTIMATOR_ROWS};
+constexpr FunctionRow kNeighborsRegressorRows[] = {ZQ_FIT_BODY(knn_regressor_fit_body), ZQ_PREDICT_BODY(knn_regressor_predict_body), ZQ_SCORE_BODY(knn_regressor_score_body), ZQ_ESTIMATOR_ROWS_DOC(neighbors_bayes_doc_body)};
 ZQ_SHAPED_CLASS(kNeighborsRegressor, kNeighborsRegressorRows);
 
 constexpr ParamRow kLinearSvrParams[] = {ZQ_P(C, K::Float), ZQ_P(epsilon, K::Float), ZQ_P(max_iter, K::Int),
@@ -222,37 +226,37 @@ ZQ_SHAPED_CLASS(kAdaBoostClassifier, kAdaBoostClassifierRows);
 constexpr ClassShape kNeighborsClassifier{"KNeighborsClassifier", "(n_neighbors=5, weights=\"uniform\")",
                                           kNeighborsParams, "KNeighborsClassifier(n_neighbors={n_neighbors})",
                                           ShapeKind::Classifier, "K-nearest neighbors classifier.", {}};
-constexpr FunctionRow kNeighborsClassifierRows[] = {ZQ_FIT, ZQ_PREDICT, ZQ_PROBA, ZQ_SCORE, ZQ_ESTIMATOR_ROWS};
+constexpr FunctionRow kNeighborsClassifierRows[] = {ZQ_FIT_BODY(knn_classifier_fit_body), ZQ_PREDICT_BODY(knn_classifier_predict_body), ZQ_PROBA_BODY(knn_classifier_proba_body), ZQ_SCORE_BODY(knn_classifier_score_body), ZQ_ESTIMATOR_ROWS_DOC(neighbors_bayes_doc_body)};
 ZQ_SHAPED_CLASS(kNeighborsClassifier, kNeighborsClassifierRows);
 
 constexpr ClassShape kNearestCentroid{"NearestCentroid", "()", {}, "NearestCentroid()", ShapeKind::Classifier,
                                       "Nearest centroid classifier.", kCentroidDocs};
 constexpr FunctionRow kNearestCentroidRows[] = {
-    ZQ_FIT,
-    ZQ_PREDICT,
-    ZQ_SCORE,
+    ZQ_FIT_BODY(nearest_centroid_fit_body),
+    ZQ_PREDICT_BODY(nearest_centroid_predict_body),
+    ZQ_SCORE_BODY(nearest_centroid_score_body),
     {"get_params", Convention::NoArgs, "($self)", get_params_body},
     {"set_params", Convention::FastCall, "($self, _params)", ignore_params_body},
-    {"doc", Convention::NoArgs, "($self)", doc_body}};
+    {"doc", Convention::NoArgs, "($self)", neighbors_bayes_doc_body}};
 ZQ_SHAPED_CLASS(kNearestCentroid, kNearestCentroidRows);
 
 constexpr ParamRow kGaussianNbParams[] = {ZQ_P(var_smoothing, K::Float)};
 constexpr ClassShape kGaussianNb{"GaussianNB", "(var_smoothing=1e-9)", kGaussianNbParams, "GaussianNB()",
                                  ShapeKind::Classifier, "Naive Bayes classifier with Gaussian likelihood.", {}};
-constexpr FunctionRow kGaussianNbRows[] = {ZQ_FIT, ZQ_PREDICT, ZQ_PROBA, ZQ_SCORE, ZQ_ESTIMATOR_ROWS};
+constexpr FunctionRow kGaussianNbRows[] = {ZQ_FIT_BODY(gaussian_nb_fit_body), ZQ_PREDICT_BODY(gaussian_nb_predict_body), ZQ_PROBA_BODY(gaussian_nb_proba_body), ZQ_SCORE_BODY(gaussian_nb_score_body), ZQ_ESTIMATOR_ROWS_DOC(neighbors_bayes_doc_body)};
 ZQ_SHAPED_CLASS(kGaussianNb, kGaussianNbRows);
 
 constexpr ParamRow kMultinomialNbParams[] = {ZQ_P(alpha, K::Float)};
 constexpr ClassShape kMultinomialNb{"MultinomialNB", "(alpha=1.0)", kMultinomialNbParams, "MultinomialNB(alpha={alpha})",
                                     ShapeKind::Classifier, "Multinomial Naive Bayes for discrete count features.", {}};
-constexpr FunctionRow kMultinomialNbRows[] = {ZQ_FIT, ZQ_PREDICT, ZQ_PROBA, ZQ_SCORE, ZQ_ESTIMATOR_ROWS};
+constexpr FunctionRow kMultinomialNbRows[] = {ZQ_FIT_BODY(multinomial_nb_fit_body), ZQ_PREDICT_BODY(multinomial_nb_predict_body), ZQ_PROBA_BODY(multinomial_nb_proba_body), ZQ_SCORE_BODY(multinomial_nb_score_body), ZQ_ESTIMATOR_ROWS_DOC(neighbors_bayes_doc_body)};
 ZQ_SHAPED_CLASS(kMultinomialNb, kMultinomialNbRows);
 
 constexpr ParamRow kBernoulliNbParams[] = {ZQ_P(alpha, K::Float), ZQ_P(binarize, K::Float)};
 constexpr ClassShape kBernoulliNb{"BernoulliNB", "(alpha=1.0, binarize=0.0)", kBernoulliNbParams,
                                   "BernoulliNB(alpha={alpha})", ShapeKind::Classifier,
                                   "Bernoulli Naive Bayes for binary/boolean features.", {}};
-constexpr FunctionRow kBernoulliNbRows[] = {ZQ_FIT, ZQ_PREDICT, ZQ_PROBA, ZQ_SCORE, ZQ_ESTIMATOR_ROWS};
+constexpr FunctionRow kBernoulliNbRows[] = {ZQ_FIT_BODY(bernoulli_nb_fit_body), ZQ_PREDICT_BODY(bernoulli_nb_predict_body), ZQ_PROBA_BODY(bernoulli_nb_proba_body), ZQ_SCORE_BODY(bernoulli_nb_score_body), ZQ_ESTIMATOR_ROWS_DOC(neighbors_bayes_doc_body)};
 ZQ_SHAPED_CLASS(kBernoulliNb, kBernoulliNbRows);
 
 constexpr ParamRow kLinearSvcParams[] = {ZQ_P(C, K::Float), ZQ_P(max_iter, K::Int), ZQ_P(tol, K::Float),
@@ -275,16 +279,22 @@ ZQ_SHAPED_CLASS(kRidgeClassifier, kRidgeClassifierRows);
 constexpr ParamRow kStandardScalerParams[] = {ZQ_CTOR_ONLY(with_mean, K::Bool), ZQ_CTOR_ONLY(with_std, K::Bool)};
 constexpr ClassShape kStandardScaler{"StandardScaler", "(with_mean=True, with_std=True)", kStandardScalerParams,
                                      "StandardScaler()", ShapeKind::Transformer, "", {}};
-constexpr FunctionRow kStandardScalerRows[] = {ZQ_X_METHOD("fit"), ZQ_X_METHOD("partial_fit"), ZQ_X_METHOD("transform"),
-                                               ZQ_X_METHOD("fit_transform"), ZQ_X_METHOD("inverse_transform")};
+constexpr FunctionRow kStandardScalerRows[] = {
+    ZQ_X_BODY("fit", standard_scaler_fit_body), ZQ_X_BODY("partial_fit", standard_scaler_partial_fit_body),
+    ZQ_X_BODY("transform", standard_scaler_transform_body),
+    ZQ_X_BODY("fit_transform", standard_scaler_fit_transform_body),
+    ZQ_X_BODY("inverse_transform", standard_scaler_inverse_transform_body)};
 ZQ_SHAPED_CLASS(kStandardScaler, kStandardScalerRows);
 
 constexpr ParamRow kMinMaxScalerParams[] = {ZQ_PLAIN(feature_range_min, K::Float),
                                             ZQ_PLAIN(feature_range_max, K::Float)};
 constexpr ClassShape kMinMaxScaler{"MinMaxScaler", "(feature_range_min=0.0, feature_range_max=1.0)",
                                    kMinMaxScalerParams, "MinMaxScaler()", ShapeKind::Transformer, "", {}};
-constexpr FunctionRow kMinMaxScalerRows[] = {ZQ_X_METHOD("fit"), ZQ_X_METHOD("partial_fit"), ZQ_X_METHOD("transform"),
-                                             ZQ_X_METHOD("fit_transform"), ZQ_X_METHOD("inverse_transform")};
+constexpr FunctionRow kMinMaxScalerRows[] = {
+    ZQ_X_BODY("fit", min_max_scaler_fit_body), ZQ_X_BODY("partial_fit", min_max_scaler_partial_fit_body),
+    ZQ_X_BODY("transform", min_max_scaler_transform_body),
+    ZQ_X_BODY("fit_transform", min_max_scaler_fit_transform_body),
+    ZQ_X_BODY("inverse_transform", min_max_scaler_inverse_transform_body)};
 ZQ_SHAPED_CLASS(kMinMaxScaler, kMinMaxScalerRows);
 
 // (min, max) of the constructor's two bounds.
@@ -302,53 +312,67 @@ constexpr ParamRow kRobustScalerParams[] = {ZQ_CTOR_ONLY(with_centering, K::Bool
                                             ZQ_CTOR_ONLY(quantile_range, K::FloatPair)};
 constexpr ClassShape kRobustScaler{"RobustScaler", "(with_centering=True, with_scaling=True, quantile_range=...)",
                                    kRobustScalerParams, "RobustScaler()", ShapeKind::Transformer, "", {}};
-constexpr FunctionRow kRobustScalerRows[] = {ZQ_X_METHOD("fit"), ZQ_X_METHOD("transform"), ZQ_X_METHOD("fit_transform")};
+constexpr FunctionRow kRobustScalerRows[] = {ZQ_X_BODY("fit", robust_scaler_fit_body),
+                                             ZQ_X_BODY("transform", robust_scaler_transform_body),
+                                             ZQ_X_BODY("fit_transform", robust_scaler_fit_transform_body)};
 ZQ_SHAPED_CLASS(kRobustScaler, kRobustScalerRows);
 
 constexpr ClassShape kMaxAbsScaler{"MaxAbsScaler", "()", {}, "MaxAbsScaler()", ShapeKind::Transformer, "", {}};
-constexpr FunctionRow kMaxAbsScalerRows[] = {ZQ_X_METHOD("fit"), ZQ_X_METHOD("partial_fit"), ZQ_X_METHOD("transform"),
-                                             ZQ_X_METHOD("fit_transform")};
+constexpr FunctionRow kMaxAbsScalerRows[] = {
+    ZQ_X_BODY("fit", max_abs_scaler_fit_body), ZQ_X_BODY("partial_fit", max_abs_scaler_partial_fit_body),
+    ZQ_X_BODY("transform", max_abs_scaler_transform_body),
+    ZQ_X_BODY("fit_transform", max_abs_scaler_fit_transform_body)};
 ZQ_SHAPED_CLASS(kMaxAbsScaler, kMaxAbsScalerRows);
 
 constexpr ParamRow kNormalizerParams[] = {ZQ_PLAIN(norm, K::Text)};
 constexpr ClassShape kNormalizer{"Normalizer", "(norm=\"l2\")", kNormalizerParams, "Normalizer()",
                                  ShapeKind::Transformer, "", {}};
-constexpr FunctionRow kNormalizerRows[] = {ZQ_X_METHOD("transform"), ZQ_X_METHOD("fit_transform")};
+constexpr FunctionRow kNormalizerRows[] = {ZQ_X_BODY("transform", normalizer_transform_body),
+                                           ZQ_X_BODY("fit_transform", normalizer_transform_body)};
 ZQ_SHAPED_CLASS(kNormalizer, kNormalizerRows);
 
 constexpr ClassShape kLabelEncoder{"LabelEncoder", "()", {}, "LabelEncoder()", ShapeKind::Transformer, "", {}};
-constexpr FunctionRow kLabelEncoderRows[] = {ZQ_Y_METHOD("fit"), ZQ_Y_METHOD("transform"), ZQ_Y_METHOD("fit_transform"),
-                                             ZQ_Y_METHOD("inverse_transform")};
+constexpr FunctionRow kLabelEncoderRows[] = {ZQ_Y_BODY("fit", label_encoder_fit_body),
+                                             ZQ_Y_BODY("transform", label_encoder_transform_body),
+                                             ZQ_Y_BODY("fit_transform", label_encoder_fit_transform_body),
+                                             ZQ_Y_BODY("inverse_transform", label_encoder_inverse_transform_body)};
 ZQ_SHAPED_CLASS(kLabelEncoder, kLabelEncoderRows);
 
-constexpr ParamRow kPcaParams[] = {ZQ_PLAIN(n_components, K::Int), ZQ_CTOR_ONLY(svd_solver, K::Text),
+constexpr ParamRow kPcaParams[] = {ZQ_CTOR_ONLY(n_components, K::Int), ZQ_CTOR_ONLY(svd_solver, K::Text),
                                    ZQ_CTOR_ONLY(whiten, K::Bool)};
 constexpr ClassShape kPca{"PCA", "(n_components=2, svd_solver=\"auto\", whiten=False)", kPcaParams,
                           "PCA(n_components={n_components})", ShapeKind::Transformer, "", {}};
-constexpr FunctionRow kPcaRows[] = {ZQ_X_METHOD("fit"), ZQ_X_METHOD("transform"), ZQ_X_METHOD("fit_transform"),
-                                    ZQ_X_METHOD("inverse_transform")};
+constexpr FunctionRow kPcaRows[] = {ZQ_X_BODY("fit", pca_fit_body), ZQ_X_BODY("transform", pca_transform_body),
+                                    ZQ_X_BODY("fit_transform", pca_fit_transform_body),
+                                    ZQ_X_BODY("inverse_transform", pca_inverse_transform_body)};
 ZQ_SHAPED_CLASS(kPca, kPcaRows);
 
-constexpr ParamRow kTruncatedSvdParams[] = {ZQ_PLAIN(n_components, K::Int)};
+constexpr ParamRow kTruncatedSvdParams[] = {ZQ_CTOR_ONLY(n_components, K::Int)};
 constexpr ClassShape kTruncatedSvd{"TruncatedSVD", "(n_components=2)", kTruncatedSvdParams,
                                    "TruncatedSVD(n_components={n_components})", ShapeKind::Transformer, "", {}};
-constexpr FunctionRow kTruncatedSvdRows[] = {ZQ_X_METHOD("fit"), ZQ_X_METHOD("transform"), ZQ_X_METHOD("fit_transform")};
+constexpr FunctionRow kTruncatedSvdRows[] = {ZQ_X_BODY("fit", truncated_svd_fit_body),
+                                             ZQ_X_BODY("transform", truncated_svd_transform_body),
+                                             ZQ_X_BODY("fit_transform", truncated_svd_fit_transform_body)};
 ZQ_SHAPED_CLASS(kTruncatedSvd, kTruncatedSvdRows);
 
 constexpr ClassShape kOneHotEncoder{"OneHotEncoder", "()", {}, "OneHotEncoder()", ShapeKind::Transformer, "", {}};
-constexpr FunctionRow kOneHotEncoderRows[] = {ZQ_X_METHOD("fit"), ZQ_X_METHOD("partial_fit"), ZQ_X_METHOD("transform"),
-                                              ZQ_X_METHOD("fit_transform")};
+constexpr FunctionRow kOneHotEncoderRows[] = {
+    ZQ_X_BODY("fit", onehot_fit_body), ZQ_X_BODY("partial_fit", onehot_partial_fit_body),
+    ZQ_X_BODY("transform", onehot_transform_body), ZQ_X_BODY("fit_transform", onehot_fit_transform_body)};
 ZQ_SHAPED_CLASS(kOneHotEncoder, kOneHotEncoderRows);
 
 constexpr ClassShape kOrdinalEncoder{"OrdinalEncoder", "()", {}, "OrdinalEncoder()", ShapeKind::Transformer, "", {}};
-constexpr FunctionRow kOrdinalEncoderRows[] = {ZQ_X_METHOD("fit"), ZQ_X_METHOD("partial_fit"), ZQ_X_METHOD("transform"),
-                                               ZQ_X_METHOD("fit_transform")};
+constexpr FunctionRow kOrdinalEncoderRows[] = {
+    ZQ_X_BODY("fit", ordinal_fit_body), ZQ_X_BODY("partial_fit", ordinal_partial_fit_body),
+    ZQ_X_BODY("transform", ordinal_transform_body), ZQ_X_BODY("fit_transform", ordinal_fit_transform_body)};
 ZQ_SHAPED_CLASS(kOrdinalEncoder, kOrdinalEncoderRows);
 
 constexpr ParamRow kSimpleImputerParams[] = {ZQ_CTOR_ONLY(strategy, K::Text), ZQ_PLAIN(fill_value, K::Float)};
 constexpr ClassShape kSimpleImputer{"SimpleImputer", "(strategy=\"mean\", fill_value=0.0)", kSimpleImputerParams,
                                     "SimpleImputer(strategy='{strategy}')", ShapeKind::Transformer, "", {}};
-constexpr FunctionRow kSimpleImputerRows[] = {ZQ_X_METHOD("fit"), ZQ_X_METHOD("transform"), ZQ_X_METHOD("fit_transform")};
+constexpr FunctionRow kSimpleImputerRows[] = {ZQ_X_BODY("fit", simple_imputer_fit_body),
+                                              ZQ_X_BODY("transform", simple_imputer_transform_body),
+                                              ZQ_X_BODY("fit_transform", simple_imputer_fit_transform_body)};
 ZQ_SHAPED_CLASS(kSimpleImputer, kSimpleImputerRows);
 
 constexpr ParamRow kPolynomialParams[] = {ZQ_CTOR_ONLY(degree, K::Int), ZQ_PLAIN(interaction_only, K::Bool),
@@ -356,26 +380,32 @@ constexpr ParamRow kPolynomialParams[] = {ZQ_CTOR_ONLY(degree, K::Int), ZQ_PLAIN
 constexpr ClassShape kPolynomial{"PolynomialFeatures", "(degree=2, interaction_only=False, include_bias=True)",
                                  kPolynomialParams, "PolynomialFeatures(degree={degree})", ShapeKind::Transformer, "",
                                  {}};
-constexpr FunctionRow kPolynomialRows[] = {ZQ_X_METHOD("fit"), ZQ_X_METHOD("transform"), ZQ_X_METHOD("fit_transform")};
+constexpr FunctionRow kPolynomialRows[] = {ZQ_X_BODY("fit", polynomial_fit_body),
+                                           ZQ_X_BODY("transform", polynomial_transform_body),
+                                           ZQ_X_BODY("fit_transform", polynomial_fit_transform_body)};
 ZQ_SHAPED_CLASS(kPolynomial, kPolynomialRows);
 
-constexpr ParamRow kBinsParams[] = {ZQ_PLAIN(n_bins, K::Int), ZQ_PLAIN(strategy, K::Text)};
+constexpr ParamRow kBinsParams[] = {ZQ_CTOR_ONLY(n_bins, K::Int), ZQ_PLAIN(strategy, K::Text)};
 constexpr ClassShape kBins{"KBinsDiscretizer", "(n_bins=5, strategy=\"quantile\")", kBinsParams,
                            "KBinsDiscretizer(n_bins={n_bins}, strategy='{strategy}')", ShapeKind::Transformer, "", {}};
-constexpr FunctionRow kBinsRows[] = {ZQ_X_METHOD("fit"), ZQ_X_METHOD("transform"), ZQ_X_METHOD("fit_transform")};
+constexpr FunctionRow kBinsRows[] = {ZQ_X_BODY("fit", kbins_fit_body), ZQ_X_BODY("transform", kbins_transform_body),
+                                     ZQ_X_BODY("fit_transform", kbins_fit_transform_body)};
 ZQ_SHAPED_CLASS(kBins, kBinsRows);
 
 constexpr ParamRow kPowerParams[] = {ZQ_PLAIN(method, K::Text)};
 constexpr ClassShape kPower{"PowerTransformer", "(method=\"yeo-johnson\")", kPowerParams,
                             "PowerTransformer(method='{method}')", ShapeKind::Transformer, "", {}};
-constexpr FunctionRow kPowerRows[] = {ZQ_X_METHOD("fit"), ZQ_X_METHOD("transform"), ZQ_X_METHOD("fit_transform")};
+constexpr FunctionRow kPowerRows[] = {ZQ_X_BODY("fit", power_fit_body), ZQ_X_BODY("transform", power_transform_body),
+                                      ZQ_X_BODY("fit_transform", power_fit_transform_body)};
 ZQ_SHAPED_CLASS(kPower, kPowerRows);
 
 constexpr ParamRow kQuantileParams[] = {ZQ_PLAIN(n_quantiles, K::Int), ZQ_PLAIN(output_distribution, K::Text)};
 constexpr ClassShape kQuantile{"QuantileTransformer", "(n_quantiles=1000, output_distribution=\"uniform\")",
                                kQuantileParams, "QuantileTransformer(n_quantiles={n_quantiles})",
                                ShapeKind::Transformer, "", {}};
-constexpr FunctionRow kQuantileRows[] = {ZQ_X_METHOD("fit"), ZQ_X_METHOD("transform"), ZQ_X_METHOD("fit_transform")};
+constexpr FunctionRow kQuantileRows[] = {ZQ_X_BODY("fit", quantile_fit_body),
+                                         ZQ_X_BODY("transform", quantile_transform_body),
+                                         ZQ_X_BODY("fit_transform", quantile_fit_transform_body)};
 ZQ_SHAPED_CLASS(kQuantile, kQuantileRows);
 
 }  // namespace

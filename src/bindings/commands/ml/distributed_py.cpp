@@ -37,12 +37,15 @@ dist::WorkerPoolState& pool(PyObject* self) { return *py::record_as<WorkerPoolRe
 
 std::vector<std::vector<double>> read_vectors(Call& call) {
   return call.convert("vecs", [](PyObject* o) {
-    py::check_item_sequence(o);
-    std::vector<std::vector<double>> out;
-    Ref it = Ref::steal(py::check(PyObject_GetIter(o)));
-    while (Ref item = Ref::steal(PyIter_Next(it.get()))) out.push_back(py::to_f64_sequence(item.get()));
-    if (PyErr_Occurred()) throw py::ErrorAlreadySet{};
-    return out;
+    // One list given many times holds far fewer numbers than its copies:
+    // the running total is checked as the vectors are read.
+    size_t total = 0;
+    return py::convert_items<std::vector<double>>(o, [&total](PyObject* item) {
+      std::vector<double> v = py::to_f64_sequence(item);
+      total += v.size();
+      require_memory(total, sizeof(double));
+      return v;
+    });
   });
 }
 
@@ -137,7 +140,7 @@ PyObject* cloud_plan_body(Call& call) {
 }
 
 PyObject* cloud_count_rows_body(Call& call) {
-  std::string path(call.text("path"));
+  std::string path(call.path_text("path"));
   call.u64("chunk_rows");
   bool has_header = call.flag("has_header");
   call.text("delimiter");

@@ -1,5 +1,6 @@
 #include "bindings/commands/ml/estimator_body_py.hpp"
 
+#include "bindings/commands/ml/widen_f32.hpp"
 #include "bindings/python/numpy_api.hpp"
 
 namespace zq::ml {
@@ -13,6 +14,18 @@ XInput::XInput(PyObject* x) {
         PyArray_ISNOTSWAPPED(a)) {
       view_ = {static_cast<const double*>(PyArray_DATA(a)), static_cast<std::size_t>(PyArray_DIM(a, 0)),
                static_cast<std::size_t>(PyArray_DIM(a, 1))};
+      return;
+    }
+    if (PyArray_NDIM(a) == 2 && PyArray_TYPE(a) == NPY_FLOAT32 && PyArray_ISNOTSWAPPED(a)) {
+      // Made contiguous first (a no-op for a C-ordered array), then widened on the pool.
+      Ref packed = Ref::steal(py::check(reinterpret_cast<PyObject*>(PyArray_GETCONTIGUOUS(a))));
+      auto* c = reinterpret_cast<PyArrayObject*>(packed.get());
+      owned_.n_rows = static_cast<std::size_t>(PyArray_DIM(c, 0));
+      owned_.n_cols = static_cast<std::size_t>(PyArray_DIM(c, 1));
+      const std::size_t n = owned_.n_rows * owned_.n_cols;
+      owned_.data.assign(n, 0.0);
+      copy_f32_rows_to_f64({static_cast<const float*>(PyArray_DATA(c)), n}, widen_block_count(n), owned_.data);
+      view_ = {owned_.data.data(), owned_.n_rows, owned_.n_cols};
       return;
     }
   }

@@ -6,19 +6,23 @@
 #include "bindings/commands/ml/extract_py.hpp"
 #include "bindings/python/call.hpp"
 #include "bindings/python/ref.hpp"
+#include "ml/cache/fit_guard.hpp"
 #include "ml/linalg/matrix.hpp"
 #include "ml/linear/fit_wrappers.hpp"
 
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
+#include <span>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace zq::ml {
 
 // X as a read-only view: a C-contiguous, aligned, native float64 array is
-// used in place; anything else is read by the shared extractor.
+// used in place; a 2-D float32 array is widened on the pool (the same values
+// the extractor gives); anything else is read by the shared extractor.
 class XInput {
  public:
   explicit XInput(PyObject* x);
@@ -49,10 +53,41 @@ inline PyObject* label_array(std::vector<std::int32_t> v) { return ml_labels_to_
 // Lines joined by single line feeds, none at the end.
 std::string join_lines(std::initializer_list<const char*> lines);
 
+// The learned model of an instance, made on first use. A State with a
+// static configure(model, params) has the constructor parameters copied into
+// its new model.
 template <class State>
 auto& model_of(PyObject* self) {
-  return shaped(self).learned_as<State>().model;
+  ShapedRecord& rec = shaped(self);
+  if constexpr (requires(decltype(State::model)& m, const Params& p) { State::configure(m, p); }) {
+    const bool fresh = dynamic_cast<State*>(rec.learned.get()) == nullptr;
+    State& state = rec.learned_as<State>();
+    if (fresh) State::configure(state.model, rec.params);
+    return state.model;
+  } else {
+    return rec.learned_as<State>().model;
+  }
 }
+
+// The column count of the last fit, for states whose predictions refuse any
+// other width.
+struct FittedWidth : LearnedState {
+  std::optional<std::size_t> n_features;
+};
+
+// X read for a prediction. A State that keeps its fitted width refuses any
+// other (an X without rows has no width to compare).
+template <class State>
+struct PredictInput {
+  PredictInput(PyObject* self, PyObject* x_arg) : x(x_arg) {
+    if constexpr (std::is_base_of_v<FittedWidth, State>) {
+      const State& state = shaped(self).learned_as<State>();
+      if (state.n_features && x.view().n_rows > 0) require_feature_count(*state.n_features, x.view().n_cols);
+    }
+  }
+  const linalg::MatrixView& view() const { return x.view(); }
+  XInput x;
+};
 
 // Read-only attribute from the learned model (shared use of the instance).
 template <class State, PyObject* (*Get)(const decltype(State::model)&)>
@@ -62,13 +97,21 @@ PyObject* learned_getter(PyObject* self) {
   return Get(model);
 }
 
+// The `classes_` attribute of a classifier's model (a new list of ints).
+template <class State>
+PyObject* classes_getter(PyObject* self) {
+  auto& model = model_of<State>(self);
+  py::ReadBorrow hold(self);
+  return int_list(model.classes);
+}
+
 // A prediction method: `x` read under a shared use of the instance.
 template <class State, class Predict>
 PyObject* predict_with(py::Call& call, Predict&& predict) {
   return body([&] {
     auto& model = model_of<State>(call.self());
     py::ReadBorrow hold(call.self());
-    XInput x(call.arg("x"));
+    PredictInput<State> x(call.self(), call.arg("x"));
     return predict(model, x.view());
   });
 }
@@ -80,7 +123,7 @@ PyObject* regressor_score(py::Call& call, Predict&& predict) {
     auto& model = model_of<State>(call.self());
     py::ReadBorrow hold(call.self());
     std::vector<double> y = ml_extract_targets(call.arg("y"));
-    XInput x(call.arg("x"));
+    PredictInput<State> x(call.self(), call.arg("x"));
     return py::new_float(linear::r2_score_leading(predict(model, x.view()), y));
   });
 }
@@ -92,16 +135,49 @@ PyObject* classifier_score(py::Call& call, bool x_first, Predict&& predict) {
     auto& model = model_of<State>(call.self());
     py::ReadBorrow hold(call.self());
     std::vector<std::int32_t> y;
-    std::optional<XInput> x;
+    std::optional<PredictInput<State>> x;
     if (x_first) {
-      x.emplace(call.arg("x"));
+      x.emplace(call.self(), call.arg("x"));
       y = ml_extract_labels(call.arg("y"));
     } else {
       y = ml_extract_labels(call.arg("y"));
-      x.emplace(call.arg("x"));
+      x.emplace(call.self(), call.arg("x"));
     }
     return py::new_float(linear::accuracy_leading(predict(model, x->view()), y));
   });
+}
+
+// The fit of every shaped estimator: y (targets or labels) then X, the
+// parameters into the model, the learner's own input checks (a refused fit
+// opens no task record), then the learner inside the guard under
+// "Py<Class>.fit" with the repr as the parameter text of the fingerprint.
+template <class State, bool Labels, class Configure, class Fit, class Check>
+PyObject* fit_body(py::Call& call, Configure&& configure, Fit&& fit, Check&& check) {
+  return body([&] {
+    auto& rec = shaped(call.self());
+    py::WriteBorrow hold(call.self());
+    using Y = std::conditional_t<Labels, std::int32_t, double>;
+    std::vector<Y> y;
+    if constexpr (Labels)
+      y = ml_extract_labels(call.arg("y"));
+    else
+      y = ml_extract_targets(call.arg("y"));
+    XInput x(call.arg("x"));
+    auto& model = rec.learned_as<State>().model;
+    configure(model, rec.params);
+    const std::string span = std::string("Py") + rec.shape->name + ".fit";
+    const std::span<const Y> ys(y);
+    check(x.view(), ys);
+    const std::uint64_t fp = linear::fit_fingerprint(span, shape_repr(*rec.shape, rec.params), x.view(), ys);
+    cache::run_guarded_fit(span, fp, [&](cache::FitGuard&) { fit(model, x.view(), ys); });
+    return py::none();
+  });
+}
+
+// Class probabilities as an (n_rows, n_classes) array; (0, 0) without classes.
+inline PyObject* flat_proba_array(std::vector<double> flat, std::size_t n_rows, std::size_t n_classes) {
+  if (n_classes == 0) n_rows = 0;
+  return ml_matrix_to_numpy(std::move(flat), n_rows, n_classes);
 }
 
 }  // namespace zq::ml

@@ -1,6 +1,8 @@
 #include "bindings/commands/ml/extract_py.hpp"
 
+#include "bindings/python/held_items.hpp"
 #include "bindings/python/numpy_api.hpp"
+#include "bindings/utils/memory_budget.hpp"
 #include "bindings/python/ref.hpp"
 
 #include <cmath>
@@ -47,6 +49,7 @@ std::vector<Dst> read_vector(PyArrayObject* a, Convert convert) {
   const npy_intp n = PyArray_DIM(a, 0);
   const npy_intp stride = PyArray_STRIDE(a, 0);
   const char* base = PyArray_BYTES(a);
+  require_memory(static_cast<size_t>(n), sizeof(Dst));  // a broadcast array claims more than it holds
   std::vector<Dst> out(static_cast<size_t>(n));
   if constexpr (std::is_same_v<Src, Dst>) {
     if (stride == static_cast<npy_intp>(sizeof(Src)) || n <= 1) {
@@ -65,6 +68,7 @@ Matrix read_matrix(PyArrayObject* a) {
   m.n_cols = static_cast<size_t>(PyArray_DIM(a, 1));
   const npy_intp rs = PyArray_STRIDE(a, 0), cs = PyArray_STRIDE(a, 1);
   const char* base = PyArray_BYTES(a);
+  require_memory(m.n_rows, m.n_cols, sizeof(double));
   m.data.resize(m.n_rows * m.n_cols);
   if (m.data.empty()) return m;
   const bool rows_packed = m.n_rows <= 1 || rs == static_cast<npy_intp>(m.n_cols * sizeof(Src));
@@ -136,23 +140,23 @@ Matrix ml_extract_matrix(PyObject* x) {
     }
   }
   py::check_item_sequence(x);
-  std::vector<std::vector<double>> rows;
-  Py_ssize_t hint = PySequence_Size(x);
-  if (hint < 0) PyErr_Clear();
-  else rows.reserve(static_cast<size_t>(hint));
-  py::Ref it = py::Ref::steal(py::check(PyObject_GetIter(x)));
-  while (py::Ref row = py::Ref::steal(PyIter_Next(it.get()))) rows.push_back(py::to_f64_sequence(row.get()));
-  if (PyErr_Occurred()) throw py::ErrorAlreadySet{};
+  const py::HeldItems items(x);
   Matrix m;
-  if (rows.empty()) return m;
-  m.n_rows = rows.size();
-  m.n_cols = rows[0].size();
-  m.data.reserve(m.n_rows * m.n_cols);
-  for (size_t r = 0; r < rows.size(); ++r) {
-    if (rows[r].size() != m.n_cols)
+  if (items.size() == 0) return m;
+  m.n_rows = items.count();
+  for (size_t r = 0; r < m.n_rows; ++r) {
+    std::vector<double> row = py::to_f64_sequence(items[static_cast<Py_ssize_t>(r)]);
+    if (r == 0) {
+      // The whole matrix is checked once its width is known: rows given as
+      // one list repeated claim far more than the Python objects hold.
+      m.n_cols = row.size();
+      require_memory(m.n_rows, m.n_cols, sizeof(double));
+      m.data.reserve(m.n_rows * m.n_cols);
+    } else if (row.size() != m.n_cols) {
       py::raise_value_error("every row of x must have the same length: row " + std::to_string(r) + " has " +
-                            std::to_string(rows[r].size()) + " values, row 0 has " + std::to_string(m.n_cols));
-    m.data.insert(m.data.end(), rows[r].begin(), rows[r].end());
+                            std::to_string(row.size()) + " values, row 0 has " + std::to_string(m.n_cols));
+    }
+    m.data.insert(m.data.end(), row.begin(), row.end());
   }
   return m;
 }
@@ -197,6 +201,18 @@ PyObject* ml_matrix_to_numpy(std::vector<double> data, size_t n_rows, size_t n_c
   npy_intp dims[2] = {static_cast<npy_intp>(n_rows), static_cast<npy_intp>(n_cols)};
   PyArray_Dims shape{dims, 2};
   return py::check(PyArray_Newshape(reinterpret_cast<PyArrayObject*>(flat.get()), &shape, NPY_CORDER));
+}
+
+NewMatrixArray ml_new_matrix_array(size_t n_rows, size_t n_cols) {
+  py::require_numpy();
+  if (n_rows == 0 || n_cols == 0) {
+    npy_intp dims[2] = {0, 0};
+    return {py::Ref::steal(py::check(PyArray_ZEROS(2, dims, NPY_FLOAT64, 0))), {}};
+  }
+  npy_intp dims[2] = {static_cast<npy_intp>(n_rows), static_cast<npy_intp>(n_cols)};
+  py::Ref array = py::Ref::steal(py::check(PyArray_EMPTY(2, dims, NPY_FLOAT64, 0)));
+  auto* data = static_cast<double*>(PyArray_DATA(reinterpret_cast<PyArrayObject*>(array.get())));
+  return {std::move(array), {data, n_rows * n_cols}};
 }
 
 PyObject* ml_vector_to_numpy(std::vector<double> values) { return wrap_vector(values, NPY_FLOAT64); }

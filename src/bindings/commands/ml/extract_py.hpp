@@ -28,6 +28,13 @@ std::vector<double> ml_extract_targets(PyObject* y);
 PyObject* ml_matrix_to_numpy(std::vector<double> data, size_t n_rows, size_t n_cols);
 PyObject* ml_vector_to_numpy(std::vector<double> values);
 PyObject* ml_labels_to_numpy(std::vector<int32_t> labels);
+// A new C-ordered (n_rows, n_cols) float64 array for the caller to fill, and
+// its values; shape (0, 0) with no values when either count is 0.
+struct NewMatrixArray {
+  py::Ref array;
+  std::span<double> values;
+};
+NewMatrixArray ml_new_matrix_array(size_t n_rows, size_t n_cols);
 
 // The sequence conversions of a bound argument (the argument rule applies):
 // item by item for any sequence, with a tight loop for 1-D NumPy arrays whose

@@ -29,31 +29,31 @@ std::optional<std::uint64_t> checkpoint_arg(Call& call) {
 
 // --------------------------------------------------------- learned states
 
-struct OlsState : LearnedState {
+struct OlsState : FittedWidth {
   lin::OlsModel model;
 };
-struct RidgeState : LearnedState {
+struct RidgeState : FittedWidth {
   lin::RidgeModel model;
 };
-struct RidgeClassifierState : LearnedState {
+struct RidgeClassifierState : FittedWidth {
   lin::RidgeClassifierModel model;
 };
-struct ElasticNetState : LearnedState {
+struct ElasticNetState : FittedWidth {
   lin::ElasticNetModel model;
 };
-struct LogisticState : LearnedState {
+struct LogisticState : FittedWidth {
   lin::LogisticModel model;
 };
-struct SgdRegressorState : LearnedState {
+struct SgdRegressorState : FittedWidth {
   lin::SgdRegressorModel model;
 };
-struct SgdClassifierState : LearnedState {
+struct SgdClassifierState : FittedWidth {
   lin::SgdClassifierModel model;
 };
-struct LinearSvcState : LearnedState {
+struct LinearSvcState : FittedWidth {
   svm::LinearSvcModel model;
 };
-struct LinearSvrState : LearnedState {
+struct LinearSvrState : FittedWidth {
   svm::LinearSvrModel model;
 };
 
@@ -203,9 +203,11 @@ PyObject* linear_regression_fit(Call& call) {
     py::WriteBorrow hold(call.self());
     std::vector<double> y = ml_extract_targets(call.arg("y"));
     XInput x(call.arg("x"));
-    auto& model = rec.learned_as<OlsState>().model;
+    auto& state = rec.learned_as<OlsState>();
+    auto& model = state.model;
     model.fit_intercept = rec.params.flag("fit_intercept");
     lin::tracked_ols_fit(model, x.view(), y);
+    state.n_features = x.view().n_cols;
     return py::none();
   });
 }
@@ -237,10 +239,12 @@ PyObject* ridge_fit_body(Call& call) {
     py::WriteBorrow hold(call.self());
     std::vector<double> y = ml_extract_targets(call.arg("y"));
     XInput x(call.arg("x"));
-    auto& model = rec.learned_as<RidgeState>().model;
+    auto& state = rec.learned_as<RidgeState>();
+    auto& model = state.model;
     model.alpha = rec.params.real("alpha");
     model.fit_intercept = rec.params.flag("fit_intercept");
     lin::tracked_ridge_fit(model, x.view(), y);
+    state.n_features = x.view().n_cols;
     return py::none();
   });
 }
@@ -272,10 +276,12 @@ PyObject* ridge_classifier_fit_body(Call& call) {
     py::WriteBorrow hold(call.self());
     std::vector<std::int32_t> y = ml_extract_labels(call.arg("y"));
     XInput x(call.arg("x"));
-    auto& model = rec.learned_as<RidgeClassifierState>().model;
+    auto& state = rec.learned_as<RidgeClassifierState>();
+    auto& model = state.model;
     model.ridge.alpha = rec.params.real("alpha");
     model.ridge.fit_intercept = true;
     lin::tracked_ridge_classifier_fit(model, x.view(), y);
+    state.n_features = x.view().n_cols;
     return py::none();
   });
 }
@@ -310,7 +316,8 @@ PyObject* elastic_fit(Call& call, bool lasso) {
     const auto checkpoint = checkpoint_arg(call);
     std::vector<double> y = ml_extract_targets(call.arg("y"));
     XInput x(call.arg("x"));
-    auto& model = rec.learned_as<ElasticNetState>().model;
+    auto& state = rec.learned_as<ElasticNetState>();
+    auto& model = state.model;
     model.alpha = rec.params.real("alpha");
     model.l1_ratio = lasso ? 1.0 : rec.params.real("l1_ratio");
     model.max_iter = rec.params.count("max_iter");
@@ -320,6 +327,7 @@ PyObject* elastic_fit(Call& call, bool lasso) {
       lin::tracked_lasso_fit(model, x.view(), y, checkpoint);
     else
       lin::tracked_elastic_net_fit(model, x.view(), y, checkpoint);
+    state.n_features = x.view().n_cols;
     return py::none();
   });
 }
@@ -377,7 +385,7 @@ PyObject* elastic_net_score_body(Call& call) {
     auto& model = model_of<ElasticNetState>(call.self());
     py::ReadBorrow hold(call.self());
     std::vector<double> y = ml_extract_targets(call.arg("y"));
-    XInput x(call.arg("x"));
+    PredictInput<ElasticNetState> x(call.self(), call.arg("x"));
     return py::new_float(lin::r2_score_all_targets(lin::linear_predict(model, x.view()), y));
   });
 }
@@ -394,12 +402,14 @@ PyObject* logistic_fit_body(Call& call) {
     const auto checkpoint = checkpoint_arg(call);
     XInput x(call.arg("x"));
     std::vector<std::int32_t> y = ml_extract_labels(call.arg("y"));
-    auto& model = rec.learned_as<LogisticState>().model;
+    auto& state = rec.learned_as<LogisticState>();
+    auto& model = state.model;
     model.C = rec.params.real("C");
     model.max_iter = rec.params.count("max_iter");
     model.tol = rec.params.real("tol");
     model.fit_intercept = rec.params.flag("fit_intercept");
     lin::tracked_logistic_fit(model, x.view(), y, checkpoint);
+    state.n_features = x.view().n_cols;
     return py::none();
   });
 }
@@ -446,7 +456,8 @@ PyObject* sgd_regressor_fit_body(Call& call) {
     const auto checkpoint = checkpoint_arg(call);
     std::vector<double> y = ml_extract_targets(call.arg("y"));
     XInput x(call.arg("x"));
-    auto& model = rec.learned_as<SgdRegressorState>().model;
+    auto& state = rec.learned_as<SgdRegressorState>();
+    auto& model = state.model;
     model.loss = lin::sgd_regressor_loss_from_text(rec.params.text("loss"));
     model.alpha = rec.params.real("alpha");
     model.max_iter = rec.params.count("max_iter");
@@ -455,6 +466,7 @@ PyObject* sgd_regressor_fit_body(Call& call) {
     model.eta0 = rec.params.real("eta0");
     model.epsilon = rec.params.real("epsilon");
     lin::tracked_sgd_regressor_fit(model, x.view(), y, checkpoint);
+    state.n_features = x.view().n_cols;
     return py::none();
   });
 }
@@ -497,7 +509,8 @@ PyObject* sgd_classifier_fit_body(Call& call) {
     const auto checkpoint = checkpoint_arg(call);
     XInput x(call.arg("x"));
     std::vector<std::int32_t> y = ml_extract_labels(call.arg("y"));
-    auto& model = rec.learned_as<SgdClassifierState>().model;
+    auto& state = rec.learned_as<SgdClassifierState>();
+    auto& model = state.model;
     model.loss = lin::sgd_classifier_loss_from_text(rec.params.text("loss"));
     model.alpha = rec.params.real("alpha");
     model.max_iter = rec.params.count("max_iter");
@@ -505,6 +518,7 @@ PyObject* sgd_classifier_fit_body(Call& call) {
     model.fit_intercept = rec.params.flag("fit_intercept");
     model.eta0 = rec.params.real("eta0");
     lin::tracked_sgd_classifier_fit(model, x.view(), y, checkpoint);
+    state.n_features = x.view().n_cols;
     return py::none();
   });
 }
@@ -542,12 +556,14 @@ PyObject* linear_svc_fit_body(Call& call) {
     py::WriteBorrow hold(call.self());
     std::vector<std::int32_t> y = ml_extract_labels(call.arg("y"));
     XInput x(call.arg("x"));
-    auto& model = rec.learned_as<LinearSvcState>().model;
+    auto& state = rec.learned_as<LinearSvcState>();
+    auto& model = state.model;
     model.C = rec.params.real("C");
     model.max_iter = rec.params.count("max_iter");
     model.tol = rec.params.real("tol");
     model.fit_intercept = rec.params.flag("fit_intercept");
     lin::tracked_linear_svc_fit(model, x.view(), y);
+    state.n_features = x.view().n_cols;
     return py::none();
   });
 }
@@ -585,13 +601,15 @@ PyObject* linear_svr_fit_body(Call& call) {
     py::WriteBorrow hold(call.self());
     std::vector<double> y = ml_extract_targets(call.arg("y"));
     XInput x(call.arg("x"));
-    auto& model = rec.learned_as<LinearSvrState>().model;
+    auto& state = rec.learned_as<LinearSvrState>();
+    auto& model = state.model;
     model.C = rec.params.real("C");
     model.epsilon = rec.params.real("epsilon");
     model.max_iter = rec.params.count("max_iter");
     model.tol = rec.params.real("tol");
     model.fit_intercept = rec.params.flag("fit_intercept");
     lin::tracked_linear_svr_fit(model, x.view(), y);
+    state.n_features = x.view().n_cols;
     return py::none();
   });
 }

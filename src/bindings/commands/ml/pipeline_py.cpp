@@ -306,19 +306,14 @@ PyObject* repr(PyObject* self) {
 }
 
 std::vector<std::pair<std::string, Ref>> read_steps(PyObject* steps) {
-  py::check_item_sequence(steps);
-  std::vector<std::pair<std::string, Ref>> out;
-  Ref it = Ref::steal(py::check(PyObject_GetIter(steps)));
-  while (Ref item = Ref::steal(PyIter_Next(it.get()))) {
-    py::to_tuple(item.get());
-    const Py_ssize_t n = PyTuple_GET_SIZE(item.get());
+  return py::convert_items<std::pair<std::string, Ref>>(steps, [](PyObject* item) {
+    py::to_tuple(item);
+    const Py_ssize_t n = PyTuple_GET_SIZE(item);
     if (n != 2)
       py::raise_value_error("expected tuple of length 2, but got tuple of length " + std::to_string(n));
-    std::string name(py::to_text(PyTuple_GET_ITEM(item.get(), 0)));
-    out.emplace_back(std::move(name), Ref::borrow(PyTuple_GET_ITEM(item.get(), 1)));
-  }
-  if (PyErr_Occurred()) py::throw_current_error();
-  return out;
+    std::string name(py::to_text(PyTuple_GET_ITEM(item, 0)));
+    return std::pair<std::string, Ref>(std::move(name), Ref::borrow(PyTuple_GET_ITEM(item, 1)));
+  });
 }
 
 constexpr py::FunctionRow kPipelineMethods[] = {

@@ -95,12 +95,7 @@ PyObject* registry_register_body(Call& call) {
   std::vector<std::string> tags;
   if (call.present("tags")) {
     tags = call.convert("tags", [](PyObject* o) {
-      py::check_item_sequence(o);
-      std::vector<std::string> out;
-      Ref it = Ref::steal(py::check(PyObject_GetIter(o)));
-      while (Ref item = Ref::steal(PyIter_Next(it.get()))) out.emplace_back(py::to_text(item.get()));
-      if (PyErr_Occurred()) throw py::ErrorAlreadySet{};
-      return out;
+      return py::convert_items<std::string>(o, py::to_owned_text);
     });
   }
   // JSON has no form for them, and a metric that is not a number compares with nothing.

@@ -44,11 +44,7 @@ void read_grid(SearchRecord& s, PyObject* grid) {
   Py_ssize_t pos = 0;
   while (PyDict_Next(grid, &pos, &key, &candidates)) {
     std::string name(py::to_text(key));
-    py::check_item_sequence(candidates);
-    std::vector<std::string> texts;
-    Ref it = Ref::steal(py::check(PyObject_GetIter(candidates)));
-    while (Ref item = Ref::steal(PyIter_Next(it.get()))) texts.push_back(candidate_text(item.get()));
-    if (PyErr_Occurred()) py::throw_current_error();
+    std::vector<std::string> texts = py::convert_items<std::string>(candidates, candidate_text);
     s.names.push_back(std::move(name));
     s.values.push_back(std::move(texts));
   }

@@ -1,16 +1,12 @@
 // The help texts of the tree and ensemble classes, word for word. They
 // describe parameters the constructors do not take (a None depth, n_jobs,
 // subsample, loss): the constructors and attributes decide what exists.
+#include "bindings/commands/ml/class_shape.hpp"
 #include "bindings/commands/ml/tree_models_py.hpp"
 
 namespace zq::ml {
 
 namespace {
-
-struct DocRow {
-  const char* name;
-  const char* text;
-};
 
 constexpr DocRow kTreeDocs[] = {
     {"DecisionTreeRegressor",
@@ -245,10 +241,6 @@ constexpr DocRow kTreeDocs[] = {
 
 }  // namespace
 
-const char* tree_doc_text(std::string_view class_name) {
-  for (const DocRow& row : kTreeDocs)
-    if (class_name == row.name) return row.text;
-  return "";
-}
+const char* tree_doc_text(std::string_view class_name) { return doc_text_in(kTreeDocs, class_name); }
 
 }  // namespace zq::ml

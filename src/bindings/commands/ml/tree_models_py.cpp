@@ -6,7 +6,6 @@
 
 #include "bindings/commands/ml/estimator_body_py.hpp"
 #include "bindings/commands/ml/linear_models_py.hpp"
-#include "ml/cache/fit_guard.hpp"
 #include "ml/tree/adaboost.hpp"
 #include "ml/tree/gradient_boosting.hpp"
 #include "ml/tree/random_forest.hpp"
@@ -45,30 +44,11 @@ struct BoostingClassifierState : LearnedState {
   tree::GradientBoostingClassifierModel model;
 };
 
-// The fit of every class: y (targets or labels) then X, the parameters into
-// the model, then the learner inside the guard under "Py<Class>.fit" with the
-// repr as the parameter text of the fingerprint.
+// A refused fit opens no task record: the inputs are checked before the guard.
 template <class State, bool Labels, class Configure, class Fit>
-PyObject* fit_body(Call& call, Configure&& configure, Fit&& fit) {
-  return body([&] {
-    auto& rec = shaped(call.self());
-    py::WriteBorrow hold(call.self());
-    using Y = std::conditional_t<Labels, std::int32_t, double>;
-    std::vector<Y> y;
-    if constexpr (Labels)
-      y = ml_extract_labels(call.arg("y"));
-    else
-      y = ml_extract_targets(call.arg("y"));
-    XInput x(call.arg("x"));
-    auto& model = rec.learned_as<State>().model;
-    configure(model, rec.params);
-    const std::string span = std::string("Py") + rec.shape->name + ".fit";
-    const std::span<const Y> ys(y);
-    tree::require_fit_inputs(x.view(), ys);  // a refused fit opens no task record
-    const std::uint64_t fp = linear::fit_fingerprint(span, shape_repr(*rec.shape, rec.params), x.view(), ys);
-    cache::run_guarded_fit(span, fp, [&](cache::FitGuard&) { fit(model, x.view(), ys); });
-    return py::none();
-  });
+PyObject* tree_fit_body(Call& call, Configure&& configure, Fit&& fit) {
+  return fit_body<State, Labels>(call, configure, fit,
+                                 [](const auto& x, const auto& ys) { tree::require_fit_inputs(x, ys); });
 }
 
 void configure_tree(auto& tree, const Params& p) {
@@ -109,11 +89,6 @@ auto& boosting_model(Call& call) {
 PyObject* proba_rows(std::vector<std::vector<double>> rows) {
   if (!rows.empty() && rows[0].empty()) rows.clear();  // no classes: shape (0, 0)
   return rows_to_ndarray2(rows);
-}
-
-PyObject* proba_flat(std::vector<double> flat, std::size_t n_rows, std::size_t k) {
-  if (k == 0) n_rows = 0;
-  return ml_matrix_to_numpy(std::move(flat), n_rows, k);
 }
 
 // ---- learned attributes ----
@@ -187,7 +162,7 @@ PyObject* forest_construct(PyTypeObject* type, Call& call) {
 // ---- DecisionTreeRegressor ----
 
 PyObject* tree_regressor_fit_body(Call& call) {
-  return fit_body<TreeRegressorState, false>(call, [](auto& m, const Params& p) { configure_tree(m, p); },
+  return tree_fit_body<TreeRegressorState, false>(call, [](auto& m, const Params& p) { configure_tree(m, p); },
                                              tree::decision_tree_regressor_fit);
 }
 PyObject* tree_regressor_predict_body(Call& call) {
@@ -202,7 +177,7 @@ PyObject* tree_regressor_score_body(Call& call) {
 // ---- DecisionTreeClassifier ----
 
 PyObject* tree_classifier_fit_body(Call& call) {
-  return fit_body<TreeClassifierState, true>(
+  return tree_fit_body<TreeClassifierState, true>(
       call,
       [](auto& m, const Params& p) {
         configure_tree(m, p);
@@ -227,7 +202,7 @@ PyObject* tree_classifier_score_body(Call& call) {
 // ---- RandomForestRegressor ----
 
 PyObject* forest_regressor_fit_body(Call& call) {
-  return fit_body<ForestRegressorState, false>(call, [](auto& m, const Params& p) { configure_forest(m, p); },
+  return tree_fit_body<ForestRegressorState, false>(call, [](auto& m, const Params& p) { configure_forest(m, p); },
                                                tree::fit_forest_regressor);
 }
 PyObject* forest_regressor_predict_body(Call& call) {
@@ -242,7 +217,7 @@ PyObject* forest_regressor_score_body(Call& call) {
 // ---- RandomForestClassifier ----
 
 PyObject* forest_classifier_fit_body(Call& call) {
-  return fit_body<ForestClassifierState, true>(call, [](auto& m, const Params& p) { configure_forest(m, p); },
+  return tree_fit_body<ForestClassifierState, true>(call, [](auto& m, const Params& p) { configure_forest(m, p); },
                                                tree::fit_forest_classifier);
 }
 PyObject* forest_classifier_predict_body(Call& call) {
@@ -261,7 +236,7 @@ PyObject* forest_classifier_score_body(Call& call) {
 // ---- AdaBoostRegressor ----
 
 PyObject* adaboost_regressor_fit_body(Call& call) {
-  return fit_body<AdaBoostRegressorState, false>(call, [](auto& m, const Params& p) { configure_adaboost(m, p); },
+  return tree_fit_body<AdaBoostRegressorState, false>(call, [](auto& m, const Params& p) { configure_adaboost(m, p); },
                                                  tree::fit_adaboost_regressor);
 }
 PyObject* adaboost_regressor_predict_body(Call& call) {
@@ -276,7 +251,7 @@ PyObject* adaboost_regressor_score_body(Call& call) {
 // ---- AdaBoostClassifier ----
 
 PyObject* adaboost_classifier_fit_body(Call& call) {
-  return fit_body<AdaBoostClassifierState, true>(call, [](auto& m, const Params& p) { configure_adaboost(m, p); },
+  return tree_fit_body<AdaBoostClassifierState, true>(call, [](auto& m, const Params& p) { configure_adaboost(m, p); },
                                                  tree::fit_adaboost_classifier);
 }
 PyObject* adaboost_classifier_predict_body(Call& call) {
@@ -285,7 +260,7 @@ PyObject* adaboost_classifier_predict_body(Call& call) {
 }
 PyObject* adaboost_classifier_proba_body(Call& call) {
   return predict_with<AdaBoostClassifierState>(call, [](auto& m, auto v) {
-    return proba_flat(tree::adaboost_classifier_predict_proba(m, v), v.n_rows, m.classes.size());
+    return flat_proba_array(tree::adaboost_classifier_predict_proba(m, v), v.n_rows, m.classes.size());
   });
 }
 PyObject* adaboost_classifier_score_body(Call& call) {
@@ -296,7 +271,7 @@ PyObject* adaboost_classifier_score_body(Call& call) {
 // ---- GradientBoostingRegressor ----
 
 PyObject* boosting_regressor_fit_body(Call& call) {
-  return fit_body<BoostingRegressorState, false>(call, [](auto& m, const Params& p) { configure_boosting(m, p); },
+  return tree_fit_body<BoostingRegressorState, false>(call, [](auto& m, const Params& p) { configure_boosting(m, p); },
                                                  tree::fit_gb_regressor);
 }
 PyObject* boosting_regressor_predict_body(Call& call) {
@@ -313,7 +288,7 @@ PyObject* boosting_regressor_score_body(Call& call) {
 // ---- GradientBoostingClassifier ----
 
 PyObject* boosting_classifier_fit_body(Call& call) {
-  return fit_body<BoostingClassifierState, true>(call, [](auto& m, const Params& p) { configure_boosting(m, p); },
+  return tree_fit_body<BoostingClassifierState, true>(call, [](auto& m, const Params& p) { configure_boosting(m, p); },
                                                  tree::fit_gb_classifier);
 }
 PyObject* boosting_classifier_predict_body(Call& call) {
@@ -324,7 +299,7 @@ PyObject* boosting_classifier_predict_body(Call& call) {
 PyObject* boosting_classifier_proba_body(Call& call) {
   boosting_model<BoostingClassifierState>(call);
   return predict_with<BoostingClassifierState>(call, [](auto& m, auto v) {
-    return proba_flat(tree::gb_predict_proba(m, v), v.n_rows, m.classes.size());
+    return flat_proba_array(tree::gb_predict_proba(m, v), v.n_rows, m.classes.size());
   });
 }
 PyObject* boosting_classifier_score_body(Call& call) {

@@ -84,6 +84,7 @@ struct RecordSpec {
   std::string_view type_name;          // "struct Annotation"
   std::span<const std::string_view> keys;
   int required = -1;                   // index of the one required field, or -1
+  bool all_required = false;           // every field required: the first missing one is named
 };
 
 template <class F>
@@ -117,6 +118,9 @@ void read_record(Reader& r, const RecordSpec& spec, F&& read_field) {
     }
     if (spec.required >= 0 && !seen[static_cast<size_t>(spec.required)])
       throw Error(missing_field(spec.keys[static_cast<size_t>(spec.required)]));
+    if (spec.all_required)
+      for (size_t i = 0; i < n; ++i)
+        if (!seen[i]) throw Error(missing_field(spec.keys[i]));
     return;
   }
   if (t == Type::Array) {

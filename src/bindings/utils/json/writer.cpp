@@ -1,6 +1,7 @@
 #include "bindings/utils/json/writer.hpp"
 
 #include <algorithm>
+#include <cstring>
 
 #include "bindings/utils/number_text.hpp"
 
@@ -163,6 +164,43 @@ void append_sorted_object(std::string& out, std::vector<std::pair<std::string, s
     out += members[i].second;
   }
   out += '}';
+}
+
+namespace {
+
+// Bytes that append_string copies unchanged in each mode.
+struct PlainBytes {
+  bool standard[256];
+  bool script[256];
+  constexpr PlainBytes() : standard(), script() {
+    for (int c = 0; c < 256; ++c) {
+      standard[c] = c >= 0x20 && c != '"' && c != '\\';
+      script[c] = standard[c] && c != '<' && c != 0xE2;
+    }
+  }
+};
+constexpr PlainBytes kPlainBytes{};
+
+}  // namespace
+
+void append_string_list(std::string& out, std::span<const std::string> items, Escape mode) {
+  const bool* plain = mode == Escape::Script ? kPlainBytes.script : kPlainBytes.standard;
+  for (size_t i = 0; i < items.size(); ++i) {
+    const std::string& s = items[i];
+    bool copy_whole = true;
+    for (unsigned char c : s) copy_whole &= plain[c];
+    if (i) out += ',';
+    if (!copy_whole) {
+      append_string(out, s, mode);
+      continue;
+    }
+    const size_t at = out.size();
+    out.resize(at + s.size() + 2);
+    char* p = out.data() + at;
+    *p++ = '"';
+    std::memcpy(p, s.data(), s.size());
+    p[s.size()] = '"';
+  }
 }
 
 }  // namespace zq::json

@@ -94,6 +94,10 @@ class Writer {
   bool after_key_ = false;
 };
 
+// The strings as JSON string literals separated by commas (no brackets).
+// Strings that need no escape, the usual case for labels, are copied whole.
+void append_string_list(std::string& out, std::span<const std::string> items, Escape mode = Escape::Standard);
+
 // Writes {"k":v,...} from (key, written value) pairs in ascending byte order
 // of the keys; of pairs with equal keys the last one wins.
 void append_sorted_object(std::string& out, std::vector<std::pair<std::string, std::string>> members,

@@ -210,6 +210,24 @@ inline void append_hex6(std::string& out, uint32_t rgb) {
   char buf[8];
   out.append(buf, static_cast<size_t>(put_hex6(buf, rgb) - buf));
 }
+// Three decimals from the exact value of v, halfway cases to the even digit,
+// never an exponent; "-" on every negative value ("-0.000" included), and
+// "NaN", "inf", "-inf" for the non-finite ones.
+void push_fixed3(std::string& out, double v);
+// The nearest whole number from the exact value of v, halfway cases to the
+// even neighbour, in full plain decimal (5000000000, never an exponent); "-"
+// on every negative value ("-0" for -0.4), and "NaN", "inf", "-inf".
+void push_fixed0(std::string& out, double v);
+
+// A text reservation of per_item bytes for each of `items` plus `fixed`,
+// saturating and capped: the text still grows past it when needed.
+inline size_t capped_reserve(size_t items, size_t per_item, size_t fixed) {
+  constexpr size_t kCap = size_t{64} << 20;
+  size_t bytes;
+  if (__builtin_mul_overflow(items, per_item, &bytes) || bytes > kCap) return kCap + fixed;
+  return bytes + fixed;
+}
+
 // "#rrggbb".
 inline void push_colour(std::string& out, uint32_t rgb) {
   out.push_back('#');
@@ -228,6 +246,8 @@ inline std::string_view cut_to_bytes(std::string_view text, size_t n) {
 // XML text and attribute values (one rule for both): & < > " ' become
 // entities, everything else is copied. The common case is one block copy.
 void append_xml_escaped(std::string& out, std::string_view text);
+// The same into `p`, which has room for 6 bytes per byte of `text`; the end.
+char* put_xml_escaped(char* p, std::string_view text);
 // The escaped text as a new string.
 std::string xml_escaped(std::string_view text);
 
@@ -284,6 +304,12 @@ class MarkWriter {
     return *this;
   }
   MarkWriter& xml(std::string_view s) {
+    // Short texts (labels) are escaped into the buffer: an entity is at most
+    // 6 bytes, so 6 per byte always fits.
+    if (s.size() <= kElementRoom / 6) {
+      end(put_xml_escaped(begin(6 * s.size()), s));
+      return *this;
+    }
     flush();
     append_xml_escaped(out_, s);
     return *this;
@@ -304,5 +330,29 @@ class MarkWriter {
   char* p_ = buf_;
   char buf_[kBuffer];
 };
+
+// `<line x1=".." y1=".." x2=".." y2="..` up to the last value: the caller
+// closes the quote and adds its stroke attributes.
+inline char* put_line_open(char* p, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+  p = put_lit(p, "<line x1=\"");
+  p = put_int(p, x1);
+  p = put_lit(p, "\" y1=\"");
+  p = put_int(p, y1);
+  p = put_lit(p, "\" x2=\"");
+  p = put_int(p, x2);
+  p = put_lit(p, "\" y2=\"");
+  return put_int(p, y2);
+}
+
+// A text copied into the writer: in one piece when it fits an element's room.
+inline void put_raw_text(MarkWriter& w, std::string_view s) {
+  if (s.size() <= MarkWriter::kElementRoom) {
+    char* p = w.begin(s.size());
+    std::memcpy(p, s.data(), s.size());
+    w.end(p + s.size());
+  } else {
+    w.text(s);
+  }
+}
 
 }  // namespace zq::plot

@@ -1,0 +1,128 @@
+#include "bindings/commands/charts/bar_commands.hpp"
+
+#include <vector>
+
+#include "bindings/commands/charts/command_options.hpp"
+#include "bindings/commands/charts/finisher.hpp"
+#include "bindings/commands/charts/option_views.hpp"
+#include "plot/statistical/bar/pictogram.hpp"
+#include "plot/statistical/bar/series.hpp"
+#include "plot/statistical/bar/variant.hpp"
+#include "plot/statistical/theme/statistical_theme.hpp"
+
+namespace zq::charts {
+
+namespace {
+
+// `series` rows named by `series_names` (else "S{i+1}"); without rows, one
+// record per series name over the flat values when there are labels.
+std::vector<plot::SeriesRecord> series_of(const All& o) {
+  const auto names = view(o.style.series_names);
+  if (o.data.series) return plot::collect_label_value_records(*o.data.series, names, 0);
+  const auto labels = view(o.data.labels);
+  if (names.empty() || labels.empty()) return {};
+  return plot::category_value_rows(names, labels.size(), view(o.data.values));
+}
+
+// As series_of, except that without names the flat values are cut into
+// ceil(values / labels) unnamed rows.
+std::vector<plot::SeriesRecord> series_rows_of(const All& o) {
+  if (o.data.series || !view(o.style.series_names).empty()) return series_of(o);
+  const size_t n = view(o.data.labels).size();
+  const auto values = view(o.data.values);
+  if (n == 0 || values.empty()) return {};
+  const std::vector<std::string> unnamed((values.size() + n - 1) / n);
+  return plot::category_value_rows(unnamed, n, values);
+}
+
+// The pictogram draws at most kPictogramMaxIcons icons: a Python caller
+// hears why its page is empty.
+void check_pictogram_size(const plot::BarOptions& b) {
+  const uint64_t icons = plot::pictogram_icon_total(b);
+  if (icons <= plot::kPictogramMaxIcons) return;
+  report_command_error("pictogram needs " + std::to_string(icons) + " icons, more than " +
+                       std::to_string(plot::kPictogramMaxIcons) + ": raise units_per_icon");
+}
+
+// The fields the three commands fill alike; the lists are views into `o`,
+// `cards`, `palette` and `series`.
+plot::BarOptions common_bar_options(const All& o, std::span<const html::HoverItem> cards,
+                                    std::span<const uint32_t> palette, std::span<const plot::SeriesRecord> series,
+                                    int32_t default_width) {
+  const auto& s = o.style;
+  plot::BarOptions b;
+  b.title = o.title;
+  b.x_label = text_or(s.x_label, "");
+  b.y_label = text_or(s.y_label, "");
+  b.sort_order = text_or(s.sort_order, "none");
+  b.hover_items = cards;
+  b.palette = palette;
+  b.labels = view(o.data.labels);
+  b.category_labels = b.labels;
+  b.series = series;
+  b.width = s.width.value_or(default_width);
+  b.height = s.height.value_or(480);
+  b.orientation = chart_options_is_horizontal(o) ? 'h' : 'v';
+  b.gridlines = s.gridlines.value_or(false);
+  return b;
+}
+
+std::string series_command(const All& o, bool stacked) {
+  const std::vector<html::HoverItem> cards = hover_cards(o);
+  std::vector<uint32_t> snapshot;
+  const std::vector<plot::SeriesRecord> series = series_rows_of(o);
+  plot::SeriesBarOptions b =
+      plot::series_bar_options_of(common_bar_options(o, cards, palette_or_global(o, snapshot), series, 1100), stacked);
+  b.show_values = o.style.show_values.value_or(false);  // no show_text fallback here
+  return finish_chart_page_fixed_orientation(plot::bar_render_series(b), o);
+}
+
+}  // namespace
+
+std::string bar_page(const All& o) {
+  const auto& s = o.style;
+  const std::vector<html::HoverItem> cards = hover_cards(o);
+  std::vector<uint32_t> snapshot;
+  const std::vector<plot::SeriesRecord> series = series_of(o);
+  plot::BarOptions b = common_bar_options(o, cards, palette_or_global(o, snapshot), series, 900);
+  b.legend_position = text_or(s.legend_position, "right");
+  b.values = view(o.data.values);
+  b.color_groups = view(s.color_groups);
+  b.offset_groups = view(s.offset_groups);
+  b.widths = view(s.widths);
+  b.super_categories = view(s.super_categories);
+  b.unit_description = text_or(s.unit_description, "");
+  b.units_per_icon = s.units_per_icon.value_or(1.0);
+  b.bar_gap = s.bar_gap.value_or(0.2);
+  b.bargroup_gap = s.bargroup_gap.value_or(0.1);
+  b.color_hex = s.color_hex.value_or(0);
+  b.icon_size = s.icon_size.value_or(24);
+  b.max_icons_per_column = s.max_icons_per_column.value_or(10);
+  b.corner_radius = s.corner_radius.value_or(0);
+  b.style = plot::bar_parse_variant(text_or(s.variant, "basic"));
+  b.theme = static_cast<uint8_t>(plot::parse_theme_name(text_or(s.theme, "none")));
+  b.show_values = s.show_values ? *s.show_values : s.show_text.value_or(false);
+  if (b.theme != 1 && b.theme != 2 && b.style == plot::BarStyle::Pictogram) check_pictogram_size(b);
+
+  std::string page = plot::bar_render_variant(b);
+  // The styles below Relative draw their horizontal form themselves, and so
+  // does the deluxe renderer under its theme: turning the page again would
+  // stand the bars back up.
+  const bool draws_own_orientation =
+      b.style < plot::BarStyle::Relative || (b.theme == 1 && b.orientation == 'h');
+  return draws_own_orientation ? finish_chart_page_fixed_orientation(std::move(page), o)
+                               : finish_chart_page(std::move(page), o);
+}
+
+std::string grouped_bar_page(const All& o) { return series_command(o, false); }
+std::string stacked_bar_page(const All& o) { return series_command(o, true); }
+std::string build_grouped_bar_impl(std::string_view options_json) {
+  return grouped_bar_page(read_command_options(options_json));
+}
+std::string build_stacked_bar_impl(std::string_view options_json) {
+  return stacked_bar_page(read_command_options(options_json));
+}
+
+std::string build_bar_impl(std::string_view options_json) { return bar_page(read_command_options(options_json)); }
+
+}  // namespace zq::charts

@@ -1,0 +1,73 @@
+#include "bindings/commands/charts/pie_command.hpp"
+
+#include <algorithm>
+#include <vector>
+
+#include "bindings/commands/charts/command_options.hpp"
+#include "bindings/commands/charts/finisher.hpp"
+#include "bindings/commands/charts/option_views.hpp"
+#include "plot/statistical/pie/renderers.hpp"
+
+namespace zq::charts {
+
+namespace {
+
+enum class PieCommand { General, Pie, Donut };
+
+double clamp_hole(double ratio) { return std::clamp(ratio, 0.0, 0.9); }
+
+std::string pie_command(const All& o, PieCommand which) {
+  const auto& s = o.style;
+  const auto& d = o.data;
+  const std::vector<html::HoverItem> cards = hover_cards(o);
+  std::vector<uint32_t> snapshot;
+  const std::span<const uint32_t> palette = palette_or_global(o, snapshot);
+  plot::PieOptions r;
+  r.title = o.title;
+  r.labels = view(d.labels);
+  r.values = view(d.values);
+  r.sort_order = text_or(s.sort_order, "none");
+  r.hover_items = cards;
+  r.palette = palette;
+  r.pull = view(s.pull);
+  r.min_label_frac = s.min_label_frac.value_or(0.04);
+  r.width = s.width.value_or(720);
+  r.height = s.height.value_or(440);
+  r.show_pct = s.show_pct.value_or(true);
+  switch (which) {
+    case PieCommand::General:
+      r.series = view(d.series);
+      r.subplot_titles = view(s.subplot_titles);
+      r.center_text = text_or(s.center_text, "");
+      r.center_subtext = text_or(s.center_subtext, "");
+      r.secondary_values = view(s.secondary_values);
+      r.secondary_labels = view(s.secondary_labels);
+      r.pattern = text_or(s.pattern, "");
+      r.inner_radius_ratio = clamp_hole(s.inner_radius_ratio.value_or(0.0));
+      r.subplot_cols = s.subplot_cols.value_or(0);
+      r.style = plot::pie_parse_variant(text_or(s.variant, "basic"));
+      r.proportional = s.proportional.value_or(false);
+      break;
+    case PieCommand::Pie: r.style = plot::PieStyle::Basic; break;
+    case PieCommand::Donut:
+      r.inner_radius_ratio = clamp_hole(s.inner_radius_ratio.value_or(0.55));
+      r.style = plot::PieStyle::Donut;
+      break;
+  }
+  return finish_chart_page(plot::pie_render_variant(r), o);
+}
+
+}  // namespace
+
+std::string pie_page(const All& o) { return pie_command(o, PieCommand::General); }
+std::string pie_chart_page(const All& o) { return pie_command(o, PieCommand::Pie); }
+std::string donut_chart_page(const All& o) { return pie_command(o, PieCommand::Donut); }
+std::string build_pie_impl(std::string_view options_json) { return pie_page(read_command_options(options_json)); }
+std::string build_pie_chart_impl(std::string_view options_json) {
+  return pie_chart_page(read_command_options(options_json));
+}
+std::string build_donut_chart_impl(std::string_view options_json) {
+  return donut_chart_page(read_command_options(options_json));
+}
+
+}  // namespace zq::charts

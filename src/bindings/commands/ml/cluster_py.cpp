@@ -1,0 +1,349 @@
+// The DBSCAN and KMeans classes: settings fixed at construction, the outcome
+// of the last fit, and fits recorded as tasks and usage events.
+#include <chrono>
+#include <charconv>
+#include <memory>
+
+#include "bindings/commands/ml/extract_py.hpp"
+#include "bindings/commands/ml/linear_models_py.hpp"
+#include "bindings/python/call.hpp"
+#include "bindings/python/class_builder.hpp"
+#include "bindings/python/entry.hpp"
+#include "bindings/python/numpy_api.hpp"
+#include "bindings/python/ref.hpp"
+#include "ml/cache/fingerprint.hpp"
+#include "ml/cluster/cluster_fit.hpp"
+#include "ml/cluster/kmeans.hpp"
+#include "ml/linalg/matrix.hpp"
+#include "ml/linalg/widen.hpp"
+#include "telemetry/usage_event.hpp"
+
+namespace zq::ml {
+
+namespace {
+
+using py::Call;
+using py::Convention;
+using py::Ref;
+
+// A feature matrix for the clustering classes: a C-contiguous float64 array
+// is read in place, a C-contiguous float32 array is widened on the pool, and
+// anything else goes through the shared matrix reader.
+class ClusterMatrix {
+ public:
+  ClusterMatrix(PyObject* x, bool widen_f32) {
+    if (py::is_ndarray(x)) {
+      auto* a = reinterpret_cast<PyArrayObject*>(x);
+      if (PyArray_NDIM(a) == 2 && PyArray_ISNOTSWAPPED(a) && PyArray_ISALIGNED(a)) {
+        const size_t rows = static_cast<size_t>(PyArray_DIM(a, 0)), cols = static_cast<size_t>(PyArray_DIM(a, 1));
+        const bool packed = PyArray_IS_C_CONTIGUOUS(a) || rows * cols == 0;
+        if (PyArray_TYPE(a) == NPY_FLOAT64 && packed) {
+          view_ = {rows * cols == 0 ? nullptr : static_cast<const double*>(PyArray_DATA(a)), rows, cols};
+          return;
+        }
+        if (widen_f32 && PyArray_TYPE(a) == NPY_FLOAT32 && packed) {
+          owned_.data.resize(rows * cols);
+          owned_.n_rows = rows;
+          owned_.n_cols = cols;
+          linalg::copy_f32_rows_to_f64({static_cast<const float*>(PyArray_DATA(a)), rows * cols}, owned_.data);
+          view_ = {owned_.data.data(), rows, cols};
+          return;
+        }
+      }
+    }
+    owned_ = ml_extract_matrix(x);
+    view_ = {owned_.data.data(), owned_.n_rows, owned_.n_cols};
+  }
+  ClusterMatrix(const ClusterMatrix&) = delete;
+  ClusterMatrix& operator=(const ClusterMatrix&) = delete;
+
+  std::span<const double> values() const { return {view_.values, view_.size()}; }
+  size_t rows() const { return view_.n_rows; }
+  size_t cols() const { return view_.n_cols; }
+
+ private:
+  Matrix owned_;
+  linalg::MatrixView view_;
+};
+
+// Refusals of the numeric core become ValueError, engine failures RuntimeError.
+template <class F>
+PyObject* body(F&& f) {
+  try {
+    return f();
+  } catch (const InputError& e) {
+    py::raise_value_error(e.what());
+  } catch (const py::ErrorAlreadySet&) {
+    throw;
+  } catch (const py::InternalError&) {
+    throw;
+  } catch (const std::bad_alloc&) {
+    throw;
+  } catch (const std::exception& e) {
+    py::raise(PyExc_RuntimeError, e.what());
+  }
+}
+
+double elapsed_ms(std::chrono::steady_clock::time_point start) {
+  const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start);
+  return (static_cast<double>(ns.count() / 1000000000) + static_cast<double>(ns.count() % 1000000000) / 1e9) * 1000.0;
+}
+
+void record_fit(std::string_view method, std::string_view algorithm, std::chrono::steady_clock::time_point start) {
+  telemetry::TelemetryEvent event = telemetry::telemetry_event_new(method, elapsed_ms(start));
+  event.algorithm = std::string(algorithm);
+  telemetry::record_usage_event(std::move(event));
+}
+
+PyObject* int_list(const std::vector<int32_t>& v) {
+  Ref list = Ref::steal(py::check(PyList_New(static_cast<Py_ssize_t>(v.size()))));
+  for (size_t i = 0; i < v.size(); ++i) PyList_SET_ITEM(list.get(), static_cast<Py_ssize_t>(i), py::new_int(v[i]));
+  return list.release();
+}
+
+PyObject* rows_list(const std::vector<std::vector<double>>& rows) {
+  Ref list = Ref::steal(py::check(PyList_New(static_cast<Py_ssize_t>(rows.size()))));
+  for (size_t i = 0; i < rows.size(); ++i) {
+    Ref row = Ref::steal(py::check(PyList_New(static_cast<Py_ssize_t>(rows[i].size()))));
+    for (size_t j = 0; j < rows[i].size(); ++j)
+      PyList_SET_ITEM(row.get(), static_cast<Py_ssize_t>(j), py::new_float(rows[i][j]));
+    PyList_SET_ITEM(list.get(), static_cast<Py_ssize_t>(i), row.release());
+  }
+  return list.release();
+}
+
+// ---- DBSCAN ----
+
+struct DbscanRecord : py::Record {
+  cluster::DbscanModel model;
+};
+
+cluster::DbscanModel& dbscan_of(PyObject* self) { return py::record_as<DbscanRecord>(self, "DBSCAN").model; }
+
+constexpr std::string_view kDbscanDoc =
+    "DBSCAN(eps=0.5, min_samples=5)\n\nDensity-Based Spatial Clustering of Applications with Noise.\n"
+    "Supports N-dimensional data. Uses a fast grid CSR engine for 2D data.\n\nParameters\n----------\n"
+    "eps : float, optional\n    Neighborhood radius. Default 0.5.\nmin_samples : int, optional\n"
+    "    Minimum points to form a dense region. Default 5.\n\nMethods\n-------\nfit(X)\n"
+    "    Fit the model. X is list[list[float]] or ndarray.\nfit_predict(X) -> list[int]\n"
+    "    Fit and return cluster labels. -1 = noise.\n\nAttributes\n----------\nlabels_ : list[int]\n"
+    "    Cluster assignment per sample. -1 = noise.\nn_clusters_ : int\n    Number of discovered clusters.\n"
+    "n_noise_ : int\n    Number of noise points.";
+
+void dbscan_fit_impl(Call& call) {
+  const auto start = std::chrono::steady_clock::now();
+  cluster::DbscanModel& m = dbscan_of(call.self());
+  py::WriteBorrow hold(call.self());
+  ClusterMatrix x(call.arg("x"), true);
+  cluster::dbscan_fit_task(m, x.values(), x.rows(), x.cols());
+  record_fit("DBSCAN.fit", "DBSCAN", start);
+}
+
+PyObject* dbscan_fit(Call& call) {
+  return body([&] {
+    dbscan_fit_impl(call);
+    return py::none();
+  });
+}
+
+PyObject* dbscan_fit_predict(Call& call) {
+  return body([&] {
+    dbscan_fit_impl(call);
+    return ml_labels_to_numpy(dbscan_of(call.self()).labels);
+  });
+}
+
+PyObject* dbscan_doc(Call&) { return py::new_text(kDbscanDoc); }
+
+PyObject* dbscan_repr(PyObject* self) {
+  const cluster::DbscanModel& m = dbscan_of(self);
+  py::ReadBorrow hold(self);
+  std::string s = "DBSCAN(eps=" + cache::param_real(m.eps) + ", min_samples=" + std::to_string(m.min_samples) +
+                  ") -> " + std::to_string(m.n_clusters) + " clusters, " + std::to_string(m.n_noise) + " noise";
+  return py::new_text(s);
+}
+
+template <PyObject* (*Get)(const cluster::DbscanModel&)>
+PyObject* dbscan_getter(PyObject* self) {
+  const cluster::DbscanModel& m = dbscan_of(self);
+  py::ReadBorrow hold(self);
+  return Get(m);
+}
+
+PyObject* dbscan_labels(const cluster::DbscanModel& m) { return int_list(m.labels); }
+PyObject* dbscan_n_clusters(const cluster::DbscanModel& m) { return py::new_uint(m.n_clusters); }
+PyObject* dbscan_n_noise(const cluster::DbscanModel& m) { return py::new_uint(m.n_noise); }
+PyObject* dbscan_eps(const cluster::DbscanModel& m) { return py::new_float(m.eps); }
+PyObject* dbscan_min_samples(const cluster::DbscanModel& m) { return py::new_uint(m.min_samples); }
+
+constexpr py::FunctionRow kDbscanMethods[] = {
+    {"fit", Convention::FastCall, "($self, x)", dbscan_fit},
+    {"fit_predict", Convention::FastCall, "($self, x)", dbscan_fit_predict},
+    {"doc", Convention::NoArgs, "($self)", dbscan_doc},
+};
+constexpr py::EntryTable kDbscanTable{"DBSCAN", py::CauseRule::KeepOriginalCause, kDbscanMethods};
+constexpr py::GetterRow kDbscanGetters[] = {
+    {"labels_", dbscan_getter<dbscan_labels>},
+    {"n_clusters_", dbscan_getter<dbscan_n_clusters>},
+    {"n_noise_", dbscan_getter<dbscan_n_noise>},
+    {"eps", dbscan_getter<dbscan_eps>},
+    {"min_samples", dbscan_getter<dbscan_min_samples>},
+};
+py::ClassMembers dbscan_members{"DBSCAN", py::method_defs<kDbscanTable>, kDbscanGetters,
+                                py::unary_slot<dbscan_repr>};
+ZQ_REGISTER_CLASS_MEMBERS(dbscan_members);
+
+// ---- KMeans ----
+
+struct KMeansRecord : py::Record {
+  cluster::KMeansModel model;
+};
+
+cluster::KMeansModel& kmeans_of(PyObject* self) { return py::record_as<KMeansRecord>(self, "KMeans").model; }
+
+constexpr std::string_view kKMeansDoc =
+    "KMeans(k=3, max_iter=300, tol=1e-4, mini_batch=False, batch_size=1000, n_init=10)\n\n"
+    "K-Means clustering algorithm with optional Mini-Batch variant.\n\n"
+    "Parameters\n----------\n"
+    "k : int, optional\n    Number of clusters. Default 3.\n"
+    "max_iter : int, optional\n    Maximum iterations. Default 300.\n"
+    "tol : float, optional\n    Convergence tolerance. Default 1e-4.\n"
+    "mini_batch : bool, optional\n    Use Mini-Batch K-Means. Default False.\n"
+    "batch_size : int, optional\n    Batch size for mini-batch mode. Default 1000.\n"
+    "n_init : int, optional\n    Number of initializations. Default 10.\n\n"
+    "Methods\n-------\n"
+    "fit(X)\n    Fit the model.\n"
+    "predict(X) -> list[int]\n    Predict cluster labels.\n"
+    "fit_predict(X) -> list[int]\n    Fit and return cluster labels.\n"
+    "transform(X) -> ndarray\n    Transform X to cluster distance space.\n\n"
+    "Attributes\n----------\n"
+    "labels_ : list[int]\n    Cluster assignment per training sample.\n"
+    "cluster_centers_ : ndarray\n    Coordinates of cluster centroids.\n"
+    "inertia_ : float\n    Sum of squared distances to nearest centroid.\n"
+    "n_iter_ : int\n    Number of iterations run.";
+
+void kmeans_fit_impl(Call& call) {
+  const auto start = std::chrono::steady_clock::now();
+  cluster::KMeansModel& m = kmeans_of(call.self());
+  py::WriteBorrow hold(call.self());
+  ClusterMatrix x(call.arg("x"), true);
+  cluster::kmeans_fit_task(m, x.values(), x.rows(), x.cols());
+  record_fit("KMeans.fit", "KMeans", start);
+}
+
+PyObject* kmeans_fit(Call& call) {
+  return body([&] {
+    kmeans_fit_impl(call);
+    return py::none();
+  });
+}
+
+PyObject* kmeans_fit_predict(Call& call) {
+  return body([&] {
+    kmeans_fit_impl(call);
+    return ml_labels_to_numpy(kmeans_of(call.self()).labels);
+  });
+}
+
+void require_fitted_width(const cluster::KMeansModel& m, size_t cols) {
+  if (m.fitted_cols) require_feature_count(*m.fitted_cols, cols);
+}
+
+PyObject* kmeans_predict(Call& call) {
+  return body([&] {
+    const cluster::KMeansModel& m = kmeans_of(call.self());
+    py::ReadBorrow hold(call.self());
+    ClusterMatrix x(call.arg("x"), false);
+    require_fitted_width(m, x.cols());
+    return ml_labels_to_numpy(cluster::kmeans_predict_labels(m.centroids, x.values(), x.rows(), x.cols()));
+  });
+}
+
+PyObject* kmeans_transform(Call& call) {
+  return body([&] {
+    const cluster::KMeansModel& m = kmeans_of(call.self());
+    py::ReadBorrow hold(call.self());
+    Matrix x = ml_extract_matrix(call.arg("x"));
+    require_fitted_width(m, x.n_cols);
+    if (m.centroids.empty()) return ml_matrix_to_numpy({}, 0, 0);
+    return rows_to_ndarray2(cluster::kmeans_transform_distances(m.centroids, x.data, x.n_rows, x.n_cols));
+  });
+}
+
+PyObject* kmeans_doc(Call&) { return py::new_text(kKMeansDoc); }
+
+std::string fixed2(double v) {
+  char buf[400];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 2);
+  return r.ec == std::errc() ? std::string(buf, r.ptr) : std::string("nan");
+}
+
+PyObject* kmeans_repr(PyObject* self) {
+  const cluster::KMeansModel& m = kmeans_of(self);
+  py::ReadBorrow hold(self);
+  std::string s = "KMeans(k=" + std::to_string(m.k) + ", max_iter=" + std::to_string(m.max_iter) +
+                  ", n_init=" + std::to_string(m.n_init) + ", mini_batch=" + (m.mini_batch ? "true" : "false") +
+                  ") -> inertia=" + fixed2(m.inertia);
+  return py::new_text(s);
+}
+
+template <PyObject* (*Get)(const cluster::KMeansModel&)>
+PyObject* kmeans_getter(PyObject* self) {
+  const cluster::KMeansModel& m = kmeans_of(self);
+  py::ReadBorrow hold(self);
+  return Get(m);
+}
+
+PyObject* kmeans_labels(const cluster::KMeansModel& m) { return int_list(m.labels); }
+PyObject* kmeans_centres(const cluster::KMeansModel& m) { return rows_list(m.centroids); }
+PyObject* kmeans_inertia(const cluster::KMeansModel& m) { return py::new_float(m.inertia); }
+PyObject* kmeans_n_iter(const cluster::KMeansModel& m) { return py::new_uint(m.n_iter); }
+PyObject* kmeans_n_clusters(const cluster::KMeansModel& m) { return py::new_uint(m.centroids.size()); }
+PyObject* kmeans_k(const cluster::KMeansModel& m) { return py::new_uint(m.k); }
+
+constexpr py::FunctionRow kKMeansMethods[] = {
+    {"fit", Convention::FastCall, "($self, x)", kmeans_fit},
+    {"fit_predict", Convention::FastCall, "($self, x)", kmeans_fit_predict},
+    {"predict", Convention::FastCall, "($self, x)", kmeans_predict},
+    {"transform", Convention::FastCall, "($self, x)", kmeans_transform},
+    {"doc", Convention::NoArgs, "($self)", kmeans_doc},
+};
+constexpr py::EntryTable kKMeansTable{"KMeans", py::CauseRule::KeepOriginalCause, kKMeansMethods};
+constexpr py::GetterRow kKMeansGetters[] = {
+    {"labels_", kmeans_getter<kmeans_labels>},
+    {"cluster_centers_", kmeans_getter<kmeans_centres>},
+    {"centroids_", kmeans_getter<kmeans_centres>},
+    {"inertia_", kmeans_getter<kmeans_inertia>},
+    {"n_iter_", kmeans_getter<kmeans_n_iter>},
+    {"n_clusters_", kmeans_getter<kmeans_n_clusters>},
+    {"n_clusters", kmeans_getter<kmeans_n_clusters>},
+    {"k", kmeans_getter<kmeans_k>},
+};
+py::ClassMembers kmeans_members{"KMeans", py::method_defs<kKMeansTable>, kKMeansGetters,
+                                py::unary_slot<kmeans_repr>};
+ZQ_REGISTER_CLASS_MEMBERS(kmeans_members);
+
+}  // namespace
+
+PyObject* dbscan_construct(PyTypeObject* type, Call& call) {
+  auto r = std::make_unique<DbscanRecord>();
+  r->model.eps = call.f64("eps");
+  r->model.min_samples = call.u64("min_samples");
+  return py::new_instance(type, std::move(r));
+}
+
+PyObject* kmeans_construct(PyTypeObject* type, Call& call) {
+  auto r = std::make_unique<KMeansRecord>();
+  cluster::KMeansModel& m = r->model;
+  m.k = call.u64("k");
+  m.max_iter = call.u64("max_iter");
+  m.tol = call.f64("tol");
+  m.mini_batch = call.flag("mini_batch");
+  m.batch_size = call.u64("batch_size");
+  m.n_init = call.u64("n_init");
+  if (const auto n_clusters = call.opt_u64("n_clusters")) m.k = *n_clusters;
+  (void)call.opt_i64("random_state");  // seeding comes from the data
+  return py::new_instance(type, std::move(r));
+}
+
+}  // namespace zq::ml

@@ -1,0 +1,95 @@
+// Python bodies of polynomial features, the k-bins discretiser and the power
+// and quantile transformers. None of their fits is recorded.
+#include "bindings/commands/ml/transformer_body_py.hpp"
+#include "bindings/commands/ml/transformers_py.hpp"
+#include "ml/preprocessing/kbins_discretizer.hpp"
+#include "ml/preprocessing/polynomial_features.hpp"
+#include "ml/preprocessing/power_transformer.hpp"
+#include "ml/preprocessing/quantile_transformer.hpp"
+
+namespace zq::ml {
+
+using py::Call;
+using linalg::MatrixView;
+namespace pre = zq::ml::preprocessing;
+
+namespace {
+
+struct PolynomialState : LearnedState {
+  pre::PolynomialFeatures model;
+  static void configure(pre::PolynomialFeatures& m, const Params& p) {
+    m.degree = p.count("degree");
+    m.interaction_only = p.flag("interaction_only");
+    m.include_bias = p.flag("include_bias");
+  }
+};
+struct KBinsState : LearnedState {
+  pre::KBinsDiscretizer model;
+  static void configure(pre::KBinsDiscretizer& m, const Params& p) {
+    m.n_bins = p.count("n_bins");
+    m.strategy = p.text("strategy");
+  }
+};
+struct PowerState : LearnedState {
+  pre::PowerTransformer model;
+  static void configure(pre::PowerTransformer& m, const Params& p) { m.method = p.text("method"); }
+};
+struct QuantileState : LearnedState {
+  pre::QuantileTransformer model;
+  static void configure(pre::QuantileTransformer& m, const Params& p) {
+    m.n_quantiles = p.count("n_quantiles");
+    m.output_distribution = p.text("output_distribution");
+  }
+};
+
+PyObject* poly_out(const pre::PolynomialFeatures& m, const MatrixView& x) {
+  pre::polynomial_features_output_cells(m, x);  // refuses a wrong width or a size too large first
+  return run_transform<pre::polynomial_features_transform_into>(m, x, x.n_rows, m.n_terms);
+}
+void poly_fit(pre::PolynomialFeatures& m, const MatrixView& x) { pre::polynomial_features_fit(m, x.n_cols); }
+
+PyObject* poly_terms(const pre::PolynomialFeatures& m) { return py::new_uint(m.n_terms); }
+constexpr py::GetterRow kPolynomialGetters[] = {
+    {"n_output_features_", learned_getter<PolynomialState, poly_terms>}};
+py::ClassMembers polynomial_members{"PolynomialFeatures", nullptr, kPolynomialGetters};
+ZQ_REGISTER_CLASS_MEMBERS(polynomial_members);
+
+PyObject* power_lambdas(const pre::PowerTransformer& m) { return float_list(m.lambdas); }
+constexpr py::GetterRow kPowerGetters[] = {{"lambdas_", learned_getter<PowerState, power_lambdas>}};
+py::ClassMembers power_members{"PowerTransformer", nullptr, kPowerGetters};
+ZQ_REGISTER_CLASS_MEMBERS(power_members);
+
+}  // namespace
+
+PyObject* polynomial_fit_body(Call& call) { return fit_none<PolynomialState, poly_fit>(call); }
+PyObject* polynomial_transform_body(Call& call) { return with_x_shared<PolynomialState>(call, poly_out); }
+PyObject* polynomial_fit_transform_body(Call& call) {
+  return with_x_exclusive<PolynomialState>(call, [](auto& m, const MatrixView& x) {
+    poly_fit(m, x);
+    return poly_out(m, x);
+  });
+}
+
+PyObject* kbins_fit_body(Call& call) { return fit_none<KBinsState, pre::kbins_fit>(call); }
+PyObject* kbins_transform_body(Call& call) { return transform_same<KBinsState, pre::kbins_transform>(call); }
+PyObject* kbins_fit_transform_body(Call& call) {
+  return fit_transform_same<KBinsState, pre::kbins_fit, pre::kbins_transform>(call);
+}
+
+PyObject* power_fit_body(Call& call) { return fit_none<PowerState, pre::power_transformer_fit>(call); }
+PyObject* power_transform_body(Call& call) {
+  return transform_same<PowerState, pre::power_transformer_transform_into>(call);
+}
+PyObject* power_fit_transform_body(Call& call) {
+  return fit_transform_same<PowerState, pre::power_transformer_fit, pre::power_transformer_transform_into>(call);
+}
+
+PyObject* quantile_fit_body(Call& call) { return fit_none<QuantileState, pre::quantile_transformer_fit>(call); }
+PyObject* quantile_transform_body(Call& call) {
+  return transform_same<QuantileState, pre::quantile_transformer_transform_into>(call);
+}
+PyObject* quantile_fit_transform_body(Call& call) {
+  return fit_transform_same<QuantileState, pre::quantile_transformer_fit, pre::quantile_transformer_transform_into>(call);
+}
+
+}  // namespace zq::ml

@@ -1,0 +1,62 @@
+// The Python bodies of the transformer classes, named in their class rows.
+#pragma once
+#include "bindings/python/call.hpp"
+
+namespace zq::ml {
+
+#define ZQ_TRANSFORMER_BODY(name) PyObject* name(py::Call&)
+ZQ_TRANSFORMER_BODY(standard_scaler_fit_body);
+ZQ_TRANSFORMER_BODY(standard_scaler_partial_fit_body);
+ZQ_TRANSFORMER_BODY(standard_scaler_transform_body);
+ZQ_TRANSFORMER_BODY(standard_scaler_fit_transform_body);
+ZQ_TRANSFORMER_BODY(standard_scaler_inverse_transform_body);
+ZQ_TRANSFORMER_BODY(min_max_scaler_fit_body);
+ZQ_TRANSFORMER_BODY(min_max_scaler_partial_fit_body);
+ZQ_TRANSFORMER_BODY(min_max_scaler_transform_body);
+ZQ_TRANSFORMER_BODY(min_max_scaler_fit_transform_body);
+ZQ_TRANSFORMER_BODY(min_max_scaler_inverse_transform_body);
+ZQ_TRANSFORMER_BODY(max_abs_scaler_fit_body);
+ZQ_TRANSFORMER_BODY(max_abs_scaler_partial_fit_body);
+ZQ_TRANSFORMER_BODY(max_abs_scaler_transform_body);
+ZQ_TRANSFORMER_BODY(max_abs_scaler_fit_transform_body);
+ZQ_TRANSFORMER_BODY(normalizer_transform_body);
+ZQ_TRANSFORMER_BODY(robust_scaler_fit_body);
+ZQ_TRANSFORMER_BODY(robust_scaler_transform_body);
+ZQ_TRANSFORMER_BODY(robust_scaler_fit_transform_body);
+ZQ_TRANSFORMER_BODY(simple_imputer_fit_body);
+ZQ_TRANSFORMER_BODY(simple_imputer_transform_body);
+ZQ_TRANSFORMER_BODY(simple_imputer_fit_transform_body);
+ZQ_TRANSFORMER_BODY(polynomial_fit_body);
+ZQ_TRANSFORMER_BODY(polynomial_transform_body);
+ZQ_TRANSFORMER_BODY(polynomial_fit_transform_body);
+ZQ_TRANSFORMER_BODY(kbins_fit_body);
+ZQ_TRANSFORMER_BODY(kbins_transform_body);
+ZQ_TRANSFORMER_BODY(kbins_fit_transform_body);
+ZQ_TRANSFORMER_BODY(power_fit_body);
+ZQ_TRANSFORMER_BODY(power_transform_body);
+ZQ_TRANSFORMER_BODY(power_fit_transform_body);
+ZQ_TRANSFORMER_BODY(quantile_fit_body);
+ZQ_TRANSFORMER_BODY(quantile_transform_body);
+ZQ_TRANSFORMER_BODY(quantile_fit_transform_body);
+ZQ_TRANSFORMER_BODY(label_encoder_fit_body);
+ZQ_TRANSFORMER_BODY(label_encoder_transform_body);
+ZQ_TRANSFORMER_BODY(label_encoder_fit_transform_body);
+ZQ_TRANSFORMER_BODY(label_encoder_inverse_transform_body);
+ZQ_TRANSFORMER_BODY(onehot_fit_body);
+ZQ_TRANSFORMER_BODY(onehot_partial_fit_body);
+ZQ_TRANSFORMER_BODY(onehot_transform_body);
+ZQ_TRANSFORMER_BODY(onehot_fit_transform_body);
+ZQ_TRANSFORMER_BODY(ordinal_fit_body);
+ZQ_TRANSFORMER_BODY(ordinal_partial_fit_body);
+ZQ_TRANSFORMER_BODY(ordinal_transform_body);
+ZQ_TRANSFORMER_BODY(ordinal_fit_transform_body);
+ZQ_TRANSFORMER_BODY(pca_fit_body);
+ZQ_TRANSFORMER_BODY(pca_transform_body);
+ZQ_TRANSFORMER_BODY(pca_fit_transform_body);
+ZQ_TRANSFORMER_BODY(pca_inverse_transform_body);
+ZQ_TRANSFORMER_BODY(truncated_svd_fit_body);
+ZQ_TRANSFORMER_BODY(truncated_svd_transform_body);
+ZQ_TRANSFORMER_BODY(truncated_svd_fit_transform_body);
+#undef ZQ_TRANSFORMER_BODY
+
+}  // namespace zq::ml

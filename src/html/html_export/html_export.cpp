@@ -1,0 +1,130 @@
+#include "html/html_export/html_export.hpp"
+
+#include "bindings/utils/json/writer.hpp"
+#include "html/html_export/page_assets.hpp"
+#include "ml/linalg/parallel.hpp"
+#include "plot/statistical/common/svg_text.hpp"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace zq::html {
+
+namespace {
+
+// Long lists are written in blocks on the pool, each block its own piece,
+// in block order; `write(out, begin, end)` writes elements [begin, end),
+// each but the list's first after a comma.
+template <class Write>
+void append_elements(std::vector<std::string>& pieces, size_t n, Write&& write) {
+  constexpr size_t kBlock = 8192;
+  if (n <= kBlock) {
+    write(pieces.back(), 0, n);
+    return;
+  }
+  auto parts = ml::linalg::map_blocks<std::string>(n, kBlock, [&](size_t begin, size_t end) {
+    std::string part;
+    write(part, begin, end);
+    return part;
+  });
+  for (std::string& part : parts) pieces.push_back(std::move(part));
+  pieces.emplace_back();
+}
+
+// The page state when the exporter holds no state object of its own: the
+// members are written in sorted key order.
+void append_default_state(std::vector<std::string>& pieces, const HtmlExport& e) {
+  std::string& head = pieces.back();
+  head += "{\"hover_data\":";
+  json::write(head, e.page_state, json::KeyOrder::Sorted, json::Escape::Script);
+  head += ",\"labels\":[";
+  append_elements(pieces, e.labels.size(), [&](std::string& part, size_t begin, size_t end) {
+    part.reserve(part.size() + 16 * (end - begin));
+    if (begin) part += ',';
+    json::append_string_list(part, std::span(e.labels).subspan(begin, end - begin), json::Escape::Script);
+  });
+  pieces.back() += "],\"values\":[";
+  append_elements(pieces, e.values.size(), [&](std::string& part, size_t begin, size_t end) {
+    part.reserve(part.size() + 24 * (end - begin));
+    json::NumberRun run(part);
+    for (size_t i = begin; i < end; ++i) {
+      if (i) run.comma();
+      run.number(e.values[i]);
+    }
+  });
+  std::string& tail = pieces.back();
+  tail += "],\"visible_count\":";
+  json::append_uint(tail, e.labels.size());
+  tail += '}';
+}
+
+std::optional<std::string> write_file(const std::string& path, std::string_view bytes) {
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (f == nullptr) return path + ": " + std::strerror(errno);
+  const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  const bool closed = std::fclose(f) == 0;
+  if (!ok || !closed) return path + ": write failed";
+  return std::nullopt;
+}
+
+}  // namespace
+
+uint8_t html_export_theme(uint8_t code) { return code == 1 || code == 2 ? code : 0; }
+
+std::vector<std::string> html_export_page_pieces(const HtmlExport& e) {
+  std::vector<std::string> pieces(1);
+  std::string& out = pieces.back();
+  out.reserve(e.svg.size() + 15000);
+  out += "<!DOCTYPE html><html><head><meta charset=UTF-8><title>";
+  plot::append_xml_escaped(out, e.title);
+  out += "</title><style>";
+  out += kExportPageStyle;
+  out +=
+      "</style></head><body><div class=chart-container><div class=zoom-controls>"
+      "<button class=zoom-btn onclick=zo()>\u2212</button><button class=zoom-btn onclick=zr()>\u2299</button>"
+      "<button class=zoom-btn onclick=zi()>+</button><button class=zoom-btn onclick=rbs()>\u2715</button>"
+      "<button class=zoom-btn onclick=of()>\u26F6</button></div>";
+  out += e.svg;
+  out +=
+      "</div><div id=zavaroza-modal class=modal><div class=modal-content><div class=modal-header><h2>ZavaRoza</h2>"
+      "<button id=modal-close-btn class=modal-close>&times;</button></div><div class=modal-body>"
+      "<svg id=modal-svg></svg></div></div></div><script>window.__ZAVAROZA_STATE__=";
+  if (e.page_state.kind() == json::Value::Kind::Object)
+    json::write(out, e.page_state, json::KeyOrder::Sorted, json::Escape::Script);
+  else
+    append_default_state(pieces, e);
+  std::string& tail = pieces.back();
+  tail += "</script><script>";
+  tail += kExportPageScript;
+  tail += "</script></body></html>";
+  return pieces;
+}
+
+std::string html_export_build_page(const HtmlExport& e) {
+  const std::vector<std::string> pieces = html_export_page_pieces(e);
+  size_t size = 0;
+  for (const std::string& p : pieces) size += p.size();
+  std::string out;
+  out.reserve(size);
+  for (const std::string& p : pieces) out += p;
+  return out;
+}
+
+std::string html_export_side_dir(std::string_view path) {
+  const size_t slash = path.find_last_of('/');
+  if (slash == std::string_view::npos) return ".";
+  if (path.find_first_not_of('/') == std::string_view::npos) return ".";  // a root
+  if (slash == 0) return "/";
+  return std::string(path.substr(0, slash));
+}
+
+std::optional<std::string> html_export_save_files(const HtmlExport& e, std::string_view path) {
+  const std::string dir = html_export_side_dir(path);
+  const std::string sep = dir.back() == '/' ? "" : "/";
+  if (auto err = write_file(dir + sep + "s.css", kExportPageStyle)) return err;
+  if (auto err = write_file(dir + sep + "s.js", kExportPageScript)) return err;
+  return write_file(std::string(path), html_export_build_page(e));
+}
+
+}  // namespace zq::html

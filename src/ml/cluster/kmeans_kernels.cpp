@@ -1,0 +1,299 @@
+// The per-row distance work of k-means. Chunked kernels cut the rows into
+// 16,384-row chunks; sums come back per chunk and are added in chunk order,
+// so the pool and the calling thread give the same bits.
+#include <cblas.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "ml/cluster/kmeans.hpp"
+#include "ml/cluster/kmeans_chunks.hpp"
+
+namespace zq::ml::cluster {
+
+uint64_t SplitMixCounter::next() {
+  state += kGolden;
+  uint64_t z = state;
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+  return z ^ (z >> 31);
+}
+
+double SplitMixCounter::uniform() { return static_cast<double>(next()) * 5.421010862427522e-20; }
+
+std::vector<std::vector<double>> kmeans_centroid_rows(std::span<const double> matrix, size_t d, size_t start,
+                                                      size_t end) {
+  std::vector<std::vector<double>> rows;
+  rows.reserve(end > start ? end - start : 0);
+  for (size_t i = start; i < end; ++i) rows.emplace_back(matrix.begin() + i * d, matrix.begin() + (i + 1) * d);
+  return rows;
+}
+
+namespace kernels {
+
+namespace {
+
+using chunks::for_chunks;
+using chunks::sum_chunks;
+
+// One scratch buffer of products per thread, reused block after block.
+std::vector<double>& tls_init_empty_vec_kmeans() {
+  thread_local std::vector<double> scratch;
+  return scratch;
+}
+
+}  // namespace
+
+double dist2(const double* a, const double* b, size_t d) {
+  double s = 0.0;
+  for (size_t t = 0; t < d; ++t) {
+    const double v = a[t] - b[t];
+    s += v * v;
+  }
+  return s;
+}
+
+namespace {
+
+// Strict comparisons: the lowest index wins ties and a NaN never enters.
+NearestTwo scan_centres(const double* row, const double* centroids, size_t k, size_t d, size_t skip, uint32_t label,
+                        double best) {
+  double second = std::numeric_limits<double>::infinity();
+  for (size_t j = 0; j < k; ++j) {
+    if (j == skip) continue;
+    const double v = dist2(row, centroids + j * d, d);
+    if (v < best) {
+      second = best;
+      best = v;
+      label = static_cast<uint32_t>(j);
+    } else if (v < second) {
+      second = v;
+    }
+  }
+  return {label, std::sqrt(best), std::sqrt(second)};
+}
+
+}  // namespace
+
+NearestTwo kmeans_nearest_two(const double* row, const double* centroids, size_t k, size_t d) {
+  return scan_centres(row, centroids, k, d, k, 0, std::numeric_limits<double>::infinity());
+}
+
+NearestTwo kmeans_nearest_resume(const double* row, const double* centroids, size_t k, size_t d, uint32_t label,
+                                 double distance) {
+  return scan_centres(row, centroids, k, d, label, label, distance * distance);
+}
+
+std::vector<double> kmeans_centre_sq_norms(const std::vector<double>& c, size_t k, size_t d) {
+  std::vector<double> q(k);
+  for (size_t j = 0; j < k; ++j) {
+    double s = 0.0;
+    for (size_t t = 0; t < d; ++t) s += c[j * d + t] * c[j * d + t];
+    q[j] = s;
+  }
+  return q;
+}
+
+double kmeans_assign_gemm(std::span<const double> data, size_t n, size_t d, size_t k, const double* centroids,
+                          std::span<const double> row_norms, std::span<const double> centroid_norms,
+                          std::span<int32_t> labels, bool /*parallel*/) {
+  // Blocks run in order on this thread: the BLAS product spreads each block
+  // over its own threads, and nesting it inside pool tasks would oversubscribe.
+  double inertia = 0.0;
+  for (size_t b0 = 0; b0 < n; b0 += kGemmBlockRows) {
+    const size_t r = std::min(kGemmBlockRows, n - b0);
+    std::vector<double>& g = tls_init_empty_vec_kmeans();
+    if (g.size() < r * k) g.resize(r * k, 0.0);
+    cblas_dgemm(CblasRowMajor, CblasNoTrans, CblasTrans, static_cast<blasint>(r), static_cast<blasint>(k),
+                static_cast<blasint>(d), 1.0, data.data() + b0 * d, static_cast<blasint>(d), centroids,
+                static_cast<blasint>(d), 0.0, g.data(), static_cast<blasint>(k));
+    double block = 0.0;
+    for (size_t i = 0; i < r; ++i) {
+      const double* gi = g.data() + i * k;
+      const double xn = row_norms[b0 + i];
+      double best = std::numeric_limits<double>::infinity();
+      size_t label = 0;
+      for (size_t j = 0; j < k; ++j) {
+        const double v = xn - 2.0 * gi[j] + centroid_norms[j];
+        if (v < best) {
+          best = v;
+          label = j;
+        }
+      }
+      // The row adds its unclamped value at the chosen centre, floored at 0.
+      const double chosen = xn - 2.0 * gi[label] + centroid_norms[label];
+      labels[b0 + i] = static_cast<int32_t>(label);
+      block += chosen > 0.0 ? chosen : 0.0;
+    }
+    inertia += block;
+  }
+  return inertia;
+}
+
+std::vector<double> kmeans_row_sq_norms(std::span<const double> data, size_t n, size_t d, bool parallel) {
+  std::vector<double> out(n);
+  for_chunks(n, parallel, [&](size_t b, size_t e) {
+    for (size_t i = b; i < e; ++i) {
+      double s = -0.0;
+      const double* row = data.data() + i * d;
+      for (size_t t = 0; t < d; ++t) s += row[t] * row[t];
+      out[i] = s;
+    }
+  });
+  return out;
+}
+
+std::vector<double> kmeans_update_centroids(std::span<const double> data, size_t n, size_t d, size_t k,
+                                            std::span<const int32_t> labels, std::span<const double> old,
+                                            bool parallel) {
+  struct Partial {
+    std::vector<double> sums;
+    std::vector<uint32_t> counts;
+  };
+  const size_t chunks = linalg::block_count(n, kChunkRows);
+  std::vector<Partial> parts(chunks);
+  auto accumulate = [&](size_t c, size_t b, size_t e) {
+    Partial& p = parts[c];
+    p.sums.assign(k * d, 0.0);
+    p.counts.assign(k, 0);
+    for (size_t i = b; i < e; ++i) {
+      const size_t lab = static_cast<size_t>(labels[i]);
+      ++p.counts[lab];
+      const double* row = data.data() + i * d;
+      double* s = p.sums.data() + lab * d;
+      for (size_t t = 0; t < d; ++t) s[t] += row[t];
+    }
+  };
+  if (parallel) {
+    linalg::for_blocks(n, kChunkRows, accumulate);
+  } else {
+    for (size_t c = 0; c < chunks; ++c) accumulate(c, c * kChunkRows, std::min(n, (c + 1) * kChunkRows));
+  }
+  std::vector<double> sums(k * d, 0.0);
+  std::vector<uint32_t> counts(k, 0);
+  for (const Partial& p : parts) {
+    for (size_t t = 0; t < k * d; ++t) sums[t] += p.sums[t];
+    for (size_t j = 0; j < k; ++j) counts[j] += p.counts[j];
+  }
+  std::vector<double> out(old.begin(), old.begin() + static_cast<std::ptrdiff_t>(k * d));
+  for (size_t j = 0; j < k; ++j) {
+    if (counts[j] == 0) continue;
+    for (size_t t = 0; t < d; ++t) out[j * d + t] = sums[j * d + t] / static_cast<double>(counts[j]);
+  }
+  return out;
+}
+
+void kmeans_update_bounds(std::span<const int32_t> labels, std::span<double> upper, std::span<double> lower,
+                          std::span<const double> shifts, double max_shift, bool parallel) {
+  const size_t n = std::min({labels.size(), upper.size(), lower.size()});
+  for_chunks(n, parallel, [&](size_t b, size_t e) {
+    for (size_t i = b; i < e; ++i) {
+      upper[i] += shifts[static_cast<size_t>(labels[i])];
+      const double l = lower[i] - max_shift;
+      lower[i] = l > 0.0 ? l : 0.0;
+    }
+  });
+}
+
+double kmeans_label_nearest(std::span<const double> data, size_t n, size_t d, const double* centroids, size_t k,
+                            std::span<int32_t> labels) {
+  return sum_chunks(n, true, [&](size_t b, size_t e) {
+    double s = 0.0;
+    for (size_t i = b; i < e; ++i) {
+      double best = std::numeric_limits<double>::infinity();
+      int32_t label = 0;
+      for (size_t j = 0; j < k; ++j) {
+        const double v = dist2(data.data() + i * d, centroids + j * d, d);
+        if (v < best) {
+          best = v;
+          label = static_cast<int32_t>(j);
+        }
+      }
+      labels[i] = label;
+      s += best;
+    }
+    return s;
+  });
+}
+
+}  // namespace kernels
+
+namespace {
+
+// Centre rows flattened to k x d; a row of another width counts as zeros.
+std::vector<double> flatten_centres(const std::vector<std::vector<double>>& rows, size_t d) {
+  std::vector<double> flat(rows.size() * d, 0.0);
+  for (size_t j = 0; j < rows.size(); ++j)
+    if (rows[j].size() == d) std::copy(rows[j].begin(), rows[j].end(), flat.begin() + j * d);
+  return flat;
+}
+
+// P[i][j] = x_i . c_j through the BLAS product from 4,096 multiply-adds up.
+std::vector<double> products(std::span<const double> x, size_t n, size_t d, const std::vector<double>& c, size_t k) {
+  std::vector<double> p(n * k, 0.0);
+  if (n * k * d >= 4096) {
+    cblas_dgemm(CblasRowMajor, CblasNoTrans, CblasTrans, static_cast<blasint>(n), static_cast<blasint>(k),
+                static_cast<blasint>(d), 1.0, x.data(), static_cast<blasint>(d), c.data(), static_cast<blasint>(d),
+                0.0, p.data(), static_cast<blasint>(k));
+  } else {
+    for (size_t i = 0; i < n; ++i)
+      for (size_t j = 0; j < k; ++j) {
+        double s = 0.0;
+        for (size_t t = 0; t < d; ++t) s += x[i * d + t] * c[j * d + t];
+        p[i * k + j] = s;
+      }
+  }
+  return p;
+}
+
+}  // namespace
+
+std::vector<int32_t> kmeans_predict_labels(const std::vector<std::vector<double>>& centroid_rows,
+                                           std::span<const double> x, size_t n, size_t d) {
+  const size_t k = centroid_rows.size();
+  std::vector<int32_t> labels(n, 0);
+  if (d == 0 || n == 0 || k == 0) return labels;
+  const std::vector<double> c = flatten_centres(centroid_rows, d);
+  const std::vector<double> q = kernels::kmeans_centre_sq_norms(c, k, d);
+  const std::vector<double> p = products(x, n, d, c, k);
+  linalg::for_blocks(n, kChunkRows, [&](size_t, size_t b, size_t e) {
+    for (size_t i = b; i < e; ++i) {
+      double best = std::numeric_limits<double>::infinity();
+      int32_t label = 0;
+      for (size_t j = 0; j < k; ++j) {
+        const double v = q[j] - 2.0 * p[i * k + j];
+        if (v < best) {
+          best = v;
+          label = static_cast<int32_t>(j);
+        }
+      }
+      labels[i] = label;
+    }
+  });
+  return labels;
+}
+
+std::vector<std::vector<double>> kmeans_transform_distances(const std::vector<std::vector<double>>& centroid_rows,
+                                                            std::span<const double> x, size_t n, size_t d) {
+  const size_t k = centroid_rows.size();
+  if (d == 0 || n == 0 || k == 0) return std::vector<std::vector<double>>(n, std::vector<double>(k, 0.0));
+  const std::vector<double> c = flatten_centres(centroid_rows, d);
+  const std::vector<double> q = kernels::kmeans_centre_sq_norms(c, k, d);
+  const std::vector<double> r = kernels::kmeans_row_sq_norms(x, n, d, n >= kChunkRows);
+  const std::vector<double> p = products(x, n, d, c, k);
+  std::vector<std::vector<double>> out(n);
+  linalg::for_blocks(n, kChunkRows, [&](size_t, size_t b, size_t e) {
+    for (size_t i = b; i < e; ++i) {
+      std::vector<double> row(k);
+      for (size_t j = 0; j < k; ++j) {
+        const double v = r[i] - 2.0 * p[i * k + j] + q[j];
+        row[j] = v <= 0.0 ? 0.0 : std::sqrt(v);
+      }
+      out[i] = std::move(row);
+    }
+  });
+  return out;
+}
+
+}  // namespace zq::ml::cluster

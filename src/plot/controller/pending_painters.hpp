@@ -1,0 +1,37 @@
+// Painters, renderers and hit-point functions of kinds whose drawing lands
+// with other families: the native window's 2D painters, the maps and globe,
+// and the 3D charts. Each does nothing until its owner replaces it here; the
+// built-in groups register them by these names.
+#pragma once
+#include "plot/controller/chart_fn_types.hpp"
+
+namespace zq::plot::pending {
+
+// Native window (line, scatter, bar kinds and their seaborn twins).
+void line_paint_native(const ChartPaintInput*);
+void scatter_paint_native(const ChartPaintInput*);
+void bar_paint_native(const ChartPaintInput*);
+
+// Maps (kinds 20, 21) and the globe (kind 23).
+void choropleth_paint_native(const ChartPaintInput*);
+void choropleth_render_fast_svg(std::string&, std::span<const double>, std::span<const std::string>, int32_t, int32_t,
+                                int32_t, double, bool);
+void bubble_map_paint_native(const ChartPaintInput*);
+void bubble_map_render_fast_svg(std::string&, std::span<const double>, std::span<const std::string>, int32_t, int32_t,
+                                int32_t, double, bool);
+void globe_paint(const Plot3dPaintInput*);
+std::vector<HitPoint> globe_hit_points(std::span<const double>, double, std::span<const size_t>, const Camera3d&,
+                                       const PlotRect&);
+
+// 3D line, scatter and bar (kinds 3 to 5 and 43 to 45).
+void line3d_paint(const Plot3dPaintInput*);
+void scatter3d_paint(const Plot3dPaintInput*);
+void bar3d_paint(const Plot3dPaintInput*);
+std::vector<HitPoint> line3d_hit_points(std::span<const double>, double, std::span<const size_t>, const Camera3d&,
+                                        const PlotRect&);
+std::vector<HitPoint> scatter3d_hit_points(std::span<const double>, double, std::span<const size_t>,
+                                           const Camera3d&, const PlotRect&);
+std::vector<HitPoint> bar3d_hit_points(std::span<const double>, double, std::span<const size_t>, const Camera3d&,
+                                       const PlotRect&);
+
+}  // namespace zq::plot::pending

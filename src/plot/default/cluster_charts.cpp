@@ -1,0 +1,244 @@
+#include "plot/default/cluster_charts.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <unordered_set>
+
+#include "html/page.hpp"
+#include "ml/cluster/kmeans.hpp"
+#include "plot/default/canvas_page.hpp"
+#include "plot/default/scatter.hpp"
+#include "plot/default/scatter/dbscan_engine.hpp"
+#include "plot/statistical/common/svg_text.hpp"
+
+namespace zq::plot {
+
+void kmeans_js_escape(std::string& out, std::string_view text) { canvas::escape_single_quoted(out, text, "\\x3c"); }
+
+namespace {
+
+// The smallest canvas that leaves a plot area: 246 columns hold the ticks
+// and the legend, 84 rows the title and the x ticks.
+constexpr int32_t kMinWidth = 247, kMinHeight = 85;
+// Above this many points each group keeps one point per pixel.
+constexpr size_t kDedupPoints = 50000;
+
+using canvas::Extent;
+using canvas::extent_of;
+
+struct Plot {
+  int32_t left, top, width, height, plot_w, plot_h;
+  Extent ex, ey;
+  double sx() const { return plot_w / ex.range(); }
+  double sy() const { return plot_h / ey.range(); }
+  int16_t px(double x) const { return canvas::quantise((x - ex.min) * sx(), plot_w); }
+  int16_t py(double y) const { return canvas::quantise(plot_h - (y - ey.min) * sy(), plot_h); }
+};
+
+Plot plot_of(int32_t left, int32_t top, int32_t width, int32_t height, std::span<const double> x,
+             std::span<const double> y) {
+  Plot p{left, top, std::max(width, kMinWidth), std::max(height, kMinHeight), 0, 0, extent_of(x), extent_of(y)};
+  p.plot_w = p.width - 246;
+  p.plot_h = p.height - 84;
+  return p;
+}
+
+// The points' pixel pairs per group, in input order; above 50,000 points a
+// group keeps only the first point of each pixel.
+template <class GroupOf>
+std::vector<std::string> pack_groups(const Plot& p, std::span<const double> x, std::span<const double> y, size_t n,
+                                     size_t groups, GroupOf&& group_of) {
+  std::vector<std::string> packed(groups);
+  for (auto& g : packed) g.reserve(4 * (std::min(n, n / groups + 64)));
+  std::unordered_set<uint64_t> seen;
+  const bool dedup = n > kDedupPoints;
+  if (dedup) seen.reserve(std::min<size_t>(n, static_cast<size_t>(p.plot_w) * static_cast<size_t>(p.plot_h)));
+  for (size_t i = 0; i < n; ++i) {
+    const size_t g = group_of(i);
+    const int16_t px = p.px(x[i]), py = p.py(y[i]);
+    if (dedup) {
+      const uint64_t key = (static_cast<uint64_t>(g) << 40) | ((static_cast<uint64_t>(px) & 0xFFFFF) << 20) |
+                           (static_cast<uint64_t>(py) & 0xFFFFF);
+      if (!seen.insert(key).second) continue;
+    }
+    canvas::append_pair(packed[g], px, py);
+  }
+  return packed;
+}
+
+void write_head(std::string& out, std::string_view title, const Plot& p, uint64_t id) {
+  html::html_write_page_head(out, title, id);
+  canvas::write_open(out, {id, p.left, p.top, p.plot_w, p.plot_h, p.width, p.height, p.ex.min, p.ey.min,
+                           p.ex.range(), p.ey.range()});
+}
+
+void write_captions(std::string& out, std::string_view title, std::string_view x_label, std::string_view y_label,
+                    canvas::Escape escape) {
+  out.append("var TT=");
+  canvas::quoted(out, title, escape);
+  out.append(",XL=");
+  canvas::quoted(out, x_label, escape);
+  out.append(",YL=");
+  canvas::quoted(out, y_label, escape);
+  out.push_back(';');
+}
+
+void write_tail(std::string& out, size_t groups, int32_t plot_w, uint64_t id) {
+  canvas::write_legend_rows(out, groups, plot_w);
+  out.append("}draw();");
+  canvas::write_legend_click(out, plot_w);
+  out.append(canvas::kHover);
+  out.append("})();</script>");
+  html::html_write_page_tail(out, id, "[]");
+}
+
+// A centre in canvas pixels; NaN gives the plot's edge.
+int32_t centre_pixel(int32_t origin, double v, int32_t limit) {
+  double t = 0.0;
+  if (!std::isnan(v)) t = std::clamp(v, 0.0, static_cast<double>(limit) - 1.0);
+  return sat_sum(int64_t{origin} + static_cast<int64_t>(std::clamp(t, -2147483648.0, 2147483647.0)));
+}
+
+void int_list(std::string& out, const std::vector<int32_t>& v) {
+  out.push_back('[');
+  for (size_t i = 0; i < v.size(); ++i) {
+    if (i) out.push_back(',');
+    push_int(out, v[i]);
+  }
+  out.push_back(']');
+}
+
+std::string whole_number(double v) {
+  char buf[400];
+  const auto r = std::to_chars(buf, buf + sizeof buf, std::round(v), std::chars_format::fixed, 0);
+  return r.ec == std::errc() ? std::string(buf, r.ptr) : std::string("0");
+}
+
+constexpr std::string_view kDrawCentres =
+    "for(var j=0;j<CPX.length;j++){if(hidden[j])continue;var cx=CPX[j],cy=CPY[j];"
+    "for(var s=0;s<2;s++){ctx.lineWidth=s?2:3.5;ctx.strokeStyle=s?(GC[j]||'#333'):'#fff';ctx.beginPath();"
+    "ctx.moveTo(cx-9,cy);ctx.lineTo(cx+9,cy);ctx.moveTo(cx,cy-9);ctx.lineTo(cx,cy+9);ctx.stroke();}}"
+    "ctx.globalAlpha=1;ctx.fillStyle='#9ca3af';ctx.font='10px Arial';ctx.textAlign='left';"
+    "ctx.fillText(IN,pL+4,pT+pH-8);";
+
+}  // namespace
+
+std::string render_kmeans_chart(const KMeansChartOptions& o) {
+  const size_t n = std::min(o.x.size(), o.y.size());
+  if (n == 0 || o.k == 0) return {};
+  std::vector<double> rows(2 * n);
+  for (size_t i = 0; i < n; ++i) {
+    rows[2 * i] = o.x[i];
+    rows[2 * i + 1] = o.y[i];
+  }
+  const ml::cluster::KMeansResult fit =
+      (n > 100000 || o.mini_batch) ? ml::cluster::kmeans_fit_minibatch(rows, n, 2, o.k, o.max_iter, o.batch_size)
+                                   : ml::cluster::kmeans_fit_multi_init(rows, n, 2, o.k, o.max_iter, o.tol, 1);
+  const size_t m = fit.centroids.size() / 2;
+  if (m == 0) return {};
+  const Plot p = plot_of(56, 36, o.width, o.height, o.x, o.y);
+  const std::vector<std::string> colours = palette_collect_hex_colors(o.palette, 0, m);
+  std::vector<std::string> names;
+  names.reserve(m);
+  for (size_t j = 0; j < m; ++j) names.push_back("Cluster " + std::to_string(j + 1));
+  const std::vector<std::string> packed = pack_groups(p, o.x, o.y, n, m, [&](size_t i) {
+    return std::min(static_cast<size_t>(std::max(fit.labels[i], 0)), m - 1);
+  });
+  std::vector<int32_t> cpx(m), cpy(m);
+  for (size_t j = 0; j < m; ++j) {
+    cpx[j] = centre_pixel(p.left, (fit.centroids[2 * j] - p.ex.min) * p.sx(), p.plot_w);
+    cpy[j] = centre_pixel(p.top, p.plot_h - (fit.centroids[2 * j + 1] - p.ey.min) * p.sy(), p.plot_h);
+  }
+
+  const uint64_t id = html::next_page_id();
+  std::string out;
+  out.reserve(n / 4 + 14000);
+  write_head(out, o.title, p, id);
+  out.append(",GL=");
+  out.push_back(o.gridlines ? '1' : '0');
+  out.append(";var hidden={};");
+  out.append(canvas::kDecoder);
+  canvas::write_groups(out, packed);
+  out.append(",GC=");
+  canvas::quoted_list(out, colours, kmeans_js_escape);
+  out.append(",GN=");
+  canvas::quoted_list(out, names, kmeans_js_escape);
+  out.append(",CPX=");
+  int_list(out, cpx);
+  out.append(",CPY=");
+  int_list(out, cpy);
+  out.append(";");
+  write_captions(out, o.title, o.x_label, o.y_label, kmeans_js_escape);
+  out.append("var IN=");
+  canvas::quoted(out, "inertia: " + whole_number(fit.inertia), kmeans_js_escape);
+  out.append(";");
+  out.append(canvas::kDrawFrame);
+  out.append(canvas::kDrawPoints);
+  out.append(kDrawCentres);
+  write_tail(out, m, p.plot_w, id);
+  return out;
+}
+
+std::string dbscan_chart_render(const DbscanChartOptions& o) {
+  const size_t n = std::min(o.x.size(), o.y.size());
+  if (n == 0) return {};
+  std::vector<double> xs(o.x.begin(), o.x.end()), ys(o.y.begin(), o.y.end());
+  if (o.normalize) {
+    for (auto* v : {&xs, &ys}) {
+      const Extent e = extent_of(*v);
+      const double r = e.range();
+      for (double& t : *v) t = (t - e.min) / r;
+    }
+  }
+  const DbscanResult r = dbscan_labels_2d(xs, ys, o.eps, o.min_samples);
+  const size_t noise = static_cast<size_t>(std::count_if(r.labels.begin(), r.labels.end(), [](int32_t l) { return l < 0; }));
+  const std::string heading = std::string(o.title) + " \xE2\x80\x94 " + std::to_string(r.n_clusters) +
+                              " clusters, " + std::to_string(noise) + " pts bruit (" + std::to_string(n) + " total)";
+  return dbscan_render_canvas(heading, o.x, o.y, r.labels, r.n_clusters, o.palette, o.x_label, o.y_label, o.width,
+                              o.height, o.gridlines);
+}
+
+std::string dbscan_render_canvas(std::string_view heading, std::span<const double> x, std::span<const double> y,
+                                 std::span<const int32_t> labels, uint64_t k, std::span<const uint32_t> palette,
+                                 std::string_view x_label, std::string_view y_label, int32_t width, int32_t height,
+                                 bool gridlines) {
+  const size_t n = std::min({x.size(), y.size(), labels.size()});
+  if (n == 0) return {};
+  const size_t groups = static_cast<size_t>(k) + 1;
+  const Plot p = plot_of(65, 63, width, height, x, y);
+  const std::vector<std::string> colours = palette_collect_hex_colors(palette, 0, groups);
+  std::vector<std::string> names;
+  names.reserve(groups);
+  for (size_t g = 0; g + 1 < groups; ++g) names.push_back(std::string(cut_to_bytes("Cluster " + std::to_string(g), 22)));
+  names.emplace_back("Bruit (Noise)");
+  const std::vector<std::string> packed = pack_groups(p, x, y, n, groups, [&](size_t i) {
+    const int32_t l = labels[i];
+    return (l < 0 || static_cast<uint64_t>(l) > k) ? groups - 1 : static_cast<size_t>(l);
+  });
+
+  const uint64_t id = html::next_page_id();
+  std::string out;
+  out.reserve(n / 4 + 12000);
+  write_head(out, heading, p, id);
+  out.append(",N=");
+  push_u64(out, n);
+  out.append(";var hidden={};");
+  out.append(canvas::kDecoder);
+  canvas::write_groups(out, packed);
+  out.append(",GC=");
+  canvas::quoted_list(out, colours, js_escape_single_quoted);
+  out.append(",GN=");
+  canvas::quoted_list(out, names, js_escape_single_quoted);
+  out.append(";var GL=");
+  out.push_back(gridlines ? '1' : '0');
+  out.append(";");
+  write_captions(out, heading, x_label, y_label, js_escape_single_quoted);
+  out.append(canvas::kDrawFrame);
+  out.append(canvas::kDrawPoints);
+  write_tail(out, groups, p.plot_w, id);
+  return out;
+}
+
+}  // namespace zq::plot

@@ -1,0 +1,112 @@
+#include "plot/statistical/area/area.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "plot/statistical/common/palette.hpp"
+#include "plot/statistical/line/frame.hpp"
+#include "plot/statistical/line/series_chart.hpp"
+
+namespace zq::plot {
+
+namespace {
+
+// " Lx,y" (room: 50 bytes).
+char* put_vertex(char* p, int32_t x, int32_t y) {
+  p = put_lit(p, " L");
+  p = put_int(p, x);
+  *p++ = ',';
+  return put_int(p, y);
+}
+
+}  // namespace
+
+std::string area_render(const AreaOptions& o) {
+  const size_t n = o.labels.size();
+  const size_t m = o.series.size();
+  if (n < 2 || m == 0) return {};
+  const std::vector<size_t> order = series_sort_order(o.series, o.sort_order);
+  std::vector<LineSeries> lines;
+  lines.reserve(m);
+  for (size_t k : order) lines.push_back({o.series[k].name, o.series[k].values});
+
+  // The height drawn for series k at point i: its value, or its running sum
+  // of positive values when stacked (a negative value or NaN adds nothing).
+  std::vector<std::vector<double>> sums;
+  double top_value = 0.0;
+  if (o.stacked) {
+    sums.assign(m, std::vector<double>(n));
+    for (size_t i = 0; i < n; ++i) {
+      double run = 0.0;
+      for (size_t k = 0; k < m; ++k) {
+        const double v = lines[k].at(i);
+        if (v > 0.0) run += v;
+        sums[k][i] = run;
+      }
+      top_value = std::max(top_value, run);
+    }
+  } else {
+    for (const LineSeries& l : lines)
+      for (double v : l.values)
+        if (std::isfinite(v)) top_value = std::max(top_value, v);
+  }
+  const double ymax = std::max(top_value, 1.0);
+  const auto height_of = [&](size_t k, size_t i) { return o.stacked ? sums[k][i] : lines[k].at(i); };
+
+  size_t points;
+  if (__builtin_mul_overflow(n, m, &points)) points = SIZE_MAX;
+  LineFrame f = series_chart_frame(o.title, o.width, o.height, {0.0, ymax, ymax}, o.gridlines, o.x_label, o.y_label);
+  f.reserve = line_reserve(points, 60, 16048);
+  ChartCanvas c;
+  line_frame_begin(c, f);
+  const LineGeometry g(f.plot_width, f.plot_height, n, {0.0, ymax, ymax});
+  const int32_t ph = f.plot_height;
+  const int32_t bottom = g.bottom();
+  // c = v / ymax clamped to [0, 1]; a NaN stays NaN and lands on the plot top.
+  const auto y_of = [&](double v) {
+    return sat_sum(int64_t{kLineTop} + sat_i32(ph * (1.0 - std::clamp(v / ymax, 0.0, 1.0))));
+  };
+
+  MarkWriter w(c.out);
+  for (size_t k = m; k-- > 0;) {
+    const uint32_t colour = palette_colour(o.palette, k);
+    w.lit("<path data-series=\"").end(put_u64(w.begin(24), k));
+    w.lit("\" d=\"M").i32(kLineLeft).lit(",").i32(bottom);
+    for (size_t i = 0; i < n; ++i) w.end(put_vertex(w.begin(50), g.x(i), y_of(height_of(k, i))));
+    if (!o.stacked || k == 0) {
+      w.end(put_vertex(w.begin(50), g.x(n - 1), bottom));
+      w.lit(" Z");
+    } else {
+      for (size_t i = n; i-- > 0;) w.end(put_vertex(w.begin(50), g.x(i), y_of(sums[k - 1][i])));
+    }
+    w.lit("\" fill=\"#").hex6(colour).lit("\" fill-opacity=\".35\" stroke=\"#").hex6(colour);
+    w.lit("\" stroke-width=\"1.5\"/>");
+  }
+  const size_t circle_step = thinning_step(n, 30);
+  for (size_t k = 0; k < m; ++k) {
+    const uint32_t colour = palette_colour(o.palette, k);
+    for (size_t i = 0; i < n; i += circle_step) {
+      w.lit("<circle data-series=\"").end(put_u64(w.begin(24), k));
+      w.lit("\" data-idx=\"").end(put_u64(w.begin(24), k * n + i));
+      w.lit("\" data-y=\"").fixed2(lines[k].at(i)).lit("\" data-lbl=\"").xml(lines[k].name);
+      w.lit("\" cx=\"").i32(g.x(i)).lit("\" cy=\"").i32(y_of(height_of(k, i))).lit("\" r=\"2.5\" fill=\"#");
+      w.hex6(colour).lit("\" stroke=\"#fff\" stroke-width=\".8\" opacity=\"0\"/>");
+    }
+  }
+  write_category_labels(w, o.labels, n, g, {.font_size = 8, .cut_bytes = 12});
+  const int32_t swatch_x = sat_sum(int64_t{o.width} - 146), text_x = sat_sum(int64_t{o.width} - 130);
+  for (size_t k = 0; k < m; ++k) {
+    const int64_t row = 18 * static_cast<int64_t>(std::min<size_t>(k, INT32_MAX));
+    w.lit("<g data-legend=\"1\" data-series=\"").end(put_u64(w.begin(24), k));
+    w.lit("\"><rect x=\"").i32(swatch_x).lit("\" y=\"").i32(sat_sum(48 + row));
+    w.lit("\" width=\"12\" height=\"12\" rx=\"2\" fill=\"#").hex6(palette_colour(o.palette, k));
+    w.lit("\" fill-opacity=\".5\"/><text x=\"").i32(text_x).lit("\" y=\"").i32(sat_sum(58 + row));
+    w.lit("\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#374151\">");
+    w.xml(cut_to_bytes(lines[k].name, 18)).lit("</text></g>");
+  }
+  w.flush();
+  return canvas_finish(c, series_hover_json(o.hover_items, order, n));
+}
+
+}  // namespace zq::plot

@@ -1,0 +1,81 @@
+#include "plot/statistical/bar/deluxe.hpp"
+
+#include <array>
+
+#include "plot/statistical/bar/frame.hpp"
+#include "plot/statistical/bar/gradient_bars.hpp"
+#include "plot/statistical/common/glow_filter.hpp"
+#include "plot/statistical/common/gradient_defs.hpp"
+
+namespace zq::plot {
+
+namespace {
+
+constexpr std::array<uint32_t, 6> kDeluxePalette = {0x06b6d4, 0x6366f1, 0x8b5cf6, 0xf43f5e, 0xf59e0b, 0x10b981};
+
+void write_defs(std::string& out, const BarOptions& o, size_t n, bool horizontal) {
+  out.append("<defs>");
+  svg_write_glow_filter(out, GlowFilter{"dlxgf", "-30%", "-30%", "160%", "160%", "3"});
+  for (size_t i = 0; i < n; ++i) {
+    const uint32_t c = gradient_bar_colour(o, i, kDeluxePalette);
+    const uint32_t light = mix_toward_white(c, 0.55);
+    const GradientStop stops[] = {{"0", c, "0.9"}, {"0.6", mix_colours(c, light, 0.6), "0.95"}, {"1", light, "1"}};
+    svg_write_linear_gradient(out, "dlxg", i, horizontal ? GradientDirection::Right : GradientDirection::Up, stops);
+  }
+  out.append("</defs>");
+}
+
+}  // namespace
+
+std::string bar_render_deluxe(const BarOptions& o, char orientation) {
+  const GradientBars g = gradient_bars_of(o);
+  if (g.n == 0) return {};
+  const bool horizontal = orientation == 'h';
+  ChartCanvas c;
+  gradient_bars_begin(c, o, g, 18096 + 300 * g.n);
+  write_defs(c.out, o, g.n, horizontal);
+  if (!horizontal) svg_write_y_ticks(c, 5, 0.0, g.vmax, o.gridlines);
+  {
+    MarkWriter w(c.out);
+    if (horizontal) {
+      for (int k = 0; k <= 5; ++k) {
+        const int32_t xk = px_add(52, sat_i32(g.pw * (k / 5.0)));
+        if (o.gridlines) {
+          w.lit("<line x1=\"").i32(xk).lit("\" y1=\"38\" x2=\"").i32(xk).lit("\" y2=\"").i32(g.base);
+          w.lit("\" stroke=\"#1e293b\" stroke-width=\"1\"/>");
+        }
+        w.lit("<text x=\"").i32(xk).lit("\" y=\"").i32(px_add(g.base, 14));
+        w.lit("\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#64748b\">");
+        w.fixed2(g.vmax * (k / 5.0)).lit("</text>");
+      }
+      const double s = static_cast<double>(g.ph) / static_cast<double>(g.n);
+      const int32_t t = sat_i32(0.62 * s);
+      for (size_t i = 0; i < g.n; ++i) {
+        const double v = o.values[i];
+        const int32_t y = px_add(38, sat_i32(static_cast<double>(i) * s + 0.5 * (s - t)));
+        const int32_t len = v > 0.0 ? sat_i32(g.pw * (v / g.vmax)) : 0;
+        open_gradient_bar(w, i, o.labels[i], v, 52, y, std::max(len, 1), t, "dlxg");
+        w.lit(" rx=\"4\" filter=\"url(#dlxgf)\"/>");
+        w.lit("<text x=\"46\" y=\"").i32(px_add(y, int64_t{t / 2} + 4));
+        w.lit("\" text-anchor=\"end\" font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#94a3b8\">");
+        w.xml(o.labels[i]).lit("</text>");
+      }
+    } else {
+      for (size_t i = 0; i < g.n; ++i) {
+        const double v = o.values[i];
+        const UprightBar b = upright_bar(g, i, v);
+        open_gradient_bar(w, i, o.labels[i], v, b.x, b.y, b.w, b.h, "dlxg");
+        w.lit(" rx=\"5\" filter=\"url(#dlxgf)\"/>");
+        w.lit("<rect x=\"").i32(b.x).lit("\" y=\"").i32(b.y).lit("\" width=\"").i32(b.w);
+        w.lit("\" height=\"3\" fill=\"#ffffff\" fill-opacity=\"0.25\" rx=\"2\"/>");
+        write_label_under_bar(w, b.cx, g.base, o.labels[i]);
+        if (b.bh >= 17 && o.show_values)
+          write_value_in_bar(w, b.cx, px_add(b.y, 12), "fill=\"#ffffff\" fill-opacity=\"0.85\"", v);
+      }
+    }
+    write_gradient_bar_axes(w, g, "#64748b");
+  }
+  return gradient_bars_finish(c, o);
+}
+
+}  // namespace zq::plot

@@ -1,0 +1,62 @@
+// The frame every axis-drawing bar style starts with: page head, SVG root
+// with its plot area, title, value ticks, axes and axis titles.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "plot/statistical/common/series.hpp"
+#include "plot/statistical/common/svg_writers.hpp"
+
+namespace zq::plot {
+
+struct BarFrame {
+  std::string_view title;
+  std::string_view x_label;
+  std::string_view y_label;
+  int32_t width = 0;
+  int32_t height = 0;
+  int32_t left = 0;
+  int32_t top = 0;
+  int32_t plot_width = 0;
+  int32_t plot_height = 0;
+  int32_t tick_count = 6;
+  double tick_min = 0.0;
+  double tick_max = 1.0;
+  bool gridlines = false;
+  bool value_axis_horizontal = false;  // ticks along the x axis instead of the y axis
+};
+
+struct BarOptions;
+
+// A frame with its texts and picture size; the caller sets the plot area.
+BarFrame bar_frame_titled(std::string_view title, std::string_view x_label, std::string_view y_label, int32_t width,
+                          int32_t height);
+
+// The frame of the styles drawn on `options` at left 56, top 42: the plot is
+// `width_cut` narrower and `height_cut` lower than the picture.
+BarFrame bar_frame_of(const BarOptions& options, int32_t width_cut, int32_t height_cut, double tick_max);
+
+// Takes the page id, reserves `reserve` bytes and writes the frame: title at
+// (left + plot width / 2, 26), x title at (the same x, height - 4), y title at
+// x 14 over the plot height.
+void bar_frame_begin(ChartCanvas& canvas, const BarFrame& frame, size_t reserve);
+
+// The series names, for the legend.
+std::vector<std::string_view> series_name_views(std::span<const SeriesRecord> series);
+
+// "<rect x y width height[ rx] fill stroke="#fff" stroke-width="0.5"/>", the
+// rx only for a positive corner radius: a piece of a stacked bar.
+void write_stack_piece(MarkWriter& w, int32_t x, int32_t y, int32_t width, int32_t height, int32_t corner_radius,
+                       uint32_t colour);
+
+// The caption under a category: centred at (x, y), the label escaped whole.
+void write_category_caption(MarkWriter& w, int32_t x, int32_t y, std::string_view label);
+
+// Plain pixel arithmetic in 64 bits, clamped to the 32-bit range.
+inline int32_t px_add(int32_t a, int64_t b) { return sat_sum(int64_t{a} + b); }
+
+}  // namespace zq::plot

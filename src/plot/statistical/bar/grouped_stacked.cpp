@@ -1,0 +1,96 @@
+#include "plot/statistical/bar/grouped_stacked.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "plot/statistical/bar/frame.hpp"
+
+namespace zq::plot {
+
+namespace {
+
+// +0, -0 and finite positive values count; the rest draw nothing.
+bool counts(double v) { return std::isfinite(v) && v >= 0.0; }
+
+struct Stack {
+  std::vector<size_t> series;
+};
+
+// Stacks in the order their keys first appear; a series without an
+// `offset_groups` entry is keyed by its decimal index.
+std::vector<Stack> collect_stacks(std::span<const std::string> offset_groups, size_t S) {
+  std::vector<Stack> stacks;
+  std::vector<std::string> keys(S);
+  std::unordered_map<std::string_view, size_t> index;
+  for (size_t s = 0; s < S; ++s) {
+    keys[s] = s < offset_groups.size() ? offset_groups[s] : std::to_string(s);
+  }
+  for (size_t s = 0; s < S; ++s) {
+    auto [it, added] = index.try_emplace(keys[s], stacks.size());
+    if (added) stacks.emplace_back();
+    stacks[it->second].series.push_back(s);
+  }
+  return stacks;
+}
+
+}  // namespace
+
+std::string bar_render_grouped_stacked(const BarOptions& o) {
+  const size_t n = o.category_labels.size();
+  const size_t S = o.series.size();
+  if (n == 0 || S == 0) return {};
+  const std::vector<Stack> stacks = collect_stacks(o.offset_groups, S);
+  auto value = [&](size_t s, size_t i) {
+    const auto& v = o.series[s].values;
+    return i < v.size() ? v[i] : 0.0;
+  };
+  double M = 0.0;
+  for (size_t i = 0; i < n; ++i)
+    for (const Stack& st : stacks) {
+      double total = 0.0;
+      for (size_t s : st.series)
+        if (counts(value(s, i))) total += value(s, i);
+      M = std::max(M, total);
+    }
+  const double axis_max = std::max(M, 1.0);
+
+  const BarFrame f = bar_frame_of(o, 216, 94, axis_max);
+  ChartCanvas c;
+  bar_frame_begin(c, f, S * n * 220 + 18096);
+
+  const double ph = f.plot_height;
+  const double slot = static_cast<double>(f.plot_width) / static_cast<double>(n);
+  const double G = static_cast<double>(stacks.size());
+  const double gw = (1.0 - o.bar_gap) * slot / G;
+  const int32_t bw = sat_i32((1.0 - o.bargroup_gap) * gw);
+  const int32_t half = bw / 2;
+  const int32_t label_y = px_add(f.top, int64_t{f.plot_height} + 16);
+  {
+    MarkWriter w(c.out);
+    for (size_t i = 0; i < n; ++i) {
+      const double slot_left = 56.0 + static_cast<double>(i) * slot + o.bar_gap * slot * 0.5;
+      for (size_t g = 0; g < stacks.size(); ++g) {
+        const double centre = static_cast<double>(g) * gw + slot_left + gw * 0.5;
+        const int32_t x = px_add(sat_i32(centre), -int64_t{half});
+        double sum = 0.0;
+        for (size_t s : stacks[g].series) {
+          const double v = value(s, i);
+          if (!counts(v)) continue;
+          const int32_t y = px_add(f.top, sat_i32((axis_max - sum - v) / axis_max * ph));
+          const int32_t h = std::max(1, sat_i32(v / axis_max * ph));
+          write_stack_piece(w, x, y, bw, h, o.corner_radius, palette_colour(o.palette, s));
+          sum += v;
+        }
+      }
+      const int32_t lx = px_add(f.left, sat_i32(static_cast<double>(i) * slot + slot / 2));
+      write_category_caption(w, lx, label_y, o.category_labels[i]);
+    }
+  }
+  svg_write_legend(c, series_name_views(o.series), o.palette, o.legend_position);
+  return canvas_finish(c, "[]");
+}
+
+}  // namespace zq::plot

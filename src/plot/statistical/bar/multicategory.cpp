@@ -1,0 +1,92 @@
+#include "plot/statistical/bar/multicategory.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "plot/statistical/bar/frame.hpp"
+
+namespace zq::plot {
+
+namespace {
+
+double largest_finite(std::span<const double> values, double m) {
+  for (double v : values)
+    if (std::isfinite(v)) m = std::max(m, v);
+  return m;
+}
+
+// A negative (or non-finite) value lies on the baseline as a 1-pixel bar.
+int32_t bar_height(double v, double ymax, double ph) {
+  return std::isfinite(v) && v > 0.0 ? sat_i32(ph * (v / ymax)) : 0;
+}
+
+}  // namespace
+
+std::string bar_render_multicategory(const BarOptions& o) {
+  const size_t n = o.category_labels.size();
+  if (n == 0) return {};
+  const size_t S = o.series.size();
+  const bool series_form = S > 0;
+  double m = 0.0;
+  if (series_form)
+    for (const SeriesRecord& s : o.series) m = largest_finite(s.values, m);
+  else
+    m = largest_finite(o.values, m);
+  const double ymax = std::max(m, 1.0);
+
+  const BarFrame f = bar_frame_of(o, series_form ? 216 : 56, 112, ymax);
+  ChartCanvas c;
+  bar_frame_begin(c, f, 18096 + 200 * n * std::max<size_t>(S, 1));
+
+  const double ph = f.plot_height;
+  const int32_t B = px_add(f.top, f.plot_height);
+  const double slot = static_cast<double>(f.plot_width) / static_cast<double>(n);
+  auto rect = [&](MarkWriter& w, int32_t x, int32_t h, int32_t width, uint32_t colour) {
+    w.lit("<rect x=\"").i32(x).lit("\" y=\"").i32(px_add(B, -int64_t{h})).lit("\" width=\"").i32(width);
+    w.lit("\" height=\"").i32(std::max(h, 1)).lit("\" fill=\"#").hex6(colour).lit("\"/>");
+  };
+  {
+    MarkWriter w(c.out);
+    const int32_t g = sat_i32(0.85 * slot * 0.5);
+    const int32_t p = series_form ? sat_i32(0.85 * slot / static_cast<double>(S)) : 0;
+    const int32_t w1 = sat_i32(slot / (0.6 + 1) * 0.9);
+    for (size_t i = 0; i < n; ++i) {
+      const int32_t cx = px_add(f.left, sat_i32(static_cast<double>(i) * slot + slot * 0.5));
+      if (series_form) {
+        for (size_t k = 0; k < S; ++k) {
+          const auto& vals = o.series[k].values;
+          const double v = i < vals.size() ? vals[i] : 0.0;
+          if (!std::isfinite(v)) continue;
+          const int32_t x = sat_sum(int64_t{cx} - g + static_cast<int64_t>(k) * p);
+          rect(w, x, bar_height(v, ymax, ph), std::max(sat_sum(int64_t{p} - 2), 1), palette_colour(o.palette, k));
+        }
+      } else {
+        const double v = i < o.values.size() ? o.values[i] : 0.0;
+        rect(w, px_add(cx, -int64_t{w1 / 2}), bar_height(v, ymax, ph), w1, palette_colour(o.palette, i));
+      }
+      write_category_caption(w, cx, px_add(B, 16), o.category_labels[i]);
+    }
+    auto super_of = [&](size_t i) -> std::string_view {
+      return i < o.super_categories.size() ? std::string_view(o.super_categories[i]) : std::string_view();
+    };
+    for (size_t s = 0; !o.super_categories.empty() && s < n;) {
+      const std::string_view name = super_of(s);
+      size_t e = s + 1;
+      while (e < n && super_of(e) == name) ++e;
+      const int32_t xs = px_add(f.left, sat_i32(static_cast<double>(s) * slot));
+      const int32_t xe = px_add(f.left, sat_i32(static_cast<double>(e) * slot));
+      const int32_t ly = px_add(B, 32);
+      w.lit("<line x1=\"").i32(px_add(xs, 4)).lit("\" y1=\"").i32(ly).lit("\" x2=\"").i32(px_add(xe, -4));
+      w.lit("\" y2=\"").i32(ly).lit("\" stroke=\"#94a3b8\" stroke-width=\"1\"/>");
+      w.lit("<text x=\"").i32(sat_sum((int64_t{xs} + xe) / 2)).lit("\" y=\"").i32(px_add(B, 50));
+      w.lit("\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"11\" font-weight=\"600\" "
+            "fill=\"#334155\">");
+      w.xml(name).lit("</text>");
+      s = e;
+    }
+  }
+  if (series_form) svg_write_legend(c, series_name_views(o.series), o.palette, o.legend_position);
+  return canvas_finish(c, "[]");
+}
+
+}  // namespace zq::plot

@@ -1,0 +1,130 @@
+#include "plot/statistical/bar/pictogram.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "plot/statistical/bar/frame.hpp"
+
+namespace zq::plot {
+
+namespace {
+
+// The renderer's own floors: at least one unit per icon (NaN included) and
+// one icon per column.
+double units_of(const BarOptions& o) { return o.units_per_icon >= 1.0 ? o.units_per_icon : 1.0; }
+int32_t per_column_of(const BarOptions& o) { return o.max_icons_per_column < 2 ? 1 : o.max_icons_per_column; }
+size_t count_of(const BarOptions& o) { return std::min(o.labels.size(), o.values.size()); }
+
+int32_t columns_for(int32_t icons, int32_t per_column) {
+  if (per_column < 1) per_column = 1;
+  return icons <= 0 ? 1 : (icons - 1) / per_column + 1;
+}
+
+int64_t sat_mul(int64_t a, int64_t b) {
+  int64_t r;
+  if (__builtin_mul_overflow(a, b, &r)) return (a < 0) != (b < 0) ? INT64_MIN : INT64_MAX;
+  return r;
+}
+
+}  // namespace
+
+std::vector<int32_t> pictogram_icon_counts(std::span<const double> values, double units_per_icon, size_t n) {
+  std::vector<int32_t> out(n);
+  for (size_t i = 0; i < n; ++i) out[i] = sat_i32(std::round(values[i] / units_per_icon));
+  return out;
+}
+
+std::vector<int32_t> pictogram_column_counts(std::span<const double> values, double units_per_icon,
+                                             int32_t icons_per_column, size_t n) {
+  std::vector<int32_t> out = pictogram_icon_counts(values, units_per_icon, n);
+  for (int32_t& v : out) v = columns_for(v, icons_per_column);
+  return out;
+}
+
+uint64_t pictogram_icon_total(const BarOptions& o) {
+  uint64_t total = 0;
+  for (int32_t k : pictogram_icon_counts(o.values, units_of(o), count_of(o)))
+    if (k > 0) total += static_cast<uint64_t>(k);
+  return total;
+}
+
+std::string bar_render_pictogram(const BarOptions& o) {
+  const size_t n = count_of(o);
+  if (n == 0) return {};
+  const double units = units_of(o);
+  const int32_t per_col = per_column_of(o);
+  const std::vector<int32_t> icons = pictogram_icon_counts(o.values, units, n);
+  uint64_t total = 0;
+  int64_t C = 0;
+  std::vector<int32_t> cols(n);
+  for (size_t i = 0; i < n; ++i) {
+    if (icons[i] > 0) total += static_cast<uint64_t>(icons[i]);
+    cols[i] = columns_for(icons[i], per_col);
+    C += cols[i];
+  }
+  if (total > kPictogramMaxIcons) return {};
+
+  const int64_t s = o.icon_size < 9 ? 8 : o.icon_size;
+  const int64_t gap = sat_i32(static_cast<double>(s) * 0.18);
+  const int64_t pitch = s + gap;
+  int64_t col_h = sat_sum(sat_mul(per_col, pitch) + gap);
+  if (col_h < 81) col_h = 80;
+  const int32_t W = std::max(sat_sum(sat_mul(C + static_cast<int64_t>(n), pitch) + 120), o.width);
+  const int32_t H = std::max(sat_sum(col_h + 120), o.height);
+  const int32_t pw = px_add(W, -120), ph = px_add(H, -120);
+
+  ChartCanvas c;
+  c.width = W;
+  c.height = H;
+  c.plot_left = 60;
+  c.plot_top = 60;
+  c.plot_width = pw;
+  c.plot_height = ph;
+  canvas_begin(c, o.title, n * 800 + total * 72 + 18096);
+  svg_open_with_plot_area(c.out, W, H, 60, 60, pw, ph);
+  svg_write_title(c.out, o.title, px_add(60, pw / 2), 26);
+  {
+    MarkWriter w(c.out);
+    if (!o.unit_description.empty()) {
+      w.lit("<text x=\"50\" y=\"48\" font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#6b7280\">Each icon = ");
+      w.fixed2(units).lit(" ").xml(o.unit_description).lit("</text>");
+    }
+    const int64_t bottom = 60 + col_h;
+    const int64_t icon_base = bottom - gap - 2 * (s / 2);
+    const int32_t label_y = sat_sum(col_h + 78);
+    int64_t x0 = 60 + pitch / 2;
+    for (size_t i = 0; i < n; ++i) {
+      const uint32_t colour = o.color_hex != 0 ? o.color_hex : palette_colour(o.palette, i);
+      int64_t left = icons[i];
+      for (int32_t col = 0; col < cols[i] && left > 0; ++col) {
+        const int64_t k_c = std::min<int64_t>(per_col, left);
+        const int32_t x = sat_sum(x0 + sat_mul(pitch, col));
+        for (int64_t k = 0; k < k_c; ++k) {
+          char* p = w.begin(160);
+          p = put_lit(p, "<rect x=\"");
+          p = put_int(p, x);
+          p = put_lit(p, "\" y=\"");
+          p = put_int(p, sat_sum(icon_base - pitch * k));
+          p = put_lit(p, "\" width=\"");
+          p = put_int(p, static_cast<int32_t>(s));
+          p = put_lit(p, "\" height=\"");
+          p = put_int(p, static_cast<int32_t>(s));
+          p = put_lit(p, "\" rx=\"3\" fill=\"#");
+          p = put_hex6(p, colour);
+          p = put_lit(p, "\"/>");
+          w.end(p);
+        }
+        left -= k_c;
+      }
+      const int32_t lx = sat_sum(x0 + sat_mul(pitch, cols[i]) / 2);
+      w.lit("<text x=\"").i32(lx).lit("\" y=\"56\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" "
+                                      "font-size=\"11\" font-weight=\"700\" fill=\"#1f2937\">");
+      w.fixed2(o.values[i]).lit("</text>");
+      write_category_caption(w, lx, label_y, o.labels[i]);
+      x0 = sat_mul(pitch, int64_t{cols[i]} + 1) + x0;
+    }
+  }
+  return canvas_finish(c, "[]");
+}
+
+}  // namespace zq::plot

@@ -1,0 +1,76 @@
+#include "plot/statistical/bar/prism.hpp"
+
+#include <array>
+
+#include "plot/statistical/bar/frame.hpp"
+#include "plot/statistical/bar/gradient_bars.hpp"
+#include "plot/statistical/common/glow_filter.hpp"
+#include "plot/statistical/common/gradient_defs.hpp"
+
+namespace zq::plot {
+
+namespace {
+
+constexpr std::array<uint32_t, 8> kPrismPalette = {0xf43f5e, 0xfb923c, 0xfacc15, 0x34d399,
+                                                   0x38bdf8, 0x818cf8, 0xc084fc, 0xf472b6};
+
+void write_defs(std::string& out, const BarOptions& o, size_t n) {
+  out.append("<defs>");
+  svg_write_glow_filter(out, GlowFilter{"prsmf", "-20%", "-20%", "140%", "140%", "2"});
+  for (size_t i = 0; i < n; ++i) {
+    const uint32_t c = gradient_bar_colour(o, i, kPrismPalette);
+    const uint32_t top = mix_toward_white(c, 0.7);
+    const GradientStop bar[] = {{"0", c, "1"}, {"0.5", mix_toward_white(c, 0.35), "0.95"}, {"1", top, "1"}};
+    svg_write_linear_gradient(out, "prsmg", i, GradientDirection::Up, bar);
+    const GradientStop facet[] = {{"0", 0xffffff, "0.35"}, {"0.4", top, "0.5"}, {"1", 0xffffff, "0.0"}};
+    svg_write_linear_gradient(out, "prsmfacet", i, GradientDirection::Right, facet);
+  }
+  out.append("</defs>");
+}
+
+}  // namespace
+
+std::string bar_render_prism(const BarOptions& o) {
+  const GradientBars g = gradient_bars_of(o);
+  if (g.n == 0) return {};
+  ChartCanvas c;
+  gradient_bars_begin(c, o, g, 18096 + 400 * g.n);
+  write_defs(c.out, o, g.n);
+  svg_write_y_ticks(c, 5, 0.0, g.vmax, o.gridlines);
+  {
+    MarkWriter w(c.out);
+    for (size_t i = 0; i < g.n; ++i) {
+      const double v = o.values[i];
+      const UprightBar b = upright_bar(g, i, v);
+      const int32_t d = sat_i32(0.18 * b.bw);
+      const int32_t hw = sat_i32(0.28 * b.bw);
+      auto box = [&](int32_t width) {
+        w.lit(" x=\"").i32(b.x).lit("\" y=\"").i32(b.y).lit("\" width=\"").i32(width).lit("\" height=\"").i32(b.h);
+      };
+      open_gradient_bar(w, i, o.labels[i], v, b.x, b.y, b.w, b.h, "prsmg");
+      w.lit(" rx=\"3\"/><rect");
+      box(b.w);
+      w.lit("\" fill=\"url(#prsmfacet");
+      w.end(put_u64(w.begin(24), i));
+      w.lit(")\" rx=\"3\"/>");
+      if (b.bh > 10) {
+        const int32_t y2 = px_add(b.y, d);
+        w.lit("<line x1=\"").i32(px_add(b.x, d)).lit("\" y1=\"").i32(b.y).lit("\" x2=\"").i32(b.x);
+        w.lit("\" y2=\"").i32(y2).lit("\" stroke=\"#ffffff\" stroke-width=\"0.7\" stroke-opacity=\"0.4\"/>");
+        const int32_t right = px_add(b.x, b.bw);
+        w.lit("<line x1=\"").i32(px_add(right, -int64_t{d})).lit("\" y1=\"").i32(b.y).lit("\" x2=\"").i32(right);
+        w.lit("\" y2=\"").i32(y2).lit("\" stroke=\"#ffffff\" stroke-width=\"0.7\" stroke-opacity=\"0.25\"/>");
+      }
+      w.lit("<rect");
+      box(hw);
+      w.lit("\" fill=\"#ffffff\" fill-opacity=\"0.08\" rx=\"3\" filter=\"url(#prsmf)\"/>");
+      write_label_under_bar(w, b.cx, g.base, o.labels[i]);
+      if (b.bh >= 17 && o.show_values)
+        write_value_in_bar(w, b.cx, px_add(b.y, 14), "font-weight=\"600\" fill=\"#1e293b\"", v);
+    }
+    write_gradient_bar_axes(w, g, "#cbd5e1");
+  }
+  return gradient_bars_finish(c, o);
+}
+
+}  // namespace zq::plot

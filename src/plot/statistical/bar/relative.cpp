@@ -1,0 +1,74 @@
+#include "plot/statistical/bar/relative.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "plot/statistical/bar/frame.hpp"
+
+namespace zq::plot {
+
+std::string bar_render_relative(const BarOptions& o) {
+  const size_t C = o.category_labels.size();
+  const size_t S = o.series.size();
+  if (C == 0 || S == 0) return {};
+  auto value = [&](const SeriesRecord& s, size_t j) { return j < s.values.size() ? s.values[j] : 0.0; };
+  double ymax = 1.0, ymin = 0.0;
+  for (size_t j = 0; j < C; ++j) {
+    double pos = 0.0, neg = 0.0;
+    for (const SeriesRecord& s : o.series) {
+      const double v = value(s, j);
+      if (!std::isfinite(v)) continue;
+      if (v >= 0) pos += v;
+      else neg += v;
+    }
+    ymax = std::max(ymax, pos);
+    ymin = std::min(ymin, neg);
+  }
+
+  BarFrame f = bar_frame_of(o, 216, 94, ymax);
+  f.tick_min = ymin;
+  ChartCanvas c;
+  bar_frame_begin(c, f, C * S * 220 + 18096);
+
+  const double span = ymax - ymin;
+  const double ph = f.plot_height;
+  auto offset = [&](double u) { return sat_i32((ymax - u) / span * ph); };
+  const double slot = static_cast<double>(f.plot_width) / static_cast<double>(C);
+  const int32_t w = sat_i32((1.0 - o.bar_gap) * slot);
+  const int32_t right = px_add(f.left, f.plot_width);
+  const int32_t zero_y = px_add(f.top, sat_i32(ymax / span * ph));
+  {
+  MarkWriter mw(c.out);
+  mw.lit("<line x1=\"").i32(f.left).lit("\" y1=\"").i32(zero_y).lit("\" x2=\"").i32(right).lit("\" y2=\"").i32(zero_y);
+  mw.lit("\" stroke=\"#94a3b8\" stroke-width=\"1\"/>");
+  const int32_t label_y = px_add(f.top, int64_t{f.plot_height} + 16);
+  for (size_t j = 0; j < C; ++j) {
+    const int32_t cx = px_add(f.left, sat_i32(static_cast<double>(j) * slot + 0.5 * slot));
+    const int32_t x = px_add(cx, -(w / 2));
+    double P = 0.0, N = 0.0;
+    for (size_t s = 0; s < S; ++s) {
+      const double v = value(o.series[s], j);
+      if (!std::isfinite(v)) continue;
+      double lower, upper;
+      if (v >= 0) {
+        lower = P;
+        upper = P + v;
+        P = upper;
+      } else {
+        upper = N;
+        lower = N + v;
+        N = lower;
+      }
+      const int32_t top_off = offset(upper);
+      const int32_t h = std::max(sat_sum(int64_t{offset(lower)} - top_off), 1);
+      write_stack_piece(mw, x, px_add(f.top, top_off), w, h, o.corner_radius, palette_colour(o.palette, s));
+    }
+    write_category_caption(mw, cx, label_y, o.category_labels[j]);
+  }
+  }
+  svg_write_legend(c, series_name_views(o.series), o.palette, o.legend_position);
+  return canvas_finish(c, "[]");
+}
+
+}  // namespace zq::plot

@@ -1,0 +1,145 @@
+#include "plot/statistical/bullet/common.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "html/page.hpp"
+#include "plot/statistical/common/compact_number.hpp"
+#include "plot/statistical/common/sort_order.hpp"
+#include "plot/statistical/common/svg_text.hpp"
+#include "plot/statistical/common/svg_writers.hpp"
+
+namespace zq::plot {
+
+namespace {
+
+std::vector<double> padded(std::span<const double> given, const std::vector<size_t>& order) {
+  std::vector<double> out(order.size(), 0.0);
+  for (size_t i = 0; i < order.size(); ++i)
+    if (order[i] < given.size()) out[i] = given[order[i]];
+  return out;
+}
+
+// max that passes over a NaN operand.
+double max_known(double a, double b) {
+  if (std::isnan(a)) return b;
+  if (std::isnan(b)) return a;
+  return std::max(a, b);
+}
+
+}  // namespace
+
+std::optional<BulletLayout> bullet_layout(const BulletOptions& o) {
+  const size_t n = std::min(o.labels.size(), o.values.size());
+  if (n == 0) return std::nullopt;
+  const std::vector<size_t> order = sort_order_permutation(n, o.values, o.labels, o.sort_order);
+  BulletLayout l;
+  l.n = n;
+  l.labels = gather_strings_by_index(order, o.labels);
+  l.values = gather_f64_by_index(order, o.values);
+  l.targets = padded(o.targets, order);
+  l.max_vals = padded(o.max_vals, order);
+  l.ranges = padded(o.ranges, order);
+  l.comparisons = padded(o.comparisons, order);
+  l.canvas_height = std::max(o.height, sat_sum(50 * static_cast<int64_t>(std::min<size_t>(n, 1u << 30)) + 60));
+  l.top = o.title.empty() ? 20 : 46;
+  l.pitch = static_cast<int32_t>((int64_t{l.canvas_height} - l.top - 20) / static_cast<int64_t>(n));
+  l.left = 130;
+  l.track_width = std::max(sat_sum(int64_t{o.width} - 160), 0);
+  return l;
+}
+
+double bullet_row_max(const BulletLayout& l, size_t i) {
+  if (l.max_vals[i] > 0.0) return l.max_vals[i];
+  const double m = max_known(max_known(l.values[i], l.targets[i]), l.comparisons[i]);
+  const double scaled = 1.2 * m;
+  return scaled >= 1.0 ? scaled : 1.0;  // a NaN product gives 1
+}
+
+int32_t bullet_track_length(double x, double m, int32_t width) {
+  double r = x / m;
+  if (std::isnan(r) || r >= 1.0) r = 1.0;
+  return sat_i32(width * r);
+}
+
+void bullet_open_svg(std::string& out, const BulletOptions& o, const BulletLayout& l) {
+  svg_open(out, o.width, l.canvas_height);
+  svg_write_plain_title(out, o.width, o.title);
+}
+
+void svg_write_row_label(std::string& out, const BulletLayout& l, size_t i, int32_t y, int32_t h) {
+  out.append("<text x=\"");
+  push_int(out, l.left - 6);
+  out.append("\" y=\"");
+  push_int(out, sat_sum(int64_t{y} + h / 2 + 4));
+  out.append("\" text-anchor=\"end\" font-family=\"Arial,sans-serif\" font-size=\"11\" fill=\"#374151\">");
+  append_xml_escaped(out, cut_to_bytes(l.labels[i], 16));
+  out.append("</text>");
+}
+
+void svg_write_small_value(std::string& out, double v, int32_t x, int32_t y) {
+  out.append("<text x=\"");
+  push_int(out, x);
+  out.append("\" y=\"");
+  push_int(out, y);
+  out.append("\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#374151\">");
+  append_compact_magnitude(out, v);
+  out.append("</text>");
+}
+
+void svg_write_target_line(std::string& out, int32_t x, int32_t y1, int32_t y2, const char* stroke,
+                           const char* stroke_width, const char* extra) {
+  out.append("<line x1=\"");
+  push_int(out, x);
+  out.append("\" y1=\"");
+  push_int(out, y1);
+  out.append("\" x2=\"");
+  push_int(out, x);
+  out.append("\" y2=\"");
+  push_int(out, y2);
+  out.append("\" stroke=\"");
+  out.append(stroke);
+  out.append("\" stroke-width=\"");
+  out.append(stroke_width);
+  out.push_back('"');
+  out.append(extra);
+  out.append("/>");
+}
+
+void append_bullet_data_attrs(std::string& out, const BulletLayout& l, size_t i) {
+  out.append("data-idx=\"");
+  push_u64(out, i);
+  out.append("\" data-y=\"");
+  push_fixed2(out, l.values[i]);
+  out.append("\" data-lbl=\"");
+  append_xml_escaped(out, l.labels[i]);
+  out.push_back('"');
+}
+
+void svg_write_data_rect(std::string& out, const BulletLayout& l, size_t i, int32_t x, int32_t y, int32_t w,
+                         int32_t h, uint32_t colour, int32_t rx, float opacity) {
+  out.append("<rect ");
+  append_bullet_data_attrs(out, l, i);
+  out.append(" x=\"");
+  push_int(out, x);
+  out.append("\" y=\"");
+  push_int(out, y);
+  out.append("\" width=\"");
+  push_int(out, w >= 3 ? w : 2);
+  out.append("\" height=\"");
+  push_int(out, h);
+  out.append("\" fill=\"");
+  push_colour(out, colour);
+  out.append("\" rx=\"");
+  push_int(out, rx);
+  out.append("\" opacity=\"");
+  push_fixed2(out, opacity);
+  out.append("\"/>");
+}
+
+std::string bullet_finish_page(std::string svg, const BulletOptions& o) {
+  return html::svg_finish_page(std::move(svg), o.title,
+                               std::vector<html::HoverItem>(o.hover_items.begin(), o.hover_items.end()));
+}
+
+}  // namespace zq::plot

@@ -1,0 +1,62 @@
+// The rows every bullet renderer draws from, and the writers of the elements
+// that recur in each horizontal row (label, compact value, data rectangle).
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "plot/statistical/bullet/options.hpp"
+
+namespace zq::plot {
+
+struct BulletLayout {
+  std::vector<std::string> labels;  // display order
+  std::vector<double> values, targets, max_vals, ranges, comparisons;  // 0 where not given
+  size_t n = 0;
+  int32_t canvas_height = 0;
+  int32_t left = 130;
+  int32_t top = 20;
+  int32_t pitch = 0;
+  int32_t track_width = 0;  // never negative
+};
+
+// Rows = min(labels, values); nothing without rows.
+std::optional<BulletLayout> bullet_layout(const BulletOptions& o);
+// The row's scale maximum: its own when positive, else 1.2 x the largest of
+// value, target and comparison (NaN passed over), at least 1.
+double bullet_row_max(const BulletLayout& l, size_t i);
+// Length along a track of `width` for x of a row with maximum m: the ratio
+// capped at 1 (NaN counts as 1), not bounded below.
+int32_t bullet_track_length(double x, double m, int32_t width);
+
+void bullet_open_svg(std::string& out, const BulletOptions& o, const BulletLayout& l);
+void svg_write_row_label(std::string& out, const BulletLayout& l, size_t i, int32_t y, int32_t h);
+void svg_write_small_value(std::string& out, double v, int32_t x, int32_t y);
+// The row's hover element; widths below 3 are written as 2.
+void svg_write_data_rect(std::string& out, const BulletLayout& l, size_t i, int32_t x, int32_t y, int32_t w,
+                         int32_t h, uint32_t colour, int32_t rx, float opacity);
+// A vertical target mark from y1 to y2; `extra` is written after the stroke
+// width (e.g. a dash pattern).
+void svg_write_target_line(std::string& out, int32_t x, int32_t y1, int32_t y2, const char* stroke,
+                           const char* stroke_width, const char* extra = "");
+// data-idx, data-y and data-lbl of row i (the whole label, escaped).
+void append_bullet_data_attrs(std::string& out, const BulletLayout& l, size_t i);
+
+// Closes the SVG and builds the page with the options' hover cards.
+std::string bullet_finish_page(std::string svg, const BulletOptions& o);
+
+// The frame of the horizontal styles: layout (empty text without rows), one
+// reserve of 1024 + per_row bytes a row, the SVG opening, the rows, the page.
+template <class Rows>
+std::string render_bullet_rows(const BulletOptions& o, size_t per_row, Rows&& rows) {
+  const std::optional<BulletLayout> l = bullet_layout(o);
+  if (!l) return {};
+  std::string out;
+  out.reserve(1024 + per_row * l->n);
+  bullet_open_svg(out, o, *l);
+  rows(out, *l);
+  return bullet_finish_page(std::move(out), o);
+}
+
+}  // namespace zq::plot

@@ -1,0 +1,92 @@
+// The thermometer bullet: one vertical tube per row, filled from the bulb in
+// proportion to the value, with a target bar across the tube.
+#include <algorithm>
+#include <cmath>
+
+#include "html/page.hpp"
+#include "plot/statistical/bullet/common.hpp"
+#include "plot/statistical/common/svg_text.hpp"
+#include "plot/statistical/common/svg_writers.hpp"
+
+namespace zq::plot {
+
+std::string render_bullet_thermo(const BulletOptions& o) {
+  const std::optional<BulletLayout> rows = bullet_layout(o);
+  if (!rows) return {};
+  const BulletLayout& l = *rows;
+  const int64_t n = static_cast<int64_t>(std::min<size_t>(l.n, size_t{1} << 40));
+  const int32_t W = std::max(sat_sum(90 * n + 60), o.width), H = o.height;
+  const int32_t top = o.title.empty() ? 26 : 50;
+  const int32_t col = static_cast<int32_t>((int64_t{W} - 60) / n);
+  const int32_t tw = sat_i32(col * 0.34), half = tw / 2, m = std::max(half, 4);
+  const int32_t B = sat_sum(int64_t{H} - m - 50);
+  const int32_t Lt = std::max(sat_sum(int64_t{B} - top), 0);
+
+  std::string svg;
+  svg.reserve(1024 + 360 * l.n);
+  svg_open(svg, W, H);
+  svg_write_plain_title(svg, W, o.title);
+  for (size_t i = 0; i < l.n; ++i) {
+    const double M = bullet_row_max(l, i);
+    const int32_t cx = sat_sum(static_cast<int64_t>(i) * col + col / 2 + 36);
+    double share = l.values[i] / M;
+    if (std::isnan(share)) share = 1.0;
+    const int32_t f = sat_i32(std::clamp(share, 0.0, 1.0) * Lt);
+    svg.append("<rect x=\"");
+    push_int(svg, cx - half);
+    svg.append("\" y=\"");
+    push_int(svg, top);
+    svg.append("\" width=\"");
+    push_int(svg, tw);
+    svg.append("\" height=\"");
+    push_int(svg, Lt);
+    svg.append("\" fill=\"#e5e7eb\" rx=\"");
+    push_int(svg, half);
+    svg.append("\"/><rect ");
+    append_bullet_data_attrs(svg, l, i);
+    svg.append(" x=\"");
+    push_int(svg, cx - half);
+    svg.append("\" y=\"");
+    push_int(svg, sat_sum(int64_t{B} - f));
+    svg.append("\" width=\"");
+    push_int(svg, tw);
+    svg.append("\" height=\"");
+    push_int(svg, f);
+    svg.append("\" fill=\"#6366f1\" rx=\"");
+    push_int(svg, half);
+    svg.append("\"/><circle cx=\"");
+    push_int(svg, cx);
+    svg.append("\" cy=\"");
+    push_int(svg, sat_sum(int64_t{H} - 46));
+    svg.append("\" r=\"");
+    push_int(svg, m + 6);
+    svg.append("\" fill=\"#6366f1\"/>");
+    if (l.targets[i] > 0.0) {
+      double r = l.targets[i] / M;
+      if (std::isnan(r) || r > 1.0) r = 1.0;
+      const int32_t t = sat_i32(r * Lt);
+      svg.append("<line x1=\"");
+      push_int(svg, sat_sum(int64_t{cx} - tw));
+      svg.append("\" y1=\"");
+      push_int(svg, sat_sum(int64_t{B} - t));
+      svg.append("\" x2=\"");
+      push_int(svg, sat_sum(int64_t{cx} + tw));
+      svg.append("\" y2=\"");
+      push_int(svg, sat_sum(int64_t{B} - t));
+      svg.append("\" stroke=\"#1a202c\" stroke-width=\"2.2\"/>");
+    }
+    svg.append("<text x=\"");
+    push_int(svg, cx);
+    svg.append("\" y=\"");
+    push_int(svg, sat_sum(int64_t{H} - 26));
+    svg.append("\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"11\" fill=\"#374151\">");
+    append_xml_escaped(svg, cut_to_bytes(l.labels[i], 12));
+    svg.append("</text>");
+  }
+  svg.append("</svg>");
+  const std::string json =
+      html::hover_items_to_json(std::vector<html::HoverItem>(o.hover_items.begin(), o.hover_items.end()));
+  return html::html_build_page(o.title, svg, json);
+}
+
+}  // namespace zq::plot

@@ -1,0 +1,135 @@
+#include "plot/statistical/funnel/common.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "html/page.hpp"
+#include "plot/statistical/common/compact_number.hpp"
+#include "plot/statistical/common/palette.hpp"
+#include "plot/statistical/common/svg_text.hpp"
+#include "plot/statistical/common/svg_writers.hpp"
+
+namespace zq::plot {
+
+int32_t FunnelLayout::top(size_t i) const {
+  return sat_sum(pad_top + static_cast<int64_t>(i) * (int64_t{stage_height} + gap));
+}
+
+int32_t FunnelLayout::width_of(double fraction) const { return sat_i32(static_cast<double>(plot_width) * fraction); }
+
+double FunnelLayout::ratio(size_t i) const {
+  const double r = values[i] / max_value;
+  return r > 0.0 ? r : 0.0;
+}
+
+std::optional<FunnelLayout> funnel_layout(const FunnelOptions& o) {
+  const size_t n = std::min(o.labels.size(), o.values.size());
+  if (n == 0) return std::nullopt;
+  FunnelLayout l;
+  l.order = draw_order(n, o.values, o.labels, o.sort_order);
+  l.count = n;
+  l.labels.reserve(n);
+  l.values.reserve(n);
+  for (size_t i = 0; i < n; ++i) {
+    l.labels.push_back(o.labels[l.order.at(i)]);
+    l.values.push_back(o.values[l.order.at(i)]);
+  }
+  double m = 0.0;
+  for (double v : l.values)
+    if (v > m) m = v;
+  l.max_value = m < 1e-12 ? 1e-12 : m;
+  l.plot_width = sat_sum(int64_t{o.width} - 160);
+  l.plot_height = sat_sum(int64_t{o.height} - 66);
+  const int64_t room = int64_t{o.height} - 66 - 3 * (static_cast<int64_t>(std::min<size_t>(n, size_t{1} << 40)) - 1);
+  // A canvas too short for its stages draws flat stages, never a negative height.
+  l.stage_height = sat_sum(std::max<int64_t>(room / static_cast<int64_t>(n), 0));
+  l.center_x = o.width / 2;
+  return l;
+}
+
+void funnel_open_svg(std::string& out, const FunnelOptions& o) {
+  svg_open(out, o.width, o.height);
+  svg_write_plain_title(out, o.width, o.title);
+}
+
+namespace {
+
+void open_text(std::string& out, int32_t x, int32_t y, const char* style) {
+  out.append("<text x=\"");
+  push_int(out, x);
+  out.append("\" y=\"");
+  push_int(out, sat_sum(int64_t{y} + 4));
+  out.append(style);
+}
+
+}  // namespace
+
+void svg_write_stage_label(std::string& out, int32_t x, int32_t y, std::string_view label) {
+  open_text(out, x, y,
+            "\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"11\" font-weight=\"700\" "
+            "fill=\"#ffffff\" pointer-events=\"none\">");
+  append_xml_escaped(out, cut_to_bytes(label, 18));
+  out.append("</text>");
+}
+
+void svg_write_stage_share(std::string& out, int32_t x, int32_t y, double value, double reference) {
+  open_text(out, x, y, "\" text-anchor=\"end\" font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#374151\">");
+  push_fixed2(out, reference > 0.0 ? value / reference * 100.0 : 0.0);
+  out.append("%</text>");
+}
+
+void svg_write_stage_value(std::string& out, int32_t x, int32_t y, double value) {
+  open_text(out, x, y, "\" text-anchor=\"start\" font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#374151\">");
+  append_compact_number(out, value);
+  out.append("</text>");
+}
+
+void write_stage_texts(std::string& out, const FunnelOptions& o, const FunnelLayout& l, size_t i, int32_t y,
+                       bool with_label) {
+  if (!o.show_text) return;
+  if (with_label) svg_write_stage_label(out, l.center_x, y, l.labels[i]);
+  svg_write_stage_share(out, l.pad_left - 8, y, l.values[i], l.max_value);
+  svg_write_stage_value(out, sat_sum(int64_t{o.width} + 8 - l.pad_right), y, l.values[i]);
+}
+
+void open_stage_path(std::string& out, const FunnelLayout& l, size_t i, size_t idx) {
+  out.append("<path data-idx=\"");
+  push_u64(out, idx);
+  out.append("\" data-lbl=\"");
+  append_xml_escaped(out, l.labels[i]);
+  out.append("\" d=\"");
+}
+
+void put_point(std::string& out, const char* lead, int64_t x, int64_t y) {
+  out.append(lead);
+  push_int(out, sat_sum(x));
+  out.push_back(' ');
+  push_int(out, sat_sum(y));
+}
+
+void close_stage_path(std::string& out, uint32_t colour, const char* opacity) {
+  out.append("\" fill=\"");
+  push_colour(out, colour);
+  out.append("\" opacity=\"");
+  out.append(opacity);
+  out.append("\"/>");
+}
+
+uint32_t stage_colour(const FunnelOptions& o, size_t i) { return palette_colour(o.palette, i); }
+
+std::string funnel_finish_page(std::string svg, const FunnelOptions& o, const FunnelLayout& l) {
+  svg.append("</svg>");
+  return html::html_build_page(o.title, svg, hover_json_in_order(o.hover_items, l.order, l.count));
+}
+
+void write_joined_trapezoid(std::string& out, const FunnelLayout& l, size_t i) {
+  const int64_t c = l.center_x, y = l.top(i), yb = int64_t{y} + l.stage_height;
+  const int32_t t = l.width_of(i == 0 ? 1.0 : l.ratio(i - 1)), w = l.width_of(l.ratio(i));
+  put_point(out, "M ", c - t / 2, y);
+  put_point(out, " L ", c + t / 2, y);
+  put_point(out, " L ", c + w / 2, yb);
+  put_point(out, " L ", c - w / 2, yb);
+  out.append(" Z");
+}
+
+}  // namespace zq::plot

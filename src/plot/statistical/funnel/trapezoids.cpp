@@ -1,0 +1,67 @@
+// The joined-trapezoid styles: basic, conversion (with drop-off texts) and
+// gradient (one vertical fade per stage).
+#include "plot/statistical/funnel/common.hpp"
+#include "plot/statistical/common/svg_text.hpp"
+
+namespace zq::plot {
+
+std::string render_funnel_basic(const FunnelOptions& o) {
+  return render_funnel_stages(o, 260, [&](std::string& out, const FunnelLayout& l) {
+    for (size_t i = 0; i < l.count; ++i) {
+      open_stage_path(out, l, i, i);
+      write_joined_trapezoid(out, l, i);
+      close_stage_path(out, stage_colour(o, i), "0.9");
+      write_stage_texts(out, o, l, i, sat_sum(int64_t{l.top(i)} + l.stage_height / 2));
+    }
+  });
+}
+
+std::string render_funnel_conversion(const FunnelOptions& o) {
+  return render_funnel_stages(o, 320, [&](std::string& out, const FunnelLayout& l) {
+    for (size_t i = 0; i < l.count; ++i) {
+      const int32_t y = l.top(i);
+      open_stage_path(out, l, i, i);
+      write_joined_trapezoid(out, l, i);
+      close_stage_path(out, stage_colour(o, i), "0.9");
+      write_stage_texts(out, o, l, i, sat_sum(int64_t{y} + l.stage_height / 2));
+      // The drop-off to the next stage is drawn whatever show_text says.
+      if (i + 1 < l.count && l.values[i] > 0.0) {
+        out.append("<text x=\"");
+        push_int(out, l.center_x);
+        out.append("\" y=\"");
+        push_int(out, sat_sum(int64_t{y} + l.stage_height + l.gap / 2 + 4));
+        out.append("\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"9\" font-weight=\"700\" "
+                   "fill=\"#dc2626\">&#8595; ");
+        push_fixed2(out, (1.0 - l.values[i + 1] / l.values[i]) * 100.0);
+        out.append("%</text>");
+      }
+    }
+  });
+}
+
+std::string render_funnel_gradient(const FunnelOptions& o) {
+  return render_funnel_stages(o, 360, [&](std::string& out, const FunnelLayout& l) {
+    out.append("<defs>");
+    for (size_t i = 0; i < l.count; ++i) {
+      const uint32_t c = stage_colour(o, i);
+      out.append("<linearGradient id=\"fnglg-");
+      push_u64(out, i);
+      out.append("\" x1=\"0\" y1=\"0\" x2=\"0\" y2=\"1\"><stop offset=\"0%\" stop-color=\"");
+      push_colour(out, c);
+      out.append("\" stop-opacity=\"1\"/><stop offset=\"100%\" stop-color=\"");
+      push_colour(out, c);
+      out.append("\" stop-opacity=\"0.5\"/></linearGradient>");
+    }
+    out.append("</defs>");
+    for (size_t i = 0; i < l.count; ++i) {
+      open_stage_path(out, l, i, i);
+      write_joined_trapezoid(out, l, i);
+      out.append("\" fill=\"url(#fnglg-");
+      push_u64(out, i);
+      out.append(")\"/>");
+      write_stage_texts(out, o, l, i, sat_sum(int64_t{l.top(i)} + l.stage_height / 2));
+    }
+  });
+}
+
+}  // namespace zq::plot

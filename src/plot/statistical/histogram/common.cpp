@@ -1,0 +1,128 @@
+#include "plot/statistical/histogram/common.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "html/hover.hpp"
+#include "html/page.hpp"
+
+namespace zq::plot {
+
+ChartCanvas histogram_canvas(const HistogramOptions& o, HistogramMargins m) {
+  ChartCanvas c;
+  c.width = o.width;
+  c.height = o.height;
+  c.plot_left = m.left;
+  c.plot_top = m.top;
+  c.plot_width = sat_sum(int64_t{o.width} - m.left - m.right);
+  c.plot_height = sat_sum(int64_t{o.height} - m.top - m.bottom);
+  return c;
+}
+
+void histogram_open(ChartCanvas& c, const HistogramOptions& o, size_t reserve) {
+  canvas_begin(c, o.title, reserve);
+  svg_open(c.out, c.width, c.height);
+  svg_write_title(c.out, o.title, sat_sum(int64_t{c.plot_width / 2} + c.plot_left), 26);
+}
+
+void histogram_axes_and_titles(ChartCanvas& c, const HistogramOptions& o) {
+  svg_write_axes(c.out, c.plot_left, c.plot_top, c.plot_width, c.plot_height);
+  svg_write_x_label(c.out, o.x_label, sat_sum(int64_t{c.plot_width / 2} + c.plot_left),
+                    sat_sum(int64_t{c.height} - 4));
+  svg_write_y_label(c.out, o.y_label, 14, c.plot_top, c.plot_height);
+}
+
+std::string histogram_close(ChartCanvas& c, std::string_view hover_json) { return canvas_finish(c, hover_json); }
+
+std::string histogram_hover_json(const HistogramOptions& o) {
+  if (o.hover_items.empty()) return "[]";
+  return html::hover_items_to_json(std::vector<html::HoverItem>(o.hover_items.begin(), o.hover_items.end()));
+}
+
+std::optional<HistogramBins> histogram_binned(const HistogramOptions& o) {
+  if (o.values.empty()) return std::nullopt;
+  HistogramBins bins = histogram_bin_counts(o.values, o.bins);
+  if (bins.empty()) return std::nullopt;
+  return bins;
+}
+
+uint64_t histogram_largest_count(std::span<const uint64_t> counts) {
+  uint64_t most = 0;
+  for (uint64_t c : counts) most = std::max(most, c);
+  return most;
+}
+
+int32_t histogram_bar_width(double slot, int32_t gap) {
+  const int32_t w = sat_sum(int64_t{sat_i32(slot)} - std::max(gap, 0));
+  return w < 1 ? 1 : w;
+}
+
+int32_t histogram_slot_x(size_t i, double slot, int32_t left) {
+  return sat_sum(int64_t{left} + sat_i32(static_cast<double>(i) * slot));
+}
+
+int32_t histogram_count_i32(uint64_t count) {
+  return count > uint64_t{std::numeric_limits<int32_t>::max()} ? std::numeric_limits<int32_t>::max()
+                                                               : static_cast<int32_t>(count);
+}
+
+int32_t histogram_bar_length(int32_t extent, double count, double top) { return sat_i32(extent * (count / top)); }
+
+char* put_bin_range(char* p, double lo, double hi) {
+  p = put_fixed2(p, lo);
+  p = put_lit(p, "\xE2\x80\x93");
+  return put_fixed2(p, hi);
+}
+
+char* put_bin_rect_start(char* p, size_t i, double lo, double hi) {
+  p = put_lit(p, "<rect data-idx=\"");
+  p = put_u64(p, i);
+  p = put_lit(p, "\" data-series=\"0\" data-lbl=\"");
+  p = put_bin_range(p, lo, hi);
+  return put_lit(p, "\"");
+}
+
+char* put_box(char* p, int32_t x, int32_t y, int32_t width, int32_t height) {
+  p = put_lit(p, " x=\"");
+  p = put_int(p, x);
+  p = put_lit(p, "\" y=\"");
+  p = put_int(p, y);
+  p = put_lit(p, "\" width=\"");
+  p = put_int(p, width);
+  p = put_lit(p, "\" height=\"");
+  p = put_int(p, height);
+  return put_lit(p, "\"");
+}
+
+char* put_count_text(char* p, int32_t x, int32_t y, bool anchor_end, uint64_t count) {
+  p = put_lit(p, "<text x=\"");
+  p = put_int(p, x);
+  p = put_lit(p, "\" y=\"");
+  p = put_int(p, y);
+  p = anchor_end ? put_lit(p, "\" text-anchor=\"end") : put_lit(p, "\" text-anchor=\"middle");
+  p = put_lit(p, "\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#fff\">");
+  p = put_int(p, histogram_count_i32(count));
+  return put_lit(p, "</text>");
+}
+
+std::string histogram_opacity_text(uint8_t alpha) {
+  std::string s;
+  push_fixed2(s, alpha / 255.0);
+  return s;
+}
+
+void histogram_write_x_edge_ticks(MarkWriter& w, std::span<const double> tick_edges, double slot, int32_t left,
+                                  int32_t y, std::string_view fill) {
+  if (tick_edges.empty()) return;
+  const size_t n = tick_edges.size() - 1;
+  const size_t step = std::max<size_t>(1, static_cast<size_t>(std::ceil(static_cast<double>(n) * 0.125)));
+  for (size_t j = 0; j <= n; j += step) {
+    w.lit("<text x=\"").i32(histogram_slot_x(j, slot, left)).lit("\" y=\"").i32(y).lit(
+        "\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"");
+    w.text(fill).lit("\" class=\"zq-xt\">").fixed2(tick_edges[j]).lit("</text>");
+  }
+}
+
+}  // namespace zq::plot

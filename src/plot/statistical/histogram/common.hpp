@@ -1,0 +1,71 @@
+// The frame every histogram page shares: canvas layout, page head and title,
+// axes with their titles, the edge labels under the bars, number forms of
+// bins and the page close. Each style file writes only its own marks.
+#pragma once
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "plot/statistical/common/svg_writers.hpp"
+#include "plot/statistical/histogram/binning.hpp"
+#include "plot/statistical/histogram/options.hpp"
+
+namespace zq::plot {
+
+// Plot rectangle of a page: left and top edges, and what the right and
+// bottom margins take off the chart size.
+struct HistogramMargins {
+  int32_t left;
+  int32_t top;
+  int32_t right;
+  int32_t bottom;
+};
+
+ChartCanvas histogram_canvas(const HistogramOptions& o, HistogramMargins m);
+// Page id, page head, SVG root and the chart title over the plot's middle.
+void histogram_open(ChartCanvas& c, const HistogramOptions& o, size_t reserve);
+// Both axis lines and the two axis titles.
+void histogram_axes_and_titles(ChartCanvas& c, const HistogramOptions& o);
+// "</svg>" and the page tail with the given hover JSON.
+std::string histogram_close(ChartCanvas& c, std::string_view hover_json);
+// The caller's cards in their given order ("[]" without any).
+std::string histogram_hover_json(const HistogramOptions& o);
+
+// The bins of the values, or none when there is nothing to draw (no values,
+// an infinite value, only NaN).
+std::optional<HistogramBins> histogram_binned(const HistogramOptions& o);
+uint64_t histogram_largest_count(std::span<const uint64_t> counts);
+
+// Pixel helpers: int(slot) - max(gap, 0), at least 1; left + int(i * slot).
+int32_t histogram_bar_width(double slot, int32_t gap);
+int32_t histogram_slot_x(size_t i, double slot, int32_t left);
+// Counts are written as 32-bit integers and saturate.
+int32_t histogram_count_i32(uint64_t count);
+int32_t histogram_bar_length(int32_t extent, double count, double top);
+
+// "lo–hi" in two decimals.
+char* put_bin_range(char* p, double lo, double hi);
+// `<rect data-idx="i" data-series="0" data-lbl="lo–hi"`: a bar of the one-series styles.
+char* put_bin_rect_start(char* p, size_t i, double lo, double hi);
+// ` x=".." y=".." width=".." height=".."`.
+char* put_box(char* p, int32_t x, int32_t y, int32_t width, int32_t height);
+// A count in white inside its bar, anchored "middle" or "end".
+char* put_count_text(char* p, int32_t x, int32_t y, bool anchor_end, uint64_t count);
+// A short text known to fit the writer's room.
+inline char* put_chars(char* p, std::string_view s) {
+  std::memcpy(p, s.data(), s.size());
+  return p + s.size();
+}
+// The fill alpha as a fraction of 255, two decimals.
+std::string histogram_opacity_text(uint8_t alpha);
+
+// The edge labels under the plot: every step-th of tick_edges (n + 1 of
+// them), step = ceil(n / 8) at least 1, centred at left + int(j * slot).
+inline constexpr std::string_view kTickGrey = "#9ca3af";
+void histogram_write_x_edge_ticks(MarkWriter& w, std::span<const double> tick_edges, double slot, int32_t left,
+                                  int32_t y, std::string_view fill = kTickGrey);
+
+}  // namespace zq::plot

@@ -1,0 +1,138 @@
+#include <algorithm>
+#include <cmath>
+
+#include "ml/linalg/parallel.hpp"
+#include "plot/statistical/histogram/binning.hpp"
+#include "plot/statistical/histogram/common.hpp"
+#include "plot/statistical/histogram/renderers.hpp"
+
+namespace zq::plot {
+
+namespace {
+
+constexpr size_t kCurvePoints = 96;
+
+// Rule-of-thumb Gaussian estimate over the finite values only, so that one
+// NaN does not flatten the curve (the bars leave it out too).
+struct KdeInput {
+  std::vector<double> values;
+  double inverse_bandwidth;
+  double factor;
+};
+
+KdeInput kde_input(std::span<const double> all) {
+  KdeInput k;
+  k.values.reserve(all.size());
+  for (double v : all)
+    if (std::isfinite(v)) k.values.push_back(v);
+  const double m = static_cast<double>(k.values.size());
+  double sum = 0.0;
+  for (double v : k.values) sum += v;
+  const double mean = sum / m;
+  double sq = 0.0;
+  for (double v : k.values) sq += (v - mean) * (v - mean);
+  const double sd = std::sqrt(sq / m);
+  const double spread = sd >= 1e-9 ? sd : 1e-9;  // a NaN deviation counts as below the floor
+  const double h = std::max(1.06 * spread * std::pow(m, -0.2), 1e-9);
+  k.inverse_bandwidth = 1.0 / h;
+  k.factor = 1.0 / (h * 2.5066282746310002 * m);
+  return k;
+}
+
+}  // namespace
+
+std::vector<double> histogram_kde_curve(std::span<const double> grid, std::span<const double> values,
+                                        double inverse_bandwidth, double factor) {
+  std::vector<double> curve(grid.size());
+  auto point = [&](size_t k) {
+    const double x = grid[k];
+    double s = 0.0;
+    for (double v : values) {
+      const double z = (x - v) * inverse_bandwidth;
+      const double e = (z * -0.5) * z;
+      // Below -746 the exponential rounds to exactly 0, and adding 0 changes
+      // no bit of the sum: the far values cost a compare, not an exp.
+      if (!(e < -746.0)) s += std::exp(e);
+    }
+    curve[k] = s * factor;
+  };
+  // Each point is one ordered sum, so splitting the points changes no byte.
+  if (values.size() * grid.size() >= 200000) ml::linalg::for_each_index(grid.size(), point);
+  else
+    for (size_t k = 0; k < grid.size(); ++k) point(k);
+  return curve;
+}
+
+std::string histogram_render_normalized(const HistogramOptions& o) {
+  const std::optional<HistogramBins> binned = histogram_binned(o);
+  if (!binned) return {};
+  const HistogramBins& bins = *binned;
+  const size_t n = bins.size();
+  uint64_t counted = 0;
+  for (uint64_t c : bins.counts) counted += c;
+  const double total = static_cast<double>(counted);
+  const double bin_w = std::max(bins.edges[1] - bins.edges[0], 1e-12);
+  std::vector<double> density(n);
+  for (size_t i = 0; i < n; ++i) density[i] = (static_cast<double>(bins.counts[i]) / total) / bin_w;
+
+  const double lo = bins.edges[0], hi = bins.edges[n];
+  std::vector<double> grid(kCurvePoints);
+  for (size_t k = 0; k < kCurvePoints; ++k) grid[k] = (static_cast<double>(k) * (hi - lo)) / 95.0 + lo;
+  const KdeInput kde = kde_input(o.values);
+  const std::vector<double> curve = histogram_kde_curve(grid, kde.values, kde.inverse_bandwidth, kde.factor);
+
+  double ymax = 0.0;
+  for (double d : density)
+    if (d > ymax) ymax = d;
+  for (double d : curve)
+    if (d > ymax) ymax = d;
+  ymax = std::max(ymax, 1e-9);
+
+  ChartCanvas c = histogram_canvas(o, {56, 36, 20, 46});
+  histogram_open(c, o, n * 240 + 19120);
+  svg_write_y_ticks(c, 5, 0.0, ymax, o.gridlines);
+  histogram_axes_and_titles(c, o);
+
+  const double slot = c.plot_width / static_cast<double>(n);
+  const int32_t bar_w = histogram_bar_width(slot, o.bar_gap);
+  const std::string opacity = histogram_opacity_text(o.fill_alpha);
+  const int32_t base = sat_sum(int64_t{c.plot_height} + 36);
+  {
+    MarkWriter w(c.out);
+    for (size_t i = 0; i < n; ++i) {
+      const int32_t h = histogram_bar_length(c.plot_height, density[i], ymax);
+      char* p = w.begin(MarkWriter::kElementRoom);
+      p = put_bin_rect_start(p, i, bins.edges[i], bins.edges[i + 1]);
+      p = put_lit(p, " data-kv-Density=\"");
+      p = put_fixed2(p, density[i]);
+      p = put_lit(p, "\" data-kv-Count=\"");
+      p = put_int(p, histogram_count_i32(bins.counts[i]));
+      p = put_lit(p, "\"");
+      p = put_box(p, histogram_slot_x(i, slot, 56), sat_sum(int64_t{base} - h), bar_w, h);
+      p = put_lit(p, " fill=\"#");
+      p = put_hex6(p, o.bar_colour);
+      p = put_lit(p, "\" fill-opacity=\"");
+      p = put_chars(p, opacity);
+      p = put_lit(p, "\" rx=\"2\" stroke=\"#fff\" stroke-width=\"0.4\"/>");
+      w.end(p);
+    }
+    w.lit("<path d=\"");
+    const double span = std::max(hi - lo, 1e-12);
+    for (size_t k = 0; k < kCurvePoints; ++k) {
+      const int32_t x = sat_sum(int64_t{sat_i32(c.plot_width * ((grid[k] - lo) / span))} + 56);
+      const int32_t y = sat_sum(int64_t{base} - histogram_bar_length(c.plot_height, curve[k], ymax));
+      char* p = w.begin(64);
+      p = k == 0 ? put_lit(p, "M") : put_lit(p, " L");
+      p = put_int(p, x);
+      *p++ = ' ';
+      p = put_int(p, y);
+      w.end(p);
+    }
+    w.lit("\" fill=\"none\" stroke=\"#f59e0b\" stroke-width=\"2\" stroke-linejoin=\"round\" stroke-linecap=\"round\"/>");
+    std::span<const double> edges = bins.edges;
+    histogram_write_x_edge_ticks(w, edges, slot, 56, sat_sum(int64_t{base} + 14));
+  }
+  return histogram_close(c, histogram_hover_json(o));
+}
+
+}  // namespace zq::plot

@@ -1,0 +1,185 @@
+// What every line-family renderer repeats: the value range rule, the mapping
+// of points to pixels, the frame (page head, SVG root, title, ticks, axes,
+// axis titles) and the row of category labels under the x axis.
+#pragma once
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "plot/statistical/common/glow_filter.hpp"
+#include "plot/statistical/common/series.hpp"
+#include "plot/statistical/common/svg_writers.hpp"
+#include "plot/statistical/line/line_options.hpp"
+
+namespace zq::plot {
+
+struct ValueRange {
+  double lo = 0.0;
+  double hi = 1.0;
+  double span = 1.0;
+};
+
+// The range always holds 0 and 1; non-finite values take no part and the
+// span is at least 1e-12.
+class ValueRangeFold {
+ public:
+  void add(double v) {
+    if (!std::isfinite(v)) return;
+    if (v > hi_) hi_ = v;
+    if (v < lo_) lo_ = v;
+  }
+  void add(std::span<const double> values) {
+    for (double v : values) add(v);
+  }
+  ValueRange range() const { return {lo_, hi_, std::max(hi_ - lo_, 1e-12)}; }
+
+ private:
+  double lo_ = 0.0;
+  double hi_ = 1.0;
+};
+
+// Point i at left + T(i * step); value v at top + T(ph * (1 - (v - lo) / span)).
+struct LineGeometry {
+  int32_t left = 56;
+  int32_t top = 42;
+  int32_t plot_width = 0;
+  int32_t plot_height = 0;
+  double step = 0.0;
+  ValueRange range;
+
+  LineGeometry(int32_t pw, int32_t ph, size_t n, ValueRange r)
+      : plot_width(pw), plot_height(ph), step(static_cast<double>(pw) / static_cast<double>(n - 1)), range(r) {}
+
+  int32_t x(size_t i) const { return sat_sum(int64_t{left} + sat_i32(static_cast<double>(i) * step)); }
+  int32_t y(double v) const {
+    return sat_sum(int64_t{top} + sat_i32(plot_height * (1.0 - (v - range.lo) / range.span)));
+  }
+  int32_t bottom() const { return sat_sum(int64_t{top} + plot_height); }
+};
+
+// One line of a line-family chart: a name and its values, 0.0 past the end.
+struct LineSeries {
+  std::string_view name;
+  std::span<const double> values;
+  double at(size_t i) const { return i < values.size() ? values[i] : 0.0; }
+};
+
+// The lines a style draws: the `series` records with `x_labels` (multi-series
+// mode), else the one unnamed line of `values` over `labels`.
+struct LineSeriesSet {
+  bool multi = false;
+  size_t n = 0;
+  std::span<const std::string> labels;
+  std::vector<LineSeries> lines;
+
+  ValueRange range() const;
+  std::vector<std::string_view> names() const;
+};
+LineSeriesSet line_series_set(const LineOptions& o);
+// Single-series mode whatever `series` holds (the styles that draw one line).
+LineSeriesSet single_series_set(const LineOptions& o);
+std::vector<LineSeries> line_series_of(std::span<const SeriesRecord> records);
+
+// Multi-series mode cycles the palette (the default one when empty); the
+// single line takes `color_hex`, or #6366f1 when none was given.
+uint32_t line_series_colour(const LineOptions& o, bool multi, size_t k);
+inline uint32_t colour_or_default(uint32_t colour) { return colour == 0 ? 0x6366F1u : colour; }
+
+struct LineFrame {
+  std::string_view title;
+  int32_t width = 0;
+  int32_t height = 0;
+  int32_t plot_width = 0;
+  int32_t plot_height = 0;
+  ValueRange range;
+  bool gridlines = false;
+  bool light_grid = false;  // the lighter gridlines of the multi-line and area charts
+  std::string_view x_label;
+  std::string_view y_label;
+  size_t reserve = 0;
+  std::span<const GlowFilter> filters;  // <defs> written right after the title
+};
+inline constexpr int32_t kLineLeft = 56;
+inline constexpr int32_t kLineTop = 42;
+
+// The frame of a line style: plot width = width - right_margin, plot height
+// = height - 94, the record's title, axis titles and gridlines flag.
+LineFrame line_frame_of(const LineOptions& o, int32_t right_margin, ValueRange range, size_t reserve);
+
+// The frame of the multi-line and area charts: a 216-pixel strip for the
+// legend at the right and the lighter gridlines.
+LineFrame series_chart_frame(std::string_view title, int32_t width, int32_t height, ValueRange range,
+                             bool gridlines, std::string_view x_label, std::string_view y_label);
+
+// Page id, reserve, page head, SVG root with its plot area, title, filters,
+// six y intervals, axes, axis titles. Sets the canvas's size and plot area.
+void line_frame_begin(ChartCanvas& c, const LineFrame& f);
+
+struct CategoryLabelStyle {
+  int32_t font_size = 9;
+  size_t cut_bytes = 10;
+  bool with_class = true;  // class="zq-xt"
+  bool thinned = true;     // every ceil(n/12)-th label; false: every label
+};
+// The labels of points 0, s, 2s, ... below n, at top + ph + 14.
+void write_category_labels(MarkWriter& w, std::span<const std::string> labels, size_t n, const LineGeometry& g,
+                           const CategoryLabelStyle& style);
+
+// A text reservation of per_point bytes for each of `points` points plus
+// `fixed`, saturating and capped.
+inline size_t line_reserve(size_t points, size_t per_point, size_t fixed) {
+  return capped_reserve(points, per_point, fixed);
+}
+
+// Every ceil(n / per)-th index, at least every one.
+inline size_t thinning_step(size_t n, size_t per) { return std::max<size_t>(1, (n + per - 1) / per); }
+
+// A line style's page from its frame to its tail. The constructor takes the
+// page id and writes the frame; the style writes its marks into `canvas.out`
+// and hands over with finish(). Construct only with at least two points.
+class LineStylePage {
+ public:
+  LineStylePage(const LineOptions& o, const LineSeriesSet& set, ValueRange range, int32_t multi_margin,
+                size_t bytes_per_point, std::span<const GlowFilter> filters = {});
+
+  // The category labels, the legend in multi-series mode, "</svg>" and the
+  // page tail without cards.
+  std::string finish(MarkWriter& w, std::span<const uint32_t> legend_palette, CategoryLabelStyle labels = {});
+
+  const LineOptions& options;
+  const LineSeriesSet& set;
+  LineFrame frame;
+  ChartCanvas canvas;
+  LineGeometry geometry;
+  std::string width_text;  // `stroke_width` with two decimals
+};
+
+
+// "x,y" with a blank before every point but the first (room: 50 bytes).
+inline char* put_point(char* p, bool first, int32_t x, int32_t y) {
+  if (!first) *p++ = ' ';
+  p = put_int(p, x);
+  *p++ = ',';
+  return put_int(p, y);
+}
+// " L x y", the path step of the filled and neon styles (room: 60 bytes).
+inline char* put_path_point(char* p, int32_t x, int32_t y) {
+  p = put_lit(p, " L ");
+  p = put_int(p, x);
+  *p++ = ' ';
+  return put_int(p, y);
+}
+// A point list "x,y x,y ..." of point(i) for i < n.
+template <class Point>
+void write_point_list(MarkWriter& w, size_t n, Point point) {
+  for (size_t i = 0; i < n; ++i) {
+    const auto [x, y] = point(i);
+    w.end(put_point(w.begin(50), i == 0, x, y));
+  }
+}
+
+}  // namespace zq::plot

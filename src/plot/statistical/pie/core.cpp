@@ -1,0 +1,257 @@
+#include "plot/statistical/pie/core.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "plot/statistical/common/palette.hpp"
+#include "plot/statistical/common/svg_text.hpp"
+#include "plot/statistical/common/svg_writers.hpp"
+
+namespace zq::plot {
+
+namespace {
+
+struct Point {
+  double x;
+  double y;
+};
+
+Point on_circle(Point centre, double radius, double angle) {
+  return {centre.x + radius * std::cos(angle), centre.y + radius * std::sin(angle)};
+}
+
+void push_point(std::string& out, Point p) {
+  push_fixed2(out, p.x);
+  out.push_back(',');
+  push_fixed2(out, p.y);
+}
+
+// " A{r},{r} 0 {large},{sweep} " then the end point.
+void push_arc(std::string& out, double r, bool large, bool clockwise, Point end) {
+  out.append("A");
+  push_fixed2(out, r);
+  out.push_back(',');
+  push_fixed2(out, r);
+  out.append(large ? " 0 1," : " 0 0,");
+  out.push_back(clockwise ? '1' : '0');
+  out.push_back(' ');
+  push_point(out, end);
+}
+
+// Whole percent: p + 0.5 truncated, saturating, NaN 0.
+void push_whole_percent(std::string& out, double p) { push_int(out, sat_i32(p + 0.5)); }
+
+void write_pattern(std::string& out, std::string_view kind, int64_t id, uint32_t colour) {
+  out.append("<pattern id=\"zq-pat-");
+  push_int(out, static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(id))));
+  out.append("\" patternUnits=\"userSpaceOnUse\" width=\"10\" height=\"10\"><rect width=\"10\" height=\"10\" fill=\"");
+  push_colour(out, colour);
+  out.append("\"/>");
+  if (kind == "dots")
+    out.append("<circle cx=\"5\" cy=\"5\" r=\"1.6\" fill=\"#0d1117\" opacity=\"0.55\"/>");
+  else if (kind == "cross")
+    out.append("<path d=\"M0,5 L10,5 M5,0 L5,10\" stroke=\"#0d1117\" stroke-width=\"1.2\" opacity=\"0.5\"/>");
+  else if (kind == "diagonal")
+    out.append("<path d=\"M0,10 L10,0\" stroke=\"#0d1117\" stroke-width=\"1.4\" opacity=\"0.55\"/>");
+  else
+    out.append("<path d=\"M0,3 L10,3 M0,7 L10,7\" stroke=\"#0d1117\" stroke-width=\"1.4\" opacity=\"0.55\"/>");
+  out.append("</pattern>");
+}
+
+// The arc from angle a0 to a1 on one circle, from the point at a0 already
+// reached. A whole turn would end its arc on its start and draw nothing, so
+// it is written as two half arcs.
+void push_arcs(std::string& out, Point o, double radius, double a0, double a1, bool clockwise, bool whole) {
+  if (whole) {
+    push_arc(out, radius, false, clockwise, on_circle(o, radius, a0 + kPi));
+    out.push_back(' ');
+    push_arc(out, radius, false, clockwise, on_circle(o, radius, a0));
+  } else {
+    push_arc(out, radius, std::fabs(a1 - a0) > kPi, clockwise, on_circle(o, radius, a1));
+  }
+}
+
+// The path data of one slice: a wedge from the centre, or a ring segment
+// out along the outer circle and back along the inner one.
+void push_slice_path(std::string& out, Point o, double R, double r, double a0, double a1) {
+  const double theta = a1 - a0;
+  const bool whole = theta >= kTwoPi - 1e-9;
+  out.push_back('M');
+  if (r > 0.0) {
+    push_point(out, on_circle(o, R, a0));
+    out.push_back(' ');
+    push_arcs(out, o, R, a0, a1, true, whole);
+    out.append(" L");
+    push_point(out, on_circle(o, r, whole ? a0 : a1));
+    out.push_back(' ');
+    push_arcs(out, o, r, whole ? a0 : a1, a0, false, whole);
+  } else {
+    push_point(out, o);
+    out.append(" L");
+    push_point(out, on_circle(o, R, a0));
+    out.push_back(' ');
+    push_arcs(out, o, R, a0, a1, true, whole);
+  }
+  out.append(" Z");
+}
+
+}  // namespace
+
+double pie_counted_value(double v) { return std::isfinite(v) && v > 0.0 ? v : 0.0; }
+
+// The toolkit's root: namespace, size, view box and the background rectangle.
+void pie_write_svg_root(std::string& out, int32_t width, int32_t height) { svg_open(out, width, height); }
+
+void pie_write_title(std::string& out, int32_t width, std::string_view title) {
+  if (title.empty()) return;
+  out.append("<text x=\"");
+  push_int(out, width / 2);
+  out.append(
+      "\" y=\"22\" text-anchor=\"middle\" font-family=\"-apple-system,Arial,sans-serif\" font-size=\"15\" "
+      "font-weight=\"700\" fill=\"#e2e8f0\">");
+  append_xml_escaped(out, title);
+  out.append("</text>");
+}
+
+void pie_write_body(std::string& out, const PieOptions& options, std::span<const std::string> labels,
+                    std::span<const double> values, std::span<const double> pulls, const PieLayout& L) {
+  const size_t n = std::min(labels.size(), values.size());
+  if (n == 0) return;
+  double total = 0.0;
+  for (size_t i = 0; i < n; ++i) total += pie_counted_value(values[i]);
+  if (!(total > 0.0)) return;
+
+  const double wp = L.show_legend ? 0.62 * L.frame_width : L.frame_width;
+  const double hc = L.show_cell_title && !L.cell_title.empty() ? 18.0 : 0.0;
+  const double s = L.sweep > 0.0 ? std::min(L.sweep, kTwoPi) : kTwoPi;
+  const bool full = s >= 6.282185307179586;
+  const double fh = full ? 0.9 : 1.7, fr = full ? 0.42 : 0.46, fc = full ? 0.52 : 0.82;
+  const double ha = L.frame_height - hc;
+  const double r0 = (std::isnan(wp) ? fh * ha : std::min(fh * ha, wp)) * fr;
+  const double scale = std::isnan(L.radius_scale) ? 0.05 : std::min(std::max(L.radius_scale, 0.05), 1.0);
+  const double R = scale * std::max(r0, 1.0);
+  const double r = L.inner_ratio > 0.0 ? std::min(L.inner_ratio, 0.9) * R : 0.0;
+  const bool ring = r > 0.0;
+  const Point c{L.frame_left + wp / 2, L.frame_top + hc + fc * ha};
+  const std::span<const uint32_t> palette = options.palette;
+  auto colour = [&](size_t i) { return palette_colour(palette, static_cast<size_t>(L.color_offset + i)); };
+  const bool patterned = !L.pattern.empty();
+
+  if (patterned) {
+    out.append("<defs>");
+    for (size_t i = 0; i < n; ++i)
+      write_pattern(out, L.pattern, L.pattern_id_offset + static_cast<int64_t>(i), colour(i));
+    out.append("</defs>");
+  }
+  if (L.show_cell_title && !L.cell_title.empty()) {
+    out.append("<text x=\"");
+    push_fixed2(out, c.x);
+    out.append("\" y=\"");
+    push_fixed2(out, L.frame_top + 14);
+    out.append(
+        "\" text-anchor=\"middle\" font-family=\"-apple-system,Arial,sans-serif\" font-size=\"12\" font-weight=\"700\" "
+        "fill=\"#cbd5e1\">");
+    append_xml_escaped(out, L.cell_title);
+    out.append("</text>");
+  }
+
+  std::vector<double> shares(n);
+  double a = L.start_angle;
+  for (size_t i = 0; i < n; ++i) {
+    const double f = pie_counted_value(values[i]) / total;
+    shares[i] = f;
+    const double theta = s * f;
+    const double a0 = a, a1 = a + theta, m = a0 + theta / 2;
+    a = a1;
+    double p = i < pulls.size() ? pulls[i] : 0.0;
+    p = std::isnan(p) ? 0.0 : std::clamp(p, 0.0, 0.6);
+    const Point o = on_circle(c, p * R, m);
+
+    out.append("<path data-idx=\"");
+    push_u64(out, i);
+    out.append("\" d=\"");
+    push_slice_path(out, o, R, r, a0, a1);
+    out.append("\" data-lbl=\"");
+    append_xml_escaped(out, labels[i]);
+    out.append("\" data-v=\"");
+    push_fixed2(out, values[i]);
+    out.append("\" data-kv-Part=\"");
+    push_fixed2(out, 100.0 * f);
+    out.append("%\" fill=\"");
+    if (patterned) {
+      out.append("url(#zq-pat-");
+      push_int(out, static_cast<int32_t>(static_cast<uint32_t>(
+                        static_cast<uint64_t>(L.pattern_id_offset + static_cast<int64_t>(i)))));
+      out.push_back(')');
+    } else {
+      push_colour(out, colour(i));
+    }
+    out.append(ring ? "\" stroke=\"#0d1117\" stroke-width=\"1.5\"/>" : "\" stroke=\"#0d1117\" stroke-width=\"1.8\"/>");
+
+    if (options.show_pct && f >= options.min_label_frac) {
+      const Point t = on_circle(o, ring ? (R + r) / 2 : 0.66 * R, m);
+      out.append("<text x=\"");
+      push_fixed2(out, t.x);
+      out.append("\" y=\"");
+      push_fixed2(out, t.y);
+      out.append(
+          "\" text-anchor=\"middle\" dominant-baseline=\"central\" font-family=\"Arial,sans-serif\" font-size=\"11\" "
+          "font-weight=\"700\" fill=\"#fff\" pointer-events=\"none\">");
+      push_whole_percent(out, 100.0 * f);
+      out.append("%</text>");
+    }
+  }
+
+  if (!L.center_text.empty()) {
+    const double z = ring ? std::clamp(0.55 * r, 14.0, 36.0) : 22.0;
+    out.append("<text x=\"");
+    push_fixed2(out, c.x);
+    out.append("\" y=\"");
+    push_fixed2(out, c.y);
+    out.append(
+        "\" text-anchor=\"middle\" dominant-baseline=\"central\" font-family=\"-apple-system,Arial,sans-serif\" "
+        "font-weight=\"800\" font-size=\"");
+    push_fixed2(out, z);
+    out.append("\" fill=\"#f1f5f9\" pointer-events=\"none\">");
+    append_xml_escaped(out, L.center_text);
+    out.append("</text>");
+    if (!L.center_subtext.empty()) {
+      out.append("<text x=\"");
+      push_fixed2(out, c.x);
+      out.append("\" y=\"");
+      push_fixed2(out, c.y + 0.85 * z);
+      out.append(
+          "\" text-anchor=\"middle\" dominant-baseline=\"central\" font-family=\"Arial,sans-serif\" font-weight=\"600\" "
+          "font-size=\"11\" fill=\"#94a3b8\" letter-spacing=\"0.08em\" pointer-events=\"none\">");
+      append_xml_escaped(out, L.center_subtext);
+      out.append("</text>");
+    }
+  }
+
+  if (L.show_legend) {
+    const int32_t x = sat_i32(L.frame_left + 0.66 * L.frame_width);
+    const int32_t y0 = sat_i32(L.frame_top + std::max((L.frame_height - 22.0 * static_cast<double>(n)) / 2, 30.0));
+    for (size_t i = 0; i < n; ++i) {
+      const int32_t y = sat_sum(int64_t{y0} + 22 * static_cast<int64_t>(std::min<size_t>(i, INT32_MAX)));
+      out.append("<g data-legend=\"1\" data-series=\"");
+      push_u64(out, i);
+      out.append("\"><rect x=\"");
+      push_int(out, x);
+      out.append("\" y=\"");
+      push_int(out, y);
+      out.append("\" width=\"13\" height=\"13\" rx=\"3\" fill=\"");
+      push_colour(out, colour(i));
+      out.append("\"/><text x=\"");
+      push_int(out, sat_sum(int64_t{x} + 17));
+      out.append("\" y=\"");
+      push_int(out, sat_sum(int64_t{y} + 11));
+      out.append("\" font-family=\"Arial,sans-serif\" font-size=\"11\" fill=\"#cbd5e1\">");
+      append_xml_escaped(out, cut_to_bytes(labels[i], 22));
+      out.append(" (");
+      push_fixed2(out, 100.0 * shares[i]);
+      out.append("%)</text></g>");
+    }
+  }
+}
+
+}  // namespace zq::plot

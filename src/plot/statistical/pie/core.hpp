@@ -1,0 +1,46 @@
+// The pie drawing core: every pie-family picture is the SVG root, the title
+// and one body per pie or ring. Styles differ only in the layout and pulls.
+#pragma once
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "plot/statistical/pie/options.hpp"
+
+namespace zq::plot {
+
+inline constexpr double kPi = 3.14159265358979323846;
+inline constexpr double kTwoPi = 2.0 * kPi;
+
+struct PieLayout {
+  std::string_view cell_title;
+  std::string_view pattern;  // empty: solid fills
+  std::string_view center_text;
+  std::string_view center_subtext;
+  double frame_left = 0.0;
+  double frame_top = 0.0;
+  double frame_width = 0.0;
+  double frame_height = 0.0;
+  double inner_ratio = 0.0;   // hole / outer radius; 0 or less: none; above 0.9 counts 0.9
+  double radius_scale = 1.0;  // clamped to 0.05 .. 1
+  uint64_t color_offset = 0;
+  double start_angle = -kPi / 2;  // radians, clockwise from the positive x axis
+  double sweep = kTwoPi;          // 0 or less, or more than 2 pi: a full turn
+  int64_t pattern_id_offset = 0;
+  bool show_legend = true;
+  bool show_cell_title = false;
+};
+
+// What a slice counts for in the total and in its angle: a negative or
+// non-finite value counts 0, so slices never overlap.
+double pie_counted_value(double v);
+
+void pie_write_svg_root(std::string& out, int32_t width, int32_t height);
+void pie_write_title(std::string& out, int32_t width, std::string_view title);
+// Slices of the first min(labels, values) pairs; nothing when there are none
+// or nothing counts.
+void pie_write_body(std::string& out, const PieOptions& options, std::span<const std::string> labels,
+                    std::span<const double> values, std::span<const double> pulls, const PieLayout& layout);
+
+}  // namespace zq::plot

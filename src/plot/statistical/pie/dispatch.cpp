@@ -1,0 +1,39 @@
+#include <algorithm>
+
+#include "html/page.hpp"
+#include "plot/default/common.hpp"
+#include "plot/statistical/pie/renderers.hpp"
+
+namespace zq::plot {
+
+namespace {
+
+bool sorts_its_slices(PieStyle style) {
+  return style != PieStyle::Subplots && style != PieStyle::Proportional && style != PieStyle::Nested;
+}
+
+}  // namespace
+
+std::string pie_render_variant(const PieOptions& o) {
+  std::string svg;
+  switch (o.style) {
+    case PieStyle::Basic: svg = pie_render_basic(o); break;
+    case PieStyle::Donut: svg = pie_render_donut(o); break;
+    case PieStyle::Exploded: svg = pie_render_exploded(o); break;
+    case PieStyle::Subplots: svg = pie_render_subplots(o); break;
+    case PieStyle::Proportional: svg = pie_render_proportional(o); break;
+    case PieStyle::Half: svg = pie_render_half(o); break;
+    case PieStyle::Kpi: svg = pie_render_kpi(o); break;
+    case PieStyle::Nested: svg = pie_render_nested(o); break;
+    case PieStyle::Pattern: svg = pie_render_pattern(o); break;
+  }
+  // A single pie draws its slices in sort order, and the card at data-idx i
+  // is the card of the slice drawn at i. A grid with no series draws the
+  // basic pie, and so sorts too.
+  const bool single = sorts_its_slices(o.style) || (o.style != PieStyle::Nested && o.series.empty());
+  const size_t n = std::min(o.labels.size(), o.values.size());
+  const DrawOrder order = single ? draw_order(n, o.values, o.labels, o.sort_order) : DrawOrder{};
+  return html::html_build_page(o.title, svg, hover_json_in_order(o.hover_items, order, n));
+}
+
+}  // namespace zq::plot

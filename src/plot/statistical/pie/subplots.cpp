@@ -1,0 +1,117 @@
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "ml/model_selection/string_list.hpp"
+#include "plot/statistical/common/palette.hpp"
+#include "plot/statistical/common/svg_text.hpp"
+#include "plot/statistical/pie/core.hpp"
+#include "plot/statistical/pie/renderers.hpp"
+
+namespace zq::plot {
+
+namespace {
+
+uint64_t grid_columns(uint64_t asked, size_t count) {
+  if (asked > 0) return asked;
+  if (count <= 2) return count;
+  return count <= 4 ? 2 : 3;
+}
+
+// The names along the bottom, while they fit in the picture's width.
+void write_shared_legend(std::string& out, std::span<const std::string> names, std::span<const uint32_t> palette,
+                         int32_t W, int32_t H) {
+  int64_t x = 12;
+  for (size_t i = 0; i < names.size(); ++i) {
+    const std::string_view text = cut_to_bytes(names[i], 18);
+    const int64_t next = x + 6 * static_cast<int64_t>(text.size()) + 36;
+    if (next > int64_t{W} - 12) return;
+    out.append("<g data-legend=\"1\" data-series=\"");
+    push_u64(out, i);
+    out.append("\"><rect x=\"");
+    push_int(out, sat_sum(x));
+    out.append("\" y=\"");
+    push_int(out, sat_sum(int64_t{H} - 21));
+    out.append("\" width=\"12\" height=\"12\" rx=\"3\" fill=\"");
+    push_colour(out, palette_colour(palette, i));
+    out.append("\"/><text x=\"");
+    push_int(out, sat_sum(x + 16));
+    out.append("\" y=\"");
+    push_int(out, sat_sum(int64_t{H} - 11));
+    out.append("\" font-family=\"Arial,sans-serif\" font-size=\"11\" fill=\"#cbd5e1\">");
+    append_xml_escaped(out, text);
+    out.append("</text></g>");
+    x = next;
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> pie_subplot_default_labels(size_t first, size_t end) {
+  std::vector<std::string> out;
+  for (size_t i = first; i < end; ++i) {
+    std::string name = "S";
+    push_u64(name, i + 1);
+    out.push_back(std::move(name));
+  }
+  return out;
+}
+
+std::string pie_render_subplots(const PieOptions& o) {
+  if (o.series.empty()) return pie_render_basic(o);
+  size_t longest = 0;
+  for (const auto& s : o.series) longest = std::max(longest, s.size());
+  const std::vector<std::string> names =
+      o.labels.empty() ? pie_subplot_default_labels(0, longest) : ml::clone_string_list(o.labels);
+  const size_t count = o.series.size();
+  const uint64_t cols = grid_columns(o.subplot_cols, count);
+  const uint64_t rows = count / cols + (count % cols != 0);  // no sum that a huge column count could wrap
+  const int32_t W = o.width < 421 ? 420 : o.width;
+  const int32_t H = o.height < 321 ? 320 : o.height;
+  const double grid_top = o.title.empty() ? 8.0 : 30.0;
+
+  // Room for the slices the cells really draw.
+  size_t slices = 0;
+  for (const auto& s : o.series) slices += std::min(s.size(), names.size());
+  std::string out;
+  out.reserve(slices * 380 + 2048);
+  pie_write_svg_root(out, W, H);
+  pie_write_title(out, W, o.title);
+
+  std::vector<double> totals(count, 0.0);
+  double largest = 0.0;
+  for (size_t k = 0; k < count; ++k) {
+    for (double v : o.series[k]) totals[k] += pie_counted_value(v);
+    largest = std::max(largest, totals[k]);
+  }
+  largest = std::max(largest, 1e-9);
+  const double cell_w = (W - 20.0) / static_cast<double>(cols);
+  const double cell_h = (H - grid_top - 40.0) / static_cast<double>(rows);
+
+  for (size_t k = 0; k < count; ++k) {
+    const std::span<const double> series = o.series[k];
+    const size_t m = std::min(series.size(), names.size());
+    PieLayout L;
+    L.cell_title = k < o.subplot_titles.size() ? std::string_view(o.subplot_titles[k]) : std::string_view();
+    L.frame_left = 10.0 + static_cast<double>(k % cols) * cell_w;
+    L.frame_top = grid_top + static_cast<double>(k / cols) * cell_h;
+    L.frame_width = cell_w;
+    L.frame_height = cell_h;
+    L.inner_ratio = o.inner_radius_ratio;
+    L.radius_scale = o.proportional ? std::max(std::sqrt(totals[k] / largest), 0.15) : 1.0;
+    L.show_legend = false;
+    L.show_cell_title = !L.cell_title.empty();
+    pie_write_body(out, o, std::span<const std::string>(names).first(m), series.first(m), {}, L);
+  }
+  write_shared_legend(out, names, o.palette, W, H);
+  out.append("</svg>");
+  return out;
+}
+
+std::string pie_render_proportional(const PieOptions& o) {
+  PieOptions copy = o;
+  copy.proportional = true;
+  return pie_render_subplots(copy);
+}
+
+}  // namespace zq::plot

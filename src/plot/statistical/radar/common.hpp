@@ -1,0 +1,130 @@
+// The frame every radar page shares: geometry and axis angles, where values
+// land, the rings, spokes and labels, polygons and dots, the legend and the
+// page skeleton. Each style file writes only its own marks.
+#pragma once
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "plot/statistical/common/palette.hpp"
+#include "plot/statistical/common/svg_text.hpp"
+#include "plot/statistical/radar/options.hpp"
+
+namespace zq::plot {
+
+// Most vertices (axes x series) a radar draws; beyond it the page is empty.
+inline constexpr uint64_t kRadarMaxVertices = 10'000'000;
+// Axes x series in 64 bits.
+uint64_t radar_vertex_count(const RadarOptions& o);
+
+struct RadarGeometry {
+  double cx = 0;
+  double cy = 0;
+  double radius = 0;
+  int32_t legend_width = 0;
+  int32_t title_height = 0;
+  size_t axis_count = 0;
+  size_t series_count = 0;
+  double max_value = 1;  // the value at the outer ring, at least 1
+  // cos and sin of every axis angle, computed once.
+  std::vector<double> cos_a;
+  std::vector<double> sin_a;
+};
+
+// Axis k of n: k * (-2pi) / n + pi/2, evaluated in this order.
+double radar_axis_angle(size_t k, size_t n);
+RadarGeometry radar_standard_layout(const RadarOptions& o);
+
+struct RadarPoint {
+  double x;
+  double y;
+};
+
+// Distance from the centre of a value on the scale: values at or below 0
+// (NaN too) at the centre, the ratio kept below 1 unless it is not (so NaN
+// reaches the ring), times the radius.
+double radar_reach(double value, const RadarGeometry& g);
+// One point per axis first .. end-1: value k, 0 when the list has none.
+void radar_vertex_points(std::vector<RadarPoint>& out, std::span<const double> values, const RadarGeometry& g,
+                         size_t first, size_t end);
+
+// The frame's colours and classes: the shared frame and the deluxe one.
+struct RadarFrameStyle {
+  std::string_view ring_tail;        // after the ring's points, to "/>"
+  double ring_label_dx;
+  std::string_view ring_label_fill;
+  std::string_view spoke_tail;       // after y2's value, to "/>"
+  std::string_view axis_label_fill;
+};
+extern const RadarFrameStyle kRadarFrame;
+extern const RadarFrameStyle kRadarDeluxeFrame;
+
+// Five rings with their value labels, then spoke and label of every axis.
+void radar_draw_spokes(MarkWriter& w, const RadarGeometry& g, std::span<const std::string> axes,
+                       const RadarFrameStyle& style);
+// A ring value: a whole value in full plain decimal, else two decimals.
+void push_radar_ring_value(std::string& out, double v);
+
+// `<polygon points="x,y x,y ..."`, left open for the caller's attributes.
+void radar_polygon_points(MarkWriter& w, std::span<const RadarPoint> points);
+// `<circle cx=".." cy=".." r="{r}" fill="#{colour}"/>` per point.
+void radar_draw_vertex_dots(MarkWriter& w, std::span<const RadarPoint> points, uint32_t colour, double r);
+// `<g data-series="{k}">`.
+void radar_group_start(MarkWriter& w, size_t k);
+// `<circle cx=".." cy=".." r="`: the start every vertex mark shares.
+char* put_radar_circle_start(char* p, RadarPoint q);
+
+// Colour k of the options' colours, else of the style's own palette.
+uint32_t radar_colour(const RadarOptions& o, size_t k, std::span<const uint32_t> fallback = kDefaultPalette);
+// One legend item per named series, only with two or more series.
+void radar_draw_legend(std::string& svg, const RadarOptions& o, const RadarGeometry& g,
+                       std::span<const uint32_t> fallback = kDefaultPalette);
+
+// The outline styles' series: per series in list order (or in `order`) a
+// group holding the polygon through its vertices, whose attributes
+// `finish(w, k, colour)` writes to "/>", then `marks(w, points, colour)`.
+template <class Finish, class Marks>
+void radar_draw_series_polygons(MarkWriter& w, const RadarOptions& o, const RadarGeometry& g,
+                                std::span<const uint32_t> palette, std::span<const size_t> order, Finish finish,
+                                Marks marks) {
+  std::vector<RadarPoint> points;
+  for (size_t i = 0; i < g.series_count; ++i) {
+    const size_t k = order.empty() ? i : order[i];
+    const uint32_t c = radar_colour(o, k, palette);
+    radar_vertex_points(points, o.series[k].values, g, 0, g.axis_count);
+    radar_group_start(w, k);
+    radar_polygon_points(w, points);
+    finish(w, k, c);
+    marks(w, std::span<const RadarPoint>(points), c);
+    w.lit("</g>");
+  }
+}
+
+// An opacity fill_alpha / 255 * gain kept within lo .. hi.
+double radar_clamped_opacity(uint8_t alpha, double gain, double lo, double hi);
+
+// What a style hands the page skeleton.
+struct RadarPageSpec {
+  uint64_t bytes_per_vertex = 80;
+  uint64_t fixed_bytes = 4096;
+  const RadarFrameStyle* frame = &kRadarFrame;
+  std::span<const uint32_t> legend_palette = kDefaultPalette;
+  // Changes to the standard layout before anything is drawn (the stack scale).
+  std::function<void(RadarGeometry&)> adjust;
+  // <defs> after the title, before the frame.
+  std::function<void(MarkWriter&, const RadarGeometry&)> defs;
+  // The series groups.
+  std::function<void(MarkWriter&, const RadarGeometry&)> series;
+};
+
+// The skeleton: the empty text for fewer than 3 axes, no series or too many
+// vertices (before any page id is taken); else one reserve, page head, SVG
+// root, title, defs, frame, series, legend, close.
+std::string radar_page(const RadarOptions& o, const RadarPageSpec& spec);
+
+}  // namespace zq::plot

@@ -1,0 +1,70 @@
+// The stacked radar: the outline of series k joins, axis by axis, the sum of
+// the positive values of series 0..k; the outermost layer is painted first.
+#include <algorithm>
+
+#include "plot/statistical/radar/common.hpp"
+#include "plot/statistical/radar/renderers.hpp"
+
+namespace zq::plot {
+
+namespace {
+
+// What series s adds on axis k: its value there when above 0, else nothing
+// (missing, zero, negative and NaN values alike).
+double stacked_part(const RadarSeries& s, size_t k) {
+  const double v = k < s.values.size() ? s.values[k] : 0.0;
+  return v > 0 ? v : 0.0;
+}
+
+// The largest axis total, at least 1: the scale of the stacked rings.
+double stack_maximum(const RadarOptions& o, size_t axes) {
+  double m = 0;
+  for (size_t k = 0; k < axes; ++k) {
+    double total = 0;
+    for (const RadarSeries& s : o.series) total += stacked_part(s, k);
+    if (total > m) m = total;
+  }
+  return m < 1 ? 1 : m;
+}
+
+// Cumulative values are never negative, so only the ring clamp applies.
+void radar_stack_vertex_points(std::vector<RadarPoint>& out, std::span<const double> cumulative,
+                               const RadarGeometry& g) {
+  out.clear();
+  for (size_t k = 0; k < g.axis_count; ++k) {
+    const double r = cumulative[k] / g.max_value;
+    const double t = (r < 1 ? r : 1) * g.radius;
+    out.push_back({g.cx + g.cos_a[k] * t, g.cy - g.sin_a[k] * t});
+  }
+}
+
+}  // namespace
+
+std::string render_radar_stacked(const RadarOptions& o) {
+  std::string opacity;
+  push_fixed2(opacity, radar_clamped_opacity(o.fill_alpha, 1.7, 0.25, 0.95));
+  RadarPageSpec spec;
+  spec.adjust = [&](RadarGeometry& g) { g.max_value = stack_maximum(o, g.axis_count); };
+  spec.series = [&](MarkWriter& w, const RadarGeometry& g) {
+    const size_t a = g.axis_count;
+    std::vector<double> running(a, 0.0);
+    std::vector<RadarPoint> layers;  // series s holds points s*a .. s*a+a-1
+    layers.reserve(a * g.series_count);
+    std::vector<RadarPoint> layer;
+    for (const RadarSeries& s : o.series) {
+      for (size_t k = 0; k < a; ++k) running[k] += stacked_part(s, k);
+      radar_stack_vertex_points(layer, running, g);
+      layers.insert(layers.end(), layer.begin(), layer.end());
+    }
+    for (size_t i = g.series_count; i-- > 0;) {
+      const uint32_t c = radar_colour(o, i);
+      radar_group_start(w, i);
+      radar_polygon_points(w, std::span<const RadarPoint>(layers).subspan(i * a, a));
+      w.lit(" fill=\"#").hex6(c).lit("\" fill-opacity=\"").text(opacity).lit("\" stroke=\"#").hex6(c);
+      w.lit("\" stroke-width=\"1.5\" stroke-linejoin=\"round\"/></g>");
+    }
+  };
+  return radar_page(o, spec);
+}
+
+}  // namespace zq::plot

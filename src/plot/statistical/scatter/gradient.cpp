@@ -1,0 +1,64 @@
+#include "plot/statistical/scatter/gradient.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "plot/statistical/scatter/colour_values.hpp"
+#include "plot/statistical/scatter/common.hpp"
+
+namespace zq::plot {
+
+namespace {
+
+// low + t * (high - low) per channel, rounded half away from zero; a NaN t
+// gives black.
+uint32_t scale_colour(uint32_t low, uint32_t high, double t) {
+  uint32_t out = 0;
+  for (int shift : {16, 8, 0}) {
+    const int lo = static_cast<int>((low >> shift) & 0xFF), hi = static_cast<int>((high >> shift) & 0xFF);
+    const double v = std::round(t * (hi - lo) + lo);
+    const uint32_t c = v > 0.0 ? (v >= 255.0 ? 255u : static_cast<uint32_t>(v)) : 0u;
+    out |= c << shift;
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string scatter_render_gradient(const ScatterOptions& o) {
+  ScatterFrame f = scatter_frame_of(o);
+  if (f.n == 0) return {};
+  const ColourValues c = colour_values_of(o, f.n);
+  scatter_frame_begin(f, o, sat_sum(int64_t{o.width} - 134));
+  const MarkerStamp stamp(scatter_marker_shape(o.symbol), o.point_size, o.stroke_width, 0.85);
+  MarkWriter w(f.canvas.out);
+  for (size_t i = 0; i < f.n; ++i) {
+    const double v = c.values[i];
+    char* p = put_data_xy(put_group_idx(w.begin(160), i), o.x[i], o.y[i]);
+    p = put_lit(p, " data-c=\"");
+    p = put_fixed2(p, v);
+    *p++ = '"';
+    w.end(p);
+    end_group_start(w, o.labels, i);
+    const uint32_t colour = scale_colour(o.color_low, o.color_high, c.position(v));
+    stamp.write(w, f.px(o.x[i]), f.py(o.y[i]), colour, colour);
+    w.lit("</g>");
+  }
+  const int32_t bar = std::max(sat_sum(int64_t{f.canvas.plot_height} - 12), int32_t{40});
+  w.lit("<defs><linearGradient id=\"zqsg\" x1=\"0\" y1=\"1\" x2=\"0\" y2=\"0\"><stop offset=\"0\" stop-color=\"#")
+      .hex6(o.color_low)
+      .lit("\"/><stop offset=\"1\" stop-color=\"#")
+      .hex6(o.color_high)
+      .lit("\"/></linearGradient></defs>");
+  w.lit("<rect x=\"").i32(sat_sum(int64_t{o.width} - 64)).lit("\" y=\"44\" width=\"14\" height=\"").i32(bar);
+  w.lit("\" fill=\"url(#zqsg)\" stroke=\"#475569\" stroke-width=\"0.5\"/>");
+  const int32_t lx = sat_sum(int64_t{o.width} - 46);
+  w.lit("<text x=\"").i32(lx).lit("\" y=\"52\" font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#94a3b8\">");
+  w.fixed2(c.hi).lit("</text>");
+  w.lit("<text x=\"").i32(lx).lit("\" y=\"").i32(sat_sum(int64_t{44} + bar));
+  w.lit("\" font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#94a3b8\">").fixed2(c.lo).lit("</text>");
+  w.flush();
+  return scatter_frame_finish(f, o);
+}
+
+}  // namespace zq::plot

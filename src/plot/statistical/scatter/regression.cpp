@@ -1,0 +1,126 @@
+#include "plot/statistical/scatter/regression.hpp"
+
+#include <cmath>
+#include <optional>
+#include <vector>
+
+#include "plot/statistical/common/least_squares.hpp"
+#include "plot/statistical/scatter/common.hpp"
+
+namespace zq::plot {
+
+namespace {
+
+constexpr int kSamples = 60;  // intervals: 61 curve points
+
+struct Fit {
+  UnitScale scale;
+  std::optional<LineFit> line;
+  std::optional<QuadraticFit> quadratic;
+  double r2 = 0.0;
+  double at(double x) const { return line ? line->at(scale(x)) : quadratic->at(scale(x)); }
+};
+
+bool is_quadratic(std::string_view type) {
+  return type == "poly2" || type == "quadratic" || type == "polynomial2";
+}
+
+// Over the finite pairs only, so one point placed at a non-finite value does
+// not turn every coefficient into NaN.
+std::optional<Fit> fit_points(const ScatterOptions& o, size_t n) {
+  std::vector<double> xs, ys;
+  xs.reserve(n);
+  ys.reserve(n);
+  for (size_t i = 0; i < n; ++i)
+    if (std::isfinite(o.x[i]) && std::isfinite(o.y[i])) {
+      xs.push_back(o.x[i]);
+      ys.push_back(o.y[i]);
+    }
+  Fit fit;
+  fit.scale = unit_scale_of(xs);
+  for (double& x : xs) x = fit.scale(x);
+  if (is_quadratic(o.regression_type)) {
+    if (xs.size() < 3 || !(fit.quadratic = least_squares_quadratic(xs, ys))) return std::nullopt;
+    return fit;
+  }
+  if (xs.size() < 2 || !(fit.line = least_squares_line(xs, ys))) return std::nullopt;
+  double mean = 0.0;
+  for (double y : ys) mean += y;
+  mean /= static_cast<double>(ys.size());
+  double total = 0.0, residual = 0.0;
+  for (size_t i = 0; i < ys.size(); ++i) {
+    total += (ys[i] - mean) * (ys[i] - mean);
+    const double e = ys[i] - fit.line->at(xs[i]);
+    residual += e * e;
+  }
+  fit.r2 = total > 1e-12 ? 1.0 - residual / total : 0.0;
+  return fit;
+}
+
+// Coefficients in data units, three decimals each.
+std::string equation_of(const Fit& fit) {
+  std::string eq = "y = ";
+  if (fit.line) {
+    const LineFit l = in_data_units(*fit.line, fit.scale);
+    push_fixed3(eq, l.slope);
+    eq.append("x + ");
+    push_fixed3(eq, l.intercept);
+    eq.append("   R\u00b2 = ");
+    push_fixed3(eq, fit.r2);
+  } else {
+    const QuadraticFit q = in_data_units(*fit.quadratic, fit.scale);
+    push_fixed3(eq, q.c2);
+    eq.append("x\u00b2 + ");
+    push_fixed3(eq, q.c1);
+    eq.append("x + ");
+    push_fixed3(eq, q.c0);
+  }
+  return eq;
+}
+
+void write_fit(MarkWriter& w, const ScatterFrame& f, const ScatterOptions& o, const Fit& fit) {
+  const double step = (f.x1 - f.x0) / kSamples;
+  std::string path;
+  path.reserve(16 * (kSamples + 1));
+  for (int k = 0; k <= kSamples; ++k) {
+    const double x = k * step + f.x0;
+    path.push_back(k == 0 ? 'M' : 'L');
+    push_int(path, f.px(x));
+    path.push_back(' ');
+    push_int(path, f.py(fit.at(x)));
+  }
+  w.lit("<path fill=\"none\" stroke=\"#").hex6(o.color_high);
+  w.lit("\" stroke-width=\"2.4\" stroke-dasharray=\"6,4\" stroke-linecap=\"round\" d=\"").text(path).lit("\"/>");
+  const std::string eq = equation_of(fit);
+  const int64_t width = 7 * static_cast<int64_t>(eq.size()) + 14;
+  w.lit("<rect x=\"62\" y=\"43\" rx=\"4\" width=\"").i32(sat_sum(width));
+  w.lit("\" height=\"20\" fill=\"#0f172a\" fill-opacity=\"0.78\" stroke=\"#").hex6(o.color_high);
+  w.lit("\" stroke-width=\"1\"/><text x=\"68\" y=\"56\" font-family=\"Menlo,Consolas,monospace\" font-size=\"11\" "
+        "fill=\"#e0e7ff\">")
+      .xml(eq)
+      .lit("</text>");
+}
+
+}  // namespace
+
+std::optional<std::string> scatter_regression_equation(const ScatterOptions& o, size_t n) {
+  const auto fit = fit_points(o, n);
+  if (!fit) return std::nullopt;
+  return equation_of(*fit);
+}
+
+std::string scatter_render_regression(const ScatterOptions& o) {
+  ScatterFrame f = scatter_frame_of(o);
+  if (f.n == 0) return {};
+  scatter_frame_begin(f, o, sat_sum(int64_t{o.width} - 76));
+  const uint32_t colour = scatter_single_colour(o.color_hex);
+  const MarkerStamp stamp(scatter_marker_shape(o.symbol), o.point_size, o.stroke_width, 0.55);
+  {
+    MarkWriter w(f.canvas.out);
+    write_stamped_points(w, f, o, stamp, colour);
+    if (const auto fit = fit_points(o, f.n)) write_fit(w, f, o, *fit);
+  }
+  return scatter_frame_finish(f, o);
+}
+
+}  // namespace zq::plot

@@ -1,0 +1,208 @@
+"""The bar family through `build_bar`, `build_grouped_bar` and `build_stacked_bar`:
+worked pages, the style and theme words, the finisher choice, the series bars."""
+
+import pathlib
+import re
+
+import pytest
+
+import zavaroza as z
+from page_support import hover_data, normalised, parse_svg, svg_of
+
+GOLDEN_DIR = pathlib.Path(__file__).parent / "golden"
+
+# Worked examples; each golden SVG was checked against the layout rules by hand.
+GOLDEN_CASES = {
+    # ymax 4, ymin -3, zero line at 262, bars 273 wide at x 91 and 433.
+    "bar_relative": dict(title="", labels=["A", "B"], values=[[3, -2], [1, -1]], variant="relative"),
+    # 25 icons in columns of 10, 10, 5 standing at y = 316 - 28k; 7 in one column.
+    "bar_pictogram": dict(title="", labels=["a", "b"], values=[25, 7], variant="pictogram",
+                          unit_description="people & pets"),
+    # Left edges 85, 292, 499, 706; the zero and the negative bar lie on the baseline.
+    "bar_deluxe": dict(title="D", labels=["a", "b", "c", "d"], values=[4, 1, 0, -2], variant="deluxe",
+                       show_values=True),
+    # Bars at y 56, 154, 251, 349, 60 high; ticks at x 52 ... 880.
+    "bar_deluxe_horizontal": dict(title="D", labels=["a", "b", "c", "d"], values=[4, 1, 0, -2], theme="neon",
+                                  orientation="horizontal", gridlines=True),
+    # Bevel 25, highlight strip 39; no bevel on the flat bars.
+    "bar_prism": dict(title="P", labels=["a", "b", "c", "d"], values=[4, 1, 0, -2], variant="prism",
+                      show_values=True),
+}
+
+
+@pytest.mark.parametrize("name", sorted(GOLDEN_CASES))
+def test_golden_pages(name):
+    chart = z.build_bar(**GOLDEN_CASES[name])
+    parse_svg(chart)
+    # The theme's filter ids carry the page's number.
+    assert re.sub(r"-p\d+", "-pN", svg_of(chart)) == (GOLDEN_DIR / f"{name}.svg").read_text()
+
+
+def renderer_of(page):
+    """Which renderer drew a page, told by the marks only it writes."""
+    svg = svg_of(page)
+    checks = [
+        ("deluxe-h", 'id="dlxg0" x1="0" y1="0" x2="1"'), ("deluxe", 'id="dlxg0"'), ("prism", 'id="prsmg0"'),
+        ("grouped-h", 'data-zq="38,120,'), ("grouped", 'stroke-width="0.4"/>'), ("stacked", " \u2014 "),
+        ("marimekko", ">w=1.00<"), ("pictogram", 'data-zq="60,60,'), ("multicategory", 'data-zq="56,42,684,368"'),
+        ("relative", 'stroke="#94a3b8" stroke-width="1"/>'), ("grouped_stacked", 'stroke-width="0.5"/>'),
+        ("basic-h", 'data-zq="132,'), ("basic", 'rx="2"/>'),
+    ]
+    return next(name for name, mark in checks if mark in svg)
+
+
+DATA = dict(labels=["a", "b"], values=[1, 2], series_names=["s"])
+
+
+@pytest.mark.parametrize("variant,theme,orientation,renderer,rotated", [
+    (None, None, None, "basic", False),
+    ("basic", None, None, "basic", False),
+    ("Grouped", None, None, "basic", False),
+    ("grouped_stacked ", None, None, "basic", False),
+    ("hbar", None, None, "basic-h", False),
+    ("h", None, None, "basic-h", False),
+    (None, None, "horizontal", "basic-h", False),
+    ("group", None, None, "grouped", False),
+    ("grouped", None, "horizontal", "grouped-h", False),
+    ("stack", None, None, "stacked", False),
+    ("rel", None, None, "relative", False),
+    ("relative", None, "horizontal", "relative", True),
+    ("groupstack", None, None, "grouped_stacked", False),
+    ("grouped-stacked", None, None, "grouped_stacked", False),
+    ("grouped_stacked", None, None, "grouped_stacked", False),
+    ("mosaic", None, None, "marimekko", False),
+    ("icon", None, None, "pictogram", False),
+    ("hierarchical", None, None, "multicategory", False),
+    ("premium", None, None, "deluxe", False),
+    ("deluxe", None, "horizontal", "deluxe", True),
+    ("crystal", None, None, "prism", False),
+    ("stacked", "deluxe", None, "deluxe", False),
+    ("stacked", "deluxe", "horizontal", "deluxe-h", False),
+    ("relative", "dark", "horizontal", "deluxe-h", False),
+    ("horizontal", "glass", None, "prism", False),
+    ("relative", "rainbow", "horizontal", "prism", True),
+    ("relative", "aurora", None, "relative", False),
+    ("relative", "fire", None, "relative", False),
+    ("relative", "ice", None, "relative", False),
+    ("basic", "Deluxe", None, "basic", False),
+])
+def test_style_theme_and_finisher(variant, theme, orientation, renderer, rotated):
+    kwargs = {k: v for k, v in dict(variant=variant, orientation=orientation).items() if v is not None}
+    page = str(z.build_bar("T", theme=theme, **DATA, **kwargs))
+    assert renderer_of(page) == renderer
+    assert ("zq-rot-wrap" in page) == rotated
+
+
+def bars(chart):
+    return [r.attrib for r in parse_svg(chart).iter("{http://www.w3.org/2000/svg}rect") if "data-idx" in r.attrib]
+
+
+def test_series_bars_sort_moves_categories_not_series():
+    cards = z.build_hover_json([f"c{i}" for i in range(6)])
+    chart = z.build_grouped_bar("", ["a", "b", "c"], [1, 5, 3, 1, 1, 1], series_names=["x", "y"],
+                                sort_order="desc", hover_json=cards)
+    got = [(b["data-idx"], b["data-series"], b["data-lbl"], b["fill"]) for b in bars(chart)]
+    # Totals a 2, b 6, c 4.
+    assert got == [("0", "0", "x \u2014 b", "#6366f1"), ("1", "1", "y \u2014 b", "#f43f5e"),
+                   ("2", "0", "x \u2014 c", "#6366f1"), ("3", "1", "y \u2014 c", "#f43f5e"),
+                   ("4", "0", "x \u2014 a", "#6366f1"), ("5", "1", "y \u2014 a", "#f43f5e")]
+    # The card given for (category j, series s), item j * 2 + s, moves with its bar.
+    assert [c["title"] for c in hover_data(chart)] == ["c2", "c3", "c4", "c5", "c0", "c1"]
+    ticks = re.findall(r'class="zq-xt">([^<]*)<', svg_of(chart))
+    assert ticks == ["b", "c", "a"]
+    legend = re.findall(r'<g data-legend="1" data-series="(\d)"><rect [^>]*fill="(#\w+)"', svg_of(chart))
+    assert legend == [("0", "#6366f1"), ("1", "#f43f5e")]
+
+
+def test_series_bars_labels_and_value_labels():
+    long = "Quarterly revenue & more"
+    chart = z.build_grouped_bar("", [long, "b"], [100, 3], series_names=["<s>"], show_values=True)
+    svg = svg_of(chart)
+    parse_svg(chart)
+    # The tick label keeps 16 bytes; data-lbl keeps the whole label, both escaped.
+    assert 'class="zq-xt">Quarterly revenu</text>' in svg
+    assert 'data-lbl="&lt;s&gt; \u2014 Quarterly revenue &amp; more"' in svg
+    # 100 fills the plot (386 px) and is labelled; 3 is 11 px long and is not.
+    assert re.findall(r'font-size="8" fill="#1a202c">([^<]*)<', svg) == ["100.00"]
+    stacked = svg_of(z.build_stacked_bar("", ["a", "b"], [100, 3], series_names=["s"], show_values=True))
+    assert 'font-size="8"' not in stacked
+
+
+def test_series_bars_short_and_long_series():
+    chart = z.build_bar("", ["a", "b", "c"], [[4], [1, 2, 3, 1000]], variant="grouped")
+    got = [(b["data-v"], b["height"]) for b in bars(chart)]
+    # The short series draws zeros; the value 1000 past the labels plays no part.
+    assert got == [("4.00", "386.00"), ("1.00", "96.50"), ("0.00", "0.00"), ("2.00", "193.00"),
+                   ("0.00", "0.00"), ("3.00", "289.50")]
+    horizontal = bars(z.build_bar("", ["a"], [[0]], variant="grouped", orientation="h"))
+    assert horizontal[0]["width"] == "1.00"
+
+
+def test_stacked_range_counts_only_drawn_lengths():
+    # A negative value lowers no sum: the stack of 3 + 2 ends at the top of the axis.
+    chart = z.build_stacked_bar("", ["a"], [[3], [-4], [2]])
+    assert re.findall(r'class="zq-yt">([^<]*)<', svg_of(chart))[-1] == "5.00"
+    assert [b["y"] for b in bars(chart)] == ["196.40", "196.40", "42.00"]
+
+
+def test_multicategory_negative_lies_on_the_baseline():
+    svg = svg_of(z.build_bar("", ["Q1", "Q2", "Q3"], [[2, -1]], variant="multi", super_categories=["H1", "H1"]))
+    rects = re.findall(r'<rect x="(-?\d+)" y="(-?\d+)" width="\d+" height="(\d+)" fill="#6366f1"/>', svg)
+    # Plot height 368 on a 900 x 480 page: the baseline is 410.
+    assert [(y, h) for _, y, h in rects] == [("42", "368"), ("410", "1"), ("410", "1")]
+    # Two groups: H1 over Q1, Q2 and the empty super-category over Q3.
+    assert re.findall(r'font-weight="600" fill="#334155">([^<]*)</text>', svg) == ["H1", ""]
+
+
+def test_command_inputs():
+    def series(chart):
+        got = {}
+        for b in bars(chart):
+            name = b["data-lbl"].split(" \u2014 ")[0]
+            got.setdefault(name, []).append(b["data-v"])
+        return got
+    assert series(z.build_grouped_bar("", ["a", "b"], [1, 2, 3])) == {"": ["1.00", "3.00", "2.00", "0.00"]}
+    assert series(z.build_grouped_bar("", ["a", "b"], [[1, 2], [3]], series_names=["x"])) == {
+        "x": ["1.00", "2.00"], "S2": ["3.00", "0.00"]}
+    assert series(z.build_bar("", ["a", "b"], [[1, 2], [3]], series_names=["a"], variant="grouped")) == {
+        "a": ["1.00", "2.00"], "S2": ["3.00", "0.00"]}
+    assert series(z.build_grouped_bar("", ["a", "b"], [5, 6], series_names=["x", "y", "z"]))["z"] == ["0.00"] * 2
+    assert 'width="1100" height="480"' in svg_of(z.build_grouped_bar("", ["a"], [1]))
+    assert 'width="600" height="300"' in svg_of(z.build_stacked_bar("", ["a"], [1], width=600, height=300))
+    # show_text stands in for show_values in build_bar only.
+    labelled = 'font-size="8" fill="#1a202c"'
+    assert labelled in svg_of(z.build_bar("", ["a"], [[5]], variant="grouped", show_text=True))
+    assert labelled not in svg_of(z.build_grouped_bar("", ["a"], [5], show_text=True))
+    assert "zq-gl" not in svg_of(z.build_grouped_bar("", ["a"], [5], gridlines=False))
+    assert "zq-gl" in svg_of(z.build_grouped_bar("", ["a"], [5], gridlines=True))
+
+
+def test_pictogram_refuses_a_page_too_large():
+    with pytest.raises(ValueError, match=r"^pictogram needs 1000000000 icons, more than 1000000: raise units_per_icon$"):
+        z.build_bar("", ["a"], [1e9], variant="icon")
+    chart = z.build_bar("", ["a"], [1e9], variant="icon", units_per_icon=1e4)
+    assert len(re.findall(r'rx="3" fill=', svg_of(chart))) == 100000
+
+
+def test_grouped_stacked_and_marimekko_pages():
+    svg = svg_of(z.build_bar("", ["a"], [[1], [2], [3]], variant="groupstack", offset_groups=["1"]))
+    # Series 0 and 1 share the stack keyed "1"; series 2 stands alone.
+    xs = re.findall(r'<rect x="(\d+)" y="\d+" width="(\d+)"', svg)
+    assert xs[0] == xs[1] != xs[2]
+    svg = svg_of(z.build_bar("", ["N", "S"], [[42, 18], [18, 0], [24, -1]], variant="marimekko",
+                             widths=[2, 1], show_values=True))
+    assert re.findall(r'>w=([^<]*)<', svg) == ["2.00", "1.00"]
+    # Column N spans 2/3 of 684 px; its segments share the plot height 42 : 18 : 24.
+    segs = re.findall(r'<rect x="(\d+)" y="(\d+)" width="(\d+)" height="(\d+)" fill', svg)
+    assert segs[:3] == [("56", "235", "456", "193"), ("56", "152", "456", "83"), ("56", "42", "456", "110")]
+    assert re.findall(r'font-weight="600">([^<]*)<', svg)[:3] == ["42.00", "18.00", "24.00"]
+
+
+def test_every_style_parses_as_xml():
+    for variant in ["basic", "hbar", "grouped", "stacked", "relative", "groupstack", "mekko", "icon", "multi",
+                    "deluxe", "prism"]:
+        chart = z.build_bar("<T&>", ["a&b", "<c>"], [[1, -2], [3, 4]], variant=variant, series_names=["'x'"],
+                            offset_groups=["g"], super_categories=["\"s\""], unit_description="<u>")
+        if str(chart):
+            parse_svg(chart)
+    assert str(z.build_bar("", [], [])) == ""

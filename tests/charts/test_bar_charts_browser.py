@@ -1,0 +1,33 @@
+"""A grouped bar page in headless Chromium: the hovered bar shows its own card
+after a sort, and a legend entry hides its series."""
+
+import pytest
+
+import zavaroza as z
+
+
+@pytest.fixture
+def grouped(open_page):
+    cards = z.build_hover_json([f"{c}/{s}" for c in "abc" for s in "xy"])
+    chart = z.build_grouped_bar("Grouped", ["a", "b", "c"], [1, 5, 3, 1, 1, 1], series_names=["x", "y"],
+                                sort_order="desc", hover_json=cards, width=900)
+    return open_page(chart, "grouped.html")
+
+
+def test_hovered_bar_shows_its_own_card_after_the_sort(grouped):
+    for idx, card in enumerate(["b/x", "b/y", "c/x", "c/y", "a/x", "a/y"]):
+        box = grouped.locator(f'rect[data-idx="{idx}"]').bounding_box()
+        grouped.mouse.move(5, 5)  # off the chart first: the card of the last bar may cover this one
+        grouped.mouse.move(box["x"] + box["width"] / 2, box["y"] + box["height"] - 2)
+        head = grouped.evaluate("() => (document.querySelector('#zq-tip .zq-head') || {}).textContent || null")
+        assert head == card
+
+
+def test_legend_click_hides_its_series(grouped):
+    def visible(series):
+        return grouped.evaluate(f"""() => [...document.querySelectorAll('rect[data-idx][data-series="{series}"]')]
+            .map(r => getComputedStyle(r).display !== 'none' && getComputedStyle(r).opacity !== '0')""")
+    grouped.click('g[data-legend="1"][data-series="1"]')
+    grouped.wait_for_timeout(300)
+    assert visible(1) == [False] * 3
+    assert visible(0) == [True] * 3

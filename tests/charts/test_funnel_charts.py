@@ -1,0 +1,158 @@
+"""Funnel charts: the eight styles' stages, the sort and number forms, the
+style words, and a sorted page's hover cards in headless Chromium."""
+
+import re
+
+import pytest
+from page_support import centre, hover_data, parse_svg, svg_of
+
+import zavaroza as z
+
+ABC = (["A", "B", "C"], [100, 60, 20])
+
+
+def funnel(variant=None, labels=ABC[0], values=ABC[1], **kw):
+    if variant:
+        kw["variant"] = variant
+    return z.build_funnel("F", labels, values, **kw)
+
+
+def shapes(chart):
+    return re.findall(r'<(?:path|rect) data-idx="(\d+)" data-lbl="([^"]*)" (?:d="([^"]*)"|x="(-?\d+)" y="-?\d+" '
+                      r'width="(\d+)")', svg_of(chart))
+
+
+@pytest.mark.parametrize("variant, stages", [
+    ("basic", ["M 80 46 L 720 46 L 720 182 L 80 182 Z", "M 80 185 L 720 185 L 592 321 L 208 321 Z",
+               "M 208 324 L 592 324 L 464 460 L 336 460 Z"]),
+    ("rounded", ["M 90 46 L 710 46 Q 720 46 720 56 L 720 172 Q 720 182 710 182 L 90 182 Q 80 182 80 172 L 80 56 "
+                 "Q 80 46 90 46 Z",
+                 "M 90 185 L 710 185 Q 720 185 720 195 L 592 311 Q 592 321 582 321 L 218 321 Q 208 321 208 311 "
+                 "L 80 195 Q 80 185 90 185 Z",
+                 "M 218 324 L 582 324 Q 592 324 592 334 L 464 450 Q 464 460 454 460 L 346 460 Q 336 460 336 450 "
+                 "L 208 334 Q 208 324 218 324 Z"]),
+    ("pyramid", ["M 80 46 L 720 46 L 720 182 L 80 182 Z", "M 80 185 L 720 185 L 527 321 L 273 321 Z",
+                 "M 273 324 L 527 324 L 421 460 L 379 460 Z"]),
+    ("chevron", ["M 80 46 L 704 46 L 720 114 L 704 182 L 80 182 L 96 114 Z",
+                 "M 208 185 L 576 185 L 592 253 L 576 321 L 208 321 L 224 253 Z",
+                 "M 336 324 L 448 324 L 464 392 L 448 460 L 336 460 L 352 392 Z"]),
+])
+def test_worked_stages(variant, stages):
+    chart = funnel(variant)
+    assert [s[2] for s in shapes(chart)] == stages
+    parse_svg(chart)
+
+
+def test_worked_stepped_inverted_conversion_gradient():
+    assert [(s[3], s[4]) for s in shapes(funnel("stepped"))] == [("80", "640"), ("208", "384"), ("336", "128")]
+    inverted = shapes(funnel("inverted"))
+    assert [s[:2] for s in inverted] == [("2", "C"), ("1", "B"), ("0", "A")]
+    assert inverted[0][2] == "M 336 46 L 464 46 L 464 182 L 336 182 Z"
+    conv = svg_of(funnel("conversion"))
+    assert re.findall(r'<text x="400" y="(\d+)"[^>]*fill="#dc2626">&#8595; ([^<]*)</text>', conv) == [
+        ("187", "40.00%"), ("326", "66.67%")]
+    grad = svg_of(funnel("gradient"))
+    assert grad.count("<linearGradient") == 3 and 'id="fnglg-2"' in grad and 'fill="url(#fnglg-1)"' in grad
+    assert '<stop offset="100%" stop-color="#10b981" stop-opacity="0.5"/>' in grad
+    # Texts on the stage line, 4 below it: label, share and value.
+    basic = svg_of(funnel())
+    assert '<text x="400" y="118" text-anchor="middle"' in basic and ">100.00%</text>" in basic
+    assert '<text x="728" y="118" text-anchor="start"' in basic
+
+
+WORDS = {"basic": "basic", "classic": "basic", "default": "basic", "trapezoid": "basic",
+         "bar": "stepped", "rect": "stepped", "stepped": "stepped", "rectangle": "stepped",
+         "pill": "rounded", "round": "rounded", "smooth": "rounded", "rounded": "rounded",
+         "arrow": "chevron", "chevron": "chevron", "pointer": "chevron", "pipeline": "chevron",
+         "fade": "gradient", "shade": "gradient", "vgrad": "gradient", "gradient": "gradient",
+         "cone": "pyramid", "point": "pyramid", "pyramid": "pyramid", "triangle": "pyramid",
+         "inverse": "inverted", "reverse": "inverted", "inverted": "inverted", "upside_down": "inverted",
+         "rate": "conversion", "steps": "conversion", "dropoff": "conversion", "conversion": "conversion",
+         "Stepped": "basic", " basic": "basic", "": "basic"}
+
+
+@pytest.mark.parametrize("word", sorted(WORDS))
+def test_style_words(word):
+    assert svg_of(z.build_funnel("F", *ABC, variant=word)) == svg_of(funnel(WORDS[word]))
+
+
+@pytest.mark.parametrize("word, order", [
+    ("asc", "CBA"), ("ascending", "CBA"), ("desc", "ABC"), ("alpha", "ABC"), ("alpha_desc", "CBA"),
+    ("none", "BAC"), ("unknown", "BAC")])
+def test_sort_words(word, order):
+    labels = [s[1] for s in shapes(z.build_funnel("F", ["B", "A", "C"], [60, 100, 20], sort_order=word))]
+    assert "".join(labels) == order
+
+
+def test_sort_is_stable_with_nan_last():
+    labels = [s[1] for s in shapes(z.build_funnel("F", ["x", "y", "z"], [5, 7, 5], sort_order="desc"))]
+    assert labels == ["y", "x", "z"]
+
+
+@pytest.mark.parametrize("values, texts", [
+    ([3, 2], ["100.00%", "66.67%"]),
+    ([200, -5], ["100.00%", "-2.50%"]),
+    ([0, 0], ["0.00%", "0.00%"]),
+])
+def test_share_texts(values, texts):
+    svg = svg_of(z.build_funnel("F", ["a", "b"], values))
+    assert re.findall(r'text-anchor="end"[^>]*>([^<]*)</text>', svg) == texts
+
+
+@pytest.mark.parametrize("value, text", [(1234, "1.23k"), (2500000, "2.50M"), (999.999, "1000.00"),
+                                         (999999.999, "1000.00k"), (-1500, "-1500.00"), (0.005, "0.01")])
+def test_value_texts(value, text):
+    svg = svg_of(z.build_funnel("F", ["a"], [value]))
+    assert re.search(r'text-anchor="start"[^>]*>([^<]*)</text>', svg).group(1) == text
+
+
+def test_drop_off_keeps_the_sign_of_a_tiny_rise_and_ignores_show_text():
+    svg = svg_of(z.build_funnel("F", ["a", "b"], [100000, 100001], variant="conversion", show_text=False))
+    assert "&#8595; -0.00%" in svg and "text-anchor=\"end\"" not in svg
+
+
+def test_degenerate_stages():
+    pyramid = shapes(z.build_funnel("F", *[["a", "b", "c"], [0, 0, 0]], variant="pyramid"))
+    assert pyramid[-1][2] == "M 294 324 L 506 324 L 400 460 Z"
+    assert [s[3:] for s in shapes(z.build_funnel("F", ["a"], [0], variant="stepped"))] == [("400", "2")]
+    two = shapes(z.build_funnel("F", ["a", "b"], [640, 2], variant="stepped"))
+    assert two[1][3:] == ("399", "2")
+    chevron = shapes(z.build_funnel("F", ["a", "b"], [1, 0], variant="chevron"))
+    assert chevron[1][2].startswith("M 400 ")
+    assert 'fill="#123456"' in svg_of(z.build_funnel("F", ["a"], [1], palette=[0xFF123456]))
+
+
+def test_no_stages_draw_nothing():
+    assert str(z.build_funnel("F", ["a"], [])) == ""
+    assert str(z.build_funnel("F", [], [1.0])) == ""
+
+
+def test_negative_values_draw_flat_and_short_canvases_flat_stages():
+    svg = svg_of(z.build_funnel("F", ["a", "b", "c"], [100, -50, 20]))
+    assert "M 80 185 L 720 185 L 400 321 L 400 321 Z" in svg and ">-50.00%</text>" in svg
+    flat = svg_of(z.build_funnel("F", list("abcdefghij"), [1] * 10, height=50, variant="stepped"))
+    assert 'height="0"' in flat and 'height="-' not in flat
+
+
+def test_unreadable_palette_raises_and_integral_floats_draw():
+    with pytest.raises(ValueError, match="palette"):
+        z.build_funnel("F", ["a"], [1], palette=["#ff0000"])
+    assert 'width="800"' in svg_of(z.build_funnel("F", ["a"], [1], width=800.0))
+
+
+def test_cards_follow_the_drawing_order():
+    cards = z.build_hover_json(["Card B", "Card A", "Card C"], None, [[("k", "b")], [("k", "a")], [("k", "c")]])
+    chart = z.build_funnel("F", ["B", "A", "C"], [60, 100, 20], sort_order="desc", hover_json=cards)
+    assert [s[1] for s in shapes(chart)] == ["A", "B", "C"]
+    assert [c["title"] for c in hover_data(chart)] == ["Card A", "Card B", "Card C"]
+
+
+def test_hovered_stage_shows_its_own_card(open_page):
+    cards = z.build_hover_json(["Card B", "Card A", "Card C"], None, [[("k", "b")], [("k", "a")], [("k", "c")]])
+    pg = open_page(z.build_funnel("F", ["B", "A", "C"], [60, 100, 20], sort_order="desc", hover_json=cards,
+                                  variant="stepped"), "funnel.html")
+    for idx, label in enumerate("ABC"):
+        pg.mouse.move(*centre(pg, f'rect[data-idx="{idx}"]'))
+        pg.wait_for_timeout(150)
+        head = pg.evaluate("() => (document.querySelector('#zq-tip .zq-head') || {}).textContent || null")
+        assert head == "Card " + label

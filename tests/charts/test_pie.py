@@ -1,0 +1,151 @@
+"""Pie and donut pages through `build_pie`, `build_pie_chart` and `build_donut_chart`."""
+
+import pathlib
+import re
+
+import pytest
+
+import zavaroza as z
+from page_support import hover_data, normalised, svg_of
+
+GOLDEN = pathlib.Path(__file__).parent / "golden"
+
+LONG = "A" * 30
+CUT = "B" * 21 + "\u00e9 tail"  # byte 22 falls inside the two-byte letter
+
+CASES = {
+    # Two half turns: the large-arc flag stays 0 at exactly pi.
+    "pie_two": lambda: z.build_pie("", ["a", "b"], [1, 1]),
+    "pie_three_donut": lambda: z.build_pie("Pie", [LONG, CUT, "c"], [1, 2, 3], variant="donut"),
+    "pie_half": lambda: z.build_pie("Half", list("abcd"), [1, 1, 1, 1], variant="half", inner_radius_ratio=0.2,
+                                    show_pct=False),
+    "pie_nested": lambda: z.build_pie("", ["a", "b"], [3, 2], variant="nested", secondary_values=[1, 1, 1, 2],
+                                      center_text="Q3", center_subtext="x", show_pct=False),
+    # A whole turn is two half arcs, out and in.
+    "pie_whole_turn": lambda: z.build_pie("", ["only"], [5], variant="donut", show_pct=False),
+    "pie_subplots": lambda: z.build_pie("", ["x", "y"], series=[[1, 3], [2, 2], [4]], variant="subplots",
+                                        subplot_titles=["one"], width=500, height=300),
+}
+
+
+@pytest.mark.parametrize("name", sorted(CASES))
+def test_golden_svg(name):
+    page = CASES[name]()
+    assert svg_of(page) == (GOLDEN / f"{name}.svg").read_text(encoding="utf-8")
+    assert normalised(str(page)).count("zqpN") >= 2
+
+
+def legend_texts(chart):
+    return re.findall(r'<g data-legend="1"[^>]*><rect[^>]*/><text[^>]*>([^<]*)</text>', svg_of(chart))
+
+
+def test_legend_cut_keeps_whole_characters():
+    chart = CASES["pie_three_donut"]()
+    assert legend_texts(chart)[:2] == ["A" * 22 + " (16.67%)", "B" * 21 + " (33.33%)"]
+    assert f'data-lbl="{LONG}"' in svg_of(chart) and f'data-lbl="{CUT}"' in svg_of(chart)
+
+
+def hole(chart):
+    radii = re.findall(r"A([\d.]+),", svg_of(chart))
+    return round(float(radii[1]) / float(radii[0]), 2)
+
+
+@pytest.mark.parametrize("build, options, want", [
+    (z.build_donut_chart, {}, 0.55),
+    (z.build_donut_chart, {"inner_radius_ratio": 2}, 0.9),
+    (z.build_donut_chart, {"inner_radius_ratio": -1}, 0.55),  # clamped to 0, then the donut's own hole
+    (z.build_pie, {"inner_radius_ratio": 0.3}, 0.3),
+    (z.build_pie, {"variant": "donut"}, 0.55),
+    (z.build_pie, {"variant": "kpi"}, 0.62),
+    (z.build_pie, {"variant": "half"}, 0.45),
+])
+def test_donut_hole(build, options, want):
+    assert hole(build("", ["a", "b"], [1, 2], **options)) == want
+
+
+def test_pie_chart_ignores_general_options():
+    plain = svg_of(z.build_pie_chart("", ["a", "b"], [1, 2]))
+    assert svg_of(z.build_pie_chart("", ["a", "b"], [1, 2], variant="donut", inner_radius_ratio=0.5,
+                                    center_text="C", series=[[1]])) == plain
+    assert 'stroke-width="1.8"' in plain
+
+
+def centre(chart):
+    texts = re.findall(r'font-weight="800" font-size="[\d.]+" fill="#f1f5f9"[^>]*>([^<]*)</text>'
+                       r'(?:<text[^>]*letter-spacing[^>]*>([^<]*)</text>)?', svg_of(chart))
+    return texts[0]
+
+
+@pytest.mark.parametrize("values, want", [
+    ([1500, 2500], "4.0K"), ([150], "150"), ([42], "42.0"), ([2500000], "2.5M"), ([3e9], "3.0B"),
+    ([5, -2], "5.0"), ([0.25], "0.2"), ([0.35], "0.3"), ([999.95], "1000"),
+])
+def test_kpi_centre_texts(values, want):
+    labels = [str(i) for i in range(len(values))]
+    assert centre(z.build_pie("", labels, values, variant="kpi")) == (want, "TOTAL")
+
+
+def test_kpi_given_texts_win():
+    assert centre(z.build_pie("", ["a"], [1], variant="kpi", center_text="<A>", center_subtext="s")) == \
+        ("&lt;A&gt;", "s")
+
+
+def cells(chart):
+    return [(float(x), float(y)) for x, y in re.findall(r'<path data-idx="0" d="M([\d.]+),([\d.]+)', svg_of(chart))]
+
+
+@pytest.mark.parametrize("count, cols, want_cols", [(5, None, 3), (3, None, 2), (2, None, 2), (1, None, 1),
+                                                    (2, 4, 4)])
+def test_subplot_columns(count, cols, want_cols):
+    extra = {} if cols is None else {"subplot_cols": cols}
+    chart = z.build_pie("", ["a", "b"], series=[[1, 1]] * count, variant="subplots", width=920, **extra)
+    xs = sorted({round(x) for x, _ in cells(chart)})
+    cell_w = (920 - 20) / want_cols
+    assert xs == sorted({round(10 + (k % want_cols) * cell_w + cell_w / 2) for k in range(count)})
+
+
+def test_proportional_radius():
+    chart = z.build_pie("", ["a"], series=[[100], [25], [1]], variant="proportional")
+    radii = [float(r) for r in re.findall(r"A([\d.]+),", svg_of(chart))[::2]]
+    assert radii[1] / radii[0] == pytest.approx(0.5, abs=0.01)
+    assert radii[2] / radii[0] == pytest.approx(0.15, abs=0.01)
+
+
+def shares(chart):
+    return re.findall(r'data-v="([^"]*)" data-kv-Part="([^"]*)"', svg_of(chart))
+
+
+def test_negative_values_count_zero():
+    # The negative slice takes no angle and no share, and keeps its value.
+    assert shares(z.build_pie("", ["a", "b", "c"], [5, -1, 3])) == [
+        ("5.00", "62.50%"), ("-1.00", "0.00%"), ("3.00", "37.50%")]
+    assert shares(z.build_pie("", series=[[-5, 10]], variant="subplots", labels=["a", "b"])) == [
+        ("-5.00", "0.00%"), ("10.00", "100.00%")]
+    assert shares(z.build_pie("", ["a", "b"], [-3, -2])) == []
+
+
+def test_sorted_slices_keep_their_cards():
+    cards = '[{"title":"A","kv":[]},{"title":"B","kv":[]},{"title":"C","kv":[]}]'
+    chart = z.build_pie("", ["a", "b", "c"], [2, 3, 1], sort_order="desc", hover_json=cards)
+    assert re.findall(r'data-lbl="(\w)"', svg_of(chart)) == ["b", "a", "c"]
+    assert [c["title"] for c in hover_data(chart)] == ["B", "A", "C"]
+
+
+def test_exploded_default_pull_and_patterns():
+    svg = svg_of(z.build_pie("", ["a", "b", "c"], [3, 7, 7], variant="exploded", show_pct=False))
+    moved = re.findall(r'd="M([\d.]+),([\d.]+) L', svg)
+    assert moved[0] == moved[2] != moved[1]
+    assert svg_of(z.build_pie("", ["a"], [1], variant="Exploded")) == svg_of(z.build_pie("", ["a"], [1]))
+    dots = svg_of(z.build_pie("", ["a", "b"], [1, 2], variant="pattern", pattern="dots"))
+    assert dots.count("<circle") == 2 and 'fill="url(#zq-pat-1)"' in dots
+    assert svg_of(z.build_pie("", ["a"], [1], variant="hatched")).count('d="M0,3 L10,3 M0,7 L10,7"') == 1
+
+
+def test_empty_and_defaults():
+    empty = svg_of(z.build_pie("T", [], []))
+    assert empty == ""  # the page has an empty chart area
+    assert "<!DOCTYPE html>" in str(z.build_pie("T", [], []))
+    assert 'width="500" height="440"' in svg_of(z.build_pie("", ["a"], [1], width=500))
+    assert 'fill="#ff0000"' in svg_of(z.build_pie("", ["a"], [1], palette=[0xFF0000]))
+    with pytest.raises(ValueError):
+        z.build_pie("", ["a"], [1], palette=["#ff0000"])

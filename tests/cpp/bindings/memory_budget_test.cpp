@@ -1,0 +1,45 @@
+#include "bindings/utils/memory_budget.hpp"
+#include "ml/linalg/matrix.hpp"
+#include "ml/linalg/square_budget.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <string>
+
+using namespace zq;
+
+TEST(MemoryBudget, SmallGrantedHugeAndOverflowingRefused) {
+  constexpr std::size_t kMax = std::numeric_limits<std::size_t>::max();
+  EXPECT_TRUE(memory_can_hold(0, 8));
+  EXPECT_TRUE(memory_can_hold(1000, 8));
+  EXPECT_FALSE(memory_can_hold(std::size_t{1} << 40, 8));  // 8 TiB
+  EXPECT_FALSE(memory_can_hold(kMax / 4, 8));              // the product overflows
+  EXPECT_THROW(require_memory(std::size_t{1} << 32, std::size_t{1} << 32, 8), MemoryRefused);
+  EXPECT_NO_THROW(require_memory(100, 100, 8));
+}
+
+TEST(MemoryBudget, ReserveMoreGrowsGeometricallyAndRefusesTheImpossible) {
+  std::string text = "ab";
+  reserve_more(text, 100);
+  EXPECT_GE(text.capacity(), 102u);
+  const std::size_t cap = text.capacity();
+  reserve_more(text, 1);  // room already there
+  EXPECT_EQ(text.capacity(), cap);
+  EXPECT_THROW(reserve_more(text, std::size_t{1} << 44), MemoryRefused);
+  EXPECT_THROW(reserve_more(text, std::numeric_limits<std::size_t>::max()), MemoryRefused);
+  EXPECT_EQ(text, "ab");
+}
+
+TEST(SquareBudget, WideFitsRefusedNamingTheWidth) {
+  EXPECT_NO_THROW(ml::linalg::require_square_matrices(100, 4));
+  try {
+    ml::linalg::require_square_matrices(200000, 2, 1);
+    FAIL() << "no refusal";
+  } catch (const ml::InputError& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "X has 200000 features: the 200000 x 200000 matrices of this fit need more memory than is available");
+  }
+  EXPECT_THROW(ml::linalg::require_square_matrices(std::size_t{1} << 33, 1), ml::InputError);
+}

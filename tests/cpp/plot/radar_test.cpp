@@ -1,0 +1,149 @@
+// The radar frame's number and point rules, the NaN cases the Python layer
+// cannot send, and the command's fallbacks without a diagnostics scope.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "bindings/commands/charts/radar_command.hpp"
+#include "plot/statistical/common/gradient_defs.hpp"
+#include "plot/statistical/common/svg_text.hpp"
+#include "plot/statistical/radar/common.hpp"
+#include "plot/statistical/radar/renderers.hpp"
+
+using namespace zq::plot;
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+const std::vector<std::string> kAbc = {"A", "B", "C"};
+
+std::string svg_part(const std::string& page) {
+  const size_t a = page.find("<svg");
+  return page.substr(a, page.find("</svg>") - a);
+}
+
+}  // namespace
+
+TEST(RadarKit, WholeNumberForm) {
+  const struct {
+    double v;
+    const char* want;
+  } cases[] = {{2.5, "2"}, {3.5, "4"}, {-0.4, "-0"}, {72, "72"}, {5e9, "5000000000"}, {1e20, "100000000000000000000"},
+               {-7.5, "-8"}, {kNaN, "NaN"}, {kInf, "inf"}, {-kInf, "-inf"}};
+  for (const auto& c : cases) {
+    std::string out;
+    push_fixed0(out, c.v);
+    EXPECT_EQ(out, c.want) << c.v;
+  }
+}
+
+TEST(RadarKit, RingValues) {
+  const struct {
+    double v;
+    const char* want;
+  } cases[] = {{3, "3"}, {0.6000000000000001, "0.60"}, {5e9, "5000000000"}, {kNaN, "0.00"}, {-2.345, "-2.35"}};
+  for (const auto& c : cases) {
+    std::string out;
+    push_radar_ring_value(out, c.v);
+    EXPECT_EQ(out, c.want) << c.v;
+  }
+}
+
+TEST(RadarKit, RadialGradientElement) {
+  std::string out;
+  const GradientStop stops[] = {{"0%", 0x6366f1, "0.85"}, {"100%", 0x6366f1, "0.05"}};
+  svg_write_radial_gradient(out, "zq-rad-", 12, stops);
+  EXPECT_EQ(out,
+            "<radialGradient id=\"zq-rad-12\" cx=\"50%\" cy=\"50%\" r=\"50%\"><stop offset=\"0%\" "
+            "stop-color=\"#6366f1\" stop-opacity=\"0.85\"/><stop offset=\"100%\" stop-color=\"#6366f1\" "
+            "stop-opacity=\"0.05\"/></radialGradient>");
+}
+
+TEST(RadarKit, VertexRulesWithNaNAndInfinity) {
+  const double a[] = {kNaN, 2, 4, 100};  // the surplus value raises the scale
+  const double b[] = {kInf};
+  const RadarSeries series[] = {{"", a}, {"", b}};
+  RadarOptions o;
+  o.axes = kAbc;
+  o.series = series;
+  RadarGeometry g = radar_standard_layout(o);
+  EXPECT_EQ(g.max_value, kInf);  // NaN skipped, infinity kept
+  std::vector<RadarPoint> points;
+  radar_vertex_points(points, a, g, 0, 3);
+  ASSERT_EQ(points.size(), 3u);
+  EXPECT_EQ(points[0].x, g.cx);
+  EXPECT_EQ(points[0].y, g.cy);  // NaN at the centre
+  radar_vertex_points(points, b, g, 0, 3);
+  EXPECT_EQ(points[0].y, g.cy - g.radius);  // inf / inf is NaN: t = 1
+  EXPECT_EQ(points[1].x, g.cx);              // missing values at the centre
+
+  const double c[] = {kNaN, 0.5, -1};
+  const RadarSeries only[] = {{"", c}};
+  o.series = only;
+  g = radar_standard_layout(o);
+  EXPECT_EQ(g.max_value, 1);
+  EXPECT_EQ(radar_reach(0.5, g), g.radius / 2);
+}
+
+TEST(RadarKit, FilledOrderPutsNaNTotalsLast) {
+  const double a[] = {kNaN, 1, 2};
+  const double b[] = {1, 1, 1};
+  const double c[] = {5, 5, 10};
+  const RadarSeries series[] = {{"a", a}, {"b", b}, {"c", c}};
+  RadarOptions o;
+  o.axes = kAbc;
+  o.series = series;
+  const std::string svg = svg_part(render_radar_filled(o));
+  const size_t g0 = svg.find("<g data-series=\"0\">");
+  const size_t g1 = svg.find("<g data-series=\"1\">");
+  const size_t g2 = svg.find("<g data-series=\"2\">");
+  EXPECT_LT(g2, g1);
+  EXPECT_LT(g1, g0);
+  EXPECT_EQ(svg.find("nan"), std::string::npos);
+}
+
+TEST(RadarKit, StackedScaleSkipsNaNAndNegatives) {
+  const double a[] = {kNaN, -3, 2};
+  const double b[] = {1, 1, 1};
+  const RadarSeries series[] = {{"", a}, {"", b}};
+  RadarOptions o;
+  o.axes = kAbc;
+  o.series = series;
+  o.variant = RadarVariant::Stacked;
+  const std::string svg = svg_part(dispatch_radar_style(o));
+  // Totals 1, 1, 3: the rings read 0.60 .. 3.
+  EXPECT_NE(svg.find(">0.60</text>"), std::string::npos);
+  EXPECT_NE(svg.find(">3</text>"), std::string::npos);
+}
+
+TEST(RadarKit, ExtremeCanvasSizesSaturate) {
+  const double a[] = {1, 2, 3};
+  const RadarSeries series[] = {{"x", a}, {"y", a}};
+  RadarOptions o;
+  o.axes = kAbc;
+  o.series = series;
+  o.width = std::numeric_limits<int32_t>::min();
+  o.height = std::numeric_limits<int32_t>::max();
+  for (RadarVariant v : {RadarVariant::Basic, RadarVariant::PolarBar, RadarVariant::Deluxe}) {
+    o.variant = v;
+    EXPECT_NE(dispatch_radar_style(o).find("</svg>"), std::string::npos);
+  }
+}
+
+TEST(RadarCommand, FallbacksWithoutAScope) {
+  // Unreadable text: every option absent, so nothing to draw.
+  EXPECT_EQ(zq::charts::build_radar_chart_impl("{\"axes\": [\"a\", \"b\", \"c\"], \"fill_opacity\": 0.5}"), "");
+  std::string json = "{\"axes\": [";
+  for (int i = 0; i < 5000; ++i) json += i ? ",\"a\"" : "\"a\"";
+  json += "], \"series\": [";
+  for (int i = 0; i < 2001; ++i) json += i ? ",[]" : "[]";
+  json += "]}";
+  EXPECT_EQ(zq::charts::build_radar_chart_impl(json), "");
+  EXPECT_NE(zq::charts::build_radar_chart_impl("{\"labels\": [\"a\", \"b\", \"c\"], \"values\": [1, 2, 3]}")
+                .find("<g data-series=\"0\">"),
+            std::string::npos);
+}

@@ -1,0 +1,68 @@
+#include "plot/default/fast_svg.hpp"
+#include "test_support.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+using namespace zq::plot;
+
+namespace {
+const std::vector<std::string> kPalette = {"#111", "#222"};
+
+std::string run(ChartSvgFn fn, std::vector<double> values, bool vertical = true, int32_t w = 1000, int32_t h = 500) {
+  std::string out;
+  fn(out, values, kPalette, 10, w, h, 10, vertical);
+  return out;
+}
+}  // namespace
+
+TEST(FastSvg, LineAndScatterPoints) {
+  EXPECT_EQ(run(line_render_svg_fast, {5}), "");
+  EXPECT_EQ(run(scatter_render_svg_fast, {}), "");
+  EXPECT_EQ(run(line_render_svg_fast, {0, 10}),
+            "<circle cx=\"10\" cy=\"510\" r=\"3\" fill=\"#111\" stroke=\"white\" stroke-width=\"1\" "
+            "class=\"interactive-point\" data-index=\"0\"/>"
+            "<line x1=\"10\" y1=\"510\" x2=\"1010\" y2=\"10\" stroke=\"#222\" stroke-width=\"2\" "
+            "class=\"interactive-line\"/>"
+            "<circle cx=\"1010\" cy=\"10\" r=\"3\" fill=\"#222\" stroke=\"white\" stroke-width=\"1\" "
+            "class=\"interactive-point\" data-index=\"1\"/>");
+  // Horizontal: values along x from the left edge, points down y.
+  EXPECT_NE(run(line_render_svg_fast, {5, NAN}, false).find("<line x1=\"510\" y1=\"10\" x2=\"10\" y2=\"510\""),
+            std::string::npos);
+  EXPECT_EQ(run(scatter_render_svg_fast, {5}),
+            "<circle cx=\"10\" cy=\"260\" r=\"4\" fill=\"#111\" stroke=\"white\" stroke-width=\"1\" "
+            "class=\"interactive-point\" data-index=\"0\"/>");
+  // 2000 points in 900 pixels: every second one.
+  const std::string many = run(scatter_render_svg_fast, std::vector<double>(2000, 1), true, 900);
+  EXPECT_EQ(count_of(many, "<circle"), 1000u);
+  EXPECT_NE(many.find("data-index=\"1998\""), std::string::npos);
+  EXPECT_EQ(many.find("data-index=\"1\""), std::string::npos);
+  EXPECT_EQ(count_of(run(scatter_render_svg_fast, {1, 2, 3}, true, 0), "<circle"), 1u);
+}
+
+TEST(FastSvg, Bars) {
+  EXPECT_EQ(run(bar_render_svg_fast, {}), "");
+  EXPECT_EQ(run(bar_render_svg_fast, {10}),
+            "<rect x=\"-290\" y=\"10\" width=\"600\" height=\"500\" fill=\"#111\" stroke=\"#ccc\" "
+            "stroke-width=\"0.5\" class=\"interactive-bar\" data-index=\"0\"/>");
+  // A negative bar hangs from the base line (y 510); NaN has length 0.
+  const std::string odd = run(bar_render_svg_fast, {-5, NAN, 5, 0});
+  EXPECT_NE(odd.find("x=\"-65\" y=\"510\" width=\"150\" height=\"250\" fill=\"#111\""), std::string::npos);
+  EXPECT_NE(odd.find("x=\"185\" y=\"510\" width=\"150\" height=\"0\" fill=\"#222\""), std::string::npos);
+  EXPECT_NE(odd.find("x=\"435\" y=\"260\" width=\"150\" height=\"250\" fill=\"#111\""), std::string::npos);
+  const std::string side = run(bar_render_svg_fast, {-5, 5}, false);
+  EXPECT_NE(side.find("<rect x=\"-490\" y=\"-65\" width=\"500\" height=\"150\""), std::string::npos);
+  EXPECT_NE(side.find("<rect x=\"10\" y=\"185\" width=\"500\" height=\"150\""), std::string::npos);
+  // Colours cycle through the palette by element index.
+  std::vector<double> twelve(12, 1);
+  std::vector<std::string> ten;
+  for (int i = 0; i < 10; ++i) ten.push_back("#c" + std::to_string(i));
+  std::string out;
+  bar_render_svg_fast(out, twelve, ten, 0, 1200, 100, 1, true);
+  EXPECT_NE(out.find("fill=\"#c0\" stroke=\"#ccc\" stroke-width=\"0.5\" class=\"interactive-bar\" data-index=\"10\""),
+            std::string::npos);
+  EXPECT_NE(out.find("fill=\"#c1\" stroke=\"#ccc\" stroke-width=\"0.5\" class=\"interactive-bar\" data-index=\"11\""),
+            std::string::npos);
+}

@@ -1,0 +1,44 @@
+"""Helpers for reading chart pages in tests: the inline SVG, the hover data,
+page ids normalised for golden comparisons, the packed points of canvas pages."""
+
+import base64
+import json
+import re
+import xml.etree.ElementTree as ET
+
+
+def svg_of(chart):
+    s = str(chart)
+    return s[s.find("<svg"):s.find("</svg>") + 6]
+
+
+def hover_data(chart):
+    m = re.search(r"var data=(\[.*?\]);\nvar D=", str(chart), re.S)
+    return json.loads(m.group(1))
+
+
+def normalised(page):
+    return re.sub(r"zqp\d+", "zqpN", page)
+
+
+def parse_svg(chart):
+    """The chart's SVG as an element tree (fails the test when it is not XML)."""
+    return ET.fromstring(svg_of(chart))
+
+
+def centre(pg, selector):
+    box = pg.locator(selector).bounding_box()
+    return box["x"] + box["width"] / 2, box["y"] + box["height"] / 2
+
+
+def canvas_groups(chart):
+    """The Base64 texts of a canvas page's point groups."""
+    gd = re.search(r"var GD=\[(.*?)\],GC=", str(chart)).group(1)
+    return [g.strip("'") for g in gd.split(",")] if gd else []
+
+
+def canvas_pairs(group):
+    """A group's packed little-endian 16-bit (x, y) pixel pairs."""
+    raw = base64.b64decode(group)
+    vals = [int.from_bytes(raw[i:i + 2], "little", signed=True) for i in range(0, len(raw), 2)]
+    return list(zip(vals[0::2], vals[1::2]))

@@ -1,0 +1,163 @@
+"""The C interface as a host sees it: every name exported, a round trip per
+family, texts released with quon_free_html and buffers with free."""
+
+import ctypes
+import json
+import textwrap
+
+import pytest
+import zavaroza as z
+from quon_ctypes import SIGNATURES, header_names, libc, load, numbers, take_text, texts
+
+
+@pytest.fixture(scope="module")
+def lib():
+    return load()
+
+
+def test_all_53_names_are_exported():
+    names = header_names()
+    assert len(names) == 53
+    assert sorted(SIGNATURES) == names
+    lib = ctypes.CDLL(z.__file__)
+    for name in names:
+        assert getattr(lib, name) is not None
+
+
+def test_controller_and_registries_from_a_fresh_process(run_python):
+    code = textwrap.dedent("""
+        import ctypes, sys
+        sys.path.insert(0, %r)
+        from quon_ctypes import load, libc, take_text, texts, numbers
+        lib = load()
+        print(lib.quon_get_current_chart_kind(), lib.quon_get_chart_orientation(), lib.quon_get_chart_sort(),
+              lib.quon_is_variant_selector_enabled())
+        n = ctypes.c_int32(-1)
+        names = lib.quon_list_chart_groups(ctypes.byref(n))
+        print(take_text(lib, lib.quon_get_current_chart_group()), n.value, bool(names))
+        libc.free(names)
+        n = ctypes.c_int32(-1)
+        print(bool(lib.quon_get_chart_group_types(b"default", ctypes.byref(n))), n.value)
+        print(lib.quon_list_chart_types(), lib.quon_list_plot_3d_types())
+        # The built-in kinds draw before any group is registered.
+        svg = take_text(lib, lib.quon_create_fast_chart(2, b"T", texts(["a", "b"]), numbers([1, 2]), 2))
+        print(svg.count("interactive-bar"), lib.quon_list_chart_types())
+    """ % str(__import__("pathlib").Path(__file__).parent))
+    assert run_python(code).split("\n")[:5] == ["1 1 0 False", "default 0 True", "False 0", "0 0", "2 0"]
+
+
+def test_controller_round_trip(lib):
+    lib.quon_set_chart_sort(-1)
+    assert lib.quon_get_chart_sort() == 0
+    lib.quon_set_chart_sort(3)
+    assert lib.quon_get_chart_sort() == 2
+    assert lib.quon_add_chart_variant(2, b"fancy") and not lib.quon_add_chart_variant(2, None)
+    assert lib.quon_show_with_variants(True, 42)
+    assert lib.quon_get_current_chart_kind() == 42 and lib.quon_is_variant_selector_enabled()
+    assert lib.quon_show_chart() and not lib.quon_register_plot_3d_type(1, b"x", 0)
+
+
+def test_python_setters_reach_the_controller(lib):
+    assert z.set_chart_kind(255) is True
+    assert lib.quon_get_current_chart_kind() == 255
+    for bad in (256, -1):
+        with pytest.raises(OverflowError, match="out of range integral type conversion attempted"):
+            z.set_chart_kind(bad)
+    with pytest.raises(OverflowError):
+        z.set_chart_kind(1 << 70)
+    with pytest.raises(TypeError, match="kind"):
+        z.set_chart_kind("2")
+    assert lib.quon_get_current_chart_kind() == 255
+    assert z.set_chart_kind(kind=3) is True and lib.quon_get_current_chart_kind() == 3
+
+    assert z.set_chart_orientation(False) is True
+    assert lib.quon_get_chart_orientation() == 0
+    np = pytest.importorskip("numpy")
+    assert z.set_chart_orientation(np.bool_(True)) is True
+    assert lib.quon_get_chart_orientation() == 1
+    for bad in (1, 0, None, "yes"):
+        with pytest.raises(TypeError, match="vertical"):
+            z.set_chart_orientation(bad)
+    assert lib.quon_get_chart_orientation() == 1
+
+
+def test_registry_round_trip(lib):
+    assert lib.quon_register_chart_type(7, b"seven", 1) and lib.quon_get_chart_type(7)
+    assert not lib.quon_register_chart_type(8, b"eight", 3)
+    kinds = (ctypes.c_uint8 * 3)(2, 99, 0)
+    assert lib.quon_register_chart_group(b"host", kinds, 3)
+    n = ctypes.c_int32()
+    buf = lib.quon_get_chart_group_types(b"host", ctypes.byref(n))
+    assert [buf[i] for i in range(n.value)] == [2, 99, 0]
+    libc.free(buf)
+    names = lib.quon_list_chart_groups(ctypes.byref(n))
+    listed = [take_text(lib, names[i]) for i in range(n.value)]
+    libc.free(names)
+    assert "host" in listed
+    assert lib.quon_set_current_chart_group(b"host")
+    assert take_text(lib, lib.quon_get_current_chart_group()) == "host"
+    assert not lib.quon_set_current_chart_group(b"nothing")
+    # Invalid UTF-8 in a name becomes U+FFFD.
+    assert lib.quon_register_plot_3d_group(b"g\xff", kinds, 1)
+    assert lib.quon_set_current_plot_3d_group(b"g\xfe")
+    assert take_text(lib, lib.quon_get_current_plot_3d_group()) == "g\ufffd"
+
+
+def test_fast_export_round_trip(lib):
+    svg = take_text(lib, lib.quon_create_fast_chart(1, b"T", texts(["a", None]), numbers([0, 10]), 2))
+    assert svg.startswith('<svg xmlns="http://www.w3.org/2000/svg" width="1600"') and svg.endswith("</svg>")
+    assert svg.count('class="interactive-point"') == 2
+    handle = lib.quon_fast_export_create(10, 10, b"Bars")
+    page = lib.quon_fast_build_html(handle, texts(["x", "y"]), numbers([1, 2]), 2)
+    text = ctypes.cast(page, ctypes.c_char_p).value.decode()
+    lib.quon_fast_chart_free(page)
+    assert 'window.__ZAVAROZA_STATE__={"l":["x","y"],"v":[1.00,2.00]}' in text
+    empty = lib.quon_fast_build_html(handle, texts(["x"]), numbers([1]), 0)
+    assert ctypes.cast(empty, ctypes.c_char_p).value == b""
+    lib.quon_string_free_html(empty)
+    lib.quon_fast_export_destroy(handle)
+    lib.quon_fast_export_destroy(None)
+
+
+def test_state_store_round_trip(lib):
+    store = lib.quon_state_storage_create()
+    state = {"labels": ["A"], "values": [1, 2.5], "title": "t", "hover_data": [{"unit": "kg"}],
+             "tooltip_bg_color": [1, 2, 3, 4], "tooltip_text_color": [0, 0, 0, 255], "orientation": True,
+             "sort_mode": 0, "current_chart_kind": 2, "is_3d_mode": False, "zoom": 1.5, "filter_threshold": 0,
+             "visible_elements": [True], "limit_value": 3, "images_base64": []}
+    assert lib.quon_state_storage_save(store, b"k", json.dumps(state).encode())
+    assert json.loads(take_text(lib, lib.quon_state_storage_load(store, b"k"))) == {
+        "labels": ["A"], "values": [1, 2.5], "hover_data": {"0": {"unit": "kg"}}}
+    state["limit_value"] = 3.0
+    assert not lib.quon_state_storage_save(store, b"k2", json.dumps(state).encode())
+    assert take_text(lib, lib.quon_state_storage_load(store, b"k2")) is None
+    lib.quon_state_storage_free(store)
+
+
+def test_html_exporter_round_trip(lib, tmp_path):
+    e = lib.quon_html_export_create(800, 600, b"Mine", 1)
+    lib.quon_html_export_set_svg(e, b'<svg viewBox="0 0 10 10"></svg>')
+    lib.quon_html_export_set_data(e, texts(["A", "B"]), numbers([1, 2]), 2)
+    page = take_text(lib, lib.quon_html_export_build(e))
+    assert '__ZAVAROZA_STATE__={"hover_data":null,"labels":["A","B"],"values":[1.0,2.0],"visible_count":2}' in page
+    assert lib.quon_html_export_save(e, str(tmp_path / "out.html").encode())
+    assert (tmp_path / "out.html").read_text() == page
+    assert {p.name for p in tmp_path.iterdir()} == {"out.html", "s.css", "s.js"}
+    lib.quon_html_export_free(e)
+    assert not lib.quon_html_export_create(1, 1, None, 0)
+    dark = lib.quon_html_export_create_dark(1, 1)
+    assert "<title>ZavaRoza</title>" in take_text(lib, lib.quon_html_export_build_fast(dark))
+    lib.quon_html_export_free(dark)
+
+
+def test_viewer_entry_points_answer_false(lib):
+    assert not lib.quon_show_chart_value(b"{}")
+    assert not lib.quon_show_chart_data(texts(["a"]), numbers([1]), 1, b"t", None, None)
+    assert not lib.quon_show_chart_data_full(texts(["a"]), numbers([1]), 1, b"t", None, None, *([255] * 8))
+    assert not lib.quon_show_chart_data_json(texts(["a"]), numbers([1]), 1, b"t", None, b"[]")
+
+
+def test_build_html_chart_has_its_body():
+    page = str(z.build_html_chart("T", ["a", "b"], [1, -2]))
+    assert '<rect x="600" y="550" width="600" height="1000"' in page
+    assert 'window.__ZAVAROZA_STATE__={"l":["a","b"],"v":[1,-2]}' in page
