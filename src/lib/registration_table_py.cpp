@@ -35,6 +35,8 @@ namespace zq::charts { std::string build_bar_impl(std::string_view); std::string
 namespace zq::charts { std::string build_line_impl(std::string_view); std::string build_multiline_chart_impl(std::string_view); std::string build_area_chart_impl(std::string_view); }
 namespace zq::charts { std::string build_scatter_chart_impl(std::string_view); }
 namespace zq::charts { std::string build_radar_chart_impl(std::string_view); }
+namespace zq::charts { std::string build_candlestick_impl(std::string_view); }
+namespace zq::charts { std::string build_lollipop_chart_impl(std::string_view); }
 
 namespace zq::ml {
 ZQ_BODY(accuracy_score_body);
@@ -178,7 +180,7 @@ constexpr FunctionRow kPlotRows[] = {
     {"build_stacked_bar3d_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
     {"build_globe3d_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
     {"build_wordcloud", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
-    {"build_candlestick", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
+    {"build_candlestick", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::build_candlestick_impl>},
     {"build_dumbbell", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
     {"build_bubble", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
     {"build_gauge", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},

@@ -1,0 +1,19 @@
+// Filled candles: a wick and a solid body in the candle's colour.
+#include "plot/statistical/candlestick/common.hpp"
+
+namespace zq::plot {
+
+std::string render_candlestick_basic(const CandlestickOptions& o) {
+  return render_candlestick_with(o, 220, [](MarkWriter& w, const CandlestickSeries& s) {
+    for (size_t i = 0; i < s.count; ++i) {
+      const CandleBox b = candle_box(s, i);
+      const uint32_t colour = b.rising ? s.up_color : s.down_color;
+      write_wick_open(w, s, i, b, colour, true);
+      w.lit("1.4\"/>");
+      write_body_open(w, s, i, b);
+      w.lit(" rx=\"1\" fill=\"#").hex6(colour).lit("\"/>");
+    }
+  });
+}
+
+}  // namespace zq::plot

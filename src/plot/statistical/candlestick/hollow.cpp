@@ -1,0 +1,20 @@
+// Hollow candles: rising bodies white inside an outline, falling ones solid.
+#include "plot/statistical/candlestick/common.hpp"
+
+namespace zq::plot {
+
+std::string render_candlestick_hollow(const CandlestickOptions& o) {
+  return render_candlestick_with(o, 240, [](MarkWriter& w, const CandlestickSeries& s) {
+    for (size_t i = 0; i < s.count; ++i) {
+      const CandleBox b = candle_box(s, i);
+      const uint32_t colour = b.rising ? s.up_color : s.down_color;
+      write_wick_open(w, s, i, b, colour, true);
+      w.lit("1.4\"/>");
+      write_body_open(w, s, i, b);
+      if (b.rising) w.lit(" fill=\"#ffffff\" stroke=\"#").hex6(colour).lit("\" stroke-width=\"1.5\"/>");
+      else w.lit(" fill=\"#").hex6(colour).lit("\"/>");
+    }
+  });
+}
+
+}  // namespace zq::plot
