@@ -52,6 +52,7 @@ def cases():
         try:
             mpl = _matplotlib(dates, o, h, l, c)
             mpl_size = page_size(mpl())
+            mpl_time = best_of(mpl, repeat=1 if n > 1000 else 2)  # one drawing serves every style
         except ImportError:
             mpl = None
         plotly_made = {}
@@ -69,5 +70,4 @@ def cases():
             except ImportError:
                 pass
             if mpl is not None and style != "ohlc":
-                yield (f"candle {style} n={n} {ours_size}B vs {mpl_size}B", ours, "matplotlib",
-                       best_of(mpl, repeat=1 if n > 1000 else 2))
+                yield f"candle {style} n={n} {ours_size}B vs {mpl_size}B", ours, "matplotlib", mpl_time
