@@ -5,12 +5,14 @@ namespace zq::plot {
 
 std::string render_candlestick_basic(const CandlestickOptions& o) {
   return render_candlestick_with(o, 220, [](MarkWriter& w, const CandlestickSeries& s) {
+    CandleHover hover;
     for (size_t i = 0; i < s.count; ++i) {
+      hover.set(s, i);
       const CandleBox b = candle_box(s, i);
       const uint32_t colour = b.rising ? s.up_color : s.down_color;
-      write_wick_open(w, s, i, b, colour, true);
+      write_wick_open(w, b, colour, &hover);
       w.lit("1.4\"/>");
-      write_body_open(w, s, i, b);
+      write_body_open(w, s, b, hover);
       w.lit(" rx=\"1\" fill=\"#").hex6(colour).lit("\"/>");
     }
   });

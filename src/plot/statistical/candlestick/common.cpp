@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "html/page.hpp"
@@ -115,14 +116,17 @@ void candlestick_write_axes(std::string& out, const CandlestickOptions& o, const
   }
 }
 
-void candlestick_write_hover_attrs(MarkWriter& w, const CandlestickSeries& s, size_t i) {
-  char* p = w.begin(40);
+namespace {
+
+// Room for the attributes of a label of n bytes (6 bytes a character escaped,
+// four prices, the index and the stores past the end).
+constexpr size_t hover_room(size_t n) { return 6 * n + 200; }
+
+char* put_candle_hover(char* p, const CandlestickSeries& s, size_t i) {
   p = put_lit(p, " data-idx=\"");
   p = put_u64(p, i);
   p = put_lit(p, "\" data-lbl=\"");
-  w.end(p);
-  w.xml(s.labels[i]);
-  p = w.begin(160);
+  p = put_xml_escaped(p, s.labels[i]);
   p = put_lit(p, "\" data-kv-Open=\"");
   p = put_fixed2(p, s.open[i]);
   p = put_lit(p, "\" data-kv-High=\"");
@@ -132,7 +136,36 @@ void candlestick_write_hover_attrs(MarkWriter& w, const CandlestickSeries& s, si
   p = put_lit(p, "\" data-kv-Close=\"");
   p = put_fixed2(p, s.close[i]);
   *p++ = '"';
-  w.end(p);
+  return p;
+}
+
+}  // namespace
+
+void CandleHover::set(const CandlestickSeries& s, size_t i) {
+  const size_t room = hover_room(s.labels[i].size());
+  char* base = buf_;
+  if (room > sizeof buf_) {
+    long_.resize(room);
+    base = long_.data();
+  }
+  data_ = base;
+  len_ = static_cast<size_t>(put_candle_hover(base, s, i) - base);
+}
+
+void CandleHover::put(MarkWriter& w) const {
+  if (len_ > MarkWriter::kElementRoom) {
+    w.text(std::string_view(data_, len_));
+    return;
+  }
+  char* p = w.begin(len_);
+  std::memcpy(p, data_, len_);
+  w.end(p + len_);
+}
+
+void candlestick_write_hover_attrs(MarkWriter& w, const CandlestickSeries& s, size_t i) {
+  CandleHover h;
+  h.set(s, i);
+  h.put(w);
 }
 
 std::string candlestick_finish_page(std::string svg, const CandlestickOptions& o, const CandlestickSeries& s) {
@@ -155,39 +188,22 @@ CandleBox candle_box(const CandlestickSeries& s, size_t i, double open, double h
   return b;
 }
 
-void write_wick_open(MarkWriter& w, const CandlestickSeries& s, size_t i, const CandleBox& b, uint32_t colour,
-                     bool hover) {
+void write_wick_open(MarkWriter& w, const CandleBox& b, uint32_t colour, const CandleHover* hover) {
   w.lit("<line");
-  if (hover) candlestick_write_hover_attrs(w, s, i);
+  if (hover) hover->put(w);
   char* p = w.begin(160);
-  p = put_lit(p, " x1=\"");
-  p = put_int(p, b.cx);
-  p = put_lit(p, "\" y1=\"");
-  p = put_int(p, b.yh);
-  p = put_lit(p, "\" x2=\"");
-  p = put_int(p, b.cx);
-  p = put_lit(p, "\" y2=\"");
-  p = put_int(p, b.yl);
-  p = put_lit(p, "\" stroke=\"#");
+  p = put_line_ends(p, b.cx, b.yh, b.cx, b.yl);
+  p = put_lit(p, " stroke=\"#");
   p = put_hex6(p, colour);
   p = put_lit(p, "\" stroke-width=\"");
   w.end(p);
 }
 
-void write_body_open(MarkWriter& w, const CandlestickSeries& s, size_t i, const CandleBox& b) {
+void write_body_open(MarkWriter& w, const CandlestickSeries& s, const CandleBox& b, const CandleHover& hover) {
   w.lit("<rect");
-  candlestick_write_hover_attrs(w, s, i);
+  hover.put(w);
   char* p = w.begin(160);
-  p = put_lit(p, " x=\"");
-  p = put_int(p, b.body_left);
-  p = put_lit(p, "\" y=\"");
-  p = put_int(p, b.body_top);
-  p = put_lit(p, "\" width=\"");
-  p = put_int(p, s.body_width);
-  p = put_lit(p, "\" height=\"");
-  p = put_int(p, b.body_height);
-  *p++ = '"';
-  w.end(p);
+  w.end(put_rect_box(p, b.body_left, b.body_top, s.body_width, b.body_height));
 }
 
 void write_close_marker_open(MarkWriter& w, const CandlestickSeries& s, size_t i) {

@@ -41,7 +41,20 @@ struct CandlestickSeries {
 std::optional<CandlestickSeries> candlestick_prepare(const CandlestickOptions& o);
 // Opening, title, gridlines, nine price labels, axes, axis titles, dates.
 void candlestick_write_axes(std::string& out, const CandlestickOptions& o, const CandlestickSeries& s);
-// ` data-idx=".." data-lbl=".." data-kv-Open=".." ... data-kv-Close=".."`.
+// ` data-idx=".." data-lbl=".." data-kv-Open=".." ... data-kv-Close=".."` of
+// candle i, formatted once and put on each element of the candle that
+// answers the pointer.
+class CandleHover {
+ public:
+  void set(const CandlestickSeries& s, size_t i);
+  void put(MarkWriter& w) const;
+
+ private:
+  char buf_[1024];
+  std::string long_;  // for a label too long for the buffer
+  const char* data_ = buf_;
+  size_t len_ = 0;
+};
 void candlestick_write_hover_attrs(MarkWriter& w, const CandlestickSeries& s, size_t i);
 // "</svg>" and the page, its hover cards in drawing order.
 std::string candlestick_finish_page(std::string svg, const CandlestickOptions& o, const CandlestickSeries& s);
@@ -75,10 +88,9 @@ inline CandleBox candle_box(const CandlestickSeries& s, size_t i) {
 
 // `<line{hover} x1=.. y1=.. x2=.. y2=.. stroke="#.." stroke-width="` of a wick
 // from high to low (the caller writes the width and the tag's end).
-void write_wick_open(MarkWriter& w, const CandlestickSeries& s, size_t i, const CandleBox& b, uint32_t colour,
-                     bool hover);
+void write_wick_open(MarkWriter& w, const CandleBox& b, uint32_t colour, const CandleHover* hover);
 // `<rect{hover} x=.. y=.. width=.. height=..` of a body (the caller goes on).
-void write_body_open(MarkWriter& w, const CandlestickSeries& s, size_t i, const CandleBox& b);
+void write_body_open(MarkWriter& w, const CandlestickSeries& s, const CandleBox& b, const CandleHover& hover);
 // `<circle{hover} cx=".." cy=".." r="` of the marker on candle i's close.
 void write_close_marker_open(MarkWriter& w, const CandlestickSeries& s, size_t i);
 // "{x},{y}".

@@ -10,15 +10,9 @@ namespace {
 
 void write_tick(MarkWriter& w, int32_t x1, int32_t x2, int32_t y, uint32_t colour) {
   char* p = w.begin(160);
-  p = put_lit(p, "<line x1=\"");
-  p = put_int(p, x1);
-  p = put_lit(p, "\" y1=\"");
-  p = put_int(p, y);
-  p = put_lit(p, "\" x2=\"");
-  p = put_int(p, x2);
-  p = put_lit(p, "\" y2=\"");
-  p = put_int(p, y);
-  p = put_lit(p, "\" stroke=\"#");
+  p = put_lit(p, "<line");
+  p = put_line_ends(p, x1, y, x2, y);
+  p = put_lit(p, " stroke=\"#");
   p = put_hex6(p, colour);
   p = put_lit(p, "\" stroke-width=\"1.6\"/>");
   w.end(p);
@@ -29,10 +23,12 @@ void write_tick(MarkWriter& w, int32_t x1, int32_t x2, int32_t y, uint32_t colou
 std::string render_candlestick_ohlc(const CandlestickOptions& o) {
   return render_candlestick_with(o, 240, [](MarkWriter& w, const CandlestickSeries& s) {
     const int32_t tick = std::max(s.body_width / 2, 2);
+    CandleHover hover;
     for (size_t i = 0; i < s.count; ++i) {
+      hover.set(s, i);
       const CandleBox b = candle_box(s, i);
       const uint32_t colour = b.rising ? s.up_color : s.down_color;
-      write_wick_open(w, s, i, b, colour, true);
+      write_wick_open(w, b, colour, &hover);
       w.lit("1.6\"/>");
       write_tick(w, sat_sum(int64_t{b.cx} - tick), b.cx, b.yo, colour);
       write_tick(w, b.cx, sat_sum(int64_t{b.cx} + tick), b.yc, colour);

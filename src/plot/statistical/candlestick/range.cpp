@@ -12,15 +12,8 @@ std::string render_candlestick_range(const CandlestickOptions& o) {
       w.lit("<rect");
       candlestick_write_hover_attrs(w, s, i);
       char* p = w.begin(160);
-      p = put_lit(p, " x=\"");
-      p = put_int(p, sat_sum(int64_t{s.cx(i)} - half));
-      p = put_lit(p, "\" y=\"");
-      p = put_int(p, yh);
-      p = put_lit(p, "\" width=\"");
-      p = put_int(p, s.body_width);
-      p = put_lit(p, "\" height=\"");
-      p = put_int(p, h < 3 ? 2 : sat_sum(h));
-      p = put_lit(p, "\" rx=\"3\" fill=\"#");
+      p = put_rect_box(p, sat_sum(int64_t{s.cx(i)} - half), yh, s.body_width, h < 3 ? 2 : sat_sum(h));
+      p = put_lit(p, " rx=\"3\" fill=\"#");
       p = put_hex6(p, s.up_color);
       p = put_lit(p, "\" fill-opacity=\"0.65\"/>");
       w.end(p);

@@ -53,6 +53,20 @@ void append_xml_escaped(std::string& out, std::string_view text) {
   out.append(run, static_cast<size_t>(end - run));
 }
 
+char* put_xml_escaped(char* p, std::string_view text) {
+  for (char ch : text) {
+    switch (ch) {
+      case '&': p = put_lit(p, "&amp;"); break;
+      case '<': p = put_lit(p, "&lt;"); break;
+      case '>': p = put_lit(p, "&gt;"); break;
+      case '"': p = put_lit(p, "&quot;"); break;
+      case '\'': p = put_lit(p, "&#39;"); break;
+      default: *p++ = ch; break;
+    }
+  }
+  return p;
+}
+
 std::string xml_escaped(std::string_view text) {
   std::string out;
   out.reserve(text.size());

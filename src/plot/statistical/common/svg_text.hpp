@@ -194,6 +194,34 @@ inline char* put_lit(char* p, const char (&s)[N]) {
   return p + N - 1;
 }
 
+// ` x1="{x1}" y1="{y1}" x2="{x2}" y2="{y2}"`: the ends of a line element.
+inline char* put_line_ends(char* p, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+  p = put_lit(p, " x1=\"");
+  p = put_int(p, x1);
+  p = put_lit(p, "\" y1=\"");
+  p = put_int(p, y1);
+  p = put_lit(p, "\" x2=\"");
+  p = put_int(p, x2);
+  p = put_lit(p, "\" y2=\"");
+  p = put_int(p, y2);
+  *p++ = '"';
+  return p;
+}
+
+// ` x="{x}" y="{y}" width="{w}" height="{h}"`: the box of a rect element.
+inline char* put_rect_box(char* p, int32_t x, int32_t y, int32_t w, int32_t h) {
+  p = put_lit(p, " x=\"");
+  p = put_int(p, x);
+  p = put_lit(p, "\" y=\"");
+  p = put_int(p, y);
+  p = put_lit(p, "\" width=\"");
+  p = put_int(p, w);
+  p = put_lit(p, "\" height=\"");
+  p = put_int(p, h);
+  *p++ = '"';
+  return p;
+}
+
 inline void push_u64(std::string& out, uint64_t v) {
   char buf[24];
   out.append(buf, static_cast<size_t>(put_u64(buf, v) - buf));
@@ -248,6 +276,8 @@ inline std::string_view cut_to_bytes(std::string_view text, size_t n) {
 void append_xml_escaped(std::string& out, std::string_view text);
 // The escaped text as a new string.
 std::string xml_escaped(std::string_view text);
+// The same rule into a buffer with room for 6 bytes a character.
+char* put_xml_escaped(char* p, std::string_view text);
 
 // Writes element after element into a buffer and appends it to `out` in large
 // pieces: the fast way for renderers that write one element per data point.
@@ -265,6 +295,7 @@ std::string xml_escaped(std::string_view text);
 class MarkWriter {
  public:
   static constexpr size_t kElementRoom = 1024;
+  static constexpr size_t kShortText = 128;  // xml() escapes texts up to this long in the buffer
 
   explicit MarkWriter(std::string& out) : out_(out) {}
   MarkWriter(const MarkWriter&) = delete;
@@ -302,6 +333,10 @@ class MarkWriter {
     return *this;
   }
   MarkWriter& xml(std::string_view s) {
+    if (s.size() <= kShortText) {  // a label: escaped straight into the buffer
+      end(put_xml_escaped(begin(6 * kShortText), s));
+      return *this;
+    }
     flush();
     append_xml_escaped(out_, s);
     return *this;

@@ -89,19 +89,12 @@ void lollipop_write_head(MarkWriter& w, const LollipopItems& items, size_t i, in
 }
 
 void lollipop_write_stem_open(MarkWriter& w, const LollipopItems& items, size_t i, int32_t x1, int32_t y1, int32_t x2,
-                     int32_t y2, uint32_t colour) {
+                              int32_t y2, uint32_t colour) {
   w.lit("<line");
   lollipop_write_hover_attrs(w, items, i);
   char* p = w.begin(160);
-  p = put_lit(p, " x1=\"");
-  p = put_int(p, x1);
-  p = put_lit(p, "\" y1=\"");
-  p = put_int(p, y1);
-  p = put_lit(p, "\" x2=\"");
-  p = put_int(p, x2);
-  p = put_lit(p, "\" y2=\"");
-  p = put_int(p, y2);
-  p = put_lit(p, "\" stroke=\"#");
+  p = put_line_ends(p, x1, y1, x2, y2);
+  p = put_lit(p, " stroke=\"#");
   p = put_hex6(p, colour);
   p = put_lit(p, "\" stroke-width=\"");
   w.end(p);
