@@ -101,6 +101,20 @@ void write_close_points(MarkWriter& w, const CandlestickSeries& s);
 struct HeikinAshiSeries {
   std::vector<double> open, high, low, close;
 };
+
+// Each candle in drawing order as draw(box, colour, hover): its box from the
+// drawn prices (`drawn`, else the series' own), its colour by the drawn open
+// and close, its hover text from the series.
+template <class Draw>
+void for_each_candle(const CandlestickSeries& s, const HeikinAshiSeries* drawn, Draw&& draw) {
+  CandleHover hover;
+  for (size_t i = 0; i < s.count; ++i) {
+    hover.set(s, i);
+    const CandleBox b = drawn ? candle_box(s, i, drawn->open[i], drawn->high[i], drawn->low[i], drawn->close[i])
+                              : candle_box(s, i);
+    draw(b, b.rising ? s.up_color : s.down_color, hover);
+  }
+}
 // One pass; n is the shortest of the four lists, so no list is read past its end.
 HeikinAshiSeries candlestick_heikin_ashi(std::span<const double> open, std::span<const double> high,
                                          std::span<const double> low, std::span<const double> close);

@@ -5,17 +5,13 @@ namespace zq::plot {
 
 std::string render_candlestick_hollow(const CandlestickOptions& o) {
   return render_candlestick_with(o, 240, [](MarkWriter& w, const CandlestickSeries& s) {
-    CandleHover hover;
-    for (size_t i = 0; i < s.count; ++i) {
-      hover.set(s, i);
-      const CandleBox b = candle_box(s, i);
-      const uint32_t colour = b.rising ? s.up_color : s.down_color;
+    for_each_candle(s, nullptr, [&](const CandleBox& b, uint32_t colour, const CandleHover& hover) {
       write_wick_open(w, b, colour, &hover);
       w.lit("1.4\"/>");
       write_body_open(w, s, b, hover);
       if (b.rising) w.lit(" fill=\"#ffffff\" stroke=\"#").hex6(colour).lit("\" stroke-width=\"1.5\"/>");
       else w.lit(" fill=\"#").hex6(colour).lit("\"/>");
-    }
+    });
   });
 }
 

@@ -23,16 +23,12 @@ void write_tick(MarkWriter& w, int32_t x1, int32_t x2, int32_t y, uint32_t colou
 std::string render_candlestick_ohlc(const CandlestickOptions& o) {
   return render_candlestick_with(o, 240, [](MarkWriter& w, const CandlestickSeries& s) {
     const int32_t tick = std::max(s.body_width / 2, 2);
-    CandleHover hover;
-    for (size_t i = 0; i < s.count; ++i) {
-      hover.set(s, i);
-      const CandleBox b = candle_box(s, i);
-      const uint32_t colour = b.rising ? s.up_color : s.down_color;
+    for_each_candle(s, nullptr, [&](const CandleBox& b, uint32_t colour, const CandleHover& hover) {
       write_wick_open(w, b, colour, &hover);
       w.lit("1.6\"/>");
       write_tick(w, sat_sum(int64_t{b.cx} - tick), b.cx, b.yo, colour);
       write_tick(w, b.cx, sat_sum(int64_t{b.cx} + tick), b.yc, colour);
-    }
+    });
   });
 }
 
