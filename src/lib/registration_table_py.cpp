@@ -25,6 +25,7 @@ namespace bookkeeping { ZQ_BODY(cloud_plan_body); ZQ_BODY(cloud_resources_body);
 
 namespace zq::charts { ZQ_BODY(set_bg_body); ZQ_BODY(build_slideshow_body); ZQ_BODY(build_hover_json_body); ZQ_BODY(plot_body); ZQ_BODY(savefig_body); ZQ_BODY(export_svg_body); ZQ_BODY(export_data_url_body); ZQ_BODY(export_png_body); ZQ_BODY(chart_info_body); ZQ_BODY(facet_body); ZQ_BODY(show_body); }
 namespace zq::charts { ZQ_BODY(set_chart_kind_body); ZQ_BODY(set_chart_orientation_body); std::string build_html_chart_impl(std::string_view); }
+namespace zq::charts { ZQ_BODY(show_chart_value_body); }
 namespace zq::charts { std::string build_bar_chart_impl(std::string_view); std::string build_hbar_impl(std::string_view); std::string build_line_chart_impl(std::string_view); }
 namespace zq::charts { std::string build_kmeans_chart_impl(std::string_view); std::string build_dbscan_chart_impl(std::string_view); }
 namespace zq::charts { std::string build_histogram_impl(std::string_view); std::string build_histogram_overlay_impl(std::string_view); }
@@ -117,7 +118,7 @@ constexpr FunctionRow kConfigRows[] = {
 // carries at their fixed places.
 constexpr FunctionRow kPlotRows[] = {
     {"set_bg", Convention::FastCall, "(html, color=None)", charts::set_bg_body},
-    {"show_chart_value", Convention::FastCall, "(chart_json)", nullptr},
+    {"show_chart_value", Convention::FastCall, "(chart_json)", charts::show_chart_value_body},
     {"bench_chart_value", Convention::FastCall, "(chart_json)", nullptr},
     {"set_chart_kind", Convention::FastCall, "(kind)", charts::set_chart_kind_body},
     {"set_chart_orientation", Convention::FastCall, "(vertical)", charts::set_chart_orientation_body},
