@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bindings/utils/bitset.hpp"
+#include "viewer/image_loader.hpp"
 #include "plot/controller/chart_fn_types.hpp"
 #include "viewer/chart_data.hpp"
 
@@ -85,6 +86,7 @@ struct ViewerApp {
   std::array<bool, kRegionCount> selected_regions{true, true, true, true, true};
   std::vector<Rgba> palette;
   ButtonManager button_manager;
+  std::shared_ptr<ImageLoader> image_loader;  // made when a card first shows a picture
   View3dState view3d;
 };
 

@@ -2,7 +2,10 @@
 // box selection, map clicks and the orbit camera.
 #include <imgui.h>
 
+#include <GL/gl.h>
+
 #include <cstdio>
+#include <map>
 #include <string>
 
 #include "plot/controller/chart_registry.hpp"
@@ -32,14 +35,46 @@ std::optional<ImVec2> hover_pos() {
   return p;
 }
 
-void paint_hover_card(ViewerApp&, Painter& painter, Point anchor, const plot::PlotRect& clip, size_t element,
+// Pictures uploaded once per window, by path or address.
+std::map<std::string, ImTextureID>& picture_textures() {
+  static std::map<std::string, ImTextureID> textures;
+  return textures;
+}
+
+std::optional<ImTextureID> picture_texture(ViewerApp& app, const std::string& text) {
+  auto& textures = picture_textures();
+  if (auto it = textures.find(text); it != textures.end()) return it->second;
+  if (!app.image_loader) app.image_loader = std::make_shared<ImageLoader>();
+  SharedImage image = app.image_loader->load(text);
+  if (!image || image->width == 0 || image->height == 0 || image->width > 16384 || image->height > 16384)
+    return std::nullopt;
+  GLuint tex = 0;
+  glGenTextures(1, &tex);
+  glBindTexture(GL_TEXTURE_2D, tex);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLsizei>(image->width), static_cast<GLsizei>(image->height), 0,
+               GL_RGBA, GL_UNSIGNED_BYTE, image->rgba.data());
+  auto id = reinterpret_cast<ImTextureID>(uintptr_t{tex});
+  textures[text] = id;
+  return id;
+}
+
+void paint_hover_card(ViewerApp& app, ImGuiPainter& painter, Point anchor, const plot::PlotRect& clip, size_t element,
                       const ViewerChartData& data) {
   if (element >= data.hover.size()) return;
   const HoverRows& rows = data.hover_of(element);
   CardLayout card = hover_card_layout(rows, anchor, clip);
   float y = card.y0;
   for (const auto& [key, value] : rows) {
-    if (key == "image") continue;  // pictures arrive with the image loader
+    if (key == "image") {
+      if (auto tex = picture_texture(app, value)) {
+        painter.list()->AddImage(*tex, {card.x0, y}, {card.x0 + 60, y + 60});
+        y += 68;
+      }
+      continue;
+    }
     painter.text({card.x0, y}, TextAnchor::LeftTop, key + ": " + value, 11.0f, data.tooltip_text);
     y += 15;
   }
@@ -249,6 +284,14 @@ void viewer_paint_chart_3d(ViewerApp& app, const ViewerChartData& data) {
 }
 
 }  // namespace
+
+void release_picture_textures() {
+  for (auto& [text, id] : picture_textures()) {
+    auto tex = static_cast<GLuint>(reinterpret_cast<uintptr_t>(id));
+    glDeleteTextures(1, &tex);
+  }
+  picture_textures().clear();
+}
 
 void viewer_chart_area(ViewerApp& app, const ViewerChartData& data) {
   {

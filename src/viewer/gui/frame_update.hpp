@@ -13,6 +13,9 @@ void viewer_app_update(ViewerApp& app, const std::set<ButtonAction>& injected);
 // The central panel's body.
 void viewer_chart_area(ViewerApp& app, const ViewerChartData& data);
 
+// Frees the hover pictures' textures (before the GL context goes).
+void release_picture_textures();
+
 // Draws the button row; returns the actions clicked this frame.
 std::set<ButtonAction> button_manager_show(const ButtonManager& manager);
 

@@ -133,6 +133,7 @@ bool run_loop(ViewerApp app) {
     write_script_report(*script, report, app);
   }
   release_icons();
+  release_picture_textures();
   ImGui_ImplOpenGL3_Shutdown();
   ImGui_ImplGlfw_Shutdown();
   ImGui::DestroyContext(ctx);
