@@ -10,6 +10,7 @@
 
 #include "bindings/utils/bitset.hpp"
 #include "viewer/image_loader.hpp"
+#include "wiki/wiki_metadata.hpp"
 #include "plot/controller/chart_fn_types.hpp"
 #include "viewer/chart_data.hpp"
 
@@ -87,6 +88,7 @@ struct ViewerApp {
   std::vector<Rgba> palette;
   ButtonManager button_manager;
   std::shared_ptr<ImageLoader> image_loader;  // made when a card first shows a picture
+  std::shared_ptr<wiki::WikiViewer> wiki_viewer;  // made when the reference first opens
   View3dState view3d;
 };
 

@@ -85,7 +85,11 @@ void viewer_toolbar_ui(ViewerApp& app, const std::set<ButtonAction>& injected) {
   if (has(ButtonAction::SortData)) app.sort_mode = (app.sort_mode + 1) % 3;
   if (has(ButtonAction::Toggle3d)) app.is_3d_mode = !app.is_3d_mode;
   if (has(ButtonAction::FilterByRegion)) app.show_region_filter = !app.show_region_filter;
-  if (has(ButtonAction::ApiDocumentation)) app.show_wiki = !app.show_wiki;
+  if (has(ButtonAction::ApiDocumentation)) {
+    if (!app.show_wiki && !app.wiki_viewer)
+      app.wiki_viewer = std::make_shared<wiki::WikiViewer>(wiki::wiki_viewer_new(wiki::wiki_metadata_build()));
+    app.show_wiki = !app.show_wiki;
+  }
   if (has(ButtonAction::ExportHtml)) start_export(app);
   wrap_before(button_width(readout));
   icon_label(readout);
@@ -192,7 +196,8 @@ void transform_window(ViewerApp& app) {
 void wiki_window(ViewerApp& app) {
   ImGui::SetNextWindowPos({790, 50}, ImGuiCond_FirstUseEver);
   ImGui::SetNextWindowSize({400, 600}, ImGuiCond_FirstUseEver);
-  ImGui::Begin("\xF0\x9F\x93\x9A ZavaRoza Wiki - API Documentation", &app.show_wiki);
+  if (ImGui::Begin("\xF0\x9F\x93\x9A ZavaRoza Wiki - API Documentation", &app.show_wiki) && app.wiki_viewer)
+    wiki_viewer_ui(*app.wiki_viewer);
   ImGui::End();
 }
 

@@ -13,6 +13,9 @@ void viewer_app_update(ViewerApp& app, const std::set<ButtonAction>& injected);
 // The central panel's body.
 void viewer_chart_area(ViewerApp& app, const ViewerChartData& data);
 
+// The reference page inside its window.
+void wiki_viewer_ui(wiki::WikiViewer& viewer);
+
 // Frees the hover pictures' textures (before the GL context goes).
 void release_picture_textures();
 
