@@ -3,6 +3,8 @@
 #include <cwctype>
 #include <locale>
 
+#include "bindings/utils/utf8.hpp"
+
 namespace zq::wiki {
 
 WikiMetadata wiki_metadata_new(std::string_view name, std::string_view version) {
@@ -46,24 +48,6 @@ const std::ctype<wchar_t>* wide_ctype() {
   return facet;
 }
 
-void append_utf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
 }  // namespace
 
 std::string unicode_lower(std::string_view text) {
@@ -83,7 +67,7 @@ std::string unicode_lower(std::string_view text) {
       cp = (cp >= 'A' && cp <= 'Z') ? cp + 32 : cp;
     else if (facet != nullptr)
       cp = static_cast<char32_t>(facet->tolower(static_cast<wchar_t>(cp)));
-    append_utf8(out, cp);
+    text::append_utf8(out, static_cast<uint32_t>(cp));
     i += len;
   }
   return out;

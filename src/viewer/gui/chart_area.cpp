@@ -2,8 +2,6 @@
 // box selection, map clicks and the orbit camera.
 #include <imgui.h>
 
-#include <GL/gl.h>
-
 #include <cstdio>
 #include <map>
 #include <string>
@@ -13,6 +11,7 @@
 #include "plot/controller/pending_painters.hpp"
 #include "plot/controller/plot3d_registry.hpp"
 #include "viewer/gui/frame_update.hpp"
+#include "viewer/gui/icons.hpp"
 #include "viewer/gui/imgui_painter.hpp"
 #include "viewer/viewer_logic.hpp"
 
@@ -35,6 +34,17 @@ std::optional<ImVec2> hover_pos() {
   return p;
 }
 
+// The pointer to test for hover this frame, or none: no hover when the
+// area is not hovered or the pointer lies outside `r`; the hover kept as it
+// was when the pointer has no position.
+std::optional<ImVec2> hover_target(ViewerApp& app, bool hovered, const plot::PlotRect& r, std::optional<ImVec2> pointer) {
+  if (!hovered || (pointer && !inside(r, *pointer))) {
+    app.hovered_index.reset();
+    return std::nullopt;
+  }
+  return pointer;
+}
+
 // Pictures uploaded once per window, by path or address.
 std::map<std::string, ImTextureID>& picture_textures() {
   static std::map<std::string, ImTextureID> textures;
@@ -48,15 +58,8 @@ std::optional<ImTextureID> picture_texture(ViewerApp& app, const std::string& te
   SharedImage image = app.image_loader->load(text);
   if (!image || image->width == 0 || image->height == 0 || image->width > 16384 || image->height > 16384)
     return std::nullopt;
-  GLuint tex = 0;
-  glGenTextures(1, &tex);
-  glBindTexture(GL_TEXTURE_2D, tex);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLsizei>(image->width), static_cast<GLsizei>(image->height), 0,
-               GL_RGBA, GL_UNSIGNED_BYTE, image->rgba.data());
-  auto id = reinterpret_cast<ImTextureID>(uintptr_t{tex});
+  ImTextureID id = upload_rgba_texture(static_cast<int>(image->width), static_cast<int>(image->height),
+                                       image->rgba.data());
   textures[text] = id;
   return id;
 }
@@ -180,15 +183,8 @@ void viewer_paint_chart_2d(ImVec2 size, ImVec2 margin, ViewerApp& app, bool vert
   }
   list->PopClipRect();
 
-  if (!hovered || app.is_selecting) {
-    app.hovered_index.reset();
-    return;
-  }
+  pointer = hover_target(app, hovered && !app.is_selecting, p, pointer);
   if (!pointer) return;
-  if (!inside(p, *pointer)) {
-    app.hovered_index.reset();
-    return;
-  }
   if (map) {
     app.hovered_index = plot::pending::world_hit_test_labels((pointer->x - p.min_x) / w, (pointer->y - p.min_y) / h,
                                                              data.labels, order);
@@ -270,15 +266,8 @@ void viewer_paint_chart_3d(ViewerApp& app, const ViewerChartData& data) {
       if (e == *app.hovered_index) paint_hover_card(app, painter, {pointer->x, pointer->y}, r, e, data);
   list->PopClipRect();
 
-  if (!hovered) {
-    app.hovered_index.reset();
-    return;
-  }
+  pointer = hover_target(app, hovered, r, pointer);
   if (!pointer) return;
-  if (!inside(r, *pointer)) {
-    app.hovered_index.reset();
-    return;
-  }
   auto hits = plot::plot3d_registry_hit_points(kind3d, data.values, m, order, v.camera, r);
   app.hovered_index = nearest_hit(hits, {pointer->x, pointer->y});
 }
@@ -286,10 +275,7 @@ void viewer_paint_chart_3d(ViewerApp& app, const ViewerChartData& data) {
 }  // namespace
 
 void release_picture_textures() {
-  for (auto& [text, id] : picture_textures()) {
-    auto tex = static_cast<GLuint>(reinterpret_cast<uintptr_t>(id));
-    glDeleteTextures(1, &tex);
-  }
+  for (auto& [text, id] : picture_textures()) release_texture(id);
   picture_textures().clear();
 }
 

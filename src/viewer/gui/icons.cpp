@@ -41,8 +41,8 @@ SymbolFont& symbol_font() {
   return font;
 }
 
-std::map<uint32_t, GLuint>& textures() {
-  static std::map<uint32_t, GLuint> t;
+std::map<uint32_t, ImTextureID>& textures() {
+  static std::map<uint32_t, ImTextureID> t;
   return t;
 }
 
@@ -53,6 +53,23 @@ const char* first_existing(const char* const* paths, size_t n) {
 }
 
 }  // namespace
+
+ImTextureID upload_rgba_texture(int width, int height, const unsigned char* rgba) {
+  GLuint tex = 0;
+  glGenTextures(1, &tex);
+  glBindTexture(GL_TEXTURE_2D, tex);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  return reinterpret_cast<ImTextureID>(uintptr_t{tex});
+}
+
+void release_texture(ImTextureID texture) {
+  auto tex = static_cast<GLuint>(reinterpret_cast<uintptr_t>(texture));
+  glDeleteTextures(1, &tex);
+}
 
 void load_fonts() {
   ImGuiIO& io = ImGui::GetIO();
@@ -73,7 +90,7 @@ void load_fonts() {
 }
 
 void release_icons() {
-  for (auto& [cp, tex] : textures()) glDeleteTextures(1, &tex);
+  for (auto& [cp, tex] : textures()) release_texture(tex);
   textures().clear();
 }
 
@@ -91,7 +108,7 @@ std::optional<LeadingIcon> split_leading_icon(std::string_view text) {
 
 std::optional<ImTextureID> icon_texture(uint32_t codepoint) {
   auto& cache = textures();
-  if (auto it = cache.find(codepoint); it != cache.end()) return reinterpret_cast<ImTextureID>(uintptr_t{it->second});
+  if (auto it = cache.find(codepoint); it != cache.end()) return it->second;
   SymbolFont& f = symbol_font();
   if (!f.ready || stbtt_FindGlyphIndex(&f.info, static_cast<int>(codepoint)) == 0) return std::nullopt;
   float scale = stbtt_ScaleForPixelHeight(&f.info, kIconPixels);
@@ -109,15 +126,9 @@ std::optional<ImTextureID> icon_texture(uint32_t codepoint) {
     rgba[4 * i] = rgba[4 * i + 1] = rgba[4 * i + 2] = 255;
     rgba[4 * i + 3] = alpha[i];
   }
-  GLuint tex = 0;
-  glGenTextures(1, &tex);
-  glBindTexture(GL_TEXTURE_2D, tex);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kIconPixels, kIconPixels, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  ImTextureID tex = upload_rgba_texture(kIconPixels, kIconPixels, rgba.data());
   cache[codepoint] = tex;
-  return reinterpret_cast<ImTextureID>(uintptr_t{tex});
+  return tex;
 }
 
 namespace {

@@ -10,6 +10,10 @@
 
 namespace zq::viewer::gui {
 
+// An RGBA texture with linear filtering, and its release.
+ImTextureID upload_rgba_texture(int width, int height, const unsigned char* rgba);
+void release_texture(ImTextureID texture);
+
 // Loads the window's text font, with the symbol font's BMP symbols merged.
 void load_fonts();
 // Frees the icon textures (before the GL context goes).
