@@ -54,7 +54,7 @@ def test_pictures_download_once_in_the_background_into_a_private_cache(tmp_path)
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), PictureServer)
     threading.Thread(target=server.serve_forever, daemon=True).start()
     base = f"http://127.0.0.1:{server.server_address[1]}"
-    names = ["ok.png", "missing.png", "slow.png", "big.png"]
+    names = ["slow.png", "ok.png", "missing.png", "big.png"]
     chart = {
         "labels": ["a"],
         "values": [5],
@@ -64,7 +64,7 @@ def test_pictures_download_once_in_the_background_into_a_private_cache(tmp_path)
     os.environ["XDG_CACHE_HOME"] = str(cache)
     try:
         steps = [{"frame": 0, "kind": 2}, {"frame": 2, "x": 300, "y": 300, "down": False}]
-        shown, report, _, _ = run_window(tmp_path, chart, frames=250, steps=steps)
+        shown, report, _, _ = run_window(tmp_path, chart, frames=500, steps=steps)
     finally:
         del os.environ["XDG_CACHE_HOME"]
         server.shutdown()

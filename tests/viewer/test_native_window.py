@@ -70,3 +70,26 @@ def test_the_export_writes_a_page_whose_marks_lie_inside_its_axes(tmp_path):
     for _x, y, _w, h in rects:
         top = int(y) - 40  # the marks' group moves them up onto the grid
         assert 40 <= top and top + int(h) <= 620
+
+
+def test_a_show_from_another_thread_switches_the_open_window_and_is_refused_once_it_closed(tmp_path):
+    before = """
+    import threading, time, zavaroza
+    answers = []
+    def show_other():
+        time.sleep(1.0)
+        answers.append(zavaroza.show_chart_value('{"title": "Other", "labels": ["x"], "values": [1]}'))
+    threading.Thread(target=show_other, daemon=True).start()
+    import atexit
+    def after():
+        late = []
+        t = threading.Thread(target=lambda: late.append(zavaroza.show_chart_value('{}')))
+        t.start(); t.join()
+        print("ANSWERS", answers, late)
+    atexit.register(after)
+    """
+    shown, report, _, out = run_window(tmp_path, BARS, frames=400, code_before=before)
+    assert shown and report["title"] == "Other" and report["selected"] == [True]
+    # The switch answered true; once the window had closed, a show from a
+    # thread that does not own the event loop opened nothing and answered false.
+    assert "ANSWERS [True] [False]" in out
