@@ -2,7 +2,9 @@
 Mesa's software rendering, under Xvfb) over 200 frames of bar and line data,
 through the window's private test script, beside one matplotlib Agg
 `canvas.draw()` of the same chart in the same run. Both single-threaded.
-Goal: at 10^4 elements a frame within 16 ms and at least 20x faster than Agg."""
+Goal: at 10^4 elements a frame within 16 ms and at least 20x faster than Agg.
+ZQ_BENCH_VIEWER_SIZES picks the element counts (default 10000,100000); at
+10^5 a run takes minutes."""
 
 import json
 import os
@@ -32,7 +34,7 @@ def _frame_seconds(kind, values):
                    OMP_NUM_THREADS="1", LP_NUM_THREADS="1")
         env.setdefault("PYTHONPATH", str(ROOT / "build" / "dev" / "python"))
         subprocess.run(["xvfb-run", "-a", "-s", "-screen 0 1280x800x24", sys.executable, "-c", code,
-                        str(tmp / "chart.json")], check=True, env=env, timeout=600)
+                        str(tmp / "chart.json")], check=True, env=env, timeout=1800)
         report = json.loads((tmp / "report.json").read_text())
         return report["mean_frame_ms"] / 1000.0, report["current_chart_kind"]
 
@@ -58,7 +60,8 @@ def _agg_seconds(kind, values):
 
 def cases():
     rng = np.random.default_rng(7)
-    for n in (10_000, 100_000):
+    sizes = os.environ.get("ZQ_BENCH_VIEWER_SIZES", "10000,100000")
+    for n in (int(v) for v in sizes.split(",")):
         values = rng.uniform(1, 100, n)
         for kind, name in ((2, "bar"), (0, "line")):
             ours, drawn = _frame_seconds(kind, values)
