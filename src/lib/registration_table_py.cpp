@@ -39,6 +39,7 @@ namespace zq::charts { ZQ_BODY(set_chart_kind_body); ZQ_BODY(set_chart_orientati
 namespace zq::charts { std::string build_boxplot_impl(std::string_view); }
 namespace zq::charts { std::string build_gauge_impl(std::string_view); }
 namespace zq::charts { std::string build_heatmap_impl(std::string_view); ZQ_BODY(bench_pure_native_body); ZQ_BODY(bench_chart_value_body); }
+namespace zq::charts { ZQ_BODY(show_chart_value_body); }
 namespace zq::charts { std::string build_bar_chart_impl(std::string_view); std::string build_hbar_impl(std::string_view); std::string build_line_chart_impl(std::string_view); }
 namespace zq::charts { std::string build_kmeans_chart_impl(std::string_view); std::string build_dbscan_chart_impl(std::string_view); }
 namespace zq::charts { std::string build_funnel_impl(std::string_view); }
@@ -137,7 +138,7 @@ constexpr FunctionRow kConfigRows[] = {
 // carries at their fixed places.
 constexpr FunctionRow kPlotRows[] = {
     {"set_bg", Convention::FastCall, "(html, color=None)", charts::set_bg_body},
-    {"show_chart_value", Convention::FastCall, "(chart_json)", nullptr},
+    {"show_chart_value", Convention::FastCall, "(chart_json)", charts::show_chart_value_body},
     {"bench_chart_value", Convention::FastCall, "(chart_json)", charts::bench_chart_value_body},
     {"set_chart_kind", Convention::FastCall, "(kind)", charts::set_chart_kind_body},
     {"set_chart_orientation", Convention::FastCall, "(vertical)", charts::set_chart_orientation_body},
