@@ -22,7 +22,8 @@ enum class GradientDirection : uint8_t {
   Right,  // x1="0" y1="0" x2="1" y2="0": from the left edge to the right
 };
 
-// One <stop>: offset and opacity as written, the colour as "#rrggbb".
+// One <stop>: offset and opacity as written, the colour as "#rrggbb"; an
+// empty opacity leaves the attribute out.
 struct GradientStop {
   std::string_view offset;
   uint32_t colour;
