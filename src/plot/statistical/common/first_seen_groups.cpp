@@ -7,12 +7,13 @@
 
 namespace zq::plot {
 
-FirstSeenGroups group_first_seen(std::span<const std::string> keys, std::span<const double> values) {
+FirstSeenGroups group_first_seen(std::span<const std::string> keys, std::span<const double> values,
+                                 NonFinite non_finite) {
   FirstSeenGroups g;
   const size_t n = std::min(keys.size(), values.size());
   std::unordered_map<std::string_view, size_t> index;
   for (size_t i = 0; i < n; ++i) {
-    if (!std::isfinite(values[i])) continue;
+    if (non_finite == NonFinite::Drop && !std::isfinite(values[i])) continue;
     auto [it, fresh] = index.try_emplace(keys[i], g.names.size());
     if (fresh) {
       g.names.push_back(keys[i]);

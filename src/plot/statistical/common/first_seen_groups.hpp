@@ -12,9 +12,12 @@ struct FirstSeenGroups {
   std::vector<std::vector<double>> samples;  // input order
 };
 
+enum class NonFinite : bool { Drop, Keep };
+
 // keys[i] pairs with values[i] up to the shorter list; keys compare byte for
-// byte. Non-finite values are dropped with their key, so a key whose values
-// are all non-finite makes no group.
-FirstSeenGroups group_first_seen(std::span<const std::string> keys, std::span<const double> values);
+// byte. Dropped non-finite values take their key with them, so a key whose
+// values are all non-finite then makes no group.
+FirstSeenGroups group_first_seen(std::span<const std::string> keys, std::span<const double> values,
+                                 NonFinite non_finite = NonFinite::Drop);
 
 }  // namespace zq::plot

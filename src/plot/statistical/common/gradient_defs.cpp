@@ -48,8 +48,11 @@ void svg_write_linear_gradient(std::string& out, std::string_view id_prefix, siz
   out.append("<linearGradient id=\"");
   out.append(id_prefix);
   push_u64(out, index);
-  out.append(direction == GradientDirection::Right ? "\" x1=\"0\" y1=\"0\" x2=\"1\" y2=\"0\">"
-                                                   : "\" x1=\"0\" y1=\"1\" x2=\"0\" y2=\"0\">");
+  switch (direction) {
+    case GradientDirection::Up: out.append("\" x1=\"0\" y1=\"1\" x2=\"0\" y2=\"0\">"); break;
+    case GradientDirection::Right: out.append("\" x1=\"0\" y1=\"0\" x2=\"1\" y2=\"0\">"); break;
+    case GradientDirection::Down: out.append("\" x1=\"0\" y1=\"0\" x2=\"0\" y2=\"1\">"); break;
+  }
   write_stops(out, stops);
   out.append("</linearGradient>");
 }

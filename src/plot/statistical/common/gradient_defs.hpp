@@ -20,6 +20,7 @@ uint32_t mix_toward_white(uint32_t rgb, double t);
 enum class GradientDirection : uint8_t {
   Up,     // x1="0" y1="1" x2="0" y2="0": from the foot to the top
   Right,  // x1="0" y1="0" x2="1" y2="0": from the left edge to the right
+  Down,   // x1="0" y1="0" x2="0" y2="1": from the top to the foot
 };
 
 // One <stop>: offset and opacity as written, the colour as "#rrggbb"; an
