@@ -5,7 +5,8 @@ plotly.js inline) and matplotlib (violinplot, savefig to SVG) on the same data
 in the same run. pygal has no violin. The curve rows put one category's page
 (33-point curve, Silverman bandwidth) beside scipy's gaussian_kde evaluated on
 the same 33 points with the same bandwidth. Case names carry both page sizes.
-Every side runs on one thread."""
+The peers run on one thread; ours summarises and estimates the groups on
+the pool (one task per group, so at most 6 threads here)."""
 
 import io
 

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "html/hover.hpp"
+#include "ml/linalg/parallel.hpp"
 #include "plot/default/common.hpp"
 #include "plot/statistical/common/jitter.hpp"
 
@@ -144,6 +145,12 @@ ViolinDensity violin_density_of(const ViolinPage& page, const ViolinGroupSummary
     if (v > m) m = v;
   d.max = m < 1e-12 ? 1e-12 : m;
   return d;
+}
+
+std::vector<ViolinDensity> violin_densities_of(const ViolinPage& page, const ViolinOptions& o) {
+  std::vector<ViolinDensity> out(page.groups.size());
+  ml::linalg::for_each_index(page.groups.size(), [&](size_t i) { out[i] = violin_density_of(page, page.groups[i], o); });
+  return out;
 }
 
 std::array<HoverPair, 5> violin_hover_pairs(const ViolinGroupSummary& g) {

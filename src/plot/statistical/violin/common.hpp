@@ -58,6 +58,8 @@ struct ViolinDensity {
   double max = 1e-12;
 };
 ViolinDensity violin_density_of(const ViolinPage& page, const ViolinGroupSummary& g, const ViolinOptions& o);
+// Every group's density, in display order (computed on the pool).
+std::vector<ViolinDensity> violin_densities_of(const ViolinPage& page, const ViolinOptions& o);
 
 using HoverPair = std::pair<std::string_view, double>;
 // Median, Q1, Q3, Mean, N.
@@ -120,11 +122,12 @@ void violin_for_each_slot(ViolinPage& page, const ViolinOptions& o, std::span<co
                           Marks&& marks, bool with_density = true) {
   const ViolinBands bands = violin_bands(kViolinPlotLeft, page.canvas.plot_width, page.groups.size());
   const int32_t hw = bands.half(0.42);
+  const std::vector<ViolinDensity> densities = with_density ? violin_densities_of(page, o)
+                                                            : std::vector<ViolinDensity>(page.groups.size());
   for (size_t i = 0; i < page.groups.size(); ++i) {
     const ViolinGroupSummary& g = page.groups[i];
     violin_group_open(page.canvas, i);
-    const ViolinDensity d = with_density ? violin_density_of(page, g, o) : ViolinDensity{};
-    marks(ViolinSlot{i, bands.centre(i), hw, palette_colour(colours, i), g, d});
+    marks(ViolinSlot{i, bands.centre(i), hw, palette_colour(colours, i), g, densities[i]});
     violin_group_close(page.canvas);
   }
 }

@@ -12,13 +12,14 @@ std::string violin_render_horizontal(const ViolinOptions& o) {
   const ViolinBands bands = violin_bands(kViolinPlotTop, c.plot_height, page->groups.size());
   const int32_t hw = bands.half(0.42);
   const int32_t q = sat_i32(0.25 * hw);
+  const auto densities = violin_densities_of(*page, o);
   for (size_t i = 0; i < page->groups.size(); ++i) {
     const ViolinGroupSummary& g = page->groups[i];
     const uint32_t colour = palette_colour(o.palette, i);
     const int32_t cy = bands.centre(i);
     const int32_t bar_y = sat_sum(int64_t{cy} - q);
     violin_group_open(c, i);
-    const ViolinDensity d = violin_density_of(*page, g, o);
+    const ViolinDensity& d = densities[i];
     violin_write_body_horizontal(c, cy, hw, d.curve, d.max, colour, o.fill_opacity, o.stroke_width,
                                  static_cast<int32_t>(i), g.name);
     char buf[160];

@@ -13,10 +13,11 @@ std::string violin_render_split(const ViolinOptions& o) {
   const size_t pairs = (n + 1) / 2;
   const ViolinBands bands = violin_bands(kViolinPlotLeft, c.plot_width, pairs);
   const int32_t hw = bands.half(0.45);
+  const auto densities = violin_densities_of(*page, o);
   for (size_t i = 0; i < n; ++i) {
     const ViolinGroupSummary& g = page->groups[i];
     violin_group_open(c, i);
-    const ViolinDensity d = violin_density_of(*page, g, o);
+    const ViolinDensity& d = densities[i];
     const auto rows = violin_hover_pairs(g);
     violin_write_body(c, bands.centre(i / 2), hw, i % 2 == 0 ? ViolinSide::Left : ViolinSide::Right, d.curve,
                       d.max, palette_colour(o.palette, i), o.fill_opacity, o.stroke_width, static_cast<int32_t>(i),

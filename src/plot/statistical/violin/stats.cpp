@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ml/linalg/parallel.hpp"
 #include "plot/statistical/common/first_seen_groups.hpp"
 #include "plot/statistical/common/sort_order.hpp"
 
@@ -41,10 +42,12 @@ ViolinGroupSummary violin_sort_group_values(std::string name, std::vector<double
 std::vector<ViolinGroupSummary> violin_group_by_category(std::span<const std::string> labels,
                                                          std::span<const double> values) {
   FirstSeenGroups g = group_first_seen(labels, values);
-  std::vector<ViolinGroupSummary> out;
-  out.reserve(g.names.size());
-  for (size_t i = 0; i < g.names.size(); ++i)
-    out.push_back(violin_sort_group_values(std::move(g.names[i]), std::move(g.samples[i])));
+  // Each summary depends on its own group only, so the pool's split of the
+  // work never shows in the result.
+  std::vector<ViolinGroupSummary> out(g.names.size());
+  ml::linalg::for_each_index(g.names.size(), [&](size_t i) {
+    out[i] = violin_sort_group_values(std::move(g.names[i]), std::move(g.samples[i]));
+  });
   return out;
 }
 
