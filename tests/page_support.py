@@ -42,3 +42,23 @@ def canvas_pairs(group):
     raw = base64.b64decode(group)
     vals = [int.from_bytes(raw[i:i + 2], "little", signed=True) for i in range(0, len(raw), 2)]
     return list(zip(vals[0::2], vals[1::2]))
+
+
+def card_text(pg):
+    """The text of the page's tooltip card ('' when none is shown)."""
+    return pg.evaluate("() => (document.getElementById('zq-tip') || {}).textContent || ''")
+
+
+def hover_card(pg, selector):
+    """Moves the mouse off and then onto the middle of the first match; the card text."""
+    box = pg.locator(selector).first.bounding_box()
+    pg.mouse.move(2, 2)
+    pg.mouse.move(box["x"] + box["width"] / 2, box["y"] + box["height"] / 2)
+    pg.wait_for_timeout(50)
+    return card_text(pg)
+
+
+def series_visible(pg, series):
+    """For each non-legend group of the series, whether it is shown."""
+    return pg.evaluate(f"""() => [...document.querySelectorAll('svg g[data-series="{series}"]:not([data-legend])')]
+        .map(g => getComputedStyle(g).display !== 'none' && getComputedStyle(g).opacity !== '0')""")

@@ -4,23 +4,7 @@ chunk's Median, a strip dot its value, and a legend click hides its group."""
 import pytest
 
 import zavaroza as z
-
-
-def card_text(pg):
-    return pg.evaluate("() => (document.getElementById('zq-tip') || {}).textContent || ''")
-
-
-def hover(pg, selector):
-    box = pg.locator(selector).first.bounding_box()
-    pg.mouse.move(2, 2)
-    pg.mouse.move(box["x"] + box["width"] / 2, box["y"] + box["height"] / 2)
-    pg.wait_for_timeout(50)
-    return card_text(pg)
-
-
-def visible(pg, series):
-    return pg.evaluate(f"""() => [...document.querySelectorAll('svg g[data-series="{series}"]:not([data-legend])')]
-        .map(g => getComputedStyle(g).display !== 'none' && getComputedStyle(g).opacity !== '0')""")
+from page_support import hover_card as hover, series_visible as visible
 
 
 @pytest.fixture

@@ -23,9 +23,13 @@ void write_stops(std::string& out, std::span<const GradientStop> stops) {
     out.append(s.offset);
     out.append("\" stop-color=\"#");
     append_hex6(out, s.colour);
-    out.append("\" stop-opacity=\"");
-    out.append(s.opacity);
-    out.append("\"/>");
+    out.push_back('"');
+    if (!s.opacity.empty()) {
+      out.append(" stop-opacity=\"");
+      out.append(s.opacity);
+      out.push_back('"');
+    }
+    out.append("/>");
   }
 }
 

@@ -23,7 +23,8 @@ enum class GradientDirection : uint8_t {
   Down,   // x1="0" y1="0" x2="0" y2="1": from the top to the foot
 };
 
-// One <stop>: offset and opacity as written, the colour as "#rrggbb".
+// One <stop>: offset and opacity as written, the colour as "#rrggbb"; an
+// empty opacity leaves the attribute out.
 struct GradientStop {
   std::string_view offset;
   uint32_t colour;

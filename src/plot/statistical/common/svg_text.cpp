@@ -104,5 +104,6 @@ void push_fixed_digits(std::string& out, double v, int decimals) {
 void push_fixed3(std::string& out, double v) { push_fixed_digits(out, v, 3); }
 void push_fixed0(std::string& out, double v) { push_fixed_digits(out, v, 0); }
 void push_fixed1(std::string& out, double v) { push_fixed_digits(out, v, 1); }
+void push_fixed_decimals(std::string& out, double v, int decimals) { push_fixed_digits(out, v, decimals); }
 
 }  // namespace zq::plot

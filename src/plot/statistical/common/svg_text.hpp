@@ -242,6 +242,9 @@ inline void append_hex6(std::string& out, uint32_t rgb) {
 // never an exponent; "-" on every negative value ("-0.000" included), and
 // "NaN", "inf", "-inf" for the non-finite ones.
 void push_fixed3(std::string& out, double v);
+// `decimals` (0 to 17) decimals from the exact value of v, halfway cases to
+// the even digit, never an exponent.
+void push_fixed_decimals(std::string& out, double v, int decimals);
 // The nearest whole number from the exact value of v, halfway cases to the
 // even neighbour, in full plain decimal (5000000000, never an exponent); "-"
 // on every negative value ("-0" for -0.4), and "NaN", "inf", "-inf".

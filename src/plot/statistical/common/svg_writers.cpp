@@ -225,6 +225,17 @@ void svg_write_y_ticks(ChartCanvas& c, int32_t count, double min, double max, bo
   }
 }
 
+void svg_write_y_ticks_decimals(ChartCanvas& c, int32_t count, double min, double max, bool grid, int decimals) {
+  for (int32_t i = 0; count >= 0 && i <= count; ++i) {
+    double t = tick_t(i, count);
+    int32_t y = y_at(c, t);
+    if (grid && i > 0) svg_write_hgrid_line(c.out, c.plot_left, plot_right(c), y);
+    tick_text(c.out, sat_sum(int64_t{c.plot_left} - 4), sat_sum(int64_t{y} + 4), kYTickAttrs);
+    push_fixed_decimals(c.out, t * (max - min) + min, decimals);
+    c.out.append("</text>");
+  }
+}
+
 void svg_write_y_ticks_light_grid(ChartCanvas& c, int32_t count, double min, double max, bool grid) {
   for (int32_t i = 0; count >= 0 && i <= count; ++i) {
     double t = tick_t(i, count);

@@ -67,6 +67,8 @@ void svg_write_y_tick(std::string& out, int32_t x, int32_t y, double value);
 // one tick labelled with the minimum.
 void svg_write_x_ticks(ChartCanvas& canvas, int32_t count, double min, double max, bool grid);
 void svg_write_y_ticks(ChartCanvas& canvas, int32_t count, double min, double max, bool grid);
+// The same ticks with every label written with `decimals` decimals.
+void svg_write_y_ticks_decimals(ChartCanvas& canvas, int32_t count, double min, double max, bool grid, int decimals);
 void svg_write_y_ticks_light_grid(ChartCanvas& canvas, int32_t count, double min, double max, bool grid);
 void svg_write_y_count_ticks(ChartCanvas& canvas, int32_t count, double max, bool grid);
 

@@ -1,0 +1,98 @@
+#include "plot/statistical/common/density_kit.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "plot/statistical/common/gradient_defs.hpp"
+#include "plot/statistical/common/svg_text.hpp"
+
+namespace zq::plot {
+
+std::optional<PaddedRange> padded_x_range(std::span<const std::span<const double>> groups) {
+  double lo = std::numeric_limits<double>::infinity();
+  double hi = -std::numeric_limits<double>::infinity();
+  for (auto g : groups)
+    for (double v : g)
+      if (std::isfinite(v)) {
+        lo = std::min(lo, v);
+        hi = std::max(hi, v);
+      }
+  if (!(lo <= hi)) return std::nullopt;
+  if (lo == hi) {
+    // A point range would give a span of 0 (NaN coordinates) above 2048.
+    const double d = std::max(1.0, std::fabs(lo) * 0x1p-20);
+    lo -= d;
+    hi += d;
+  }
+  const double m = std::max(hi - lo, 1e-12) * 0.12;
+  PaddedRange r;
+  r.lo = lo - m;
+  r.span = (hi + m) - r.lo;
+  return r;
+}
+
+double auto_bandwidth(std::span<const double> s) {
+  const size_t n = s.size();
+  if (n < 2) return 1.0;
+  double sum = -0.0;
+  for (double v : s) sum += v;
+  const double mean = sum / static_cast<double>(n);
+  double ss = 0.0;
+  for (double v : s) ss += (v - mean) * (v - mean);
+  const double variance = ss / static_cast<double>(n - 1);
+  // Equal samples draw as one sample does, not as a vanishing spike.
+  if (variance == 0.0) return 1.0;
+  const double h = std::pow(static_cast<double>(n), -0.2) * (std::sqrt(variance) * 1.06);
+  return h >= 1e-12 ? h : 1e-12;
+}
+
+double kernel_mean(std::span<const double> s, size_t stride, double x, double h) {
+  if (s.empty()) return 0.0;
+  const size_t used = (s.size() - 1) / stride + 1;
+  const double c = (1.0 / (static_cast<double>(used) * h)) * 0.3989422804014327;
+  double sum = 0.0;
+  for (size_t i = 0; i < s.size(); i += stride) {
+    const double u = (x - s[i]) / h;
+    const double u2 = u * u;
+    if (u2 < 16.0) sum += std::exp(u2 * -0.5) * c;
+  }
+  return sum;
+}
+
+void push_area_path(std::string& out, std::span<const ScreenPoint> points, double baseline) {
+  if (points.empty()) return;
+  auto pair = [&](double x, double y) {
+    push_fixed2(out, x);
+    out.push_back(',');
+    push_fixed2(out, y);
+  };
+  out.push_back('M');
+  pair(points.front().first, baseline);
+  for (const auto& [x, y] : points) {
+    out.append(" L");
+    pair(x, y);
+  }
+  out.append(" L");
+  pair(points.back().first, baseline);
+  out.append(" Z");
+}
+
+void push_polyline_points(std::string& out, std::span<const ScreenPoint> points) {
+  char buf[64];
+  for (size_t k = 0; k < points.size(); ++k) {
+    char* p = buf;
+    if (k) *p++ = ' ';
+    p = put_fixed2(p, points[k].first);
+    *p++ = ',';
+    p = put_fixed2(p, points[k].second);
+    out.append(buf, static_cast<size_t>(p - buf));
+  }
+}
+
+void svg_write_fade_gradient(std::string& out, std::string_view prefix, size_t index, uint32_t colour) {
+  const GradientStop stops[] = {{"0%", colour, "0.85"}, {"60%", colour, "0.30"}, {"100%", colour, "0"}};
+  svg_write_linear_gradient(out, prefix, index, GradientDirection::Down, stops);
+}
+
+}  // namespace zq::plot

@@ -1,0 +1,336 @@
+#include "plot/statistical/violin/common.hpp"
+
+#include <cmath>
+#include <limits>
+
+#include "html/hover.hpp"
+#include "ml/linalg/parallel.hpp"
+#include "plot/default/common.hpp"
+#include "plot/statistical/common/jitter.hpp"
+
+namespace zq::plot {
+
+namespace {
+
+int32_t plot_bottom(const ChartCanvas& c) { return sat_sum(int64_t{c.plot_top} + c.plot_height); }
+
+// bottom - t(height * ((v - lo) / span)).
+int32_t row_of(const ChartCanvas& c, double v, double lo, double span) {
+  return sat_sum(int64_t{plot_bottom(c)} - sat_i32(static_cast<double>(c.plot_height) * ((v - lo) / span)));
+}
+
+void push_pairs(std::string& out, std::span<const HoverPair> pairs) {
+  for (const auto& [key, value] : pairs) {
+    out.append(" data-kv-");
+    out.append(key);
+    out.append("=\"");
+    push_fixed2(out, value);
+    out.push_back('"');
+  }
+}
+
+void push_point(std::string& out, bool first, int32_t x, int32_t y) {
+  out.append(first ? "M " : " L ");
+  push_int(out, x);
+  out.push_back(' ');
+  push_int(out, y);
+}
+
+int32_t offset_of(double d, double max_density, int32_t half_width) {
+  return sat_i32(d / max_density * static_cast<double>(half_width));
+}
+
+void push_paint(std::string& out, uint32_t colour, double fill_opacity, double stroke_width) {
+  out.append(" fill=\"#");
+  append_hex6(out, colour);
+  out.append("\" fill-opacity=\"");
+  push_fixed2(out, fill_opacity);
+  out.append("\" stroke=\"#");
+  append_hex6(out, colour);
+  out.append("\" stroke-width=\"");
+  push_fixed2(out, stroke_width);
+  out.append("\"/>");
+}
+
+void push_label_text(std::string& out, int32_t x, int32_t y, std::string_view anchor, std::string_view label) {
+  out.append("<text x=\"");
+  push_int(out, x);
+  out.append("\" y=\"");
+  push_int(out, y);
+  out.append("\" text-anchor=\"");
+  out.append(anchor);
+  out.append("\" font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#6b7280\">");
+  append_xml_escaped(out, cut_to_bytes(label, 14));
+  out.append("</text>");
+}
+
+}  // namespace
+
+std::optional<ViolinPage> violin_page_begin(const ViolinOptions& o, ViolinAxis axis) {
+  std::vector<ViolinGroupSummary> grouped = violin_group_by_category(o.labels, o.values);
+  if (grouped.empty()) return std::nullopt;
+  OrderedViolinGroups ordered = violin_group_summary(std::move(grouped), o.sort_order);
+  ViolinPage page;
+  page.groups = std::move(ordered.groups);
+  page.source = std::move(ordered.source);
+  const size_t n = page.groups.size();
+
+  double lo0 = std::numeric_limits<double>::infinity();
+  double hi0 = -std::numeric_limits<double>::infinity();
+  for (const auto& g : page.groups) {
+    if (g.min < lo0) lo0 = g.min;
+    if (g.max > hi0) hi0 = g.max;
+  }
+  if (!std::isfinite(lo0) || !std::isfinite(hi0)) {
+    lo0 = 0.0;
+    hi0 = 1.0;
+  }
+  const double pad = std::max(std::fabs(hi0 - lo0), 1.0) * 0.08;
+  page.lo = lo0 - pad;
+  const double hi = hi0 + pad;
+  page.span = std::max(hi - page.lo, 1e-9);
+
+  ChartCanvas& c = page.canvas;
+  page.margin = n >= 2 ? 130 : 20;
+  c.width = o.width;
+  c.height = o.height;
+  c.plot_left = kViolinPlotLeft;
+  c.plot_top = kViolinPlotTop;
+  c.plot_width = sat_sum(int64_t{o.width} - kViolinPlotLeft - page.margin);
+  c.plot_height = sat_sum(int64_t{o.height} - 102);
+  canvas_begin(c, o.title, capped_reserve(n, 700, 18096));
+  svg_open(c.out, c.width, c.height);
+  svg_write_title(c.out, o.title, sat_sum(int64_t{c.plot_left} + c.plot_width / 2), 26);
+  if (axis == ViolinAxis::Vertical) svg_write_y_ticks(c, 5, page.lo, hi, o.gridlines);
+  else svg_write_x_ticks(c, 5, page.lo, hi, o.gridlines);
+  svg_write_axes(c.out, c.plot_left, c.plot_top, c.plot_width, c.plot_height);
+  return page;
+}
+
+std::string violin_page_finish(ViolinPage& page, const ViolinOptions& o, std::span<const uint32_t> colours) {
+  std::vector<std::string> names;
+  names.reserve(page.groups.size());
+  for (const auto& g : page.groups) names.push_back(g.name);
+  violin_write_legend_and_titles(page.canvas, names, colours, o.x_title, o.y_title, page.margin);
+  // A card given for a category moves with its violin under the sort.
+  DrawOrder order;
+  for (size_t i = 0; i < page.source.size(); ++i)
+    if (page.source[i] != i) order.identity = false;
+  if (!order.identity) order.perm = page.source;
+  return canvas_finish(page.canvas, hover_json_in_order(o.hover_items, order, page.groups.size()));
+}
+
+int32_t ViolinBands::centre(size_t i) const {
+  return sat_sum(int64_t{start} + sat_i32(static_cast<double>(i) * band + 0.5 * band));
+}
+
+ViolinBands violin_bands(int32_t start, int32_t extent, size_t count) {
+  return {start, static_cast<double>(extent) / static_cast<double>(count)};
+}
+
+int32_t violin_value_y(const ViolinPage& page, double v) { return row_of(page.canvas, v, page.lo, page.span); }
+
+int32_t violin_value_x(const ViolinPage& page, double v) {
+  const ChartCanvas& c = page.canvas;
+  return sat_sum(int64_t{c.plot_left} +
+                 sat_i32(static_cast<double>(c.plot_width) * ((v - page.lo) / page.span)));
+}
+
+ViolinDensity violin_density_of(const ViolinPage& page, const ViolinGroupSummary& g, const ViolinOptions& o) {
+  ViolinDensity d;
+  const double h = violin_bandwidth_silverman(g.sorted_values, o.bandwidth);
+  d.curve = violin_kde_curve(page.lo, page.span, o.kde_steps, h, g.sorted_values);
+  double m = 0.0;
+  for (double v : d.curve)
+    if (v > m) m = v;
+  d.max = m < 1e-12 ? 1e-12 : m;
+  return d;
+}
+
+std::vector<ViolinDensity> violin_densities_of(const ViolinPage& page, const ViolinOptions& o) {
+  std::vector<ViolinDensity> out(page.groups.size());
+  ml::linalg::for_each_index(page.groups.size(), [&](size_t i) { out[i] = violin_density_of(page, page.groups[i], o); });
+  return out;
+}
+
+std::array<HoverPair, 5> violin_hover_pairs(const ViolinGroupSummary& g) {
+  return {{{"Median", g.median}, {"Q1", g.q1}, {"Q3", g.q3}, {"Mean", g.mean},
+           {"N", static_cast<double>(g.count)}}};
+}
+
+void violin_push_outline(std::string& out, const ChartCanvas& c, int32_t cx, int32_t w, ViolinSide side,
+                         std::span<const double> density, double max_density) {
+  const size_t n = density.size();
+  const int32_t bottom = plot_bottom(c);
+  const double last = static_cast<double>(n - 1);
+  auto y = [&](size_t k) {
+    return sat_sum(int64_t{bottom} - sat_i32(static_cast<double>(c.plot_height) * (static_cast<double>(k) / last)));
+  };
+  for (size_t k = 0; k < n; ++k) {
+    const int32_t d = side == ViolinSide::Left ? 0 : offset_of(density[k], max_density, w);
+    push_point(out, k == 0, sat_sum(int64_t{cx} + d), y(k));
+  }
+  for (size_t k = n; k-- > 0;) {
+    const int32_t d = side == ViolinSide::Right ? 0 : offset_of(density[k], max_density, w);
+    push_point(out, false, sat_sum(int64_t{cx} - d), y(k));
+  }
+  out.append(" Z");
+}
+
+void violin_write_body_open(ChartCanvas& c, int32_t cx, int32_t w, ViolinSide side, std::span<const double> density,
+                            double max_density, int32_t index, std::string_view label,
+                            std::span<const HoverPair> pairs) {
+  std::string& out = c.out;
+  out.append("<path data-idx=\"");
+  push_int(out, index);
+  out.append("\" data-lbl=\"");
+  append_xml_escaped(out, label);
+  out.push_back('"');
+  push_pairs(out, pairs);
+  out.append(" d=\"");
+  violin_push_outline(out, c, cx, w, side, density, max_density);
+  out.push_back('"');
+}
+
+void violin_write_body(ChartCanvas& c, int32_t cx, int32_t w, ViolinSide side, std::span<const double> density,
+                       double max_density, uint32_t colour, double fill_opacity, double stroke_width, int32_t index,
+                       std::string_view label, std::span<const HoverPair> pairs) {
+  if (density.empty() || !(max_density > 0.0)) return;
+  violin_write_body_open(c, cx, w, side, density, max_density, index, label, pairs);
+  push_paint(c.out, colour, fill_opacity, stroke_width);
+}
+
+void violin_write_body_horizontal(ChartCanvas& c, int32_t cy, int32_t w, std::span<const double> density,
+                                  double max_density, uint32_t colour, double fill_opacity, double stroke_width,
+                                  int32_t index, std::string_view label) {
+  if (density.empty() || !(max_density > 0.0)) return;
+  std::string& out = c.out;
+  out.append("<path data-idx=\"");
+  push_int(out, index);
+  out.append("\" data-lbl=\"");
+  append_xml_escaped(out, label);
+  out.append("\" d=\"");
+  const size_t n = density.size();
+  const double last = static_cast<double>(n - 1);
+  auto x = [&](size_t k) {
+    return sat_sum(int64_t{c.plot_left} + sat_i32(static_cast<double>(c.plot_width) * (static_cast<double>(k) / last)));
+  };
+  for (size_t k = 0; k < n; ++k) push_point(out, k == 0, x(k), sat_sum(int64_t{cy} + offset_of(density[k], max_density, w)));
+  for (size_t k = n; k-- > 0;) push_point(out, false, x(k), sat_sum(int64_t{cy} - offset_of(density[k], max_density, w)));
+  out.append(" Z\"");
+  push_paint(out, colour, fill_opacity, stroke_width);
+}
+
+void violin_write_inner_box(ChartCanvas& c, int32_t cx, int32_t w, const ViolinGroupSummary& g, double lo,
+                            double span) {
+  std::string& out = c.out;
+  const int32_t b = sat_i32(std::max(0.18 * w, 3.0));
+  const int32_t y1 = row_of(c, g.q1, lo, span);
+  const int32_t y3 = row_of(c, g.q3, lo, span);
+  const int32_t top = std::min(y1, y3);
+  const int32_t height = std::max<int32_t>(sat_sum(int64_t{std::max(y1, y3)} - top), 2);
+  out.append("<rect x=\"");
+  push_int(out, sat_sum(int64_t{cx} - b));
+  out.append("\" y=\"");
+  push_int(out, top);
+  out.append("\" width=\"");
+  push_int(out, sat_sum(2 * int64_t{b}));
+  out.append("\" height=\"");
+  push_int(out, height);
+  out.append("\" fill=\"#1a202c\" fill-opacity=\"0.85\" rx=\"2\"/>");
+  char buf[160];
+  char* p = put_line_open(buf, cx, row_of(c, g.min, lo, span), cx, row_of(c, g.max, lo, span));
+  p = put_lit(p, "\" stroke=\"#1a202c\" stroke-width=\"1\" stroke-opacity=\"0.55\"/>");
+  out.append(buf, static_cast<size_t>(p - buf));
+  out.append("<circle cx=\"");
+  push_int(out, cx);
+  out.append("\" cy=\"");
+  push_int(out, row_of(c, g.median, lo, span));
+  out.append("\" r=\"2.6\" fill=\"#fff\"/>");
+}
+
+void violin_write_quartile_lines(ChartCanvas& c, int32_t cx, int32_t w, const ViolinGroupSummary& g, double lo,
+                                 double span, uint32_t colour) {
+  struct Row {
+    double v;
+    std::string_view width, opacity;
+  };
+  const Row rows[] = {{g.q1, "1.20", "0.70"}, {g.median, "2.40", "1.00"}, {g.q3, "1.20", "0.70"}};
+  for (const Row& r : rows) {
+    const int32_t y = row_of(c, r.v, lo, span);
+    char buf[160];
+    char* p = put_line_open(buf, sat_sum(int64_t{cx} - w), y, sat_sum(int64_t{cx} + w), y);
+    p = put_lit(p, "\" stroke=\"#");
+    p = put_hex6(p, colour);
+    p = put_lit(p, "\" stroke-width=\"");
+    c.out.append(buf, static_cast<size_t>(p - buf));
+    c.out.append(r.width);
+    c.out.append("\" stroke-opacity=\"");
+    c.out.append(r.opacity);
+    c.out.append("\" stroke-dasharray=\"4 3\"/>");
+  }
+}
+
+void violin_write_mean_marker(ChartCanvas& c, int32_t cx, int32_t w, const ViolinGroupSummary& g, double lo,
+                              double span) {
+  const int32_t ym = row_of(c, g.mean, lo, span);
+  char buf[160];
+  char* p = put_line_open(buf, sat_sum(int64_t{cx} - w), ym, sat_sum(int64_t{cx} + w), ym);
+  p = put_lit(p, "\" stroke=\"#facc15\" stroke-width=\"2\" stroke-dasharray=\"6 3\"/>");
+  c.out.append(buf, static_cast<size_t>(p - buf));
+  c.out.append("<circle cx=\"");
+  push_int(c.out, cx);
+  c.out.append("\" cy=\"");
+  push_int(c.out, row_of(c, g.median, lo, span));
+  c.out.append("\" r=\"3\" fill=\"#fff\" stroke=\"#1a202c\" stroke-width=\"1\"/>");
+}
+
+void violin_write_jittered_points(ChartCanvas& c, int32_t cx, int32_t w, const ViolinGroupSummary& g, double lo,
+                                  double span, uint32_t colour, double jitter_fraction, uint64_t& state) {
+  const double f = std::isnan(jitter_fraction) ? 0.0 : std::min(std::max(jitter_fraction, 0.0), 1.0);
+  const double m = f * std::max(0.55 * w, 2.0);
+  const int32_t bottom = plot_bottom(c);
+  const double ph = static_cast<double>(c.plot_height);
+  MarkWriter mw(c.out);
+  for (double v : g.values) {
+    const double u = jitter_unit(state) - 0.5;
+    char* p = mw.begin(128);
+    p = put_lit(p, "<circle cx=\"");
+    p = put_int(p, sat_sum(int64_t{cx} + sat_i32((u + u) * m)));
+    p = put_lit(p, "\" cy=\"");
+    p = put_int(p, sat_sum(int64_t{bottom} - sat_i32(ph * ((v - lo) / span))));
+    p = put_lit(p, "\" r=\"1.8\" fill=\"#");
+    p = put_hex6(p, colour);
+    p = put_lit(p, "\" fill-opacity=\"0.6\"/>");
+    mw.end(p);
+  }
+}
+
+void violin_write_category_label(ChartCanvas& c, int32_t cx, std::string_view label) {
+  push_label_text(c.out, cx, sat_sum(int64_t{plot_bottom(c)} + 16), "middle", label);
+}
+
+void violin_write_category_label_horizontal(ChartCanvas& c, int32_t cy, std::string_view label) {
+  push_label_text(c.out, sat_sum(int64_t{c.plot_left} - 6), sat_sum(int64_t{cy} + 4), "end", label);
+}
+
+void violin_write_legend_and_titles(ChartCanvas& c, std::span<const std::string> names,
+                                    std::span<const uint32_t> colours, std::string_view x_title,
+                                    std::string_view y_title, int32_t right_margin) {
+  if (names.size() >= 2 && right_margin > 30) {
+    const int32_t x = sat_sum(int64_t{c.width} - right_margin + 12);
+    for (size_t i = 0; i < names.size(); ++i)
+      svg_write_legend_item(c.out, static_cast<int32_t>(i), names[i], palette_colour(colours, i), x,
+                            sat_sum(int64_t{c.plot_top} + 22 * static_cast<int64_t>(i)), 14);
+  }
+  svg_write_x_label(c.out, x_title, sat_sum(int64_t{c.plot_left} + c.plot_width / 2), sat_sum(int64_t{c.height} - 4));
+  svg_write_y_label(c.out, y_title, 14, c.plot_top, c.plot_height);
+}
+
+void violin_group_open(ChartCanvas& c, size_t i) {
+  c.out.append("<g data-series=\"");
+  push_u64(c.out, i);
+  c.out.append("\">");
+}
+
+}  // namespace zq::plot

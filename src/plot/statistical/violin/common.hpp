@@ -1,0 +1,135 @@
+// What every violin style shares: the page frame (groups in display order,
+// value axis, canvas, title, ticks, axes, legend, titles, hover data, tail),
+// the per-group loop with its density curve, and the mark writers.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "plot/statistical/common/palette.hpp"
+#include "plot/statistical/common/svg_writers.hpp"
+#include "plot/statistical/violin/options.hpp"
+#include "plot/statistical/violin/stats.hpp"
+
+namespace zq::plot {
+
+inline constexpr int32_t kViolinPlotLeft = 62;
+inline constexpr int32_t kViolinPlotTop = 46;
+
+// Which way the value axis runs: up the left edge, or along the bottom.
+enum class ViolinAxis : uint8_t { Vertical, Horizontal };
+
+struct ViolinPage {
+  ChartCanvas canvas;
+  std::vector<ViolinGroupSummary> groups;  // display order
+  std::vector<size_t> source;              // first-appearance index of group i
+  double lo = 0.0;    // bottom of the value axis
+  double span = 1.0;  // its extent, at least 1e-9
+  int32_t margin = 20;
+};
+
+// Grouping, order, value range, page id, head, SVG root, title, value ticks
+// and axes. Empty when no group exists (no page id is taken).
+std::optional<ViolinPage> violin_page_begin(const ViolinOptions& options, ViolinAxis axis);
+// Legend (in `colours`, empty: the palette), axis titles, hover data, tail.
+std::string violin_page_finish(ViolinPage& page, const ViolinOptions& options, std::span<const uint32_t> colours);
+
+// Equal bands along an extent starting at `start`.
+struct ViolinBands {
+  int32_t start = 0;
+  double band = 0.0;
+  int32_t centre(size_t i) const;
+  int32_t half(double factor) const { return sat_i32(factor * band); }
+};
+ViolinBands violin_bands(int32_t start, int32_t extent, size_t count);
+
+// Pixel row (upright) or column (lying) of a value on the page's axis.
+int32_t violin_value_y(const ViolinPage& page, double v);
+int32_t violin_value_x(const ViolinPage& page, double v);
+
+// One group's density on the page's grid and the maximum it is scaled by.
+struct ViolinDensity {
+  std::vector<double> curve;
+  double max = 1e-12;
+};
+ViolinDensity violin_density_of(const ViolinPage& page, const ViolinGroupSummary& g, const ViolinOptions& o);
+// Every group's density, in display order (computed on the pool).
+std::vector<ViolinDensity> violin_densities_of(const ViolinPage& page, const ViolinOptions& o);
+
+using HoverPair = std::pair<std::string_view, double>;
+// Median, Q1, Q3, Mean, N.
+std::array<HoverPair, 5> violin_hover_pairs(const ViolinGroupSummary& g);
+
+enum class ViolinSide : uint8_t { Both = 0, Left = 1, Right = 2 };
+
+// `<path data-idx=.. data-lbl=..{data-kv-..} d="M .. Z"` left open for the
+// caller's paint attributes.
+void violin_write_body_open(ChartCanvas& c, int32_t centre_x, int32_t half_width, ViolinSide side,
+                            std::span<const double> density, double max_density, int32_t index,
+                            std::string_view label, std::span<const HoverPair> pairs);
+// The d text of an upright outline (2n points, " Z" closed).
+void violin_push_outline(std::string& out, const ChartCanvas& c, int32_t centre_x, int32_t half_width,
+                         ViolinSide side, std::span<const double> density, double max_density);
+// The flat-filled upright body; nothing for an empty curve or a maximum <= 0.
+void violin_write_body(ChartCanvas& c, int32_t centre_x, int32_t half_width, ViolinSide side,
+                       std::span<const double> density, double max_density, uint32_t colour, double fill_opacity,
+                       double stroke_width, int32_t index, std::string_view label,
+                       std::span<const HoverPair> pairs);
+void violin_write_body_horizontal(ChartCanvas& c, int32_t centre_y, int32_t half_width,
+                                  std::span<const double> density, double max_density, uint32_t colour,
+                                  double fill_opacity, double stroke_width, int32_t index, std::string_view label);
+
+void violin_write_inner_box(ChartCanvas& c, int32_t centre_x, int32_t half_width, const ViolinGroupSummary& g,
+                            double lo, double span);
+void violin_write_quartile_lines(ChartCanvas& c, int32_t centre_x, int32_t half_width, const ViolinGroupSummary& g,
+                                 double lo, double span, uint32_t colour);
+void violin_write_mean_marker(ChartCanvas& c, int32_t centre_x, int32_t half_width, const ViolinGroupSummary& g,
+                              double lo, double span);
+// One translucent dot per sample in input order, one xorshift step each.
+void violin_write_jittered_points(ChartCanvas& c, int32_t centre_x, int32_t half_width, const ViolinGroupSummary& g,
+                                  double lo, double span, uint32_t colour, double jitter_fraction,
+                                  uint64_t& jitter_state);
+
+void violin_write_category_label(ChartCanvas& c, int32_t centre_x, std::string_view label);
+void violin_write_category_label_horizontal(ChartCanvas& c, int32_t centre_y, std::string_view label);
+void violin_write_legend_and_titles(ChartCanvas& c, std::span<const std::string> names,
+                                    std::span<const uint32_t> colours, std::string_view x_title,
+                                    std::string_view y_title, int32_t right_margin);
+
+// "<g data-series="{i}">" ... "</g>".
+void violin_group_open(ChartCanvas& c, size_t i);
+inline void violin_group_close(ChartCanvas& c) { c.out.append("</g>"); }
+
+// The upright styles' loop: for each group its band centre, half width
+// (0.42 of the band), colour and density, handed to `marks` inside the
+// group's <g>; the marks write the label themselves. Styles that draw no
+// density pass `with_density` false.
+struct ViolinSlot {
+  size_t index;
+  int32_t cx;
+  int32_t hw;
+  uint32_t colour;
+  const ViolinGroupSummary& group;
+  const ViolinDensity& density;
+};
+template <class Marks>
+void violin_for_each_slot(ViolinPage& page, const ViolinOptions& o, std::span<const uint32_t> colours,
+                          Marks&& marks, bool with_density = true) {
+  const ViolinBands bands = violin_bands(kViolinPlotLeft, page.canvas.plot_width, page.groups.size());
+  const int32_t hw = bands.half(0.42);
+  const std::vector<ViolinDensity> densities = with_density ? violin_densities_of(page, o)
+                                                            : std::vector<ViolinDensity>(page.groups.size());
+  for (size_t i = 0; i < page.groups.size(); ++i) {
+    const ViolinGroupSummary& g = page.groups[i];
+    violin_group_open(page.canvas, i);
+    marks(ViolinSlot{i, bands.centre(i), hw, palette_colour(colours, i), g, densities[i]});
+    violin_group_close(page.canvas);
+  }
+}
+
+}  // namespace zq::plot

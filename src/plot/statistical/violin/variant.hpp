@@ -1,0 +1,14 @@
+// The violin style words and the dispatcher to one renderer.
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "plot/statistical/violin/options.hpp"
+
+namespace zq::plot {
+
+// The whole word, byte for byte; anything else is the box style.
+ViolinStyle violin_parse_variant(std::string_view word);
+std::string violin_render_variant(const ViolinOptions& options);
+
+}  // namespace zq::plot
