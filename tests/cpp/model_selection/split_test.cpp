@@ -1,6 +1,7 @@
 // The fold splitters and the train/test split, on their known vectors.
 #include <gtest/gtest.h>
 
+#include "ml/linalg/matrix.hpp"
 #include "ml/model_selection/split/split.hpp"
 
 #include <cmath>
@@ -38,7 +39,7 @@ TEST(KFold, KnownFoldsAndLimits) {
   auto none = kfold_split_indices(0, 5, 0);
   ASSERT_EQ(none.size(), 5u);
   EXPECT_TRUE(none[2].train.empty() && none[2].test.empty());
-  EXPECT_THROW(kfold_split_indices(4, 0, 0), std::invalid_argument);
+  EXPECT_THROW(kfold_split_indices(4, 0, 0), InputError);
 }
 
 TEST(StratifiedKFold, DealsShuffledClasses) {
@@ -50,7 +51,7 @@ TEST(StratifiedKFold, DealsShuffledClasses) {
   EXPECT_EQ(f[1].test, (V{2, 4}));
   EXPECT_EQ(f[1].train, (V{0, 1, 3}));
   EXPECT_TRUE(stratified_kfold_split_indices({}, 0, 0).empty());
-  EXPECT_THROW(stratified_kfold_split_indices(labels, 0, 0), std::invalid_argument);
+  EXPECT_THROW(stratified_kfold_split_indices(labels, 0, 0), InputError);
   auto sparse = stratified_kfold_split_indices(labels, 4, 0);
   EXPECT_TRUE(sparse[3].test.empty());
   EXPECT_EQ(sparse[3].train.size(), 5u);
@@ -90,8 +91,8 @@ TEST(TrainTestSplit, TrainingSizes) {
     for (size_t i = 0; i < s.y_train.size(); ++i) EXPECT_EQ(s.x_train[2 * i], s.y_train[i]);
   }
   std::vector<double> x(3), y(2);
-  EXPECT_THROW(train_test_split_rows(x, 3, 1, y, 0.2, 0), std::invalid_argument);
-  EXPECT_THROW(train_test_split_rows({}, 0, 1, {}, 0.2, 0), std::invalid_argument);
+  EXPECT_THROW(train_test_split_rows(x, 3, 1, y, 0.2, 0), InputError);
+  EXPECT_THROW(train_test_split_rows({}, 0, 1, {}, 0.2, 0), InputError);
 }
 
 TEST(Gather, ParallelGatherEqualsSequentialOrder) {

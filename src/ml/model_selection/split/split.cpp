@@ -1,5 +1,6 @@
 #include "ml/model_selection/split/split.hpp"
 
+#include "ml/linalg/matrix.hpp"
 #include "ml/linalg/parallel.hpp"
 #include "ml/linalg/random.hpp"
 
@@ -21,7 +22,7 @@ std::vector<uint64_t> shuffle_indices_seeded(uint64_t n, uint64_t seed) {
 }
 
 std::vector<FoldIndices> kfold_split_indices(uint64_t n, uint64_t n_splits, uint64_t seed) {
-  if (n_splits == 0) throw std::invalid_argument("n_splits must be at least 1");
+  if (n_splits == 0) throw InputError("n_splits must be at least 1");
   const std::vector<uint64_t> perm = shuffle_indices_seeded(n, seed);
   const uint64_t fold_size = n / n_splits;
   std::vector<FoldIndices> folds(n_splits);
@@ -65,7 +66,7 @@ std::vector<std::vector<uint64_t>> deal_round_robin(const std::vector<std::vecto
 std::vector<FoldIndices> stratified_kfold_split_indices(std::span<const int32_t> labels, uint64_t n_splits,
                                                         uint64_t seed) {
   if (labels.empty() && n_splits == 0) return {};
-  if (n_splits == 0) throw std::invalid_argument("n_splits must be at least 1");
+  if (n_splits == 0) throw InputError("n_splits must be at least 1");
   auto buckets = indices_by_class(sorted_classes(labels), labels);
   uint64_t state = seed;
   for (auto& list : buckets)
@@ -107,7 +108,7 @@ GatheredRows gather_rows_by_index(std::span<const double> x, uint64_t n_cols, st
   const size_t n = indices.size();
   for (uint64_t idx : indices)
     if (idx >= y.size() || (n_cols > 0 && idx >= x.size() / n_cols))
-      throw std::out_of_range("row index out of range");
+      throw InputError("row index out of range");
   out.rows.resize(n * n_cols);
   out.targets.resize(n);
   auto copy_row = [&](size_t i) {
@@ -140,8 +141,8 @@ uint64_t saturating_count(double v) {
 
 SplitRows train_test_split_rows(std::span<const double> x, uint64_t n_rows, uint64_t n_cols,
                                 std::span<const double> y, double test_size, uint64_t seed) {
-  if (n_rows == 0) throw std::invalid_argument("train_test_split needs at least one row");
-  if (y.size() < n_rows) throw std::invalid_argument("train_test_split needs a target for every row");
+  if (n_rows == 0) throw InputError("train_test_split needs at least one row");
+  if (y.size() < n_rows) throw InputError("train_test_split needs a target for every row");
   const std::vector<uint64_t> perm = shuffle_indices_seeded(n_rows, seed);
   const uint64_t t = saturating_count(static_cast<double>(n_rows) * (1.0 - test_size));
   const uint64_t n_train = std::min(std::max<uint64_t>(t, 1), n_rows - 1);

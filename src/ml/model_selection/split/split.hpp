@@ -27,7 +27,7 @@ uint64_t splitmix_draw(uint64_t& state);
 // Fisher-Yates from the back with `splitmix_draw` seeded by `seed`.
 std::vector<uint64_t> shuffle_indices_seeded(uint64_t n, uint64_t seed);
 
-// Always shuffled; the last fold takes the remainder. Throws std::invalid_argument for 0 splits.
+// Always shuffled; the last fold takes the remainder. 0 splits throw InputError.
 std::vector<FoldIndices> kfold_split_indices(uint64_t n, uint64_t n_splits, uint64_t seed);
 
 // Each class shuffled (one generator carried across classes) and dealt round-robin.
@@ -48,7 +48,7 @@ std::vector<int32_t> sorted_classes(std::span<const int32_t> labels);
 std::vector<std::vector<uint64_t>> deal_round_robin(const std::vector<std::vector<uint64_t>>& class_lists,
                                                     uint64_t n_splits);
 
-// Shuffled split; throws std::invalid_argument for no rows or too few targets.
+// Shuffled split; no rows or too few targets throw InputError.
 SplitRows train_test_split_rows(std::span<const double> x, uint64_t n_rows, uint64_t n_cols,
                                 std::span<const double> y, double test_size, uint64_t seed);
 
