@@ -7,6 +7,7 @@
 #include "bindings/commands/ml/class_shape_py.hpp"
 #include "bindings/python/call.hpp"
 #include "bindings/python/convert.hpp"
+#include "bindings/python/numpy_api.hpp"
 #include "bindings/python/ref.hpp"
 #include "bindings/utils/memory_budget.hpp"
 #include "ml/cache/fingerprint.hpp"
@@ -138,6 +139,14 @@ void run_halving_search(SearchRecord& s, const ms::ParamGrid& grid, std::vector<
   s.n_iterations = h.iteration;
 }
 
+// A split part keeps its column count even without rows.
+PyObject* rows_array(std::vector<double> rows, size_t n_rows, size_t n_cols) {
+  if (n_rows != 0) return ml_matrix_to_numpy(std::move(rows), n_rows, n_cols);
+  py::require_numpy();
+  npy_intp dims[2] = {0, static_cast<npy_intp>(n_cols)};
+  return py::check(PyArray_ZEROS(2, dims, NPY_FLOAT64, 0));
+}
+
 }  // namespace
 
 void require_known_estimator(std::string_view name) {
@@ -154,8 +163,8 @@ PyObject* train_test_split_body(Call& call) {
     const uint64_t seed = call.u64("random_state");
     ms::SplitRows s = ms::train_test_split_rows(x.data, x.n_rows, x.n_cols, y, test_size, seed);
     const size_t n_train = s.y_train.size(), n_test = s.y_test.size();
-    Ref train = Ref::steal(ml_matrix_to_numpy(std::move(s.x_train), n_train, x.n_cols));
-    Ref test = Ref::steal(ml_matrix_to_numpy(std::move(s.x_test), n_test, x.n_cols));
+    Ref train = Ref::steal(rows_array(std::move(s.x_train), n_train, x.n_cols));
+    Ref test = Ref::steal(rows_array(std::move(s.x_test), n_test, x.n_cols));
     Ref y_train = Ref::steal(float_list(s.y_train));
     Ref y_test = Ref::steal(float_list(s.y_test));
     return py::check(PyTuple_Pack(4, train.get(), test.get(), y_train.get(), y_test.get()));
