@@ -4,6 +4,7 @@
 #include "bindings/utils/number_text.hpp"
 #include "ml/model_selection/grid_search/cv_folds.hpp"
 #include "ml/model_selection/grid_search/param_grid.hpp"
+#include "ml/model_selection/grid_search/search_runs.hpp"
 
 #include <algorithm>
 #include <charconv>
@@ -236,13 +237,7 @@ std::vector<std::vector<size_t>> grid_combinations(const std::vector<std::vector
 bool search_reads_labels(std::string_view estimator) { return model_selection::is_classifier_name(estimator); }
 
 std::vector<uint64_t> ranks_by_mean(const std::vector<double>& means) {
-  std::vector<size_t> order(means.size());
-  std::iota(order.begin(), order.end(), size_t{0});
-  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-    if (std::isnan(means[a])) return false;
-    if (std::isnan(means[b])) return true;
-    return means[a] > means[b];
-  });
+  const std::vector<size_t> order = model_selection::order_by_mean(means);
   std::vector<uint64_t> ranks(means.size());
   for (size_t r = 0; r < order.size(); ++r) ranks[order[r]] = r + 1;
   return ranks;

@@ -213,10 +213,8 @@ PyObject* cross_val_score_body(Call& call) {
     const std::vector<ms::CvFold> folds = make_folds(d, cv, seed);
     const ms::ParamGrid grid;
     const std::vector<ms::FoldStats> stats = ms::search_fast_fold_eval(name, folds, grid);
-    std::vector<double> scores;
-    for (size_t f = 0; f < folds.size(); ++f)
-      scores.push_back(ms::search_score_candidate(name, grid, 0, folds[f], stats[f], scoring));
-    return float_list(scores);
+    const uint64_t defaults[] = {0};
+    return float_list(ms::score_on_folds(defaults, folds, stats, {name, &grid, scoring})[0]);
   });
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <type_traits>
 
 namespace zq::ml::model_selection {
 
@@ -18,46 +19,41 @@ namespace {
 template <class T>
 void gather(std::span<const double> x, uint64_t n_rows, uint64_t d, std::span<const T> y,
             std::span<const uint64_t> idx, std::vector<double>& rows, std::vector<T>& out) {
-  rows.reserve(idx.size() * d);
-  out.reserve(idx.size());
-  for (uint64_t i : idx) {
+  for (uint64_t i : idx)
     if (i >= n_rows || i >= y.size()) throw InputError("a fold index is outside x or y (different lengths?)");
-    rows.insert(rows.end(), x.begin() + static_cast<std::ptrdiff_t>(i * d),
-                x.begin() + static_cast<std::ptrdiff_t>((i + 1) * d));
-    out.push_back(y[i]);
+  gather_rows_into<T>(x, d, idx, y, rows, out);
+}
+
+template <class T>
+std::vector<CvFold> folds_from(std::span<const double> x, uint64_t n_rows, uint64_t d, std::span<const T> y,
+                               const std::vector<FoldIndices>& indices) {
+  constexpr bool kLabels = std::is_same_v<T, int32_t>;
+  std::vector<CvFold> folds(indices.size());
+  for (size_t f = 0; f < indices.size(); ++f) {
+    CvFold& c = folds[f];
+    auto& train = [&]() -> std::vector<T>& { if constexpr (kLabels) return c.labels_train; else return c.y_train; }();
+    auto& test = [&]() -> std::vector<T>& { if constexpr (kLabels) return c.labels_test; else return c.y_test; }();
+    gather<T>(x, n_rows, d, y, indices[f].train, c.x_train, train);
+    gather<T>(x, n_rows, d, y, indices[f].test, c.x_test, test);
+    c.n_train = indices[f].train.size();
+    c.n_test = indices[f].test.size();
+    c.n_features = d;
+    c.labelled = kLabels;
   }
+  return folds;
 }
 
 }  // namespace
 
 std::vector<CvFold> cv_folds_from_indices(std::span<const double> x, uint64_t n_rows, uint64_t n_features,
                                           std::span<const double> y, const std::vector<FoldIndices>& indices) {
-  std::vector<CvFold> folds(indices.size());
-  for (size_t f = 0; f < indices.size(); ++f) {
-    CvFold& c = folds[f];
-    gather<double>(x, n_rows, n_features, y, indices[f].train, c.x_train, c.y_train);
-    gather<double>(x, n_rows, n_features, y, indices[f].test, c.x_test, c.y_test);
-    c.n_train = indices[f].train.size();
-    c.n_test = indices[f].test.size();
-    c.n_features = n_features;
-  }
-  return folds;
+  return folds_from<double>(x, n_rows, n_features, y, indices);
 }
 
 std::vector<CvFold> cv_label_folds_from_indices(std::span<const double> x, uint64_t n_rows, uint64_t n_features,
                                                 std::span<const int32_t> labels,
                                                 const std::vector<FoldIndices>& indices) {
-  std::vector<CvFold> folds(indices.size());
-  for (size_t f = 0; f < indices.size(); ++f) {
-    CvFold& c = folds[f];
-    gather<int32_t>(x, n_rows, n_features, labels, indices[f].train, c.x_train, c.labels_train);
-    gather<int32_t>(x, n_rows, n_features, labels, indices[f].test, c.x_test, c.labels_test);
-    c.labelled = true;
-    c.n_train = indices[f].train.size();
-    c.n_test = indices[f].test.size();
-    c.n_features = n_features;
-  }
-  return folds;
+  return folds_from<int32_t>(x, n_rows, n_features, labels, indices);
 }
 
 std::vector<CvFold> cv_make_kfold_folds(std::span<const double> x, uint64_t n_rows, uint64_t n_features,

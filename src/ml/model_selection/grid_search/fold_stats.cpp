@@ -1,5 +1,6 @@
 #include "ml/model_selection/grid_search/fold_stats.hpp"
 
+#include "ml/linalg/kernels.hpp"
 #include "ml/model_selection/split/split.hpp"
 
 #include <algorithm>
@@ -33,16 +34,14 @@ LinearFoldStats cv_fold_linear_stats(const CvFold& fold) {
     v = std::sqrt(v * r);
     if (v < 1e-15) v = 1.0;
   }
+  // Raw cross products on the shared Gram kernel (pool or BLAS), mirrored so
+  // both triangles agree to the bit.
   s.gram.assign(d * d, 0.0);
+  linalg::linalg_gram_matrix(fold.train_view(), s.gram);
   s.xty.assign(d, 0.0);
   for (size_t i = 0; i < n; ++i) {
     const double* row = x + i * d;
-    for (size_t k = 0; k < d; ++k) {
-      const double a = row[k];
-      double* g = s.gram.data() + k * d;
-      for (size_t l = k; l < d; ++l) g[l] += a * row[l];
-      s.xty[k] += a * fold.y_train[i];
-    }
+    for (size_t k = 0; k < d; ++k) s.xty[k] += row[k] * fold.y_train[i];
   }
   const double nn = static_cast<double>(n);
   for (size_t k = 0; k < d; ++k)
@@ -112,6 +111,7 @@ std::vector<FoldStats> search_fast_fold_eval(std::string_view name, const std::v
   const bool knn = name == "KNeighborsRegressor" || name == "KNeighborsClassifier";
   if (!linear && !knn && name != "LogisticRegression") return out;
   const uint64_t k_max = knn ? grid_k_max(grid) : 0;
+  // One fold after another: the Gram kernel and the neighbour queries use the pool themselves.
   for (size_t f = 0; f < folds.size(); ++f) {
     if (linear && !folds[f].labelled) out[f] = cv_fold_linear_stats(folds[f]);
     else if (knn) out[f] = cv_fold_neighbour_stats(folds[f], k_max);

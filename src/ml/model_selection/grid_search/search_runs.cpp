@@ -25,6 +25,17 @@ uint64_t saturating_mul(uint64_t a, uint64_t b) { return b != 0 && a > UINT64_MA
 
 }  // namespace
 
+std::vector<size_t> order_by_mean(const std::vector<double>& means) {
+  std::vector<size_t> order(means.size());
+  std::iota(order.begin(), order.end(), size_t{0});
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+    if (std::isnan(means[a])) return false;
+    if (std::isnan(means[b])) return true;
+    return means[a] > means[b];
+  });
+  return order;
+}
+
 SearchResult search_aggregate_scores(const std::vector<std::vector<double>>& fold_scores) {
   SearchResult r;
   const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -87,13 +98,7 @@ void search_score_pending(const std::vector<uint64_t>& candidates, const std::ve
   std::vector<std::vector<double>> results;
   for (size_t begin = 0; begin < pending.size(); begin += chunk) {
     const size_t end = std::min(pending.size(), begin + chunk);
-    results.assign(end - begin, {});
-    linalg::for_each_index(end - begin, [&](size_t i) {
-      std::vector<double>& out = results[i];
-      out.reserve(folds.size());
-      for (size_t f = 0; f < folds.size(); ++f)
-        out.push_back(search_score_candidate(ctx.name, *ctx.grid, pending[begin + i], folds[f], stats[f], ctx.scoring));
-    });
+    results = score_on_folds(std::span<const uint64_t>(pending).subspan(begin, end - begin), folds, stats, ctx);
     for (size_t i = 0; i < results.size(); ++i)
       state.combo_fold_scores[std::to_string(pending[begin + i])] = std::move(results[i]);
     cache::task_report_progress(task_id, state,
@@ -128,12 +133,32 @@ uint64_t halving_first_resource(uint64_t n_rows, uint64_t factor, uint64_t n_ite
   return saturating_u64(r);
 }
 
+std::vector<std::vector<double>> score_on_folds(std::span<const uint64_t> candidates,
+                                                const std::vector<CvFold>& folds,
+                                                const std::vector<FoldStats>& stats, const SearchContext& ctx) {
+  const size_t k = folds.size();
+  std::vector<std::vector<double>> out(candidates.size(), std::vector<double>(k));
+  linalg::for_each_index(candidates.size() * k, [&](size_t item) {
+    const size_t c = item / k, f = item % k;
+    out[c][f] = search_score_candidate(ctx.name, *ctx.grid, candidates[c], folds[f], stats[f], ctx.scoring);
+  });
+  return out;
+}
+
+namespace {
+
+double mean_in_fold_order(const std::vector<double>& scores) {
+  double sum = 0.0;
+  for (double s : scores) sum += s;
+  return sum / static_cast<double>(scores.size());
+}
+
+}  // namespace
+
 double candidate_mean_score(uint64_t combination, const std::vector<CvFold>& folds,
                             const std::vector<FoldStats>& stats, const SearchContext& ctx) {
-  double sum = 0.0;
-  for (size_t f = 0; f < folds.size(); ++f)
-    sum += search_score_candidate(ctx.name, *ctx.grid, combination, folds[f], stats[f], ctx.scoring);
-  return sum / static_cast<double>(folds.size());
+  const uint64_t one[] = {combination};
+  return mean_in_fold_order(score_on_folds(one, folds, stats, ctx)[0]);
 }
 
 void halving_search_run(HalvingState& h, uint64_t n_iter, uint64_t factor, uint64_t n_rows,
@@ -143,17 +168,9 @@ void halving_search_run(HalvingState& h, uint64_t n_iter, uint64_t factor, uint6
     limited.reserve(folds.size());
     for (const CvFold& f : folds) limited.push_back(cv_fold_take_rows(f, h.resource));
     const std::vector<FoldStats> stats = search_fast_fold_eval(ctx.name, limited, *ctx.grid);
-    std::vector<double> means(h.candidates.size());
-    linalg::for_each_index(means.size(),
-                           [&](size_t i) { means[i] = candidate_mean_score(h.candidates[i], limited, stats, ctx); });
-    std::vector<size_t> order(means.size());
-    std::iota(order.begin(), order.end(), size_t{0});
-    // Greatest first, ties in candidate order, NaN after every number.
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-      if (std::isnan(means[a])) return false;
-      if (std::isnan(means[b])) return true;
-      return means[a] > means[b];
-    });
+    std::vector<double> means;
+    for (const auto& scores : score_on_folds(h.candidates, limited, stats, ctx)) means.push_back(mean_in_fold_order(scores));
+    const std::vector<size_t> order = order_by_mean(means);
     const size_t keep = std::max<size_t>(h.candidates.size() / factor, 1);
     std::vector<uint64_t> next;
     next.reserve(keep);

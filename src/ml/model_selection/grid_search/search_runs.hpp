@@ -6,6 +6,7 @@
 #include "ml/cache/task_record.hpp"
 #include "ml/model_selection/grid_search/fold_stats.hpp"
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,9 @@ struct SearchResult {
   double best_score = 0.0;
   size_t best_position = 0;
 };
+
+// Positions by mean, greatest first; ties keep their order, NaN after every number.
+std::vector<size_t> order_by_mean(const std::vector<double>& means);
 
 // Population deviation; a NaN mean never beats a number, ties go to the later candidate.
 SearchResult search_aggregate_scores(const std::vector<std::vector<double>>& fold_scores);
@@ -59,7 +63,13 @@ uint64_t halving_first_resource(uint64_t n_rows, uint64_t factor, uint64_t n_ite
 void halving_search_run(HalvingState& h, uint64_t n_iter, uint64_t factor, uint64_t n_rows,
                         const std::vector<CvFold>& folds, const SearchContext& ctx, uint64_t task_id);
 
-// Mean of one candidate's fold scores over the full folds, in fold order.
+// Every (candidate, fold) score on the pool, each in its own slot: one list
+// per candidate, in fold order.
+std::vector<std::vector<double>> score_on_folds(std::span<const uint64_t> candidates,
+                                                const std::vector<CvFold>& folds,
+                                                const std::vector<FoldStats>& stats, const SearchContext& ctx);
+
+// Mean of one candidate's fold scores, summed in fold order.
 double candidate_mean_score(uint64_t combination, const std::vector<CvFold>& folds,
                             const std::vector<FoldStats>& stats, const SearchContext& ctx);
 

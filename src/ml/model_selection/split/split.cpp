@@ -1,7 +1,6 @@
 #include "ml/model_selection/split/split.hpp"
 
 #include "ml/linalg/matrix.hpp"
-#include "ml/linalg/parallel.hpp"
 #include "ml/linalg/random.hpp"
 
 #include <algorithm>
@@ -104,26 +103,10 @@ std::vector<FoldIndices> group_kfold_split_indices(std::span<const int32_t> grou
 
 GatheredRows gather_rows_by_index(std::span<const double> x, uint64_t n_cols, std::span<const uint64_t> indices,
                                   std::span<const double> y) {
-  GatheredRows out;
-  const size_t n = indices.size();
   for (uint64_t idx : indices)
-    if (idx >= y.size() || (n_cols > 0 && idx >= x.size() / n_cols))
-      throw InputError("row index out of range");
-  out.rows.resize(n * n_cols);
-  out.targets.resize(n);
-  auto copy_row = [&](size_t i) {
-    std::copy_n(x.begin() + static_cast<std::ptrdiff_t>(indices[i] * n_cols), n_cols,
-                out.rows.begin() + static_cast<std::ptrdiff_t>(i * n_cols));
-  };
-  if (n * n_cols <= 200000) {
-    for (size_t i = 0; i < n; ++i) {
-      copy_row(i);
-      out.targets[i] = y[indices[i]];
-    }
-  } else {
-    linalg::for_each_index(n, copy_row);
-    linalg::for_each_index(n, [&](size_t i) { out.targets[i] = y[indices[i]]; });
-  }
+    if (idx >= y.size() || (n_cols > 0 && idx >= x.size() / n_cols)) throw InputError("row index out of range");
+  GatheredRows out;
+  gather_rows_into<double>(x, n_cols, indices, y, out.rows, out.targets);
   return out;
 }
 

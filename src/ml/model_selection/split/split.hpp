@@ -2,6 +2,9 @@
 // functions over counts and index lists, deterministic for a given seed.
 #pragma once
 
+#include "ml/linalg/parallel.hpp"
+
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -57,7 +60,30 @@ struct GatheredRows {
   std::vector<double> targets;
 };
 
-// Row indices[i] of x to row i, y[indices[i]] to entry i; large gathers run on the pool.
+// Row indices[i] of x to row i and y[indices[i]] to entry i, the indices
+// checked by the caller; above 200,000 values the copy runs on the pool.
+template <class T>
+void gather_rows_into(std::span<const double> x, uint64_t n_cols, std::span<const uint64_t> indices,
+                      std::span<const T> y, std::vector<double>& rows, std::vector<T>& values) {
+  const size_t n = indices.size();
+  rows.resize(n * n_cols);
+  values.resize(n);
+  auto copy_row = [&](size_t i) {
+    std::copy_n(x.begin() + static_cast<std::ptrdiff_t>(indices[i] * n_cols), n_cols,
+                rows.begin() + static_cast<std::ptrdiff_t>(i * n_cols));
+  };
+  if (n * n_cols <= 200000) {
+    for (size_t i = 0; i < n; ++i) {
+      copy_row(i);
+      values[i] = y[indices[i]];
+    }
+  } else {
+    linalg::for_each_index(n, copy_row);
+    linalg::for_each_index(n, [&](size_t i) { values[i] = y[indices[i]]; });
+  }
+}
+
+// As gather_rows_into, refusing an index outside x or y.
 GatheredRows gather_rows_by_index(std::span<const double> x, uint64_t n_cols, std::span<const uint64_t> indices,
                                   std::span<const double> y);
 
