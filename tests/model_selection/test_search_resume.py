@@ -104,3 +104,26 @@ def test_failed_search_leaves_its_task_failed(run_with_tasks):
         """
     )
     assert out == ["failed"]
+
+
+CV_CLS = """
+import numpy as np
+rng = np.random.default_rng(3)
+x = rng.normal(size=(40, 2)); y = (x[:, 0] > 0).astype(int)
+folds = [(list(range(20, 40)), list(range(20))), (list(range(20)), list(range(20, 40)))]
+tid = TID if TID else v.task_new("parallel_cv_cls")
+print(json.dumps([tid, v.parallel_cv_cls(x, y, folds, task_id=tid), v.task_info(tid)["status"]]))
+"""
+
+
+def test_parallel_cv_cls_continues_after_finished_folds(run_with_tasks, tmp_path):
+    tid, scores, status = run_with_tasks(CV_CLS.replace("TID", "0"))
+    assert len(scores) == 2 and status == "completed"
+
+    def one_fold_done(record):
+        record["status"] = {"status": "Running", "progress": 0.5}
+        record["partial"].update(fold_scores=[0.25], completed_folds=1)
+
+    edit_task(tmp_path, tid, one_fold_done)
+    _, resumed, _ = run_with_tasks(CV_CLS.replace("TID", str(tid)))
+    assert resumed == [0.25, scores[1]]
