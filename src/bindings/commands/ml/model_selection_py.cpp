@@ -1,10 +1,10 @@
 // The model-selection functions and fits: train_test_split, cross_val_score,
 // parallel_cv_cls, StratifiedKFold.split and the four searches' fit.
+#include "bindings/commands/ml/class_shape_py.hpp"
 #include "bindings/commands/ml/estimator_body_py.hpp"
 #include "bindings/commands/ml/extract_py.hpp"
 #include "bindings/commands/ml/ml_rows.hpp"
 #include "bindings/commands/ml/search_shape_py.hpp"
-#include "bindings/commands/ml/class_shape_py.hpp"
 #include "bindings/python/call.hpp"
 #include "bindings/python/convert.hpp"
 #include "bindings/python/numpy_api.hpp"
@@ -15,7 +15,6 @@
 #include "ml/cache/task_store.hpp"
 #include "ml/linalg/random.hpp"
 #include "ml/linear/logistic.hpp"
-#include "ml/model_selection/grid_search/candidate_score.hpp"
 #include "ml/model_selection/grid_search/estimator_table.hpp"
 #include "ml/model_selection/grid_search/search_runs.hpp"
 #include "ml/model_selection/split/split.hpp"

@@ -11,13 +11,10 @@
 #include <cmath>
 #include <limits>
 #include <stdexcept>
-#include <unordered_map>
 
 namespace zq::ml::model_selection {
 
 namespace {
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // The uncentred cross products: gram + n mu mu^T and xty + n mu ybar.
 void uncentred(const LinearFoldStats& s, std::vector<double>& g, std::vector<double>& c) {
