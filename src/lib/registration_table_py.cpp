@@ -57,6 +57,7 @@ namespace zq::charts { std::string build_candlestick_impl(std::string_view); }
 namespace zq::charts { std::string build_lollipop_chart_impl(std::string_view); }
 
 namespace zq::ml {
+ZQ_BODY(cross_val_score_body); ZQ_BODY(train_test_split_body); ZQ_BODY(parallel_cv_cls_body);
 ZQ_BODY(accuracy_score_body);
 ZQ_BODY(mean_squared_error_body);
 ZQ_BODY(mean_absolute_error_body);
@@ -288,15 +289,15 @@ constexpr FunctionRow kMlRows[] = {
     {"mean_absolute_error", Convention::FastCall, "(y_true, y_pred)", ml::mean_absolute_error_body},
     {"r2_score", Convention::FastCall, "(y_true, y_pred)", ml::r2_score_body},
     {"root_mean_squared_error", Convention::FastCall, "(y_true, y_pred)", ml::root_mean_squared_error_body},
-    {"cross_val_score", Convention::FastCall, "(estimator, x, y, *, cv=5, scoring=\"auto\", seed=42)", nullptr},
+    {"cross_val_score", Convention::FastCall, "(estimator, x, y, *, cv=5, scoring=\"auto\", seed=42)", ml::cross_val_score_body},
     {"classification_report", Convention::FastCall, "(y_true, y_pred)", ml::classification_report_body},
     {"f1_score", Convention::FastCall, "(y_true, y_pred, average=\"weighted\")", ml::f1_score_body},
     {"precision_score", Convention::FastCall, "(y_true, y_pred, average=\"weighted\")", ml::precision_score_body},
     {"recall_score", Convention::FastCall, "(y_true, y_pred, average=\"weighted\")", ml::recall_score_body},
     {"confusion_matrix", Convention::FastCall, "(y_true, y_pred)", ml::confusion_matrix_body},
-    {"train_test_split", Convention::FastCall, "(x, y, test_size=0.2, random_state=42)", nullptr},
+    {"train_test_split", Convention::FastCall, "(x, y, test_size=0.2, random_state=42)", ml::train_test_split_body},
     {"ml_registry", Convention::NoArgs, "()", ml::ml_registry_body},
-    {"parallel_cv_cls", Convention::FastCall, "(x, y, folds, c=1.0, max_iter=1000, tol=1e-4, fit_intercept=True, task_id=None)", nullptr},
+    {"parallel_cv_cls", Convention::FastCall, "(x, y, folds, c=1.0, max_iter=1000, tol=1e-4, fit_intercept=True, task_id=None)", ml::parallel_cv_cls_body},
     {"ml_checkpoint_clear", Convention::FastCall, "(id)", bookkeeping::ml_checkpoint_clear_body},
     {"ml_checkpoint_list", Convention::NoArgs, "()", bookkeeping::ml_checkpoint_list_body},
     {"task_new", Convention::FastCall, "(task_type)", bookkeeping::task_new_body},

@@ -175,8 +175,6 @@ def test_doc_attributes_section_only_where_listed():
 
 
 def test_family_operations_answer_not_implemented_until_filled():
-    with pytest.raises(NotImplementedError, match="^split is not implemented yet$"):
-        v.StratifiedKFold().split([[1.0]], [1])
     assert v.Lasso.fit.__text_signature__ == "($self, x, y, checkpoint_id=None)"
     assert hasattr(v.LogisticRegression, "predict_proba") and not hasattr(v.Ridge, "predict_proba")
     assert hasattr(v.LinearSVC, "decision_function")

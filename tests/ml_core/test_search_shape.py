@@ -28,8 +28,6 @@ def test_search_before_fit(cls, grid_name):
         cls("Ridge", {"alpha": "0.1"})
     with pytest.raises(TypeError, match="missing 1 required positional argument"):
         cls("Ridge")
-    with pytest.raises(NotImplementedError):
-        s.fit([[1.0]], [1.0])
 
 
 def test_grid_cv_results_before_fit_lists_every_combination():

@@ -63,10 +63,14 @@ TEST(SearchTexts, CandidateValues) {
   EXPECT_EQ(std::get<double>(candidate_from_text("0.0001")), 1e-4);
   EXPECT_EQ(std::get<int64_t>(candidate_from_text("1e3")), 1000);
   EXPECT_EQ(std::get<double>(candidate_from_text("-2.5e0")), -2.5);
-  EXPECT_EQ(std::get<int64_t>(candidate_from_text("-25e-1")), -2);  // truncated toward zero
-  EXPECT_EQ(std::get<int64_t>(candidate_from_text("nan")), 0);
-  EXPECT_EQ(std::get<int64_t>(candidate_from_text("inf")), std::numeric_limits<int64_t>::max());
-  EXPECT_EQ(std::get<int64_t>(candidate_from_text("-1e300")), std::numeric_limits<int64_t>::min());
+  // Without '.', an int only for a whole value in the signed 64-bit range; a float otherwise.
+  EXPECT_EQ(std::get<double>(candidate_from_text("-25e-1")), -2.5);
+  EXPECT_EQ(std::get<double>(candidate_from_text("1e-3")), 0.001);
+  EXPECT_TRUE(std::isnan(std::get<double>(candidate_from_text("nan"))));
+  EXPECT_EQ(std::get<double>(candidate_from_text("inf")), std::numeric_limits<double>::infinity());
+  EXPECT_EQ(std::get<double>(candidate_from_text("-1e300")), -1e300);
+  EXPECT_EQ(std::get<double>(candidate_from_text("9223372036854775808")), 9223372036854775808.0);
+  EXPECT_EQ(std::get<int64_t>(candidate_from_text("-9223372036854775808")), std::numeric_limits<int64_t>::min());
   EXPECT_TRUE(std::get<bool>(candidate_from_text("true")));
   EXPECT_FALSE(std::get<bool>(candidate_from_text("False")));
   for (const char* text : {"TRUE", "auto", "", " 1", "0x10", "1.0.0"})
@@ -76,7 +80,7 @@ TEST(SearchTexts, CandidateValues) {
 TEST(SearchTexts, CombinationsAndRanks) {
   const auto combos = grid_combinations({{"0.1", "1"}, {"true", "false"}});
   EXPECT_EQ(combos, (std::vector<std::vector<size_t>>{{0, 0}, {1, 0}, {0, 1}, {1, 1}}));
-  EXPECT_TRUE(grid_combinations({}).empty());
+  EXPECT_EQ(grid_combinations({}), (std::vector<std::vector<size_t>>{{}}));  // an empty grid: one combination
   EXPECT_TRUE(grid_combinations({{"a"}, {}}).empty());
   EXPECT_EQ(ranks_by_mean({0.8, 0.9, 0.8}), (std::vector<uint64_t>{2, 1, 3}));
   EXPECT_EQ(ranks_by_mean({std::nan(""), 0.1}), (std::vector<uint64_t>{2, 1}));

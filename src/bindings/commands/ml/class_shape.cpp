@@ -2,6 +2,9 @@
 
 #include "bindings/utils/memory_budget.hpp"
 #include "bindings/utils/number_text.hpp"
+#include "ml/model_selection/grid_search/cv_folds.hpp"
+#include "ml/model_selection/grid_search/param_grid.hpp"
+#include "ml/model_selection/grid_search/search_runs.hpp"
 
 #include <algorithm>
 #include <charconv>
@@ -196,18 +199,13 @@ std::string shape_doc(const ClassShape& shape) {
 }
 
 CandidateValue candidate_from_text(const std::string& text) {
-  // Decimal or exponent forms, "inf" and "nan"; no hexadecimal, no spaces.
-  const bool plain = !text.empty() && text.find_first_of("xX \t\n") == std::string::npos;
-  if (plain) {
-    char* end = nullptr;
-    const double v = std::strtod(text.c_str(), &end);
-    if (end == text.c_str() + text.size()) {
-      if (text.find('.') != std::string::npos) return v;
-      if (std::isnan(v)) return int64_t{0};
-      if (v >= 9223372036854775807.0) return std::numeric_limits<int64_t>::max();
-      if (v <= -9223372036854775808.0) return std::numeric_limits<int64_t>::min();
-      return static_cast<int64_t>(v);
-    }
+  if (const std::optional<double> number = model_selection::parse_number(text)) {
+    const double v = *number;
+    // An int only for a whole value inside the signed 64-bit range.
+    const bool whole = std::isfinite(v) && std::trunc(v) == v;
+    if (text.find('.') != std::string::npos || !whole || v >= 9223372036854775808.0 || v < -9223372036854775808.0)
+      return v;
+    return static_cast<int64_t>(v);
   }
   if (text == "true" || text == "True") return true;
   if (text == "false" || text == "False") return false;
@@ -217,7 +215,7 @@ CandidateValue candidate_from_text(const std::string& text) {
 std::vector<std::vector<size_t>> grid_combinations(const std::vector<std::vector<std::string>>& values) {
   // The count of combinations is a product of caller counts: checked
   // against memory (and overflow) before anything is reserved.
-  size_t total = values.empty() ? 0 : 1;
+  size_t total = 1;
   for (const auto& v : values) {
     if (!v.empty() && total > std::numeric_limits<size_t>::max() / v.size()) throw MemoryRefused();
     total *= v.size();
@@ -236,24 +234,10 @@ std::vector<std::vector<size_t>> grid_combinations(const std::vector<std::vector
   return out;
 }
 
-bool search_reads_labels(std::string_view estimator) {
-  static constexpr std::string_view kLabelled[] = {
-      "LinearSVC",          "GaussianNB",         "SGDClassifier",         "RidgeClassifier",
-      "LogisticRegression", "AdaBoostClassifier", "KNeighborsClassifier", "DecisionTreeClassifier",
-      "RandomForestClassifier", "GradientBoostingClassifier"};
-  for (std::string_view name : kLabelled)
-    if (estimator == name) return true;
-  return false;
-}
+bool search_reads_labels(std::string_view estimator) { return model_selection::is_classifier_name(estimator); }
 
 std::vector<uint64_t> ranks_by_mean(const std::vector<double>& means) {
-  std::vector<size_t> order(means.size());
-  std::iota(order.begin(), order.end(), size_t{0});
-  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-    if (std::isnan(means[a])) return false;
-    if (std::isnan(means[b])) return true;
-    return means[a] > means[b];
-  });
+  const std::vector<size_t> order = model_selection::order_by_mean(means);
   std::vector<uint64_t> ranks(means.size());
   for (size_t r = 0; r < order.size(); ++r) ranks[order[r]] = r + 1;
   return ranks;

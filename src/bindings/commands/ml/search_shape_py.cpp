@@ -27,7 +27,9 @@ SearchKind kind_named(std::string_view name) {
   return SearchKind::Grid;
 }
 
-std::string estimator_name(PyObject* o) {
+}  // namespace
+
+std::string resolve_estimator_name(PyObject* o) {
   if (PyUnicode_Check(o)) return std::string(py::to_text(o));
   Ref cls = Ref::steal(PyObject_GetAttrString(o, "__class__"));
   Ref name = cls ? Ref::steal(PyObject_GetAttrString(cls.get(), "__name__")) : Ref();
@@ -37,6 +39,8 @@ std::string estimator_name(PyObject* o) {
   }
   return std::string(py::to_text(name.get()));
 }
+
+namespace {
 
 void read_grid(SearchRecord& s, PyObject* grid) {
   py::to_dict(grid);
@@ -108,15 +112,14 @@ PyObject* n_iterations_getter(PyObject* self) {
   return py::new_uint(s.n_iterations);
 }
 
-// `fit` of each search belongs to the model-selection family.
 constexpr py::FunctionRow kGridSearchRows[] = {
-    {"fit", Convention::FastCall, "($self, x, y, task_id=None)", nullptr}};
+    {"fit", Convention::FastCall, "($self, x, y, task_id=None)", search_fit_body}};
 constexpr py::FunctionRow kRandomizedSearchRows[] = {
-    {"fit", Convention::FastCall, "($self, x, y, task_id=None)", nullptr}};
+    {"fit", Convention::FastCall, "($self, x, y, task_id=None)", search_fit_body}};
 constexpr py::FunctionRow kHalvingGridRows[] = {
-    {"fit", Convention::FastCall, "($self, x, y, task_id=None)", nullptr}};
+    {"fit", Convention::FastCall, "($self, x, y, task_id=None)", search_fit_body}};
 constexpr py::FunctionRow kHalvingRandomRows[] = {
-    {"fit", Convention::FastCall, "($self, x, y, task_id=None)", nullptr}};
+    {"fit", Convention::FastCall, "($self, x, y, task_id=None)", search_fit_body}};
 constexpr py::EntryTable kGridSearchTable{"GridSearchCV", py::CauseRule::ChainOriginal, kGridSearchRows};
 constexpr py::EntryTable kRandomizedSearchTable{"RandomizedSearchCV", py::CauseRule::ChainOriginal,
                                                 kRandomizedSearchRows};
@@ -139,7 +142,7 @@ ZQ_REGISTER_CLASS_MEMBERS(randomized_members);
 ZQ_REGISTER_CLASS_MEMBERS(halving_grid_members);
 ZQ_REGISTER_CLASS_MEMBERS(halving_random_members);
 
-// StratifiedKFold: a shaped class; `split` belongs to the model-selection family.
+// StratifiedKFold: a shaped class.
 PyObject* get_n_splits_body(Call& call) {
   ShapedRecord& rec = shaped(call.self());
   py::ReadBorrow hold(call.self());
@@ -152,7 +155,7 @@ constexpr ParamRow kKFoldParams[] = {{"n_splits", ParamKind::Int, false, false, 
 constexpr ClassShape kKFold{"StratifiedKFold", "(n_splits=5, shuffle=False, random_state=0)", kKFoldParams,
                             "StratifiedKFold(n_splits={n_splits})", ShapeKind::Transformer, "", {}};
 constexpr py::FunctionRow kKFoldRows[] = {
-    {"split", Convention::FastCall, "($self, _x, y)", nullptr},
+    {"split", Convention::FastCall, "($self, _x, y)", stratified_kfold_split_body},
     {"get_n_splits", Convention::FastCall, "($self, _x=None, _y=None, _groups=None)", get_n_splits_body}};
 ZQ_SHAPED_CLASS(kKFold, kKFoldRows);
 
@@ -185,7 +188,8 @@ PyObject* search_construct(PyTypeObject* type, Call& call) {
   if (const size_t dot = name.rfind('.'); dot != std::string_view::npos) name = name.substr(dot + 1);
   auto s = std::make_unique<SearchRecord>();
   s->kind = kind_named(name);
-  s->estimator = estimator_name(call.arg("estimator"));
+  s->estimator = resolve_estimator_name(call.arg("estimator"));
+  require_known_estimator(s->estimator);
   const bool grid = s->kind == SearchKind::Grid || s->kind == SearchKind::HalvingGrid;
   const char* grid_arg = grid ? "param_grid" : "param_distributions";
   call.convert(grid_arg, [&](PyObject* o) {

@@ -43,4 +43,12 @@ PyObject* candidate_value(const std::string& text);
 
 PyObject* search_construct(PyTypeObject* type, py::Call& call);
 
+// A str unchanged, else the name of the object's class.
+std::string resolve_estimator_name(PyObject* estimator);
+// ValueError listing the searchable estimators for any other name.
+void require_known_estimator(std::string_view name);
+
+PyObject* search_fit_body(py::Call& call);
+PyObject* stratified_kfold_split_body(py::Call& call);
+
 }  // namespace zq::ml

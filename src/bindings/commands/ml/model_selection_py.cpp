@@ -1,0 +1,316 @@
+// The model-selection functions and fits: train_test_split, cross_val_score,
+// parallel_cv_cls, StratifiedKFold.split and the four searches' fit.
+#include "bindings/commands/ml/class_shape_py.hpp"
+#include "bindings/commands/ml/estimator_body_py.hpp"
+#include "bindings/commands/ml/extract_py.hpp"
+#include "bindings/commands/ml/ml_rows.hpp"
+#include "bindings/commands/ml/search_shape_py.hpp"
+#include "bindings/python/call.hpp"
+#include "bindings/python/convert.hpp"
+#include "bindings/python/numpy_api.hpp"
+#include "bindings/python/ref.hpp"
+#include "bindings/utils/memory_budget.hpp"
+#include "ml/cache/fingerprint.hpp"
+#include "ml/cache/fit_guard.hpp"
+#include "ml/cache/task_store.hpp"
+#include "ml/linalg/random.hpp"
+#include "ml/linear/logistic.hpp"
+#include "ml/model_selection/grid_search/estimator_table.hpp"
+#include "ml/model_selection/grid_search/search_runs.hpp"
+#include "ml/model_selection/split/split.hpp"
+
+#include <algorithm>
+
+namespace zq::ml {
+
+namespace ms = model_selection;
+using py::Call;
+using py::Ref;
+
+namespace {
+
+PyObject* index_list(const std::vector<uint64_t>& v) {
+  Ref list = Ref::steal(py::check(PyList_New(static_cast<Py_ssize_t>(v.size()))));
+  for (size_t i = 0; i < v.size(); ++i) PyList_SET_ITEM(list.get(), static_cast<Py_ssize_t>(i), py::new_uint(v[i]));
+  return list.release();
+}
+
+// Fold counts come from the caller: refuse what memory cannot hold before
+// any fold list is made.
+void require_fold_budget(uint64_t n_splits) {
+  require_memory(n_splits, sizeof(ms::FoldIndices) + sizeof(ms::CvFold));
+}
+
+// The x/y pair of a cross-validated call, read the way the estimator scores.
+struct CvData {
+  Matrix x;
+  std::vector<int32_t> labels;
+  std::vector<double> targets;
+  bool labelled = false;
+};
+
+CvData read_cv_data(const Call& call, std::string_view estimator) {
+  CvData d;
+  d.x = ml_extract_matrix(call.arg("x"));
+  d.labelled = ms::is_classifier_name(estimator);
+  if (d.labelled)
+    d.labels = ml_extract_labels(call.arg("y"));
+  else
+    d.targets = ml_extract_targets(call.arg("y"));
+  return d;
+}
+
+std::vector<ms::CvFold> make_folds(const CvData& d, uint64_t cv, uint64_t seed) {
+  require_fold_budget(cv);
+  if (d.labelled) return ms::cv_make_stratified_folds(d.x.data, d.x.n_rows, d.x.n_cols, d.labels, cv, seed);
+  return ms::cv_make_kfold_folds(d.x.data, d.x.n_rows, d.x.n_cols, d.targets, cv, seed);
+}
+
+void write_y(cache::Fingerprint& fp, const CvData& d) {
+  if (d.labelled)
+    fp.labels(d.labels);
+  else
+    fp.targets(d.targets);
+}
+
+void write_grid(cache::Fingerprint& fp, const ms::ParamGrid& grid) {
+  fp.integer(grid.names.size());
+  for (size_t i = 0; i < grid.names.size(); ++i) {
+    fp.text(grid.names[i]).integer(grid.values[i].size());
+    for (const std::string& t : grid.values[i]) fp.text(t);
+  }
+}
+
+const char* fit_name(SearchKind kind) {
+  switch (kind) {
+    case SearchKind::Grid: return "GridSearchCV.fit";
+    case SearchKind::Randomized: return "RandomizedSearchCV.fit";
+    case SearchKind::HalvingGrid: return "HalvingGridSearchCV.fit";
+    case SearchKind::HalvingRandom: return "HalvingRandomSearchCV.fit";
+  }
+  return "";
+}
+
+std::vector<uint64_t> starting_candidates(const SearchRecord& s, uint64_t count) {
+  const bool sampled = s.kind == SearchKind::Randomized || s.kind == SearchKind::HalvingRandom;
+  const uint64_t n = sampled ? std::min(count, s.kind == SearchKind::Randomized ? s.n_iter : s.n_candidates) : count;
+  require_memory(n, 2 * sizeof(uint64_t) + sizeof(std::vector<double>));
+  return sampled ? ms::search_sample_combos(count, n, s.seed) : ms::search_sample_combos(count, count, 0);
+}
+
+void store_best(SearchRecord& s, const ms::ParamGrid& grid, uint64_t best) {
+  const std::vector<uint64_t> digits = ms::grid_decode_combo(best, ms::grid_value_counts(grid));
+  s.best = combo_params_map(s.names, s.values, std::vector<size_t>(digits.begin(), digits.end()));
+}
+
+void run_scored_search(SearchRecord& s, const ms::ParamGrid& grid, const std::vector<uint64_t>& candidates,
+                       const std::vector<ms::CvFold>& folds, const ms::SearchContext& ctx, uint64_t task,
+                       uint64_t fingerprint, uint64_t count) {
+  const std::vector<ms::FoldStats> stats = ms::search_fast_fold_eval(s.estimator, folds, grid);
+  cache::PartialState state = ms::search_resume_state(task, fingerprint);
+  const uint64_t total = s.kind == SearchKind::Grid ? count : candidates.size();
+  ms::search_score_pending(candidates, folds, stats, ctx, task, state, total);
+  cache::fit_checkpoint_complete(task, state);
+  const ms::SearchResult r = ms::search_aggregate_scores(ms::combo_scores_lookup(candidates, state, folds.size()));
+  s.best_score = r.best_score;
+  store_best(s, grid, candidates[r.best_position]);
+  s.mean_test_score = r.means;
+  s.std_test_score = r.stds;
+}
+
+void run_halving_search(SearchRecord& s, const ms::ParamGrid& grid, std::vector<uint64_t> candidates,
+                        const std::vector<ms::CvFold>& folds, const ms::SearchContext& ctx, uint64_t task,
+                        uint64_t fingerprint, uint64_t count, uint64_t n_rows) {
+  const uint64_t n_iter = ms::halving_planned_iterations(candidates.size(), s.factor);
+  ms::HalvingState h{std::move(candidates), ms::halving_first_resource(n_rows, s.factor, n_iter), 0};
+  const cache::PartialState stored = ms::search_resume_state(task, fingerprint);
+  const bool usable = std::all_of(stored.halving_candidates.begin(), stored.halving_candidates.end(),
+                                  [&](uint64_t c) { return c < count; });
+  if (!stored.halving_candidates.empty() && usable)
+    h = {stored.halving_candidates, stored.halving_resource, stored.halving_iteration};
+  ms::halving_search_run(h, n_iter, s.factor, n_rows, folds, ctx, task);
+  const uint64_t best = h.candidates.front();
+  const std::vector<ms::FoldStats> stats = ms::search_fast_fold_eval(s.estimator, folds, grid);
+  const double score = ms::candidate_mean_score(best, folds, stats, ctx);
+  cache::fit_checkpoint_complete(task, {});
+  s.best_score = score;
+  store_best(s, grid, best);
+  s.n_iterations = h.iteration;
+}
+
+// A split part keeps its column count even without rows.
+PyObject* rows_array(std::vector<double> rows, size_t n_rows, size_t n_cols) {
+  if (n_rows != 0) return ml_matrix_to_numpy(std::move(rows), n_rows, n_cols);
+  py::require_numpy();
+  npy_intp dims[2] = {0, static_cast<npy_intp>(n_cols)};
+  return py::check(PyArray_ZEROS(2, dims, NPY_FLOAT64, 0));
+}
+
+}  // namespace
+
+void require_known_estimator(std::string_view name) {
+  if (!ms::is_known_estimator(name))
+    py::raise_value_error("unknown estimator \"" + std::string(name) + "\": expected one of " +
+                          ms::estimator_names_text());
+}
+
+PyObject* train_test_split_body(Call& call) {
+  return body([&] {
+    const Matrix x = ml_extract_matrix(call.arg("x"));
+    const std::vector<double> y = ml_extract_targets(call.arg("y"));
+    const double test_size = call.f64("test_size");
+    const uint64_t seed = call.u64("random_state");
+    ms::SplitRows s = ms::train_test_split_rows(x.data, x.n_rows, x.n_cols, y, test_size, seed);
+    const size_t n_train = s.y_train.size(), n_test = s.y_test.size();
+    Ref train = Ref::steal(rows_array(std::move(s.x_train), n_train, x.n_cols));
+    Ref test = Ref::steal(rows_array(std::move(s.x_test), n_test, x.n_cols));
+    Ref y_train = Ref::steal(float_list(s.y_train));
+    Ref y_test = Ref::steal(float_list(s.y_test));
+    return py::check(PyTuple_Pack(4, train.get(), test.get(), y_train.get(), y_test.get()));
+  });
+}
+
+PyObject* stratified_kfold_split_body(Call& call) {
+  return body([&] {
+    ShapedRecord& rec = shaped(call.self());
+    py::ReadBorrow hold(call.self());
+    const uint64_t n_splits = rec.params.count("n_splits");
+    const bool shuffle = rec.params.flag("shuffle");
+    const uint64_t seed = rec.params.count("random_state");
+    const std::vector<int32_t> labels = ml_extract_labels(call.arg("y"));
+    if (n_splits == 0 && !labels.empty()) throw InputError("n_splits must be at least 1");
+    require_fold_budget(n_splits);
+    auto lists = ms::indices_by_class(ms::sorted_classes(labels), labels);
+    if (shuffle) {
+      uint64_t state = seed == 0 ? 0xDEADBEEFCAFEULL : seed;
+      for (auto& list : lists)
+        for (uint64_t m = list.size(); m >= 2; --m) std::swap(list[m - 1], list[linalg::xorshift_step(state) % m]);
+    }
+    const auto tests = ms::deal_round_robin(lists, n_splits);
+    Ref out = Ref::steal(py::check(PyList_New(static_cast<Py_ssize_t>(n_splits))));
+    for (uint64_t i = 0; i < n_splits; ++i) {
+      std::vector<uint64_t> train;
+      for (uint64_t j = 0; j < n_splits; ++j)
+        if (j != i) train.insert(train.end(), tests[j].begin(), tests[j].end());
+      std::sort(train.begin(), train.end());
+      Ref a = Ref::steal(index_list(train));
+      Ref b = Ref::steal(index_list(tests[i]));
+      PyList_SET_ITEM(out.get(), static_cast<Py_ssize_t>(i), py::check(PyTuple_Pack(2, a.get(), b.get())));
+    }
+    return out.release();
+  });
+}
+
+PyObject* cross_val_score_body(Call& call) {
+  return body([&] {
+    const std::string name = resolve_estimator_name(call.arg("estimator"));
+    require_known_estimator(name);
+    const CvData d = read_cv_data(call, name);
+    const uint64_t cv = call.u64("cv");
+    const std::string scoring(call.text("scoring"));
+    const uint64_t seed = call.u64("seed");
+    const std::vector<ms::CvFold> folds = make_folds(d, cv, seed);
+    const ms::ParamGrid grid;
+    const std::vector<ms::FoldStats> stats = ms::search_fast_fold_eval(name, folds, grid);
+    const uint64_t defaults[] = {0};
+    return float_list(ms::score_on_folds(defaults, folds, stats, {name, &grid, scoring})[0]);
+  });
+}
+
+PyObject* search_fit_body(Call& call) {
+  return body([&] {
+    SearchRecord& s = search_record(call.self());
+    py::WriteBorrow hold(call.self());
+    const std::optional<uint64_t> task_id = call.opt_u64("task_id");
+    const CvData d = read_cv_data(call, s.estimator);
+    const ms::ParamGrid grid{s.names, s.values};
+    const uint64_t count = ms::grid_combination_count(ms::grid_value_counts(grid));
+    const std::vector<uint64_t> candidates = starting_candidates(s, count);
+    if (candidates.empty())
+      throw InputError("the search has no candidate: every parameter needs at least one value and the sample size "
+                       "must be at least 1");
+    const bool halving = s.kind == SearchKind::HalvingGrid || s.kind == SearchKind::HalvingRandom;
+    const char* name = fit_name(s.kind);
+    cache::Fingerprint fp(name);
+    fp.text(s.estimator).integer(s.cv).integer(s.seed);
+    if (s.kind == SearchKind::Randomized) fp.integer(s.n_iter);
+    if (halving) fp.integer(s.factor);
+    if (s.kind == SearchKind::HalvingRandom) fp.integer(s.n_candidates);
+    fp.text(s.scoring).matrix(d.x.data, d.x.n_rows, d.x.n_cols);
+    write_grid(fp, grid);
+    write_y(fp, d);
+    const uint64_t fingerprint = fp.finish();
+    cache::run_guarded_fit(name, fingerprint, [&](cache::FitGuard& guard) {
+      const uint64_t task = task_id.value_or(guard.task_id());
+      const std::vector<ms::CvFold> folds = make_folds(d, s.cv, s.seed);
+      const ms::SearchContext ctx{s.estimator, &grid, s.scoring};
+      if (halving)
+        run_halving_search(s, grid, candidates, folds, ctx, task, fingerprint, count, d.x.n_rows);
+      else
+        run_scored_search(s, grid, candidates, folds, ctx, task, fingerprint, count);
+    });
+    return py::none();
+  });
+}
+
+PyObject* parallel_cv_cls_body(Call& call) {
+  return body([&] {
+    const std::vector<ms::FoldIndices> folds = call.convert("folds", [](PyObject* o) {
+      return py::convert_items<ms::FoldIndices>(o, [](PyObject* item) {
+        if (!PyTuple_Check(item) || PyTuple_GET_SIZE(item) != 2)
+          py::raise_type_error("each fold must be a tuple (train indices, test indices)");
+        auto indices = [](PyObject* seq) { return py::convert_items<uint64_t>(seq, py::to_u64); };
+        return ms::FoldIndices{indices(PyTuple_GET_ITEM(item, 0)), indices(PyTuple_GET_ITEM(item, 1))};
+      });
+    });
+    const double c = call.f64("c");
+    const uint64_t max_iter = call.u64("max_iter");
+    const double tol = call.f64("tol");
+    const bool fit_intercept = call.flag("fit_intercept");
+    const std::optional<uint64_t> task_id = call.opt_u64("task_id");
+    const Matrix x = ml_extract_matrix(call.arg("x"));
+    const std::vector<int32_t> labels = ml_extract_labels(call.arg("y"));
+    cache::Fingerprint fp("parallel_cv_cls");
+    fp.real(c).integer(max_iter).real(tol).flag(fit_intercept).matrix(x.data, x.n_rows, x.n_cols).labels(labels);
+    fp.integer(folds.size());
+    for (const ms::FoldIndices& f : folds) {
+      fp.integer(f.train.size()).integer(f.test.size());
+      for (uint64_t i : f.train) fp.integer(i);
+      for (uint64_t i : f.test) fp.integer(i);
+    }
+    const uint64_t fingerprint = fp.finish();
+    cache::FitGuard guard("parallel_cv_cls", fingerprint);
+    const uint64_t task = task_id.value_or(guard.task_id());
+    cache::PartialState state;
+    try {
+      state = ms::search_resume_state(task, fingerprint);
+      if (state.fold_scores.size() != state.completed_folds || state.completed_folds > folds.size()) state = {};
+      if (state.completed_folds < folds.size() || state.fold_scores.empty()) {
+        for (size_t f = state.completed_folds; f < folds.size(); ++f) {
+          const std::vector<ms::CvFold> one =
+              ms::cv_label_folds_from_indices(x.data, x.n_rows, x.n_cols, labels, {folds[f]});
+          linear::LogisticModel m;
+          m.C = c;
+          m.max_iter = max_iter;
+          m.tol = tol;
+          m.fit_intercept = fit_intercept;
+          linear::logistic_fit(m, one[0].train_view(), one[0].labels_train);
+          const auto pred = linear::logistic_collect_class_predictions(m, one[0].test_view(), 0, one[0].n_test);
+          state.fold_scores.push_back(ms::accuracy_of(one[0].labels_test, pred));
+          state.completed_folds = f + 1;
+          cache::task_report_progress(task, state,
+                                      static_cast<float>(static_cast<double>(state.completed_folds) /
+                                                         static_cast<double>(folds.size())));
+        }
+        cache::fit_checkpoint_complete(task, state);
+      }
+      guard.complete(state);
+    } catch (const std::exception& e) {
+      guard.fail(e.what());
+      throw;
+    }
+    return float_list(state.fold_scores);
+  });
+}
+
+}  // namespace zq::ml

@@ -1,0 +1,57 @@
+#include "ml/model_selection/grid_search/candidate_score.hpp"
+
+#include "ml/metrics/classification/scores.hpp"
+#include "ml/model_selection/grid_search/estimator_table.hpp"
+#include "ml/model_selection/grid_search/fast_scores.hpp"
+
+#include <cmath>
+#include <limits>
+
+namespace zq::ml::model_selection {
+
+namespace {
+
+double classifier_score(const CvFold& fold, const std::vector<int32_t>& pred, std::string_view scoring) {
+  using metrics::AverageMode;
+  const metrics::Labels truth(fold.labels_test);
+  const metrics::Labels p(pred);
+  if (scoring == "f1" || scoring == "f1_weighted") return metrics::f1_score_core(truth, p, AverageMode::Weighted, 1);
+  if (scoring == "f1_macro") return metrics::f1_score_core(truth, p, AverageMode::Macro, 1);
+  if (scoring == "precision" || scoring == "precision_weighted")
+    return metrics::precision_score_core(truth, p, AverageMode::Weighted, 1);
+  if (scoring == "precision_macro") return metrics::precision_score_core(truth, p, AverageMode::Macro, 1);
+  if (scoring == "recall" || scoring == "recall_weighted")
+    return metrics::recall_score_core(truth, p, AverageMode::Weighted, 1);
+  if (scoring == "recall_macro") return metrics::recall_score_core(truth, p, AverageMode::Macro, 1);
+  return accuracy_of(truth, p);
+}
+
+double regressor_score(const CvFold& fold, const std::vector<double>& pred, std::string_view scoring) {
+  const bool squared = scoring == "neg_mean_squared_error";
+  if (!squared && scoring != "neg_mean_absolute_error") return r2_of(fold.y_test, pred);
+  const size_t m = std::min(pred.size(), fold.y_test.size());
+  if (m == 0) return -0.0;
+  double sum = 0.0;
+  for (size_t i = 0; i < m; ++i) {
+    const double e = fold.y_test[i] - pred[i];
+    sum += squared ? e * e : std::fabs(e);
+  }
+  return -sum / static_cast<double>(m);
+}
+
+}  // namespace
+
+bool is_default_scoring(std::string_view scoring) {
+  return scoring.empty() || scoring == "auto" || scoring == "r2" || scoring == "accuracy";
+}
+
+double search_score_candidate(std::string_view name, const ParamGrid& grid, uint64_t combination,
+                              const CvFold& fold, const FoldStats& stats, std::string_view scoring) {
+  if (is_default_scoring(scoring)) return search_score_generic(name, grid, combination, fold, stats);
+  const auto pred = fit_predict_by_name(name, ComboParams(grid, combination), fold);
+  if (!pred) return -std::numeric_limits<double>::infinity();
+  if (const auto* labels = std::get_if<std::vector<int32_t>>(&*pred)) return classifier_score(fold, *labels, scoring);
+  return regressor_score(fold, std::get<std::vector<double>>(*pred), scoring);
+}
+
+}  // namespace zq::ml::model_selection

@@ -1,0 +1,17 @@
+// One work item: a combination of a named estimator scored on one fold under
+// a scoring name. Larger is better under every name (errors are negated).
+#pragma once
+
+#include "ml/model_selection/grid_search/fold_stats.hpp"
+
+#include <string_view>
+
+namespace zq::ml::model_selection {
+
+// The names that mean the estimator's own score (accuracy or R^2).
+bool is_default_scoring(std::string_view scoring);
+
+double search_score_candidate(std::string_view name, const ParamGrid& grid, uint64_t combination,
+                              const CvFold& fold, const FoldStats& stats, std::string_view scoring);
+
+}  // namespace zq::ml::model_selection

@@ -1,0 +1,45 @@
+// Per-fold precomputations that let many grid candidates of one estimator
+// share a fold's work: centred cross products (linear models), neighbour
+// lists up to the grid's largest k, the transposed rows (two-class logistic).
+#pragma once
+
+#include "ml/model_selection/grid_search/cv_folds.hpp"
+#include "ml/model_selection/grid_search/param_grid.hpp"
+#include "ml/neighbors/knn.hpp"
+
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace zq::ml::model_selection {
+
+struct LinearFoldStats {
+  std::vector<double> gram, xty, gram_std, xty_std, gram_std_diag, x_mean, x_std;
+  double y_mean = 0.0;
+  uint64_t n_train = 0, n_features = 0;
+};
+
+struct NeighbourFoldStats {
+  neighbors::NeighbourLists neighbours;  // per test row, nearest first
+  uint64_t k_max = 0;
+};
+
+struct LogisticFoldStats {
+  std::vector<double> x_train_t;  // n_features x n_train
+  std::vector<double> y_pos;
+  int32_t neg_label = 0, pos_label = 0;
+  bool is_two_class = false;
+};
+
+using FoldStats = std::variant<std::monostate, LinearFoldStats, NeighbourFoldStats, LogisticFoldStats>;
+
+LinearFoldStats cv_fold_linear_stats(const CvFold& fold);
+LogisticFoldStats cv_fold_logistic_stats(const CvFold& fold);
+NeighbourFoldStats cv_fold_neighbour_stats(const CvFold& fold, uint64_t k_max);
+// The largest readable "n_neighbors" of the grid, 10 when there is none.
+uint64_t grid_k_max(const ParamGrid& grid);
+
+std::vector<FoldStats> search_fast_fold_eval(std::string_view name, const std::vector<CvFold>& folds,
+                                             const ParamGrid& grid);
+
+}  // namespace zq::ml::model_selection

@@ -1,0 +1,90 @@
+// Index-level fold splitting and the row-level train/test split. Plain
+// functions over counts and index lists, deterministic for a given seed.
+#pragma once
+
+#include "ml/linalg/parallel.hpp"
+
+#include <algorithm>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace zq::ml::model_selection {
+
+// One fold: training and held-out sample positions, in the order callers gather them.
+struct FoldIndices {
+  std::vector<uint64_t> train;
+  std::vector<uint64_t> test;
+};
+
+struct SplitRows {
+  std::vector<double> x_train;
+  std::vector<double> x_test;
+  std::vector<double> y_train;
+  std::vector<double> y_test;
+};
+
+// The splitters' generator: a SplitMix step whose mixed output is carried as the state.
+uint64_t splitmix_draw(uint64_t& state);
+
+// Fisher-Yates from the back with `splitmix_draw` seeded by `seed`.
+std::vector<uint64_t> shuffle_indices_seeded(uint64_t n, uint64_t seed);
+
+// Always shuffled; the last fold takes the remainder. 0 splits throw InputError.
+std::vector<FoldIndices> kfold_split_indices(uint64_t n, uint64_t n_splits, uint64_t seed);
+
+// Each class shuffled (one generator carried across classes) and dealt round-robin.
+std::vector<FoldIndices> stratified_kfold_split_indices(std::span<const int32_t> labels, uint64_t n_splits,
+                                                        uint64_t seed);
+
+// Groups kept whole, folds balanced by sample count; at most n_splits folds (0 counts as 1).
+std::vector<FoldIndices> group_kfold_split_indices(std::span<const int32_t> groups, uint64_t n_splits);
+
+// For each class, the ascending positions in `labels` holding it.
+std::vector<std::vector<uint64_t>> indices_by_class(std::span<const int32_t> classes,
+                                                    std::span<const int32_t> labels);
+
+// The ascending distinct labels.
+std::vector<int32_t> sorted_classes(std::span<const int32_t> labels);
+
+// Deals each class list round-robin over n_splits test lists (counter restarting per class).
+std::vector<std::vector<uint64_t>> deal_round_robin(const std::vector<std::vector<uint64_t>>& class_lists,
+                                                    uint64_t n_splits);
+
+// Shuffled split; no rows or too few targets throw InputError.
+SplitRows train_test_split_rows(std::span<const double> x, uint64_t n_rows, uint64_t n_cols,
+                                std::span<const double> y, double test_size, uint64_t seed);
+
+struct GatheredRows {
+  std::vector<double> rows;
+  std::vector<double> targets;
+};
+
+// Row indices[i] of x to row i and y[indices[i]] to entry i, the indices
+// checked by the caller; above 200,000 values the copy runs on the pool.
+template <class T>
+void gather_rows_into(std::span<const double> x, uint64_t n_cols, std::span<const uint64_t> indices,
+                      std::span<const T> y, std::vector<double>& rows, std::vector<T>& values) {
+  const size_t n = indices.size();
+  rows.resize(n * n_cols);
+  values.resize(n);
+  auto copy_row = [&](size_t i) {
+    std::copy_n(x.begin() + static_cast<std::ptrdiff_t>(indices[i] * n_cols), n_cols,
+                rows.begin() + static_cast<std::ptrdiff_t>(i * n_cols));
+  };
+  if (n * n_cols <= 200000) {
+    for (size_t i = 0; i < n; ++i) {
+      copy_row(i);
+      values[i] = y[indices[i]];
+    }
+  } else {
+    linalg::for_each_index(n, copy_row);
+    linalg::for_each_index(n, [&](size_t i) { values[i] = y[indices[i]]; });
+  }
+}
+
+// As gather_rows_into, refusing an index outside x or y.
+GatheredRows gather_rows_by_index(std::span<const double> x, uint64_t n_cols, std::span<const uint64_t> indices,
+                                  std::span<const double> y);
+
+}  // namespace zq::ml::model_selection

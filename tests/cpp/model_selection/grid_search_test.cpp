@@ -1,0 +1,200 @@
+// Grids, aggregation, chunking, halving and the fast fold paths against full fits.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <random>
+#include <set>
+
+#include "ml/linalg/matrix.hpp"
+#include "ml/model_selection/grid_search/candidate_score.hpp"
+#include "ml/model_selection/grid_search/estimator_table.hpp"
+#include "ml/model_selection/grid_search/fast_scores.hpp"
+#include "ml/model_selection/grid_search/search_runs.hpp"
+
+namespace zq::ml::model_selection {
+namespace {
+
+using V = std::vector<uint64_t>;
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+TEST(ParamGrid, MixedRadixFirstParameterFastest) {
+  const ParamGrid g{{"alpha", "fit_intercept"}, {{"0.1", "1", "10"}, {"true", "false"}}};
+  const V counts = grid_value_counts(g);
+  EXPECT_EQ(grid_combination_count(counts), 6u);
+  EXPECT_EQ(grid_decode_combo(4, counts), (V{1, 1}));
+  EXPECT_EQ(grid_decode_combo(5, counts), (V{2, 1}));
+  EXPECT_EQ(grid_combination_count({}), 1u);
+  EXPECT_EQ(grid_combination_count(V{2, 0}), 0u);
+  EXPECT_THROW(grid_combination_count(V{1ULL << 40, 1ULL << 40}), InputError);
+  const ComboParams p(g, 5);
+  EXPECT_EQ(p.number("alpha", 0), 10.0);
+  EXPECT_FALSE(p.fit_intercept());
+}
+
+TEST(ParamGrid, ReadersByKind) {
+  struct Case {
+    const char* text;
+    double number;
+    uint64_t count;
+    bool flag;
+  } cases[] = {{"abc", 1.0, 7, false},       {"1e-3", 0.001, 0, false}, {"2.9", 2.9, 2, false},
+               {"-4", -4.0, 0, false},       {"1e30", 1e30, UINT64_MAX, false},
+               {"1", 1.0, 1, true},          {"true", 1.0, 7, true},    {"TRUE", 1.0, 7, false},
+               {"nan", kNaN, 0, false},      {" 1", 1.0, 7, false},     {"0x10", 1.0, 7, false}};
+  for (const Case& c : cases) {
+    const ParamGrid g{{"v", "fit_intercept"}, {{c.text}, {c.text}}};
+    const ComboParams p(g, 0);
+    if (std::isnan(c.number))
+      EXPECT_TRUE(std::isnan(p.number("v", 1.0))) << c.text;
+    else
+      EXPECT_EQ(p.number("v", 1.0), c.number) << c.text;
+    EXPECT_EQ(p.count("v", 7), c.count) << c.text;
+    EXPECT_EQ(p.fit_intercept(), c.flag) << c.text;
+  }
+  EXPECT_TRUE(ComboParams(ParamGrid{}, 0).fit_intercept());
+  EXPECT_EQ(parse_unsigned_decimal("+7"), 7u);
+  EXPECT_FALSE(parse_unsigned_decimal("7.0"));
+  EXPECT_FALSE(parse_unsigned_decimal("18446744073709551616"));
+}
+
+TEST(Sampling, DistinctSeededIndices) {
+  EXPECT_EQ(search_sample_combos(5, 10, 3), (V{0, 1, 2, 3, 4}));
+  const V a = search_sample_combos(100, 10, 42);
+  EXPECT_EQ(a, search_sample_combos(100, 10, 42));
+  EXPECT_EQ(std::set<uint64_t>(a.begin(), a.end()).size(), 10u);
+  for (uint64_t i : a) EXPECT_LT(i, 100u);
+  EXPECT_TRUE(search_sample_combos(100, 0, 1).empty());
+}
+
+TEST(Aggregate, TiesNaNAndPopulationDeviation) {
+  SearchResult r = search_aggregate_scores({{0.8}, {0.9}, {0.9}});
+  EXPECT_EQ(r.best_position, 2u);  // the later tie
+  EXPECT_EQ(r.best_score, 0.9);
+  r = search_aggregate_scores({{1.0, 3.0}});
+  EXPECT_EQ(r.means[0], 2.0);
+  EXPECT_EQ(r.stds[0], 1.0);
+  // One NaN fold never wins while a candidate has a number, before or after it.
+  EXPECT_EQ(search_aggregate_scores({{0.5}, {kNaN}}).best_position, 0u);
+  EXPECT_EQ(search_aggregate_scores({{kNaN}, {0.1}, {kNaN}}).best_position, 1u);
+  EXPECT_EQ(search_aggregate_scores({}).best_score, -kInf);
+  EXPECT_EQ(search_chunk_size(100), 13u);
+  EXPECT_EQ(search_chunk_size(1000), 50u);
+  EXPECT_EQ(search_chunk_size(3), 1u);
+}
+
+// y = 2 x0 - x1 + 0.5 x2 + 3 (+ a little noise); labels by the sign of x0 + x1.
+struct Data {
+  std::vector<double> x, y;
+  std::vector<int32_t> labels;
+  uint64_t n = 0, d = 3;
+};
+
+Data make_data(uint64_t n) {
+  Data s;
+  s.n = n;
+  std::mt19937_64 gen(7);
+  std::normal_distribution<double> nd;
+  for (uint64_t i = 0; i < n; ++i) {
+    const double a = nd(gen), b = nd(gen), c = nd(gen);
+    s.x.insert(s.x.end(), {a, b, c});
+    s.y.push_back(2 * a - b + 0.5 * c + 3 + 0.1 * nd(gen));
+    s.labels.push_back(a + b + 0.3 * nd(gen) > 0 ? 5 : 2);
+  }
+  return s;
+}
+
+TEST(FastPaths, EqualFullFits) {
+  const Data s = make_data(120);
+  const auto tfolds = cv_make_kfold_folds(s.x, s.n, s.d, s.y, 3, 1);
+  const auto lfolds = cv_make_stratified_folds(s.x, s.n, s.d, s.labels, 3, 1);
+  struct Case {
+    const char* name;
+    ParamGrid grid;
+    double tol;
+    double at_least;
+  } cases[] = {
+      {"Ridge", {{"alpha", "fit_intercept"}, {{"0.5"}, {"true"}}}, 1e-9, 0.9},
+      // No intercept for targets around 3: poor, but the same score both ways.
+      {"Ridge", {{"alpha", "fit_intercept"}, {{"3"}, {"false"}}}, 1e-9, -10},
+      {"LinearRegression", {}, 1e-9, 0.9},
+      {"Lasso", {{"alpha", "tol"}, {{"0.05"}, {"1e-10"}}}, 1e-6, 0.9},
+      {"ElasticNet", {{"alpha", "l1_ratio", "tol"}, {{"0.05"}, {"0.3"}, {"1e-10"}}}, 1e-6, 0.9},
+      // Nearly unpenalised, both solvers reach the same decision boundary.
+      {"LogisticRegression", {{"C", "max_iter", "tol"}, {{"1e6"}, {"100"}, {"1e-10"}}}, 1e-9, 0.8},
+      {"KNeighborsRegressor", {{"n_neighbors", "weights"}, {{"4"}, {"distance"}}}, 1e-12, 0.5},
+      {"KNeighborsClassifier", {{"n_neighbors"}, {{"5"}}}, 1e-12, 0.7},
+  };
+  for (const Case& c : cases) {
+    const auto& folds = is_classifier_name(c.name) ? lfolds : tfolds;
+    const auto stats = search_fast_fold_eval(c.name, folds, c.grid);
+    for (size_t f = 0; f < folds.size(); ++f) {
+      ASSERT_FALSE(std::holds_alternative<std::monostate>(stats[f])) << c.name;
+      const double fast = search_score_generic(c.name, c.grid, 0, folds[f], stats[f]);
+      const double full = search_fit_score_by_name(c.name, ComboParams(c.grid, 0), folds[f]);
+      EXPECT_NEAR(fast, full, c.tol) << c.name << " fold " << f;
+      EXPECT_GT(fast, c.at_least) << c.name;
+    }
+  }
+}
+
+TEST(FastPaths, StatsDetails) {
+  const Data s = make_data(40);
+  auto folds = cv_make_stratified_folds(s.x, s.n, s.d, s.labels, 2, 0);
+  const LogisticFoldStats lg = cv_fold_logistic_stats(folds[0]);
+  EXPECT_TRUE(lg.is_two_class);
+  EXPECT_EQ(lg.neg_label, 2);
+  EXPECT_EQ(lg.pos_label, 5);
+  EXPECT_EQ(grid_k_max(ParamGrid{{"n_neighbors"}, {{"3", "15", "x"}}}), 15u);
+  EXPECT_EQ(grid_k_max(ParamGrid{{"n_neighbors"}, {{"-3"}}}), 10u);
+  EXPECT_EQ(grid_k_max(ParamGrid{}), 10u);
+  EXPECT_TRUE(std::holds_alternative<std::monostate>(search_fast_fold_eval("RidgeClassifier", folds, {})[0]));
+  // A constant training column: zero pivot, so the mean alone predicts.
+  Data c = make_data(30);
+  for (uint64_t i = 0; i < c.n; ++i) c.x[i * 3 + 1] = 4.0;
+  const auto cf = cv_make_kfold_folds(c.x, c.n, c.d, c.y, 3, 0);
+  const LinearFoldStats ls = cv_fold_linear_stats(cf[0]);
+  EXPECT_EQ(ls.x_std[1], 1.0);
+  std::vector<double> mean_only(cf[0].n_test, ls.y_mean);
+  EXPECT_NEAR(search_score_generic("LinearRegression", {}, 0, cf[0], ls), r2_of(cf[0].y_test, mean_only), 1e-12);
+}
+
+TEST(Scoring, NamesAndUnknownEstimators) {
+  const Data s = make_data(60);
+  const auto lf = cv_make_stratified_folds(s.x, s.n, s.d, s.labels, 3, 0);
+  const auto tf = cv_make_kfold_folds(s.x, s.n, s.d, s.y, 3, 0);
+  const FoldStats none;
+  const ParamGrid g;
+  const double acc = search_score_candidate("GaussianNB", g, 0, lf[0], none, "accuracy");
+  EXPECT_EQ(search_score_candidate("GaussianNB", g, 0, lf[0], none, "F1"), acc);
+  EXPECT_EQ(search_score_candidate("GaussianNB", g, 0, lf[0], none, "neg_mean_squared_error"), acc);
+  EXPECT_GT(search_score_candidate("GaussianNB", g, 0, lf[0], none, "f1_macro"), 0.5);
+  const double r2 = search_score_candidate("Ridge", g, 0, tf[0], none, "r2");
+  EXPECT_EQ(search_score_candidate("Ridge", g, 0, tf[0], none, "root_mean_squared_error"), r2);
+  EXPECT_LT(search_score_candidate("Ridge", g, 0, tf[0], none, "neg_mean_squared_error"), 0.0);
+  EXPECT_EQ(search_score_candidate("MultinomialNB", g, 0, lf[0], none, "accuracy"), -kInf);
+  EXPECT_EQ(search_score_candidate("ridge", g, 0, tf[0], none, "f1"), -kInf);
+}
+
+TEST(Halving, TenCandidatesFactorThree) {
+  EXPECT_EQ(halving_planned_iterations(10, 3), 3u);
+  EXPECT_EQ(halving_first_resource(100, 3, 3), 3u);
+  EXPECT_EQ(halving_planned_iterations(1, 3), 0u);
+  const Data s = make_data(100);
+  const auto folds = cv_make_kfold_folds(s.x, s.n, s.d, s.y, 5, 0);
+  const ParamGrid grid{{"alpha"}, {{"0.1", "0.2", "0.5", "1", "2", "5", "10", "20", "50", "100"}}};
+  const SearchContext ctx{"Ridge", &grid, "auto"};
+  HalvingState h{search_sample_combos(10, 10, 0), 3, 0};
+  halving_search_run(h, 3, 3, 100, folds, ctx, 0);
+  EXPECT_EQ(h.iteration, 2u);
+  EXPECT_EQ(h.candidates.size(), 1u);
+  EXPECT_EQ(h.resource, 27u);
+  CvFold cut = cv_fold_take_rows(folds[0], 3);
+  EXPECT_EQ(cut.n_train, 3u);
+  EXPECT_EQ(cut.x_train.size(), 9u);
+  EXPECT_EQ(cut.n_test, folds[0].n_test);
+}
+
+}  // namespace
+}  // namespace zq::ml::model_selection

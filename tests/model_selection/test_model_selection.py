@@ -1,0 +1,156 @@
+"""Splits, cross-validation and the four searches from Python."""
+
+import math
+
+import numpy as np
+import pytest
+
+import vororo as v
+
+
+@pytest.fixture(scope="module")
+def reg():
+    rng = np.random.default_rng(0)
+    x = rng.normal(size=(120, 4))
+    return x, x @ np.array([1.0, -2.0, 0.5, 0.0]) + 3 + 0.1 * rng.normal(size=120)
+
+
+@pytest.fixture(scope="module")
+def cls(reg):
+    x, _ = reg
+    return x, (x[:, 0] + x[:, 1] > 0).astype(np.int64)
+
+
+def test_stratified_kfold_split_vectors():
+    assert v.StratifiedKFold(n_splits=2).split(None, [1, 0, 1, 0, 1]) == [([2, 3], [1, 0, 4]), ([0, 1, 4], [3, 2])]
+    shuffled = v.StratifiedKFold(n_splits=2, shuffle=True, random_state=0).split(None, [1, 0, 1, 0, 1])
+    assert shuffled == [([3, 4], [1, 0, 2]), ([0, 1, 2], [3, 4])]
+    assert v.StratifiedKFold(n_splits=1).split(None, [0, 1, 1]) == [([], [0, 1, 2])]
+    assert v.StratifiedKFold(n_splits=3).split(None, []) == [([], [])] * 3
+    assert v.StratifiedKFold(n_splits=0).split(None, []) == []
+    with pytest.raises(ValueError):
+        v.StratifiedKFold(n_splits=0).split(None, [1])
+    with pytest.raises(TypeError, match="Can't extract `str` to `Vec`"):
+        v.StratifiedKFold().split(None, "ab")
+
+
+@pytest.mark.parametrize("rows,test_size,n_train", [(10, 0.2, 8), (5, 0.5, 3), (2, 0.0, 1), (2, 1.0, 1), (1, 0.2, 0)])
+def test_train_test_split_sizes(rows, test_size, n_train):
+    x = [[float(i), 2.0 * i] for i in range(rows)]
+    a, b, ya, yb = v.train_test_split(x, [float(i) for i in range(rows)], test_size=test_size)
+    assert a.shape == (n_train, 2) and b.shape == (rows - n_train, 2)
+    assert list(a[:, 0]) == ya and list(b[:, 0]) == yb
+    assert sorted(ya + yb) == [float(i) for i in range(rows)]
+
+
+def test_train_test_split_order_and_refusals():
+    _, _, ya, yb = v.train_test_split([[float(i)] for i in range(10)], list(range(10)))
+    assert ya + yb == [8.0, 4.0, 1.0, 9.0, 0.0, 7.0, 2.0, 6.0, 5.0, 3.0]  # the seed-42 permutation
+    with pytest.raises(ValueError):
+        v.train_test_split([], [])
+    with pytest.raises(ValueError):
+        v.train_test_split([[1.0], [2.0]], [1.0])
+
+
+def test_cross_val_score(reg, cls):
+    x, y = reg
+    scores = v.cross_val_score("Ridge", x, y)
+    assert len(scores) == 5 and min(scores) > 0.95
+    assert v.cross_val_score(v.Ridge(), x, y) == scores
+    errors = v.cross_val_score("Ridge", x, y, scoring="neg_mean_absolute_error")
+    assert all(e < 0 for e in errors)
+    xc, yc = cls
+    assert len(v.cross_val_score("LogisticRegression", xc, yc, cv=3)) == 3
+    assert min(v.cross_val_score("KNeighborsClassifier", xc, yc)) > 0.7
+    with pytest.raises(ValueError, match='unknown estimator "MultinomialNB": expected one of "Ridge", '):
+        v.cross_val_score("MultinomialNB", x, y)
+    with pytest.raises(ValueError):
+        v.cross_val_score("Ridge", x, y, cv=0)
+    with pytest.raises(ValueError):
+        v.cross_val_score("Ridge", x, y[:-1])
+    with pytest.raises(MemoryError):
+        v.cross_val_score("Ridge", x, y, cv=2**62)
+    with pytest.raises(TypeError, match="estimator must be a string name or zavaroza estimator instance"):
+        v.cross_val_score(object.__new__(type("N", (), {"__class__": property(lambda s: 1)})), x, y)
+
+
+def test_grid_search_results(reg):
+    x, y = reg
+    g = v.GridSearchCV("Ridge", {"alpha": [0.01, 1.0, 1000.0], "fit_intercept": [True, False]}, cv=4)
+    g.fit(x, y)
+    res = g.cv_results_
+    assert list(res) == ["mean_test_score", "std_test_score", "params", "rank_test_score"]
+    assert g.best_params_ == {"alpha": 0.01, "fit_intercept": True}
+    assert g.best_score_ == max(res["mean_test_score"]) and res["rank_test_score"][0] == 1
+    # Combination 1 is Ridge's defaults: the same folds and scores as cross_val_score.
+    assert res["mean_test_score"][1] == pytest.approx(np.mean(v.cross_val_score("Ridge", x, y, cv=4)), rel=1e-12)
+    r = v.RandomizedSearchCV("Ridge", {"alpha": [0.01, 1.0, 1000.0], "fit_intercept": [True, False]}, n_iter=50, cv=4)
+    r.fit(x, y)
+    assert (r.best_score_, r.best_params_) == (g.best_score_, g.best_params_)
+    assert list(r.cv_results_) == ["mean_test_score", "std_test_score"]
+    empty = v.GridSearchCV("Lasso", {})
+    empty.fit(x, y)
+    assert empty.best_params_ == {} and len(empty.cv_results_["params"]) == 1 and empty.best_score_ > 0.3
+    with pytest.raises(ValueError, match="no candidate"):
+        v.GridSearchCV("Ridge", {"alpha": []}).fit(x, y)
+    with pytest.raises(ValueError, match="no candidate"):
+        v.RandomizedSearchCV("Ridge", {"alpha": [1]}, n_iter=0).fit(x, y)
+    with pytest.raises(ValueError, match='unknown estimator "ridge"'):
+        v.GridSearchCV("ridge", {})
+
+
+def test_best_params_decoding():
+    g = v.GridSearchCV("Ridge", {"a": ["1e-3", "3", "True", None, float("nan"), 1e20, 2.0, 0.5, 1e-05]})
+    g.fit([[float(i)] for i in range(12)], [float(i) for i in range(12)])
+    # Every candidate scores the same (the grid key is not a Ridge parameter): the last one wins.
+    assert g.best_params_ == {"a": 1e-05}
+    decoded = []
+    for text in ["1e-3", "3", "True", None, float("nan"), 1e20, 2.0, 0.5, 1e-05, float("inf"), 2**70, "1e3"]:
+        one = v.GridSearchCV("Ridge", {"a": [text]})
+        one.fit([[1.0], [2.0], [3.0], [4.0], [5.0]], [1.0, 2.0, 3.0, 4.0, 5.0])
+        decoded.append(one.best_params_["a"])
+    assert decoded[:4] == [0.001, 3, True, "None"] and math.isnan(decoded[4])
+    assert decoded[5:] == [1e20, 2, 0.5, 1e-05, math.inf, float(2**70), 1000]
+    assert [type(d) for d in decoded] == [float, int, bool, str, float, float, int, float, float, float, float, int]
+
+
+def test_ties_and_nan_means():
+    # Three identical candidates: best is the later tie, rank 1 the earlier.
+    g = v.GridSearchCV("KNeighborsRegressor", {"n_neighbors": [3, 3, 3]}, cv=2)
+    x = [[float(i)] for i in range(10)]
+    g.fit(x, [float(i % 3) for i in range(10)])
+    assert g.cv_results_["rank_test_score"] == [1, 2, 3]
+    # n_neighbors 0 predicts NaN on every row: that candidate never wins and ranks last.
+    n = v.GridSearchCV("KNeighborsRegressor", {"n_neighbors": [0, 2]}, cv=2)
+    n.fit(x, [float(i) for i in range(10)])
+    assert math.isnan(n.cv_results_["mean_test_score"][0])
+    assert n.best_params_ == {"n_neighbors": 2} and n.cv_results_["rank_test_score"] == [2, 1]
+
+
+def test_halving_searches(reg, cls):
+    x, y = reg
+    h = v.HalvingGridSearchCV("Ridge", {"alpha": [0.01, 0.1, 1, 10, 100, 1000, 1e4, 1e5, 1e6, 1e7]}, factor=3)
+    h.fit(x[:100], y[:100])
+    assert h.n_iterations_ == 2 and h.best_params_["alpha"] in (0.01, 0.1, 1)
+    one = v.HalvingGridSearchCV("Ridge", {})
+    one.fit(x, y)
+    assert one.n_iterations_ == 0 and one.best_params_ == {}
+    assert one.best_score_ == pytest.approx(np.mean(v.cross_val_score("Ridge", x, y)))
+    xc, yc = cls
+    r = v.HalvingRandomSearchCV("DecisionTreeClassifier", {"max_depth": [1, 2, 3, 4, 5, 6]}, n_candidates=4)
+    r.fit(xc, yc)
+    assert r.n_iterations_ >= 1 and r.best_params_["max_depth"] in range(1, 7)
+    with pytest.raises(ValueError, match="no candidate"):
+        v.HalvingRandomSearchCV("Ridge", {"alpha": [1]}, n_candidates=0).fit(x, y)
+
+
+def test_parallel_cv_cls(cls):
+    x, y = cls
+    folds = [(list(range(0, 60)), list(range(60, 120))), (list(range(60, 120)), list(range(0, 60))), ([0, 1, 2, 80], [])]
+    scores = v.parallel_cv_cls(x, y, folds)
+    assert len(scores) == 3 and min(scores[:2]) > 0.8 and scores[2] == 0.0
+    assert v.parallel_cv_cls(x, y, []) == []
+    with pytest.raises(ValueError):
+        v.parallel_cv_cls(x, y, [([0, 500], [1])])
+    with pytest.raises(TypeError, match="^argument 'folds': "):
+        v.parallel_cv_cls(x, y, [([0], [1], [2])])
