@@ -123,8 +123,8 @@ def test_config_function_errors():
 
 
 def test_unfinished_entries_say_so():
-    with pytest.raises(NotImplementedError, match="^bench_pure_native is not implemented yet$"):
-        zavaroza.bench_pure_native()
+    with pytest.raises(NotImplementedError, match="^build_wordcloud is not implemented yet$"):
+        zavaroza.build_wordcloud()
 
 
 def test_import_survives_odd_version_info(run_python):

@@ -64,7 +64,7 @@ def test_pictures_download_once_in_the_background_into_a_private_cache(tmp_path)
     os.environ["XDG_CACHE_HOME"] = str(cache)
     try:
         steps = [{"frame": 0, "kind": 2}, {"frame": 2, "x": 300, "y": 300, "down": False}]
-        shown, report, _, _ = run_window(tmp_path, chart, frames=500, steps=steps)
+        shown, report, _, _ = run_window(tmp_path, chart, frames=500, steps=steps, min_seconds=8)
     finally:
         del os.environ["XDG_CACHE_HOME"]
         server.shutdown()

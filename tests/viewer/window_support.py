@@ -43,11 +43,12 @@ def count_colour(shot, colour, box, tolerance=12):
     return hits
 
 
-def run_window(tmp_path, chart, frames=12, steps=(), code_before="", timeout=90):
+def run_window(tmp_path, chart, frames=12, steps=(), code_before="", timeout=90, min_seconds=0):
     """Shows `chart` for `frames` frames; returns (show result, report, shot)."""
     need_xvfb()
     script = {
         "frames": frames,
+        "min_seconds": min_seconds,
         "screenshot": str(tmp_path / "shot.ppm"),
         "report": str(tmp_path / "report.json"),
         "input": list(steps),

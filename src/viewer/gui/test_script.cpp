@@ -50,6 +50,7 @@ std::optional<TestScript> load_test_script() {
   if (doc.kind() != json::Value::Kind::Object) return std::nullopt;
   TestScript s;
   if (auto f = number_of(doc.find("frames"))) s.frames = std::clamp(static_cast<int>(std::clamp(*f, 1.0, 1e6)), 1, 1000000);
+  if (auto t = number_of(doc.find("min_seconds"))) s.min_seconds = std::clamp(*t, 0.0, 600.0);
   if (auto* p = doc.find("screenshot"); p && p->kind() == json::Value::Kind::String) s.screenshot = p->as_string();
   if (auto* p = doc.find("report"); p && p->kind() == json::Value::Kind::String) s.report = p->as_string();
   if (auto* list = doc.find("input"); list && list->kind() == json::Value::Kind::Array) {

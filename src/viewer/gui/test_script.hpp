@@ -1,9 +1,11 @@
 // A private hook for tests and benchmarks: when ZQ_VIEWER_TEST_SCRIPT names a
 // JSON file, the window runs that many frames with the scripted input, saves
-// a screenshot (binary PPM) and a JSON report of its state, and closes.
+// a screenshot (binary PPM) and a JSON report of its state, and closes. With
+// "min_seconds" it keeps running past the frame count until that much time
+// has passed (for work that runs beside the window, such as downloads).
 //
 // {"frames": 30, "screenshot": "shot.ppm", "report": "report.json",
-//  "swap_interval": 0,
+//  "swap_interval": 0, "min_seconds": 0,
 //  "input": [{"frame": 5, "x": 100, "y": 200, "down": true, "wheel": 0},
 //            {"frame": 8, "action": "SortData"}, {"frame": 1, "kind": 2}]}
 #pragma once
@@ -27,6 +29,7 @@ struct ScriptStep {
 
 struct TestScript {
   int frames = 1;
+  double min_seconds = 0;
   std::string screenshot;
   std::string report;
   std::vector<ScriptStep> input;

@@ -97,8 +97,9 @@ bool run_loop(ViewerApp app) {
   double total_ms = 0;
   bool script_down = false;
   ImVec2 script_pos{-FLT_MAX, -FLT_MAX};
-  for (int frame = 0; !glfwWindowShouldClose(window); ++frame) {
-    if (script && frame >= script->frames) break;
+  const auto opened = std::chrono::steady_clock::now();
+  bool last_scripted_frame = false;
+  for (int frame = 0; !glfwWindowShouldClose(window) && !last_scripted_frame; ++frame) {
     auto start = std::chrono::steady_clock::now();
     if (script)
       glfwPollEvents();
@@ -120,7 +121,11 @@ bool run_loop(ViewerApp app) {
     glClearColor(0.94f, 0.94f, 0.94f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-    if (script && frame + 1 == script->frames) write_screenshot(script->screenshot, fb_w, fb_h);
+    if (script) {
+      const double open_s = std::chrono::duration<double>(std::chrono::steady_clock::now() - opened).count();
+      last_scripted_frame = frame + 1 >= script->frames && open_s >= script->min_seconds;
+      if (last_scripted_frame) write_screenshot(script->screenshot, fb_w, fb_h);
+    }
     glfwSwapBuffers(window);
     if (script) {
       glFinish();
