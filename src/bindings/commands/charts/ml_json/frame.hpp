@@ -79,6 +79,16 @@ struct MlAnswer {
   std::string text() const;
 };
 
+// The steps every model command shares: without training rows nothing is
+// fitted (the answer of an empty input); predictions only for test rows.
+template <class Out, class Fit, class Predict>
+void fit_and_predict(const MlCommandInput& in, std::optional<Out>& predictions, Fit&& fit, Predict&& predict) {
+  predictions.emplace();
+  if (in.n_train == 0) return;
+  fit(in.train_view());
+  if (in.n_test > 0) predictions = predict(in.test_view());
+}
+
 // JSON arrays of the commands' number forms.
 void append_number_array(std::string& out, std::span<const double> values);
 void append_int_array(std::string& out, std::span<const int32_t> values);

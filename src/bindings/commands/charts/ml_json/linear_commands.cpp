@@ -20,11 +20,8 @@ using ml_json::MlCommandInput;
 template <class Model, class Fit, class Predict>
 MlAnswer linear_answer(const MlCommandInput& in, Model& model, Fit&& fit, Predict&& predict, bool with_coef) {
   MlAnswer a;
-  a.predictions.emplace();
-  if (in.n_train > 0) {
-    fit(model, in.train_view(), in.y_values);
-    if (in.n_test > 0) a.predictions = predict(model, in.test_view());
-  }
+  ml_json::fit_and_predict(
+      in, a.predictions, [&](const auto& x) { fit(model, x, in.y_values); }, [&](const auto& x) { return predict(model, x); });
   if (with_coef) {
     a.coef = model.coef;
     a.intercept = model.intercept;
@@ -93,11 +90,8 @@ std::string ml_logistic_regression_impl(std::string_view input) {
   m.tol = in.number("tol", 1e-4);
   m.fit_intercept = in.flag("fit_intercept", true);
   MlAnswer a;
-  a.label_predictions.emplace();
-  if (in.n_train > 0) {
-    ml::linear::logistic_fit(m, in.train_view(), in.y_labels);
-    if (in.n_test > 0) a.label_predictions = ml::linear::logistic_predict_labels(m, in.test_view());
-  }
+  ml_json::fit_and_predict(
+      in, a.label_predictions, [&](const auto& x) { ml::linear::logistic_fit(m, x, in.y_labels); }, [&](const auto& x) { return ml::linear::logistic_predict_labels(m, x); });
   a.classes = m.classes;
   return a.text();
 }

@@ -64,11 +64,8 @@ std::string ml_knn_regressor_impl(std::string_view input) {
   ml::neighbors::KnnRegressorModel m;
   knn_settings(in, m.data);
   MlAnswer a;
-  a.predictions.emplace();
-  if (in.n_train > 0) {
-    ml::neighbors::knn_regressor_fit(m, in.train_view(), in.y_values);
-    if (in.n_test > 0) a.predictions = ml::neighbors::knn_regressor_predict(m, in.test_view());
-  }
+  ml_json::fit_and_predict(
+      in, a.predictions, [&](const auto& x) { ml::neighbors::knn_regressor_fit(m, x, in.y_values); }, [&](const auto& x) { return ml::neighbors::knn_regressor_predict(m, x); });
   return a.text();
 }
 
@@ -77,11 +74,8 @@ std::string ml_knn_classifier_impl(std::string_view input) {
   ml::neighbors::KnnClassifierModel m;
   knn_settings(in, m.data);
   MlAnswer a;
-  a.label_predictions.emplace();
-  if (in.n_train > 0) {
-    ml::neighbors::knn_classifier_fit(m, in.train_view(), in.y_labels);
-    if (in.n_test > 0) a.label_predictions = ml::neighbors::knn_classifier_predict(m, in.test_view());
-  }
+  ml_json::fit_and_predict(
+      in, a.label_predictions, [&](const auto& x) { ml::neighbors::knn_classifier_fit(m, x, in.y_labels); }, [&](const auto& x) { return ml::neighbors::knn_classifier_predict(m, x); });
   a.classes = m.classes;
   return a.text();
 }
@@ -92,11 +86,8 @@ std::string ml_decision_tree_regressor_impl(std::string_view input) {
   tree_settings(in, m, 32);
   m.max_features = tree_max_features(in);
   MlAnswer a;
-  a.predictions.emplace();
-  if (in.n_train > 0) {
-    tree::decision_tree_regressor_fit(m, in.train_view(), in.y_values);
-    if (in.n_test > 0) a.predictions = tree::decision_tree_regressor_predict(m, in.test_view());
-  }
+  ml_json::fit_and_predict(
+      in, a.predictions, [&](const auto& x) { tree::decision_tree_regressor_fit(m, x, in.y_values); }, [&](const auto& x) { return tree::decision_tree_regressor_predict(m, x); });
   a.feature_importances = m.feature_importances;
   return a.text();
 }
@@ -109,11 +100,8 @@ std::string ml_decision_tree_classifier_impl(std::string_view input) {
   // Stored only: the classification tree splits by Gini whatever it holds.
   m.use_entropy = in.word("criterion") == std::optional<std::string_view>("entropy");
   MlAnswer a;
-  a.label_predictions.emplace();
-  if (in.n_train > 0) {
-    tree::decision_tree_classifier_fit(m, in.train_view(), in.y_labels);
-    if (in.n_test > 0) a.label_predictions = tree::decision_tree_classifier_predict(m, in.test_view());
-  }
+  ml_json::fit_and_predict(
+      in, a.label_predictions, [&](const auto& x) { tree::decision_tree_classifier_fit(m, x, in.y_labels); }, [&](const auto& x) { return tree::decision_tree_classifier_predict(m, x); });
   a.classes = m.classes;
   a.feature_importances = m.feature_importances;
   return a.text();
@@ -126,11 +114,8 @@ std::string ml_random_forest_regressor_impl(std::string_view input) {
   m.n_estimators = in.count("n_estimators", 100);
   m.max_features = ml_parse_max_features(in);
   MlAnswer a;
-  a.predictions.emplace();
-  if (in.n_train > 0) {
-    tree::fit_forest_regressor(m, in.train_view(), in.y_values);
-    if (in.n_test > 0) a.predictions = tree::predict_forest_regressor(m, in.test_view());
-  }
+  ml_json::fit_and_predict(
+      in, a.predictions, [&](const auto& x) { tree::fit_forest_regressor(m, x, in.y_values); }, [&](const auto& x) { return tree::predict_forest_regressor(m, x); });
   a.feature_importances = m.feature_importances;
   return a.text();
 }
@@ -142,11 +127,8 @@ std::string ml_random_forest_classifier_impl(std::string_view input) {
   m.n_estimators = in.count("n_estimators", 100);
   m.max_features = ml_parse_max_features(in);
   MlAnswer a;
-  a.label_predictions.emplace();
-  if (in.n_train > 0) {
-    tree::fit_forest_classifier(m, in.train_view(), in.y_labels);
-    if (in.n_test > 0) a.label_predictions = tree::predict_forest(m, in.test_view());
-  }
+  ml_json::fit_and_predict(
+      in, a.label_predictions, [&](const auto& x) { tree::fit_forest_classifier(m, x, in.y_labels); }, [&](const auto& x) { return tree::predict_forest(m, x); });
   a.classes = m.classes;
   a.feature_importances = m.feature_importances;
   return a.text();
@@ -159,11 +141,8 @@ std::string ml_gradient_boosting_regressor_impl(std::string_view input) {
   m.n_estimators = in.count("n_estimators", 100);
   m.learning_rate = in.number("learning_rate", 0.1);
   MlAnswer a;
-  a.predictions.emplace();
-  if (in.n_train > 0) {
-    tree::fit_gb_regressor(m, in.train_view(), in.y_values);
-    if (in.n_test > 0) a.predictions = tree::gradient_boosting_regressor_predict(m, in.test_view());
-  }
+  ml_json::fit_and_predict(
+      in, a.predictions, [&](const auto& x) { tree::fit_gb_regressor(m, x, in.y_values); }, [&](const auto& x) { return tree::gradient_boosting_regressor_predict(m, x); });
   return a.text();
 }
 
@@ -174,11 +153,8 @@ std::string ml_gradient_boosting_classifier_impl(std::string_view input) {
   m.n_estimators = in.count("n_estimators", 100);
   m.learning_rate = in.number("learning_rate", 0.1);
   MlAnswer a;
-  a.label_predictions.emplace();
-  if (in.n_train > 0) {
-    tree::fit_gb_classifier(m, in.train_view(), in.y_labels);
-    if (in.n_test > 0) a.label_predictions = tree::gradient_boosting_classifier_predict_labels(m, in.test_view());
-  }
+  ml_json::fit_and_predict(
+      in, a.label_predictions, [&](const auto& x) { tree::fit_gb_classifier(m, x, in.y_labels); }, [&](const auto& x) { return tree::gradient_boosting_classifier_predict_labels(m, x); });
   a.classes = m.classes;
   return a.text();
 }
