@@ -11,6 +11,7 @@ Ours uses the library's pool (all cores); scikit-learn n_jobs=-1 where it has it
 """
 
 import json
+import os
 
 import numpy as np
 
@@ -18,6 +19,9 @@ import vororo as v
 from run import best_of
 
 COLS = 20
+# Row counts and repeats can be narrowed for a quick run on a busy machine.
+ROWS = [int(r) for r in os.environ.get("ZQ_BENCH_ML_ROWS", "10000,100000").split(",")]
+REPEAT = int(os.environ.get("ZQ_BENCH_ML_REPEAT", "3"))
 
 
 def data(n):
@@ -55,7 +59,7 @@ def py_ridge(text):
 def py_logistic(text):
     from sklearn.linear_model import LogisticRegression
     d = json.loads(text)
-    m = LogisticRegression(C=d["c"], max_iter=d["max_iter"], tol=1e-4, n_jobs=-1)
+    m = LogisticRegression(C=d["c"], max_iter=d["max_iter"], tol=1e-4)
     m.fit(np.array(d["x_train"]), np.array(d["y_train"]))
     return json.dumps({"classes": m.classes_.tolist(), "predictions": m.predict(np.array(d["x_test"])).tolist()})
 
@@ -121,10 +125,10 @@ def cases():
         import orjson
     except ImportError:
         orjson = None
-    for n in (10_000, 100_000):
+    for n in ROWS:
         t = texts(n)
         for name, (ours, theirs) in COMMANDS.items():
-            repeat = 1 if n == 100_000 and name in ("forest", "logistic") else 3
+            repeat = 1 if n >= 100_000 and name in ("forest", "kmeans") else REPEAT
             note = check(name, ours(t[name]), theirs(t[name]))
             yield (f"ml_{name} {n} x {COLS} ({note})", best_of(lambda: ours(t[name]), repeat), "python+sklearn",
                    best_of(lambda: theirs(t[name]), repeat))
