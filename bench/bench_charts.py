@@ -1,6 +1,16 @@
-"""From the Python call to the finished page text: bar charts of 10^3 and 10^4
-bars, a line of 10^5 points, a scatter of 10^3 points (SVG) and of 10^5 points
-(canvas), the line family (build_line in six styles at 10^4 and 10^5 points,
+"""From the Python call to the finished page text, at 10^4, 10^5 and 10^6
+points: `plot` line and scatter, `build_line_chart` and `build_bar_chart`,
+beside plotly (Figure.to_html with plotly.js inline) and matplotlib (savefig
+to SVG), on the same NumPy data in the same run. Times are medians; each
+row's case gives both page sizes (ours/peer) and the peak memory each call
+adds. Ours writes the marks of 32768+ elements in chunks over the oneTBB pool
+(all cores); both peers run on one thread. Goal: at 10^5 and 10^6 at least
+3x plotly and 2x matplotlib; bar pages at 10^5 at least 10x plotly.
+
+Slow peer cases are left out rather than waited for: matplotlib draws 10^5
+scatter markers in seconds and 10^5 bars in tens of seconds.
+
+Then the line family (build_line in six styles at 10^4 and 10^5 points,
 a multi-line chart and a stacked area chart of 10 series x 10^4 points), the
 bar variants (grouped and stacked 10 series x 10^2 and x 10^3 categories,
 relative 10 x 10^3, Marimekko 5 x 10^2), box plots (basic, violin-box and
@@ -14,13 +24,15 @@ histogram and pie rows come from histogram_pie_cases. The box plot rows also
 set our whole call against the peers' statistics alone: the quartiles by
 numpy.percentile and the density by scipy.stats.gaussian_kde on the same 64
 points per category. The scatter styles and the scatter fit come from
-scatter_cases, the radar rows from radar_cases.
+scatter_cases, the radar rows from radar_cases, the heatmap rows from
+heatmap_cases.
 """
 
 import numpy as np
+from heatmap_cases import cases as heatmap_cases
 from histogram_pie_cases import cases as histogram_pie_cases
 from radar_cases import cases as radar_cases
-from run import best_of
+from run import best_of, median_of, peak_mb
 from run import page_size as _size
 from run import svg_text_of as _svg_text
 from scatter_cases import fit_cases as scatter_fit_cases
@@ -35,25 +47,13 @@ def _plotly(kind, labels, x, y):
         trace = go.Bar(x=labels, y=y)
     elif kind == "line":
         trace = go.Scatter(x=labels, y=y, mode="lines")
+    elif kind == "plot_line":
+        trace = go.Scatter(y=y, mode="lines")
     else:
         trace = go.Scattergl(x=x, y=y, mode="markers") if len(x) > 3000 else go.Scatter(x=x, y=y, mode="markers")
     return lambda: go.Figure(trace).to_html(include_plotlyjs=True, full_html=True)
 
 
-def _pygal(kind, labels, x, y):
-    import pygal
-    x, y = list(x), list(y)
-
-    def run():
-        if kind == "scatter":
-            chart = pygal.XY(stroke=False)
-            chart.add("s", list(zip(x, y)))
-        else:
-            chart = pygal.Bar() if kind == "bar" else pygal.Line(show_dots=False)
-            chart.x_labels = labels
-            chart.add("s", y)
-        return chart.render()
-    return run
 
 
 def _matplotlib(kind, labels, x, y):
@@ -65,7 +65,7 @@ def _matplotlib(kind, labels, x, y):
         fig, ax = plt.subplots(figsize=(9, 4.8))
         if kind == "bar":
             ax.bar(np.arange(len(y)), y)
-        elif kind == "line":
+        elif kind in ("line", "plot_line"):
             ax.plot(np.arange(len(y)), y)
         else:
             ax.scatter(x, y, s=4)
@@ -73,37 +73,48 @@ def _matplotlib(kind, labels, x, y):
     return run
 
 
-PEERS = [("plotly", _plotly), ("pygal", _pygal), ("matplotlib", _matplotlib)]
-
-
 def _ours(kind, labels, x, y):
     if kind == "bar":
         return lambda: str(zavaroza.build_bar_chart("bench", labels, y))
     if kind == "line":
         return lambda: str(zavaroza.build_line_chart("bench", labels, y))
+    if kind == "plot_line":
+        return lambda: str(zavaroza.plot(y, title="bench"))
     return lambda: str(zavaroza.plot(x, y, kind="scatter", title="bench"))
+
+
+# (peer, kind) -> the largest n worth waiting for.
+PEER_LIMIT = {("matplotlib", "scatter"): 10**4, ("matplotlib", "bar"): 10**4, ("plotly", "bar"): 10**6}
+PEERS = [("plotly", _plotly), ("matplotlib", _matplotlib)]
+
+
+def _mb(page):
+    return len(page.encode()) / 1e6
 
 
 def cases():
     rng = np.random.default_rng(7)
-    specs = [("bar", 10**3), ("bar", 10**4), ("line", 10**5), ("scatter", 10**3), ("scatter", 10**5)]
-    for kind, n in specs:
-        labels = [f"c{i}" for i in range(n)]
-        x = rng.standard_normal(n).tolist()
-        y = (rng.random(n) * 100).tolist() if kind != "line" else np.cumsum(rng.standard_normal(n)).tolist()
-        ours_fn = _ours(kind, labels, x, y)
-        ours_size = _size(ours_fn())
-        ours = best_of(ours_fn, repeat=5)
-        for peer, make in PEERS:
-            try:
-                fn = make(kind, labels, x, y)
-                peer_size = _size(fn())
-            except ImportError:
-                continue
-            repeat = 1 if n >= 10**4 else 3
-            theirs = best_of(fn, repeat=repeat)
-            surface = "canvas" if kind == "scatter" and n > 3000 else "svg"
-            yield (f"{kind} n={n:.0e} {surface} {ours_size}B vs {peer_size}B", ours, peer, theirs)
+    for kind in ("plot_line", "scatter", "line", "bar"):
+        for n in (10**4, 10**5, 10**6):
+            labels = [f"c{i}" for i in range(n)]
+            x = rng.standard_normal(n)
+            y = rng.random(n) * 100 if kind in ("bar", "scatter") else np.cumsum(rng.standard_normal(n))
+            ours_fn = _ours(kind, labels, x, y)
+            ours_size = _mb(ours_fn())
+            ours_mem = peak_mb(ours_fn)
+            ours = median_of(ours_fn, repeat=7 if n < 10**6 else 5)
+            for peer, make in PEERS:
+                if n > PEER_LIMIT.get((peer, kind), 10**6):
+                    continue
+                try:
+                    fn = make(kind, labels, x, y)
+                except ImportError:
+                    continue
+                peer_size = _mb(fn())
+                peer_mem = peak_mb(fn)
+                theirs = median_of(fn, repeat=3 if n < 10**6 else 1)
+                yield (f"{kind} n={n:.0e} {ours_size:.2f}/{peer_size:.2f}MB mem {ours_mem:.0f}/{peer_mem:.0f}MB",
+                       ours, peer, theirs)
     yield from line_family_cases()
     yield from variant_cases()
     yield from boxplot_cases()
@@ -111,6 +122,7 @@ def cases():
     yield from scatter_style_cases()
     yield from scatter_fit_cases()
     yield from radar_cases()
+    yield from heatmap_cases()
 
 
 # The line family. Each style is set against the nearest plain form of each
