@@ -22,6 +22,7 @@ COLS = 20
 # Row counts and repeats can be narrowed for a quick run on a busy machine.
 ROWS = [int(r) for r in os.environ.get("ZQ_BENCH_ML_ROWS", "10000,100000").split(",")]
 REPEAT = int(os.environ.get("ZQ_BENCH_ML_REPEAT", "3"))
+ONLY = set(filter(None, os.environ.get("ZQ_BENCH_ML_ONLY", "").split(",")))
 
 
 def data(n):
@@ -128,6 +129,8 @@ def cases():
     for n in ROWS:
         t = texts(n)
         for name, (ours, theirs) in COMMANDS.items():
+            if ONLY and name not in ONLY:
+                continue
             repeat = 1 if n >= 100_000 and name in ("forest", "kmeans") else REPEAT
             note = check(name, ours(t[name]), theirs(t[name]))
             yield (f"ml_{name} {n} x {COLS} ({note})", best_of(lambda: ours(t[name]), repeat), "python+sklearn",
