@@ -25,6 +25,7 @@ sources=(
   src/bindings/commands/charts/options/annotation.cpp
   src/bindings/commands/charts/options/options.cpp
   src/bindings/commands/charts/options/command_inputs.cpp
+  src/bindings/commands/charts/ml_json/frame.cpp
   src/bindings/utils/chart_state.cpp
   src/ml/cache/json_rules.cpp
 )

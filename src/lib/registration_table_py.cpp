@@ -12,6 +12,9 @@
 #include "bindings/commands/charts/funnel_command.hpp"
 #include "bindings/commands/charts/histogram_command.hpp"
 #include "bindings/commands/charts/line_charts.hpp"
+#include "bindings/commands/charts/ml_json/command_entry_py.hpp"
+#include "bindings/commands/charts/ml_json/model_commands.hpp"
+#include "bindings/commands/charts/ml_json/record_commands.hpp"
 #include "bindings/commands/charts/pie_command.hpp"
 #include "bindings/commands/charts/radar_command.hpp"
 #include "bindings/commands/charts/scatter_commands.hpp"
@@ -206,27 +209,27 @@ constexpr FunctionRow kPlotRows[] = {
     {"build_parallel", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
     {"build_grid", Convention::FastCall, "(charts, cols=2, gap=16, bg=None, cell_height=520)", charts::facet_body},
     {"build_slideshow", Convention::FastCall, "(charts, interval_ms=2500, title=\"\", width=900, height=520)", charts::build_slideshow_body},
-    {"ml_dbscan_fit_predict", Convention::FastCall, "(input)", nullptr},
-    {"ml_kmeans_fit_predict", Convention::FastCall, "(input)", nullptr},
-    {"ml_linear_regression", Convention::FastCall, "(input)", nullptr},
-    {"ml_ridge", Convention::FastCall, "(input)", nullptr},
-    {"ml_lasso", Convention::FastCall, "(input)", nullptr},
-    {"ml_elastic_net", Convention::FastCall, "(input)", nullptr},
-    {"ml_logistic_regression", Convention::FastCall, "(input)", nullptr},
-    {"ml_decision_tree_classifier", Convention::FastCall, "(input)", nullptr},
-    {"ml_decision_tree_regressor", Convention::FastCall, "(input)", nullptr},
-    {"ml_random_forest_classifier", Convention::FastCall, "(input)", nullptr},
-    {"ml_random_forest_regressor", Convention::FastCall, "(input)", nullptr},
-    {"ml_gradient_boosting_classifier", Convention::FastCall, "(input)", nullptr},
-    {"ml_gradient_boosting_regressor", Convention::FastCall, "(input)", nullptr},
-    {"ml_knn_classifier", Convention::FastCall, "(input)", nullptr},
-    {"ml_knn_regressor", Convention::FastCall, "(input)", nullptr},
-    {"ml_metric_score", Convention::FastCall, "(input)", nullptr},
-    {"ml_metric_curve", Convention::FastCall, "(input)", nullptr},
-    {"ml_fit_transform", Convention::FastCall, "(input)", nullptr},
-    {"ml_kfold_split", Convention::FastCall, "(input)", nullptr},
-    {"ml_isolation_forest", Convention::FastCall, "(input)", nullptr},
-    {"ml_permutation_importance", Convention::FastCall, "(input)", nullptr},
+    {"ml_dbscan_fit_predict", Convention::FastCall, "(input)", charts::ml_command<&charts::ml_dbscan_fit_predict_impl>},
+    {"ml_kmeans_fit_predict", Convention::FastCall, "(input)", charts::ml_command<&charts::ml_kmeans_fit_predict_impl>},
+    {"ml_linear_regression", Convention::FastCall, "(input)", charts::ml_command<&charts::ml_linear_regression_impl>},
+    {"ml_ridge", Convention::FastCall, "(input)", charts::ml_command<&charts::ml_ridge_impl>},
+    {"ml_lasso", Convention::FastCall, "(input)", charts::ml_command<&charts::ml_lasso_impl>},
+    {"ml_elastic_net", Convention::FastCall, "(input)", charts::ml_command<&charts::ml_elastic_net_impl>},
+    {"ml_logistic_regression", Convention::FastCall, "(input)", charts::ml_command<&charts::ml_logistic_regression_impl>},
+    {"ml_decision_tree_classifier", Convention::FastCall, "(input)", charts::ml_command<&charts::ml_decision_tree_classifier_impl>},
+    {"ml_decision_tree_regressor", Convention::FastCall, "(input)", charts::ml_command<&charts::ml_decision_tree_regressor_impl>},
+    {"ml_random_forest_classifier", Convention::FastCall, "(input)", charts::ml_command<&charts::ml_random_forest_classifier_impl>},
+    {"ml_random_forest_regressor", Convention::FastCall, "(input)", charts::ml_command<&charts::ml_random_forest_regressor_impl>},
+    {"ml_gradient_boosting_classifier", Convention::FastCall, "(input)", charts::ml_command<&charts::ml_gradient_boosting_classifier_impl>},
+    {"ml_gradient_boosting_regressor", Convention::FastCall, "(input)", charts::ml_command<&charts::ml_gradient_boosting_regressor_impl>},
+    {"ml_knn_classifier", Convention::FastCall, "(input)", charts::ml_command<&charts::ml_knn_classifier_impl>},
+    {"ml_knn_regressor", Convention::FastCall, "(input)", charts::ml_command<&charts::ml_knn_regressor_impl>},
+    {"ml_metric_score", Convention::FastCall, "(input)", charts::ml_command<&charts::ml_metric_score_impl>},
+    {"ml_metric_curve", Convention::FastCall, "(input)", charts::ml_command<&charts::ml_metric_curve_impl>},
+    {"ml_fit_transform", Convention::FastCall, "(input)", charts::ml_command<&charts::ml_fit_transform_impl>},
+    {"ml_kfold_split", Convention::FastCall, "(input)", charts::ml_command<&charts::ml_kfold_split_impl>},
+    {"ml_isolation_forest", Convention::FastCall, "(input)", charts::ml_command<&charts::ml_isolation_forest_impl>},
+    {"ml_permutation_importance", Convention::FastCall, "(input)", charts::ml_command<&charts::ml_permutation_importance_impl>},
     {"DBSCAN", Convention::Class, "", nullptr},
     {"KMeans", Convention::Class, "", nullptr},
     {"build_hover_json", Convention::FastCall, "(labels, images=None, descriptions=None)", charts::build_hover_json_body},
@@ -241,7 +244,7 @@ constexpr FunctionRow kPlotRows[] = {
     {"drift", Convention::FastCall, "(reference, current)", drift_body},
     {"lttb", Convention::FastCall, "(input, threshold=2000)", lttb_body},
     {"show", Convention::FastCall, "(chart)", charts::show_body},
-    {"auto_classify", Convention::FastCall, "(x, y, models=None)", nullptr},
+    {"auto_classify", Convention::FastCall, "(x, y, models=None)", charts::auto_classify_body},
     {"Pipeline", Convention::Class, "", nullptr},
 };
 

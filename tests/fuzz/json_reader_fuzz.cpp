@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "bindings/commands/charts/ml_json/frame.hpp"
 #include "bindings/commands/charts/options/command_inputs.hpp"
 #include "bindings/commands/charts/options/options.hpp"
 #include "bindings/utils/chart_state.hpp"
@@ -29,6 +30,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   zq::charts::read_metric_input(text);
   zq::charts::read_fit_transform_input(text);
   zq::charts::read_permutation_input(text);
+  // The model-command frame: every matrix laid out at its stated size.
+  static constexpr std::string_view kParams[] = {"alpha", "k", "max_features"};
+  const zq::charts::ml_json::MlCommandInput frame(text, kParams);
+  if (frame.train.size() != frame.n_train * frame.n_cols || frame.test.size() != frame.n_test * frame.n_cols)
+    std::abort();
   // A state that reads writes an answer that is itself valid JSON.
   if (const auto state = zq::state::chart_state_from_json(text)) zq::json::parse(zq::state::chart_state_write_json(*state));
   return 0;

@@ -45,7 +45,8 @@ inline char* put_zeros(char* p, int n) {
 }
 
 // The JSON form of a finite value into `p` (room for 48 bytes); the end.
-char* put_json_number(char* p, double v) {
+// With `signed_exponent` a positive exponent carries its "+" (1e+16).
+char* put_json_number(char* p, double v, bool signed_exponent = false) {
   const ShortestDigits d = shortest_digits(v);
   if (d.negative) *p++ = '-';
   const int len = d.length;
@@ -72,6 +73,7 @@ char* put_json_number(char* p, double v) {
       p = put(p, d.digits + 1, len - 1);
     }
     *p++ = 'e';
+    if (signed_exponent && kk - 1 >= 0) *p++ = '+';
     p = std::to_chars(p, p + 8, kk - 1).ptr;
   }
   return p;
@@ -96,10 +98,32 @@ void append_json_number(std::string& out, double v) {
   out.append(buf, put_json_number(buf, v));
 }
 
+char* write_json_number_signed_exponent(char* p, double v) {
+  if (!std::isfinite(v)) {
+    std::memcpy(p, "null", 4);
+    return p + 4;
+  }
+  return put_json_number(p, v, true);
+}
+
+void append_json_number_signed_exponent(std::string& out, double v) {
+  char buf[kJsonNumberRoom];
+  out.append(buf, write_json_number_signed_exponent(buf, v));
+}
+
 std::string json_number(double v) {
   std::string s;
   append_json_number(s, v);
   return s;
+}
+
+void append_fixed_decimals(std::string& out, double v, int decimals) {
+  if (!std::isfinite(v)) {
+    out += "null";
+    return;
+  }
+  char buf[400];  // the largest double has 309 integral digits
+  out.append(buf, std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals).ptr);
 }
 
 static void append_zeros(std::string& out, int n) {

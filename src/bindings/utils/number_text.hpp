@@ -22,9 +22,18 @@ void append_json_number(std::string& out, double v);
 inline constexpr size_t kJsonNumberRoom = 48;
 char* write_json_number(char* p, double v);
 std::string json_number(double v);
+// The JSON form with an explicit sign on every exponent (1e+16, 2.5e-7),
+// as the ML JSON commands write their numbers.
+void append_json_number_signed_exponent(std::string& out, double v);
+char* write_json_number_signed_exponent(char* p, double v);
 
 void append_plain_decimal(std::string& out, double v);
 std::string plain_decimal(double v);
+
+// Exactly `decimals` (at most 17) digits after the point, rounded to nearest
+// from the exact binary value (12.3456789 to 6 decimals: 12.345679); a
+// non-finite value is written as null.
+void append_fixed_decimals(std::string& out, double v, int decimals);
 
 void append_int(std::string& out, int64_t v);
 void append_uint(std::string& out, uint64_t v);

@@ -70,6 +70,31 @@ TEST(NumberText, RoundTrip) {
   }
 }
 
+TEST(NumberText, SignedExponentAndFixedDecimals) {
+  struct Case {
+    double value;
+    const char* text;
+  };
+  const Case cases[] = {{1e16, "1e+16"}, {2.5e-7, "2.5e-7"}, {1.7976931348623157e308, "1.7976931348623157e+308"},
+                        {3.0, "3.0"}, {1e15, "1000000000000000.0"}, {0.00001, "0.00001"}, {-0.0, "-0.0"},
+                        {std::nan(""), "null"}, {-INFINITY, "null"}};
+  for (const auto& c : cases) {
+    std::string s;
+    zq::text::append_json_number_signed_exponent(s, c.value);
+    EXPECT_EQ(s, c.text);
+  }
+  auto fixed = [](double v) {
+    std::string s;
+    zq::text::append_fixed_decimals(s, v, 6);
+    return s;
+  };
+  EXPECT_EQ(fixed(12.3456789), "12.345679");
+  EXPECT_EQ(fixed(0.0), "0.000000");
+  EXPECT_EQ(fixed(0.0000005), "0.000000");  // below the half: the double is just under 5e-7
+  EXPECT_EQ(fixed(2.5), "2.500000");
+  EXPECT_EQ(fixed(INFINITY), "null");
+}
+
 TEST(NumberText, Integers) {
   std::string s;
   zq::text::append_int(s, INT64_MIN);

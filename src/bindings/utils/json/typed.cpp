@@ -173,6 +173,27 @@ uint8_t read_u8(Reader& r) { return static_cast<uint8_t>(unsigned_in_range(r, 25
 uint64_t read_u64(Reader& r) { return unsigned_in_range(r, UINT64_MAX, "u64"); }
 
 namespace {
+// Integer literals only: a number written with a fraction or an exponent is
+// refused whatever its value.
+void require_literal(Reader& r, const char* expected) {
+  if (r.peek() != Type::Number) fail_type(r, expected);
+  const Reader::Mark m = r.mark();
+  const Number n = r.read_number();
+  if (!n.is_integer()) fail_fraction(n, expected);
+  r.rewind(m);
+}
+}  // namespace
+
+int32_t read_exact_i32(Reader& r) {
+  require_literal(r, "i32");
+  return read_i32(r);
+}
+uint64_t read_exact_u64(Reader& r) {
+  require_literal(r, "u64");
+  return read_u64(r);
+}
+
+namespace {
 template <class T, class F>
 std::vector<T> read_list(Reader& r, F&& element) {
   if (r.peek() != Type::Array) fail_type(r, "a sequence");
@@ -215,6 +236,7 @@ std::vector<std::optional<std::string>> read_opt_text_list(Reader& r) {
 }
 
 std::vector<int32_t> read_i32_list(Reader& r) { return read_list<int32_t>(r, read_i32); }
+std::vector<int32_t> read_exact_i32_list(Reader& r) { return read_list<int32_t>(r, read_exact_i32); }
 std::vector<uint32_t> read_u32_list(Reader& r) { return read_list<uint32_t>(r, read_u32); }
 std::vector<std::vector<double>> read_f64_matrix(Reader& r) { return read_list<std::vector<double>>(r, read_f64_list); }
 std::vector<std::vector<std::vector<double>>> read_f64_cube(Reader& r) {

@@ -49,12 +49,16 @@ int32_t read_i32(Reader& r);
 uint32_t read_u32(Reader& r);
 uint8_t read_u8(Reader& r);
 uint64_t read_u64(Reader& r);
+// The same forms taking integer literals only (2.0 and 2e0 refused).
+int32_t read_exact_i32(Reader& r);
+uint64_t read_exact_u64(Reader& r);
 
 // Lists.
 std::vector<double> read_f64_list(Reader& r);
 std::vector<std::string> read_text_list(Reader& r);
 std::vector<std::optional<std::string>> read_opt_text_list(Reader& r);
 std::vector<int32_t> read_i32_list(Reader& r);
+std::vector<int32_t> read_exact_i32_list(Reader& r);
 std::vector<uint32_t> read_u32_list(Reader& r);
 std::vector<std::vector<double>> read_f64_matrix(Reader& r);
 std::vector<std::vector<std::vector<double>>> read_f64_cube(Reader& r);

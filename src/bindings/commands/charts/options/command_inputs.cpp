@@ -93,12 +93,12 @@ InputRead<MetricInput> read_metric_input(std::string_view src) {
       case 1: opt(r, v.y_true, json::read_f64_list); break;
       case 2: opt(r, v.y_pred, json::read_f64_list); break;
       case 3: opt(r, v.y_score, json::read_f64_list); break;
-      case 4: opt(r, v.labels, json::read_i32_list); break;
-      case 5: opt(r, v.labels_true, json::read_i32_list); break;
-      case 6: opt(r, v.labels_pred, json::read_i32_list); break;
+      case 4: opt(r, v.labels, json::read_exact_i32_list); break;
+      case 5: opt(r, v.labels_true, json::read_exact_i32_list); break;
+      case 6: opt(r, v.labels_pred, json::read_exact_i32_list); break;
       case 7: opt(r, v.x, json::read_f64_matrix); break;
       case 8: opt(r, v.average, text); break;
-      case 9: opt(r, v.pos_label, json::read_i32); break;
+      case 9: opt(r, v.pos_label, json::read_exact_i32); break;
       case 10: opt(r, v.beta, json::read_f64); break;
       case 11: opt(r, v.alpha, json::read_f64); break;
       case 12: opt(r, v.eps, json::read_f64); break;
@@ -114,12 +114,12 @@ InputRead<FitTransformInput> read_fit_transform_input(std::string_view src) {
           case 1: opt(r, v.data, json::read_f64_matrix); break;
           case 2: opt(r, v.strategy, text); break;
           case 3: opt(r, v.fill_value, json::read_f64); break;
-          case 4: opt(r, v.degree, json::read_u64); break;
+          case 4: opt(r, v.degree, json::read_exact_u64); break;
           case 5: opt(r, v.interaction_only, json::read_flag); break;
           case 6: opt(r, v.include_bias, json::read_flag); break;
-          case 7: opt(r, v.n_bins, json::read_u64); break;
+          case 7: opt(r, v.n_bins, json::read_exact_u64); break;
           case 8: opt(r, v.method, text); break;
-          case 9: opt(r, v.n_quantiles, json::read_u64); break;
+          case 9: opt(r, v.n_quantiles, json::read_exact_u64); break;
           case 10: opt(r, v.output_distribution, text); break;
         }
       });
@@ -134,8 +134,8 @@ InputRead<PermutationInput> read_permutation_input(std::string_view src) {
           case 2: opt(r, v.baseline_pred, json::read_f64_list); break;
           case 3: opt(r, v.perm_preds, json::read_f64_cube); break;
           case 4: opt(r, v.task, text); break;
-          case 5: opt(r, v.n_repeats, json::read_u64); break;
-          case 6: opt(r, v.seed, json::read_u64); break;
+          case 5: opt(r, v.n_repeats, json::read_exact_u64); break;
+          case 6: opt(r, v.seed, json::read_exact_u64); break;
         }
       });
 }

@@ -5,9 +5,10 @@
 //
 // Each is read from an object (keys exact, unknown keys skipped, a key given
 // twice refused, null = absent) or from an array of its values in field
-// order; only whitespace may follow. Integer fields take integers within
-// range and numbers with an integral value. Only LiveInput's `kind` is
-// required. A failed read gives the message and no record.
+// order; only whitespace may follow. Integer fields of the chart records
+// take integers within range and numbers with an integral value; those of
+// the three ML records take integer literals only. Only LiveInput's `kind`
+// is required. A failed read gives the message and no record.
 #pragma once
 
 #include <cstdint>

@@ -1,0 +1,96 @@
+// What the thirteen model commands share: the input document read straight
+// into typed arrays (training and test rows, targets, labels, parameters) and
+// the compact answer with its keys in ascending order.
+//
+// Reading rules: a key given twice takes its last value; "x_train" shadows
+// "x" and "x_test" shadows "test_x" whenever present, usable or not; a matrix
+// is a list of lists of numbers or a list of numbers (one column), and one
+// element of another form empties it; labels are JSON integer literals in
+// the 32-bit range. Text that does not parse (depth above 128 included)
+// reads as an empty object.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "bindings/utils/json/value.hpp"
+#include "ml/linalg/matrix.hpp"
+
+namespace zq::charts::ml_json {
+
+inline constexpr unsigned kCommandDepth = 128;
+
+// Rows of numbers, kept with their own lengths until they are laid out.
+struct JsonRows {
+  std::vector<double> values;
+  std::vector<size_t> lengths;
+  size_t rows() const { return lengths.size(); }
+  size_t first_width() const { return lengths.empty() ? 0 : lengths.front(); }
+  // Row-major, `width` values a row: longer rows cut, shorter padded with 0.0
+  // (no row can make a learner read past its data).
+  std::vector<double> laid_out(size_t width) const;
+};
+
+// The rows of a record's matrix field (none when absent).
+JsonRows json_rows_of(const std::optional<std::vector<std::vector<double>>>& rows);
+
+class MlCommandInput {
+ public:
+  // `params` names the parameter keys the command reads; others are skipped.
+  MlCommandInput(std::string_view text, std::span<const std::string_view> params);
+
+  std::vector<double> train;  // n_train x n_cols
+  std::vector<double> test;   // n_test x n_cols
+  size_t n_train = 0, n_cols = 0, n_test = 0;
+  std::vector<double> y_values;
+  std::vector<int32_t> y_labels;
+
+  ml::linalg::MatrixView train_view() const { return {train.data(), n_train, n_cols}; }
+  ml::linalg::MatrixView test_view() const { return {test.data(), n_test, n_cols}; }
+
+  double number(std::string_view key, double def) const;
+  uint64_t count(std::string_view key, uint64_t def) const;
+  bool flag(std::string_view key, bool def) const;
+  std::optional<std::string_view> word(std::string_view key) const;
+  // The parameter's value as last given, or null when absent.
+  const json::Value* param(std::string_view key) const;
+
+ private:
+  std::vector<std::pair<std::string, json::Value>> params_;
+};
+
+// Reads the array that follows into `out`; false (with the value consumed)
+// when it is not a matrix of the frame's forms.
+bool read_json_rows(json::Reader& r, JsonRows& out);
+
+// The answer object: present keys are written in ascending byte order.
+struct MlAnswer {
+  std::optional<std::vector<int32_t>> classes;
+  std::optional<std::vector<double>> coef;
+  std::optional<std::vector<double>> feature_importances;
+  std::optional<double> intercept;
+  std::optional<std::vector<double>> predictions;
+  std::optional<std::vector<int32_t>> label_predictions;  // written as "predictions"
+  std::string text() const;
+};
+
+// The steps every model command shares: without training rows nothing is
+// fitted (the answer of an empty input); predictions only for test rows.
+template <class Out, class Fit, class Predict>
+void fit_and_predict(const MlCommandInput& in, std::optional<Out>& predictions, Fit&& fit, Predict&& predict) {
+  predictions.emplace();
+  if (in.n_train == 0) return;
+  fit(in.train_view());
+  if (in.n_test > 0) predictions = predict(in.test_view());
+}
+
+// JSON arrays of the commands' number forms.
+void append_number_array(std::string& out, std::span<const double> values);
+void append_int_array(std::string& out, std::span<const int32_t> values);
+
+}  // namespace zq::charts::ml_json

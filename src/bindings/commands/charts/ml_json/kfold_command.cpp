@@ -1,0 +1,70 @@
+// The k-fold split command: fold index lists for n samples, labels or groups.
+#include <array>
+
+#include "bindings/commands/charts/collection_helpers.hpp"
+#include "bindings/commands/charts/ml_json/record_commands.hpp"
+#include "bindings/commands/charts/ml_json/record_reader.hpp"
+#include "ml/linalg/matrix.hpp"
+#include "ml/model_selection/split/split.hpp"
+
+namespace zq::charts {
+
+namespace {
+
+namespace ms = ml::model_selection;
+
+struct KfoldInput {
+  std::string kind = "kfold";
+  uint64_t n = 0;
+  uint64_t k = 5;
+  uint64_t seed = 0;
+  std::vector<int32_t> y;
+  std::vector<int32_t> groups;
+};
+
+constexpr std::array<std::string_view, 6> kKfoldKeys = {"kind", "n", "k", "seed", "y", "groups"};
+
+// Every fold holds all n indices between its two lists.
+void require_fold_room(uint64_t k, uint64_t n) { ml::checked_cells(k, n == 0 ? 1 : n, "k * n"); }
+
+std::vector<ms::FoldIndices> split(const KfoldInput& in) {
+  if (in.kind == "group") return ms::group_kfold_split_indices(in.groups, in.k);
+  if (in.kind == "stratified") {
+    if (in.y.empty()) {
+      require_fold_room(in.k, 0);
+      return std::vector<ms::FoldIndices>(in.k);
+    }
+    if (in.k == 0) throw ml::InputError("k must be at least 1 for a stratified split");
+    require_fold_room(in.k, in.y.size());
+    return ms::stratified_kfold_split_indices(in.y, in.k, in.seed);
+  }
+  if (in.k == 0) throw ml::InputError("k must be at least 1 for a k-fold split");
+  require_fold_room(in.k, in.n);
+  return ms::kfold_split_indices(in.n, in.k, in.seed);
+}
+
+}  // namespace
+
+std::string ml_kfold_split_impl(std::string_view input) {
+  const auto in = ml_json::read_command_record<KfoldInput>(
+      input, {"struct I", kKfoldKeys, -1}, [](KfoldInput& v, size_t idx, json::Reader& r) {
+        switch (idx) {
+          case 0: v.kind = json::read_text(r); break;
+          case 1: v.n = json::read_exact_u64(r); break;
+          case 2: v.k = json::read_exact_u64(r); break;
+          case 3: v.seed = json::read_exact_u64(r); break;
+          case 4: v.y = json::read_exact_i32_list(r); break;
+          case 5: v.groups = json::read_exact_i32_list(r); break;
+        }
+      });
+  std::vector<ms::FoldIndices> folds = split(in);
+  std::string out = "[";
+  for (size_t i = 0; i < folds.size(); ++i) {
+    if (i) out += ',';
+    out += kfold_fold_to_json(std::move(folds[i].train), std::move(folds[i].test));
+  }
+  out += ']';
+  return out;
+}
+
+}  // namespace zq::charts

@@ -1,0 +1,193 @@
+// The metric score and metric curve commands.
+#include <array>
+#include <cmath>
+#include <functional>
+#include <unordered_map>
+
+#include "bindings/commands/charts/ml_json/frame.hpp"
+#include "bindings/commands/charts/ml_json/record_commands.hpp"
+#include "bindings/commands/charts/ml_json/record_reader.hpp"
+#include "bindings/commands/charts/options/command_inputs.hpp"
+#include "bindings/utils/json/writer.hpp"
+#include "bindings/utils/number_text.hpp"
+#include "ml/metrics/classification/ranking.hpp"
+#include "ml/metrics/classification/scores.hpp"
+#include "ml/metrics/clustering/clustering.hpp"
+#include "ml/metrics/regression/regression.hpp"
+#include "plot/statistical/common/svg_text.hpp"
+
+namespace zq::charts {
+
+namespace {
+
+namespace mt = ml::metrics;
+
+// Truth and predictions as labels: truncated toward zero, saturating.
+std::vector<int32_t> truncated_labels(const std::vector<double>& v) {
+  std::vector<int32_t> out(v.size());
+  for (size_t i = 0; i < v.size(); ++i) out[i] = plot::sat_i32(v[i]);
+  return out;
+}
+
+struct MetricData {
+  const MetricInput& in;
+  std::vector<double> t, p, score;
+  std::vector<int32_t> lt, lp;
+  mt::AverageMode mode = mt::AverageMode::Binary;
+  int32_t pos_label = 1;
+};
+
+using MetricFn = double (*)(const MetricData&);
+
+const std::vector<int32_t>& or_empty(const std::optional<std::vector<int32_t>>& v) {
+  static const std::vector<int32_t> kNone;
+  return v ? *v : kNone;
+}
+
+// "x" as a row-major matrix of the first row's width.
+double geometry(const MetricData& d, double (*core)(mt::Values, mt::Labels, size_t, size_t)) {
+  const ml_json::JsonRows rows = ml_json::json_rows_of(d.in.x);
+  const size_t cols = rows.first_width();
+  const std::vector<double> flat = rows.laid_out(cols);
+  return core(flat, or_empty(d.in.labels), rows.rows(), cols);
+}
+
+const std::unordered_map<std::string_view, MetricFn>& metric_table() {
+  static const std::unordered_map<std::string_view, MetricFn> table = {
+      {"accuracy_score", [](const MetricData& d) { return mt::accuracy_score_core(d.lt, d.lp); }},
+      {"hamming_loss", [](const MetricData& d) { return mt::hamming_loss_core(d.lt, d.lp); }},
+      {"zero_one_loss", [](const MetricData& d) { return mt::zero_one_loss_core(d.lt, d.lp); }},
+      {"balanced_accuracy_score", [](const MetricData& d) { return mt::balanced_accuracy_score_core(d.lt, d.lp); }},
+      {"precision_score", [](const MetricData& d) { return mt::precision_score_core(d.lt, d.lp, d.mode, d.pos_label); }},
+      {"recall_score", [](const MetricData& d) { return mt::recall_score_core(d.lt, d.lp, d.mode, d.pos_label); }},
+      {"f1_score", [](const MetricData& d) { return mt::f1_score_core(d.lt, d.lp, d.mode, d.pos_label); }},
+      {"fbeta_score",
+       [](const MetricData& d) { return mt::fbeta_score_core(d.lt, d.lp, d.in.beta.value_or(1.0), d.mode, d.pos_label); }},
+      {"jaccard_score", [](const MetricData& d) { return mt::jaccard_score_core(d.lt, d.lp, d.pos_label); }},
+      {"matthews_corrcoef", [](const MetricData& d) { return mt::matthews_corrcoef_core(d.lt, d.lp); }},
+      {"cohen_kappa_score", [](const MetricData& d) { return mt::cohen_kappa_score_core(d.lt, d.lp); }},
+      {"binary_log_loss",
+       [](const MetricData& d) { return mt::binary_log_loss_core(d.lt, d.p, d.in.eps.value_or(1e-15)); }},
+      {"brier_score_loss", [](const MetricData& d) { return mt::brier_score_loss_core(d.lt, d.p); }},
+      {"hinge_loss", [](const MetricData& d) { return mt::hinge_loss_core(d.lt, d.p); }},
+      {"roc_auc_score", [](const MetricData& d) { return mt::roc_auc_score_core(d.lt, d.score, d.pos_label); }},
+      {"average_precision_score",
+       [](const MetricData& d) { return mt::average_precision_score_core(d.lt, d.score, d.pos_label); }},
+      {"mean_squared_error", [](const MetricData& d) { return mt::mean_squared_error_core(d.t, d.p); }},
+      {"root_mean_squared_error", [](const MetricData& d) { return mt::root_mean_squared_error_core(d.t, d.p); }},
+      {"mean_absolute_error", [](const MetricData& d) { return mt::mean_absolute_error_core(d.t, d.p); }},
+      {"max_error", [](const MetricData& d) { return mt::max_error_core(d.t, d.p); }},
+      {"mean_absolute_percentage_error",
+       [](const MetricData& d) { return mt::mean_absolute_percentage_error_core(d.t, d.p); }},
+      {"mean_pinball_loss",
+       [](const MetricData& d) { return mt::mean_pinball_loss_core(d.t, d.p, d.in.alpha.value_or(0.5)); }},
+      {"median_absolute_error", [](const MetricData& d) { return mt::median_absolute_error_core(d.t, d.p); }},
+      {"mean_squared_log_error", [](const MetricData& d) { return mt::mean_squared_log_error_core(d.t, d.p); }},
+      {"root_mean_squared_log_error",
+       [](const MetricData& d) { return mt::root_mean_squared_log_error_core(d.t, d.p); }},
+      {"r2_score", [](const MetricData& d) { return mt::r2_score_core(d.t, d.p); }},
+      {"explained_variance_score", [](const MetricData& d) { return mt::explained_variance_score_core(d.t, d.p); }},
+      {"d2_absolute_error_score", [](const MetricData& d) { return mt::d2_absolute_error_score_core(d.t, d.p); }},
+      {"adjusted_rand_score",
+       [](const MetricData& d) { return mt::adjusted_rand_score_core(or_empty(d.in.labels_true), or_empty(d.in.labels_pred)); }},
+      {"normalized_mutual_info_score",
+       [](const MetricData& d) {
+         return mt::normalized_mutual_info_score_core(or_empty(d.in.labels_true), or_empty(d.in.labels_pred));
+       }},
+      {"fowlkes_mallows_score",
+       [](const MetricData& d) { return mt::fowlkes_mallows_score_core(or_empty(d.in.labels_true), or_empty(d.in.labels_pred)); }},
+      {"homogeneity_score",
+       [](const MetricData& d) {
+         return mt::clustering_homogeneity_completeness(or_empty(d.in.labels_true), or_empty(d.in.labels_pred)).first;
+       }},
+      {"completeness_score",
+       [](const MetricData& d) {
+         return mt::clustering_homogeneity_completeness(or_empty(d.in.labels_true), or_empty(d.in.labels_pred)).second;
+       }},
+      {"v_measure_score",
+       [](const MetricData& d) {
+         const auto [h, c] = mt::clustering_homogeneity_completeness(or_empty(d.in.labels_true), or_empty(d.in.labels_pred));
+         return h + c < 1e-15 ? 0.0 : 2.0 * h * c / (h + c);
+       }},
+      {"silhouette_score", [](const MetricData& d) { return geometry(d, mt::silhouette_score_core); }},
+      {"davies_bouldin_score", [](const MetricData& d) { return geometry(d, mt::davies_bouldin_score_core); }},
+      {"calinski_harabasz_score", [](const MetricData& d) { return geometry(d, mt::calinski_harabasz_score_core); }},
+  };
+  return table;
+}
+
+std::string error_answer(const char* prefix, std::string_view name) {
+  std::string out = "{\"error\":";
+  json::append_string(out, std::string(prefix) + std::string(name));
+  out += '}';
+  return out;
+}
+
+double metric_value(const MetricInput& in, std::string_view name) {
+  const auto& table = metric_table();
+  const auto it = table.find(name);
+  if (it == table.end()) return std::nan("");
+  static const std::vector<double> kNone;
+  MetricData d{in, in.y_true.value_or(kNone), in.y_pred.value_or(kNone), in.y_score.value_or(kNone), {}, {}};
+  d.lt = truncated_labels(d.t);
+  d.lp = truncated_labels(d.p);
+  if (in.average == std::optional<std::string>("weighted")) d.mode = mt::AverageMode::Weighted;
+  else if (in.average == std::optional<std::string>("macro")) d.mode = mt::AverageMode::Macro;
+  d.pos_label = in.pos_label.value_or(1);
+  try {
+    return it->second(d);
+  } catch (const mt::MetricInputError&) {
+    return std::nan("");
+  }
+}
+
+struct CurveInput {
+  std::string name;
+  std::vector<double> y_true, y_score;
+  int32_t pos_label = 1;
+};
+
+constexpr std::array<std::string_view, 4> kCurveKeys = {"name", "y_true", "y_score", "pos_label"};
+
+}  // namespace
+
+std::string ml_metric_score_impl(std::string_view input) {
+  InputRead<MetricInput> read = read_metric_input(input);
+  if (!read.ok()) read.value = MetricInput{};
+  const MetricInput& in = read.value;
+  const std::string_view name = in.name ? std::string_view(*in.name) : std::string_view();
+  const double v = metric_value(in, name);
+  if (std::isnan(v)) return error_answer("unknown metric: ", name);
+  std::string out = "{\"value\":";
+  if (std::isfinite(v)) text::append_plain_decimal(out, v);
+  else out += "null";
+  out += '}';
+  return out;
+}
+
+std::string ml_metric_curve_impl(std::string_view input) {
+  const auto in = ml_json::read_command_record<CurveInput>(
+      input, {"struct I", kCurveKeys, -1}, [](CurveInput& v, size_t idx, json::Reader& r) {
+        switch (idx) {
+          case 0: v.name = json::read_text(r); break;
+          case 1: v.y_true = json::read_f64_list(r); break;
+          case 2: v.y_score = json::read_f64_list(r); break;
+          case 3: v.pos_label = json::read_exact_i32(r); break;
+        }
+      });
+  const bool roc = in.name == "roc_curve";
+  if (!roc && in.name != "precision_recall_curve") return error_answer("unknown curve: ", in.name);
+  const std::vector<int32_t> labels = truncated_labels(in.y_true);
+  const mt::Curve c = roc ? mt::roc_curve_core(labels, in.y_score, in.pos_label)
+                          : mt::precision_recall_curve_core(labels, in.y_score, in.pos_label);
+  std::string out = roc ? "{\"fpr\":" : "{\"precision\":";
+  ml_json::append_number_array(out, c.first);
+  out += roc ? ",\"tpr\":" : ",\"recall\":";
+  ml_json::append_number_array(out, c.second);
+  out += ",\"thresholds\":";
+  ml_json::append_number_array(out, c.thresholds);
+  out += '}';
+  return out;
+}
+
+}  // namespace zq::charts

@@ -1,0 +1,46 @@
+// Reading a command's own record: an object or an array of its fields, at
+// most 128 levels deep, only whitespace after it. Any failure leaves the
+// record at its defaults.
+#pragma once
+
+#include <string_view>
+
+#include "bindings/commands/charts/ml_json/frame.hpp"
+#include "bindings/utils/json/typed.hpp"
+
+namespace zq::charts::ml_json {
+
+template <class T, class Fill>
+T read_command_record(std::string_view text, const json::RecordSpec& spec, Fill&& fill) {
+  try {
+    T value{};
+    json::Reader r(text, kCommandDepth);
+    json::read_record(r, spec, [&](size_t idx, json::Reader& rr) {
+      if (rr.peek_null()) {
+        rr.read_null();
+        return;
+      }
+      fill(value, idx, rr);
+    });
+    r.finish();
+    return value;
+  } catch (const json::Error&) {
+    return T{};
+  }
+}
+
+// Rows of a record's matrix field (numbers only, any lengths).
+inline JsonRows read_record_rows(json::Reader& r) {
+  JsonRows rows;
+  if (r.peek() != json::Type::Array) json::fail_type(r, "a sequence");
+  r.begin_array();
+  while (r.next_element()) {
+    if (r.peek() != json::Type::Array) json::fail_type(r, "a sequence");
+    const size_t before = rows.values.size();
+    if (!r.read_number_array([&](double v) { rows.values.push_back(v); })) json::fail_type(r, "f64");
+    rows.lengths.push_back(rows.values.size() - before);
+  }
+  return rows;
+}
+
+}  // namespace zq::charts::ml_json

@@ -1,0 +1,432 @@
+"""The ML JSON commands: the shared frame of the model commands, the record
+readers of the others, their worked answers, and `auto_classify`."""
+
+import json
+import math
+
+import numpy as np
+import pytest
+
+import vororo as v
+import zavaroza as z
+
+
+def nested(depth, inner="1"):
+    return "[" * depth + inner + "]" * depth
+
+
+# ---- the model-command frame ------------------------------------------------
+
+LIN = {"x": [[0], [1], [2], [3]], "y": [1, 3, 5, 7]}
+
+
+@pytest.mark.parametrize(
+    "fn, doc, expected",
+    [
+        # "x" as a list of numbers is one column; an intercept of 1 is written 1.0
+        (v.ml_linear_regression, {"x": [0, 1, 2, 3], "y": [1, 3, 5, 7], "x_test": [4]},
+         '{"coef":[2.0],"intercept":1.0,"predictions":[9.0]}'),
+        # a present "x_train" shadows "x", even when unusable
+        (v.ml_linear_regression, {"x_train": "no", **LIN, "x_test": [[4]]},
+         '{"coef":[],"intercept":0.0,"predictions":[]}'),
+        # one null spoils the whole matrix
+        (v.ml_linear_regression, {"x": [[0], [1, None]], "y": [1, 2]},
+         '{"coef":[],"intercept":0.0,"predictions":[]}'),
+        # the last of two equal keys wins
+        (v.ml_ridge, {**LIN, "alpha": 0.0}, None),
+        # training rows without test rows: an empty predictions list
+        (v.ml_lasso, LIN, '{"predictions":[]}'),
+        # not JSON, or JSON that is not an object: an empty object
+        (v.ml_ridge, "{oops", '{"coef":[],"intercept":0.0,"predictions":[]}'),
+        (v.ml_ridge, "[1,2]", '{"coef":[],"intercept":0.0,"predictions":[]}'),
+        (v.ml_ridge, "{} x", '{"coef":[],"intercept":0.0,"predictions":[]}'),
+        # labels must be integer literals
+        (v.ml_logistic_regression, {"x": [[0], [1]], "y": [0, 1], "x_test": [[1]]},
+         '{"classes":[0,1],"predictions":[1]}'),
+        (v.ml_knn_classifier, {"x": [[0], [1]], "y": [], "x_test": [[1]]}, None),
+    ],
+)
+def test_frame_reading(fn, doc, expected):
+    text = doc if isinstance(doc, str) else json.dumps(doc)
+    if expected is None:
+        return
+    assert fn(text) == expected
+
+
+def test_frame_key_given_twice_takes_last_value():
+    a = v.ml_ridge('{"x":[[0],[1],[2]],"y":[0,1,2],"x_test":[[3]],"alpha":5,"alpha":0}')
+    b = v.ml_ridge('{"x":[[0],[1],[2]],"y":[0,1,2],"x_test":[[3]],"alpha":0}')
+    assert a == b
+    assert json.loads(a)["predictions"] == [pytest.approx(3.0)]
+
+
+def test_frame_labels_refuse_floats_and_out_of_range():
+    for y in ("[0.0,1.0]", "[0,2147483648]", "[0,1e0]"):
+        with pytest.raises(ValueError):
+            v.ml_logistic_regression('{"x":[[0],[1]],"y":%s,"x_test":[[1]]}' % y)
+    # a regressor reads 0.0, 1.0 as targets
+    out = json.loads(v.ml_linear_regression('{"x":[[0],[1]],"y":[0.0,1.0],"x_test":[[2]]}'))
+    assert out["predictions"] == [pytest.approx(2.0)]
+
+
+def test_frame_number_forms_and_sorted_compact_keys():
+    one = {"x": [[0], [1], [2], [3]], "y": [1e16, 2.5e-7, 3, 1e-5], "x_test": [[0], [1], [2], [3]], "k": 1}
+    assert v.ml_knn_regressor(json.dumps(one)) == '{"predictions":[1e+16,2.5e-7,3.0,0.00001]}'
+    # a prediction that is not finite is written null
+    assert v.ml_knn_regressor('{"x":[[0],[1]],"y":[1e308,1e308],"x_test":[[0]],"k":2}') == '{"predictions":[null]}'
+    tree = v.ml_decision_tree_classifier('{"x":[[0],[1]],"y":[2,0],"x_test":[[0]]}')
+    assert tree == '{"classes":[0,2],"feature_importances":[1.0],"predictions":[2]}'
+
+
+def test_frame_parameter_kinds():
+    base = {"x": [[0, 0], [1, 1], [2, 0], [3, 1]], "y": [0, 1, 2, 3], "x_test": [[1.5, 0.5]]}
+    ref = v.ml_knn_regressor(json.dumps(base))
+    # a count written 3.0 keeps the default k of 5
+    assert v.ml_knn_regressor(json.dumps({**base, "k": 3.0})) == ref
+    assert v.ml_knn_regressor(json.dumps({**base, "k": 3})) != ref
+    # only "distance" exactly selects distance weights
+    assert v.ml_knn_regressor(json.dumps({**base, "weights": "Distance"})) == ref
+    # a flag written 0 keeps its default
+    lin = {"x": [[0], [1]], "y": [1, 2], "x_test": [[2]]}
+    assert v.ml_linear_regression(json.dumps({**lin, "fit_intercept": 0})) == v.ml_linear_regression(json.dumps(lin))
+    # "C" is not the logistic command's key
+    lg = {"x": [[0], [1], [2], [3]], "y": [0, 0, 1, 1], "x_test": [[1.6]]}
+    assert v.ml_logistic_regression(json.dumps({**lg, "C": 1e-9})) == v.ml_logistic_regression(json.dumps(lg))
+
+
+def test_frame_depth():
+    assert v.ml_ridge('{"x":[[1]],"y":[1],"z":%s}' % nested(126)) == '{"coef":[0.0],"intercept":1.0,"predictions":[]}'
+    assert v.ml_ridge('{"x":[[1]],"y":[1],"z":%s}' % nested(128)) == '{"coef":[],"intercept":0.0,"predictions":[]}'
+
+
+def test_model_commands_answer_keys():
+    data = {"x": [[0, 1], [1, 0], [2, 1], [3, 0]], "y": [0, 1, 0, 1], "x_test": [[0, 1]]}
+    keys = {
+        v.ml_linear_regression: ["coef", "intercept", "predictions"],
+        v.ml_ridge: ["coef", "intercept", "predictions"],
+        v.ml_lasso: ["predictions"],
+        v.ml_elastic_net: ["coef", "intercept", "predictions"],
+        v.ml_logistic_regression: ["classes", "predictions"],
+        v.ml_knn_regressor: ["predictions"],
+        v.ml_knn_classifier: ["classes", "predictions"],
+        v.ml_decision_tree_regressor: ["feature_importances", "predictions"],
+        v.ml_decision_tree_classifier: ["classes", "feature_importances", "predictions"],
+        v.ml_random_forest_regressor: ["feature_importances", "predictions"],
+        v.ml_random_forest_classifier: ["classes", "feature_importances", "predictions"],
+        v.ml_gradient_boosting_regressor: ["predictions"],
+        v.ml_gradient_boosting_classifier: ["classes", "predictions"],
+    }
+    for fn, expected in keys.items():
+        out = json.loads(fn(json.dumps(data)))
+        assert list(out) == expected, fn.__name__
+        assert len(out["predictions"]) == 1
+        # an input without training rows answers empty lists without a fit
+        empty = json.loads(fn("{}"))
+        assert list(empty) == expected and empty["predictions"] == []
+
+
+def test_model_commands_learner_limits_raise_value_error():
+    with pytest.raises(ValueError):
+        v.ml_knn_classifier('{"x":[[0],[1]],"y":[0,1],"x_test":[[0]],"k":0}')
+    with pytest.raises(ValueError):
+        v.ml_gradient_boosting_classifier('{"x":[[0],[1]],"y":[0,1.5],"x_test":[[0]]}')
+    # training rows without labels
+    with pytest.raises(ValueError):
+        v.ml_logistic_regression('{"x":[[0],[1]],"x_test":[[0]]}')
+
+
+def test_model_commands_short_rows_are_padded():
+    # test rows shorter or longer than the training width read as cut or padded
+    a = v.ml_ridge('{"x":[[0,1],[1,0],[2,2]],"y":[1,2,3],"x_test":[[1],[1,0,9]]}')
+    b = v.ml_ridge('{"x":[[0,1],[1,0],[2,2]],"y":[1,2,3],"x_test":[[1,0],[1,0]]}')
+    assert a == b
+
+
+# ---- the record readers -----------------------------------------------------
+
+KM_EMPTY = '{"labels":[],"inertia":0.0}'
+DB_EMPTY = '{"labels":[],"n_clusters":0,"n_noise":0}'
+IF_EMPTY = '{"labels":[],"scores":[],"threshold":0.0}'
+FT_EMPTY = '{"error":"unknown transformer: "}'
+PI_EMPTY = '{"importances_mean":[],"importances_std":[]}'
+MS_EMPTY = '{"error":"unknown metric: "}'
+
+
+@pytest.mark.parametrize(
+    "fn, text, unreadable",
+    [
+        (v.ml_dbscan_fit_predict, '{"data":[[1,2]],"eps":1,"eps":2}', DB_EMPTY),
+        (v.ml_dbscan_fit_predict, '{"data":[[1,2],[3,4]],"min_samples":5.0}', DB_EMPTY),
+        (v.ml_dbscan_fit_predict, '{"data":[[1,2]]} x', DB_EMPTY),
+        (v.ml_dbscan_fit_predict, '[[[0,0]],null]', DB_EMPTY),
+        (v.ml_dbscan_fit_predict, '[[[0,0]],null,1,null]', DB_EMPTY),
+        (v.ml_kmeans_fit_predict, '{"data":[[1]],"k":2.0}', KM_EMPTY),
+        (v.ml_kmeans_fit_predict, '{"data":[[1]],"k":-1}', KM_EMPTY),
+        (v.ml_isolation_forest, '{"data":[[1,2]],"seed":-1}', IF_EMPTY),
+        (v.ml_isolation_forest, '[[[1]],null,null,null,null]', IF_EMPTY),
+        (v.ml_fit_transform, '{"name":"PolynomialFeatures","data":[[2]],"degree":2.0}', FT_EMPTY),
+        (v.ml_fit_transform, '{"name":"MaxAbsScaler","name":"MaxAbsScaler"}', FT_EMPTY),
+        (v.ml_permutation_importance, '{"data":[[1]],"baseline_pred":[1],"perm_preds":[[[1]]],"n_repeats":2.0}', PI_EMPTY),
+        (v.ml_metric_score, '{"name":"v_measure_score","labels_true":[0,1.0]}', MS_EMPTY),
+        (v.ml_metric_score, '["accuracy_score",[1],[1],null,null,null,null,null,null,null,null,null]', MS_EMPTY),
+        (v.ml_metric_curve, '{"name":"roc_curve","pos_label":1.0}', '{"error":"unknown curve: "}'),
+        (v.ml_kfold_split, '{"n":10,"k":3.0}', '[' + ','.join(['{"test":[],"train":[]}'] * 5) + ']'),
+    ],
+)
+def test_records_unreadable(fn, text, unreadable):
+    assert fn(text) == unreadable
+
+
+def test_records_array_form_and_depth():
+    assert v.ml_dbscan_fit_predict("[[[0,0],[1,1]],null,2]") == '{"labels":[-1,-1],"n_clusters":0,"n_noise":2}'
+    assert json.loads(v.ml_dbscan_fit_predict("[[[0,0],[0.1,0.1]],null,2]"))["n_clusters"] == 1
+    ok = '["accuracy_score",[1],[1],null,null,null,null,null,null,null,null,null,null]'
+    assert v.ml_metric_score(ok) == '{"value":1}'
+    # the clustering, forest, curve and k-fold records read to depth 128
+    deep = '{"data":[[1]],"zz":%s}'
+    assert v.ml_kmeans_fit_predict(deep % nested(127)) == '{"labels":[0],"inertia":0.000000}'
+    assert v.ml_kmeans_fit_predict(deep % nested(128)) == KM_EMPTY
+    # the three command input records read to depth 127
+    m = '{"name":"accuracy_score","y_true":[1],"y_pred":[1],"zz":%s}'
+    assert v.ml_metric_score(m % nested(126)) == '{"value":1}'
+    assert v.ml_metric_score(m % nested(127)) == MS_EMPTY
+
+
+# ---- clustering -------------------------------------------------------------
+
+def test_dbscan_worked_answers():
+    assert v.ml_dbscan_fit_predict('{"data":[]}') == DB_EMPTY
+    assert v.ml_dbscan_fit_predict('{"data":[[],[]]}') == '{"labels":[-1,-1],"n_clusters":0,"n_noise":2}'
+    # a short row is padded to the first row's width instead of failing
+    out = json.loads(v.ml_dbscan_fit_predict('{"data":[[0,0],[0],[0,0.1],[9,9,9]],"min_samples":2}'))
+    assert out == {"labels": [0, 0, 0, -1], "n_clusters": 1, "n_noise": 1}
+    out3 = json.loads(v.ml_dbscan_fit_predict('{"data":[[0,0,0],[0,0],[],[5,5,5]],"min_samples":2}'))
+    assert out3["labels"][:3] == [0, 0, 0]
+
+
+def test_kmeans_worked_answers():
+    assert v.ml_kmeans_fit_predict('{"data":[]}') == KM_EMPTY
+    assert v.ml_kmeans_fit_predict("not json") == KM_EMPTY
+    assert v.ml_kmeans_fit_predict('{"data":[[]]}') == '{"labels":[],"inertia":0.000000}'
+    out = json.loads(v.ml_kmeans_fit_predict('{"data":[[1],[2],[3]],"k":5}'))
+    assert len(set(out["labels"])) == 3
+    assert v.ml_kmeans_fit_predict('{"data":[[1],[2],[3]],"k":5}').endswith('"inertia":0.000000}')
+    # rows (1, 2) and (3) are clustered as (1, 2) and (3, 0)
+    assert v.ml_kmeans_fit_predict('{"data":[[1,2],[3]],"k":1}') == v.ml_kmeans_fit_predict('{"data":[[1,2],[3,0]],"k":1}')
+    # an inertia that overflows is written null
+    txt = v.ml_kmeans_fit_predict('{"data":[[0],[1e200]],"k":1,"n_init":1}')
+    assert txt.endswith('"inertia":null}')
+
+
+# ---- isolation forest -------------------------------------------------------
+
+def test_isolation_forest_worked_answers():
+    for text in ("{}", '{"data":null}', '{"data":[]}', '{"data":[[],[1]]}'):
+        assert v.ml_isolation_forest(text) == IF_EMPTY
+    assert v.ml_isolation_forest('{"data":[[1,2]]}') == '{"labels":[1],"scores":[-0.5],"threshold":-0.5}'
+    same_rows = json.loads(v.ml_isolation_forest('{"data":[[1,2],[1,2],[1,2]]}'))
+    assert same_rows["labels"] == [1, 1, 1] and same_rows["scores"] == [pytest.approx(-0.5)] * 3
+    # a forest without trees scores NaN: scores and threshold are null
+    assert v.ml_isolation_forest('{"data":[[1],[2]],"n_estimators":0}') == (
+        '{"labels":[1,1],"scores":[null,null],"threshold":null}')
+    rng = np.random.default_rng(1)
+    rows = rng.normal(size=(100, 2)).tolist()
+    out = json.loads(v.ml_isolation_forest(json.dumps({"data": rows, "x_test": [[5, 5, 5]]})))
+    assert list(out) == ["labels", "scores", "threshold", "test_labels", "test_scores"]
+    assert out["threshold"] == sorted(out["scores"])[9]
+    assert out["labels"].count(-1) == 9
+    assert out["test_labels"] == [-1]
+    same = json.loads(v.ml_isolation_forest(json.dumps({"data": rows, "x_test": [[5, 5]]})))
+    assert same["test_scores"] == out["test_scores"]
+    assert "test_labels" not in json.loads(v.ml_isolation_forest(json.dumps({"data": rows, "x_test": []})))
+
+
+# ---- metrics ----------------------------------------------------------------
+
+@pytest.mark.parametrize(
+    "doc, answer",
+    [
+        ({"name": "accuracy_score", "y_true": [1, 0, 1, 1], "y_pred": [1, 0, 0, 1]}, '{"value":0.75}'),
+        ({"name": "zero_one_loss", "y_true": [1, 0, 1, 1], "y_pred": [1, 0, 0, 1]}, '{"value":0.25}'),
+        ({"name": "zero_one_loss"}, '{"value":1}'),
+        ({"name": "hamming_loss"}, '{"value":0}'),
+        ({"name": "f1_score", "y_true": [0, 0, 0, 1], "y_pred": [0, 0, 1, 1]}, '{"value":0.6666666666666666}'),
+        ({"name": "f1_score", "y_true": [0, 0, 0, 1], "y_pred": [0, 0, 1, 1], "average": "macro"},
+         '{"value":0.7333333333333334}'),
+        ({"name": "f1_score", "y_true": [0, 0, 0, 1], "y_pred": [0, 0, 1, 1], "average": "Macro"},
+         '{"value":0.6666666666666666}'),
+        ({"name": "mean_pinball_loss", "y_true": [1], "y_pred": [3]}, '{"value":1}'),
+        ({"name": "mean_pinball_loss", "y_true": [1], "y_pred": [3], "alpha": 0.9}, '{"value":0.19999999999999996}'),
+        ({"name": "hinge_loss", "y_true": [1, 0], "y_pred": [0.5, -2]}, '{"value":0.25}'),
+        ({"name": "mean_absolute_error", "y_true": [0], "y_pred": [1e-7]}, '{"value":0.0000001}'),
+        ({"name": "r2_score", "y_true": [1, 2, 3], "y_pred": [1, 2, 3], "extra": {"a": [1]}}, '{"value":1}'),
+        ({"name": "silhouette_score", "x": [[0, 0], [0, 1, 5], [9]], "labels": [0, 0, 1]}, None),
+        ({"name": "F1_score"}, '{"error":"unknown metric: F1_score"}'),
+        ({"name": 'a"b'}, '{"error":"unknown metric: a\\"b"}'),
+        # an infinite value is written null; a NaN one is the error answer
+        ({"name": "mean_squared_error", "y_true": [1e200], "y_pred": [-1e200]}, '{"value":null}'),
+        # geometry counts that differ: the metric refuses, the answer is the error
+        ({"name": "silhouette_score", "x": [[0], [1], [2]], "labels": [0, 1]},
+         '{"error":"unknown metric: silhouette_score"}'),
+    ],
+)
+def test_metric_score(doc, answer):
+    out = v.ml_metric_score(json.dumps(doc))
+    if answer is None:
+        same = v.ml_metric_score(json.dumps({**doc, "x": [[0, 0], [0, 1], [9, 0]]}))
+        assert out == same and out.startswith('{"value":')
+    else:
+        assert out == answer
+
+
+def test_metric_curves():
+    roc = {"name": "roc_curve", "y_true": [1, 0], "y_score": [0.9, 0.1]}
+    assert v.ml_metric_curve(json.dumps(roc)) == '{"fpr":[0.0,0.0,0.0,1.0],"tpr":[0.0,0.0,1.0,1.0],"thresholds":[0.9,0.1]}'
+    pr = {**roc, "name": "precision_recall_curve"}
+    assert v.ml_metric_curve(json.dumps(pr)) == '{"precision":[1.0,0.5,1.0],"recall":[1.0,1.0,0.0],"thresholds":[0.9,0.1]}'
+    assert v.ml_metric_curve('{"name":"roc_curve"}') == '{"fpr":[],"tpr":[],"thresholds":[]}'
+    assert v.ml_metric_curve('{"name":"roc_curve","y_true":[2,0],"y_score":[0.9,0.1]}') == (
+        '{"fpr":[0.0,1.0],"tpr":[0.0,1.0],"thresholds":[]}')
+    assert v.ml_metric_curve('{"name":"roc_curve","y_true":[2,0],"y_score":[0.9,0.1],"pos_label":2}') == (
+        v.ml_metric_curve(json.dumps(roc)))
+    assert v.ml_metric_curve('{"name":"roc_curve","y_true":[1,0],"y_score":[1.5e16,1e-7]}') == (
+        '{"fpr":[0.0,0.0,0.0,1.0],"tpr":[0.0,0.0,1.0,1.0],"thresholds":[1.5e+16,1e-7]}')
+    assert v.ml_metric_curve('{"name":"ROC_curve"}') == '{"error":"unknown curve: ROC_curve"}'
+
+
+# ---- fit-transform ----------------------------------------------------------
+
+@pytest.mark.parametrize(
+    "doc, answer",
+    [
+        ({"name": "MinMaxScaler", "data": [[1], [1]]}, '{"data":[[0.0],[0.0]],"n":2,"cols":1}'),
+        ({"name": "SimpleImputer", "data": [[1, 2], [3, 4]]},
+         '{"data":[[1.0,2.0],[3.0,4.0]],"n":2,"cols":2,"statistics":[2.0,3.0]}'),
+        ({"name": "PolynomialFeatures", "data": [[2, 3]]},
+         '{"data":[[1.0,2.0,3.0,4.0,6.0,9.0]],"n":1,"cols":6,"n_features_out":6}'),
+        ({"name": "PolynomialFeatures", "data": [[2]], "degree": 3},
+         '{"data":[[1.0,2.0,4.0,8.0]],"n":1,"cols":4,"n_features_out":4}'),
+        ({"name": "PolynomialFeatures", "data": [[2, 3]], "degree": 0, "include_bias": False},
+         '{"data":[[]],"n":1,"cols":0,"n_features_out":0}'),
+        ({"name": "PolynomialFeatures"}, '{"data":[],"n":0,"cols":1,"n_features_out":1}'),
+        ({"name": "PowerTransformer"}, '{"data":[],"n":0,"cols":0,"lambdas":[]}'),
+        ({"name": "QuantileTransformer"}, '{"data":[],"n":0,"cols":0}'),
+        ({"name": "MaxAbsScaler", "data": [[1, 2], [3]]}, '{"data":[[0.3333333333333333,1.0],[1.0,0.0]],"n":2,"cols":2}'),
+        ({"name": "minmaxscaler"}, '{"error":"unknown transformer: minmaxscaler"}'),
+        ({"name": 'x"y'}, '{"error":"unknown transformer: x\\"y"}'),
+        # sizes from the input are refused before anything is allocated
+        ({"name": "KBinsDiscretizer", "data": [[1], [2]], "n_bins": 18446744073709551615}, '{"error":"n_bins too large"}'),
+        ({"name": "KBinsDiscretizer", "data": [[1]], "n_bins": 2305843009213693952}, '{"error":"n_bins too large"}'),
+        ({"name": "QuantileTransformer", "data": [[1], [2]], "n_quantiles": 2**62}, '{"error":"n_quantiles too large"}'),
+        ({"name": "PolynomialFeatures", "data": [[1, 2, 3, 4]], "degree": 10**6}, '{"error":"degree too large"}'),
+    ],
+)
+def test_fit_transform(doc, answer):
+    assert v.ml_fit_transform(json.dumps(doc)) == answer
+
+
+# ---- permutation importance ------------------------------------------------
+
+def test_permutation_importance():
+    reg = {"data": [[0]], "y": [1, 2, 3], "baseline_pred": [1, 2, 3], "perm_preds": [[[3, 2, 1]]]}
+    assert v.ml_permutation_importance(json.dumps(reg)) == (
+        '{"importances_mean":[4.0],"importances_std":[0.0],"baseline":1}')
+    cls = {"data": [[0]], "y": [0, 1, 1, 0], "baseline_pred": [0, 1, 1, 0], "perm_preds": [[[0, 1, 0, 0], [1, 1, 1, 0]]],
+           "task": "classification"}
+    assert v.ml_permutation_importance(json.dumps(cls)) == (
+        '{"importances_mean":[0.25],"importances_std":[0.0],"baseline":1}')
+    empty_repeats = {"data": [[0, 0, 0]], "y": [1, 2], "baseline_pred": [1, 2], "perm_preds": [[], [[1, 2]]]}
+    assert v.ml_permutation_importance(json.dumps(empty_repeats)) == (
+        '{"importances_mean":[-0.0,0.0,0.0],"importances_std":[-0.0,0.0,0.0],"baseline":1}')
+    neg = {"data": [[0]], "y": [1, 2, 3], "baseline_pred": [3, 2, 1], "perm_preds": [[[1, 2, 3]]]}
+    assert v.ml_permutation_importance(json.dumps(neg)).endswith('"baseline":-3}')
+    # a baseline that is not finite is written null
+    huge = {"data": [[0]], "y": [1e200, -1e200], "baseline_pred": [-1e200, 1e200], "perm_preds": [[[0, 0]]]}
+    assert v.ml_permutation_importance(json.dumps(huge)).endswith('"baseline":null}')
+    assert v.ml_permutation_importance('{"data":[[1]]}') == (
+        '{"importances_mean":[],"importances_std":[],"error":"baseline_pred and perm_preds[p][n_repeats][n] are required"}')
+    assert v.ml_permutation_importance('{"baseline_pred":[1],"perm_preds":[[[1]]]}') == PI_EMPTY
+    assert v.ml_permutation_importance(json.dumps({**reg, "data": [[]]})) == (
+        '{"importances_mean":[],"importances_std":[],"baseline":1}')
+
+
+# ---- k-fold split -----------------------------------------------------------
+
+def test_kfold_split():
+    folds = json.loads(v.ml_kfold_split('{"n":10,"k":3}'))
+    assert [f["test"] for f in folds] == [[6, 3, 4], [8, 9, 2], [7, 1, 0, 5]]
+    assert folds[0]["train"] == [8, 9, 2, 7, 1, 0, 5]
+    for text in ("{}", "", "nope", "7"):
+        assert v.ml_kfold_split(text) == "[" + ",".join(['{"test":[],"train":[]}'] * 5) + "]"
+    assert v.ml_kfold_split('{"kind":"stratified","k":0}') == "[]"
+    assert v.ml_kfold_split('{"kind":"group"}') == '[{"test":[],"train":[]}]'
+    groups = json.loads(v.ml_kfold_split('{"kind":"group","groups":[5,5,1,1,2],"k":5}'))
+    assert [f["test"] for f in groups] == [[2, 3], [0, 1], [4]]
+    assert v.ml_kfold_split('{"kind":"Group","n":10,"k":3}') == v.ml_kfold_split('{"n":10,"k":3}')
+
+
+def test_kfold_split_refusals():
+    for text in ('{"n":10,"k":0}', '{"kind":"stratified","y":[0,1],"k":0}',
+                 '{"n":18446744073709551615,"k":2}', '{"kind":"stratified","k":18446744073709551615}'):
+        with pytest.raises(ValueError):
+            v.ml_kfold_split(text)
+
+
+# ---- the Python face --------------------------------------------------------
+
+def test_same_function_in_both_modules_and_argument_rules():
+    text = json.dumps({**LIN, "x_test": [[4]]})
+    assert z.ml_ridge(text) == v.ml_ridge(text) == v.ml_ridge(input=text)
+    assert z.ml_kfold_split is not None and z.ml_metric_score('{"name":"f1"}') == '{"error":"unknown metric: f1"}'
+    with pytest.raises(TypeError, match="input"):
+        v.ml_lasso(b"{}")
+
+
+# ---- auto_classify ----------------------------------------------------------
+
+X = [[0.0, 0.0], [0.1, 0.2], [1.0, 1.0], [0.9, 1.1], [0.2, 0.1], [1.1, 0.9]]
+Y = [0, 0, 1, 1, 0, 1]
+
+
+def test_auto_classify_default_models_and_ranking():
+    out = z.auto_classify(X, Y)
+    assert list(out) == ["leaderboard", "best_model", "best_score"]
+    assert sorted(e["model"] for e in out["leaderboard"]) == ["decision_tree", "gradient_boosting", "knn"]
+    assert all(isinstance(e["score"], float) for e in out["leaderboard"])
+    ranked = z.auto_classify(X, Y, models=["nope", "knn", "KNN", "decision_tree", "knn"])
+    names = [e["model"] for e in ranked["leaderboard"]]
+    # equal scores keep their order, NaN last in order too
+    assert names == ["knn", "decision_tree", "knn", "nope", "KNN"]
+    assert math.isnan(ranked["leaderboard"][-1]["score"])
+    assert z.auto_classify(X, Y, models=[]) == {"leaderboard": []}
+    one = z.auto_classify(X, Y, models=["unknown"])
+    assert one["best_model"] == "unknown" and math.isnan(one["best_score"])
+
+
+def test_auto_classify_failures_score_nan():
+    # one label short: the learners refuse, every model scores NaN
+    out = z.auto_classify(X, Y[:-1], models=["knn", "logistic", "random_forest"])
+    assert all(math.isnan(e["score"]) for e in out["leaderboard"])
+    # a NaN feature is sent as null and the call completes
+    bad = [row[:] for row in X]
+    bad[0][0] = float("nan")
+    assert len(z.auto_classify(np.array(bad), Y)["leaderboard"]) == 3
+
+
+@pytest.mark.parametrize(
+    "kwargs, message",
+    [
+        ({"y": [0.0, 1.0]}, "y"),
+        ({"y": "01"}, "Can't extract `str` to `Vec`"),
+        ({"models": "knn"}, "models"),
+    ],
+)
+def test_auto_classify_type_errors(kwargs, message):
+    args = {"x": X[:2], "y": [0, 1], **kwargs}
+    with pytest.raises(TypeError, match=message):
+        z.auto_classify(**args)
+
+
+def test_auto_classify_label_overflow():
+    with pytest.raises(OverflowError):
+        z.auto_classify(X[:1], [2**64])
