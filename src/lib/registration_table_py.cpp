@@ -28,6 +28,7 @@ namespace zq::charts { ZQ_BODY(set_chart_kind_body); ZQ_BODY(set_chart_orientati
 namespace zq::charts { std::string build_bar_chart_impl(std::string_view); std::string build_hbar_impl(std::string_view); std::string build_line_chart_impl(std::string_view); }
 namespace zq::charts { std::string build_kmeans_chart_impl(std::string_view); std::string build_dbscan_chart_impl(std::string_view); }
 namespace zq::charts { std::string build_funnel_impl(std::string_view); }
+namespace zq::charts { std::string build_waterfall_impl(std::string_view); }
 namespace zq::charts { std::string build_bullet_impl(std::string_view); }
 namespace zq::charts { std::string build_histogram_impl(std::string_view); std::string build_histogram_overlay_impl(std::string_view); }
 namespace zq::charts { std::string build_pie_impl(std::string_view); std::string build_pie_chart_impl(std::string_view); std::string build_donut_chart_impl(std::string_view); }
@@ -152,7 +153,7 @@ constexpr FunctionRow kPlotRows[] = {
     {"build_treemap", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
     {"build_multiline_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::build_multiline_chart_impl>},
     {"build_area_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::build_area_chart_impl>},
-    {"build_waterfall", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
+    {"build_waterfall", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::build_waterfall_impl>},
     {"build_bullet", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::build_bullet_impl>},
     {"build_bubble_map", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
     {"build_choropleth", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
