@@ -1,0 +1,11 @@
+// The slope and dumbbell chart commands: options JSON text in, finished page out.
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace zq::charts {
+
+std::string build_slope_impl(std::string_view options_json);
+std::string build_dumbbell_impl(std::string_view options_json);
+
+}  // namespace zq::charts
