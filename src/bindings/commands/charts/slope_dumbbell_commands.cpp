@@ -1,9 +1,10 @@
-#include "bindings/commands/charts/slope_command.hpp"
+#include "bindings/commands/charts/slope_dumbbell_commands.hpp"
 
 #include "bindings/commands/charts/command_options.hpp"
 #include "bindings/commands/charts/finisher.hpp"
 #include "bindings/commands/charts/option_views.hpp"
 #include "plot/statistical/common/svg_text.hpp"
+#include "plot/statistical/dumbbell/options.hpp"
 #include "plot/statistical/slope/options.hpp"
 
 namespace zq::charts {
@@ -46,6 +47,31 @@ std::string build_slope_impl(std::string_view options_json) {
   f.style = plot::slope_parse_variant(text_or(s.variant, "basic"));
   f.show_text = s.show_text.value_or(true);
   return finish_chart_page(plot::slope_render_variant(f), o);
+}
+
+std::string build_dumbbell_impl(std::string_view options_json) {
+  const All o = read_command_options(options_json);
+  const auto& s = o.style;
+  const std::vector<html::HoverItem> cards = hover_cards(o);
+  std::vector<uint32_t> palette_storage;
+  const TwoColumns columns = two_columns(o, o.data.start, o.data.end);
+  plot::DumbbellOptions f;
+  f.title = o.title;
+  f.start_name = text_or(s.series_name_start, "Start");
+  f.end_name = text_or(s.series_name_end, "End");
+  f.x_label = text_or(s.x_label, "");
+  f.y_label = text_or(s.y_label, "");
+  f.sort_order = text_or(s.sort_order, "none");
+  f.hover_items = cards;
+  f.labels = view(o.data.labels);
+  f.start_values = columns.first;
+  f.end_values = columns.second;
+  f.palette = palette_or_global(o, palette_storage);
+  f.width = plot::sat_sum(int64_t{s.width.value_or(1000)});
+  f.height = plot::sat_sum(int64_t{s.height.value_or(500)});
+  f.style = plot::dumbbell_parse_variant(text_or(s.variant, "basic"));
+  f.gridlines = s.gridlines.value_or(false);
+  return finish_chart_page(plot::dumbbell_render_variant(f), o);
 }
 
 }  // namespace zq::charts

@@ -1,4 +1,4 @@
-// The slope and dumbbell chart commands: options JSON text in, finished page out.
+// The before/after chart commands (slope and dumbbell): options JSON text in, finished page out.
 #pragma once
 #include <string>
 #include <string_view>
