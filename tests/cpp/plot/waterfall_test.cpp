@@ -12,10 +12,14 @@ using namespace zq::plot;
 
 namespace {
 
-template <class F>
-std::string w(F f) {
+std::string axis_form(double v) {
   std::string s;
-  f(s);
+  push_waterfall_axis_value(s, v);
+  return s;
+}
+std::string compact_form(double v) {
+  std::string s;
+  append_compact_magnitude(s, v);
   return s;
 }
 
@@ -43,8 +47,8 @@ TEST(WaterfallNumbers, AxisAndCompactForms) {
                {1234.5, "1234", "1.23k"},       {999.999, "1000.00", "1000.00"}, {-0.001, "-0.00", "-0.00"},
                {std::nan(""), "0.00", "0.00"}, {20.0, "20.00", "20.00"}};
   for (const Case& c : cases) {
-    EXPECT_EQ(w([&](std::string& s) { push_waterfall_axis_value(s, c.v); }), c.axis) << c.v;
-    EXPECT_EQ(w([&](std::string& s) { append_compact_magnitude(s, c.v); }), c.compact) << c.v;
+    EXPECT_EQ(axis_form(c.v), c.axis) << c.v;
+    EXPECT_EQ(compact_form(c.v), c.compact) << c.v;
   }
 }
 

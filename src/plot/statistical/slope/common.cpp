@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "plot/statistical/common/line_coords.hpp"
 #include "plot/statistical/common/page_close.hpp"
 #include "plot/statistical/common/palette.hpp"
 #include "plot/statistical/common/sort_order.hpp"
@@ -60,15 +61,9 @@ void slope_begin_page(std::string& out, const SlopeOptions& o) {
 namespace {
 
 void write_axis(std::string& out, int32_t x, int32_t top, int32_t bottom) {
-  out.append("<line x1=\"");
-  push_int(out, x);
-  out.append("\" y1=\"");
-  push_int(out, top);
-  out.append("\" x2=\"");
-  push_int(out, x);
-  out.append("\" y2=\"");
-  push_int(out, bottom);
-  out.append("\" stroke=\"#cbd5e1\" stroke-width=\"1.2\" class=\"zq-ax-y\"/>");
+  out.append("<line");
+  push_line_coords(out, x, top, x, bottom);
+  out.append(" stroke=\"#cbd5e1\" stroke-width=\"1.2\" class=\"zq-ax-y\"/>");
 }
 
 void write_header(std::string& out, int32_t x, int32_t y, std::string_view text) {
@@ -151,15 +146,8 @@ void slope_open_row_mark(std::string& out, std::string_view tag, const SlopeLayo
 void slope_write_row_line(std::string& out, const SlopeLayout& l, size_t i, int32_t yl, int32_t yr,
                           std::string_view colour, std::string_view stroke_width, std::string_view opacity) {
   slope_open_row_mark(out, "line", l, i);
-  out.append(" x1=\"");
-  push_int(out, l.x_left);
-  out.append("\" y1=\"");
-  push_int(out, yl);
-  out.append("\" x2=\"");
-  push_int(out, l.x_right);
-  out.append("\" y2=\"");
-  push_int(out, yr);
-  out.append("\" stroke=\"");
+  push_line_coords(out, l.x_left, yl, l.x_right, yr);
+  out.append(" stroke=\"");
   out.append(colour);
   out.append("\" stroke-width=\"");
   out.append(stroke_width);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "plot/statistical/common/line_coords.hpp"
 #include "plot/statistical/slope/common.hpp"
 
 namespace zq::plot {
@@ -35,15 +36,9 @@ std::string slope_render_diverging(const SlopeOptions& o) {
     const double half_span = static_cast<double>((int64_t{l.x_right} - l.x_left) / 2 - 30);
     const double pitch = std::max(static_cast<double>(l.plot_height) / static_cast<double>(l.count), 8.0);
 
-    out.append("<line x1=\"");
-    push_int(out, sat_sum(centre));
-    out.append("\" y1=\"");
-    push_int(out, l.top);
-    out.append("\" x2=\"");
-    push_int(out, sat_sum(centre));
-    out.append("\" y2=\"");
-    push_int(out, sat_sum(int64_t{l.top} + l.plot_height));
-    out.append("\" stroke=\"#94a3b8\" stroke-width=\"1.4\" stroke-dasharray=\"4,3\"/><text x=\"");
+    out.append("<line");
+    push_line_coords(out, sat_sum(centre), l.top, sat_sum(centre), sat_sum(int64_t{l.top} + l.plot_height));
+    out.append(" stroke=\"#94a3b8\" stroke-width=\"1.4\" stroke-dasharray=\"4,3\"/><text x=\"");
     push_int(out, sat_sum(centre));
     out.append("\" y=\"");
     push_int(out, sat_sum(int64_t{l.top} - 10));

@@ -33,11 +33,7 @@ std::string render_waterfall_arrowed(const WaterfallOptions& o) {
       out.append("\" fill=\"");
       push_colour(out, l.colour(i));
       out.append("\"/>");
-      if (l.connects(i))
-        waterfall_write_connector(out, sat_sum(int64_t{b.x} + l.bar_width), b.y_end, l.bar_x(i + 1), b.y_end);
-      waterfall_write_category_label(out, b.cx, l.label_row(), l.ordered_labels[i]);
-      if (b.raw_height >= 11 && o.show_text)
-        waterfall_write_value_label(out, b.cx, sat_sum(int64_t{b.y} - 14), l.shown_value(i));
+      waterfall_write_bar_tail(out, o, l, i, b, 14);
     }
   });
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "plot/statistical/common/compact_number.hpp"
+#include "plot/statistical/common/line_coords.hpp"
 #include "plot/statistical/common/page_close.hpp"
 #include "plot/statistical/common/svg_text.hpp"
 #include "plot/statistical/common/svg_writers.hpp"
@@ -116,15 +117,9 @@ void waterfall_write_value_axis(std::string& out, const WaterfallOptions& o, con
     const double f = k / 6.0;
     const int32_t row = sat_sum(int64_t{l.margin_top} + sat_i32((1.0 - f) * l.plot_height));
     if (k >= 1 && o.gridlines) {
-      out.append("<line x1=\"");
-      push_int(out, l.margin_left);
-      out.append("\" y1=\"");
-      push_int(out, row);
-      out.append("\" x2=\"");
-      push_int(out, right);
-      out.append("\" y2=\"");
-      push_int(out, row);
-      out.append("\" stroke=\"#e2e8f0\" stroke-width=\"0.5\" class=\"zq-gl\"/>");
+      out.append("<line");
+      push_line_coords(out, l.margin_left, row, right, row);
+      out.append(" stroke=\"#e2e8f0\" stroke-width=\"0.5\" class=\"zq-gl\"/>");
     }
     out.append("<text x=\"");
     push_int(out, sat_sum(int64_t{l.margin_left} - 4));
@@ -134,23 +129,11 @@ void waterfall_write_value_axis(std::string& out, const WaterfallOptions& o, con
     push_waterfall_axis_value(out, f * l.value_span + l.value_min);
     out.append("</text>");
   }
-  out.append("<line x1=\"");
-  push_int(out, l.margin_left);
-  out.append("\" y1=\"");
-  push_int(out, l.zero_y);
-  out.append("\" x2=\"");
-  push_int(out, right);
-  out.append("\" y2=\"");
-  push_int(out, l.zero_y);
-  out.append("\" stroke=\"#cbd5e1\" stroke-width=\"0.8\"/><line x1=\"");
-  push_int(out, l.margin_left);
-  out.append("\" y1=\"");
-  push_int(out, l.margin_top);
-  out.append("\" x2=\"");
-  push_int(out, l.margin_left);
-  out.append("\" y2=\"");
-  push_int(out, sat_sum(int64_t{l.margin_top} + l.plot_height));
-  out.append("\" stroke=\"#cbd5e1\" stroke-width=\"1\"/>");
+  out.append("<line");
+  push_line_coords(out, l.margin_left, l.zero_y, right, l.zero_y);
+  out.append(" stroke=\"#cbd5e1\" stroke-width=\"0.8\"/><line");
+  push_line_coords(out, l.margin_left, l.margin_top, l.margin_left, sat_sum(int64_t{l.margin_top} + l.plot_height));
+  out.append(" stroke=\"#cbd5e1\" stroke-width=\"1\"/>");
 }
 
 void waterfall_write_hover_attrs(std::string& out, const WaterfallLayout& l, size_t i) {
@@ -186,15 +169,9 @@ void waterfall_write_category_label(std::string& out, int32_t x, int32_t y, std:
 }
 
 void waterfall_write_connector(std::string& out, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-  out.append("<line x1=\"");
-  push_int(out, x1);
-  out.append("\" y1=\"");
-  push_int(out, y1);
-  out.append("\" x2=\"");
-  push_int(out, x2);
-  out.append("\" y2=\"");
-  push_int(out, y2);
-  out.append("\" stroke=\"#cbd5e1\" stroke-width=\"0.8\" stroke-dasharray=\"2,2\"/>");
+  out.append("<line");
+  push_line_coords(out, x1, y1, x2, y2);
+  out.append(" stroke=\"#cbd5e1\" stroke-width=\"0.8\" stroke-dasharray=\"2,2\"/>");
 }
 
 void waterfall_write_bar(std::string& out, const WaterfallLayout& l, size_t i, const WaterfallBar& b,
@@ -214,6 +191,15 @@ void waterfall_write_bar(std::string& out, const WaterfallLayout& l, size_t i, c
   out.append("\" rx=\"2\" opacity=\"");
   out.append(opacity);
   out.append("\"/>");
+}
+
+void waterfall_write_bar_tail(std::string& out, const WaterfallOptions& o, const WaterfallLayout& l, size_t i,
+                              const WaterfallBar& b, int32_t lift) {
+  if (l.connects(i))
+    waterfall_write_connector(out, sat_sum(int64_t{b.x} + l.bar_width), b.y_end, l.bar_x(i + 1), b.y_end);
+  waterfall_write_category_label(out, b.cx, l.label_row(), l.ordered_labels[i]);
+  if (b.raw_height >= 11 && o.show_text)
+    waterfall_write_value_label(out, b.cx, sat_sum(int64_t{b.y} - lift), l.shown_value(i));
 }
 
 std::string waterfall_finish_page(std::string svg, const WaterfallOptions& o, const WaterfallLayout& l) {

@@ -79,6 +79,12 @@ void waterfall_write_connector(std::string& out, int32_t x1, int32_t y1, int32_t
 void waterfall_write_bar(std::string& out, const WaterfallLayout& l, size_t i, const WaterfallBar& b,
                          std::string_view opacity);
 
+// What follows a bar of the basic, arrowed and delta styles: the connector
+// into the next item, the category label and, for a bar taller than 10 px
+// when texts are shown, the value label `lift` px above it.
+void waterfall_write_bar_tail(std::string& out, const WaterfallOptions& o, const WaterfallLayout& l, size_t i,
+                              const WaterfallBar& b, int32_t lift);
+
 // Closes the SVG; the hover cards follow the drawing order.
 std::string waterfall_finish_page(std::string svg, const WaterfallOptions& o, const WaterfallLayout& l);
 

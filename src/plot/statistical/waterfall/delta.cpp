@@ -12,11 +12,7 @@ std::string render_waterfall_delta(const WaterfallOptions& o) {
     for (size_t i = 0; i < l.count; ++i) {
       const WaterfallBar b = waterfall_bar(l, i);
       waterfall_write_bar(out, l, i, b, "0.9");
-      if (l.connects(i))
-        waterfall_write_connector(out, sat_sum(int64_t{b.x} + l.bar_width), b.y_end, l.bar_x(i + 1), b.y_end);
-      waterfall_write_category_label(out, b.cx, l.label_row(), l.ordered_labels[i]);
-      if (b.raw_height >= 11 && o.show_text)
-        waterfall_write_value_label(out, b.cx, sat_sum(int64_t{b.y} - 16), l.shown_value(i));
+      waterfall_write_bar_tail(out, o, l, i, b, 16);
       if (i == 0 || l.is_total[i]) continue;
       const double before = std::fabs(l.ends[i - 1]);
       if (!(before > 1e-9)) continue;  // also a NaN total before
