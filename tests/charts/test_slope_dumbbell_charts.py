@@ -198,3 +198,15 @@ def test_only_endpoints_carry_series():
         legend = re.findall(r'<g data-legend="1" data-series="(\d)"', svg)
         assert legend == ["0", "1"]
         assert sorted(s for tag, s in marks if tag != "g") == ["0", "0", "1", "1"], variant
+
+
+@pytest.mark.parametrize("kind, build", [("slope", slope), ("dumbbell", dumbbell)])
+def test_catalogue_words_and_demo_samples_draw_their_style(kind, build):
+    catalogue = z.chart_variants()[kind]["variants"]
+    for entry in catalogue:
+        page = svg_of(build(entry["key"], *ROWS))
+        assert all(svg_of(build(alias, *ROWS)) == page for alias in entry["aliases"]), entry["key"]
+    samples = z.params(kind)
+    assert sorted(samples) == sorted(e["key"] for e in catalogue)
+    pages = {svg_of(eval(f"z.{kind}('Demo', variant={v!r}, {args})")) for v, args in samples.items()}
+    assert len(pages) == len(samples) and all(p.startswith("<svg") for p in pages)

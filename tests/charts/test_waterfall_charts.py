@@ -157,3 +157,14 @@ def test_empty_input_takes_no_page_id(variant):
     assert str(waterfall(variant, ["a"], None)) == ""
     assert str(z.build_waterfall("t", variant=variant)) == ""
     assert page_id() == before + 1
+
+
+def test_catalogue_words_and_demo_samples_draw_their_style():
+    catalogue = z.chart_variants()["waterfall"]["variants"]
+    for entry in catalogue:
+        page = svg_of(waterfall(entry["key"]))
+        assert all(svg_of(waterfall(alias)) == page for alias in entry["aliases"]), entry["key"]
+    samples = z.params("waterfall")
+    assert sorted(samples) == sorted(e["key"] for e in catalogue)
+    pages = {svg_of(eval(f"z.waterfall('Demo', variant={v!r}, {args})")) for v, args in samples.items()}
+    assert len(pages) == len(samples) and all(p.startswith("<svg") for p in pages)
