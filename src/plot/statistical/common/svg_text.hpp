@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -226,6 +227,14 @@ inline size_t capped_reserve(size_t items, size_t per_item, size_t fixed) {
   size_t bytes;
   if (__builtin_mul_overflow(items, per_item, &bytes) || bytes > kCap) return kCap + fixed;
   return bytes + fixed;
+}
+
+// The bytes of all texts together, saturating: room for labels written once each.
+inline size_t total_bytes(std::span<const std::string> texts) {
+  size_t sum = 0;
+  for (const std::string& t : texts)
+    if (__builtin_add_overflow(sum, t.size(), &sum)) return SIZE_MAX;
+  return sum;
 }
 
 // "#rrggbb".

@@ -6,7 +6,7 @@ namespace zq::plot {
 
 ChartCanvas begin_value_axis_frame(const ValueAxisFrame& f) {
   ChartCanvas c;
-  canvas_begin(c, f.title, capped_reserve(f.rows, 400, 16048));
+  canvas_begin(c, f.title, capped_reserve(f.rows, f.row_bytes, 16048) + f.text_bytes);
   c.width = f.width;
   c.height = f.height;
   c.plot_left = 132;

@@ -18,7 +18,9 @@ struct ValueAxisFrame {
   bool gridlines = false;
   double min = 0.0;
   double max = 1.0;
-  size_t rows = 0;  // sizes the page reservation
+  size_t rows = 0;            // the page reservation: rows x row_bytes + text_bytes
+  size_t row_bytes = 400;
+  size_t text_bytes = 0;
 };
 
 // Takes the page id, writes the page head and the frame; the plot area is

@@ -14,7 +14,7 @@ constexpr std::string_view kArrowDefs =
 }  // namespace
 
 std::string dumbbell_render_arrow(const DumbbellOptions& o) {
-  return render_dumbbell(o, kArrowDefs,
+  return render_dumbbell(o, 640, kArrowDefs,
                          [&](ChartCanvas& c, const DumbbellRows& rows, size_t i, const DumbbellRow& g) {
                            svg_write_category_label(c, g.y, rows.labels[i]);
                            dumbbell_open_connector(c.out, g);

@@ -52,14 +52,16 @@ void dumbbell_open_change_bar(std::string& out, const DumbbellRow& g, int32_t he
 // drawing order (2i and 2i + 1 for drawn row i).
 std::string dumbbell_finish_page(ChartCanvas& c, const DumbbellOptions& o, const DumbbellRows& rows);
 
-// The frame: rows (empty text without), the value-axis frame, `defs` once,
-// then `row(canvas, rows, i, geometry)` for every row, then the page.
+// The frame: rows (empty text without), the value-axis frame reserving
+// row_bytes a row plus the labels of the two circles, `defs` once, then
+// `row(canvas, rows, i, geometry)` for every row, then the page.
 template <class Row>
-std::string render_dumbbell(const DumbbellOptions& o, std::string_view defs, Row&& row) {
+std::string render_dumbbell(const DumbbellOptions& o, size_t row_bytes, std::string_view defs, Row&& row) {
   const std::optional<DumbbellRows> rows = dumbbell_order_rows(o);
   if (!rows) return {};
-  ChartCanvas c = begin_value_axis_frame(
-      {o.title, o.x_label, o.y_label, o.width, o.height, o.gridlines, rows->min, rows->max, rows->count});
+  // Each label is held in memory already, so twice their total cannot overflow.
+  ChartCanvas c = begin_value_axis_frame({o.title, o.x_label, o.y_label, o.width, o.height, o.gridlines, rows->min,
+                                          rows->max, rows->count, row_bytes, 2 * total_bytes(rows->labels)});
   c.out.append(defs);
   for (size_t i = 0; i < rows->count; ++i) row(c, *rows, i, dumbbell_row_geometry(c, *rows, i));
   return dumbbell_finish_page(c, o, *rows);

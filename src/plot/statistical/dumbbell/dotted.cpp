@@ -5,7 +5,7 @@
 namespace zq::plot {
 
 std::string dumbbell_render_dotted(const DumbbellOptions& o) {
-  return render_dumbbell(o, {}, [&](ChartCanvas& c, const DumbbellRows& rows, size_t i, const DumbbellRow& g) {
+  return render_dumbbell(o, 730, {}, [&](ChartCanvas& c, const DumbbellRows& rows, size_t i, const DumbbellRow& g) {
     svg_write_category_label(c, g.y, rows.labels[i]);
     dumbbell_open_connector(c.out, g);
     c.out.append(" stroke=\"#94a3b8\" stroke-width=\"1.5\" stroke-dasharray=\"4 3\"/>");

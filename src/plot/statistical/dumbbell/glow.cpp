@@ -21,7 +21,7 @@ void write_halo(std::string& out, int32_t x, int32_t y, std::string_view colour)
 
 std::string dumbbell_render_glow(const DumbbellOptions& o) {
   std::string start, end;
-  return render_dumbbell(o, {}, [&](ChartCanvas& c, const DumbbellRows& rows, size_t i, const DumbbellRow& g) {
+  return render_dumbbell(o, 680, {}, [&](ChartCanvas& c, const DumbbellRows& rows, size_t i, const DumbbellRow& g) {
     if (start.empty()) {
       push_colour(start, rows.start_color);
       push_colour(end, rows.end_color);

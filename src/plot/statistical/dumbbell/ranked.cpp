@@ -6,7 +6,7 @@
 namespace zq::plot {
 
 std::string dumbbell_render_ranked(const DumbbellOptions& o) {
-  return render_dumbbell(o, {}, [&](ChartCanvas& c, const DumbbellRows& rows, size_t i, const DumbbellRow& g) {
+  return render_dumbbell(o, 680, {}, [&](ChartCanvas& c, const DumbbellRows& rows, size_t i, const DumbbellRow& g) {
     c.out.append("<text x=\"");
     push_int(c.out, sat_sum(int64_t{c.plot_left} - 110));
     c.out.append("\" y=\"");

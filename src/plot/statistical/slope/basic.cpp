@@ -4,7 +4,7 @@
 namespace zq::plot {
 
 std::string slope_render_basic(const SlopeOptions& o) {
-  return render_slope(o, 200, true, [&](std::string& out, const SlopeLayout& l) {
+  return render_slope(o, 580, true, [&](std::string& out, const SlopeLayout& l) {
     for (size_t i = 0; i < l.count; ++i) {
       const double lv = l.left_values[i], rv = l.right_values[i];
       const int32_t yl = l.y(lv), yr = l.y(rv);

@@ -5,7 +5,7 @@
 namespace zq::plot {
 
 std::string slope_render_bumps(const SlopeOptions& o) {
-  return render_slope(o, 220, true, [&](std::string& out, const SlopeLayout& l) {
+  return render_slope(o, 600, true, [&](std::string& out, const SlopeLayout& l) {
     const std::vector<uint32_t> left = slope_value_ranks(l.left_values), right = slope_value_ranks(l.right_values);
     const int32_t k = sat_i32(static_cast<double>(int64_t{l.x_right} - l.x_left) * 0.35);
     auto at_rank = [&](uint32_t r) {

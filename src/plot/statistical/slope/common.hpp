@@ -63,14 +63,15 @@ std::string slope_palette_colour(const SlopeOptions& o, size_t i);
 // Closes the SVG; the hover cards follow the drawing order.
 std::string slope_finish_page(std::string svg, const SlopeOptions& o, const SlopeLayout& l);
 
-// The frame: layout (empty text without rows), one reserve, the opening and,
+// The frame: layout (empty text without rows), one reserve (per_row bytes a
+// row, cut side labels included, plus the labels and 1024), the opening and,
 // unless `headers` is false, the column axes and headers; then the rows.
 template <class Rows>
 std::string render_slope(const SlopeOptions& o, size_t per_row, bool headers, Rows&& rows) {
   const std::optional<SlopeLayout> l = slope_compute_layout(o);
   if (!l) return {};
   std::string out;
-  out.reserve(capped_reserve(l->count, per_row, 1024));
+  out.reserve(capped_reserve(l->count, per_row, 1024) + total_bytes(l->labels));
   slope_begin_page(out, o);
   if (headers) slope_write_headers(out, o, *l);
   rows(out, *l);

@@ -4,7 +4,7 @@
 namespace zq::plot {
 
 std::string slope_render_curved(const SlopeOptions& o) {
-  return render_slope(o, 220, true, [&](std::string& out, const SlopeLayout& l) {
+  return render_slope(o, 600, true, [&](std::string& out, const SlopeLayout& l) {
     const int32_t k = sat_i32(static_cast<double>(int64_t{l.x_right} - l.x_left) * 0.45);
     for (size_t i = 0; i < l.count; ++i) {
       const double lv = l.left_values[i], rv = l.right_values[i];

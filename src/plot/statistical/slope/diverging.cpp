@@ -24,7 +24,7 @@ void open_text(std::string& out, int64_t x, int32_t y, std::string_view anchor) 
 }  // namespace
 
 std::string slope_render_diverging(const SlopeOptions& o) {
-  return render_slope(o, 220, false, [&](std::string& out, const SlopeLayout& l) {
+  return render_slope(o, 430, false, [&](std::string& out, const SlopeLayout& l) {
     std::vector<double> change(l.count);
     double largest = 0.0;
     for (size_t i = 0; i < l.count; ++i) {

@@ -10,7 +10,7 @@
 namespace zq::plot {
 
 std::string slope_render_highlighted(const SlopeOptions& o) {
-  return render_slope(o, 200, true, [&](std::string& out, const SlopeLayout& l) {
+  return render_slope(o, 580, true, [&](std::string& out, const SlopeLayout& l) {
     std::vector<double> change(l.count);
     for (size_t i = 0; i < l.count; ++i) change[i] = std::fabs(l.right_values[i] - l.left_values[i]);
     const std::vector<size_t> movers = sort_order_permutation(l.count, change, {}, "desc");

@@ -4,7 +4,7 @@
 namespace zq::plot {
 
 std::string slope_render_stepped(const SlopeOptions& o) {
-  return render_slope(o, 240, true, [&](std::string& out, const SlopeLayout& l) {
+  return render_slope(o, 630, true, [&](std::string& out, const SlopeLayout& l) {
     const int32_t mid = sat_sum((int64_t{l.x_left} + l.x_right) / 2);
     for (size_t i = 0; i < l.count; ++i) {
       const double lv = l.left_values[i], rv = l.right_values[i];

@@ -6,7 +6,7 @@
 namespace zq::plot {
 
 std::string slope_render_thick(const SlopeOptions& o) {
-  return render_slope(o, 220, true, [&](std::string& out, const SlopeLayout& l) {
+  return render_slope(o, 580, true, [&](std::string& out, const SlopeLayout& l) {
     double largest = 0.0;
     for (size_t i = 0; i < l.count; ++i) {
       const double c = std::fabs(l.right_values[i] - l.left_values[i]);

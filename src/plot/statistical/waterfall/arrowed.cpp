@@ -16,7 +16,7 @@ void put_point(std::string& out, int64_t x, int64_t y) {
 }  // namespace
 
 std::string render_waterfall_arrowed(const WaterfallOptions& o) {
-  return render_waterfall(o, 260, true, [&](std::string& out, const WaterfallLayout& l) {
+  return render_waterfall(o, 590, true, [&](std::string& out, const WaterfallLayout& l) {
     const int64_t a = l.bar_width / 2 >= 5 ? l.bar_width / 2 : 4;
     for (size_t i = 0; i < l.count; ++i) {
       const WaterfallBar b = waterfall_bar(l, i);

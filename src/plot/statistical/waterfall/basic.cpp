@@ -5,7 +5,7 @@
 namespace zq::plot {
 
 std::string render_waterfall_basic(const WaterfallOptions& o) {
-  return render_waterfall(o, 220, true, [&](std::string& out, const WaterfallLayout& l) {
+  return render_waterfall(o, 540, true, [&](std::string& out, const WaterfallLayout& l) {
     for (size_t i = 0; i < l.count; ++i) {
       const WaterfallBar b = waterfall_bar(l, i);
       waterfall_write_bar(out, l, i, b, "0.9");

@@ -89,14 +89,16 @@ void waterfall_write_bar_tail(std::string& out, const WaterfallOptions& o, const
 std::string waterfall_finish_page(std::string svg, const WaterfallOptions& o, const WaterfallLayout& l);
 
 // The frame of every style: layout (empty text without items), one reserve of
-// per_item bytes an item plus 2048, then `draw(out, layout)`, then the page.
+// per_item bytes an item plus the labels and 2048, then `draw(out, layout)`,
+// then the page. per_item covers an item's marks and cut label, so the text
+// does not grow while it is written.
 // Vertical styles also get the header and value axis first.
 template <class Draw>
 std::string render_waterfall(const WaterfallOptions& o, size_t per_item, bool vertical, Draw&& draw) {
   const std::optional<WaterfallLayout> l = waterfall_prepare(o);
   if (!l) return {};
   std::string out;
-  out.reserve(capped_reserve(l->count, per_item, 2048));
+  out.reserve(capped_reserve(l->count, per_item, 2048) + total_bytes(l->ordered_labels));
   waterfall_write_svg_header(out, o);
   if (vertical) waterfall_write_value_axis(out, o, *l);
   draw(out, *l);

@@ -29,7 +29,7 @@ struct Rows {
 }  // namespace
 
 std::string render_waterfall_horizontal(const WaterfallOptions& o) {
-  return render_waterfall(o, 220, false, [&](std::string& out, const WaterfallLayout& l) {
+  return render_waterfall(o, 530, false, [&](std::string& out, const WaterfallLayout& l) {
     Rows r;
     r.plot_width = static_cast<double>(int64_t{o.width} - 166);
     r.span = l.value_span;

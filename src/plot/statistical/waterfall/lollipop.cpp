@@ -17,7 +17,7 @@ int32_t slot_centre(const WaterfallLayout& l, size_t i) {
 }  // namespace
 
 std::string render_waterfall_lollipop(const WaterfallOptions& o) {
-  return render_waterfall(o, 220, true, [&](std::string& out, const WaterfallLayout& l) {
+  return render_waterfall(o, 650, true, [&](std::string& out, const WaterfallLayout& l) {
     for (size_t i = 0; i < l.count; ++i) {
       const WaterfallBar b = waterfall_bar(l, i);
       const int32_t cx = slot_centre(l, i);

@@ -8,7 +8,7 @@
 namespace zq::plot {
 
 std::string render_waterfall_stepped(const WaterfallOptions& o) {
-  return render_waterfall(o, 220, true, [&](std::string& out, const WaterfallLayout& l) {
+  return render_waterfall(o, 440, true, [&](std::string& out, const WaterfallLayout& l) {
     const int32_t w = l.slot_width >= 3 ? l.slot_width : 2;
     std::string width;
     push_int(width, w);
