@@ -26,6 +26,38 @@ def best_of(fn, repeat=5, number=1):
     return best
 
 
+def median_of(fn, repeat=5):
+    """Median wall time of `repeat` single calls."""
+    times = []
+    for _ in range(repeat):
+        start = time.perf_counter()
+        fn()
+        times.append(time.perf_counter() - start)
+    times.sort()
+    return times[len(times) // 2]
+
+
+def peak_mb(fn):
+    """Resident memory the call adds at its peak, in MB (Linux: the process's
+    high-water mark is reset first; elsewhere nan)."""
+    try:
+        with open("/proc/self/clear_refs", "w") as f:
+            f.write("5")
+        base = _status_kb("VmRSS")
+        fn()
+        return (_status_kb("VmHWM") - base) / 1024.0
+    except OSError:
+        return float("nan")
+
+
+def _status_kb(field):
+    with open("/proc/self/status") as f:
+        for line in f:
+            if line.startswith(field + ":"):
+                return int(line.split()[1])
+    raise OSError(field)
+
+
 def page_size(page):
     """Bytes of a page given as text or bytes."""
     return len(page.encode() if isinstance(page, str) else page)
@@ -64,7 +96,7 @@ def load(path):
 def main(argv):
     wanted = set(argv)
     files = sorted(HERE.glob("bench_*.py"))
-    print(f"{'benchmark':<14} {'case':<44} {'ours':>11} {'peer':<22} {'theirs':>11} {'ratio':>8}")
+    print(f"{'benchmark':<14} {'case':<58} {'ours':>11} {'peer':<22} {'theirs':>11} {'ratio':>8}")
     for path in files:
         name = path.stem[len("bench_"):]
         if wanted and name not in wanted:
@@ -76,7 +108,8 @@ def main(argv):
             continue
         for case, ours, peer, theirs in rows:
             ratio = theirs / ours if ours and theirs else float("nan")
-            print(f"{name:<14} {case:<44} {ours * 1e3:>9.3f}ms {peer:<22} {theirs * 1e3:>9.3f}ms {ratio:>7.2f}x")
+            print(f"{name:<14} {case:<58} {ours * 1e3:>9.3f}ms {peer:<22} {theirs * 1e3:>9.3f}ms {ratio:>7.2f}x",
+                  flush=True)
 
 
 if __name__ == "__main__":

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "html/escape.hpp"
+#include "html/find_text.hpp"
 #include "html/hover.hpp"
 #include "html/page_script.hpp"
 #include "plot/statistical/common/svg_text.hpp"
@@ -190,7 +191,7 @@ std::string_view background_colour_word(std::string_view c) {
 }
 
 bool replace_first(std::string& page, std::string_view from, std::string_view to) {
-  size_t at = page.find(from);
+  const size_t at = find_text(page, from);
   if (at == std::string::npos) return false;
   page.replace(at, from.size(), to);
   return true;

@@ -17,6 +17,8 @@ PyObject* sgd_regressor_construct(PyTypeObject*, py::Call&);
 PyObject* sgd_classifier_construct(PyTypeObject*, py::Call&);
 PyObject* dbscan_construct(PyTypeObject*, py::Call&);
 PyObject* kmeans_construct(PyTypeObject*, py::Call&);
+PyObject* tree_classifier_construct(PyTypeObject*, py::Call&);
+PyObject* forest_construct(PyTypeObject*, py::Call&);
 }  // namespace zq::ml
 
 namespace zq::py {
@@ -35,15 +37,15 @@ constexpr ClassRow kClassRows[] = {
     {"ElasticNet", "(alpha=1.0, l1_ratio=0.5, max_iter=1000, tol=1e-4, fit_intercept=True)", ml::shaped_construct, CauseRule::ChainOriginal},
     {"SGDRegressor", "(loss=\"squared_error\", alpha=0.0001, max_iter=1000, tol=1e-3, fit_intercept=True, eta0=0.01, epsilon=0.1)", ml::sgd_regressor_construct, CauseRule::ChainOriginal},
     {"DecisionTreeRegressor", "(max_depth=10, min_samples_split=2, min_samples_leaf=1, max_features=None)", ml::shaped_construct, CauseRule::ChainOriginal},
-    {"RandomForestRegressor", "(n_estimators=100, max_depth=10, min_samples_split=2, min_samples_leaf=1, max_features=\"sqrt\")", ml::shaped_construct, CauseRule::ChainOriginal},
+    {"RandomForestRegressor", "(n_estimators=100, max_depth=10, min_samples_split=2, min_samples_leaf=1, max_features=\"sqrt\")", ml::forest_construct, CauseRule::ChainOriginal},
     {"GradientBoostingRegressor", "(n_estimators=100, learning_rate=0.1, max_depth=3, min_samples_split=2, min_samples_leaf=1)", ml::shaped_construct, CauseRule::ChainOriginal},
     {"AdaBoostRegressor", "(n_estimators=50, learning_rate=1.0, max_depth=3)", ml::shaped_construct, CauseRule::ChainOriginal},
     {"KNeighborsRegressor", "(n_neighbors=5, weights=\"uniform\")", ml::shaped_construct, CauseRule::ChainOriginal},
     {"LinearSVR", "(C=1.0, epsilon=0.1, max_iter=1000, tol=1e-4, fit_intercept=True)", ml::shaped_construct, CauseRule::ChainOriginal},
     {"LogisticRegression", "(C=1.0, max_iter=1000, tol=1e-4, fit_intercept=True)", ml::shaped_construct, CauseRule::ChainOriginal},
     {"SGDClassifier", "(loss=\"hinge\", alpha=0.0001, max_iter=1000, tol=1e-3, fit_intercept=True, eta0=1.0)", ml::sgd_classifier_construct, CauseRule::ChainOriginal},
-    {"DecisionTreeClassifier", "(max_depth=10, min_samples_split=2, min_samples_leaf=1, max_features=None, criterion=\"gini\")", ml::shaped_construct, CauseRule::ChainOriginal},
-    {"RandomForestClassifier", "(n_estimators=100, max_depth=10, min_samples_split=2, min_samples_leaf=1, max_features=\"sqrt\")", ml::shaped_construct, CauseRule::ChainOriginal},
+    {"DecisionTreeClassifier", "(max_depth=10, min_samples_split=2, min_samples_leaf=1, max_features=None, criterion=\"gini\")", ml::tree_classifier_construct, CauseRule::ChainOriginal},
+    {"RandomForestClassifier", "(n_estimators=100, max_depth=10, min_samples_split=2, min_samples_leaf=1, max_features=\"sqrt\")", ml::forest_construct, CauseRule::ChainOriginal},
     {"GradientBoostingClassifier", "(n_estimators=100, learning_rate=0.1, max_depth=3, min_samples_split=2, min_samples_leaf=1)", ml::shaped_construct, CauseRule::ChainOriginal},
     {"AdaBoostClassifier", "(n_estimators=50, learning_rate=1.0, max_depth=1)", ml::shaped_construct, CauseRule::ChainOriginal},
     {"KNeighborsClassifier", "(n_neighbors=5, weights=\"uniform\")", ml::shaped_construct, CauseRule::ChainOriginal},

@@ -2,6 +2,7 @@
 
 #include "bindings/python/convert.hpp"
 #include "bindings/python/errors.hpp"
+#include "bindings/python/exact_values.hpp"
 #include "bindings/python/ref.hpp"
 
 #include <optional>
@@ -38,6 +39,8 @@ std::optional<std::vector<double>> try_tolist(PyObject* owner) {
 }  // namespace
 
 std::vector<double> extract_f64_list(PyObject* object) {
+  // Plain lists and float64/int64 vectors in one pass, with the same values.
+  if (std::vector<double> plain; py::exact_f64_list(object, plain)) return plain;
   if (auto direct = try_sequence(object)) return std::move(*direct);
   if (auto listed = try_tolist(object)) return std::move(*listed);
   PyObject* values = PyObject_GetAttrString(object, "values");

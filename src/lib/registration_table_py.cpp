@@ -4,7 +4,19 @@
 // filling a row means declaring the body below and naming it in the row.
 #include "lib/registration_table.hpp"
 
+#include "bindings/commands/charts/bar_commands.hpp"
+#include "bindings/commands/charts/basic_charts.hpp"
 #include "bindings/commands/charts/builder_entry_py.hpp"
+#include "bindings/commands/charts/bullet_command.hpp"
+#include "bindings/commands/charts/cluster_charts.hpp"
+#include "bindings/commands/charts/funnel_command.hpp"
+#include "bindings/commands/charts/histogram_command.hpp"
+#include "bindings/commands/charts/line_charts.hpp"
+#include "bindings/commands/charts/pie_command.hpp"
+#include "bindings/commands/charts/radar_command.hpp"
+#include "bindings/commands/charts/scatter_commands.hpp"
+#include "bindings/commands/charts/slope_dumbbell_commands.hpp"
+#include "bindings/commands/charts/waterfall_command.hpp"
 
 namespace zq::lib {
 
@@ -12,7 +24,8 @@ using py::Convention;
 using py::FunctionRow;
 
 // Bodies defined elsewhere, one line each as they arrive. Chart builders use
-// `charts::builder<&build_x_impl>` once their family command exists.
+// `charts::builder<&x_page>` (the family command over the options record)
+// once their family command exists.
 #define ZQ_BODY(name) PyObject* name(py::Call&)
 ZQ_BODY(sysmon_body); ZQ_BODY(telemetry_consent_body); ZQ_BODY(telemetry_path_fn_body); ZQ_BODY(get_metrics_body); ZQ_BODY(push_telemetry_body);
 namespace bookkeeping { ZQ_BODY(ml_checkpoint_clear_body); ZQ_BODY(ml_checkpoint_list_body); }
@@ -25,11 +38,12 @@ namespace bookkeeping { ZQ_BODY(cloud_plan_body); ZQ_BODY(cloud_resources_body);
 
 namespace zq::charts { ZQ_BODY(set_bg_body); ZQ_BODY(build_slideshow_body); ZQ_BODY(build_hover_json_body); ZQ_BODY(plot_body); ZQ_BODY(savefig_body); ZQ_BODY(export_svg_body); ZQ_BODY(export_data_url_body); ZQ_BODY(export_png_body); ZQ_BODY(chart_info_body); ZQ_BODY(facet_body); ZQ_BODY(show_body); }
 namespace zq::charts { ZQ_BODY(set_chart_kind_body); ZQ_BODY(set_chart_orientation_body); std::string build_html_chart_impl(std::string_view); }
+namespace zq::charts { std::string build_boxplot_impl(std::string_view); }
+namespace zq::charts { std::string build_gauge_impl(std::string_view); }
+namespace zq::charts { std::string build_heatmap_impl(std::string_view); ZQ_BODY(bench_pure_native_body); ZQ_BODY(bench_chart_value_body); }
 namespace zq::charts { std::string build_bar_chart_impl(std::string_view); std::string build_hbar_impl(std::string_view); std::string build_line_chart_impl(std::string_view); }
 namespace zq::charts { std::string build_kmeans_chart_impl(std::string_view); std::string build_dbscan_chart_impl(std::string_view); }
 namespace zq::charts { std::string build_funnel_impl(std::string_view); }
-namespace zq::charts { std::string build_waterfall_impl(std::string_view); }
-namespace zq::charts { std::string build_slope_impl(std::string_view); std::string build_dumbbell_impl(std::string_view); }
 namespace zq::charts { std::string build_bullet_impl(std::string_view); }
 namespace zq::charts { std::string build_histogram_impl(std::string_view); std::string build_histogram_overlay_impl(std::string_view); }
 namespace zq::charts { std::string build_pie_impl(std::string_view); std::string build_pie_chart_impl(std::string_view); std::string build_donut_chart_impl(std::string_view); }
@@ -37,6 +51,8 @@ namespace zq::charts { std::string build_bar_impl(std::string_view); std::string
 namespace zq::charts { std::string build_line_impl(std::string_view); std::string build_multiline_chart_impl(std::string_view); std::string build_area_chart_impl(std::string_view); }
 namespace zq::charts { std::string build_scatter_chart_impl(std::string_view); }
 namespace zq::charts { std::string build_radar_chart_impl(std::string_view); }
+namespace zq::charts { std::string build_candlestick_impl(std::string_view); }
+namespace zq::charts { std::string build_lollipop_chart_impl(std::string_view); }
 
 namespace zq::ml {
 ZQ_BODY(accuracy_score_body);
@@ -124,46 +140,46 @@ constexpr FunctionRow kConfigRows[] = {
 constexpr FunctionRow kPlotRows[] = {
     {"set_bg", Convention::FastCall, "(html, color=None)", charts::set_bg_body},
     {"show_chart_value", Convention::FastCall, "(chart_json)", nullptr},
-    {"bench_chart_value", Convention::FastCall, "(chart_json)", nullptr},
+    {"bench_chart_value", Convention::FastCall, "(chart_json)", charts::bench_chart_value_body},
     {"set_chart_kind", Convention::FastCall, "(kind)", charts::set_chart_kind_body},
     {"set_chart_orientation", Convention::FastCall, "(vertical)", charts::set_chart_orientation_body},
-    {"bench_pure_native", Convention::FastCall, "(n=2000)", nullptr},
+    {"bench_pure_native", Convention::FastCall, "(n=2000)", charts::bench_pure_native_body},
     {"build_html_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::build_html_chart_impl>},
-    {"build_bar_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::build_bar_chart_impl>},
-    {"build_bar", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::build_bar_impl>},
-    {"build_hbar", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::build_hbar_impl>},
-    {"build_line_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::build_line_chart_impl>},
-    {"build_line", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::build_line_impl>},
-    {"build_dbscan_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::build_dbscan_chart_impl>},
+    {"build_bar_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::bar_chart_page>},
+    {"build_bar", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::bar_page>},
+    {"build_hbar", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::hbar_page>},
+    {"build_line_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::line_chart_page>},
+    {"build_line", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::line_page>},
+    {"build_dbscan_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::dbscan_chart_page>},
     {"build_dbscan_chart_3d", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
-    {"build_kmeans_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::build_kmeans_chart_impl>},
-    {"build_scatter_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::build_scatter_chart_impl>},
-    {"build_histogram", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::build_histogram_impl>},
-    {"build_histogram_overlay", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::build_histogram_overlay_impl>},
-    {"build_grouped_bar", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::build_grouped_bar_impl>},
-    {"build_stacked_bar", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::build_stacked_bar_impl>},
-    {"build_heatmap", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
-    {"build_pie_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::build_pie_chart_impl>},
-    {"build_pie", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::build_pie_impl>},
-    {"build_donut_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::build_donut_chart_impl>},
-    {"build_boxplot", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
+    {"build_kmeans_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::kmeans_chart_page>},
+    {"build_scatter_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::scatter_chart_page>},
+    {"build_histogram", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::histogram_page>},
+    {"build_histogram_overlay", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::histogram_overlay_page>},
+    {"build_grouped_bar", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::grouped_bar_page>},
+    {"build_stacked_bar", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::stacked_bar_page>},
+    {"build_heatmap", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::build_heatmap_impl>},
+    {"build_pie_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::pie_chart_page>},
+    {"build_pie", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::pie_page>},
+    {"build_donut_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::donut_chart_page>},
+    {"build_boxplot", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::build_boxplot_impl>},
     {"build_violin", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
-    {"build_slope", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::build_slope_impl>},
+    {"build_slope", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::slope_page>},
     {"build_sunburst", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
-    {"build_funnel", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::build_funnel_impl>},
+    {"build_funnel", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::funnel_page>},
     {"build_treemap", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
-    {"build_multiline_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::build_multiline_chart_impl>},
-    {"build_area_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::build_area_chart_impl>},
-    {"build_waterfall", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::build_waterfall_impl>},
-    {"build_bullet", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::build_bullet_impl>},
+    {"build_multiline_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::multiline_chart_page>},
+    {"build_area_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::area_chart_page>},
+    {"build_waterfall", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::waterfall_page>},
+    {"build_bullet", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::bullet_page>},
     {"build_bubble_map", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
     {"build_choropleth", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
     {"build_scatter3d_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
     {"build_bar3d_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
     {"build_line3d_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
-    {"build_radar_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::build_radar_chart_impl>},
+    {"build_radar_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::radar_chart_page>},
     {"build_radar3d_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
-    {"build_lollipop_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
+    {"build_lollipop_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::build_lollipop_chart_impl>},
     {"build_lollipop3d_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
     {"build_kde_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
     {"build_kde3d_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
@@ -180,10 +196,10 @@ constexpr FunctionRow kPlotRows[] = {
     {"build_stacked_bar3d_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
     {"build_globe3d_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
     {"build_wordcloud", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
-    {"build_candlestick", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
-    {"build_dumbbell", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::build_dumbbell_impl>},
+    {"build_candlestick", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::build_candlestick_impl>},
+    {"build_dumbbell", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::dumbbell_page>},
     {"build_bubble", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
-    {"build_gauge", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
+    {"build_gauge", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::build_gauge_impl>},
     {"build_parallel", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
     {"build_grid", Convention::FastCall, "(charts, cols=2, gap=16, bg=None, cell_height=520)", charts::facet_body},
     {"build_slideshow", Convention::FastCall, "(charts, interval_ms=2500, title=\"\", width=900, height=520)", charts::build_slideshow_body},

@@ -67,3 +67,69 @@ def test_drift_non_finite_answers_error(bad):
 def test_drift_refuses_text_sample():
     with pytest.raises(TypeError, match="^argument 'reference': "):
         z.drift("abc", [1])
+
+
+class L(list):
+    """A list read through its iterator."""
+
+
+def lttb_reference(points, threshold):
+    """The thinning written out plainly, with the same operations in the same order."""
+    xs = [float(p[0]) for p in points]
+    ys = [float(p[1]) for p in points]
+    n = len(xs)
+    if not all(math.isfinite(v) for v in xs + ys):
+        return []
+    if threshold >= n or threshold < 3:
+        return list(zip(xs, ys))
+    every = (n - 2) / (threshold - 2)
+    picks, a = [0], 0
+    for b in range(threshold - 2):
+        s = math.floor((b + 1) * every) + 1
+        e = min(math.floor((b + 2) * every) + 1, n)
+        sx = sy = 0.0
+        for i in range(s, e):
+            sx += xs[i]
+            sy += ys[i]
+        div = float(e - s) if e > s else 1.0
+        dx, dy = xs[a] - sx / div, sy / div - ys[a]
+        best, pick = -1.0, math.floor(b * every) + 1
+        for j in range(pick, min(s, n)):
+            area = abs((ys[j] - ys[a]) * dx - (xs[a] - xs[j]) * dy) * 0.5
+            if area > best:
+                best, pick = area, j
+        picks.append(pick)
+        a = pick
+    picks.append(n - 1)
+    return [(xs[i], ys[i]) for i in picks]
+
+
+def test_lttb_matches_the_reference_on_a_table_of_inputs():
+    rng = np.random.default_rng(5)
+    for n in (0, 1, 2, 3, 4, 7, 64, 1000):
+        for threshold in sorted({0, 2, 3, 5, max(n - 1, 0), n, n + 1}):
+            for nan_at in (None, n // 2) if n else (None,):
+                xs = np.sort(rng.random(n)) * 100
+                ys = np.round(rng.standard_normal(n) * 10, 3)
+                if nan_at is not None:
+                    ys[nan_at] = np.nan
+                tuples = list(zip(xs.tolist(), ys.tolist()))
+                expected = lttb_reference(tuples, threshold)
+                case = (n, threshold, nan_at)
+                assert z.lttb(tuples, threshold) == expected, case
+                assert z.lttb(tuple(tuples), threshold) == expected, case
+                assert z.lttb(L(tuples), threshold) == expected, case
+                if n:
+                    assert z.lttb(np.column_stack([xs, ys]), threshold) == expected, case
+
+
+def test_lttb_mixed_point_forms_and_shrinking_input():
+    class Shrinking:
+        def __float__(self):
+            points.clear()
+            return 2.0
+
+    points = [(0, 1), (1.0, np.float64(3)), (2, Shrinking()), (3, 0), (4, 4)]
+    # The points are held as they were when the call began.
+    assert z.lttb(points) == [(0.0, 1.0), (1.0, 3.0), (2.0, 2.0), (3.0, 0.0), (4.0, 4.0)]
+    assert z.lttb([(0.5, 1.5)] * 3 + [(0, True)]) == [(0.5, 1.5)] * 3 + [(0.0, 1.0)]

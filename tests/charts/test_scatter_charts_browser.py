@@ -26,11 +26,18 @@ def test_hovered_point_shows_its_own_card(categorical):
     assert heads == ["a", "b", "a", "Point 4", "Point 5"]
 
 
+SHOWN = """() => [...document.querySelectorAll('g[data-idx]')]
+    .map(g => getComputedStyle(g).display !== 'none' && getComputedStyle(g).opacity !== '0')"""
+
+
 def test_group_legend_hides_only_its_own_points(categorical):
-    def shown():
-        return categorical.evaluate("""() => [...document.querySelectorAll('g[data-idx]')]
-            .map(g => getComputedStyle(g).display !== 'none' && getComputedStyle(g).opacity !== '0')""")
-    assert shown() == [True] * 5
+    assert categorical.evaluate(SHOWN) == [True] * 5
     categorical.click('g[data-legend="1"][data-series="0"]')
-    categorical.wait_for_timeout(300)
-    assert shown() == [False, True, False, True, True]
+    # The fade takes its time on a busy machine: wait for the state, then check it.
+    expected = [False, True, False, True, True]
+    try:
+        categorical.wait_for_function(f"JSON.stringify(({SHOWN})()) === '{str(expected).lower().replace(' ', '')}'",
+                                      timeout=5000)
+    except Exception:
+        pass
+    assert categorical.evaluate(SHOWN) == expected

@@ -150,7 +150,11 @@ def test_attributes_are_read_only_and_instances_closed():
 
 # Classes whose family fixes its own help text word for word (tested with the family).
 FAMILY_DOCS = {"LinearRegression", "Ridge", "RidgeClassifier", "Lasso", "ElasticNet", "LogisticRegression",
-               "SGDRegressor", "SGDClassifier", "LinearSVC", "LinearSVR"}
+               "SGDRegressor", "SGDClassifier", "LinearSVC", "LinearSVR", "DecisionTreeRegressor",
+               "DecisionTreeClassifier", "RandomForestRegressor", "RandomForestClassifier", "AdaBoostRegressor",
+               "AdaBoostClassifier", "GradientBoostingRegressor", "GradientBoostingClassifier",
+               "KNeighborsRegressor", "KNeighborsClassifier", "NearestCentroid", "GaussianNB", "BernoulliNB",
+               "MultinomialNB"}
 
 
 @pytest.mark.parametrize("name", sorted(set(GET_KEYS) - FAMILY_DOCS))
@@ -168,16 +172,11 @@ def test_doc_first_line_and_summary(name):
 
 def test_doc_attributes_section_only_where_listed():
     assert "\nAttributes\n----------\ncoef_ : list[float]\n" in v.Ridge().doc()
-    assert "Attributes" not in v.GaussianNB().doc()
-    assert "max_features : int or None, optional" in v.DecisionTreeRegressor().doc()
-    assert v.GaussianNB().doc().split("\n\n")[1] == "Naive Bayes classifier with Gaussian likelihood."
 
 
 def test_family_operations_answer_not_implemented_until_filled():
-    with pytest.raises(NotImplementedError, match="^fit is not implemented yet$"):
-        v.GaussianNB().fit([[1.0]], [1])
-    with pytest.raises(NotImplementedError, match="^predict is not implemented yet$"):
-        v.GaussianNB().score([[1.0]], [1])
+    with pytest.raises(NotImplementedError, match="^split is not implemented yet$"):
+        v.StratifiedKFold().split([[1.0]], [1])
     assert v.Lasso.fit.__text_signature__ == "($self, x, y, checkpoint_id=None)"
     assert hasattr(v.LogisticRegression, "predict_proba") and not hasattr(v.Ridge, "predict_proba")
     assert hasattr(v.LinearSVC, "decision_function")

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "plot/default/common.hpp"
+#include "plot/statistical/common/mark_chunks.hpp"
 #include "plot/statistical/common/palette.hpp"
 #include "plot/statistical/common/svg_writers.hpp"
 
@@ -79,73 +80,72 @@ std::string bar_render_default(const BarInput& in) {
   svg_write_x_label(out, in.x_label, mid_x, sat_sum(int64_t{B} + (horizontal ? 38 : 42)));
   svg_write_y_label(out, in.y_label, 14, kTop, ph);
 
-  {
-    MarkWriter w(out);
-    auto open_rect = [&](size_t i, size_t src, int32_t series) {
-      w.lit("<rect data-idx=\"");
-      w.end(put_u64(w.begin(24), i));
-      w.lit("\" data-series=\"").i32(series).lit("\" data-v=\"").fixed2(in.values[src]).lit("\" data-lbl=\"");
-      w.xml(in.labels[src]);
-    };
-    auto close_rect = [&](size_t i) {
-      const uint32_t colour = in.color_hex != 0 ? in.color_hex
-                              : groups.on      ? palette_at(static_cast<size_t>(groups.of_bar[i]))
-                                               : palette_at(i);
-      w.lit("\" fill=\"#").hex6(colour).lit("\" rx=\"2\"/>");
-    };
-    if (horizontal) {
-      const double slot = static_cast<double>(ph) / static_cast<double>(n);
-      const int32_t t = sat_i32(0.62 * slot);
-      const double o = (slot - t) * 0.5;
-      for (size_t i = 0; i < n; ++i) {
-        const size_t src = order.at(i);
-        const int32_t series = groups.on ? groups.of_bar[i] : static_cast<int32_t>(i);
-        const double v = in.values[src];
-        const int32_t y = sat_sum(int64_t{kTop} + sat_i32(static_cast<double>(i) * slot + o));
-        const int32_t len = sat_i32(v / S * pw);
-        const int32_t cy = sat_sum(int64_t{y} + t / 2 + 4);
-        open_rect(i, src, series);
-        w.lit("\" x=\"132\" y=\"").i32(y).lit("\" width=\"").i32(std::max(len, 1)).lit("\" height=\"").i32(t);
-        close_rect(i);
-        w.lit("<text x=\"127\" y=\"").i32(cy).lit(
-            "\" text-anchor=\"end\" font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#374151\">");
-        w.xml(cut_to_bytes(in.labels[src], 18)).lit("</text>");
-        if (in.show_text && len >= 9) {
-          w.lit("<text data-series=\"").i32(series).lit("\" x=\"").i32(sat_sum(int64_t{136} + len));
-          w.lit("\" y=\"").i32(cy).lit("\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#6b7280\">");
-          push_value_label(w.out(), v);
-          w.lit("</text>");
-        }
+  auto open_rect = [&](MarkWriter& w, size_t i, size_t src, int32_t series) {
+    w.lit("<rect data-idx=\"");
+    w.end(put_u64(w.begin(24), i));
+    w.lit("\" data-series=\"").i32(series).lit("\" data-v=\"").fixed2(in.values[src]).lit("\" data-lbl=\"");
+    w.xml(in.labels[src]);
+  };
+  auto close_rect = [&](MarkWriter& w, size_t i) {
+    const uint32_t colour = in.color_hex != 0 ? in.color_hex
+                            : groups.on      ? palette_at(static_cast<size_t>(groups.of_bar[i]))
+                                             : palette_at(i);
+    w.lit("\" fill=\"#").hex6(colour).lit("\" rx=\"2\"/>");
+  };
+  // Each bar depends on its index only, so long runs are written in chunks.
+  constexpr size_t kBarBytes = 300;
+  if (horizontal) {
+    const double slot = static_cast<double>(ph) / static_cast<double>(n);
+    const int32_t t = sat_i32(0.62 * slot);
+    const double o = (slot - t) * 0.5;
+    write_marks(out, n, kBarBytes, [&](MarkWriter& w, size_t i) {
+      const size_t src = order.at(i);
+      const int32_t series = groups.on ? groups.of_bar[i] : static_cast<int32_t>(i);
+      const double v = in.values[src];
+      const int32_t y = sat_sum(int64_t{kTop} + sat_i32(static_cast<double>(i) * slot + o));
+      const int32_t len = sat_i32(v / S * pw);
+      const int32_t cy = sat_sum(int64_t{y} + t / 2 + 4);
+      open_rect(w, i, src, series);
+      w.lit("\" x=\"132\" y=\"").i32(y).lit("\" width=\"").i32(std::max(len, 1)).lit("\" height=\"").i32(t);
+      close_rect(w, i);
+      w.lit("<text x=\"127\" y=\"").i32(cy).lit(
+          "\" text-anchor=\"end\" font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#374151\">");
+      w.xml(cut_to_bytes(in.labels[src], 18)).lit("</text>");
+      if (in.show_text && len >= 9) {
+        w.lit("<text data-series=\"").i32(series).lit("\" x=\"").i32(sat_sum(int64_t{136} + len));
+        w.lit("\" y=\"").i32(cy).lit("\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#6b7280\">");
+        push_value_label(w.out(), v);
+        w.lit("</text>");
       }
-    } else {
-      const double slot = static_cast<double>(pw) / static_cast<double>(n);
-      const int32_t bw = std::max(sat_sum(int64_t{sat_i32(slot)} - 1), 1);
-      const int32_t label_y = sat_sum(int64_t{B} + 14);
-      for (size_t i = 0; i < n; ++i) {
-        const size_t src = order.at(i);
-        const int32_t series = groups.on ? groups.of_bar[i] : static_cast<int32_t>(i);
-        const double v = in.values[src];
-        const int32_t x = sat_sum(int64_t{L} + sat_i32(static_cast<double>(i) * slot));
-        const int32_t h = sat_i32(v / S * ph);
-        const int32_t y = sat_sum(int64_t{B} - h);
-        const int32_t cx = sat_sum(int64_t{x} + bw / 2);
-        open_rect(i, src, series);
-        // A negative bar hangs from the baseline down to its value.
-        w.lit("\" x=\"").i32(x).lit("\" y=\"").i32(std::min(y, B)).lit("\" width=\"").i32(bw);
-        w.lit("\" height=\"").i32(h < 0 ? sat_sum(-int64_t{h}) : h);
-        close_rect(i);
-        w.lit("<text x=\"").i32(cx).lit("\" y=\"").i32(label_y).lit(
-            "\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#6b7280\" "
-            "class=\"zq-xt\">");
-        w.xml(cut_to_bytes(in.labels[src], 12)).lit("</text>");
-        if (in.show_text && h >= 15) {
-          w.lit("<text data-series=\"").i32(series).lit("\" x=\"").i32(cx).lit("\" y=\"").i32(sat_sum(int64_t{y} - 4));
-          w.lit("\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#374151\">");
-          push_value_label(w.out(), v);
-          w.lit("</text>");
-        }
+    });
+  } else {
+    const double slot = static_cast<double>(pw) / static_cast<double>(n);
+    const int32_t bw = std::max(sat_sum(int64_t{sat_i32(slot)} - 1), 1);
+    const int32_t label_y = sat_sum(int64_t{B} + 14);
+    write_marks(out, n, kBarBytes, [&](MarkWriter& w, size_t i) {
+      const size_t src = order.at(i);
+      const int32_t series = groups.on ? groups.of_bar[i] : static_cast<int32_t>(i);
+      const double v = in.values[src];
+      const int32_t x = sat_sum(int64_t{L} + sat_i32(static_cast<double>(i) * slot));
+      const int32_t h = sat_i32(v / S * ph);
+      const int32_t y = sat_sum(int64_t{B} - h);
+      const int32_t cx = sat_sum(int64_t{x} + bw / 2);
+      open_rect(w, i, src, series);
+      // A negative bar hangs from the baseline down to its value.
+      w.lit("\" x=\"").i32(x).lit("\" y=\"").i32(std::min(y, B)).lit("\" width=\"").i32(bw);
+      w.lit("\" height=\"").i32(h < 0 ? sat_sum(-int64_t{h}) : h);
+      close_rect(w, i);
+      w.lit("<text x=\"").i32(cx).lit("\" y=\"").i32(label_y).lit(
+          "\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#6b7280\" "
+          "class=\"zq-xt\">");
+      w.xml(cut_to_bytes(in.labels[src], 12)).lit("</text>");
+      if (in.show_text && h >= 15) {
+        w.lit("<text data-series=\"").i32(series).lit("\" x=\"").i32(cx).lit("\" y=\"").i32(sat_sum(int64_t{y} - 4));
+        w.lit("\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#374151\">");
+        push_value_label(w.out(), v);
+        w.lit("</text>");
       }
-    }
+    });
   }
   if (groups.on) {
     for (size_t k = 0; k < groups.names.size(); ++k)

@@ -75,7 +75,7 @@ void write_groups(std::string& out, const std::vector<std::string>& packed) {
   for (size_t g = 0; g < packed.size(); ++g) {
     if (g) out.push_back(',');
     out.push_back('\'');
-    out.append(charts::base64_encode(packed[g]));
+    charts::append_base64(out, packed[g]);
     out.push_back('\'');
   }
   out.push_back(']');

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "plot/default/common.hpp"
+#include "plot/statistical/common/mark_chunks.hpp"
 #include "plot/statistical/common/palette.hpp"
 #include "plot/statistical/common/svg_writers.hpp"
 
@@ -49,14 +50,15 @@ std::string line_render_default(const LineInput& in) {
   write_axes_and_titles(w, 52, B, right, pw, ph, H, in.x_label, in.y_label);
   w.lit("<polyline fill=\"none\" stroke=\"#").hex6(in.color == 0 ? 0x6366F1u : in.color);
   w.lit("\" stroke-width=\"2\" stroke-linecap=\"round\" points=\"");
-  for (size_t i = 0; i < n; ++i) {
-    char* p = w.begin(64);
+  w.flush();
+  write_marks(c.out, n, 12, [&](MarkWriter& pts, size_t i) {
+    char* p = pts.begin(64);
     if (i) *p++ = ' ';
     p = put_int(p, px(i));
     *p++ = ',';
     p = put_int(p, py(i));
-    w.end(p);
-  }
+    pts.end(p);
+  });
   w.lit("\"/>");
   if (in.show_points) {
     const size_t mstep = static_cast<size_t>(std::ceil(static_cast<double>(n) / 30.0));

@@ -67,8 +67,7 @@ plot::BarOptions common_bar_options(const All& o, std::span<const html::HoverIte
   return b;
 }
 
-std::string series_command(std::string_view json, bool stacked) {
-  const All o = read_command_options(json);
+std::string series_command(const All& o, bool stacked) {
   const std::vector<html::HoverItem> cards = hover_cards(o);
   std::vector<uint32_t> snapshot;
   const std::vector<plot::SeriesRecord> series = series_rows_of(o);
@@ -80,8 +79,7 @@ std::string series_command(std::string_view json, bool stacked) {
 
 }  // namespace
 
-std::string build_bar_impl(std::string_view options_json) {
-  const All o = read_command_options(options_json);
+std::string bar_page(const All& o) {
   const auto& s = o.style;
   const std::vector<html::HoverItem> cards = hover_cards(o);
   std::vector<uint32_t> snapshot;
@@ -116,7 +114,15 @@ std::string build_bar_impl(std::string_view options_json) {
                                : finish_chart_page(std::move(page), o);
 }
 
-std::string build_grouped_bar_impl(std::string_view options_json) { return series_command(options_json, false); }
-std::string build_stacked_bar_impl(std::string_view options_json) { return series_command(options_json, true); }
+std::string grouped_bar_page(const All& o) { return series_command(o, false); }
+std::string stacked_bar_page(const All& o) { return series_command(o, true); }
+std::string build_grouped_bar_impl(std::string_view options_json) {
+  return grouped_bar_page(read_command_options(options_json));
+}
+std::string build_stacked_bar_impl(std::string_view options_json) {
+  return stacked_bar_page(read_command_options(options_json));
+}
+
+std::string build_bar_impl(std::string_view options_json) { return bar_page(read_command_options(options_json)); }
 
 }  // namespace zq::charts

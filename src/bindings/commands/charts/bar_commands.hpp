@@ -5,12 +5,18 @@
 #include <string>
 #include <string_view>
 
+#include "bindings/commands/charts/options/options.hpp"
+
 namespace zq::charts {
 
 // One of eleven bar styles by `variant`, deluxe or prism bars by `theme`.
 std::string build_bar_impl(std::string_view options_json);
+std::string bar_page(const All& options);
 // Series bars side by side, and piled.
 std::string build_grouped_bar_impl(std::string_view options_json);
 std::string build_stacked_bar_impl(std::string_view options_json);
+// The same over the options record.
+std::string grouped_bar_page(const All& options);
+std::string stacked_bar_page(const All& options);
 
 }  // namespace zq::charts

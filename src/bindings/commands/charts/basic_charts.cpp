@@ -14,8 +14,7 @@ namespace zq::charts {
 
 namespace {
 
-std::string bar_command(std::string_view json, bool hbar) {
-  const All o = read_command_options(json);
+std::string bar_command(const All& o, bool hbar) {
   const auto& s = o.style;
   const std::vector<html::HoverItem> cards = hover_cards(o);
   std::vector<uint32_t> palette_snapshot;
@@ -42,11 +41,10 @@ std::string bar_command(std::string_view json, bool hbar) {
 
 }  // namespace
 
-std::string build_bar_chart_impl(std::string_view options_json) { return bar_command(options_json, false); }
-std::string build_hbar_impl(std::string_view options_json) { return bar_command(options_json, true); }
+std::string bar_chart_page(const All& o) { return bar_command(o, false); }
+std::string hbar_page(const All& o) { return bar_command(o, true); }
 
-std::string build_line_chart_impl(std::string_view options_json) {
-  const All o = read_command_options(options_json);
+std::string line_chart_page(const All& o) {
   const auto& s = o.style;
   const std::vector<html::HoverItem> cards = hover_cards(o);
   plot::LineInput in;
@@ -65,6 +63,13 @@ std::string build_line_chart_impl(std::string_view options_json) {
   return finish_chart_page(plot::line_render_default(in), o);
 }
 
+std::string build_bar_chart_impl(std::string_view options_json) {
+  return bar_chart_page(read_command_options(options_json));
+}
+std::string build_hbar_impl(std::string_view options_json) { return hbar_page(read_command_options(options_json)); }
+std::string build_line_chart_impl(std::string_view options_json) {
+  return line_chart_page(read_command_options(options_json));
+}
 std::string plot_impl(std::string_view input_json) {
   return plot_impl_with(input_json, build_line_chart_impl, scatter_default_impl);
 }

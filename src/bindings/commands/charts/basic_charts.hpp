@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "bindings/commands/charts/options/options.hpp"
 #include "bindings/commands/charts/scatter_commands.hpp"
 
 namespace zq::charts {
@@ -12,6 +13,12 @@ namespace zq::charts {
 std::string build_bar_chart_impl(std::string_view options_json);
 std::string build_hbar_impl(std::string_view options_json);
 std::string build_line_chart_impl(std::string_view options_json);
+
+// The same commands over an options record already read (or filled
+// straight from Python values); the text entries above read theirs first.
+std::string bar_chart_page(const All& options);
+std::string hbar_page(const All& options);
+std::string line_chart_page(const All& options);
 
 // The pages of `plot` and of a LiveStream snapshot, drawn by the commands above.
 std::string plot_impl(std::string_view input_json);

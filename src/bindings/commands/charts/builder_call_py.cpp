@@ -1,8 +1,10 @@
-// The builder call path shared by every chart builder: timer, options text,
-// family command, global configuration, Chart, usage event.
+// The builder call path shared by every chart builder: timer, options record
+// (filled directly, or read from the options text), family command, global
+// configuration, Chart, usage event.
 #include <chrono>
 
 #include "bindings/commands/charts/builder_entry_py.hpp"
+#include "bindings/commands/charts/chart_record_py.hpp"
 #include "bindings/commands/charts/command_options.hpp"
 #include "bindings/commands/charts/kwargs_py.hpp"
 #include "html/escape.hpp"
@@ -29,18 +31,25 @@ void check_css_keywords(PyObject* kwargs) {
 
 }  // namespace
 
-PyObject* run_builder(const BuilderArgs& args, BuilderCommand command) {
+PyObject* run_builder(const BuilderArgs& args, BuilderCommand record_command, TextBuilderCommand text_command) {
   const auto start = std::chrono::steady_clock::now();
   check_css_keywords(args.kwargs);
   std::string page;
   {
-    const std::string options = kwargs_to_chart_config(args.title, args.labels, args.values, args.theme, args.kwargs);
+    std::optional<All> record;
+    if (record_command) record = chart_record_from_py(args.title, args.labels, args.values, args.theme, args.kwargs);
+    // Plain values fill the record directly: the page is the one their text
+    // would give, without writing and re-reading every number.
+    const std::string options =
+        record ? std::string() : kwargs_to_chart_config(args.title, args.labels, args.values, args.theme, args.kwargs);
     OptionsDiagnostics diag;
     {
       CommandDiagnosticsScope scope(diag);
-      page = command(options);
+      if (record) page = record_command(*record);
+      else page = record_command ? record_command(read_command_options(options)) : text_command(options);
     }
-    // One unreadable option never blanks a Python chart silently.
+    // One unreadable option (or an input the command refuses) never blanks
+    // a Python chart silently.
     raise_if_unreadable(diag);
   }
   page = lib::apply_global_config(std::move(page));

@@ -7,8 +7,7 @@
 
 namespace zq::charts {
 
-std::string build_bullet_impl(std::string_view options_json) {
-  const All o = read_command_options(options_json);
+std::string bullet_page(const All& o) {
   const auto& s = o.style;
   const std::vector<html::HoverItem> cards = hover_cards(o);
   plot::BulletOptions b;
@@ -25,5 +24,7 @@ std::string build_bullet_impl(std::string_view options_json) {
   b.variant = plot::bullet_parse_variant(text_or(s.variant, "basic"));
   return finish_chart_page(plot::bullet_render_variant(b), o);
 }
+
+std::string build_bullet_impl(std::string_view options_json) { return bullet_page(read_command_options(options_json)); }
 
 }  // namespace zq::charts

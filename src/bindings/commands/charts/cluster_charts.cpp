@@ -27,8 +27,7 @@ std::string finish(std::string page, const All& o) {
 
 }  // namespace
 
-std::string build_kmeans_chart_impl(std::string_view options_json) {
-  const All o = read_command_options(options_json);
+std::string kmeans_chart_page(const All& o) {
   const auto& s = o.style;
   std::vector<uint32_t> snapshot;
   plot::KMeansChartOptions k;
@@ -46,8 +45,7 @@ std::string build_kmeans_chart_impl(std::string_view options_json) {
   return finish(plot::render_kmeans_chart(k), o);
 }
 
-std::string build_dbscan_chart_impl(std::string_view options_json) {
-  const All o = read_command_options(options_json);
+std::string dbscan_chart_page(const All& o) {
   const auto& s = o.style;
   std::vector<uint32_t> snapshot;
   plot::DbscanChartOptions d;
@@ -64,6 +62,14 @@ std::string build_dbscan_chart_impl(std::string_view options_json) {
   d.gridlines = s.gridlines.value_or(false);
   d.palette = palette_or_global(o, snapshot);
   return finish(plot::dbscan_chart_render(d), o);
+}
+
+std::string build_kmeans_chart_impl(std::string_view options_json) {
+  return kmeans_chart_page(read_command_options(options_json));
+}
+
+std::string build_dbscan_chart_impl(std::string_view options_json) {
+  return dbscan_chart_page(read_command_options(options_json));
 }
 
 }  // namespace zq::charts

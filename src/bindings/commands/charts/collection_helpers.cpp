@@ -1,5 +1,6 @@
 #include "bindings/commands/charts/collection_helpers.hpp"
 
+#include "bindings/utils/ascii_text.hpp"
 #include "bindings/utils/json/writer.hpp"
 
 #include <charconv>
@@ -10,15 +11,7 @@ namespace zq::charts {
 
 namespace {
 
-bool ascii_iequals(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char c = a[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != b[i]) return false;
-  }
-  return true;
-}
+using text::ascii_iequals;
 
 // digits [. digits] [e [sign] digits], at least one mantissa digit.
 bool decimal_shape(std::string_view s) {

@@ -1,6 +1,7 @@
 // Python entries of the data functions `lttb` and `drift`.
 #include "bindings/commands/charts/drift.hpp"
 #include "bindings/commands/charts/lttb.hpp"
+#include "bindings/commands/charts/lttb_points_py.hpp"
 #include "bindings/python/call.hpp"
 #include "bindings/python/numpy_api.hpp"
 #include "bindings/python/ref.hpp"
@@ -12,43 +13,6 @@
 namespace zq::lib {
 
 namespace {
-
-struct Points {
-  std::vector<double> storage;  // interleaved x, y when copied from Python objects
-  const double* data = nullptr;
-  size_t n = 0;
-  py::Ref array;  // keeps a NumPy buffer alive
-};
-
-// A sequence of (x, y) tuples; a row-major (n, 2) NumPy array is read in place.
-Points read_points(PyObject* o) {
-  Points pts;
-  if (py::is_ndarray(o)) {
-    auto* arr = reinterpret_cast<PyArrayObject*>(o);
-    if (PyArray_NDIM(arr) == 2 && PyArray_DIM(arr, 1) == 2) {
-      PyObject* c = PyArray_FROMANY(o, NPY_DOUBLE, 2, 2, NPY_ARRAY_IN_ARRAY);
-      pts.array = py::Ref::steal(py::check(c));
-      auto* ca = reinterpret_cast<PyArrayObject*>(c);
-      pts.data = static_cast<const double*>(PyArray_DATA(ca));
-      pts.n = static_cast<size_t>(PyArray_DIM(ca, 0));
-      return pts;
-    }
-  }
-  py::check_item_sequence(o);
-  const py::HeldItems items(o);
-  py::reserve_items(pts.storage, 2 * items.count());
-  for (PyObject* item : items) {
-    PyObject* t = py::to_tuple(item);
-    const Py_ssize_t len = PyTuple_GET_SIZE(t);
-    if (len != 2)
-      py::raise_type_error("expected tuple of length 2, but got tuple of length " + std::to_string(len));
-    pts.storage.push_back(py::to_f64(PyTuple_GET_ITEM(t, 0)));
-    pts.storage.push_back(py::to_f64(PyTuple_GET_ITEM(t, 1)));
-  }
-  pts.data = pts.storage.data();
-  pts.n = pts.storage.size() / 2;
-  return pts;
-}
 
 PyObject* new_pair(double x, double y) {
   py::Ref t = py::Ref::steal(py::check(PyTuple_New(2)));
@@ -64,7 +28,7 @@ PyObject* new_pair(double x, double y) {
 // carry as null, is refused with an empty list), without writing and
 // re-reading every number.
 PyObject* lttb_body(py::Call& call) {
-  Points pts = call.convert("input", read_points);
+  charts::LttbPoints pts = call.convert("input", charts::read_lttb_points);
   const uint64_t threshold = call.u64("threshold");
   const double* d = pts.data;
   const size_t n = pts.n;

@@ -7,8 +7,7 @@
 
 namespace zq::charts {
 
-std::string build_funnel_impl(std::string_view options_json) {
-  const All o = read_command_options(options_json);
+std::string funnel_page(const All& o) {
   const auto& s = o.style;
   const std::vector<html::HoverItem> cards = hover_cards(o);
   std::vector<uint32_t> palette_storage;
@@ -24,6 +23,10 @@ std::string build_funnel_impl(std::string_view options_json) {
   f.variant = plot::funnel_parse_variant(text_or(s.variant, "basic"));
   f.show_text = s.show_text.value_or(true);
   return finish_chart_page(plot::funnel_render_variant(f), o);
+}
+
+std::string build_funnel_impl(std::string_view options_json) {
+  return funnel_page(read_command_options(options_json));
 }
 
 }  // namespace zq::charts

@@ -46,8 +46,7 @@ std::string histogram_finish(const plot::HistogramOptions& record, const All& op
                    : finish_chart_page(std::move(page), options);
 }
 
-std::string build_histogram_impl(std::string_view options_json) {
-  const All o = read_command_options(options_json);
+std::string histogram_page(const All& o) {
   const auto& s = o.style;
   const std::vector<html::HoverItem> cards = hover_cards(o);
   std::vector<uint32_t> snapshot;
@@ -68,8 +67,7 @@ std::string build_histogram_impl(std::string_view options_json) {
   return histogram_finish(r, o);
 }
 
-std::string build_histogram_overlay_impl(std::string_view options_json) {
-  const All o = read_command_options(options_json);
+std::string histogram_overlay_page(const All& o) {
   const std::vector<html::HoverItem> cards = hover_cards(o);
   plot::HistogramOptions r;
   fill_shared(r, o, cards);
@@ -77,6 +75,13 @@ std::string build_histogram_overlay_impl(std::string_view options_json) {
   r.bar_colour = o.style.color_hex.value_or(0x6366F1);
   r.style = plot::HistogramStyle::Overlay;
   return finish_chart_page(plot::histogram_render_variant(r), o);
+}
+
+std::string build_histogram_impl(std::string_view options_json) {
+  return histogram_page(read_command_options(options_json));
+}
+std::string build_histogram_overlay_impl(std::string_view options_json) {
+  return histogram_overlay_page(read_command_options(options_json));
 }
 
 }  // namespace zq::charts

@@ -11,6 +11,9 @@ namespace zq::charts {
 
 std::string build_histogram_impl(std::string_view options_json);
 std::string build_histogram_overlay_impl(std::string_view options_json);
+// The same over the options record.
+std::string histogram_page(const All& options);
+std::string histogram_overlay_page(const All& options);
 
 // The page of a filled record, finished: the horizontal drawing already
 // lies on its side and is not turned by the orientation word again; every

@@ -1,5 +1,7 @@
 #include "bindings/commands/charts/legend_position.hpp"
 
+#include "html/find_text.hpp"
+
 namespace zq::charts {
 
 std::string_view legend_side(std::string_view requested) {
@@ -10,7 +12,7 @@ std::string_view legend_side(std::string_view requested) {
 
 std::string insert_legend_position_block(std::string page, const std::optional<std::string>& legend_position) {
   if (!legend_position) return page;
-  const size_t at = page.find("</body>");
+  const size_t at = html::find_text(page, "</body>");
   if (at == std::string::npos) return page;
   // The side is one of four plain words, so its script string literal is the
   // word in double quotes.

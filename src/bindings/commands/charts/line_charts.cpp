@@ -67,8 +67,7 @@ struct SeriesChartInputs {
 
 }  // namespace
 
-std::string build_line_impl(std::string_view options_json) {
-  const All o = read_command_options(options_json);
+std::string line_page(const All& o) {
   const auto& s = o.style;
   const std::vector<html::HoverItem> cards = hover_cards(o);
   std::vector<uint32_t> palette_storage;
@@ -109,8 +108,7 @@ std::string build_line_impl(std::string_view options_json) {
   return finish_chart_page(plot::line_render_variant(l), o);
 }
 
-std::string build_multiline_chart_impl(std::string_view options_json) {
-  const All o = read_command_options(options_json);
+std::string multiline_chart_page(const All& o) {
   SeriesChartInputs in(o);
   plot::MultilineOptions m;
   in.fill(m);
@@ -118,13 +116,22 @@ std::string build_multiline_chart_impl(std::string_view options_json) {
   return finish_chart_page(plot::line_render_multiline(m), o);
 }
 
-std::string build_area_chart_impl(std::string_view options_json) {
-  const All o = read_command_options(options_json);
+std::string area_chart_page(const All& o) {
   SeriesChartInputs in(o);
   plot::AreaOptions a;
   in.fill(a);
   a.stacked = o.style.stacked.value_or(false);
   return finish_chart_page(plot::area_render(a), o);
+}
+
+std::string build_line_impl(std::string_view options_json) { return line_page(read_command_options(options_json)); }
+
+std::string build_multiline_chart_impl(std::string_view options_json) {
+  return multiline_chart_page(read_command_options(options_json));
+}
+
+std::string build_area_chart_impl(std::string_view options_json) {
+  return area_chart_page(read_command_options(options_json));
 }
 
 }  // namespace zq::charts

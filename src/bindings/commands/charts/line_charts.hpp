@@ -5,10 +5,15 @@
 #include <string>
 #include <string_view>
 
+#include "bindings/commands/charts/options/options.hpp"
+
 namespace zq::charts {
 
 std::string build_line_impl(std::string_view options_json);
+std::string line_page(const All& options);
 std::string build_multiline_chart_impl(std::string_view options_json);
+std::string multiline_chart_page(const All& options);
 std::string build_area_chart_impl(std::string_view options_json);
+std::string area_chart_page(const All& options);
 
 }  // namespace zq::charts

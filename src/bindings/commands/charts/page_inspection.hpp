@@ -14,6 +14,8 @@ namespace zq::charts {
 
 // Standard Base64 with padding, no line breaks.
 std::string base64_encode(std::string_view bytes);
+// The same appended to `out`.
+void append_base64(std::string& out, std::string_view bytes);
 
 struct PageCounts {
   size_t circles = 0;

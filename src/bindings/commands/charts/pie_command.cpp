@@ -16,8 +16,7 @@ enum class PieCommand { General, Pie, Donut };
 
 double clamp_hole(double ratio) { return std::clamp(ratio, 0.0, 0.9); }
 
-std::string pie_command(std::string_view json, PieCommand which) {
-  const All o = read_command_options(json);
+std::string pie_command(const All& o, PieCommand which) {
   const auto& s = o.style;
   const auto& d = o.data;
   const std::vector<html::HoverItem> cards = hover_cards(o);
@@ -60,10 +59,15 @@ std::string pie_command(std::string_view json, PieCommand which) {
 
 }  // namespace
 
-std::string build_pie_impl(std::string_view options_json) { return pie_command(options_json, PieCommand::General); }
-std::string build_pie_chart_impl(std::string_view options_json) { return pie_command(options_json, PieCommand::Pie); }
+std::string pie_page(const All& o) { return pie_command(o, PieCommand::General); }
+std::string pie_chart_page(const All& o) { return pie_command(o, PieCommand::Pie); }
+std::string donut_chart_page(const All& o) { return pie_command(o, PieCommand::Donut); }
+std::string build_pie_impl(std::string_view options_json) { return pie_page(read_command_options(options_json)); }
+std::string build_pie_chart_impl(std::string_view options_json) {
+  return pie_chart_page(read_command_options(options_json));
+}
 std::string build_donut_chart_impl(std::string_view options_json) {
-  return pie_command(options_json, PieCommand::Donut);
+  return donut_chart_page(read_command_options(options_json));
 }
 
 }  // namespace zq::charts

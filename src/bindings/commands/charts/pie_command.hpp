@@ -4,10 +4,16 @@
 #include <string>
 #include <string_view>
 
+#include "bindings/commands/charts/options/options.hpp"
+
 namespace zq::charts {
 
 std::string build_pie_impl(std::string_view options_json);
 std::string build_pie_chart_impl(std::string_view options_json);
 std::string build_donut_chart_impl(std::string_view options_json);
+// The same over the options record.
+std::string pie_page(const All& options);
+std::string pie_chart_page(const All& options);
+std::string donut_chart_page(const All& options);
 
 }  // namespace zq::charts

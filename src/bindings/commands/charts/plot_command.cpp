@@ -93,6 +93,32 @@ PlotRequest plot_request(const PlotInput& in) {
   return req;
 }
 
+PlotRecord plot_record(PlotInput in) {
+  PlotRecord rec;
+  rec.chart = in.y && in.kind && *in.kind == "scatter" ? PlotChart::Scatter : PlotChart::Line;
+  All& o = rec.options;
+  auto& s = o.style;
+  if (in.background) s.background = std::move(*in.background);
+  s.color_hex = in.color_hex.value_or(kDefaultColour);
+  s.gridlines = in.gridlines.value_or(false);
+  s.height = in.height.value_or(480);
+  s.palette = std::move(in.palette);
+  s.width = in.width.value_or(900);
+  s.x_label = in.x_label ? std::move(*in.x_label) : std::string();
+  s.y_label = in.y_label ? std::move(*in.y_label) : std::string();
+  o.title = in.title ? std::move(*in.title) : std::string();
+  std::vector<double> x = in.x ? std::move(*in.x) : std::vector<double>();
+  if (rec.chart == PlotChart::Scatter) {
+    o.data.x_values = std::move(x);
+    o.data.y_values = std::move(in.y);
+    return rec;
+  }
+  o.data.labels = in.y ? number_labels(x) : index_labels(x.size());
+  o.data.values = in.y ? std::move(*in.y) : std::move(x);
+  s.show_points = in.show_points.value_or(true);
+  return rec;
+}
+
 PlotRequest plot_request_from_json(std::string_view input_json) {
   InputRead<PlotInput> read = read_plot_input(input_json);
   return plot_request(read.ok() ? read.value : PlotInput{});

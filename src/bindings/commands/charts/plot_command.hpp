@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bindings/commands/charts/options/command_inputs.hpp"
+#include "bindings/commands/charts/options/options.hpp"
 
 namespace zq::charts {
 
@@ -29,6 +30,14 @@ std::vector<std::string> number_labels(const std::vector<double>& values);
 // as one in which no member is given.
 PlotRequest plot_request(const PlotInput& input);
 PlotRequest plot_request_from_json(std::string_view input_json);
+
+// The same request as the record that reading its options text gives, built
+// without the text (the number lists are moved in).
+struct PlotRecord {
+  PlotChart chart = PlotChart::Line;
+  All options;
+};
+PlotRecord plot_record(PlotInput input);
 
 // The page of `plot`, drawn by the given line and scatter commands.
 std::string plot_impl_with(std::string_view input_json, ChartCommand line, ChartCommand scatter);

@@ -182,8 +182,10 @@ PyObject* plot_body(Call& call) {
     in.show_points = show_points;
     count = in.x->size();
   }
-  const PlotRequest req = plot_request(in);
-  std::string page = (req.chart == PlotChart::Scatter ? scatter_default_impl : build_line_chart_impl)(req.options_json);
+  // The record goes to the command as is: the page is the one the options
+  // text would give, without writing and re-reading every number.
+  const PlotRecord rec = plot_record(std::move(in));
+  std::string page = (rec.chart == PlotChart::Scatter ? scatter_default_page : line_chart_page)(rec.options);
   PyObject* chart = lib::chart_into_py(lib::apply_global_config(std::move(page)));
   telemetry::TelemetryEvent event = telemetry::telemetry_event_new("plot", elapsed_ms(start));
   if (!table) {

@@ -39,8 +39,7 @@ uint8_t fill_alpha_of(const All& o) {
 
 }  // namespace
 
-std::string build_radar_chart_impl(std::string_view options_json) {
-  const All o = read_command_options(options_json);
+std::string radar_chart_page(const All& o) {
   const auto& s = o.style;
   const std::vector<html::HoverItem> cards = hover_cards(o);
   std::vector<uint32_t> snapshot;
@@ -61,6 +60,10 @@ std::string build_radar_chart_impl(std::string_view options_json) {
                          std::to_string(series.size()) + " series has more than " +
                          std::to_string(plot::kRadarMaxVertices) + " vertices");
   return finish_chart_page(plot::dispatch_radar_style(r), o);
+}
+
+std::string build_radar_chart_impl(std::string_view options_json) {
+  return radar_chart_page(read_command_options(options_json));
 }
 
 }  // namespace zq::charts

@@ -116,15 +116,19 @@ std::string styled_page(const All& o, const ScatterInputs& inputs) {
 
 }  // namespace
 
-std::string build_scatter_chart_impl(std::string_view options_json) {
-  const All o = read_command_options(options_json);
+std::string scatter_chart_page(const All& o) {
   const ScatterInputs inputs = scatter_inputs_of(o);
   return finish_chart_page(wants_styled_route(o) ? styled_page(o, inputs) : default_page(o, inputs), o);
 }
 
+std::string scatter_default_page(const All& o) { return finish_chart_page(default_page(o, scatter_inputs_of(o)), o); }
+
+std::string build_scatter_chart_impl(std::string_view options_json) {
+  return scatter_chart_page(read_command_options(options_json));
+}
+
 std::string scatter_default_impl(std::string_view options_json) {
-  const All o = read_command_options(options_json);
-  return finish_chart_page(default_page(o, scatter_inputs_of(o)), o);
+  return scatter_default_page(read_command_options(options_json));
 }
 
 }  // namespace zq::charts

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "bindings/commands/charts/options/options.hpp"
+
 namespace zq::charts {
 
 // The default scatter renderer unless `variant`, `symbol`, `symbols` or a
@@ -12,5 +14,8 @@ std::string build_scatter_chart_impl(std::string_view options_json);
 // The default scatter chart alone (what `plot` and LiveStream draw): width
 // 900, height 540 and regression type "linear" unless given.
 std::string scatter_default_impl(std::string_view options_json);
+// The same two over the options record.
+std::string scatter_chart_page(const All& options);
+std::string scatter_default_page(const All& options);
 
 }  // namespace zq::charts

@@ -26,8 +26,7 @@ TwoColumns two_columns(const All& o, const std::optional<std::vector<double>>& f
 
 }  // namespace
 
-std::string build_slope_impl(std::string_view options_json) {
-  const All o = read_command_options(options_json);
+std::string slope_page(const All& o) {
   const auto& s = o.style;
   const std::vector<html::HoverItem> cards = hover_cards(o);
   std::vector<uint32_t> palette_storage;
@@ -49,8 +48,7 @@ std::string build_slope_impl(std::string_view options_json) {
   return finish_chart_page(plot::slope_render_variant(f), o);
 }
 
-std::string build_dumbbell_impl(std::string_view options_json) {
-  const All o = read_command_options(options_json);
+std::string dumbbell_page(const All& o) {
   const auto& s = o.style;
   const std::vector<html::HoverItem> cards = hover_cards(o);
   std::vector<uint32_t> palette_storage;
@@ -72,6 +70,12 @@ std::string build_dumbbell_impl(std::string_view options_json) {
   f.style = plot::dumbbell_parse_variant(text_or(s.variant, "basic"));
   f.gridlines = s.gridlines.value_or(false);
   return finish_chart_page(plot::dumbbell_render_variant(f), o);
+}
+
+std::string build_slope_impl(std::string_view options_json) { return slope_page(read_command_options(options_json)); }
+
+std::string build_dumbbell_impl(std::string_view options_json) {
+  return dumbbell_page(read_command_options(options_json));
 }
 
 }  // namespace zq::charts

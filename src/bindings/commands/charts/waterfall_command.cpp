@@ -8,8 +8,7 @@
 
 namespace zq::charts {
 
-std::string build_waterfall_impl(std::string_view options_json) {
-  const All o = read_command_options(options_json);
+std::string waterfall_page(const All& o) {
   const auto& s = o.style;
   const std::vector<html::HoverItem> cards = hover_cards(o);
   plot::WaterfallOptions w;
@@ -25,6 +24,10 @@ std::string build_waterfall_impl(std::string_view options_json) {
   w.show_text = s.show_text.value_or(true);
   // The horizontal style is chosen by its words only; `orientation` turns nothing.
   return finish_chart_page_fixed_orientation(plot::waterfall_render_variant(w), o);
+}
+
+std::string build_waterfall_impl(std::string_view options_json) {
+  return waterfall_page(read_command_options(options_json));
 }
 
 }  // namespace zq::charts

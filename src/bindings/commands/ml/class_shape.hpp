@@ -92,6 +92,17 @@ std::string repr_value(const ParamValue& v);
 std::string shape_repr(const ClassShape& shape, const Params& params);
 // The fixed help text of an estimator.
 std::string shape_doc(const ClassShape& shape);
+// A class's fixed help text, for families whose texts are written out whole.
+struct DocRow {
+  const char* name;
+  const char* text;
+};
+// The text of `class_name` in `rows`, or "".
+inline const char* doc_text_in(std::span<const DocRow> rows, std::string_view class_name) {
+  for (const DocRow& row : rows)
+    if (class_name == row.name) return row.text;
+  return "";
+}
 // The default texts of a signature, by parameter, in order.
 std::vector<std::pair<std::string, std::string>> signature_defaults(std::string_view signature);
 

@@ -41,6 +41,19 @@ std::pair<double, double> read_pair(PyObject* o) {
   return {py::to_f64(PyTuple_GET_ITEM(o, 0)), py::to_f64(PyTuple_GET_ITEM(o, 1))};
 }
 
+// The dict argument of set_params: a dict whose keys are all str (TypeError
+// naming the argument otherwise).
+PyObject* params_dict(Call& call, const char* name) {
+  return call.convert(name, [](PyObject* o) {
+    py::to_dict(o);
+    PyObject *key, *value;
+    Py_ssize_t pos = 0;
+    while (PyDict_Next(o, &pos, &key, &value))
+      if (!PyUnicode_Check(key)) py::raise_type_error("keys must be str, not " + py::type_qualname(key));
+    return o;
+  });
+}
+
 }  // namespace
 
 bool register_shape(const ClassShape& shape) {
@@ -121,14 +134,7 @@ PyObject* get_params_body(Call& call) {
 
 PyObject* set_params_body(Call& call) {
   ShapedRecord& rec = shaped(call.self());
-  PyObject* params = call.convert("params", [](PyObject* o) {
-    py::to_dict(o);
-    PyObject *key, *value;
-    Py_ssize_t pos = 0;
-    while (PyDict_Next(o, &pos, &key, &value))
-      if (!PyUnicode_Check(key)) py::raise_type_error("keys must be str, not " + py::type_qualname(key));
-    return o;
-  });
+  PyObject* params = params_dict(call, "params");
   py::WriteBorrow hold(call.self());
   // Every given value is converted before any is stored: a value of the wrong
   // type fails the call, naming its parameter, and changes nothing.
@@ -150,6 +156,7 @@ PyObject* set_params_body(Call& call) {
 
 PyObject* ignore_params_body(Call& call) {
   shaped(call.self());
+  params_dict(call, "_params");
   return py::none();
 }
 

@@ -7,6 +7,8 @@
 #include "bindings/commands/ml/class_shape_py.hpp"
 #include "bindings/commands/ml/linear_models_py.hpp"
 #include "bindings/commands/ml/transformers_py.hpp"
+#include "bindings/commands/ml/neighbors_bayes_py.hpp"
+#include "bindings/commands/ml/tree_models_py.hpp"
 #include "bindings/python/ref.hpp"
 
 namespace zq::ml {
@@ -124,7 +126,7 @@ constexpr ClassShape kTreeRegressor{"DecisionTreeRegressor",
                                     "(max_depth=10, min_samples_split=2, min_samples_leaf=1, max_features=None)",
                                     kTreeRegressorParams, "DecisionTreeRegressor(max_depth={max_depth})",
                                     ShapeKind::Regressor, "Decision tree regressor.", kTreeRegressorDocs};
-constexpr FunctionRow kTreeRegressorRows[] = {ZQ_FIT, ZQ_PREDICT, ZQ_SCORE, ZQ_ESTIMATOR_ROWS};
+constexpr FunctionRow kTreeRegressorRows[] = {ZQ_FIT_BODY(tree_regressor_fit_body), ZQ_PREDICT_BODY(tree_regressor_predict_body), ZQ_SCORE_BODY(tree_regressor_score_body), ZQ_ESTIMATOR_ROWS_DOC(tree_doc_body)};
 ZQ_SHAPED_CLASS(kTreeRegressor, kTreeRegressorRows);
 
 constexpr ParamRow kForestParams[] = {ZQ_P(n_estimators, K::Int), ZQ_P(max_depth, K::Int),
@@ -135,7 +137,7 @@ constexpr const char* kForestSignature =
 constexpr ClassShape kForestRegressor{"RandomForestRegressor", kForestSignature, kForestParams,
                                       "RandomForestRegressor(n_estimators={n_estimators})", ShapeKind::Regressor,
                                       "Random forest regressor (ensemble of decision trees).", kTreeRegressorDocs};
-constexpr FunctionRow kForestRegressorRows[] = {ZQ_FIT, ZQ_PREDICT, ZQ_SCORE, ZQ_ESTIMATOR_ROWS};
+constexpr FunctionRow kForestRegressorRows[] = {ZQ_FIT_BODY(forest_regressor_fit_body), ZQ_PREDICT_BODY(forest_regressor_predict_body), ZQ_SCORE_BODY(forest_regressor_score_body), ZQ_ESTIMATOR_ROWS_DOC(tree_doc_body)};
 ZQ_SHAPED_CLASS(kForestRegressor, kForestRegressorRows);
 
 constexpr ParamRow kBoostingParams[] = {ZQ_P(n_estimators, K::Int), ZQ_P(learning_rate, K::Float),
@@ -146,7 +148,7 @@ constexpr const char* kBoostingSignature =
 constexpr ClassShape kBoostingRegressor{"GradientBoostingRegressor", kBoostingSignature, kBoostingParams,
                                         "GradientBoostingRegressor(n_estimators={n_estimators}, lr={learning_rate})",
                                         ShapeKind::Regressor, "Gradient boosting regressor.", {}};
-constexpr FunctionRow kBoostingRegressorRows[] = {ZQ_FIT, ZQ_PREDICT, ZQ_SCORE, ZQ_ESTIMATOR_ROWS};
+constexpr FunctionRow kBoostingRegressorRows[] = {ZQ_FIT_BODY(boosting_regressor_fit_body), ZQ_PREDICT_BODY(boosting_regressor_predict_body), ZQ_SCORE_BODY(boosting_regressor_score_body), ZQ_ESTIMATOR_ROWS_DOC(tree_doc_body)};
 ZQ_SHAPED_CLASS(kBoostingRegressor, kBoostingRegressorRows);
 
 constexpr ParamRow kAdaBoostParams[] = {ZQ_P(n_estimators, K::Int), ZQ_P(learning_rate, K::Float),
@@ -154,14 +156,14 @@ constexpr ParamRow kAdaBoostParams[] = {ZQ_P(n_estimators, K::Int), ZQ_P(learnin
 constexpr ClassShape kAdaBoostRegressor{"AdaBoostRegressor", "(n_estimators=50, learning_rate=1.0, max_depth=3)",
                                         kAdaBoostParams, "AdaBoostRegressor(n_estimators={n_estimators})",
                                         ShapeKind::Regressor, "AdaBoost regressor.", {}};
-constexpr FunctionRow kAdaBoostRegressorRows[] = {ZQ_FIT, ZQ_PREDICT, ZQ_SCORE, ZQ_ESTIMATOR_ROWS};
+constexpr FunctionRow kAdaBoostRegressorRows[] = {ZQ_FIT_BODY(adaboost_regressor_fit_body), ZQ_PREDICT_BODY(adaboost_regressor_predict_body), ZQ_SCORE_BODY(adaboost_regressor_score_body), ZQ_ESTIMATOR_ROWS_DOC(tree_doc_body)};
 ZQ_SHAPED_CLASS(kAdaBoostRegressor, kAdaBoostRegressorRows);
 
 constexpr ParamRow kNeighborsParams[] = {ZQ_P(n_neighbors, K::Int), ZQ_P(weights, K::Weights)};
 constexpr ClassShape kNeighborsRegressor{"KNeighborsRegressor", "(n_neighbors=5, weights=\"uniform\")",
                                          kNeighborsParams, "KNeighborsRegressor(n_neighbors={n_neighbors})",
                                          ShapeKind::Regressor, "K-nearest neighbors regressor.", {}};
-constexpr FunctionRow kNeighborsRegressorRows[] = {ZQ_FIT, ZQ_PREDICT, ZQ_SCORE, ZQ_ESTIMATOR_ROWS};
+constexpr FunctionRow kNeighborsRegressorRows[] = {ZQ_FIT_BODY(knn_regressor_fit_body), ZQ_PREDICT_BODY(knn_regressor_predict_body), ZQ_SCORE_BODY(knn_regressor_score_body), ZQ_ESTIMATOR_ROWS_DOC(neighbors_bayes_doc_body)};
 ZQ_SHAPED_CLASS(kNeighborsRegressor, kNeighborsRegressorRows);
 
 constexpr ParamRow kLinearSvrParams[] = {ZQ_P(C, K::Float), ZQ_P(epsilon, K::Float), ZQ_P(max_iter, K::Int),
@@ -200,61 +202,61 @@ constexpr ClassShape kTreeClassifier{
     "(max_depth=10, min_samples_split=2, min_samples_leaf=1, max_features=None, criterion=\"gini\")",
     kTreeClassifierParams, "DecisionTreeClassifier(max_depth={max_depth})", ShapeKind::Classifier,
     "Decision tree classifier.", kTreeClassifierDocs};
-constexpr FunctionRow kTreeClassifierRows[] = {ZQ_FIT, ZQ_PREDICT, ZQ_PROBA, ZQ_SCORE, ZQ_ESTIMATOR_ROWS};
+constexpr FunctionRow kTreeClassifierRows[] = {ZQ_FIT_BODY(tree_classifier_fit_body), ZQ_PREDICT_BODY(tree_classifier_predict_body), ZQ_PROBA_BODY(tree_classifier_proba_body), ZQ_SCORE_BODY(tree_classifier_score_body), ZQ_ESTIMATOR_ROWS_DOC(tree_doc_body)};
 ZQ_SHAPED_CLASS(kTreeClassifier, kTreeClassifierRows);
 
 constexpr ClassShape kForestClassifier{"RandomForestClassifier", kForestSignature, kForestParams,
                                        "RandomForestClassifier(n_estimators={n_estimators})", ShapeKind::Classifier,
                                        "Random forest classifier (ensemble of decision trees).", kTreeClassifierDocs};
-constexpr FunctionRow kForestClassifierRows[] = {ZQ_FIT, ZQ_PREDICT, ZQ_PROBA, ZQ_SCORE, ZQ_ESTIMATOR_ROWS};
+constexpr FunctionRow kForestClassifierRows[] = {ZQ_FIT_BODY(forest_classifier_fit_body), ZQ_PREDICT_BODY(forest_classifier_predict_body), ZQ_PROBA_BODY(forest_classifier_proba_body), ZQ_SCORE_BODY(forest_classifier_score_body), ZQ_ESTIMATOR_ROWS_DOC(tree_doc_body)};
 ZQ_SHAPED_CLASS(kForestClassifier, kForestClassifierRows);
 
 constexpr ClassShape kBoostingClassifier{"GradientBoostingClassifier", kBoostingSignature, kBoostingParams,
                                          "GradientBoostingClassifier(n_estimators={n_estimators}, lr={learning_rate})",
                                          ShapeKind::Classifier, "Gradient boosting classifier.", {}};
-constexpr FunctionRow kBoostingClassifierRows[] = {ZQ_FIT, ZQ_PREDICT, ZQ_PROBA, ZQ_SCORE, ZQ_ESTIMATOR_ROWS};
+constexpr FunctionRow kBoostingClassifierRows[] = {ZQ_FIT_BODY(boosting_classifier_fit_body), ZQ_PREDICT_BODY(boosting_classifier_predict_body), ZQ_PROBA_BODY(boosting_classifier_proba_body), ZQ_SCORE_BODY(boosting_classifier_score_body), ZQ_ESTIMATOR_ROWS_DOC(tree_doc_body)};
 ZQ_SHAPED_CLASS(kBoostingClassifier, kBoostingClassifierRows);
 
 constexpr ClassShape kAdaBoostClassifier{"AdaBoostClassifier", "(n_estimators=50, learning_rate=1.0, max_depth=1)",
                                          kAdaBoostParams, "AdaBoostClassifier(n_estimators={n_estimators})",
                                          ShapeKind::Classifier, "AdaBoost classifier.", {}};
-constexpr FunctionRow kAdaBoostClassifierRows[] = {ZQ_FIT, ZQ_PREDICT, ZQ_PROBA, ZQ_SCORE, ZQ_ESTIMATOR_ROWS};
+constexpr FunctionRow kAdaBoostClassifierRows[] = {ZQ_FIT_BODY(adaboost_classifier_fit_body), ZQ_PREDICT_BODY(adaboost_classifier_predict_body), ZQ_PROBA_BODY(adaboost_classifier_proba_body), ZQ_SCORE_BODY(adaboost_classifier_score_body), ZQ_ESTIMATOR_ROWS_DOC(tree_doc_body)};
 ZQ_SHAPED_CLASS(kAdaBoostClassifier, kAdaBoostClassifierRows);
 
 constexpr ClassShape kNeighborsClassifier{"KNeighborsClassifier", "(n_neighbors=5, weights=\"uniform\")",
                                           kNeighborsParams, "KNeighborsClassifier(n_neighbors={n_neighbors})",
                                           ShapeKind::Classifier, "K-nearest neighbors classifier.", {}};
-constexpr FunctionRow kNeighborsClassifierRows[] = {ZQ_FIT, ZQ_PREDICT, ZQ_PROBA, ZQ_SCORE, ZQ_ESTIMATOR_ROWS};
+constexpr FunctionRow kNeighborsClassifierRows[] = {ZQ_FIT_BODY(knn_classifier_fit_body), ZQ_PREDICT_BODY(knn_classifier_predict_body), ZQ_PROBA_BODY(knn_classifier_proba_body), ZQ_SCORE_BODY(knn_classifier_score_body), ZQ_ESTIMATOR_ROWS_DOC(neighbors_bayes_doc_body)};
 ZQ_SHAPED_CLASS(kNeighborsClassifier, kNeighborsClassifierRows);
 
 constexpr ClassShape kNearestCentroid{"NearestCentroid", "()", {}, "NearestCentroid()", ShapeKind::Classifier,
                                       "Nearest centroid classifier.", kCentroidDocs};
 constexpr FunctionRow kNearestCentroidRows[] = {
-    ZQ_FIT,
-    ZQ_PREDICT,
-    ZQ_SCORE,
+    ZQ_FIT_BODY(nearest_centroid_fit_body),
+    ZQ_PREDICT_BODY(nearest_centroid_predict_body),
+    ZQ_SCORE_BODY(nearest_centroid_score_body),
     {"get_params", Convention::NoArgs, "($self)", get_params_body},
     {"set_params", Convention::FastCall, "($self, _params)", ignore_params_body},
-    {"doc", Convention::NoArgs, "($self)", doc_body}};
+    {"doc", Convention::NoArgs, "($self)", neighbors_bayes_doc_body}};
 ZQ_SHAPED_CLASS(kNearestCentroid, kNearestCentroidRows);
 
 constexpr ParamRow kGaussianNbParams[] = {ZQ_P(var_smoothing, K::Float)};
 constexpr ClassShape kGaussianNb{"GaussianNB", "(var_smoothing=1e-9)", kGaussianNbParams, "GaussianNB()",
                                  ShapeKind::Classifier, "Naive Bayes classifier with Gaussian likelihood.", {}};
-constexpr FunctionRow kGaussianNbRows[] = {ZQ_FIT, ZQ_PREDICT, ZQ_PROBA, ZQ_SCORE, ZQ_ESTIMATOR_ROWS};
+constexpr FunctionRow kGaussianNbRows[] = {ZQ_FIT_BODY(gaussian_nb_fit_body), ZQ_PREDICT_BODY(gaussian_nb_predict_body), ZQ_PROBA_BODY(gaussian_nb_proba_body), ZQ_SCORE_BODY(gaussian_nb_score_body), ZQ_ESTIMATOR_ROWS_DOC(neighbors_bayes_doc_body)};
 ZQ_SHAPED_CLASS(kGaussianNb, kGaussianNbRows);
 
 constexpr ParamRow kMultinomialNbParams[] = {ZQ_P(alpha, K::Float)};
 constexpr ClassShape kMultinomialNb{"MultinomialNB", "(alpha=1.0)", kMultinomialNbParams, "MultinomialNB(alpha={alpha})",
                                     ShapeKind::Classifier, "Multinomial Naive Bayes for discrete count features.", {}};
-constexpr FunctionRow kMultinomialNbRows[] = {ZQ_FIT, ZQ_PREDICT, ZQ_PROBA, ZQ_SCORE, ZQ_ESTIMATOR_ROWS};
+constexpr FunctionRow kMultinomialNbRows[] = {ZQ_FIT_BODY(multinomial_nb_fit_body), ZQ_PREDICT_BODY(multinomial_nb_predict_body), ZQ_PROBA_BODY(multinomial_nb_proba_body), ZQ_SCORE_BODY(multinomial_nb_score_body), ZQ_ESTIMATOR_ROWS_DOC(neighbors_bayes_doc_body)};
 ZQ_SHAPED_CLASS(kMultinomialNb, kMultinomialNbRows);
 
 constexpr ParamRow kBernoulliNbParams[] = {ZQ_P(alpha, K::Float), ZQ_P(binarize, K::Float)};
 constexpr ClassShape kBernoulliNb{"BernoulliNB", "(alpha=1.0, binarize=0.0)", kBernoulliNbParams,
                                   "BernoulliNB(alpha={alpha})", ShapeKind::Classifier,
                                   "Bernoulli Naive Bayes for binary/boolean features.", {}};
-constexpr FunctionRow kBernoulliNbRows[] = {ZQ_FIT, ZQ_PREDICT, ZQ_PROBA, ZQ_SCORE, ZQ_ESTIMATOR_ROWS};
+constexpr FunctionRow kBernoulliNbRows[] = {ZQ_FIT_BODY(bernoulli_nb_fit_body), ZQ_PREDICT_BODY(bernoulli_nb_predict_body), ZQ_PROBA_BODY(bernoulli_nb_proba_body), ZQ_SCORE_BODY(bernoulli_nb_score_body), ZQ_ESTIMATOR_ROWS_DOC(neighbors_bayes_doc_body)};
 ZQ_SHAPED_CLASS(kBernoulliNb, kBernoulliNbRows);
 
 constexpr ParamRow kLinearSvcParams[] = {ZQ_P(C, K::Float), ZQ_P(max_iter, K::Int), ZQ_P(tol, K::Float),

@@ -6,12 +6,14 @@
 #include "bindings/commands/ml/extract_py.hpp"
 #include "bindings/python/call.hpp"
 #include "bindings/python/ref.hpp"
+#include "ml/cache/fit_guard.hpp"
 #include "ml/linalg/matrix.hpp"
 #include "ml/linear/fit_wrappers.hpp"
 
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
+#include <span>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -95,6 +97,14 @@ PyObject* learned_getter(PyObject* self) {
   return Get(model);
 }
 
+// The `classes_` attribute of a classifier's model (a new list of ints).
+template <class State>
+PyObject* classes_getter(PyObject* self) {
+  auto& model = model_of<State>(self);
+  py::ReadBorrow hold(self);
+  return int_list(model.classes);
+}
+
 // A prediction method: `x` read under a shared use of the instance.
 template <class State, class Predict>
 PyObject* predict_with(py::Call& call, Predict&& predict) {
@@ -135,6 +145,39 @@ PyObject* classifier_score(py::Call& call, bool x_first, Predict&& predict) {
     }
     return py::new_float(linear::accuracy_leading(predict(model, x->view()), y));
   });
+}
+
+// The fit of every shaped estimator: y (targets or labels) then X, the
+// parameters into the model, the learner's own input checks (a refused fit
+// opens no task record), then the learner inside the guard under
+// "Py<Class>.fit" with the repr as the parameter text of the fingerprint.
+template <class State, bool Labels, class Configure, class Fit, class Check>
+PyObject* fit_body(py::Call& call, Configure&& configure, Fit&& fit, Check&& check) {
+  return body([&] {
+    auto& rec = shaped(call.self());
+    py::WriteBorrow hold(call.self());
+    using Y = std::conditional_t<Labels, std::int32_t, double>;
+    std::vector<Y> y;
+    if constexpr (Labels)
+      y = ml_extract_labels(call.arg("y"));
+    else
+      y = ml_extract_targets(call.arg("y"));
+    XInput x(call.arg("x"));
+    auto& model = rec.learned_as<State>().model;
+    configure(model, rec.params);
+    const std::string span = std::string("Py") + rec.shape->name + ".fit";
+    const std::span<const Y> ys(y);
+    check(x.view(), ys);
+    const std::uint64_t fp = linear::fit_fingerprint(span, shape_repr(*rec.shape, rec.params), x.view(), ys);
+    cache::run_guarded_fit(span, fp, [&](cache::FitGuard&) { fit(model, x.view(), ys); });
+    return py::none();
+  });
+}
+
+// Class probabilities as an (n_rows, n_classes) array; (0, 0) without classes.
+inline PyObject* flat_proba_array(std::vector<double> flat, std::size_t n_rows, std::size_t n_classes) {
+  if (n_classes == 0) n_rows = 0;
+  return ml_matrix_to_numpy(std::move(flat), n_rows, n_classes);
 }
 
 }  // namespace zq::ml

@@ -59,15 +59,4 @@ void write_category_caption(MarkWriter& w, int32_t x, int32_t y, std::string_vie
 // Plain pixel arithmetic in 64 bits, clamped to the 32-bit range.
 inline int32_t px_add(int32_t a, int64_t b) { return sat_sum(int64_t{a} + b); }
 
-// A text copied into the writer: in one piece when it fits an element's room.
-inline void put_raw_text(MarkWriter& w, std::string_view s) {
-  if (s.size() <= MarkWriter::kElementRoom) {
-    char* p = w.begin(s.size());
-    std::memcpy(p, s.data(), s.size());
-    w.end(p + s.size());
-  } else {
-    w.text(s);
-  }
-}
-
 }  // namespace zq::plot

@@ -1,17 +1,13 @@
 #include <array>
 
 #include "plot/statistical/bullet/options.hpp"
+#include "plot/statistical/common/word_table.hpp"
 
 namespace zq::plot {
 
 namespace {
 
-struct Word {
-  std::string_view word;
-  BulletStyle style;
-};
-
-constexpr std::array<Word, 32> kWords{{
+constexpr std::array<WordEntry<BulletStyle>, 32> kWords{{
     {"basic", BulletStyle::Basic},         {"classic", BulletStyle::Basic},
     {"default", BulletStyle::Basic},       {"standard", BulletStyle::Basic},
     {"zones", BulletStyle::Stacked},       {"stacked", BulletStyle::Stacked},
@@ -32,11 +28,7 @@ constexpr std::array<Word, 32> kWords{{
 
 }  // namespace
 
-BulletStyle bullet_parse_variant(std::string_view word) {
-  for (const Word& w : kWords)
-    if (w.word == word) return w.style;
-  return BulletStyle::Basic;
-}
+BulletStyle bullet_parse_variant(std::string_view word) { return lookup_word(kWords, word, BulletStyle::Basic); }
 
 std::string bullet_render_variant(const BulletOptions& o) {
   switch (o.variant) {

@@ -1,6 +1,7 @@
 #include "plot/statistical/common/sort_order.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <numeric>
 
@@ -28,16 +29,8 @@ std::vector<size_t> sort_order_permutation(size_t n, std::span<const double> val
   std::iota(idx.begin(), idx.end(), size_t{0});
   if (n < 2) return idx;
   // A plain < on NaN is no strict weak order; NaN goes last in either direction.
-  auto asc = [&](size_t a, size_t b) {
-    double x = values[a], y = values[b];
-    if (std::isnan(x)) return false;
-    return std::isnan(y) || x < y;
-  };
-  auto desc = [&](size_t a, size_t b) {
-    double x = values[a], y = values[b];
-    if (std::isnan(x)) return false;
-    return std::isnan(y) || x > y;
-  };
+  auto asc = [&](size_t a, size_t b) { return less_nan_last(values[a], values[b]); };
+  auto desc = [&](size_t a, size_t b) { return greater_nan_last(values[a], values[b]); };
   // std::string's compare is byte-wise unsigned (char_traits<char>).
   auto alpha = [&](size_t a, size_t b) { return labels[a] < labels[b]; };
   auto alpha_desc = [&](size_t a, size_t b) { return labels[b] < labels[a]; };
@@ -49,6 +42,51 @@ std::vector<size_t> sort_order_permutation(size_t n, std::span<const double> val
     case Order::Keep: break;
   }
   return idx;
+}
+
+namespace {
+
+// An unsigned key whose order is the order of the numbers, both zeros
+// sharing one key (they compare equal, so a stable sort keeps them as given).
+uint64_t order_key(double x) {
+  if (x == 0.0) return uint64_t{1} << 63;
+  const uint64_t u = std::bit_cast<uint64_t>(x);
+  return (u >> 63) ? ~u : u | (uint64_t{1} << 63);
+}
+
+// Least-significant-digit radix sort by order_key, 8 bits a pass: stable, so
+// the result is exactly that of a stable comparison sort with <. Passes in
+// which every key has the same digit are skipped.
+void radix_sort_numbers(std::span<double> values) {
+  const size_t n = values.size();
+  std::vector<double> buffer(n);
+  std::span<double> from = values, to = buffer;
+  std::vector<uint64_t> keys(n), next_keys(n);
+  for (size_t i = 0; i < n; ++i) keys[i] = order_key(values[i]);
+  for (int shift = 0; shift < 64; shift += 8) {
+    size_t count[257] = {};
+    for (uint64_t k : keys) ++count[((k >> shift) & 0xFF) + 1];
+    if (std::find(count + 1, count + 257, n) != count + 257) continue;  // one digit for all
+    for (int d = 0; d < 256; ++d) count[d + 1] += count[d];
+    for (size_t i = 0; i < n; ++i) {
+      const size_t at = count[(keys[i] >> shift) & 0xFF]++;
+      to[at] = from[i];
+      next_keys[at] = keys[i];
+    }
+    std::swap(from, to);
+    keys.swap(next_keys);
+  }
+  if (from.data() != values.data()) std::copy(from.begin(), from.end(), values.begin());
+}
+
+}  // namespace
+
+void sort_values_nan_last(std::span<double> values) {
+  // NaN to the back first (order kept), then the numbers alone.
+  auto numbers_end = std::stable_partition(values.begin(), values.end(), [](double v) { return !std::isnan(v); });
+  std::span<double> numbers(values.begin(), numbers_end);
+  if (numbers.size() < 512) std::stable_sort(numbers.begin(), numbers.end(), [](double x, double y) { return x < y; });
+  else radix_sort_numbers(numbers);
 }
 
 SortedLabelsValues apply_sort_order(std::span<const std::string> labels, std::span<const double> values,

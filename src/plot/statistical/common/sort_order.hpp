@@ -1,6 +1,7 @@
 // Sort order words ("asc", "desc", "alpha", "alpha_desc", ...) as index
 // permutations, and the gathers that apply one permutation to any per-item list.
 #pragma once
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <span>
@@ -15,6 +16,14 @@ namespace zq::plot {
 // as byte strings. Any other word gives 0..n-1.
 std::vector<size_t> sort_order_permutation(size_t n, std::span<const double> values,
                                            std::span<const std::string> labels, std::string_view word);
+
+// The total orders of the sorts below: NaN after every number.
+inline bool less_nan_last(double x, double y) { return !std::isnan(x) && (std::isnan(y) || x < y); }
+inline bool greater_nan_last(double x, double y) { return !std::isnan(x) && (std::isnan(y) || x > y); }
+
+// Sorts caller values ascending in place: stable, NaN last, so equal values
+// (0.0 and -0.0 among them) keep their order.
+void sort_values_nan_last(std::span<double> values);
 
 struct SortedLabelsValues {
   std::vector<std::string> labels;

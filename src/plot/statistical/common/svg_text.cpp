@@ -1,6 +1,7 @@
 #include "plot/statistical/common/svg_text.hpp"
 
 #include <charconv>
+#include <cstring>
 
 namespace zq::plot {
 
@@ -33,6 +34,20 @@ constexpr bool is_xml_special(unsigned char c) { return c == '&' || c == '<' || 
 
 }  // namespace
 
+namespace {
+
+std::string_view xml_entity(unsigned char c) {
+  switch (c) {
+    case '&': return "&amp;";
+    case '<': return "&lt;";
+    case '>': return "&gt;";
+    case '"': return "&quot;";
+    default: return "&#39;";
+  }
+}
+
+}  // namespace
+
 void append_xml_escaped(std::string& out, std::string_view text) {
   const char* p = text.data();
   const char* end = p + text.size();
@@ -41,16 +56,23 @@ void append_xml_escaped(std::string& out, std::string_view text) {
     unsigned char c = static_cast<unsigned char>(*p);
     if (!is_xml_special(c)) continue;
     out.append(run, static_cast<size_t>(p - run));
-    switch (c) {
-      case '&': out.append("&amp;"); break;
-      case '<': out.append("&lt;"); break;
-      case '>': out.append("&gt;"); break;
-      case '"': out.append("&quot;"); break;
-      default: out.append("&#39;"); break;
-    }
+    out.append(xml_entity(c));
     run = p + 1;
   }
   out.append(run, static_cast<size_t>(end - run));
+}
+
+char* put_xml_escaped(char* p, std::string_view text) {
+  for (const char c : text) {
+    if (!is_xml_special(static_cast<unsigned char>(c))) {
+      *p++ = c;
+      continue;
+    }
+    const std::string_view e = xml_entity(static_cast<unsigned char>(c));
+    std::memcpy(p, e.data(), e.size());
+    p += e.size();
+  }
+  return p;
 }
 
 std::string xml_escaped(std::string_view text) {
@@ -81,5 +103,6 @@ void push_fixed_digits(std::string& out, double v, int decimals) {
 
 void push_fixed3(std::string& out, double v) { push_fixed_digits(out, v, 3); }
 void push_fixed0(std::string& out, double v) { push_fixed_digits(out, v, 0); }
+void push_fixed1(std::string& out, double v) { push_fixed_digits(out, v, 1); }
 
 }  // namespace zq::plot

@@ -195,6 +195,39 @@ inline char* put_lit(char* p, const char (&s)[N]) {
   return p + N - 1;
 }
 
+// ` x1="{x1}" y1="{y1}" x2="{x2}" y2="{y2}"`: the ends of a line element.
+inline char* put_line_ends(char* p, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+  p = put_lit(p, " x1=\"");
+  p = put_int(p, x1);
+  p = put_lit(p, "\" y1=\"");
+  p = put_int(p, y1);
+  p = put_lit(p, "\" x2=\"");
+  p = put_int(p, x2);
+  p = put_lit(p, "\" y2=\"");
+  p = put_int(p, y2);
+  *p++ = '"';
+  return p;
+}
+
+inline void push_line_ends(std::string& out, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+  char buf[96];
+  out.append(buf, static_cast<size_t>(put_line_ends(buf, x1, y1, x2, y2) - buf));
+}
+
+// ` x="{x}" y="{y}" width="{w}" height="{h}"`: the box of a rect element.
+inline char* put_rect_box(char* p, int32_t x, int32_t y, int32_t w, int32_t h) {
+  p = put_lit(p, " x=\"");
+  p = put_int(p, x);
+  p = put_lit(p, "\" y=\"");
+  p = put_int(p, y);
+  p = put_lit(p, "\" width=\"");
+  p = put_int(p, w);
+  p = put_lit(p, "\" height=\"");
+  p = put_int(p, h);
+  *p++ = '"';
+  return p;
+}
+
 inline void push_u64(std::string& out, uint64_t v) {
   char buf[24];
   out.append(buf, static_cast<size_t>(put_u64(buf, v) - buf));
@@ -219,6 +252,8 @@ void push_fixed3(std::string& out, double v);
 // even neighbour, in full plain decimal (5000000000, never an exponent); "-"
 // on every negative value ("-0" for -0.4), and "NaN", "inf", "-inf".
 void push_fixed0(std::string& out, double v);
+// One decimal by the same rule ("-0.0" for -0.04).
+void push_fixed1(std::string& out, double v);
 
 // A text reservation of per_item bytes for each of `items` plus `fixed`,
 // saturating and capped: the text still grows past it when needed.
@@ -255,6 +290,8 @@ inline std::string_view cut_to_bytes(std::string_view text, size_t n) {
 // XML text and attribute values (one rule for both): & < > " ' become
 // entities, everything else is copied. The common case is one block copy.
 void append_xml_escaped(std::string& out, std::string_view text);
+// The same into `p`, which has room for 6 bytes per byte of `text`; the end.
+char* put_xml_escaped(char* p, std::string_view text);
 // The escaped text as a new string.
 std::string xml_escaped(std::string_view text);
 
@@ -311,6 +348,12 @@ class MarkWriter {
     return *this;
   }
   MarkWriter& xml(std::string_view s) {
+    // Short texts (labels) are escaped into the buffer: an entity is at most
+    // 6 bytes, so 6 per byte always fits.
+    if (s.size() <= kElementRoom / 6) {
+      end(put_xml_escaped(begin(6 * s.size()), s));
+      return *this;
+    }
     flush();
     append_xml_escaped(out_, s);
     return *this;
@@ -331,5 +374,29 @@ class MarkWriter {
   char* p_ = buf_;
   char buf_[kBuffer];
 };
+
+// `<line x1=".." y1=".." x2=".." y2="..` up to the last value: the caller
+// closes the quote and adds its stroke attributes.
+inline char* put_line_open(char* p, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+  p = put_lit(p, "<line x1=\"");
+  p = put_int(p, x1);
+  p = put_lit(p, "\" y1=\"");
+  p = put_int(p, y1);
+  p = put_lit(p, "\" x2=\"");
+  p = put_int(p, x2);
+  p = put_lit(p, "\" y2=\"");
+  return put_int(p, y2);
+}
+
+// A text copied into the writer: in one piece when it fits an element's room.
+inline void put_raw_text(MarkWriter& w, std::string_view s) {
+  if (s.size() <= MarkWriter::kElementRoom) {
+    char* p = w.begin(s.size());
+    std::memcpy(p, s.data(), s.size());
+    w.end(p + s.size());
+  } else {
+    w.text(s);
+  }
+}
 
 }  // namespace zq::plot

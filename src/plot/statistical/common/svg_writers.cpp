@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "html/page.hpp"
+#include "plot/statistical/common/page_buffer.hpp"
 
 namespace zq::plot {
 
@@ -12,7 +13,9 @@ namespace {
 constexpr std::string_view kSvgRoot = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"";
 constexpr std::string_view kBgRect = "<rect class=\"zq-bg\" width=\"100%\" height=\"100%\"/>";
 
-void open_root(std::string& out, int32_t width, int32_t height) {
+}  // namespace
+
+void svg_open_root(std::string& out, int32_t width, int32_t height) {
   out.append(kSvgRoot);
   push_int(out, width);
   out.append("\" height=\"");
@@ -23,6 +26,8 @@ void open_root(std::string& out, int32_t width, int32_t height) {
   push_int(out, height);
   out.push_back('"');
 }
+
+namespace {
 
 void xy(std::string& out, int32_t x, int32_t y) {
   out.append("<text x=\"");
@@ -55,7 +60,7 @@ int32_t plot_right(const ChartCanvas& c) { return sat_sum(int64_t{c.plot_left} +
 
 void canvas_begin(ChartCanvas& canvas, std::string_view title, size_t reserve) {
   canvas.page_id = html::next_page_id();
-  if (reserve) canvas.out.reserve(reserve);
+  if (reserve) reserve_page_text(canvas.out, reserve);
   html::html_write_page_head(canvas.out, title, canvas.page_id);
 }
 
@@ -66,7 +71,7 @@ std::string canvas_finish(ChartCanvas& canvas, std::string_view hover_json) {
 }
 
 void svg_open(std::string& out, int32_t width, int32_t height) {
-  open_root(out, width, height);
+  svg_open_root(out, width, height);
   out.push_back('>');
   out.append(kBgRect);
 }
@@ -83,7 +88,7 @@ void svg_write_plain_title(std::string& out, int32_t width, std::string_view tit
 
 void svg_open_with_plot_area(std::string& out, int32_t width, int32_t height, int32_t left, int32_t top,
                              int32_t plot_width, int32_t plot_height) {
-  open_root(out, width, height);
+  svg_open_root(out, width, height);
   out.append(" data-zq=\"");
   push_int(out, left);
   out.push_back(',');

@@ -41,6 +41,9 @@ void canvas_begin(ChartCanvas& canvas, std::string_view title, size_t reserve = 
 // Appends "</svg>" and the page tail with the same id; hands the page over.
 std::string canvas_finish(ChartCanvas& canvas, std::string_view hover_json);
 
+// The root tag left open (no '>'), for renderers that add attributes or
+// their own background.
+void svg_open_root(std::string& out, int32_t width, int32_t height);
 void svg_open(std::string& out, int32_t width, int32_t height);
 // A bold centred title at (width / 2, 26) without a class, as the families
 // that draw their own frame write it; nothing for an empty title.

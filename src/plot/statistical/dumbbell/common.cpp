@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "plot/statistical/common/line_coords.hpp"
 #include "plot/statistical/common/svg_text.hpp"
 
 namespace zq::plot {
@@ -94,7 +93,7 @@ void svg_write_ring(std::string& out, int32_t x, int32_t y, int32_t r, uint32_t 
 
 void dumbbell_open_connector(std::string& out, const DumbbellRow& g) {
   out.append("<line");
-  push_line_coords(out, g.xs, g.y, g.xe, g.y);
+  push_line_ends(out, g.xs, g.y, g.xe, g.y);
 }
 
 void dumbbell_open_change_bar(std::string& out, const DumbbellRow& g, int32_t height) {

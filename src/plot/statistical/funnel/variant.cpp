@@ -1,17 +1,13 @@
 #include <array>
 
 #include "plot/statistical/funnel/options.hpp"
+#include "plot/statistical/common/word_table.hpp"
 
 namespace zq::plot {
 
 namespace {
 
-struct Word {
-  std::string_view word;
-  FunnelStyle style;
-};
-
-constexpr std::array<Word, 32> kWords{{
+constexpr std::array<WordEntry<FunnelStyle>, 32> kWords{{
     {"basic", FunnelStyle::Basic},         {"classic", FunnelStyle::Basic},
     {"default", FunnelStyle::Basic},       {"trapezoid", FunnelStyle::Basic},
     {"bar", FunnelStyle::Stepped},         {"rect", FunnelStyle::Stepped},
@@ -32,11 +28,7 @@ constexpr std::array<Word, 32> kWords{{
 
 }  // namespace
 
-FunnelStyle funnel_parse_variant(std::string_view word) {
-  for (const Word& w : kWords)
-    if (w.word == word) return w.style;
-  return FunnelStyle::Basic;
-}
+FunnelStyle funnel_parse_variant(std::string_view word) { return lookup_word(kWords, word, FunnelStyle::Basic); }
 
 std::string funnel_render_variant(const FunnelOptions& o) {
   switch (o.variant) {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "plot/statistical/common/line_coords.hpp"
+#include "plot/statistical/common/svg_text.hpp"
 #include "plot/statistical/common/page_close.hpp"
 #include "plot/statistical/common/palette.hpp"
 #include "plot/statistical/common/sort_order.hpp"
@@ -62,7 +62,7 @@ namespace {
 
 void write_axis(std::string& out, int32_t x, int32_t top, int32_t bottom) {
   out.append("<line");
-  push_line_coords(out, x, top, x, bottom);
+  push_line_ends(out, x, top, x, bottom);
   out.append(" stroke=\"#cbd5e1\" stroke-width=\"1.2\" class=\"zq-ax-y\"/>");
 }
 
@@ -146,7 +146,7 @@ void slope_open_row_mark(std::string& out, std::string_view tag, const SlopeLayo
 void slope_write_row_line(std::string& out, const SlopeLayout& l, size_t i, int32_t yl, int32_t yr,
                           std::string_view colour, std::string_view stroke_width, std::string_view opacity) {
   slope_open_row_mark(out, "line", l, i);
-  push_line_coords(out, l.x_left, yl, l.x_right, yr);
+  push_line_ends(out, l.x_left, yl, l.x_right, yr);
   out.append(" stroke=\"");
   out.append(colour);
   out.append("\" stroke-width=\"");

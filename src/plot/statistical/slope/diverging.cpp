@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "plot/statistical/common/line_coords.hpp"
+#include "plot/statistical/common/svg_text.hpp"
 #include "plot/statistical/slope/common.hpp"
 
 namespace zq::plot {
@@ -37,7 +37,7 @@ std::string slope_render_diverging(const SlopeOptions& o) {
     const double pitch = std::max(static_cast<double>(l.plot_height) / static_cast<double>(l.count), 8.0);
 
     out.append("<line");
-    push_line_coords(out, sat_sum(centre), l.top, sat_sum(centre), sat_sum(int64_t{l.top} + l.plot_height));
+    push_line_ends(out, sat_sum(centre), l.top, sat_sum(centre), sat_sum(int64_t{l.top} + l.plot_height));
     out.append(" stroke=\"#94a3b8\" stroke-width=\"1.4\" stroke-dasharray=\"4,3\"/><text x=\"");
     push_int(out, sat_sum(centre));
     out.append("\" y=\"");

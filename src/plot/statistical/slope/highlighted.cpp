@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "plot/statistical/common/line_coords.hpp"
+#include "plot/statistical/common/svg_text.hpp"
 #include "plot/statistical/common/sort_order.hpp"
 #include "plot/statistical/slope/common.hpp"
 
@@ -20,7 +20,7 @@ std::string slope_render_highlighted(const SlopeOptions& o) {
       if (bold[i]) continue;
       const int32_t yl = l.y(l.left_values[i]), yr = l.y(l.right_values[i]);
       out.append("<line");
-      push_line_coords(out, l.x_left, yl, l.x_right, yr);
+      push_line_ends(out, l.x_left, yl, l.x_right, yr);
       out.append(" stroke=\"#cbd5e1\" stroke-width=\"1.2\" stroke-linecap=\"round\" opacity=\"0.5\"/>");
       slope_write_dot(out, l.x_left, yl, "#cbd5e1", 2.5);
       slope_write_dot(out, l.x_right, yr, "#cbd5e1", 2.5);

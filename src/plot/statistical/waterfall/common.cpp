@@ -4,9 +4,8 @@
 #include <cmath>
 
 #include "plot/statistical/common/compact_number.hpp"
-#include "plot/statistical/common/line_coords.hpp"
-#include "plot/statistical/common/page_close.hpp"
 #include "plot/statistical/common/svg_text.hpp"
+#include "plot/statistical/common/page_close.hpp"
 #include "plot/statistical/common/svg_writers.hpp"
 
 namespace zq::plot {
@@ -118,7 +117,7 @@ void waterfall_write_value_axis(std::string& out, const WaterfallOptions& o, con
     const int32_t row = sat_sum(int64_t{l.margin_top} + sat_i32((1.0 - f) * l.plot_height));
     if (k >= 1 && o.gridlines) {
       out.append("<line");
-      push_line_coords(out, l.margin_left, row, right, row);
+      push_line_ends(out, l.margin_left, row, right, row);
       out.append(" stroke=\"#e2e8f0\" stroke-width=\"0.5\" class=\"zq-gl\"/>");
     }
     out.append("<text x=\"");
@@ -130,9 +129,9 @@ void waterfall_write_value_axis(std::string& out, const WaterfallOptions& o, con
     out.append("</text>");
   }
   out.append("<line");
-  push_line_coords(out, l.margin_left, l.zero_y, right, l.zero_y);
+  push_line_ends(out, l.margin_left, l.zero_y, right, l.zero_y);
   out.append(" stroke=\"#cbd5e1\" stroke-width=\"0.8\"/><line");
-  push_line_coords(out, l.margin_left, l.margin_top, l.margin_left, sat_sum(int64_t{l.margin_top} + l.plot_height));
+  push_line_ends(out, l.margin_left, l.margin_top, l.margin_left, sat_sum(int64_t{l.margin_top} + l.plot_height));
   out.append(" stroke=\"#cbd5e1\" stroke-width=\"1\"/>");
 }
 
@@ -170,7 +169,7 @@ void waterfall_write_category_label(std::string& out, int32_t x, int32_t y, std:
 
 void waterfall_write_connector(std::string& out, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
   out.append("<line");
-  push_line_coords(out, x1, y1, x2, y2);
+  push_line_ends(out, x1, y1, x2, y2);
   out.append(" stroke=\"#cbd5e1\" stroke-width=\"0.8\" stroke-dasharray=\"2,2\"/>");
 }
 

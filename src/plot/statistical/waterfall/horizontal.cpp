@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "plot/statistical/common/compact_number.hpp"
-#include "plot/statistical/common/line_coords.hpp"
 #include "plot/statistical/common/svg_text.hpp"
 #include "plot/statistical/waterfall/common.hpp"
 
@@ -44,7 +43,7 @@ std::string render_waterfall_horizontal(const WaterfallOptions& o) {
       const int32_t x = sat_sum(kLeft + int64_t{sat_i32(f * r.plot_width)});
       if (k >= 1 && o.gridlines) {
         out.append("<line");
-        push_line_coords(out, x, 46, x, bottom);
+        push_line_ends(out, x, 46, x, bottom);
         out.append(" stroke=\"#e2e8f0\" stroke-width=\"0.5\" class=\"zq-gl\"/>");
       }
       out.append("<text x=\"");
@@ -57,9 +56,9 @@ std::string render_waterfall_horizontal(const WaterfallOptions& o) {
     }
     const int32_t zero = sat_sum(kLeft + int64_t{r.offset(0.0)});
     out.append("<line");
-    push_line_coords(out, zero, 46, zero, bottom);
+    push_line_ends(out, zero, 46, zero, bottom);
     out.append(" stroke=\"#cbd5e1\" stroke-width=\"0.8\"/><line");
-    push_line_coords(out, kLeft, bottom, sat_sum(int64_t{o.width} - 36), bottom);
+    push_line_ends(out, kLeft, bottom, sat_sum(int64_t{o.width} - 36), bottom);
     out.append(" stroke=\"#cbd5e1\" stroke-width=\"1\"/>");
     for (size_t i = 0; i < l.count; ++i) {
       const int32_t sx = r.offset(l.starts[i]), ex = r.offset(l.ends[i]);

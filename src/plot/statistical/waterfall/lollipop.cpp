@@ -2,7 +2,7 @@
 // the end total, heads joined by dashed level lines.
 #include <algorithm>
 
-#include "plot/statistical/common/line_coords.hpp"
+#include "plot/statistical/common/svg_text.hpp"
 #include "plot/statistical/waterfall/common.hpp"
 
 namespace zq::plot {
@@ -24,7 +24,7 @@ std::string render_waterfall_lollipop(const WaterfallOptions& o) {
       const uint32_t colour = l.colour(i);
       out.append("<line");
       waterfall_write_hover_attrs(out, l, i);
-      push_line_coords(out, cx, b.y_start, cx, b.y_end);
+      push_line_ends(out, cx, b.y_start, cx, b.y_end);
       out.append(" stroke=\"");
       push_colour(out, colour);
       out.append("\" stroke-width=\"3\" stroke-linecap=\"round\"/><circle cx=\"");

@@ -1,0 +1,85 @@
+#include "bindings/commands/charts/boxplot_command.hpp"
+
+#include <vector>
+
+#include "bindings/commands/charts/command_options.hpp"
+#include "bindings/commands/charts/finisher.hpp"
+#include "bindings/commands/charts/option_views.hpp"
+#include "plot/statistical/boxplot/common.hpp"
+#include "plot/statistical/boxplot/variant.hpp"
+
+namespace zq::charts {
+
+BoxSamples box_samples_of(const All& o) {
+  BoxSamples s;
+  const auto labels = view(o.data.labels);
+  const auto values = view(o.data.values);
+  const auto rows = view(o.data.series);
+  if (!values.empty() || rows.empty()) {
+    s.value_view = values;
+    if (labels.empty() && !values.empty()) {
+      s.labels.assign(values.size(), std::string());
+      s.label_view = s.labels;
+    } else {
+      s.label_view = labels;
+    }
+    return s;
+  }
+  const auto names = view(o.style.series_names);
+  size_t total = 0;
+  for (const auto& row : rows) total += row.size();
+  s.labels.reserve(total);
+  s.values.reserve(total);
+  for (size_t r = 0; r < rows.size(); ++r) {
+    const std::string name = r < labels.size() ? labels[r]
+                             : r < names.size() ? names[r]
+                                                : plot::default_group_names(r, r + 1).front();
+    s.labels.insert(s.labels.end(), rows[r].size(), name);
+    s.values.insert(s.values.end(), rows[r].begin(), rows[r].end());
+  }
+  s.label_view = s.labels;
+  s.value_view = s.values;
+  return s;
+}
+
+std::string build_boxplot_impl(std::string_view options_json) {
+  const All o = read_command_options(options_json);
+  const auto& st = o.style;
+  const std::vector<html::HoverItem> cards = hover_cards(o);
+  std::vector<uint32_t> snapshot;
+  const BoxSamples samples = box_samples_of(o);
+
+  plot::BoxplotOptions b;
+  b.title = o.title;
+  b.x_label = text_or(st.x_label, "");
+  b.y_label = text_or(st.y_label, "");
+  b.sort_order = text_or(st.sort_order, "none");
+  b.hover_items = cards;
+  b.legend_position = text_or(st.legend_position, "right");
+  b.labels = samples.label_view;
+  b.values = samples.value_view;
+  b.group_labels = view(o.data.labels);
+  b.series = view(o.data.series);
+  b.series_names = view(st.series_names);
+  b.palette = palette_or_global(o, snapshot);
+  b.jitter = st.jitter.value_or(0.35);
+  b.boxen_depth = st.boxen_depth.value_or(4);
+  b.fill_opacity = st.fill_opacity_real.value_or(0.28);
+  b.box_stroke_width = st.box_stroke_width.value_or(1.6);
+  b.width = st.width.value_or(900);
+  b.height = st.height.value_or(500);
+  b.style = plot::box_parse_variant(text_or(st.variant, "basic"));
+  if (b.style == plot::BoxStyle::Basic && chart_options_is_horizontal(o)) b.style = plot::BoxStyle::Horizontal;
+  b.gridlines = st.gridlines.value_or(false);
+  b.notch = st.notch.value_or(false);
+  b.show_points = st.show_points.value_or(false);
+  b.violin_overlay = st.violin_overlay.value_or(false);
+
+  std::string page = plot::boxplot_render_variant(b);
+  // The horizontal style lies down by itself; turning it for the word again
+  // would stand it back up.
+  return b.style == plot::BoxStyle::Horizontal ? finish_chart_page_fixed_orientation(std::move(page), o)
+                                               : finish_chart_page(std::move(page), o);
+}
+
+}  // namespace zq::charts

@@ -1,0 +1,84 @@
+#include "bindings/commands/charts/lttb_points_py.hpp"
+
+#include <string>
+
+#include "bindings/python/convert.hpp"
+#include "bindings/python/held_items.hpp"
+#include "bindings/python/numpy_api.hpp"
+
+namespace zq::charts {
+
+namespace {
+
+// One point by the general rules: any tuple of two numbers Python converts
+// (the caller holds the item).
+void append_point(std::vector<double>& out, PyObject* item) {
+  PyObject* t = py::to_tuple(item);
+  const Py_ssize_t len = PyTuple_GET_SIZE(t);
+  if (len != 2) py::raise_type_error("expected tuple of length 2, but got tuple of length " + std::to_string(len));
+  const double x = py::to_f64(PyTuple_GET_ITEM(t, 0));
+  const double y = py::to_f64(PyTuple_GET_ITEM(t, 1));
+  out.push_back(x);
+  out.push_back(y);
+}
+
+// The common case, with no Python code run: an exact tuple of two floats.
+inline bool append_plain_point(std::vector<double>& out, PyObject* item) {
+  if (!PyTuple_CheckExact(item) || PyTuple_GET_SIZE(item) != 2) return false;
+  PyObject* x = PyTuple_GET_ITEM(item, 0);
+  PyObject* y = PyTuple_GET_ITEM(item, 1);
+  if (!PyFloat_CheckExact(x) || !PyFloat_CheckExact(y)) return false;
+  out.push_back(PyFloat_AS_DOUBLE(x));
+  out.push_back(PyFloat_AS_DOUBLE(y));
+  return true;
+}
+
+bool read_array(PyObject* o, LttbPoints& pts) {
+  if (!py::is_ndarray(o)) return false;
+  auto* arr = reinterpret_cast<PyArrayObject*>(o);
+  if (PyArray_NDIM(arr) != 2 || PyArray_DIM(arr, 1) != 2) return false;
+  PyObject* c = PyArray_FROMANY(o, NPY_DOUBLE, 2, 2, NPY_ARRAY_IN_ARRAY);
+  pts.array = py::Ref::steal(py::check(c));
+  auto* ca = reinterpret_cast<PyArrayObject*>(c);
+  pts.data = static_cast<const double*>(PyArray_DATA(ca));
+  pts.n = static_cast<size_t>(PyArray_DIM(ca, 0));
+  return true;
+}
+
+}  // namespace
+
+LttbPoints read_lttb_points(PyObject* o) {
+  LttbPoints pts;
+  if (read_array(o, pts)) return pts;
+  py::check_item_sequence(o);
+  std::vector<double>& out = pts.storage;
+  size_t i = 0;
+  if (PyList_CheckExact(o) || PyTuple_CheckExact(o)) {
+    // Plain points are read from the sequence's own storage: no Python code
+    // runs while they are, so the sequence cannot change under the walk, and
+    // the room is backed by the items it holds.
+    const size_t n = static_cast<size_t>(Py_SIZE(o));
+    PyObject* const* items = PyList_CheckExact(o) ? reinterpret_cast<PyListObject*>(o)->ob_item
+                                                  : reinterpret_cast<PyTupleObject*>(o)->ob_item;
+    out.reserve(2 * n);
+    while (i < n && append_plain_point(out, items[i])) ++i;
+    if (i == n) {
+      pts.data = out.data();
+      pts.n = n;
+      return pts;
+    }
+  }
+  // From the first other point on, the items are held while they convert
+  // (nothing has run yet, so they are the same items from index i).
+  const py::HeldItems held(o);
+  py::reserve_items(out, 2 * held.count());
+  for (; i < held.count(); ++i) {
+    PyObject* item = held[static_cast<Py_ssize_t>(i)];
+    if (!append_plain_point(out, item)) append_point(out, item);
+  }
+  pts.data = out.data();
+  pts.n = out.size() / 2;
+  return pts;
+}
+
+}  // namespace zq::charts

@@ -1,0 +1,13 @@
+// The first occurrence of a short text in a long page.
+#pragma once
+#include <cstddef>
+#include <string_view>
+
+namespace zq::html {
+
+// Same answer as page.find(needle) (npos when absent), but fast in markup,
+// where a needle's first byte '<' comes every few bytes: candidates are
+// where the needle's first three bytes all match, found 32 bytes at a time.
+size_t find_text(std::string_view page, std::string_view needle);
+
+}  // namespace zq::html

@@ -1,0 +1,257 @@
+#include "ml/neighbors/knn.hpp"
+
+#include "ml/linalg/labels.hpp"
+#include "ml/linalg/parallel.hpp"
+#include "ml/neighbors/distance.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace zq::ml::neighbors {
+
+namespace {
+
+using linalg::MatrixView;
+
+// Candidates kept per block of query rows in the scan, so a huge k with many
+// training rows stays within a bounded working set.
+constexpr std::size_t kHeapEntriesPerBlock = std::size_t{1} << 16;
+constexpr std::size_t kMaxQueryBlock = 64;
+constexpr std::size_t kTrainingBlockValues = std::size_t{1} << 11;  // 16 KiB of training rows stay in L1 while the queries pass
+
+void fit_data(KnnData& d, const MatrixView& x) {
+  const std::size_t n_values = x.size();
+  d.values.assign(x.values, x.values + n_values);
+  d.n_samples = x.n_rows;
+  d.n_features = x.n_cols;
+  d.bounds = ScanBounds{};
+  // Without columns every distance is 0 and the tree has nothing to split on.
+  if (x.n_rows >= kTreeMinRows && x.n_cols <= kTreeMaxFeatures && x.n_cols > 0) {
+    d.tree = kdtree_build(d.values.data(), x.n_rows, x.n_cols);
+  } else {
+    d.tree.reset();
+    d.bounds = scan_bounds_build(d.values.data(), x.n_rows, x.n_cols);
+  }
+}
+
+void check_query(const KnnData& d, const MatrixView& x) {
+  if (d.n_neighbors == 0) throw InputError("n_neighbors is 0: a query needs at least one neighbour");
+  if (d.n_samples > 0) require_feature_count(d.n_features, x.n_cols);
+}
+
+std::size_t heap_limit(const KnnData& d) { return static_cast<std::size_t>(std::min(d.n_neighbors, d.n_samples)); }
+
+// Rows per block: small enough that the block's heaps stay bounded.
+std::size_t query_block(const KnnData& d) {
+  return std::clamp<std::size_t>(kHeapEntriesPerBlock / std::max<std::size_t>(heap_limit(d), 1), 1, kMaxQueryBlock);
+}
+
+// The exhaustive scan of query rows [begin, end): training rows in blocks
+// that stay in cache, each query offered every row in training order.
+void scan_block(const KnnData& d, const MatrixView& x, std::size_t begin, std::size_t end,
+                std::vector<std::vector<Neighbour>>& heaps) {
+  const std::size_t n = d.n_samples, w = d.n_features, limit = heap_limit(d);
+  const std::size_t t_block = std::max<std::size_t>(4, kTrainingBlockValues / std::max<std::size_t>(w, 1));
+  std::vector<double> dist(std::min(n, t_block));
+  std::vector<QueryBounds> query_bounds(d.bounds.usable ? end - begin : 0);
+  for (std::size_t q = begin; q < end && d.bounds.usable; ++q) query_bounds_prepare(x.row(q), w, query_bounds[q - begin]);
+  std::vector<std::uint32_t> keep;
+  for (std::size_t t0 = 0; t0 < n; t0 += t_block) {
+    const std::size_t count = std::min(n, t0 + t_block) - t0;
+    for (std::size_t q = begin; q < end; ++q) {
+      auto& heap = heaps[q - begin];
+      // Rows at least as far as the farthest kept one are dropped anyway.
+      const bool full = heap.size() == limit;
+      const double bound = full ? heap[0].dist2 : std::numeric_limits<double>::infinity();
+      if (full && d.bounds.usable && query_bounds[q - begin].usable) {
+        rows_within_bound(d.bounds, query_bounds[q - begin], t0, count, w, bound, keep);
+        for (const std::uint32_t row : keep)
+          neighbour_heap_offer(heap, limit, squared_distance(x.row(q), d.values.data() + row * w, w), row);
+        continue;
+      }
+      block_distances(x.row(q), d.values.data() + t0 * w, count, w, bound, dist.data());
+      for (std::size_t r = 0; r < count; ++r)
+        neighbour_heap_offer(heap, limit, dist[r], static_cast<std::uint32_t>(t0 + r));
+    }
+  }
+}
+
+// Finds the neighbours of query rows [begin, end) and hands each row's
+// candidates (heap order, training row numbers) to visit(row, found).
+template <class Visit>
+void search_block(const KnnData& d, const MatrixView& x, std::size_t begin, std::size_t end, Visit& visit) {
+  const std::size_t limit = heap_limit(d);
+  if (d.tree) {
+    std::vector<Neighbour> heap;
+    heap.reserve(limit + 1);
+    for (std::size_t q = begin; q < end; ++q) {
+      heap.clear();
+      if (limit > 0) kdtree_search(*d.tree, x.row(q), 0, limit, heap);
+      for (Neighbour& nb : heap) nb.row = d.tree->order[nb.row];
+      visit(q, heap);
+    }
+    return;
+  }
+  std::vector<std::vector<Neighbour>> heaps(end - begin);
+  for (auto& h : heaps) h.reserve(limit + 1);
+  scan_block(d, x, begin, end, heaps);
+  for (std::size_t q = begin; q < end; ++q) visit(q, heaps[q - begin]);
+}
+
+// The query driver: serial below 64 rows, otherwise blocks of rows on the
+// pool. make_visit() gives each block its own scratch.
+template <class MakeVisit>
+void for_query_rows(const KnnData& d, const MatrixView& x, MakeVisit&& make_visit) {
+  if (x.n_rows == 0) return;
+  const std::size_t block = query_block(d);
+  if (x.n_rows < kSerialQueryRows) {
+    auto visit = make_visit();
+    for (std::size_t b = 0; b < x.n_rows; b += block) search_block(d, x, b, std::min(x.n_rows, b + block), visit);
+    return;
+  }
+  linalg::for_blocks(x.n_rows, block, [&](std::size_t, std::size_t begin, std::size_t end) {
+    auto visit = make_visit();
+    search_block(d, x, begin, end, visit);
+  });
+}
+
+NeighbourLists neighbour_lists(const KnnData& d, const MatrixView& x) {
+  check_query(d, x);
+  NeighbourLists out(x.n_rows);
+  for_query_rows(d, x, [&] {
+    return [&](std::size_t q, const std::vector<Neighbour>& found) {
+      std::vector<Neighbour> sorted(found);
+      // Ascending, stable, NaN after every number.
+      std::stable_sort(sorted.begin(), sorted.end(), [](const Neighbour& a, const Neighbour& b) {
+        if (std::isnan(a.dist2)) return false;
+        return std::isnan(b.dist2) || a.dist2 < b.dist2;
+      });
+      auto& list = out[q];
+      list.reserve(sorted.size());
+      for (const Neighbour& nb : sorted) list.push_back({nb.dist2, nb.row});
+    };
+  });
+  return out;
+}
+
+void store_positions(KnnClassifierModel& model) {
+  model.class_positions.resize(model.labels.size());
+  for (std::size_t i = 0; i < model.labels.size(); ++i)
+    model.class_positions[i] = static_cast<std::uint32_t>(linalg::class_index(model.classes, model.labels[i]));
+}
+
+// Per-class weight of one row's neighbours into `votes` (cleared first),
+// each uniform neighbour adding `unit`; returns the total weight.
+double tally(const KnnClassifierModel& model, const std::vector<Neighbour>& found, double unit,
+             std::vector<double>& votes) {
+  std::fill(votes.begin(), votes.end(), 0.0);
+  double total = 0.0;
+  for (const Neighbour& nb : found) {
+    const double w = model.data.distance_weights ? knn_distance_weight(nb.dist2) : unit;
+    votes[model.class_positions[nb.row]] += w;
+    total += w;
+  }
+  return total;
+}
+
+}  // namespace
+
+void knn_require_fit_inputs(const MatrixView& x, std::size_t n_targets) {
+  require_targets(n_targets, x.n_rows);
+  if (x.n_rows > std::numeric_limits<std::uint32_t>::max())
+    throw InputError("X has " + std::to_string(x.n_rows) + " rows, more than the neighbour search can number (" +
+                     std::to_string(std::numeric_limits<std::uint32_t>::max()) + ")");
+  const std::size_t n_values = x.size();
+  for (std::size_t i = 0; i < n_values; ++i)
+    if (std::isnan(x.values[i])) throw InputError("X holds NaN: nearest neighbours need ordered distances");
+}
+
+double knn_distance_weight(double dist2) {
+  const double dist = std::sqrt(dist2);
+  return 1.0 / (dist >= 1e-10 ? dist : 1e-10);
+}
+
+void knn_regressor_fit(KnnRegressorModel& model, const MatrixView& x, std::span<const double> targets) {
+  knn_require_fit_inputs(x, targets.size());
+  fit_data(model.data, x);
+  model.targets.assign(targets.begin(), targets.end());
+}
+
+void knn_classifier_fit(KnnClassifierModel& model, const MatrixView& x, std::span<const std::int32_t> labels) {
+  knn_require_fit_inputs(x, labels.size());
+  fit_data(model.data, x);
+  model.labels.assign(labels.begin(), labels.end());
+  model.classes = linalg::unique_sorted_labels(labels);
+  store_positions(model);
+}
+
+std::vector<double> knn_regressor_predict(const KnnRegressorModel& model, const MatrixView& x) {
+  check_query(model.data, x);
+  std::vector<double> out(x.n_rows);
+  const bool weighted = model.data.distance_weights;
+  for_query_rows(model.data, x, [&] {
+    return [&](std::size_t q, const std::vector<Neighbour>& found) {
+      double sum = 0.0, weights = 0.0;
+      for (const Neighbour& nb : found) {
+        const double w = weighted ? knn_distance_weight(nb.dist2) : 1.0;
+        sum += weighted ? w * model.targets[nb.row] : model.targets[nb.row];
+        weights += w;
+      }
+      out[q] = sum / weights;  // no neighbour: 0 / 0, NaN
+    };
+  });
+  return out;
+}
+
+std::vector<std::int32_t> knn_classifier_predict(const KnnClassifierModel& model, const MatrixView& x) {
+  check_query(model.data, x);
+  if (x.n_rows > 0 && model.classes.empty()) throw InputError(kNotFitted);
+  std::vector<std::int32_t> out(x.n_rows);
+  const std::size_t k = model.classes.size();
+  for_query_rows(model.data, x, [&] {
+    return [&, votes = std::vector<double>(k)](std::size_t q, const std::vector<Neighbour>& found) mutable {
+      tally(model, found, 1.0, votes);
+      std::size_t best = 0;
+      double top = 0.0;
+      for (std::size_t c = 0; c < k; ++c)
+        if (votes[c] > top) {
+          top = votes[c];
+          best = c;
+        }
+      out[q] = model.classes[best];
+    };
+  });
+  return out;
+}
+
+std::vector<double> knn_classifier_predict_proba(const KnnClassifierModel& model, const MatrixView& x) {
+  check_query(model.data, x);
+  const std::size_t k = model.classes.size();
+  if (k == 0) return {};
+  std::vector<double> out(x.n_rows * k);
+  for_query_rows(model.data, x, [&] {
+    return [&, votes = std::vector<double>(k)](std::size_t q, const std::vector<Neighbour>& found) mutable {
+      if (!model.data.distance_weights) {
+        // Each neighbour found adds an equal share: the shares sum to 1.
+        tally(model, found, 1.0 / static_cast<double>(found.size()), votes);
+        std::copy(votes.begin(), votes.end(), out.begin() + static_cast<std::ptrdiff_t>(q * k));
+        return;
+      }
+      const double scale = 1.0 / tally(model, found, 1.0, votes);
+      for (std::size_t c = 0; c < k; ++c) out[q * k + c] = votes[c] * scale;
+    };
+  });
+  return out;
+}
+
+NeighbourLists knn_regressor_neighbours(const KnnRegressorModel& model, const MatrixView& x) {
+  return neighbour_lists(model.data, x);
+}
+
+NeighbourLists knn_classifier_neighbours(const KnnClassifierModel& model, const MatrixView& x) {
+  return neighbour_lists(model.data, x);
+}
+
+}  // namespace zq::ml::neighbors

@@ -1,0 +1,86 @@
+#include "ml/tree/binning.hpp"
+
+#include "ml/linalg/parallel.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace zq::ml::tree {
+
+void require_row_count(std::size_t n_rows) {
+  if (n_rows > 0xFFFFFFFFull) throw InputError("X has too many rows for a tree (at most 4294967295)");
+}
+
+void require_trainable(const linalg::MatrixView& x) {
+  if (x.n_rows == 0) throw InputError(kNoRows);
+  require_row_count(x.n_rows);
+  const std::size_t n = x.size();
+  for (std::size_t i = 0; i < n; ++i)
+    if (!std::isfinite(x.values[i]))
+      throw InputError("X holds NaN or an infinity: trees need finite feature values");
+}
+
+std::vector<double> collect_feature_column(const linalg::MatrixView& x, std::size_t feature) {
+  std::vector<double> col(x.n_rows);
+  for (std::size_t r = 0; r < x.n_rows; ++r) col[r] = x.values[r * x.n_cols + feature];
+  return col;
+}
+
+std::vector<double> compute_feature_thresholds(const linalg::MatrixView& x, std::size_t feature) {
+  std::vector<double> s = collect_feature_column(x, feature);
+  if (s.size() < 2) return {kLastThreshold};
+  std::sort(s.begin(), s.end());
+  // Numeric equality keeps -0.0 and 0.0 as one value.
+  s.erase(std::unique(s.begin(), s.end(), [](double a, double b) { return a == b; }), s.end());
+  const std::size_t u = s.size();
+  if (u < 2) return {kLastThreshold};
+  const std::size_t n = std::min(u, kMaxBins);
+  const double ratio = static_cast<double>(u) / static_cast<double>(n);
+  std::vector<double> out(n);
+  for (std::size_t j = 0; j + 1 < n; ++j) {
+    // (j + 1) * ratio is at most u, so the truncation is in range.
+    const std::size_t pos = std::min(u - 1, static_cast<std::size_t>(static_cast<double>(j + 1) * ratio));
+    out[j] = (s[pos - 1] + s[pos]) * 0.5;
+  }
+  out[n - 1] = kLastThreshold;
+  return out;
+}
+
+std::size_t bin_code(std::span<const double> t, double x) {
+  std::size_t base = 0, size = t.size();
+  while (size > 1) {
+    const std::size_t half = size / 2;
+    if (t[base + half] < x) base += half;
+    size -= half;
+  }
+  return base + (t[base] < x ? 1 : 0);
+}
+
+void bin_feature_column(const linalg::MatrixView& x, std::size_t feature, std::span<const double> thresholds,
+                        std::uint8_t* out) {
+  for (std::size_t r = 0; r < x.n_rows; ++r) {
+    // Finite values (checked by the fits) never pass the last threshold.
+    const std::size_t code = bin_code(thresholds, x.values[r * x.n_cols + feature]);
+    out[r] = static_cast<std::uint8_t>(std::min(code, thresholds.size() - 1));
+  }
+}
+
+BinnedTreeData prepare_tree_data(const linalg::MatrixView& x) {
+  BinnedTreeData d;
+  d.n_features = x.n_cols;
+  d.n_rows = x.n_rows;
+  d.thresholds.resize(x.n_cols);
+  linalg::for_each_index(x.n_cols, [&](std::size_t f) { d.thresholds[f] = compute_feature_thresholds(x, f); });
+  d.bin_counts.resize(x.n_cols);
+  for (std::size_t f = 0; f < x.n_cols; ++f) d.bin_counts[f] = d.thresholds[f].size();
+  d.bins.resize(x.n_cols * x.n_rows);
+  auto one = [&](std::size_t f) { bin_feature_column(x, f, d.thresholds[f], d.bins.data() + f * x.n_rows); };
+  if (x.n_cols < 4) {
+    for (std::size_t f = 0; f < x.n_cols; ++f) one(f);
+  } else {
+    linalg::for_each_index(x.n_cols, one);
+  }
+  return d;
+}
+
+}  // namespace zq::ml::tree

@@ -1,0 +1,183 @@
+#include "ml/tree/gradient_boosting.hpp"
+
+#include "ml/linalg/labels.hpp"
+#include "ml/tree/row_blocks.hpp"
+
+#include <cmath>
+#include <limits>
+
+namespace zq::ml::tree {
+
+namespace {
+
+using detail::softmax_rows;
+
+void over_rows(std::size_t n_rows, auto&& body) { detail::over_row_blocks(n_rows, 256, body); }
+
+
+RegressionTree stage_tree(const auto& model) {
+  RegressionTree t;
+  t.max_depth = model.max_depth;
+  t.min_samples_split = model.min_samples_split;
+  t.min_samples_leaf = model.min_samples_leaf;
+  return t;
+}
+
+}  // namespace
+
+void refit_leaf_values(RegressionTree& tree, std::span<const std::uint32_t> leaf_of_row, std::span<const double> num,
+                       std::span<const double> den) {
+  std::vector<double> sn(tree.nodes.size(), 0.0), sd(tree.nodes.size(), 0.0);
+  for (std::size_t i = 0; i < leaf_of_row.size(); ++i) {
+    sn[leaf_of_row[i]] += num[i];
+    sd[leaf_of_row[i]] += den[i];
+  }
+  for (std::size_t k = 0; k < tree.nodes.size(); ++k)
+    if (tree.nodes[k].leaf && sd[k] > 1e-10) tree.nodes[k].value = sn[k] / sd[k];
+}
+
+void fit_gb_regressor(GradientBoostingRegressorModel& model, const linalg::MatrixView& x, std::span<const double> y) {
+  require_fit_inputs(x, y);
+  const std::size_t n = x.n_rows;
+  double sum = 0.0;
+  for (double v : y) sum += v;
+  model.init_prediction = sum / static_cast<double>(n);
+  model.stages.clear();
+  model.fitted = false;
+  std::vector<double> f(n, model.init_prediction), r(n);
+  std::vector<std::uint32_t> leaf_of_row;
+  const BinnedTreeData data = prepare_tree_data(x);
+  for (std::size_t s = 0; s < model.n_estimators; ++s) {
+    for (std::size_t i = 0; i < n; ++i) r[i] = y[i] - f[i];
+    RegressionTree tree = stage_tree(model);
+    fit_regression_tree(tree, r, data, &leaf_of_row);
+    // Each training row's leaf is the one its raw values walk to.
+    for (std::size_t i = 0; i < n; ++i) f[i] += model.learning_rate * tree.nodes[leaf_of_row[i]].value;
+    model.stages.push_back(std::move(tree));
+  }
+  model.n_features = x.n_cols;
+  model.fitted = true;
+}
+
+void gradient_boosting_regressor_fit_shim(GradientBoostingRegressorModel& model, const linalg::MatrixView& x,
+                                          std::span<const double> y) {
+  fit_gb_regressor(model, x, y);
+}
+
+std::vector<double> gradient_boosting_regressor_predict(const GradientBoostingRegressorModel& model,
+                                                        const linalg::MatrixView& x) {
+  std::vector<double> out(x.n_rows, model.init_prediction);
+  if (!model.fitted) return out;
+  require_predictable(true, model.n_features, x);
+  const double lr = model.learning_rate;
+  over_rows(x.n_rows, [&](std::size_t b, std::size_t e) {
+    for (const RegressionTree& tree : model.stages)
+      for (std::size_t r = b; r < e; ++r) out[r] += regression_tree_predict_row(tree, x, r) * lr;
+  });
+  return out;
+}
+
+std::vector<double> gradient_boosting_regressor_predict_rows(const GradientBoostingRegressorModel& model,
+                                                             const linalg::MatrixView& x) {
+  return gradient_boosting_regressor_predict(model, x);
+}
+
+void fit_gb_classifier(GradientBoostingClassifierModel& model, const linalg::MatrixView& x,
+                       std::span<const std::int32_t> labels) {
+  require_fit_inputs(x, labels);
+  const std::size_t n = x.n_rows;
+  model.classes = linalg::unique_sorted_labels(labels);
+  const std::size_t k = model.classes.size();
+  const std::vector<std::uint32_t> codes = class_codes(model.classes, labels, n);
+  std::vector<double> counts(k, 0.0);
+  for (std::uint32_t c : codes) counts[c] += 1.0;
+  model.init_scores.assign(k, 0.0);
+  for (std::size_t c = 0; c < k; ++c) model.init_scores[c] = std::log(std::max(counts[c] / static_cast<double>(n), 1e-15));
+  std::vector<double> f(n * k);
+  for (std::size_t i = 0; i < n; ++i)
+    for (std::size_t c = 0; c < k; ++c) f[i * k + c] = model.init_scores[c];
+  model.stages.assign(k, {});
+  const BinnedTreeData data = prepare_tree_data(x);
+  std::vector<RegressionTree> stage(k);
+  std::vector<std::vector<double>> step(k);
+  for (std::size_t s = 0; s < model.n_estimators; ++s) {
+    std::vector<double> p = f;
+    softmax_rows(p, k);
+    linalg::for_each_index(k, [&](std::size_t c) {
+      std::vector<double> r(n), h(n);
+      for (std::size_t i = 0; i < n; ++i) {
+        const double pi = p[i * k + c];
+        r[i] = (codes[i] == c ? 1.0 : 0.0) - pi;
+        h[i] = std::max(pi * (1.0 - pi), 1e-7);
+      }
+      RegressionTree tree = stage_tree(model);
+      std::vector<std::uint32_t> leaf_of_row;
+      fit_regression_tree(tree, r, data, &leaf_of_row);
+      refit_leaf_values(tree, leaf_of_row, r, h);
+      step[c].resize(n);
+      for (std::size_t i = 0; i < n; ++i) step[c][i] = tree.nodes[leaf_of_row[i]].value;
+      stage[c] = std::move(tree);
+    });
+    for (std::size_t c = 0; c < k; ++c) {
+      for (std::size_t i = 0; i < n; ++i) f[i * k + c] += model.learning_rate * step[c][i];
+      model.stages[c].push_back(std::move(stage[c]));
+    }
+  }
+  model.n_features = x.n_cols;
+}
+
+void gradient_boosting_classifier_fit_shim(GradientBoostingClassifierModel& model, const linalg::MatrixView& x,
+                                           std::span<const std::int32_t> labels) {
+  fit_gb_classifier(model, x, labels);
+}
+
+std::vector<double> gradient_boosting_classifier_scores(const GradientBoostingClassifierModel& model,
+                                                        const linalg::MatrixView& x) {
+  const std::size_t k = model.classes.size();
+  if (k == 0) return {};
+  require_predictable(true, model.n_features, x);
+  std::vector<double> out(x.n_rows * k);
+  const double lr = model.learning_rate;
+  over_rows(x.n_rows, [&](std::size_t b, std::size_t e) {
+    for (std::size_t r = b; r < e; ++r)
+      for (std::size_t c = 0; c < k; ++c) out[r * k + c] = model.init_scores[c];
+    for (std::size_t c = 0; c < k; ++c)
+      for (const RegressionTree& tree : model.stages[c])
+        for (std::size_t r = b; r < e; ++r) out[r * k + c] += regression_tree_predict_row(tree, x, r) * lr;
+  });
+  return out;
+}
+
+std::vector<double> gb_predict_proba(const GradientBoostingClassifierModel& model, const linalg::MatrixView& x) {
+  std::vector<double> p = gradient_boosting_classifier_scores(model, x);
+  softmax_rows(p, model.classes.size());
+  return p;
+}
+
+std::vector<std::int32_t> gradient_boosting_collect_class_predictions(std::span<const double> scores,
+                                                                      std::size_t width,
+                                                                      std::span<const std::int32_t> classes,
+                                                                      std::size_t begin, std::size_t end) {
+  std::vector<std::int32_t> out;
+  out.reserve(end - begin);
+  for (std::size_t r = begin; r < end; ++r) {
+    if (classes.empty()) throw InputError(kNotFitted);
+    const double* row = scores.data() + r * width;
+    std::size_t best = 0;
+    for (std::size_t c = 0; c < width; ++c) {
+      if (std::isnan(row[c])) throw InputError("a class score is NaN: no class can be chosen");
+      if (row[best] <= row[c]) best = c;
+    }
+    out.push_back(classes[best]);
+  }
+  return out;
+}
+
+std::vector<std::int32_t> gradient_boosting_classifier_predict_labels(const GradientBoostingClassifierModel& model,
+                                                                      const linalg::MatrixView& x) {
+  if (x.n_rows > 0 && model.classes.empty()) throw InputError(kNotFitted);
+  const std::vector<double> scores = gradient_boosting_classifier_scores(model, x);
+  return gradient_boosting_collect_class_predictions(scores, model.classes.size(), model.classes, 0, x.n_rows);
+}
+
+}  // namespace zq::ml::tree

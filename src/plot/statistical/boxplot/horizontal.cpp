@@ -1,0 +1,110 @@
+// Horizontal style: boxes along a horizontal value axis, one slot per
+// category from the top down, labels at the left.
+#include <algorithm>
+#include <cmath>
+
+#include "plot/statistical/boxplot/common.hpp"
+#include "plot/statistical/boxplot/renderers.hpp"
+#include "plot/statistical/boxplot/shapes.hpp"
+#include "plot/statistical/common/palette.hpp"
+
+namespace zq::plot {
+
+namespace {
+
+constexpr int32_t kLeft = 110;
+
+struct Axis {
+  double low = 0.0;
+  double high = 1.0;
+  int32_t left = kLeft;
+  int32_t width = 0;
+  int32_t x(double v) const { return sat_sum(int64_t{left} + sat_i32((v - low) / (high - low) * width)); }
+};
+
+void write_category(MarkWriter& w, const Axis& a, int32_t cy, int32_t d, const BoxStats& s, uint32_t colour,
+                    std::string_view label, int32_t index, std::string_view opacity, std::string_view outline) {
+  const int32_t xl = a.x(s.whisker_low), xu = a.x(s.whisker_high), xm = a.x(s.median);
+  const int32_t xq1 = a.x(s.q1), xq3 = a.x(s.q3);
+  const int32_t bl = std::min(xq1, xq3), br = std::max(xq1, xq3);
+  const int32_t h = d / 2;
+  const int32_t top = sat_sum(int64_t{cy} - d), bottom = sat_sum(int64_t{cy} + d);
+  boxplot_write_whisker_line(w, xl, cy, bl, cy);
+  boxplot_write_whisker_line(w, br, cy, xu, cy);
+  boxplot_write_whisker_line(w, xl, sat_sum(int64_t{cy} - h), xl, sat_sum(int64_t{cy} + h));
+  boxplot_write_whisker_line(w, xu, sat_sum(int64_t{cy} - h), xu, sat_sum(int64_t{cy} + h));
+  w.lit("<rect data-idx=\"").i32(index).lit("\" data-lbl=\"").xml(label);
+  w.lit("\" data-kv-Median=\"").fixed2(s.median).lit("\" data-kv-Q1=\"").fixed2(s.q1);
+  w.lit("\" data-kv-Q3=\"").fixed2(s.q3).lit("\" data-kv-N=\"");
+  w.end(put_u64(w.begin(24), s.count));
+  w.lit("\" x=\"").i32(bl).lit("\" y=\"").i32(top);
+  w.lit("\" width=\"").i32(std::max(sat_sum(int64_t{br} - bl), 2)).lit("\" height=\"").i32(sat_sum(2 * int64_t{d}));
+  w.lit("\" fill=\"#").hex6(colour).lit("\" fill-opacity=\"");
+  put_raw_text(w, opacity);
+  w.lit("\" rx=\"3\" stroke=\"#").hex6(colour).lit("\" stroke-width=\"");
+  put_raw_text(w, outline);
+  w.lit("\"/>");
+  boxplot_write_colour_line(w, xm, top, xm, bottom, colour, "\" stroke-width=\"2.4\"/>");
+  for (double v : s.outliers) {
+    w.lit("<circle cx=\"").i32(a.x(v)).lit("\" cy=\"").i32(cy).lit("\" r=\"3\" fill=\"#").hex6(colour);
+    w.lit("\" fill-opacity=\"0.75\" stroke=\"#fff\" stroke-width=\"0.8\"/>");
+  }
+}
+
+void write_label(MarkWriter& w, int32_t cy, std::string_view label) {
+  w.lit("<text x=\"").i32(kLeft - 8).lit("\" y=\"").i32(sat_sum(int64_t{cy} + 4));
+  w.lit("\" text-anchor=\"end\" font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#6b7280\">");
+  w.xml(cut_to_bytes(label, 18)).lit("</text>");
+}
+
+}  // namespace
+
+std::string boxplot_render_horizontal(const BoxplotOptions& o) {
+  if (o.labels.empty() || o.values.empty()) return {};
+  const BoxCategories cats = boxplot_categories_of(o);
+  const size_t k = cats.labels.size();
+  ChartCanvas c;
+  c.width = o.width;
+  c.height = o.height;
+  c.plot_left = kLeft;
+  c.plot_top = kBoxPlotTop;
+  c.plot_width = sat_sum(int64_t{o.width} - (k >= 2 ? 240 : 130));
+  c.plot_height = sat_sum(int64_t{o.height} - 98);
+  const auto [lo, hi] = boxplot_value_range(cats.stats);
+  const double pad = std::max(std::fabs(hi - lo), 1.0) * 0.06;
+  Axis axis{lo - pad, hi + pad, kLeft, c.plot_width};
+
+  canvas_begin(c, o.title, capped_reserve(k, 600, 18096));
+  svg_open(c.out, c.width, c.height);
+  svg_write_title(c.out, o.title, sat_sum(int64_t{kLeft} + c.plot_width / 2), 26);
+  svg_write_x_ticks(c, 5, axis.low, axis.high, o.gridlines);
+  svg_write_axes(c.out, kLeft, kBoxPlotTop, c.plot_width, c.plot_height);
+
+  std::string opacity, outline;
+  push_fixed2(opacity, o.fill_opacity);
+  push_fixed2(outline, o.box_stroke_width);
+  const double slot = static_cast<double>(c.plot_height) / static_cast<double>(k);
+  const int32_t d = sat_i32(0.28 * slot);
+  for (size_t i = 0; i < k; ++i) {
+    const int32_t cy = sat_sum(int64_t{kBoxPlotTop} + sat_i32(static_cast<double>(i) * slot + slot * 0.5));
+    box_group_open(c, i);
+    {
+      MarkWriter w(c.out);
+      if (cats.stats[i].count > 0)
+        write_category(w, axis, cy, d, cats.stats[i], palette_colour(o.palette, i), cats.labels[i],
+                       sat_sum(static_cast<int64_t>(i)), opacity, outline);
+      write_label(w, cy, cats.labels[i]);
+    }
+    box_group_close(c);
+  }
+  if (k >= 2)
+    for (size_t i = 0; i < k; ++i)
+      svg_write_legend_item(c.out, sat_sum(static_cast<int64_t>(i)), cats.labels[i], palette_colour(o.palette, i),
+                            sat_sum(int64_t{o.width} - 118), sat_sum(int64_t{kBoxPlotTop} + 22 * static_cast<int64_t>(i)),
+                            14);
+  svg_write_x_label(c.out, o.x_label, sat_sum(int64_t{kLeft} + c.plot_width / 2), sat_sum(int64_t{o.height} - 4));
+  svg_write_y_label(c.out, o.y_label, 14, kBoxPlotTop, c.plot_height);
+  return canvas_finish(c, box_hover_json(o.hover_items, cats.source));
+}
+
+}  // namespace zq::plot

@@ -1,0 +1,42 @@
+#include "plot/statistical/common/mark_chunks.hpp"
+
+#include "plot/statistical/common/page_buffer.hpp"
+
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_for.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace zq::plot {
+
+namespace {
+// Small enough to balance over the pool, large enough that a chunk's buffer
+// and its join are cheap beside its marks.
+constexpr size_t kChunk = 8192;
+}  // namespace
+
+void write_mark_ranges(std::string& out, size_t n, size_t bytes_per_mark, const MarkRange& range) {
+  if (n < kParallelMarks) {
+    range(out, 0, n);
+    return;
+  }
+  const size_t chunks = (n + kChunk - 1) / kChunk;
+  std::vector<std::string> parts(chunks);
+  tbb::parallel_for(tbb::blocked_range<size_t>(0, chunks, 1), [&](const tbb::blocked_range<size_t>& r) {
+    for (size_t c = r.begin(); c != r.end(); ++c) {
+      const size_t begin = c * kChunk, end = std::min(begin + kChunk, n);
+      reserve_page_text(parts[c], (end - begin) * bytes_per_mark);
+      range(parts[c], begin, end);
+    }
+  });
+  size_t total = out.size();
+  for (const std::string& p : parts) total += p.size();
+  reserve_page_text(out, total);
+  for (std::string& p : parts) {
+    out.append(p);
+    std::string().swap(p);  // hand the memory back as the join goes
+  }
+}
+
+}  // namespace zq::plot

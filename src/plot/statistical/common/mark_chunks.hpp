@@ -1,0 +1,34 @@
+// Writing many marks, in order, over the oneTBB pool.
+//
+//   write_marks(out, n, bytes_per_mark, [&](MarkWriter& w, size_t i) { ...mark i... });
+//
+// gives the bytes of the plain loop over i. Long runs are cut into fixed
+// chunks of consecutive marks, each written into its own buffer by any
+// thread, then joined in chunk order; a mark must depend on its index only.
+#pragma once
+#include <cstddef>
+#include <functional>
+#include <string>
+
+#include "plot/statistical/common/svg_text.hpp"
+
+namespace zq::plot {
+
+// Marks [begin, end) appended to `out`.
+using MarkRange = std::function<void(std::string& out, size_t begin, size_t end)>;
+
+// Runs below this many marks are written on the calling thread.
+inline constexpr size_t kParallelMarks = 32768;
+
+// `bytes_per_mark` is what a chunk's buffer reserves per mark (a hint).
+void write_mark_ranges(std::string& out, size_t n, size_t bytes_per_mark, const MarkRange& range);
+
+template <class One>
+void write_marks(std::string& out, size_t n, size_t bytes_per_mark, One&& one) {
+  write_mark_ranges(out, n, bytes_per_mark, [&one](std::string& s, size_t begin, size_t end) {
+    MarkWriter w(s);
+    for (size_t i = begin; i < end; ++i) one(w, i);
+  });
+}
+
+}  // namespace zq::plot

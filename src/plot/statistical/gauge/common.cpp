@@ -1,0 +1,162 @@
+#include "plot/statistical/gauge/common.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "html/page.hpp"
+#include "plot/statistical/common/svg_text.hpp"
+#include "plot/statistical/common/svg_writers.hpp"
+
+namespace zq::plot {
+
+namespace {
+
+double clamp01(double v) {
+  if (v < 0.0) return 0.0;
+  if (v > 1.0) return 1.0;
+  return v;
+}
+
+}  // namespace
+
+GaugeLayout gauge_layout(const GaugeOptions& o, double cy_factor, double radius_factor) {
+  GaugeLayout l;
+  // A reversed scale keeps its sign, so 100 -> 0 reads 25 at three quarters.
+  double span = o.max_val - o.min_val;
+  if (std::fabs(span) < 1e-9 || std::isnan(span)) span = span < 0.0 ? -1e-9 : 1e-9;
+  l.span = span;
+  l.value_frac = clamp01((o.value - o.min_val) / span);
+  l.comparison_frac = clamp01((o.comparison.value_or(0.0) - o.min_val) / span);
+  l.cx = 0.5 * o.width;
+  l.cy = cy_factor * o.height;
+  l.radius = radius_factor * std::min(o.width, o.height);
+  l.thickness = 0.18 * l.radius;
+  return l;
+}
+
+uint32_t gauge_band_colour(double f) {
+  uint32_t c = kGaugeBands[0].color;
+  for (const GaugeBand& b : kGaugeBands)
+    if (b.threshold <= f) c = b.color;
+  return c;
+}
+
+void gauge_open_svg(std::string& svg, const GaugeOptions& o) {
+  svg_open(svg, o.width, o.height);
+  if (o.title.empty()) return;
+  svg.append("<text x=\"");
+  push_int(svg, o.width / 2);
+  svg.append("\" y=\"28\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-weight=\"700\" "
+             "font-size=\"15\" fill=\"#1e293b\">");
+  append_xml_escaped(svg, o.title);
+  svg.append("</text>");
+}
+
+namespace {
+
+void open_text(std::string& svg, double x, double y) {
+  svg.append("<text x=\"");
+  push_fixed2(svg, x);
+  svg.append("\" y=\"");
+  push_fixed2(svg, y);
+  svg.append("\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" ");
+}
+
+}  // namespace
+
+void gauge_write_value_text(std::string& svg, const GaugeOptions& o, double x, double y, int32_t font_size) {
+  open_text(svg, x, y);
+  svg.append("font-weight=\"800\" font-size=\"");
+  push_int(svg, font_size);
+  svg.append("\" fill=\"#1e293b\">");
+  push_fixed1(svg, o.value);
+  svg.append("</text>");
+}
+
+void gauge_write_label(std::string& svg, const GaugeOptions& o, double x, double y) {
+  if (o.label.empty()) return;
+  open_text(svg, x, y);
+  svg.append("font-size=\"12\" fill=\"#64748b\">");
+  append_xml_escaped(svg, o.label);
+  svg.append("</text>");
+}
+
+void gauge_write_tick_labels(std::string& svg, const GaugeOptions& o, const GaugeLayout& l) {
+  for (int side = 0; side < 2; ++side) {
+    open_text(svg, side == 0 ? l.cx - l.radius - 10 : l.cx + l.radius + 10, l.cy + 16);
+    svg.append("font-size=\"10\" fill=\"#94a3b8\">");
+    push_fixed0(svg, side == 0 ? o.min_val : o.max_val);
+    svg.append("</text>");
+  }
+}
+
+void gauge_put_point(std::string& svg, double cx, double cy, double r, double a) {
+  push_fixed2(svg, cx + r * std::cos(a));
+  svg.push_back(' ');
+  push_fixed2(svg, cy - r * std::sin(a));
+}
+
+void gauge_open_arc_path(std::string& svg, double cx, double cy, double r, double start, double end) {
+  svg.append("<path d=\"M ");
+  gauge_put_point(svg, cx, cy, r, start);
+  svg.append(" A ");
+  push_fixed2(svg, r);
+  svg.push_back(' ');
+  push_fixed2(svg, r);
+  svg.append(std::fabs(start - end) > kPi ? " 0 1 " : " 0 0 ");
+  svg.append(start > end ? "1 " : "0 ");
+  gauge_put_point(svg, cx, cy, r, end);
+}
+
+void gauge_write_arc(std::string& svg, double cx, double cy, double r, double start, double end, uint32_t colour,
+                     double stroke_width, double opacity) {
+  gauge_open_arc_path(svg, cx, cy, r, start, end);
+  svg.append("\" fill=\"none\" stroke=\"");
+  push_colour(svg, colour & 0xFFFFFF);
+  svg.append("\" stroke-width=\"");
+  push_fixed2(svg, stroke_width);
+  svg.append("\" stroke-linecap=\"round\" opacity=\"");
+  push_fixed2(svg, opacity);
+  svg.append("\"/>");
+}
+
+void gauge_circle(std::string& svg, double cx, double cy, const char* r_text, double r, const char* fill, uint32_t colour,
+            const char* extra) {
+  svg.append("<circle cx=\"");
+  push_fixed2(svg, cx);
+  svg.append("\" cy=\"");
+  push_fixed2(svg, cy);
+  svg.append("\" r=\"");
+  if (r_text) svg.append(r_text);
+  else push_fixed2(svg, r);
+  svg.append("\" fill=\"");
+  if (fill) svg.append(fill);
+  else push_colour(svg, colour);
+  svg.push_back('"');
+  svg.append(extra);
+  svg.append("/>");
+}
+
+void gauge_needle(std::string& svg, const GaugeLayout& l, double length, double a, const char* stroke, const char* width) {
+  svg.append("<line x1=\"");
+  push_fixed2(svg, l.cx);
+  svg.append("\" y1=\"");
+  push_fixed2(svg, l.cy);
+  svg.append("\" x2=\"");
+  push_fixed2(svg, l.cx + length * std::cos(a));
+  svg.append("\" y2=\"");
+  push_fixed2(svg, l.cy - length * std::sin(a));
+  svg.append("\" stroke=\"");
+  svg.append(stroke);
+  svg.append("\" stroke-width=\"");
+  svg.append(width);
+  svg.append("\" stroke-linecap=\"round\"/>");
+}
+
+std::string gauge_finish_page(std::string svg, const GaugeOptions& o) {
+  return html::svg_finish_page(std::move(svg), o.title,
+                               std::vector<html::HoverItem>(o.hover_items.begin(), o.hover_items.end()));
+}
+
+}  // namespace zq::plot

@@ -1,0 +1,42 @@
+// Contour marks: a short white line between two neighbouring cells whose
+// values lie strictly on opposite sides of a level, drawn on their shared edge.
+#include "plot/statistical/heatmap/layout.hpp"
+
+namespace zq::plot {
+
+namespace {
+
+// NaN never straddles; an infinity lies beyond every level.
+bool straddles(double a, double b, double level) { return (b - level) * (a - level) < 0.0; }
+
+void write_mark(MarkWriter& w, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+  w.lit("<line x1=\"").i32(x1).lit("\" y1=\"").i32(y1).lit("\" x2=\"").i32(x2).lit("\" y2=\"").i32(y2)
+      .lit("\" stroke=\"#ffffff\" stroke-width=\"1.2\" stroke-opacity=\"0.85\"/>");
+}
+
+}  // namespace
+
+void heatmap_write_contours(MarkWriter& w, const HeatmapOptions& o, const HeatmapLayout& g) {
+  const size_t R = g.shape.rows, C = g.shape.cols;
+  const std::span<const double> m = o.matrix;
+  const std::vector<int32_t>& X = g.x_edges;
+  const std::vector<int32_t>& Y = g.y_edges;
+  const double levels = static_cast<double>(o.contour_levels) + 1.0;
+  for (uint64_t k = 1; k <= o.contour_levels; ++k) {
+    const double level = static_cast<double>(k) / levels * g.range.span() + g.range.lo;
+    for (size_t i = 0; i < R; ++i)
+      for (size_t j = 0; j + 1 < C; ++j)
+        if (straddles(m[i * C + j], m[i * C + j + 1], level)) {
+          const int32_t x = sat_sum(int64_t{kHeatmapLeft} + X[j + 1]);
+          write_mark(w, x, sat_sum(int64_t{kHeatmapTop} + Y[i]), x, sat_sum(int64_t{kHeatmapTop} + Y[i + 1]));
+        }
+    for (size_t j = 0; j < C; ++j)
+      for (size_t i = 0; i + 1 < R; ++i)
+        if (straddles(m[i * C + j], m[(i + 1) * C + j], level)) {
+          const int32_t y = sat_sum((int64_t{Y[i]} + Y[i + 2] + 2 * kHeatmapTop) / 2);
+          write_mark(w, sat_sum(int64_t{kHeatmapLeft} + X[j]), y, sat_sum(int64_t{kHeatmapLeft} + X[j + 1]), y);
+        }
+  }
+}
+
+}  // namespace zq::plot

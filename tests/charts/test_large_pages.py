@@ -1,0 +1,67 @@
+"""Large pages stay byte for byte what they were: hashes of fixed pages of a
+fixed generator, taken from the text-built pages, for every input form."""
+
+import hashlib
+import re
+
+import numpy as np
+import pytest
+
+import zavaroza as z
+
+N = 10**5
+
+
+def series(n):
+    # Exact rational values: no libm in the generator, so no platform drift.
+    i = np.arange(n, dtype=np.int64)
+    return ((i * 7919) % 10007) / 37.0 - 100.0 + (i % 113) * 0.25
+
+
+def digest(chart):
+    return hashlib.sha256(re.sub(r"(zqp|zqcv|zqtip|deluxe-p)\d+", r"\1N", str(chart)).encode()).hexdigest()[:24]
+
+
+Y = series(N)
+X = series(N + 17)[17:] * 0.5 - 3.0
+LABELS = [f"p{i}" for i in range(N)]
+FORMS = {"list": lambda a: a.tolist(), "array": lambda a: a, "tuple": lambda a: tuple(a.tolist())}
+
+GOLDEN = {
+    "line": "f8ebd9ce7379c28ac5e5acbe",
+    "line_styled": "75b76045a492c6c24db87c4c",
+    "bar": "2326f5197eb006176c3b0ea9",
+    "bar_int": "aae0a9e4fd048f7c52559470",
+    "bar_sorted": "b6549fb2debab304cde7845b",
+    "hbar": "8b78e74fa4af83bb2f58743a",
+    "plot_line": "0b37b3e792d9666927e102b7",
+    "plot_line_xy": "5bd0eb9d63eea584a6d90400",
+    "plot_scatter_svg": "164f9b8dcce6547078291d28",
+    "plot_scatter_canvas": "945aa77dd810d4b374f95d57",
+}
+
+CASES = {
+    "line": lambda f: z.build_line_chart("big line", LABELS, f(Y)),
+    "line_styled": lambda f: z.build_line_chart("styled", LABELS, f(Y), x_label="t", y_label="v", gridlines=True,
+                                                show_points=False, color_hex=0x10B981, width=1200, height=600),
+    "bar": lambda f: z.build_bar_chart("big bar", LABELS, f(Y)),
+    "bar_int": lambda f: z.build_bar_chart("int bar", LABELS, f(np.arange(N, dtype=np.int64) % 977 - 300)),
+    "bar_sorted": lambda f: z.build_bar_chart("sorted", LABELS, f(Y), sort_order="desc", palette=[0x112233, 0x445566],
+                                              show_text=True, theme="dark"),
+    "hbar": lambda f: z.build_hbar("hbar", LABELS[:5000], f(Y[:5000]), x_label="v"),
+    "plot_line": lambda f: z.plot(f(Y), title="plot line"),
+    "plot_line_xy": lambda f: z.plot(f(X), f(Y), title="plot xy", gridlines=True),
+    "plot_scatter_svg": lambda f: z.plot(f(X[:3000]), f(Y[:3000]), kind="scatter", title="svg scatter"),
+    "plot_scatter_canvas": lambda f: z.plot(f(X), f(Y), kind="scatter", title="canvas scatter", x_label="x"),
+}
+
+
+@pytest.mark.parametrize("case", sorted(CASES))
+def test_large_page_is_unchanged(case):
+    pages = {form: digest(CASES[case](convert)) for form, convert in FORMS.items()}
+    assert pages == {form: GOLDEN[case] for form in FORMS}
+
+
+def test_generator_is_fixed():
+    assert Y[:3].tolist() == [-100.0, 114.27702702702703, 58.09459459459458]
+    assert len(set(Y.tolist())) > N // 4

@@ -1,0 +1,269 @@
+"""The tree and ensemble classes: their class surface, known answers, the
+refusals of the learners and the rules that tie predictions to parameters."""
+
+import json
+import pathlib
+
+import numpy as np
+import pytest
+
+import vororo as v
+
+REGRESSORS = ["DecisionTreeRegressor", "RandomForestRegressor", "AdaBoostRegressor", "GradientBoostingRegressor"]
+CLASSIFIERS = ["DecisionTreeClassifier", "RandomForestClassifier", "AdaBoostClassifier", "GradientBoostingClassifier"]
+DOCS = json.loads((pathlib.Path(__file__).parent / "tree_docs.json").read_text())
+NOT_FITTED = "^this model is not fitted yet: call fit first$"
+
+
+def data(n=400, p=4, seed=0):
+    rng = np.random.default_rng(seed)
+    x = rng.uniform(-1, 1, (n, p))
+    y = 2.0 * x[:, 0] + np.sin(3 * x[:, 1])
+    labels = np.where(x[:, 0] + x[:, 1] > 0, 7, -2).astype(np.int32)
+    labels[x[:, 2] > 0.6] = 3
+    return x, y, labels
+
+
+# ------------------------------------------------------------- class surface
+
+SURFACE = [  # class, text signature, default repr, get_params keys
+    ("DecisionTreeRegressor", "(max_depth=10, min_samples_split=2, min_samples_leaf=1, max_features=None)",
+     "DecisionTreeRegressor(max_depth=10)", {"max_depth", "min_samples_split", "min_samples_leaf"}),
+    ("DecisionTreeClassifier",
+     '(max_depth=10, min_samples_split=2, min_samples_leaf=1, max_features=None, criterion="gini")',
+     "DecisionTreeClassifier(max_depth=10)", {"max_depth", "min_samples_split", "min_samples_leaf"}),
+    ("RandomForestRegressor",
+     '(n_estimators=100, max_depth=10, min_samples_split=2, min_samples_leaf=1, max_features="sqrt")',
+     "RandomForestRegressor(n_estimators=100)", {"n_estimators", "max_depth", "min_samples_split", "min_samples_leaf"}),
+    ("RandomForestClassifier",
+     '(n_estimators=100, max_depth=10, min_samples_split=2, min_samples_leaf=1, max_features="sqrt")',
+     "RandomForestClassifier(n_estimators=100)", {"n_estimators", "max_depth", "min_samples_split", "min_samples_leaf"}),
+    ("AdaBoostRegressor", "(n_estimators=50, learning_rate=1.0, max_depth=3)", "AdaBoostRegressor(n_estimators=50)",
+     {"n_estimators", "learning_rate", "max_depth"}),
+    ("AdaBoostClassifier", "(n_estimators=50, learning_rate=1.0, max_depth=1)", "AdaBoostClassifier(n_estimators=50)",
+     {"n_estimators", "learning_rate", "max_depth"}),
+    ("GradientBoostingRegressor",
+     "(n_estimators=100, learning_rate=0.1, max_depth=3, min_samples_split=2, min_samples_leaf=1)",
+     "GradientBoostingRegressor(n_estimators=100, lr=0.1)", {"n_estimators", "learning_rate", "max_depth"}),
+    ("GradientBoostingClassifier",
+     "(n_estimators=100, learning_rate=0.1, max_depth=3, min_samples_split=2, min_samples_leaf=1)",
+     "GradientBoostingClassifier(n_estimators=100, lr=0.1)", {"n_estimators", "learning_rate", "max_depth"}),
+]
+
+
+@pytest.mark.parametrize("name,signature,text,keys", SURFACE)
+def test_signature_repr_doc_and_params(name, signature, text, keys):
+    cls = getattr(v, name)
+    assert cls.__text_signature__ == signature
+    assert cls.__doc__ in (None, "")
+    obj = cls()
+    assert repr(obj) == text
+    assert obj.doc() == DOCS[name]
+    assert set(obj.get_params()) == keys
+    assert obj.fit(*data()[:1], data()[2] if name in CLASSIFIERS else data()[1]) is None
+    assert hasattr(cls, "predict_proba") == (name in CLASSIFIERS)
+
+
+def test_doc_lengths_of_boosting_texts():
+    assert len(v.GradientBoostingRegressor().doc()) == 764
+    assert len(v.GradientBoostingClassifier().doc()) == 768
+
+
+def test_canonical_words():
+    for word, canonical in [("entropy", "entropy"), ("ENTROPY", "gini"), ("mse", "gini"), ("", "gini")]:
+        assert v.DecisionTreeClassifier(criterion=word).criterion_ == canonical
+    for word, canonical in [("none", "all"), ("all", "all"), ("log2", "log2"), ("Log2", "sqrt"), ("auto", "sqrt"),
+                            ("", "sqrt")]:
+        assert v.RandomForestClassifier(max_features=word).max_features_ == canonical
+        assert v.RandomForestRegressor(max_features=word).max_features_ == canonical
+
+
+@pytest.mark.parametrize(
+    "make,error",
+    [
+        (lambda: v.DecisionTreeRegressor(max_depth=None), TypeError),
+        (lambda: v.DecisionTreeClassifier(criterion=1), TypeError),
+        (lambda: v.RandomForestRegressor(max_features=0.5), TypeError),
+        (lambda: v.RandomForestRegressor(max_features=None), TypeError),
+        (lambda: v.RandomForestRegressor(n_jobs=2), TypeError),
+        (lambda: v.GradientBoostingRegressor(subsample=0.5), TypeError),
+        (lambda: v.AdaBoostRegressor(loss="linear"), TypeError),
+        (lambda: v.RandomForestRegressor(n_estimators=-1), OverflowError),
+        (lambda: v.GradientBoostingClassifier(n_estimators=-1), OverflowError),
+        (lambda: v.AdaBoostClassifier(max_depth=1.5), TypeError),
+    ],
+)
+def test_constructor_refusals(make, error):
+    with pytest.raises(error):
+        make()
+
+
+def test_positional_arguments_and_set_params():
+    t = v.DecisionTreeRegressor(5, 3)
+    assert (t.max_depth_, t.min_samples_split_) == (5, 3)
+    forest = v.RandomForestRegressor()
+    forest.set_params({"n_estimators": 5, "max_features": "log2"})
+    assert repr(forest) == "RandomForestRegressor(n_estimators=5)" and forest.max_features_ == "sqrt"
+    with pytest.raises(TypeError, match="^argument 'max_depth': "):
+        forest.set_params({"n_estimators": 7, "max_depth": 3.5})
+    assert forest.n_estimators_ == 5 and forest.max_depth_ == 10
+    gb = v.GradientBoostingRegressor(learning_rate=1.0)
+    assert repr(gb) == "GradientBoostingRegressor(n_estimators=100, lr=1)"
+    gb.set_params({"min_samples_leaf": 5, "learning_rate": 0.5})
+    assert gb.min_samples_leaf_ == 1 and gb.learning_rate_ == 0.5
+    with pytest.raises(TypeError):
+        t.set_params(max_depth=2)
+
+
+def test_attributes_are_new_lists():
+    x, _, labels = data()
+    forest = v.RandomForestClassifier(n_estimators=5)
+    assert forest.feature_importances_ == [] and forest.classes_ == []
+    forest.fit(x, labels)
+    assert forest.classes_ == [-2, 3, 7]
+    first = forest.feature_importances_
+    assert len(first) == 4 and all(type(f) is float for f in first)
+    first.append(1.0)
+    assert len(forest.feature_importances_) == 4
+    assert v.GradientBoostingClassifier().classes_ == [] and v.AdaBoostClassifier().classes_ == []
+
+
+# ------------------------------------------------------------- known answers
+
+@pytest.mark.parametrize("name", REGRESSORS + CLASSIFIERS)
+def test_fit_predict_score_and_input_forms(name):
+    x, y, labels = data()
+    target = labels if name in CLASSIFIERS else y
+    model = getattr(v, name)()
+    model.fit(x, target)
+    pred = model.predict(x)
+    assert pred.dtype == (np.int32 if name in CLASSIFIERS else np.float64) and pred.shape == (400,)
+    assert model.score(x, target) > 0.8
+    # Fortran order, float32 widening and nested lists read the same values.
+    assert np.array_equal(model.predict(np.asfortranarray(x)), pred)
+    assert np.array_equal(model.predict(x.tolist()), pred)
+    wide = getattr(v, name)()
+    wide.fit(x.astype(np.float32), target)
+    assert np.array_equal(wide.predict(x.astype(np.float32)), model.predict(x.astype(np.float32).astype(np.float64)))
+    assert model.predict(np.zeros((0, 4))).shape == (0,) and model.score(np.zeros((0, 4)), target[:0]) == 0.0
+
+
+@pytest.mark.parametrize("name", CLASSIFIERS)
+def test_probabilities(name):
+    x, _, labels = data()
+    model = getattr(v, name)()
+    if name != "DecisionTreeClassifier":  # a never-fitted tree refuses (see test_unfitted_answers)
+        assert model.predict_proba(x[:5]).shape == (0, 0)
+    model.fit(x, labels)
+    p = model.predict_proba(x[:6])
+    assert p.shape == (6, 3) and p.dtype == np.float64
+    assert np.allclose(p.sum(axis=1), 1.0)
+    assert model.predict_proba(np.zeros((0, 4))).shape == (0, 0)
+
+
+def test_tree_importances_and_criterion_changes_nothing():
+    x, _, labels = data()
+    gini, entropy = v.DecisionTreeClassifier(), v.DecisionTreeClassifier(criterion="entropy")
+    gini.fit(x, labels)
+    entropy.fit(x, labels)
+    assert np.array_equal(gini.predict_proba(x), entropy.predict_proba(x))
+    assert abs(sum(gini.feature_importances_) - 1.0) < 1e-12
+    stump = v.DecisionTreeRegressor(max_depth=0)
+    stump.fit(x, np.full(400, 3.0))
+    assert stump.feature_importances_ == [0.0] * 4 and np.all(stump.predict(x) == 3.0)
+
+
+def test_learning_rate_is_read_at_predict():
+    x, y, _ = data()
+    gb = v.GradientBoostingRegressor(n_estimators=20)
+    gb.fit(x, y)
+    before = gb.predict(x)
+    gb.set_params({"learning_rate": 0.0})
+    flat = gb.predict(x)
+    assert np.all(flat == flat[0]) and flat[0] == pytest.approx(np.mean(y), abs=1e-15)
+    gb.set_params({"learning_rate": 0.1})
+    assert np.array_equal(gb.predict(x), before)
+
+
+def test_unfitted_answers():
+    x, y, labels = data()
+    assert np.all(v.GradientBoostingRegressor().predict(x) == 0.0)
+    assert np.all(v.AdaBoostRegressor().predict(x) == 0.0)
+    for name in ["DecisionTreeRegressor", "RandomForestRegressor"] + CLASSIFIERS:
+        model = getattr(v, name)()
+        with pytest.raises(ValueError, match=NOT_FITTED):
+            model.predict(x)
+        with pytest.raises(ValueError, match=NOT_FITTED):
+            model.score(x, labels if name in CLASSIFIERS else y)
+    with pytest.raises(ValueError, match=NOT_FITTED):
+        v.DecisionTreeClassifier().predict_proba(x)
+
+
+def test_boosting_edge_answers():
+    x, y, labels = data()
+    ada = v.AdaBoostRegressor(n_estimators=0)
+    ada.fit(x, y)
+    assert np.allclose(ada.predict(x[:3]), np.mean(y))
+    cls = v.AdaBoostClassifier(n_estimators=0)
+    cls.fit(x, labels)
+    assert np.all(cls.predict(x[:3]) == 7)
+    assert np.allclose(cls.predict_proba(x[:2]), 1 / 3)
+    gb = v.GradientBoostingClassifier(n_estimators=0)
+    gb.fit(x, [3, 1, 3, 2] * 100)
+    assert gb.classes_ == [1, 2, 3] and np.all(gb.predict(x[:4]) == 3)
+
+
+# ------------------------------------------------------------------ refusals
+
+@pytest.mark.parametrize("name", REGRESSORS + CLASSIFIERS)
+def test_refusals_raise_value_error(name):
+    x, y, labels = data()
+    target = labels if name in CLASSIFIERS else y
+    model = getattr(v, name)()
+    for bad in (np.nan, np.inf, -np.inf):
+        broken = x.copy()
+        broken[5, 2] = bad
+        with pytest.raises(ValueError, match="NaN or an infinity"):
+            model.fit(broken, target)
+    with pytest.raises(ValueError, match="^X has no rows to train on$"):
+        model.fit(np.zeros((0, 4)), target[:0] if name not in CLASSIFIERS else [1])
+    with pytest.raises(ValueError, match="^y has fewer values than X has rows$"):
+        model.fit(x, target[:10])
+    model.fit(x, target)
+    with pytest.raises(ValueError, match="^X has 3 features, but this model was fitted with 4 features$"):
+        model.predict(x[:, :3])
+    with pytest.raises(ValueError, match="^X has 5 features, but this model was fitted with 4 features$"):
+        model.score(np.hstack([x, x[:, :1]]), target)
+
+
+def test_forest_without_trees_is_refused():
+    x, y, labels = data()
+    with pytest.raises(ValueError, match="n_estimators"):
+        v.RandomForestRegressor(n_estimators=0).fit(x, y)
+    with pytest.raises(ValueError, match="n_estimators"):
+        v.RandomForestClassifier(n_estimators=0).fit(x, labels)
+    with pytest.raises(ValueError, match="^n_estimators is too large: 18446744073709551615 trees do not fit in memory$"):
+        v.RandomForestRegressor(n_estimators=2**64 - 1).fit(x, y)
+
+
+def test_stumps_need_a_column():
+    with pytest.raises(ValueError, match="no columns"):
+        v.AdaBoostClassifier().fit(np.zeros((3, 0)), [1, 2, 1])
+
+
+def test_fits_leave_completed_task_records(run_with_tasks):
+    out = run_with_tasks(
+        """
+        x = [[0.0, 1.0], [1.0, 0.5], [2.0, 0.0], [3.0, 2.0]]
+        v.DecisionTreeRegressor().fit(x, [1.0, 2.0, 3.0, 4.0])
+        v.GradientBoostingClassifier(n_estimators=3).fit(x, [0, 0, 1, 1])
+        try:
+            v.RandomForestClassifier().fit(x, [])
+        except ValueError:
+            pass
+        print(json.dumps([[t["task_type"], t["status"]] for t in v.task_list()]))
+        """
+    )
+    # A refused fit opens no record.
+    assert sorted(map(tuple, out)) == [("PyDecisionTreeRegressor.fit", "completed"),
+                                       ("PyGradientBoostingClassifier.fit", "completed")]
