@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -208,6 +209,11 @@ inline char* put_line_ends(char* p, int32_t x1, int32_t y1, int32_t x2, int32_t 
   return p;
 }
 
+inline void push_line_ends(std::string& out, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+  char buf[96];
+  out.append(buf, static_cast<size_t>(put_line_ends(buf, x1, y1, x2, y2) - buf));
+}
+
 // ` x="{x}" y="{y}" width="{w}" height="{h}"`: the box of a rect element.
 inline char* put_rect_box(char* p, int32_t x, int32_t y, int32_t w, int32_t h) {
   p = put_lit(p, " x=\"");
@@ -259,6 +265,14 @@ inline size_t capped_reserve(size_t items, size_t per_item, size_t fixed) {
   size_t bytes;
   if (__builtin_mul_overflow(items, per_item, &bytes) || bytes > kCap) return kCap + fixed;
   return bytes + fixed;
+}
+
+// The bytes of all texts together, saturating: room for labels written once each.
+inline size_t total_bytes(std::span<const std::string> texts) {
+  size_t sum = 0;
+  for (const std::string& t : texts)
+    if (__builtin_add_overflow(sum, t.size(), &sum)) return SIZE_MAX;
+  return sum;
 }
 
 // "#rrggbb".

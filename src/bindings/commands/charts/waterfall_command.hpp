@@ -1,0 +1,14 @@
+// The waterfall chart command: options JSON text in, finished page out.
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "bindings/commands/charts/options/options.hpp"
+
+namespace zq::charts {
+
+std::string build_waterfall_impl(std::string_view options_json);
+// The same over the options record.
+std::string waterfall_page(const All& options);
+
+}  // namespace zq::charts

@@ -1,0 +1,24 @@
+// The ranked dumbbell: a bold position number in the margin (n at the top,
+// 1 at the bottom) and a thick slate connector.
+#include "plot/statistical/common/svg_text.hpp"
+#include "plot/statistical/dumbbell/common.hpp"
+
+namespace zq::plot {
+
+std::string dumbbell_render_ranked(const DumbbellOptions& o) {
+  return render_dumbbell(o, 680, {}, [&](ChartCanvas& c, const DumbbellRows& rows, size_t i, const DumbbellRow& g) {
+    c.out.append("<text x=\"");
+    push_int(c.out, sat_sum(int64_t{c.plot_left} - 110));
+    c.out.append("\" y=\"");
+    push_int(c.out, sat_sum(int64_t{g.y} + 4));
+    c.out.append("\" font-family=\"Arial,sans-serif\" font-size=\"12\" font-weight=\"700\" fill=\"#6366F1\">#");
+    push_u64(c.out, rows.count - i);
+    c.out.append("</text>");
+    svg_write_category_label(c, g.y, rows.labels[i], 16);
+    dumbbell_open_connector(c.out, g);
+    c.out.append(" stroke=\"#475569\" stroke-width=\"3.2\" stroke-linecap=\"round\"/>");
+    dumbbell_write_endpoints(c, o, rows, i, g, 6, 6);
+  });
+}
+
+}  // namespace zq::plot

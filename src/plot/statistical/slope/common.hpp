@@ -1,0 +1,81 @@
+// The frame every slope renderer draws in: rows in drawing order, the value
+// range, the two columns, their headers, side labels and endpoint dots.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "plot/default/common.hpp"
+#include "plot/statistical/common/svg_text.hpp"
+#include "plot/statistical/slope/options.hpp"
+
+namespace zq::plot {
+
+inline constexpr std::string_view kSlopeRise = "#10B981";
+inline constexpr std::string_view kSlopeFall = "#F43F5E";
+
+struct SlopeLayout {
+  std::vector<std::string> labels;  // drawing order
+  std::vector<double> left_values;
+  std::vector<double> right_values;
+  DrawOrder order;                  // the row drawn at i came from order.at(i)
+  size_t count = 0;
+  double min = 0.0;
+  double span = 1e-12;
+  int32_t top = 56;
+  int32_t x_left = 100;
+  int32_t x_right = 0;
+  int32_t plot_height = 0;
+
+  // Pixel row of a value: the largest on top, the smallest at the bottom.
+  int32_t y(double v) const;
+  // Rise (or no change) green, fall (or NaN) red.
+  std::string_view direction_colour(size_t i) const {
+    return right_values[i] >= left_values[i] ? kSlopeRise : kSlopeFall;
+  }
+};
+
+// Rows = min(labels, left, right) in the sort order (by left value); nothing without rows.
+std::optional<SlopeLayout> slope_compute_layout(const SlopeOptions& o);
+// One rank per value, 1 for the largest; ties keep their order, NaN ranks last.
+std::vector<uint32_t> slope_value_ranks(std::span<const double> values);
+
+void slope_begin_page(std::string& out, const SlopeOptions& o);
+void slope_write_headers(std::string& out, const SlopeOptions& o, const SlopeLayout& l);
+void slope_write_left_label(std::string& out, int32_t x, int32_t y, std::string_view label, double value);
+void slope_write_right_label(std::string& out, int32_t x, int32_t y, std::string_view label, double value);
+// `fill` is one of the family's colour texts, never caller text.
+void slope_write_dot(std::string& out, int32_t x, int32_t y, std::string_view fill, double radius);
+// Both dots of row i and, with show_text, both side labels showing the given numbers.
+void slope_write_row_ends(std::string& out, const SlopeOptions& o, const SlopeLayout& l, size_t i, int32_t yl,
+                          int32_t yr, std::string_view colour, double radius, double left_shown,
+                          double right_shown);
+// `<tag data-idx="i" data-lbl="label"`: the opening of a row's hover mark.
+void slope_open_row_mark(std::string& out, std::string_view tag, const SlopeLayout& l, size_t i);
+// A straight connector of row i from the left column to the right one.
+void slope_write_row_line(std::string& out, const SlopeLayout& l, size_t i, int32_t yl, int32_t yr,
+                          std::string_view colour, std::string_view stroke_width, std::string_view opacity);
+// "#rrggbb" of palette entry i (the default palette when empty).
+std::string slope_palette_colour(const SlopeOptions& o, size_t i);
+
+// Closes the SVG; the hover cards follow the drawing order.
+std::string slope_finish_page(std::string svg, const SlopeOptions& o, const SlopeLayout& l);
+
+// The frame: layout (empty text without rows), one reserve (per_row bytes a
+// row, cut side labels included, plus the labels and 1024), the opening and,
+// unless `headers` is false, the column axes and headers; then the rows.
+template <class Rows>
+std::string render_slope(const SlopeOptions& o, size_t per_row, bool headers, Rows&& rows) {
+  const std::optional<SlopeLayout> l = slope_compute_layout(o);
+  if (!l) return {};
+  std::string out;
+  out.reserve(capped_reserve(l->count, per_row, 1024) + total_bytes(l->labels));
+  slope_begin_page(out, o);
+  if (headers) slope_write_headers(out, o, *l);
+  rows(out, *l);
+  return slope_finish_page(std::move(out), o, *l);
+}
+
+}  // namespace zq::plot

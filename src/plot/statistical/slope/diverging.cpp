@@ -1,0 +1,87 @@
+// The diverging slope: each row's change as a bar growing from a centre
+// line, right for a rise and left for a fall.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "plot/statistical/common/svg_text.hpp"
+#include "plot/statistical/slope/common.hpp"
+
+namespace zq::plot {
+
+namespace {
+
+void open_text(std::string& out, int64_t x, int32_t y, std::string_view anchor) {
+  out.append("<text x=\"");
+  push_int(out, sat_sum(x));
+  out.append("\" y=\"");
+  push_int(out, sat_sum(int64_t{y} + 4));
+  out.append("\" text-anchor=\"");
+  out.append(anchor);
+  out.append("\" font-family=\"Arial,sans-serif\" font-size=\"10\"");
+}
+
+}  // namespace
+
+std::string slope_render_diverging(const SlopeOptions& o) {
+  return render_slope(o, 430, false, [&](std::string& out, const SlopeLayout& l) {
+    std::vector<double> change(l.count);
+    double largest = 0.0;
+    for (size_t i = 0; i < l.count; ++i) {
+      change[i] = l.right_values[i] - l.left_values[i];
+      if (std::fabs(change[i]) > largest) largest = std::fabs(change[i]);
+    }
+    const double divisor = largest > 1e-12 ? largest : 1e-12;
+    const int64_t centre = o.width / 2;
+    const double half_span = static_cast<double>((int64_t{l.x_right} - l.x_left) / 2 - 30);
+    const double pitch = std::max(static_cast<double>(l.plot_height) / static_cast<double>(l.count), 8.0);
+
+    out.append("<line");
+    push_line_ends(out, sat_sum(centre), l.top, sat_sum(centre), sat_sum(int64_t{l.top} + l.plot_height));
+    out.append(" stroke=\"#94a3b8\" stroke-width=\"1.4\" stroke-dasharray=\"4,3\"/><text x=\"");
+    push_int(out, sat_sum(centre));
+    out.append("\" y=\"");
+    push_int(out, sat_sum(int64_t{l.top} - 10));
+    out.append("\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"12\" font-weight=\"700\" "
+               "fill=\"#374151\">&#916; (");
+    append_xml_escaped(out, o.right_label);
+    out.append(" - ");
+    append_xml_escaped(out, o.left_label);
+    out.append(")</text>");
+
+    for (size_t i = 0; i < l.count; ++i) {
+      const double d = change[i];
+      const int64_t row_top = sat_i32(static_cast<double>(i) * pitch);
+      const int64_t row_bottom = sat_i32(static_cast<double>(i + 1) * pitch);
+      const int64_t length = sat_i32(std::fabs(d / divisor) * half_span);
+      const bool rising = d >= 0.0;
+      const std::string_view colour = rising ? kSlopeRise : kSlopeFall;
+      const int32_t middle = sat_sum((2 * int64_t{l.top} + row_top + row_bottom) / 2);
+      slope_open_row_mark(out, "rect", l, i);
+      out.append(" x=\"");
+      push_int(out, sat_sum(rising ? centre : centre - length));
+      out.append("\" y=\"");
+      push_int(out, sat_sum(l.top + row_top + 2));
+      out.append("\" width=\"");
+      push_int(out, sat_sum(std::max<int64_t>(length, 1)));
+      out.append("\" height=\"");
+      push_int(out, sat_sum(std::max<int64_t>(row_bottom - row_top - 4, 2)));
+      out.append("\" rx=\"3\" fill=\"");
+      out.append(colour);
+      out.append("\" opacity=\"0.85\"/>");
+      open_text(out, rising ? centre - 8 : centre + 8, middle, rising ? "end" : "start");
+      out.append(" fill=\"#374151\">");
+      append_xml_escaped(out, cut_to_bytes(l.labels[i], 14));
+      out.append("</text>");
+      open_text(out, rising ? centre + 6 + length : centre - length - 6, middle, rising ? "start" : "end");
+      out.append(" font-weight=\"700\" fill=\"");
+      out.append(colour);
+      out.append("\">");
+      if (d > 0.0) out.push_back('+');
+      push_fixed2(out, d);  // writes the "-" of a fall itself
+      out.append("</text>");
+    }
+  });
+}
+
+}  // namespace zq::plot

@@ -1,0 +1,208 @@
+#include "plot/statistical/waterfall/common.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "plot/statistical/common/compact_number.hpp"
+#include "plot/statistical/common/svg_text.hpp"
+#include "plot/statistical/common/page_close.hpp"
+#include "plot/statistical/common/svg_writers.hpp"
+
+namespace zq::plot {
+
+int32_t WaterfallLayout::row(double v) const {
+  const double f = 1.0 - (v - value_min) / value_span;
+  return sat_sum(int64_t{margin_top} + sat_i32(static_cast<double>(plot_height) * f));
+}
+
+int32_t WaterfallLayout::bar_x(size_t i) const {
+  const int64_t slot = slot_width;
+  return sat_sum(slot * static_cast<int64_t>(std::min<size_t>(i, size_t{1} << 40)) + margin_left + slot / 2 -
+                 bar_width / 2);
+}
+
+uint32_t WaterfallLayout::colour(size_t i) const {
+  if (is_total[i]) return kWaterfallTotal;
+  return ordered_values[i] >= 0.0 ? kWaterfallRise : kWaterfallFall;
+}
+
+WaterfallBar waterfall_bar(const WaterfallLayout& l, size_t i) {
+  WaterfallBar b;
+  b.y_start = l.row(l.starts[i]);
+  b.y_end = l.row(l.ends[i]);
+  b.y = std::min(b.y_start, b.y_end);
+  b.raw_height = sat_sum(std::abs(int64_t{b.y_end} - b.y_start));
+  b.height = b.raw_height >= 3 ? b.raw_height : 2;
+  b.x = l.bar_x(i);
+  b.cx = sat_sum(int64_t{b.x} + l.bar_width / 2);
+  return b;
+}
+
+bool waterfall_is_total_label(std::string_view label) {
+  // ASCII lowering is enough: no other character lowers to a letter that
+  // completes "total", "net" or "final".
+  std::string lower(label);
+  for (char& c : lower)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return lower.find("total") != std::string::npos || lower.find("net") != std::string::npos ||
+         lower.find("final") != std::string::npos;
+}
+
+std::optional<WaterfallLayout> waterfall_prepare(const WaterfallOptions& o) {
+  const size_t n = std::min(o.labels.size(), o.values.size());
+  if (n == 0) return std::nullopt;
+  WaterfallLayout l;
+  l.count = n;
+  l.order = draw_order(n, o.values, o.labels, o.sort_order);
+  l.ordered_labels.reserve(n);
+  l.ordered_values.reserve(n);
+  l.starts.reserve(n);
+  l.ends.reserve(n);
+  l.is_total.reserve(n);
+  double sum = 0.0;
+  for (size_t i = 0; i < n; ++i) {
+    const size_t src = l.order.at(i);
+    l.ordered_labels.push_back(o.labels[src]);
+    l.ordered_values.push_back(o.values[src]);
+    const bool total = waterfall_is_total_label(o.labels[src]);
+    l.is_total.push_back(total);
+    if (total) {
+      l.starts.push_back(0.0);
+    } else {
+      l.starts.push_back(sum);
+      sum += o.values[src];
+    }
+    l.ends.push_back(sum);
+  }
+  double lo = 0.0, hi = 1.0;
+  for (double v : waterfall_collect_values(l.starts, l.ends)) {
+    if (std::isnan(v)) continue;
+    lo = std::min(lo, v);
+    hi = std::max(hi, v);
+  }
+  l.value_min = lo;
+  l.value_max = hi;
+  l.value_span = hi - lo > 1e-12 ? hi - lo : 1e-12;
+  l.plot_width = sat_sum(int64_t{o.width} - 80);
+  l.plot_height = sat_sum(int64_t{o.height} - 98);
+  // A signed count: a negative plot width must give a negative slot, not a huge one.
+  const int64_t items = static_cast<int64_t>(std::min<size_t>(n, size_t{1} << 40));
+  l.slot_width = sat_sum(int64_t{l.plot_width} / items);
+  l.bar_width = l.slot_width >= 11 ? l.slot_width - 6 : 4;
+  l.zero_y = l.row(0.0);
+  return l;
+}
+
+void push_waterfall_axis_value(std::string& out, double v) {
+  const double a = std::fabs(v);
+  if (a >= 1000000.0) {
+    push_fixed2(out, v / 1000000.0);
+    out.push_back('M');
+  } else if (a >= 1000.0) {
+    push_int(out, sat_i32(v));
+  } else {
+    push_fixed2(out, v);
+  }
+}
+
+void waterfall_write_svg_header(std::string& out, const WaterfallOptions& o) {
+  svg_open(out, o.width, o.height);
+  svg_write_plain_title(out, o.width, o.title);
+}
+
+void waterfall_write_value_axis(std::string& out, const WaterfallOptions& o, const WaterfallLayout& l) {
+  const int32_t right = sat_sum(int64_t{l.margin_left} + l.plot_width);
+  for (int k = 0; k <= 6; ++k) {
+    const double f = k / 6.0;
+    const int32_t row = sat_sum(int64_t{l.margin_top} + sat_i32((1.0 - f) * l.plot_height));
+    if (k >= 1 && o.gridlines) {
+      out.append("<line");
+      push_line_ends(out, l.margin_left, row, right, row);
+      out.append(" stroke=\"#e2e8f0\" stroke-width=\"0.5\" class=\"zq-gl\"/>");
+    }
+    out.append("<text x=\"");
+    push_int(out, sat_sum(int64_t{l.margin_left} - 4));
+    out.append("\" y=\"");
+    push_int(out, sat_sum(int64_t{row} + 4));
+    out.append("\" text-anchor=\"end\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#9ca3af\">");
+    push_waterfall_axis_value(out, f * l.value_span + l.value_min);
+    out.append("</text>");
+  }
+  out.append("<line");
+  push_line_ends(out, l.margin_left, l.zero_y, right, l.zero_y);
+  out.append(" stroke=\"#cbd5e1\" stroke-width=\"0.8\"/><line");
+  push_line_ends(out, l.margin_left, l.margin_top, l.margin_left, sat_sum(int64_t{l.margin_top} + l.plot_height));
+  out.append(" stroke=\"#cbd5e1\" stroke-width=\"1\"/>");
+}
+
+void waterfall_write_hover_attrs(std::string& out, const WaterfallLayout& l, size_t i) {
+  out.append(" data-idx=\"");
+  push_u64(out, i);
+  out.append("\" data-y=\"");
+  // A total's card shows the amount its bar and label show.
+  push_fixed2(out, l.shown_value(i));
+  out.append("\" data-lbl=\"");
+  append_xml_escaped(out, l.ordered_labels[i]);
+  out.push_back('"');
+}
+
+void waterfall_write_value_label(std::string& out, int32_t x, int32_t y, double value) {
+  out.append("<text x=\"");
+  push_int(out, x);
+  out.append("\" y=\"");
+  push_int(out, y);
+  out.append("\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"8\" fill=\"#374151\" "
+             "pointer-events=\"none\">");
+  append_compact_magnitude(out, value);
+  out.append("</text>");
+}
+
+void waterfall_write_category_label(std::string& out, int32_t x, int32_t y, std::string_view label) {
+  out.append("<text x=\"");
+  push_int(out, x);
+  out.append("\" y=\"");
+  push_int(out, y);
+  out.append("\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#6b7280\">");
+  append_xml_escaped(out, cut_to_bytes(label, 10));
+  out.append("</text>");
+}
+
+void waterfall_write_connector(std::string& out, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+  out.append("<line");
+  push_line_ends(out, x1, y1, x2, y2);
+  out.append(" stroke=\"#cbd5e1\" stroke-width=\"0.8\" stroke-dasharray=\"2,2\"/>");
+}
+
+void waterfall_write_bar(std::string& out, const WaterfallLayout& l, size_t i, const WaterfallBar& b,
+                         std::string_view opacity) {
+  out.append("<rect");
+  waterfall_write_hover_attrs(out, l, i);
+  out.append(" x=\"");
+  push_int(out, b.x);
+  out.append("\" y=\"");
+  push_int(out, b.y);
+  out.append("\" width=\"");
+  push_int(out, l.bar_width);
+  out.append("\" height=\"");
+  push_int(out, b.height);
+  out.append("\" fill=\"");
+  push_colour(out, l.colour(i));
+  out.append("\" rx=\"2\" opacity=\"");
+  out.append(opacity);
+  out.append("\"/>");
+}
+
+void waterfall_write_bar_tail(std::string& out, const WaterfallOptions& o, const WaterfallLayout& l, size_t i,
+                              const WaterfallBar& b, int32_t lift) {
+  if (l.connects(i))
+    waterfall_write_connector(out, sat_sum(int64_t{b.x} + l.bar_width), b.y_end, l.bar_x(i + 1), b.y_end);
+  waterfall_write_category_label(out, b.cx, l.label_row(), l.ordered_labels[i]);
+  if (b.raw_height >= 11 && o.show_text)
+    waterfall_write_value_label(out, b.cx, sat_sum(int64_t{b.y} - lift), l.shown_value(i));
+}
+
+std::string waterfall_finish_page(std::string svg, const WaterfallOptions& o, const WaterfallLayout& l) {
+  return svg_close_and_wrap_page(std::move(svg), o.title, hover_json_in_order(o.hover_items, l.order, l.count));
+}
+
+}  // namespace zq::plot

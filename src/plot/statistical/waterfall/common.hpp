@@ -1,0 +1,108 @@
+// What every waterfall renderer draws from: the items in drawing order with
+// their running totals, the value range and the plot geometry, and the
+// writers the vertical styles share.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "plot/default/common.hpp"
+#include "plot/statistical/waterfall/options.hpp"
+
+namespace zq::plot {
+
+inline constexpr uint32_t kWaterfallTotal = 0x6366f1;
+inline constexpr uint32_t kWaterfallRise = 0x10b981;
+inline constexpr uint32_t kWaterfallFall = 0xf43f5e;
+
+struct WaterfallLayout {
+  std::vector<std::string> ordered_labels;
+  std::vector<double> ordered_values;
+  std::vector<double> starts;  // where each bar starts (0 for a total)
+  std::vector<double> ends;    // the running total after each item
+  std::vector<uint8_t> is_total;
+  DrawOrder order;             // the item drawn at i came from order.at(i)
+  size_t count = 0;
+  double value_min = 0.0;      // 0 or below
+  double value_max = 1.0;      // 1 or above
+  double value_span = 1.0;     // at least 1e-12
+  int32_t margin_left = 60;
+  int32_t margin_top = 46;
+  int32_t margin_bottom = 52;
+  int32_t plot_width = 0;
+  int32_t plot_height = 0;
+  int32_t bar_width = 4;
+  int32_t slot_width = 0;
+  int32_t zero_y = 0;
+
+  // Pixel row of a value; NaN lands on margin_top.
+  int32_t row(double v) const;
+  // Left edge of item i's bar, centred in its slot.
+  int32_t bar_x(size_t i) const;
+  uint32_t colour(size_t i) const;
+  // What a value label shows: the running total for a total, else the value.
+  double shown_value(size_t i) const { return is_total[i] ? ends[i] : ordered_values[i]; }
+  // A connector leads from item i into item i + 1 unless that is a total.
+  bool connects(size_t i) const { return i + 1 < count && !is_total[i + 1]; }
+  // The line of the category labels, 14 below the plot.
+  int32_t label_row() const { return sat_sum(int64_t{margin_top} + plot_height + 14); }
+};
+
+// One vertical item's rows and box: yS/yE the start and end rows, y the top,
+// hr the raw height and h the drawn height (at least 2), x the bar's left
+// edge and cx its centre.
+struct WaterfallBar {
+  int32_t y_start, y_end, y, raw_height, height, x, cx;
+};
+WaterfallBar waterfall_bar(const WaterfallLayout& l, size_t i);
+
+// Labels containing "total", "net" or "final" in any letter case.
+bool waterfall_is_total_label(std::string_view label);
+// Items = min(labels, values) in the sort order; nothing without items.
+std::optional<WaterfallLayout> waterfall_prepare(const WaterfallOptions& o);
+
+// Number forms: the axis form (1500 for 1500.7, -2.50M) and the signed
+// two-decimal form everywhere else; value labels use append_compact_magnitude.
+void push_waterfall_axis_value(std::string& out, double v);
+
+void waterfall_write_svg_header(std::string& out, const WaterfallOptions& o);
+void waterfall_write_value_axis(std::string& out, const WaterfallOptions& o, const WaterfallLayout& l);
+// ` data-idx="i" data-y="..." data-lbl="..."` of item i.
+void waterfall_write_hover_attrs(std::string& out, const WaterfallLayout& l, size_t i);
+void waterfall_write_value_label(std::string& out, int32_t x, int32_t y, double value);
+void waterfall_write_category_label(std::string& out, int32_t x, int32_t y, std::string_view label);
+// The dashed grey line between neighbouring items.
+void waterfall_write_connector(std::string& out, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+// `<rect` with item i's hover attributes and box, closed with the given opacity.
+void waterfall_write_bar(std::string& out, const WaterfallLayout& l, size_t i, const WaterfallBar& b,
+                         std::string_view opacity);
+
+// What follows a bar of the basic, arrowed and delta styles: the connector
+// into the next item, the category label and, for a bar taller than 10 px
+// when texts are shown, the value label `lift` px above it.
+void waterfall_write_bar_tail(std::string& out, const WaterfallOptions& o, const WaterfallLayout& l, size_t i,
+                              const WaterfallBar& b, int32_t lift);
+
+// Closes the SVG; the hover cards follow the drawing order.
+std::string waterfall_finish_page(std::string svg, const WaterfallOptions& o, const WaterfallLayout& l);
+
+// The frame of every style: layout (empty text without items), one reserve of
+// per_item bytes an item plus the labels and 2048, then `draw(out, layout)`,
+// then the page. per_item covers an item's marks and cut label, so the text
+// does not grow while it is written.
+// Vertical styles also get the header and value axis first.
+template <class Draw>
+std::string render_waterfall(const WaterfallOptions& o, size_t per_item, bool vertical, Draw&& draw) {
+  const std::optional<WaterfallLayout> l = waterfall_prepare(o);
+  if (!l) return {};
+  std::string out;
+  out.reserve(capped_reserve(l->count, per_item, 2048) + total_bytes(l->ordered_labels));
+  waterfall_write_svg_header(out, o);
+  if (vertical) waterfall_write_value_axis(out, o, *l);
+  draw(out, *l);
+  return waterfall_finish_page(std::move(out), o, *l);
+}
+
+}  // namespace zq::plot

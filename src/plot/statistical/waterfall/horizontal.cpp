@@ -1,0 +1,102 @@
+// The horizontal waterfall: one row per item, bars along a horizontal value
+// axis, labels in a column on the left.
+#include <algorithm>
+#include <cmath>
+
+#include "plot/statistical/common/compact_number.hpp"
+#include "plot/statistical/common/svg_text.hpp"
+#include "plot/statistical/waterfall/common.hpp"
+
+namespace zq::plot {
+
+namespace {
+
+constexpr int32_t kLeft = 130;
+
+struct Rows {
+  double plot_width;
+  double span;
+  double min;
+  int32_t pitch;
+  int32_t thickness;
+  int32_t offset(double v) const { return sat_i32((v - min) / span * plot_width); }
+  int32_t top(size_t i) const {
+    return sat_sum(50 + static_cast<int64_t>(std::min<size_t>(i, size_t{1} << 40)) * pitch);
+  }
+};
+
+}  // namespace
+
+std::string render_waterfall_horizontal(const WaterfallOptions& o) {
+  return render_waterfall(o, 530, false, [&](std::string& out, const WaterfallLayout& l) {
+    Rows r;
+    r.plot_width = static_cast<double>(int64_t{o.width} - 166);
+    r.span = l.value_span;
+    r.min = l.value_min;
+    const int64_t items = static_cast<int64_t>(std::min<size_t>(l.count, size_t{1} << 40));
+    const int64_t pitch = (int64_t{o.height} - 90) / items;
+    r.pitch = pitch < 15 ? 14 : sat_sum(pitch);
+    r.thickness = r.pitch - 8;
+    const int32_t bottom = sat_sum(int64_t{o.height} - 44);
+    for (int k = 0; k <= 5; ++k) {
+      const double f = k / 5.0;
+      const int32_t x = sat_sum(kLeft + int64_t{sat_i32(f * r.plot_width)});
+      if (k >= 1 && o.gridlines) {
+        out.append("<line");
+        push_line_ends(out, x, 46, x, bottom);
+        out.append(" stroke=\"#e2e8f0\" stroke-width=\"0.5\" class=\"zq-gl\"/>");
+      }
+      out.append("<text x=\"");
+      push_int(out, x);
+      out.append("\" y=\"");
+      push_int(out, sat_sum(int64_t{o.height} - 30));
+      out.append("\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#9ca3af\">");
+      push_waterfall_axis_value(out, l.value_min + f * r.span);
+      out.append("</text>");
+    }
+    const int32_t zero = sat_sum(kLeft + int64_t{r.offset(0.0)});
+    out.append("<line");
+    push_line_ends(out, zero, 46, zero, bottom);
+    out.append(" stroke=\"#cbd5e1\" stroke-width=\"0.8\"/><line");
+    push_line_ends(out, kLeft, bottom, sat_sum(int64_t{o.width} - 36), bottom);
+    out.append(" stroke=\"#cbd5e1\" stroke-width=\"1\"/>");
+    for (size_t i = 0; i < l.count; ++i) {
+      const int32_t sx = r.offset(l.starts[i]), ex = r.offset(l.ends[i]);
+      const int64_t w = std::abs(int64_t{ex} - sx);
+      const int32_t y = r.top(i);
+      const int32_t cy = sat_sum(int64_t{y} + r.thickness / 2);
+      out.append("<rect");
+      waterfall_write_hover_attrs(out, l, i);
+      out.append(" x=\"");
+      push_int(out, sat_sum(kLeft + int64_t{std::min(sx, ex)}));
+      out.append("\" y=\"");
+      push_int(out, y);
+      out.append("\" width=\"");
+      push_int(out, w >= 3 ? sat_sum(w) : 2);
+      out.append("\" height=\"");
+      push_int(out, r.thickness);
+      out.append("\" fill=\"");
+      push_colour(out, l.colour(i));
+      out.append("\" rx=\"2\" opacity=\"0.92\"/>");
+      const int32_t end_x = sat_sum(kLeft + int64_t{ex});
+      if (l.connects(i))
+        waterfall_write_connector(out, end_x, sat_sum(int64_t{y} + r.thickness), end_x, r.top(i + 1));
+      out.append("<text x=\"122\" y=\"");
+      push_int(out, sat_sum(int64_t{cy} + 4));
+      out.append("\" text-anchor=\"end\" font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#475569\">");
+      append_xml_escaped(out, cut_to_bytes(l.ordered_labels[i], 18));
+      out.append("</text>");
+      if (w >= 17 && o.show_text) {
+        out.append("<text x=\"");
+        push_int(out, sat_sum(int64_t{ex} + 136));
+        out.append("\" y=\"");
+        push_int(out, sat_sum(int64_t{cy} + 4));
+        out.append("\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#374151\" pointer-events=\"none\">");
+        append_compact_magnitude(out, l.shown_value(i));
+        out.append("</text>");
+      }
+    }
+  });
+}
+
+}  // namespace zq::plot

@@ -1,0 +1,40 @@
+// The stepped waterfall: columns filling their whole slot, so the running
+// total reads as a staircase; no connectors.
+#include <algorithm>
+
+#include "plot/statistical/common/svg_text.hpp"
+#include "plot/statistical/waterfall/common.hpp"
+
+namespace zq::plot {
+
+std::string render_waterfall_stepped(const WaterfallOptions& o) {
+  return render_waterfall(o, 440, true, [&](std::string& out, const WaterfallLayout& l) {
+    const int32_t w = l.slot_width >= 3 ? l.slot_width : 2;
+    std::string width;
+    push_int(width, w);
+    for (size_t i = 0; i < l.count; ++i) {
+      const WaterfallBar b = waterfall_bar(l, i);
+      const int32_t x = sat_sum(int64_t{l.slot_width} * static_cast<int64_t>(std::min<size_t>(i, size_t{1} << 40)) +
+                                l.margin_left);
+      const int32_t cx = sat_sum(int64_t{x} + w / 2);
+      out.append("<rect");
+      waterfall_write_hover_attrs(out, l, i);
+      out.append(" x=\"");
+      push_int(out, x);
+      out.append("\" y=\"");
+      push_int(out, b.y);
+      out.append("\" width=\"");
+      out.append(width);
+      out.append("\" height=\"");
+      push_int(out, b.height);
+      out.append("\" fill=\"");
+      push_colour(out, l.colour(i));
+      out.append("\" stroke=\"#fff\" stroke-width=\"1\" opacity=\"0.92\"/>");
+      waterfall_write_category_label(out, cx, l.label_row(), l.ordered_labels[i]);
+      if (b.raw_height >= 11 && o.show_text)
+        waterfall_write_value_label(out, cx, sat_sum(int64_t{b.y} - 3), l.shown_value(i));
+    }
+  });
+}
+
+}  // namespace zq::plot

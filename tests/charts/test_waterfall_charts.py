@@ -1,0 +1,170 @@
+"""Waterfall charts: the worked examples as golden pages, the style words,
+the value-label thresholds, label cuts, sorting with totals and hover cards."""
+
+import json
+import pathlib
+import re
+
+import pytest
+from page_support import hover_data, normalised, parse_svg, svg_of
+
+import zavaroza as z
+
+GOLDEN = pathlib.Path(__file__).parent / "golden"
+WORKED = (["Start", "Costs", "Gain", "Total"], [100, -30, 50, 0])
+
+
+def waterfall(variant=None, labels=WORKED[0], values=WORKED[1], title="", **kw):
+    if variant:
+        kw["variant"] = variant
+    return z.build_waterfall(title, labels, values, **kw)
+
+
+def marks(chart):
+    """(tag, data-idx, data-y, data-lbl) of every hover-carrying mark."""
+    return re.findall(r'<(rect|line) data-idx="(\d+)" data-y="([^"]*)" data-lbl="([^"]*)"', svg_of(chart))
+
+
+def value_labels(chart):
+    return re.findall(r'pointer-events="none">([^<]*)</text>', svg_of(chart))
+
+
+@pytest.mark.parametrize("name, chart", [
+    ("waterfall_basic", lambda: waterfall("basic", title="Cash & flow")),
+    ("waterfall_stepped", lambda: waterfall("stepped", title="Cash & flow")),
+    ("waterfall_horizontal", lambda: waterfall("horizontal", title="Cash & flow")),
+    ("waterfall_delta", lambda: waterfall("delta", ["a", "b", "c"], [100, 25, -50])),
+])
+def test_golden_pages(name, chart):
+    page = chart()
+    assert svg_of(page) == (GOLDEN / f"{name}.svg").read_text(encoding="utf-8")
+    assert hover_data(page) == []
+
+
+WORDS = {"bars": "basic", "basic": "basic", "classic": "basic", "default": "basic",
+         "step": "stepped", "stairs": "stepped", "stepped": "stepped", "staircase": "stepped",
+         "lolly": "lollipop", "stick": "lollipop", "lollipop": "lollipop", "popsicle": "lollipop",
+         "arrow": "arrowed", "tipped": "arrowed", "arrowed": "arrowed", "directional": "arrowed",
+         "pct": "delta", "delta": "delta", "percent": "delta", "annotated": "delta",
+         "h": "horizontal", "rows": "horizontal", "sideways": "horizontal", "horizontal": "horizontal",
+         "Stepped": "basic", "stepped ": "basic", "bar": "basic", "": "basic"}
+SIGNS = {"basic": 'rx="2" opacity="0.9"/>', "stepped": 'stroke="#fff" stroke-width="1" opacity="0.92"',
+         "lollipop": 'stroke-linecap="round"', "arrowed": "<polygon", "delta": "&#8595; 30.00%",
+         "horizontal": 'text-anchor="end" font-family="Arial,sans-serif" font-size="10"'}
+
+
+@pytest.mark.parametrize("word", sorted(WORDS))
+def test_style_words(word):
+    svg = svg_of(waterfall(word))
+    assert svg == svg_of(waterfall(WORDS[word]))
+    # The delta style draws the basic bars under its annotations.
+    expected = ["basic", "delta"] if WORDS[word] == "delta" else [WORDS[word]]
+    assert [style for style, sign in SIGNS.items() if sign in svg] == expected
+    parse_svg(waterfall(word))
+
+
+def test_orientation_word_draws_an_unrotated_basic_chart():
+    plain = normalised(str(waterfall()))
+    assert normalised(str(waterfall(orientation="horizontal"))) == plain
+    assert normalised(str(waterfall(orientation_option=2))) != plain
+
+
+def test_totals_take_their_running_total_everywhere():
+    for variant in ["basic", "horizontal", "lollipop"]:
+        chart = waterfall(variant)
+        assert [m[2] for m in marks(chart)] == ["100.00", "-30.00", "50.00", "120.00"]
+        assert value_labels(chart)[-1] == "120.00"
+    # Its own value is ignored; an "Internet fees" label counts as a total.
+    chart = waterfall("basic", ["a", "Internet fees", "b"], [10, 999, 5])
+    assert [m[2] for m in marks(chart)] == ["10.00", "10.00", "5.00"]
+
+
+def test_sort_reorders_items_totals_and_hover_cards():
+    cards = json.dumps([{"title": t} for t in ["Start", "Costs", "Gain", "Total"]])
+    chart = waterfall(sort_order="desc", hover_json=cards)
+    # Start 100, Gain 50, Total 0, Costs -30: the total now sums only what is before it.
+    assert [(m[3], m[2]) for m in marks(chart)] == [("Start", "100.00"), ("Gain", "50.00"), ("Total", "150.00"),
+                                                    ("Costs", "-30.00")]
+    assert [c["title"] for c in hover_data(chart)] == ["Start", "Gain", "Total", "Costs"]
+    stable = waterfall(labels=["a", "b", "c"], values=[5, 7, 5], sort_order="desc")
+    assert [m[3] for m in marks(stable)] == ["b", "a", "c"]
+
+
+def test_value_label_thresholds():
+    # Vertical: a bar 10 px high has no label, 11 px has one 3 above it (a 256 px plot over 0..256).
+    def bar_labels(values, **kw):
+        return value_labels(waterfall("basic", ["a", "b"], values, height=354, **kw))
+    assert bar_labels([246, 10]) == ["246.00"]
+    assert bar_labels([245, 11]) == ["245.00", "11.00"]
+    assert '<text x="675" y="43" text-anchor="middle"' in svg_of(waterfall("basic", ["a", "b"], [245, 11],
+                                                                         height=354))
+    assert bar_labels([245, 11], show_text=False) == []
+    # Horizontal: a bar of 16 px has no label, 17 px has one (a 512 px axis over 0..512).
+    def row_labels(values):
+        return value_labels(waterfall("horizontal", ["a", "b"], values, width=678))
+    assert row_labels([496, 16]) == ["496.00"]
+    assert row_labels([495, 17]) == ["495.00", "17.00"]
+    # The lollipop labels every item, however short.
+    assert value_labels(waterfall("lollipop", ["a", "b"], [100, 0])) == ["100.00", "0.00"]
+
+
+def test_narrow_slots_and_canvases():
+    n = 300  # 820 / 300 = 2 px slots
+    labels, values = [f"x{i}" for i in range(n)], [1.0] * n
+    basic = svg_of(waterfall("basic", labels, values))
+    assert set(re.findall(r'<rect data-idx[^>]* width="(\d+)"', basic)) == {"4"}
+    stepped = svg_of(waterfall("stepped", labels, values))
+    assert set(re.findall(r'<rect data-idx[^>]* width="(\d+)"', stepped)) == {"2"}
+    # A canvas narrower than the margins still draws, slots going backwards.
+    tiny = waterfall("basic", ["a", "b"], [1, 2], width=50)
+    assert re.findall(r'<rect data-idx="\d+"[^>]* x="(-?\d+)"', svg_of(tiny)) == ["51", "36"]
+    parse_svg(tiny)
+
+
+def test_label_cuts_keep_characters_whole():
+    label = "Donnéesxéabcdeféz"  # bytes 10 and 18 fall inside an "é"
+    vertical = svg_of(waterfall("basic", [label], [5]))
+    assert ">Donnéesx</text>" in vertical and f'data-lbl="{label}"' in vertical
+    horizontal = svg_of(waterfall("horizontal", [label], [5]))
+    assert ">Donnéesxéabcdef</text>" in horizontal
+    markup = svg_of(waterfall("basic", ['a"<b>&\''], [5], title="R&D"))
+    assert 'data-lbl="a&quot;&lt;b&gt;&amp;&#39;"' in markup and ">R&amp;D</text>" in markup
+
+
+def test_delta_annotations():
+    chart = svg_of(waterfall("delta", ["a", "b", "Total", "c"], [-200, 50, 0, 0], show_text=False))
+    notes = re.findall(r'fill="(#[0-9a-f]{6})">(&#859[35];[^<]*)</text>', chart)
+    # 50 after -200: +25%; none for the total; 0 after the total: +0.00%.
+    assert notes == [("#10b981", "&#8593; +25.00%"), ("#10b981", "&#8593; +0.00%")]
+    assert value_labels(chart) == []
+    thirds = svg_of(waterfall("delta", ["a", "b", "c"], [300, 200, -166.666666]))
+    assert "&#8593; +66.67%" in thirds and "&#8595; 33.33%" in thirds
+
+
+def test_gridlines_only_when_asked():
+    for variant, count in [("basic", 6), ("horizontal", 5)]:
+        assert svg_of(waterfall(variant, gridlines=True)).count('class="zq-gl"') == count
+        assert 'class="zq-gl"' not in svg_of(waterfall(variant, gridlines=False))
+        assert 'class="zq-gl"' not in svg_of(waterfall(variant))
+
+
+@pytest.mark.parametrize("variant", sorted(set(WORDS.values())))
+def test_empty_input_takes_no_page_id(variant):
+    def page_id():
+        return int(re.search(r'id="zqp(\d+)"', str(waterfall())).group(1))
+    before = page_id()
+    assert str(waterfall(variant, [], [1])) == ""
+    assert str(waterfall(variant, ["a"], None)) == ""
+    assert str(z.build_waterfall("t", variant=variant)) == ""
+    assert page_id() == before + 1
+
+
+def test_catalogue_words_and_demo_samples_draw_their_style():
+    catalogue = z.chart_variants()["waterfall"]["variants"]
+    for entry in catalogue:
+        page = svg_of(waterfall(entry["key"]))
+        assert all(svg_of(waterfall(alias)) == page for alias in entry["aliases"]), entry["key"]
+    samples = z.params("waterfall")
+    assert sorted(samples) == sorted(e["key"] for e in catalogue)
+    pages = {svg_of(eval(f"z.waterfall('Demo', variant={v!r}, {args})")) for v, args in samples.items()}
+    assert len(pages) == len(samples) and all(p.startswith("<svg") for p in pages)
