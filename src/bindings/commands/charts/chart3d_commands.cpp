@@ -13,6 +13,8 @@
 #include "bindings/commands/charts/option_views.hpp"
 #include "html/escape.hpp"
 #include "html/js_3d/page.hpp"
+#include "plot/default/canvas_page.hpp"
+#include "plot/default/scatter/dbscan_engine.hpp"
 
 namespace zq::charts {
 
@@ -174,6 +176,33 @@ std::string violin3d_chart_page(const All& o) {
   return density3d(o, kViolin, names, 100);
 }
 
+std::string dbscan3d_chart_page(const All& o) {
+  const auto& s = o.style;
+  const auto xs = view(o.data.x_values), ys = view(o.data.y_values), zs = view(o.data.z_values);
+  const size_t n = std::min({xs.size(), ys.size(), zs.size()});
+  std::array<std::vector<double>, 3> axes = {std::vector<double>(xs.begin(), xs.begin() + n),
+                                             std::vector<double>(ys.begin(), ys.begin() + n),
+                                             std::vector<double>(zs.begin(), zs.begin() + n)};
+  if (s.normalize.value_or(false) && n > 0) {
+    for (std::vector<double>& a : axes) {
+      const plot::canvas::Extent e = plot::canvas::extent_of(a);
+      for (double& v : a) v = (v - e.min) / e.range();
+    }
+  }
+  std::vector<std::vector<double>> rows(n);
+  for (size_t i = 0; i < n; ++i) rows[i] = {axes[0][i], axes[1][i], axes[2][i]};
+  const plot::DbscanResult r = plot::dbscan_labels_rows(rows, s.eps.value_or(0.5), s.min_samples.value_or(5));
+  // Noise is the class after the last cluster.
+  const double k = static_cast<double>(r.n_clusters);
+  std::vector<double> classes(n);
+  for (size_t i = 0; i < n; ++i) classes[i] = r.labels[i] < 0 ? k : static_cast<double>(r.labels[i]);
+  std::vector<std::string> names;
+  names.reserve(r.n_clusters + 1);
+  for (uint64_t c = 0; c < r.n_clusters; ++c) names.push_back("Cluster " + std::to_string(c + 1));
+  names.push_back("Noise");
+  return page_of(o, kScatter, axes[0], axes[1], axes[2], captions(o), classes, names);
+}
+
 std::string build_scatter3d_chart_impl(std::string_view j) { return scatter3d_chart_page(read_command_options(j)); }
 std::string build_bar3d_chart_impl(std::string_view j) { return bar3d_chart_page(read_command_options(j)); }
 std::string build_line3d_chart_impl(std::string_view j) { return line3d_chart_page(read_command_options(j)); }
@@ -182,5 +211,6 @@ std::string build_lollipop3d_chart_impl(std::string_view j) { return lollipop3d_
 std::string build_dumbbell3d_chart_impl(std::string_view j) { return dumbbell3d_chart_page(read_command_options(j)); }
 std::string build_kde3d_chart_impl(std::string_view j) { return kde3d_chart_page(read_command_options(j)); }
 std::string build_violin3d_chart_impl(std::string_view j) { return violin3d_chart_page(read_command_options(j)); }
+std::string build_dbscan_chart_3d_impl(std::string_view j) { return dbscan3d_chart_page(read_command_options(j)); }
 
 }  // namespace zq::charts

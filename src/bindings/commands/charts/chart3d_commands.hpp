@@ -16,6 +16,8 @@ std::string lollipop3d_chart_page(const All& options);
 std::string dumbbell3d_chart_page(const All& options);
 std::string kde3d_chart_page(const All& options);
 std::string violin3d_chart_page(const All& options);
+// Points clustered by DBSCAN (three coordinates), coloured by cluster.
+std::string dbscan3d_chart_page(const All& options);
 
 // The same from the options JSON text.
 std::string build_scatter3d_chart_impl(std::string_view options_json);
@@ -26,5 +28,6 @@ std::string build_lollipop3d_chart_impl(std::string_view options_json);
 std::string build_dumbbell3d_chart_impl(std::string_view options_json);
 std::string build_kde3d_chart_impl(std::string_view options_json);
 std::string build_violin3d_chart_impl(std::string_view options_json);
+std::string build_dbscan_chart_3d_impl(std::string_view options_json);
 
 }  // namespace zq::charts
