@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "bindings/commands/charts/chart3d_commands.hpp"
 #include "bindings/commands/charts/chart3d_groups.hpp"
 #include "html/js_3d/page.hpp"
 #include "html/js_3d/scene_script.hpp"
@@ -154,4 +155,13 @@ TEST(Chart3dGroups, GroupingAndDensityGrid) {
   auto cut = charts::chart3d_group_densities(charts::chart3d_group_values(std::span<const std::string>(fn), far), 120);
   EXPECT_EQ(cut->z[60], 0.0);
   EXPECT_FALSE(charts::chart3d_group_densities(charts::chart3d_group_values(std::nullopt, std::nullopt), 120));
+}
+
+TEST(Chart3dCommands, UnsafeBackgroundGivesTheDefaultOnTheJsonPath) {
+  for (const char* json : {R"({"z":[1,2],"background":"red;}body{x"})", R"({"z":[1,2],"bg_color":"x</style>"})"}) {
+    const std::string page = charts::build_scatter3d_chart_impl(json);
+    EXPECT_NE(page.find("BG='#0e1117'"), std::string::npos) << json;
+    EXPECT_EQ(page.find("!important"), std::string::npos) << json;
+  }
+  EXPECT_EQ(charts::build_bar3d_chart_impl("not json"), "");
 }
