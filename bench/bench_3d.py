@@ -49,19 +49,16 @@ def _chart_cases():
         xl, yl, zl = x.tolist(), y.tolist(), z.tolist()
         ours_page = str(builder(x_values=xl, y_values=yl, z_values=zl))
         ours = median_of(lambda: str(builder(x_values=xl, y_values=yl, z_values=zl)))
-        try:
-            page = _plotly(mode, x, y, z)
-            theirs = median_of(lambda: _plotly(mode, x, y, z), repeat=3)
-            yield f"{kind}3d n={n} {_size(ours_page)}/{_size(page)}B", ours, "plotly", theirs
-        except ImportError:
-            pass
-        if n <= 10_000:
+        peers = [("plotly", lambda: _plotly(mode, x, y, z))]
+        if n <= 10_000:  # matplotlib draws 10^5 markers in tens of seconds
+            peers.append(("matplotlib", lambda: _matplotlib(kind, x, y, z)))
+        for peer, draw in peers:
             try:
-                page = _matplotlib(kind, x, y, z)
-                theirs = median_of(lambda: _matplotlib(kind, x, y, z), repeat=3)
-                yield f"{kind}3d n={n} {_size(ours_page)}/{_size(page)}B", ours, "matplotlib", theirs
+                page = draw()
             except ImportError:
-                pass
+                continue
+            theirs = median_of(draw, repeat=3)
+            yield f"{kind}3d n={n} {_size(ours_page)}/{_size(page)}B", ours, peer, theirs
 
 
 def _kde_cases():

@@ -189,8 +189,8 @@ ctx.fillStyle=rgba(cc,0.95);ctx.fill();}
 var cap=function(k,fs){var o=ax[k];if(!o)return;ctx.beginPath();for(var j=0;j<RG;j++){var p=rings[k][j],p1=rings[k][(j+1)%RG];if(!p||!p1)continue;ctx.moveTo(o.x,o.y);ctx.lineTo(p.x,p.y);ctx.lineTo(p1.x,p1.y);ctx.closePath();}ctx.fillStyle=fs;ctx.fill();};
 cap(0,rgba(dk,0.82));cap(rings.length-1,rgba(li,0.72));
 var mid=st.mid,hp=pj(nX(mid),nY(mid),Math.max(0.006,0.21*(Z[mid]-zmn)/zr));if(hp)pp.push({sx:hp.x,sy:hp.y,i:mid,r:15});}}
+// Renderers by mode; a mode without one draws the frame alone.
 var RND={0:rSgl,1:rB,2:rL,3:rRdr,4:rLol,5:rKde,8:rVio,11:rDu};
-if(typeof R3D_EXTRA==='object')for(var _m in R3D_EXTRA)RND[_m]=R3D_EXTRA[_m];
 R();requestAnimationFrame(tick);
 )JS";
 
