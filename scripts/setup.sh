@@ -9,7 +9,8 @@ cd "$root"
 apt_packages=(
   build-essential cmake ninja-build ccache pkg-config
   libtbb-dev libopenblas-dev libcurl4-openssl-dev
-  libimgui-dev libglfw3-dev libgl-dev libstb-dev
+  libimgui-dev libglfw3-dev libgl-dev libstb-dev libfreetype-dev fonts-symbola
+  libgl1-mesa-dri xauth
   libgtest-dev libcairo2 chromium xvfb
   libclang-rt-14-dev clang-14
 )

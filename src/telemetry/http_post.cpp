@@ -57,6 +57,32 @@ std::optional<UrlParts> parse_url(std::string_view url) {
 
 size_t discard_body(char*, size_t size, size_t nmemb, void*) { return size * nmemb; }
 
+// The rules every request shares: verified TLS, time limits, no signals.
+void apply_safety(CURL* curl, HttpLimits limits) {
+  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, limits.connect_ms);
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, limits.total_ms);
+}
+
+struct BodySink {
+  std::string* body;
+  size_t max_bytes;
+  bool too_large = false;
+};
+
+size_t keep_body(char* data, size_t size, size_t nmemb, void* user) {
+  auto* sink = static_cast<BodySink*>(user);
+  size_t n = size * nmemb;
+  if (sink->body->size() + n > sink->max_bytes) {
+    sink->too_large = true;
+    return 0;  // ends the transfer
+  }
+  sink->body->append(data, n);
+  return n;
+}
+
 }  // namespace
 
 std::optional<std::string> refuse_endpoint(std::string_view url) {
@@ -93,11 +119,7 @@ HttpOutcome http_post_json(std::string_view url, const std::vector<std::string>&
   curl_easy_setopt(curl, CURLOPT_URL, url_text.c_str());
   curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, https ? "https" : "http");
   curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
-  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, limits.connect_ms);
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, limits.total_ms);
+  apply_safety(curl, limits);
   // A loopback address is never reached through a proxy.
   if (!https) curl_easy_setopt(curl, CURLOPT_NOPROXY, "*");
   curl_easy_setopt(curl, CURLOPT_POST, 1L);
@@ -116,6 +138,37 @@ HttpOutcome http_post_json(std::string_view url, const std::vector<std::string>&
     out.error = std::string("HTTP request failed: ") + curl_easy_strerror(rc);
   }
   curl_slist_free_all(list);
+  curl_easy_cleanup(curl);
+  return out;
+}
+
+HttpBody http_get(std::string_view url, HttpLimits limits, size_t max_bytes) {
+  HttpBody out;
+  for (char c : url)
+    if (static_cast<unsigned char>(c) < 0x21 || c == 0x7f) return out;
+  auto parts = parse_url(url);
+  if (!parts || (parts->scheme != "http" && parts->scheme != "https")) return out;
+  CURL* curl = curl_easy_init();
+  if (curl == nullptr) return out;
+  std::string url_text(url);
+  BodySink sink{&out.body, max_bytes};
+  curl_easy_setopt(curl, CURLOPT_URL, url_text.c_str());
+  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
+  apply_safety(curl, limits);
+  if (is_loopback_host(parts->host)) curl_easy_setopt(curl, CURLOPT_NOPROXY, "*");
+  curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(max_bytes));
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, keep_body);
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
+  CURLcode rc = curl_easy_perform(curl);
+  long status = 0;
+  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+  out.too_large = sink.too_large || rc == CURLE_FILESIZE_EXCEEDED;
+  out.answered = status > 0;
+  out.status = status;
+  if (rc != CURLE_OK) out.body.clear();
   curl_easy_cleanup(curl);
   return out;
 }

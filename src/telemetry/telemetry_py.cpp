@@ -8,25 +8,13 @@
 #include "telemetry/store.hpp"
 #include "telemetry/sysmon_page.hpp"
 #include "telemetry/user_dir.hpp"
+#include "bindings/python/allow_threads.hpp"
 
 namespace zq::lib {
 
 using namespace zq::telemetry;
 
-namespace {
-// Releases the interpreter lock for a stretch of native work that touches no
-// Python object.
-class AllowThreads {
- public:
-  AllowThreads() : state_(PyEval_SaveThread()) {}
-  ~AllowThreads() { PyEval_RestoreThread(state_); }
-  AllowThreads(const AllowThreads&) = delete;
-  AllowThreads& operator=(const AllowThreads&) = delete;
-
- private:
-  PyThreadState* state_;
-};
-}  // namespace
+using py::AllowThreads;
 
 PyObject* telemetry_consent_body(py::Call& call) {
   write_telemetry_consent(call.flag("enabled"));

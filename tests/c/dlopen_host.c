@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
 
   /* viewer */
   bool (*show_value)(const char*) = (bool (*)(const char*))need("quon_show_chart_value");
-  check(!show_value("{}"), "no window in this build");
+  check(!show_value(NULL) && !show_value("[1]") && !show_value("not json"), "show refuses what is no chart");
 
   dlclose(lib);
   if (failures == 0) puts("dlopen host: all families answered");

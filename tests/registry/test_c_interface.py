@@ -150,11 +150,14 @@ def test_html_exporter_round_trip(lib, tmp_path):
     lib.quon_html_export_free(dark)
 
 
-def test_viewer_entry_points_answer_false(lib):
-    assert not lib.quon_show_chart_value(b"{}")
-    assert not lib.quon_show_chart_data(texts(["a"]), numbers([1]), 1, b"t", None, None)
-    assert not lib.quon_show_chart_data_full(texts(["a"]), numbers([1]), 1, b"t", None, None, *([255] * 8))
-    assert not lib.quon_show_chart_data_json(texts(["a"]), numbers([1]), 1, b"t", None, b"[]")
+def test_viewer_entry_points_refuse_missing_data(lib):
+    # Nothing here may open a window: every call takes a false path.
+    assert not lib.quon_show_chart_value(None)
+    assert not lib.quon_show_chart_value(b"[]")
+    assert not lib.quon_show_chart_value(b"{")
+    assert not lib.quon_show_chart_data(None, numbers([1]), 1, b"t", None, None)
+    assert not lib.quon_show_chart_data_full(texts(["a"]), None, 1, b"t", None, None, *([255] * 8))
+    assert not lib.quon_show_chart_data_json(texts(["a"]), numbers([1]), 1, None, None, b"[]")
 
 
 def test_build_html_chart_has_its_body():

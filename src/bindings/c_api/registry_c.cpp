@@ -3,6 +3,7 @@
 #include "bindings/c_api/quon.h"
 #include "plot/controller/chart_registry.hpp"
 #include "plot/controller/pending_painters.hpp"
+#include "plot/default/native_painters.hpp"
 #include "plot/controller/plot3d_registry.hpp"
 
 #include <limits>
@@ -76,9 +77,9 @@ int32_t count_of(size_t n) {
 extern "C" {
 
 bool quon_register_chart_type(uint8_t kind, const char* name, uint32_t painter_index) {
-  static constexpr plot::ChartPaintFn kPainters[] = {plot::pending::line_paint_native,
-                                                     plot::pending::scatter_paint_native,
-                                                     plot::pending::bar_paint_native};
+  static constexpr plot::ChartPaintFn kPainters[] = {plot::line_paint_native,
+                                                     plot::scatter_paint_native,
+                                                     plot::bar_paint_native};
   if (name == nullptr || painter_index >= 3) return false;
   return guarded(false, [&] {
     return !plot::chart_registry_register_type({c_api::text_in(name), kPainters[painter_index], nullptr, kind});

@@ -1,66 +1,7 @@
-// File steps shared by the task store and the model registry: per-user
-// default folders, reads that never follow a symbolic link, and whole-file
-// writes that go to a temporary name in the same folder and are renamed
-// into place, so a reader sees the old content or the new, never half.
+// The shared file steps, under the name the ML stores use.
 #pragma once
-#include <filesystem>
-#include <optional>
-#include <string>
-#include <string_view>
+#include "bindings/utils/files.hpp"
 
 namespace zq::ml::cache {
-
-// The value of an environment variable when it is set and valid UTF-8.
-std::optional<std::string> env_text(const char* name);
-
-bool valid_utf8(std::string_view s);
-
-// The text of a path with byte sequences that are not UTF-8 replaced by U+FFFD.
-std::string path_text(const std::filesystem::path& p);
-
-// The current user's cache base: XDG_CACHE_HOME when set to an absolute path,
-// else ~/.cache (HOME, else the password database). Empty when none is known.
-std::filesystem::path user_cache_base();
-// The current user's home: HOME, else the password database; empty when none.
-std::filesystem::path user_home();
-
-// Creates `dir` and its missing parents with mode 0700 and checks that it is
-// a real directory (not a link) owned by the current user. Returns the
-// reason when it cannot be used, empty on success.
-std::string ensure_private_dir(const std::filesystem::path& dir);
-
-// Creates `dir` and its missing parents; failures are ignored.
-void ensure_dir(const std::filesystem::path& dir);
-
-// Reads a regular file whole without following a link at its last step.
-// Returns 0 or the errno of the failure (ENOENT when missing).
-int read_file_nofollow(const std::filesystem::path& p, std::string& out);
-
-// Writes `content` to a new temporary file in the folder of `p` (created
-// exclusively, mode 0600) and renames it over `p`. Returns 0 or an errno.
-int write_file_replace(const std::filesystem::path& p, std::string_view content);
-
-// Removes a file (a link is removed, not followed). Missing is no failure.
-void remove_file(const std::filesystem::path& p);
-
-// An exclusive advisory lock (flock) on a lock file, held for the object's
-// life, so processes sharing a folder take turns at read-change-write. The
-// lock file is made with mode 0600 and never followed when it is a link; when
-// it cannot be opened (a read-only folder) nothing is held and `held()` is
-// false, which only readers can live with.
-class FolderLock {
- public:
-  explicit FolderLock(const std::filesystem::path& lock_file);
-  ~FolderLock();
-  FolderLock(const FolderLock&) = delete;
-  FolderLock& operator=(const FolderLock&) = delete;
-  bool held() const { return fd_ >= 0; }
-
- private:
-  int fd_ = -1;
-};
-
-// "<strerror> (os error N)".
-std::string os_error_text(int err);
-
+using namespace zq::files;
 }  // namespace zq::ml::cache

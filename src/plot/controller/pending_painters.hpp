@@ -1,16 +1,13 @@
 // Painters, renderers and hit-point functions of kinds whose drawing lands
-// with other families: the native window's 2D painters, the maps and globe,
-// and the 3D charts. Each does nothing until its owner replaces it here; the
+// with other families: the maps and globe, and the 3D charts. Each does nothing until its owner replaces it here; the
 // built-in groups register them by these names.
 #pragma once
 #include "plot/controller/chart_fn_types.hpp"
 
-namespace zq::plot::pending {
+#include <optional>
+#include <string_view>
 
-// Native window (line, scatter, bar kinds and their seaborn twins).
-void line_paint_native(const ChartPaintInput*);
-void scatter_paint_native(const ChartPaintInput*);
-void bar_paint_native(const ChartPaintInput*);
+namespace zq::plot::pending {
 
 // Maps (kinds 20, 21) and the globe (kind 23).
 void choropleth_paint_native(const ChartPaintInput*);
@@ -20,6 +17,12 @@ void bubble_map_paint_native(const ChartPaintInput*);
 void bubble_map_render_fast_svg(std::string&, std::span<const double>, std::span<const std::string>, int32_t, int32_t,
                                 int32_t, double, bool);
 void globe_paint(const Plot3dPaintInput*);
+// The two-letter codes of a world region ("Africa", "Europe", "Asia",
+// "Americas", "Oceania", any case); empty for any other name.
+std::vector<std::string> world_region_countries(std::string_view region);
+// The candidate whose country outline holds (x, y) in the unit square.
+std::optional<size_t> world_hit_test_labels(float x, float y, std::span<const std::string> labels,
+                                            std::span<const size_t> candidates);
 std::vector<HitPoint> globe_hit_points(std::span<const double>, double, std::span<const size_t>, const Camera3d&,
                                        const PlotRect&);
 

@@ -4,6 +4,7 @@
 #include "plot/controller/pending_painters.hpp"
 #include "plot/controller/plot3d_registry.hpp"
 #include "plot/default/fast_svg.hpp"
+#include "plot/default/native_painters.hpp"
 #include "plot/seaborn/chart_groups.hpp"
 
 #include <optional>
@@ -38,14 +39,14 @@ std::vector<HitPoint> no_hit_points(std::span<const double>, double, std::span<c
 }
 
 const Row2d kDefault2d[] = {
-    {0, "line", pending::line_paint_native, line_render_svg_fast, 0x50c878},
-    {1, "scatter", pending::scatter_paint_native, scatter_render_svg_fast, 0xf39c12},
-    {2, "bar", pending::bar_paint_native, bar_render_svg_fast, 0x4a90e2},
+    {0, "line", line_paint_native, line_render_svg_fast, 0x50c878},
+    {1, "scatter", scatter_paint_native, scatter_render_svg_fast, 0xf39c12},
+    {2, "bar", bar_paint_native, bar_render_svg_fast, 0x4a90e2},
 };
 const Row2d kSeaborn2d[] = {
-    {40, "seaborn_line", pending::line_paint_native, line_render_svg_fast, 0x6366f1},
-    {41, "seaborn_scatter", pending::scatter_paint_native, scatter_render_svg_fast, 0x10b981},
-    {42, "seaborn_bar", pending::bar_paint_native, bar_render_svg_fast, 0xf43f5e},
+    {40, "seaborn_line", line_paint_native, line_render_svg_fast, 0x6366f1},
+    {41, "seaborn_scatter", scatter_paint_native, scatter_render_svg_fast, 0x10b981},
+    {42, "seaborn_bar", bar_paint_native, bar_render_svg_fast, 0xf43f5e},
 };
 const Row2d kMap2d[] = {
     {20, "choropleth", pending::choropleth_paint_native, pending::choropleth_render_fast_svg, 0xf43f5e},

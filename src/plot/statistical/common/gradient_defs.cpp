@@ -39,15 +39,33 @@ uint32_t mix_colours(uint32_t from, uint32_t to, double t) {
 
 uint32_t mix_toward_white(uint32_t rgb, double t) { return mix_colours(rgb, 0xFFFFFF, t); }
 
+namespace {
+
+void write_linear_gradient_rest(std::string& out, GradientDirection direction, std::span<const GradientStop> stops) {
+  switch (direction) {
+    case GradientDirection::Right: out.append("\" x1=\"0\" y1=\"0\" x2=\"1\" y2=\"0\">"); break;
+    case GradientDirection::Down: out.append("\" x1=\"0\" y1=\"0\" x2=\"0\" y2=\"1\">"); break;
+    case GradientDirection::Up: out.append("\" x1=\"0\" y1=\"1\" x2=\"0\" y2=\"0\">"); break;
+  }
+  write_stops(out, stops);
+  out.append("</linearGradient>");
+}
+
+}  // namespace
+
 void svg_write_linear_gradient(std::string& out, std::string_view id_prefix, size_t index,
                                GradientDirection direction, std::span<const GradientStop> stops) {
   out.append("<linearGradient id=\"");
   out.append(id_prefix);
   push_u64(out, index);
-  out.append(direction == GradientDirection::Right ? "\" x1=\"0\" y1=\"0\" x2=\"1\" y2=\"0\">"
-                                                   : "\" x1=\"0\" y1=\"1\" x2=\"0\" y2=\"0\">");
-  write_stops(out, stops);
-  out.append("</linearGradient>");
+  write_linear_gradient_rest(out, direction, stops);
+}
+
+void svg_write_linear_gradient(std::string& out, std::string_view id, GradientDirection direction,
+                               std::span<const GradientStop> stops) {
+  out.append("<linearGradient id=\"");
+  out.append(id);
+  write_linear_gradient_rest(out, direction, stops);
 }
 
 void svg_write_radial_gradient(std::string& out, std::string_view id_prefix, size_t index,

@@ -1,4 +1,4 @@
-#include "ml/cache/files.hpp"
+#include "bindings/utils/files.hpp"
 
 #include <atomic>
 #include <cerrno>
@@ -10,7 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace zq::ml::cache {
+namespace zq::files {
 
 namespace fs = std::filesystem;
 
@@ -168,12 +168,15 @@ FolderLock::~FolderLock() {
   if (fd_ >= 0) ::close(fd_);  // closing drops the lock
 }
 
-int write_file_replace(const fs::path& p, std::string_view content) {
+namespace {
+
+// Writes `content` to a new temporary file beside `p`; 0 or an errno.
+int write_temp_beside(const fs::path& p, std::string_view content, fs::path& tmp) {
   static std::atomic<uint64_t> counter{0};
   const fs::path folder = p.parent_path();
   const std::string tmp_name = "." + p.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" +
                                std::to_string(counter.fetch_add(1));
-  const fs::path tmp = folder.empty() ? fs::path(tmp_name) : folder / tmp_name;
+  tmp = folder.empty() ? fs::path(tmp_name) : folder / tmp_name;
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) return errno;
   size_t done = 0;
@@ -193,6 +196,14 @@ int write_file_replace(const fs::path& p, std::string_view content) {
     ::unlink(tmp.c_str());
     return err;
   }
+  return 0;
+}
+
+}  // namespace
+
+int write_file_replace(const fs::path& p, std::string_view content) {
+  fs::path tmp;
+  if (int err = write_temp_beside(p, content, tmp)) return err;
   // rename replaces a link at `p` itself rather than writing through it.
   if (::rename(tmp.c_str(), p.c_str()) != 0) {
     int err = errno;
@@ -202,8 +213,17 @@ int write_file_replace(const fs::path& p, std::string_view content) {
   return 0;
 }
 
+int write_file_new(const fs::path& p, std::string_view content) {
+  fs::path tmp;
+  if (int err = write_temp_beside(p, content, tmp)) return err;
+  // link() fails with EEXIST instead of replacing whatever holds the name.
+  int err = ::link(tmp.c_str(), p.c_str()) != 0 ? errno : 0;
+  ::unlink(tmp.c_str());
+  return err;
+}
+
 void remove_file(const fs::path& p) { ::unlink(p.c_str()); }
 
 std::string os_error_text(int err) { return std::string(std::strerror(err)) + " (os error " + std::to_string(err) + ")"; }
 
-}  // namespace zq::ml::cache
+}  // namespace zq::files

@@ -1,0 +1,39 @@
+#include "viewer/gui/imgui_painter.hpp"
+
+#include <algorithm>
+#include <cfloat>
+
+namespace zq::viewer::gui {
+
+void ImGuiPainter::circle_filled(Point c, float r, Rgba fill) { list_->AddCircleFilled({c.x, c.y}, r, to_imgui(fill), 12); }
+
+void ImGuiPainter::line(Point a, Point b, float width, Rgba colour) {
+  list_->AddLine({a.x, a.y}, {b.x, b.y}, to_imgui(colour), width);
+}
+
+void ImGuiPainter::rect_filled(Point a, Point b, Rgba fill) {
+  list_->AddRectFilled({std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)},
+                       to_imgui(fill));
+}
+
+void ImGuiPainter::rect_stroke(Point a, Point b, float width, Rgba colour) {
+  list_->AddRect({a.x, a.y}, {b.x, b.y}, to_imgui(colour), 0.0f, 0, width);
+}
+
+void ImGuiPainter::text(Point at, TextAnchor anchor, std::string_view text, float size, Rgba colour) {
+  ImFont* font = ImGui::GetFont();
+  const char* begin = text.data();
+  const char* end = text.data() + text.size();
+  ImVec2 box = font->CalcTextSizeA(size, FLT_MAX, 0.0f, begin, end);
+  ImVec2 pos{at.x, at.y};
+  switch (anchor) {
+    case TextAnchor::LeftTop: break;
+    case TextAnchor::CenterTop: pos.x -= box.x / 2; break;
+    case TextAnchor::RightCenter: pos.x -= box.x; pos.y -= box.y / 2; break;
+    case TextAnchor::LeftCenter: pos.y -= box.y / 2; break;
+    case TextAnchor::Center: pos.x -= box.x / 2; pos.y -= box.y / 2; break;
+  }
+  list_->AddText(font, size, pos, to_imgui(colour), begin, end);
+}
+
+}  // namespace zq::viewer::gui

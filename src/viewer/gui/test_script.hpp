@@ -1,0 +1,48 @@
+// A private hook for tests and benchmarks: when ZQ_VIEWER_TEST_SCRIPT names a
+// JSON file, the window runs that many frames with the scripted input, saves
+// a screenshot (binary PPM) and a JSON report of its state, and closes.
+//
+// {"frames": 30, "screenshot": "shot.ppm", "report": "report.json",
+//  "swap_interval": 0,
+//  "input": [{"frame": 5, "x": 100, "y": 200, "down": true, "wheel": 0},
+//            {"frame": 8, "action": "SortData"}, {"frame": 1, "kind": 2}]}
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "viewer/viewer_app.hpp"
+
+namespace zq::viewer::gui {
+
+struct ScriptStep {
+  int frame = 0;
+  std::optional<float> x, y;
+  std::optional<bool> down;
+  float wheel = 0;
+  std::optional<ButtonAction> action;
+  std::optional<uint8_t> kind;  // made the current chart kind
+};
+
+struct TestScript {
+  int frames = 1;
+  std::string screenshot;
+  std::string report;
+  std::vector<ScriptStep> input;
+};
+
+// None when the variable is unset or the file does not read.
+std::optional<TestScript> load_test_script();
+
+struct ScriptReport {
+  int frames = 0;
+  double mean_frame_ms = 0;
+  std::vector<uint8_t> kinds_seen;  // each change of the drawn kind, in order
+};
+
+void write_script_report(const TestScript& script, const ScriptReport& report, const ViewerApp& app);
+// RGB rows from the top, as a binary PPM.
+void write_screenshot(const std::string& path, int width, int height);
+
+}  // namespace zq::viewer::gui

@@ -1,0 +1,30 @@
+// The drawing surface the native painters paint on. The window implements it
+// over the GUI's draw list; tests implement it to record shapes. Colours are
+// RGBA bytes, unmultiplied.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+namespace zq::viewer {
+
+using Rgba = std::array<uint8_t, 4>;
+
+struct Point {
+  float x = 0, y = 0;
+};
+
+// Where a text's anchor point sits on its box.
+enum class TextAnchor : uint8_t { LeftTop, CenterTop, RightCenter, LeftCenter, Center };
+
+class Painter {
+ public:
+  virtual ~Painter() = default;
+  virtual void circle_filled(Point centre, float radius, Rgba fill) = 0;
+  virtual void line(Point a, Point b, float width, Rgba colour) = 0;
+  virtual void rect_filled(Point min, Point max, Rgba fill) = 0;
+  virtual void rect_stroke(Point min, Point max, float width, Rgba colour) = 0;
+  virtual void text(Point at, TextAnchor anchor, std::string_view text, float size, Rgba colour) = 0;
+};
+
+}  // namespace zq::viewer
