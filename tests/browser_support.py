@@ -21,12 +21,14 @@ def _playwright():
 
 
 @contextlib.contextmanager
-def chromium_context(profile_dir, **context_options):
-    """A persistent browser context on a fresh profile folder."""
+def chromium_context(profile_dir, extra_args=(), **context_options):
+    """A persistent browser context on a fresh profile folder (`extra_args`
+    go to the browser after the usual ones)."""
     sync_api = _playwright()
     with sync_api.sync_playwright() as p:
         context = p.chromium.launch_persistent_context(
-            str(profile_dir), executable_path=CHROMIUM, args=ARGS, headless=True, **context_options)
+            str(profile_dir), executable_path=CHROMIUM, args=ARGS + list(extra_args), headless=True,
+            **context_options)
         try:
             yield context
         finally:

@@ -31,4 +31,11 @@ void append_script_safe(std::string& out, std::string_view json);
 // (it could otherwise end the rule or the style element).
 inline bool css_value_is_safe(std::string_view v) { return v.find_first_of("<>{};") == std::string_view::npos; }
 
+// Text between single quotes in an inline script: \n \' \\, CR as \r, U+2028
+// and U+2029 as \u2028 \u2029 and < as `lt`, so no text can end the literal
+// or the script; the string's value is unchanged.
+void append_js_single_quoted(std::string& out, std::string_view text, std::string_view lt);
+// The same with < written \u003c.
+void js_escape_single_quoted(std::string& out, std::string_view text);
+
 }  // namespace zq::html

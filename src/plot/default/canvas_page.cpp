@@ -1,5 +1,7 @@
 #include "plot/default/canvas_page.hpp"
 
+#include "html/escape.hpp"
+
 #include <algorithm>
 #include <cmath>
 
@@ -34,25 +36,7 @@ void append_pair(std::string& packed, int16_t px, int16_t py) {
 }
 
 void escape_single_quoted(std::string& out, std::string_view text, std::string_view lt) {
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char ch = text[i];
-    switch (ch) {
-      case '\n': out.append("\\n"); break;
-      case '\r': out.append("\\r"); break;
-      case '\'': out.append("\\'"); break;
-      case '\\': out.append("\\\\"); break;
-      case '<': out.append(lt); break;
-      default:
-        // U+2028 and U+2029 end a line inside a script literal.
-        if (ch == '\xE2' && i + 2 < text.size() && text[i + 1] == '\x80' &&
-            (text[i + 2] == '\xA8' || text[i + 2] == '\xA9')) {
-          out.append(text[i + 2] == '\xA8' ? "\\u2028" : "\\u2029");
-          i += 2;
-        } else {
-          out.push_back(ch);
-        }
-    }
-  }
+  html::append_js_single_quoted(out, text, lt);
 }
 
 void quoted(std::string& out, std::string_view text, Escape escape) {

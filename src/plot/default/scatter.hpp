@@ -1,6 +1,7 @@
 // The default scatter chart: an SVG page up to 3000 points, a canvas page
 // with packed point data above that, both with optional regression curves.
 #pragma once
+#include "html/escape.hpp"
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -75,6 +76,6 @@ std::vector<std::string> palette_collect_hex_colors(std::span<const uint32_t> pa
 
 // Text between single quotes in an inline script: \n \' \\ and < as \u003c,
 // and CR, U+2028, U+2029 escaped so no text can end the literal or the script.
-void js_escape_single_quoted(std::string& out, std::string_view text);
+using html::js_escape_single_quoted;
 
 }  // namespace zq::plot

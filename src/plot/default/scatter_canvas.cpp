@@ -26,10 +26,6 @@ std::vector<std::string> palette_collect_hex_colors(std::span<const uint32_t> pa
   return out;
 }
 
-void js_escape_single_quoted(std::string& out, std::string_view text) {
-  canvas::escape_single_quoted(out, text, "\\u003c");
-}
-
 namespace {
 
 // The regression curve and the point count, after the points.

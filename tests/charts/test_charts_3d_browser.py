@@ -1,0 +1,105 @@
+"""The 3D scene script in headless Chromium: hover cards and pins on the
+WebGL and the canvas scatter paths, negative colour indices, and the card of
+a KDE strip. Screen positions come from the page's own projection at the
+initial camera."""
+
+import math
+import re
+
+import pytest
+import zavaroza as z
+from browser_support import chromium_context
+
+
+@pytest.fixture(scope="module", params=[(), ("--disable-webgl",)], ids=["webgl", "canvas"])
+def context(request, tmp_path_factory):
+    with chromium_context(tmp_path_factory.mktemp("profile"), extra_args=request.param,
+                          viewport={"width": 1000, "height": 700}) as ctx:
+        yield ctx, bool(request.param)
+
+
+def open_chart(ctx, tmp_path, chart):
+    path = tmp_path / "chart3d.html"
+    path.write_text(str(chart))
+    pg = ctx.new_page()
+    errors = []
+    pg.on("pageerror", lambda e: errors.append(str(e)))
+    pg.set_default_timeout(5000)
+    pg.goto(path.as_uri())
+    pg.wait_for_function("document.querySelector('canvas').width > 0")
+    return pg, errors
+
+
+def array(page, name):
+    body = re.search(r"\b" + name + r"=\[([^\]]*)\]", page).group(1)
+    return [float(v) for v in body.split(",")] if body else []
+
+
+def project(page, p, w=900, h=560):
+    """Screen position within the canvas of a normalised cube point."""
+    yaw, pitch, zoom, fov = 0.785, 0.6, 1.0, 0.8
+    e = [zoom * math.cos(yaw) * math.cos(pitch), zoom * math.sin(yaw) * math.cos(pitch), zoom * math.sin(pitch)]
+    le = math.sqrt(sum(c * c for c in e)) or 1
+    f = [-c / le for c in e]
+    lr = math.hypot(f[0], f[1]) or 1e-6
+    r = [-f[1] / lr, f[0] / lr, 0]
+    u = [f[1] * r[2] - f[2] * r[1], f[2] * r[0] - f[0] * r[2], f[0] * r[1] - f[1] * r[0]]
+    v = [p[i] - e[i] for i in range(3)]
+    d = sum(v[i] * f[i] for i in range(3))
+    t = math.tan(fov / 2)
+    sc = 0.34 * min(w, h)
+    x = sum(v[i] * r[i] for i in range(3)) / (d * t * w / h)
+    y = sum(v[i] * u[i] for i in range(3)) / (d * t)
+    return w / 2 + x * sc, h / 2 - y * sc
+
+
+def canvas_origin(pg):
+    box = pg.locator("canvas").bounding_box()
+    return box["x"], box["y"]
+
+
+def card(pg, state):
+    pg.wait_for_function("s => document.querySelector('.c3t').className === s", arg=state)
+    return pg.locator(".c3t b").inner_text()
+
+
+def test_scatter_card_and_pin_on_both_paths(context, tmp_path):
+    ctx, canvas_only = context
+    # The middle point sits at the cube's centre; its colour index is negative.
+    chart = z.build_scatter3d_chart(x_values=[0, 1, 2], y_values=[2, 1, 0], z_values=[0, 1, 2],
+                                    color_values=[0, -1, 0], color_labels=["a", "b"])
+    pg, errors = open_chart(ctx, tmp_path, chart)
+    has_gl = pg.evaluate("!!document.createElement('canvas').getContext('webgl')")
+    assert has_gl != canvas_only
+    ox, oy = canvas_origin(pg)
+    sx, sy = project(str(chart), (0, 0, 0))
+    pg.mouse.move(ox + sx, oy + sy)
+    assert card(pg, "c3t v") == "b"
+    pg.mouse.down()
+    pg.mouse.up()
+    assert card(pg, "c3t v p") == "b"
+    # A pinned card stays while the pointer moves on.
+    pg.mouse.move(ox + 5, oy + 5)
+    assert card(pg, "c3t v p") == "b"
+    assert errors == []
+    pg.close()
+
+
+def test_kde_strip_card_names_its_own_group(context, tmp_path):
+    ctx, _ = context
+    # The third strip stands nearest the eye, partly off the canvas.
+    chart = z.build_kde3d_chart(values=[1, 2, 3, 4, 10, 11, 12, 13, 5, 6], categories=list("aaaabbbbcc"))
+    page = str(chart)
+    xs, ys, zs = array(page, "X"), array(page, "Y"), array(page, "Z")
+    pg, errors = open_chart(ctx, tmp_path, chart)
+    ox, oy = canvas_origin(pg)
+    for g, name in ((0, "a"), (1, "b")):
+        i = 120 * g + 60
+        norm = lambda v, a: (v - min(a)) / ((max(a) - min(a)) or 1) - 0.5  # noqa: E731
+        sx, sy = project(page, (norm(xs[i], xs), norm(ys[i], ys) + min(0.28, 0.75 / 2) / 2, norm(zs[i], zs)))
+        pg.mouse.move(ox + sx, oy + sy)
+        assert card(pg, "c3t v") == name
+        pg.mouse.move(ox + 2, oy + 2)
+        pg.wait_for_function("document.querySelector('.c3t').className === 'c3t'")
+    assert errors == []
+    pg.close()
