@@ -13,6 +13,7 @@
 #include "bindings/commands/charts/histogram_command.hpp"
 #include "bindings/commands/charts/line_charts.hpp"
 #include "bindings/commands/charts/pie_command.hpp"
+#include "bindings/commands/charts/parallel_command.hpp"
 #include "bindings/commands/charts/radar_command.hpp"
 #include "bindings/commands/charts/scatter_commands.hpp"
 
@@ -186,7 +187,7 @@ constexpr FunctionRow kPlotRows[] = {
     {"build_dumbbell", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
     {"build_bubble", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
     {"build_gauge", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::build_gauge_impl>},
-    {"build_parallel", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
+    {"build_parallel", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::parallel_page>},
     {"build_grid", Convention::FastCall, "(charts, cols=2, gap=16, bg=None, cell_height=520)", charts::facet_body},
     {"build_slideshow", Convention::FastCall, "(charts, interval_ms=2500, title=\"\", width=900, height=520)", charts::build_slideshow_body},
     {"ml_dbscan_fit_predict", Convention::FastCall, "(input)", nullptr},

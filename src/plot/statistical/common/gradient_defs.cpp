@@ -44,8 +44,25 @@ void svg_write_linear_gradient(std::string& out, std::string_view id_prefix, siz
   out.append("<linearGradient id=\"");
   out.append(id_prefix);
   push_u64(out, index);
-  out.append(direction == GradientDirection::Right ? "\" x1=\"0\" y1=\"0\" x2=\"1\" y2=\"0\">"
-                                                   : "\" x1=\"0\" y1=\"1\" x2=\"0\" y2=\"0\">");
+  switch (direction) {
+    case GradientDirection::Right: out.append("\" x1=\"0\" y1=\"0\" x2=\"1\" y2=\"0\">"); break;
+    case GradientDirection::Down: out.append("\" x1=\"0\" y1=\"0\" x2=\"0\" y2=\"1\">"); break;
+    case GradientDirection::Up: out.append("\" x1=\"0\" y1=\"1\" x2=\"0\" y2=\"0\">"); break;
+  }
+  write_stops(out, stops);
+  out.append("</linearGradient>");
+}
+
+void svg_write_span_gradient(std::string& out, std::string_view id_prefix, size_t index, int32_t x1, int32_t x2,
+                             std::span<const GradientStop> stops) {
+  out.append("<linearGradient id=\"");
+  out.append(id_prefix);
+  push_u64(out, index);
+  out.append("\" gradientUnits=\"userSpaceOnUse\" x1=\"");
+  push_int(out, x1);
+  out.append("\" y1=\"0\" x2=\"");
+  push_int(out, x2);
+  out.append("\" y2=\"0\">");
   write_stops(out, stops);
   out.append("</linearGradient>");
 }

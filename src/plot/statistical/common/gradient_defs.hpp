@@ -20,6 +20,7 @@ uint32_t mix_toward_white(uint32_t rgb, double t);
 enum class GradientDirection : uint8_t {
   Up,     // x1="0" y1="1" x2="0" y2="0": from the foot to the top
   Right,  // x1="0" y1="0" x2="1" y2="0": from the left edge to the right
+  Down,   // x1="0" y1="0" x2="0" y2="1": from the top to the foot
 };
 
 // One <stop>: offset and opacity as written, the colour as "#rrggbb".
@@ -34,6 +35,11 @@ struct GradientStop {
 // </linearGradient>. The caller writes the surrounding <defs>.
 void svg_write_linear_gradient(std::string& out, std::string_view id_prefix, size_t index,
                                GradientDirection direction, std::span<const GradientStop> stops);
+// <linearGradient id="{id_prefix}{index}" gradientUnits="userSpaceOnUse"
+// x1="{x1}" y1="0" x2="{x2}" y2="0">: a horizontal gradient over a fixed
+// span of the picture, shared by every mark that uses it.
+void svg_write_span_gradient(std::string& out, std::string_view id_prefix, size_t index, int32_t x1, int32_t x2,
+                             std::span<const GradientStop> stops);
 // <radialGradient id="{id_prefix}{index}" cx="50%" cy="50%" r="50%"> centred
 // on the bounding box of the mark that uses it, with the same <stop> form.
 void svg_write_radial_gradient(std::string& out, std::string_view id_prefix, size_t index,
