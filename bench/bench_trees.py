@@ -9,8 +9,8 @@ stumps), gradient boosting with 100 stages of depth 3 and learning rate 0.1,
 also against HistGradientBoosting* (max_depth=3, early_stopping=False).
 Threads: ours use the whole pool; single trees, AdaBoost and
 GradientBoosting* of the peer run on one thread, its forests and
-HistGradientBoosting* on all cores. `BENCH_TREES_SMALL=1` runs the 1e5 cases
-only."""
+HistGradientBoosting* on all cores. `BENCH_TREES_ROWS=100000` (or 1000000)
+runs one size only."""
 
 import os
 
@@ -42,8 +42,8 @@ def cases():
     from sklearn import ensemble as en
     from sklearn import tree as tr
 
-    small = os.environ.get("BENCH_TREES_SMALL") == "1"
-    sizes = [100_000] if small else [100_000, 1_000_000]
+    only = os.environ.get("BENCH_TREES_ROWS")
+    sizes = [int(only)] if only else [100_000, 1_000_000]
     for n in sizes:
         x, y = _data(n, 20, n)
         reg = _split(x, y)

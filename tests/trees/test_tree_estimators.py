@@ -242,6 +242,8 @@ def test_forest_without_trees_is_refused():
         v.RandomForestRegressor(n_estimators=0).fit(x, y)
     with pytest.raises(ValueError, match="n_estimators"):
         v.RandomForestClassifier(n_estimators=0).fit(x, labels)
+    with pytest.raises(ValueError, match="^n_estimators is too large: 18446744073709551615 trees do not fit in memory$"):
+        v.RandomForestRegressor(n_estimators=2**64 - 1).fit(x, y)
 
 
 def test_stumps_need_a_column():
@@ -249,19 +251,8 @@ def test_stumps_need_a_column():
         v.AdaBoostClassifier().fit(np.zeros((3, 0)), [1, 2, 1])
 
 
-def test_fits_leave_completed_task_records(tmp_path):
-    import os
-    import subprocess
-    import sys
-    import textwrap
-
-    env = {k: val for k, val in os.environ.items() if not k.startswith("ZAVAROZA_") and k != "XDG_CACHE_HOME"}
-    env["HOME"] = str(tmp_path / "home")
-    module_dir = os.path.dirname(os.path.abspath(v.__file__))
-    env["PYTHONPATH"] = os.pathsep.join([module_dir] + [p for p in env.get("PYTHONPATH", "").split(os.pathsep) if p])
-    env["ZAVAROZA_TASKS_DIR"] = str(tmp_path / "tasks")
-    env["ZAVAROZA_CHECKPOINT"] = "1"
-    prog = "import json, vororo as v\n" + textwrap.dedent(
+def test_fits_leave_completed_task_records(run_with_tasks):
+    out = run_with_tasks(
         """
         x = [[0.0, 1.0], [1.0, 0.5], [2.0, 0.0], [3.0, 2.0]]
         v.DecisionTreeRegressor().fit(x, [1.0, 2.0, 3.0, 4.0])
@@ -273,7 +264,6 @@ def test_fits_leave_completed_task_records(tmp_path):
         print(json.dumps([[t["task_type"], t["status"]] for t in v.task_list()]))
         """
     )
-    done = subprocess.run([sys.executable, "-c", prog], capture_output=True, text=True, env=env, cwd=tmp_path)
-    assert done.returncode == 0, done.stderr
-    assert sorted(map(tuple, json.loads(done.stdout))) == [("PyDecisionTreeRegressor.fit", "completed"),
-                                                            ("PyGradientBoostingClassifier.fit", "completed")]
+    # A refused fit opens no record.
+    assert sorted(map(tuple, out)) == [("PyDecisionTreeRegressor.fit", "completed"),
+                                       ("PyGradientBoostingClassifier.fit", "completed")]

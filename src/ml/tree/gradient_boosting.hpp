@@ -54,6 +54,10 @@ void gradient_boosting_classifier_fit_shim(GradientBoostingClassifierModel& mode
 // Raw scores, rows x classes; empty for a model without classes.
 std::vector<double> gradient_boosting_classifier_scores(const GradientBoostingClassifierModel& model,
                                                         const linalg::MatrixView& x);
+inline std::vector<double> gradient_boosting_class_scores(const GradientBoostingClassifierModel& model,
+                                                          const linalg::MatrixView& x) {
+  return gradient_boosting_classifier_scores(model, x);
+}
 // Softmax of the scores, rows x classes.
 std::vector<double> gb_predict_proba(const GradientBoostingClassifierModel& model, const linalg::MatrixView& x);
 // Per row the last of the largest scores; a NaN score is refused.

@@ -7,6 +7,9 @@
 
 #include <cmath>
 #include <limits>
+#include <new>
+#include <stdexcept>
+#include <string>
 
 namespace zq::ml::tree {
 
@@ -37,7 +40,13 @@ void average_importances(std::vector<double>& out, std::size_t n_features, std::
 template <class Tree, class Y, class Fit>
 void fit_members(std::vector<Tree>& trees, std::size_t n_estimators, const BinnedTreeData& data,
                  std::span<const Y> y, Fit&& fit) {
-  trees.assign(n_estimators, Tree{});
+  try {
+    trees.assign(n_estimators, Tree{});
+  } catch (const std::bad_alloc&) {
+    throw InputError("n_estimators is too large: " + std::to_string(n_estimators) + " trees do not fit in memory");
+  } catch (const std::length_error&) {
+    throw InputError("n_estimators is too large: " + std::to_string(n_estimators) + " trees do not fit in memory");
+  }
   linalg::for_each_index(n_estimators, [&](std::size_t t) {
     const std::vector<std::uint32_t> rows = forest_bootstrap_rows(t, data.n_rows);
     std::vector<Y> sample_y(rows.size());

@@ -39,11 +39,9 @@ uint32_t mix_colours(uint32_t from, uint32_t to, double t) {
 
 uint32_t mix_toward_white(uint32_t rgb, double t) { return mix_colours(rgb, 0xFFFFFF, t); }
 
-void svg_write_linear_gradient(std::string& out, std::string_view id_prefix, size_t index,
-                               GradientDirection direction, std::span<const GradientStop> stops) {
-  out.append("<linearGradient id=\"");
-  out.append(id_prefix);
-  push_u64(out, index);
+namespace {
+
+void write_linear_gradient_rest(std::string& out, GradientDirection direction, std::span<const GradientStop> stops) {
   switch (direction) {
     case GradientDirection::Right: out.append("\" x1=\"0\" y1=\"0\" x2=\"1\" y2=\"0\">"); break;
     case GradientDirection::Down: out.append("\" x1=\"0\" y1=\"0\" x2=\"0\" y2=\"1\">"); break;
@@ -51,6 +49,23 @@ void svg_write_linear_gradient(std::string& out, std::string_view id_prefix, siz
   }
   write_stops(out, stops);
   out.append("</linearGradient>");
+}
+
+}  // namespace
+
+void svg_write_linear_gradient(std::string& out, std::string_view id_prefix, size_t index,
+                               GradientDirection direction, std::span<const GradientStop> stops) {
+  out.append("<linearGradient id=\"");
+  out.append(id_prefix);
+  push_u64(out, index);
+  write_linear_gradient_rest(out, direction, stops);
+}
+
+void svg_write_linear_gradient(std::string& out, std::string_view id, GradientDirection direction,
+                               std::span<const GradientStop> stops) {
+  out.append("<linearGradient id=\"");
+  out.append(id);
+  write_linear_gradient_rest(out, direction, stops);
 }
 
 void svg_write_span_gradient(std::string& out, std::string_view id_prefix, size_t index, int32_t x1, int32_t x2,

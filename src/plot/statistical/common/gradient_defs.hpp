@@ -35,6 +35,9 @@ struct GradientStop {
 // </linearGradient>. The caller writes the surrounding <defs>.
 void svg_write_linear_gradient(std::string& out, std::string_view id_prefix, size_t index,
                                GradientDirection direction, std::span<const GradientStop> stops);
+// The same with the whole id given (one gradient a chart).
+void svg_write_linear_gradient(std::string& out, std::string_view id, GradientDirection direction,
+                               std::span<const GradientStop> stops);
 // <linearGradient id="{id_prefix}{index}" gradientUnits="userSpaceOnUse"
 // x1="{x1}" y1="0" x2="{x2}" y2="0">: a horizontal gradient over a fixed
 // span of the picture, shared by every mark that uses it.

@@ -194,6 +194,34 @@ inline char* put_lit(char* p, const char (&s)[N]) {
   return p + N - 1;
 }
 
+// ` x1="{x1}" y1="{y1}" x2="{x2}" y2="{y2}"`: the ends of a line element.
+inline char* put_line_ends(char* p, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+  p = put_lit(p, " x1=\"");
+  p = put_int(p, x1);
+  p = put_lit(p, "\" y1=\"");
+  p = put_int(p, y1);
+  p = put_lit(p, "\" x2=\"");
+  p = put_int(p, x2);
+  p = put_lit(p, "\" y2=\"");
+  p = put_int(p, y2);
+  *p++ = '"';
+  return p;
+}
+
+// ` x="{x}" y="{y}" width="{w}" height="{h}"`: the box of a rect element.
+inline char* put_rect_box(char* p, int32_t x, int32_t y, int32_t w, int32_t h) {
+  p = put_lit(p, " x=\"");
+  p = put_int(p, x);
+  p = put_lit(p, "\" y=\"");
+  p = put_int(p, y);
+  p = put_lit(p, "\" width=\"");
+  p = put_int(p, w);
+  p = put_lit(p, "\" height=\"");
+  p = put_int(p, h);
+  *p++ = '"';
+  return p;
+}
+
 inline void push_u64(std::string& out, uint64_t v) {
   char buf[24];
   out.append(buf, static_cast<size_t>(put_u64(buf, v) - buf));

@@ -97,8 +97,7 @@ void gauge_put_point(std::string& svg, double cx, double cy, double r, double a)
   push_fixed2(svg, cy - r * std::sin(a));
 }
 
-void gauge_write_arc(std::string& svg, double cx, double cy, double r, double start, double end, uint32_t colour,
-                     double stroke_width, double opacity) {
+void gauge_open_arc_path(std::string& svg, double cx, double cy, double r, double start, double end) {
   svg.append("<path d=\"M ");
   gauge_put_point(svg, cx, cy, r, start);
   svg.append(" A ");
@@ -108,6 +107,11 @@ void gauge_write_arc(std::string& svg, double cx, double cy, double r, double st
   svg.append(std::fabs(start - end) > kPi ? " 0 1 " : " 0 0 ");
   svg.append(start > end ? "1 " : "0 ");
   gauge_put_point(svg, cx, cy, r, end);
+}
+
+void gauge_write_arc(std::string& svg, double cx, double cy, double r, double start, double end, uint32_t colour,
+                     double stroke_width, double opacity) {
+  gauge_open_arc_path(svg, cx, cy, r, start, end);
   svg.append("\" fill=\"none\" stroke=\"");
   push_colour(svg, colour & 0xFFFFFF);
   svg.append("\" stroke-width=\"");

@@ -35,6 +35,9 @@ void gauge_write_label(std::string& svg, const GaugeOptions& o, double x, double
 void gauge_write_tick_labels(std::string& svg, const GaugeOptions& o, const GaugeLayout& l);
 void gauge_write_arc(std::string& svg, double cx, double cy, double r, double start, double end, uint32_t colour,
                      double stroke_width, double opacity);
+// `<path d="M p0 A r r 0 large sweep p1` (left open for the style's
+// attributes): the arc from `start` to `end` on the circle (cx, cy, r).
+void gauge_open_arc_path(std::string& svg, double cx, double cy, double r, double start, double end);
 // "x y" of the point at angle a on the circle (cx, cy, r), two decimals.
 void gauge_put_point(std::string& svg, double cx, double cy, double r, double a);
 

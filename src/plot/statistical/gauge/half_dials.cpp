@@ -42,14 +42,7 @@ std::string render_gauge_basic(const GaugeOptions& o) {
 
 std::string render_gauge_sleek(const GaugeOptions& o) {
   return render_gauge_frame(o, 0.65, 0.38, [&](std::string& svg, const GaugeLayout& l) {
-    svg.append("<path d=\"M ");
-    gauge_put_point(svg, l.cx, l.cy, l.radius, kPi);
-    svg.append(" A ");
-    push_fixed2(svg, l.radius);
-    svg.push_back(' ');
-    push_fixed2(svg, l.radius);
-    svg.append(" 0 0 1 ");
-    gauge_put_point(svg, l.cx, l.cy, l.radius, 0.0);
+    gauge_open_arc_path(svg, l.cx, l.cy, l.radius, kPi, 0.0);
     svg.append("\" fill=\"none\" stroke=\"#e5e7eb\" stroke-width=\"");
     push_fixed2(svg, l.thickness + 4);
     svg.append("\" stroke-linecap=\"round\"/>");
@@ -75,14 +68,7 @@ std::string render_gauge_glow(const GaugeOptions& o) {
     if (l.value_frac > 0.001) {
       const uint32_t c = gauge_band_colour(l.value_frac);
       const double e = kPi - l.value_frac * kPi;
-      svg.append("<path d=\"M ");
-      gauge_put_point(svg, l.cx, l.cy, l.radius, kPi);
-      svg.append(" A ");
-      push_fixed2(svg, l.radius);
-      svg.push_back(' ');
-      push_fixed2(svg, l.radius);
-      svg.append(" 0 0 1 ");
-      gauge_put_point(svg, l.cx, l.cy, l.radius, e);
+      gauge_open_arc_path(svg, l.cx, l.cy, l.radius, kPi, e);
       svg.append("\" fill=\"none\" stroke=\"");
       push_colour(svg, c);
       svg.append("\" stroke-width=\"");

@@ -121,14 +121,7 @@ std::string render_gauge_segmented(const GaugeOptions& o) {
     const uint32_t lit = gauge_band_colour(l.value_frac);
     for (int k = 0; k < 14; ++k) {
       const double a0 = kPi - (k / 14.0 + 0.012) * kPi, a1 = kPi - ((k + 1) / 14.0 - 0.012) * kPi;
-      svg.append("<path d=\"M ");
-      gauge_put_point(svg, l.cx, l.cy, l.radius, a0);
-      svg.append(" A ");
-      push_fixed2(svg, l.radius);
-      svg.push_back(' ');
-      push_fixed2(svg, l.radius);
-      svg.append(" 0 0 1 ");
-      gauge_put_point(svg, l.cx, l.cy, l.radius, a1);
+      gauge_open_arc_path(svg, l.cx, l.cy, l.radius, a0, a1);
       svg.append("\" fill=\"none\" stroke=\"");
       push_colour(svg, l.value_frac >= (k + 0.5) / 14.0 ? lit : 0xe5e7eb);
       svg.append("\" stroke-width=\"");

@@ -49,15 +49,9 @@ char* put_polygon_points(char* p, std::span<const std::pair<int32_t, int32_t>> p
 }
 
 char* put_line(char* p, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-  p = put_lit(p, "<line x1=\"");
-  p = put_int(p, x1);
-  p = put_lit(p, "\" y1=\"");
-  p = put_int(p, y1);
-  p = put_lit(p, "\" x2=\"");
-  p = put_int(p, x2);
-  p = put_lit(p, "\" y2=\"");
-  p = put_int(p, y2);
-  return put_lit(p, "\"/>");
+  p = put_lit(p, "<line");
+  p = put_line_ends(p, x1, y1, x2, y2);
+  return put_lit(p, "/>");
 }
 
 // The plus and cross: two lines in a stroked group.

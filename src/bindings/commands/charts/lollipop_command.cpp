@@ -1,0 +1,50 @@
+#include "bindings/commands/charts/lollipop_command.hpp"
+
+#include "bindings/commands/charts/command_options.hpp"
+#include "bindings/commands/charts/finisher.hpp"
+#include "bindings/commands/charts/option_views.hpp"
+#include "plot/statistical/lollipop/options.hpp"
+
+namespace zq::charts {
+
+namespace {
+
+// `values`, or the first row of `series` when only rows were given (a
+// positional list of lists).
+std::span<const double> lollipop_values(const All& o) {
+  const auto& d = o.data;
+  if (!d.values && d.series && !d.series->empty()) return (*d.series)[0];
+  return view(d.values);
+}
+
+}  // namespace
+
+std::string build_lollipop_chart_impl(std::string_view options_json) {
+  const All o = read_command_options(options_json);
+  const auto& s = o.style;
+  const std::vector<html::HoverItem> cards = hover_cards(o);
+  std::vector<uint32_t> palette_storage;
+  plot::LollipopOptions l;
+  l.title = o.title;
+  l.x_label = text_or(s.x_label, "");
+  l.y_label = text_or(s.y_label, "");
+  l.sort_order = text_or(s.sort_order, "none");
+  l.hover_items = cards;
+  l.legend_position = text_or(s.legend_position, "right");
+  l.labels = view(o.data.labels);
+  l.values = lollipop_values(o);
+  l.color_groups = view(s.color_groups);
+  l.palette = palette_or_global(o, palette_storage);
+  l.width = s.width.value_or(900);
+  l.height = s.height.value_or(480);
+  l.color_hex = s.color_hex.value_or(0);
+  l.highlight_index = s.highlight_index.value_or(-1);
+  // The orientation word picks the row style only when no style is named.
+  l.variant = !s.variant && chart_options_is_horizontal(o) ? plot::LollipopVariant::Cleveland
+                                                           : plot::lollipop_parse_variant(text_or(s.variant, "basic"));
+  l.gridlines = s.gridlines.value_or(false);
+  l.show_values = s.show_values.value_or(false);
+  return finish_chart_page_fixed_orientation(plot::lollipop_render_variant(l), o);
+}
+
+}  // namespace zq::charts

@@ -1,0 +1,31 @@
+// Basic lollipops: a vertical stem from zero to each value under a head.
+#include "plot/statistical/lollipop/common.hpp"
+
+namespace zq::plot {
+
+std::string lollipop_render_basic(const LollipopOptions& o) {
+  const auto items = lollipop_apply_sort(o);
+  if (!items) return {};
+  LollipopCanvas c = lollipop_open_svg(o, 56, 42, 20, 52, capped_reserve(items->count, 330, 0));
+  const ColumnFrame f = lollipop_column_frame(c, o, *items);
+  const int32_t bottom = f.axis.bottom();
+  {
+    MarkWriter w(c.out);
+    for (size_t i = 0; i < items->count; ++i) {
+      const int32_t cx = f.cx(i), y = f.axis.y(items->values[i]);
+      const uint32_t colour = lollipop_item_color(o, *items, i);
+      lollipop_write_stem_open(w, *items, i, cx, f.zero_y, cx, y, colour);
+      w.lit("1.8\"/>");
+      lollipop_write_head(w, *items, i, cx, y, 5, colour);
+      if (o.show_values) {
+        w.lit("<text x=\"").i32(cx).lit("\" y=\"").i32(sat_sum(int64_t{y} - 9));
+        w.lit("\" text-anchor=\"middle\" font-family=\"-apple-system,Arial,sans-serif\" font-size=\"10\" "
+              "fill=\"#374151\">").fixed2(items->values[i]).lit("</text>");
+      }
+      if (i % f.step == 0) lollipop_write_category_label(w, cx, sat_sum(int64_t{bottom} + 14), items->labels[i]);
+    }
+  }
+  return lollipop_finish_page(std::move(c.out), o, *items);
+}
+
+}  // namespace zq::plot

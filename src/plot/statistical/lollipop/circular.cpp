@@ -1,0 +1,60 @@
+// Circular lollipops: items clockwise from the top, stems outward from an
+// inner radius in proportion to their values, labels outside the outer ring.
+#include <algorithm>
+#include <cmath>
+
+#include "plot/statistical/lollipop/common.hpp"
+
+namespace zq::plot {
+
+namespace {
+
+// `lead{x}mid{y}`, both numbers in the two-decimal form.
+template <size_t A, size_t B>
+void put_xy(MarkWriter& w, const char (&lead)[A], double x, const char (&mid)[B], double y) {
+  w.lit(lead).fixed2(x).lit(mid).fixed2(y);
+}
+
+}  // namespace
+
+std::string lollipop_render_circular(const LollipopOptions& o) {
+  const auto items = lollipop_apply_sort(o);
+  if (!items) return {};
+  // The whole canvas is the plot area.
+  LollipopCanvas c = lollipop_open_svg(o, 0, 0, 0, 0, capped_reserve(items->count, 420, 0));
+  const double cx = o.width * 0.5, cy = o.height * 0.5 + 10;
+  const double R = std::min(o.width, o.height) * 0.42, r0 = 0.32 * R, reach = R - r0, L = R + 16;
+  const double lo = items->min < 0 ? items->min : 0.0, hi = items->max > 1 ? items->max : 1.0;
+  const double span = hi - lo > 1 ? hi - lo : 1.0;
+  const size_t n = items->count;
+  {
+    MarkWriter w(c.out);
+    for (int k = 1; k <= 4; ++k) {
+      put_xy(w, "<circle cx=\"", cx, "\" cy=\"", cy);
+      w.lit("\" r=\"").fixed2(k * reach * 0.25 + r0);
+      w.lit("\" fill=\"none\" stroke=\"#e5e7eb\" stroke-width=\"0.6\" stroke-dasharray=\"2,3\"/>");
+    }
+    for (size_t i = 0; i < n; ++i) {
+      const double theta = static_cast<double>(i) * 6.283185307179586 / static_cast<double>(n) - 1.5707963267948966;
+      const double cs = std::cos(theta), sn = std::sin(theta);
+      double t = (items->values[i] - lo) / span;
+      if (t < 0) t = 0;
+      if (t > 1) t = 1;  // NaN stays NaN
+      const double r = t * reach + r0;
+      const uint32_t colour = lollipop_item_color(o, *items, i);
+      w.lit("<line");
+      lollipop_write_hover_attrs(w, *items, i);
+      put_xy(w, " x1=\"", r0 * cs + cx, "\" y1=\"", r0 * sn + cy);
+      put_xy(w, "\" x2=\"", cs * r + cx, "\" y2=\"", r * sn + cy);
+      w.lit("\" stroke=\"#").hex6(colour).lit("\" stroke-width=\"2.4\" stroke-linecap=\"round\"/>");
+      put_xy(w, "<circle cx=\"", cs * r + cx, "\" cy=\"", r * sn + cy);
+      w.lit("\" r=\"5\" fill=\"#").hex6(colour).lit("\"/>");
+      put_xy(w, "<text x=\"", cs * L + cx, "\" y=\"", sn * L + cy + 3);
+      w.lit("\" text-anchor=\"middle\" font-family=\"-apple-system,Arial,sans-serif\" font-size=\"10\" "
+            "fill=\"#475569\">").xml(cut_to_bytes(items->labels[i], 12)).lit("</text>");
+    }
+  }
+  return lollipop_finish_page(std::move(c.out), o, *items);
+}
+
+}  // namespace zq::plot

@@ -1,0 +1,152 @@
+#include "plot/statistical/lollipop/common.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <unordered_map>
+
+#include "html/page.hpp"
+#include "plot/statistical/common/svg_writers.hpp"
+
+namespace zq::plot {
+
+std::optional<LollipopItems> lollipop_apply_sort(const LollipopOptions& o) {
+  const size_t n = std::min(o.labels.size(), o.values.size());
+  if (n == 0) return std::nullopt;
+  LollipopItems it;
+  it.count = n;
+  it.order = draw_order(n, o.values, o.labels, o.sort_order);
+  const bool grouped = o.color_groups.size() == n;
+  it.labels.resize(n);
+  it.values.resize(n);
+  if (grouped) it.groups.resize(n);
+  for (size_t i = 0; i < n; ++i) {
+    const size_t k = it.order.at(i);
+    it.labels[i] = o.labels[k];
+    it.values[i] = o.values[k];
+    if (grouped) it.groups[i] = o.color_groups[k];
+  }
+  if (grouped) {
+    // One map per chart from a group to its first-appearance position, so
+    // colouring and panelling stay linear in the items.
+    std::unordered_map<std::string_view, size_t> position;
+    position.reserve(n);
+    it.group_of.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+      const auto [at, added] = position.try_emplace(it.groups[i], it.group_names.size());
+      if (added) it.group_names.push_back(it.groups[i]);
+      it.group_of[i] = at->second;
+    }
+  }
+  it.min = std::numeric_limits<double>::infinity();
+  it.max = -std::numeric_limits<double>::infinity();
+  for (double v : it.values) {
+    if (v < it.min) it.min = v;
+    if (v > it.max) it.max = v;
+  }
+  return it;
+}
+
+LollipopCanvas lollipop_open_svg(const LollipopOptions& o, int32_t left, int32_t top, int32_t right, int32_t bottom,
+                                 size_t reserve) {
+  LollipopCanvas c;
+  c.left = left;
+  c.top = top;
+  c.width = sat_sum(int64_t{o.width} - left - right);
+  c.height = sat_sum(int64_t{o.height} - top - bottom);
+  c.out.reserve(reserve + 4096);
+  svg_open_with_plot_area(c.out, o.width, o.height, c.left, c.top, c.width, c.height);
+  svg_write_title(c.out, o.title, o.width / 2, 26);
+  return c;
+}
+
+void lollipop_write_hover_attrs(MarkWriter& w, const LollipopItems& items, size_t i) {
+  char* p = w.begin(80);
+  p = put_lit(p, " data-idx=\"");
+  p = put_u64(p, i);
+  p = put_lit(p, "\" data-y=\"");
+  p = put_fixed2(p, items.values[i]);
+  p = put_lit(p, "\" data-lbl=\"");
+  w.end(p);
+  w.xml(items.labels[i]).lit("\"");
+}
+
+void lollipop_write_head(MarkWriter& w, const LollipopItems& items, size_t i, int32_t cx, int32_t cy, int32_t r,
+                         uint32_t colour) {
+  w.lit("<circle");
+  lollipop_write_hover_attrs(w, items, i);
+  char* p = w.begin(120);
+  p = put_lit(p, " cx=\"");
+  p = put_int(p, cx);
+  p = put_lit(p, "\" cy=\"");
+  p = put_int(p, cy);
+  p = put_lit(p, "\" r=\"");
+  p = put_int(p, r);
+  p = put_lit(p, "\" fill=\"#");
+  p = put_hex6(p, colour);
+  p = put_lit(p, "\"/>");
+  w.end(p);
+}
+
+void lollipop_write_stem_open(MarkWriter& w, const LollipopItems& items, size_t i, int32_t x1, int32_t y1, int32_t x2,
+                              int32_t y2, uint32_t colour) {
+  w.lit("<line");
+  lollipop_write_hover_attrs(w, items, i);
+  char* p = w.begin(160);
+  p = put_line_ends(p, x1, y1, x2, y2);
+  p = put_lit(p, " stroke=\"#");
+  p = put_hex6(p, colour);
+  p = put_lit(p, "\" stroke-width=\"");
+  w.end(p);
+}
+
+void lollipop_write_category_label(MarkWriter& w, int32_t x, int32_t y, std::string_view label) {
+  w.lit("<text x=\"").i32(x).lit("\" y=\"").i32(y);
+  w.lit("\" text-anchor=\"middle\" font-family=\"-apple-system,Arial,sans-serif\" font-size=\"10\" fill=\"#6b7280\">");
+  w.xml(cut_to_bytes(label, 12)).lit("</text>");
+}
+
+uint32_t lollipop_item_color(const LollipopOptions& o, const LollipopItems& items, size_t i) {
+  if (o.palette.empty()) return o.color_hex;
+  const size_t at = items.group_of.empty() ? i : items.group_of[i];
+  return o.palette[at % o.palette.size()];
+}
+
+const std::vector<std::string_view>& lollipop_distinct_groups(const LollipopItems& items) { return items.group_names; }
+
+std::string lollipop_finish_page(std::string svg, const LollipopOptions& o, const LollipopItems& items) {
+  svg.append("</svg>");
+  return html::html_build_page(o.title, svg, hover_json_in_order(o.hover_items, items.order, items.count));
+}
+
+int32_t ValueAxis::y(double v) const {
+  return sat_sum(int64_t{bottom()} - sat_i32((v - lo) / span * static_cast<double>(height)));
+}
+
+void lollipop_write_value_axis(std::string& out, const LollipopOptions& o, const ValueAxis& a) {
+  const int32_t bottom = a.bottom();
+  const double ph = static_cast<double>(a.height);
+  if (o.gridlines)
+    for (int k = 0; k <= 5; ++k)
+      svg_write_hgrid_line(out, a.left, sat_sum(int64_t{a.left} + a.width), sat_sum(int64_t{bottom} - sat_i32(k * ph / 5)));
+  svg_write_y_label(out, o.y_label, 12, a.top, a.height);
+  for (int k = 0; k <= 5; ++k) {
+    const double f = k / 5.0;
+    svg_write_y_tick(out, a.left - 4, sat_sum(int64_t{bottom} + 4 - sat_i32(f * ph)), a.span * f + a.lo);
+  }
+}
+
+int32_t ColumnFrame::cx(size_t i) const { return slot_centre(axis.left, band, i); }
+
+ColumnFrame lollipop_column_frame(LollipopCanvas& c, const LollipopOptions& o, const LollipopItems& items) {
+  const double lo = std::min(items.min, 0.0), hi = std::max(items.max, 0.0);
+  ColumnFrame f{{c.left, c.top, c.width, c.height, lo, std::max(hi - lo, 1.0)}, 0, 0.0, 1};
+  f.zero_y = sat_sum(int64_t{f.axis.bottom()} - sat_i32(-lo / f.axis.span * static_cast<double>(c.height)));
+  f.band = static_cast<double>(c.width) / static_cast<double>(items.count);
+  f.step = lollipop_label_step(items.count);
+  lollipop_write_value_axis(c.out, o, f.axis);
+  svg_write_axes(c.out, c.left, c.top, c.width, c.height);
+  return f;
+}
+
+}  // namespace zq::plot

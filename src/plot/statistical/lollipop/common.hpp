@@ -1,0 +1,90 @@
+// What every lollipop renderer shares: the items in drawing order with their
+// colour groups, the canvas opening, the hover attributes, heads and
+// category labels, the item colours and the page.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "plot/default/common.hpp"
+#include "plot/statistical/common/svg_text.hpp"
+#include "plot/statistical/lollipop/options.hpp"
+
+namespace zq::plot {
+
+struct LollipopItems {
+  std::vector<std::string_view> labels;  // drawing order, n entries each
+  std::vector<double> values;
+  std::vector<std::string_view> groups;  // empty when the colour groups do not apply
+  // Position of each item's group among the distinct groups in order of first
+  // appearance (n entries when groups apply), and those distinct names.
+  std::vector<size_t> group_of;
+  std::vector<std::string_view> group_names;
+  DrawOrder order;  // the item drawn at i came from order.at(i)
+  size_t count = 0;
+  double min = 0.0;  // NaN skipped: +inf / -inf when every value is NaN
+  double max = 0.0;
+};
+
+struct LollipopCanvas {
+  std::string out;
+  int32_t left = 0, top = 0, width = 0, height = 0;  // the plot area
+};
+
+// Items = min(labels, values) in the sort order; nothing without items.
+std::optional<LollipopItems> lollipop_apply_sort(const LollipopOptions& o);
+// The opening with the plot area inside the given margins, and the title;
+// `reserve` bytes (from capped_reserve) beyond the fixed 4096.
+LollipopCanvas lollipop_open_svg(const LollipopOptions& o, int32_t left, int32_t top, int32_t right, int32_t bottom,
+                                 size_t reserve);
+// ` data-idx="i" data-y="value" data-lbl="label"`.
+void lollipop_write_hover_attrs(MarkWriter& w, const LollipopItems& items, size_t i);
+// `<circle{hover} cx=.. cy=.. r=.. fill="#.."/>`.
+void lollipop_write_head(MarkWriter& w, const LollipopItems& items, size_t i, int32_t cx, int32_t cy, int32_t r,
+                         uint32_t colour);
+// `<line{hover} x1=.. y1=.. x2=.. y2=.. stroke="#.." stroke-width="` of a
+// stem (the caller writes the width and the tag's end).
+void lollipop_write_stem_open(MarkWriter& w, const LollipopItems& items, size_t i, int32_t x1, int32_t y1, int32_t x2,
+                              int32_t y2, uint32_t colour);
+// A label under the plot, cut to 12 bytes.
+void lollipop_write_category_label(MarkWriter& w, int32_t x, int32_t y, std::string_view label);
+// color_hex without a palette; else the palette by group, or by index.
+uint32_t lollipop_item_color(const LollipopOptions& o, const LollipopItems& items, size_t i);
+// The distinct group names in order of first appearance.
+const std::vector<std::string_view>& lollipop_distinct_groups(const LollipopItems& items);
+// "</svg>" and the page, its hover cards in drawing order.
+std::string lollipop_finish_page(std::string svg, const LollipopOptions& o, const LollipopItems& items);
+
+// One label every ceil(n / 14) items.
+inline size_t lollipop_label_step(size_t n) { return n / 14 + (n % 14 != 0) + (n == 0); }
+
+// The value axis of the vertical styles: `lo` to `lo + span` over the plot
+// height, the optional gridlines, the y title at x 12 and six tick labels.
+struct ValueAxis {
+  int32_t left, top, width, height;
+  double lo, span;
+  int32_t bottom() const { return sat_sum(int64_t{top} + height); }
+  int32_t y(double v) const;  // NaN on the bottom edge
+};
+void lollipop_write_value_axis(std::string& out, const LollipopOptions& o, const ValueAxis& axis);
+
+// The basic frame (basic and highlight styles) on a canvas opened with
+// margins 56, 42, 20, 52: the scale from min(min, 0) to max(max, 0), at least
+// one unit high, its value axis and the axis lines.
+struct ColumnFrame {
+  ValueAxis axis;
+  int32_t zero_y;
+  double band;
+  size_t step;
+  int32_t cx(size_t i) const;
+};
+ColumnFrame lollipop_column_frame(LollipopCanvas& c, const LollipopOptions& o, const LollipopItems& items);
+
+// Left edge plus the truncated centre of slot i of width `band`.
+inline int32_t slot_centre(int32_t start, double band, size_t i) {
+  return sat_sum(int64_t{start} + sat_i32(static_cast<double>(i) * band + band / 2));
+}
+
+}  // namespace zq::plot

@@ -1,0 +1,63 @@
+// Diverging lollipops: stems up or down from a dashed line at the mean,
+// green at or above it and red below, the largest deviation 8 pixels short
+// of half the plot.
+#include <cmath>
+
+#include "plot/statistical/common/svg_writers.hpp"
+#include "plot/statistical/lollipop/common.hpp"
+
+namespace zq::plot {
+
+std::string lollipop_render_diverging(const LollipopOptions& o) {
+  const auto items = lollipop_apply_sort(o);
+  if (!items) return {};
+  LollipopCanvas c = lollipop_open_svg(o, 64, 42, 20, 52, capped_reserve(items->count, 400, 0));
+  const int32_t left = c.left, top = c.top, W = c.width, H = c.height;
+  const size_t n = items->count;
+  double sum = 0.0;
+  for (double v : items->values) sum += v;
+  const double mean = sum / static_cast<double>(n);
+  double dev = 0.0;
+  for (double v : items->values) {
+    const double e = std::fabs(v - mean);
+    if (e > dev) dev = e;  // a NaN deviation is skipped
+  }
+  const double s = dev >= 1e-9 ? dev : 1.0;
+  const int32_t cy = sat_sum(int64_t{top} + H / 2);
+  const double reach = H * 0.5 - 8;
+  const double band = static_cast<double>(W) / static_cast<double>(n);
+  const size_t step = lollipop_label_step(n);
+  const int32_t right = sat_sum(int64_t{left} + W);
+  svg_write_y_label(c.out, o.y_label, 12, top, H);
+  svg_write_axes(c.out, left, top, W, H);
+  {
+    MarkWriter m(c.out);
+    m.lit("<line x1=\"").i32(left).lit("\" y1=\"").i32(cy).lit("\" x2=\"").i32(right).lit("\" y2=\"").i32(cy);
+    m.lit("\" stroke=\"#94a3b8\" stroke-width=\"1\" stroke-dasharray=\"4,3\"/>");
+    m.lit("<text x=\"").i32(sat_sum(int64_t{right} - 4)).lit("\" y=\"").i32(sat_sum(int64_t{cy} - 6));
+    m.lit("\" text-anchor=\"end\" font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#64748b\">mean ");
+    m.fixed2(mean).lit("</text>");
+    const int32_t label_y = sat_sum(int64_t{top} + H + 14);
+    for (size_t i = 0; i < n; ++i) {
+      const double e = items->values[i] - mean;
+      const bool up = e >= 0;  // false for NaN
+      const int32_t x = slot_centre(left, band, i);
+      const int32_t tip = sat_sum(int64_t{cy} - sat_i32(e / s * reach));
+      const uint32_t colour = up ? 0x10b981 : 0xef4444;
+      lollipop_write_stem_open(m, *items, i, x, cy, x, tip, colour);
+      m.lit("2\" opacity=\"0.85\"/>");
+      lollipop_write_head(m, *items, i, x, tip, 5, colour);
+      if (o.show_values) {
+        m.lit("<text x=\"").i32(x).lit("\" y=\"").i32(sat_sum(int64_t{tip} + (up ? -9 : 14)));
+        m.lit("\" text-anchor=\"middle\" font-family=\"-apple-system,Arial,sans-serif\" font-size=\"10\" "
+              "fill=\"#374151\">");
+        if (up) m.lit("+");
+        m.fixed2(e).lit("</text>");
+      }
+      if (i % step == 0) lollipop_write_category_label(m, x, label_y, items->labels[i]);
+    }
+  }
+  return lollipop_finish_page(std::move(c.out), o, *items);
+}
+
+}  // namespace zq::plot

@@ -1,0 +1,48 @@
+// The lollipop family's options, style words and dispatcher: one stem and
+// head per labelled value.
+#pragma once
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "html/hover.hpp"
+
+namespace zq::plot {
+
+enum class LollipopVariant : uint8_t { Basic, Cleveland, Diverging, Circular, Highlight, Office };
+
+// Views into the call's options record, valid while the command runs.
+struct LollipopOptions {
+  std::string_view title;
+  std::string_view x_label;
+  std::string_view y_label;
+  std::string_view sort_order = "none";
+  std::span<const html::HoverItem> hover_items;
+  std::string_view legend_position = "right";
+  std::span<const std::string> labels;
+  std::span<const double> values;
+  std::span<const std::string> color_groups;  // used only when as long as the items
+  std::span<const uint32_t> palette;          // empty: every item in color_hex
+  int32_t width = 900;
+  int32_t height = 480;
+  uint32_t color_hex = 0;
+  int32_t highlight_index = -1;  // negative: the largest value
+  LollipopVariant variant = LollipopVariant::Basic;
+  bool gridlines = false;
+  bool show_values = false;
+};
+
+// Whole word, byte for byte; any other word is the basic style.
+LollipopVariant lollipop_parse_variant(std::string_view word);
+// The page of the options' style; "" without items.
+std::string lollipop_render_variant(const LollipopOptions& o);
+
+std::string lollipop_render_basic(const LollipopOptions& o);
+std::string lollipop_render_cleveland(const LollipopOptions& o);
+std::string lollipop_render_diverging(const LollipopOptions& o);
+std::string lollipop_render_circular(const LollipopOptions& o);
+std::string lollipop_render_highlight(const LollipopOptions& o);
+std::string lollipop_render_office(const LollipopOptions& o);
+
+}  // namespace zq::plot

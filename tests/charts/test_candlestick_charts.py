@@ -1,0 +1,224 @@
+"""Candlestick charts through `build_candlestick`: worked pages of the styles,
+the style words, the preparation of the series, the price scale and labels,
+the colour and body rules, and the positional price rows."""
+
+import pathlib
+import re
+
+import pytest
+from page_support import hover_data, normalised, parse_svg, svg_of
+
+import zavaroza as z
+
+GOLDEN_DIR = pathlib.Path(__file__).parent / "golden"
+
+# (open, high, low, close) = (10, 12, 9, 11), (11, 13, 10, 12.5), (12.5, 14, 12, 12), (12, 12.5, 10.5, 11):
+# price_min 8.6, price_span 5.8, slots 253 wide, bodies 20 wide, centres at 194, 447, 700, 953.
+FOUR = dict(labels=["d1", "d2", "d3", "d4"], open=[10, 11, 12.5, 12], high=[12, 13, 14, 12.5],
+            low=[9, 10, 12, 10.5], close=[11, 12.5, 12, 11])
+
+
+def candles(variant=None, **kw):
+    args = {**FOUR, **kw}
+    if variant is not None:
+        args["variant"] = variant
+    return z.build_candlestick("Prices", **args)
+
+
+def marks(chart, tag):
+    """Attributes of the elements of one tag that carry a candle's index."""
+    return [e.attrib for e in parse_svg(chart).iter("{http://www.w3.org/2000/svg}" + tag) if "data-idx" in e.attrib]
+
+
+def price_labels(chart):
+    return re.findall(r'<text class="zq-yt"[^>]*>([^<]*)</text>', svg_of(chart))
+
+
+def date_labels(chart):
+    return re.findall(r'class="zq-xt">([^<]*)</text>', svg_of(chart))
+
+
+# Hand-checked: OHLC first candle line 194 from 207 to 419, open tick 184-194 at 349, close tick 194-204 at 278;
+# outlined third candle wick 700 66-207 without hover, body 690,172 20×35; close line and mountain points
+# 194,278 447,172 700,207 953,278 over the baseline 448; Heikin-Ashi candle 0 body 184,313 20×1, candle 2
+# wick 700 66-273 and body 690,163 20×110 in the up colour although the raw candle falls.
+@pytest.mark.parametrize("variant", ["ohlc", "outlined", "line", "mountain", "heikin"])
+def test_golden_pages(variant):
+    chart = candles(variant)
+    parse_svg(chart)
+    assert svg_of(chart) == (GOLDEN_DIR / f"candlestick_{variant}.svg").read_text()
+
+
+def test_worked_numbers():
+    ohlc = svg_of(candles("ohlc"))
+    assert 'x1="194" y1="207" x2="194" y2="419" stroke="#22c55e" stroke-width="1.6"/>' in ohlc
+    assert '<line x1="184" y1="349" x2="194" y2="349" stroke="#22c55e"' in ohlc
+    assert '<line x1="700" y1="207" x2="710" y2="207" stroke="#ef4444"' in ohlc
+    assert '<line x1="700" y1="66" x2="700" y2="207" stroke="#ef4444" stroke-width="1.2"/>' in svg_of(candles("outlined"))
+    heikin = marks(candles("heikin"), "rect")
+    assert [(r["x"], r["y"], r["height"], r["fill"]) for r in heikin] == [
+        ("184", "313", "1", "#22c55e"), ("437", "234", "79", "#22c55e"), ("690", "163", "110", "#22c55e"),
+        ("943", "218", "25", "#ef4444")]
+    # The cards keep the raw prices.
+    assert heikin[2]["data-kv-Open"] == "12.50" and heikin[2]["data-kv-Close"] == "12.00"
+    mountain = svg_of(candles("mountain"))
+    assert 'points="194,448 194,278 447,172 700,207 953,278 953,448"' in mountain
+    assert '<linearGradient id="zq-cm-grad" x1="0" y1="0" x2="0" y2="1">' in mountain
+
+
+def test_each_style_draws_its_own_marks():
+    basic = svg_of(candles())
+    assert basic.count('rx="1" fill="#') == 4 and basic.count('stroke-width="1.4"') == 4
+    hollow = marks(candles("hollow"), "rect")
+    assert [r.get("fill") for r in hollow] == ["#ffffff", "#ffffff", "#ef4444", "#ef4444"]
+    assert hollow[0]["stroke"] == "#22c55e" and "stroke" not in hollow[2] and "rx" not in hollow[0]
+    rng = marks(candles("range"), "rect")
+    assert [(r["y"], r["height"], r["fill"]) for r in rng][0] == ("207", "212", "#22c55e")
+    assert {r["fill"] for r in rng} == {"#22c55e"}  # falling periods too
+    line = marks(candles("line"), "circle")
+    assert [(c["cx"], c["cy"], c["r"]) for c in line] == [("194", "278", "10"), ("447", "172", "10"),
+                                                          ("700", "207", "10"), ("953", "278", "10")]
+
+
+WORDS = {"basic": "basic", "filled": "basic", "classic": "basic", "default": "basic",
+         "empty": "hollow", "hollow": "hollow", "japanese": "hollow", "white_up": "hollow",
+         "bar": "ohlc", "ohlc": "ohlc", "tick": "ohlc", "western": "ohlc",
+         "ha": "heikin", "heikin": "heikin", "smoothed": "heikin", "heikin_ashi": "heikin",
+         "stroke": "outlined", "outline": "outlined", "outlined": "outlined", "wireframe": "outlined",
+         "line": "line", "close": "line", "trend": "line", "lineplot": "line",
+         "area": "mountain", "shade": "mountain", "mountain": "mountain", "filled_area": "mountain",
+         "hl": "range", "range": "range", "spread": "range", "highlow": "range",
+         "Hollow": "basic", "hollow ": "basic", "": "basic", "HA": "basic", "heikin-ashi": "basic"}
+
+
+@pytest.mark.parametrize("word", sorted(WORDS))
+def test_style_words(word):
+    assert svg_of(candles(word)) == svg_of(candles(WORDS[word] if WORDS[word] != "basic" else None))
+
+
+def page_id(chart):
+    return int(re.search(r"zqp(\d+)", str(chart)).group(1))
+
+
+def test_preparation():
+    # The shortest list wins.
+    assert len(marks(candles(close=[11, 12.5, 12]), "rect")) == 3
+    assert len(marks(candles(labels=["a", "b"]), "rect")) == 2
+    # No labels (or no prices): an empty page that takes no page id.
+    before = page_id(candles())
+    assert str(z.build_candlestick("P", open=[1], high=[2], low=[0], close=[1])) == ""
+    assert str(candles(close=[])) == ""
+    assert page_id(candles()) == before + 1
+    # `values` is not read.
+    assert svg_of(candles(values=[5, 6, 7, 8])) == svg_of(candles())
+
+
+def test_desc_keeps_each_candle_together_and_cards_follow():
+    cards = [{"title": f"card {d}"} for d in FOUR["labels"]]
+    chart = candles(sort_order="desc", hover_json=__import__("json").dumps(cards))
+    rects = marks(chart, "rect")
+    assert [(r["data-idx"], r["data-lbl"], r["data-kv-Close"], r["data-kv-High"]) for r in rects] == [
+        ("0", "d2", "12.50", "13.00"), ("1", "d3", "12.00", "14.00"), ("2", "d1", "11.00", "12.00"),
+        ("3", "d4", "11.00", "12.50")]  # equal closes keep their order
+    assert [c["title"] for c in hover_data(chart)] == ["card d2", "card d3", "card d1", "card d4"]
+    # Wick and body of one candle share an index.
+    assert [ln["data-idx"] for ln in marks(chart, "line")] == ["0", "1", "2", "3"]
+    assert hover_data(candles(hover_json="not json")) == []
+
+
+@pytest.mark.parametrize("palette, up, down", [
+    (None, "#22c55e", "#ef4444"), ([0x123456], "#22c55e", "#ef4444"), ([0x0000ff, 0xff8800], "#0000ff", "#ff8800")])
+def test_palette(palette, up, down):
+    kw = {"palette": palette} if palette else {}
+    assert [r["fill"] for r in marks(candles(**kw), "rect")] == [up, up, down, down]
+    # The close line and the mountain use the up colour only.
+    assert {c["stroke"] for c in marks(candles("line", **kw), "circle")} == {up}
+
+
+def test_colour_rules_and_bodies():
+    # open == close: up colour and a one-pixel body; open > close: down colour, the body's top at the open.
+    chart = z.build_candlestick("", ["a", "b"], open=[5, 6], high=[7, 7], low=[4, 4], close=[5, 4.5])
+    a, b = marks(chart, "rect")
+    assert (a["fill"], a["height"]) == ("#22c55e", "1") and b["fill"] == "#ef4444"
+    wick_b = marks(chart, "line")[1]
+    assert int(b["y"]) < int(wick_b["y2"])
+    assert int(a["width"]) == 20 and int(a["x"]) == int(marks(chart, "line")[0]["x1"]) - 10
+    many = z.build_candlestick("", [str(i) for i in range(400)], open=[1] * 400, high=[2] * 400, low=[0] * 400,
+                               close=[1.5] * 400)
+    first = marks(many, "rect")[0]
+    assert first["width"] == "3" and int(first["x"]) == int(marks(many, "line")[0]["x1"]) - 1
+    # Five pixels: one more right of the centre than left.
+    five = marks(z.build_candlestick("", ["a", "b"], width=88 + 2 * 9, open=[1, 1], high=[2, 2], low=[0, 0],
+                                     close=[2, 2]), "rect")[0]
+    assert five["width"] == "5" and five["x"] == str(68 + 4 - 2)
+
+
+@pytest.mark.parametrize("price, labels", [
+    # A flat series keeps a scale one unit high starting at its price.
+    (50, ["50.00", "50.13", "50.25", "50.38", "50.50", "50.63", "50.75", "50.88", "51.00"]),
+    (999.5, ["999.50", "999.63", "999.75", "999.88", "1000", "1000", "1000", "1000", "1000"]),
+    (-5000, ["-5000.00", "-4999.88", "-4999.75", "-4999.63", "-4999.50", "-4999.38", "-4999.25", "-4999.13",
+             "-4999.00"]),
+    (3e9, ["2147483647"] * 9),
+])
+def test_price_labels(price, labels):
+    chart = z.build_candlestick("", ["a", "b"], open=[price] * 2, high=[price] * 2, low=[price] * 2,
+                                close=[price] * 2)
+    assert price_labels(chart) == labels
+    # Every flat candle sits on the bottom edge of the plot.
+    assert {(ln["y1"], ln["y2"]) for ln in marks(chart, "line")} == {("448", "448")}
+
+
+def test_narrow_series_fills_the_plot():
+    # Between 1.08 and 1.10 the scale is the padded range, not one price unit.
+    chart = z.build_candlestick("", ["a", "b"], open=[1.08, 1.09], high=[1.10, 1.10], low=[1.08, 1.08],
+                                close=[1.09, 1.10])
+    labels = price_labels(chart)
+    assert labels[0] == "1.08" and labels[-1] == "1.10"
+    wick = marks(chart, "line")[0]
+    assert int(wick["y2"]) - int(wick["y1"]) > 300  # about 86 % of the 410-pixel plot
+
+
+@pytest.mark.parametrize("n, count", [(1, 1), (23, 23), (24, 12), (60, 12), (61, 0)])
+def test_date_labels(n, count):
+    chart = z.build_candlestick("", [f"d{i}" for i in range(n)], open=[1] * n, high=[2] * n, low=[0] * n,
+                                close=[1] * n)
+    assert len(date_labels(chart)) == count
+
+
+def test_date_cut():
+    chart = z.build_candlestick("", ["2024-01-15 09:30", "2024-01-1é", "<a&b>"], open=[1] * 3, high=[2] * 3,
+                                low=[0] * 3, close=[1] * 3)
+    # The multi-byte character at bytes 10-11 is left out whole; markup is escaped.
+    assert date_labels(chart) == ["2024-01-15", "2024-01-1", "&lt;a&amp;b&gt;"]
+    assert marks(chart, "rect")[0]["data-lbl"] == "2024-01-15 09:30"
+
+
+def test_positional_price_rows():
+    rows = [FOUR["open"], FOUR["high"], FOUR["low"], FOUR["close"]]
+    given = normalised(str(candles()))
+    assert normalised(str(z.build_candlestick("Prices", FOUR["labels"], rows))) == given
+    # Any price key of its own wins: the rows are then not read, so only given keys count.
+    assert str(z.build_candlestick("Prices", FOUR["labels"], rows, close=[12, 12, 12, 12])) == ""
+    assert normalised(str(z.build_candlestick("Prices", FOUR["labels"], rows[::-1], **{
+        k: FOUR[k] for k in ("open", "high", "low", "close")}))) == given
+    # Rows other than four are not prices.
+    assert str(z.build_candlestick("Prices", FOUR["labels"], rows[:3])) == ""
+
+
+def test_frame_options():
+    chart = candles(gridlines=True, x_label="Day", y_label="Price", width=900)
+    svg = svg_of(chart)
+    assert svg.count('class="zq-gl"') == 8 and 'y1="448"' not in re.findall(r'<line class="zq-gl"[^>]*>', svg)[0]
+    assert 'width="900" height="500"' in svg and ">Day</text>" in svg and ">Price</text>" in svg
+    assert 'class="zq-gl"' not in svg_of(candles())
+    assert "zq-rot-wrap" in str(candles(orientation="horizontal"))
+    assert "zq-rot-wrap" not in str(candles())
+
+
+@pytest.mark.parametrize("variant", ["basic", "heikin", "hollow", "line", "mountain", "ohlc", "outlined", "range"])
+def test_demo_rows_draw(variant):
+    scope = {}
+    exec(z.demo("candlestick", variant), scope)
+    assert len(marks(scope["c"], "circle" if variant in ("line", "mountain") else
+                     "line" if variant == "ohlc" else "rect")) == 5

@@ -1,0 +1,210 @@
+"""Lollipop charts through `build_lollipop_chart`: worked pages of the six
+styles, the style words and the orientation rule, label thinning, the
+highlight choice, item colours, label cuts and the positional rows."""
+
+import json
+import pathlib
+import re
+
+import pytest
+from page_support import hover_data, normalised, parse_svg, svg_of
+
+import zavaroza as z
+
+GOLDEN_DIR = pathlib.Path(__file__).parent / "golden"
+ABC = (["a", "b", "c"], [3, 7, 5])
+
+
+def lollipop(labels=ABC[0], values=ABC[1], **kw):
+    return z.build_lollipop_chart("", labels, values, **kw)
+
+
+def marks(chart, tag):
+    """Attributes of the elements of one tag that carry an item's index."""
+    return [e.attrib for e in parse_svg(chart).iter("{http://www.w3.org/2000/svg}" + tag) if "data-idx" in e.attrib]
+
+
+def texts(chart, fill):
+    return re.findall(rf'fill="{fill}">([^<]*)</text>', svg_of(chart))
+
+
+# Hand-checked: basic [3, 7, 5] stems at 193/468/742 and "b" from 428 up to 42; [-2, 4] with zero_y 300;
+# Cleveland rows at 107/239/370 with the head of 7 at 872; diverging [1, 3] stems to 420 (red, -1.00 at 434)
+# and 50 (green, +1.00 at 41); circular 1-4 rings 98.78 ... 201.60 and item 0 from (450.00, 185.49) to
+# (450.00, 151.22); office Q1/Q2 panels at 64.00 and 473.86, 400.14 wide, mean lines at 297 and 121, and
+# the single panel's stems at 165/367/570/772.
+GOLDEN_CASES = {
+    "basic": dict(labels=ABC[0], values=ABC[1], gridlines=True, show_values=True, y_label="Units"),
+    "basic_negative": dict(labels=["a", "b"], values=[-2, 4]),
+    "cleveland": dict(labels=ABC[0], values=ABC[1], variant="cleveland", gridlines=True, show_values=True),
+    "diverging": dict(labels=["a", "b"], values=[1, 3], variant="diverging", show_values=True),
+    "circular": dict(labels=["a", "b", "c", "d"], values=[1, 2, 3, 4], variant="circular"),
+    "office": dict(labels=["a", "b", "c", "d"], values=[2, 4, 6, 8], variant="office",
+                   color_groups=["Q1", "Q1", "Q2", "Q2"]),
+    "office_single": dict(labels=["a", "b", "c", "d"], values=[2, 4, 6, 8], variant="office"),
+}
+
+
+@pytest.mark.parametrize("name", sorted(GOLDEN_CASES))
+def test_golden_pages(name):
+    chart = z.build_lollipop_chart("Worked", **GOLDEN_CASES[name])
+    parse_svg(chart)
+    assert svg_of(chart) == (GOLDEN_DIR / f"lollipop_{name}.svg").read_text()
+
+
+def test_worked_numbers():
+    basic = marks(lollipop(), "line")
+    assert [(s["x1"], s["y1"], s["y2"]) for s in basic] == [("193", "428", "263"), ("468", "428", "42"),
+                                                            ("742", "428", "153")]
+    assert marks(lollipop(["a", "b"], [-2, 4]), "line")[0]["y1"] == "300"
+    rows = marks(lollipop(variant="cleveland"), "circle")
+    assert [(h["cx"], h["cy"]) for h in rows] == [("453", "107"), ("872", "239"), ("662", "370")]
+    div = marks(lollipop(["a", "b"], [1, 3], variant="diverging"), "line")
+    assert [(s["y2"], s["stroke"]) for s in div] == [("420", "#ef4444"), ("50", "#10b981")]
+    circ = svg_of(lollipop(["a", "b", "c", "d"], [1, 2, 3, 4], variant="circular"))
+    assert re.findall(r'r="([\d.]+)" fill="none"', circ) == ["98.78", "133.06", "167.33", "201.60"]
+    assert 'x1="450.00" y1="185.49" x2="450.00" y2="151.22"' in circ
+    office = svg_of(lollipop(["a", "b", "c", "d"], [2, 4, 6, 8], variant="office", color_groups=["Q1", "Q1", "Q2", "Q2"]))
+    assert re.findall(r'<rect x="([\d.]+)" y="56" width="([\d.]+)"', office) == [("64.00", "400.14"),
+                                                                                 ("473.86", "400.14")]
+    single = marks(lollipop(["a", "b", "c", "d"], [2, 4, 6, 8], variant="office"), "line")
+    assert [s["x1"] for s in single] == ["165", "367", "570", "772"]
+
+
+def style_of(chart):
+    svg = svg_of(chart)
+    checks = [("circular", 'data-zq="0,0,'), ("office", 'data-zq="64,56,'), ("diverging", "mean "),
+              ("cleveland", 'data-zq="140,'), ("highlight", 'stroke="#cbd5e1" stroke-width="1.4"'),
+              ("basic", 'data-zq="56,')]
+    return next(name for name, mark in checks if mark in svg)
+
+
+WORDS = {"basic": "basic", "default": "basic", "classic": "basic", "vertical": "basic",
+         "h": "cleveland", "row": "cleveland", "cleveland": "cleveland", "horizontal": "cleveland",
+         "div": "diverging", "delta": "diverging", "signed": "diverging", "diverging": "diverging",
+         "polar": "circular", "round": "circular", "radial": "circular", "circular": "circular",
+         "dim": "highlight", "focus": "highlight", "highlight": "highlight", "spotlight": "highlight",
+         "panel": "office", "office": "office", "season": "office", "grouped": "office",
+         "Highlight": "basic", "H": "basic", "": "basic", "office ": "basic"}
+
+
+@pytest.mark.parametrize("word", sorted(WORDS))
+def test_style_words(word):
+    assert style_of(lollipop(variant=word)) == WORDS[word]
+
+
+@pytest.mark.parametrize("kw, style", [
+    (dict(orientation="H"), "cleveland"), (dict(orientation="Horizontal"), "cleveland"),
+    (dict(orientation="barh"), "cleveland"), (dict(orientation="vertical"), "basic"),
+    (dict(variant="", orientation="horizontal"), "basic"), (dict(variant="basic", orientation="h"), "basic"),
+    (dict(variant="cleveland"), "cleveland"), (dict(variant="Highlight", orientation="h"), "basic"),
+])
+def test_orientation_rule(kw, style):
+    chart = lollipop(**kw)
+    assert style_of(chart) == style
+    assert "zq-rot-wrap" not in str(chart)  # the word never turns the page
+
+
+@pytest.mark.parametrize("n, labelled", [(14, list(range(14))), (15, list(range(0, 15, 2))),
+                                         (29, list(range(0, 29, 3)))])
+@pytest.mark.parametrize("variant", ["basic", "diverging", "highlight"])
+def test_label_thinning(variant, n, labelled):
+    chart = lollipop([f"L{i}" for i in range(n)], list(range(1, n + 1)), variant=variant)
+    assert texts(chart, "#6b7280") == [f"L{i}" for i in labelled]
+    assert len(marks(chart, "circle")) == n
+
+
+def highlighted(chart):
+    return [h["data-lbl"] for h in marks(chart, "circle") if h["r"] == "7"]
+
+
+@pytest.mark.parametrize("kw, expected", [
+    (dict(), ["b"]),                                              # the first of the two maxima
+    (dict(highlight_index=2, sort_order="desc"), ["a"]),          # counted in drawing order: b, c, a, d
+    (dict(highlight_index=4), []), (dict(highlight_index=99), []),
+    (dict(highlight_index=-3), ["b"]),
+])
+def test_highlight_choice(kw, expected):
+    chart = lollipop(["a", "b", "c", "d"], [3, 9, 9, 1], variant="highlight", **kw)
+    assert highlighted(chart) == expected
+    assert len(texts(chart, "#ef4444")) == len(expected)
+
+
+def test_highlight_colour():
+    chart = lollipop(variant="highlight", color_hex=0x10B981, palette=[0x111111, 0x222222])
+    heads = marks(chart, "circle")
+    assert [h["fill"] for h in heads] == ["#cbd5e1", "#10b981", "#cbd5e1"]
+    assert texts(chart, "#10b981") == ["7.00"]
+
+
+def test_item_colours():
+    # No palette and no colour: black.
+    assert {h["fill"] for h in marks(lollipop(), "circle")} == {"#000000"}
+    assert {h["fill"] for h in marks(lollipop(color_hex=0x123456), "circle")} == {"#123456"}
+    pal = [0xAA0000, 0x00BB00]
+    # By index, groups of another length ignored.
+    by_index = [h["fill"] for h in marks(lollipop(palette=pal, color_groups=["x", "y"]), "circle")]
+    assert by_index == ["#aa0000", "#00bb00", "#aa0000"]
+    # Groups cycle the palette in the order they first appear after the sort: desc draws b (y), c (x), a (x).
+    grouped = marks(lollipop(palette=pal, color_groups=["x", "y", "x"], sort_order="desc"), "circle")
+    assert [(h["data-lbl"], h["fill"]) for h in grouped] == [("b", "#aa0000"), ("c", "#00bb00"), ("a", "#00bb00")]
+    three = svg_of(lollipop(["a", "b", "c"], [1, 2, 3], variant="office", palette=pal, color_groups=["p", "q", "r"]))
+    assert re.findall(r'font-weight="600" fill="(#\w+)">', three) == ["#aa0000", "#00bb00", "#aa0000"]
+
+
+def test_label_cuts():
+    label = "abcdefghijk€xyz<&>"  # the euro sign takes bytes 11-13
+    chart = lollipop([label], [1])
+    assert texts(chart, "#6b7280") == ["abcdefghijk"]
+    assert marks(chart, "line")[0]["data-lbl"] == label
+    rows = lollipop(["abcdefghijklmnop€x", "abcdefghijklmnopq<"], [1, 2], variant="cleveland")
+    assert texts(rows, "#374151") == ["abcdefghijklmnop", "abcdefghijklmnopq&lt;"]
+    assert texts(lollipop([label], [1], variant="circular"), "#475569") == ["abcdefghijk"]
+
+
+def page_id(chart):
+    return int(re.search(r"zqp(\d+)", str(chart)).group(1))
+
+
+@pytest.mark.parametrize("variant", ["basic", "cleveland", "diverging", "circular", "highlight", "office"])
+def test_empty_input_takes_no_page_id(variant):
+    before = page_id(lollipop())
+    assert str(lollipop([], [1, 2], variant=variant)) == ""
+    assert str(z.build_lollipop_chart("", ["a"], variant=variant)) == ""
+    assert page_id(lollipop()) == before + 1
+    # Lists of unequal length: the shorter one counts.
+    assert len(marks(lollipop(["a", "b", "c"], [1, 2], variant=variant), "line")) == 2
+
+
+@pytest.mark.parametrize("variant", ["basic", "cleveland", "office"])
+def test_cards_follow_the_drawing_order(variant):
+    cards = [{"title": f"card {x}"} for x in ABC[0]]
+    chart = lollipop(sort_order="desc", hover_json=json.dumps(cards), variant=variant,
+                     color_groups=["g", "h", "g"])
+    assert [c["title"] for c in hover_data(chart)] == ["card b", "card c", "card a"]
+    idx = {(m["data-idx"], m["data-lbl"]) for m in marks(chart, "line") + marks(chart, "circle")}
+    assert idx == {("0", "b"), ("1", "c"), ("2", "a")}
+
+
+def test_positional_series_rows():
+    rows = [[24, 38, 17], [18, 28, 22]]
+    assert normalised(str(z.build_lollipop_chart("", ABC[0], rows))) == normalised(
+        str(z.build_lollipop_chart("", ABC[0], [24, 38, 17])))
+    # A given `values` wins over the rows.
+    both = z.build_lollipop_chart("", ABC[0], series=rows, values=[1, 2, 3])
+    assert [m["data-y"] for m in marks(both, "circle")] == ["1.00", "2.00", "3.00"]
+
+
+@pytest.mark.parametrize("variant", ["basic", "circular", "cleveland", "diverging", "highlight", "office"])
+def test_demo_rows_draw(variant):
+    scope = {}
+    exec(z.demo("lollipop", variant), scope)
+    assert len(marks(scope["c"], "line")) == 5
+
+
+def test_values_labels_and_frame():
+    # `show_text` is not this family's switch.
+    assert texts(lollipop(show_text=True), "#374151") == []
+    assert texts(lollipop(show_values=True), "#374151") == ["3.00", "7.00", "5.00"]
+    assert 'width="900" height="600"' in svg_of(lollipop(height=600))
+    assert svg_of(lollipop(palette=[])) == svg_of(lollipop())
