@@ -6,7 +6,8 @@ from page_support import centre
 
 def test_sorted_tile_shows_its_own_card(open_page):
     cards = z.build_hover_json(["Card A", "Card B", "Card C"])
-    chart = z.build_treemap("T", ["A", "B", "C"], [1, 5, 3], sort_order="desc", hover_json=cards)
+    chart = z.build_treemap("T", ["A", "B", "C"], [1, 5, 3], sort_order="desc", hover_json=cards,
+                            width=600, height=400)
     pg = open_page(chart, "treemap.html")
     pg.mouse.move(*centre(pg, 'rect[data-lbl="A"]'))
     pg.wait_for_function("() => (document.querySelector('#zq-tip') || {}).textContent")
