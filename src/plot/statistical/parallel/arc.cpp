@@ -42,9 +42,7 @@ std::string parallel_render_arc(const ParallelOptions& o) {
     const size_t k = r->drawn(row);
     const int32_t idx = parallel_index(i);
     for (size_t j = 0; j + 1 < k; ++j) {
-      const double xa = r->point_x(j), xb = r->point_x(j + 1);
-      const double ya = r->point_y(j, row[j]), yb = r->point_y(j + 1, row[j + 1]);
-      const double q = ((xa + xb) * 0.5 - xa) * 0.5;
+      const auto [xa, ya, xb, yb, q] = parallel_segment(*r, row, j, 0.5);
       parallel_open_row_mark(out, "path", idx, idx, o.series_names[i]);
       out.append(" fill=\"none\" stroke=\"url(#arcg");
       push_int(out, idx);

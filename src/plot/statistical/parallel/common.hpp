@@ -58,6 +58,17 @@ void parallel_put_stroke(std::string& out, uint32_t colour, double width, double
 // Axis j's line from the top to the bottom of the plot, then `tail` (its
 // stroke attributes through "/>").
 void parallel_write_axis_line(std::string& out, const ParallelRanges& r, size_t j, std::string_view tail);
+// The segment of a row between axes a and a + 1, with the horizontal pull
+// of its curve's control points: ((xa + xb) / 2 - xa) * factor.
+struct ParallelSegment {
+  double xa, ya, xb, yb, pull;
+};
+inline ParallelSegment parallel_segment(const ParallelRanges& r, std::span<const double> row, size_t a,
+                                        double factor) {
+  const double xa = r.point_x(a), xb = r.point_x(a + 1);
+  return {xa, r.point_y(a, row[a]), xb, r.point_y(a + 1, row[a + 1]), ((xa + xb) * 0.5 - xa) * factor};
+}
+
 // `lead`, then "x y" in two decimals (path data).
 void parallel_push_pair(std::string& out, const char* lead, double x, double y);
 

@@ -40,9 +40,7 @@ std::string render_parallel_ribbon(const ParallelOptions& o) {
     const int32_t idx = parallel_index(i);
     const uint32_t c = parallel_colour(o, i);
     for (size_t a = 0; a + 1 < k; ++a) {
-      const double xa = r->point_x(a), xb = r->point_x(a + 1);
-      const double ya = r->point_y(a, row[a]), yb = r->point_y(a + 1, row[a + 1]);
-      const double q = ((xa + xb) * 0.5 - xa) * 0.6;
+      const auto [xa, ya, xb, yb, q] = parallel_segment(*r, row, a, 0.6);
       parallel_open_row_mark(out, "path", idx, idx, o.series_names[i]);
       out.append(" fill=\"url(#rbng");
       push_int(out, idx);
