@@ -15,6 +15,7 @@
 #include "bindings/commands/charts/pie_command.hpp"
 #include "bindings/commands/charts/parallel_command.hpp"
 #include "bindings/commands/charts/radar_command.hpp"
+#include "bindings/commands/charts/sunburst_command.hpp"
 #include "bindings/commands/charts/treemap_command.hpp"
 #include "bindings/commands/charts/scatter_commands.hpp"
 
@@ -165,7 +166,7 @@ constexpr FunctionRow kPlotRows[] = {
     {"build_boxplot", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::build_boxplot_impl>},
     {"build_violin", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
     {"build_slope", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
-    {"build_sunburst", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
+    {"build_sunburst", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::sunburst_page>},
     {"build_funnel", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::funnel_page>},
     {"build_treemap", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::treemap_page>},
     {"build_multiline_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::multiline_chart_page>},
