@@ -8,6 +8,7 @@
 
 #include "html/page.hpp"
 #include "plot/statistical/common/svg_text.hpp"
+#include "plot/statistical/common/svg_writers.hpp"
 
 namespace zq::plot {
 
@@ -131,22 +132,8 @@ std::optional<SunburstLayout> sunburst_partition(const SunburstOptions& o, doubl
 }
 
 void sunburst_write_svg_header(std::string& out, const SunburstOptions& o) {
-  out.append("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"");
-  push_int(out, o.width);
-  out.append("\" height=\"");
-  push_int(out, o.height);
-  out.append("\" viewBox=\"0 0 ");
-  push_int(out, o.width);
-  out.push_back(' ');
-  push_int(out, o.height);
-  out.append("\"><rect class=\"zq-bg\" width=\"100%\" height=\"100%\"/>");
-  if (o.title.empty()) return;
-  out.append("<text x=\"");
-  push_int(out, o.width / 2);
-  out.append("\" y=\"22\" text-anchor=\"middle\" font-family=\"-apple-system,Arial,sans-serif\" font-size=\"15\" "
-             "font-weight=\"700\" fill=\"#1a202c\">");
-  append_xml_escaped(out, o.title);
-  out.append("</text>");
+  svg_open(out, o.width, o.height);
+  svg_write_plain_title(out, o.width, o.title, 22);
 }
 
 void sunburst_write_node_data(std::string& out, const SunburstLayout& l, size_t i) {

@@ -6,6 +6,7 @@
 #include "html/page.hpp"
 #include "plot/statistical/common/sort_order.hpp"
 #include "plot/statistical/common/svg_text.hpp"
+#include "plot/statistical/common/svg_writers.hpp"
 
 namespace zq::plot {
 
@@ -100,22 +101,8 @@ std::optional<TreemapLayout> treemap_render_common(const TreemapOptions& o, doub
 }
 
 void treemap_write_svg_header(std::string& out, const TreemapOptions& o) {
-  out.append("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"");
-  push_int(out, o.width);
-  out.append("\" height=\"");
-  push_int(out, o.height);
-  out.append("\" viewBox=\"0 0 ");
-  push_int(out, o.width);
-  out.push_back(' ');
-  push_int(out, o.height);
-  out.append("\"><rect class=\"zq-bg\" width=\"100%\" height=\"100%\"/>");
-  if (o.title.empty()) return;
-  out.append("<text x=\"");
-  push_int(out, o.width / 2);
-  out.append("\" y=\"24\" text-anchor=\"middle\" font-family=\"-apple-system,Arial,sans-serif\" font-size=\"15\" "
-             "font-weight=\"700\" fill=\"#1a202c\">");
-  append_xml_escaped(out, o.title);
-  out.append("</text>");
+  svg_open(out, o.width, o.height);
+  svg_write_plain_title(out, o.width, o.title, 24);
 }
 
 void treemap_write_tile_data(std::string& out, const TreemapLayout& l, size_t k) {
