@@ -66,7 +66,8 @@ def cases():
                 continue  # one series per item: minutes at 10^5
             try:
                 fn = make(labels, values, parents)
-                made.append((name, fn, len(fn().encode())))
+                page = fn()
+                made.append((name, fn, len(page if isinstance(page, bytes) else page.encode())))
             except ImportError:
                 continue
         for style, kw in (("flat", {}), ("nested", {"parents": parents, "variant": "nested"})):
