@@ -17,7 +17,10 @@
 #include "bindings/commands/charts/ml_json/model_commands.hpp"
 #include "bindings/commands/charts/ml_json/record_commands.hpp"
 #include "bindings/commands/charts/pie_command.hpp"
+#include "bindings/commands/charts/parallel_command.hpp"
 #include "bindings/commands/charts/radar_command.hpp"
+#include "bindings/commands/charts/sunburst_command.hpp"
+#include "bindings/commands/charts/treemap_command.hpp"
 #include "bindings/commands/charts/scatter_commands.hpp"
 #include "bindings/commands/charts/slope_dumbbell_commands.hpp"
 #include "bindings/commands/charts/waterfall_command.hpp"
@@ -174,9 +177,9 @@ constexpr FunctionRow kPlotRows[] = {
     {"build_boxplot", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::build_boxplot_impl>},
     {"build_violin", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::build_violin_impl>},
     {"build_slope", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::slope_page>},
-    {"build_sunburst", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
+    {"build_sunburst", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::sunburst_page>},
     {"build_funnel", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::funnel_page>},
-    {"build_treemap", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
+    {"build_treemap", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::treemap_page>},
     {"build_multiline_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::multiline_chart_page>},
     {"build_area_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::area_chart_page>},
     {"build_waterfall", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::waterfall_page>},
@@ -209,7 +212,7 @@ constexpr FunctionRow kPlotRows[] = {
     {"build_dumbbell", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::dumbbell_page>},
     {"build_bubble", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
     {"build_gauge", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::build_gauge_impl>},
-    {"build_parallel", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
+    {"build_parallel", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::parallel_page>},
     {"build_grid", Convention::FastCall, "(charts, cols=2, gap=16, bg=None, cell_height=520)", charts::facet_body},
     {"build_slideshow", Convention::FastCall, "(charts, interval_ms=2500, title=\"\", width=900, height=520)", charts::build_slideshow_body},
     {"ml_dbscan_fit_predict", Convention::FastCall, "(input)", charts::ml_command<&charts::ml_dbscan_fit_predict_impl>},

@@ -72,6 +72,20 @@ void svg_write_linear_gradient(std::string& out, std::string_view id, GradientDi
   write_linear_gradient_rest(out, direction, stops);
 }
 
+void svg_write_span_gradient(std::string& out, std::string_view id_prefix, size_t index, int32_t x1, int32_t x2,
+                             std::span<const GradientStop> stops) {
+  out.append("<linearGradient id=\"");
+  out.append(id_prefix);
+  push_u64(out, index);
+  out.append("\" gradientUnits=\"userSpaceOnUse\" x1=\"");
+  push_int(out, x1);
+  out.append("\" y1=\"0\" x2=\"");
+  push_int(out, x2);
+  out.append("\" y2=\"0\">");
+  write_stops(out, stops);
+  out.append("</linearGradient>");
+}
+
 void svg_write_radial_gradient(std::string& out, std::string_view id_prefix, size_t index,
                                std::span<const GradientStop> stops) {
   out.append("<radialGradient id=\"");

@@ -39,6 +39,11 @@ void svg_write_linear_gradient(std::string& out, std::string_view id_prefix, siz
 // The same with the whole id given (one gradient a chart).
 void svg_write_linear_gradient(std::string& out, std::string_view id, GradientDirection direction,
                                std::span<const GradientStop> stops);
+// <linearGradient id="{id_prefix}{index}" gradientUnits="userSpaceOnUse"
+// x1="{x1}" y1="0" x2="{x2}" y2="0">: a horizontal gradient over a fixed
+// span of the picture, shared by every mark that uses it.
+void svg_write_span_gradient(std::string& out, std::string_view id_prefix, size_t index, int32_t x1, int32_t x2,
+                             std::span<const GradientStop> stops);
 // <radialGradient id="{id_prefix}{index}" cx="50%" cy="50%" r="50%"> centred
 // on the bounding box of the mark that uses it, with the same <stop> form.
 void svg_write_radial_gradient(std::string& out, std::string_view id_prefix, size_t index,

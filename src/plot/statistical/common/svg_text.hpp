@@ -290,6 +290,17 @@ inline std::string_view cut_to_bytes(std::string_view text, size_t n) {
   return text.substr(0, n);
 }
 
+// The first n characters (UTF-8 code points) of the text, the whole text
+// when it has no more.
+inline std::string_view cut_to_code_points(std::string_view text, size_t n) {
+  size_t seen = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;
+    if (seen++ == n) return text.substr(0, i);
+  }
+  return text;
+}
+
 // XML text and attribute values (one rule for both): & < > " ' become
 // entities, everything else is copied. The common case is one block copy.
 void append_xml_escaped(std::string& out, std::string_view text);

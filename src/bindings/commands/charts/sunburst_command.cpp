@@ -1,0 +1,31 @@
+#include "bindings/commands/charts/sunburst_command.hpp"
+
+#include "bindings/commands/charts/command_options.hpp"
+#include "bindings/commands/charts/finisher.hpp"
+#include "bindings/commands/charts/option_views.hpp"
+#include "plot/statistical/sunburst/options.hpp"
+
+namespace zq::charts {
+
+std::string sunburst_page(const All& o) {
+  const auto& s = o.style;
+  const std::vector<html::HoverItem> cards = hover_cards(o);
+  std::vector<uint32_t> palette_storage;
+  plot::SunburstOptions b;
+  b.title = o.title;
+  b.hover_items = cards;
+  b.labels = view(o.data.labels);
+  b.parents = view(o.data.parents);
+  b.values = view(o.data.values);
+  b.colours = palette_or_global(o, palette_storage);
+  b.width = s.width.value_or(700);
+  b.height = s.height.value_or(700);
+  b.variant = plot::sunburst_parse_variant(text_or(s.variant, "basic"));
+  return finish_chart_page(plot::sunburst_render_variant(b), o);
+}
+
+std::string build_sunburst_impl(std::string_view options_json) {
+  return sunburst_page(read_command_options(options_json));
+}
+
+}  // namespace zq::charts

@@ -1,0 +1,15 @@
+// The sunburst command: options JSON text in, finished page out, never
+// failing (no root gives the empty page).
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "bindings/commands/charts/options/options.hpp"
+
+namespace zq::charts {
+
+std::string build_sunburst_impl(std::string_view options_json);
+// The same over the options record.
+std::string sunburst_page(const All& options);
+
+}  // namespace zq::charts

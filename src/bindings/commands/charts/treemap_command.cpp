@@ -1,0 +1,32 @@
+#include "bindings/commands/charts/treemap_command.hpp"
+
+#include "bindings/commands/charts/command_options.hpp"
+#include "bindings/commands/charts/finisher.hpp"
+#include "bindings/commands/charts/option_views.hpp"
+#include "plot/statistical/treemap/options.hpp"
+
+namespace zq::charts {
+
+std::string treemap_page(const All& o) {
+  const auto& s = o.style;
+  const std::vector<html::HoverItem> cards = hover_cards(o);
+  std::vector<uint32_t> palette_storage;
+  plot::TreemapOptions t;
+  t.title = o.title;
+  t.sort_order = text_or(s.sort_order, "none");
+  t.hover_items = cards;
+  t.labels = view(o.data.labels);
+  t.values = view(o.data.values);
+  t.parents = view(o.data.parents);
+  t.colours = palette_or_global(o, palette_storage);
+  t.width = s.width.value_or(1100);
+  t.height = s.height.value_or(520);
+  t.variant = plot::treemap_parse_variant(text_or(s.variant, "basic"));
+  return finish_chart_page(plot::treemap_render_variant(t), o);
+}
+
+std::string build_treemap_impl(std::string_view options_json) {
+  return treemap_page(read_command_options(options_json));
+}
+
+}  // namespace zq::charts

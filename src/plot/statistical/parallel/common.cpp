@@ -1,0 +1,240 @@
+#include "plot/statistical/parallel/common.hpp"
+
+#include <cmath>
+#include <limits>
+
+#include "html/page.hpp"
+#include "plot/statistical/common/svg_writers.hpp"
+
+namespace zq::plot {
+
+namespace {
+
+char* put_xy(char* p, const ParallelRanges& r, size_t j, double v) {
+  p = put_fixed2(p, r.point_x(j));
+  *p++ = ',';
+  return put_fixed2(p, r.point_y(j, v));
+}
+
+}  // namespace
+
+int32_t ParallelRanges::axis_x(size_t j) const {
+  const double f = static_cast<double>(j) / static_cast<double>(axis_count - 1);
+  return sat_sum(int64_t{sat_i32(f * plot_width)} + left);
+}
+
+double ParallelRanges::point_x(size_t j) const {
+  return static_cast<double>(j) / static_cast<double>(axis_count - 1) * plot_width + left;
+}
+
+double ParallelRanges::point_y(size_t j, double v) const {
+  return static_cast<double>(axis_bottom()) - (v - mins[j]) / (maxs[j] - mins[j]) * plot_height;
+}
+
+std::optional<ParallelRanges> parallel_axis_ranges(const ParallelOptions& o) {
+  const size_t n = o.axes.size();
+  const size_t m = o.series.size() < o.series_names.size() ? o.series.size() : o.series_names.size();
+  if (n < 2 || m == 0) return std::nullopt;
+  ParallelRanges r;
+  r.axis_count = n;
+  r.row_count = m;
+  r.mins.assign(n, std::numeric_limits<double>::infinity());
+  r.maxs.assign(n, -std::numeric_limits<double>::infinity());
+  for (size_t i = 0; i < m; ++i) {
+    const std::vector<double>& row = o.series[i];
+    const size_t k = r.drawn(row);
+    r.point_count += k;
+    for (size_t j = 0; j < k; ++j) {
+      const double v = row[j];
+      if (v < r.mins[j]) r.mins[j] = v;
+      if (v > r.maxs[j]) r.maxs[j] = v;
+    }
+  }
+  for (size_t j = 0; j < n; ++j)
+    if (std::fabs(r.maxs[j] - r.mins[j]) < 1e-9) r.maxs[j] = r.mins[j] + 1;
+  r.plot_width = static_cast<int32_t>(static_cast<uint32_t>(o.width) - 200u);
+  r.plot_height = static_cast<int32_t>(static_cast<uint32_t>(o.height) - 88u);
+  return r;
+}
+
+std::vector<ParallelPoint> parallel_row_points(const ParallelRanges& r, std::span<const double> row, size_t first,
+                                               size_t end) {
+  std::vector<ParallelPoint> out;
+  if (end <= first) return out;
+  out.reserve(end - first);
+  for (size_t j = first; j < end; ++j) out.push_back({r.point_x(j), r.point_y(j, row[j])});
+  return out;
+}
+
+void parallel_push_pair(std::string& out, const char* lead, double x, double y) {
+  out.append(lead);
+  push_fixed2(out, x);
+  out.push_back(' ');
+  push_fixed2(out, y);
+}
+
+std::string parallel_write_header(const ParallelOptions& o, const ParallelRanges& r, size_t bytes_per_point) {
+  std::string out;
+  // Sized from what is really drawn: the points, then a row's and a legend
+  // entry's own elements, never rows x axes.
+  const uint64_t items = r.point_count + r.row_count + o.series_names.size() + r.axis_count;
+  out.reserve(capped_reserve(static_cast<size_t>(items), bytes_per_point, 4096));
+  svg_open(out, o.width, o.height);
+  svg_write_title(out, o.title, o.width / 2, 26);
+  return out;
+}
+
+void parallel_write_axis_labels(std::string& out, const ParallelRanges& r, size_t j, std::string_view name,
+                                std::string_view name_fill, std::string_view range_fill) {
+  const int32_t x = r.axis_x(j);
+  const int64_t b = r.axis_bottom();
+  auto text_at = [&](int64_t y, std::string_view font, std::string_view size, std::string_view fill) {
+    out.append("<text x=\"");
+    push_int(out, x);
+    out.append("\" y=\"");
+    push_int(out, sat_sum(y));
+    out.append("\" text-anchor=\"middle\" font-family=\"").append(font).append("\" font-size=\"").append(size);
+    out.append("\" fill=\"").append(fill).append("\">");
+  };
+  text_at(b + 18, "-apple-system,Arial,sans-serif", "10", name_fill);
+  append_xml_escaped(out, name);
+  out.append("</text>");
+  text_at(b + 32, "Arial,sans-serif", "8", range_fill);
+  push_fixed1(out, r.mins[j]);
+  out.append("</text>");
+  text_at(int64_t{r.top} - 6, "Arial,sans-serif", "8", range_fill);
+  push_fixed1(out, r.maxs[j]);
+  out.append("</text>");
+}
+
+void parallel_write_axes(std::string& out, const ParallelOptions& o, const ParallelRanges& r) {
+  const int32_t b = r.axis_bottom();
+  for (size_t j = 0; j < r.axis_count; ++j) {
+    const int32_t x = r.axis_x(j);
+    parallel_write_axis_line(out, r, j, "\" stroke=\"#cbd5e1\" stroke-width=\"1\"/>");
+    parallel_write_axis_labels(out, r, j, o.axes[j], "#475569", "#94a3b8");
+    for (int k = 0; k < 5; ++k) {
+      const int32_t d = sat_i32(k * 0.25 * r.plot_height);
+      const int32_t y = sat_sum(int64_t{b} - d);
+      char buf[160];
+      char* p = put_line_open(buf, sat_sum(int64_t{x} - 3), y, sat_sum(int64_t{x} + 3), y);
+      out.append(buf, static_cast<size_t>(put_lit(p, "\" stroke=\"#94a3b8\" stroke-width=\"0.5\"/>") - buf));
+    }
+  }
+}
+
+void parallel_write_point_list(std::string& out, const ParallelRanges& r, std::span<const double> row) {
+  const size_t k = r.drawn(row);
+  char buf[64];
+  for (size_t j = 0; j < k; ++j) {
+    char* p = buf;
+    if (j) *p++ = ' ';
+    out.append(buf, static_cast<size_t>(put_xy(p, r, j, row[j]) - buf));
+  }
+}
+
+void parallel_open_row_mark(std::string& out, std::string_view element, int32_t index, int32_t series,
+                            std::string_view label) {
+  out.push_back('<');
+  out.append(element);
+  out.append(" data-idx=\"");
+  push_int(out, index);
+  out.append("\" data-series=\"");
+  push_int(out, series);
+  out.append("\" data-lbl=\"");
+  append_xml_escaped(out, label);
+  out.push_back('"');
+}
+
+void parallel_put_stroke(std::string& out, uint32_t colour, double width, double opacity) {
+  out.append(" fill=\"none\" stroke=\"");
+  push_colour(out, colour);
+  out.append("\" stroke-width=\"");
+  push_fixed2(out, width);
+  out.append("\" stroke-opacity=\"");
+  push_fixed2(out, opacity);
+  out.push_back('"');
+}
+
+void parallel_write_axis_line(std::string& out, const ParallelRanges& r, size_t j, std::string_view tail) {
+  const int32_t x = r.axis_x(j);
+  char buf[64];
+  out.append(buf, static_cast<size_t>(put_line_open(buf, x, r.top, x, r.axis_bottom()) - buf));
+  out.append(tail);
+}
+
+void parallel_write_polylines(std::string& out, const ParallelRanges& r, std::span<const double> row, uint32_t colour,
+                              double stroke_width, double stroke_opacity, int32_t index, std::string_view label,
+                              int32_t series) {
+  parallel_open_row_mark(out, "polyline", index, series, label);
+  parallel_put_stroke(out, colour, stroke_width, stroke_opacity);
+  out.append(" stroke-linejoin=\"round\" points=\"");
+  parallel_write_point_list(out, r, row);
+  out.append("\"/>");
+}
+
+void parallel_write_markers(std::string& out, const ParallelRanges& r, std::span<const double> row, uint32_t colour,
+                            double radius, double fill_opacity, int32_t index, int32_t series) {
+  const size_t k = r.drawn(row);
+  if (k == 0) return;
+  // The part after cy is the same for every marker of the row.
+  std::string tail = "\" r=\"";
+  push_fixed2(tail, radius);
+  tail.append("\" fill=\"");
+  push_colour(tail, colour);
+  tail.append("\" fill-opacity=\"");
+  push_fixed2(tail, fill_opacity);
+  tail.append("\"/>");
+  MarkWriter w(out);
+  for (size_t j = 0; j < k; ++j) {
+    char* p = w.begin(128 + tail.size());
+    p = put_lit(p, "<circle data-idx=\"");
+    p = put_int(p, index);
+    p = put_lit(p, "\" data-series=\"");
+    p = put_int(p, series);
+    p = put_lit(p, "\" cx=\"");
+    p = put_fixed2(p, r.point_x(j));
+    p = put_lit(p, "\" cy=\"");
+    p = put_fixed2(p, r.point_y(j, row[j]));
+    std::memcpy(p, tail.data(), tail.size());
+    w.end(p + tail.size());
+  }
+}
+
+void parallel_write_series_legend(std::string& out, const ParallelOptions& o, const ParallelRanges& r) {
+  const int32_t x = sat_sum(int64_t{o.width} - r.right + 14);
+  for (size_t k = 0; k < o.series_names.size(); ++k) {
+    const int32_t y = sat_sum(int64_t{r.top} + 4 + 20 * static_cast<int64_t>(k));
+    svg_write_legend_item(out, parallel_index(k), o.series_names[k], parallel_colour(o, k), x, y, 20);
+  }
+}
+
+void parallel_write_swatch_legend(std::string& out, const ParallelOptions& o, const ParallelRanges& r,
+                                  const SwatchLegendStyle& style) {
+  const int64_t x = int64_t{o.width} - r.right;
+  for (size_t k = 0; k < o.series_names.size(); ++k) {
+    const int64_t y = int64_t{r.top} + 4 + 20 * static_cast<int64_t>(k);
+    out.append("<rect x=\"");
+    push_int(out, sat_sum(x + 14));
+    out.append("\" y=\"");
+    push_int(out, sat_sum(y));
+    out.append(style.rect_tail);
+    append_hex6(out, parallel_colour(o, k));
+    out.append(style.rect_end);
+    out.append("<text x=\"");
+    push_int(out, sat_sum(x + 30));
+    out.append("\" y=\"");
+    push_int(out, sat_sum(y + style.text_dy));
+    out.append("\" font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"").append(style.text_fill).append("\">");
+    append_xml_escaped(out, o.series_names[k]);
+    out.append("</text>");
+  }
+}
+
+std::string parallel_finish_page(std::string svg, const ParallelOptions& o) {
+  svg.append("</svg>");
+  const std::vector<html::HoverItem> items(o.hover_items.begin(), o.hover_items.end());
+  return html::html_build_page(o.title, svg, html::hover_items_to_json(items));
+}
+
+}  // namespace zq::plot

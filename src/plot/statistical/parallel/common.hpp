@@ -1,0 +1,124 @@
+// What every parallel-coordinates style shares: per-axis ranges and the
+// fixed plot box, where a value lands, the header, the axes, one row as a
+// polyline or as markers, the legends and the page.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "plot/statistical/common/palette.hpp"
+#include "plot/statistical/common/svg_text.hpp"
+#include "plot/statistical/parallel/options.hpp"
+
+namespace zq::plot {
+
+struct ParallelRanges {
+  std::vector<double> mins;  // +inf for an axis no drawn row reaches
+  std::vector<double> maxs;  // -inf likewise; widened to min + 1 when flat
+  size_t axis_count = 0;     // n >= 2
+  size_t row_count = 0;      // m = min(rows, names) >= 1
+  uint64_t point_count = 0;  // sum over drawn rows of min(row length, n)
+  int32_t left = 50;
+  int32_t right = 150;
+  int32_t top = 44;
+  int32_t bottom = 44;
+  int32_t plot_width = 0;
+  int32_t plot_height = 0;
+
+  int32_t axis_bottom() const { return sat_sum(int64_t{top} + plot_height); }
+  // The integer x of axis j's line.
+  int32_t axis_x(size_t j) const;
+  // Where value v of axis j lands.
+  double point_x(size_t j) const;
+  double point_y(size_t j, double v) const;
+  // How many of a row's values are drawn.
+  size_t drawn(std::span<const double> row) const { return row.size() < axis_count ? row.size() : axis_count; }
+};
+
+// None for fewer than two axes or no drawn row.
+std::optional<ParallelRanges> parallel_axis_ranges(const ParallelOptions& o);
+
+struct ParallelPoint {
+  double x;
+  double y;
+};
+// One point per axis first .. end-1 (end at most the row's drawn count).
+std::vector<ParallelPoint> parallel_row_points(const ParallelRanges& r, std::span<const double> row, size_t first,
+                                               size_t end);
+
+// `<{element} data-idx="i" data-series="s" data-lbl="label"`, the opening of
+// every mark a row's card and legend entry reach.
+void parallel_open_row_mark(std::string& out, std::string_view element, int32_t index, int32_t series,
+                            std::string_view label);
+// ` fill="none" stroke="#c" stroke-width="w" stroke-opacity="o"` in two decimals.
+void parallel_put_stroke(std::string& out, uint32_t colour, double width, double opacity);
+// Axis j's line from the top to the bottom of the plot, then `tail` (its
+// stroke attributes through "/>").
+void parallel_write_axis_line(std::string& out, const ParallelRanges& r, size_t j, std::string_view tail);
+// The segment of a row between axes a and a + 1, with the horizontal pull
+// of its curve's control points: ((xa + xb) / 2 - xa) * factor.
+struct ParallelSegment {
+  double xa, ya, xb, yb, pull;
+};
+inline ParallelSegment parallel_segment(const ParallelRanges& r, std::span<const double> row, size_t a,
+                                        double factor) {
+  const double xa = r.point_x(a), xb = r.point_x(a + 1);
+  return {xa, r.point_y(a, row[a]), xb, r.point_y(a + 1, row[a + 1]), ((xa + xb) * 0.5 - xa) * factor};
+}
+
+// `lead`, then "x y" in two decimals (path data).
+void parallel_push_pair(std::string& out, const char* lead, double x, double y);
+
+// The SVG text reserved from the points drawn (64 bits, capped), opened,
+// with the title.
+std::string parallel_write_header(const ParallelOptions& o, const ParallelRanges& r, size_t bytes_per_point = 200);
+// Axis lines, names, range labels and ticks.
+void parallel_write_axes(std::string& out, const ParallelOptions& o, const ParallelRanges& r);
+// An axis's name below it, its minimum under the name and its maximum
+// above, in the given colours.
+void parallel_write_axis_labels(std::string& out, const ParallelRanges& r, size_t j, std::string_view name,
+                                std::string_view name_fill, std::string_view range_fill);
+// "x,y x,y ..." of a row's drawn values.
+void parallel_write_point_list(std::string& out, const ParallelRanges& r, std::span<const double> row);
+// One polyline of a row; `series` is what its legend entry toggles.
+void parallel_write_polylines(std::string& out, const ParallelRanges& r, std::span<const double> row, uint32_t colour,
+                              double stroke_width, double stroke_opacity, int32_t index, std::string_view label,
+                              int32_t series);
+// One circle per drawn value, each carrying the row's index.
+void parallel_write_markers(std::string& out, const ParallelRanges& r, std::span<const double> row, uint32_t colour,
+                            double radius, double fill_opacity, int32_t index, int32_t series);
+inline void parallel_write_polylines(std::string& out, const ParallelRanges& r, std::span<const double> row,
+                                     uint32_t colour, double stroke_width, double stroke_opacity, int32_t index,
+                                     std::string_view label) {
+  parallel_write_polylines(out, r, row, colour, stroke_width, stroke_opacity, index, label, index);
+}
+inline void parallel_write_markers(std::string& out, const ParallelRanges& r, std::span<const double> row,
+                                   uint32_t colour, double radius, double fill_opacity, int32_t index) {
+  parallel_write_markers(out, r, row, colour, radius, fill_opacity, index, index);
+}
+
+// The clickable legend: one item per series name, 20 px apart.
+void parallel_write_series_legend(std::string& out, const ParallelOptions& o, const ParallelRanges& r);
+
+// A legend of swatches with names and no script role, as the arc, ribbon
+// and deluxe styles draw it.
+struct SwatchLegendStyle {
+  std::string_view rect_tail;  // after the y value, through the fill's '#'
+  std::string_view rect_end;   // after the colour, to "/>"
+  int32_t text_dy;             // the name's y below the swatch's
+  std::string_view text_fill;
+};
+void parallel_write_swatch_legend(std::string& out, const ParallelOptions& o, const ParallelRanges& r,
+                                  const SwatchLegendStyle& style);
+
+// Row (or entry) i's colour.
+inline uint32_t parallel_colour(const ParallelOptions& o, size_t i) { return palette_colour(o.palette, i); }
+inline int32_t parallel_index(size_t i) { return sat_sum(static_cast<int64_t>(i)); }
+
+// Closes the SVG and wraps the page with the options' hover cards.
+std::string parallel_finish_page(std::string svg, const ParallelOptions& o);
+
+}  // namespace zq::plot

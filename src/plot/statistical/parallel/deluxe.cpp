@@ -1,0 +1,60 @@
+// The dark style: a dark panel, slate axes with light labels, every row a
+// haloed polyline through one blur filter with markers, and a bar legend.
+#include "plot/statistical/common/glow_filter.hpp"
+#include "plot/statistical/common/svg_writers.hpp"
+#include "plot/statistical/parallel/common.hpp"
+
+namespace zq::plot {
+
+namespace {
+
+constexpr GlowFilter kHalo = {"dlxpf", "-40%", "-40%", "280%", "280%", "3", "bk"};
+constexpr SwatchLegendStyle kLegend = {"\" width=\"12\" height=\"3\" rx=\"1\" fill=\"#", "\" fill-opacity=\"0.9\"/>", 9,
+                                       "#94a3b8"};
+
+void write_row_line(std::string& out, const ParallelRanges& r, std::span<const double> row, uint32_t colour,
+                    int32_t index, std::string_view label, std::string_view stroke) {
+  parallel_open_row_mark(out, "polyline", index, index, label);
+  out.append(" fill=\"none\" stroke=\"");
+  push_colour(out, colour);
+  out.append(stroke);
+  out.append("\" stroke-linejoin=\"round\" filter=\"url(#dlxpf)\" points=\"");
+  parallel_write_point_list(out, r, row);
+  out.append("\"/>");
+}
+
+}  // namespace
+
+std::string parallel_render_deluxe(const ParallelOptions& o) {
+  const std::optional<ParallelRanges> r = parallel_axis_ranges(o);
+  if (!r) return {};
+  std::string out;
+  const uint64_t items = r->point_count + r->row_count + o.series_names.size() + r->axis_count;
+  out.reserve(capped_reserve(static_cast<size_t>(items), 200, 4096));
+  svg_open(out, o.width, o.height);
+  // The panel covers the background; the title goes over it so it shows.
+  out.append("<rect x=\"0\" y=\"0\" width=\"");
+  push_int(out, o.width);
+  out.append("\" height=\"");
+  push_int(out, o.height);
+  out.append("\" fill=\"#080d1a\" rx=\"4\"/>");
+  svg_write_title(out, o.title, o.width / 2, 26);
+  out.append("<defs>");
+  svg_write_glow_filter(out, kHalo);
+  out.append("</defs>");
+  for (size_t j = 0; j < r->axis_count; ++j) {
+    parallel_write_axis_line(out, *r, j, "\" stroke=\"#334155\" stroke-width=\"1\"/>");
+    parallel_write_axis_labels(out, *r, j, o.axes[j], "#94a3b8", "#475569");
+  }
+  for (size_t i = 0; i < r->row_count; ++i) {
+    const uint32_t c = parallel_colour(o, i);
+    const int32_t idx = parallel_index(i);
+    write_row_line(out, *r, o.series[i], c, idx, o.series_names[i], "\" stroke-width=\"5\" stroke-opacity=\"0.08");
+    write_row_line(out, *r, o.series[i], c, idx, o.series_names[i], "\" stroke-width=\"1.6\" stroke-opacity=\"0.9");
+    parallel_write_markers(out, *r, o.series[i], c, 3.5, 1.0, idx);
+  }
+  parallel_write_swatch_legend(out, o, *r, kLegend);
+  return parallel_finish_page(std::move(out), o);
+}
+
+}  // namespace zq::plot

@@ -1,0 +1,49 @@
+// Every row as a Catmull-Rom curve through its axis crossings, written as
+// cubic Bezier segments, over a wide faint halo, with markers.
+#include "plot/statistical/parallel/smooth.hpp"
+
+namespace zq::plot {
+
+void parallel_write_smooth_curves(std::string& out, const ParallelRanges& r, std::span<const double> row,
+                                  uint32_t colour, double stroke_width, double stroke_opacity, int32_t index,
+                                  std::string_view label) {
+  const size_t k = r.drawn(row);
+  if (k <= 1) return;
+  // The crossings with each end point repeated, so the end segments have
+  // neighbours on both sides.
+  std::vector<ParallelPoint> p = parallel_row_points(r, row, 0, k);
+  p.insert(p.begin(), p.front());
+  p.push_back(p.back());
+  parallel_open_row_mark(out, "path", index, index, label);
+  parallel_put_stroke(out, colour, stroke_width, stroke_opacity);
+  out.append(" stroke-linejoin=\"round\" d=\"");
+  parallel_push_pair(out, "M ", p[1].x, p[1].y);
+  for (size_t i = 1; i < k; ++i) {
+    const double c1x = (p[i + 1].x - p[i - 1].x) / 6 + p[i].x;
+    const double c1y = (p[i + 1].y - p[i - 1].y) / 6 + p[i].y;
+    const double c2x = p[i + 1].x - (p[i + 2].x - p[i].x) / 6;
+    const double c2y = p[i + 1].y - (p[i + 2].y - p[i].y) / 6;
+    parallel_push_pair(out, " C ", c1x, c1y);
+    parallel_push_pair(out, ", ", c2x, c2y);
+    parallel_push_pair(out, ", ", p[i + 1].x, p[i + 1].y);
+  }
+  out.append("\"/>");
+}
+
+std::string parallel_render_smooth(const ParallelOptions& o) {
+  const std::optional<ParallelRanges> r = parallel_axis_ranges(o);
+  if (!r) return {};
+  std::string out = parallel_write_header(o, *r, 260);
+  parallel_write_axes(out, o, *r);
+  for (size_t i = 0; i < r->row_count; ++i) {
+    const uint32_t c = parallel_colour(o, i);
+    const int32_t idx = parallel_index(i);
+    parallel_write_smooth_curves(out, *r, o.series[i], c, 4.0, 0.12, idx, o.series_names[i]);
+    parallel_write_smooth_curves(out, *r, o.series[i], c, 1.8, 0.75, idx, o.series_names[i]);
+    parallel_write_markers(out, *r, o.series[i], c, 3.0, 0.85, idx);
+  }
+  parallel_write_series_legend(out, o, *r);
+  return parallel_finish_page(std::move(out), o);
+}
+
+}  // namespace zq::plot

@@ -1,0 +1,26 @@
+#include "plot/statistical/parallel/stroked.hpp"
+
+namespace zq::plot {
+
+std::string parallel_render_stroked(const ParallelOptions& o, const std::function<RowStroke(const ParallelRanges&, size_t)>& stroke_of,
+                                    const std::function<void(std::string&, const ParallelRanges&)>& legend) {
+  const std::optional<ParallelRanges> r = parallel_axis_ranges(o);
+  if (!r) return {};
+  std::string out = parallel_write_header(o, *r);
+  parallel_write_axes(out, o, *r);
+  for (size_t i = 0; i < r->row_count; ++i) {
+    const RowStroke s = stroke_of(*r, i);
+    const int32_t idx = parallel_index(i);
+    for (const StrokePass& pass : s.passes) {
+      if (pass.markers)
+        parallel_write_markers(out, *r, o.series[i], s.colour, pass.width_or_radius, pass.opacity, idx, s.series);
+      else
+        parallel_write_polylines(out, *r, o.series[i], s.colour, pass.width_or_radius, pass.opacity, idx,
+                                 o.series_names[i], s.series);
+    }
+  }
+  legend(out, *r);
+  return parallel_finish_page(std::move(out), o);
+}
+
+}  // namespace zq::plot

@@ -1,0 +1,200 @@
+#include "plot/statistical/treemap/common.hpp"
+
+#include <algorithm>
+#include <array>
+
+#include "html/page.hpp"
+#include "plot/statistical/common/sort_order.hpp"
+#include "plot/statistical/common/svg_text.hpp"
+#include "plot/statistical/common/svg_writers.hpp"
+
+namespace zq::plot {
+
+namespace {
+
+constexpr std::array<uint32_t, 15> kTreemapPalette = {0x6366F1, 0xF43F5E, 0x10B981, 0xF59E0B, 0x8B5CF6,
+                                                       0x06B6D4, 0xEC4899, 0x84CC16, 0xEF4444, 0x14B8A6,
+                                                       0x818CF8, 0xFB7185, 0x34D399, 0xFBBF24, 0xA78BFA};
+
+bool keeps_order(std::string_view word) { return word.empty() || word == "none"; }
+
+double share_of(const TreemapLayout& l, size_t k) { return l.total > 0 ? l.item_values[k] / l.total * 100 : 0; }
+
+// Groups in order of first appearance, each with its members' drawn positions.
+struct Group {
+  std::string_view name;
+  std::vector<size_t> members;
+  std::vector<double> values;
+};
+
+void lay_out_groups(TreemapLayout& l, double inset) {
+  std::vector<Group> groups;
+  std::unordered_map<std::string_view, size_t> found;
+  for (size_t k = 0; k < l.item_indices.size(); ++k) {
+    const std::string_view name = l.parents[l.item_indices[k]];
+    auto [it, added] = found.try_emplace(name, groups.size());
+    if (added) groups.push_back({name, {}, {}});
+    groups[it->second].members.push_back(k);
+    groups[it->second].values.push_back(l.item_values[k]);
+  }
+  std::vector<double> totals;
+  totals.reserve(groups.size());
+  for (const Group& g : groups) {
+    double t = 0;
+    for (const double v : g.values) t += v;
+    totals.push_back(t);
+  }
+  const std::vector<TileRect> rects = treemap_squarify(totals, l.plot_rect);
+  l.tiles.assign(l.item_indices.size(), TileRect{});
+  for (size_t g = 0; g < groups.size(); ++g) {
+    TileRect r = rects[g];
+    if (inset > 0 && r.width > 2 * inset + 2 && r.height > 2 * inset + 2)
+      r = {r.x + inset, r.y + inset, r.width - 2 * inset, r.height - 2 * inset};
+    l.group_frames.push_back({std::string(groups[g].name), r});
+    const std::vector<TileRect> member_tiles = treemap_squarify(groups[g].values, r);
+    for (size_t j = 0; j < groups[g].members.size(); ++j) l.tiles[groups[g].members[j]] = member_tiles[j];
+    l.group_colors.emplace(std::string(groups[g].name), l.palette[g % l.palette.size()]);
+  }
+}
+
+void put_attr(std::string& out, std::string_view lead, double v) {
+  out.append(lead);
+  push_fixed2(out, v);
+}
+
+}  // namespace
+
+std::optional<TreemapLayout> treemap_render_common(const TreemapOptions& o, double inset) {
+  TreemapLayout l;
+  l.item_count = std::min(o.labels.size(), o.values.size());
+  if (l.item_count == 0) return std::nullopt;
+  const size_t n = l.item_count;
+  SortedLabelsValues sorted = apply_sort_order(o.labels, o.values, o.sort_order);
+  l.labels = std::move(sorted.labels);
+  l.values = std::move(sorted.values);
+  // The same permutation aligns the parents and the caller's cards.
+  if (!keeps_order(o.sort_order)) {
+    l.order.identity = false;
+    l.order.perm = sort_order_permutation(n, o.values.first(n), o.labels.first(n), o.sort_order);
+  }
+  if (o.parents.size() < n) {
+    l.parents.assign(n, std::string());
+  } else {
+    l.grouped = std::any_of(o.parents.begin(), o.parents.end(), [](const std::string& p) { return !p.empty(); });
+    l.parents.reserve(n);
+    for (size_t k = 0; k < n; ++k) l.parents.push_back(o.parents[l.grouped ? l.order.at(k) : k]);
+  }
+  for (size_t p = 0; p < n; ++p) {
+    if (!(l.values[p] > 0) || (l.grouped && l.parents[p].empty())) continue;
+    l.item_indices.push_back(p);
+    l.item_values.push_back(l.values[p]);
+  }
+  if (l.item_indices.empty()) return std::nullopt;
+  for (const double v : l.item_values) l.total += v;
+  l.palette.assign(o.colours.begin(), o.colours.end());
+  if (l.palette.empty()) l.palette.assign(kTreemapPalette.begin(), kTreemapPalette.end());
+  const double top = o.title.empty() ? 8 : 38;
+  l.plot_rect = {4, top, static_cast<double>(o.width) - 8, static_cast<double>(o.height) - top - 4};
+  if (l.grouped) lay_out_groups(l, inset);
+  else l.tiles = treemap_squarify(l.item_values, l.plot_rect);
+  return l;
+}
+
+void treemap_write_svg_header(std::string& out, const TreemapOptions& o) {
+  svg_open(out, o.width, o.height);
+  svg_write_plain_title(out, o.width, o.title, 24);
+}
+
+void treemap_write_tile_data(std::string& out, const TreemapLayout& l, size_t k) {
+  const size_t p = l.item_indices[k];
+  out.append(" data-idx=\"");
+  push_u64(out, k);
+  out.append("\" data-lbl=\"");
+  append_xml_escaped(out, l.labels[p]);
+  put_attr(out, "\" data-v=\"", l.item_values[k]);
+  put_attr(out, "\" data-kv-Pct=\"", share_of(l, k));
+  out.append("%\"");
+  if (!l.grouped) return;
+  out.append(" data-kv-Group=\"");
+  append_xml_escaped(out, l.parents[p]);
+  out.push_back('"');
+}
+
+void treemap_write_tile_rect(std::string& out, const TileRect& r) {
+  put_attr(out, " x=\"", r.x);
+  put_attr(out, "\" y=\"", r.y);
+  put_attr(out, "\" width=\"", r.width);
+  put_attr(out, "\" height=\"", r.height);
+  out.push_back('"');
+}
+
+uint32_t treemap_item_color(const TreemapLayout& l, size_t k) {
+  if (!l.grouped) return l.palette[k % l.palette.size()];
+  const auto it = l.group_colors.find(l.parents[l.item_indices[k]]);
+  return it == l.group_colors.end() ? l.palette[0] : it->second;
+}
+
+void treemap_write_fill(std::string& out, uint32_t colour) {
+  out.append("\" fill=\"#");
+  append_hex6(out, colour);
+}
+
+void treemap_write_label(std::string& out, const TreemapLayout& l, size_t k, std::string_view colour) {
+  const TileRect& t = l.tiles[k];
+  if (!(t.width >= 30) || !(t.height >= 18)) return;
+  const std::string_view label = l.labels[l.item_indices[k]];
+  const int size = t.height > 40 && t.width > 100 ? 12 : (t.width > 60 && t.height > 28 ? 10 : 8);
+  const size_t limit = static_cast<size_t>(std::max<int32_t>(1, sat_i32(t.width / 7)));
+  auto open_text = [&](int font_size) {
+    put_attr(out, "<text x=\"", t.x + t.width * 0.5);
+    put_attr(out, "\" y=\"", t.y + 0.5 * t.height);
+    out.append("\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"");
+    push_int(out, font_size);
+  };
+  open_text(size);
+  out.append("\" font-weight=\"600\" fill=\"").append(colour);
+  out.append(t.height > 36 ? "\" dy=\"-0.3em\" pointer-events=\"none\">" : "\" dy=\"0.35em\" pointer-events=\"none\">");
+  append_xml_escaped(out, cut_to_bytes(label, limit));
+  out.append("</text>");
+  if (!(t.height > 36)) return;
+  open_text(size - 1);
+  out.append("\" fill=\"").append(colour).append("\" opacity=\"0.78\" dy=\"1.0em\" pointer-events=\"none\">");
+  push_fixed2(out, share_of(l, k));
+  out.append("%</text>");
+}
+
+std::string treemap_finish_page(std::string svg, const TreemapOptions& o, const TreemapLayout& l) {
+  svg.append("</svg>");
+  // Cards come in input order: the card of the tile at k is the caller's
+  // card of the item drawn there, found through the sort and the drop.
+  DrawOrder drawn;
+  drawn.identity = false;
+  drawn.perm.reserve(l.item_indices.size());
+  for (const size_t p : l.item_indices) drawn.perm.push_back(l.order.at(p));
+  return html::html_build_page(o.title, svg, hover_json_in_order(o.hover_items, drawn, drawn.perm.size()));
+}
+
+std::string render_treemap_tiles(const TreemapOptions& o, const TreemapStyle& style) {
+  std::optional<TreemapLayout> l = treemap_render_common(o, style.inset);
+  if (!l) return {};
+  if (style.gap_tiles)
+    for (TileRect& t : l->tiles)
+      if (t.width > 10 && t.height > 10) t = {t.x + 4, t.y + 4, t.width - 8, t.height - 8};
+  std::string out;
+  out.reserve(capped_reserve(l->item_indices.size(), style.bytes_per_item, 2048));
+  treemap_write_svg_header(out, o);
+  if (style.before) style.before(out, *l);
+  for (size_t k = 0; k < l->item_indices.size(); ++k) {
+    const TileRect& t = l->tiles[k];
+    if (t.width < 0.5 || t.height < 0.5) continue;
+    out.append("<rect");
+    treemap_write_tile_data(out, *l, k);
+    treemap_write_tile_rect(out, t);
+    style.paint(out, *l, k);
+    out.append("/>");
+    treemap_write_label(out, *l, k, style.label_colour);
+  }
+  return treemap_finish_page(std::move(out), o, *l);
+}
+
+}  // namespace zq::plot

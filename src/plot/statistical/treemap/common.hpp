@@ -1,0 +1,73 @@
+// What every treemap style shares: the layout (sort, drop, group, squarify),
+// the tile, label and page writers, and the frame that draws the tiles.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "plot/default/common.hpp"
+#include "plot/statistical/treemap/options.hpp"
+#include "plot/statistical/treemap/squarify.hpp"
+
+namespace zq::plot {
+
+struct TreemapGroupFrame {
+  std::string name;
+  TileRect rect;  // after the inset; the members' tiles lie inside it
+};
+
+// A drawn item is addressed by its drawn position k: item_indices[k],
+// item_values[k] and tiles[k] belong together.
+struct TreemapLayout {
+  std::vector<std::string> labels;   // display order
+  std::vector<double> values;
+  std::vector<std::string> parents;  // item_count entries, aligned with labels
+  std::vector<size_t> item_indices;  // positions of the drawn items, ascending
+  std::vector<double> item_values;   // all > 0
+  std::vector<TileRect> tiles;
+  std::vector<uint32_t> palette;     // never empty
+  std::vector<TreemapGroupFrame> group_frames;  // in order of first appearance
+  std::unordered_map<std::string, uint32_t> group_colors;
+  DrawOrder order;                   // input position of the item at each display position
+  size_t item_count = 0;
+  TileRect plot_rect;
+  double total = 0;
+  bool grouped = false;
+};
+
+// None when there is no item or none with a value above 0 (and, grouped, a
+// parent).
+std::optional<TreemapLayout> treemap_render_common(const TreemapOptions& o, double inset);
+
+void treemap_write_svg_header(std::string& out, const TreemapOptions& o);
+void treemap_write_tile_data(std::string& out, const TreemapLayout& l, size_t k);
+void treemap_write_tile_rect(std::string& out, const TileRect& r);
+uint32_t treemap_item_color(const TreemapLayout& l, size_t k);
+// `" fill="#rrggbb`: closes the attribute before it, leaves its own open.
+void treemap_write_fill(std::string& out, uint32_t colour);
+void treemap_write_label(std::string& out, const TreemapLayout& l, size_t k, std::string_view colour);
+// Closes the SVG and wraps the page; the card at data-idx k is the caller's
+// card of the item drawn at k.
+std::string treemap_finish_page(std::string svg, const TreemapOptions& o, const TreemapLayout& l);
+
+// What a style adds to the shared sequence.
+struct TreemapStyle {
+  double inset = 0;
+  size_t bytes_per_item = 200;
+  std::string_view label_colour = "#fff";
+  bool gap_tiles = false;  // shrink tiles above 10 px by 4 px on every side
+  // After the header, before the tiles (defs, group frames).
+  std::function<void(std::string&, const TreemapLayout&)> before;
+  // A tile's own attributes after its geometry, through the last quote.
+  std::function<void(std::string&, const TreemapLayout&, size_t)> paint;
+};
+
+// Layout (empty text without), header, `before`, each tile of at least half
+// a pixel with its labels, the page.
+std::string render_treemap_tiles(const TreemapOptions& o, const TreemapStyle& style);
+
+}  // namespace zq::plot

@@ -1,0 +1,134 @@
+"""Sunbursts: the partition and ring geometry, the sector path and labels,
+the style words, colours and opacities, the donut's total, the full-turn
+ring, and pages that parse."""
+
+import pathlib
+import re
+
+import pytest
+
+import zavaroza as z
+from page_support import hover_data, parse_svg, svg_of
+
+GOLDEN = pathlib.Path(__file__).parent / "golden"
+STYLES = ["basic", "donut", "flame", "rainbow", "outlined", "gapped", "depth_fade", "mono"]
+ABCD = dict(labels=["A", "B", "C", "D"], values=[10, 30, 5, 5], parents=["", "", "A", "A"])
+
+
+def sectors(svg):
+    return re.findall(r'<path data-idx="(\d+)" data-y="([^"]*)" data-kv-pct="([^"]*)" data-lbl="([^"]*)" '
+                      r'd="([^"]*)" ([^/]*)/>', svg)
+
+
+def chart(title="T", **kw):
+    args = dict(ABCD)
+    args.update(kw)
+    return z.build_sunburst(title, args.pop("labels"), args.pop("values"), **args)
+
+
+def test_golden_svg():
+    page = chart()
+    assert svg_of(page) == (GOLDEN / "sunburst_basic.svg").read_text(encoding="utf-8")
+    parse_svg(page)
+    assert hover_data(page) == []
+
+
+def test_partition_and_rings():
+    got = sectors(svg_of(chart()))
+    assert [(s[0], s[1], s[2], s[3]) for s in got] == [
+        ("0", "10.00", "25.00%", "A"), ("1", "30.00", "75.00%", "B"), ("2", "5.00", "12.50%", "C"),
+        ("3", "5.00", "12.50%", "D")]
+    assert got[0][4] == "M 350.00 181.00 A 183 183 0 0 1 533.00 364.00 L 410.00 364.00 A 60 60 0 0 0 350.00 304.00 Z"
+    assert " A 307 307 " in got[2][4] and " A 184 184 " in got[2][4]
+    assert [s[5] for s in got] == ['fill="#6366f1" opacity="0.92" stroke="#fff" stroke-width="0.8"',
+                                   'fill="#f43f5e" opacity="0.92" stroke="#fff" stroke-width="0.8"',
+                                   'fill="#6366f1" opacity="0.76" stroke="#fff" stroke-width="0.8"',
+                                   'fill="#6366f1" opacity="0.76" stroke="#fff" stroke-width="0.8"']
+    assert svg_of(chart()).endswith('<circle cx="350" cy="364" r="59" fill="#fff"/></svg>')
+
+
+def test_three_levels_path_and_label():
+    svg = svg_of(chart(labels=["Abcdefghijklmnopqrst", "B", "C", "D"], values=[10, 30, 10, 10],
+                       parents=["", "", "Abcdefghijklmnopqrst", "C"]))
+    a = sectors(svg)[0]
+    # Outer radius 309, hole 60, three rings of 83.
+    assert a[4] == "M 350.00 222.00 A 142 142 0 0 1 492.00 364.00 L 410.00 364.00 A 60 60 0 0 0 350.00 304.00 Z"
+    assert re.search(r'<text x="421.42" y="292.58" text-anchor="middle" font-family="Arial,sans-serif" '
+                     r'font-size="10" fill="#fff" pointer-events="none">Abcdefghijklmnop</text>', svg)
+
+
+def test_large_arc_flag_at_half_a_turn():
+    svg = svg_of(z.build_sunburst("", ["a", "b"], [1, 1], parents=["", ""]))
+    assert [" 0 0 1 " in s[4] for s in sectors(svg)] == [True, True]
+    svg = svg_of(z.build_sunburst("", ["a", "b"], [1.0001, 1], parents=["", ""]))
+    assert " 0 1 1 " in sectors(svg)[0][4] and " 0 0 1 " in sectors(svg)[1][4]
+
+
+def test_full_turn_is_a_ring():
+    (s,) = sectors(svg_of(z.build_sunburst("", ["R"], [1], parents=[""])))
+    assert s[4] == ("M 350.00 29.00 A 321 321 0 0 1 350.00 671.00 A 321 321 0 0 1 350.00 29.00 L 350.00 287.00 "
+                    "A 63 63 0 0 0 350.00 413.00 A 63 63 0 0 0 350.00 287.00 Z")
+
+
+def test_hierarchy_rules():
+    # Last label wins, cycles and unknown parents detach, a parent keeps a
+    # larger value, negative leaves count zero.
+    svg = svg_of(z.build_sunburst("", ["P", "P", "x", "y", "z", "w", "n"], [1, 100, 10, 20, 5, 5, -4],
+                                  parents=["", "", "P", "P", "w", "z", "P"]))
+    assert [(s[0], s[1]) for s in sectors(svg)] == [("0", "1.00"), ("1", "100.00"), ("2", "10.00"), ("3", "20.00")]
+    assert str(z.build_sunburst("", ["a"], [1])) == ""                       # no parents: nothing
+    assert str(z.build_sunburst("", ["a", "b"], [1, 2], parents=["b", "a"])) == ""  # no root
+    zero = svg_of(z.build_sunburst("", ["a"], [0], parents=[""]))
+    assert sectors(zero) == [] and "<circle" in zero
+
+
+@pytest.mark.parametrize("word,style", [(w, s) for s, ws in {
+    "basic": ["basic", "default", "classic", "ring", "", "Basic", "Donut"],
+    "donut": ["hole", "donut", "ring_hole", "donut_ring"], "flame": ["warm", "heat", "fire", "flame"],
+    "rainbow": ["hue", "prism", "rainbow", "spectrum"], "outlined": ["stroke", "outline", "outlined", "wireframe"],
+    "gapped": ["gapped", "spaced", "petals", "isolated"], "depth_fade": ["fade", "depth", "fading", "depth_fade"],
+    "mono": ["mono", "single", "uniform", "monochrome"]}.items() for w in ws])
+def test_style_words(word, style):
+    tails = {"basic": 'fill="#6366f1" opacity="0.92" stroke="#fff" stroke-width="0.8"',
+             "donut": 'fill="#6366f1" opacity="0.92" stroke="#fff" stroke-width="1"',
+             "flame": 'fill="#b91c1c" opacity="0.95" stroke="#fff" stroke-width="0.6"',
+             "rainbow": 'fill="#e2b736" opacity="0.95" stroke="#fff" stroke-width="0.6"',
+             "outlined": 'fill="#ffffff" fill-opacity="0.6" stroke="#6366f1" stroke-width="3" stroke-linejoin="round"',
+             "gapped": 'fill="#6366f1" opacity="0.95"', "depth_fade": 'fill="#6366f1" opacity="1.00" stroke="#fff" '
+             'stroke-width="0.8"', "mono": 'fill="#6366f1" opacity="0.95" stroke="#fff" stroke-width="0.8"'}
+    assert sectors(svg_of(chart(variant=word)))[0][5] == tails[style]
+
+
+def test_colours_by_style():
+    deep = dict(labels=list("abcdefg"), values=[1] * 7, parents=["", "a", "b", "c", "d", "e", "f"])
+    flame = [re.search(r'fill="#(\w+)"', s[5]).group(1) for s in sectors(svg_of(chart(**deep, variant="flame")))]
+    assert flame == ["b91c1c", "ea580c", "f59e0b", "fbbf24", "fde68a", "fef3c7", "fef3c7"]
+    mono = [re.search(r'opacity="([\d.]+)"', s[5]).group(1) for s in sectors(svg_of(chart(**deep, variant="mono")))]
+    assert mono == ["0.95", "0.79", "0.63", "0.47", "0.31", "0.25", "0.25"]
+    fade = svg_of(chart(**deep, variant="depth_fade"))
+    assert re.findall(r'opacity="([\d.]+)"', fade)[:6] == ["1.00", "0.82", "0.64", "0.46", "0.28", "0.25"]
+    rainbow = [re.search(r'fill="#(\w+)"', s[5]).group(1) for s in sectors(svg_of(chart(variant="rainbow")))]
+    assert rainbow == ["e2b736", "3661e2", "d46725", "bfd425"]
+    ring = sectors(svg_of(z.build_sunburst("", ["r"], [1], parents=[""], variant="rainbow")))
+    assert 'fill="#36e2e2"' in ring[0][5]
+
+
+@pytest.mark.parametrize("total,text", [(999.996, "1000.00"), (999999, "1000.00k"), (1e6, "1.00M"), (0.5, "0.50"),
+                                        (1234.5, "1.23k"), (2345678, "2.35M")])
+def test_donut_total(total, text):
+    svg = svg_of(z.build_sunburst("", ["r"], [total], parents=[""], variant="donut"))
+    assert svg.endswith(f'font-size="15" font-weight="700" fill="#1f2937">{text}</text></svg>')
+
+
+def test_gapped_sectors():
+    svg = svg_of(chart(variant="gapped"))
+    a, b, c, d = sectors(svg)
+    assert " A 182 182 " in a[4] and " A 61 61 " in a[4] and " A 306 306 " in c[4] and " A 185 185 " in c[4]
+    assert 'opacity="0.82"' in c[5]
+
+
+@pytest.mark.parametrize("style", STYLES)
+def test_every_style_parses_and_escapes(style):
+    page = z.build_sunburst("<T>", ["a<b", "c'd", "e&f"], [3, 2, 1], parents=["", "a<b", "a<b"], variant=style)
+    parse_svg(page)
+    assert "a<b" not in svg_of(page)

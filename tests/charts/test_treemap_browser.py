@@ -1,0 +1,14 @@
+"""A sorted treemap in headless Chromium: a hovered tile shows its own card."""
+
+import zavaroza as z
+from page_support import centre
+
+
+def test_sorted_tile_shows_its_own_card(open_page):
+    cards = z.build_hover_json(["Card A", "Card B", "Card C"])
+    chart = z.build_treemap("T", ["A", "B", "C"], [1, 5, 3], sort_order="desc", hover_json=cards,
+                            width=600, height=400)
+    pg = open_page(chart, "treemap.html")
+    pg.mouse.move(*centre(pg, 'rect[data-lbl="A"]'))
+    pg.wait_for_function("() => (document.querySelector('#zq-tip') || {}).textContent")
+    assert pg.evaluate("() => document.querySelector('#zq-tip').textContent").startswith("Card A")

@@ -1,0 +1,64 @@
+// The NaN cases of the parallel-coordinates styles that the Python layer
+// cannot send, and the categorical bound for callers without a diagnostics
+// scope.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "bindings/commands/charts/parallel_command.hpp"
+#include "plot/statistical/parallel/common.hpp"
+#include "plot/statistical/parallel/gradient.hpp"
+#include "plot/statistical/parallel/options.hpp"
+
+using namespace zq::plot;
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+const std::vector<std::string> kAxes = {"a", "b"};
+
+ParallelOptions options_of(const std::vector<std::vector<double>>& rows, const std::vector<std::string>& names) {
+  ParallelOptions o;
+  o.axes = kAxes;
+  o.series = rows;
+  o.series_names = names;
+  return o;
+}
+
+}  // namespace
+
+TEST(ParallelKit, RampEnds) {
+  EXPECT_EQ(parallel_ramp_color(kNaN), 0xFDE725u);
+  EXPECT_EQ(parallel_ramp_color(-3), 0x440154u);
+  EXPECT_EQ(parallel_ramp_color(7), 0xFDE725u);
+  EXPECT_EQ(parallel_ramp_color(0.00625), 0x440355u);
+}
+
+TEST(ParallelKit, NanValues) {
+  const std::vector<std::vector<double>> rows = {{kNaN, 1}, {2, 3}, {4, 5}};
+  const std::vector<std::string> names = {"x", "y", "z"};
+  ParallelOptions o = options_of(rows, names);
+  const std::optional<ParallelRanges> r = parallel_axis_ranges(o);
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->mins[0], 2);  // NaN is skipped by the ranges
+  EXPECT_EQ(r->maxs[0], 4);
+  std::string line;
+  parallel_write_point_list(line, *r, rows[0]);
+  EXPECT_EQ(line, "50.00,0.00 850.00,456.00");  // its point at the top edge
+  // A NaN on the colour axis is drawn in the ramp's top colour.
+  o.variant = ParallelVariant::Gradient;
+  const std::string page = parallel_render_variant(o);
+  EXPECT_NE(page.find("data-idx=\"0\" data-series=\"0\" data-lbl=\"x\" fill=\"none\" stroke=\"#fde725\""),
+            std::string::npos);
+}
+
+TEST(ParallelCommand, TooManyGroupsGiveTheEmptyPage) {
+  EXPECT_EQ(zq::charts::build_parallel_impl(
+                R"({"axes":["a","b"],"series":[[1,2]],"category_indices":[2147483647],"variant":"groups"})"),
+            "");
+  EXPECT_NE(zq::charts::build_parallel_impl(R"({"axes":["a","b"],"series":[[1,2]],"category_indices":[3],"variant":"groups"})"),
+            "");
+}
