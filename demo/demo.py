@@ -58,6 +58,23 @@ def charts():
     blob_y = [rnd.gauss(c, 0.6) for c in (0, 3, 0) for _ in range(400)]
     yield "kmeans", z.build_kmeans_chart("k-means, k = 3", x=blob_x, y=blob_y, k=3)
     yield "dbscan", z.build_dbscan_chart("DBSCAN", x=blob_x, y=blob_y, eps=0.5, min_samples=8)
+    groups = [rnd.choice("ABC") for _ in range(1500)]
+    samples = [rnd.gauss("ABC".index(g) * 1.5, 1.0) for g in groups]
+    yield "violin", z.build_violin("Three samples", labels=groups, values=samples, variant="box")
+    yield "kde", z.build_kde_chart("Densities", labels=groups, values=samples)
+    yield "waterfall", z.build_waterfall("Profit bridge", ["Start", "Sales", "Costs", "Tax", "Total"],
+                                         [100, 40, -25, -10, 105])
+    yield "slope", z.build_slope("Before and after", ["North", "South", "East"], left=[12, 18, 9], right=[15, 14, 16])
+    yield "dumbbell", z.build_dumbbell("Range by team", ["Web", "Data", "Ops"], start=[3, 5, 2], end=[8, 7, 6])
+    opens = [100 + w for w in walk[:60]]
+    closes = [o + rnd.gauss(0, 1.5) for o in opens]
+    yield "candlestick", z.build_candlestick(
+        "Sixty sessions", [f"d{i}" for i in range(60)], open=opens, close=closes,
+        high=[max(o, c) + 1 for o, c in zip(opens, closes)], low=[min(o, c) - 1 for o, c in zip(opens, closes)])
+    yield "lollipop", z.build_lollipop_chart("Scores", ["a", "b", "c", "d", "e"], [7, 3, 9, 5, 6])
+    yield "treemap", z.build_treemap("Disk use", ["src", "tests", "docs", "bench", "demo"], [620, 310, 80, 45, 12])
+    yield "scatter3d", z.build_scatter3d_chart("Points in 3D", x=blob_x[:300], y=blob_y[:300],
+                                               z_values=[rnd.gauss(0, 1) for _ in range(300)])
     stream = z.LiveStream(title="Last 50 of a stream", max_points=50)
     for i in range(120):
         stream.push(i, math.sin(i / 6) * 10 + 12)
@@ -93,6 +110,9 @@ def models():
     density = vororo.DBSCAN(eps=1.2, min_samples=8)
     density.fit(x[train])
     print(f"  {density!r}")
+    search = vororo.GridSearchCV("Ridge", {"alpha": [0.01, 0.1, 1.0, 10.0]}, cv=5)
+    search.fit(x[train], y[train])
+    print(f"  GridSearchCV over Ridge: best {search.best_params_}, score {search.best_score_:.4f}")
 
 
 def main():
