@@ -4,12 +4,11 @@ to_html with plotly.js inline) and matplotlib (barh bands and bars, vlines for
 the targets, savefig to SVG) on the same data in the same run. pygal has no
 bullet chart. Case names carry both page sizes. Every side runs on one thread."""
 
-import io
 
 import numpy as np
 
 import zavaroza
-from run import best_of
+from run import best_of, svg_text_of
 
 STYLES = ["basic", "dot", "progress", "stacked", "thermo"]
 
@@ -47,10 +46,7 @@ def _matplotlib(labels, values, targets, maxes):
         ax.barh(y, values, height=0.4, color="#6366f1")
         ax.vlines(targets, y - 0.3, y + 0.3, color="#1a202c")
         ax.set_yticks(y, labels)
-        buf = io.StringIO()
-        fig.savefig(buf, format="svg")
-        plt.close(fig)
-        return buf.getvalue()
+        return svg_text_of(fig)
     return run
 
 

@@ -8,11 +8,10 @@ gives both output sizes in bytes.
 """
 
 import ctypes
-import io
 import pathlib
 
 import numpy as np
-from run import best_of
+from run import best_of, svg_text_of
 
 import zavaroza
 
@@ -67,10 +66,7 @@ def _matplotlib(labels, values):
     def run():
         fig, ax = plt.subplots(figsize=(12, 6))
         ax.bar(x, values)
-        buf = io.StringIO()
-        fig.savefig(buf, format="svg")
-        plt.close(fig)
-        return buf.getvalue()
+        return svg_text_of(fig)
     return run
 
 

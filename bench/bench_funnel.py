@@ -4,12 +4,11 @@ to_html with plotly.js inline), pygal (Funnel.render) and matplotlib (centred
 barh, savefig to SVG) on the same data in the same run. Case names carry both
 page sizes. Every side runs on one thread."""
 
-import io
 
 import numpy as np
 
 import zavaroza
-from run import best_of
+from run import best_of, svg_text_of
 
 STYLES = ["basic", "rounded", "conversion", "gradient", "pyramid"]
 
@@ -45,10 +44,7 @@ def _matplotlib(labels, values):
     def run():
         fig, ax = plt.subplots(figsize=(8, max(4.8, len(values) * 0.3)))
         ax.barh(np.arange(len(v))[::-1], v, left=-v / 2)
-        buf = io.StringIO()
-        fig.savefig(buf, format="svg")
-        plt.close(fig)
-        return buf.getvalue()
+        return svg_text_of(fig)
     return run
 
 

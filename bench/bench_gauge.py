@@ -4,10 +4,9 @@ plotly.js inline), pygal (SolidGauge, half_pie) and matplotlib (Wedge arcs, a
 needle and the value text, savefig to SVG) in the same run. Case names carry
 both page sizes. Every side runs on one thread."""
 
-import io
 
 import zavaroza
-from run import best_of
+from run import best_of, svg_text_of
 
 STYLES = ["basic", "tick", "radial", "sleek", "arc270", "segmented", "glow", "concentric"]
 
@@ -46,10 +45,7 @@ def _matplotlib():
         ax.text(0, -0.3, "75.0", ha="center")
         ax.set_xlim(-1.2, 1.2)
         ax.set_ylim(-0.5, 1.2)
-        buf = io.StringIO()
-        fig.savefig(buf, format="svg")
-        plt.close(fig)
-        return buf.getvalue()
+        return svg_text_of(fig)
     return run
 
 

@@ -9,13 +9,12 @@ scipy's gaussian_kde(bw_method="silverman") on the same 80 points, with the
 largest difference of the curves for n <= 50 (where no thinning applies).
 Case names carry both page sizes. Every side runs on one thread."""
 
-import io
 import re
 
 import numpy as np
 
 import zavaroza
-from run import best_of
+from run import best_of, svg_text_of
 
 STYLES = ["basic", "normalized", "rug", "histogram"]
 
@@ -56,10 +55,7 @@ def _matplotlib(groups):
             ys = gaussian_kde(g)(xs)
             ax.fill_between(xs, ys, alpha=0.2)
             ax.plot(xs, ys)
-        buf = io.StringIO()
-        fig.savefig(buf, format="svg")
-        plt.close(fig)
-        return buf.getvalue()
+        return svg_text_of(fig)
     return run
 
 

@@ -5,12 +5,11 @@ and matplotlib (a LineCollection of the rows scaled per axis with NumPy,
 savefig to SVG) on the same data in the same run; pygal has no such chart.
 Case names carry both page sizes. Every side runs on one thread."""
 
-import io
 
 import numpy as np
 
 import zavaroza
-from run import best_of
+from run import best_of, svg_text_of
 
 AXES = [f"d{j}" for j in range(8)]
 STYLES = ["basic", "categorical", "smooth", "ribbon"]
@@ -43,10 +42,7 @@ def _matplotlib(rows, groups):
         ax.add_collection(LineCollection(segs, array=groups, linewidths=1, alpha=0.5))
         ax.set_xlim(0, len(AXES) - 1)
         ax.set_xticks(range(len(AXES)), AXES)
-        buf = io.StringIO()
-        fig.savefig(buf, format="svg")
-        plt.close(fig)
-        return buf.getvalue()
+        return svg_text_of(fig)
     return run
 
 

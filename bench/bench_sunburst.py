@@ -4,12 +4,11 @@ matplotlib (nested pie rings, savefig to SVG) on the same data in the same
 run; pygal has none. Case names carry both page sizes. Every side runs on
 one thread."""
 
-import io
 
 import numpy as np
 
 import zavaroza
-from run import best_of
+from run import best_of, svg_text_of
 
 
 def _data(n):
@@ -42,10 +41,7 @@ def _matplotlib(labels, parents, values):
         fig, ax = plt.subplots(figsize=(7, 7))
         for ring, (vals, r) in enumerate(((roots, 0.45), (children, 0.7), (leaves, 0.95))):
             ax.pie(vals, radius=r, wedgeprops=dict(width=0.25, edgecolor="w", linewidth=0.3))
-        buf = io.StringIO()
-        fig.savefig(buf, format="svg")
-        plt.close(fig)
-        return buf.getvalue()
+        return svg_text_of(fig)
     return run
 
 

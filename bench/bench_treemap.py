@@ -5,12 +5,11 @@ savefig to SVG) on the same data in the same run; and the layout alone
 beside squarify.squarify. Case names carry both page sizes. Every side runs
 on one thread."""
 
-import io
 
 import numpy as np
 
 import zavaroza
-from run import best_of
+from run import best_of, svg_text_of
 
 
 def _data(n):
@@ -49,10 +48,7 @@ def _matplotlib(labels, values, parents):
             ax.add_patch(plt.Rectangle((r["x"], r["y"]), r["dx"], r["dy"]))
         ax.set_xlim(0, 1100)
         ax.set_ylim(0, 520)
-        buf = io.StringIO()
-        fig.savefig(buf, format="svg")
-        plt.close(fig)
-        return buf.getvalue()
+        return svg_text_of(fig)
     return run
 
 

@@ -8,12 +8,11 @@ the same 33 points with the same bandwidth. Case names carry both page sizes.
 The peers run on one thread; ours summarises and estimates the groups on
 the pool (one task per group, so at most 6 threads here)."""
 
-import io
 
 import numpy as np
 
 import zavaroza
-from run import best_of
+from run import best_of, svg_text_of
 
 STYLES = ["box", "density", "quartile", "crystal", "points", "strip"]
 DOT_STYLES = {"points", "strip"}
@@ -47,10 +46,7 @@ def _matplotlib(groups):
     def run():
         fig, ax = plt.subplots(figsize=(9, 5))
         ax.violinplot(groups, points=33, showmedians=True)
-        buf = io.StringIO()
-        fig.savefig(buf, format="svg")
-        plt.close(fig)
-        return buf.getvalue()
+        return svg_text_of(fig)
     return run
 
 

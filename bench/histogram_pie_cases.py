@@ -7,10 +7,9 @@ and one row sets our KDE alone beside SciPy's. Threads: our KDE runs its 96
 points on the oneTBB pool (all cores); the peers run on one thread.
 """
 
-import io
 
 import numpy as np
-from run import best_of
+from run import best_of, svg_text_of
 from run import page_size as _size
 
 import zavaroza
@@ -42,10 +41,7 @@ def _matplotlib(kind, data):
                 ax.hist(data["overlay"], bins=data["bins"], alpha=0.55)
             if kind == "normalized":
                 ax.plot(*_kde_curve(data["values"]))
-        buf = io.StringIO()
-        fig.savefig(buf, format="svg")
-        plt.close(fig)
-        return buf.getvalue()
+        return svg_text_of(fig)
     return run
 
 

@@ -7,10 +7,9 @@ the same run. Each peer draws the chart once per size; every style is set
 against those times. Every side runs on one thread.
 """
 
-import io
 
 import numpy as np
-from run import best_of
+from run import best_of, svg_text_of
 
 import zavaroza
 
@@ -54,10 +53,7 @@ def _matplotlib(axes, series, names):
             ax.plot(closed, r, label=name)
             ax.fill(closed, r, alpha=0.2)
         ax.set_xticks(angles, axes)
-        buf = io.StringIO()
-        fig.savefig(buf, format="svg")
-        plt.close(fig)
-        return buf.getvalue()
+        return svg_text_of(fig)
     return run
 
 
