@@ -8,7 +8,7 @@ bullet chart. Case names carry both page sizes. Every side runs on one thread.""
 import numpy as np
 
 import zavaroza
-from run import best_of, svg_text_of
+from run import best_of, svg_text_of, peer_page_sizes
 
 STYLES = ["basic", "dot", "progress", "stacked", "thermo"]
 
@@ -55,12 +55,7 @@ def cases():
         labels, values, targets, maxes = _data(n)
         peers = [("plotly", _plotly(labels, values, targets, maxes)),
                  ("matplotlib", _matplotlib(labels, values, targets, maxes))]
-        sizes = {}
-        for name, fn in peers:
-            try:
-                sizes[name] = len(fn().encode())
-            except ImportError:
-                continue
+        sizes = peer_page_sizes(peers)
         for style in STYLES:
             ours_fn = lambda: str(zavaroza.build_bullet("bench", labels, values, targets=targets, max_vals=maxes,
                                                         variant=style))

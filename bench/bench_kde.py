@@ -14,7 +14,7 @@ import re
 import numpy as np
 
 import zavaroza
-from run import best_of, svg_text_of
+from run import best_of, svg_text_of, peer_page_sizes
 
 STYLES = ["basic", "normalized", "rug", "histogram"]
 
@@ -65,12 +65,7 @@ def _page_cases():
             cats, values, parts, names = _data(n, groups)
             value_list = values.tolist()
             peers = [("plotly", _plotly(parts, names)), ("matplotlib", _matplotlib(parts))]
-            sizes = {}
-            for name, fn in peers:
-                try:
-                    sizes[name] = len(fn().encode())
-                except ImportError:
-                    continue
+            sizes = peer_page_sizes(peers)
             for style in STYLES:
                 ours_fn = lambda: str(zavaroza.build_kde_chart("bench", categories=cats, values=value_list,
                                                                variant=style))

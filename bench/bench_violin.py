@@ -12,7 +12,7 @@ the pool (one task per group, so at most 6 threads here)."""
 import numpy as np
 
 import zavaroza
-from run import best_of, svg_text_of
+from run import best_of, svg_text_of, peer_page_sizes
 
 STYLES = ["box", "density", "quartile", "crystal", "points", "strip"]
 DOT_STYLES = {"points", "strip"}
@@ -55,12 +55,7 @@ def _page_cases():
         labels, values, groups, names = _data(n)
         value_list = values.tolist()
         peers = [("plotly", _plotly(groups, names)), ("matplotlib", _matplotlib(groups))]
-        sizes = {}
-        for name, fn in peers:
-            try:
-                sizes[name] = len(fn().encode())
-            except ImportError:
-                continue
+        sizes = peer_page_sizes(peers)
         for style in STYLES:
             if style in DOT_STYLES and n > 10000:
                 continue

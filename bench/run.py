@@ -63,6 +63,17 @@ def page_size(page):
     return len(page.encode() if isinstance(page, str) else page)
 
 
+def peer_page_sizes(peers):
+    """Page bytes of each `(name, fn)` peer whose package imports, by name."""
+    sizes = {}
+    for name, fn in peers:
+        try:
+            sizes[name] = page_size(fn())
+        except ImportError:
+            continue
+    return sizes
+
+
 def svg_text_of(fig):
     """A matplotlib figure saved as SVG text (and closed)."""
     import io
