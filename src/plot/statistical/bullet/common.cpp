@@ -89,15 +89,9 @@ void svg_write_small_value(std::string& out, double v, int32_t x, int32_t y) {
 
 void svg_write_target_line(std::string& out, int32_t x, int32_t y1, int32_t y2, const char* stroke,
                            const char* stroke_width, const char* extra) {
-  out.append("<line x1=\"");
-  push_int(out, x);
-  out.append("\" y1=\"");
-  push_int(out, y1);
-  out.append("\" x2=\"");
-  push_int(out, x);
-  out.append("\" y2=\"");
-  push_int(out, y2);
-  out.append("\" stroke=\"");
+  out.append("<line");
+  push_line_ends(out, x, y1, x, y2);
+  out.append(" stroke=\"");
   out.append(stroke);
   out.append("\" stroke-width=\"");
   out.append(stroke_width);

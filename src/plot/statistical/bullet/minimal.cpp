@@ -15,15 +15,9 @@ std::string render_bullet_minimal(const BulletOptions& o) {
       const int32_t bar_y = sat_sum(l.top + static_cast<int64_t>(i) * P + (P - bt) / 2);
       const int32_t cy = sat_sum(int64_t{bar_y} + hb);
       const int32_t len = bullet_track_length(l.values[i], M, T);
-      out.append("<line x1=\"");
-      push_int(out, L);
-      out.append("\" y1=\"");
-      push_int(out, cy);
-      out.append("\" x2=\"");
-      push_int(out, sat_sum(int64_t{L} + T));
-      out.append("\" y2=\"");
-      push_int(out, cy);
-      out.append("\" stroke=\"#e2e8f0\" stroke-width=\"1\"/>");
+      out.append("<line");
+      push_line_ends(out, L, cy, sat_sum(int64_t{L} + T), cy);
+      out.append(" stroke=\"#e2e8f0\" stroke-width=\"1\"/>");
       svg_write_data_rect(out, l, i, L, bar_y, len, bt, 0x6366f1, hb, 1.0f);
       if (l.targets[i] > 0.0) {
         const int32_t tx = sat_sum(int64_t{L} + bullet_track_length(l.targets[i], M, T));

@@ -138,15 +138,9 @@ void svg_write_y_label(std::string& out, std::string_view text, int32_t x, int32
 
 void svg_write_axes(std::string& out, int32_t left, int32_t top, int32_t width, int32_t height) {
   int32_t bottom = sat_sum(int64_t{top} + height);
-  out.append("<line x1=\"");
-  push_int(out, left);
-  out.append("\" y1=\"");
-  push_int(out, top);
-  out.append("\" x2=\"");
-  push_int(out, left);
-  out.append("\" y2=\"");
-  push_int(out, bottom);
-  out.append("\" stroke=\"#cbd5e1\" stroke-width=\"1\" class=\"zq-ax-y\"/><line x1=\"");
+  out.append("<line");
+  push_line_ends(out, left, top, left, bottom);
+  out.append(" stroke=\"#cbd5e1\" stroke-width=\"1\" class=\"zq-ax-y\"/><line x1=\"");
   push_int(out, left);
   out.append("\" y1=\"");
   push_int(out, bottom);
@@ -158,27 +152,15 @@ void svg_write_axes(std::string& out, int32_t left, int32_t top, int32_t width, 
 }
 
 void svg_write_hgrid_line(std::string& out, int32_t x1, int32_t x2, int32_t y) {
-  out.append("<line x1=\"");
-  push_int(out, x1);
-  out.append("\" y1=\"");
-  push_int(out, y);
-  out.append("\" x2=\"");
-  push_int(out, x2);
-  out.append("\" y2=\"");
-  push_int(out, y);
-  out.append("\" stroke=\"#cbd5e1\" stroke-width=\"0.8\" stroke-opacity=\"0.65\" class=\"zq-gl\"/>");
+  out.append("<line");
+  push_line_ends(out, x1, y, x2, y);
+  out.append(" stroke=\"#cbd5e1\" stroke-width=\"0.8\" stroke-opacity=\"0.65\" class=\"zq-gl\"/>");
 }
 
 void svg_write_vgrid_line(std::string& out, int32_t x, int32_t y1, int32_t y2) {
-  out.append("<line x1=\"");
-  push_int(out, x);
-  out.append("\" y1=\"");
-  push_int(out, y1);
-  out.append("\" x2=\"");
-  push_int(out, x);
-  out.append("\" y2=\"");
-  push_int(out, y2);
-  out.append("\" stroke=\"#cbd5e1\" stroke-width=\"0.8\" stroke-opacity=\"0.65\" class=\"zq-gl\"/>");
+  out.append("<line");
+  push_line_ends(out, x, y1, x, y2);
+  out.append(" stroke=\"#cbd5e1\" stroke-width=\"0.8\" stroke-opacity=\"0.65\" class=\"zq-gl\"/>");
 }
 
 void push_x_tick_label(std::string& out, double value) {
