@@ -1,0 +1,10 @@
+// The bubble chart command: options JSON text in, finished page out.
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace zq::charts {
+
+std::string build_bubble_impl(std::string_view options_json);
+
+}  // namespace zq::charts
