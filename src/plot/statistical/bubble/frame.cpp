@@ -57,7 +57,7 @@ std::optional<BubbleFrame> bubble_frame_of(const BubbleOptions& o) {
   return f;
 }
 
-void bubble_frame_begin(BubbleFrame& f, const BubbleOptions& o, int32_t margin) {
+void bubble_frame_begin(BubbleFrame& f, const BubbleOptions& o, int32_t margin, std::string_view defs) {
   ChartCanvas& c = f.canvas;
   c.width = o.width;
   c.height = o.height;
@@ -69,6 +69,7 @@ void bubble_frame_begin(BubbleFrame& f, const BubbleOptions& o, int32_t margin) 
   svg_open_with_plot_area(c.out, c.width, c.height, kBubbleLeft, kBubbleTop, c.plot_width, c.plot_height);
   const int32_t mid = sat_sum(int64_t{kBubbleLeft} + c.plot_width / 2);
   svg_write_title(c.out, o.title, mid, 26);
+  c.out.append(defs);
   svg_write_x_ticks(c, 6, f.e.x_lo, f.e.x_hi, o.gridlines);
   svg_write_y_ticks(c, 5, f.e.y_lo, f.e.y_hi, o.gridlines);
   svg_write_axes(c.out, kBubbleLeft, kBubbleTop, c.plot_width, c.plot_height);
@@ -83,8 +84,9 @@ std::string bubble_frame_finish(BubbleFrame& f, const BubbleOptions& o) {
 }
 
 void write_bubble_start(MarkWriter& w, const BubbleOptions& o, size_t i, int32_t series,
-                        const BubbleExtraAttr* extra) {
-  char* p = put_lit(w.begin(200), "<circle data-idx=\"");
+                        const BubbleExtraAttr* extra, std::string_view tag) {
+  char* p = put_text(w.begin(200 + tag.size()), tag);
+  p = put_lit(p, " data-idx=\"");
   p = put_u64(p, i);
   if (series >= 0) {
     p = put_lit(p, "\" data-series=\"");

@@ -48,13 +48,14 @@ struct BubbleFrame {
 // The frame with extents, or nothing without bubbles.
 std::optional<BubbleFrame> bubble_frame_of(const BubbleOptions& o);
 // The page id, one reservation, the page head, the SVG root with its plot
-// area (width - margin by height - 90), the title, six x and five y tick
-// intervals, the axes and the axis titles.
-void bubble_frame_begin(BubbleFrame& f, const BubbleOptions& o, int32_t margin);
+// area (width - margin by height - 90), the title, `defs` as written, six x
+// and five y tick intervals, the axes and the axis titles.
+void bubble_frame_begin(BubbleFrame& f, const BubbleOptions& o, int32_t margin, std::string_view defs = {});
 // "</svg>" and the page tail with the cards ("[]" without any).
 std::string bubble_frame_finish(BubbleFrame& f, const BubbleOptions& o);
 
-// "<circle data-idx=\"i\"", then ` data-series="k"` for k >= 0, then
+// `tag` and ` data-idx="i"` (`tag` "<circle" for a circle, "<g" for a
+// group of them), then ` data-series="k"` for k >= 0, then
 // ` data-y="y"`, then `extra` (an attribute name with its `="`) and its value
 // in two decimals when given, then ` data-lbl="..."` when bubble i has a
 // label. The caller writes the geometry and the paint.
@@ -63,7 +64,7 @@ struct BubbleExtraAttr {
   double value = 0.0;
 };
 void write_bubble_start(MarkWriter& w, const BubbleOptions& o, size_t i, int32_t series,
-                        const BubbleExtraAttr* extra = nullptr);
+                        const BubbleExtraAttr* extra = nullptr, std::string_view tag = "<circle");
 // ` cx="cx" cy="cy" r="r"` (room: 80 bytes).
 char* put_bubble_geometry(char* p, int32_t cx, int32_t cy, double r);
 // The circle of data index i placed by the frame: the geometry attributes.

@@ -2,6 +2,7 @@
 
 #include "plot/statistical/bubble/frame.hpp"
 #include "plot/statistical/common/colour_ramp.hpp"
+#include "plot/statistical/common/gradient_defs.hpp"
 #include "plot/statistical/scatter/common.hpp"
 
 namespace zq::plot {
@@ -17,13 +18,12 @@ std::vector<double> colour_values_of(const BubbleOptions& o, size_t n) {
 }
 
 void write_colour_bar(std::string& out, const BubbleOptions& o, const Bounds& scale) {
-  out.append("<defs><linearGradient id=\"zqbg\" x1=\"0\" y1=\"1\" x2=\"0\" y2=\"0\"><stop offset=\"0\" stop-color=\"");
-  push_colour(out, o.color_low & 0xFFFFFF);
-  out.append("\"/><stop offset=\"1\" stop-color=\"");
-  push_colour(out, o.color_high & 0xFFFFFF);
-  out.append("\"/></linearGradient></defs><rect x=\"");
-  const int32_t plot_height = sat_sum(int64_t{o.height} - 90);
-  const int32_t bar = plot_height - 12 > 40 ? plot_height - 12 : 40;
+  const std::array<GradientStop, 2> stops{{{"0", o.color_low & 0xFFFFFF, ""}, {"1", o.color_high & 0xFFFFFF, ""}}};
+  out.append("<defs>");
+  svg_write_linear_gradient(out, "zqbg", GradientDirection::Up, stops);
+  out.append("</defs><rect x=\"");
+  const int64_t plot_height = int64_t{o.height} - 90;
+  const int32_t bar = sat_sum(plot_height - 12 > 40 ? plot_height - 12 : 40);
   push_int(out, sat_sum(int64_t{o.width} - 64));
   out.append("\" y=\"44\" width=\"14\" height=\"");
   push_int(out, bar);

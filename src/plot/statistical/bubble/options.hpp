@@ -51,5 +51,7 @@ std::string render_bubble_gradient(const BubbleOptions& o);
 std::string render_bubble_labeled(const BubbleOptions& o);
 std::string render_bubble_negative(const BubbleOptions& o);
 std::string render_bubble_outlined(const BubbleOptions& o);
+std::string render_bubble_deluxe(const BubbleOptions& o);
+std::string render_bubble_plasma(const BubbleOptions& o);
 
 }  // namespace zq::plot

@@ -29,18 +29,19 @@ constexpr std::array<WordEntry<V>, 30> kWords{{
 
 BubbleVariant bubble_parse_variant(std::string_view word) { return lookup_word(kWords, word, V::Basic); }
 
-// The lit styles (deluxe, plasma) are not drawn yet: their theme and style
-// words keep the flat styles, the theme still restyling the finished page.
+// The deluxe and prism themes choose their own lit style whatever the word.
 std::string dispatch_bubble_style(const BubbleOptions& o) {
+  if (o.theme_id == 1) return render_bubble_deluxe(o);
+  if (o.theme_id == 2) return render_bubble_plasma(o);
   switch (o.variant) {
     case V::Categorical: return render_bubble_categorical(o);
     case V::Gradient: return render_bubble_gradient(o);
     case V::Labeled: return render_bubble_labeled(o);
     case V::Outlined: return render_bubble_outlined(o);
     case V::Negative: return render_bubble_negative(o);
-    case V::Basic:
-    case V::Plasma:
-    case V::Deluxe: break;
+    case V::Plasma: return render_bubble_plasma(o);
+    case V::Deluxe: return render_bubble_deluxe(o);
+    case V::Basic: break;
   }
   return o.categories.empty() ? render_bubble_basic(o) : render_bubble_categorical(o);
 }
