@@ -24,6 +24,7 @@
 #include "bindings/commands/charts/scatter_commands.hpp"
 #include "bindings/commands/charts/slope_dumbbell_commands.hpp"
 #include "bindings/commands/charts/waterfall_command.hpp"
+#include "bindings/commands/charts/bubble_command.hpp"
 
 namespace zq::lib {
 
@@ -64,7 +65,6 @@ namespace zq::charts { std::string build_scatter_chart_impl(std::string_view); }
 namespace zq::charts { std::string build_radar_chart_impl(std::string_view); }
 namespace zq::charts { std::string build_candlestick_impl(std::string_view); }
 namespace zq::charts { std::string build_lollipop_chart_impl(std::string_view); }
-namespace zq::charts { std::string build_bubble_impl(std::string_view); }
 
 namespace zq::ml {
 ZQ_BODY(cross_val_score_body); ZQ_BODY(train_test_split_body); ZQ_BODY(parallel_cv_cls_body);
@@ -211,7 +211,7 @@ constexpr FunctionRow kPlotRows[] = {
     {"build_wordcloud", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
     {"build_candlestick", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::build_candlestick_impl>},
     {"build_dumbbell", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::dumbbell_page>},
-    {"build_bubble", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::build_bubble_impl>},
+    {"build_bubble", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::bubble_page>},
     {"build_gauge", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::build_gauge_impl>},
     {"build_parallel", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::parallel_page>},
     {"build_grid", Convention::FastCall, "(charts, cols=2, gap=16, bg=None, cell_height=520)", charts::facet_body},

@@ -8,8 +8,7 @@
 
 namespace zq::charts {
 
-std::string build_bubble_impl(std::string_view options_json) {
-  const All o = read_command_options(options_json);
+std::string bubble_page(const All& o) {
   const auto& d = o.data;
   const auto& s = o.style;
   const std::vector<html::HoverItem> cards = hover_cards(o);
@@ -42,5 +41,7 @@ std::string build_bubble_impl(std::string_view options_json) {
   b.gridlines = s.gridlines.value_or(false);
   return finish_chart_page(plot::dispatch_bubble_style(b), o);
 }
+
+std::string build_bubble_impl(std::string_view options_json) { return bubble_page(read_command_options(options_json)); }
 
 }  // namespace zq::charts
