@@ -24,6 +24,7 @@
 #include "bindings/commands/charts/scatter_commands.hpp"
 #include "bindings/commands/charts/slope_dumbbell_commands.hpp"
 #include "bindings/commands/charts/waterfall_command.hpp"
+#include "bindings/commands/charts/bubble_command.hpp"
 
 namespace zq::lib {
 
@@ -210,7 +211,7 @@ constexpr FunctionRow kPlotRows[] = {
     {"build_wordcloud", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
     {"build_candlestick", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::build_candlestick_impl>},
     {"build_dumbbell", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::dumbbell_page>},
-    {"build_bubble", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
+    {"build_bubble", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::bubble_page>},
     {"build_gauge", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::build_gauge_impl>},
     {"build_parallel", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::parallel_page>},
     {"build_grid", Convention::FastCall, "(charts, cols=2, gap=16, bg=None, cell_height=520)", charts::facet_body},

@@ -88,10 +88,17 @@ void svg_write_span_gradient(std::string& out, std::string_view id_prefix, size_
 
 void svg_write_radial_gradient(std::string& out, std::string_view id_prefix, size_t index,
                                std::span<const GradientStop> stops) {
+  svg_write_radial_gradient(out, id_prefix, index, " cx=\"50%\" cy=\"50%\" r=\"50%\"", stops);
+}
+
+void svg_write_radial_gradient(std::string& out, std::string_view id_prefix, size_t index,
+                               std::string_view placement, std::span<const GradientStop> stops) {
   out.append("<radialGradient id=\"");
   out.append(id_prefix);
   push_u64(out, index);
-  out.append("\" cx=\"50%\" cy=\"50%\" r=\"50%\">");
+  out.push_back('"');
+  out.append(placement);
+  out.push_back('>');
   write_stops(out, stops);
   out.append("</radialGradient>");
 }

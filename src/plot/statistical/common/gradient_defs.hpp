@@ -48,5 +48,9 @@ void svg_write_span_gradient(std::string& out, std::string_view id_prefix, size_
 // on the bounding box of the mark that uses it, with the same <stop> form.
 void svg_write_radial_gradient(std::string& out, std::string_view id_prefix, size_t index,
                                std::span<const GradientStop> stops);
+// The same with its own placement, written after the id as given (e.g.
+// ` cx="32%" cy="28%" r="72%"`).
+void svg_write_radial_gradient(std::string& out, std::string_view id_prefix, size_t index,
+                               std::string_view placement, std::span<const GradientStop> stops);
 
 }  // namespace zq::plot

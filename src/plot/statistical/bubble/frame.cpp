@@ -1,0 +1,150 @@
+#include "plot/statistical/bubble/frame.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "plot/statistical/common/sort_order.hpp"
+#include "plot/statistical/scatter/common.hpp"
+
+namespace zq::plot {
+
+std::optional<BubbleExtents> bubble_extents(const BubbleOptions& o) {
+  const size_t n = std::min({o.x_values.size(), o.y_values.size(), o.sizes.size()});
+  if (n == 0) return std::nullopt;
+  Bounds bx, by, bs;
+  std::vector<double> magnitudes(n);
+  for (size_t i = 0; i < n; ++i) {
+    bx.add(o.x_values[i]);
+    by.add(o.y_values[i]);
+    magnitudes[i] = std::fabs(o.sizes[i]);
+    bs.add(magnitudes[i]);
+  }
+  BubbleExtents e;
+  const bool ascending = o.sort_order == "asc" || o.sort_order == "ascending";
+  e.order = sort_order_permutation(n, magnitudes, {}, ascending ? "asc" : "desc");
+  const double pad_x = bx.span_at_least(1e-9) * 0.08, pad_y = by.span_at_least(1e-9) * 0.08;
+  e.x_lo = bx.lo - pad_x;
+  e.x_hi = bx.hi + pad_x;
+  e.y_lo = by.lo - pad_y;
+  e.y_hi = by.hi + pad_y;
+  e.x_span = e.x_hi - e.x_lo;
+  e.y_span = e.y_hi - e.y_lo;
+  e.size_min = bs.lo;
+  e.size_max = bs.hi;
+  return e;
+}
+
+int32_t BubbleFrame::cx(double x) const {
+  return sat_sum(int64_t{kBubbleLeft} + sat_i32(canvas.plot_width * (x - e.x_lo) / e.x_span));
+}
+
+int32_t BubbleFrame::cy(double y) const {
+  const int64_t bottom = int64_t{kBubbleTop} + canvas.plot_height;
+  return sat_sum(bottom - sat_i32(canvas.plot_height * (y - e.y_lo) / e.y_span));
+}
+
+double BubbleFrame::radius(const BubbleOptions& o, double size) const {
+  const double range = at_least(e.size_max - e.size_min, 1e-9);
+  return o.min_radius + (std::fabs(size) - e.size_min) / range * (o.max_radius - o.min_radius);
+}
+
+std::optional<BubbleFrame> bubble_frame_of(const BubbleOptions& o) {
+  std::optional<BubbleExtents> e = bubble_extents(o);
+  if (!e) return std::nullopt;
+  BubbleFrame f;
+  f.e = std::move(*e);
+  return f;
+}
+
+void bubble_frame_begin(BubbleFrame& f, const BubbleOptions& o, int32_t margin, std::string_view defs) {
+  ChartCanvas& c = f.canvas;
+  c.width = o.width;
+  c.height = o.height;
+  c.plot_left = kBubbleLeft;
+  c.plot_top = kBubbleTop;
+  c.plot_width = sat_sum(int64_t{o.width} - margin);
+  c.plot_height = sat_sum(int64_t{o.height} - 90);
+  canvas_begin(c, o.title, capped_reserve(f.count(), 320, 18096));
+  svg_open_with_plot_area(c.out, c.width, c.height, kBubbleLeft, kBubbleTop, c.plot_width, c.plot_height);
+  const int32_t mid = sat_sum(int64_t{kBubbleLeft} + c.plot_width / 2);
+  svg_write_title(c.out, o.title, mid, 26);
+  c.out.append(defs);
+  svg_write_x_ticks(c, 6, f.e.x_lo, f.e.x_hi, o.gridlines);
+  svg_write_y_ticks(c, 5, f.e.y_lo, f.e.y_hi, o.gridlines);
+  svg_write_axes(c.out, kBubbleLeft, kBubbleTop, c.plot_width, c.plot_height);
+  svg_write_x_label(c.out, o.x_label, mid, sat_sum(int64_t{o.height} - 4));
+  svg_write_y_label(c.out, o.y_label, 14, kBubbleTop, c.plot_height);
+}
+
+std::string bubble_frame_finish(BubbleFrame& f, const BubbleOptions& o) {
+  if (o.hover_items.empty()) return canvas_finish(f.canvas, "[]");
+  return canvas_finish(f.canvas, html::hover_items_to_json(
+                                     std::vector<html::HoverItem>(o.hover_items.begin(), o.hover_items.end())));
+}
+
+void write_bubble_start(MarkWriter& w, const BubbleOptions& o, size_t i, int32_t series,
+                        const BubbleExtraAttr* extra, std::string_view tag) {
+  char* p = put_text(w.begin(200 + tag.size()), tag);
+  p = put_lit(p, " data-idx=\"");
+  p = put_u64(p, i);
+  if (series >= 0) {
+    p = put_lit(p, "\" data-series=\"");
+    p = put_int(p, series);
+  }
+  p = put_lit(p, "\" data-y=\"");
+  p = put_fixed2(p, o.y_values[i]);
+  if (extra) {
+    *p++ = '"';
+    p = put_text(p, extra->name_eq);
+    p = put_fixed2(p, extra->value);
+  }
+  *p++ = '"';
+  w.end(p);
+  if (i < o.labels.size()) w.lit(" data-lbl=\"").xml(o.labels[i]).lit("\"");
+}
+
+char* put_bubble_geometry(char* p, int32_t cx, int32_t cy, double r) {
+  p = put_lit(p, " cx=\"");
+  p = put_int(p, cx);
+  p = put_lit(p, "\" cy=\"");
+  p = put_int(p, cy);
+  p = put_lit(p, "\" r=\"");
+  p = put_fixed2(p, r);
+  *p++ = '"';
+  return p;
+}
+
+void write_bubble_geometry(MarkWriter& w, const BubbleFrame& f, const BubbleOptions& o, size_t i) {
+  w.end(put_bubble_geometry(w.begin(100), f.cx(o.x_values[i]), f.cy(o.y_values[i]), f.radius(o, o.sizes[i])));
+}
+
+void write_bubble_paint(MarkWriter& w, uint32_t colour, std::string_view opacity, std::string_view width,
+                        std::string_view tail) {
+  char* p = put_lit(w.begin(120 + opacity.size() + width.size() + tail.size()), " fill=\"#");
+  p = put_hex6(p, colour);
+  p = put_lit(p, "\" fill-opacity=\"");
+  p = put_text(p, opacity);
+  p = put_lit(p, "\" stroke=\"#");
+  p = put_hex6(p, colour);
+  p = put_lit(p, "\" stroke-width=\"");
+  p = put_text(p, width);
+  *p++ = '"';
+  w.end(put_text(p, tail));
+}
+
+std::string fixed2_text(double v) {
+  std::string s;
+  push_fixed2(s, v);
+  return s;
+}
+
+void write_bubble_legend(std::string& out, const BubbleOptions& o, std::span<const std::string_view> names) {
+  const int32_t x = sat_sum(int64_t{o.width} - 130);
+  for (size_t j = 0; j < names.size(); ++j) {
+    const int32_t y = sat_sum(42 + 20 * static_cast<int64_t>(j));
+    svg_write_legend_item(out, static_cast<int32_t>(j), names[j], palette_colour(o.palette, j), x, y, 20);
+  }
+}
+
+}  // namespace zq::plot
