@@ -1,0 +1,139 @@
+#include "plot/statistical/ridgeline/common.hpp"
+
+#include <algorithm>
+
+#include "html/hover.hpp"
+#include "html/page.hpp"
+#include "plot/statistical/common/palette.hpp"
+#include "plot/statistical/common/svg_text.hpp"
+#include "plot/statistical/common/svg_writers.hpp"
+
+namespace zq::plot {
+
+void ridgeline_draw_axes(std::string& out, const RidgelineOptions& o, const RidgelineDensities& g, double x_min,
+                         double x_span) {
+  svg_open(out, o.width, o.height);
+  svg_write_title(out, o.title, o.width / 2, 24);
+  const int32_t right = sat_sum(int64_t{g.left} + g.plot_width);
+  out.append("<line");
+  push_line_ends(out, g.left, g.plot_bottom, right, g.plot_bottom);
+  out.append(" stroke=\"#cbd5e1\" stroke-width=\"1\" class=\"zq-ax-x\"/>");
+  const int32_t label_y = sat_sum(int64_t{g.plot_bottom} + 14);
+  for (int i = 0; i <= 6; ++i) {
+    const double t = i / 6.0;
+    const int32_t x = sat_sum(int64_t{g.left} + sat_i32(t * g.plot_width));
+    if (o.gridlines) {
+      out.append("<line");
+      push_line_ends(out, x, g.top, x, g.plot_bottom);
+      out.append(" stroke=\"#e2e8f0\" stroke-width=\"0.5\" class=\"zq-gl\"/>");
+    }
+    out.append("<text x=\"");
+    push_int(out, x);
+    out.append("\" y=\"");
+    push_int(out, label_y);
+    out.append(
+        "\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#9ca3af\" "
+        "class=\"zq-xt\">");
+    push_fixed2(out, t * x_span + x_min);
+    out.append("</text>");
+  }
+}
+
+std::vector<ScreenPoint> ridgeline_points(const RidgelineDensities& d, std::span<const double> curve,
+                                          int32_t baseline) {
+  const size_t n = std::min(d.grid.size(), curve.size());
+  std::vector<ScreenPoint> pts;
+  pts.reserve(n);
+  const double b = baseline, w = d.plot_width, h = d.ridge_height;
+  for (size_t k = 0; k < n; ++k)
+    pts.emplace_back(d.left + w * ((d.grid[k] - d.x_min) / d.x_span), b - h * (curve[k] / d.max_density));
+  return pts;
+}
+
+void ridgeline_fill_paths(std::string& out, std::span<const ScreenPoint> points, double baseline) {
+  out.append("<path d=\"");
+  push_area_path(out, points, baseline);
+  out.push_back('"');
+}
+
+void ridgeline_draw_curves(std::string& out, std::span<const ScreenPoint> points, uint32_t colour,
+                           double stroke_width) {
+  out.append("<polyline points=\"");
+  push_polyline_points(out, points);
+  out.append("\" fill=\"none\" stroke=\"");
+  push_colour(out, colour);
+  out.append("\" stroke-width=\"");
+  push_fixed2(out, stroke_width);
+  out.append("\" stroke-linejoin=\"round\"/>");
+}
+
+void ridgeline_draw_labels(std::string& out, const RidgelineDensities& g, int32_t b, std::string_view label) {
+  out.append("<line");
+  push_line_ends(out, sat_sum(int64_t{g.left} - 4), b, sat_sum(int64_t{g.left} + g.plot_width), b);
+  out.append(" stroke=\"#e2e8f0\" stroke-width=\"0.6\"/><text x=\"");
+  push_int(out, sat_sum(int64_t{g.left} - 8));
+  out.append("\" y=\"");
+  push_int(out, sat_sum(int64_t{b} - g.row_step / 2 + 4));
+  out.append(
+      "\" text-anchor=\"end\" font-family=\"-apple-system,Arial,sans-serif\" font-size=\"11\" "
+      "font-weight=\"600\" fill=\"#374151\">");
+  append_xml_escaped(out, cut_to_bytes(label, 14));
+  out.append("</text>");
+}
+
+void ridgeline_draw_titles(std::string& out, const RidgelineOptions& o, const RidgelineDensities& d,
+                           bool show_legend) {
+  if (show_legend && d.labels.size() >= 2) {
+    const int32_t x = sat_sum(int64_t{d.left} + d.plot_width + 8);
+    for (size_t i = 0; i < d.labels.size(); ++i)
+      svg_write_legend_item(out, sat_sum(static_cast<int64_t>(i)), d.labels[i], ridgeline_colour(o, i), x,
+                            sat_sum(int64_t{d.top} + 10 + 22 * static_cast<int64_t>(i)), 12);
+  }
+  svg_write_x_label(out, o.x_label, sat_sum(int64_t{d.left} + d.plot_width / 2), sat_sum(int64_t{o.height} - 4));
+  svg_write_y_label(out, o.y_label, 14, d.top, d.plot_height);
+  out.append("</svg>");
+}
+
+std::string ridgeline_wrap_page(std::string svg, const RidgelineOptions& o) {
+  const std::vector<html::HoverItem> items(o.hover_items.begin(), o.hover_items.end());
+  return html::html_build_page(o.title, svg, html::hover_items_to_json(items));
+}
+
+uint32_t ridgeline_colour(const RidgelineOptions& o, size_t i) { return palette_colour(o.palette, i); }
+
+void ridgeline_group_open(std::string& out, size_t i) {
+  out.append("<g data-series=\"");
+  push_u64(out, i);
+  out.append("\">");
+}
+
+size_t ridgeline_reserve(const RidgelineDensities& d, size_t per_point, size_t fixed) {
+  size_t cells;
+  if (__builtin_mul_overflow(d.labels.size(), d.grid.size(), &cells)) cells = SIZE_MAX / 2;
+  return capped_reserve(cells, per_point, fixed);
+}
+
+void ridgeline_draw_filled_ridges(std::string& out, const RidgelineOptions& o, const RidgelineDensities& d,
+                                  const RidgeFill& fill) {
+  for (size_t i = d.labels.size(); i-- > 0;) {
+    const uint32_t colour = ridgeline_colour(o, i);
+    const int32_t b = ridgeline_baseline(d, i);
+    const auto points = ridgeline_points(d, d.densities[i], b);
+    ridgeline_group_open(out, i);
+    if (fill.underlay) {
+      ridgeline_fill_paths(out, points, b);
+      out.append(" fill=\"#ffffff\"/>");
+    }
+    ridgeline_fill_paths(out, points, b);
+    out.append(" fill=\"");
+    push_colour(out, colour);
+    out.append("\" fill-opacity=\"");
+    push_fixed2(out, fill.fill_opacity);
+    out.append("\"/>");
+    ridgeline_draw_curves(out, points, colour, fill.stroke_width);
+    ridgeline_draw_labels(out, d, b, d.labels[i]);
+    out.append("</g>");
+  }
+}
+
+}  // namespace zq::plot

@@ -1,0 +1,51 @@
+// The frame every ridgeline renderer shares: canvas, title, value axis and
+// ticks, ridge outlines and fills, the rule and label of each ridge, the
+// legend and axis titles, and the page around the SVG.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "plot/statistical/common/density_kit.hpp"
+#include "plot/statistical/ridgeline/densities.hpp"
+#include "plot/statistical/ridgeline/options.hpp"
+
+namespace zq::plot {
+
+// SVG root, title, x axis line, gridlines (when asked) and seven ticks.
+void ridgeline_draw_axes(std::string& out, const RidgelineOptions& options, const RidgelineDensities& geometry,
+                         double x_min, double x_span);
+std::vector<ScreenPoint> ridgeline_points(const RidgelineDensities& densities, std::span<const double> curve,
+                                          int32_t baseline);
+// "<path d=\"...\"" left open for the caller's fill attributes.
+void ridgeline_fill_paths(std::string& out, std::span<const ScreenPoint> points, double baseline);
+void ridgeline_draw_curves(std::string& out, std::span<const ScreenPoint> points, uint32_t colour,
+                           double stroke_width);
+// The baseline rule and the category label (first 14 bytes, escaped).
+void ridgeline_draw_labels(std::string& out, const RidgelineDensities& geometry, int32_t baseline,
+                           std::string_view label);
+// Legend (two or more categories, when shown), axis titles and "</svg>".
+void ridgeline_draw_titles(std::string& out, const RidgelineOptions& options, const RidgelineDensities& densities,
+                           bool show_legend);
+std::string ridgeline_wrap_page(std::string svg, const RidgelineOptions& options);
+
+uint32_t ridgeline_colour(const RidgelineOptions& options, size_t i);
+// "<g data-series=\"{i}\">".
+void ridgeline_group_open(std::string& out, size_t i);
+// Categories x grid points x `per_point` bytes plus `fixed`, capped.
+size_t ridgeline_reserve(const RidgelineDensities& d, size_t per_point, size_t fixed);
+
+// The filled, outlined ridges of the basic family, last category first:
+// an optional white underlay, the coloured fill, the outline, the label.
+struct RidgeFill {
+  bool underlay = true;
+  double fill_opacity = 0.22;
+  double stroke_width = 2.0;
+};
+void ridgeline_draw_filled_ridges(std::string& out, const RidgelineOptions& options, const RidgelineDensities& d,
+                                  const RidgeFill& fill);
+
+}  // namespace zq::plot

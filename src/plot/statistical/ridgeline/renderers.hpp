@@ -1,0 +1,20 @@
+// The ridgeline renderers: each takes the options and returns the whole
+// page (empty with nothing to draw).
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "plot/statistical/ridgeline/options.hpp"
+
+namespace zq::plot {
+
+std::string render_ridgeline_basic(const RidgelineOptions& options);
+std::string render_ridgeline_lines(const RidgelineOptions& options);
+std::string render_ridgeline_spaced(const RidgelineOptions& options);
+std::string render_ridgeline_gradient(const RidgelineOptions& options);
+
+// The whole word, byte for byte; anything else is the basic style.
+RidgelineStyle parse_ridgeline_variant(std::string_view word);
+std::string dispatch_ridgeline_style(const RidgelineOptions& options);
+
+}  // namespace zq::plot
