@@ -13,7 +13,7 @@ std::string render_ridgeline_basic(const RidgelineOptions& o) {
   out.reserve(ridgeline_reserve(*d, 24, 2048));
   ridgeline_draw_axes(out, o, *d, d->x_min, d->x_span);
   RidgeFill fill;
-  fill.fill_opacity = std::clamp(o.fill_alpha / 255.0, 0.05, 1.0);
+  fill.fill_opacity = ridgeline_fill_opacity(o);
   ridgeline_draw_filled_ridges(out, o, *d, fill);
   ridgeline_draw_titles(out, o, *d, true);
   return ridgeline_wrap_page(std::move(out), o);

@@ -1,6 +1,7 @@
 #include "plot/statistical/ridgeline/common.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "html/hover.hpp"
 #include "html/page.hpp"
@@ -130,10 +131,40 @@ void ridgeline_draw_filled_ridges(std::string& out, const RidgelineOptions& o, c
     out.append("\" fill-opacity=\"");
     push_fixed2(out, fill.fill_opacity);
     out.append("\"/>");
+    if (fill.under_outline) fill.under_outline(out, i, b);
     ridgeline_draw_curves(out, points, colour, fill.stroke_width);
+    if (fill.over_outline) fill.over_outline(out, i, b);
     ridgeline_draw_labels(out, d, b, d.labels[i]);
     out.append("</g>");
   }
+}
+
+double ridgeline_fill_opacity(const RidgelineOptions& o) { return std::clamp(o.fill_alpha / 255.0, 0.05, 1.0); }
+
+double ridgeline_x_of(const RidgelineDensities& d, double value) {
+  return ((value - d.x_min) / d.x_span) * d.plot_width + d.left;
+}
+
+RidgeHeight ridgeline_curve_y_at(const RidgelineDensities& d, std::span<const double> curve, double x,
+                                 int32_t baseline) {
+  double density = 0.0;
+  const size_t n = curve.size();
+  if (n == 0) {
+    density = 0.0;
+  } else if (x <= d.x_min) {
+    density = curve[0];
+  } else if (x >= d.x_max) {
+    density = curve[n - 1];
+  } else if (const double h = ((x - d.x_min) / d.x_span) * static_cast<double>(n - 1); h >= 0.0) {
+    // NaN fails the test above and stays at 0 rather than reaching the cast.
+    const double whole = std::floor(h);
+    const size_t k = std::min(static_cast<size_t>(whole), n - 1);
+    const size_t k2 = std::min(k + 1, n - 1);
+    const double f = h - whole;
+    density = (1.0 - f) * curve[k] + f * curve[k2];
+  }
+  const double height = static_cast<double>(d.ridge_height) * (density / d.max_density);
+  return {static_cast<double>(baseline) - height, height};
 }
 
 }  // namespace zq::plot

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -40,11 +41,27 @@ size_t ridgeline_reserve(const RidgelineDensities& d, size_t per_point, size_t f
 
 // The filled, outlined ridges of the basic family, last category first:
 // an optional white underlay, the coloured fill, the outline, the label.
+// A style's own marks of ridge i (baseline b) go under or over the outline.
+using RidgeMarks = std::function<void(std::string& out, size_t i, int32_t baseline)>;
 struct RidgeFill {
   bool underlay = true;
   double fill_opacity = 0.22;
   double stroke_width = 2.0;
+  RidgeMarks under_outline;
+  RidgeMarks over_outline;
 };
+// The basic fill opacity: fill_alpha / 255 kept within 0.05 and 1.
+double ridgeline_fill_opacity(const RidgelineOptions& options);
+// The SVG x of a data value, as the ridge points map the grid.
+double ridgeline_x_of(const RidgelineDensities& d, double value);
+struct RidgeHeight {
+  double y;
+  double height;
+};
+// The outline of one ridge at data value x: linear between grid points,
+// the end densities beyond the grid.
+RidgeHeight ridgeline_curve_y_at(const RidgelineDensities& d, std::span<const double> curve, double x,
+                                 int32_t baseline);
 void ridgeline_draw_filled_ridges(std::string& out, const RidgelineOptions& options, const RidgelineDensities& d,
                                   const RidgeFill& fill);
 

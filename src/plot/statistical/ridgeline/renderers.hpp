@@ -12,6 +12,9 @@ std::string render_ridgeline_basic(const RidgelineOptions& options);
 std::string render_ridgeline_lines(const RidgelineOptions& options);
 std::string render_ridgeline_spaced(const RidgelineOptions& options);
 std::string render_ridgeline_gradient(const RidgelineOptions& options);
+std::string render_ridgeline_mean(const RidgelineOptions& options);
+std::string render_ridgeline_rug(const RidgelineOptions& options);
+std::string render_ridgeline_quartiles(const RidgelineOptions& options);
 
 // The whole word, byte for byte; anything else is the basic style.
 RidgelineStyle parse_ridgeline_variant(std::string_view word);

@@ -36,6 +36,9 @@ std::string dispatch_ridgeline_style(const RidgelineOptions& o) {
     case S::Gradient: return render_ridgeline_gradient(o);
     case S::Lines: return render_ridgeline_lines(o);
     case S::Spaced: return render_ridgeline_spaced(o);
+    case S::Mean: return render_ridgeline_mean(o);
+    case S::Rug: return render_ridgeline_rug(o);
+    case S::Quartiles: return render_ridgeline_quartiles(o);
     default: break;
   }
   // Styles without a renderer of their own yet draw the basic ridges.
