@@ -1,6 +1,8 @@
 // The ridgeline renderers: each takes the options and returns the whole
 // page (empty with nothing to draw).
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -15,6 +17,9 @@ std::string render_ridgeline_gradient(const RidgelineOptions& options);
 std::string render_ridgeline_mean(const RidgelineOptions& options);
 std::string render_ridgeline_rug(const RidgelineOptions& options);
 std::string render_ridgeline_quartiles(const RidgelineOptions& options);
+std::string render_ridgeline_heatmap(const RidgelineOptions& options);
+// Row i of n on the heat scale, or the palette entry when one is given.
+uint32_t ridgeline_heat_colour(const RidgelineOptions& options, size_t i, size_t n);
 
 // The whole word, byte for byte; anything else is the basic style.
 RidgelineStyle parse_ridgeline_variant(std::string_view word);

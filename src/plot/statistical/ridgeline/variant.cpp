@@ -39,6 +39,7 @@ std::string dispatch_ridgeline_style(const RidgelineOptions& o) {
     case S::Mean: return render_ridgeline_mean(o);
     case S::Rug: return render_ridgeline_rug(o);
     case S::Quartiles: return render_ridgeline_quartiles(o);
+    case S::Heatmap: return render_ridgeline_heatmap(o);
     default: break;
   }
   // Styles without a renderer of their own yet draw the basic ridges.
