@@ -68,18 +68,25 @@ void ridgeline_draw_curves(std::string& out, std::span<const ScreenPoint> points
   out.append("\" stroke-linejoin=\"round\"/>");
 }
 
-void ridgeline_draw_labels(std::string& out, const RidgelineDensities& g, int32_t b, std::string_view label) {
+void ridgeline_draw_labels_in(std::string& out, const RidgelineDensities& g, int32_t b, std::string_view label,
+                              const RidgeLabelInk& ink) {
   out.append("<line");
   push_line_ends(out, sat_sum(int64_t{g.left} - 4), b, sat_sum(int64_t{g.left} + g.plot_width), b);
-  out.append(" stroke=\"#e2e8f0\" stroke-width=\"0.6\"/><text x=\"");
+  out.append(" stroke=\"").append(ink.rule).append("\" stroke-width=\"").append(ink.rule_width);
+  out.append("\"/><text x=\"");
   push_int(out, sat_sum(int64_t{g.left} - 8));
   out.append("\" y=\"");
   push_int(out, sat_sum(int64_t{b} - g.row_step / 2 + 4));
   out.append(
       "\" text-anchor=\"end\" font-family=\"-apple-system,Arial,sans-serif\" font-size=\"11\" "
-      "font-weight=\"600\" fill=\"#374151\">");
+      "font-weight=\"600\" fill=\"");
+  out.append(ink.text).append("\">");
   append_xml_escaped(out, cut_to_bytes(label, 14));
   out.append("</text>");
+}
+
+void ridgeline_draw_labels(std::string& out, const RidgelineDensities& g, int32_t b, std::string_view label) {
+  ridgeline_draw_labels_in(out, g, b, label, RidgeLabelInk{});
 }
 
 void ridgeline_draw_titles(std::string& out, const RidgelineOptions& o, const RidgelineDensities& d,

@@ -28,6 +28,14 @@ void ridgeline_draw_curves(std::string& out, std::span<const ScreenPoint> points
 // The baseline rule and the category label (first 14 bytes, escaped).
 void ridgeline_draw_labels(std::string& out, const RidgelineDensities& geometry, int32_t baseline,
                            std::string_view label);
+// The rule and label colours of a frame (the dark style has its own).
+struct RidgeLabelInk {
+  std::string_view rule = "#e2e8f0";
+  std::string_view rule_width = "0.6";
+  std::string_view text = "#374151";
+};
+void ridgeline_draw_labels_in(std::string& out, const RidgelineDensities& geometry, int32_t baseline,
+                              std::string_view label, const RidgeLabelInk& ink);
 // Legend (two or more categories, when shown), axis titles and "</svg>".
 void ridgeline_draw_titles(std::string& out, const RidgelineOptions& options, const RidgelineDensities& densities,
                            bool show_legend);

@@ -40,9 +40,9 @@ std::string dispatch_ridgeline_style(const RidgelineOptions& o) {
     case S::Rug: return render_ridgeline_rug(o);
     case S::Quartiles: return render_ridgeline_quartiles(o);
     case S::Heatmap: return render_ridgeline_heatmap(o);
-    default: break;
+    case S::Deluxe: return render_ridgeline_deluxe(o);
+    case S::Basic: break;
   }
-  // Styles without a renderer of their own yet draw the basic ridges.
   return render_ridgeline_basic(o);
 }
 
