@@ -121,29 +121,54 @@ size_t ridgeline_reserve(const RidgelineDensities& d, size_t per_point, size_t f
   return capped_reserve(cells, per_point, fixed);
 }
 
-void ridgeline_draw_filled_ridges(std::string& out, const RidgelineOptions& o, const RidgelineDensities& d,
-                                  const RidgeFill& fill) {
+namespace {
+
+void draw_ridges(std::string& out, const RidgelineOptions& o, const RidgelineDensities& d, const RidgeStyle& st) {
   for (size_t i = d.labels.size(); i-- > 0;) {
-    const uint32_t colour = ridgeline_colour(o, i);
+    const uint32_t colour = st.colour ? st.colour(d, i) : ridgeline_colour(o, i);
     const int32_t b = ridgeline_baseline(d, i);
     const auto points = ridgeline_points(d, d.densities[i], b);
     ridgeline_group_open(out, i);
-    if (fill.underlay) {
+    if (!st.underlay.empty()) {
       ridgeline_fill_paths(out, points, b);
-      out.append(" fill=\"#ffffff\"/>");
+      out.append(" fill=\"").append(st.underlay).append("\"/>");
     }
-    ridgeline_fill_paths(out, points, b);
-    out.append(" fill=\"");
-    push_colour(out, colour);
-    out.append("\" fill-opacity=\"");
-    push_fixed2(out, fill.fill_opacity);
-    out.append("\"/>");
-    if (fill.under_outline) fill.under_outline(out, i, b);
-    ridgeline_draw_curves(out, points, colour, fill.stroke_width);
-    if (fill.over_outline) fill.over_outline(out, i, b);
-    ridgeline_draw_labels(out, d, b, d.labels[i]);
+    if (st.filled) {
+      ridgeline_fill_paths(out, points, b);
+      if (st.fill_paint) {
+        st.fill_paint(out, d, i, b);
+      } else {
+        out.append(" fill=\"");
+        push_colour(out, colour);
+        out.append("\" fill-opacity=\"");
+        push_fixed2(out, st.fill_opacity);
+        out.push_back('"');
+      }
+      out.append("/>");
+    }
+    if (st.under_outline) st.under_outline(out, d, i, b);
+    ridgeline_draw_curves(out, points, colour, st.stroke_width);
+    if (st.over_outline) st.over_outline(out, d, i, b);
+    ridgeline_draw_labels_in(out, d, b, d.labels[i], st.ink);
     out.append("</g>");
   }
+}
+
+}  // namespace
+
+std::string ridgeline_render(const RidgelineOptions& o, const RidgeStyle& st) {
+  const auto d = ridgeline_group_densities(o, st.overlap);
+  if (!d) return {};
+  size_t extra;
+  if (__builtin_mul_overflow(d->labels.size(), st.per_ridge, &extra)) extra = SIZE_MAX / 4;
+  std::string out;
+  out.reserve(ridgeline_reserve(*d, st.per_point, st.fixed) + std::min<size_t>(extra, size_t{1} << 26));
+  if (st.frame) st.frame(out, *d);
+  else ridgeline_draw_axes(out, o, *d, d->x_min, d->x_span);
+  if (st.defs) st.defs(out, *d);
+  draw_ridges(out, o, *d, st);
+  ridgeline_draw_titles(out, o, *d, st.legend);
+  return ridgeline_wrap_page(std::move(out), o);
 }
 
 double ridgeline_fill_opacity(const RidgelineOptions& o) { return std::clamp(o.fill_alpha / 255.0, 0.05, 1.0); }

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -47,17 +48,32 @@ void ridgeline_group_open(std::string& out, size_t i);
 // Categories x grid points x `per_point` bytes plus `fixed`, capped.
 size_t ridgeline_reserve(const RidgelineDensities& d, size_t per_point, size_t fixed);
 
-// The filled, outlined ridges of the basic family, last category first:
-// an optional white underlay, the coloured fill, the outline, the label.
-// A style's own marks of ridge i (baseline b) go under or over the outline.
-using RidgeMarks = std::function<void(std::string& out, size_t i, int32_t baseline)>;
-struct RidgeFill {
-  bool underlay = true;
+// One style of the shared ridge loop: each ridge, last category first, is a
+// group holding an optional underlay, the fill, the style's marks around the
+// outline, the outline and the baseline rule with the label.
+using RidgeMarks = std::function<void(std::string& out, const RidgelineDensities& d, size_t i, int32_t baseline)>;
+using RidgeDrawing = std::function<void(std::string& out, const RidgelineDensities& d)>;
+struct RidgeStyle {
+  std::optional<double> overlap;   // replaces the option's overlap in the layout
+  size_t per_point = 24;           // reserve: bytes per category and grid point,
+  size_t per_ridge = 0;            // per category,
+  size_t fixed = 2048;             // and once
+  RidgeDrawing frame;              // empty: the shared axes
+  RidgeDrawing defs;               // after the frame
+  std::string_view underlay = "#ffffff";  // empty: none
+  bool filled = true;
   double fill_opacity = 0.22;
+  RidgeMarks fill_paint;           // replaces ` fill="#c" fill-opacity="a"`
+  std::function<uint32_t(const RidgelineDensities& d, size_t i)> colour;  // empty: the series colour
   double stroke_width = 2.0;
   RidgeMarks under_outline;
   RidgeMarks over_outline;
+  RidgeLabelInk ink;
+  bool legend = true;
 };
+// The whole page of one style; empty with nothing to draw.
+std::string ridgeline_render(const RidgelineOptions& options, const RidgeStyle& style);
+
 // The basic fill opacity: fill_alpha / 255 kept within 0.05 and 1.
 double ridgeline_fill_opacity(const RidgelineOptions& options);
 // The SVG x of a data value, as the ridge points map the grid.
@@ -70,7 +86,5 @@ struct RidgeHeight {
 // the end densities beyond the grid.
 RidgeHeight ridgeline_curve_y_at(const RidgelineDensities& d, std::span<const double> curve, double x,
                                  int32_t baseline);
-void ridgeline_draw_filled_ridges(std::string& out, const RidgelineOptions& options, const RidgelineDensities& d,
-                                  const RidgeFill& fill);
 
 }  // namespace zq::plot

@@ -63,32 +63,29 @@ size_t deluxe_ridge_pair(size_t i, size_t n) {
 }
 
 std::string render_ridgeline_deluxe(const RidgelineOptions& o) {
-  const auto d = ridgeline_group_densities(o, 0.8);
-  if (!d) return {};
-  std::string out;
-  out.reserve(ridgeline_reserve(*d, 32, 4096));
-  svg_open(out, o.width, o.height);
-  svg_write_title(out, o.title, o.width / 2, 24);
-  const size_t n = d->labels.size();
-  write_deluxe_defs(out, n);
-  write_deluxe_frame(out, *d);
-  constexpr RidgeLabelInk kDarkInk{"#1e293b", "0.5", "#94a3b8"};
-  for (size_t i = n; i-- > 0;) {
-    const int32_t b = ridgeline_baseline(*d, i);
-    const auto points = ridgeline_points(*d, d->densities[i], b);
-    ridgeline_group_open(out, i);
-    ridgeline_fill_paths(out, points, b);
-    out.append(" fill=\"#0f172a\"/>");
-    ridgeline_fill_paths(out, points, b);
+  RidgeStyle style;
+  style.overlap = 0.8;
+  style.per_point = 32;
+  style.fixed = 4096;
+  style.frame = [&o](std::string& out, const RidgelineDensities& d) {
+    svg_open(out, o.width, o.height);
+    svg_write_title(out, o.title, o.width / 2, 24);
+    write_deluxe_defs(out, d.labels.size());
+    write_deluxe_frame(out, d);
+  };
+  style.underlay = "#0f172a";
+  style.fill_paint = [](std::string& out, const RidgelineDensities&, size_t i, int32_t) {
     out.append(" fill=\"url(#dlxrlg");
     push_u64(out, i);
-    out.append(")\" filter=\"url(#dlxrf)\"/>");
-    ridgeline_draw_curves(out, points, kDeluxeRidgePairs[deluxe_ridge_pair(i, n)].a, 1.8);
-    ridgeline_draw_labels_in(out, *d, b, d->labels[i], kDarkInk);
-    out.append("</g>");
-  }
-  ridgeline_draw_titles(out, o, *d, false);
-  return ridgeline_wrap_page(std::move(out), o);
+    out.append(")\" filter=\"url(#dlxrf)\"");
+  };
+  style.colour = [](const RidgelineDensities& d, size_t i) {
+    return kDeluxeRidgePairs[deluxe_ridge_pair(i, d.labels.size())].a;
+  };
+  style.stroke_width = 1.8;
+  style.ink = RidgeLabelInk{"#1e293b", "0.5", "#94a3b8"};
+  style.legend = false;
+  return ridgeline_render(o, style);
 }
 
 }  // namespace zq::plot

@@ -3,8 +3,6 @@
 #include <algorithm>
 
 #include "plot/statistical/common/colour_ramp.hpp"
-#include "plot/statistical/common/svg_text.hpp"
-#include "plot/statistical/common/svg_writers.hpp"
 #include "plot/statistical/ridgeline/common.hpp"
 #include "plot/statistical/ridgeline/renderers.hpp"
 
@@ -27,27 +25,14 @@ uint32_t ridgeline_heat_colour(const RidgelineOptions& o, size_t i, size_t n) {
 }
 
 std::string render_ridgeline_heatmap(const RidgelineOptions& o) {
-  const auto d = ridgeline_group_densities(o);
-  if (!d) return {};
-  std::string out;
-  out.reserve(ridgeline_reserve(*d, 22, 2048));
-  ridgeline_draw_axes(out, o, *d, d->x_min, d->x_span);
-  const size_t n = d->labels.size();
-  for (size_t i = n; i-- > 0;) {
-    const uint32_t colour = ridgeline_heat_colour(o, i, n);
-    const int32_t b = ridgeline_baseline(*d, i);
-    const auto points = ridgeline_points(*d, d->densities[i], b);
-    ridgeline_group_open(out, i);
-    ridgeline_fill_paths(out, points, b);
-    out.append(" fill=\"");
-    push_colour(out, colour);
-    out.append("\" fill-opacity=\"0.85\"/>");
-    ridgeline_draw_curves(out, points, colour, 1.4);
-    ridgeline_draw_labels(out, *d, b, d->labels[i]);
-    out.append("</g>");
-  }
-  ridgeline_draw_titles(out, o, *d, false);
-  return ridgeline_wrap_page(std::move(out), o);
+  RidgeStyle style;
+  style.per_point = 22;
+  style.underlay = {};
+  style.fill_opacity = 0.85;
+  style.stroke_width = 1.4;
+  style.colour = [&o](const RidgelineDensities& d, size_t i) { return ridgeline_heat_colour(o, i, d.labels.size()); };
+  style.legend = false;
+  return ridgeline_render(o, style);
 }
 
 }  // namespace zq::plot

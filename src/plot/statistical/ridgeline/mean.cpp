@@ -39,17 +39,12 @@ void write_mean_marker(std::string& out, const RidgelineOptions& o, const Ridgel
 }  // namespace
 
 std::string render_ridgeline_mean(const RidgelineOptions& o) {
-  const auto d = ridgeline_group_densities(o);
-  if (!d) return {};
-  std::string out;
-  out.reserve(ridgeline_reserve(*d, 24, 2048));
-  ridgeline_draw_axes(out, o, *d, d->x_min, d->x_span);
-  RidgeFill fill;
-  fill.fill_opacity = ridgeline_fill_opacity(o);
-  fill.under_outline = [&](std::string& s, size_t i, int32_t b) { write_mean_marker(s, o, *d, i, b); };
-  ridgeline_draw_filled_ridges(out, o, *d, fill);
-  ridgeline_draw_titles(out, o, *d, true);
-  return ridgeline_wrap_page(std::move(out), o);
+  RidgeStyle style;
+  style.fill_opacity = ridgeline_fill_opacity(o);
+  style.under_outline = [&o](std::string& out, const RidgelineDensities& d, size_t i, int32_t b) {
+    write_mean_marker(out, o, d, i, b);
+  };
+  return ridgeline_render(o, style);
 }
 
 }  // namespace zq::plot

@@ -34,19 +34,13 @@ void write_rug(std::string& out, const RidgelineOptions& o, const RidgelineDensi
 }  // namespace
 
 std::string render_ridgeline_rug(const RidgelineOptions& o) {
-  const auto d = ridgeline_group_densities(o);
-  if (!d) return {};
-  std::string out;
-  size_t per_ridge_rug;
-  if (__builtin_mul_overflow(d->labels.size(), size_t{2800}, &per_ridge_rug)) per_ridge_rug = SIZE_MAX / 4;
-  out.reserve(ridgeline_reserve(*d, 24, 2048) + std::min<size_t>(per_ridge_rug, size_t{1} << 26));
-  ridgeline_draw_axes(out, o, *d, d->x_min, d->x_span);
-  RidgeFill fill;
-  fill.fill_opacity = ridgeline_fill_opacity(o);
-  fill.over_outline = [&](std::string& s, size_t i, int32_t b) { write_rug(s, o, *d, i, b); };
-  ridgeline_draw_filled_ridges(out, o, *d, fill);
-  ridgeline_draw_titles(out, o, *d, true);
-  return ridgeline_wrap_page(std::move(out), o);
+  RidgeStyle style;
+  style.per_ridge = 2800;
+  style.fill_opacity = ridgeline_fill_opacity(o);
+  style.over_outline = [&o](std::string& out, const RidgelineDensities& d, size_t i, int32_t b) {
+    write_rug(out, o, d, i, b);
+  };
+  return ridgeline_render(o, style);
 }
 
 }  // namespace zq::plot
