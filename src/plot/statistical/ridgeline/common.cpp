@@ -109,6 +109,8 @@ std::string ridgeline_wrap_page(std::string svg, const RidgelineOptions& o) {
 
 uint32_t ridgeline_colour(const RidgelineOptions& o, size_t i) { return palette_colour(o.palette, i); }
 
+namespace {
+
 void ridgeline_group_open(std::string& out, size_t i) {
   out.append("<g data-series=\"");
   push_u64(out, i);
@@ -120,8 +122,6 @@ size_t ridgeline_reserve(const RidgelineDensities& d, size_t per_point, size_t f
   if (__builtin_mul_overflow(d.labels.size(), d.grid.size(), &cells)) cells = SIZE_MAX / 2;
   return capped_reserve(cells, per_point, fixed);
 }
-
-namespace {
 
 void draw_ridges(std::string& out, const RidgelineOptions& o, const RidgelineDensities& d, const RidgeStyle& st) {
   for (size_t i = d.labels.size(); i-- > 0;) {

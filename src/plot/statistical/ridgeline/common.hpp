@@ -43,10 +43,6 @@ void ridgeline_draw_titles(std::string& out, const RidgelineOptions& options, co
 std::string ridgeline_wrap_page(std::string svg, const RidgelineOptions& options);
 
 uint32_t ridgeline_colour(const RidgelineOptions& options, size_t i);
-// "<g data-series=\"{i}\">".
-void ridgeline_group_open(std::string& out, size_t i);
-// Categories x grid points x `per_point` bytes plus `fixed`, capped.
-size_t ridgeline_reserve(const RidgelineDensities& d, size_t per_point, size_t fixed);
 
 // One style of the shared ridge loop: each ridge, last category first, is a
 // group holding an optional underlay, the fill, the style's marks around the

@@ -1,6 +1,5 @@
 // Rug style: the basic ridges with one short tick per value (at most 200 a
 // ridge) hanging from each baseline.
-#include <algorithm>
 #include <cmath>
 
 #include "plot/statistical/common/svg_text.hpp"
