@@ -1,0 +1,37 @@
+#include "bindings/commands/charts/ridgeline_command.hpp"
+
+#include "bindings/commands/charts/command_options.hpp"
+#include "bindings/commands/charts/finisher.hpp"
+#include "bindings/commands/charts/keyed_samples.hpp"
+#include "bindings/commands/charts/option_views.hpp"
+#include "plot/statistical/ridgeline/renderers.hpp"
+
+namespace zq::charts {
+
+std::string build_ridgeline_chart_impl(std::string_view options_json) {
+  const All o = read_command_options(options_json);
+  const auto& st = o.style;
+  const std::vector<html::HoverItem> cards = hover_cards(o);
+  // A list of lists as `values` arrives as rows: row r is category r.
+  const KeyedSamples samples = keyed_samples_of(o);
+  std::vector<uint32_t> snapshot;
+
+  plot::RidgelineOptions r;
+  r.title = o.title;
+  r.x_label = text_or(st.x_label, "");
+  r.y_label = text_or(st.y_label, "");
+  r.sort_order = text_or(st.sort_order, "none");
+  r.hover_items = cards;
+  r.values = samples.value_view;
+  r.labels = samples.key_view;
+  r.palette = palette_or_global(o, snapshot);
+  r.overlap = st.overlap.value_or(0.5);
+  r.bandwidth = st.bandwidth.value_or(0.0);
+  r.width = st.width.value_or(900);
+  r.height = st.height.value_or(520);
+  r.gridlines = st.gridlines.value_or(false);
+  r.style = plot::parse_ridgeline_variant(text_or(st.variant, "basic"));
+  return finish_chart_page(plot::dispatch_ridgeline_style(r), o);
+}
+
+}  // namespace zq::charts

@@ -1,0 +1,202 @@
+#include "plot/statistical/ridgeline/common.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "html/hover.hpp"
+#include "html/page.hpp"
+#include "plot/statistical/common/palette.hpp"
+#include "plot/statistical/common/svg_text.hpp"
+#include "plot/statistical/common/svg_writers.hpp"
+
+namespace zq::plot {
+
+void ridgeline_draw_axes(std::string& out, const RidgelineOptions& o, const RidgelineDensities& g, double x_min,
+                         double x_span) {
+  svg_open(out, o.width, o.height);
+  svg_write_title(out, o.title, o.width / 2, 24);
+  const int32_t right = sat_sum(int64_t{g.left} + g.plot_width);
+  out.append("<line");
+  push_line_ends(out, g.left, g.plot_bottom, right, g.plot_bottom);
+  out.append(" stroke=\"#cbd5e1\" stroke-width=\"1\" class=\"zq-ax-x\"/>");
+  const int32_t label_y = sat_sum(int64_t{g.plot_bottom} + 14);
+  for (int i = 0; i <= 6; ++i) {
+    const double t = i / 6.0;
+    const int32_t x = sat_sum(int64_t{g.left} + sat_i32(t * g.plot_width));
+    if (o.gridlines) {
+      out.append("<line");
+      push_line_ends(out, x, g.top, x, g.plot_bottom);
+      out.append(" stroke=\"#e2e8f0\" stroke-width=\"0.5\" class=\"zq-gl\"/>");
+    }
+    out.append("<text x=\"");
+    push_int(out, x);
+    out.append("\" y=\"");
+    push_int(out, label_y);
+    out.append(
+        "\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#9ca3af\" "
+        "class=\"zq-xt\">");
+    push_fixed2(out, t * x_span + x_min);
+    out.append("</text>");
+  }
+}
+
+std::vector<ScreenPoint> ridgeline_points(const RidgelineDensities& d, std::span<const double> curve,
+                                          int32_t baseline) {
+  const size_t n = std::min(d.grid.size(), curve.size());
+  std::vector<ScreenPoint> pts;
+  pts.reserve(n);
+  const double b = baseline, w = d.plot_width, h = d.ridge_height;
+  for (size_t k = 0; k < n; ++k)
+    pts.emplace_back(d.left + w * ((d.grid[k] - d.x_min) / d.x_span), b - h * (curve[k] / d.max_density));
+  return pts;
+}
+
+void ridgeline_fill_paths(std::string& out, std::span<const ScreenPoint> points, double baseline) {
+  out.append("<path d=\"");
+  push_area_path(out, points, baseline);
+  out.push_back('"');
+}
+
+void ridgeline_draw_curves(std::string& out, std::span<const ScreenPoint> points, uint32_t colour,
+                           double stroke_width) {
+  out.append("<polyline points=\"");
+  push_polyline_points(out, points);
+  out.append("\" fill=\"none\" stroke=\"");
+  push_colour(out, colour);
+  out.append("\" stroke-width=\"");
+  push_fixed2(out, stroke_width);
+  out.append("\" stroke-linejoin=\"round\"/>");
+}
+
+void ridgeline_draw_labels_in(std::string& out, const RidgelineDensities& g, int32_t b, std::string_view label,
+                              const RidgeLabelInk& ink) {
+  out.append("<line");
+  push_line_ends(out, sat_sum(int64_t{g.left} - 4), b, sat_sum(int64_t{g.left} + g.plot_width), b);
+  out.append(" stroke=\"").append(ink.rule).append("\" stroke-width=\"").append(ink.rule_width);
+  out.append("\"/><text x=\"");
+  push_int(out, sat_sum(int64_t{g.left} - 8));
+  out.append("\" y=\"");
+  push_int(out, sat_sum(int64_t{b} - g.row_step / 2 + 4));
+  out.append(
+      "\" text-anchor=\"end\" font-family=\"-apple-system,Arial,sans-serif\" font-size=\"11\" "
+      "font-weight=\"600\" fill=\"");
+  out.append(ink.text).append("\">");
+  append_xml_escaped(out, cut_to_bytes(label, 14));
+  out.append("</text>");
+}
+
+void ridgeline_draw_labels(std::string& out, const RidgelineDensities& g, int32_t b, std::string_view label) {
+  ridgeline_draw_labels_in(out, g, b, label, RidgeLabelInk{});
+}
+
+void ridgeline_draw_titles(std::string& out, const RidgelineOptions& o, const RidgelineDensities& d,
+                           bool show_legend) {
+  if (show_legend && d.labels.size() >= 2) {
+    const int32_t x = sat_sum(int64_t{d.left} + d.plot_width + 8);
+    for (size_t i = 0; i < d.labels.size(); ++i)
+      svg_write_legend_item(out, sat_sum(static_cast<int64_t>(i)), d.labels[i], ridgeline_colour(o, i), x,
+                            sat_sum(int64_t{d.top} + 10 + 22 * static_cast<int64_t>(i)), 12);
+  }
+  svg_write_x_label(out, o.x_label, sat_sum(int64_t{d.left} + d.plot_width / 2), sat_sum(int64_t{o.height} - 4));
+  svg_write_y_label(out, o.y_label, 14, d.top, d.plot_height);
+  out.append("</svg>");
+}
+
+std::string ridgeline_wrap_page(std::string svg, const RidgelineOptions& o) {
+  const std::vector<html::HoverItem> items(o.hover_items.begin(), o.hover_items.end());
+  return html::html_build_page(o.title, svg, html::hover_items_to_json(items));
+}
+
+uint32_t ridgeline_colour(const RidgelineOptions& o, size_t i) { return palette_colour(o.palette, i); }
+
+namespace {
+
+void ridgeline_group_open(std::string& out, size_t i) {
+  out.append("<g data-series=\"");
+  push_u64(out, i);
+  out.append("\">");
+}
+
+size_t ridgeline_reserve(const RidgelineDensities& d, size_t per_point, size_t fixed) {
+  size_t cells;
+  if (__builtin_mul_overflow(d.labels.size(), d.grid.size(), &cells)) cells = SIZE_MAX / 2;
+  return capped_reserve(cells, per_point, fixed);
+}
+
+void draw_ridges(std::string& out, const RidgelineOptions& o, const RidgelineDensities& d, const RidgeStyle& st) {
+  for (size_t i = d.labels.size(); i-- > 0;) {
+    const uint32_t colour = st.colour ? st.colour(d, i) : ridgeline_colour(o, i);
+    const int32_t b = ridgeline_baseline(d, i);
+    const auto points = ridgeline_points(d, d.densities[i], b);
+    ridgeline_group_open(out, i);
+    if (!st.underlay.empty()) {
+      ridgeline_fill_paths(out, points, b);
+      out.append(" fill=\"").append(st.underlay).append("\"/>");
+    }
+    if (st.filled) {
+      ridgeline_fill_paths(out, points, b);
+      if (st.fill_paint) {
+        st.fill_paint(out, d, i, b);
+      } else {
+        out.append(" fill=\"");
+        push_colour(out, colour);
+        out.append("\" fill-opacity=\"");
+        push_fixed2(out, st.fill_opacity);
+        out.push_back('"');
+      }
+      out.append("/>");
+    }
+    if (st.under_outline) st.under_outline(out, d, i, b);
+    ridgeline_draw_curves(out, points, colour, st.stroke_width);
+    if (st.over_outline) st.over_outline(out, d, i, b);
+    ridgeline_draw_labels_in(out, d, b, d.labels[i], st.ink);
+    out.append("</g>");
+  }
+}
+
+}  // namespace
+
+std::string ridgeline_render(const RidgelineOptions& o, const RidgeStyle& st) {
+  const auto d = ridgeline_group_densities(o, st.overlap);
+  if (!d) return {};
+  size_t extra;
+  if (__builtin_mul_overflow(d->labels.size(), st.per_ridge, &extra)) extra = SIZE_MAX / 4;
+  std::string out;
+  out.reserve(ridgeline_reserve(*d, st.per_point, st.fixed) + std::min<size_t>(extra, size_t{1} << 26));
+  if (st.frame) st.frame(out, *d);
+  else ridgeline_draw_axes(out, o, *d, d->x_min, d->x_span);
+  if (st.defs) st.defs(out, *d);
+  draw_ridges(out, o, *d, st);
+  ridgeline_draw_titles(out, o, *d, st.legend);
+  return ridgeline_wrap_page(std::move(out), o);
+}
+
+double ridgeline_fill_opacity(const RidgelineOptions& o) { return std::clamp(o.fill_alpha / 255.0, 0.05, 1.0); }
+
+double ridgeline_x_of(const RidgelineDensities& d, double value) {
+  return ((value - d.x_min) / d.x_span) * d.plot_width + d.left;
+}
+
+RidgeHeight ridgeline_curve_y_at(const RidgelineDensities& d, std::span<const double> curve, double x,
+                                 int32_t baseline) {
+  double density = 0.0;
+  const size_t n = curve.size();
+  if (n == 0) {
+    density = 0.0;
+  } else if (x <= d.x_min) {
+    density = curve[0];
+  } else if (x >= d.x_max) {
+    density = curve[n - 1];
+  } else if (const double h = ((x - d.x_min) / d.x_span) * static_cast<double>(n - 1); h >= 0.0) {
+    // NaN fails the test above and stays at 0 rather than reaching the cast.
+    const double whole = std::floor(h);
+    const size_t k = std::min(static_cast<size_t>(whole), n - 1);
+    const size_t k2 = std::min(k + 1, n - 1);
+    const double f = h - whole;
+    density = (1.0 - f) * curve[k] + f * curve[k2];
+  }
+  const double height = static_cast<double>(d.ridge_height) * (density / d.max_density);
+  return {static_cast<double>(baseline) - height, height};
+}
+
+}  // namespace zq::plot
