@@ -62,6 +62,9 @@ def charts():
     samples = [rnd.gauss("ABC".index(g) * 1.5, 1.0) for g in groups]
     yield "violin", z.build_violin("Three samples", labels=groups, values=samples, variant="box")
     yield "kde", z.build_kde_chart("Densities", labels=groups, values=samples)
+    yield "ridgeline", z.build_ridgeline_chart("Three ridges", categories=groups, values=samples)
+    yield "bubble", z.build_bubble("Cities", labels=["Lyon", "Oslo", "Kyiv", "Lima"], x=[4.5, 10.7, 30.5, -77.0],
+                                   y=[45.8, 59.9, 50.4, -12.0], sizes=[0.5, 0.7, 2.9, 9.7])
     yield "waterfall", z.build_waterfall("Profit bridge", ["Start", "Sales", "Costs", "Tax", "Total"],
                                          [100, 40, -25, -10, 105])
     yield "slope", z.build_slope("Before and after", ["North", "South", "East"], left=[12, 18, 9], right=[15, 14, 16])

@@ -76,7 +76,8 @@ def test_command_defaults_and_palette():
 def test_rows_of_a_list_of_lists():
     chart = z.build_ridgeline_chart("", ["one"], [[1, 2, 3], [4, 5, 6]])
     assert legend_names(chart) == ["one", "G2"]
-    assert z.build_ridgeline_chart("", values=[1, 2]).__str__() == ""  # values without categories
+    # Values without any key list draw one ridge rather than an empty page.
+    assert legend_names(z.build_ridgeline_chart("", values=[1, 2])) == ["Series"]
 
 
 @pytest.mark.parametrize("options", [dict(), dict(values=[], labels=[]), dict(categories=["a"], values=[])])

@@ -1,5 +1,8 @@
 #include "bindings/commands/charts/ridgeline_command.hpp"
 
+#include <string>
+#include <vector>
+
 #include "bindings/commands/charts/command_options.hpp"
 #include "bindings/commands/charts/finisher.hpp"
 #include "bindings/commands/charts/keyed_samples.hpp"
@@ -24,6 +27,13 @@ std::string build_ridgeline_chart_impl(std::string_view options_json) {
   r.hover_items = cards;
   r.values = samples.value_view;
   r.labels = samples.key_view;
+  // Values without any key list draw one ridge, as the density chart does,
+  // rather than an empty page.
+  std::vector<std::string> one_series;
+  if (r.labels.empty() && !r.values.empty()) {
+    one_series.assign(r.values.size(), "Series");
+    r.labels = one_series;
+  }
   r.palette = palette_or_global(o, snapshot);
   r.overlap = st.overlap.value_or(0.5);
   r.bandwidth = st.bandwidth.value_or(0.0);
