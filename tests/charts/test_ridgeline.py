@@ -77,7 +77,7 @@ def test_rows_of_a_list_of_lists():
     chart = z.build_ridgeline_chart("", ["one"], [[1, 2, 3], [4, 5, 6]])
     assert legend_names(chart) == ["one", "G2"]
     # Values without any key list draw one ridge rather than an empty page.
-    assert legend_names(z.build_ridgeline_chart("", values=[1, 2])) == ["Series"]
+    assert ridge_labels(z.build_ridgeline_chart("", values=[1, 2])) == ["Series"]
 
 
 @pytest.mark.parametrize("options", [dict(), dict(values=[], labels=[]), dict(categories=["a"], values=[])])
