@@ -6,25 +6,29 @@
 
 #include "bindings/commands/charts/bar_commands.hpp"
 #include "bindings/commands/charts/basic_charts.hpp"
+#include "bindings/commands/charts/bubble_command.hpp"
 #include "bindings/commands/charts/builder_entry_py.hpp"
 #include "bindings/commands/charts/bullet_command.hpp"
+#include "bindings/commands/charts/candlestick_command.hpp"
 #include "bindings/commands/charts/chart3d_commands.hpp"
 #include "bindings/commands/charts/cluster_charts.hpp"
 #include "bindings/commands/charts/funnel_command.hpp"
 #include "bindings/commands/charts/histogram_command.hpp"
+#include "bindings/commands/charts/kde_command.hpp"
 #include "bindings/commands/charts/line_charts.hpp"
 #include "bindings/commands/charts/ml_json/command_entry_py.hpp"
 #include "bindings/commands/charts/ml_json/model_commands.hpp"
 #include "bindings/commands/charts/ml_json/record_commands.hpp"
-#include "bindings/commands/charts/pie_command.hpp"
 #include "bindings/commands/charts/parallel_command.hpp"
+#include "bindings/commands/charts/pie_command.hpp"
 #include "bindings/commands/charts/radar_command.hpp"
-#include "bindings/commands/charts/sunburst_command.hpp"
-#include "bindings/commands/charts/treemap_command.hpp"
+#include "bindings/commands/charts/ridgeline_command.hpp"
 #include "bindings/commands/charts/scatter_commands.hpp"
 #include "bindings/commands/charts/slope_dumbbell_commands.hpp"
+#include "bindings/commands/charts/sunburst_command.hpp"
+#include "bindings/commands/charts/treemap_command.hpp"
+#include "bindings/commands/charts/violin_command.hpp"
 #include "bindings/commands/charts/waterfall_command.hpp"
-#include "bindings/commands/charts/bubble_command.hpp"
 
 namespace zq::lib {
 
@@ -53,9 +57,6 @@ namespace zq::charts { ZQ_BODY(show_chart_value_body); }
 namespace zq::charts { std::string build_bar_chart_impl(std::string_view); std::string build_hbar_impl(std::string_view); std::string build_line_chart_impl(std::string_view); }
 namespace zq::charts { std::string build_kmeans_chart_impl(std::string_view); std::string build_dbscan_chart_impl(std::string_view); }
 namespace zq::charts { std::string build_boxplot_impl(std::string_view); }
-namespace zq::charts { std::string build_violin_impl(std::string_view); }
-namespace zq::charts { std::string build_kde_chart_impl(std::string_view); }
-namespace zq::charts { std::string build_ridgeline_chart_impl(std::string_view); }
 namespace zq::charts { std::string build_funnel_impl(std::string_view); }
 namespace zq::charts { std::string build_bullet_impl(std::string_view); }
 namespace zq::charts { std::string build_histogram_impl(std::string_view); std::string build_histogram_overlay_impl(std::string_view); }
@@ -64,7 +65,6 @@ namespace zq::charts { std::string build_bar_impl(std::string_view); std::string
 namespace zq::charts { std::string build_line_impl(std::string_view); std::string build_multiline_chart_impl(std::string_view); std::string build_area_chart_impl(std::string_view); }
 namespace zq::charts { std::string build_scatter_chart_impl(std::string_view); }
 namespace zq::charts { std::string build_radar_chart_impl(std::string_view); }
-namespace zq::charts { std::string build_candlestick_impl(std::string_view); }
 namespace zq::charts { std::string build_lollipop_chart_impl(std::string_view); }
 
 namespace zq::ml {
@@ -177,7 +177,7 @@ constexpr FunctionRow kPlotRows[] = {
     {"build_pie", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::pie_page>},
     {"build_donut_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::donut_chart_page>},
     {"build_boxplot", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::build_boxplot_impl>},
-    {"build_violin", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::build_violin_impl>},
+    {"build_violin", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::violin_page>},
     {"build_slope", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::slope_page>},
     {"build_sunburst", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::sunburst_page>},
     {"build_funnel", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::funnel_page>},
@@ -195,9 +195,9 @@ constexpr FunctionRow kPlotRows[] = {
     {"build_radar3d_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::radar3d_chart_page>},
     {"build_lollipop_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::build_lollipop_chart_impl>},
     {"build_lollipop3d_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::lollipop3d_chart_page>},
-    {"build_kde_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::build_kde_chart_impl>},
+    {"build_kde_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::kde_chart_page>},
     {"build_kde3d_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::kde3d_chart_page>},
-    {"build_ridgeline_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::build_ridgeline_chart_impl>},
+    {"build_ridgeline_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::ridgeline_chart_page>},
     {"build_ridgeline3d_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
     {"build_bubble3d_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
     {"build_pie3d_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
@@ -210,7 +210,7 @@ constexpr FunctionRow kPlotRows[] = {
     {"build_stacked_bar3d_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
     {"build_globe3d_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
     {"build_wordcloud", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
-    {"build_candlestick", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::build_candlestick_impl>},
+    {"build_candlestick", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::candlestick_page>},
     {"build_dumbbell", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::dumbbell_page>},
     {"build_bubble", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::bubble_page>},
     {"build_gauge", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::build_gauge_impl>},

@@ -28,8 +28,7 @@ void read_prices(const All& o, plot::CandlestickOptions& c) {
 
 }  // namespace
 
-std::string build_candlestick_impl(std::string_view options_json) {
-  const All o = read_command_options(options_json);
+std::string candlestick_page(const All& o) {
   const auto& s = o.style;
   const std::vector<html::HoverItem> cards = hover_cards(o);
   std::vector<uint32_t> palette_storage;
@@ -48,5 +47,7 @@ std::string build_candlestick_impl(std::string_view options_json) {
   c.gridlines = s.gridlines.value_or(false);
   return finish_chart_page(plot::candlestick_render_variant(c), o);
 }
+
+std::string build_candlestick_impl(std::string_view options_json) { return candlestick_page(read_command_options(options_json)); }
 
 }  // namespace zq::charts

@@ -28,8 +28,7 @@ std::vector<plot::KdeGroup> kde_groups_of(const All& o) {
 
 }  // namespace
 
-std::string build_kde_chart_impl(std::string_view options_json) {
-  const All o = read_command_options(options_json);
+std::string kde_chart_page(const All& o) {
   const auto& st = o.style;
   const std::vector<html::HoverItem> cards = hover_cards(o);
   std::vector<uint32_t> snapshot;
@@ -58,5 +57,7 @@ std::string build_kde_chart_impl(std::string_view options_json) {
   k.style = plot::parse_kde_variant(text_or(st.variant, "basic"));
   return finish_chart_page(plot::dispatch_kde_style(k), o);
 }
+
+std::string build_kde_chart_impl(std::string_view options_json) { return kde_chart_page(read_command_options(options_json)); }
 
 }  // namespace zq::charts

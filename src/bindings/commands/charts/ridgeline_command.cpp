@@ -11,8 +11,7 @@
 
 namespace zq::charts {
 
-std::string build_ridgeline_chart_impl(std::string_view options_json) {
-  const All o = read_command_options(options_json);
+std::string ridgeline_chart_page(const All& o) {
   const auto& st = o.style;
   const std::vector<html::HoverItem> cards = hover_cards(o);
   // A list of lists as `values` arrives as rows: row r is category r.
@@ -43,5 +42,7 @@ std::string build_ridgeline_chart_impl(std::string_view options_json) {
   r.style = plot::parse_ridgeline_variant(text_or(st.variant, "basic"));
   return finish_chart_page(plot::dispatch_ridgeline_style(r), o);
 }
+
+std::string build_ridgeline_chart_impl(std::string_view options_json) { return ridgeline_chart_page(read_command_options(options_json)); }
 
 }  // namespace zq::charts

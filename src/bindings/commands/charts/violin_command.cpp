@@ -8,8 +8,7 @@
 
 namespace zq::charts {
 
-std::string build_violin_impl(std::string_view options_json) {
-  const All o = read_command_options(options_json);
+std::string violin_page(const All& o) {
   const auto& st = o.style;
   const std::vector<html::HoverItem> cards = hover_cards(o);
   std::vector<uint32_t> snapshot;
@@ -40,5 +39,7 @@ std::string build_violin_impl(std::string_view options_json) {
   return v.style == plot::ViolinStyle::Horizontal ? finish_chart_page_fixed_orientation(std::move(page), o)
                                                   : finish_chart_page(std::move(page), o);
 }
+
+std::string build_violin_impl(std::string_view options_json) { return violin_page(read_command_options(options_json)); }
 
 }  // namespace zq::charts

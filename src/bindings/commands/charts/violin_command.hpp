@@ -8,5 +8,7 @@
 namespace zq::charts {
 
 std::string build_violin_impl(std::string_view options_json);
+// The same over the options record (the Python path).
+std::string violin_page(const All& options);
 
 }  // namespace zq::charts
