@@ -14,17 +14,13 @@ import re
 import numpy as np
 
 import zavaroza
-from run import best_of, svg_text_of, peer_page_sizes
+from run import best_of, svg_text_of, peer_page_sizes, grouped_samples
 
 STYLES = ["basic", "normalized", "rug", "histogram"]
 
 
 def _data(n, groups):
-    rng = np.random.default_rng(17)
-    cats = rng.integers(0, groups, n)
-    values = rng.normal(cats * 1.5, 1.0)
-    names = [f"g{c}" for c in range(groups)]
-    return [names[c] for c in cats], values, [values[cats == c] for c in range(groups)], names
+    return grouped_samples(n, groups, 17, 1.5)
 
 
 def _plotly(groups, names):

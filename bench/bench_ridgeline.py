@@ -12,17 +12,13 @@ import io
 import numpy as np
 
 import zavaroza
-from run import best_of
+from run import best_of, grouped_samples
 
 STYLES = ["basic", "quartiles", "rug", "deluxe"]
 
 
 def _data(n, groups):
-    rng = np.random.default_rng(29)
-    cats = rng.integers(0, groups, n)
-    values = rng.normal(cats * 0.8, 1.0)
-    names = [f"g{c}" for c in range(groups)]
-    return [names[c] for c in cats], values, [values[cats == c] for c in range(groups)], names
+    return grouped_samples(n, groups, 29, 0.8)
 
 
 def _plotly(parts, names):

@@ -12,7 +12,7 @@ the pool (one task per group, so at most 6 threads here)."""
 import numpy as np
 
 import zavaroza
-from run import best_of, svg_text_of, peer_page_sizes
+from run import best_of, svg_text_of, peer_page_sizes, grouped_samples
 
 STYLES = ["box", "density", "quartile", "crystal", "points", "strip"]
 DOT_STYLES = {"points", "strip"}
@@ -20,11 +20,7 @@ GROUPS = 6
 
 
 def _data(n):
-    rng = np.random.default_rng(11)
-    cats = rng.integers(0, GROUPS, n)
-    values = rng.normal(cats * 2.0, 1.0 + cats * 0.2)
-    names = [f"g{c}" for c in range(GROUPS)]
-    return [names[c] for c in cats], values, [values[cats == c] for c in range(GROUPS)], names
+    return grouped_samples(n, GROUPS, 11, 2.0, 0.2)
 
 
 def _plotly(groups, names):

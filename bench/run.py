@@ -63,6 +63,18 @@ def page_size(page):
     return len(page.encode() if isinstance(page, str) else page)
 
 
+def grouped_samples(n, groups, seed, centre_step, spread_step=0.0):
+    """n normal samples in `groups` groups "g0", "g1", ...: group c centred at
+    c * centre_step with deviation 1 + c * spread_step. Returns the label of
+    each sample, the samples, each group's samples, and the group names."""
+    import numpy as np
+    rng = np.random.default_rng(seed)
+    cats = rng.integers(0, groups, n)
+    values = rng.normal(cats * centre_step, 1.0 + cats * spread_step)
+    names = [f"g{c}" for c in range(groups)]
+    return [names[c] for c in cats], values, [values[cats == c] for c in range(groups)], names
+
+
 def peer_page_sizes(peers):
     """Page bytes of each `(name, fn)` peer whose package imports, by name."""
     sizes = {}
