@@ -1,0 +1,90 @@
+#include "lib/text/unicode.hpp"
+
+#include <unicode/uchar.h>
+#include <unicode/ustring.h>
+#include <unicode/utf8.h>
+
+#include <vector>
+
+#include "bindings/utils/utf8.hpp"
+
+namespace zq::text {
+
+char32_t next_scalar(std::string_view text, std::size_t& pos) {
+  const auto* s = reinterpret_cast<const uint8_t*>(text.data());
+  const int32_t length = text.size() - pos > static_cast<std::size_t>(INT32_MAX)
+                             ? INT32_MAX
+                             : static_cast<int32_t>(text.size() - pos);
+  const uint8_t* at = s + pos;
+  int32_t i = 0;
+  UChar32 c = 0;
+  U8_NEXT(at, i, length, c);
+  if (c < 0) {
+    pos += 1;  // one replacement per byte that starts nothing well-formed
+    return replacement_character;
+  }
+  pos += static_cast<std::size_t>(i);
+  return static_cast<char32_t>(c);
+}
+
+std::size_t scalar_count(std::string_view text) {
+  std::size_t n = 0;
+  for_each_scalar(text, [&](char32_t) { ++n; });
+  return n;
+}
+
+bool is_uppercase(char32_t c) { return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_UPPERCASE); }
+
+namespace {
+
+std::u16string to_utf16(std::string_view text) {
+  std::u16string out;
+  out.reserve(text.size());
+  for_each_scalar(text, [&](char32_t c) {
+    if (c < 0x10000) {
+      out += static_cast<char16_t>(c);
+    } else {
+      out += static_cast<char16_t>(U16_LEAD(c));
+      out += static_cast<char16_t>(U16_TRAIL(c));
+    }
+  });
+  return out;
+}
+
+std::string to_utf8(const char16_t* s, std::size_t n) {
+  std::string out;
+  out.reserve(n);
+  for (std::size_t i = 0; i < n;) {
+    UChar32 c = 0;
+    U16_NEXT(s, i, n, c);
+    append_utf8(out, static_cast<uint32_t>(c));
+  }
+  return out;
+}
+
+using CaseMapper = int32_t (*)(UChar*, int32_t, const UChar*, int32_t, const char*, UErrorCode*);
+
+std::string map_case(std::string_view text, CaseMapper mapper) {
+  const std::u16string src = to_utf16(text);
+  if (src.size() > static_cast<std::size_t>(INT32_MAX / 4)) return std::string(text);
+  // Full mappings grow a string at most threefold; one retry covers the rest.
+  std::vector<UChar> dst(src.size() * 3 + 4);
+  UErrorCode status = U_ZERO_ERROR;
+  int32_t n = mapper(dst.data(), static_cast<int32_t>(dst.size()), reinterpret_cast<const UChar*>(src.data()),
+                     static_cast<int32_t>(src.size()), "", &status);
+  if (status == U_BUFFER_OVERFLOW_ERROR) {
+    dst.resize(static_cast<std::size_t>(n) + 1);
+    status = U_ZERO_ERROR;
+    n = mapper(dst.data(), static_cast<int32_t>(dst.size()), reinterpret_cast<const UChar*>(src.data()),
+               static_cast<int32_t>(src.size()), "", &status);
+  }
+  if (U_FAILURE(status)) return to_utf8(src.data(), src.size());
+  return to_utf8(reinterpret_cast<const char16_t*>(dst.data()), static_cast<std::size_t>(n));
+}
+
+}  // namespace
+
+std::string to_upper_full(std::string_view text) { return map_case(text, u_strToUpper); }
+std::string to_lower_full(std::string_view text) { return map_case(text, u_strToLower); }
+
+}  // namespace zq::text
