@@ -4,6 +4,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 namespace zq::viewer {
@@ -15,7 +16,7 @@ struct Point {
 };
 
 // Where a text's anchor point sits on its box.
-enum class TextAnchor : uint8_t { LeftTop, CenterTop, RightCenter, LeftCenter, Center };
+enum class TextAnchor : uint8_t { LeftTop, CenterTop, RightCenter, LeftCenter, Center, CenterBottom };
 
 class Painter {
  public:
@@ -25,6 +26,17 @@ class Painter {
   virtual void rect_filled(Point min, Point max, Rgba fill) = 0;
   virtual void rect_stroke(Point min, Point max, float width, Rgba colour) = 0;
   virtual void text(Point at, TextAnchor anchor, std::string_view text, float size, Rgba colour) = 0;
+  // A closed polygon through `ring`, filled through `triangles` (index
+  // triples into `ring`, so concave outlines fill correctly) and outlined
+  // with `outline_width` (none at 0). Surfaces without fills of their own
+  // draw only the outline, as straight segments.
+  virtual void polygon(std::span<const Point> ring, std::span<const uint32_t> triangles, Rgba fill,
+                       float outline_width, Rgba outline) {
+    (void)triangles;
+    (void)fill;
+    if (outline_width <= 0 || ring.size() < 2) return;
+    for (size_t i = 0; i < ring.size(); ++i) line(ring[i], ring[(i + 1) % ring.size()], outline_width, outline);
+  }
 };
 
 }  // namespace zq::viewer

@@ -1,5 +1,5 @@
 // Painters, renderers and hit-point functions of kinds whose drawing lands
-// with other families: the maps and globe, and the 3D charts. Each does nothing until its owner replaces it here; the
+// with other families: the globe and the 3D charts. Each does nothing until its owner replaces it here; the
 // built-in groups register them by these names.
 #pragma once
 #include "plot/controller/chart_fn_types.hpp"
@@ -9,13 +9,7 @@
 
 namespace zq::plot::pending {
 
-// Maps (kinds 20, 21) and the globe (kind 23).
-void choropleth_paint_native(const ChartPaintInput*);
-void choropleth_render_fast_svg(std::string&, std::span<const double>, std::span<const std::string>, int32_t, int32_t,
-                                int32_t, double, bool);
-void bubble_map_paint_native(const ChartPaintInput*);
-void bubble_map_render_fast_svg(std::string&, std::span<const double>, std::span<const std::string>, int32_t, int32_t,
-                                int32_t, double, bool);
+// The globe (kind 23).
 void globe_paint(const Plot3dPaintInput*);
 std::vector<HitPoint> globe_hit_points(std::span<const double>, double, std::span<const size_t>, const Camera3d&,
                                        const PlotRect&);

@@ -16,6 +16,8 @@ class ImGuiPainter final : public Painter {
   void rect_filled(Point min, Point max, Rgba fill) override;
   void rect_stroke(Point min, Point max, float width, Rgba colour) override;
   void text(Point at, TextAnchor anchor, std::string_view text, float size, Rgba colour) override;
+  void polygon(std::span<const Point> ring, std::span<const uint32_t> triangles, Rgba fill, float outline_width,
+               Rgba outline) override;
   ImDrawList* list() const { return list_; }
 
  private:
