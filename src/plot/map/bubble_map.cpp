@@ -94,6 +94,11 @@ void bubble_map_paint_native(const ChartPaintInput* in) {
   p.rect_filled({rect.min_x, rect.min_y}, {rect.max_x, rect.max_y}, {13, 17, 23, 255});
   const MapLabelLookup lookup = map_label_lookup(*in);
   const auto& world = WORLD_MAP();
+  struct Label {
+    size_t country;
+    bool hovered;
+  };
+  std::vector<Label> labelled;
   for (size_t c = 0; c < world.size(); ++c) {
     const MapEntry* e = map_lookup_country(lookup, world[c]);
     const bool hovered = e && in->highlight && *in->highlight == e->index;
@@ -105,11 +110,15 @@ void bubble_map_paint_native(const ChartPaintInput* in) {
     } else {
       map_paint_country(p, rect, c, {21, 27, 35, 255}, 0.3f, {42, 42, 74, 100});
     }
-    if (!e) continue;
-    viewer::Point at = map_to_screen(rect, map_ring_centroid(world[c]));
-    p.text(at, viewer::TextAnchor::Center, world[c].code, 9.0f, {255, 255, 255, 255});
-    if (hovered) {
-      std::string text = world[c].name + " (" + world[c].code + ")";
+    if (e) labelled.push_back({c, hovered});
+  }
+  // Codes and the hovered name go on top of every country.
+  for (const Label& l : labelled) {
+    const WorldCountry& c = world[l.country];
+    viewer::Point at = map_to_screen(rect, map_ring_centroid(c));
+    p.text(at, viewer::TextAnchor::Center, c.code, 9.0f, {255, 255, 255, 255});
+    if (l.hovered) {
+      std::string text = c.name + " (" + c.code + ")";
       p.text({at.x, at.y - 14.0f}, viewer::TextAnchor::CenterBottom, text, 12.0f, {255, 255, 255, 255});
     }
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "plot/controller/paint_input.hpp"
 #include "plot/map/chart.hpp"
@@ -83,23 +84,29 @@ void choropleth_paint_native(const ChartPaintInput* in) {
   const double d = in->max_value > 1.0 ? in->max_value : 1.0;
   const MapLabelLookup lookup = map_label_lookup(*in);
   const auto& world = WORLD_MAP();
+  std::optional<size_t> hovered_country;
+  double hovered_value = 0;
   for (size_t c = 0; c < world.size(); ++c) {
     const MapEntry* e = map_lookup_country(lookup, world[c]);
     const bool hovered = e && in->highlight && *in->highlight == e->index;
     if (hovered) {
       map_paint_country(p, rect, c, {255, 220, 50, 255}, 1.5f, {255, 255, 255, 255});
+      hovered_country = c;
+      hovered_value = e->value;
     } else if (e) {
       Rgb col = map_value_color(e->value, d);
       map_paint_country(p, rect, c, {col.r, col.g, col.b, 255}, 0.6f, {255, 255, 255, 60});
     } else {
       map_paint_country(p, rect, c, {26, 26, 46, 255}, 0.4f, {50, 50, 80, 100});
     }
-    if (hovered) {
-      viewer::Point at = map_to_screen(rect, map_ring_centroid(world[c]));
-      std::string text = world[c].name + ": ";
-      push_fixed0(text, e->value);
-      p.text({at.x, at.y - 12.0f}, viewer::TextAnchor::CenterBottom, text, 11.0f, {255, 255, 255, 255});
-    }
+  }
+  // The label goes on top of every country, not under the ones drawn later.
+  if (hovered_country) {
+    const WorldCountry& c = world[*hovered_country];
+    viewer::Point at = map_to_screen(rect, map_ring_centroid(c));
+    std::string text = c.name + ": ";
+    push_fixed0(text, hovered_value);
+    p.text({at.x, at.y - 12.0f}, viewer::TextAnchor::CenterBottom, text, 11.0f, {255, 255, 255, 255});
   }
 }
 

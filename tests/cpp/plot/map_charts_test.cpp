@@ -33,6 +33,7 @@ struct Recorder final : viewer::Painter {
     viewer::TextAnchor anchor;
     std::string text;
     float size;
+    size_t polys_before;
   };
   std::vector<Poly> polys;
   std::vector<Text> texts;
@@ -42,7 +43,7 @@ struct Recorder final : viewer::Painter {
   void rect_filled(Point, Point, Rgba f) override { rects.push_back(f); }
   void rect_stroke(Point, Point, float, Rgba) override {}
   void text(Point at, viewer::TextAnchor a, std::string_view t, float s, Rgba) override {
-    texts.push_back({at, a, std::string(t), s});
+    texts.push_back({at, a, std::string(t), s, polys.size()});
   }
   void polygon(std::span<const Point> ring, std::span<const uint32_t> tri, Rgba fill, float w, Rgba o) override {
     polys.push_back({ring.size(), tri.size(), fill, w, o});
@@ -215,6 +216,7 @@ TEST(MapPainters, ChoroplethStyles) {
   }
   ASSERT_EQ(r.texts.size(), 1u);
   EXPECT_EQ(r.texts[0].text, "France: 42");
+  EXPECT_EQ(r.texts[0].polys_before, r.polys.size());  // on top of every country
   EXPECT_EQ(r.texts[0].anchor, viewer::TextAnchor::CenterBottom);
   MapPoint c = map_ring_centroid(WORLD_MAP()[country_index("FR")]);
   EXPECT_FLOAT_EQ(r.texts[0].at.x, 10 + c.x / kMapWidth * 1000);
@@ -248,6 +250,7 @@ TEST(MapPainters, BubbleCodesAndHoverText) {
   EXPECT_EQ(r.texts[0].anchor, viewer::TextAnchor::Center);
   EXPECT_EQ(r.texts[1].text, "FR");
   EXPECT_EQ(r.texts[2].text, "France (FR)");
+  EXPECT_EQ(r.texts[0].polys_before, r.polys.size());
   EXPECT_EQ(r.texts[2].anchor, viewer::TextAnchor::CenterBottom);
   EXPECT_FLOAT_EQ(r.texts[2].at.y, r.texts[1].at.y - 14);
   EXPECT_FLOAT_EQ(r.texts[2].size, 12.0f);
