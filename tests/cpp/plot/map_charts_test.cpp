@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "html/page.hpp"
 #include "plot/controller/paint_input.hpp"
 #include "plot/map/bubble_map.hpp"
 #include "plot/map/chart.hpp"
@@ -170,6 +171,19 @@ TEST(MapSvg, RingsAndReservation) {
   EXPECT_NE(svg.find("<path d=\"" + d + "\" fill=\"#1a1a2e\" stroke=\"#2a2a4a\" stroke-width=\"0.3\"/>"),
             std::string::npos);
   EXPECT_NE(svg.find("<path d=\"" + d + "\" fill=\"rgb(255,0,0)\" fill-opacity=\"0.85\""), std::string::npos);
+
+  // The page holds the SVG with data-index renamed, and no data-index left.
+  for (bool bubbles : {false, true}) {
+    std::vector<std::string> some{"FR", "Atlantis", "de"};
+    std::vector<double> vals{3, 1, 2};
+    std::string alone = bubbles ? bubble_map_write_svg(vals, some, 800, 400) : choropleth_write_svg(vals, some, 800, 400);
+    std::string page = bubbles ? bubble_map_render("T", some, vals, 800, 400, {})
+                               : choropleth_render("T", some, vals, 800, 400, {});
+    EXPECT_NE(alone.find("data-index=\"2\""), std::string::npos);
+    html::replace_all(alone, "data-index=\"", "data-idx=\"");
+    EXPECT_NE(page.find(alone), std::string::npos);
+    EXPECT_EQ(page.find("data-index="), std::string::npos);
+  }
 
   // Room is reserved for what the labels really draw, not per label: a
   // million labels that name nothing cost the base layer only.
