@@ -78,6 +78,8 @@ def charts():
     yield "treemap", z.build_treemap("Disk use", ["src", "tests", "docs", "bench", "demo"], [620, 310, 80, 45, 12])
     yield "scatter3d", z.build_scatter3d_chart("Points in 3D", x=blob_x[:300], y=blob_y[:300],
                                                z_values=[rnd.gauss(0, 1) for _ in range(300)])
+    yield "heatmap3d", z.build_heatmap3d_chart("Load by day", ["mon", "tue", "wed"], x_labels=["6h", "12h", "18h"],
+                                               matrix=[[2, 7, 4], [3, 9, 5], [1, 6, 8]])
     stream = z.LiveStream(title="Last 50 of a stream", max_points=50)
     for i in range(120):
         stream.push(i, math.sin(i / 6) * 10 + 12)
