@@ -25,10 +25,11 @@ set our whole call against the peers' statistics alone: the quartiles by
 numpy.percentile and the density by scipy.stats.gaussian_kde on the same 64
 points per category. The scatter styles and the scatter fit come from
 scatter_cases, the radar rows from radar_cases, the heatmap rows from
-heatmap_cases.
+heatmap_cases, the second eight 3D charts from chart3d_cases.
 """
 
 import numpy as np
+from chart3d_cases import cases as chart3d_cases
 from heatmap_cases import cases as heatmap_cases
 from histogram_pie_cases import cases as histogram_pie_cases
 from radar_cases import cases as radar_cases
@@ -123,6 +124,7 @@ def cases():
     yield from scatter_fit_cases()
     yield from radar_cases()
     yield from heatmap_cases()
+    yield from chart3d_cases()
 
 
 # The line family. Each style is set against the nearest plain form of each
