@@ -1,7 +1,10 @@
 // The ridgeline and bubble 3D charts: densities per named group on one grid,
 // and sized points with their sizes scaled to 0 … 1 in the page's `S`.
 #include <algorithm>
+#include <bit>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <optional>
 
@@ -21,14 +24,51 @@ constexpr size_t kRidgeGrid = 80;
 
 }  // namespace
 
+namespace {
+
+// Three decimals of s from its exact value, halfway cases to the even digit,
+// as the shared fixed form writes them ("-" on every negative value). Below
+// 2^42 in magnitude, s = m / 2^k with a 53-bit m, so s * 1000 is the 63-bit
+// integer m * 1000 over 2^k: its quotient and remainder round exactly.
+void append_scaled(std::string& out, double s) {
+  if (std::isinf(s)) {
+    out += s < 0 ? "-Infinity" : "Infinity";
+    return;
+  }
+  const double a = std::fabs(s);
+  if (!(a < 4398046511104.0)) {  // NaN and large magnitudes
+    plot::push_fixed3(out, s);
+    return;
+  }
+  const uint64_t bits = std::bit_cast<uint64_t>(a);
+  const auto biased = static_cast<int>(bits >> 52);
+  const uint64_t m = (bits & ((uint64_t{1} << 52) - 1)) | (biased ? uint64_t{1} << 52 : 0);
+  const int k = biased ? 1075 - biased : 1074;  // a = m / 2^k, k > 10
+  uint64_t units = 0;
+  if (k < 64) {
+    const uint64_t n = m * 1000, whole = n >> k, rest = n & ((uint64_t{1} << k) - 1), half = uint64_t{1} << (k - 1);
+    units = whole + (rest > half || (rest == half && (whole & 1)) ? 1 : 0);
+  }
+  char buf[32];
+  char* p = buf;
+  if (std::signbit(s)) *p++ = '-';
+  p = std::to_chars(p, buf + 24, units / 1000).ptr;
+  const auto frac = static_cast<unsigned>(units % 1000);
+  p[0] = '.';
+  p[1] = static_cast<char>('0' + frac / 100);
+  p[2] = static_cast<char>('0' + frac / 10 % 10);
+  p[3] = static_cast<char>('0' + frac % 10);
+  out.append(buf, p + 4);
+}
+
+}  // namespace
+
 std::vector<std::string> format_scaled_values(std::span<const double> values, double offset, double scale) {
   std::vector<std::string> out;
   out.reserve(values.size());
   for (double v : values) {
-    const double s = (v - offset) / scale;
     std::string t;
-    if (std::isinf(s)) t = s < 0 ? "-Infinity" : "Infinity";
-    else plot::push_fixed3(t, s);
+    append_scaled(t, (v - offset) / scale);
     out.push_back(std::move(t));
   }
   return out;
@@ -64,12 +104,11 @@ std::string bubble3d_chart_page(const All& o) {
   }
   double range = hi - lo;
   if (!(range >= 1e-9)) range = 1e-9;
-  const std::vector<std::string> scaled = format_scaled_values(sizes.first(n), lo, range);
   std::string extra = "var S=[";
   extra.reserve(8 + n * 6);
   for (size_t i = 0; i < n; ++i) {
     if (i) extra += ',';
-    extra += scaled[i];
+    append_scaled(extra, (sizes[i] - lo) / range);
   }
   extra += "];";
   return chart3d_options_page(o, kBubble, xs.first(n), ys.first(n), zs.first(n), chart3d_captions(o),
