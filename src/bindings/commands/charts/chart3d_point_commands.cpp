@@ -22,10 +22,6 @@ namespace {
 enum : uint8_t { kRidgeline = 6, kBubble = 16 };
 constexpr size_t kRidgeGrid = 80;
 
-}  // namespace
-
-namespace {
-
 // Three decimals of s from its exact value, halfway cases to the even digit,
 // as the shared fixed form writes them ("-" on every negative value). Below
 // 2^42 in magnitude, s = m / 2^k with a 53-bit m, so s * 1000 is the 63-bit
