@@ -182,7 +182,7 @@ TEST(WordcloudMask, Shapes) {
       {S::Rect, 1, -1, true},       {S::Rect, 1.01, 0, false},   {S::Disk, 0.7, 0.7, true},
       {S::Disk, 0.71, 0.71, false}, {S::Heart, 0, 1, true},      {S::Heart, 0.5, 0.9, false},
       {S::Heart, 0, -0.9, true},    {S::Star, 0, 0, true},       {S::Star, 0, -0.99, true},
-      {S::Star, 0.6, 0.6, false},   {S::Bird, 0.1, -0.8, true},  {S::Bird, -0.9, -0.9, false},
+      {S::Star, 0.35, -0.49, false}, {S::Bird, 0.1, -0.8, true},  {S::Bird, -0.9, -0.9, false},
       {S::Glasses, 0.5, 0, true},   {S::Glasses, 0, 0.04, true}, {S::Glasses, 0, 0.2, false},
       {S::Diamond, 0.5, 0.5, true}, {S::Diamond, 0.6, 0.5, false}, {S::Rect, NAN, 0, false},
   };

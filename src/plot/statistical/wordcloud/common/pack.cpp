@@ -30,15 +30,20 @@ std::string wordcloud_render_pack(const WordcloudOptions& o) {
 
   const double bx = W / 2, by = T + (H - T) / 2;
   const SpiralWalk spiral(0.11204507993669433, 0.32, 0.82, 1.5 * std::max(W, H));
+  // Every circle tries the same candidate centres: their cover cells once.
+  CoverMap cover(W, T, H);
+  std::vector<int64_t> centre_cell(spiral.table_size());
+  for (size_t i = 0; i < spiral.table_size(); ++i) centre_cell[i] = cover.cell(bx + spiral.dx(i), by + spiral.dy(i));
   std::vector<PackedCircle> placed;
   placed.reserve(n);
-  // Placed circles by their reach; a candidate collides only with circles
-  // whose reach box meets its own box.
   CellGrid grid(0, T, W, H - T);
   for (size_t k = 0; k < n; ++k) {
     const double r = std::pow(s->weights[k] / norm, 0.5) * scale + 12;
+    // A centre inside a placed circle collides with it when r + gap > 0.
+    const bool reaches = r > -2.5;
     double px = bx, py = by;
-    spiral.find([&](double dx, double dy) {
+    spiral.find([&](size_t i, double dx, double dy) {
+      if (reaches && i < centre_cell.size() && cover.covered(centre_cell[i])) return false;
       const double cx = bx + dx, cy = by + dy;
       if (!(cx - r >= 2 && cy - r >= T + 2 && cx + r <= W - 2 && cy + r <= H - 2)) return false;
       const bool hit = grid.visit(cx - r, cy - r, 2 * r, 2 * r, [&](uint32_t id) {
@@ -57,6 +62,7 @@ std::string wordcloud_render_pack(const WordcloudOptions& o) {
     // radius collides with nothing and is not stored.
     const double reach = r + 2.5;
     grid.insert(static_cast<uint32_t>(k), px - reach, py - reach, 2 * reach, 2 * reach);
+    cover.mark_disc(px, py, r);
   }
 
   std::string out;

@@ -71,6 +71,64 @@ void CellGrid::insert(uint32_t id, double x, double y, double w, double h) {
       cells_[static_cast<size_t>(r) * static_cast<size_t>(cols_) + static_cast<size_t>(c)].push_back(id);
 }
 
+namespace {
+
+constexpr double kCoverMargin = 0.01;
+
+int64_t cover_cells(double extent, double cell) {
+  if (!(extent > 0)) return 0;
+  return static_cast<int64_t>(std::ceil(extent / cell));
+}
+
+}  // namespace
+
+CoverMap::CoverMap(double width, double top, double height) : top_(top) {
+  const double longest = std::max(width, height - top);
+  cell_ = longest > 2048 ? std::ceil(longest / 2048) : 1.0;
+  cols_ = cover_cells(width, cell_);
+  rows_ = cover_cells(height - top, cell_);
+  bits_.assign(static_cast<size_t>(cols_ * rows_), 0);
+}
+
+int64_t CoverMap::cell(double x, double y) const {
+  const double i = std::floor(x / cell_), j = std::floor((y - top_) / cell_);
+  if (!(i >= 0 && i < static_cast<double>(cols_) && j >= 0 && j < static_cast<double>(rows_))) return -1;
+  return static_cast<int64_t>(j) * cols_ + static_cast<int64_t>(i);
+}
+
+// Marks the cells of one row lying wholly within [x0, x1].
+void CoverMap::mark_row(int64_t row, double x0, double x1) {
+  const double a = std::max(std::ceil(x0 / cell_), 0.0);
+  const double b = std::min(std::floor(x1 / cell_), static_cast<double>(cols_));
+  if (!(a < b)) return;
+  uint8_t* line = bits_.data() + row * cols_;
+  std::fill(line + static_cast<int64_t>(a), line + static_cast<int64_t>(b), uint8_t{1});
+}
+
+void CoverMap::mark_box(double x, double y, double w, double h) {
+  if (!(w > 0 && h > 0)) return;
+  const double x0 = x + kCoverMargin, x1 = x + w - kCoverMargin;
+  const double y0 = y + kCoverMargin - top_, y1 = y + h - kCoverMargin - top_;
+  const double ja = std::max(std::ceil(y0 / cell_), 0.0);
+  const double jb = std::min(std::floor(y1 / cell_), static_cast<double>(rows_));
+  for (double j = ja; j < jb; ++j) mark_row(static_cast<int64_t>(j), x0, x1);
+}
+
+void CoverMap::mark_disc(double cx, double cy, double r) {
+  const double rr = r - kCoverMargin;
+  if (!(rr > 0) || std::isinf(rr)) return;
+  const double ja = std::max(std::ceil((cy - rr - top_) / cell_), 0.0);
+  const double jb = std::min(std::floor((cy + rr - top_) / cell_), static_cast<double>(rows_));
+  for (double j = ja; j < jb; ++j) {
+    // The square of row j lies in the disc where both its edges do.
+    const double y0 = top_ + j * cell_, y1 = y0 + cell_;
+    const double dy = std::max(std::fabs(y0 - cy), std::fabs(y1 - cy));
+    if (dy >= rr) continue;
+    const double half = std::sqrt(rr * rr - dy * dy);
+    mark_row(static_cast<int64_t>(j), cx - half, cx + half);
+  }
+}
+
 double wordcloud_word_width(std::string_view word, double size) { return 8 + size * wordcloud_text_units(word); }
 
 std::vector<PlacedWord> wordcloud_place_words(std::span<const std::string> words, std::span<const double> sizes,
@@ -79,6 +137,15 @@ std::vector<PlacedWord> wordcloud_place_words(std::span<const std::string> words
   const double cx = W / 2, cy = T + (H - T) / 2;
   const double rx = W / 2 - 6, ry = (H - T) / 2 - 6;
   const SpiralWalk spiral(0.050929581789406514, 0.32, 0.65, std::max(W, H) / 1.6);
+  // Every word tries the same candidate centres: their cover cells once.
+  CoverMap cover(W, T, H);
+  std::vector<double> centre_x(spiral.table_size()), centre_y(spiral.table_size());
+  std::vector<int64_t> centre_cell(spiral.table_size());
+  for (size_t i = 0; i < spiral.table_size(); ++i) {
+    centre_x[i] = cx + spiral.dx(i);
+    centre_y[i] = cy + spiral.dy(i);
+    centre_cell[i] = cover.cell(centre_x[i], centre_y[i]);
+  }
   BoxGrid grid(0, T, W, H - T);
   std::vector<PlacedWord> placed;
   placed.reserve(words.size());
@@ -86,10 +153,18 @@ std::vector<PlacedWord> wordcloud_place_words(std::span<const std::string> words
     const double size = sizes[k];
     const double w = wordcloud_word_width(words[k], size);
     const double h = size * 1.3 + 4;
+    const bool solid = w > 0 && h > 0;  // a box that holds its own centre
     double px = 0, py = 0;
-    const bool found = spiral.find([&](double dx, double dy) {
-      const double x = cx + dx - w / 2;
-      const double y = cy + dy - h / 2;
+    const bool found = spiral.find([&](size_t i, double dx, double dy) {
+      double x, y;
+      if (i < centre_x.size()) {
+        if (solid && cover.covered(centre_cell[i])) return false;
+        x = centre_x[i] - w / 2;
+        y = centre_y[i] - h / 2;
+      } else {
+        x = cx + dx - w / 2;
+        y = cy + dy - h / 2;
+      }
       if (!(x >= 2 && x + w <= W - 2 && y >= T && y + h <= H - 2)) return false;
       if (!fit(x, y, w, h, cx, cy, rx, ry) || grid.overlaps(x, y, w, h)) return false;
       px = x;
@@ -103,6 +178,7 @@ std::vector<PlacedWord> wordcloud_place_words(std::span<const std::string> words
     }
     placed.push_back({px, py, w, h, size, k});
     grid.insert(px, py, w, h);
+    cover.mark_box(px, py, w, h);
   }
   return placed;
 }

@@ -37,20 +37,25 @@ class SpiralWalk {
 
   SpiralWalk(double rho_step, double theta_step, double squeeze, double limit);
 
-  // Calls f(dx, dy) for every step in order until f returns true; whether it did.
+  // The tabulated steps, then the rest of the walk computed on the fly:
+  // calls f(i, dx, dy) for every step i in order until f returns true;
+  // whether it did.
   template <class F>
   bool find(F&& f) const {
-    for (const Step& s : steps_)
-      if (f(s.dx, s.dy)) return true;
+    for (size_t i = 0; i < steps_.size(); ++i)
+      if (f(i, steps_[i].dx, steps_[i].dy)) return true;
     if (!truncated_) return false;
     double rho = rho_, theta = theta_;
-    for (;;) {
-      if (f(rho * std::cos(theta), squeeze_ * rho * std::sin(theta))) return true;
+    for (size_t i = steps_.size();; ++i) {
+      if (f(i, rho * std::cos(theta), squeeze_ * rho * std::sin(theta))) return true;
       rho += rho_step_;
       theta += theta_step_;
       if (rho > limit_) return false;
     }
   }
+  size_t table_size() const { return steps_.size(); }
+  double dx(size_t i) const { return steps_[i].dx; }
+  double dy(size_t i) const { return steps_[i].dy; }
 
  private:
   struct Step {
@@ -116,6 +121,27 @@ class BoxGrid {
   };
   CellGrid grid_;
   std::vector<Box> boxes_;
+};
+
+// Pixels of the band that lie wholly inside a placed shape, shrunk by a
+// hundredth of a pixel: a candidate whose centre falls on such a pixel
+// surely overlaps that shape (its box or disc holds its own centre), so the
+// placers skip it without the exact tests, which still decide everything
+// else. About 1 px cells; coarser on huge canvases (at most 2048 a side).
+class CoverMap {
+ public:
+  CoverMap(double width, double top, double height);
+  // The cell of a point, or -1 outside the map.
+  int64_t cell(double x, double y) const;
+  bool covered(int64_t cell) const { return cell >= 0 && bits_[static_cast<size_t>(cell)] != 0; }
+  void mark_box(double x, double y, double w, double h);
+  void mark_disc(double cx, double cy, double r);
+
+ private:
+  void mark_row(int64_t row, double x0, double x1);
+  double top_, cell_;
+  int64_t cols_, rows_;
+  std::vector<uint8_t> bits_;
 };
 
 // Box width of a word at a font size: 8 + size x its character factors.
