@@ -30,21 +30,17 @@ std::string wordcloud_render_pack(const WordcloudOptions& o) {
 
   const double bx = W / 2, by = T + (H - T) / 2;
   const SpiralWalk spiral(0.11204507993669433, 0.32, 0.82, 1.5 * std::max(W, H));
-  // Every circle tries the same candidate centres: their cover cells once.
-  CoverMap cover(W, T, H);
-  std::vector<int64_t> centre_cell(spiral.table_size());
-  for (size_t i = 0; i < spiral.table_size(); ++i) centre_cell[i] = cover.cell(bx + spiral.dx(i), by + spiral.dy(i));
+  // A circle of radius r >= 0 inside the band has its centre at least r from
+  // the band's edges (one pixel of slack for rounding); a centre inside a
+  // placed circle collides with it.
+  CandidateCentres centres(spiral, bx, by, 1, T + 1, W - 1, H - 1);
   std::vector<PackedCircle> placed;
   placed.reserve(n);
   CellGrid grid(0, T, W, H - T);
   for (size_t k = 0; k < n; ++k) {
     const double r = std::pow(s->weights[k] / norm, 0.5) * scale + 12;
-    // A centre inside a placed circle collides with it when r + gap > 0.
-    const bool reaches = r > -2.5;
     double px = bx, py = by;
-    spiral.find([&](size_t i, double dx, double dy) {
-      if (reaches && i < centre_cell.size() && cover.covered(centre_cell[i])) return false;
-      const double cx = bx + dx, cy = by + dy;
+    auto try_at = [&](double cx, double cy) {
       if (!(cx - r >= 2 && cy - r >= T + 2 && cx + r <= W - 2 && cy + r <= H - 2)) return false;
       const bool hit = grid.visit(cx - r, cy - r, 2 * r, 2 * r, [&](uint32_t id) {
         const PackedCircle& q = placed[id];
@@ -55,14 +51,30 @@ std::string wordcloud_render_pack(const WordcloudOptions& o) {
       px = cx;
       py = cy;
       return true;
-    });
+    };
+    auto on_the_fly = [&](size_t, double dx, double dy) { return try_at(bx + dx, by + dy); };
+    if (r >= 0) {
+      bool found = false;
+      for (uint32_t i : centres.live())
+        if (try_at(centres.x(i), centres.y(i))) {
+          found = true;
+          break;
+        }
+      if (!found) spiral.find_past_table(on_the_fly);
+    } else {
+      spiral.find(on_the_fly);  // NaN or below 0: never inside, ends at the centre
+    }
     placed.push_back({px, py, r, k});
     // Stored by its reach (radius plus the gap): every circle a later
     // candidate can collide with meets the candidate's own box. A NaN
     // radius collides with nothing and is not stored.
     const double reach = r + 2.5;
     grid.insert(static_cast<uint32_t>(k), px - reach, py - reach, 2 * reach, 2 * reach);
-    cover.mark_disc(px, py, r);
+    const double inner = r - kCentreMargin;
+    if (inner > 0) {
+      const double r2 = inner * inner;
+      centres.drop_if([&](double x, double y) { return (x - px) * (x - px) + (y - py) * (y - py) < r2; });
+    }
   }
 
   std::string out;

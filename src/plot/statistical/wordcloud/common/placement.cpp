@@ -40,13 +40,14 @@ constexpr double kPad = 1.0;
 
 CellGrid::CellGrid(double x0, double y0, double width, double height)
     : x0_(x0), y0_(y0), cols_(cell_count(width)), rows_(cell_count(height)) {
-  cw_ = width > 0 ? width / cols_ : 1.0;
-  ch_ = height > 0 ? height / rows_ : 1.0;
+  inv_cw_ = width > 0 ? cols_ / width : 1.0;
+  inv_ch_ = height > 0 ? rows_ / height : 1.0;
   cells_.resize(static_cast<size_t>(cols_) * static_cast<size_t>(rows_));
 }
 
-int32_t CellGrid::cell_of(double t, double origin, double size, int32_t count) const {
-  const double c = std::floor((t - origin) / size);
+int32_t CellGrid::cell_of(double t, double origin, double inverse, int32_t count) const {
+  // Only which cell matters, not the exact edge: a stored extent is padded.
+  const double c = (t - origin) * inverse;
   if (!(c > 0)) return 0;
   if (c >= count - 1) return count - 1;
   return static_cast<int32_t>(c);
@@ -56,10 +57,10 @@ bool CellGrid::span(double x, double y, double w, double h, double pad, int32_t&
                     int32_t& r1) const {
   const double xe = x + w, ye = y + h;
   if (std::isnan(x) || std::isnan(y) || std::isnan(xe) || std::isnan(ye)) return false;
-  c0 = cell_of(std::min(x, xe) - pad, x0_, cw_, cols_);
-  c1 = cell_of(std::max(x, xe) + pad, x0_, cw_, cols_);
-  r0 = cell_of(std::min(y, ye) - pad, y0_, ch_, rows_);
-  r1 = cell_of(std::max(y, ye) + pad, y0_, ch_, rows_);
+  c0 = cell_of(std::min(x, xe) - pad, x0_, inv_cw_, cols_);
+  c1 = cell_of(std::max(x, xe) + pad, x0_, inv_cw_, cols_);
+  r0 = cell_of(std::min(y, ye) - pad, y0_, inv_ch_, rows_);
+  r1 = cell_of(std::max(y, ye) + pad, y0_, inv_ch_, rows_);
   return true;
 }
 
@@ -71,61 +72,16 @@ void CellGrid::insert(uint32_t id, double x, double y, double w, double h) {
       cells_[static_cast<size_t>(r) * static_cast<size_t>(cols_) + static_cast<size_t>(c)].push_back(id);
 }
 
-namespace {
-
-constexpr double kCoverMargin = 0.01;
-
-int64_t cover_cells(double extent, double cell) {
-  if (!(extent > 0)) return 0;
-  return static_cast<int64_t>(std::ceil(extent / cell));
-}
-
-}  // namespace
-
-CoverMap::CoverMap(double width, double top, double height) : top_(top) {
-  const double longest = std::max(width, height - top);
-  cell_ = longest > 2048 ? std::ceil(longest / 2048) : 1.0;
-  cols_ = cover_cells(width, cell_);
-  rows_ = cover_cells(height - top, cell_);
-  bits_.assign(static_cast<size_t>(cols_ * rows_), 0);
-}
-
-int64_t CoverMap::cell(double x, double y) const {
-  const double i = std::floor(x / cell_), j = std::floor((y - top_) / cell_);
-  if (!(i >= 0 && i < static_cast<double>(cols_) && j >= 0 && j < static_cast<double>(rows_))) return -1;
-  return static_cast<int64_t>(j) * cols_ + static_cast<int64_t>(i);
-}
-
-// Marks the cells of one row lying wholly within [x0, x1].
-void CoverMap::mark_row(int64_t row, double x0, double x1) {
-  const double a = std::max(std::ceil(x0 / cell_), 0.0);
-  const double b = std::min(std::floor(x1 / cell_), static_cast<double>(cols_));
-  if (!(a < b)) return;
-  uint8_t* line = bits_.data() + row * cols_;
-  std::fill(line + static_cast<int64_t>(a), line + static_cast<int64_t>(b), uint8_t{1});
-}
-
-void CoverMap::mark_box(double x, double y, double w, double h) {
-  if (!(w > 0 && h > 0)) return;
-  const double x0 = x + kCoverMargin, x1 = x + w - kCoverMargin;
-  const double y0 = y + kCoverMargin - top_, y1 = y + h - kCoverMargin - top_;
-  const double ja = std::max(std::ceil(y0 / cell_), 0.0);
-  const double jb = std::min(std::floor(y1 / cell_), static_cast<double>(rows_));
-  for (double j = ja; j < jb; ++j) mark_row(static_cast<int64_t>(j), x0, x1);
-}
-
-void CoverMap::mark_disc(double cx, double cy, double r) {
-  const double rr = r - kCoverMargin;
-  if (!(rr > 0) || std::isinf(rr)) return;
-  const double ja = std::max(std::ceil((cy - rr - top_) / cell_), 0.0);
-  const double jb = std::min(std::floor((cy + rr - top_) / cell_), static_cast<double>(rows_));
-  for (double j = ja; j < jb; ++j) {
-    // The square of row j lies in the disc where both its edges do.
-    const double y0 = top_ + j * cell_, y1 = y0 + cell_;
-    const double dy = std::max(std::fabs(y0 - cy), std::fabs(y1 - cy));
-    if (dy >= rr) continue;
-    const double half = std::sqrt(rr * rr - dy * dy);
-    mark_row(static_cast<int64_t>(j), cx - half, cx + half);
+CandidateCentres::CandidateCentres(const SpiralWalk& spiral, double cx, double cy, double x0, double y0, double x1,
+                                   double y1) {
+  const size_t n = spiral.table_size();
+  x_.resize(n);
+  y_.resize(n);
+  live_.reserve(n);
+  for (size_t i = 0; i < n; ++i) {
+    x_[i] = cx + spiral.dx(i);
+    y_[i] = cy + spiral.dy(i);
+    if (x_[i] >= x0 && x_[i] <= x1 && y_[i] >= y0 && y_[i] <= y1) live_.push_back(static_cast<uint32_t>(i));
   }
 }
 
@@ -137,15 +93,9 @@ std::vector<PlacedWord> wordcloud_place_words(std::span<const std::string> words
   const double cx = W / 2, cy = T + (H - T) / 2;
   const double rx = W / 2 - 6, ry = (H - T) / 2 - 6;
   const SpiralWalk spiral(0.050929581789406514, 0.32, 0.65, std::max(W, H) / 1.6);
-  // Every word tries the same candidate centres: their cover cells once.
-  CoverMap cover(W, T, H);
-  std::vector<double> centre_x(spiral.table_size()), centre_y(spiral.table_size());
-  std::vector<int64_t> centre_cell(spiral.table_size());
-  for (size_t i = 0; i < spiral.table_size(); ++i) {
-    centre_x[i] = cx + spiral.dx(i);
-    centre_y[i] = cy + spiral.dy(i);
-    centre_cell[i] = cover.cell(centre_x[i], centre_y[i]);
-  }
+  // A solid box inside the band has its centre at least w/2 >= 0 from the
+  // band's edges: one pixel of slack leaves rounding no say.
+  CandidateCentres centres(spiral, cx, cy, 1, T - 1, W - 1, H - 1);
   BoxGrid grid(0, T, W, H - T);
   std::vector<PlacedWord> placed;
   placed.reserve(words.size());
@@ -153,24 +103,26 @@ std::vector<PlacedWord> wordcloud_place_words(std::span<const std::string> words
     const double size = sizes[k];
     const double w = wordcloud_word_width(words[k], size);
     const double h = size * 1.3 + 4;
-    const bool solid = w > 0 && h > 0;  // a box that holds its own centre
     double px = 0, py = 0;
-    const bool found = spiral.find([&](size_t i, double dx, double dy) {
-      double x, y;
-      if (i < centre_x.size()) {
-        if (solid && cover.covered(centre_cell[i])) return false;
-        x = centre_x[i] - w / 2;
-        y = centre_y[i] - h / 2;
-      } else {
-        x = cx + dx - w / 2;
-        y = cy + dy - h / 2;
-      }
+    auto try_at = [&](double x, double y) {
       if (!(x >= 2 && x + w <= W - 2 && y >= T && y + h <= H - 2)) return false;
       if (!fit(x, y, w, h, cx, cy, rx, ry) || grid.overlaps(x, y, w, h)) return false;
       px = x;
       py = y;
       return true;
-    });
+    };
+    auto on_the_fly = [&](size_t, double dx, double dy) { return try_at(cx + dx - w / 2, cy + dy - h / 2); };
+    bool found = false;
+    if (w > 0 && h > 0) {
+      for (uint32_t i : centres.live())
+        if (try_at(centres.x(i) - w / 2, centres.y(i) - h / 2)) {
+          found = true;
+          break;
+        }
+      if (!found) found = spiral.find_past_table(on_the_fly);
+    } else {
+      found = spiral.find(on_the_fly);
+    }
     if (!found) {
       if (!placed.empty()) continue;
       px = cx - w / 2;
@@ -178,7 +130,11 @@ std::vector<PlacedWord> wordcloud_place_words(std::span<const std::string> words
     }
     placed.push_back({px, py, w, h, size, k});
     grid.insert(px, py, w, h);
-    cover.mark_box(px, py, w, h);
+    if (w > 2 * kCentreMargin && h > 2 * kCentreMargin) {
+      const double x0 = px + kCentreMargin, x1 = px + w - kCentreMargin;
+      const double y0 = py + kCentreMargin, y1 = py + h - kCentreMargin;
+      centres.drop_if([&](double x, double y) { return x > x0 && x < x1 && y > y0 && y < y1; });
+    }
   }
   return placed;
 }

@@ -37,13 +37,17 @@ class SpiralWalk {
 
   SpiralWalk(double rho_step, double theta_step, double squeeze, double limit);
 
-  // The tabulated steps, then the rest of the walk computed on the fly:
-  // calls f(i, dx, dy) for every step i in order until f returns true;
+  // Calls f(i, dx, dy) for every step i in order until f returns true;
   // whether it did.
   template <class F>
   bool find(F&& f) const {
     for (size_t i = 0; i < steps_.size(); ++i)
       if (f(i, steps_[i].dx, steps_[i].dy)) return true;
+    return find_past_table(f);
+  }
+  // The same for the steps past the table only.
+  template <class F>
+  bool find_past_table(F&& f) const {
     if (!truncated_) return false;
     double rho = rho_, theta = theta_;
     for (size_t i = steps_.size();; ++i) {
@@ -91,9 +95,9 @@ class CellGrid {
  private:
   bool span(double x, double y, double w, double h, double pad, int32_t& c0, int32_t& r0, int32_t& c1,
             int32_t& r1) const;
-  int32_t cell_of(double t, double origin, double size, int32_t count) const;
+  int32_t cell_of(double t, double origin, double inverse, int32_t count) const;
 
-  double x0_, y0_, cw_, ch_;
+  double x0_, y0_, inv_cw_, inv_ch_;
   int32_t cols_, rows_;
   std::vector<std::vector<uint32_t>> cells_;
 };
@@ -123,26 +127,36 @@ class BoxGrid {
   std::vector<Box> boxes_;
 };
 
-// Pixels of the band that lie wholly inside a placed shape, shrunk by a
-// hundredth of a pixel: a candidate whose centre falls on such a pixel
-// surely overlaps that shape (its box or disc holds its own centre), so the
-// placers skip it without the exact tests, which still decide everything
-// else. About 1 px cells; coarser on huge canvases (at most 2048 a side).
-class CoverMap {
+// The tabulated candidate centres of one canvas (band centre plus each
+// spiral step) and the steps still worth trying for a solid shape (a box or
+// disc of positive size, which holds its own centre): those whose centre lies
+// in the given region and inside no placed shape. A step is dropped only when
+// every solid candidate there would surely be refused, so walking the live
+// steps finds the same place as walking them all.
+class CandidateCentres {
  public:
-  CoverMap(double width, double top, double height);
-  // The cell of a point, or -1 outside the map.
-  int64_t cell(double x, double y) const;
-  bool covered(int64_t cell) const { return cell >= 0 && bits_[static_cast<size_t>(cell)] != 0; }
-  void mark_box(double x, double y, double w, double h);
-  void mark_disc(double cx, double cy, double r);
+  CandidateCentres(const SpiralWalk& spiral, double cx, double cy, double x0, double y0, double x1, double y1);
+  double x(size_t i) const { return x_[i]; }
+  double y(size_t i) const { return y_[i]; }
+  size_t size() const { return x_.size(); }
+  const std::vector<uint32_t>& live() const { return live_; }
+  // Drops the live steps whose centre satisfies inside(x, y).
+  template <class F>
+  void drop_if(F&& inside) {
+    size_t out = 0;
+    for (uint32_t i : live_)
+      if (!inside(x_[i], y_[i])) live_[out++] = i;
+    live_.resize(out);
+  }
 
  private:
-  void mark_row(int64_t row, double x0, double x1);
-  double top_, cell_;
-  int64_t cols_, rows_;
-  std::vector<uint8_t> bits_;
+  std::vector<double> x_, y_;
+  std::vector<uint32_t> live_;
 };
+
+// A hundredth of a pixel inside a placed shape's edges: a centre this far in
+// is inside whatever the rounding of the candidate's own coordinates.
+inline constexpr double kCentreMargin = 0.01;
 
 // Box width of a word at a font size: 8 + size x its character factors.
 double wordcloud_word_width(std::string_view word, double size);
