@@ -47,8 +47,8 @@ std::string wordcloud_render_neuron(const WordcloudOptions& o) {
     cy[i] = placed[i].y + placed[i].height * 0.5;
   }
 
-  std::string out;
-  out.reserve(capped_reserve(n, 800, 4096));
+  ChartCanvas page = wordcloud_begin_page(o, capped_reserve(n, 800, 4096));
+  std::string& out = page.out;
   wordcloud_write_svg_header(out, o.width, o.height, "#080d1a");
   out.append("<defs><filter id=\"nrngf\" x=\"-60%\" y=\"-60%\" width=\"320%\" height=\"320%\">"
              "<feGaussianBlur stdDeviation=\"4\" result=\"b\"/>"
@@ -137,9 +137,9 @@ std::string wordcloud_render_neuron(const WordcloudOptions& o) {
       w.xml(s->words[k]);
       w.lit("</text>");
     }
-    w.lit("</g></svg>");
+    w.lit("</g>");
   }
-  return wordcloud_wrap_page(o, std::move(out), *s);
+  return wordcloud_wrap_page(o, page, *s);
 }
 
 }  // namespace zq::plot

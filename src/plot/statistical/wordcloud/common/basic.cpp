@@ -12,13 +12,12 @@ std::string render_placed_words(const WordcloudOptions& o, const BoxFitTest& fit
   const std::optional<WordSelection> s = wordcloud_select_words(o);
   if (!s) return {};
   const std::vector<PlacedWord> placed = wordcloud_place_words(s->words, s->sizes, o.width, o.height, s->top, fit);
-  std::string out;
-  out.reserve(capped_reserve(s->words.size(), 320, 2048));
+  ChartCanvas page = wordcloud_begin_page(o, capped_reserve(s->words.size(), 320, 2048));
+  std::string& out = page.out;
   wordcloud_write_svg_header(out, o.width, o.height, wordcloud_background(o, background));
   wordcloud_write_title(out, o.width, o.title, title_colour);
   wordcloud_write_words(out, placed, *s, o.colours);
-  out.append("</svg>");
-  return wordcloud_wrap_page(o, std::move(out), *s);
+  return wordcloud_wrap_page(o, page, *s);
 }
 
 }  // namespace

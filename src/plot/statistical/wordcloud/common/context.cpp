@@ -115,8 +115,8 @@ std::string wordcloud_render_context(const WordcloudOptions& o) {
   fit_into_canvas(l, W, B, cx, cy);
 
   const bool by_category = o.category_indices.size() >= n;
-  std::string out;
-  out.reserve(capped_reserve(n, 340, 2048));
+  ChartCanvas page = wordcloud_begin_page(o, capped_reserve(n, 340, 2048));
+  std::string& out = page.out;
   wordcloud_write_svg_header(out, o.width, o.height, wordcloud_background(o, "#fafafa"));
   wordcloud_write_title(out, o.width, o.title, "#0f172a");
   {
@@ -145,8 +145,7 @@ std::string wordcloud_render_context(const WordcloudOptions& o) {
       w.lit("</text>");
     }
   }
-  out.append("</svg>");
-  return wordcloud_wrap_page(o, std::move(out), *s);
+  return wordcloud_wrap_page(o, page, *s);
 }
 
 }  // namespace zq::plot

@@ -20,14 +20,14 @@ size_t category_of(std::span<const int32_t> categories, size_t i) {
 
 std::string wordcloud_render_datamap(const WordcloudOptions& o) {
   const double W = o.width, H = o.height;
-  std::string out;
   const size_t n = std::min(o.points_x.size(), o.points_y.size());
-  out.reserve(capped_reserve(n, 90, 8192 + total_bytes(o.cluster_labels) * 6 + o.cluster_labels.size() * 400));
+  ChartCanvas page =
+      wordcloud_begin_page(o, capped_reserve(n, 90, 8192) + capped_reserve(o.cluster_labels.size(), 400, 0));
+  std::string& out = page.out;
   wordcloud_write_svg_header(out, o.width, o.height, wordcloud_background(o, "#fafafa"));
   wordcloud_write_title(out, o.width, o.title, "#0f172a");
   if (n == 0) {
-    out.append("</svg>");
-    return wordcloud_wrap_page(o, std::move(out));
+    return wordcloud_wrap_page(o, page);
   }
 
   const double inf = std::numeric_limits<double>::infinity();
@@ -107,9 +107,9 @@ std::string wordcloud_render_datamap(const WordcloudOptions& o) {
       w.xml(name);
       w.lit("</text>");
     }
-    w.lit("</g></svg>");
+    w.lit("</g>");
   }
-  return wordcloud_wrap_page(o, std::move(out));
+  return wordcloud_wrap_page(o, page);
 }
 
 }  // namespace zq::plot

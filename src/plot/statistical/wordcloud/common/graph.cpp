@@ -41,8 +41,8 @@ std::string wordcloud_render_graph(const WordcloudOptions& o) {
     y[k] = cy + rho * std::sin(angle);
   }
 
-  std::string out;
-  out.reserve(capped_reserve(n, 360, 4096));
+  ChartCanvas page = wordcloud_begin_page(o, capped_reserve(n, 360, 4096));
+  std::string& out = page.out;
   wordcloud_write_svg_header(out, o.width, o.height, wordcloud_background(o, "#ffffff"));
   wordcloud_write_title(out, o.width, o.title, "#0f172a");
   {
@@ -107,9 +107,9 @@ std::string wordcloud_render_graph(const WordcloudOptions& o) {
       w.xml(s->words[k]);
       w.lit("</text></g>");
     }
-    w.lit("</g></svg>");
+    w.lit("</g>");
   }
-  return wordcloud_wrap_page(o, std::move(out), *s);
+  return wordcloud_wrap_page(o, page, *s);
 }
 
 }  // namespace zq::plot

@@ -77,8 +77,8 @@ std::string wordcloud_render_pack(const WordcloudOptions& o) {
     }
   }
 
-  std::string out;
-  out.reserve(capped_reserve(n, 420, 2048));
+  ChartCanvas page = wordcloud_begin_page(o, capped_reserve(n, 420, 2048));
+  std::string& out = page.out;
   wordcloud_write_svg_header(out, o.width, o.height, wordcloud_background(o, "#1a1a2e"));
   wordcloud_write_title(out, o.width, o.title, "#e2e8f0");
   {
@@ -114,8 +114,7 @@ std::string wordcloud_render_pack(const WordcloudOptions& o) {
       w.lit("</text>");
     }
   }
-  out.append("</svg>");
-  return wordcloud_wrap_page(o, std::move(out), *s);
+  return wordcloud_wrap_page(o, page, *s);
 }
 
 }  // namespace zq::plot

@@ -70,19 +70,25 @@ void wordcloud_write_words(std::string& out, std::span<const PlacedWord> placed,
   }
 }
 
-std::string wordcloud_wrap_page(const WordcloudOptions& o, std::string svg) {
+ChartCanvas wordcloud_begin_page(const WordcloudOptions& o, size_t svg_bytes) {
+  ChartCanvas page;
+  canvas_begin(page, o.title, svg_bytes);
+  return page;
+}
+
+std::string wordcloud_wrap_page(const WordcloudOptions& o, ChartCanvas& page) {
   const std::string json =
       o.hover_items.empty() ? std::string("[]")
                             : html::hover_items_to_json(std::vector<html::HoverItem>(o.hover_items.begin(),
                                                                                      o.hover_items.end()));
-  return html::html_build_page(o.title, svg, json);
+  return canvas_finish(page, json);
 }
 
-std::string wordcloud_wrap_page(const WordcloudOptions& o, std::string svg, const WordSelection& s) {
+std::string wordcloud_wrap_page(const WordcloudOptions& o, ChartCanvas& page, const WordSelection& s) {
   DrawOrder order;
   order.identity = false;
   order.perm = s.input;
-  return html::html_build_page(o.title, svg, hover_json_in_order(o.hover_items, order, s.input.size()));
+  return canvas_finish(page, hover_json_in_order(o.hover_items, order, s.input.size()));
 }
 
 }  // namespace zq::plot

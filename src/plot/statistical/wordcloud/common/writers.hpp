@@ -8,6 +8,7 @@
 
 #include "plot/statistical/common/palette.hpp"
 #include "plot/statistical/common/svg_text.hpp"
+#include "plot/statistical/common/svg_writers.hpp"
 #include "plot/statistical/wordcloud/common/placement.hpp"
 #include "plot/statistical/wordcloud/common/selection.hpp"
 #include "plot/statistical/wordcloud/options.hpp"
@@ -29,10 +30,13 @@ char* put_weight_share(char* p, double weight, double total);
 // the tooltip attributes of word k of the selection.
 void wordcloud_write_word_data(MarkWriter& w, const WordSelection& s, size_t k);
 
-// The page around the closed SVG; hover cards as given (no word order).
-std::string wordcloud_wrap_page(const WordcloudOptions& o, std::string svg);
+// The page a style writes its SVG into: the next page id and the page head
+// are written first, with room for `svg_bytes` more.
+ChartCanvas wordcloud_begin_page(const WordcloudOptions& o, size_t svg_bytes);
+// Closes the SVG and ends the page; hover cards as given (no word order).
+std::string wordcloud_wrap_page(const WordcloudOptions& o, ChartCanvas& page);
 // The same with the card at data-idx k being the caller's card of word k.
-std::string wordcloud_wrap_page(const WordcloudOptions& o, std::string svg, const WordSelection& s);
+std::string wordcloud_wrap_page(const WordcloudOptions& o, ChartCanvas& page, const WordSelection& s);
 
 // The background the caller asked for, else the style's own.
 inline std::string_view wordcloud_background(const WordcloudOptions& o, std::string_view fallback) {
