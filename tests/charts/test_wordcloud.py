@@ -246,3 +246,36 @@ def test_neuron():
     opacities = attr(svg_of(z.build_wordcloud("", [f"w{i}" for i in range(30)], [1] * 30, variant="neuron")),
                      "stroke-opacity")
     assert opacities and all(0.04 <= float(o) <= 0.22 for o in opacities)
+
+
+def pack_reference(weights, W, H, T):
+    """The pack placement as first described: every spiral step from the
+    centre, each candidate tried against every placed circle."""
+    norm = max([0] + weights)
+    norm = 1.0 if norm < 1 else norm
+    scale = 0.16 * min(W, H - T) - 12
+    bx, by = W / 2, T + (H - T) / 2
+    placed = []
+    for w in sorted(weights, reverse=True):
+        r = (w / norm) ** 0.5 * scale + 12
+        rho = theta = 0.0
+        at = (bx, by)
+        while True:
+            cx, cy = bx + rho * math.cos(theta), by + 0.82 * rho * math.sin(theta)
+            if cx - r >= 2 and cy - r >= T + 2 and cx + r <= W - 2 and cy + r <= H - 2 and not any(
+                    qr + r + 2.5 > math.sqrt((cx - qx) ** 2 + (cy - qy) ** 2) for qx, qy, qr in placed):
+                at = (cx, cy)
+                break
+            rho += 0.11204507993669433
+            theta += 0.32
+            if rho > 1.5 * max(W, H):
+                break
+        placed.append((at[0], at[1], r))
+    return [tuple(float(f"{v:.2f}") for v in c) for c in placed]
+
+
+def test_pack_matches_a_plain_build():
+    weights = [float(30 - i) for i in range(30)]
+    svg = svg_of(z.build_wordcloud("T", [f"w{i}" for i in range(30)], weights, variant="pack", width=320,
+                                   height=220))
+    assert circles(svg) == pack_reference(weights, 320, 220, 38)
