@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "plot/statistical/common/mark_chunks.hpp"
 #include "plot/statistical/wordcloud/common/writers.hpp"
 
 namespace zq::plot {
@@ -51,26 +52,29 @@ std::string wordcloud_render_datamap(const WordcloudOptions& o) {
   const size_t names = o.cluster_labels.size();
   std::vector<double> sum_x(names, 0.0), sum_y(names, 0.0);
   std::vector<size_t> count(names, 0);
+  out.append("<g class=\"zq-points\" pointer-events=\"none\">");
+  // Long runs of dots are written in chunks over the pool, joined in order.
+  write_marks(out, n, 80, [&](MarkWriter& w, size_t i) {
+    char* p = w.begin(128);
+    p = put_lit(p, "<circle cx=\"");
+    p = put_fixed2(p, X(o.points_x[i]));
+    p = put_lit(p, "\" cy=\"");
+    p = put_fixed2(p, Y(o.points_y[i]));
+    p = put_lit(p, "\" r=\"1.6\" fill=\"#");
+    p = put_hex6(p, palette_colour(o.colours, category_of(o.category_indices, i)));
+    p = put_lit(p, "\" fill-opacity=\"0.55\"/>");
+    w.end(p);
+  });
+  for (size_t i = 0; i < n; ++i) {
+    const size_t c = category_of(o.category_indices, i);
+    if (c < names) {
+      sum_x[c] += o.points_x[i];
+      sum_y[c] += o.points_y[i];
+      ++count[c];
+    }
+  }
   {
     MarkWriter w(out);
-    w.lit("<g class=\"zq-points\" pointer-events=\"none\">");
-    for (size_t i = 0; i < n; ++i) {
-      const size_t c = category_of(o.category_indices, i);
-      char* p = w.begin(128);
-      p = put_lit(p, "<circle cx=\"");
-      p = put_fixed2(p, X(o.points_x[i]));
-      p = put_lit(p, "\" cy=\"");
-      p = put_fixed2(p, Y(o.points_y[i]));
-      p = put_lit(p, "\" r=\"1.6\" fill=\"#");
-      p = put_hex6(p, palette_colour(o.colours, c));
-      p = put_lit(p, "\" fill-opacity=\"0.55\"/>");
-      w.end(p);
-      if (c < names) {
-        sum_x[c] += o.points_x[i];
-        sum_y[c] += o.points_y[i];
-        ++count[c];
-      }
-    }
     w.lit("</g><g class=\"zq-labels\">");
 
     const double s = std::min(o.max_font, std::max(o.min_font, 11.0));
