@@ -98,7 +98,8 @@ def test_rect_bounds_with_title():
     words = [f"word{i}" for i in range(150)]
     svg = svg_of(z.build_wordcloud("Title", words, list(range(150, 0, -1))))
     for idx, _, _, _ in texts(svg)[1:]:
-        m = re.search(rf'data-idx="{idx}" data-lbl="([^"]*)"[^>]* x="([^"]*)" y="([^"]*)"[^>]* font-size="([^"]*)"', svg)
+        m = re.search(rf'data-idx="{idx}" data-lbl="([^"]*)"[^>]* x="([^"]*)" y="([^"]*)"[^>]* font-size="([^"]*)"',
+                      svg)
         word, x, y, size = m[1], float(m[2]), float(m[3]), float(m[4])
         w = 8 + size * (0.55 * (len(word)))
         h = size * 1.3 + 4

@@ -231,7 +231,8 @@ TEST(WordcloudPlacement, SameAsLinearScan) {
 TEST(WordcloudPlacement, BoundsAndFallback) {
   // With the rect shape every box stays 6 px inside the band.
   const Cloud cloud = random_cloud(200, 3);
-  for (const PlacedWord& p : wordcloud_place_words(cloud.words, cloud.sizes, 900, 500, 38, shape_fit(MaskShape::Rect))) {
+  const auto placed_rect = wordcloud_place_words(cloud.words, cloud.sizes, 900, 500, 38, shape_fit(MaskShape::Rect));
+  for (const PlacedWord& p : placed_rect) {
     EXPECT_GE(p.x, 6 - 1e-9);
     EXPECT_LE(p.x + p.width, 894 + 1e-9);
     EXPECT_GE(p.y, 44 - 1e-9);
@@ -266,7 +267,8 @@ TEST(DISABLED_WordcloudPlacementBench, GridAndLinear) {
     const Cloud cloud = random_cloud(n, 11);
     const BoxFitTest fit = shape_fit(MaskShape::Rect);
     std::vector<PlacedWord> a, b;
-    const double grid = zq::test::best_of(3, [&] { a = wordcloud_place_words(cloud.words, cloud.sizes, 900, 500, 8, fit); });
+    const double grid =
+        zq::test::best_of(3, [&] { a = wordcloud_place_words(cloud.words, cloud.sizes, 900, 500, 8, fit); });
     const double linear = zq::test::best_of(1, [&] { b = place_linear(cloud.words, cloud.sizes, 900, 500, 8, fit); });
     std::printf("wordcloud_place n=%zu placed=%zu grid_s=%.9f linear_s=%.9f same=%d\n", n, a.size(), grid, linear,
                 same(a, b) ? 1 : 0);

@@ -28,7 +28,8 @@ double wordcloud_text_units(std::string_view text) {
     units += c >= 'A' && c <= 'Z' ? 0.72 : c == ' ' ? 0.3 : 0.55;
   }
   if (i < text.size())
-    text::for_each_scalar(text.substr(i), [&](char32_t c) { units += text::is_uppercase(c) ? 0.72 : c == U' ' ? 0.3 : 0.55; });
+    text::for_each_scalar(text.substr(i),
+                          [&](char32_t c) { units += text::is_uppercase(c) ? 0.72 : c == U' ' ? 0.3 : 0.55; });
   return units;
 }
 
