@@ -106,7 +106,8 @@ std::vector<PlacedWord> wordcloud_place_words(std::span<const std::string> words
     double px = 0, py = 0;
     auto try_at = [&](double x, double y) {
       if (!(x >= 2 && x + w <= W - 2 && y >= T && y + h <= H - 2)) return false;
-      if (!fit(x, y, w, h, cx, cy, rx, ry) || grid.overlaps(x, y, w, h)) return false;
+      // Both must pass; the overlap question is the cheaper one to ask first.
+      if (grid.overlaps(x, y, w, h) || !fit(x, y, w, h, cx, cy, rx, ry)) return false;
       px = x;
       py = y;
       return true;
