@@ -76,6 +76,8 @@ def charts():
         high=[max(o, c) + 1 for o, c in zip(opens, closes)], low=[min(o, c) - 1 for o, c in zip(opens, closes)])
     yield "lollipop", z.build_lollipop_chart("Scores", ["a", "b", "c", "d", "e"], [7, 3, 9, 5, 6])
     yield "treemap", z.build_treemap("Disk use", ["src", "tests", "docs", "bench", "demo"], [620, 310, 80, 45, 12])
+    yield "wordcloud", z.build_wordcloud("Languages", ["python", "rust", "java", "golang", "kotlin", "swift", "zig"],
+                                         [42, 38, 30, 28, 25, 22, 5], variant="pack")
     yield "scatter3d", z.build_scatter3d_chart("Points in 3D", x=blob_x[:300], y=blob_y[:300],
                                                z_values=[rnd.gauss(0, 1) for _ in range(300)])
     yield "heatmap3d", z.build_heatmap3d_chart("Load by day", ["mon", "tue", "wed"], x_labels=["6h", "12h", "18h"],
