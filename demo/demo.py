@@ -79,8 +79,12 @@ def charts():
     yield "choropleth", z.build_choropleth("GDP, trillion USD", ["US", "CN", "JP", "DE", "India", "GB", "FR", "BR"],
                                            [27.4, 17.8, 4.2, 4.5, 3.6, 3.3, 3.0, 2.2])
     yield "bubble_map", z.build_bubble_map("Offices", ["France", "CA", "JP", "AU", "ZA"], [120, 45, 30, 12, 8])
+    yield "wordcloud", z.build_wordcloud("Languages", ["python", "rust", "java", "golang", "kotlin", "swift", "zig"],
+                                         [42, 38, 30, 28, 25, 22, 5], variant="pack")
     yield "scatter3d", z.build_scatter3d_chart("Points in 3D", x=blob_x[:300], y=blob_y[:300],
                                                z_values=[rnd.gauss(0, 1) for _ in range(300)])
+    yield "heatmap3d", z.build_heatmap3d_chart("Load by day", ["mon", "tue", "wed"], x_labels=["6h", "12h", "18h"],
+                                               matrix=[[2, 7, 4], [3, 9, 5], [1, 6, 8]])
     stream = z.LiveStream(title="Last 50 of a stream", max_points=50)
     for i in range(120):
         stream.push(i, math.sin(i / 6) * 10 + 12)
