@@ -123,8 +123,8 @@ def test_config_function_errors():
 
 
 def test_unfinished_entries_say_so():
-    with pytest.raises(NotImplementedError, match="^build_choropleth is not implemented yet$"):
-        zavaroza.build_choropleth()
+    with pytest.raises(NotImplementedError, match="^build_globe3d_chart is not implemented yet$"):
+        zavaroza.build_globe3d_chart()
 
 
 def test_import_survives_odd_version_info(run_python):
