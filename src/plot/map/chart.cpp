@@ -140,6 +140,8 @@ std::shared_ptr<const MapSvgLayer> map_svg_layer(int32_t width, int32_t height) 
   }
   auto layer = build_layer(width, height);  // outside the lock: other sizes proceed
   std::lock_guard<std::mutex> guard(lock);
+  for (const auto& kept : recent)
+    if (kept->width == width && kept->height == height) return kept;  // another thread built it meanwhile
   recent.insert(recent.begin(), layer);
   if (recent.size() > kKept) recent.pop_back();
   return layer;

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <atomic>
 #include <regex>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -298,4 +300,26 @@ TEST(MapTriangles, ConcaveRingsAndTheWholeMap) {
     }
   }
   EXPECT_NEAR(filled / rings, 1.0, 0.01);
+}
+
+TEST(MapSvg, ThreadsShareTheLayerCache) {
+  // More sizes than the cache keeps, from several threads at once: every
+  // call writes what a lone call writes.
+  std::vector<std::string> labels{"FR", "JP"};
+  std::vector<double> values{1, 2};
+  const int sizes[][2] = {{300, 150}, {400, 200}, {500, 250}, {600, 300}, {700, 350}, {800, 400}};
+  std::vector<std::string> want;
+  for (const auto& s : sizes) want.push_back(choropleth_write_svg(values, labels, s[0], s[1]));
+  std::vector<std::thread> threads;
+  std::atomic<int> mismatches{0};
+  for (int t = 0; t < 6; ++t) {
+    threads.emplace_back([&, t] {
+      for (int k = 0; k < 12; ++k) {
+        size_t i = static_cast<size_t>((t + k) % 6);
+        if (choropleth_write_svg(values, labels, sizes[i][0], sizes[i][1]) != want[i]) ++mismatches;
+      }
+    });
+  }
+  for (auto& th : threads) th.join();
+  EXPECT_EQ(mismatches.load(), 0);
 }
