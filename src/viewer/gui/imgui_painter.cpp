@@ -7,6 +7,10 @@ namespace zq::viewer::gui {
 
 void ImGuiPainter::circle_filled(Point c, float r, Rgba fill) { list_->AddCircleFilled({c.x, c.y}, r, to_imgui(fill), 12); }
 
+void ImGuiPainter::circle_stroke(Point c, float r, float width, Rgba colour) {
+  list_->AddCircle({c.x, c.y}, r, to_imgui(colour), 0, width);
+}
+
 void ImGuiPainter::line(Point a, Point b, float width, Rgba colour) {
   list_->AddLine({a.x, a.y}, {b.x, b.y}, to_imgui(colour), width);
 }
