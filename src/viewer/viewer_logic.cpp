@@ -6,7 +6,7 @@
 #include <limits>
 #include <set>
 
-#include "plot/controller/pending_painters.hpp"
+#include "plot/map/world_map.hpp"
 #include "plot/statistical/common/sort_order.hpp"
 #include "plot/statistical/common/svg_text.hpp"
 
@@ -86,7 +86,7 @@ std::vector<std::string> selected_region_codes(const std::array<bool, kRegionCou
   std::vector<std::string> codes;
   for (size_t r = 0; r < kRegionCount; ++r) {
     if (!selected[r]) continue;
-    for (std::string code : plot::pending::world_region_countries(kRegions[r])) {
+    for (std::string code : plot::map::world_region_countries(kRegions[r])) {
       for (char& c : code) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
       if (seen.insert(code).second) codes.push_back(code);
     }

@@ -9,10 +9,6 @@ void bubble_map_paint_native(const ChartPaintInput*) {}
 void bubble_map_render_fast_svg(std::string&, std::span<const double>, std::span<const std::string>, int32_t, int32_t,
                                 int32_t, double, bool) {}
 void globe_paint(const Plot3dPaintInput*) {}
-std::vector<std::string> world_region_countries(std::string_view) { return {}; }
-std::optional<size_t> world_hit_test_labels(float, float, std::span<const std::string>, std::span<const size_t>) {
-  return std::nullopt;
-}
 std::vector<HitPoint> globe_hit_points(std::span<const double>, double, std::span<const size_t>, const Camera3d&,
                                        const PlotRect&) {
   return {};

@@ -17,12 +17,6 @@ void bubble_map_paint_native(const ChartPaintInput*);
 void bubble_map_render_fast_svg(std::string&, std::span<const double>, std::span<const std::string>, int32_t, int32_t,
                                 int32_t, double, bool);
 void globe_paint(const Plot3dPaintInput*);
-// The two-letter codes of a world region ("Africa", "Europe", "Asia",
-// "Americas", "Oceania", any case); empty for any other name.
-std::vector<std::string> world_region_countries(std::string_view region);
-// The candidate whose country outline holds (x, y) in the unit square.
-std::optional<size_t> world_hit_test_labels(float x, float y, std::span<const std::string> labels,
-                                            std::span<const size_t> candidates);
 std::vector<HitPoint> globe_hit_points(std::span<const double>, double, std::span<const size_t>, const Camera3d&,
                                        const PlotRect&);
 

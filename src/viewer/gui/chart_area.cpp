@@ -8,7 +8,7 @@
 
 #include "plot/controller/chart_registry.hpp"
 #include "plot/controller/paint_input.hpp"
-#include "plot/controller/pending_painters.hpp"
+#include "plot/map/world_map.hpp"
 #include "plot/controller/plot3d_registry.hpp"
 #include "viewer/gui/frame_update.hpp"
 #include "viewer/gui/icons.hpp"
@@ -173,7 +173,7 @@ void viewer_paint_chart_2d(ImVec2 size, ImVec2 margin, ViewerApp& app, bool vert
     if (clicked && pointer && inside(p, *pointer)) {
       std::vector<size_t> all(data.labels.size());
       for (size_t i = 0; i < all.size(); ++i) all[i] = i;
-      if (auto e = plot::pending::world_hit_test_labels((pointer->x - p.min_x) / w, (pointer->y - p.min_y) / h,
+      if (auto e = plot::map::world_hit_test_labels((pointer->x - p.min_x) / w, (pointer->y - p.min_y) / h,
                                                         data.labels, all)) {
         bool shown = app.visible_elements.get(*e);
         app.visible_elements.set(*e, !shown);
@@ -186,7 +186,7 @@ void viewer_paint_chart_2d(ImVec2 size, ImVec2 margin, ViewerApp& app, bool vert
   pointer = hover_target(app, hovered && !app.is_selecting, p, pointer);
   if (!pointer) return;
   if (map) {
-    app.hovered_index = plot::pending::world_hit_test_labels((pointer->x - p.min_x) / w, (pointer->y - p.min_y) / h,
+    app.hovered_index = plot::map::world_hit_test_labels((pointer->x - p.min_x) / w, (pointer->y - p.min_y) / h,
                                                              data.labels, order);
     return;
   }
