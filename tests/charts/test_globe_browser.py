@@ -14,7 +14,7 @@ def pin_head(lon, lat, fraction=0.0):
     r = 0.35 * min(W, H)
     lam, phi = math.radians(lon) + YAW, math.radians(lat)
     cx, cy, cz = math.cos(phi) * math.cos(lam), math.cos(phi) * math.sin(lam), math.sin(phi)
-    sx = W / 2 + cx * r
+    sx = W / 2 - cx * r  # east to the right of the facing meridian
     sy = H / 2 - cz * r * 0.95 - cy * r * math.sin(PITCH) * 0.3
     return sx, sy - max(4.0, fraction * r * 0.35), cy
 

@@ -113,6 +113,8 @@ function byD(a,b){return b.d-a.d;}
 // in latitude), their sines and cosines taken once; the yaw turns the globe,
 // the pitch tilts the picture, zoom and pan leave it alone. Pins are drawn
 // farthest first so near pins cover far ones, and the last-drawn target wins.
+// A position at λ' = λ + yaw faces the viewer by cos φ sin λ' and lies at
+// x = mx − cos φ cos λ' r, so east is to the right of the facing meridian.
 var GLB=null,GLBX=null,GLBY=null;
 function glbPrep(){var D=Math.PI/180,rs=[],mn=0;if(typeof MAP!=='undefined')for(var k=0;k<MAP.length;k++){var a=MAP[k],n=a.length>>1;if(n<3)continue;
 var q={n:n,cl:new Float64Array(n),sl:new Float64Array(n),cp:new Float64Array(n),sp:new Float64Array(n)};
@@ -123,7 +125,7 @@ var g=ctx.createRadialGradient(mx,my,0.92*r,mx,my,1.18*r);g.addColorStop(0,'rgba
 var oc=isDark?['#1e3a5f','#0f2847','#0a1628']:['#bfdbfe','#93c5fd','#60a5fa'];g=ctx.createRadialGradient(mx-0.3*r,my-0.3*r,0.1*r,mx,my,r);g.addColorStop(0,oc[0]);g.addColorStop(0.5,oc[1]);g.addColorStop(1,oc[2]);circ(mx,my,r,g);
 function clip(){ctx.save();ctx.beginPath();ctx.arc(mx,my,r,0,TAU);ctx.clip();}
 clip();ctx.lineWidth=0.4;ctx.strokeStyle=isDark?'rgba(100,200,150,0.18)':'rgba(0,80,40,0.12)';
-for(var k=0;k<GLB.length;k++){var q=GLB[k],n=q.n,m=0,j;for(j=0;j<n;j++){var c=q.cl[j]*cw-q.sl[j]*sw,s=q.sl[j]*cw+q.cl[j]*sw,py=q.cp[j]*s;m+=py;GLBX[j]=mx+q.cp[j]*c*r;GLBY[j]=my-q.sp[j]*kz-py*kp;}
+for(var k=0;k<GLB.length;k++){var q=GLB[k],n=q.n,m=0,j;for(j=0;j<n;j++){var c=q.cl[j]*cw-q.sl[j]*sw,s=q.sl[j]*cw+q.cl[j]*sw,py=q.cp[j]*s;m+=py;GLBX[j]=mx-q.cp[j]*c*r;GLBY[j]=my-q.sp[j]*kz-py*kp;}
 m/=n;if(m<-0.15)continue;var t=Math.min(1,Math.max(0,(m+0.15)/1.15));ctx.beginPath();ctx.moveTo(GLBX[0],GLBY[0]);for(j=1;j<n;j++)ctx.lineTo(GLBX[j],GLBY[j]);ctx.closePath();
 ctx.fillStyle=isDark?'rgb('+Math.round(40+30*t)+','+Math.round(68+35*t)+','+Math.round(55+25*t)+')':'rgb('+Math.round(100+45*t)+','+Math.round(140+45*t)+','+Math.round(108+35*t)+')';ctx.fill();ctx.stroke();}
 ctx.restore();ctx.beginPath();ctx.arc(mx,my,r,0,TAU);ctx.lineWidth=1.5;ctx.strokeStyle=isDark?'rgba(56,189,248,0.35)':'rgba(0,0,0,0.15)';ctx.stroke();
@@ -131,9 +133,9 @@ clip();ctx.lineWidth=0.4;ctx.strokeStyle=isDark?'rgba(56,189,248,0.07)':'rgba(0,
 for(var a=-60;a<=60;a+=30){var f=a*D;ctx.beginPath();ctx.ellipse(mx,my-r*Math.sin(f)*0.95,r*Math.cos(f),0.15*r*Math.cos(f),0,0,TAU);ctx.stroke();}
 ctx.lineWidth=0.3;ctx.strokeStyle=isDark?'rgba(56,189,248,0.05)':'rgba(0,0,0,0.03)';
 for(var lo=0;lo<360;lo+=30){var L=lo*D+yaw,cL=Math.cos(L),sL=Math.sin(L),on=false;ctx.beginPath();
-for(var la=-90;la<=90;la+=5){var f=la*D,cp=Math.cos(f),py=cp*sL;if(py<-0.05){on=false;continue;}var x=mx+cp*cL*r,y=my-Math.sin(f)*kz-py*kp;if(on)ctx.lineTo(x,y);else ctx.moveTo(x,y);on=true;}ctx.stroke();}
+for(var la=-90;la<=90;la+=5){var f=la*D,cp=Math.cos(f),py=cp*sL;if(py<-0.05){on=false;continue;}var x=mx-cp*cL*r,y=my-Math.sin(f)*kz-py*kp;if(on)ctx.lineTo(x,y);else ctx.moveTo(x,y);on=true;}ctx.stroke();}
 ctx.restore();
-var ks=[];for(var i=0;i<N;i++){var L=X[i]*D+yaw,f=Y[i]*D,cp=Math.cos(f),py=cp*Math.sin(L);if(py<-0.1)continue;ks.push({x:mx+cp*Math.cos(L)*r,y:my-Math.sin(f)*kz-py*kp,d:py,i:i});}
+var ks=[];for(var i=0;i<N;i++){var L=X[i]*D+yaw,f=Y[i]*D,cp=Math.cos(f),py=cp*Math.sin(L);if(py<-0.1)continue;ks.push({x:mx-cp*Math.cos(L)*r,y:my-Math.sin(f)*kz-py*kp,d:py,i:i});}
 ks.sort(function(u,v){return u.d-v.d;});
 for(var k=0;k<ks.length;k++){var p=ks[k],i=p.i,fr=Math.min(1,Math.max(0,(Z[i]-zmn)/zr)),col=PAL[slot(i)],c=hx2rgb(col),h=Math.max(4,fr*r*0.35),s=Math.max(4,3+5*fr),hy=p.y-h,top={x:p.x,y:hy};
 ctx.lineCap='round';seg(p,top,4,rgba(c,0.3));ctx.lineCap='butt';seg(p,top,2,col);

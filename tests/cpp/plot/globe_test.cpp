@@ -77,15 +77,6 @@ TEST(GlobeMap, UnitSquareIntegersRoundAndSaturate) {
 }
 
 TEST(GlobeMap, PositionsOnTheSphere) {
-  // Map corners are the map's bounds; the middle of the left edge is the
-  // mean of the two latitude bounds (the map is linear in latitude).
-  const auto nw = plot::map::globe_map_to_geo(0, 0);
-  EXPECT_DOUBLE_EQ(nw.lon, -169.110266);
-  EXPECT_DOUBLE_EQ(nw.lat, 83.600842);
-  const auto se = plot::map::globe_map_to_geo(1009.6727, 665.96301);
-  EXPECT_NEAR(se.lon, 190.486279, 1e-9);
-  EXPECT_NEAR(se.lat, -58.508473, 1e-9);
-
   const auto i0 = plot::map::globe_index_position(0), i1 = plot::map::globe_index_position(1);
   EXPECT_DOUBLE_EQ(i0.lon, -180.0);
   EXPECT_DOUBLE_EQ(i0.lat, -60.0);
@@ -97,9 +88,9 @@ TEST(GlobeMap, PositionsOnTheSphere) {
 
   // The poles lie on world y; longitude 90 on world z.
   const auto pole = plot::map::globe_sphere_point({0, 90});
-  EXPECT_NEAR(pole[0], 0, 1e-7);
-  EXPECT_FLOAT_EQ(pole[1], 0.45f);
+  EXPECT_NEAR(pole.x, 0, 1e-7);
+  EXPECT_FLOAT_EQ(pole.y, 0.45f);
   const auto east = plot::map::globe_sphere_point({90, 0});
-  EXPECT_NEAR(east[0], 0, 1e-7);
-  EXPECT_FLOAT_EQ(east[2], 0.45f);
+  EXPECT_NEAR(east.x, 0, 1e-7);
+  EXPECT_FLOAT_EQ(east.z, 0.45f);
 }

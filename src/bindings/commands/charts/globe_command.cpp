@@ -10,7 +10,7 @@
 #include "bindings/commands/charts/option_views.hpp"
 #include "html/escape.hpp"
 #include "plot/map/_3d/globe_html.hpp"
-#include "plot/map/_3d/globe_places.hpp"
+#include "plot/map/_3d/globe_types.hpp"
 
 namespace zq::charts {
 
@@ -38,10 +38,9 @@ Pins pins_at_countries(std::span<const std::string> labels, std::span<const doub
   for (size_t i = 0; i < n; ++i) {
     const plot::map::WorldCountry* c = plot::map::world_find_country(labels[i]);
     if (!c) continue;
-    const auto at = plot::map::globe_country_centre(*c);
-    if (!at) continue;
-    p.lons.push_back(at->lon);
-    p.lats.push_back(at->lat);
+    const plot::map::LonLat at = plot::map::globe_country_position(*c);
+    p.lons.push_back(at.lon);
+    p.lats.push_back(at.lat);
     p.values.push_back(values[i]);
     p.colours.push_back(static_cast<double>(i));
   }

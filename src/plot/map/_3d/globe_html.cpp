@@ -53,7 +53,7 @@ std::string globe_map_declaration(std::span<const WorldCountry> countries) {
 }
 
 const std::string& globe_world_map_declaration() {
-  static const std::string declaration = globe_map_declaration(world_map());
+  static const std::string declaration = globe_map_declaration(WORLD_MAP());
   return declaration;
 }
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "plot/map/_3d/pending_world_map.hpp"
+#include "plot/map/world_map.hpp"
 
 namespace zq::plot::map {
 
