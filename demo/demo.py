@@ -78,6 +78,9 @@ def charts():
     yield "treemap", z.build_treemap("Disk use", ["src", "tests", "docs", "bench", "demo"], [620, 310, 80, 45, 12])
     yield "scatter3d", z.build_scatter3d_chart("Points in 3D", x=blob_x[:300], y=blob_y[:300],
                                                z_values=[rnd.gauss(0, 1) for _ in range(300)])
+    yield "globe3d", z.build_globe3d_chart("Cities", lats=[48.9, 40.7, 35.7, -33.9, -22.9],
+                                           lons=[2.35, -74.0, 139.7, 151.2, -43.2], values=[2.1, 8.3, 14.0, 5.3, 6.7],
+                                           point_labels=["Paris", "New York", "Tokyo", "Sydney", "Rio"])
     stream = z.LiveStream(title="Last 50 of a stream", max_points=50)
     for i in range(120):
         stream.push(i, math.sin(i / 6) * 10 + 12)

@@ -71,3 +71,13 @@ def test_every_page_carries_the_same_map():
     assert rings == map_rings(b)
     assert all(len(r) % 2 == 0 and len(r) >= 6 for r in rings)
     assert all(-100 <= v <= 10100 for r in rings for v in r)
+
+
+def test_labels_without_coordinates_pin_the_countries_they_name():
+    page = z.build_globe3d_chart("t", ["France", "Atlantis", "de"], [1, 2, 3])
+    assert var(page, "CL") == "['France','Atlantis','de']"
+    assert nums(page, "C") == [0, 2] and nums(page, "Z") == [1, 3]
+    (fr_lon, de_lon), (fr_lat, de_lat) = nums(page, "X"), nums(page, "Y")
+    assert -5 < fr_lon < 8 and 43 < fr_lat < 50     # the outlines are linear in latitude
+    assert 6 < de_lon < 15 and 48 < de_lat < 55
+    assert str(z.build_globe3d_chart("t", ["Atlantis"], [1])) == ""
