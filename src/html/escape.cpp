@@ -1,5 +1,7 @@
 #include "html/escape.hpp"
 
+#include <optional>
+
 namespace zq::html {
 
 void append_html_escaped(std::string& out, std::string_view text) {
@@ -116,25 +118,34 @@ void append_script_safe(std::string& out, std::string_view json) {
 }
 
 void append_js_single_quoted(std::string& out, std::string_view text, std::string_view lt) {
+  // Plain runs are copied whole; only the few special characters stop them.
+  size_t plain = 0;
+  auto flush = [&](size_t end) { out.append(text.data() + plain, end - plain); };
   for (size_t i = 0; i < text.size(); ++i) {
-    const char ch = text[i];
-    switch (ch) {
-      case '\n': out.append("\\n"); break;
-      case '\r': out.append("\\r"); break;
-      case '\'': out.append("\\'"); break;
-      case '\\': out.append("\\\\"); break;
-      case '<': out.append(lt); break;
-      default:
+    std::optional<std::string_view> escape;
+    size_t width = 1;
+    switch (text[i]) {
+      case '\n': escape = "\\n"; break;
+      case '\r': escape = "\\r"; break;
+      case '\'': escape = "\\'"; break;
+      case '\\': escape = "\\\\"; break;
+      case '<': escape = lt; break;
+      case '\xE2':
         // U+2028 and U+2029 end a line inside a script literal.
-        if (ch == '\xE2' && i + 2 < text.size() && text[i + 1] == '\x80' &&
-            (text[i + 2] == '\xA8' || text[i + 2] == '\xA9')) {
-          out.append(text[i + 2] == '\xA8' ? "\\u2028" : "\\u2029");
-          i += 2;
-        } else {
-          out.push_back(ch);
+        if (i + 2 < text.size() && text[i + 1] == '\x80' && (text[i + 2] == '\xA8' || text[i + 2] == '\xA9')) {
+          escape = text[i + 2] == '\xA8' ? "\\u2028" : "\\u2029";
+          width = 3;
         }
+        break;
+      default: break;
     }
+    if (!escape) continue;
+    flush(i);
+    out.append(*escape);
+    i += width - 1;
+    plain = i + 1;
   }
+  flush(text.size());
 }
 
 void js_escape_single_quoted(std::string& out, std::string_view text) { append_js_single_quoted(out, text, "\\u003c"); }
