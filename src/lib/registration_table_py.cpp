@@ -17,6 +17,7 @@
 #include "bindings/commands/charts/histogram_command.hpp"
 #include "bindings/commands/charts/kde_command.hpp"
 #include "bindings/commands/charts/line_charts.hpp"
+#include "bindings/commands/charts/map_commands.hpp"
 #include "bindings/commands/charts/ml_json/command_entry_py.hpp"
 #include "bindings/commands/charts/ml_json/model_commands.hpp"
 #include "bindings/commands/charts/ml_json/record_commands.hpp"
@@ -187,8 +188,8 @@ constexpr FunctionRow kPlotRows[] = {
     {"build_area_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::area_chart_page>},
     {"build_waterfall", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::waterfall_page>},
     {"build_bullet", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::bullet_page>},
-    {"build_bubble_map", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
-    {"build_choropleth", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
+    {"build_bubble_map", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::bubble_map_page>},
+    {"build_choropleth", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::choropleth_page>},
     {"build_scatter3d_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::scatter3d_chart_page>},
     {"build_bar3d_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::bar3d_chart_page>},
     {"build_line3d_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::line3d_chart_page>},

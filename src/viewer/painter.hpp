@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 namespace zq::viewer {
@@ -16,7 +17,7 @@ struct Point {
 };
 
 // Where a text's anchor point sits on its box.
-enum class TextAnchor : uint8_t { LeftTop, CenterTop, RightCenter, LeftCenter, Center };
+enum class TextAnchor : uint8_t { LeftTop, CenterTop, RightCenter, LeftCenter, Center, CenterBottom };
 
 class Painter {
  public:
@@ -37,6 +38,17 @@ class Painter {
       line(last, next, width, colour);
       last = next;
     }
+  }
+  // A closed polygon through `ring`, filled through `triangles` (index
+  // triples into `ring`, so concave outlines fill correctly) and outlined
+  // with `outline_width` (none at 0). Surfaces without fills of their own
+  // draw only the outline, as straight segments.
+  virtual void polygon(std::span<const Point> ring, std::span<const uint32_t> triangles, Rgba fill,
+                       float outline_width, Rgba outline) {
+    (void)triangles;
+    (void)fill;
+    if (outline_width <= 0 || ring.size() < 2) return;
+    for (size_t i = 0; i < ring.size(); ++i) line(ring[i], ring[(i + 1) % ring.size()], outline_width, outline);
   }
 };
 

@@ -2,6 +2,7 @@
 // rings, the point test, regions and the viewer's hit test.
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <unordered_map>
 
@@ -69,15 +70,13 @@ bool contains(const NormalizedCountry& n, float x, float y) {
   return false;
 }
 
-bool equals_ascii_fold(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
+// Only A-Z fold: two names are equal ignoring ASCII case exactly when their
+// folded texts are equal.
+std::string ascii_lower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
 }
 
 struct Region {
@@ -121,12 +120,24 @@ std::optional<size_t> world_country_index(const WorldCountry& country) {
 
 const WorldCountry* world_find_country(std::string_view query) {
   if (query.empty()) return nullptr;
-  std::string upper = text::to_upper_full(query);
-  for (const WorldCountry& c : WORLD_MAP()) {
-    if (c.code == upper) return &c;
-    if (equals_ascii_fold(c.name, query)) return &c;
-  }
-  return nullptr;
+  // The first country in map order matching by code or by name: the smaller
+  // of the first index under each key.
+  struct Tables {
+    std::unordered_map<std::string, size_t> codes, names;
+  };
+  static const Tables tables = [] {
+    Tables t;
+    const auto& all = WORLD_MAP();
+    for (size_t i = 0; i < all.size(); ++i) {
+      t.codes.emplace(all[i].code, i);
+      if (!all[i].name.empty()) t.names.emplace(ascii_lower(all[i].name), i);
+    }
+    return t;
+  }();
+  size_t best = SIZE_MAX;
+  if (auto hit = tables.codes.find(text::to_upper_full(query)); hit != tables.codes.end()) best = hit->second;
+  if (auto hit = tables.names.find(ascii_lower(query)); hit != tables.names.end()) best = std::min(best, hit->second);
+  return best == SIZE_MAX ? nullptr : &WORLD_MAP()[best];
 }
 
 std::vector<MapRing> world_rings_normalized(std::span<const MapRing> rings) {

@@ -6,6 +6,8 @@
 #include "plot/default/_3d/painters_3d.hpp"
 #include "plot/default/fast_svg.hpp"
 #include "plot/default/native_painters.hpp"
+#include "plot/map/bubble_map.hpp"
+#include "plot/map/choropleth.hpp"
 #include "plot/seaborn/chart_groups.hpp"
 
 #include <optional>
@@ -50,8 +52,8 @@ const Row2d kSeaborn2d[] = {
     {42, "seaborn_bar", bar_paint_native, bar_render_svg_fast, 0xf43f5e},
 };
 const Row2d kMap2d[] = {
-    {20, "choropleth", pending::choropleth_paint_native, pending::choropleth_render_fast_svg, 0xf43f5e},
-    {21, "bubble_map", pending::bubble_map_paint_native, pending::bubble_map_render_fast_svg, 0x6366f1},
+    {20, "choropleth", map::choropleth_paint_native, map::choropleth_render_fast_svg, 0xf43f5e},
+    {21, "bubble_map", map::bubble_map_paint_native, map::bubble_map_render_fast_svg, 0x6366f1},
 };
 const Row2d kStatistical2d[] = {
     {60, "pie", paints_nothing, writes_nothing, std::nullopt},

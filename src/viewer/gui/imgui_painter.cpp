@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <vector>
 
 namespace zq::viewer::gui {
 
@@ -36,8 +37,35 @@ void ImGuiPainter::text(Point at, TextAnchor anchor, std::string_view text, floa
     case TextAnchor::RightCenter: pos.x -= box.x; pos.y -= box.y / 2; break;
     case TextAnchor::LeftCenter: pos.y -= box.y / 2; break;
     case TextAnchor::Center: pos.x -= box.x / 2; pos.y -= box.y / 2; break;
+    case TextAnchor::CenterBottom: pos.x -= box.x / 2; pos.y -= box.y; break;
   }
   list_->AddText(font, size, pos, to_imgui(colour), begin, end);
+}
+
+// The draw list fills only convex shapes itself, so the caller's triangles
+// are written as raw vertices and indices (one batch, no seams).
+void ImGuiPainter::polygon(std::span<const Point> ring, std::span<const uint32_t> triangles, Rgba fill,
+                           float outline_width, Rgba outline) {
+  if (ring.size() < 3) return;
+  size_t tri_count = triangles.size() / 3 * 3;
+  // Vertex indices of one batch are 16-bit in the default build.
+  if (fill[3] != 0 && tri_count > 0 && ring.size() < 65536) {
+    ImU32 col = to_imgui(fill);
+    ImVec2 uv = ImGui::GetFontTexUvWhitePixel();
+    list_->PrimReserve(static_cast<int>(tri_count), static_cast<int>(ring.size()));
+    auto base = static_cast<ImDrawIdx>(list_->_VtxCurrentIdx);
+    for (const Point& p : ring) list_->PrimWriteVtx({p.x, p.y}, uv, col);
+    for (size_t i = 0; i < tri_count; ++i) {
+      uint32_t k = triangles[i] < ring.size() ? triangles[i] : 0;
+      list_->PrimWriteIdx(static_cast<ImDrawIdx>(base + k));
+    }
+  }
+  if (outline_width > 0 && outline[3] != 0) {
+    thread_local std::vector<ImVec2> pts;
+    pts.clear();
+    for (const Point& p : ring) pts.push_back({p.x, p.y});
+    list_->AddPolyline(pts.data(), static_cast<int>(pts.size()), to_imgui(outline), ImDrawFlags_Closed, outline_width);
+  }
 }
 
 }  // namespace zq::viewer::gui
