@@ -94,3 +94,146 @@ TEST(GlobeMap, PositionsOnTheSphere) {
   EXPECT_NEAR(east.x, 0, 1e-7);
   EXPECT_FLOAT_EQ(east.z, 0.45f);
 }
+
+// ---- The native globe -------------------------------------------------
+
+#include "plot/default/_3d/camera.hpp"
+#include "plot/default/_3d/frame.hpp"
+#include "plot/map/_3d/globe.hpp"
+
+namespace {
+
+struct PolygonRecorder final : viewer::Painter {
+  struct Polygon {
+    size_t points;
+    viewer::Rgba fill;
+    float width;
+    viewer::Rgba outline;
+  };
+  std::vector<Polygon> polygons;
+  size_t other = 0;
+  void circle_filled(viewer::Point, float, viewer::Rgba) override { ++other; }
+  void line(viewer::Point, viewer::Point, float, viewer::Rgba) override { ++other; }
+  void rect_filled(viewer::Point, viewer::Point, viewer::Rgba) override { ++other; }
+  void rect_stroke(viewer::Point, viewer::Point, float, viewer::Rgba) override { ++other; }
+  void text(viewer::Point, viewer::TextAnchor, std::string_view, float, viewer::Rgba) override { ++other; }
+  void polygon(std::span<const viewer::Point> ring, std::span<const uint32_t>, viewer::Rgba fill, float width,
+               viewer::Rgba outline) override {
+    polygons.push_back({ring.size(), fill, width, outline});
+  }
+  size_t count(viewer::Rgba fill) const {
+    size_t n = 0;
+    for (const Polygon& p : polygons) n += p.fill == fill;
+    return n;
+  }
+};
+
+plot::Camera3d looking_from(plot::Vec3f eye) {
+  return {{eye.x, eye.y, eye.z}, {0, 0, 0}, {0, 0, 1}, 0.7853982f, 1.0f, 0.001f, 1000.0f};
+}
+
+const plot::PlotRect kRect{0, 0, 400, 300};
+
+struct GlobeScene {
+  PolygonRecorder rec;
+  plot::Camera3d cam;
+  std::vector<std::string> labels;
+  std::vector<double> values;
+  std::vector<size_t> visible;
+  plot::Plot3dPaintInput in;
+  GlobeScene(plot::Camera3d c, std::vector<std::string> l, std::vector<double> v, std::vector<size_t> order)
+      : cam(c), labels(std::move(l)), values(std::move(v)), visible(std::move(order)) {
+    in.painter = &rec;
+    in.values = values;
+    in.visible = visible;
+    in.labels = labels;
+    in.camera = &cam;
+    in.rect = kRect;
+    in.max_value = 10;
+  }
+};
+
+size_t rings_of_country(std::string_view code) { return plot::map::world_find_country(code)->rings.size(); }
+
+constexpr viewer::Rgba kDark = plot::unpremultiply({26, 26, 46, 200});
+
+}  // namespace
+
+TEST(NativeGlobe, NamedCountriesTakeTheirValueColoursAndTheSelectionStandsOut) {
+  // From afar every ring projects: one polygon per ring of the map.
+  GlobeScene s(looking_from({3, 0, 0}), {"fr", "Germany"}, {10, 5}, {0, 1});
+  plot::map::globe_paint(&s.in);
+  size_t rings = 0;
+  for (const auto& c : plot::map::WORLD_MAP()) rings += c.rings.size();
+  ASSERT_EQ(s.rec.polygons.size(), rings);
+  EXPECT_EQ(s.rec.other, 119u);  // the frame: lattice, axes, letters, tick labels
+  EXPECT_EQ(s.rec.count({255, 0, 0, 255}), rings_of_country("FR"));
+  EXPECT_EQ(s.rec.count({127, 255, 0, 255}), rings_of_country("DE"));
+  EXPECT_EQ(s.rec.count(kDark), rings - rings_of_country("FR") - rings_of_country("DE"));
+  for (const auto& p : s.rec.polygons) {
+    if (p.fill == kDark) EXPECT_EQ(p.width, 0.3f);
+    else EXPECT_EQ(p.width, 0.5f);
+  }
+
+  GlobeScene sel(looking_from({3, 0, 0}), {"fr", "Germany"}, {10, 5}, {0, 1});
+  sel.in.highlight = 1;
+  plot::map::globe_paint(&sel.in);
+  EXPECT_EQ(sel.rec.count({255, 220, 50, 255}), rings_of_country("DE"));
+  EXPECT_EQ(sel.rec.count({127, 255, 0, 255}), 0u);
+  for (const auto& p : sel.rec.polygons)
+    if (p.fill == viewer::Rgba{255, 220, 50, 255}) {
+      EXPECT_EQ(p.width, 1.5f);
+      EXPECT_EQ(p.outline, (viewer::Rgba{255, 255, 255, 255}));
+    }
+
+  // A label that names no country colours nothing; no visible index leaves
+  // every country dark.
+  GlobeScene none(looking_from({3, 0, 0}), {"Atlantis"}, {10}, {});
+  plot::map::globe_paint(&none.in);
+  EXPECT_EQ(none.rec.count(kDark), rings);
+}
+
+TEST(NativeGlobe, RingsAreDrawnFarthestFromTheCameraFirst) {
+  // Seen from below and in front of longitude -90: Ecuador (value 10, red)
+  // faces the camera and Bangladesh (value 0, blue) lies behind the globe,
+  // though Ecuador's world z is the lower of the two.
+  GlobeScene s(looking_from({0.5f, -0.5f, -3}), {"EC", "BD"}, {10, 0}, {0, 1});
+  plot::map::globe_paint(&s.in);
+  size_t last_far = 0, first_near = s.rec.polygons.size();
+  for (size_t k = 0; k < s.rec.polygons.size(); ++k) {
+    if (s.rec.polygons[k].fill == viewer::Rgba{0, 0, 255, 255}) last_far = k;
+    if (s.rec.polygons[k].fill == viewer::Rgba{255, 0, 0, 255}) first_near = std::min(first_near, k);
+  }
+  ASSERT_LT(first_near, s.rec.polygons.size());
+  EXPECT_LT(last_far, first_near);
+}
+
+TEST(NativeGlobe, HitPointsAndLabelMarkers) {
+  const plot::Camera3d cam = looking_from({-3, 0.2f, 0.3f});
+  auto at = [&](plot::map::LonLat g) {
+    return *plot::plot3d_project_to_screen(cam, kRect, plot::map::globe_sphere_point(g));
+  };
+  const std::vector<double> values = {1, 2, 3};
+  const std::vector<size_t> visible = {2, 0};
+  const auto hits = plot::map::globe_hit_points(values, 3, visible, cam, kRect);
+  ASSERT_EQ(hits.size(), 2u);
+  EXPECT_EQ(hits[0].index, 2u);
+  EXPECT_EQ(hits[1].index, 0u);
+  EXPECT_FLOAT_EQ(hits[1].x, at({-180, -60}).x);
+  EXPECT_FLOAT_EQ(hits[1].y, at({-180, -60}).y);
+
+  // Canada's marker sits at the centre of its largest ring; a label naming
+  // no country at its index position; indices past the labels get none.
+  const std::vector<std::string> labels = {"Canada", "Atlantis"};
+  const std::vector<size_t> order = {0, 1, 2};
+  const auto markers = plot::map::globe_label_markers(values, 3, order, labels, cam, kRect);
+  ASSERT_EQ(markers.size(), 2u);
+  const auto canada = at(plot::map::globe_country_position(*plot::map::world_find_country("CA")));
+  EXPECT_FLOAT_EQ(markers[0].x, canada.x);
+  EXPECT_FLOAT_EQ(markers[0].y, canada.y);
+  EXPECT_FLOAT_EQ(markers[1].x, at(plot::map::globe_index_position(1)).x);
+  EXPECT_EQ(markers[1].index, 1u);
+
+  EXPECT_TRUE(plot::map::globe_hit_points(values, 3, {}, cam, kRect).empty());
+  EXPECT_TRUE(plot::map::globe_label_markers(values, 3, {}, labels, cam, kRect).empty());
+}
