@@ -29,20 +29,29 @@ constexpr Style kUnnamed{unpremultiply({26, 26, 46, 200}), 0.3f, unpremultiply({
 constexpr float kNamedOutlineWidth = 0.5f;
 constexpr Rgba kNamedOutline = unpremultiply({255, 255, 255, 60});
 
-// The sphere points of every ring of every country of the map, computed
-// once: they do not move with the camera.
-const std::vector<std::vector<std::vector<Vec3f>>>& world_sphere_rings() {
+// Every ring of the map as the globe draws it, built once: thinned as on the
+// page (a third of the points, below a pixel apart at the window's sizes),
+// on the sphere, with the triangles that fill it.
+struct SphereRing {
+  std::vector<Vec3f> points;
+  std::vector<uint32_t> triangles;
+};
+const std::vector<std::vector<SphereRing>>& world_sphere_rings() {
   static const auto rings = [] {
-    std::vector<std::vector<std::vector<Vec3f>>> out;
+    std::vector<std::vector<SphereRing>> out;
     const auto& map = WORLD_MAP();
     out.reserve(map.size());
     for (const WorldCountry& c : map) {
       auto& country = out.emplace_back();
       country.reserve(c.rings.size());
       for (const MapRing& r : c.rings) {
-        auto& ring = country.emplace_back();
-        ring.reserve(r.size());
-        for (MapPoint p : r) ring.push_back(globe_sphere_point(map_point_to_lon_lat(p)));
+        MapRing kept;
+        for (size_t j = 0; j < r.size(); ++j)
+          if (globe_keeps_point(j, r.size())) kept.push_back(r[j]);
+        SphereRing& ring = country.emplace_back();
+        ring.points.reserve(kept.size());
+        for (MapPoint p : kept) ring.points.push_back(globe_sphere_point(map_point_to_lon_lat(p)));
+        ring.triangles = map_triangulate_ring(kept);
       }
     }
     return out;
@@ -98,7 +107,7 @@ void globe_paint(const Plot3dPaintInput* in) {
   for (size_t c = 0; c < map.size(); ++c) {
     const Style style = style_of(map_lookup_country(lookup, map[c]), in->highlight, in->max_value);
     for (size_t r = 0; r < sphere[c].size(); ++r) {
-      const std::vector<Vec3f>& ring = sphere[c][r];
+      const std::vector<Vec3f>& ring = sphere[c][r].points;
       if (ring.size() < 3) continue;
       const size_t first = points.size();
       float depth = 0;
@@ -120,10 +129,9 @@ void globe_paint(const Plot3dPaintInput* in) {
       depths.push_back(depth / static_cast<float>(ring.size()));
     }
   }
-  const auto& triangles = map_ring_triangles();
   for (size_t k : plot3d_far_first(depths)) {
     const RingRecord& rec = records[k];
-    painter.polygon(std::span<const Point>(points).subspan(rec.first, rec.count), triangles[rec.country][rec.ring],
+    painter.polygon(std::span<const Point>(points).subspan(rec.first, rec.count), sphere[rec.country][rec.ring].triangles,
                     rec.style.fill, rec.style.outline_width, rec.style.outline);
   }
 }

@@ -3,19 +3,13 @@
 #include <charconv>
 
 #include "html/js_3d/page.hpp"
+#include "plot/map/_3d/globe_types.hpp"
 
 namespace zq::plot::map {
 
 namespace {
 
 constexpr uint8_t kGlobeMode = 15;
-
-size_t thinning_step(size_t points) {
-  if (points <= 30) return 1;
-  if (points <= 80) return 2;
-  if (points <= 200) return 3;
-  return 5;
-}
 
 // A unit-square coordinate × 10000 in 32-bit floats, to the nearest
 // integer (halves away from zero, saturated, NaN as 0).
@@ -37,9 +31,8 @@ std::string globe_map_declaration(std::span<const WorldCountry> countries) {
       if (!first_ring) out.push_back(',');
       first_ring = false;
       out.push_back('[');
-      const size_t step = thinning_step(n);
       for (size_t j = 0; j < n; ++j) {
-        if (j % step != 0 && j + 1 != n) continue;
+        if (!globe_keeps_point(j, n)) continue;
         if (j) out.push_back(',');
         append_unit(out, ring[j].x);
         out.push_back(',');

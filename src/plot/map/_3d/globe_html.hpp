@@ -13,9 +13,8 @@
 namespace zq::plot::map {
 
 // "var MAP=[[x,y,...],...];\n": every ring of 3 or more points, in country
-// order, as unit-square coordinates × 10000 (integers); a ring of up to 30
-// points keeps all, up to 80 every second, up to 200 every third, longer
-// ones every fifth, and always its last point.
+// order, as unit-square coordinates × 10000 (integers), thinned as
+// `globe_keeps_point` says.
 std::string globe_map_declaration(std::span<const WorldCountry> countries);
 
 // The declaration of the world map, written on first use and kept.

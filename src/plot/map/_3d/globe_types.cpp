@@ -16,6 +16,11 @@ Vec3f globe_sphere_point(LonLat at) {
   return {kGlobeRadius * x, kGlobeRadius * y, kGlobeRadius * z};
 }
 
+bool globe_keeps_point(size_t j, size_t n) {
+  const size_t step = n <= 30 ? 1 : n <= 80 ? 2 : n <= 200 ? 3 : 5;
+  return j % step == 0 || j + 1 == n;
+}
+
 LonLat globe_index_position(size_t index) {
   const auto i = static_cast<double>(index);
   return {std::fmod(i * 7.3, 360.0) - 180.0, std::fmod(i * 3.7, 120.0) - 60.0};
