@@ -1,6 +1,7 @@
 #include "bindings/commands/charts/globe_command.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <optional>
 #include <span>
 #include <vector>
@@ -59,7 +60,8 @@ std::vector<std::string> index_labels_one_based(size_t start, size_t end) {
   std::vector<std::string> out;
   if (end <= start) return out;
   out.reserve(end - start);
-  for (size_t i = start; i < end; ++i) out.push_back("Point " + std::to_string(i + 1));
+  char buf[32] = "Point ";
+  for (size_t i = start; i < end; ++i) out.emplace_back(buf, std::to_chars(buf + 6, buf + sizeof buf, i + 1).ptr);
   return out;
 }
 
