@@ -35,6 +35,12 @@ def test_pin_card_on_hover_and_click(open_page):
     text = card_text(pg, "c3t v")
     assert text.splitlines()[0] == "Alpha"
     assert "Longitude:45.000" in text and "Latitude:0.000" in text and "Value:10.000" in text
+    # West of the facing meridian lies left of the centre.
+    bx, by, _ = pin_head(10, -20)
+    assert bx < W / 2 - 100
+    pg.mouse.move(box["x"] + bx, box["y"] + by)
+    assert card_text(pg, "c3t v").startswith("Beta")
+    pg.mouse.move(box["x"] + sx, box["y"] + sy)
     pg.mouse.down()
     pg.mouse.up()
     assert card_text(pg, "c3t v p").startswith("Alpha")
