@@ -50,34 +50,76 @@ Record record_of(const Plot3dPaintInput& in, size_t position, Point at) {
   return {at, at, e, position, selected, selected ? kPlot3dSelected : in.palette[e % in.palette.size()]};
 }
 
-template <class Place>
-Prepared prepare_points(const Plot3dPaintInput& in, Place place) {
+// The layouts, with their lattice side worked out once per frame.
+struct LineLayout {
+  size_t count;
+  Vec3f operator()(size_t pos, double value, double max_value) const {
+    float t = count > 1 ? fraction(pos, count - 1) : 0.5f;
+    return {plot3d_position(t), 0.0f, plot3d_value_height(value, max_value)};
+  }
+};
+
+struct ScatterLayout {
+  size_t k;
+  explicit ScatterLayout(size_t count) : k(lattice_side(count, 3)) {}
+  Vec3f operator()(size_t pos, double value, double max_value) const {
+    if (k <= 1) return {0.0f, 0.0f, plot3d_value_height(value, max_value)};
+    size_t layer = pos / (k * k), rest = pos % (k * k);
+    return {plot3d_position(fraction(rest % k, k - 1)), plot3d_position(fraction(rest / k, k - 1)),
+            plot3d_position(fraction(layer, k - 1))};
+  }
+};
+
+struct BarLayout {
+  size_t e, divisor;
+  explicit BarLayout(size_t count) : e(lattice_side(count, 2)), divisor(e > 1 ? e - 1 : 1) {}
+  Vec3f operator()(size_t pos, double value, double max_value) const {
+    return {plot3d_position(fraction(pos % e, divisor)), plot3d_position(fraction(pos / e, divisor)),
+            plot3d_value_height(value, max_value)};
+  }
+};
+
+// Screen positions through one projector.
+struct Screen {
+  CameraProjector projector;
+  PlotRect rect;
+  Screen(const Camera3d& camera, const PlotRect& r) : projector(camera), rect(r) {}
+  std::optional<Point> operator()(Vec3f w) const {
+    auto p = projector.picture(w);
+    if (!p) return std::nullopt;
+    return plot3d_picture_to_screen(rect, *p);
+  }
+};
+
+template <class Layout>
+Prepared prepare_points(const Plot3dPaintInput& in, const Layout& place) {
   Prepared out;
+  const Screen screen(*in.camera, in.rect);
   const size_t n = in.visible.size();
   out.records.reserve(n);
   out.depths.reserve(n);
   for (size_t pos = 0; pos < n; ++pos) {
     size_t e = in.visible[pos];
     if (e >= in.values.size()) continue;
-    Vec3f w = place(pos, n, in.values[e], in.max_value);
-    auto at = plot3d_project_to_screen(*in.camera, in.rect, w);
+    Vec3f w = place(pos, in.values[e], in.max_value);
+    auto at = screen(w);
     if (!at || !finite(*at)) continue;
     out.records.push_back(record_of(in, pos, *at));
-    out.depths.push_back(camera_depth(*in.camera, w));
+    out.depths.push_back(screen.projector.depth(w));
   }
   return out;
 }
 
-template <class Place>
+template <class Layout>
 std::vector<HitPoint> hits_of(std::span<const double> values, double max_value, std::span<const size_t> visible,
-                              const Camera3d& camera, const PlotRect& rect, Place place) {
+                              const Camera3d& camera, const PlotRect& rect, const Layout& place) {
   std::vector<HitPoint> out;
   out.reserve(visible.size());
+  const Screen screen(camera, rect);
   for (size_t pos = 0; pos < visible.size(); ++pos) {
     size_t e = visible[pos];
     if (e >= values.size()) continue;
-    if (auto at = plot3d_project_to_screen(camera, rect, place(pos, visible.size(), values[e], max_value)))
-      out.push_back({at->x, at->y, e});
+    if (auto at = screen(place(pos, values[e], max_value))) out.push_back({at->x, at->y, e});
   }
   return out;
 }
@@ -85,29 +127,21 @@ std::vector<HitPoint> hits_of(std::span<const double> values, double max_value, 
 }  // namespace
 
 Vec3f line3d_point(size_t position, size_t count, double value, double max_value) {
-  float t = count > 1 ? fraction(position, count - 1) : 0.5f;
-  return {plot3d_position(t), 0.0f, plot3d_value_height(value, max_value)};
+  return LineLayout{count}(position, value, max_value);
 }
 
 Vec3f scatter3d_point(size_t position, size_t count, double value, double max_value) {
-  size_t k = lattice_side(count, 3);
-  if (k <= 1) return {0.0f, 0.0f, plot3d_value_height(value, max_value)};
-  size_t layer = position / (k * k), rest = position % (k * k);
-  return {plot3d_position(fraction(rest % k, k - 1)), plot3d_position(fraction(rest / k, k - 1)),
-          plot3d_position(fraction(layer, k - 1))};
+  return ScatterLayout(count)(position, value, max_value);
 }
 
 Vec3f bar3d_top(size_t position, size_t count, double value, double max_value) {
-  size_t e = lattice_side(count, 2);
-  size_t divisor = e > 1 ? e - 1 : 1;
-  return {plot3d_position(fraction(position % e, divisor)), plot3d_position(fraction(position / e, divisor)),
-          plot3d_value_height(value, max_value)};
+  return BarLayout(count)(position, value, max_value);
 }
 
 void line3d_paint(const Plot3dPaintInput* in) {
   if (!paintable(in) || in->visible.size() < 2) return;
   plot3d_paint_frame(*in->painter, *in->camera, in->rect, in->max_value);
-  Prepared p = prepare_points(*in, line3d_point);
+  Prepared p = prepare_points(*in, LineLayout{in->visible.size()});
   // Each point joins its predecessor in the visible list when that one is
   // drawn too: records are in list order, so it is the record just before.
   for (size_t r : plot3d_far_first(p.depths)) {
@@ -122,7 +156,7 @@ void line3d_paint(const Plot3dPaintInput* in) {
 void scatter3d_paint(const Plot3dPaintInput* in) {
   if (!paintable(in) || in->visible.empty()) return;
   plot3d_paint_frame(*in->painter, *in->camera, in->rect, in->max_value);
-  Prepared p = prepare_points(*in, scatter3d_point);
+  Prepared p = prepare_points(*in, ScatterLayout(in->visible.size()));
   for (size_t r : plot3d_far_first(p.depths)) in->painter->circle_filled(p.records[r].at, 9.0f, p.records[r].colour);
 }
 
@@ -131,19 +165,21 @@ void bar3d_paint(const Plot3dPaintInput* in) {
   plot3d_paint_frame(*in->painter, *in->camera, in->rect, in->max_value);
   Prepared p;
   const size_t n = in->visible.size();
+  const BarLayout place(n);
+  const Screen screen(*in->camera, in->rect);
   p.records.reserve(n);
   p.depths.reserve(n);
   for (size_t pos = 0; pos < n; ++pos) {
     size_t e = in->visible[pos];
     if (e >= in->values.size()) continue;
-    Vec3f top = bar3d_top(pos, n, in->values[e], in->max_value);
-    auto t = plot3d_project_to_screen(*in->camera, in->rect, top);
-    auto b = plot3d_project_to_screen(*in->camera, in->rect, {top.x, top.y, -0.25f});
+    Vec3f top = place(pos, in->values[e], in->max_value);
+    auto t = screen(top);
+    auto b = screen({top.x, top.y, -0.25f});
     if (!t || !b || !finite(*t) || !finite(*b)) continue;
     Record rec = record_of(*in, pos, *t);
     rec.base = *b;
     p.records.push_back(rec);
-    p.depths.push_back(camera_depth(*in->camera, top));
+    p.depths.push_back(screen.projector.depth(top));
   }
   for (size_t r : plot3d_far_first(p.depths)) {
     const Record& rec = p.records[r];
@@ -161,19 +197,19 @@ std::vector<HitPoint> line3d_hit_points(std::span<const double> values, double m
                                         std::span<const size_t> visible, const Camera3d& camera,
                                         const PlotRect& rect) {
   if (visible.size() < 2) return {};
-  return hits_of(values, max_value, visible, camera, rect, line3d_point);
+  return hits_of(values, max_value, visible, camera, rect, LineLayout{visible.size()});
 }
 
 std::vector<HitPoint> scatter3d_hit_points(std::span<const double> values, double max_value,
                                            std::span<const size_t> visible, const Camera3d& camera,
                                            const PlotRect& rect) {
-  return hits_of(values, max_value, visible, camera, rect, scatter3d_point);
+  return hits_of(values, max_value, visible, camera, rect, ScatterLayout(visible.size()));
 }
 
 std::vector<HitPoint> bar3d_hit_points(std::span<const double> values, double max_value,
                                        std::span<const size_t> visible, const Camera3d& camera,
                                        const PlotRect& rect) {
-  return hits_of(values, max_value, visible, camera, rect, bar3d_top);
+  return hits_of(values, max_value, visible, camera, rect, BarLayout(visible.size()));
 }
 
 }  // namespace zq::plot
