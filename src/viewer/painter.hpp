@@ -27,6 +27,10 @@ class Painter {
   virtual void rect_filled(Point min, Point max, Rgba fill) = 0;
   virtual void rect_stroke(Point min, Point max, float width, Rgba colour) = 0;
   virtual void text(Point at, TextAnchor anchor, std::string_view text, float size, Rgba colour) = 0;
+  // Text in a monospace face; surfaces with one face use it for both.
+  virtual void text_monospace(Point at, TextAnchor anchor, std::string_view text, float size, Rgba colour) {
+    this->text(at, anchor, text, size, colour);
+  }
   // A circle's outline; surfaces without one of their own draw it as 32
   // straight segments.
   virtual void circle_stroke(Point centre, float radius, float width, Rgba colour) {

@@ -18,7 +18,7 @@ namespace {
 
 struct Recorder final : viewer::Painter {
   struct Shape {
-    char kind;  // 'c' filled circle, 'o' outline, 'l' line, 't' text
+    char kind;  // 'c' filled circle, 'o' outline, 'l' line, 't' text, 'm' monospace text
     Point a, b;
     float size, width;
     Rgba colour;
@@ -32,6 +32,9 @@ struct Recorder final : viewer::Painter {
   void rect_stroke(Point a, Point b, float w, Rgba c) override { shapes.push_back({'s', a, b, 0, w, c, {}}); }
   void text(Point at, viewer::TextAnchor, std::string_view t, float s, Rgba c) override {
     shapes.push_back({'t', at, at, s, 0, c, std::string(t)});
+  }
+  void text_monospace(Point at, viewer::TextAnchor, std::string_view t, float s, Rgba c) override {
+    shapes.push_back({'m', at, at, s, 0, c, std::string(t)});
   }
   // The shapes after the frame (108 lattice lines, 3 axes, 3 letters, 5 labels).
   std::vector<Shape> marks() const { return {shapes.begin() + 119, shapes.end()}; }
@@ -113,7 +116,7 @@ TEST(Native3dCamera, ProjectionBoundsDepthRangeAndDegenerateViews) {
   Scene s(none, {1, 2}, {0, 1});
   plot::bar3d_paint(&s.in);
   ASSERT_EQ(s.rec.shapes.size(), 5u);
-  for (const auto& shape : s.rec.shapes) EXPECT_EQ(shape.kind, 't');
+  for (const auto& shape : s.rec.shapes) EXPECT_EQ(shape.kind, 'm');
 }
 
 TEST(Native3dFrame, LatticeAxesLettersAndTicks) {
@@ -140,6 +143,7 @@ TEST(Native3dFrame, LatticeAxesLettersAndTicks) {
     expect_at(axis.a, origin);
     const auto& letter = rec.shapes[111 + a];
     EXPECT_EQ(letter.text, std::string(1, "XYZ"[a]));
+    EXPECT_EQ(letter.kind, 'm');
     EXPECT_EQ(letter.size, 12.0f);
     Point tip = screen(cam, ends[a]);
     expect_at(letter.a, {tip.x + 5, tip.y - 10});
@@ -148,6 +152,7 @@ TEST(Native3dFrame, LatticeAxesLettersAndTicks) {
   for (int k = 0; k < 5; ++k) {
     const auto& label = rec.shapes[114 + k];
     EXPECT_EQ(label.text, ticks[k]);
+    EXPECT_EQ(label.kind, 'm');
     EXPECT_EQ(label.size, 11.0f);
     EXPECT_EQ(label.colour, (Rgba{180, 180, 200, 255}));
     expect_at(label.a, {100 - 30, 50 + 6 - 5.0f * k});

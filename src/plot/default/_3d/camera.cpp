@@ -24,28 +24,40 @@ std::optional<Vec3f> view_direction(const Camera3d& c) {
 
 }  // namespace
 
-std::optional<PicturePoint> camera_project_point(const Camera3d& c, Vec3f point) {
+CameraProjector::CameraProjector(const Camera3d& c)
+    : eye_(eye_of(c)), near_(c.near_plane), far_(c.far_plane) {
   auto f = view_direction(c);
-  if (!f) return std::nullopt;
-  Vec3f r = sub(point, eye_of(c));
-  float depth = dot(r, *f);
-  if (depth < c.near_plane || depth > c.far_plane) return std::nullopt;
-  Vec3f s = cross({c.up[0], c.up[1], c.up[2]}, *f);
-  s = scaled(s, 1.0f / std::max(length(s), 0.0001f));
-  Vec3f u = cross(*f, s);
+  if (!f) return;
+  valid_ = true;
+  f_ = *f;
+  s_ = cross({c.up[0], c.up[1], c.up[2]}, f_);
+  s_ = scaled(s_, 1.0f / std::max(length(s_), 0.0001f));
+  u_ = cross(f_, s_);
   float t = std::tan(c.fov_y / 2.0f);
-  float x = dot(r, s) / depth / (c.aspect * t);
+  x_scale_ = c.aspect * t;
+  y_scale_ = t;
+}
+
+std::optional<PicturePoint> CameraProjector::picture(Vec3f point) const {
+  if (!valid_) return std::nullopt;
+  Vec3f r = sub(point, eye_);
+  float depth = dot(r, f_);
+  if (depth < near_ || depth > far_) return std::nullopt;
+  float x = dot(r, s_) / depth / x_scale_;
   if (!std::isfinite(x)) return std::nullopt;
-  float y = dot(r, u) / depth / t;
+  float y = dot(r, u_) / depth / y_scale_;
   if (!std::isfinite(y)) return std::nullopt;
   if (std::fabs(x) > 2.0f || std::fabs(y) > 2.0f) return std::nullopt;
   return PicturePoint{x, y};
 }
 
-float camera_depth(const Camera3d& c, Vec3f point) {
-  auto f = view_direction(c);
-  return f ? dot(sub(point, eye_of(c)), *f) : 0.0f;
+float CameraProjector::depth(Vec3f point) const { return valid_ ? dot(sub(point, eye_), f_) : 0.0f; }
+
+std::optional<PicturePoint> camera_project_point(const Camera3d& c, Vec3f point) {
+  return CameraProjector(c).picture(point);
 }
+
+float camera_depth(const Camera3d& c, Vec3f point) { return CameraProjector(c).depth(point); }
 
 viewer::Point plot3d_picture_to_screen(const PlotRect& r, PicturePoint p) {
   float cx = (r.min_x + r.max_x) / 2, cy = (r.min_y + r.max_y) / 2;

@@ -20,6 +20,21 @@ struct PicturePoint {
   float x = 0, y = 0;
 };
 
+// One camera's projection with its view basis worked out once, for the many
+// points of a frame; the free functions below use it too, so both give the
+// same bits.
+class CameraProjector {
+ public:
+  explicit CameraProjector(const Camera3d& camera);
+  std::optional<PicturePoint> picture(Vec3f point) const;
+  float depth(Vec3f point) const;
+
+ private:
+  Vec3f eye_, f_, s_, u_;
+  float near_, far_, x_scale_, y_scale_;
+  bool valid_ = false;
+};
+
 // Nothing when the point lies outside [near, far] along the view direction,
 // when eye and target (almost) coincide, or when it lands beyond two
 // half-pictures from the centre.

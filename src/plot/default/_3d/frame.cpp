@@ -55,7 +55,7 @@ void plot3d_paint_axes(viewer::Painter& painter, const Cube3d& cube, const Camer
   }
   for (int a = 0; a < 3; ++a)
     if (tips[a])
-      painter.text({tips[a]->x + 5, tips[a]->y - 10}, viewer::TextAnchor::LeftCenter, kLetters[a], 12.0f,
+      painter.text_monospace({tips[a]->x + 5, tips[a]->y - 10}, viewer::TextAnchor::LeftCenter, kLetters[a], 12.0f,
                    kLetterColours[a]);
 }
 
@@ -67,7 +67,7 @@ void plot3d_paint_tick_labels(viewer::Painter& painter, const PlotRect& rect, do
     if (!(value > 0)) value = 0;
     char buf[400];  // "%.1f" of the largest double is 310 bytes
     std::snprintf(buf, sizeof buf, "%.1f", value);
-    painter.text({cx - 0.15f * w, cy - 0.2f * h * (fraction - 0.3f)}, viewer::TextAnchor::RightCenter, buf, 11.0f,
+    painter.text_monospace({cx - 0.15f * w, cy - 0.2f * h * (fraction - 0.3f)}, viewer::TextAnchor::RightCenter, buf, 11.0f,
                  kTickColour);
   }
 }
