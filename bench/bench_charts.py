@@ -25,10 +25,12 @@ set our whole call against the peers' statistics alone: the quartiles by
 numpy.percentile and the density by scipy.stats.gaussian_kde on the same 64
 points per category. The scatter styles and the scatter fit come from
 scatter_cases, the radar rows from radar_cases, the heatmap rows from
-heatmap_cases.
+heatmap_cases, the second eight 3D charts from chart3d_cases, the word-cloud
+rows from wordcloud_cases.
 """
 
 import numpy as np
+from chart3d_cases import cases as chart3d_cases
 from heatmap_cases import cases as heatmap_cases
 from histogram_pie_cases import cases as histogram_pie_cases
 from radar_cases import cases as radar_cases
@@ -37,6 +39,7 @@ from run import page_size as _size
 from run import svg_text_of as _svg_text
 from scatter_cases import fit_cases as scatter_fit_cases
 from scatter_cases import style_cases as scatter_style_cases
+from wordcloud_cases import cases as wordcloud_cases
 
 import zavaroza
 
@@ -123,6 +126,8 @@ def cases():
     yield from scatter_fit_cases()
     yield from radar_cases()
     yield from heatmap_cases()
+    yield from chart3d_cases()
+    yield from wordcloud_cases()
 
 
 # The line family. Each style is set against the nearest plain form of each

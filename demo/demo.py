@@ -76,8 +76,15 @@ def charts():
         high=[max(o, c) + 1 for o, c in zip(opens, closes)], low=[min(o, c) - 1 for o, c in zip(opens, closes)])
     yield "lollipop", z.build_lollipop_chart("Scores", ["a", "b", "c", "d", "e"], [7, 3, 9, 5, 6])
     yield "treemap", z.build_treemap("Disk use", ["src", "tests", "docs", "bench", "demo"], [620, 310, 80, 45, 12])
+    yield "choropleth", z.build_choropleth("GDP, trillion USD", ["US", "CN", "JP", "DE", "India", "GB", "FR", "BR"],
+                                           [27.4, 17.8, 4.2, 4.5, 3.6, 3.3, 3.0, 2.2])
+    yield "bubble_map", z.build_bubble_map("Offices", ["France", "CA", "JP", "AU", "ZA"], [120, 45, 30, 12, 8])
+    yield "wordcloud", z.build_wordcloud("Languages", ["python", "rust", "java", "golang", "kotlin", "swift", "zig"],
+                                         [42, 38, 30, 28, 25, 22, 5], variant="pack")
     yield "scatter3d", z.build_scatter3d_chart("Points in 3D", x=blob_x[:300], y=blob_y[:300],
                                                z_values=[rnd.gauss(0, 1) for _ in range(300)])
+    yield "heatmap3d", z.build_heatmap3d_chart("Load by day", ["mon", "tue", "wed"], x_labels=["6h", "12h", "18h"],
+                                               matrix=[[2, 7, 4], [3, 9, 5], [1, 6, 8]])
     yield "globe3d", z.build_globe3d_chart("Cities", lats=[48.9, 40.7, 35.7, -33.9, -22.9],
                                            lons=[2.35, -74.0, 139.7, 151.2, -43.2], values=[2.1, 8.3, 14.0, 5.3, 6.7],
                                            point_labels=["Paris", "New York", "Tokyo", "Sydney", "Rio"])

@@ -3,12 +3,11 @@ WebGL and the canvas scatter paths, negative colour indices, and the card of
 a KDE strip. Screen positions come from the page's own projection at the
 initial camera."""
 
-import math
-import re
-
 import pytest
 import zavaroza as z
 from browser_support import chromium_context
+from scene3d_support import array
+from scene3d_support import project as scene_project
 
 
 @pytest.fixture(scope="module", params=[(), ("--disable-webgl",)], ids=["webgl", "canvas"])
@@ -30,27 +29,8 @@ def open_chart(ctx, tmp_path, chart):
     return pg, errors
 
 
-def array(page, name):
-    body = re.search(r"\b" + name + r"=\[([^\]]*)\]", page).group(1)
-    return [float(v) for v in body.split(",")] if body else []
-
-
 def project(page, p, w=900, h=560):
-    """Screen position within the canvas of a normalised cube point."""
-    yaw, pitch, zoom, fov = 0.785, 0.6, 1.0, 0.8
-    e = [zoom * math.cos(yaw) * math.cos(pitch), zoom * math.sin(yaw) * math.cos(pitch), zoom * math.sin(pitch)]
-    le = math.sqrt(sum(c * c for c in e)) or 1
-    f = [-c / le for c in e]
-    lr = math.hypot(f[0], f[1]) or 1e-6
-    r = [-f[1] / lr, f[0] / lr, 0]
-    u = [f[1] * r[2] - f[2] * r[1], f[2] * r[0] - f[0] * r[2], f[0] * r[1] - f[1] * r[0]]
-    v = [p[i] - e[i] for i in range(3)]
-    d = sum(v[i] * f[i] for i in range(3))
-    t = math.tan(fov / 2)
-    sc = 0.34 * min(w, h)
-    x = sum(v[i] * r[i] for i in range(3)) / (d * t * w / h)
-    y = sum(v[i] * u[i] for i in range(3)) / (d * t)
-    return w / 2 + x * sc, h / 2 - y * sc
+    return scene_project(p, w, h)
 
 
 def canvas_origin(pg):

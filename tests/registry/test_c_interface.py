@@ -3,6 +3,7 @@ family, texts released with quon_free_html and buffers with free."""
 
 import ctypes
 import json
+import re
 import textwrap
 
 import pytest
@@ -164,3 +165,16 @@ def test_build_html_chart_has_its_body():
     page = str(z.build_html_chart("T", ["a", "b"], [1, -2]))
     assert '<rect x="600" y="550" width="600" height="1000"' in page
     assert 'window.__ZAVAROZA_STATE__={"l":["a","b"],"v":[1,-2]}' in page
+
+
+def test_map_kinds_draw_their_quick_charts(lib):
+    # Kind 20: ramp colours, radius 4 + 8 x ratio (never below 4); kind 21:
+    # palette colours, radius 3 + 18 x sqrt(ratio) clamped to 0..1.
+    circles = {}
+    for kind in (20, 21):
+        svg = take_text(lib, lib.quon_create_fast_chart(kind, b"T", texts(["FR", "DE", "IT"]), numbers([1, 2, -3]), 3))
+        circles[kind] = re.findall(r'<circle cx="(\d+)" cy="(\d+)" r="(\d+)" fill="([^"]*)"[^>]*data-index="(\d)"/>',
+                                   svg)
+    assert [c[2:] for c in circles[20]] == [("8", "rgb(127,255,0)", "0"), ("12", "rgb(255,0,0)", "1"),
+                                            ("4", "rgb(0,0,255)", "2")]
+    assert [c[2:] for c in circles[21]] == [("15", "#1f77b4", "0"), ("21", "#ff7f0e", "1"), ("3", "#2ca02c", "2")]

@@ -54,10 +54,11 @@ ctx.lineTo(p1.x-7*Math.cos(an-0.42),p1.y-7*Math.sin(an-0.42));ctx.lineTo(p1.x-7*
 function txt(s,p,dx,dy,al,bl,col){if(!p)return;ctx.textAlign=al;ctx.textBaseline=bl;ctx.fillStyle=col;ctx.fillText(s,p.x+dx,p.y+dy);}
 function drawHalo(sx,sy,r,col){var c=hx2rgb(col),g=ctx.createRadialGradient(sx,sy,0.8*r,sx,sy,3.2*r);g.addColorStop(0,rgba(c,0.35));g.addColorStop(1,rgba(c,0));circ(sx,sy,3.2*r,g);
 ctx.beginPath();ctx.arc(sx,sy,r+2.5,0,TAU);ctx.lineWidth=1.5;ctx.strokeStyle='rgba(255,255,255,0.75)';ctx.stroke();}
-function drawLgd(){if(!CL.length)return;var x=W-156,y=30,w=140,h=22*CL.length+16,r=8;ctx.beginPath();ctx.moveTo(x+r,y);ctx.arcTo(x+w,y,x+w,y+h,r);ctx.arcTo(x+w,y+h,x,y+h,r);ctx.arcTo(x,y+h,x,y,r);ctx.arcTo(x,y,x+w,y,r);ctx.closePath();
+function drawLgd(){if(!CL.length||M===9)return;var x=W-156,y=30,w=140,h=22*CL.length+16,r=8;ctx.beginPath();ctx.moveTo(x+r,y);ctx.arcTo(x+w,y,x+w,y+h,r);ctx.arcTo(x+w,y+h,x,y+h,r);ctx.arcTo(x,y+h,x,y,r);ctx.arcTo(x,y,x+w,y,r);ctx.closePath();
 ctx.fillStyle=isDark?'rgba(14,18,30,0.88)':'rgba(249,250,251,0.94)';ctx.fill();ctx.lineWidth=1;ctx.strokeStyle=isDark?'rgba(255,255,255,0.07)':'rgba(0,0,0,0.06)';ctx.stroke();
 ctx.font='11px -apple-system,sans-serif';ctx.textAlign='left';ctx.textBaseline='middle';for(var i=0;i<CL.length;i++){var ey=43+22*i;circ(W-141,ey,5,PAL[i%10]);circ(W-142.5,ey-1.5,1.8,'rgba(255,255,255,0.5)');
 ctx.fillStyle=isDark?'#e2e8f0':'#374151';ctx.fillText(CL[i],W-130,ey);}}
+function tzm(){if(M===14)return[0,stkCols().t];return[zmn,zr];}
 function txm(){if(M===11){var lo=Math.min(xmn,zmn),hi=Math.max(xmx,zmx),r=hi-lo;return[lo,r===0?1:r];}return[xmn,xr];}
 function R(){drawBG();mx=W/2;my=H/2;sc=0.34*Math.min(W,H);camSet();
 if(ttl){ctx.font='600 15px '+FNT;ctx.textAlign='center';ctx.textBaseline='top';if(isDark){var g=ctx.createLinearGradient(W/2-120,0,W/2+120,0);g.addColorStop(0,'#818cf8');g.addColorStop(0.5,'#e2e8f0');g.addColorStop(1,'#38bdf8');ctx.fillStyle=g;}else ctx.fillStyle='#1a202c';ctx.fillText(ttl,W/2,10);}
@@ -65,8 +66,8 @@ drawFloor(mx,my,sc);
 if(M!==7&&M!==12&&M!==13&&M!==15){for(var k=0;k<12;k++){var a=CUBE[EDGES[k][0]],b=CUBE[EDGES[k][1]],p=pj(a[0],a[1],a[2]),q=pj(b[0],b[1],b[2]);if(!p||!q)continue;var D=(p.d+q.d)/2;
 seg(p,q,0.7,isDark?'rgba(148,163,184,'+Math.max(0.05,0.26-0.07*D)+')':'rgba(0,0,0,'+Math.max(0.04,0.13-0.02*D)+')');}
 var o=pj(-.5,-.5,-.5);arw(o,pj(.56,-.5,-.5),AX);arw(o,pj(-.5,.56,-.5),AY);arw(o,pj(-.5,-.5,.56),AZ);
-ctx.font='8.5px -apple-system,sans-serif';var tx=txm(),cx=isDark?'rgba(244,114,182,0.55)':'#9ca3af',cy=isDark?'rgba(34,211,238,0.55)':'#9ca3af',cz=isDark?'rgba(251,191,36,0.55)':'#9ca3af';
-for(var t=0;t<=4;t++){var f=t/4;txt((tx[0]+tx[1]*f).toFixed(1),pj(f-.5,-.5,-.5),0,5,'center','top',cx);txt((ymn+yr*f).toFixed(1),pj(.5,f-.5,-.5),0,5,'center','top',cy);txt((zmn+zr*f).toFixed(1),pj(.5,-.5,f-.5),6,0,'left','middle',cz);}
+ctx.font='8.5px -apple-system,sans-serif';var tx=txm(),tz=tzm(),cx=isDark?'rgba(244,114,182,0.55)':'#9ca3af',cy=isDark?'rgba(34,211,238,0.55)':'#9ca3af',cz=isDark?'rgba(251,191,36,0.55)':'#9ca3af';
+for(var t=0;t<=4;t++){var f=t/4;txt((tx[0]+tx[1]*f).toFixed(1),pj(f-.5,-.5,-.5),0,5,'center','top',cx);txt((ymn+yr*f).toFixed(1),pj(.5,f-.5,-.5),0,5,'center','top',cy);txt((tz[0]+tz[1]*f).toFixed(1),pj(.5,-.5,f-.5),6,0,'left','middle',cz);}
 ctx.font='700 10.5px -apple-system,sans-serif';txt(xl,pj(0,-.5,-.5),0,17,'center','top',AX);txt(yl,pj(.5,0,-.5),0,17,'center','top',AY);txt(zl,pj(-.5,-.5,0),-10,0,'right','middle',AZ);}
 pp=[];var fn=RND[M];if(fn)fn(mx,my,sc);ctx.globalAlpha=1;
 drawLgd();ctx.font='9.5px -apple-system,sans-serif';ctx.textAlign='center';ctx.textBaseline='bottom';ctx.fillStyle=isDark?'rgba(100,116,139,0.4)':'rgba(0,0,0,0.18)';
@@ -198,8 +199,8 @@ ball(s.t.x,s.t.y,10,rgb(sh(c,60)),col,rgba(c,0.5),3,0.55);pp.push({sx:s.t.x,sy:s
 function rDu(mx,my,sc){var t=txm(),rs=[];for(var i=0;i<N;i++){var ny=nY(i),h=0.12*ny,s=pj((X[i]-t[0])/t[1]-0.5,ny,h),e=pj((Z[i]-t[0])/t[1]-0.5,ny,h);if(s&&e)rs.push({s:s,e:e,d:(s.d+e.d)/2,c:slot(i),i:i});}
 rs.sort(byD);ctx.lineCap='round';for(var k=0;k<rs.length;k++){var o=rs[k],col=PAL[o.c],c=hx2rgb(col);seg(o.s,o.e,5,rgba(c,0.25));seg(o.s,o.e,2.5,col);var li=rgb(sh(c,60));
 ball(o.s.x,o.s.y,9,li,'#60a5fa','rgba(96,165,250,0.5)',2.25,0.5);ball(o.e.x,o.e.y,9,li,'#f472b6','rgba(244,114,182,0.5)',2.25,0.5);pp.push({sx:(o.s.x+o.e.x)/2,sy:(o.s.y+o.e.y)/2,i:o.i,r:12});}ctx.lineCap='butt';}
-function strips(){var m={},ks=[];for(var i=0;i<N;i++){var key=Math.floor(Y[i]*1000+0.5);if(!m[key]){m[key]=[];ks.push(key);}m[key].push(i);}ks.sort(function(a,b){return a-b;});
-var out=[];for(var r=0;r<ks.length;r++){var idx=m[ks[r]].sort(function(a,b){return X[a]-X[b]||a-b;});if(idx.length<2)continue;var mid=idx[idx.length>>1],p=pj(nX(mid),nY(mid),0);
+function strips(dy){var m={},ks=[];for(var i=0;i<N;i++){var key=Math.floor(Y[i]*1000+0.5);if(!m[key]){m[key]=[];ks.push(key);}m[key].push(i);}ks.sort(function(a,b){return a-b;});
+var out=[],o=dy?dy(ks.length):0;for(var r=0;r<ks.length;r++){var idx=m[ks[r]].sort(function(a,b){return X[a]-X[b]||a-b;});if(idx.length<2)continue;var mid=idx[idx.length>>1],p=pj(nX(mid),nY(mid)+o,0);
 out.push({idx:idx,rank:r,mid:mid,d:p?p.d:r});}out.sort(byD);return{s:out,n:ks.length};}
 function mixc(a,b,s){return[Math.round(a[0]+(b[0]-a[0])*s),Math.round(a[1]+(b[1]-a[1])*s),Math.round(a[2]+(b[2]-a[2])*s)];}
 function rKde(mx,my,sc){var S=strips(),dT=Math.min(0.28,0.75/Math.max(S.n-1,1));ctx.lineCap='round';ctx.lineJoin='round';
@@ -221,8 +222,87 @@ ctx.fillStyle=rgba(cc,0.95);ctx.fill();}
 var cap=function(k,fs){var o=ax[k];if(!o)return;ctx.beginPath();for(var j=0;j<RG;j++){var p=rings[k][j],p1=rings[k][(j+1)%RG];if(!p||!p1)continue;ctx.moveTo(o.x,o.y);ctx.lineTo(p.x,p.y);ctx.lineTo(p1.x,p1.y);ctx.closePath();}ctx.fillStyle=fs;ctx.fill();};
 cap(0,rgba(dk,0.82));cap(rings.length-1,rgba(li,0.72));
 var mid=st.mid,hp=pj(nX(mid),nY(mid),Math.max(0.006,0.21*(Z[mid]-zmn)/zr));if(hp)pp.push({sx:hp.x,sy:hp.y,i:mid,r:15});}}
+)JS"
+    R"JS(function quad(a,b,c,d,fs){poly([a,b,c,d]);ctx.closePath();ctx.fillStyle=fs;ctx.fill();}
+function box3(x0,x1,y0,y1,z0,z1){var c=[pj(x0,y0,z0),pj(x1,y0,z0),pj(x1,y1,z0),pj(x0,y1,z0)],t=[pj(x0,y0,z1),pj(x1,y0,z1),pj(x1,y1,z1),pj(x0,y1,z1)];
+for(var k=0;k<4;k++)if(!c[k]||!t[k])return null;return{c:c,t:t};}
+function topFace(t,c0,c1,st,lw){var g=ctx.createLinearGradient(t[0].x,t[0].y,t[2].x,t[2].y);g.addColorStop(0,c0);g.addColorStop(1,c1);poly(t);ctx.closePath();ctx.fillStyle=g;ctx.fill();ctx.lineWidth=lw;ctx.strokeStyle=st;ctx.stroke();}
+function topMid(t){return[(t[0].x+t[2].x)/2,(t[0].y+t[2].y)/2];}
+function rRdg(mx,my,sc){var dT=0,S=strips(function(n){dT=Math.min(0.32,0.88/Math.max(n-1,1));return -0.4*dT;});ctx.lineCap='round';ctx.lineJoin='round';
+for(var q=0;q<S.s.length;q++){var st=S.s[q],idx=st.idx,col=PAL[pm(st.rank,10)],c=hx2rgb(col),dk=sh(c,-80),li=sh(c,90);
+var edge=function(off,zf){var o=[];for(var k=0;k<idx.length;k++){var i=idx[k],p=pj(nX(i),nY(i)+off,zf?nZ(i):-0.5);if(p)o.push(p);}return o;};
+for(var l=0;l<22;l++){var f=l/21,off=dT*(f-0.5),fl=edge(off,false),cu=edge(off,true);if(fl.length<2||cu.length<2)continue;poly(fl.concat(cu.reverse()));ctx.closePath();ctx.fillStyle=rgba(mixc(dk,c,0.12+0.88*f),0.93);ctx.fill();}
+var fr=edge(dT/2,true),bk=edge(-dT/2,true);if(fr.length>=2&&bk.length>=2){var g=ctx.createLinearGradient(fr[0].x,fr[0].y,bk[0].x,bk[0].y);g.addColorStop(0,rgba(li,0.97));g.addColorStop(0.55,rgba(c,0.82));
+g.addColorStop(1,rgba([Math.round(c[0]/2),Math.round(c[1]/2),Math.round(c[2]/2)],0.5));poly(fr.concat(bk.slice().reverse()));ctx.closePath();ctx.fillStyle=g;ctx.fill();}
+var cap=function(i,fs){var x=nX(i),y=nY(i),z=nZ(i),a=pj(x,y+dT/2,z),b=pj(x,y-dT/2,z),e=pj(x,y-dT/2,-0.5),h=pj(x,y+dT/2,-0.5);if(a&&b&&e&&h)quad(a,b,e,h,fs);};
+cap(idx[0],rgba(dk,0.68));cap(idx[idx.length-1],rgba(mixc(dk,c,0.5),0.55));
+if(fr.length){poly(fr);ctx.globalAlpha=0.14;ctx.lineWidth=14;ctx.strokeStyle=col;ctx.stroke();ctx.globalAlpha=1;ctx.lineWidth=3;ctx.stroke();ctx.lineWidth=1.2;ctx.strokeStyle=rgba(li,0.72);ctx.stroke();
+var m=fr[fr.length>>1];pp.push({sx:m.x,sy:m.y,i:st.mid,r:12});}}ctx.lineCap='butt';ctx.lineJoin='miter';}
+function rPie(mx,my,sc){var tot=0;for(var k=0;k<N;k++)tot+=Math.max(0,Z[k]);if(!(tot>0))return;
+var rd=Math.max(0,0.28*Math.min(W,H)),dp=0.35*sc*0.6,tf=0.85*Math.cos(pitch)+0.15,sl=[],a0=0;
+for(var k=0;k<N;k++){var a1=a0+Math.max(0,Z[k])/tot*TAU,m=(a0+a1)/2;sl.push({k:k,a0:a0,a1:a1,m:m,f:-Math.sin(m+yaw)*Math.sin(pitch)+0.001*Math.cos(m)});a0=a1;}
+sl.sort(function(a,b){return(a.f-b.f)||(a.k-b.k);});var P=function(a,y){return{x:mx+rd*Math.cos(a),y:my+y+rd*tf*Math.sin(a)};};
+for(var q=0;q<sl.length;q++){var s=sl[q],col=PAL[slot(s.k)],c=hx2rgb(col),dk=sh(c,-55),li=sh(c,70),sp=s.a1-s.a0;
+for(var l=0;l<20;l++){var y0=dp*(0.5-l/20),y1=dp*(0.5-(l+1)/20),pts=[];for(var j=0;j<=28;j++)pts.push(P(s.a0+sp*j/28,y0));for(var j=28;j>=0;j--)pts.push(P(s.a0+sp*j/28,y1));
+poly(pts);ctx.closePath();ctx.fillStyle=rgba(mixc(dk,c,0.45+0.45*(1-l/20)),0.92);ctx.fill();}
+var ct={x:mx,y:my-dp/2},cb={x:mx,y:my+dp/2};quad(P(s.a0,-dp/2),P(s.a0,dp/2),cb,ct,rgba(dk,0.7));quad(P(s.a1,-dp/2),P(s.a1,dp/2),cb,ct,rgba(dk,0.6));
+var g=ctx.createRadialGradient(mx-0.2*rd,ct.y-0.15*rd,0,mx,ct.y,rd);g.addColorStop(0,rgb(li));g.addColorStop(0.5,col);g.addColorStop(1,rgb(dk));
+ctx.beginPath();ctx.moveTo(mx,ct.y);ctx.ellipse(mx,ct.y,rd,rd*tf,0,s.a0,s.a1);ctx.closePath();ctx.fillStyle=g;ctx.fill();ctx.lineWidth=1;ctx.strokeStyle='rgba(255,255,255,0.15)';ctx.stroke();
+pp.push({sx:mx+0.6*rd*Math.cos(s.m),sy:ct.y+0.6*rd*tf*Math.sin(s.m),i:s.k,r:0.25*rd});}}
+function rSb(mx,my,sc){var rd=Math.max(0,0.3*Math.min(W,H)),tf=0.85*Math.cos(pitch)+0.15,rg={},mR=0;
+for(var i=0;i<N;i++){var r=Math.round(Y[i]);if(!rg[r])rg[r]=[];rg[r].push(i);if(r>mR)mR=r;}
+var arc=function(a0,a1,r,y,m,back){var o=[];for(var j=0;j<m;j++){var a=a0+(a1-a0)*(back?m-1-j:j)/(m-1);o.push({x:mx+r*Math.cos(a),y:my+y+r*tf*Math.sin(a)});}return o;};
+var band=function(a0,a1,r0,y0,r1,y1,m,fs){poly(arc(a0,a1,r0,y0,m,false).concat(arc(a0,a1,r1,y1,m,true)));ctx.closePath();ctx.fillStyle=fs;ctx.fill();};
+for(var r=0;r<=mR;r++){var ids=rg[r];if(!ids)continue;var tot=0;for(var k=0;k<ids.length;k++)tot+=Math.max(0,Z[ids[k]]);if(!(tot>0))continue;
+var iR=0.88*rd*r/(mR+1)+0.09*rd,oR=0.88*rd*(r+1)/(mR+1)+0.09*rd,rH=0.19*sc*(mR-r+1),a0=0;
+for(var k=0;k<ids.length;k++){var i=ids[k],a1=a0+Math.max(0,Z[i])/tot*TAU,col=PAL[slot(i)],c=hx2rgb(col),li=sh(c,65),dk=sh(c,-65);
+for(var l=0;l<18;l++){var h=-rH*l/17;band(a0,a1,oR,h,iR,h,25,rgba(mixc(dk,c,0.1+0.9*l/17),0.9));}
+band(a0,a1,oR,-rH,oR,0,27,rgba(dk,0.65));band(a0,a1,iR,-rH,iR,0,27,rgba(mixc(dk,c,0.5),0.45));
+var m=(a0+a1)/2,mr=(iR+oR)/2,cx=mx+mr*Math.cos(m),cy=my-rH+mr*tf*Math.sin(m),g=ctx.createRadialGradient(cx-0.22*mr,cy-10,0,cx,cy,0.65*mr);
+g.addColorStop(0,rgb(li));g.addColorStop(0.45,col);g.addColorStop(1,rgb(dk));band(a0,a1,oR,-rH,iR,-rH,25,g);ctx.lineWidth=0.8;ctx.strokeStyle='rgba(255,255,255,0.18)';ctx.stroke();
+pp.push({sx:cx,sy:cy,i:i,r:10});a0=a1;}}}
+function rFn(mx,my,sc){if(!N)return;var tot=Z[0]||1,ord=[];for(var k=0;k<N;k++){if(Z[k]>tot)tot=Z[k];ord.push(k);}ord.sort(function(a,b){return(Z[b]-Z[a])||(a-b);});
+var rd=Math.max(0,0.26*Math.min(W,H)),tf=0.85*Math.cos(pitch)+0.15,sH=0.85/N;
+for(var q=0;q<N;q++){var k=ord[q],yT=-0.4+q*sH,pT=pj(0,yT,0),pB=pj(0,yT+0.9*sH,0);if(!pT||!pB)continue;
+var rT=Math.max(0,rd*Z[k]/tot),rB=Math.max(0,q+1<N?rd*Z[ord[q+1]]/tot:0.4*rT),cT=pT.y,cB=pB.y,col=PAL[slot(k)],c=hx2rgb(col),li=sh(c,60),dk=sh(c,-40);
+for(var l=0;l<10;l++){var f=l/10,d=(f-0.5)*0.15*sc,ox=mx+Math.cos(yaw)*0.08*d,rt=Math.max(0,rT+0.1*d),rb=Math.max(0,rB+0.1*d),m=0.6+0.3*(1-f);
+ctx.beginPath();ctx.ellipse(ox,cT-0.3*d,rt,rt*tf*0.5,0,0,TAU);ctx.lineTo(ox+rb,cB-0.3*d);ctx.ellipse(ox,cB-0.3*d,rb,rb*tf*0.5,0,0,Math.PI);ctx.closePath();
+ctx.fillStyle=rgba([Math.round(c[0]*m),Math.round(c[1]*m),Math.round(c[2]*m)],0.5);ctx.fill();}
+var g=ctx.createRadialGradient(mx-0.2*rT,cT-0.15*rT,0,mx,cT,rT);g.addColorStop(0,rgb(li));g.addColorStop(0.6,col);g.addColorStop(1,rgb(dk));
+ctx.beginPath();ctx.ellipse(mx,cT,rT,rT*tf*0.5,0,0,TAU);ctx.fillStyle=g;ctx.fill();ctx.lineWidth=0.8;ctx.strokeStyle='rgba(255,255,255,0.12)';ctx.stroke();
+pp.push({sx:mx,sy:(cT+cB)/2,i:k,r:0.5*rT});}}
+var _stk=null;function stkCols(){if(_stk)return _stk;var m={},ks=[],cols=[],top=0;for(var i=0;i<N;i++){var key=Math.round(X[i]*1000);if(!m[key]){m[key]=[];ks.push(key);}m[key].push(i);}
+ks.sort(function(a,b){return a-b;});for(var r=0;r<ks.length;r++){var idx=m[ks[r]],t=0;for(var k=0;k<idx.length;k++)t+=Math.max(0,Z[idx[k]]);if(t>top)top=t;cols.push(idx);}
+_stk={c:cols,t:Math.max(1,top)};return _stk;}
+function rStk(mx,my,sc){var S=stkCols(),K=S.c.length,w=0.42/K,zs=S.t,bl=[];
+for(var r=0;r<K;r++){var idx=S.c[r],nx=r/(K>1?K-1:1)-0.5,tot=0;for(var k=0;k<idx.length;k++){var i=idx[k],v=Math.max(0,Z[i]),b=box3(nx-w,nx+w,-w,w,tot/zs-0.5,(tot+v)/zs-0.5);tot+=v;
+if(!b)continue;b.d=(b.t[0].d+b.t[2].d)/2;b.i=i;b.col=PAL[uc?pm(C[i],10):pm(k,10)];bl.push(b);}}
+bl.sort(byD);for(var q=0;q<bl.length;q++){var b=bl[q],c=hx2rgb(b.col),dk=sh(c,-35);quad(b.c[0],b.t[0],b.t[3],b.c[3],rgb(dk));quad(b.c[1],b.t[1],b.t[2],b.c[2],rgb(mixc(c,dk,0.5)));
+topFace(b.t,rgb(sh(c,50)),b.col,'rgba(255,255,255,0.08)',0.5);var m=topMid(b.t);pp.push({sx:m[0],sy:m[1],i:b.i,r:8});}}
+function rCd(mx,my,sc){var n=Math.floor(N/4),w=0.3/n,e=0.8*w,bl=[],zv=function(v){return -0.5+(v-xmn)/xr*0.7;};
+for(var k=0;k<n;k++){var o=X[4*k],h=X[4*k+1]||o,l=X[4*k+2]||o,cl=X[4*k+3]||o,nx=k/(n>1?n-1:1)-0.5,b=box3(nx-w,nx+w,-e,e,zv(Math.min(o,cl)),zv(Math.max(o,cl)));if(!b)continue;
+b.w0=pj(nx,0,zv(l));b.w1=pj(nx,0,zv(h));b.col=cl>=o?'#22c55e':'#ef4444';b.d=(b.c[0].d+b.t[2].d)/2;b.i=4*k;bl.push(b);}
+bl.sort(byD);for(var q=0;q<bl.length;q++){var b=bl[q],c=hx2rgb(b.col),li=sh(c,55),dk=sh(c,-50),bc=b.c,t=b.t;if(b.w0&&b.w1)seg(b.w0,b.w1,2,b.col);
+quad(bc[0],t[0],t[3],bc[3],rgb(dk));quad(bc[1],t[1],t[2],bc[2],rgb(mixc(c,dk,0.5)));quad(bc[0],t[0],t[1],bc[1],rgb(mixc(c,li,0.5)));
+quad(bc[2],t[2],t[3],bc[3],rgb([Math.round((c[0]+0.7*dk[0])/1.7),Math.round((c[1]+0.7*dk[1])/1.7),Math.round((c[2]+0.7*dk[2])/1.7)]));
+topFace(t,rgb(li),b.col,'rgba(255,255,255,0.1)',0.6);var m=topMid(t);pp.push({sx:m[0],sy:m[1],i:b.i,r:10});}}
+function rBb(mx,my,sc){var hs=typeof S!=='undefined',rs=[];for(var i=0;i<N;i++){var p=pj(nX(i),nY(i),nZ(i));if(!p)continue;var s=hs&&i<S.length?S[i]:NaN;
+rs.push({x:p.x,y:p.y,d:p.d,z:isFinite(s)?0.3+0.7*s:0.5,c:slot(i),i:i});}
+rs.sort(byD);var dlo=rs.length?rs[rs.length-1].d:1,dhi=rs.length?rs[0].d:2,dr=(dhi-dlo)||1,pin0=null;
+for(var k=0;k<rs.length;k++){var s=rs[k],r=Math.min(32,Math.max(6,28*s.z*(1-0.3*(s.d-dlo)/dr))),col=PAL[s.c],c=hx2rgb(col);
+ctx.globalAlpha=isDark?0.15:0.1;ctx.beginPath();ctx.ellipse(s.x+2,s.y+0.5*r,1.3*r,0.35*r,0,0,TAU);ctx.fillStyle='rgba(0,0,0,0.4)';ctx.fill();ctx.globalAlpha=1;
+var g=ctx.createRadialGradient(s.x-0.35*r,s.y-0.35*r,0.05*r,s.x,s.y,r);g.addColorStop(0,'rgba(255,255,255,0.92)');g.addColorStop(0.15,rgb(sh(c,80)));g.addColorStop(0.5,col);
+g.addColorStop(0.85,rgba(sh(c,-40),0.9));g.addColorStop(1,rgba(sh(c,-70),0.6));circ(s.x,s.y,r,g);circ(s.x-0.3*r,s.y-0.35*r,0.2*r,'rgba(255,255,255,0.6)');circ(s.x-0.15*r,s.y-0.2*r,0.35*r,'rgba(255,255,255,0.25)');
+pp.push({sx:s.x,sy:s.y,i:s.i,r:r});if(s.i===piI)pin0={x:s.x,y:s.y,r:r,c:col};}if(pin0)drawHalo(pin0.x,pin0.y,pin0.r,pin0.c);}
+function hmc(v){var t;if(v<0.25){t=4*v;return[Math.round(15+70*t),Math.round(20+100*t),Math.round(80+140*t)];}if(v<0.5){t=4*(v-0.25);return[Math.round(85+80*t),Math.round(120+60*t),Math.round(220-40*t)];}
+if(v<0.75){t=4*(v-0.5);return[Math.round(165+70*t),Math.round(180-50*t),Math.round(180-100*t)];}t=4*(v-0.75);return[Math.round(235+20*t),Math.round(130-60*t),Math.round(80-50*t)];}
+function rHm(mx,my,sc){var nr=Math.round(ymx-ymn+1)||1,nc=Math.round(xmx-xmn+1)||1,bw=0.85/nc,bh=0.85/nr,bl=[];
+for(var i=0;i<N;i++){var nx=nX(i),ny=nY(i),v=(Z[i]-zmn)/zr;v=v<0?0:(v>1?1:v);var b=box3(nx-bw/2,nx+bw/2,ny-bh/2,ny+bh/2,-0.5,-0.46+0.4*v);if(!b)continue;
+b.d=(b.t[0].d+b.t[1].d+b.t[2].d+b.t[3].d)/4;b.i=i;b.rgb=hmc(v);bl.push(b);}
+bl.sort(byD);for(var q=0;q<bl.length;q++){var b=bl[q],c=b.rgb,li=sh(c,50),dk=sh(c,-30),bc=b.c,t=b.t;quad(bc[0],t[0],t[3],bc[3],rgb(dk));quad(bc[1],t[1],t[2],bc[2],rgb(mixc(c,dk,0.5)));
+quad(bc[0],t[0],t[1],bc[1],rgb(mixc(c,li,0.5)));topFace(t,rgb(li),rgb(c),'rgba(255,255,255,0.08)',0.5);var m=topMid(t);pp.push({sx:m[0],sy:m[1],i:b.i,r:8});}}
 // Renderers by mode; a mode without one draws the frame alone.
-var RND={0:rSgl,1:rB,2:rL,3:rRdr,4:rLol,5:rKde,8:rVio,11:rDu,15:rGlb};
+var RND={0:rSgl,1:rB,2:rL,3:rRdr,4:rLol,5:rKde,6:rRdg,7:rPie,8:rVio,9:rHm,10:rCd,11:rDu,12:rFn,13:rSb,14:rStk,15:rGlb,16:rBb};
 R();requestAnimationFrame(tick);
 )JS";
 

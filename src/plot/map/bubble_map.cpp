@@ -9,57 +9,57 @@
 
 namespace zq::plot::map {
 
-std::string bubble_map_write_svg(std::span<const double> values, std::span<const std::string> labels, int32_t width,
-                                 int32_t height) {
-  const size_t n = std::min(labels.size(), values.size());
-  if (n == 0) return {};
-  auto layer = map_svg_layer(width, height);
-  std::vector<std::optional<size_t>> country(n);
-  size_t bytes = layer->bubble_base.size() + 512;
-  for (size_t i = 0; i < n; ++i) {
-    country[i] = map_find_country_index(labels[i]);
-    if (country[i]) bytes += layer->country_bytes[*country[i]] + layer->ring_d[*country[i]].size() * 160 + 160;
-  }
+namespace {
+
+void append_bubble_map(std::string& out, const MapSvgPlan& plan, std::span<const double>, int32_t width,
+                       int32_t height, std::string_view index_attr) {
   const auto& world = WORLD_MAP();
   const float w = static_cast<float>(width), h = static_cast<float>(height);
-  std::string out;
-  out.reserve(bytes);
   map_write_svg_open(out, width, height, "#0d1117");
-  out.append(layer->bubble_base);
-  for (size_t i = 0; i < n; ++i) {
-    if (!country[i]) continue;
-    std::string rgb;
+  out.append(plan.layer->bubble_base);
+  std::string rgb;
+  for (size_t i = 0; i < plan.country.size(); ++i) {
+    if (!plan.country[i]) continue;
+    const size_t c = *plan.country[i];
+    rgb.clear();
     push_rgb(rgb, MAP_PALETTE_12[i % MAP_PALETTE_12.size()]);
-    for (const std::string& d : layer->ring_d[*country[i]]) {
+    for (const std::string& d : plan.layer->ring_d[c]) {
       out.append("<path d=\"");
       out.append(d);
       out.append("\" fill=\"");
       out.append(rgb);
       out.append("\" fill-opacity=\"0.7\" stroke=\"");
       out.append(rgb);
-      out.append("\" stroke-width=\"0.8\" data-index=\"");
+      out.append("\" stroke-width=\"0.8\" ");
+      out.append(index_attr);
+      out.append("=\"");
       push_u64(out, i);
       out.append("\"/>");
     }
-    const WorldCountry& c = world[*country[i]];
-    MapPoint centre = map_ring_centroid(c);
+    MapPoint centre = map_country_centroid(c);
     out.append("<text x=\"");
     push_fixed0(out, static_cast<double>(centre.x / kMapWidth * w));
     out.append("\" y=\"");
     push_fixed0(out, static_cast<double>(centre.y / kMapHeight * h));
     out.append("\" fill=\"white\" font-size=\"8\" text-anchor=\"middle\" dominant-baseline=\"middle\">");
-    out.append(c.code);  // two upper-case letters: nothing to escape
+    out.append(world[c].code);  // two upper-case letters: nothing to escape
     out.append("</text>");
   }
   out.append("</svg>");
-  return out;
+}
+
+}  // namespace
+
+std::string bubble_map_write_svg(std::span<const double> values, std::span<const std::string> labels, int32_t width,
+                                 int32_t height) {
+  return map_write_svg(labels, values, width, height, &MapSvgLayer::bubble_base, 160, append_bubble_map);
 }
 
 std::string bubble_map_render(std::string_view title, std::span<const std::string> labels,
                               std::span<const double> values, int32_t width, int32_t height,
                               const std::vector<html::HoverItem>& hover_items) {
-  if (std::min(labels.size(), values.size()) == 0) return {};
-  return map_build_page(title, bubble_map_write_svg(values, labels, width, height), labels, values, hover_items);
+  return map_build_page(title, labels, values, width, height, hover_items, &MapSvgLayer::bubble_base, 160,
+                        append_bubble_map);
 }
 
 void bubble_map_render_fast_svg(std::string& out, std::span<const double> values,
@@ -94,6 +94,11 @@ void bubble_map_paint_native(const ChartPaintInput* in) {
   p.rect_filled({rect.min_x, rect.min_y}, {rect.max_x, rect.max_y}, {13, 17, 23, 255});
   const MapLabelLookup lookup = map_label_lookup(*in);
   const auto& world = WORLD_MAP();
+  struct Label {
+    size_t country;
+    bool hovered;
+  };
+  std::vector<Label> labelled;
   for (size_t c = 0; c < world.size(); ++c) {
     const MapEntry* e = map_lookup_country(lookup, world[c]);
     const bool hovered = e && in->highlight && *in->highlight == e->index;
@@ -105,11 +110,15 @@ void bubble_map_paint_native(const ChartPaintInput* in) {
     } else {
       map_paint_country(p, rect, c, {21, 27, 35, 255}, 0.3f, {42, 42, 74, 100});
     }
-    if (!e) continue;
-    viewer::Point at = map_to_screen(rect, map_ring_centroid(world[c]));
-    p.text(at, viewer::TextAnchor::Center, world[c].code, 9.0f, {255, 255, 255, 255});
-    if (hovered) {
-      std::string text = world[c].name + " (" + world[c].code + ")";
+    if (e) labelled.push_back({c, hovered});
+  }
+  // Codes and the hovered name go on top of every country.
+  for (const Label& l : labelled) {
+    const WorldCountry& c = world[l.country];
+    viewer::Point at = map_to_screen(rect, map_country_centroid(l.country));
+    p.text(at, viewer::TextAnchor::Center, c.code, 9.0f, {255, 255, 255, 255});
+    if (l.hovered) {
+      std::string text = c.name + " (" + c.code + ")";
       p.text({at.x, at.y - 14.0f}, viewer::TextAnchor::CenterBottom, text, 12.0f, {255, 255, 255, 255});
     }
   }

@@ -159,13 +159,57 @@ void map_write_svg_open(std::string& out, int32_t width, int32_t height, std::st
   out.append("\"/>");
 }
 
-std::string map_build_page(std::string_view title, std::string svg, std::span<const std::string> labels,
-                           std::span<const double> values, const std::vector<html::HoverItem>& hover_items) {
-  size_t n = std::min(labels.size(), values.size());
-  html::replace_all(svg, "data-index=\"", "data-idx=\"");
+MapSvgPlan map_plan_svg(std::span<const std::string> labels, size_t n, int32_t width, int32_t height,
+                        std::string MapSvgLayer::*base, size_t per_element) {
+  MapSvgPlan plan;
+  plan.layer = map_svg_layer(width, height);
+  plan.country.resize(n);
+  plan.bytes = ((*plan.layer).*base).size() + 512;
+  for (size_t i = 0; i < n; ++i) {
+    plan.country[i] = map_find_country_index(labels[i]);
+    if (!plan.country[i]) continue;
+    size_t c = *plan.country[i];
+    plan.bytes += plan.layer->country_bytes[c] + plan.layer->ring_d[c].size() * 160 + per_element;
+  }
+  return plan;
+}
+
+std::string map_build_page(std::string_view title, std::span<const std::string> labels,
+                           std::span<const double> values, int32_t width, int32_t height,
+                           const std::vector<html::HoverItem>& hover_items, std::string MapSvgLayer::*base,
+                           size_t per_element, MapSvgAppender append) {
+  const size_t n = std::min(labels.size(), values.size());
+  if (n == 0) return {};
+  MapSvgPlan plan = map_plan_svg(labels, n, width, height, base, per_element);
   std::string json = hover_items.empty() ? html::hover_items_to_json(map_default_hover_items(labels, values, n))
                                          : html::hover_items_to_json(hover_items);
-  return html::html_build_page(title, svg, json);
+  const uint64_t id = html::next_page_id();
+  std::string out;
+  out.reserve(title.size() * 2 + plan.bytes + json.size() + 40000);
+  html::html_write_page_head(out, title, id);
+  append(out, plan, values, width, height, "data-idx");
+  html::html_write_page_tail(out, id, json);
+  return out;
+}
+
+std::string map_write_svg(std::span<const std::string> labels, std::span<const double> values, int32_t width,
+                          int32_t height, std::string MapSvgLayer::*base, size_t per_element, MapSvgAppender append) {
+  const size_t n = std::min(labels.size(), values.size());
+  if (n == 0) return {};
+  MapSvgPlan plan = map_plan_svg(labels, n, width, height, base, per_element);
+  std::string out;
+  out.reserve(plan.bytes);
+  append(out, plan, values, width, height, "data-index");
+  return out;
+}
+
+MapPoint map_country_centroid(size_t c) {
+  static const std::vector<MapPoint> centres = [] {
+    std::vector<MapPoint> out;
+    for (const WorldCountry& country : WORLD_MAP()) out.push_back(map_ring_centroid(country));
+    return out;
+  }();
+  return centres[c];
 }
 
 MapLabelLookup map_label_lookup(const ChartPaintInput& in) {

@@ -63,10 +63,35 @@ std::shared_ptr<const MapSvgLayer> map_svg_layer(int32_t width, int32_t height);
 // The opening svg element of a map at width x height and its background rect.
 void map_write_svg_open(std::string& out, int32_t width, int32_t height, std::string_view background);
 
-// The page of a map SVG: data-index renamed to data-idx, the cards (the given
-// ones when any, else the default cards) as hover JSON, the interactive page.
-std::string map_build_page(std::string_view title, std::string svg, std::span<const std::string> labels,
-                           std::span<const double> values, const std::vector<html::HoverItem>& hover_items);
+// What one map SVG draws: the ring texts of its size, the country each of
+// the first n labels names, and the bytes the SVG will take (the base layer
+// plus the named countries' rings, `per_element` more for each).
+struct MapSvgPlan {
+  std::shared_ptr<const MapSvgLayer> layer;
+  std::vector<std::optional<size_t>> country;
+  size_t bytes = 0;
+};
+MapSvgPlan map_plan_svg(std::span<const std::string> labels, size_t n, int32_t width, int32_t height,
+                        std::string MapSvgLayer::*base, size_t per_element);
+
+// Appends a planned map SVG; elements are marked with `index_attr`.
+using MapSvgAppender = void (*)(std::string& out, const MapSvgPlan& plan, std::span<const double> values,
+                                int32_t width, int32_t height, std::string_view index_attr);
+
+// The interactive page of a map: the SVG is written straight into the page
+// with its elements marked data-idx (the bytes of renaming a data-index SVG),
+// and the cards (the given ones when any, else the default cards) as hover
+// JSON. Empty when there is no label/value pair.
+std::string map_build_page(std::string_view title, std::span<const std::string> labels,
+                           std::span<const double> values, int32_t width, int32_t height,
+                           const std::vector<html::HoverItem>& hover_items, std::string MapSvgLayer::*base,
+                           size_t per_element, MapSvgAppender append);
+// The SVG alone, marked data-index; empty without a pair.
+std::string map_write_svg(std::span<const std::string> labels, std::span<const double> values, int32_t width,
+                          int32_t height, std::string MapSvgLayer::*base, size_t per_element, MapSvgAppender append);
+
+// map_ring_centroid of country c of WORLD_MAP, computed once.
+MapPoint map_country_centroid(size_t c);
 
 // The painters' label table: upper-cased label of each visible element below
 // both counts -> (element, value), a later duplicate replacing an earlier one.

@@ -57,6 +57,10 @@ void ImGuiPainter::text_in(ImFont* font, Point at, TextAnchor anchor, std::strin
 void ImGuiPainter::polygon(std::span<const Point> ring, std::span<const uint32_t> triangles, Rgba fill,
                            float outline_width, Rgba outline) {
   if (ring.size() < 3) return;
+  // Outlines of many short, sharply turning segments: without anti-aliasing
+  // the draw list joins no miters, so no spikes stand out at hairpin turns.
+  const ImDrawListFlags saved = list_->Flags;
+  list_->Flags &= ~(ImDrawListFlags_AntiAliasedLines | ImDrawListFlags_AntiAliasedLinesUseTex);
   size_t tri_count = triangles.size() / 3 * 3;
   // Vertex indices of one batch are 16-bit in the default build.
   if (fill[3] != 0 && tri_count > 0 && ring.size() < 65536) {
@@ -76,6 +80,7 @@ void ImGuiPainter::polygon(std::span<const Point> ring, std::span<const uint32_t
     for (const Point& p : ring) pts.push_back({p.x, p.y});
     list_->AddPolyline(pts.data(), static_cast<int>(pts.size()), to_imgui(outline), ImDrawFlags_Closed, outline_width);
   }
+  list_->Flags = saved;
 }
 
 }  // namespace zq::viewer::gui

@@ -8,11 +8,9 @@
 #include <vector>
 
 #include "bindings/commands/charts/chart3d_groups.hpp"
+#include "bindings/commands/charts/chart3d_page.hpp"
 #include "bindings/commands/charts/command_options.hpp"
-#include "bindings/commands/charts/finisher.hpp"
 #include "bindings/commands/charts/option_views.hpp"
-#include "html/escape.hpp"
-#include "html/js_3d/page.hpp"
 #include "plot/default/canvas_page.hpp"
 #include "plot/default/scatter/dbscan_engine.hpp"
 
@@ -27,27 +25,13 @@ struct Points3d {
   std::vector<double> x, y, z, c;
 };
 
-// The chosen background, refused (builder default) when it could end the
-// page's style rule.
-std::optional<std::string_view> safe_background(const All& o) {
-  auto bg = chosen_background(o);
-  if (bg && !html::css_value_is_safe(*bg)) return std::nullopt;
-  return bg;
-}
-
 std::string page_of(const All& o, uint8_t mode, std::span<const double> x, std::span<const double> y,
                     std::span<const double> z, const std::array<std::string_view, 3>& axes,
                     std::span<const double> colours, std::span<const std::string> labels) {
-  const auto& s = o.style;
-  std::string page = html::js3d_build_page(mode, o.title, x, y, z, axes, colours, labels, s.width.value_or(900),
-                                           s.height.value_or(560), safe_background(o), {});
-  if (page.empty()) return page;
-  return finish_chart_page_light(std::move(page), o);
+  return chart3d_options_page(o, mode, x, y, z, axes, colours, labels);
 }
 
-std::array<std::string_view, 3> captions(const All& o) {
-  return {text_or(o.style.x_label, ""), text_or(o.style.y_label, ""), text_or(o.style.z_label, "Z")};
-}
+std::array<std::string_view, 3> captions(const All& o) { return chart3d_captions(o); }
 
 // Heights from `z_values`, else `values`; absent x and y lie at 0 … n − 1
 // and 0, so a plain list of values still draws.

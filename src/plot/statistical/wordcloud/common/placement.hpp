@@ -1,0 +1,170 @@
+// The spiral placement: the walk from the band centre outward (its offsets
+// tabulated once per canvas), the grid of placed boxes that answers the
+// overlap question, and the word placer built from them.
+#pragma once
+#include <cstdint>
+#include <cmath>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zq::plot {
+
+// One word that found a place: its box, font size and selection position.
+struct PlacedWord {
+  double x = 0;
+  double y = 0;
+  double width = 0;
+  double height = 0;
+  double size = 0;
+  size_t index = 0;
+};
+
+// Answers whether a candidate box (x, y, w, h) may be used, given the band
+// centre (cx, cy) and half extents (rx, ry).
+using BoxFitTest = std::function<bool(double, double, double, double, double, double, double, double)>;
+
+// The offsets of an elliptical Archimedean spiral: step i sits at
+// (rho_i cos theta_i, squeeze rho_i sin theta_i), rho and theta being running
+// sums of their steps from 0, the walk ending once rho exceeds `limit`. The
+// first kTableCap steps are computed once; longer walks continue the same
+// sums on the fly, so a huge canvas costs time, never memory.
+class SpiralWalk {
+ public:
+  static constexpr size_t kTableCap = size_t{1} << 20;
+
+  SpiralWalk(double rho_step, double theta_step, double squeeze, double limit);
+
+  // Calls f(i, dx, dy) for every step i in order until f returns true;
+  // whether it did.
+  template <class F>
+  bool find(F&& f) const {
+    for (size_t i = 0; i < steps_.size(); ++i)
+      if (f(i, steps_[i].dx, steps_[i].dy)) return true;
+    return find_past_table(f);
+  }
+  // The same for the steps past the table only.
+  template <class F>
+  bool find_past_table(F&& f) const {
+    if (!truncated_) return false;
+    double rho = rho_, theta = theta_;
+    for (size_t i = steps_.size();; ++i) {
+      if (f(i, rho * std::cos(theta), squeeze_ * rho * std::sin(theta))) return true;
+      rho += rho_step_;
+      theta += theta_step_;
+      if (rho > limit_) return false;
+    }
+  }
+  size_t table_size() const { return steps_.size(); }
+  double dx(size_t i) const { return steps_[i].dx; }
+  double dy(size_t i) const { return steps_[i].dy; }
+
+ private:
+  struct Step {
+    double dx, dy;
+  };
+  std::vector<Step> steps_;
+  double rho_step_, theta_step_, squeeze_, limit_;
+  double rho_ = 0, theta_ = 0;  // the first step past the table
+  bool truncated_ = false;
+};
+
+// Numbered extents on a uniform grid of about 32 px cells over the canvas
+// (extents outside it land in the edge cells). visit() calls f(id) for every
+// stored extent that may meet the query extent (possibly more than once),
+// never missing one that does, until f returns true; whether one did. An
+// extent with a NaN edge is not stored and never queried: it meets nothing.
+class CellGrid {
+ public:
+  CellGrid(double x0, double y0, double width, double height);
+  void insert(uint32_t id, double x, double y, double w, double h);
+
+  template <class F>
+  bool visit(double x, double y, double w, double h, F&& f) const {
+    int32_t c0, r0, c1, r1;
+    if (!span(x, y, w, h, 0.0, c0, r0, c1, r1)) return false;
+    for (int32_t r = r0; r <= r1; ++r)
+      for (int32_t c = c0; c <= c1; ++c)
+        for (uint32_t id : cells_[static_cast<size_t>(r) * static_cast<size_t>(cols_) + static_cast<size_t>(c)])
+          if (f(id)) return true;
+    return false;
+  }
+
+ private:
+  bool span(double x, double y, double w, double h, double pad, int32_t& c0, int32_t& r0, int32_t& c1,
+            int32_t& r1) const;
+  int32_t cell_of(double t, double origin, double inverse, int32_t count) const;
+
+  double x0_, y0_, inv_cw_, inv_ch_;
+  int32_t cols_, rows_;
+  std::vector<std::vector<uint32_t>> cells_;
+};
+
+// Placed rectangles: overlaps(x, y, w, h) is true exactly when some inserted
+// box overlaps the candidate (boxes that only touch do not), whatever order
+// the boxes are looked at in.
+class BoxGrid {
+ public:
+  BoxGrid(double x0, double y0, double width, double height) : grid_(x0, y0, width, height) {}
+  void insert(double x, double y, double w, double h) {
+    grid_.insert(static_cast<uint32_t>(boxes_.size()), x, y, w, h);
+    boxes_.push_back({x, y, w, h});
+  }
+  bool overlaps(double x, double y, double w, double h) const {
+    return grid_.visit(x, y, w, h, [&](uint32_t id) {
+      const Box& q = boxes_[id];
+      return x + w > q.x && x < q.x + q.w && y + h > q.y && y < q.y + q.h;
+    });
+  }
+
+ private:
+  struct Box {
+    double x, y, w, h;
+  };
+  CellGrid grid_;
+  std::vector<Box> boxes_;
+};
+
+// The tabulated candidate centres of one canvas (band centre plus each
+// spiral step) and the steps still worth trying for a solid shape (a box or
+// disc of positive size, which holds its own centre): those whose centre lies
+// in the given region and inside no placed shape. A step is dropped only when
+// every solid candidate there would surely be refused, so walking the live
+// steps finds the same place as walking them all.
+class CandidateCentres {
+ public:
+  CandidateCentres(const SpiralWalk& spiral, double cx, double cy, double x0, double y0, double x1, double y1);
+  double x(size_t i) const { return x_[i]; }
+  double y(size_t i) const { return y_[i]; }
+  size_t size() const { return x_.size(); }
+  const std::vector<uint32_t>& live() const { return live_; }
+  // Drops the live steps whose centre satisfies inside(x, y).
+  template <class F>
+  void drop_if(F&& inside) {
+    size_t out = 0;
+    for (uint32_t i : live_)
+      if (!inside(x_[i], y_[i])) live_[out++] = i;
+    live_.resize(out);
+  }
+
+ private:
+  std::vector<double> x_, y_;
+  std::vector<uint32_t> live_;
+};
+
+// A hundredth of a pixel inside a placed shape's edges: a centre this far in
+// is inside whatever the rounding of the candidate's own coordinates.
+inline constexpr double kCentreMargin = 0.01;
+
+// Box width of a word at a font size: 8 + size x its character factors.
+double wordcloud_word_width(std::string_view word, double size);
+
+// The words in list order, each at the first spiral step whose box lies in
+// the band, passes `fit` and overlaps no placed box; words without a place are
+// left out, except the first, which falls back to the band centre.
+std::vector<PlacedWord> wordcloud_place_words(std::span<const std::string> words, std::span<const double> sizes,
+                                              double width, double height, double top, const BoxFitTest& fit);
+
+}  // namespace zq::plot

@@ -1,0 +1,94 @@
+#include "plot/statistical/wordcloud/common/writers.hpp"
+
+#include "html/hover.hpp"
+#include "html/page.hpp"
+#include "plot/default/common.hpp"
+#include "plot/statistical/common/svg_writers.hpp"
+
+namespace zq::plot {
+
+void wordcloud_write_svg_header(std::string& out, int32_t width, int32_t height, std::string_view background) {
+  svg_open_root(out, width, height);
+  out.append("><rect width=\"100%\" height=\"100%\" fill=\"");
+  append_xml_escaped(out, background);
+  out.append("\"/>");
+}
+
+void wordcloud_write_title(std::string& out, int32_t width, std::string_view title, std::string_view colour) {
+  if (title.empty()) return;
+  out.append("<text x=\"");
+  push_int(out, width / 2);
+  out.append("\" y=\"24\" text-anchor=\"middle\" font-family=\"-apple-system,Arial,sans-serif\" font-size=\"15\" "
+             "font-weight=\"700\" fill=\"");
+  out.append(colour);
+  out.append("\">");
+  append_xml_escaped(out, title);
+  out.append("</text>");
+}
+
+char* put_weight_share(char* p, double weight, double total) {
+  p = put_lit(p, "\" data-kv-Pct=\"");
+  p = put_fixed2(p, total > 0 ? weight / total * 100 : 0.0);
+  return put_lit(p, "%");
+}
+
+void wordcloud_write_word_data(MarkWriter& w, const WordSelection& s, size_t k) {
+  char* p = w.begin(64);
+  p = put_lit(p, " data-idx=\"");
+  p = put_u64(p, k);
+  p = put_lit(p, "\" data-lbl=\"");
+  w.end(p);
+  w.xml(s.words[k]);
+  p = w.begin(96);
+  p = put_lit(p, "\" data-v=\"");
+  p = put_fixed2(p, s.weights[k]);
+  p = put_weight_share(p, s.weights[k], s.total_weight);
+  *p++ = '"';
+  w.end(p);
+}
+
+void wordcloud_write_words(std::string& out, std::span<const PlacedWord> placed, const WordSelection& s,
+                           std::span<const uint32_t> palette) {
+  MarkWriter w(out);
+  for (const PlacedWord& pw : placed) {
+    const size_t k = pw.index;
+    w.lit("<text");
+    wordcloud_write_word_data(w, s, k);
+    char* p = w.begin(256);
+    p = put_lit(p, " x=\"");
+    p = put_fixed2(p, pw.x + pw.width * 0.5);
+    p = put_lit(p, "\" y=\"");
+    p = put_fixed2(p, pw.y + pw.height * 0.72);
+    p = put_lit(p, "\" text-anchor=\"middle\" font-family=\"'Segoe UI',Arial,sans-serif\" font-size=\"");
+    p = put_fixed2(p, pw.size);
+    p = put_lit(p, "\" font-weight=\"700\" fill=\"#");
+    p = put_hex6(p, palette_colour(palette, s.order[k]));
+    p = put_lit(p, "\" style=\"cursor:pointer\">");
+    w.end(p);
+    w.xml(s.words[k]);
+    w.lit("</text>");
+  }
+}
+
+ChartCanvas wordcloud_begin_page(const WordcloudOptions& o, size_t svg_bytes) {
+  ChartCanvas page;
+  canvas_begin(page, o.title, svg_bytes);
+  return page;
+}
+
+std::string wordcloud_wrap_page(const WordcloudOptions& o, ChartCanvas& page) {
+  const std::string json =
+      o.hover_items.empty() ? std::string("[]")
+                            : html::hover_items_to_json(std::vector<html::HoverItem>(o.hover_items.begin(),
+                                                                                     o.hover_items.end()));
+  return canvas_finish(page, json);
+}
+
+std::string wordcloud_wrap_page(const WordcloudOptions& o, ChartCanvas& page, const WordSelection& s) {
+  DrawOrder order;
+  order.identity = false;
+  order.perm = s.input;
+  return canvas_finish(page, hover_json_in_order(o.hover_items, order, s.input.size()));
+}
+
+}  // namespace zq::plot
