@@ -101,6 +101,7 @@ void globe_paint(const Plot3dPaintInput* in) {
   const MapLabelLookup lookup = label_lookup(in->labels, in->values, in->visible);
   const auto& map = WORLD_MAP();
   const auto& sphere = world_sphere_rings();
+  const CameraProjector projector(camera);
   std::vector<Point> points;
   std::vector<RingRecord> records;
   std::vector<double> depths;
@@ -113,13 +114,13 @@ void globe_paint(const Plot3dPaintInput* in) {
       float depth = 0;
       bool projected = true;
       for (Vec3f w : ring) {
-        const auto at = camera_project_point(camera, w);
+        const auto at = projector.picture(w);
         if (!at) {
           projected = false;
           break;
         }
         points.push_back(plot3d_picture_to_screen(in->rect, *at));
-        depth += camera_depth(camera, w);
+        depth += projector.depth(w);
       }
       if (!projected) {
         points.resize(first);
