@@ -76,8 +76,8 @@ Style style_of(const MapEntry* entry, std::optional<size_t> selection, double ma
   return {{c.r, c.g, c.b, 255}, kNamedOutlineWidth, kNamedOutline};
 }
 
-// One ring to draw: its screen points in the shared buffer, its map ring and
-// its style.
+// One ring to draw: its screen points in the shared buffer, which ring of
+// which country it is, and its style.
 struct RingRecord {
   size_t first, count;
   size_t country, ring;
@@ -132,8 +132,9 @@ void globe_paint(const Plot3dPaintInput* in) {
   }
   for (size_t k : plot3d_far_first(depths)) {
     const RingRecord& rec = records[k];
-    painter.polygon(std::span<const Point>(points).subspan(rec.first, rec.count), sphere[rec.country][rec.ring].triangles,
-                    rec.style.fill, rec.style.outline_width, rec.style.outline);
+    const std::span<const Point> ring = std::span<const Point>(points).subspan(rec.first, rec.count);
+    painter.polygon(ring, sphere[rec.country][rec.ring].triangles, rec.style.fill, rec.style.outline_width,
+                    rec.style.outline);
   }
 }
 
