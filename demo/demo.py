@@ -85,6 +85,9 @@ def charts():
                                                z_values=[rnd.gauss(0, 1) for _ in range(300)])
     yield "heatmap3d", z.build_heatmap3d_chart("Load by day", ["mon", "tue", "wed"], x_labels=["6h", "12h", "18h"],
                                                matrix=[[2, 7, 4], [3, 9, 5], [1, 6, 8]])
+    yield "globe3d", z.build_globe3d_chart("Cities", lats=[48.9, 40.7, 35.7, -33.9, -22.9],
+                                           lons=[2.35, -74.0, 139.7, 151.2, -43.2], values=[2.1, 8.3, 14.0, 5.3, 6.7],
+                                           point_labels=["Paris", "New York", "Tokyo", "Sydney", "Rio"])
     stream = z.LiveStream(title="Last 50 of a stream", max_points=50)
     for i in range(120):
         stream.push(i, math.sin(i / 6) * 10 + 12)

@@ -1,5 +1,7 @@
 #include "html/escape.hpp"
 
+#include <array>
+
 namespace zq::html {
 
 void append_html_escaped(std::string& out, std::string_view text) {
@@ -116,25 +118,39 @@ void append_script_safe(std::string& out, std::string_view json) {
 }
 
 void append_js_single_quoted(std::string& out, std::string_view text, std::string_view lt) {
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char ch = text[i];
-    switch (ch) {
-      case '\n': out.append("\\n"); break;
-      case '\r': out.append("\\r"); break;
-      case '\'': out.append("\\'"); break;
-      case '\\': out.append("\\\\"); break;
-      case '<': out.append(lt); break;
+  // Plain runs are copied whole; only the few special bytes stop the scan.
+  static constexpr auto kStops = [] {
+    std::array<bool, 256> t{};
+    for (unsigned char c : {'\n', '\r', '\'', '\\', '<', '\xE2'}) t[c] = true;
+    return t;
+  }();
+  const size_t n = text.size();
+  size_t plain = 0;
+  for (size_t i = 0;; ++i) {
+    while (i < n && !kStops[static_cast<unsigned char>(text[i])]) ++i;
+    if (i == n) break;
+    std::string_view escape;
+    switch (text[i]) {
+      case '\n': escape = "\\n"; break;
+      case '\r': escape = "\\r"; break;
+      case '\'': escape = "\\'"; break;
+      case '\\': escape = "\\\\"; break;
+      case '<': escape = lt; break;
       default:
         // U+2028 and U+2029 end a line inside a script literal.
-        if (ch == '\xE2' && i + 2 < text.size() && text[i + 1] == '\x80' &&
-            (text[i + 2] == '\xA8' || text[i + 2] == '\xA9')) {
-          out.append(text[i + 2] == '\xA8' ? "\\u2028" : "\\u2029");
-          i += 2;
-        } else {
-          out.push_back(ch);
-        }
+        if (i + 2 >= n || text[i + 1] != '\x80' || (text[i + 2] != '\xA8' && text[i + 2] != '\xA9')) continue;
+        escape = text[i + 2] == '\xA8' ? "\\u2028" : "\\u2029";
+        out.append(text.data() + plain, i - plain);
+        out.append(escape);
+        i += 2;
+        plain = i + 1;
+        continue;
     }
+    out.append(text.data() + plain, i - plain);
+    out.append(escape);
+    plain = i + 1;
   }
+  out.append(text.data() + plain, n - plain);
 }
 
 void js_escape_single_quoted(std::string& out, std::string_view text) { append_js_single_quoted(out, text, "\\u003c"); }

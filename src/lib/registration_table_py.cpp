@@ -13,6 +13,7 @@
 #include "bindings/commands/charts/chart3d_commands.hpp"
 #include "bindings/commands/charts/cluster_charts.hpp"
 #include "bindings/commands/charts/funnel_command.hpp"
+#include "bindings/commands/charts/globe_command.hpp"
 #include "bindings/commands/charts/histogram_command.hpp"
 #include "bindings/commands/charts/kde_command.hpp"
 #include "bindings/commands/charts/line_charts.hpp"
@@ -210,7 +211,7 @@ constexpr FunctionRow kPlotRows[] = {
     {"build_funnel3d_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::funnel3d_chart_page>},
     {"build_sunburst3d_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::sunburst3d_chart_page>},
     {"build_stacked_bar3d_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::stacked_bar3d_chart_page>},
-    {"build_globe3d_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::unbuilt_builder},
+    {"build_globe3d_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::globe3d_page>},
     {"build_wordcloud", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::wordcloud_page>},
     {"build_candlestick", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::candlestick_page>},
     {"build_dumbbell", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::dumbbell_page>},

@@ -3,6 +3,7 @@
 // RGBA bytes, unmultiplied.
 #pragma once
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -26,6 +27,22 @@ class Painter {
   virtual void rect_filled(Point min, Point max, Rgba fill) = 0;
   virtual void rect_stroke(Point min, Point max, float width, Rgba colour) = 0;
   virtual void text(Point at, TextAnchor anchor, std::string_view text, float size, Rgba colour) = 0;
+  // Text in a monospace face; surfaces with one face use it for both.
+  virtual void text_monospace(Point at, TextAnchor anchor, std::string_view text, float size, Rgba colour) {
+    this->text(at, anchor, text, size, colour);
+  }
+  // A circle's outline; surfaces without one of their own draw it as 32
+  // straight segments.
+  virtual void circle_stroke(Point centre, float radius, float width, Rgba colour) {
+    constexpr int kSides = 32;
+    Point last{centre.x + radius, centre.y};
+    for (int k = 1; k <= kSides; ++k) {
+      float a = 6.2831853f * static_cast<float>(k) / kSides;
+      Point next{centre.x + radius * std::cos(a), centre.y + radius * std::sin(a)};
+      line(last, next, width, colour);
+      last = next;
+    }
+  }
   // A closed polygon through `ring`, filled through `triangles` (index
   // triples into `ring`, so concave outlines fill correctly) and outlined
   // with `outline_width` (none at 0). Surfaces without fills of their own

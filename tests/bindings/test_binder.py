@@ -64,14 +64,9 @@ def test_alias_reports_target_name():
 
 
 def test_builder_keywords_are_case_sensitive_and_collected():
-    # `Title` and `kwargs` are extra keywords, not the title: binding passes.
-    with pytest.raises(NotImplementedError, match="^build_globe3d_chart is not implemented yet$"):
-        zavaroza.build_globe3d_chart(Title="x", kwargs={"a": 1}, width=900)
-
-
-def test_builder_takes_none_as_omitted_and_any_object_for_data():
-    with pytest.raises(NotImplementedError):
-        zavaroza.build_globe3d_chart("t", 5, None, None)
+    # `Title` and `kwargs` are extra keywords, not the title.
+    page = str(zavaroza.build_globe3d_chart(Title="x", kwargs={"a": 1}, lats=[0], lons=[0], values=[1]))
+    assert "ttl=''" in page
 
 
 def test_builder_lone_surrogate_title():

@@ -1,6 +1,7 @@
 // Binder messages and failure paths that no registered function can reach
 // from Python (positional-only and required keyword-only parameters, bodies
 // that break an invariant), checked through real built-in function objects.
+#include "bindings/commands/charts/builder_entry_py.hpp"
 #include "bindings/python/entry.hpp"
 #include "bindings/python/ref.hpp"
 #include "python_env.hpp"
@@ -38,6 +39,8 @@ constexpr FunctionRow kRows[] = {
     {"u32", Convention::FastCall, "(n)", reads_u32},
     {"flag", Convention::FastCall, "(on)", reads_flag},
     {"floats", Convention::FastCall, "(xs)", reads_floats},
+    {"build_unbuilt", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)",
+     zq::charts::unbuilt_builder},
 };
 constexpr zq::py::EntryTable kTable{nullptr, zq::py::CauseRule::ChainOriginal, kRows};
 
@@ -96,6 +99,12 @@ TEST_F(Binder, MessagesNoRegisteredFunctionReaches) {
       {"floats({1: 2})", "TypeError: argument 'xs': 'dict' object cannot be converted to 'Sequence'"},
       {"floats(range(3))", "ok"},
       {"silent()", "SystemError: attempted to fetch exception but none was set"},
+      // A builder whose family is missing binds like every builder (`Title`
+      // and `kwargs` are extra keywords, None is omitted, data may be any
+      // object), then says so.
+      {"build_unbuilt(Title='x', kwargs={'a': 1}, width=900)",
+       "NotImplementedError: build_unbuilt is not implemented yet"},
+      {"build_unbuilt('t', 5, None, None)", "NotImplementedError: build_unbuilt is not implemented yet"},
   };
   for (const auto& [code, expected] : cases) EXPECT_EQ(outcome(code), expected) << code;
 }

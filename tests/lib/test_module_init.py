@@ -122,11 +122,6 @@ def test_config_function_errors():
         zavaroza.theme()
 
 
-def test_unfinished_entries_say_so():
-    with pytest.raises(NotImplementedError, match="^build_globe3d_chart is not implemented yet$"):
-        zavaroza.build_globe3d_chart()
-
-
 def test_import_survives_odd_version_info(run_python):
     out = run_python(
         "import sys\n"

@@ -93,3 +93,25 @@ def test_a_show_from_another_thread_switches_the_open_window_and_is_refused_once
     # The switch answered true; once the window had closed, a show from a
     # thread that does not own the event loop opened nothing and answered false.
     assert "ANSWERS [True] [False]" in out
+
+
+@pytest.mark.parametrize("kind", [0, 1, 2])
+def test_the_3d_view_draws_the_frame_and_every_element_in_its_colour(tmp_path, kind):
+    # Two notches of the wheel back the camera off until the nearest floor
+    # corner is inside the window.
+    steps = [{"frame": 0, "kind": kind}, {"frame": 1, "action": "Toggle3d"}]
+    steps += [{"frame": f, "x": 600, "y": 300, "wheel": -1} for f in (3, 5)]
+    shown, report, shot, _ = run_window(tmp_path, BARS, steps=steps)
+    assert shown and report["is_3d_mode"]
+    area = (0, 40, 1200, 600)
+    assert count_colour(shot, (255, 0, 0), area, tolerance=30) > 0  # the X axis
+    for colour in PALETTE:
+        assert count_colour(shot, colour, area) > 0, colour
+
+
+def test_the_pointer_over_a_3d_point_hovers_its_element(tmp_path):
+    # Opening view of four scatter points: element 0 (the far floor corner)
+    # shows just above the cube's centre.
+    steps = [{"frame": 0, "kind": 1}, {"frame": 1, "action": "Toggle3d"}, {"frame": 3, "x": 408, "y": 352}]
+    shown, report, _, _ = run_window(tmp_path, BARS, steps=steps)
+    assert shown and report["hovered"] == 0

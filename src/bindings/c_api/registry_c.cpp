@@ -2,7 +2,6 @@
 #include "bindings/c_api/c_boundary.hpp"
 #include "bindings/c_api/quon.h"
 #include "plot/controller/chart_registry.hpp"
-#include "plot/controller/pending_painters.hpp"
 #include "plot/default/native_painters.hpp"
 #include "plot/controller/plot3d_registry.hpp"
 

@@ -86,7 +86,9 @@ std::string js3d_build_page(uint8_t mode, std::string_view title, std::span<cons
   const std::string_view bg = background_text(background);
 
   std::string out;
-  out.reserve(40 * n + 24000 + kJs3dSceneScript.size());
+  size_t label_bytes = 0;
+  for (const std::string& l : labels) label_bytes += l.size() + 3;
+  out.reserve(40 * n + 24000 + kJs3dSceneScript.size() + label_bytes + extra_script.size());
   out.append("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><style>body{margin:0;background:");
   append_css_background(out, bg);
   out.append(kStyleRules);

@@ -110,6 +110,38 @@ if(keys.ArrowUp||keys.w||keys.W){pitch=Math.min(1.47,pitch+kSpd);ch=true;}if(key
 if(keys.q||keys.Q){zoom=Math.min(5,zoom*1.015);ch=true;}if(keys.e||keys.E){zoom=Math.max(0.3,zoom*0.985);ch=true;}
 if(ch)R();requestAnimationFrame(tick);}
 function byD(a,b){return b.d-a.d;}
+// Globe: countries from MAP (x,y pairs, 0..10000 across the map, y linear
+// in latitude), their sines and cosines taken once; the yaw turns the globe,
+// the pitch tilts the picture, zoom and pan leave it alone. Pins are drawn
+// farthest first so near pins cover far ones, and the last-drawn target wins.
+// A position at λ' = λ + yaw faces the viewer by cos φ sin λ' and lies at
+// x = mx − cos φ cos λ' r, so east is to the right of the facing meridian.
+var GLB=null,GLBX=null,GLBY=null;
+function glbPrep(){var D=Math.PI/180,rs=[],mn=0;if(typeof MAP!=='undefined')for(var k=0;k<MAP.length;k++){var a=MAP[k],n=a.length>>1;if(n<3)continue;
+var q={n:n,cl:new Float64Array(n),sl:new Float64Array(n),cp:new Float64Array(n),sp:new Float64Array(n)};
+for(var j=0;j<n;j++){var lo=(-169.11+a[2*j]*0.0001*359.6)*D,la=(83.6-a[2*j+1]*0.0001*142.11)*D;q.cl[j]=Math.cos(lo);q.sl[j]=Math.sin(lo);q.cp[j]=Math.cos(la);q.sp[j]=Math.sin(la);}
+if(n>mn)mn=n;rs.push(q);}GLB=rs;GLBX=new Float64Array(mn);GLBY=new Float64Array(mn);}
+function rGlb(mx,my,sc){if(!GLB)glbPrep();var D=Math.PI/180,r=0.35*Math.min(W,H),cw=Math.cos(yaw),sw=Math.sin(yaw),kz=0.95*r,kp=r*Math.sin(pitch)*0.3;
+var g=ctx.createRadialGradient(mx,my,0.92*r,mx,my,1.18*r);g.addColorStop(0,'rgba(56,189,248,0.12)');g.addColorStop(0.5,'rgba(99,102,241,0.06)');g.addColorStop(1,'rgba(0,0,0,0)');circ(mx,my,1.18*r,g);
+var oc=isDark?['#1e3a5f','#0f2847','#0a1628']:['#bfdbfe','#93c5fd','#60a5fa'];g=ctx.createRadialGradient(mx-0.3*r,my-0.3*r,0.1*r,mx,my,r);g.addColorStop(0,oc[0]);g.addColorStop(0.5,oc[1]);g.addColorStop(1,oc[2]);circ(mx,my,r,g);
+function clip(){ctx.save();ctx.beginPath();ctx.arc(mx,my,r,0,TAU);ctx.clip();}
+clip();ctx.lineWidth=0.4;ctx.strokeStyle=isDark?'rgba(100,200,150,0.18)':'rgba(0,80,40,0.12)';
+for(var k=0;k<GLB.length;k++){var q=GLB[k],n=q.n,m=0,j;for(j=0;j<n;j++){var c=q.cl[j]*cw-q.sl[j]*sw,s=q.sl[j]*cw+q.cl[j]*sw,py=q.cp[j]*s;m+=py;GLBX[j]=mx-q.cp[j]*c*r;GLBY[j]=my-q.sp[j]*kz-py*kp;}
+m/=n;if(m<-0.15)continue;var t=Math.min(1,Math.max(0,(m+0.15)/1.15));ctx.beginPath();ctx.moveTo(GLBX[0],GLBY[0]);for(j=1;j<n;j++)ctx.lineTo(GLBX[j],GLBY[j]);ctx.closePath();
+ctx.fillStyle=isDark?'rgb('+Math.round(40+30*t)+','+Math.round(68+35*t)+','+Math.round(55+25*t)+')':'rgb('+Math.round(100+45*t)+','+Math.round(140+45*t)+','+Math.round(108+35*t)+')';ctx.fill();ctx.stroke();}
+ctx.restore();ctx.beginPath();ctx.arc(mx,my,r,0,TAU);ctx.lineWidth=1.5;ctx.strokeStyle=isDark?'rgba(56,189,248,0.35)':'rgba(0,0,0,0.15)';ctx.stroke();
+clip();ctx.lineWidth=0.4;ctx.strokeStyle=isDark?'rgba(56,189,248,0.07)':'rgba(0,0,0,0.04)';
+for(var a=-60;a<=60;a+=30){var f=a*D;ctx.beginPath();ctx.ellipse(mx,my-r*Math.sin(f)*0.95,r*Math.cos(f),0.15*r*Math.cos(f),0,0,TAU);ctx.stroke();}
+ctx.lineWidth=0.3;ctx.strokeStyle=isDark?'rgba(56,189,248,0.05)':'rgba(0,0,0,0.03)';
+for(var lo=0;lo<360;lo+=30){var L=lo*D+yaw,cL=Math.cos(L),sL=Math.sin(L),on=false;ctx.beginPath();
+for(var la=-90;la<=90;la+=5){var f=la*D,cp=Math.cos(f),py=cp*sL;if(py<-0.05){on=false;continue;}var x=mx-cp*cL*r,y=my-Math.sin(f)*kz-py*kp;if(on)ctx.lineTo(x,y);else ctx.moveTo(x,y);on=true;}ctx.stroke();}
+ctx.restore();
+var ks=[];for(var i=0;i<N;i++){var L=X[i]*D+yaw,f=Y[i]*D,cp=Math.cos(f),py=cp*Math.sin(L);if(py<-0.1)continue;ks.push({x:mx-cp*Math.cos(L)*r,y:my-Math.sin(f)*kz-py*kp,d:py,i:i});}
+ks.sort(function(u,v){return u.d-v.d;});
+for(var k=0;k<ks.length;k++){var p=ks[k],i=p.i,fr=Math.min(1,Math.max(0,(Z[i]-zmn)/zr)),col=PAL[slot(i)],c=hx2rgb(col),h=Math.max(4,fr*r*0.35),s=Math.max(4,3+5*fr),hy=p.y-h,top={x:p.x,y:hy};
+ctx.lineCap='round';seg(p,top,4,rgba(c,0.3));ctx.lineCap='butt';seg(p,top,2,col);
+g=ctx.createRadialGradient(p.x-0.3*s,hy-0.3*s,0,p.x,hy,s);g.addColorStop(0,rgb(sh(c,60)));g.addColorStop(0.6,col);g.addColorStop(1,rgba(c,0.5));circ(p.x,hy,s,g);
+circ(p.x-0.25*s,hy-0.25*s,0.25*s,'rgba(255,255,255,0.5)');pp.push({sx:p.x,sy:hy,i:i,r:s+3});}}
 function rS(mx,my,sc,noDraw){var rs=[];for(var i=0;i<N;i++){var p=pj(nX(i),nY(i),nZ(i));if(p)rs.push({x:p.x,y:p.y,d:p.d,c:slot(i),i:i});}
 rs.sort(byD);var dlo=rs.length?rs[rs.length-1].d:1,dhi=rs.length?rs[0].d:2,dr=(dhi-dlo)||1,pin0=null;
 for(var k=0;k<rs.length;k++){var s=rs[k],r=Math.min(12,Math.max(4,10-6*(s.d-dlo)/dr)),col=PAL[s.c];
@@ -270,7 +302,7 @@ b.d=(b.t[0].d+b.t[1].d+b.t[2].d+b.t[3].d)/4;b.i=i;b.rgb=hmc(v);bl.push(b);}
 bl.sort(byD);for(var q=0;q<bl.length;q++){var b=bl[q],c=b.rgb,li=sh(c,50),dk=sh(c,-30),bc=b.c,t=b.t;quad(bc[0],t[0],t[3],bc[3],rgb(dk));quad(bc[1],t[1],t[2],bc[2],rgb(mixc(c,dk,0.5)));
 quad(bc[0],t[0],t[1],bc[1],rgb(mixc(c,li,0.5)));topFace(t,rgb(li),rgb(c),'rgba(255,255,255,0.08)',0.5);var m=topMid(t);pp.push({sx:m[0],sy:m[1],i:b.i,r:8});}}
 // Renderers by mode; a mode without one draws the frame alone.
-var RND={0:rSgl,1:rB,2:rL,3:rRdr,4:rLol,5:rKde,6:rRdg,7:rPie,8:rVio,9:rHm,10:rCd,11:rDu,12:rFn,13:rSb,14:rStk,16:rBb};
+var RND={0:rSgl,1:rB,2:rL,3:rRdr,4:rLol,5:rKde,6:rRdg,7:rPie,8:rVio,9:rHm,10:rCd,11:rDu,12:rFn,13:rSb,14:rStk,15:rGlb,16:rBb};
 R();requestAnimationFrame(tick);
 )JS";
 

@@ -1,10 +1,11 @@
 // What each built-in group registers. Kinds 60 to 63 and 70 to 81 are
 // placeholders of the statistical group: they draw nothing.
 #include "plot/controller/chart_registry.hpp"
-#include "plot/controller/pending_painters.hpp"
 #include "plot/controller/plot3d_registry.hpp"
+#include "plot/default/_3d/painters_3d.hpp"
 #include "plot/default/fast_svg.hpp"
 #include "plot/default/native_painters.hpp"
+#include "plot/map/_3d/globe.hpp"
 #include "plot/map/bubble_map.hpp"
 #include "plot/map/choropleth.hpp"
 #include "plot/seaborn/chart_groups.hpp"
@@ -62,17 +63,17 @@ const Row2d kStatistical2d[] = {
 };
 
 const Row3d kDefault3d[] = {
-    {3, "line_3d", pending::line3d_paint, pending::line3d_hit_points},
-    {4, "scatter_3d", pending::scatter3d_paint, pending::scatter3d_hit_points},
-    {5, "bar_3d", pending::bar3d_paint, pending::bar3d_hit_points},
+    {3, "line_3d", line3d_paint, line3d_hit_points},
+    {4, "scatter_3d", scatter3d_paint, scatter3d_hit_points},
+    {5, "bar_3d", bar3d_paint, bar3d_hit_points},
 };
 const Row3d kSeaborn3d[] = {
-    {43, "seaborn_line_3d", pending::line3d_paint, pending::line3d_hit_points},
-    {44, "seaborn_scatter_3d", pending::scatter3d_paint, pending::scatter3d_hit_points},
-    {45, "seaborn_bar_3d", pending::bar3d_paint, pending::bar3d_hit_points},
+    {43, "seaborn_line_3d", line3d_paint, line3d_hit_points},
+    {44, "seaborn_scatter_3d", scatter3d_paint, scatter3d_hit_points},
+    {45, "seaborn_bar_3d", bar3d_paint, bar3d_hit_points},
 };
 const Row3d kMap3d[] = {
-    {23, "globe_3d", pending::globe_paint, pending::globe_hit_points},
+    {map::kGlobeKind, "globe_3d", map::globe_paint, map::globe_hit_points},
 };
 const Row3d kStatistical3d[] = {
     {70, "radar_3d", paints_nothing_3d, no_hit_points},      {71, "lollipop_3d", paints_nothing_3d, no_hit_points},

@@ -8,6 +8,7 @@
 
 #include "plot/controller/chart_registry.hpp"
 #include "plot/controller/paint_input.hpp"
+#include "plot/map/_3d/globe.hpp"
 #include "plot/map/world_map.hpp"
 #include "plot/controller/plot3d_registry.hpp"
 #include "viewer/gui/frame_update.hpp"
@@ -268,7 +269,9 @@ void viewer_paint_chart_3d(ViewerApp& app, const ViewerChartData& data) {
 
   pointer = hover_target(app, hovered, r, pointer);
   if (!pointer) return;
-  auto hits = plot::plot3d_registry_hit_points(kind3d, data.values, m, order, v.camera, r);
+  // The globe is hovered by the country of each label, not by its pins.
+  auto hits = kind3d == plot::map::kGlobeKind ? plot::map::globe_label_markers(data.values, m, order, data.labels, v.camera, r)
+                           : plot::plot3d_registry_hit_points(kind3d, data.values, m, order, v.camera, r);
   app.hovered_index = nearest_hit(hits, {pointer->x, pointer->y});
 }
 

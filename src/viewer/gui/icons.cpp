@@ -13,6 +13,7 @@ namespace zq::viewer::gui {
 namespace {
 
 constexpr const char* kTextFonts[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
+constexpr const char* kMonoFonts[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf"};
 constexpr const char* kSymbolFonts[] = {"/usr/share/fonts/truetype/ancient-scripts/Symbola_hint.ttf",
                                         "/usr/share/fonts/truetype/ancient-scripts/Symbola.ttf",
                                         "/usr/share/fonts/truetype/symbola/Symbola.ttf"};
@@ -46,6 +47,11 @@ std::map<uint32_t, ImTextureID>& textures() {
   return t;
 }
 
+ImFont*& mono_slot() {
+  static ImFont* font = nullptr;
+  return font;
+}
+
 const char* first_existing(const char* const* paths, size_t n) {
   for (size_t i = 0; i < n; ++i)
     if (file_exists(paths[i])) return paths[i];
@@ -73,6 +79,7 @@ void release_texture(ImTextureID texture) {
 
 void load_fonts() {
   ImGuiIO& io = ImGui::GetIO();
+  mono_slot() = nullptr;
   const char* text_font = first_existing(kTextFonts, std::size(kTextFonts));
   const char* symbols = first_existing(kSymbolFonts, std::size(kSymbolFonts));
   if (text_font == nullptr) {
@@ -87,7 +94,12 @@ void load_fonts() {
     merge.MergeMode = true;
     io.Fonts->AddFontFromFileTTF(symbols, 14.0f, &merge, kSymbolsRange);
   }
+  // The 3D views' labels and axis letters.
+  if (const char* mono = first_existing(kMonoFonts, std::size(kMonoFonts)))
+    mono_slot() = io.Fonts->AddFontFromFileTTF(mono, 14.0f, nullptr, kLatin);
 }
+
+ImFont* monospace_font() { return mono_slot(); }
 
 void release_icons() {
   for (auto& [cp, tex] : textures()) release_texture(tex);

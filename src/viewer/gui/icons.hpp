@@ -16,6 +16,8 @@ void release_texture(ImTextureID texture);
 
 // Loads the window's text font, with the symbol font's BMP symbols merged.
 void load_fonts();
+// The monospace face load_fonts added, or none.
+ImFont* monospace_font();
 // Frees the icon textures (before the GL context goes).
 void release_icons();
 

@@ -4,9 +4,15 @@
 #include <cfloat>
 #include <vector>
 
+#include "viewer/gui/icons.hpp"
+
 namespace zq::viewer::gui {
 
 void ImGuiPainter::circle_filled(Point c, float r, Rgba fill) { list_->AddCircleFilled({c.x, c.y}, r, to_imgui(fill), 12); }
+
+void ImGuiPainter::circle_stroke(Point c, float r, float width, Rgba colour) {
+  list_->AddCircle({c.x, c.y}, r, to_imgui(colour), 0, width);
+}
 
 void ImGuiPainter::line(Point a, Point b, float width, Rgba colour) {
   list_->AddLine({a.x, a.y}, {b.x, b.y}, to_imgui(colour), width);
@@ -22,7 +28,15 @@ void ImGuiPainter::rect_stroke(Point a, Point b, float width, Rgba colour) {
 }
 
 void ImGuiPainter::text(Point at, TextAnchor anchor, std::string_view text, float size, Rgba colour) {
-  ImFont* font = ImGui::GetFont();
+  text_in(ImGui::GetFont(), at, anchor, text, size, colour);
+}
+
+void ImGuiPainter::text_monospace(Point at, TextAnchor anchor, std::string_view text, float size, Rgba colour) {
+  ImFont* mono = monospace_font();
+  text_in(mono != nullptr ? mono : ImGui::GetFont(), at, anchor, text, size, colour);
+}
+
+void ImGuiPainter::text_in(ImFont* font, Point at, TextAnchor anchor, std::string_view text, float size, Rgba colour) {
   const char* begin = text.data();
   const char* end = text.data() + text.size();
   ImVec2 box = font->CalcTextSizeA(size, FLT_MAX, 0.0f, begin, end);

@@ -16,11 +16,14 @@ class ImGuiPainter final : public Painter {
   void rect_filled(Point min, Point max, Rgba fill) override;
   void rect_stroke(Point min, Point max, float width, Rgba colour) override;
   void text(Point at, TextAnchor anchor, std::string_view text, float size, Rgba colour) override;
+  void text_monospace(Point at, TextAnchor anchor, std::string_view text, float size, Rgba colour) override;
+  void circle_stroke(Point centre, float radius, float width, Rgba colour) override;
   void polygon(std::span<const Point> ring, std::span<const uint32_t> triangles, Rgba fill, float outline_width,
                Rgba outline) override;
   ImDrawList* list() const { return list_; }
 
  private:
+  void text_in(ImFont* font, Point at, TextAnchor anchor, std::string_view text, float size, Rgba colour);
   ImDrawList* list_;
 };
 

@@ -1,0 +1,92 @@
+#include "bindings/commands/charts/globe_command.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "bindings/commands/charts/command_options.hpp"
+#include "bindings/commands/charts/finisher.hpp"
+#include "bindings/commands/charts/option_views.hpp"
+#include "html/escape.hpp"
+#include "plot/map/_3d/globe_html.hpp"
+#include "plot/map/_3d/globe_types.hpp"
+
+namespace zq::charts {
+
+namespace {
+
+struct Pins {
+  std::vector<double> lons, lats, values, colours;
+};
+
+// Pins from coordinates: the first n of each list, coloured by position.
+Pins pins_at_coordinates(std::span<const double> lons, std::span<const double> lats,
+                         std::span<const double> values) {
+  const size_t n = std::min({lons.size(), lats.size(), values.size()});
+  Pins p{{lons.begin(), lons.begin() + n}, {lats.begin(), lats.begin() + n}, {values.begin(), values.begin() + n}, {}};
+  p.colours.resize(n);
+  for (size_t i = 0; i < n; ++i) p.colours[i] = static_cast<double>(i);
+  return p;
+}
+
+// Pins from country names: label i at its country's centre; a pin keeps
+// its label's index as colour, so its card and legend entry name it.
+Pins pins_at_countries(std::span<const std::string> labels, std::span<const double> values) {
+  Pins p;
+  const size_t n = std::min(labels.size(), values.size());
+  for (size_t i = 0; i < n; ++i) {
+    const plot::map::WorldCountry* c = plot::map::world_find_country(labels[i]);
+    if (!c) continue;
+    const plot::map::LonLat at = plot::map::globe_country_position(*c);
+    p.lons.push_back(at.lon);
+    p.lats.push_back(at.lat);
+    p.values.push_back(values[i]);
+    p.colours.push_back(static_cast<double>(i));
+  }
+  return p;
+}
+
+std::optional<std::string_view> safe_background(const All& o) {
+  auto bg = chosen_background(o);
+  if (bg && !html::css_value_is_safe(*bg)) return std::nullopt;
+  return bg;
+}
+
+}  // namespace
+
+std::vector<std::string> index_labels_one_based(size_t start, size_t end) {
+  std::vector<std::string> out;
+  if (end <= start) return out;
+  out.reserve(end - start);
+  char buf[32] = "Point ";
+  for (size_t i = start; i < end; ++i) out.emplace_back(buf, std::to_chars(buf + 6, buf + sizeof buf, i + 1).ptr);
+  return out;
+}
+
+std::string globe3d_page(const All& o) {
+  const auto& d = o.data;
+  const auto& s = o.style;
+  std::span<const std::string> names;
+  if (s.point_labels && !s.point_labels->empty()) names = *s.point_labels;
+  else if (d.labels && !d.labels->empty()) names = *d.labels;
+  const bool by_country = view(d.lats).empty() && view(d.lons).empty();
+  const Pins pins = by_country ? pins_at_countries(names, view(d.values))
+                               : pins_at_coordinates(view(d.lons), view(d.lats), view(d.values));
+  if (pins.values.empty()) return {};
+  std::vector<std::string> numbered;
+  if (names.empty()) {
+    numbered = index_labels_one_based(0, pins.values.size());
+    names = numbered;
+  }
+  std::string page = plot::map::globe_build_html(o.title, pins.lons, pins.lats, pins.values,
+                                                 {"Longitude", "Latitude", "Value"}, pins.colours, names,
+                                                 s.width.value_or(800), s.height.value_or(600), safe_background(o));
+  if (page.empty()) return page;
+  return finish_chart_page_light(std::move(page), o);
+}
+
+std::string build_globe3d_chart_impl(std::string_view j) { return globe3d_page(read_command_options(j)); }
+
+}  // namespace zq::charts
