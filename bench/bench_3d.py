@@ -9,6 +9,8 @@ cuts the kernel at four bandwidths and the page keeps two decimals). Our densiti
 run on one thread. Goal: 10x each chart peer at the largest size, pages no
 larger than plotly's, densities at least as fast as SciPy's."""
 
+import re
+
 import numpy as np
 from run import best_of, median_of
 from run import page_size as _size
@@ -61,35 +63,44 @@ def _chart_cases():
             yield f"{kind}3d n={n} {_size(ours_page)}/{_size(page)}B", ours, peer, theirs
 
 
+def density3d_case(chart, n, grid_points, page):
+    """One row of a 3D density page against scipy's gaussian_kde: n samples in
+    ten groups, `page(values, names)` builds our page (its `Z=[...]` holds the
+    densities on `grid_points` points per group), and the largest difference
+    from the peer is printed beside it."""
+    rng = np.random.default_rng(3)
+    values = rng.normal(size=n) + np.repeat(np.arange(10), n // 10)
+    names = [f"g{i}" for i in np.repeat(np.arange(10), n // 10)]
+    vl = values.tolist()
+    ours = median_of(lambda: page(vl, names), repeat=3)
+    try:
+        from scipy.stats import gaussian_kde
+    except ImportError:
+        return None
+    pad = max(values.max() - values.min(), 1.0) * 0.12
+    grid = np.linspace(values.min() - pad, values.max() + pad, grid_points)
+    groups = [values[i * (n // 10):(i + 1) * (n // 10)] for i in range(10)]
+
+    def scipy_densities():
+        out = []
+        for g in groups:
+            h = len(g) ** -0.2 * 1.06 * g.std(ddof=1)
+            out.append(gaussian_kde(g, bw_method=h / g.std(ddof=1))(grid))
+        return out
+    theirs = best_of(scipy_densities, repeat=1)
+    text = page(vl, names)
+    zs = np.array([float(v) for v in re.search(r"\bZ=\[([^\]]*)\]", text).group(1).split(",")])
+    peer = np.concatenate(scipy_densities())
+    worst = float(np.max(np.abs(zs - peer)) / np.max(peer))
+    print(f"  {chart} n={n}: page {_size(text)} B, largest difference {worst:.4f} of the peak (page: 2 decimals)")
+    return f"{chart} page n={n} (10 groups)", ours, "scipy gaussian_kde", theirs
+
+
 def _kde_cases():
     for n in (100_000, 1_000_000):
-        rng = np.random.default_rng(3)
-        values = rng.normal(size=n) + np.repeat(np.arange(10), n // 10)
-        names = [f"g{i}" for i in np.repeat(np.arange(10), n // 10)]
-        vl = values.tolist()
-        ours = median_of(lambda: str(zavaroza.build_kde3d_chart(values=vl, categories=names)), repeat=3)
-        try:
-            from scipy.stats import gaussian_kde
-        except ImportError:
-            continue
-        pad = max(values.max() - values.min(), 1.0) * 0.12
-        grid = np.linspace(values.min() - pad, values.max() + pad, 120)
-        groups = [values[i * (n // 10):(i + 1) * (n // 10)] for i in range(10)]
-
-        def scipy_densities():
-            out = []
-            for g in groups:
-                h = len(g) ** -0.2 * 1.06 * g.std(ddof=1)
-                out.append(gaussian_kde(g, bw_method=h / g.std(ddof=1))(grid))
-            return out
-        theirs = best_of(scipy_densities, repeat=1)
-        page = str(zavaroza.build_kde3d_chart(values=vl, categories=names))
-        import re
-        zs = np.array([float(v) for v in re.search(r"\bZ=\[([^\]]*)\]", page).group(1).split(",")])
-        peer = np.concatenate(scipy_densities())
-        worst = float(np.max(np.abs(zs - peer)) / np.max(peer))
-        print(f"  kde3d n={n}: page {_size(page)} B, largest difference {worst:.4f} of the peak (page: 2 decimals)")
-        yield f"kde3d page n={n} (10 groups)", ours, "scipy gaussian_kde", theirs
+        row = density3d_case("kde3d", n, 120, lambda v, c: str(zavaroza.build_kde3d_chart(values=v, categories=c)))
+        if row:
+            yield row
 
 
 def cases():

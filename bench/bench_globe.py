@@ -13,16 +13,13 @@ software renderer, through the window's private test script, beside one
 matplotlib Agg `canvas.draw()` of the same rings projected orthographically
 (projection included) as a PolyCollection. Both single-threaded."""
 
-import json
 import os
 import pathlib
-import shutil
 import subprocess
 import sys
-import tempfile
 
 import numpy as np
-from run import median_of
+from run import median_of, native_frame_report
 from run import page_size as _size
 
 import zavaroza
@@ -56,30 +53,12 @@ CODES = ("US CN JP DE IN GB FR IT BR CA RU KR AU ES MX ID NL SA TR CH PL SE BE A
          "NG EG DK SG PH MY ZA CO BD VN CL FI RO CZ PT NZ PE GR IQ KZ").split()
 
 
-def _env():
-    env = dict(os.environ, LIBGL_ALWAYS_SOFTWARE="1", OMP_NUM_THREADS="1", LP_NUM_THREADS="1")
-    env.setdefault("PYTHONPATH", str(ROOT / "build" / "dev" / "python"))
-    return env
-
-
 def _native_frame_seconds(values):
-    if shutil.which("xvfb-run") is None:
-        raise ImportError("xvfb-run not installed")
-    with tempfile.TemporaryDirectory() as tmp:
-        tmp = pathlib.Path(tmp)
-        script = {"frames": FRAMES, "report": str(tmp / "report.json"),
-                  "input": [{"frame": 0, "action": "Toggle3d"}]}
-        (tmp / "script.json").write_text(json.dumps(script))
-        chart = {"title": "bench", "group": "map", "labels": CODES, "values": list(values)}
-        (tmp / "chart.json").write_text(json.dumps(chart))
-        code = "import sys, zavaroza as z; sys.exit(0 if z.show_chart_value(open(sys.argv[1]).read()) else 3)"
-        env = dict(_env(), ZQ_VIEWER_TEST_SCRIPT=str(tmp / "script.json"))
-        subprocess.run(["xvfb-run", "-a", "-s", "-screen 0 1280x800x24", sys.executable, "-c", code,
-                        str(tmp / "chart.json")], check=True, env=env, timeout=1800)
-        report = json.loads((tmp / "report.json").read_text())
-        if not report["is_3d_mode"]:
-            raise RuntimeError("the window did not switch to 3D")
-        return report["mean_frame_ms"] / 1000.0
+    chart = {"title": "bench", "group": "map", "labels": CODES, "values": list(values)}
+    report = native_frame_report(chart, [{"frame": 0, "action": "Toggle3d"}], FRAMES)
+    if not report["is_3d_mode"]:
+        raise RuntimeError("the window did not switch to 3D")
+    return report["mean_frame_ms"] / 1000.0
 
 
 def _map_rings():

@@ -15,19 +15,16 @@ rings. Every side runs on one thread.
 Goal: at every country at least 10x faster than each peer, pages no larger
 than plotly's."""
 
-import json
 import os
 import pathlib
 import re
-import shutil
 import subprocess
 import sys
-import tempfile
 
 import numpy as np
 
 import zavaroza
-from run import best_of, page_size, svg_text_of
+from run import best_of, native_frame_report, page_size, svg_text_of
 
 ROOT = pathlib.Path(__file__).resolve().parents[1]
 MAP = ROOT / "src" / "plot" / "map" / "world_map.svg"
@@ -37,7 +34,7 @@ def _countries():
     """(code, name, rings) of the committed map, rings as (k, 2) arrays."""
     out = []
     for d, title, code in re.findall(r'<path d="([^"]*)" title="([^"]*)" id="([A-Z]{2})"/>', MAP.read_text("utf-8")):
-        rings, cur, start = [], np.zeros(2), np.zeros(2)
+        rings, start = [], np.zeros(2)
         for part in d.split("z"):
             nums = [float(v) for v in re.findall(r"-?[\d.]+", part)]
             if len(nums) < 6:
@@ -113,22 +110,9 @@ def _first_call():
 
 
 def _frame_seconds(kind, codes, values):
-    if shutil.which("xvfb-run") is None:
-        raise ImportError("xvfb-run not installed")
-    with tempfile.TemporaryDirectory() as tmp:
-        tmp = pathlib.Path(tmp)
-        script = {"frames": 100, "report": str(tmp / "report.json"), "input": [{"frame": 0, "kind": kind}]}
-        (tmp / "script.json").write_text(json.dumps(script))
-        chart = {"title": "bench", "group": "map", "labels": list(codes), "values": values.tolist()}
-        (tmp / "chart.json").write_text(json.dumps(chart))
-        code = "import sys, zavaroza as z; sys.exit(0 if z.show_chart_value(open(sys.argv[1]).read()) else 3)"
-        env = dict(os.environ, ZQ_VIEWER_TEST_SCRIPT=str(tmp / "script.json"), LIBGL_ALWAYS_SOFTWARE="1",
-                   OMP_NUM_THREADS="1", LP_NUM_THREADS="1")
-        env.setdefault("PYTHONPATH", str(ROOT / "build" / "dev" / "python"))
-        subprocess.run(["xvfb-run", "-a", "-s", "-screen 0 1280x800x24", sys.executable, "-c", code,
-                        str(tmp / "chart.json")], check=True, env=env, timeout=600)
-        report = json.loads((tmp / "report.json").read_text())
-        return report["mean_frame_ms"] / 1000.0, report["current_chart_kind"]
+    chart = {"title": "bench", "group": "map", "labels": list(codes), "values": values.tolist()}
+    report = native_frame_report(chart, [{"frame": 0, "kind": kind}], 100, timeout=600)
+    return report["mean_frame_ms"] / 1000.0, report["current_chart_kind"]
 
 
 def _agg_seconds(countries, chosen, values):

@@ -15,39 +15,23 @@ ZQ_BENCH_VIEWER_FRAMES sets the frames a window runs (default 200).
 ZQ_BENCH_VIEWER_SIZES picks the element counts (default 10000,100000); at
 10^5 a run takes minutes."""
 
-import json
 import os
 import pathlib
 import re
-import shutil
 import subprocess
-import sys
-import tempfile
 
 import numpy as np
+from run import native_frame_report
 
 ROOT = pathlib.Path(__file__).resolve().parents[1]
 FRAMES = int(os.environ.get("ZQ_BENCH_VIEWER_FRAMES", "200"))
 
 
 def _frame_seconds(kind, values, steps=()):
-    if shutil.which("xvfb-run") is None:
-        raise ImportError("xvfb-run not installed")
-    with tempfile.TemporaryDirectory() as tmp:
-        tmp = pathlib.Path(tmp)
-        script = {"frames": FRAMES, "report": str(tmp / "report.json"), "input": [{"frame": 0, "kind": kind}, *steps]}
-        (tmp / "script.json").write_text(json.dumps(script))
-        chart = {"title": "bench", "labels": [str(i) for i in range(len(values))], "values": values.tolist()}
-        (tmp / "chart.json").write_text(json.dumps(chart))
-        code = "import sys, zavaroza as z; sys.exit(0 if z.show_chart_value(open(sys.argv[1]).read()) else 3)"
-        env = dict(os.environ, ZQ_VIEWER_TEST_SCRIPT=str(tmp / "script.json"), LIBGL_ALWAYS_SOFTWARE="1",
-                   OMP_NUM_THREADS="1", LP_NUM_THREADS="1")
-        env.setdefault("PYTHONPATH", str(ROOT / "build" / "dev" / "python"))
-        subprocess.run(["xvfb-run", "-a", "-s", "-screen 0 1280x800x24", sys.executable, "-c", code,
-                        str(tmp / "chart.json")], check=True, env=env, timeout=1800)
-        report = json.loads((tmp / "report.json").read_text())
-        assert report["is_3d_mode"] == bool(steps)
-        return report["mean_frame_ms"] / 1000.0, report["current_chart_kind"]
+    chart = {"title": "bench", "labels": [str(i) for i in range(len(values))], "values": values.tolist()}
+    report = native_frame_report(chart, [{"frame": 0, "kind": kind}, *steps], FRAMES)
+    assert report["is_3d_mode"] == bool(steps)
+    return report["mean_frame_ms"] / 1000.0, report["current_chart_kind"]
 
 
 def _agg_seconds(kind, values):

@@ -13,10 +13,9 @@ oneTBB pool; everything else on both sides runs on one thread. matplotlib is
 left out at 10^5 bubbles (it draws them in tens of seconds). Goal: 10x each
 peer at the largest size, pages no larger than plotly's."""
 
-import re
-
 import numpy as np
-from run import best_of, median_of
+from bench_3d import density3d_case
+from run import median_of
 from run import page_size as _size
 from run import svg_text_of as _svg_text
 
@@ -138,32 +137,10 @@ def _candle_cases():
 
 def _ridgeline_cases():
     for n in (100_000, 1_000_000):
-        rng = np.random.default_rng(4)
-        values = rng.normal(size=n) + np.repeat(np.arange(10), n // 10)
-        names = [f"g{i}" for i in np.repeat(np.arange(10), n // 10)]
-        vl = values.tolist()
-        ours = median_of(lambda: str(zavaroza.build_ridgeline3d_chart(values=vl, labels=names)), repeat=3)
-        try:
-            from scipy.stats import gaussian_kde
-        except ImportError:
-            continue
-        pad = max(values.max() - values.min(), 1.0) * 0.12
-        grid = np.linspace(values.min() - pad, values.max() + pad, 80)
-        groups = [values[i * (n // 10):(i + 1) * (n // 10)] for i in range(10)]
-
-        def scipy_densities():
-            out = []
-            for g in groups:
-                h = len(g) ** -0.2 * 1.06 * g.std(ddof=1)
-                out.append(gaussian_kde(g, bw_method=h / g.std(ddof=1))(grid))
-            return out
-        theirs = best_of(scipy_densities, repeat=1)
-        page = str(zavaroza.build_ridgeline3d_chart(values=vl, labels=names))
-        zs = np.array([float(v) for v in re.search(r"\bZ=\[([^\]]*)\]", page).group(1).split(",")])
-        peer = np.concatenate(scipy_densities())
-        worst = float(np.max(np.abs(zs - peer)) / np.max(peer))
-        print(f"  ridgeline3d n={n}: page {_size(page)} B, largest difference {worst:.4f} of the peak (page: 2 decimals)")
-        yield f"ridgeline3d page n={n} (10 groups)", ours, "scipy gaussian_kde", theirs
+        row = density3d_case("ridgeline3d", n, 80,
+                             lambda v, c: str(zavaroza.build_ridgeline3d_chart(values=v, labels=c)))
+        if row:
+            yield row
 
 
 def cases():

@@ -75,6 +75,32 @@ def grouped_samples(n, groups, seed, centre_step, spread_step=0.0):
     return [names[c] for c in cats], values, [values[cats == c] for c in range(groups)], names
 
 
+def native_frame_report(chart, steps, frames, timeout=1800):
+    """Shows `chart` (a dict) in the native window under Xvfb with Mesa's
+    software renderer on one thread, plays the viewer's test script `steps`
+    for `frames` frames and returns the window's report (mean_frame_ms,
+    current_chart_kind, is_3d_mode, ...). ImportError when xvfb-run is absent."""
+    import json
+    import os
+    import shutil
+    import subprocess
+    import tempfile
+    if shutil.which("xvfb-run") is None:
+        raise ImportError("xvfb-run not installed")
+    with tempfile.TemporaryDirectory() as tmp:
+        tmp = pathlib.Path(tmp)
+        script = {"frames": frames, "report": str(tmp / "report.json"), "input": list(steps)}
+        (tmp / "script.json").write_text(json.dumps(script))
+        (tmp / "chart.json").write_text(json.dumps(chart))
+        code = "import sys, zavaroza as z; sys.exit(0 if z.show_chart_value(open(sys.argv[1]).read()) else 3)"
+        env = dict(os.environ, ZQ_VIEWER_TEST_SCRIPT=str(tmp / "script.json"), LIBGL_ALWAYS_SOFTWARE="1",
+                   OMP_NUM_THREADS="1", LP_NUM_THREADS="1")
+        env.setdefault("PYTHONPATH", str(HERE.parent / "build" / "dev" / "python"))
+        subprocess.run(["xvfb-run", "-a", "-s", "-screen 0 1280x800x24", sys.executable, "-c", code,
+                        str(tmp / "chart.json")], check=True, env=env, timeout=timeout)
+        return json.loads((tmp / "report.json").read_text())
+
+
 def peer_page_sizes(peers):
     """Page bytes of each `(name, fn)` peer whose package imports, by name."""
     sizes = {}

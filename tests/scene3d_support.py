@@ -37,3 +37,14 @@ def normalise(v, values):
     """The cube coordinate of v on an axis whose page values are `values`."""
     lo, hi = min(values), max(values)
     return (v - lo) / ((hi - lo) or 1) - 0.5
+
+
+def var(page, name):
+    """The text of script variable `name` (a list, a quoted string or an integer), or None."""
+    m = re.search(r"[,;{ ]" + name + r"=(\[[^\]]*\]|'(?:[^'\\]|\\.)*'|-?\d+)", str(page))
+    return m.group(1) if m else None
+
+
+def nums(page, name):
+    body = var(page, name)[1:-1]
+    return [float(v) for v in body.split(",")] if body else []

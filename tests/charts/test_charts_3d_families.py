@@ -6,16 +6,7 @@ import re
 
 import pytest
 import zavaroza as z
-
-
-def var(page, name):
-    m = re.search(r"[,;{ ]" + name + r"=(\[[^\]]*\]|'(?:[^'\\]|\\.)*'|-?\d+)", str(page))
-    return m.group(1) if m else None
-
-
-def nums(page, name):
-    body = var(page, name)[1:-1]
-    return [float(v) for v in body.split(",")] if body else []
+from scene3d_support import nums, var
 
 
 def points(page):

@@ -8,6 +8,7 @@
 #include "lib/text/unicode.hpp"
 #include "plot/controller/paint_input.hpp"
 #include "plot/statistical/common/svg_text.hpp"
+#include "plot/statistical/common/svg_writers.hpp"
 
 namespace zq::plot::map {
 
@@ -148,15 +149,8 @@ std::shared_ptr<const MapSvgLayer> map_svg_layer(int32_t width, int32_t height) 
 }
 
 void map_write_svg_open(std::string& out, int32_t width, int32_t height, std::string_view background) {
-  out.append("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"");
-  push_int(out, width);
-  out.append("\" height=\"");
-  push_int(out, height);
-  out.append("\" viewBox=\"0 0 ");
-  push_int(out, width);
-  out.push_back(' ');
-  push_int(out, height);
-  out.append("\"><rect width=\"100%\" height=\"100%\" fill=\"");
+  svg_open_root(out, width, height);
+  out.append("><rect width=\"100%\" height=\"100%\" fill=\"");
   out.append(background);
   out.append("\"/>");
 }
