@@ -5,7 +5,7 @@
 #include <cstring>
 #include <limits>
 
-#include "html/page.hpp"
+#include "plot/statistical/common/page_close.hpp"
 #include "plot/statistical/common/svg_writers.hpp"
 
 namespace zq::plot {
@@ -169,8 +169,7 @@ void candlestick_write_hover_attrs(MarkWriter& w, const CandlestickSeries& s, si
 }
 
 std::string candlestick_finish_page(std::string svg, const CandlestickOptions& o, const CandlestickSeries& s) {
-  svg.append("</svg>");
-  return html::html_build_page(o.title, svg, hover_json_in_order(o.hover_items, s.order, s.count));
+  return svg_close_and_wrap_page(std::move(svg), o.title, hover_json_in_order(o.hover_items, s.order, s.count));
 }
 
 CandleBox candle_box(const CandlestickSeries& s, size_t i, double open, double high, double low, double close) {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "html/page.hpp"
 #include "plot/statistical/common/compact_number.hpp"
+#include "plot/statistical/common/page_close.hpp"
 #include "plot/statistical/common/palette.hpp"
 #include "plot/statistical/common/svg_text.hpp"
 #include "plot/statistical/common/svg_writers.hpp"
@@ -118,8 +118,7 @@ void close_stage_path(std::string& out, uint32_t colour, const char* opacity) {
 uint32_t stage_colour(const FunnelOptions& o, size_t i) { return palette_colour(o.palette, i); }
 
 std::string funnel_finish_page(std::string svg, const FunnelOptions& o, const FunnelLayout& l) {
-  svg.append("</svg>");
-  return html::html_build_page(o.title, svg, hover_json_in_order(o.hover_items, l.order, l.count));
+  return svg_close_and_wrap_page(std::move(svg), o.title, hover_json_in_order(o.hover_items, l.order, l.count));
 }
 
 void write_joined_trapezoid(std::string& out, const FunnelLayout& l, size_t i) {

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "html/page.hpp"
+#include "plot/statistical/common/page_close.hpp"
 #include "plot/statistical/common/svg_text.hpp"
 #include "plot/statistical/common/svg_writers.hpp"
 
@@ -258,9 +258,8 @@ std::string sunburst_render(const SunburstOptions& o, const SunburstStyle& style
     push_int(out, sat_sum(int64_t{l->inner_radius} - 1));
     out.append("\" fill=\"#fff\"/>");
   }
-  out.append("</svg>");
   const std::vector<html::HoverItem> items(o.hover_items.begin(), o.hover_items.end());
-  return html::html_build_page(o.title, out, html::hover_items_to_json(items));
+  return svg_close_and_wrap_page(std::move(out), o.title, items);
 }
 
 }  // namespace zq::plot

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "html/page.hpp"
+#include "plot/statistical/common/page_close.hpp"
 #include "plot/statistical/common/sort_order.hpp"
 #include "plot/statistical/common/svg_text.hpp"
 #include "plot/statistical/common/svg_writers.hpp"
@@ -164,14 +164,14 @@ void treemap_write_label(std::string& out, const TreemapLayout& l, size_t k, std
 }
 
 std::string treemap_finish_page(std::string svg, const TreemapOptions& o, const TreemapLayout& l) {
-  svg.append("</svg>");
   // Cards come in input order: the card of the tile at k is the caller's
   // card of the item drawn there, found through the sort and the drop.
   DrawOrder drawn;
   drawn.identity = false;
   drawn.perm.reserve(l.item_indices.size());
   for (const size_t p : l.item_indices) drawn.perm.push_back(l.order.at(p));
-  return html::html_build_page(o.title, svg, hover_json_in_order(o.hover_items, drawn, drawn.perm.size()));
+  return svg_close_and_wrap_page(std::move(svg), o.title,
+                                 hover_json_in_order(o.hover_items, drawn, drawn.perm.size()));
 }
 
 std::string render_treemap_tiles(const TreemapOptions& o, const TreemapStyle& style) {

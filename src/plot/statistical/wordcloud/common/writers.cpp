@@ -1,7 +1,5 @@
 #include "plot/statistical/wordcloud/common/writers.hpp"
 
-#include "html/hover.hpp"
-#include "html/page.hpp"
 #include "plot/default/common.hpp"
 #include "plot/statistical/common/svg_writers.hpp"
 
@@ -77,11 +75,7 @@ ChartCanvas wordcloud_begin_page(const WordcloudOptions& o, size_t svg_bytes) {
 }
 
 std::string wordcloud_wrap_page(const WordcloudOptions& o, ChartCanvas& page) {
-  const std::string json =
-      o.hover_items.empty() ? std::string("[]")
-                            : html::hover_items_to_json(std::vector<html::HoverItem>(o.hover_items.begin(),
-                                                                                     o.hover_items.end()));
-  return canvas_finish(page, json);
+  return canvas_finish(page, hover_json_in_order(o.hover_items, DrawOrder{}, 0));
 }
 
 std::string wordcloud_wrap_page(const WordcloudOptions& o, ChartCanvas& page, const WordSelection& s) {
