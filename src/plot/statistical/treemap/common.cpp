@@ -4,7 +4,6 @@
 #include <array>
 
 #include "plot/statistical/common/page_close.hpp"
-#include "plot/statistical/common/sort_order.hpp"
 #include "plot/statistical/common/svg_text.hpp"
 #include "plot/statistical/common/svg_writers.hpp"
 
@@ -15,8 +14,6 @@ namespace {
 constexpr std::array<uint32_t, 15> kTreemapPalette = {0x6366F1, 0xF43F5E, 0x10B981, 0xF59E0B, 0x8B5CF6,
                                                        0x06B6D4, 0xEC4899, 0x84CC16, 0xEF4444, 0x14B8A6,
                                                        0x818CF8, 0xFB7185, 0x34D399, 0xFBBF24, 0xA78BFA};
-
-bool keeps_order(std::string_view word) { return word.empty() || word == "none"; }
 
 double share_of(const TreemapLayout& l, size_t k) { return l.total > 0 ? l.item_values[k] / l.total * 100 : 0; }
 
@@ -69,13 +66,14 @@ std::optional<TreemapLayout> treemap_render_common(const TreemapOptions& o, doub
   l.item_count = std::min(o.labels.size(), o.values.size());
   if (l.item_count == 0) return std::nullopt;
   const size_t n = l.item_count;
-  SortedLabelsValues sorted = apply_sort_order(o.labels, o.values, o.sort_order);
-  l.labels = std::move(sorted.labels);
-  l.values = std::move(sorted.values);
-  // The same permutation aligns the parents and the caller's cards.
-  if (!keeps_order(o.sort_order)) {
-    l.order.identity = false;
-    l.order.perm = sort_order_permutation(n, o.values.first(n), o.labels.first(n), o.sort_order);
+  // One permutation orders the labels and values and aligns the parents and
+  // the caller's cards.
+  l.order = draw_order(n, o.values, o.labels, o.sort_order);
+  l.labels.reserve(n);
+  l.values.reserve(n);
+  for (size_t k = 0; k < n; ++k) {
+    l.labels.push_back(o.labels[l.order.at(k)]);
+    l.values.push_back(o.values[l.order.at(k)]);
   }
   if (o.parents.size() < n) {
     l.parents.assign(n, std::string());
