@@ -2,6 +2,7 @@
 // sleek (one thick arc and a large number) and glow (a blurred arc and tip).
 #include <cmath>
 
+#include "plot/statistical/common/glow_filter.hpp"
 #include "plot/statistical/common/svg_text.hpp"
 #include "plot/statistical/gauge/common.hpp"
 
@@ -9,11 +10,8 @@ namespace zq::plot {
 
 namespace {
 
-// The glow filter block, copied whole into every glow gauge.
-constexpr std::string_view kGlowDefs =
-    "<defs><filter id=\"zq-g-glow\" x=\"-50%\" y=\"-50%\" width=\"200%\" height=\"200%\"><feGaussianBlur "
-    "stdDeviation=\"6\" result=\"blur\"/><feMerge><feMergeNode in=\"blur\"/><feMergeNode in=\"SourceGraphic\"/>"
-    "</feMerge></filter></defs>";
+// The glow filter of every glow gauge.
+constexpr GlowFilter kGlow{"zq-g-glow", "-50%", "-50%", "200%", "200%", "6", "blur"};
 
 }  // namespace
 
@@ -63,7 +61,7 @@ std::string render_gauge_sleek(const GaugeOptions& o) {
 
 std::string render_gauge_glow(const GaugeOptions& o) {
   return render_gauge_frame(o, 0.65, 0.38, [&](std::string& svg, const GaugeLayout& l) {
-    svg.append(kGlowDefs);
+    svg_write_glow_defs(svg, std::span(&kGlow, 1));
     gauge_write_arc(svg, l.cx, l.cy, l.radius, kPi, 0.0, 0x1e293b, l.thickness + 2, 0.4);
     if (l.value_frac > 0.001) {
       const uint32_t c = gauge_band_colour(l.value_frac);

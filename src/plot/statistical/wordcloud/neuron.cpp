@@ -2,9 +2,11 @@
 // a faint halo, a bright core and the word, each node linked to its two
 // nearest nodes by lines that fade with their length.
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "plot/statistical/wordcloud/neuron.hpp"
+#include "plot/statistical/common/glow_filter.hpp"
 #include "plot/statistical/common/sort_order.hpp"
 #include "plot/statistical/wordcloud/common/writers.hpp"
 
@@ -24,6 +26,12 @@ bool nearer(const Neighbour& a, const Neighbour& b) {
   if (less_nan_last(b.d2, a.d2)) return false;
   return a.j < b.j;
 }
+
+// The halo blur and the softer core-and-word blur.
+constexpr std::array<GlowFilter, 2> kNeuronGlows{{
+    {"nrngf", "-60%", "-60%", "320%", "320%", "4"},
+    {"nrnwf", "-80%", "-80%", "360%", "360%", "2.5"},
+}};
 
 }  // namespace
 
@@ -50,12 +58,7 @@ std::string wordcloud_render_neuron(const WordcloudOptions& o) {
   ChartCanvas page = wordcloud_begin_page(o, capped_reserve(n, 800, 4096));
   std::string& out = page.out;
   wordcloud_write_svg_header(out, o.width, o.height, "#080d1a");
-  out.append("<defs><filter id=\"nrngf\" x=\"-60%\" y=\"-60%\" width=\"320%\" height=\"320%\">"
-             "<feGaussianBlur stdDeviation=\"4\" result=\"b\"/>"
-             "<feMerge><feMergeNode in=\"b\"/><feMergeNode in=\"SourceGraphic\"/></feMerge></filter>"
-             "<filter id=\"nrnwf\" x=\"-80%\" y=\"-80%\" width=\"360%\" height=\"360%\">"
-             "<feGaussianBlur stdDeviation=\"2.5\" result=\"b\"/>"
-             "<feMerge><feMergeNode in=\"b\"/><feMergeNode in=\"SourceGraphic\"/></feMerge></filter></defs>");
+  svg_write_glow_defs(out, kNeuronGlows);
   wordcloud_write_title(out, o.width, o.title, "#e2e8f0");
   {
     MarkWriter w(out);
