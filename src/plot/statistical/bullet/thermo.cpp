@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "html/page.hpp"
 #include "plot/statistical/bullet/common.hpp"
+#include "plot/statistical/common/page_close.hpp"
 #include "plot/statistical/common/svg_text.hpp"
 #include "plot/statistical/common/svg_writers.hpp"
 
@@ -83,10 +83,8 @@ std::string render_bullet_thermo(const BulletOptions& o) {
     append_xml_escaped(svg, cut_to_bytes(l.labels[i], 12));
     svg.append("</text>");
   }
-  svg.append("</svg>");
-  const std::string json =
-      html::hover_items_to_json(std::vector<html::HoverItem>(o.hover_items.begin(), o.hover_items.end()));
-  return html::html_build_page(o.title, svg, json);
+  return svg_close_and_wrap_page(std::move(svg), o.title,
+                                 std::vector<html::HoverItem>(o.hover_items.begin(), o.hover_items.end()));
 }
 
 }  // namespace zq::plot
