@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "plot/statistical/bullet/common.hpp"
-#include "plot/statistical/common/page_close.hpp"
 #include "plot/statistical/common/svg_text.hpp"
 #include "plot/statistical/common/svg_writers.hpp"
 
@@ -83,8 +82,7 @@ std::string render_bullet_thermo(const BulletOptions& o) {
     append_xml_escaped(svg, cut_to_bytes(l.labels[i], 12));
     svg.append("</text>");
   }
-  return svg_close_and_wrap_page(std::move(svg), o.title,
-                                 std::vector<html::HoverItem>(o.hover_items.begin(), o.hover_items.end()));
+  return bullet_finish_page(std::move(svg), o);
 }
 
 }  // namespace zq::plot
