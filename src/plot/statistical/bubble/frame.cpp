@@ -78,7 +78,6 @@ void bubble_frame_begin(BubbleFrame& f, const BubbleOptions& o, int32_t margin, 
 }
 
 std::string bubble_frame_finish(BubbleFrame& f, const BubbleOptions& o) {
-  if (o.hover_items.empty()) return canvas_finish(f.canvas, "[]");
   return canvas_finish(f.canvas, html::hover_items_to_json(
                                      std::vector<html::HoverItem>(o.hover_items.begin(), o.hover_items.end())));
 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "html/page.hpp"
 #include "plot/statistical/bullet/common.hpp"
 #include "plot/statistical/common/svg_text.hpp"
 #include "plot/statistical/common/svg_writers.hpp"
@@ -83,10 +82,7 @@ std::string render_bullet_thermo(const BulletOptions& o) {
     append_xml_escaped(svg, cut_to_bytes(l.labels[i], 12));
     svg.append("</text>");
   }
-  svg.append("</svg>");
-  const std::string json =
-      html::hover_items_to_json(std::vector<html::HoverItem>(o.hover_items.begin(), o.hover_items.end()));
-  return html::html_build_page(o.title, svg, json);
+  return bullet_finish_page(std::move(svg), o);
 }
 
 }  // namespace zq::plot

@@ -5,7 +5,7 @@
 #include <limits>
 #include <unordered_map>
 
-#include "html/page.hpp"
+#include "plot/statistical/common/page_close.hpp"
 #include "plot/statistical/common/svg_writers.hpp"
 
 namespace zq::plot {
@@ -112,11 +112,8 @@ uint32_t lollipop_item_color(const LollipopOptions& o, const LollipopItems& item
   return o.palette[at % o.palette.size()];
 }
 
-const std::vector<std::string_view>& lollipop_distinct_groups(const LollipopItems& items) { return items.group_names; }
-
 std::string lollipop_finish_page(std::string svg, const LollipopOptions& o, const LollipopItems& items) {
-  svg.append("</svg>");
-  return html::html_build_page(o.title, svg, hover_json_in_order(o.hover_items, items.order, items.count));
+  return svg_close_and_wrap_page(std::move(svg), o.title, hover_json_in_order(o.hover_items, items.order, items.count));
 }
 
 int32_t ValueAxis::y(double v) const {

@@ -52,8 +52,6 @@ void lollipop_write_stem_open(MarkWriter& w, const LollipopItems& items, size_t 
 void lollipop_write_category_label(MarkWriter& w, int32_t x, int32_t y, std::string_view label);
 // color_hex without a palette; else the palette by group, or by index.
 uint32_t lollipop_item_color(const LollipopOptions& o, const LollipopItems& items, size_t i);
-// The distinct group names in order of first appearance.
-const std::vector<std::string_view>& lollipop_distinct_groups(const LollipopItems& items);
 // "</svg>" and the page, its hover cards in drawing order.
 std::string lollipop_finish_page(std::string svg, const LollipopOptions& o, const LollipopItems& items);
 

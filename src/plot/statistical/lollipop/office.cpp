@@ -26,7 +26,7 @@ void write_single_panel(MarkWriter& w, const LollipopOptions& o, const LollipopI
 }
 
 void write_panels(MarkWriter& w, const LollipopOptions& o, const LollipopItems& items, const ValueAxis& a) {
-  const std::vector<std::string_view>& names = lollipop_distinct_groups(items);
+  const std::vector<std::string_view>& names = items.group_names;
   std::vector<Panel> panels(names.size());
   for (size_t i = 0; i < items.count; ++i) panels[items.group_of[i]].members.push_back(i);
   const double wp = static_cast<double>(a.width), n = static_cast<double>(items.count);

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "html/page.hpp"
+#include "plot/statistical/common/page_close.hpp"
 #include "plot/statistical/common/svg_writers.hpp"
 
 namespace zq::plot {
@@ -232,9 +232,8 @@ void parallel_write_swatch_legend(std::string& out, const ParallelOptions& o, co
 }
 
 std::string parallel_finish_page(std::string svg, const ParallelOptions& o) {
-  svg.append("</svg>");
-  const std::vector<html::HoverItem> items(o.hover_items.begin(), o.hover_items.end());
-  return html::html_build_page(o.title, svg, html::hover_items_to_json(items));
+  return svg_close_and_wrap_page(std::move(svg), o.title,
+                                 std::vector<html::HoverItem>(o.hover_items.begin(), o.hover_items.end()));
 }
 
 }  // namespace zq::plot

@@ -41,9 +41,15 @@ void push_arc(std::string& out, double r, bool large, bool clockwise, Point end)
 // Whole percent: p + 0.5 truncated, saturating, NaN 0.
 void push_whole_percent(std::string& out, double p) { push_int(out, sat_i32(p + 0.5)); }
 
-void write_pattern(std::string& out, std::string_view kind, int64_t id, uint32_t colour) {
-  out.append("<pattern id=\"zq-pat-");
+// "zq-pat-{id}", the id wrapped to 32 bits.
+void push_pattern_id(std::string& out, int64_t id) {
+  out.append("zq-pat-");
   push_int(out, static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(id))));
+}
+
+void write_pattern(std::string& out, std::string_view kind, int64_t id, uint32_t colour) {
+  out.append("<pattern id=\"");
+  push_pattern_id(out, id);
   out.append("\" patternUnits=\"userSpaceOnUse\" width=\"10\" height=\"10\"><rect width=\"10\" height=\"10\" fill=\"");
   push_colour(out, colour);
   out.append("\"/>");
@@ -98,9 +104,6 @@ void push_slice_path(std::string& out, Point o, double R, double r, double a0, d
 }  // namespace
 
 double pie_counted_value(double v) { return std::isfinite(v) && v > 0.0 ? v : 0.0; }
-
-// The toolkit's root: namespace, size, view box and the background rectangle.
-void pie_write_svg_root(std::string& out, int32_t width, int32_t height) { svg_open(out, width, height); }
 
 void pie_write_title(std::string& out, int32_t width, std::string_view title) {
   if (title.empty()) return;
@@ -179,9 +182,8 @@ void pie_write_body(std::string& out, const PieOptions& options, std::span<const
     push_fixed2(out, 100.0 * f);
     out.append("%\" fill=\"");
     if (patterned) {
-      out.append("url(#zq-pat-");
-      push_int(out, static_cast<int32_t>(static_cast<uint32_t>(
-                        static_cast<uint64_t>(L.pattern_id_offset + static_cast<int64_t>(i)))));
+      out.append("url(#");
+      push_pattern_id(out, L.pattern_id_offset + static_cast<int64_t>(i));
       out.push_back(')');
     } else {
       push_colour(out, colour(i));

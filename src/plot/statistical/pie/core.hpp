@@ -36,7 +36,6 @@ struct PieLayout {
 // non-finite value counts 0, so slices never overlap.
 double pie_counted_value(double v);
 
-void pie_write_svg_root(std::string& out, int32_t width, int32_t height);
 void pie_write_title(std::string& out, int32_t width, std::string_view title);
 // Slices of the first min(labels, values) pairs; nothing when there are none
 // or nothing counts.

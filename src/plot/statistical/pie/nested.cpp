@@ -1,4 +1,5 @@
 #include "plot/statistical/common/svg_text.hpp"
+#include "plot/statistical/common/svg_writers.hpp"
 #include "plot/statistical/pie/core.hpp"
 #include "plot/statistical/pie/renderers.hpp"
 
@@ -16,7 +17,7 @@ std::string pie_render_nested(const PieOptions& o) {
 
   std::string out;
   out.reserve(2048);
-  pie_write_svg_root(out, W, H);
+  svg_open(out, W, H);
   pie_write_title(out, W, o.title);
   if (!o.values.empty()) {
     PieLayout outer;

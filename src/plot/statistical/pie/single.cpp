@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "plot/statistical/common/sort_order.hpp"
+#include "plot/statistical/common/svg_writers.hpp"
 #include "plot/statistical/pie/core.hpp"
 #include "plot/statistical/pie/renderers.hpp"
 
@@ -40,7 +41,7 @@ std::string draw_single(const PieOptions& o, const SinglePie& p) {
   if (!(total > 0.0)) return {};
   std::string out;
   out.reserve(n * 380 + 1024);
-  pie_write_svg_root(out, o.width, o.height);
+  svg_open(out, o.width, o.height);
   pie_write_title(out, o.width, o.title);
   pie_write_body(out, o, sorted.labels, sorted.values, p.pulls, p.layout);
   out.append("</svg>");

@@ -5,6 +5,7 @@
 #include "ml/model_selection/string_list.hpp"
 #include "plot/statistical/common/palette.hpp"
 #include "plot/statistical/common/svg_text.hpp"
+#include "plot/statistical/common/svg_writers.hpp"
 #include "plot/statistical/pie/core.hpp"
 #include "plot/statistical/pie/renderers.hpp"
 
@@ -75,7 +76,7 @@ std::string pie_render_subplots(const PieOptions& o) {
   for (const auto& s : o.series) slices += std::min(s.size(), names.size());
   std::string out;
   out.reserve(slices * 380 + 2048);
-  pie_write_svg_root(out, W, H);
+  svg_open(out, W, H);
   pie_write_title(out, W, o.title);
 
   std::vector<double> totals(count, 0.0);

@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "html/hover.hpp"
-#include "html/page.hpp"
+#include "plot/statistical/common/page_close.hpp"
 #include "plot/statistical/common/palette.hpp"
 #include "plot/statistical/common/svg_text.hpp"
 #include "plot/statistical/common/svg_writers.hpp"
@@ -99,12 +98,6 @@ void ridgeline_draw_titles(std::string& out, const RidgelineOptions& o, const Ri
   }
   svg_write_x_label(out, o.x_label, sat_sum(int64_t{d.left} + d.plot_width / 2), sat_sum(int64_t{o.height} - 4));
   svg_write_y_label(out, o.y_label, 14, d.top, d.plot_height);
-  out.append("</svg>");
-}
-
-std::string ridgeline_wrap_page(std::string svg, const RidgelineOptions& o) {
-  const std::vector<html::HoverItem> items(o.hover_items.begin(), o.hover_items.end());
-  return html::html_build_page(o.title, svg, html::hover_items_to_json(items));
 }
 
 uint32_t ridgeline_colour(const RidgelineOptions& o, size_t i) { return palette_colour(o.palette, i); }
@@ -168,7 +161,8 @@ std::string ridgeline_render(const RidgelineOptions& o, const RidgeStyle& st) {
   if (st.defs) st.defs(out, *d);
   draw_ridges(out, o, *d, st);
   ridgeline_draw_titles(out, o, *d, st.legend);
-  return ridgeline_wrap_page(std::move(out), o);
+  return svg_close_and_wrap_page(std::move(out), o.title,
+                                 std::vector<html::HoverItem>(o.hover_items.begin(), o.hover_items.end()));
 }
 
 double ridgeline_fill_opacity(const RidgelineOptions& o) { return std::clamp(o.fill_alpha / 255.0, 0.05, 1.0); }

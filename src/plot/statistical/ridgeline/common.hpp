@@ -37,10 +37,9 @@ struct RidgeLabelInk {
 };
 void ridgeline_draw_labels_in(std::string& out, const RidgelineDensities& geometry, int32_t baseline,
                               std::string_view label, const RidgeLabelInk& ink);
-// Legend (two or more categories, when shown), axis titles and "</svg>".
+// Legend (two or more categories, when shown) and axis titles.
 void ridgeline_draw_titles(std::string& out, const RidgelineOptions& options, const RidgelineDensities& densities,
                            bool show_legend);
-std::string ridgeline_wrap_page(std::string svg, const RidgelineOptions& options);
 
 uint32_t ridgeline_colour(const RidgelineOptions& options, size_t i);
 
