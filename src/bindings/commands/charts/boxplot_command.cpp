@@ -42,8 +42,7 @@ BoxSamples box_samples_of(const All& o) {
   return s;
 }
 
-std::string build_boxplot_impl(std::string_view options_json) {
-  const All o = read_command_options(options_json);
+std::string boxplot_page(const All& o) {
   const auto& st = o.style;
   const std::vector<html::HoverItem> cards = hover_cards(o);
   std::vector<uint32_t> snapshot;
@@ -81,5 +80,7 @@ std::string build_boxplot_impl(std::string_view options_json) {
   return b.style == plot::BoxStyle::Horizontal ? finish_chart_page_fixed_orientation(std::move(page), o)
                                                : finish_chart_page(std::move(page), o);
 }
+
+std::string build_boxplot_impl(std::string_view options_json) { return boxplot_page(read_command_options(options_json)); }
 
 }  // namespace zq::charts
