@@ -6,17 +6,22 @@
 
 #include "bindings/commands/charts/bar_commands.hpp"
 #include "bindings/commands/charts/basic_charts.hpp"
+#include "bindings/commands/charts/boxplot_command.hpp"
 #include "bindings/commands/charts/bubble_command.hpp"
 #include "bindings/commands/charts/builder_entry_py.hpp"
 #include "bindings/commands/charts/bullet_command.hpp"
 #include "bindings/commands/charts/candlestick_command.hpp"
 #include "bindings/commands/charts/chart3d_commands.hpp"
 #include "bindings/commands/charts/cluster_charts.hpp"
+#include "bindings/commands/charts/fast_html_chart.hpp"
 #include "bindings/commands/charts/funnel_command.hpp"
+#include "bindings/commands/charts/gauge_command.hpp"
 #include "bindings/commands/charts/globe_command.hpp"
+#include "bindings/commands/charts/heatmap_command.hpp"
 #include "bindings/commands/charts/histogram_command.hpp"
 #include "bindings/commands/charts/kde_command.hpp"
 #include "bindings/commands/charts/line_charts.hpp"
+#include "bindings/commands/charts/lollipop_command.hpp"
 #include "bindings/commands/charts/map_commands.hpp"
 #include "bindings/commands/charts/ml_json/command_entry_py.hpp"
 #include "bindings/commands/charts/ml_json/model_commands.hpp"
@@ -52,23 +57,9 @@ namespace bookkeeping { ZQ_BODY(cloud_plan_body); ZQ_BODY(cloud_resources_body);
 }  // namespace zq::lib
 
 namespace zq::charts { ZQ_BODY(set_bg_body); ZQ_BODY(build_slideshow_body); ZQ_BODY(build_hover_json_body); ZQ_BODY(plot_body); ZQ_BODY(savefig_body); ZQ_BODY(export_svg_body); ZQ_BODY(export_data_url_body); ZQ_BODY(export_png_body); ZQ_BODY(chart_info_body); ZQ_BODY(facet_body); ZQ_BODY(show_body); }
-namespace zq::charts { ZQ_BODY(set_chart_kind_body); ZQ_BODY(set_chart_orientation_body); std::string build_html_chart_impl(std::string_view); }
-namespace zq::charts { std::string build_boxplot_impl(std::string_view); }
-namespace zq::charts { std::string build_gauge_impl(std::string_view); }
-namespace zq::charts { std::string build_heatmap_impl(std::string_view); ZQ_BODY(bench_pure_native_body); ZQ_BODY(bench_chart_value_body); }
+namespace zq::charts { ZQ_BODY(set_chart_kind_body); ZQ_BODY(set_chart_orientation_body); }
+namespace zq::charts { ZQ_BODY(bench_pure_native_body); ZQ_BODY(bench_chart_value_body); }
 namespace zq::charts { ZQ_BODY(show_chart_value_body); }
-namespace zq::charts { std::string build_bar_chart_impl(std::string_view); std::string build_hbar_impl(std::string_view); std::string build_line_chart_impl(std::string_view); }
-namespace zq::charts { std::string build_kmeans_chart_impl(std::string_view); std::string build_dbscan_chart_impl(std::string_view); }
-namespace zq::charts { std::string build_boxplot_impl(std::string_view); }
-namespace zq::charts { std::string build_funnel_impl(std::string_view); }
-namespace zq::charts { std::string build_bullet_impl(std::string_view); }
-namespace zq::charts { std::string build_histogram_impl(std::string_view); std::string build_histogram_overlay_impl(std::string_view); }
-namespace zq::charts { std::string build_pie_impl(std::string_view); std::string build_pie_chart_impl(std::string_view); std::string build_donut_chart_impl(std::string_view); }
-namespace zq::charts { std::string build_bar_impl(std::string_view); std::string build_grouped_bar_impl(std::string_view); std::string build_stacked_bar_impl(std::string_view); }
-namespace zq::charts { std::string build_line_impl(std::string_view); std::string build_multiline_chart_impl(std::string_view); std::string build_area_chart_impl(std::string_view); }
-namespace zq::charts { std::string build_scatter_chart_impl(std::string_view); }
-namespace zq::charts { std::string build_radar_chart_impl(std::string_view); }
-namespace zq::charts { std::string build_lollipop_chart_impl(std::string_view); }
 
 namespace zq::ml {
 ZQ_BODY(cross_val_score_body); ZQ_BODY(train_test_split_body); ZQ_BODY(parallel_cv_cls_body);
@@ -175,11 +166,11 @@ constexpr FunctionRow kPlotRows[] = {
     {"build_histogram_overlay", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::histogram_overlay_page>},
     {"build_grouped_bar", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::grouped_bar_page>},
     {"build_stacked_bar", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::stacked_bar_page>},
-    {"build_heatmap", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::build_heatmap_impl>},
+    {"build_heatmap", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::heatmap_page>},
     {"build_pie_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::pie_chart_page>},
     {"build_pie", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::pie_page>},
     {"build_donut_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::donut_chart_page>},
-    {"build_boxplot", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::build_boxplot_impl>},
+    {"build_boxplot", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::boxplot_page>},
     {"build_violin", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::violin_page>},
     {"build_slope", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::slope_page>},
     {"build_sunburst", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::sunburst_page>},
@@ -196,7 +187,7 @@ constexpr FunctionRow kPlotRows[] = {
     {"build_line3d_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::line3d_chart_page>},
     {"build_radar_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::radar_chart_page>},
     {"build_radar3d_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::radar3d_chart_page>},
-    {"build_lollipop_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::build_lollipop_chart_impl>},
+    {"build_lollipop_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::lollipop_chart_page>},
     {"build_lollipop3d_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::lollipop3d_chart_page>},
     {"build_kde_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::kde_chart_page>},
     {"build_kde3d_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::kde3d_chart_page>},
@@ -216,7 +207,7 @@ constexpr FunctionRow kPlotRows[] = {
     {"build_candlestick", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::candlestick_page>},
     {"build_dumbbell", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::dumbbell_page>},
     {"build_bubble", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::bubble_page>},
-    {"build_gauge", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::build_gauge_impl>},
+    {"build_gauge", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::gauge_page>},
     {"build_parallel", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::parallel_page>},
     {"build_grid", Convention::FastCall, "(charts, cols=2, gap=16, bg=None, cell_height=520)", charts::facet_body},
     {"build_slideshow", Convention::FastCall, "(charts, interval_ms=2500, title=\"\", width=900, height=520)", charts::build_slideshow_body},

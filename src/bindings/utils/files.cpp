@@ -14,43 +14,6 @@ namespace zq::files {
 
 namespace fs = std::filesystem;
 
-bool valid_utf8(std::string_view s) {
-  size_t i = 0;
-  const size_t n = s.size();
-  while (i < n) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    if (c < 0x80) {
-      ++i;
-      continue;
-    }
-    size_t len;
-    uint32_t cp;
-    if ((c & 0xE0) == 0xC0) {
-      len = 2;
-      cp = c & 0x1F;
-    } else if ((c & 0xF0) == 0xE0) {
-      len = 3;
-      cp = c & 0x0F;
-    } else if ((c & 0xF8) == 0xF0) {
-      len = 4;
-      cp = c & 0x07;
-    } else {
-      return false;
-    }
-    if (i + len > n) return false;
-    for (size_t k = 1; k < len; ++k) {
-      const auto cc = static_cast<unsigned char>(s[i + k]);
-      if ((cc & 0xC0) != 0x80) return false;
-      cp = (cp << 6) | (cc & 0x3F);
-    }
-    if ((len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
-        (cp >= 0xD800 && cp <= 0xDFFF))
-      return false;
-    i += len;
-  }
-  return true;
-}
-
 std::optional<std::string> env_text(const char* name) {
   const char* v = std::getenv(name);
   if (v == nullptr) return std::nullopt;
@@ -59,30 +22,7 @@ std::optional<std::string> env_text(const char* name) {
   return s;
 }
 
-std::string path_text(const fs::path& p) {
-  const std::string& raw = p.native();
-  if (valid_utf8(raw)) return raw;
-  std::string out;
-  size_t i = 0;
-  while (i < raw.size()) {
-    // Take the longest valid sequence at i (at most 4 bytes), else one byte.
-    size_t take = 0;
-    for (size_t len = 1; len <= 4 && i + len <= raw.size(); ++len) {
-      if (valid_utf8(std::string_view(raw).substr(i, len))) {
-        take = len;
-        break;
-      }
-    }
-    if (take == 0) {
-      out += "\xEF\xBF\xBD";
-      ++i;
-    } else {
-      out.append(raw, i, take);
-      i += take;
-    }
-  }
-  return out;
-}
+std::string path_text(const fs::path& p) { return text::utf8_lossy(p.native()); }
 
 fs::path user_home() {
   if (auto h = env_text("HOME"); h && !h->empty()) return fs::path(*h);

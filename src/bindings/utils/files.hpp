@@ -8,12 +8,14 @@
 #include <string>
 #include <string_view>
 
+#include "bindings/utils/utf8.hpp"
+
 namespace zq::files {
 
 // The value of an environment variable when it is set and valid UTF-8.
 std::optional<std::string> env_text(const char* name);
 
-bool valid_utf8(std::string_view s);
+inline bool valid_utf8(std::string_view s) { return text::is_valid_utf8(s); }
 
 // The text of a path with byte sequences that are not UTF-8 replaced by U+FFFD.
 std::string path_text(const std::filesystem::path& p);

@@ -4,6 +4,7 @@
 
 #include "bindings/commands/charts/command_options.hpp"
 #include "bindings/commands/charts/finisher.hpp"
+#include "bindings/commands/charts/keyed_samples.hpp"
 #include "bindings/commands/charts/option_views.hpp"
 #include "plot/statistical/boxplot/common.hpp"
 #include "plot/statistical/boxplot/variant.hpp"
@@ -26,24 +27,18 @@ BoxSamples box_samples_of(const All& o) {
     return s;
   }
   const auto names = view(o.style.series_names);
-  size_t total = 0;
-  for (const auto& row : rows) total += row.size();
-  s.labels.reserve(total);
-  s.values.reserve(total);
-  for (size_t r = 0; r < rows.size(); ++r) {
-    const std::string name = r < labels.size() ? labels[r]
-                             : r < names.size() ? names[r]
-                                                : plot::default_group_names(r, r + 1).front();
-    s.labels.insert(s.labels.end(), rows[r].size(), name);
-    s.values.insert(s.values.end(), rows[r].begin(), rows[r].end());
-  }
+  flatten_sample_rows(
+      rows,
+      [&](size_t r) {
+        return r < labels.size() ? labels[r] : r < names.size() ? names[r] : plot::default_group_names(r, r + 1).front();
+      },
+      s.labels, s.values);
   s.label_view = s.labels;
   s.value_view = s.values;
   return s;
 }
 
-std::string build_boxplot_impl(std::string_view options_json) {
-  const All o = read_command_options(options_json);
+std::string boxplot_page(const All& o) {
   const auto& st = o.style;
   const std::vector<html::HoverItem> cards = hover_cards(o);
   std::vector<uint32_t> snapshot;
@@ -81,5 +76,7 @@ std::string build_boxplot_impl(std::string_view options_json) {
   return b.style == plot::BoxStyle::Horizontal ? finish_chart_page_fixed_orientation(std::move(page), o)
                                                : finish_chart_page(std::move(page), o);
 }
+
+std::string build_boxplot_impl(std::string_view options_json) { return boxplot_page(read_command_options(options_json)); }
 
 }  // namespace zq::charts

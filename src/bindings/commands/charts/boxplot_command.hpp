@@ -20,5 +20,7 @@ struct BoxSamples {
 BoxSamples box_samples_of(const All& options);
 
 std::string build_boxplot_impl(std::string_view options_json);
+// The same over the options record (the Python path).
+std::string boxplot_page(const All& options);
 
 }  // namespace zq::charts

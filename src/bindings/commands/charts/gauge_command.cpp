@@ -7,8 +7,7 @@
 
 namespace zq::charts {
 
-std::string build_gauge_impl(std::string_view options_json) {
-  const All o = read_command_options(options_json);
+std::string gauge_page(const All& o) {
   const auto& s = o.style;
   const auto& d = o.data;
   const std::vector<html::HoverItem> cards = hover_cards(o);
@@ -28,5 +27,7 @@ std::string build_gauge_impl(std::string_view options_json) {
   g.variant = plot::gauge_parse_variant(text_or(s.variant, "basic"));
   return finish_chart_page(plot::gauge_render_variant(g), o);
 }
+
+std::string build_gauge_impl(std::string_view options_json) { return gauge_page(read_command_options(options_json)); }
 
 }  // namespace zq::charts

@@ -26,8 +26,7 @@ std::vector<double> matrix_from_rows(const std::vector<std::vector<double>>& row
 
 }  // namespace
 
-std::string build_heatmap_impl(std::string_view options_json) {
-  const All o = read_command_options(options_json);
+std::string heatmap_page(const All& o) {
   const auto& s = o.style;
   const std::vector<html::HoverItem> cards = hover_cards(o);
   std::vector<uint32_t> snapshot;
@@ -60,5 +59,7 @@ std::string build_heatmap_impl(std::string_view options_json) {
   r.show_values = s.show_values.value_or(true);
   return finish_chart_page(plot::heatmap_render_variant(r), o);
 }
+
+std::string build_heatmap_impl(std::string_view options_json) { return heatmap_page(read_command_options(options_json)); }
 
 }  // namespace zq::charts

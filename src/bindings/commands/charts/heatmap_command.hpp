@@ -4,8 +4,12 @@
 #include <string>
 #include <string_view>
 
+#include "bindings/commands/charts/options/options.hpp"
+
 namespace zq::charts {
 
 std::string build_heatmap_impl(std::string_view options_json);
+// The same over the options record (the Python path).
+std::string heatmap_page(const All& options);
 
 }  // namespace zq::charts

@@ -25,15 +25,8 @@ KeyedSamples keyed_samples_of(const All& o) {
     s.value_view = values;
     return s;
   }
-  size_t total = 0;
-  for (const auto& row : rows) total += row.size();
-  s.keys.reserve(total);
-  s.values.reserve(total);
-  for (size_t r = 0; r < rows.size(); ++r) {
-    const std::string name = r < keys.size() ? keys[r] : "G" + std::to_string(r + 1);
-    s.keys.insert(s.keys.end(), rows[r].size(), name);
-    s.values.insert(s.values.end(), rows[r].begin(), rows[r].end());
-  }
+  flatten_sample_rows(
+      rows, [&](size_t r) { return r < keys.size() ? keys[r] : "G" + std::to_string(r + 1); }, s.keys, s.values);
   s.key_view = s.keys;
   s.value_view = s.values;
   return s;

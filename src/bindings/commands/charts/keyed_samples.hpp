@@ -22,4 +22,20 @@ KeyedSamples keyed_samples_of(const All& options);
 // True when the call gave a key list (`categories` or `labels`).
 bool has_sample_keys(const All& options);
 
+// The rows as flat labelled samples: row r adds rows[r].size() copies of
+// name_of(r) to `keys` and its samples to `values`, row after row.
+template <class NameOf>
+void flatten_sample_rows(std::span<const std::vector<double>> rows, NameOf&& name_of, std::vector<std::string>& keys,
+                         std::vector<double>& values) {
+  size_t total = 0;
+  for (const auto& row : rows) total += row.size();
+  keys.reserve(total);
+  values.reserve(total);
+  for (size_t r = 0; r < rows.size(); ++r) {
+    const std::string name = name_of(r);
+    keys.insert(keys.end(), rows[r].size(), name);
+    values.insert(values.end(), rows[r].begin(), rows[r].end());
+  }
+}
+
 }  // namespace zq::charts

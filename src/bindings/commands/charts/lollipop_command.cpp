@@ -19,8 +19,7 @@ std::span<const double> lollipop_values(const All& o) {
 
 }  // namespace
 
-std::string build_lollipop_chart_impl(std::string_view options_json) {
-  const All o = read_command_options(options_json);
+std::string lollipop_chart_page(const All& o) {
   const auto& s = o.style;
   const std::vector<html::HoverItem> cards = hover_cards(o);
   std::vector<uint32_t> palette_storage;
@@ -46,5 +45,7 @@ std::string build_lollipop_chart_impl(std::string_view options_json) {
   l.show_values = s.show_values.value_or(false);
   return finish_chart_page_fixed_orientation(plot::lollipop_render_variant(l), o);
 }
+
+std::string build_lollipop_chart_impl(std::string_view options_json) { return lollipop_chart_page(read_command_options(options_json)); }
 
 }  // namespace zq::charts

@@ -3,8 +3,12 @@
 #include <string>
 #include <string_view>
 
+#include "bindings/commands/charts/options/options.hpp"
+
 namespace zq::charts {
 
 std::string build_lollipop_chart_impl(std::string_view options_json);
+// The same over the options record (the Python path).
+std::string lollipop_chart_page(const All& options);
 
 }  // namespace zq::charts
