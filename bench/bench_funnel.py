@@ -8,7 +8,7 @@ page sizes. Every side runs on one thread."""
 import numpy as np
 
 import zavaroza
-from run import best_of, svg_text_of
+from run import best_of, page_size, svg_text_of
 
 STYLES = ["basic", "rounded", "conversion", "gradient", "pyramid"]
 
@@ -58,7 +58,7 @@ def cases():
             try:
                 fn = make(labels, values)
                 page = fn()
-                made.append((name, fn, len(page if isinstance(page, bytes) else page.encode())))
+                made.append((name, fn, page_size(page)))
             except ImportError:
                 continue
         for style in STYLES:

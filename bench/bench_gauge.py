@@ -6,7 +6,7 @@ both page sizes. Every side runs on one thread."""
 
 
 import zavaroza
-from run import best_of, svg_text_of
+from run import best_of, page_size, svg_text_of
 
 STYLES = ["basic", "tick", "radial", "sleek", "arc270", "segmented", "glow", "concentric"]
 
@@ -55,7 +55,7 @@ def cases():
         try:
             fn = make()
             page = fn()
-            peers.append((name, fn, len(page if isinstance(page, bytes) else page.encode())))
+            peers.append((name, fn, page_size(page)))
         except ImportError:
             continue
     for style in STYLES:

@@ -9,7 +9,7 @@ Case names carry both page sizes. Every side runs on one thread."""
 import numpy as np
 
 import zavaroza
-from run import best_of, svg_text_of
+from run import best_of, page_size, svg_text_of
 
 AXES = [f"d{j}" for j in range(8)]
 STYLES = ["basic", "categorical", "smooth", "ribbon"]
@@ -54,7 +54,7 @@ def cases():
         for name, make in (("plotly", _plotly), ("matplotlib", _matplotlib)):
             try:
                 fn = make(rows, groups)
-                made.append((name, fn, len(fn().encode())))
+                made.append((name, fn, page_size(fn())))
             except ImportError:
                 continue
         for style in STYLES:

@@ -7,12 +7,10 @@ pygal has no ridgeline. The density rows put one 8-category page beside
 scipy's gaussian_kde on the same 60 points per category. Case names carry
 both page sizes."""
 
-import io
-
 import numpy as np
 
 import zavaroza
-from run import best_of, grouped_samples
+from run import best_of, grouped_samples, peer_page_sizes, svg_text_of
 
 STYLES = ["basic", "quartiles", "rug", "deluxe"]
 
@@ -46,10 +44,7 @@ def _matplotlib(parts):
         for row, g in enumerate(parts):
             ys = gaussian_kde(g)(xs)
             ax.fill_between(xs, row, row + ys / ys.max() * 1.5, alpha=0.3)
-        buf = io.StringIO()
-        fig.savefig(buf, format="svg")
-        plt.close(fig)
-        return buf.getvalue()
+        return svg_text_of(fig)
     return run
 
 
@@ -58,12 +53,7 @@ def _page_cases():
         cats, values, parts, names = _data(n, groups)
         value_list = values.tolist()
         peers = [("plotly", _plotly(parts, names)), ("matplotlib", _matplotlib(parts))]
-        sizes = {}
-        for name, fn in peers:
-            try:
-                sizes[name] = len(fn().encode())
-            except ImportError:
-                continue
+        sizes = peer_page_sizes(peers)
         for style in STYLES:
             ours_fn = lambda: str(zavaroza.build_ridgeline_chart("bench", categories=cats, values=value_list,
                                                                  variant=style))

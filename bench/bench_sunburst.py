@@ -8,7 +8,7 @@ one thread."""
 import numpy as np
 
 import zavaroza
-from run import best_of, svg_text_of
+from run import best_of, page_size, svg_text_of
 
 
 def _data(n):
@@ -53,7 +53,7 @@ def cases():
         for name, make in (("plotly", _plotly), ("matplotlib", _matplotlib)):
             try:
                 fn = make(labels, parents, values)
-                made.append((name, fn, len(fn().encode())))
+                made.append((name, fn, page_size(fn())))
             except ImportError:
                 continue
         ours_fn = lambda: str(zavaroza.build_sunburst("bench", labels, vlist, parents=parents))

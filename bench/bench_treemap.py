@@ -9,7 +9,7 @@ on one thread."""
 import numpy as np
 
 import zavaroza
-from run import best_of, svg_text_of
+from run import best_of, page_size, svg_text_of
 
 
 def _data(n):
@@ -63,7 +63,7 @@ def cases():
             try:
                 fn = make(labels, values, parents)
                 page = fn()
-                made.append((name, fn, len(page if isinstance(page, bytes) else page.encode())))
+                made.append((name, fn, page_size(page)))
             except ImportError:
                 continue
         for style, kw in (("flat", {}), ("nested", {"parents": parents, "variant": "nested"})):

@@ -95,11 +95,6 @@ size_t ImageLoader::downloads_started() const {
   return downloads_;
 }
 
-void ImageLoader::wait_idle() {
-  std::unique_lock guard(lock_);
-  idle_.wait(guard, [&] { return queue_.empty() && !busy_; });
-}
-
 SharedImage ImageLoader::load(const std::string& text) {
   {
     std::lock_guard guard(lock_);
@@ -148,7 +143,6 @@ void ImageLoader::worker() {
     if (stop_) return;
     std::string address = std::move(queue_.front());
     queue_.pop_front();
-    busy_ = true;
     guard.unlock();
     SharedImage image;
     try {
@@ -156,7 +150,6 @@ void ImageLoader::worker() {
     } catch (...) {
     }
     guard.lock();
-    busy_ = false;
     queued_.erase(address);
     if (image) {
       memory_[address] = image;
@@ -164,7 +157,6 @@ void ImageLoader::worker() {
     } else {
       failed_[address] = std::chrono::steady_clock::now();
     }
-    if (queue_.empty()) idle_.notify_all();
   }
 }
 

@@ -61,8 +61,6 @@ class ImageLoader {
   SharedImage load(const std::string& text);
   const std::filesystem::path& cache_dir() const { return cache_dir_; }
   size_t downloads_started() const;
-  // Waits until the queue is empty and no download runs (tests).
-  void wait_idle();
 
  private:
   void worker();
@@ -72,12 +70,10 @@ class ImageLoader {
   ImageLoaderLimits limits_;
   mutable std::mutex lock_;
   std::condition_variable wake_;
-  std::condition_variable idle_;
   std::map<std::string, SharedImage> memory_;
   std::map<std::string, std::chrono::steady_clock::time_point> failed_;
   std::set<std::string> queued_;
   std::deque<std::string> queue_;
-  bool busy_ = false;
   bool stop_ = false;
   size_t downloads_ = 0;
   std::thread thread_;

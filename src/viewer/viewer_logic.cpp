@@ -1,6 +1,7 @@
 #include "viewer/viewer_logic.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -11,6 +12,15 @@
 #include "plot/statistical/common/svg_text.hpp"
 
 namespace zq::viewer {
+
+namespace {
+
+// Country codes and labels compare in ASCII upper case.
+void ascii_upper(std::string& s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+}
+
+}  // namespace
 
 std::vector<size_t> viewer_visible_indices(const ViewerApp& app, std::span<const double> values) {
   std::vector<size_t> kept;
@@ -87,7 +97,7 @@ std::vector<std::string> selected_region_codes(const std::array<bool, kRegionCou
   for (size_t r = 0; r < kRegionCount; ++r) {
     if (!selected[r]) continue;
     for (std::string code : plot::map::world_region_countries(kRegions[r])) {
-      for (char& c : code) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      ascii_upper(code);
       if (seen.insert(code).second) codes.push_back(code);
     }
   }
@@ -98,7 +108,7 @@ void apply_region_filter(ViewerApp& app, std::span<const std::string> labels, co
   std::set<std::string> set(codes.begin(), codes.end());
   for (size_t i = 0; i < labels.size(); ++i) {
     std::string key = labels[i];
-    for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    ascii_upper(key);
     bool on = set.count(key) != 0;
     app.visible_elements.set(i, on);
     app.selected_elements.set(i, on);

@@ -58,13 +58,11 @@ void append_coordinates(std::string& out, std::span<const double> v) {
 
 void append_quoted(std::string& out, std::string_view text) {
   out.push_back('\'');
-  js3d_append_escaped(out, text);
+  js_escape_single_quoted(out, text);
   out.push_back('\'');
 }
 
 }  // namespace
-
-void js3d_append_escaped(std::string& out, std::string_view text) { js_escape_single_quoted(out, text); }
 
 int32_t js3d_colour_index(double v) {
   if (std::isnan(v)) return 0;

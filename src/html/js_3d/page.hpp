@@ -15,10 +15,6 @@ namespace zq::html {
 // Ids of the 3D pages, "c3d" + value; separate from the SVG pages' counter.
 extern std::atomic<uint32_t> JS3D_PAGE_COUNTER;
 
-// Text between apostrophes in the page script (\n \' \\, and CR, U+2028,
-// U+2029 and < as escapes, so no text ends the literal or the script).
-void js3d_append_escaped(std::string& out, std::string_view text);
-
 // Colour indices as the page writes them: nearest integer (halves away
 // from zero), saturated to 32 bits, NaN as 0.
 int32_t js3d_colour_index(double v);

@@ -1,7 +1,5 @@
 #include "plot/default/canvas_page.hpp"
 
-#include "html/escape.hpp"
-
 #include <algorithm>
 #include <cmath>
 
@@ -33,10 +31,6 @@ void append_pair(std::string& packed, int16_t px, int16_t py) {
   const char rec[4] = {static_cast<char>(ux & 0xFF), static_cast<char>(ux >> 8), static_cast<char>(uy & 0xFF),
                        static_cast<char>(uy >> 8)};
   packed.append(rec, 4);
-}
-
-void escape_single_quoted(std::string& out, std::string_view text, std::string_view lt) {
-  html::append_js_single_quoted(out, text, lt);
 }
 
 void quoted(std::string& out, std::string_view text, Escape escape) {

@@ -28,11 +28,6 @@ int16_t quantise(double v, int32_t limit);
 // Appends one packed pair: x low, x high, y low, y high.
 void append_pair(std::string& packed, int16_t px, int16_t py);
 
-// Text between single quotes in an inline script: \n \r \' \\, U+2028 and
-// U+2029 escaped, and '<' written as `lt`, so no text can end the literal or
-// the script.
-void escape_single_quoted(std::string& out, std::string_view text, std::string_view lt);
-
 // How caller text becomes the inside of a single-quoted script literal.
 using Escape = void (*)(std::string& out, std::string_view text);
 

@@ -6,6 +6,7 @@
 #include <limits>
 #include <unordered_set>
 
+#include "html/escape.hpp"
 #include "html/page.hpp"
 #include "ml/cluster/kmeans.hpp"
 #include "plot/default/canvas_page.hpp"
@@ -15,7 +16,7 @@
 
 namespace zq::plot {
 
-void kmeans_js_escape(std::string& out, std::string_view text) { canvas::escape_single_quoted(out, text, "\\x3c"); }
+void kmeans_js_escape(std::string& out, std::string_view text) { html::append_js_single_quoted(out, text, "\\x3c"); }
 
 namespace {
 

@@ -57,8 +57,6 @@ std::optional<PicturePoint> camera_project_point(const Camera3d& c, Vec3f point)
   return CameraProjector(c).picture(point);
 }
 
-float camera_depth(const Camera3d& c, Vec3f point) { return CameraProjector(c).depth(point); }
-
 viewer::Point plot3d_picture_to_screen(const PlotRect& r, PicturePoint p) {
   float cx = (r.min_x + r.max_x) / 2, cy = (r.min_y + r.max_y) / 2;
   float hw = (r.max_x - r.min_x) / 2, hh = (r.max_y - r.min_y) / 2;

@@ -40,10 +40,6 @@ class CameraProjector {
 // half-pictures from the centre.
 std::optional<PicturePoint> camera_project_point(const Camera3d& camera, Vec3f point);
 
-// (point - eye) . f with f the unit view direction: larger is farther. Zero
-// when eye and target (almost) coincide.
-float camera_depth(const Camera3d& camera, Vec3f point);
-
 // Picture coordinates to the rectangle's screen points (y downward); the
 // picture is stretched to the rectangle.
 viewer::Point plot3d_picture_to_screen(const PlotRect& rect, PicturePoint p);
