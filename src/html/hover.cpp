@@ -11,7 +11,7 @@ void append_json_string(std::string& out, std::string_view s) { append_js_string
 namespace {
 // The unescaped size of the cards: what the items really hold, never a
 // fixed guess per card multiplied by the count.
-size_t hover_json_size(const std::vector<HoverItem>& items) {
+size_t hover_json_size(std::span<const HoverItem> items) {
   size_t total = 2;
   for (const HoverItem& it : items) {
     total += 24 + it.title.size();
@@ -23,7 +23,7 @@ size_t hover_json_size(const std::vector<HoverItem>& items) {
 }
 }  // namespace
 
-std::string hover_items_to_json(const std::vector<HoverItem>& items) {
+std::string hover_items_to_json(std::span<const HoverItem> items) {
   std::string out;
   reserve_more(out, hover_json_size(items));
   out.push_back('[');

@@ -2,6 +2,7 @@
 // page and read back (tolerantly) from the `hover_json` option.
 #pragma once
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -25,7 +26,7 @@ struct HoverItem {
 
 // [{"title":T,"kv":[[K,V],...],"image":..,"video":..,"html":..},...] without
 // whitespace; optional fields only when present.
-std::string hover_items_to_json(const std::vector<HoverItem>& items);
+std::string hover_items_to_json(std::span<const HoverItem> items);
 // A JSON string literal that can also sit in an inline script: the same rule
 // as the script-safe JS string literal (escape.hpp), which is valid JSON.
 void append_json_string(std::string& out, std::string_view s);

@@ -130,7 +130,7 @@ std::string html_build_page(std::string_view title, std::string_view svg, std::s
   return out;
 }
 
-std::string svg_finish_page(std::string svg, std::string_view title, const std::vector<HoverItem>& items) {
+std::string svg_finish_page(std::string svg, std::string_view title, std::span<const HoverItem> items) {
   svg.append("</svg>");
   std::string json = hover_items_to_json(items);
   return html_build_page(title, svg, json);

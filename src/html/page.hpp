@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -43,7 +44,7 @@ void html_write_page_tail(std::string& out, uint64_t page_id, std::string_view h
 // Head + svg + tail with the next page id, in one allocation.
 std::string html_build_page(std::string_view title, std::string_view svg, std::string_view hover_json);
 // Closes an SVG that lacks "</svg>" and builds the page with the items' JSON.
-std::string svg_finish_page(std::string svg, std::string_view title, const std::vector<HoverItem>& items);
+std::string svg_finish_page(std::string svg, std::string_view title, std::span<const HoverItem> items);
 
 // HTML text escape of a title (& < > ").
 std::string page_title_escape(std::string_view text);

@@ -25,7 +25,7 @@ DrawOrder draw_order(size_t n, std::span<const double> values, std::span<const s
 
 std::string hover_json_in_order(std::span<const html::HoverItem> items, const DrawOrder& order, size_t n) {
   if (items.empty()) return "[]";
-  if (order.identity) return html::hover_items_to_json(std::vector<html::HoverItem>(items.begin(), items.end()));
+  if (order.identity) return html::hover_items_to_json(items);
   std::string out = "[";
   auto put = [&](const html::HoverItem* item) {
     if (out.size() > 1) out.push_back(',');
@@ -33,7 +33,7 @@ std::string hover_json_in_order(std::span<const html::HoverItem> items, const Dr
       out.append("null");
       return;
     }
-    std::string one = html::hover_items_to_json(std::vector<html::HoverItem>{*item});
+    std::string one = html::hover_items_to_json(std::span<const html::HoverItem>(item, 1));
     out.append(one, 1, one.size() - 2);  // the object without the array brackets
   };
   for (size_t i = 0; i < n; ++i) {

@@ -181,11 +181,7 @@ std::string scatter_render_default(const ScatterInput& in) {
       w.xml(cut_to_bytes(group_names[g], 20)).lit("</text></g>");
     }
   }
-  std::string hover = in.hover_items.empty()
-                          ? std::string("[]")
-                          : html::hover_items_to_json(std::vector<html::HoverItem>(in.hover_items.begin(),
-                                                                                   in.hover_items.end()));
-  return canvas_finish(c, hover);
+  return canvas_finish(c, html::hover_items_to_json(in.hover_items));
 }
 
 }  // namespace zq::plot

@@ -4,26 +4,28 @@
 
 using namespace zq::html;
 
+using Cards = std::vector<HoverItem>;
+
 TEST(HoverWriter, Golden) {
-  EXPECT_EQ(hover_items_to_json({}), "[]");
+  EXPECT_EQ(hover_items_to_json(Cards{}), "[]");
   HoverItem t;
   t.title = "t";
-  EXPECT_EQ(hover_items_to_json({t}), "[{\"title\":\"t\",\"kv\":[]}]");
+  EXPECT_EQ(hover_items_to_json(Cards{t}), "[{\"title\":\"t\",\"kv\":[]}]");
   HoverItem a = hover_item_add_kv(HoverItem{"A", {}, {}, {}, {}}, "Valeur", "3");
-  EXPECT_EQ(hover_items_to_json({a}), "[{\"title\":\"A\",\"kv\":[[\"Valeur\",\"3\"]]}]");
+  EXPECT_EQ(hover_items_to_json(Cards{a}), "[{\"title\":\"A\",\"kv\":[[\"Valeur\",\"3\"]]}]");
   HoverItem full{"x", {{"k1", "v1"}, {"k2", "v2"}}, "i.png", "v.mp4", "<b>h</b>"};
-  EXPECT_EQ(hover_items_to_json({full, t}),
+  EXPECT_EQ(hover_items_to_json(Cards{full, t}),
             "[{\"title\":\"x\",\"kv\":[[\"k1\",\"v1\"],[\"k2\",\"v2\"]],\"image\":\"i.png\",\"video\":\"v.mp4\","
             "\"html\":\"\\u003cb>h\\u003c/b>\"},{\"title\":\"t\",\"kv\":[]}]");
   HoverItem only_html;
   only_html.html = "";
-  EXPECT_EQ(hover_items_to_json({only_html}), "[{\"title\":\"\",\"kv\":[],\"html\":\"\"}]");
+  EXPECT_EQ(hover_items_to_json(Cards{only_html}), "[{\"title\":\"\",\"kv\":[],\"html\":\"\"}]");
 }
 
 TEST(HoverWriter, StringEscapes) {
   HoverItem it;
   it.title = "a\nb\tc\"d\\e\x01/\xC3\xA9</script>";
-  EXPECT_EQ(hover_items_to_json({it}),
+  EXPECT_EQ(hover_items_to_json(Cards{it}),
             "[{\"title\":\"a\\nb\\tc\\\"d\\\\e\\u0001/\xC3\xA9\\u003c/script>\",\"kv\":[]}]");
 }
 

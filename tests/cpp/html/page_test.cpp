@@ -102,7 +102,7 @@ TEST(Page, SvgFinishPage) {
   HoverItem it;
   it.title = "A";
   it.kv = {{"Valeur", "3"}};
-  std::string page = svg_finish_page("<svg width=\"5\" height=\"6\">", "T", {it});
+  std::string page = svg_finish_page("<svg width=\"5\" height=\"6\">", "T", std::vector<HoverItem>{it});
   EXPECT_NE(page.find("<svg width=\"5\" height=\"6\"></svg><div class=\"zq-sel-ov\""), std::string::npos);
   EXPECT_NE(page.find("var data=[{\"title\":\"A\",\"kv\":[[\"Valeur\",\"3\"]]}];"), std::string::npos);
 }

@@ -79,7 +79,7 @@ void bubble_frame_begin(BubbleFrame& f, const BubbleOptions& o, int32_t margin, 
 
 std::string bubble_frame_finish(BubbleFrame& f, const BubbleOptions& o) {
   return canvas_finish(f.canvas, html::hover_items_to_json(
-                                     std::vector<html::HoverItem>(o.hover_items.begin(), o.hover_items.end())));
+                                     o.hover_items));
 }
 
 void write_bubble_start(MarkWriter& w, const BubbleOptions& o, size_t i, int32_t series,

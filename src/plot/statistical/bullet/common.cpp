@@ -133,7 +133,7 @@ void svg_write_data_rect(std::string& out, const BulletLayout& l, size_t i, int3
 
 std::string bullet_finish_page(std::string svg, const BulletOptions& o) {
   return html::svg_finish_page(std::move(svg), o.title,
-                               std::vector<html::HoverItem>(o.hover_items.begin(), o.hover_items.end()));
+                               o.hover_items);
 }
 
 }  // namespace zq::plot

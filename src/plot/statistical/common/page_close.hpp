@@ -13,7 +13,7 @@ namespace zq::plot {
 
 // Appends "</svg>" and builds the page with the cards as given.
 inline std::string svg_close_and_wrap_page(std::string svg, std::string_view title,
-                                           const std::vector<html::HoverItem>& items) {
+                                           std::span<const html::HoverItem> items) {
   return html::svg_finish_page(std::move(svg), title, items);
 }
 // The same with the hover JSON already in drawing order (hover_json_in_order).

@@ -156,7 +156,7 @@ void gauge_needle(std::string& svg, const GaugeLayout& l, double length, double 
 
 std::string gauge_finish_page(std::string svg, const GaugeOptions& o) {
   return html::svg_finish_page(std::move(svg), o.title,
-                               std::vector<html::HoverItem>(o.hover_items.begin(), o.hover_items.end()));
+                               o.hover_items);
 }
 
 }  // namespace zq::plot

@@ -175,8 +175,7 @@ std::string kde_page_finish(KdePage& page, const KdeOptions& o) {
     for (size_t i = 0; i < page.groups.size(); ++i)
       svg_write_legend_item(c.out, static_cast<int32_t>(i), page.groups[i].name, kde_colour(o, i),
                             sat_sum(int64_t{o.width} - 128), sat_sum(int64_t{c.plot_top} + 22 * int64_t(i)), 14);
-  return canvas_finish(c, html::hover_items_to_json(std::vector<html::HoverItem>(o.hover_items.begin(),
-                                                                                 o.hover_items.end())));
+  return canvas_finish(c, html::hover_items_to_json(o.hover_items));
 }
 
 uint32_t kde_colour(const KdeOptions& o, size_t i) { return palette_colour(o.palette, i); }

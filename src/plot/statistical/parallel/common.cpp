@@ -233,7 +233,7 @@ void parallel_write_swatch_legend(std::string& out, const ParallelOptions& o, co
 
 std::string parallel_finish_page(std::string svg, const ParallelOptions& o) {
   return svg_close_and_wrap_page(std::move(svg), o.title,
-                                 std::vector<html::HoverItem>(o.hover_items.begin(), o.hover_items.end()));
+                                 o.hover_items);
 }
 
 }  // namespace zq::plot

@@ -202,7 +202,7 @@ std::string radar_page(const RadarOptions& o, const RadarPageSpec& spec) {
   RadarGeometry g = radar_standard_layout(o);
   if (spec.adjust) spec.adjust(g);
   const std::string hover =
-      html::hover_items_to_json(std::vector<html::HoverItem>(o.hover_items.begin(), o.hover_items.end()));
+      html::hover_items_to_json(o.hover_items);
   ChartCanvas c;
   canvas_begin(c, o.title,
                capped_reserve(vertices, spec.bytes_per_vertex,

@@ -162,7 +162,7 @@ std::string ridgeline_render(const RidgelineOptions& o, const RidgeStyle& st) {
   draw_ridges(out, o, *d, st);
   ridgeline_draw_titles(out, o, *d, st.legend);
   return svg_close_and_wrap_page(std::move(out), o.title,
-                                 std::vector<html::HoverItem>(o.hover_items.begin(), o.hover_items.end()));
+                                 o.hover_items);
 }
 
 double ridgeline_fill_opacity(const RidgelineOptions& o) { return std::clamp(o.fill_alpha / 255.0, 0.05, 1.0); }

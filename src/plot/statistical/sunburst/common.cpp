@@ -258,8 +258,7 @@ std::string sunburst_render(const SunburstOptions& o, const SunburstStyle& style
     push_int(out, sat_sum(int64_t{l->inner_radius} - 1));
     out.append("\" fill=\"#fff\"/>");
   }
-  const std::vector<html::HoverItem> items(o.hover_items.begin(), o.hover_items.end());
-  return svg_close_and_wrap_page(std::move(out), o.title, items);
+  return svg_close_and_wrap_page(std::move(out), o.title, o.hover_items);
 }
 
 }  // namespace zq::plot
