@@ -5,6 +5,7 @@
 #include "ml/cache/fingerprint.hpp"
 #include "ml/cache/fit_guard.hpp"
 #include "ml/cluster/kmeans.hpp"
+#include "ml/linalg/class_table.hpp"
 #include "plot/default/scatter/dbscan_engine.hpp"
 
 namespace zq::ml::cluster {
@@ -18,7 +19,7 @@ void kmeans_fit_model(KMeansModel& model, std::span<const double> data, size_t n
   if (d == 0) {
     centres.assign(rows, {});
   } else {
-    centres = kmeans_centroid_rows(r.centroids, d, 0, std::min(rows, r.centroids.size() / d));
+    linalg::copy_matrix_rows_into_vecs_4(0, std::min(rows, r.centroids.size() / d), d, r.centroids, centres);
   }
   model.labels = std::move(r.labels);
   model.centroids = std::move(centres);

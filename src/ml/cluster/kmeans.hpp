@@ -55,10 +55,6 @@ std::vector<int32_t> kmeans_predict_labels(const std::vector<std::vector<double>
 std::vector<std::vector<double>> kmeans_transform_distances(const std::vector<std::vector<double>>& centroid_rows,
                                                             std::span<const double> x, size_t n, size_t d);
 
-// Rows start..end-1 of a flat row-major matrix as separate lists.
-std::vector<std::vector<double>> kmeans_centroid_rows(std::span<const double> matrix, size_t d, size_t start,
-                                                      size_t end);
-
 namespace kernels {
 
 struct NearestTwo {

@@ -22,14 +22,6 @@ uint64_t SplitMixCounter::next() {
 
 double SplitMixCounter::uniform() { return static_cast<double>(next()) * 5.421010862427522e-20; }
 
-std::vector<std::vector<double>> kmeans_centroid_rows(std::span<const double> matrix, size_t d, size_t start,
-                                                      size_t end) {
-  std::vector<std::vector<double>> rows;
-  rows.reserve(end > start ? end - start : 0);
-  for (size_t i = start; i < end; ++i) rows.emplace_back(matrix.begin() + i * d, matrix.begin() + (i + 1) * d);
-  return rows;
-}
-
 namespace kernels {
 
 namespace {

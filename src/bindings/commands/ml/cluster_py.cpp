@@ -4,18 +4,17 @@
 #include <charconv>
 #include <memory>
 
+#include "bindings/commands/ml/estimator_body_py.hpp"
 #include "bindings/commands/ml/extract_py.hpp"
 #include "bindings/commands/ml/linear_models_py.hpp"
 #include "bindings/python/call.hpp"
 #include "bindings/python/class_builder.hpp"
 #include "bindings/python/entry.hpp"
-#include "bindings/python/numpy_api.hpp"
 #include "bindings/python/ref.hpp"
 #include "ml/cache/fingerprint.hpp"
 #include "ml/cluster/cluster_fit.hpp"
 #include "ml/cluster/kmeans.hpp"
 #include "ml/linalg/matrix.hpp"
-#include "ml/linalg/widen.hpp"
 #include "telemetry/usage_event.hpp"
 
 namespace zq::ml {
@@ -24,51 +23,10 @@ namespace {
 
 using py::Call;
 using py::Convention;
-using py::Ref;
-
-// A feature matrix for the clustering classes: a C-contiguous float64 array
-// is read in place, a C-contiguous float32 array is widened on the pool, and
-// anything else goes through the shared matrix reader.
-class ClusterMatrix {
- public:
-  ClusterMatrix(PyObject* x, bool widen_f32) {
-    if (py::is_ndarray(x)) {
-      auto* a = reinterpret_cast<PyArrayObject*>(x);
-      if (PyArray_NDIM(a) == 2 && PyArray_ISNOTSWAPPED(a) && PyArray_ISALIGNED(a)) {
-        const size_t rows = static_cast<size_t>(PyArray_DIM(a, 0)), cols = static_cast<size_t>(PyArray_DIM(a, 1));
-        const bool packed = PyArray_IS_C_CONTIGUOUS(a) || rows * cols == 0;
-        if (PyArray_TYPE(a) == NPY_FLOAT64 && packed) {
-          view_ = {rows * cols == 0 ? nullptr : static_cast<const double*>(PyArray_DATA(a)), rows, cols};
-          return;
-        }
-        if (widen_f32 && PyArray_TYPE(a) == NPY_FLOAT32 && packed) {
-          owned_.data.resize(rows * cols);
-          owned_.n_rows = rows;
-          owned_.n_cols = cols;
-          linalg::copy_f32_rows_to_f64({static_cast<const float*>(PyArray_DATA(a)), rows * cols}, owned_.data);
-          view_ = {owned_.data.data(), rows, cols};
-          return;
-        }
-      }
-    }
-    owned_ = ml_extract_matrix(x);
-    view_ = {owned_.data.data(), owned_.n_rows, owned_.n_cols};
-  }
-  ClusterMatrix(const ClusterMatrix&) = delete;
-  ClusterMatrix& operator=(const ClusterMatrix&) = delete;
-
-  std::span<const double> values() const { return {view_.values, view_.size()}; }
-  size_t rows() const { return view_.n_rows; }
-  size_t cols() const { return view_.n_cols; }
-
- private:
-  Matrix owned_;
-  linalg::MatrixView view_;
-};
 
 // Refusals of the numeric core become ValueError, engine failures RuntimeError.
 template <class F>
-PyObject* body(F&& f) {
+PyObject* cluster_body(F&& f) {
   try {
     return f();
   } catch (const InputError& e) {
@@ -95,23 +53,6 @@ void record_fit(std::string_view method, std::string_view algorithm, std::chrono
   telemetry::record_usage_event(std::move(event));
 }
 
-PyObject* int_list(const std::vector<int32_t>& v) {
-  Ref list = Ref::steal(py::check(PyList_New(static_cast<Py_ssize_t>(v.size()))));
-  for (size_t i = 0; i < v.size(); ++i) PyList_SET_ITEM(list.get(), static_cast<Py_ssize_t>(i), py::new_int(v[i]));
-  return list.release();
-}
-
-PyObject* rows_list(const std::vector<std::vector<double>>& rows) {
-  Ref list = Ref::steal(py::check(PyList_New(static_cast<Py_ssize_t>(rows.size()))));
-  for (size_t i = 0; i < rows.size(); ++i) {
-    Ref row = Ref::steal(py::check(PyList_New(static_cast<Py_ssize_t>(rows[i].size()))));
-    for (size_t j = 0; j < rows[i].size(); ++j)
-      PyList_SET_ITEM(row.get(), static_cast<Py_ssize_t>(j), py::new_float(rows[i][j]));
-    PyList_SET_ITEM(list.get(), static_cast<Py_ssize_t>(i), row.release());
-  }
-  return list.release();
-}
-
 // ---- DBSCAN ----
 
 struct DbscanRecord : py::Record {
@@ -134,20 +75,21 @@ void dbscan_fit_impl(Call& call) {
   const auto start = std::chrono::steady_clock::now();
   cluster::DbscanModel& m = dbscan_of(call.self());
   py::WriteBorrow hold(call.self());
-  ClusterMatrix x(call.arg("x"), true);
-  cluster::dbscan_fit_task(m, x.values(), x.rows(), x.cols());
+  XInput x(call.arg("x"));
+  const linalg::MatrixView& v = x.view();
+  cluster::dbscan_fit_task(m, {v.values, v.size()}, v.n_rows, v.n_cols);
   record_fit("DBSCAN.fit", "DBSCAN", start);
 }
 
 PyObject* dbscan_fit(Call& call) {
-  return body([&] {
+  return cluster_body([&] {
     dbscan_fit_impl(call);
     return py::none();
   });
 }
 
 PyObject* dbscan_fit_predict(Call& call) {
-  return body([&] {
+  return cluster_body([&] {
     dbscan_fit_impl(call);
     return ml_labels_to_numpy(dbscan_of(call.self()).labels);
   });
@@ -226,20 +168,21 @@ void kmeans_fit_impl(Call& call) {
   const auto start = std::chrono::steady_clock::now();
   cluster::KMeansModel& m = kmeans_of(call.self());
   py::WriteBorrow hold(call.self());
-  ClusterMatrix x(call.arg("x"), true);
-  cluster::kmeans_fit_task(m, x.values(), x.rows(), x.cols());
+  XInput x(call.arg("x"));
+  const linalg::MatrixView& v = x.view();
+  cluster::kmeans_fit_task(m, {v.values, v.size()}, v.n_rows, v.n_cols);
   record_fit("KMeans.fit", "KMeans", start);
 }
 
 PyObject* kmeans_fit(Call& call) {
-  return body([&] {
+  return cluster_body([&] {
     kmeans_fit_impl(call);
     return py::none();
   });
 }
 
 PyObject* kmeans_fit_predict(Call& call) {
-  return body([&] {
+  return cluster_body([&] {
     kmeans_fit_impl(call);
     return ml_labels_to_numpy(kmeans_of(call.self()).labels);
   });
@@ -250,17 +193,18 @@ void require_fitted_width(const cluster::KMeansModel& m, size_t cols) {
 }
 
 PyObject* kmeans_predict(Call& call) {
-  return body([&] {
+  return cluster_body([&] {
     const cluster::KMeansModel& m = kmeans_of(call.self());
     py::ReadBorrow hold(call.self());
-    ClusterMatrix x(call.arg("x"), false);
-    require_fitted_width(m, x.cols());
-    return ml_labels_to_numpy(cluster::kmeans_predict_labels(m.centroids, x.values(), x.rows(), x.cols()));
+    XInput x(call.arg("x"));
+    const linalg::MatrixView& v = x.view();
+    require_fitted_width(m, v.n_cols);
+    return ml_labels_to_numpy(cluster::kmeans_predict_labels(m.centroids, {v.values, v.size()}, v.n_rows, v.n_cols));
   });
 }
 
 PyObject* kmeans_transform(Call& call) {
-  return body([&] {
+  return cluster_body([&] {
     const cluster::KMeansModel& m = kmeans_of(call.self());
     py::ReadBorrow hold(call.self());
     Matrix x = ml_extract_matrix(call.arg("x"));
@@ -295,7 +239,7 @@ PyObject* kmeans_getter(PyObject* self) {
 }
 
 PyObject* kmeans_labels(const cluster::KMeansModel& m) { return int_list(m.labels); }
-PyObject* kmeans_centres(const cluster::KMeansModel& m) { return rows_list(m.centroids); }
+PyObject* kmeans_centres(const cluster::KMeansModel& m) { return float_rows(m.centroids); }
 PyObject* kmeans_inertia(const cluster::KMeansModel& m) { return py::new_float(m.inertia); }
 PyObject* kmeans_n_iter(const cluster::KMeansModel& m) { return py::new_uint(m.n_iter); }
 PyObject* kmeans_n_clusters(const cluster::KMeansModel& m) { return py::new_uint(m.centroids.size()); }

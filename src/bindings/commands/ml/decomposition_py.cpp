@@ -9,7 +9,6 @@
 namespace zq::ml {
 
 using py::Call;
-using py::Ref;
 using linalg::MatrixView;
 namespace dec = zq::ml::decomposition;
 
@@ -30,11 +29,7 @@ struct SvdState : LearnedState {
 
 // Rows of `width` values each, as a list of lists of floats.
 PyObject* rows_list(const std::vector<double>& values, std::size_t width, std::size_t rows) {
-  std::vector<std::vector<double>> copied = copy_matrix_rows_into_vecs(values, width, 0, rows);
-  Ref list = Ref::steal(py::check(PyList_New(static_cast<Py_ssize_t>(copied.size()))));
-  for (std::size_t i = 0; i < copied.size(); ++i)
-    PyList_SET_ITEM(list.get(), static_cast<Py_ssize_t>(i), float_list(copied[i]));
-  return list.release();
+  return float_rows(copy_matrix_rows_into_vecs(values, width, 0, rows));
 }
 
 PyObject* pca_components(const dec::Pca& m) { return rows_list(m.components, m.mean.size(), dec::pca_kept(m)); }

@@ -16,7 +16,8 @@ XInput::XInput(PyObject* x) {
                static_cast<std::size_t>(PyArray_DIM(a, 1))};
       return;
     }
-    if (PyArray_NDIM(a) == 2 && PyArray_TYPE(a) == NPY_FLOAT32 && PyArray_ISNOTSWAPPED(a)) {
+    if (PyArray_NDIM(a) == 2 && PyArray_TYPE(a) == NPY_FLOAT32 && PyArray_ISNOTSWAPPED(a) &&
+        PyArray_ISALIGNED(a)) {
       // Made contiguous first (a no-op for a C-ordered array), then widened on the pool.
       Ref packed = Ref::steal(py::check(reinterpret_cast<PyObject*>(PyArray_GETCONTIGUOUS(a))));
       auto* c = reinterpret_cast<PyArrayObject*>(packed.get());
@@ -44,6 +45,13 @@ PyObject* int_list(const std::vector<std::int32_t>& v) {
   Ref list = Ref::steal(py::check(PyList_New(static_cast<Py_ssize_t>(v.size()))));
   for (std::size_t i = 0; i < v.size(); ++i)
     PyList_SET_ITEM(list.get(), static_cast<Py_ssize_t>(i), py::new_int(v[i]));
+  return list.release();
+}
+
+PyObject* float_rows(const std::vector<std::vector<double>>& rows) {
+  Ref list = Ref::steal(py::check(PyList_New(static_cast<Py_ssize_t>(rows.size()))));
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    PyList_SET_ITEM(list.get(), static_cast<Py_ssize_t>(i), float_list(rows[i]));
   return list.release();
 }
 

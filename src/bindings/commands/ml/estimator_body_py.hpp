@@ -21,8 +21,9 @@
 namespace zq::ml {
 
 // X as a read-only view: a C-contiguous, aligned, native float64 array is
-// used in place; a 2-D float32 array is widened on the pool (the same values
-// the extractor gives); anything else is read by the shared extractor.
+// used in place; an aligned, native 2-D float32 array is widened on the pool
+// (the same values the extractor gives); anything else is read by the shared
+// extractor.
 class XInput {
  public:
   explicit XInput(PyObject* x);
@@ -47,6 +48,8 @@ PyObject* body(F&& f) {
 
 PyObject* float_list(const std::vector<double>& v);
 PyObject* int_list(const std::vector<std::int32_t>& v);
+// Rows as a list of lists of floats.
+PyObject* float_rows(const std::vector<std::vector<double>>& rows);
 inline PyObject* float_array(std::vector<double> v) { return ml_vector_to_numpy(std::move(v)); }
 inline PyObject* label_array(std::vector<std::int32_t> v) { return ml_labels_to_numpy(std::move(v)); }
 

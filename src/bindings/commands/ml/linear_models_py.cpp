@@ -154,12 +154,7 @@ ZQ_REGISTER_CLASS_MEMBERS(sgd_classifier_members);
 
 // -------------------------------------------------------------- LinearSVC
 
-PyObject* svc_coef(const svm::LinearSvcModel& m) {
-  Ref list = Ref::steal(py::check(PyList_New(static_cast<Py_ssize_t>(m.coef.size()))));
-  for (std::size_t i = 0; i < m.coef.size(); ++i)
-    PyList_SET_ITEM(list.get(), static_cast<Py_ssize_t>(i), float_list(m.coef[i]));
-  return list.release();
-}
+PyObject* svc_coef(const svm::LinearSvcModel& m) { return float_rows(m.coef); }
 PyObject* svc_intercept(const svm::LinearSvcModel& m) { return float_list(m.intercepts); }
 PyObject* svc_classes(const svm::LinearSvcModel& m) { return int_list(m.classes); }
 constexpr py::GetterRow kLinearSvcGetters[] = {{"coef_", learned_getter<LinearSvcState, svc_coef>},

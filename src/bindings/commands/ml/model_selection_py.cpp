@@ -13,6 +13,7 @@
 #include "ml/cache/fingerprint.hpp"
 #include "ml/cache/fit_guard.hpp"
 #include "ml/cache/task_store.hpp"
+#include "ml/linalg/labels.hpp"
 #include "ml/linalg/random.hpp"
 #include "ml/linear/logistic.hpp"
 #include "ml/model_selection/grid_search/estimator_table.hpp"
@@ -180,7 +181,7 @@ PyObject* stratified_kfold_split_body(Call& call) {
     const std::vector<int32_t> labels = ml_extract_labels(call.arg("y"));
     if (n_splits == 0 && !labels.empty()) throw InputError("n_splits must be at least 1");
     require_fold_budget(n_splits);
-    auto lists = ms::indices_by_class(ms::sorted_classes(labels), labels);
+    auto lists = ms::indices_by_class(linalg::unique_sorted_labels(labels), labels);
     if (shuffle) {
       uint64_t state = seed == 0 ? 0xDEADBEEFCAFEULL : seed;
       for (auto& list : lists)

@@ -11,7 +11,6 @@
 namespace zq::ml {
 
 using py::Call;
-using py::Ref;
 namespace bayes = naive_bayes;
 
 namespace {
@@ -26,18 +25,11 @@ struct MultinomialState : LearnedState {
   bayes::MultinomialNbModel model;
 };
 
-PyObject* list_of_rows(const std::vector<std::vector<double>>& rows) {
-  Ref list = Ref::steal(py::check(PyList_New(static_cast<Py_ssize_t>(rows.size()))));
-  for (std::size_t i = 0; i < rows.size(); ++i)
-    PyList_SET_ITEM(list.get(), static_cast<Py_ssize_t>(i), float_list(rows[i]));
-  return list.release();
-}
-
-PyObject* gaussian_theta(const bayes::GaussianNbModel& m) { return list_of_rows(bayes::gaussian_nb_collect_theta(m)); }
+PyObject* gaussian_theta(const bayes::GaussianNbModel& m) { return float_rows(bayes::gaussian_nb_collect_theta(m)); }
 PyObject* gaussian_var(const bayes::GaussianNbModel& m) {
   std::vector<std::vector<double>> rows;
   linalg::copy_matrix_rows_into_vecs_4(0, m.classes.size(), m.n_features, m.var, rows);
-  return list_of_rows(rows);
+  return float_rows(rows);
 }
 PyObject* gaussian_prior(const bayes::GaussianNbModel& m) { return float_list(m.class_prior); }
 

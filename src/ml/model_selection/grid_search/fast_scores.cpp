@@ -4,6 +4,7 @@
 #include "ml/linalg/solve.hpp"
 #include "ml/linear/logistic.hpp"
 #include "ml/model_selection/grid_search/estimator_table.hpp"
+#include "ml/linalg/labels.hpp"
 #include "ml/model_selection/split/split.hpp"
 #include "ml/neighbors/knn.hpp"
 
@@ -253,7 +254,7 @@ double search_score_generic(std::string_view name, const ParamGrid& grid, uint64
       return logistic_newton_accuracy(fold, lg->x_train_t, lg->y_pos, lg->neg_label, lg->pos_label, C, max_iter, tol,
                                       fi);
     }
-    const std::vector<int32_t> classes = sorted_classes(fold.labels_train);
+    const std::vector<int32_t> classes = linalg::unique_sorted_labels(fold.labels_train);
     if (classes.size() != 2) return logistic_fold_accuracy(fold, C, max_iter, tol, fi);
     const LogisticFoldStats built = cv_fold_logistic_stats(fold);
     return logistic_newton_accuracy(fold, built.x_train_t, built.y_pos, built.neg_label, built.pos_label, C, max_iter,

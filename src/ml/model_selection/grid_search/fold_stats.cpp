@@ -1,6 +1,7 @@
 #include "ml/model_selection/grid_search/fold_stats.hpp"
 
 #include "ml/linalg/kernels.hpp"
+#include "ml/linalg/labels.hpp"
 #include "ml/model_selection/split/split.hpp"
 
 #include <algorithm>
@@ -63,7 +64,7 @@ LinearFoldStats cv_fold_linear_stats(const CvFold& fold) {
 
 LogisticFoldStats cv_fold_logistic_stats(const CvFold& fold) {
   LogisticFoldStats s;
-  const std::vector<int32_t> classes = sorted_classes(fold.labels_train);
+  const std::vector<int32_t> classes = linalg::unique_sorted_labels(fold.labels_train);
   if (classes.size() == 2) {
     s.neg_label = classes[0];
     s.pos_label = classes[1];

@@ -3,11 +3,11 @@
 #include "ml/cache/task_store.hpp"
 #include "ml/linalg/parallel.hpp"
 #include "ml/model_selection/grid_search/candidate_score.hpp"
+#include "plot/statistical/common/sort_order.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <numeric>
 #include <unordered_set>
 
 namespace zq::ml::model_selection {
@@ -26,14 +26,7 @@ uint64_t saturating_mul(uint64_t a, uint64_t b) { return b != 0 && a > UINT64_MA
 }  // namespace
 
 std::vector<size_t> order_by_mean(const std::vector<double>& means) {
-  std::vector<size_t> order(means.size());
-  std::iota(order.begin(), order.end(), size_t{0});
-  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-    if (std::isnan(means[a])) return false;
-    if (std::isnan(means[b])) return true;
-    return means[a] > means[b];
-  });
-  return order;
+  return plot::sort_order_permutation(means.size(), means, {}, "desc");
 }
 
 SearchResult search_aggregate_scores(const std::vector<std::vector<double>>& fold_scores) {

@@ -1,5 +1,6 @@
 #include "ml/model_selection/split/split.hpp"
 
+#include "ml/linalg/labels.hpp"
 #include "ml/linalg/matrix.hpp"
 #include "ml/linalg/random.hpp"
 
@@ -37,19 +38,12 @@ std::vector<FoldIndices> kfold_split_indices(uint64_t n, uint64_t n_splits, uint
   return folds;
 }
 
-std::vector<int32_t> sorted_classes(std::span<const int32_t> labels) {
-  std::vector<int32_t> classes(labels.begin(), labels.end());
-  std::sort(classes.begin(), classes.end());
-  classes.erase(std::unique(classes.begin(), classes.end()), classes.end());
-  return classes;
-}
-
 std::vector<std::vector<uint64_t>> indices_by_class(std::span<const int32_t> classes,
                                                     std::span<const int32_t> labels) {
   std::vector<std::vector<uint64_t>> out(classes.size());
   for (uint64_t i = 0; i < labels.size(); ++i) {
-    const auto it = std::lower_bound(classes.begin(), classes.end(), labels[i]);
-    if (it != classes.end() && *it == labels[i]) out[static_cast<size_t>(it - classes.begin())].push_back(i);
+    const std::ptrdiff_t c = linalg::class_index(classes, labels[i]);
+    if (c >= 0) out[static_cast<size_t>(c)].push_back(i);
   }
   return out;
 }
@@ -66,7 +60,7 @@ std::vector<FoldIndices> stratified_kfold_split_indices(std::span<const int32_t>
                                                         uint64_t seed) {
   if (labels.empty() && n_splits == 0) return {};
   if (n_splits == 0) throw InputError("n_splits must be at least 1");
-  auto buckets = indices_by_class(sorted_classes(labels), labels);
+  auto buckets = indices_by_class(linalg::unique_sorted_labels(labels), labels);
   uint64_t state = seed;
   for (auto& list : buckets)
     for (uint64_t m = list.size(); m >= 2; --m) std::swap(list[m - 1], list[splitmix_draw(state) % m]);

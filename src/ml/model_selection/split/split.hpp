@@ -40,12 +40,10 @@ std::vector<FoldIndices> stratified_kfold_split_indices(std::span<const int32_t>
 // Groups kept whole, folds balanced by sample count; at most n_splits folds (0 counts as 1).
 std::vector<FoldIndices> group_kfold_split_indices(std::span<const int32_t> groups, uint64_t n_splits);
 
-// For each class, the ascending positions in `labels` holding it.
+// For each class of an ascending class list, the ascending positions in
+// `labels` holding it.
 std::vector<std::vector<uint64_t>> indices_by_class(std::span<const int32_t> classes,
                                                     std::span<const int32_t> labels);
-
-// The ascending distinct labels.
-std::vector<int32_t> sorted_classes(std::span<const int32_t> labels);
 
 // Deals each class list round-robin over n_splits test lists (counter restarting per class).
 std::vector<std::vector<uint64_t>> deal_round_robin(const std::vector<std::vector<uint64_t>>& class_lists,
