@@ -76,14 +76,16 @@ void svg_open(std::string& out, int32_t width, int32_t height) {
   out.append(kBgRect);
 }
 
-void svg_write_plain_title(std::string& out, int32_t width, std::string_view title, int32_t y) {
+void svg_write_plain_title(std::string& out, int32_t width, std::string_view title, int32_t y, uint32_t fill) {
   if (title.empty()) return;
   out.append("<text x=\"");
   push_int(out, width / 2);
   out.append("\" y=\"");
   push_int(out, y);
   out.append("\" text-anchor=\"middle\" font-family=\"-apple-system,Arial,sans-serif\" font-size=\"15\" "
-             "font-weight=\"700\" fill=\"#1a202c\">");
+             "font-weight=\"700\" fill=\"");
+  push_colour(out, fill);
+  out.append("\">");
   append_xml_escaped(out, title);
   out.append("</text>");
 }
