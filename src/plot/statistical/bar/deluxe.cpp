@@ -41,8 +41,7 @@ std::string bar_render_deluxe(const BarOptions& o, char orientation) {
       for (int k = 0; k <= 5; ++k) {
         const int32_t xk = px_add(52, sat_i32(g.pw * (k / 5.0)));
         if (o.gridlines) {
-          w.lit("<line x1=\"").i32(xk).lit("\" y1=\"38\" x2=\"").i32(xk).lit("\" y2=\"").i32(g.base);
-          w.lit("\" stroke=\"#1e293b\" stroke-width=\"1\"/>");
+          w.line_open(xk, 38, xk, g.base).lit("\" stroke=\"#1e293b\" stroke-width=\"1\"/>");
         }
         w.lit("<text x=\"").i32(xk).lit("\" y=\"").i32(px_add(g.base, 14));
         w.lit("\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#64748b\">");

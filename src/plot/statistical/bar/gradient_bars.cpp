@@ -77,7 +77,7 @@ void write_value_in_bar(MarkWriter& w, int32_t cx, int32_t y, std::string_view p
 
 void write_gradient_bar_axes(MarkWriter& w, const GradientBars& g, std::string_view stroke) {
   auto line = [&](int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-    w.lit("<line x1=\"").i32(x1).lit("\" y1=\"").i32(y1).lit("\" x2=\"").i32(x2).lit("\" y2=\"").i32(y2);
+    w.line_open(x1, y1, x2, y2);
     w.lit("\" stroke=\"").text(stroke).lit("\" stroke-width=\"1.5\"/>");
   };
   line(52, 38, 52, g.base);

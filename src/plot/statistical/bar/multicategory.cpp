@@ -76,8 +76,7 @@ std::string bar_render_multicategory(const BarOptions& o) {
       const int32_t xs = px_add(f.left, sat_i32(static_cast<double>(s) * slot));
       const int32_t xe = px_add(f.left, sat_i32(static_cast<double>(e) * slot));
       const int32_t ly = px_add(B, 32);
-      w.lit("<line x1=\"").i32(px_add(xs, 4)).lit("\" y1=\"").i32(ly).lit("\" x2=\"").i32(px_add(xe, -4));
-      w.lit("\" y2=\"").i32(ly).lit("\" stroke=\"#94a3b8\" stroke-width=\"1\"/>");
+      w.line_open(px_add(xs, 4), ly, px_add(xe, -4), ly).lit("\" stroke=\"#94a3b8\" stroke-width=\"1\"/>");
       w.lit("<text x=\"").i32(sat_sum((int64_t{xs} + xe) / 2)).lit("\" y=\"").i32(px_add(B, 50));
       w.lit("\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"11\" font-weight=\"600\" "
             "fill=\"#334155\">");

@@ -55,11 +55,11 @@ std::string bar_render_prism(const BarOptions& o) {
       w.lit(")\" rx=\"3\"/>");
       if (b.bh > 10) {
         const int32_t y2 = px_add(b.y, d);
-        w.lit("<line x1=\"").i32(px_add(b.x, d)).lit("\" y1=\"").i32(b.y).lit("\" x2=\"").i32(b.x);
-        w.lit("\" y2=\"").i32(y2).lit("\" stroke=\"#ffffff\" stroke-width=\"0.7\" stroke-opacity=\"0.4\"/>");
+        w.line_open(px_add(b.x, d), b.y, b.x, y2)
+            .lit("\" stroke=\"#ffffff\" stroke-width=\"0.7\" stroke-opacity=\"0.4\"/>");
         const int32_t right = px_add(b.x, b.bw);
-        w.lit("<line x1=\"").i32(px_add(right, -int64_t{d})).lit("\" y1=\"").i32(b.y).lit("\" x2=\"").i32(right);
-        w.lit("\" y2=\"").i32(y2).lit("\" stroke=\"#ffffff\" stroke-width=\"0.7\" stroke-opacity=\"0.25\"/>");
+        w.line_open(px_add(right, -int64_t{d}), b.y, right, y2)
+            .lit("\" stroke=\"#ffffff\" stroke-width=\"0.7\" stroke-opacity=\"0.25\"/>");
       }
       w.lit("<rect");
       box(hw);

@@ -40,7 +40,7 @@ std::string bar_render_relative(const BarOptions& o) {
   const int32_t zero_y = px_add(f.top, sat_i32(ymax / span * ph));
   {
   MarkWriter mw(c.out);
-  mw.lit("<line x1=\"").i32(f.left).lit("\" y1=\"").i32(zero_y).lit("\" x2=\"").i32(right).lit("\" y2=\"").i32(zero_y);
+  mw.line_open(f.left, zero_y, right, zero_y);
   mw.lit("\" stroke=\"#94a3b8\" stroke-width=\"1\"/>");
   const int32_t label_y = px_add(f.top, int64_t{f.plot_height} + 16);
   for (size_t j = 0; j < C; ++j) {

@@ -309,6 +309,19 @@ char* put_xml_escaped(char* p, std::string_view text);
 // The escaped text as a new string.
 std::string xml_escaped(std::string_view text);
 
+// `<line x1=".." y1=".." x2=".." y2="..` up to the last value: the caller
+// closes the quote and adds its stroke attributes.
+inline char* put_line_open(char* p, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+  p = put_lit(p, "<line x1=\"");
+  p = put_int(p, x1);
+  p = put_lit(p, "\" y1=\"");
+  p = put_int(p, y1);
+  p = put_lit(p, "\" x2=\"");
+  p = put_int(p, x2);
+  p = put_lit(p, "\" y2=\"");
+  return put_int(p, y2);
+}
+
 // Writes element after element into a buffer and appends it to `out` in large
 // pieces: the fast way for renderers that write one element per data point.
 // Each element is written through a plain cursor that the compiler keeps in a
@@ -356,6 +369,11 @@ class MarkWriter {
     end(put_hex6(begin(8), rgb));
     return *this;
   }
+  // put_line_open: the caller goes on with the closing quote.
+  MarkWriter& line_open(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    end(put_line_open(begin(96), x1, y1, x2, y2));
+    return *this;
+  }
   MarkWriter& text(std::string_view s) {
     flush();
     out_.append(s);
@@ -388,19 +406,6 @@ class MarkWriter {
   char* p_ = buf_;
   char buf_[kBuffer];
 };
-
-// `<line x1=".." y1=".." x2=".." y2="..` up to the last value: the caller
-// closes the quote and adds its stroke attributes.
-inline char* put_line_open(char* p, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-  p = put_lit(p, "<line x1=\"");
-  p = put_int(p, x1);
-  p = put_lit(p, "\" y1=\"");
-  p = put_int(p, y1);
-  p = put_lit(p, "\" x2=\"");
-  p = put_int(p, x2);
-  p = put_lit(p, "\" y2=\"");
-  return put_int(p, y2);
-}
 
 // A text copied into the writer: in one piece when it fits an element's room.
 inline void put_raw_text(MarkWriter& w, std::string_view s) {

@@ -76,14 +76,16 @@ void svg_open(std::string& out, int32_t width, int32_t height) {
   out.append(kBgRect);
 }
 
-void svg_write_plain_title(std::string& out, int32_t width, std::string_view title, int32_t y) {
+void svg_write_plain_title(std::string& out, int32_t width, std::string_view title, int32_t y, uint32_t fill) {
   if (title.empty()) return;
   out.append("<text x=\"");
   push_int(out, width / 2);
   out.append("\" y=\"");
   push_int(out, y);
   out.append("\" text-anchor=\"middle\" font-family=\"-apple-system,Arial,sans-serif\" font-size=\"15\" "
-             "font-weight=\"700\" fill=\"#1a202c\">");
+             "font-weight=\"700\" fill=\"");
+  push_colour(out, fill);
+  out.append("\">");
   append_xml_escaped(out, title);
   out.append("</text>");
 }
@@ -200,56 +202,51 @@ void svg_write_x_ticks(ChartCanvas& c, int32_t count, double min, double max, bo
   }
 }
 
-void svg_write_y_ticks(ChartCanvas& c, int32_t count, double min, double max, bool grid) {
+namespace {
+
+enum class YGrid : bool { Standard, Light };
+
+// count + 1 ticks from the foot up: the gridline (all but the first), then the
+// label `dy` px below the tick's row, its number written by `label(t)`.
+template <class Label>
+void write_y_ticks_with(ChartCanvas& c, int32_t count, bool grid, YGrid style, int32_t dy, Label&& label) {
   for (int32_t i = 0; count >= 0 && i <= count; ++i) {
-    double t = tick_t(i, count);
-    int32_t y = y_at(c, t);
-    if (grid && i > 0) svg_write_hgrid_line(c.out, c.plot_left, plot_right(c), y);
-    svg_write_y_tick(c.out, sat_sum(int64_t{c.plot_left} - 4), sat_sum(int64_t{y} + 4), t * (max - min) + min);
+    const double t = tick_t(i, count);
+    const int32_t y = y_at(c, t);
+    if (grid && i > 0) {
+      if (style == YGrid::Standard) {
+        svg_write_hgrid_line(c.out, c.plot_left, plot_right(c), y);
+      } else {
+        c.out.append("<line");
+        push_line_ends(c.out, c.plot_left, y, plot_right(c), y);
+        c.out.append(" stroke=\"#e2e8f0\" stroke-width=\".5\" class=\"zq-gl\"/>");
+      }
+    }
+    tick_text(c.out, sat_sum(int64_t{c.plot_left} - 4), sat_sum(int64_t{y} + dy), kYTickAttrs);
+    label(t);
+    c.out.append("</text>");
   }
+}
+
+}  // namespace
+
+void svg_write_y_ticks(ChartCanvas& c, int32_t count, double min, double max, bool grid) {
+  write_y_ticks_with(c, count, grid, YGrid::Standard, 4,
+                     [&](double t) { push_y_tick_label(c.out, t * (max - min) + min); });
 }
 
 void svg_write_y_ticks_decimals(ChartCanvas& c, int32_t count, double min, double max, bool grid, int decimals) {
-  for (int32_t i = 0; count >= 0 && i <= count; ++i) {
-    double t = tick_t(i, count);
-    int32_t y = y_at(c, t);
-    if (grid && i > 0) svg_write_hgrid_line(c.out, c.plot_left, plot_right(c), y);
-    tick_text(c.out, sat_sum(int64_t{c.plot_left} - 4), sat_sum(int64_t{y} + 4), kYTickAttrs);
-    push_fixed_decimals(c.out, t * (max - min) + min, decimals);
-    c.out.append("</text>");
-  }
+  write_y_ticks_with(c, count, grid, YGrid::Standard, 4,
+                     [&](double t) { push_fixed_decimals(c.out, t * (max - min) + min, decimals); });
 }
 
 void svg_write_y_ticks_light_grid(ChartCanvas& c, int32_t count, double min, double max, bool grid) {
-  for (int32_t i = 0; count >= 0 && i <= count; ++i) {
-    double t = tick_t(i, count);
-    int32_t y = y_at(c, t);
-    if (grid && i > 0) {
-      c.out.append("<line x1=\"");
-      push_int(c.out, c.plot_left);
-      c.out.append("\" y1=\"");
-      push_int(c.out, y);
-      c.out.append("\" x2=\"");
-      push_int(c.out, plot_right(c));
-      c.out.append("\" y2=\"");
-      push_int(c.out, y);
-      c.out.append("\" stroke=\"#e2e8f0\" stroke-width=\".5\" class=\"zq-gl\"/>");
-    }
-    tick_text(c.out, sat_sum(int64_t{c.plot_left} - 4), sat_sum(int64_t{y} + 3), kYTickAttrs);
-    push_fixed2(c.out, t * (max - min) + min);
-    c.out.append("</text>");
-  }
+  write_y_ticks_with(c, count, grid, YGrid::Light, 3, [&](double t) { push_fixed2(c.out, t * (max - min) + min); });
 }
 
 void svg_write_y_count_ticks(ChartCanvas& c, int32_t count, double max, bool grid) {
-  for (int32_t i = 0; count >= 0 && i <= count; ++i) {
-    double t = tick_t(i, count);
-    int32_t y = y_at(c, t);
-    if (grid && i > 0) svg_write_hgrid_line(c.out, c.plot_left, plot_right(c), y);
-    tick_text(c.out, sat_sum(int64_t{c.plot_left} - 4), sat_sum(int64_t{y} + 3), kYTickAttrs);
-    push_int(c.out, sat_i32(std::round(t * max)));
-    c.out.append("</text>");
-  }
+  write_y_ticks_with(c, count, grid, YGrid::Standard, 3,
+                     [&](double t) { push_int(c.out, sat_i32(std::round(t * max))); });
 }
 
 void svg_write_legend_item(std::string& out, int32_t series, std::string_view name, uint32_t colour, int32_t x,

@@ -55,8 +55,7 @@ void write_right_bar(MarkWriter& w, const HeatmapOptions& o, const HeatmapLayout
   for (int k = 0; k <= 4; ++k) {
     const int32_t ty = sat_i32(k * 0.25 * bh);
     const int32_t y = sat_sum(int64_t{ty} + kHeatmapTop);
-    w.lit("<line x1=\"").i32(sat_sum(int64_t{g.xr} + 30)).lit("\" y1=\"").i32(y)
-        .lit("\" x2=\"").i32(sat_sum(int64_t{g.xr} + 34)).lit("\" y2=\"").i32(y)
+    w.line_open(sat_sum(int64_t{g.xr} + 30), y, sat_sum(int64_t{g.xr} + 34), y)
         .lit("\" stroke=\"#64748b\" stroke-width=\"0.8\"/>");
     const double value = ends.logarithmic ? ends.at(1.0 - k * 0.25) : ends.hi - k * 0.25 * (ends.hi - ends.lo);
     w.lit("<text x=\"").i32(sat_sum(int64_t{g.xr} + 37)).lit("\" y=\"").i32(sat_sum(int64_t{ty} + 91))

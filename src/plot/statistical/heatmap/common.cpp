@@ -172,17 +172,7 @@ ChartCanvas heatmap_begin_page(std::string_view title, int32_t width, int32_t he
   out.append("><rect width=\"100%\" height=\"100%\" fill=\"");
   push_colour(out, look.background);
   out.append("\"/>");
-  if (title.empty()) return c;
-  out.append("<text x=\"");
-  push_int(out, width / 2);
-  out.append("\" y=\"");
-  push_int(out, look.title_y);
-  out.append("\" text-anchor=\"middle\" font-family=\"-apple-system,Arial,sans-serif\" font-size=\"15\" "
-             "font-weight=\"700\" fill=\"");
-  push_colour(out, look.title_fill);
-  out.append("\">");
-  append_xml_escaped(out, title);
-  out.append("</text>");
+  svg_write_plain_title(out, width, title, look.title_y, look.title_fill);
   return c;
 }
 

@@ -10,8 +10,7 @@ namespace {
 bool straddles(double a, double b, double level) { return (b - level) * (a - level) < 0.0; }
 
 void write_mark(MarkWriter& w, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-  w.lit("<line x1=\"").i32(x1).lit("\" y1=\"").i32(y1).lit("\" x2=\"").i32(x2).lit("\" y2=\"").i32(y2)
-      .lit("\" stroke=\"#ffffff\" stroke-width=\"1.2\" stroke-opacity=\"0.85\"/>");
+  w.line_open(x1, y1, x2, y2).lit("\" stroke=\"#ffffff\" stroke-width=\"1.2\" stroke-opacity=\"0.85\"/>");
 }
 
 }  // namespace

@@ -62,7 +62,7 @@ std::string histogram_render_basic(const HistogramOptions& o) {
       p = put_lit(p, "\" data-kv-Max=\"");
       p = put_fixed2(p, hi);
       p = put_lit(p, "\"");
-      p = put_box(p, x, y, bar_w, h);
+      p = put_rect_box(p, x, y, bar_w, h);
       p = put_lit(p, " fill=\"#");
       p = put_hex6(p, o.bar_colour);
       p = put_lit(p, "\" fill-opacity=\"");

@@ -84,18 +84,6 @@ char* put_bin_rect_start(char* p, size_t i, double lo, double hi) {
   return put_lit(p, "\"");
 }
 
-char* put_box(char* p, int32_t x, int32_t y, int32_t width, int32_t height) {
-  p = put_lit(p, " x=\"");
-  p = put_int(p, x);
-  p = put_lit(p, "\" y=\"");
-  p = put_int(p, y);
-  p = put_lit(p, "\" width=\"");
-  p = put_int(p, width);
-  p = put_lit(p, "\" height=\"");
-  p = put_int(p, height);
-  return put_lit(p, "\"");
-}
-
 char* put_count_text(char* p, int32_t x, int32_t y, bool anchor_end, uint64_t count) {
   p = put_lit(p, "<text x=\"");
   p = put_int(p, x);

@@ -50,8 +50,6 @@ int32_t histogram_bar_length(int32_t extent, double count, double top);
 char* put_bin_range(char* p, double lo, double hi);
 // `<rect data-idx="i" data-series="0" data-lbl="lo–hi"`: a bar of the one-series styles.
 char* put_bin_rect_start(char* p, size_t i, double lo, double hi);
-// ` x=".." y=".." width=".." height=".."`.
-char* put_box(char* p, int32_t x, int32_t y, int32_t width, int32_t height);
 // A count in white inside its bar, anchored "middle" or "end".
 char* put_count_text(char* p, int32_t x, int32_t y, bool anchor_end, uint64_t count);
 // A short text known to fit the writer's room.

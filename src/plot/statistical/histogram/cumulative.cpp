@@ -52,7 +52,7 @@ std::string histogram_render_cumulative(const HistogramOptions& o) {
       p = put_lit(p, "\" data-kv-Count=\"");
       p = put_int(p, histogram_count_i32(bins.counts[i]));
       p = put_lit(p, "\"");
-      p = put_box(p, x0, sat_sum(int64_t{base} - heights[i]), width < 1 ? 1 : width, heights[i]);
+      p = put_rect_box(p, x0, sat_sum(int64_t{base} - heights[i]), width < 1 ? 1 : width, heights[i]);
       p = put_lit(p, " fill=\"transparent\" stroke=\"none\"/>");
       w.end(p);
     }

@@ -69,11 +69,11 @@ std::string histogram_render_deluxe(const HistogramOptions& o) {
       p = put_lit(p, "\" data-kv-Max=\"");
       p = put_fixed2(p, bins.edges[i + 1]);
       p = put_lit(p, "\"");
-      p = put_box(p, x, y, wd, h < 1 ? 1 : h);
+      p = put_rect_box(p, x, y, wd, h < 1 ? 1 : h);
       p = put_lit(p, " fill=\"url(#dlxhg");
       p = put_u64(p, i);
       p = put_lit(p, ")\" rx=\"3\" filter=\"url(#dlxhf)\"/><rect");
-      p = put_box(p, x, y, wd, 3);
+      p = put_rect_box(p, x, y, wd, 3);
       p = put_lit(p, " fill=\"#ffffff\" fill-opacity=\"0.22\" rx=\"2\"/>");
       if (o.show_counts && h >= 17) p = put_count_text(p, sat_sum(int64_t{x} + wd / 2), sat_sum(int64_t{y} + 12), false, count);
       w.end(p);

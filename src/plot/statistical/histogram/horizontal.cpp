@@ -33,7 +33,7 @@ std::string histogram_render_horizontal(const HistogramOptions& o) {
       p = put_lit(p, " data-kv-Count=\"");
       p = put_int(p, histogram_count_i32(count));
       p = put_lit(p, "\"");
-      p = put_box(p, 78, y, len, thick);
+      p = put_rect_box(p, 78, y, len, thick);
       p = put_lit(p, " fill=\"#");
       p = put_hex6(p, o.bar_colour);
       p = put_lit(p, "\" fill-opacity=\"");

@@ -108,7 +108,7 @@ std::string histogram_render_normalized(const HistogramOptions& o) {
       p = put_lit(p, "\" data-kv-Count=\"");
       p = put_int(p, histogram_count_i32(bins.counts[i]));
       p = put_lit(p, "\"");
-      p = put_box(p, histogram_slot_x(i, slot, 56), sat_sum(int64_t{base} - h), bar_w, h);
+      p = put_rect_box(p, histogram_slot_x(i, slot, 56), sat_sum(int64_t{base} - h), bar_w, h);
       p = put_lit(p, " fill=\"#");
       p = put_hex6(p, o.bar_colour);
       p = put_lit(p, "\" fill-opacity=\"");

@@ -84,7 +84,7 @@ std::string histogram_render_overlay(const HistogramOptions& o) {
       p = put_lit(p, "\" data-kv-Count=\"");
       p = put_int(p, histogram_count_i32(count));
       p = put_lit(p, "\"");
-      p = put_box(p, histogram_slot_x(b, slot, 56), sat_sum(int64_t{base} - h), bar_w, h);
+      p = put_rect_box(p, histogram_slot_x(b, slot, 56), sat_sum(int64_t{base} - h), bar_w, h);
       p = put_lit(p, " fill=\"#");
       p = put_hex6(p, ser.colour);
       p = put_lit(p, "\" fill-opacity=\"");

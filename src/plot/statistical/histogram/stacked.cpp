@@ -50,7 +50,7 @@ std::string histogram_render_stacked(const HistogramOptions& o) {
       p = put_lit(p, "\" data-kv-Count=\"");
       p = put_int(p, histogram_count_i32(s.count));
       p = put_lit(p, "\"");
-      p = put_box(p, histogram_slot_x(s.bin, band, 52), sat_sum(int64_t{base} - stacked), bar_w, h);
+      p = put_rect_box(p, histogram_slot_x(s.bin, band, 52), sat_sum(int64_t{base} - stacked), bar_w, h);
       p = put_lit(p, " fill=\"#");
       p = put_hex6(p, palette_colour(o.palette, s.group));
       p = put_lit(p, "\" fill-opacity=\"0.85\" stroke=\"#fff\" stroke-width=\"0.4\"/>");

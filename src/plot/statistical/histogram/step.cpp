@@ -40,7 +40,7 @@ std::string histogram_render_step(const HistogramOptions& o) {
       p = put_lit(p, " data-kv-Count=\"");
       p = put_int(p, histogram_count_i32(bins.counts[i]));
       p = put_lit(p, "\"");
-      p = put_box(p, histogram_slot_x(i, slot, 52), sat_sum(int64_t{base} - h), rect_w, h);
+      p = put_rect_box(p, histogram_slot_x(i, slot, 52), sat_sum(int64_t{base} - h), rect_w, h);
       p = put_lit(p, " fill=\"transparent\"/>");
       w.end(p);
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "plot/statistical/common/gradient_defs.hpp"
 #include "plot/statistical/scatter/colour_values.hpp"
 #include "plot/statistical/scatter/common.hpp"
 
@@ -45,11 +46,10 @@ std::string scatter_render_gradient(const ScatterOptions& o) {
     w.lit("</g>");
   }
   const int32_t bar = std::max(sat_sum(int64_t{f.canvas.plot_height} - 12), int32_t{40});
-  w.lit("<defs><linearGradient id=\"zqsg\" x1=\"0\" y1=\"1\" x2=\"0\" y2=\"0\"><stop offset=\"0\" stop-color=\"#")
-      .hex6(o.color_low)
-      .lit("\"/><stop offset=\"1\" stop-color=\"#")
-      .hex6(o.color_high)
-      .lit("\"/></linearGradient></defs>");
+  const GradientStop stops[] = {{"0", o.color_low, ""}, {"1", o.color_high, ""}};
+  w.lit("<defs>");
+  svg_write_linear_gradient(w.out(), "zqsg", GradientDirection::Up, stops);
+  w.lit("</defs>");
   w.lit("<rect x=\"").i32(sat_sum(int64_t{o.width} - 64)).lit("\" y=\"44\" width=\"14\" height=\"").i32(bar);
   w.lit("\" fill=\"url(#zqsg)\" stroke=\"#475569\" stroke-width=\"0.5\"/>");
   const int32_t lx = sat_sum(int64_t{o.width} - 46);
