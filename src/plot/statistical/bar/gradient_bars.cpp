@@ -85,8 +85,7 @@ void write_gradient_bar_axes(MarkWriter& w, const GradientBars& g, std::string_v
 }
 
 std::string gradient_bars_finish(ChartCanvas& c, const BarOptions& o) {
-  return canvas_finish(c, html::hover_items_to_json(std::vector<html::HoverItem>(o.hover_items.begin(),
-                                                                                 o.hover_items.end())));
+  return canvas_finish(c, html::hover_items_to_json(o.hover_items));
 }
 
 }  // namespace zq::plot

@@ -177,8 +177,7 @@ ChartCanvas heatmap_begin_page(std::string_view title, int32_t width, int32_t he
 }
 
 std::string heatmap_hover_json(std::span<const html::HoverItem> items) {
-  if (items.empty()) return "[]";
-  return html::hover_items_to_json(std::vector<html::HoverItem>(items.begin(), items.end()));
+  return html::hover_items_to_json(items);
 }
 
 std::string heatmap_finish_page(ChartCanvas& c, std::string_view hover_json) { return canvas_finish(c, hover_json); }

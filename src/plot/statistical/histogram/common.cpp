@@ -38,7 +38,7 @@ std::string histogram_close(ChartCanvas& c, std::string_view hover_json) { retur
 
 std::string histogram_hover_json(const HistogramOptions& o) {
   if (o.hover_items.empty()) return "[]";
-  return html::hover_items_to_json(std::vector<html::HoverItem>(o.hover_items.begin(), o.hover_items.end()));
+  return html::hover_items_to_json(o.hover_items);
 }
 
 std::optional<HistogramBins> histogram_binned(const HistogramOptions& o) {

@@ -108,7 +108,7 @@ void scatter_frame_begin(ScatterFrame& f, const ScatterOptions& o, int32_t plot_
 std::string scatter_frame_finish(ScatterFrame& f, const ScatterOptions& o) {
   if (o.hover_items.empty()) return canvas_finish(f.canvas, "[]");
   return canvas_finish(f.canvas,
-                       html::hover_items_to_json(std::vector<html::HoverItem>(o.hover_items.begin(), o.hover_items.end())));
+                       html::hover_items_to_json(o.hover_items));
 }
 
 char* put_group_idx(char* p, size_t i) {
