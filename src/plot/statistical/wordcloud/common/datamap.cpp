@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "plot/statistical/common/mark_chunks.hpp"
+#include "plot/statistical/common/text_extent.hpp"
 #include "plot/statistical/wordcloud/common/writers.hpp"
 
 namespace zq::plot {
@@ -82,7 +83,7 @@ std::string wordcloud_render_datamap(const WordcloudOptions& o) {
       if (count[k] == 0) continue;
       const std::string& name = o.cluster_labels[k];
       const uint32_t colour = palette_colour(o.colours, k);
-      const double wd = s * wordcloud_text_units(name) + 14;
+      const double wd = s * text_width_units(name) + 14;
       const double cx = X(sum_x[k] / static_cast<double>(count[k]));
       const double cy = Y(sum_y[k] / static_cast<double>(count[k]));
       const double lx = cx + 30 + wd <= W - 4 ? cx + 30 : cx - 30 - wd;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "plot/statistical/common/text_extent.hpp"
 #include "plot/statistical/wordcloud/common/selection.hpp"
 
 namespace zq::plot {
@@ -85,7 +86,7 @@ CandidateCentres::CandidateCentres(const SpiralWalk& spiral, double cx, double c
   }
 }
 
-double wordcloud_word_width(std::string_view word, double size) { return 8 + size * wordcloud_text_units(word); }
+double wordcloud_word_width(std::string_view word, double size) { return 8 + size * text_width_units(word); }
 
 std::vector<PlacedWord> wordcloud_place_words(std::span<const std::string> words, std::span<const double> sizes,
                                               double width, double height, double top, const BoxFitTest& fit) {

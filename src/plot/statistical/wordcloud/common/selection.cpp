@@ -3,7 +3,6 @@
 #include <cmath>
 #include <limits>
 
-#include "lib/text/unicode.hpp"
 #include "plot/statistical/common/sort_order.hpp"
 
 namespace zq::plot {
@@ -16,21 +15,6 @@ std::vector<double> wordcloud_gather_sizes(std::span<const size_t> indices, std:
 }
 std::vector<double> wordcloud_gather_weights(std::span<const size_t> indices, std::span<const double> weights) {
   return gather_by_index(indices, weights);
-}
-
-double wordcloud_text_units(std::string_view text) {
-  double units = 0;
-  size_t i = 0;
-  // ASCII needs no table: its upper-case characters are exactly A-Z.
-  for (; i < text.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c >= 0x80) break;
-    units += c >= 'A' && c <= 'Z' ? 0.72 : c == ' ' ? 0.3 : 0.55;
-  }
-  if (i < text.size())
-    text::for_each_scalar(text.substr(i),
-                          [&](char32_t c) { units += text::is_uppercase(c) ? 0.72 : c == U' ' ? 0.3 : 0.55; });
-  return units;
 }
 
 std::optional<WordSelection> wordcloud_select_words(const WordcloudOptions& o) {

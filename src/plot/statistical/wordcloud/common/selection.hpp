@@ -29,8 +29,4 @@ std::vector<std::string> wordcloud_gather_words(std::span<const size_t> indices,
 std::vector<double> wordcloud_gather_sizes(std::span<const size_t> indices, std::span<const double> sizes);
 std::vector<double> wordcloud_gather_weights(std::span<const size_t> indices, std::span<const double> weights);
 
-// The width estimate's sum of per-character factors: 0.72 for an upper-case
-// character (the Unicode Uppercase property), 0.3 for the space, 0.55 else.
-double wordcloud_text_units(std::string_view text);
-
 }  // namespace zq::plot

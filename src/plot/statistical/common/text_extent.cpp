@@ -1,0 +1,29 @@
+#include "plot/statistical/common/text_extent.hpp"
+
+#include "lib/text/unicode.hpp"
+
+namespace zq::plot {
+
+double text_width_units(std::string_view text) {
+  double units = 0;
+  size_t i = 0;
+  // ASCII needs no table: its upper-case characters are exactly A-Z.
+  for (; i < text.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x80) break;
+    units += c >= 'A' && c <= 'Z' ? 0.72 : c == ' ' ? 0.3 : 0.55;
+  }
+  if (i < text.size())
+    text::for_each_scalar(text.substr(i),
+                          [&](char32_t c) { units += text::is_uppercase(c) ? 0.72 : c == U' ' ? 0.3 : 0.55; });
+  return units;
+}
+
+std::string_view centred_anchor(double x, std::string_view text, double font_size, double edge) {
+  const double half = text_width_estimate(text, font_size) / 2;
+  if (x + half > edge) return "end";
+  if (x - half < 0) return "start";
+  return "middle";
+}
+
+}  // namespace zq::plot

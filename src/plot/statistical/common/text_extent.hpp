@@ -1,0 +1,24 @@
+// How wide a text is drawn, estimated without font metrics: one factor per
+// character (Unicode scalar value) times the font size. The factors fit bold
+// sans-serif faces, so plain text of the same size comes out a little narrower
+// than estimated, never wider by much.
+#pragma once
+#include <string_view>
+
+namespace zq::plot {
+
+// The sum of the per-character factors: 0.72 for an upper-case character
+// (the Unicode Uppercase property), 0.3 for the space, 0.55 else.
+double text_width_units(std::string_view text);
+
+// Estimated width in pixels of `text` at `font_size` pixels.
+inline double text_width_estimate(std::string_view text, double font_size) {
+  return font_size * text_width_units(text);
+}
+
+// The text-anchor of a label centred on x in a picture `edge` pixels wide:
+// "middle" while half its estimated width fits on both sides of x, else "end"
+// where it would pass the right edge, "start" where it would pass the left.
+std::string_view centred_anchor(double x, std::string_view text, double font_size, double edge);
+
+}  // namespace zq::plot
