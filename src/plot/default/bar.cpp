@@ -8,6 +8,7 @@
 #include "plot/statistical/common/mark_chunks.hpp"
 #include "plot/statistical/common/palette.hpp"
 #include "plot/statistical/common/svg_writers.hpp"
+#include "plot/statistical/common/text_extent.hpp"
 
 namespace zq::plot {
 
@@ -112,10 +113,17 @@ std::string bar_render_default(const BarInput& in) {
           "\" text-anchor=\"end\" font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#374151\">");
       w.xml(cut_to_bytes(in.labels[src], 18)).lit("</text>");
       if (in.show_text && len >= 9) {
-        w.lit("<text data-series=\"").i32(series).lit("\" x=\"").i32(sat_sum(int64_t{136} + len));
-        w.lit("\" y=\"").i32(cy).lit("\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#6b7280\">");
-        push_value_label(w.out(), v);
-        w.lit("</text>");
+        std::string label;
+        push_value_label(label, v);
+        // 4 pixels right of the bar end, or white inside it where the text
+        // would pass the picture's right edge.
+        const int32_t after = sat_sum(int64_t{136} + len);
+        const bool inside = after + text_width_estimate(label, 9) > W;
+        w.lit("<text data-series=\"").i32(series).lit("\" x=\"").i32(inside ? sat_sum(int64_t{128} + len) : after);
+        w.lit("\" y=\"").i32(cy);
+        if (inside) w.lit("\" text-anchor=\"end\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#fff\">");
+        else w.lit("\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#6b7280\">");
+        w.text(label).lit("</text>");
       }
     });
   } else {

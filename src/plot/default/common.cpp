@@ -52,6 +52,13 @@ double value_scale(std::span<const double> v) {
   return std::max(m, 1.0);
 }
 
+double value_floor(std::span<const double> v) {
+  double m = 0.0;
+  for (double x : v)
+    if (std::isfinite(x) && x < m) m = x;
+  return m;
+}
+
 void push_value_label(std::string& out, double v) {
   if (v >= 1000.0) {
     const double q = v / 1000.0;

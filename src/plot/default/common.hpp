@@ -31,6 +31,9 @@ std::string hover_json_in_order(std::span<const html::HoverItem> items, const Dr
 
 // Largest non-NaN value of v[0..n), floored at 1.0 (the fold starts at -inf).
 double value_scale(std::span<const double> v);
+// Smallest finite value of v, capped at 0.0: the bottom of a value axis that
+// must show negative values.
+double value_floor(std::span<const double> v);
 
 // The two axis lines of a plot area whose left edge is `left` and bottom is
 // `bottom`, then the rotated y title and the x title (each only when given).

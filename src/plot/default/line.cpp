@@ -8,6 +8,7 @@
 #include "plot/statistical/common/mark_chunks.hpp"
 #include "plot/statistical/common/palette.hpp"
 #include "plot/statistical/common/svg_writers.hpp"
+#include "plot/statistical/common/text_extent.hpp"
 
 namespace zq::plot {
 
@@ -16,6 +17,10 @@ std::string line_render_default(const LineInput& in) {
   if (n < 2) return {};
   const DrawOrder order = draw_order(n, in.values, in.labels, in.sort_order);
   const double S = value_scale(in.values.first(n));
+  // Negative values extend the axis below 0 (lo is 0 without them, and the
+  // mapping then reduces to v / S exactly).
+  const double lo = value_floor(in.values.first(n));
+  const double span = S - lo;
   const int32_t W = in.width, H = in.height;
   const int32_t pw = sat_sum(int64_t{W} - 72);
   const int32_t ph = sat_sum(int64_t{H} - 84);
@@ -23,7 +28,7 @@ std::string line_render_default(const LineInput& in) {
   const int32_t B = sat_sum(int64_t{H} - 48);
   const double step = static_cast<double>(pw) / static_cast<double>(n - 1);
   auto px = [&](size_t i) { return sat_sum(int64_t{52} + sat_i32(static_cast<double>(i) * step)); };
-  auto py = [&](size_t i) { return sat_sum(int64_t{B} - sat_i32(in.values[order.at(i)] / S * ph)); };
+  auto py = [&](size_t i) { return sat_sum(int64_t{B} - sat_i32((in.values[order.at(i)] - lo) / span * ph)); };
 
   ChartCanvas c;
   canvas_begin(c, in.title, n * 80 + 24000);
@@ -45,7 +50,7 @@ std::string line_render_default(const LineInput& in) {
       w.lit("<line x1=\"52\" y1=\"").i32(y).lit("\" x2=\"").i32(right).lit("\" y2=\"").i32(y);
       w.lit("\" stroke=\"#e2e8f0\" stroke-width=\"0.5\" class=\"zq-gl\"/>");
     }
-    svg_write_y_tick(w.out(), 48, sat_sum(int64_t{yk} + 39), t * S);
+    svg_write_y_tick(w.out(), 48, sat_sum(int64_t{yk} + 39), lo + t * span);
   }
   write_axes_and_titles(w, 52, B, right, pw, ph, H, in.x_label, in.y_label);
   w.lit("<polyline fill=\"none\" stroke=\"#").hex6(in.color == 0 ? 0x6366F1u : in.color);
@@ -74,10 +79,12 @@ std::string line_render_default(const LineInput& in) {
   const size_t lstep = static_cast<size_t>(std::ceil(static_cast<double>(n) / 12.0));
   const int32_t label_y = sat_sum(int64_t{H} - 34);
   for (size_t i = 0; i < n; i += lstep) {
-    w.lit("<text x=\"").i32(px(i)).lit("\" y=\"").i32(label_y).lit(
-        "\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#6b7280\" "
-        "class=\"zq-xt\">");
-    w.xml(cut_to_bytes(in.labels[order.at(i)], 10)).lit("</text>");
+    const int32_t x = px(i);
+    const std::string_view label = cut_to_bytes(in.labels[order.at(i)], 10);
+    w.lit("<text x=\"").i32(x).lit("\" y=\"").i32(label_y).lit("\" text-anchor=\"");
+    w.text(centred_anchor(x, label, 9, W)).lit(
+        "\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#6b7280\" class=\"zq-xt\">");
+    w.xml(label).lit("</text>");
   }
   w.flush();
   return canvas_finish(c, hover_json_in_order(in.hover_items, order, n));

@@ -94,7 +94,7 @@ std::string area_render(const AreaOptions& o) {
       w.hex6(colour).lit("\" stroke=\"#fff\" stroke-width=\".8\" opacity=\"0\"/>");
     }
   }
-  write_category_labels(w, o.labels, n, g, {.font_size = 8, .cut_bytes = 12});
+  write_category_labels(w, o.labels, n, g, o.width, {.font_size = 8, .cut_bytes = 12});
   const int32_t swatch_x = sat_sum(int64_t{o.width} - 146), text_x = sat_sum(int64_t{o.width} - 130);
   for (size_t k = 0; k < m; ++k) {
     const int64_t row = 18 * static_cast<int64_t>(std::min<size_t>(k, INT32_MAX));

@@ -1,6 +1,7 @@
 #include "plot/statistical/line/frame.hpp"
 
 #include "plot/statistical/common/palette.hpp"
+#include "plot/statistical/common/text_extent.hpp"
 
 namespace zq::plot {
 
@@ -100,15 +101,17 @@ void line_frame_begin(ChartCanvas& c, const LineFrame& f) {
 }
 
 void write_category_labels(MarkWriter& w, std::span<const std::string> labels, size_t n, const LineGeometry& g,
-                           const CategoryLabelStyle& style) {
+                           int32_t width, const CategoryLabelStyle& style) {
   const size_t step = style.thinned ? thinning_step(n, 12) : 1;
   const int32_t y = sat_sum(int64_t{g.bottom()} + 14);
   for (size_t i = 0; i < n && i < labels.size(); i += step) {
-    w.lit("<text x=\"").i32(g.x(i)).lit("\" y=\"").i32(y);
-    w.lit("\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"").i32(style.font_size);
-    w.lit("\" fill=\"#6b7280\"");
+    const int32_t x = g.x(i);
+    const std::string_view label = cut_to_bytes(labels[i], style.cut_bytes);
+    w.lit("<text x=\"").i32(x).lit("\" y=\"").i32(y).lit("\" text-anchor=\"");
+    w.text(centred_anchor(x, label, style.font_size, width));
+    w.lit("\" font-family=\"Arial,sans-serif\" font-size=\"").i32(style.font_size).lit("\" fill=\"#6b7280\"");
     if (style.with_class) w.lit(" class=\"zq-xt\"");
-    w.lit(">").xml(cut_to_bytes(labels[i], style.cut_bytes)).lit("</text>");
+    w.lit(">").xml(label).lit("</text>");
   }
 }
 
@@ -124,7 +127,7 @@ LineStylePage::LineStylePage(const LineOptions& o, const LineSeriesSet& lines, V
 }
 
 std::string LineStylePage::finish(MarkWriter& w, std::span<const uint32_t> legend_palette, CategoryLabelStyle labels) {
-  write_category_labels(w, set.labels, set.n, geometry, labels);
+  write_category_labels(w, set.labels, set.n, geometry, frame.width, labels);
   w.flush();
   if (set.multi) svg_write_legend(canvas, set.names(), legend_palette, options.legend_position);
   return canvas_finish(canvas, "[]");

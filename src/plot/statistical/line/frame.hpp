@@ -125,9 +125,10 @@ struct CategoryLabelStyle {
   bool with_class = true;  // class="zq-xt"
   bool thinned = true;     // every ceil(n/12)-th label; false: every label
 };
-// The labels of points 0, s, 2s, ... below n, at top + ph + 14.
+// The labels of points 0, s, 2s, ... below n, at top + ph + 14, each centred
+// on its point unless it would pass an edge of the picture `width` wide.
 void write_category_labels(MarkWriter& w, std::span<const std::string> labels, size_t n, const LineGeometry& g,
-                           const CategoryLabelStyle& style);
+                           int32_t width, const CategoryLabelStyle& style);
 
 // A text reservation of per_point bytes for each of `points` points plus
 // `fixed`, saturating and capped.

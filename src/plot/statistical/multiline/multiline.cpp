@@ -28,7 +28,7 @@ std::string line_render_multiline(const MultilineOptions& o) {
   const auto y_of = [&](double v) { return std::isfinite(v) ? g.y(v) : g.bottom(); };
 
   MarkWriter w(c.out);
-  write_category_labels(w, o.labels, n, g, {.font_size = 8, .cut_bytes = 12});
+  write_category_labels(w, o.labels, n, g, o.width, {.font_size = 8, .cut_bytes = 12});
   const size_t marker_step = thinning_step(n, 20);
   for (size_t s = 0; s < m; ++s) {
     const SeriesRecord& rec = o.series[order[s]];

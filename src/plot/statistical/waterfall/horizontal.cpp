@@ -5,6 +5,7 @@
 
 #include "plot/statistical/common/compact_number.hpp"
 #include "plot/statistical/common/svg_text.hpp"
+#include "plot/statistical/common/text_extent.hpp"
 #include "plot/statistical/waterfall/common.hpp"
 
 namespace zq::plot {
@@ -87,12 +88,19 @@ std::string render_waterfall_horizontal(const WaterfallOptions& o) {
       append_xml_escaped(out, cut_to_bytes(l.ordered_labels[i], 18));
       out.append("</text>");
       if (w >= 17 && o.show_text) {
+        std::string value;
+        append_compact_magnitude(value, l.shown_value(i));
+        // 6 pixels right of the end point, or end-anchored 6 pixels inside
+        // the bar's right end where the text would pass the picture's edge.
+        const int32_t after = sat_sum(int64_t{ex} + 136);
+        const bool inside = after + text_width_estimate(value, 9) > o.width;
         out.append("<text x=\"");
-        push_int(out, sat_sum(int64_t{ex} + 136));
+        push_int(out, inside ? sat_sum(kLeft - 6 + int64_t{std::max(sx, ex)}) : after);
         out.append("\" y=\"");
         push_int(out, sat_sum(int64_t{cy} + 4));
+        if (inside) out.append("\" text-anchor=\"end");
         out.append("\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#374151\" pointer-events=\"none\">");
-        append_compact_magnitude(out, l.shown_value(i));
+        out.append(value);
         out.append("</text>");
       }
     }
