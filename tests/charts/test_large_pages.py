@@ -28,14 +28,14 @@ LABELS = [f"p{i}" for i in range(N)]
 FORMS = {"list": lambda a: a.tolist(), "array": lambda a: a, "tuple": lambda a: tuple(a.tolist())}
 
 GOLDEN = {
-    "line": "f8ebd9ce7379c28ac5e5acbe",
-    "line_styled": "75b76045a492c6c24db87c4c",
+    "line": "db8d51b8148d81f54288dbd7",
+    "line_styled": "efe1d027fbe3d2fc70f2f67b",
     "bar": "2326f5197eb006176c3b0ea9",
     "bar_int": "aae0a9e4fd048f7c52559470",
     "bar_sorted": "b6549fb2debab304cde7845b",
     "hbar": "8b78e74fa4af83bb2f58743a",
-    "plot_line": "0b37b3e792d9666927e102b7",
-    "plot_line_xy": "5bd0eb9d63eea584a6d90400",
+    "plot_line": "40b72b8f419c7b050c1ef5b4",
+    "plot_line_xy": "39a233aae25eeadbd7d1d801",
     "plot_scatter_svg": "164f9b8dcce6547078291d28",
     "plot_scatter_canvas": "945aa77dd810d4b374f95d57",
 }

@@ -9,7 +9,7 @@ from page_support import hover_data, normalised, parse_svg, svg_of
 import zavaroza as z
 
 YT = 'text-anchor="end" font-family="Arial,sans-serif" font-size="9" fill="#9ca3af" class="zq-yt"'
-XT = 'text-anchor="middle" font-family="Arial,sans-serif" font-size="{size}" fill="#6b7280"{cls}'
+XT = 'text-anchor="{anchor}" font-family="Arial,sans-serif" font-size="{size}" fill="#6b7280"{cls}'
 TICK_Y = [428, 363, 299, 235, 170, 106, 42]  # 42 + T(386 * (1 - i/6))
 
 
@@ -24,8 +24,10 @@ def frame(width, pw, ticks, light=False, defs=""):
 
 
 def xlabels(pairs, size=9, cls=True):
-    attrs = XT.format(size=size, cls=' class="zq-xt"' if cls else "")
-    return "".join(f'<text x="{x}" y="442" {attrs}>{t}</text>' for x, t in pairs)
+    """Category labels centred on their points; one on the picture's right edge ends there."""
+    def attrs(x):
+        return XT.format(anchor="end" if x == 900 else "middle", size=size, cls=' class="zq-xt"' if cls else "")
+    return "".join(f'<text x="{x}" y="442" {attrs(x)}>{t}</text>' for x, t in pairs)
 
 
 TEN = ["0.00", "1.67", "3.33", "5.00", "6.67", "8.33", "10.00"]
@@ -163,7 +165,7 @@ def test_multi_series_styles_take_the_positional_labels():
 
 
 def xt_positions(page):
-    return [int(x) for x in re.findall(r'<text x="(\d+)" y="\d+" text-anchor="middle"[^>]*class="zq-xt"', page)]
+    return [int(x) for x in re.findall(r'<text x="(\d+)" y="\d+" text-anchor="\w+"[^>]*class="zq-xt"', page)]
 
 
 @pytest.mark.parametrize("n, labelled", [(12, 12), (13, 7), (25, 9), (30, 10), (31, 11)])
