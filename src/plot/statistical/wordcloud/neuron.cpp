@@ -133,6 +133,7 @@ std::string wordcloud_render_neuron(const WordcloudOptions& o) {
       p = put_fixed2(p, cy[i] + 0.36 * size);
       p = put_lit(p, "\" text-anchor=\"middle\" font-family=\"'Segoe UI',Arial,sans-serif\" font-size=\"");
       p = put_fixed2(p, size);
+      p = put_word_length(p, placed[i]);
       p = put_lit(p, "\" font-weight=\"700\" fill=\"#");
       p = put_hex6(p, colour);
       p = put_lit(p, "\" filter=\"url(#nrnwf)\" style=\"cursor:pointer\">");

@@ -86,7 +86,9 @@ CandidateCentres::CandidateCentres(const SpiralWalk& spiral, double cx, double c
   }
 }
 
-double wordcloud_word_width(std::string_view word, double size) { return 8 + size * text_width_units(word); }
+double wordcloud_word_width(std::string_view word, double size) {
+  return kWordBoxMargin + size * text_width_units(word);
+}
 
 std::vector<PlacedWord> wordcloud_place_words(std::span<const std::string> words, std::span<const double> sizes,
                                               double width, double height, double top, const BoxFitTest& fit) {

@@ -158,7 +158,9 @@ class CandidateCentres {
 // is inside whatever the rounding of the candidate's own coordinates.
 inline constexpr double kCentreMargin = 0.01;
 
-// Box width of a word at a font size: 8 + size x its character factors.
+// Box width of a word at a font size: the margin + size x its character
+// factors; the text drawn in the box spans the box less the margin.
+inline constexpr double kWordBoxMargin = 8;
 double wordcloud_word_width(std::string_view word, double size);
 
 // The words in list order, each at the first spiral step whose box lies in

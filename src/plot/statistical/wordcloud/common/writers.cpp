@@ -1,5 +1,7 @@
 #include "plot/statistical/wordcloud/common/writers.hpp"
 
+#include <algorithm>
+
 #include "plot/default/common.hpp"
 #include "plot/statistical/common/svg_writers.hpp"
 
@@ -22,6 +24,12 @@ void wordcloud_write_title(std::string& out, int32_t width, std::string_view tit
   out.append("\">");
   append_xml_escaped(out, title);
   out.append("</text>");
+}
+
+char* put_word_length(char* p, const PlacedWord& word) {
+  p = put_lit(p, "\" textLength=\"");
+  p = put_fixed2(p, std::max(word.width - kWordBoxMargin, 0.0));
+  return put_lit(p, "\" lengthAdjust=\"spacingAndGlyphs");
 }
 
 char* put_weight_share(char* p, double weight, double total) {
@@ -52,13 +60,14 @@ void wordcloud_write_words(std::string& out, std::span<const PlacedWord> placed,
     const size_t k = pw.index;
     w.lit("<text");
     wordcloud_write_word_data(w, s, k);
-    char* p = w.begin(256);
+    char* p = w.begin(384);
     p = put_lit(p, " x=\"");
     p = put_fixed2(p, pw.x + pw.width * 0.5);
     p = put_lit(p, "\" y=\"");
     p = put_fixed2(p, pw.y + pw.height * 0.72);
     p = put_lit(p, "\" text-anchor=\"middle\" font-family=\"'Segoe UI',Arial,sans-serif\" font-size=\"");
     p = put_fixed2(p, pw.size);
+    p = put_word_length(p, pw);
     p = put_lit(p, "\" font-weight=\"700\" fill=\"#");
     p = put_hex6(p, palette_colour(palette, s.order[k]));
     p = put_lit(p, "\" style=\"cursor:pointer\">");

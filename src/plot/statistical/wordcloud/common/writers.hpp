@@ -23,6 +23,11 @@ void wordcloud_write_title(std::string& out, int32_t width, std::string_view tit
 void wordcloud_write_words(std::string& out, std::span<const PlacedWord> placed, const WordSelection& s,
                            std::span<const uint32_t> palette);
 
+// `" textLength="{w}" lengthAdjust="spacingAndGlyphs`: the drawn text
+// stretched or squeezed to the width its placement box was tested with (the
+// box less its margin), so placed words never overlap on screen whatever the
+// font; the caller closes the quote.
+char* put_word_length(char* p, const PlacedWord& word);
 // `" data-kv-Pct="{pct}%`: the word's share of the total weight (0 when the
 // total is not above 0); the caller closes the quote.
 char* put_weight_share(char* p, double weight, double total);
