@@ -31,8 +31,8 @@ def test_single_word_page():
         '<svg xmlns="http://www.w3.org/2000/svg" width="900" height="500" viewBox="0 0 900 500">'
         '<rect width="100%" height="100%" fill="#1a1a2e"/>'
         '<text data-idx="0" data-lbl="a" data-v="5.00" data-kv-Pct="100.00%" x="450.00" y="258.31" '
-        'text-anchor="middle" font-family="\'Segoe UI\',Arial,sans-serif" font-size="12.00" font-weight="700" '
-        'fill="#6366f1" style="cursor:pointer">a</text></svg>')
+        'text-anchor="middle" font-family="\'Segoe UI\',Arial,sans-serif" font-size="12.00" textLength="6.60" '
+        'lengthAdjust="spacingAndGlyphs" font-weight="700" fill="#6366f1" style="cursor:pointer">a</text></svg>')
 
 
 STYLE_MARKS = {"basic": 'fill="#1a1a2e"/><text x="450" y="24"', "image": 'fill="#ffffff"/><text x="450" y="24"',
