@@ -4,7 +4,7 @@ camera, and the normalisation of a page's coordinates into the cube."""
 import math
 import re
 
-YAW, PITCH, ZOOM, FOV = 0.785, 0.6, 1.0, 0.8
+YAW, PITCH, ZOOM, FOV = 0.785, 0.6, 2.0, 0.8  # the starting camera of a 900 x 560 scene
 
 
 def eye():

@@ -67,7 +67,7 @@ def test_scatter_card_and_pin_on_both_paths(context, tmp_path):
 
 def test_kde_strip_card_names_its_own_group(context, tmp_path):
     ctx, _ = context
-    # The third strip stands nearest the eye, partly off the canvas.
+    # The third strip stands nearest the eye.
     chart = z.build_kde3d_chart(values=[1, 2, 3, 4, 10, 11, 12, 13, 5, 6], categories=list("aaaabbbbcc"))
     page = str(chart)
     xs, ys, zs = array(page, "X"), array(page, "Y"), array(page, "Z")

@@ -2,6 +2,10 @@
 // interaction, the shared frame, the tooltip and the renderers by mode.
 // Renderers read the normalised cube coordinates nX/nY/nZ, project with pj,
 // push hover targets into pp and draw the pinned element's halo.
+// The camera starts, and resets, at the nearest distance from 2 outward at
+// which the whole cube projects inside the canvas, clear of the title, the
+// hint line and the legend box (fitZ): nearer, the floor's front corner
+// leaves the canvas and the elements near it are cut off.
 #include "html/js_3d/scene_script.hpp"
 
 namespace zq::html {
@@ -14,7 +18,7 @@ function rng(a){var lo=1e18,hi=-1e18;for(var i=0;i<N;i++){var v=a[i];if(v<lo)lo=
 var _x=rng(X),_y=rng(Y),_z=rng(Z),xmn=_x[0],xmx=_x[1],xr=_x[2],ymn=_y[0],ymx=_y[1],yr=_y[2],zmn=_z[0],zmx=_z[1],zr=_z[2];
 function nX(i){return(X[i]-xmn)/xr-0.5;}function nY(i){return(Y[i]-ymn)/yr-0.5;}function nZ(i){return(Z[i]-zmn)/zr-0.5;}
 var isDark=BG==='transparent'||BG==='#0e1117'||(BG.charAt(0)==='#'&&parseInt(BG.substr(1,2),16)<60);
-var yaw=0.785,pitch=0.6,zoom=1.0,fov=0.8,panX=0,panY=0,velY=0,velP=0,fric=0.95,kSpd=0.03,autoR=false;
+var yaw=0.785,pitch=0.6,zoom=2.0,fov=0.8,panX=0,panY=0,velY=0,velP=0,fric=0.95,kSpd=0.03,autoR=false;
 var dg=false,shiftDrag=false,mv=false,lx=0,ly=0,dwX=0,dwY=0,pin=false,piI=-1,pp=[],keys={},t0d=0;
 var AX='#f472b6',AY='#22d3ee',AZ='#fbbf24',FNT='-apple-system,BlinkMacSystemFont,Segoe UI,Roboto,sans-serif';
 var CUBE=[[-.5,-.5,-.5],[.5,-.5,-.5],[.5,.5,-.5],[-.5,.5,-.5],[-.5,-.5,.5],[.5,-.5,.5],[.5,.5,.5],[-.5,.5,.5]];
@@ -31,6 +35,11 @@ var u=[f[1]*r[2]-f[2]*r[1],f[2]*r[0]-f[0]*r[2],f[0]*r[1]-f[1]*r[0]];cam={e:e,f:f
 function pj(px,py,pz){var c=cam,vx=px-c.e[0],vy=py-c.e[1],vz=pz-c.e[2],d=vx*c.f[0]+vy*c.f[1]+vz*c.f[2];if(d<0.001)return null;
 var x=(vx*c.r[0]+vy*c.r[1]+vz*c.r[2])/(d*c.t*W/H)+panX/sc,y=(vx*c.u[0]+vy*c.u[1]+vz*c.u[2])/(d*c.t)+panY/sc;
 return{x:mx+x*sc,y:my-y*sc,d:d};}
+function fitZ(){var top=ttl?32:6,lb=CL.length&&M!==9?22*CL.length+46:0;for(var z=2;z<5;z*=1.05){zoom=z;camSet();
+var x0=1e18,x1=-1e18,y0=1e18,y1=-1e18,ok=true;for(var k=0;k<8;k++){var c=CUBE[k],p=pj(c[0],c[1],c[2]);if(!p){ok=false;break;}
+if(p.x<x0)x0=p.x;if(p.x>x1)x1=p.x;if(p.y<y0)y0=p.y;if(p.y>y1)y1=p.y;}
+if(ok&&x0>=6&&x1<=W-6&&y0>=top&&y1<=H-18&&(!lb||x1<W-160||y0>lb))return z;}return 5;}
+var Z0=fitZ();zoom=Z0;
 var hxc={};function hx2rgb(h){var v=hxc[h];if(v)return v;var n=parseInt(String(h).slice(1,7),16)||0;v=[n>>16&255,n>>8&255,n&255];hxc[h]=v;return v;}
 function cch(v){v=Math.round(v);return v>255?255:(v<0?0:v);}
 function sh(c,k){return[cch(c[0]+k),cch(c[1]+k),cch(c[2]+k)];}
@@ -80,7 +89,7 @@ for(var k=0;k<3;k++){if(k)tt.appendChild(document.createElement('br'));var s=doc
 tt.className='c3t v'+(pin?' p':'');var x=px+16,y=py-14;if(x>W-175)x=px-182;if(y<0)y=py+22;tt.style.left=x+'px';tt.style.top=y+'px';}
 function hT(){if(!pin)tt.className='c3t';}
 function unpin(){pin=false;piI=-1;tt.className='c3t';}
-function reset(){yaw=0.785;pitch=0.6;zoom=1.0;panX=0;panY=0;velY=0;velP=0;}
+function reset(){yaw=0.785;pitch=0.6;zoom=Z0;panX=0;panY=0;velY=0;velP=0;}
 function pos(e){var b=cv.getBoundingClientRect();return[e.clientX-b.left,e.clientY-b.top];}
 function click(x,y,redraw){var i=ht(x,y);if(i>=0){pin=true;piI=i;sT(i,x,y);}else unpin();if(redraw)R();}
 wr.addEventListener('mousedown',function(e){var p=pos(e);lx=e.clientX;ly=e.clientY;if(e.shiftKey||e.button===1||e.button===2){dg=true;shiftDrag=true;}
