@@ -62,3 +62,17 @@ def series_visible(pg, series):
     """For each non-legend group of the series, whether it is shown."""
     return pg.evaluate(f"""() => [...document.querySelectorAll('svg g[data-series="{series}"]:not([data-legend])')]
         .map(g => getComputedStyle(g).display !== 'none' && getComputedStyle(g).opacity !== '0')""")
+
+
+def text_width(text, size):
+    """The kit's estimate of a text's drawn width: per character 0.72 (upper
+    case), 0.3 (space) or 0.55 (anything else), times the font size."""
+    return size * sum(0.72 if c.isupper() else 0.3 if c == " " else 0.55 for c in text)
+
+
+def text_span(el):
+    """(left, right) of an SVG <text> element by its anchor and the estimate."""
+    x, w = float(el.get("x")), text_width(el.text or "", float(el.get("font-size")))
+    anchor = el.get("text-anchor", "start")
+    left = x - w / 2 if anchor == "middle" else x - w if anchor == "end" else x
+    return left, left + w
