@@ -1,7 +1,6 @@
 // How wide a text is drawn, estimated without font metrics: one factor per
-// character (Unicode scalar value) times the font size. The factors fit bold
-// sans-serif faces, so plain text of the same size comes out a little narrower
-// than estimated, never wider by much.
+// character (Unicode scalar value) times the font size. The factors are
+// averages for sans-serif faces; a run of wide letters (m, W) exceeds them.
 #pragma once
 #include <string_view>
 
