@@ -4,8 +4,9 @@
 // push hover targets into pp and draw the pinned element's halo.
 // The camera starts, and resets, at the nearest distance from 2 outward at
 // which the whole cube projects inside the canvas, clear of the title, the
-// hint line and the legend box (fitZ): nearer, the floor's front corner
-// leaves the canvas and the elements near it are cut off.
+// hint line and the legend box (fitZ; where no distance clears a legend
+// that fills the canvas, the nearest that keeps the cube inside it): nearer,
+// the floor's front corner leaves the canvas and elements near it are cut off.
 #include "html/js_3d/scene_script.hpp"
 
 namespace zq::html {
@@ -35,10 +36,10 @@ var u=[f[1]*r[2]-f[2]*r[1],f[2]*r[0]-f[0]*r[2],f[0]*r[1]-f[1]*r[0]];cam={e:e,f:f
 function pj(px,py,pz){var c=cam,vx=px-c.e[0],vy=py-c.e[1],vz=pz-c.e[2],d=vx*c.f[0]+vy*c.f[1]+vz*c.f[2];if(d<0.001)return null;
 var x=(vx*c.r[0]+vy*c.r[1]+vz*c.r[2])/(d*c.t*W/H)+panX/sc,y=(vx*c.u[0]+vy*c.u[1]+vz*c.u[2])/(d*c.t)+panY/sc;
 return{x:mx+x*sc,y:my-y*sc,d:d};}
-function fitZ(){var top=ttl?32:6,lb=CL.length&&M!==9?22*CL.length+46:0;for(var z=2;z<5;z*=1.05){zoom=z;camSet();
+function fitZ(){var top=ttl?32:6,lb=CL.length&&M!==9?22*CL.length+46:0,inC=0;for(var z=2;z<5;z*=1.05){zoom=z;camSet();
 var x0=1e18,x1=-1e18,y0=1e18,y1=-1e18,ok=true;for(var k=0;k<8;k++){var c=CUBE[k],p=pj(c[0],c[1],c[2]);if(!p){ok=false;break;}
 if(p.x<x0)x0=p.x;if(p.x>x1)x1=p.x;if(p.y<y0)y0=p.y;if(p.y>y1)y1=p.y;}
-if(ok&&x0>=6&&x1<=W-6&&y0>=top&&y1<=H-18&&(!lb||x1<W-160||y0>lb))return z;}return 5;}
+if(ok&&x0>=6&&x1<=W-6&&y0>=top&&y1<=H-18){if(!lb||x1<W-160||y0>lb)return z;if(!inC)inC=z;}}return inC||5;}
 var Z0=fitZ();zoom=Z0;
 var hxc={};function hx2rgb(h){var v=hxc[h];if(v)return v;var n=parseInt(String(h).slice(1,7),16)||0;v=[n>>16&255,n>>8&255,n&255];hxc[h]=v;return v;}
 function cch(v){v=Math.round(v);return v>255?255:(v<0?0:v);}
