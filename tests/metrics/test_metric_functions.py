@@ -1,5 +1,6 @@
 """The metric functions of vororo: worked examples, argument reading and refusals."""
 
+import json
 import math
 
 import numpy as np
@@ -56,10 +57,41 @@ def test_weighted_average_without_true_labels_is_nan():
         assert math.isnan(fn([], [1]))
 
 
-@pytest.mark.parametrize("word", ["micro", "Weighted", "", "samples"])
+# Micro averages from hand counts: TP, FP and FN summed over the labels.
+# binary [0,1,1,0,1] vs [0,1,0,0,0]: label 0 tp 2 fp 2 fn 0, label 1 tp 1 fp 0 fn 2 -> 3/(3+2), 3/(3+2)
+# three classes: label 0 tp 2 fp 1 fn 0, label 1 tp 1 fp 1 fn 1, label 2 tp 1 fp 1 fn 2 -> 4/7, 4/7
+# labels {-3, 2, 7}: only the pairs (7, 7) and (2, 2) agree -> 2/4
+# nothing agrees -> 0; y_pred shorter: only the two pairs count -> 1/2
+MICRO = [
+    ([0, 1, 1, 0, 1], [0, 1, 0, 0, 0], 3 / 5, 3 / 5),
+    ([0, 1, 2, 2, 1, 0, 2], [0, 2, 2, 1, 1, 0, 0], 4 / 7, 4 / 7),
+    ([-3, 7, 7, 2], [7, 7, -3, 2], 2 / 4, 2 / 4),
+    ([4, 4, 4], [5, 5, 5], 0.0, 0.0),
+    ([0, 1, 1], [1, 1], 1 / 2, 1 / 2),
+    ([], [], 0.0, 0.0),
+]
+
+
+@pytest.mark.parametrize("t,p,precision,recall", MICRO)
+def test_micro_average_from_summed_counts(t, p, precision, recall):
+    assert v.precision_score(t, p, "micro") == pytest.approx(precision, abs=1e-15)
+    assert v.recall_score(t, p, "micro") == pytest.approx(recall, abs=1e-15)
+    f1 = 0.0 if precision + recall == 0 else 2 * precision * recall / (precision + recall)
+    assert v.f1_score(t, p, "micro") == pytest.approx(f1, abs=1e-15)
+    assert v.fbeta_score(t, p, 0.5, "micro") == pytest.approx(f1, abs=1e-15)
+    n = min(len(t), len(p))  # single-label data: micro equals accuracy on the pairs
+    assert v.f1_score(t, p, "micro") == pytest.approx(v.accuracy_score(t[:n], p[:n]) if n else 0.0, abs=1e-15)
+
+
+def test_micro_average_in_the_metric_command():
+    doc = {"name": "f1_score", "y_true": [0, 1, 2, 2], "y_pred": [0, 2, 2, 1], "average": "micro"}
+    assert json.loads(v.ml_metric_score(json.dumps(doc))) == {"value": 0.5}
+
+
+@pytest.mark.parametrize("word", ["Micro", "Weighted", "", "samples"])
 def test_unknown_average_word_is_refused(word):
     for call in (lambda: v.f1_score(T, P, word), lambda: v.fbeta_score(T, P, 1.0, word)):
-        with pytest.raises(ValueError, match='"binary", "macro", "weighted"'):
+        with pytest.raises(ValueError, match='"binary", "macro", "micro", "weighted"'):
             call()
 
 

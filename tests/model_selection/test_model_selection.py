@@ -52,6 +52,26 @@ def test_train_test_split_order_and_refusals():
         v.train_test_split([[1.0], [2.0]], [1.0])
 
 
+# The converted arguments are read before the objects taken as they are
+# (estimator, x, y), so their errors win even when x and y are unreadable.
+@pytest.mark.parametrize(
+    "call,error,pattern",
+    [
+        (lambda: v.cross_val_score("LinearRegression", None, None, cv="5"), TypeError, "^argument 'cv': "),
+        (lambda: v.cross_val_score(3, None, None, cv="5"), TypeError, "^argument 'cv': "),
+        (lambda: v.cross_val_score("LinearRegression", None, None, scoring=1), TypeError, "^argument 'scoring': "),
+        (lambda: v.cross_val_score("LinearRegression", None, None, cv=-1, scoring=1), OverflowError, "negative"),
+        (lambda: v.cross_val_score("LinearRegression", None, None, seed=-1), OverflowError, "negative"),
+        (lambda: v.train_test_split(None, None, random_state=-1), OverflowError, "negative"),
+        (lambda: v.train_test_split(None, None, test_size="a", random_state=-1), TypeError, "^argument 'test_size': "),
+    ],
+)
+def test_conversions_come_before_reading_x(call, error, pattern):
+    with pytest.raises(error, match=pattern) as info:
+        call()
+    assert type(info.value) is error
+
+
 def test_cross_val_score(reg, cls):
     x, y = reg
     scores = v.cross_val_score("Ridge", x, y)

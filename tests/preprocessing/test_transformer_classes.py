@@ -69,7 +69,7 @@ def test_scalers_worked_examples():
     assert m.scale_ == [1.0] and m.data_min_ == [1.0] and m.data_range_ == [2.0]
     a = v.MaxAbsScaler()
     a.partial_fit([[0], [0]])
-    assert a.max_abs_ == [1.0]
+    assert a.max_abs_ == [0.0]  # reported as seen; the column divides by 1
     a.partial_fit([[0.5]])
     assert a.max_abs_ == [0.5]
     np.testing.assert_array_equal(a.transform([[0.5]]), [[1.0]])

@@ -71,8 +71,7 @@ void max_abs_scaler_partial_fit(MaxAbsScaler& s, const MatrixView& x) {
 
 std::vector<double> max_abs_scaler_scales(const MaxAbsScaler& s) {
   std::vector<double> out = s.max_abs;
-  for (double& m : out)
-    if (m < 1e-15) m = 1.0;
+  for (double& m : out) m = scale_from_spread(m);
   return out;
 }
 

@@ -9,8 +9,8 @@
 namespace zq::ml::preprocessing {
 
 struct MaxAbsScaler {
-  // The running maxima as seen; a column still below 1e-15 scales by 1.0,
-  // applied where the scales are read (max_abs_scaler_scales).
+  // The running maxima as seen (max_abs_); a column without spread scales
+  // by 1.0, applied where the divisors are read (max_abs_scaler_scales).
   std::vector<double> max_abs;
   std::uint64_t n_features = 0;
 };
@@ -18,7 +18,7 @@ struct MaxAbsScaler {
 void max_abs_scaler_fit_impl(MaxAbsScaler& s, const MatrixView& x);  // fingerprinted, recorded
 void max_abs_scaler_fit(MaxAbsScaler& s, const MatrixView& x);
 void max_abs_scaler_partial_fit(MaxAbsScaler& s, const MatrixView& x);
-// The maxima with every entry below 1e-15 read as 1.0 (what max_abs_ shows).
+// The divisors: the maxima through scale_from_spread.
 std::vector<double> max_abs_scaler_scales(const MaxAbsScaler& s);
 void max_abs_scaler_transform_into(const MaxAbsScaler& s, const MatrixView& x, std::span<double> out);
 std::vector<double> max_abs_scaler_transform(const MaxAbsScaler& s, const MatrixView& x);

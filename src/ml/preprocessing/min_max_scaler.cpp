@@ -20,7 +20,10 @@ void fold(Extremes& e, const double* row, std::size_t d) {
 
 void refresh_range(MinMaxScaler& s) {
   s.data_range.resize(s.data_min.size());
-  for (std::size_t j = 0; j < s.data_min.size(); ++j) s.data_range[j] = floor_1e15(s.data_max[j] - s.data_min[j]);
+  for (std::size_t j = 0; j < s.data_min.size(); ++j) {
+    const double range = s.data_max[j] - s.data_min[j];
+    s.data_range[j] = range > 0.0 ? range : 0.0;  // NaN (infinite ends) and no values count as none
+  }
 }
 
 }  // namespace
@@ -79,7 +82,7 @@ void min_max_scaler_partial_fit(MinMaxScaler& s, const MatrixView& x) {
 std::vector<double> min_max_scaler_scale(const MinMaxScaler& s) {
   std::vector<double> out(s.data_range.size());
   const double span = s.feature_range_max - s.feature_range_min;
-  for (std::size_t j = 0; j < out.size(); ++j) out[j] = span / s.data_range[j];
+  for (std::size_t j = 0; j < out.size(); ++j) out[j] = span / scale_from_spread(s.data_range[j]);
   return out;
 }
 
@@ -100,7 +103,7 @@ std::vector<double> min_max_scaler_inverse_transform(const MinMaxScaler& s, cons
   require_fitted_width(s.n_features, x);
   std::vector<double> t(s.data_range.size());
   const double span = s.feature_range_max - s.feature_range_min;
-  for (std::size_t j = 0; j < t.size(); ++j) t[j] = s.data_range[j] / span;
+  for (std::size_t j = 0; j < t.size(); ++j) t[j] = scale_from_spread(s.data_range[j]) / span;
   const double* lo = s.data_min.data();
   const double* k = t.data();
   const double base = s.feature_range_min;

@@ -87,4 +87,10 @@ void tracked_fit(std::string_view span, std::uint64_t fingerprint, F&& fit) {
 // A floor against dividing by zero: v below 1e-15, or NaN, gives 1e-15.
 inline double floor_1e15(double v) { return v > 1e-15 ? v : 1e-15; }
 
+// The divisor of a scaler column from its spread (deviation, range, quantile
+// gap, largest magnitude). A column without spread (below 1e-15, or NaN)
+// divides by 1: it maps to 0 at its training value, and a test value a hair
+// away stays a hair away instead of growing by 1e15.
+inline double scale_from_spread(double spread) { return spread > 1e-15 ? spread : 1.0; }
+
 }  // namespace zq::ml::preprocessing

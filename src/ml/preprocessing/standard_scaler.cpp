@@ -2,13 +2,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace zq::ml::preprocessing {
 
 namespace {
 
+// Column sums and sums of squares, with the extremes that tell a constant
+// column (whose variance from the sums is rounding noise, not zero).
 struct Sums {
-  std::vector<double> s, q;
+  std::vector<double> s, q, lo, hi;
+  explicit Sums(std::size_t d = 0)
+      : s(d, 0.0), q(d, 0.0), lo(d, std::numeric_limits<double>::infinity()),
+        hi(d, -std::numeric_limits<double>::infinity()) {}
 };
 
 void add_rows(const MatrixView& x, std::size_t begin, std::size_t end, Sums& acc) {
@@ -18,17 +24,19 @@ void add_rows(const MatrixView& x, std::size_t begin, std::size_t end, Sums& acc
     for (std::size_t j = 0; j < d; ++j) {
       acc.s[j] += row[j];
       acc.q[j] += row[j] * row[j];
+      if (row[j] < acc.lo[j]) acc.lo[j] = row[j];
+      if (row[j] > acc.hi[j]) acc.hi[j] = row[j];
     }
   }
 }
 
 Sums sums_and_squares(const MatrixView& x) {
   const std::size_t d = x.n_cols;
-  Sums total{std::vector<double>(d, 0.0), std::vector<double>(d, 0.0)};
+  Sums total(d);
   const std::size_t h = d > kFitChunkRows ? d : kFitChunkRows;
   if (x.n_rows >= kParallelRows && linalg::block_count(x.n_rows, h) >= 2) {
     auto parts = linalg::map_blocks<Sums>(x.n_rows, h, [&](std::size_t begin, std::size_t end) {
-      Sums part{std::vector<double>(d, 0.0), std::vector<double>(d, 0.0)};
+      Sums part(d);
       add_rows(x, begin, end, part);
       return part;
     });
@@ -36,6 +44,8 @@ Sums sums_and_squares(const MatrixView& x) {
       for (std::size_t j = 0; j < d; ++j) {
         total.s[j] += p.s[j];
         total.q[j] += p.q[j];
+        if (p.lo[j] < total.lo[j]) total.lo[j] = p.lo[j];
+        if (p.hi[j] > total.hi[j]) total.hi[j] = p.hi[j];
       }
     return total;
   }
@@ -43,8 +53,16 @@ Sums sums_and_squares(const MatrixView& x) {
   return total;
 }
 
-// sqrt of a variance floored at 0 (NaN counts as 0), then at 1e-15.
-double deviation(double variance) { return floor_1e15(std::sqrt(variance > 0.0 ? variance : 0.0)); }
+// A variance floored at 0 (NaN counts as 0).
+double plain_variance(double v) { return v > 0.0 ? v : 0.0; }
+
+// scale from the variance; var_ reads the square of a scale that came from
+// the data, and the measured variance where the column had no spread.
+void set_column(StandardScaler& s, std::size_t j, double variance) {
+  const double deviation = std::sqrt(plain_variance(variance));
+  s.scale[j] = scale_from_spread(deviation);
+  s.var[j] = s.scale[j] == deviation ? s.scale[j] * s.scale[j] : plain_variance(variance);
+}
 
 void refresh_inverse(StandardScaler& s) {
   s.inv_scale.resize(s.scale.size());
@@ -64,20 +82,30 @@ void standard_scaler_fit(StandardScaler& s, const MatrixView& x) {
   s.n_samples_seen = n;
   s.mean.assign(d, 0.0);
   s.scale.assign(d, 1.0);
+  s.var.assign(d, 1.0);
   s.sum_sq_dev.assign(d, 0.0);
   const double r = 1.0 / static_cast<double>(n);
   if (s.with_std) {
     Sums t = sums_and_squares(x);
     for (std::size_t j = 0; j < d; ++j) {
-      s.mean[j] = t.s[j] * r;
-      s.scale[j] = deviation(t.q[j] * r - s.mean[j] * s.mean[j]);
+      if (t.lo[j] == t.hi[j] && std::isfinite(t.lo[j]) && !std::isnan(t.s[j])) {  // NaN is no value
+        // Every value the same: that value is the mean, and nothing spreads.
+        s.mean[j] = t.lo[j];
+        set_column(s, j, 0.0);
+      } else {
+        s.mean[j] = t.s[j] * r;
+        set_column(s, j, t.q[j] * r - s.mean[j] * s.mean[j]);
+      }
+      s.sum_sq_dev[j] = s.var[j] * static_cast<double>(n);
     }
-  } else if (s.with_mean) {
-    for (std::size_t i = 0; i < n; ++i)
-      for (std::size_t j = 0; j < d; ++j) s.mean[j] += x.values[i * d + j];
-    for (double& m : s.mean) m *= r;
+  } else {
+    if (s.with_mean) {
+      for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t j = 0; j < d; ++j) s.mean[j] += x.values[i * d + j];
+      for (double& m : s.mean) m *= r;
+    }
+    for (std::size_t j = 0; j < d; ++j) s.sum_sq_dev[j] = static_cast<double>(n);
   }
-  for (std::size_t j = 0; j < d; ++j) s.sum_sq_dev[j] = s.scale[j] * s.scale[j] * static_cast<double>(n);
   refresh_inverse(s);
 }
 
@@ -90,6 +118,7 @@ void standard_scaler_partial_fit(StandardScaler& s, const MatrixView& x) {
     s.mean.assign(d, 0.0);
     s.sum_sq_dev.assign(d, 0.0);
     s.scale.assign(d, 1.0);
+    s.var.assign(d, 1.0);
     s.n_samples_seen = 0;
     if (d == 0) {
       s.n_samples_seen = x.n_rows;
@@ -107,7 +136,14 @@ void standard_scaler_partial_fit(StandardScaler& s, const MatrixView& x) {
     }
   }
   const double r = 1.0 / static_cast<double>(s.n_samples_seen);
-  for (std::size_t j = 0; j < d; ++j) s.scale[j] = s.with_std ? deviation(s.sum_sq_dev[j] * r) : 1.0;
+  for (std::size_t j = 0; j < d; ++j) {
+    if (s.with_std) {
+      set_column(s, j, s.sum_sq_dev[j] * r);
+    } else {
+      s.scale[j] = 1.0;
+      s.var[j] = 1.0;
+    }
+  }
   refresh_inverse(s);
 }
 

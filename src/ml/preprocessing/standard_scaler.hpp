@@ -1,5 +1,6 @@
-// Standard scaler: per-column mean and population deviation (floored at
-// 1e-15), from one matrix or incrementally (Welford, one row at a time).
+// Standard scaler: per-column mean and population deviation (1 for a column
+// without spread), from one matrix or incrementally (Welford, one row at a
+// time).
 #pragma once
 #include "ml/preprocessing/row_passes.hpp"
 
@@ -11,6 +12,7 @@ namespace zq::ml::preprocessing {
 struct StandardScaler {
   std::vector<double> mean;
   std::vector<double> scale;
+  std::vector<double> var;  // the measured variance (var_); 1 per column without with_std
   std::vector<double> sum_sq_dev;  // carried between partial fits
   std::vector<double> inv_scale;
   std::uint64_t n_samples_seen = 0;

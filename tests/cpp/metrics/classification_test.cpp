@@ -76,7 +76,8 @@ TEST(LabelSet, CountsAndModes) {
   EXPECT_EQ(average_mode_from_text("binary", V{}, V{}).value().pos_label, 1);
   EXPECT_EQ(average_mode_from_text("binary", V{0, 1, 2}, V{0}).value().pos_label, 2);
   EXPECT_EQ(average_mode_from_text("macro", V{}, V{}).value().mode, AverageMode::Macro);
-  for (const char* refused : {"micro", "Weighted", "", "samples"})
+  EXPECT_EQ(average_mode_from_text("micro", V{}, V{}).value().mode, AverageMode::Micro);
+  for (const char* refused : {"Micro", "Weighted", "", "samples"})
     EXPECT_FALSE(average_mode_from_text(refused, V{0}, V{1}).has_value()) << refused;
 
   // Wide label ranges take the searched index and give the same union.

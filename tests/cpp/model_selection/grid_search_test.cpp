@@ -121,8 +121,6 @@ TEST(FastPaths, EqualFullFits) {
       {"LinearRegression", {}, 1e-9, 0.9},
       {"Lasso", {{"alpha", "tol"}, {{"0.05"}, {"1e-10"}}}, 1e-6, 0.9},
       {"ElasticNet", {{"alpha", "l1_ratio", "tol"}, {{"0.05"}, {"0.3"}, {"1e-10"}}}, 1e-6, 0.9},
-      // Nearly unpenalised, both solvers reach the same decision boundary.
-      {"LogisticRegression", {{"C", "max_iter", "tol"}, {{"1e6"}, {"100"}, {"1e-10"}}}, 1e-9, 0.8},
       {"KNeighborsRegressor", {{"n_neighbors", "weights"}, {{"4"}, {"distance"}}}, 1e-12, 0.5},
       {"KNeighborsClassifier", {{"n_neighbors"}, {{"5"}}}, 1e-12, 0.7},
   };
@@ -142,22 +140,23 @@ TEST(FastPaths, EqualFullFits) {
 TEST(FastPaths, StatsDetails) {
   const Data s = make_data(40);
   auto folds = cv_make_stratified_folds(s.x, s.n, s.d, s.labels, 2, 0);
-  const LogisticFoldStats lg = cv_fold_logistic_stats(folds[0]);
-  EXPECT_TRUE(lg.is_two_class);
-  EXPECT_EQ(lg.neg_label, 2);
-  EXPECT_EQ(lg.pos_label, 5);
+  // Logistic regression is scored by its own solver: nothing to precompute.
+  EXPECT_TRUE(std::holds_alternative<std::monostate>(search_fast_fold_eval("LogisticRegression", folds, {})[0]));
   EXPECT_EQ(grid_k_max(ParamGrid{{"n_neighbors"}, {{"3", "15", "x"}}}), 15u);
   EXPECT_EQ(grid_k_max(ParamGrid{{"n_neighbors"}, {{"-3"}}}), 10u);
   EXPECT_EQ(grid_k_max(ParamGrid{}), 10u);
   EXPECT_TRUE(std::holds_alternative<std::monostate>(search_fast_fold_eval("RidgeClassifier", folds, {})[0]));
-  // A constant training column: zero pivot, so the mean alone predicts.
+  // A constant training column: zero pivot, so the score comes from the
+  // full fit's least squares, not from the training mean alone.
   Data c = make_data(30);
   for (uint64_t i = 0; i < c.n; ++i) c.x[i * 3 + 1] = 4.0;
   const auto cf = cv_make_kfold_folds(c.x, c.n, c.d, c.y, 3, 0);
   const LinearFoldStats ls = cv_fold_linear_stats(cf[0]);
   EXPECT_EQ(ls.x_std[1], 1.0);
-  std::vector<double> mean_only(cf[0].n_test, ls.y_mean);
-  EXPECT_NEAR(search_score_generic("LinearRegression", {}, 0, cf[0], ls), r2_of(cf[0].y_test, mean_only), 1e-12);
+  EXPECT_FALSE(linear_stats_ridge_score(cf[0], ls, 0.0, true).has_value());
+  const double fast = search_score_generic("LinearRegression", {}, 0, cf[0], ls);
+  EXPECT_EQ(fast, search_fit_score_by_name("LinearRegression", ComboParams(ParamGrid{}, 0), cf[0]));
+  EXPECT_GT(fast, 0.8);  // the training mean alone scores about 0
 }
 
 TEST(Scoring, NamesAndUnknownEstimators) {

@@ -28,7 +28,8 @@ TEST(StandardScaler, WorkedExampleAndFloors) {
   const Vec x{1, 2, 3, 2};
   standard_scaler_fit(s, view(x, 2, 2));
   EXPECT_EQ(s.mean, (Vec{2.0, 2.0}));
-  EXPECT_EQ(s.scale, (Vec{1.0, 1e-15}));
+  EXPECT_EQ(s.scale, (Vec{1.0, 1.0}));  // a column without spread divides by 1
+  EXPECT_EQ(s.var, (Vec{1.0, 0.0}));
   EXPECT_EQ(s.n_samples_seen, 2u);
   const Vec t = standard_scaler_transform(s, view(x, 2, 2));
   EXPECT_EQ(t, (Vec{-1, 0, 1, 0}));
@@ -39,7 +40,7 @@ TEST(StandardScaler, WorkedExampleAndFloors) {
   standard_scaler_fit(empty, view(none, 0, 3));
   ASSERT_EQ(empty.mean.size(), 3u);
   EXPECT_TRUE(std::isnan(empty.mean[0]));
-  EXPECT_EQ(empty.scale, (Vec{1e-15, 1e-15, 1e-15}));
+  EXPECT_EQ(empty.scale, (Vec{1.0, 1.0, 1.0}));
 }
 
 TEST(StandardScaler, PartialFitSequencesMatchFitThenPartialFit) {
@@ -120,8 +121,8 @@ TEST(MinMaxScaler, FitPartialFitAndNaN) {
   const Vec x{1, 5, 3, 5};
   min_max_scaler_fit(s, view(x, 2, 2));
   EXPECT_EQ(s.data_min, (Vec{1.0, 5.0}));
-  EXPECT_EQ(s.data_range, (Vec{2.0, 1e-15}));
-  EXPECT_EQ(min_max_scaler_scale(s), (Vec{0.5, 999999999999999.9}));
+  EXPECT_EQ(s.data_range, (Vec{2.0, 0.0}));
+  EXPECT_EQ(min_max_scaler_scale(s), (Vec{0.5, 1.0}));
   EXPECT_EQ(min_max_scaler_transform(s, view(x, 2, 2)), (Vec{0, 0, 1, 0}));
 
   MinMaxScaler n;
@@ -146,7 +147,7 @@ TEST(MinMaxScaler, FitPartialFitAndNaN) {
   const Vec nan1{kNaN};
   min_max_scaler_partial_fit(all_nan, view(nan1, 1, 1));
   EXPECT_EQ(all_nan.data_min, Vec{kInf});
-  EXPECT_EQ(all_nan.data_range, Vec{1e-15});
+  EXPECT_EQ(all_nan.data_range, Vec{0.0});
 }
 
 TEST(MaxAbsScaler, RunningMaximaStayRawUntilRead) {
@@ -217,7 +218,7 @@ TEST(RobustScaler, OrderStatisticsAndRanges) {
   reversed.quantile_low = 75;
   reversed.quantile_high = 25;
   robust_scaler_fit(reversed, view(five, 5, 1));
-  EXPECT_EQ(reversed.scale, Vec{1e-15});
+  EXPECT_EQ(reversed.scale, Vec{1.0});  // a negative spread is none
 }
 
 TEST(RobustScaler, NaNIsRefusedBeforeSortingFromTwoRows) {
@@ -225,10 +226,10 @@ TEST(RobustScaler, NaNIsRefusedBeforeSortingFromTwoRows) {
   const Vec one{kNaN};
   robust_scaler_fit(s, view(one, 1, 1));
   EXPECT_TRUE(std::isnan(s.center[0]));
-  EXPECT_EQ(s.scale, Vec{1e-15});
+  EXPECT_EQ(s.scale, Vec{1.0});
   const Vec two{kNaN, 1};
   EXPECT_THROW(robust_scaler_fit(s, view(two, 2, 1)), InputError);
-  EXPECT_EQ(s.scale, Vec{1e-15});  // unchanged by the failed fit
+  EXPECT_EQ(s.scale, Vec{1.0});  // unchanged by the failed fit
   // The pooled column path refuses the same way.
   Vec big(4 * 1000, 1.0);
   big[2 * 4 + 3] = kNaN;

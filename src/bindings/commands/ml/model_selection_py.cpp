@@ -157,10 +157,11 @@ void require_known_estimator(std::string_view name) {
 
 PyObject* train_test_split_body(Call& call) {
   return body([&] {
-    const Matrix x = ml_extract_matrix(call.arg("x"));
-    const std::vector<double> y = ml_extract_targets(call.arg("y"));
+    // Converted arguments before the objects taken as they are.
     const double test_size = call.f64("test_size");
     const uint64_t seed = call.u64("random_state");
+    const Matrix x = ml_extract_matrix(call.arg("x"));
+    const std::vector<double> y = ml_extract_targets(call.arg("y"));
     ms::SplitRows s = ms::train_test_split_rows(x.data, x.n_rows, x.n_cols, y, test_size, seed);
     const size_t n_train = s.y_train.size(), n_test = s.y_test.size();
     Ref train = Ref::steal(rows_array(std::move(s.x_train), n_train, x.n_cols));
@@ -204,12 +205,14 @@ PyObject* stratified_kfold_split_body(Call& call) {
 
 PyObject* cross_val_score_body(Call& call) {
   return body([&] {
-    const std::string name = resolve_estimator_name(call.arg("estimator"));
-    require_known_estimator(name);
-    const CvData d = read_cv_data(call, name);
+    // The converted arguments first, in signature order; the objects taken
+    // as they are (estimator, x, y) are read after them.
     const uint64_t cv = call.u64("cv");
     const std::string scoring(call.text("scoring"));
     const uint64_t seed = call.u64("seed");
+    const std::string name = resolve_estimator_name(call.arg("estimator"));
+    require_known_estimator(name);
+    const CvData d = read_cv_data(call, name);
     const std::vector<ms::CvFold> folds = make_folds(d, cv, seed);
     const ms::ParamGrid grid;
     const std::vector<ms::FoldStats> stats = ms::search_fast_fold_eval(name, folds, grid);

@@ -55,11 +55,7 @@ struct ImputerState : LearnedState {
 
 PyObject* ss_mean(const pre::StandardScaler& m) { return float_list(m.mean); }
 PyObject* ss_scale(const pre::StandardScaler& m) { return float_list(m.scale); }
-PyObject* ss_var(const pre::StandardScaler& m) {
-  std::vector<double> v(m.scale.size());
-  for (std::size_t j = 0; j < v.size(); ++j) v[j] = m.scale[j] * m.scale[j];
-  return float_list(v);
-}
+PyObject* ss_var(const pre::StandardScaler& m) { return float_list(m.var); }
 PyObject* ss_seen(const pre::StandardScaler& m) { return py::new_uint(m.n_samples_seen); }
 constexpr py::GetterRow kStandardGetters[] = {{"mean_", learned_getter<StandardState, ss_mean>},
                                               {"scale_", learned_getter<StandardState, ss_scale>},
@@ -77,7 +73,7 @@ constexpr py::GetterRow kMinMaxGetters[] = {{"data_min_", learned_getter<MinMaxS
 py::ClassMembers min_max_members{"MinMaxScaler", nullptr, kMinMaxGetters};
 ZQ_REGISTER_CLASS_MEMBERS(min_max_members);
 
-PyObject* ma_max(const pre::MaxAbsScaler& m) { return float_list(pre::max_abs_scaler_scales(m)); }
+PyObject* ma_max(const pre::MaxAbsScaler& m) { return float_list(m.max_abs); }
 constexpr py::GetterRow kMaxAbsGetters[] = {{"max_abs_", learned_getter<MaxAbsState, ma_max>}};
 py::ClassMembers max_abs_members{"MaxAbsScaler", nullptr, kMaxAbsGetters};
 ZQ_REGISTER_CLASS_MEMBERS(max_abs_members);

@@ -52,6 +52,7 @@ std::vector<int32_t> distinct_sorted(Labels v) {
 std::optional<ModeChoice> average_mode_from_text(std::string_view average, Labels y_true, Labels y_pred) {
   if (average == "weighted") return ModeChoice{AverageMode::Weighted, 0};
   if (average == "macro") return ModeChoice{AverageMode::Macro, 0};
+  if (average == "micro") return ModeChoice{AverageMode::Micro, 0};
   if (average != "binary") return std::nullopt;
   // The largest label is the largest entry of either vector.
   int32_t pos = 1;

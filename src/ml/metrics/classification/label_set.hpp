@@ -22,7 +22,9 @@ class MetricInputError : public std::invalid_argument {
   using std::invalid_argument::invalid_argument;
 };
 
-enum class AverageMode : int { Binary = 0, Macro = 1, Weighted = 2 };
+// Micro: the scores of the true and false positives and false negatives
+// summed over the labels (for single-label data every one equals accuracy).
+enum class AverageMode : int { Binary = 0, Macro = 1, Weighted = 2, Micro = 3 };
 
 // Denominators derived from doubles below this count as zero.
 inline constexpr double kGuard = 1e-15;
@@ -36,10 +38,10 @@ struct ModeChoice {
   AverageMode mode;
   int32_t pos_label;  // Binary: the largest label of the union (1 when empty)
 };
-// "weighted", "macro" or "binary"; any other word gives nullopt (the caller
-// refuses it and lists kAverageWords).
+// "weighted", "macro", "micro" or "binary"; any other word gives nullopt (the
+// caller refuses it and lists kAverageWords).
 std::optional<ModeChoice> average_mode_from_text(std::string_view average, Labels y_true, Labels y_pred);
-inline constexpr std::string_view kAverageWords = "\"binary\", \"macro\", \"weighted\"";
+inline constexpr std::string_view kAverageWords = "\"binary\", \"macro\", \"micro\", \"weighted\"";
 
 // Position of each label in a sorted list of distinct labels. A direct table
 // when the value range is small next to the input, a binary search otherwise.
@@ -92,6 +94,15 @@ double average_label_scores(Labels y_true, Labels y_pred, AverageMode mode, int3
   if (mode == AverageMode::Binary) {
     OneLabelCounts c = count_one_label(y_true, y_pred, pos_label);
     return score(c.precision(), c.recall());
+  }
+  if (mode == AverageMode::Micro) {
+    // Summed over the labels, TP is the number of equal pairs and FP = FN the
+    // number of the others.
+    const size_t n = y_true.size() < y_pred.size() ? y_true.size() : y_pred.size();
+    uint64_t tp = 0;
+    for (size_t i = 0; i < n; ++i) tp += y_true[i] == y_pred[i];
+    const double p = n == 0 ? 0.0 : static_cast<double>(tp) / static_cast<double>(n);
+    return score(p, p);
   }
   LabelCounts counts = count_labels(y_true, y_pred);
   const size_t k = counts.k();

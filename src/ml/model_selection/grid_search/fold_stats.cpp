@@ -1,7 +1,6 @@
 #include "ml/model_selection/grid_search/fold_stats.hpp"
 
 #include "ml/linalg/kernels.hpp"
-#include "ml/linalg/labels.hpp"
 #include "ml/model_selection/split/split.hpp"
 
 #include <algorithm>
@@ -62,23 +61,6 @@ LinearFoldStats cv_fold_linear_stats(const CvFold& fold) {
   return s;
 }
 
-LogisticFoldStats cv_fold_logistic_stats(const CvFold& fold) {
-  LogisticFoldStats s;
-  const std::vector<int32_t> classes = linalg::unique_sorted_labels(fold.labels_train);
-  if (classes.size() == 2) {
-    s.neg_label = classes[0];
-    s.pos_label = classes[1];
-    s.is_two_class = true;
-    s.y_pos.resize(fold.labels_train.size());
-    for (size_t i = 0; i < s.y_pos.size(); ++i) s.y_pos[i] = fold.labels_train[i] == s.pos_label ? 1.0 : 0.0;
-  }
-  const size_t n = fold.n_train, d = fold.n_features;
-  s.x_train_t.resize(n * d);
-  for (size_t i = 0; i < n; ++i)
-    for (size_t j = 0; j < d; ++j) s.x_train_t[j * n + i] = fold.x_train[i * d + j];
-  return s;
-}
-
 NeighbourFoldStats cv_fold_neighbour_stats(const CvFold& fold, uint64_t k_max) {
   NeighbourFoldStats s;
   s.k_max = k_max;
@@ -110,13 +92,12 @@ std::vector<FoldStats> search_fast_fold_eval(std::string_view name, const std::v
   std::vector<FoldStats> out(folds.size());
   const bool linear = name == "Ridge" || name == "Lasso" || name == "ElasticNet" || name == "LinearRegression";
   const bool knn = name == "KNeighborsRegressor" || name == "KNeighborsClassifier";
-  if (!linear && !knn && name != "LogisticRegression") return out;
+  if (!linear && !knn) return out;
   const uint64_t k_max = knn ? grid_k_max(grid) : 0;
   // One fold after another: the Gram kernel and the neighbour queries use the pool themselves.
   for (size_t f = 0; f < folds.size(); ++f) {
     if (linear && !folds[f].labelled) out[f] = cv_fold_linear_stats(folds[f]);
     else if (knn) out[f] = cv_fold_neighbour_stats(folds[f], k_max);
-    else if (name == "LogisticRegression" && folds[f].labelled) out[f] = cv_fold_logistic_stats(folds[f]);
   }
   return out;
 }

@@ -1,6 +1,6 @@
 // Per-fold precomputations that let many grid candidates of one estimator
 // share a fold's work: centred cross products (linear models), neighbour
-// lists up to the grid's largest k, the transposed rows (two-class logistic).
+// lists up to the grid's largest k.
 #pragma once
 
 #include "ml/model_selection/grid_search/cv_folds.hpp"
@@ -24,17 +24,9 @@ struct NeighbourFoldStats {
   uint64_t k_max = 0;
 };
 
-struct LogisticFoldStats {
-  std::vector<double> x_train_t;  // n_features x n_train
-  std::vector<double> y_pos;
-  int32_t neg_label = 0, pos_label = 0;
-  bool is_two_class = false;
-};
-
-using FoldStats = std::variant<std::monostate, LinearFoldStats, NeighbourFoldStats, LogisticFoldStats>;
+using FoldStats = std::variant<std::monostate, LinearFoldStats, NeighbourFoldStats>;
 
 LinearFoldStats cv_fold_linear_stats(const CvFold& fold);
-LogisticFoldStats cv_fold_logistic_stats(const CvFold& fold);
 NeighbourFoldStats cv_fold_neighbour_stats(const CvFold& fold, uint64_t k_max);
 // The largest readable "n_neighbors" of the grid, 10 when there is none.
 uint64_t grid_k_max(const ParamGrid& grid);

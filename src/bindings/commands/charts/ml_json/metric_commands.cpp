@@ -133,6 +133,7 @@ double metric_value(const MetricInput& in, std::string_view name) {
   d.lp = truncated_labels(d.p);
   if (in.average == std::optional<std::string>("weighted")) d.mode = mt::AverageMode::Weighted;
   else if (in.average == std::optional<std::string>("macro")) d.mode = mt::AverageMode::Macro;
+  else if (in.average == std::optional<std::string>("micro")) d.mode = mt::AverageMode::Micro;
   d.pos_label = in.pos_label.value_or(1);
   try {
     return it->second(d);
