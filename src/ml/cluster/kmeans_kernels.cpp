@@ -9,6 +9,7 @@
 
 #include "ml/cluster/kmeans.hpp"
 #include "ml/cluster/kmeans_chunks.hpp"
+#include "ml/linalg/block_products.hpp"
 
 namespace zq::ml::cluster {
 
@@ -221,40 +222,6 @@ std::vector<double> flatten_centres(const std::vector<std::vector<double>>& rows
   return flat;
 }
 
-// Rows per block of the pooled products: small enough that each BLAS call
-// stays on its own thread (the pool spreads the blocks) and its products stay
-// in cache, at least 64 rows.
-size_t product_block_rows(size_t k, size_t d) {
-  constexpr size_t kBlockMultiplyAdds = 131072;
-  return std::max<size_t>(64, kBlockMultiplyAdds / std::max<size_t>(1, k * d));
-}
-
-// Runs body(begin, end, P) over row blocks on the pool, P[i][j] = x_(begin+i) . c_j,
-// through the BLAS product from 4,096 multiply-adds up.
-template <class Body>
-void for_product_blocks(std::span<const double> x, size_t n, size_t d, const std::vector<double>& c, size_t k,
-                        Body&& body) {
-  linalg::for_blocks(n, product_block_rows(k, d), [&](size_t, size_t b, size_t e) {
-    const size_t r = e - b;
-    std::vector<double>& p = kernels::tls_init_empty_vec_kmeans();
-    if (p.size() < r * k) p.resize(r * k);
-    const double* xb = x.data() + b * d;
-    if (r * k * d >= 4096) {
-      cblas_dgemm(CblasRowMajor, CblasNoTrans, CblasTrans, static_cast<blasint>(r), static_cast<blasint>(k),
-                  static_cast<blasint>(d), 1.0, xb, static_cast<blasint>(d), c.data(), static_cast<blasint>(d), 0.0,
-                  p.data(), static_cast<blasint>(k));
-    } else {
-      for (size_t i = 0; i < r; ++i)
-        for (size_t j = 0; j < k; ++j) {
-          double s = 0.0;
-          for (size_t t = 0; t < d; ++t) s += xb[i * d + t] * c[j * d + t];
-          p[i * k + j] = s;
-        }
-    }
-    body(b, e, p.data());
-  });
-}
-
 }  // namespace
 
 std::vector<int32_t> kmeans_predict_labels(const std::vector<std::vector<double>>& centroid_rows,
@@ -264,7 +231,7 @@ std::vector<int32_t> kmeans_predict_labels(const std::vector<std::vector<double>
   if (d == 0 || n == 0 || k == 0) return labels;
   const std::vector<double> c = flatten_centres(centroid_rows, d);
   const std::vector<double> q = kernels::kmeans_centre_sq_norms(c, k, d);
-  for_product_blocks(x, n, d, c, k, [&](size_t b, size_t e, const double* p) {
+  linalg::for_row_block_products(x.data(), n, d, c.data(), k, [&](size_t b, size_t e, const double* p) {
     for (size_t i = b; i < e; ++i) {
       double best = std::numeric_limits<double>::infinity();
       int32_t label = 0;
@@ -289,7 +256,7 @@ std::vector<std::vector<double>> kmeans_transform_distances(const std::vector<st
   const std::vector<double> q = kernels::kmeans_centre_sq_norms(c, k, d);
   const std::vector<double> r = kernels::kmeans_row_sq_norms(x, n, d, n >= kChunkRows);
   std::vector<std::vector<double>> out(n);
-  for_product_blocks(x, n, d, c, k, [&](size_t b, size_t e, const double* p) {
+  linalg::for_row_block_products(x.data(), n, d, c.data(), k, [&](size_t b, size_t e, const double* p) {
     for (size_t i = b; i < e; ++i) {
       std::vector<double> row(k);
       for (size_t j = 0; j < k; ++j) {
