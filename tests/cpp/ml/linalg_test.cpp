@@ -313,3 +313,14 @@ TEST(MedianNanLast, MatchesStableSortReference) {
     if (!same(median_nan_last_in_place(c), want)) EXPECT_EQ(want, 0.0);  // only a zero's sign may differ
   }
 }
+
+TEST(AxpyDot, EqualsUpdateThenDot) {
+  for (std::size_t n : {0u, 3u, 8u, 20u, 53u}) {
+    const std::vector<double> x = filled(n, 11 + n);
+    std::vector<double> w = filled(n, 5 + n), w2 = w;
+    const double got = linalg_axpy_dot(-0.37, x, w);
+    for (std::size_t j = 0; j < n; ++j) w2[j] += -0.37 * x[j];
+    EXPECT_EQ(got, linalg_dot(x, w2)) << n;
+    EXPECT_EQ(w, w2) << n;
+  }
+}
