@@ -9,6 +9,7 @@
 
 #include "ml/cluster/kmeans.hpp"
 #include "ml/cluster/kmeans_chunks.hpp"
+#include "ml/linalg/block_products.hpp"
 
 namespace zq::ml::cluster {
 
@@ -221,24 +222,6 @@ std::vector<double> flatten_centres(const std::vector<std::vector<double>>& rows
   return flat;
 }
 
-// P[i][j] = x_i . c_j through the BLAS product from 4,096 multiply-adds up.
-std::vector<double> products(std::span<const double> x, size_t n, size_t d, const std::vector<double>& c, size_t k) {
-  std::vector<double> p(n * k, 0.0);
-  if (n * k * d >= 4096) {
-    cblas_dgemm(CblasRowMajor, CblasNoTrans, CblasTrans, static_cast<blasint>(n), static_cast<blasint>(k),
-                static_cast<blasint>(d), 1.0, x.data(), static_cast<blasint>(d), c.data(), static_cast<blasint>(d),
-                0.0, p.data(), static_cast<blasint>(k));
-  } else {
-    for (size_t i = 0; i < n; ++i)
-      for (size_t j = 0; j < k; ++j) {
-        double s = 0.0;
-        for (size_t t = 0; t < d; ++t) s += x[i * d + t] * c[j * d + t];
-        p[i * k + j] = s;
-      }
-  }
-  return p;
-}
-
 }  // namespace
 
 std::vector<int32_t> kmeans_predict_labels(const std::vector<std::vector<double>>& centroid_rows,
@@ -248,13 +231,12 @@ std::vector<int32_t> kmeans_predict_labels(const std::vector<std::vector<double>
   if (d == 0 || n == 0 || k == 0) return labels;
   const std::vector<double> c = flatten_centres(centroid_rows, d);
   const std::vector<double> q = kernels::kmeans_centre_sq_norms(c, k, d);
-  const std::vector<double> p = products(x, n, d, c, k);
-  linalg::for_blocks(n, kChunkRows, [&](size_t, size_t b, size_t e) {
+  linalg::for_row_block_products(x.data(), n, d, c.data(), k, [&](size_t b, size_t e, const double* p) {
     for (size_t i = b; i < e; ++i) {
       double best = std::numeric_limits<double>::infinity();
       int32_t label = 0;
       for (size_t j = 0; j < k; ++j) {
-        const double v = q[j] - 2.0 * p[i * k + j];
+        const double v = q[j] - 2.0 * p[(i - b) * k + j];
         if (v < best) {
           best = v;
           label = static_cast<int32_t>(j);
@@ -273,13 +255,12 @@ std::vector<std::vector<double>> kmeans_transform_distances(const std::vector<st
   const std::vector<double> c = flatten_centres(centroid_rows, d);
   const std::vector<double> q = kernels::kmeans_centre_sq_norms(c, k, d);
   const std::vector<double> r = kernels::kmeans_row_sq_norms(x, n, d, n >= kChunkRows);
-  const std::vector<double> p = products(x, n, d, c, k);
   std::vector<std::vector<double>> out(n);
-  linalg::for_blocks(n, kChunkRows, [&](size_t, size_t b, size_t e) {
+  linalg::for_row_block_products(x.data(), n, d, c.data(), k, [&](size_t b, size_t e, const double* p) {
     for (size_t i = b; i < e; ++i) {
       std::vector<double> row(k);
       for (size_t j = 0; j < k; ++j) {
-        const double v = r[i] - 2.0 * p[i * k + j] + q[j];
+        const double v = r[i] - 2.0 * p[(i - b) * k + j] + q[j];
         row[j] = v <= 0.0 ? 0.0 : std::sqrt(v);
       }
       out[i] = std::move(row);

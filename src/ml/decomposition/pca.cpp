@@ -1,6 +1,7 @@
 #include "ml/decomposition/pca.hpp"
 
 #include "ml/decomposition/projection.hpp"
+#include "ml/linalg/block_products.hpp"
 #include "ml/linalg/decomposition.hpp"
 #include "ml/linalg/kernels.hpp"
 #include "ml/linalg/parallel.hpp"
@@ -139,17 +140,13 @@ void pca_transform_into(const Pca& p, const MatrixView& x, std::span<double> out
   std::vector<double> scale(m, 1.0);
   if (p.whiten)
     for (std::size_t j = 0; j < m; ++j) scale[j] = 1.0 / std::sqrt(floor_1e15(p.explained_variance[j]));
-  const bool blas = project_rows(x, p.components, m, out);
-  const bool centred_already =
-      !p.whiten && std::all_of(p.components_dot_mean.begin(), p.components_dot_mean.begin() + static_cast<std::ptrdiff_t>(m),
-                               [](double v) { return v == 0.0; });
-  if (blas && centred_already) return;
-  auto finish = [&](std::size_t, std::size_t begin, std::size_t end) {
-    for (std::size_t i = begin; i < end; ++i)
-      for (std::size_t j = 0; j < m; ++j) out[i * m + j] = (out[i * m + j] - p.components_dot_mean[j]) * scale[j];
-  };
-  if (blas) linalg::for_blocks(n, kCentreBlockRows, finish);
-  else finish(0, 0, n);
+  // One pass: each row block's projections are centred and scaled while in cache.
+  linalg::for_row_block_products(x.values, n, x.n_cols, p.components.data(), m,
+                                 [&](std::size_t begin, std::size_t end, const double* proj) {
+                                   for (std::size_t i = begin; i < end; ++i)
+                                     for (std::size_t j = 0; j < m; ++j)
+                                       out[i * m + j] = (proj[(i - begin) * m + j] - p.components_dot_mean[j]) * scale[j];
+                                 });
 }
 
 std::vector<double> pca_fit_transform(Pca& p, const MatrixView& x) {

@@ -101,6 +101,24 @@ double linalg_dot(std::span<const double> a, std::span<const double> b) {
   return (((s0 + s1) + s2) + s3) + (((s4 + s5) + s6) + s7);
 }
 
+double linalg_axpy_dot(double delta, std::span<const double> x, std::span<double> w) {
+  const std::size_t n = std::min(x.size(), w.size());
+  const double* px = x.data();
+  double* pw = w.data();
+  double s[8] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+  std::size_t k = 0;
+  for (; k + 8 <= n; k += 8)
+    for (std::size_t l = 0; l < 8; ++l) {
+      pw[k + l] += delta * px[k + l];
+      s[l] += px[k + l] * pw[k + l];
+    }
+  for (; k < n; ++k) {
+    pw[k] += delta * px[k];
+    s[0] += px[k] * pw[k];
+  }
+  return (((s[0] + s[1]) + s[2]) + s[3]) + (((s[4] + s[5]) + s[6]) + s[7]);
+}
+
 void linalg_matvec(const MatrixView& x, std::span<const double> w, std::span<double> out) {
   check_view(x);
   if (out.size() < x.n_rows) throw std::invalid_argument("matvec output shorter than the rows");

@@ -14,6 +14,10 @@ namespace zq::ml::linalg {
 // Eight accumulators over min(len a, len b) products.
 double linalg_dot(std::span<const double> a, std::span<const double> b);
 
+// w += delta * x over min(len x, len w) entries, then linalg_dot(x, w) of the
+// updated w, in one pass: the same value as the update followed by the dot.
+double linalg_axpy_dot(double delta, std::span<const double> x, std::span<double> w);
+
 // out[i] = dot(row i, w); out must hold n_rows entries.
 void linalg_matvec(const MatrixView& x, std::span<const double> w, std::span<double> out);
 std::vector<double> linalg_matvec(const MatrixView& x, std::span<const double> w);

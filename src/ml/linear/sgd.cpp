@@ -4,8 +4,7 @@
 #include "ml/linalg/labels.hpp"
 #include "ml/linalg/parallel.hpp"
 #include "ml/linalg/random.hpp"
-
-#include <cblas.h>
+#include "ml/linear/ols.hpp"
 
 #include <cmath>
 #include <limits>
@@ -16,7 +15,6 @@ namespace zq::ml::linear {
 namespace {
 
 constexpr double kLargest = 1.7976931348623157e308;
-constexpr std::size_t kPredictSerialCells = 8191;
 constexpr std::size_t kBatch = 1024;
 constexpr std::size_t kParallelRows = 256;
 
@@ -156,17 +154,9 @@ std::vector<double> sgd_regressor_predict(const SgdRegressorModel& model, const 
   const std::size_t n = x.n_rows;
   if (n == 0) return {};
   if (x.n_cols == 0 || model.coef.empty()) return std::vector<double>(n, model.intercept);
-  std::vector<double> out(n);
-  if (n * x.n_cols <= kPredictSerialCells) {
-    for (std::size_t i = 0; i < n; ++i) out[i] = linalg::linalg_dot(x.row_span(i), model.coef) + model.intercept;
-    return out;
-  }
-  const std::size_t k = std::min(x.n_cols, model.coef.size());
-  cblas_dgemm(CblasRowMajor, CblasNoTrans, CblasNoTrans, static_cast<blasint>(n), 1, static_cast<blasint>(k), 1.0,
-              x.values, static_cast<blasint>(x.n_cols), model.coef.data(), 1, 0.0, out.data(), 1);
-  if (model.intercept != 0.0)
-    for (double& v : out) v += model.intercept;
-  return out;
+  // Row dots split over the pool: a one-column matrix product pays BLAS's
+  // thread start-up on every call.
+  return linear_rows(x, model.coef, model.intercept);
 }
 
 // --------------------------------------------------------------- classifier

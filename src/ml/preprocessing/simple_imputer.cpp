@@ -1,6 +1,6 @@
 #include "ml/preprocessing/simple_imputer.hpp"
 
-#include "ml/linalg/quantile_grid.hpp"
+#include "ml/linalg/order_statistics.hpp"
 
 #include <bit>
 #include <cmath>
@@ -17,10 +17,9 @@ double mean_of(const std::vector<double>& v) {
   return s / static_cast<double>(v.size());
 }
 
-double median_of(std::vector<double> v) {
-  linalg::sort_nan_last(v);
-  const std::size_t k = v.size();
-  return k % 2 == 1 ? v[k / 2] : (v[k / 2 - 1] + v[k / 2]) * 0.5;
+double median_of(const std::vector<double>& v) {
+  std::vector<double> scratch;
+  return linalg::median_nan_last(v, scratch);
 }
 
 // Counted by bit pattern (0.0 and -0.0 differ); among equal counts the value
@@ -58,7 +57,7 @@ void simple_imputer_fit(SimpleImputer& s, const MatrixView& x) {
     for (std::size_t i = 0; i < x.n_rows; ++i)
       if (std::isfinite(x.at(i, c))) v.push_back(x.at(i, c));
     if (v.empty()) continue;
-    stats[c] = rule == Rule::Mean ? mean_of(v) : rule == Rule::Median ? median_of(std::move(v)) : most_frequent_of(v);
+    stats[c] = rule == Rule::Mean ? mean_of(v) : rule == Rule::Median ? median_of(v) : most_frequent_of(v);
   }
   s.statistics = std::move(stats);
 }

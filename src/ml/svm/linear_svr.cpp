@@ -14,7 +14,7 @@ namespace zq::ml::svm {
 namespace {
 
 constexpr std::size_t kParallelPredictRows = 512;
-constexpr std::size_t kPrefetchAhead = 8;
+constexpr std::size_t kPrefetchAhead = 16;
 
 double projected(double a, double g, double C) {
   if (a <= 0.0) return std::min(g, 0.0);
@@ -59,22 +59,30 @@ void linear_svr_fit(LinearSvrModel& model, const linalg::MatrixView& x, std::spa
     for (std::size_t p = 0; p < n; ++p) {
       const std::size_t r = order[p];
       if (p + kPrefetchAhead < n) {
-        const char* ahead = reinterpret_cast<const char*>(x.row(order[p + kPrefetchAhead]));
+        const std::size_t next = order[p + kPrefetchAhead];
+        const char* ahead = reinterpret_cast<const char*>(x.row(next));
         for (std::size_t b = 0; b < d * sizeof(double); b += 64) __builtin_prefetch(ahead + b);
+        __builtin_prefetch(&y[next]);
+        __builtin_prefetch(&q[next]);
+        __builtin_prefetch(&a_plus[next], 1);
+        __builtin_prefetch(&a_minus[next], 1);
       }
       const double* row = x.row(r);
       const std::span<const double> xs(row, d);
       const double yt = y[r], qd = q[r];
-      double g = ((linalg::linalg_dot(xs, w) + b) - yt) + epsilon;
+      // The dot is taken again only after an update moved w; otherwise the
+      // first one is still the dot with the current w.
+      double dot = linalg::linalg_dot(xs, w);
+      double g = ((dot + b) - yt) + epsilon;
       const double u_plus = std::fabs(projected(a_plus[r], g, C));
       if (u_plus > 1e-12) {
         const double next = clamp_box(a_plus[r] - g / qd, C);
         const double delta = next - a_plus[r];
         a_plus[r] = next;
-        for (std::size_t j = 0; j < d; ++j) w[j] += delta * row[j];
+        dot = linalg::linalg_axpy_dot(delta, xs, w);
         if (model.fit_intercept) b += delta;
       }
-      g = (yt - (linalg::linalg_dot(xs, w) + b)) + epsilon;
+      g = (yt - (dot + b)) + epsilon;
       const double u_minus = std::fabs(projected(a_minus[r], g, C));
       if (u_minus > 1e-12) {
         const double next = clamp_box(a_minus[r] - g / qd, C);

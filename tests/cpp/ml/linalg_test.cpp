@@ -1,6 +1,7 @@
 #include "ml/linalg/decomposition.hpp"
 #include "ml/linalg/kernels.hpp"
 #include "ml/linalg/labels.hpp"
+#include "ml/linalg/order_statistics.hpp"
 #include "ml/linalg/quantile_grid.hpp"
 #include "ml/linalg/random.hpp"
 #include "ml/linalg/solve.hpp"
@@ -281,4 +282,45 @@ TEST(QuantileGrid, PositionsAndOrder) {
   EXPECT_EQ(grid[3], inf);
   EXPECT_TRUE(std::isnan(grid[4]));
   EXPECT_TRUE(quantile_column_grid(MatrixView{nullptr, 0, 1}, 3, 0).empty());
+}
+
+// Selection must give what the stable NaN-last sort gives, zero signs included.
+TEST(MedianNanLast, MatchesStableSortReference) {
+  constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+  const auto reference = [](std::vector<double> v) {
+    sort_nan_last(v);
+    const std::size_t k = v.size() / 2;
+    return v.size() % 2 == 1 ? v[k] : (v[k - 1] + v[k]) * 0.5;
+  };
+  const auto same = [](double a, double b) {
+    return (std::isnan(a) && std::isnan(b)) || (a == b && std::signbit(a) == std::signbit(b));
+  };
+  std::vector<std::vector<double>> cases = {
+      {3.0},        {2.0, 1.0},          {-0.0, 0.0},          {0.0, -0.0},     {0.0, -0.0, 1.0, -1.0},
+      {nan, 1.0},   {nan, nan, 1.0},     {1.0, nan, 2.0},      {-0.0, -0.0, 5.0}, {INFINITY, -INFINITY, 0.0, -0.0}};
+  std::uint64_t seed = 7;
+  for (std::size_t n : {9u, 10u, 101u, 1000u}) {
+    std::vector<double> v = filled(n, seed);
+    for (std::size_t i = 0; i < n; i += 7) v[i] = (i % 2) ? 0.0 : -0.0;
+    if (n > 100) v[3] = nan;
+    cases.push_back(v);
+  }
+  std::vector<double> scratch;
+  for (const auto& c : cases) EXPECT_TRUE(same(median_nan_last(c, scratch), reference(c))) << c.size();
+  EXPECT_TRUE(std::isnan(median_nan_last({}, scratch)));
+  for (auto c : cases) {
+    const double want = reference(c);
+    if (!same(median_nan_last_in_place(c), want)) EXPECT_EQ(want, 0.0);  // only a zero's sign may differ
+  }
+}
+
+TEST(AxpyDot, EqualsUpdateThenDot) {
+  for (std::size_t n : {0u, 3u, 8u, 20u, 53u}) {
+    const std::vector<double> x = filled(n, 11 + n);
+    std::vector<double> w = filled(n, 5 + n), w2 = w;
+    const double got = linalg_axpy_dot(-0.37, x, w);
+    for (std::size_t j = 0; j < n; ++j) w2[j] += -0.37 * x[j];
+    EXPECT_EQ(got, linalg_dot(x, w2)) << n;
+    EXPECT_EQ(w, w2) << n;
+  }
 }

@@ -8,6 +8,7 @@
 #include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
 #include <tbb/parallel_reduce.h>
+#include <tbb/task_arena.h>
 #include <tbb/task_group.h>
 
 #include <algorithm>
@@ -33,33 +34,34 @@ inline uint64_t non_finite_bit(const double* p) {
   return ((bits >> 52) & 0x7ff) == 0x7ff;
 }
 
-// Mean point of the following bucket of each bucket in [first, last): the
-// buckets are independent, so long inputs sum them in parallel; each sum still
-// runs in ascending order. Returns whether some value read was not finite.
+// Mean point of the bucket after bucket b; sets `bad` when some value read is
+// not finite. An empty range has the mean point (0, 0).
+inline Mean next_bucket_mean(const double* xs, const double* ys, size_t n, size_t step, double every, size_t b,
+                             uint64_t& bad) {
+  const size_t s = bucket_edge(b + 1, every) + 1;
+  size_t e = bucket_edge(b + 2, every) + 1;
+  if (e > n) e = n;
+  double sum_x = 0.0, sum_y = 0.0;
+  for (size_t i = s; i < e; ++i) {
+    sum_x += xs[i * step];
+    sum_y += ys[i * step];
+    bad |= non_finite_bit(xs + i * step) | non_finite_bit(ys + i * step);
+  }
+  const double div = e > s ? static_cast<double>(e - s) : 1.0;
+  return {sum_x / div, sum_y / div};
+}
+
+// Mean point of the following bucket of each bucket in [first, last), summed
+// on the pool: the buckets are independent and each sum still runs in
+// ascending order. Returns whether some value read was not finite.
 template <size_t Stride>
 bool bucket_means(const double* xs, const double* ys, size_t n, size_t step, double every, size_t first, size_t last,
-                  Mean* means, bool parallel) {
+                  Mean* means) {
   auto one = [&](size_t b) {
-    const size_t s = bucket_edge(b + 1, every) + 1;
-    size_t e = bucket_edge(b + 2, every) + 1;
-    if (e > n) e = n;
-    double sum_x = 0.0, sum_y = 0.0;
     uint64_t bad = 0;
-    for (size_t i = s; i < e; ++i) {
-      sum_x += xs[i * step];
-      sum_y += ys[i * step];
-      bad |= non_finite_bit(xs + i * step) | non_finite_bit(ys + i * step);
-    }
-    // An empty range has the mean point (0, 0).
-    const double div = e > s ? static_cast<double>(e - s) : 1.0;
-    means[b] = {sum_x / div, sum_y / div};
+    means[b] = next_bucket_mean(xs, ys, n, step, every, b, bad);
     return bad != 0;
   };
-  if (!parallel) {
-    bool bad = false;
-    for (size_t b = first; b < last; ++b) bad |= one(b);
-    return bad;
-  }
   return tbb::parallel_reduce(
       tbb::blocked_range<size_t>(first, last), false,
       [&](const tbb::blocked_range<size_t>& r, bool bad) {
@@ -154,26 +156,23 @@ bool select(const double* xs, const double* ys, size_t n, size_t stride, size_t 
   const double every = static_cast<double>(n - 2) / static_cast<double>(t - 2);
   static const bool avx2 = __builtin_cpu_supports("avx2");
   const size_t buckets = t - 2;
-  std::vector<Mean> means(buckets);
   picks.clear();
   picks.reserve(t);
   picks.push_back(0);
   size_t a = 0;
-  auto scan = [&](size_t first, size_t last) {
-    for (size_t b = first; b < last; ++b) {
-      const size_t s = bucket_edge(b + 1, every) + 1;
-      const size_t r = bucket_edge(b, every) + 1;
-      const size_t r_end = s < n ? s : n;
-      const double xa = xs[a * step], ya = ys[a * step];
-      // area = |(y[j] - y[a]) * (x[a] - avg_x) - (x[a] - x[j]) * (avg_y - y[a])| * 0.5
-      const double dx = xa - means[b].x;
-      const double dy = means[b].y - ya;
-      const size_t pick = r_end <= r ? r
-                          : avx2 ? largest_triangle_avx2<Stride>(xs, ys, step, r, r_end, xa, ya, dx, dy)
-                                 : largest_triangle_scalar<Stride>(xs, ys, step, r, r_end, xa, ya, dx, dy);
-      picks.push_back(pick);
-      a = pick;
-    }
+  auto scan_bucket = [&](size_t b, Mean next) {
+    const size_t s = bucket_edge(b + 1, every) + 1;
+    const size_t r = bucket_edge(b, every) + 1;
+    const size_t r_end = s < n ? s : n;
+    const double xa = xs[a * step], ya = ys[a * step];
+    // area = |(y[j] - y[a]) * (x[a] - avg_x) - (x[a] - x[j]) * (avg_y - y[a])| * 0.5
+    const double dx = xa - next.x;
+    const double dy = next.y - ya;
+    const size_t pick = r_end <= r ? r
+                        : avx2 ? largest_triangle_avx2<Stride>(xs, ys, step, r, r_end, xa, ya, dx, dy)
+                               : largest_triangle_scalar<Stride>(xs, ys, step, r, r_end, xa, ya, dx, dy);
+    picks.push_back(pick);
+    a = pick;
   };
   // The averaging ranges cover the points from the end of the first candidate
   // range to (nearly) the end; the points outside them are checked here.
@@ -184,16 +183,22 @@ bool select(const double* xs, const double* ys, size_t n, size_t stride, size_t 
     for (size_t i = 0; i < head; ++i) bad |= non_finite_bit(xs + i * step) | non_finite_bit(ys + i * step);
     for (size_t i = tail; i < n; ++i) bad |= non_finite_bit(xs + i * step) | non_finite_bit(ys + i * step);
   }
-  if (n < 200000) {
-    bad |= bucket_means<Stride>(xs, ys, n, step, every, 0, buckets, means.data(), false);
-    if (check_finite && bad) return false;
-    scan(0, buckets);
+  if (n < 200000 || tbb::this_task_arena::max_concurrency() == 1) {
+    // One pass: the next bucket's mean reads its points, which the scan of
+    // that bucket then finds in the cache.
+    uint64_t bad_bits = bad;
+    for (size_t b = 0; b < buckets; ++b) {
+      const Mean next = next_bucket_mean(xs, ys, n, step, every, b, bad_bits);
+      if (check_finite && bad_bits) return false;
+      scan_bucket(b, next);
+    }
   } else {
     // Pipelined: while this thread scans one block of buckets, the pool sums
     // the next block, whose points then come to the scan from the cache.
+    std::vector<Mean> means(buckets);
     const double bucket_bytes = every * 16.0 * static_cast<double>(step);
     const size_t block = std::max<size_t>(1, static_cast<size_t>((1u << 21) / std::max(bucket_bytes, 1.0)));
-    bad |= bucket_means<Stride>(xs, ys, n, step, every, 0, std::min(block, buckets), means.data(), true);
+    bad |= bucket_means<Stride>(xs, ys, n, step, every, 0, std::min(block, buckets), means.data());
     tbb::task_group next;
     for (size_t first = 0; first < buckets; first += block) {
       const size_t last = std::min(first + block, buckets);
@@ -201,9 +206,10 @@ bool select(const double* xs, const double* ys, size_t n, size_t stride, size_t 
       bool next_bad = false;
       if (last < next_last)
         next.run([&, last, next_last] {
-          next_bad = bucket_means<Stride>(xs, ys, n, step, every, last, next_last, means.data(), true);
+          next_bad = bucket_means<Stride>(xs, ys, n, step, every, last, next_last, means.data());
         });
-      if (!(check_finite && bad)) scan(first, last);
+      if (!(check_finite && bad))
+        for (size_t b = first; b < last; ++b) scan_bucket(b, means[b]);
       next.wait();
       bad |= next_bad;
     }

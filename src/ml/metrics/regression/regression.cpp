@@ -1,5 +1,7 @@
 #include "ml/metrics/regression/regression.hpp"
 
+#include "ml/linalg/order_statistics.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -12,17 +14,6 @@ constexpr double kGuard = 1e-15;
 constexpr double kEpsilon = 2.220446049250313e-16;
 
 size_t pairs(Targets a, Targets b) { return std::min(a.size(), b.size()); }
-
-// Median of values sorted in a total order (NaN last).
-double median_of(std::vector<double>& v) {
-  std::sort(v.begin(), v.end(), [](double a, double b) {
-    if (std::isnan(a)) return false;
-    if (std::isnan(b)) return true;
-    return a < b;
-  });
-  const size_t k = v.size() / 2;
-  return v.size() % 2 == 1 ? v[k] : (v[k - 1] + v[k]) * 0.5;
-}
 
 double msle_sum(Targets y_true, Targets y_pred, size_t n) {
   double sum = 0.0;
@@ -106,7 +97,7 @@ double median_absolute_error_core(Targets y_true, Targets y_pred) {
   if (n == 0) return 0.0;
   std::vector<double> e(n);
   for (size_t i = 0; i < n; ++i) e[i] = std::fabs(y_true[i] - y_pred[i]);
-  return median_of(e);
+  return linalg::median_nan_last_in_place(e);
 }
 
 double mean_squared_log_error_core(Targets y_true, Targets y_pred) {
@@ -154,8 +145,8 @@ double max_error_core(Targets y_true, Targets y_pred) {
 
 double d2_absolute_error_score_core(Targets y_true, Targets y_pred) {
   if (y_true.empty()) return 0.0;
-  std::vector<double> sorted(y_true.begin(), y_true.end());
-  const double median = median_of(sorted);
+  std::vector<double> scratch;
+  const double median = linalg::median_nan_last(y_true, scratch);
   const size_t n = pairs(y_true, y_pred);
   double e = 0.0;
   if (n > 0) {

@@ -1,0 +1,55 @@
+// Row-block products X·Cᵀ on the pool: each block's products are computed into
+// a per-thread buffer and handed to the caller while still in cache, so no
+// n × k matrix is ever held.
+#pragma once
+
+#include "ml/linalg/parallel.hpp"
+
+#include <cblas.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <vector>
+
+namespace zq::ml::linalg {
+
+// Rows per block: small enough that each BLAS call stays on its own thread
+// (the pool spreads the blocks), at least 64.
+inline std::size_t product_block_rows(std::size_t k, std::size_t d) {
+  constexpr std::size_t kBlockMultiplyAdds = 131072;
+  return std::max<std::size_t>(64, kBlockMultiplyAdds / std::max<std::size_t>(1, k * d));
+}
+
+inline std::vector<double>& block_product_scratch() {
+  thread_local std::vector<double> scratch;
+  return scratch;
+}
+
+// Runs body(begin, end, P) over row blocks of x (n × d, row-major) on the pool,
+// with P[(i - begin) * k + j] = x_i · c_j for the k rows of c (k × d). Blocks
+// from 4,096 multiply-adds up go through the BLAS product.
+template <class Body>
+void for_row_block_products(const double* x, std::size_t n, std::size_t d, const double* c, std::size_t k,
+                            Body&& body) {
+  for_blocks(n, product_block_rows(k, d), [&](std::size_t, std::size_t b, std::size_t e) {
+    const std::size_t r = e - b;
+    std::vector<double>& p = block_product_scratch();
+    if (p.size() < r * k) p.resize(r * k);
+    const double* xb = x + b * d;
+    if (r * k * d >= 4096) {
+      cblas_dgemm(CblasRowMajor, CblasNoTrans, CblasTrans, static_cast<blasint>(r), static_cast<blasint>(k),
+                  static_cast<blasint>(d), 1.0, xb, static_cast<blasint>(d), c, static_cast<blasint>(d), 0.0, p.data(),
+                  static_cast<blasint>(k));
+    } else {
+      for (std::size_t i = 0; i < r; ++i)
+        for (std::size_t j = 0; j < k; ++j) {
+          double s = 0.0;
+          for (std::size_t t = 0; t < d; ++t) s += xb[i * d + t] * c[j * d + t];
+          p[i * k + j] = s;
+        }
+    }
+    body(b, e, static_cast<const double*>(p.data()));
+  });
+}
+
+}  // namespace zq::ml::linalg
