@@ -15,7 +15,7 @@ std::string line_render_connected_scatter(const LineOptions& o) {
     const LineSeries& line = set.lines[k];
     const uint32_t colour = line_series_colour(o, set.multi, k);
     // Multi-series mode has a legend: each series' marks carry its number.
-    auto open = [&](auto const& tag) -> MarkWriter& {
+    auto open = [&](const auto& tag) -> MarkWriter& {
       w.lit(tag);
       if (set.multi) w.lit(" data-series=\"").i32(legend_series_index(k)).lit("\"");
       return w;
