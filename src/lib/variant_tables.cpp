@@ -513,7 +513,7 @@ constexpr std::string_view kS9 = "x=[1,2,3,4,5,6,7], y=[3,5,2,7,6,8,4], sizes=[2
 constexpr std::string_view kS10 = "x=[1,2,3,4,5,6,7], y=[3,5,2,7,6,8,4], sizes=[20,40,15,55,30,45,25], values=[1,2,3,4,5,6,7]";
 constexpr std::string_view kS11 = "labels=[\"Revenue\",\"Profit\",\"CSAT\"], values=[80,65,4.2], targets=[90,70,4.5], max_vals=[120,100,5]";
 constexpr std::string_view kS12 = "labels=[\"Revenue\",\"Profit\",\"CSAT\"], values=[80,65,4.2], targets=[90,70,4.5], max_vals=[120,100,5], comparisons=[70,55,3.8]";
-constexpr std::string_view kS13 = "labels=[\"Revenue\",\"Profit\",\"CSAT\"], values=[80,65,4.2], targets=[90,70,4.5], max_vals=[120,100,5], ranges=[[40,70,100],[30,60,90],[2,3,4]]";
+constexpr std::string_view kS13 = "labels=[\"Revenue\",\"Profit\",\"CSAT\"], values=[80,65,4.2], targets=[90,70,4.5], max_vals=[120,100,5], ranges=[70,60,3]";
 constexpr std::string_view kS14 = "labels=[\"Mon\",\"Tue\",\"Wed\",\"Thu\",\"Fri\"], open=[100,102,105,103,108], high=[105,107,109,110,114], low=[99,101,103,102,107], close=[102,105,103,108,112]";
 constexpr std::string_view kS15 = "labels=[\"A\",\"B\",\"C\",\"D\",\"E\"], start=[20,35,15,42,28], end=[60,52,38,68,55]";
 constexpr std::string_view kS16 = "labels=[\"Visits\",\"Signups\",\"Trial\",\"Paid\",\"Renewed\"], values=[1000,520,210,85,40]";
@@ -544,6 +544,8 @@ constexpr std::string_view kS40 = "labels=[\"A\",\"B\",\"C\"], values=[1.2,2.4,2
 constexpr std::string_view kS41 = "labels=[\"A\",\"B\",\"C\"], values=[1.2,2.4,2.7,3.1,3.5,3.8,2.0,2.8,3.2,3.6,4.1,4.5,1.8,2.2,2.6,3.0,3.4,3.9], categories=[\"A\",\"A\",\"A\",\"A\",\"A\",\"A\",\"B\",\"B\",\"B\",\"B\",\"B\",\"B\",\"C\",\"C\",\"C\",\"C\",\"C\",\"C\"], color_groups=[\"L\",\"L\",\"L\",\"R\",\"R\",\"R\",\"L\",\"L\",\"L\",\"R\",\"R\",\"R\",\"L\",\"L\",\"L\",\"R\",\"R\",\"R\"]";
 constexpr std::string_view kS42 = "labels=[\"Start\",\"Q1\",\"Q2\",\"Q3\",\"End\"], values=[100,30,-15,40,155]";
 constexpr std::string_view kS43 = "words=[\"python\",\"rust\",\"java\",\"golang\",\"kotlin\",\"swift\",\"scala\",\"haskell\",\"elixir\",\"ruby\",\"perl\",\"lua\",\"julia\",\"dart\",\"zig\"], frequencies=[42,38,30,28,25,22,18,15,12,10,9,8,7,6,5]";
+
+constexpr std::string_view kS44 = "points_x=[1.0,1.6,0.7,1.3,6.0,6.6,5.5,6.2,3.4,4.0,2.9,3.6], points_y=[1.2,1.8,0.8,1.5,1.4,0.9,1.9,1.1,5.0,5.6,4.6,5.3], category_indices=[0,0,0,0,1,1,1,1,2,2,2,2], cluster_labels=[\"systems\",\"web\",\"data\"]";
 
 constexpr DemoSample kSamples[] = {
     {"bar", "basic", kS0},
@@ -751,7 +753,7 @@ constexpr DemoSample kSamples[] = {
     {"wordcloud", "bubble", kS43},
     {"wordcloud", "context", kS43},
     {"wordcloud", "image", kS43},
-    {"wordcloud", "labelmap", kS43},
+    {"wordcloud", "labelmap", kS44},
     {"wordcloud", "network", kS43},
     {"wordcloud", "neuron", kS43},
 };

@@ -147,7 +147,8 @@ def test_stacked_range_counts_only_drawn_lengths():
 
 def test_multicategory_negative_lies_on_the_baseline():
     svg = svg_of(z.build_bar("", ["Q1", "Q2", "Q3"], [[2, -1]], variant="multi", super_categories=["H1", "H1"]))
-    rects = re.findall(r'<rect x="(-?\d+)" y="(-?\d+)" width="\d+" height="(\d+)" fill="#6366f1"/>', svg)
+    rects = re.findall(r'<rect data-series="0" x="(-?\d+)" y="(-?\d+)" width="\d+" height="(\d+)" fill="#6366f1"/>',
+                       svg)
     # Plot height 368 on a 900 x 480 page: the baseline is 410.
     assert [(y, h) for _, y, h in rects] == [("42", "368"), ("410", "1"), ("410", "1")]
     # Two groups: H1 over Q1, Q2 and the empty super-category over Q3.
@@ -187,13 +188,13 @@ def test_pictogram_refuses_a_page_too_large():
 def test_grouped_stacked_and_marimekko_pages():
     svg = svg_of(z.build_bar("", ["a"], [[1], [2], [3]], variant="groupstack", offset_groups=["1"]))
     # Series 0 and 1 share the stack keyed "1"; series 2 stands alone.
-    xs = re.findall(r'<rect x="(\d+)" y="\d+" width="(\d+)"', svg)
+    xs = re.findall(r'<rect data-series="\d" x="(\d+)" y="\d+" width="(\d+)"', svg)
     assert xs[0] == xs[1] != xs[2]
     svg = svg_of(z.build_bar("", ["N", "S"], [[42, 18], [18, 0], [24, -1]], variant="marimekko",
                              widths=[2, 1], show_values=True))
     assert re.findall(r'>w=([^<]*)<', svg) == ["2.00", "1.00"]
     # Column N spans 2/3 of 684 px; its segments share the plot height 42 : 18 : 24.
-    segs = re.findall(r'<rect x="(\d+)" y="(\d+)" width="(\d+)" height="(\d+)" fill', svg)
+    segs = re.findall(r'<rect data-series="\d" x="(\d+)" y="(\d+)" width="(\d+)" height="(\d+)" fill', svg)
     assert segs[:3] == [("56", "235", "456", "193"), ("56", "152", "456", "83"), ("56", "42", "456", "110")]
     assert re.findall(r'font-weight="600">([^<]*)<', svg)[:3] == ["42.00", "18.00", "24.00"]
 

@@ -234,3 +234,35 @@ def test_every_demo_draws(variant):
     chart = namespace["c"]
     parse_svg(chart)
     assert len(card_indexes(chart)) >= 3
+
+
+BOX_STYLES = ["basic", "horizontal", "notched", "grouped", "points", "outliers", "strip", "violin", "letter_value",
+              "rainbow"]
+
+
+def category_labels(chart):
+    # Upright styles class their labels zq-xt; the horizontal one writes them end-anchored at the left.
+    return re.findall(r'fill="#6b7280"(?: class="zq-xt")?>([^<]*)</text>', svg_of(chart))
+
+
+def value_ticks(svg):
+    return [t for t in re.findall(r'class="zq-[xy]t">([^<]*)<', svg) if t not in ("a", "b", "c")]
+
+
+@pytest.mark.parametrize("variant", BOX_STYLES)
+def test_empty_category_draws_its_label_alone(variant):
+    rows = [[1, 2, 3, 4], [], [5, 6, 7, 8]]
+    chart = z.build_boxplot("", ["a", "b", "c"], rows, variant=variant)
+    parse_svg(chart)
+    svg = svg_of(chart)
+    assert category_labels(chart) == ["a", "b", "c"]
+    if variant != "grouped":  # there the rows are series: an empty row is a series without boxes
+        assert re.search(r'<g data-series="1"><text [^>]*>b</text></g>', svg)
+        assert 'data-lbl="b"' not in svg and "nan" not in svg.lower()
+        # The value axis is that of the two categories with values.
+        two = svg_of(z.build_boxplot("", ["a", "c"], [rows[0], rows[2]], variant=variant))
+        assert value_ticks(svg) == value_ticks(two) != []
+    # Sorted (an empty category counts median 0), it stays.
+    for order in ("asc", "desc"):
+        assert sorted(category_labels(z.build_boxplot("", ["a", "b", "c"], rows, variant=variant,
+                                                      sort_order=order))) == ["a", "b", "c"]

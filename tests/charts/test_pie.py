@@ -91,7 +91,8 @@ def test_kpi_given_texts_win():
 
 
 def cells(chart):
-    return [(float(x), float(y)) for x, y in re.findall(r'<path data-idx="0" d="M([\d.]+),([\d.]+)', svg_of(chart))]
+    starts = re.findall(r'<path data-idx="0" data-series="0" d="M([\d.]+),([\d.]+)', svg_of(chart))
+    return [(float(x), float(y)) for x, y in starts]
 
 
 @pytest.mark.parametrize("count, cols, want_cols", [(5, None, 3), (3, None, 2), (2, None, 2), (1, None, 1),

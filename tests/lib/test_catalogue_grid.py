@@ -1,6 +1,10 @@
 """Variant catalogue, demo samples and the grid page."""
 
+import re
+
 import pytest
+from catalogue_samples import catalogue_samples, demo_title, mark_count, sample_chart
+from page_support import normalised
 
 import zavaroza as zq
 from zavaroza import Chart
@@ -117,3 +121,28 @@ def test_grid_settings_stay_out_of_the_cells(quiet):
         zq.reset_config()
     cell = page.split('srcdoc="')[1].split('" style=')[0]
     assert "<script>" not in cell and 'window.__zq_text__={format:"",};' in page.split("</iframe>")[-1]
+
+
+@pytest.mark.parametrize("family,style", catalogue_samples())
+def test_every_catalogue_sample_draws(family, style):
+    page = str(sample_chart(family, style))
+    svg = page[page.find("<svg"):]
+    assert page and "<svg" in page
+    assert mark_count(svg, demo_title(style)) >= 3
+
+
+def test_line_single_series_reads_x_labels_and_a_lone_row():
+    def points(chart):
+        return re.findall(r'<polyline [^>]*points="([^"]*)"', str(chart))
+
+    sample = points(zq.build_line("", labels=list("abc"), values=[1, 3, 2]))
+    assert len(sample) == 1 and len(sample[0].split()) == 3
+    assert points(zq.build_line("", x_labels=list("abc"), values=[1, 3, 2])) == sample
+    assert points(zq.build_line("", labels=list("abc"), series=[[1, 3, 2]])) == sample
+    for style in ["spline", "stepped", "neon"]:
+        assert normalised(str(zq.build_line("", x_labels=list("abc"), values=[1, 3, 2], variant=style))) == normalised(
+            str(zq.build_line("", labels=list("abc"), values=[1, 3, 2], variant=style)))
+    # Given labels win over x_labels; given values win over the row.
+    short = zq.build_line("", labels=list("ab"), x_labels=list("abcd"), values=[1, 3, 2], series=[[5, 5, 5, 5]])
+    assert len(points(short)[0].split()) == 2
+    assert re.findall(r'points="([^"]*)"', str(short)) == [points(short)[0]]

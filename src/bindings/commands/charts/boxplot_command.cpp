@@ -32,7 +32,7 @@ BoxSamples box_samples_of(const All& o) {
       [&](size_t r) {
         return r < labels.size() ? labels[r] : r < names.size() ? names[r] : plot::default_group_names(r, r + 1).front();
       },
-      s.labels, s.values);
+      s.labels, s.values, /*keep_empty_rows=*/true);  // an empty row is a category drawn by its label alone
   s.label_view = s.labels;
   s.value_view = s.values;
   return s;

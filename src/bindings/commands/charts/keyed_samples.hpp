@@ -1,6 +1,8 @@
 // The labelled samples the density families (violins, density curves,
 // ridgelines) read from one call's options.
 #pragma once
+#include <algorithm>
+#include <limits>
 #include <span>
 #include <string>
 #include <vector>
@@ -23,16 +25,23 @@ KeyedSamples keyed_samples_of(const All& options);
 bool has_sample_keys(const All& options);
 
 // The rows as flat labelled samples: row r adds rows[r].size() copies of
-// name_of(r) to `keys` and its samples to `values`, row after row.
+// name_of(r) to `keys` and its samples to `values`, row after row. With
+// `keep_empty_rows` an empty row adds its name once with a NaN sample, so it
+// still names a category, one that holds no finite value.
 template <class NameOf>
 void flatten_sample_rows(std::span<const std::vector<double>> rows, NameOf&& name_of, std::vector<std::string>& keys,
-                         std::vector<double>& values) {
+                         std::vector<double>& values, bool keep_empty_rows = false) {
   size_t total = 0;
-  for (const auto& row : rows) total += row.size();
+  for (const auto& row : rows) total += std::max<size_t>(row.size(), keep_empty_rows ? 1 : 0);
   keys.reserve(total);
   values.reserve(total);
   for (size_t r = 0; r < rows.size(); ++r) {
     const std::string name = name_of(r);
+    if (rows[r].empty() && keep_empty_rows) {
+      keys.push_back(name);
+      values.push_back(std::numeric_limits<double>::quiet_NaN());
+      continue;
+    }
     keys.insert(keys.end(), rows[r].size(), name);
     values.insert(values.end(), rows[r].begin(), rows[r].end());
   }

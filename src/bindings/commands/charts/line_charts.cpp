@@ -77,8 +77,12 @@ std::string line_page(const All& o) {
   plot::LineOptions l;
   l.style = plot::line_parse_variant(text_or(s.variant, "basic"));
   l.title = o.title;
-  l.labels = view(o.data.labels);
-  l.values = view(o.data.values);
+  // Single-series mode: without `labels` the x_labels name the points, and
+  // without `values` a `series` of exactly one row is the line.
+  l.labels = o.data.labels ? view(o.data.labels) : view(o.data.x_labels);
+  l.values = o.data.values ? view(o.data.values)
+             : o.data.series && o.data.series->size() == 1 ? std::span<const double>(o.data.series->front())
+                                                            : std::span<const double>();
   // The multi-series styles take the positional labels when no x_labels
   // are given, as the multi-line and area charts do.
   l.x_labels = category_labels(o);

@@ -33,9 +33,10 @@ std::vector<std::string_view> series_name_views(std::span<const SeriesRecord> se
   return names;
 }
 
-void write_stack_piece(MarkWriter& w, int32_t x, int32_t y, int32_t width, int32_t height, int32_t corner_radius,
-                       uint32_t colour) {
-  w.lit("<rect x=\"").i32(x).lit("\" y=\"").i32(y).lit("\" width=\"").i32(width).lit("\" height=\"").i32(height);
+void write_stack_piece(MarkWriter& w, size_t series, int32_t x, int32_t y, int32_t width, int32_t height,
+                       int32_t corner_radius, uint32_t colour) {
+  open_series_rect(w, series).lit("x=\"").i32(x).lit("\" y=\"").i32(y);
+  w.lit("\" width=\"").i32(width).lit("\" height=\"").i32(height);
   if (corner_radius > 0) w.lit("\" rx=\"").i32(corner_radius);
   w.lit("\" fill=\"#").hex6(colour).lit("\" stroke=\"#fff\" stroke-width=\"0.5\"/>");
 }

@@ -48,10 +48,17 @@ void bar_frame_begin(ChartCanvas& canvas, const BarFrame& frame, size_t reserve)
 // The series names, for the legend.
 std::vector<std::string_view> series_name_views(std::span<const SeriesRecord> series);
 
-// "<rect x y width height[ rx] fill stroke="#fff" stroke-width="0.5"/>", the
-// rx only for a positive corner radius: a piece of a stacked bar.
-void write_stack_piece(MarkWriter& w, int32_t x, int32_t y, int32_t width, int32_t height, int32_t corner_radius,
-                       uint32_t colour);
+// "<rect data-series="{s}" ": the opening of a mark that the legend entry
+// of series s toggles.
+inline MarkWriter& open_series_rect(MarkWriter& w, size_t s) {
+  return w.lit("<rect data-series=\"").i32(legend_series_index(s)).lit("\" ");
+}
+
+// "<rect data-series x y width height[ rx] fill stroke="#fff"
+// stroke-width="0.5"/>", the rx only for a positive corner radius: the piece
+// of series s in a stacked bar.
+void write_stack_piece(MarkWriter& w, size_t series, int32_t x, int32_t y, int32_t width, int32_t height,
+                       int32_t corner_radius, uint32_t colour);
 
 // The caption under a category: centred at (x, y), the label escaped whole.
 void write_category_caption(MarkWriter& w, int32_t x, int32_t y, std::string_view label);

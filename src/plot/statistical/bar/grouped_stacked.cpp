@@ -81,7 +81,7 @@ std::string bar_render_grouped_stacked(const BarOptions& o) {
           if (!counts(v)) continue;
           const int32_t y = px_add(f.top, sat_i32((axis_max - sum - v) / axis_max * ph));
           const int32_t h = std::max(1, sat_i32(v / axis_max * ph));
-          write_stack_piece(w, x, y, bw, h, o.corner_radius, palette_colour(o.palette, s));
+          write_stack_piece(w, s, x, y, bw, h, o.corner_radius, palette_colour(o.palette, s));
           sum += v;
         }
       }

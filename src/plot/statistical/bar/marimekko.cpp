@@ -57,11 +57,12 @@ std::string bar_render_marimekko(const BarOptions& o) {
         const int32_t y1 = sat_i32((1.0 - acc / t) * ph);
         const int32_t h = sat_sum(int64_t{y0} - y1);
         const int32_t y = px_add(f.top, y1);
-        w.lit("<rect x=\"").i32(x).lit("\" y=\"").i32(y).lit("\" width=\"").i32(std::max(cw, 1));
+        open_series_rect(w, s).lit("x=\"").i32(x).lit("\" y=\"").i32(y).lit("\" width=\"").i32(std::max(cw, 1));
         w.lit("\" height=\"").i32(std::max(h, 1)).lit("\" fill=\"#").hex6(palette_colour(o.palette, s));
         w.lit("\" stroke=\"#fff\" stroke-width=\"1\"/>");
         if (captions && h >= 18) {
-          w.lit("<text x=\"").i32(cx).lit("\" y=\"").i32(px_add(y, int64_t{std::max(h, 1) / 2} + 3));
+          w.lit("<text data-series=\"").i32(legend_series_index(s)).lit("\" x=\"").i32(cx);
+          w.lit("\" y=\"").i32(px_add(y, int64_t{std::max(h, 1) / 2} + 3));
           w.lit("\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#fff\" "
                 "font-weight=\"600\">");
           w.fixed2(v).lit("</text>");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "plot/statistical/bar/frame.hpp"
 
@@ -41,8 +42,11 @@ std::string bar_render_multicategory(const BarOptions& o) {
   const double ph = f.plot_height;
   const int32_t B = px_add(f.top, f.plot_height);
   const double slot = static_cast<double>(f.plot_width) / static_cast<double>(n);
-  auto rect = [&](MarkWriter& w, int32_t x, int32_t h, int32_t width, uint32_t colour) {
-    w.lit("<rect x=\"").i32(x).lit("\" y=\"").i32(px_add(B, -int64_t{h})).lit("\" width=\"").i32(width);
+  // Only the series form has a legend, so only its bars carry their series.
+  auto rect = [&](MarkWriter& w, std::optional<size_t> series, int32_t x, int32_t h, int32_t width, uint32_t colour) {
+    if (series) open_series_rect(w, *series).lit("x=\"");
+    else w.lit("<rect x=\"");
+    w.i32(x).lit("\" y=\"").i32(px_add(B, -int64_t{h})).lit("\" width=\"").i32(width);
     w.lit("\" height=\"").i32(std::max(h, 1)).lit("\" fill=\"#").hex6(colour).lit("\"/>");
   };
   {
@@ -58,11 +62,11 @@ std::string bar_render_multicategory(const BarOptions& o) {
           const double v = i < vals.size() ? vals[i] : 0.0;
           if (!std::isfinite(v)) continue;
           const int32_t x = sat_sum(int64_t{cx} - g + static_cast<int64_t>(k) * p);
-          rect(w, x, bar_height(v, ymax, ph), std::max(sat_sum(int64_t{p} - 2), 1), palette_colour(o.palette, k));
+          rect(w, k, x, bar_height(v, ymax, ph), std::max(sat_sum(int64_t{p} - 2), 1), palette_colour(o.palette, k));
         }
       } else {
         const double v = i < o.values.size() ? o.values[i] : 0.0;
-        rect(w, px_add(cx, -int64_t{w1 / 2}), bar_height(v, ymax, ph), w1, palette_colour(o.palette, i));
+        rect(w, std::nullopt, px_add(cx, -int64_t{w1 / 2}), bar_height(v, ymax, ph), w1, palette_colour(o.palette, i));
       }
       write_category_caption(w, cx, px_add(B, 16), o.category_labels[i]);
     }

@@ -62,7 +62,7 @@ std::string bar_render_relative(const BarOptions& o) {
       }
       const int32_t top_off = offset(upper);
       const int32_t h = std::max(sat_sum(int64_t{offset(lower)} - top_off), 1);
-      write_stack_piece(mw, x, px_add(f.top, top_off), w, h, o.corner_radius, palette_colour(o.palette, s));
+      write_stack_piece(mw, s, x, px_add(f.top, top_off), w, h, o.corner_radius, palette_colour(o.palette, s));
     }
     write_category_caption(mw, cx, label_y, o.category_labels[j]);
   }

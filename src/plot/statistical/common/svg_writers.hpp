@@ -14,6 +14,7 @@
 //   svg_write_legend(c, names, colours, position);
 //   return canvas_finish(c, html::hover_items_to_json(items));  // "</svg>" + tail
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -72,6 +73,10 @@ void svg_write_y_ticks(ChartCanvas& canvas, int32_t count, double min, double ma
 void svg_write_y_ticks_decimals(ChartCanvas& canvas, int32_t count, double min, double max, bool grid, int decimals);
 void svg_write_y_ticks_light_grid(ChartCanvas& canvas, int32_t count, double min, double max, bool grid);
 void svg_write_y_count_ticks(ChartCanvas& canvas, int32_t count, double max, bool grid);
+
+// The number svg_write_legend gives entry s (saturated to 32 bits): the
+// data-series that the marks of series s carry so that the entry toggles them.
+inline int32_t legend_series_index(size_t s) { return static_cast<int32_t>(std::min<size_t>(s, INT32_MAX)); }
 
 void svg_write_legend_item(std::string& out, int32_t series, std::string_view name, uint32_t colour, int32_t x,
                            int32_t y, size_t name_limit);

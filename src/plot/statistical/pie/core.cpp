@@ -172,6 +172,10 @@ void pie_write_body(std::string& out, const PieOptions& options, std::span<const
 
     out.append("<path data-idx=\"");
     push_u64(out, i);
+    if (L.series_marks) {
+      out.append("\" data-series=\"");
+      push_u64(out, i);
+    }
     out.append("\" d=\"");
     push_slice_path(out, o, R, r, a0, a1);
     out.append("\" data-lbl=\"");
@@ -192,7 +196,13 @@ void pie_write_body(std::string& out, const PieOptions& options, std::span<const
 
     if (options.show_pct && f >= options.min_label_frac) {
       const Point t = on_circle(o, ring ? (R + r) / 2 : 0.66 * R, m);
-      out.append("<text x=\"");
+      out.append("<text ");
+      if (L.series_marks) {
+        out.append("data-series=\"");
+        push_u64(out, i);
+        out.append("\" ");
+      }
+      out.append("x=\"");
       push_fixed2(out, t.x);
       out.append("\" y=\"");
       push_fixed2(out, t.y);

@@ -30,6 +30,9 @@ struct PieLayout {
   int64_t pattern_id_offset = 0;
   bool show_legend = true;
   bool show_cell_title = false;
+  // Slice i and its percentage carry data-series="i", so the legend entry
+  // of label i toggles them; off for a ring that no legend entry names.
+  bool series_marks = true;
 };
 
 // What a slice counts for in the total and in its angle: a negative or

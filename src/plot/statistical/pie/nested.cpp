@@ -39,6 +39,7 @@ std::string pie_render_nested(const PieOptions& o) {
     inner.color_offset = o.values.size();
     inner.pattern_id_offset = static_cast<int64_t>(o.values.size());
     inner.show_legend = false;
+    inner.series_marks = false;
     pie_write_body(out, o, inner_names, o.secondary_values, {}, inner);
   } else if (!o.center_text.empty()) {
     out.append("<text x=\"");
