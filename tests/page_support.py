@@ -1,10 +1,13 @@
 """Helpers for reading chart pages in tests: the inline SVG, the hover data,
-page ids normalised for golden comparisons, the packed points of canvas pages."""
+page ids normalised for golden comparisons, the packed points of canvas pages, and the
+refusal of a call that draws nothing."""
 
 import base64
 import json
 import re
 import xml.etree.ElementTree as ET
+
+import pytest
 
 
 def svg_of(chart):
@@ -62,3 +65,8 @@ def series_visible(pg, series):
     """For each non-legend group of the series, whether it is shown."""
     return pg.evaluate(f"""() => [...document.querySelectorAll('svg g[data-series="{series}"]:not([data-legend])')]
         .map(g => getComputedStyle(g).display !== 'none' && getComputedStyle(g).opacity !== '0')""")
+
+
+def nothing_to_draw():
+    """A builder call that draws nothing raises and says what its family needs."""
+    return pytest.raises(ValueError, match=r"^build_\w+ has nothing to draw: give ")
