@@ -28,16 +28,16 @@ LABELS = [f"p{i}" for i in range(N)]
 FORMS = {"list": lambda a: a.tolist(), "array": lambda a: a, "tuple": lambda a: tuple(a.tolist())}
 
 GOLDEN = {
-    "line": "f8ebd9ce7379c28ac5e5acbe",
-    "line_styled": "75b76045a492c6c24db87c4c",
-    "bar": "2326f5197eb006176c3b0ea9",
-    "bar_int": "aae0a9e4fd048f7c52559470",
-    "bar_sorted": "b6549fb2debab304cde7845b",
-    "hbar": "8b78e74fa4af83bb2f58743a",
-    "plot_line": "0b37b3e792d9666927e102b7",
-    "plot_line_xy": "5bd0eb9d63eea584a6d90400",
-    "plot_scatter_svg": "164f9b8dcce6547078291d28",
-    "plot_scatter_canvas": "945aa77dd810d4b374f95d57",
+    "line": "b5a836df2431e1d2a0faee37",
+    "line_styled": "f7467b7ab37cbf2ddf99ef48",
+    "bar": "32b2ce68e2aecc408ded0ae1",
+    "bar_int": "806168b3ca57737c6e9686a4",
+    "bar_sorted": "c18540287e1b9a98669b5da2",
+    "hbar": "27cd9095d4dde9fe7537af9d",
+    "plot_line": "819c3a5a92e7405445236e08",
+    "plot_line_xy": "3314e0d8bf52c8db2c24007b",
+    "plot_scatter_svg": "7640c0660b060d3f50ad52d3",
+    "plot_scatter_canvas": "dd1da53be330185a04d3076f",
 }
 
 CASES = {
