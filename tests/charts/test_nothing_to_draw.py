@@ -67,6 +67,41 @@ def test_every_builder_is_covered():
     assert len(BUILDERS) == 57 and set(DRAWN_BY_ITS_KEYS) <= set(BUILDERS)
 
 
+# The other ways a message offers draw too.
+OTHER_WAYS = [
+    ("build_bar", dict(labels=LABELS[:2], series=[[1, 2], [3, 4]], variant="grouped")),
+    ("build_line", dict(labels=LABELS[:2], series=[[1, 2], [3, 4]], variant="multi")),
+    ("build_multiline_chart", dict(x_labels=LABELS[:2], series=[[1, 2], [3, 4]])),
+    ("build_area_chart", dict(x_labels=LABELS[:2], values=[1, 2])),
+    ("build_radar_chart", dict(axes=["p", "q", "r"], series=[[1, 2, 3]])),
+    ("build_scatter_chart", dict(x=[1, 2], y=[2, 1])),
+    ("build_heatmap", dict(labels=LABELS[:2], series=[[1, 2], [3, 4]])),
+    ("build_heatmap", dict(labels=LABELS[:2], col_labels=["x", "y", "w"], values=[1, 2, 3, 4, 5, 6])),
+    ("build_heatmap3d_chart", dict(categories=LABELS[:2], x_labels=["x", "y"], series=[[1, 2], [3, 4]])),
+    ("build_candlestick", dict(labels=LABELS[:2], series=[[1, 2], [3, 4], [0, 1], [2, 3]])),
+    ("build_slope", dict(labels=LABELS[:2], series=[[1, 2], [3, 4]])),
+    ("build_dumbbell", dict(labels=LABELS[:2], series=[[1, 2], [3, 4]])),
+    ("build_globe3d_chart", dict(labels=["France", "Japan"], values=[1, 2])),
+    ("build_bubble", dict(x=[1, 2], y=[1, 2], values=[1, 2])),
+    ("build_bubble3d_chart", dict(x=[1, 2], y=[1, 2], z=[1, 2], sizes=[1, 2])),
+    ("build_parallel", dict(labels=["p", "q"], series=[[1, 2], [3, 4]])),
+    ("build_radar3d_chart", dict(labels=["p", "q", "r"], series=[[1, 2, 3]])),
+    ("build_wordcloud", dict(words=["a", "b"], frequencies=[1, 2])),
+    ("build_violin", dict(categories=["a", "a", "b", "b"], values=[1, 2, 3, 4])),
+    ("build_ridgeline3d_chart", dict(categories=["a", "a", "b", "b"], values=[1, 2, 3, 4])),
+    ("build_scatter3d_chart", dict(z=[1, 2, 3])),
+    ("build_stacked_bar3d_chart", dict(labels=LABELS[:2], series=[[1, 2], [3, 4]])),
+]
+
+
+@pytest.mark.parametrize("name, given", OTHER_WAYS)
+def test_other_ways_the_message_offers_draw(name, given):
+    build = getattr(z, name)
+    offered = keys_named(refusal(lambda: build("T", [], [])))
+    assert set(given) - {"variant"} <= offered
+    assert str(build("T", **given)).startswith("<!DOCTYPE html>")
+
+
 @pytest.mark.parametrize("name", sorted(set(BUILDERS) - DRAWS_WITHOUT_DATA))
 def test_explicit_empty_data_raises(name):
     message = refusal(lambda: getattr(z, name)("T", [], []))
