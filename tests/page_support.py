@@ -1,10 +1,13 @@
 """Helpers for reading chart pages in tests: the inline SVG, the hover data,
-page ids normalised for golden comparisons, the packed points of canvas pages."""
+page ids normalised for golden comparisons, the packed points of canvas pages, and the
+refusal of a call that draws nothing."""
 
 import base64
 import json
 import re
 import xml.etree.ElementTree as ET
+
+import pytest
 
 
 def svg_of(chart):
@@ -76,3 +79,8 @@ def text_span(el):
     anchor = el.get("text-anchor", "start")
     left = x - w / 2 if anchor == "middle" else x - w if anchor == "end" else x
     return left, left + w
+
+
+def nothing_to_draw():
+    """A builder call that draws nothing raises and says what its family needs."""
+    return pytest.raises(ValueError, match=r"^build_\w+ has nothing to draw: give ")

@@ -4,7 +4,8 @@ namespace zq::html {
 
 // Tooltip cards, hit list with navigation, pinning, drag-select zoom with the
 // statistics panel, double-click focus, Escape, legend toggling with the y
-// rescale, and the entry stagger. Everything lives inside the page's one
+// rescale, and the entry stagger (spread so that the last mark starts within
+// a second, however many there are). Everything lives inside the page's one
 // function; only the tooltip element (#zq-tip) is shared between wrappers.
 // The text must never hold "</script" or "<!--".
 const std::string_view kPageScriptRest = R"ZQJS(;
@@ -15,6 +16,7 @@ var hits=[],pos=0,lastEv=null,drag=false,sx=0,sy=0,moved=false,pinned=false,focu
 var vb0=svg?svg.getAttribute('viewBox'):null;
 function all(){return svg?svg.querySelectorAll('[data-idx]'):[];}
 function each(l,f){for(var k=0;k<l.length;k++)f(l[k],k);}
+function stagger(l,ms){var d=Math.min(ms,1000/l.length);each(l,function(el,i){el.style.animationDelay=(i*d)+'ms';});}
 function esc(s){return String(s==null?'':s).replace(/&/g,'&amp;').replace(/</g,'&lt;');}
 function escA(s){return esc(s).replace(/"/g,'&quot;');}
 function fx(v,d){var n=parseFloat(v);return isFinite(n)?n.toFixed(d):String(v);}
@@ -120,7 +122,7 @@ panel.querySelector('.zq-cls-x').addEventListener('click',function(ev){ev.stopPr
 function restoreVB(){if(!svg)return;svg.style.transition='all 0.45s cubic-bezier(.4,0,.2,1)';
 if(vb0)svg.setAttribute('viewBox',vb0);setTimeout(function(){svg.style.transition='';},500);}
 function replay(){var l=all();each(l,function(el){el.style.animation='none';el.style.filter='';});
-void wrap.offsetWidth;each(l,function(el,i){el.style.animation='';el.style.animationDelay=(i*14)+'ms';});}
+void wrap.offsetWidth;each(l,function(el){el.style.animation='';});stagger(l,14);}
 function clearSel(){gen++;if(panel)panel.style.display='none';restoreVB();
 each(all(),function(el){var s=el.style;s.display='';s.opacity='';s.stroke='';s.strokeWidth='';s.filter='';
 s.transform='';s.transition='';s.transformBox='';s.transformOrigin='';});replay();}
@@ -171,7 +173,7 @@ st.transition='transform .3s cubic-bezier(.4,0,.2,1),opacity .3s cubic-bezier(.4
 lg.style.opacity='0.3';lg.setAttribute('data-hidden','1');
 setTimeout(function(){if(lg.getAttribute('data-hidden')==='1')each(ms,function(m){m.style.display='none';});},320);}
 zqRescale();});});
-each(all(),function(el,i){el.style.animationDelay=(i*18)+'ms';});)ZQJS"
+stagger(all(),18);)ZQJS"
     "\n})();</script>";
 
 }  // namespace zq::html

@@ -10,6 +10,10 @@
 
 namespace zq::lib {
 
+// The rule of Chart.responsive(): the chart's SVG takes the width of its
+// container and keeps its proportions.
+inline constexpr std::string_view kResponsiveCss = "svg{width:100%!important;height:auto!important}";
+
 // The page with "<style>css</style>" before the first "</head>".
 std::string with_style(std::string_view page, std::string_view css);
 // The page with "<script>js</script>" before the first "</body>".

@@ -189,7 +189,7 @@ ZQ_FIXED_STYLE(show_title,
 ZQ_FIXED_STYLE(no_hover,
                "#zq-tip{display:none!important}[data-idx]{pointer-events:none!important}[data-idx]:hover{filter:"
                "none!important}")
-ZQ_FIXED_STYLE(responsive, "svg{width:100%!important;height:auto!important}")
+ZQ_FIXED_STYLE(responsive, kResponsiveCss)
 #undef ZQ_FIXED_STYLE
 
 PyObject* crosshair(Call& call) { return script_with(call, scripts::kCrosshair); }

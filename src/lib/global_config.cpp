@@ -146,7 +146,7 @@ std::string apply_global_settings(std::string page, const GlobalChartConfig& c) 
   if (auto op = c.opacity.get(); op && *op < 1.0)
     css += "svg rect[data-idx],svg circle[data-idx],svg path.zq-area{opacity:" + text::plain_decimal(*op) +
            "!important}";
-  if (c.responsive) css += "svg{width:100%!important;height:auto!important}";
+  if (c.responsive) css += kResponsiveCss;
   if (c.margin > 0) css += ".chart-container,.c3w{padding:" + std::to_string(c.margin) + "px}";
   if (c.animation) css += animate_css(c.animation_duration);
 

@@ -1,5 +1,6 @@
 #include "lib/grid_page.hpp"
 
+#include "lib/chart_blocks.hpp"
 #include "lib/chart_page.hpp"
 
 #include "html/escape.hpp"
@@ -59,7 +60,9 @@ std::string grid_cells(std::span<const std::string_view> pages, const GridLayout
   for (std::string_view page : pages) {
     uint32_t height = layout.cell_height ? *layout.cell_height : grid_cell_height(page);
     out += "<div class=\"zq-gc\"><iframe srcdoc=\"";
-    html::append_srcdoc_escaped(out, page);
+    // A chart is drawn at its own fixed width; in a cell narrower than that
+    // it scales down to the cell instead of being cut off.
+    html::append_srcdoc_escaped(out, with_style(page, kResponsiveCss));
     out += "\" style=\"width:100%;height:";
     out += std::to_string(height);
     out += "px;border:none;display:block\" frameborder=\"0\" loading=\"lazy\"></iframe></div>";

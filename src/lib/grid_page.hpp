@@ -23,7 +23,8 @@ struct GridLayout {
 
 // The page without its cells: head, heading and the empty grid container.
 std::string grid_page_frame(const GridLayout& layout);
-// The cells of the pages, one frame each.
+// The cells of the pages, one frame each; every page gets the responsive
+// block so that its chart scales into the cell.
 std::string grid_cells(std::span<const std::string_view> pages, const GridLayout& layout);
 // The frame with the cells placed inside its grid container.
 std::string grid_fill(std::string_view frame, std::string_view cells);

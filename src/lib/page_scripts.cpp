@@ -4,7 +4,7 @@ namespace zq::lib::scripts {
 
 const std::string_view kEntryAnimation =
     "(function(){if(window.__zqa__)return;window.__zqa__=1;var els=document.querySelectorAll('svg [data-idx]');"
-    "for(var i=0;i<els.length;i++)els[i].style.animationDelay=i*30+'ms';})();";
+    "var d=Math.min(30,1000/els.length);for(var i=0;i<els.length;i++)els[i].style.animationDelay=i*d+'ms';})();";
 
 const std::string_view kCrosshair = R"JS((function(){if(window.__zqc__)return;window.__zqc__=1;var svg=document.querySelector('svg');if(!svg)return;var NS='http://www.w3.org/2000/svg';function mk(){var l=document.createElementNS(NS,'line');l.setAttribute('stroke','#6366f1');l.setAttribute('stroke-width','1');l.setAttribute('stroke-dasharray','4,4');l.setAttribute('opacity','0.5');l.setAttribute('pointer-events','none');l.setAttribute('class','zq-cross');l.style.display='none';svg.appendChild(l);return l;}var v=mk(),h=mk();svg.addEventListener('mousemove',function(e){var b=svg.getBoundingClientRect();var x=e.clientX-b.left,y=e.clientY-b.top;v.setAttribute('x1',x);v.setAttribute('y1',0);v.setAttribute('x2',x);v.setAttribute('y2',b.height);h.setAttribute('x1',0);h.setAttribute('y1',y);h.setAttribute('x2',b.width);h.setAttribute('y2',y);v.style.display='';h.style.display='';});svg.addEventListener('mouseleave',function(){v.style.display='none';h.style.display='none';});})())JS";
 

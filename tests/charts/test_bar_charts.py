@@ -7,7 +7,7 @@ import re
 import pytest
 
 import zavaroza as z
-from page_support import hover_data, normalised, parse_svg, svg_of
+from page_support import hover_data, normalised, nothing_to_draw, parse_svg, svg_of
 
 GOLDEN_DIR = pathlib.Path(__file__).parent / "golden"
 
@@ -202,8 +202,12 @@ def test_grouped_stacked_and_marimekko_pages():
 def test_every_style_parses_as_xml():
     for variant in ["basic", "hbar", "grouped", "stacked", "relative", "groupstack", "mekko", "icon", "multi",
                     "deluxe", "prism"]:
-        chart = z.build_bar("<T&>", ["a&b", "<c>"], [[1, -2], [3, 4]], variant=variant, series_names=["'x'"],
-                            offset_groups=["g"], super_categories=["\"s\""], unit_description="<u>")
-        if str(chart):
-            parse_svg(chart)
-    assert str(z.build_bar("", [], [])) == ""
+        try:
+            chart = z.build_bar("<T&>", ["a&b", "<c>"], [[1, -2], [3, 4]], variant=variant, series_names=["'x'"],
+                                offset_groups=["g"], super_categories=["\"s\""], unit_description="<u>")
+        except ValueError as e:
+            assert "has nothing to draw" in str(e)
+            continue
+        parse_svg(chart)
+    with nothing_to_draw():
+        z.build_bar("", [], [])

@@ -6,7 +6,7 @@ import re
 import pytest
 
 import zavaroza as z
-from page_support import canvas_groups, canvas_pairs, hover_data, normalised, svg_of
+from page_support import canvas_groups, canvas_pairs, hover_data, normalised, nothing_to_draw, svg_of
 
 
 TICK = 'text-anchor="end" font-family="Arial,sans-serif" font-size="9" fill="#9ca3af" class="zq-yt"'
@@ -134,7 +134,8 @@ def test_line_markers_and_ticks():
     assert re.findall(r'<circle data-idx="(\d+)"', svg_of(c)) == [str(i) for i in range(0, 31, 2)]
     c = z.build_line_chart("", ["January 2024"] * 13, [1] * 13, show_points=False)
     assert svg_of(c).count(">January 20</text>") == 7 and "<circle" not in svg_of(c)
-    assert z.build_line_chart("", ["a"], [1]).html == ""
+    with nothing_to_draw():
+        z.build_line_chart("", ["a"], [1])
 
 
 @pytest.mark.parametrize("builder", [z.build_bar_chart, z.build_hbar, z.build_line_chart])
@@ -202,7 +203,8 @@ def test_canvas_script_strings_cannot_end_the_script():
 def test_options_text_routes():
     import numpy as np
     # A list of lists goes under "series", which the basic bar command does not read.
-    assert z.build_bar_chart("t", ["a"], [[1.0, 2.0]]).html == ""
+    with nothing_to_draw():
+        z.build_bar_chart("t", ["a"], [[1.0, 2.0]])
     # `Title` is an ordinary keyword, not the title; NumPy arrays are read as lists.
     c = z.build_bar_chart(Title="x", labels=np.array(["a", "b"]), values=np.array([1.0, 2.0]))
     assert "zq-ttl" not in svg_of(c) and svg_of(c).count("<rect data-idx") == 2

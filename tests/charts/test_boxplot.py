@@ -10,7 +10,7 @@ import re
 import pytest
 
 import zavaroza as z
-from page_support import hover_data, normalised, parse_svg, svg_of
+from page_support import hover_data, normalised, nothing_to_draw, parse_svg, svg_of
 
 GOLDEN_DIR = pathlib.Path(__file__).parent / "golden"
 THREE = dict(labels=["a", "b", "c"] * 3, values=list(range(1, 10)))
@@ -175,7 +175,8 @@ def test_natural_calls():
     # Values without labels: one category with the empty label.
     lone = z.build_boxplot("", values=[1, 2, 3, 4])
     assert [(attr(r, "data-lbl"), attr(r, "data-kv-N")) for r in rects(lone)] == [("", "4")]
-    assert z.build_boxplot("").__len__() == 0
+    with nothing_to_draw():
+        z.build_boxplot("")
 
 
 CARDS = json.dumps([{"title": t, "kv": []} for t in ("first", "second", "third")])

@@ -7,7 +7,7 @@ import math
 import re
 
 import pytest
-from page_support import hover_data, parse_svg, svg_of
+from page_support import hover_data, nothing_to_draw, parse_svg, svg_of
 
 import zavaroza as z
 
@@ -222,8 +222,10 @@ def page_id(chart):
                                      "deluxe", "plasma"])
 def test_empty_input_takes_no_page_id(variant):
     before = page_id(bubble(**XY))
-    assert str(bubble(x=[1, 2], y=[], sizes=[1, 2], variant=variant)) == ""
-    assert str(z.build_bubble("", ["a", "b"], [1, 2], variant=variant)) == ""
+    with nothing_to_draw():
+        bubble(x=[1, 2], y=[], sizes=[1, 2], variant=variant)
+    with nothing_to_draw():
+        z.build_bubble("", ["a", "b"], [1, 2], variant=variant)
     assert page_id(bubble(**XY)) == before + 1
 
 

@@ -91,8 +91,13 @@ def test_direct_record_gives_the_text_page(builder, args, kwargs):
     ({"values": np.ones((2, 2))}, {"values": None}),
 ])
 def test_other_forms_follow_the_text_rules(kwargs, same_as):
+    def outcome(**kw):  # the page, or the refusal of a call that draws nothing
+        try:
+            return page(z.build_bar_chart("t", **kw))
+        except ValueError as e:
+            return str(e)
     args = {"labels": ["a", "b"], "values": [1.0, 2.0]}
-    assert page(z.build_bar_chart("t", **{**args, **kwargs})) == page(z.build_bar_chart("t", **{**args, **same_as}))
+    assert outcome(**{**args, **kwargs}) == outcome(**{**args, **same_as})
 
 
 @pytest.mark.parametrize("kwargs, message", [

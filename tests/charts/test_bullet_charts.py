@@ -4,7 +4,7 @@ the style words, and the hover card of a bar in headless Chromium."""
 import re
 
 import pytest
-from page_support import centre, parse_svg, svg_of
+from page_support import centre, nothing_to_draw, parse_svg, svg_of
 
 import zavaroza as z
 
@@ -123,8 +123,10 @@ def test_labels_cut_and_escaped_but_kept_whole_in_cards():
 
 
 def test_no_rows_draw_nothing():
-    assert str(z.build_bullet("T", labels=["a"])) == ""
-    assert str(z.build_bullet("T", values=[1.0])) == ""
+    with nothing_to_draw():
+        z.build_bullet("T", labels=["a"])
+    with nothing_to_draw():
+        z.build_bullet("T", values=[1.0])
 
 
 def test_negative_values_and_sizes_stay_in_the_picture():

@@ -6,7 +6,7 @@ import pathlib
 import re
 
 import pytest
-from page_support import hover_data, normalised, parse_svg, svg_of
+from page_support import hover_data, normalised, nothing_to_draw, parse_svg, svg_of
 
 import zavaroza as z
 
@@ -106,8 +106,10 @@ def test_preparation():
     assert len(marks(candles(labels=["a", "b"]), "rect")) == 2
     # No labels (or no prices): an empty page that takes no page id.
     before = page_id(candles())
-    assert str(z.build_candlestick("P", open=[1], high=[2], low=[0], close=[1])) == ""
-    assert str(candles(close=[])) == ""
+    with nothing_to_draw():
+        z.build_candlestick("P", open=[1], high=[2], low=[0], close=[1])
+    with nothing_to_draw():
+        candles(close=[])
     assert page_id(candles()) == before + 1
     # `values` is not read.
     assert svg_of(candles(values=[5, 6, 7, 8])) == svg_of(candles())
@@ -199,11 +201,13 @@ def test_positional_price_rows():
     given = normalised(str(candles()))
     assert normalised(str(z.build_candlestick("Prices", FOUR["labels"], rows))) == given
     # Any price key of its own wins: the rows are then not read, so only given keys count.
-    assert str(z.build_candlestick("Prices", FOUR["labels"], rows, close=[12, 12, 12, 12])) == ""
+    with nothing_to_draw():
+        z.build_candlestick("Prices", FOUR["labels"], rows, close=[12, 12, 12, 12])
     assert normalised(str(z.build_candlestick("Prices", FOUR["labels"], rows[::-1], **{
         k: FOUR[k] for k in ("open", "high", "low", "close")}))) == given
     # Rows other than four are not prices.
-    assert str(z.build_candlestick("Prices", FOUR["labels"], rows[:3])) == ""
+    with nothing_to_draw():
+        z.build_candlestick("Prices", FOUR["labels"], rows[:3])
 
 
 def test_frame_options():

@@ -35,9 +35,9 @@ def events(tmp_path, monkeypatch):
 @pytest.mark.parametrize("call, method, count", [
     (lambda: z.build_bar_chart("t", ["a", "b", "c"], [1, 2, 3]), "build_bar_chart", 3),
     (lambda: z.bar_chart("t", ["a", "b", "c"], [1, 2, 3]), "build_bar_chart", 3),
-    (lambda: z.hbar("t", ("a", "b", "c"), None), "build_hbar", 3),
-    (lambda: z.build_line_chart("t", None, [1, 2, 3]), "build_line_chart", None),
-    (lambda: z.build_line_chart("t", [], [1, 2]), "build_line_chart", None),
+    (lambda: z.hbar("t", ("a", "b", "c"), [1, 2, 3]), "build_hbar", 3),
+    (lambda: z.build_histogram("t", None, [1, 2, 3]), "build_histogram", None),
+    (lambda: z.build_histogram("t", [], [1, 2]), "build_histogram", None),
     (lambda: z.plot([1, 2, 3]), "plot", 3),
     (lambda: z.plot([], []), "plot", 0),
 ])

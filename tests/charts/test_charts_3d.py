@@ -4,6 +4,7 @@ variables), defaults, captions, empty results and the background choice."""
 import pytest
 import zavaroza as z
 from scene3d_support import nums, var
+from page_support import nothing_to_draw
 
 
 def test_basic_charts_defaults_and_modes():
@@ -27,12 +28,18 @@ def test_natural_calls_take_values_and_labels():
 
 
 def test_empty_results():
-    assert str(z.build_scatter3d_chart(x_values=[1], y_values=[1])) == ""
-    assert str(z.build_radar3d_chart(series=[[1, 2]])) == ""
-    assert str(z.build_radar3d_chart(axes=["a", "b", "c"])) == ""
-    assert str(z.build_dumbbell3d_chart(start=[1], end=[2])) == ""
-    assert str(z.build_kde3d_chart()) == ""
-    assert str(z.build_violin3d_chart(values=[])) == ""
+    with nothing_to_draw():
+        z.build_scatter3d_chart(x_values=[1], y_values=[1])
+    with nothing_to_draw():
+        z.build_radar3d_chart(series=[[1, 2]])
+    with nothing_to_draw():
+        z.build_radar3d_chart(axes=["a", "b", "c"])
+    with nothing_to_draw():
+        z.build_dumbbell3d_chart(start=[1], end=[2])
+    with nothing_to_draw():
+        z.build_kde3d_chart()
+    with nothing_to_draw():
+        z.build_violin3d_chart(values=[])
 
 
 def test_background_choice():
@@ -86,4 +93,5 @@ def test_dbscan_3d_classes_and_names():
     page = z.build_dbscan_chart_3d(x=xs, y=xs, z=xs, eps=0.5, min_samples=2)
     assert var(page, "M") == "0" and nums(page, "C") == [0, 0, 0, 1, 1, 1, 2]
     assert var(page, "CL") == "['Cluster 1','Cluster 2','Noise']"
-    assert str(z.build_dbscan_chart_3d(x=[1], y=[1])) == ""
+    with nothing_to_draw():
+        z.build_dbscan_chart_3d(x=[1], y=[1])

@@ -6,6 +6,7 @@ import re
 
 import pytest
 import zavaroza as z
+from page_support import nothing_to_draw
 from scene3d_support import nums, var
 
 
@@ -137,7 +138,8 @@ def test_bubble_sizes():
     lambda: z.build_heatmap3d_chart(labels=["a"], values=[1]),
 ])
 def test_nothing_to_draw_gives_an_empty_page(call):
-    assert str(call()) == ""
+    with nothing_to_draw():
+        call()
 
 
 def test_background_and_oversized_stacks():

@@ -5,7 +5,7 @@ import re
 
 import numpy as np
 import pytest
-from page_support import canvas_groups as groups_of
+from page_support import canvas_groups as groups_of, nothing_to_draw
 from page_support import canvas_pairs as pairs
 
 import zavaroza as z
@@ -34,7 +34,8 @@ def two_blobs(per=40):
     (z.build_dbscan_chart, {}),
 ])
 def test_no_points_give_an_empty_page(builder, kwargs):
-    assert str(builder("t", **kwargs)) == ""
+    with nothing_to_draw():
+        builder("t", **kwargs)
 
 
 def test_kmeans_page_groups_centres_and_pixels():

@@ -4,7 +4,7 @@ style words, and a sorted page's hover cards in headless Chromium."""
 import re
 
 import pytest
-from page_support import centre, hover_data, parse_svg, svg_of
+from page_support import centre, hover_data, nothing_to_draw, parse_svg, svg_of
 
 import zavaroza as z
 
@@ -123,8 +123,10 @@ def test_degenerate_stages():
 
 
 def test_no_stages_draw_nothing():
-    assert str(z.build_funnel("F", ["a"], [])) == ""
-    assert str(z.build_funnel("F", [], [1.0])) == ""
+    with nothing_to_draw():
+        z.build_funnel("F", ["a"], [])
+    with nothing_to_draw():
+        z.build_funnel("F", [], [1.0])
 
 
 def test_negative_values_draw_flat_and_short_canvases_flat_stages():

@@ -7,6 +7,7 @@ import json
 import pytest
 import zavaroza as z
 from scene3d_support import nums, var
+from page_support import nothing_to_draw
 
 
 def map_rings(page):
@@ -24,8 +25,10 @@ def test_points_are_cut_to_the_shortest_list_and_numbered():
     assert (var(page, "xl"), var(page, "yl"), var(page, "zl")) == ("'Longitude'", "'Latitude'", "'Value'")
     assert (var(page, "W"), var(page, "H"), var(page, "ttl")) == ("800", "600", "'G'")
     # Without values (or any list) there is nothing to draw.
-    assert str(z.build_globe3d_chart("G", lats=[1], lons=[2])) == ""
-    assert str(z.build_globe3d_chart("G", lats=[], lons=[], values=[1])) == ""
+    with nothing_to_draw():
+        z.build_globe3d_chart("G", lats=[1], lons=[2])
+    with nothing_to_draw():
+        z.build_globe3d_chart("G", lats=[], lons=[], values=[1])
 
 
 @pytest.mark.parametrize("kwargs,expected", [
@@ -70,4 +73,5 @@ def test_labels_without_coordinates_pin_the_countries_they_name():
     (fr_lon, de_lon), (fr_lat, de_lat) = nums(page, "X"), nums(page, "Y")
     assert -5 < fr_lon < 8 and 43 < fr_lat < 50     # the outlines are linear in latitude
     assert 6 < de_lon < 15 and 48 < de_lat < 55
-    assert str(z.build_globe3d_chart("t", ["Atlantis"], [1])) == ""
+    with nothing_to_draw():
+        z.build_globe3d_chart("t", ["Atlantis"], [1])

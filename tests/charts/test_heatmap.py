@@ -8,7 +8,7 @@ import pathlib
 import pytest
 
 import zavaroza as z
-from page_support import hover_data, normalised, parse_svg, svg_of
+from page_support import hover_data, normalised, nothing_to_draw, parse_svg, svg_of
 
 GOLDEN = pathlib.Path(__file__).parent / "golden"
 NS = "{http://www.w3.org/2000/svg}"
@@ -73,8 +73,10 @@ def test_style_words():
 @pytest.mark.parametrize("words", STYLE_WORDS, ids=[w[0] for w in STYLE_WORDS])
 def test_every_style_parses_and_refuses_short_data(words):
     parse_svg(drawn(words[0], labels=["<&>" * 8, "é" * 12, "c"]))
-    assert str(drawn(words[0], values=NINE[:8])) == ""
-    assert str(z.build_heatmap("T", [], [], variant=words[0])) == ""
+    with nothing_to_draw():
+        drawn(words[0], values=NINE[:8])
+    with nothing_to_draw():
+        z.build_heatmap("T", [], [], variant=words[0])
 
 
 def test_basic_golden_and_layout():
@@ -319,10 +321,13 @@ def test_marginal_layout():
     ([[1, 2, 3], [4, 5, 6]], 0),                      # too few rows
 ])
 def test_positional_rows(series, drawn_cells):
+    if not drawn_cells:
+        with nothing_to_draw():
+            z.build_heatmap("t", ABC, series)
+        return
     page = z.build_heatmap("t", ABC, series)
-    assert (len(cells(page)) if str(page) else 0) == drawn_cells
-    if drawn_cells:
-        assert svg_of(page) == svg_of(z.build_heatmap("t", ABC, NINE))
+    assert len(cells(page)) == drawn_cells
+    assert svg_of(page) == svg_of(z.build_heatmap("t", ABC, NINE))
 
 
 def test_positional_array_rows():

@@ -10,7 +10,7 @@ import re
 import pytest
 
 import zavaroza as z
-from page_support import hover_data, normalised, parse_svg, svg_of
+from page_support import hover_data, normalised, nothing_to_draw, parse_svg, svg_of
 
 GOLDEN_DIR = pathlib.Path(__file__).parent / "golden"
 
@@ -91,7 +91,8 @@ def test_worked_marks():
 def test_empty_input_takes_no_page_id():
     first = int(re.search(r'id="zqp(\d+)"', str(z.build_kde_chart("", values=[1.0]))).group(1))
     for call in (dict(), dict(categories=["a"]), dict(categories=["a"], values=[])):
-        assert str(z.build_kde_chart("", **call)) == ""
+        with nothing_to_draw():
+            z.build_kde_chart("", **call)
     assert int(re.search(r'id="zqp(\d+)"', str(z.build_kde_chart("", values=[1.0]))).group(1)) == first + 1
 
 

@@ -28,16 +28,16 @@ LABELS = [f"p{i}" for i in range(N)]
 FORMS = {"list": lambda a: a.tolist(), "array": lambda a: a, "tuple": lambda a: tuple(a.tolist())}
 
 GOLDEN = {
-    "line": "db8d51b8148d81f54288dbd7",
-    "line_styled": "efe1d027fbe3d2fc70f2f67b",
-    "bar": "2326f5197eb006176c3b0ea9",
-    "bar_int": "aae0a9e4fd048f7c52559470",
-    "bar_sorted": "b6549fb2debab304cde7845b",
-    "hbar": "8b78e74fa4af83bb2f58743a",
-    "plot_line": "40b72b8f419c7b050c1ef5b4",
-    "plot_line_xy": "39a233aae25eeadbd7d1d801",
-    "plot_scatter_svg": "164f9b8dcce6547078291d28",
-    "plot_scatter_canvas": "945aa77dd810d4b374f95d57",
+    "line": "50cd2bf6708a34dbe6ce9988",
+    "line_styled": "1f7e0cab91b0abd4e32efa34",
+    "bar": "32b2ce68e2aecc408ded0ae1",
+    "bar_int": "806168b3ca57737c6e9686a4",
+    "bar_sorted": "c18540287e1b9a98669b5da2",
+    "hbar": "27cd9095d4dde9fe7537af9d",
+    "plot_line": "5fd355d54a79109acc4bce48",
+    "plot_line_xy": "bb55ff904c416c0615f8f4d9",
+    "plot_scatter_svg": "7640c0660b060d3f50ad52d3",
+    "plot_scatter_canvas": "dd1da53be330185a04d3076f",
 }
 
 CASES = {

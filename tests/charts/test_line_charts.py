@@ -4,7 +4,7 @@ the Python builders: worked pages, options fallbacks, modes, thinning, ranges.""
 import re
 
 import pytest
-from page_support import hover_data, normalised, parse_svg, svg_of
+from page_support import hover_data, normalised, nothing_to_draw, parse_svg, svg_of
 
 import zavaroza as z
 
@@ -120,6 +120,10 @@ def style_of(chart):
 ])
 def test_style_words(word, style):
     kw = {} if word is None else {"variant": word}
+    if style == "none":
+        with nothing_to_draw():
+            z.build_line("", ["a", "b", "c"], [1, 2, 3], **kw)
+        return
     assert style_of(z.build_line("", ["a", "b", "c"], [1, 2, 3], **kw)) == style
 
 
@@ -282,12 +286,14 @@ def test_empty_input_takes_no_page_id(build, kw):
     def page_id():
         return int(re.search(r'id="zqp(\d+)"', str(z.build_line("", ["a", "b"], [1, 2]))).group(1))
     before = page_id()
-    assert str(build("", ["a"], [1], **kw)) == ""
+    with nothing_to_draw():
+        build("", ["a"], [1], **kw)
     assert page_id() == before + 1
 
 
 def test_sparkline_without_values_is_empty_and_titles_its_single_card():
-    assert str(z.build_line("T", variant="spark")) == ""
+    with nothing_to_draw():
+        z.build_line("T", variant="spark")
     page = svg_of(z.build_line("T & co", [], [4], variant="spark"))
     assert page.count("T &amp; co") == 2 and "<polyline" not in page
 

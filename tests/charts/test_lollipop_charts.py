@@ -7,7 +7,7 @@ import pathlib
 import re
 
 import pytest
-from page_support import hover_data, normalised, parse_svg, svg_of
+from page_support import hover_data, normalised, nothing_to_draw, parse_svg, svg_of
 
 import zavaroza as z
 
@@ -169,8 +169,10 @@ def page_id(chart):
 @pytest.mark.parametrize("variant", ["basic", "cleveland", "diverging", "circular", "highlight", "office"])
 def test_empty_input_takes_no_page_id(variant):
     before = page_id(lollipop())
-    assert str(lollipop([], [1, 2], variant=variant)) == ""
-    assert str(z.build_lollipop_chart("", ["a"], variant=variant)) == ""
+    with nothing_to_draw():
+        lollipop([], [1, 2], variant=variant)
+    with nothing_to_draw():
+        z.build_lollipop_chart("", ["a"], variant=variant)
     assert page_id(lollipop()) == before + 1
     # Lists of unequal length: the shorter one counts.
     assert len(marks(lollipop(["a", "b", "c"], [1, 2], variant=variant), "line")) == 2

@@ -7,7 +7,7 @@ import re
 import pytest
 
 import zavaroza as z
-from page_support import hover_data, parse_svg, svg_of
+from page_support import hover_data, nothing_to_draw, parse_svg, svg_of
 
 
 def coloured(page, opacity):
@@ -78,7 +78,9 @@ def test_frame_size_and_empty_input(build):
     # Every ring is "M", " L" points with one decimal, " Z".
     for d in re.findall(r' d="([^"]*)"', svg)[:300]:
         assert re.fullmatch(r"M-?\d+\.\d,-?\d+\.\d( L-?\d+\.\d,-?\d+\.\d){2,} Z", d), d
-    assert str(build("", [], [1])) == ""
-    assert str(build("", ["FR"], [])) == ""
+    with nothing_to_draw():
+        build("", [], [1])
+    with nothing_to_draw():
+        build("", ["FR"], [])
     with pytest.raises(ValueError):
         build("", ["FR"], [1], width="wide")

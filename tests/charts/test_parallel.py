@@ -11,7 +11,7 @@ import re
 import pytest
 
 import zavaroza as z
-from page_support import hover_data, parse_svg, svg_of
+from page_support import hover_data, nothing_to_draw, parse_svg, svg_of
 
 GOLDEN = pathlib.Path(__file__).parent / "golden"
 SPAN = [[0, 0, 0], [1, 1, 1]]  # two rows fixing every axis's range to [0, 1]
@@ -149,7 +149,8 @@ def test_nothing_to_draw_gives_the_empty_page(kw):
         base = {"axes": ["a", "b"], "series": [[1, 2]]}
         base.update(kw)
         base = {k: v for k, v in base.items() if v is not None}
-        assert str(z.build_parallel("", variant=variant, **base)) == ""
+        with nothing_to_draw():
+            z.build_parallel("", variant=variant, **base)
 
 
 @pytest.mark.parametrize("series,names,labels", [

@@ -9,7 +9,7 @@ import re
 import pytest
 
 import zavaroza as z
-from page_support import hover_data, parse_svg, svg_of
+from page_support import hover_data, nothing_to_draw, parse_svg, svg_of
 
 GOLDEN = pathlib.Path(__file__).parent / "golden"
 ABC = ["A", "B", "C"]
@@ -180,7 +180,8 @@ def test_nothing_to_draw_gives_the_empty_page_without_an_id(variant):
     before = page_id(z.build_radar_chart("", axes=ABC, series=[[1]]))
     for kwargs in [dict(axes=["a", "b"], series=[[1, 2]]), dict(axes=[], series=[[1]]), dict(axes=ABC, series=[]),
                    dict(axes=ABC), dict(labels=["a", "b"], values=[1, 2])]:
-        assert str(z.build_radar_chart("T", variant=variant, **kwargs)) == ""
+        with nothing_to_draw():
+            z.build_radar_chart("T", variant=variant, **kwargs)
     assert page_id(z.build_radar_chart("", axes=ABC, series=[[1]])) == before + 1
 
 

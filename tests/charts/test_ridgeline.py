@@ -9,7 +9,7 @@ import re
 import pytest
 
 import zavaroza as z
-from page_support import hover_data, normalised, parse_svg, svg_of
+from page_support import hover_data, normalised, nothing_to_draw, parse_svg, svg_of
 
 GOLDEN_DIR = pathlib.Path(__file__).parent / "golden"
 THREE = dict(categories=["a", "b", "c"] * 3, values=[1, 5, 9, 2, 6, 10, 3, 7, 11])
@@ -82,7 +82,8 @@ def test_rows_of_a_list_of_lists():
 
 @pytest.mark.parametrize("options", [dict(), dict(values=[], labels=[]), dict(categories=["a"], values=[])])
 def test_empty_input_gives_an_empty_page(options):
-    assert str(z.build_ridgeline_chart("", **options)) == ""
+    with nothing_to_draw():
+        z.build_ridgeline_chart("", **options)
 
 
 def test_frame_ticks_gridlines_and_labels():

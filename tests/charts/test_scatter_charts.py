@@ -7,7 +7,7 @@ import re
 import pytest
 
 import zavaroza as z
-from page_support import hover_data, normalised, parse_svg, svg_of
+from page_support import hover_data, normalised, nothing_to_draw, parse_svg, svg_of
 
 GOLDEN_DIR = pathlib.Path(__file__).parent / "golden"
 
@@ -87,8 +87,10 @@ def test_route_choice(options, styled):
 
 
 def test_route_defaults():
-    assert str(z.build_scatter_chart("")) == ""
-    assert str(z.build_scatter_chart("", variant="glow")) == ""
+    with nothing_to_draw():
+        z.build_scatter_chart("")
+    with nothing_to_draw():
+        z.build_scatter_chart("", variant="glow")
     assert svg_height(z.build_scatter_chart("", **XY, variant="basic", height=320)) == 320
     # Categories win over colour groups on the styled route only.
     styled = str(z.build_scatter_chart("", **XY, variant="categorical", categories=["a", "b"],
@@ -128,7 +130,8 @@ def test_frame():
     assert 'data-zq="56,38,824,410"' in svg_of(page)
     # No point: no page and no page id used up.
     first = page_number(z.build_scatter_chart("", x=[1], y=[1], variant="nova"))
-    assert str(z.build_scatter_chart("", x=[], y=[1], variant="nova")) == ""
+    with nothing_to_draw():
+        z.build_scatter_chart("", x=[], y=[1], variant="nova")
     assert page_number(z.build_scatter_chart("", x=[1], y=[1], variant="nova")) == first + 1
     # A NaN x sits on the left edge and takes no part in the ranges; -0.004 keeps its sign.
     page = z.build_scatter_chart("", labels=["nan", "-0.004", "1"], values=[1, 2, 3], variant="basic")

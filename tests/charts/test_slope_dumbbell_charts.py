@@ -7,7 +7,7 @@ import pathlib
 import re
 
 import pytest
-from page_support import hover_data, parse_svg, svg_of
+from page_support import hover_data, nothing_to_draw, parse_svg, svg_of
 
 import zavaroza as z
 
@@ -161,8 +161,10 @@ def test_no_rows_no_page_and_no_page_id(build, variant):
     def page_id():
         return int(re.search(r'id="zqp(\d+)"', str(slope())).group(1))
     before = page_id()
-    assert str(build(variant, [], [1], [2])) == ""
-    assert str(build(variant, ["a"], None, [2])) == ""
+    with nothing_to_draw():
+        build(variant, [], [1], [2])
+    with nothing_to_draw():
+        build(variant, ["a"], None, [2])
     assert page_id() == before + 1
 
 
@@ -172,9 +174,12 @@ def test_positional_series_stand_for_the_two_columns():
     # The family's keys win; three rows or a flat `values` draw nothing.
     assert svg_of(z.build_slope("t", NSE[0], [[0, 0, 0], [1, 1, 1]], left=NSE[1], right=NSE[2])) == \
         svg_of(slope(title="t"))
-    assert str(z.build_slope("t", NSE[0], [NSE[1], NSE[2], NSE[1]])) == ""
-    assert str(z.build_slope("t", NSE[0], NSE[1])) == ""
-    assert str(z.build_dumbbell("t", AB[0], AB[1])) == ""
+    with nothing_to_draw():
+        z.build_slope("t", NSE[0], [NSE[1], NSE[2], NSE[1]])
+    with nothing_to_draw():
+        z.build_slope("t", NSE[0], NSE[1])
+    with nothing_to_draw():
+        z.build_dumbbell("t", AB[0], AB[1])
 
 
 def test_sorted_rows_keep_their_own_cards():

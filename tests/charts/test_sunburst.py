@@ -8,7 +8,7 @@ import re
 import pytest
 
 import zavaroza as z
-from page_support import hover_data, parse_svg, svg_of
+from page_support import hover_data, nothing_to_draw, parse_svg, svg_of
 
 GOLDEN = pathlib.Path(__file__).parent / "golden"
 STYLES = ["basic", "donut", "flame", "rainbow", "outlined", "gapped", "depth_fade", "mono"]
@@ -76,8 +76,10 @@ def test_hierarchy_rules():
     svg = svg_of(z.build_sunburst("", ["P", "P", "x", "y", "z", "w", "n"], [1, 100, 10, 20, 5, 5, -4],
                                   parents=["", "", "P", "P", "w", "z", "P"]))
     assert [(s[0], s[1]) for s in sectors(svg)] == [("0", "1.00"), ("1", "100.00"), ("2", "10.00"), ("3", "20.00")]
-    assert str(z.build_sunburst("", ["a"], [1])) == ""                       # no parents: nothing
-    assert str(z.build_sunburst("", ["a", "b"], [1, 2], parents=["b", "a"])) == ""  # no root
+    with nothing_to_draw():
+        z.build_sunburst("", ["a"], [1])
+    with nothing_to_draw():
+        z.build_sunburst("", ["a", "b"], [1, 2], parents=["b", "a"])
     zero = svg_of(z.build_sunburst("", ["a"], [0], parents=[""]))
     assert sectors(zero) == [] and "<circle" in zero
 

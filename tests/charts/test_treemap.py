@@ -8,7 +8,7 @@ import re
 import pytest
 
 import zavaroza as z
-from page_support import hover_data, parse_svg, svg_of
+from page_support import hover_data, nothing_to_draw, parse_svg, svg_of
 
 GOLDEN = pathlib.Path(__file__).parent / "golden"
 STYLES = ["basic", "flat", "gradient", "outlined", "gapped", "nested", "heat", "mono"]
@@ -116,11 +116,14 @@ def test_nested_frames_and_gradient_ids():
 def test_drawn_items_and_groups():
     assert [t[1] for t in tiles(svg_of(z.build_treemap("", ["a", "b", "c", "d"], [5, 0, -1, 2])))] == ["a", "d"]
     assert [t[1] for t in tiles(svg_of(z.build_treemap("", ["a", "b", "c", "d"], [1, 2])))] == ["a", "b"]
-    assert str(z.build_treemap("", ["a", "b"], [0, -3])) == ""
-    assert str(z.build_treemap("", ["a"], [])) == ""
+    with nothing_to_draw():
+        z.build_treemap("", ["a", "b"], [0, -3])
+    with nothing_to_draw():
+        z.build_treemap("", ["a"], [])
     grouped = tiles(svg_of(z.build_treemap("", ["a", "b", "c"], [1, 2, 3], parents=["A", "", "B"])))
     assert [(t[1], t[4]) for t in grouped] == [("a", "A"), ("c", "B")]
-    assert str(z.build_treemap("", ["a", "b"], [1, 2], parents=["", "", "X"])) == ""
+    with nothing_to_draw():
+        z.build_treemap("", ["a", "b"], [1, 2], parents=["", "", "X"])
     flat = tiles(svg_of(z.build_treemap("", ["a", "b", "c"], [1, 2, 3], parents=["A"])))
     assert [t[4] for t in flat] == ["", "", ""]
     sorted_groups = tiles(svg_of(z.build_treemap("", ["a", "b", "c"], [1, 3, 2], parents=["P", "Q", "P"],

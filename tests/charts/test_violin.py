@@ -9,7 +9,7 @@ import re
 import pytest
 
 import zavaroza as z
-from page_support import hover_data, normalised, parse_svg, svg_of
+from page_support import hover_data, normalised, nothing_to_draw, parse_svg, svg_of
 
 GOLDEN_DIR = pathlib.Path(__file__).parent / "golden"
 TWO = dict(labels=["a", "b", "a", "b", "a", "b"], values=[1, 2, 3, 5, 4, 9])
@@ -77,7 +77,8 @@ def test_routing(options, style_mark, turned):
 def test_empty_input_takes_no_page_id():
     first = re.search(r'id="zqp(\d+)"', str(z.build_violin("", **TWO))).group(1)
     for call in (dict(), dict(labels=["a"]), dict(labels=[], values=[1.0])):
-        assert str(z.build_violin("", **call)) == ""
+        with nothing_to_draw():
+            z.build_violin("", **call)
     second = re.search(r'id="zqp(\d+)"', str(z.build_violin("", **TWO))).group(1)
     assert int(second) == int(first) + 1
 

@@ -6,7 +6,7 @@ import pathlib
 import re
 
 import pytest
-from page_support import hover_data, normalised, parse_svg, svg_of
+from page_support import hover_data, normalised, nothing_to_draw, parse_svg, svg_of
 
 import zavaroza as z
 
@@ -153,9 +153,12 @@ def test_empty_input_takes_no_page_id(variant):
     def page_id():
         return int(re.search(r'id="zqp(\d+)"', str(waterfall())).group(1))
     before = page_id()
-    assert str(waterfall(variant, [], [1])) == ""
-    assert str(waterfall(variant, ["a"], None)) == ""
-    assert str(z.build_waterfall("t", variant=variant)) == ""
+    with nothing_to_draw():
+        waterfall(variant, [], [1])
+    with nothing_to_draw():
+        waterfall(variant, ["a"], None)
+    with nothing_to_draw():
+        z.build_waterfall("t", variant=variant)
     assert page_id() == before + 1
 
 

@@ -7,7 +7,7 @@ import re
 import pytest
 
 import zavaroza as z
-from page_support import hover_data, parse_svg, svg_of
+from page_support import hover_data, nothing_to_draw, parse_svg, svg_of
 
 STYLES = ["basic", "image", "datamap", "graph", "pack", "context", "neuron"]
 WORDS = ["alpha", "Beta", "gamma & co", "delta"]
@@ -61,8 +61,10 @@ def test_words_and_weights_fallbacks():
     assert [t[1] for t in texts(svg_of(z.build_wordcloud("", ["x", "y"], [1, 2])))] == ["y", "x"]
     assert [t[1] for t in texts(svg_of(z.build_wordcloud("", ["x"], [1], words=["w"])))] == ["w"]
     # An empty `frequencies` still wins: no weights, nothing to draw.
-    assert str(z.build_wordcloud("", words=["a"], frequencies=[], values=[1])) == ""
-    assert str(z.build_wordcloud("", words=[], frequencies=[1], variant="pack")) == ""
+    with nothing_to_draw():
+        z.build_wordcloud("", words=["a"], frequencies=[], values=[1])
+    with nothing_to_draw():
+        z.build_wordcloud("", words=[], frequencies=[1], variant="pack")
     # The data map draws without any word.
     assert '<g class="zq-points" pointer-events="none"></g>' not in svg_of(
         z.build_wordcloud("", variant="datamap", points_x=[1], points_y=[2]))

@@ -180,3 +180,23 @@ def test_theme_filters_parse_and_apply(browser_context, demo_page, theme):
     assert got["scope"] == f"zq-t-{theme}"
     assert f'url("#{got["ids"][0]}")' in got["circle"] and f'url("#{got["ids"][1]}")' in got["rect"]
     assert got["bg"] != "rgba(0, 0, 0, 0)"
+
+
+@pytest.mark.parametrize("count, last_delay", [(10, "162ms"), (500, "998ms")])
+def test_entrance_ends_within_a_second(browser_context, tmp_path, count, last_delay):
+    import zavaroza as z
+    path = tmp_path / "bars.html"
+    path.write_text(str(z.build_bar_chart("", [f"b{i}" for i in range(count)], [1 + i % 7 for i in range(count)])))
+    pg = browser_context.new_page()
+    pg.goto(path.as_uri())
+    # When each mark's entrance ends, counted by the browser from the start of the entrance (so a
+    # slow machine does not change it), then every mark shown once they have run.
+    delays, ends = pg.evaluate("""() => { const marks = [...document.querySelectorAll('svg [data-idx]')];
+        return [marks.map(e => e.style.animationDelay),
+                marks.map(e => Math.max(0, ...e.getAnimations().map(a => a.effect.getComputedTiming().endTime)))]; }""")
+    assert len(delays) == count and delays[-1] == last_delay
+    assert 0 < max(ends) <= 1500
+    pg.wait_for_function("""() => [...document.querySelectorAll('svg [data-idx]')].every(e =>
+        getComputedStyle(e).opacity === '1' && e.getAnimations().every(a => a.playState === 'finished'))""",
+                         timeout=20000)
+    pg.close()

@@ -88,6 +88,13 @@ def test_grid_text(quiet):
             '</div><script>') in page
 
 
+def test_grid_cells_scale_their_charts(quiet):
+    chart = Chart('<html><head><title>t</title></head><body><svg width="900" height="320"></svg></body></html>')
+    scaled = chart.responsive().html.replace("&", "&amp;").replace('"', "&quot;")
+    assert (f'<div class="zq-gc"><iframe srcdoc="{scaled}" style="width:100%;height:320px;border:none;display:block" '
+            'frameborder="0" loading="lazy"></iframe></div></div>') in zq.grid([chart]).html
+
+
 @pytest.mark.parametrize(
     "page,height",
     [('<svg width="900" height="480">', 480), ('<div height="100%"></div><svg height="320">', 320),

@@ -157,3 +157,15 @@ def test_tick_classifier_names_unclassed_axis_texts(open_chart):
     pg = open_chart(Chart(page).inject_js(classifier))
     classes = pg.evaluate("[...document.querySelectorAll('text')].slice(3).map(t => t.getAttribute('class'))")
     assert classes == ["zq-xt", "zq-yt", "zq-yt", None, "keep", None]
+
+
+def test_grid_cells_show_their_whole_charts(open_chart):
+    charts = [zq.build_bar_chart("Sales", list("abcde"), [3, 1, 4, 1.5, 5]),
+              zq.build_line_chart("Trend", list("abcde"), [2, 5, 3, 6, 4])]
+    pg = open_chart(zq.grid(charts, cols=2))
+    pg.wait_for_timeout(300)
+    cells = pg.frames[1:]
+    assert len(cells) == 2
+    for cell in cells:
+        right, width = cell.evaluate("[document.querySelector('svg').getBoundingClientRect().right, innerWidth]")
+        assert width < 900 and right <= width + 0.5

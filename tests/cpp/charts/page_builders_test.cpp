@@ -1,5 +1,9 @@
+#include "bindings/commands/charts/chart3d_commands.hpp"
+#include "bindings/commands/charts/cluster_charts.hpp"
 #include "bindings/commands/charts/fast_html_chart.hpp"
+#include "bindings/commands/charts/heatmap_command.hpp"
 #include "bindings/commands/charts/hover_json_command.hpp"
+#include "bindings/commands/charts/slope_dumbbell_commands.hpp"
 
 #include <gtest/gtest.h>
 
@@ -81,6 +85,15 @@ TEST(FastHtmlChart, Geometry) {
 
   const std::string many = svg_of(fast_chart_page("", std::vector<std::string>(1201, "l"), std::vector<double>(1201, 1)));
   EXPECT_NE(many.find("width=\"0\""), std::string::npos);
+}
+
+// Python builders refuse a call that draws nothing; the JSON commands that C
+// hosts call keep answering the empty text.
+TEST(ChartCommands, NothingToDrawIsTheEmptyText) {
+  constexpr const char* kNatural = R"({"labels":["a","b","c","d"],"values":[3,1,4,1.5]})";
+  for (auto command : {build_slope_impl, build_heatmap_impl, build_kmeans_chart_impl, build_radar3d_chart_impl})
+    EXPECT_EQ(command(kNatural), "");
+  EXPECT_EQ(build_html_chart_impl(R"({"labels":["a"],"values":[1],"width":"wide"})"), "");
 }
 
 TEST(FastHtmlChart, StateAndTitleText) {

@@ -31,13 +31,12 @@ void check_css_keywords(PyObject* kwargs) {
 
 }  // namespace
 
-PyObject* run_builder(const BuilderArgs& args, BuilderCommand record_command, TextBuilderCommand text_command) {
+PyObject* run_builder(const BuilderArgs& args, BuilderCommand command, std::string_view needs) {
   const auto start = std::chrono::steady_clock::now();
   check_css_keywords(args.kwargs);
   std::string page;
   {
-    std::optional<All> record;
-    if (record_command) record = chart_record_from_py(args.title, args.labels, args.values, args.theme, args.kwargs);
+    std::optional<All> record = chart_record_from_py(args.title, args.labels, args.values, args.theme, args.kwargs);
     // Plain values fill the record directly: the page is the one their text
     // would give, without writing and re-reading every number.
     const std::string options =
@@ -45,12 +44,14 @@ PyObject* run_builder(const BuilderArgs& args, BuilderCommand record_command, Te
     OptionsDiagnostics diag;
     {
       CommandDiagnosticsScope scope(diag);
-      if (record) page = record_command(*record);
-      else page = record_command ? record_command(read_command_options(options)) : text_command(options);
+      if (record) page = command(*record);
+      else page = command(read_command_options(options));
     }
     // One unreadable option (or an input the command refuses) never blanks
-    // a Python chart silently.
+    // a Python chart silently, and neither does missing data.
     raise_if_unreadable(diag);
+    if (page.empty())
+      py::raise_value_error(std::string(args.name) + " has nothing to draw: " + std::string(needs));
   }
   page = lib::apply_global_config(std::move(page));
   uint64_t count = 0;

@@ -4,10 +4,11 @@
 #include "bindings/commands/charts/options/options.hpp"
 #include "bindings/python/entry.hpp"
 
+#include <algorithm>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <type_traits>
 
 namespace zq::charts {
 
@@ -21,24 +22,29 @@ struct BuilderArgs {
   PyObject* kwargs = nullptr;            // borrowed; null when there was no extra keyword
 };
 
-// The family command, finished page out, never failing: over the options
-// record, or (for a family that has no record entry yet) over its text.
+// The family command over the options record, finished page out, never
+// failing; the empty text when there is nothing to draw.
 using BuilderCommand = std::string (*)(const All& options);
-using TextBuilderCommand = std::string (*)(std::string_view options_json);
+
+// What a family needs before it draws, written in its registration row as
+// the text that follows "<builder> has nothing to draw: ".
+template <size_t N>
+struct DrawNeeds {
+  char text[N];
+  constexpr DrawNeeds(const char (&s)[N]) { std::copy_n(s, N, text); }
+  constexpr std::string_view view() const { return {text, N - 1}; }
+};
 
 // Converts the bound arguments (the first failure decides, nothing runs after it).
 BuilderArgs read_builder_args(py::Call& call);
 
-// The builder call path around a family command (exactly one of the two is
-// given); defined with the chart function layer.
-PyObject* run_builder(const BuilderArgs& args, BuilderCommand record_command, TextBuilderCommand text_command);
+// The builder call path around a family command; an empty page raises
+// ValueError naming `needs`. Defined with the chart function layer.
+PyObject* run_builder(const BuilderArgs& args, BuilderCommand command, std::string_view needs);
 
-template <auto Command>
+template <BuilderCommand Command, DrawNeeds Needs>
 PyObject* builder(py::Call& call) {
-  if constexpr (std::is_convertible_v<decltype(Command), BuilderCommand>)
-    return run_builder(read_builder_args(call), Command, nullptr);
-  else
-    return run_builder(read_builder_args(call), nullptr, Command);
+  return run_builder(read_builder_args(call), Command, Needs.view());
 }
 
 // Body of a builder whose family is not built yet: it converts its arguments

@@ -94,12 +94,15 @@ std::string fast_chart_page(std::string_view title, std::span<const std::string>
   return page;
 }
 
-std::string build_html_chart_impl(std::string_view options_json) {
-  const All o = chart_options_from_json(options_json);
+std::string html_chart_page(const All& o) {
   static const std::vector<std::string> kNoLabels;
   static const std::vector<double> kNoValues;
   return fast_chart_page(o.title, o.data.labels ? *o.data.labels : kNoLabels,
                          o.data.values ? *o.data.values : kNoValues);
+}
+
+std::string build_html_chart_impl(std::string_view options_json) {
+  return html_chart_page(chart_options_from_json(options_json));
 }
 
 }  // namespace zq::charts

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "bindings/commands/charts/options/options.hpp"
+
 namespace zq::charts {
 
 // How the state script writes a value: the shortest plain decimal
@@ -19,7 +21,9 @@ enum class StateNumber : uint8_t { PlainDecimal, TwoDecimals };
 std::string fast_chart_page(std::string_view title, std::span<const std::string> labels,
                             std::span<const double> values, StateNumber form = StateNumber::PlainDecimal);
 
-// Chart options text in (title, labels, values); never fails.
+// The page of the options' title, labels and values; never fails.
+std::string html_chart_page(const All& options);
+// The same from the chart options text.
 std::string build_html_chart_impl(std::string_view options_json);
 
 }  // namespace zq::charts
