@@ -62,6 +62,12 @@ struct SgdBinaryParams {
   std::uint64_t seed = 0xDEADBEEFCAFEULL;
 };
 
+// The rows' visiting order of the next epoch: the previous order shuffled
+// (Fisher-Yates from the end, one xorshift step per swap). Every epoch visits
+// all rows in a fresh order; a fixed order would let the last rows of the
+// input (in class-sorted data, the last class) pull the weights their way.
+void sgd_epoch_order(std::span<std::size_t> order, std::uint64_t& state);
+
 // One two-class run on +1 / -1 targets (the first n_rows are read).
 SgdBinaryResult sgd_binary_fit(const linalg::MatrixView& x, std::span<const double> targets,
                                const SgdBinaryParams& params, const Checkpoint& checkpoint = {});
