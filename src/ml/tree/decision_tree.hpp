@@ -1,8 +1,9 @@
 // Histogram-binned decision trees: the regression tree (variance reduction),
 // the classification tree (Gini on class counts) and the sample-weighted
 // classification tree (Gini on class weight sums) that AdaBoost boosts. All
-// three grow depth-first in pre-order from a fixed seed, so the same data
-// and parameters give the same tree on any number of threads.
+// three grow depth-first in pre-order from a seeded candidate draw (a fixed
+// seed for a lone tree, one per member in a forest), so the same data and
+// parameters give the same tree on any number of threads.
 #pragma once
 
 #include "ml/linalg/matrix.hpp"
