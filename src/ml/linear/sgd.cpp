@@ -239,11 +239,11 @@ SgdBinaryResult sgd_binary_fit(const linalg::MatrixView& x, std::span<const doub
     sgd_epoch_order(order, state);
     const double eta = params.eta0 / (alpha * params.eta0 * static_cast<double>(t) + 1.0);
     double sum = 0.0;
-    for (std::size_t k = 0; k < rows; ++k) {
+    for (std::size_t pos = 0; pos < rows; ++pos) {
       // Rows come in random order: fetch a few ahead so the memory latency
       // overlaps the updates instead of stalling every row.
-      if (k + kPrefetchAhead < rows) prefetch_row(x.row(order[k + kPrefetchAhead]), cols);
-      const std::size_t i = order[k];
+      if (pos + kPrefetchAhead < rows) prefetch_row(x.row(order[pos + kPrefetchAhead]), cols);
+      const std::size_t i = order[pos];
       const double* row = x.row(i);
       const double z = linalg::linalg_dot({row, cols}, w) + b;
       const LossGrad lg = classifier_loss(params.loss, z, targets[i]);

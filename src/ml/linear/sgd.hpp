@@ -1,6 +1,7 @@
 // Stochastic-gradient linear models: the regressor (three losses, L2 decay, a
 // step that falls with the fourth root of the update count) and the
-// classifier (four losses, rows in a fresh shuffled order every epoch, one against the rest).
+// classifier (four losses, the rows in a fresh shuffled order every epoch,
+// one against the rest).
 #pragma once
 
 #include "ml/linalg/matrix.hpp"
