@@ -12,7 +12,9 @@ the same hyperparameters on both sides.
   (default 1.0) and decays by the same 1 / (alpha t + 1 / eta0) law;
 - AdaBoostRegressor(n_estimators=50, learning_rate=1.0, depth-3 trees, linear
   loss) on make_regression(n_samples=1000, n_features=20, random_state=0)
-  (R^2).
+  (R^2); ours combines its trees by their weighted mean, the peer by the
+  weighted median, so a second row also scores the peer's fitted trees
+  combined by the weighted mean (its estimators_ and estimator_weights_).
 
 Splits: train_test_split(test_size=0.3, random_state=s) for s = 0..4,
 stratified for the classifiers. The peer keeps its own defaults otherwise
@@ -57,6 +59,21 @@ def _sorted_by_class(xtr, ytr):
     return np.ascontiguousarray(xtr[order]), np.ascontiguousarray(ytr[order])
 
 
+class _WeightedMean:
+    """The peer's AdaBoost regressor, its trees combined by their weighted mean."""
+
+    def __init__(self, model):
+        self.model = model
+
+    def fit(self, x, y):
+        self.model.fit(x, y)
+
+    def predict(self, x):
+        weights = self.model.estimator_weights_[: len(self.model.estimators_)]
+        preds = np.array([e.predict(x) for e in self.model.estimators_])
+        return weights @ preds / weights.sum()
+
+
 def _run(make, data, score, prep, seed_peer):
     """Mean score and total seconds over the five splits for one side."""
     scores, seconds = [], 0.0
@@ -92,6 +109,13 @@ def rows():
     def peer_sgd(s):
         return linear_model.SGDClassifier(loss="hinge", alpha=0.0001, max_iter=1000, tol=0.001, random_state=s)
 
+    def ada():
+        return lambda: zq.AdaBoostRegressor(n_estimators=50, learning_rate=1.0, max_depth=3)
+
+    def peer_ada(s):
+        return ensemble.AdaBoostRegressor(tree.DecisionTreeRegressor(max_depth=3), n_estimators=50,
+                                          learning_rate=1.0, loss="linear", random_state=s)
+
     cases = [
         ("RandomForestClassifier wine", "accuracy", xw, yw, True, None, _accuracy,
          lambda: zq.RandomForestClassifier(n_estimators=100, max_depth=10, max_features="sqrt"),
@@ -101,10 +125,9 @@ def rows():
         ("SGDClassifier iris scaled", "accuracy", xi, yi, True, "scale", _accuracy, sgd(), peer_sgd),
         ("SGDClassifier iris scaled, sorted", "accuracy", xi, yi, True, "sort", _accuracy, sgd(), peer_sgd),
         ("SGDClassifier iris scaled, eta0=10", "accuracy", xi, yi, True, "scale", _accuracy, sgd(10.0), peer_sgd),
-        ("AdaBoostRegressor make_regression", "R^2", xr, yr, False, None, _r2,
-         lambda: zq.AdaBoostRegressor(n_estimators=50, learning_rate=1.0, max_depth=3),
-         lambda s: ensemble.AdaBoostRegressor(tree.DecisionTreeRegressor(max_depth=3), n_estimators=50,
-                                              learning_rate=1.0, loss="linear", random_state=s)),
+        ("AdaBoostRegressor make_regression", "R^2", xr, yr, False, None, _r2, ada(), peer_ada),
+        ("AdaBoostRegressor, peer by weighted mean", "R^2", xr, yr, False, None, _r2, ada(),
+         lambda s: _WeightedMean(peer_ada(s))),
     ]
     for name, metric, x, y, stratify, prep, score, ours, peer in cases:
         data = list(_splits(x, y, stratify))
@@ -119,9 +142,9 @@ def cases():
 
 
 def main():
-    print(f"{'case':38} {'metric':8} {'ours':>7} {'sklearn':>7} {'diff':>7} {'ours s':>8} {'sklearn s':>9}")
+    print(f"{'case':40} {'metric':8} {'ours':>7} {'sklearn':>7} {'diff':>7} {'ours s':>8} {'sklearn s':>9}")
     for name, metric, m_ours, m_peer, t_ours, t_peer in rows():
-        print(f"{name:38} {metric:8} {m_ours:7.4f} {m_peer:7.4f} {m_ours - m_peer:+7.4f} {t_ours:8.3f} {t_peer:9.3f}")
+        print(f"{name:40} {metric:8} {m_ours:7.4f} {m_peer:7.4f} {m_ours - m_peer:+7.4f} {t_ours:8.3f} {t_peer:9.3f}")
 
 
 if __name__ == "__main__":
