@@ -15,7 +15,6 @@ namespace zq::ml::linear {
 namespace {
 
 constexpr double kLargest = 1.7976931348623157e308;
-constexpr std::size_t kBatch = 1024;
 constexpr std::size_t kParallelRows = 256;
 
 double sign_of(double r) {
@@ -181,6 +180,24 @@ const char* sgd_classifier_loss_name(SgdClassifierLoss loss) {
   }
 }
 
+namespace {
+
+constexpr std::size_t kPrefetchAhead = 16;
+
+void prefetch_row(const double* row, std::size_t cols) {
+  const char* p = reinterpret_cast<const char*>(row);
+  for (std::size_t off = 0; off < cols * sizeof(double); off += 64) __builtin_prefetch(p + off);
+}
+
+}  // namespace
+
+void sgd_epoch_order(std::span<std::size_t> order, std::uint64_t& state) {
+  for (std::size_t i = order.size(); i-- > 1;) {
+    const std::uint64_t r = linalg::xorshift_step(state);
+    std::swap(order[i], order[r % (i + 1)]);
+  }
+}
+
 SgdBinaryResult sgd_binary_fit(const linalg::MatrixView& x, std::span<const double> targets,
                                const SgdBinaryParams& params, const Checkpoint& checkpoint) {
   const std::size_t rows = x.n_rows, cols = x.n_cols;
@@ -199,9 +216,7 @@ SgdBinaryResult sgd_binary_fit(const linalg::MatrixView& x, std::span<const doub
       start = std::min(saved->iteration, params.max_iter);
     }
   }
-  const std::size_t per_batch = std::min<std::size_t>(rows, kBatch);
-  const std::size_t batches = linalg::block_count(rows, per_batch);
-  std::vector<std::size_t> order(batches);
+  std::vector<std::size_t> order(rows);
   std::iota(order.begin(), order.end(), std::size_t{0});
   std::uint64_t state = params.seed;
   double best = kLargest;
@@ -211,23 +226,20 @@ SgdBinaryResult sgd_binary_fit(const linalg::MatrixView& x, std::span<const doub
   std::vector<double> snapshot;
   const double alpha = params.alpha;
   for (std::uint64_t e = start; e < params.max_iter; ++e) {
-    if (batches > 1)
-      for (std::size_t i = batches - 1; i >= 1; --i) {
-        const std::uint64_t r = linalg::xorshift_step(state);
-        std::swap(order[i], order[r % (i + 1)]);
-      }
+    sgd_epoch_order(order, state);
     const double eta = params.eta0 / (alpha * params.eta0 * static_cast<double>(t) + 1.0);
     double sum = 0.0;
-    for (std::size_t q : order) {
-      const std::size_t begin = q * per_batch, end = std::min(rows, begin + per_batch);
-      for (std::size_t i = begin; i < end; ++i) {
-        const double* row = x.row(i);
-        const double z = linalg::linalg_dot({row, cols}, w) + b;
-        const LossGrad lg = classifier_loss(params.loss, z, targets[i]);
-        for (std::size_t k = 0; k < cols; ++k) w[k] = w[k] - eta * (alpha * w[k] + lg.grad * row[k]);
-        if (params.fit_intercept) b = b - eta * lg.grad;
-        sum = sum + lg.loss;
-      }
+    for (std::size_t pos = 0; pos < rows; ++pos) {
+      // Rows come in random order: fetch a few ahead so the memory latency
+      // overlaps the updates instead of stalling every row.
+      if (pos + kPrefetchAhead < rows) prefetch_row(x.row(order[pos + kPrefetchAhead]), cols);
+      const std::size_t i = order[pos];
+      const double* row = x.row(i);
+      const double z = linalg::linalg_dot({row, cols}, w) + b;
+      const LossGrad lg = classifier_loss(params.loss, z, targets[i]);
+      for (std::size_t k = 0; k < cols; ++k) w[k] = w[k] - eta * (alpha * w[k] + lg.grad * row[k]);
+      if (params.fit_intercept) b = b - eta * lg.grad;
+      sum = sum + lg.loss;
     }
     const double l = sum / static_cast<double>(rows);
     epochs = e + 1;

@@ -1,6 +1,7 @@
 // Stochastic-gradient linear models: the regressor (three losses, L2 decay, a
 // step that falls with the fourth root of the update count) and the
-// classifier (four losses, shuffled blocks of rows, one against the rest).
+// classifier (four losses, the rows in a fresh shuffled order every epoch,
+// one against the rest).
 #pragma once
 
 #include "ml/linalg/matrix.hpp"
@@ -61,6 +62,12 @@ struct SgdBinaryParams {
   bool fit_intercept = true;
   std::uint64_t seed = 0xDEADBEEFCAFEULL;
 };
+
+// The rows' visiting order of the next epoch: the previous order shuffled
+// (Fisher-Yates from the end, one xorshift step per swap). Every epoch visits
+// all rows in a fresh order; a fixed order would let the last rows of the
+// input (in class-sorted data, the last class) pull the weights their way.
+void sgd_epoch_order(std::span<std::size_t> order, std::uint64_t& state);
 
 // One two-class run on +1 / -1 targets (the first n_rows are read).
 SgdBinaryResult sgd_binary_fit(const linalg::MatrixView& x, std::span<const double> targets,

@@ -201,17 +201,19 @@ struct GiniCriterion {
   }
 };
 
-TreeLimits limits_of(const auto& tree) { return {tree.max_features, tree.max_depth, tree.min_samples_split}; }
+TreeLimits limits_of(const auto& tree, std::uint64_t seed) {
+  return {tree.max_features, tree.max_depth, tree.min_samples_split, seed};
+}
 
 template <bool Weighted>
 void fit_gini(ClassificationTree& tree, std::span<const std::int32_t> labels, const BinnedTreeData& data,
-              std::span<const double> weights) {
+              std::span<const double> weights, std::uint64_t seed) {
   require_row_count(data.n_rows);
   tree.classes = linalg::unique_sorted_labels(labels);
   tree.n_classes = tree.classes.size();
   const std::vector<std::uint32_t> codes = class_codes(tree.classes, labels, data.n_rows);
   GiniCriterion<Weighted> crit{data, codes, weights, tree};
-  grow_tree(tree.nodes, tree.feature_importances, data, limits_of(tree), crit, nullptr);
+  grow_tree(tree.nodes, tree.feature_importances, data, limits_of(tree, seed), crit, nullptr);
 }
 
 template <class Out, class Row>
@@ -251,21 +253,21 @@ std::vector<std::uint32_t> class_codes(std::span<const std::int32_t> classes, st
 }
 
 void fit_regression_tree(RegressionTree& tree, std::span<const double> y, const BinnedTreeData& data,
-                         std::vector<std::uint32_t>* leaf_of_row) {
+                         std::vector<std::uint32_t>* leaf_of_row, std::uint64_t draw_seed) {
   require_row_count(data.n_rows);
   RegressionCriterion crit{data, y, tree.min_samples_leaf};
-  grow_tree(tree.nodes, tree.feature_importances, data, limits_of(tree), crit, leaf_of_row);
+  grow_tree(tree.nodes, tree.feature_importances, data, limits_of(tree, draw_seed), crit, leaf_of_row);
 }
 
 void fit_classification_tree(ClassificationTree& tree, std::span<const std::int32_t> labels,
-                             const BinnedTreeData& data) {
-  fit_gini<false>(tree, labels, data, {});
+                             const BinnedTreeData& data, std::uint64_t draw_seed) {
+  fit_gini<false>(tree, labels, data, {}, draw_seed);
 }
 
 void fit_weighted_tree(ClassificationTree& tree, std::span<const std::int32_t> labels, const BinnedTreeData& data,
                        std::span<const double> weights) {
   if (weights.size() < data.n_rows) throw InputError("fewer sample weights than rows");
-  fit_gini<true>(tree, labels, data, weights);
+  fit_gini<true>(tree, labels, data, weights, kTreeSeed);
 }
 
 double regression_tree_predict_row(const RegressionTree& tree, const linalg::MatrixView& x, std::size_t row) {

@@ -1,8 +1,9 @@
 // Histogram-binned decision trees: the regression tree (variance reduction),
 // the classification tree (Gini on class counts) and the sample-weighted
 // classification tree (Gini on class weight sums) that AdaBoost boosts. All
-// three grow depth-first in pre-order from a fixed seed, so the same data
-// and parameters give the same tree on any number of threads.
+// three grow depth-first in pre-order from a seeded candidate draw (a fixed
+// seed for a lone tree, one per member in a forest), so the same data and
+// parameters give the same tree on any number of threads.
 #pragma once
 
 #include "ml/linalg/matrix.hpp"
@@ -70,10 +71,12 @@ void require_predictable(bool fitted, std::size_t n_fitted, const linalg::Matrix
 // ---- growing on binned data (ensembles call these per member) ----
 
 // `leaf_of_row`, when given, receives the leaf number of every training row.
+// `draw_seed` starts the per-node draw of candidate features; a lone tree
+// keeps the fixed seed, an ensemble gives each member its own.
 void fit_regression_tree(RegressionTree& tree, std::span<const double> y, const BinnedTreeData& data,
-                         std::vector<std::uint32_t>* leaf_of_row = nullptr);
+                         std::vector<std::uint32_t>* leaf_of_row = nullptr, std::uint64_t draw_seed = kTreeSeed);
 void fit_classification_tree(ClassificationTree& tree, std::span<const std::int32_t> labels,
-                             const BinnedTreeData& data);
+                             const BinnedTreeData& data, std::uint64_t draw_seed = kTreeSeed);
 void fit_weighted_tree(ClassificationTree& tree, std::span<const std::int32_t> labels, const BinnedTreeData& data,
                        std::span<const double> weights);
 

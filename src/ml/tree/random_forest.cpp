@@ -48,11 +48,12 @@ void fit_members(std::vector<Tree>& trees, std::size_t n_estimators, const Binne
     throw InputError("n_estimators is too large: " + std::to_string(n_estimators) + " trees do not fit in memory");
   }
   linalg::for_each_index(n_estimators, [&](std::size_t t) {
-    const std::vector<std::uint32_t> rows = forest_bootstrap_rows(t, data.n_rows);
+    std::uint64_t draw_seed = 0;
+    const std::vector<std::uint32_t> rows = forest_bootstrap_rows(t, data.n_rows, &draw_seed);
     std::vector<Y> sample_y(rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i) sample_y[i] = y[rows[i]];
     const BinnedTreeData sample = gather_rows<std::uint32_t>(data, rows);
-    fit(trees[t], sample_y, sample);
+    fit(trees[t], sample_y, sample, draw_seed);
   });
 }
 
@@ -85,11 +86,13 @@ std::size_t max_features_count(MaxFeaturesChoice choice, std::size_t n_features)
   return n_features;
 }
 
-std::vector<std::uint32_t> forest_bootstrap_rows(std::size_t tree_index, std::size_t n_rows) {
+std::vector<std::uint32_t> forest_bootstrap_rows(std::size_t tree_index, std::size_t n_rows,
+                                                 std::uint64_t* state_after) {
   std::uint64_t s = 0x0123456789ABCDEFULL + static_cast<std::uint64_t>(tree_index) * 0x9E3779B97F4A7C15ULL;
   std::vector<std::uint32_t> rows(n_rows);
   for (std::size_t i = 0; i < n_rows && n_rows > 0; ++i)
     rows[i] = static_cast<std::uint32_t>(linalg::xorshift_step(s) % static_cast<std::uint64_t>(n_rows));
+  if (state_after) *state_after = s;
   return rows;
 }
 
@@ -99,12 +102,13 @@ void fit_forest_regressor(RandomForestRegressorModel& model, const linalg::Matri
   const std::size_t count = max_features_count(model.max_features, x.n_cols);
   const BinnedTreeData data = prepare_tree_data(x);
   fit_members<RegressionTree, double>(model.trees, model.n_estimators, data, y,
-                                      [&](RegressionTree& tree, const std::vector<double>& ys, const BinnedTreeData& d) {
+                                      [&](RegressionTree& tree, const std::vector<double>& ys, const BinnedTreeData& d,
+                                          std::uint64_t seed) {
                                         tree.max_features = count;
                                         tree.max_depth = model.max_depth;
                                         tree.min_samples_split = model.min_samples_split;
                                         tree.min_samples_leaf = model.min_samples_leaf;
-                                        fit_regression_tree(tree, ys, d);
+                                        fit_regression_tree(tree, ys, d, nullptr, seed);
                                       });
   average_importances(model.feature_importances, x.n_cols, model.n_estimators, model.trees);
 }
@@ -132,14 +136,15 @@ void fit_forest_classifier(RandomForestClassifierModel& model, const linalg::Mat
   const BinnedTreeData data = prepare_tree_data(x);
   fit_members<ClassificationTree, std::int32_t>(
       model.trees, model.n_estimators, data, labels.first(x.n_rows),
-      [&](ClassificationTree& tree, const std::vector<std::int32_t>& ys, const BinnedTreeData& d) {
+      [&](ClassificationTree& tree, const std::vector<std::int32_t>& ys, const BinnedTreeData& d,
+          std::uint64_t seed) {
         tree.max_features = count;
         tree.max_depth = model.max_depth;
         tree.min_samples_split = model.min_samples_split;
         tree.min_samples_leaf = model.min_samples_leaf;
         tree.keep_distributions = true;
         tree.use_entropy = false;
-        fit_classification_tree(tree, ys, d);
+        fit_classification_tree(tree, ys, d, seed);
       });
   model.member_columns.assign(model.trees.size(), {});
   for (std::size_t t = 0; t < model.trees.size(); ++t)

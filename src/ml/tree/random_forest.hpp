@@ -52,8 +52,13 @@ struct RandomForestClassifierModel {
   std::vector<std::vector<std::uint32_t>> member_columns;
 };
 
-// The bootstrap rows of member t for n rows.
-std::vector<std::uint32_t> forest_bootstrap_rows(std::size_t tree_index, std::size_t n_rows);
+// The bootstrap rows of member t for n rows. The member's generator goes on
+// to draw its candidate features: `state_after`, when given, receives its
+// state after the last row, the seed of the member's tree. (Restarting every
+// member from one fixed seed would hand the same candidates to the same node
+// positions of every tree, so the trees would differ only by their rows.)
+std::vector<std::uint32_t> forest_bootstrap_rows(std::size_t tree_index, std::size_t n_rows,
+                                                 std::uint64_t* state_after = nullptr);
 
 void fit_forest_regressor(RandomForestRegressorModel& model, const linalg::MatrixView& x, std::span<const double> y);
 std::vector<double> predict_forest_regressor(const RandomForestRegressorModel& model, const linalg::MatrixView& x);

@@ -28,6 +28,7 @@ struct TreeLimits {
   std::optional<std::size_t> max_features;
   std::size_t max_depth = 0;
   std::size_t min_samples_split = 0;
+  std::uint64_t seed = kTreeSeed;  // first state of the candidate-feature draw
 };
 
 // The candidate features of one node: drawn with the xorshift state when
@@ -87,7 +88,7 @@ void grow_tree(std::vector<typename Criterion::Node>& nodes, std::vector<double>
   std::vector<std::uint32_t> rows(n_rows);
   std::iota(rows.begin(), rows.end(), 0u);
   if (leaf_of_row) leaf_of_row->assign(n_rows, 0);
-  std::uint64_t state = kTreeSeed;
+  std::uint64_t state = limits.seed;
   std::vector<std::size_t> candidates;
   std::vector<char> seen;
   std::vector<SplitChoice> found;

@@ -245,6 +245,61 @@ TEST(SgdClassifier, BatchShuffleSeed) {
   EXPECT_EQ(linalg::xorshift_step(s), 0x1ACA819098F762FEULL);
 }
 
+TEST(SgdClassifier, EveryEpochVisitsTheRowsInAFreshOrder) {
+  // Fisher-Yates from the end, one xorshift step per swap; the order carries
+  // over and is shuffled again at the next epoch.
+  std::vector<std::size_t> order{0, 1, 2, 3, 4};
+  std::uint64_t state = 0xDEADBEEFCAFEULL;
+  sgd_epoch_order(order, state);
+  EXPECT_EQ(order, (std::vector<std::size_t>{1, 3, 0, 4, 2}));
+  sgd_epoch_order(order, state);
+  EXPECT_EQ(order, (std::vector<std::size_t>{1, 2, 4, 0, 3}));
+  std::vector<std::size_t> one{0};
+  sgd_epoch_order(one, state);
+  EXPECT_EQ(one, std::vector<std::size_t>{0});
+
+  // The seed reaches small inputs too: the visiting order is not the input order.
+  auto c = blobs(200, 3, 2);
+  std::vector<double> t(c.n);
+  for (std::size_t i = 0; i < c.n; ++i) t[i] = c.labels[i] > 0 ? 1.0 : -1.0;
+  SgdBinaryParams a, b;
+  a.max_iter = b.max_iter = 1;
+  b.seed = a.seed + 1;
+  EXPECT_NE(sgd_binary_fit(c.view(), t, a).weights, sgd_binary_fit(c.view(), t, b).weights);
+}
+
+TEST(SgdClassifier, ClassSortedRowsTrainLikeMixedOnes) {
+  // Overlapping classes, all of class -5 first: a fixed visiting order ends
+  // every epoch on class 5 rows and drags the boundary into class -5.
+  const std::size_t n = 600;
+  Classification c{uniform(n * 2, 3), std::vector<std::int32_t>(n), n, 2};
+  for (std::size_t i = 0; i < n; ++i) {
+    const bool pos = i >= n / 2;
+    c.labels[i] = pos ? 5 : -5;
+    c.x[i * 2] += pos ? 0.8 : -0.8;
+  }
+  auto accuracy = [&](const SgdClassifierModel& m) {  // over the rows of c
+    const auto pred = sgd_classifier_predict(m, c.view());
+    std::size_t hit = 0;
+    for (std::size_t i = 0; i < n; ++i) hit += pred[i] == c.labels[i];
+    return static_cast<double>(hit) / static_cast<double>(n);
+  };
+  // The same rows interleaved (-5, 5, -5, ...).
+  Classification mixed{std::vector<double>(n * 2), std::vector<std::int32_t>(n), n, 2};
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::size_t src = i % 2 ? n / 2 + i / 2 : i / 2;
+    mixed.x[i * 2] = c.x[src * 2];
+    mixed.x[i * 2 + 1] = c.x[src * 2 + 1];
+    mixed.labels[i] = c.labels[src];
+  }
+  SgdClassifierModel sorted_fit, mixed_fit;
+  sgd_classifier_fit(sorted_fit, c.view(), c.labels);
+  sgd_classifier_fit(mixed_fit, mixed.view(), mixed.labels);
+  const double mixed_acc = accuracy(mixed_fit);  // scored on the same rows
+  EXPECT_GT(mixed_acc, 0.85);
+  EXPECT_NEAR(accuracy(sorted_fit), mixed_acc, 0.05);
+}
+
 TEST(SgdClassifier, SeparableClassesAndLosses) {
   for (auto loss : {SgdClassifierLoss::Hinge, SgdClassifierLoss::LogLoss, SgdClassifierLoss::ModifiedHuber,
                     SgdClassifierLoss::SquaredHinge})

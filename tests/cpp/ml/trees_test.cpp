@@ -4,12 +4,14 @@
 #include "ml/tree/decision_tree.hpp"
 #include "ml/tree/gradient_boosting.hpp"
 #include "ml/tree/random_forest.hpp"
+#include "ml/tree/tree_builder.hpp"
 
 #include <gtest/gtest.h>
 #include <tbb/global_control.h>
 
 #include <cmath>
 #include <limits>
+#include <set>
 
 using namespace zq::ml;
 using namespace zq::ml::tree;
@@ -257,6 +259,63 @@ TEST(RandomForest, VoteTiesGoToTheSmallerLabel) {
   EXPECT_EQ(predict_forest(m, column_view(x)), (std::vector<std::int32_t>{3}));
   m.trees.push_back(leaf_tree(5));
   EXPECT_EQ(predict_forest(m, column_view(x)), (std::vector<std::int32_t>{5}));
+}
+
+TEST(RandomForest, EachMemberDrawsCandidatesFromItsOwnGenerator) {
+  // Nine equally informative features, three candidates per split.
+  auto r = linear_problem(300, 9, std::vector<double>(9, 1.0), 0.0, 0.1);
+  std::vector<std::int32_t> labels(r.n);
+  for (std::size_t i = 0; i < r.n; ++i) labels[i] = r.y[i] > 0.0 ? 1 : 0;
+  RandomForestRegressorModel reg;
+  reg.n_estimators = 24;
+  fit_forest_regressor(reg, r.view(), r.y);
+  RandomForestClassifierModel cls;
+  cls.n_estimators = 24;
+  fit_forest_classifier(cls, r.view(), labels);
+  const BinnedTreeData full = prepare_tree_data(r.view());
+  std::set<std::size_t> reg_roots, cls_roots;
+  for (std::size_t t = 0; t < 24; ++t) {
+    // Member t is the lone tree grown on its bootstrap sample, its candidate
+    // draw seeded where the bootstrap draw stopped.
+    std::uint64_t seed = 0;
+    const std::vector<std::uint32_t> rows = forest_bootstrap_rows(t, r.n, &seed);
+    const BinnedTreeData sample = gather_rows<std::uint32_t>(full, rows);
+    std::vector<double> ys;
+    std::vector<std::int32_t> ls;
+    for (std::uint32_t row : rows) {
+      ys.push_back(r.y[row]);
+      ls.push_back(labels[row]);
+    }
+    RegressionTree lone;
+    lone.max_features = 3;
+    fit_regression_tree(lone, ys, sample, nullptr, seed);
+    ClassificationTree lone_cls;
+    lone_cls.max_features = 3;
+    fit_classification_tree(lone_cls, ls, sample, seed);
+    ASSERT_EQ(reg.trees[t].nodes.size(), lone.nodes.size()) << t;
+    ASSERT_EQ(cls.trees[t].nodes.size(), lone_cls.nodes.size()) << t;
+    for (std::size_t k = 0; k < lone.nodes.size(); ++k) {
+      EXPECT_EQ(reg.trees[t].nodes[k].feature, lone.nodes[k].feature);
+      EXPECT_EQ(reg.trees[t].nodes[k].threshold, lone.nodes[k].threshold);
+    }
+    for (std::size_t k = 0; k < lone_cls.nodes.size(); ++k)
+      EXPECT_EQ(cls.trees[t].nodes[k].feature, lone_cls.nodes[k].feature);
+    reg_roots.insert(reg.trees[t].nodes[0].feature);
+    cls_roots.insert(cls.trees[t].nodes[0].feature);
+  }
+  // One shared seed would give every root the same three candidates.
+  EXPECT_GT(reg_roots.size(), 3u);
+  EXPECT_GT(cls_roots.size(), 3u);
+  // A lone tree keeps the fixed seed: the first draws are those of 0x0123456789ABCDEF.
+  std::uint64_t state = kTreeSeed;
+  std::vector<std::size_t> first;
+  std::vector<char> seen;
+  detail::draw_candidates(3, 9, state, first, seen);
+  RegressionTree lone;
+  lone.max_features = 3;
+  lone.max_depth = 1;
+  decision_tree_regressor_fit(lone, r.view(), r.y);
+  EXPECT_TRUE(std::count(first.begin(), first.end(), lone.nodes[0].feature) == 1);
 }
 
 TEST(AdaBoost, StumpMidpointAndPerfectRound) {
