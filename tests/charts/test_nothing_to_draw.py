@@ -71,6 +71,7 @@ def test_every_builder_is_covered():
 OTHER_WAYS = [
     ("build_bar", dict(labels=LABELS[:2], series=[[1, 2], [3, 4]], variant="grouped")),
     ("build_line", dict(labels=LABELS[:2], series=[[1, 2], [3, 4]], variant="multi")),
+    ("build_line", dict(x_labels=LABELS[:2], series=[[1, 2]])),
     ("build_multiline_chart", dict(x_labels=LABELS[:2], series=[[1, 2], [3, 4]])),
     ("build_area_chart", dict(x_labels=LABELS[:2], values=[1, 2])),
     ("build_radar_chart", dict(axes=["p", "q", "r"], series=[[1, 2, 3]])),
