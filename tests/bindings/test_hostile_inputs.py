@@ -156,6 +156,8 @@ TOO_MANY_TREES = "ValueError n_estimators is too large: {} do not fit in memory"
          TOO_MANY_TREES.format("1000000000000 stages of 2 trees")),
         ("v.GradientBoostingRegressor(n_estimators=2**64 - 1).fit(X, TARGETS)",
          TOO_MANY_TREES.format("18446744073709551615 trees")),
+        ("v.AdaBoostClassifier(n_estimators=10**12).fit(np.arange(40.0).reshape(20, 2) % 7, [0, 1, 1] * 6 + [0, 0])",
+         TOO_MANY_TREES.format("1000000000000 trees")),
         ("v.ml_random_forest_regressor('{' + SMALL + ', \"n_estimators\": 1000000000000}')",
          TOO_MANY_TREES.format("1000000000000 trees")),
         ("v.ml_gradient_boosting_classifier('{' + SMALL + ', \"n_estimators\": 18446744073709551615}')",
