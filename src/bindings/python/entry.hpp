@@ -3,6 +3,7 @@
 // every outcome into a Python result or exception; nothing unwinds further.
 #pragma once
 #include "bindings/python/call.hpp"
+#include "bindings/utils/memory_budget.hpp"
 
 #include <array>
 #include <new>
@@ -46,7 +47,7 @@ PyObject* guarded(F&& f) noexcept {
     return f();
   } catch (const ErrorAlreadySet&) {
     return nullptr;
-  } catch (const MemoryRefused& e) {  // a size from the caller, refused before allocating
+  } catch (const MemoryRefused& e) {  // a size from the caller that memory cannot hold: the caller's error
     PyErr_SetString(PyExc_ValueError, e.what());
     return nullptr;
   } catch (const std::bad_alloc&) {
@@ -77,6 +78,7 @@ PyObject* run_bound(const ArgumentSpec& spec, const BoundArguments& bound, F&& b
     raise_value_error(too_many_items_message(refused_argument_name(spec, bound, e.source()), e.items()));
   }
 }
+
 // Opens the per-call scope: drains reference drops queued by threads that did
 // not hold the interpreter lock.
 class CallScope {
