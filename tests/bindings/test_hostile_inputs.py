@@ -3,9 +3,11 @@ child interpreter with a 4 GiB address-space limit and a timeout, and must end
 with a result or an ordinary exception, never the end of the process, a hang
 or the internal-failure exception."""
 
+import json
 import subprocess
 import sys
 import textwrap
+import time
 
 import pytest
 
@@ -36,6 +38,11 @@ PRELUDE = textwrap.dedent(
     BROADCAST_2D = np.broadcast_to(1.0, (2**20, 2**20))
     WIDE = [[1.0] * 200000] * 4
     ROW = [1.0] * 10000
+    TALL = np.broadcast_to(1.0, (2**31, 2))
+    X = [[0.0, 1.0], [1.0, 0.0], [1.0, 1.0], [0.0, 0.0]] * 3
+    LABELS = [0, 1, 1, 0] * 3
+    TARGETS = [0.0, 1.0, 1.0, 0.0] * 3
+    SMALL = '"x": [[0, 1], [1, 0], [1, 1]], "y": [0, 1, 1]'
 
     def fitted():
         m = v.LinearRegression(); m.fit([[1.0], [2.0]], [1.0, 2.0]); return m
@@ -86,6 +93,10 @@ CASES = {
     "wide pipeline": "z.Pipeline([('m', v.Ridge())]).fit(WIDE, [1.0] * 4)",
     "hover labels": "z.build_hover_json(['a'] * 10**7)",
     "search grid product": "v.GridSearchCV('Ridge', {str(i): list(range(100)) for i in range(12)}).cv_results_",
+    # member counts
+    "forest count": "v.RandomForestClassifier(n_estimators=10**12).fit(X, LABELS)",
+    "boosting count": "v.GradientBoostingRegressor(n_estimators=2**64 - 1).fit(X, TARGETS)",
+    "wide svd": "v.TruncatedSVD(n_components=2).fit_transform(np.ones((4, 200000)))",
 }
 
 
@@ -96,7 +107,7 @@ def run_child(code):
             {code}
             print("result")
         except Exception as err:
-            print("exception", type(err).__name__)
+            print("exception", type(err).__name__, err)
         """
     )
     return subprocess.run([sys.executable, "-c", script], capture_output=True, text=True, timeout=240)
@@ -109,16 +120,103 @@ def test_hostile_value_ends_in_a_result_or_an_ordinary_exception(code):
     assert done.stdout.split()[:1] in (["result"], ["exception"]), done.stdout + done.stderr[-2000:]
 
 
+REFUSED = "items, too many to hold in memory"
+TOO_MANY_TREES = "ValueError n_estimators is too large: {} do not fit in memory"
+
+
 @pytest.mark.parametrize(
-    "code,error",
+    "code,answer",
     [
-        ("v.LinearRegression().fit(WIDE, [1.0] * 4)", "ValueError"),
-        ("v.mean_squared_error(HUGE, [1.0])", "MemoryError"),
-        ("z.build_bar_chart('t', ['a'], BROADCAST)", "MemoryError"),
+        ("v.LinearRegression().fit(WIDE, [1.0] * 4)", "ValueError X has 200000 features: the 200000 x 200000 "),
+        # sizes that objects claim, under the name of the argument holding them
+        ("v.mean_squared_error(HUGE, [1.0])", f"ValueError y_true holds 9223372036854775807 {REFUSED}"),
+        ("v.mean_squared_error([1.0], y_pred=BIG)", f"ValueError y_pred holds 1099511627776 {REFUSED}"),
+        ("z.build_bar_chart('t', ['a'], BROADCAST)", f"ValueError values holds 1099511627776 {REFUSED}"),
+        ("z.build_bar_chart('t', BIG, [1.0])", f"ValueError labels holds 1099511627776 {REFUSED}"),
+        ("z.build_bar_chart('t', ['a'], [1.0], colors=BROADCAST)", f"ValueError colors holds 1099511627776 {REFUSED}"),
+        ("z.build_line_chart('t', ['a'], [BIG])", f"ValueError values holds 1099511627776 {REFUSED}"),
+        ("v.LinearRegression().fit(BROADCAST_2D, [1.0])", f"ValueError x holds 1099511627776 {REFUSED}"),
+        ("z.plot(HUGE)", f"ValueError x holds 9223372036854775807 {REFUSED}"),
+        # fold and candidate counts
+        ("v.StratifiedKFold(n_splits=10**12).split(X, LABELS)",
+         "ValueError n_splits asks for 1000000000000 folds, too many to hold in memory"),
+        ("v.cross_val_score('Ridge', X, TARGETS, cv=10**12)",
+         "ValueError cv asks for 1000000000000 folds, too many to hold in memory"),
+        ("v.GridSearchCV('Ridge', {'alpha': [1.0]}, cv=10**9).fit(X, TARGETS)",
+         "ValueError cv asks for 1000000000 folds, too many to hold in memory"),
+        ("v.GridSearchCV('Ridge', {str(i): list(range(100)) for i in range(9)}).cv_results_",
+         "ValueError param_grid holds 1000000000000000000 combinations, too many to hold in memory"),
+        ("v.GridSearchCV('Ridge', {str(i): list(range(100)) for i in range(12)}).cv_results_",
+         "ValueError param_grid holds more than 18446744073709551615 combinations, too many to hold in memory"),
+        # member counts through the classes, the JSON commands and a search
+        ("v.RandomForestClassifier(n_estimators=10**12).fit(X, LABELS)", TOO_MANY_TREES.format("1000000000000 trees")),
+        ("v.RandomForestRegressor(n_estimators=2**64 - 1).fit(X, TARGETS)",
+         TOO_MANY_TREES.format("18446744073709551615 trees")),
+        ("v.GradientBoostingClassifier(n_estimators=10**12).fit(X, LABELS)",
+         TOO_MANY_TREES.format("1000000000000 stages of 2 trees")),
+        ("v.GradientBoostingRegressor(n_estimators=2**64 - 1).fit(X, TARGETS)",
+         TOO_MANY_TREES.format("18446744073709551615 trees")),
+        ("v.AdaBoostClassifier(n_estimators=10**12).fit(np.arange(40.0).reshape(20, 2) % 7, [0, 1, 1] * 6 + [0, 0])",
+         TOO_MANY_TREES.format("1000000000000 trees")),
+        ("v.ml_random_forest_regressor('{' + SMALL + ', \"n_estimators\": 1000000000000}')",
+         TOO_MANY_TREES.format("1000000000000 trees")),
+        ("v.ml_gradient_boosting_classifier('{' + SMALL + ', \"n_estimators\": 18446744073709551615}')",
+         TOO_MANY_TREES.format("18446744073709551615 stages of 2 trees")),
+        ("v.GridSearchCV('RandomForestClassifier', {'n_estimators': [10**12]}, cv=2).fit(X, LABELS)",
+         TOO_MANY_TREES.format("1000000000000 trees")),
+        ("v.GridSearchCV('GradientBoostingRegressor', {'n_estimators': [10**12]}, cv=2).fit(X, TARGETS)",
+         TOO_MANY_TREES.format("1000000000000 trees")),
+        ("v.TruncatedSVD(n_components=2).fit_transform(np.ones((4, 200000)))",
+         "ValueError X has 200000 features: the 200000 x 200000 matrices of this fit need more memory"),
     ],
 )
-def test_what_memory_cannot_hold_is_refused_with_its_own_exception(code, error):
-    assert run_child(code).stdout.split() == ["exception", error]
+def test_what_memory_cannot_hold_is_refused_naming_the_argument(code, answer):
+    assert run_child(code).stdout.startswith("exception " + answer)
+
+
+def test_every_estimator_refuses_a_tall_broadcast_x_by_name():
+    # One shared reader: no class may reserve the 2^32 values the view claims.
+    code = textwrap.dedent(
+        """
+        answers = {}
+        for name in dir(v):
+            cls = getattr(v, name)
+            if not (isinstance(cls, type) and hasattr(cls, "fit")) or name.endswith("Encoder"):
+                continue
+            model = cls("Ridge", {"alpha": [1.0]}) if "Search" in name else cls()
+            try:
+                model.fit(TALL, [1]) if "y" in inspect.signature(model.fit).parameters else model.fit(TALL)
+                answers[name] = "result"
+            except Exception as err:
+                answers[name] = f"{type(err).__name__} {err}"
+        print(json.dumps(answers))
+        """
+    )
+    done = subprocess.run([sys.executable, "-c", PRELUDE + "import inspect, json\n" + code],
+                          capture_output=True, text=True, timeout=240)
+    assert done.returncode == 0, done.stderr[-2000:]
+    answers = json.loads(done.stdout)
+    assert len(answers) >= 38
+    assert {name: a for name, a in answers.items() if a != f"ValueError x holds 4294967296 {REFUSED}"} == {}
+
+
+def test_many_initialisations_run_without_reserving_for_each():
+    # 10^12 k-means runs fit the caller's patience, not memory: the fit goes
+    # on (bounded memory) instead of reserving a result per run and ending.
+    script = PRELUDE + textwrap.dedent(
+        """
+        print("fitting", flush=True)
+        v.KMeans(k=2, n_init=10**12).fit(X)
+        """
+    )
+    child = subprocess.Popen([sys.executable, "-c", script], stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    try:
+        assert child.stdout.readline().strip() == "fitting"
+        time.sleep(2)
+        assert child.poll() is None, child.stderr.read()[-2000:]
+    finally:
+        child.kill()
+        child.wait()
 
 
 def test_the_interpreters_memory_error_reaches_the_caller():

@@ -6,6 +6,7 @@ import os
 import subprocess
 import sys
 import textwrap
+import time
 
 import pytest
 
@@ -15,7 +16,8 @@ import zavaroza
 MODULE_DIR = os.path.dirname(os.path.abspath(zavaroza.__file__))
 
 
-def run(code, tmp_path, checkpoint=None, tasks_dir="tasks", extra=None):
+def child(code, tmp_path, checkpoint=None, tasks_dir="tasks", extra=None):
+    """The command line and the keywords that start `code` in a fresh interpreter."""
     env = {k: v for k, v in os.environ.items() if not k.startswith("ZAVAROZA_") and k != "XDG_CACHE_HOME"}
     env["HOME"] = str(tmp_path / "home")
     env["PYTHONPATH"] = os.pathsep.join([MODULE_DIR] + [p for p in env.get("PYTHONPATH", "").split(os.pathsep) if p])
@@ -25,7 +27,12 @@ def run(code, tmp_path, checkpoint=None, tasks_dir="tasks", extra=None):
         env["ZAVAROZA_CHECKPOINT"] = checkpoint
     env.update(extra or {})
     prog = "import json, os, vororo as v\n" + textwrap.dedent(code)
-    done = subprocess.run([sys.executable, "-c", prog], capture_output=True, text=True, env=env, cwd=tmp_path)
+    return [sys.executable, "-c", prog], dict(text=True, env=env, cwd=tmp_path)
+
+
+def run(code, tmp_path, **options):
+    args, keywords = child(code, tmp_path, **options)
+    done = subprocess.run(args, capture_output=True, **keywords)
     assert done.returncode == 0, done.stderr
     return json.loads(done.stdout) if done.stdout.strip() else None
 
@@ -65,6 +72,29 @@ def test_new_task_file_and_dict(tmp_path):
     assert text.startswith('{"task_id":%d,"task_type":"my \\"job\\"\\n","status":{"status":"Running","progress":0.0},' % tid)
     assert text.endswith(',"fingerprint":0,"session":%d}' % json.loads(text)["session"])
     assert listed == [info]
+
+
+def test_processes_creating_tasks_at_once_keep_every_record(tmp_path):
+    # Ids are drawn per process from the clock and a counter, so processes
+    # started together draw the same ids; no task file may replace another's.
+    start = time.time() + 1.0
+    code = f"""
+        import time
+        while time.time() < {start}:
+            pass
+        print(json.dumps([v.task_new("p") for _ in range(300)]))
+        """
+    args, keywords = child(code, tmp_path, checkpoint="1")
+    (tmp_path / "tasks").mkdir()
+    procs = [subprocess.Popen(args, stdout=subprocess.PIPE, stderr=subprocess.PIPE, **keywords) for _ in range(3)]
+    outs = [p.communicate(timeout=120) for p in procs]
+    assert all(p.returncode == 0 for p in procs), [err for _, err in outs]
+    ids = [tid for out, _ in outs for tid in json.loads(out)]
+    assert len(set(ids)) == 900
+    names = {int(name[: -len(".json")]) for name in os.listdir(tmp_path / "tasks") if name.endswith(".json")}
+    assert names == set(ids)
+    stored = {json.loads((tmp_path / "tasks" / f"{tid}.json").read_text())["task_id"] for tid in ids}
+    assert stored == set(ids)
 
 
 def test_empty_tasks_dir_is_the_working_folder(tmp_path):

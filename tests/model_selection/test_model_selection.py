@@ -88,7 +88,7 @@ def test_cross_val_score(reg, cls):
         v.cross_val_score("Ridge", x, y, cv=0)
     with pytest.raises(ValueError):
         v.cross_val_score("Ridge", x, y[:-1])
-    with pytest.raises(MemoryError):
+    with pytest.raises(ValueError, match="^cv asks for 4611686018427387904 folds, too many to hold in memory$"):
         v.cross_val_score("Ridge", x, y, cv=2**62)
     with pytest.raises(TypeError, match="estimator must be a string name or zavaroza estimator instance"):
         v.cross_val_score(object.__new__(type("N", (), {"__class__": property(lambda s: 1)})), x, y)

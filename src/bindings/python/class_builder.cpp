@@ -51,7 +51,7 @@ PyObject* class_new(PyTypeObject* type, PyObject* args, PyObject* kwargs) {
     bind_tuple_dict(spec, args, kwargs, bound);
     if (row.construct == nullptr) raise_not_implemented(row.name);
     Call call(nullptr, spec, bound);
-    return row.construct(type, call);
+    return run_bound(spec, bound, [&] { return row.construct(type, call); });
   });
 }
 

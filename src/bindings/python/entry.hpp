@@ -3,6 +3,7 @@
 // every outcome into a Python result or exception; nothing unwinds further.
 #pragma once
 #include "bindings/python/call.hpp"
+#include "bindings/utils/memory_budget.hpp"
 
 #include <array>
 #include <new>
@@ -46,8 +47,11 @@ PyObject* guarded(F&& f) noexcept {
     return f();
   } catch (const ErrorAlreadySet&) {
     return nullptr;
-  } catch (const std::bad_alloc&) {  // a request refused before allocating
-    PyErr_NoMemory();
+  } catch (const MemoryRefused& e) {  // a size from the caller that memory cannot hold: the caller's error
+    PyErr_SetString(PyExc_ValueError, e.what());
+    return nullptr;
+  } catch (const std::bad_alloc&) {
+    PyErr_SetString(PyExc_MemoryError, "not enough memory for the request");
     return nullptr;
   } catch (const std::exception& e) {
     set_internal_failure(e.what());
@@ -55,6 +59,23 @@ PyObject* guarded(F&& f) noexcept {
   } catch (...) {
     set_internal_failure(nullptr);
     return nullptr;
+  }
+}
+
+// The name under which `source` was passed, or "an argument".
+std::string refused_argument_name(const ArgumentSpec& spec, const BoundArguments& bound, const void* source);
+
+// Runs a bound call's body; a refusal that points at an object the caller
+// passed is raised as ValueError under the name of the argument holding it
+// (a parameter, a keyword of **kwargs, or an item or value one level inside
+// either), with the count of items it claimed.
+template <class F>
+PyObject* run_bound(const ArgumentSpec& spec, const BoundArguments& bound, F&& body) {
+  try {
+    return body();
+  } catch (const MemoryRefused& e) {
+    if (e.source() == nullptr) throw;
+    raise_value_error(too_many_items_message(refused_argument_name(spec, bound, e.source()), e.items()));
   }
 }
 

@@ -11,7 +11,7 @@ Ref take_items(PyObject* o) {
   if (PyList_Check(o)) return Ref::steal(check(PyList_AsTuple(o)));
   const Py_ssize_t claimed = PyObject_LengthHint(o, 0);
   if (claimed < 0) throw_current_error();
-  require_memory(static_cast<std::size_t>(claimed), sizeof(PyObject*));
+  require_memory(static_cast<std::size_t>(claimed), sizeof(PyObject*), o);
   return Ref::steal(check(PySequence_Tuple(o)));
 }
 }  // namespace

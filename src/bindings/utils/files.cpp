@@ -110,14 +110,10 @@ FolderLock::~FolderLock() {
 
 namespace {
 
-// Writes `content` to a new temporary file beside `p`; 0 or an errno.
-int write_temp_beside(const fs::path& p, std::string_view content, fs::path& tmp) {
-  static std::atomic<uint64_t> counter{0};
-  const fs::path folder = p.parent_path();
-  const std::string tmp_name = "." + p.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" +
-                               std::to_string(counter.fetch_add(1));
-  tmp = folder.empty() ? fs::path(tmp_name) : folder / tmp_name;
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+// Creates `p` exclusively (never through a link) and writes `content`; on a
+// failure nothing is left at `p`. 0 or an errno.
+int write_created(const fs::path& p, std::string_view content) {
+  int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) return errno;
   size_t done = 0;
   while (done < content.size()) {
@@ -126,17 +122,27 @@ int write_temp_beside(const fs::path& p, std::string_view content, fs::path& tmp
       if (errno == EINTR) continue;
       int err = errno;
       ::close(fd);
-      ::unlink(tmp.c_str());
+      ::unlink(p.c_str());
       return err;
     }
     done += static_cast<size_t>(put);
   }
   if (::close(fd) != 0) {
     int err = errno;
-    ::unlink(tmp.c_str());
+    ::unlink(p.c_str());
     return err;
   }
   return 0;
+}
+
+// Writes `content` to a new temporary file beside `p`; 0 or an errno.
+int write_temp_beside(const fs::path& p, std::string_view content, fs::path& tmp) {
+  static std::atomic<uint64_t> counter{0};
+  const fs::path folder = p.parent_path();
+  const std::string tmp_name = "." + p.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" +
+                               std::to_string(counter.fetch_add(1));
+  tmp = folder.empty() ? fs::path(tmp_name) : folder / tmp_name;
+  return write_created(tmp, content);
 }
 
 }  // namespace
@@ -159,6 +165,9 @@ int write_file_new(const fs::path& p, std::string_view content) {
   // link() fails with EEXIST instead of replacing whatever holds the name.
   int err = ::link(tmp.c_str(), p.c_str()) != 0 ? errno : 0;
   ::unlink(tmp.c_str());
+  // A file system without hard links still creates exclusively; a reader may
+  // then meet the file before it is whole, which every reader here survives.
+  if (err == EPERM || err == EOPNOTSUPP || err == ENOSYS) err = write_created(p, content);
   return err;
 }
 

@@ -44,21 +44,28 @@ bool memory_can_hold(std::size_t count, std::size_t item_bytes) noexcept {
   return true;
 }
 
-void require_memory(std::size_t count, std::size_t item_bytes) {
-  if (!memory_can_hold(count, item_bytes)) throw MemoryRefused();
+std::string too_many_items_message(const std::string& what, std::size_t items) {
+  return what + " holds " + std::to_string(items) + " items, too many to hold in memory";
 }
 
-void require_memory(std::size_t rows, std::size_t cols, std::size_t item_bytes) {
-  if (cols != 0 && rows > std::numeric_limits<std::size_t>::max() / cols) throw MemoryRefused();
-  require_memory(rows * cols, item_bytes);
+void require_memory(std::size_t count, std::size_t item_bytes, const void* source) {
+  if (!memory_can_hold(count, item_bytes)) throw MemoryRefused(count, source);
+}
+
+void require_memory(std::size_t rows, std::size_t cols, std::size_t item_bytes, const void* source) {
+  constexpr std::size_t kMax = std::numeric_limits<std::size_t>::max();
+  if (cols != 0 && rows > kMax / cols) throw MemoryRefused(kMax, source);
+  require_memory(rows * cols, item_bytes, source);
 }
 
 void reserve_more(std::string& text, std::size_t extra) {
   const std::size_t size = text.size(), capacity = text.capacity();
   if (extra <= capacity - size) return;
-  if (extra > std::numeric_limits<std::size_t>::max() / 2 - size) throw MemoryRefused();
+  if (extra > std::numeric_limits<std::size_t>::max() / 2 - size)
+    throw MemoryRefused("the result needs more text than memory can hold");
   const std::size_t wanted = std::max(size + extra, capacity * 2);
-  require_memory(wanted, 1);
+  if (!memory_can_hold(wanted, 1))
+    throw MemoryRefused("the result needs " + std::to_string(wanted) + " bytes of text, more than memory can hold");
   text.reserve(wanted);
 }
 

@@ -4,6 +4,7 @@
 #include "ml/cache/files.hpp"
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <mutex>
 #include <unordered_map>
@@ -157,6 +158,34 @@ WriteOutcome task_write(const TaskEntry& e) {
   return out;
 }
 
+namespace {
+// Ids are drawn per process, so two processes starting tasks in the same
+// millisecond can draw the same one. A new task's file is only ever created,
+// never replaced: when its name is taken the task takes the next id.
+constexpr int kIdAttempts = 10000;
+
+WriteOutcome write_new_task(TaskEntry& e) {
+  WriteOutcome out;
+  if (!checkpoint_enabled()) return out;
+  out.attempted = true;
+  TasksDir d = tasks_dir_resolve();
+  if (!d.ok()) {
+    out.error = d.error;
+    return out;
+  }
+  for (int attempt = 0;; ++attempt) {
+    const fs::path p = task_file_path(d.path, e.task_id);
+    const int err = write_file_new(p, task_entry_to_json(e));
+    if (err == 0) return out;
+    if (err != EEXIST || attempt + 1 == kIdAttempts) {
+      out.error = "cannot write task file " + path_text(p) + ": " + os_error_text(err);
+      return out;
+    }
+    e.task_id = draw_task_id();
+  }
+}
+}  // namespace
+
 std::optional<uint64_t> fingerprint_lookup(uint64_t fingerprint) {
   if (fingerprint == 0) return std::nullopt;
   FingerprintMap& m = fingerprint_map();
@@ -195,7 +224,7 @@ uint64_t task_create(std::string_view kind, uint64_t fingerprint, WriteOutcome* 
   e.updated_ms = now_ms();
   e.fingerprint = fingerprint;
   e.session = process_session();
-  WriteOutcome w = task_write(e);
+  WriteOutcome w = write_new_task(e);
   if (outcome) *outcome = w;
   if (fingerprint != 0) {
     FingerprintMap& m = fingerprint_map();

@@ -52,8 +52,9 @@ struct WriteOutcome {
 WriteOutcome task_write(const TaskEntry& e);
 
 // A new task id; with the switch on, the running task file is written and a
-// non-zero fingerprint replaces the task it mapped to. `outcome` receives the
-// write's result.
+// non-zero fingerprint replaces the task it mapped to. The file is created,
+// never replaced: an id another process took gives way to a fresh one, and the
+// id returned is the one written. `outcome` receives the write's result.
 uint64_t task_create(std::string_view kind, uint64_t fingerprint, WriteOutcome* outcome = nullptr);
 
 void task_report_progress(uint64_t id, const PartialState& partial, float progress);

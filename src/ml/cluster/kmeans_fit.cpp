@@ -122,22 +122,32 @@ KMeansResult iterate_from(std::span<const double> data, size_t n, size_t d, std:
 
 // The kept result of runs 0..runs-1: a result gives way only to a strictly
 // smaller inertia, so ties keep the lower run. Runs go to the pool in fixed
-// blocks folded in order, so the choice never depends on scheduling.
+// blocks folded in order, so the choice never depends on scheduling. The
+// blocks go a window at a time: besides the best so far only a window's
+// results are alive, however many runs are asked for.
 template <class Run>
 KMeansResult best_of_runs(uint64_t runs, Run&& run) {
   constexpr uint64_t kBlock = 4;
+  constexpr uint64_t kWindowBlocks = 64;
   const uint64_t blocks = (runs + kBlock - 1) / kBlock;
-  std::vector<std::optional<KMeansResult>> kept(blocks);
   auto fold = [](std::optional<KMeansResult>& acc, KMeansResult r) {
     if (!acc || acc->inertia > r.inertia) acc = std::move(r);
   };
-  tbb::parallel_for(tbb::blocked_range<uint64_t>(0, blocks, 1), [&](const tbb::blocked_range<uint64_t>& br) {
-    for (uint64_t b = br.begin(); b != br.end(); ++b)
-      for (uint64_t r = b * kBlock; r < std::min(runs, (b + 1) * kBlock); ++r) fold(kept[b], run(r));
-  });
   std::optional<KMeansResult> best;
-  for (auto& k : kept)
-    if (k) fold(best, std::move(*k));
+  std::vector<std::optional<KMeansResult>> kept(std::min(blocks, kWindowBlocks));
+  for (uint64_t first = 0; first < blocks; first += kWindowBlocks) {
+    const uint64_t count = std::min(kWindowBlocks, blocks - first);
+    tbb::parallel_for(tbb::blocked_range<uint64_t>(0, count, 1), [&](const tbb::blocked_range<uint64_t>& br) {
+      for (uint64_t w = br.begin(); w != br.end(); ++w) {
+        const uint64_t b = first + w;
+        for (uint64_t r = b * kBlock; r < std::min(runs, (b + 1) * kBlock); ++r) fold(kept[w], run(r));
+      }
+    });
+    for (uint64_t w = 0; w < count; ++w) {
+      if (kept[w]) fold(best, std::move(*kept[w]));
+      kept[w].reset();
+    }
+  }
   return best ? std::move(*best) : KMeansResult{};
 }
 

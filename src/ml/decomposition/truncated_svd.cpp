@@ -3,6 +3,7 @@
 #include "ml/decomposition/projection.hpp"
 #include "ml/linalg/decomposition.hpp"
 #include "ml/linalg/kernels.hpp"
+#include "ml/linalg/square_budget.hpp"
 #include "ml/preprocessing/row_passes.hpp"
 
 #include <algorithm>
@@ -22,6 +23,9 @@ void truncated_svd_fit_impl(TruncatedSvd& s, const MatrixView& x) {
 
 void truncated_svd_fit(TruncatedSvd& s, const MatrixView& x) {
   const std::size_t n = x.n_rows, d = x.n_cols;
+  // XᵀX, the solver's working copy of it and its eigenvectors: a few
+  // megabytes of wide rows would otherwise ask for terabytes.
+  linalg::require_square_matrices(d, 3 + linalg::linalg_gram_partials(n, d));
   std::vector<double> g(d * d);
   linalg::linalg_gram_matrix(x, g);
   linalg::EigenResult eig = linalg::linalg_symmetric_eigen(g, d);

@@ -186,13 +186,22 @@ void linalg_xt_y(const MatrixView& x, std::span<const double> y, std::span<doubl
   transposed_product(x, y, out);
 }
 
+namespace {
+bool gram_by_blas(std::size_t n, std::size_t p) { return p >= kGramBlasCols && p * p * n >= kGramBlasWork; }
+}  // namespace
+
+std::size_t linalg_gram_partials(std::size_t n, std::size_t p) {
+  if (n == 0 || p == 0 || gram_by_blas(n, p) || n <= kGramSerialRows) return 0;
+  return block_count(n, std::min(n, kGramBlock));
+}
+
 void linalg_gram_matrix(const MatrixView& x, std::span<double> out) {
   check_view(x);
   const std::size_t n = x.n_rows, p = x.n_cols;
   if (out.size() < p * p) throw std::invalid_argument("Gram buffer shorter than p * p");
   std::fill(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(p * p), 0.0);
   if (n == 0 || p == 0) return;
-  if (p >= kGramBlasCols && p * p * n >= kGramBlasWork) {
+  if (gram_by_blas(n, p)) {
     cblas_dgemm(CblasRowMajor, CblasTrans, CblasNoTrans, static_cast<blasint>(p), static_cast<blasint>(p),
                 static_cast<blasint>(n), 1.0, x.values, static_cast<blasint>(p), x.values, static_cast<blasint>(p), 0.0,
                 out.data(), static_cast<blasint>(p));

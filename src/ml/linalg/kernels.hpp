@@ -33,6 +33,9 @@ void linalg_xt_y(const MatrixView& x, std::span<const double> y, std::span<doubl
 // out[0..p*p) = X^T X, full symmetric (the BLAS path may differ between the
 // triangles in the last bits).
 void linalg_gram_matrix(const MatrixView& x, std::span<double> out);
+// How many p x p partial sums linalg_gram_matrix keeps besides `out` for an
+// n x p matrix, for callers that check the width against memory first.
+std::size_t linalg_gram_partials(std::size_t n, std::size_t p);
 
 std::vector<double> linalg_column_means(const MatrixView& x);
 // Population deviations about `means`, floored at 1e-15.

@@ -56,6 +56,7 @@ std::vector<double> vote_totals(const AdaBoostClassifierModel& model, const lina
 
 void fit_adaboost_regressor(AdaBoostRegressorModel& model, const linalg::MatrixView& x, std::span<const double> y) {
   require_fit_inputs(x, y);
+  require_member_room(model.n_estimators, 1, least_regression_member_bytes(x.n_cols) + sizeof(double));
   const std::size_t n = x.n_rows;
   model.trees.clear();
   model.estimator_weights.clear();
@@ -177,6 +178,7 @@ StumpSearch search_stump_feature(std::span<const std::uint32_t> sorted, std::spa
 void fit_adaboost_classifier(AdaBoostClassifierModel& model, const linalg::MatrixView& x,
                              std::span<const std::int32_t> labels) {
   require_fit_inputs(x, labels);
+  require_member_room(model.n_estimators, 1, sizeof(AdaBoostEstimator) + sizeof(double));
   const bool stumps = model.max_depth == 1;
   if (stumps && x.n_cols == 0) throw InputError("X has no columns: a decision stump needs at least one feature");
   const std::size_t n = x.n_rows;

@@ -1,9 +1,12 @@
 #include "ml/tree/decision_tree.hpp"
 
+#include "bindings/utils/memory_budget.hpp"
 #include "ml/linalg/labels.hpp"
 #include "ml/tree/tree_builder.hpp"
 
 #include <array>
+#include <limits>
+#include <string>
 #include <stdexcept>
 
 namespace zq::ml::tree {
@@ -243,6 +246,25 @@ void require_predictable(bool fitted, std::size_t n_fitted, const linalg::Matrix
   if (x.n_rows == 0) return;
   if (!fitted) throw InputError(kNotFitted);
   require_feature_count(n_fitted, x.n_cols);
+}
+
+std::size_t least_regression_member_bytes(std::size_t n_features) {
+  return sizeof(RegressionTree) + sizeof(RegressionNode) + n_features * sizeof(double);
+}
+
+std::size_t least_classification_member_bytes(std::size_t n_features) {
+  // One class, and the leaf's distribution over it.
+  return sizeof(ClassificationTree) + sizeof(ClassificationNode) + sizeof(std::int32_t) + sizeof(double) +
+         n_features * sizeof(double);
+}
+
+void require_member_room(std::uint64_t n_estimators, std::size_t per_stage, std::size_t member_bytes) {
+  const bool fits = per_stage == 0 || member_bytes == 0 ||
+                    (n_estimators <= std::numeric_limits<std::size_t>::max() / per_stage &&
+                     memory_can_hold(static_cast<std::size_t>(n_estimators) * per_stage, member_bytes));
+  if (fits) return;
+  const std::string trees = per_stage == 1 ? " trees" : " stages of " + std::to_string(per_stage) + " trees";
+  throw InputError("n_estimators is too large: " + std::to_string(n_estimators) + trees + " do not fit in memory");
 }
 
 std::vector<std::uint32_t> class_codes(std::span<const std::int32_t> classes, std::span<const std::int32_t> labels,

@@ -68,6 +68,15 @@ void require_fit_inputs(const linalg::MatrixView& x, std::span<const std::int32_
 // rows) and the fit's column count.
 void require_predictable(bool fitted, std::size_t n_fitted, const linalg::MatrixView& x);
 
+// Ensembles keep every member they fit, so a member count from the caller is
+// checked against memory before the first member is built: each member is at
+// least its record, one leaf and its importances. Refuses (InputError naming
+// n_estimators) `n_estimators` stages of `per_stage` such members that memory
+// cannot hold. A count that fits is the caller's to wait for.
+std::size_t least_regression_member_bytes(std::size_t n_features);
+std::size_t least_classification_member_bytes(std::size_t n_features);
+void require_member_room(std::uint64_t n_estimators, std::size_t per_stage, std::size_t member_bytes);
+
 // ---- growing on binned data (ensembles call these per member) ----
 
 // `leaf_of_row`, when given, receives the leaf number of every training row.

@@ -38,6 +38,7 @@ void refit_leaf_values(RegressionTree& tree, std::span<const std::uint32_t> leaf
 
 void fit_gb_regressor(GradientBoostingRegressorModel& model, const linalg::MatrixView& x, std::span<const double> y) {
   require_fit_inputs(x, y);
+  require_member_room(model.n_estimators, 1, least_regression_member_bytes(x.n_cols));
   const std::size_t n = x.n_rows;
   double sum = 0.0;
   for (double v : y) sum += v;
@@ -86,7 +87,9 @@ void fit_gb_classifier(GradientBoostingClassifierModel& model, const linalg::Mat
                        std::span<const std::int32_t> labels) {
   require_fit_inputs(x, labels);
   const std::size_t n = x.n_rows;
-  model.classes = linalg::unique_sorted_labels(labels);
+  std::vector<std::int32_t> classes = linalg::unique_sorted_labels(labels);
+  require_member_room(model.n_estimators, classes.size(), least_regression_member_bytes(x.n_cols));
+  model.classes = std::move(classes);
   const std::size_t k = model.classes.size();
   const std::vector<std::uint32_t> codes = class_codes(model.classes, labels, n);
   std::vector<double> counts(k, 0.0);

@@ -5,9 +5,9 @@
 #include "ml/linalg/random.hpp"
 #include "ml/tree/row_blocks.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
-#include <new>
 #include <stdexcept>
 #include <string>
 
@@ -37,24 +37,28 @@ void average_importances(std::vector<double>& out, std::size_t n_features, std::
   for (double& v : out) v *= inv;
 }
 
+// Members are fitted a batch at a time and the list grows with them: the
+// room of all n_estimators is never reserved up front. A member depends only
+// on its index, so the batches give the forest one pass would.
+constexpr std::size_t kMemberBatch = 1024;
+
 template <class Tree, class Y, class Fit>
 void fit_members(std::vector<Tree>& trees, std::size_t n_estimators, const BinnedTreeData& data,
                  std::span<const Y> y, Fit&& fit) {
-  try {
-    trees.assign(n_estimators, Tree{});
-  } catch (const std::bad_alloc&) {
-    throw InputError("n_estimators is too large: " + std::to_string(n_estimators) + " trees do not fit in memory");
-  } catch (const std::length_error&) {
-    throw InputError("n_estimators is too large: " + std::to_string(n_estimators) + " trees do not fit in memory");
+  trees.clear();
+  for (std::size_t first = 0; first < n_estimators; first += kMemberBatch) {
+    const std::size_t count = std::min(kMemberBatch, n_estimators - first);
+    trees.resize(first + count);
+    linalg::for_each_index(count, [&](std::size_t i) {
+      const std::size_t t = first + i;
+      std::uint64_t draw_seed = 0;
+      const std::vector<std::uint32_t> rows = forest_bootstrap_rows(t, data.n_rows, &draw_seed);
+      std::vector<Y> sample_y(rows.size());
+      for (std::size_t r = 0; r < rows.size(); ++r) sample_y[r] = y[rows[r]];
+      const BinnedTreeData sample = gather_rows<std::uint32_t>(data, rows);
+      fit(trees[t], sample_y, sample, draw_seed);
+    });
   }
-  linalg::for_each_index(n_estimators, [&](std::size_t t) {
-    std::uint64_t draw_seed = 0;
-    const std::vector<std::uint32_t> rows = forest_bootstrap_rows(t, data.n_rows, &draw_seed);
-    std::vector<Y> sample_y(rows.size());
-    for (std::size_t i = 0; i < rows.size(); ++i) sample_y[i] = y[rows[i]];
-    const BinnedTreeData sample = gather_rows<std::uint32_t>(data, rows);
-    fit(trees[t], sample_y, sample, draw_seed);
-  });
 }
 
 }  // namespace
@@ -99,6 +103,7 @@ std::vector<std::uint32_t> forest_bootstrap_rows(std::size_t tree_index, std::si
 void fit_forest_regressor(RandomForestRegressorModel& model, const linalg::MatrixView& x, std::span<const double> y) {
   require_fit_inputs(x, y);
   require_members(model.n_estimators);
+  require_member_room(model.n_estimators, 1, least_regression_member_bytes(x.n_cols));
   const std::size_t count = max_features_count(model.max_features, x.n_cols);
   const BinnedTreeData data = prepare_tree_data(x);
   fit_members<RegressionTree, double>(model.trees, model.n_estimators, data, y,
@@ -130,6 +135,7 @@ void fit_forest_classifier(RandomForestClassifierModel& model, const linalg::Mat
                            std::span<const std::int32_t> labels) {
   require_fit_inputs(x, labels);
   require_members(model.n_estimators);
+  require_member_room(model.n_estimators, 1, least_classification_member_bytes(x.n_cols));
   model.classes = linalg::unique_sorted_labels(labels);
   model.n_classes = model.classes.size();
   const std::size_t count = max_features_count(model.max_features, x.n_cols);

@@ -20,6 +20,28 @@ TEST(MemoryBudget, SmallGrantedHugeAndOverflowingRefused) {
   EXPECT_NO_THROW(require_memory(100, 100, 8));
 }
 
+TEST(MemoryBudget, RefusalCarriesTheClaimedCountAndItsSource) {
+  const int source = 0;
+  const auto refusal = [&](auto&& request) -> MemoryRefused {
+    try {
+      request();
+    } catch (const MemoryRefused& e) {
+      return e;
+    }
+    ADD_FAILURE() << "no refusal";
+    return {};
+  };
+  const MemoryRefused flat = refusal([&] { require_memory(std::size_t{1} << 40, 8, &source); });
+  EXPECT_EQ(flat.items(), std::size_t{1} << 40);
+  EXPECT_EQ(flat.source(), &source);
+  // A product that overflows claims the largest count.
+  const MemoryRefused table = refusal([&] { require_memory(std::size_t{1} << 40, std::size_t{1} << 40, 8, &source); });
+  EXPECT_EQ(table.items(), std::numeric_limits<std::size_t>::max());
+  EXPECT_EQ(too_many_items_message("x", 1099511627776), "x holds 1099511627776 items, too many to hold in memory");
+  std::string text;
+  EXPECT_EQ(refusal([&] { reserve_more(text, std::size_t{1} << 44); }).source(), nullptr);
+}
+
 TEST(MemoryBudget, ReserveMoreGrowsGeometricallyAndRefusesTheImpossible) {
   std::string text = "ab";
   reserve_more(text, 100);

@@ -1,7 +1,9 @@
 // The DBSCAN engines and the k-means engine.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <sched.h>
 
@@ -138,6 +140,32 @@ TEST(KMeans, FitsSeparatedBlobsAndIsDeterministic) {
   for (size_t blob = 0; blob < 3; ++blob)
     for (size_t i = 1; i < 200; ++i) EXPECT_EQ(a.labels[blob * 200 + i], a.labels[blob * 200]);
   EXPECT_LT(a.inertia, 600 * 0.1);
+}
+
+TEST(KMeans, ManyRunsKeepTheFirstBestRunAcrossWindows) {
+  // More runs than one window of the pool holds: the kept run is still the
+  // lowest-numbered run of the smallest inertia, exactly as run by itself.
+  const size_t n = 60;
+  const std::vector<double> x = ml::fixtures::uniform(n * 2, 3);
+  const uint64_t runs = 300, k = 8, max_iter = 20;
+  uint64_t b0 = 0, b1 = 0;
+  std::memcpy(&b0, &x[0], 8);
+  std::memcpy(&b1, &x[(n / 2) * 2], 8);
+  const uint64_t seed = 0xCAFEBABEULL * (n + b0 + b1);
+  KMeansResult best;
+  std::vector<double> inertias;
+  for (uint64_t r = 0; r < runs; ++r) {
+    KMeansResult one = ml::cluster::kmeans_fit(x, n, 2, k, max_iter, seed + r * ml::cluster::kGolden, true, 0.0);
+    inertias.push_back(one.inertia);
+    if (r == 0 || best.inertia > one.inertia) best = std::move(one);
+  }
+  // The runs disagree, and the best one comes after the first window.
+  EXPECT_GT(*std::max_element(inertias.begin(), inertias.end()), best.inertia);
+  EXPECT_GE(std::find(inertias.begin(), inertias.end(), best.inertia) - inertias.begin(), 256);
+  const KMeansResult all = ml::cluster::kmeans_fit_multi_init(x, n, 2, k, max_iter, 0.0, runs);
+  EXPECT_EQ(all.inertia, best.inertia);
+  EXPECT_EQ(all.labels, best.labels);
+  EXPECT_EQ(all.centroids, best.centroids);
 }
 
 TEST(KMeans, EdgeRulesOfOneRun) {

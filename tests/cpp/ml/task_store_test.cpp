@@ -187,6 +187,27 @@ TEST(TaskStore, CreateNamesFileAndReplacesSameFingerprint) {
   }));
 }
 
+TEST(TaskStore, NewTaskNeverReplacesAFileUnderItsId) {
+  // Another process drawing the same ids: their files already hold the ids
+  // this process draws first, for the next second.
+  TempDir d;
+  ASSERT_TRUE(in_child(on(d), [&] {
+    const uint64_t start = now_ms();
+    for (uint64_t ms = start; ms < start + 1000; ++ms)
+      for (uint64_t n = 0; n < 4; ++n) REQUIRE(write_file_new(task_file_path(d.path, ms * 10000 + n), "other") == 0);
+    const uint64_t id = task_create("mine", 0);
+    REQUIRE(id % 10000 >= 4 || id / 10000 >= start + 1000);
+    auto e = task_load(id);
+    REQUIRE(e && e->task_id == id && e->task_type == "mine");
+    REQUIRE(file_count(d.path) == 4001);
+    for (uint64_t ms = start; ms < start + 1000; ++ms)
+      for (uint64_t n = 0; n < 4; ++n) {
+        std::string text;
+        REQUIRE(read_file_nofollow(task_file_path(d.path, ms * 10000 + n), text) == 0 && text == "other");
+      }
+  }));
+}
+
 TEST(TaskStore, RunningTaskResumedByAnotherProcess) {
   TempDir d;
   const fs::path id_file = d.path / "id.txt";

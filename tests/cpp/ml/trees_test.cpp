@@ -241,6 +241,51 @@ TEST(RandomForest, BootstrapRowsAndFeatureCounts) {
   EXPECT_EQ(max_features_count({MaxFeaturesRule::All, 0}, 9), 9u);
 }
 
+TEST(RandomForest, MembersOfLaterBatchesKeepTheirOwnSamples) {
+  // Members are fitted a batch at a time; with depth 0 each is one leaf
+  // holding the mean of its own bootstrap sample, so a member fitted under
+  // the wrong index shows.
+  std::vector<double> x(23), y(23);
+  for (std::size_t i = 0; i < x.size(); ++i) {
+    x[i] = static_cast<double>(i);
+    y[i] = static_cast<double>((i * 7) % 11);
+  }
+  RandomForestRegressorModel m;
+  m.n_estimators = 2100;
+  m.max_depth = 0;
+  fit_forest_regressor(m, column_view(x), y);
+  ASSERT_EQ(m.trees.size(), 2100u);
+  for (std::size_t t : {0u, 1023u, 1024u, 2047u, 2048u, 2099u}) {
+    double sum = 0.0;
+    for (std::uint32_t r : forest_bootstrap_rows(t, y.size())) sum += y[r];
+    ASSERT_EQ(m.trees[t].nodes.size(), 1u) << t;
+    EXPECT_EQ(m.trees[t].nodes[0].value, sum / static_cast<double>(y.size())) << t;
+  }
+}
+
+TEST(RandomForest, MemberCountsMemoryCannotHoldAreRefusedBeforeFitting) {
+  std::vector<double> x{0.0, 1.0, 2.0}, y{0.0, 1.0, 0.0};
+  RandomForestRegressorModel m;
+  m.n_estimators = std::size_t{1} << 50;
+  try {
+    fit_forest_regressor(m, column_view(x), y);
+    FAIL() << "no refusal";
+  } catch (const InputError& e) {
+    EXPECT_STREQ(e.what(), "n_estimators is too large: 1125899906842624 trees do not fit in memory");
+  }
+  EXPECT_TRUE(m.trees.empty());
+  GradientBoostingClassifierModel g;
+  g.n_estimators = std::numeric_limits<std::size_t>::max();
+  const std::vector<std::int32_t> labels{0, 1, 2};
+  try {
+    fit_gb_classifier(g, column_view(x), labels);
+    FAIL() << "no refusal";
+  } catch (const InputError& e) {
+    EXPECT_STREQ(e.what(), "n_estimators is too large: 18446744073709551615 stages of 3 trees do not fit in memory");
+  }
+  EXPECT_TRUE(g.classes.empty());
+}
+
 TEST(RandomForest, VoteTiesGoToTheSmallerLabel) {
   auto leaf_tree = [](std::int32_t label) {
     ClassificationTree t;

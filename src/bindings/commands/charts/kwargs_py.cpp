@@ -144,10 +144,11 @@ void write_fast_array(std::string& out, PyObject* o, ArrayKind kind) {
   const npy_intp* dims = PyArray_DIMS(a);
   const npy_intp* strides = PyArray_STRIDES(a);
   if (PyArray_NDIM(a) == 1) {
+    require_memory(static_cast<size_t>(dims[0]), kNumberTextBytes, o);
     write_row(out, base, dims[0], strides[0], kind, false);
     return;
   }
-  require_memory(static_cast<size_t>(dims[0]), static_cast<size_t>(dims[1]), kNumberTextBytes);
+  require_memory(static_cast<size_t>(dims[0]), static_cast<size_t>(dims[1]), kNumberTextBytes, o);
   out += '[';
   for (npy_intp r = 0; r < dims[0]; ++r) {
     if (r) out += ',';

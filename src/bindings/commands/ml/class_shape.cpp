@@ -217,10 +217,13 @@ std::vector<std::vector<size_t>> grid_combinations(const std::vector<std::vector
   // against memory (and overflow) before anything is reserved.
   size_t total = 1;
   for (const auto& v : values) {
-    if (!v.empty() && total > std::numeric_limits<size_t>::max() / v.size()) throw MemoryRefused();
+    if (!v.empty() && total > std::numeric_limits<size_t>::max() / v.size())
+      throw MemoryRefused("param_grid holds more than " + std::to_string(std::numeric_limits<size_t>::max()) +
+                          " combinations, too many to hold in memory");
     total *= v.size();
   }
-  require_memory(total, sizeof(std::vector<size_t>) + values.size() * sizeof(size_t));
+  if (!memory_can_hold(total, sizeof(std::vector<size_t>) + values.size() * sizeof(size_t)))
+    throw MemoryRefused("param_grid holds " + std::to_string(total) + " combinations, too many to hold in memory");
   std::vector<std::vector<size_t>> out;
   out.reserve(total);
   std::vector<size_t> choice(values.size(), 0);

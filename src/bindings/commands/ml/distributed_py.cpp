@@ -40,10 +40,10 @@ std::vector<std::vector<double>> read_vectors(Call& call) {
     // One list given many times holds far fewer numbers than its copies:
     // the running total is checked as the vectors are read.
     size_t total = 0;
-    return py::convert_items<std::vector<double>>(o, [&total](PyObject* item) {
+    return py::convert_items<std::vector<double>>(o, [&total, o](PyObject* item) {
       std::vector<double> v = py::to_f64_sequence(item);
       total += v.size();
-      require_memory(total, sizeof(double));
+      require_memory(total, sizeof(double), o);
       return v;
     });
   });

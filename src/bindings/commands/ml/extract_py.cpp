@@ -49,7 +49,7 @@ std::vector<Dst> read_vector(PyArrayObject* a, Convert convert) {
   const npy_intp n = PyArray_DIM(a, 0);
   const npy_intp stride = PyArray_STRIDE(a, 0);
   const char* base = PyArray_BYTES(a);
-  require_memory(static_cast<size_t>(n), sizeof(Dst));  // a broadcast array claims more than it holds
+  require_memory(static_cast<size_t>(n), sizeof(Dst), a);  // a broadcast array claims more than it holds
   std::vector<Dst> out(static_cast<size_t>(n));
   if constexpr (std::is_same_v<Src, Dst>) {
     if (stride == static_cast<npy_intp>(sizeof(Src)) || n <= 1) {
@@ -68,7 +68,7 @@ Matrix read_matrix(PyArrayObject* a) {
   m.n_cols = static_cast<size_t>(PyArray_DIM(a, 1));
   const npy_intp rs = PyArray_STRIDE(a, 0), cs = PyArray_STRIDE(a, 1);
   const char* base = PyArray_BYTES(a);
-  require_memory(m.n_rows, m.n_cols, sizeof(double));
+  require_memory(m.n_rows, m.n_cols, sizeof(double), a);
   m.data.resize(m.n_rows * m.n_cols);
   if (m.data.empty()) return m;
   const bool rows_packed = m.n_rows <= 1 || rs == static_cast<npy_intp>(m.n_cols * sizeof(Src));
@@ -150,7 +150,7 @@ Matrix ml_extract_matrix(PyObject* x) {
       // The whole matrix is checked once its width is known: rows given as
       // one list repeated claim far more than the Python objects hold.
       m.n_cols = row.size();
-      require_memory(m.n_rows, m.n_cols, sizeof(double));
+      require_memory(m.n_rows, m.n_cols, sizeof(double), x);
       m.data.reserve(m.n_rows * m.n_cols);
     } else if (row.size() != m.n_cols) {
       py::raise_value_error("every row of x must have the same length: row " + std::to_string(r) + " has " +

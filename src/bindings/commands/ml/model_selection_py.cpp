@@ -37,9 +37,11 @@ PyObject* index_list(const std::vector<uint64_t>& v) {
 }
 
 // Fold counts come from the caller: refuse what memory cannot hold before
-// any fold list is made.
-void require_fold_budget(uint64_t n_splits) {
-  require_memory(n_splits, sizeof(ms::FoldIndices) + sizeof(ms::CvFold));
+// any fold list is made. `name` is the argument that gave the count.
+void require_fold_budget(uint64_t n_splits, const char* name) {
+  if (!memory_can_hold(n_splits, sizeof(ms::FoldIndices) + sizeof(ms::CvFold)))
+    throw MemoryRefused(std::string(name) + " asks for " + std::to_string(n_splits) +
+                        " folds, too many to hold in memory");
 }
 
 // The x/y pair of a cross-validated call, read the way the estimator scores.
@@ -62,7 +64,7 @@ CvData read_cv_data(const Call& call, std::string_view estimator) {
 }
 
 std::vector<ms::CvFold> make_folds(const CvData& d, uint64_t cv, uint64_t seed) {
-  require_fold_budget(cv);
+  require_fold_budget(cv, "cv");
   if (d.labelled) return ms::cv_make_stratified_folds(d.x.data, d.x.n_rows, d.x.n_cols, d.labels, cv, seed);
   return ms::cv_make_kfold_folds(d.x.data, d.x.n_rows, d.x.n_cols, d.targets, cv, seed);
 }
@@ -95,7 +97,11 @@ const char* fit_name(SearchKind kind) {
 std::vector<uint64_t> starting_candidates(const SearchRecord& s, uint64_t count) {
   const bool sampled = s.kind == SearchKind::Randomized || s.kind == SearchKind::HalvingRandom;
   const uint64_t n = sampled ? std::min(count, s.kind == SearchKind::Randomized ? s.n_iter : s.n_candidates) : count;
-  require_memory(n, 2 * sizeof(uint64_t) + sizeof(std::vector<double>));
+  if (!memory_can_hold(n, 2 * sizeof(uint64_t) + sizeof(std::vector<double>))) {
+    const char* what = !sampled ? "param_grid holds " : s.kind == SearchKind::Randomized ? "n_iter asks for "
+                                                                                          : "n_candidates asks for ";
+    throw MemoryRefused(what + std::to_string(n) + " candidates, too many to hold in memory");
+  }
   return sampled ? ms::search_sample_combos(count, n, s.seed) : ms::search_sample_combos(count, count, 0);
 }
 
@@ -181,7 +187,7 @@ PyObject* stratified_kfold_split_body(Call& call) {
     const uint64_t seed = rec.params.count("random_state");
     const std::vector<int32_t> labels = ml_extract_labels(call.arg("y"));
     if (n_splits == 0 && !labels.empty()) throw InputError("n_splits must be at least 1");
-    require_fold_budget(n_splits);
+    require_fold_budget(n_splits, "n_splits");
     auto lists = ms::indices_by_class(linalg::unique_sorted_labels(labels), labels);
     if (shuffle) {
       uint64_t state = seed == 0 ? 0xDEADBEEFCAFEULL : seed;
