@@ -46,8 +46,8 @@ PyObject* guarded(F&& f) noexcept {
     return f();
   } catch (const ErrorAlreadySet&) {
     return nullptr;
-  } catch (const std::bad_alloc&) {  // a request refused before allocating
-    PyErr_NoMemory();
+  } catch (const std::bad_alloc& e) {  // refused before allocating, or an allocation that failed
+    PyErr_SetString(PyExc_MemoryError, e.what());
     return nullptr;
   } catch (const std::exception& e) {
     set_internal_failure(e.what());
