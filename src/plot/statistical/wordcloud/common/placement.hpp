@@ -58,6 +58,8 @@ class SpiralWalk {
     }
   }
   size_t table_size() const { return steps_.size(); }
+  // Whether the walk goes on past the table (a huge canvas).
+  bool truncated() const { return truncated_; }
   double dx(size_t i) const { return steps_[i].dx; }
   double dy(size_t i) const { return steps_[i].dy; }
 
