@@ -3,6 +3,7 @@ child interpreter with a 4 GiB address-space limit and a timeout, and must end
 with a result or an ordinary exception, never the end of the process, a hang
 or the internal-failure exception."""
 
+import re
 import subprocess
 import sys
 import textwrap
@@ -86,6 +87,11 @@ CASES = {
     "wide pipeline": "z.Pipeline([('m', v.Ridge())]).fit(WIDE, [1.0] * 4)",
     "hover labels": "z.build_hover_json(['a'] * 10**7)",
     "search grid product": "v.GridSearchCV('Ridge', {str(i): list(range(100)) for i in range(12)}).cv_results_",
+    # huge canvases: coordinates of eleven digits, spirals of a billion steps
+    "violin half huge": "z.build_violin('t', ['a', 'b', 'c'] * 3, [1.0, 2.0, 4.0] * 3, variant='half', "
+    "width=10**9, height=10**9)",
+    "bubble cloud huge": "z.build_wordcloud('t', words=list('abcdef'), frequencies=[6, 5, 4, 3, 2, 1], "
+    "variant='bubble', width=10**8, height=10**8)",
 }
 
 
@@ -119,6 +125,25 @@ def test_hostile_value_ends_in_a_result_or_an_ordinary_exception(code):
 )
 def test_what_memory_cannot_hold_is_refused_with_its_own_exception(code, error):
     assert run_child(code).stdout.split() == ["exception", error]
+
+
+@pytest.mark.parametrize("builder", ["build_bar_chart", "build_hbar"])
+def test_a_page_too_large_for_memory_is_a_memory_error_with_its_request(builder):
+    # Ten million bars: the page does not fit in 4 GiB, and whichever of its
+    # allocations fails first is named in the message.
+    script = PRELUDE + textwrap.dedent(
+        f"""
+        try:
+            z.{builder}("t", ["a"] * 10**7, [1.0] * 10**7)
+            print("result")
+        except MemoryError as err:
+            print("MemoryError", str(err))
+        """
+    )
+    done = subprocess.run([sys.executable, "-c", script], capture_output=True, text=True, timeout=240)
+    assert done.returncode == 0, done.stderr[-2000:]
+    out = done.stdout.strip()
+    assert out == "result" or re.fullmatch(r"MemoryError memory allocation of \d+ bytes failed", out), out
 
 
 def test_the_interpreters_memory_error_reaches_the_caller():
