@@ -92,6 +92,8 @@ CASES = {
     "width=10**9, height=10**9)",
     "bubble cloud huge": "z.build_wordcloud('t', words=list('abcdef'), frequencies=[6, 5, 4, 3, 2, 1], "
     "variant='bubble', width=10**8, height=10**8)",
+    "word cloud huge fonts": "z.build_wordcloud('t', words=list('abcdef'), frequencies=[6, 5, 4, 3, 2, 1], "
+    "width=10**8, height=10**8, max_font=10**9)",
 }
 
 

@@ -62,10 +62,9 @@ std::string wordcloud_render_pack(const WordcloudOptions& o) {
     } else if (!std::isnan(r)) {  // a NaN radius is never inside: nothing to try
       for (size_t i = 0; i < spiral.table_size() && !found; ++i) found = try_at(bx + spiral.dx(i), by + spiral.dy(i));
     }
-    // The walk stops at the end of the table. Where that is the whole spiral,
-    // a circle without a free place ends at the band centre; on a canvas so
-    // large that the spiral runs past the table, it is left out instead (the
-    // first circle excepted), so that each circle costs a bounded walk.
+    // Where the table holds the whole spiral, a circle without a free place
+    // ends at the band centre; on a canvas so large that the walk ended at
+    // the table's end, it is left out instead (the first circle excepted).
     if (!found && spiral.truncated() && !placed.empty()) continue;
     const auto id = static_cast<uint32_t>(placed.size());
     placed.push_back({px, py, r, k});
