@@ -1,18 +1,29 @@
-// Allocation failure ends the process with one line naming the request, as
-// the library promises: nothing half-built is ever handed back to a caller.
+// An allocation that cannot be met throws AllocationFailed, which names the
+// request; the Python boundary turns it into MemoryError with that text and
+// the C boundary into a null or false result, so a page or model that does
+// not fit fails one call rather than the process. The half-built values of
+// the failing call are released as the exception unwinds them.
 // These replacements are hidden inside the library, so other code in the
 // process keeps its own allocator.
+#include "lib/allocation_failure.hpp"
+
 #include <cstdio>
 #include <cstdlib>
 #include <new>
 
+namespace zq {
+
+AllocationFailed::AllocationFailed(std::size_t bytes) noexcept {
+  std::snprintf(message_, sizeof message_, "memory allocation of %zu bytes failed", bytes);
+}
+
+}  // namespace zq
+
 namespace {
 
-[[noreturn]] void allocation_failed(std::size_t size) {
-  std::fprintf(stderr, "memory allocation of %zu bytes failed\n", size);
-  std::fflush(stderr);
-  std::abort();
-}
+// The exception object comes from the runtime's emergency pool when the heap
+// is exhausted, and its text lives inside it: throwing needs no allocation.
+[[noreturn]] void allocation_failed(std::size_t size) { throw zq::AllocationFailed(size); }
 
 void* allocate(std::size_t size) {
   if (size == 0) size = 1;
@@ -24,6 +35,7 @@ void* allocate(std::size_t size) {
 void* allocate_aligned(std::size_t size, std::align_val_t align) {
   std::size_t a = static_cast<std::size_t>(align);
   if (a < sizeof(void*)) a = sizeof(void*);
+  if (size > static_cast<std::size_t>(-1) - a) allocation_failed(size);
   std::size_t rounded = (size + a - 1) / a * a;
   if (rounded == 0) rounded = a;
   void* p = std::aligned_alloc(a, rounded);

@@ -4,6 +4,7 @@ with a result or an ordinary exception, never the end of the process, a hang
 or the internal-failure exception."""
 
 import json
+import re
 import subprocess
 import sys
 import textwrap
@@ -97,6 +98,13 @@ CASES = {
     "forest count": "v.RandomForestClassifier(n_estimators=10**12).fit(X, LABELS)",
     "boosting count": "v.GradientBoostingRegressor(n_estimators=2**64 - 1).fit(X, TARGETS)",
     "wide svd": "v.TruncatedSVD(n_components=2).fit_transform(np.ones((4, 200000)))",
+    # huge canvases: coordinates of eleven digits, spirals of a billion steps
+    "violin half huge": "z.build_violin('t', ['a', 'b', 'c'] * 3, [1.0, 2.0, 4.0] * 3, variant='half', "
+    "width=10**9, height=10**9)",
+    "bubble cloud huge": "z.build_wordcloud('t', words=list('abcdef'), frequencies=[6, 5, 4, 3, 2, 1], "
+    "variant='bubble', width=10**8, height=10**8)",
+    "word cloud huge fonts": "z.build_wordcloud('t', words=list('abcdef'), frequencies=[6, 5, 4, 3, 2, 1], "
+    "width=10**8, height=10**8, max_font=10**9)",
 }
 
 
@@ -217,6 +225,25 @@ def test_many_initialisations_run_without_reserving_for_each():
     finally:
         child.kill()
         child.wait()
+
+
+@pytest.mark.parametrize("builder", ["build_bar_chart", "build_hbar"])
+def test_a_page_too_large_for_memory_is_a_memory_error_with_its_request(builder):
+    # Ten million bars: the page does not fit in 4 GiB, and whichever of its
+    # allocations fails first is named in the message.
+    script = PRELUDE + textwrap.dedent(
+        f"""
+        try:
+            z.{builder}("t", ["a"] * 10**7, [1.0] * 10**7)
+            print("result")
+        except MemoryError as err:
+            print("MemoryError", str(err))
+        """
+    )
+    done = subprocess.run([sys.executable, "-c", script], capture_output=True, text=True, timeout=240)
+    assert done.returncode == 0, done.stderr[-2000:]
+    out = done.stdout.strip()
+    assert out == "result" or re.fullmatch(r"MemoryError memory allocation of \d+ bytes failed", out), out
 
 
 def test_the_interpreters_memory_error_reaches_the_caller():

@@ -3,6 +3,7 @@ family, texts released with quon_free_html and buffers with free."""
 
 import ctypes
 import json
+import os
 import re
 import textwrap
 
@@ -149,6 +150,31 @@ def test_html_exporter_round_trip(lib, tmp_path):
     dark = lib.quon_html_export_create_dark(1, 1)
     assert "<title>ZavaRoza</title>" in take_text(lib, lib.quon_html_export_build_fast(dark))
     lib.quon_html_export_free(dark)
+
+
+def test_html_exporter_save_replaces_planted_links_and_writes_nothing_through_them(lib, tmp_path):
+    charts, outside = tmp_path / "charts", tmp_path / "outside"
+    charts.mkdir()
+    outside.mkdir()
+    for name in ("s.css", "s.js", "page.html"):
+        (outside / name).write_text("keep")
+        (charts / name).symlink_to(outside / name)
+    e = lib.quon_html_export_create_light(10, 10)
+    lib.quon_html_export_set_svg(e, b"<svg></svg>")
+    page = take_text(lib, lib.quon_html_export_build(e))
+    assert lib.quon_html_export_save(e, str(charts / "page.html").encode())
+    lib.quon_html_export_free(e)
+    assert [(outside / n).read_text() for n in ("s.css", "s.js", "page.html")] == ["keep"] * 3
+    assert not any(p.is_symlink() for p in charts.iterdir())
+    assert (charts / "page.html").read_text() == page
+    assert "<style>" + (charts / "s.css").read_text() + "</style>" in page
+    assert "<script>" + (charts / "s.js").read_text() + "</script>" in page
+    # Nothing but the three files: no temporary is left behind; ordinary
+    # documents, their mode as the umask gives.
+    assert sorted(p.name for p in charts.iterdir()) == ["page.html", "s.css", "s.js"]
+    umask = os.umask(0)
+    os.umask(umask)
+    assert {p.stat().st_mode & 0o777 for p in charts.iterdir()} == {0o666 & ~umask}
 
 
 def test_viewer_entry_points_refuse_missing_data(lib):

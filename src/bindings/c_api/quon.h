@@ -114,7 +114,15 @@ QUON_EXPORT void quon_free_html(char* text);
 QUON_EXPORT void quon_string_free_html(char* text);
 QUON_EXPORT void quon_fast_chart_free(char* text);
 
-/* Native chart window. Not available in this build: each answers false. */
+/* Native chart window. Each call makes the chart's group (NULL: "default")
+ * current and its first kind the current chart kind, then opens a 1200 x 600
+ * window "ZavaRoza" on the calling thread and blocks until the user closes
+ * it; the answer is then true. A call from another thread while a window is
+ * open hands its chart to that window and answers true at once. False when
+ * labels, values or title (chart_json for quon_show_chart_value) is NULL or
+ * chart_json is not a JSON object, and nothing changes; false also, after
+ * the group change, when no window can open: no display, or another thread
+ * owns the window's event loop and no window is open. */
 QUON_EXPORT bool quon_show_chart_data(const char* const* labels, const double* values, uint32_t count,
                                       const char* title, const char* group, const ChartHoverEntry* hover);
 QUON_EXPORT bool quon_show_chart_data_full(const char* const* labels, const double* values, uint32_t count,

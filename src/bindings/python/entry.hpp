@@ -4,6 +4,7 @@
 #pragma once
 #include "bindings/python/call.hpp"
 #include "bindings/utils/memory_budget.hpp"
+#include "lib/allocation_failure.hpp"
 
 #include <array>
 #include <new>
@@ -49,6 +50,9 @@ PyObject* guarded(F&& f) noexcept {
     return nullptr;
   } catch (const MemoryRefused& e) {  // a size from the caller that memory cannot hold: the caller's error
     PyErr_SetString(PyExc_ValueError, e.what());
+    return nullptr;
+  } catch (const AllocationFailed& e) {  // an allocation that failed, with its byte count
+    PyErr_SetString(PyExc_MemoryError, e.what());
     return nullptr;
   } catch (const std::bad_alloc&) {
     PyErr_SetString(PyExc_MemoryError, "not enough memory for the request");

@@ -110,10 +110,10 @@ FolderLock::~FolderLock() {
 
 namespace {
 
-// Creates `p` exclusively (never through a link) and writes `content`; on a
-// failure nothing is left at `p`. 0 or an errno.
-int write_created(const fs::path& p, std::string_view content) {
-  int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+// Creates `p` exclusively (never through a link) with `mode` and writes
+// `content`; on a failure nothing is left at `p`. 0 or an errno.
+int write_created(const fs::path& p, std::string_view content, mode_t mode = 0600) {
+  int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
   if (fd < 0) return errno;
   size_t done = 0;
   while (done < content.size()) {
@@ -136,20 +136,20 @@ int write_created(const fs::path& p, std::string_view content) {
 }
 
 // Writes `content` to a new temporary file beside `p`; 0 or an errno.
-int write_temp_beside(const fs::path& p, std::string_view content, fs::path& tmp) {
+int write_temp_beside(const fs::path& p, std::string_view content, fs::path& tmp, mode_t mode = 0600) {
   static std::atomic<uint64_t> counter{0};
   const fs::path folder = p.parent_path();
   const std::string tmp_name = "." + p.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" +
                                std::to_string(counter.fetch_add(1));
   tmp = folder.empty() ? fs::path(tmp_name) : folder / tmp_name;
-  return write_created(tmp, content);
+  return write_created(tmp, content, mode);
 }
 
 }  // namespace
 
-int write_file_replace(const fs::path& p, std::string_view content) {
+int write_file_replace(const fs::path& p, std::string_view content, mode_t mode) {
   fs::path tmp;
-  if (int err = write_temp_beside(p, content, tmp)) return err;
+  if (int err = write_temp_beside(p, content, tmp, mode)) return err;
   // rename replaces a link at `p` itself rather than writing through it.
   if (::rename(tmp.c_str(), p.c_str()) != 0) {
     int err = errno;

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include <sys/types.h>
+
 #include "bindings/utils/utf8.hpp"
 
 namespace zq::files {
@@ -39,8 +41,10 @@ void ensure_dir(const std::filesystem::path& dir);
 int read_file_nofollow(const std::filesystem::path& p, std::string& out);
 
 // Writes `content` to a new temporary file in the folder of `p` (created
-// exclusively, mode 0600) and renames it over `p`. Returns 0 or an errno.
-int write_file_replace(const std::filesystem::path& p, std::string_view content);
+// exclusively, never through a link, with `mode` less the umask) and renames
+// it over `p`: a link planted at `p` is replaced, never written through.
+// Returns 0 or an errno.
+int write_file_replace(const std::filesystem::path& p, std::string_view content, mode_t mode = 0600);
 
 // As write_file_replace, but never replaces: EEXIST when `p` already names
 // a file (or a link, or anything else).

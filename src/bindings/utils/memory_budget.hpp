@@ -1,10 +1,11 @@
-// Whether a request sized from caller input can be met. Allocation failure
-// ends the process, so every size a caller controls (a claimed length, an
-// array's shape, a width squared) is checked here first; a request that
-// cannot be met is refused with MemoryRefused, which Python sees as
-// ValueError: a message naming the argument and its size when the refusal
-// knows them (the Python entry frame names the argument that holds the
-// refused object), else a general one.
+// Whether a request sized from caller input can be met. Every size a caller
+// controls (a claimed length, an array's shape, a width squared) is checked
+// here before any work: without an address-space limit a huge request may be
+// granted and only fail once its pages are touched, where no exception can
+// be raised. A request that cannot be met is refused with MemoryRefused,
+// which Python sees as ValueError: a message naming the argument and its
+// size when the refusal knows them (the Python entry frame names the argument
+// that holds the refused object), else a general one.
 #pragma once
 #include <cstddef>
 #include <new>

@@ -1,12 +1,11 @@
 #include "html/html_export/html_export.hpp"
 
+#include "bindings/utils/files.hpp"
 #include "bindings/utils/json/writer.hpp"
 #include "html/html_export/page_assets.hpp"
 #include "ml/linalg/parallel.hpp"
 #include "plot/statistical/common/svg_text.hpp"
 
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
 
 namespace zq::html {
@@ -59,12 +58,11 @@ void append_default_state(std::vector<std::string>& pieces, const HtmlExport& e)
   tail += '}';
 }
 
+// Each file goes to a temporary name beside its own and is renamed into
+// place, so a link planted at any of the names is replaced, never followed.
+// Pages are ordinary documents: readable as the umask allows.
 std::optional<std::string> write_file(const std::string& path, std::string_view bytes) {
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (f == nullptr) return path + ": " + std::strerror(errno);
-  const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  const bool closed = std::fclose(f) == 0;
-  if (!ok || !closed) return path + ": write failed";
+  if (int err = files::write_file_replace(path, bytes, 0666)) return path + ": " + std::strerror(err);
   return std::nullopt;
 }
 

@@ -1,4 +1,5 @@
 #include "bindings/utils/memory_budget.hpp"
+#include "lib/allocation_failure.hpp"
 #include "ml/linalg/matrix.hpp"
 #include "ml/linalg/square_budget.hpp"
 
@@ -7,6 +8,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <vector>
 
 using namespace zq;
 
@@ -64,4 +66,17 @@ TEST(SquareBudget, WideFitsRefusedNamingTheWidth) {
               "X has 200000 features: the 200000 x 200000 matrices of this fit need more memory than is available");
   }
   EXPECT_THROW(ml::linalg::require_square_matrices(std::size_t{1} << 33, 1), ml::InputError);
+}
+
+TEST(AllocationFailure, AFailedRequestThrowsNamingItsSize) {
+  try {
+    void* volatile p = ::operator new(std::size_t{1} << 60);
+    ::operator delete(p);
+    FAIL() << "an exabyte was granted";
+  } catch (const AllocationFailed& e) {
+    EXPECT_STREQ(e.what(), "memory allocation of 1152921504606846976 bytes failed");
+  }
+  // Containers see the same exception, as a std::bad_alloc.
+  std::vector<double> v;
+  EXPECT_THROW(v.reserve(std::size_t{1} << 58), std::bad_alloc);
 }

@@ -1,10 +1,15 @@
 #include "plot/statistical/common/svg_text.hpp"
+#include "bindings/utils/json/writer.hpp"
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <vector>
 #include <limits>
 
@@ -185,4 +190,55 @@ TEST(RawWriters, Hex6MatchesPrintf) {
     std::snprintf(want, sizeof want, "%06x", rgb & 0xFFFFFF);
     ASSERT_EQ(w([&](std::string& s) { append_hex6(s, rgb); }), want);
   }
+}
+
+namespace {
+// Leaves `headroom` bytes of address space beyond what the process maps now.
+void limit_address_space(std::size_t headroom) {
+  std::FILE* f = std::fopen("/proc/self/status", "r");
+  ASSERT_NE(f, nullptr);
+  char line[256];
+  unsigned long long kib = 0;
+  while (std::fgets(line, sizeof line, f))
+    if (std::sscanf(line, "VmSize: %llu kB", &kib) == 1) break;
+  std::fclose(f);
+  ASSERT_GT(kib, 0u);
+  const rlim_t limit = static_cast<rlim_t>(kib * 1024 + headroom);
+  const struct rlimit lim{limit, limit};
+  ASSERT_EQ(setrlimit(RLIMIT_AS, &lim), 0);
+}
+}  // namespace
+
+// A page that outgrows memory mid-write: the failed growth is an exception
+// that unwinds the writers (whose last flush must not fail a second time),
+// never the end of the process.
+TEST(MarkWriterDeathTest, MemoryRunningOutMidPageIsAnException) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        std::string out;
+        limit_address_space(std::size_t{32} << 20);
+        try {
+          MarkWriter w(out);
+          for (;;) w.lit("<circle cx=\"1\" cy=\"2\" r=\"3\"/>").i32(7);
+        } catch (const std::bad_alloc&) {
+          std::_Exit(3);
+        }
+      },
+      testing::ExitedWithCode(3), "");
+  EXPECT_EXIT(
+      {
+        std::string out;
+        limit_address_space(std::size_t{32} << 20);
+        try {
+          zq::json::NumberRun run(out);
+          for (;;) {
+            run.number(0.125);
+            run.comma();
+          }
+        } catch (const std::bad_alloc&) {
+          std::_Exit(3);
+        }
+      },
+      testing::ExitedWithCode(3), "");
 }

@@ -251,6 +251,14 @@ TEST(WordcloudPlacement, BoundsAndFallback) {
                                               shape_fit(MaskShape::Rect));
   ASSERT_EQ(with_nan.size(), 2u);
   EXPECT_EQ(with_nan[1].index, 1u);
+  // On a canvas whose spiral runs past the table, words that never fit end
+  // their walk at the table's end: left out after a bounded walk, the first
+  // at the centre as ever.
+  const std::vector<double> huge_sizes = {3e8, 3e8, 3e8};
+  const auto huge = wordcloud_place_words(std::vector<std::string>{"a", "b", "c"}, huge_sizes, 1e8, 1e8, 8,
+                                          shape_fit(MaskShape::Rect));
+  ASSERT_EQ(huge.size(), 1u);
+  EXPECT_EQ(huge[0].x, 5e7 - huge[0].width / 2);
 }
 
 TEST(WordcloudNeuron, LinkOpacity) {

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <span>
 #include <string>
 #include <string_view>
@@ -33,7 +34,11 @@ void append_uint(std::string& out, uint64_t v);
 class NumberRun {
  public:
   explicit NumberRun(std::string& out) : out_(out) {}
-  ~NumberRun() { flush(); }
+  // As MarkWriter: a failed last append throws, and is not tried while a
+  // failure unwinds the text.
+  ~NumberRun() noexcept(false) {
+    if (std::uncaught_exceptions() == unwinding_) flush();
+  }
   NumberRun(const NumberRun&) = delete;
   NumberRun& operator=(const NumberRun&) = delete;
   void comma() {
@@ -54,6 +59,7 @@ class NumberRun {
     if (used_ + text::kJsonNumberRoom + 1 > sizeof buf_) flush();
   }
   std::string& out_;
+  int unwinding_ = std::uncaught_exceptions();
   char buf_[4096];
   size_t used_ = 0;
 };

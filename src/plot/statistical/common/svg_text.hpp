@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <limits>
 #include <span>
 #include <string>
@@ -342,7 +343,12 @@ class MarkWriter {
   explicit MarkWriter(std::string& out) : out_(out) {}
   MarkWriter(const MarkWriter&) = delete;
   MarkWriter& operator=(const MarkWriter&) = delete;
-  ~MarkWriter() { flush(); }
+  // The last flush may fail for memory like any other and then throws. While
+  // a failure unwinds the page it is skipped: a second exception would end
+  // the process, and the page is being dropped anyway.
+  ~MarkWriter() noexcept(false) {
+    if (std::uncaught_exceptions() == unwinding_) flush();
+  }
 
   char* begin(size_t room) {
     if (static_cast<size_t>(buf_ + kBuffer - p_) < room) flush();
@@ -403,6 +409,7 @@ class MarkWriter {
  private:
   static constexpr size_t kBuffer = 16384;
   std::string& out_;
+  int unwinding_ = std::uncaught_exceptions();
   char* p_ = buf_;
   char buf_[kBuffer];
 };

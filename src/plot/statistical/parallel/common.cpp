@@ -158,7 +158,7 @@ void parallel_put_stroke(std::string& out, uint32_t colour, double width, double
 
 void parallel_write_axis_line(std::string& out, const ParallelRanges& r, size_t j, std::string_view tail) {
   const int32_t x = r.axis_x(j);
-  char buf[64];
+  char buf[96];  // four coordinates of up to 11 bytes each
   out.append(buf, static_cast<size_t>(put_line_open(buf, x, r.top, x, r.axis_bottom()) - buf));
   out.append(tail);
 }

@@ -19,16 +19,15 @@ std::string violin_render_half(const ViolinOptions& o) {
     const auto pairs = violin_hover_pairs(g);
     violin_write_body(c, sx, hw, ViolinSide::Right, s.density.curve, s.density.max, s.colour, o.fill_opacity,
                       o.stroke_width, static_cast<int32_t>(s.index), g.name, pairs);
-    char buf[200];
-    const int32_t ym = violin_value_y(*page, g.median);
-    char* p = put_line_open(buf, sx, ym, sat_sum(int64_t{sx} + median_len), ym);
-    p = put_lit(p, "\" stroke=\"#1a202c\" stroke-width=\"2\"/>");
-    const int32_t ya = violin_value_y(*page, g.mean);
-    p = put_line_open(p, sx, ya, sat_sum(int64_t{sx} + mean_len), ya);
-    p = put_lit(p, "\" stroke=\"#");
-    p = put_hex6(p, s.colour);
-    p = put_lit(p, "\" stroke-width=\"1.4\" stroke-dasharray=\"5 3\" stroke-opacity=\"0.85\"/>");
-    c.out.append(buf, static_cast<size_t>(p - buf));
+    {
+      // Checked pieces: at a huge canvas each coordinate takes up to 11 bytes.
+      MarkWriter w(c.out);
+      const int32_t ym = violin_value_y(*page, g.median);
+      w.line_open(sx, ym, sat_sum(int64_t{sx} + median_len), ym).lit("\" stroke=\"#1a202c\" stroke-width=\"2\"/>");
+      const int32_t ya = violin_value_y(*page, g.mean);
+      w.line_open(sx, ya, sat_sum(int64_t{sx} + mean_len), ya).lit("\" stroke=\"#").hex6(s.colour);
+      w.lit("\" stroke-width=\"1.4\" stroke-dasharray=\"5 3\" stroke-opacity=\"0.85\"/>");
+    }
     violin_write_category_label(c, sat_sum(int64_t{sx} + label_offset), g.name);
   });
   return violin_page_finish(*page, o, o.palette);

@@ -52,24 +52,27 @@ std::string wordcloud_render_pack(const WordcloudOptions& o) {
       py = cy;
       return true;
     };
-    auto on_the_fly = [&](size_t, double dx, double dy) { return try_at(bx + dx, by + dy); };
+    bool found = false;
     if (r >= 0) {
-      bool found = false;
       for (uint32_t i : centres.live())
         if (try_at(centres.x(i), centres.y(i))) {
           found = true;
           break;
         }
-      if (!found) spiral.find_past_table(on_the_fly);
-    } else {
-      spiral.find(on_the_fly);  // NaN or below 0: never inside, ends at the centre
+    } else if (!std::isnan(r)) {  // a NaN radius is never inside: nothing to try
+      for (size_t i = 0; i < spiral.table_size() && !found; ++i) found = try_at(bx + spiral.dx(i), by + spiral.dy(i));
     }
+    // Where the table holds the whole spiral, a circle without a free place
+    // ends at the band centre; on a canvas so large that the walk ended at
+    // the table's end, it is left out instead (the first circle excepted).
+    if (!found && spiral.truncated() && !placed.empty()) continue;
+    const auto id = static_cast<uint32_t>(placed.size());
     placed.push_back({px, py, r, k});
     // Stored by its reach (radius plus the gap): every circle a later
     // candidate can collide with meets the candidate's own box. A NaN
     // radius collides with nothing and is not stored.
     const double reach = r + 2.5;
-    grid.insert(static_cast<uint32_t>(k), px - reach, py - reach, 2 * reach, 2 * reach);
+    grid.insert(id, px - reach, py - reach, 2 * reach, 2 * reach);
     const double inner = r - kCentreMargin;
     if (inner > 0) {
       const double r2 = inner * inner;

@@ -8,13 +8,10 @@
 
 namespace zq::plot {
 
-SpiralWalk::SpiralWalk(double rho_step, double theta_step, double squeeze, double limit)
-    : rho_step_(rho_step), theta_step_(theta_step), squeeze_(squeeze), limit_(limit) {
+SpiralWalk::SpiralWalk(double rho_step, double theta_step, double squeeze, double limit) {
   double rho = 0, theta = 0;
   for (;;) {
     if (steps_.size() == kTableCap) {
-      rho_ = rho;
-      theta_ = theta;
       truncated_ = true;
       return;
     }
@@ -115,7 +112,6 @@ std::vector<PlacedWord> wordcloud_place_words(std::span<const std::string> words
       py = y;
       return true;
     };
-    auto on_the_fly = [&](size_t, double dx, double dy) { return try_at(cx + dx - w / 2, cy + dy - h / 2); };
     bool found = false;
     if (w > 0 && h > 0) {
       for (uint32_t i : centres.live())
@@ -123,9 +119,9 @@ std::vector<PlacedWord> wordcloud_place_words(std::span<const std::string> words
           found = true;
           break;
         }
-      if (!found) found = spiral.find_past_table(on_the_fly);
     } else {
-      found = spiral.find(on_the_fly);
+      for (size_t i = 0; i < spiral.table_size() && !found; ++i)
+        found = try_at(cx + spiral.dx(i) - w / 2, cy + spiral.dy(i) - h / 2);
     }
     if (!found) {
       if (!placed.empty()) continue;

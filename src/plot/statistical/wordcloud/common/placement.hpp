@@ -29,45 +29,26 @@ using BoxFitTest = std::function<bool(double, double, double, double, double, do
 // The offsets of an elliptical Archimedean spiral: step i sits at
 // (rho_i cos theta_i, squeeze rho_i sin theta_i), rho and theta being running
 // sums of their steps from 0, the walk ending once rho exceeds `limit`. The
-// first kTableCap steps are computed once; longer walks continue the same
-// sums on the fly, so a huge canvas costs time, never memory.
+// steps are computed once per canvas, at most kTableCap of them: on a canvas
+// so large that the spiral runs longer, the walk ends at the table's end, so
+// that a shape without a place costs a bounded walk, in time and in memory.
 class SpiralWalk {
  public:
   static constexpr size_t kTableCap = size_t{1} << 20;
 
   SpiralWalk(double rho_step, double theta_step, double squeeze, double limit);
 
-  // Calls f(i, dx, dy) for every step i in order until f returns true;
-  // whether it did.
-  template <class F>
-  bool find(F&& f) const {
-    for (size_t i = 0; i < steps_.size(); ++i)
-      if (f(i, steps_[i].dx, steps_[i].dy)) return true;
-    return find_past_table(f);
-  }
-  // The same for the steps past the table only.
-  template <class F>
-  bool find_past_table(F&& f) const {
-    if (!truncated_) return false;
-    double rho = rho_, theta = theta_;
-    for (size_t i = steps_.size();; ++i) {
-      if (f(i, rho * std::cos(theta), squeeze_ * rho * std::sin(theta))) return true;
-      rho += rho_step_;
-      theta += theta_step_;
-      if (rho > limit_) return false;
-    }
-  }
   size_t table_size() const { return steps_.size(); }
   double dx(size_t i) const { return steps_[i].dx; }
   double dy(size_t i) const { return steps_[i].dy; }
+  // Whether the spiral goes on past the table (a huge canvas).
+  bool truncated() const { return truncated_; }
 
  private:
   struct Step {
     double dx, dy;
   };
   std::vector<Step> steps_;
-  double rho_step_, theta_step_, squeeze_, limit_;
-  double rho_ = 0, theta_ = 0;  // the first step past the table
   bool truncated_ = false;
 };
 
@@ -165,7 +146,8 @@ double wordcloud_word_width(std::string_view word, double size);
 
 // The words in list order, each at the first spiral step whose box lies in
 // the band, passes `fit` and overlaps no placed box; words without a place are
-// left out, except the first, which falls back to the band centre.
+// left out, except the first, which falls back to the band centre. The walk
+// ends at the end of the spiral's table.
 std::vector<PlacedWord> wordcloud_place_words(std::span<const std::string> words, std::span<const double> sizes,
                                               double width, double height, double top, const BoxFitTest& fit);
 
