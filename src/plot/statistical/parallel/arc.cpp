@@ -15,7 +15,8 @@ constexpr SwatchLegendStyle kLegend = {"\" width=\"12\" height=\"3\" rx=\"1\" fi
 std::string parallel_render_arc(const ParallelOptions& o) {
   const std::optional<ParallelRanges> r = parallel_axis_ranges(o);
   if (!r) return {};
-  std::string out = parallel_write_header(o, *r, 300);
+  ChartCanvas page = parallel_write_header(o, *r, 300);
+  std::string& out = page.out;
   const int32_t b = r->axis_bottom();
   for (size_t j = 0; j < r->axis_count; ++j) {
     const int32_t x = r->axis_x(j);
@@ -65,7 +66,7 @@ std::string parallel_render_arc(const ParallelOptions& o) {
     }
   }
   parallel_write_swatch_legend(out, o, *r, kLegend);
-  return parallel_finish_page(std::move(out), o);
+  return parallel_finish_page(page, o);
 }
 
 }  // namespace zq::plot

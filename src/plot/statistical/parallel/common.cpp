@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "html/page.hpp"
 #include "plot/statistical/common/page_close.hpp"
 #include "plot/statistical/common/svg_writers.hpp"
 
@@ -73,15 +74,20 @@ void parallel_push_pair(std::string& out, const char* lead, double x, double y) 
   push_fixed2(out, y);
 }
 
-std::string parallel_write_header(const ParallelOptions& o, const ParallelRanges& r, size_t bytes_per_point) {
-  std::string out;
+ChartCanvas parallel_begin_page(const ParallelOptions& o, const ParallelRanges& r, size_t bytes_per_point) {
+  ChartCanvas page;
   // Sized from what is really drawn: the points, then a row's and a legend
-  // entry's own elements, never rows x axes.
+  // entry's own elements, never rows x axes; then the head and tail.
   const uint64_t items = r.point_count + r.row_count + o.series_names.size() + r.axis_count;
-  out.reserve(capped_reserve(static_cast<size_t>(items), bytes_per_point, 4096));
-  svg_open(out, o.width, o.height);
-  svg_write_title(out, o.title, o.width / 2, 26);
-  return out;
+  canvas_begin(page, o.title, capped_reserve(static_cast<size_t>(items), bytes_per_point, 4096) + html::page_frame_bytes());
+  return page;
+}
+
+ChartCanvas parallel_write_header(const ParallelOptions& o, const ParallelRanges& r, size_t bytes_per_point) {
+  ChartCanvas page = parallel_begin_page(o, r, bytes_per_point);
+  svg_open(page.out, o.width, o.height);
+  svg_write_title(page.out, o.title, o.width / 2, 26);
+  return page;
 }
 
 void parallel_write_axis_labels(std::string& out, const ParallelRanges& r, size_t j, std::string_view name,
@@ -231,9 +237,8 @@ void parallel_write_swatch_legend(std::string& out, const ParallelOptions& o, co
   }
 }
 
-std::string parallel_finish_page(std::string svg, const ParallelOptions& o) {
-  return svg_close_and_wrap_page(std::move(svg), o.title,
-                                 o.hover_items);
+std::string parallel_finish_page(ChartCanvas& page, const ParallelOptions& o) {
+  return canvas_finish(page, html::hover_items_to_json(o.hover_items));
 }
 
 }  // namespace zq::plot

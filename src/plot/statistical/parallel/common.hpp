@@ -11,6 +11,7 @@
 
 #include "plot/statistical/common/palette.hpp"
 #include "plot/statistical/common/svg_text.hpp"
+#include "plot/statistical/common/svg_writers.hpp"
 #include "plot/statistical/parallel/options.hpp"
 
 namespace zq::plot {
@@ -72,9 +73,12 @@ inline ParallelSegment parallel_segment(const ParallelRanges& r, std::span<const
 // `lead`, then "x y" in two decimals (path data).
 void parallel_push_pair(std::string& out, const char* lead, double x, double y);
 
-// The SVG text reserved from the points drawn (64 bits, capped), opened,
-// with the title.
-std::string parallel_write_header(const ParallelOptions& o, const ParallelRanges& r, size_t bytes_per_point = 200);
+// The page begun (next page id, page head), its room reserved from the
+// points drawn (64 bits, capped), the SVG opened with the title: the page is
+// written in its one buffer from the start, never copied behind a head.
+ChartCanvas parallel_write_header(const ParallelOptions& o, const ParallelRanges& r, size_t bytes_per_point = 200);
+// The page begun and reserved as above, without the SVG.
+ChartCanvas parallel_begin_page(const ParallelOptions& o, const ParallelRanges& r, size_t bytes_per_point = 200);
 // Axis lines, names, range labels and ticks.
 void parallel_write_axes(std::string& out, const ParallelOptions& o, const ParallelRanges& r);
 // An axis's name below it, its minimum under the name and its maximum
@@ -118,7 +122,7 @@ void parallel_write_swatch_legend(std::string& out, const ParallelOptions& o, co
 inline uint32_t parallel_colour(const ParallelOptions& o, size_t i) { return palette_colour(o.palette, i); }
 inline int32_t parallel_index(size_t i) { return sat_sum(static_cast<int64_t>(i)); }
 
-// Closes the SVG and wraps the page with the options' hover cards.
-std::string parallel_finish_page(std::string svg, const ParallelOptions& o);
+// Closes the SVG and ends the page with the options' hover cards.
+std::string parallel_finish_page(ChartCanvas& page, const ParallelOptions& o);
 
 }  // namespace zq::plot

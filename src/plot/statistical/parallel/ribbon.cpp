@@ -19,7 +19,8 @@ constexpr SwatchLegendStyle kLegend = {"\" width=\"12\" height=\"7\" rx=\"2\" fi
 std::string render_parallel_ribbon(const ParallelOptions& o) {
   const std::optional<ParallelRanges> r = parallel_axis_ranges(o);
   if (!r) return {};
-  std::string out = parallel_write_header(o, *r, 400);
+  ChartCanvas page = parallel_write_header(o, *r, 400);
+  std::string& out = page.out;
   for (size_t j = 0; j < r->axis_count; ++j) {
     parallel_write_axis_line(out, *r, j, "\" stroke=\"#94a3b8\" stroke-width=\"2\"/>");
     parallel_write_axis_labels(out, *r, j, o.axes[j], "#475569", "#94a3b8");
@@ -81,7 +82,7 @@ std::string render_parallel_ribbon(const ParallelOptions& o) {
     }
   }
   parallel_write_swatch_legend(out, o, *r, kLegend);
-  return parallel_finish_page(std::move(out), o);
+  return parallel_finish_page(page, o);
 }
 
 }  // namespace zq::plot

@@ -33,7 +33,8 @@ void parallel_write_smooth_curves(std::string& out, const ParallelRanges& r, std
 std::string parallel_render_smooth(const ParallelOptions& o) {
   const std::optional<ParallelRanges> r = parallel_axis_ranges(o);
   if (!r) return {};
-  std::string out = parallel_write_header(o, *r, 260);
+  ChartCanvas page = parallel_write_header(o, *r, 260);
+  std::string& out = page.out;
   parallel_write_axes(out, o, *r);
   for (size_t i = 0; i < r->row_count; ++i) {
     const uint32_t c = parallel_colour(o, i);
@@ -43,7 +44,7 @@ std::string parallel_render_smooth(const ParallelOptions& o) {
     parallel_write_markers(out, *r, o.series[i], c, 3.0, 0.85, idx);
   }
   parallel_write_series_legend(out, o, *r);
-  return parallel_finish_page(std::move(out), o);
+  return parallel_finish_page(page, o);
 }
 
 }  // namespace zq::plot

@@ -6,7 +6,8 @@ std::string parallel_render_stroked(const ParallelOptions& o, const std::functio
                                     const std::function<void(std::string&, const ParallelRanges&)>& legend) {
   const std::optional<ParallelRanges> r = parallel_axis_ranges(o);
   if (!r) return {};
-  std::string out = parallel_write_header(o, *r);
+  ChartCanvas page = parallel_write_header(o, *r);
+  std::string& out = page.out;
   parallel_write_axes(out, o, *r);
   for (size_t i = 0; i < r->row_count; ++i) {
     const RowStroke s = stroke_of(*r, i);
@@ -20,7 +21,7 @@ std::string parallel_render_stroked(const ParallelOptions& o, const std::functio
     }
   }
   legend(out, *r);
-  return parallel_finish_page(std::move(out), o);
+  return parallel_finish_page(page, o);
 }
 
 }  // namespace zq::plot
