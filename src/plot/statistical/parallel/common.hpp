@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "plot/statistical/common/mark_chunks.hpp"
 #include "plot/statistical/common/palette.hpp"
 #include "plot/statistical/common/svg_text.hpp"
 #include "plot/statistical/common/svg_writers.hpp"
@@ -102,6 +103,17 @@ inline void parallel_write_polylines(std::string& out, const ParallelRanges& r, 
 inline void parallel_write_markers(std::string& out, const ParallelRanges& r, std::span<const double> row,
                                    uint32_t colour, double radius, double fill_opacity, int32_t index) {
   parallel_write_markers(out, r, row, colour, radius, fill_opacity, index, index);
+}
+
+// Rows 0 .. row_count - 1 through `row(part, i)`, in order. A row's elements
+// depend on the row alone, so many rows are written in chunks over the pool
+// and joined; `marks_per_row` and `bytes_per_row` size the chunks.
+template <class Row>
+void parallel_write_rows(std::string& out, const ParallelRanges& r, size_t marks_per_row, size_t bytes_per_row,
+                         Row&& row) {
+  write_row_ranges(out, r.row_count, marks_per_row, bytes_per_row, [&row](std::string& part, size_t begin, size_t end) {
+    for (size_t i = begin; i < end; ++i) row(part, i);
+  });
 }
 
 // The clickable legend: one item per series name, 20 px apart.

@@ -36,13 +36,13 @@ std::string parallel_render_smooth(const ParallelOptions& o) {
   ChartCanvas page = parallel_write_header(o, *r, 260);
   std::string& out = page.out;
   parallel_write_axes(out, o, *r);
-  for (size_t i = 0; i < r->row_count; ++i) {
+  parallel_write_rows(out, *r, r->axis_count + 2, (r->axis_count + 2) * 200, [&](std::string& part, size_t i) {
     const uint32_t c = parallel_colour(o, i);
     const int32_t idx = parallel_index(i);
-    parallel_write_smooth_curves(out, *r, o.series[i], c, 4.0, 0.12, idx, o.series_names[i]);
-    parallel_write_smooth_curves(out, *r, o.series[i], c, 1.8, 0.75, idx, o.series_names[i]);
-    parallel_write_markers(out, *r, o.series[i], c, 3.0, 0.85, idx);
-  }
+    parallel_write_smooth_curves(part, *r, o.series[i], c, 4.0, 0.12, idx, o.series_names[i]);
+    parallel_write_smooth_curves(part, *r, o.series[i], c, 1.8, 0.75, idx, o.series_names[i]);
+    parallel_write_markers(part, *r, o.series[i], c, 3.0, 0.85, idx);
+  });
   parallel_write_series_legend(out, o, *r);
   return parallel_finish_page(page, o);
 }

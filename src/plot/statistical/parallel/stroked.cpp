@@ -9,17 +9,17 @@ std::string parallel_render_stroked(const ParallelOptions& o, const std::functio
   ChartCanvas page = parallel_write_header(o, *r);
   std::string& out = page.out;
   parallel_write_axes(out, o, *r);
-  for (size_t i = 0; i < r->row_count; ++i) {
+  parallel_write_rows(out, *r, r->axis_count + 2, (r->axis_count + 2) * 160, [&](std::string& part, size_t i) {
     const RowStroke s = stroke_of(*r, i);
     const int32_t idx = parallel_index(i);
     for (const StrokePass& pass : s.passes) {
       if (pass.markers)
-        parallel_write_markers(out, *r, o.series[i], s.colour, pass.width_or_radius, pass.opacity, idx, s.series);
+        parallel_write_markers(part, *r, o.series[i], s.colour, pass.width_or_radius, pass.opacity, idx, s.series);
       else
-        parallel_write_polylines(out, *r, o.series[i], s.colour, pass.width_or_radius, pass.opacity, idx,
+        parallel_write_polylines(part, *r, o.series[i], s.colour, pass.width_or_radius, pass.opacity, idx,
                                  o.series_names[i], s.series);
     }
-  }
+  });
   legend(out, *r);
   return parallel_finish_page(page, o);
 }
