@@ -129,14 +129,22 @@ void parallel_write_axes(std::string& out, const ParallelOptions& o, const Paral
   }
 }
 
-void parallel_write_point_list(std::string& out, const ParallelRanges& r, std::span<const double> row) {
+namespace {
+
+void write_point_list(MarkWriter& w, const ParallelRanges& r, std::span<const double> row) {
   const size_t k = r.drawn(row);
-  char buf[64];
   for (size_t j = 0; j < k; ++j) {
-    char* p = buf;
+    char* p = w.begin(64);
     if (j) *p++ = ' ';
-    out.append(buf, static_cast<size_t>(put_xy(p, r, j, row[j]) - buf));
+    w.end(put_xy(p, r, j, row[j]));
   }
+}
+
+}  // namespace
+
+void parallel_write_point_list(std::string& out, const ParallelRanges& r, std::span<const double> row) {
+  MarkWriter w(out);
+  write_point_list(w, r, row);
 }
 
 void parallel_open_row_mark(std::string& out, std::string_view element, int32_t index, int32_t series,
@@ -172,11 +180,13 @@ void parallel_write_axis_line(std::string& out, const ParallelRanges& r, size_t 
 void parallel_write_polylines(std::string& out, const ParallelRanges& r, std::span<const double> row, uint32_t colour,
                               double stroke_width, double stroke_opacity, int32_t index, std::string_view label,
                               int32_t series) {
-  parallel_open_row_mark(out, "polyline", index, series, label);
-  parallel_put_stroke(out, colour, stroke_width, stroke_opacity);
-  out.append(" stroke-linejoin=\"round\" points=\"");
-  parallel_write_point_list(out, r, row);
-  out.append("\"/>");
+  // parallel_open_row_mark and parallel_put_stroke, through one buffer.
+  MarkWriter w(out);
+  w.lit("<polyline data-idx=\"").i32(index).lit("\" data-series=\"").i32(series).lit("\" data-lbl=\"");
+  w.xml(label).lit("\" fill=\"none\" stroke=\"#").hex6(colour).lit("\" stroke-width=\"").fixed2(stroke_width);
+  w.lit("\" stroke-opacity=\"").fixed2(stroke_opacity).lit("\" stroke-linejoin=\"round\" points=\"");
+  write_point_list(w, r, row);
+  w.lit("\"/>");
 }
 
 void parallel_write_markers(std::string& out, const ParallelRanges& r, std::span<const double> row, uint32_t colour,
@@ -184,13 +194,15 @@ void parallel_write_markers(std::string& out, const ParallelRanges& r, std::span
   const size_t k = r.drawn(row);
   if (k == 0) return;
   // The part after cy is the same for every marker of the row.
-  std::string tail = "\" r=\"";
-  push_fixed2(tail, radius);
-  tail.append("\" fill=\"");
-  push_colour(tail, colour);
-  tail.append("\" fill-opacity=\"");
-  push_fixed2(tail, fill_opacity);
-  tail.append("\"/>");
+  char tail_buf[128];
+  char* t = put_lit(tail_buf, "\" r=\"");
+  t = put_fixed2(t, radius);
+  t = put_lit(t, "\" fill=\"#");
+  t = put_hex6(t, colour);
+  t = put_lit(t, "\" fill-opacity=\"");
+  t = put_fixed2(t, fill_opacity);
+  t = put_lit(t, "\"/>");
+  const std::string_view tail(tail_buf, static_cast<size_t>(t - tail_buf));
   MarkWriter w(out);
   for (size_t j = 0; j < k; ++j) {
     char* p = w.begin(128 + tail.size());
