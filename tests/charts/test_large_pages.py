@@ -88,6 +88,17 @@ def test_large_parallel_page_is_unchanged(variant):
     assert digest(chart) == PARALLEL_GOLDEN[variant]
 
 
+@pytest.mark.parametrize("title", ["ascii title", "caf\u00e9 \u2713"])
+def test_large_page_text_is_the_page(title):
+    # Above a megabyte the str is made over the pool when the page is ASCII,
+    # decoded as UTF-8 otherwise: the same text either way.
+    chart = z.build_line_chart(title, [f"p{i}" for i in range(4 * N)], series(4 * N))
+    text = str(chart)
+    assert len(text.encode()) == len(chart) > 2 << 20
+    assert text == chart.html == chart.__getstate__()
+    assert text.isascii() == title.isascii() and title in text
+
+
 def test_generator_is_fixed():
     assert Y[:3].tolist() == [-100.0, 114.27702702702703, 58.09459459459458]
     assert len(set(Y.tolist())) > N // 4
