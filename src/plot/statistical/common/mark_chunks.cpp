@@ -4,6 +4,7 @@
 
 #include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
+#include <tbb/task_arena.h>
 
 #include <algorithm>
 #include <vector>
@@ -35,17 +36,20 @@ void write_chunks(std::string& out, size_t n, size_t chunk, size_t bytes_per_mar
   }
 }
 
+// One thread gains nothing from chunks but their join.
+bool one_thread() { return tbb::this_task_arena::max_concurrency() == 1; }
+
 }  // namespace
 
 void write_mark_ranges(std::string& out, size_t n, size_t bytes_per_mark, const MarkRange& range) {
-  if (n < kParallelMarks) return range(out, 0, n);
+  if (n < kParallelMarks || one_thread()) return range(out, 0, n);
   write_chunks(out, n, kChunk, bytes_per_mark, range);
 }
 
 void write_row_ranges(std::string& out, size_t rows, size_t marks_per_row, size_t bytes_per_row,
                       const MarkRange& range) {
   marks_per_row = std::max<size_t>(1, marks_per_row);
-  if (rows < kParallelMarks / marks_per_row) return range(out, 0, rows);
+  if (rows < kParallelMarks / marks_per_row || one_thread()) return range(out, 0, rows);
   write_chunks(out, rows, std::max<size_t>(1, kChunk / marks_per_row), bytes_per_row, range);
 }
 
