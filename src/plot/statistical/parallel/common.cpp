@@ -177,22 +177,27 @@ void parallel_write_axis_line(std::string& out, const ParallelRanges& r, size_t 
   out.append(tail);
 }
 
-void parallel_write_polylines(std::string& out, const ParallelRanges& r, std::span<const double> row, uint32_t colour,
-                              double stroke_width, double stroke_opacity, int32_t index, std::string_view label,
-                              int32_t series) {
+namespace {
+
+// A row's polyline around its points text, written by `points(w)`.
+template <class Points>
+void write_polyline(std::string& out, uint32_t colour, double stroke_width, double stroke_opacity, int32_t index,
+                    std::string_view label, int32_t series, Points&& points) {
   // parallel_open_row_mark and parallel_put_stroke, through one buffer.
   MarkWriter w(out);
   w.lit("<polyline data-idx=\"").i32(index).lit("\" data-series=\"").i32(series).lit("\" data-lbl=\"");
   w.xml(label).lit("\" fill=\"none\" stroke=\"#").hex6(colour).lit("\" stroke-width=\"").fixed2(stroke_width);
   w.lit("\" stroke-opacity=\"").fixed2(stroke_opacity).lit("\" stroke-linejoin=\"round\" points=\"");
-  write_point_list(w, r, row);
+  points(w);
   w.lit("\"/>");
 }
 
-void parallel_write_markers(std::string& out, const ParallelRanges& r, std::span<const double> row, uint32_t colour,
-                            double radius, double fill_opacity, int32_t index, int32_t series) {
-  const size_t k = r.drawn(row);
-  if (k == 0) return;
+// `count` circles of a row, the centre of circle j written by `centre(p, j)`
+// (cx through cy's digits).
+template <class Centre>
+void write_markers(std::string& out, size_t count, uint32_t colour, double radius, double fill_opacity, int32_t index,
+                   int32_t series, Centre&& centre) {
+  if (count == 0) return;
   // The part after cy is the same for every marker of the row.
   char tail_buf[128];
   char* t = put_lit(tail_buf, "\" r=\"");
@@ -204,19 +209,73 @@ void parallel_write_markers(std::string& out, const ParallelRanges& r, std::span
   t = put_lit(t, "\"/>");
   const std::string_view tail(tail_buf, static_cast<size_t>(t - tail_buf));
   MarkWriter w(out);
-  for (size_t j = 0; j < k; ++j) {
+  for (size_t j = 0; j < count; ++j) {
     char* p = w.begin(128 + tail.size());
     p = put_lit(p, "<circle data-idx=\"");
     p = put_int(p, index);
     p = put_lit(p, "\" data-series=\"");
     p = put_int(p, series);
     p = put_lit(p, "\" cx=\"");
-    p = put_fixed2(p, r.point_x(j));
-    p = put_lit(p, "\" cy=\"");
-    p = put_fixed2(p, r.point_y(j, row[j]));
+    p = centre(p, j);
     std::memcpy(p, tail.data(), tail.size());
     w.end(p + tail.size());
   }
+}
+
+}  // namespace
+
+void parallel_write_polylines(std::string& out, const ParallelRanges& r, std::span<const double> row, uint32_t colour,
+                              double stroke_width, double stroke_opacity, int32_t index, std::string_view label,
+                              int32_t series) {
+  write_polyline(out, colour, stroke_width, stroke_opacity, index, label, series,
+                 [&](MarkWriter& w) { write_point_list(w, r, row); });
+}
+
+void parallel_write_markers(std::string& out, const ParallelRanges& r, std::span<const double> row, uint32_t colour,
+                            double radius, double fill_opacity, int32_t index, int32_t series) {
+  write_markers(out, r.drawn(row), colour, radius, fill_opacity, index, series, [&](char* p, size_t j) {
+    p = put_fixed2(p, r.point_x(j));
+    p = put_lit(p, "\" cy=\"");
+    return put_fixed2(p, r.point_y(j, row[j]));
+  });
+}
+
+void ParallelRowText::build(const ParallelRanges& r, std::span<const double> row) {
+  const size_t k = r.drawn(row);
+  points.clear();
+  pairs.clear();
+  char buf[64];
+  for (size_t j = 0; j < k; ++j) {
+    char* p = buf;
+    if (j) *p++ = ' ';
+    Pair pair;
+    pair.x = static_cast<uint32_t>(points.size() + static_cast<size_t>(p - buf));
+    p = put_fixed2(p, r.point_x(j));
+    pair.x_len = static_cast<uint32_t>(points.size() + static_cast<size_t>(p - buf)) - pair.x;
+    *p++ = ',';
+    pair.y = static_cast<uint32_t>(points.size() + static_cast<size_t>(p - buf));
+    p = put_fixed2(p, r.point_y(j, row[j]));
+    pair.y_len = static_cast<uint32_t>(points.size() + static_cast<size_t>(p - buf)) - pair.y;
+    points.append(buf, static_cast<size_t>(p - buf));
+    pairs.push_back(pair);
+  }
+}
+
+void parallel_write_polylines(std::string& out, const ParallelRowText& text, uint32_t colour, double stroke_width,
+                              double stroke_opacity, int32_t index, std::string_view label, int32_t series) {
+  write_polyline(out, colour, stroke_width, stroke_opacity, index, label, series,
+                 [&](MarkWriter& w) { w.text(text.points); });
+}
+
+void parallel_write_markers(std::string& out, const ParallelRowText& text, uint32_t colour, double radius,
+                            double fill_opacity, int32_t index, int32_t series) {
+  write_markers(out, text.pairs.size(), colour, radius, fill_opacity, index, series, [&](char* p, size_t j) {
+    const ParallelRowText::Pair& pair = text.pairs[j];
+    std::memcpy(p, text.points.data() + pair.x, pair.x_len);
+    p = put_lit(p + pair.x_len, "\" cy=\"");
+    std::memcpy(p, text.points.data() + pair.y, pair.y_len);
+    return p + pair.y_len;
+  });
 }
 
 void parallel_write_series_legend(std::string& out, const ParallelOptions& o, const ParallelRanges& r) {

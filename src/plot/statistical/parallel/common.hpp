@@ -95,6 +95,21 @@ void parallel_write_polylines(std::string& out, const ParallelRanges& r, std::sp
 // One circle per drawn value, each carrying the row's index.
 void parallel_write_markers(std::string& out, const ParallelRanges& r, std::span<const double> row, uint32_t colour,
                             double radius, double fill_opacity, int32_t index, int32_t series);
+// A row's drawn points formatted once, for the several polylines and the
+// markers of a row that repeat them: the bytes are those of the writers
+// above.
+struct ParallelRowText {
+  struct Pair {
+    uint32_t x, x_len, y, y_len;  // where the two numbers sit in `points`
+  };
+  std::string points;  // "x,y x,y ...", a polyline's points
+  std::vector<Pair> pairs;
+  void build(const ParallelRanges& r, std::span<const double> row);
+};
+void parallel_write_polylines(std::string& out, const ParallelRowText& text, uint32_t colour, double stroke_width,
+                              double stroke_opacity, int32_t index, std::string_view label, int32_t series);
+void parallel_write_markers(std::string& out, const ParallelRowText& text, uint32_t colour, double radius,
+                            double fill_opacity, int32_t index, int32_t series);
 inline void parallel_write_polylines(std::string& out, const ParallelRanges& r, std::span<const double> row,
                                      uint32_t colour, double stroke_width, double stroke_opacity, int32_t index,
                                      std::string_view label) {

@@ -10,14 +10,17 @@ std::string parallel_render_stroked(const ParallelOptions& o, const std::functio
   std::string& out = page.out;
   parallel_write_axes(out, o, *r);
   parallel_write_rows(out, *r, r->axis_count + 2, (r->axis_count + 2) * 160, [&](std::string& part, size_t i) {
+    // The passes repeat the row's points: they are formatted once.
+    thread_local ParallelRowText text;
+    text.build(*r, o.series[i]);
     const RowStroke s = stroke_of(*r, i);
     const int32_t idx = parallel_index(i);
     for (const StrokePass& pass : s.passes) {
       if (pass.markers)
-        parallel_write_markers(part, *r, o.series[i], s.colour, pass.width_or_radius, pass.opacity, idx, s.series);
+        parallel_write_markers(part, text, s.colour, pass.width_or_radius, pass.opacity, idx, s.series);
       else
-        parallel_write_polylines(part, *r, o.series[i], s.colour, pass.width_or_radius, pass.opacity, idx,
-                                 o.series_names[i], s.series);
+        parallel_write_polylines(part, text, s.colour, pass.width_or_radius, pass.opacity, idx, o.series_names[i],
+                                 s.series);
     }
   });
   legend(out, *r);
