@@ -181,10 +181,9 @@ namespace {
 
 // A row's polyline around its points text, written by `points(w)`.
 template <class Points>
-void write_polyline(std::string& out, uint32_t colour, double stroke_width, double stroke_opacity, int32_t index,
+void write_polyline(MarkWriter& w, uint32_t colour, double stroke_width, double stroke_opacity, int32_t index,
                     std::string_view label, int32_t series, Points&& points) {
-  // parallel_open_row_mark and parallel_put_stroke, through one buffer.
-  MarkWriter w(out);
+  // parallel_open_row_mark and parallel_put_stroke, through the buffer.
   w.lit("<polyline data-idx=\"").i32(index).lit("\" data-series=\"").i32(series).lit("\" data-lbl=\"");
   w.xml(label).lit("\" fill=\"none\" stroke=\"#").hex6(colour).lit("\" stroke-width=\"").fixed2(stroke_width);
   w.lit("\" stroke-opacity=\"").fixed2(stroke_opacity).lit("\" stroke-linejoin=\"round\" points=\"");
@@ -195,7 +194,7 @@ void write_polyline(std::string& out, uint32_t colour, double stroke_width, doub
 // `count` circles of a row, the centre of circle j written by `centre(p, j)`
 // (cx through cy's digits).
 template <class Centre>
-void write_markers(std::string& out, size_t count, uint32_t colour, double radius, double fill_opacity, int32_t index,
+void write_markers(MarkWriter& w, size_t count, uint32_t colour, double radius, double fill_opacity, int32_t index,
                    int32_t series, Centre&& centre) {
   if (count == 0) return;
   // The part after cy is the same for every marker of the row.
@@ -208,7 +207,6 @@ void write_markers(std::string& out, size_t count, uint32_t colour, double radiu
   t = put_fixed2(t, fill_opacity);
   t = put_lit(t, "\"/>");
   const std::string_view tail(tail_buf, static_cast<size_t>(t - tail_buf));
-  MarkWriter w(out);
   for (size_t j = 0; j < count; ++j) {
     char* p = w.begin(128 + tail.size());
     p = put_lit(p, "<circle data-idx=\"");
@@ -227,13 +225,15 @@ void write_markers(std::string& out, size_t count, uint32_t colour, double radiu
 void parallel_write_polylines(std::string& out, const ParallelRanges& r, std::span<const double> row, uint32_t colour,
                               double stroke_width, double stroke_opacity, int32_t index, std::string_view label,
                               int32_t series) {
-  write_polyline(out, colour, stroke_width, stroke_opacity, index, label, series,
-                 [&](MarkWriter& w) { write_point_list(w, r, row); });
+  MarkWriter w(out);
+  write_polyline(w, colour, stroke_width, stroke_opacity, index, label, series,
+                 [&](MarkWriter& pw) { write_point_list(pw, r, row); });
 }
 
 void parallel_write_markers(std::string& out, const ParallelRanges& r, std::span<const double> row, uint32_t colour,
                             double radius, double fill_opacity, int32_t index, int32_t series) {
-  write_markers(out, r.drawn(row), colour, radius, fill_opacity, index, series, [&](char* p, size_t j) {
+  MarkWriter w(out);
+  write_markers(w, r.drawn(row), colour, radius, fill_opacity, index, series, [&](char* p, size_t j) {
     p = put_fixed2(p, r.point_x(j));
     p = put_lit(p, "\" cy=\"");
     return put_fixed2(p, r.point_y(j, row[j]));
@@ -261,15 +261,15 @@ void ParallelRowText::build(const ParallelRanges& r, std::span<const double> row
   }
 }
 
-void parallel_write_polylines(std::string& out, const ParallelRowText& text, uint32_t colour, double stroke_width,
+void parallel_write_polylines(MarkWriter& w, const ParallelRowText& text, uint32_t colour, double stroke_width,
                               double stroke_opacity, int32_t index, std::string_view label, int32_t series) {
-  write_polyline(out, colour, stroke_width, stroke_opacity, index, label, series,
-                 [&](MarkWriter& w) { w.text(text.points); });
+  write_polyline(w, colour, stroke_width, stroke_opacity, index, label, series,
+                 [&](MarkWriter& pw) { pw.text(text.points); });
 }
 
-void parallel_write_markers(std::string& out, const ParallelRowText& text, uint32_t colour, double radius,
+void parallel_write_markers(MarkWriter& w, const ParallelRowText& text, uint32_t colour, double radius,
                             double fill_opacity, int32_t index, int32_t series) {
-  write_markers(out, text.pairs.size(), colour, radius, fill_opacity, index, series, [&](char* p, size_t j) {
+  write_markers(w, text.pairs.size(), colour, radius, fill_opacity, index, series, [&](char* p, size_t j) {
     const ParallelRowText::Pair& pair = text.pairs[j];
     std::memcpy(p, text.points.data() + pair.x, pair.x_len);
     p = put_lit(p + pair.x_len, "\" cy=\"");

@@ -106,9 +106,9 @@ struct ParallelRowText {
   std::vector<Pair> pairs;
   void build(const ParallelRanges& r, std::span<const double> row);
 };
-void parallel_write_polylines(std::string& out, const ParallelRowText& text, uint32_t colour, double stroke_width,
+void parallel_write_polylines(MarkWriter& w, const ParallelRowText& text, uint32_t colour, double stroke_width,
                               double stroke_opacity, int32_t index, std::string_view label, int32_t series);
-void parallel_write_markers(std::string& out, const ParallelRowText& text, uint32_t colour, double radius,
+void parallel_write_markers(MarkWriter& w, const ParallelRowText& text, uint32_t colour, double radius,
                             double fill_opacity, int32_t index, int32_t series);
 inline void parallel_write_polylines(std::string& out, const ParallelRanges& r, std::span<const double> row,
                                      uint32_t colour, double stroke_width, double stroke_opacity, int32_t index,

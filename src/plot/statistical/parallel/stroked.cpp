@@ -15,11 +15,12 @@ std::string parallel_render_stroked(const ParallelOptions& o, const std::functio
     text.build(*r, o.series[i]);
     const RowStroke s = stroke_of(*r, i);
     const int32_t idx = parallel_index(i);
+    MarkWriter w(part);
     for (const StrokePass& pass : s.passes) {
       if (pass.markers)
-        parallel_write_markers(part, text, s.colour, pass.width_or_radius, pass.opacity, idx, s.series);
+        parallel_write_markers(w, text, s.colour, pass.width_or_radius, pass.opacity, idx, s.series);
       else
-        parallel_write_polylines(part, text, s.colour, pass.width_or_radius, pass.opacity, idx, o.series_names[i],
+        parallel_write_polylines(w, text, s.colour, pass.width_or_radius, pass.opacity, idx, o.series_names[i],
                                  s.series);
     }
   });
