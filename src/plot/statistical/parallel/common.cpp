@@ -1,6 +1,7 @@
 #include "plot/statistical/parallel/common.hpp"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "html/page.hpp"
@@ -68,10 +69,18 @@ std::vector<ParallelPoint> parallel_row_points(const ParallelRanges& r, std::spa
 }
 
 void parallel_push_pair(std::string& out, const char* lead, double x, double y) {
-  out.append(lead);
-  push_fixed2(out, x);
-  out.push_back(' ');
-  push_fixed2(out, y);
+  // One append per pair: curves write several pairs per segment.
+  char buf[80];
+  const size_t n = std::strlen(lead);
+  if (n > 16) {
+    out.append(lead, n);
+    return parallel_push_pair(out, "", x, y);
+  }
+  std::memcpy(buf, lead, n);
+  char* p = put_fixed2(buf + n, x);
+  *p++ = ' ';
+  p = put_fixed2(p, y);
+  out.append(buf, static_cast<size_t>(p - buf));
 }
 
 ChartCanvas parallel_begin_page(const ParallelOptions& o, const ParallelRanges& r, size_t bytes_per_point) {

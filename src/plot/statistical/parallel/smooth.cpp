@@ -11,8 +11,11 @@ void parallel_write_smooth_curves(std::string& out, const ParallelRanges& r, std
   if (k <= 1) return;
   // The crossings with each end point repeated, so the end segments have
   // neighbours on both sides.
-  std::vector<ParallelPoint> p = parallel_row_points(r, row, 0, k);
-  p.insert(p.begin(), p.front());
+  thread_local std::vector<ParallelPoint> p;  // one per thread: rows run over the pool
+  p.clear();
+  p.reserve(k + 2);
+  p.push_back({r.point_x(0), r.point_y(0, row[0])});
+  for (size_t j = 0; j < k; ++j) p.push_back({r.point_x(j), r.point_y(j, row[j])});
   p.push_back(p.back());
   parallel_open_row_mark(out, "path", index, index, label);
   parallel_put_stroke(out, colour, stroke_width, stroke_opacity);
