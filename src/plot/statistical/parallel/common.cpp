@@ -251,23 +251,24 @@ void parallel_write_markers(std::string& out, const ParallelRanges& r, std::span
 
 void ParallelRowText::build(const ParallelRanges& r, std::span<const double> row) {
   const size_t k = r.drawn(row);
-  points.clear();
-  pairs.clear();
-  char buf[64];
+  // A pair takes at most 2 x 24 + 2 bytes; the number writers may store a
+  // few bytes past their end, which the slack covers.
+  points.resize(k * 52 + 16);
+  pairs.resize(k);
+  char* const start = points.data();
+  char* p = start;
   for (size_t j = 0; j < k; ++j) {
-    char* p = buf;
     if (j) *p++ = ' ';
-    Pair pair;
-    pair.x = static_cast<uint32_t>(points.size() + static_cast<size_t>(p - buf));
+    Pair& pair = pairs[j];
+    pair.x = static_cast<uint32_t>(p - start);
     p = put_fixed2(p, r.point_x(j));
-    pair.x_len = static_cast<uint32_t>(points.size() + static_cast<size_t>(p - buf)) - pair.x;
+    pair.x_len = static_cast<uint32_t>(p - start) - pair.x;
     *p++ = ',';
-    pair.y = static_cast<uint32_t>(points.size() + static_cast<size_t>(p - buf));
+    pair.y = static_cast<uint32_t>(p - start);
     p = put_fixed2(p, r.point_y(j, row[j]));
-    pair.y_len = static_cast<uint32_t>(points.size() + static_cast<size_t>(p - buf)) - pair.y;
-    points.append(buf, static_cast<size_t>(p - buf));
-    pairs.push_back(pair);
+    pair.y_len = static_cast<uint32_t>(p - start) - pair.y;
   }
+  points.resize(static_cast<size_t>(p - start));
 }
 
 void parallel_write_polylines(MarkWriter& w, const ParallelRowText& text, uint32_t colour, double stroke_width,
