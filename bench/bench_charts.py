@@ -1,9 +1,9 @@
 """From the Python call to the finished page text, at 10^4, 10^5 and 10^6
 points: `plot` line and scatter, `build_line_chart` and `build_bar_chart`,
 beside plotly (Figure.to_html with plotly.js inline) and matplotlib (savefig
-to SVG), on the same NumPy data in the same run. Times are medians; each
-row's case gives both page sizes (ours/peer) and the peak memory each call
-adds. Ours writes the marks of 32768+ elements in chunks over the oneTBB pool
+to SVG), on the same NumPy data in the same run. Times are medians of
+calls made in turn with the peer's (ours, theirs, ours, ...); each row's case
+gives both page sizes (ours/peer) and the peak memory each call adds. Ours writes the marks of 32768+ elements in chunks over the oneTBB pool
 (all cores); both peers run on one thread. Goal: at 10^5 and 10^6 at least
 3x plotly and 2x matplotlib; bar pages at 10^5 at least 10x plotly.
 
@@ -34,7 +34,7 @@ from chart3d_cases import cases as chart3d_cases
 from heatmap_cases import cases as heatmap_cases
 from histogram_pie_cases import cases as histogram_pie_cases
 from radar_cases import cases as radar_cases
-from run import best_of, median_of, peak_mb
+from run import best_of, interleaved_medians, median_of, peak_mb
 from run import page_size as _size
 from run import svg_text_of as _svg_text
 from scatter_cases import fit_cases as scatter_fit_cases
@@ -105,7 +105,6 @@ def cases():
             ours_fn = _ours(kind, labels, x, y)
             ours_size = _mb(ours_fn())
             ours_mem = peak_mb(ours_fn)
-            ours = median_of(ours_fn, repeat=7 if n < 10**6 else 5)
             for peer, make in PEERS:
                 if n > PEER_LIMIT.get((peer, kind), 10**6):
                     continue
@@ -115,7 +114,10 @@ def cases():
                     continue
                 peer_size = _mb(fn())
                 peer_mem = peak_mb(fn)
-                theirs = median_of(fn, repeat=3 if n < 10**6 else 1)
+                # Ours and the peer called in turn, so that the machine's load
+                # falls on both; plotly is quick enough for as many calls.
+                repeat = (7 if n < 10**6 else 5) if peer == "plotly" else (3 if n < 10**6 else 1)
+                ours, theirs = interleaved_medians(ours_fn, fn, repeat=repeat)
                 yield (f"{kind} n={n:.0e} {ours_size:.2f}/{peer_size:.2f}MB mem {ours_mem:.0f}/{peer_mem:.0f}MB",
                        ours, peer, theirs)
     yield from line_family_cases()

@@ -37,6 +37,22 @@ def median_of(fn, repeat=5):
     return times[len(times) // 2]
 
 
+def interleaved_medians(ours, theirs, repeat=7):
+    """Median wall times of `repeat` single calls of each, the two called in
+    turn, so that a change in the machine's load falls on both sides."""
+    a, b = [], []
+    for _ in range(repeat):
+        start = time.perf_counter()
+        ours()
+        a.append(time.perf_counter() - start)
+        start = time.perf_counter()
+        theirs()
+        b.append(time.perf_counter() - start)
+    a.sort()
+    b.sort()
+    return a[len(a) // 2], b[len(b) // 2]
+
+
 def peak_mb(fn):
     """Resident memory the call adds at its peak, in MB (Linux: the process's
     high-water mark is reset first; elsewhere nan)."""

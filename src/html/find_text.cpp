@@ -1,5 +1,9 @@
 #include "html/find_text.hpp"
 
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_reduce.h>
+
+#include <algorithm>
 #include <cstring>
 
 namespace zq::html {
@@ -29,12 +33,35 @@ __attribute__((target("avx2"))) size_t find_avx2(std::string_view page, std::str
   return page.find(needle, i);
 }
 
-}  // namespace
-
-size_t find_text(std::string_view page, std::string_view needle) {
+size_t find_serial(std::string_view page, std::string_view needle) {
   static const bool avx2 = __builtin_cpu_supports("avx2");
   if (needle.size() < 3 || !avx2) return page.find(needle);
   return find_avx2(page, needle);
+}
+
+// Pages above this are searched in blocks over the pool.
+constexpr size_t kBlock = size_t{1} << 20;
+
+}  // namespace
+
+size_t find_text(std::string_view page, std::string_view needle) {
+  const size_t n = page.size(), k = needle.size();
+  if (n < 4 * kBlock || k == 0 || k > kBlock) return find_serial(page, needle);
+  // Block b holds the matches that start in it (its window runs k - 1 bytes
+  // on); the first match is the smallest over the blocks.
+  const size_t blocks = (n + kBlock - 1) / kBlock;
+  return tbb::parallel_reduce(
+      tbb::blocked_range<size_t>(0, blocks, 1), std::string_view::npos,
+      [&](const tbb::blocked_range<size_t>& r, size_t best) {
+        for (size_t b = r.begin(); b != r.end(); ++b) {
+          const size_t at = b * kBlock;
+          if (at >= best) break;
+          const size_t hit = find_serial(page.substr(at, kBlock + k - 1), needle);
+          if (hit != std::string_view::npos) return std::min(best, at + hit);
+        }
+        return best;
+      },
+      [](size_t a, size_t b) { return std::min(a, b); });
 }
 
 }  // namespace zq::html

@@ -7,7 +7,8 @@ namespace zq::html {
 
 // Same answer as page.find(needle) (npos when absent), but fast in markup,
 // where a needle's first byte '<' comes every few bytes: candidates are
-// where the needle's first three bytes all match, found 32 bytes at a time.
+// where the needle's first three bytes all match, found 32 bytes at a time;
+// a page of megabytes is searched in blocks over the oneTBB pool.
 size_t find_text(std::string_view page, std::string_view needle);
 
 }  // namespace zq::html

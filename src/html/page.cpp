@@ -106,7 +106,27 @@ void html_write_page_head(std::string& out, std::string_view title, uint64_t pag
   out.append(kWrapperEnd);
 }
 
+namespace {
+
+// Room kept after a page for the inserted blocks (the usual script is under 1 KB).
+constexpr size_t kInsertRoom = 4096;
+
+size_t tail_bytes(std::string_view hover_json) {
+  return kTailStart.size() + 20 + kTailAfterId.size() + std::max<size_t>(2, hover_json.size()) +
+         kPageScriptRest.size() + kPageEnd.size();
+}
+
+}  // namespace
+
+size_t page_frame_bytes() {
+  const size_t fixed = kHeadStart.size() + kAnchorTitleEnd.size() + kPageStyleCard.size() + kPageStyleMarks.size() +
+                       kWrapperStart.size() + kWrapperEnd.size() + 20 + tail_bytes({});
+  return std::max<size_t>(17669, fixed) + kInsertRoom;
+}
+
 void html_write_page_tail(std::string& out, uint64_t page_id, std::string_view hover_json) {
+  const size_t room = tail_bytes(hover_json) + kInsertRoom;
+  if (out.capacity() - out.size() < room) out.reserve(out.size() + room);
   out.append(kTailStart);
   plot::push_u64(out, page_id);
   out.append(kTailAfterId);
@@ -119,11 +139,7 @@ void html_write_page_tail(std::string& out, uint64_t page_id, std::string_view h
 std::string html_build_page(std::string_view title, std::string_view svg, std::string_view hover_json) {
   uint64_t id = next_page_id();
   std::string out;
-  // Fixed texts plus two page ids; never less than the customary 17,669.
-  const size_t fixed = kHeadStart.size() + kAnchorTitleEnd.size() + kPageStyleCard.size() + kPageStyleMarks.size() +
-                       kWrapperStart.size() + kWrapperEnd.size() + kTailStart.size() + kTailAfterId.size() +
-                       kPageScriptRest.size() + kPageEnd.size() + 40;
-  out.reserve(title.size() + svg.size() + hover_json.size() + std::max<size_t>(17669, fixed));
+  out.reserve(title.size() + svg.size() + hover_json.size() + page_frame_bytes());
   html_write_page_head(out, title, id);
   out.append(svg);
   html_write_page_tail(out, id, hover_json);

@@ -39,8 +39,13 @@ extern const std::string_view kPageStyleMarks;
 // Head: doctype through the wrapper's opening tag.
 void html_write_page_head(std::string& out, std::string_view title, uint64_t page_id);
 // Tail: overlay, panel, page script with the hover JSON, closing tags. The JSON
-// is passed through append_script_safe so it cannot end the script.
+// is passed through append_script_safe so it cannot end the script. The page
+// is left with room for the blocks that the global configuration inserts
+// before "</body>", so that a large page is not moved again for them.
 void html_write_page_tail(std::string& out, uint64_t page_id, std::string_view hover_json);
+// Bytes of the head and tail around a page's SVG, without the title and the
+// hover JSON, and with the room that the tail keeps (below).
+size_t page_frame_bytes();
 // Head + svg + tail with the next page id, in one allocation.
 std::string html_build_page(std::string_view title, std::string_view svg, std::string_view hover_json);
 // Closes an SVG that lacks "</svg>" and builds the page with the items' JSON.

@@ -62,6 +62,43 @@ def test_large_page_is_unchanged(case):
     assert pages == {form: GOLDEN[case] for form in FORMS}
 
 
+# Parallel coordinates with enough rows to be written in chunks over the pool
+# (one row cut short, a name to escape): the bytes of the one-buffer writer.
+ROWS = 5000
+PARALLEL_SERIES = series(ROWS * 5).reshape(ROWS, 5).tolist()
+PARALLEL_SERIES[7] = PARALLEL_SERIES[7][:2]
+PARALLEL_GOLDEN = {
+    "basic": "a380bcc922de3281f9628c0b",
+    "smooth": "2532abda8451df062d9b8229",
+    "categorical": "afa16d839d483e5ad3dd99fd",
+    "highlight": "6f057d2ffeaf6a6d50b36624",
+    "density": "36da6a9b81d9c16e20f5e692",
+    "gradient": "f0ce0d02a707eab94408b82d",
+    "deluxe": "8f48167e096d1ee70a6e870f",
+    "arc": "3db31f9e186a17f12d6ff74d",
+    "ribbon": "8748467bd58dda61ed0c4b25",
+}
+
+
+@pytest.mark.parametrize("variant", sorted(PARALLEL_GOLDEN))
+def test_large_parallel_page_is_unchanged(variant):
+    chart = z.build_parallel("big", axes=["a", "b<c", "d", "e", "f"], series=PARALLEL_SERIES,
+                             series_names=[f"r{k}" for k in range(ROWS)], category_indices=[k % 5 for k in range(ROWS)],
+                             variant=variant, highlight_index=3, color_axis=2)
+    assert digest(chart) == PARALLEL_GOLDEN[variant]
+
+
+@pytest.mark.parametrize("title", ["ascii title", "caf\u00e9 \u2713"])
+def test_large_page_text_is_the_page(title):
+    # Above a megabyte the str is made over the pool when the page is ASCII,
+    # decoded as UTF-8 otherwise: the same text either way.
+    chart = z.build_line_chart(title, [f"p{i}" for i in range(4 * N)], series(4 * N))
+    text = str(chart)
+    assert len(text.encode()) == len(chart) > 2 << 20
+    assert text == chart.html == chart.__getstate__()
+    assert text.isascii() == title.isascii() and title in text
+
+
 def test_generator_is_fixed():
     assert Y[:3].tolist() == [-100.0, 114.27702702702703, 58.09459459459458]
     assert len(set(Y.tolist())) > N // 4

@@ -1,6 +1,7 @@
 #include "bindings/python/convert.hpp"
 
 #include "bindings/python/ref.hpp"
+#include "bindings/utils/page_copy.hpp"
 
 #include <limits>
 
@@ -118,6 +119,15 @@ PyObject* to_tuple(PyObject* o) {
 }
 
 PyObject* new_text(std::string_view s) {
+  // A large text (a page) is most often ASCII: it is copied straight into a
+  // compact ASCII str over the pool, the check done in the same pass; only
+  // a text that turns out not to be ASCII is decoded as UTF-8.
+  constexpr size_t kLarge = size_t{1} << 20;
+  if (s.size() >= kLarge) {
+    PyObject* o = made(PyUnicode_New(static_cast<Py_ssize_t>(s.size()), 127));
+    if (text::copy_checking_ascii(reinterpret_cast<char*>(PyUnicode_1BYTE_DATA(o)), s)) return o;
+    Py_DECREF(o);
+  }
   return made(PyUnicode_FromStringAndSize(s.data(), static_cast<Py_ssize_t>(s.size())));
 }
 PyObject* new_float(double v) { return made(PyFloat_FromDouble(v)); }

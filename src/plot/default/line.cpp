@@ -13,9 +13,24 @@
 namespace zq::plot {
 
 std::string line_render_default(const LineInput& in) {
-  const size_t n = std::min(in.labels.size(), in.values.size());
+  const size_t n = std::min(in.label_of ? in.label_count : in.labels.size(), in.values.size());
   if (n < 2) return {};
-  const DrawOrder order = draw_order(n, in.values, in.labels, in.sort_order);
+  std::vector<std::string> made;  // every label, when a sort compares them
+  std::span<const std::string> labels = in.labels;
+  const bool sorted = !in.sort_order.empty() && in.sort_order != "none";
+  if (in.label_of && sorted) {
+    made.reserve(n);
+    for (size_t i = 0; i < n; ++i) made.push_back(in.label_of(i));
+    labels = made;
+  }
+  const bool lazy = in.label_of && !sorted;
+  std::string one;
+  auto label = [&](size_t src) -> std::string_view {
+    if (!lazy) return labels[src];
+    one = in.label_of(src);
+    return one;
+  };
+  const DrawOrder order = draw_order(n, in.values, labels, in.sort_order);
   const double S = value_scale(in.values.first(n));
   // Negative values extend the axis below 0 (lo is 0 without them, and the
   // mapping then reduces to v / S exactly).
@@ -71,7 +86,7 @@ std::string line_render_default(const LineInput& in) {
       const size_t src = order.at(i);
       w.lit("<circle data-idx=\"");
       w.end(put_u64(w.begin(24), i));
-      w.lit("\" data-y=\"").fixed2(in.values[src]).lit("\" data-lbl=\"").xml(in.labels[src]);
+      w.lit("\" data-y=\"").fixed2(in.values[src]).lit("\" data-lbl=\"").xml(label(src));
       w.lit("\" cx=\"").i32(px(i)).lit("\" cy=\"").i32(py(i)).lit("\" r=\"4\" fill=\"#");
       w.hex6(kDefaultPalette[i % kDefaultPalette.size()]).lit("\" stroke=\"#fff\" stroke-width=\"1.5\"/>");
     }
@@ -80,11 +95,11 @@ std::string line_render_default(const LineInput& in) {
   const int32_t label_y = sat_sum(int64_t{H} - 34);
   for (size_t i = 0; i < n; i += lstep) {
     const int32_t x = px(i);
-    const std::string_view label = cut_to_bytes(in.labels[order.at(i)], 10);
+    const std::string_view cut = cut_to_bytes(label(order.at(i)), 10);
     w.lit("<text x=\"").i32(x).lit("\" y=\"").i32(label_y).lit("\" text-anchor=\"");
-    w.text(centred_anchor(x, label, 9, W)).lit(
+    w.text(centred_anchor(x, cut, 9, W)).lit(
         "\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#6b7280\" class=\"zq-xt\">");
-    w.xml(label).lit("</text>");
+    w.xml(cut).lit("</text>");
   }
   w.flush();
   return canvas_finish(c, hover_json_in_order(in.hover_items, order, n));

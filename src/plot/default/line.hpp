@@ -2,6 +2,7 @@
 // y axis from 0, optional gridlines and thinned point markers.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -15,6 +16,11 @@ struct LineInput {
   std::string_view title;
   std::span<const std::string> labels;
   std::span<const double> values;
+  // When set, there are `label_count` labels, label i is label_of(i), and
+  // `labels` is not read: a chart of a million points draws some forty
+  // labels, so they are made only when drawn (all of them only for a sort).
+  std::function<std::string(size_t)> label_of;
+  size_t label_count = 0;
   int32_t width = 900;
   int32_t height = 480;
   std::span<const html::HoverItem> hover_items;

@@ -20,10 +20,7 @@ std::string by_text(const PlotInput& in) {
   return (req.chart == PlotChart::Scatter ? scatter_default_impl : build_line_chart_impl)(req.options_json);
 }
 
-std::string by_record(const PlotInput& in) {
-  const PlotRecord rec = plot_record(in);
-  return (rec.chart == PlotChart::Scatter ? scatter_default_page : line_chart_page)(rec.options);
-}
+std::string by_record(const PlotInput& in) { return plot_record_page(plot_record(in)); }
 
 }  // namespace
 
@@ -51,6 +48,17 @@ TEST(PlotRecord, PagesMatchTheOptionsText) {
     inputs[5].y->push_back((i * 7919 % 1009) / 7.0);
   }
   inputs[5].kind = "scatter";
+  // Lines long enough to be written in chunks, their labels made as drawn:
+  // positions, x decimals, and more y values than x values (the labels
+  // bound the points).
+  PlotInput& positions = inputs.emplace_back();
+  positions.x.emplace();
+  for (int i = 0; i < 40000; ++i) positions.x->push_back((i * 7919 % 1009) / 7.0 - 60);
+  PlotInput& decimals = inputs.emplace_back(positions);
+  decimals.y = decimals.x;
+  for (double& v : *decimals.x) v *= 1e-3;
+  PlotInput& short_x = inputs.emplace_back(decimals);
+  short_x.x->resize(30000);
   for (size_t i = 0; i < inputs.size(); ++i)
     EXPECT_EQ(without_ids(by_record(inputs[i])), without_ids(by_text(inputs[i]))) << i;
 }

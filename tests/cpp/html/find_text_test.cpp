@@ -21,3 +21,22 @@ TEST(FindText, AgreesWithFindOnMarkup) {
   const std::string tail = std::string(64, '<') + "</body>";
   EXPECT_EQ(find_text(tail, "</body>"), 64u);
 }
+
+// Pages of megabytes are searched in blocks over the pool: a match is found
+// wherever it falls, across a block edge included, and the first one wins.
+TEST(FindText, LargePagesAgreeWithFind) {
+  const size_t mb = size_t{1} << 20;
+  std::string page(5 * mb + 11, '<');
+  for (size_t i = 0; i < page.size(); i += 7) page[i] = 'b';
+  const std::string_view needle = "</body>";
+  EXPECT_EQ(find_text(page, needle), std::string::npos);
+  for (size_t at : {size_t{0}, mb - 3, mb, 2 * mb - 6, 4 * mb + 1, page.size() - needle.size()}) {
+    std::string p = page;
+    p.replace(at, needle.size(), needle);
+    ASSERT_EQ(find_text(p, needle), at) << at;
+    if (at + 2 * mb + needle.size() <= p.size()) {
+      p.replace(at + 2 * mb, needle.size(), needle);  // a later match changes nothing
+      ASSERT_EQ(find_text(p, needle), at) << at;
+    }
+  }
+}

@@ -62,3 +62,30 @@ TEST(ParallelCommand, TooManyGroupsGiveTheEmptyPage) {
   EXPECT_NE(zq::charts::build_parallel_impl(R"({"axes":["a","b"],"series":[[1,2]],"category_indices":[3],"variant":"groups"})"),
             "");
 }
+
+// A row's points formatted once give the polylines and markers that the
+// per-element writers give, for extreme values, NaN, short and long rows.
+TEST(ParallelKit, RowTextWritesWhatThePointWritersWrite) {
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  const std::vector<std::vector<double>> rows = {
+      {1e300, -1e300, 0, 5}, {kNaN, -0.001, 2.5e-7, -kInf}, {}, {3}, {7, 8, 9, 10, 11, 12}, {-4e18, 9e18, 1, 2}};
+  const std::vector<std::string> names = {"a<b", "", "c", "d", "e", "f"}, axes = {"w", "x", "y", "z"};
+  ParallelOptions o = options_of(rows, names);
+  o.axes = axes;
+  o.width = 2000000000;
+  const std::optional<ParallelRanges> r = parallel_axis_ranges(o);
+  ASSERT_TRUE(r);
+  ParallelRowText text;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    text.build(*r, rows[i]);
+    std::string by_points, by_text;
+    parallel_write_polylines(by_points, *r, rows[i], 0x123456, 1.8, 0.7, int32_t(i), o.series_names[i], 3);
+    parallel_write_markers(by_points, *r, rows[i], 0xabcdef, 3, 0.85, int32_t(i), 3);
+    {
+      MarkWriter w(by_text);
+      parallel_write_polylines(w, text, 0x123456, 1.8, 0.7, int32_t(i), o.series_names[i], 3);
+      parallel_write_markers(w, text, 0xabcdef, 3, 0.85, int32_t(i), 3);
+    }
+    EXPECT_EQ(by_text, by_points) << i;
+  }
+}

@@ -44,13 +44,17 @@ std::string bar_command(const All& o, bool hbar) {
 std::string bar_chart_page(const All& o) { return bar_command(o, false); }
 std::string hbar_page(const All& o) { return bar_command(o, true); }
 
-std::string line_chart_page(const All& o) {
+std::string line_chart_page(const All& o) { return line_chart_page_made_labels(o, 0, {}); }
+
+std::string line_chart_page_made_labels(const All& o, size_t label_count, std::function<std::string(size_t)> label_of) {
   const auto& s = o.style;
   const std::vector<html::HoverItem> cards = hover_cards(o);
   plot::LineInput in;
   in.title = o.title;
   in.labels = view(o.data.labels);
   in.values = view(o.data.values);
+  in.label_of = std::move(label_of);
+  in.label_count = label_count;
   in.width = s.width.value_or(900);
   in.height = s.height.value_or(480);
   in.hover_items = cards;

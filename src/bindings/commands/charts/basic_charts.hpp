@@ -2,6 +2,7 @@
 // the pages of `plot` and LiveStream (drawn by these and the default scatter
 // chart): options JSON text in, finished page out, never failing.
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,9 @@ std::string build_line_chart_impl(std::string_view options_json);
 std::string bar_chart_page(const All& options);
 std::string hbar_page(const All& options);
 std::string line_chart_page(const All& options);
+// The line chart with `label_count` labels, label i given by label_of(i), in
+// place of the `labels` option (an empty function reads the option).
+std::string line_chart_page_made_labels(const All& options, size_t label_count, std::function<std::string(size_t)> label_of);
 
 // The pages of `plot` and of a LiveStream snapshot, drawn by the commands above.
 std::string plot_impl(std::string_view input_json);

@@ -1,5 +1,6 @@
 #include "bindings/commands/charts/plot_command.hpp"
 
+#include "bindings/commands/charts/basic_charts.hpp"
 #include "bindings/utils/json/writer.hpp"
 #include "bindings/utils/number_text.hpp"
 
@@ -113,10 +114,23 @@ PlotRecord plot_record(PlotInput in) {
     o.data.y_values = std::move(in.y);
     return rec;
   }
-  o.data.labels = in.y ? number_labels(x) : index_labels(x.size());
-  o.data.values = in.y ? std::move(*in.y) : std::move(x);
+  if (in.y) {
+    o.data.values = std::move(*in.y);
+    rec.label_x = std::move(x);
+  } else {
+    o.data.values = std::move(x);
+  }
   s.show_points = in.show_points.value_or(true);
   return rec;
+}
+
+std::string plot_record_page(const PlotRecord& rec) {
+  if (rec.chart == PlotChart::Scatter) return scatter_default_page(rec.options);
+  if (rec.label_x) {
+    const std::vector<double>& x = *rec.label_x;
+    return line_chart_page_made_labels(rec.options, x.size(), [&x](size_t i) { return text::plain_decimal(x[i]); });
+  }
+  return line_chart_page_made_labels(rec.options, rec.options.data.values->size(), [](size_t i) { return std::to_string(i); });
 }
 
 PlotRequest plot_request_from_json(std::string_view input_json) {

@@ -2,6 +2,7 @@
 // line chart command or the scatter chart command; and the LiveStream
 // snapshot, which draws the same way from a stream's kept points.
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,12 +33,17 @@ PlotRequest plot_request(const PlotInput& input);
 PlotRequest plot_request_from_json(std::string_view input_json);
 
 // The same request as the record that reading its options text gives, built
-// without the text (the number lists are moved in).
+// without the text (the number lists are moved in). A line chart's labels
+// are not written out: its options hold no `labels`, and `label_x` holds
+// the x values whose shortest plain decimals they are (the positions "0",
+// "1", ... when there are no y values). plot_record_page draws the page.
 struct PlotRecord {
   PlotChart chart = PlotChart::Line;
   All options;
+  std::optional<std::vector<double>> label_x;
 };
 PlotRecord plot_record(PlotInput input);
+std::string plot_record_page(const PlotRecord& record);
 
 // The page of `plot`, drawn by the given line and scatter commands.
 std::string plot_impl_with(std::string_view input_json, ChartCommand line, ChartCommand scatter);

@@ -185,7 +185,7 @@ PyObject* plot_body(Call& call) {
   // The record goes to the command as is: the page is the one the options
   // text would give, without writing and re-reading every number.
   const PlotRecord rec = plot_record(std::move(in));
-  std::string page = (rec.chart == PlotChart::Scatter ? scatter_default_page : line_chart_page)(rec.options);
+  std::string page = plot_record_page(rec);
   PyObject* chart = lib::chart_into_py(lib::apply_global_config(std::move(page)));
   telemetry::TelemetryEvent event = telemetry::telemetry_event_new("plot", elapsed_ms(start));
   if (!table) {

@@ -4,6 +4,7 @@
 
 #include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
+#include <tbb/task_arena.h>
 
 #include <algorithm>
 #include <vector>
@@ -14,18 +15,14 @@ namespace {
 // Small enough to balance over the pool, large enough that a chunk's buffer
 // and its join are cheap beside its marks.
 constexpr size_t kChunk = 8192;
-}  // namespace
 
-void write_mark_ranges(std::string& out, size_t n, size_t bytes_per_mark, const MarkRange& range) {
-  if (n < kParallelMarks) {
-    range(out, 0, n);
-    return;
-  }
-  const size_t chunks = (n + kChunk - 1) / kChunk;
+// Items [0, n) in chunks of `chunk` over the pool, joined in order.
+void write_chunks(std::string& out, size_t n, size_t chunk, size_t bytes_per_mark, const MarkRange& range) {
+  const size_t chunks = (n + chunk - 1) / chunk;
   std::vector<std::string> parts(chunks);
   tbb::parallel_for(tbb::blocked_range<size_t>(0, chunks, 1), [&](const tbb::blocked_range<size_t>& r) {
     for (size_t c = r.begin(); c != r.end(); ++c) {
-      const size_t begin = c * kChunk, end = std::min(begin + kChunk, n);
+      const size_t begin = c * chunk, end = std::min(begin + chunk, n);
       reserve_page_text(parts[c], (end - begin) * bytes_per_mark);
       range(parts[c], begin, end);
     }
@@ -37,6 +34,23 @@ void write_mark_ranges(std::string& out, size_t n, size_t bytes_per_mark, const 
     out.append(p);
     std::string().swap(p);  // hand the memory back as the join goes
   }
+}
+
+// One thread gains nothing from chunks but their join.
+bool one_thread() { return tbb::this_task_arena::max_concurrency() == 1; }
+
+}  // namespace
+
+void write_mark_ranges(std::string& out, size_t n, size_t bytes_per_mark, const MarkRange& range) {
+  if (n < kParallelMarks || one_thread()) return range(out, 0, n);
+  write_chunks(out, n, kChunk, bytes_per_mark, range);
+}
+
+void write_row_ranges(std::string& out, size_t rows, size_t marks_per_row, size_t bytes_per_row,
+                      const MarkRange& range) {
+  marks_per_row = std::max<size_t>(1, marks_per_row);
+  if (rows < kParallelMarks / marks_per_row || one_thread()) return range(out, 0, rows);
+  write_chunks(out, rows, std::max<size_t>(1, kChunk / marks_per_row), bytes_per_row, range);
 }
 
 }  // namespace zq::plot

@@ -23,6 +23,12 @@ inline constexpr size_t kParallelMarks = 32768;
 // `bytes_per_mark` is what a chunk's buffer reserves per mark (a hint).
 void write_mark_ranges(std::string& out, size_t n, size_t bytes_per_mark, const MarkRange& range);
 
+// The same over rows of about `marks_per_row` marks each (a row's whole
+// group of elements), chunked so that each chunk holds about as many marks
+// as write_mark_ranges puts in one; `range` writes rows [begin, end).
+void write_row_ranges(std::string& out, size_t rows, size_t marks_per_row, size_t bytes_per_row,
+                      const MarkRange& range);
+
 template <class One>
 void write_marks(std::string& out, size_t n, size_t bytes_per_mark, One&& one) {
   write_mark_ranges(out, n, bytes_per_mark, [&one](std::string& s, size_t begin, size_t end) {

@@ -15,7 +15,8 @@ constexpr SwatchLegendStyle kLegend = {"\" width=\"12\" height=\"3\" rx=\"1\" fi
 std::string parallel_render_arc(const ParallelOptions& o) {
   const std::optional<ParallelRanges> r = parallel_axis_ranges(o);
   if (!r) return {};
-  std::string out = parallel_write_header(o, *r, 300);
+  ChartCanvas page = parallel_write_header(o, *r, 300);
+  std::string& out = page.out;
   const int32_t b = r->axis_bottom();
   for (size_t j = 0; j < r->axis_count; ++j) {
     const int32_t x = r->axis_x(j);
@@ -37,35 +38,35 @@ std::string parallel_render_arc(const ParallelOptions& o) {
     svg_write_span_gradient(out, "arcg", i, r->left, x2, stops);
   }
   out.append("</defs>");
-  for (size_t i = 0; i < r->row_count; ++i) {
+  parallel_write_rows(out, *r, 2 * r->axis_count, r->axis_count * 260, [&](std::string& part, size_t i) {
     const std::vector<double>& row = o.series[i];
     const size_t k = r->drawn(row);
     const int32_t idx = parallel_index(i);
     for (size_t j = 0; j + 1 < k; ++j) {
       const auto [xa, ya, xb, yb, q] = parallel_segment(*r, row, j, 0.5);
-      parallel_open_row_mark(out, "path", idx, idx, o.series_names[i]);
-      out.append(" fill=\"none\" stroke=\"url(#arcg");
-      push_int(out, idx);
-      out.append(")\" stroke-width=\"2.5\" stroke-opacity=\"0.85\" d=\"");
-      parallel_push_pair(out, "M ", xa, ya);
-      parallel_push_pair(out, " C ", xa + q, ya);
-      parallel_push_pair(out, " ", xb - q, yb);
-      parallel_push_pair(out, " ", xb, yb);
-      out.append("\"/>");
+      parallel_open_row_mark(part, "path", idx, idx, o.series_names[i]);
+      part.append(" fill=\"none\" stroke=\"url(#arcg");
+      push_int(part, idx);
+      part.append(")\" stroke-width=\"2.5\" stroke-opacity=\"0.85\" d=\"");
+      parallel_push_pair(part, "M ", xa, ya);
+      parallel_push_pair(part, " C ", xa + q, ya);
+      parallel_push_pair(part, " ", xb - q, yb);
+      parallel_push_pair(part, " ", xb, yb);
+      part.append("\"/>");
     }
     const uint32_t c = parallel_colour(o, i);
     for (size_t j = 0; j < k; ++j) {
-      out.append("<circle cx=\"");
-      push_fixed2(out, r->point_x(j));
-      out.append("\" cy=\"");
-      push_fixed2(out, r->point_y(j, row[j]));
-      out.append("\" r=\"4\" fill=\"");
-      push_colour(out, c);
-      out.append("\" fill-opacity=\"0.9\"/>");
+      part.append("<circle cx=\"");
+      push_fixed2(part, r->point_x(j));
+      part.append("\" cy=\"");
+      push_fixed2(part, r->point_y(j, row[j]));
+      part.append("\" r=\"4\" fill=\"");
+      push_colour(part, c);
+      part.append("\" fill-opacity=\"0.9\"/>");
     }
-  }
+  });
   parallel_write_swatch_legend(out, o, *r, kLegend);
-  return parallel_finish_page(std::move(out), o);
+  return parallel_finish_page(page, o);
 }
 
 }  // namespace zq::plot

@@ -1,8 +1,10 @@
 #include "plot/statistical/parallel/common.hpp"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
+#include "html/page.hpp"
 #include "plot/statistical/common/page_close.hpp"
 #include "plot/statistical/common/svg_writers.hpp"
 
@@ -67,21 +69,34 @@ std::vector<ParallelPoint> parallel_row_points(const ParallelRanges& r, std::spa
 }
 
 void parallel_push_pair(std::string& out, const char* lead, double x, double y) {
-  out.append(lead);
-  push_fixed2(out, x);
-  out.push_back(' ');
-  push_fixed2(out, y);
+  // One append per pair: curves write several pairs per segment.
+  char buf[80];
+  const size_t n = std::strlen(lead);
+  if (n > 16) {
+    out.append(lead, n);
+    return parallel_push_pair(out, "", x, y);
+  }
+  std::memcpy(buf, lead, n);
+  char* p = put_fixed2(buf + n, x);
+  *p++ = ' ';
+  p = put_fixed2(p, y);
+  out.append(buf, static_cast<size_t>(p - buf));
 }
 
-std::string parallel_write_header(const ParallelOptions& o, const ParallelRanges& r, size_t bytes_per_point) {
-  std::string out;
+ChartCanvas parallel_begin_page(const ParallelOptions& o, const ParallelRanges& r, size_t bytes_per_point) {
+  ChartCanvas page;
   // Sized from what is really drawn: the points, then a row's and a legend
-  // entry's own elements, never rows x axes.
+  // entry's own elements, never rows x axes; then the head and tail.
   const uint64_t items = r.point_count + r.row_count + o.series_names.size() + r.axis_count;
-  out.reserve(capped_reserve(static_cast<size_t>(items), bytes_per_point, 4096));
-  svg_open(out, o.width, o.height);
-  svg_write_title(out, o.title, o.width / 2, 26);
-  return out;
+  canvas_begin(page, o.title, capped_reserve(static_cast<size_t>(items), bytes_per_point, 4096) + html::page_frame_bytes());
+  return page;
+}
+
+ChartCanvas parallel_write_header(const ParallelOptions& o, const ParallelRanges& r, size_t bytes_per_point) {
+  ChartCanvas page = parallel_begin_page(o, r, bytes_per_point);
+  svg_open(page.out, o.width, o.height);
+  svg_write_title(page.out, o.title, o.width / 2, 26);
+  return page;
 }
 
 void parallel_write_axis_labels(std::string& out, const ParallelRanges& r, size_t j, std::string_view name,
@@ -123,14 +138,22 @@ void parallel_write_axes(std::string& out, const ParallelOptions& o, const Paral
   }
 }
 
-void parallel_write_point_list(std::string& out, const ParallelRanges& r, std::span<const double> row) {
+namespace {
+
+void write_point_list(MarkWriter& w, const ParallelRanges& r, std::span<const double> row) {
   const size_t k = r.drawn(row);
-  char buf[64];
   for (size_t j = 0; j < k; ++j) {
-    char* p = buf;
+    char* p = w.begin(64);
     if (j) *p++ = ' ';
-    out.append(buf, static_cast<size_t>(put_xy(p, r, j, row[j]) - buf));
+    w.end(put_xy(p, r, j, row[j]));
   }
+}
+
+}  // namespace
+
+void parallel_write_point_list(std::string& out, const ParallelRanges& r, std::span<const double> row) {
+  MarkWriter w(out);
+  write_point_list(w, r, row);
 }
 
 void parallel_open_row_mark(std::string& out, std::string_view element, int32_t index, int32_t series,
@@ -163,42 +186,106 @@ void parallel_write_axis_line(std::string& out, const ParallelRanges& r, size_t 
   out.append(tail);
 }
 
-void parallel_write_polylines(std::string& out, const ParallelRanges& r, std::span<const double> row, uint32_t colour,
-                              double stroke_width, double stroke_opacity, int32_t index, std::string_view label,
-                              int32_t series) {
-  parallel_open_row_mark(out, "polyline", index, series, label);
-  parallel_put_stroke(out, colour, stroke_width, stroke_opacity);
-  out.append(" stroke-linejoin=\"round\" points=\"");
-  parallel_write_point_list(out, r, row);
-  out.append("\"/>");
+namespace {
+
+// A row's polyline around its points text, written by `points(w)`.
+template <class Points>
+void write_polyline(MarkWriter& w, uint32_t colour, double stroke_width, double stroke_opacity, int32_t index,
+                    std::string_view label, int32_t series, Points&& points) {
+  // parallel_open_row_mark and parallel_put_stroke, through the buffer.
+  w.lit("<polyline data-idx=\"").i32(index).lit("\" data-series=\"").i32(series).lit("\" data-lbl=\"");
+  w.xml(label).lit("\" fill=\"none\" stroke=\"#").hex6(colour).lit("\" stroke-width=\"").fixed2(stroke_width);
+  w.lit("\" stroke-opacity=\"").fixed2(stroke_opacity).lit("\" stroke-linejoin=\"round\" points=\"");
+  points(w);
+  w.lit("\"/>");
 }
 
-void parallel_write_markers(std::string& out, const ParallelRanges& r, std::span<const double> row, uint32_t colour,
-                            double radius, double fill_opacity, int32_t index, int32_t series) {
-  const size_t k = r.drawn(row);
-  if (k == 0) return;
+// `count` circles of a row, the centre of circle j written by `centre(p, j)`
+// (cx through cy's digits).
+template <class Centre>
+void write_markers(MarkWriter& w, size_t count, uint32_t colour, double radius, double fill_opacity, int32_t index,
+                   int32_t series, Centre&& centre) {
+  if (count == 0) return;
   // The part after cy is the same for every marker of the row.
-  std::string tail = "\" r=\"";
-  push_fixed2(tail, radius);
-  tail.append("\" fill=\"");
-  push_colour(tail, colour);
-  tail.append("\" fill-opacity=\"");
-  push_fixed2(tail, fill_opacity);
-  tail.append("\"/>");
-  MarkWriter w(out);
-  for (size_t j = 0; j < k; ++j) {
+  char tail_buf[128];
+  char* t = put_lit(tail_buf, "\" r=\"");
+  t = put_fixed2(t, radius);
+  t = put_lit(t, "\" fill=\"#");
+  t = put_hex6(t, colour);
+  t = put_lit(t, "\" fill-opacity=\"");
+  t = put_fixed2(t, fill_opacity);
+  t = put_lit(t, "\"/>");
+  const std::string_view tail(tail_buf, static_cast<size_t>(t - tail_buf));
+  for (size_t j = 0; j < count; ++j) {
     char* p = w.begin(128 + tail.size());
     p = put_lit(p, "<circle data-idx=\"");
     p = put_int(p, index);
     p = put_lit(p, "\" data-series=\"");
     p = put_int(p, series);
     p = put_lit(p, "\" cx=\"");
-    p = put_fixed2(p, r.point_x(j));
-    p = put_lit(p, "\" cy=\"");
-    p = put_fixed2(p, r.point_y(j, row[j]));
+    p = centre(p, j);
     std::memcpy(p, tail.data(), tail.size());
     w.end(p + tail.size());
   }
+}
+
+}  // namespace
+
+void parallel_write_polylines(std::string& out, const ParallelRanges& r, std::span<const double> row, uint32_t colour,
+                              double stroke_width, double stroke_opacity, int32_t index, std::string_view label,
+                              int32_t series) {
+  MarkWriter w(out);
+  write_polyline(w, colour, stroke_width, stroke_opacity, index, label, series,
+                 [&](MarkWriter& pw) { write_point_list(pw, r, row); });
+}
+
+void parallel_write_markers(std::string& out, const ParallelRanges& r, std::span<const double> row, uint32_t colour,
+                            double radius, double fill_opacity, int32_t index, int32_t series) {
+  MarkWriter w(out);
+  write_markers(w, r.drawn(row), colour, radius, fill_opacity, index, series, [&](char* p, size_t j) {
+    p = put_fixed2(p, r.point_x(j));
+    p = put_lit(p, "\" cy=\"");
+    return put_fixed2(p, r.point_y(j, row[j]));
+  });
+}
+
+void ParallelRowText::build(const ParallelRanges& r, std::span<const double> row) {
+  const size_t k = r.drawn(row);
+  // A pair takes at most 2 x 24 + 2 bytes; the number writers may store a
+  // few bytes past their end, which the slack covers.
+  points.resize(k * 52 + 16);
+  pairs.resize(k);
+  char* const start = points.data();
+  char* p = start;
+  for (size_t j = 0; j < k; ++j) {
+    if (j) *p++ = ' ';
+    Pair& pair = pairs[j];
+    pair.x = static_cast<uint32_t>(p - start);
+    p = put_fixed2(p, r.point_x(j));
+    pair.x_len = static_cast<uint32_t>(p - start) - pair.x;
+    *p++ = ',';
+    pair.y = static_cast<uint32_t>(p - start);
+    p = put_fixed2(p, r.point_y(j, row[j]));
+    pair.y_len = static_cast<uint32_t>(p - start) - pair.y;
+  }
+  points.resize(static_cast<size_t>(p - start));
+}
+
+void parallel_write_polylines(MarkWriter& w, const ParallelRowText& text, uint32_t colour, double stroke_width,
+                              double stroke_opacity, int32_t index, std::string_view label, int32_t series) {
+  write_polyline(w, colour, stroke_width, stroke_opacity, index, label, series,
+                 [&](MarkWriter& pw) { pw.text(text.points); });
+}
+
+void parallel_write_markers(MarkWriter& w, const ParallelRowText& text, uint32_t colour, double radius,
+                            double fill_opacity, int32_t index, int32_t series) {
+  write_markers(w, text.pairs.size(), colour, radius, fill_opacity, index, series, [&](char* p, size_t j) {
+    const ParallelRowText::Pair& pair = text.pairs[j];
+    std::memcpy(p, text.points.data() + pair.x, pair.x_len);
+    p = put_lit(p + pair.x_len, "\" cy=\"");
+    std::memcpy(p, text.points.data() + pair.y, pair.y_len);
+    return p + pair.y_len;
+  });
 }
 
 void parallel_write_series_legend(std::string& out, const ParallelOptions& o, const ParallelRanges& r) {
@@ -231,9 +318,8 @@ void parallel_write_swatch_legend(std::string& out, const ParallelOptions& o, co
   }
 }
 
-std::string parallel_finish_page(std::string svg, const ParallelOptions& o) {
-  return svg_close_and_wrap_page(std::move(svg), o.title,
-                                 o.hover_items);
+std::string parallel_finish_page(ChartCanvas& page, const ParallelOptions& o) {
+  return canvas_finish(page, html::hover_items_to_json(o.hover_items));
 }
 
 }  // namespace zq::plot

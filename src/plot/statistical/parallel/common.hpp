@@ -9,8 +9,10 @@
 #include <string_view>
 #include <vector>
 
+#include "plot/statistical/common/mark_chunks.hpp"
 #include "plot/statistical/common/palette.hpp"
 #include "plot/statistical/common/svg_text.hpp"
+#include "plot/statistical/common/svg_writers.hpp"
 #include "plot/statistical/parallel/options.hpp"
 
 namespace zq::plot {
@@ -72,9 +74,12 @@ inline ParallelSegment parallel_segment(const ParallelRanges& r, std::span<const
 // `lead`, then "x y" in two decimals (path data).
 void parallel_push_pair(std::string& out, const char* lead, double x, double y);
 
-// The SVG text reserved from the points drawn (64 bits, capped), opened,
-// with the title.
-std::string parallel_write_header(const ParallelOptions& o, const ParallelRanges& r, size_t bytes_per_point = 200);
+// The page begun (next page id, page head), its room reserved from the
+// points drawn (64 bits, capped), the SVG opened with the title: the page is
+// written in its one buffer from the start, never copied behind a head.
+ChartCanvas parallel_write_header(const ParallelOptions& o, const ParallelRanges& r, size_t bytes_per_point = 200);
+// The page begun and reserved as above, without the SVG.
+ChartCanvas parallel_begin_page(const ParallelOptions& o, const ParallelRanges& r, size_t bytes_per_point = 200);
 // Axis lines, names, range labels and ticks.
 void parallel_write_axes(std::string& out, const ParallelOptions& o, const ParallelRanges& r);
 // An axis's name below it, its minimum under the name and its maximum
@@ -90,6 +95,21 @@ void parallel_write_polylines(std::string& out, const ParallelRanges& r, std::sp
 // One circle per drawn value, each carrying the row's index.
 void parallel_write_markers(std::string& out, const ParallelRanges& r, std::span<const double> row, uint32_t colour,
                             double radius, double fill_opacity, int32_t index, int32_t series);
+// A row's drawn points formatted once, for the several polylines and the
+// markers of a row that repeat them: the bytes are those of the writers
+// above.
+struct ParallelRowText {
+  struct Pair {
+    uint32_t x, x_len, y, y_len;  // where the two numbers sit in `points`
+  };
+  std::string points;  // "x,y x,y ...", a polyline's points
+  std::vector<Pair> pairs;
+  void build(const ParallelRanges& r, std::span<const double> row);
+};
+void parallel_write_polylines(MarkWriter& w, const ParallelRowText& text, uint32_t colour, double stroke_width,
+                              double stroke_opacity, int32_t index, std::string_view label, int32_t series);
+void parallel_write_markers(MarkWriter& w, const ParallelRowText& text, uint32_t colour, double radius,
+                            double fill_opacity, int32_t index, int32_t series);
 inline void parallel_write_polylines(std::string& out, const ParallelRanges& r, std::span<const double> row,
                                      uint32_t colour, double stroke_width, double stroke_opacity, int32_t index,
                                      std::string_view label) {
@@ -98,6 +118,17 @@ inline void parallel_write_polylines(std::string& out, const ParallelRanges& r, 
 inline void parallel_write_markers(std::string& out, const ParallelRanges& r, std::span<const double> row,
                                    uint32_t colour, double radius, double fill_opacity, int32_t index) {
   parallel_write_markers(out, r, row, colour, radius, fill_opacity, index, index);
+}
+
+// Rows 0 .. row_count - 1 through `row(part, i)`, in order. A row's elements
+// depend on the row alone, so many rows are written in chunks over the pool
+// and joined; `marks_per_row` and `bytes_per_row` size the chunks.
+template <class Row>
+void parallel_write_rows(std::string& out, const ParallelRanges& r, size_t marks_per_row, size_t bytes_per_row,
+                         Row&& row) {
+  write_row_ranges(out, r.row_count, marks_per_row, bytes_per_row, [&row](std::string& part, size_t begin, size_t end) {
+    for (size_t i = begin; i < end; ++i) row(part, i);
+  });
 }
 
 // The clickable legend: one item per series name, 20 px apart.
@@ -118,7 +149,7 @@ void parallel_write_swatch_legend(std::string& out, const ParallelOptions& o, co
 inline uint32_t parallel_colour(const ParallelOptions& o, size_t i) { return palette_colour(o.palette, i); }
 inline int32_t parallel_index(size_t i) { return sat_sum(static_cast<int64_t>(i)); }
 
-// Closes the SVG and wraps the page with the options' hover cards.
-std::string parallel_finish_page(std::string svg, const ParallelOptions& o);
+// Closes the SVG and ends the page with the options' hover cards.
+std::string parallel_finish_page(ChartCanvas& page, const ParallelOptions& o);
 
 }  // namespace zq::plot

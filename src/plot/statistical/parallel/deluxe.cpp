@@ -28,9 +28,8 @@ void write_row_line(std::string& out, const ParallelRanges& r, std::span<const d
 std::string parallel_render_deluxe(const ParallelOptions& o) {
   const std::optional<ParallelRanges> r = parallel_axis_ranges(o);
   if (!r) return {};
-  std::string out;
-  const uint64_t items = r->point_count + r->row_count + o.series_names.size() + r->axis_count;
-  out.reserve(capped_reserve(static_cast<size_t>(items), 200, 4096));
+  ChartCanvas page = parallel_begin_page(o, *r);
+  std::string& out = page.out;
   svg_open(out, o.width, o.height);
   // The panel covers the background; the title goes over it so it shows.
   out.append("<rect x=\"0\" y=\"0\" width=\"");
@@ -46,15 +45,15 @@ std::string parallel_render_deluxe(const ParallelOptions& o) {
     parallel_write_axis_line(out, *r, j, "\" stroke=\"#334155\" stroke-width=\"1\"/>");
     parallel_write_axis_labels(out, *r, j, o.axes[j], "#94a3b8", "#475569");
   }
-  for (size_t i = 0; i < r->row_count; ++i) {
+  parallel_write_rows(out, *r, r->axis_count + 2, (r->axis_count + 2) * 200, [&](std::string& part, size_t i) {
     const uint32_t c = parallel_colour(o, i);
     const int32_t idx = parallel_index(i);
-    write_row_line(out, *r, o.series[i], c, idx, o.series_names[i], "\" stroke-width=\"5\" stroke-opacity=\"0.08");
-    write_row_line(out, *r, o.series[i], c, idx, o.series_names[i], "\" stroke-width=\"1.6\" stroke-opacity=\"0.9");
-    parallel_write_markers(out, *r, o.series[i], c, 3.5, 1.0, idx);
-  }
+    write_row_line(part, *r, o.series[i], c, idx, o.series_names[i], "\" stroke-width=\"5\" stroke-opacity=\"0.08");
+    write_row_line(part, *r, o.series[i], c, idx, o.series_names[i], "\" stroke-width=\"1.6\" stroke-opacity=\"0.9");
+    parallel_write_markers(part, *r, o.series[i], c, 3.5, 1.0, idx);
+  });
   parallel_write_swatch_legend(out, o, *r, kLegend);
-  return parallel_finish_page(std::move(out), o);
+  return parallel_finish_page(page, o);
 }
 
 }  // namespace zq::plot

@@ -19,7 +19,8 @@ constexpr SwatchLegendStyle kLegend = {"\" width=\"12\" height=\"7\" rx=\"2\" fi
 std::string render_parallel_ribbon(const ParallelOptions& o) {
   const std::optional<ParallelRanges> r = parallel_axis_ranges(o);
   if (!r) return {};
-  std::string out = parallel_write_header(o, *r, 400);
+  ChartCanvas page = parallel_write_header(o, *r, 400);
+  std::string& out = page.out;
   for (size_t j = 0; j < r->axis_count; ++j) {
     parallel_write_axis_line(out, *r, j, "\" stroke=\"#94a3b8\" stroke-width=\"2\"/>");
     parallel_write_axis_labels(out, *r, j, o.axes[j], "#475569", "#94a3b8");
@@ -34,54 +35,54 @@ std::string render_parallel_ribbon(const ParallelOptions& o) {
   out.append("</defs>");
   const double h = std::min(12.0, std::max(2.0, static_cast<double>(r->plot_height) /
                                                     (6.0 * static_cast<double>(r->row_count) + 2.0)));
-  for (size_t i = 0; i < r->row_count; ++i) {
+  parallel_write_rows(out, *r, 3 * r->axis_count + 1, r->axis_count * 400, [&](std::string& part, size_t i) {
     const std::vector<double>& row = o.series[i];
     const size_t k = r->drawn(row);
     const int32_t idx = parallel_index(i);
     const uint32_t c = parallel_colour(o, i);
     for (size_t a = 0; a + 1 < k; ++a) {
       const auto [xa, ya, xb, yb, q] = parallel_segment(*r, row, a, 0.6);
-      parallel_open_row_mark(out, "path", idx, idx, o.series_names[i]);
-      out.append(" fill=\"url(#rbng");
-      push_int(out, idx);
-      out.append(")\" stroke=\"");
-      push_colour(out, c);
-      out.append("\" stroke-width=\"0.5\" stroke-opacity=\"0.5\" d=\"");
-      parallel_push_pair(out, "M ", xa, ya - h);
-      parallel_push_pair(out, " C ", xa + q, ya - h);
-      parallel_push_pair(out, " ", xb - q, yb - h);
-      parallel_push_pair(out, " ", xb, yb - h);
-      parallel_push_pair(out, " L ", xb, yb + h);
-      parallel_push_pair(out, " C ", xb - q, yb + h);
-      parallel_push_pair(out, " ", xa + q, ya + h);
-      parallel_push_pair(out, " ", xa, ya + h);
-      out.append(" Z\"/>");
+      parallel_open_row_mark(part, "path", idx, idx, o.series_names[i]);
+      part.append(" fill=\"url(#rbng");
+      push_int(part, idx);
+      part.append(")\" stroke=\"");
+      push_colour(part, c);
+      part.append("\" stroke-width=\"0.5\" stroke-opacity=\"0.5\" d=\"");
+      parallel_push_pair(part, "M ", xa, ya - h);
+      parallel_push_pair(part, " C ", xa + q, ya - h);
+      parallel_push_pair(part, " ", xb - q, yb - h);
+      parallel_push_pair(part, " ", xb, yb - h);
+      parallel_push_pair(part, " L ", xb, yb + h);
+      parallel_push_pair(part, " C ", xb - q, yb + h);
+      parallel_push_pair(part, " ", xa + q, ya + h);
+      parallel_push_pair(part, " ", xa, ya + h);
+      part.append(" Z\"/>");
     }
-    parallel_open_row_mark(out, "polyline", idx, idx, o.series_names[i]);
-    out.append(" fill=\"none\" stroke=\"");
-    push_colour(out, c);
-    out.append("\" stroke-width=\"2\" stroke-opacity=\"0.9\" stroke-linejoin=\"round\" points=\"");
-    parallel_write_point_list(out, *r, row);
-    out.append("\"/>");
+    parallel_open_row_mark(part, "polyline", idx, idx, o.series_names[i]);
+    part.append(" fill=\"none\" stroke=\"");
+    push_colour(part, c);
+    part.append("\" stroke-width=\"2\" stroke-opacity=\"0.9\" stroke-linejoin=\"round\" points=\"");
+    parallel_write_point_list(part, *r, row);
+    part.append("\"/>");
     for (size_t j = 0; j < k; ++j) {
       const double x = r->point_x(j), y = r->point_y(j, row[j]);
       for (int ring = 0; ring < 2; ++ring) {
-        out.append("<circle cx=\"");
-        push_fixed2(out, x);
-        out.append("\" cy=\"");
-        push_fixed2(out, y);
+        part.append("<circle cx=\"");
+        push_fixed2(part, x);
+        part.append("\" cy=\"");
+        push_fixed2(part, y);
         if (ring == 0) {
-          out.append("\" r=\"4.5\" fill=\"");
-          push_colour(out, c);
-          out.append("\" fill-opacity=\"0.95\"/>");
+          part.append("\" r=\"4.5\" fill=\"");
+          push_colour(part, c);
+          part.append("\" fill-opacity=\"0.95\"/>");
         } else {
-          out.append("\" r=\"2\" fill=\"#fff\" fill-opacity=\"0.6\"/>");
+          part.append("\" r=\"2\" fill=\"#fff\" fill-opacity=\"0.6\"/>");
         }
       }
     }
-  }
+  });
   parallel_write_swatch_legend(out, o, *r, kLegend);
-  return parallel_finish_page(std::move(out), o);
+  return parallel_finish_page(page, o);
 }
 
 }  // namespace zq::plot

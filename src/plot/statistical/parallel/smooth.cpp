@@ -11,8 +11,11 @@ void parallel_write_smooth_curves(std::string& out, const ParallelRanges& r, std
   if (k <= 1) return;
   // The crossings with each end point repeated, so the end segments have
   // neighbours on both sides.
-  std::vector<ParallelPoint> p = parallel_row_points(r, row, 0, k);
-  p.insert(p.begin(), p.front());
+  thread_local std::vector<ParallelPoint> p;  // one per thread: rows run over the pool
+  p.clear();
+  p.reserve(k + 2);
+  p.push_back({r.point_x(0), r.point_y(0, row[0])});
+  for (size_t j = 0; j < k; ++j) p.push_back({r.point_x(j), r.point_y(j, row[j])});
   p.push_back(p.back());
   parallel_open_row_mark(out, "path", index, index, label);
   parallel_put_stroke(out, colour, stroke_width, stroke_opacity);
@@ -33,17 +36,18 @@ void parallel_write_smooth_curves(std::string& out, const ParallelRanges& r, std
 std::string parallel_render_smooth(const ParallelOptions& o) {
   const std::optional<ParallelRanges> r = parallel_axis_ranges(o);
   if (!r) return {};
-  std::string out = parallel_write_header(o, *r, 260);
+  ChartCanvas page = parallel_write_header(o, *r, 260);
+  std::string& out = page.out;
   parallel_write_axes(out, o, *r);
-  for (size_t i = 0; i < r->row_count; ++i) {
+  parallel_write_rows(out, *r, r->axis_count + 2, (r->axis_count + 2) * 200, [&](std::string& part, size_t i) {
     const uint32_t c = parallel_colour(o, i);
     const int32_t idx = parallel_index(i);
-    parallel_write_smooth_curves(out, *r, o.series[i], c, 4.0, 0.12, idx, o.series_names[i]);
-    parallel_write_smooth_curves(out, *r, o.series[i], c, 1.8, 0.75, idx, o.series_names[i]);
-    parallel_write_markers(out, *r, o.series[i], c, 3.0, 0.85, idx);
-  }
+    parallel_write_smooth_curves(part, *r, o.series[i], c, 4.0, 0.12, idx, o.series_names[i]);
+    parallel_write_smooth_curves(part, *r, o.series[i], c, 1.8, 0.75, idx, o.series_names[i]);
+    parallel_write_markers(part, *r, o.series[i], c, 3.0, 0.85, idx);
+  });
   parallel_write_series_legend(out, o, *r);
-  return parallel_finish_page(std::move(out), o);
+  return parallel_finish_page(page, o);
 }
 
 }  // namespace zq::plot

@@ -1,0 +1,60 @@
+#include "bindings/utils/page_copy.hpp"
+
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_reduce.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+
+namespace zq::text {
+
+namespace {
+
+// The pool's share is a block; within it each small piece is copied, then
+// its bytes OR-ed together while they are still in the first-level cache.
+constexpr size_t kBlock = size_t{1} << 20;
+constexpr size_t kPiece = size_t{16} << 10;
+
+uint64_t or_bits(const char* src, size_t n) {
+  uint64_t bits = 0;
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t w;
+    std::memcpy(&w, src + i, 8);
+    bits |= w;
+  }
+  for (; i < n; ++i) bits |= static_cast<unsigned char>(src[i]);
+  return bits;
+}
+
+bool copy_block(char* dst, const char* src, size_t n) {
+  uint64_t bits = 0;
+  for (size_t at = 0; at < n; at += kPiece) {
+    const size_t len = std::min(kPiece, n - at);
+    std::memcpy(dst + at, src + at, len);
+    bits |= or_bits(src + at, len);
+  }
+  return (bits & 0x8080808080808080ull) == 0;
+}
+
+}  // namespace
+
+bool copy_checking_ascii(char* dst, std::string_view text) {
+  const size_t n = text.size();
+  if (n <= 2 * kBlock) return copy_block(dst, text.data(), n);
+  const size_t blocks = (n + kBlock - 1) / kBlock;
+  return tbb::parallel_reduce(
+      tbb::blocked_range<size_t>(0, blocks, 1), true,
+      [&](const tbb::blocked_range<size_t>& r, bool ascii) {
+        for (size_t b = r.begin(); b != r.end(); ++b) {
+          const size_t at = b * kBlock;
+          ascii &= copy_block(dst + at, text.data() + at, std::min(kBlock, n - at));
+        }
+        return ascii;
+      },
+      std::logical_and<bool>());
+}
+
+}  // namespace zq::text

@@ -1,0 +1,14 @@
+// Copying a large page into another buffer over the oneTBB pool, with the
+// ASCII check fused into the copy.
+#pragma once
+#include <cstddef>
+#include <string_view>
+
+namespace zq::text {
+
+// Copies `text` to `dst` (room for text.size() bytes) and tells whether
+// every byte is ASCII. Large texts are copied in blocks over the pool; the
+// bytes written are the same either way.
+bool copy_checking_ascii(char* dst, std::string_view text);
+
+}  // namespace zq::text

@@ -1,0 +1,30 @@
+// The pooled page copy gives the bytes of a plain copy and finds a non-ASCII
+// byte wherever it sits, in the first block, a middle one or the last.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "bindings/utils/page_copy.hpp"
+
+using zq::text::copy_checking_ascii;
+
+TEST(PageCopy, CopiesAndChecksEveryBlock) {
+  struct Case {
+    size_t size;
+    long high_at;  // -1: all ASCII
+  };
+  const size_t mb = size_t{1} << 20;
+  const std::vector<Case> cases = {
+      {0, -1}, {7, -1}, {7, 6}, {100, 0}, {2 * mb, -1}, {2 * mb, long(2 * mb - 1)},
+      {5 * mb + 3, -1}, {5 * mb + 3, 0}, {5 * mb + 3, long(3 * mb + 17)}, {5 * mb + 3, long(5 * mb + 2)},
+  };
+  for (const Case& c : cases) {
+    std::string text(c.size, 'a');
+    for (size_t i = 0; i < text.size(); ++i) text[i] = static_cast<char>('!' + i * 7 % 90);
+    if (c.high_at >= 0) text[static_cast<size_t>(c.high_at)] = '\xc3';
+    std::string copy(c.size, '\0');
+    EXPECT_EQ(copy_checking_ascii(copy.data(), text), c.high_at < 0) << c.size << " " << c.high_at;
+    EXPECT_TRUE(copy == text) << c.size << " " << c.high_at;
+  }
+}
