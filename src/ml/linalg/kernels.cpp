@@ -153,8 +153,21 @@ void transposed_product(const MatrixView& x, std::span<const double> v, std::spa
   if (v.size() < n) throw std::invalid_argument("vector shorter than the rows");
   if (out.size() < p) throw std::invalid_argument("output shorter than the columns");
   if (n * p > kTransposedSerialCells) {
-    cblas_dgemm(CblasRowMajor, CblasTrans, CblasNoTrans, static_cast<blasint>(p), 1, static_cast<blasint>(n), 1.0,
-                x.values, static_cast<blasint>(p), v.data(), 1, 0.0, out.data(), 1);
+    // Row blocks on the pool, their partial sums added in block order: a
+    // one-column BLAS product pays its own thread start-up on every call and
+    // competes with the pool it is called from.
+    const auto parts = map_blocks<std::vector<double>>(n, kMatvecChunk, [&](std::size_t begin, std::size_t end) {
+      std::vector<double> part(p, 0.0);
+      for (std::size_t i = begin; i < end; ++i) {
+        const double* row = x.row(i);
+        const double vi = v[i];
+        for (std::size_t j = 0; j < p; ++j) part[j] += row[j] * vi;
+      }
+      return part;
+    });
+    std::fill(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(p), 0.0);
+    for (const auto& part : parts)
+      for (std::size_t j = 0; j < p; ++j) out[j] += part[j];
     return;
   }
   std::fill(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(p), 0.0);
