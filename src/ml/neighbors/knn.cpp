@@ -20,6 +20,9 @@ using linalg::MatrixView;
 constexpr std::size_t kHeapEntriesPerBlock = std::size_t{1} << 16;
 constexpr std::size_t kMaxQueryBlock = 64;
 constexpr std::size_t kTrainingBlockValues = std::size_t{1} << 11;  // 16 KiB of training rows stay in L1 while the queries pass
+// A tree walk that offers more than 1/kFloorWalkShare of the rows is
+// dearer than a blocked pass over all rows for the node floors.
+constexpr std::size_t kFloorWalkShare = 8;
 
 void fit_data(KnnData& d, const MatrixView& x) {
   const std::size_t n_values = x.size();
@@ -84,14 +87,29 @@ template <class Visit>
 void search_block(const KnnData& d, const MatrixView& x, std::size_t begin, std::size_t end, Visit& visit) {
   const std::size_t limit = heap_limit(d);
   if (d.tree) {
+    const KdTree& tree = *d.tree;
     std::vector<Neighbour> heap;
     heap.reserve(limit + 1);
-    for (std::size_t q = begin; q < end; ++q) {
+    std::size_t offered = 0;
+    auto walk = [&](std::size_t q, const float* floors) {
       heap.clear();
-      if (limit > 0) kdtree_search(*d.tree, x.row(q), 0, limit, heap);
-      for (Neighbour& nb : heap) nb.row = d.tree->order[nb.row];
+      if (limit > 0) kdtree_search(tree, x.row(q), 0, limit, heap, floors, &offered);
+      for (Neighbour& nb : heap) nb.row = tree.order[nb.row];
       visit(q, heap);
+    };
+    // The block's first row shows whether the tree prunes this data; when
+    // its walk offers a large share of the rows, the other rows walk with
+    // node floors from one blocked pass over all rows.
+    walk(begin, nullptr);
+    if (end - begin < 2) return;
+    if (tree.floors_usable && offered * kFloorWalkShare > d.n_samples) {
+      std::vector<float> floors;
+      kdtree_node_floors(tree, x.row(begin + 1), x.n_cols, end - begin - 1, floors);
+      const std::size_t n_nodes = tree.nodes.size();
+      for (std::size_t q = begin + 1; q < end; ++q) walk(q, floors.data() + (q - begin - 1) * n_nodes);
+      return;
     }
+    for (std::size_t q = begin + 1; q < end; ++q) walk(q, nullptr);
     return;
   }
   std::vector<std::vector<Neighbour>> heaps(end - begin);
