@@ -2,6 +2,9 @@
 
 #include "ml/neighbors/distance.hpp"
 
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_for.h>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -79,13 +82,15 @@ void kdtree_build_boxes(KdTree& tree) {
 void kdtree_prepare_scan(KdTree& tree) {
   const std::size_t d = tree.n_features, n = tree.order.size();
   tree.norms.resize(n);
-  tree.floors_usable = true;
-  for (std::size_t p = 0; p < n; ++p) {
-    double s = 0.0;
-    for (std::size_t j = 0; j < d; ++j) s += tree.points[p * d + j] * tree.points[p * d + j];
-    tree.norms[p] = s;
-    if (!(s <= kFloorMaxNorm)) tree.floors_usable = false;
-  }
+  tbb::parallel_for(tbb::blocked_range<std::size_t>(0, n, 1 << 14), [&](const tbb::blocked_range<std::size_t>& r) {
+    for (std::size_t p = r.begin(); p < r.end(); ++p) {
+      double s = 0.0;
+      for (std::size_t j = 0; j < d; ++j) s += tree.points[p * d + j] * tree.points[p * d + j];
+      tree.norms[p] = s;
+    }
+  });
+  tree.floors_usable =
+      std::all_of(tree.norms.begin(), tree.norms.end(), [](double s) { return s <= kFloorMaxNorm; });
   tree.leaves.clear();
   for (std::size_t k = 0; k < tree.nodes.size(); ++k)
     if (tree.nodes[k].left == kNoChild) tree.leaves.push_back(static_cast<std::uint32_t>(k));

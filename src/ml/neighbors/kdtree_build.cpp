@@ -18,6 +18,7 @@
 #include <tbb/parallel_reduce.h>
 
 #include <algorithm>
+#include <memory>
 #include <cmath>
 #include <utility>
 
@@ -55,15 +56,15 @@ struct TreeBuild {
   const double* values;  // the training rows: the root's buffer
   std::size_t d_run;
   KdTree& tree;
-  std::vector<double> spare;  // the second row buffer; tree.points is the first
-  std::vector<Keyed> keys;
+  std::unique_ptr<double[]> spare;  // the second row buffer (tree.points is the first), uninitialised
+  std::unique_ptr<Keyed[]> keys;
 
   // Rows of a node at this depth lie here, in the order of its range.
   const double* rows_at(std::size_t depth) const {
     if (depth == 0) return values;
-    return depth % 2 == 1 ? tree.points.data() : spare.data();
+    return depth % 2 == 1 ? tree.points.data() : spare.get();
   }
-  double* rows_after(std::size_t depth) { return depth % 2 == 0 ? tree.points.data() : spare.data(); }
+  double* rows_after(std::size_t depth) { return depth % 2 == 0 ? tree.points.data() : spare.get(); }
 
   void node(std::size_t start, std::size_t end, std::uint32_t number, std::size_t depth) {
     const std::size_t d = W ? W : d_run;
@@ -150,7 +151,7 @@ struct TreeBuild {
   void select(const double* src, std::size_t start, std::size_t mid, std::size_t end, std::size_t split,
               double* dst) {
     const std::size_t d = W ? W : d_run;
-    Keyed* k = keys.data();
+    Keyed* k = keys.get();
     std::uint32_t* order = tree.order.data();
     auto fill = [&](std::size_t b, std::size_t e) {
       for (std::size_t p = b; p < e; ++p) k[p] = {src[p * d + split], order[p], static_cast<std::uint32_t>(p)};
@@ -180,8 +181,8 @@ void build_rows(const double* values, std::size_t d, KdTree& tree) {
   const std::size_t n = tree.order.size();
   TreeBuild<W> build{values, d, tree, {}, {}};
   if (tree.nodes.size() > 1) {
-    build.spare.resize(n * d);
-    build.keys.resize(n);
+    build.spare.reset(new double[n * d]);
+    build.keys.reset(new Keyed[n]);
   }
   build.node(0, n, 0, 0);
 }

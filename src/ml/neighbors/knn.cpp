@@ -19,6 +19,9 @@ using linalg::MatrixView;
 // training rows stays within a bounded working set.
 constexpr std::size_t kHeapEntriesPerBlock = std::size_t{1} << 16;
 constexpr std::size_t kMaxQueryBlock = 64;
+// Tree walks go in smaller blocks (one heap each), so a pool whose threads
+// the machine shares with other work still finishes evenly.
+constexpr std::size_t kTreeQueryBlock = 16;
 constexpr std::size_t kTrainingBlockValues = std::size_t{1} << 11;  // 16 KiB of training rows stay in L1 while the queries pass
 // A tree walk that offers more than 1/kFloorWalkShare of the rows is
 // dearer than a blocked pass over all rows for the node floors.
@@ -48,6 +51,7 @@ std::size_t heap_limit(const KnnData& d) { return static_cast<std::size_t>(std::
 
 // Rows per block: small enough that the block's heaps stay bounded.
 std::size_t query_block(const KnnData& d) {
+  if (d.tree) return kTreeQueryBlock;
   return std::clamp<std::size_t>(kHeapEntriesPerBlock / std::max<std::size_t>(heap_limit(d), 1), 1, kMaxQueryBlock);
 }
 
