@@ -4,7 +4,9 @@ k = 5 labels. 10^5 and 10^6 normal training rows, 2000 queries, d = 10:
 fit alone, predict alone, fit plus predict, on one thread (the measuring
 process pinned with `taskset -c 0` and faiss.omp_set_num_threads(1)) and on
 all threads. Ours and faiss alternate in the same process; each time is the
-median of its runs. Accuracy on the query labels is printed beside each time.
+median of its runs. Accuracy on the query labels is printed beside each time,
+and our process CPU time: on a shared machine the all-thread wall time shows
+the cores we were given, the CPU time the work the parallel run did.
 
     python bench/bench_knn_scale.py          # all rows (via bench/run.py too)
     python bench/bench_knn_scale.py --child 1 100000   # one measuring process
@@ -65,21 +67,27 @@ def _child(threads, n, repeat):
         return votes.argmax(axis=1)  # ties to the smaller label, as ours
 
     times = {side: {"fit": [], "predict": [], "fit+predict": []} for side in ("ours", "faiss")}
+    cpu = {"fit": [], "predict": [], "fit+predict": []}
     acc = {}
     for _ in range(repeat):
         for side, fit, predict in (("ours", ours_fit, lambda m: m.predict(q)), ("faiss", faiss_fit, faiss_predict)):
             time.sleep(0.2)  # the other side's pool threads go idle
-            t0 = time.perf_counter()
+            c0, t0 = time.process_time(), time.perf_counter()
             model = fit()
-            t1 = time.perf_counter()
+            c1, t1 = time.process_time(), time.perf_counter()
             pred = np.asarray(predict(model))
-            t2 = time.perf_counter()
+            c2, t2 = time.process_time(), time.perf_counter()
+            if side == "ours":
+                cpu["fit"].append(c1 - c0)
+                cpu["predict"].append(c2 - c1)
+                cpu["fit+predict"].append(c2 - c0)
             times[side]["fit"].append(t1 - t0)
             times[side]["predict"].append(t2 - t1)
             times[side]["fit+predict"].append(t2 - t0)
             acc[side] = float(np.mean(pred == yq))
     out = {side: {what: _median(v) for what, v in rows.items()} for side, rows in times.items()}
     out["accuracy"] = acc
+    out["cpu"] = {what: _median(v) for what, v in cpu.items()}
     print(json.dumps(out))
 
 
@@ -101,7 +109,7 @@ def cases():
             acc = r["accuracy"]
             for what in ("fit", "predict", "fit+predict"):
                 label = (f"knn n={n:.0e} d={D} {what}, {threads} thread(s)"
-                         f" (accuracy ours {acc['ours']:.4f}, faiss {acc['faiss']:.4f})")
+                         f" (accuracy ours {acc['ours']:.4f}, faiss {acc['faiss']:.4f}; ours cpu {r['cpu'][what]:.2f} s)")
                 yield label, r["ours"][what], "faiss IndexFlatL2", r["faiss"][what]
     print(f"# load average {os.getloadavg()[0]:.1f} after", file=sys.stderr)
 
@@ -111,4 +119,4 @@ if __name__ == "__main__":
         _child(int(sys.argv[2]), int(sys.argv[3]), int(sys.argv[4]))
     else:
         for case, ours, peer, theirs in cases():
-            print(f"{case:<90} ours {ours:9.4f} s  {peer} {theirs:9.4f} s  ratio {theirs / ours:6.2f}")
+            print(f"{case:<110} ours {ours:9.4f} s  {peer} {theirs:9.4f} s  ratio {theirs / ours:6.2f}")

@@ -5,6 +5,7 @@
 // than its farthest kept candidate, so with data that the tree cannot prune
 // it touches a few leaves instead of all of them, and the heap ends as the
 // plain walk leaves it.
+#include "ml/neighbors/distance.hpp"
 #include "ml/neighbors/kdtree.hpp"
 
 #include <cblas.h>
@@ -31,6 +32,22 @@ float float_below(double v) {
   float f = static_cast<float>(v);
   if (static_cast<double>(f) > v) f = std::nextafter(f, -std::numeric_limits<float>::infinity());
   return f;
+}
+
+// The smallest of n finite values, two lanes at a time.
+double lowest(const double* v, std::size_t n) {
+  constexpr double inf = std::numeric_limits<double>::infinity();
+  Lane2 a = {inf, inf}, b = a;
+  std::size_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    const Lane2 x = load2(v + i), y = load2(v + i + 2);
+    a = x < a ? x : a;
+    b = y < b ? y : b;
+  }
+  a = b < a ? b : a;
+  double low = a[1] < a[0] ? a[1] : a[0];
+  for (; i < n; ++i) low = v[i] < low ? v[i] : low;
+  return low;
 }
 
 }  // namespace
@@ -69,12 +86,13 @@ void kdtree_node_floors(const KdTree& tree, const double* queries, std::size_t s
     for (std::size_t i = 0; i < m; ++i) {
       const double qn = qnorm[i];
       if (!(qn <= kFloorMaxNorm)) continue;  // NaN or too large: stays -infinity
-      const double* g = products.data() + i * width;
+      double* g = products.data() + i * width;
+      const double* norms = tree.norms.data() + s;
+      for (std::size_t r = 0; r < width; ++r) g[r] = (qn + norms[r]) * keep - 2.0 * g[r];
       float* f = floors.data() + i * n_nodes;
       for (std::size_t l = first; l < last; ++l) {
         const KdNode& leaf = tree.nodes[tree.leaves[l]];
-        double low = std::numeric_limits<double>::infinity();
-        for (std::size_t p = leaf.start; p < leaf.end; ++p) low = std::min(low, (qn + tree.norms[p]) * keep - 2.0 * g[p - s]);
+        const double low = lowest(g + (leaf.start - s), leaf.end - leaf.start);
         if (low > 0.0) f[tree.leaves[l]] = float_below(low * shrink - kTiny);
       }
     }

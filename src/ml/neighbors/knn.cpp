@@ -4,6 +4,8 @@
 #include "ml/linalg/parallel.hpp"
 #include "ml/neighbors/distance.hpp"
 
+#include <tbb/task_arena.h>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -22,6 +24,7 @@ constexpr std::size_t kMaxQueryBlock = 64;
 // Tree walks go in smaller blocks (one heap each), so a pool whose threads
 // the machine shares with other work still finishes evenly.
 constexpr std::size_t kTreeQueryBlock = 16;
+constexpr std::size_t kBlocksPerThread = 4;
 constexpr std::size_t kTrainingBlockValues = std::size_t{1} << 11;  // 16 KiB of training rows stay in L1 while the queries pass
 // A tree walk that offers more than 1/kFloorWalkShare of the rows is
 // dearer than a blocked pass over all rows for the node floors.
@@ -49,10 +52,15 @@ void check_query(const KnnData& d, const MatrixView& x) {
 
 std::size_t heap_limit(const KnnData& d) { return static_cast<std::size_t>(std::min(d.n_neighbors, d.n_samples)); }
 
-// Rows per block: small enough that the block's heaps stay bounded.
-std::size_t query_block(const KnnData& d) {
-  if (d.tree) return kTreeQueryBlock;
-  return std::clamp<std::size_t>(kHeapEntriesPerBlock / std::max<std::size_t>(heap_limit(d), 1), 1, kMaxQueryBlock);
+// Rows per block: small enough that the block's heaps stay bounded, and
+// that a query of a few hundred rows still gives every thread blocks to
+// take (each row's answer is the same in any block).
+std::size_t query_block(const KnnData& d, std::size_t n_rows) {
+  const std::size_t most = d.tree ? kTreeQueryBlock
+                                  : std::clamp<std::size_t>(
+                                        kHeapEntriesPerBlock / std::max<std::size_t>(heap_limit(d), 1), 1, kMaxQueryBlock);
+  const auto threads = static_cast<std::size_t>(std::max(1, tbb::this_task_arena::max_concurrency()));
+  return std::clamp<std::size_t>(n_rows / (kBlocksPerThread * threads), d.tree ? 2 : 1, most);
 }
 
 // The exhaustive scan of query rows [begin, end): training rows in blocks
@@ -127,13 +135,13 @@ void search_block(const KnnData& d, const MatrixView& x, std::size_t begin, std:
 template <class MakeVisit>
 void for_query_rows(const KnnData& d, const MatrixView& x, MakeVisit&& make_visit) {
   if (x.n_rows == 0) return;
-  const std::size_t block = query_block(d);
   if (x.n_rows < kSerialQueryRows) {
+    const std::size_t block = query_block(d, std::numeric_limits<std::size_t>::max() / 2);
     auto visit = make_visit();
     for (std::size_t b = 0; b < x.n_rows; b += block) search_block(d, x, b, std::min(x.n_rows, b + block), visit);
     return;
   }
-  linalg::for_blocks(x.n_rows, block, [&](std::size_t, std::size_t begin, std::size_t end) {
+  linalg::for_blocks(x.n_rows, query_block(d, x.n_rows), [&](std::size_t, std::size_t begin, std::size_t end) {
     auto visit = make_visit();
     search_block(d, x, begin, end, visit);
   });
