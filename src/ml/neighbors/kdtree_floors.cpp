@@ -57,22 +57,32 @@ void kdtree_node_floors(const KdTree& tree, const double* queries, std::size_t s
   const std::size_t d = tree.n_features, n_nodes = tree.nodes.size();
   floors.assign(m * n_nodes, -std::numeric_limits<float>::infinity());
   if (m == 0 || n_nodes == 0) return;
-  thread_local std::vector<double> qnorm, products;
+  // One product gives |q|^2 + |r|^2 - 2 q.r: the query rows carry (q, |q|^2,
+  // 1), the rows (-2 r, 1, |r|^2), both norms as computed here.
+  const std::size_t k = d + 2;
+  thread_local std::vector<double> qnorm, lhs, rhs, products;
   qnorm.resize(m);
+  lhs.assign(m * k, 0.0);
   for (std::size_t i = 0; i < m; ++i) {
     double s = 0.0;
     for (std::size_t j = 0; j < d; ++j) s += queries[i * stride + j] * queries[i * stride + j];
     qnorm[i] = s;
+    if (!(s <= kFloorMaxNorm)) continue;  // NaN or too large: its floors stay -infinity
+    std::copy_n(queries + i * stride, d, lhs.data() + i * k);
+    lhs[i * k + d] = s;
+    lhs[i * k + d + 1] = 1.0;
   }
-  // |q|^2 + |r|^2 - 2 q.r as computed (sums of d products, in any order,
-  // each within d units of its terms) falls short of the true squared
-  // distance by less than 2(d + 2) units of |q|^2 + |r|^2; the factor `keep`
-  // allows twice that. squared_distance falls short of the true distance by
-  // at most (d + 3) units of it, which `shrink` allows for with room.
+  // The product (a sum of d + 2 terms in any order) lies within (d + 2)
+  // units of the sum of its terms' sizes, which is at most 2(|q|^2 + |r|^2);
+  // the computed norms lie within d units of theirs. So the true squared
+  // distance is at least the product less 3(d + 2) units of |q|^2 + |r|^2:
+  // `slack` allows 4(d + 4) units, with the largest |r|^2 of the leaf.
+  // squared_distance falls short of the true distance by at most (d + 3)
+  // units of it, which `shrink` allows for with room.
   const double dd = static_cast<double>(d);
-  const double keep = 1.0 - 4.0 * (dd + 4.0) * kUnit;
+  const double slack = 4.0 * (dd + 4.0) * kUnit;
   const double shrink = 1.0 - 2.0 * (dd + 6.0) * kUnit;
-  const std::size_t chunk = std::max(kLeafRows, kProductMultiplyAdds / std::max<std::size_t>(1, m * d));
+  const std::size_t chunk = std::max(kLeafRows, kProductMultiplyAdds / std::max<std::size_t>(1, m * k));
   const std::size_t n_leaves = tree.leaves.size();
   for (std::size_t first = 0; first < n_leaves;) {
     const std::size_t s = tree.nodes[tree.leaves[first]].start;
@@ -80,20 +90,26 @@ void kdtree_node_floors(const KdTree& tree, const double* queries, std::size_t s
     while (last < n_leaves && tree.nodes[tree.leaves[last]].end - s <= chunk) ++last;
     const std::size_t e = tree.nodes[tree.leaves[last - 1]].end, width = e - s;
     if (products.size() < m * width) products.resize(m * width);
+    if (rhs.size() < width * k) rhs.resize(width * k);
+    for (std::size_t r = 0; r < width; ++r) {
+      const double* row = tree.points.data() + (s + r) * d;
+      double* out = rhs.data() + r * k;
+      for (std::size_t j = 0; j < d; ++j) out[j] = -2.0 * row[j];
+      out[d] = 1.0;
+      out[d + 1] = tree.norms[s + r];
+    }
     cblas_dgemm(CblasRowMajor, CblasNoTrans, CblasTrans, static_cast<blasint>(m), static_cast<blasint>(width),
-                static_cast<blasint>(d), 1.0, queries, static_cast<blasint>(stride), tree.points.data() + s * d,
-                static_cast<blasint>(d), 0.0, products.data(), static_cast<blasint>(width));
-    for (std::size_t i = 0; i < m; ++i) {
-      const double qn = qnorm[i];
-      if (!(qn <= kFloorMaxNorm)) continue;  // NaN or too large: stays -infinity
-      double* g = products.data() + i * width;
-      const double* norms = tree.norms.data() + s;
-      for (std::size_t r = 0; r < width; ++r) g[r] = (qn + norms[r]) * keep - 2.0 * g[r];
-      float* f = floors.data() + i * n_nodes;
-      for (std::size_t l = first; l < last; ++l) {
-        const KdNode& leaf = tree.nodes[tree.leaves[l]];
-        const double low = lowest(g + (leaf.start - s), leaf.end - leaf.start);
-        if (low > 0.0) f[tree.leaves[l]] = float_below(low * shrink - kTiny);
+                static_cast<blasint>(k), 1.0, lhs.data(), static_cast<blasint>(k), rhs.data(), static_cast<blasint>(k),
+                0.0, products.data(), static_cast<blasint>(width));
+    for (std::size_t l = first; l < last; ++l) {
+      const KdNode& leaf = tree.nodes[tree.leaves[l]];
+      const double widest = *std::max_element(tree.norms.begin() + leaf.start, tree.norms.begin() + leaf.end);
+      for (std::size_t i = 0; i < m; ++i) {
+        const double qn = qnorm[i];
+        if (!(qn <= kFloorMaxNorm)) continue;
+        const double low = lowest(products.data() + i * width + (leaf.start - s), leaf.end - leaf.start) -
+                           slack * (qn + widest);
+        if (low > 0.0) floors[i * n_nodes + tree.leaves[l]] = float_below(low * shrink - kTiny);
       }
     }
     first = last;
