@@ -193,9 +193,15 @@ void knn_require_fit_inputs(const MatrixView& x, std::size_t n_targets) {
   if (x.n_rows > std::numeric_limits<std::uint32_t>::max())
     throw InputError("X has " + std::to_string(x.n_rows) + " rows, more than the neighbour search can number (" +
                      std::to_string(std::numeric_limits<std::uint32_t>::max()) + ")");
-  const std::size_t n_values = x.size();
-  for (std::size_t i = 0; i < n_values; ++i)
-    if (std::isnan(x.values[i])) throw InputError("X holds NaN: nearest neighbours need ordered distances");
+  // The check reads all of X: in blocks on the pool.
+  constexpr std::size_t kNanBlock = std::size_t{1} << 18;
+  const auto nan_in = linalg::map_blocks<char>(x.size(), kNanBlock, [&](std::size_t b, std::size_t e) {
+    bool nan = false;
+    for (std::size_t i = b; i < e; ++i) nan |= std::isnan(x.values[i]);
+    return static_cast<char>(nan);
+  });
+  if (std::find(nan_in.begin(), nan_in.end(), char{1}) != nan_in.end())
+    throw InputError("X holds NaN: nearest neighbours need ordered distances");
 }
 
 double knn_distance_weight(double dist2) {
