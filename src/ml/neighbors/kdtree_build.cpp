@@ -18,8 +18,8 @@
 #include <tbb/parallel_reduce.h>
 
 #include <algorithm>
-#include <memory>
 #include <cmath>
+#include <memory>
 #include <utility>
 
 namespace zq::ml::neighbors {
