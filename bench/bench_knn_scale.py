@@ -4,7 +4,9 @@ k = 5 labels. 10^5 and 10^6 normal training rows, 2000 queries, d = 10:
 fit alone, predict alone, fit plus predict, on one thread (the measuring
 process pinned with `taskset -c 0` and faiss.omp_set_num_threads(1)) and on
 all threads. Ours and faiss alternate in the same process; each time is the
-median of its runs. Accuracy on the query labels is printed beside each time,
+median of its runs. The first rows time the tree build alone (the C++ test
+binary's disabled benchmark): the pool build against the plain recursion
+it replaced. Accuracy on the query labels is printed beside each time,
 and our process CPU time: on a shared machine the all-thread wall time shows
 the cores we were given, the CPU time the work the parallel run did.
 
@@ -14,11 +16,14 @@ the cores we were given, the CPU time the work the parallel run did.
 
 import json
 import os
+import re
 import subprocess
 import sys
 import time
 
 import numpy as np
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 K = 5
 N_QUERIES = 2000
@@ -100,9 +105,32 @@ def _measure(threads, n):
     return json.loads(done.stdout.strip().splitlines()[-1])
 
 
+def _tree_build_rows():
+    """The tree build alone from the C++ test binary: the pool build on one
+    and on all threads against the plain recursion it replaced."""
+    from run import cpp_tests_binary
+
+    try:
+        binary = cpp_tests_binary()
+    except ImportError as e:
+        print(f"# tree build rows skipped: {e}", file=sys.stderr)
+        return
+    done = subprocess.run([str(binary), "--gtest_filter=DISABLED_KnnBench.*", "--gtest_also_run_disabled_tests"],
+                          capture_output=True, text=True, check=True)
+    m = re.search(r"knn_tree_build n=(\d+) d=(\d+) nodes=(\d+) threads=(\d+) plain_s=([\d.]+) "
+                  r"pool_one_s=([\d.]+) pool_all_s=([\d.]+)", done.stdout)
+    if not m:
+        raise RuntimeError(done.stdout)
+    plain, one, every = float(m[5]), float(m[6]), float(m[7])
+    label = f"knn tree build alone n={int(m[1]):.0e} d={m[2]} ({m[3]} nodes)"
+    yield f"{label}, 1 thread", one, "plain recursion (1 thread)", plain
+    yield f"{label}, {m[4]} threads", every, "plain recursion (1 thread)", plain
+
+
 def cases():
     all_threads = len(os.sched_getaffinity(0))
     print(f"# load average {os.getloadavg()[0]:.1f} on {os.cpu_count()} cores", file=sys.stderr)
+    yield from _tree_build_rows()
     for n in (100_000, 1_000_000):
         for threads in (1, all_threads):
             r = _measure(threads, n)
