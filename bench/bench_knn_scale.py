@@ -11,7 +11,7 @@ and our process CPU time: on a shared machine the all-thread wall time shows
 the cores we were given, the CPU time the work the parallel run did.
 
     python bench/bench_knn_scale.py          # all rows (via bench/run.py too)
-    python bench/bench_knn_scale.py --child 1 100000   # one measuring process
+    python bench/bench_knn_scale.py --child 1 100000 3   # one measuring process: threads, rows, runs
 """
 
 import json
