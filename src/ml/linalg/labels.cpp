@@ -8,7 +8,21 @@
 namespace zq::ml::linalg {
 
 std::vector<std::int32_t> unique_sorted_labels(std::span<const std::int32_t> labels) {
-  std::vector<std::int32_t> out(labels.begin(), labels.end());
+  // Few distinct labels (the usual case): one pass keeping them sorted, with
+  // no copy and no sort of all labels.
+  constexpr std::size_t kFewLabels = 64;
+  std::vector<std::int32_t> out;
+  bool overflow = false;
+  for (std::size_t i = 0; i < labels.size() && !overflow; ++i) {
+    const std::int32_t v = labels[i];
+    if (i > 0 && v == labels[i - 1]) continue;
+    const auto it = std::lower_bound(out.begin(), out.end(), v);
+    if (it != out.end() && *it == v) continue;
+    if (out.size() == kFewLabels) overflow = true;
+    else out.insert(it, v);
+  }
+  if (!overflow) return out;
+  out.assign(labels.begin(), labels.end());
   std::sort(out.begin(), out.end());
   out.erase(std::unique(out.begin(), out.end()), out.end());
   return out;

@@ -2,6 +2,9 @@
 
 #include "ml/neighbors/distance.hpp"
 
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_for.h>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -58,22 +61,6 @@ std::uint32_t kdtree_build_node(const double* values, std::vector<std::uint32_t>
   return number;
 }
 
-KdTree kdtree_build(const double* values, std::size_t n_samples, std::size_t d) {
-  KdTree tree;
-  tree.n_features = d;
-  tree.order.resize(n_samples);
-  for (std::size_t i = 0; i < n_samples; ++i) tree.order[i] = static_cast<std::uint32_t>(i);
-  const std::size_t room = (2 * n_samples) / 40 + 4;
-  tree.nodes.reserve(room);
-  tree.centroids.reserve(room * d);
-  if (n_samples > 0) kdtree_build_node(values, tree.order, 0, n_samples, d, tree.nodes, tree.centroids);
-  tree.points.resize(n_samples * d);
-  for (std::size_t p = 0; p < n_samples; ++p)
-    std::copy_n(values + static_cast<std::size_t>(tree.order[p]) * d, d, tree.points.data() + p * d);
-  kdtree_build_boxes(tree);
-  return tree;
-}
-
 void kdtree_build_boxes(KdTree& tree) {
   const std::size_t d = tree.n_features;
   tree.box_lo.assign(tree.nodes.size() * d, 0.0);
@@ -92,16 +79,35 @@ void kdtree_build_boxes(KdTree& tree) {
   }
 }
 
+void kdtree_prepare_scan(KdTree& tree) {
+  const std::size_t d = tree.n_features, n = tree.order.size();
+  tree.norms.resize(n);
+  tbb::parallel_for(tbb::blocked_range<std::size_t>(0, n, 1 << 14), [&](const tbb::blocked_range<std::size_t>& r) {
+    for (std::size_t p = r.begin(); p < r.end(); ++p) {
+      double s = 0.0;
+      for (std::size_t j = 0; j < d; ++j) s += tree.points[p * d + j] * tree.points[p * d + j];
+      tree.norms[p] = s;
+    }
+  });
+  tree.floors_usable =
+      std::all_of(tree.norms.begin(), tree.norms.end(), [](double s) { return s <= kFloorMaxNorm; });
+  tree.leaves.clear();
+  for (std::size_t k = 0; k < tree.nodes.size(); ++k)
+    if (tree.nodes[k].left == kNoChild) tree.leaves.push_back(static_cast<std::uint32_t>(k));
+}
+
 namespace {
 
 // The search below node a, whose centroid lies at squared distance
 // to_centroid from the query (each centroid distance is computed once).
 void search_from(const KdTree& tree, const double* query, std::uint32_t a, double to_centroid, std::size_t limit,
-                 std::vector<Neighbour>& heap, std::vector<double>& dist) {
+                 std::vector<Neighbour>& heap, std::vector<double>& dist, const float* floors,
+                 std::size_t& offered) {
   const std::size_t d = tree.n_features;
   for (;;) {
     const KdNode& node = tree.nodes[a];
     if (heap.size() == limit) {
+      if (floors && static_cast<double>(floors[a]) >= heap[0].dist2) return;
       const double reach = std::sqrt(heap[0].dist2) + node.radius;
       if (to_centroid >= reach * reach) return;
       const std::size_t at = static_cast<std::size_t>(a) * d;
@@ -109,6 +115,7 @@ void search_from(const KdTree& tree, const double* query, std::uint32_t a, doubl
     }
     if (node.left == kNoChild) {
       const std::size_t count = node.end - node.start;
+      offered += count;
       block_distances(query, tree.points.data() + static_cast<std::size_t>(node.start) * d, count, d,
                       std::numeric_limits<double>::infinity(), dist.data());
       for (std::size_t i = 0; i < count; ++i)
@@ -118,7 +125,8 @@ void search_from(const KdTree& tree, const double* query, std::uint32_t a, doubl
     const double dl = squared_distance(query, tree.centroids.data() + static_cast<std::size_t>(node.left) * d, d);
     const double dr = squared_distance(query, tree.centroids.data() + static_cast<std::size_t>(node.right) * d, d);
     const bool right_first = dr < dl || std::isnan(dl) || std::isnan(dr);
-    search_from(tree, query, right_first ? node.right : node.left, right_first ? dr : dl, limit, heap, dist);
+    search_from(tree, query, right_first ? node.right : node.left, right_first ? dr : dl, limit, heap, dist, floors,
+                offered);
     a = right_first ? node.left : node.right;
     to_centroid = right_first ? dl : dr;
   }
@@ -127,12 +135,14 @@ void search_from(const KdTree& tree, const double* query, std::uint32_t a, doubl
 }  // namespace
 
 void kdtree_search(const KdTree& tree, const double* query, std::uint32_t node, std::size_t limit,
-                   std::vector<Neighbour>& heap) {
+                   std::vector<Neighbour>& heap, const float* floors, std::size_t* rows_offered) {
   if (tree.nodes.empty()) return;
   thread_local std::vector<double> dist(kLeafRows);
   const std::size_t d = tree.n_features;
+  std::size_t offered = 0;
   search_from(tree, query, node, squared_distance(query, tree.centroids.data() + static_cast<std::size_t>(node) * d, d),
-              limit, heap, dist);
+              limit, heap, dist, floors, offered);
+  if (rows_offered) *rows_offered += offered;
 }
 
 }  // namespace zq::ml::neighbors

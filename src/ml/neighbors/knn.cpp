@@ -4,6 +4,8 @@
 #include "ml/linalg/parallel.hpp"
 #include "ml/neighbors/distance.hpp"
 
+#include <tbb/task_arena.h>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -19,7 +21,14 @@ using linalg::MatrixView;
 // training rows stays within a bounded working set.
 constexpr std::size_t kHeapEntriesPerBlock = std::size_t{1} << 16;
 constexpr std::size_t kMaxQueryBlock = 64;
+// Tree walks go in smaller blocks (one heap each), so a pool whose threads
+// the machine shares with other work still finishes evenly.
+constexpr std::size_t kTreeQueryBlock = 16;
+constexpr std::size_t kBlocksPerThread = 4;
 constexpr std::size_t kTrainingBlockValues = std::size_t{1} << 11;  // 16 KiB of training rows stay in L1 while the queries pass
+// A tree walk that offers more than 1/kFloorWalkShare of the rows is
+// dearer than a blocked pass over all rows for the node floors.
+constexpr std::size_t kFloorWalkShare = 8;
 
 void fit_data(KnnData& d, const MatrixView& x) {
   const std::size_t n_values = x.size();
@@ -43,9 +52,15 @@ void check_query(const KnnData& d, const MatrixView& x) {
 
 std::size_t heap_limit(const KnnData& d) { return static_cast<std::size_t>(std::min(d.n_neighbors, d.n_samples)); }
 
-// Rows per block: small enough that the block's heaps stay bounded.
-std::size_t query_block(const KnnData& d) {
-  return std::clamp<std::size_t>(kHeapEntriesPerBlock / std::max<std::size_t>(heap_limit(d), 1), 1, kMaxQueryBlock);
+// Rows per block: small enough that the block's heaps stay bounded, and
+// that a query of a few hundred rows still gives every thread blocks to
+// take (each row's answer is the same in any block).
+std::size_t query_block(const KnnData& d, std::size_t n_rows) {
+  const std::size_t most = d.tree ? kTreeQueryBlock
+                                  : std::clamp<std::size_t>(
+                                        kHeapEntriesPerBlock / std::max<std::size_t>(heap_limit(d), 1), 1, kMaxQueryBlock);
+  const auto threads = static_cast<std::size_t>(std::max(1, tbb::this_task_arena::max_concurrency()));
+  return std::clamp<std::size_t>(n_rows / (kBlocksPerThread * threads), d.tree ? 2 : 1, most);
 }
 
 // The exhaustive scan of query rows [begin, end): training rows in blocks
@@ -84,14 +99,29 @@ template <class Visit>
 void search_block(const KnnData& d, const MatrixView& x, std::size_t begin, std::size_t end, Visit& visit) {
   const std::size_t limit = heap_limit(d);
   if (d.tree) {
+    const KdTree& tree = *d.tree;
     std::vector<Neighbour> heap;
     heap.reserve(limit + 1);
-    for (std::size_t q = begin; q < end; ++q) {
+    std::size_t offered = 0;
+    auto walk = [&](std::size_t q, const float* floors) {
       heap.clear();
-      if (limit > 0) kdtree_search(*d.tree, x.row(q), 0, limit, heap);
-      for (Neighbour& nb : heap) nb.row = d.tree->order[nb.row];
+      if (limit > 0) kdtree_search(tree, x.row(q), 0, limit, heap, floors, &offered);
+      for (Neighbour& nb : heap) nb.row = tree.order[nb.row];
       visit(q, heap);
+    };
+    // The block's first row shows whether the tree prunes this data; when
+    // its walk offers a large share of the rows, the other rows walk with
+    // node floors from one blocked pass over all rows.
+    walk(begin, nullptr);
+    if (end - begin < 2) return;
+    if (tree.floors_usable && offered * kFloorWalkShare > d.n_samples) {
+      std::vector<float> floors;
+      kdtree_node_floors(tree, x.row(begin + 1), x.n_cols, end - begin - 1, floors);
+      const std::size_t n_nodes = tree.nodes.size();
+      for (std::size_t q = begin + 1; q < end; ++q) walk(q, floors.data() + (q - begin - 1) * n_nodes);
+      return;
     }
+    for (std::size_t q = begin + 1; q < end; ++q) walk(q, nullptr);
     return;
   }
   std::vector<std::vector<Neighbour>> heaps(end - begin);
@@ -105,13 +135,13 @@ void search_block(const KnnData& d, const MatrixView& x, std::size_t begin, std:
 template <class MakeVisit>
 void for_query_rows(const KnnData& d, const MatrixView& x, MakeVisit&& make_visit) {
   if (x.n_rows == 0) return;
-  const std::size_t block = query_block(d);
   if (x.n_rows < kSerialQueryRows) {
+    const std::size_t block = query_block(d, std::numeric_limits<std::size_t>::max() / 2);
     auto visit = make_visit();
     for (std::size_t b = 0; b < x.n_rows; b += block) search_block(d, x, b, std::min(x.n_rows, b + block), visit);
     return;
   }
-  linalg::for_blocks(x.n_rows, block, [&](std::size_t, std::size_t begin, std::size_t end) {
+  linalg::for_blocks(x.n_rows, query_block(d, x.n_rows), [&](std::size_t, std::size_t begin, std::size_t end) {
     auto visit = make_visit();
     search_block(d, x, begin, end, visit);
   });
@@ -163,9 +193,15 @@ void knn_require_fit_inputs(const MatrixView& x, std::size_t n_targets) {
   if (x.n_rows > std::numeric_limits<std::uint32_t>::max())
     throw InputError("X has " + std::to_string(x.n_rows) + " rows, more than the neighbour search can number (" +
                      std::to_string(std::numeric_limits<std::uint32_t>::max()) + ")");
-  const std::size_t n_values = x.size();
-  for (std::size_t i = 0; i < n_values; ++i)
-    if (std::isnan(x.values[i])) throw InputError("X holds NaN: nearest neighbours need ordered distances");
+  // The check reads all of X: in blocks on the pool.
+  constexpr std::size_t kNanBlock = std::size_t{1} << 18;
+  const auto nan_in = linalg::map_blocks<char>(x.size(), kNanBlock, [&](std::size_t b, std::size_t e) {
+    bool nan = false;
+    for (std::size_t i = b; i < e; ++i) nan |= std::isnan(x.values[i]);
+    return static_cast<char>(nan);
+  });
+  if (std::find(nan_in.begin(), nan_in.end(), char{1}) != nan_in.end())
+    throw InputError("X holds NaN: nearest neighbours need ordered distances");
 }
 
 double knn_distance_weight(double dist2) {

@@ -224,6 +224,15 @@ TEST(Labels, ClassListAndIndex) {
   EXPECT_EQ(class_index(c, 3), 2);
   EXPECT_EQ(class_index(c, 2), -1);
   EXPECT_TRUE(unique_sorted_labels({}).empty());
+  // Around the count where the one-pass set gives way to a sort.
+  for (std::int32_t distinct : {63, 64, 65, 300}) {
+    std::vector<std::int32_t> many;
+    for (std::int32_t i = 0; i < 5 * distinct; ++i) many.push_back(((i * 37) % distinct) * 1000 - 7000);
+    std::vector<std::int32_t> want(many);
+    std::sort(want.begin(), want.end());
+    want.erase(std::unique(want.begin(), want.end()), want.end());
+    EXPECT_EQ(unique_sorted_labels(many), want) << distinct;
+  }
 }
 
 TEST(Resample, AliasTableRules) {
