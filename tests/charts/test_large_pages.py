@@ -68,15 +68,15 @@ ROWS = 5000
 PARALLEL_SERIES = series(ROWS * 5).reshape(ROWS, 5).tolist()
 PARALLEL_SERIES[7] = PARALLEL_SERIES[7][:2]
 PARALLEL_GOLDEN = {
-    "basic": "a380bcc922de3281f9628c0b",
-    "smooth": "2532abda8451df062d9b8229",
-    "categorical": "afa16d839d483e5ad3dd99fd",
-    "highlight": "6f057d2ffeaf6a6d50b36624",
-    "density": "36da6a9b81d9c16e20f5e692",
-    "gradient": "f0ce0d02a707eab94408b82d",
-    "deluxe": "8f48167e096d1ee70a6e870f",
-    "arc": "3db31f9e186a17f12d6ff74d",
-    "ribbon": "8748467bd58dda61ed0c4b25",
+    "basic": "b27a0dc9a861a8a94fb59fd4",
+    "smooth": "cf4d656993165512abb4454e",
+    "categorical": "ec28ab4bc7a01390820e7798",
+    "highlight": "0a30cfc092792ddf867f098d",
+    "density": "3d194efb025326acc12bbc4b",
+    "gradient": "1dec19ed08923750c825f55b",
+    "deluxe": "48bf76cdf140977a5c9f34d6",
+    "arc": "274584f949e70352b5da2d9e",
+    "ribbon": "8a2dffc56f11d301602c9fe1",
 }
 
 
