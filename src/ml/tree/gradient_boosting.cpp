@@ -1,6 +1,7 @@
 #include "ml/tree/gradient_boosting.hpp"
 
 #include "ml/linalg/labels.hpp"
+#include "ml/tree/histogram_tree.hpp"
 #include "ml/tree/row_blocks.hpp"
 
 #include <cmath>
@@ -50,7 +51,7 @@ void fit_gb_regressor(GradientBoostingRegressorModel& model, const linalg::Matri
   for (std::size_t s = 0; s < model.n_estimators; ++s) {
     for (std::size_t i = 0; i < n; ++i) r[i] = y[i] - f[i];
     RegressionTree tree = stage_tree(model);
-    fit_regression_tree(tree, r, data, &leaf_of_row);
+    fit_regression_tree_histograms(tree, r, data, &leaf_of_row);
     // Each training row's leaf is the one its raw values walk to.
     for (std::size_t i = 0; i < n; ++i) f[i] += model.learning_rate * tree.nodes[leaf_of_row[i]].value;
     model.stages.push_back(std::move(tree));
@@ -112,7 +113,7 @@ void fit_gb_classifier(GradientBoostingClassifierModel& model, const linalg::Mat
       }
       RegressionTree tree = stage_tree(model);
       std::vector<std::uint32_t> leaf_of_row;
-      fit_regression_tree(tree, r, data, &leaf_of_row);
+      fit_regression_tree_histograms(tree, r, data, &leaf_of_row);
       refit_leaf_values(tree, leaf_of_row, r, h);
       step[c].resize(n);
       for (std::size_t i = 0; i < n; ++i) step[c][i] = tree.nodes[leaf_of_row[i]].value;

@@ -1,0 +1,261 @@
+#include "ml/tree/histogram_tree.hpp"
+
+#include "ml/linalg/parallel.hpp"
+#include "ml/tree/tree_builder.hpp"
+
+#include <algorithm>
+#include <numeric>
+
+namespace zq::ml::tree {
+
+namespace {
+
+struct Cell {
+  double sum = 0.0, sq = 0.0;
+  std::uint64_t cnt = 0;
+};
+
+// A node's histograms of every feature, feature after feature.
+using Histogram = std::vector<Cell>;
+
+// Below this many row-feature updates a node's histograms are accumulated on
+// the calling thread; the pool's hand-off costs more than it saves.
+constexpr std::size_t kParallelUpdates = std::size_t{1} << 16;
+constexpr std::size_t kRowBlock = 1024;
+
+// The in-place partition of the direct builder, carrying each row's target.
+std::size_t partition(std::uint32_t* rows, double* ys, std::size_t n, const std::uint8_t* codes, std::size_t bin) {
+  std::size_t i = 0, end = n;
+  while (i < end) {
+    if (codes[rows[i]] > bin) {
+      --end;
+      std::swap(rows[i], rows[end]);
+      std::swap(ys[i], ys[end]);
+    } else {
+      ++i;
+    }
+  }
+  return i;
+}
+
+class Builder {
+ public:
+  Builder(RegressionTree& tree, std::span<const double> y, const BinnedTreeData& data)
+      : tree_(tree), y_(y), data_(data), offset_(data.n_features + 1, 0) {
+    for (std::size_t f = 0; f < data.n_features; ++f) offset_[f + 1] = offset_[f] + data.bin_counts[f];
+  }
+
+  void grow(std::vector<std::uint32_t>* leaf_of_row);
+
+ private:
+  struct Task {
+    std::size_t begin, end, depth;
+    std::int64_t parent;  // -1 for the root
+    bool is_left;
+    int hist;  // index into pool_, -1 when the node gets none
+  };
+
+  int acquire() {
+    if (!free_.empty()) {
+      const int h = free_.back();
+      free_.pop_back();
+      return h;
+    }
+    pool_.emplace_back(offset_.back());
+    return static_cast<int>(pool_.size() - 1);
+  }
+  void release(int h) {
+    if (h >= 0) free_.push_back(h);
+  }
+
+  // Histograms of every feature over rows[0 .. n), each bin summed in
+  // row-list order; `identity` when the rows are 0 .. n - 1 in order.
+  void accumulate(const std::uint32_t* rows, const double* ys, std::size_t n, bool identity, Histogram& out);
+  // Best (bin, gain) of feature f from the node's histogram, the scan of the
+  // direct search.
+  std::pair<std::size_t, double> search(const Cell* h, std::size_t bins, std::size_t n, double sum, double squares,
+                                        double variance) const;
+  bool may_split(std::size_t n, std::size_t depth) const {
+    const std::size_t leaf = std::max<std::size_t>(tree_.min_samples_leaf, 1);
+    return depth < tree_.max_depth && n >= tree_.min_samples_split && n >= 2 * leaf;
+  }
+
+  RegressionTree& tree_;
+  std::span<const double> y_;
+  const BinnedTreeData& data_;
+  std::vector<std::size_t> offset_;  // first cell of each feature
+  std::vector<Histogram> pool_;
+  std::vector<int> free_;
+};
+
+void Builder::accumulate(const std::uint32_t* rows, const double* ys, std::size_t n, bool identity, Histogram& out) {
+  const std::size_t nf = data_.n_features;
+  // Rows go in blocks that stay in the first-level cache while every feature
+  // of a group adds them to its histogram; each bin still sums its rows in
+  // row-list order, whatever the grouping.
+  auto group = [&](std::size_t f0, std::size_t f1) {
+    for (std::size_t f = f0; f < f1; ++f) std::fill_n(out.data() + offset_[f], data_.bin_counts[f], Cell{});
+    for (std::size_t b0 = 0; b0 < n; b0 += kRowBlock) {
+      const std::size_t b1 = std::min(n, b0 + kRowBlock);
+      for (std::size_t f = f0; f < f1; ++f) {
+        Cell* h = out.data() + offset_[f];
+        const std::uint8_t* col = data_.column(f);
+        if (identity) {
+          for (std::size_t i = b0; i < b1; ++i) {
+            Cell& c = h[col[i]];
+            c.sum += ys[i];
+            c.sq += ys[i] * ys[i];
+            ++c.cnt;
+          }
+        } else {
+          for (std::size_t i = b0; i < b1; ++i) {
+            Cell& c = h[col[rows[i]]];
+            c.sum += ys[i];
+            c.sq += ys[i] * ys[i];
+            ++c.cnt;
+          }
+        }
+      }
+    }
+  };
+  if (nf > 1 && n * nf >= kParallelUpdates) {
+    linalg::for_each_index(nf, [&](std::size_t f) { group(f, f + 1); });
+  } else {
+    group(0, nf);
+  }
+}
+
+std::pair<std::size_t, double> Builder::search(const Cell* h, std::size_t bins, std::size_t n, double sum,
+                                               double squares, double variance) const {
+  if (bins < 2) return {0, 0.0};
+  const std::size_t min_leaf = tree_.min_samples_leaf;
+  const double dn = static_cast<double>(n);
+  std::size_t best_bin = 0, nl = 0;
+  double best = 0.0, sl = 0.0, ql = 0.0;
+  for (std::size_t b = 0; b + 1 < bins; ++b) {
+    if (h[b].cnt == 0) continue;  // an empty bin repeats the boundary before it
+    nl += h[b].cnt;
+    sl += h[b].sum;
+    ql += h[b].sq;
+    if (nl < min_leaf || n - nl < min_leaf) continue;
+    const std::size_t nr = n - nl;
+    const double dl = static_cast<double>(nl), dr = static_cast<double>(nr);
+    const double sr = sum - sl, qr = squares - ql;
+    const double var_l = ql / dl - (sl / dl) * (sl / dl);
+    const double var_r = qr / dr - (sr / dr) * (sr / dr);
+    const double gain = variance - (dl / dn) * var_l - (dr / dn) * var_r;
+    if (gain > best) {
+      best = gain;
+      best_bin = b;
+    }
+  }
+  return {best_bin, best};
+}
+
+void Builder::grow(std::vector<std::uint32_t>* leaf_of_row) {
+  const std::size_t n_rows = data_.n_rows;
+  std::vector<RegressionNode>& nodes = tree_.nodes;
+  nodes.clear();
+  tree_.feature_importances.assign(data_.n_features, 0.0);
+  std::vector<std::uint32_t> rows(n_rows);
+  std::iota(rows.begin(), rows.end(), 0u);
+  // The targets in row-list order, moved with their rows by every partition.
+  std::vector<double> ys(y_.begin(), y_.begin() + static_cast<std::ptrdiff_t>(n_rows));
+  if (leaf_of_row) leaf_of_row->assign(n_rows, 0);
+  std::uint64_t state = kTreeSeed;
+  std::vector<std::size_t> candidates;
+  std::vector<char> seen;
+  std::vector<Task> stack{{0, n_rows, 0, -1, false, -1}};
+  while (!stack.empty()) {
+    Task task = stack.back();
+    stack.pop_back();
+    const std::size_t n = task.end - task.begin;
+    std::uint32_t* part = rows.data() + task.begin;
+    double* part_y = ys.data() + task.begin;
+    const auto k = static_cast<std::uint32_t>(nodes.size());
+    nodes.emplace_back();
+    if (task.parent >= 0) (task.is_left ? nodes[task.parent].left : nodes[task.parent].right) = k;
+    double sum = 0.0, squares = 0.0;
+    for (std::size_t i = 0; i < n; ++i) {
+      const double v = part_y[i];
+      sum += v;
+      squares += v * v;
+    }
+    const double dn = static_cast<double>(n), mean = sum / dn;
+    const double variance = squares / dn - mean * mean;
+    nodes[k].value = sum / dn;
+    nodes[k].n_samples = n;
+
+    detail::SplitChoice best;
+    bool found = false;
+    // A NaN variance does not stop the node; its gains are NaN and never win.
+    if (task.depth < tree_.max_depth && n >= tree_.min_samples_split && !(variance < 1e-15)) {
+      detail::draw_candidates(tree_.max_features, data_.n_features, state, candidates, seen);
+      if (!candidates.empty()) {
+        if (task.hist < 0) {
+          task.hist = acquire();
+          accumulate(part, part_y, n, task.parent < 0, pool_[task.hist]);
+        }
+        const Cell* h = pool_[task.hist].data();
+        double top = 0.0;
+        for (std::size_t f : candidates) {
+          const auto [bin, gain] = search(h + offset_[f], data_.bin_counts[f], n, sum, squares, variance);
+          if (gain > top) {
+            top = gain;
+            best = {gain, f, bin};
+            found = true;
+          }
+        }
+      }
+    }
+    if (!found) {
+      release(task.hist);
+      if (leaf_of_row)
+        for (std::size_t i = 0; i < n; ++i) (*leaf_of_row)[part[i]] = k;
+      continue;
+    }
+    tree_.feature_importances[best.feature] += best.gain * dn;
+    nodes[k].leaf = false;
+    nodes[k].feature = best.feature;
+    nodes[k].threshold = data_.thresholds[best.feature][best.bin];
+    const std::size_t n_left = partition(part, part_y, n, data_.column(best.feature), best.bin);
+    const std::size_t n_right = n - n_left;
+    Task left{task.begin, task.begin + n_left, task.depth + 1, k, true, -1};
+    Task right{task.begin + n_left, task.end, task.depth + 1, k, false, -1};
+    const bool need_left = may_split(n_left, task.depth + 1), need_right = may_split(n_right, task.depth + 1);
+    if (need_left && need_right) {
+      // The smaller child from its rows, the larger as what is left of the parent.
+      Task& small = n_left <= n_right ? left : right;
+      Task& large = n_left <= n_right ? right : left;
+      small.hist = acquire();
+      accumulate(rows.data() + small.begin, ys.data() + small.begin, small.end - small.begin, false,
+                 pool_[small.hist]);
+      Histogram& parent = pool_[task.hist];
+      const Histogram& sub = pool_[small.hist];
+      for (std::size_t c = 0; c < parent.size(); ++c) {
+        parent[c].sum -= sub[c].sum;
+        parent[c].sq -= sub[c].sq;
+        parent[c].cnt -= sub[c].cnt;
+      }
+      large.hist = task.hist;
+    } else {
+      release(task.hist);
+    }
+    stack.push_back(right);
+    stack.push_back(left);
+  }
+  double total = 0.0;
+  for (double v : tree_.feature_importances) total += v;
+  if (total > 0.0)
+    for (double& v : tree_.feature_importances) v /= total;
+}
+
+}  // namespace
+
+void fit_regression_tree_histograms(RegressionTree& tree, std::span<const double> y, const BinnedTreeData& data,
+                                    std::vector<std::uint32_t>* leaf_of_row) {
+  require_row_count(data.n_rows);
+  Builder(tree, y, data).grow(leaf_of_row);
+}
+
+}  // namespace zq::ml::tree
