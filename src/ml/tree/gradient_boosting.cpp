@@ -1,6 +1,7 @@
 #include "ml/tree/gradient_boosting.hpp"
 
 #include "ml/linalg/labels.hpp"
+#include "ml/tree/flat_tree.hpp"
 #include "ml/tree/histogram_tree.hpp"
 #include "ml/tree/row_blocks.hpp"
 
@@ -22,6 +23,13 @@ RegressionTree stage_tree(const auto& model) {
   t.min_samples_split = model.min_samples_split;
   t.min_samples_leaf = model.min_samples_leaf;
   return t;
+}
+
+std::vector<FlatTree> flatten_all(const std::vector<RegressionTree>& trees) {
+  std::vector<FlatTree> out;
+  out.reserve(trees.size());
+  for (const RegressionTree& tree : trees) out.push_back(flatten_tree(tree));
+  return out;
 }
 
 }  // namespace
@@ -71,9 +79,9 @@ std::vector<double> gradient_boosting_regressor_predict(const GradientBoostingRe
   if (!model.fitted) return out;
   require_predictable(true, model.n_features, x);
   const double lr = model.learning_rate;
+  const std::vector<FlatTree> flat = flatten_all(model.stages);
   over_rows(x.n_rows, [&](std::size_t b, std::size_t e) {
-    for (const RegressionTree& tree : model.stages)
-      for (std::size_t r = b; r < e; ++r) out[r] += regression_tree_predict_row(tree, x, r) * lr;
+    for (const FlatTree& tree : flat) add_tree_outputs(tree, x, b, e, lr, out.data(), 1);
   });
   return out;
 }
@@ -139,12 +147,13 @@ std::vector<double> gradient_boosting_classifier_scores(const GradientBoostingCl
   require_predictable(true, model.n_features, x);
   std::vector<double> out(x.n_rows * k);
   const double lr = model.learning_rate;
+  std::vector<std::vector<FlatTree>> flat;
+  for (const std::vector<RegressionTree>& trees : model.stages) flat.push_back(flatten_all(trees));
   over_rows(x.n_rows, [&](std::size_t b, std::size_t e) {
     for (std::size_t r = b; r < e; ++r)
       for (std::size_t c = 0; c < k; ++c) out[r * k + c] = model.init_scores[c];
     for (std::size_t c = 0; c < k; ++c)
-      for (const RegressionTree& tree : model.stages[c])
-        for (std::size_t r = b; r < e; ++r) out[r * k + c] += regression_tree_predict_row(tree, x, r) * lr;
+      for (const FlatTree& tree : flat[c]) add_tree_outputs(tree, x, b, e, lr, out.data() + c, k);
   });
   return out;
 }

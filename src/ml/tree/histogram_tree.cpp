@@ -3,6 +3,8 @@
 #include "ml/linalg/parallel.hpp"
 #include "ml/tree/tree_builder.hpp"
 
+#include <tbb/task_arena.h>
+
 #include <algorithm>
 #include <numeric>
 
@@ -22,6 +24,11 @@ using Histogram = std::vector<Cell>;
 // the calling thread; the pool's hand-off costs more than it saves.
 constexpr std::size_t kParallelUpdates = std::size_t{1} << 16;
 constexpr std::size_t kRowBlock = 1024;
+// A child this small is accumulated from its own rows even when its sibling
+// could give it by subtraction: small nodes often have candidates of exactly
+// equal gain, and only sums taken the direct way keep such ties as the
+// direct search sees them.
+constexpr std::size_t kSubtractRows = 2048;
 
 // The in-place partition of the direct builder, carrying each row's target.
 std::size_t partition(std::uint32_t* rows, double* ys, std::size_t n, const std::uint8_t* codes, std::size_t bin) {
@@ -118,8 +125,10 @@ void Builder::accumulate(const std::uint32_t* rows, const double* ys, std::size_
       }
     }
   };
-  if (nf > 1 && n * nf >= kParallelUpdates) {
-    linalg::for_each_index(nf, [&](std::size_t f) { group(f, f + 1); });
+  const std::size_t threads = static_cast<std::size_t>(std::max(1, tbb::this_task_arena::max_concurrency()));
+  const std::size_t groups = n * nf >= kParallelUpdates ? std::min(nf, threads) : 1;
+  if (groups > 1) {
+    linalg::for_each_index(groups, [&](std::size_t g) { group(g * nf / groups, (g + 1) * nf / groups); });
   } else {
     group(0, nf);
   }
@@ -223,7 +232,7 @@ void Builder::grow(std::vector<std::uint32_t>* leaf_of_row) {
     Task left{task.begin, task.begin + n_left, task.depth + 1, k, true, -1};
     Task right{task.begin + n_left, task.end, task.depth + 1, k, false, -1};
     const bool need_left = may_split(n_left, task.depth + 1), need_right = may_split(n_right, task.depth + 1);
-    if (need_left && need_right) {
+    if (need_left && need_right && std::max(n_left, n_right) >= kSubtractRows) {
       // The smaller child from its rows, the larger as what is left of the parent.
       Task& small = n_left <= n_right ? left : right;
       Task& large = n_left <= n_right ? right : left;
