@@ -5,6 +5,7 @@
 #include "ml/tree/histogram_tree.hpp"
 #include "ml/tree/row_blocks.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -23,6 +24,21 @@ RegressionTree stage_tree(const auto& model) {
   t.min_samples_split = model.min_samples_split;
   t.min_samples_leaf = model.min_samples_leaf;
   return t;
+}
+
+// body(row, leaf value) for every training row, the rows in fixed blocks
+// of the leaf-ordered row list.
+template <class Body>
+void for_leaf_rows(const RegressionTree& tree, const TreeLeafRows& where, Body&& body) {
+  const std::size_t n = where.rows.size();
+  detail::over_row_blocks(n, 4096, [&](std::size_t b, std::size_t e) {
+    auto leaf = std::upper_bound(where.leaves.begin(), where.leaves.end(), b,
+                                 [](std::size_t pos, const LeafSlice& l) { return pos < l.end; });
+    for (std::size_t i = b; i < e; ++i) {
+      while (i >= leaf->end) ++leaf;
+      body(where.rows[i], tree.nodes[leaf->node].value);
+    }
+  });
 }
 
 std::vector<FlatTree> flatten_all(const std::vector<RegressionTree>& trees) {
@@ -45,6 +61,21 @@ void refit_leaf_values(RegressionTree& tree, std::span<const std::uint32_t> leaf
     if (tree.nodes[k].leaf && sd[k] > 1e-10) tree.nodes[k].value = sn[k] / sd[k];
 }
 
+void refit_leaf_values(RegressionTree& tree, const TreeLeafRows& where, std::span<const double> num,
+                       std::span<const double> den) {
+  // A leaf's rows are in ascending order: each sum runs over the training
+  // rows in row order, as a pass over all rows would add them.
+  linalg::for_each_index(where.leaves.size(), [&](std::size_t j) {
+    const LeafSlice& leaf = where.leaves[j];
+    double sn = 0.0, sd = 0.0;
+    for (std::size_t i = leaf.begin; i < leaf.end; ++i) {
+      sn += num[where.rows[i]];
+      sd += den[where.rows[i]];
+    }
+    if (sd > 1e-10) tree.nodes[leaf.node].value = sn / sd;
+  });
+}
+
 void fit_gb_regressor(GradientBoostingRegressorModel& model, const linalg::MatrixView& x, std::span<const double> y) {
   require_fit_inputs(x, y);
   const std::size_t n = x.n_rows;
@@ -54,14 +85,17 @@ void fit_gb_regressor(GradientBoostingRegressorModel& model, const linalg::Matri
   model.stages.clear();
   model.fitted = false;
   std::vector<double> f(n, model.init_prediction), r(n);
-  std::vector<std::uint32_t> leaf_of_row;
+  TreeLeafRows where;
   const BinnedTreeData data = prepare_tree_data(x);
   for (std::size_t s = 0; s < model.n_estimators; ++s) {
-    for (std::size_t i = 0; i < n; ++i) r[i] = y[i] - f[i];
+    over_rows(n, [&](std::size_t b, std::size_t e) {
+      for (std::size_t i = b; i < e; ++i) r[i] = y[i] - f[i];
+    });
     RegressionTree tree = stage_tree(model);
-    fit_regression_tree_histograms(tree, r, data, &leaf_of_row);
+    fit_regression_tree_histograms(tree, r, data, &where);
     // Each training row's leaf is the one its raw values walk to.
-    for (std::size_t i = 0; i < n; ++i) f[i] += model.learning_rate * tree.nodes[leaf_of_row[i]].value;
+    const double lr = model.learning_rate;
+    for_leaf_rows(tree, where, [&](std::uint32_t row, double value) { f[row] += lr * value; });
     model.stages.push_back(std::move(tree));
   }
   model.n_features = x.n_cols;
@@ -108,27 +142,30 @@ void fit_gb_classifier(GradientBoostingClassifierModel& model, const linalg::Mat
   model.stages.assign(k, {});
   const BinnedTreeData data = prepare_tree_data(x);
   std::vector<RegressionTree> stage(k);
-  std::vector<std::vector<double>> step(k);
+  std::vector<TreeLeafRows> where(k);
+  std::vector<double> p(n * k);
   for (std::size_t s = 0; s < model.n_estimators; ++s) {
-    std::vector<double> p = f;
-    softmax_rows(p, k);
+    over_rows(n, [&](std::size_t b, std::size_t e) {
+      std::copy(f.begin() + b * k, f.begin() + e * k, p.begin() + b * k);
+      softmax_rows(p.data() + b * k, e - b, k);
+    });
     linalg::for_each_index(k, [&](std::size_t c) {
       std::vector<double> r(n), h(n);
-      for (std::size_t i = 0; i < n; ++i) {
-        const double pi = p[i * k + c];
-        r[i] = (codes[i] == c ? 1.0 : 0.0) - pi;
-        h[i] = std::max(pi * (1.0 - pi), 1e-7);
-      }
+      over_rows(n, [&](std::size_t b, std::size_t e) {
+        for (std::size_t i = b; i < e; ++i) {
+          const double pi = p[i * k + c];
+          r[i] = (codes[i] == c ? 1.0 : 0.0) - pi;
+          h[i] = std::max(pi * (1.0 - pi), 1e-7);
+        }
+      });
       RegressionTree tree = stage_tree(model);
-      std::vector<std::uint32_t> leaf_of_row;
-      fit_regression_tree_histograms(tree, r, data, &leaf_of_row);
-      refit_leaf_values(tree, leaf_of_row, r, h);
-      step[c].resize(n);
-      for (std::size_t i = 0; i < n; ++i) step[c][i] = tree.nodes[leaf_of_row[i]].value;
+      fit_regression_tree_histograms(tree, r, data, &where[c]);
+      refit_leaf_values(tree, where[c], r, h);
       stage[c] = std::move(tree);
     });
+    const double lr = model.learning_rate;
     for (std::size_t c = 0; c < k; ++c) {
-      for (std::size_t i = 0; i < n; ++i) f[i * k + c] += model.learning_rate * step[c][i];
+      for_leaf_rows(stage[c], where[c], [&](std::uint32_t row, double value) { f[row * k + c] += lr * value; });
       model.stages[c].push_back(std::move(stage[c]));
     }
   }

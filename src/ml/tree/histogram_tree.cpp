@@ -30,19 +30,101 @@ constexpr std::size_t kRowBlock = 1024;
 // direct search sees them.
 constexpr std::size_t kSubtractRows = 2048;
 
-// The in-place partition of the direct builder, carrying each row's target.
-std::size_t partition(std::uint32_t* rows, double* ys, std::size_t n, const std::uint8_t* codes, std::size_t bin) {
-  std::size_t i = 0, end = n;
-  while (i < end) {
-    if (codes[rows[i]] > bin) {
-      --end;
-      std::swap(rows[i], rows[end]);
-      std::swap(ys[i], ys[end]);
-    } else {
-      ++i;
+// Rows are handled in fixed blocks counted from the node's first row, so
+// sums and partitions come out the same on any number of threads.
+constexpr std::size_t kBlock = 4096;
+constexpr std::size_t kParallelRows = 4 * kBlock;
+
+struct Sums {
+  double sum = 0.0, squares = 0.0;
+};
+
+// Sum and sum of squares of one block, four interleaved lanes added pairwise.
+Sums block_sums(const double* ys, std::size_t n) {
+  double s[4] = {0, 0, 0, 0}, q[4] = {0, 0, 0, 0};
+  std::size_t i = 0;
+  for (; i + 4 <= n; i += 4)
+    for (std::size_t l = 0; l < 4; ++l) {
+      s[l] += ys[i + l];
+      q[l] += ys[i + l] * ys[i + l];
     }
+  for (std::size_t l = 0; i < n; ++i, ++l) {
+    s[l] += ys[i];
+    q[l] += ys[i] * ys[i];
   }
-  return i;
+  return {(s[0] + s[1]) + (s[2] + s[3]), (q[0] + q[1]) + (q[2] + q[3])};
+}
+
+// The node's sums: blocks in order.
+Sums node_sums(const double* ys, std::size_t n) {
+  if (n < kParallelRows) {
+    Sums total;
+    for (std::size_t b = 0; b < n; b += kBlock) {
+      const Sums part = block_sums(ys + b, std::min(kBlock, n - b));
+      total.sum += part.sum;
+      total.squares += part.squares;
+    }
+    return total;
+  }
+  const std::vector<Sums> parts =
+      linalg::map_blocks<Sums>(n, kBlock, [&](std::size_t b, std::size_t e) { return block_sums(ys + b, e - b); });
+  Sums total;
+  for (const Sums& part : parts) {
+    total.sum += part.sum;
+    total.squares += part.squares;
+  }
+  return total;
+}
+
+// Stable partition of a node's rows (and their targets) by `codes <= bin`:
+// both sides keep ascending row order. `tmp_rows` / `tmp_ys` hold n entries.
+std::size_t stable_partition(std::uint32_t* rows, double* ys, std::size_t n, const std::uint8_t* codes,
+                             std::size_t bin, std::uint32_t* tmp_rows, double* tmp_ys) {
+  if (n < kParallelRows) {
+    std::size_t l = 0, r = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+      const std::uint32_t row = rows[i];
+      const double v = ys[i];
+      if (codes[row] <= bin) {
+        rows[l] = row;
+        ys[l++] = v;
+      } else {
+        tmp_rows[r] = row;
+        tmp_ys[r++] = v;
+      }
+    }
+    std::copy_n(tmp_rows, r, rows + l);
+    std::copy_n(tmp_ys, r, ys + l);
+    return l;
+  }
+  const std::vector<std::size_t> lefts = linalg::map_blocks<std::size_t>(n, kBlock, [&](std::size_t b, std::size_t e) {
+    std::size_t c = 0;
+    for (std::size_t i = b; i < e; ++i) c += codes[rows[i]] <= bin;
+    return c;
+  });
+  std::vector<std::size_t> left_at(lefts.size()), right_at(lefts.size());
+  std::size_t n_left = 0;
+  for (std::size_t b = 0; b < lefts.size(); ++b) {
+    left_at[b] = n_left;
+    n_left += lefts[b];
+  }
+  for (std::size_t b = 0, r = n_left; b < lefts.size(); ++b) {
+    right_at[b] = r;
+    r += std::min(kBlock, n - b * kBlock) - lefts[b];
+  }
+  linalg::for_blocks(n, kBlock, [&](std::size_t blk, std::size_t b, std::size_t e) {
+    std::size_t l = left_at[blk], r = right_at[blk];
+    for (std::size_t i = b; i < e; ++i) {
+      const std::size_t to = codes[rows[i]] <= bin ? l++ : r++;
+      tmp_rows[to] = rows[i];
+      tmp_ys[to] = ys[i];
+    }
+  });
+  linalg::for_blocks(n, kBlock, [&](std::size_t, std::size_t b, std::size_t e) {
+    std::copy(tmp_rows + b, tmp_rows + e, rows + b);
+    std::copy(tmp_ys + b, tmp_ys + e, ys + b);
+  });
+  return n_left;
 }
 
 class Builder {
@@ -52,7 +134,7 @@ class Builder {
     for (std::size_t f = 0; f < data.n_features; ++f) offset_[f + 1] = offset_[f] + data.bin_counts[f];
   }
 
-  void grow(std::vector<std::uint32_t>* leaf_of_row);
+  void grow(TreeLeafRows* leaves);
 
  private:
   struct Task {
@@ -161,16 +243,16 @@ std::pair<std::size_t, double> Builder::search(const Cell* h, std::size_t bins, 
   return {best_bin, best};
 }
 
-void Builder::grow(std::vector<std::uint32_t>* leaf_of_row) {
+void Builder::grow(TreeLeafRows* leaves) {
   const std::size_t n_rows = data_.n_rows;
   std::vector<RegressionNode>& nodes = tree_.nodes;
   nodes.clear();
   tree_.feature_importances.assign(data_.n_features, 0.0);
-  std::vector<std::uint32_t> rows(n_rows);
+  std::vector<std::uint32_t> rows(n_rows), tmp_rows(n_rows);
   std::iota(rows.begin(), rows.end(), 0u);
   // The targets in row-list order, moved with their rows by every partition.
-  std::vector<double> ys(y_.begin(), y_.begin() + static_cast<std::ptrdiff_t>(n_rows));
-  if (leaf_of_row) leaf_of_row->assign(n_rows, 0);
+  std::vector<double> ys(y_.begin(), y_.begin() + static_cast<std::ptrdiff_t>(n_rows)), tmp_ys(n_rows);
+  if (leaves) leaves->leaves.clear();
   std::uint64_t state = kTreeSeed;
   std::vector<std::size_t> candidates;
   std::vector<char> seen;
@@ -184,12 +266,7 @@ void Builder::grow(std::vector<std::uint32_t>* leaf_of_row) {
     const auto k = static_cast<std::uint32_t>(nodes.size());
     nodes.emplace_back();
     if (task.parent >= 0) (task.is_left ? nodes[task.parent].left : nodes[task.parent].right) = k;
-    double sum = 0.0, squares = 0.0;
-    for (std::size_t i = 0; i < n; ++i) {
-      const double v = part_y[i];
-      sum += v;
-      squares += v * v;
-    }
+    const auto [sum, squares] = node_sums(part_y, n);
     const double dn = static_cast<double>(n), mean = sum / dn;
     const double variance = squares / dn - mean * mean;
     nodes[k].value = sum / dn;
@@ -219,15 +296,14 @@ void Builder::grow(std::vector<std::uint32_t>* leaf_of_row) {
     }
     if (!found) {
       release(task.hist);
-      if (leaf_of_row)
-        for (std::size_t i = 0; i < n; ++i) (*leaf_of_row)[part[i]] = k;
+      if (leaves) leaves->leaves.push_back({k, task.begin, task.end});
       continue;
     }
     tree_.feature_importances[best.feature] += best.gain * dn;
     nodes[k].leaf = false;
     nodes[k].feature = best.feature;
     nodes[k].threshold = data_.thresholds[best.feature][best.bin];
-    const std::size_t n_left = partition(part, part_y, n, data_.column(best.feature), best.bin);
+    const std::size_t n_left = stable_partition(part, part_y, n, data_.column(best.feature), best.bin, tmp_rows.data(), tmp_ys.data());
     const std::size_t n_right = n - n_left;
     Task left{task.begin, task.begin + n_left, task.depth + 1, k, true, -1};
     Task right{task.begin + n_left, task.end, task.depth + 1, k, false, -1};
@@ -253,6 +329,7 @@ void Builder::grow(std::vector<std::uint32_t>* leaf_of_row) {
     stack.push_back(right);
     stack.push_back(left);
   }
+  if (leaves) leaves->rows = std::move(rows);
   double total = 0.0;
   for (double v : tree_.feature_importances) total += v;
   if (total > 0.0)
@@ -262,9 +339,9 @@ void Builder::grow(std::vector<std::uint32_t>* leaf_of_row) {
 }  // namespace
 
 void fit_regression_tree_histograms(RegressionTree& tree, std::span<const double> y, const BinnedTreeData& data,
-                                    std::vector<std::uint32_t>* leaf_of_row) {
+                                    TreeLeafRows* leaves) {
   require_row_count(data.n_rows);
-  Builder(tree, y, data).grow(leaf_of_row);
+  Builder(tree, y, data).grow(leaves);
 }
 
 }  // namespace zq::ml::tree

@@ -3,9 +3,11 @@
 // every feature) are accumulated once over its rows, the smaller child's
 // over its own rows and the larger child's as parent minus smaller. The
 // tree is the one `fit_regression_tree` grows (same pre-order numbering,
-// candidate draws, stop rules, winners and in-place partition, leaf values
-// summed in row-list order); a bin total found by subtraction may differ
-// from a direct sum in its last bits, so a split decided by such a margin
+// candidate draws, stop rules and winners), with two differences in the
+// last bits only: the partition is stable, so a node's rows stay in
+// ascending row order and its sums run in that order (in fixed blocks, so
+// any number of threads gives the same numbers), and a bin total found by
+// subtraction may differ from a direct sum. A split decided by such a margin
 // may differ. Used by the boosting stages, which refit shallow trees on all
 // rows many times over.
 #pragma once
@@ -19,7 +21,18 @@
 
 namespace zq::ml::tree {
 
+// Where the training rows ended: every leaf's rows form one slice of `rows`,
+// in ascending row order.
+struct LeafSlice {
+  std::uint32_t node;
+  std::size_t begin, end;
+};
+struct TreeLeafRows {
+  std::vector<std::uint32_t> rows;
+  std::vector<LeafSlice> leaves;
+};
+
 void fit_regression_tree_histograms(RegressionTree& tree, std::span<const double> y, const BinnedTreeData& data,
-                                    std::vector<std::uint32_t>* leaf_of_row = nullptr);
+                                    TreeLeafRows* leaves = nullptr);
 
 }  // namespace zq::ml::tree

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <tbb/global_control.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -65,7 +66,7 @@ TEST(HistogramTree, GrowsTheTreeOfTheDirectBuilder) {
       {"deep with leaf limits", 10000, 5, 9, 10, 4, std::nullopt},
       {"drawn candidates", 8000, 7, 6, 2, 1, 3},
       {"split limit stops children", 2000, 4, 5, 600, 1, std::nullopt},
-      {"one row a leaf at most", 300, 3, 20, 2, 1, std::nullopt},
+      {"deep to small leaves", 3000, 3, 20, 2, 20, std::nullopt},
   };
   for (const TreeCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -78,10 +79,20 @@ TEST(HistogramTree, GrowsTheTreeOfTheDirectBuilder) {
       t->min_samples_leaf = c.min_samples_leaf;
       t->max_features = c.max_features;
     }
-    std::vector<std::uint32_t> leaves_direct, leaves_kept;
+    std::vector<std::uint32_t> leaves_direct, leaves_kept(c.n, 0);
+    TreeLeafRows where;
     fit_regression_tree(direct, r.y, data, &leaves_direct);
-    fit_regression_tree_histograms(kept, r.y, data, &leaves_kept);
+    fit_regression_tree_histograms(kept, r.y, data, &where);
     expect_same_tree(kept, direct);
+    std::size_t covered = 0;
+    for (const LeafSlice& leaf : where.leaves) {
+      EXPECT_TRUE(kept.nodes[leaf.node].leaf);
+      EXPECT_EQ(leaf.begin, covered);  // slices in order, back to back
+      EXPECT_TRUE(std::is_sorted(where.rows.begin() + leaf.begin, where.rows.begin() + leaf.end));
+      covered = leaf.end;
+      for (std::size_t i = leaf.begin; i < leaf.end; ++i) leaves_kept[where.rows[i]] = leaf.node;
+    }
+    EXPECT_EQ(covered, c.n);
     EXPECT_EQ(leaves_kept, leaves_direct);
     RegressionTree serial = kept;
     {
@@ -116,7 +127,7 @@ TEST(HistogramTree, StopRulesAndUnsplittableTargets) {
     if (std::isnan(direct.nodes[0].value)) {
       EXPECT_TRUE(std::isnan(kept.nodes[0].value));
     } else {
-      EXPECT_EQ(kept.nodes[0].value, direct.nodes[0].value);
+      EXPECT_NEAR(kept.nodes[0].value, direct.nodes[0].value, 1e-12);
     }
     EXPECT_EQ(kept.feature_importances, std::vector<double>(3, 0.0));
   }
