@@ -12,10 +12,7 @@ namespace zq::ml::tree {
 
 namespace {
 
-struct Cell {
-  double sum = 0.0, sq = 0.0;
-  std::uint64_t cnt = 0;
-};
+using Cell = HistogramCell;
 
 // A node's histograms of every feature, feature after feature.
 using Histogram = std::vector<Cell>;
@@ -129,12 +126,16 @@ std::size_t stable_partition(std::uint32_t* rows, double* ys, std::size_t n, con
 
 class Builder {
  public:
-  Builder(RegressionTree& tree, std::span<const double> y, const BinnedTreeData& data)
-      : tree_(tree), y_(y), data_(data), offset_(data.n_features + 1, 0) {
+  Builder(RegressionTree& tree, std::span<const double> y, const BinnedTreeData& data, TreeLeafRows& room)
+      : tree_(tree), y_(y), data_(data), offset_(data.n_features + 1, 0), room_(room), pool_(room.histograms) {
     for (std::size_t f = 0; f < data.n_features; ++f) offset_[f + 1] = offset_[f] + data.bin_counts[f];
+    for (std::size_t h = 0; h < pool_.size(); ++h) {
+      pool_[h].resize(offset_.back());
+      free_.push_back(static_cast<int>(h));
+    }
   }
 
-  void grow(TreeLeafRows* leaves);
+  void grow();
 
  private:
   struct Task {
@@ -173,7 +174,8 @@ class Builder {
   std::span<const double> y_;
   const BinnedTreeData& data_;
   std::vector<std::size_t> offset_;  // first cell of each feature
-  std::vector<Histogram> pool_;
+  TreeLeafRows& room_;
+  std::vector<Histogram>& pool_;
   std::vector<int> free_;
 };
 
@@ -243,16 +245,22 @@ std::pair<std::size_t, double> Builder::search(const Cell* h, std::size_t bins, 
   return {best_bin, best};
 }
 
-void Builder::grow(TreeLeafRows* leaves) {
+void Builder::grow() {
   const std::size_t n_rows = data_.n_rows;
   std::vector<RegressionNode>& nodes = tree_.nodes;
   nodes.clear();
   tree_.feature_importances.assign(data_.n_features, 0.0);
-  std::vector<std::uint32_t> rows(n_rows), tmp_rows(n_rows);
+  std::vector<std::uint32_t>& rows = room_.rows;
+  std::vector<std::uint32_t>& tmp_rows = room_.spare_rows;
+  rows.resize(n_rows);
+  tmp_rows.resize(n_rows);
   std::iota(rows.begin(), rows.end(), 0u);
   // The targets in row-list order, moved with their rows by every partition.
-  std::vector<double> ys(y_.begin(), y_.begin() + static_cast<std::ptrdiff_t>(n_rows)), tmp_ys(n_rows);
-  if (leaves) leaves->leaves.clear();
+  std::vector<double>& ys = room_.targets;
+  std::vector<double>& tmp_ys = room_.spare_targets;
+  ys.assign(y_.begin(), y_.begin() + static_cast<std::ptrdiff_t>(n_rows));
+  tmp_ys.resize(n_rows);
+  room_.leaves.clear();
   std::uint64_t state = kTreeSeed;
   std::vector<std::size_t> candidates;
   std::vector<char> seen;
@@ -296,7 +304,7 @@ void Builder::grow(TreeLeafRows* leaves) {
     }
     if (!found) {
       release(task.hist);
-      if (leaves) leaves->leaves.push_back({k, task.begin, task.end});
+      room_.leaves.push_back({k, task.begin, task.end});
       continue;
     }
     tree_.feature_importances[best.feature] += best.gain * dn;
@@ -329,7 +337,6 @@ void Builder::grow(TreeLeafRows* leaves) {
     stack.push_back(right);
     stack.push_back(left);
   }
-  if (leaves) leaves->rows = std::move(rows);
   double total = 0.0;
   for (double v : tree_.feature_importances) total += v;
   if (total > 0.0)
@@ -341,7 +348,8 @@ void Builder::grow(TreeLeafRows* leaves) {
 void fit_regression_tree_histograms(RegressionTree& tree, std::span<const double> y, const BinnedTreeData& data,
                                     TreeLeafRows* leaves) {
   require_row_count(data.n_rows);
-  Builder(tree, y, data).grow(leaves);
+  TreeLeafRows own;
+  Builder(tree, y, data, leaves ? *leaves : own).grow();
 }
 
 }  // namespace zq::ml::tree

@@ -27,9 +27,18 @@ struct LeafSlice {
   std::uint32_t node;
   std::size_t begin, end;
 };
+struct HistogramCell {
+  double sum = 0.0, sq = 0.0;
+  std::uint64_t cnt = 0;
+};
 struct TreeLeafRows {
   std::vector<std::uint32_t> rows;
   std::vector<LeafSlice> leaves;
+  // Room the builder reuses from one tree to the next when the same record
+  // is passed again (a boosting fit passes one per class).
+  std::vector<std::uint32_t> spare_rows;
+  std::vector<double> targets, spare_targets;
+  std::vector<std::vector<HistogramCell>> histograms;
 };
 
 void fit_regression_tree_histograms(RegressionTree& tree, std::span<const double> y, const BinnedTreeData& data,

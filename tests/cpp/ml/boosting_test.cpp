@@ -173,3 +173,70 @@ TEST(FlatTree, ClassifierScoresMatchTheNodeWalk) {
       ASSERT_EQ(fast[i * 3 + k], s) << i << " " << k;
     }
 }
+
+// The stage loops written the plain way: direct builder, node walks over the
+// raw rows, per-row passes.
+TEST(GradientBoosting, StagesMatchAPlainReference) {
+  const Regression r = wavy(6000, 4, 21);
+  const BinnedTreeData data = prepare_tree_data(r.view());
+  auto plain_tree = [](std::size_t depth) {
+    RegressionTree t;
+    t.max_depth = depth;
+    return t;
+  };
+
+  GradientBoostingRegressorModel reg;
+  reg.n_estimators = 12;
+  reg.max_depth = 4;
+  fit_gb_regressor(reg, r.view(), r.y);
+  std::vector<double> f(r.n, reg.init_prediction), res(r.n);
+  for (std::size_t s = 0; s < reg.n_estimators; ++s) {
+    SCOPED_TRACE(s);
+    for (std::size_t i = 0; i < r.n; ++i) res[i] = r.y[i] - f[i];
+    RegressionTree t = plain_tree(4);
+    fit_regression_tree(t, res, data);
+    expect_same_tree(reg.stages[s], t);
+    const std::vector<double> pred = tree_predict_rows(t, r.view(), 0, r.n);
+    for (std::size_t i = 0; i < r.n; ++i) f[i] += reg.learning_rate * pred[i];
+  }
+
+  std::vector<std::int32_t> labels(r.n);
+  for (std::size_t i = 0; i < r.n; ++i) labels[i] = r.y[i] > 0.6 ? 2 : (r.y[i] > 0.2 ? 1 : 0);
+  GradientBoostingClassifierModel cls;
+  cls.n_estimators = 6;
+  fit_gb_classifier(cls, r.view(), labels);
+  const std::size_t k = 3;
+  std::vector<double> scores(r.n * k);
+  for (std::size_t i = 0; i < r.n; ++i)
+    for (std::size_t c = 0; c < k; ++c) scores[i * k + c] = cls.init_scores[c];
+  for (std::size_t s = 0; s < cls.n_estimators; ++s) {
+    std::vector<double> p = scores;
+    for (std::size_t i = 0; i < r.n; ++i) {
+      double top = -std::numeric_limits<double>::infinity(), sum = 0.0;
+      for (std::size_t c = 0; c < k; ++c) top = std::max(top, p[i * k + c]);
+      for (std::size_t c = 0; c < k; ++c) sum += p[i * k + c] = std::exp(p[i * k + c] - top);
+      for (std::size_t c = 0; c < k; ++c) p[i * k + c] *= 1.0 / sum;
+    }
+    for (std::size_t c = 0; c < k; ++c) {
+      SCOPED_TRACE(testing::Message() << "stage " << s << " class " << c);
+      std::vector<double> g(r.n), h(r.n);
+      for (std::size_t i = 0; i < r.n; ++i) {
+        g[i] = (labels[i] == static_cast<std::int32_t>(c) ? 1.0 : 0.0) - p[i * k + c];
+        h[i] = std::max(p[i * k + c] * (1.0 - p[i * k + c]), 1e-7);
+      }
+      RegressionTree t = plain_tree(3);
+      fit_regression_tree(t, g, data);
+      std::vector<double> sn(t.nodes.size(), 0.0), sd(t.nodes.size(), 0.0);
+      for (std::size_t i = 0; i < r.n; ++i) {
+        const std::size_t leaf = leaf_index(t.nodes, r.view().row(i));
+        sn[leaf] += g[i];
+        sd[leaf] += h[i];
+      }
+      for (std::size_t j = 0; j < t.nodes.size(); ++j)
+        if (t.nodes[j].leaf && sd[j] > 1e-10) t.nodes[j].value = sn[j] / sd[j];
+      expect_same_tree(cls.stages[c][s], t);
+      for (std::size_t i = 0; i < r.n; ++i)
+        scores[i * k + c] += cls.learning_rate * regression_tree_predict_row(t, r.view(), i);
+    }
+  }
+}
