@@ -6,6 +6,7 @@
 #include <tbb/task_arena.h>
 
 #include <algorithm>
+#include <cstring>
 #include <numeric>
 
 namespace zq::ml::tree {
@@ -13,6 +14,22 @@ namespace zq::ml::tree {
 namespace {
 
 using Cell = HistogramCell;
+
+// A target and its square, added to a cell's sum and sq in one go (each
+// lane an ordinary double addition).
+typedef double Pair __attribute__((vector_size(16)));
+
+inline void add_moments(Cell& c, Pair p) {
+  Pair m;
+  std::memcpy(&m, &c.sum, sizeof m);
+  m += p;
+  std::memcpy(&c.sum, &m, sizeof m);
+}
+
+inline void add_to(Cell& c, Pair p) {
+  add_moments(c, p);
+  ++c.cnt;
+}
 
 // A node's histograms of every feature, feature after feature.
 using Histogram = std::vector<Cell>;
@@ -186,29 +203,33 @@ void Builder::accumulate(const std::uint32_t* rows, const double* ys, std::size_
   // row-list order, whatever the grouping.
   auto group = [&](std::size_t f0, std::size_t f1) {
     for (std::size_t f = f0; f < f1; ++f) std::fill_n(out.data() + offset_[f], data_.bin_counts[f], Cell{});
+    alignas(16) Pair pairs[kRowBlock];
     for (std::size_t b0 = 0; b0 < n; b0 += kRowBlock) {
-      const std::size_t b1 = std::min(n, b0 + kRowBlock);
+      const std::size_t m = std::min(n - b0, kRowBlock);
+      for (std::size_t i = 0; i < m; ++i) pairs[i] = Pair{ys[b0 + i], ys[b0 + i] * ys[b0 + i]};
       for (std::size_t f = f0; f < f1; ++f) {
         Cell* h = out.data() + offset_[f];
         const std::uint8_t* col = data_.column(f);
-        if (identity) {
-          for (std::size_t i = b0; i < b1; ++i) {
-            Cell& c = h[col[i]];
-            c.sum += ys[i];
-            c.sq += ys[i] * ys[i];
-            ++c.cnt;
-          }
+        if (identity) {  // the counts come from root_counts
+          for (std::size_t i = 0; i < m; ++i) add_moments(h[col[b0 + i]], pairs[i]);
         } else {
-          for (std::size_t i = b0; i < b1; ++i) {
-            Cell& c = h[col[rows[i]]];
-            c.sum += ys[i];
-            c.sq += ys[i] * ys[i];
-            ++c.cnt;
-          }
+          const std::uint32_t* r = rows + b0;
+          for (std::size_t i = 0; i < m; ++i) add_to(h[col[r[i]]], pairs[i]);
         }
       }
     }
+    if (identity)
+      for (std::size_t f = f0; f < f1; ++f)
+        for (std::size_t b = 0; b < data_.bin_counts[f]; ++b) out[offset_[f] + b].cnt = room_.root_counts[offset_[f] + b];
   };
+  if (identity && room_.root_counts.size() != offset_.back()) {
+    room_.root_counts.assign(offset_.back(), 0);
+    linalg::for_each_index(nf, [&](std::size_t f) {
+      const std::uint8_t* col = data_.column(f);
+      std::uint64_t* counts = room_.root_counts.data() + offset_[f];
+      for (std::size_t i = 0; i < n; ++i) ++counts[col[i]];
+    });
+  }
   const std::size_t threads = static_cast<std::size_t>(std::max(1, tbb::this_task_arena::max_concurrency()));
   const std::size_t groups = n * nf >= kParallelUpdates ? std::min(nf, threads) : 1;
   if (groups > 1) {

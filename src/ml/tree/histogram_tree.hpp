@@ -27,7 +27,8 @@ struct LeafSlice {
   std::uint32_t node;
   std::size_t begin, end;
 };
-struct HistogramCell {
+// sum and sq side by side, so one two-lane add updates both.
+struct alignas(32) HistogramCell {
   double sum = 0.0, sq = 0.0;
   std::uint64_t cnt = 0;
 };
@@ -39,6 +40,9 @@ struct TreeLeafRows {
   std::vector<std::uint32_t> spare_rows;
   std::vector<double> targets, spare_targets;
   std::vector<std::vector<HistogramCell>> histograms;
+  // Rows per bin over all rows: the root's counts, the same for every tree
+  // grown on one binned data set (a record serves one data set).
+  std::vector<std::uint64_t> root_counts;
 };
 
 void fit_regression_tree_histograms(RegressionTree& tree, std::span<const double> y, const BinnedTreeData& data,
