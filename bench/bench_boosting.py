@@ -12,7 +12,8 @@ Threads: every side uses the CPUs this process may run on (our pool follows
 the affinity mask, LightGBM gets num_threads, scikit-learn's OpenMP follows
 the mask). One thread: `taskset -c 0 python bench/run.py boosting`.
 `BENCH_BOOST_ROWS=100000` (or 1000000) runs one size only;
-`BENCH_BOOST_REPEAT` sets the repetitions (default 3 at 1e5, 1 at 1e6)."""
+`BENCH_BOOST_REPEAT` sets the repetitions (default 3 at 1e5, 1 at 1e6);
+`BENCH_BOOST_ONLY=regressor` (or classifier) runs one model only."""
 
 import os
 import time
@@ -84,5 +85,8 @@ def cases():
         cls = _split(x, (y > np.median(y)).astype(np.int32))
         tag = f"{n:.0e}".replace("+0", "").replace("+", "") + f"x20 {threads}t load {load:.1f}"
         repeat = int(os.environ.get("BENCH_BOOST_REPEAT", 3 if n <= 100_000 else 1))
-        yield from _case(f"GBRegressor {tag}", reg, False, threads, repeat)
-        yield from _case(f"GBClassifier {tag}", cls, True, threads, repeat)
+        only_model = os.environ.get("BENCH_BOOST_ONLY", "")
+        if only_model != "classifier":
+            yield from _case(f"GBRegressor {tag}", reg, False, threads, repeat)
+        if only_model != "regressor":
+            yield from _case(f"GBClassifier {tag}", cls, True, threads, repeat)

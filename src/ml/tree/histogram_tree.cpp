@@ -90,11 +90,14 @@ Sums node_sums(const double* ys, std::size_t n) {
   return total;
 }
 
+std::size_t pool_threads() { return static_cast<std::size_t>(std::max(1, tbb::this_task_arena::max_concurrency())); }
+
 // Stable partition of a node's rows (and their targets) by `codes <= bin`:
-// both sides keep ascending row order. `tmp_rows` / `tmp_ys` hold n entries.
+// both sides keep ascending row order, so the result is the same whichever
+// way it is computed. `tmp_rows` / `tmp_ys` hold n entries.
 std::size_t stable_partition(std::uint32_t* rows, double* ys, std::size_t n, const std::uint8_t* codes,
                              std::size_t bin, std::uint32_t* tmp_rows, double* tmp_ys) {
-  if (n < kParallelRows) {
+  if (n < kParallelRows || pool_threads() == 1) {
     std::size_t l = 0, r = 0;
     for (std::size_t i = 0; i < n; ++i) {
       const std::uint32_t row = rows[i];
@@ -230,7 +233,7 @@ void Builder::accumulate(const std::uint32_t* rows, const double* ys, std::size_
       for (std::size_t i = 0; i < n; ++i) ++counts[col[i]];
     });
   }
-  const std::size_t threads = static_cast<std::size_t>(std::max(1, tbb::this_task_arena::max_concurrency()));
+  const std::size_t threads = pool_threads();
   const std::size_t groups = n * nf >= kParallelUpdates ? std::min(nf, threads) : 1;
   if (groups > 1) {
     linalg::for_each_index(groups, [&](std::size_t g) { group(g * nf / groups, (g + 1) * nf / groups); });
