@@ -39,9 +39,9 @@ using Histogram = std::vector<Cell>;
 constexpr std::size_t kParallelUpdates = std::size_t{1} << 16;
 constexpr std::size_t kRowBlock = 1024;
 // A child this small is accumulated from its own rows even when its sibling
-// could give it by subtraction: small nodes often have candidates of exactly
-// equal gain, and only sums taken the direct way keep such ties as the
-// direct search sees them.
+// could give it by subtraction: small nodes often have candidates of equal
+// gain, and sums over a few rows keep them equal where the difference of two
+// large totals would tip the tie either way.
 constexpr std::size_t kSubtractRows = 2048;
 
 // Rows are handled in fixed blocks counted from the node's first row, so
