@@ -98,17 +98,19 @@ std::size_t pool_threads() { return static_cast<std::size_t>(std::max(1, tbb::th
 std::size_t stable_partition(std::uint32_t* rows, double* ys, std::size_t n, const std::uint8_t* codes,
                              std::size_t bin, std::uint32_t* tmp_rows, double* tmp_ys) {
   if (n < kParallelRows || pool_threads() == 1) {
+    // Both places are written and only one advances: no branch to mispredict
+    // (l never passes i, so the left side can be written in place).
     std::size_t l = 0, r = 0;
     for (std::size_t i = 0; i < n; ++i) {
       const std::uint32_t row = rows[i];
       const double v = ys[i];
-      if (codes[row] <= bin) {
-        rows[l] = row;
-        ys[l++] = v;
-      } else {
-        tmp_rows[r] = row;
-        tmp_ys[r++] = v;
-      }
+      const std::size_t left = codes[row] <= bin;
+      rows[l] = row;
+      ys[l] = v;
+      tmp_rows[r] = row;
+      tmp_ys[r] = v;
+      l += left;
+      r += 1 - left;
     }
     std::copy_n(tmp_rows, r, rows + l);
     std::copy_n(tmp_ys, r, ys + l);
