@@ -45,6 +45,13 @@ struct TreeLeafRows {
   std::vector<std::uint64_t> root_counts;
 };
 
+// Frees the room kept for the next tree, leaving `rows` and `leaves`.
+inline void release_scratch(TreeLeafRows& room) {
+  room.spare_rows = {};
+  room.targets = {};
+  room.spare_targets = {};
+}
+
 void fit_regression_tree_histograms(RegressionTree& tree, std::span<const double> y, const BinnedTreeData& data,
                                     TreeLeafRows* leaves = nullptr);
 
