@@ -161,7 +161,8 @@ void fit_gb_classifier(GradientBoostingClassifierModel& model, const linalg::Mat
       RegressionTree tree = stage_tree(model);
       fit_regression_tree_histograms(tree, r, data, &where[c]);
       refit_leaf_values(tree, where[c], r, h);
-      // Many classes would each keep five row-sized lists between stages.
+      // With many classes, keeping every class's row-sized scratch between
+      // stages would cost more memory than it saves time.
       if (k > 2) release_scratch(where[c]);
       stage[c] = std::move(tree);
     });
