@@ -33,13 +33,14 @@ Regression wavy(std::size_t n, std::size_t p, std::uint64_t seed) {
   return r;
 }
 
-void expect_same_tree(const RegressionTree& a, const RegressionTree& b) {
+// Leaves and importances within `tol` (0: identical).
+void expect_same_tree(const RegressionTree& a, const RegressionTree& b, double tol = 1e-9) {
   ASSERT_EQ(a.nodes.size(), b.nodes.size());
   for (std::size_t k = 0; k < a.nodes.size(); ++k) {
     const RegressionNode &x = a.nodes[k], &y = b.nodes[k];
     ASSERT_EQ(x.leaf, y.leaf) << "node " << k;
     EXPECT_EQ(x.n_samples, y.n_samples) << "node " << k;
-    EXPECT_NEAR(x.value, y.value, 1e-9) << "node " << k;
+    EXPECT_NEAR(x.value, y.value, tol) << "node " << k;
     if (!x.leaf) {
       EXPECT_EQ(x.feature, y.feature) << "node " << k;
       EXPECT_EQ(x.threshold, y.threshold) << "node " << k;
@@ -49,7 +50,7 @@ void expect_same_tree(const RegressionTree& a, const RegressionTree& b) {
   }
   ASSERT_EQ(a.feature_importances.size(), b.feature_importances.size());
   for (std::size_t f = 0; f < a.feature_importances.size(); ++f)
-    EXPECT_NEAR(a.feature_importances[f], b.feature_importances[f], 1e-9);
+    EXPECT_NEAR(a.feature_importances[f], b.feature_importances[f], tol);
 }
 
 struct TreeCase {
@@ -99,7 +100,7 @@ TEST(HistogramTree, GrowsTheTreeOfTheDirectBuilder) {
       tbb::global_control one(tbb::global_control::max_allowed_parallelism, 1);
       fit_regression_tree_histograms(serial, r.y, data);
     }
-    expect_same_tree(serial, kept);
+    expect_same_tree(serial, kept, 0.0);  // the split of work changes nothing
   }
 }
 
