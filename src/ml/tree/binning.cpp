@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace zq::ml::tree {
 
@@ -26,10 +28,59 @@ std::vector<double> collect_feature_column(const linalg::MatrixView& x, std::siz
   return col;
 }
 
+namespace {
+
+// Ascending numeric order of finite doubles (and infinities) as unsigned
+// keys: negative values flip every bit, others flip the sign bit.
+std::uint64_t order_key(double v) {
+  std::uint64_t u;
+  std::memcpy(&u, &v, sizeof u);
+  return (u >> 63) ? ~u : (u | (std::uint64_t{1} << 63));
+}
+
+double key_value(std::uint64_t k) {
+  const std::uint64_t u = (k >> 63) ? (k & ~(std::uint64_t{1} << 63)) : ~k;
+  double v;
+  std::memcpy(&v, &u, sizeof v);
+  return v;
+}
+
+// Least-significant-digit radix sort in 11-bit digits; a digit every key
+// shares costs no pass. Gives the order std::sort gives, apart from -0.0
+// and 0.0, which compare equal and come out -0.0 first.
+void radix_sort(std::vector<double>& v) {
+  constexpr unsigned kBits = 11;
+  constexpr std::size_t kBuckets = std::size_t{1} << kBits;
+  const std::size_t n = v.size();
+  std::vector<std::uint64_t> keys(n), spare(n);
+  for (std::size_t i = 0; i < n; ++i) keys[i] = order_key(v[i]);
+  std::vector<std::size_t> count(kBuckets);
+  for (unsigned shift = 0; shift < 64; shift += kBits) {
+    std::fill(count.begin(), count.end(), 0);
+    for (std::uint64_t k : keys) ++count[(k >> shift) & (kBuckets - 1)];
+    if (count[(keys[0] >> shift) & (kBuckets - 1)] == n) continue;
+    std::size_t at = 0;
+    for (std::size_t& c : count) {
+      const std::size_t here = c;
+      c = at;
+      at += here;
+    }
+    for (std::uint64_t k : keys) spare[count[(k >> shift) & (kBuckets - 1)]++] = k;
+    keys.swap(spare);
+  }
+  for (std::size_t i = 0; i < n; ++i) v[i] = key_value(keys[i]);
+}
+
+}  // namespace
+
 std::vector<double> compute_feature_thresholds(const linalg::MatrixView& x, std::size_t feature) {
   std::vector<double> s = collect_feature_column(x, feature);
   if (s.size() < 2) return {kLastThreshold};
-  std::sort(s.begin(), s.end());
+  if (s.size() < 256) {
+    std::sort(s.begin(), s.end());
+  } else {
+    radix_sort(s);
+  }
   // Numeric equality keeps -0.0 and 0.0 as one value.
   s.erase(std::unique(s.begin(), s.end(), [](double a, double b) { return a == b; }), s.end());
   const std::size_t u = s.size();

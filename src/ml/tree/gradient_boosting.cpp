@@ -1,8 +1,11 @@
 #include "ml/tree/gradient_boosting.hpp"
 
 #include "ml/linalg/labels.hpp"
+#include "ml/tree/flat_tree.hpp"
+#include "ml/tree/histogram_tree.hpp"
 #include "ml/tree/row_blocks.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -23,6 +26,28 @@ RegressionTree stage_tree(const auto& model) {
   return t;
 }
 
+// body(row, leaf value) for every training row, the rows in fixed blocks
+// of the leaf-ordered row list.
+template <class Body>
+void for_leaf_rows(const RegressionTree& tree, const TreeLeafRows& where, Body&& body) {
+  const std::size_t n = where.rows.size();
+  detail::over_row_blocks(n, 4096, [&](std::size_t b, std::size_t e) {
+    auto leaf = std::upper_bound(where.leaves.begin(), where.leaves.end(), b,
+                                 [](std::size_t pos, const LeafSlice& l) { return pos < l.end; });
+    for (std::size_t i = b; i < e; ++i) {
+      while (i >= leaf->end) ++leaf;
+      body(where.rows[i], tree.nodes[leaf->node].value);
+    }
+  });
+}
+
+std::vector<FlatTree> flatten_all(const std::vector<RegressionTree>& trees) {
+  std::vector<FlatTree> out;
+  out.reserve(trees.size());
+  for (const RegressionTree& tree : trees) out.push_back(flatten_tree(tree));
+  return out;
+}
+
 }  // namespace
 
 void refit_leaf_values(RegressionTree& tree, std::span<const std::uint32_t> leaf_of_row, std::span<const double> num,
@@ -36,6 +61,21 @@ void refit_leaf_values(RegressionTree& tree, std::span<const std::uint32_t> leaf
     if (tree.nodes[k].leaf && sd[k] > 1e-10) tree.nodes[k].value = sn[k] / sd[k];
 }
 
+void refit_leaf_values(RegressionTree& tree, const TreeLeafRows& where, std::span<const double> num,
+                       std::span<const double> den) {
+  // A leaf's rows are in ascending order: each sum runs over the training
+  // rows in row order, as a pass over all rows would add them.
+  linalg::for_each_index(where.leaves.size(), [&](std::size_t j) {
+    const LeafSlice& leaf = where.leaves[j];
+    double sn = 0.0, sd = 0.0;
+    for (std::size_t i = leaf.begin; i < leaf.end; ++i) {
+      sn += num[where.rows[i]];
+      sd += den[where.rows[i]];
+    }
+    if (sd > 1e-10) tree.nodes[leaf.node].value = sn / sd;
+  });
+}
+
 void fit_gb_regressor(GradientBoostingRegressorModel& model, const linalg::MatrixView& x, std::span<const double> y) {
   require_fit_inputs(x, y);
   require_member_room(model.n_estimators, 1, least_regression_member_bytes(x.n_cols));
@@ -46,14 +86,17 @@ void fit_gb_regressor(GradientBoostingRegressorModel& model, const linalg::Matri
   model.stages.clear();
   model.fitted = false;
   std::vector<double> f(n, model.init_prediction), r(n);
-  std::vector<std::uint32_t> leaf_of_row;
+  TreeLeafRows where;
   const BinnedTreeData data = prepare_tree_data(x);
   for (std::size_t s = 0; s < model.n_estimators; ++s) {
-    for (std::size_t i = 0; i < n; ++i) r[i] = y[i] - f[i];
+    over_rows(n, [&](std::size_t b, std::size_t e) {
+      for (std::size_t i = b; i < e; ++i) r[i] = y[i] - f[i];
+    });
     RegressionTree tree = stage_tree(model);
-    fit_regression_tree(tree, r, data, &leaf_of_row);
+    fit_regression_tree_histograms(tree, r, data, &where);
     // Each training row's leaf is the one its raw values walk to.
-    for (std::size_t i = 0; i < n; ++i) f[i] += model.learning_rate * tree.nodes[leaf_of_row[i]].value;
+    const double lr = model.learning_rate;
+    for_leaf_rows(tree, where, [&](std::uint32_t row, double value) { f[row] += lr * value; });
     model.stages.push_back(std::move(tree));
   }
   model.n_features = x.n_cols;
@@ -71,9 +114,9 @@ std::vector<double> gradient_boosting_regressor_predict(const GradientBoostingRe
   if (!model.fitted) return out;
   require_predictable(true, model.n_features, x);
   const double lr = model.learning_rate;
+  const std::vector<FlatTree> flat = flatten_all(model.stages);
   over_rows(x.n_rows, [&](std::size_t b, std::size_t e) {
-    for (const RegressionTree& tree : model.stages)
-      for (std::size_t r = b; r < e; ++r) out[r] += regression_tree_predict_row(tree, x, r) * lr;
+    for (const FlatTree& tree : flat) add_tree_outputs(tree, x, b, e, lr, out.data(), 1);
   });
   return out;
 }
@@ -102,27 +145,33 @@ void fit_gb_classifier(GradientBoostingClassifierModel& model, const linalg::Mat
   model.stages.assign(k, {});
   const BinnedTreeData data = prepare_tree_data(x);
   std::vector<RegressionTree> stage(k);
-  std::vector<std::vector<double>> step(k);
+  std::vector<TreeLeafRows> where(k);
+  std::vector<double> p(n * k);
   for (std::size_t s = 0; s < model.n_estimators; ++s) {
-    std::vector<double> p = f;
-    softmax_rows(p, k);
+    over_rows(n, [&](std::size_t b, std::size_t e) {
+      std::copy(f.begin() + b * k, f.begin() + e * k, p.begin() + b * k);
+      softmax_rows(p.data() + b * k, e - b, k);
+    });
     linalg::for_each_index(k, [&](std::size_t c) {
       std::vector<double> r(n), h(n);
-      for (std::size_t i = 0; i < n; ++i) {
-        const double pi = p[i * k + c];
-        r[i] = (codes[i] == c ? 1.0 : 0.0) - pi;
-        h[i] = std::max(pi * (1.0 - pi), 1e-7);
-      }
+      over_rows(n, [&](std::size_t b, std::size_t e) {
+        for (std::size_t i = b; i < e; ++i) {
+          const double pi = p[i * k + c];
+          r[i] = (codes[i] == c ? 1.0 : 0.0) - pi;
+          h[i] = std::max(pi * (1.0 - pi), 1e-7);
+        }
+      });
       RegressionTree tree = stage_tree(model);
-      std::vector<std::uint32_t> leaf_of_row;
-      fit_regression_tree(tree, r, data, &leaf_of_row);
-      refit_leaf_values(tree, leaf_of_row, r, h);
-      step[c].resize(n);
-      for (std::size_t i = 0; i < n; ++i) step[c][i] = tree.nodes[leaf_of_row[i]].value;
+      fit_regression_tree_histograms(tree, r, data, &where[c]);
+      refit_leaf_values(tree, where[c], r, h);
+      // With many classes, keeping every class's row-sized scratch between
+      // stages would cost more memory than it saves time.
+      if (k > 2) release_scratch(where[c]);
       stage[c] = std::move(tree);
     });
+    const double lr = model.learning_rate;
     for (std::size_t c = 0; c < k; ++c) {
-      for (std::size_t i = 0; i < n; ++i) f[i * k + c] += model.learning_rate * step[c][i];
+      for_leaf_rows(stage[c], where[c], [&](std::uint32_t row, double value) { f[row * k + c] += lr * value; });
       model.stages[c].push_back(std::move(stage[c]));
     }
   }
@@ -141,12 +190,13 @@ std::vector<double> gradient_boosting_classifier_scores(const GradientBoostingCl
   require_predictable(true, model.n_features, x);
   std::vector<double> out(x.n_rows * k);
   const double lr = model.learning_rate;
+  std::vector<std::vector<FlatTree>> flat;
+  for (const std::vector<RegressionTree>& trees : model.stages) flat.push_back(flatten_all(trees));
   over_rows(x.n_rows, [&](std::size_t b, std::size_t e) {
     for (std::size_t r = b; r < e; ++r)
       for (std::size_t c = 0; c < k; ++c) out[r * k + c] = model.init_scores[c];
     for (std::size_t c = 0; c < k; ++c)
-      for (const RegressionTree& tree : model.stages[c])
-        for (std::size_t r = b; r < e; ++r) out[r * k + c] += regression_tree_predict_row(tree, x, r) * lr;
+      for (const FlatTree& tree : flat[c]) add_tree_outputs(tree, x, b, e, lr, out.data() + c, k);
   });
   return out;
 }

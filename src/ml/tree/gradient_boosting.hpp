@@ -7,6 +7,7 @@
 
 #include "ml/linalg/matrix.hpp"
 #include "ml/tree/decision_tree.hpp"
+#include "ml/tree/histogram_tree.hpp"
 
 #include <cstdint>
 #include <span>
@@ -71,6 +72,10 @@ std::vector<std::int32_t> gradient_boosting_classifier_predict_labels(const Grad
 // Leaf values replaced by sum(num) / sum(den) over each leaf's training rows
 // where that denominator exceeds 1e-10.
 void refit_leaf_values(RegressionTree& tree, std::span<const std::uint32_t> leaf_of_row, std::span<const double> num,
+                       std::span<const double> den);
+// The same from where the builder left the rows: each leaf's sums over its
+// rows in row order.
+void refit_leaf_values(RegressionTree& tree, const TreeLeafRows& where, std::span<const double> num,
                        std::span<const double> den);
 
 }  // namespace zq::ml::tree

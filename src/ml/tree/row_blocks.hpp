@@ -26,10 +26,9 @@ void over_row_blocks(std::size_t n_rows, std::size_t threshold, Body&& body) {
 
 // Each row of a rows x k matrix becomes exp(s - max) scaled by 1 / sum;
 // NaN scores are ignored in the max.
-inline void softmax_rows(std::vector<double>& m, std::size_t k) {
-  const std::size_t n = k == 0 ? 0 : m.size() / k;
+inline void softmax_rows(double* m, std::size_t n, std::size_t k) {
   for (std::size_t i = 0; i < n; ++i) {
-    double* row = m.data() + i * k;
+    double* row = m + i * k;
     double top = -std::numeric_limits<double>::infinity();
     for (std::size_t c = 0; c < k; ++c)
       if (row[c] > top) top = row[c];
@@ -42,5 +41,7 @@ inline void softmax_rows(std::vector<double>& m, std::size_t k) {
     for (std::size_t c = 0; c < k; ++c) row[c] *= inv;
   }
 }
+
+inline void softmax_rows(std::vector<double>& m, std::size_t k) { softmax_rows(m.data(), k == 0 ? 0 : m.size() / k, k); }
 
 }  // namespace zq::ml::tree::detail

@@ -1,0 +1,58 @@
+// The regression tree grown from per-node histograms kept between levels:
+// a node's histograms (target sum, sum of squares and row count per bin of
+// every feature) are accumulated once over its rows, the smaller child's
+// over its own rows and the larger child's as parent minus smaller. The
+// tree is the one `fit_regression_tree` grows (same pre-order numbering,
+// candidate draws, stop rules and winners), with two differences in the
+// last bits only: the partition is stable, so a node's rows stay in
+// ascending row order and its sums run in that order (in fixed blocks, so
+// any number of threads gives the same numbers), and a bin total found by
+// subtraction may differ from a direct sum. A split decided by such a margin
+// may differ. Used by the boosting stages, which refit shallow trees on all
+// rows many times over.
+#pragma once
+
+#include "ml/tree/binning.hpp"
+#include "ml/tree/decision_tree.hpp"
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace zq::ml::tree {
+
+// Where the training rows ended: every leaf's rows form one slice of `rows`,
+// in ascending row order.
+struct LeafSlice {
+  std::uint32_t node;
+  std::size_t begin, end;
+};
+// sum and sq side by side, so one two-lane add updates both.
+struct alignas(32) HistogramCell {
+  double sum = 0.0, sq = 0.0;
+  std::uint64_t cnt = 0;
+};
+struct TreeLeafRows {
+  std::vector<std::uint32_t> rows;
+  std::vector<LeafSlice> leaves;
+  // Room the builder reuses from one tree to the next when the same record
+  // is passed again (a boosting fit passes one per class).
+  std::vector<std::uint32_t> spare_rows;
+  std::vector<double> targets, spare_targets;
+  std::vector<std::vector<HistogramCell>> histograms;
+  // Rows per bin over all rows: the root's counts, the same for every tree
+  // grown on one binned data set (a record serves one data set).
+  std::vector<std::uint64_t> root_counts;
+};
+
+// Frees the room kept for the next tree, leaving `rows` and `leaves`.
+inline void release_scratch(TreeLeafRows& room) {
+  room.spare_rows = {};
+  room.targets = {};
+  room.spare_targets = {};
+}
+
+void fit_regression_tree_histograms(RegressionTree& tree, std::span<const double> y, const BinnedTreeData& data,
+                                    TreeLeafRows* leaves = nullptr);
+
+}  // namespace zq::ml::tree
