@@ -18,10 +18,10 @@ bin="$out/json_reader_fuzz"
 sources=(
   tests/fuzz/json_reader_fuzz.cpp
   src/bindings/utils/number_text.cpp
-  src/bindings/utils/json/reader.cpp
-  src/bindings/utils/json/typed.cpp
-  src/bindings/utils/json/value.cpp
-  src/bindings/utils/json/writer.cpp
+  src/core/text/json/reader.cpp
+  src/core/text/json/typed.cpp
+  src/core/text/json/value.cpp
+  src/core/text/json/writer.cpp
   src/bindings/commands/charts/options/annotation.cpp
   src/bindings/commands/charts/options/options.cpp
   src/bindings/commands/charts/options/command_inputs.cpp
@@ -32,7 +32,7 @@ sources=(
 stamp_newer=1
 if [ -x "$bin" ]; then
   stamp_newer=0
-  for s in "${sources[@]}" src/bindings/utils/json/*.hpp src/bindings/commands/charts/options/*.hpp src/bindings/utils/chart_state.hpp; do
+  for s in "${sources[@]}" src/core/text/json/*.hpp src/bindings/commands/charts/options/*.hpp src/bindings/utils/chart_state.hpp; do
     if [ "$s" -nt "$bin" ]; then stamp_newer=1; break; fi
   done
 fi

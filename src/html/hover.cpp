@@ -1,6 +1,6 @@
 #include "html/hover.hpp"
 
-#include "bindings/utils/json/value.hpp"
+#include "core/text/json/value.hpp"
 #include "bindings/utils/memory_budget.hpp"
 #include "html/escape.hpp"
 

@@ -1,6 +1,6 @@
 // The logged events read back as JSON values, and their summary.
 #pragma once
-#include "bindings/utils/json/value.hpp"
+#include "core/text/json/value.hpp"
 
 #include <map>
 #include <string>

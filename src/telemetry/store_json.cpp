@@ -1,5 +1,5 @@
 // The JSON side of the telemetry store: reading consent and the logged events.
-#include "bindings/utils/json/value.hpp"
+#include "core/text/json/value.hpp"
 #include "telemetry/events.hpp"
 #include "telemetry/store.hpp"
 #include "telemetry/user_dir.hpp"

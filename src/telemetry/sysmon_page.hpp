@@ -1,7 +1,7 @@
 // The system-monitor page: one measured snapshot of this machine drawn as
 // cards (CPU, memory, disks, system) by a small inline script.
 #pragma once
-#include "bindings/utils/json/writer.hpp"
+#include "core/text/json/writer.hpp"
 #include "telemetry/sysinfo.hpp"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "telemetry/usage_event.hpp"
 
-#include "bindings/utils/json/writer.hpp"
+#include "core/text/json/writer.hpp"
 #include "telemetry/dispatch.hpp"
 #include "telemetry/store.hpp"
 

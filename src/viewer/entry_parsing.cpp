@@ -4,7 +4,7 @@
 #include <map>
 
 #include "bindings/c_api/c_boundary.hpp"
-#include "bindings/utils/json/value.hpp"
+#include "core/text/json/value.hpp"
 #include "bindings/utils/string_pool.hpp"
 
 namespace zq::viewer {

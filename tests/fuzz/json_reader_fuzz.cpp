@@ -10,7 +10,7 @@
 #include "bindings/commands/charts/options/command_inputs.hpp"
 #include "bindings/commands/charts/options/options.hpp"
 #include "bindings/utils/chart_state.hpp"
-#include "bindings/utils/json/value.hpp"
+#include "core/text/json/value.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);

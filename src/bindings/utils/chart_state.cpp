@@ -1,6 +1,6 @@
 #include "bindings/utils/chart_state.hpp"
 
-#include "bindings/utils/json/typed.hpp"
+#include "core/text/json/typed.hpp"
 #include "bindings/utils/number_text.hpp"
 #include "ml/cache/json_rules.hpp"
 

@@ -1,7 +1,7 @@
 #include "html/html_export/html_export.hpp"
 
 #include "bindings/utils/files.hpp"
-#include "bindings/utils/json/writer.hpp"
+#include "core/text/json/writer.hpp"
 #include "html/html_export/page_assets.hpp"
 #include "ml/linalg/parallel.hpp"
 #include "plot/statistical/common/svg_text.hpp"

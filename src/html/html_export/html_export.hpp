@@ -3,7 +3,7 @@
 // tooltips, rectangle selection, zoom and reset.
 #pragma once
 #include "bindings/utils/chart_state.hpp"
-#include "bindings/utils/json/value.hpp"
+#include "core/text/json/value.hpp"
 
 #include <cstdint>
 #include <optional>

@@ -1,6 +1,6 @@
 #include "ml/cache/json_rules.hpp"
 
-#include "bindings/utils/json/writer.hpp"
+#include "core/text/json/writer.hpp"
 
 #include <charconv>
 #include <cmath>

@@ -2,7 +2,7 @@
 // the strict pull reader: exact unsigned integers, numbers as doubles, and a
 // 32-bit float written in its own shortest form.
 #pragma once
-#include "bindings/utils/json/reader.hpp"
+#include "core/text/json/reader.hpp"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
 #include "ml/cache/task_record.hpp"
 
-#include "bindings/utils/json/value.hpp"
-#include "bindings/utils/json/writer.hpp"
+#include "core/text/json/value.hpp"
+#include "core/text/json/writer.hpp"
 #include "ml/cache/json_rules.hpp"
 
 #include <span>

@@ -1,6 +1,6 @@
 #include "ml/export/powerbi.hpp"
 
-#include "bindings/utils/json/writer.hpp"
+#include "core/text/json/writer.hpp"
 #include "ml/export/number_forms.hpp"
 
 namespace zq::ml::exports {

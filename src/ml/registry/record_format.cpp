@@ -1,7 +1,7 @@
 #include "ml/registry/record_format.hpp"
 
-#include "bindings/utils/json/reader.hpp"
-#include "bindings/utils/json/writer.hpp"
+#include "core/text/json/reader.hpp"
+#include "core/text/json/writer.hpp"
 #include "ml/cache/json_rules.hpp"
 
 #include <span>

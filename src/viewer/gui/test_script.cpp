@@ -8,7 +8,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "bindings/utils/json/value.hpp"
+#include "core/text/json/value.hpp"
 
 namespace zq::viewer::gui {
 namespace {

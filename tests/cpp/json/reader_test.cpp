@@ -1,12 +1,12 @@
-#include "bindings/utils/json/reader.hpp"
+#include "core/text/json/reader.hpp"
 
 #include <gtest/gtest.h>
 
 #include <charconv>
 #include <string>
 
-#include "bindings/utils/json/typed.hpp"
-#include "bindings/utils/json/value.hpp"
+#include "core/text/json/typed.hpp"
+#include "core/text/json/value.hpp"
 
 namespace {
 

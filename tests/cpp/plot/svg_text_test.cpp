@@ -1,5 +1,5 @@
 #include "plot/statistical/common/svg_text.hpp"
-#include "bindings/utils/json/writer.hpp"
+#include "core/text/json/writer.hpp"
 
 #include <gtest/gtest.h>
 

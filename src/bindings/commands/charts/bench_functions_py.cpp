@@ -2,7 +2,7 @@
 #include "bindings/commands/charts/render_bench.hpp"
 #include "bindings/python/call.hpp"
 #include "bindings/python/ref.hpp"
-#include "bindings/utils/json/reader.hpp"
+#include "core/text/json/reader.hpp"
 
 namespace zq::charts {
 

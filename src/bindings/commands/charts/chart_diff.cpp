@@ -1,7 +1,7 @@
 #include "bindings/commands/charts/chart_diff.hpp"
 
 #include "bindings/commands/charts/page_inspection.hpp"
-#include "bindings/utils/json/writer.hpp"
+#include "core/text/json/writer.hpp"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "bindings/commands/charts/collection_helpers.hpp"
 
 #include "bindings/utils/ascii_text.hpp"
-#include "bindings/utils/json/writer.hpp"
+#include "core/text/json/writer.hpp"
 
 #include <charconv>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "bindings/commands/charts/command_answer.hpp"
 
-#include "bindings/utils/json/typed.hpp"
-#include "bindings/utils/json/writer.hpp"
+#include "core/text/json/typed.hpp"
+#include "core/text/json/writer.hpp"
 
 namespace zq::charts {
 

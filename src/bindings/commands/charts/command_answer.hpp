@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "bindings/utils/json/reader.hpp"
+#include "core/text/json/reader.hpp"
 
 namespace zq::charts {
 

@@ -5,7 +5,7 @@
 #include "bindings/python/call.hpp"
 #include "bindings/python/numpy_api.hpp"
 #include "bindings/python/ref.hpp"
-#include "bindings/utils/json/writer.hpp"
+#include "core/text/json/writer.hpp"
 
 #include <cmath>
 #include <string>

@@ -1,6 +1,6 @@
 #include "bindings/commands/charts/hover_json_command.hpp"
 
-#include "bindings/utils/json/typed.hpp"
+#include "core/text/json/typed.hpp"
 #include "html/hover.hpp"
 
 #include <optional>

@@ -11,8 +11,8 @@
 #include "bindings/python/errors.hpp"
 #include "bindings/python/numpy_api.hpp"
 #include "bindings/python/ref.hpp"
-#include "bindings/utils/json/value.hpp"
-#include "bindings/utils/json/writer.hpp"
+#include "core/text/json/value.hpp"
+#include "core/text/json/writer.hpp"
 #include "bindings/utils/memory_budget.hpp"
 #include "bindings/utils/number_text.hpp"
 

@@ -1,8 +1,8 @@
 #include "bindings/commands/charts/lttb.hpp"
 
 #include "bindings/commands/charts/command_answer.hpp"
-#include "bindings/utils/json/typed.hpp"
-#include "bindings/utils/json/writer.hpp"
+#include "core/text/json/typed.hpp"
+#include "core/text/json/writer.hpp"
 #include "bindings/utils/number_text.hpp"
 
 #include <tbb/blocked_range.h>

@@ -2,8 +2,8 @@
 
 #include "bindings/commands/charts/chart_diff.hpp"
 
-#include "bindings/utils/json/typed.hpp"
-#include "bindings/utils/json/writer.hpp"
+#include "core/text/json/typed.hpp"
+#include "core/text/json/writer.hpp"
 
 #include <algorithm>
 #include <optional>

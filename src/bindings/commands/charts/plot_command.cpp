@@ -1,7 +1,7 @@
 #include "bindings/commands/charts/plot_command.hpp"
 
 #include "bindings/commands/charts/basic_charts.hpp"
-#include "bindings/utils/json/writer.hpp"
+#include "core/text/json/writer.hpp"
 #include "bindings/utils/number_text.hpp"
 
 namespace zq::charts {

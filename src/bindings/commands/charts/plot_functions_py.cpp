@@ -15,7 +15,7 @@
 #include "bindings/python/call.hpp"
 #include "bindings/python/class_builder.hpp"
 #include "bindings/python/ref.hpp"
-#include "bindings/utils/json/writer.hpp"
+#include "core/text/json/writer.hpp"
 #include "html/escape.hpp"
 #include "html/page.hpp"
 #include "lib/chart.hpp"

@@ -7,7 +7,7 @@
 #include "bindings/commands/charts/ml_json/model_commands.hpp"
 #include "bindings/commands/ml/extract_py.hpp"
 #include "bindings/python/ref.hpp"
-#include "bindings/utils/json/value.hpp"
+#include "core/text/json/value.hpp"
 #include "bindings/utils/number_text.hpp"
 #include "plot/statistical/common/sort_order.hpp"
 

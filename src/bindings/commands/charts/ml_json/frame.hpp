@@ -18,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-#include "bindings/utils/json/value.hpp"
+#include "core/text/json/value.hpp"
 #include "ml/linalg/matrix.hpp"
 
 namespace zq::charts::ml_json {

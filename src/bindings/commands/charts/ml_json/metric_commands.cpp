@@ -8,7 +8,7 @@
 #include "bindings/commands/charts/ml_json/record_commands.hpp"
 #include "bindings/commands/charts/ml_json/record_reader.hpp"
 #include "bindings/commands/charts/options/command_inputs.hpp"
-#include "bindings/utils/json/writer.hpp"
+#include "core/text/json/writer.hpp"
 #include "bindings/utils/number_text.hpp"
 #include "ml/metrics/classification/ranking.hpp"
 #include "ml/metrics/classification/scores.hpp"

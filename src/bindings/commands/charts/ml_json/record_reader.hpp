@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "bindings/commands/charts/ml_json/frame.hpp"
-#include "bindings/utils/json/typed.hpp"
+#include "core/text/json/typed.hpp"
 
 namespace zq::charts::ml_json {
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "bindings/utils/json/typed.hpp"
+#include "core/text/json/typed.hpp"
 
 namespace zq::charts {
 

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "bindings/utils/json/typed.hpp"
+#include "core/text/json/typed.hpp"
 
 namespace zq::charts {
 

@@ -3,8 +3,8 @@
 #include <bitset>
 #include <unordered_map>
 
-#include "bindings/utils/json/reader.hpp"
-#include "bindings/utils/json/typed.hpp"
+#include "core/text/json/reader.hpp"
+#include "core/text/json/typed.hpp"
 
 namespace zq::charts {
 

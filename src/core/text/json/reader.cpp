@@ -1,4 +1,4 @@
-#include "bindings/utils/json/reader.hpp"
+#include "core/text/json/reader.hpp"
 #include "bindings/utils/utf8.hpp"
 
 #include <charconv>

@@ -22,7 +22,7 @@
 #include <string_view>
 #include <vector>
 
-#include "bindings/utils/json/reader.hpp"
+#include "core/text/json/reader.hpp"
 
 namespace zq::json {
 

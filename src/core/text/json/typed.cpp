@@ -1,8 +1,8 @@
-#include "bindings/utils/json/typed.hpp"
+#include "core/text/json/typed.hpp"
 
 #include <cmath>
 
-#include "bindings/utils/json/writer.hpp"
+#include "core/text/json/writer.hpp"
 #include "bindings/utils/number_text.hpp"
 
 namespace zq::json {

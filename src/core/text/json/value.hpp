@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "bindings/utils/json/reader.hpp"
-#include "bindings/utils/json/writer.hpp"
+#include "core/text/json/reader.hpp"
+#include "core/text/json/writer.hpp"
 
 namespace zq::json {
 

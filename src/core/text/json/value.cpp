@@ -1,4 +1,4 @@
-#include "bindings/utils/json/value.hpp"
+#include "core/text/json/value.hpp"
 
 #include <algorithm>
 #include <numeric>

@@ -1,4 +1,4 @@
-#include "bindings/utils/json/writer.hpp"
+#include "core/text/json/writer.hpp"
 
 #include <algorithm>
 #include <cstring>
