@@ -17,7 +17,7 @@ mkdir -p "$out" "$out/corpus"
 bin="$out/json_reader_fuzz"
 sources=(
   tests/fuzz/json_reader_fuzz.cpp
-  src/bindings/utils/number_text.cpp
+  src/core/text/number_text.cpp
   src/core/text/json/reader.cpp
   src/core/text/json/typed.cpp
   src/core/text/json/value.cpp

@@ -1,7 +1,7 @@
 #include "lib/chart_blocks.hpp"
 
 #include "bindings/commands/charts/lttb.hpp"
-#include "bindings/utils/number_text.hpp"
+#include "core/text/number_text.hpp"
 #include "lib/chart_page.hpp"
 #include "html/escape.hpp"
 #include "plot/statistical/common/svg_text.hpp"

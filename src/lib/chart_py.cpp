@@ -2,7 +2,7 @@
 
 #include "bindings/python/ref.hpp"
 #include "bindings/commands/charts/chart_diff.hpp"
-#include "bindings/utils/number_text.hpp"
+#include "core/text/number_text.hpp"
 #include "lib/chart_blocks.hpp"
 #include "lib/chart_page.hpp"
 #include "html/escape.hpp"

@@ -1,6 +1,6 @@
 #include "lib/global_config.hpp"
 
-#include "bindings/utils/number_text.hpp"
+#include "core/text/number_text.hpp"
 #include "html/escape.hpp"
 #include "html/page.hpp"
 #include "lib/chart_blocks.hpp"

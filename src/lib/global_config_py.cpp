@@ -2,7 +2,7 @@
 // apply_global_config.
 #include "bindings/python/call.hpp"
 #include "bindings/python/ref.hpp"
-#include "bindings/utils/number_text.hpp"
+#include "core/text/number_text.hpp"
 #include "lib/chart.hpp"
 #include "html/escape.hpp"
 #include "lib/chart_blocks.hpp"

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "bindings/utils/utf8.hpp"
+#include "core/text/utf8.hpp"
 
 namespace zq::telemetry {
 

@@ -3,7 +3,7 @@
 #include <cwctype>
 #include <locale>
 
-#include "bindings/utils/utf8.hpp"
+#include "core/text/utf8.hpp"
 
 namespace zq::wiki {
 

@@ -1,7 +1,7 @@
 #include "bindings/utils/chart_state.hpp"
 
 #include "core/text/json/typed.hpp"
-#include "bindings/utils/number_text.hpp"
+#include "core/text/number_text.hpp"
 #include "ml/cache/json_rules.hpp"
 
 #include <limits>

@@ -10,7 +10,7 @@
 
 #include <sys/types.h>
 
-#include "bindings/utils/utf8.hpp"
+#include "core/text/utf8.hpp"
 
 namespace zq::files {
 

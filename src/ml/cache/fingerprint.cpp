@@ -4,7 +4,7 @@
 #include <bit>
 #include <cstring>
 
-#include "bindings/utils/number_text.hpp"
+#include "core/text/number_text.hpp"
 
 namespace zq::ml::cache {
 

@@ -1,6 +1,6 @@
 // The number texts the exports use, from the shared number kit.
 #pragma once
-#include "bindings/utils/number_text.hpp"
+#include "core/text/number_text.hpp"
 
 namespace zq::ml::exports {
 using zq::text::append_json_number;

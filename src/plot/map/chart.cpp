@@ -5,7 +5,7 @@
 #include <mutex>
 
 #include "html/page.hpp"
-#include "lib/text/unicode.hpp"
+#include "core/text/unicode.hpp"
 #include "plot/controller/paint_input.hpp"
 #include "plot/statistical/common/svg_text.hpp"
 #include "plot/statistical/common/svg_writers.hpp"

@@ -6,7 +6,7 @@
 #include <functional>
 #include <unordered_map>
 
-#include "lib/text/unicode.hpp"
+#include "core/text/unicode.hpp"
 #include "plot/map/world_map.hpp"
 
 namespace zq::plot::map {

@@ -1,4 +1,4 @@
-#include "bindings/utils/number_text.hpp"
+#include "core/text/number_text.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "lib/text/unicode.hpp"
+#include "core/text/unicode.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "bindings/commands/charts/annotations.hpp"
 
-#include "bindings/utils/number_text.hpp"
+#include "core/text/number_text.hpp"
 #include "html/escape.hpp"
 #include "plot/statistical/common/svg_text.hpp"
 

@@ -1,6 +1,6 @@
 #include "bindings/commands/charts/collection_helpers.hpp"
 
-#include "bindings/utils/ascii_text.hpp"
+#include "core/text/ascii_text.hpp"
 #include "core/text/json/writer.hpp"
 
 #include <charconv>

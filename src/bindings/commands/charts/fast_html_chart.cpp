@@ -1,7 +1,7 @@
 #include "bindings/commands/charts/fast_html_chart.hpp"
 
 #include "bindings/commands/charts/options/options.hpp"
-#include "bindings/utils/number_text.hpp"
+#include "core/text/number_text.hpp"
 #include "html/hover.hpp"
 #include "plot/statistical/common/svg_text.hpp"
 

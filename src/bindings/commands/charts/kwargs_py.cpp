@@ -14,7 +14,7 @@
 #include "core/text/json/value.hpp"
 #include "core/text/json/writer.hpp"
 #include "bindings/utils/memory_budget.hpp"
-#include "bindings/utils/number_text.hpp"
+#include "core/text/number_text.hpp"
 
 namespace zq::charts {
 

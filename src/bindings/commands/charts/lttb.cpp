@@ -3,7 +3,7 @@
 #include "bindings/commands/charts/command_answer.hpp"
 #include "core/text/json/typed.hpp"
 #include "core/text/json/writer.hpp"
-#include "bindings/utils/number_text.hpp"
+#include "core/text/number_text.hpp"
 
 #include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>

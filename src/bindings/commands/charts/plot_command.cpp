@@ -2,7 +2,7 @@
 
 #include "bindings/commands/charts/basic_charts.hpp"
 #include "core/text/json/writer.hpp"
-#include "bindings/utils/number_text.hpp"
+#include "core/text/number_text.hpp"
 
 namespace zq::charts {
 

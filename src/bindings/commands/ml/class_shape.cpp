@@ -1,7 +1,7 @@
 #include "bindings/commands/ml/class_shape.hpp"
 
 #include "bindings/utils/memory_budget.hpp"
-#include "bindings/utils/number_text.hpp"
+#include "core/text/number_text.hpp"
 #include "ml/model_selection/grid_search/cv_folds.hpp"
 #include "ml/model_selection/grid_search/param_grid.hpp"
 #include "ml/model_selection/grid_search/search_runs.hpp"

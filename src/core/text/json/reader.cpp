@@ -1,12 +1,12 @@
 #include "core/text/json/reader.hpp"
-#include "bindings/utils/utf8.hpp"
+#include "core/text/utf8.hpp"
 
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <system_error>
 
-#include "bindings/utils/number_text.hpp"
+#include "core/text/number_text.hpp"
 
 namespace zq::json {
 

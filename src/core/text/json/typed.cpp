@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "core/text/json/writer.hpp"
-#include "bindings/utils/number_text.hpp"
+#include "core/text/number_text.hpp"
 
 namespace zq::json {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "bindings/utils/number_text.hpp"
+#include "core/text/number_text.hpp"
 
 namespace zq::json {
 

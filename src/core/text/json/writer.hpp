@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "bindings/utils/number_text.hpp"
+#include "core/text/number_text.hpp"
 
 namespace zq::json {
 

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "lib/text/unicode.hpp"
+#include "core/text/unicode.hpp"
 #include "plot/default/_3d/camera.hpp"
 #include "plot/default/_3d/depth_order.hpp"
 #include "plot/default/_3d/frame.hpp"

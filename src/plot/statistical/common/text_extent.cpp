@@ -1,6 +1,6 @@
 #include "plot/statistical/common/text_extent.hpp"
 
-#include "lib/text/unicode.hpp"
+#include "core/text/unicode.hpp"
 
 namespace zq::plot {
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <cmath>
 
-#include "bindings/utils/ascii_text.hpp"
+#include "core/text/ascii_text.hpp"
 
 namespace zq::plot {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "bindings/utils/ascii_text.hpp"
+#include "core/text/ascii_text.hpp"
 #include "html/page.hpp"
 #include "plot/statistical/common/palette.hpp"
 #include "plot/statistical/common/sort_order.hpp"

@@ -8,7 +8,7 @@
 #include "bindings/commands/ml/extract_py.hpp"
 #include "bindings/python/ref.hpp"
 #include "core/text/json/value.hpp"
-#include "bindings/utils/number_text.hpp"
+#include "core/text/number_text.hpp"
 #include "plot/statistical/common/sort_order.hpp"
 
 namespace zq::charts {

@@ -4,7 +4,7 @@
 
 #include "bindings/commands/charts/ml_json/record_commands.hpp"
 #include "bindings/commands/charts/ml_json/record_reader.hpp"
-#include "bindings/utils/number_text.hpp"
+#include "core/text/number_text.hpp"
 #include "ml/cluster/kmeans.hpp"
 #include "plot/default/scatter/dbscan_engine.hpp"
 

@@ -6,7 +6,7 @@
 #include "bindings/commands/charts/ml_json/record_commands.hpp"
 #include "bindings/commands/charts/options/command_inputs.hpp"
 #include "core/text/json/writer.hpp"
-#include "bindings/utils/number_text.hpp"
+#include "core/text/number_text.hpp"
 #include "ml/preprocessing/kbins_discretizer.hpp"
 #include "ml/preprocessing/max_abs_scaler.hpp"
 #include "ml/preprocessing/min_max_scaler.hpp"

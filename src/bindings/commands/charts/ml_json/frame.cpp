@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "bindings/utils/number_text.hpp"
+#include "core/text/number_text.hpp"
 
 namespace zq::charts::ml_json {
 

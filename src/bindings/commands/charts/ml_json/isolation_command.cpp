@@ -6,7 +6,7 @@
 
 #include "bindings/commands/charts/ml_json/record_commands.hpp"
 #include "bindings/commands/charts/ml_json/record_reader.hpp"
-#include "bindings/utils/number_text.hpp"
+#include "core/text/number_text.hpp"
 #include "ml/anomaly/isolation_forest.hpp"
 #include "ml/linalg/parallel.hpp"
 

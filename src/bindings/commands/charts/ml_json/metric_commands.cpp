@@ -9,7 +9,7 @@
 #include "bindings/commands/charts/ml_json/record_reader.hpp"
 #include "bindings/commands/charts/options/command_inputs.hpp"
 #include "core/text/json/writer.hpp"
-#include "bindings/utils/number_text.hpp"
+#include "core/text/number_text.hpp"
 #include "ml/metrics/classification/ranking.hpp"
 #include "ml/metrics/classification/scores.hpp"
 #include "ml/metrics/clustering/clustering.hpp"

@@ -4,7 +4,7 @@
 #include "bindings/commands/charts/ml_json/frame.hpp"
 #include "bindings/commands/charts/ml_json/record_commands.hpp"
 #include "bindings/commands/charts/options/command_inputs.hpp"
-#include "bindings/utils/number_text.hpp"
+#include "core/text/number_text.hpp"
 #include "plot/statistical/common/svg_text.hpp"
 
 namespace zq::charts {

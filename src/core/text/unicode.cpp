@@ -1,4 +1,4 @@
-#include "lib/text/unicode.hpp"
+#include "core/text/unicode.hpp"
 
 #include <unicode/uchar.h>
 #include <unicode/ustring.h>
@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "bindings/utils/utf8.hpp"
+#include "core/text/utf8.hpp"
 
 namespace zq::text {
 

@@ -1,4 +1,4 @@
-#include "bindings/utils/utf8.hpp"
+#include "core/text/utf8.hpp"
 
 #include <cstdint>
 
