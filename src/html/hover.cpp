@@ -1,7 +1,7 @@
 #include "html/hover.hpp"
 
 #include "core/text/json/value.hpp"
-#include "bindings/utils/memory_budget.hpp"
+#include "core/sys/memory_budget.hpp"
 #include "html/escape.hpp"
 
 namespace zq::html {

@@ -1,6 +1,6 @@
 #include "telemetry/machine_facts.hpp"
-#include "bindings/utils/platform.hpp"
-#include "bindings/utils/processors.hpp"
+#include "core/sys/platform.hpp"
+#include "core/sys/processors.hpp"
 
 #include "telemetry/python_version.hpp"
 #include "telemetry/store.hpp"

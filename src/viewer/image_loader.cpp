@@ -5,7 +5,7 @@
 #include <cctype>
 #include <cstdio>
 
-#include "bindings/utils/files.hpp"
+#include "core/sys/files.hpp"
 #include "telemetry/http_post.hpp"
 
 namespace zq::viewer {

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "bindings/utils/files.hpp"
+#include "core/sys/files.hpp"
 #include "html/html_export/html_export.hpp"
 #include "plot/controller/chart_registry.hpp"
 #include "plot/statistical/common/sort_order.hpp"

@@ -5,7 +5,7 @@
 #include "bindings/python/errors.hpp"
 #include "bindings/python/held_items.hpp"
 #include "bindings/python/python.hpp"
-#include "bindings/utils/memory_budget.hpp"
+#include "core/sys/memory_budget.hpp"
 
 #include <cstdint>
 #include <string>

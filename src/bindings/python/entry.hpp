@@ -3,7 +3,7 @@
 // every outcome into a Python result or exception; nothing unwinds further.
 #pragma once
 #include "bindings/python/call.hpp"
-#include "bindings/utils/memory_budget.hpp"
+#include "core/sys/memory_budget.hpp"
 #include "lib/allocation_failure.hpp"
 
 #include <array>

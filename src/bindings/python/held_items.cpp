@@ -1,7 +1,7 @@
 #include "bindings/python/held_items.hpp"
 
 #include "bindings/python/errors.hpp"
-#include "bindings/utils/memory_budget.hpp"
+#include "core/sys/memory_budget.hpp"
 
 namespace zq::py {
 

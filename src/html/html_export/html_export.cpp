@@ -1,6 +1,6 @@
 #include "html/html_export/html_export.hpp"
 
-#include "bindings/utils/files.hpp"
+#include "core/sys/files.hpp"
 #include "core/text/json/writer.hpp"
 #include "html/html_export/page_assets.hpp"
 #include "ml/linalg/parallel.hpp"

@@ -1,6 +1,6 @@
 // The shared file steps, under the name the ML stores use.
 #pragma once
-#include "bindings/utils/files.hpp"
+#include "core/sys/files.hpp"
 
 namespace zq::ml::cache {
 using namespace zq::files;

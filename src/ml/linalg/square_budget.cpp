@@ -1,6 +1,6 @@
 #include "ml/linalg/square_budget.hpp"
 
-#include "bindings/utils/memory_budget.hpp"
+#include "core/sys/memory_budget.hpp"
 #include "ml/linalg/matrix.hpp"
 
 #include <limits>

@@ -1,6 +1,6 @@
 #include "ml/tree/decision_tree.hpp"
 
-#include "bindings/utils/memory_budget.hpp"
+#include "core/sys/memory_budget.hpp"
 #include "ml/linalg/labels.hpp"
 #include "ml/tree/tree_builder.hpp"
 

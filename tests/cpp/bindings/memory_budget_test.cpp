@@ -1,4 +1,4 @@
-#include "bindings/utils/memory_budget.hpp"
+#include "core/sys/memory_budget.hpp"
 #include "lib/allocation_failure.hpp"
 #include "ml/linalg/matrix.hpp"
 #include "ml/linalg/square_budget.hpp"

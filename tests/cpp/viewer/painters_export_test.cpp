@@ -6,7 +6,7 @@
 #include <fstream>
 #include <regex>
 
-#include "bindings/utils/files.hpp"
+#include "core/sys/files.hpp"
 #include "plot/default/native_painters.hpp"
 #include "plot/seaborn/chart_groups.hpp"
 #include "viewer/viewer_export.hpp"

@@ -13,7 +13,7 @@
 #include "bindings/python/ref.hpp"
 #include "core/text/json/value.hpp"
 #include "core/text/json/writer.hpp"
-#include "bindings/utils/memory_budget.hpp"
+#include "core/sys/memory_budget.hpp"
 #include "core/text/number_text.hpp"
 
 namespace zq::charts {

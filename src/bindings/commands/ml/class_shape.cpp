@@ -1,6 +1,6 @@
 #include "bindings/commands/ml/class_shape.hpp"
 
-#include "bindings/utils/memory_budget.hpp"
+#include "core/sys/memory_budget.hpp"
 #include "core/text/number_text.hpp"
 #include "ml/model_selection/grid_search/cv_folds.hpp"
 #include "ml/model_selection/grid_search/param_grid.hpp"

@@ -2,7 +2,7 @@
 
 #include "bindings/python/held_items.hpp"
 #include "bindings/python/numpy_api.hpp"
-#include "bindings/utils/memory_budget.hpp"
+#include "core/sys/memory_budget.hpp"
 #include "bindings/python/ref.hpp"
 
 #include <cmath>

@@ -1,6 +1,6 @@
 // Python bodies of the device probe, backend choice and runtime summary.
 #include "bindings/python/call.hpp"
-#include "bindings/utils/platform.hpp"
+#include "core/sys/platform.hpp"
 #include "bindings/python/ref.hpp"
 #include "ml/cache/files.hpp"
 #include "ml/cache/task_store.hpp"

@@ -9,7 +9,7 @@
 #include "bindings/python/convert.hpp"
 #include "bindings/python/numpy_api.hpp"
 #include "bindings/python/ref.hpp"
-#include "bindings/utils/memory_budget.hpp"
+#include "core/sys/memory_budget.hpp"
 #include "ml/cache/fingerprint.hpp"
 #include "ml/cache/fit_guard.hpp"
 #include "ml/cache/task_store.hpp"

@@ -13,7 +13,7 @@
 #include <system_error>
 #include <thread>
 
-#include "bindings/utils/processors.hpp"
+#include "core/sys/processors.hpp"
 #include "plot/statistical/common/sort_order.hpp"
 
 namespace zq::plot {

@@ -1,4 +1,4 @@
-#include "bindings/utils/memory_budget.hpp"
+#include "core/sys/memory_budget.hpp"
 
 #include <algorithm>
 #include <cstdint>

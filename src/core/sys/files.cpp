@@ -1,4 +1,4 @@
-#include "bindings/utils/files.hpp"
+#include "core/sys/files.hpp"
 
 #include <atomic>
 #include <cerrno>

@@ -1,4 +1,4 @@
-#include "bindings/utils/processors.hpp"
+#include "core/sys/processors.hpp"
 
 #include <sched.h>
 #include <unistd.h>
