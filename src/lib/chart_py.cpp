@@ -1,7 +1,7 @@
 #include "lib/chart.hpp"
 
 #include "bindings/python/ref.hpp"
-#include "bindings/commands/charts/chart_diff.hpp"
+#include "html/chart_diff.hpp"
 #include "core/text/number_text.hpp"
 #include "lib/chart_blocks.hpp"
 #include "lib/chart_page.hpp"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "bindings/commands/charts/page_inspection.hpp"
+#include "html/page_inspection.hpp"
 #include "plot/statistical/common/svg_text.hpp"
 
 namespace zq::plot::canvas {

@@ -1,6 +1,6 @@
 #include "bindings/commands/charts/drift.hpp"
 #include "bindings/commands/charts/lttb.hpp"
-#include "bindings/commands/charts/page_inspection.hpp"
+#include "html/page_inspection.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "bindings/commands/charts/page_inspection.hpp"
+#include "html/page_inspection.hpp"
 
 #include <gtest/gtest.h>
 

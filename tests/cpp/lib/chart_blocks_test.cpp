@@ -1,4 +1,4 @@
-#include "bindings/commands/charts/chart_diff.hpp"
+#include "html/chart_diff.hpp"
 #include "bindings/commands/charts/lttb.hpp"
 #include "lib/chart_blocks.hpp"
 #include "lib/global_config.hpp"

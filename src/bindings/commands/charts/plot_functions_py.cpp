@@ -10,7 +10,7 @@
 #include "bindings/commands/charts/basic_charts.hpp"
 #include "bindings/commands/charts/composition.hpp"
 #include "bindings/commands/charts/hover_json_command.hpp"
-#include "bindings/commands/charts/page_inspection.hpp"
+#include "html/page_inspection.hpp"
 #include "bindings/commands/charts/plot_command.hpp"
 #include "bindings/python/call.hpp"
 #include "bindings/python/class_builder.hpp"

@@ -1,6 +1,6 @@
-#include "bindings/commands/charts/chart_diff.hpp"
+#include "html/chart_diff.hpp"
 
-#include "bindings/commands/charts/page_inspection.hpp"
+#include "html/page_inspection.hpp"
 #include "core/text/json/writer.hpp"
 
 #include <algorithm>

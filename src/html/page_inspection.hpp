@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "bindings/commands/charts/chart_diff.hpp"
+#include "html/chart_diff.hpp"
 
 namespace zq::charts {
 
