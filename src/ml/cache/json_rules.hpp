@@ -1,11 +1,16 @@
-// Reading steps shared by the task and registry record readers, on top of
-// the strict pull reader: exact unsigned integers, numbers as doubles, and a
-// 32-bit float written in its own shortest form.
+// Steps shared by the task and registry record readers and writers, on top
+// of the strict pull reader: exact unsigned integers, numbers as doubles, a
+// 32-bit float written in its own shortest form, records read in object or
+// array form, and arrays and objects written element by element.
 #pragma once
 #include "core/text/json/reader.hpp"
+#include "core/text/json/writer.hpp"
 
+#include <array>
 #include <cstdint>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zq::ml::cache::json_rules {
@@ -27,5 +32,74 @@ float to_f32(double v);
 // The shortest digits that read back as the same 32-bit float, in the JSON
 // number form (0.33333334, 0.5, 1.0).
 void append_f32(std::string& out, float v);
+
+// A record written either as an object (members by name: unknown ones
+// skipped, none twice) or as an array (fields by position, no more than there
+// are keys); the first `required` fields must be there. `field(i, r)` reads
+// field i; anything else calls `refuse`, which throws.
+template <class Field, class Refuse>
+void read_fields(json::Reader& r, std::span<const std::string_view> keys, size_t required, Field&& field,
+                 Refuse&& refuse) {
+  constexpr size_t kMaxFields = 16;
+  if (keys.size() > kMaxFields) refuse();
+  const json::Type t = r.peek();
+  if (t == json::Type::Object) {
+    std::array<bool, kMaxFields> seen{};
+    std::string scratch;
+    std::string_view key;
+    r.begin_object();
+    while (r.next_member(key, scratch)) {
+      size_t idx = 0;
+      while (idx < keys.size() && keys[idx] != key) ++idx;
+      if (idx == keys.size()) {
+        r.skip_value();
+        continue;
+      }
+      if (seen[idx]) refuse();
+      seen[idx] = true;
+      field(idx, r);
+    }
+    for (size_t i = 0; i < required; ++i)
+      if (!seen[i]) refuse();
+  } else if (t == json::Type::Array) {
+    size_t count = 0;
+    r.begin_array();
+    while (r.next_element()) {
+      if (count == keys.size()) refuse();
+      field(count++, r);
+    }
+    if (count < required) refuse();
+  } else {
+    refuse();
+  }
+}
+
+// [e,...] with each element written by `write(out, element)`.
+template <class Range, class Write>
+void append_array(std::string& out, const Range& items, Write&& write) {
+  out += '[';
+  bool first = true;
+  for (const auto& item : items) {
+    if (!first) out += ',';
+    first = false;
+    write(out, item);
+  }
+  out += ']';
+}
+
+// {"k":v,...} in the map's own order, each value written by `write(out, v)`.
+template <class Map, class Write>
+void append_members(std::string& out, const Map& members, Write&& write) {
+  out += '{';
+  bool first = true;
+  for (const auto& [key, value] : members) {
+    if (!first) out += ',';
+    first = false;
+    json::append_string(out, key);
+    out += ':';
+    write(out, value);
+  }
+  out += '}';
+}
 
 }  // namespace zq::ml::cache::json_rules

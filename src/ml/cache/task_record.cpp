@@ -20,21 +20,10 @@ constexpr std::string_view kPartialKeys[] = {"weights",         "iteration",    
                                              "fold_scores",     "completed_folds",    "halving_candidates",
                                              "halving_resource", "halving_iteration"};
 
-size_t index_of(std::span<const std::string_view> keys, std::string_view key) {
-  for (size_t i = 0; i < keys.size(); ++i)
-    if (keys[i] == key) return i;
-  return keys.size();
-}
-
 [[noreturn]] void refuse() { throw json::Error("not a task record"); }
 
 void write_floats(std::string& out, const std::vector<double>& v) {
-  out += '[';
-  for (size_t i = 0; i < v.size(); ++i) {
-    if (i) out += ',';
-    json::append_number(out, v[i]);
-  }
-  out += ']';
+  jr::append_array(out, v, [](std::string& o, double x) { json::append_number(o, x); });
 }
 
 // ---- reading ------------------------------------------------------------
@@ -75,34 +64,8 @@ void read_partial_field(size_t idx, Reader& r, PartialState& p) {
 
 PartialState read_partial(Reader& r) {
   PartialState p;
-  const Type t = r.peek();
-  if (t == Type::Object) {
-    bool seen[8] = {};
-    std::string scratch;
-    std::string_view key;
-    r.begin_object();
-    while (r.next_member(key, scratch)) {
-      const size_t idx = index_of(kPartialKeys, key);
-      if (idx == 8) {
-        r.skip_value();
-        continue;
-      }
-      if (seen[idx]) refuse();
-      seen[idx] = true;
-      read_partial_field(idx, r, p);
-    }
-    return p;
-  }
-  if (t == Type::Array) {
-    size_t count = 0;
-    r.begin_array();
-    while (r.next_element()) {
-      if (count == 8) refuse();
-      read_partial_field(count++, r, p);
-    }
-    return p;
-  }
-  refuse();
+  jr::read_fields(r, kPartialKeys, 0, [&](size_t idx, Reader& rr) { read_partial_field(idx, rr, p); }, refuse);
+  return p;
 }
 
 TaskState state_named(const json::Value& v) {
@@ -200,25 +163,15 @@ std::string task_entry_to_json(const TaskEntry& e) {
   write_floats(out, p.weights);
   out += ",\"iteration\":";
   json::append_uint(out, p.iteration);
-  out += ",\"combo_fold_scores\":{";
-  bool first = true;
-  for (const auto& [key, scores] : p.combo_fold_scores) {
-    if (!first) out += ',';
-    first = false;
-    json::append_string(out, key);
-    out += ':';
-    write_floats(out, scores);
-  }
-  out += "},\"fold_scores\":";
+  out += ",\"combo_fold_scores\":";
+  jr::append_members(out, p.combo_fold_scores, write_floats);
+  out += ",\"fold_scores\":";
   write_floats(out, p.fold_scores);
   out += ",\"completed_folds\":";
   json::append_uint(out, p.completed_folds);
-  out += ",\"halving_candidates\":[";
-  for (size_t i = 0; i < p.halving_candidates.size(); ++i) {
-    if (i) out += ',';
-    json::append_uint(out, p.halving_candidates[i]);
-  }
-  out += "],\"halving_resource\":";
+  out += ",\"halving_candidates\":";
+  jr::append_array(out, p.halving_candidates, [](std::string& o, uint64_t v) { json::append_uint(o, v); });
+  out += ",\"halving_resource\":";
   json::append_uint(out, p.halving_resource);
   out += ",\"halving_iteration\":";
   json::append_uint(out, p.halving_iteration);
@@ -238,35 +191,7 @@ std::optional<TaskEntry> task_entry_from_json(std::string_view text) {
   try {
     Reader r(text);
     TaskEntry e;
-    const Type t = r.peek();
-    if (t == Type::Object) {
-      bool seen[8] = {};
-      std::string scratch;
-      std::string_view key;
-      r.begin_object();
-      while (r.next_member(key, scratch)) {
-        const size_t idx = index_of(kEntryKeys, key);
-        if (idx == 8) {
-          r.skip_value();
-          continue;
-        }
-        if (seen[idx]) refuse();
-        seen[idx] = true;
-        read_entry_field(idx, r, e);
-      }
-      for (int i = 0; i < 6; ++i)
-        if (!seen[i]) refuse();
-    } else if (t == Type::Array) {
-      size_t count = 0;
-      r.begin_array();
-      while (r.next_element()) {
-        if (count == 8) refuse();
-        read_entry_field(count++, r, e);
-      }
-      if (count < 6) refuse();
-    } else {
-      refuse();
-    }
+    jr::read_fields(r, kEntryKeys, 6, [&](size_t idx, Reader& rr) { read_entry_field(idx, rr, e); }, refuse);
     r.finish();
     return e;
   } catch (const json::Error&) {

@@ -18,6 +18,8 @@ constexpr std::string_view kRecordKeys[] = {"name", "version", "kind", "created_
 
 [[noreturn]] void refuse() { throw json::Error("not a registry index"); }
 
+void write_text(std::string& out, const std::string& s) { json::append_string(out, s); }
+
 template <class V, class F>
 std::unordered_map<std::string, V> read_map(Reader& r, F&& value) {
   if (r.peek() != Type::Object) refuse();
@@ -57,38 +59,9 @@ void read_record_field(size_t idx, Reader& r, ModelRecord& m) {
 
 ModelRecord read_record(Reader& r) {
   ModelRecord m;
-  const Type t = r.peek();
-  if (t == Type::Object) {
-    bool seen[8] = {};
-    std::string scratch;
-    std::string_view key;
-    r.begin_object();
-    while (r.next_member(key, scratch)) {
-      size_t idx = 0;
-      while (idx < 8 && kRecordKeys[idx] != key) ++idx;
-      if (idx == 8) {
-        r.skip_value();
-        continue;
-      }
-      if (seen[idx]) refuse();
-      seen[idx] = true;
-      read_record_field(idx, r, m);
-    }
-    for (bool s : seen)
-      if (!s) refuse();
-    return m;
-  }
-  if (t == Type::Array) {
-    size_t count = 0;
-    r.begin_array();
-    while (r.next_element()) {
-      if (count == 8) refuse();
-      read_record_field(count++, r, m);
-    }
-    if (count != 8) refuse();
-    return m;
-  }
-  refuse();
+  jr::read_fields(r, kRecordKeys, std::size(kRecordKeys),
+                  [&](size_t idx, Reader& rr) { read_record_field(idx, rr, m); }, refuse);
+  return m;
 }
 
 std::unordered_map<std::string, std::vector<ModelRecord>> read_entries(Reader& r) {
@@ -101,57 +74,34 @@ std::unordered_map<std::string, std::vector<ModelRecord>> read_entries(Reader& r
   });
 }
 
+void write_record(std::string& out, const ModelRecord& m) {
+  out += "{\"name\":";
+  json::append_string(out, m.name);
+  out += ",\"version\":";
+  json::append_uint(out, m.version);
+  out += ",\"kind\":";
+  json::append_string(out, m.kind);
+  out += ",\"created_ms\":";
+  json::append_uint(out, m.created_ms);
+  out += ",\"metrics\":";
+  jr::append_members(out, m.metrics, [](std::string& o, double v) { json::append_number(o, v); });
+  out += ",\"params\":";
+  jr::append_members(out, m.params, write_text);
+  out += ",\"payload\":";
+  json::append_string(out, m.payload);
+  out += ",\"tags\":";
+  jr::append_array(out, m.tags, write_text);
+  out += '}';
+}
+
 }  // namespace
 
 std::string registry_index_to_json(const RegistryIndex& index) {
-  std::string out = "{\"entries\":{";
-  bool first_name = true;
-  for (const auto& [name, list] : index.entries) {
-    if (!first_name) out += ',';
-    first_name = false;
-    json::append_string(out, name);
-    out += ":[";
-    for (size_t i = 0; i < list.size(); ++i) {
-      const ModelRecord& m = list[i];
-      if (i) out += ',';
-      out += "{\"name\":";
-      json::append_string(out, m.name);
-      out += ",\"version\":";
-      json::append_uint(out, m.version);
-      out += ",\"kind\":";
-      json::append_string(out, m.kind);
-      out += ",\"created_ms\":";
-      json::append_uint(out, m.created_ms);
-      out += ",\"metrics\":{";
-      bool first = true;
-      for (const auto& [k, v] : m.metrics) {
-        if (!first) out += ',';
-        first = false;
-        json::append_string(out, k);
-        out += ':';
-        json::append_number(out, v);
-      }
-      out += "},\"params\":{";
-      first = true;
-      for (const auto& [k, v] : m.params) {
-        if (!first) out += ',';
-        first = false;
-        json::append_string(out, k);
-        out += ':';
-        json::append_string(out, v);
-      }
-      out += "},\"payload\":";
-      json::append_string(out, m.payload);
-      out += ",\"tags\":[";
-      for (size_t t = 0; t < m.tags.size(); ++t) {
-        if (t) out += ',';
-        json::append_string(out, m.tags[t]);
-      }
-      out += "]}";
-    }
-    out += ']';
-  }
-  out += "}}";
+  std::string out = "{\"entries\":";
+  jr::append_members(out, index.entries, [](std::string& o, const std::vector<ModelRecord>& list) {
+    jr::append_array(o, list, write_record);
+  });
+  out += '}';
   return out;
 }
 
@@ -159,33 +109,8 @@ std::optional<RegistryIndex> registry_index_from_json(std::string_view text) {
   try {
     Reader r(text);
     RegistryIndex index;
-    const Type t = r.peek();
-    if (t == Type::Object) {
-      bool seen = false;
-      std::string scratch;
-      std::string_view key;
-      r.begin_object();
-      while (r.next_member(key, scratch)) {
-        if (key != "entries") {
-          r.skip_value();
-          continue;
-        }
-        if (seen) refuse();
-        seen = true;
-        index.entries = read_entries(r);
-      }
-      if (!seen) refuse();
-    } else if (t == Type::Array) {
-      size_t count = 0;
-      r.begin_array();
-      while (r.next_element()) {
-        if (count++ > 0) refuse();
-        index.entries = read_entries(r);
-      }
-      if (count != 1) refuse();
-    } else {
-      refuse();
-    }
+    constexpr std::string_view kIndexKeys[] = {"entries"};
+    jr::read_fields(r, kIndexKeys, 1, [&](size_t, Reader& rr) { index.entries = read_entries(rr); }, refuse);
     r.finish();
     return index;
   } catch (const json::Error&) {
