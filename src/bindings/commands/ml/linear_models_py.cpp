@@ -29,51 +29,51 @@ std::optional<std::uint64_t> checkpoint_arg(Call& call) {
 
 // --------------------------------------------------------- learned states
 
-struct OlsState : FittedWidth {
-  lin::OlsModel model;
+template <class Model>
+struct Learned : FittedWidth {
+  Model model;
 };
-struct RidgeState : FittedWidth {
-  lin::RidgeModel model;
-};
-struct RidgeClassifierState : FittedWidth {
-  lin::RidgeClassifierModel model;
-};
-struct ElasticNetState : FittedWidth {
-  lin::ElasticNetModel model;
-};
-struct LogisticState : FittedWidth {
-  lin::LogisticModel model;
-};
-struct SgdRegressorState : FittedWidth {
-  lin::SgdRegressorModel model;
-};
-struct SgdClassifierState : FittedWidth {
-  lin::SgdClassifierModel model;
-};
-struct LinearSvcState : FittedWidth {
-  svm::LinearSvcModel model;
-};
-struct LinearSvrState : FittedWidth {
-  svm::LinearSvrModel model;
-};
+using OlsState = Learned<lin::OlsModel>;
+using RidgeState = Learned<lin::RidgeModel>;
+using RidgeClassifierState = Learned<lin::RidgeClassifierModel>;
+using ElasticNetState = Learned<lin::ElasticNetModel>;
+using LogisticState = Learned<lin::LogisticModel>;
+using SgdRegressorState = Learned<lin::SgdRegressorModel>;
+using SgdClassifierState = Learned<lin::SgdClassifierModel>;
+using LinearSvcState = Learned<svm::LinearSvcModel>;
+using LinearSvrState = Learned<svm::LinearSvrModel>;
+
+// The learned attributes that most of the models store the same way.
+template <class Model>
+PyObject* coef_list(const Model& m) { return float_list(m.coef); }
+template <class Model>
+PyObject* intercept_float(const Model& m) { return py::new_float(m.intercept); }
+template <class Model>
+PyObject* iterations(const Model& m) { return py::new_uint(m.n_iter); }
+template <class Model>
+PyObject* class_list(const Model& m) { return int_list(m.classes); }
+
+// The stopping parameters of the iterative models, read in this order.
+template <class Model>
+void read_iteration_params(Model& model, ShapedRecord& rec) {
+  model.max_iter = rec.params.count("max_iter");
+  model.tol = rec.params.real("tol");
+  model.fit_intercept = rec.params.flag("fit_intercept");
+}
 
 // ------------------------------------------------------- LinearRegression
 
-PyObject* ols_coef(const lin::OlsModel& m) { return float_list(m.coef); }
-PyObject* ols_intercept(const lin::OlsModel& m) { return py::new_float(m.intercept); }
 PyObject* ols_features(const lin::OlsModel& m) { return py::new_uint(m.coef.size()); }
-constexpr py::GetterRow kOlsGetters[] = {{"coef_", learned_getter<OlsState, ols_coef>},
-                                         {"intercept_", learned_getter<OlsState, ols_intercept>},
+constexpr py::GetterRow kOlsGetters[] = {{"coef_", learned_getter<OlsState, coef_list<lin::OlsModel>>},
+                                         {"intercept_", learned_getter<OlsState, intercept_float<lin::OlsModel>>},
                                          {"n_features_in_", learned_getter<OlsState, ols_features>}};
 py::ClassMembers ols_members{"LinearRegression", nullptr, kOlsGetters};
 ZQ_REGISTER_CLASS_MEMBERS(ols_members);
 
 // ------------------------------------------------------------------ Ridge
 
-PyObject* ridge_coef(const lin::RidgeModel& m) { return float_list(m.coef); }
-PyObject* ridge_intercept(const lin::RidgeModel& m) { return py::new_float(m.intercept); }
-constexpr py::GetterRow kRidgeGetters[] = {{"coef_", learned_getter<RidgeState, ridge_coef>},
-                                           {"intercept_", learned_getter<RidgeState, ridge_intercept>}};
+constexpr py::GetterRow kRidgeGetters[] = {{"coef_", learned_getter<RidgeState, coef_list<lin::RidgeModel>>},
+                                           {"intercept_", learned_getter<RidgeState, intercept_float<lin::RidgeModel>>}};
 py::ClassMembers ridge_members{"Ridge", nullptr, kRidgeGetters};
 ZQ_REGISTER_CLASS_MEMBERS(ridge_members);
 
@@ -87,22 +87,18 @@ PyObject* rc_intercept(const lin::RidgeClassifierModel& m) {
   if (m.intercepts.size() > 1) return float_array(m.intercepts);
   return py::new_float(m.intercepts.empty() ? 0.0 : m.intercepts[0]);
 }
-PyObject* rc_classes(const lin::RidgeClassifierModel& m) { return int_list(m.classes); }
 constexpr py::GetterRow kRidgeClassifierGetters[] = {
     {"coef_", learned_getter<RidgeClassifierState, rc_coef>},
     {"intercept_", learned_getter<RidgeClassifierState, rc_intercept>},
-    {"classes_", learned_getter<RidgeClassifierState, rc_classes>}};
+    {"classes_", learned_getter<RidgeClassifierState, class_list<lin::RidgeClassifierModel>>}};
 py::ClassMembers ridge_classifier_members{"RidgeClassifier", nullptr, kRidgeClassifierGetters};
 ZQ_REGISTER_CLASS_MEMBERS(ridge_classifier_members);
 
 // ------------------------------------------------------ ElasticNet, Lasso
 
-PyObject* en_coef(const lin::ElasticNetModel& m) { return float_list(m.coef); }
-PyObject* en_intercept(const lin::ElasticNetModel& m) { return py::new_float(m.intercept); }
-PyObject* en_iter(const lin::ElasticNetModel& m) { return py::new_uint(m.n_iter); }
-constexpr py::GetterRow kElasticNetGetters[] = {{"coef_", learned_getter<ElasticNetState, en_coef>},
-                                                {"intercept_", learned_getter<ElasticNetState, en_intercept>},
-                                                {"n_iter_", learned_getter<ElasticNetState, en_iter>}};
+constexpr py::GetterRow kElasticNetGetters[] = {{"coef_", learned_getter<ElasticNetState, coef_list<lin::ElasticNetModel>>},
+                                                {"intercept_", learned_getter<ElasticNetState, intercept_float<lin::ElasticNetModel>>},
+                                                {"n_iter_", learned_getter<ElasticNetState, iterations<lin::ElasticNetModel>>}};
 py::ClassMembers elastic_net_members{"ElasticNet", nullptr, kElasticNetGetters};
 ZQ_REGISTER_CLASS_MEMBERS(elastic_net_members);
 py::ClassMembers lasso_members{"Lasso", nullptr, kElasticNetGetters};
@@ -110,7 +106,6 @@ ZQ_REGISTER_CLASS_MEMBERS(lasso_members);
 
 // ----------------------------------------------------- LogisticRegression
 
-PyObject* lr_classes(const lin::LogisticModel& m) { return int_list(m.classes); }
 PyObject* lr_coef(const lin::LogisticModel& m) {
   if (!m.class_coefs.empty()) return rows_to_ndarray2(m.class_coefs);
   return float_array(m.coef);
@@ -119,36 +114,28 @@ PyObject* lr_intercept(const lin::LogisticModel& m) {
   if (!m.class_intercepts.empty()) return float_array(m.class_intercepts);
   return py::new_float(m.intercept);
 }
-PyObject* lr_iter(const lin::LogisticModel& m) { return py::new_uint(m.n_iter); }
-constexpr py::GetterRow kLogisticGetters[] = {{"classes_", learned_getter<LogisticState, lr_classes>},
+constexpr py::GetterRow kLogisticGetters[] = {{"classes_", learned_getter<LogisticState, class_list<lin::LogisticModel>>},
                                               {"coef_", learned_getter<LogisticState, lr_coef>},
                                               {"intercept_", learned_getter<LogisticState, lr_intercept>},
-                                              {"n_iter_", learned_getter<LogisticState, lr_iter>}};
+                                              {"n_iter_", learned_getter<LogisticState, iterations<lin::LogisticModel>>}};
 py::ClassMembers logistic_members{"LogisticRegression", nullptr, kLogisticGetters};
 ZQ_REGISTER_CLASS_MEMBERS(logistic_members);
 
 // ---------------------------------------------------------- SGDRegressor
 
-PyObject* sgdr_coef(const lin::SgdRegressorModel& m) { return float_list(m.coef); }
-PyObject* sgdr_intercept(const lin::SgdRegressorModel& m) { return py::new_float(m.intercept); }
-PyObject* sgdr_iter(const lin::SgdRegressorModel& m) { return py::new_uint(m.n_iter); }
-constexpr py::GetterRow kSgdRegressorGetters[] = {{"coef_", learned_getter<SgdRegressorState, sgdr_coef>},
-                                                  {"intercept_", learned_getter<SgdRegressorState, sgdr_intercept>},
-                                                  {"n_iter_", learned_getter<SgdRegressorState, sgdr_iter>}};
+constexpr py::GetterRow kSgdRegressorGetters[] = {{"coef_", learned_getter<SgdRegressorState, coef_list<lin::SgdRegressorModel>>},
+                                                  {"intercept_", learned_getter<SgdRegressorState, intercept_float<lin::SgdRegressorModel>>},
+                                                  {"n_iter_", learned_getter<SgdRegressorState, iterations<lin::SgdRegressorModel>>}};
 py::ClassMembers sgd_regressor_members{"SGDRegressor", nullptr, kSgdRegressorGetters};
 ZQ_REGISTER_CLASS_MEMBERS(sgd_regressor_members);
 
 // --------------------------------------------------------- SGDClassifier
 
-PyObject* sgdc_coef(const lin::SgdClassifierModel& m) { return float_list(m.coef); }
-PyObject* sgdc_intercept(const lin::SgdClassifierModel& m) { return py::new_float(m.intercept); }
-PyObject* sgdc_classes(const lin::SgdClassifierModel& m) { return int_list(m.classes); }
-PyObject* sgdc_iter(const lin::SgdClassifierModel& m) { return py::new_uint(m.n_iter); }
 constexpr py::GetterRow kSgdClassifierGetters[] = {
-    {"coef_", learned_getter<SgdClassifierState, sgdc_coef>},
-    {"intercept_", learned_getter<SgdClassifierState, sgdc_intercept>},
-    {"classes_", learned_getter<SgdClassifierState, sgdc_classes>},
-    {"n_iter_", learned_getter<SgdClassifierState, sgdc_iter>}};
+    {"coef_", learned_getter<SgdClassifierState, coef_list<lin::SgdClassifierModel>>},
+    {"intercept_", learned_getter<SgdClassifierState, intercept_float<lin::SgdClassifierModel>>},
+    {"classes_", learned_getter<SgdClassifierState, class_list<lin::SgdClassifierModel>>},
+    {"n_iter_", learned_getter<SgdClassifierState, iterations<lin::SgdClassifierModel>>}};
 py::ClassMembers sgd_classifier_members{"SGDClassifier", nullptr, kSgdClassifierGetters};
 ZQ_REGISTER_CLASS_MEMBERS(sgd_classifier_members);
 
@@ -156,19 +143,16 @@ ZQ_REGISTER_CLASS_MEMBERS(sgd_classifier_members);
 
 PyObject* svc_coef(const svm::LinearSvcModel& m) { return float_rows(m.coef); }
 PyObject* svc_intercept(const svm::LinearSvcModel& m) { return float_list(m.intercepts); }
-PyObject* svc_classes(const svm::LinearSvcModel& m) { return int_list(m.classes); }
 constexpr py::GetterRow kLinearSvcGetters[] = {{"coef_", learned_getter<LinearSvcState, svc_coef>},
                                                {"intercept_", learned_getter<LinearSvcState, svc_intercept>},
-                                               {"classes_", learned_getter<LinearSvcState, svc_classes>}};
+                                               {"classes_", learned_getter<LinearSvcState, class_list<svm::LinearSvcModel>>}};
 py::ClassMembers linear_svc_members{"LinearSVC", nullptr, kLinearSvcGetters};
 ZQ_REGISTER_CLASS_MEMBERS(linear_svc_members);
 
 // -------------------------------------------------------------- LinearSVR
 
-PyObject* svr_coef(const svm::LinearSvrModel& m) { return float_list(m.coef); }
-PyObject* svr_intercept(const svm::LinearSvrModel& m) { return py::new_float(m.intercept); }
-constexpr py::GetterRow kLinearSvrGetters[] = {{"coef_", learned_getter<LinearSvrState, svr_coef>},
-                                               {"intercept_", learned_getter<LinearSvrState, svr_intercept>}};
+constexpr py::GetterRow kLinearSvrGetters[] = {{"coef_", learned_getter<LinearSvrState, coef_list<svm::LinearSvrModel>>},
+                                               {"intercept_", learned_getter<LinearSvrState, intercept_float<svm::LinearSvrModel>>}};
 py::ClassMembers linear_svr_members{"LinearSVR", nullptr, kLinearSvrGetters};
 ZQ_REGISTER_CLASS_MEMBERS(linear_svr_members);
 
@@ -315,9 +299,7 @@ PyObject* elastic_fit(Call& call, bool lasso) {
     auto& model = state.model;
     model.alpha = rec.params.real("alpha");
     model.l1_ratio = lasso ? 1.0 : rec.params.real("l1_ratio");
-    model.max_iter = rec.params.count("max_iter");
-    model.tol = rec.params.real("tol");
-    model.fit_intercept = rec.params.flag("fit_intercept");
+    read_iteration_params(model, rec);
     if (lasso)
       lin::tracked_lasso_fit(model, x.view(), y, checkpoint);
     else
@@ -400,9 +382,7 @@ PyObject* logistic_fit_body(Call& call) {
     auto& state = rec.learned_as<LogisticState>();
     auto& model = state.model;
     model.C = rec.params.real("C");
-    model.max_iter = rec.params.count("max_iter");
-    model.tol = rec.params.real("tol");
-    model.fit_intercept = rec.params.flag("fit_intercept");
+    read_iteration_params(model, rec);
     lin::tracked_logistic_fit(model, x.view(), y, checkpoint);
     state.n_features = x.view().n_cols;
     return py::none();
@@ -455,9 +435,7 @@ PyObject* sgd_regressor_fit_body(Call& call) {
     auto& model = state.model;
     model.loss = lin::sgd_regressor_loss_from_text(rec.params.text("loss"));
     model.alpha = rec.params.real("alpha");
-    model.max_iter = rec.params.count("max_iter");
-    model.tol = rec.params.real("tol");
-    model.fit_intercept = rec.params.flag("fit_intercept");
+    read_iteration_params(model, rec);
     model.eta0 = rec.params.real("eta0");
     model.epsilon = rec.params.real("epsilon");
     lin::tracked_sgd_regressor_fit(model, x.view(), y, checkpoint);
@@ -508,9 +486,7 @@ PyObject* sgd_classifier_fit_body(Call& call) {
     auto& model = state.model;
     model.loss = lin::sgd_classifier_loss_from_text(rec.params.text("loss"));
     model.alpha = rec.params.real("alpha");
-    model.max_iter = rec.params.count("max_iter");
-    model.tol = rec.params.real("tol");
-    model.fit_intercept = rec.params.flag("fit_intercept");
+    read_iteration_params(model, rec);
     model.eta0 = rec.params.real("eta0");
     lin::tracked_sgd_classifier_fit(model, x.view(), y, checkpoint);
     state.n_features = x.view().n_cols;
@@ -554,9 +530,7 @@ PyObject* linear_svc_fit_body(Call& call) {
     auto& state = rec.learned_as<LinearSvcState>();
     auto& model = state.model;
     model.C = rec.params.real("C");
-    model.max_iter = rec.params.count("max_iter");
-    model.tol = rec.params.real("tol");
-    model.fit_intercept = rec.params.flag("fit_intercept");
+    read_iteration_params(model, rec);
     lin::tracked_linear_svc_fit(model, x.view(), y);
     state.n_features = x.view().n_cols;
     return py::none();
@@ -600,9 +574,7 @@ PyObject* linear_svr_fit_body(Call& call) {
     auto& model = state.model;
     model.C = rec.params.real("C");
     model.epsilon = rec.params.real("epsilon");
-    model.max_iter = rec.params.count("max_iter");
-    model.tol = rec.params.real("tol");
-    model.fit_intercept = rec.params.flag("fit_intercept");
+    read_iteration_params(model, rec);
     lin::tracked_linear_svr_fit(model, x.view(), y);
     state.n_features = x.view().n_cols;
     return py::none();
