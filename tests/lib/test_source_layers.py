@@ -1,0 +1,27 @@
+"""The include graph runs one way: the shared kit under src/core includes nothing above it, and the
+charts, models, telemetry and wiki reach the binding layer only from their interpreter-facing files."""
+
+import re
+from pathlib import Path
+
+import pytest
+
+SRC = Path(__file__).resolve().parents[2] / "src"
+INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
+
+
+def includes_of(folder):
+    for path in sorted((SRC / folder).rglob("*")):
+        if path.suffix in (".cpp", ".hpp", ".h") and not path.name.endswith("_py.cpp"):
+            for name in INCLUDE.findall(path.read_text(encoding="utf-8")):
+                yield path.relative_to(SRC).as_posix(), name
+
+
+def test_core_includes_only_core():
+    assert list(includes_of("core")), "src/core holds no sources"
+    assert [(f, n) for f, n in includes_of("core") if not n.startswith("core/")] == []
+
+
+@pytest.mark.parametrize("folder", ["core", "plot", "ml", "telemetry", "wiki"])
+def test_no_binding_headers_below_the_binding_layer(folder):
+    assert [(f, n) for f, n in includes_of(folder) if n.startswith("bindings/")] == []
