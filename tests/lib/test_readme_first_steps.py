@@ -1,6 +1,8 @@
 """The README's "First steps" snippets run as written, and print what their comments say."""
 
 import re
+import urllib.parse
+import urllib.request
 import webbrowser
 from pathlib import Path
 
@@ -43,11 +45,14 @@ def test_first_steps_snippet_runs(index, tmp_path, monkeypatch):
     scope = {"print": lambda *args: printed.append(" ".join(str(a) for a in args))}
     exec(compile(code, f"README first steps #{index + 1}", "exec"), scope)
 
+    opened_files = []
     for url in opened:
-        page = (tmp_path / url).read_text(encoding="utf-8")
-        assert "<svg" in page
+        parts = urllib.parse.urlparse(url)
+        assert parts.scheme == "file", url
+        opened_files.append(Path(urllib.request.url2pathname(parts.path)))
+        assert "<svg" in opened_files[-1].read_text(encoding="utf-8")
     for saved in re.findall(r"\.save\(\"([^\"]+)\"\)", code):
-        assert saved in opened, f"{saved} is saved but not opened"
+        assert (tmp_path / saved).resolve() in opened_files, f"{saved} is saved but not opened"
 
     wanted = expected_prints(code)
     assert len(printed) == len(wanted)
