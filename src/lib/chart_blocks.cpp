@@ -1,6 +1,6 @@
 #include "lib/chart_blocks.hpp"
 
-#include "bindings/commands/charts/lttb.hpp"
+#include "plot/default/lttb.hpp"
 #include "core/text/number_text.hpp"
 #include "lib/chart_page.hpp"
 #include "html/escape.hpp"

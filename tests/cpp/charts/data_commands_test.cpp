@@ -1,5 +1,5 @@
 #include "bindings/commands/charts/drift.hpp"
-#include "bindings/commands/charts/lttb.hpp"
+#include "bindings/commands/charts/lttb_command.hpp"
 #include "html/page_inspection.hpp"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "bindings/commands/charts/drift.hpp"
-#include "bindings/commands/charts/lttb.hpp"
+#include "plot/default/lttb.hpp"
 
 #include <gtest/gtest.h>
 

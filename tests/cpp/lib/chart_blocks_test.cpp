@@ -1,5 +1,6 @@
 #include "html/chart_diff.hpp"
-#include "bindings/commands/charts/lttb.hpp"
+#include "bindings/commands/charts/lttb_command.hpp"
+#include "plot/default/lttb.hpp"
 #include "lib/chart_blocks.hpp"
 #include "lib/global_config.hpp"
 #include "lib/grid_page.hpp"

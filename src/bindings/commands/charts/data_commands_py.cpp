@@ -1,6 +1,6 @@
 // Python entries of the data functions `lttb` and `drift`.
 #include "bindings/commands/charts/drift.hpp"
-#include "bindings/commands/charts/lttb.hpp"
+#include "plot/default/lttb.hpp"
 #include "bindings/commands/charts/lttb_points_py.hpp"
 #include "bindings/python/call.hpp"
 #include "bindings/python/numpy_api.hpp"

@@ -1,10 +1,7 @@
-// Largest-Triangle-Three-Buckets thinning of an (x, y) series, and the JSON
-// command around it.
+// Largest-Triangle-Three-Buckets thinning of an (x, y) series.
 #pragma once
 #include <cstddef>
 #include <span>
-#include <string>
-#include <string_view>
 #include <vector>
 
 namespace zq::charts {
@@ -33,8 +30,5 @@ constexpr bool lttb_keeps_all(size_t n, size_t threshold) { return threshold >= 
 
 // Whether every value is finite (checked in parallel for long inputs).
 bool all_finite(const double* values, size_t count);
-
-// {"threshold":t,"x":[...],"y":[...]} in, the answer object out; never fails.
-std::string lttb_impl(std::string_view input);
 
 }  // namespace zq::charts
