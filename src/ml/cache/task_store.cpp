@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <chrono>
 #include <mutex>
+#include <optional>
 #include <unordered_map>
 
 namespace zq::ml::cache {
@@ -143,16 +144,26 @@ std::optional<TaskEntry> task_load(uint64_t id) {
   return load_file(task_file_path(d.path, id));
 }
 
-WriteOutcome task_write(const TaskEntry& e) {
-  WriteOutcome out;
-  if (!checkpoint_enabled()) return out;
+namespace {
+// The folder a task write goes to, or nothing with `out` saying why: nothing
+// at all when checkpoints are off, the folder's error when it cannot be used.
+std::optional<fs::path> tasks_dir_for_write(WriteOutcome& out) {
+  if (!checkpoint_enabled()) return std::nullopt;
   out.attempted = true;
   TasksDir d = tasks_dir_resolve();
   if (!d.ok()) {
     out.error = d.error;
-    return out;
+    return std::nullopt;
   }
-  const fs::path p = task_file_path(d.path, e.task_id);
+  return std::move(d.path);
+}
+}  // namespace
+
+WriteOutcome task_write(const TaskEntry& e) {
+  WriteOutcome out;
+  const std::optional<fs::path> dir = tasks_dir_for_write(out);
+  if (!dir) return out;
+  const fs::path p = task_file_path(*dir, e.task_id);
   if (int err = write_file_replace(p, task_entry_to_json(e)); err != 0)
     out.error = "cannot write task file " + path_text(p) + ": " + os_error_text(err);
   return out;
@@ -166,15 +177,10 @@ constexpr int kIdAttempts = 10000;
 
 WriteOutcome write_new_task(TaskEntry& e) {
   WriteOutcome out;
-  if (!checkpoint_enabled()) return out;
-  out.attempted = true;
-  TasksDir d = tasks_dir_resolve();
-  if (!d.ok()) {
-    out.error = d.error;
-    return out;
-  }
+  const std::optional<fs::path> dir = tasks_dir_for_write(out);
+  if (!dir) return out;
   for (int attempt = 0;; ++attempt) {
-    const fs::path p = task_file_path(d.path, e.task_id);
+    const fs::path p = task_file_path(*dir, e.task_id);
     const int err = write_file_new(p, task_entry_to_json(e));
     if (err == 0) return out;
     if (err != EEXIST || attempt + 1 == kIdAttempts) {
