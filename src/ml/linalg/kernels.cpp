@@ -215,9 +215,12 @@ void linalg_gram_matrix(const MatrixView& x, std::span<double> out) {
   std::fill(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(p * p), 0.0);
   if (n == 0 || p == 0) return;
   if (gram_by_blas(n, p)) {
-    cblas_dgemm(CblasRowMajor, CblasTrans, CblasNoTrans, static_cast<blasint>(p), static_cast<blasint>(p),
-                static_cast<blasint>(n), 1.0, x.values, static_cast<blasint>(p), x.values, static_cast<blasint>(p), 0.0,
-                out.data(), static_cast<blasint>(p));
+    // The symmetric rank-n update computes one triangle, half the work of the
+    // general product; the other triangle is its mirror.
+    cblas_dsyrk(CblasRowMajor, CblasUpper, CblasTrans, static_cast<blasint>(p), static_cast<blasint>(n), 1.0,
+                x.values, static_cast<blasint>(p), 0.0, out.data(), static_cast<blasint>(p));
+    for (std::size_t i = 0; i < p; ++i)
+      for (std::size_t j = 0; j < i; ++j) out[i * p + j] = out[j * p + i];
     return;
   }
   if (n <= kGramSerialRows) {

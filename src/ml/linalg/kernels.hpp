@@ -30,8 +30,7 @@ void linalg_matvec_t(const MatrixView& x, std::span<const double> v, std::span<d
 // As linalg_matvec_t, with the edge rules of the least-squares callers.
 void linalg_xt_y(const MatrixView& x, std::span<const double> y, std::span<double> out);
 
-// out[0..p*p) = X^T X, full symmetric (the BLAS path may differ between the
-// triangles in the last bits).
+// out[0..p*p) = X^T X, full and exactly symmetric.
 void linalg_gram_matrix(const MatrixView& x, std::span<double> out);
 // How many p x p partial sums linalg_gram_matrix keeps besides `out` for an
 // n x p matrix, for callers that check the width against memory first.
