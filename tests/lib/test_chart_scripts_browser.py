@@ -159,10 +159,11 @@ def test_tick_classifier_names_unclassed_axis_texts(open_chart):
     assert classes == ["zq-xt", "zq-yt", "zq-yt", None, "keep", None]
 
 
-def test_grid_cells_show_their_whole_charts(open_chart):
+@pytest.mark.parametrize("compose", [zq.grid, zq.facet])
+def test_composed_cells_show_their_whole_charts(open_chart, compose):
     charts = [zq.build_bar_chart("Sales", list("abcde"), [3, 1, 4, 1.5, 5]),
               zq.build_line_chart("Trend", list("abcde"), [2, 5, 3, 6, 4])]
-    pg = open_chart(zq.grid(charts, cols=2))
+    pg = open_chart(compose(charts, cols=2))
     pg.wait_for_timeout(300)
     cells = pg.frames[1:]
     assert len(cells) == 2

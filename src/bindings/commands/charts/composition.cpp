@@ -2,6 +2,7 @@
 
 #include "bindings/commands/charts/options/options.hpp"
 #include "html/escape.hpp"
+#include "lib/chart_blocks.hpp"
 #include "plot/statistical/common/svg_text.hpp"
 
 namespace zq::charts {
@@ -28,7 +29,9 @@ std::string facet_page(const std::vector<std::string>& charts, const FacetLayout
       "rgba(0,0,0,.07)}</style></head><body><div class=\"zqg\">";
   for (const auto& c : charts) {
     out += "<div class=\"zqg-c\"><iframe srcdoc=\"";
-    html::append_srcdoc_escaped(out, c);
+    // A chart is drawn at its own fixed width; in a narrower cell it scales
+    // down to the cell instead of being cut off.
+    html::append_srcdoc_escaped(out, lib::with_style(c, lib::kResponsiveCss));
     out += "\"></iframe></div>";
   }
   out += "</div></body></html>";
