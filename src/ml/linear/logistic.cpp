@@ -3,6 +3,7 @@
 #include "ml/linalg/kernels.hpp"
 #include "ml/linalg/labels.hpp"
 #include "ml/linalg/parallel.hpp"
+#include "ml/linear/logistic_two_class.hpp"
 
 #include <cmath>
 #include <limits>
@@ -27,50 +28,49 @@ double plain_dot(std::span<const double> a, std::span<const double> b) {
 // max(v, floor) where a NaN v takes the floor.
 double floor_at(double v, double floor) { return v > floor ? v : floor; }
 
-struct Eval {
-  double loss = 0.0;
-  std::vector<double> grad;
-};
-
-// Everything a fit evaluates at a weight vector.
+// Everything a fit evaluates at a weight vector: evaluate() gives the loss
+// at w and keeps what gradient() then needs at the same w.
 class Objective {
  public:
   Objective(const linalg::MatrixView& x, std::span<const std::int32_t> labels, const std::vector<std::int32_t>& classes,
             double inv_n, double lambda, bool fit_intercept)
-      : x_(x), inv_n_(inv_n), lambda_(lambda), fit_intercept_(fit_intercept), k_(classes.size()) {
-    const std::size_t n = x.n_rows;
-    if (k_ == 2) {
-      targets_.resize(n);
-      for (std::size_t i = 0; i < n; ++i) targets_[i] = labels[i] == classes[1] ? 1.0 : 0.0;
-    } else {
-      index_.resize(n);
-      for (std::size_t i = 0; i < n; ++i) index_[i] = static_cast<std::size_t>(linalg::class_index(classes, labels[i]));
+      : x_(x), inv_n_(inv_n), lambda_(lambda), k_(classes.size()),
+        two_(x, two_class_targets(x.n_rows, labels, classes), inv_n, lambda, fit_intercept) {
+    if (k_ != 2) {
+      index_.resize(x.n_rows);
+      for (std::size_t i = 0; i < x.n_rows; ++i)
+        index_[i] = static_cast<std::size_t>(linalg::class_index(classes, labels[i]));
     }
   }
 
   bool two_class() const { return k_ == 2; }
-  std::size_t weight_count() const {
-    const std::size_t p = x_.n_cols;
-    return two_class() ? p + (fit_intercept_ ? 1 : 0) : k_ * (p + 1);
+  std::size_t weight_count() const { return two_class() ? two_.weight_count() : k_ * (x_.n_cols + 1); }
+
+  // `serial_rows` sums the multiclass rows one by one (the line-search
+  // trials) instead of in chunk order.
+  double evaluate(std::span<const double> w, bool serial_rows) {
+    if (two_class()) return two_.loss(w);
+    probs_ = softmax_rows(w);
+    return multinomial_loss(w, serial_rows);
   }
 
-  // Probabilities of every row at w: q (two classes) or P (n x K).
-  std::vector<double> probabilities(std::span<const double> w) const {
-    return two_class() ? sigmoid_rows(w) : softmax_rows(w);
+  std::vector<double> gradient(std::span<const double> w) const {
+    return two_class() ? two_.gradient(w) : multinomial_gradient(w);
   }
 
-  // Loss at w from its probabilities; `serial_rows` sums the multiclass rows
-  // one by one (the line-search trials) instead of in chunk order.
-  double loss(std::span<const double> w, const std::vector<double>& probs, bool serial_rows) const {
+ private:
+  static std::vector<double> two_class_targets(std::size_t n, std::span<const std::int32_t> labels,
+                                               const std::vector<std::int32_t>& classes) {
+    if (classes.size() != 2) return {};
+    std::vector<double> t(n);
+    for (std::size_t i = 0; i < n; ++i) t[i] = labels[i] == classes[1] ? 1.0 : 0.0;
+    return t;
+  }
+
+  double multinomial_loss(std::span<const double> w, bool serial_rows) const {
     const std::size_t n = x_.n_rows, p = x_.n_cols;
+    auto term = [&](std::size_t i) { return -std::log(floor_at(probs_[i * k_ + index_[i]], 1e-300)); };
     double total = 0.0;
-    if (two_class()) {
-      total = chunked_sum(n, [&](std::size_t i) { return two_class_term(probs[i], targets_[i]); });
-      double out = total * inv_n_;
-      for (std::size_t j = 0; j < p; ++j) out = out + (0.5 * lambda_) * w[j] * w[j];
-      return out;
-    }
-    auto term = [&](std::size_t i) { return -std::log(floor_at(probs[i * k_ + index_[i]], 1e-300)); };
     if (serial_rows) {
       for (std::size_t i = 0; i < n; ++i) total += term(i);
     } else {
@@ -85,23 +85,15 @@ class Objective {
     return out;
   }
 
-  std::vector<double> gradient(std::span<const double> w, const std::vector<double>& probs) const {
+  std::vector<double> multinomial_gradient(std::span<const double> w) const {
     const std::size_t n = x_.n_rows, p = x_.n_cols;
     std::vector<double> g(weight_count(), 0.0);
-    if (two_class()) {
-      std::vector<double> r(n);
-      for (std::size_t i = 0; i < n; ++i) r[i] = probs[i] - targets_[i];
-      if (p > 0) linalg::linalg_matvec_t(x_, r, std::span<double>(g.data(), p));
-      for (std::size_t j = 0; j < p; ++j) g[j] = g[j] * inv_n_ + lambda_ * w[j];
-      if (fit_intercept_) g[p] = chunked_sum(n, [&](std::size_t i) { return r[i]; }) * inv_n_;
-      return g;
-    }
     const std::size_t stride = p + 1;
     auto rows_into = [&](std::size_t begin, std::size_t end, double* acc) {
       for (std::size_t i = begin; i < end; ++i) {
         const double* row = x_.row(i);
         for (std::size_t k = 0; k < k_; ++k) {
-          const double d = probs[i * k_ + k] - (k == index_[i] ? 1.0 : 0.0);
+          const double d = probs_[i * k_ + k] - (k == index_[i] ? 1.0 : 0.0);
           double* gk = acc + k * stride;
           for (std::size_t j = 0; j < p; ++j) gk[j] += row[j] * d;
           gk[p] += d;
@@ -126,15 +118,6 @@ class Objective {
     return g;
   }
 
- private:
-  // The 0 * ln(0) of a certain, correct row counts as 0, not NaN.
-  static double two_class_term(double q, double t) {
-    const double a = std::min(floor_at(q, 1e-300), 1.0);
-    if (t == 1.0) return -(std::log(a));
-    if (t == 0.0) return -(std::log(1.0 - a));
-    return -(t * std::log(a) + (1.0 - t) * std::log(1.0 - a));
-  }
-
   // Sums f(i) over [0, n) in chunks of 2048 rows on the pool, the chunk sums
   // added in chunk order.
   template <class F>
@@ -148,21 +131,6 @@ class Objective {
     double total = 0.0;
     for (double s : parts) total += s;
     return total;
-  }
-
-  std::vector<double> sigmoid_rows(std::span<const double> w) const {
-    const std::size_t n = x_.n_rows, p = x_.n_cols;
-    std::vector<double> q = linalg::linalg_matvec(x_, w.subspan(0, p));
-    const double b = fit_intercept_ ? w[p] : 0.0;
-    auto apply = [&](std::size_t begin, std::size_t end) {
-      for (std::size_t i = begin; i < end; ++i) q[i] = stable_sigmoid(fit_intercept_ ? q[i] + b : q[i]);
-    };
-    if (n < 2) {
-      apply(0, n);
-    } else {
-      linalg::for_blocks(n, kChunk, [&](std::size_t, std::size_t begin, std::size_t end) { apply(begin, end); });
-    }
-    return q;
   }
 
   std::vector<double> softmax_rows(std::span<const double> w) const {
@@ -196,10 +164,10 @@ class Objective {
   linalg::MatrixView x_;
   double inv_n_;
   double lambda_;
-  bool fit_intercept_;
   std::size_t k_;
-  std::vector<double> targets_;
+  TwoClassLoss two_;
   std::vector<std::size_t> index_;
+  std::vector<double> probs_;  // multiclass: P at the last evaluated w
 };
 
 }  // namespace
@@ -241,7 +209,7 @@ void logistic_fit(LogisticModel& model, const linalg::MatrixView& x, std::span<c
   const std::size_t n = x.n_rows, p = x.n_cols;
   const double inv_n = 1.0 / static_cast<double>(n);
   const double lambda = inv_n / model.C;
-  const Objective obj(x, labels, model.classes, inv_n, lambda, model.fit_intercept);
+  Objective obj(x, labels, model.classes, inv_n, lambda, model.fit_intercept);
 
   std::vector<double> w(obj.weight_count(), 0.0);
   std::uint64_t o = 0;
@@ -251,9 +219,8 @@ void logistic_fit(LogisticModel& model, const linalg::MatrixView& x, std::span<c
       o = std::min(model.max_iter, saved->iteration);
     }
   }
-  std::vector<double> probs = obj.probabilities(w);
-  double f = obj.loss(w, probs, false);
-  std::vector<double> g = obj.gradient(w, probs);
+  double f = obj.evaluate(w, false);
+  std::vector<double> g = obj.gradient(w);
 
   std::vector<std::vector<double>> s_hist, y_hist;
   std::vector<double> rho_hist;
@@ -276,10 +243,9 @@ void logistic_fit(LogisticModel& model, const linalg::MatrixView& x, std::span<c
     bool accepted = false;
     for (int trial = 0; trial < 20; ++trial) {
       for (std::size_t i = 0; i < w.size(); ++i) w_new[i] = w[i] - step * d[i];
-      std::vector<double> trial_probs = obj.probabilities(w_new);
-      f_new = obj.loss(w_new, trial_probs, true);
+      f_new = obj.evaluate(w_new, true);
       if (f_new <= (step * -1e-4) * gd + f) {
-        g_new = obj.gradient(w_new, trial_probs);
+        g_new = obj.gradient(w_new);
         accepted = true;
         break;
       }
@@ -288,9 +254,8 @@ void logistic_fit(LogisticModel& model, const linalg::MatrixView& x, std::span<c
     if (!accepted) {
       const double last = 0x1p-20;
       for (std::size_t i = 0; i < w.size(); ++i) w_new[i] = w[i] - last * d[i];
-      std::vector<double> last_probs = obj.probabilities(w_new);
-      f_new = obj.loss(w_new, last_probs, false);
-      g_new = obj.gradient(w_new, last_probs);
+      f_new = obj.evaluate(w_new, false);
+      g_new = obj.gradient(w_new);
     }
 
     std::vector<double> s(w.size()), y(w.size());
