@@ -1,5 +1,7 @@
 #include "ml/model_selection/grid_search/cv_folds.hpp"
 
+#include "ml/linalg/parallel.hpp"
+
 #include <algorithm>
 #include <stdexcept>
 #include <type_traits>
@@ -16,30 +18,62 @@ bool is_classifier_name(std::string_view name) {
 
 namespace {
 
-template <class T>
-void gather(std::span<const double> x, uint64_t n_rows, uint64_t d, std::span<const T> y,
-            std::span<const uint64_t> idx, std::vector<double>& rows, std::vector<T>& out) {
+void check_indices(uint64_t n_rows, size_t n_y, std::span<const uint64_t> idx) {
   for (uint64_t i : idx)
-    if (i >= n_rows || i >= y.size()) throw InputError("a fold index is outside x or y (different lengths?)");
-  gather_rows_into<T>(x, d, idx, y, rows, out);
+    if (i >= n_rows || i >= n_y) throw InputError("a fold index is outside x or y (different lengths?)");
+}
+
+// True when fold f's training list is the other folds' test lists one after
+// another in fold order, as the k-fold and stratified splitters make it.
+bool train_is_other_tests(const std::vector<FoldIndices>& indices, size_t f) {
+  const std::vector<uint64_t>& train = indices[f].train;
+  size_t at = 0;
+  for (size_t g = 0; g < indices.size(); ++g) {
+    if (g == f) continue;
+    const std::vector<uint64_t>& test = indices[g].test;
+    if (test.size() > train.size() - at || !std::equal(test.begin(), test.end(), train.begin() + at)) return false;
+    at += test.size();
+  }
+  return at == train.size();
 }
 
 template <class T>
 std::vector<CvFold> folds_from(std::span<const double> x, uint64_t n_rows, uint64_t d, std::span<const T> y,
                                const std::vector<FoldIndices>& indices) {
   constexpr bool kLabels = std::is_same_v<T, int32_t>;
+  for (const FoldIndices& f : indices) {
+    check_indices(n_rows, y.size(), f.train);
+    check_indices(n_rows, y.size(), f.test);
+  }
   std::vector<CvFold> folds(indices.size());
+  auto train_of = [](CvFold& c) -> std::vector<T>& { if constexpr (kLabels) return c.labels_train; else return c.y_train; };
+  auto test_of = [](CvFold& c) -> std::vector<T>& { if constexpr (kLabels) return c.labels_test; else return c.y_test; };
   for (size_t f = 0; f < indices.size(); ++f) {
     CvFold& c = folds[f];
-    auto& train = [&]() -> std::vector<T>& { if constexpr (kLabels) return c.labels_train; else return c.y_train; }();
-    auto& test = [&]() -> std::vector<T>& { if constexpr (kLabels) return c.labels_test; else return c.y_test; }();
-    gather<T>(x, n_rows, d, y, indices[f].train, c.x_train, train);
-    gather<T>(x, n_rows, d, y, indices[f].test, c.x_test, test);
+    gather_rows_into<T>(x, d, indices[f].test, y, c.x_test, test_of(c));
     c.n_train = indices[f].train.size();
     c.n_test = indices[f].test.size();
     c.n_features = d;
     c.labelled = kLabels;
   }
+  // The training rows of a fold are mostly the other folds' test rows in
+  // order: copied block by block from those (sequential reads, no zero fill)
+  // instead of row by row from x. Any other training list is gathered.
+  linalg::for_each_index(folds.size(), [&](size_t f) {
+    CvFold& c = folds[f];
+    if (!train_is_other_tests(indices, f)) {
+      gather_rows_into<T>(x, d, indices[f].train, y, c.x_train, train_of(c));
+      return;
+    }
+    c.x_train.reserve(c.n_train * d);
+    train_of(c).reserve(c.n_train);
+    for (size_t g = 0; g < folds.size(); ++g) {
+      if (g == f) continue;
+      c.x_train.insert(c.x_train.end(), folds[g].x_test.begin(), folds[g].x_test.end());
+      const std::vector<T>& part = test_of(folds[g]);
+      train_of(c).insert(train_of(c).end(), part.begin(), part.end());
+    }
+  });
   return folds;
 }
 
