@@ -23,6 +23,26 @@ struct MatrixView {
   double at(std::size_t i, std::size_t j) const { return values[i * n_cols + j]; }
 };
 
+// Rows kept as two row-major parts, one after the other: row i is row i of
+// head, then the rows of tail (the training rows of a fold, which lie before
+// and after its test rows in a shared matrix). A MatrixView is the case of
+// an empty tail.
+struct TwoPartRows {
+  MatrixView head;
+  MatrixView tail;
+  std::size_t n_rows = 0;
+  std::size_t n_cols = 0;
+
+  TwoPartRows(const MatrixView& whole)  // NOLINT: a whole matrix is one part
+      : head(whole), tail{nullptr, 0, whole.n_cols}, n_rows(whole.n_rows), n_cols(whole.n_cols) {}
+  TwoPartRows(const MatrixView& h, const MatrixView& t)
+      : head(h), tail(t), n_rows(h.n_rows + t.n_rows), n_cols(h.n_cols) {
+    if (t.n_rows != 0 && t.n_cols != h.n_cols) throw std::invalid_argument("row parts of different widths");
+  }
+
+  const double* row(std::size_t i) const { return i < head.n_rows ? head.row(i) : tail.row(i - head.n_rows); }
+};
+
 inline MatrixView view_of(std::span<const double> values, std::size_t n_rows, std::size_t n_cols) {
   return MatrixView{values.data(), n_rows, n_cols};
 }

@@ -32,7 +32,7 @@ double floor_at(double v, double floor) { return v > floor ? v : floor; }
 // at w and keeps what gradient() then needs at the same w.
 class Objective {
  public:
-  Objective(const linalg::MatrixView& x, std::span<const std::int32_t> labels, const std::vector<std::int32_t>& classes,
+  Objective(const linalg::TwoPartRows& x, std::span<const std::int32_t> labels, const std::vector<std::int32_t>& classes,
             double inv_n, double lambda, bool fit_intercept)
       : x_(x), inv_n_(inv_n), lambda_(lambda), k_(classes.size()),
         two_(x, two_class_targets(x.n_rows, labels, classes), inv_n, lambda, fit_intercept) {
@@ -161,7 +161,7 @@ class Objective {
     return probs;
   }
 
-  linalg::MatrixView x_;
+  linalg::TwoPartRows x_;
   double inv_n_;
   double lambda_;
   std::size_t k_;
@@ -202,7 +202,7 @@ std::vector<double> lbfgs_two_loop(std::span<const double> g, const std::vector<
   return q;
 }
 
-void logistic_fit(LogisticModel& model, const linalg::MatrixView& x, std::span<const std::int32_t> labels,
+void logistic_fit(LogisticModel& model, const linalg::TwoPartRows& x, std::span<const std::int32_t> labels,
                   const Checkpoint& checkpoint) {
   require_labels(labels.size(), x.n_rows);
   model.classes = linalg::unique_sorted_labels(labels);
@@ -303,7 +303,7 @@ void logistic_fit(LogisticModel& model, const linalg::MatrixView& x, std::span<c
   model.n_iter = n_iter;
 }
 
-void logistic_fold_fit(LogisticModel& model, const linalg::MatrixView& x, std::span<const std::int32_t> labels) {
+void logistic_fold_fit(LogisticModel& model, const linalg::TwoPartRows& x, std::span<const std::int32_t> labels) {
   logistic_fit(model, x, labels);
 }
 

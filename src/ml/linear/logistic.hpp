@@ -26,10 +26,11 @@ struct LogisticModel {
 };
 
 // Refuses empty labels and fewer labels than rows (InputError) before any
-// state changes.
-void logistic_fit(LogisticModel& model, const linalg::MatrixView& x, std::span<const std::int32_t> labels,
+// state changes. The rows may come in two parts (a fold's training rows
+// around its test rows); the fit is the one of the same rows in one piece.
+void logistic_fit(LogisticModel& model, const linalg::TwoPartRows& x, std::span<const std::int32_t> labels,
                   const Checkpoint& checkpoint = {});
-void logistic_fold_fit(LogisticModel& model, const linalg::MatrixView& x, std::span<const std::int32_t> labels);
+void logistic_fold_fit(LogisticModel& model, const linalg::TwoPartRows& x, std::span<const std::int32_t> labels);
 
 // The search direction of L-BFGS from the gradient and the history pairs.
 std::vector<double> lbfgs_two_loop(std::span<const double> g, const std::vector<std::vector<double>>& s_list,

@@ -25,7 +25,7 @@ double two_class_term(double q, double t) {
   return -(t * std::log(a) + (1.0 - t) * std::log(1.0 - a));
 }
 
-TwoClassLoss::TwoClassLoss(const linalg::MatrixView& x, std::vector<double> targets, double inv_n, double lambda,
+TwoClassLoss::TwoClassLoss(const linalg::TwoPartRows& x, std::vector<double> targets, double inv_n, double lambda,
                            bool fit_intercept)
     : x_(x), targets_(std::move(targets)), inv_n_(inv_n), lambda_(lambda), fit_intercept_(fit_intercept) {}
 
@@ -100,7 +100,7 @@ LossGrad logistic_two_class_loss_grad(std::span<const double> w, const linalg::M
                                       std::span<const double> targets, double inv_n, double lambda,
                                       bool fit_intercept) {
   const std::size_t n = std::min(x.n_rows, targets.size());
-  TwoClassLoss f({x.values, n, x.n_cols}, std::vector<double>(targets.begin(), targets.begin() + n), inv_n, lambda,
+  TwoClassLoss f(linalg::MatrixView{x.values, n, x.n_cols}, std::vector<double>(targets.begin(), targets.begin() + n), inv_n, lambda,
                  fit_intercept);
   LossGrad out;
   out.loss = f.loss(w);

@@ -22,7 +22,7 @@ struct LossGrad {
 class TwoClassLoss {
  public:
   // targets: 1.0 for the larger label, 0.0 otherwise, one per row of x.
-  TwoClassLoss(const linalg::MatrixView& x, std::vector<double> targets, double inv_n, double lambda,
+  TwoClassLoss(const linalg::TwoPartRows& x, std::vector<double> targets, double inv_n, double lambda,
                bool fit_intercept);
 
   std::size_t weight_count() const { return x_.n_cols + (fit_intercept_ ? 1 : 0); }
@@ -38,7 +38,7 @@ class TwoClassLoss {
   // below it the gradient is one serial sum over the rows.
   bool blocked_gradient() const;
 
-  linalg::MatrixView x_;
+  linalg::TwoPartRows x_;
   std::vector<double> targets_;
   double inv_n_;
   double lambda_;

@@ -63,10 +63,11 @@ CvData read_cv_data(const Call& call, std::string_view estimator) {
   return d;
 }
 
-std::vector<ms::CvFold> make_folds(const CvData& d, uint64_t cv, uint64_t seed) {
+std::vector<ms::CvFold> make_folds(const CvData& d, uint64_t cv, uint64_t seed, std::string_view estimator) {
   require_fold_budget(cv, "cv");
-  if (d.labelled) return ms::cv_make_stratified_folds(d.x.data, d.x.n_rows, d.x.n_cols, d.labels, cv, seed);
-  return ms::cv_make_kfold_folds(d.x.data, d.x.n_rows, d.x.n_cols, d.targets, cv, seed);
+  const ms::TrainRows storage = ms::train_rows_for(estimator);
+  if (d.labelled) return ms::cv_make_stratified_folds(d.x.data, d.x.n_rows, d.x.n_cols, d.labels, cv, seed, storage);
+  return ms::cv_make_kfold_folds(d.x.data, d.x.n_rows, d.x.n_cols, d.targets, cv, seed, storage);
 }
 
 void write_y(cache::Fingerprint& fp, const CvData& d) {
@@ -219,7 +220,7 @@ PyObject* cross_val_score_body(Call& call) {
     const std::string name = resolve_estimator_name(call.arg("estimator"));
     require_known_estimator(name);
     const CvData d = read_cv_data(call, name);
-    const std::vector<ms::CvFold> folds = make_folds(d, cv, seed);
+    const std::vector<ms::CvFold> folds = make_folds(d, cv, seed, name);
     const ms::ParamGrid grid;
     const std::vector<ms::FoldStats> stats = ms::search_fast_fold_eval(name, folds, grid);
     const uint64_t defaults[] = {0};
@@ -252,7 +253,7 @@ PyObject* search_fit_body(Call& call) {
     const uint64_t fingerprint = fp.finish();
     cache::run_guarded_fit(name, fingerprint, [&](cache::FitGuard& guard) {
       const uint64_t task = task_id.value_or(guard.task_id());
-      const std::vector<ms::CvFold> folds = make_folds(d, s.cv, s.seed);
+      const std::vector<ms::CvFold> folds = make_folds(d, s.cv, s.seed, s.estimator);
       const ms::SearchContext ctx{s.estimator, &grid, s.scoring};
       if (halving)
         run_halving_search(s, grid, candidates, folds, ctx, task, fingerprint, count, d.x.n_rows);

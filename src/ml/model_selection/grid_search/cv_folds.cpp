@@ -16,6 +16,10 @@ bool is_classifier_name(std::string_view name) {
   return std::find(std::begin(kClassifiers), std::end(kClassifiers), name) != std::end(kClassifiers);
 }
 
+TrainRows train_rows_for(std::string_view name) {
+  return name == "LogisticRegression" ? TrainRows::Shared : TrainRows::Copied;
+}
+
 namespace {
 
 void check_indices(uint64_t n_rows, size_t n_y, std::span<const uint64_t> idx) {
@@ -39,7 +43,7 @@ bool train_is_other_tests(const std::vector<FoldIndices>& indices, size_t f) {
 
 template <class T>
 std::vector<CvFold> folds_from(std::span<const double> x, uint64_t n_rows, uint64_t d, std::span<const T> y,
-                               const std::vector<FoldIndices>& indices) {
+                               const std::vector<FoldIndices>& indices, TrainRows storage) {
   constexpr bool kLabels = std::is_same_v<T, int32_t>;
   for (const FoldIndices& f : indices) {
     check_indices(n_rows, y.size(), f.train);
@@ -50,26 +54,55 @@ std::vector<CvFold> folds_from(std::span<const double> x, uint64_t n_rows, uint6
   auto test_of = [](CvFold& c) -> std::vector<T>& { if constexpr (kLabels) return c.labels_test; else return c.y_test; };
   for (size_t f = 0; f < indices.size(); ++f) {
     CvFold& c = folds[f];
-    gather_rows_into<T>(x, d, indices[f].test, y, c.x_test, test_of(c));
     c.n_train = indices[f].train.size();
     c.n_test = indices[f].test.size();
     c.n_features = d;
     c.labelled = kLabels;
   }
+  // Shared: every fold's test rows in fold order, gathered once; a fold's
+  // test rows are then one range of them, its training rows the rest.
+  std::shared_ptr<std::vector<double>> shared;
+  std::vector<uint64_t> first_test(indices.size(), 0);
+  if (storage == TrainRows::Shared) {
+    std::vector<uint64_t> order;
+    for (size_t f = 0; f < indices.size(); ++f) {
+      first_test[f] = order.size();
+      order.insert(order.end(), indices[f].test.begin(), indices[f].test.end());
+    }
+    shared = std::make_shared<std::vector<double>>();
+    std::vector<T> values;
+    gather_rows_into<T>(x, d, order, y, *shared, values);
+    for (size_t f = 0; f < indices.size(); ++f) {
+      CvFold& c = folds[f];
+      const auto rows = shared->begin() + static_cast<std::ptrdiff_t>(first_test[f] * d);
+      c.x_test.assign(rows, rows + static_cast<std::ptrdiff_t>(c.n_test * d));
+      const auto v = values.begin() + static_cast<std::ptrdiff_t>(first_test[f]);
+      test_of(c).assign(v, v + static_cast<std::ptrdiff_t>(c.n_test));
+    }
+  } else {
+    for (size_t f = 0; f < indices.size(); ++f) gather_rows_into<T>(x, d, indices[f].test, y, folds[f].x_test, test_of(folds[f]));
+  }
   // The training rows of a fold are mostly the other folds' test rows in
-  // order: copied block by block from those (sequential reads, no zero fill)
-  // instead of row by row from x. Any other training list is gathered.
+  // order: shared, or copied block by block from those (sequential reads, no
+  // zero fill) instead of row by row from x. Any other training list is
+  // gathered.
   linalg::for_each_index(folds.size(), [&](size_t f) {
     CvFold& c = folds[f];
     if (!train_is_other_tests(indices, f)) {
       gather_rows_into<T>(x, d, indices[f].train, y, c.x_train, train_of(c));
       return;
     }
-    c.x_train.reserve(c.n_train * d);
+    if (shared) {
+      c.shared_rows = shared;
+      c.shared_head = first_test[f];
+      c.shared_tail = first_test[f] + c.n_test;
+    } else {
+      c.x_train.reserve(c.n_train * d);
+    }
     train_of(c).reserve(c.n_train);
     for (size_t g = 0; g < folds.size(); ++g) {
       if (g == f) continue;
-      c.x_train.insert(c.x_train.end(), folds[g].x_test.begin(), folds[g].x_test.end());
+      if (!shared) c.x_train.insert(c.x_train.end(), folds[g].x_test.begin(), folds[g].x_test.end());
       const std::vector<T>& part = test_of(folds[g]);
       train_of(c).insert(train_of(c).end(), part.begin(), part.end());
     }
@@ -79,34 +112,53 @@ std::vector<CvFold> folds_from(std::span<const double> x, uint64_t n_rows, uint6
 
 }  // namespace
 
+linalg::MatrixView CvFold::train_view() const {
+  if (!train_copied()) throw std::logic_error("this fold's training rows are shared, not copied");
+  return {x_train.data(), n_train, n_features};
+}
+
+linalg::TwoPartRows CvFold::train_rows() const {
+  if (train_copied()) return train_view();
+  const double* base = shared_rows->data();
+  return {linalg::MatrixView{base, shared_head, n_features},
+          linalg::MatrixView{base + shared_tail * n_features, n_train - shared_head, n_features}};
+}
+
 std::vector<CvFold> cv_folds_from_indices(std::span<const double> x, uint64_t n_rows, uint64_t n_features,
-                                          std::span<const double> y, const std::vector<FoldIndices>& indices) {
-  return folds_from<double>(x, n_rows, n_features, y, indices);
+                                          std::span<const double> y, const std::vector<FoldIndices>& indices,
+                                          TrainRows storage) {
+  return folds_from<double>(x, n_rows, n_features, y, indices, storage);
 }
 
 std::vector<CvFold> cv_label_folds_from_indices(std::span<const double> x, uint64_t n_rows, uint64_t n_features,
                                                 std::span<const int32_t> labels,
-                                                const std::vector<FoldIndices>& indices) {
-  return folds_from<int32_t>(x, n_rows, n_features, labels, indices);
+                                                const std::vector<FoldIndices>& indices, TrainRows storage) {
+  return folds_from<int32_t>(x, n_rows, n_features, labels, indices, storage);
 }
 
 std::vector<CvFold> cv_make_kfold_folds(std::span<const double> x, uint64_t n_rows, uint64_t n_features,
-                                        std::span<const double> y, uint64_t n_splits, uint64_t seed) {
+                                        std::span<const double> y, uint64_t n_splits, uint64_t seed,
+                                        TrainRows storage) {
   if (y.size() != n_rows) throw InputError("x and y have different lengths");
-  return cv_folds_from_indices(x, n_rows, n_features, y, kfold_split_indices(n_rows, n_splits, seed));
+  return cv_folds_from_indices(x, n_rows, n_features, y, kfold_split_indices(n_rows, n_splits, seed), storage);
 }
 
 std::vector<CvFold> cv_make_stratified_folds(std::span<const double> x, uint64_t n_rows, uint64_t n_features,
-                                             std::span<const int32_t> labels, uint64_t n_splits, uint64_t seed) {
+                                             std::span<const int32_t> labels, uint64_t n_splits, uint64_t seed,
+                                             TrainRows storage) {
   if (labels.size() != n_rows) throw InputError("x and y have different lengths");
   return cv_label_folds_from_indices(x, n_rows, n_features, labels,
-                                     stratified_kfold_split_indices(labels, n_splits, seed));
+                                     stratified_kfold_split_indices(labels, n_splits, seed), storage);
 }
 
 CvFold cv_fold_take_rows(const CvFold& fold, uint64_t r) {
   const uint64_t keep = std::min(r, fold.n_train);
   CvFold out;
-  out.x_train.assign(fold.x_train.begin(), fold.x_train.begin() + static_cast<std::ptrdiff_t>(keep * fold.n_features));
+  const linalg::TwoPartRows rows = fold.train_rows();
+  const uint64_t from_head = std::min<uint64_t>(keep, rows.head.n_rows);
+  out.x_train.reserve(keep * fold.n_features);
+  out.x_train.insert(out.x_train.end(), rows.head.values, rows.head.values + from_head * fold.n_features);
+  out.x_train.insert(out.x_train.end(), rows.tail.values, rows.tail.values + (keep - from_head) * fold.n_features);
   if (!fold.y_train.empty()) out.y_train.assign(fold.y_train.begin(), fold.y_train.begin() + static_cast<std::ptrdiff_t>(keep));
   if (!fold.labels_train.empty())
     out.labels_train.assign(fold.labels_train.begin(), fold.labels_train.begin() + static_cast<std::ptrdiff_t>(keep));

@@ -6,39 +6,61 @@
 #include "ml/model_selection/split/split.hpp"
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string_view>
 #include <vector>
 
 namespace zq::ml::model_selection {
 
+// Training rows of a fold as a copy of their own, or (for a solver that reads
+// rows in two parts) as the rows before and after the fold's test rows in one
+// matrix of every fold's test rows, shared by the folds of one list.
+enum class TrainRows { Copied, Shared };
+
 struct CvFold {
-  std::vector<double> x_train, x_test;
+  std::vector<double> x_train, x_test;  // x_train stays empty when the rows are shared
   std::vector<double> y_train, y_test;          // target folds only
   std::vector<int32_t> labels_train, labels_test;  // label folds only
   uint64_t n_train = 0, n_test = 0, n_features = 0;
   bool labelled = false;  // a label fold
+  std::shared_ptr<const std::vector<double>> shared_rows;  // set when the training rows are shared
+  uint64_t shared_head = 0, shared_tail = 0;  // training rows [0, head) and [tail, end) of shared_rows
 
-  linalg::MatrixView train_view() const { return {x_train.data(), n_train, n_features}; }
+  bool train_copied() const { return shared_rows == nullptr; }
+  // The copied training rows; a fold whose rows are shared has none (logic_error).
+  linalg::MatrixView train_view() const;
+  // The training rows either way, in training-list order.
+  linalg::TwoPartRows train_rows() const;
   linalg::MatrixView test_view() const { return {x_test.data(), n_test, n_features}; }
 };
 
 // The ten estimator names scored as classifiers (labels, stratified folds).
 bool is_classifier_name(std::string_view name);
+// How the folds of an estimator keep their training rows: shared where every
+// path that fits it reads rows in two parts (logistic regression).
+TrainRows train_rows_for(std::string_view name);
 
 // Folds from index lists; an index outside x or y throws InputError.
+// Shared training rows need each fold's training list to be the other folds'
+// test lists in fold order (as the splitters make them); a fold whose list is
+// not gets its own copy.
 std::vector<CvFold> cv_folds_from_indices(std::span<const double> x, uint64_t n_rows, uint64_t n_features,
-                                          std::span<const double> y, const std::vector<FoldIndices>& indices);
+                                          std::span<const double> y, const std::vector<FoldIndices>& indices,
+                                          TrainRows storage = TrainRows::Copied);
 std::vector<CvFold> cv_label_folds_from_indices(std::span<const double> x, uint64_t n_rows, uint64_t n_features,
                                                 std::span<const int32_t> labels,
-                                                const std::vector<FoldIndices>& indices);
+                                                const std::vector<FoldIndices>& indices,
+                                                TrainRows storage = TrainRows::Copied);
 
 std::vector<CvFold> cv_make_kfold_folds(std::span<const double> x, uint64_t n_rows, uint64_t n_features,
-                                        std::span<const double> y, uint64_t n_splits, uint64_t seed);
+                                        std::span<const double> y, uint64_t n_splits, uint64_t seed,
+                                        TrainRows storage = TrainRows::Copied);
 std::vector<CvFold> cv_make_stratified_folds(std::span<const double> x, uint64_t n_rows, uint64_t n_features,
-                                             std::span<const int32_t> labels, uint64_t n_splits, uint64_t seed);
+                                             std::span<const int32_t> labels, uint64_t n_splits, uint64_t seed,
+                                             TrainRows storage = TrainRows::Copied);
 
-// A copy keeping only the first min(r, n_train) training rows.
+// A copy keeping only the first min(r, n_train) training rows, copied.
 CvFold cv_fold_take_rows(const CvFold& fold, uint64_t r);
 
 }  // namespace zq::ml::model_selection

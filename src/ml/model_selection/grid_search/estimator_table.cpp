@@ -155,6 +155,18 @@ FoldPrediction regress(std::string_view name, const ComboParams& p, const linalg
   return tree::gradient_boosting_regressor_predict_rows(m, xs);
 }
 
+// Logistic regression reads its training rows in two parts, so that folds
+// may share them.
+FoldPrediction fit_predict_logistic(const ComboParams& p, const CvFold& fold) {
+  linear::LogisticModel m;
+  m.C = p.number("C", 1.0);
+  m.max_iter = p.count("max_iter", 100);
+  m.tol = p.number("tol", 0.0001);
+  m.fit_intercept = p.fit_intercept();
+  linear::logistic_fit(m, fold.train_rows(), fold.labels_train);
+  return linear::logistic_collect_class_predictions(m, fold.test_view(), 0, fold.n_test);
+}
+
 FoldPrediction classify(std::string_view name, const ComboParams& p, const linalg::MatrixView& xt,
                         std::span<const int32_t> y, const linalg::MatrixView& xs) {
   if (name == "LinearSVC") {
@@ -194,15 +206,6 @@ FoldPrediction classify(std::string_view name, const ComboParams& p, const linal
     m.max_depth = p.count("max_depth", 1);
     tree::fit_adaboost_classifier(m, xt, y);
     return tree::predict_adaboost_classifier(m, xs);
-  }
-  if (name == "LogisticRegression") {
-    linear::LogisticModel m;
-    m.C = p.number("C", 1.0);
-    m.max_iter = p.count("max_iter", 100);
-    m.tol = p.number("tol", 0.0001);
-    m.fit_intercept = p.fit_intercept();
-    linear::logistic_fit(m, xt, y);
-    return linear::logistic_collect_class_predictions(m, xs, 0, xs.n_rows);
   }
   if (name == "KNeighborsClassifier") {
     neighbors::KnnClassifierModel m;
@@ -252,6 +255,7 @@ std::string estimator_names_text() {
 std::optional<FoldPrediction> fit_predict_by_name(std::string_view name, const ComboParams& params,
                                                   const CvFold& fold) {
   if (!is_known_estimator(name)) return std::nullopt;
+  if (name == "LogisticRegression") return fit_predict_logistic(params, fold);
   if (is_classifier_name(name)) return classify(name, params, fold.train_view(), fold.labels_train, fold.test_view());
   return regress(name, params, fold.train_view(), fold.y_train, fold.test_view());
 }

@@ -131,7 +131,7 @@ double logistic_fold_accuracy(const CvFold& fold, double C, uint64_t max_iter, d
   m.max_iter = max_iter;
   m.tol = tol;
   m.fit_intercept = fit_intercept;
-  linear::logistic_fit(m, fold.train_view(), fold.labels_train);
+  linear::logistic_fit(m, fold.train_rows(), fold.labels_train);
   return accuracy_of(fold.labels_test, linear::logistic_collect_class_predictions(m, fold.test_view(), 0, fold.n_test));
 }
 
