@@ -59,9 +59,10 @@ std::vector<CvFold> folds_from(std::span<const double> x, uint64_t n_rows, uint6
     c.n_features = d;
     c.labelled = kLabels;
   }
-  // Shared: every fold's test rows in fold order, gathered once; a fold's
-  // test rows are then one range of them, its training rows the rest.
-  std::shared_ptr<std::vector<double>> shared;
+  // Shared: every fold's test rows in fold order, gathered once (each page
+  // first written by the worker that fills it); a fold's test rows are then
+  // one range of them, its training rows the rest.
+  std::shared_ptr<SharedFoldRows> shared;
   std::vector<uint64_t> first_test(indices.size(), 0);
   if (storage == TrainRows::Shared) {
     std::vector<uint64_t> order;
@@ -69,15 +70,17 @@ std::vector<CvFold> folds_from(std::span<const double> x, uint64_t n_rows, uint6
       first_test[f] = order.size();
       order.insert(order.end(), indices[f].test.begin(), indices[f].test.end());
     }
-    shared = std::make_shared<std::vector<double>>();
-    std::vector<T> values;
-    gather_rows_into<T>(x, d, order, y, *shared, values);
+    shared = std::make_shared<SharedFoldRows>();
+    shared->n_rows = order.size();
+    shared->values.reset(new double[order.size() * d]);
+    double* rows = shared->values.get();
+    linalg::for_each_index(order.size(), [&](size_t i) {
+      std::copy_n(x.begin() + static_cast<std::ptrdiff_t>(order[i] * d), d, rows + i * d);
+    });
     for (size_t f = 0; f < indices.size(); ++f) {
-      CvFold& c = folds[f];
-      const auto rows = shared->begin() + static_cast<std::ptrdiff_t>(first_test[f] * d);
-      c.x_test.assign(rows, rows + static_cast<std::ptrdiff_t>(c.n_test * d));
-      const auto v = values.begin() + static_cast<std::ptrdiff_t>(first_test[f]);
-      test_of(c).assign(v, v + static_cast<std::ptrdiff_t>(c.n_test));
+      std::vector<T>& test = test_of(folds[f]);
+      test.reserve(indices[f].test.size());
+      for (uint64_t i : indices[f].test) test.push_back(y[i]);
     }
   } else {
     for (size_t f = 0; f < indices.size(); ++f) gather_rows_into<T>(x, d, indices[f].test, y, folds[f].x_test, test_of(folds[f]));
@@ -89,6 +92,10 @@ std::vector<CvFold> folds_from(std::span<const double> x, uint64_t n_rows, uint6
   linalg::for_each_index(folds.size(), [&](size_t f) {
     CvFold& c = folds[f];
     if (!train_is_other_tests(indices, f)) {
+      if (shared) {  // a fold of its own: test rows copied out as well
+        const double* test = shared->values.get() + first_test[f] * d;
+        c.x_test.assign(test, test + c.n_test * d);
+      }
       gather_rows_into<T>(x, d, indices[f].train, y, c.x_train, train_of(c));
       return;
     }
@@ -119,9 +126,14 @@ linalg::MatrixView CvFold::train_view() const {
 
 linalg::TwoPartRows CvFold::train_rows() const {
   if (train_copied()) return train_view();
-  const double* base = shared_rows->data();
+  const double* base = shared_rows->values.get();
   return {linalg::MatrixView{base, shared_head, n_features},
           linalg::MatrixView{base + shared_tail * n_features, n_train - shared_head, n_features}};
+}
+
+linalg::MatrixView CvFold::test_view() const {
+  if (train_copied()) return {x_test.data(), n_test, n_features};
+  return {shared_rows->values.get() + shared_head * n_features, n_test, n_features};
 }
 
 std::vector<CvFold> cv_folds_from_indices(std::span<const double> x, uint64_t n_rows, uint64_t n_features,
@@ -162,7 +174,8 @@ CvFold cv_fold_take_rows(const CvFold& fold, uint64_t r) {
   if (!fold.y_train.empty()) out.y_train.assign(fold.y_train.begin(), fold.y_train.begin() + static_cast<std::ptrdiff_t>(keep));
   if (!fold.labels_train.empty())
     out.labels_train.assign(fold.labels_train.begin(), fold.labels_train.begin() + static_cast<std::ptrdiff_t>(keep));
-  out.x_test = fold.x_test;
+  const linalg::MatrixView test = fold.test_view();
+  out.x_test.assign(test.values, test.values + test.size());
   out.y_test = fold.y_test;
   out.labels_test = fold.labels_test;
   out.n_train = keep;

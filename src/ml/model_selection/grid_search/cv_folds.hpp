@@ -18,21 +18,30 @@ namespace zq::ml::model_selection {
 // matrix of every fold's test rows, shared by the folds of one list.
 enum class TrainRows { Copied, Shared };
 
+// Every fold's test rows in fold order, row-major, written once when the
+// folds are made and then only read.
+struct SharedFoldRows {
+  std::unique_ptr<double[]> values;
+  uint64_t n_rows = 0;
+};
+
 struct CvFold {
-  std::vector<double> x_train, x_test;  // x_train stays empty when the rows are shared
+  std::vector<double> x_train, x_test;  // both empty when the rows are shared
   std::vector<double> y_train, y_test;          // target folds only
   std::vector<int32_t> labels_train, labels_test;  // label folds only
   uint64_t n_train = 0, n_test = 0, n_features = 0;
   bool labelled = false;  // a label fold
-  std::shared_ptr<const std::vector<double>> shared_rows;  // set when the training rows are shared
-  uint64_t shared_head = 0, shared_tail = 0;  // training rows [0, head) and [tail, end) of shared_rows
+  // Set when the rows are shared: the test rows are [head, tail) of them,
+  // the training rows [0, head) and then [tail, end).
+  std::shared_ptr<const SharedFoldRows> shared_rows;
+  uint64_t shared_head = 0, shared_tail = 0;
 
   bool train_copied() const { return shared_rows == nullptr; }
   // The copied training rows; a fold whose rows are shared has none (logic_error).
   linalg::MatrixView train_view() const;
   // The training rows either way, in training-list order.
   linalg::TwoPartRows train_rows() const;
-  linalg::MatrixView test_view() const { return {x_test.data(), n_test, n_features}; }
+  linalg::MatrixView test_view() const;
 };
 
 // The ten estimator names scored as classifiers (labels, stratified folds).

@@ -51,9 +51,10 @@ double linear_coef_test_r2(const CvFold& fold, std::span<const double> coef, dou
   for (size_t i = 0; i < n; ++i) sum += fold.y_test[i];
   const double mean = sum / static_cast<double>(n);
   double ss_res = 0.0, ss_tot = 0.0;
+  const linalg::MatrixView x_test = fold.test_view();
   for (size_t i = 0; i < n; ++i) {
     double pred = intercept;
-    for (size_t j = 0; j < d && j < coef.size(); ++j) pred += fold.x_test[i * d + j] * coef[j];
+    for (size_t j = 0; j < d && j < coef.size(); ++j) pred += x_test.at(i, j) * coef[j];
     const double y = fold.y_test[i];
     ss_res += (y - pred) * (y - pred);
     ss_tot += (y - mean) * (y - mean);
