@@ -40,17 +40,26 @@ std::vector<FoldIndices> kfold_split_indices(uint64_t n, uint64_t n_splits, uint
 
 std::vector<std::vector<uint64_t>> indices_by_class(std::span<const int32_t> classes,
                                                     std::span<const int32_t> labels) {
-  std::vector<std::vector<uint64_t>> out(classes.size());
+  // Class of every label first, so that each list is allocated once.
+  std::vector<std::ptrdiff_t> cls(labels.size());
+  std::vector<uint64_t> counts(classes.size(), 0);
   for (uint64_t i = 0; i < labels.size(); ++i) {
-    const std::ptrdiff_t c = linalg::class_index(classes, labels[i]);
-    if (c >= 0) out[static_cast<size_t>(c)].push_back(i);
+    cls[i] = linalg::class_index(classes, labels[i]);
+    if (cls[i] >= 0) ++counts[static_cast<size_t>(cls[i])];
   }
+  std::vector<std::vector<uint64_t>> out(classes.size());
+  for (size_t c = 0; c < classes.size(); ++c) out[c].reserve(counts[c]);
+  for (uint64_t i = 0; i < labels.size(); ++i)
+    if (cls[i] >= 0) out[static_cast<size_t>(cls[i])].push_back(i);
   return out;
 }
 
 std::vector<std::vector<uint64_t>> deal_round_robin(const std::vector<std::vector<uint64_t>>& class_lists,
                                                     uint64_t n_splits) {
   std::vector<std::vector<uint64_t>> tests(n_splits);
+  uint64_t total = 0;
+  for (const auto& list : class_lists) total += list.size();
+  for (auto& t : tests) t.reserve(total / n_splits + class_lists.size());
   for (const auto& list : class_lists)
     for (uint64_t c = 0; c < list.size(); ++c) tests[c % n_splits].push_back(list[c]);
   return tests;
@@ -68,6 +77,7 @@ std::vector<FoldIndices> stratified_kfold_split_indices(std::span<const int32_t>
   std::vector<FoldIndices> folds(n_splits);
   for (uint64_t i = 0; i < n_splits; ++i) {
     folds[i].test = tests[i];
+    folds[i].train.reserve(labels.size() - tests[i].size());
     for (uint64_t j = 0; j < n_splits; ++j)
       if (j != i) folds[i].train.insert(folds[i].train.end(), tests[j].begin(), tests[j].end());
   }
