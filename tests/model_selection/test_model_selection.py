@@ -147,6 +147,24 @@ def test_ties_and_nan_means():
     assert n.best_params_ == {"n_neighbors": 2} and n.cv_results_["rank_test_score"] == [2, 1]
 
 
+@pytest.mark.parametrize("name,data,grid", [("LogisticRegression", "cls", {"C": [0.1, 10.0]}),
+                                            ("Ridge", "reg", {"alpha": [0.1, 10.0]})])
+def test_scores_do_not_depend_on_the_layout_of_x(request, name, data, grid):
+    # A C-ordered float64 array is read in place, every other form copied:
+    # the same numbers either way, and x is left as it was.
+    x, y = request.getfixturevalue(data)
+    before = x.copy()
+    base = v.cross_val_score(name, x, y, cv=4)
+    search = v.GridSearchCV(name, grid, cv=3)
+    search.fit(x, y)
+    for other in (np.asfortranarray(x), np.repeat(x, 2, axis=1)[:, ::2], x.tolist()):
+        assert v.cross_val_score(name, other, y, cv=4) == base
+        again = v.GridSearchCV(name, grid, cv=3)
+        again.fit(other, y)
+        assert again.cv_results_["mean_test_score"] == search.cv_results_["mean_test_score"]
+    np.testing.assert_array_equal(x, before)
+
+
 def test_halving_searches(reg, cls):
     x, y = reg
     h = v.HalvingGridSearchCV("Ridge", {"alpha": [0.01, 0.1, 1, 10, 100, 1000, 1e4, 1e5, 1e6, 1e7]}, factor=3)

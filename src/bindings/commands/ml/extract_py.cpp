@@ -272,6 +272,23 @@ DoubleView owning(std::vector<double> values) {
 }
 }  // namespace
 
+MatrixRead matrix_view(PyObject* x) {
+  MatrixRead m;
+  PyArrayObject* a = array_of(x, 2);
+  if (a != nullptr && kind_of(a) == Kind::F64 && PyArray_ISALIGNED(a) && PyArray_IS_C_CONTIGUOUS(a)) {
+    m.keep = py::Ref::borrow(x);
+    m.n_rows = static_cast<size_t>(PyArray_DIM(a, 0));
+    m.n_cols = static_cast<size_t>(PyArray_DIM(a, 1));
+    m.values = {reinterpret_cast<const double*>(PyArray_DATA(a)), m.n_rows * m.n_cols};
+    return m;
+  }
+  m.owned = ml_extract_matrix(x);
+  m.values = m.owned.data;
+  m.n_rows = m.owned.n_rows;
+  m.n_cols = m.owned.n_cols;
+  return m;
+}
+
 DoubleView targets_view(PyObject* y) {
   if (PyArrayObject* a = in_place_doubles(y)) return view_of(a);
   return owning(ml_extract_targets(y));

@@ -53,6 +53,17 @@ struct DoubleView {
   operator std::span<const double>() const { return view; }
 };
 DoubleView targets_view(PyObject* y);                                 // as ml_extract_targets
+
+// The matrix of ml_extract_matrix for the duration of one call, on the same
+// terms as DoubleView: a C-ordered, aligned 2-D float64 array is read in place.
+struct MatrixRead {
+  Matrix owned;
+  std::span<const double> values;
+  size_t n_rows = 0;
+  size_t n_cols = 0;
+  py::Ref keep;
+};
+MatrixRead matrix_view(PyObject* x);
 DoubleView float_sequence_view(const py::Call& call, std::string_view name);  // as float_sequence
 
 }  // namespace zq::ml

@@ -46,7 +46,7 @@ void require_fold_budget(uint64_t n_splits, const char* name) {
 
 // The x/y pair of a cross-validated call, read the way the estimator scores.
 struct CvData {
-  Matrix x;
+  MatrixRead x;  // read in place: these bodies hold the interpreter lock throughout
   std::vector<int32_t> labels;
   std::vector<double> targets;
   bool labelled = false;
@@ -54,7 +54,7 @@ struct CvData {
 
 CvData read_cv_data(const Call& call, std::string_view estimator) {
   CvData d;
-  d.x = ml_extract_matrix(call.arg("x"));
+  d.x = matrix_view(call.arg("x"));
   d.labelled = ms::is_classifier_name(estimator);
   if (d.labelled)
     d.labels = ml_extract_labels(call.arg("y"));
@@ -66,8 +66,8 @@ CvData read_cv_data(const Call& call, std::string_view estimator) {
 std::vector<ms::CvFold> make_folds(const CvData& d, uint64_t cv, uint64_t seed, std::string_view estimator) {
   require_fold_budget(cv, "cv");
   const ms::TrainRows storage = ms::train_rows_for(estimator);
-  if (d.labelled) return ms::cv_make_stratified_folds(d.x.data, d.x.n_rows, d.x.n_cols, d.labels, cv, seed, storage);
-  return ms::cv_make_kfold_folds(d.x.data, d.x.n_rows, d.x.n_cols, d.targets, cv, seed, storage);
+  if (d.labelled) return ms::cv_make_stratified_folds(d.x.values, d.x.n_rows, d.x.n_cols, d.labels, cv, seed, storage);
+  return ms::cv_make_kfold_folds(d.x.values, d.x.n_rows, d.x.n_cols, d.targets, cv, seed, storage);
 }
 
 void write_y(cache::Fingerprint& fp, const CvData& d) {
@@ -247,7 +247,7 @@ PyObject* search_fit_body(Call& call) {
     if (s.kind == SearchKind::Randomized) fp.integer(s.n_iter);
     if (halving) fp.integer(s.factor);
     if (s.kind == SearchKind::HalvingRandom) fp.integer(s.n_candidates);
-    fp.text(s.scoring).matrix(d.x.data, d.x.n_rows, d.x.n_cols);
+    fp.text(s.scoring).matrix(d.x.values, d.x.n_rows, d.x.n_cols);
     write_grid(fp, grid);
     write_y(fp, d);
     const uint64_t fingerprint = fp.finish();
