@@ -3,11 +3,12 @@
 parameters and best scores of both sides (their folds differ, so the scores
 agree only roughly)."""
 
+import os
 import time
 
 import numpy as np
 
-from run import best_of
+from run import best_of, interleaved_medians
 
 
 def _settled(fn, repeat=1):
@@ -59,6 +60,19 @@ def cases():
     theirs = []
     t_theirs = _settled(lambda: theirs.append(cross_val_score(lm.Ridge(), x, y, cv=kfold, n_jobs=-1)))
     yield (f"cross_val_score Ridge 1e5x50 (mean {np.mean(ours[0]):.4f} vs {np.mean(theirs[0]):.4f})",
+           t_ours, "scikit-learn", t_theirs)
+
+    # Every fold scored by the class's own solver on both sides (lbfgs, C 1,
+    # 100 iterations, tol 1e-4); scikit-learn's folds in worker processes.
+    xl, yl = _classes(100_000, 20)
+    ours, theirs = [], []
+    zq.cross_val_score("LogisticRegression", xl, yl)  # warm both sides' pools
+    cross_val_score(lm.LogisticRegression(), xl, yl, cv=strat, n_jobs=-1)
+    t_ours, t_theirs = interleaved_medians(
+        lambda: ours.append(zq.cross_val_score("LogisticRegression", xl, yl)),
+        lambda: theirs.append(cross_val_score(lm.LogisticRegression(), xl, yl, cv=strat, n_jobs=-1)), repeat=9)
+    yield (f"cross_val_score LogisticRegression 1e5x20, 5 folds, interleaved medians, load "
+           f"{os.getloadavg()[0]:.1f} (mean {np.mean(ours[0]):.4f} vs {np.mean(theirs[0]):.4f})",
            t_ours, "scikit-learn", t_theirs)
 
     xc, yc = _classes(100_000, 10)
