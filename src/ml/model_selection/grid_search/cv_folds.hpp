@@ -1,5 +1,6 @@
-// One self-contained copy of each fold's rows: target folds (f64 targets) for
-// regressors, label folds (i32 labels) for the classifier names.
+// The rows of each fold: target folds (f64 targets) for regressors, label
+// folds (i32 labels) for the classifier names; each fold a copy of its own,
+// or, for logistic regression, ranges of one matrix the folds share.
 #pragma once
 
 #include "ml/linalg/matrix.hpp"
