@@ -3,6 +3,7 @@
 #include "core/text/number_text.hpp"
 #include "html/escape.hpp"
 #include "html/page.hpp"
+#include "html/page_text.hpp"
 #include "lib/chart_blocks.hpp"
 #include "lib/chart_page.hpp"
 #include "lib/page_scripts.hpp"
@@ -132,8 +133,12 @@ PlotStyle plot_style_defaults(std::optional<std::string_view> background, const 
   return style;
 }
 
-std::string apply_global_settings(std::string page, const GlobalChartConfig& c) {
-  if (auto bg = c.background.get()) page = html::page_set_background(std::move(page), std::string_view(*bg));
+namespace {
+
+// One body for a page in one text and a page kept in pieces.
+template <class Page>
+void apply_settings(Page& page, const GlobalChartConfig& c) {
+  if (auto bg = c.background.get()) html::page_set_background(page, std::string_view(*bg));
 
   std::string css;
   c.font.with([&](const std::optional<std::string>& font) {
@@ -186,7 +191,15 @@ std::string apply_global_settings(std::string page, const GlobalChartConfig& c) 
   js.insert(0, "<script>");
   js += "</script></body>";
   html::replace_first(page, "</body>", js);
+}
+
+}  // namespace
+
+std::string apply_global_settings(std::string page, const GlobalChartConfig& c) {
+  apply_settings(page, c);
   return page;
 }
+
+void apply_global_settings(html::PageText& page, const GlobalChartConfig& c) { apply_settings(page, c); }
 
 }  // namespace zq::lib

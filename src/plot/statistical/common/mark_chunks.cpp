@@ -1,5 +1,6 @@
 #include "plot/statistical/common/mark_chunks.hpp"
 
+#include "html/find_text.hpp"
 #include "plot/statistical/common/page_buffer.hpp"
 
 #include <tbb/blocked_range.h>
@@ -16,17 +17,29 @@ namespace {
 // and its join are cheap beside its marks.
 constexpr size_t kChunk = 8192;
 
-// Items [0, n) in chunks of `chunk` over the pool, joined in order.
-void write_chunks(std::string& out, size_t n, size_t chunk, size_t bytes_per_mark, const MarkRange& range) {
+// Items [0, n) in chunks of `chunk` over the pool, in order; each chunk is
+// searched for a closing tag while it is still in its thread's cache.
+html::PageBulk chunk_bulk(size_t n, size_t chunk, size_t bytes_per_mark, const MarkRange& range) {
   const size_t chunks = (n + chunk - 1) / chunk;
-  std::vector<std::string> parts(chunks);
+  html::PageBulk bulk;
+  bulk.chunks.resize(chunks);
+  std::vector<char> closes(chunks, 1);
   tbb::parallel_for(tbb::blocked_range<size_t>(0, chunks, 1), [&](const tbb::blocked_range<size_t>& r) {
     for (size_t c = r.begin(); c != r.end(); ++c) {
       const size_t begin = c * chunk, end = std::min(begin + chunk, n);
-      reserve_page_text(parts[c], (end - begin) * bytes_per_mark);
-      range(parts[c], begin, end);
+      std::string& part = bulk.chunks[c];
+      reserve_page_text(part, (end - begin) * bytes_per_mark);
+      range(part, begin, end);
+      closes[c] = html::find_text_here(part, "</") != std::string_view::npos;
     }
   });
+  bulk.closes.assign(closes.begin(), closes.end());
+  return bulk;
+}
+
+// The same joined into `out`.
+void write_chunks(std::string& out, size_t n, size_t chunk, size_t bytes_per_mark, const MarkRange& range) {
+  std::vector<std::string> parts = chunk_bulk(n, chunk, bytes_per_mark, range).chunks;
   size_t total = out.size();
   for (const std::string& p : parts) total += p.size();
   reserve_page_text(out, total);
@@ -46,11 +59,33 @@ void write_mark_ranges(std::string& out, size_t n, size_t bytes_per_mark, const 
   write_chunks(out, n, kChunk, bytes_per_mark, range);
 }
 
+namespace {
+
+bool rows_in_chunks(size_t rows, size_t marks_per_row) {
+  return rows >= kParallelMarks / marks_per_row && !one_thread();
+}
+
+size_t rows_per_chunk(size_t marks_per_row) { return std::max<size_t>(1, kChunk / marks_per_row); }
+
+}  // namespace
+
 void write_row_ranges(std::string& out, size_t rows, size_t marks_per_row, size_t bytes_per_row,
                       const MarkRange& range) {
   marks_per_row = std::max<size_t>(1, marks_per_row);
-  if (rows < kParallelMarks / marks_per_row || one_thread()) return range(out, 0, rows);
-  write_chunks(out, rows, std::max<size_t>(1, kChunk / marks_per_row), bytes_per_row, range);
+  if (!rows_in_chunks(rows, marks_per_row)) return range(out, 0, rows);
+  write_chunks(out, rows, rows_per_chunk(marks_per_row), bytes_per_row, range);
+}
+
+void canvas_write_row_ranges(ChartCanvas& canvas, size_t rows, size_t marks_per_row, size_t bytes_per_row,
+                             const MarkRange& range) {
+  marks_per_row = std::max<size_t>(1, marks_per_row);
+  // One bulk per page: marks after it are joined as before.
+  if (!rows_in_chunks(rows, marks_per_row) || !canvas.bulk.chunks.empty())
+    return write_row_ranges(canvas.out, rows, marks_per_row, bytes_per_row, range);
+  html::PageBulk bulk = chunk_bulk(rows, rows_per_chunk(marks_per_row), bytes_per_row, range);
+  canvas.front = std::move(canvas.out);
+  canvas.out = std::string();
+  canvas.bulk = std::move(bulk);
 }
 
 }  // namespace zq::plot

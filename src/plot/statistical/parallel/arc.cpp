@@ -12,7 +12,7 @@ constexpr SwatchLegendStyle kLegend = {"\" width=\"12\" height=\"3\" rx=\"1\" fi
 
 }  // namespace
 
-std::string parallel_render_arc(const ParallelOptions& o) {
+html::PageText parallel_render_arc(const ParallelOptions& o) {
   const std::optional<ParallelRanges> r = parallel_axis_ranges(o);
   if (!r) return {};
   ChartCanvas page = parallel_write_header(o, *r, 300);
@@ -38,7 +38,7 @@ std::string parallel_render_arc(const ParallelOptions& o) {
     svg_write_span_gradient(out, "arcg", i, r->left, x2, stops);
   }
   out.append("</defs>");
-  parallel_write_rows(out, *r, 2 * r->axis_count, r->axis_count * 260, [&](std::string& part, size_t i) {
+  parallel_write_rows(page, *r, 2 * r->axis_count, r->axis_count * 260, [&](std::string& part, size_t i) {
     const std::vector<double>& row = o.series[i];
     const size_t k = r->drawn(row);
     const int32_t idx = parallel_index(i);

@@ -25,7 +25,7 @@ uint64_t parallel_group_count(const ParallelOptions& o) {
   return static_cast<uint64_t>(largest) + 1;
 }
 
-std::string parallel_render_categorical(const ParallelOptions& o) {
+html::PageText parallel_render_categorical(const ParallelOptions& o) {
   const uint64_t groups = parallel_group_count(o);
   if (groups > kParallelMaxGroups) return {};
   // Every element of a row carries its colour number as its series, so a

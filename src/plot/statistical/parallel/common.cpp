@@ -318,8 +318,8 @@ void parallel_write_swatch_legend(std::string& out, const ParallelOptions& o, co
   }
 }
 
-std::string parallel_finish_page(ChartCanvas& page, const ParallelOptions& o) {
-  return canvas_finish(page, html::hover_items_to_json(o.hover_items));
+html::PageText parallel_finish_page(ChartCanvas& page, const ParallelOptions& o) {
+  return canvas_finish_text(page, html::hover_items_to_json(o.hover_items));
 }
 
 }  // namespace zq::plot

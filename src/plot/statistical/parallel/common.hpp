@@ -120,15 +120,17 @@ inline void parallel_write_markers(std::string& out, const ParallelRanges& r, st
   parallel_write_markers(out, r, row, colour, radius, fill_opacity, index, index);
 }
 
-// Rows 0 .. row_count - 1 through `row(part, i)`, in order. A row's elements
-// depend on the row alone, so many rows are written in chunks over the pool
-// and joined; `marks_per_row` and `bytes_per_row` size the chunks.
+// Rows 0 .. row_count - 1 of the page through `row(part, i)`, in order. A
+// row's elements depend on the row alone, so many rows are written in
+// chunks over the pool and become the page's bulk (page.out then holds what
+// follows them); `marks_per_row` and `bytes_per_row` size the chunks.
 template <class Row>
-void parallel_write_rows(std::string& out, const ParallelRanges& r, size_t marks_per_row, size_t bytes_per_row,
+void parallel_write_rows(ChartCanvas& page, const ParallelRanges& r, size_t marks_per_row, size_t bytes_per_row,
                          Row&& row) {
-  write_row_ranges(out, r.row_count, marks_per_row, bytes_per_row, [&row](std::string& part, size_t begin, size_t end) {
-    for (size_t i = begin; i < end; ++i) row(part, i);
-  });
+  canvas_write_row_ranges(page, r.row_count, marks_per_row, bytes_per_row,
+                          [&row](std::string& part, size_t begin, size_t end) {
+                            for (size_t i = begin; i < end; ++i) row(part, i);
+                          });
 }
 
 // The clickable legend: one item per series name, 20 px apart.
@@ -149,7 +151,8 @@ void parallel_write_swatch_legend(std::string& out, const ParallelOptions& o, co
 inline uint32_t parallel_colour(const ParallelOptions& o, size_t i) { return palette_colour(o.palette, i); }
 inline int32_t parallel_index(size_t i) { return sat_sum(static_cast<int64_t>(i)); }
 
-// Closes the SVG and ends the page with the options' hover cards.
-std::string parallel_finish_page(ChartCanvas& page, const ParallelOptions& o);
+// Closes the SVG and ends the page with the options' hover cards; the page
+// keeps its bulk of rows apart.
+html::PageText parallel_finish_page(ChartCanvas& page, const ParallelOptions& o);
 
 }  // namespace zq::plot

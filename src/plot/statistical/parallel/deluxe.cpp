@@ -25,7 +25,7 @@ void write_row_line(std::string& out, const ParallelRanges& r, std::span<const d
 
 }  // namespace
 
-std::string parallel_render_deluxe(const ParallelOptions& o) {
+html::PageText parallel_render_deluxe(const ParallelOptions& o) {
   const std::optional<ParallelRanges> r = parallel_axis_ranges(o);
   if (!r) return {};
   ChartCanvas page = parallel_begin_page(o, *r);
@@ -45,7 +45,7 @@ std::string parallel_render_deluxe(const ParallelOptions& o) {
     parallel_write_axis_line(out, *r, j, "\" stroke=\"#334155\" stroke-width=\"1\"/>");
     parallel_write_axis_labels(out, *r, j, o.axes[j], "#94a3b8", "#475569");
   }
-  parallel_write_rows(out, *r, r->axis_count + 2, (r->axis_count + 2) * 200, [&](std::string& part, size_t i) {
+  parallel_write_rows(page, *r, r->axis_count + 2, (r->axis_count + 2) * 200, [&](std::string& part, size_t i) {
     const uint32_t c = parallel_colour(o, i);
     const int32_t idx = parallel_index(i);
     write_row_line(part, *r, o.series[i], c, idx, o.series_names[i], "\" stroke-width=\"5\" stroke-opacity=\"0.08");

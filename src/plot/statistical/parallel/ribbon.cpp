@@ -16,7 +16,7 @@ constexpr SwatchLegendStyle kLegend = {"\" width=\"12\" height=\"7\" rx=\"2\" fi
 
 }  // namespace
 
-std::string render_parallel_ribbon(const ParallelOptions& o) {
+html::PageText render_parallel_ribbon(const ParallelOptions& o) {
   const std::optional<ParallelRanges> r = parallel_axis_ranges(o);
   if (!r) return {};
   ChartCanvas page = parallel_write_header(o, *r, 400);
@@ -35,7 +35,7 @@ std::string render_parallel_ribbon(const ParallelOptions& o) {
   out.append("</defs>");
   const double h = std::min(12.0, std::max(2.0, static_cast<double>(r->plot_height) /
                                                     (6.0 * static_cast<double>(r->row_count) + 2.0)));
-  parallel_write_rows(out, *r, 3 * r->axis_count + 1, r->axis_count * 400, [&](std::string& part, size_t i) {
+  parallel_write_rows(page, *r, 3 * r->axis_count + 1, r->axis_count * 400, [&](std::string& part, size_t i) {
     const std::vector<double>& row = o.series[i];
     const size_t k = r->drawn(row);
     const int32_t idx = parallel_index(i);

@@ -33,13 +33,13 @@ void parallel_write_smooth_curves(std::string& out, const ParallelRanges& r, std
   out.append("\"/>");
 }
 
-std::string parallel_render_smooth(const ParallelOptions& o) {
+html::PageText parallel_render_smooth(const ParallelOptions& o) {
   const std::optional<ParallelRanges> r = parallel_axis_ranges(o);
   if (!r) return {};
   ChartCanvas page = parallel_write_header(o, *r, 260);
   std::string& out = page.out;
   parallel_write_axes(out, o, *r);
-  parallel_write_rows(out, *r, r->axis_count + 2, (r->axis_count + 2) * 200, [&](std::string& part, size_t i) {
+  parallel_write_rows(page, *r, r->axis_count + 2, (r->axis_count + 2) * 200, [&](std::string& part, size_t i) {
     const uint32_t c = parallel_colour(o, i);
     const int32_t idx = parallel_index(i);
     parallel_write_smooth_curves(part, *r, o.series[i], c, 4.0, 0.12, idx, o.series_names[i]);
