@@ -16,10 +16,27 @@ namespace {
 // Small enough to balance over the pool, large enough that a chunk's buffer
 // and its join are cheap beside its marks.
 constexpr size_t kChunk = 8192;
+// Marks written between two searches of a chunk for closing tags.
+constexpr size_t kScanStep = 256;
 
-// Items [0, n) in chunks of `chunk` over the pool, in order; each chunk is
-// searched for a closing tag while it is still in its thread's cache.
-html::PageBulk chunk_bulk(size_t n, size_t chunk, size_t bytes_per_mark, const MarkRange& range) {
+// Items [begin, end) appended to `part`, `step` at a time; tells whether
+// they hold a closing tag ("</"), each step searched right after it is
+// written, while its few tens of kilobytes are still in the cache.
+bool write_searching(std::string& part, size_t begin, size_t end, size_t step, const MarkRange& range) {
+  bool closing = false;
+  for (size_t at = begin; at < end; at += step) {
+    // A tag split between two steps is seen from the byte before.
+    const size_t from = part.empty() ? 0 : part.size() - 1;
+    range(part, at, std::min(at + step, end));
+    closing = closing || html::find_text_here(std::string_view(part).substr(from), "</") != std::string_view::npos;
+  }
+  return closing;
+}
+
+// Items [0, n) in chunks of `chunk` over the pool, in order. With a `step`
+// each chunk is searched for closing tags as it is written (write_searching);
+// without one (0) every chunk counts as holding one.
+html::PageBulk chunk_bulk(size_t n, size_t chunk, size_t step, size_t bytes_per_mark, const MarkRange& range) {
   const size_t chunks = (n + chunk - 1) / chunk;
   html::PageBulk bulk;
   bulk.chunks.resize(chunks);
@@ -29,8 +46,8 @@ html::PageBulk chunk_bulk(size_t n, size_t chunk, size_t bytes_per_mark, const M
       const size_t begin = c * chunk, end = std::min(begin + chunk, n);
       std::string& part = bulk.chunks[c];
       reserve_page_text(part, (end - begin) * bytes_per_mark);
-      range(part, begin, end);
-      closes[c] = html::find_text_here(part, "</") != std::string_view::npos;
+      if (step == 0) range(part, begin, end);
+      else closes[c] = write_searching(part, begin, end, step, range);
     }
   });
   bulk.closes.assign(closes.begin(), closes.end());
@@ -39,7 +56,7 @@ html::PageBulk chunk_bulk(size_t n, size_t chunk, size_t bytes_per_mark, const M
 
 // The same joined into `out`.
 void write_chunks(std::string& out, size_t n, size_t chunk, size_t bytes_per_mark, const MarkRange& range) {
-  std::vector<std::string> parts = chunk_bulk(n, chunk, bytes_per_mark, range).chunks;
+  std::vector<std::string> parts = chunk_bulk(n, chunk, 0, bytes_per_mark, range).chunks;
   size_t total = out.size();
   for (const std::string& p : parts) total += p.size();
   reserve_page_text(out, total);
@@ -82,7 +99,8 @@ void canvas_write_row_ranges(ChartCanvas& canvas, size_t rows, size_t marks_per_
   // One bulk per page: marks after it are joined as before.
   if (!rows_in_chunks(rows, marks_per_row) || !canvas.bulk.chunks.empty())
     return write_row_ranges(canvas.out, rows, marks_per_row, bytes_per_row, range);
-  html::PageBulk bulk = chunk_bulk(rows, rows_per_chunk(marks_per_row), bytes_per_row, range);
+  html::PageBulk bulk = chunk_bulk(rows, rows_per_chunk(marks_per_row), std::max<size_t>(1, kScanStep / marks_per_row),
+                                   bytes_per_row, range);
   canvas.front = std::move(canvas.out);
   canvas.out = std::string();
   canvas.bulk = std::move(bulk);
