@@ -9,6 +9,8 @@
 #include "lib/page_scripts.hpp"
 #include "lib/script_text.hpp"
 
+#include <type_traits>
+
 namespace zq::lib {
 
 void GlobalChartConfig::reset() {
@@ -138,7 +140,11 @@ namespace {
 // One body for a page in one text and a page kept in pieces.
 template <class Page>
 void apply_settings(Page& page, const GlobalChartConfig& c) {
-  if (auto bg = c.background.get()) html::page_set_background(page, std::string_view(*bg));
+  if (auto bg = c.background.get()) {
+    const std::string_view colour = *bg;
+    if constexpr (std::is_same_v<Page, std::string>) page = html::page_set_background(std::move(page), colour);
+    else html::page_set_background(page, colour);
+  }
 
   std::string css;
   c.font.with([&](const std::optional<std::string>& font) {
