@@ -44,7 +44,7 @@ TEST(PageTextFinish, OptionsGiveTheJoinedPagesBytes) {
   for (const std::string extra :
        {"", R"(,"background":"#123456")", R"(,"no_x_axis":true)", R"(,"orientation_option":2)",
         R"(,"legend_position":"bottom")", R"(,"theme":"prism")", R"(,"theme":"none")",
-        R"(,"annotations":[{"text":"hi","x":10,"y":20}])"}) {
+        R"(,"annotations":[{"kind":"text","text":"hi","x":10,"y":20}])"}) {
     const charts::All o = charts::read_command_options(data + extra + "}");
     const std::string page = charts::parallel_page(charts::read_command_options(data + "}")).join();
     const std::string expected = charts::finish_chart_page(page, o);
