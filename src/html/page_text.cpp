@@ -11,67 +11,54 @@ namespace {
 
 constexpr std::string_view kCloseTag = "</";
 
-// Bytes [from, from + n) of the pieces taken as one text (fewer at its end).
-std::string gather(const std::vector<std::string_view>& pieces, size_t from, size_t n) {
-  std::string out;
-  size_t at = 0;
-  for (std::string_view p : pieces) {
-    if (out.size() == n) break;
-    const size_t end = at + p.size();
-    if (end > from) {
-      const size_t begin = from > at ? from - at : 0;
-      out.append(p.substr(begin, n - out.size()));
-    }
-    at = end;
-  }
-  return out;
-}
-
 }  // namespace
 
 size_t PageText::size() const {
-  size_t n = front_.size() + back_.size();
-  for (const std::string& c : bulk_.chunks) n += c.size();
+  size_t n = 0;
+  for (const Piece& p : pieces_) n += p.text.size();
   return n;
 }
 
-void PageText::set_bulk(PageBulk bulk) {
-  // One bulk per page: an earlier one, and what follows it, join the front.
-  if (has_bulk() || !back_.empty()) flatten();
-  bulk_ = std::move(bulk);
-  bulk_.closes.resize(bulk_.chunks.size(), true);
+void PageText::append_text(std::string text) { pieces_.push_back({std::move(text), true}); }
+
+void PageText::append_bulk(PageBulk bulk) {
+  bulk.closes.resize(bulk.chunks.size(), true);
+  for (size_t i = 0; i < bulk.chunks.size(); ++i) pieces_.push_back({std::move(bulk.chunks[i]), bulk.closes[i]});
 }
 
-std::vector<std::string_view> PageText::pieces() const {
-  std::vector<std::string_view> out;
-  out.reserve(bulk_.chunks.size() + 2);
-  out.push_back(front_);
-  for (const std::string& c : bulk_.chunks) out.push_back(c);
-  out.push_back(back_);
-  return out;
+std::string& PageText::back() {
+  // A chunk stays as written; later text goes into a piece of its own.
+  if (pieces_.empty() || !pieces_.back().closes) append_text({});
+  return pieces_.back().text;
 }
 
 size_t PageText::find(std::string_view from) const {
-  if (!has_bulk() && back_.empty()) return find_text(front_, from);
+  if (pieces_.empty()) return from.empty() ? 0 : std::string_view::npos;
+  if (in_one_piece()) return find_text(pieces_.front().text, from);
   if (from.empty()) return 0;
-  const std::vector<std::string_view> parts = pieces();
   const bool closing_tag = from.substr(0, kCloseTag.size()) == kCloseTag;
   const size_t k = from.size();
   size_t at = 0;
-  for (size_t i = 0; i < parts.size(); ++i) {
-    const std::string_view p = parts[i];
-    // A chunk without "</" holds no closing tag.
-    const bool skip = closing_tag && i > 0 && i + 1 < parts.size() && !bulk_.closes[i - 1];
-    if (!skip) {
+  for (size_t i = 0; i < pieces_.size(); ++i) {
+    const std::string& p = pieces_[i].text;
+    if (!closing_tag || pieces_[i].closes) {
       const size_t hit = find_text(p, from);
       if (hit != std::string_view::npos) return at + hit;
     }
     const size_t end = at + p.size();
-    // A match across the end of this piece starts in its last k - 1 bytes;
-    // no match lies wholly before them (the searches above found none).
-    if (i + 1 < parts.size() && k > 1) {
+    // A match across the end of this piece starts in the last k - 1 bytes
+    // before it; none lies wholly before them (the searches above found none).
+    if (i + 1 < pieces_.size() && k > 1) {
       const size_t lead = std::min(end, k - 1);
-      const std::string window = gather(parts, end - lead, lead + k - 1);
+      std::string window;
+      // The lead bytes, then k - 1 bytes after the end, over short pieces too.
+      for (size_t j = i + 1; j-- > 0 && window.size() < lead;) {
+        const std::string& q = pieces_[j].text;
+        const size_t take = std::min(q.size(), lead - window.size());
+        window.insert(0, q, q.size() - take, take);
+      }
+      for (size_t j = i + 1; j < pieces_.size() && window.size() < lead + k - 1; ++j)
+        window.append(pieces_[j].text, 0, lead + k - 1 - window.size());
       const size_t hit = window.find(from);
       if (hit != std::string::npos && hit < lead) return end - lead + hit;
     }
@@ -83,38 +70,43 @@ size_t PageText::find(std::string_view from) const {
 bool PageText::replace_first(std::string_view from, std::string_view to) {
   const size_t at = find(from);
   if (at == std::string_view::npos) return false;
-  const size_t total = size(), back_at = total - back_.size();
-  if (at + from.size() <= front_.size()) {
-    front_.replace(at, from.size(), to);
-  } else if (at >= back_at) {
-    back_.replace(at - back_at, from.size(), to);
-  } else {
-    flatten();
-    front_.replace(at, from.size(), to);
+  size_t begin = 0;
+  for (Piece& p : pieces_) {
+    if (at >= begin && at + from.size() <= begin + p.text.size()) {
+      p.text.replace(at - begin, from.size(), to);
+      p.closes = true;
+      return true;
+    }
+    begin += p.text.size();
   }
+  flatten();
+  pieces_.front().text.replace(at, from.size(), to);
   return true;
 }
 
 bool PageText::copy_checking_ascii(char* dst) const {
-  const std::vector<std::string_view> parts = pieces();
-  return text::copy_checking_ascii(dst, parts);
+  std::vector<std::string_view> views;
+  views.reserve(pieces_.size());
+  for (const Piece& p : pieces_) views.push_back(p.text);
+  return text::copy_checking_ascii(dst, views);
 }
 
 void PageText::flatten() {
-  if (!has_bulk() && back_.empty()) return;
-  front_.reserve(size());
-  for (std::string& c : bulk_.chunks) {
-    front_.append(c);
-    std::string().swap(c);  // hand the memory back as the join goes
+  if (in_one_piece()) return;
+  std::string all;
+  all.reserve(size());
+  for (Piece& p : pieces_) {
+    all.append(p.text);
+    std::string().swap(p.text);  // hand the memory back as the join goes
   }
-  front_.append(back_);
-  bulk_ = {};
-  back_ = {};
+  pieces_.clear();
+  append_text(std::move(all));
 }
 
 std::string PageText::join() && {
   flatten();
-  return std::move(front_);
+  if (pieces_.empty()) return {};
+  return std::move(pieces_.front().text);
 }
 
 }  // namespace zq::html

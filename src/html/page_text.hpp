@@ -2,11 +2,11 @@
 //
 // A large chart's marks are written in chunks over the pool; joining them
 // into one text and then copying that text into its final owner (a Python
-// str) moves every byte twice. A `PageText` keeps the text written before
-// the marks (`front`), the chunks in order, and the text written after them
-// (`back`), so that the one copy that is needed puts each chunk straight at
-// its place. The edits that finish a page (`replace_first`) give the bytes
-// they give on the joined page.
+// str) moves every byte twice. A `PageText` keeps the page as its pieces in
+// order: the texts written on the calling thread and, between them, the
+// chunks written over the pool, so that the one copy that is needed puts
+// each piece straight at its place. The edits that finish a page
+// (`replace_first`) give the bytes they give on the joined page.
 #pragma once
 #include <cstddef>
 #include <string>
@@ -27,24 +27,22 @@ class PageText {
  public:
   PageText() = default;
   // A page in one piece.
-  PageText(std::string page) : front_(std::move(page)) {}  // NOLINT: a whole page is a PageText
+  PageText(std::string page) { append_text(std::move(page)); }  // NOLINT: a whole page is a PageText
 
   bool empty() const { return size() == 0; }
   size_t size() const;
-  bool has_bulk() const { return !bulk_.chunks.empty(); }
+  bool in_one_piece() const { return pieces_.size() <= 1; }
 
-  // The text before the bulk, and the text after it, for their writers.
-  std::string& front() { return front_; }
-  std::string& back() { return back_; }
-  const std::string& front() const { return front_; }
-  const std::string& back() const { return back_; }
-  // The bulk goes after everything written so far; later text goes to
-  // `back`.
-  void set_bulk(PageBulk bulk);
+  // Pieces added after those so far: a text, or a bulk of chunks.
+  void append_text(std::string text);
+  void append_bulk(PageBulk bulk);
+  // The text at the end of the page, for what is written after everything
+  // else: the last piece, unless that is a chunk known to hold no closing
+  // tag (a new piece then).
+  std::string& back();
 
   // The first `from` of the page (as on the joined text) replaced by `to`;
-  // false when absent. A match inside the bulk or across its edges joins
-  // the page first.
+  // false when absent. A match across pieces joins the page first.
   bool replace_first(std::string_view from, std::string_view to);
   // Where the first `from` is in the joined page (npos when absent).
   size_t find(std::string_view from) const;
@@ -54,16 +52,15 @@ class PageText {
   bool copy_checking_ascii(char* dst) const;
   // The page as one text.
   std::string join() &&;
-  // Makes the page one piece (front) in place.
-  void flatten();
 
  private:
-  // The pieces in page order (front, chunks, back).
-  std::vector<std::string_view> pieces() const;
+  struct Piece {
+    std::string text;
+    bool closes = true;  // may hold "</"
+  };
+  void flatten();
 
-  std::string front_;
-  PageBulk bulk_;
-  std::string back_;
+  std::vector<Piece> pieces_;
 };
 
 // replace_first (html/page.hpp) on a page kept in pieces.

@@ -55,8 +55,7 @@ PyObject* chart_into_py(std::string html, std::string_view doc) {
 PyObject* chart_into_py(html::PageText page, std::string_view doc) {
   // Pages in one text keep it; a page in pieces goes into its str at once.
   constexpr size_t kLarge = size_t{1} << 20;
-  if (!page.has_bulk() && page.back().empty()) return chart_into_py(std::move(page.front()), doc);
-  if (page.size() < kLarge) return chart_into_py(std::move(page).join(), doc);
+  if (page.in_one_piece() || page.size() < kLarge) return chart_into_py(std::move(page).join(), doc);
   auto record = std::make_unique<ChartRecord>();
   record->doc = doc;
   if (std::optional<py::Ref> str = py::new_ascii_text(page)) record->set_html(std::move(*str));

@@ -15,8 +15,8 @@ using namespace zq;
 
 namespace {
 
-// A parallel page of `rows` rows, cut into front, a few chunks of its rows
-// and back.
+// A parallel page cut into its text before the rows, a few chunks of its
+// rows, and the text after them.
 html::PageText cut_page(const std::string& page) {
   const size_t first = page.find("<polyline"), last = page.rfind("<circle");
   html::PageText p(page.substr(0, first));
@@ -26,8 +26,8 @@ html::PageText cut_page(const std::string& page) {
     bulk.chunks.push_back(page.substr(at, std::min(step, last - at)));
     bulk.closes.push_back(bulk.chunks.back().find("</") != std::string::npos);
   }
-  p.set_bulk(std::move(bulk));
-  p.back() = page.substr(last);
+  p.append_bulk(std::move(bulk));
+  p.append_text(page.substr(last));
   return p;
 }
 

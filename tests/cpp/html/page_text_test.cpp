@@ -15,15 +15,24 @@ namespace {
 
 // The page cut at `cuts` (increasing offsets): front, chunks, back. A chunk's
 // closing-tag mark is true, or the truth when `exact_marks`.
+// Odd pieces are texts, even ones bulks of one or two chunks.
 PageText cut(const std::string& page, const std::vector<size_t>& cuts, bool exact_marks) {
   PageText p(page.substr(0, cuts.front()));
-  PageBulk bulk;
   for (size_t i = 0; i + 1 < cuts.size(); ++i) {
-    bulk.chunks.push_back(page.substr(cuts[i], cuts[i + 1] - cuts[i]));
-    bulk.closes.push_back(!exact_marks || bulk.chunks.back().find("</") != std::string::npos);
+    const std::string piece = page.substr(cuts[i], cuts[i + 1] - cuts[i]);
+    if (i % 2 == 1) {
+      p.append_text(piece);
+      continue;
+    }
+    PageBulk bulk;
+    const size_t half = i % 4 == 0 ? piece.size() / 2 : 0;
+    for (const std::string& chunk : {piece.substr(0, half), piece.substr(half)}) {
+      bulk.chunks.push_back(chunk);
+      bulk.closes.push_back(!exact_marks || chunk.find("</") != std::string::npos);
+    }
+    p.append_bulk(std::move(bulk));
   }
-  p.set_bulk(std::move(bulk));
-  p.back() = page.substr(cuts.back());
+  p.append_text(page.substr(cuts.back()));
   return p;
 }
 
@@ -44,7 +53,7 @@ TEST(PageText, EditsGiveTheJoinedPagesBytes) {
     for (char& c : page) c = alphabet[rng() % alphabet.size()];
     if (round % 2 == 0) page.insert(rng() % (page.size() + 1), "</body>");
     std::vector<size_t> cuts;
-    const size_t pieces = 1 + rng() % 6;
+    const size_t pieces = 1 + rng() % 8;
     for (size_t i = 0; i < pieces; ++i) cuts.push_back(rng() % (page.size() + 1));
     std::sort(cuts.begin(), cuts.end());
     for (std::string_view needle : needles) {
@@ -67,7 +76,7 @@ TEST(PageText, PiecesCopyOverThePoolAndTellAscii) {
   for (size_t i = 0; page.size() < (size_t{9} << 20); ++i) page += "<circle cx=\"" + std::to_string(i) + "\"/>";
   const std::vector<size_t> cuts = {100, 100, 3 << 20, (3 << 20) + 5, 8 << 20};
   PageText p = cut(page, cuts, true);
-  EXPECT_TRUE(p.has_bulk());
+  EXPECT_FALSE(p.in_one_piece());
   std::string out(p.size(), '\0');
   EXPECT_TRUE(p.copy_checking_ascii(out.data()));
   EXPECT_EQ(out, page);
@@ -77,18 +86,19 @@ TEST(PageText, PiecesCopyOverThePoolAndTellAscii) {
   EXPECT_EQ(out, page + "caf\xc3\xa9");
 }
 
-TEST(PageText, OnePieceAndLaterBulks) {
+TEST(PageText, OnePieceAndTextAtTheEnd) {
   PageText one(std::string("<head></head><body></body>"));
-  EXPECT_FALSE(one.has_bulk());
+  EXPECT_TRUE(one.in_one_piece());
   EXPECT_TRUE(one.replace_first("</body>", "<p/></body>"));
   EXPECT_EQ(std::move(one).join(), "<head></head><body><p/></body>");
-  // A second bulk joins the first and what followed it into the front.
+  // Text at the end never goes into a chunk marked free of closing tags.
   PageText p(std::string("a"));
-  p.set_bulk({{"b", "c"}, {false, false}});
-  p.back() = "d";
-  p.set_bulk({{"e"}, {false}});
-  p.back() = "f";
-  EXPECT_EQ(p.front(), "abcd");
-  EXPECT_EQ(std::move(p).join(), "abcdef");
+  p.append_bulk({{"b", "c"}, {false, false}});
+  p.back() += "</d>";
+  p.append_bulk({{"e"}, {true}});
+  p.back() += "f";
+  EXPECT_EQ(p.find("</"), 3u);
+  EXPECT_EQ(std::move(p).join(), "abc</d>ef");
   EXPECT_TRUE(PageText().empty());
+  EXPECT_EQ(PageText().find("x"), std::string::npos);
 }

@@ -77,9 +77,8 @@ bool finish_edits(const All& options, bool follow_orientation_word) {
 std::string finish_chart_page(std::string page, const All& options) { return finish(std::move(page), options, true); }
 
 html::PageText finish_chart_page(html::PageText page, const All& options) {
-  if (!page.has_bulk() && page.back().empty()) return finish(std::move(page.front()), options, true);
-  if (!finish_edits(options, true)) return page;
-  return finish(std::move(page).join(), options, true);
+  if (page.in_one_piece() || finish_edits(options, true)) return finish(std::move(page).join(), options, true);
+  return page;
 }
 
 std::string finish_chart_page_fixed_orientation(std::string page, const All& options) {

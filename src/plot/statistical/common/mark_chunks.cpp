@@ -96,14 +96,12 @@ void write_row_ranges(std::string& out, size_t rows, size_t marks_per_row, size_
 void canvas_write_row_ranges(ChartCanvas& canvas, size_t rows, size_t marks_per_row, size_t bytes_per_row,
                              const MarkRange& range) {
   marks_per_row = std::max<size_t>(1, marks_per_row);
-  // One bulk per page: marks after it are joined as before.
-  if (!rows_in_chunks(rows, marks_per_row) || !canvas.bulk.chunks.empty())
-    return write_row_ranges(canvas.out, rows, marks_per_row, bytes_per_row, range);
+  if (!rows_in_chunks(rows, marks_per_row)) return range(canvas.out, 0, rows);
   html::PageBulk bulk = chunk_bulk(rows, rows_per_chunk(marks_per_row), std::max<size_t>(1, kScanStep / marks_per_row),
                                    bytes_per_row, range);
-  canvas.front = std::move(canvas.out);
+  canvas.before.append_text(std::move(canvas.out));
+  canvas.before.append_bulk(std::move(bulk));
   canvas.out = std::string();
-  canvas.bulk = std::move(bulk);
 }
 
 }  // namespace zq::plot

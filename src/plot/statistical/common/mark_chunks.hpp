@@ -30,9 +30,9 @@ void write_mark_ranges(std::string& out, size_t n, size_t bytes_per_mark, const 
 void write_row_ranges(std::string& out, size_t rows, size_t marks_per_row, size_t bytes_per_row,
                       const MarkRange& range);
 
-// The same rows of a page: many rows become the page's bulk, kept in their
-// chunks until the page reaches its final buffer (html::PageText); what the
-// renderer writes into `canvas.out` afterwards follows them.
+// The same rows of a page: many rows become a bulk of the page, kept in
+// their chunks until the page reaches its final buffer (html::PageText);
+// what the renderer writes into `canvas.out` afterwards follows them.
 void canvas_write_row_ranges(ChartCanvas& canvas, size_t rows, size_t marks_per_row, size_t bytes_per_row,
                              const MarkRange& range);
 

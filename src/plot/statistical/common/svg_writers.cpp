@@ -67,10 +67,8 @@ void canvas_begin(ChartCanvas& canvas, std::string_view title, size_t reserve) {
 html::PageText canvas_finish_text(ChartCanvas& canvas, std::string_view hover_json) {
   canvas.out.append("</svg>");
   html::html_write_page_tail(canvas.out, canvas.page_id, hover_json);
-  if (canvas.bulk.chunks.empty()) return html::PageText(std::move(canvas.out));
-  html::PageText page(std::move(canvas.front));
-  page.set_bulk(std::move(canvas.bulk));
-  page.back() = std::move(canvas.out);
+  html::PageText page = std::move(canvas.before);
+  page.append_text(std::move(canvas.out));
   return page;
 }
 

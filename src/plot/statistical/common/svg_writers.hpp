@@ -27,12 +27,12 @@
 namespace zq::plot {
 
 // One page being written by a renderer: head, SVG, tail all go into `out`;
-// once a bulk of marks is set aside (canvas_write_row_ranges), `out` holds
-// what follows the bulk and `front` what came before it.
+// when a bulk of marks is set aside (canvas_write_row_ranges), what came
+// before it moves to `before`, the bulk after it, and `out` goes on with
+// what follows.
 struct ChartCanvas {
   std::string out;
-  std::string front;
-  html::PageBulk bulk;
+  html::PageText before;
   uint64_t page_id = 0;
   int32_t width = 0;
   int32_t height = 0;
