@@ -65,7 +65,7 @@ html::PageText parallel_render_arc(const ParallelOptions& o) {
       part.append("\" fill-opacity=\"0.9\"/>");
     }
   });
-  parallel_write_swatch_legend(out, o, *r, kLegend);
+  parallel_write_swatch_legend(page, o, *r, kLegend);
   return parallel_finish_page(page, o);
 }
 

@@ -15,7 +15,7 @@ constexpr uint32_t kDimmedColour = 0xCBD5E1;
 html::PageText render_with(const ParallelOptions& o, std::span<const StrokePass> passes) {
   return parallel_render_stroked(
       o, [&](const ParallelRanges&, size_t i) { return RowStroke{parallel_colour(o, i), parallel_index(i), passes}; },
-      [&](std::string& out, const ParallelRanges& r) { parallel_write_series_legend(out, o, r); });
+      [&](ChartCanvas& page, const ParallelRanges& r) { parallel_write_series_legend(page, o, r); });
 }
 
 }  // namespace
@@ -34,7 +34,7 @@ html::PageText render_parallel_highlight(const ParallelOptions& o) {
         if (i == h) return RowStroke{parallel_colour(o, i), parallel_index(i), kHighlighted};
         return RowStroke{kDimmedColour, parallel_index(i), kDimmed};
       },
-      [&](std::string& out, const ParallelRanges& r) { parallel_write_series_legend(out, o, r); });
+      [&](ChartCanvas& page, const ParallelRanges& r) { parallel_write_series_legend(page, o, r); });
 }
 
 }  // namespace zq::plot

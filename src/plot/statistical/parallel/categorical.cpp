@@ -41,8 +41,9 @@ html::PageText parallel_render_categorical(const ParallelOptions& o) {
         const size_t c = colour_number(i);
         return RowStroke{parallel_colour(o, c), parallel_index(c), kPasses};
       },
-      [&](std::string& out, const ParallelRanges& r) {
-        if (groups == 0) return parallel_write_series_legend(out, o, r);
+      [&](ChartCanvas& page, const ParallelRanges& r) {
+        if (groups == 0) return parallel_write_series_legend(page, o, r);
+        std::string& out = page.out;
         const int32_t x = sat_sum(int64_t{o.width} - r.right + 14);
         std::string name;
         for (uint64_t k = 0; k < groups; ++k) {

@@ -288,18 +288,13 @@ void parallel_write_markers(MarkWriter& w, const ParallelRowText& text, uint32_t
   });
 }
 
-void parallel_write_series_legend(std::string& out, const ParallelOptions& o, const ParallelRanges& r) {
-  const int32_t x = sat_sum(int64_t{o.width} - r.right + 14);
-  for (size_t k = 0; k < o.series_names.size(); ++k) {
-    const int32_t y = sat_sum(int64_t{r.top} + 4 + 20 * static_cast<int64_t>(k));
-    svg_write_legend_item(out, parallel_index(k), o.series_names[k], parallel_colour(o, k), x, y, 20);
-  }
-}
+namespace {
 
-void parallel_write_swatch_legend(std::string& out, const ParallelOptions& o, const ParallelRanges& r,
-                                  const SwatchLegendStyle& style) {
+// Swatch legend entries [begin, end).
+void write_swatch_items(std::string& out, const ParallelOptions& o, const ParallelRanges& r,
+                        const SwatchLegendStyle& style, size_t begin, size_t end) {
   const int64_t x = int64_t{o.width} - r.right;
-  for (size_t k = 0; k < o.series_names.size(); ++k) {
+  for (size_t k = begin; k < end; ++k) {
     const int64_t y = int64_t{r.top} + 4 + 20 * static_cast<int64_t>(k);
     out.append("<rect x=\"");
     push_int(out, sat_sum(x + 14));
@@ -316,6 +311,25 @@ void parallel_write_swatch_legend(std::string& out, const ParallelOptions& o, co
     append_xml_escaped(out, o.series_names[k]);
     out.append("</text>");
   }
+}
+
+}  // namespace
+
+void parallel_write_series_legend(ChartCanvas& page, const ParallelOptions& o, const ParallelRanges& r) {
+  const int32_t x = sat_sum(int64_t{o.width} - r.right + 14);
+  canvas_write_row_ranges(page, o.series_names.size(), 3, 240, [&](std::string& out, size_t begin, size_t end) {
+    for (size_t k = begin; k < end; ++k) {
+      const int32_t y = sat_sum(int64_t{r.top} + 4 + 20 * static_cast<int64_t>(k));
+      svg_write_legend_item(out, parallel_index(k), o.series_names[k], parallel_colour(o, k), x, y, 20);
+    }
+  });
+}
+
+void parallel_write_swatch_legend(ChartCanvas& page, const ParallelOptions& o, const ParallelRanges& r,
+                                  const SwatchLegendStyle& style) {
+  canvas_write_row_ranges(page, o.series_names.size(), 2, 240, [&](std::string& out, size_t begin, size_t end) {
+    write_swatch_items(out, o, r, style, begin, end);
+  });
 }
 
 html::PageText parallel_finish_page(ChartCanvas& page, const ParallelOptions& o) {

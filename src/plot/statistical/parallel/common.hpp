@@ -3,6 +3,7 @@
 // polyline or as markers, the legends and the page.
 #pragma once
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <span>
 #include <string>
@@ -73,6 +74,14 @@ inline ParallelSegment parallel_segment(const ParallelRanges& r, std::span<const
 
 // `lead`, then "x y" in two decimals (path data).
 void parallel_push_pair(std::string& out, const char* lead, double x, double y);
+// The same at `p` (room for the lead and 2 x 24 + 1 bytes); the end is
+// returned.
+inline char* parallel_put_pair(char* p, std::string_view lead, double x, double y) {
+  std::memcpy(p, lead.data(), lead.size());
+  p = put_fixed2(p + lead.size(), x);
+  *p++ = ' ';
+  return put_fixed2(p, y);
+}
 
 // The page begun (next page id, page head), its room reserved from the
 // points drawn (64 bits, capped), the SVG opened with the title: the page is
@@ -133,8 +142,9 @@ void parallel_write_rows(ChartCanvas& page, const ParallelRanges& r, size_t mark
                           });
 }
 
-// The clickable legend: one item per series name, 20 px apart.
-void parallel_write_series_legend(std::string& out, const ParallelOptions& o, const ParallelRanges& r);
+// The clickable legend: one item per series name, 20 px apart; many items
+// are written over the pool like rows.
+void parallel_write_series_legend(ChartCanvas& page, const ParallelOptions& o, const ParallelRanges& r);
 
 // A legend of swatches with names and no script role, as the arc, ribbon
 // and deluxe styles draw it.
@@ -144,7 +154,7 @@ struct SwatchLegendStyle {
   int32_t text_dy;             // the name's y below the swatch's
   std::string_view text_fill;
 };
-void parallel_write_swatch_legend(std::string& out, const ParallelOptions& o, const ParallelRanges& r,
+void parallel_write_swatch_legend(ChartCanvas& page, const ParallelOptions& o, const ParallelRanges& r,
                                   const SwatchLegendStyle& style);
 
 // Row (or entry) i's colour.

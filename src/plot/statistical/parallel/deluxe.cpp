@@ -52,7 +52,7 @@ html::PageText parallel_render_deluxe(const ParallelOptions& o) {
     write_row_line(part, *r, o.series[i], c, idx, o.series_names[i], "\" stroke-width=\"1.6\" stroke-opacity=\"0.9");
     parallel_write_markers(part, *r, o.series[i], c, 3.5, 1.0, idx);
   });
-  parallel_write_swatch_legend(out, o, *r, kLegend);
+  parallel_write_swatch_legend(page, o, *r, kLegend);
   return parallel_finish_page(page, o);
 }
 

@@ -69,7 +69,7 @@ html::PageText parallel_render_gradient(const ParallelOptions& o) {
                                : kNoValueColour;
         return RowStroke{c, parallel_index(i), kPasses};
       },
-      [&](std::string& out, const ParallelRanges& r) { write_colour_bar(out, o, r, a, reached); });
+      [&](ChartCanvas& page, const ParallelRanges& r) { write_colour_bar(page.out, o, r, a, reached); });
 }
 
 }  // namespace zq::plot

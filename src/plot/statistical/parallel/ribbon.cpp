@@ -81,7 +81,7 @@ html::PageText render_parallel_ribbon(const ParallelOptions& o) {
       }
     }
   });
-  parallel_write_swatch_legend(out, o, *r, kLegend);
+  parallel_write_swatch_legend(page, o, *r, kLegend);
   return parallel_finish_page(page, o);
 }
 

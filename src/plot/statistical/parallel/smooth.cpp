@@ -2,19 +2,9 @@
 // cubic Bezier segments, over a wide faint halo, with markers.
 #include "plot/statistical/parallel/smooth.hpp"
 
-#include <cstring>
-
 namespace zq::plot {
 
 namespace {
-
-// `lead`, then "x y" in two decimals, as parallel_push_pair writes them.
-char* put_pair(char* p, std::string_view lead, double x, double y) {
-  std::memcpy(p, lead.data(), lead.size());
-  p = put_fixed2(p + lead.size(), x);
-  *p++ = ' ';
-  return put_fixed2(p, y);
-}
 
 // The curve's path data ("M x y C ..."), empty for fewer than two drawn
 // values. The halo and the line of a row share it: it is formatted once.
@@ -34,15 +24,15 @@ void smooth_path_data(std::string& d, const ParallelRanges& r, std::span<const d
   // a few bytes past their end, which the slack covers.
   d.resize(k * 3 * 56 + 16);
   char* const start = d.data();
-  char* q = put_pair(start, "M ", p[1].x, p[1].y);
+  char* q = parallel_put_pair(start, "M ", p[1].x, p[1].y);
   for (size_t i = 1; i < k; ++i) {
     const double c1x = (p[i + 1].x - p[i - 1].x) / 6 + p[i].x;
     const double c1y = (p[i + 1].y - p[i - 1].y) / 6 + p[i].y;
     const double c2x = p[i + 1].x - (p[i + 2].x - p[i].x) / 6;
     const double c2y = p[i + 1].y - (p[i + 2].y - p[i].y) / 6;
-    q = put_pair(q, " C ", c1x, c1y);
-    q = put_pair(q, ", ", c2x, c2y);
-    q = put_pair(q, ", ", p[i + 1].x, p[i + 1].y);
+    q = parallel_put_pair(q, " C ", c1x, c1y);
+    q = parallel_put_pair(q, ", ", c2x, c2y);
+    q = parallel_put_pair(q, ", ", p[i + 1].x, p[i + 1].y);
   }
   d.resize(static_cast<size_t>(q - start));
 }
@@ -92,7 +82,7 @@ html::PageText parallel_render_smooth(const ParallelOptions& o) {
     }
     parallel_write_markers(w, text, c, 3.0, 0.85, idx, idx);
   });
-  parallel_write_series_legend(out, o, *r);
+  parallel_write_series_legend(page, o, *r);
   return parallel_finish_page(page, o);
 }
 

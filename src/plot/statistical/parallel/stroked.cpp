@@ -3,7 +3,7 @@
 namespace zq::plot {
 
 html::PageText parallel_render_stroked(const ParallelOptions& o, const std::function<RowStroke(const ParallelRanges&, size_t)>& stroke_of,
-                                    const std::function<void(std::string&, const ParallelRanges&)>& legend) {
+                                    const std::function<void(ChartCanvas&, const ParallelRanges&)>& legend) {
   const std::optional<ParallelRanges> r = parallel_axis_ranges(o);
   if (!r) return {};
   ChartCanvas page = parallel_write_header(o, *r);
@@ -24,7 +24,7 @@ html::PageText parallel_render_stroked(const ParallelOptions& o, const std::func
                                  s.series);
     }
   });
-  legend(out, *r);
+  legend(page, *r);
   return parallel_finish_page(page, o);
 }
 
