@@ -169,6 +169,15 @@ void parallel_open_row_mark(std::string& out, std::string_view element, int32_t 
   out.push_back('"');
 }
 
+void parallel_open_row_mark(MarkWriter& w, std::string_view element, int32_t index, int32_t series,
+                            std::string_view label) {
+  char* p = w.begin(element.size() + 1);
+  *p++ = '<';
+  std::memcpy(p, element.data(), element.size());
+  w.end(p + element.size());
+  w.lit(" data-idx=\"").i32(index).lit("\" data-series=\"").i32(series).lit("\" data-lbl=\"").xml(label).lit("\"");
+}
+
 void parallel_put_stroke(std::string& out, uint32_t colour, double width, double opacity) {
   out.append(" fill=\"none\" stroke=\"");
   push_colour(out, colour);

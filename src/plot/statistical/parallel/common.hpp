@@ -56,6 +56,9 @@ std::vector<ParallelPoint> parallel_row_points(const ParallelRanges& r, std::spa
 // every mark a row's card and legend entry reach.
 void parallel_open_row_mark(std::string& out, std::string_view element, int32_t index, int32_t series,
                             std::string_view label);
+// The same through a mark buffer.
+void parallel_open_row_mark(MarkWriter& w, std::string_view element, int32_t index, int32_t series,
+                            std::string_view label);
 // ` fill="none" stroke="#c" stroke-width="w" stroke-opacity="o"` in two decimals.
 void parallel_put_stroke(std::string& out, uint32_t colour, double width, double opacity);
 // Axis j's line from the top to the bottom of the plot, then `tail` (its

@@ -40,9 +40,9 @@ void smooth_path_data(std::string& d, const ParallelRanges& r, std::span<const d
 // One path of a row around its path data.
 void write_curve(MarkWriter& w, std::string_view d, uint32_t colour, double stroke_width, double stroke_opacity,
                  int32_t index, std::string_view label) {
-  // parallel_open_row_mark and parallel_put_stroke, through the buffer.
-  w.lit("<path data-idx=\"").i32(index).lit("\" data-series=\"").i32(index).lit("\" data-lbl=\"").xml(label);
-  w.lit("\" fill=\"none\" stroke=\"#").hex6(colour).lit("\" stroke-width=\"").fixed2(stroke_width);
+  // parallel_put_stroke, through the buffer.
+  parallel_open_row_mark(w, "path", index, index, label);
+  w.lit(" fill=\"none\" stroke=\"#").hex6(colour).lit("\" stroke-width=\"").fixed2(stroke_width);
   w.lit("\" stroke-opacity=\"").fixed2(stroke_opacity).lit("\" stroke-linejoin=\"round\" d=\"");
   put_raw_text(w, d);
   w.lit("\"/>");
