@@ -1,5 +1,8 @@
 #include "html/page_text.hpp"
 
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_for.h>
+
 #include <algorithm>
 
 #include "bindings/utils/page_copy.hpp"
@@ -10,6 +13,8 @@ namespace zq::html {
 namespace {
 
 constexpr std::string_view kCloseTag = "</";
+// Pieces to search of more bytes than this are searched over the pool.
+constexpr size_t kPoolSearch = size_t{4} << 20;
 
 }  // namespace
 
@@ -38,13 +43,25 @@ size_t PageText::find(std::string_view from) const {
   if (from.empty()) return 0;
   const bool closing_tag = from.substr(0, kCloseTag.size()) == kCloseTag;
   const size_t k = from.size();
+  // The first match inside each piece that may hold one, many pieces at
+  // once over the pool.
+  std::vector<size_t> inside(pieces_.size(), std::string_view::npos);
+  size_t searched = 0;
+  for (const Piece& p : pieces_)
+    if (!closing_tag || p.closes) searched += p.text.size();
+  auto search = [&](size_t i) {
+    if (!closing_tag || pieces_[i].closes) inside[i] = find_text_here(pieces_[i].text, from);
+  };
+  if (searched > kPoolSearch) {
+    tbb::parallel_for(tbb::blocked_range<size_t>(0, pieces_.size(), 1), [&](const tbb::blocked_range<size_t>& r) {
+      for (size_t i = r.begin(); i != r.end(); ++i) search(i);
+    });
+  }
   size_t at = 0;
   for (size_t i = 0; i < pieces_.size(); ++i) {
     const std::string& p = pieces_[i].text;
-    if (!closing_tag || pieces_[i].closes) {
-      const size_t hit = find_text(p, from);
-      if (hit != std::string_view::npos) return at + hit;
-    }
+    if (searched <= kPoolSearch) search(i);
+    if (inside[i] != std::string_view::npos) return at + inside[i];
     const size_t end = at + p.size();
     // A match across the end of this piece starts in the last k - 1 bytes
     // before it; none lies wholly before them (the searches above found none).

@@ -77,6 +77,15 @@ TEST(PageText, PiecesCopyOverThePoolAndTellAscii) {
   const std::vector<size_t> cuts = {100, 100, 3 << 20, (3 << 20) + 5, 8 << 20};
   PageText p = cut(page, cuts, true);
   EXPECT_FALSE(p.in_one_piece());
+  // Megabytes of pieces are searched over the pool: the first match wins.
+  EXPECT_EQ(p.find("</b>"), std::string::npos);
+  EXPECT_EQ(p.find("cx=\"7\""), page.find("cx=\"7\""));
+  for (size_t at : {size_t{5} << 20, size_t{1} << 20, size_t{50}}) {
+    std::string marked = page;
+    marked.replace(at, 4, "</b>");
+    EXPECT_EQ(cut(marked, cuts, true).find("</b>"), at);
+    EXPECT_EQ(cut(marked, cuts, false).find("</b>"), at);
+  }
   std::string out(p.size(), '\0');
   EXPECT_TRUE(p.copy_checking_ascii(out.data()));
   EXPECT_EQ(out, page);
