@@ -18,8 +18,8 @@ struct ChartRecord : py::Record {
   // The page as a new str reference.
   PyObject* html_str() const;
   void set_html(std::string page);
-  // Holds the page in a compact ASCII str (`str`, its length the page's
-  // bytes): `str()`, `.html` and pickling then hand out that one object.
+  // Holds the page as a compact ASCII str (one character per byte):
+  // `str()`, `.html` and pickling then hand out that one object.
   void set_html(py::Ref ascii_str);
 
  private:

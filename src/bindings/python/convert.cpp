@@ -131,6 +131,7 @@ PyObject* new_text(std::string_view s) {
   }
   return made(PyUnicode_FromStringAndSize(s.data(), static_cast<Py_ssize_t>(s.size())));
 }
+
 std::optional<Ref> new_ascii_text(const html::PageText& page) {
   Ref o = Ref::steal(made(PyUnicode_New(static_cast<Py_ssize_t>(page.size()), 127)));
   if (!page.copy_checking_ascii(reinterpret_cast<char*>(PyUnicode_1BYTE_DATA(o.get())))) return std::nullopt;
