@@ -76,11 +76,11 @@ void write_mark_ranges(std::string& out, size_t n, size_t bytes_per_mark, const 
   write_chunks(out, n, kChunk, bytes_per_mark, range);
 }
 
-namespace {
-
-bool rows_in_chunks(size_t rows, size_t marks_per_row) {
-  return rows >= kParallelMarks / marks_per_row && !one_thread();
+bool canvas_rows_in_chunks(size_t rows, size_t marks_per_row) {
+  return rows >= kParallelMarks / std::max<size_t>(1, marks_per_row);
 }
+
+namespace {
 
 size_t rows_per_chunk(size_t marks_per_row) { return std::max<size_t>(1, kChunk / marks_per_row); }
 
@@ -89,14 +89,16 @@ size_t rows_per_chunk(size_t marks_per_row) { return std::max<size_t>(1, kChunk 
 void write_row_ranges(std::string& out, size_t rows, size_t marks_per_row, size_t bytes_per_row,
                       const MarkRange& range) {
   marks_per_row = std::max<size_t>(1, marks_per_row);
-  if (!rows_in_chunks(rows, marks_per_row)) return range(out, 0, rows);
+  if (!canvas_rows_in_chunks(rows, marks_per_row) || one_thread()) return range(out, 0, rows);
   write_chunks(out, rows, rows_per_chunk(marks_per_row), bytes_per_row, range);
 }
 
 void canvas_write_row_ranges(ChartCanvas& canvas, size_t rows, size_t marks_per_row, size_t bytes_per_row,
                              const MarkRange& range) {
   marks_per_row = std::max<size_t>(1, marks_per_row);
-  if (!rows_in_chunks(rows, marks_per_row)) return range(canvas.out, 0, rows);
+  // Kept apart, chunks pay off on one thread too: they are searched while
+  // in the cache and copied once, into the page's final buffer.
+  if (!canvas_rows_in_chunks(rows, marks_per_row)) return range(canvas.out, 0, rows);
   html::PageBulk bulk = chunk_bulk(rows, rows_per_chunk(marks_per_row), std::max<size_t>(1, kScanStep / marks_per_row),
                                    bytes_per_row, range);
   canvas.before.append_text(std::move(canvas.out));

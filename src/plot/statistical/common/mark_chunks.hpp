@@ -35,6 +35,8 @@ void write_row_ranges(std::string& out, size_t rows, size_t marks_per_row, size_
 // what the renderer writes into `canvas.out` afterwards follows them.
 void canvas_write_row_ranges(ChartCanvas& canvas, size_t rows, size_t marks_per_row, size_t bytes_per_row,
                              const MarkRange& range);
+// Whether canvas_write_row_ranges sets these rows aside in chunks.
+bool canvas_rows_in_chunks(size_t rows, size_t marks_per_row);
 
 template <class One>
 void write_marks(std::string& out, size_t n, size_t bytes_per_mark, One&& one) {

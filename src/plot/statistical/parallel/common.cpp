@@ -86,8 +86,12 @@ void parallel_push_pair(std::string& out, const char* lead, double x, double y) 
 ChartCanvas parallel_begin_page(const ParallelOptions& o, const ParallelRanges& r, size_t bytes_per_point) {
   ChartCanvas page;
   // Sized from what is really drawn: the points, then a row's and a legend
-  // entry's own elements, never rows x axes; then the head and tail.
-  const uint64_t items = r.point_count + r.row_count + o.series_names.size() + r.axis_count;
+  // entry's own elements, never rows x axes; then the head and tail. Rows
+  // that go into chunks (every style writes at least axis count + 2 marks
+  // a row) leave the axes and the frame to this buffer.
+  const uint64_t items = canvas_rows_in_chunks(r.row_count, r.axis_count + 2)
+                             ? r.axis_count
+                             : r.point_count + r.row_count + o.series_names.size() + r.axis_count;
   canvas_begin(page, o.title, capped_reserve(static_cast<size_t>(items), bytes_per_point, 4096) + html::page_frame_bytes());
   return page;
 }
