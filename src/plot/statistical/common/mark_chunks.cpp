@@ -16,6 +16,9 @@ namespace {
 // Small enough to balance over the pool, large enough that a chunk's buffer
 // and its join are cheap beside its marks.
 constexpr size_t kChunk = 8192;
+// Chunks kept apart are never joined: smaller ones share the work out over
+// the pool more evenly (some forty for ten thousand rows of eight marks).
+constexpr size_t kBulkChunk = 2048;
 // Marks written between two searches of a chunk for closing tags.
 constexpr size_t kScanStep = 256;
 
@@ -82,7 +85,9 @@ bool canvas_rows_in_chunks(size_t rows, size_t marks_per_row) {
 
 namespace {
 
-size_t rows_per_chunk(size_t marks_per_row) { return std::max<size_t>(1, kChunk / marks_per_row); }
+size_t rows_per_chunk(size_t marks_per_row, size_t chunk = kChunk) {
+  return std::max<size_t>(1, chunk / marks_per_row);
+}
 
 }  // namespace
 
@@ -99,7 +104,7 @@ void canvas_write_row_ranges(ChartCanvas& canvas, size_t rows, size_t marks_per_
   // Kept apart, chunks pay off on one thread too: they are searched while
   // in the cache and copied once, into the page's final buffer.
   if (!canvas_rows_in_chunks(rows, marks_per_row)) return range(canvas.out, 0, rows);
-  html::PageBulk bulk = chunk_bulk(rows, rows_per_chunk(marks_per_row), std::max<size_t>(1, kScanStep / marks_per_row),
+  html::PageBulk bulk = chunk_bulk(rows, rows_per_chunk(marks_per_row, kBulkChunk), std::max<size_t>(1, kScanStep / marks_per_row),
                                    bytes_per_row, range);
   canvas.before.append_text(std::move(canvas.out));
   canvas.before.append_bulk(std::move(bulk));
