@@ -5,9 +5,11 @@ to_html with plotly.js inline) and matplotlib (a LineCollection of the rows
 scaled per axis with NumPy, savefig to SVG) on the same data in the same run;
 pygal has no such chart. Times are medians of calls made in turn with the
 peer's. Case names carry both page sizes. Ours writes the rows of a chart of
-a few thousand rows or more in chunks over the oneTBB pool (all cores), and
-turns a page of a megabyte or more into its str over the pool; the peers run
-on one thread."""
+a few thousand rows or more in chunks over the oneTBB pool (all cores) and
+copies the chunks, over the pool, straight into the str that the Chart keeps
+(`str()` hands that str out); the peers run on one thread. Both run in one
+process, so the peer's time can move with the memory state that ours leaves
+behind: compare with the peer run alone when the figures look off."""
 
 
 import numpy as np

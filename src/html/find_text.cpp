@@ -12,17 +12,23 @@ namespace {
 
 typedef char v32 __attribute__((vector_size(32)));
 
+// Candidates are where the needle's first two (or three) bytes match.
+template <bool Three>
 __attribute__((target("avx2"))) size_t find_avx2(std::string_view page, std::string_view needle) {
   const char* h = page.data();
   const size_t n = page.size(), k = needle.size();
-  const v32 a = v32{} + needle[0], b = v32{} + needle[1], c = v32{} + needle[2];
+  const v32 a = v32{} + needle[0], b = v32{} + needle[1], c = v32{} + needle[Three ? 2 : 1];
   size_t i = 0;
   for (; i + 34 <= n; i += 32) {
-    v32 x, y, z;
+    v32 x, y;
     std::memcpy(&x, h + i, 32);
     std::memcpy(&y, h + i + 1, 32);
-    std::memcpy(&z, h + i + 2, 32);
-    const v32 hit = (x == a) & (y == b) & (z == c);
+    v32 hit = (x == a) & (y == b);
+    if constexpr (Three) {
+      v32 z;
+      std::memcpy(&z, h + i + 2, 32);
+      hit &= z == c;
+    }
     unsigned mask = static_cast<unsigned>(__builtin_ia32_pmovmskb256(hit));
     while (mask != 0) {
       const size_t at = i + static_cast<size_t>(__builtin_ctz(mask));
@@ -33,11 +39,15 @@ __attribute__((target("avx2"))) size_t find_avx2(std::string_view page, std::str
   return page.find(needle, i);
 }
 
-size_t find_serial(std::string_view page, std::string_view needle) {
+}  // namespace
+
+size_t find_text_here(std::string_view page, std::string_view needle) {
   static const bool avx2 = __builtin_cpu_supports("avx2");
-  if (needle.size() < 3 || !avx2) return page.find(needle);
-  return find_avx2(page, needle);
+  if (needle.size() < 2 || !avx2) return page.find(needle);
+  return needle.size() == 2 ? find_avx2<false>(page, needle) : find_avx2<true>(page, needle);
 }
+
+namespace {
 
 // Pages above this are searched in blocks over the pool.
 constexpr size_t kBlock = size_t{1} << 20;
@@ -46,7 +56,7 @@ constexpr size_t kBlock = size_t{1} << 20;
 
 size_t find_text(std::string_view page, std::string_view needle) {
   const size_t n = page.size(), k = needle.size();
-  if (n < 4 * kBlock || k == 0 || k > kBlock) return find_serial(page, needle);
+  if (n < 4 * kBlock || k == 0 || k > kBlock) return find_text_here(page, needle);
   // Block b holds the matches that start in it (its window runs k - 1 bytes
   // on); the first match is the smallest over the blocks.
   const size_t blocks = (n + kBlock - 1) / kBlock;
@@ -56,7 +66,7 @@ size_t find_text(std::string_view page, std::string_view needle) {
         for (size_t b = r.begin(); b != r.end(); ++b) {
           const size_t at = b * kBlock;
           if (at >= best) break;
-          const size_t hit = find_serial(page.substr(at, kBlock + k - 1), needle);
+          const size_t hit = find_text_here(page.substr(at, kBlock + k - 1), needle);
           if (hit != std::string_view::npos) return std::min(best, at + hit);
         }
         return best;

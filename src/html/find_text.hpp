@@ -10,5 +10,8 @@ namespace zq::html {
 // where the needle's first three bytes all match, found 32 bytes at a time;
 // a page of megabytes is searched in blocks over the oneTBB pool.
 size_t find_text(std::string_view page, std::string_view needle);
+// The same on the calling thread alone (for a piece that a pool thread has
+// just written, while it is still in the cache).
+size_t find_text_here(std::string_view page, std::string_view needle);
 
 }  // namespace zq::html

@@ -1,4 +1,5 @@
 #include "html/page.hpp"
+#include "html/page_text.hpp"
 
 #include <algorithm>
 
@@ -229,8 +230,11 @@ void replace_all(std::string& s, std::string_view from, std::string_view to) {
   s.swap(out);
 }
 
-std::string page_set_background(std::string page, std::optional<std::string_view> colour) {
-  if (!colour || colour->empty() || !css_value_is_safe(*colour)) return page;
+namespace {
+
+template <class Page>
+void set_background(Page& page, std::optional<std::string_view> colour) {
+  if (!colour || colour->empty() || !css_value_is_safe(*colour)) return;
   std::string_view css = background_colour_word(*colour);
   std::string fill = ".zq-bg{fill:";
   fill.append(css).append("}");
@@ -238,7 +242,15 @@ std::string page_set_background(std::string page, std::optional<std::string_view
   std::string block = "<style>html,body{background:";
   block.append(css).append("!important}</style></head>");
   replace_first(page, kAnchorHeadEnd, block);
+}
+
+}  // namespace
+
+std::string page_set_background(std::string page, std::optional<std::string_view> colour) {
+  set_background(page, colour);
   return page;
 }
+
+void page_set_background(PageText& page, std::optional<std::string_view> colour) { set_background(page, colour); }
 
 }  // namespace zq::html

@@ -14,6 +14,7 @@
 namespace zq::html {
 
 struct HoverItem;
+class PageText;
 
 // Process-wide page id source; the first page gets 1. Page ids appear in the
 // page as "zqp" followed by the decimal id.
@@ -63,6 +64,7 @@ int32_t read_int_attribute(std::string_view tag, std::string_view needle);
 std::string_view background_colour_word(std::string_view colour);
 // Page background: the .zq-bg fill and a head style block; absent/empty: unchanged.
 std::string page_set_background(std::string page, std::optional<std::string_view> colour);
+void page_set_background(PageText& page, std::optional<std::string_view> colour);
 
 // Replaces the first `from` in `page` by `to`; false when absent.
 bool replace_first(std::string& page, std::string_view from, std::string_view to);

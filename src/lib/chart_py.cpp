@@ -24,10 +24,42 @@ using py::Call;
 using py::Convention;
 using py::Ref;
 
+std::string_view ChartRecord::html() const {
+  if (!str_) return text_;
+  return {reinterpret_cast<const char*>(PyUnicode_1BYTE_DATA(str_.get())),
+          static_cast<size_t>(PyUnicode_GET_LENGTH(str_.get()))};
+}
+
+PyObject* ChartRecord::html_str() const {
+  if (str_) return Py_NewRef(str_.get());
+  return py::new_text(text_);
+}
+
+void ChartRecord::set_html(std::string page) {
+  text_ = std::move(page);
+  str_ = py::Ref();
+}
+
+void ChartRecord::set_html(py::Ref ascii_str) {
+  text_ = std::string();
+  str_ = std::move(ascii_str);
+}
+
 PyObject* chart_into_py(std::string html, std::string_view doc) {
   auto record = std::make_unique<ChartRecord>();
-  record->html = std::move(html);
+  record->set_html(std::move(html));
   record->doc = doc;
+  return py::new_instance(py::type_object("Chart"), std::move(record));
+}
+
+PyObject* chart_into_py(html::PageText page, std::string_view doc) {
+  // Pages in one text keep it; a page in pieces goes into its str at once.
+  constexpr size_t kLarge = size_t{1} << 20;
+  if (page.in_one_piece() || page.size() < kLarge) return chart_into_py(std::move(page).join(), doc);
+  auto record = std::make_unique<ChartRecord>();
+  record->doc = doc;
+  if (std::optional<py::Ref> str = py::new_ascii_text(page)) record->set_html(std::move(*str));
+  else record->set_html(std::move(page).join());
   return py::new_instance(py::type_object("Chart"), std::move(record));
 }
 
@@ -62,7 +94,7 @@ namespace {
 
 PyObject* construct(PyTypeObject* type, Call& call) {
   auto record = std::make_unique<ChartRecord>();
-  if (call.arg("html") != nullptr) record->html = call.convert("html", py::to_text);
+  if (call.arg("html") != nullptr) record->set_html(std::string(call.convert("html", py::to_text)));
   return py::new_instance(type, std::move(record));
 }
 
@@ -75,12 +107,12 @@ PyObject* doc(Call& call) {
 
 PyObject* repr_html(Call& call) {
   py::ReadBorrow borrow(call.self());
-  return py::new_text(notebook_iframe(self_record(call).html));
+  return py::new_text(notebook_iframe(self_record(call).html()));
 }
 
 PyObject* ipython_display(Call& call) {
   py::ReadBorrow borrow(call.self());
-  ipython_display_html(self_record(call).html);
+  ipython_display_html(self_record(call).html());
   return py::none();
 }
 
@@ -89,7 +121,7 @@ PyObject* show(Call& call) { return ipython_display(call); }
 PyObject* save(Call& call) {
   py::ReadBorrow borrow(call.self());
   std::string path(call.path_text("path"));
-  const std::string& html = self_record(call).html;
+  const std::string_view html = self_record(call).html();
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (f == nullptr) {
     PyErr_SetFromErrno(PyExc_OSError);
@@ -109,7 +141,7 @@ PyObject* save(Call& call) {
 PyObject* to_svg(Call& call) {
   py::ReadBorrow borrow(call.self());
   std::string svg;
-  switch (extract_svg(self_record(call).html, svg)) {
+  switch (extract_svg(self_record(call).html(), svg)) {
     case SvgCut::NoSvg: py::raise_value_error("No SVG in chart");
     case SvgCut::Malformed: py::raise_value_error("Malformed SVG");
     case SvgCut::Ok: break;
@@ -119,32 +151,32 @@ PyObject* to_svg(Call& call) {
 
 PyObject* getstate(Call& call) {
   py::ReadBorrow borrow(call.self());
-  return py::new_text(self_record(call).html);
+  return self_record(call).html_str();
 }
 
 PyObject* setstate(Call& call) {
   std::string_view state = call.text("state");
   py::WriteBorrow borrow(call.self());
-  chart_record(call.self()).html.assign(state);
+  chart_record(call.self()).set_html(std::string(state));
   return py::none();
 }
 
 PyObject* html_property(PyObject* self) {
   py::ReadBorrow borrow(self);
-  return py::new_text(chart_record(self).html);
+  return chart_record(self).html_str();
 }
 PyObject* str_slot(PyObject* self) { return html_property(self); }
 PyObject* repr_slot(PyObject* self) {
   py::ReadBorrow borrow(self);
-  return py::new_text("ZavaRoza.Chart(" + std::to_string(chart_record(self).html.size()) + " bytes)");
+  return py::new_text("ZavaRoza.Chart(" + std::to_string(chart_record(self).html().size()) + " bytes)");
 }
 Py_ssize_t length_slot(PyObject* self) {
   py::ReadBorrow borrow(self);
-  return static_cast<Py_ssize_t>(chart_record(self).html.size());
+  return static_cast<Py_ssize_t>(chart_record(self).html().size());
 }
 bool truth_slot(PyObject* self) {
   py::ReadBorrow borrow(self);
-  return !chart_record(self).html.empty();
+  return !chart_record(self).html().empty();
 }
 
 
@@ -163,7 +195,7 @@ template <class F>
 PyObject* restyle(Call& call, F&& edit) {
   py::ReadBorrow borrow(call.self());
   const ChartRecord& r = self_record(call);
-  return derived(r, edit(std::string_view(r.html)));
+  return derived(r, edit(r.html()));
 }
 
 PyObject* style_with(Call& call, std::string_view css) {
@@ -338,7 +370,7 @@ PyObject* diff(Call& call) {
   call.convert("other", [](PyObject* o) { return &chart_record(o); });
   py::ReadBorrow borrow(call.self());
   py::ReadBorrow borrow_other(other);
-  return py::new_text(charts::chart_diff_pages(self_record(call).html, chart_record(other).html));
+  return py::new_text(charts::chart_diff_pages(self_record(call).html(), chart_record(other).html()));
 }
 
 // A fresh nonce of 128 bits from the operating system, as 32 hex digits.
@@ -374,7 +406,7 @@ PyObject* a11y_method(Call& call) {
 
 std::string page_svg(const ChartRecord& r) {
   std::string svg;
-  switch (extract_svg(r.html, svg)) {
+  switch (extract_svg(r.html(), svg)) {
     case SvgCut::NoSvg: py::raise_value_error("No SVG in chart");
     case SvgCut::Malformed: py::raise_value_error("Malformed SVG");
     case SvgCut::Ok: break;

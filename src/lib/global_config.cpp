@@ -3,10 +3,13 @@
 #include "core/text/number_text.hpp"
 #include "html/escape.hpp"
 #include "html/page.hpp"
+#include "html/page_text.hpp"
 #include "lib/chart_blocks.hpp"
 #include "lib/chart_page.hpp"
 #include "lib/page_scripts.hpp"
 #include "lib/script_text.hpp"
+
+#include <type_traits>
 
 namespace zq::lib {
 
@@ -132,8 +135,16 @@ PlotStyle plot_style_defaults(std::optional<std::string_view> background, const 
   return style;
 }
 
-std::string apply_global_settings(std::string page, const GlobalChartConfig& c) {
-  if (auto bg = c.background.get()) page = html::page_set_background(std::move(page), std::string_view(*bg));
+namespace {
+
+// One body for a page in one text and a page kept in pieces.
+template <class Page>
+void apply_settings(Page& page, const GlobalChartConfig& c) {
+  if (auto bg = c.background.get()) {
+    const std::string_view colour = *bg;
+    if constexpr (std::is_same_v<Page, std::string>) page = html::page_set_background(std::move(page), colour);
+    else html::page_set_background(page, colour);
+  }
 
   std::string css;
   c.font.with([&](const std::optional<std::string>& font) {
@@ -186,7 +197,15 @@ std::string apply_global_settings(std::string page, const GlobalChartConfig& c) 
   js.insert(0, "<script>");
   js += "</script></body>";
   html::replace_first(page, "</body>", js);
+}
+
+}  // namespace
+
+std::string apply_global_settings(std::string page, const GlobalChartConfig& c) {
+  apply_settings(page, c);
   return page;
 }
+
+void apply_global_settings(html::PageText& page, const GlobalChartConfig& c) { apply_settings(page, c); }
 
 }  // namespace zq::lib

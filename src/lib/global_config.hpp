@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "html/page_text.hpp"
+
 namespace zq::lib {
 
 // A text (or list, or number) setting with a lock of its own, held only
@@ -100,6 +102,8 @@ PlotStyle plot_style_defaults(std::optional<std::string_view> background, const 
 // "</head>" when any style setting is on, one script block before "</body>".
 // The notebook display of the Python layer is not part of this step.
 std::string apply_global_settings(std::string page, const GlobalChartConfig& config);
+// The same on a page kept in pieces.
+void apply_global_settings(html::PageText& page, const GlobalChartConfig& config);
 
 // The last step of every chart function: the settings, then the notebook
 // display when auto-display is on and IPython runs. Never fails; call with

@@ -189,11 +189,17 @@ void display_in_ipython(std::string_view page) {
   PyGILState_STATE gil = PyGILState_Ensure();
   PyObject *exc_type, *exc_value, *exc_tb;
   PyErr_Fetch(&exc_type, &exc_value, &exc_tb);
+  // An IPython shell that runs has its module loaded: without it there is
+  // nothing to show in, and no import is tried for every page.
+  PyObject* modules = PySys_GetObject("modules");
+  const bool loaded = modules != nullptr && PyDict_GetItemString(modules, "IPython") != nullptr;
   try {
-    Ref ipython = Ref::steal(py::check(PyImport_ImportModule("IPython")));
-    Ref get_ipython = Ref::steal(py::check(PyObject_GetAttrString(ipython.get(), "get_ipython")));
-    Ref shell = Ref::steal(py::check(PyObject_CallNoArgs(get_ipython.get())));
-    if (shell.get() != Py_None) ipython_display_html(page);
+    if (loaded) {
+      Ref ipython = Ref::steal(py::check(PyImport_ImportModule("IPython")));
+      Ref get_ipython = Ref::steal(py::check(PyObject_GetAttrString(ipython.get(), "get_ipython")));
+      Ref shell = Ref::steal(py::check(PyObject_CallNoArgs(get_ipython.get())));
+      if (shell.get() != Py_None) ipython_display_html(page);
+    }
   } catch (...) {
   }
   PyErr_Clear();

@@ -34,7 +34,7 @@ std::string build_grid_page(PyObject* charts_seq, const GridLayout& layout) {
   for (Py_ssize_t i = 0; i < n; ++i) {
     ChartRecord& record = chart_record(items[i]);
     borrows.push_back(std::make_unique<py::ReadBorrow>(items[i]));
-    pages.push_back(record.html);
+    pages.push_back(record.html());
   }
   std::string cells = grid_cells(pages, layout);
   borrows.clear();

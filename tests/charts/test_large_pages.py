@@ -1,7 +1,9 @@
 """Large pages stay byte for byte what they were: hashes of fixed pages of a
 fixed generator, taken from the text-built pages, for every input form."""
 
+import copy
 import hashlib
+import pickle
 import re
 
 import numpy as np
@@ -19,7 +21,7 @@ def series(n):
 
 
 def digest(chart):
-    return hashlib.sha256(re.sub(r"(zqp|zqcv|zqtip|deluxe-p)\d+", r"\1N", str(chart)).encode()).hexdigest()[:24]
+    return hashlib.sha256(re.sub(r"(zqp|zqcv|zqtip|deluxe-p|prism-p)\d+", r"\1N", str(chart)).encode()).hexdigest()[:24]
 
 
 Y = series(N)
@@ -86,6 +88,55 @@ def test_large_parallel_page_is_unchanged(variant):
                              series_names=[f"r{k}" for k in range(ROWS)], category_indices=[k % 5 for k in range(ROWS)],
                              variant=variant, highlight_index=3, color_axis=2)
     assert digest(chart) == PARALLEL_GOLDEN[variant]
+
+
+# The same page with finishing options and global settings: the rows stay in
+# their chunks through the finish unless an option edits the page.
+PARALLEL_OPTIONS_GOLDEN = {
+    "background": ({"background": "#123456"}, "d7196df1066be7f599f6a0aa"),
+    "hidden_axes": ({"no_x_axis": True, "no_y_axis": True}, "4ecb11b6d41e945385a9c79b"),
+    "rotated": ({"orientation_option": 2}, "25d9e08dd41a559b39b944ec"),
+    "legend_position": ({"legend_position": "bottom"}, "b6e572f5521eff080e945f9a"),
+    "page_theme": ({"theme": "prism"}, "ea67476a88c2779cc15c0521"),
+    "dark_theme": ({"theme": "dark"}, "cafa9b4fa790917de2b228c2"),
+    "annotated": ({"annotations": [{"kind": "text", "text": "note <1>", "x": 10, "y": 20}]},
+                  "645296cfb45b8f7c6a1f32eb"),
+    "unicode_title": ({"title": "caf\u00e9 \u2713"}, "f4a0cfce848f35082783a238"),
+}
+
+
+def big_parallel(title="big", variant="basic", **options):
+    return z.build_parallel(title, axes=["a", "b<c", "d", "e", "f"], series=PARALLEL_SERIES, variant=variant, **options)
+
+
+@pytest.mark.parametrize("case", sorted(PARALLEL_OPTIONS_GOLDEN))
+def test_large_parallel_page_with_options_is_unchanged(case):
+    options, golden = PARALLEL_OPTIONS_GOLDEN[case]
+    assert digest(big_parallel(**options)) == golden
+
+
+def test_large_parallel_page_with_global_settings_is_unchanged():
+    z.config(font="Georgia", export_button=True, background="#0a0a0a", margin=4)
+    try:
+        chart = big_parallel(variant="smooth")
+    finally:
+        z.reset_config()
+    assert digest(chart) == "efaf145492f04bf21f5e80e5"
+
+
+def test_large_chart_kept_as_its_str():
+    # A page written in chunks goes straight into the str the Chart keeps:
+    # every way of reading the Chart gives that text.
+    chart = big_parallel()
+    text = str(chart)
+    assert text is chart.html and text is chart.__getstate__() and text.isascii()
+    assert len(chart) == len(text) > 1 << 20 and repr(chart) == f"ZavaRoza.Chart({len(text)} bytes)" and chart
+    for clone in (pickle.loads(pickle.dumps(chart)), copy.copy(chart), copy.deepcopy(chart), z.Chart(text)):
+        assert str(clone) == text
+    assert chart.to_svg() == z.Chart(text).to_svg()
+    assert str(chart.no_legend()) == str(z.Chart(text).no_legend())
+    chart.__setstate__("<p>x</p>")
+    assert str(chart) == "<p>x</p>" and len(chart) == 8
 
 
 @pytest.mark.parametrize("title", ["ascii title", "caf\u00e9 \u2713"])

@@ -2,6 +2,7 @@
 
 #include "bindings/python/ref.hpp"
 #include "bindings/utils/page_copy.hpp"
+#include "html/page_text.hpp"
 
 #include <limits>
 
@@ -130,6 +131,13 @@ PyObject* new_text(std::string_view s) {
   }
   return made(PyUnicode_FromStringAndSize(s.data(), static_cast<Py_ssize_t>(s.size())));
 }
+
+std::optional<Ref> new_ascii_text(const html::PageText& page) {
+  Ref o = Ref::steal(made(PyUnicode_New(static_cast<Py_ssize_t>(page.size()), 127)));
+  if (!page.copy_checking_ascii(reinterpret_cast<char*>(PyUnicode_1BYTE_DATA(o.get())))) return std::nullopt;
+  return o;
+}
+
 PyObject* new_float(double v) { return made(PyFloat_FromDouble(v)); }
 PyObject* new_int(int64_t v) { return made(PyLong_FromLongLong(v)); }
 PyObject* new_uint(uint64_t v) { return made(PyLong_FromUnsignedLongLong(v)); }

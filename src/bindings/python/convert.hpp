@@ -5,12 +5,18 @@
 #include "bindings/python/errors.hpp"
 #include "bindings/python/held_items.hpp"
 #include "bindings/python/python.hpp"
+#include "bindings/python/ref.hpp"
 #include "core/sys/memory_budget.hpp"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace zq::html {
+class PageText;
+}
 
 namespace zq::py {
 
@@ -59,6 +65,9 @@ bool is_numpy_bool(PyObject* o);
 
 // New Python values; a failure to make one is an internal failure.
 PyObject* new_text(std::string_view s);
+// A compact ASCII str of the page, its pieces copied over the pool; nothing
+// when the page is not ASCII.
+std::optional<Ref> new_ascii_text(const html::PageText& page);
 PyObject* new_float(double v);
 PyObject* new_int(int64_t v);
 PyObject* new_uint(uint64_t v);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <vector>
 
 namespace zq::text {
 
@@ -52,6 +53,33 @@ bool copy_checking_ascii(char* dst, std::string_view text) {
           const size_t at = b * kBlock;
           ascii &= copy_block(dst + at, text.data() + at, std::min(kBlock, n - at));
         }
+        return ascii;
+      },
+      std::logical_and<bool>());
+}
+
+bool copy_checking_ascii(char* dst, std::span<const std::string_view> pieces) {
+  struct Block {
+    char* dst;
+    const char* src;
+    size_t n;
+  };
+  std::vector<Block> blocks;
+  size_t total = 0;
+  for (std::string_view p : pieces) {
+    for (size_t at = 0; at < p.size(); at += kBlock)
+      blocks.push_back({dst + total + at, p.data() + at, std::min(kBlock, p.size() - at)});
+    total += p.size();
+  }
+  if (total <= 2 * kBlock) {
+    bool ascii = true;
+    for (const Block& b : blocks) ascii &= copy_block(b.dst, b.src, b.n);
+    return ascii;
+  }
+  return tbb::parallel_reduce(
+      tbb::blocked_range<size_t>(0, blocks.size(), 1), true,
+      [&](const tbb::blocked_range<size_t>& r, bool ascii) {
+        for (size_t i = r.begin(); i != r.end(); ++i) ascii &= copy_block(blocks[i].dst, blocks[i].src, blocks[i].n);
         return ascii;
       },
       std::logical_and<bool>());

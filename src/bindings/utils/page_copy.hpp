@@ -2,6 +2,7 @@
 // ASCII check fused into the copy.
 #pragma once
 #include <cstddef>
+#include <span>
 #include <string_view>
 
 namespace zq::text {
@@ -10,5 +11,8 @@ namespace zq::text {
 // every byte is ASCII. Large texts are copied in blocks over the pool; the
 // bytes written are the same either way.
 bool copy_checking_ascii(char* dst, std::string_view text);
+// The same for texts that follow each other in `dst`: all their blocks are
+// shared out over the pool together.
+bool copy_checking_ascii(char* dst, std::span<const std::string_view> pieces);
 
 }  // namespace zq::text

@@ -6,6 +6,7 @@
 #include <string>
 
 using zq::html::find_text;
+using zq::html::find_text_here;
 
 TEST(FindText, AgreesWithFindOnMarkup) {
   std::mt19937 rng(11);
@@ -14,8 +15,10 @@ TEST(FindText, AgreesWithFindOnMarkup) {
     std::string page(rng() % 300, ' ');
     for (char& c : page) c = alphabet[rng() % alphabet.size()];
     if (round % 3 == 0) page.insert(rng() % (page.size() + 1), "</body>");
-    for (std::string_view needle : {"</body>", "</head>", "<b", "", "</bod", "y>"})
+    for (std::string_view needle : {"</body>", "</head>", "<b", "", "</bod", "y>", "</", "<"}) {
       ASSERT_EQ(find_text(page, needle), std::string_view(page).find(needle)) << page << " / " << needle;
+      ASSERT_EQ(find_text_here(page, needle), std::string_view(page).find(needle)) << page << " / " << needle;
+    }
   }
   EXPECT_EQ(find_text("</body", "</body>"), std::string::npos);
   const std::string tail = std::string(64, '<') + "</body>";

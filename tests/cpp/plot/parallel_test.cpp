@@ -50,7 +50,7 @@ TEST(ParallelKit, NanValues) {
   EXPECT_EQ(line, "50.00,0.00 850.00,456.00");  // its point at the top edge
   // A NaN on the colour axis is drawn in the ramp's top colour.
   o.variant = ParallelVariant::Gradient;
-  const std::string page = parallel_render_variant(o);
+  const std::string page = parallel_render_variant(o).join();
   EXPECT_NE(page.find("data-idx=\"0\" data-series=\"0\" data-lbl=\"x\" fill=\"none\" stroke=\"#fde725\""),
             std::string::npos);
 }

@@ -34,7 +34,7 @@ void check_css_keywords(PyObject* kwargs) {
 PyObject* run_builder(const BuilderArgs& args, BuilderCommand command, std::string_view needs) {
   const auto start = std::chrono::steady_clock::now();
   check_css_keywords(args.kwargs);
-  std::string page;
+  html::PageText page;
   {
     std::optional<All> record = chart_record_from_py(args.title, args.labels, args.values, args.theme, args.kwargs);
     // Plain values fill the record directly: the page is the one their text
@@ -53,14 +53,15 @@ PyObject* run_builder(const BuilderArgs& args, BuilderCommand command, std::stri
     if (page.empty())
       py::raise_value_error(std::string(args.name) + " has nothing to draw: " + std::string(needs));
   }
-  page = lib::apply_global_config(std::move(page));
+  lib::apply_global_settings(page, lib::global_chart_config());
   uint64_t count = 0;
   if (args.labels) {
     const Py_ssize_t len = PyObject_Size(args.labels);
     if (len < 0) PyErr_Clear();
     else count = static_cast<uint64_t>(len);
   }
-  PyObject* chart = lib::chart_into_py(std::move(page));
+  py::Ref chart = py::Ref::steal(lib::chart_into_py(std::move(page)));
+  lib::auto_display_page(lib::chart_record(chart.get()).html());
   const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
   telemetry::TelemetryEvent event = telemetry::telemetry_event_new(args.name, elapsed.count());
   if (count > 0) {
@@ -68,7 +69,7 @@ PyObject* run_builder(const BuilderArgs& args, BuilderCommand command, std::stri
     event.data_size_mb = 0.0;
   }
   telemetry::record_usage_event(std::move(event));
-  return chart;
+  return chart.release();
 }
 
 }  // namespace zq::charts

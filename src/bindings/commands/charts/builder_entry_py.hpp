@@ -3,6 +3,7 @@
 #pragma once
 #include "bindings/commands/charts/options/options.hpp"
 #include "bindings/python/entry.hpp"
+#include "html/page_text.hpp"
 
 #include <algorithm>
 #include <cstddef>
@@ -22,9 +23,10 @@ struct BuilderArgs {
   PyObject* kwargs = nullptr;            // borrowed; null when there was no extra keyword
 };
 
-// The family command over the options record, finished page out, never
-// failing; the empty text when there is nothing to draw.
-using BuilderCommand = std::string (*)(const All& options);
+// The family command over the options record, finished page out (in one
+// text, or in pieces), never failing; the empty text when there is nothing
+// to draw.
+using BuilderCommand = html::PageText (*)(const All& options);
 
 // What a family needs before it draws, written in its registration row as
 // the text that follows "<builder> has nothing to draw: ".
@@ -42,9 +44,10 @@ BuilderArgs read_builder_args(py::Call& call);
 // ValueError naming `needs`. Defined with the chart function layer.
 PyObject* run_builder(const BuilderArgs& args, BuilderCommand command, std::string_view needs);
 
-template <BuilderCommand Command, DrawNeeds Needs>
+template <auto Command, DrawNeeds Needs>
 PyObject* builder(py::Call& call) {
-  return run_builder(read_builder_args(call), Command, Needs.view());
+  constexpr BuilderCommand command = [](const All& options) -> html::PageText { return Command(options); };
+  return run_builder(read_builder_args(call), command, Needs.view());
 }
 
 // Body of a builder whose family is not built yet: it converts its arguments

@@ -59,9 +59,27 @@ std::string finish(std::string page, const All& options, bool follow_orientation
   return page;
 }
 
+// Whether finish() can change a page under these options: every step above
+// leaves the page as it is unless its option is given (and counts as
+// changing it then, to be safe).
+bool finish_edits(const All& options, bool follow_orientation_word) {
+  const auto& s = options.style;
+  if (chosen_background(options)) return true;
+  if (s.no_x_axis.value_or(false) || s.no_y_axis.value_or(false)) return true;
+  if (chosen_rotation(options, follow_orientation_word) != 0) return true;
+  if (s.annotations && !s.annotations->empty()) return true;
+  if (s.legend_position) return true;
+  return s.theme && plot::parse_theme_name(*s.theme) != plot::StatisticalTheme::None;
+}
+
 }  // namespace
 
 std::string finish_chart_page(std::string page, const All& options) { return finish(std::move(page), options, true); }
+
+html::PageText finish_chart_page(html::PageText page, const All& options) {
+  if (page.in_one_piece() || finish_edits(options, true)) return finish(std::move(page).join(), options, true);
+  return page;
+}
 
 std::string finish_chart_page_fixed_orientation(std::string page, const All& options) {
   return finish(std::move(page), options, false);

@@ -9,11 +9,15 @@
 #include <vector>
 
 #include "bindings/commands/charts/options/options.hpp"
+#include "html/page_text.hpp"
 
 namespace zq::charts {
 
 // Full finisher: the rotation also follows the `orientation` word.
 std::string finish_chart_page(std::string page, const All& options);
+// The same for a page kept in pieces: when the options ask for no edit it
+// goes on as it is, otherwise it is joined and finished as one text.
+html::PageText finish_chart_page(html::PageText page, const All& options);
 // Same steps; the rotation comes from `orientation_option` alone.
 std::string finish_chart_page_fixed_orientation(std::string page, const All& options);
 // Background and annotations only.

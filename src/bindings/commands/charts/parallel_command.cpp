@@ -8,7 +8,7 @@
 
 namespace zq::charts {
 
-std::string parallel_page(const All& o) {
+html::PageText parallel_page(const All& o) {
   const auto& s = o.style;
   const std::vector<html::HoverItem> cards = hover_cards(o);
   std::vector<uint32_t> palette_storage;
@@ -43,7 +43,7 @@ std::string parallel_page(const All& o) {
 }
 
 std::string build_parallel_impl(std::string_view options_json) {
-  return parallel_page(read_command_options(options_json));
+  return parallel_page(read_command_options(options_json)).join();
 }
 
 }  // namespace zq::charts

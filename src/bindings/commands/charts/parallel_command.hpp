@@ -5,11 +5,12 @@
 #include <string_view>
 
 #include "bindings/commands/charts/options/options.hpp"
+#include "html/page_text.hpp"
 
 namespace zq::charts {
 
 std::string build_parallel_impl(std::string_view options_json);
-// The same over the options record.
-std::string parallel_page(const All& options);
+// The same over the options record, the page kept in its pieces.
+html::PageText parallel_page(const All& options);
 
 }  // namespace zq::charts

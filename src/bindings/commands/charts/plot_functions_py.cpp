@@ -52,7 +52,7 @@ std::vector<std::string> chart_pages(PyObject* o) {
   return py::convert_items<std::string>(o, [](PyObject* item) {
     const lib::ChartRecord& r = lib::chart_record(item);
     py::ReadBorrow borrow(item);
-    return r.html;
+    return std::string(r.html());
   });
 }
 
@@ -61,7 +61,7 @@ std::string chart_page(Call& call) {
   return call.convert("chart", [](PyObject* o) {
     const lib::ChartRecord& r = lib::chart_record(o);
     py::ReadBorrow borrow(o);
-    return r.html;
+    return std::string(r.html());
   });
 }
 
@@ -114,7 +114,7 @@ PyObject* set_bg_body(Call& call) {
   if (PyObject_TypeCheck(html_arg, py::type_object("Chart"))) {
     const lib::ChartRecord& r = lib::chart_record(html_arg);
     py::ReadBorrow borrow(html_arg);
-    page = r.html;
+    page = std::string(r.html());
   } else {
     page = std::string(py::to_text(html_arg));
   }

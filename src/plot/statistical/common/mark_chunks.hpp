@@ -11,6 +11,7 @@
 #include <string>
 
 #include "plot/statistical/common/svg_text.hpp"
+#include "plot/statistical/common/svg_writers.hpp"
 
 namespace zq::plot {
 
@@ -28,6 +29,14 @@ void write_mark_ranges(std::string& out, size_t n, size_t bytes_per_mark, const 
 // as write_mark_ranges puts in one; `range` writes rows [begin, end).
 void write_row_ranges(std::string& out, size_t rows, size_t marks_per_row, size_t bytes_per_row,
                       const MarkRange& range);
+
+// The same rows of a page: many rows become a bulk of the page, kept in
+// their chunks until the page reaches its final buffer (html::PageText);
+// what the renderer writes into `canvas.out` afterwards follows them.
+void canvas_write_row_ranges(ChartCanvas& canvas, size_t rows, size_t marks_per_row, size_t bytes_per_row,
+                             const MarkRange& range);
+// Whether canvas_write_row_ranges sets these rows aside in chunks.
+bool canvas_rows_in_chunks(size_t rows, size_t marks_per_row);
 
 template <class One>
 void write_marks(std::string& out, size_t n, size_t bytes_per_mark, One&& one) {

@@ -64,10 +64,16 @@ void canvas_begin(ChartCanvas& canvas, std::string_view title, size_t reserve) {
   html::html_write_page_head(canvas.out, title, canvas.page_id);
 }
 
-std::string canvas_finish(ChartCanvas& canvas, std::string_view hover_json) {
+html::PageText canvas_finish_text(ChartCanvas& canvas, std::string_view hover_json) {
   canvas.out.append("</svg>");
   html::html_write_page_tail(canvas.out, canvas.page_id, hover_json);
-  return std::move(canvas.out);
+  html::PageText page = std::move(canvas.before);
+  page.append_text(std::move(canvas.out));
+  return page;
+}
+
+std::string canvas_finish(ChartCanvas& canvas, std::string_view hover_json) {
+  return canvas_finish_text(canvas, hover_json).join();
 }
 
 void svg_open(std::string& out, int32_t width, int32_t height) {

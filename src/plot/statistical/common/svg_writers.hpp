@@ -20,14 +20,19 @@
 #include <string>
 #include <string_view>
 
+#include "html/page_text.hpp"
 #include "plot/statistical/common/palette.hpp"
 #include "plot/statistical/common/svg_text.hpp"
 
 namespace zq::plot {
 
-// One page being written by a renderer: head, SVG, tail all go into `out`.
+// One page being written by a renderer: head, SVG, tail all go into `out`;
+// when a bulk of marks is set aside (canvas_write_row_ranges), what came
+// before it moves to `before`, the bulk after it, and `out` goes on with
+// what follows.
 struct ChartCanvas {
   std::string out;
+  html::PageText before;
   uint64_t page_id = 0;
   int32_t width = 0;
   int32_t height = 0;
@@ -41,6 +46,8 @@ struct ChartCanvas {
 void canvas_begin(ChartCanvas& canvas, std::string_view title, size_t reserve = 0);
 // Appends "</svg>" and the page tail with the same id; hands the page over.
 std::string canvas_finish(ChartCanvas& canvas, std::string_view hover_json);
+// The same, the page kept in its pieces.
+html::PageText canvas_finish_text(ChartCanvas& canvas, std::string_view hover_json);
 
 // The root tag left open (no '>'), for renderers that add attributes or
 // their own background.

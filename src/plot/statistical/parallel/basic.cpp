@@ -12,19 +12,19 @@ constexpr StrokePass kHighlighted[] = {{6, 0.18}, {2.4, 0.95}, {4, 1, true}};
 constexpr StrokePass kDimmed[] = {{1, 0.35}};
 constexpr uint32_t kDimmedColour = 0xCBD5E1;
 
-std::string render_with(const ParallelOptions& o, std::span<const StrokePass> passes) {
+html::PageText render_with(const ParallelOptions& o, std::span<const StrokePass> passes) {
   return parallel_render_stroked(
       o, [&](const ParallelRanges&, size_t i) { return RowStroke{parallel_colour(o, i), parallel_index(i), passes}; },
-      [&](std::string& out, const ParallelRanges& r) { parallel_write_series_legend(out, o, r); });
+      [&](ChartCanvas& page, const ParallelRanges& r) { parallel_write_series_legend(page, o, r); });
 }
 
 }  // namespace
 
-std::string render_parallel_basic(const ParallelOptions& o) { return render_with(o, kBasic); }
+html::PageText render_parallel_basic(const ParallelOptions& o) { return render_with(o, kBasic); }
 
-std::string render_parallel_density(const ParallelOptions& o) { return render_with(o, kDensity); }
+html::PageText render_parallel_density(const ParallelOptions& o) { return render_with(o, kDensity); }
 
-std::string render_parallel_highlight(const ParallelOptions& o) {
+html::PageText render_parallel_highlight(const ParallelOptions& o) {
   // An absent or negative index highlights the first row; one past the drawn
   // rows highlights none.
   const size_t h = o.highlight_index > 0 ? static_cast<size_t>(o.highlight_index) : 0;
@@ -34,7 +34,7 @@ std::string render_parallel_highlight(const ParallelOptions& o) {
         if (i == h) return RowStroke{parallel_colour(o, i), parallel_index(i), kHighlighted};
         return RowStroke{kDimmedColour, parallel_index(i), kDimmed};
       },
-      [&](std::string& out, const ParallelRanges& r) { parallel_write_series_legend(out, o, r); });
+      [&](ChartCanvas& page, const ParallelRanges& r) { parallel_write_series_legend(page, o, r); });
 }
 
 }  // namespace zq::plot

@@ -25,7 +25,7 @@ uint64_t parallel_group_count(const ParallelOptions& o) {
   return static_cast<uint64_t>(largest) + 1;
 }
 
-std::string parallel_render_categorical(const ParallelOptions& o) {
+html::PageText parallel_render_categorical(const ParallelOptions& o) {
   const uint64_t groups = parallel_group_count(o);
   if (groups > kParallelMaxGroups) return {};
   // Every element of a row carries its colour number as its series, so a
@@ -41,8 +41,9 @@ std::string parallel_render_categorical(const ParallelOptions& o) {
         const size_t c = colour_number(i);
         return RowStroke{parallel_colour(o, c), parallel_index(c), kPasses};
       },
-      [&](std::string& out, const ParallelRanges& r) {
-        if (groups == 0) return parallel_write_series_legend(out, o, r);
+      [&](ChartCanvas& page, const ParallelRanges& r) {
+        if (groups == 0) return parallel_write_series_legend(page, o, r);
+        std::string& out = page.out;
         const int32_t x = sat_sum(int64_t{o.width} - r.right + 14);
         std::string name;
         for (uint64_t k = 0; k < groups; ++k) {

@@ -86,8 +86,12 @@ void parallel_push_pair(std::string& out, const char* lead, double x, double y) 
 ChartCanvas parallel_begin_page(const ParallelOptions& o, const ParallelRanges& r, size_t bytes_per_point) {
   ChartCanvas page;
   // Sized from what is really drawn: the points, then a row's and a legend
-  // entry's own elements, never rows x axes; then the head and tail.
-  const uint64_t items = r.point_count + r.row_count + o.series_names.size() + r.axis_count;
+  // entry's own elements, never rows x axes; then the head and tail. Rows
+  // that go into chunks (every style writes at least axis count + 2 marks
+  // a row) leave the axes and the frame to this buffer.
+  const uint64_t items = canvas_rows_in_chunks(r.row_count, r.axis_count + 2)
+                             ? r.axis_count
+                             : r.point_count + r.row_count + o.series_names.size() + r.axis_count;
   canvas_begin(page, o.title, capped_reserve(static_cast<size_t>(items), bytes_per_point, 4096) + html::page_frame_bytes());
   return page;
 }
@@ -167,6 +171,15 @@ void parallel_open_row_mark(std::string& out, std::string_view element, int32_t 
   out.append("\" data-lbl=\"");
   append_xml_escaped(out, label);
   out.push_back('"');
+}
+
+void parallel_open_row_mark(MarkWriter& w, std::string_view element, int32_t index, int32_t series,
+                            std::string_view label) {
+  char* p = w.begin(element.size() + 1);
+  *p++ = '<';
+  std::memcpy(p, element.data(), element.size());
+  w.end(p + element.size());
+  w.lit(" data-idx=\"").i32(index).lit("\" data-series=\"").i32(series).lit("\" data-lbl=\"").xml(label).lit("\"");
 }
 
 void parallel_put_stroke(std::string& out, uint32_t colour, double width, double opacity) {
@@ -288,18 +301,13 @@ void parallel_write_markers(MarkWriter& w, const ParallelRowText& text, uint32_t
   });
 }
 
-void parallel_write_series_legend(std::string& out, const ParallelOptions& o, const ParallelRanges& r) {
-  const int32_t x = sat_sum(int64_t{o.width} - r.right + 14);
-  for (size_t k = 0; k < o.series_names.size(); ++k) {
-    const int32_t y = sat_sum(int64_t{r.top} + 4 + 20 * static_cast<int64_t>(k));
-    svg_write_legend_item(out, parallel_index(k), o.series_names[k], parallel_colour(o, k), x, y, 20);
-  }
-}
+namespace {
 
-void parallel_write_swatch_legend(std::string& out, const ParallelOptions& o, const ParallelRanges& r,
-                                  const SwatchLegendStyle& style) {
+// Swatch legend entries [begin, end).
+void write_swatch_items(std::string& out, const ParallelOptions& o, const ParallelRanges& r,
+                        const SwatchLegendStyle& style, size_t begin, size_t end) {
   const int64_t x = int64_t{o.width} - r.right;
-  for (size_t k = 0; k < o.series_names.size(); ++k) {
+  for (size_t k = begin; k < end; ++k) {
     const int64_t y = int64_t{r.top} + 4 + 20 * static_cast<int64_t>(k);
     out.append("<rect x=\"");
     push_int(out, sat_sum(x + 14));
@@ -318,8 +326,27 @@ void parallel_write_swatch_legend(std::string& out, const ParallelOptions& o, co
   }
 }
 
-std::string parallel_finish_page(ChartCanvas& page, const ParallelOptions& o) {
-  return canvas_finish(page, html::hover_items_to_json(o.hover_items));
+}  // namespace
+
+void parallel_write_series_legend(ChartCanvas& page, const ParallelOptions& o, const ParallelRanges& r) {
+  const int32_t x = sat_sum(int64_t{o.width} - r.right + 14);
+  canvas_write_row_ranges(page, o.series_names.size(), 3, 240, [&](std::string& out, size_t begin, size_t end) {
+    for (size_t k = begin; k < end; ++k) {
+      const int32_t y = sat_sum(int64_t{r.top} + 4 + 20 * static_cast<int64_t>(k));
+      svg_write_legend_item(out, parallel_index(k), o.series_names[k], parallel_colour(o, k), x, y, 20);
+    }
+  });
+}
+
+void parallel_write_swatch_legend(ChartCanvas& page, const ParallelOptions& o, const ParallelRanges& r,
+                                  const SwatchLegendStyle& style) {
+  canvas_write_row_ranges(page, o.series_names.size(), 2, 240, [&](std::string& out, size_t begin, size_t end) {
+    write_swatch_items(out, o, r, style, begin, end);
+  });
+}
+
+html::PageText parallel_finish_page(ChartCanvas& page, const ParallelOptions& o) {
+  return canvas_finish_text(page, html::hover_items_to_json(o.hover_items));
 }
 
 }  // namespace zq::plot

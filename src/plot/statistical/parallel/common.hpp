@@ -3,6 +3,7 @@
 // polyline or as markers, the legends and the page.
 #pragma once
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <span>
 #include <string>
@@ -55,6 +56,9 @@ std::vector<ParallelPoint> parallel_row_points(const ParallelRanges& r, std::spa
 // every mark a row's card and legend entry reach.
 void parallel_open_row_mark(std::string& out, std::string_view element, int32_t index, int32_t series,
                             std::string_view label);
+// The same through a mark buffer.
+void parallel_open_row_mark(MarkWriter& w, std::string_view element, int32_t index, int32_t series,
+                            std::string_view label);
 // ` fill="none" stroke="#c" stroke-width="w" stroke-opacity="o"` in two decimals.
 void parallel_put_stroke(std::string& out, uint32_t colour, double width, double opacity);
 // Axis j's line from the top to the bottom of the plot, then `tail` (its
@@ -73,6 +77,14 @@ inline ParallelSegment parallel_segment(const ParallelRanges& r, std::span<const
 
 // `lead`, then "x y" in two decimals (path data).
 void parallel_push_pair(std::string& out, const char* lead, double x, double y);
+// The same at `p` (room for the lead and 2 x 24 + 1 bytes); the end is
+// returned.
+inline char* parallel_put_pair(char* p, std::string_view lead, double x, double y) {
+  std::memcpy(p, lead.data(), lead.size());
+  p = put_fixed2(p + lead.size(), x);
+  *p++ = ' ';
+  return put_fixed2(p, y);
+}
 
 // The page begun (next page id, page head), its room reserved from the
 // points drawn (64 bits, capped), the SVG opened with the title: the page is
@@ -120,19 +132,22 @@ inline void parallel_write_markers(std::string& out, const ParallelRanges& r, st
   parallel_write_markers(out, r, row, colour, radius, fill_opacity, index, index);
 }
 
-// Rows 0 .. row_count - 1 through `row(part, i)`, in order. A row's elements
-// depend on the row alone, so many rows are written in chunks over the pool
-// and joined; `marks_per_row` and `bytes_per_row` size the chunks.
+// Rows 0 .. row_count - 1 of the page through `row(part, i)`, in order. A
+// row's elements depend on the row alone, so many rows are written in
+// chunks over the pool and become the page's bulk (page.out then holds what
+// follows them); `marks_per_row` and `bytes_per_row` size the chunks.
 template <class Row>
-void parallel_write_rows(std::string& out, const ParallelRanges& r, size_t marks_per_row, size_t bytes_per_row,
+void parallel_write_rows(ChartCanvas& page, const ParallelRanges& r, size_t marks_per_row, size_t bytes_per_row,
                          Row&& row) {
-  write_row_ranges(out, r.row_count, marks_per_row, bytes_per_row, [&row](std::string& part, size_t begin, size_t end) {
-    for (size_t i = begin; i < end; ++i) row(part, i);
-  });
+  canvas_write_row_ranges(page, r.row_count, marks_per_row, bytes_per_row,
+                          [&row](std::string& part, size_t begin, size_t end) {
+                            for (size_t i = begin; i < end; ++i) row(part, i);
+                          });
 }
 
-// The clickable legend: one item per series name, 20 px apart.
-void parallel_write_series_legend(std::string& out, const ParallelOptions& o, const ParallelRanges& r);
+// The clickable legend: one item per series name, 20 px apart; many items
+// are written over the pool like rows.
+void parallel_write_series_legend(ChartCanvas& page, const ParallelOptions& o, const ParallelRanges& r);
 
 // A legend of swatches with names and no script role, as the arc, ribbon
 // and deluxe styles draw it.
@@ -142,14 +157,15 @@ struct SwatchLegendStyle {
   int32_t text_dy;             // the name's y below the swatch's
   std::string_view text_fill;
 };
-void parallel_write_swatch_legend(std::string& out, const ParallelOptions& o, const ParallelRanges& r,
+void parallel_write_swatch_legend(ChartCanvas& page, const ParallelOptions& o, const ParallelRanges& r,
                                   const SwatchLegendStyle& style);
 
 // Row (or entry) i's colour.
 inline uint32_t parallel_colour(const ParallelOptions& o, size_t i) { return palette_colour(o.palette, i); }
 inline int32_t parallel_index(size_t i) { return sat_sum(static_cast<int64_t>(i)); }
 
-// Closes the SVG and ends the page with the options' hover cards.
-std::string parallel_finish_page(ChartCanvas& page, const ParallelOptions& o);
+// Closes the SVG and ends the page with the options' hover cards; the page
+// keeps its bulk of rows apart.
+html::PageText parallel_finish_page(ChartCanvas& page, const ParallelOptions& o);
 
 }  // namespace zq::plot

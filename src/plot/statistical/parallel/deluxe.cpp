@@ -12,20 +12,21 @@ constexpr GlowFilter kHalo = {"dlxpf", "-40%", "-40%", "280%", "280%", "3", "bk"
 constexpr SwatchLegendStyle kLegend = {"\" width=\"12\" height=\"3\" rx=\"1\" fill=\"#", "\" fill-opacity=\"0.9\"/>", 9,
                                        "#94a3b8"};
 
-void write_row_line(std::string& out, const ParallelRanges& r, std::span<const double> row, uint32_t colour,
-                    int32_t index, std::string_view label, std::string_view stroke) {
-  parallel_open_row_mark(out, "polyline", index, index, label);
-  out.append(" fill=\"none\" stroke=\"");
-  push_colour(out, colour);
-  out.append(stroke);
-  out.append("\" stroke-linejoin=\"round\" filter=\"url(#dlxpf)\" points=\"");
-  parallel_write_point_list(out, r, row);
-  out.append("\"/>");
+// One haloed polyline of a row; `stroke` is the text from the colour's
+// closing quote through the opacity's value.
+void write_row_line(MarkWriter& w, const ParallelRowText& text, uint32_t colour, int32_t index,
+                    std::string_view label, std::string_view stroke) {
+  parallel_open_row_mark(w, "polyline", index, index, label);
+  w.lit(" fill=\"none\" stroke=\"#").hex6(colour);
+  put_raw_text(w, stroke);
+  w.lit("\" stroke-linejoin=\"round\" filter=\"url(#dlxpf)\" points=\"");
+  put_raw_text(w, text.points);
+  w.lit("\"/>");
 }
 
 }  // namespace
 
-std::string parallel_render_deluxe(const ParallelOptions& o) {
+html::PageText parallel_render_deluxe(const ParallelOptions& o) {
   const std::optional<ParallelRanges> r = parallel_axis_ranges(o);
   if (!r) return {};
   ChartCanvas page = parallel_begin_page(o, *r);
@@ -45,14 +46,18 @@ std::string parallel_render_deluxe(const ParallelOptions& o) {
     parallel_write_axis_line(out, *r, j, "\" stroke=\"#334155\" stroke-width=\"1\"/>");
     parallel_write_axis_labels(out, *r, j, o.axes[j], "#94a3b8", "#475569");
   }
-  parallel_write_rows(out, *r, r->axis_count + 2, (r->axis_count + 2) * 200, [&](std::string& part, size_t i) {
+  parallel_write_rows(page, *r, r->axis_count + 2, (r->axis_count + 2) * 200, [&](std::string& part, size_t i) {
+    // The two lines and the markers repeat the row's points: formatted once.
+    thread_local ParallelRowText text;
+    text.build(*r, o.series[i]);
     const uint32_t c = parallel_colour(o, i);
     const int32_t idx = parallel_index(i);
-    write_row_line(part, *r, o.series[i], c, idx, o.series_names[i], "\" stroke-width=\"5\" stroke-opacity=\"0.08");
-    write_row_line(part, *r, o.series[i], c, idx, o.series_names[i], "\" stroke-width=\"1.6\" stroke-opacity=\"0.9");
-    parallel_write_markers(part, *r, o.series[i], c, 3.5, 1.0, idx);
+    MarkWriter w(part);
+    write_row_line(w, text, c, idx, o.series_names[i], "\" stroke-width=\"5\" stroke-opacity=\"0.08");
+    write_row_line(w, text, c, idx, o.series_names[i], "\" stroke-width=\"1.6\" stroke-opacity=\"0.9");
+    parallel_write_markers(w, text, c, 3.5, 1.0, idx, idx);
   });
-  parallel_write_swatch_legend(out, o, *r, kLegend);
+  parallel_write_swatch_legend(page, o, *r, kLegend);
   return parallel_finish_page(page, o);
 }
 

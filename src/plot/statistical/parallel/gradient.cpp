@@ -54,7 +54,7 @@ void write_colour_bar(std::string& out, const ParallelOptions& o, const Parallel
 
 uint32_t parallel_ramp_color(double t) { return ramp_colour(kRamp, clamp_unit(t), 0xFDE725); }
 
-std::string parallel_render_gradient(const ParallelOptions& o) {
+html::PageText parallel_render_gradient(const ParallelOptions& o) {
   const size_t n = o.axes.size();
   const size_t a = o.color_axis >= 0 && static_cast<size_t>(o.color_axis) < n ? static_cast<size_t>(o.color_axis) : 0;
   const size_t m = o.series.size() < o.series_names.size() ? o.series.size() : o.series_names.size();
@@ -69,7 +69,7 @@ std::string parallel_render_gradient(const ParallelOptions& o) {
                                : kNoValueColour;
         return RowStroke{c, parallel_index(i), kPasses};
       },
-      [&](std::string& out, const ParallelRanges& r) { write_colour_bar(out, o, r, a, reached); });
+      [&](ChartCanvas& page, const ParallelRanges& r) { write_colour_bar(page.out, o, r, a, reached); });
 }
 
 }  // namespace zq::plot

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "html/hover.hpp"
+#include "html/page_text.hpp"
 
 namespace zq::plot {
 
@@ -42,16 +43,16 @@ uint64_t parallel_group_count(const ParallelOptions& o);
 
 // The style the record names, as a whole page; the empty text when there is
 // nothing to draw (fewer than two axes, no drawn row).
-std::string parallel_render_variant(const ParallelOptions& o);
+html::PageText parallel_render_variant(const ParallelOptions& o);
 
-std::string render_parallel_basic(const ParallelOptions& o);
-std::string render_parallel_density(const ParallelOptions& o);
-std::string render_parallel_highlight(const ParallelOptions& o);
-std::string parallel_render_categorical(const ParallelOptions& o);
-std::string parallel_render_smooth(const ParallelOptions& o);
-std::string parallel_render_gradient(const ParallelOptions& o);
-std::string parallel_render_deluxe(const ParallelOptions& o);
-std::string parallel_render_arc(const ParallelOptions& o);
-std::string render_parallel_ribbon(const ParallelOptions& o);
+html::PageText render_parallel_basic(const ParallelOptions& o);
+html::PageText render_parallel_density(const ParallelOptions& o);
+html::PageText render_parallel_highlight(const ParallelOptions& o);
+html::PageText parallel_render_categorical(const ParallelOptions& o);
+html::PageText parallel_render_smooth(const ParallelOptions& o);
+html::PageText parallel_render_gradient(const ParallelOptions& o);
+html::PageText parallel_render_deluxe(const ParallelOptions& o);
+html::PageText parallel_render_arc(const ParallelOptions& o);
+html::PageText render_parallel_ribbon(const ParallelOptions& o);
 
 }  // namespace zq::plot

@@ -2,14 +2,14 @@
 
 namespace zq::plot {
 
-std::string parallel_render_stroked(const ParallelOptions& o, const std::function<RowStroke(const ParallelRanges&, size_t)>& stroke_of,
-                                    const std::function<void(std::string&, const ParallelRanges&)>& legend) {
+html::PageText parallel_render_stroked(const ParallelOptions& o, const std::function<RowStroke(const ParallelRanges&, size_t)>& stroke_of,
+                                    const std::function<void(ChartCanvas&, const ParallelRanges&)>& legend) {
   const std::optional<ParallelRanges> r = parallel_axis_ranges(o);
   if (!r) return {};
   ChartCanvas page = parallel_write_header(o, *r);
   std::string& out = page.out;
   parallel_write_axes(out, o, *r);
-  parallel_write_rows(out, *r, r->axis_count + 2, (r->axis_count + 2) * 160, [&](std::string& part, size_t i) {
+  parallel_write_rows(page, *r, r->axis_count + 2, (r->axis_count + 2) * 160, [&](std::string& part, size_t i) {
     // The passes repeat the row's points: they are formatted once.
     thread_local ParallelRowText text;
     text.build(*r, o.series[i]);
@@ -24,7 +24,7 @@ std::string parallel_render_stroked(const ParallelOptions& o, const std::functio
                                  s.series);
     }
   });
-  legend(out, *r);
+  legend(page, *r);
   return parallel_finish_page(page, o);
 }
 

@@ -23,8 +23,8 @@ struct RowStroke {
 };
 
 // Ranges (empty text without), header, axes, every drawn row through
-// `stroke_of(ranges, i)`, then `legend(out)`, then the page.
-std::string parallel_render_stroked(const ParallelOptions& o, const std::function<RowStroke(const ParallelRanges&, size_t)>& stroke_of,
-                                    const std::function<void(std::string&, const ParallelRanges&)>& legend);
+// `stroke_of(ranges, i)`, then `legend(page, ranges)`, then the page.
+html::PageText parallel_render_stroked(const ParallelOptions& o, const std::function<RowStroke(const ParallelRanges&, size_t)>& stroke_of,
+                                    const std::function<void(ChartCanvas&, const ParallelRanges&)>& legend);
 
 }  // namespace zq::plot

@@ -27,7 +27,7 @@ constexpr std::array<WordEntry<V>, 36> kVariantWords = {{
 
 ParallelVariant parallel_parse_variant(std::string_view word) { return lookup_word(kVariantWords, word, V::Basic); }
 
-std::string parallel_render_variant(const ParallelOptions& o) {
+html::PageText parallel_render_variant(const ParallelOptions& o) {
   if (o.theme_id == 1) return parallel_render_deluxe(o);
   switch (o.variant) {
     case V::Basic: return render_parallel_basic(o);
