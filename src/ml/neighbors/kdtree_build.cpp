@@ -49,6 +49,55 @@ std::pair<std::size_t, std::size_t> node_counts(std::size_t s) {
   return {1 + a + b, 1 + 2 * b};
 }
 
+// Per feature, the running sum, smallest and largest value of rows added
+// one after the other: two features to a vector register (the same
+// additions and comparisons as feature by feature), so that all three stay
+// in registers for widths up to 10.
+template <std::size_t W>
+struct RowStats {
+  static constexpr std::size_t kPairs = W / 2;
+  Lane2 sum[kPairs], low[kPairs], high[kPairs];
+  double sum_last = 0.0, low_last = 0.0, high_last = 0.0;  // feature W - 1 of an odd width
+
+  explicit RowStats(const double* first) {
+    for (std::size_t i = 0; i < kPairs; ++i) {
+      sum[i] = Lane2{0.0, 0.0};
+      low[i] = high[i] = load2(first + 2 * i);
+    }
+    if constexpr (W % 2 == 1) low_last = high_last = first[W - 1];
+  }
+  // Adds a row; with `copy`, the row is written there as well.
+  void add(const double* row, double* copy = nullptr) {
+    for (std::size_t i = 0; i < kPairs; ++i) {
+      const Lane2 v = load2(row + 2 * i);
+      if (copy) __builtin_memcpy(copy + 2 * i, &v, sizeof v);
+      sum[i] += v;
+      low[i] = v < low[i] ? v : low[i];     // std::min(low, v)
+      high[i] = high[i] < v ? v : high[i];  // std::max(high, v)
+    }
+    if constexpr (W % 2 == 1) {
+      const double v = row[W - 1];
+      if (copy) copy[W - 1] = v;
+      sum_last += v;
+      low_last = std::min(low_last, v);
+      high_last = std::max(high_last, v);
+    }
+  }
+  void store(double* c, double* lo, double* hi) const {
+    for (std::size_t i = 0; i < kPairs; ++i)
+      for (std::size_t l = 0; l < 2; ++l) {
+        c[2 * i + l] = sum[i][l];
+        lo[2 * i + l] = low[i][l];
+        hi[2 * i + l] = high[i][l];
+      }
+    if constexpr (W % 2 == 1) {
+      c[W - 1] = sum_last;
+      lo[W - 1] = low_last;
+      hi[W - 1] = high_last;
+    }
+  }
+};
+
 // W is the row width when known at compile time (0: d at run time), so the
 // loops over a row's values unroll instead of calling a copy routine.
 template <std::size_t W>
@@ -66,28 +115,58 @@ struct TreeBuild {
   }
   double* rows_after(std::size_t depth) { return depth % 2 == 0 ? tree.points.data() : spare.get(); }
 
-  void node(std::size_t start, std::size_t end, std::uint32_t number, std::size_t depth) {
+  // Node `number` over [start, end). With `stats_ready` its centroid slot
+  // already holds the sums of its rows and its box their extremes (the
+  // parent gathered the rows in position order and added them as it went);
+  // otherwise they are computed here, in the same order.
+  void node(std::size_t start, std::size_t end, std::uint32_t number, std::size_t depth, bool stats_ready) {
     const std::size_t d = W ? W : d_run;
     const double* src = rows_at(depth);
     double* c = tree.centroids.data() + static_cast<std::size_t>(number) * d;
     double* lo = tree.box_lo.data() + static_cast<std::size_t>(number) * d;
     double* hi = tree.box_hi.data() + static_cast<std::size_t>(number) * d;
-    if constexpr (W > 0) {
-      // In registers: the arrays could alias the rows for the compiler.
-      double sum[W] = {}, low[W], high[W];
-      std::copy_n(src + start * d, d, low);
-      std::copy_n(src + start * d, d, high);
-      for (std::size_t p = start; p < end; ++p) {
-        const double* row = src + p * d;
-        for (std::size_t j = 0; j < W; ++j) {
-          sum[j] += row[j];
-          low[j] = std::min(low[j], row[j]);
-          high[j] = std::max(high[j], row[j]);
-        }
+    if (!stats_ready) range_stats(src, start, end, c, lo, hi);
+    const double inv = 1.0 / static_cast<double>(end - start);
+    for (std::size_t j = 0; j < d; ++j) c[j] *= inv;
+    KdNode& out = tree.nodes[number];
+    const bool leaf = end - start <= kLeafRows;
+    std::size_t split = 0;
+    double best = 0.0;
+    for (std::size_t j = 0; j < d && !leaf; ++j)
+      if (hi[j] - lo[j] > best) {
+        best = hi[j] - lo[j];
+        split = j;
       }
-      std::copy_n(sum, d, c);
-      std::copy_n(low, d, lo);
-      std::copy_n(high, d, hi);
+    // The radius pass also reads the split values of a node that splits.
+    const double radius = std::sqrt(leaf ? farthest<false>(src, c, start, end, 0) : farthest<true>(src, c, start, end, split));
+    out = {radius, kNoChild, kNoChild, static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(end)};
+
+    if (leaf) {
+      if (src != tree.points.data()) std::copy(src + start * d, src + end * d, tree.points.data() + start * d);
+      return;
+    }
+    const std::size_t mid = start + (end - start) / 2;
+    out.left = number + 1;
+    out.right = number + 1 + static_cast<std::uint32_t>(node_counts(mid - start).first);
+    const std::uint32_t left = out.left, right = out.right;
+    const bool gathered = select(src, start, mid, end, rows_after(depth), left, right);
+    if (end - start >= kForkRows) {
+      tbb::parallel_invoke([&] { node(start, mid, left, depth + 1, gathered); },
+                           [&] { node(mid, end, right, depth + 1, gathered); });
+    } else {
+      node(start, mid, left, depth + 1, gathered);
+      node(mid, end, right, depth + 1, gathered);
+    }
+  }
+
+  // Per feature, the sum of the range's values in position order, and
+  // their smallest and largest value.
+  void range_stats(const double* src, std::size_t start, std::size_t end, double* c, double* lo, double* hi) const {
+    const std::size_t d = W ? W : d_run;
+    if constexpr (W > 0) {
+      RowStats<W> st(src + start * W);
+      for (std::size_t p = start; p < end; ++p) st.add(src + p * W);
+      st.store(c, lo, hi);
     } else {
       std::fill_n(c, d, 0.0);
       std::copy_n(src + start * d, d, lo);
@@ -101,42 +180,22 @@ struct TreeBuild {
         }
       }
     }
-    const double inv = 1.0 / static_cast<double>(end - start);
-    for (std::size_t j = 0; j < d; ++j) c[j] *= inv;
-    const double radius = std::sqrt(farthest(src, c, start, end));
-    KdNode& out = tree.nodes[number];
-    out = {radius, kNoChild, kNoChild, static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(end)};
-
-    if (end - start <= kLeafRows) {
-      if (src != tree.points.data()) std::copy(src + start * d, src + end * d, tree.points.data() + start * d);
-      return;
-    }
-    std::size_t split = 0;
-    double best = 0.0;
-    for (std::size_t j = 0; j < d; ++j)
-      if (hi[j] - lo[j] > best) {
-        best = hi[j] - lo[j];
-        split = j;
-      }
-    const std::size_t mid = start + (end - start) / 2;
-    select(src, start, mid, end, split, rows_after(depth));
-    out.left = number + 1;
-    out.right = number + 1 + static_cast<std::uint32_t>(node_counts(mid - start).first);
-    const std::uint32_t left = out.left, right = out.right;
-    if (end - start >= kForkRows) {
-      tbb::parallel_invoke([&] { node(start, mid, left, depth + 1); }, [&] { node(mid, end, right, depth + 1); });
-    } else {
-      node(start, mid, left, depth + 1);
-      node(mid, end, right, depth + 1);
-    }
   }
 
   // The largest squared distance from c to a row of the range (a maximum:
-  // the same in any order).
-  double farthest(const double* src, const double* c, std::size_t start, std::size_t end) const {
+  // the same in any order); with Keys, the selection's (split value, row,
+  // position) entries of the range are written on the way.
+  template <bool Keys>
+  double farthest(const double* src, const double* c, std::size_t start, std::size_t end, std::size_t split) {
     const std::size_t d = W ? W : d_run;
+    Keyed* k = keys.get();
+    const std::uint32_t* order = tree.order.data();
     auto part = [&](std::size_t b, std::size_t e, double far) {
-      for (std::size_t p = b; p < e; ++p) far = std::max(far, squared_distance(c, src + p * d, d));
+      for (std::size_t p = b; p < e; ++p) {
+        const double* row = src + p * d;
+        far = std::max(far, squared_distance(c, row, d));
+        if constexpr (Keys) k[p] = {row[split], order[p], static_cast<std::uint32_t>(p)};
+      }
       return far;
     };
     if (end - start < kSplitPassRows) return part(start, end, 0.0);
@@ -146,26 +205,75 @@ struct TreeBuild {
         [](double a, double b) { return std::max(a, b); });
   }
 
-  // The selection of the plain recursion, applied to (value, row) pairs in
-  // the order of the range, then the rows moved to their new positions.
-  void select(const double* src, std::size_t start, std::size_t mid, std::size_t end, std::size_t split,
-              double* dst) {
+  // The selection of the plain recursion, applied to the (value, row) pairs
+  // in the order of the range, then the rows moved to their new positions.
+  // A range moved on this thread also leaves the sums and extremes of both
+  // halves in the slots of the children `left` and `right` (returns true).
+  bool select(const double* src, std::size_t start, std::size_t mid, std::size_t end, double* dst, std::uint32_t left,
+              std::uint32_t right) {
     const std::size_t d = W ? W : d_run;
     Keyed* k = keys.get();
     std::uint32_t* order = tree.order.data();
-    auto fill = [&](std::size_t b, std::size_t e) {
-      for (std::size_t p = b; p < e; ++p) k[p] = {src[p * d + split], order[p], static_cast<std::uint32_t>(p)};
-    };
-    auto move = [&](std::size_t b, std::size_t e) {
+    std::nth_element(k + start, k + mid, k + end, [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
+    if (end - start < kSplitPassRows) {
+      gather(src, dst, start, mid, left);
+      gather(src, dst, mid, end, right);
+      return true;
+    }
+    over(start, end, [&](std::size_t b, std::size_t e) {
       for (std::size_t p = b; p < e; ++p) {
         order[p] = k[p].row;
         const double* from = src + static_cast<std::size_t>(k[p].from) * d;
         for (std::size_t j = 0; j < d; ++j) dst[p * d + j] = from[j];
       }
+    });
+    return false;
+  }
+
+  // Moves the selected rows of positions [b, e) into dst, adding them up in
+  // position order into node `child`'s centroid and box slots, as
+  // range_stats would over dst.
+  void gather(const double* src, double* dst, std::size_t b, std::size_t e, std::uint32_t child) {
+    const std::size_t d = W ? W : d_run;
+    const Keyed* k = keys.get();
+    std::uint32_t* order = tree.order.data();
+    double* c = tree.centroids.data() + static_cast<std::size_t>(child) * d;
+    double* lo = tree.box_lo.data() + static_cast<std::size_t>(child) * d;
+    double* hi = tree.box_hi.data() + static_cast<std::size_t>(child) * d;
+    // The rows come in no order: ask for them a few rows ahead.
+    constexpr std::size_t kAhead = 8;
+    auto row_of = [&](std::size_t p) { return src + static_cast<std::size_t>(k[p].from) * d; };
+    auto prefetch = [&](std::size_t p) {
+      if (p + kAhead < e) {
+        __builtin_prefetch(row_of(p + kAhead));
+        __builtin_prefetch(row_of(p + kAhead) + d - 1);
+      }
     };
-    over(start, end, fill);
-    std::nth_element(k + start, k + mid, k + end, [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
-    over(start, end, move);
+    if constexpr (W > 0) {
+      RowStats<W> st(row_of(b));
+      for (std::size_t p = b; p < e; ++p) {
+        prefetch(p);
+        order[p] = k[p].row;
+        st.add(row_of(p), dst + p * W);
+      }
+      st.store(c, lo, hi);
+    } else {
+      std::fill_n(c, d, 0.0);
+      std::copy_n(row_of(b), d, lo);
+      std::copy_n(row_of(b), d, hi);
+      for (std::size_t p = b; p < e; ++p) {
+        prefetch(p);
+        order[p] = k[p].row;
+        const double* from = row_of(p);
+        for (std::size_t j = 0; j < d; ++j) {
+          const double v = from[j];
+          dst[p * d + j] = v;
+          c[j] += v;
+          lo[j] = std::min(lo[j], v);
+          hi[j] = std::max(hi[j], v);
+        }
+      }
+    }
   }
 
   template <class Body>
@@ -184,7 +292,7 @@ void build_rows(const double* values, std::size_t d, KdTree& tree) {
     build.spare.reset(new double[n * d]);
     build.keys.reset(new Keyed[n]);
   }
-  build.node(0, n, 0, 0);
+  build.node(0, n, 0, 0, false);
 }
 
 }  // namespace
