@@ -16,6 +16,7 @@
 #include <tbb/parallel_for.h>
 #include <tbb/parallel_invoke.h>
 #include <tbb/parallel_reduce.h>
+#include <tbb/task_arena.h>
 
 #include <algorithm>
 #include <cmath>
@@ -39,6 +40,15 @@ struct Keyed {
   std::uint32_t row;
   std::uint32_t from;
 };
+
+// A split moves its rows in no order of their source: each is asked for
+// this many rows ahead.
+constexpr std::size_t kGatherAhead = 8;
+
+inline void prefetch_row(const double* row, std::size_t d) {
+  __builtin_prefetch(row);
+  __builtin_prefetch(row + d - 1);
+}
 
 // (nodes of a subtree over s rows, nodes over s + 1 rows).
 std::pair<std::size_t, std::size_t> node_counts(std::size_t s) {
@@ -107,6 +117,7 @@ struct TreeBuild {
   KdTree& tree;
   std::unique_ptr<double[]> spare;  // the second row buffer (tree.points is the first), uninitialised
   std::unique_ptr<Keyed[]> keys;
+  bool one_thread;  // the pool has one thread: every move also adds up the halves
 
   // Rows of a node at this depth lie here, in the order of its range.
   const double* rows_at(std::size_t depth) const {
@@ -215,13 +226,14 @@ struct TreeBuild {
     Keyed* k = keys.get();
     std::uint32_t* order = tree.order.data();
     std::nth_element(k + start, k + mid, k + end, [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
-    if (end - start < kSplitPassRows) {
+    if (one_thread || end - start < kSplitPassRows) {
       gather(src, dst, start, mid, left);
       gather(src, dst, mid, end, right);
       return true;
     }
     over(start, end, [&](std::size_t b, std::size_t e) {
       for (std::size_t p = b; p < e; ++p) {
+        if (p + kGatherAhead < e) prefetch_row(src + static_cast<std::size_t>(k[p + kGatherAhead].from) * d, d);
         order[p] = k[p].row;
         const double* from = src + static_cast<std::size_t>(k[p].from) * d;
         for (std::size_t j = 0; j < d; ++j) dst[p * d + j] = from[j];
@@ -240,14 +252,9 @@ struct TreeBuild {
     double* c = tree.centroids.data() + static_cast<std::size_t>(child) * d;
     double* lo = tree.box_lo.data() + static_cast<std::size_t>(child) * d;
     double* hi = tree.box_hi.data() + static_cast<std::size_t>(child) * d;
-    // The rows come in no order: ask for them a few rows ahead.
-    constexpr std::size_t kAhead = 8;
     auto row_of = [&](std::size_t p) { return src + static_cast<std::size_t>(k[p].from) * d; };
     auto prefetch = [&](std::size_t p) {
-      if (p + kAhead < e) {
-        __builtin_prefetch(row_of(p + kAhead));
-        __builtin_prefetch(row_of(p + kAhead) + d - 1);
-      }
+      if (p + kGatherAhead < e) prefetch_row(row_of(p + kGatherAhead), d);
     };
     if constexpr (W > 0) {
       RowStats<W> st(row_of(b));
@@ -287,7 +294,7 @@ struct TreeBuild {
 template <std::size_t W>
 void build_rows(const double* values, std::size_t d, KdTree& tree) {
   const std::size_t n = tree.order.size();
-  TreeBuild<W> build{values, d, tree, {}, {}};
+  TreeBuild<W> build{values, d, tree, {}, {}, tbb::this_task_arena::max_concurrency() == 1};
   if (tree.nodes.size() > 1) {
     build.spare.reset(new double[n * d]);
     build.keys.reset(new Keyed[n]);
