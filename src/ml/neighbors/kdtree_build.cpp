@@ -32,6 +32,9 @@ constexpr std::size_t kForkRows = std::size_t{1} << 13;
 // Passes of a node whose result does not depend on the order of its rows
 // (radius, moving rows) spread over the pool from this size.
 constexpr std::size_t kSplitPassRows = std::size_t{1} << 16;
+// The radius pass (with the split values) already from this size: it keeps
+// the pool busy where few nodes are being built.
+constexpr std::size_t kRadiusPassRows = std::size_t{1} << 14;
 
 // One row of a range during the selection: its split value, its training
 // row and where its values lie in the buffer the range was read from.
@@ -209,9 +212,9 @@ struct TreeBuild {
       }
       return far;
     };
-    if (end - start < kSplitPassRows) return part(start, end, 0.0);
+    if (end - start < kRadiusPassRows) return part(start, end, 0.0);
     return tbb::parallel_reduce(
-        tbb::blocked_range<std::size_t>(start, end, kSplitPassRows / 4), 0.0,
+        tbb::blocked_range<std::size_t>(start, end, kRadiusPassRows / 4), 0.0,
         [&](const tbb::blocked_range<std::size_t>& r, double far) { return part(r.begin(), r.end(), far); },
         [](double a, double b) { return std::max(a, b); });
   }
@@ -227,8 +230,13 @@ struct TreeBuild {
     std::uint32_t* order = tree.order.data();
     std::nth_element(k + start, k + mid, k + end, [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
     if (one_thread || end - start < kSplitPassRows) {
-      gather(src, dst, start, mid, left);
-      gather(src, dst, mid, end, right);
+      // Each half in position order, the two at once.
+      if (end - start >= kForkRows)
+        tbb::parallel_invoke([&] { gather(src, dst, start, mid, left); }, [&] { gather(src, dst, mid, end, right); });
+      else {
+        gather(src, dst, start, mid, left);
+        gather(src, dst, mid, end, right);
+      }
       return true;
     }
     over(start, end, [&](std::size_t b, std::size_t e) {
