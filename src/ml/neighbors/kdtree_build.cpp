@@ -9,6 +9,7 @@
 // - a subtree's node count depends on its row count alone, so each subtree
 //   knows its node numbers in advance and the two halves of a large range
 //   are built at once into their own slots of the preallocated arrays.
+#include "core/sys/large_pages.hpp"
 #include "ml/neighbors/distance.hpp"
 #include "ml/neighbors/kdtree.hpp"
 
@@ -304,8 +305,11 @@ void build_rows(const double* values, std::size_t d, KdTree& tree) {
   const std::size_t n = tree.order.size();
   TreeBuild<W> build{values, d, tree, {}, {}, tbb::this_task_arena::max_concurrency() == 1};
   if (tree.nodes.size() > 1) {
+    // The splits read these (and the points) in no order: large pages.
     build.spare.reset(new double[n * d]);
+    sys::advise_large_pages(build.spare.get(), n * d * sizeof(double));
     build.keys.reset(new Keyed[n]);
+    sys::advise_large_pages(build.keys.get(), n * sizeof(Keyed));
   }
   build.node(0, n, 0, 0, false);
 }
@@ -324,6 +328,8 @@ KdTree kdtree_build(const double* values, std::size_t n_samples, std::size_t d) 
   tree.centroids.resize(count * d);
   tree.box_lo.resize(count * d);
   tree.box_hi.resize(count * d);
+  tree.points.reserve(n_samples * d);
+  sys::advise_large_pages(tree.points.data(), tree.points.capacity() * sizeof(double));
   tree.points.resize(n_samples * d);
   if (n_samples > 0) {
     switch (d) {
