@@ -1,5 +1,6 @@
 #include "ml/neighbors/knn.hpp"
 
+#include "core/sys/large_pages.hpp"
 #include "ml/linalg/labels.hpp"
 #include "ml/linalg/parallel.hpp"
 #include "ml/neighbors/distance.hpp"
@@ -32,6 +33,16 @@ constexpr std::size_t kTrainingBlockValues = std::size_t{1} << 11;  // 16 KiB of
 // dearer than a blocked pass over all rows for the node floors.
 constexpr std::size_t kFloorWalkShare = 8;
 
+// The model's copy of the rows, on large pages when it is big.
+void copy_rows(std::vector<double>& to, const double* from, std::size_t count) {
+  if (to.capacity() < count) {
+    std::vector<double>().swap(to);
+    to.reserve(count);
+    sys::advise_large_pages(to.data(), count * sizeof(double));
+  }
+  to.assign(from, from + count);
+}
+
 // Copies the rows, builds the tree or the scan bounds, and runs `side` (the
 // rest of the model's copies). The tree is built from the caller's rows,
 // which are the same values, while the copies are made beside it.
@@ -43,7 +54,7 @@ void fit_data(KnnData& d, const MatrixView& x, Side&& side) {
   d.bounds = ScanBounds{};
   // Without columns every distance is 0 and the tree has nothing to split on.
   if (!(x.n_rows >= kTreeMinRows && x.n_cols <= kTreeMaxFeatures && x.n_cols > 0)) {
-    d.values.assign(x.values, x.values + n_values);
+    copy_rows(d.values, x.values, n_values);
     side();
     d.tree.reset();
     d.bounds = scan_bounds_build(d.values.data(), x.n_rows, x.n_cols);
@@ -51,7 +62,7 @@ void fit_data(KnnData& d, const MatrixView& x, Side&& side) {
   }
   tbb::task_group copies;
   copies.run([&] {
-    d.values.assign(x.values, x.values + n_values);
+    copy_rows(d.values, x.values, n_values);
     side();
   });
   std::optional<KdTree> tree;
