@@ -6,6 +6,8 @@
 // - the rows of a range are kept side by side in the order of the range
 //   (moved with their positions at every split, between two buffers), so no
 //   pass reads rows through the order list;
+// - a split that moves its rows on one thread adds each half up (centroid
+//   sums, box) in position order as it goes, so a child starts with them;
 // - a subtree's node count depends on its row count alone, so each subtree
 //   knows its node numbers in advance and the two halves of a large range
 //   are built at once into their own slots of the preallocated arrays.
