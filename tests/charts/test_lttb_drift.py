@@ -133,3 +133,13 @@ def test_lttb_mixed_point_forms_and_shrinking_input():
     # The points are held as they were when the call began.
     assert z.lttb(points) == [(0.0, 1.0), (1.0, 3.0), (2.0, 2.0), (3.0, 0.0), (4.0, 4.0)]
     assert z.lttb([(0.5, 1.5)] * 3 + [(0, True)]) == [(0.5, 1.5)] * 3 + [(0.0, 1.0)]
+
+
+def test_lttb_long_array_matches_the_reference():
+    # Long enough to be thinned in segments on the pool; few distinct values
+    # make the segments' guessed starting points go wrong.
+    n = 210_000
+    rng = np.random.default_rng(8)
+    pts = np.column_stack([np.arange(n, dtype=np.float64), rng.integers(0, 4, n).astype(np.float64)])
+    for threshold in (37, 2000):
+        assert z.lttb(pts, threshold) == lttb_reference(pts.tolist(), threshold), threshold

@@ -1,14 +1,17 @@
 #include "ml/neighbors/knn.hpp"
 
+#include "core/sys/large_pages.hpp"
 #include "ml/linalg/labels.hpp"
 #include "ml/linalg/parallel.hpp"
 #include "ml/neighbors/distance.hpp"
 
 #include <tbb/task_arena.h>
+#include <tbb/task_group.h>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 
 namespace zq::ml::neighbors {
@@ -30,19 +33,47 @@ constexpr std::size_t kTrainingBlockValues = std::size_t{1} << 11;  // 16 KiB of
 // dearer than a blocked pass over all rows for the node floors.
 constexpr std::size_t kFloorWalkShare = 8;
 
-void fit_data(KnnData& d, const MatrixView& x) {
+// The model's copy of the rows, on large pages when it is big.
+void copy_rows(std::vector<double>& to, const double* from, std::size_t count) {
+  if (to.capacity() < count) {
+    std::vector<double>().swap(to);
+    to.reserve(count);
+    sys::advise_large_pages(to.data(), count * sizeof(double));
+  }
+  to.assign(from, from + count);
+}
+
+// Copies the rows, builds the tree or the scan bounds, and runs `side` (the
+// rest of the model's copies). The tree is built from the caller's rows,
+// which are the same values, while the copies are made beside it.
+template <class Side>
+void fit_data(KnnData& d, const MatrixView& x, Side&& side) {
   const std::size_t n_values = x.size();
-  d.values.assign(x.values, x.values + n_values);
   d.n_samples = x.n_rows;
   d.n_features = x.n_cols;
   d.bounds = ScanBounds{};
   // Without columns every distance is 0 and the tree has nothing to split on.
-  if (x.n_rows >= kTreeMinRows && x.n_cols <= kTreeMaxFeatures && x.n_cols > 0) {
-    d.tree = kdtree_build(d.values.data(), x.n_rows, x.n_cols);
-  } else {
+  if (!(x.n_rows >= kTreeMinRows && x.n_cols <= kTreeMaxFeatures && x.n_cols > 0)) {
+    copy_rows(d.values, x.values, n_values);
+    side();
     d.tree.reset();
     d.bounds = scan_bounds_build(d.values.data(), x.n_rows, x.n_cols);
+    return;
   }
+  tbb::task_group copies;
+  copies.run([&] {
+    copy_rows(d.values, x.values, n_values);
+    side();
+  });
+  std::optional<KdTree> tree;
+  try {
+    tree = kdtree_build(x.values, x.n_rows, x.n_cols);
+  } catch (...) {
+    copies.wait();
+    throw;
+  }
+  copies.wait();
+  d.tree = std::move(tree);
 }
 
 void check_query(const KnnData& d, const MatrixView& x) {
@@ -209,18 +240,20 @@ double knn_distance_weight(double dist2) {
   return 1.0 / (dist >= 1e-10 ? dist : 1e-10);
 }
 
-void knn_regressor_fit(KnnRegressorModel& model, const MatrixView& x, std::span<const double> targets) {
-  knn_require_fit_inputs(x, targets.size());
-  fit_data(model.data, x);
-  model.targets.assign(targets.begin(), targets.end());
+void knn_regressor_fit(KnnRegressorModel& model, const MatrixView& x, std::span<const double> targets,
+                       bool inputs_checked) {
+  if (!inputs_checked) knn_require_fit_inputs(x, targets.size());
+  fit_data(model.data, x, [&] { model.targets.assign(targets.begin(), targets.end()); });
 }
 
-void knn_classifier_fit(KnnClassifierModel& model, const MatrixView& x, std::span<const std::int32_t> labels) {
-  knn_require_fit_inputs(x, labels.size());
-  fit_data(model.data, x);
-  model.labels.assign(labels.begin(), labels.end());
-  model.classes = linalg::unique_sorted_labels(labels);
-  store_positions(model);
+void knn_classifier_fit(KnnClassifierModel& model, const MatrixView& x, std::span<const std::int32_t> labels,
+                        bool inputs_checked) {
+  if (!inputs_checked) knn_require_fit_inputs(x, labels.size());
+  fit_data(model.data, x, [&] {
+    model.labels.assign(labels.begin(), labels.end());
+    model.classes = linalg::unique_sorted_labels(labels);
+    store_positions(model);
+  });
 }
 
 std::vector<double> knn_regressor_predict(const KnnRegressorModel& model, const MatrixView& x) {

@@ -54,10 +54,13 @@ struct NeighbourEntry {
 using NeighbourLists = std::vector<std::vector<NeighbourEntry>>;
 
 // Refuse (InputError, model unchanged) fewer targets or labels than rows, a
-// NaN in X and more than 2^32 - 1 rows; the fits make the same checks.
+// NaN in X and more than 2^32 - 1 rows; the fits make the same checks unless
+// told the caller made them already (`inputs_checked`).
 void knn_require_fit_inputs(const linalg::MatrixView& x, std::size_t n_targets);
-void knn_regressor_fit(KnnRegressorModel& model, const linalg::MatrixView& x, std::span<const double> targets);
-void knn_classifier_fit(KnnClassifierModel& model, const linalg::MatrixView& x, std::span<const std::int32_t> labels);
+void knn_regressor_fit(KnnRegressorModel& model, const linalg::MatrixView& x, std::span<const double> targets,
+                       bool inputs_checked = false);
+void knn_classifier_fit(KnnClassifierModel& model, const linalg::MatrixView& x, std::span<const std::int32_t> labels,
+                        bool inputs_checked = false);
 
 // Every query refuses (InputError) n_neighbors 0 and, on a fitted model, a
 // column count other than the fit's. With more neighbours asked than

@@ -18,11 +18,12 @@ std::vector<size_t> lttb_indices(const std::vector<double>& x, const std::vector
 // The same over interleaved storage: point i is (x[i * stride], y[i * stride]),
 // as in a row-major (n, 2) array with stride 2.
 std::vector<size_t> lttb_select_strided(const double* x, const double* y, size_t n, size_t stride, size_t threshold);
-// The same, and with `check_finite` false is returned (picks unspecified) as
-// soon as a coordinate turns out to be NaN or infinite; the check rides along
-// with the thinning's own pass over the points.
+// The same, and with `check_finite` false is returned (outputs unspecified)
+// as soon as a coordinate turns out to be NaN or infinite; the check rides
+// along with the thinning's own pass over the points. With `kept`, it also
+// receives the kept points' coordinates, x and y interleaved.
 bool lttb_select_finite(const double* x, const double* y, size_t n, size_t stride, size_t threshold,
-                        std::vector<size_t>& picks, bool check_finite);
+                        std::vector<size_t>& picks, bool check_finite, std::vector<double>* kept = nullptr);
 
 // True when the series is passed through unchanged (too few points asked for,
 // or no fewer than it already has).

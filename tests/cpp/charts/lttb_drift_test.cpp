@@ -2,6 +2,7 @@
 #include "plot/default/lttb.hpp"
 
 #include <gtest/gtest.h>
+#include <tbb/task_arena.h>
 
 #include <algorithm>
 #include <cmath>
@@ -74,26 +75,61 @@ std::vector<size_t> reference_lttb(const std::vector<double>& x, const std::vect
   return out;
 }
 
+// Series that stress the scan: many equal areas, x in no order, NaN (which
+// never wins and spreads through the sums), sums that overflow to infinity,
+// and long flat stretches where a guessed starting point is often wrong.
+std::pair<std::vector<double>, std::vector<double>> tricky_series(int kind, size_t n, std::mt19937_64& gen) {
+  std::uniform_int_distribution<int> coarse(0, 3);
+  std::normal_distribution<double> fine;
+  std::vector<double> x(n), y(n);
+  for (size_t i = 0; i < n; ++i) {
+    x[i] = static_cast<double>(i);
+    switch (kind) {
+      case 0: y[i] = coarse(gen); break;
+      case 1: x[i] = fine(gen) * 1e3, y[i] = fine(gen); break;
+      case 2: y[i] = coarse(gen) ? fine(gen) : NAN; break;
+      case 3: y[i] = coarse(gen) == 0 ? 1.7e308 : coarse(gen) == 1 ? -1.7e308 : fine(gen); break;
+      default: y[i] = (i / 5000) % 2 ? std::sin(0.001 * static_cast<double>(i)) : 2.0; break;
+    }
+  }
+  return {x, y};
+}
+
 TEST(LttbSelect, MatchesPlainMethodOnEveryLayout) {
   std::mt19937_64 gen(11);
-  std::uniform_int_distribution<int> coarse(0, 3);  // few distinct values: many equal areas
-  std::normal_distribution<double> fine;
-  for (size_t n : {9u, 257u, 300001u}) {
-    for (int kind = 0; kind < 2; ++kind) {
-      std::vector<double> x(n), y(n), xy(2 * n);
-      for (size_t i = 0; i < n; ++i) {
-        x[i] = kind ? fine(gen) * 1e3 : static_cast<double>(i);
-        y[i] = kind ? fine(gen) : coarse(gen);
-        xy[2 * i] = x[i], xy[2 * i + 1] = y[i];
-      }
-      for (size_t t : {3u, 5u, 64u, 2000u}) {
-        if (lttb_keeps_all(n, t)) continue;
+  for (size_t n : {4u, 9u, 257u, 300001u, 1200000u}) {
+    for (int kind = 0; kind < 5; ++kind) {
+      if (n > 300001 && kind != 4) continue;
+      const auto [x, y] = tricky_series(kind, n, gen);
+      std::vector<double> xy(2 * n), xyz(3 * n);
+      for (size_t i = 0; i < n; ++i) xy[2 * i] = xyz[3 * i] = x[i], xy[2 * i + 1] = xyz[3 * i + 2] = y[i];
+      for (size_t t : {3u, 5u, 64u, 2000u, static_cast<unsigned>(n - 2), static_cast<unsigned>(n - 1)}) {
+        if (lttb_keeps_all(n, t) || (n > 300001 && t > 2000)) continue;
         const auto want = reference_lttb(x, y, t);
-        EXPECT_EQ(lttb_select(x, y, t), want) << n << " " << t;
-        EXPECT_EQ(lttb_select_strided(xy.data(), xy.data() + 1, n, 2, t), want) << n << " " << t;
+        EXPECT_EQ(lttb_select(x, y, t), want) << n << " " << t << " " << kind;
+        EXPECT_EQ(lttb_select_strided(xy.data(), xy.data() + 1, n, 2, t), want) << n << " " << t << " " << kind;
+        EXPECT_EQ(lttb_select_strided(xyz.data(), xyz.data() + 2, n, 3, t), want) << n << " " << t << " " << kind;
+        if (kind == 2) continue;  // NaN is refused when checked
+        std::vector<size_t> picks;
+        std::vector<double> kept;
+        ASSERT_TRUE(lttb_select_finite(xy.data(), xy.data() + 1, n, 2, t, picks, true, &kept)) << n << " " << t;
+        EXPECT_EQ(picks, want) << n << " " << t << " " << kind;
+        ASSERT_EQ(kept.size(), 2 * picks.size());
+        for (size_t i = 0; i < picks.size(); ++i)
+          ASSERT_TRUE(kept[2 * i] == x[picks[i]] && kept[2 * i + 1] == y[picks[i]]) << i;
       }
     }
   }
+}
+
+TEST(LttbSelect, SameOnOneThreadAsOnThePool) {
+  std::mt19937_64 gen(3);
+  const auto [x, y] = tricky_series(4, 900000, gen);
+  const auto pooled = lttb_select(x, y, 1000);
+  tbb::task_arena one(1);
+  std::vector<size_t> alone;
+  one.execute([&] { alone = lttb_select(x, y, 1000); });
+  EXPECT_EQ(pooled, alone);
 }
 
 TEST(LttbSelectFinite, RefusesAnyNonFinitePoint) {

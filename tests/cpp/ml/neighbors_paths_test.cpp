@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 #include <tbb/global_control.h>
+#include <tbb/task_arena.h>
 
 #include <algorithm>
 #include <cmath>
@@ -129,9 +130,13 @@ TEST(KdTreeBuild, PoolBuildEqualsThePlainRecursion) {
                            PathCase{"small", 41, 2, Kind::Uniform}, PathCase{"leaf", 7, 4, Kind::Grid}}) {
     const Data data = make(c.n, c.d, c.kind, 3);
     const KdTree want = plain_tree(data);
-    for (int threads : {1, 8}) {
-      tbb::global_control limit(tbb::global_control::max_allowed_parallelism, threads);
-      const KdTree got = kdtree_build(data.x.data(), c.n, c.d);
+    // One thread held by the global limit, eight, and an arena of one (where
+    // every split adds up its halves as it moves them).
+    for (int threads : {1, 8, 0}) {
+      tbb::global_control limit(tbb::global_control::max_allowed_parallelism, threads ? threads : 8);
+      KdTree got;
+      tbb::task_arena arena(threads ? tbb::task_arena::automatic : 1);
+      arena.execute([&] { got = kdtree_build(data.x.data(), c.n, c.d); });
       SCOPED_TRACE(std::string(c.name) + " threads " + std::to_string(threads));
       ASSERT_EQ(got.nodes.size(), want.nodes.size());
       EXPECT_EQ(got.nodes.size(), kdtree_node_count(c.n));

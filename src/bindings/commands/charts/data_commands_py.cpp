@@ -33,16 +33,16 @@ PyObject* lttb_body(py::Call& call) {
   const double* d = pts.data;
   const size_t n = pts.n;
   std::vector<size_t> picks;
+  std::vector<double> kept;  // the kept points, taken while the thinning had them in the cache
   const bool keep_all = charts::lttb_keeps_all(n, threshold);
   const bool finite = keep_all ? charts::all_finite(d, 2 * n)
-                               : charts::lttb_select_finite(d, d + 1, n, 2, threshold, picks, true);
+                               : charts::lttb_select_finite(d, d + 1, n, 2, threshold, picks, true, &kept);
   if (!finite) return py::check(PyList_New(0));
+  const double* points = keep_all ? d : kept.data();
   const size_t count = keep_all ? n : picks.size();
   py::Ref out = py::Ref::steal(py::check(PyList_New(static_cast<Py_ssize_t>(count))));
-  for (size_t i = 0; i < count; ++i) {
-    const size_t at = keep_all ? i : picks[i];
-    PyList_SET_ITEM(out.get(), static_cast<Py_ssize_t>(i), new_pair(d[2 * at], d[2 * at + 1]));
-  }
+  for (size_t i = 0; i < count; ++i)
+    PyList_SET_ITEM(out.get(), static_cast<Py_ssize_t>(i), new_pair(points[2 * i], points[2 * i + 1]));
   return out.release();
 }
 

@@ -49,7 +49,7 @@ ZQ_REGISTER_CLASS_MEMBERS(centroid_members);
 
 PyObject* knn_regressor_fit_body(Call& call) {
   return fit_body<KnnRegressorState, false>(call, [](auto& m, const Params& p) { configure_knn(m.data, p); },
-                                            nb::knn_regressor_fit,
+                                            [](auto& m, const auto& x, auto y) { nb::knn_regressor_fit(m, x, y, true); },
                                             [](const auto& x, const auto& y) { nb::knn_require_fit_inputs(x, y.size()); });
 }
 PyObject* knn_regressor_predict_body(Call& call) {
@@ -66,7 +66,7 @@ PyObject* knn_regressor_score_body(Call& call) {
 
 PyObject* knn_classifier_fit_body(Call& call) {
   return fit_body<KnnClassifierState, true>(call, [](auto& m, const Params& p) { configure_knn(m.data, p); },
-                                            nb::knn_classifier_fit,
+                                            [](auto& m, const auto& x, auto y) { nb::knn_classifier_fit(m, x, y, true); },
                                             [](const auto& x, const auto& y) { nb::knn_require_fit_inputs(x, y.size()); });
 }
 PyObject* knn_classifier_predict_body(Call& call) {
