@@ -41,6 +41,46 @@ void for_leaf_rows(const RegressionTree& tree, const TreeLeafRows& where, Body&&
   });
 }
 
+// Newton steps of the log-loss: each leaf's value becomes the sum of its
+// residuals over the sum of its weights max(p (1 - p), 1e-7), where that
+// weight sum exceeds 1e-10. The residuals are read in leaf order from where
+// the builder left them; the sums run in fixed blocks of each leaf's rows,
+// added in order.
+void newton_leaf_values(RegressionTree& tree, const TreeLeafRows& where, std::span<const double> probs) {
+  constexpr std::size_t kBlock = 4096;
+  struct Piece {
+    std::size_t leaf, begin, end;
+    double num = 0.0, den = 0.0;
+  };
+  std::vector<Piece> pieces;
+  for (std::size_t j = 0; j < where.leaves.size(); ++j)
+    for (std::size_t b = where.leaves[j].begin; b < where.leaves[j].end; b += kBlock)
+      pieces.push_back({j, b, std::min(where.leaves[j].end, b + kBlock)});
+  auto sum_piece = [&](std::size_t t) {
+    Piece& piece = pieces[t];
+    double sn = 0.0, sd = 0.0;
+    for (std::size_t i = piece.begin; i < piece.end; ++i) {
+      const double pi = probs[where.rows[i]];
+      sn += where.targets[i];
+      sd += std::max(pi * (1.0 - pi), 1e-7);
+    }
+    piece.num = sn;
+    piece.den = sd;
+  };
+  if (pieces.size() > 1) {
+    linalg::for_each_index(pieces.size(), sum_piece);
+  } else if (!pieces.empty()) {
+    sum_piece(0);
+  }
+  std::vector<double> sn(where.leaves.size(), 0.0), sd(where.leaves.size(), 0.0);
+  for (const Piece& piece : pieces) {
+    sn[piece.leaf] += piece.num;
+    sd[piece.leaf] += piece.den;
+  }
+  for (std::size_t j = 0; j < where.leaves.size(); ++j)
+    if (sd[j] > 1e-10) tree.nodes[where.leaves[j].node].value = sn[j] / sd[j];
+}
+
 std::vector<FlatTree> flatten_all(const std::vector<RegressionTree>& trees) {
   std::vector<FlatTree> out;
   out.reserve(trees.size());
@@ -61,21 +101,6 @@ void refit_leaf_values(RegressionTree& tree, std::span<const std::uint32_t> leaf
     if (tree.nodes[k].leaf && sd[k] > 1e-10) tree.nodes[k].value = sn[k] / sd[k];
 }
 
-void refit_leaf_values(RegressionTree& tree, const TreeLeafRows& where, std::span<const double> num,
-                       std::span<const double> den) {
-  // A leaf's rows are in ascending order: each sum runs over the training
-  // rows in row order, as a pass over all rows would add them.
-  linalg::for_each_index(where.leaves.size(), [&](std::size_t j) {
-    const LeafSlice& leaf = where.leaves[j];
-    double sn = 0.0, sd = 0.0;
-    for (std::size_t i = leaf.begin; i < leaf.end; ++i) {
-      sn += num[where.rows[i]];
-      sd += den[where.rows[i]];
-    }
-    if (sd > 1e-10) tree.nodes[leaf.node].value = sn / sd;
-  });
-}
-
 void fit_gb_regressor(GradientBoostingRegressorModel& model, const linalg::MatrixView& x, std::span<const double> y) {
   require_fit_inputs(x, y);
   require_member_room(model.n_estimators, 1, least_regression_member_bytes(x.n_cols));
@@ -86,17 +111,21 @@ void fit_gb_regressor(GradientBoostingRegressorModel& model, const linalg::Matri
   model.stages.clear();
   model.fitted = false;
   std::vector<double> f(n, model.init_prediction), r(n);
+  over_rows(n, [&](std::size_t b, std::size_t e) {
+    for (std::size_t i = b; i < e; ++i) r[i] = y[i] - f[i];
+  });
   TreeLeafRows where;
   const BinnedTreeData data = prepare_tree_data(x);
+  const double lr = model.learning_rate;
   for (std::size_t s = 0; s < model.n_estimators; ++s) {
-    over_rows(n, [&](std::size_t b, std::size_t e) {
-      for (std::size_t i = b; i < e; ++i) r[i] = y[i] - f[i];
-    });
     RegressionTree tree = stage_tree(model);
     fit_regression_tree_histograms(tree, r, data, &where);
-    // Each training row's leaf is the one its raw values walk to.
-    const double lr = model.learning_rate;
-    for_leaf_rows(tree, where, [&](std::uint32_t row, double value) { f[row] += lr * value; });
+    // Each training row's leaf is the one its raw values walk to; the next
+    // stage's residual comes in the same pass.
+    for_leaf_rows(tree, where, [&](std::uint32_t row, double value) {
+      f[row] += lr * value;
+      r[row] = y[row] - f[row];
+    });
     model.stages.push_back(std::move(tree));
   }
   model.n_features = x.n_cols;
@@ -139,41 +168,40 @@ void fit_gb_classifier(GradientBoostingClassifierModel& model, const linalg::Mat
   for (std::uint32_t c : codes) counts[c] += 1.0;
   model.init_scores.assign(k, 0.0);
   for (std::size_t c = 0; c < k; ++c) model.init_scores[c] = std::log(std::max(counts[c] / static_cast<double>(n), 1e-15));
-  std::vector<double> f(n * k);
-  for (std::size_t i = 0; i < n; ++i)
-    for (std::size_t c = 0; c < k; ++c) f[i * k + c] = model.init_scores[c];
+  // Scores, probabilities and residuals class after class (each class's
+  // column contiguous, so the class tasks write apart).
+  std::vector<double> f(n * k), p(n * k), r(n * k);
+  for (std::size_t c = 0; c < k; ++c) std::fill_n(f.begin() + c * n, n, model.init_scores[c]);
   model.stages.assign(k, {});
   const BinnedTreeData data = prepare_tree_data(x);
   std::vector<RegressionTree> stage(k);
   std::vector<TreeLeafRows> where(k);
-  std::vector<double> p(n * k);
+  const double lr = model.learning_rate;
   for (std::size_t s = 0; s < model.n_estimators; ++s) {
     over_rows(n, [&](std::size_t b, std::size_t e) {
-      std::copy(f.begin() + b * k, f.begin() + e * k, p.begin() + b * k);
-      softmax_rows(p.data() + b * k, e - b, k);
+      std::vector<double> row(k);
+      for (std::size_t i = b; i < e; ++i) {
+        for (std::size_t c = 0; c < k; ++c) row[c] = f[c * n + i];
+        softmax_rows(row.data(), 1, k);
+        for (std::size_t c = 0; c < k; ++c) {
+          p[c * n + i] = row[c];
+          r[c * n + i] = (codes[i] == c ? 1.0 : 0.0) - row[c];
+        }
+      }
     });
     linalg::for_each_index(k, [&](std::size_t c) {
-      std::vector<double> r(n), h(n);
-      over_rows(n, [&](std::size_t b, std::size_t e) {
-        for (std::size_t i = b; i < e; ++i) {
-          const double pi = p[i * k + c];
-          r[i] = (codes[i] == c ? 1.0 : 0.0) - pi;
-          h[i] = std::max(pi * (1.0 - pi), 1e-7);
-        }
-      });
+      const std::span<const double> rc(r.data() + c * n, n), pc(p.data() + c * n, n);
       RegressionTree tree = stage_tree(model);
-      fit_regression_tree_histograms(tree, r, data, &where[c]);
-      refit_leaf_values(tree, where[c], r, h);
+      fit_regression_tree_histograms(tree, rc, data, &where[c]);
+      newton_leaf_values(tree, where[c], pc);
+      double* fc = f.data() + c * n;
+      for_leaf_rows(tree, where[c], [&](std::uint32_t row, double value) { fc[row] += lr * value; });
       // With many classes, keeping every class's row-sized scratch between
       // stages would cost more memory than it saves time.
       if (k > 2) release_scratch(where[c]);
       stage[c] = std::move(tree);
     });
-    const double lr = model.learning_rate;
-    for (std::size_t c = 0; c < k; ++c) {
-      for_leaf_rows(stage[c], where[c], [&](std::uint32_t row, double value) { f[row * k + c] += lr * value; });
-      model.stages[c].push_back(std::move(stage[c]));
-    }
+    for (std::size_t c = 0; c < k; ++c) model.stages[c].push_back(std::move(stage[c]));
   }
   model.n_features = x.n_cols;
 }

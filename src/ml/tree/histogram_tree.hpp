@@ -4,12 +4,13 @@
 // over its own rows and the larger child's as parent minus smaller. The
 // tree is the one `fit_regression_tree` grows (same pre-order numbering,
 // candidate draws, stop rules and winners), with two differences in the
-// last bits only: the partition is stable, so a node's rows stay in
-// ascending row order and its sums run in that order (in fixed blocks, so
-// any number of threads gives the same numbers), and a bin total found by
-// subtraction may differ from a direct sum. A split decided by such a margin
-// may differ. Used by the boosting stages, which refit shallow trees on all
-// rows many times over.
+// last bits only: sums run in fixed blocks of rows counted from the node's
+// first row (a node's sums from its parent's partition, a histogram as the
+// block histograms added in block order), so any number of threads gives
+// the same numbers; and a bin total found by subtraction may differ from a
+// direct sum. A split decided by such a margin may differ. The partition is
+// stable, so a node's rows stay in ascending row order. Used by the
+// boosting stages, which refit shallow trees on all rows many times over.
 #pragma once
 
 #include "ml/tree/binning.hpp"
@@ -35,21 +36,26 @@ struct alignas(32) HistogramCell {
 struct TreeLeafRows {
   std::vector<std::uint32_t> rows;
   std::vector<LeafSlice> leaves;
+  // The targets in the order of `rows`: a leaf's slice holds its rows' targets.
+  std::vector<double> targets;
   // Room the builder reuses from one tree to the next when the same record
   // is passed again (a boosting fit passes one per class).
   std::vector<std::uint32_t> spare_rows;
-  std::vector<double> targets, spare_targets;
+  std::vector<double> spare_targets;
   std::vector<std::vector<HistogramCell>> histograms;
+  std::vector<HistogramCell> block_histograms;
   // Rows per bin over all rows: the root's counts, the same for every tree
   // grown on one binned data set (a record serves one data set).
   std::vector<std::uint64_t> root_counts;
 };
 
-// Frees the room kept for the next tree, leaving `rows` and `leaves`.
+// Frees the room kept for the next tree, leaving `rows`, `leaves` and
+// `targets`.
 inline void release_scratch(TreeLeafRows& room) {
   room.spare_rows = {};
-  room.targets = {};
   room.spare_targets = {};
+  room.histograms = {};
+  room.block_histograms = {};
 }
 
 void fit_regression_tree_histograms(RegressionTree& tree, std::span<const double> y, const BinnedTreeData& data,
