@@ -81,6 +81,45 @@ void newton_leaf_values(RegressionTree& tree, const TreeLeafRows& where, std::sp
     if (sd[j] > 1e-10) tree.nodes[where.leaves[j].node].value = sn[j] / sd[j];
 }
 
+// body(row, leaf value) for every training row. A tree shallow enough to
+// lay out is walked in row order on the bin codes it was grown on (a row
+// goes left where its code is at most the split's bin: the builder's own
+// partition, so each row lands in the leaf that holds it), reading a few
+// code columns in order; a deeper one goes through the leaf-ordered rows.
+template <class Body>
+void for_training_rows(const RegressionTree& tree, const TreeLeafRows& where, const BinnedTreeData& data,
+                       Body&& body) {
+  const FlatTree flat = flatten_tree(tree);
+  if (flat.deep) {
+    for_leaf_rows(tree, where, body);
+    return;
+  }
+  const std::size_t splits = flat.feature.size();
+  std::vector<const std::uint8_t*> column(splits);
+  std::vector<std::uint8_t> bin(splits);
+  for (std::size_t k = 0; k < splits; ++k) {
+    const std::vector<double>& t = data.thresholds[flat.feature[k]];
+    const auto at = std::lower_bound(t.begin(), t.end(), flat.threshold[k]);
+    column[k] = data.column(flat.feature[k]);
+    // A padding split (both sides one leaf) carries an infinite threshold.
+    bin[k] = at == t.end() ? std::uint8_t{255} : static_cast<std::uint8_t>(at - t.begin());
+  }
+  const double* value = flat.value.data();
+  auto walk = [&](std::size_t b, std::size_t e) {
+    std::uint32_t slot[detail::kRowBlock];
+    std::fill_n(slot, e - b, 0u);
+    for (std::size_t d = 0; d < flat.depth; ++d)
+      for (std::size_t i = 0; i < e - b; ++i) {
+        const std::uint32_t k = slot[i];
+        slot[i] = 2 * k + 1 + static_cast<std::uint32_t>(column[k][b + i] > bin[k]);
+      }
+    for (std::size_t i = 0; i < e - b; ++i) body(static_cast<std::uint32_t>(b + i), value[slot[i] - splits]);
+  };
+  detail::over_row_blocks(data.n_rows, 4096, [&](std::size_t b, std::size_t e) {
+    for (std::size_t at = b; at < e; at += detail::kRowBlock) walk(at, std::min(e, at + detail::kRowBlock));
+  });
+}
+
 std::vector<FlatTree> flatten_all(const std::vector<RegressionTree>& trees) {
   std::vector<FlatTree> out;
   out.reserve(trees.size());
@@ -120,9 +159,8 @@ void fit_gb_regressor(GradientBoostingRegressorModel& model, const linalg::Matri
   for (std::size_t s = 0; s < model.n_estimators; ++s) {
     RegressionTree tree = stage_tree(model);
     fit_regression_tree_histograms(tree, r, data, &where);
-    // Each training row's leaf is the one its raw values walk to; the next
-    // stage's residual comes in the same pass.
-    for_leaf_rows(tree, where, [&](std::uint32_t row, double value) {
+    // The next stage's residual comes in the same pass.
+    for_training_rows(tree, where, data, [&](std::uint32_t row, double value) {
       f[row] += lr * value;
       r[row] = y[row] - f[row];
     });
@@ -195,7 +233,7 @@ void fit_gb_classifier(GradientBoostingClassifierModel& model, const linalg::Mat
       fit_regression_tree_histograms(tree, rc, data, &where[c]);
       newton_leaf_values(tree, where[c], pc);
       double* fc = f.data() + c * n;
-      for_leaf_rows(tree, where[c], [&](std::uint32_t row, double value) { fc[row] += lr * value; });
+      for_training_rows(tree, where[c], data, [&](std::uint32_t row, double value) { fc[row] += lr * value; });
       // With many classes, keeping every class's row-sized scratch between
       // stages would cost more memory than it saves time.
       if (k > 2) release_scratch(where[c]);

@@ -6,7 +6,6 @@
 #include <tbb/task_arena.h>
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 #include <numeric>
 
@@ -40,13 +39,13 @@ using Histogram = std::vector<Cell>;
 //
 // Histograms: below this many row-feature updates a node is one block on
 // the calling thread; above, its rows are cut into equal blocks of at least
-// kHistogramRows rows (at most kHistogramBlocks of them) and its features
-// into groups of kGroupFeatures, each block and group one task; the block
-// histograms are then added in block order.
+// kHistogramRows rows (at most kHistogramBlocks of them), each summed on its
+// own and the block histograms added in block order. How the features are
+// grouped into tasks changes no sum, so the groups follow the threads.
 constexpr std::size_t kParallelUpdates = std::size_t{1} << 16;
-constexpr std::size_t kHistogramRows = 8192;
+constexpr std::size_t kHistogramRows = 16384;
 constexpr std::size_t kHistogramBlocks = 16;
-constexpr std::size_t kGroupFeatures = 4;
+constexpr std::size_t kTasksPerThread = 4;
 // Rows of a block whose (target, square) pairs stay in the first-level cache
 // while every feature of a group adds them.
 constexpr std::size_t kPairRows = 1024;
@@ -59,9 +58,6 @@ constexpr std::size_t kSubtractRows = 2048;
 // first row; from kParallelRows rows on, the blocks are tasks on the pool.
 constexpr std::size_t kBlock = 4096;
 constexpr std::size_t kParallelRows = 4 * kBlock;
-// Children below this many rows take their sums from their own slice, larger
-// ones from their parent's partition.
-constexpr std::size_t kOwnSumsRows = kParallelRows;
 // The split search of a node goes to the pool from this many rows and
 // candidates on.
 constexpr std::size_t kParallelSearchRows = 1000;
@@ -120,70 +116,18 @@ struct Slice {
   std::uint32_t row(std::size_t i) const { return rows ? rows[i] : static_cast<std::uint32_t>(i); }
 };
 
-// Four interleaved partial sums, added pairwise at the end.
-struct Lanes {
-  double s[4] = {0, 0, 0, 0}, q[4] = {0, 0, 0, 0};
-  Sums total() const { return {(s[0] + s[1]) + (s[2] + s[3]), (q[0] + q[1]) + (q[2] + q[3])}; }
-};
-
-struct Split {
-  std::size_t n_left = 0;
-  Sums left, right;
-};
-
-// One block of the partition: its left rows from dst[l], its right rows
-// from dst[r], and the sums of both sides. Branch-free: the row goes to one
-// of two places and both sides' sums take it or +0.0, so unpredictable codes
-// cost no mispredictions.
-template <bool Identity>
-Split scatter_block(Slice src, std::size_t b, std::size_t e, const std::uint8_t* codes, std::size_t bin,
-                    std::size_t l, std::size_t r, std::uint32_t* dst_rows, double* dst_ys) {
-  Lanes left, right;
-  auto keep = [](double v, std::uint64_t mask) { return std::bit_cast<double>(std::bit_cast<std::uint64_t>(v) & mask); };
-  auto step = [&](std::size_t i, std::size_t lane) {
-    const std::uint32_t row = Identity ? static_cast<std::uint32_t>(i) : src.rows[i];
-    const double v = src.ys[i], v2 = v * v;
-    const std::size_t is_left = codes[row] <= bin;
-    const std::uint64_t mask = std::uint64_t{0} - is_left;
-    const std::size_t to = is_left ? l : r;
-    l += is_left;
-    r += 1 - is_left;
-    dst_rows[to] = row;
-    dst_ys[to] = v;
-    left.s[lane] += keep(v, mask);
-    left.q[lane] += keep(v2, mask);
-    right.s[lane] += keep(v, ~mask);
-    right.q[lane] += keep(v2, ~mask);
-  };
-  std::size_t i = b;
-  for (; i + 4 <= e; i += 4) {
-    step(i, 0);
-    step(i + 1, 1);
-    step(i + 2, 2);
-    step(i + 3, 3);
-  }
-  for (std::size_t lane = 0; i < e; ++i, ++lane) step(i, lane);
-  Split out;
-  out.left = left.total();
-  out.right = right.total();
-  return out;
-}
-
 // Stable partition of a node's rows and targets by `codes <= bin` from `src`
-// into `dst_rows` / `dst_ys`: both sides keep ascending row order. Each
-// side's sums come with it, each block's in row-list order (four lanes) and
-// the blocks added in order.
-Split stable_partition(Slice src, std::size_t n, const std::uint8_t* codes, std::size_t bin, std::uint32_t* dst_rows,
-                       double* dst_ys) {
+// into `dst_rows` / `dst_ys`: both sides keep ascending row order. Returns
+// the number of left rows.
+template <bool Identity>
+std::size_t partition_as(Slice src, std::size_t n, const std::uint8_t* codes, std::size_t bin, std::uint32_t* dst_rows,
+                         double* dst_ys) {
+  auto row_of = [&](std::size_t i) { return Identity ? static_cast<std::uint32_t>(i) : src.rows[i]; };
   const std::size_t blocks = linalg::block_count(n, kBlock);
   std::vector<std::size_t> lefts(blocks);
   over_blocks(n, [&](std::size_t blk, std::size_t b, std::size_t e) {
     std::size_t c = 0;
-    if (src.rows) {
-      for (std::size_t i = b; i < e; ++i) c += codes[src.rows[i]] <= bin;
-    } else {
-      for (std::size_t i = b; i < e; ++i) c += codes[i] <= bin;
-    }
+    for (std::size_t i = b; i < e; ++i) c += codes[row_of(i)] <= bin;
     lefts[blk] = c;
   });
   std::vector<std::size_t> left_at(blocks), right_at(blocks);
@@ -196,18 +140,26 @@ Split stable_partition(Slice src, std::size_t n, const std::uint8_t* codes, std:
     right_at[b] = r;
     r += std::min(kBlock, n - b * kBlock) - lefts[b];
   }
-  std::vector<Split> parts(blocks);
   over_blocks(n, [&](std::size_t blk, std::size_t b, std::size_t e) {
-    parts[blk] = src.rows ? scatter_block<false>(src, b, e, codes, bin, left_at[blk], right_at[blk], dst_rows, dst_ys)
-                          : scatter_block<true>(src, b, e, codes, bin, left_at[blk], right_at[blk], dst_rows, dst_ys);
+    // Branch-free: unpredictable codes cost no mispredictions.
+    std::size_t l = left_at[blk], r = right_at[blk];
+    for (std::size_t i = b; i < e; ++i) {
+      const std::uint32_t row = row_of(i);
+      const std::size_t is_left = codes[row] <= bin;
+      const std::size_t to = is_left ? l : r;
+      l += is_left;
+      r += 1 - is_left;
+      dst_rows[to] = row;
+      dst_ys[to] = src.ys[i];
+    }
   });
-  Split out;
-  out.n_left = n_left;
-  for (const Split& part : parts) {
-    out.left += part.left;
-    out.right += part.right;
-  }
-  return out;
+  return n_left;
+}
+
+std::size_t stable_partition(Slice src, std::size_t n, const std::uint8_t* codes, std::size_t bin,
+                             std::uint32_t* dst_rows, double* dst_ys) {
+  return src.rows ? partition_as<false>(src, n, codes, bin, dst_rows, dst_ys)
+                  : partition_as<true>(src, n, codes, bin, dst_rows, dst_ys);
 }
 
 std::size_t pool_threads() { return static_cast<std::size_t>(std::max(1, tbb::this_task_arena::max_concurrency())); }
@@ -232,7 +184,6 @@ class Builder {
     bool is_left;
     int hist;  // index into pool_, -1 when the node gets none
     int side;  // buffer holding the node's rows: 0, 1, or -1 for the root's (the caller's targets)
-    Sums sums;
   };
 
   int acquire() {
@@ -292,7 +243,8 @@ void Builder::accumulate(Slice src, std::size_t n, Histogram& out, Histogram* mi
   }
   const std::size_t blocks =
       n * nf < kParallelUpdates ? 1 : std::clamp<std::size_t>(n / kHistogramRows, 1, kHistogramBlocks);
-  const std::size_t groups = blocks == 1 && n * nf < kParallelUpdates ? 1 : (nf + kGroupFeatures - 1) / kGroupFeatures;
+  const std::size_t threads = n * nf < kParallelUpdates ? 1 : pool_threads();
+  const std::size_t groups = std::min(nf, (kTasksPerThread * threads + blocks - 1) / blocks);
   if (blocks > 1 && room_.block_histograms.size() < (blocks - 1) * cells)
     room_.block_histograms.resize((kHistogramBlocks - 1) * cells);
   // Block 0 goes straight into `out`, block b > 0 into block_histograms.
@@ -321,7 +273,7 @@ void Builder::accumulate(Slice src, std::size_t n, Histogram& out, Histogram* mi
     }
   };
   const std::size_t tasks = blocks * groups;
-  if (tasks > 1 && pool_threads() > 1) {
+  if (threads > 1) {
     linalg::for_each_index(tasks, task);
   } else {
     for (std::size_t t = 0; t < tasks; ++t) task(t);
@@ -351,7 +303,7 @@ void Builder::accumulate(Slice src, std::size_t n, Histogram& out, Histogram* mi
       }
     }
   };
-  if (tasks > 1 && pool_threads() > 1) {
+  if (threads > 1) {
     linalg::for_each_index(nf, finish);
   } else {
     for (std::size_t f = 0; f < nf; ++f) finish(f);
@@ -430,7 +382,7 @@ void Builder::grow() {
   std::vector<std::size_t> candidates;
   std::vector<char> seen;
   std::vector<std::pair<std::size_t, double>> found_at;
-  std::vector<Task> stack{{0, n_rows, 0, -1, false, -1, -1, node_sums(y_.data(), n_rows)}};
+  std::vector<Task> stack{{0, n_rows, 0, -1, false, -1, -1}};
   while (!stack.empty()) {
     Task task = stack.back();
     stack.pop_back();
@@ -439,7 +391,7 @@ void Builder::grow() {
     const auto k = static_cast<std::uint32_t>(nodes.size());
     nodes.emplace_back();
     if (task.parent >= 0) (task.is_left ? nodes[task.parent].left : nodes[task.parent].right) = k;
-    const auto [sum, squares] = task.sums;
+    const auto [sum, squares] = node_sums(src.ys, n);
     const double dn = static_cast<double>(n), mean = sum / dn;
     const double variance = squares / dn - mean * mean;
     nodes[k].value = sum / dn;
@@ -486,16 +438,12 @@ void Builder::grow() {
     nodes[k].feature = best.feature;
     nodes[k].threshold = data_.thresholds[best.feature][best.bin];
     const int to = task.side == 0 ? 1 : 0;
-    const Split split = stable_partition(src, n, data_.column(best.feature), best.bin,
-                                         buffers_rows_[to]->data() + task.begin, buffers_ys_[to]->data() + task.begin);
-    const std::size_t n_left = split.n_left, n_right = n - n_left;
-    Task left{task.begin, task.begin + n_left, task.depth + 1, k, true, -1, to, split.left};
-    Task right{task.begin + n_left, task.end, task.depth + 1, k, false, -1, to, split.right};
-    // A small child sums its own slice: blocks counted from its first row,
-    // as the root's, keep near-equal gains of small nodes in the order a
-    // plain pass over the node would give them.
-    for (Task* child : {&left, &right})
-      if (child->end - child->begin < kOwnSumsRows) child->sums = node_sums(slice(*child).ys, child->end - child->begin);
+    const std::size_t n_left = stable_partition(src, n, data_.column(best.feature), best.bin,
+                                                buffers_rows_[to]->data() + task.begin,
+                                                buffers_ys_[to]->data() + task.begin);
+    const std::size_t n_right = n - n_left;
+    Task left{task.begin, task.begin + n_left, task.depth + 1, k, true, -1, to};
+    Task right{task.begin + n_left, task.end, task.depth + 1, k, false, -1, to};
     const bool need_left = may_split(n_left, task.depth + 1), need_right = may_split(n_right, task.depth + 1);
     if (need_left && need_right && std::max(n_left, n_right) >= kSubtractRows) {
       // The smaller child from its rows, the larger as what is left of the parent.
