@@ -64,6 +64,7 @@ struct TreeCase {
 TEST(HistogramTree, GrowsTheTreeOfTheDirectBuilder) {
   const TreeCase cases[] = {
       {"boosting stage", 20000, 6, 3, 2, 1, std::nullopt},  // large enough for the pool
+      {"histograms over row blocks", 50000, 5, 4, 2, 1, std::nullopt},
       {"deep with leaf limits", 10000, 5, 9, 10, 4, std::nullopt},
       {"drawn candidates", 8000, 7, 6, 2, 1, 3},
       {"split limit stops children", 2000, 4, 5, 600, 1, std::nullopt},
@@ -175,6 +176,44 @@ TEST(FlatTree, ClassifierScoresMatchTheNodeWalk) {
     }
 }
 
+// Big enough that histograms are summed over several row blocks and the
+// partitions, sums and stage passes go to the pool; two and three classes
+// (the latter frees each class's room between stages).
+TEST(GradientBoosting, OneAndManyThreadsFitTheSameStages) {
+  const Regression r = wavy(40000, 4, 9);
+  std::vector<std::int32_t> two(r.n), three(r.n);
+  for (std::size_t i = 0; i < r.n; ++i) {
+    two[i] = r.y[i] > 0.5 ? 1 : 0;
+    three[i] = r.y[i] > 0.8 ? 7 : (r.y[i] > 0.3 ? 4 : -1);
+  }
+  auto fit_all = [&] {
+    GradientBoostingRegressorModel reg;
+    reg.n_estimators = 4;
+    fit_gb_regressor(reg, r.view(), r.y);
+    std::vector<GradientBoostingClassifierModel> cls(2);
+    for (GradientBoostingClassifierModel& m : cls) m.n_estimators = 3;
+    fit_gb_classifier(cls[0], r.view(), two);
+    fit_gb_classifier(cls[1], r.view(), three);
+    return std::make_pair(reg, cls);
+  };
+  const auto many = fit_all();
+  std::optional<decltype(fit_all())> one;
+  {
+    tbb::global_control limit(tbb::global_control::max_allowed_parallelism, 1);
+    one = fit_all();
+  }
+  ASSERT_EQ(one->first.stages.size(), many.first.stages.size());
+  for (std::size_t s = 0; s < many.first.stages.size(); ++s) expect_same_tree(one->first.stages[s], many.first.stages[s], 0.0);
+  for (std::size_t m = 0; m < many.second.size(); ++m) {
+    ASSERT_EQ(one->second[m].stages.size(), many.second[m].stages.size());
+    for (std::size_t c = 0; c < many.second[m].stages.size(); ++c)
+      for (std::size_t s = 0; s < many.second[m].stages[c].size(); ++s) {
+        SCOPED_TRACE(testing::Message() << "model " << m << " class " << c << " stage " << s);
+        expect_same_tree(one->second[m].stages[c][s], many.second[m].stages[c][s], 0.0);
+      }
+  }
+}
+
 // The stage loops written the plain way: direct builder, node walks over the
 // raw rows, per-row passes.
 TEST(GradientBoosting, StagesMatchAPlainReference) {
@@ -186,19 +225,31 @@ TEST(GradientBoosting, StagesMatchAPlainReference) {
     return t;
   };
 
-  GradientBoostingRegressorModel reg;
-  reg.n_estimators = 12;
-  reg.max_depth = 4;
-  fit_gb_regressor(reg, r.view(), r.y);
-  std::vector<double> f(r.n, reg.init_prediction), res(r.n);
-  for (std::size_t s = 0; s < reg.n_estimators; ++s) {
-    SCOPED_TRACE(s);
-    for (std::size_t i = 0; i < r.n; ++i) res[i] = r.y[i] - f[i];
-    RegressionTree t = plain_tree(4);
-    fit_regression_tree(t, res, data);
-    expect_same_tree(reg.stages[s], t);
-    const std::vector<double> pred = tree_predict_rows(t, r.view(), 0, r.n);
-    for (std::size_t i = 0; i < r.n; ++i) f[i] += reg.learning_rate * pred[i];
+  // Depth 4 walks the training rows on the codes, against the direct
+  // builder; depth 12 (too deep to lay out) updates them through the
+  // builder's leaf lists, against the histogram builder itself (deep trees
+  // reach nodes of a few rows, where the two builders may break near-ties
+  // apart).
+  for (std::size_t depth : {4u, 12u}) {
+    GradientBoostingRegressorModel reg;
+    reg.n_estimators = 12;
+    reg.max_depth = depth;
+    fit_gb_regressor(reg, r.view(), r.y);
+    std::vector<double> f(r.n, reg.init_prediction), res(r.n);
+    for (std::size_t s = 0; s < reg.n_estimators; ++s) {
+      SCOPED_TRACE(testing::Message() << "depth " << depth << " stage " << s);
+      for (std::size_t i = 0; i < r.n; ++i) res[i] = r.y[i] - f[i];
+      RegressionTree t = plain_tree(depth);
+      if (depth > kFlatMaxDepth) {
+        fit_regression_tree_histograms(t, res, data);
+        expect_same_tree(reg.stages[s], t, 0.0);
+      } else {
+        fit_regression_tree(t, res, data);
+        expect_same_tree(reg.stages[s], t);
+      }
+      const std::vector<double> pred = tree_predict_rows(t, r.view(), 0, r.n);
+      for (std::size_t i = 0; i < r.n; ++i) f[i] += reg.learning_rate * pred[i];
+    }
   }
 
   std::vector<std::int32_t> labels(r.n);
