@@ -120,6 +120,26 @@ void for_training_rows(const RegressionTree& tree, const TreeLeafRows& where, co
   });
 }
 
+// The softmax of two score columns and the residuals of both classes, the
+// arithmetic of `softmax_rows` written out for two scores.
+void two_class_gradients(const double* f0, const double* f1, const std::uint32_t* codes, std::size_t n, double* p0,
+                         double* p1, double* r0, double* r1) {
+  const double lowest = -std::numeric_limits<double>::infinity();
+  for (std::size_t i = 0; i < n; ++i) {
+    double top = lowest;
+    if (f0[i] > top) top = f0[i];
+    if (f1[i] > top) top = f1[i];
+    const double d0 = f0[i] - top, d1 = f1[i] - top;
+    const double e0 = d0 == 0.0 ? 1.0 : std::exp(d0), e1 = d1 == 0.0 ? 1.0 : std::exp(d1);
+    const double inv = 1.0 / ((0.0 + e0) + e1);
+    const double q0 = e0 * inv, q1 = e1 * inv;
+    p0[i] = q0;
+    p1[i] = q1;
+    r0[i] = (codes[i] == 0 ? 1.0 : 0.0) - q0;
+    r1[i] = (codes[i] == 1 ? 1.0 : 0.0) - q1;
+  }
+}
+
 std::vector<FlatTree> flatten_all(const std::vector<RegressionTree>& trees) {
   std::vector<FlatTree> out;
   out.reserve(trees.size());
@@ -217,6 +237,11 @@ void fit_gb_classifier(GradientBoostingClassifierModel& model, const linalg::Mat
   const double lr = model.learning_rate;
   for (std::size_t s = 0; s < model.n_estimators; ++s) {
     over_rows(n, [&](std::size_t b, std::size_t e) {
+      if (k == 2) {
+        two_class_gradients(f.data() + b, f.data() + n + b, codes.data() + b, e - b, p.data() + b, p.data() + n + b,
+                            r.data() + b, r.data() + n + b);
+        return;
+      }
       std::vector<double> row(k);
       for (std::size_t i = b; i < e; ++i) {
         for (std::size_t c = 0; c < k; ++c) row[c] = f[c * n + i];

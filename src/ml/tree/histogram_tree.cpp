@@ -43,7 +43,7 @@ using Histogram = std::vector<Cell>;
 // own and the block histograms added in block order. How the features are
 // grouped into tasks changes no sum, so the groups follow the threads.
 constexpr std::size_t kParallelUpdates = std::size_t{1} << 16;
-constexpr std::size_t kHistogramRows = 16384;
+constexpr std::size_t kHistogramRows = 32768;
 constexpr std::size_t kHistogramBlocks = 16;
 constexpr std::size_t kTasksPerThread = 4;
 // Rows of a block whose (target, square) pairs stay in the first-level cache

@@ -64,7 +64,7 @@ struct TreeCase {
 TEST(HistogramTree, GrowsTheTreeOfTheDirectBuilder) {
   const TreeCase cases[] = {
       {"boosting stage", 20000, 6, 3, 2, 1, std::nullopt},  // large enough for the pool
-      {"histograms over row blocks", 50000, 5, 4, 2, 1, std::nullopt},
+      {"histograms over row blocks", 70000, 5, 4, 2, 1, std::nullopt},
       {"deep with leaf limits", 10000, 5, 9, 10, 4, std::nullopt},
       {"drawn candidates", 8000, 7, 6, 2, 1, 3},
       {"split limit stops children", 2000, 4, 5, 600, 1, std::nullopt},
@@ -180,7 +180,7 @@ TEST(FlatTree, ClassifierScoresMatchTheNodeWalk) {
 // partitions, sums and stage passes go to the pool; two and three classes
 // (the latter frees each class's room between stages).
 TEST(GradientBoosting, OneAndManyThreadsFitTheSameStages) {
-  const Regression r = wavy(40000, 4, 9);
+  const Regression r = wavy(70000, 4, 9);
   std::vector<std::int32_t> two(r.n), three(r.n);
   for (std::size_t i = 0; i < r.n; ++i) {
     two[i] = r.y[i] > 0.5 ? 1 : 0;
