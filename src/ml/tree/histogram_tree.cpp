@@ -58,6 +58,8 @@ constexpr std::size_t kSubtractRows = 2048;
 // first row; from kParallelRows rows on, the blocks are tasks on the pool.
 constexpr std::size_t kBlock = 4096;
 constexpr std::size_t kParallelRows = 4 * kBlock;
+// A sum reads 8 bytes a row and no more: the pool pays only on larger nodes.
+constexpr std::size_t kParallelSumRows = 16 * kBlock;
 // The split search of a node goes to the pool from this many rows and
 // candidates on.
 constexpr std::size_t kParallelSearchRows = 1000;
@@ -89,10 +91,10 @@ Sums block_sums(const double* ys, std::size_t n) {
 }
 
 // body(block, begin, end) over the kBlock blocks of [0, n): on the pool from
-// kParallelRows rows, else in order on the calling thread.
+// `parallel_rows` rows, else in order on the calling thread.
 template <class Body>
-void over_blocks(std::size_t n, Body&& body) {
-  if (n < kParallelRows) {
+void over_blocks(std::size_t n, Body&& body, std::size_t parallel_rows = kParallelRows) {
+  if (n < parallel_rows) {
     for (std::size_t b = 0, blk = 0; b < n; b += kBlock, ++blk) body(blk, b, std::min(n, b + kBlock));
   } else {
     linalg::for_blocks(n, kBlock, body);
@@ -102,7 +104,8 @@ void over_blocks(std::size_t n, Body&& body) {
 // The node's sums: blocks in order.
 Sums node_sums(const double* ys, std::size_t n) {
   std::vector<Sums> parts(linalg::block_count(n, kBlock));
-  over_blocks(n, [&](std::size_t blk, std::size_t b, std::size_t e) { parts[blk] = block_sums(ys + b, e - b); });
+  over_blocks(n, [&](std::size_t blk, std::size_t b, std::size_t e) { parts[blk] = block_sums(ys + b, e - b); },
+              kParallelSumRows);
   Sums total;
   for (const Sums& part : parts) total += part;
   return total;
@@ -357,6 +360,7 @@ void Builder::gather_leaves(const std::vector<int>& leaf_sides) {
     room_.rows.swap(room_.spare_rows);
     room_.targets.swap(room_.spare_targets);
   }
+  if (std::all_of(leaf_sides.begin(), leaf_sides.end(), [&](int side) { return side == keep; })) return;
   linalg::for_each_index(leaf_sides.size(), [&](std::size_t j) {
     if (leaf_sides[j] == keep) return;
     const LeafSlice& leaf = room_.leaves[j];
