@@ -46,6 +46,9 @@ constexpr std::size_t kParallelUpdates = std::size_t{1} << 16;
 constexpr std::size_t kHistogramRows = 32768;
 constexpr std::size_t kHistogramBlocks = 16;
 constexpr std::size_t kTasksPerThread = 4;
+// Adding up fewer cells than this (some eight histograms of 20 features)
+// stays on the calling thread.
+constexpr std::size_t kParallelMergeCells = 8 * 256 * 20;
 // Rows of a block whose (target, square) pairs stay in the first-level cache
 // while every feature of a group adds them.
 constexpr std::size_t kPairRows = 1024;
@@ -306,7 +309,8 @@ void Builder::accumulate(Slice src, std::size_t n, Histogram& out, Histogram* mi
       }
     }
   };
-  if (threads > 1) {
+  const std::size_t merged = (blocks - 1 + (identity ? 1 : 0) + (minus_from ? 1 : 0)) * cells;
+  if (threads > 1 && merged >= kParallelMergeCells) {
     linalg::for_each_index(nf, finish);
   } else {
     for (std::size_t f = 0; f < nf; ++f) finish(f);

@@ -3,14 +3,15 @@
 // every feature) are accumulated once over its rows, the smaller child's
 // over its own rows and the larger child's as parent minus smaller. The
 // tree is the one `fit_regression_tree` grows (same pre-order numbering,
-// candidate draws, stop rules and winners), with two differences in the
-// last bits only: sums run in fixed blocks of rows counted from the node's
-// first row (a node's sums from its parent's partition, a histogram as the
-// block histograms added in block order), so any number of threads gives
-// the same numbers; and a bin total found by subtraction may differ from a
-// direct sum. A split decided by such a margin may differ. The partition is
-// stable, so a node's rows stay in ascending row order. Used by the
-// boosting stages, which refit shallow trees on all rows many times over.
+// candidate draws, stop rules and winners), with differences in the last
+// bits only: the partition is stable, so a node's rows stay in ascending row
+// order and its sums run in that order in fixed blocks counted from its
+// first row; a large node's histograms are summed over fixed row blocks and
+// the block totals added in block order; and a bin total found by
+// subtraction may differ from a direct sum. The blocks depend on the node's
+// size alone, so any number of threads gives the same numbers. A split
+// decided by such a margin may differ. Used by the boosting stages, which
+// refit shallow trees on all rows many times over.
 #pragma once
 
 #include "ml/tree/binning.hpp"
