@@ -81,14 +81,22 @@ void newton_leaf_values(RegressionTree& tree, const TreeLeafRows& where, std::sp
     if (sd[j] > 1e-10) tree.nodes[where.leaves[j].node].value = sn[j] / sd[j];
 }
 
-// body(row, leaf value) for every training row. A tree shallow enough to
-// lay out is walked in row order on the bin codes it was grown on (a row
-// goes left where its code is at most the split's bin: the builder's own
-// partition, so each row lands in the leaf that holds it), reading a few
-// code columns in order; a deeper one goes through the leaf-ordered rows.
+// From this many rows on, the per-row arrays a stage updates outgrow the
+// caches and are better read in row order than through the leaf lists.
+constexpr std::size_t kWalkRows = std::size_t{1} << 18;
+
+// body(row, leaf value) for every training row. On many rows a tree shallow
+// enough to lay out is walked in row order on the bin codes it was grown on
+// (a row goes left where its code is at most the split's bin: the builder's
+// own partition, so each row lands in the leaf that holds it), reading a few
+// code columns in order; otherwise the rows come through the leaf lists.
 template <class Body>
 void for_training_rows(const RegressionTree& tree, const TreeLeafRows& where, const BinnedTreeData& data,
                        Body&& body) {
+  if (data.n_rows < kWalkRows) {
+    for_leaf_rows(tree, where, body);
+    return;
+  }
   const FlatTree flat = flatten_tree(tree);
   if (flat.deep) {
     for_leaf_rows(tree, where, body);
@@ -259,9 +267,9 @@ void fit_gb_classifier(GradientBoostingClassifierModel& model, const linalg::Mat
       newton_leaf_values(tree, where[c], pc);
       double* fc = f.data() + c * n;
       for_training_rows(tree, where[c], data, [&](std::uint32_t row, double value) { fc[row] += lr * value; });
-      // With many classes, keeping every class's row-sized scratch between
+      // With many classes, keeping every class's row-sized room between
       // stages would cost more memory than it saves time.
-      if (k > 2) release_scratch(where[c]);
+      if (k > 2) where[c] = {};
       stage[c] = std::move(tree);
     });
     for (std::size_t c = 0; c < k; ++c) model.stages[c].push_back(std::move(stage[c]));

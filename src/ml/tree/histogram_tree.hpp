@@ -50,15 +50,6 @@ struct TreeLeafRows {
   std::vector<std::uint64_t> root_counts;
 };
 
-// Frees the room kept for the next tree, leaving `rows`, `leaves` and
-// `targets`.
-inline void release_scratch(TreeLeafRows& room) {
-  room.spare_rows = {};
-  room.spare_targets = {};
-  room.histograms = {};
-  room.block_histograms = {};
-}
-
 void fit_regression_tree_histograms(RegressionTree& tree, std::span<const double> y, const BinnedTreeData& data,
                                     TreeLeafRows* leaves = nullptr);
 
