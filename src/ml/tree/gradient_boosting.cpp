@@ -85,6 +85,11 @@ void newton_leaf_values(RegressionTree& tree, const TreeLeafRows& where, std::sp
 // caches and are better read in row order than through the leaf lists.
 constexpr std::size_t kWalkRows = std::size_t{1} << 18;
 
+// Whether for_training_rows hands out the rows in row order.
+bool training_rows_in_order(const RegressionTree& tree, const BinnedTreeData& data) {
+  return data.n_rows >= kWalkRows && !flatten_tree(tree).deep;
+}
+
 // body(row, leaf value) for every training row. On many rows a tree shallow
 // enough to lay out is walked in row order on the bin codes it was grown on
 // (a row goes left where its code is at most the split's bin: the builder's
@@ -93,12 +98,8 @@ constexpr std::size_t kWalkRows = std::size_t{1} << 18;
 template <class Body>
 void for_training_rows(const RegressionTree& tree, const TreeLeafRows& where, const BinnedTreeData& data,
                        Body&& body) {
-  if (data.n_rows < kWalkRows) {
-    for_leaf_rows(tree, where, body);
-    return;
-  }
   const FlatTree flat = flatten_tree(tree);
-  if (flat.deep) {
+  if (data.n_rows < kWalkRows || flat.deep) {
     for_leaf_rows(tree, where, body);
     return;
   }
@@ -187,11 +188,17 @@ void fit_gb_regressor(GradientBoostingRegressorModel& model, const linalg::Matri
   for (std::size_t s = 0; s < model.n_estimators; ++s) {
     RegressionTree tree = stage_tree(model);
     fit_regression_tree_histograms(tree, r, data, &where);
-    // The next stage's residual comes in the same pass.
+    // Rows in row order give the next stage's residuals in the same pass;
+    // through the leaf lists, a pass of their own reads the arrays in order.
+    const bool in_order = training_rows_in_order(tree, data);
     for_training_rows(tree, where, data, [&](std::uint32_t row, double value) {
       f[row] += lr * value;
-      r[row] = y[row] - f[row];
+      if (in_order) r[row] = y[row] - f[row];
     });
+    if (!in_order)
+      over_rows(n, [&](std::size_t b, std::size_t e) {
+        for (std::size_t i = b; i < e; ++i) r[i] = y[i] - f[i];
+      });
     model.stages.push_back(std::move(tree));
   }
   model.n_features = x.n_cols;

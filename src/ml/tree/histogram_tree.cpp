@@ -250,7 +250,7 @@ void Builder::accumulate(Slice src, std::size_t n, Histogram& out, Histogram* mi
   const std::size_t blocks =
       n * nf < kParallelUpdates ? 1 : std::clamp<std::size_t>(n / kHistogramRows, 1, kHistogramBlocks);
   const std::size_t threads = n * nf < kParallelUpdates ? 1 : pool_threads();
-  const std::size_t groups = std::min(nf, (kTasksPerThread * threads + blocks - 1) / blocks);
+  const std::size_t groups = threads == 1 ? 1 : std::min(nf, (kTasksPerThread * threads + blocks - 1) / blocks);
   if (blocks > 1 && room_.block_histograms.size() < (blocks - 1) * cells)
     room_.block_histograms.resize((kHistogramBlocks - 1) * cells);
   // Block 0 goes straight into `out`, block b > 0 into block_histograms.
