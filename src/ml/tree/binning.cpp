@@ -45,27 +45,33 @@ double key_value(std::uint64_t k) {
   return v;
 }
 
-// Least-significant-digit radix sort in 11-bit digits; a digit every key
-// shares costs no pass. Gives the order std::sort gives, apart from -0.0
-// and 0.0, which compare equal and come out -0.0 first.
+// Least-significant-digit radix sort in 11-bit digits; the counts of every
+// digit come from one pass, and a digit every key shares costs no pass.
+// Gives the order std::sort gives, apart from -0.0 and 0.0, which compare
+// equal and come out -0.0 first.
 void radix_sort(std::vector<double>& v) {
   constexpr unsigned kBits = 11;
   constexpr std::size_t kBuckets = std::size_t{1} << kBits;
+  constexpr unsigned kDigits = (64 + kBits - 1) / kBits;
   const std::size_t n = v.size();
   std::vector<std::uint64_t> keys(n), spare(n);
-  for (std::size_t i = 0; i < n; ++i) keys[i] = order_key(v[i]);
-  std::vector<std::size_t> count(kBuckets);
-  for (unsigned shift = 0; shift < 64; shift += kBits) {
-    std::fill(count.begin(), count.end(), 0);
-    for (std::uint64_t k : keys) ++count[(k >> shift) & (kBuckets - 1)];
-    if (count[(keys[0] >> shift) & (kBuckets - 1)] == n) continue;
+  std::vector<std::size_t> count(kDigits * kBuckets, 0);
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::uint64_t k = order_key(v[i]);
+    keys[i] = k;
+    for (unsigned d = 0; d < kDigits; ++d) ++count[d * kBuckets + ((k >> (d * kBits)) & (kBuckets - 1))];
+  }
+  for (unsigned d = 0; d < kDigits; ++d) {
+    const unsigned shift = d * kBits;
+    std::size_t* c = count.data() + d * kBuckets;
+    if (c[(keys[0] >> shift) & (kBuckets - 1)] == n) continue;
     std::size_t at = 0;
-    for (std::size_t& c : count) {
-      const std::size_t here = c;
-      c = at;
+    for (std::size_t b = 0; b < kBuckets; ++b) {
+      const std::size_t here = c[b];
+      c[b] = at;
       at += here;
     }
-    for (std::uint64_t k : keys) spare[count[(k >> shift) & (kBuckets - 1)]++] = k;
+    for (std::uint64_t k : keys) spare[c[(k >> shift) & (kBuckets - 1)]++] = k;
     keys.swap(spare);
   }
   for (std::size_t i = 0; i < n; ++i) v[i] = key_value(keys[i]);
@@ -116,6 +122,8 @@ void bin_feature_column(const linalg::MatrixView& x, std::size_t feature, std::s
   }
 }
 
+constexpr std::size_t kBinRows = 1024;
+
 BinnedTreeData prepare_tree_data(const linalg::MatrixView& x) {
   BinnedTreeData d;
   d.n_features = x.n_cols;
@@ -129,7 +137,16 @@ BinnedTreeData prepare_tree_data(const linalg::MatrixView& x) {
   if (x.n_cols < 4) {
     for (std::size_t f = 0; f < x.n_cols; ++f) one(f);
   } else {
-    linalg::for_each_index(x.n_cols, one);
+    // Blocks of whole rows read the matrix once, in order; each code is the
+    // same whichever task writes it.
+    linalg::for_blocks(x.n_rows, kBinRows, [&](std::size_t, std::size_t b, std::size_t e) {
+      for (std::size_t f = 0; f < x.n_cols; ++f) {
+        const std::span<const double> t = d.thresholds[f];
+        std::uint8_t* out = d.bins.data() + f * x.n_rows;
+        for (std::size_t r = b; r < e; ++r)
+          out[r] = static_cast<std::uint8_t>(std::min(bin_code(t, x.values[r * x.n_cols + f]), t.size() - 1));
+      }
+    });
   }
   return d;
 }

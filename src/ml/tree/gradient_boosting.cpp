@@ -41,6 +41,114 @@ void for_leaf_rows(const RegressionTree& tree, const TreeLeafRows& where, Body&&
   });
 }
 
+// Newton steps of the log-loss: each leaf's value becomes the sum of its
+// residuals over the sum of its weights max(p (1 - p), 1e-7), where that
+// weight sum exceeds 1e-10. The residuals are read in leaf order from where
+// the builder left them; the sums run in fixed blocks of each leaf's rows,
+// added in order.
+void newton_leaf_values(RegressionTree& tree, const TreeLeafRows& where, std::span<const double> probs) {
+  constexpr std::size_t kBlock = 4096;
+  struct Piece {
+    std::size_t leaf, begin, end;
+    double num = 0.0, den = 0.0;
+  };
+  std::vector<Piece> pieces;
+  for (std::size_t j = 0; j < where.leaves.size(); ++j)
+    for (std::size_t b = where.leaves[j].begin; b < where.leaves[j].end; b += kBlock)
+      pieces.push_back({j, b, std::min(where.leaves[j].end, b + kBlock)});
+  auto sum_piece = [&](std::size_t t) {
+    Piece& piece = pieces[t];
+    double sn = 0.0, sd = 0.0;
+    for (std::size_t i = piece.begin; i < piece.end; ++i) {
+      const double pi = probs[where.rows[i]];
+      sn += where.targets[i];
+      sd += std::max(pi * (1.0 - pi), 1e-7);
+    }
+    piece.num = sn;
+    piece.den = sd;
+  };
+  if (pieces.size() > 1) {
+    linalg::for_each_index(pieces.size(), sum_piece);
+  } else if (!pieces.empty()) {
+    sum_piece(0);
+  }
+  std::vector<double> sn(where.leaves.size(), 0.0), sd(where.leaves.size(), 0.0);
+  for (const Piece& piece : pieces) {
+    sn[piece.leaf] += piece.num;
+    sd[piece.leaf] += piece.den;
+  }
+  for (std::size_t j = 0; j < where.leaves.size(); ++j)
+    if (sd[j] > 1e-10) tree.nodes[where.leaves[j].node].value = sn[j] / sd[j];
+}
+
+// From this many rows on, the per-row arrays a stage updates outgrow the
+// caches and are better read in row order than through the leaf lists.
+constexpr std::size_t kWalkRows = std::size_t{1} << 18;
+
+// Whether for_training_rows hands out the rows in row order.
+bool training_rows_in_order(const RegressionTree& tree, const BinnedTreeData& data) {
+  return data.n_rows >= kWalkRows && !flatten_tree(tree).deep;
+}
+
+// body(row, leaf value) for every training row. On many rows a tree shallow
+// enough to lay out is walked in row order on the bin codes it was grown on
+// (a row goes left where its code is at most the split's bin: the builder's
+// own partition, so each row lands in the leaf that holds it), reading a few
+// code columns in order; otherwise the rows come through the leaf lists.
+template <class Body>
+void for_training_rows(const RegressionTree& tree, const TreeLeafRows& where, const BinnedTreeData& data,
+                       Body&& body) {
+  const FlatTree flat = flatten_tree(tree);
+  if (data.n_rows < kWalkRows || flat.deep) {
+    for_leaf_rows(tree, where, body);
+    return;
+  }
+  const std::size_t splits = flat.feature.size();
+  std::vector<const std::uint8_t*> column(splits);
+  std::vector<std::uint8_t> bin(splits);
+  for (std::size_t k = 0; k < splits; ++k) {
+    const std::vector<double>& t = data.thresholds[flat.feature[k]];
+    const auto at = std::lower_bound(t.begin(), t.end(), flat.threshold[k]);
+    column[k] = data.column(flat.feature[k]);
+    // A padding split (both sides one leaf) carries an infinite threshold.
+    bin[k] = at == t.end() ? std::uint8_t{255} : static_cast<std::uint8_t>(at - t.begin());
+  }
+  const double* value = flat.value.data();
+  auto walk = [&](std::size_t b, std::size_t e) {
+    std::uint32_t slot[detail::kRowBlock];
+    std::fill_n(slot, e - b, 0u);
+    for (std::size_t d = 0; d < flat.depth; ++d)
+      for (std::size_t i = 0; i < e - b; ++i) {
+        const std::uint32_t k = slot[i];
+        slot[i] = 2 * k + 1 + static_cast<std::uint32_t>(column[k][b + i] > bin[k]);
+      }
+    for (std::size_t i = 0; i < e - b; ++i) body(static_cast<std::uint32_t>(b + i), value[slot[i] - splits]);
+  };
+  detail::over_row_blocks(data.n_rows, 4096, [&](std::size_t b, std::size_t e) {
+    for (std::size_t at = b; at < e; at += detail::kRowBlock) walk(at, std::min(e, at + detail::kRowBlock));
+  });
+}
+
+// The softmax of two score columns and the residuals of both classes, the
+// arithmetic of `softmax_rows` written out for two scores.
+void two_class_gradients(const double* f0, const double* f1, const std::uint32_t* codes, std::size_t n, double* p0,
+                         double* p1, double* r0, double* r1) {
+  const double lowest = -std::numeric_limits<double>::infinity();
+  for (std::size_t i = 0; i < n; ++i) {
+    double top = lowest;
+    if (f0[i] > top) top = f0[i];
+    if (f1[i] > top) top = f1[i];
+    const double d0 = f0[i] - top, d1 = f1[i] - top;
+    const double e0 = d0 == 0.0 ? 1.0 : std::exp(d0), e1 = d1 == 0.0 ? 1.0 : std::exp(d1);
+    const double inv = 1.0 / ((0.0 + e0) + e1);
+    const double q0 = e0 * inv, q1 = e1 * inv;
+    p0[i] = q0;
+    p1[i] = q1;
+    r0[i] = (codes[i] == 0 ? 1.0 : 0.0) - q0;
+    r1[i] = (codes[i] == 1 ? 1.0 : 0.0) - q1;
+  }
+}
+
 std::vector<FlatTree> flatten_all(const std::vector<RegressionTree>& trees) {
   std::vector<FlatTree> out;
   out.reserve(trees.size());
@@ -61,21 +169,6 @@ void refit_leaf_values(RegressionTree& tree, std::span<const std::uint32_t> leaf
     if (tree.nodes[k].leaf && sd[k] > 1e-10) tree.nodes[k].value = sn[k] / sd[k];
 }
 
-void refit_leaf_values(RegressionTree& tree, const TreeLeafRows& where, std::span<const double> num,
-                       std::span<const double> den) {
-  // A leaf's rows are in ascending order: each sum runs over the training
-  // rows in row order, as a pass over all rows would add them.
-  linalg::for_each_index(where.leaves.size(), [&](std::size_t j) {
-    const LeafSlice& leaf = where.leaves[j];
-    double sn = 0.0, sd = 0.0;
-    for (std::size_t i = leaf.begin; i < leaf.end; ++i) {
-      sn += num[where.rows[i]];
-      sd += den[where.rows[i]];
-    }
-    if (sd > 1e-10) tree.nodes[leaf.node].value = sn / sd;
-  });
-}
-
 void fit_gb_regressor(GradientBoostingRegressorModel& model, const linalg::MatrixView& x, std::span<const double> y) {
   require_fit_inputs(x, y);
   require_member_room(model.n_estimators, 1, least_regression_member_bytes(x.n_cols));
@@ -86,17 +179,26 @@ void fit_gb_regressor(GradientBoostingRegressorModel& model, const linalg::Matri
   model.stages.clear();
   model.fitted = false;
   std::vector<double> f(n, model.init_prediction), r(n);
+  over_rows(n, [&](std::size_t b, std::size_t e) {
+    for (std::size_t i = b; i < e; ++i) r[i] = y[i] - f[i];
+  });
   TreeLeafRows where;
   const BinnedTreeData data = prepare_tree_data(x);
+  const double lr = model.learning_rate;
   for (std::size_t s = 0; s < model.n_estimators; ++s) {
-    over_rows(n, [&](std::size_t b, std::size_t e) {
-      for (std::size_t i = b; i < e; ++i) r[i] = y[i] - f[i];
-    });
     RegressionTree tree = stage_tree(model);
     fit_regression_tree_histograms(tree, r, data, &where);
-    // Each training row's leaf is the one its raw values walk to.
-    const double lr = model.learning_rate;
-    for_leaf_rows(tree, where, [&](std::uint32_t row, double value) { f[row] += lr * value; });
+    // Rows in row order give the next stage's residuals in the same pass;
+    // through the leaf lists, a pass of their own reads the arrays in order.
+    const bool in_order = training_rows_in_order(tree, data);
+    for_training_rows(tree, where, data, [&](std::uint32_t row, double value) {
+      f[row] += lr * value;
+      if (in_order) r[row] = y[row] - f[row];
+    });
+    if (!in_order)
+      over_rows(n, [&](std::size_t b, std::size_t e) {
+        for (std::size_t i = b; i < e; ++i) r[i] = y[i] - f[i];
+      });
     model.stages.push_back(std::move(tree));
   }
   model.n_features = x.n_cols;
@@ -139,41 +241,45 @@ void fit_gb_classifier(GradientBoostingClassifierModel& model, const linalg::Mat
   for (std::uint32_t c : codes) counts[c] += 1.0;
   model.init_scores.assign(k, 0.0);
   for (std::size_t c = 0; c < k; ++c) model.init_scores[c] = std::log(std::max(counts[c] / static_cast<double>(n), 1e-15));
-  std::vector<double> f(n * k);
-  for (std::size_t i = 0; i < n; ++i)
-    for (std::size_t c = 0; c < k; ++c) f[i * k + c] = model.init_scores[c];
+  // Scores, probabilities and residuals class after class (each class's
+  // column contiguous, so the class tasks write apart).
+  std::vector<double> f(n * k), p(n * k), r(n * k);
+  for (std::size_t c = 0; c < k; ++c) std::fill_n(f.begin() + c * n, n, model.init_scores[c]);
   model.stages.assign(k, {});
   const BinnedTreeData data = prepare_tree_data(x);
   std::vector<RegressionTree> stage(k);
   std::vector<TreeLeafRows> where(k);
-  std::vector<double> p(n * k);
+  const double lr = model.learning_rate;
   for (std::size_t s = 0; s < model.n_estimators; ++s) {
     over_rows(n, [&](std::size_t b, std::size_t e) {
-      std::copy(f.begin() + b * k, f.begin() + e * k, p.begin() + b * k);
-      softmax_rows(p.data() + b * k, e - b, k);
+      if (k == 2) {
+        two_class_gradients(f.data() + b, f.data() + n + b, codes.data() + b, e - b, p.data() + b, p.data() + n + b,
+                            r.data() + b, r.data() + n + b);
+        return;
+      }
+      std::vector<double> row(k);
+      for (std::size_t i = b; i < e; ++i) {
+        for (std::size_t c = 0; c < k; ++c) row[c] = f[c * n + i];
+        softmax_rows(row.data(), 1, k);
+        for (std::size_t c = 0; c < k; ++c) {
+          p[c * n + i] = row[c];
+          r[c * n + i] = (codes[i] == c ? 1.0 : 0.0) - row[c];
+        }
+      }
     });
     linalg::for_each_index(k, [&](std::size_t c) {
-      std::vector<double> r(n), h(n);
-      over_rows(n, [&](std::size_t b, std::size_t e) {
-        for (std::size_t i = b; i < e; ++i) {
-          const double pi = p[i * k + c];
-          r[i] = (codes[i] == c ? 1.0 : 0.0) - pi;
-          h[i] = std::max(pi * (1.0 - pi), 1e-7);
-        }
-      });
+      const std::span<const double> rc(r.data() + c * n, n), pc(p.data() + c * n, n);
       RegressionTree tree = stage_tree(model);
-      fit_regression_tree_histograms(tree, r, data, &where[c]);
-      refit_leaf_values(tree, where[c], r, h);
-      // With many classes, keeping every class's row-sized scratch between
+      fit_regression_tree_histograms(tree, rc, data, &where[c]);
+      newton_leaf_values(tree, where[c], pc);
+      double* fc = f.data() + c * n;
+      for_training_rows(tree, where[c], data, [&](std::uint32_t row, double value) { fc[row] += lr * value; });
+      // With many classes, keeping every class's row-sized room between
       // stages would cost more memory than it saves time.
-      if (k > 2) release_scratch(where[c]);
+      if (k > 2) where[c] = {};
       stage[c] = std::move(tree);
     });
-    const double lr = model.learning_rate;
-    for (std::size_t c = 0; c < k; ++c) {
-      for_leaf_rows(stage[c], where[c], [&](std::uint32_t row, double value) { f[row * k + c] += lr * value; });
-      model.stages[c].push_back(std::move(stage[c]));
-    }
+    for (std::size_t c = 0; c < k; ++c) model.stages[c].push_back(std::move(stage[c]));
   }
   model.n_features = x.n_cols;
 }

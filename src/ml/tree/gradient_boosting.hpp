@@ -73,9 +73,5 @@ std::vector<std::int32_t> gradient_boosting_classifier_predict_labels(const Grad
 // where that denominator exceeds 1e-10.
 void refit_leaf_values(RegressionTree& tree, std::span<const std::uint32_t> leaf_of_row, std::span<const double> num,
                        std::span<const double> den);
-// The same from where the builder left the rows: each leaf's sums over its
-// rows in row order.
-void refit_leaf_values(RegressionTree& tree, const TreeLeafRows& where, std::span<const double> num,
-                       std::span<const double> den);
 
 }  // namespace zq::ml::tree

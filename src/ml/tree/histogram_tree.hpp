@@ -3,13 +3,15 @@
 // every feature) are accumulated once over its rows, the smaller child's
 // over its own rows and the larger child's as parent minus smaller. The
 // tree is the one `fit_regression_tree` grows (same pre-order numbering,
-// candidate draws, stop rules and winners), with two differences in the
-// last bits only: the partition is stable, so a node's rows stay in
-// ascending row order and its sums run in that order (in fixed blocks, so
-// any number of threads gives the same numbers), and a bin total found by
-// subtraction may differ from a direct sum. A split decided by such a margin
-// may differ. Used by the boosting stages, which refit shallow trees on all
-// rows many times over.
+// candidate draws, stop rules and winners), with differences in the last
+// bits only: the partition is stable, so a node's rows stay in ascending row
+// order and its sums run in that order in fixed blocks counted from its
+// first row; a large node's histograms are summed over fixed row blocks and
+// the block totals added in block order; and a bin total found by
+// subtraction may differ from a direct sum. The blocks depend on the node's
+// size alone, so any number of threads gives the same numbers. A split
+// decided by such a margin may differ. Used by the boosting stages, which
+// refit shallow trees on all rows many times over.
 #pragma once
 
 #include "ml/tree/binning.hpp"
@@ -35,22 +37,18 @@ struct alignas(32) HistogramCell {
 struct TreeLeafRows {
   std::vector<std::uint32_t> rows;
   std::vector<LeafSlice> leaves;
+  // The targets in the order of `rows`: a leaf's slice holds its rows' targets.
+  std::vector<double> targets;
   // Room the builder reuses from one tree to the next when the same record
   // is passed again (a boosting fit passes one per class).
   std::vector<std::uint32_t> spare_rows;
-  std::vector<double> targets, spare_targets;
+  std::vector<double> spare_targets;
   std::vector<std::vector<HistogramCell>> histograms;
+  std::vector<HistogramCell> block_histograms;
   // Rows per bin over all rows: the root's counts, the same for every tree
   // grown on one binned data set (a record serves one data set).
   std::vector<std::uint64_t> root_counts;
 };
-
-// Frees the room kept for the next tree, leaving `rows` and `leaves`.
-inline void release_scratch(TreeLeafRows& room) {
-  room.spare_rows = {};
-  room.targets = {};
-  room.spare_targets = {};
-}
 
 void fit_regression_tree_histograms(RegressionTree& tree, std::span<const double> y, const BinnedTreeData& data,
                                     TreeLeafRows* leaves = nullptr);

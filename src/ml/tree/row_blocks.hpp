@@ -34,7 +34,9 @@ inline void softmax_rows(double* m, std::size_t n, std::size_t k) {
       if (row[c] > top) top = row[c];
     double sum = 0.0;
     for (std::size_t c = 0; c < k; ++c) {
-      row[c] = std::exp(row[c] - top);
+      // exp(0) is exactly 1: the largest score costs no exponential.
+      const double d = row[c] - top;
+      row[c] = d == 0.0 ? 1.0 : std::exp(d);
       sum += row[c];
     }
     const double inv = 1.0 / sum;

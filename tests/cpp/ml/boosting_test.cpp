@@ -7,6 +7,7 @@
 #include "ml/tree/flat_tree.hpp"
 #include "ml/tree/gradient_boosting.hpp"
 #include "ml/tree/histogram_tree.hpp"
+#include "ml/tree/row_blocks.hpp"
 
 #include <gtest/gtest.h>
 #include <tbb/global_control.h>
@@ -64,6 +65,7 @@ struct TreeCase {
 TEST(HistogramTree, GrowsTheTreeOfTheDirectBuilder) {
   const TreeCase cases[] = {
       {"boosting stage", 20000, 6, 3, 2, 1, std::nullopt},  // large enough for the pool
+      {"histograms over row blocks", 70000, 5, 4, 2, 1, std::nullopt},
       {"deep with leaf limits", 10000, 5, 9, 10, 4, std::nullopt},
       {"drawn candidates", 8000, 7, 6, 2, 1, 3},
       {"split limit stops children", 2000, 4, 5, 600, 1, std::nullopt},
@@ -175,6 +177,104 @@ TEST(FlatTree, ClassifierScoresMatchTheNodeWalk) {
     }
 }
 
+// Big enough that histograms are summed over several row blocks and the
+// partitions, sums and stage passes go to the pool; two and three classes
+// (the latter frees each class's room between stages).
+TEST(GradientBoosting, OneAndManyThreadsFitTheSameStages) {
+  const Regression r = wavy(70000, 4, 9);
+  std::vector<std::int32_t> two(r.n), three(r.n);
+  for (std::size_t i = 0; i < r.n; ++i) {
+    two[i] = r.y[i] > 0.5 ? 1 : 0;
+    three[i] = r.y[i] > 0.8 ? 7 : (r.y[i] > 0.3 ? 4 : -1);
+  }
+  auto fit_all = [&] {
+    GradientBoostingRegressorModel reg;
+    reg.n_estimators = 4;
+    fit_gb_regressor(reg, r.view(), r.y);
+    std::vector<GradientBoostingClassifierModel> cls(2);
+    for (GradientBoostingClassifierModel& m : cls) m.n_estimators = 3;
+    fit_gb_classifier(cls[0], r.view(), two);
+    fit_gb_classifier(cls[1], r.view(), three);
+    return std::make_pair(reg, cls);
+  };
+  const auto many = fit_all();
+  std::optional<decltype(fit_all())> one;
+  {
+    tbb::global_control limit(tbb::global_control::max_allowed_parallelism, 1);
+    one = fit_all();
+  }
+  ASSERT_EQ(one->first.stages.size(), many.first.stages.size());
+  for (std::size_t s = 0; s < many.first.stages.size(); ++s) expect_same_tree(one->first.stages[s], many.first.stages[s], 0.0);
+  for (std::size_t m = 0; m < many.second.size(); ++m) {
+    ASSERT_EQ(one->second[m].stages.size(), many.second[m].stages.size());
+    for (std::size_t c = 0; c < many.second[m].stages.size(); ++c)
+      for (std::size_t s = 0; s < many.second[m].stages[c].size(); ++s) {
+        SCOPED_TRACE(testing::Message() << "model " << m << " class " << c << " stage " << s);
+        expect_same_tree(one->second[m].stages[c][s], many.second[m].stages[c][s], 0.0);
+      }
+  }
+}
+
+// Enough rows that each stage walks the training rows on their bin codes
+// (in row order) instead of through the leaf lists: the stages must be the
+// ones grown from scores updated by the raw-value walk of each tree.
+TEST(GradientBoosting, StagesOnManyRowsFollowTheRawWalk) {
+  const Regression r = wavy(270000, 3, 5);
+  const BinnedTreeData data = prepare_tree_data(r.view());
+  GradientBoostingRegressorModel reg;
+  reg.n_estimators = 3;
+  fit_gb_regressor(reg, r.view(), r.y);
+  std::vector<double> f(r.n, reg.init_prediction), res(r.n);
+  for (std::size_t s = 0; s < reg.n_estimators; ++s) {
+    SCOPED_TRACE(testing::Message() << "regressor stage " << s);
+    for (std::size_t i = 0; i < r.n; ++i) res[i] = r.y[i] - f[i];
+    RegressionTree t;
+    t.max_depth = reg.max_depth;
+    fit_regression_tree_histograms(t, res, data);
+    expect_same_tree(reg.stages[s], t, 0.0);
+    const std::vector<double> pred = tree_predict_rows(t, r.view(), 0, r.n);
+    for (std::size_t i = 0; i < r.n; ++i) f[i] += reg.learning_rate * pred[i];
+  }
+
+  std::vector<std::int32_t> labels(r.n);
+  for (std::size_t i = 0; i < r.n; ++i) labels[i] = r.y[i] > 0.5 ? 1 : 0;
+  GradientBoostingClassifierModel cls;
+  cls.n_estimators = 3;
+  fit_gb_classifier(cls, r.view(), labels);
+  std::vector<double> scores[2];
+  for (std::size_t c = 0; c < 2; ++c) scores[c].assign(r.n, cls.init_scores[c]);
+  for (std::size_t s = 0; s < cls.n_estimators; ++s) {
+    std::vector<double> p[2] = {std::vector<double>(r.n), std::vector<double>(r.n)};
+    for (std::size_t i = 0; i < r.n; ++i) {
+      double row[2] = {scores[0][i], scores[1][i]};
+      detail::softmax_rows(row, 1, 2);
+      p[0][i] = row[0];
+      p[1][i] = row[1];
+    }
+    for (std::size_t c = 0; c < 2; ++c) {
+      SCOPED_TRACE(testing::Message() << "classifier stage " << s << " class " << c);
+      std::vector<double> g(r.n);
+      for (std::size_t i = 0; i < r.n; ++i) g[i] = (labels[i] == static_cast<std::int32_t>(c) ? 1.0 : 0.0) - p[c][i];
+      RegressionTree t;
+      t.max_depth = cls.max_depth;
+      fit_regression_tree_histograms(t, g, data);
+      std::vector<double> sn(t.nodes.size(), 0.0), sd(t.nodes.size(), 0.0);
+      for (std::size_t i = 0; i < r.n; ++i) {
+        const std::size_t leaf = leaf_index(t.nodes, r.view().row(i));
+        sn[leaf] += g[i];
+        sd[leaf] += std::max(p[c][i] * (1.0 - p[c][i]), 1e-7);
+      }
+      for (std::size_t j = 0; j < t.nodes.size(); ++j)
+        if (t.nodes[j].leaf && sd[j] > 1e-10) t.nodes[j].value = sn[j] / sd[j];
+      expect_same_tree(cls.stages[c][s], t);
+      // The fitted tree's own leaves carry on, so the check of the next
+      // stage does not inherit the last bits of these sums.
+      for (std::size_t i = 0; i < r.n; ++i)
+        scores[c][i] += cls.learning_rate * regression_tree_predict_row(cls.stages[c][s], r.view(), i);
+    }
+  }
+}
+
 // The stage loops written the plain way: direct builder, node walks over the
 // raw rows, per-row passes.
 TEST(GradientBoosting, StagesMatchAPlainReference) {
@@ -186,19 +286,31 @@ TEST(GradientBoosting, StagesMatchAPlainReference) {
     return t;
   };
 
-  GradientBoostingRegressorModel reg;
-  reg.n_estimators = 12;
-  reg.max_depth = 4;
-  fit_gb_regressor(reg, r.view(), r.y);
-  std::vector<double> f(r.n, reg.init_prediction), res(r.n);
-  for (std::size_t s = 0; s < reg.n_estimators; ++s) {
-    SCOPED_TRACE(s);
-    for (std::size_t i = 0; i < r.n; ++i) res[i] = r.y[i] - f[i];
-    RegressionTree t = plain_tree(4);
-    fit_regression_tree(t, res, data);
-    expect_same_tree(reg.stages[s], t);
-    const std::vector<double> pred = tree_predict_rows(t, r.view(), 0, r.n);
-    for (std::size_t i = 0; i < r.n; ++i) f[i] += reg.learning_rate * pred[i];
+  // Depth 4 walks the training rows on the codes, against the direct
+  // builder; depth 12 (too deep to lay out) updates them through the
+  // builder's leaf lists, against the histogram builder itself (deep trees
+  // reach nodes of a few rows, where the two builders may break near-ties
+  // apart).
+  for (std::size_t depth : {4u, 12u}) {
+    GradientBoostingRegressorModel reg;
+    reg.n_estimators = 12;
+    reg.max_depth = depth;
+    fit_gb_regressor(reg, r.view(), r.y);
+    std::vector<double> f(r.n, reg.init_prediction), res(r.n);
+    for (std::size_t s = 0; s < reg.n_estimators; ++s) {
+      SCOPED_TRACE(testing::Message() << "depth " << depth << " stage " << s);
+      for (std::size_t i = 0; i < r.n; ++i) res[i] = r.y[i] - f[i];
+      RegressionTree t = plain_tree(depth);
+      if (depth > kFlatMaxDepth) {
+        fit_regression_tree_histograms(t, res, data);
+        expect_same_tree(reg.stages[s], t, 0.0);
+      } else {
+        fit_regression_tree(t, res, data);
+        expect_same_tree(reg.stages[s], t);
+      }
+      const std::vector<double> pred = tree_predict_rows(t, r.view(), 0, r.n);
+      for (std::size_t i = 0; i < r.n; ++i) f[i] += reg.learning_rate * pred[i];
+    }
   }
 
   std::vector<std::int32_t> labels(r.n);

@@ -73,8 +73,9 @@ TEST(TreeBinning, ManyDistinctValuesShareBins) {
 }
 
 TEST(TreeBinning, ParallelColumnsMatchSerial) {
-  for (std::size_t p : {3u, 4u, 9u}) {
-    auto r = linear_problem(500, p, std::vector<double>(p, 1.0), 0.0);
+  // 2500 rows: several row blocks, the last one partial.
+  for (auto [n, p] : {std::pair{500u, 3u}, {500u, 4u}, {500u, 9u}, {2500u, 5u}}) {
+    auto r = linear_problem(n, p, std::vector<double>(p, 1.0), 0.0);
     const BinnedTreeData d = prepare_tree_data(r.view());
     for (std::size_t f = 0; f < p; ++f) {
       std::vector<std::uint8_t> col(r.n);
