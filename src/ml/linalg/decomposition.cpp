@@ -1,6 +1,7 @@
 #include "ml/linalg/decomposition.hpp"
 
 #include "ml/linalg/kernels.hpp"
+#include "ml/linalg/lanes.hpp"
 #include "ml/linalg/random.hpp"
 #include "ml/linalg/solve.hpp"
 
@@ -35,52 +36,89 @@ void scale_if_above(std::vector<double>& v, double norm) {
 
 }  // namespace
 
-EigenResult linalg_symmetric_eigen(std::span<const double> a_in, std::size_t m) {
-  need(a_in.size() >= m * m, "matrix shorter than m * m");
-  std::vector<double> a(a_in.begin(), a_in.begin() + static_cast<std::ptrdiff_t>(m * m));
-  std::vector<double> v(m * m, 0.0);
-  for (std::size_t i = 0; i < m; ++i) v[i * m + i] = 1.0;
-  if (m >= 2) {
-    for (int sweep = 1; sweep <= 100; ++sweep) {
-      double off = 0.0;
-      for (std::size_t p = 0; p < m; ++p)
-        for (std::size_t q = p + 1; q < m; ++q) off = std::max(off, std::fabs(a[p * m + q]));
-      if (off < 1e-14) break;
-      for (std::size_t p = 0; p + 1 < m; ++p) {
-        for (std::size_t q = p + 1; q < m; ++q) {
-          const double h = a[p * m + q];
-          if (std::fabs(h) < 1e-15) continue;
-          const double theta = (a[q * m + q] - a[p * m + p]) / (h + h);
-          const double t = theta >= 0.0 ? 1.0 / (theta + std::sqrt(theta * theta + 1.0))
+namespace {
+
+// Cyclic Jacobi sweeps on t, the transpose of the input (m × m), with vt the
+// transpose of the eigenvector matrix. Every value the textbook loops read
+// from a column of the input (a[l][p], a[l][q]) or of V is then read from a
+// row, so both rows of a rotation are updated side by side in vector lanes;
+// only the mirror writes into columns p and q stay strided. Reading the
+// transpose keeps the arithmetic of the textbook loops to the bit, also for
+// an input whose triangles differ in their last bits.
+[[gnu::target_clones("avx2", "default")]] void jacobi_sweeps(double* t, double* vt, std::size_t m) {
+  for (int sweep = 1; sweep <= 100; ++sweep) {
+    double off = 0.0;
+    for (std::size_t q = 1; q < m; ++q)
+      for (std::size_t p = 0; p < q; ++p) off = std::max(off, std::fabs(t[q * m + p]));
+    if (off < 1e-14) break;
+    for (std::size_t p = 0; p + 1 < m; ++p) {
+      for (std::size_t q = p + 1; q < m; ++q) {
+        double* tp = t + p * m;
+        double* tq = t + q * m;
+        const double h = tq[p];
+        if (std::fabs(h) < 1e-15) continue;
+        const double theta = (tq[q] - tp[p]) / (h + h);
+        const double tan = theta >= 0.0 ? 1.0 / (theta + std::sqrt(theta * theta + 1.0))
                                         : -1.0 / (std::sqrt(theta * theta + 1.0) - theta);
-          a[p * m + p] = a[p * m + p] - t * h;
-          a[q * m + q] = a[q * m + q] + t * h;
-          a[p * m + q] = 0.0;
-          a[q * m + p] = 0.0;
-          const double c = 1.0 / std::sqrt(t * t + 1.0);
-          const double s = t * c;
-          for (std::size_t l = 0; l < m; ++l) {
-            if (l == p || l == q) continue;
-            const double x = a[l * m + p], y = a[l * m + q];
-            const double np = c * x - s * y, nq = s * x + c * y;
-            a[l * m + p] = np;
-            a[p * m + l] = np;
-            a[l * m + q] = nq;
-            a[q * m + l] = nq;
-          }
-          for (std::size_t r = 0; r < m; ++r) {
-            const double x = v[r * m + p], y = v[r * m + q];
-            v[r * m + p] = c * x - s * y;
-            v[r * m + q] = s * x + c * y;
-          }
+        const double app = tp[p] - tan * h, aqq = tq[q] + tan * h;
+        const double c = 1.0 / std::sqrt(tan * tan + 1.0);
+        const double s = tan * c;
+        // Rows p and q, all m entries; the four entries of the pair itself are
+        // set afterwards, as the loops of the textbook never rotate them.
+        const Lane4 c4 = {c, c, c, c}, s4 = {s, s, s, s};
+        std::size_t l = 0;
+        for (; l + 4 <= m; l += 4) {
+          const Lane4 x = *lanes(tp + l), y = *lanes(tq + l);
+          *lanes(tp + l) = c4 * x - s4 * y;
+          *lanes(tq + l) = s4 * x + c4 * y;
+        }
+        for (; l < m; ++l) {
+          const double x = tp[l], y = tq[l];
+          tp[l] = c * x - s * y;
+          tq[l] = s * x + c * y;
+        }
+        for (std::size_t r = 0; r < m; ++r) {
+          t[r * m + p] = tp[r];
+          t[r * m + q] = tq[r];
+        }
+        tp[p] = app;
+        tq[q] = aqq;
+        tp[q] = 0.0;
+        tq[p] = 0.0;
+        double* vp = vt + p * m;
+        double* vq = vt + q * m;
+        for (l = 0; l + 4 <= m; l += 4) {
+          const Lane4 x = *lanes(vp + l), y = *lanes(vq + l);
+          *lanes(vp + l) = c4 * x - s4 * y;
+          *lanes(vq + l) = s4 * x + c4 * y;
+        }
+        for (; l < m; ++l) {
+          const double x = vp[l], y = vq[l];
+          vp[l] = c * x - s * y;
+          vq[l] = s * x + c * y;
         }
       }
     }
   }
+}
+
+}  // namespace
+
+EigenResult linalg_symmetric_eigen(std::span<const double> a_in, std::size_t m) {
+  need(a_in.size() >= m * m, "matrix shorter than m * m");
+  std::vector<double> t(m * m), vt(m * m, 0.0);
+  for (std::size_t i = 0; i < m; ++i) {
+    vt[i * m + i] = 1.0;
+    for (std::size_t j = 0; j < m; ++j) t[j * m + i] = a_in[i * m + j];
+  }
+  if (m >= 2) jacobi_sweeps(t.data(), vt.data(), m);
   EigenResult out;
   out.values.resize(m);
-  for (std::size_t i = 0; i < m; ++i) out.values[i] = a[i * m + i];
-  out.vectors = std::move(v);
+  out.vectors.resize(m * m);
+  for (std::size_t i = 0; i < m; ++i) {
+    out.values[i] = t[i * m + i];
+    for (std::size_t j = 0; j < m; ++j) out.vectors[j * m + i] = vt[i * m + j];
+  }
   return out;
 }
 
