@@ -1,5 +1,7 @@
 #include "ml/linalg/decomposition.hpp"
 
+#include "ml/linalg/block_products.hpp"
+#include "ml/linalg/gram_schmidt.hpp"
 #include "ml/linalg/kernels.hpp"
 #include "ml/linalg/lanes.hpp"
 #include "ml/linalg/random.hpp"
@@ -19,6 +21,19 @@ constexpr std::size_t kProductSerialWork = 4095;
 
 void need(bool ok, const char* what) {
   if (!ok) throw std::invalid_argument(what);
+}
+
+// The products of the randomized decomposition: the serial loop up to 4,095
+// multiply-adds, pooled row blocks above.
+void tall_product_of(const double* a, std::size_t r, std::size_t s, const double* b, std::size_t t, double* out) {
+  if (r * s * t > kProductSerialWork) tall_product(a, r, s, b, t, out);
+  else linalg_matrix_product({a, r * s}, r, s, {b, s * t}, t, {out, r * t});
+}
+
+void tall_transposed_product_of(const double* a, std::size_t r, std::size_t s, const double* b, std::size_t t,
+                                double* out) {
+  if (r * s * t > kProductSerialWork) tall_transposed_product(a, r, s, b, t, out);
+  else linalg_matmul_transposed({a, r * s}, r, s, {b, r * t}, t, {out, s * t});
 }
 
 double sum_squares(const std::vector<double>& v) {
@@ -188,24 +203,26 @@ SvdResult linalg_randomized_svd(std::span<const double> x, std::size_t n, std::s
   }
   if (j < omega.size()) omega[j] = static_cast<double>(splitmix_step(s) >> 11) * kTwoPowMinus53 - 0.5;
 
-  std::vector<double> y(n * m), zbuf(d * m);
-  linalg_matrix_product(x, n, d, omega, m, y);
+  // The panels: Y (n × m) and Z (d × m) are orthonormalised in place; the
+  // products with x go through pooled row blocks.
+  std::vector<double> y(n * m), z(d * m);
+  tall_product_of(x.data(), n, d, omega.data(), m, y.data());
   for (std::size_t it = 0; it < q; ++it) {
-    auto qy = linalg_qr_mgs(MatrixView{y.data(), n, m}).q;
-    linalg_matmul_transposed(x, n, d, qy, m, zbuf);
-    auto qz = linalg_qr_mgs(MatrixView{zbuf.data(), d, m}).q;
-    linalg_matrix_product(x, n, d, qz, m, y);
+    orthonormalise_columns(y.data(), n, m);
+    tall_transposed_product_of(x.data(), n, d, y.data(), m, z.data());
+    orthonormalise_columns(z.data(), d, m);
+    tall_product_of(x.data(), n, d, z.data(), m, y.data());
   }
-  auto qf = linalg_qr_mgs(MatrixView{y.data(), n, m}).q;
+  orthonormalise_columns(y.data(), n, m);
   std::vector<double> b(m * d);
-  linalg_matmul_transposed(qf, n, m, x, d, b);
+  tall_transposed_product_of(y.data(), n, m, x.data(), d, b.data());
   SvdResult small = linalg_power_svd(b, m, d, l, 100);
   SvdResult out;
   out.k = small.k;
   out.s = std::move(small.s);
   out.vt = std::move(small.vt);
   out.u.assign(n * out.k, 0.0);
-  linalg_matrix_product(qf, n, m, small.u, out.k, out.u);
+  tall_product_of(y.data(), n, m, small.u.data(), out.k, out.u.data());
   return out;
 }
 
