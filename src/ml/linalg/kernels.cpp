@@ -1,5 +1,6 @@
 #include "ml/linalg/kernels.hpp"
 
+#include "ml/linalg/lanes.hpp"
 #include "ml/linalg/parallel.hpp"
 
 #include <cblas.h>
@@ -27,14 +28,21 @@ void check_view(const MatrixView& x) {
 }
 
 // Upper triangle of the Gram matrix of rows [begin, end), added into out.
-void gram_rows(const MatrixView& x, std::size_t begin, std::size_t end, double* out) {
+// Each entry is its own sum over the rows in order; the entries of a row of
+// the triangle sit side by side in vector lanes (no FMA: the same bits as
+// the scalar loop).
+[[gnu::target_clones("avx2", "default")]] void gram_rows(const MatrixView& x, std::size_t begin, std::size_t end,
+                                                          double* out) {
   const std::size_t p = x.n_cols;
   for (std::size_t r = begin; r < end; ++r) {
     const double* row = x.row(r);
     for (std::size_t j = 0; j < p; ++j) {
       const double v = row[j];
+      const Lane4 v4 = {v, v, v, v};
       double* dst = out + j * p;
-      for (std::size_t k = j; k < p; ++k) dst[k] += row[k] * v;
+      std::size_t k = j;
+      for (; k + 4 <= p; k += 4) *lanes(dst + k) = *lanes(dst + k) + *lanes(row + k) * v4;
+      for (; k < p; ++k) dst[k] += row[k] * v;
     }
   }
 }
