@@ -81,7 +81,7 @@ TEST(Gram, SerialBlockAndBlasPathsAreSymmetricAndAgree) {
   struct Case {
     std::size_t n, p;
   };
-  for (Case c : {Case{1023, 4}, Case{1024, 4}, Case{5000, 3}, Case{700, 23}, Case{40, 64}, Case{40, 65}}) {
+  for (Case c : {Case{1023, 4}, Case{1024, 4}, Case{5000, 3}, Case{703, 23}, Case{40, 64}, Case{40, 65}}) {
     auto x = filled(c.n * c.p, c.n + c.p);
     std::vector<double> g(c.p * c.p);
     linalg_gram_matrix(MatrixView{x.data(), c.n, c.p}, g);
