@@ -1,6 +1,7 @@
 """The last slow paths against their peers, one row per case with a result
 check in the case name: median absolute error (selection), k-means predict
-and PCA transform (pooled row-block products), PCA fit with both solvers,
+and PCA transform (pooled row-block products), PCA fit with both solvers
+(1e5 x 100 and 1e6 x 20, interleaved with the peer),
 LTTB from an array, the small predicts of SGDRegressor and a depth-10 tree,
 and the LinearSVR fit.
 
@@ -13,7 +14,7 @@ import os
 import warnings
 
 import numpy as np
-from run import median_of
+from run import interleaved_medians, median_of
 
 
 def _threads():
@@ -23,6 +24,34 @@ def _threads():
 def _limits():
     from threadpoolctl import threadpool_limits
     return threadpool_limits(limits=_threads())
+
+
+def _pca_check(ours, theirs):
+    """Largest angle gap between matching components (1 - |cos|) and largest
+    relative gap of the explained variances."""
+    a, b = np.asarray(ours.components_), theirs.components_
+    cos = np.abs(np.sum(a * b, axis=1)) / (np.linalg.norm(a, axis=1) * np.linalg.norm(b, axis=1))
+    ev_a, ev_b = np.asarray(ours.explained_variance_), theirs.explained_variance_
+    return float(np.max(1.0 - cos)), float(np.max(np.abs(ev_a - ev_b) / ev_b))
+
+
+def _pca_fits(zq, decomposition, rng, t):
+    """PCA(10).fit with the covariance and the randomized solver, ours and
+    scikit-learn's called in turn, medians; the load average is in the row."""
+    shapes = ((10**5, 100), (10**6, 20))
+    for n, d in shapes:
+        x = rng.normal(size=(n, d)) @ rng.normal(size=(d, d))
+        for solver in ("covariance_eigh", "randomized"):
+            ours = zq.PCA(n_components=10, svd_solver=solver)
+            theirs = decomposition.PCA(10, svd_solver=solver, random_state=0)
+            ours.fit(x)
+            theirs.fit(x)
+            angle, ev = _pca_check(ours, theirs)
+            t_ours, t_theirs = interleaved_medians(
+                lambda: zq.PCA(n_components=10, svd_solver=solver).fit(x),
+                lambda: decomposition.PCA(10, svd_solver=solver, random_state=0).fit(x), repeat=7)
+            yield (f"PCA(10, {solver}).fit {n:.0e}x{d}, 1-|cos| {angle:.0e}, variance gap {ev:.0e}, "
+                   f"load {os.getloadavg()[0]:.1f}, {t} cpu", t_ours, "scikit-learn", t_theirs)
 
 
 def cases():
@@ -55,16 +84,7 @@ def cases():
         yield (f"PCA(5).transform 1e5x20, |diff| {gap:.1e}, {t} cpu", median_of(lambda: ours.transform(x), 9),
                "scikit-learn", median_of(lambda: theirs.transform(x), 9))
 
-        x = rng.normal(size=(10**5, 100)) @ rng.normal(size=(100, 100))
-        for solver in ("covariance_eigh", "randomized"):
-            ours = zq.PCA(n_components=10, svd_solver=solver)
-            theirs = decomposition.PCA(10, svd_solver=solver, random_state=0)
-            ours.fit(x)
-            theirs.fit(x)
-            ratio = float(np.sum(ours.explained_variance_ratio_)) - float(np.sum(theirs.explained_variance_ratio_))
-            yield (f"PCA(10, {solver}).fit 1e5x100, ratio diff {ratio:.1e}, {t} cpu",
-                   median_of(lambda: zq.PCA(n_components=10, svd_solver=solver).fit(x), 3), "scikit-learn",
-                   median_of(lambda: decomposition.PCA(10, svd_solver=solver, random_state=0).fit(x), 3))
+        yield from _pca_fits(zq, decomposition, rng, t)
 
         peer = LTTBDownsampler()
         for n in (10**6, 10**7):

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace zq::ml::decomposition {
 
@@ -24,16 +25,39 @@ struct Fitted {
   std::vector<double> components, variance, ratio, singular;
 };
 
-std::vector<double> centred(const MatrixView& x, const std::vector<double>& mean, bool pooled) {
-  std::vector<double> out(x.size());
+// Xc = X − mean in a buffer left uninitialised (every value is written), and
+// the sum of the squares of its values, both in one pass over X. The sum is
+// that of sum_of_squares: in index order on the calling thread, or per block
+// of rows with the blocks added in order.
+struct Centred {
+  std::unique_ptr<double[]> values;
+  double squares = 0.0;
+};
+
+Centred centred(const MatrixView& x, const std::vector<double>& mean, std::size_t centre_cells,
+                std::size_t squares_cells) {
+  Centred c{std::unique_ptr<double[]>(new double[x.size()]), 0.0};
   const std::size_t d = x.n_cols;
-  auto rows = [&](std::size_t, std::size_t begin, std::size_t end) {
+  double* out = c.values.get();
+  auto rows = [&](std::size_t begin, std::size_t end) {
+    double s = 0.0;
     for (std::size_t i = begin; i < end; ++i)
-      for (std::size_t j = 0; j < d; ++j) out[i * d + j] = x.values[i * d + j] - mean[j];
+      for (std::size_t j = 0; j < d; ++j) {
+        const double v = x.values[i * d + j] - mean[j];
+        out[i * d + j] = v;
+        s += v * v;
+      }
+    return s;
   };
-  if (pooled && x.size() >= kParallelCentreCells) linalg::for_blocks(x.n_rows, kCentreBlockRows, rows);
-  else rows(0, 0, x.n_rows);
-  return out;
+  if (x.size() < centre_cells) {
+    c.squares = rows(0, x.n_rows);
+  } else if (x.size() >= squares_cells) {
+    for (double part : linalg::map_blocks<double>(x.n_rows, kCentreBlockRows, rows)) c.squares += part;
+  } else {
+    linalg::for_blocks(x.n_rows, kCentreBlockRows, [&](std::size_t, std::size_t b, std::size_t e) { rows(b, e); });
+    c.squares = sum_of_squares(MatrixView{out, x.n_rows, d}, squares_cells);
+  }
+  return c;
 }
 
 Fitted covariance_solver(const MatrixView& x, const std::vector<double>& mean, std::size_t k, double q) {
@@ -61,15 +85,13 @@ Fitted covariance_solver(const MatrixView& x, const std::vector<double>& mean, s
   return f;
 }
 
-Fitted from_svd(linalg::SvdResult svd, const std::vector<double>& xc, std::size_t n, std::size_t d, double q,
-                std::size_t squares_cutoff) {
+Fitted from_svd(linalg::SvdResult svd, double squares, double q) {
   Fitted f;
   f.components = std::move(svd.vt);
   f.singular = svd.s;
-  const double total = sum_of_squares(MatrixView{xc.data(), n, d}, squares_cutoff);
   for (double s : svd.s) {
     f.variance.push_back(s * s / q);
-    f.ratio.push_back(f.variance.back() / floor_1e15(total / q));
+    f.ratio.push_back(f.variance.back() / floor_1e15(squares / q));
   }
   return f;
 }
@@ -100,15 +122,15 @@ void pca_fit(Pca& p, const MatrixView& x) {
   switch (pca_choose_solver(p.svd_solver, n, d, k)) {
     case PcaSolver::Covariance: f = covariance_solver(x, mean, k, q); break;
     case PcaSolver::Full: {
-      std::vector<double> xc = centred(x, mean, false);
-      f = from_svd(linalg::linalg_power_svd(xc, n, d, k, 100), xc, n, d, q, SIZE_MAX);
+      const Centred xc = centred(x, mean, SIZE_MAX, SIZE_MAX);
+      f = from_svd(linalg::linalg_power_svd({xc.values.get(), x.size()}, n, d, k, 100), xc.squares, q);
       break;
     }
     case PcaSolver::Randomized: {
-      std::vector<double> xc = centred(x, mean, true);
+      const Centred xc = centred(x, mean, kParallelCentreCells, kParallelSquaresCells);
       const std::size_t over = std::min<std::size_t>(k >= d ? 0 : d - k, 10);
       const std::size_t iters = n / 10 < d ? 6 : 4;  // n < 10d
-      f = from_svd(linalg::linalg_randomized_svd(xc, n, d, k, over, iters), xc, n, d, q, kParallelSquaresCells);
+      f = from_svd(linalg::linalg_randomized_svd({xc.values.get(), x.size()}, n, d, k, over, iters), xc.squares, q);
       break;
     }
   }

@@ -1,6 +1,8 @@
-// Row-block products X·Cᵀ on the pool: each block's products are computed into
-// a per-thread buffer and handed to the caller while still in cache, so no
-// n × k matrix is ever held.
+// Row-block products on the pool for tall matrices. X·Cᵀ: each block's
+// products are computed into a per-thread buffer and handed to the caller
+// while still in cache, so no n × k matrix is ever held. A·B and AᵀB for a
+// tall A: one BLAS call per block, each small enough to stay on the thread
+// that makes it, so the pool does the spreading.
 #pragma once
 
 #include "ml/linalg/parallel.hpp"
@@ -51,5 +53,16 @@ void for_row_block_products(const double* x, std::size_t n, std::size_t d, const
     body(b, e, static_cast<const double*>(p.data()));
   });
 }
+
+// out (r × t) = a (r × s) · b (s × t), row blocks on the pool. Each row of out
+// is the BLAS product of its own row of a, blocks cut at multiples of eight
+// rows.
+void tall_product(const double* a, std::size_t r, std::size_t s, const double* b, std::size_t t, double* out);
+
+// out (s × t) = aᵀ · b for a (r × s) and b (r × t): the rows are cut into
+// chunks fixed by r alone, each chunk's product summed in its own buffer, and
+// the chunks added in order, so the result never depends on the pool.
+void tall_transposed_product(const double* a, std::size_t r, std::size_t s, const double* b, std::size_t t,
+                             double* out);
 
 }  // namespace zq::ml::linalg

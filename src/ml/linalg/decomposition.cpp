@@ -1,6 +1,9 @@
 #include "ml/linalg/decomposition.hpp"
 
+#include "ml/linalg/block_products.hpp"
+#include "ml/linalg/gram_schmidt.hpp"
 #include "ml/linalg/kernels.hpp"
+#include "ml/linalg/lanes.hpp"
 #include "ml/linalg/random.hpp"
 #include "ml/linalg/solve.hpp"
 
@@ -20,6 +23,19 @@ void need(bool ok, const char* what) {
   if (!ok) throw std::invalid_argument(what);
 }
 
+// The products of the randomized decomposition: the serial loop up to 4,095
+// multiply-adds, pooled row blocks above.
+void tall_product_of(const double* a, std::size_t r, std::size_t s, const double* b, std::size_t t, double* out) {
+  if (r * s * t > kProductSerialWork) tall_product(a, r, s, b, t, out);
+  else linalg_matrix_product({a, r * s}, r, s, {b, s * t}, t, {out, r * t});
+}
+
+void tall_transposed_product_of(const double* a, std::size_t r, std::size_t s, const double* b, std::size_t t,
+                                double* out) {
+  if (r * s * t > kProductSerialWork) tall_transposed_product(a, r, s, b, t, out);
+  else linalg_matmul_transposed({a, r * s}, r, s, {b, r * t}, t, {out, s * t});
+}
+
 double sum_squares(const std::vector<double>& v) {
   double s = 0.0;
   for (double x : v) s += x * x;
@@ -35,52 +51,89 @@ void scale_if_above(std::vector<double>& v, double norm) {
 
 }  // namespace
 
-EigenResult linalg_symmetric_eigen(std::span<const double> a_in, std::size_t m) {
-  need(a_in.size() >= m * m, "matrix shorter than m * m");
-  std::vector<double> a(a_in.begin(), a_in.begin() + static_cast<std::ptrdiff_t>(m * m));
-  std::vector<double> v(m * m, 0.0);
-  for (std::size_t i = 0; i < m; ++i) v[i * m + i] = 1.0;
-  if (m >= 2) {
-    for (int sweep = 1; sweep <= 100; ++sweep) {
-      double off = 0.0;
-      for (std::size_t p = 0; p < m; ++p)
-        for (std::size_t q = p + 1; q < m; ++q) off = std::max(off, std::fabs(a[p * m + q]));
-      if (off < 1e-14) break;
-      for (std::size_t p = 0; p + 1 < m; ++p) {
-        for (std::size_t q = p + 1; q < m; ++q) {
-          const double h = a[p * m + q];
-          if (std::fabs(h) < 1e-15) continue;
-          const double theta = (a[q * m + q] - a[p * m + p]) / (h + h);
-          const double t = theta >= 0.0 ? 1.0 / (theta + std::sqrt(theta * theta + 1.0))
+namespace {
+
+// Cyclic Jacobi sweeps on t, the transpose of the input (m × m), with vt the
+// transpose of the eigenvector matrix. Every value the textbook loops read
+// from a column of the input (a[l][p], a[l][q]) or of V is then read from a
+// row, so both rows of a rotation are updated side by side in vector lanes;
+// only the mirror writes into columns p and q stay strided. Reading the
+// transpose keeps the arithmetic of the textbook loops to the bit, also for
+// an input whose triangles differ in their last bits.
+[[gnu::target_clones("avx2", "default")]] void jacobi_sweeps(double* t, double* vt, std::size_t m) {
+  for (int sweep = 1; sweep <= 100; ++sweep) {
+    double off = 0.0;
+    for (std::size_t q = 1; q < m; ++q)
+      for (std::size_t p = 0; p < q; ++p) off = std::max(off, std::fabs(t[q * m + p]));
+    if (off < 1e-14) break;
+    for (std::size_t p = 0; p + 1 < m; ++p) {
+      for (std::size_t q = p + 1; q < m; ++q) {
+        double* tp = t + p * m;
+        double* tq = t + q * m;
+        const double h = tq[p];
+        if (std::fabs(h) < 1e-15) continue;
+        const double theta = (tq[q] - tp[p]) / (h + h);
+        const double tan = theta >= 0.0 ? 1.0 / (theta + std::sqrt(theta * theta + 1.0))
                                         : -1.0 / (std::sqrt(theta * theta + 1.0) - theta);
-          a[p * m + p] = a[p * m + p] - t * h;
-          a[q * m + q] = a[q * m + q] + t * h;
-          a[p * m + q] = 0.0;
-          a[q * m + p] = 0.0;
-          const double c = 1.0 / std::sqrt(t * t + 1.0);
-          const double s = t * c;
-          for (std::size_t l = 0; l < m; ++l) {
-            if (l == p || l == q) continue;
-            const double x = a[l * m + p], y = a[l * m + q];
-            const double np = c * x - s * y, nq = s * x + c * y;
-            a[l * m + p] = np;
-            a[p * m + l] = np;
-            a[l * m + q] = nq;
-            a[q * m + l] = nq;
-          }
-          for (std::size_t r = 0; r < m; ++r) {
-            const double x = v[r * m + p], y = v[r * m + q];
-            v[r * m + p] = c * x - s * y;
-            v[r * m + q] = s * x + c * y;
-          }
+        const double app = tp[p] - tan * h, aqq = tq[q] + tan * h;
+        const double c = 1.0 / std::sqrt(tan * tan + 1.0);
+        const double s = tan * c;
+        // Rows p and q, all m entries; the four entries of the pair itself are
+        // set afterwards, as the loops of the textbook never rotate them.
+        const Lane4 c4 = {c, c, c, c}, s4 = {s, s, s, s};
+        std::size_t l = 0;
+        for (; l + 4 <= m; l += 4) {
+          const Lane4 x = *lanes(tp + l), y = *lanes(tq + l);
+          *lanes(tp + l) = c4 * x - s4 * y;
+          *lanes(tq + l) = s4 * x + c4 * y;
+        }
+        for (; l < m; ++l) {
+          const double x = tp[l], y = tq[l];
+          tp[l] = c * x - s * y;
+          tq[l] = s * x + c * y;
+        }
+        for (std::size_t r = 0; r < m; ++r) {
+          t[r * m + p] = tp[r];
+          t[r * m + q] = tq[r];
+        }
+        tp[p] = app;
+        tq[q] = aqq;
+        tp[q] = 0.0;
+        tq[p] = 0.0;
+        double* vp = vt + p * m;
+        double* vq = vt + q * m;
+        for (l = 0; l + 4 <= m; l += 4) {
+          const Lane4 x = *lanes(vp + l), y = *lanes(vq + l);
+          *lanes(vp + l) = c4 * x - s4 * y;
+          *lanes(vq + l) = s4 * x + c4 * y;
+        }
+        for (; l < m; ++l) {
+          const double x = vp[l], y = vq[l];
+          vp[l] = c * x - s * y;
+          vq[l] = s * x + c * y;
         }
       }
     }
   }
+}
+
+}  // namespace
+
+EigenResult linalg_symmetric_eigen(std::span<const double> a_in, std::size_t m) {
+  need(a_in.size() >= m * m, "matrix shorter than m * m");
+  std::vector<double> t(m * m), vt(m * m, 0.0);
+  for (std::size_t i = 0; i < m; ++i) {
+    vt[i * m + i] = 1.0;
+    for (std::size_t j = 0; j < m; ++j) t[j * m + i] = a_in[i * m + j];
+  }
+  if (m >= 2) jacobi_sweeps(t.data(), vt.data(), m);
   EigenResult out;
   out.values.resize(m);
-  for (std::size_t i = 0; i < m; ++i) out.values[i] = a[i * m + i];
-  out.vectors = std::move(v);
+  out.vectors.resize(m * m);
+  for (std::size_t i = 0; i < m; ++i) {
+    out.values[i] = t[i * m + i];
+    for (std::size_t j = 0; j < m; ++j) out.vectors[j * m + i] = vt[i * m + j];
+  }
   return out;
 }
 
@@ -150,24 +203,26 @@ SvdResult linalg_randomized_svd(std::span<const double> x, std::size_t n, std::s
   }
   if (j < omega.size()) omega[j] = static_cast<double>(splitmix_step(s) >> 11) * kTwoPowMinus53 - 0.5;
 
-  std::vector<double> y(n * m), zbuf(d * m);
-  linalg_matrix_product(x, n, d, omega, m, y);
+  // The panels: Y (n × m) and Z (d × m) are orthonormalised in place; the
+  // products with x go through pooled row blocks.
+  std::vector<double> y(n * m), z(d * m);
+  tall_product_of(x.data(), n, d, omega.data(), m, y.data());
   for (std::size_t it = 0; it < q; ++it) {
-    auto qy = linalg_qr_mgs(MatrixView{y.data(), n, m}).q;
-    linalg_matmul_transposed(x, n, d, qy, m, zbuf);
-    auto qz = linalg_qr_mgs(MatrixView{zbuf.data(), d, m}).q;
-    linalg_matrix_product(x, n, d, qz, m, y);
+    orthonormalise_columns(y.data(), n, m);
+    tall_transposed_product_of(x.data(), n, d, y.data(), m, z.data());
+    orthonormalise_columns(z.data(), d, m);
+    tall_product_of(x.data(), n, d, z.data(), m, y.data());
   }
-  auto qf = linalg_qr_mgs(MatrixView{y.data(), n, m}).q;
+  orthonormalise_columns(y.data(), n, m);
   std::vector<double> b(m * d);
-  linalg_matmul_transposed(qf, n, m, x, d, b);
+  tall_transposed_product_of(y.data(), n, m, x.data(), d, b.data());
   SvdResult small = linalg_power_svd(b, m, d, l, 100);
   SvdResult out;
   out.k = small.k;
   out.s = std::move(small.s);
   out.vt = std::move(small.vt);
   out.u.assign(n * out.k, 0.0);
-  linalg_matrix_product(qf, n, m, small.u, out.k, out.u);
+  tall_product_of(y.data(), n, m, small.u.data(), out.k, out.u.data());
   return out;
 }
 

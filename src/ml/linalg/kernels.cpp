@@ -1,5 +1,6 @@
 #include "ml/linalg/kernels.hpp"
 
+#include "ml/linalg/lanes.hpp"
 #include "ml/linalg/parallel.hpp"
 
 #include <cblas.h>
@@ -27,23 +28,52 @@ void check_view(const MatrixView& x) {
 }
 
 // Upper triangle of the Gram matrix of rows [begin, end), added into out.
-void gram_rows(const MatrixView& x, std::size_t begin, std::size_t end, double* out) {
+// Each entry is its own sum over the rows in order; the entries of a row of
+// the triangle sit side by side in vector lanes, and four rows are added in
+// turn while an entry is in a register (no FMA: the same bits as the scalar
+// loop).
+[[gnu::target_clones("avx2", "default")]] void gram_rows(const MatrixView& x, std::size_t begin, std::size_t end,
+                                                          double* out) {
   const std::size_t p = x.n_cols;
-  for (std::size_t r = begin; r < end; ++r) {
+  std::size_t r = begin;
+  for (; r + 4 <= end; r += 4) {
+    const double* r0 = x.row(r);
+    const double* r1 = r0 + p;
+    const double* r2 = r1 + p;
+    const double* r3 = r2 + p;
+    for (std::size_t j = 0; j < p; ++j) {
+      const double v0 = r0[j], v1 = r1[j], v2 = r2[j], v3 = r3[j];
+      const Lane4 w0 = {v0, v0, v0, v0}, w1 = {v1, v1, v1, v1}, w2 = {v2, v2, v2, v2}, w3 = {v3, v3, v3, v3};
+      double* dst = out + j * p;
+      std::size_t k = j;
+      for (; k + 4 <= p; k += 4)
+        *lanes(dst + k) = (((*lanes(dst + k) + *lanes(r0 + k) * w0) + *lanes(r1 + k) * w1) + *lanes(r2 + k) * w2) +
+                          *lanes(r3 + k) * w3;
+      for (; k < p; ++k) dst[k] = (((dst[k] + r0[k] * v0) + r1[k] * v1) + r2[k] * v2) + r3[k] * v3;
+    }
+  }
+  for (; r < end; ++r) {
     const double* row = x.row(r);
     for (std::size_t j = 0; j < p; ++j) {
       const double v = row[j];
+      const Lane4 v4 = {v, v, v, v};
       double* dst = out + j * p;
-      for (std::size_t k = j; k < p; ++k) dst[k] += row[k] * v;
+      std::size_t k = j;
+      for (; k + 4 <= p; k += 4) *lanes(dst + k) = *lanes(dst + k) + *lanes(row + k) * v4;
+      for (; k < p; ++k) dst[k] += row[k] * v;
     }
   }
 }
 
-void column_sums(const MatrixView& x, std::size_t begin, std::size_t end, double* sums) {
+// Each column's sum over the rows in order, the columns side by side in lanes.
+[[gnu::target_clones("avx2", "default")]] void column_sums(const MatrixView& x, std::size_t begin, std::size_t end,
+                                                            double* sums) {
   const std::size_t p = x.n_cols;
   for (std::size_t i = begin; i < end; ++i) {
     const double* row = x.row(i);
-    for (std::size_t j = 0; j < p; ++j) sums[j] += row[j];
+    std::size_t j = 0;
+    for (; j + 4 <= p; j += 4) *lanes(sums + j) = *lanes(sums + j) + *lanes(row + j);
+    for (; j < p; ++j) sums[j] += row[j];
   }
 }
 

@@ -1,5 +1,6 @@
 #include "ml/linalg/solve.hpp"
 
+#include "ml/linalg/gram_schmidt.hpp"
 #include "ml/linalg/square_budget.hpp"
 
 #include <cmath>
@@ -60,37 +61,8 @@ QrFactors linalg_qr_mgs(const MatrixView& x) {
   require_square_matrices(p, 1);
   QrFactors f;
   f.r.assign(p * p, 0.0);
-  if (n == 0) {
-    f.q.assign(x.values, x.values + n * p);
-    return f;
-  }
-  // The columns are worked on in a column-major copy, so every pass reads
-  // contiguous memory; the operations and their order are those of the
-  // row-major loops, so the factors are the same to the bit.
-  std::vector<double> cols(n * p);
-  for (std::size_t r = 0; r < n; ++r)
-    for (std::size_t c = 0; c < p; ++c) cols[c * n + r] = x.values[r * p + c];
-  for (std::size_t i = 0; i < p; ++i) {
-    double* qi = cols.data() + i * n;
-    for (std::size_t c = 0; c < i; ++c) {
-      const double* qc = cols.data() + c * n;
-      double s = 0.0;
-      for (std::size_t r = 0; r < n; ++r) s += qc[r] * qi[r];
-      f.r[c * p + i] = s;
-      for (std::size_t r = 0; r < n; ++r) qi[r] -= qc[r] * s;
-    }
-    double ss = 0.0;
-    for (std::size_t r = 0; r < n; ++r) ss += qi[r] * qi[r];
-    const double norm = std::sqrt(ss);
-    f.r[i * p + i] = norm;
-    if (norm > 1e-15) {
-      const double inv = 1.0 / norm;
-      for (std::size_t r = 0; r < n; ++r) qi[r] *= inv;
-    }
-  }
-  f.q.resize(n * p);
-  for (std::size_t r = 0; r < n; ++r)
-    for (std::size_t c = 0; c < p; ++c) f.q[r * p + c] = cols[c * n + r];
+  f.q.assign(x.values, x.values + n * p);
+  orthonormalise_columns(f.q.data(), n, p, f.r.data());
   return f;
 }
 

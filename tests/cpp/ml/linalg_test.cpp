@@ -81,12 +81,16 @@ TEST(Gram, SerialBlockAndBlasPathsAreSymmetricAndAgree) {
   struct Case {
     std::size_t n, p;
   };
-  for (Case c : {Case{1023, 4}, Case{1024, 4}, Case{5000, 3}, Case{40, 64}, Case{40, 65}}) {
+  for (Case c : {Case{1023, 4}, Case{1024, 4}, Case{5000, 3}, Case{703, 23}, Case{40, 64}, Case{40, 65}}) {
     auto x = filled(c.n * c.p, c.n + c.p);
     std::vector<double> g(c.p * c.p);
     linalg_gram_matrix(MatrixView{x.data(), c.n, c.p}, g);
     auto ref = gram_reference(x, c.n, c.p);
     for (std::size_t i = 0; i < c.p * c.p; ++i) EXPECT_NEAR(g[i], ref[i], 1e-9) << c.n << "x" << c.p;
+    // The serial path adds the rows in order: the reference's bits.
+    if (c.n < 1024 && c.p < 65)
+      for (std::size_t j = 0; j < c.p; ++j)
+        for (std::size_t k = j; k < c.p; ++k) EXPECT_EQ(g[j * c.p + k], ref[j * c.p + k]) << c.n << "x" << c.p;
     if (c.p < 65)
       for (std::size_t i = 0; i < c.p; ++i)
         for (std::size_t j = 0; j < c.p; ++j) EXPECT_EQ(g[i * c.p + j], g[j * c.p + i]);
