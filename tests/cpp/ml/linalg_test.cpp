@@ -6,6 +6,8 @@
 #include "ml/linalg/random.hpp"
 #include "ml/linalg/solve.hpp"
 
+#include "fixtures.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,14 +15,9 @@
 #include <vector>
 
 using namespace zq::ml::linalg;
+namespace fixtures = zq::ml::fixtures;
 
 namespace {
-
-std::vector<double> filled(std::size_t n, std::uint64_t seed) {
-  std::vector<double> v(n);
-  for (auto& x : v) x = static_cast<double>(splitmix_step(seed) >> 11) * 0x1p-53 * 2.0 - 1.0;
-  return v;
-}
 
 // Plain reference product, in the order the serial paths use.
 std::vector<double> gram_reference(const std::vector<double>& x, std::size_t n, std::size_t p) {
@@ -55,8 +52,8 @@ TEST(Matvec, ShortWeightsAndEmptyShapes) {
 
 TEST(Matvec, ParallelPathEqualsSerial) {
   const std::size_t n = 32768, p = 5;
-  auto x = filled(n * p, 1);
-  auto w = filled(p, 2);
+  auto x = fixtures::uniform(n * p, 1);
+  auto w = fixtures::uniform(p, 2);
   auto out = linalg_matvec(MatrixView{x.data(), n, p}, w);
   for (std::size_t i = 0; i < n; i += 997) EXPECT_EQ(out[i], linalg_dot({x.data() + i * p, p}, w));
 }
@@ -64,8 +61,8 @@ TEST(Matvec, ParallelPathEqualsSerial) {
 TEST(TransposedProduct, BothPathsAgree) {
   for (std::size_t n : {819u, 820u}) {  // 819*5 = 4095 serial, 820*5 BLAS
     const std::size_t p = 5;
-    auto x = filled(n * p, n);
-    auto v = filled(n, 3);
+    auto x = fixtures::uniform(n * p, n);
+    auto v = fixtures::uniform(n, 3);
     std::vector<double> out(p), ref(p, 0.0);
     linalg_matvec_t(MatrixView{x.data(), n, p}, v, out);
     for (std::size_t i = 0; i < n; ++i)
@@ -82,7 +79,7 @@ TEST(Gram, SerialBlockAndBlasPathsAreSymmetricAndAgree) {
     std::size_t n, p;
   };
   for (Case c : {Case{1023, 4}, Case{1024, 4}, Case{5000, 3}, Case{703, 23}, Case{40, 64}, Case{40, 65}}) {
-    auto x = filled(c.n * c.p, c.n + c.p);
+    auto x = fixtures::uniform(c.n * c.p, c.n + c.p);
     std::vector<double> g(c.p * c.p);
     linalg_gram_matrix(MatrixView{x.data(), c.n, c.p}, g);
     auto ref = gram_reference(x, c.n, c.p);
@@ -115,7 +112,7 @@ TEST(ColumnStats, MeansAndFlooredDeviations) {
   EXPECT_TRUE(std::isnan(em[1]));
   EXPECT_EQ(linalg_column_stds(empty, em)[2], 1e-15);
   // Block path (100000 cells) agrees with the serial one up to rounding.
-  auto big = filled(50000 * 2, 5);
+  auto big = fixtures::uniform(50000 * 2, 5);
   auto bm = linalg_column_means(MatrixView{big.data(), 50000, 2});
   auto sm = linalg_column_means(MatrixView{big.data(), 49999, 2});
   EXPECT_NEAR(bm[0], sm[0], 1e-3);
@@ -182,7 +179,7 @@ TEST(PowerSvd, RecoversSingularValuesAndHandlesZero) {
 
 TEST(RandomizedSvd, DeterministicAndAccurateOnLowRank) {
   const std::size_t n = 60, d = 8;
-  auto u = filled(n * 2, 11), v = filled(2 * d, 12);
+  auto u = fixtures::uniform(n * 2, 11), v = fixtures::uniform(2 * d, 12);
   std::vector<double> x(n * d, 0.0);
   linalg_matrix_product(u, n, 2, v, d, x);
   auto a = linalg_randomized_svd(x, n, d, 2, 4, 2);
@@ -201,14 +198,14 @@ TEST(Products, SerialAndBlasAgree) {
   // 15*16*17 = 4080 serial; 16*16*17 = 4352 BLAS.
   for (std::size_t r : {15u, 16u}) {
     const std::size_t s = 16, t = 17;
-    auto a = filled(r * s, r), b = filled(s * t, 2);
+    auto a = fixtures::uniform(r * s, r), b = fixtures::uniform(s * t, 2);
     std::vector<double> out(r * t), ref(r * t, 0.0);
     linalg_matrix_product(a, r, s, b, t, out);
     for (std::size_t i = 0; i < r; ++i)
       for (std::size_t j = 0; j < s; ++j)
         for (std::size_t c = 0; c < t; ++c) ref[i * t + c] += a[i * s + j] * b[j * t + c];
     for (std::size_t i = 0; i < r * t; ++i) EXPECT_NEAR(out[i], ref[i], 1e-12);
-    auto bt = filled(r * t, 3);
+    auto bt = fixtures::uniform(r * t, 3);
     std::vector<double> tout(s * t), tref(s * t, 0.0);
     linalg_matmul_transposed(a, r, s, bt, t, tout);
     for (std::size_t i = 0; i < r; ++i)
@@ -313,7 +310,7 @@ TEST(MedianNanLast, MatchesStableSortReference) {
       {nan, 1.0},   {nan, nan, 1.0},     {1.0, nan, 2.0},      {-0.0, -0.0, 5.0}, {INFINITY, -INFINITY, 0.0, -0.0}};
   std::uint64_t seed = 7;
   for (std::size_t n : {9u, 10u, 101u, 1000u}) {
-    std::vector<double> v = filled(n, seed);
+    std::vector<double> v = fixtures::uniform(n, seed);
     for (std::size_t i = 0; i < n; i += 7) v[i] = (i % 2) ? 0.0 : -0.0;
     if (n > 100) v[3] = nan;
     cases.push_back(v);
@@ -329,8 +326,8 @@ TEST(MedianNanLast, MatchesStableSortReference) {
 
 TEST(AxpyDot, EqualsUpdateThenDot) {
   for (std::size_t n : {0u, 3u, 8u, 20u, 53u}) {
-    const std::vector<double> x = filled(n, 11 + n);
-    std::vector<double> w = filled(n, 5 + n), w2 = w;
+    const std::vector<double> x = fixtures::uniform(n, 11 + n);
+    std::vector<double> w = fixtures::uniform(n, 5 + n), w2 = w;
     const double got = linalg_axpy_dot(-0.37, x, w);
     for (std::size_t j = 0; j < n; ++j) w2[j] += -0.37 * x[j];
     EXPECT_EQ(got, linalg_dot(x, w2)) << n;

@@ -5,6 +5,8 @@
 #include "ml/linalg/random.hpp"
 #include "ml/linalg/solve.hpp"
 
+#include "fixtures.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,14 +14,9 @@
 #include <vector>
 
 using namespace zq::ml::linalg;
+namespace fixtures = zq::ml::fixtures;
 
 namespace {
-
-std::vector<double> filled(std::size_t n, std::uint64_t seed) {
-  std::vector<double> v(n);
-  for (auto& x : v) x = static_cast<double>(splitmix_step(seed) >> 11) * 0x1p-53 * 2.0 - 1.0;
-  return v;
-}
 
 // Column by column on the row-major matrix: project out each earlier column,
 // then divide by the norm.
@@ -93,7 +90,7 @@ TEST(GramSchmidt, SameBitsAsTheColumnLoops) {
   // stays below the norm floor) and a zero column.
   for (Shape s : {Shape{1, 1}, Shape{7, 3}, Shape{50, 4}, Shape{50, 5}, Shape{333, 9}, Shape{1000, 20}, Shape{3, 6}, Shape{40, 37}}) {
     SCOPED_TRACE(testing::Message() << s.n << " x " << s.p);
-    auto x = filled(s.n * s.p, s.n * 31 + s.p);
+    auto x = fixtures::uniform(s.n * s.p, s.n * 31 + s.p);
     if (s.p >= 5)
       for (std::size_t r = 0; r < s.n; ++r) {
         x[r * s.p + 2] = x[r * s.p];
@@ -117,7 +114,7 @@ TEST(Eigen, SameBitsAsTheTextbookRotations) {
   for (std::size_t m : {2u, 3u, 4u, 5u, 9u, 31u}) {
     SCOPED_TRACE(m);
     const std::size_t n = 3 * m;
-    auto x = filled(n * m, m);
+    auto x = fixtures::uniform(n * m, m);
     std::vector<double> g(m * m, 0.0);
     for (std::size_t r = 0; r < n; ++r)
       for (std::size_t i = 0; i < m; ++i)

@@ -4,6 +4,8 @@
 #include "ml/linalg/decomposition.hpp"
 #include "ml/linalg/random.hpp"
 
+#include "fixtures.hpp"
+
 #include <gtest/gtest.h>
 #include <tbb/task_arena.h>
 
@@ -11,14 +13,9 @@
 #include <vector>
 
 using namespace zq::ml::linalg;
+namespace fixtures = zq::ml::fixtures;
 
 namespace {
-
-std::vector<double> filled(std::size_t n, std::uint64_t seed) {
-  std::vector<double> v(n);
-  for (auto& x : v) x = static_cast<double>(splitmix_step(seed) >> 11) * 0x1p-53 * 2.0 - 1.0;
-  return v;
-}
 
 template <class Fn>
 auto on_one_thread(Fn&& fn) {
@@ -39,7 +36,7 @@ constexpr Shape kShapes[] = {{30, 7, 5}, {20011, 13, 9}, {70000, 40, 20}, {3000,
 TEST(TallProducts, MatchThePlainProductsAndIgnoreTheThreadCount) {
   for (Shape sh : kShapes) {
     SCOPED_TRACE(testing::Message() << sh.r << " x " << sh.s << " x " << sh.t);
-    const auto a = filled(sh.r * sh.s, sh.r + sh.s), b = filled(sh.s * sh.t, 5), c = filled(sh.r * sh.t, 6);
+    const auto a = fixtures::uniform(sh.r * sh.s, sh.r + sh.s), b = fixtures::uniform(sh.s * sh.t, 5), c = fixtures::uniform(sh.r * sh.t, 6);
     std::vector<double> ab(sh.r * sh.t), atc(sh.s * sh.t);
     tall_product(a.data(), sh.r, sh.s, b.data(), sh.t, ab.data());
     tall_transposed_product(a.data(), sh.r, sh.s, c.data(), sh.t, atc.data());
@@ -68,7 +65,7 @@ TEST(TallProducts, MatchThePlainProductsAndIgnoreTheThreadCount) {
 
 TEST(RandomizedSvd, SameBitsOnOneThreadAndOnThePool) {
   const std::size_t n = 30000, d = 24;
-  const auto x = filled(n * d, 9);
+  const auto x = fixtures::uniform(n * d, 9);
   const SvdResult pooled = linalg_randomized_svd(x, n, d, 5, 10, 4);
   const SvdResult serial = on_one_thread([&] { return linalg_randomized_svd(x, n, d, 5, 10, 4); });
   EXPECT_EQ(pooled.s, serial.s);
