@@ -41,11 +41,14 @@ using Histogram = std::vector<Cell>;
 // the calling thread; above, its rows are cut into equal blocks of at least
 // kHistogramRows rows (at most kHistogramBlocks of them), each summed on its
 // own and the block histograms added in block order. How the features are
-// grouped into tasks changes no sum, so the groups follow the threads.
+// grouped into tasks changes no sum, so the groups follow the threads: a
+// few tasks a thread, as every task turns its rows' targets into (target,
+// square) pairs again, and a group of one feature spends about as much on
+// that as on its histogram.
 constexpr std::size_t kParallelUpdates = std::size_t{1} << 16;
 constexpr std::size_t kHistogramRows = 32768;
 constexpr std::size_t kHistogramBlocks = 16;
-constexpr std::size_t kTasksPerThread = 4;
+constexpr std::size_t kTasksPerThread = 2;
 // Adding up fewer cells than this (some eight histograms of 20 features)
 // stays on the calling thread.
 constexpr std::size_t kParallelMergeCells = 8 * 256 * 20;
