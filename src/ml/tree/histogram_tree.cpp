@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <deque>
 #include <numeric>
 
 namespace zq::ml::tree {
@@ -41,11 +42,14 @@ using Histogram = std::vector<Cell>;
 // the calling thread; above, its rows are cut into equal blocks of at least
 // kHistogramRows rows (at most kHistogramBlocks of them), each summed on its
 // own and the block histograms added in block order. How the features are
-// grouped into tasks changes no sum, so the groups follow the threads.
+// grouped into tasks changes no sum, so the groups follow the threads: a
+// few tasks a thread, as every task turns its rows' targets into (target,
+// square) pairs again, and a group of one feature spends about as much on
+// that as on its histogram.
 constexpr std::size_t kParallelUpdates = std::size_t{1} << 16;
 constexpr std::size_t kHistogramRows = 32768;
 constexpr std::size_t kHistogramBlocks = 16;
-constexpr std::size_t kTasksPerThread = 4;
+constexpr std::size_t kTasksPerThread = 2;
 // Adding up fewer cells than this (some eight histograms of 20 features)
 // stays on the calling thread.
 constexpr std::size_t kParallelMergeCells = 8 * 256 * 20;
@@ -102,6 +106,12 @@ void over_blocks(std::size_t n, Body&& body, std::size_t parallel_rows = kParall
   } else {
     linalg::for_blocks(n, kBlock, body);
   }
+}
+
+// Variance of a node's targets from its sums.
+double node_variance(const Sums& s, std::size_t n) {
+  const double dn = static_cast<double>(n), mean = s.sum / dn;
+  return s.squares / dn - mean * mean;
 }
 
 // The node's sums: blocks in order.
@@ -190,6 +200,18 @@ class Builder {
     bool is_left;
     int hist;  // index into pool_, -1 when the node gets none
     int side;  // buffer holding the node's rows: 0, 1, or -1 for the root's (the caller's targets)
+    // Filled in when the parent's round gave them: the node's sums, and the
+    // best (bin, gain) of every feature (index into found_, -1 for none).
+    bool has_sums = false;
+    Sums sums{};
+    int found = -1;
+  };
+  // A child whose split search rides along with the histogram round: every
+  // feature's best (bin, gain) lands in `out`.
+  struct Search {
+    std::size_t n;
+    double sum, squares, variance;
+    std::vector<std::pair<std::size_t, double>>* out;
   };
 
   int acquire() {
@@ -211,7 +233,16 @@ class Builder {
 
   // Histograms of every feature over the node's n rows; with `minus_from`,
   // that histogram then loses these (the sibling's by subtraction).
-  void accumulate(Slice src, std::size_t n, Histogram& out, Histogram* minus_from);
+  // With `searches`, the features' split searches of the two children (the
+  // one summed, then the one left in `minus_from`) run as soon as each
+  // feature's histograms are final, in the same tasks.
+  void accumulate(Slice src, std::size_t n, Histogram& out, Histogram* minus_from,
+                  const Search* searches = nullptr);
+  // Whether a node is searched for a split at all, and with every feature.
+  bool searched(std::size_t n, std::size_t depth, double variance) const {
+    return depth < tree_.max_depth && n >= tree_.min_samples_split && !(variance < 1e-15);
+  }
+  bool every_feature() const { return !tree_.max_features || *tree_.max_features >= data_.n_features; }
   // Best (bin, gain) of feature f from the node's histogram, the scan of the
   // direct search.
   std::pair<std::size_t, double> search(const Cell* h, std::size_t bins, std::size_t n, double sum, double squares,
@@ -230,13 +261,25 @@ class Builder {
   TreeLeafRows& room_;
   std::vector<Histogram>& pool_;
   std::vector<int> free_;
+  // A deque: a slot stays put while more are added.
+  std::deque<std::vector<std::pair<std::size_t, double>>> found_;
+  std::vector<int> found_free_;
+  int found_slot() {
+    if (!found_free_.empty()) {
+      const int i = found_free_.back();
+      found_free_.pop_back();
+      return i;
+    }
+    found_.emplace_back();
+    return static_cast<int>(found_.size() - 1);
+  }
   // The two buffers the partitions move rows between: room_.rows and
   // room_.spare_rows, room_.targets and room_.spare_targets.
   std::vector<std::uint32_t>* buffers_rows_[2] = {&room_.rows, &room_.spare_rows};
   std::vector<double>* buffers_ys_[2] = {&room_.targets, &room_.spare_targets};
 };
 
-void Builder::accumulate(Slice src, std::size_t n, Histogram& out, Histogram* minus_from) {
+void Builder::accumulate(Slice src, std::size_t n, Histogram& out, Histogram* minus_from, const Search* searches) {
   const std::size_t nf = data_.n_features, cells = offset_.back();
   const bool identity = src.rows == nullptr;  // the root: counts come from root_counts
   if (identity && room_.root_counts.size() != cells) {
@@ -255,6 +298,39 @@ void Builder::accumulate(Slice src, std::size_t n, Histogram& out, Histogram* mi
     room_.block_histograms.resize((kHistogramBlocks - 1) * cells);
   // Block 0 goes straight into `out`, block b > 0 into block_histograms.
   auto target = [&](std::size_t b) { return b == 0 ? out.data() : room_.block_histograms.data() + (b - 1) * cells; };
+  // Per feature: the block histograms added in block order, the root's
+  // counts, the subtraction from the parent; then the children's searches.
+  auto finish = [&](std::size_t f) {
+    Cell* h = out.data() + offset_[f];
+    const std::size_t bins = data_.bin_counts[f];
+    for (std::size_t b = 1; b < blocks; ++b) {
+      const Cell* part = target(b) + offset_[f];
+      for (std::size_t c = 0; c < bins; ++c) {
+        h[c].sum += part[c].sum;
+        h[c].sq += part[c].sq;
+        h[c].cnt += part[c].cnt;
+      }
+    }
+    if (identity)
+      for (std::size_t c = 0; c < bins; ++c) h[c].cnt = room_.root_counts[offset_[f] + c];
+    if (minus_from) {
+      Cell* p = minus_from->data() + offset_[f];
+      for (std::size_t c = 0; c < bins; ++c) {
+        p[c].sum -= h[c].sum;
+        p[c].sq -= h[c].sq;
+        p[c].cnt -= h[c].cnt;
+      }
+    }
+    if (searches)
+      for (int side = 0; side < 2; ++side) {
+        const Search& at = searches[side];
+        if (!at.out) continue;
+        const Cell* from = (side == 0 ? out : *minus_from).data() + offset_[f];
+        (*at.out)[f] = search(from, bins, at.n, at.sum, at.squares, at.variance);
+      }
+  };
+  // One block: a task holds its features' histograms whole and finishes them.
+  const bool finish_in_tasks = blocks == 1 && searches;
   auto task = [&](std::size_t t) {
     const std::size_t b = t / groups, g = t % groups;
     const std::size_t r0 = b * n / blocks, r1 = (b + 1) * n / blocks;
@@ -277,6 +353,8 @@ void Builder::accumulate(Slice src, std::size_t n, Histogram& out, Histogram* mi
         }
       }
     }
+    if (finish_in_tasks)
+      for (std::size_t f = f0; f < f1; ++f) finish(f);
   };
   const std::size_t tasks = blocks * groups;
   if (threads > 1) {
@@ -284,32 +362,10 @@ void Builder::accumulate(Slice src, std::size_t n, Histogram& out, Histogram* mi
   } else {
     for (std::size_t t = 0; t < tasks; ++t) task(t);
   }
-  if (blocks == 1 && !identity && !minus_from) return;
-  // Per feature: the block histograms added in block order, the root's
-  // counts, the subtraction from the parent.
-  auto finish = [&](std::size_t f) {
-    Cell* h = out.data() + offset_[f];
-    const std::size_t bins = data_.bin_counts[f];
-    for (std::size_t b = 1; b < blocks; ++b) {
-      const Cell* part = target(b) + offset_[f];
-      for (std::size_t c = 0; c < bins; ++c) {
-        h[c].sum += part[c].sum;
-        h[c].sq += part[c].sq;
-        h[c].cnt += part[c].cnt;
-      }
-    }
-    if (identity)
-      for (std::size_t c = 0; c < bins; ++c) h[c].cnt = room_.root_counts[offset_[f] + c];
-    if (minus_from) {
-      Cell* p = minus_from->data() + offset_[f];
-      for (std::size_t c = 0; c < bins; ++c) {
-        p[c].sum -= h[c].sum;
-        p[c].sq -= h[c].sq;
-        p[c].cnt -= h[c].cnt;
-      }
-    }
-  };
-  const std::size_t merged = (blocks - 1 + (identity ? 1 : 0) + (minus_from ? 1 : 0)) * cells;
+  if (finish_in_tasks || (blocks == 1 && !identity && !minus_from && !searches)) return;
+  std::size_t passes = blocks - 1 + (identity ? 1 : 0) + (minus_from ? 1 : 0);
+  if (searches) passes += (searches[0].out ? 1 : 0) + (searches[1].out ? 1 : 0);
+  const std::size_t merged = passes * cells;
   if (threads > 1 && merged >= kParallelMergeCells) {
     linalg::for_each_index(nf, finish);
   } else {
@@ -399,18 +455,22 @@ void Builder::grow() {
     const auto k = static_cast<std::uint32_t>(nodes.size());
     nodes.emplace_back();
     if (task.parent >= 0) (task.is_left ? nodes[task.parent].left : nodes[task.parent].right) = k;
-    const auto [sum, squares] = node_sums(src.ys, n);
-    const double dn = static_cast<double>(n), mean = sum / dn;
-    const double variance = squares / dn - mean * mean;
+    const Sums sums = task.has_sums ? task.sums : node_sums(src.ys, n);
+    const auto [sum, squares] = sums;
+    const double dn = static_cast<double>(n);
+    const double variance = node_variance(sums, n);
     nodes[k].value = sum / dn;
     nodes[k].n_samples = n;
 
     detail::SplitChoice best;
     bool found = false;
     // A NaN variance does not stop the node; its gains are NaN and never win.
-    if (task.depth < tree_.max_depth && n >= tree_.min_samples_split && !(variance < 1e-15)) {
+    if (searched(n, task.depth, variance)) {
       detail::draw_candidates(tree_.max_features, data_.n_features, state, candidates, seen);
-      if (!candidates.empty()) {
+      if (task.found >= 0) {
+        found_at.swap(found_[task.found]);
+        found_free_.push_back(task.found);
+      } else if (!candidates.empty()) {
         if (task.hist < 0) {
           task.hist = acquire();
           accumulate(src, n, pool_[task.hist], nullptr);
@@ -426,6 +486,8 @@ void Builder::grow() {
         } else {
           for (std::size_t j = 0; j < candidates.size(); ++j) one(j);
         }
+      }
+      if (!candidates.empty()) {
         double top = 0.0;
         for (std::size_t j = 0; j < candidates.size(); ++j)
           if (found_at[j].second > top) {
@@ -458,7 +520,22 @@ void Builder::grow() {
       Task& small = n_left <= n_right ? left : right;
       Task& large = n_left <= n_right ? right : left;
       small.hist = acquire();
-      accumulate(slice(small), small.end - small.begin, pool_[small.hist], &pool_[task.hist]);
+      // With every feature a candidate, the children's searches need only
+      // their sums and histograms, so they run in the histogram round.
+      Search searches[2] = {};
+      if (every_feature())
+        for (int side = 0; side < 2; ++side) {
+          Task& child = side == 0 ? small : large;
+          const std::size_t m = child.end - child.begin;
+          child.sums = node_sums(slice(child).ys, m);
+          child.has_sums = true;
+          const double variance = node_variance(child.sums, m);
+          if (!searched(m, child.depth, variance)) continue;
+          child.found = found_slot();
+          found_[child.found].resize(data_.n_features);
+          searches[side] = {m, child.sums.sum, child.sums.squares, variance, &found_[child.found]};
+        }
+      accumulate(slice(small), small.end - small.begin, pool_[small.hist], &pool_[task.hist], searches);
       large.hist = task.hist;
     } else {
       release(task.hist);

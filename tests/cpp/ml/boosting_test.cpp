@@ -66,6 +66,7 @@ TEST(HistogramTree, GrowsTheTreeOfTheDirectBuilder) {
   const TreeCase cases[] = {
       {"boosting stage", 20000, 6, 3, 2, 1, std::nullopt},  // large enough for the pool
       {"histograms over row blocks", 70000, 5, 4, 2, 1, std::nullopt},
+      {"children over row blocks", 240000, 3, 3, 2, 1, std::nullopt},
       {"deep with leaf limits", 10000, 5, 9, 10, 4, std::nullopt},
       {"drawn candidates", 8000, 7, 6, 2, 1, 3},
       {"split limit stops children", 2000, 4, 5, 600, 1, std::nullopt},
