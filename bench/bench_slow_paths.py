@@ -37,7 +37,9 @@ def _pca_check(ours, theirs):
 
 def _pca_fits(zq, decomposition, rng, t):
     """PCA(10).fit with the covariance and the randomized solver, ours and
-    scikit-learn's called in turn, medians; the load average is in the row."""
+    scikit-learn's called in turn, medians; the load average is in the row.
+    The two sides link different OpenBLAS builds whose threads spin after a
+    call, so each call waits for the other side's threads to go idle."""
     shapes = ((10**5, 100), (10**6, 20))
     for n, d in shapes:
         x = rng.normal(size=(n, d)) @ rng.normal(size=(d, d))
@@ -49,7 +51,8 @@ def _pca_fits(zq, decomposition, rng, t):
             angle, ev = _pca_check(ours, theirs)
             t_ours, t_theirs = interleaved_medians(
                 lambda: zq.PCA(n_components=10, svd_solver=solver).fit(x),
-                lambda: decomposition.PCA(10, svd_solver=solver, random_state=0).fit(x), repeat=7)
+                lambda: decomposition.PCA(10, svd_solver=solver, random_state=0).fit(x), repeat=7,
+                pause=0.3)
             yield (f"PCA(10, {solver}).fit {n:.0e}x{d}, 1-|cos| {angle:.0e}, variance gap {ev:.0e}, "
                    f"load {os.getloadavg()[0]:.1f}, {t} cpu", t_ours, "scikit-learn", t_theirs)
 

@@ -37,14 +37,18 @@ def median_of(fn, repeat=5):
     return times[len(times) // 2]
 
 
-def interleaved_medians(ours, theirs, repeat=7):
+def interleaved_medians(ours, theirs, repeat=7, pause=0.0):
     """Median wall times of `repeat` single calls of each, the two called in
-    turn, so that a change in the machine's load falls on both sides."""
+    turn, so that a change in the machine's load falls on both sides. A
+    `pause` (seconds) before every call lets the other side's BLAS threads,
+    which spin for a while after a call, go idle first."""
     a, b = [], []
     for _ in range(repeat):
+        time.sleep(pause)
         start = time.perf_counter()
         ours()
         a.append(time.perf_counter() - start)
+        time.sleep(pause)
         start = time.perf_counter()
         theirs()
         b.append(time.perf_counter() - start)
