@@ -43,19 +43,7 @@ bool copy_block(char* dst, const char* src, size_t n) {
 }  // namespace
 
 bool copy_checking_ascii(char* dst, std::string_view text) {
-  const size_t n = text.size();
-  if (n <= 2 * kBlock) return copy_block(dst, text.data(), n);
-  const size_t blocks = (n + kBlock - 1) / kBlock;
-  return tbb::parallel_reduce(
-      tbb::blocked_range<size_t>(0, blocks, 1), true,
-      [&](const tbb::blocked_range<size_t>& r, bool ascii) {
-        for (size_t b = r.begin(); b != r.end(); ++b) {
-          const size_t at = b * kBlock;
-          ascii &= copy_block(dst + at, text.data() + at, std::min(kBlock, n - at));
-        }
-        return ascii;
-      },
-      std::logical_and<bool>());
+  return copy_checking_ascii(dst, std::span<const std::string_view>(&text, 1));
 }
 
 bool copy_checking_ascii(char* dst, std::span<const std::string_view> pieces) {
