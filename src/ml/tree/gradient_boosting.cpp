@@ -267,10 +267,18 @@ void fit_gb_classifier(GradientBoostingClassifierModel& model, const linalg::Mat
         }
       }
     });
+    // Two classes: the two trees nearly always split alike, so they grow
+    // together and share their passes over the rows.
+    if (k == 2) {
+      stage[0] = stage_tree(model);
+      stage[1] = stage_tree(model);
+      fit_regression_tree_pair_histograms(stage[0], stage[1], std::span<const double>(r.data(), n),
+                                          std::span<const double>(r.data() + n, n), data, where[0], where[1]);
+    }
     linalg::for_each_index(k, [&](std::size_t c) {
       const std::span<const double> rc(r.data() + c * n, n), pc(p.data() + c * n, n);
-      RegressionTree tree = stage_tree(model);
-      fit_regression_tree_histograms(tree, rc, data, &where[c]);
+      RegressionTree tree = k == 2 ? std::move(stage[c]) : stage_tree(model);
+      if (k != 2) fit_regression_tree_histograms(tree, rc, data, &where[c]);
       newton_leaf_values(tree, where[c], pc);
       double* fc = f.data() + c * n;
       for_training_rows(tree, where[c], data, [&](std::uint32_t row, double value) { fc[row] += lr * value; });

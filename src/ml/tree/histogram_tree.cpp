@@ -6,6 +6,7 @@
 #include <tbb/task_arena.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <deque>
 #include <numeric>
@@ -14,26 +15,7 @@ namespace zq::ml::tree {
 
 namespace {
 
-using Cell = HistogramCell;
-
-// A target and its square, added to a cell's sum and sq in one go (each
-// lane an ordinary double addition).
-typedef double Pair __attribute__((vector_size(16)));
-
-inline void add_moments(Cell& c, Pair p) {
-  Pair m;
-  std::memcpy(&m, &c.sum, sizeof m);
-  m += p;
-  std::memcpy(&c.sum, &m, sizeof m);
-}
-
-inline void add_to(Cell& c, Pair p) {
-  add_moments(c, p);
-  ++c.cnt;
-}
-
-// A node's histograms of every feature, feature after feature.
-using Histogram = std::vector<Cell>;
+using Pair = HistogramMoments;
 
 // Work is cut by the size of the node only, never by the number of threads,
 // so every sum comes out the same however many threads share it.
@@ -47,7 +29,7 @@ using Histogram = std::vector<Cell>;
 // square) pairs again, and a group of one feature spends about as much on
 // that as on its histogram.
 constexpr std::size_t kParallelUpdates = std::size_t{1} << 16;
-constexpr std::size_t kHistogramRows = 32768;
+constexpr std::size_t kHistogramRows = 8192;
 constexpr std::size_t kHistogramBlocks = 16;
 constexpr std::size_t kTasksPerThread = 2;
 // Adding up fewer cells than this (some eight histograms of 20 features)
@@ -124,24 +106,53 @@ Sums node_sums(const double* ys, std::size_t n) {
   return total;
 }
 
-// Where a node's rows and targets are: rows == nullptr for the root, whose
-// rows are 0 .. n - 1 and whose targets are the caller's.
+
+// Where a node's rows and targets are, for each of the L trees: rows ==
+// nullptr for the root, whose rows are 0 .. n - 1 and whose targets are the
+// caller's. Nodes the trees share have the same rows in every tree's buffer.
+template <std::size_t L>
 struct Slice {
   const std::uint32_t* rows;
-  const double* ys;
-  std::uint32_t row(std::size_t i) const { return rows ? rows[i] : static_cast<std::uint32_t>(i); }
+  std::array<const double*, L> ys;
 };
 
-// Stable partition of a node's rows and targets by `codes <= bin` from `src`
-// into `dst_rows` / `dst_ys`: both sides keep ascending row order. Returns
-// the number of left rows.
-template <bool Identity>
-std::size_t partition_as(Slice src, std::size_t n, const std::uint8_t* codes, std::size_t bin, std::uint32_t* dst_rows,
-                         double* dst_ys) {
+// A partition runs in at most this many blocks of rows (at least kBlock
+// each), whose left and right target sums are added in block order: set by
+// the node's size alone.
+constexpr std::size_t kPartitionBlocks = 16;
+
+std::size_t partition_block(std::size_t n) {
+  const std::size_t per = (n + kPartitionBlocks - 1) / kPartitionBlocks;
+  return std::max(kBlock, (per + 63) / 64 * 64);
+}
+
+// Both children's target sums of one tree, as the partition finds them.
+struct ChildSums {
+  Sums left, right;
+};
+
+typedef long long PairMask __attribute__((vector_size(16)));
+
+// Stable partition of a node's rows and the targets of W trees (from `lane`
+// on) by `codes <= bin` into each tree's destination: both sides keep
+// ascending row order. Returns the number of left rows; `sums` gets each
+// tree's sums of the two sides.
+template <bool Identity, std::size_t W, std::size_t L>
+std::size_t partition_as(const Slice<L>& src, std::size_t lane, std::size_t n, const std::uint8_t* codes,
+                         std::size_t bin, const std::array<std::uint32_t*, L>& dst_rows,
+                         const std::array<double*, L>& dst_ys, std::array<ChildSums, L>& sums) {
   auto row_of = [&](std::size_t i) { return Identity ? static_cast<std::uint32_t>(i) : src.rows[i]; };
-  const std::size_t blocks = linalg::block_count(n, kBlock);
+  const std::size_t base = W == L ? 0 : lane;
+  const std::size_t block = partition_block(n), blocks = linalg::block_count(n, block);
+  auto over = [&](auto&& body) {
+    if (n < kParallelRows) {
+      for (std::size_t b = 0; b < blocks; ++b) body(b, b * block, std::min(n, (b + 1) * block));
+    } else {
+      linalg::for_blocks(n, block, body);
+    }
+  };
   std::vector<std::size_t> lefts(blocks);
-  over_blocks(n, [&](std::size_t blk, std::size_t b, std::size_t e) {
+  over([&](std::size_t blk, std::size_t b, std::size_t e) {
     std::size_t c = 0;
     for (std::size_t i = b; i < e; ++i) c += codes[row_of(i)] <= bin;
     lefts[blk] = c;
@@ -154,66 +165,153 @@ std::size_t partition_as(Slice src, std::size_t n, const std::uint8_t* codes, st
   }
   for (std::size_t b = 0, r = n_left; b < blocks; ++b) {
     right_at[b] = r;
-    r += std::min(kBlock, n - b * kBlock) - lefts[b];
+    r += std::min(block, n - b * block) - lefts[b];
   }
-  over_blocks(n, [&](std::size_t blk, std::size_t b, std::size_t e) {
+  // Each block's (sum, sum of squares) of both sides, tree by tree.
+  std::vector<std::array<Pair, 2 * W>> parts(blocks);
+  over([&](std::size_t blk, std::size_t b, std::size_t e) {
     // Branch-free: unpredictable codes cost no mispredictions.
     std::size_t l = left_at[blk], r = right_at[blk];
+    std::array<Pair, 2 * W> acc{};
     for (std::size_t i = b; i < e; ++i) {
       const std::uint32_t row = row_of(i);
       const std::size_t is_left = codes[row] <= bin;
       const std::size_t to = is_left ? l : r;
       l += is_left;
       r += 1 - is_left;
-      dst_rows[to] = row;
-      dst_ys[to] = src.ys[i];
+      const PairMask on = -PairMask{static_cast<long long>(is_left), static_cast<long long>(is_left)};
+      for (std::size_t t = 0; t < W; ++t) {
+        const double y = src.ys[base + t][i];
+        dst_rows[base + t][to] = row;
+        dst_ys[base + t][to] = y;
+        const PairMask v = reinterpret_cast<PairMask>(Pair{y, y * y});
+        acc[2 * t] += reinterpret_cast<Pair>(v & on);
+        acc[2 * t + 1] += reinterpret_cast<Pair>(v & ~on);
+      }
     }
+    parts[blk] = acc;
   });
+  for (std::size_t t = 0; t < W; ++t) {
+    Pair left{0.0, 0.0}, right{0.0, 0.0};
+    for (const auto& part : parts) {
+      left += part[2 * t];
+      right += part[2 * t + 1];
+    }
+    sums[base + t] = {{left[0], left[1]}, {right[0], right[1]}};
+  }
   return n_left;
 }
 
-std::size_t stable_partition(Slice src, std::size_t n, const std::uint8_t* codes, std::size_t bin,
-                             std::uint32_t* dst_rows, double* dst_ys) {
-  return src.rows ? partition_as<false>(src, n, codes, bin, dst_rows, dst_ys)
-                  : partition_as<true>(src, n, codes, bin, dst_rows, dst_ys);
+template <std::size_t W, std::size_t L>
+std::size_t stable_partition(const Slice<L>& src, std::size_t lane, std::size_t n, const std::uint8_t* codes,
+                             std::size_t bin, const std::array<std::uint32_t*, L>& dst_rows,
+                             const std::array<double*, L>& dst_ys, std::array<ChildSums, L>& sums) {
+  return src.rows ? partition_as<false, W>(src, lane, n, codes, bin, dst_rows, dst_ys, sums)
+                  : partition_as<true, W>(src, lane, n, codes, bin, dst_rows, dst_ys, sums);
+}
+
+// Rows [r0, r1) of a node added into the histograms of features [f0, f1):
+// the moments of W trees from `lane` on, and the row count unless the node
+// is the root (whose counts are known).
+template <bool Identity, std::size_t W, std::size_t L>
+void add_rows(LaneCell<L>* hist, const Slice<L>& src, std::size_t lane, std::size_t r0, std::size_t r1,
+              std::size_t f0, std::size_t f1, const std::vector<std::size_t>& offset, const BinnedTreeData& data) {
+  constexpr std::size_t rows = kPairRows / W;
+  const std::size_t base = W == L ? 0 : lane;
+  alignas(16) Pair pairs[rows][W];
+  for (std::size_t p0 = r0; p0 < r1; p0 += rows) {
+    const std::size_t m = std::min(r1 - p0, rows);
+    for (std::size_t t = 0; t < W; ++t) {
+      const double* ys = src.ys[base + t] + p0;
+      for (std::size_t i = 0; i < m; ++i) pairs[i][t] = Pair{ys[i], ys[i] * ys[i]};
+    }
+    for (std::size_t f = f0; f < f1; ++f) {
+      LaneCell<L>* h = hist + offset[f];
+      const std::uint8_t* col = data.column(f);
+      if constexpr (Identity) {
+        for (std::size_t i = 0; i < m; ++i) {
+          LaneCell<L>& c = h[col[p0 + i]];
+          for (std::size_t t = 0; t < W; ++t) c.m[base + t] += pairs[i][t];
+        }
+      } else {
+        const std::uint32_t* r = src.rows + p0;
+        for (std::size_t i = 0; i < m; ++i) {
+          LaneCell<L>& c = h[col[r[i]]];
+          for (std::size_t t = 0; t < W; ++t) c.m[base + t] += pairs[i][t];
+          ++c.cnt;
+        }
+      }
+    }
+  }
 }
 
 std::size_t pool_threads() { return static_cast<std::size_t>(std::max(1, tbb::this_task_arena::max_concurrency())); }
 
+// Grows L trees on L targets over the same rows. A task is a node of the
+// trees [lane, lane + width): all L while they agree on every split above
+// it, one once they part.
+template <std::size_t L>
 class Builder {
  public:
-  Builder(RegressionTree& tree, std::span<const double> y, const BinnedTreeData& data, TreeLeafRows& room)
-      : tree_(tree), y_(y), data_(data), offset_(data.n_features + 1, 0), room_(room), pool_(room.histograms) {
+  Builder(const std::array<RegressionTree*, L>& trees, const std::array<const double*, L>& y,
+          const BinnedTreeData& data, const std::array<TreeLeafRows*, L>& room)
+      : trees_(trees),
+        y_(y),
+        data_(data),
+        offset_(data.n_features + 1, 0),
+        room_(room),
+        pool_(histogram_room().histograms) {
     for (std::size_t f = 0; f < data.n_features; ++f) offset_[f + 1] = offset_[f] + data.bin_counts[f];
     for (std::size_t h = 0; h < pool_.size(); ++h) {
       pool_[h].resize(offset_.back());
       free_.push_back(static_cast<int>(h));
+    }
+    for (std::size_t t = 0; t < L; ++t) {
+      rows_[t] = {&room[t]->rows, &room[t]->spare_rows};
+      ys_[t] = {&room[t]->targets, &room[t]->spare_targets};
     }
   }
 
   void grow();
 
  private:
+  using Cell = LaneCell<L>;
+  using Histogram = std::vector<Cell>;
   struct Task {
     std::size_t begin, end, depth;
-    std::int64_t parent;  // -1 for the root
+    std::array<std::int64_t, L> parent;  // each tree's parent node, -1 for the root
     bool is_left;
-    int hist;  // index into pool_, -1 when the node gets none
-    int side;  // buffer holding the node's rows: 0, 1, or -1 for the root's (the caller's targets)
-    // Filled in when the parent's round gave them: the node's sums, and the
-    // best (bin, gain) of every feature (index into found_, -1 for none).
+    std::size_t lane, width;
+    int hist = -1;  // index into pool_, -1 when the node gets none
+    int side = -1;  // buffer holding the node's rows: 0, 1, or -1 for the root's (the callers' targets)
+    // Filled in when the parent's round gave them: each tree's node sums,
+    // and the best (bin, gain) of every feature (index into found_, -1 for
+    // none).
     bool has_sums = false;
-    Sums sums{};
-    int found = -1;
+    std::array<Sums, L> sums{};
+    std::array<int, L> found = none();
   };
-  // A child whose split search rides along with the histogram round: every
-  // feature's best (bin, gain) lands in `out`.
+  static constexpr std::array<int, L> none() {
+    std::array<int, L> a{};
+    a.fill(-1);
+    return a;
+  }
+  // A child whose split search in one tree rides along with the histogram
+  // round: every feature's best (bin, gain) lands in `out`.
   struct Search {
     std::size_t n;
     double sum, squares, variance;
     std::vector<std::pair<std::size_t, double>>* out;
   };
 
+  HistogramRoom<L>& histogram_room() {
+    if constexpr (L == 1) {
+      return room_[0]->single;
+    } else {
+      return room_[0]->paired;
+    }
+  }
+  const RegressionTree& limits() const { return *trees_[0]; }
   int acquire() {
     if (!free_.empty()) {
       const int h = free_.back();
@@ -226,39 +324,47 @@ class Builder {
   void release(int h) {
     if (h >= 0) free_.push_back(h);
   }
-  Slice slice(const Task& t) const {
-    if (t.side < 0) return {nullptr, y_.data()};
-    return {buffers_rows_[t.side]->data() + t.begin, buffers_ys_[t.side]->data() + t.begin};
+  Slice<L> slice(const Task& t) const {
+    Slice<L> s{nullptr, y_};
+    if (t.side < 0) return s;
+    s.rows = rows_[t.lane][t.side]->data() + t.begin;
+    for (std::size_t k = 0; k < L; ++k) s.ys[k] = ys_[k][t.side]->data() + t.begin;
+    return s;
   }
 
-  // Histograms of every feature over the node's n rows; with `minus_from`,
-  // that histogram then loses these (the sibling's by subtraction).
-  // With `searches`, the features' split searches of the two children (the
-  // one summed, then the one left in `minus_from`) run as soon as each
-  // feature's histograms are final, in the same tasks.
-  void accumulate(Slice src, std::size_t n, Histogram& out, Histogram* minus_from,
-                  const Search* searches = nullptr);
-  // Whether a node is searched for a split at all, and with every feature.
+  // Histograms of every feature over the node's n rows, for trees [lane,
+  // lane + width); with `minus_from`, that histogram then loses these (the
+  // sibling's by subtraction). With `searches` (two sides of L trees), the
+  // features' split searches of the two children (the one summed, then the
+  // one left in `minus_from`) run as soon as each feature's histograms are
+  // final, in the same tasks.
+  void accumulate(const Slice<L>& src, std::size_t n, std::size_t lane, std::size_t width, Histogram& out,
+                  Histogram* minus_from, const Search* searches = nullptr);
+  // Whether a node is searched for a split at all.
   bool searched(std::size_t n, std::size_t depth, double variance) const {
-    return depth < tree_.max_depth && n >= tree_.min_samples_split && !(variance < 1e-15);
+    return depth < limits().max_depth && n >= limits().min_samples_split && !(variance < 1e-15);
   }
-  bool every_feature() const { return !tree_.max_features || *tree_.max_features >= data_.n_features; }
-  // Best (bin, gain) of feature f from the node's histogram, the scan of the
-  // direct search.
-  std::pair<std::size_t, double> search(const Cell* h, std::size_t bins, std::size_t n, double sum, double squares,
-                                        double variance) const;
+  bool every_feature() const { return !limits().max_features || *limits().max_features >= data_.n_features; }
+  // Best (bin, gain) of one tree's feature from the node's histogram, the
+  // scan of the direct search.
+  std::pair<std::size_t, double> search(const Cell* h, std::size_t tree, std::size_t bins, std::size_t n, double sum,
+                                        double squares, double variance) const;
   bool may_split(std::size_t n, std::size_t depth) const {
-    const std::size_t leaf = std::max<std::size_t>(tree_.min_samples_leaf, 1);
-    return depth < tree_.max_depth && n >= tree_.min_samples_split && n >= 2 * leaf;
+    const std::size_t leaf = std::max<std::size_t>(limits().min_samples_leaf, 1);
+    return depth < limits().max_depth && n >= limits().min_samples_split && n >= 2 * leaf;
   }
-  // Moves every leaf's slice into `rows` / `targets`.
-  void gather_leaves(const std::vector<int>& leaf_sides);
+  // Splits a node of trees [lane, lane + width), which agree on `best`, and
+  // pushes its children; `hist` (the node's histogram or -1) passes to them.
+  void split(const Task& task, std::size_t lane, std::size_t width, const std::array<std::uint32_t, L>& node,
+             const detail::SplitChoice& best, int hist, std::vector<Task>& stack);
+  // Moves every leaf's slice of one tree into its `rows` / `targets`.
+  void gather_leaves(std::size_t tree);
 
-  RegressionTree& tree_;
-  std::span<const double> y_;
+  std::array<RegressionTree*, L> trees_;
+  std::array<const double*, L> y_;
   const BinnedTreeData& data_;
   std::vector<std::size_t> offset_;  // first cell of each feature
-  TreeLeafRows& room_;
+  std::array<TreeLeafRows*, L> room_;
   std::vector<Histogram>& pool_;
   std::vector<int> free_;
   // A deque: a slot stays put while more are added.
@@ -273,20 +379,24 @@ class Builder {
     found_.emplace_back();
     return static_cast<int>(found_.size() - 1);
   }
-  // The two buffers the partitions move rows between: room_.rows and
-  // room_.spare_rows, room_.targets and room_.spare_targets.
-  std::vector<std::uint32_t>* buffers_rows_[2] = {&room_.rows, &room_.spare_rows};
-  std::vector<double>* buffers_ys_[2] = {&room_.targets, &room_.spare_targets};
+  // Each tree's two buffers the partitions move rows between: its rows and
+  // spare_rows, targets and spare_targets.
+  std::array<std::array<std::vector<std::uint32_t>*, 2>, L> rows_;
+  std::array<std::array<std::vector<double>*, 2>, L> ys_;
+  std::array<std::vector<int>, L> leaf_sides_;
 };
 
-void Builder::accumulate(Slice src, std::size_t n, Histogram& out, Histogram* minus_from, const Search* searches) {
+template <std::size_t L>
+void Builder<L>::accumulate(const Slice<L>& src, std::size_t n, std::size_t lane, std::size_t width, Histogram& out,
+                            Histogram* minus_from, const Search* searches) {
   const std::size_t nf = data_.n_features, cells = offset_.back();
   const bool identity = src.rows == nullptr;  // the root: counts come from root_counts
-  if (identity && room_.root_counts.size() != cells) {
-    room_.root_counts.assign(cells, 0);
+  std::vector<std::uint64_t>& root_counts = room_[0]->root_counts;
+  if (identity && root_counts.size() != cells) {
+    root_counts.assign(cells, 0);
     linalg::for_each_index(nf, [&](std::size_t f) {
       const std::uint8_t* col = data_.column(f);
-      std::uint64_t* counts = room_.root_counts.data() + offset_[f];
+      std::uint64_t* counts = root_counts.data() + offset_[f];
       for (std::size_t i = 0; i < n; ++i) ++counts[col[i]];
     });
   }
@@ -294,10 +404,11 @@ void Builder::accumulate(Slice src, std::size_t n, Histogram& out, Histogram* mi
       n * nf < kParallelUpdates ? 1 : std::clamp<std::size_t>(n / kHistogramRows, 1, kHistogramBlocks);
   const std::size_t threads = n * nf < kParallelUpdates ? 1 : pool_threads();
   const std::size_t groups = threads == 1 ? 1 : std::min(nf, (kTasksPerThread * threads + blocks - 1) / blocks);
-  if (blocks > 1 && room_.block_histograms.size() < (blocks - 1) * cells)
-    room_.block_histograms.resize((kHistogramBlocks - 1) * cells);
-  // Block 0 goes straight into `out`, block b > 0 into block_histograms.
-  auto target = [&](std::size_t b) { return b == 0 ? out.data() : room_.block_histograms.data() + (b - 1) * cells; };
+  std::vector<Cell>& block_room = histogram_room().blocks;
+  if (blocks > 1 && block_room.size() < (blocks - 1) * cells) block_room.resize((kHistogramBlocks - 1) * cells);
+  // Block 0 goes straight into `out`, block b > 0 into the block room.
+  auto target = [&](std::size_t b) { return b == 0 ? out.data() : block_room.data() + (b - 1) * cells; };
+  const std::size_t last = lane + width;
   // Per feature: the block histograms added in block order, the root's
   // counts, the subtraction from the parent; then the children's searches.
   auto finish = [&](std::size_t f) {
@@ -306,28 +417,27 @@ void Builder::accumulate(Slice src, std::size_t n, Histogram& out, Histogram* mi
     for (std::size_t b = 1; b < blocks; ++b) {
       const Cell* part = target(b) + offset_[f];
       for (std::size_t c = 0; c < bins; ++c) {
-        h[c].sum += part[c].sum;
-        h[c].sq += part[c].sq;
+        for (std::size_t t = lane; t < last; ++t) h[c].m[t] += part[c].m[t];
         h[c].cnt += part[c].cnt;
       }
     }
     if (identity)
-      for (std::size_t c = 0; c < bins; ++c) h[c].cnt = room_.root_counts[offset_[f] + c];
+      for (std::size_t c = 0; c < bins; ++c) h[c].cnt = root_counts[offset_[f] + c];
     if (minus_from) {
       Cell* p = minus_from->data() + offset_[f];
       for (std::size_t c = 0; c < bins; ++c) {
-        p[c].sum -= h[c].sum;
-        p[c].sq -= h[c].sq;
+        for (std::size_t t = lane; t < last; ++t) p[c].m[t] -= h[c].m[t];
         p[c].cnt -= h[c].cnt;
       }
     }
     if (searches)
-      for (int side = 0; side < 2; ++side) {
-        const Search& at = searches[side];
-        if (!at.out) continue;
-        const Cell* from = (side == 0 ? out : *minus_from).data() + offset_[f];
-        (*at.out)[f] = search(from, bins, at.n, at.sum, at.squares, at.variance);
-      }
+      for (std::size_t side = 0; side < 2; ++side)
+        for (std::size_t t = lane; t < last; ++t) {
+          const Search& at = searches[side * L + t];
+          if (!at.out) continue;
+          const Cell* from = (side == 0 ? out : *minus_from).data() + offset_[f];
+          (*at.out)[f] = search(from, t, bins, at.n, at.sum, at.squares, at.variance);
+        }
   };
   // One block: a task holds its features' histograms whole and finishes them.
   const bool finish_in_tasks = blocks == 1 && searches;
@@ -337,21 +447,16 @@ void Builder::accumulate(Slice src, std::size_t n, Histogram& out, Histogram* mi
     const std::size_t f0 = g * nf / groups, f1 = (g + 1) * nf / groups;
     Cell* hist = target(b);
     for (std::size_t f = f0; f < f1; ++f) std::fill_n(hist + offset_[f], data_.bin_counts[f], Cell{});
-    alignas(16) Pair pairs[kPairRows];
-    for (std::size_t p0 = r0; p0 < r1; p0 += kPairRows) {
-      const std::size_t m = std::min(r1 - p0, kPairRows);
-      const double* ys = src.ys + p0;
-      for (std::size_t i = 0; i < m; ++i) pairs[i] = Pair{ys[i], ys[i] * ys[i]};
-      for (std::size_t f = f0; f < f1; ++f) {
-        Cell* h = hist + offset_[f];
-        const std::uint8_t* col = data_.column(f);
-        if (identity) {
-          for (std::size_t i = 0; i < m; ++i) add_moments(h[col[p0 + i]], pairs[i]);
-        } else {
-          const std::uint32_t* r = src.rows + p0;
-          for (std::size_t i = 0; i < m; ++i) add_to(h[col[r[i]]], pairs[i]);
-        }
+    if (width == L) {
+      if (identity) {
+        add_rows<true, L>(hist, src, 0, r0, r1, f0, f1, offset_, data_);
+      } else {
+        add_rows<false, L>(hist, src, 0, r0, r1, f0, f1, offset_, data_);
       }
+    } else if (identity) {
+      add_rows<true, 1>(hist, src, lane, r0, r1, f0, f1, offset_, data_);
+    } else {
+      add_rows<false, 1>(hist, src, lane, r0, r1, f0, f1, offset_, data_);
     }
     if (finish_in_tasks)
       for (std::size_t f = f0; f < f1; ++f) finish(f);
@@ -364,7 +469,8 @@ void Builder::accumulate(Slice src, std::size_t n, Histogram& out, Histogram* mi
   }
   if (finish_in_tasks || (blocks == 1 && !identity && !minus_from && !searches)) return;
   std::size_t passes = blocks - 1 + (identity ? 1 : 0) + (minus_from ? 1 : 0);
-  if (searches) passes += (searches[0].out ? 1 : 0) + (searches[1].out ? 1 : 0);
+  if (searches)
+    for (std::size_t k = 0; k < 2 * L; ++k) passes += searches[k].out ? 1 : 0;
   const std::size_t merged = passes * cells;
   if (threads > 1 && merged >= kParallelMergeCells) {
     linalg::for_each_index(nf, finish);
@@ -373,18 +479,19 @@ void Builder::accumulate(Slice src, std::size_t n, Histogram& out, Histogram* mi
   }
 }
 
-std::pair<std::size_t, double> Builder::search(const Cell* h, std::size_t bins, std::size_t n, double sum,
-                                               double squares, double variance) const {
+template <std::size_t L>
+std::pair<std::size_t, double> Builder<L>::search(const Cell* h, std::size_t tree, std::size_t bins, std::size_t n,
+                                                  double sum, double squares, double variance) const {
   if (bins < 2) return {0, 0.0};
-  const std::size_t min_leaf = tree_.min_samples_leaf;
+  const std::size_t min_leaf = limits().min_samples_leaf;
   const double dn = static_cast<double>(n);
   std::size_t best_bin = 0, nl = 0;
   double best = 0.0, sl = 0.0, ql = 0.0;
   for (std::size_t b = 0; b + 1 < bins; ++b) {
     if (h[b].cnt == 0) continue;  // an empty bin repeats the boundary before it
     nl += h[b].cnt;
-    sl += h[b].sum;
-    ql += h[b].sq;
+    sl += h[b].m[tree][0];
+    ql += h[b].m[tree][1];
     if (nl < min_leaf || n - nl < min_leaf) continue;
     const std::size_t nr = n - nl;
     const double dl = static_cast<double>(nl), dr = static_cast<double>(nr);
@@ -400,86 +507,177 @@ std::pair<std::size_t, double> Builder::search(const Cell* h, std::size_t bins, 
   return {best_bin, best};
 }
 
-void Builder::gather_leaves(const std::vector<int>& leaf_sides) {
+template <std::size_t L>
+void Builder<L>::gather_leaves(std::size_t tree) {
   const std::size_t n_rows = data_.n_rows;
+  TreeLeafRows& room = *room_[tree];
+  const std::vector<int>& leaf_sides = leaf_sides_[tree];
   if (leaf_sides.size() == 1 && leaf_sides[0] < 0) {  // the root is the only leaf
-    room_.rows.resize(n_rows);
-    room_.targets.resize(n_rows);
+    room.rows.resize(n_rows);
+    room.targets.resize(n_rows);
     over_blocks(n_rows, [&](std::size_t, std::size_t b, std::size_t e) {
-      std::iota(room_.rows.begin() + b, room_.rows.begin() + e, static_cast<std::uint32_t>(b));
-      std::copy(y_.begin() + b, y_.begin() + e, room_.targets.begin() + b);
+      std::iota(room.rows.begin() + b, room.rows.begin() + e, static_cast<std::uint32_t>(b));
+      std::copy(y_[tree] + b, y_[tree] + e, room.targets.begin() + b);
     });
     return;
   }
   // The buffer holding most rows becomes `rows`; the other's slices move over.
   std::size_t on_spare = 0;
   for (std::size_t j = 0; j < leaf_sides.size(); ++j)
-    if (leaf_sides[j] == 1) on_spare += room_.leaves[j].end - room_.leaves[j].begin;
+    if (leaf_sides[j] == 1) on_spare += room.leaves[j].end - room.leaves[j].begin;
   const int keep = 2 * on_spare > n_rows ? 1 : 0;
   if (keep == 1) {
-    room_.rows.swap(room_.spare_rows);
-    room_.targets.swap(room_.spare_targets);
+    room.rows.swap(room.spare_rows);
+    room.targets.swap(room.spare_targets);
   }
   if (std::all_of(leaf_sides.begin(), leaf_sides.end(), [&](int side) { return side == keep; })) return;
   linalg::for_each_index(leaf_sides.size(), [&](std::size_t j) {
     if (leaf_sides[j] == keep) return;
-    const LeafSlice& leaf = room_.leaves[j];
-    std::copy(room_.spare_rows.begin() + leaf.begin, room_.spare_rows.begin() + leaf.end,
-              room_.rows.begin() + leaf.begin);
-    std::copy(room_.spare_targets.begin() + leaf.begin, room_.spare_targets.begin() + leaf.end,
-              room_.targets.begin() + leaf.begin);
+    const LeafSlice& leaf = room.leaves[j];
+    std::copy(room.spare_rows.begin() + leaf.begin, room.spare_rows.begin() + leaf.end, room.rows.begin() + leaf.begin);
+    std::copy(room.spare_targets.begin() + leaf.begin, room.spare_targets.begin() + leaf.end,
+              room.targets.begin() + leaf.begin);
   });
 }
 
-void Builder::grow() {
-  const std::size_t n_rows = data_.n_rows;
-  std::vector<RegressionNode>& nodes = tree_.nodes;
-  nodes.clear();
-  tree_.feature_importances.assign(data_.n_features, 0.0);
-  for (int s = 0; s < 2; ++s) {
-    buffers_rows_[s]->resize(n_rows);
-    buffers_ys_[s]->resize(n_rows);
+template <std::size_t L>
+void Builder<L>::split(const Task& task, std::size_t lane, std::size_t width, const std::array<std::uint32_t, L>& node,
+                       const detail::SplitChoice& best, int hist, std::vector<Task>& stack) {
+  const std::size_t n = task.end - task.begin, last = lane + width;
+  for (std::size_t t = lane; t < last; ++t) {
+    RegressionNode& at = trees_[t]->nodes[node[t]];
+    trees_[t]->feature_importances[best.feature] += best.gain * static_cast<double>(n);
+    at.leaf = false;
+    at.feature = best.feature;
+    at.threshold = data_.thresholds[best.feature][best.bin];
   }
-  room_.leaves.clear();
-  std::vector<int> leaf_sides;
+  const int to = task.side == 0 ? 1 : 0;
+  std::array<std::uint32_t*, L> dst_rows{};
+  std::array<double*, L> dst_ys{};
+  for (std::size_t t = lane; t < last; ++t) {
+    dst_rows[t] = rows_[t][to]->data() + task.begin;
+    dst_ys[t] = ys_[t][to]->data() + task.begin;
+  }
+  const Slice<L> src = slice(task);
+  const std::uint8_t* codes = data_.column(best.feature);
+  std::array<ChildSums, L> sums{};
+  const std::size_t n_left = width == L ? stable_partition<L>(src, lane, n, codes, best.bin, dst_rows, dst_ys, sums)
+                                        : stable_partition<1>(src, lane, n, codes, best.bin, dst_rows, dst_ys, sums);
+  const std::size_t n_right = n - n_left;
+  Task left{task.begin, task.begin + n_left, task.depth + 1, {}, true, lane, width};
+  left.side = to;
+  for (std::size_t t = 0; t < L; ++t) left.parent[t] = node[t];
+  left.has_sums = true;
+  Task right = left;
+  right.begin = task.begin + n_left;
+  right.end = task.end;
+  right.is_left = false;
+  for (std::size_t t = lane; t < last; ++t) {
+    left.sums[t] = sums[t].left;
+    right.sums[t] = sums[t].right;
+  }
+  const bool need_left = may_split(n_left, task.depth + 1), need_right = may_split(n_right, task.depth + 1);
+  if (hist >= 0 && need_left && need_right && std::max(n_left, n_right) >= kSubtractRows) {
+    // The smaller child from its rows, the larger as what is left of the parent.
+    Task& small = n_left <= n_right ? left : right;
+    Task& large = n_left <= n_right ? right : left;
+    small.hist = acquire();
+    // With every feature a candidate, the children's searches need only
+    // their sums and histograms, so they run in the histogram round.
+    std::array<Search, 2 * L> searches{};
+    if (every_feature())
+      for (std::size_t side = 0; side < 2; ++side) {
+        Task& child = side == 0 ? small : large;
+        const std::size_t m = child.end - child.begin;
+        for (std::size_t t = lane; t < last; ++t) {
+          const double variance = node_variance(child.sums[t], m);
+          if (!searched(m, child.depth, variance)) continue;
+          child.found[t] = found_slot();
+          found_[child.found[t]].resize(data_.n_features);
+          searches[side * L + t] = {m, child.sums[t].sum, child.sums[t].squares, variance, &found_[child.found[t]]};
+        }
+      }
+    accumulate(slice(small), small.end - small.begin, lane, width, pool_[small.hist], &pool_[hist], searches.data());
+    large.hist = hist;
+  } else {
+    release(hist);
+  }
+  stack.push_back(right);
+  stack.push_back(left);
+}
+
+template <std::size_t L>
+void Builder<L>::grow() {
+  const std::size_t n_rows = data_.n_rows;
+  for (std::size_t t = 0; t < L; ++t) {
+    trees_[t]->nodes.clear();
+    trees_[t]->feature_importances.assign(data_.n_features, 0.0);
+    for (int s = 0; s < 2; ++s) {
+      rows_[t][s]->resize(n_rows);
+      ys_[t][s]->resize(n_rows);
+    }
+    room_[t]->leaves.clear();
+    leaf_sides_[t].clear();
+  }
   std::uint64_t state = kTreeSeed;
   std::vector<std::size_t> candidates;
   std::vector<char> seen;
-  std::vector<std::pair<std::size_t, double>> found_at;
-  std::vector<Task> stack{{0, n_rows, 0, -1, false, -1, -1}};
+  std::array<std::vector<std::pair<std::size_t, double>>, L> found_at;
+  Task root{0, n_rows, 0, {}, false, 0, L};
+  root.parent.fill(-1);
+  std::vector<Task> stack{root};
   while (!stack.empty()) {
     Task task = stack.back();
     stack.pop_back();
-    const std::size_t n = task.end - task.begin;
-    const Slice src = slice(task);
-    const auto k = static_cast<std::uint32_t>(nodes.size());
-    nodes.emplace_back();
-    if (task.parent >= 0) (task.is_left ? nodes[task.parent].left : nodes[task.parent].right) = k;
-    const Sums sums = task.has_sums ? task.sums : node_sums(src.ys, n);
-    const auto [sum, squares] = sums;
+    const std::size_t n = task.end - task.begin, lane = task.lane, last = task.lane + task.width;
+    const Slice<L> src = slice(task);
     const double dn = static_cast<double>(n);
-    const double variance = node_variance(sums, n);
-    nodes[k].value = sum / dn;
-    nodes[k].n_samples = n;
+    std::array<std::uint32_t, L> node{};
+    std::array<Sums, L> sums{};
+    std::array<double, L> variance{};
+    for (std::size_t t = lane; t < last; ++t) {
+      std::vector<RegressionNode>& nodes = trees_[t]->nodes;
+      node[t] = static_cast<std::uint32_t>(nodes.size());
+      nodes.emplace_back();
+      if (task.parent[t] >= 0) (task.is_left ? nodes[task.parent[t]].left : nodes[task.parent[t]].right) = node[t];
+      sums[t] = task.has_sums ? task.sums[t] : node_sums(src.ys[t], n);
+      variance[t] = node_variance(sums[t], n);
+      nodes[node[t]].value = sums[t].sum / dn;
+      nodes[node[t]].n_samples = n;
+    }
 
-    detail::SplitChoice best;
-    bool found = false;
-    // A NaN variance does not stop the node; its gains are NaN and never win.
-    if (searched(n, task.depth, variance)) {
-      detail::draw_candidates(tree_.max_features, data_.n_features, state, candidates, seen);
-      if (task.found >= 0) {
-        found_at.swap(found_[task.found]);
-        found_free_.push_back(task.found);
+    // Each tree's best split. A NaN variance does not stop the node; its
+    // gains are NaN and never win.
+    std::array<detail::SplitChoice, L> best{};
+    std::array<bool, L> found{};
+    std::array<bool, L> search_here{};
+    bool any_here = false;
+    bool any_searched = false;
+    for (std::size_t t = lane; t < last; ++t) any_searched = any_searched || searched(n, task.depth, variance[t]);
+    // Several trees are grown together only where every feature is a
+    // candidate, so one draw serves them all.
+    if (any_searched) detail::draw_candidates(limits().max_features, data_.n_features, state, candidates, seen);
+    for (std::size_t t = lane; t < last; ++t) {
+      if (!searched(n, task.depth, variance[t])) continue;
+      if (task.found[t] >= 0) {
+        found_at[t].swap(found_[task.found[t]]);
+        found_free_.push_back(task.found[t]);
       } else if (!candidates.empty()) {
-        if (task.hist < 0) {
-          task.hist = acquire();
-          accumulate(src, n, pool_[task.hist], nullptr);
-        }
-        const Cell* h = pool_[task.hist].data();
-        found_at.resize(candidates.size());
+        search_here[t] = any_here = true;
+      }
+    }
+    if (any_here) {
+      if (task.hist < 0) {
+        task.hist = acquire();
+        accumulate(src, n, lane, task.width, pool_[task.hist], nullptr);
+      }
+      const Cell* h = pool_[task.hist].data();
+      for (std::size_t t = lane; t < last; ++t) {
+        if (!search_here[t]) continue;
+        found_at[t].resize(candidates.size());
         auto one = [&](std::size_t j) {
           const std::size_t f = candidates[j];
-          found_at[j] = search(h + offset_[f], data_.bin_counts[f], n, sum, squares, variance);
+          found_at[t][j] = search(h + offset_[f], t, data_.bin_counts[f], n, sums[t].sum, sums[t].squares, variance[t]);
         };
         if (n >= kParallelSearchRows && candidates.size() >= kParallelSearchFeatures && pool_threads() > 1) {
           linalg::for_each_index(candidates.size(), one);
@@ -487,67 +685,57 @@ void Builder::grow() {
           for (std::size_t j = 0; j < candidates.size(); ++j) one(j);
         }
       }
-      if (!candidates.empty()) {
-        double top = 0.0;
-        for (std::size_t j = 0; j < candidates.size(); ++j)
-          if (found_at[j].second > top) {
-            top = found_at[j].second;
-            best = {top, candidates[j], found_at[j].first};
-            found = true;
-          }
-      }
     }
-    if (!found) {
-      release(task.hist);
-      room_.leaves.push_back({k, task.begin, task.end});
-      leaf_sides.push_back(task.side);
+    for (std::size_t t = lane; t < last; ++t) {
+      if (!searched(n, task.depth, variance[t]) || candidates.empty()) continue;
+      double top = 0.0;
+      for (std::size_t j = 0; j < candidates.size(); ++j)
+        if (found_at[t][j].second > top) {
+          top = found_at[t][j].second;
+          best[t] = {top, candidates[j], found_at[t][j].first};
+          found[t] = true;
+        }
+    }
+    bool together = true;
+    for (std::size_t t = lane; t < last; ++t)
+      together = together && found[t] && best[t].feature == best[lane].feature && best[t].bin == best[lane].bin;
+    if (together) {
+      split(task, lane, task.width, node, best[lane], task.hist, stack);
       continue;
     }
-    tree_.feature_importances[best.feature] += best.gain * dn;
-    nodes[k].leaf = false;
-    nodes[k].feature = best.feature;
-    nodes[k].threshold = data_.thresholds[best.feature][best.bin];
-    const int to = task.side == 0 ? 1 : 0;
-    const std::size_t n_left = stable_partition(src, n, data_.column(best.feature), best.bin,
-                                                buffers_rows_[to]->data() + task.begin,
-                                                buffers_ys_[to]->data() + task.begin);
-    const std::size_t n_right = n - n_left;
-    Task left{task.begin, task.begin + n_left, task.depth + 1, k, true, -1, to};
-    Task right{task.begin + n_left, task.end, task.depth + 1, k, false, -1, to};
-    const bool need_left = may_split(n_left, task.depth + 1), need_right = may_split(n_right, task.depth + 1);
-    if (need_left && need_right && std::max(n_left, n_right) >= kSubtractRows) {
-      // The smaller child from its rows, the larger as what is left of the parent.
-      Task& small = n_left <= n_right ? left : right;
-      Task& large = n_left <= n_right ? right : left;
-      small.hist = acquire();
-      // With every feature a candidate, the children's searches need only
-      // their sums and histograms, so they run in the histogram round.
-      Search searches[2] = {};
-      if (every_feature())
-        for (int side = 0; side < 2; ++side) {
-          Task& child = side == 0 ? small : large;
-          const std::size_t m = child.end - child.begin;
-          child.sums = node_sums(slice(child).ys, m);
-          child.has_sums = true;
-          const double variance = node_variance(child.sums, m);
-          if (!searched(m, child.depth, variance)) continue;
-          child.found = found_slot();
-          found_[child.found].resize(data_.n_features);
-          searches[side] = {m, child.sums.sum, child.sums.squares, variance, &found_[child.found]};
-        }
-      accumulate(slice(small), small.end - small.begin, pool_[small.hist], &pool_[task.hist], searches);
-      large.hist = task.hist;
-    } else {
-      release(task.hist);
+    // The trees part here: each goes on alone, the first to split taking
+    // the node's histogram and any other a copy made before it is changed.
+    std::array<int, L> own;
+    own.fill(-1);
+    bool taken = false;
+    for (std::size_t t = lane; t < last; ++t) {
+      if (!found[t] || task.hist < 0) continue;
+      if (!taken) {
+        own[t] = task.hist;
+        taken = true;
+      } else {
+        own[t] = acquire();
+        pool_[own[t]] = pool_[task.hist];
+      }
     }
-    stack.push_back(right);
-    stack.push_back(left);
+    for (std::size_t t = lane; t < last; ++t) {
+      if (found[t]) {
+        split(task, t, 1, node, best[t], own[t], stack);
+        continue;
+      }
+      room_[t]->leaves.push_back({node[t], task.begin, task.end});
+      leaf_sides_[t].push_back(task.side);
+    }
+    if (!taken) release(task.hist);
   }
-  gather_leaves(leaf_sides);
-  double total = 0.0;
-  for (double v : tree_.feature_importances) total += v;
-  if (total > 0.0)
-    for (double& v : tree_.feature_importances) v /= total;
+  for (std::size_t t = 0; t < L; ++t) {
+    gather_leaves(t);
+    std::vector<double>& importances = trees_[t]->feature_importances;
+    double total = 0.0;
+    for (double v : importances) total += v;
+    if (total > 0.0)
+      for (double& v : importances) v /= total;
+  }
 }
 
 }  // namespace
@@ -556,7 +744,22 @@ void fit_regression_tree_histograms(RegressionTree& tree, std::span<const double
                                     TreeLeafRows* leaves) {
   require_row_count(data.n_rows);
   TreeLeafRows own;
-  Builder(tree, y, data, leaves ? *leaves : own).grow();
+  Builder<1>({&tree}, {y.data()}, data, {leaves ? leaves : &own}).grow();
+}
+
+void fit_regression_tree_pair_histograms(RegressionTree& a, RegressionTree& b, std::span<const double> ya,
+                                         std::span<const double> yb, const BinnedTreeData& data, TreeLeafRows& rows_a,
+                                         TreeLeafRows& rows_b) {
+  auto every = [&](const RegressionTree& t) { return !t.max_features || *t.max_features >= data.n_features; };
+  const bool alike = a.max_depth == b.max_depth && a.min_samples_split == b.min_samples_split &&
+                     a.min_samples_leaf == b.min_samples_leaf && every(a) && every(b);
+  if (!alike) {
+    fit_regression_tree_histograms(a, ya, data, &rows_a);
+    fit_regression_tree_histograms(b, yb, data, &rows_b);
+    return;
+  }
+  require_row_count(data.n_rows);
+  Builder<2>({&a, &b}, {ya.data(), yb.data()}, data, {&rows_a, &rows_b}).grow();
 }
 
 }  // namespace zq::ml::tree

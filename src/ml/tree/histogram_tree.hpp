@@ -17,6 +17,7 @@
 #include "ml/tree/binning.hpp"
 #include "ml/tree/decision_tree.hpp"
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -29,10 +30,20 @@ struct LeafSlice {
   std::uint32_t node;
   std::size_t begin, end;
 };
-// sum and sq side by side, so one two-lane add updates both.
-struct alignas(32) HistogramCell {
-  double sum = 0.0, sq = 0.0;
-  std::uint64_t cnt = 0;
+// One tree's (target sum, sum of squares) of a bin, side by side so one
+// two-lane add updates both.
+typedef double HistogramMoments __attribute__((vector_size(16)));
+// A bin of L trees grown together: each tree's moments, and the row count
+// they share.
+template <std::size_t L>
+struct alignas(L == 1 ? 32 : 16) LaneCell {
+  HistogramMoments m[L];
+  std::uint64_t cnt;
+};
+template <std::size_t L>
+struct HistogramRoom {
+  std::vector<std::vector<LaneCell<L>>> histograms;
+  std::vector<LaneCell<L>> blocks;
 };
 struct TreeLeafRows {
   std::vector<std::uint32_t> rows;
@@ -43,8 +54,8 @@ struct TreeLeafRows {
   // is passed again (a boosting fit passes one per class).
   std::vector<std::uint32_t> spare_rows;
   std::vector<double> spare_targets;
-  std::vector<std::vector<HistogramCell>> histograms;
-  std::vector<HistogramCell> block_histograms;
+  HistogramRoom<1> single;
+  HistogramRoom<2> paired;
   // Rows per bin over all rows: the root's counts, the same for every tree
   // grown on one binned data set (a record serves one data set).
   std::vector<std::uint64_t> root_counts;
@@ -52,5 +63,16 @@ struct TreeLeafRows {
 
 void fit_regression_tree_histograms(RegressionTree& tree, std::span<const double> y, const BinnedTreeData& data,
                                     TreeLeafRows* leaves = nullptr);
+
+// Two trees on two targets over the same rows, grown together: each is the
+// tree `fit_regression_tree_histograms` grows on its own target, to the
+// bit. While both trees split a node alike (as the two classes of a
+// two-class boosting stage nearly always do), one pass over the node's rows
+// serves both: one histogram pass, one partition. Where they part, each
+// goes on alone. Both trees take every feature as a candidate and have the
+// same stop rules, or they are grown one after the other.
+void fit_regression_tree_pair_histograms(RegressionTree& a, RegressionTree& b, std::span<const double> ya,
+                                         std::span<const double> yb, const BinnedTreeData& data, TreeLeafRows& rows_a,
+                                         TreeLeafRows& rows_b);
 
 }  // namespace zq::ml::tree
