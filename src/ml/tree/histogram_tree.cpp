@@ -9,6 +9,7 @@
 #include <array>
 #include <cstring>
 #include <deque>
+#include <mutex>
 #include <numeric>
 
 namespace zq::ml::tree {
@@ -255,16 +256,11 @@ class Builder {
  public:
   Builder(const std::array<RegressionTree*, L>& trees, const std::array<const double*, L>& y,
           const BinnedTreeData& data, const std::array<TreeLeafRows*, L>& room)
-      : trees_(trees),
-        y_(y),
-        data_(data),
-        offset_(data.n_features + 1, 0),
-        room_(room),
-        pool_(histogram_room().histograms) {
+      : trees_(trees), y_(y), data_(data), offset_(data.n_features + 1, 0), room_(room) {
     for (std::size_t f = 0; f < data.n_features; ++f) offset_[f + 1] = offset_[f] + data.bin_counts[f];
-    for (std::size_t h = 0; h < pool_.size(); ++h) {
-      pool_[h].resize(offset_.back());
-      free_.push_back(static_cast<int>(h));
+    for (Histogram& h : histogram_room().histograms) {
+      h.resize(offset_.back());
+      free_.push_back(&h);
     }
     for (std::size_t t = 0; t < L; ++t) {
       rows_[t] = {&room[t]->rows, &room[t]->spare_rows};
@@ -277,31 +273,34 @@ class Builder {
  private:
   using Cell = LaneCell<L>;
   using Histogram = std::vector<Cell>;
+  using Found = std::vector<std::pair<std::size_t, double>>;
   struct Task {
     std::size_t begin, end, depth;
-    std::array<std::int64_t, L> parent;  // each tree's parent node, -1 for the root
-    bool is_left;
     std::size_t lane, width;
-    int hist = -1;  // index into pool_, -1 when the node gets none
+    Histogram* hist = nullptr;  // the node's histograms, when it has them
     int side = -1;  // buffer holding the node's rows: 0, 1, or -1 for the root's (the callers' targets)
     // Filled in when the parent's round gave them: each tree's node sums,
-    // and the best (bin, gain) of every feature (index into found_, -1 for
-    // none).
+    // and the best (bin, gain) of every feature.
     bool has_sums = false;
     std::array<Sums, L> sums{};
-    std::array<int, L> found = none();
+    std::array<bool, L> has_found{};
+    std::array<Found, L> found{};
   };
-  static constexpr std::array<int, L> none() {
-    std::array<int, L> a{};
-    a.fill(-1);
-    return a;
-  }
+  // A subtree, tree by tree: its nodes in pre-order (children numbered
+  // within the subtree), its leaves in pre-order with the buffer holding
+  // their rows, and the (feature, gain x rows) of its splits in pre-order.
+  struct Built {
+    std::array<std::vector<RegressionNode>, L> nodes;
+    std::array<std::vector<LeafSlice>, L> leaves;
+    std::array<std::vector<int>, L> sides;
+    std::array<std::vector<std::pair<std::size_t, double>>, L> gains;
+  };
   // A child whose split search in one tree rides along with the histogram
   // round: every feature's best (bin, gain) lands in `out`.
   struct Search {
     std::size_t n;
     double sum, squares, variance;
-    std::vector<std::pair<std::size_t, double>>* out;
+    Found* out;
   };
 
   HistogramRoom<L>& histogram_room() {
@@ -312,17 +311,21 @@ class Builder {
     }
   }
   const RegressionTree& limits() const { return *trees_[0]; }
-  int acquire() {
+  // Sibling subtrees grow side by side, so the spare histograms are shared
+  // under a lock; the room's deque keeps every histogram in place.
+  Histogram* acquire() {
+    std::lock_guard<std::mutex> hold(pool_lock_);
     if (!free_.empty()) {
-      const int h = free_.back();
+      Histogram* h = free_.back();
       free_.pop_back();
       return h;
     }
-    pool_.emplace_back(offset_.back());
-    return static_cast<int>(pool_.size() - 1);
+    return &histogram_room().histograms.emplace_back(offset_.back());
   }
-  void release(int h) {
-    if (h >= 0) free_.push_back(h);
+  void release(Histogram* h) {
+    if (!h) return;
+    std::lock_guard<std::mutex> hold(pool_lock_);
+    free_.push_back(h);
   }
   Slice<L> slice(const Task& t) const {
     Slice<L> s{nullptr, y_};
@@ -353,37 +356,32 @@ class Builder {
     const std::size_t leaf = std::max<std::size_t>(limits().min_samples_leaf, 1);
     return depth < limits().max_depth && n >= limits().min_samples_split && n >= 2 * leaf;
   }
-  // Splits a node of trees [lane, lane + width), which agree on `best`, and
-  // pushes its children; `hist` (the node's histogram or -1) passes to them.
-  void split(const Task& task, std::size_t lane, std::size_t width, const std::array<std::uint32_t, L>& node,
-             const detail::SplitChoice& best, int hist, std::vector<Task>& stack);
+  // Grows the subtree of one node. `state` is the candidate draw's state,
+  // passed along in pre-order, when candidates are drawn at random; then
+  // the subtrees grow one after the other.
+  Built grow_node(Task task, std::uint64_t* state);
+  // Partitions a node of trees [lane, lane + width), which agree on `best`,
+  // into its two children; `hist` (the node's histograms or none) passes to
+  // them.
+  std::array<Task, 2> split(const Task& task, std::size_t lane, std::size_t width, const detail::SplitChoice& best,
+                            Histogram* hist);
+  // Grows the children's subtrees: side by side unless a draw's state is
+  // passed along.
+  std::vector<Built> grow_children(std::vector<Task>& children, std::uint64_t* state);
   // Moves every leaf's slice of one tree into its `rows` / `targets`.
-  void gather_leaves(std::size_t tree);
+  void gather_leaves(std::size_t tree, const std::vector<int>& leaf_sides);
 
   std::array<RegressionTree*, L> trees_;
   std::array<const double*, L> y_;
   const BinnedTreeData& data_;
   std::vector<std::size_t> offset_;  // first cell of each feature
   std::array<TreeLeafRows*, L> room_;
-  std::vector<Histogram>& pool_;
-  std::vector<int> free_;
-  // A deque: a slot stays put while more are added.
-  std::deque<std::vector<std::pair<std::size_t, double>>> found_;
-  std::vector<int> found_free_;
-  int found_slot() {
-    if (!found_free_.empty()) {
-      const int i = found_free_.back();
-      found_free_.pop_back();
-      return i;
-    }
-    found_.emplace_back();
-    return static_cast<int>(found_.size() - 1);
-  }
+  std::mutex pool_lock_;
+  std::vector<Histogram*> free_;
   // Each tree's two buffers the partitions move rows between: its rows and
   // spare_rows, targets and spare_targets.
   std::array<std::array<std::vector<std::uint32_t>*, 2>, L> rows_;
   std::array<std::array<std::vector<double>*, 2>, L> ys_;
-  std::array<std::vector<int>, L> leaf_sides_;
 };
 
 template <std::size_t L>
@@ -404,10 +402,10 @@ void Builder<L>::accumulate(const Slice<L>& src, std::size_t n, std::size_t lane
       n * nf < kParallelUpdates ? 1 : std::clamp<std::size_t>(n / kHistogramRows, 1, kHistogramBlocks);
   const std::size_t threads = n * nf < kParallelUpdates ? 1 : pool_threads();
   const std::size_t groups = threads == 1 ? 1 : std::min(nf, (kTasksPerThread * threads + blocks - 1) / blocks);
-  std::vector<Cell>& block_room = histogram_room().blocks;
-  if (blocks > 1 && block_room.size() < (blocks - 1) * cells) block_room.resize((kHistogramBlocks - 1) * cells);
-  // Block 0 goes straight into `out`, block b > 0 into the block room.
-  auto target = [&](std::size_t b) { return b == 0 ? out.data() : block_room.data() + (b - 1) * cells; };
+  // Block 0 goes straight into `out`, block b > 0 into a spare histogram.
+  std::array<Histogram*, kHistogramBlocks> parts{};
+  for (std::size_t b = 1; b < blocks; ++b) parts[b] = acquire();
+  auto target = [&](std::size_t b) { return b == 0 ? out.data() : parts[b]->data(); };
   const std::size_t last = lane + width;
   // Per feature: the block histograms added in block order, the root's
   // counts, the subtraction from the parent; then the children's searches.
@@ -467,8 +465,8 @@ void Builder<L>::accumulate(const Slice<L>& src, std::size_t n, std::size_t lane
   } else {
     for (std::size_t t = 0; t < tasks; ++t) task(t);
   }
-  if (finish_in_tasks || (blocks == 1 && !identity && !minus_from && !searches)) return;
-  std::size_t passes = blocks - 1 + (identity ? 1 : 0) + (minus_from ? 1 : 0);
+  if (!finish_in_tasks && (blocks > 1 || identity || minus_from || searches)) {
+    std::size_t passes = blocks - 1 + (identity ? 1 : 0) + (minus_from ? 1 : 0);
   if (searches)
     for (std::size_t k = 0; k < 2 * L; ++k) passes += searches[k].out ? 1 : 0;
   const std::size_t merged = passes * cells;
@@ -477,6 +475,8 @@ void Builder<L>::accumulate(const Slice<L>& src, std::size_t n, std::size_t lane
   } else {
     for (std::size_t f = 0; f < nf; ++f) finish(f);
   }
+  }
+  for (std::size_t b = 1; b < blocks; ++b) release(parts[b]);
 }
 
 template <std::size_t L>
@@ -508,10 +508,9 @@ std::pair<std::size_t, double> Builder<L>::search(const Cell* h, std::size_t tre
 }
 
 template <std::size_t L>
-void Builder<L>::gather_leaves(std::size_t tree) {
+void Builder<L>::gather_leaves(std::size_t tree, const std::vector<int>& leaf_sides) {
   const std::size_t n_rows = data_.n_rows;
   TreeLeafRows& room = *room_[tree];
-  const std::vector<int>& leaf_sides = leaf_sides_[tree];
   if (leaf_sides.size() == 1 && leaf_sides[0] < 0) {  // the root is the only leaf
     room.rows.resize(n_rows);
     room.targets.resize(n_rows);
@@ -541,16 +540,9 @@ void Builder<L>::gather_leaves(std::size_t tree) {
 }
 
 template <std::size_t L>
-void Builder<L>::split(const Task& task, std::size_t lane, std::size_t width, const std::array<std::uint32_t, L>& node,
-                       const detail::SplitChoice& best, int hist, std::vector<Task>& stack) {
+std::array<typename Builder<L>::Task, 2> Builder<L>::split(const Task& task, std::size_t lane, std::size_t width,
+                                                          const detail::SplitChoice& best, Histogram* hist) {
   const std::size_t n = task.end - task.begin, last = lane + width;
-  for (std::size_t t = lane; t < last; ++t) {
-    RegressionNode& at = trees_[t]->nodes[node[t]];
-    trees_[t]->feature_importances[best.feature] += best.gain * static_cast<double>(n);
-    at.leaf = false;
-    at.feature = best.feature;
-    at.threshold = data_.thresholds[best.feature][best.bin];
-  }
   const int to = task.side == 0 ? 1 : 0;
   std::array<std::uint32_t*, L> dst_rows{};
   std::array<double*, L> dst_ys{};
@@ -564,20 +556,21 @@ void Builder<L>::split(const Task& task, std::size_t lane, std::size_t width, co
   const std::size_t n_left = width == L ? stable_partition<L>(src, lane, n, codes, best.bin, dst_rows, dst_ys, sums)
                                         : stable_partition<1>(src, lane, n, codes, best.bin, dst_rows, dst_ys, sums);
   const std::size_t n_right = n - n_left;
-  Task left{task.begin, task.begin + n_left, task.depth + 1, {}, true, lane, width};
+  std::array<Task, 2> kids;
+  Task& left = kids[0];
+  Task& right = kids[1];
+  left = {task.begin, task.begin + n_left, task.depth + 1, lane, width};
   left.side = to;
-  for (std::size_t t = 0; t < L; ++t) left.parent[t] = node[t];
   left.has_sums = true;
-  Task right = left;
+  right = left;
   right.begin = task.begin + n_left;
   right.end = task.end;
-  right.is_left = false;
   for (std::size_t t = lane; t < last; ++t) {
     left.sums[t] = sums[t].left;
     right.sums[t] = sums[t].right;
   }
   const bool need_left = may_split(n_left, task.depth + 1), need_right = may_split(n_right, task.depth + 1);
-  if (hist >= 0 && need_left && need_right && std::max(n_left, n_right) >= kSubtractRows) {
+  if (hist && need_left && need_right && std::max(n_left, n_right) >= kSubtractRows) {
     // The smaller child from its rows, the larger as what is left of the parent.
     Task& small = n_left <= n_right ? left : right;
     Task& large = n_left <= n_right ? right : left;
@@ -592,149 +585,206 @@ void Builder<L>::split(const Task& task, std::size_t lane, std::size_t width, co
         for (std::size_t t = lane; t < last; ++t) {
           const double variance = node_variance(child.sums[t], m);
           if (!searched(m, child.depth, variance)) continue;
-          child.found[t] = found_slot();
-          found_[child.found[t]].resize(data_.n_features);
-          searches[side * L + t] = {m, child.sums[t].sum, child.sums[t].squares, variance, &found_[child.found[t]]};
+          child.has_found[t] = true;
+          child.found[t].resize(data_.n_features);
+          searches[side * L + t] = {m, child.sums[t].sum, child.sums[t].squares, variance, &child.found[t]};
         }
       }
-    accumulate(slice(small), small.end - small.begin, lane, width, pool_[small.hist], &pool_[hist], searches.data());
+    accumulate(slice(small), small.end - small.begin, lane, width, *small.hist, hist, searches.data());
     large.hist = hist;
   } else {
     release(hist);
   }
-  stack.push_back(right);
-  stack.push_back(left);
+  return kids;
+}
+
+template <std::size_t L>
+std::vector<typename Builder<L>::Built> Builder<L>::grow_children(std::vector<Task>& children, std::uint64_t* state) {
+  std::vector<Built> out(children.size());
+  if (state || children.size() == 1 || pool_threads() == 1) {
+    for (std::size_t i = 0; i < children.size(); ++i) out[i] = grow_node(std::move(children[i]), state);
+  } else {
+    linalg::for_each_index(children.size(),
+                           [&](std::size_t i) { out[i] = grow_node(std::move(children[i]), nullptr); });
+  }
+  return out;
+}
+
+// `self` of tree t, then its left and right subtrees renumbered after it.
+template <class Built>
+void attach(Built& out, std::size_t t, RegressionNode self, std::pair<std::size_t, double> gain, Built& left,
+            Built& right) {
+  const auto shift = static_cast<std::uint32_t>(1 + left.nodes[t].size());
+  std::vector<RegressionNode>& nodes = out.nodes[t];
+  nodes.reserve(shift + right.nodes[t].size());
+  self.left = 1;
+  self.right = shift;
+  nodes.push_back(self);
+  auto append = [&](Built& from, std::uint32_t by) {
+    for (RegressionNode node : from.nodes[t]) {
+      if (!node.leaf) {
+        node.left += by;
+        node.right += by;
+      }
+      nodes.push_back(node);
+    }
+    for (LeafSlice leaf : from.leaves[t]) {
+      leaf.node += by;
+      out.leaves[t].push_back(leaf);
+    }
+    out.sides[t].insert(out.sides[t].end(), from.sides[t].begin(), from.sides[t].end());
+    out.gains[t].insert(out.gains[t].end(), from.gains[t].begin(), from.gains[t].end());
+  };
+  out.gains[t].push_back(gain);
+  append(left, 1);
+  append(right, shift);
+}
+
+template <std::size_t L>
+typename Builder<L>::Built Builder<L>::grow_node(Task task, std::uint64_t* state) {
+  const std::size_t n = task.end - task.begin, lane = task.lane, last = task.lane + task.width;
+  const Slice<L> src = slice(task);
+  const double dn = static_cast<double>(n);
+  std::array<RegressionNode, L> self{};
+  std::array<Sums, L> sums{};
+  std::array<double, L> variance{};
+  for (std::size_t t = lane; t < last; ++t) {
+    sums[t] = task.has_sums ? task.sums[t] : node_sums(src.ys[t], n);
+    variance[t] = node_variance(sums[t], n);
+    self[t].value = sums[t].sum / dn;
+    self[t].n_samples = n;
+  }
+
+  // Each tree's best split. A NaN variance does not stop the node; its
+  // gains are NaN and never win.
+  std::array<detail::SplitChoice, L> best{};
+  std::array<bool, L> found{};
+  std::array<bool, L> search_here{};
+  std::array<Found, L> found_at;
+  bool any_searched = false, any_here = false;
+  for (std::size_t t = lane; t < last; ++t) any_searched = any_searched || searched(n, task.depth, variance[t]);
+  // Several trees are grown together only where every feature is a
+  // candidate, so one draw serves them all.
+  std::vector<std::size_t> candidates;
+  std::vector<char> seen;
+  std::uint64_t unused = kTreeSeed;
+  if (any_searched)
+    detail::draw_candidates(limits().max_features, data_.n_features, state ? *state : unused, candidates, seen);
+  for (std::size_t t = lane; t < last; ++t) {
+    if (!searched(n, task.depth, variance[t])) continue;
+    if (task.has_found[t]) {
+      found_at[t] = std::move(task.found[t]);
+    } else if (!candidates.empty()) {
+      search_here[t] = any_here = true;
+    }
+  }
+  if (any_here) {
+    if (!task.hist) {
+      task.hist = acquire();
+      accumulate(src, n, lane, task.width, *task.hist, nullptr);
+    }
+    const Cell* h = task.hist->data();
+    for (std::size_t t = lane; t < last; ++t) {
+      if (!search_here[t]) continue;
+      found_at[t].resize(candidates.size());
+      auto one = [&](std::size_t j) {
+        const std::size_t f = candidates[j];
+        found_at[t][j] = search(h + offset_[f], t, data_.bin_counts[f], n, sums[t].sum, sums[t].squares, variance[t]);
+      };
+      if (n >= kParallelSearchRows && candidates.size() >= kParallelSearchFeatures && pool_threads() > 1) {
+        linalg::for_each_index(candidates.size(), one);
+      } else {
+        for (std::size_t j = 0; j < candidates.size(); ++j) one(j);
+      }
+    }
+  }
+  for (std::size_t t = lane; t < last; ++t) {
+    if (!searched(n, task.depth, variance[t]) || candidates.empty()) continue;
+    double top = 0.0;
+    for (std::size_t j = 0; j < candidates.size(); ++j)
+      if (found_at[t][j].second > top) {
+        top = found_at[t][j].second;
+        best[t] = {top, candidates[j], found_at[t][j].first};
+        found[t] = true;
+      }
+  }
+  for (std::size_t t = lane; t < last; ++t)
+    if (found[t]) {
+      self[t].leaf = false;
+      self[t].feature = best[t].feature;
+      self[t].threshold = data_.thresholds[best[t].feature][best[t].bin];
+    }
+  Built out;
+  bool together = true;
+  for (std::size_t t = lane; t < last; ++t)
+    together = together && found[t] && best[t].feature == best[lane].feature && best[t].bin == best[lane].bin;
+  if (together) {
+    std::array<Task, 2> pair = split(task, lane, task.width, best[lane], task.hist);
+    std::vector<Task> children{std::move(pair[0]), std::move(pair[1])};
+    std::vector<Built> grown = grow_children(children, state);
+    for (std::size_t t = lane; t < last; ++t)
+      attach(out, t, self[t], {best[t].feature, best[t].gain * dn}, grown[0], grown[1]);
+    return out;
+  }
+  // The trees part here: each goes on alone, the first to split taking
+  // the node's histogram and any other a copy made before it is changed.
+  std::array<Histogram*, L> own{};
+  bool taken = false;
+  for (std::size_t t = lane; t < last; ++t) {
+    if (!found[t] || !task.hist) continue;
+    if (!taken) {
+      own[t] = task.hist;
+      taken = true;
+    } else {
+      own[t] = acquire();
+      *own[t] = *task.hist;
+    }
+  }
+  std::vector<Task> children;
+  std::vector<std::size_t> tree_of;
+  for (std::size_t t = lane; t < last; ++t) {
+    if (!found[t]) {
+      out.nodes[t] = {self[t]};
+      out.leaves[t] = {{0, task.begin, task.end}};
+      out.sides[t] = {task.side};
+      continue;
+    }
+    std::array<Task, 2> pair = split(task, t, 1, best[t], own[t]);
+    children.push_back(std::move(pair[0]));
+    children.push_back(std::move(pair[1]));
+    tree_of.push_back(t);
+  }
+  if (!taken) release(task.hist);
+  std::vector<Built> grown = grow_children(children, state);
+  for (std::size_t j = 0; j < tree_of.size(); ++j) {
+    const std::size_t t = tree_of[j];
+    attach(out, t, self[t], {best[t].feature, best[t].gain * dn}, grown[2 * j], grown[2 * j + 1]);
+  }
+  return out;
 }
 
 template <std::size_t L>
 void Builder<L>::grow() {
   const std::size_t n_rows = data_.n_rows;
-  for (std::size_t t = 0; t < L; ++t) {
-    trees_[t]->nodes.clear();
-    trees_[t]->feature_importances.assign(data_.n_features, 0.0);
+  for (std::size_t t = 0; t < L; ++t)
     for (int s = 0; s < 2; ++s) {
       rows_[t][s]->resize(n_rows);
       ys_[t][s]->resize(n_rows);
     }
-    room_[t]->leaves.clear();
-    leaf_sides_[t].clear();
-  }
   std::uint64_t state = kTreeSeed;
-  std::vector<std::size_t> candidates;
-  std::vector<char> seen;
-  std::array<std::vector<std::pair<std::size_t, double>>, L> found_at;
-  Task root{0, n_rows, 0, {}, false, 0, L};
-  root.parent.fill(-1);
-  std::vector<Task> stack{root};
-  while (!stack.empty()) {
-    Task task = stack.back();
-    stack.pop_back();
-    const std::size_t n = task.end - task.begin, lane = task.lane, last = task.lane + task.width;
-    const Slice<L> src = slice(task);
-    const double dn = static_cast<double>(n);
-    std::array<std::uint32_t, L> node{};
-    std::array<Sums, L> sums{};
-    std::array<double, L> variance{};
-    for (std::size_t t = lane; t < last; ++t) {
-      std::vector<RegressionNode>& nodes = trees_[t]->nodes;
-      node[t] = static_cast<std::uint32_t>(nodes.size());
-      nodes.emplace_back();
-      if (task.parent[t] >= 0) (task.is_left ? nodes[task.parent[t]].left : nodes[task.parent[t]].right) = node[t];
-      sums[t] = task.has_sums ? task.sums[t] : node_sums(src.ys[t], n);
-      variance[t] = node_variance(sums[t], n);
-      nodes[node[t]].value = sums[t].sum / dn;
-      nodes[node[t]].n_samples = n;
-    }
-
-    // Each tree's best split. A NaN variance does not stop the node; its
-    // gains are NaN and never win.
-    std::array<detail::SplitChoice, L> best{};
-    std::array<bool, L> found{};
-    std::array<bool, L> search_here{};
-    bool any_here = false;
-    bool any_searched = false;
-    for (std::size_t t = lane; t < last; ++t) any_searched = any_searched || searched(n, task.depth, variance[t]);
-    // Several trees are grown together only where every feature is a
-    // candidate, so one draw serves them all.
-    if (any_searched) detail::draw_candidates(limits().max_features, data_.n_features, state, candidates, seen);
-    for (std::size_t t = lane; t < last; ++t) {
-      if (!searched(n, task.depth, variance[t])) continue;
-      if (task.found[t] >= 0) {
-        found_at[t].swap(found_[task.found[t]]);
-        found_free_.push_back(task.found[t]);
-      } else if (!candidates.empty()) {
-        search_here[t] = any_here = true;
-      }
-    }
-    if (any_here) {
-      if (task.hist < 0) {
-        task.hist = acquire();
-        accumulate(src, n, lane, task.width, pool_[task.hist], nullptr);
-      }
-      const Cell* h = pool_[task.hist].data();
-      for (std::size_t t = lane; t < last; ++t) {
-        if (!search_here[t]) continue;
-        found_at[t].resize(candidates.size());
-        auto one = [&](std::size_t j) {
-          const std::size_t f = candidates[j];
-          found_at[t][j] = search(h + offset_[f], t, data_.bin_counts[f], n, sums[t].sum, sums[t].squares, variance[t]);
-        };
-        if (n >= kParallelSearchRows && candidates.size() >= kParallelSearchFeatures && pool_threads() > 1) {
-          linalg::for_each_index(candidates.size(), one);
-        } else {
-          for (std::size_t j = 0; j < candidates.size(); ++j) one(j);
-        }
-      }
-    }
-    for (std::size_t t = lane; t < last; ++t) {
-      if (!searched(n, task.depth, variance[t]) || candidates.empty()) continue;
-      double top = 0.0;
-      for (std::size_t j = 0; j < candidates.size(); ++j)
-        if (found_at[t][j].second > top) {
-          top = found_at[t][j].second;
-          best[t] = {top, candidates[j], found_at[t][j].first};
-          found[t] = true;
-        }
-    }
-    bool together = true;
-    for (std::size_t t = lane; t < last; ++t)
-      together = together && found[t] && best[t].feature == best[lane].feature && best[t].bin == best[lane].bin;
-    if (together) {
-      split(task, lane, task.width, node, best[lane], task.hist, stack);
-      continue;
-    }
-    // The trees part here: each goes on alone, the first to split taking
-    // the node's histogram and any other a copy made before it is changed.
-    std::array<int, L> own;
-    own.fill(-1);
-    bool taken = false;
-    for (std::size_t t = lane; t < last; ++t) {
-      if (!found[t] || task.hist < 0) continue;
-      if (!taken) {
-        own[t] = task.hist;
-        taken = true;
-      } else {
-        own[t] = acquire();
-        pool_[own[t]] = pool_[task.hist];
-      }
-    }
-    for (std::size_t t = lane; t < last; ++t) {
-      if (found[t]) {
-        split(task, t, 1, node, best[t], own[t], stack);
-        continue;
-      }
-      room_[t]->leaves.push_back({node[t], task.begin, task.end});
-      leaf_sides_[t].push_back(task.side);
-    }
-    if (!taken) release(task.hist);
-  }
+  Task root{0, n_rows, 0, 0, L};
+  Built built = grow_node(std::move(root), every_feature() ? nullptr : &state);
   for (std::size_t t = 0; t < L; ++t) {
-    gather_leaves(t);
-    std::vector<double>& importances = trees_[t]->feature_importances;
+    RegressionTree& tree = *trees_[t];
+    tree.nodes = std::move(built.nodes[t]);
+    room_[t]->leaves = std::move(built.leaves[t]);
+    gather_leaves(t, built.sides[t]);
+    tree.feature_importances.assign(data_.n_features, 0.0);
+    for (const auto& [feature, gain] : built.gains[t]) tree.feature_importances[feature] += gain;
     double total = 0.0;
-    for (double v : importances) total += v;
+    for (double v : tree.feature_importances) total += v;
     if (total > 0.0)
-      for (double& v : importances) v /= total;
+      for (double& v : tree.feature_importances) v /= total;
   }
 }
 

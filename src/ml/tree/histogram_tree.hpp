@@ -19,6 +19,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <span>
 #include <vector>
 
@@ -40,10 +41,11 @@ struct alignas(L == 1 ? 32 : 16) LaneCell {
   HistogramMoments m[L];
   std::uint64_t cnt;
 };
+// Histograms kept from one tree to the next; a deque, so a histogram stays
+// in place while more are added.
 template <std::size_t L>
 struct HistogramRoom {
-  std::vector<std::vector<LaneCell<L>>> histograms;
-  std::vector<LaneCell<L>> blocks;
+  std::deque<std::vector<LaneCell<L>>> histograms;
 };
 struct TreeLeafRows {
   std::vector<std::uint32_t> rows;
