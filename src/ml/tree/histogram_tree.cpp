@@ -246,6 +246,44 @@ void add_rows(LaneCell<L>* hist, const Slice<L>& src, std::size_t lane, std::siz
   }
 }
 
+// The joint rows of two trees, both trees' four moments in one 256-bit add
+// (each lane the ordinary double addition, so the sums are those of
+// add_rows).
+typedef double Quad __attribute__((vector_size(32), may_alias));
+
+template <bool Identity>
+__attribute__((target("avx2"))) void add_rows_joint_avx2(LaneCell<2>* hist, const Slice<2>& src, std::size_t r0,
+                                                         std::size_t r1, std::size_t f0, std::size_t f1,
+                                                         const std::vector<std::size_t>& offset,
+                                                         const BinnedTreeData& data) {
+  constexpr std::size_t rows = kPairRows / 2;
+  alignas(32) Quad quads[rows];
+  for (std::size_t p0 = r0; p0 < r1; p0 += rows) {
+    const std::size_t m = std::min(r1 - p0, rows);
+    const double *y0 = src.ys[0] + p0, *y1 = src.ys[1] + p0;
+    for (std::size_t i = 0; i < m; ++i) quads[i] = Quad{y0[i], y0[i] * y0[i], y1[i], y1[i] * y1[i]};
+    for (std::size_t f = f0; f < f1; ++f) {
+      LaneCell<2>* h = hist + offset[f];
+      const std::uint8_t* col = data.column(f);
+      if constexpr (Identity) {
+        for (std::size_t i = 0; i < m; ++i) *reinterpret_cast<Quad*>(h[col[p0 + i]].m) += quads[i];
+      } else {
+        const std::uint32_t* r = src.rows + p0;
+        for (std::size_t i = 0; i < m; ++i) {
+          LaneCell<2>& c = h[col[r[i]]];
+          *reinterpret_cast<Quad*>(c.m) += quads[i];
+          ++c.cnt;
+        }
+      }
+    }
+  }
+}
+
+bool has_avx2() {
+  static const bool yes = __builtin_cpu_supports("avx2");
+  return yes;
+}
+
 std::size_t pool_threads() { return static_cast<std::size_t>(std::max(1, tbb::this_task_arena::max_concurrency())); }
 
 // Grows L trees on L targets over the same rows. A task is a node of the
@@ -445,6 +483,18 @@ void Builder<L>::accumulate(const Slice<L>& src, std::size_t n, std::size_t lane
     const std::size_t f0 = g * nf / groups, f1 = (g + 1) * nf / groups;
     Cell* hist = target(b);
     for (std::size_t f = f0; f < f1; ++f) std::fill_n(hist + offset_[f], data_.bin_counts[f], Cell{});
+    if constexpr (L == 2) {
+      if (width == L && has_avx2()) {
+        if (identity) {
+          add_rows_joint_avx2<true>(hist, src, r0, r1, f0, f1, offset_, data_);
+        } else {
+          add_rows_joint_avx2<false>(hist, src, r0, r1, f0, f1, offset_, data_);
+        }
+        if (finish_in_tasks)
+          for (std::size_t f = f0; f < f1; ++f) finish(f);
+        return;
+      }
+    }
     if (width == L) {
       if (identity) {
         add_rows<true, L>(hist, src, 0, r0, r1, f0, f1, offset_, data_);

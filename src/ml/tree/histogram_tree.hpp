@@ -37,7 +37,7 @@ typedef double HistogramMoments __attribute__((vector_size(16)));
 // A bin of L trees grown together: each tree's moments, and the row count
 // they share.
 template <std::size_t L>
-struct alignas(L == 1 ? 32 : 16) LaneCell {
+struct alignas(32) LaneCell {
   HistogramMoments m[L];
   std::uint64_t cnt;
 };
