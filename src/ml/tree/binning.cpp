@@ -45,47 +45,75 @@ double key_value(std::uint64_t k) {
   return v;
 }
 
-// Least-significant-digit radix sort in 11-bit digits; the counts of every
-// digit come from one pass, and a digit every key shares costs no pass.
-// Gives the order std::sort gives, apart from -0.0 and 0.0, which compare
-// equal and come out -0.0 first.
-void radix_sort(std::vector<double>& v) {
+// Least-significant-digit radix sort of order keys in 11-bit digits; the
+// counts of every digit come from one pass, and a digit every key shares
+// costs no pass. `spare` is room of at least keys.size().
+void radix_sort_keys(std::uint64_t* keys, std::size_t n, std::uint64_t* spare) {
   constexpr unsigned kBits = 11;
   constexpr std::size_t kBuckets = std::size_t{1} << kBits;
   constexpr unsigned kDigits = (64 + kBits - 1) / kBits;
-  const std::size_t n = v.size();
-  std::vector<std::uint64_t> keys(n), spare(n);
   std::vector<std::size_t> count(kDigits * kBuckets, 0);
-  for (std::size_t i = 0; i < n; ++i) {
-    const std::uint64_t k = order_key(v[i]);
-    keys[i] = k;
-    for (unsigned d = 0; d < kDigits; ++d) ++count[d * kBuckets + ((k >> (d * kBits)) & (kBuckets - 1))];
-  }
+  for (std::size_t i = 0; i < n; ++i)
+    for (unsigned d = 0; d < kDigits; ++d) ++count[d * kBuckets + ((keys[i] >> (d * kBits)) & (kBuckets - 1))];
+  std::uint64_t *from = keys, *to = spare;
   for (unsigned d = 0; d < kDigits; ++d) {
     const unsigned shift = d * kBits;
     std::size_t* c = count.data() + d * kBuckets;
-    if (c[(keys[0] >> shift) & (kBuckets - 1)] == n) continue;
+    if (c[(from[0] >> shift) & (kBuckets - 1)] == n) continue;
     std::size_t at = 0;
     for (std::size_t b = 0; b < kBuckets; ++b) {
       const std::size_t here = c[b];
       c[b] = at;
       at += here;
     }
-    for (std::uint64_t k : keys) spare[c[(k >> shift) & (kBuckets - 1)]++] = k;
-    keys.swap(spare);
+    for (std::size_t i = 0; i < n; ++i) to[c[(from[i] >> shift) & (kBuckets - 1)]++] = from[i];
+    std::swap(from, to);
+  }
+  if (from != keys) std::copy(from, from + n, keys);
+}
+
+// Columns this long are first spread over buckets of equal value width,
+// some kBucketKeys keys each: a bucket's radix sort then runs in cache.
+constexpr std::size_t kBucketRows = 131072;
+constexpr std::size_t kBucketKeys = 65536;
+
+// A column's values in ascending numeric order, as the radix sort of all
+// keys orders them (-0.0 before 0.0). A long column is scattered once into
+// buckets by value, which follow the value order, and the buckets are
+// sorted side by side, each while it is in cache.
+void sort_values(std::vector<double>& v) {
+  const std::size_t n = v.size();
+  std::vector<std::uint64_t> keys(n), spare(n);
+  auto [lo, hi] = std::minmax_element(v.begin(), v.end());
+  const double low = *lo, width = *hi - *lo;
+  const std::size_t buckets = n / kBucketKeys;
+  const double scale = static_cast<double>(buckets) / width;
+  if (n < kBucketRows || !(width > 0.0) || !std::isfinite(width) || !std::isfinite(scale)) {
+    for (std::size_t i = 0; i < n; ++i) keys[i] = order_key(v[i]);
+    radix_sort_keys(keys.data(), n, spare.data());
+  } else {
+    // Each step is monotone in v, so a larger value never lands in an
+    // earlier bucket; -0.0 and 0.0 share one.
+    auto bucket_of = [&](double x) { return std::min(buckets - 1, static_cast<std::size_t>((x - low) * scale)); };
+    std::vector<std::size_t> start(buckets + 1, 0);
+    for (double x : v) ++start[bucket_of(x) + 1];
+    for (std::size_t b = 0; b < buckets; ++b) start[b + 1] += start[b];
+    std::vector<std::size_t> at(start.begin(), start.end() - 1);
+    for (double x : v) keys[at[bucket_of(x)]++] = order_key(x);
+    linalg::for_each_index(buckets, [&](std::size_t b) {
+      radix_sort_keys(keys.data() + start[b], start[b + 1] - start[b], spare.data() + start[b]);
+    });
   }
   for (std::size_t i = 0; i < n; ++i) v[i] = key_value(keys[i]);
 }
 
-}  // namespace
-
-std::vector<double> compute_feature_thresholds(const linalg::MatrixView& x, std::size_t feature) {
-  std::vector<double> s = collect_feature_column(x, feature);
+// Thresholds of one column's values (taken over and sorted in place).
+std::vector<double> column_thresholds(std::vector<double> s) {
   if (s.size() < 2) return {kLastThreshold};
   if (s.size() < 256) {
     std::sort(s.begin(), s.end());
   } else {
-    radix_sort(s);
+    sort_values(s);
   }
   // Numeric equality keeps -0.0 and 0.0 as one value.
   s.erase(std::unique(s.begin(), s.end(), [](double a, double b) { return a == b; }), s.end());
@@ -101,6 +129,12 @@ std::vector<double> compute_feature_thresholds(const linalg::MatrixView& x, std:
   }
   out[n - 1] = kLastThreshold;
   return out;
+}
+
+}  // namespace
+
+std::vector<double> compute_feature_thresholds(const linalg::MatrixView& x, std::size_t feature) {
+  return column_thresholds(collect_feature_column(x, feature));
 }
 
 std::size_t bin_code(std::span<const double> t, double x) {

@@ -54,6 +54,22 @@ TEST(TreeBinning, LongColumnsGetTheThresholdsOfAComparisonSort) {
   cases.push_back({"negative and positive zero", zeros});
   cases.push_back({"constant", same});
   cases.push_back({"just long enough", std::vector<double>(u.begin(), u.begin() + 256)});
+  // Columns long enough to be spread over value buckets first.
+  const auto big = fixtures::uniform(300000, 11);
+  std::vector<double> spread(big.size()), crowded(big.size()), mixed(big.size());
+  for (std::size_t i = 0; i < big.size(); ++i) {
+    spread[i] = (big[i] - 0.5) * 1e3;
+    // Nearly all values in a sliver next to one outlier: one bucket holds them.
+    crowded[i] = i == 17 ? 1e12 : 1.0 + big[i] * 1e-9;
+    mixed[i] = i % 5 == 0 ? (i % 2 ? -0.0 : 0.0) : std::round(big[i] * 3000.0) - 1500.0;
+  }
+  spread[3] = std::numeric_limits<double>::max();  // a range wider than any double
+  spread[4] = -std::numeric_limits<double>::max();
+  cases.push_back({"long, a range wider than any double", spread});
+  spread[3] = spread[4] = 0.0;
+  cases.push_back({"long, spread", spread});
+  cases.push_back({"long, crowded", crowded});
+  cases.push_back({"long, repeats and signed zeros", mixed});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const linalg::MatrixView x{c.column.data(), c.column.size(), 1};
