@@ -129,6 +129,18 @@ void for_training_rows(const RegressionTree& tree, const TreeLeafRows& where, co
   });
 }
 
+// Whether two trees split alike everywhere, so their leaves hold the same rows.
+bool same_shape(const RegressionTree& a, const RegressionTree& b) {
+  if (a.nodes.size() != b.nodes.size()) return false;
+  for (std::size_t k = 0; k < a.nodes.size(); ++k) {
+    const RegressionNode &x = a.nodes[k], &y = b.nodes[k];
+    if (x.leaf != y.leaf || x.n_samples != y.n_samples) return false;
+    if (!x.leaf && (x.feature != y.feature || x.threshold != y.threshold || x.left != y.left || x.right != y.right))
+      return false;
+  }
+  return true;
+}
+
 // The softmax of two score columns and the residuals of both classes, the
 // arithmetic of `softmax_rows` written out for two scores.
 void two_class_gradients(const double* f0, const double* f1, const std::uint32_t* codes, std::size_t n, double* p0,
@@ -148,6 +160,101 @@ void two_class_gradients(const double* f0, const double* f1, const std::uint32_t
     r1[i] = (codes[i] == 1 ? 1.0 : 0.0) - q1;
   }
 }
+
+// A two-class stage on many rows whose two trees split alike, finished in
+// two passes in row order instead of passes through the leaf lists: the
+// first walks each row to its leaf on the bin codes and sums both trees'
+// Newton numerators and denominators per leaf (fixed row blocks, added in
+// block order); the second adds the leaf values to the scores and, unless
+// it is the last stage, computes the next stage's softmax and residuals.
+// Returns whether it did the stage (else the caller goes through the leaves).
+class TwoClassRowPasses {
+ public:
+  static constexpr std::size_t kBlock = 16384;
+
+  bool run(RegressionTree& a, RegressionTree& b, const BinnedTreeData& data, std::size_t n, double lr, double* f,
+           double* p, double* r, const std::uint32_t* codes, bool next) {
+    if (!same_shape(a, b) || !training_rows_in_order(a, data)) return false;
+    const FlatTree shape = flatten_tree(a);
+    const std::size_t depth = shape.depth, splits = shape.feature.size(), slots = splits + 1;
+    // Bottom slot -> leaf node: the slot's bits, from the top, are the path.
+    std::vector<std::uint32_t> leaf_nodes;
+    std::vector<std::uint16_t> leaf_of_slot(slots);
+    std::vector<int> index(a.nodes.size(), -1);
+    for (std::size_t slot = 0; slot < slots; ++slot) {
+      std::uint32_t k = 0;
+      for (std::size_t d = 0; d < depth && !a.nodes[k].leaf; ++d)
+        k = (slot >> (depth - 1 - d)) & 1 ? a.nodes[k].right : a.nodes[k].left;
+      if (index[k] < 0) {
+        index[k] = static_cast<int>(leaf_nodes.size());
+        leaf_nodes.push_back(k);
+      }
+      leaf_of_slot[slot] = static_cast<std::uint16_t>(index[k]);
+    }
+    const std::size_t leaves = leaf_nodes.size();
+    std::vector<const std::uint8_t*> column(splits);
+    std::vector<std::uint8_t> bin(splits);
+    for (std::size_t k = 0; k < splits; ++k) {
+      const std::vector<double>& t = data.thresholds[shape.feature[k]];
+      const auto at = std::lower_bound(t.begin(), t.end(), shape.threshold[k]);
+      column[k] = data.column(shape.feature[k]);
+      // A padding split (both sides one leaf) carries an infinite threshold.
+      bin[k] = at == t.end() ? std::uint8_t{255} : static_cast<std::uint8_t>(at - t.begin());
+    }
+    leaf_.resize(n);
+    const std::size_t blocks = linalg::block_count(n, kBlock);
+    // Per block and leaf: numerator and denominator of each tree.
+    sums_.assign(blocks * leaves * 4, 0.0);
+    linalg::for_blocks(n, kBlock, [&](std::size_t blk, std::size_t b0, std::size_t e0) {
+      double* acc = sums_.data() + blk * leaves * 4;
+      std::uint32_t slot[detail::kRowBlock];
+      for (std::size_t b = b0; b < e0; b += detail::kRowBlock) {
+        const std::size_t e = std::min(e0, b + detail::kRowBlock);
+        std::fill_n(slot, e - b, 0u);
+        for (std::size_t d = 0; d < depth; ++d)
+          for (std::size_t i = 0; i < e - b; ++i) {
+            const std::uint32_t k = slot[i];
+            slot[i] = 2 * k + 1 + static_cast<std::uint32_t>(column[k][b + i] > bin[k]);
+          }
+        for (std::size_t i = 0; i < e - b; ++i) {
+          const std::size_t row = b + i, j = leaf_of_slot[slot[i] - splits];
+          leaf_[row] = static_cast<std::uint16_t>(j);
+          const double p0 = p[row], p1 = p[n + row];
+          double* at = acc + 4 * j;
+          at[0] += r[row];
+          at[1] += std::max(p0 * (1.0 - p0), 1e-7);
+          at[2] += r[n + row];
+          at[3] += std::max(p1 * (1.0 - p1), 1e-7);
+        }
+      }
+    });
+    std::vector<double> value(2 * leaves);
+    for (std::size_t j = 0; j < leaves; ++j) {
+      double t[4] = {0.0, 0.0, 0.0, 0.0};
+      for (std::size_t blk = 0; blk < blocks; ++blk)
+        for (std::size_t q = 0; q < 4; ++q) t[q] += sums_[(blk * leaves + j) * 4 + q];
+      RegressionNode &na = a.nodes[leaf_nodes[j]], &nb = b.nodes[leaf_nodes[j]];
+      if (t[1] > 1e-10) na.value = t[0] / t[1];
+      if (t[3] > 1e-10) nb.value = t[2] / t[3];
+      value[2 * j] = na.value;
+      value[2 * j + 1] = nb.value;
+    }
+    linalg::for_blocks(n, kBlock, [&](std::size_t, std::size_t b, std::size_t e) {
+      for (std::size_t row = b; row < e; ++row) {
+        const std::size_t j = leaf_[row];
+        f[row] += lr * value[2 * j];
+        f[n + row] += lr * value[2 * j + 1];
+      }
+      if (next)
+        two_class_gradients(f + b, f + n + b, codes + b, e - b, p + b, p + n + b, r + b, r + n + b);
+    });
+    return true;
+  }
+
+ private:
+  std::vector<std::uint16_t> leaf_;
+  std::vector<double> sums_;
+};
 
 std::vector<FlatTree> flatten_all(const std::vector<RegressionTree>& trees) {
   std::vector<FlatTree> out;
@@ -250,8 +357,10 @@ void fit_gb_classifier(GradientBoostingClassifierModel& model, const linalg::Mat
   std::vector<RegressionTree> stage(k);
   std::vector<TreeLeafRows> where(k);
   const double lr = model.learning_rate;
+  TwoClassRowPasses row_passes;
+  bool gradients_ready = false;
   for (std::size_t s = 0; s < model.n_estimators; ++s) {
-    over_rows(n, [&](std::size_t b, std::size_t e) {
+    if (!gradients_ready) over_rows(n, [&](std::size_t b, std::size_t e) {
       if (k == 2) {
         two_class_gradients(f.data() + b, f.data() + n + b, codes.data() + b, e - b, p.data() + b, p.data() + n + b,
                             r.data() + b, r.data() + n + b);
@@ -274,6 +383,14 @@ void fit_gb_classifier(GradientBoostingClassifierModel& model, const linalg::Mat
       stage[1] = stage_tree(model);
       fit_regression_tree_pair_histograms(stage[0], stage[1], std::span<const double>(r.data(), n),
                                           std::span<const double>(r.data() + n, n), data, where[0], where[1]);
+      const bool next = s + 1 < model.n_estimators;
+      gradients_ready = row_passes.run(stage[0], stage[1], data, n, lr, f.data(), p.data(), r.data(), codes.data(),
+                                       next);
+      if (gradients_ready) {
+        for (std::size_t c = 0; c < k; ++c) model.stages[c].push_back(std::move(stage[c]));
+        gradients_ready = next;
+        continue;
+      }
     }
     linalg::for_each_index(k, [&](std::size_t c) {
       const std::span<const double> rc(r.data() + c * n, n), pc(p.data() + c * n, n);
