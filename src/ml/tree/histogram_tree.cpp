@@ -728,6 +728,19 @@ typename Builder<L>::Built Builder<L>::grow_node(Task task, std::uint64_t* state
       search_here[t] = any_here = true;
     }
   }
+  if (any_here && !task.hist && every_feature()) {
+    // The node's own searches ride along with its histogram round.
+    task.hist = acquire();
+    std::array<Search, 2 * L> searches{};
+    for (std::size_t t = lane; t < last; ++t) {
+      if (!search_here[t]) continue;
+      found_at[t].resize(data_.n_features);
+      searches[t] = {n, sums[t].sum, sums[t].squares, variance[t], &found_at[t]};
+      search_here[t] = false;
+    }
+    accumulate(src, n, lane, task.width, *task.hist, nullptr, searches.data());
+    any_here = false;
+  }
   if (any_here) {
     if (!task.hist) {
       task.hist = acquire();
