@@ -6,6 +6,7 @@
 #include "ml/tree/row_blocks.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -46,23 +47,34 @@ void for_leaf_rows(const RegressionTree& tree, const TreeLeafRows& where, Body&&
 // weight sum exceeds 1e-10. The residuals are read in leaf order from where
 // the builder left them; the sums run in fixed blocks of each leaf's rows,
 // added in order.
-void newton_leaf_values(RegressionTree& tree, const TreeLeafRows& where, std::span<const double> probs) {
+// C trees whose leaves hold the same rows (two class trees of one shape)
+// share one pass over the rows; each tree's sums are those of its own pass.
+// With `leaf_of`, every row's leaf (its position in the leaf list) is noted
+// on the way.
+template <std::size_t C>
+void newton_leaf_values(const std::array<RegressionTree*, C>& trees, const std::array<const TreeLeafRows*, C>& where,
+                        const std::array<const double*, C>& probs, std::uint32_t* leaf_of = nullptr) {
   constexpr std::size_t kBlock = 4096;
+  const TreeLeafRows& rows = *where[0];
   struct Piece {
     std::size_t leaf, begin, end;
-    double num = 0.0, den = 0.0;
+    std::array<double, C> num{}, den{};
   };
   std::vector<Piece> pieces;
-  for (std::size_t j = 0; j < where.leaves.size(); ++j)
-    for (std::size_t b = where.leaves[j].begin; b < where.leaves[j].end; b += kBlock)
-      pieces.push_back({j, b, std::min(where.leaves[j].end, b + kBlock)});
+  for (std::size_t j = 0; j < rows.leaves.size(); ++j)
+    for (std::size_t b = rows.leaves[j].begin; b < rows.leaves[j].end; b += kBlock)
+      pieces.push_back({j, b, std::min(rows.leaves[j].end, b + kBlock)});
   auto sum_piece = [&](std::size_t t) {
     Piece& piece = pieces[t];
-    double sn = 0.0, sd = 0.0;
+    std::array<double, C> sn{}, sd{};
     for (std::size_t i = piece.begin; i < piece.end; ++i) {
-      const double pi = probs[where.rows[i]];
-      sn += where.targets[i];
-      sd += std::max(pi * (1.0 - pi), 1e-7);
+      const std::uint32_t row = rows.rows[i];
+      if (leaf_of) leaf_of[row] = static_cast<std::uint32_t>(piece.leaf);
+      for (std::size_t c = 0; c < C; ++c) {
+        const double pi = probs[c][row];
+        sn[c] += where[c]->targets[i];
+        sd[c] += std::max(pi * (1.0 - pi), 1e-7);
+      }
     }
     piece.num = sn;
     piece.den = sd;
@@ -72,13 +84,19 @@ void newton_leaf_values(RegressionTree& tree, const TreeLeafRows& where, std::sp
   } else if (!pieces.empty()) {
     sum_piece(0);
   }
-  std::vector<double> sn(where.leaves.size(), 0.0), sd(where.leaves.size(), 0.0);
-  for (const Piece& piece : pieces) {
-    sn[piece.leaf] += piece.num;
-    sd[piece.leaf] += piece.den;
+  for (std::size_t c = 0; c < C; ++c) {
+    std::vector<double> sn(rows.leaves.size(), 0.0), sd(rows.leaves.size(), 0.0);
+    for (const Piece& piece : pieces) {
+      sn[piece.leaf] += piece.num[c];
+      sd[piece.leaf] += piece.den[c];
+    }
+    for (std::size_t j = 0; j < rows.leaves.size(); ++j)
+      if (sd[j] > 1e-10) trees[c]->nodes[rows.leaves[j].node].value = sn[j] / sd[j];
   }
-  for (std::size_t j = 0; j < where.leaves.size(); ++j)
-    if (sd[j] > 1e-10) tree.nodes[where.leaves[j].node].value = sn[j] / sd[j];
+}
+
+void newton_leaf_values(RegressionTree& tree, const TreeLeafRows& where, std::span<const double> probs) {
+  newton_leaf_values<1>({&tree}, {&where}, {probs.data()});
 }
 
 // From this many rows on, the per-row arrays a stage updates outgrow the
@@ -251,8 +269,37 @@ class TwoClassRowPasses {
     return true;
   }
 
+  // The same on fewer rows, where the leaf lists both trees share are at
+  // hand: one pass of Newton sums for both trees through the lists (each
+  // tree's sums those of its own pass), noting every row's leaf; then the
+  // scores and the next softmax in row order. Does the stage whenever the
+  // trees split alike.
+  bool run_leaf_lists(RegressionTree& a, RegressionTree& b, const TreeLeafRows& where_a, const TreeLeafRows& where_b,
+                      std::size_t n, double lr, double* f, double* p, double* r, const std::uint32_t* codes,
+                      bool next) {
+    if (!same_shape(a, b)) return false;
+    row_leaf_.resize(n);
+    newton_leaf_values<2>({&a, &b}, {&where_a, &where_b}, {p, p + n}, row_leaf_.data());
+    const std::vector<LeafSlice>& leaves = where_a.leaves;
+    std::vector<double> value(2 * leaves.size());
+    for (std::size_t j = 0; j < leaves.size(); ++j) {
+      value[2 * j] = a.nodes[leaves[j].node].value;
+      value[2 * j + 1] = b.nodes[leaves[j].node].value;
+    }
+    detail::over_row_blocks(n, 4096, [&](std::size_t b0, std::size_t e0) {
+      for (std::size_t row = b0; row < e0; ++row) {
+        const std::size_t j = row_leaf_[row];
+        f[row] += lr * value[2 * j];
+        f[n + row] += lr * value[2 * j + 1];
+      }
+      if (next) two_class_gradients(f + b0, f + n + b0, codes + b0, e0 - b0, p + b0, p + n + b0, r + b0, r + n + b0);
+    });
+    return true;
+  }
+
  private:
   std::vector<std::uint16_t> leaf_;
+  std::vector<std::uint32_t> row_leaf_;
   std::vector<double> sums_;
 };
 
@@ -384,8 +431,10 @@ void fit_gb_classifier(GradientBoostingClassifierModel& model, const linalg::Mat
       fit_regression_tree_pair_histograms(stage[0], stage[1], std::span<const double>(r.data(), n),
                                           std::span<const double>(r.data() + n, n), data, where[0], where[1]);
       const bool next = s + 1 < model.n_estimators;
-      gradients_ready = row_passes.run(stage[0], stage[1], data, n, lr, f.data(), p.data(), r.data(), codes.data(),
-                                       next);
+      gradients_ready =
+          row_passes.run(stage[0], stage[1], data, n, lr, f.data(), p.data(), r.data(), codes.data(), next) ||
+          row_passes.run_leaf_lists(stage[0], stage[1], where[0], where[1], n, lr, f.data(), p.data(), r.data(),
+                                    codes.data(), next);
       if (gradients_ready) {
         for (std::size_t c = 0; c < k; ++c) model.stages[c].push_back(std::move(stage[c]));
         gradients_ready = next;
