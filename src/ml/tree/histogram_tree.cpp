@@ -141,7 +141,8 @@ typedef long long PairMask __attribute__((vector_size(16)));
 template <bool Identity, std::size_t W, std::size_t L>
 std::size_t partition_as(const Slice<L>& src, std::size_t lane, std::size_t n, const std::uint8_t* codes,
                          std::size_t bin, const std::array<std::uint32_t*, L>& dst_rows,
-                         const std::array<double*, L>& dst_ys, std::array<ChildSums, L>& sums) {
+                         const std::array<double*, L>& dst_ys, std::array<ChildSums, L>& sums,
+                         const std::vector<std::size_t>* known_lefts) {
   auto row_of = [&](std::size_t i) { return Identity ? static_cast<std::uint32_t>(i) : src.rows[i]; };
   const std::size_t base = W == L ? 0 : lane;
   const std::size_t block = partition_block(n), blocks = linalg::block_count(n, block);
@@ -153,11 +154,15 @@ std::size_t partition_as(const Slice<L>& src, std::size_t lane, std::size_t n, c
     }
   };
   std::vector<std::size_t> lefts(blocks);
-  over([&](std::size_t blk, std::size_t b, std::size_t e) {
-    std::size_t c = 0;
-    for (std::size_t i = b; i < e; ++i) c += codes[row_of(i)] <= bin;
-    lefts[blk] = c;
-  });
+  if (known_lefts) {
+    lefts = *known_lefts;
+  } else {
+    over([&](std::size_t blk, std::size_t b, std::size_t e) {
+      std::size_t c = 0;
+      for (std::size_t i = b; i < e; ++i) c += codes[row_of(i)] <= bin;
+      lefts[blk] = c;
+    });
+  }
   std::vector<std::size_t> left_at(blocks), right_at(blocks);
   std::size_t n_left = 0;
   for (std::size_t b = 0; b < blocks; ++b) {
@@ -203,12 +208,14 @@ std::size_t partition_as(const Slice<L>& src, std::size_t lane, std::size_t n, c
   return n_left;
 }
 
+// `known_lefts`: each partition block's left count, when known beforehand.
 template <std::size_t W, std::size_t L>
 std::size_t stable_partition(const Slice<L>& src, std::size_t lane, std::size_t n, const std::uint8_t* codes,
                              std::size_t bin, const std::array<std::uint32_t*, L>& dst_rows,
-                             const std::array<double*, L>& dst_ys, std::array<ChildSums, L>& sums) {
-  return src.rows ? partition_as<false, W>(src, lane, n, codes, bin, dst_rows, dst_ys, sums)
-                  : partition_as<true, W>(src, lane, n, codes, bin, dst_rows, dst_ys, sums);
+                             const std::array<double*, L>& dst_ys, std::array<ChildSums, L>& sums,
+                             const std::vector<std::size_t>* known_lefts = nullptr) {
+  return src.rows ? partition_as<false, W>(src, lane, n, codes, bin, dst_rows, dst_ys, sums, known_lefts)
+                  : partition_as<true, W>(src, lane, n, codes, bin, dst_rows, dst_ys, sums, known_lefts);
 }
 
 // Rows [r0, r1) of a node added into the histograms of features [f0, f1):
@@ -408,6 +415,9 @@ class Builder {
   std::vector<Built> grow_children(std::vector<Task>& children, std::uint64_t* state);
   // Moves every leaf's slice of one tree into its `rows` / `targets`.
   void gather_leaves(std::size_t tree, const std::vector<int>& leaf_sides);
+  // Rows of each of the root's partition blocks whose code for `feature` is
+  // at most `bin`.
+  std::vector<std::size_t> root_block_lefts(std::size_t feature, std::size_t bin);
 
   std::array<RegressionTree*, L> trees_;
   std::array<const double*, L> y_;
@@ -590,6 +600,29 @@ void Builder<L>::gather_leaves(std::size_t tree, const std::vector<int>& leaf_si
 }
 
 template <std::size_t L>
+std::vector<std::size_t> Builder<L>::root_block_lefts(std::size_t feature, std::size_t bin) {
+  const std::size_t n = data_.n_rows, nf = data_.n_features, cells = offset_.back();
+  const std::size_t block = partition_block(n), blocks = linalg::block_count(n, block);
+  std::vector<std::uint32_t>& table = room_[0]->root_block_counts;
+  if (table.size() != blocks * cells) {
+    // Per feature and block, how many rows have each code or a lower one.
+    table.assign(blocks * cells, 0);
+    linalg::for_each_index(nf * blocks, [&](std::size_t t) {
+      const std::size_t f = t / blocks, b = t % blocks;
+      const std::uint8_t* col = data_.column(f);
+      std::uint32_t* at = table.data() + offset_[f] * blocks + b * data_.bin_counts[f];
+      for (std::size_t i = b * block, e = std::min(n, (b + 1) * block); i < e; ++i) ++at[col[i]];
+      for (std::size_t c = 1; c < data_.bin_counts[f]; ++c) at[c] += at[c - 1];
+    });
+  }
+  std::vector<std::size_t> lefts(blocks);
+  const std::size_t bins = data_.bin_counts[feature];
+  for (std::size_t b = 0; b < blocks; ++b)
+    lefts[b] = table[offset_[feature] * blocks + b * bins + std::min(bin, bins - 1)];
+  return lefts;
+}
+
+template <std::size_t L>
 std::array<typename Builder<L>::Task, 2> Builder<L>::split(const Task& task, std::size_t lane, std::size_t width,
                                                           const detail::SplitChoice& best, Histogram* hist) {
   const std::size_t n = task.end - task.begin, last = lane + width;
@@ -603,8 +636,14 @@ std::array<typename Builder<L>::Task, 2> Builder<L>::split(const Task& task, std
   const Slice<L> src = slice(task);
   const std::uint8_t* codes = data_.column(best.feature);
   std::array<ChildSums, L> sums{};
-  const std::size_t n_left = width == L ? stable_partition<L>(src, lane, n, codes, best.bin, dst_rows, dst_ys, sums)
-                                        : stable_partition<1>(src, lane, n, codes, best.bin, dst_rows, dst_ys, sums);
+  // The root's rows are every row, so its blocks' left counts come from
+  // counts kept for the data set.
+  std::vector<std::size_t> root_lefts;
+  if (!src.rows) root_lefts = root_block_lefts(best.feature, best.bin);
+  const std::vector<std::size_t>* known = src.rows ? nullptr : &root_lefts;
+  const std::size_t n_left = width == L
+                                 ? stable_partition<L>(src, lane, n, codes, best.bin, dst_rows, dst_ys, sums, known)
+                                 : stable_partition<1>(src, lane, n, codes, best.bin, dst_rows, dst_ys, sums, known);
   const std::size_t n_right = n - n_left;
   std::array<Task, 2> kids;
   Task& left = kids[0];

@@ -61,6 +61,9 @@ struct TreeLeafRows {
   // Rows per bin over all rows: the root's counts, the same for every tree
   // grown on one binned data set (a record serves one data set).
   std::vector<std::uint64_t> root_counts;
+  // Per feature, partition block of all rows and bin: rows with that code
+  // or a lower one (the root's partitions read them instead of counting).
+  std::vector<std::uint32_t> root_block_counts;
 };
 
 void fit_regression_tree_histograms(RegressionTree& tree, std::span<const double> y, const BinnedTreeData& data,
