@@ -97,13 +97,22 @@ double node_variance(const Sums& s, std::size_t n) {
   return s.squares / dn - mean * mean;
 }
 
-// The node's sums: blocks in order.
-Sums node_sums(const double* ys, std::size_t n) {
-  std::vector<Sums> parts(linalg::block_count(n, kBlock));
-  over_blocks(n, [&](std::size_t blk, std::size_t b, std::size_t e) { parts[blk] = block_sums(ys + b, e - b); },
-              kParallelSumRows);
-  Sums total;
-  for (const Sums& part : parts) total += part;
+// The node's sums of `count` target columns from `first` on, in one round:
+// each column's blocks in order.
+template <std::size_t L>
+std::array<Sums, L> node_sums(const std::array<const double*, L>& ys, std::size_t first, std::size_t count,
+                              std::size_t n) {
+  const std::size_t blocks = linalg::block_count(n, kBlock);
+  std::vector<Sums> parts(blocks * count);
+  over_blocks(
+      n,
+      [&](std::size_t blk, std::size_t b, std::size_t e) {
+        for (std::size_t t = 0; t < count; ++t) parts[t * blocks + blk] = block_sums(ys[first + t] + b, e - b);
+      },
+      kParallelSumRows);
+  std::array<Sums, L> total{};
+  for (std::size_t t = 0; t < count; ++t)
+    for (std::size_t blk = 0; blk < blocks; ++blk) total[first + t] += parts[t * blocks + blk];
   return total;
 }
 
@@ -737,8 +746,9 @@ typename Builder<L>::Built Builder<L>::grow_node(Task task, std::uint64_t* state
   std::array<RegressionNode, L> self{};
   std::array<Sums, L> sums{};
   std::array<double, L> variance{};
+  if (!task.has_sums) task.sums = node_sums<L>(src.ys, lane, task.width, n);
   for (std::size_t t = lane; t < last; ++t) {
-    sums[t] = task.has_sums ? task.sums[t] : node_sums(src.ys[t], n);
+    sums[t] = task.sums[t];
     variance[t] = node_variance(sums[t], n);
     self[t].value = sums[t].sum / dn;
     self[t].n_samples = n;
