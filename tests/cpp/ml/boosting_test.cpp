@@ -107,6 +107,59 @@ TEST(HistogramTree, GrowsTheTreeOfTheDirectBuilder) {
   }
 }
 
+// Two trees grown together are each the tree grown alone, to the bit, with
+// the same leaf rows: while they split alike (mirrored targets), where they
+// part at once (unrelated targets) and where one stops early (a constant
+// target).
+TEST(HistogramTree, TreesGrownTogetherAreTheTreesGrownAlone) {
+  struct Case {
+    const char* name;
+    std::size_t n, depth, min_leaf;
+    int second;  // 0 mirrored, 1 unrelated, 2 constant, 3 mirrored with a twist
+  } cases[] = {{"alike over row blocks", 70000, 4, 1, 0},
+               {"parting at the root", 70000, 4, 1, 1},
+               {"parting deep down", 30000, 8, 5, 3},
+               {"one stops at the root", 20000, 3, 1, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Regression r = wavy(c.n, 5, c.n + 3);
+    const BinnedTreeData data = prepare_tree_data(r.view());
+    std::vector<double> other(c.n);
+    const auto noise = uniform(c.n, 77);
+    for (std::size_t i = 0; i < c.n; ++i) {
+      const double* x = r.x.data() + i * 5;
+      const double twist = 0.4 * std::cos(9.0 * x[4]) * noise[i];
+      other[i] = c.second == 0   ? -r.y[i]
+                 : c.second == 1 ? std::cos(4.0 * x[3]) + x[4] + 0.3 * noise[i]
+                 : c.second == 2 ? 1.5
+                                 : twist - r.y[i];
+    }
+    auto stage = [&] {
+      RegressionTree t;
+      t.max_depth = c.depth;
+      t.min_samples_leaf = c.min_leaf;
+      return t;
+    };
+    RegressionTree a = stage(), b = stage(), alone_a = stage(), alone_b = stage();
+    TreeLeafRows rows_a, rows_b, own_a, own_b;
+    fit_regression_tree_pair_histograms(a, b, r.y, other, data, rows_a, rows_b);
+    fit_regression_tree_histograms(alone_a, r.y, data, &own_a);
+    fit_regression_tree_histograms(alone_b, other, data, &own_b);
+    expect_same_tree(a, alone_a, 0.0);
+    expect_same_tree(b, alone_b, 0.0);
+    EXPECT_EQ(rows_a.rows, own_a.rows);
+    EXPECT_EQ(rows_b.rows, own_b.rows);
+    EXPECT_EQ(rows_a.targets, own_a.targets);
+    EXPECT_EQ(rows_b.targets, own_b.targets);
+    ASSERT_EQ(rows_b.leaves.size(), own_b.leaves.size());
+    for (std::size_t j = 0; j < own_b.leaves.size(); ++j) {
+      EXPECT_EQ(rows_b.leaves[j].node, own_b.leaves[j].node);
+      EXPECT_EQ(rows_b.leaves[j].begin, own_b.leaves[j].begin);
+    }
+    if (c.second == 1) EXPECT_NE(a.nodes[0].feature, b.nodes[0].feature);  // they did part
+  }
+}
+
 TEST(HistogramTree, StopRulesAndUnsplittableTargets) {
   const Regression r = wavy(500, 3, 11);
   const BinnedTreeData data = prepare_tree_data(r.view());
