@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <deque>
 #include <mutex>
@@ -455,8 +456,10 @@ void Builder<L>::accumulate(const Slice<L>& src, std::size_t n, std::size_t lane
       for (std::size_t i = 0; i < n; ++i) ++counts[col[i]];
     });
   }
+  // A power of two, so that blocks times feature groups fill the threads in
+  // whole waves.
   const std::size_t blocks =
-      n * nf < kParallelUpdates ? 1 : std::clamp<std::size_t>(n / kHistogramRows, 1, kHistogramBlocks);
+      n * nf < kParallelUpdates ? 1 : std::bit_floor(std::clamp<std::size_t>(n / kHistogramRows, 1, kHistogramBlocks));
   const std::size_t threads = n * nf < kParallelUpdates ? 1 : pool_threads();
   const std::size_t groups = threads == 1 ? 1 : std::min(nf, (kTasksPerThread * threads + blocks - 1) / blocks);
   // Block 0 goes straight into `out`, block b > 0 into a spare histogram.
