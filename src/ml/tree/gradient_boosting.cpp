@@ -113,6 +113,40 @@ bool training_rows_in_order(const RegressionTree& tree, const BinnedTreeData& da
 // (a row goes left where its code is at most the split's bin: the builder's
 // own partition, so each row lands in the leaf that holds it), reading a few
 // code columns in order; otherwise the rows come through the leaf lists.
+// A shallow tree laid out flat and walked on the bin codes it was grown on:
+// a row goes left where its code is at most the split's bin (the builder's
+// own partition), so each row lands in the leaf that holds it.
+struct CodeWalk {
+  CodeWalk(const FlatTree& flat, const BinnedTreeData& data)
+      : depth(flat.depth), splits(flat.feature.size()), column(splits), bin(splits) {
+    for (std::size_t k = 0; k < splits; ++k) {
+      const std::vector<double>& t = data.thresholds[flat.feature[k]];
+      const auto at = std::lower_bound(t.begin(), t.end(), flat.threshold[k]);
+      column[k] = data.column(flat.feature[k]);
+      // A padding split (both sides one leaf) carries an infinite threshold.
+      bin[k] = at == t.end() ? std::uint8_t{255} : static_cast<std::uint8_t>(at - t.begin());
+    }
+  }
+  // leaf[i]: the bottom slot (0 .. 2^depth - 1) of row b + i, for at most
+  // kRowBlock rows [b, e).
+  void walk(std::size_t b, std::size_t e, std::uint32_t* leaf) const {
+    std::fill_n(leaf, e - b, 0u);
+    for (std::size_t d = 0; d < depth; ++d)
+      for (std::size_t i = 0; i < e - b; ++i) {
+        const std::uint32_t k = leaf[i];
+        leaf[i] = 2 * k + 1 + static_cast<std::uint32_t>(column[k][b + i] > bin[k]);
+      }
+    for (std::size_t i = 0; i < e - b; ++i) leaf[i] -= static_cast<std::uint32_t>(splits);
+  }
+
+  std::size_t depth, splits;
+  std::vector<const std::uint8_t*> column;
+  std::vector<std::uint8_t> bin;
+};
+
+// body(row, leaf value) for every training row. On many rows a tree shallow
+// enough to lay out is walked in row order on its bin codes, reading a few
+// code columns in order; otherwise the rows come through the leaf lists.
 template <class Body>
 void for_training_rows(const RegressionTree& tree, const TreeLeafRows& where, const BinnedTreeData& data,
                        Body&& body) {
@@ -121,29 +155,14 @@ void for_training_rows(const RegressionTree& tree, const TreeLeafRows& where, co
     for_leaf_rows(tree, where, body);
     return;
   }
-  const std::size_t splits = flat.feature.size();
-  std::vector<const std::uint8_t*> column(splits);
-  std::vector<std::uint8_t> bin(splits);
-  for (std::size_t k = 0; k < splits; ++k) {
-    const std::vector<double>& t = data.thresholds[flat.feature[k]];
-    const auto at = std::lower_bound(t.begin(), t.end(), flat.threshold[k]);
-    column[k] = data.column(flat.feature[k]);
-    // A padding split (both sides one leaf) carries an infinite threshold.
-    bin[k] = at == t.end() ? std::uint8_t{255} : static_cast<std::uint8_t>(at - t.begin());
-  }
-  const double* value = flat.value.data();
-  auto walk = [&](std::size_t b, std::size_t e) {
-    std::uint32_t slot[detail::kRowBlock];
-    std::fill_n(slot, e - b, 0u);
-    for (std::size_t d = 0; d < flat.depth; ++d)
-      for (std::size_t i = 0; i < e - b; ++i) {
-        const std::uint32_t k = slot[i];
-        slot[i] = 2 * k + 1 + static_cast<std::uint32_t>(column[k][b + i] > bin[k]);
-      }
-    for (std::size_t i = 0; i < e - b; ++i) body(static_cast<std::uint32_t>(b + i), value[slot[i] - splits]);
-  };
+  const CodeWalk codes(flat, data);
   detail::over_row_blocks(data.n_rows, 4096, [&](std::size_t b, std::size_t e) {
-    for (std::size_t at = b; at < e; at += detail::kRowBlock) walk(at, std::min(e, at + detail::kRowBlock));
+    std::uint32_t leaf[detail::kRowBlock];
+    for (std::size_t at = b; at < e; at += detail::kRowBlock) {
+      const std::size_t to = std::min(e, at + detail::kRowBlock);
+      codes.walk(at, to, leaf);
+      for (std::size_t i = 0; i < to - at; ++i) body(static_cast<std::uint32_t>(at + i), flat.value[leaf[i]]);
+    }
   });
 }
 
@@ -194,7 +213,7 @@ class TwoClassRowPasses {
            double* p, double* r, const std::uint32_t* codes, bool next) {
     if (!same_shape(a, b) || !training_rows_in_order(a, data)) return false;
     const FlatTree shape = flatten_tree(a);
-    const std::size_t depth = shape.depth, splits = shape.feature.size(), slots = splits + 1;
+    const std::size_t depth = shape.depth, slots = shape.value.size();
     // Bottom slot -> leaf node: the slot's bits, from the top, are the path.
     std::vector<std::uint32_t> leaf_nodes;
     std::vector<std::uint16_t> leaf_of_slot(slots);
@@ -210,15 +229,7 @@ class TwoClassRowPasses {
       leaf_of_slot[slot] = static_cast<std::uint16_t>(index[k]);
     }
     const std::size_t leaves = leaf_nodes.size();
-    std::vector<const std::uint8_t*> column(splits);
-    std::vector<std::uint8_t> bin(splits);
-    for (std::size_t k = 0; k < splits; ++k) {
-      const std::vector<double>& t = data.thresholds[shape.feature[k]];
-      const auto at = std::lower_bound(t.begin(), t.end(), shape.threshold[k]);
-      column[k] = data.column(shape.feature[k]);
-      // A padding split (both sides one leaf) carries an infinite threshold.
-      bin[k] = at == t.end() ? std::uint8_t{255} : static_cast<std::uint8_t>(at - t.begin());
-    }
+    const CodeWalk walk(shape, data);
     leaf_.resize(n);
     const std::size_t blocks = linalg::block_count(n, kBlock);
     // Per block and leaf: numerator and denominator of each tree.
@@ -228,14 +239,9 @@ class TwoClassRowPasses {
       std::uint32_t slot[detail::kRowBlock];
       for (std::size_t b = b0; b < e0; b += detail::kRowBlock) {
         const std::size_t e = std::min(e0, b + detail::kRowBlock);
-        std::fill_n(slot, e - b, 0u);
-        for (std::size_t d = 0; d < depth; ++d)
-          for (std::size_t i = 0; i < e - b; ++i) {
-            const std::uint32_t k = slot[i];
-            slot[i] = 2 * k + 1 + static_cast<std::uint32_t>(column[k][b + i] > bin[k]);
-          }
+        walk.walk(b, e, slot);
         for (std::size_t i = 0; i < e - b; ++i) {
-          const std::size_t row = b + i, j = leaf_of_slot[slot[i] - splits];
+          const std::size_t row = b + i, j = leaf_of_slot[slot[i]];
           leaf_[row] = static_cast<std::uint16_t>(j);
           const double p0 = p[row], p1 = p[n + row];
           double* at = acc + 4 * j;
@@ -257,15 +263,7 @@ class TwoClassRowPasses {
       value[2 * j] = na.value;
       value[2 * j + 1] = nb.value;
     }
-    linalg::for_blocks(n, kBlock, [&](std::size_t, std::size_t b, std::size_t e) {
-      for (std::size_t row = b; row < e; ++row) {
-        const std::size_t j = leaf_[row];
-        f[row] += lr * value[2 * j];
-        f[n + row] += lr * value[2 * j + 1];
-      }
-      if (next)
-        two_class_gradients(f + b, f + n + b, codes + b, e - b, p + b, p + n + b, r + b, r + n + b);
-    });
+    finish_rows(n, lr, value, leaf_.data(), f, p, r, codes, next);
     return true;
   }
 
@@ -286,18 +284,26 @@ class TwoClassRowPasses {
       value[2 * j] = a.nodes[leaves[j].node].value;
       value[2 * j + 1] = b.nodes[leaves[j].node].value;
     }
-    detail::over_row_blocks(n, 4096, [&](std::size_t b0, std::size_t e0) {
-      for (std::size_t row = b0; row < e0; ++row) {
-        const std::size_t j = row_leaf_[row];
-        f[row] += lr * value[2 * j];
-        f[n + row] += lr * value[2 * j + 1];
-      }
-      if (next) two_class_gradients(f + b0, f + n + b0, codes + b0, e0 - b0, p + b0, p + n + b0, r + b0, r + n + b0);
-    });
+    finish_rows(n, lr, value, row_leaf_.data(), f, p, r, codes, next);
     return true;
   }
 
  private:
+  // Scores += each row's leaf values (value[2 j], value[2 j + 1] for leaf
+  // j) in row order, and before a next stage its softmax and residuals.
+  template <class Leaf>
+  static void finish_rows(std::size_t n, double lr, const std::vector<double>& value, const Leaf* leaf_of, double* f,
+                          double* p, double* r, const std::uint32_t* codes, bool next) {
+    detail::over_row_blocks(n, 4096, [&](std::size_t b, std::size_t e) {
+      for (std::size_t row = b; row < e; ++row) {
+        const std::size_t j = leaf_of[row];
+        f[row] += lr * value[2 * j];
+        f[n + row] += lr * value[2 * j + 1];
+      }
+      if (next) two_class_gradients(f + b, f + n + b, codes + b, e - b, p + b, p + n + b, r + b, r + n + b);
+    });
+  }
+
   std::vector<std::uint16_t> leaf_;
   std::vector<std::uint32_t> row_leaf_;
   std::vector<double> sums_;
