@@ -55,12 +55,12 @@ def cases():
     yield _search("GridSearchCV Ridge 50 alphas x 5 folds, 1e5x50",
                   zq.GridSearchCV("Ridge", {"alpha": alphas}),
                   GridSearchCV(lm.Ridge(), {"alpha": alphas}, cv=kfold, n_jobs=-1), x, y)
-    ours = []
-    t_ours = _settled(lambda: ours.append(zq.cross_val_score("Ridge", x, y)))
-    theirs = []
-    t_theirs = _settled(lambda: theirs.append(cross_val_score(lm.Ridge(), x, y, cv=kfold, n_jobs=-1)))
-    yield (f"cross_val_score Ridge 1e5x50 (mean {np.mean(ours[0]):.4f} vs {np.mean(theirs[0]):.4f})",
-           t_ours, "scikit-learn", t_theirs)
+    ours, theirs = [], []
+    t_ours, t_theirs = interleaved_medians(
+        lambda: ours.append(zq.cross_val_score("Ridge", x, y)),
+        lambda: theirs.append(cross_val_score(lm.Ridge(), x, y, cv=kfold, n_jobs=-1)), repeat=9, pause=0.3)
+    yield (f"cross_val_score Ridge 1e5x50, 5 folds, interleaved medians (mean {np.mean(ours[0]):.4f} vs "
+           f"{np.mean(theirs[0]):.4f})", t_ours, "scikit-learn", t_theirs)
 
     # Every fold scored by the class's own solver on both sides (lbfgs, C 1,
     # 100 iterations, tol 1e-4); scikit-learn's folds in worker processes.

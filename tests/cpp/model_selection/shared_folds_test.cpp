@@ -1,9 +1,11 @@
-// Logistic-regression folds that share one matrix of test rows: the same rows
-// as copied folds, and every fold score and coefficient the one of the
-// class's own fit on the fold's copied rows, at one thread and at eight.
+// Folds that share one matrix of test rows: the same rows as copied folds;
+// logistic regression's fold scores and coefficients are the ones of the
+// class's own fit on the fold's copied rows, at one thread and at eight; the
+// linear regressors' statistics, summed by fold blocks, are the copied folds'.
 #include <gtest/gtest.h>
 #include <tbb/global_control.h>
 
+#include <cmath>
 #include <cstring>
 #include <random>
 
@@ -142,6 +144,74 @@ TEST(SharedFolds, ScoresAndCoefficientsOfTheClassFit) {
         EXPECT_TRUE(same_bits(m.class_intercepts, own.class_intercepts));
       }
   }
+}
+
+// Targets from four features and one away from zero, whose spread the
+// blocks' squares give only when taken about each block's own mean.
+Data make_targets(uint64_t n, std::vector<double>& y) {
+  std::mt19937 gen(8);
+  std::normal_distribution<double> nd;
+  Data s{{}, {}, n, 5};
+  for (uint64_t i = 0; i < n; ++i) {
+    double t = 1.5;
+    for (uint64_t j = 0; j < 4; ++j) {
+      s.x.push_back(nd(gen));
+      t += s.x.back() * static_cast<double>(j + 1);
+    }
+    s.x.push_back(50.0 + nd(gen));
+    y.push_back(t + 0.3 * nd(gen));
+  }
+  return s;
+}
+
+void expect_close(const std::vector<double>& a, const std::vector<double>& b, double tol, const char* what) {
+  ASSERT_EQ(a.size(), b.size()) << what;
+  for (size_t i = 0; i < a.size(); ++i) EXPECT_NEAR(a[i], b[i], tol * std::max(1.0, std::fabs(b[i]))) << what << " " << i;
+}
+
+TEST(SharedFolds, LinearStatisticsFromFoldBlocks) {
+  std::vector<double> y;
+  const Data s = make_targets(5003, y);
+  EXPECT_EQ(train_rows_for("Ridge", "auto"), TrainRows::Shared);
+  EXPECT_EQ(train_rows_for("Ridge", "neg_mean_squared_error"), TrainRows::Copied);
+  const auto shared = cv_make_kfold_folds(s.x, s.n, s.d, y, 5, 3, TrainRows::Shared);
+  const auto copied = cv_make_kfold_folds(s.x, s.n, s.d, y, 5, 3);
+  const ParamGrid grid{{"alpha", "fit_intercept"}, {{"0", "2.5"}, {"true", "false"}}};
+  const auto by_blocks = search_fast_fold_eval("Ridge", shared, grid);
+  const auto by_fold = search_fast_fold_eval("Ridge", copied, grid);
+  for (size_t f = 0; f < shared.size(); ++f) {
+    const auto& a = std::get<LinearFoldStats>(by_blocks[f]);
+    const auto& b = std::get<LinearFoldStats>(by_fold[f]);
+    EXPECT_EQ(a.n_train, b.n_train);
+    expect_close(a.x_mean, b.x_mean, 1e-13, "x_mean");
+    expect_close(a.x_std, b.x_std, 1e-12, "x_std");
+    expect_close(a.gram_std, b.gram_std, 1e-9, "gram_std");
+    expect_close(a.xty_std, b.xty_std, 1e-9, "xty_std");
+    // A shared fold read as its own two parts gives the same statistics.
+    expect_close(cv_fold_linear_stats(shared[f]).x_std, a.x_std, 1e-12, "two parts");
+  }
+  const uint64_t combos[] = {0, 1, 2, 3};
+  for (const char* name : {"Ridge", "LinearRegression", "Lasso", "ElasticNet"}) {
+    const auto stats = search_fast_fold_eval(name, shared, grid);
+    const SearchContext ctx{name, &grid, "auto"};
+    const auto one = with_threads(1, [&] { return score_on_folds(combos, shared, stats, ctx); });
+    const auto eight = with_threads(8, [&] { return score_on_folds(combos, shared, stats, ctx); });
+    EXPECT_EQ(one, eight) << name;
+    for (size_t f = 0; f < shared.size(); ++f)
+      for (uint64_t c : combos) {
+        // The generic fit on shared rows is the fit on the copied rows.
+        const double full = search_fit_score_by_name(name, ComboParams(grid, c), copied[f]);
+        EXPECT_EQ(search_fit_score_by_name(name, ComboParams(grid, c), shared[f]), full) << name;
+        EXPECT_NEAR(one[c][f], search_score_generic(name, grid, c, copied[f], by_fold[f]), 1e-9) << name;
+      }
+  }
+  // A list where one fold is not the others' tests: every fold on its own.
+  const std::vector<FoldIndices> idx = {{{10, 11, 12, 13, 14}, {0, 1, 2, 3, 4}}, {{4, 3, 2, 1, 0}, {10, 11, 12, 13, 14}}};
+  const auto mixed = cv_folds_from_indices(s.x, s.n, s.d, y, idx, TrainRows::Shared);
+  const auto mixed_copied = cv_folds_from_indices(s.x, s.n, s.d, y, idx);
+  const auto ms = search_fast_fold_eval("Ridge", mixed, grid), mc = search_fast_fold_eval("Ridge", mixed_copied, grid);
+  for (size_t f = 0; f < 2; ++f)
+    expect_close(std::get<LinearFoldStats>(ms[f]).gram, std::get<LinearFoldStats>(mc[f]).gram, 1e-12, "mixed");
 }
 
 }  // namespace

@@ -63,9 +63,10 @@ CvData read_cv_data(const Call& call, std::string_view estimator) {
   return d;
 }
 
-std::vector<ms::CvFold> make_folds(const CvData& d, uint64_t cv, uint64_t seed, std::string_view estimator) {
+std::vector<ms::CvFold> make_folds(const CvData& d, uint64_t cv, uint64_t seed, std::string_view estimator,
+                                   std::string_view scoring) {
   require_fold_budget(cv, "cv");
-  const ms::TrainRows storage = ms::train_rows_for(estimator);
+  const ms::TrainRows storage = ms::train_rows_for(estimator, scoring);
   if (d.labelled) return ms::cv_make_stratified_folds(d.x.values, d.x.n_rows, d.x.n_cols, d.labels, cv, seed, storage);
   return ms::cv_make_kfold_folds(d.x.values, d.x.n_rows, d.x.n_cols, d.targets, cv, seed, storage);
 }
@@ -220,7 +221,7 @@ PyObject* cross_val_score_body(Call& call) {
     const std::string name = resolve_estimator_name(call.arg("estimator"));
     require_known_estimator(name);
     const CvData d = read_cv_data(call, name);
-    const std::vector<ms::CvFold> folds = make_folds(d, cv, seed, name);
+    const std::vector<ms::CvFold> folds = make_folds(d, cv, seed, name, scoring);
     const ms::ParamGrid grid;
     const std::vector<ms::FoldStats> stats = ms::search_fast_fold_eval(name, folds, grid);
     const uint64_t defaults[] = {0};
@@ -253,7 +254,7 @@ PyObject* search_fit_body(Call& call) {
     const uint64_t fingerprint = fp.finish();
     cache::run_guarded_fit(name, fingerprint, [&](cache::FitGuard& guard) {
       const uint64_t task = task_id.value_or(guard.task_id());
-      const std::vector<ms::CvFold> folds = make_folds(d, s.cv, s.seed, s.estimator);
+      const std::vector<ms::CvFold> folds = make_folds(d, s.cv, s.seed, s.estimator, s.scoring);
       const ms::SearchContext ctx{s.estimator, &grid, s.scoring};
       if (halving)
         run_halving_search(s, grid, candidates, folds, ctx, task, fingerprint, count, d.x.n_rows);

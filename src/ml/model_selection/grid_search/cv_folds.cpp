@@ -1,6 +1,7 @@
 #include "ml/model_selection/grid_search/cv_folds.hpp"
 
 #include "ml/linalg/parallel.hpp"
+#include "ml/model_selection/grid_search/candidate_score.hpp"
 
 #include <algorithm>
 #include <stdexcept>
@@ -16,8 +17,10 @@ bool is_classifier_name(std::string_view name) {
   return std::find(std::begin(kClassifiers), std::end(kClassifiers), name) != std::end(kClassifiers);
 }
 
-TrainRows train_rows_for(std::string_view name) {
-  return name == "LogisticRegression" ? TrainRows::Shared : TrainRows::Copied;
+TrainRows train_rows_for(std::string_view name, std::string_view scoring) {
+  if (name == "LogisticRegression") return TrainRows::Shared;
+  const bool linear = name == "Ridge" || name == "LinearRegression" || name == "Lasso" || name == "ElasticNet";
+  return linear && is_default_scoring(scoring) ? TrainRows::Shared : TrainRows::Copied;
 }
 
 namespace {
@@ -161,6 +164,20 @@ std::vector<CvFold> cv_make_stratified_folds(std::span<const double> x, uint64_t
   if (labels.size() != n_rows) throw InputError("x and y have different lengths");
   return cv_label_folds_from_indices(x, n_rows, n_features, labels,
                                      stratified_kfold_split_indices(labels, n_splits, seed), storage);
+}
+
+ContiguousTrain contiguous_train(const CvFold& fold) {
+  ContiguousTrain out;
+  if (fold.train_copied()) {
+    out.view = fold.train_view();
+    return out;
+  }
+  const linalg::TwoPartRows rows = fold.train_rows();
+  out.owned.reserve(fold.n_train * fold.n_features);
+  out.owned.insert(out.owned.end(), rows.head.values, rows.head.values + rows.head.size());
+  out.owned.insert(out.owned.end(), rows.tail.values, rows.tail.values + rows.tail.size());
+  out.view = {out.owned.data(), fold.n_train, fold.n_features};
+  return out;
 }
 
 CvFold cv_fold_take_rows(const CvFold& fold, uint64_t r) {

@@ -47,9 +47,11 @@ struct CvFold {
 
 // The ten estimator names scored as classifiers (labels, stratified folds).
 bool is_classifier_name(std::string_view name);
-// How the folds of an estimator keep their training rows: shared where every
-// path that fits it reads rows in two parts (logistic regression).
-TrainRows train_rows_for(std::string_view name);
+// How the folds of an estimator keep their training rows: shared where the
+// paths that score it read rows in two parts or by fold blocks (logistic
+// regression; the linear regressors' fold statistics under their own score).
+// A generic fit on shared rows copies them first (`contiguous_train`).
+TrainRows train_rows_for(std::string_view name, std::string_view scoring);
 
 // Folds from index lists; an index outside x or y throws InputError.
 // Shared training rows need each fold's training list to be the other folds'
@@ -69,6 +71,14 @@ std::vector<CvFold> cv_make_kfold_folds(std::span<const double> x, uint64_t n_ro
 std::vector<CvFold> cv_make_stratified_folds(std::span<const double> x, uint64_t n_rows, uint64_t n_features,
                                              std::span<const int32_t> labels, uint64_t n_splits, uint64_t seed,
                                              TrainRows storage = TrainRows::Copied);
+
+// The training rows in one piece: a view of the fold's own copy, or of one
+// made here when the fold's rows are shared.
+struct ContiguousTrain {
+  std::vector<double> owned;
+  linalg::MatrixView view;
+};
+ContiguousTrain contiguous_train(const CvFold& fold);
 
 // A copy keeping only the first min(r, n_train) training rows, copied.
 CvFold cv_fold_take_rows(const CvFold& fold, uint64_t r);

@@ -256,8 +256,9 @@ std::optional<FoldPrediction> fit_predict_by_name(std::string_view name, const C
                                                   const CvFold& fold) {
   if (!is_known_estimator(name)) return std::nullopt;
   if (name == "LogisticRegression") return fit_predict_logistic(params, fold);
-  if (is_classifier_name(name)) return classify(name, params, fold.train_view(), fold.labels_train, fold.test_view());
-  return regress(name, params, fold.train_view(), fold.y_train, fold.test_view());
+  const ContiguousTrain train = contiguous_train(fold);
+  if (is_classifier_name(name)) return classify(name, params, train.view, fold.labels_train, fold.test_view());
+  return regress(name, params, train.view, fold.y_train, fold.test_view());
 }
 
 double accuracy_of(std::span<const int32_t> truth, std::span<const int32_t> pred) {
