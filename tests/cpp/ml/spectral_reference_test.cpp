@@ -87,8 +87,10 @@ struct Shape {
 
 TEST(GramSchmidt, SameBitsAsTheColumnLoops) {
   // Widths around the four-lane groups, a column repeated (its residual
-  // stays below the norm floor) and a zero column.
-  for (Shape s : {Shape{1, 1}, Shape{7, 3}, Shape{50, 4}, Shape{50, 5}, Shape{333, 9}, Shape{1000, 20}, Shape{3, 6}, Shape{40, 37}}) {
+  // stays below the norm floor) and a zero column; tall ones take the
+  // column-major path with groups of one to four later columns.
+  for (Shape s : {Shape{1, 1}, Shape{7, 3}, Shape{50, 4}, Shape{50, 5}, Shape{333, 9}, Shape{1000, 20}, Shape{3, 6},
+                  Shape{40, 37}, Shape{65536, 2}, Shape{70001, 11}, Shape{65536, 30}}) {
     SCOPED_TRACE(testing::Message() << s.n << " x " << s.p);
     auto x = fixtures::uniform(s.n * s.p, s.n * 31 + s.p);
     if (s.p >= 5)
