@@ -70,15 +70,15 @@ ROWS = 5000
 PARALLEL_SERIES = series(ROWS * 5).reshape(ROWS, 5).tolist()
 PARALLEL_SERIES[7] = PARALLEL_SERIES[7][:2]
 PARALLEL_GOLDEN = {
-    "basic": "b27a0dc9a861a8a94fb59fd4",
-    "smooth": "cf4d656993165512abb4454e",
+    "basic": "a4b04b6530c97ac2260279c1",
+    "smooth": "09850cbc3fd7841f67196fcf",
     "categorical": "ec28ab4bc7a01390820e7798",
-    "highlight": "0a30cfc092792ddf867f098d",
-    "density": "3d194efb025326acc12bbc4b",
+    "highlight": "98193a73149c0d4b33f6639c",
+    "density": "5865409dd1bfc8b099c6dd10",
     "gradient": "1dec19ed08923750c825f55b",
-    "deluxe": "48bf76cdf140977a5c9f34d6",
-    "arc": "274584f949e70352b5da2d9e",
-    "ribbon": "8a2dffc56f11d301602c9fe1",
+    "deluxe": "b17c897ca2979a9d8864ae31",
+    "arc": "f4b496ef848e59254e9a6dbc",
+    "ribbon": "6d9eec98d2dc1a20e7d9d2b1",
 }
 
 
@@ -98,7 +98,7 @@ PARALLEL_OPTIONS_GOLDEN = {
     "rotated": ({"orientation_option": 2}, "25d9e08dd41a559b39b944ec"),
     "legend_position": ({"legend_position": "bottom"}, "b6e572f5521eff080e945f9a"),
     "page_theme": ({"theme": "prism"}, "ea67476a88c2779cc15c0521"),
-    "dark_theme": ({"theme": "dark"}, "cafa9b4fa790917de2b228c2"),
+    "dark_theme": ({"theme": "dark"}, "07514af137436d9b3b0106d8"),
     "annotated": ({"annotations": [{"kind": "text", "text": "note <1>", "x": 10, "y": 20}]},
                   "645296cfb45b8f7c6a1f32eb"),
     "unicode_title": ({"title": "caf\u00e9 \u2713"}, "f4a0cfce848f35082783a238"),

@@ -1,7 +1,8 @@
 """Marks and texts stay inside their SVG: the basic line and plot with
 negative values, category labels at the right edge of the line styles, the
-value labels of hbar and the horizontal waterfall, and the words of the
-placed word clouds drawn at the width their box was tested with. Text
+value labels of hbar and the horizontal waterfall, the words of the placed
+word clouds drawn at the width their box was tested with, and the legends of
+parallel coordinates with more names than the right margin holds. Text
 extents use the kit's width estimate (page_support.text_width)."""
 
 import itertools
@@ -154,3 +155,26 @@ def test_placed_words_are_drawn_at_their_tested_width(style, baseline):
 def test_escaped_and_empty_words_get_their_length():
     page = str(z.build_wordcloud("", words=["R&D", ""], frequencies=[2, 1]))
     assert re.findall(r'textLength="([^"]*)"', page) == [f"{72 * text_width('R&D', 1):.2f}", "0.00"]
+
+
+# A parallel legend stacks its entries 20 px apart from the plot's top; with
+# a name per row it holds only the entries whose box ends inside the picture,
+# the first ones as before. Categorical rows list their groups.
+PARALLEL_ROWS = [[(i * 7 + j * 3) % 11 for j in range(4)] for i in range(60)]
+
+
+@pytest.mark.parametrize("variant", ["basic", "smooth", "highlight", "density", "categorical", "arc", "deluxe",
+                                     "ribbon"])
+@pytest.mark.parametrize("height, names", [(500, 60), (300, 60), (500, 3)])
+def test_parallel_legend_entries_stay_in_the_picture(variant, height, names):
+    drawn = min(60, names)
+    extra = {"category_indices": [i % 40 for i in range(drawn)]} if variant == "categorical" else {}
+    root = parse_svg(z.build_parallel("t", axes=list("abcd"), series=PARALLEL_ROWS, variant=variant, height=height,
+                                      series_names=[f"row {i}" for i in range(names)], **extra))
+    legend_x = int(root.get("width")) - 136
+    boxes = [r for r in root.iter(NS + "rect") if r.get("x") == str(legend_x)]
+    ys = [int(r.get("y")) for r in boxes]
+    entries = names if variant != "categorical" else min(40, drawn)
+    fit = min(entries, (height - 12 - 48) // 20 + 1)
+    assert ys == [48 + 20 * k for k in range(fit)]
+    assert all(y + int(r.get("height")) <= height for y, r in zip(ys, boxes))

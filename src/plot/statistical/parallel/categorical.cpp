@@ -46,7 +46,8 @@ html::PageText parallel_render_categorical(const ParallelOptions& o) {
         std::string& out = page.out;
         const int32_t x = sat_sum(int64_t{o.width} - r.right + 14);
         std::string name;
-        for (uint64_t k = 0; k < groups; ++k) {
+        const uint64_t shown = parallel_legend_fit(o, r, static_cast<size_t>(groups));
+        for (uint64_t k = 0; k < shown; ++k) {
           name = "group ";
           name += std::to_string(k);
           const int32_t y = sat_sum(int64_t{r.top} + 4 + 20 * static_cast<int64_t>(k));

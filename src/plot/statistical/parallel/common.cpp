@@ -1,5 +1,6 @@
 #include "plot/statistical/parallel/common.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -328,9 +329,15 @@ void write_swatch_items(std::string& out, const ParallelOptions& o, const Parall
 
 }  // namespace
 
+size_t parallel_legend_fit(const ParallelOptions& o, const ParallelRanges& r, size_t entries) {
+  const int64_t room = int64_t{o.height} - 12 - (int64_t{r.top} + 4);
+  if (room < 0) return 0;
+  return std::min<size_t>(entries, static_cast<size_t>(room / 20) + 1);
+}
+
 void parallel_write_series_legend(ChartCanvas& page, const ParallelOptions& o, const ParallelRanges& r) {
   const int32_t x = sat_sum(int64_t{o.width} - r.right + 14);
-  canvas_write_row_ranges(page, o.series_names.size(), 3, 240, [&](std::string& out, size_t begin, size_t end) {
+  canvas_write_row_ranges(page, parallel_legend_fit(o, r, o.series_names.size()), 3, 240, [&](std::string& out, size_t begin, size_t end) {
     for (size_t k = begin; k < end; ++k) {
       const int32_t y = sat_sum(int64_t{r.top} + 4 + 20 * static_cast<int64_t>(k));
       svg_write_legend_item(out, parallel_index(k), o.series_names[k], parallel_colour(o, k), x, y, 20);
@@ -340,7 +347,8 @@ void parallel_write_series_legend(ChartCanvas& page, const ParallelOptions& o, c
 
 void parallel_write_swatch_legend(ChartCanvas& page, const ParallelOptions& o, const ParallelRanges& r,
                                   const SwatchLegendStyle& style) {
-  canvas_write_row_ranges(page, o.series_names.size(), 2, 240, [&](std::string& out, size_t begin, size_t end) {
+  canvas_write_row_ranges(page, parallel_legend_fit(o, r, o.series_names.size()), 2, 240,
+                          [&](std::string& out, size_t begin, size_t end) {
     write_swatch_items(out, o, r, style, begin, end);
   });
 }

@@ -145,8 +145,12 @@ void parallel_write_rows(ChartCanvas& page, const ParallelRanges& r, size_t mark
                           });
 }
 
-// The clickable legend: one item per series name, 20 px apart; many items
-// are written over the pool like rows.
+// How many of `entries` legend items, stacked 20 px apart from the plot's
+// top, keep their 12 px box inside the picture; the rest are left out.
+size_t parallel_legend_fit(const ParallelOptions& o, const ParallelRanges& r, size_t entries);
+
+// The clickable legend: one item per series name that fits, 20 px apart;
+// many items are written over the pool like rows.
 void parallel_write_series_legend(ChartCanvas& page, const ParallelOptions& o, const ParallelRanges& r);
 
 // A legend of swatches with names and no script role, as the arc, ribbon
