@@ -1,6 +1,7 @@
 #include "ml/linalg/solve.hpp"
 
 #include "ml/linalg/gram_schmidt.hpp"
+#include "ml/linalg/parallel.hpp"
 #include "ml/linalg/square_budget.hpp"
 
 #include <cmath>
@@ -14,6 +15,42 @@ void need(bool ok, const char* what) {
 }
 }  // namespace
 
+namespace {
+
+// Entries L[f][i] for rows f in [begin, end) of column i: each row's sum over
+// k < i in order from zero, four rows side by side so their chains overlap.
+void cholesky_column_rows(std::span<const double> a, double* l, std::size_t p, std::size_t i, double lii,
+                          std::size_t begin, std::size_t end) {
+  const double* li = l + i * p;
+  std::size_t f = begin;
+  for (; f + 4 <= end; f += 4) {
+    const double *l0 = l + f * p, *l1 = l0 + p, *l2 = l1 + p, *l3 = l2 + p;
+    double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
+    for (std::size_t k = 0; k < i; ++k) {
+      const double v = li[k];
+      s0 += l0[k] * v;
+      s1 += l1[k] * v;
+      s2 += l2[k] * v;
+      s3 += l3[k] * v;
+    }
+    l[f * p + i] = (a[f * p + i] - s0) / lii;
+    l[(f + 1) * p + i] = (a[(f + 1) * p + i] - s1) / lii;
+    l[(f + 2) * p + i] = (a[(f + 2) * p + i] - s2) / lii;
+    l[(f + 3) * p + i] = (a[(f + 3) * p + i] - s3) / lii;
+  }
+  for (; f < end; ++f) {
+    double s = 0.0;
+    for (std::size_t k = 0; k < i; ++k) s += l[f * p + k] * li[k];
+    l[f * p + i] = (a[f * p + i] - s) / lii;
+  }
+}
+
+// Below this many multiply-adds a column's rows stay on the calling thread.
+constexpr std::size_t kParallelColumnWork = 1 << 15;
+constexpr std::size_t kColumnRowBlock = 16;
+
+}  // namespace
+
 std::optional<std::vector<double>> cholesky_factor(std::span<const double> a, std::size_t p) {
   need(a.size() >= p * p, "matrix shorter than p * p");
   std::vector<double> l(p * p, 0.0);
@@ -24,10 +61,14 @@ std::optional<std::vector<double>> cholesky_factor(std::span<const double> a, st
     if (d <= 0.0) return std::nullopt;  // a NaN d is carried on
     const double lii = std::sqrt(d);
     l[i * p + i] = lii;
-    for (std::size_t f = i + 1; f < p; ++f) {
-      double s = 0.0;
-      for (std::size_t k = 0; k < i; ++k) s += l[f * p + k] * l[i * p + k];
-      l[f * p + i] = (a[f * p + i] - s) / lii;
+    // The rows below are independent of each other: same sums, any split.
+    const std::size_t below = p - i - 1;
+    if (below * i < kParallelColumnWork) {
+      cholesky_column_rows(a, l.data(), p, i, lii, i + 1, p);
+    } else {
+      for_blocks(below, kColumnRowBlock, [&](std::size_t, std::size_t b, std::size_t e) {
+        cholesky_column_rows(a, l.data(), p, i, lii, i + 1 + b, i + 1 + e);
+      });
     }
   }
   return l;

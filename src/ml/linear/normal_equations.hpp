@@ -1,6 +1,7 @@
 // The centred normal equations of least squares and ridge, built in one pass:
 // serially up to 1023 rows, else in chunks of 2048 rows on the pool (four rows
-// per inner step) whose partial sums are added in chunk order.
+// per inner step) whose partial sums are added in chunk order; a wide input
+// also splits each chunk's output rows over tasks (the same sums).
 #pragma once
 
 #include "ml/linalg/matrix.hpp"

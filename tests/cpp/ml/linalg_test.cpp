@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <vector>
 
 using namespace zq::ml::linalg;
@@ -116,6 +117,49 @@ TEST(ColumnStats, MeansAndFlooredDeviations) {
   auto bm = linalg_column_means(MatrixView{big.data(), 50000, 2});
   auto sm = linalg_column_means(MatrixView{big.data(), 49999, 2});
   EXPECT_NEAR(bm[0], sm[0], 1e-3);
+}
+
+// The column-by-column loops, one sum at a time.
+std::optional<std::vector<double>> textbook_cholesky(const std::vector<double>& a, std::size_t p) {
+  std::vector<double> l(p * p, 0.0);
+  for (std::size_t i = 0; i < p; ++i) {
+    double t = 0.0;
+    for (std::size_t j = 0; j < i; ++j) t += l[i * p + j] * l[i * p + j];
+    const double d = a[i * p + i] - t;
+    if (d <= 0.0) return std::nullopt;
+    const double lii = std::sqrt(d);
+    l[i * p + i] = lii;
+    for (std::size_t f = i + 1; f < p; ++f) {
+      double s = 0.0;
+      for (std::size_t k = 0; k < i; ++k) s += l[f * p + k] * l[i * p + k];
+      l[f * p + i] = (a[f * p + i] - s) / lii;
+    }
+  }
+  return l;
+}
+
+TEST(Cholesky, SameBitsAsTheColumnLoops) {
+  // Sizes around the four-row groups and past the pooled columns; a Gram
+  // matrix plus a small ridge, and one that stops being positive definite
+  // deep inside (a repeated column).
+  for (std::size_t p : {1u, 5u, 7u, 130u, 301u}) {
+    SCOPED_TRACE(p);
+    const std::size_t n = p + 20;
+    auto x = fixtures::uniform(n * p, p);
+    std::vector<double> g(p * p, 0.0);
+    for (std::size_t r = 0; r < n; ++r)
+      for (std::size_t i = 0; i < p; ++i)
+        for (std::size_t j = 0; j < p; ++j) g[i * p + j] += x[r * p + i] * x[r * p + j];
+    std::vector<double> ridge = g;
+    for (std::size_t i = 0; i < p; ++i) ridge[i * p + i] += 1e-3;
+    EXPECT_EQ(cholesky_factor(ridge, p), textbook_cholesky(ridge, p));
+    if (p > 200) {
+      std::vector<double> repeated = g;
+      for (std::size_t i = 0; i < p; ++i) repeated[250 * p + i] = repeated[i * p + 250] = g[200 * p + i];
+      repeated[250 * p + 250] = g[200 * p + 200];
+      EXPECT_EQ(cholesky_factor(repeated, p).has_value(), textbook_cholesky(repeated, p).has_value());
+    }
+  }
 }
 
 TEST(Cholesky, WorkedExampleAndRejections) {
