@@ -90,3 +90,9 @@ def cases():
     yield from _pair("Ridge 1e6x20", zq.Ridge(alpha=1.0), lm.Ridge(alpha=1.0), big, False, 3)
     yield from _pair("RidgeClassifier 1e6x20", zq.RidgeClassifier(alpha=1.0), lm.RidgeClassifier(alpha=1.0),
                      big_cls, True, 3)
+
+    # Wide rows: the normal equations' d x d sums and the Cholesky factor dominate.
+    wx, wy = _regression(6_250, 2_000, 2)
+    wide = _split(wx, wy)
+    yield from _pair("Ridge 5e3x2000 (wide)", zq.Ridge(alpha=1.0), lm.Ridge(alpha=1.0), wide, False, 3)
+    yield from _pair("LinearRegression 5e3x2000 (wide)", zq.LinearRegression(), lm.LinearRegression(), wide, False, 3)
