@@ -13,9 +13,6 @@ namespace {
 void need(bool ok, const char* what) {
   if (!ok) throw std::invalid_argument(what);
 }
-}  // namespace
-
-namespace {
 
 // Entries L[f][i] for rows f in [begin, end) of column i: each row's sum over
 // k < i in order from zero, four rows side by side so their chains overlap.

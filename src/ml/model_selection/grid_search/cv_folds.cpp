@@ -166,16 +166,28 @@ std::vector<CvFold> cv_make_stratified_folds(std::span<const double> x, uint64_t
                                      stratified_kfold_split_indices(labels, n_splits, seed), storage);
 }
 
+namespace {
+
+// The first `keep` training rows in one piece, read across the two parts.
+std::vector<double> leading_train_rows(const CvFold& fold, uint64_t keep) {
+  const linalg::TwoPartRows rows = fold.train_rows();
+  const uint64_t from_head = std::min<uint64_t>(keep, rows.head.n_rows);
+  std::vector<double> out;
+  out.reserve(keep * fold.n_features);
+  out.insert(out.end(), rows.head.values, rows.head.values + from_head * fold.n_features);
+  out.insert(out.end(), rows.tail.values, rows.tail.values + (keep - from_head) * fold.n_features);
+  return out;
+}
+
+}  // namespace
+
 ContiguousTrain contiguous_train(const CvFold& fold) {
   ContiguousTrain out;
   if (fold.train_copied()) {
     out.view = fold.train_view();
     return out;
   }
-  const linalg::TwoPartRows rows = fold.train_rows();
-  out.owned.reserve(fold.n_train * fold.n_features);
-  out.owned.insert(out.owned.end(), rows.head.values, rows.head.values + rows.head.size());
-  out.owned.insert(out.owned.end(), rows.tail.values, rows.tail.values + rows.tail.size());
+  out.owned = leading_train_rows(fold, fold.n_train);
   out.view = {out.owned.data(), fold.n_train, fold.n_features};
   return out;
 }
@@ -183,11 +195,7 @@ ContiguousTrain contiguous_train(const CvFold& fold) {
 CvFold cv_fold_take_rows(const CvFold& fold, uint64_t r) {
   const uint64_t keep = std::min(r, fold.n_train);
   CvFold out;
-  const linalg::TwoPartRows rows = fold.train_rows();
-  const uint64_t from_head = std::min<uint64_t>(keep, rows.head.n_rows);
-  out.x_train.reserve(keep * fold.n_features);
-  out.x_train.insert(out.x_train.end(), rows.head.values, rows.head.values + from_head * fold.n_features);
-  out.x_train.insert(out.x_train.end(), rows.tail.values, rows.tail.values + (keep - from_head) * fold.n_features);
+  out.x_train = leading_train_rows(fold, keep);
   if (!fold.y_train.empty()) out.y_train.assign(fold.y_train.begin(), fold.y_train.begin() + static_cast<std::ptrdiff_t>(keep));
   if (!fold.labels_train.empty())
     out.labels_train.assign(fold.labels_train.begin(), fold.labels_train.begin() + static_cast<std::ptrdiff_t>(keep));

@@ -152,19 +152,20 @@ LinearFoldStats cv_fold_linear_stats(const CvFold& fold) {
   const linalg::TwoPartRows rows = fold.train_rows();
   const uint64_t d = fold.n_features;
   linalg::require_square_matrices(d, 5);
-  RowBlockSums head, tail;
-  if (d != 0) {
-    row_block_gram(rows.head, head);
-    row_block_vector_sums(rows.head, fold.y_train.data(), head);
-    if (rows.tail.n_rows != 0) {
-      row_block_gram(rows.tail, tail);
-      row_block_vector_sums(rows.tail, fold.y_train.data() + rows.head.n_rows, tail);
-    }
+  auto sums_of = [&](const linalg::MatrixView& part, const double* y) {
+    RowBlockSums b;
+    if (d != 0) row_block_gram(part, b);
+    row_block_vector_sums(part, y, b);
+    return b;
+  };
+  const RowBlockSums head = sums_of(rows.head, fold.y_train.data());
+  if (rows.tail.n_rows == 0) {
+    const RowBlockSums* one[] = {&head};
+    return stats_from_blocks(one, d);
   }
-  head.n = rows.head.n_rows;
-  tail.n = rows.tail.n_rows;
-  const RowBlockSums* parts[] = {&head, &tail};
-  return stats_from_blocks(std::span<const RowBlockSums* const>(parts, rows.tail.n_rows != 0 ? 2 : 1), d);
+  const RowBlockSums tail = sums_of(rows.tail, fold.y_train.data() + rows.head.n_rows);
+  const RowBlockSums* both[] = {&head, &tail};
+  return stats_from_blocks(both, d);
 }
 
 NeighbourFoldStats cv_fold_neighbour_stats(const CvFold& fold, uint64_t k_max) {
