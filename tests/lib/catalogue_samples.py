@@ -8,10 +8,8 @@ MARK_TAGS = ("path", "rect", "circle", "ellipse", "line", "polyline", "polygon",
 
 
 def catalogue_samples():
-    """(family, style) for every style the catalogue lists that has a sample row."""
-    samples = zq.params()
-    return [(family, v["key"]) for family, entry in zq.chart_variants().items() for v in entry["variants"]
-            if v["key"] in samples.get(family, {})]
+    """(family, style) for every style the catalogue lists."""
+    return [(family, v["key"]) for family, entry in zq.chart_variants().items() for v in entry["variants"]]
 
 
 def sample_chart(family, style):

@@ -25,15 +25,15 @@ def test_catalogue_shape():
 
 def test_params():
     everything = zq.params()
-    assert len(everything) == 24 and sum(len(v) for v in everything.values()) == 208
+    assert len(everything) == 24 and sum(len(v) for v in everything.values()) == 211
     assert zq.params(variant="x") == everything
     bar = zq.params("bar")
-    assert len(bar) == 9 and "horizontal" not in bar and "stacked" not in bar
-    assert zq.params("violin", "with_box") == zq.params("violin", "basic")
+    assert len(bar) == 11 and bar["horizontal"] == bar["basic"] and bar["stacked"] == bar["grouped"]
+    assert zq.params("violin", "with_box") == zq.params("violin", "box") == zq.params("violin", "basic")
     assert zq.params("gauge", "basic") == 'value=72, min_val=0, max_val=100, label="Score"'
     with pytest.raises(KeyError) as info:
-        zq.params("violin", "box")
-    assert info.value.args[0] == "unknown variant 'box' for 'violin'"
+        zq.params("violin", "boxed")
+    assert info.value.args[0] == "unknown variant 'boxed' for 'violin'"
     with pytest.raises(KeyError) as info:
         zq.params("Bar")
     assert info.value.args[0] == "unknown chart 'Bar'"
@@ -48,7 +48,8 @@ def test_demo():
     assert '    "Deluxe demo",\n' in deluxe and deluxe.endswith(
         'values=[24,38,17,42,29],\n    variant="deluxe"\n)\n')
     assert '"Grouped_stacked demo"' in zq.demo("bar", "grouped_stacked")
-    for chart, variant in (("bar", "horizontal"), ("violin", "box"), ("Bar", None), ("line", "multiline")):
+    assert '    variant="horizontal"\n)\n' in zq.demo("bar", "horizontal")
+    for chart, variant in (("bar", "hbar"), ("Bar", None), ("line", "multiline")):
         with pytest.raises(ValueError) as info:
             zq.demo(chart, variant)
         assert str(info.value) == f"unknown chart '{chart}' / variant '{variant or 'basic'}'"
@@ -128,6 +129,11 @@ def test_grid_settings_stay_out_of_the_cells(quiet):
         zq.reset_config()
     cell = page.split('srcdoc="')[1].split('" style=')[0]
     assert "<script>" not in cell and 'window.__zq_text__={format:"",};' in page.split("</iframe>")[-1]
+
+
+def test_every_listed_variant_has_a_sample():
+    samples = zq.params()
+    assert [pair for pair in catalogue_samples() if pair[1] not in samples[pair[0]]] == []
 
 
 @pytest.mark.parametrize("family,style", catalogue_samples())
