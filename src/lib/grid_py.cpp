@@ -1,6 +1,7 @@
 // build_grid / grid: charts composed into one page of inline frames.
 #include "bindings/python/call.hpp"
-#include "bindings/python/ref.hpp"
+#include "bindings/python/convert.hpp"
+#include "bindings/python/held_items.hpp"
 #include "lib/chart.hpp"
 #include "html/escape.hpp"
 #include "lib/global_config.hpp"
@@ -12,28 +13,26 @@
 namespace zq::lib {
 
 using py::Call;
-using py::Ref;
 
 namespace {
 
-// The items of a sequence argument, held for the call (a str refused).
-Ref sequence_items(PyObject* o) {
+// The items of a sequence argument, held for the call (a str refused). A
+// length that memory cannot hold is refused before anything is made.
+py::HeldItems sequence_items(PyObject* o) {
   py::check_item_sequence(o);
-  return Ref::steal(py::check(PySequence_Fast(o, "argument must be a sequence")));
+  return py::HeldItems(o);
 }
 
 }  // namespace
 
-std::string build_grid_page(PyObject* charts_seq, const GridLayout& layout) {
-  Py_ssize_t n = PySequence_Fast_GET_SIZE(charts_seq);
-  PyObject** items = PySequence_Fast_ITEMS(charts_seq);
+std::string build_grid_page(const py::HeldItems& charts, const GridLayout& layout) {
   std::vector<std::unique_ptr<py::ReadBorrow>> borrows;
   std::vector<std::string_view> pages;
-  borrows.reserve(static_cast<size_t>(n));
-  pages.reserve(static_cast<size_t>(n));
-  for (Py_ssize_t i = 0; i < n; ++i) {
-    ChartRecord& record = chart_record(items[i]);
-    borrows.push_back(std::make_unique<py::ReadBorrow>(items[i]));
+  py::reserve_items(borrows, charts.count());
+  py::reserve_items(pages, charts.count());
+  for (PyObject* item : charts) {
+    ChartRecord& record = chart_record(item);
+    borrows.push_back(std::make_unique<py::ReadBorrow>(item));
     pages.push_back(record.html());
   }
   std::string cells = grid_cells(pages, layout);
@@ -46,7 +45,7 @@ std::string build_grid_page(PyObject* charts_seq, const GridLayout& layout) {
 }
 
 PyObject* build_grid_body(Call& call) {
-  Ref charts = call.convert("charts", sequence_items);
+  const py::HeldItems charts = call.convert("charts", sequence_items);
   GridLayout layout;
   layout.cols = call.u64("cols");
   layout.gap = call.i32("gap");
@@ -59,7 +58,7 @@ PyObject* build_grid_body(Call& call) {
   }
   if (!html::css_value_is_safe(layout.bg_color))
     py::raise_value_error("argument 'bg_color': a CSS value may not contain '<', '>', '{', '}' or ';'");
-  return chart_into_py(build_grid_page(charts.get(), layout));
+  return chart_into_py(build_grid_page(charts, layout));
 }
 
 }  // namespace zq::lib

@@ -145,6 +145,9 @@ TOO_MANY_TREES = "ValueError n_estimators is too large: {} do not fit in memory"
         ("z.build_line_chart('t', ['a'], [BIG])", f"ValueError values holds 1099511627776 {REFUSED}"),
         ("v.LinearRegression().fit(BROADCAST_2D, [1.0])", f"ValueError x holds 1099511627776 {REFUSED}"),
         ("z.plot(HUGE)", f"ValueError x holds 9223372036854775807 {REFUSED}"),
+        ("z.build_grid(BIG)", f"ValueError charts holds 1099511627776 {REFUSED}"),
+        ("z.facet(BIG)", f"ValueError charts holds 1099511627776 {REFUSED}"),
+        ("z.build_slideshow(BIG)", f"ValueError charts holds 1099511627776 {REFUSED}"),
         # fold and candidate counts
         ("v.StratifiedKFold(n_splits=10**12).split(X, LABELS)",
          "ValueError n_splits asks for 1000000000000 folds, too many to hold in memory"),
