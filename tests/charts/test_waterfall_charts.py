@@ -171,3 +171,28 @@ def test_catalogue_words_and_demo_samples_draw_their_style():
     assert sorted(samples) == sorted(e["key"] for e in catalogue)
     pages = {svg_of(eval(f"z.waterfall('Demo', variant={v!r}, {args})")) for v, args in samples.items()}
     assert len(pages) == len(samples) and all(p.startswith("<svg") for p in pages)
+
+
+@pytest.mark.parametrize("n, height", [(40, 480), (300, 480), (40, 200)])
+def test_many_rows_grow_the_picture_above_the_axis(n, height):
+    # Rows closer than 15 px keep a 14 px pitch; the picture grows so that
+    # every bar ends above the axis line and every text lies inside.
+    labels, values = [f"Item {i}" for i in range(n)], [(i % 7 - 3) * 10 + 5 for i in range(n)]
+    root = parse_svg(waterfall("horizontal", labels, values, height=height))
+    H = int(root.get("height"))
+    assert H == 90 + 14 * n and root.get("viewBox") == f"0 0 900 {H}"
+    axis_y = H - 44
+    bars = [e for e in root.iter("{http://www.w3.org/2000/svg}rect") if e.get("data-idx")]
+    assert len(bars) == n
+    assert all(0 <= int(b.get("y")) and int(b.get("y")) + int(b.get("height")) < axis_y for b in bars)
+    texts = list(root.iter("{http://www.w3.org/2000/svg}text"))
+    assert all(0 < float(t.get("y")) <= H for t in texts)
+    rows = sorted(float(t.get("y")) for t in texts if t.get("text-anchor") == "end")
+    assert len(rows) == n and min(b - a for a, b in zip(rows, rows[1:])) == 14
+    assert max(rows) < axis_y
+
+
+def test_rows_that_fit_keep_the_given_height():
+    labels = [f"Item {i}" for i in range(26)]  # 390 / 26 = 15 px rows
+    root = parse_svg(waterfall("horizontal", labels, [1] * 26))
+    assert root.get("height") == "480"

@@ -13,6 +13,7 @@ namespace zq::plot {
 namespace {
 
 constexpr int32_t kLeft = 130;
+constexpr int32_t kMinPitch = 14;
 
 struct Rows {
   double plot_width;
@@ -26,9 +27,19 @@ struct Rows {
   }
 };
 
+// Rows closer than 15 px take 14 px each, and the picture grows to hold
+// them above the axis (the bars end 48 px above the bottom edge).
+int32_t grown_height(const WaterfallOptions& o) {
+  const int64_t items = static_cast<int64_t>(std::min({o.labels.size(), o.values.size(), size_t{1} << 40}));
+  if (items == 0 || (int64_t{o.height} - 90) / items >= 15) return o.height;
+  return sat_sum(std::max<int64_t>(o.height, 90 + kMinPitch * items));
+}
+
 }  // namespace
 
-std::string render_waterfall_horizontal(const WaterfallOptions& o) {
+std::string render_waterfall_horizontal(const WaterfallOptions& given) {
+  WaterfallOptions o = given;
+  o.height = grown_height(given);
   return render_waterfall(o, 530, false, [&](std::string& out, const WaterfallLayout& l) {
     Rows r;
     r.plot_width = static_cast<double>(int64_t{o.width} - 166);
@@ -36,7 +47,7 @@ std::string render_waterfall_horizontal(const WaterfallOptions& o) {
     r.min = l.value_min;
     const int64_t items = static_cast<int64_t>(std::min<size_t>(l.count, size_t{1} << 40));
     const int64_t pitch = (int64_t{o.height} - 90) / items;
-    r.pitch = pitch < 15 ? 14 : sat_sum(pitch);
+    r.pitch = pitch < 15 ? kMinPitch : sat_sum(pitch);
     r.thickness = r.pitch - 8;
     const int32_t bottom = sat_sum(int64_t{o.height} - 44);
     for (int k = 0; k <= 5; ++k) {
