@@ -181,11 +181,32 @@ def test_narrow_series_fills_the_plot():
     assert int(wick["y2"]) - int(wick["y1"]) > 300  # about 86 % of the 410-pixel plot
 
 
-@pytest.mark.parametrize("n, count", [(1, 1), (23, 23), (24, 12), (60, 12), (61, 0)])
+@pytest.mark.parametrize("n, count", [(1, 1), (23, 23), (24, 12), (60, 12), (61, 13)])
 def test_date_labels(n, count):
     chart = z.build_candlestick("", [f"d{i}" for i in range(n)], open=[1] * n, high=[2] * n, low=[0] * n,
                                 close=[1] * n)
     assert len(date_labels(chart)) == count
+
+
+def date_boxes(chart):
+    """(left, right) of every date label, from the shared width estimate (0.55 em a digit or hyphen)."""
+    boxes = []
+    for x, anchor, text in re.findall(r'<text x="(-?\d+)" y="\d+" text-anchor="(\w+)"[^>]*class="zq-xt">([^<]*)',
+                                      svg_of(chart)):
+        w = 8 * 0.55 * len(text)
+        left = {"start": 0, "middle": w / 2, "end": w}[anchor]
+        boxes.append((int(x) - left, int(x) - left + w))
+    return boxes
+
+
+@pytest.mark.parametrize("n, width", [(200, 900), (2000, 900), (300, 400), (90, 260)])
+def test_many_daily_candles_keep_apart_dates(n, width):
+    dates = [f"2024-{1 + i // 28 % 12:02d}-{1 + i % 28:02d}" for i in range(n)]
+    chart = z.build_candlestick("", dates, open=[1] * n, high=[2] * n, low=[0] * n, close=[1.5] * n, width=width)
+    boxes = date_boxes(chart)
+    assert len(boxes) >= 3 and date_labels(chart)[0] == dates[0]
+    assert all(b[0] >= a[1] + 5 for a, b in zip(boxes, boxes[1:]))
+    assert boxes[0][0] >= 0 and boxes[-1][1] <= width
 
 
 def test_date_cut():

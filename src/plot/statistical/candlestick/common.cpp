@@ -7,6 +7,7 @@
 
 #include "plot/statistical/common/page_close.hpp"
 #include "plot/statistical/common/svg_writers.hpp"
+#include "plot/statistical/common/text_extent.hpp"
 
 namespace zq::plot {
 
@@ -70,6 +71,22 @@ void push_price_label(std::string& out, double price) {
   else push_fixed2(out, price);
 }
 
+constexpr size_t kDateBytes = 10;
+
+// About twelve dates: every date up to 23 candles, else every (n / 12)th. Past
+// 60 candles the step also keeps the widest date clear of its neighbours.
+size_t date_label_step(const CandlestickSeries& s) {
+  const size_t step = std::max<size_t>(s.count / 12, 1);
+  if (s.count <= 60) return step;
+  if (!(s.slot_width > 0.0)) return step;
+  double widest = 0.0;
+  for (std::string_view label : s.labels)
+    widest = std::max(widest, text_width_estimate(cut_to_bytes(label, kDateBytes), 8));
+  const double room = (widest + 6.0) / s.slot_width;  // 6 px apart at least
+  if (!(room < static_cast<double>(s.count))) return s.count;  // one date: the first
+  return std::max(step, static_cast<size_t>(std::ceil(room)));
+}
+
 }  // namespace
 
 void candlestick_write_axes(std::string& out, const CandlestickOptions& o, const CandlestickSeries& s) {
@@ -101,17 +118,19 @@ void candlestick_write_axes(std::string& out, const CandlestickOptions& o, const
   svg_write_axes(out, left, top, pw, ph);
   svg_write_x_label(out, o.x_label, mid_x, sat_sum(int64_t{top} + ph + 42));
   svg_write_y_label(out, o.y_label, 14, top, ph);
-  if (s.count > 60) return;  // too many dates to label
-  const size_t step = std::max<size_t>(s.count / 12, 1);
+  const size_t step = date_label_step(s);
   const int32_t date_y = sat_sum(int64_t{top} + ph + 14);
   for (size_t i = 0; i < s.count; i += step) {
+    const std::string_view date = cut_to_bytes(s.labels[i], kDateBytes);
+    const int32_t x = s.cx(i);
     out.append("<text x=\"");
-    push_int(out, s.cx(i));
+    push_int(out, x);
     out.append("\" y=\"");
     push_int(out, date_y);
-    out.append("\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"8\" fill=\"#6b7280\" "
-               "class=\"zq-xt\">");
-    append_xml_escaped(out, cut_to_bytes(s.labels[i], 10));
+    out.append("\" text-anchor=\"");
+    out.append(centred_anchor(x, date, 8, o.width));  // the last date stays inside the picture
+    out.append("\" font-family=\"Arial,sans-serif\" font-size=\"8\" fill=\"#6b7280\" class=\"zq-xt\">");
+    append_xml_escaped(out, date);
     out.append("</text>");
   }
 }
