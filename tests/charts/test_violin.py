@@ -89,6 +89,44 @@ def test_zero_iqr_draws_a_body():
     assert len(xs) > 10  # a shape, not a spike on the centre line
 
 
+def outline_points(path):
+    return [(int(x), int(y)) for x, y in re.findall(r"[ML] (-?\d+) (-?\d+)", attr(path, "d"))]
+
+
+@pytest.mark.parametrize("variant", ["box", "kde", "quartile", "mean", "points", "half", "rainbow", "aurora",
+                                     "deluxe", "crystal", "horizontal"])
+@pytest.mark.parametrize("labels, values", [
+    (["a", "b", "c"], [100.0, 250.0, 400.0]),           # one value a group
+    (["a", "a", "b", "b", "b"], [7.0, 7.0, 3.0, 3.0, 3.0]),  # all-equal groups
+    (["a", "b", "b", "b"], [1.0, 2.0, 2.0, 2.0000001]),      # a spread the grid cannot see
+])
+def test_a_group_of_one_value_is_a_small_bell_at_its_value(variant, labels, values):
+    chart = z.build_violin("", labels=labels, values=values, variant=variant)
+    lying = variant == "horizontal"
+    root = parse_svg(chart)
+    plot_w, plot_h = int(root.get("width")) - 62 - 130, int(root.get("height")) - 102
+    groups = {}
+    for label, v in zip(labels, values):
+        groups.setdefault(label, []).append(v)
+    lo0, hi0 = min(values), max(values)
+    pad = max(hi0 - lo0, 1) * 0.08
+    to_pixel = (lambda v: 62 + plot_w * (v - lo0 + pad) / (hi0 - lo0 + 2 * pad)) if lying else \
+        (lambda v: 46 + plot_h - plot_h * (v - lo0 + pad) / (hi0 - lo0 + 2 * pad))
+    paths = bodies(chart)
+    assert len(paths) == len(groups)
+    for path, samples in zip(paths, groups.values()):
+        pts = outline_points(path)
+        along = [p[0] if lying else p[1] for p in pts]
+        across = [p[1] if lying else p[0] for p in pts]
+        # Not a line along the axis: 12 px beyond the samples at most, 12 px a side.
+        assert to_pixel(min(samples)) - 14 <= min(along) and max(along) <= to_pixel(max(samples)) + 14 or \
+            to_pixel(max(samples)) - 14 <= min(along) and max(along) <= to_pixel(min(samples)) + 14
+        assert 6 <= max(across) - min(across) <= 25
+        if len(set(samples)) == 1:
+            widest = max(pts, key=lambda p: abs(p[1] - pts[0][1]) if lying else abs(p[0] - pts[0][0]))
+            assert abs((widest[0] if lying else widest[1]) - to_pixel(samples[0])) <= 1
+
+
 def test_grouping_keys():
     # Names in `labels`, the group of each sample in `categories`.
     chart = z.build_violin("", labels=["x", "y", "z"], categories=["p", "q", "p", "q"], values=[1, 2, 3, 4])

@@ -1,5 +1,6 @@
 #include "plot/statistical/violin/common.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -71,6 +72,7 @@ std::optional<ViolinPage> violin_page_begin(const ViolinOptions& o, ViolinAxis a
   if (grouped.empty()) return std::nullopt;
   OrderedViolinGroups ordered = violin_group_summary(std::move(grouped), o.sort_order);
   ViolinPage page;
+  page.axis = axis;
   page.groups = std::move(ordered.groups);
   page.source = std::move(ordered.source);
   const size_t n = page.groups.size();
@@ -136,14 +138,49 @@ int32_t violin_value_x(const ViolinPage& page, double v) {
                  sat_i32(static_cast<double>(c.plot_width) * ((v - page.lo) / page.span)));
 }
 
+double ViolinExtent::at(size_t k, size_t n) const {
+  const double f = static_cast<double>(k) / static_cast<double>(n - 1);
+  return whole() ? f : from + (to - from) * f;
+}
+
+namespace {
+
+constexpr double kSpotReach = 12.0;  // px beyond the samples, and a side at most
+
+double curve_peak(std::span<const double> curve) {
+  double m = 0.0;
+  for (double v : curve)
+    if (v > m) m = v;
+  return m;
+}
+
+// The small bell of a group the page's grid cannot draw (see ViolinDensity).
+void draw_as_spot(ViolinDensity& d, const ViolinPage& page, const ViolinGroupSummary& g, uint64_t steps, double h) {
+  const ChartCanvas& c = page.canvas;
+  const double pixels = static_cast<double>(page.axis == ViolinAxis::Vertical ? c.plot_height : c.plot_width);
+  if (!(pixels > 0.0)) return;
+  const double reach = std::min(kSpotReach, pixels / 4) * page.span / pixels;
+  const double lo = g.min - reach, hi = g.max + reach;
+  // A round bell, 2.5 bandwidths to the window's ends, where it is under a
+  // pixel wide; a spread that the grid missed keeps its own bandwidth when wider.
+  const double bell = g.min < g.max ? std::max(h, reach / 2.5) : reach / 2.5;
+  std::vector<double> curve = violin_kde_curve(lo, hi - lo, steps, bell, g.sorted_values);
+  const double peak = curve_peak(curve);
+  if (!(peak >= 1e-12) || !std::isfinite(lo) || !std::isfinite(hi)) return;
+  d.curve = std::move(curve);
+  d.max = peak;
+  d.extent = {(lo - page.lo) / page.span, (hi - page.lo) / page.span, kSpotReach};
+}
+
+}  // namespace
+
 ViolinDensity violin_density_of(const ViolinPage& page, const ViolinGroupSummary& g, const ViolinOptions& o) {
   ViolinDensity d;
   const double h = violin_bandwidth_silverman(g.sorted_values, o.bandwidth);
   d.curve = violin_kde_curve(page.lo, page.span, o.kde_steps, h, g.sorted_values);
-  double m = 0.0;
-  for (double v : d.curve)
-    if (v > m) m = v;
+  const double m = curve_peak(d.curve);
   d.max = m < 1e-12 ? 1e-12 : m;
+  if (!(g.min < g.max) || m < 1e-12) draw_as_spot(d, page, g, o.kde_steps, h);
   return d;
 }
 
@@ -159,12 +196,12 @@ std::array<HoverPair, 5> violin_hover_pairs(const ViolinGroupSummary& g) {
 }
 
 void violin_push_outline(std::string& out, const ChartCanvas& c, int32_t cx, int32_t w, ViolinSide side,
-                         std::span<const double> density, double max_density) {
+                         std::span<const double> density, double max_density, ViolinExtent extent) {
+  w = extent.half_width(w);
   const size_t n = density.size();
   const int32_t bottom = plot_bottom(c);
-  const double last = static_cast<double>(n - 1);
   auto y = [&](size_t k) {
-    return sat_sum(int64_t{bottom} - sat_i32(static_cast<double>(c.plot_height) * (static_cast<double>(k) / last)));
+    return sat_sum(int64_t{bottom} - sat_i32(static_cast<double>(c.plot_height) * extent.at(k, n)));
   };
   for (size_t k = 0; k < n; ++k) {
     const int32_t d = side == ViolinSide::Left ? 0 : offset_of(density[k], max_density, w);
@@ -179,7 +216,7 @@ void violin_push_outline(std::string& out, const ChartCanvas& c, int32_t cx, int
 
 void violin_write_body_open(ChartCanvas& c, int32_t cx, int32_t w, ViolinSide side, std::span<const double> density,
                             double max_density, int32_t index, std::string_view label,
-                            std::span<const HoverPair> pairs) {
+                            std::span<const HoverPair> pairs, ViolinExtent extent) {
   std::string& out = c.out;
   out.append("<path data-idx=\"");
   push_int(out, index);
@@ -188,21 +225,21 @@ void violin_write_body_open(ChartCanvas& c, int32_t cx, int32_t w, ViolinSide si
   out.push_back('"');
   push_pairs(out, pairs);
   out.append(" d=\"");
-  violin_push_outline(out, c, cx, w, side, density, max_density);
+  violin_push_outline(out, c, cx, w, side, density, max_density, extent);
   out.push_back('"');
 }
 
 void violin_write_body(ChartCanvas& c, int32_t cx, int32_t w, ViolinSide side, std::span<const double> density,
                        double max_density, uint32_t colour, double fill_opacity, double stroke_width, int32_t index,
-                       std::string_view label, std::span<const HoverPair> pairs) {
+                       std::string_view label, std::span<const HoverPair> pairs, ViolinExtent extent) {
   if (density.empty() || !(max_density > 0.0)) return;
-  violin_write_body_open(c, cx, w, side, density, max_density, index, label, pairs);
+  violin_write_body_open(c, cx, w, side, density, max_density, index, label, pairs, extent);
   push_paint(c.out, colour, fill_opacity, stroke_width);
 }
 
 void violin_write_body_horizontal(ChartCanvas& c, int32_t cy, int32_t w, std::span<const double> density,
                                   double max_density, uint32_t colour, double fill_opacity, double stroke_width,
-                                  int32_t index, std::string_view label) {
+                                  int32_t index, std::string_view label, ViolinExtent extent) {
   if (density.empty() || !(max_density > 0.0)) return;
   std::string& out = c.out;
   out.append("<path data-idx=\"");
@@ -210,10 +247,10 @@ void violin_write_body_horizontal(ChartCanvas& c, int32_t cy, int32_t w, std::sp
   out.append("\" data-lbl=\"");
   append_xml_escaped(out, label);
   out.append("\" d=\"");
+  w = extent.half_width(w);
   const size_t n = density.size();
-  const double last = static_cast<double>(n - 1);
   auto x = [&](size_t k) {
-    return sat_sum(int64_t{c.plot_left} + sat_i32(static_cast<double>(c.plot_width) * (static_cast<double>(k) / last)));
+    return sat_sum(int64_t{c.plot_left} + sat_i32(static_cast<double>(c.plot_width) * extent.at(k, n)));
   };
   for (size_t k = 0; k < n; ++k) push_point(out, k == 0, x(k), sat_sum(int64_t{cy} + offset_of(density[k], max_density, w)));
   for (size_t k = n; k-- > 0;) push_point(out, false, x(k), sat_sum(int64_t{cy} - offset_of(density[k], max_density, w)));

@@ -26,6 +26,7 @@ enum class ViolinAxis : uint8_t { Vertical, Horizontal };
 
 struct ViolinPage {
   ChartCanvas canvas;
+  ViolinAxis axis = ViolinAxis::Vertical;
   std::vector<ViolinGroupSummary> groups;  // display order
   std::vector<size_t> source;              // first-appearance index of group i
   double lo = 0.0;    // bottom of the value axis
@@ -52,10 +53,27 @@ ViolinBands violin_bands(int32_t start, int32_t extent, size_t count);
 int32_t violin_value_y(const ViolinPage& page, double v);
 int32_t violin_value_x(const ViolinPage& page, double v);
 
-// One group's density on the page's grid and the maximum it is scaled by.
+// The stretch of the value axis that a density curve covers, as fractions
+// of the axis from its low end: the whole axis, or a group's own window.
+struct ViolinExtent {
+  double from = 0.0;
+  double to = 1.0;
+  double widest = 0.0;  // px a side at most, 0 for no limit
+  bool whole() const { return from == 0.0 && to == 1.0; }
+  int32_t half_width(int32_t w) const { return widest > 0.0 && w > widest ? static_cast<int32_t>(widest) : w; }
+  // The fraction of the axis at curve point k of n (k / (n - 1) on the whole axis).
+  double at(size_t k, size_t n) const;
+};
+
+// One group's density on the page's grid and the maximum it is scaled by. A
+// group whose samples are all one value (a single sample included), or whose
+// density the grid cannot see, would draw a bare line along the whole axis:
+// its curve is then a small bell of its own around its samples, reaching
+// 12 px beyond them and at most 12 px to each side.
 struct ViolinDensity {
   std::vector<double> curve;
   double max = 1e-12;
+  ViolinExtent extent;
 };
 ViolinDensity violin_density_of(const ViolinPage& page, const ViolinGroupSummary& g, const ViolinOptions& o);
 // Every group's density, in display order (computed on the pool).
@@ -71,18 +89,20 @@ enum class ViolinSide : uint8_t { Both = 0, Left = 1, Right = 2 };
 // caller's paint attributes.
 void violin_write_body_open(ChartCanvas& c, int32_t centre_x, int32_t half_width, ViolinSide side,
                             std::span<const double> density, double max_density, int32_t index,
-                            std::string_view label, std::span<const HoverPair> pairs);
+                            std::string_view label, std::span<const HoverPair> pairs, ViolinExtent extent = {});
 // The d text of an upright outline (2n points, " Z" closed).
 void violin_push_outline(std::string& out, const ChartCanvas& c, int32_t centre_x, int32_t half_width,
-                         ViolinSide side, std::span<const double> density, double max_density);
+                         ViolinSide side, std::span<const double> density, double max_density,
+                         ViolinExtent extent = {});
 // The flat-filled upright body; nothing for an empty curve or a maximum <= 0.
 void violin_write_body(ChartCanvas& c, int32_t centre_x, int32_t half_width, ViolinSide side,
                        std::span<const double> density, double max_density, uint32_t colour, double fill_opacity,
                        double stroke_width, int32_t index, std::string_view label,
-                       std::span<const HoverPair> pairs);
+                       std::span<const HoverPair> pairs, ViolinExtent extent = {});
 void violin_write_body_horizontal(ChartCanvas& c, int32_t centre_y, int32_t half_width,
                                   std::span<const double> density, double max_density, uint32_t colour,
-                                  double fill_opacity, double stroke_width, int32_t index, std::string_view label);
+                                  double fill_opacity, double stroke_width, int32_t index, std::string_view label,
+                                  ViolinExtent extent = {});
 
 void violin_write_inner_box(ChartCanvas& c, int32_t centre_x, int32_t half_width, const ViolinGroupSummary& g,
                             double lo, double span);
@@ -116,6 +136,8 @@ struct ViolinSlot {
   uint32_t colour;
   const ViolinGroupSummary& group;
   const ViolinDensity& density;
+  // How far the body reaches a side (less than hw for a small bell).
+  int32_t body_hw() const { return density.extent.half_width(hw); }
 };
 template <class Marks>
 void violin_for_each_slot(ViolinPage& page, const ViolinOptions& o, std::span<const uint32_t> colours,

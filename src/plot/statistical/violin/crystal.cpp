@@ -16,14 +16,25 @@ constexpr std::array<uint32_t, 6> kCrystalColours = {0x7dd3fc, 0xc4b5fd, 0x6ee7b
 // Facet rows per violin, whatever the height asks for.
 constexpr int64_t kMaxFacetRows = 4096;
 
+// The density at `up` pixels above the plot's bottom edge of `scale` pixels:
+// the nearest curve point at or below it, nothing outside the curve's window.
+double density_at_row(const ViolinDensity& d, int64_t up, int64_t scale, uint64_t steps) {
+  if (d.extent.whole())
+    return d.curve[std::min<uint64_t>(static_cast<uint64_t>(up * static_cast<int64_t>(steps) / scale), steps)];
+  const double f = (static_cast<double>(up) / static_cast<double>(scale) - d.extent.from) /
+                   (d.extent.to - d.extent.from);
+  if (!(f >= 0.0 && f <= 1.0)) return 0.0;
+  return d.curve[std::min<uint64_t>(static_cast<uint64_t>(f * static_cast<double>(steps)), steps)];
+}
+
 void write_facets(ChartCanvas& c, const ViolinSlot& s, uint64_t steps) {
   const int64_t bottom = int64_t{c.plot_top} + c.plot_height;
   const int64_t scale = c.plot_height < 2 ? 1 : c.plot_height;
   MarkWriter w(c.out);
   int64_t rows = 0;
   for (int64_t y = c.plot_top; y < bottom && rows < kMaxFacetRows; y += 8, ++rows) {
-    const uint64_t k = std::min<uint64_t>(static_cast<uint64_t>((bottom - y) * static_cast<int64_t>(steps) / scale), steps);
-    const int32_t half = sat_i32(s.density.curve[k] / s.density.max * static_cast<double>(s.hw));
+    const int32_t half = sat_i32(density_at_row(s.density, bottom - y, scale, steps) / s.density.max *
+                                 static_cast<double>(s.density.extent.half_width(s.hw)));
     if (half <= 2) continue;
     const int32_t row = sat_sum(y);
     char* p = w.begin(200);
@@ -53,7 +64,7 @@ std::string violin_render_crystal(const ViolinOptions& o) {
   violin_for_each_slot(*page, o, legend, [&](const ViolinSlot& s) {
     const auto pairs = violin_hover_pairs(s.group);
     violin_write_body_open(c, s.cx, s.hw, ViolinSide::Both, s.density.curve, s.density.max,
-                           static_cast<int32_t>(s.index), s.group.name, pairs);
+                           static_cast<int32_t>(s.index), s.group.name, pairs, s.density.extent);
     c.out.append(" fill=\"url(#cryg");
     push_u64(c.out, s.index);
     c.out.append(")\" stroke=\"");
@@ -61,11 +72,12 @@ std::string violin_render_crystal(const ViolinOptions& o) {
     c.out.append("\" stroke-width=\"1.2\" stroke-opacity=\"0.65\" filter=\"url(#crygf)\"/>");
     write_facets(c, s, o.kde_steps);
     c.out.append("<path d=\"");
-    violin_push_outline(c.out, c, s.cx, s.hw, ViolinSide::Both, s.density.curve, s.density.max);
+    violin_push_outline(c.out, c, s.cx, s.hw, ViolinSide::Both, s.density.curve, s.density.max,
+                        s.density.extent);
     c.out.append("\" fill=\"none\" stroke=\"");
     push_colour(c.out, s.colour);
     c.out.append("\" stroke-width=\"1.8\" stroke-opacity=\"0.9\"/>");
-    violin_write_inner_box(c, s.cx, s.hw, s.group, page->lo, page->span);
+    violin_write_inner_box(c, s.cx, s.body_hw(), s.group, page->lo, page->span);
     violin_write_category_label(c, s.cx, s.group.name);
   });
   return violin_page_finish(*page, o, legend);

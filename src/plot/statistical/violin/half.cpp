@@ -18,7 +18,7 @@ std::string violin_render_half(const ViolinOptions& o) {
     const int32_t sx = sat_sum(int64_t{s.cx} - hw / 2);
     const auto pairs = violin_hover_pairs(g);
     violin_write_body(c, sx, hw, ViolinSide::Right, s.density.curve, s.density.max, s.colour, o.fill_opacity,
-                      o.stroke_width, static_cast<int32_t>(s.index), g.name, pairs);
+                      o.stroke_width, static_cast<int32_t>(s.index), g.name, pairs, s.density.extent);
     {
       // Checked pieces: at a huge canvas each coordinate takes up to 11 bytes.
       MarkWriter w(c.out);

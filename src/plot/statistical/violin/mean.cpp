@@ -12,7 +12,7 @@ std::string violin_render_mean(const ViolinOptions& o) {
     const HoverPair pairs[] = {{"Mean", g.mean}, {"Median", g.median}, {"Q1", g.q1}, {"Q3", g.q3},
                                {"N", static_cast<double>(g.count)}};
     violin_write_body(page->canvas, s.cx, s.hw, ViolinSide::Both, s.density.curve, s.density.max, s.colour,
-                      o.fill_opacity, o.stroke_width, static_cast<int32_t>(s.index), g.name, pairs);
+                      o.fill_opacity, o.stroke_width, static_cast<int32_t>(s.index), g.name, pairs, s.density.extent);
     violin_write_mean_marker(page->canvas, s.cx, s.hw, g, page->lo, page->span);
     violin_write_category_label(page->canvas, s.cx, g.name);
   });

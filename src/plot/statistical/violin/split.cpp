@@ -21,7 +21,7 @@ std::string violin_render_split(const ViolinOptions& o) {
     const auto rows = violin_hover_pairs(g);
     violin_write_body(c, bands.centre(i / 2), hw, i % 2 == 0 ? ViolinSide::Left : ViolinSide::Right, d.curve,
                       d.max, palette_colour(o.palette, i), o.fill_opacity, o.stroke_width, static_cast<int32_t>(i),
-                      g.name, rows);
+                      g.name, rows, d.extent);
     violin_group_close(c);
   }
   const int32_t bottom = sat_sum(int64_t{c.plot_top} + c.plot_height);
