@@ -1,5 +1,5 @@
-"""A sorted lollipop page in headless Chromium: a hovered head shows its own
-given card."""
+"""Lollipop pages in headless Chromium: a hovered head shows its own given
+card, and a Cleveland legend entry hides exactly the marks of its series."""
 
 import json
 
@@ -18,3 +18,22 @@ def test_sorted_head_shows_its_own_card(open_page):
         pg.mouse.move(box["x"] + box["width"] / 2, box["y"] + box["height"] / 2)
         heads.append(pg.evaluate("() => (document.querySelector('#zq-tip .zq-head') || {}).textContent || null"))
     assert heads == ["card b", "card c", "card a", "card d"]
+
+
+def test_cleveland_legend_entry_toggles_its_series(open_page):
+    chart = z.build_lollipop_chart("L", ["a", "b", "c"], [[3, 7, 5], [4, 6, 8]], variant="cleveland",
+                                   series_names=["2023", "2024"])
+    pg = open_page(chart, "cleveland.html")
+    shown = """() => [...document.querySelectorAll('svg [data-idx]')].map(e => [e.getAttribute('data-idx'),
+        getComputedStyle(e).display !== 'none' && getComputedStyle(e.parentNode).display !== 'none'])"""
+    places = "() => [...document.querySelectorAll('svg circle[data-idx]')].map(c => [c.getAttribute('cx'), c.getAttribute('cy')])"
+    assert all(visible for _, visible in pg.evaluate(shown))
+    before = pg.evaluate(places)
+    for series, own in [("1", {"3", "4", "5"}), ("0", {"0", "1", "2"})]:
+        pg.locator(f'g[data-legend][data-series="{series}"] rect').click()
+        pg.wait_for_timeout(400)  # the marks leave once their 0.3 s fade is over
+        assert {idx for idx, visible in pg.evaluate(shown) if not visible} == own
+        assert pg.evaluate(places) == before  # the other series stays where it was
+        pg.locator(f'g[data-legend][data-series="{series}"] rect').click()
+        pg.wait_for_timeout(400)  # the marks leave once their 0.3 s fade is over
+        assert all(visible for _, visible in pg.evaluate(shown))

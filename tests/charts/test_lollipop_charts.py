@@ -197,11 +197,47 @@ def test_positional_series_rows():
     assert [m["data-y"] for m in marks(both, "circle")] == ["1.00", "2.00", "3.00"]
 
 
+def test_cleveland_draws_every_row_as_a_toggled_series():
+    rows = [[3, 7, 5], [4, -6, 8], [1, 2]]  # the last row is short: no dot for "c"
+    cards = [{"title": f"card {i}"} for i in range(9)]
+    chart = z.build_lollipop_chart("", ABC[0], rows, variant="cleveland", series_names=["2023", "2024"],
+                                   sort_order="desc", hover_json=json.dumps(cards))
+    root = parse_svg(chart)
+    ns = "{http://www.w3.org/2000/svg}"
+    legend = {g.get("data-series"): g.find(ns + "text").text for g in root.iter(ns + "g") if g.get("data-legend")}
+    assert legend == {"0": "2023", "1": "2024", "2": "S3"}
+    series = [g for g in root.iter(ns + "g") if g.get("data-series") and not g.get("data-legend")]
+    assert [g.get("data-series") for g in series] == ["0", "1", "2"]
+    heads = [[(c.get("data-idx"), c.get("data-lbl"), c.get("data-y")) for c in g.iter(ns + "circle")] for g in series]
+    # Sorted by the first row, every row moving with it; indices run on across the series.
+    assert heads == [[("0", "b", "7.00"), ("1", "c", "5.00"), ("2", "a", "3.00")],
+                     [("3", "b", "-6.00"), ("4", "c", "8.00"), ("5", "a", "4.00")],
+                     [("6", "b", "2.00"), ("8", "a", "1.00")]]
+    # Each series in its own colour; the card at each index is its own element's.
+    assert [{c.get("fill") for c in g.iter(ns + "circle")} for g in series] == [{"#6366f1"}, {"#f43f5e"}, {"#10b981"}]
+    assert [c["title"] for c in hover_data(chart)] == ["card 1", "card 2", "card 0", "card 4", "card 5",
+                                                             "card 3", "card 7", "card 8", "card 6"]
+    # The scale covers every row, and every mark stays inside the picture.
+    xs = [float(e.get(k)) for e in root.iter() for k in ("x", "cx", "x1", "x2") if e.get(k)]
+    assert min(xs) >= 0 and max(xs) <= 900
+    assert re.findall(r'fill="#9ca3af">([^<]*)</text>', svg_of(chart))[::5] == ["-6.00", "8.00"]
+
+
+def test_cleveland_legend_ends_in_a_count_when_it_runs_out_of_room():
+    rows = [[i, i + 1] for i in range(30)]
+    chart = z.build_lollipop_chart("", ["a", "b"], rows, variant="cleveland", height=300)
+    entries = re.findall(r'<g data-legend="1" data-series="(\d+)"><rect x="\d+" y="(\d+)"', svg_of(chart))
+    assert all(int(y) + 12 <= 300 for _, y in entries)
+    more = re.search(r">\+(\d+) more</text>", svg_of(chart))
+    assert more and len(entries) + int(more.group(1)) == 30
+
+
 @pytest.mark.parametrize("variant", ["basic", "circular", "cleveland", "diverging", "highlight", "office"])
 def test_demo_rows_draw(variant):
     scope = {}
     exec(z.demo("lollipop", variant), scope)
-    assert len(marks(scope["c"], "line")) == 5
+    # The Cleveland sample gives two series: both are drawn.
+    assert len(marks(scope["c"], "line")) == (10 if variant == "cleveland" else 5)
 
 
 def test_values_labels_and_frame():

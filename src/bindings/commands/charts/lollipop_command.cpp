@@ -32,6 +32,8 @@ std::string lollipop_chart_page(const All& o) {
   l.legend_position = text_or(s.legend_position, "right");
   l.labels = view(o.data.labels);
   l.values = lollipop_values(o);
+  if (!o.data.values && o.data.series && o.data.series->size() >= 2) l.series = *o.data.series;
+  l.series_names = view(s.series_names);
   l.color_groups = view(s.color_groups);
   l.palette = palette_or_global(o, palette_storage);
   l.width = s.width.value_or(900);

@@ -1,57 +1,206 @@
 // Cleveland dot plot: one row per item, a stem from zero to the value along
-// a dashed guide, the label left of the plot and the scale under it.
+// a dashed guide, the label left of the plot and the scale under it. Several
+// value rows become series: one dot per series on each row, side by side,
+// each series in its own colour and group with a legend entry that toggles it.
 #include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
 
+#include "plot/statistical/common/palette.hpp"
 #include "plot/statistical/common/svg_writers.hpp"
 #include "plot/statistical/lollipop/common.hpp"
 
 namespace zq::plot {
 
+namespace {
+
+// The plot area, the value scale (always holding zero, at least one unit
+// wide) and the row bands.
+struct RowScale {
+  int32_t left, top, width, height;
+  double lo, span, band;
+  int32_t zero_x;
+  int32_t x(double v) const { return sat_sum(int64_t{left} + sat_i32((v - lo) / span * static_cast<double>(width))); }
+  int32_t row(size_t i) const { return slot_centre(top, band, i); }
+  int32_t right() const { return sat_sum(int64_t{left} + width); }
+  int32_t bottom() const { return sat_sum(int64_t{top} + height); }
+};
+
+RowScale row_scale(const LollipopCanvas& c, double min, double max, size_t rows) {
+  RowScale s{c.left, c.top, c.width, c.height, std::min(min, 0.0), 1.0, 0.0, 0};
+  s.span = std::max(std::max(max, 0.0) - s.lo, 1.0);
+  s.zero_x = sat_sum(int64_t{s.left} + sat_i32(-s.lo / s.span * static_cast<double>(s.width)));
+  s.band = static_cast<double>(s.height) / static_cast<double>(rows);
+  return s;
+}
+
+void write_gridlines(LollipopCanvas& c, const LollipopOptions& o, const RowScale& s) {
+  const double w = static_cast<double>(s.width);
+  if (o.gridlines)
+    for (int k = 0; k <= 5; ++k) svg_write_vgrid_line(c.out, sat_sum(int64_t{s.left} + sat_i32(k * w / 5.0)), s.top, s.bottom());
+  svg_write_axes(c.out, s.left, s.top, s.width, s.height);
+}
+
+void write_guide(MarkWriter& m, const RowScale& s, int32_t y) {
+  m.lit("<line x1=\"").i32(s.left).lit("\" y1=\"").i32(y).lit("\" x2=\"").i32(s.right()).lit("\" y2=\"").i32(y);
+  m.lit("\" stroke=\"#e5e7eb\" stroke-width=\"0.8\" stroke-dasharray=\"2,3\"/>");
+}
+
+void write_row_label(MarkWriter& m, const RowScale& s, int32_t y, std::string_view label) {
+  m.lit("<text x=\"").i32(s.left - 8).lit("\" y=\"").i32(sat_sum(int64_t{y} + 4));
+  m.lit("\" text-anchor=\"end\" font-family=\"-apple-system,Arial,sans-serif\" font-size=\"11\" fill=\"#374151\">");
+  m.xml(cut_to_bytes(label, 18)).lit("</text>");
+}
+
+// Item i's stem from the zero line and its head of radius r on the line y.
+void write_dot(MarkWriter& m, const LollipopItems& items, size_t i, const RowScale& s, int32_t y, int32_t r,
+               uint32_t colour) {
+  const int32_t vx = s.x(items.values[i]);
+  lollipop_write_stem_open(m, items, i, s.zero_x, y, vx, y, colour);
+  m.lit("2\"/>");
+  lollipop_write_head(m, items, i, vx, y, r, colour);
+}
+
+// The value beside item i's head: after it for 0 and up, before it otherwise (NaN too).
+void write_value(MarkWriter& m, const LollipopItems& items, size_t i, const RowScale& s, int32_t y) {
+  const double v = items.values[i];
+  const bool ahead = v >= 0;
+  m.lit("<text x=\"").i32(sat_sum(int64_t{s.x(v)} + (ahead ? 9 : -9))).lit("\" y=\"").i32(sat_sum(int64_t{y} + 4));
+  if (ahead) m.lit("\" text-anchor=\"start\"");
+  else m.lit("\" text-anchor=\"end\"");
+  m.lit(" font-family=\"-apple-system,Arial,sans-serif\" font-size=\"10\" fill=\"#374151\">").fixed2(v);
+  m.lit("</text>");
+}
+
+void write_scale_labels(MarkWriter& m, const RowScale& s) {
+  const int32_t y = sat_sum(int64_t{s.bottom()} + 14);
+  const double w = static_cast<double>(s.width);
+  for (int k = 0; k <= 5; ++k) {
+    const double t = k / 5.0;
+    m.lit("<text x=\"").i32(sat_sum(int64_t{s.left} + sat_i32(t * w))).lit("\" y=\"").i32(y);
+    m.lit("\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#9ca3af\">");
+    m.fixed2(t * s.span + s.lo).lit("</text>");
+  }
+}
+
+// Row r of o.series in the first row's drawing order, numbered after the
+// rows before it; `present[i]` is false where the row is too short.
+LollipopItems series_items(const LollipopOptions& o, const LollipopItems& first, size_t r,
+                           std::vector<uint8_t>& present) {
+  LollipopItems it;
+  it.labels = first.labels;
+  it.order = first.order;
+  it.count = first.count;
+  it.first_index = r * first.count;
+  it.values.assign(first.count, 0.0);
+  present.assign(first.count, 0);
+  it.min = std::numeric_limits<double>::infinity();
+  it.max = -std::numeric_limits<double>::infinity();
+  const std::vector<double>& row = o.series[r];
+  for (size_t i = 0; i < first.count; ++i) {
+    const size_t k = first.order.at(i);
+    if (k >= row.size()) continue;
+    const double v = it.values[i] = row[k];
+    present[i] = 1;
+    if (v < it.min) it.min = v;
+    if (v > it.max) it.max = v;
+  }
+  return it;
+}
+
+constexpr int32_t kLegendMargin = 130;
+
+// The legend right of the plot, one entry a row while the rows fit in the
+// picture, then "+N more".
+void write_series_legend(std::string& out, const LollipopOptions& o, int32_t top) {
+  const int32_t x = sat_sum(int64_t{o.width} - kLegendMargin + 12);
+  const size_t rows = o.series.size();
+  for (size_t r = 0; r < rows; ++r) {
+    const int64_t y = int64_t{top} + 22 * static_cast<int64_t>(r);
+    if (r + 1 < rows && y + 22 + 12 > o.height - 4) {
+      out.append("<text x=\"");
+      push_int(out, x);
+      out.append("\" y=\"");
+      push_int(out, sat_sum(y + 10));
+      out.append("\" font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#374151\">+");
+      push_u64(out, rows - r);
+      out.append(" more</text>");
+      return;
+    }
+    const std::string name = r < o.series_names.size() ? o.series_names[r] : "S" + std::to_string(r + 1);
+    svg_write_legend_item(out, legend_series_index(r), name, palette_colour(o.palette, r), x, sat_sum(y), 14);
+  }
+}
+
+std::string render_cleveland_series(const LollipopOptions& o, const LollipopItems& first) {
+  const size_t n = first.count, rows = o.series.size();
+  std::vector<LollipopItems> series(rows);
+  std::vector<std::vector<uint8_t>> present(rows);
+  double min = std::numeric_limits<double>::infinity(), max = -min;
+  for (size_t r = 0; r < rows; ++r) {
+    series[r] = series_items(o, first, r, present[r]);
+    min = std::min(min, series[r].min);  // NaN never reaches min or max
+    max = std::max(max, series[r].max);
+  }
+  // Rows run down the page: the script's vertical refit must leave them be.
+  LollipopCanvas c = lollipop_open_svg(o, 140, 42, kLegendMargin, 44, capped_reserve(n * rows, 560, 0), false);
+  const RowScale s = row_scale(c, min, max, n);
+  write_gridlines(c, o, s);
+  // The dots of one row side by side, at most 16 px apart.
+  const double gap = std::min(s.band / static_cast<double>(rows), 16.0);
+  const int32_t radius = std::clamp(sat_i32(0.4 * gap), 2, 6);
+  {
+    MarkWriter m(c.out);
+    for (size_t i = 0; i < n; ++i) {
+      write_guide(m, s, s.row(i));
+      write_row_label(m, s, s.row(i), first.labels[i]);
+    }
+    for (size_t r = 0; r < rows; ++r) {
+      const uint32_t colour = palette_colour(o.palette, r);
+      const int32_t shift = sat_i32((static_cast<double>(r) - static_cast<double>(rows - 1) / 2) * gap);
+      m.lit("<g data-series=\"").i32(legend_series_index(r)).lit("\">");
+      for (size_t i = 0; i < n; ++i) {
+        if (!present[r][i]) continue;
+        const int32_t y = sat_sum(int64_t{s.row(i)} + shift);
+        write_dot(m, series[r], i, s, y, radius, colour);
+        if (o.show_values) write_value(m, series[r], i, s, y);
+      }
+      m.lit("</g>");
+    }
+    write_scale_labels(m, s);
+  }
+  write_series_legend(c.out, o, c.top);
+  DrawOrder order;
+  if (!first.order.identity) {
+    order.identity = false;
+    order.perm.resize(n * rows);
+    for (size_t r = 0; r < rows; ++r)
+      for (size_t i = 0; i < n; ++i) order.perm[r * n + i] = r * n + first.order.at(i);
+  }
+  return lollipop_finish_page(std::move(c.out), o, order, n * rows);
+}
+
+}  // namespace
+
 std::string lollipop_render_cleveland(const LollipopOptions& o) {
   const auto items = lollipop_apply_sort(o);
   if (!items) return {};
+  if (o.series.size() >= 2) return render_cleveland_series(o, *items);
   LollipopCanvas c = lollipop_open_svg(o, 140, 42, 28, 44, capped_reserve(items->count, 560, 0));
-  const int32_t left = c.left, top = c.top, W = c.width, H = c.height;
-  const double lo = std::min(items->min, 0.0), hi = std::max(items->max, 0.0), span = std::max(hi - lo, 1.0);
-  const double w = static_cast<double>(W);
-  const int32_t zero_x = sat_sum(int64_t{left} + sat_i32(-lo / span * w));
-  const double band = static_cast<double>(H) / static_cast<double>(items->count);
-  const int32_t right = sat_sum(int64_t{left} + W), plot_bottom = sat_sum(int64_t{top} + H);
-  if (o.gridlines)
-    for (int k = 0; k <= 5; ++k) svg_write_vgrid_line(c.out, sat_sum(int64_t{left} + sat_i32(k * w / 5.0)), top, plot_bottom);
-  svg_write_axes(c.out, left, top, W, H);
+  const RowScale s = row_scale(c, items->min, items->max, items->count);
+  write_gridlines(c, o, s);
   {
     MarkWriter m(c.out);
     for (size_t i = 0; i < items->count; ++i) {
-      const double v = items->values[i];
-      const int32_t y = slot_centre(top, band, i);
-      const int32_t vx = sat_sum(int64_t{left} + sat_i32((v - lo) / span * w));
-      const int32_t text_y = sat_sum(int64_t{y} + 4);
-      const uint32_t colour = lollipop_item_color(o, *items, i);
-      m.lit("<line x1=\"").i32(left).lit("\" y1=\"").i32(y).lit("\" x2=\"").i32(right).lit("\" y2=\"").i32(y);
-      m.lit("\" stroke=\"#e5e7eb\" stroke-width=\"0.8\" stroke-dasharray=\"2,3\"/>");
-      lollipop_write_stem_open(m, *items, i, zero_x, y, vx, y, colour);
-      m.lit("2\"/>");
-      lollipop_write_head(m, *items, i, vx, y, 6, colour);
-      m.lit("<text x=\"").i32(left - 8).lit("\" y=\"").i32(text_y);
-      m.lit("\" text-anchor=\"end\" font-family=\"-apple-system,Arial,sans-serif\" font-size=\"11\" fill=\"#374151\">");
-      m.xml(cut_to_bytes(items->labels[i], 18)).lit("</text>");
-      if (o.show_values) {
-        const bool ahead = v >= 0;  // false for NaN
-        m.lit("<text x=\"").i32(sat_sum(int64_t{vx} + (ahead ? 9 : -9))).lit("\" y=\"").i32(text_y);
-        if (ahead) m.lit("\" text-anchor=\"start\"");
-        else m.lit("\" text-anchor=\"end\"");
-        m.lit(" font-family=\"-apple-system,Arial,sans-serif\" font-size=\"10\" fill=\"#374151\">").fixed2(v);
-        m.lit("</text>");
-      }
+      const int32_t y = s.row(i);
+      write_guide(m, s, y);
+      write_dot(m, *items, i, s, y, 6, lollipop_item_color(o, *items, i));
+      write_row_label(m, s, y, items->labels[i]);
+      if (o.show_values) write_value(m, *items, i, s, y);
     }
-    const int32_t scale_y = sat_sum(int64_t{plot_bottom} + 14);
-    for (int k = 0; k <= 5; ++k) {
-      const double t = k / 5.0;
-      m.lit("<text x=\"").i32(sat_sum(int64_t{left} + sat_i32(t * w))).lit("\" y=\"").i32(scale_y);
-      m.lit("\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#9ca3af\">");
-      m.fixed2(t * span + lo).lit("</text>");
-    }
+    write_scale_labels(m, s);
   }
   return lollipop_finish_page(std::move(c.out), o, *items);
 }

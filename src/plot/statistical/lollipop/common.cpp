@@ -48,14 +48,15 @@ std::optional<LollipopItems> lollipop_apply_sort(const LollipopOptions& o) {
 }
 
 LollipopCanvas lollipop_open_svg(const LollipopOptions& o, int32_t left, int32_t top, int32_t right, int32_t bottom,
-                                 size_t reserve) {
+                                 size_t reserve, bool rescaled) {
   LollipopCanvas c;
   c.left = left;
   c.top = top;
   c.width = sat_sum(int64_t{o.width} - left - right);
   c.height = sat_sum(int64_t{o.height} - top - bottom);
   c.out.reserve(reserve + 4096);
-  svg_open_with_plot_area(c.out, o.width, o.height, c.left, c.top, c.width, c.height);
+  if (rescaled) svg_open_with_plot_area(c.out, o.width, o.height, c.left, c.top, c.width, c.height);
+  else svg_open(c.out, o.width, o.height);
   svg_write_title(c.out, o.title, o.width / 2, 26);
   return c;
 }
@@ -63,7 +64,7 @@ LollipopCanvas lollipop_open_svg(const LollipopOptions& o, int32_t left, int32_t
 void lollipop_write_hover_attrs(MarkWriter& w, const LollipopItems& items, size_t i) {
   char* p = w.begin(80);
   p = put_lit(p, " data-idx=\"");
-  p = put_u64(p, i);
+  p = put_u64(p, items.first_index + i);
   p = put_lit(p, "\" data-y=\"");
   p = put_fixed2(p, items.values[i]);
   p = put_lit(p, "\" data-lbl=\"");
@@ -113,7 +114,11 @@ uint32_t lollipop_item_color(const LollipopOptions& o, const LollipopItems& item
 }
 
 std::string lollipop_finish_page(std::string svg, const LollipopOptions& o, const LollipopItems& items) {
-  return svg_close_and_wrap_page(std::move(svg), o.title, hover_json_in_order(o.hover_items, items.order, items.count));
+  return lollipop_finish_page(std::move(svg), o, items.order, items.count);
+}
+
+std::string lollipop_finish_page(std::string svg, const LollipopOptions& o, const DrawOrder& order, size_t count) {
+  return svg_close_and_wrap_page(std::move(svg), o.title, hover_json_in_order(o.hover_items, order, count));
 }
 
 int32_t ValueAxis::y(double v) const {

@@ -24,6 +24,7 @@ struct LollipopItems {
   std::vector<std::string_view> group_names;
   DrawOrder order;  // the item drawn at i came from order.at(i)
   size_t count = 0;
+  size_t first_index = 0;  // data-idx of item 0 (a later series starts past the earlier ones)
   double min = 0.0;  // NaN skipped: +inf / -inf when every value is NaN
   double max = 0.0;
 };
@@ -36,9 +37,11 @@ struct LollipopCanvas {
 // Items = min(labels, values) in the sort order; nothing without items.
 std::optional<LollipopItems> lollipop_apply_sort(const LollipopOptions& o);
 // The opening with the plot area inside the given margins, and the title;
-// `reserve` bytes (from capped_reserve) beyond the fixed 4096.
+// `reserve` bytes (from capped_reserve) beyond the fixed 4096. The plot area
+// is written for the page script, which refits a vertical value axis to the
+// series left shown; a layout it does not fit leaves it out (`rescaled` false).
 LollipopCanvas lollipop_open_svg(const LollipopOptions& o, int32_t left, int32_t top, int32_t right, int32_t bottom,
-                                 size_t reserve);
+                                 size_t reserve, bool rescaled = true);
 // ` data-idx="i" data-y="value" data-lbl="label"`.
 void lollipop_write_hover_attrs(MarkWriter& w, const LollipopItems& items, size_t i);
 // `<circle{hover} cx=.. cy=.. r=.. fill="#.."/>`.
@@ -54,6 +57,7 @@ void lollipop_write_category_label(MarkWriter& w, int32_t x, int32_t y, std::str
 uint32_t lollipop_item_color(const LollipopOptions& o, const LollipopItems& items, size_t i);
 // "</svg>" and the page, its hover cards in drawing order.
 std::string lollipop_finish_page(std::string svg, const LollipopOptions& o, const LollipopItems& items);
+std::string lollipop_finish_page(std::string svg, const LollipopOptions& o, const DrawOrder& order, size_t count);
 
 // One label every ceil(n / 14) items.
 inline size_t lollipop_label_step(size_t n) { return n / 14 + (n % 14 != 0) + (n == 0); }

@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "html/hover.hpp"
 
@@ -22,6 +23,12 @@ struct LollipopOptions {
   std::string_view legend_position = "right";
   std::span<const std::string> labels;
   std::span<const double> values;
+  // Two or more value rows given without `values` (values is then the first):
+  // the Cleveland style draws each row as a series with a legend entry,
+  // named by series_names (else "S1", "S2", ...); the other styles draw the
+  // first row.
+  std::span<const std::vector<double>> series;
+  std::span<const std::string> series_names;
   std::span<const std::string> color_groups;  // used only when as long as the items
   std::span<const uint32_t> palette;          // empty: every item in color_hex
   int32_t width = 900;
