@@ -31,14 +31,14 @@ def blobs(n=300, k=3, seed=1):
 DOC_SHAPES = [  # first line, number of lines
     ("LinearRegression", "LinearRegression(fit_intercept=True)", 26),
     ("Ridge", "Ridge(alpha=1.0, fit_intercept=True)", 28),
-    ("RidgeClassifier", "RidgeClassifier(alpha=1.0, fit_intercept=True)", 26),
+    ("RidgeClassifier", "RidgeClassifier(alpha=1.0)", 24),
     ("ElasticNet", "ElasticNet(alpha=1.0, l1_ratio=0.5, max_iter=1000, tol=1e-4, fit_intercept=True)", 34),
     ("Lasso", "Lasso(alpha=1.0, max_iter=1000, tol=1e-4, fit_intercept=True)", 32),
-    ("LogisticRegression", "LogisticRegression(c=1.0, max_iter=1000, tol=1e-4, fit_intercept=True)", 30),
+    ("LogisticRegression", "LogisticRegression(C=1.0, max_iter=1000, tol=1e-4, fit_intercept=True)", 30),
     ("SGDRegressor", "SGDRegressor(loss='squared_error', alpha=0.0001, max_iter=1000, tol=1e-3, fit_intercept=True)", 25),
     ("SGDClassifier", "SGDClassifier(loss='hinge', alpha=0.0001, max_iter=1000, tol=1e-3, fit_intercept=True)", 25),
-    ("LinearSVC", "LinearSVC(c=1.0, max_iter=1000, tol=1e-4, fit_intercept=True)", 30),
-    ("LinearSVR", "LinearSVR(c=1.0, epsilon=0.0, max_iter=1000, tol=1e-4, fit_intercept=True)", 32),
+    ("LinearSVC", "LinearSVC(C=1.0, max_iter=1000, tol=1e-4, fit_intercept=True)", 30),
+    ("LinearSVR", "LinearSVR(C=1.0, epsilon=0.1, max_iter=1000, tol=1e-4, fit_intercept=True)", 32),
 ]
 
 

@@ -65,8 +65,8 @@ def test_signature_repr_doc_and_params(name, signature, text, keys):
 
 
 def test_doc_lengths_of_boosting_texts():
-    assert len(v.GradientBoostingRegressor().doc()) == 764
-    assert len(v.GradientBoostingClassifier().doc()) == 768
+    assert len(v.GradientBoostingRegressor().doc()) == 673
+    assert len(v.GradientBoostingClassifier().doc()) == 677
 
 
 def test_canonical_words():
@@ -81,7 +81,6 @@ def test_canonical_words():
 @pytest.mark.parametrize(
     "make,error",
     [
-        (lambda: v.DecisionTreeRegressor(max_depth=None), TypeError),
         (lambda: v.DecisionTreeClassifier(criterion=1), TypeError),
         (lambda: v.RandomForestRegressor(max_features=0.5), TypeError),
         (lambda: v.RandomForestRegressor(max_features=None), TypeError),
@@ -96,6 +95,40 @@ def test_canonical_words():
 def test_constructor_refusals(make, error):
     with pytest.raises(error):
         make()
+
+
+@pytest.mark.parametrize("name", ["DecisionTreeRegressor", "DecisionTreeClassifier", "RandomForestRegressor",
+                                  "RandomForestClassifier"])
+def test_max_depth_none_grows_without_a_depth_limit(name):
+    # Memorising 4096 random targets takes more than the default 10 levels:
+    # None fits them like a huge limit does.
+    rng = np.random.default_rng(3)
+    x = rng.uniform(0, 1, (4096, 8))
+    target = rng.integers(0, 2, 4096).astype(np.int32) if name in CLASSIFIERS else rng.normal(0, 1, 4096)
+    extra = {"n_estimators": 3} if name.startswith("Random") else {}
+    cls = getattr(v, name)
+    unlimited = cls(max_depth=None, **extra)
+    assert unlimited.get_params()["max_depth"] is None and unlimited.max_depth_ is None
+    assert "max_depth=None" in repr(unlimited) or name.startswith("Random")
+    fits = []
+    for model in (unlimited, cls(max_depth=10**9, **extra), cls(**extra)):
+        model.fit(x, target)
+        fits.append(model.predict(x))
+    assert np.array_equal(fits[0], fits[1]) and not np.array_equal(fits[0], fits[2])
+    unlimited.set_params({"max_depth": 3})
+    assert unlimited.max_depth_ == 3
+    unlimited.set_params({"max_depth": None})
+    assert unlimited.get_params()["max_depth"] is None
+
+
+def test_search_candidate_none_depth_is_unlimited():
+    rng = np.random.default_rng(4)
+    x = rng.uniform(0, 1, (3000, 8))
+    y = rng.normal(0, 1, 3000)
+    best = [v.GridSearchCV("DecisionTreeRegressor", {"max_depth": [d]}, cv=3) for d in (None, 10**9, 10)]
+    for s in best:
+        s.fit(x, y)
+    assert best[0].best_score_ == best[1].best_score_ != best[2].best_score_
 
 
 def test_positional_arguments_and_set_params():

@@ -19,6 +19,12 @@ namespace zq::ml::tree {
 
 inline constexpr std::uint64_t kTreeSeed = 0x0123456789ABCDEFULL;
 
+// The depth limit of a `max_depth` that may be None: None grows until the
+// other stopping rules end every branch.
+inline std::size_t depth_limit(std::optional<std::uint64_t> max_depth) {
+  return max_depth ? static_cast<std::size_t>(*max_depth) : SIZE_MAX;
+}
+
 struct SplitFields {
   bool leaf = true;
   std::size_t feature = 0;

@@ -120,7 +120,7 @@ constexpr ClassShape kSgdRegressor{
 constexpr FunctionRow kSgdRegressorRows[] = {ZQ_FIT_CHECKPOINT_BODY(sgd_regressor_fit_body), ZQ_PREDICT_BODY(sgd_regressor_predict_body), ZQ_SCORE_BODY(sgd_regressor_score_body), ZQ_ESTIMATOR_ROWS_DOC(sgd_regressor_doc)};
 ZQ_SHAPED_CLASS(kSgdRegressor, kSgdRegressorRows);
 
-constexpr ParamRow kTreeRegressorParams[] = {ZQ_P(max_depth, K::Int), ZQ_P(min_samples_split, K::Int),
+constexpr ParamRow kTreeRegressorParams[] = {ZQ_P(max_depth, K::OptInt), ZQ_P(min_samples_split, K::Int),
                                              ZQ_P(min_samples_leaf, K::Int), ZQ_CTOR_ONLY(max_features, K::OptInt)};
 constexpr ClassShape kTreeRegressor{"DecisionTreeRegressor",
                                     "(max_depth=10, min_samples_split=2, min_samples_leaf=1, max_features=None)",
@@ -129,7 +129,7 @@ constexpr ClassShape kTreeRegressor{"DecisionTreeRegressor",
 constexpr FunctionRow kTreeRegressorRows[] = {ZQ_FIT_BODY(tree_regressor_fit_body), ZQ_PREDICT_BODY(tree_regressor_predict_body), ZQ_SCORE_BODY(tree_regressor_score_body), ZQ_ESTIMATOR_ROWS_DOC(tree_doc_body)};
 ZQ_SHAPED_CLASS(kTreeRegressor, kTreeRegressorRows);
 
-constexpr ParamRow kForestParams[] = {ZQ_P(n_estimators, K::Int), ZQ_P(max_depth, K::Int),
+constexpr ParamRow kForestParams[] = {ZQ_P(n_estimators, K::Int), ZQ_P(max_depth, K::OptInt),
                                       ZQ_P(min_samples_split, K::Int), ZQ_P(min_samples_leaf, K::Int),
                                       ZQ_CTOR_ONLY(max_features, K::Text)};
 constexpr const char* kForestSignature =
@@ -194,7 +194,7 @@ constexpr ClassShape kSgdClassifier{"SGDClassifier",
 constexpr FunctionRow kSgdClassifierRows[] = {ZQ_FIT_CHECKPOINT_BODY(sgd_classifier_fit_body), ZQ_PREDICT_BODY(sgd_classifier_predict_body), ZQ_DECISION_BODY(sgd_classifier_decision_body), ZQ_SCORE_BODY(sgd_classifier_score_body), ZQ_ESTIMATOR_ROWS_DOC(sgd_classifier_doc)};
 ZQ_SHAPED_CLASS(kSgdClassifier, kSgdClassifierRows);
 
-constexpr ParamRow kTreeClassifierParams[] = {ZQ_P(max_depth, K::Int), ZQ_P(min_samples_split, K::Int),
+constexpr ParamRow kTreeClassifierParams[] = {ZQ_P(max_depth, K::OptInt), ZQ_P(min_samples_split, K::Int),
                                               ZQ_P(min_samples_leaf, K::Int), ZQ_CTOR_ONLY(max_features, K::OptInt),
                                               ZQ_CTOR_ONLY(criterion, K::Text)};
 constexpr ClassShape kTreeClassifier{

@@ -276,9 +276,9 @@ PyObject* ridge_classifier_score_body(Call& call) {
 
 PyObject* ridge_classifier_doc(Call&) {
   return py::new_text(join_lines(
-      {"RidgeClassifier(alpha=1.0, fit_intercept=True)", "", "Ridge regression adapted for classification.", "",
-       "Parameters", "----------", "alpha : float, optional", "    Regularization strength. Default 1.0.",
-       "fit_intercept : bool, optional", "    Fit an intercept term. Default True.", "", "Methods", "-------",
+      {"RidgeClassifier(alpha=1.0)", "", "Ridge regression adapted for classification.", "",
+       "Parameters", "----------", "alpha : float, optional",
+       "    Regularization strength; an intercept is always fitted. Default 1.0.", "", "Methods", "-------",
        "fit(X, y)", "    Fit the model.", "predict(X) -> list[int]", "    Predict class labels.",
        "score(X, y) -> float", "    Return accuracy.", "", "Attributes", "----------", "coef_ : list[float]",
        "    Estimated coefficients.", "intercept_ : float", "    Intercept term."}));
@@ -404,9 +404,9 @@ PyObject* logistic_score_body(Call& call) {
 
 PyObject* logistic_doc(Call&) {
   return py::new_text(join_lines(
-      {"LogisticRegression(c=1.0, max_iter=1000, tol=1e-4, fit_intercept=True)", "",
+      {"LogisticRegression(C=1.0, max_iter=1000, tol=1e-4, fit_intercept=True)", "",
        "Logistic regression for binary and multi-class classification.", "", "Parameters", "----------",
-       "c : float, optional", "    Inverse regularization strength (higher = less regularization). Default 1.0.",
+       "C : float, optional", "    Inverse regularization strength (higher = less regularization). Default 1.0.",
        "max_iter : int, optional", "    Maximum iterations. Default 1000.", "tol : float, optional",
        "    Convergence tolerance. Default 1e-4.", "fit_intercept : bool, optional",
        "    Fit an intercept term. Default True.", "", "Methods", "-------", "fit(X, y, checkpoint_id=None)",
@@ -552,8 +552,8 @@ PyObject* linear_svc_score_body(Call& call) {
 
 PyObject* linear_svc_doc(Call&) {
   return py::new_text(join_lines(
-      {"LinearSVC(c=1.0, max_iter=1000, tol=1e-4, fit_intercept=True)", "", "Linear support vector classifier.", "",
-       "Parameters", "----------", "c : float, optional", "    Regularization parameter. Default 1.0.",
+      {"LinearSVC(C=1.0, max_iter=1000, tol=1e-4, fit_intercept=True)", "", "Linear support vector classifier.", "",
+       "Parameters", "----------", "C : float, optional", "    Regularization parameter. Default 1.0.",
        "max_iter : int, optional", "    Maximum iterations. Default 1000.", "tol : float, optional",
        "    Convergence tolerance. Default 1e-4.", "fit_intercept : bool, optional",
        "    Fit an intercept term. Default True.", "", "Methods", "-------", "fit(X, y)", "    Fit the model.",
@@ -591,10 +591,10 @@ PyObject* linear_svr_score_body(Call& call) {
 
 PyObject* linear_svr_doc(Call&) {
   return py::new_text(join_lines(
-      {"LinearSVR(c=1.0, epsilon=0.0, max_iter=1000, tol=1e-4, fit_intercept=True)", "",
-       "Linear support vector regressor.", "", "Parameters", "----------", "c : float, optional",
+      {"LinearSVR(C=1.0, epsilon=0.1, max_iter=1000, tol=1e-4, fit_intercept=True)", "",
+       "Linear support vector regressor.", "", "Parameters", "----------", "C : float, optional",
        "    Regularization parameter. Default 1.0.", "epsilon : float, optional",
-       "    Epsilon in the epsilon-insensitive loss. Default 0.0.", "max_iter : int, optional",
+       "    Epsilon in the epsilon-insensitive loss. Default 0.1.", "max_iter : int, optional",
        "    Maximum iterations. Default 1000.", "tol : float, optional", "    Convergence tolerance. Default 1e-4.",
        "fit_intercept : bool, optional", "    Fit an intercept term. Default True.", "", "Methods", "-------",
        "fit(X, y)", "    Fit the model.", "predict(X) -> list[float]", "    Predict target values.",

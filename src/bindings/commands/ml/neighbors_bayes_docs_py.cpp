@@ -1,7 +1,5 @@
-// The help texts of the neighbour and naive Bayes classes, word for word.
-// They name parameters and attributes the classes do not have (algorithm,
-// leaf_size, n_jobs, metric, centroids_): the constructors and attributes
-// decide what exists.
+// The help texts of the neighbour and naive Bayes classes: they name the
+// constructors' parameters with their defaults.
 #include "bindings/commands/ml/class_shape_py.hpp"
 #include "bindings/commands/ml/estimator_body_py.hpp"
 #include "bindings/commands/ml/neighbors_bayes_py.hpp"
@@ -14,8 +12,8 @@ namespace {
 // The two k-nearest-neighbour texts differ only in the class name, the
 // summary and the lines on predict and score.
 std::string knn_doc(bool classifier) {
-  return join_lines({classifier ? "KNeighborsClassifier(n_neighbors=5, weights='uniform', algorithm='auto', leaf_size=30, n_jobs=1)"
-                                : "KNeighborsRegressor(n_neighbors=5, weights='uniform', algorithm='auto', leaf_size=30, n_jobs=1)",
+  return join_lines({classifier ? "KNeighborsClassifier(n_neighbors=5, weights='uniform')"
+                                : "KNeighborsRegressor(n_neighbors=5, weights='uniform')",
                      "",
                      classifier ? "K-nearest neighbors classifier." : "K-nearest neighbors regressor.",
                      "",
@@ -25,12 +23,6 @@ std::string knn_doc(bool classifier) {
                      "    Number of neighbors. Default 5.",
                      "weights : str, optional",
                      "    Weight function: 'uniform' or 'distance'. Default 'uniform'.",
-                     "algorithm : str, optional",
-                     "    Algorithm: 'auto', 'ball_tree', 'kd_tree', or 'brute'. Default 'auto'.",
-                     "leaf_size : int, optional",
-                     "    Leaf size for BallTree/KDTree. Default 30.",
-                     "n_jobs : int, optional",
-                     "    Parallel jobs. Default 1.",
                      "",
                      "Methods",
                      "-------",
@@ -48,21 +40,14 @@ std::string knn_doc(bool classifier) {
 
 constexpr DocRow kDocs[] = {
     {"NearestCentroid",
-        "NearestCentroid(metric='euclidean')\n"
+        "NearestCentroid()\n"
         "\n"
-        "Nearest centroid classifier.\n"
-        "\n"
-        "Parameters\n"
-        "----------\n"
-        "metric : str, optional\n"
-        "    Distance metric: 'euclidean' or 'manhattan'. Default 'euclidean'.\n"
+        "Nearest centroid classifier (Euclidean distance).\n"
         "\n"
         ZQ_CLASSIFIER_METHODS "\n"
         "\n"
         "Attributes\n"
         "----------\n"
-        "centroids_ : ndarray\n"
-        "    Class centroid coordinates.\n"
         "classes_ : list[int]\n"
         "    Unique class labels seen during fit."},
     {"GaussianNB",

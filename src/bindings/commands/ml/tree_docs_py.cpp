@@ -1,6 +1,5 @@
-// The help texts of the tree and ensemble classes, word for word. They
-// describe parameters the constructors do not take (a None depth, n_jobs,
-// subsample, loss): the constructors and attributes decide what exists.
+// The help texts of the tree and ensemble classes: they name the constructor's
+// parameters with its defaults and the values it takes.
 #include "bindings/commands/ml/class_shape.hpp"
 #include "bindings/commands/ml/tree_models_py.hpp"
 
@@ -10,20 +9,20 @@ namespace {
 
 constexpr DocRow kTreeDocs[] = {
     {"DecisionTreeRegressor",
-        "DecisionTreeRegressor(max_depth=None, min_samples_split=2, min_samples_leaf=1, criterion='mse')\n"
+        "DecisionTreeRegressor(max_depth=10, min_samples_split=2, min_samples_leaf=1, max_features=None)\n"
         "\n"
         "Decision tree regressor.\n"
         "\n"
         "Parameters\n"
         "----------\n"
         "max_depth : int or None, optional\n"
-        "    Maximum tree depth. None = unlimited. Default None.\n"
+        "    Maximum tree depth. None = unlimited. Default 10.\n"
         "min_samples_split : int, optional\n"
         "    Minimum samples required to split a node. Default 2.\n"
         "min_samples_leaf : int, optional\n"
         "    Minimum samples required at a leaf. Default 1.\n"
-        "criterion : str, optional\n"
-        "    Split quality: 'mse' or 'mae'. Default 'mse'.\n"
+        "max_features : int or None, optional\n"
+        "    Features drawn as candidates at each split. None = all. Default None.\n"
         "\n"
         "Methods\n"
         "-------\n"
@@ -39,18 +38,20 @@ constexpr DocRow kTreeDocs[] = {
         "feature_importances_ : list[float]\n"
         "    Normalized feature importance values."},
     {"DecisionTreeClassifier",
-        "DecisionTreeClassifier(max_depth=None, min_samples_split=2, min_samples_leaf=1, criterion='gini')\n"
+        "DecisionTreeClassifier(max_depth=10, min_samples_split=2, min_samples_leaf=1, max_features=None, criterion='gini')\n"
         "\n"
         "Decision tree classifier.\n"
         "\n"
         "Parameters\n"
         "----------\n"
         "max_depth : int or None, optional\n"
-        "    Maximum tree depth. None = unlimited. Default None.\n"
+        "    Maximum tree depth. None = unlimited. Default 10.\n"
         "min_samples_split : int, optional\n"
         "    Minimum samples required to split a node. Default 2.\n"
         "min_samples_leaf : int, optional\n"
         "    Minimum samples required at a leaf. Default 1.\n"
+        "max_features : int or None, optional\n"
+        "    Features drawn as candidates at each split. None = all. Default None.\n"
         "criterion : str, optional\n"
         "    Split quality: 'gini' or 'entropy'. Default 'gini'.\n"
         "\n"
@@ -67,10 +68,10 @@ constexpr DocRow kTreeDocs[] = {
         "----------\n"
         "feature_importances_ : list[float]\n"
         "    Normalized feature importance values.\n"
-        "n_classes_ : int\n"
-        "    Number of classes."},
+        "classes_ : list[int]\n"
+        "    Class labels seen in fit."},
     {"RandomForestRegressor",
-        "RandomForestRegressor(n_estimators=100, max_depth=None, min_samples_split=2, min_samples_leaf=1, max_features='sqrt', n_jobs=-1)\n"
+        "RandomForestRegressor(n_estimators=100, max_depth=10, min_samples_split=2, min_samples_leaf=1, max_features='sqrt')\n"
         "\n"
         "Random forest regressor (ensemble of decision trees).\n"
         "\n"
@@ -79,15 +80,13 @@ constexpr DocRow kTreeDocs[] = {
         "n_estimators : int, optional\n"
         "    Number of trees. Default 100.\n"
         "max_depth : int or None, optional\n"
-        "    Maximum tree depth. None = unlimited. Default None.\n"
+        "    Maximum tree depth. None = unlimited. Default 10.\n"
         "min_samples_split : int, optional\n"
         "    Minimum samples to split a node. Default 2.\n"
         "min_samples_leaf : int, optional\n"
         "    Minimum samples at a leaf. Default 1.\n"
-        "max_features : str or float, optional\n"
-        "    Features per split. Default 'sqrt'.\n"
-        "n_jobs : int, optional\n"
-        "    Number of parallel jobs. Default -1.\n"
+        "max_features : str, optional\n"
+        "    Features per split: 'sqrt', 'log2' or 'all'. Default 'sqrt'.\n"
         "\n"
         "Methods\n"
         "-------\n"
@@ -103,7 +102,7 @@ constexpr DocRow kTreeDocs[] = {
         "feature_importances_ : list[float]\n"
         "    Mean feature importance across trees."},
     {"RandomForestClassifier",
-        "RandomForestClassifier(n_estimators=100, max_depth=None, min_samples_split=2, min_samples_leaf=1, max_features='sqrt', n_jobs=-1)\n"
+        "RandomForestClassifier(n_estimators=100, max_depth=10, min_samples_split=2, min_samples_leaf=1, max_features='sqrt')\n"
         "\n"
         "Random forest classifier (ensemble of decision trees).\n"
         "\n"
@@ -112,15 +111,13 @@ constexpr DocRow kTreeDocs[] = {
         "n_estimators : int, optional\n"
         "    Number of trees. Default 100.\n"
         "max_depth : int or None, optional\n"
-        "    Maximum tree depth. None = unlimited. Default None.\n"
+        "    Maximum tree depth. None = unlimited. Default 10.\n"
         "min_samples_split : int, optional\n"
         "    Minimum samples to split a node. Default 2.\n"
         "min_samples_leaf : int, optional\n"
         "    Minimum samples at a leaf. Default 1.\n"
-        "max_features : str or float, optional\n"
-        "    Features per split: 'sqrt', 'log2', or a float. Default 'sqrt'.\n"
-        "n_jobs : int, optional\n"
-        "    Number of parallel jobs. -1 = all CPUs. Default -1.\n"
+        "max_features : str, optional\n"
+        "    Features per split: 'sqrt', 'log2' or 'all'. Default 'sqrt'.\n"
         "\n"
         "Methods\n"
         "-------\n"
@@ -136,7 +133,7 @@ constexpr DocRow kTreeDocs[] = {
         "feature_importances_ : list[float]\n"
         "    Mean feature importance across trees."},
     {"AdaBoostRegressor",
-        "AdaBoostRegressor(n_estimators=50, learning_rate=1.0, max_depth=3, loss='linear')\n"
+        "AdaBoostRegressor(n_estimators=50, learning_rate=1.0, max_depth=3)\n"
         "\n"
         "AdaBoost regressor.\n"
         "\n"
@@ -148,8 +145,6 @@ constexpr DocRow kTreeDocs[] = {
         "    Contribution of each weak learner. Default 1.0.\n"
         "max_depth : int, optional\n"
         "    Depth of each decision tree base learner. Default 3.\n"
-        "loss : str, optional\n"
-        "    Loss function: 'linear', 'square', or 'exponential'. Default 'linear'.\n"
         "\n"
         "Methods\n"
         "-------\n"
@@ -182,7 +177,7 @@ constexpr DocRow kTreeDocs[] = {
         "score(X, y) -> float\n"
         "    Return accuracy."},
     {"GradientBoostingRegressor",
-        "GradientBoostingRegressor(n_estimators=100, learning_rate=0.1, max_depth=3, subsample=1.0, min_samples_split=2, min_samples_leaf=1)\n"
+        "GradientBoostingRegressor(n_estimators=100, learning_rate=0.1, max_depth=3, min_samples_split=2, min_samples_leaf=1)\n"
         "\n"
         "Gradient boosting regressor.\n"
         "\n"
@@ -194,8 +189,7 @@ constexpr DocRow kTreeDocs[] = {
         "    Shrinkage factor per stage. Default 0.1.\n"
         "max_depth : int, optional\n"
         "    Maximum tree depth. Default 3.\n"
-        "subsample : float, optional\n"
-        "    Fraction of samples per stage. Default 1.0.\n"
+
         "min_samples_split : int, optional\n"
         "    Minimum samples to split a node. Default 2.\n"
         "min_samples_leaf : int, optional\n"
@@ -210,7 +204,7 @@ constexpr DocRow kTreeDocs[] = {
         "score(X, y) -> float\n"
         "    Return R^2."},
     {"GradientBoostingClassifier",
-        "GradientBoostingClassifier(n_estimators=100, learning_rate=0.1, max_depth=3, subsample=1.0, min_samples_split=2, min_samples_leaf=1)\n"
+        "GradientBoostingClassifier(n_estimators=100, learning_rate=0.1, max_depth=3, min_samples_split=2, min_samples_leaf=1)\n"
         "\n"
         "Gradient boosting classifier.\n"
         "\n"
@@ -222,8 +216,7 @@ constexpr DocRow kTreeDocs[] = {
         "    Shrinkage factor per stage. Default 0.1.\n"
         "max_depth : int, optional\n"
         "    Maximum tree depth. Default 3.\n"
-        "subsample : float, optional\n"
-        "    Fraction of samples per stage. Default 1.0.\n"
+
         "min_samples_split : int, optional\n"
         "    Minimum samples to split a node. Default 2.\n"
         "min_samples_leaf : int, optional\n"

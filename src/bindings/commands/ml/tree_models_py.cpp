@@ -52,7 +52,7 @@ PyObject* tree_fit_body(Call& call, Configure&& configure, Fit&& fit) {
 }
 
 void configure_tree(auto& tree, const Params& p) {
-  tree.max_depth = p.count("max_depth");
+  tree.max_depth = tree::depth_limit(p.opt_count("max_depth"));
   tree.min_samples_split = p.count("min_samples_split");
   tree.min_samples_leaf = p.count("min_samples_leaf");
   tree.max_features = p.opt_count("max_features");
@@ -60,7 +60,7 @@ void configure_tree(auto& tree, const Params& p) {
 
 void configure_forest(auto& forest, const Params& p) {
   forest.n_estimators = p.count("n_estimators");
-  forest.max_depth = p.count("max_depth");
+  forest.max_depth = tree::depth_limit(p.opt_count("max_depth"));
   forest.min_samples_split = p.count("min_samples_split");
   forest.min_samples_leaf = p.count("min_samples_leaf");
   forest.max_features = tree::max_features_from_word(p.text("max_features"));

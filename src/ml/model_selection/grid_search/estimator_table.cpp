@@ -45,11 +45,18 @@ tree::MaxFeaturesChoice forest_max_features(const ComboParams& p) {
   return c;
 }
 
+// A tree's depth limit; the text "None" (a None candidate) is unlimited.
+std::size_t tree_max_depth(const ComboParams& p) {
+  const auto t = p.find("max_depth");
+  if (t && *t == "None") return tree::depth_limit(std::nullopt);
+  return p.count("max_depth", 10);
+}
+
 template <class Forest>
 void read_forest(Forest& m, const ComboParams& p) {
   m.max_features = forest_max_features(p);
   m.n_estimators = p.count("n_estimators", 100);
-  m.max_depth = p.count("max_depth", 10);
+  m.max_depth = tree_max_depth(p);
   m.min_samples_split = p.count("min_samples_split", 2);
   m.min_samples_leaf = p.count("min_samples_leaf", 1);
 }
@@ -65,7 +72,7 @@ void read_boosting(Boost& m, const ComboParams& p) {
 
 template <class Tree>
 void read_tree(Tree& m, const ComboParams& p) {
-  m.max_depth = p.count("max_depth", 10);
+  m.max_depth = tree_max_depth(p);
   m.min_samples_split = p.count("min_samples_split", 2);
   m.min_samples_leaf = p.count("min_samples_leaf", 1);
   m.max_features = tree_max_features(p);
