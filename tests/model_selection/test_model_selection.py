@@ -94,6 +94,46 @@ def test_cross_val_score(reg, cls):
         v.cross_val_score(object.__new__(type("N", (), {"__class__": property(lambda s: 1)})), x, y)
 
 
+SCORING_NAMES = ["", "auto", "accuracy", "r2", "f1", "f1_weighted", "f1_macro", "precision", "precision_weighted",
+                 "precision_macro", "recall", "recall_weighted", "recall_macro", "neg_mean_squared_error",
+                 "neg_mean_absolute_error"]
+
+
+def test_scoring_table(reg):
+    x, y = reg
+    rng = np.random.default_rng(1)
+    labels = np.where(x[:, 0] + 0.8 * rng.normal(size=120) > 0.9, 1, 0)  # uneven, noisy classes
+    cls_scores = {s: v.cross_val_score("LogisticRegression", x, labels, cv=3, scoring=s) for s in SCORING_NAMES}
+    reg_scores = {s: v.cross_val_score("Ridge", x, y, cv=3, scoring=s) for s in SCORING_NAMES}
+    accuracy, r2 = cls_scores["auto"], reg_scores["auto"]
+    # The own-score names, and the names of the other kind, give accuracy or R^2.
+    for s in ["", "accuracy", "r2", "neg_mean_squared_error", "neg_mean_absolute_error"]:
+        assert cls_scores[s] == pytest.approx(accuracy, abs=1e-12)
+    for s in SCORING_NAMES[:13]:
+        assert reg_scores[s] == pytest.approx(r2, abs=1e-12)
+    for metric in ("f1", "precision", "recall"):
+        assert cls_scores[metric] == cls_scores[metric + "_weighted"] != cls_scores[metric + "_macro"]
+    assert cls_scores["recall"] == pytest.approx(accuracy, abs=1e-12)  # weighted recall is accuracy
+    mse, mae = reg_scores["neg_mean_squared_error"], reg_scores["neg_mean_absolute_error"]
+    assert all(m < 0 for m in mse + mae) and mse != mae
+
+
+@pytest.mark.parametrize("name", ["roc_auc", "neg_log_loss", "balanced_accuracy", "acuracy", "F1", " auto"])
+def test_unknown_scoring_names_are_refused(reg, name):
+    x, y = reg
+    listed = 'expected one of "auto", "accuracy", "r2", "f1", '
+    with pytest.raises(ValueError, match=f'^scoring: unknown name "{name}": {listed}.*"neg_mean_absolute_error"$'):
+        v.cross_val_score("Ridge", x, y, scoring=name)
+    for make in (lambda: v.GridSearchCV("Ridge", {"alpha": [1.0]}, scoring=name),
+                 lambda: v.RandomizedSearchCV("Ridge", {"alpha": [1.0]}, scoring=name),
+                 lambda: v.HalvingGridSearchCV("Ridge", {"alpha": [1.0]}, scoring=name),
+                 lambda: v.HalvingRandomSearchCV("Ridge", {"alpha": [1.0]}, scoring=name)):
+        with pytest.raises(ValueError, match=listed):
+            make()
+    for scoring in SCORING_NAMES:
+        v.GridSearchCV("Ridge", {"alpha": [1.0]}, scoring=scoring)
+
+
 def test_grid_search_results(reg):
     x, y = reg
     g = v.GridSearchCV("Ridge", {"alpha": [0.01, 1.0, 1000.0], "fit_intercept": [True, False]}, cv=4)

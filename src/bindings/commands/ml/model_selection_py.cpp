@@ -16,6 +16,7 @@
 #include "ml/linalg/labels.hpp"
 #include "ml/linalg/random.hpp"
 #include "ml/linear/logistic.hpp"
+#include "ml/model_selection/grid_search/candidate_score.hpp"
 #include "ml/model_selection/grid_search/estimator_table.hpp"
 #include "ml/model_selection/grid_search/search_runs.hpp"
 #include "ml/model_selection/split/split.hpp"
@@ -163,6 +164,12 @@ void require_known_estimator(std::string_view name) {
                           ms::estimator_names_text());
 }
 
+void require_known_scoring(std::string_view scoring) {
+  if (!ms::is_known_scoring(scoring))
+    py::raise_value_error("scoring: unknown name \"" + std::string(scoring) + "\": expected one of " +
+                          ms::scoring_names_text());
+}
+
 PyObject* train_test_split_body(Call& call) {
   return body([&] {
     // Converted arguments before the objects taken as they are.
@@ -220,6 +227,7 @@ PyObject* cross_val_score_body(Call& call) {
     const uint64_t seed = call.u64("seed");
     const std::string name = resolve_estimator_name(call.arg("estimator"));
     require_known_estimator(name);
+    require_known_scoring(scoring);
     const CvData d = read_cv_data(call, name);
     const std::vector<ms::CvFold> folds = make_folds(d, cv, seed, name, scoring);
     const ms::ParamGrid grid;

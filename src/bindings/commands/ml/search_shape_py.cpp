@@ -203,6 +203,7 @@ PyObject* search_construct(PyTypeObject* type, Call& call) {
     s->factor = std::max<uint64_t>(call.u64("factor"), 2);
   s->seed = call.u64("seed");
   s->scoring = std::string(call.text("scoring"));
+  require_known_scoring(s->scoring);
   return py::new_instance(type, std::move(s));
 }
 

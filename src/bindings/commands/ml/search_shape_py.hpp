@@ -47,6 +47,8 @@ PyObject* search_construct(PyTypeObject* type, py::Call& call);
 std::string resolve_estimator_name(PyObject* estimator);
 // ValueError listing the searchable estimators for any other name.
 void require_known_estimator(std::string_view name);
+// ValueError naming `scoring` and listing the supported names.
+void require_known_scoring(std::string_view scoring);
 
 PyObject* search_fit_body(py::Call& call);
 PyObject* stratified_kfold_split_body(py::Call& call);

@@ -4,12 +4,19 @@
 #include "ml/model_selection/grid_search/estimator_table.hpp"
 #include "ml/model_selection/grid_search/fast_scores.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 namespace zq::ml::model_selection {
 
 namespace {
+
+// Every name a search or cross_val_score scores by; "" means "auto".
+constexpr std::string_view kScoringNames[] = {
+    "auto",      "accuracy",           "r2",              "f1",     "f1_weighted",
+    "f1_macro",  "precision",          "precision_weighted", "precision_macro", "recall",
+    "recall_weighted", "recall_macro", "neg_mean_squared_error", "neg_mean_absolute_error"};
 
 double classifier_score(const CvFold& fold, const std::vector<int32_t>& pred, std::string_view scoring) {
   using metrics::AverageMode;
@@ -43,6 +50,21 @@ double regressor_score(const CvFold& fold, const std::vector<double>& pred, std:
 
 bool is_default_scoring(std::string_view scoring) {
   return scoring.empty() || scoring == "auto" || scoring == "r2" || scoring == "accuracy";
+}
+
+bool is_known_scoring(std::string_view scoring) {
+  return scoring.empty() || std::find(std::begin(kScoringNames), std::end(kScoringNames), scoring) != std::end(kScoringNames);
+}
+
+std::string scoring_names_text() {
+  std::string out;
+  for (std::string_view n : kScoringNames) {
+    if (!out.empty()) out += ", ";
+    out += '"';
+    out += n;
+    out += '"';
+  }
+  return out;
 }
 
 double search_score_candidate(std::string_view name, const ParamGrid& grid, uint64_t combination,

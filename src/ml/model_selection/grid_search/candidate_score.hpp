@@ -4,12 +4,17 @@
 
 #include "ml/model_selection/grid_search/fold_stats.hpp"
 
+#include <string>
 #include <string_view>
 
 namespace zq::ml::model_selection {
 
 // The names that mean the estimator's own score (accuracy or R^2).
 bool is_default_scoring(std::string_view scoring);
+// Whether `scoring` is one of the supported names (the empty text included).
+bool is_known_scoring(std::string_view scoring);
+// The supported names, quoted and comma-separated, for error messages.
+std::string scoring_names_text();
 
 double search_score_candidate(std::string_view name, const ParamGrid& grid, uint64_t combination,
                               const CvFold& fold, const FoldStats& stats, std::string_view scoring);
