@@ -149,11 +149,32 @@ def test_classifier_attribute_shapes_follow_the_class_count():
 
     sgd = v.SGDClassifier()
     sgd.fit(x3, y3)
-    assert sgd.coef_ == [] and sgd.intercept_ == 0.0 and sgd.decision_function([[1.0], [2.0]]).shape == (6,)
+    assert np.asarray(sgd.coef_).shape == (3, 1) and len(sgd.intercept_) == 3
+    assert sgd.decision_function([[1.0], [2.0]]).shape == (2, 3)
     svc = v.LinearSVC()
     svc.fit([[0.0], [1.0], [5.0], [6.0]], [3, 3, 8, 8])
     assert len(svc.coef_) == 1 and len(svc.intercept_) == 1 and svc.classes_ == [3, 8]
     assert svc.decision_function([[0.0], [6.0]]).shape == (2,)
+
+
+DECIDERS = sorted(n for n in dir(v) if isinstance(getattr(v, n), type) and hasattr(getattr(v, n), "decision_function"))
+
+
+@pytest.mark.parametrize("name", DECIDERS)
+def test_decision_function_has_one_column_per_class(name):
+    x, labels = blobs()
+    model = getattr(v, name)()
+    model.fit(x, labels)
+    d = model.decision_function(x)
+    classes = np.array(model.classes_)
+    assert d.shape == (300, 3) and np.array_equal(classes[d.argmax(axis=1)], model.predict(x))
+    assert np.asarray(model.coef_).shape == (3, 2) and np.asarray(model.intercept_).shape == (3,)
+    rows = x @ np.asarray(model.coef_).T + np.asarray(model.intercept_)
+    np.testing.assert_allclose(d, rows, rtol=1e-12, atol=1e-12)
+    two = labels != labels.max()
+    model.fit(x[two], labels[two])
+    d = model.decision_function(x)
+    assert d.shape == (300,) and np.array_equal(np.where(d > 0, labels.min() + 10, labels.min()), model.predict(x))
 
 
 # ------------------------------------------------------------ known answers

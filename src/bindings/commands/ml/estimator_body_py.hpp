@@ -52,6 +52,12 @@ PyObject* int_list(const std::vector<std::int32_t>& v);
 PyObject* float_rows(const std::vector<std::vector<double>>& rows);
 inline PyObject* float_array(std::vector<double> v) { return ml_vector_to_numpy(std::move(v)); }
 inline PyObject* label_array(std::vector<std::int32_t> v) { return ml_labels_to_numpy(std::move(v)); }
+// decision_function values (row by row): one per row for two classes or
+// fewer, else a (rows, classes) array with one column per class.
+inline PyObject* decision_array(std::vector<double> v, std::size_t rows, std::size_t classes) {
+  if (classes <= 2) return float_array(std::move(v));
+  return ml_matrix_to_numpy(std::move(v), rows, classes);
+}
 
 // Lines joined by single line feeds, none at the end.
 std::string join_lines(std::initializer_list<const char*> lines);

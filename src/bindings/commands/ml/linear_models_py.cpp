@@ -131,9 +131,17 @@ ZQ_REGISTER_CLASS_MEMBERS(sgd_regressor_members);
 
 // --------------------------------------------------------- SGDClassifier
 
+// Two classes or fewer: one weight list and one intercept; more: one row of
+// weights and one intercept per class (one against the rest).
+PyObject* sgd_coef(const lin::SgdClassifierModel& m) {
+  return m.class_coefs.empty() ? float_list(m.coef) : float_rows(m.class_coefs);
+}
+PyObject* sgd_intercept(const lin::SgdClassifierModel& m) {
+  return m.class_coefs.empty() ? py::new_float(m.intercept) : float_list(m.class_intercepts);
+}
 constexpr py::GetterRow kSgdClassifierGetters[] = {
-    {"coef_", learned_getter<SgdClassifierState, coef_list<lin::SgdClassifierModel>>},
-    {"intercept_", learned_getter<SgdClassifierState, intercept_float<lin::SgdClassifierModel>>},
+    {"coef_", learned_getter<SgdClassifierState, sgd_coef>},
+    {"intercept_", learned_getter<SgdClassifierState, sgd_intercept>},
     {"classes_", learned_getter<SgdClassifierState, class_list<lin::SgdClassifierModel>>},
     {"n_iter_", learned_getter<SgdClassifierState, iterations<lin::SgdClassifierModel>>}};
 py::ClassMembers sgd_classifier_members{"SGDClassifier", nullptr, kSgdClassifierGetters};
@@ -499,7 +507,10 @@ PyObject* sgd_classifier_predict_body(Call& call) {
 }
 
 PyObject* sgd_classifier_decision_body(Call& call) {
-  return predict_with<SgdClassifierState>(call, [](auto& m, auto v) { return float_array(lin::sgd_classifier_decision_function(m, v)); });
+  return predict_with<SgdClassifierState>(call, [](auto& m, auto v) {
+    const std::size_t columns = m.class_coefs.empty() ? 1 : m.classes.size();
+    return decision_array(lin::sgd_classifier_decision_function(m, v), v.n_rows, columns);
+  });
 }
 
 PyObject* sgd_classifier_score_body(Call& call) {
@@ -542,7 +553,9 @@ PyObject* linear_svc_predict_body(Call& call) {
 }
 
 PyObject* linear_svc_decision_body(Call& call) {
-  return predict_with<LinearSvcState>(call, [](auto& m, auto v) { return float_array(svm::linear_svc_decision_function(m, v)); });
+  return predict_with<LinearSvcState>(call, [](auto& m, auto v) {
+    return decision_array(svm::linear_svc_decision_function(m, v), v.n_rows, m.classes.size());
+  });
 }
 
 PyObject* linear_svc_score_body(Call& call) {
