@@ -132,6 +132,24 @@ def test_words_stay_inside_their_shape(shape):
             assert any(inside(u + du, v + dv) for du in (-2e-5, 2e-5) for dv in (-5e-5, 5e-5)), (word, px, py)
 
 
+@pytest.mark.parametrize("variant, shape", [("basic", "rect"), ("basic", "heart"), ("neuron", "rect")])
+@pytest.mark.parametrize("weights", [list(range(200, 0, -1)), [1000 / (i + 1) for i in range(200)]])
+def test_placed_words_outrank_every_left_out_word(variant, shape, weights):
+    # Weights falling evenly from 200 fill the canvas with large words: the
+    # cloud keeps the highest ranks, shrinking a word that finds no room
+    # rather than passing it over for smaller ones.
+    words = [f"w{i:03d}" for i in range(200)]
+    order = list(range(200))
+    shuffled = order[7:] + order[:7]  # ranks do not follow the input order
+    svg = svg_of(z.build_wordcloud("", [words[i] for i in shuffled], [weights[i] for i in shuffled],
+                                   variant=variant, shape=shape))
+    drawn = re.findall(r'data-lbl="w(\d+)"[^>]* font-size="([^"]*)"', svg)
+    ranks = [int(r) for r, _ in drawn]
+    assert len(ranks) > 20 and ranks == list(range(len(ranks)))
+    sizes = [float(size) for _, size in drawn]
+    assert all(a >= b for a, b in zip(sizes, sizes[1:]))
+
+
 def test_image_mask():
     # Upper right quarter outside: no word box reaches into it.
     words = [f"w{i}" for i in range(60)]

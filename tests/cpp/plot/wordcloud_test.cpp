@@ -21,44 +21,43 @@ using namespace zq::plot;
 namespace {
 
 // The placement as first described: the spiral's sines and cosines computed
-// at every step and a linear scan over the placed boxes.
-std::vector<PlacedWord> place_linear(const std::vector<std::string>& words, const std::vector<double>& sizes,
-                                     double W, double H, double T, const BoxFitTest& fit) {
-  const double cx = W / 2, cy = T + (H - T) / 2, rx = W / 2 - 6, ry = (H - T) / 2 - 6;
-  std::vector<PlacedWord> placed;
-  for (size_t k = 0; k < words.size(); ++k) {
-    const double w = wordcloud_word_width(words[k], sizes[k]), h = sizes[k] * 1.3 + 4;
+// at every step and a linear scan over the placed boxes, under the same rank
+// rule.
+struct LinearBoxes {
+  double W, H, T;
+  const BoxFitTest& fit;
+  std::vector<PlacedWord> boxes;
+
+  bool find(double w, double h, double& px, double& py) const {
+    const double cx = W / 2, cy = T + (H - T) / 2, rx = W / 2 - 6, ry = (H - T) / 2 - 6;
     double rho = 0, theta = 0;
-    bool found = false;
-    double px = 0, py = 0;
     for (;;) {
       const double x = cx + rho * std::cos(theta) - w / 2, y = cy + 0.65 * rho * std::sin(theta) - h / 2;
       if (x >= 2 && x + w <= W - 2 && y >= T && y + h <= H - 2 && fit(x, y, w, h, cx, cy, rx, ry)) {
         bool hit = false;
-        for (const PlacedWord& q : placed)
+        for (const PlacedWord& q : boxes)
           if (x + w > q.x && x < q.x + q.width && y + h > q.y && y < q.y + q.height) {
             hit = true;
             break;
           }
         if (!hit) {
-          found = true;
           px = x;
           py = y;
-          break;
+          return true;
         }
       }
       rho += 0.050929581789406514;
       theta += 0.32;
-      if (rho > std::max(W, H) / 1.6) break;
+      if (rho > std::max(W, H) / 1.6) return false;
     }
-    if (!found) {
-      if (!placed.empty()) continue;
-      px = cx - w / 2;
-      py = cy - h / 2;
-    }
-    placed.push_back({px, py, w, h, sizes[k], k});
   }
-  return placed;
+  void add(double x, double y, double w, double h) { boxes.push_back({x, y, w, h, 0, 0}); }
+};
+
+std::vector<PlacedWord> place_linear(const std::vector<std::string>& words, const std::vector<double>& sizes,
+                                     double W, double H, double T, const BoxFitTest& fit) {
+  LinearBoxes boxes{W, H, T, fit, {}};
+  return wordcloud_place_in_rank_order(words, sizes, W, H, T, boxes);
 }
 
 struct Cloud {
@@ -245,6 +244,13 @@ TEST(WordcloudPlacement, BoundsAndFallback) {
   const auto placed = wordcloud_place_words(words, sizes, 900, 500, 8, shape_fit(MaskShape::Rect));
   ASSERT_EQ(placed.size(), 1u);
   EXPECT_EQ(placed[0].x, 450 - placed[0].width / 2);
+  // A later word too wide for the band even at the smallest size is passed
+  // over; the words after it are still placed.
+  const auto passed_over = wordcloud_place_words(std::vector<std::string>{"a", std::string(200, 'W'), "b"},
+                                                 std::vector<double>{20, 20, 12}, 900, 500, 8,
+                                                 shape_fit(MaskShape::Rect));
+  ASSERT_EQ(passed_over.size(), 2u);
+  EXPECT_EQ(passed_over[1].index, 2u);
   // A NaN size is placed only as the first word.
   const std::vector<double> nan_sizes = {NAN, 12};
   const auto with_nan = wordcloud_place_words(std::vector<std::string>{"a", "b"}, nan_sizes, 900, 500, 8,

@@ -87,56 +87,61 @@ double wordcloud_word_width(std::string_view word, double size) {
   return kWordBoxMargin + size * text_width_units(word);
 }
 
-std::vector<PlacedWord> wordcloud_place_words(std::span<const std::string> words, std::span<const double> sizes,
-                                              double width, double height, double top, const BoxFitTest& fit) {
-  const double W = width, H = height, T = top;
-  const double cx = W / 2, cy = T + (H - T) / 2;
-  const double rx = W / 2 - 6, ry = (H - T) / 2 - 6;
-  const SpiralWalk spiral(0.050929581789406514, 0.32, 0.65, std::max(W, H) / 1.6);
-  // A solid box inside the band has its centre at least w/2 >= 0 from the
-  // band's edges: one pixel of slack leaves rounding no say.
-  CandidateCentres centres(spiral, cx, cy, 1, T - 1, W - 1, H - 1);
-  BoxGrid grid(0, T, W, H - T);
-  std::vector<PlacedWord> placed;
-  placed.reserve(words.size());
-  for (size_t k = 0; k < words.size(); ++k) {
-    const double size = sizes[k];
-    const double w = wordcloud_word_width(words[k], size);
-    const double h = size * 1.3 + 4;
-    double px = 0, py = 0;
-    auto try_at = [&](double x, double y) {
-      if (!(x >= 2 && x + w <= W - 2 && y >= T && y + h <= H - 2)) return false;
+namespace {
+
+// Places on the tabulated spiral, overlaps asked of the grid of placed boxes.
+class SpiralBoxes {
+ public:
+  SpiralBoxes(double W, double H, double T, const BoxFitTest& fit)
+      : W_(W), H_(H), T_(T), cx_(W / 2), cy_(T + (H - T) / 2), rx_(W / 2 - 6), ry_((H - T) / 2 - 6), fit_(fit),
+        spiral_(0.050929581789406514, 0.32, 0.65, std::max(W, H) / 1.6),
+        // A solid box inside the band has its centre at least w/2 >= 0 from
+        // the band's edges: one pixel of slack leaves rounding no say.
+        centres_(spiral_, cx_, cy_, 1, T - 1, W - 1, H - 1),
+        grid_(0, T, W, H - T) {}
+
+  bool find(double w, double h, double& x, double& y) const {
+    auto try_at = [&](double px, double py) {
+      if (!(px >= 2 && px + w <= W_ - 2 && py >= T_ && py + h <= H_ - 2)) return false;
       // Both must pass; the overlap question is the cheaper one to ask first.
-      if (grid.overlaps(x, y, w, h) || !fit(x, y, w, h, cx, cy, rx, ry)) return false;
-      px = x;
-      py = y;
+      if (grid_.overlaps(px, py, w, h) || !fit_(px, py, w, h, cx_, cy_, rx_, ry_)) return false;
+      x = px;
+      y = py;
       return true;
     };
-    bool found = false;
     if (w > 0 && h > 0) {
-      for (uint32_t i : centres.live())
-        if (try_at(centres.x(i) - w / 2, centres.y(i) - h / 2)) {
-          found = true;
-          break;
-        }
-    } else {
-      for (size_t i = 0; i < spiral.table_size() && !found; ++i)
-        found = try_at(cx + spiral.dx(i) - w / 2, cy + spiral.dy(i) - h / 2);
+      for (uint32_t i : centres_.live())
+        if (try_at(centres_.x(i) - w / 2, centres_.y(i) - h / 2)) return true;
+      return false;
     }
-    if (!found) {
-      if (!placed.empty()) continue;
-      px = cx - w / 2;
-      py = cy - h / 2;
-    }
-    placed.push_back({px, py, w, h, size, k});
-    grid.insert(px, py, w, h);
+    for (size_t i = 0; i < spiral_.table_size(); ++i)
+      if (try_at(cx_ + spiral_.dx(i) - w / 2, cy_ + spiral_.dy(i) - h / 2)) return true;
+    return false;
+  }
+
+  void add(double x, double y, double w, double h) {
+    grid_.insert(x, y, w, h);
     if (w > 2 * kCentreMargin && h > 2 * kCentreMargin) {
-      const double x0 = px + kCentreMargin, x1 = px + w - kCentreMargin;
-      const double y0 = py + kCentreMargin, y1 = py + h - kCentreMargin;
-      centres.drop_if([&](double x, double y) { return x > x0 && x < x1 && y > y0 && y < y1; });
+      const double x0 = x + kCentreMargin, x1 = x + w - kCentreMargin;
+      const double y0 = y + kCentreMargin, y1 = y + h - kCentreMargin;
+      centres_.drop_if([&](double px, double py) { return px > x0 && px < x1 && py > y0 && py < y1; });
     }
   }
-  return placed;
+
+ private:
+  double W_, H_, T_, cx_, cy_, rx_, ry_;
+  const BoxFitTest& fit_;
+  SpiralWalk spiral_;
+  CandidateCentres centres_;
+  BoxGrid grid_;
+};
+
+}  // namespace
+
+std::vector<PlacedWord> wordcloud_place_words(std::span<const std::string> words, std::span<const double> sizes,
+                                              double width, double height, double top, const BoxFitTest& fit) {
+  SpiralBoxes boxes(width, height, top, fit);
+  return wordcloud_place_in_rank_order(words, sizes, width, height, top, boxes);
 }
 
 }  // namespace zq::plot

@@ -4,7 +4,9 @@
 #pragma once
 #include <cstdint>
 #include <cmath>
+#include <algorithm>
 #include <functional>
+#include <limits>
 #include <span>
 #include <string>
 #include <string_view>
@@ -144,11 +146,68 @@ inline constexpr double kCentreMargin = 0.01;
 inline constexpr double kWordBoxMargin = 8;
 double wordcloud_word_width(std::string_view word, double size);
 
-// The words in list order, each at the first spiral step whose box lies in
-// the band, passes `fit` and overlaps no placed box; words without a place are
-// left out, except the first, which falls back to the band centre. The walk
-// ends at the end of the spiral's table.
+// The rank rule of a cloud. Words come in list order (largest first); each
+// takes its own size, no larger than the word before it, and where `boxes`
+// finds no place for it, 0.9 of that size again and again down to the list's
+// smallest size. A word still without a place ends the cloud: every word
+// left out ranks below every word drawn. Passed over without ending it are a
+// word that would not fit in the band alone even at the smallest size and a
+// word whose size is not a finite number; the first word falls back to the
+// band centre at its last size. `boxes` answers find(w, h, x, y) (a place for
+// a w x h box, its corner in x, y) and add(x, y, w, h) (a box now placed).
+inline constexpr double kWordShrink = 0.9;
+template <class Boxes>
+std::vector<PlacedWord> wordcloud_place_in_rank_order(std::span<const std::string> words,
+                                                      std::span<const double> sizes, double W, double H, double T,
+                                                      Boxes& boxes);
+
+// The words by the rank rule, each at the first spiral step whose box lies
+// in the band (2 px inside its sides and bottom, on or below its top), passes
+// `fit` and overlaps no placed box. The walk ends at the end of the spiral's
+// table.
 std::vector<PlacedWord> wordcloud_place_words(std::span<const std::string> words, std::span<const double> sizes,
                                               double width, double height, double top, const BoxFitTest& fit);
+
+template <class Boxes>
+std::vector<PlacedWord> wordcloud_place_in_rank_order(std::span<const std::string> words,
+                                                      std::span<const double> sizes, double W, double H, double T,
+                                                      Boxes& boxes) {
+  double smallest = std::numeric_limits<double>::infinity();
+  for (size_t k = 0; k < words.size(); ++k)
+    if (std::isfinite(sizes[k])) smallest = std::min(smallest, sizes[k]);
+  std::vector<PlacedWord> placed;
+  placed.reserve(words.size());
+  double cap = std::numeric_limits<double>::infinity();
+  for (size_t k = 0; k < words.size(); ++k) {
+    double size = std::min(sizes[k], cap);  // NaN stays NaN
+    double w = wordcloud_word_width(words[k], size), h = size * 1.3 + 4;
+    double x = 0, y = 0;
+    bool found = false;
+    if (std::isfinite(size)) {
+      for (;;) {
+        if ((found = boxes.find(w, h, x, y))) break;
+        const double next = std::max(size * kWordShrink, smallest);
+        if (!(next < size)) break;
+        size = next;
+        w = wordcloud_word_width(words[k], size);
+        h = size * 1.3 + 4;
+      }
+    }
+    if (!found) {
+      if (placed.empty()) {
+        x = W / 2 - w / 2;
+        y = T + (H - T) / 2 - h / 2;
+      } else if (!std::isfinite(size) || w > W - 4 || h > H - 2 - T) {
+        continue;
+      } else {
+        break;
+      }
+    }
+    if (std::isfinite(size)) cap = size;
+    placed.push_back({x, y, w, h, size, k});
+    boxes.add(x, y, w, h);
+  }
+  return placed;
+}
 
 }  // namespace zq::plot
