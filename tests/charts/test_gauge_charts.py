@@ -85,7 +85,31 @@ def test_style_words(word):
 
 @pytest.mark.parametrize("value, text", [(72, "72.0"), (0.25, "0.2"), (0.35, "0.3"), (-0.04, "-0.0"), (1e20, "1" + "0" * 20 + ".0")])
 def test_value_text_one_decimal(value, text):
-    assert f'font-size="28" fill="#1e293b">{text}</text>' in svg_of(gauge(value=value))
+    assert re.search(f'font-size="\\d+" fill="#1e293b">{text}</text>', svg_of(gauge(value=value)))
+
+
+def text_boxes(chart):
+    """(text, left, top, right, bottom) of every text, from the shared width estimate (bold a quarter wider)."""
+    boxes = []
+    for e in parse_svg(chart).iter("{http://www.w3.org/2000/svg}text"):
+        size, x, y = float(e.get("font-size")), float(e.get("x")), float(e.get("y"))
+        w = size * 0.55 * len(e.text) * (1.25 if e.get("font-weight") == "800" else 1)
+        boxes.append((e.text, x - w / 2, y - 0.72 * size, x + w / 2, y + 0.2 * size))
+    return boxes
+
+
+@pytest.mark.parametrize("variant", ["basic", "radial", "arc270", "sleek", "tick", "segmented", "glow",
+                                     "concentric"])
+@pytest.mark.parametrize("value, top", [(72, 100), (7.3e9, 1e10), (-2.5e7, 1e8)])
+def test_value_text_keeps_clear_of_the_other_texts(variant, value, top):
+    chart = gauge(variant, value=value, max_val=top, label="")
+    boxes = text_boxes(chart)
+    number = f"{value:.0f}" if variant == "sleek" else f"{value:.1f}"
+    (_, l, t, r, b), = [box for box in boxes if box[0] == number]
+    assert 0 <= l and r <= 400
+    for text, l2, t2, r2, b2 in boxes:
+        if text not in (number, "G"):
+            assert r <= l2 or r2 <= l or b <= t2 or b2 <= t, (text, number)
 
 
 @pytest.mark.parametrize("kw, texts", [

@@ -7,6 +7,7 @@
 #include "html/page.hpp"
 #include "plot/statistical/common/svg_text.hpp"
 #include "plot/statistical/common/svg_writers.hpp"
+#include "plot/statistical/common/text_extent.hpp"
 
 namespace zq::plot {
 
@@ -65,13 +66,35 @@ void open_text(std::string& svg, double x, double y) {
 
 }  // namespace
 
-void gauge_write_value_text(std::string& svg, const GaugeOptions& o, double x, double y, int32_t font_size) {
+int32_t gauge_fitted_font(std::string_view text, int32_t font_size, double room) {
+  const double units = 1.25 * text_width_units(text);
+  if (!(units * font_size > room)) return font_size;
+  const double fits = std::floor(room / units);
+  return fits < 8 ? std::min(font_size, 8) : static_cast<int32_t>(fits);
+}
+
+int32_t gauge_write_value_text(std::string& svg, const GaugeOptions& o, double x, double y, int32_t font_size,
+                               double room) {
+  std::string value;
+  push_fixed1(value, o.value);
+  const int32_t size = gauge_fitted_font(value, font_size, room);
   open_text(svg, x, y);
   svg.append("font-weight=\"800\" font-size=\"");
-  push_int(svg, font_size);
+  push_int(svg, size);
   svg.append("\" fill=\"#1e293b\">");
-  push_fixed1(svg, o.value);
+  svg.append(value);
   svg.append("</text>");
+  return size;
+}
+
+double gauge_room_between_tick_labels(const GaugeOptions& o, const GaugeLayout& l) {
+  double widest = 0.0;
+  for (double end : {o.min_val, o.max_val}) {
+    std::string text;
+    push_fixed0(text, end);
+    widest = std::max(widest, text_width_estimate(text, 10));
+  }
+  return 2 * (l.radius + 10 - widest / 2 - 4);
 }
 
 void gauge_write_label(std::string& svg, const GaugeOptions& o, double x, double y) {

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "plot/statistical/gauge/options.hpp"
 
@@ -30,7 +31,16 @@ GaugeLayout gauge_layout(const GaugeOptions& o, double cy_factor, double radius_
 uint32_t gauge_band_colour(double f);
 
 void gauge_open_svg(std::string& svg, const GaugeOptions& o);
-void gauge_write_value_text(std::string& svg, const GaugeOptions& o, double x, double y, int32_t font_size);
+// The largest font size up to `font_size` (and not below 8) at which the
+// text's estimated width stays within `room` px, counting bold digits a
+// quarter wider than the shared estimate (as the common sans faces draw them).
+int32_t gauge_fitted_font(std::string_view text, int32_t font_size, double room);
+// The value in one decimal at the fitted size of at most `font_size`; the size used.
+int32_t gauge_write_value_text(std::string& svg, const GaugeOptions& o, double x, double y, int32_t font_size,
+                               double room);
+// The room of a value text centred between the scale end labels of
+// gauge_write_tick_labels, which share its line: 4 px clear of each.
+double gauge_room_between_tick_labels(const GaugeOptions& o, const GaugeLayout& l);
 void gauge_write_label(std::string& svg, const GaugeOptions& o, double x, double y);
 void gauge_write_tick_labels(std::string& svg, const GaugeOptions& o, const GaugeLayout& l);
 void gauge_write_arc(std::string& svg, double cx, double cy, double r, double start, double end, uint32_t colour,

@@ -32,7 +32,7 @@ std::string render_gauge_basic(const GaugeOptions& o) {
     gauge_needle(svg, l, 0.72 * l.radius, a, "#1e293b", "2.5");
     gauge_circle(svg, l.cx, l.cy, "8", 0, "#1e293b", 0);
     gauge_circle(svg, l.cx, l.cy, "4", 0, "#fff", 0);
-    gauge_write_value_text(svg, o, l.cx, l.cy + 30, 28);
+    gauge_write_value_text(svg, o, l.cx, l.cy + 30, 28, gauge_room_between_tick_labels(o, l));
     gauge_write_label(svg, o, l.cx, l.cy + 50);
     gauge_write_tick_labels(svg, o, l);
   });
@@ -47,13 +47,17 @@ std::string render_gauge_sleek(const GaugeOptions& o) {
     if (l.value_frac > 0.001)
       gauge_write_arc(svg, l.cx, l.cy, l.radius, kPi, kPi - l.value_frac * kPi, gauge_band_colour(l.value_frac),
                       l.thickness + 4, 1.0);
+    // The number sits between the arc's legs, 4 px clear of their inner edges.
+    std::string value;
+    push_fixed0(value, o.value);
     svg.append("<text x=\"");
     push_fixed2(svg, l.cx);
     svg.append("\" y=\"");
     push_fixed2(svg, l.cy + 10);
-    svg.append("\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-weight=\"800\" font-size=\"40\" "
-               "fill=\"#0f172a\">");
-    push_fixed0(svg, o.value);
+    svg.append("\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-weight=\"800\" font-size=\"");
+    push_int(svg, gauge_fitted_font(value, 40, 2 * (l.radius - (l.thickness + 4) / 2 - 4)));
+    svg.append("\" fill=\"#0f172a\">");
+    svg.append(value);
     svg.append("</text>");
     gauge_write_label(svg, o, l.cx, l.cy + 36);
   });
@@ -75,7 +79,7 @@ std::string render_gauge_glow(const GaugeOptions& o) {
       gauge_circle(svg, l.cx + l.radius * std::cos(e), l.cy - l.radius * std::sin(e), nullptr, 0.6 * l.thickness, nullptr,
              c, " filter=\"url(#zq-g-glow)\"");
     }
-    gauge_write_value_text(svg, o, l.cx, l.cy + 30, 28);
+    gauge_write_value_text(svg, o, l.cx, l.cy + 30, 28, gauge_room_between_tick_labels(o, l));
     gauge_write_label(svg, o, l.cx, l.cy + 50);
     gauge_write_tick_labels(svg, o, l);
   });

@@ -6,6 +6,13 @@
 
 namespace zq::plot {
 
+namespace {
+
+// The width inside a ring of radius r drawn `stroke` px wide, 4 px clear of it.
+double inner_room(double r, double stroke) { return 2 * (r - stroke / 2 - 4); }
+
+}  // namespace
+
 std::string render_gauge_tick(const GaugeOptions& o) {
   return render_gauge_frame(o, 0.65, 0.38, [&](std::string& svg, const GaugeLayout& l) {
     gauge_write_arc(svg, l.cx, l.cy, l.radius, kPi, 0.0, 0xe5e7eb, l.thickness, 1.0);
@@ -36,7 +43,7 @@ std::string render_gauge_tick(const GaugeOptions& o) {
     }
     gauge_needle(svg, l, 0.7 * l.radius, kPi - l.value_frac * kPi, "#0f172a", "2.4");
     gauge_circle(svg, l.cx, l.cy, "6", 0, "#0f172a", 0);
-    gauge_write_value_text(svg, o, l.cx, l.cy + 50, 22);
+    gauge_write_value_text(svg, o, l.cx, l.cy + 50, 22, o.width - 16.0);
     gauge_write_label(svg, o, l.cx, l.cy + 68);
   });
 }
@@ -71,12 +78,13 @@ std::string render_gauge_radial(const GaugeOptions& o) {
       push_fixed2(svg, l.cy);
       svg.append(")\"/>");
     }
-    gauge_write_value_text(svg, o, l.cx, l.cy + 6, 28);
+    const int32_t size = gauge_write_value_text(svg, o, l.cx, l.cy + 6, 28, inner_room(l.radius, l.thickness + 2));
     gauge_write_label(svg, o, l.cx, l.cy + 28);
+    // The share stands 4 px above the value's digits (0.72 of its size high).
     svg.append("<text x=\"");
     push_fixed2(svg, l.cx);
     svg.append("\" y=\"");
-    push_fixed2(svg, l.cy - 6);
+    push_fixed2(svg, l.cy + 6 - 0.72 * size - 4);
     svg.append("\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#94a3b8\">");
     push_fixed0(svg, 100.0 * l.value_frac);
     svg.append("%</text>");
@@ -102,7 +110,7 @@ std::string render_gauge_arc270(const GaugeOptions& o) {
     if (l.value_frac > 0.001)
       gauge_write_arc(svg, l.cx, l.cy, l.radius, kArcStart, arc270_angle(l.value_frac),
                       gauge_band_colour(l.value_frac), l.thickness + 2, 1.0);
-    gauge_write_value_text(svg, o, l.cx, l.cy + 8, 30);
+    gauge_write_value_text(svg, o, l.cx, l.cy + 8, 30, inner_room(l.radius, l.thickness + 2));
     gauge_write_label(svg, o, l.cx, l.cy + 30);
     for (int side = 0; side < 2; ++side) {
       svg.append("<text x=\"");
@@ -128,7 +136,7 @@ std::string render_gauge_segmented(const GaugeOptions& o) {
       push_fixed2(svg, l.thickness + 2);
       svg.append("\" stroke-linecap=\"round\"/>");
     }
-    gauge_write_value_text(svg, o, l.cx, l.cy + 30, 28);
+    gauge_write_value_text(svg, o, l.cx, l.cy + 30, 28, gauge_room_between_tick_labels(o, l));
     gauge_write_label(svg, o, l.cx, l.cy + 50);
     gauge_write_tick_labels(svg, o, l);
   });
@@ -148,21 +156,27 @@ std::string render_gauge_concentric(const GaugeOptions& o) {
       gauge_write_arc(svg, l.cx, l.cy, r2, kPi, kPi - l.comparison_frac * kPi, 0x94a3b8, w + 1, 0.95);
     else
       gauge_write_arc(svg, l.cx, l.cy, r2, kPi, (l.value_frac * -0.7) * kPi + kPi, 0x94a3b8, w + 1, 0.6);
-    gauge_write_value_text(svg, o, l.cx, l.cy + 18, 28);
+    // Both texts keep within the inner ring, whose ends reach down to the value's line.
+    const double room = inner_room(r2, w + 1);
+    gauge_write_value_text(svg, o, l.cx, l.cy + 18, 28, room);
     gauge_write_label(svg, o, l.cx, l.cy + 40);
+    std::string caption;
+    if (o.comparison) {
+      caption = "vs ";
+      push_fixed0(caption, *o.comparison);
+    } else {
+      push_fixed0(caption, o.value);
+      caption.push_back('/');
+      push_fixed0(caption, o.max_val);
+    }
     svg.append("<text x=\"");
     push_fixed2(svg, l.cx);
     svg.append("\" y=\"");
     push_fixed2(svg, l.cy - 8);
-    svg.append("\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#94a3b8\">");
-    if (o.comparison) {
-      svg.append("vs ");
-      push_fixed0(svg, *o.comparison);
-    } else {
-      push_fixed0(svg, o.value);
-      svg.push_back('/');
-      push_fixed0(svg, o.max_val);
-    }
+    svg.append("\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"");
+    push_int(svg, gauge_fitted_font(caption, 10, room));
+    svg.append("\" fill=\"#94a3b8\">");
+    svg.append(caption);
     svg.append("</text>");
   });
 }
