@@ -158,3 +158,33 @@ def test_hovered_stage_shows_its_own_card(open_page):
         pg.wait_for_timeout(150)
         head = pg.evaluate("() => (document.querySelector('#zq-tip .zq-head') || {}).textContent || null")
         assert head == "Card " + label
+
+
+# For each stage label: whether it is drawn inside its stage (white), and
+# whether both its ends lie inside the stage's shape, or else outside it and
+# short of the stage's value text.
+LABEL_PLACES = """() => {
+  const svg = document.querySelector('svg');
+  const shapes = [...svg.querySelectorAll('[data-idx]')];
+  const values = [...svg.querySelectorAll('text[text-anchor="start"][font-size="10"]')];
+  return [...svg.querySelectorAll('text[font-size="11"][font-weight="700"]')].map((t, i) => {
+    const b = t.getBBox(), y = b.y + b.height / 2, shape = shapes.find(s =>
+      s.getBBox().y <= y && y <= s.getBBox().y + s.getBBox().height);
+    const inside = x => shape.isPointInFill(new DOMPoint(x, y));
+    const value = values.find(v => Math.abs(v.getBBox().y + v.getBBox().height / 2 - y) < 3);
+    return [t.getAttribute('fill'), inside(b.x + 1) && inside(b.x + b.width - 1),
+            !inside(b.x) && !inside(b.x + b.width) && b.x + b.width < value.getBBox().x];
+  });
+}"""
+
+
+@pytest.mark.parametrize("variant", ["basic", "stepped", "rounded", "chevron", "gradient", "pyramid", "inverted",
+                                     "conversion"])
+def test_labels_wider_than_their_stage_stand_beside_it(open_page, variant):
+    labels = ["Visitors from organic search", "Signed up", "Started a free trial", "Converted to paid", "Renewed"]
+    pg = open_page(funnel(variant, labels, [10000, 4000, 1500, 300, 40]), f"funnel_{variant}.html")
+    places = pg.evaluate(LABEL_PLACES)
+    # The pyramid widens its last stages: every label fits in it.
+    assert len(places) >= 4 and any(fill == "#374151" for fill, _, _ in places) == (variant != "pyramid")
+    for fill, within, beside in places:
+        assert within if fill == "#ffffff" else beside

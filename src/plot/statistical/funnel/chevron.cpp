@@ -1,5 +1,7 @@
 // The chevron funnel: centred arrows with a 16-unit point and notch; each row
 // depends on its own value only.
+#include <algorithm>
+
 #include "plot/statistical/funnel/common.hpp"
 #include "plot/statistical/common/svg_text.hpp"
 
@@ -19,7 +21,8 @@ std::string render_funnel_chevron(const FunnelOptions& o) {
       put_point(out, " L ", xl + 16, ym);
       out.append(" Z");
       close_stage_path(out, stage_colour(o, i), "0.92");
-      write_stage_texts(out, o, l, i, sat_sum(ym));
+      // From the notch to the point; past each other on a stage under 16 px wide.
+      write_stage_texts(out, o, l, i, sat_sum(ym), {std::min(xl + 16, xr), std::max(xl + 16, xr)});
     }
   });
 }

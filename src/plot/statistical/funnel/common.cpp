@@ -8,6 +8,7 @@
 #include "plot/statistical/common/palette.hpp"
 #include "plot/statistical/common/svg_text.hpp"
 #include "plot/statistical/common/svg_writers.hpp"
+#include "plot/statistical/common/text_extent.hpp"
 
 namespace zq::plot {
 
@@ -84,10 +85,31 @@ void svg_write_stage_value(std::string& out, int32_t x, int32_t y, double value)
   out.append("</text>");
 }
 
+namespace {
+
+// Bold text is drawn about 15 % wider than the shared estimate; 4 px are kept clear a side.
+double stage_label_width(std::string_view label) { return 1.15 * text_width_estimate(cut_to_bytes(label, 18), 11) + 8; }
+
+}  // namespace
+
 void write_stage_texts(std::string& out, const FunnelOptions& o, const FunnelLayout& l, size_t i, int32_t y,
-                       bool with_label) {
+                       StageSpan span, bool with_label) {
   if (!o.show_text) return;
-  if (with_label) svg_write_stage_label(out, l.center_x, y, l.labels[i]);
+  if (with_label) {
+    const double need = stage_label_width(l.labels[i]);
+    const int64_t room = 2 * std::min(l.center_x - span.left, span.right - l.center_x);
+    const int64_t outside = std::max<int64_t>(span.right, l.center_x) + 6;
+    const int64_t value_x = int64_t{o.width} + 8 - l.pad_right;
+    if (need <= static_cast<double>(room) || static_cast<double>(outside) + need > static_cast<double>(value_x)) {
+      svg_write_stage_label(out, l.center_x, y, l.labels[i]);
+    } else {
+      open_text(out, sat_sum(outside), y,
+                "\" text-anchor=\"start\" font-family=\"Arial,sans-serif\" font-size=\"11\" font-weight=\"700\" "
+                "fill=\"#374151\" pointer-events=\"none\">");
+      append_xml_escaped(out, cut_to_bytes(l.labels[i], 18));
+      out.append("</text>");
+    }
+  }
   svg_write_stage_share(out, l.pad_left - 8, y, l.values[i], l.max_value);
   svg_write_stage_value(out, sat_sum(int64_t{o.width} + 8 - l.pad_right), y, l.values[i]);
 }

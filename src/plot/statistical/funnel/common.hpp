@@ -39,8 +39,17 @@ void svg_write_stage_label(std::string& out, int32_t x, int32_t y, std::string_v
 void svg_write_stage_share(std::string& out, int32_t x, int32_t y, double value, double reference);
 void svg_write_stage_value(std::string& out, int32_t x, int32_t y, double value);
 // The three texts of stage i on the line y, when the options show texts.
+// The shape spans `left` to `right` on that line: a label that does not fit
+// in it, centred, is written outside it, dark, starting 6 px right of it,
+// when it fits there before the value text.
+struct StageSpan {
+  int64_t left, right;
+  static StageSpan centred(const FunnelLayout& l, int64_t width) {
+    return {l.center_x - width / 2, l.center_x + width / 2};
+  }
+};
 void write_stage_texts(std::string& out, const FunnelOptions& o, const FunnelLayout& l, size_t i, int32_t y,
-                       bool with_label = true);
+                       StageSpan span, bool with_label = true);
 // `<path data-idx="i" data-lbl="label" d="`: the opening of a stage shape.
 void open_stage_path(std::string& out, const FunnelLayout& l, size_t i, size_t idx);
 // " x y" as the family writes a point, after `lead` (" L ", "M ", ...).

@@ -22,7 +22,8 @@ std::string render_funnel_pyramid(const FunnelOptions& o) {
       if (B > 2) put_point(out, " L ", c - B / 2, yb);
       out.append(" Z");
       close_stage_path(out, stage_colour(o, i), "0.92");
-      write_stage_texts(out, o, l, i, sat_sum(y + l.stage_height / 2), T > 60);
+      write_stage_texts(out, o, l, i, sat_sum(y + l.stage_height / 2), StageSpan::centred(l, (int64_t{T} + B) / 2),
+                        T > 60);
       t = b;
     }
   });

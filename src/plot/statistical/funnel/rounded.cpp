@@ -27,7 +27,7 @@ std::string render_funnel_rounded(const FunnelOptions& o) {
       put_point(out, " ", lt + 10, y);
       out.append(" Z");
       close_stage_path(out, stage_colour(o, i), "0.92");
-      write_stage_texts(out, o, l, i, sat_sum(y + l.stage_height / 2));
+      write_stage_texts(out, o, l, i, sat_sum(y + l.stage_height / 2), StageSpan::centred(l, (int64_t{t} + w) / 2));
     }
   });
 }

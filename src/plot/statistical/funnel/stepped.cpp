@@ -23,7 +23,7 @@ std::string render_funnel_stepped(const FunnelOptions& o) {
       out.append("\" rx=\"3\" fill=\"");
       push_colour(out, stage_colour(o, i));
       out.append("\" opacity=\"0.92\"/>");
-      write_stage_texts(out, o, l, i, sat_sum(int64_t{y} + l.stage_height / 2));
+      write_stage_texts(out, o, l, i, sat_sum(int64_t{y} + l.stage_height / 2), StageSpan::centred(l, w));
     }
   });
 }

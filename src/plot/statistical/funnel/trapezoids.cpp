@@ -5,13 +5,22 @@
 
 namespace zq::plot {
 
+namespace {
+
+// The joined trapezoid half way down.
+StageSpan joined_span(const FunnelLayout& l, size_t i) {
+  return StageSpan::centred(l, (int64_t{l.width_of(i == 0 ? 1.0 : l.ratio(i - 1))} + l.width_of(l.ratio(i))) / 2);
+}
+
+}  // namespace
+
 std::string render_funnel_basic(const FunnelOptions& o) {
   return render_funnel_stages(o, 260, [&](std::string& out, const FunnelLayout& l) {
     for (size_t i = 0; i < l.count; ++i) {
       open_stage_path(out, l, i, i);
       write_joined_trapezoid(out, l, i);
       close_stage_path(out, stage_colour(o, i), "0.9");
-      write_stage_texts(out, o, l, i, sat_sum(int64_t{l.top(i)} + l.stage_height / 2));
+      write_stage_texts(out, o, l, i, sat_sum(int64_t{l.top(i)} + l.stage_height / 2), joined_span(l, i));
     }
   });
 }
@@ -23,7 +32,7 @@ std::string render_funnel_conversion(const FunnelOptions& o) {
       open_stage_path(out, l, i, i);
       write_joined_trapezoid(out, l, i);
       close_stage_path(out, stage_colour(o, i), "0.9");
-      write_stage_texts(out, o, l, i, sat_sum(int64_t{y} + l.stage_height / 2));
+      write_stage_texts(out, o, l, i, sat_sum(int64_t{y} + l.stage_height / 2), joined_span(l, i));
       // The drop-off to the next stage is drawn whatever show_text says.
       if (i + 1 < l.count && l.values[i] > 0.0) {
         out.append("<text x=\"");
@@ -59,7 +68,7 @@ std::string render_funnel_gradient(const FunnelOptions& o) {
       out.append("\" fill=\"url(#fnglg-");
       push_u64(out, i);
       out.append(")\"/>");
-      write_stage_texts(out, o, l, i, sat_sum(int64_t{l.top(i)} + l.stage_height / 2));
+      write_stage_texts(out, o, l, i, sat_sum(int64_t{l.top(i)} + l.stage_height / 2), joined_span(l, i));
     }
   });
 }
