@@ -102,7 +102,10 @@ def test_constructor_keywords_are_the_signature():
     with pytest.raises(OverflowError):
         v.Lasso(max_iter=-1)
     r = v.RidgeClassifier()
-    r.set_params({"fit_intercept": False, "alpha": 3})
+    with pytest.raises(ValueError, match="^invalid parameter 'fit_intercept' for RidgeClassifier: valid parameters are 'alpha'$"):
+        r.set_params({"fit_intercept": False, "alpha": 3})
+    assert r.get_params() == {"alpha": 1.0}
+    r.set_params({"alpha": 3})
     assert r.get_params() == {"alpha": 3.0}
 
 
@@ -110,15 +113,18 @@ def test_constructor_keywords_are_the_signature():
 
 def test_state_before_fit():
     assert (v.LinearRegression().coef_, v.LinearRegression().n_features_in_) == ([], 0)
-    assert v.LinearRegression().predict([[1.0, 2.0], [3.0, 4.0]]).tolist() == [0.0, 0.0]
     lr = v.LogisticRegression()
     assert lr.coef_.shape == (0,) and lr.intercept_ == 0.0 and lr.classes_ == []
-    assert lr.predict_proba([[1.0], [2.0]]).shape == (2, 0)
     assert v.RidgeClassifier().coef_.shape == (0,) and v.RidgeClassifier().intercept_ == 0.0
     assert (v.LinearSVC().coef_, v.LinearSVC().intercept_) == ([], [])
-    assert v.LinearSVC().decision_function([[1.0]]).shape == (0,)
-    assert v.SGDClassifier().decision_function([[1.0], [2.0]]).tolist() == [0.0, 0.0]
     assert (v.ElasticNet().n_iter_, v.SGDRegressor().n_iter_) == (0, 0)
+    # Answers need a fit (the attributes above read as empty until then).
+    for call, name in [(lambda: v.LinearRegression().predict([[1.0, 2.0]]), "LinearRegression"),
+                       (lambda: lr.predict_proba([[1.0], [2.0]]), "LogisticRegression"),
+                       (lambda: v.LinearSVC().decision_function([[1.0]]), "LinearSVC"),
+                       (lambda: v.SGDClassifier().decision_function([[1.0], [2.0]]), "SGDClassifier")]:
+        with pytest.raises(ValueError, match=f"^this {name} is not fitted yet: call fit first$"):
+            call()
 
 
 def test_ridge_worked_example():
@@ -269,14 +275,15 @@ def test_fewer_targets_than_rows_refused_before_any_change(name):
 def test_classifier_refusals(name):
     x, y = blobs(k=2)
     m = getattr(v, name)()
-    with pytest.raises(ValueError, match="^this model is not fitted yet: call fit first$"):
+    with pytest.raises(ValueError, match=f"^this {name} is not fitted yet: call fit first$"):
         m.predict(x)
     with pytest.raises(ValueError, match="^y is empty: there is no class to fit$"):
         m.fit(x, [])
     with pytest.raises(ValueError, match=f"^{FEWER}$"):
         m.fit(x, y[:-1])
     assert m.classes_ == []
-    assert m.predict(np.zeros((0, 2))).tolist() == []
+    with pytest.raises(ValueError, match="not fitted"):  # refused fits train nothing
+        m.predict(np.zeros((0, 2)))
 
 
 def test_checkpoint_id_is_converted_first():

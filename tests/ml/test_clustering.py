@@ -133,8 +133,9 @@ def test_kmeans_fit_and_queries():
 
 def test_kmeans_edge_fits():
     unfitted = v.KMeans()
-    assert unfitted.predict([[1.0, 2.0]] * 4).tolist() == [0, 0, 0, 0]
-    assert unfitted.transform([[1.0, 2.0]]).shape == (0, 0)
+    for call in (unfitted.predict, unfitted.transform):
+        with pytest.raises(ValueError, match="^this KMeans is not fitted yet: call fit first$"):
+            call([[1.0, 2.0]] * 4)
     zero = v.KMeans(k=0)
     assert zero.fit_predict([[1.0], [2.0]]).tolist() == []
     assert (zero.labels_, zero.cluster_centers_, zero.inertia_, zero.n_iter_) == ([], [], 0.0, 300)

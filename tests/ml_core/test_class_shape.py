@@ -76,9 +76,9 @@ def test_reprs(make, text):
 
 def test_set_params_rules():
     sgd = v.SGDClassifier()
-    assert sgd.set_params({"loss": "log_loss", "alpha": 0.5, "unknown": object()}) is None
+    assert sgd.set_params({"loss": "log_loss", "alpha": 0.5}) is None
     assert sgd.loss_ == "hinge" and sgd.alpha_ == 0.5
-    assert v.NearestCentroid().set_params({"anything": 1}) is None
+    assert v.NearestCentroid().set_params({}) is None
     knn = v.KNeighborsClassifier()
     knn.set_params({"weights": "distance", "n_neighbors": np.int64(7)})
     assert knn.get_params() == {"n_neighbors": 7, "weights": "distance"}

@@ -153,9 +153,14 @@ def test_constructor_and_set_params_rules():
     g.set_params({"var_smoothing": 0.5})
     assert repr(g) == "GaussianNB()" and g.var_smoothing_ == 0.5
     b = v.BernoulliNB()
-    b.set_params({"alpha": 2, "ALPHA": 7, "other": 1})
+    with pytest.raises(ValueError, match="^invalid parameter 'ALPHA' for BernoulliNB: valid parameters are 'alpha' and 'binarize'$"):
+        b.set_params({"alpha": 2, "ALPHA": 7})
+    assert b.alpha_ == 1.0
+    b.set_params({"alpha": 2})
     assert b.alpha_ == 2.0 and b.get_params() == {"alpha": 2.0, "binarize": 0.0}
-    assert v.NearestCentroid().set_params({"metric": "manhattan"}) is None
+    assert v.NearestCentroid().set_params({}) is None
+    with pytest.raises(ValueError, match="^invalid parameter 'metric' for NearestCentroid: NearestCentroid has no parameters$"):
+        v.NearestCentroid().set_params({"metric": "manhattan"})
     for bad in ([("metric", "x")], {1: 2}):
         with pytest.raises(TypeError, match="_params"):
             v.NearestCentroid().set_params(bad)
@@ -236,14 +241,15 @@ def test_fewer_labels_than_rows(name):
 
 def test_never_fitted_answers():
     q = np.ones((5, 2))
-    assert np.isnan(v.KNeighborsRegressor().predict(q)).all()
-    for name in CLASSIFIERS:
+    for name in ["KNeighborsRegressor"] + CLASSIFIERS:
         est = getattr(v, name)()
+        not_fitted = f"^this {name} is not fitted yet: call fit first$"
         if hasattr(est, "predict_proba"):
-            assert est.predict_proba(q).shape == (0, 0)
-        with pytest.raises(ValueError, match="not fitted"):
-            est.predict(q)
-        assert est.predict(np.empty((0, 2))).shape == (0,)
+            with pytest.raises(ValueError, match=not_fitted):
+                est.predict_proba(q)
+        for rows in (q, np.empty((0, 2))):
+            with pytest.raises(ValueError, match=not_fitted):
+                est.predict(rows)
 
 
 def test_zero_neighbours_refused_at_every_query():

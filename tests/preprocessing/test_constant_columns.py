@@ -83,10 +83,11 @@ def test_incremental_fits_follow_the_same_rule():
     np.testing.assert_array_equal(a.transform([[0.5]]), [[2.0]])
 
 
-def test_a_column_with_nan_is_not_taken_for_a_constant():
+def test_a_column_with_nan_is_refused_not_taken_for_a_constant():
     s = v.StandardScaler()
-    s.fit([[1.0], [float("nan")], [1.0]])
-    assert np.isnan(s.mean_[0]) and s.scale_ == [1.0]
+    with pytest.raises(ValueError, match="^X contains NaN at row 1, column 0"):
+        s.fit([[1.0], [float("nan")], [1.0]])
+    assert s.mean_ == [] and s.scale_ == []
 
 
 def test_json_command_uses_the_same_rule():

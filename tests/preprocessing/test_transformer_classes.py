@@ -83,11 +83,12 @@ def test_scalers_worked_examples():
 
 
 def test_unfitted_transforms():
-    with pytest.raises(ValueError, match="not fitted"):
-        v.StandardScaler().transform(X)
-    np.testing.assert_array_equal(v.StandardScaler(False, False).transform(X), X)
-    assert v.PCA().transform(X).shape == (0, 0) and v.PCA().inverse_transform(X).shape == (0, 0)
-    assert v.PolynomialFeatures().transform(X).shape == (0, 0)
+    for call, name in [(lambda: v.StandardScaler().transform(X), "StandardScaler"),
+                       (lambda: v.StandardScaler(False, False).transform(X), "StandardScaler"),
+                       (lambda: v.PCA().transform(X), "PCA"), (lambda: v.PCA().inverse_transform(X), "PCA"),
+                       (lambda: v.PolynomialFeatures().transform(X), "PolynomialFeatures")]:
+        with pytest.raises(ValueError, match=f"^this {name} is not fitted yet: call fit first$"):
+            call()
     assert v.StandardScaler().mean_ == [] and v.StandardScaler().n_samples_seen_ == 0
 
 
@@ -180,7 +181,8 @@ def test_category_encoders():
         v.OrdinalEncoder().fit([["a", "b"], ["c"]])
     with pytest.raises(ValueError, match="^X has 2 features, but this model was fitted with 1 features$"):
         o.transform([["a", "b"]])
-    assert v.OneHotEncoder().transform([["a"]]).shape == (0, 0)
+    with pytest.raises(ValueError, match="^this OneHotEncoder is not fitted yet: call fit first$"):
+        v.OneHotEncoder().transform([["a"]])
 
 
 def test_only_fit_records_a_task(run_with_tasks):

@@ -12,7 +12,6 @@ import vororo as v
 REGRESSORS = ["DecisionTreeRegressor", "RandomForestRegressor", "AdaBoostRegressor", "GradientBoostingRegressor"]
 CLASSIFIERS = ["DecisionTreeClassifier", "RandomForestClassifier", "AdaBoostClassifier", "GradientBoostingClassifier"]
 DOCS = json.loads((pathlib.Path(__file__).parent / "tree_docs.json").read_text())
-NOT_FITTED = "^this model is not fitted yet: call fit first$"
 
 
 def data(n=400, p=4, seed=0):
@@ -185,8 +184,6 @@ def test_fit_predict_score_and_input_forms(name):
 def test_probabilities(name):
     x, _, labels = data()
     model = getattr(v, name)()
-    if name != "DecisionTreeClassifier":  # a never-fitted tree refuses (see test_unfitted_answers)
-        assert model.predict_proba(x[:5]).shape == (0, 0)
     model.fit(x, labels)
     p = model.predict_proba(x[:6])
     assert p.shape == (6, 3) and p.dtype == np.float64
@@ -220,16 +217,16 @@ def test_learning_rate_is_read_at_predict():
 
 def test_unfitted_answers():
     x, y, labels = data()
-    assert np.all(v.GradientBoostingRegressor().predict(x) == 0.0)
-    assert np.all(v.AdaBoostRegressor().predict(x) == 0.0)
-    for name in ["DecisionTreeRegressor", "RandomForestRegressor"] + CLASSIFIERS:
+    for name in REGRESSORS + CLASSIFIERS:
         model = getattr(v, name)()
-        with pytest.raises(ValueError, match=NOT_FITTED):
+        not_fitted = f"^this {name} is not fitted yet: call fit first$"
+        with pytest.raises(ValueError, match=not_fitted):
             model.predict(x)
-        with pytest.raises(ValueError, match=NOT_FITTED):
+        with pytest.raises(ValueError, match=not_fitted):
             model.score(x, labels if name in CLASSIFIERS else y)
-    with pytest.raises(ValueError, match=NOT_FITTED):
-        v.DecisionTreeClassifier().predict_proba(x)
+        if name in CLASSIFIERS:
+            with pytest.raises(ValueError, match=not_fitted):
+                model.predict_proba(x)
 
 
 def test_boosting_edge_answers():
@@ -256,7 +253,7 @@ def test_refusals_raise_value_error(name):
     for bad in (np.nan, np.inf, -np.inf):
         broken = x.copy()
         broken[5, 2] = bad
-        with pytest.raises(ValueError, match="NaN or an infinity"):
+        with pytest.raises(ValueError, match="^X contains (NaN|infinity) at row 5, column 2"):
             model.fit(broken, target)
     with pytest.raises(ValueError, match="^X has no rows to train on$"):
         model.fit(np.zeros((0, 4)), target[:0] if name not in CLASSIFIERS else [1])

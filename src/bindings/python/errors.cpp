@@ -108,29 +108,18 @@ std::string cannot_convert_message(PyObject* obj, std::string_view target) {
   return m;
 }
 
-void rethrow_under_argument(std::string_view name, CauseRule rule) {
-  if (!PyErr_Occurred()) throw_current_error();
-  if (!PyErr_ExceptionMatches(PyExc_TypeError)) throw ErrorAlreadySet{};
-  PyObject* original = take_raised();
-  // Only an exception of exactly TypeError is renamed; subclasses pass unchanged.
-  if (Py_TYPE(original) != reinterpret_cast<PyTypeObject*>(PyExc_TypeError)) {
-    restore_raised(original);
-    throw ErrorAlreadySet{};
-  }
-  std::string message = "argument '";
-  message += name;
-  message += "': ";
-  if (Ref text = Ref::steal(PyObject_Str(original)); text) {
-    Py_ssize_t size = 0;
-    if (const char* utf8 = PyUnicode_AsUTF8AndSize(text.get(), &size)) message.append(utf8, static_cast<size_t>(size));
-  }
+namespace {
+// Raises `replacement_type` with `message` in place of `original`, chained
+// to it by `rule`, and throws.
+[[noreturn]] void replace_raised(PyObject* original, PyObject* replacement_type, const std::string& message,
+                                 CauseRule rule) {
   PyErr_Clear();
   PyObject* text = PyUnicode_FromStringAndSize(message.data(), static_cast<Py_ssize_t>(message.size()));
   if (text == nullptr) {
     Py_DECREF(original);
     throw_current_error();
   }
-  PyObject* replacement = PyObject_CallOneArg(PyExc_TypeError, text);
+  PyObject* replacement = PyObject_CallOneArg(replacement_type, text);
   Py_DECREF(text);
   if (replacement == nullptr) {
     Py_DECREF(original);
@@ -144,6 +133,46 @@ void rethrow_under_argument(std::string_view name, CauseRule rule) {
   }
   restore_raised(replacement);
   throw ErrorAlreadySet{};
+}
+
+std::string text_of(PyObject* exc) {
+  std::string out;
+  if (Ref text = Ref::steal(PyObject_Str(exc)); text) {
+    Py_ssize_t size = 0;
+    if (const char* utf8 = PyUnicode_AsUTF8AndSize(text.get(), &size)) out.assign(utf8, static_cast<size_t>(size));
+  }
+  return out;
+}
+}  // namespace
+
+void rethrow_under_argument(std::string_view name, CauseRule rule) {
+  if (!PyErr_Occurred()) throw_current_error();
+  if (!PyErr_ExceptionMatches(PyExc_TypeError)) throw ErrorAlreadySet{};
+  PyObject* original = take_raised();
+  // Only an exception of exactly TypeError is renamed; subclasses pass unchanged.
+  if (Py_TYPE(original) != reinterpret_cast<PyTypeObject*>(PyExc_TypeError)) {
+    restore_raised(original);
+    throw ErrorAlreadySet{};
+  }
+  std::string message = "argument '";
+  message += name;
+  message += "': ";
+  message += text_of(original);
+  replace_raised(original, PyExc_TypeError, message, rule);
+}
+
+void rethrow_in_context(std::string_view prefix, std::string_view suffix) {
+  if (!PyErr_Occurred()) throw_current_error();
+  PyObject* original = take_raised();
+  PyObject* type = reinterpret_cast<PyObject*>(Py_TYPE(original));
+  if (type != PyExc_TypeError && type != PyExc_ValueError && type != PyExc_OverflowError) {
+    restore_raised(original);
+    throw ErrorAlreadySet{};
+  }
+  std::string message(prefix);
+  message += text_of(original);
+  message += suffix;
+  replace_raised(original, type, message, CauseRule::ChainOriginal);
 }
 
 }  // namespace zq::py

@@ -56,6 +56,10 @@ enum class CauseRule { KeepOriginalCause, ChainOriginal };
 // Re-raises a pending TypeError as "argument '<name>': <message>"; any other
 // pending error is left as it is.
 [[noreturn]] void rethrow_under_argument(std::string_view name, CauseRule rule);
+// Re-raises a pending TypeError, ValueError or OverflowError (exactly those
+// types) as the same type with "<prefix><message><suffix>", the original
+// chained as its cause; any other pending error is left as it is.
+[[noreturn]] void rethrow_in_context(std::string_view prefix, std::string_view suffix = {});
 
 // "'<type qualname>' object cannot be converted to '<target>'".
 std::string cannot_convert_message(PyObject* obj, std::string_view target);

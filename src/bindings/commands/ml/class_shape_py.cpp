@@ -54,6 +54,23 @@ PyObject* params_dict(Call& call, const char* name) {
   });
 }
 
+// Refuses a key of set_params that names no parameter of the class.
+void require_known_params(const ClassShape& shape, PyObject* params) {
+  PyObject *key, *value;
+  Py_ssize_t pos = 0;
+  while (PyDict_Next(params, &pos, &key, &value)) {
+    const std::string_view name = py::to_text(key);
+    bool known = false;
+    for (const ParamRow& row : shape.params) known |= name == row.name;
+    if (known) continue;
+    std::vector<std::string> names;
+    for (const ParamRow& row : shape.params) names.emplace_back(row.name);
+    const std::string valid = names.empty() ? std::string(shape.name) + " has no parameters"
+                                            : "valid parameters are " + py::quoted_name_list(names);
+    py::raise_value_error("invalid parameter '" + std::string(name) + "' for " + shape.name + ": " + valid);
+  }
+}
+
 }  // namespace
 
 bool register_shape(const ClassShape& shape) {
@@ -70,6 +87,11 @@ const ClassShape* find_shape(std::string_view class_name) {
 ShapedRecord& shaped(PyObject* self) {
   ShapedRecord& rec = py::record_as<ShapedRecord>(self, class_name_of(self));
   return rec;
+}
+
+void require_fitted(PyObject* self) {
+  const ShapedRecord& rec = shaped(self);
+  if (!rec.fitted) py::raise_value_error(std::string("this ") + rec.shape->name + " is not fitted yet: call fit first");
 }
 
 ParamValue param_from_python(ParamKind kind, PyObject* o) {
@@ -135,6 +157,7 @@ PyObject* get_params_body(Call& call) {
 PyObject* set_params_body(Call& call) {
   ShapedRecord& rec = shaped(call.self());
   PyObject* params = params_dict(call, "params");
+  require_known_params(*rec.shape, params);
   py::WriteBorrow hold(call.self());
   // Every given value is converted before any is stored: a value of the wrong
   // type fails the call, naming its parameter, and changes nothing.
@@ -155,8 +178,8 @@ PyObject* set_params_body(Call& call) {
 }
 
 PyObject* ignore_params_body(Call& call) {
-  shaped(call.self());
-  params_dict(call, "_params");
+  ShapedRecord& rec = shaped(call.self());
+  require_known_params(*rec.shape, params_dict(call, "_params"));
   return py::none();
 }
 
@@ -172,11 +195,11 @@ PyObject* score_body(Call& call) {
   Ref predictions = Ref::steal(py::check(PyObject_CallMethod(call.self(), "predict", "O", call.arg("x"))));
   py::ReadBorrow hold(call.self());
   if (classifier) {
-    std::vector<int32_t> y = ml_extract_labels(call.arg("y"));
+    std::vector<int32_t> y = model_labels(call.arg("y"));
     std::vector<int32_t> p = ml_extract_labels(predictions.get());
     return py::new_float(metrics::accuracy_score_core(y, p));
   }
-  std::vector<double> y = ml_extract_targets(call.arg("y"));
+  std::vector<double> y = model_targets(call.arg("y"));
   std::vector<double> p = ml_extract_targets(predictions.get());
   return py::new_float(metrics::r2_score_core(y, p));
 }

@@ -25,6 +25,7 @@ struct ShapedRecord : py::Record {
   const ClassShape* shape = nullptr;
   Params params;
   std::unique_ptr<LearnedState> learned;
+  bool fitted = false;  // a fit has succeeded: the learned state is the model's
 
   template <class T>
   T& learned_as() {
@@ -53,6 +54,22 @@ PyObject* ignore_params_body(py::Call& call);  // takes `_params` and changes no
 PyObject* doc_body(py::Call& call);
 PyObject* score_body(py::Call& call);  // accuracy or R² of the instance's own predict
 PyObject* shape_repr_slot(PyObject* self);
+
+// Methods that use the learned state refuse an instance that no fit has
+// trained: "this Ridge is not fitted yet: call fit first" (ValueError).
+void require_fitted(PyObject* self);
+template <py::Body B>
+PyObject* needs_fit(py::Call& call) {
+  require_fitted(call.self());
+  return B(call);
+}
+// A fit, partial_fit or fit_transform marks the instance trained once it succeeds.
+template <py::Body B>
+PyObject* marks_fitted(py::Call& call) {
+  PyObject* out = B(call);
+  if (out != nullptr) shaped(call.self()).fitted = true;
+  return out;
+}
 
 PyObject* param_to_python(const ParamValue& v);
 ParamValue param_from_python(ParamKind kind, PyObject* o);

@@ -19,28 +19,20 @@ using py::Convention;
 using py::FunctionRow;
 using K = ParamKind;
 
-// Estimator rows shared by all 24.
-#define ZQ_ESTIMATOR_ROWS                                              \
-  {"get_params", Convention::NoArgs, "($self)", get_params_body},      \
-      {"set_params", Convention::FastCall, "($self, params)", set_params_body}, \
-      {"doc", Convention::NoArgs, "($self)", doc_body}
-#define ZQ_FIT {"fit", Convention::FastCall, "($self, x, y)", nullptr}
-#define ZQ_FIT_CHECKPOINT {"fit", Convention::FastCall, "($self, x, y, checkpoint_id=None)", nullptr}
-#define ZQ_PREDICT {"predict", Convention::FastCall, "($self, x)", nullptr}
-#define ZQ_SCORE {"score", Convention::FastCall, "($self, x, y)", score_body}
-#define ZQ_PROBA {"predict_proba", Convention::FastCall, "($self, x)", nullptr}
-#define ZQ_DECISION {"decision_function", Convention::FastCall, "($self, x)", nullptr}
-#define ZQ_X_METHOD(name) {name, Convention::FastCall, "($self, x)", nullptr}
-#define ZQ_Y_METHOD(name) {name, Convention::FastCall, "($self, y)", nullptr}
+// A method that uses no learned state.
 #define ZQ_X_BODY(name, b) {name, Convention::FastCall, "($self, x)", b}
-#define ZQ_Y_BODY(name, b) {name, Convention::FastCall, "($self, y)", b}
-// Rows of a family that fills its bodies (and its own help text).
-#define ZQ_FIT_BODY(b) {"fit", Convention::FastCall, "($self, x, y)", b}
-#define ZQ_FIT_CHECKPOINT_BODY(b) {"fit", Convention::FastCall, "($self, x, y, checkpoint_id=None)", b}
-#define ZQ_PREDICT_BODY(b) {"predict", Convention::FastCall, "($self, x)", b}
-#define ZQ_SCORE_BODY(b) {"score", Convention::FastCall, "($self, x, y)", b}
-#define ZQ_PROBA_BODY(b) {"predict_proba", Convention::FastCall, "($self, x)", b}
-#define ZQ_DECISION_BODY(b) {"decision_function", Convention::FastCall, "($self, x)", b}
+// Rows of a family that fills its bodies (and its own help text). Fits mark the instance trained; the methods that use what a fit learned
+// refuse an untrained one.
+#define ZQ_FIT_BODY(b) {"fit", Convention::FastCall, "($self, x, y)", marks_fitted<b>}
+#define ZQ_FIT_CHECKPOINT_BODY(b) {"fit", Convention::FastCall, "($self, x, y, checkpoint_id=None)", marks_fitted<b>}
+#define ZQ_PREDICT_BODY(b) {"predict", Convention::FastCall, "($self, x)", needs_fit<b>}
+#define ZQ_SCORE_BODY(b) {"score", Convention::FastCall, "($self, x, y)", needs_fit<b>}
+#define ZQ_PROBA_BODY(b) {"predict_proba", Convention::FastCall, "($self, x)", needs_fit<b>}
+#define ZQ_DECISION_BODY(b) {"decision_function", Convention::FastCall, "($self, x)", needs_fit<b>}
+#define ZQ_LEARN_X(name, b) {name, Convention::FastCall, "($self, x)", marks_fitted<b>}
+#define ZQ_APPLY_X(name, b) {name, Convention::FastCall, "($self, x)", needs_fit<b>}
+#define ZQ_LEARN_Y(name, b) {name, Convention::FastCall, "($self, y)", marks_fitted<b>}
+#define ZQ_APPLY_Y(name, b) {name, Convention::FastCall, "($self, y)", needs_fit<b>}
 #define ZQ_ESTIMATOR_ROWS_DOC(b)                                        \
   {"get_params", Convention::NoArgs, "($self)", get_params_body},      \
       {"set_params", Convention::FastCall, "($self, params)", set_params_body}, \
@@ -280,10 +272,10 @@ constexpr ParamRow kStandardScalerParams[] = {ZQ_CTOR_ONLY(with_mean, K::Bool), 
 constexpr ClassShape kStandardScaler{"StandardScaler", "(with_mean=True, with_std=True)", kStandardScalerParams,
                                      "StandardScaler()", ShapeKind::Transformer, "", {}};
 constexpr FunctionRow kStandardScalerRows[] = {
-    ZQ_X_BODY("fit", standard_scaler_fit_body), ZQ_X_BODY("partial_fit", standard_scaler_partial_fit_body),
-    ZQ_X_BODY("transform", standard_scaler_transform_body),
-    ZQ_X_BODY("fit_transform", standard_scaler_fit_transform_body),
-    ZQ_X_BODY("inverse_transform", standard_scaler_inverse_transform_body)};
+    ZQ_LEARN_X("fit", standard_scaler_fit_body), ZQ_LEARN_X("partial_fit", standard_scaler_partial_fit_body),
+    ZQ_APPLY_X("transform", standard_scaler_transform_body),
+    ZQ_LEARN_X("fit_transform", standard_scaler_fit_transform_body),
+    ZQ_APPLY_X("inverse_transform", standard_scaler_inverse_transform_body)};
 ZQ_SHAPED_CLASS(kStandardScaler, kStandardScalerRows);
 
 constexpr ParamRow kMinMaxScalerParams[] = {ZQ_PLAIN(feature_range_min, K::Float),
@@ -291,10 +283,10 @@ constexpr ParamRow kMinMaxScalerParams[] = {ZQ_PLAIN(feature_range_min, K::Float
 constexpr ClassShape kMinMaxScaler{"MinMaxScaler", "(feature_range_min=0.0, feature_range_max=1.0)",
                                    kMinMaxScalerParams, "MinMaxScaler()", ShapeKind::Transformer, "", {}};
 constexpr FunctionRow kMinMaxScalerRows[] = {
-    ZQ_X_BODY("fit", min_max_scaler_fit_body), ZQ_X_BODY("partial_fit", min_max_scaler_partial_fit_body),
-    ZQ_X_BODY("transform", min_max_scaler_transform_body),
-    ZQ_X_BODY("fit_transform", min_max_scaler_fit_transform_body),
-    ZQ_X_BODY("inverse_transform", min_max_scaler_inverse_transform_body)};
+    ZQ_LEARN_X("fit", min_max_scaler_fit_body), ZQ_LEARN_X("partial_fit", min_max_scaler_partial_fit_body),
+    ZQ_APPLY_X("transform", min_max_scaler_transform_body),
+    ZQ_LEARN_X("fit_transform", min_max_scaler_fit_transform_body),
+    ZQ_APPLY_X("inverse_transform", min_max_scaler_inverse_transform_body)};
 ZQ_SHAPED_CLASS(kMinMaxScaler, kMinMaxScalerRows);
 
 // (min, max) of the constructor's two bounds.
@@ -312,16 +304,16 @@ constexpr ParamRow kRobustScalerParams[] = {ZQ_CTOR_ONLY(with_centering, K::Bool
                                             ZQ_CTOR_ONLY(quantile_range, K::FloatPair)};
 constexpr ClassShape kRobustScaler{"RobustScaler", "(with_centering=True, with_scaling=True, quantile_range=...)",
                                    kRobustScalerParams, "RobustScaler()", ShapeKind::Transformer, "", {}};
-constexpr FunctionRow kRobustScalerRows[] = {ZQ_X_BODY("fit", robust_scaler_fit_body),
-                                             ZQ_X_BODY("transform", robust_scaler_transform_body),
-                                             ZQ_X_BODY("fit_transform", robust_scaler_fit_transform_body)};
+constexpr FunctionRow kRobustScalerRows[] = {ZQ_LEARN_X("fit", robust_scaler_fit_body),
+                                             ZQ_APPLY_X("transform", robust_scaler_transform_body),
+                                             ZQ_LEARN_X("fit_transform", robust_scaler_fit_transform_body)};
 ZQ_SHAPED_CLASS(kRobustScaler, kRobustScalerRows);
 
 constexpr ClassShape kMaxAbsScaler{"MaxAbsScaler", "()", {}, "MaxAbsScaler()", ShapeKind::Transformer, "", {}};
 constexpr FunctionRow kMaxAbsScalerRows[] = {
-    ZQ_X_BODY("fit", max_abs_scaler_fit_body), ZQ_X_BODY("partial_fit", max_abs_scaler_partial_fit_body),
-    ZQ_X_BODY("transform", max_abs_scaler_transform_body),
-    ZQ_X_BODY("fit_transform", max_abs_scaler_fit_transform_body)};
+    ZQ_LEARN_X("fit", max_abs_scaler_fit_body), ZQ_LEARN_X("partial_fit", max_abs_scaler_partial_fit_body),
+    ZQ_APPLY_X("transform", max_abs_scaler_transform_body),
+    ZQ_LEARN_X("fit_transform", max_abs_scaler_fit_transform_body)};
 ZQ_SHAPED_CLASS(kMaxAbsScaler, kMaxAbsScalerRows);
 
 constexpr ParamRow kNormalizerParams[] = {ZQ_PLAIN(norm, K::Text)};
@@ -332,47 +324,47 @@ constexpr FunctionRow kNormalizerRows[] = {ZQ_X_BODY("transform", normalizer_tra
 ZQ_SHAPED_CLASS(kNormalizer, kNormalizerRows);
 
 constexpr ClassShape kLabelEncoder{"LabelEncoder", "()", {}, "LabelEncoder()", ShapeKind::Transformer, "", {}};
-constexpr FunctionRow kLabelEncoderRows[] = {ZQ_Y_BODY("fit", label_encoder_fit_body),
-                                             ZQ_Y_BODY("transform", label_encoder_transform_body),
-                                             ZQ_Y_BODY("fit_transform", label_encoder_fit_transform_body),
-                                             ZQ_Y_BODY("inverse_transform", label_encoder_inverse_transform_body)};
+constexpr FunctionRow kLabelEncoderRows[] = {ZQ_LEARN_Y("fit", label_encoder_fit_body),
+                                             ZQ_APPLY_Y("transform", label_encoder_transform_body),
+                                             ZQ_LEARN_Y("fit_transform", label_encoder_fit_transform_body),
+                                             ZQ_APPLY_Y("inverse_transform", label_encoder_inverse_transform_body)};
 ZQ_SHAPED_CLASS(kLabelEncoder, kLabelEncoderRows);
 
 constexpr ParamRow kPcaParams[] = {ZQ_CTOR_ONLY(n_components, K::Int), ZQ_CTOR_ONLY(svd_solver, K::Text),
                                    ZQ_CTOR_ONLY(whiten, K::Bool)};
 constexpr ClassShape kPca{"PCA", "(n_components=2, svd_solver=\"auto\", whiten=False)", kPcaParams,
                           "PCA(n_components={n_components})", ShapeKind::Transformer, "", {}};
-constexpr FunctionRow kPcaRows[] = {ZQ_X_BODY("fit", pca_fit_body), ZQ_X_BODY("transform", pca_transform_body),
-                                    ZQ_X_BODY("fit_transform", pca_fit_transform_body),
-                                    ZQ_X_BODY("inverse_transform", pca_inverse_transform_body)};
+constexpr FunctionRow kPcaRows[] = {ZQ_LEARN_X("fit", pca_fit_body), ZQ_APPLY_X("transform", pca_transform_body),
+                                    ZQ_LEARN_X("fit_transform", pca_fit_transform_body),
+                                    ZQ_APPLY_X("inverse_transform", pca_inverse_transform_body)};
 ZQ_SHAPED_CLASS(kPca, kPcaRows);
 
 constexpr ParamRow kTruncatedSvdParams[] = {ZQ_CTOR_ONLY(n_components, K::Int)};
 constexpr ClassShape kTruncatedSvd{"TruncatedSVD", "(n_components=2)", kTruncatedSvdParams,
                                    "TruncatedSVD(n_components={n_components})", ShapeKind::Transformer, "", {}};
-constexpr FunctionRow kTruncatedSvdRows[] = {ZQ_X_BODY("fit", truncated_svd_fit_body),
-                                             ZQ_X_BODY("transform", truncated_svd_transform_body),
-                                             ZQ_X_BODY("fit_transform", truncated_svd_fit_transform_body)};
+constexpr FunctionRow kTruncatedSvdRows[] = {ZQ_LEARN_X("fit", truncated_svd_fit_body),
+                                             ZQ_APPLY_X("transform", truncated_svd_transform_body),
+                                             ZQ_LEARN_X("fit_transform", truncated_svd_fit_transform_body)};
 ZQ_SHAPED_CLASS(kTruncatedSvd, kTruncatedSvdRows);
 
 constexpr ClassShape kOneHotEncoder{"OneHotEncoder", "()", {}, "OneHotEncoder()", ShapeKind::Transformer, "", {}};
 constexpr FunctionRow kOneHotEncoderRows[] = {
-    ZQ_X_BODY("fit", onehot_fit_body), ZQ_X_BODY("partial_fit", onehot_partial_fit_body),
-    ZQ_X_BODY("transform", onehot_transform_body), ZQ_X_BODY("fit_transform", onehot_fit_transform_body)};
+    ZQ_LEARN_X("fit", onehot_fit_body), ZQ_LEARN_X("partial_fit", onehot_partial_fit_body),
+    ZQ_APPLY_X("transform", onehot_transform_body), ZQ_LEARN_X("fit_transform", onehot_fit_transform_body)};
 ZQ_SHAPED_CLASS(kOneHotEncoder, kOneHotEncoderRows);
 
 constexpr ClassShape kOrdinalEncoder{"OrdinalEncoder", "()", {}, "OrdinalEncoder()", ShapeKind::Transformer, "", {}};
 constexpr FunctionRow kOrdinalEncoderRows[] = {
-    ZQ_X_BODY("fit", ordinal_fit_body), ZQ_X_BODY("partial_fit", ordinal_partial_fit_body),
-    ZQ_X_BODY("transform", ordinal_transform_body), ZQ_X_BODY("fit_transform", ordinal_fit_transform_body)};
+    ZQ_LEARN_X("fit", ordinal_fit_body), ZQ_LEARN_X("partial_fit", ordinal_partial_fit_body),
+    ZQ_APPLY_X("transform", ordinal_transform_body), ZQ_LEARN_X("fit_transform", ordinal_fit_transform_body)};
 ZQ_SHAPED_CLASS(kOrdinalEncoder, kOrdinalEncoderRows);
 
 constexpr ParamRow kSimpleImputerParams[] = {ZQ_CTOR_ONLY(strategy, K::Text), ZQ_PLAIN(fill_value, K::Float)};
 constexpr ClassShape kSimpleImputer{"SimpleImputer", "(strategy=\"mean\", fill_value=0.0)", kSimpleImputerParams,
                                     "SimpleImputer(strategy='{strategy}')", ShapeKind::Transformer, "", {}};
-constexpr FunctionRow kSimpleImputerRows[] = {ZQ_X_BODY("fit", simple_imputer_fit_body),
-                                              ZQ_X_BODY("transform", simple_imputer_transform_body),
-                                              ZQ_X_BODY("fit_transform", simple_imputer_fit_transform_body)};
+constexpr FunctionRow kSimpleImputerRows[] = {ZQ_LEARN_X("fit", simple_imputer_fit_body),
+                                              ZQ_APPLY_X("transform", simple_imputer_transform_body),
+                                              ZQ_LEARN_X("fit_transform", simple_imputer_fit_transform_body)};
 ZQ_SHAPED_CLASS(kSimpleImputer, kSimpleImputerRows);
 
 constexpr ParamRow kPolynomialParams[] = {ZQ_CTOR_ONLY(degree, K::Int), ZQ_PLAIN(interaction_only, K::Bool),
@@ -380,32 +372,32 @@ constexpr ParamRow kPolynomialParams[] = {ZQ_CTOR_ONLY(degree, K::Int), ZQ_PLAIN
 constexpr ClassShape kPolynomial{"PolynomialFeatures", "(degree=2, interaction_only=False, include_bias=True)",
                                  kPolynomialParams, "PolynomialFeatures(degree={degree})", ShapeKind::Transformer, "",
                                  {}};
-constexpr FunctionRow kPolynomialRows[] = {ZQ_X_BODY("fit", polynomial_fit_body),
-                                           ZQ_X_BODY("transform", polynomial_transform_body),
-                                           ZQ_X_BODY("fit_transform", polynomial_fit_transform_body)};
+constexpr FunctionRow kPolynomialRows[] = {ZQ_LEARN_X("fit", polynomial_fit_body),
+                                           ZQ_APPLY_X("transform", polynomial_transform_body),
+                                           ZQ_LEARN_X("fit_transform", polynomial_fit_transform_body)};
 ZQ_SHAPED_CLASS(kPolynomial, kPolynomialRows);
 
 constexpr ParamRow kBinsParams[] = {ZQ_CTOR_ONLY(n_bins, K::Int), ZQ_PLAIN(strategy, K::Text)};
 constexpr ClassShape kBins{"KBinsDiscretizer", "(n_bins=5, strategy=\"quantile\")", kBinsParams,
                            "KBinsDiscretizer(n_bins={n_bins}, strategy='{strategy}')", ShapeKind::Transformer, "", {}};
-constexpr FunctionRow kBinsRows[] = {ZQ_X_BODY("fit", kbins_fit_body), ZQ_X_BODY("transform", kbins_transform_body),
-                                     ZQ_X_BODY("fit_transform", kbins_fit_transform_body)};
+constexpr FunctionRow kBinsRows[] = {ZQ_LEARN_X("fit", kbins_fit_body), ZQ_APPLY_X("transform", kbins_transform_body),
+                                     ZQ_LEARN_X("fit_transform", kbins_fit_transform_body)};
 ZQ_SHAPED_CLASS(kBins, kBinsRows);
 
 constexpr ParamRow kPowerParams[] = {ZQ_PLAIN(method, K::Text)};
 constexpr ClassShape kPower{"PowerTransformer", "(method=\"yeo-johnson\")", kPowerParams,
                             "PowerTransformer(method='{method}')", ShapeKind::Transformer, "", {}};
-constexpr FunctionRow kPowerRows[] = {ZQ_X_BODY("fit", power_fit_body), ZQ_X_BODY("transform", power_transform_body),
-                                      ZQ_X_BODY("fit_transform", power_fit_transform_body)};
+constexpr FunctionRow kPowerRows[] = {ZQ_LEARN_X("fit", power_fit_body), ZQ_APPLY_X("transform", power_transform_body),
+                                      ZQ_LEARN_X("fit_transform", power_fit_transform_body)};
 ZQ_SHAPED_CLASS(kPower, kPowerRows);
 
 constexpr ParamRow kQuantileParams[] = {ZQ_PLAIN(n_quantiles, K::Int), ZQ_PLAIN(output_distribution, K::Text)};
 constexpr ClassShape kQuantile{"QuantileTransformer", "(n_quantiles=1000, output_distribution=\"uniform\")",
                                kQuantileParams, "QuantileTransformer(n_quantiles={n_quantiles})",
                                ShapeKind::Transformer, "", {}};
-constexpr FunctionRow kQuantileRows[] = {ZQ_X_BODY("fit", quantile_fit_body),
-                                         ZQ_X_BODY("transform", quantile_transform_body),
-                                         ZQ_X_BODY("fit_transform", quantile_fit_transform_body)};
+constexpr FunctionRow kQuantileRows[] = {ZQ_LEARN_X("fit", quantile_fit_body),
+                                         ZQ_APPLY_X("transform", quantile_transform_body),
+                                         ZQ_LEARN_X("fit_transform", quantile_fit_transform_body)};
 ZQ_SHAPED_CLASS(kQuantile, kQuantileRows);
 
 }  // namespace

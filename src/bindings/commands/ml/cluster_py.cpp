@@ -75,7 +75,8 @@ void dbscan_fit_impl(Call& call) {
   const auto start = std::chrono::steady_clock::now();
   cluster::DbscanModel& m = dbscan_of(call.self());
   py::WriteBorrow hold(call.self());
-  XInput x(call.arg("x"));
+  // A point without finite coordinates has no neighbours: it is noise.
+  XInput x(call.arg("x"), MissingValues::Kept);
   const linalg::MatrixView& v = x.view();
   cluster::dbscan_fit_task(m, {v.values, v.size()}, v.n_rows, v.n_cols);
   record_fit("DBSCAN.fit", "DBSCAN", start);
@@ -188,14 +189,17 @@ PyObject* kmeans_fit_predict(Call& call) {
   });
 }
 
-void require_fitted_width(const cluster::KMeansModel& m, size_t cols) {
-  if (m.fitted_cols) require_feature_count(*m.fitted_cols, cols);
+// predict and transform read the centres of a fit, in the fitted width.
+void require_fitted(const cluster::KMeansModel& m) {
+  if (!m.fitted_cols) py::raise_value_error("this KMeans is not fitted yet: call fit first");
 }
+void require_fitted_width(const cluster::KMeansModel& m, size_t cols) { require_feature_count(*m.fitted_cols, cols); }
 
 PyObject* kmeans_predict(Call& call) {
   return cluster_body([&] {
     const cluster::KMeansModel& m = kmeans_of(call.self());
     py::ReadBorrow hold(call.self());
+    require_fitted(m);
     XInput x(call.arg("x"));
     const linalg::MatrixView& v = x.view();
     require_fitted_width(m, v.n_cols);
@@ -207,10 +211,12 @@ PyObject* kmeans_transform(Call& call) {
   return cluster_body([&] {
     const cluster::KMeansModel& m = kmeans_of(call.self());
     py::ReadBorrow hold(call.self());
-    Matrix x = ml_extract_matrix(call.arg("x"));
-    require_fitted_width(m, x.n_cols);
+    require_fitted(m);
+    XInput x(call.arg("x"));
+    const linalg::MatrixView& v = x.view();
+    require_fitted_width(m, v.n_cols);
     if (m.centroids.empty()) return ml_matrix_to_numpy({}, 0, 0);
-    return rows_to_ndarray2(cluster::kmeans_transform_distances(m.centroids, x.data, x.n_rows, x.n_cols));
+    return rows_to_ndarray2(cluster::kmeans_transform_distances(m.centroids, {v.values, v.size()}, v.n_rows, v.n_cols));
   });
 }
 

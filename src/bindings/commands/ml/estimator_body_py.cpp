@@ -2,36 +2,66 @@
 
 #include "bindings/commands/ml/widen_f32.hpp"
 #include "bindings/python/numpy_api.hpp"
+#include "ml/linalg/finite_scan.hpp"
+
+#include <cmath>
+#include <string>
 
 namespace zq::ml {
 
 using py::Ref;
 
-XInput::XInput(PyObject* x) {
+namespace {
+
+// Refuses the first value of X the class cannot use.
+void refuse_unusable(const linalg::MatrixView& x, MissingValues missing) {
+  if (missing == MissingValues::Kept) return;
+  const auto kind = missing == MissingValues::NanMissing ? linalg::NonFinite::Infinity : linalg::NonFinite::Any;
+  const std::size_t at = linalg::first_non_finite({x.values, x.size()}, kind);
+  if (at == x.size()) return;
+  const std::string where = " at row " + std::to_string(at / x.n_cols) + ", column " + std::to_string(at % x.n_cols);
+  if (std::isnan(x.values[at]))
+    py::raise_value_error("X contains NaN" + where +
+                          ": this model has no rule for missing values; drop those rows or fill them first "
+                          "(SimpleImputer)");
+  py::raise_value_error("X contains infinity" + where + ": every value must be finite");
+}
+
+}  // namespace
+
+XInput::XInput(PyObject* x, MissingValues missing) {
+  keep_ = numpy_array_like(x);  // the view may read it in place
+  if (keep_) x = keep_.get();
   if (py::is_ndarray(x)) {
     auto* a = reinterpret_cast<PyArrayObject*>(x);
     if (PyArray_NDIM(a) == 2 && PyArray_TYPE(a) == NPY_FLOAT64 && PyArray_ISCARRAY_RO(a) &&
         PyArray_ISNOTSWAPPED(a)) {
       view_ = {static_cast<const double*>(PyArray_DATA(a)), static_cast<std::size_t>(PyArray_DIM(a, 0)),
                static_cast<std::size_t>(PyArray_DIM(a, 1))};
+      refuse_unusable(view_, missing);
       return;
     }
     if (PyArray_NDIM(a) == 2 && PyArray_TYPE(a) == NPY_FLOAT32 && PyArray_ISNOTSWAPPED(a) &&
         PyArray_ISALIGNED(a)) {
-      // Made contiguous first (a no-op for a C-ordered array), then widened on the pool.
+      // Made contiguous first (a no-op for a C-ordered array), then widened
+      // on the pool with the finite test of each block.
       Ref packed = Ref::steal(py::check(reinterpret_cast<PyObject*>(PyArray_GETCONTIGUOUS(a))));
       auto* c = reinterpret_cast<PyArrayObject*>(packed.get());
       owned_.n_rows = static_cast<std::size_t>(PyArray_DIM(c, 0));
       owned_.n_cols = static_cast<std::size_t>(PyArray_DIM(c, 1));
       const std::size_t n = owned_.n_rows * owned_.n_cols;
       owned_.data.assign(n, 0.0);
-      copy_f32_rows_to_f64({static_cast<const float*>(PyArray_DATA(c)), n}, widen_block_count(n), owned_.data);
+      const bool finite = copy_f32_rows_to_f64({static_cast<const float*>(PyArray_DATA(c)), n},
+                                               widen_block_count(n), owned_.data,
+                                               missing == MissingValues::NanMissing);
       view_ = {owned_.data.data(), owned_.n_rows, owned_.n_cols};
+      if (!finite) refuse_unusable(view_, missing);
       return;
     }
   }
-  owned_ = ml_extract_matrix(x);
+  owned_ = ml_extract_matrix(x, "X");
   view_ = {owned_.data.data(), owned_.n_rows, owned_.n_cols};
+  refuse_unusable(view_, missing);
 }
 
 PyObject* float_list(const std::vector<double>& v) {

@@ -20,18 +20,36 @@
 
 namespace zq::ml {
 
+// What a class does with values of X that are not finite.
+enum class MissingValues {
+  Refused,     // NaN and the infinities are refused: the class has no rule for them
+  NanMissing,  // NaN stands for a missing value; the infinities are refused
+  Kept,        // the class's own rule covers NaN and the infinities
+};
+
+// The rule of a learned state: its `missing` member, Refused without one.
+template <class State>
+constexpr MissingValues missing_values_of() {
+  if constexpr (requires { State::missing; })
+    return State::missing;
+  else
+    return MissingValues::Refused;
+}
+
 // X as a read-only view: a C-contiguous, aligned, native float64 array is
 // used in place; an aligned, native 2-D float32 array is widened on the pool
-// (the same values the extractor gives); anything else is read by the shared
-// extractor.
+// (the same values the extractor gives); anything else, array-likes
+// included, is read by the shared extractor. Values the class cannot use are
+// refused with ValueError ("X contains NaN at row 3, column 1: ...").
 class XInput {
  public:
-  explicit XInput(PyObject* x);
+  explicit XInput(PyObject* x, MissingValues missing = MissingValues::Refused);
   XInput(const XInput&) = delete;
   XInput& operator=(const XInput&) = delete;
   const linalg::MatrixView& view() const { return view_; }
 
  private:
+  py::Ref keep_;  // the array made from an array-like
   Matrix owned_;
   linalg::MatrixView view_;
 };
@@ -88,7 +106,7 @@ struct FittedWidth : LearnedState {
 // other (an X without rows has no width to compare).
 template <class State>
 struct PredictInput {
-  PredictInput(PyObject* self, PyObject* x_arg) : x(x_arg) {
+  PredictInput(PyObject* self, PyObject* x_arg) : x(x_arg, missing_values_of<State>()) {
     if constexpr (std::is_base_of_v<FittedWidth, State>) {
       const State& state = shaped(self).learned_as<State>();
       if (state.n_features && x.view().n_rows > 0) require_feature_count(*state.n_features, x.view().n_cols);
@@ -131,7 +149,7 @@ PyObject* regressor_score(py::Call& call, Predict&& predict) {
   return body([&] {
     auto& model = model_of<State>(call.self());
     py::ReadBorrow hold(call.self());
-    std::vector<double> y = ml_extract_targets(call.arg("y"));
+    std::vector<double> y = model_targets(call.arg("y"));
     PredictInput<State> x(call.self(), call.arg("x"));
     return py::new_float(linear::r2_score_leading(predict(model, x.view()), y));
   });
@@ -147,9 +165,9 @@ PyObject* classifier_score(py::Call& call, bool x_first, Predict&& predict) {
     std::optional<PredictInput<State>> x;
     if (x_first) {
       x.emplace(call.self(), call.arg("x"));
-      y = ml_extract_labels(call.arg("y"));
+      y = model_labels(call.arg("y"));
     } else {
-      y = ml_extract_labels(call.arg("y"));
+      y = model_labels(call.arg("y"));
       x.emplace(call.self(), call.arg("x"));
     }
     return py::new_float(linear::accuracy_leading(predict(model, x->view()), y));
@@ -168,10 +186,10 @@ PyObject* fit_body(py::Call& call, Configure&& configure, Fit&& fit, Check&& che
     using Y = std::conditional_t<Labels, std::int32_t, double>;
     std::vector<Y> y;
     if constexpr (Labels)
-      y = ml_extract_labels(call.arg("y"));
+      y = model_labels(call.arg("y"));
     else
-      y = ml_extract_targets(call.arg("y"));
-    XInput x(call.arg("x"));
+      y = model_targets(call.arg("y"));
+    XInput x(call.arg("x"), missing_values_of<State>());
     auto& model = rec.learned_as<State>().model;
     configure(model, rec.params);
     const std::string span = std::string("Py") + rec.shape->name + ".fit";

@@ -1,8 +1,10 @@
 #include "bindings/commands/ml/extract_py.hpp"
 
+#include "bindings/commands/ml/class_shape.hpp"
 #include "bindings/python/held_items.hpp"
 #include "bindings/python/numpy_api.hpp"
 #include "core/sys/memory_budget.hpp"
+#include "ml/linalg/finite_scan.hpp"
 #include "bindings/python/ref.hpp"
 
 #include <cmath>
@@ -95,6 +97,62 @@ void refuse_text(PyObject* o) {
   if (PyUnicode_Check(o)) py::check_item_sequence(o);
 }
 
+constexpr const char* kMatrixForms =
+    "; X must be 2-D: a NumPy array, a pandas DataFrame, any object with __array__, or a list of rows of numbers";
+
+// "<name>[i]" or "<name>[i][j]": where an item of a named argument lies.
+std::string position(std::string_view name, size_t i) { return std::string(name) + "[" + std::to_string(i) + "]"; }
+
+// Row r of a nested sequence; with a name, a failure tells the row or the
+// item it lies in.
+std::vector<double> read_row(PyObject* row, size_t r, const char* name) {
+  if (name == nullptr) return py::to_f64_sequence(row);
+  try {
+    py::check_item_sequence(row);
+  } catch (const py::ErrorAlreadySet&) {
+    py::rethrow_in_context(position(name, r) + ": ");
+  }
+  const py::HeldItems items(row);
+  std::vector<double> out;
+  py::reserve_items(out, items.count());
+  for (size_t c = 0; c < items.count(); ++c) {
+    try {
+      out.push_back(py::to_f64(items[static_cast<Py_ssize_t>(c)]));
+    } catch (const py::ErrorAlreadySet&) {
+      py::rethrow_in_context(position(name, r) + "[" + std::to_string(c) + "]: ");
+    }
+  }
+  return out;
+}
+
+// `a` converted by NumPy to a C-ordered array of `typenum` (forced: the
+// caller knows the values keep their meaning).
+py::Ref numpy_cast(PyArrayObject* a, int typenum) {
+  PyArray_Descr* type = PyArray_DescrFromType(typenum);  // stolen below
+  return py::Ref::steal(py::check(PyArray_FromAny(reinterpret_cast<PyObject*>(a), type, 0, 0,
+                                                  NPY_ARRAY_CARRAY_RO | NPY_ARRAY_FORCECAST, nullptr)));
+}
+
+bool numeric_kind(PyArrayObject* a) {
+  const char k = PyArray_DESCR(a)->kind;
+  return k == 'b' || k == 'i' || k == 'u' || k == 'f';
+}
+
+// "(2, 3)", "(5,)", "()": an array's shape as NumPy writes it.
+std::string shape_text(PyArrayObject* a) {
+  std::string out = "(";
+  for (int d = 0; d < PyArray_NDIM(a); ++d) out += (d ? ", " : "") + std::to_string(PyArray_DIM(a, d));
+  return out + (PyArray_NDIM(a) == 1 ? ",)" : ")");
+}
+
+// A numeric array (bool, integer, float) that no array path takes, as a
+// float64 copy made by NumPy: the values the item-by-item path would read,
+// without a Python call per item. Empty for other arrays.
+py::Ref float64_copy(PyArrayObject* a) {
+  if (kind_of(a) == Kind::F64 || kind_of(a) == Kind::F32 || !numeric_kind(a)) return {};
+  return numpy_cast(a, NPY_FLOAT64);
+}
+
 int32_t saturate_label(double v) {
   if (std::isnan(v)) return 0;
   if (v >= 2147483647.0) return std::numeric_limits<int32_t>::max();
@@ -131,21 +189,36 @@ PyObject* wrap_vector(std::vector<T>& values, int typenum) {
 
 }  // namespace
 
-Matrix ml_extract_matrix(PyObject* x) {
+Matrix ml_extract_matrix(PyObject* x, const char* name) {
+  py::Ref held = numpy_array_like(x);
+  if (held) x = held.get();
   if (PyArrayObject* a = array_of(x, 2)) {
+    if (py::Ref wide = float64_copy(a)) {
+      held = std::move(wide);
+      a = reinterpret_cast<PyArrayObject*>(held.get());
+    }
     switch (kind_of(a)) {
       case Kind::F64: return read_matrix<double>(a);
       case Kind::F32: return read_matrix<float>(a);
       default: break;
     }
   }
-  py::check_item_sequence(x);
+  if (name != nullptr && py::is_ndarray(x) && PyArray_NDIM(reinterpret_cast<PyArrayObject*>(x)) != 2)
+    py::raise_value_error(std::string(name) + " must be 2-D (one row per sample): got an array of shape " +
+                          shape_text(reinterpret_cast<PyArrayObject*>(x)) +
+                          "; reshape one feature with x.reshape(-1, 1), one sample with x.reshape(1, -1)");
+  try {
+    py::check_item_sequence(x);
+  } catch (const py::ErrorAlreadySet&) {
+    if (name == nullptr) throw;
+    py::rethrow_in_context(std::string(name) + ": ", kMatrixForms);
+  }
   const py::HeldItems items(x);
   Matrix m;
   if (items.size() == 0) return m;
   m.n_rows = items.count();
   for (size_t r = 0; r < m.n_rows; ++r) {
-    std::vector<double> row = py::to_f64_sequence(items[static_cast<Py_ssize_t>(r)]);
+    std::vector<double> row = read_row(items[static_cast<Py_ssize_t>(r)], r, name);
     if (r == 0) {
       // The whole matrix is checked once its width is known: rows given as
       // one list repeated claim far more than the Python objects hold.
@@ -272,23 +345,6 @@ DoubleView owning(std::vector<double> values) {
 }
 }  // namespace
 
-MatrixRead matrix_view(PyObject* x) {
-  MatrixRead m;
-  PyArrayObject* a = array_of(x, 2);
-  if (a != nullptr && kind_of(a) == Kind::F64 && PyArray_ISALIGNED(a) && PyArray_IS_C_CONTIGUOUS(a)) {
-    m.keep = py::Ref::borrow(x);
-    m.n_rows = static_cast<size_t>(PyArray_DIM(a, 0));
-    m.n_cols = static_cast<size_t>(PyArray_DIM(a, 1));
-    m.values = {reinterpret_cast<const double*>(PyArray_DATA(a)), m.n_rows * m.n_cols};
-    return m;
-  }
-  m.owned = ml_extract_matrix(x);
-  m.values = m.owned.data;
-  m.n_rows = m.owned.n_rows;
-  m.n_cols = m.owned.n_cols;
-  return m;
-}
-
 DoubleView targets_view(PyObject* y) {
   if (PyArrayObject* a = in_place_doubles(y)) return view_of(a);
   return owning(ml_extract_targets(y));
@@ -297,6 +353,147 @@ DoubleView targets_view(PyObject* y) {
 DoubleView float_sequence_view(const py::Call& call, std::string_view name) {
   if (PyArrayObject* a = in_place_doubles(call.arg(name))) return view_of(a);
   return owning(float_sequence(call, name));
+}
+
+py::Ref numpy_array_like(PyObject* o) {
+  if (py::is_ndarray(o) || PyList_Check(o) || PyTuple_Check(o) || PyUnicode_Check(o) || PyBytes_Check(o) ||
+      PyDict_Check(o))
+    return {};
+  if (!PyObject_HasAttrString(o, "__array__") && !PyObject_HasAttrString(o, "__array_interface__") &&
+      !PyObject_HasAttrString(o, "__array_struct__"))
+    return {};
+  py::require_numpy();
+  return py::Ref::steal(py::check(PyArray_FromAny(o, nullptr, 0, 0, 0, nullptr)));
+}
+
+namespace {
+
+// y as one NumPy array with one dimension when it is an array or an
+// array-like: a column vector (n, 1) is read as (n,); a y of several
+// columns is refused. Empty when y is not an array (a list, a tuple, ...).
+py::Ref one_dimensional(PyObject* y, std::string_view name) {
+  py::Ref array = numpy_array_like(y);
+  if (!array && py::is_ndarray(y)) array = py::Ref::borrow(y);
+  if (!array) return {};
+  auto* a = reinterpret_cast<PyArrayObject*>(array.get());
+  if (PyArray_NDIM(a) == 2 && PyArray_DIM(a, 1) == 1)
+    return py::Ref::steal(py::check(PyArray_Ravel(a, NPY_CORDER)));
+  if (PyArray_NDIM(a) != 1)
+    py::raise_value_error(std::string(name) + " must be one-dimensional (one value per row of X): got an array of shape " +
+                          shape_text(a));
+  return array;
+}
+
+[[noreturn]] void refuse_text_labels(std::string_view name) {
+  py::raise_value_error(std::string(name) +
+                        ": string class labels are not supported; encode them as integers first (for example with "
+                        "LabelEncoder)");
+}
+
+// A float class label: an integral value, saturated to 32 bits as the
+// label reader does; NaN, infinities and fractions are refused.
+int32_t integral_label(double v, std::string_view name, size_t i) {
+  if (std::isfinite(v) && v == std::trunc(v)) return saturate_label(v);
+  std::string what = std::isnan(v)   ? " contains NaN"
+                     : std::isinf(v) ? " contains infinity"
+                                     : " contains fractional values (" + plain_shortest(v) + ")";
+  py::raise_value_error(std::string(name) + what + " at index " + std::to_string(i) +
+                        ": class labels must be integers");
+}
+
+std::vector<int32_t> integral_labels(PyArrayObject* a, std::string_view name) {
+  py::Ref wide;
+  if (kind_of(a) != Kind::F64) {
+    wide = numpy_cast(a, NPY_FLOAT64);
+    a = reinterpret_cast<PyArrayObject*>(wide.get());
+  }
+  size_t i = 0;
+  return read_vector<double, int32_t>(a, [&](double v) { return integral_label(v, name, i++); });
+}
+
+// Labels given item by item: floats (Python's and NumPy's) must be
+// integral, texts are refused, anything else is read as an integer.
+std::vector<int32_t> labels_from_items(PyObject* y, std::string_view name) {
+  const bool numpy = py::numpy_loaded();
+  const py::HeldItems items(y);
+  std::vector<int32_t> out;
+  py::reserve_items(out, items.count());
+  for (size_t i = 0; i < items.count(); ++i) {
+    PyObject* item = items[static_cast<Py_ssize_t>(i)];
+    if (PyFloat_Check(item) || (numpy && PyArray_IsScalar(item, Floating))) {
+      out.push_back(integral_label(py::to_f64(item), name, i));
+    } else if (PyUnicode_Check(item) || PyBytes_Check(item)) {
+      refuse_text_labels(name);
+    } else {
+      try {
+        out.push_back(py::to_i32(item));
+      } catch (const py::ErrorAlreadySet&) {
+        py::rethrow_in_context(position(name, i) + ": ");
+      }
+    }
+  }
+  return out;
+}
+
+// The sequence check of a named y, telling the accepted forms on failure.
+void check_named_sequence(PyObject* y, std::string_view name, const char* forms) {
+  try {
+    py::check_item_sequence(y);
+  } catch (const py::ErrorAlreadySet&) {
+    py::rethrow_in_context(std::string(name) + ": ", forms);
+  }
+}
+
+}  // namespace
+
+std::vector<int32_t> model_labels(PyObject* y, std::string_view name) {
+  const py::Ref array = one_dimensional(y, name);
+  if (array) {
+    auto* a = reinterpret_cast<PyArrayObject*>(array.get());
+    const char k = PyArray_DESCR(a)->kind;
+    if (k == 'f') return integral_labels(a, name);
+    if (k == 'U' || k == 'S') refuse_text_labels(name);
+    // Booleans and narrow integers fit 32 bits whatever their values.
+    if (k == 'b' || ((k == 'i' || k == 'u') && PyArray_ITEMSIZE(a) <= 2))
+      return ml_extract_labels(numpy_cast(a, NPY_INT32).get());
+    if (kind_of(a) == Kind::I64 || kind_of(a) == Kind::I32) return ml_extract_labels(array.get());
+    y = array.get();
+  }
+  check_named_sequence(y, name,
+                       "; y must be 1-D: a NumPy array, a pandas Series, any object with __array__, or a list of "
+                       "integer class labels");
+  return labels_from_items(y, name);
+}
+
+std::vector<double> model_targets(PyObject* y, std::string_view name) {
+  const py::Ref array = one_dimensional(y, name);
+  py::Ref wide;
+  if (array) {
+    y = array.get();
+    if ((wide = float64_copy(reinterpret_cast<PyArrayObject*>(y)))) y = wide.get();
+  }
+  std::vector<double> out;
+  if (array && kind_of(reinterpret_cast<PyArrayObject*>(y)) != Kind::Other) {
+    out = ml_extract_targets(y);
+  } else {
+    check_named_sequence(y, name,
+                         "; y must be 1-D: a NumPy array, a pandas Series, any object with __array__, or a list of "
+                         "numbers");
+    const py::HeldItems items(y);
+    py::reserve_items(out, items.count());
+    for (size_t i = 0; i < items.count(); ++i) {
+      try {
+        out.push_back(py::to_f64(items[static_cast<Py_ssize_t>(i)]));
+      } catch (const py::ErrorAlreadySet&) {
+        py::rethrow_in_context(position(name, i) + ": ");
+      }
+    }
+  }
+  const size_t bad = linalg::first_non_finite(out);
+  if (bad < out.size())
+    py::raise_value_error(std::string(name) + (std::isnan(out[bad]) ? " contains NaN" : " contains infinity") +
+                          " at index " + std::to_string(bad));
+  return out;
 }
 
 }  // namespace zq::ml

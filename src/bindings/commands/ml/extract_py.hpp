@@ -19,10 +19,28 @@ struct Matrix {
   size_t n_cols = 0;
 };
 
-// Readers: their errors are raised as they are (no argument prefix).
-Matrix ml_extract_matrix(PyObject* x);
+// Readers: their errors are raised as they are (no argument prefix). An
+// object NumPy can read that is not itself an array, list, tuple or str (a
+// pandas DataFrame, anything with __array__ or the array interface) is read
+// through NumPy first; so is a numeric matrix of a type no array path takes.
+// With `name`, the matrix reader tells where an unreadable row or item lies
+// ("X[3][1]: must be real number, not NoneType") and, for an x of no
+// accepted form, which forms it takes.
+Matrix ml_extract_matrix(PyObject* x, const char* name = nullptr);
 std::vector<int32_t> ml_extract_labels(PyObject* y);
 std::vector<double> ml_extract_targets(PyObject* y);
+
+// The NumPy array of an array-like that is not an array, list, tuple or str;
+// empty for those and for objects that offer no array form.
+py::Ref numpy_array_like(PyObject* o);
+
+// What the estimators read as y: the forms above plus NumPy array-likes and
+// a column vector of shape (n, 1), read as (n,); refused in words that name
+// the argument: a y of more than one column, NaN and infinities, and for
+// class labels floats with a fractional part (integral floats are classes)
+// and texts.
+std::vector<int32_t> model_labels(PyObject* y, std::string_view name = "y");
+std::vector<double> model_targets(PyObject* y, std::string_view name = "y");
 
 // Writers: the array takes over the vector's buffer.
 PyObject* ml_matrix_to_numpy(std::vector<double> data, size_t n_rows, size_t n_cols);
@@ -53,17 +71,6 @@ struct DoubleView {
   operator std::span<const double>() const { return view; }
 };
 DoubleView targets_view(PyObject* y);                                 // as ml_extract_targets
-
-// The matrix of ml_extract_matrix for the duration of one call, on the same
-// terms as DoubleView: a C-ordered, aligned 2-D float64 array is read in place.
-struct MatrixRead {
-  Matrix owned;
-  std::span<const double> values;
-  size_t n_rows = 0;
-  size_t n_cols = 0;
-  py::Ref keep;
-};
-MatrixRead matrix_view(PyObject* x);
 DoubleView float_sequence_view(const py::Call& call, std::string_view name);  // as float_sequence
 
 }  // namespace zq::ml

@@ -188,7 +188,7 @@ PyObject* linear_regression_fit(Call& call) {
   return body([&] {
     auto& rec = shaped(call.self());
     py::WriteBorrow hold(call.self());
-    std::vector<double> y = ml_extract_targets(call.arg("y"));
+    std::vector<double> y = model_targets(call.arg("y"));
     XInput x(call.arg("x"));
     auto& state = rec.learned_as<OlsState>();
     auto& model = state.model;
@@ -224,7 +224,7 @@ PyObject* ridge_fit_body(Call& call) {
   return body([&] {
     auto& rec = shaped(call.self());
     py::WriteBorrow hold(call.self());
-    std::vector<double> y = ml_extract_targets(call.arg("y"));
+    std::vector<double> y = model_targets(call.arg("y"));
     XInput x(call.arg("x"));
     auto& state = rec.learned_as<RidgeState>();
     auto& model = state.model;
@@ -261,7 +261,7 @@ PyObject* ridge_classifier_fit_body(Call& call) {
   return body([&] {
     auto& rec = shaped(call.self());
     py::WriteBorrow hold(call.self());
-    std::vector<std::int32_t> y = ml_extract_labels(call.arg("y"));
+    std::vector<std::int32_t> y = model_labels(call.arg("y"));
     XInput x(call.arg("x"));
     auto& state = rec.learned_as<RidgeClassifierState>();
     auto& model = state.model;
@@ -301,7 +301,7 @@ PyObject* elastic_fit(Call& call, bool lasso) {
     auto& rec = shaped(call.self());
     py::WriteBorrow hold(call.self());
     const auto checkpoint = checkpoint_arg(call);
-    std::vector<double> y = ml_extract_targets(call.arg("y"));
+    std::vector<double> y = model_targets(call.arg("y"));
     XInput x(call.arg("x"));
     auto& state = rec.learned_as<ElasticNetState>();
     auto& model = state.model;
@@ -369,7 +369,7 @@ PyObject* elastic_net_score_body(Call& call) {
   return body([&] {
     auto& model = model_of<ElasticNetState>(call.self());
     py::ReadBorrow hold(call.self());
-    std::vector<double> y = ml_extract_targets(call.arg("y"));
+    std::vector<double> y = model_targets(call.arg("y"));
     PredictInput<ElasticNetState> x(call.self(), call.arg("x"));
     return py::new_float(lin::r2_score_all_targets(lin::linear_predict(model, x.view()), y));
   });
@@ -386,7 +386,7 @@ PyObject* logistic_fit_body(Call& call) {
     py::WriteBorrow hold(call.self());
     const auto checkpoint = checkpoint_arg(call);
     XInput x(call.arg("x"));
-    std::vector<std::int32_t> y = ml_extract_labels(call.arg("y"));
+    std::vector<std::int32_t> y = model_labels(call.arg("y"));
     auto& state = rec.learned_as<LogisticState>();
     auto& model = state.model;
     model.C = rec.params.real("C");
@@ -437,7 +437,7 @@ PyObject* sgd_regressor_fit_body(Call& call) {
     auto& rec = shaped(call.self());
     py::WriteBorrow hold(call.self());
     const auto checkpoint = checkpoint_arg(call);
-    std::vector<double> y = ml_extract_targets(call.arg("y"));
+    std::vector<double> y = model_targets(call.arg("y"));
     XInput x(call.arg("x"));
     auto& state = rec.learned_as<SgdRegressorState>();
     auto& model = state.model;
@@ -489,7 +489,7 @@ PyObject* sgd_classifier_fit_body(Call& call) {
     py::WriteBorrow hold(call.self());
     const auto checkpoint = checkpoint_arg(call);
     XInput x(call.arg("x"));
-    std::vector<std::int32_t> y = ml_extract_labels(call.arg("y"));
+    std::vector<std::int32_t> y = model_labels(call.arg("y"));
     auto& state = rec.learned_as<SgdClassifierState>();
     auto& model = state.model;
     model.loss = lin::sgd_classifier_loss_from_text(rec.params.text("loss"));
@@ -536,7 +536,7 @@ PyObject* linear_svc_fit_body(Call& call) {
   return body([&] {
     auto& rec = shaped(call.self());
     py::WriteBorrow hold(call.self());
-    std::vector<std::int32_t> y = ml_extract_labels(call.arg("y"));
+    std::vector<std::int32_t> y = model_labels(call.arg("y"));
     XInput x(call.arg("x"));
     auto& state = rec.learned_as<LinearSvcState>();
     auto& model = state.model;
@@ -581,7 +581,7 @@ PyObject* linear_svr_fit_body(Call& call) {
   return body([&] {
     auto& rec = shaped(call.self());
     py::WriteBorrow hold(call.self());
-    std::vector<double> y = ml_extract_targets(call.arg("y"));
+    std::vector<double> y = model_targets(call.arg("y"));
     XInput x(call.arg("x"));
     auto& state = rec.learned_as<LinearSvrState>();
     auto& model = state.model;

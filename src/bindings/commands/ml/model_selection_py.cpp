@@ -22,6 +22,7 @@
 #include "ml/model_selection/split/split.hpp"
 
 #include <algorithm>
+#include <memory>
 
 namespace zq::ml {
 
@@ -47,7 +48,7 @@ void require_fold_budget(uint64_t n_splits, const char* name) {
 
 // The x/y pair of a cross-validated call, read the way the estimator scores.
 struct CvData {
-  MatrixRead x;  // read in place: these bodies hold the interpreter lock throughout
+  std::unique_ptr<XInput> x;  // read in place: these bodies hold the interpreter lock throughout
   std::vector<int32_t> labels;
   std::vector<double> targets;
   bool labelled = false;
@@ -55,12 +56,12 @@ struct CvData {
 
 CvData read_cv_data(const Call& call, std::string_view estimator) {
   CvData d;
-  d.x = matrix_view(call.arg("x"));
+  d.x = std::make_unique<XInput>(call.arg("x"));
   d.labelled = ms::is_classifier_name(estimator);
   if (d.labelled)
-    d.labels = ml_extract_labels(call.arg("y"));
+    d.labels = model_labels(call.arg("y"));
   else
-    d.targets = ml_extract_targets(call.arg("y"));
+    d.targets = model_targets(call.arg("y"));
   return d;
 }
 
@@ -68,8 +69,9 @@ std::vector<ms::CvFold> make_folds(const CvData& d, uint64_t cv, uint64_t seed, 
                                    std::string_view scoring) {
   require_fold_budget(cv, "cv");
   const ms::TrainRows storage = ms::train_rows_for(estimator, scoring);
-  if (d.labelled) return ms::cv_make_stratified_folds(d.x.values, d.x.n_rows, d.x.n_cols, d.labels, cv, seed, storage);
-  return ms::cv_make_kfold_folds(d.x.values, d.x.n_rows, d.x.n_cols, d.targets, cv, seed, storage);
+  const linalg::MatrixView& x = d.x->view();
+  if (d.labelled) return ms::cv_make_stratified_folds({x.values, x.size()}, x.n_rows, x.n_cols, d.labels, cv, seed, storage);
+  return ms::cv_make_kfold_folds({x.values, x.size()}, x.n_rows, x.n_cols, d.targets, cv, seed, storage);
 }
 
 void write_y(cache::Fingerprint& fp, const CvData& d) {
@@ -194,7 +196,7 @@ PyObject* stratified_kfold_split_body(Call& call) {
     const uint64_t n_splits = rec.params.count("n_splits");
     const bool shuffle = rec.params.flag("shuffle");
     const uint64_t seed = rec.params.count("random_state");
-    const std::vector<int32_t> labels = ml_extract_labels(call.arg("y"));
+    const std::vector<int32_t> labels = model_labels(call.arg("y"));
     if (n_splits == 0 && !labels.empty()) throw InputError("n_splits must be at least 1");
     require_fold_budget(n_splits, "n_splits");
     auto lists = ms::indices_by_class(linalg::unique_sorted_labels(labels), labels);
@@ -256,7 +258,8 @@ PyObject* search_fit_body(Call& call) {
     if (s.kind == SearchKind::Randomized) fp.integer(s.n_iter);
     if (halving) fp.integer(s.factor);
     if (s.kind == SearchKind::HalvingRandom) fp.integer(s.n_candidates);
-    fp.text(s.scoring).matrix(d.x.values, d.x.n_rows, d.x.n_cols);
+    const linalg::MatrixView& x = d.x->view();
+    fp.text(s.scoring).matrix({x.values, x.size()}, x.n_rows, x.n_cols);
     write_grid(fp, grid);
     write_y(fp, d);
     const uint64_t fingerprint = fp.finish();
@@ -265,7 +268,7 @@ PyObject* search_fit_body(Call& call) {
       const std::vector<ms::CvFold> folds = make_folds(d, s.cv, s.seed, s.estimator, s.scoring);
       const ms::SearchContext ctx{s.estimator, &grid, s.scoring};
       if (halving)
-        run_halving_search(s, grid, candidates, folds, ctx, task, fingerprint, count, d.x.n_rows);
+        run_halving_search(s, grid, candidates, folds, ctx, task, fingerprint, count, d.x->view().n_rows);
       else
         run_scored_search(s, grid, candidates, folds, ctx, task, fingerprint, count);
     });
@@ -288,10 +291,12 @@ PyObject* parallel_cv_cls_body(Call& call) {
     const double tol = call.f64("tol");
     const bool fit_intercept = call.flag("fit_intercept");
     const std::optional<uint64_t> task_id = call.opt_u64("task_id");
-    const Matrix x = ml_extract_matrix(call.arg("x"));
-    const std::vector<int32_t> labels = ml_extract_labels(call.arg("y"));
+    const XInput input(call.arg("x"));
+    const linalg::MatrixView& x = input.view();
+    const std::span<const double> values(x.values, x.size());
+    const std::vector<int32_t> labels = model_labels(call.arg("y"));
     cache::Fingerprint fp("parallel_cv_cls");
-    fp.real(c).integer(max_iter).real(tol).flag(fit_intercept).matrix(x.data, x.n_rows, x.n_cols).labels(labels);
+    fp.real(c).integer(max_iter).real(tol).flag(fit_intercept).matrix(values, x.n_rows, x.n_cols).labels(labels);
     fp.integer(folds.size());
     for (const ms::FoldIndices& f : folds) {
       fp.integer(f.train.size()).integer(f.test.size());
@@ -308,7 +313,7 @@ PyObject* parallel_cv_cls_body(Call& call) {
       if (state.completed_folds < folds.size() || state.fold_scores.empty()) {
         for (size_t f = state.completed_folds; f < folds.size(); ++f) {
           const std::vector<ms::CvFold> one =
-              ms::cv_label_folds_from_indices(x.data, x.n_rows, x.n_cols, labels, {folds[f]});
+              ms::cv_label_folds_from_indices(values, x.n_rows, x.n_cols, labels, {folds[f]});
           linear::LogisticModel m;
           m.C = c;
           m.max_iter = max_iter;

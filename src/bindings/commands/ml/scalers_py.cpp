@@ -24,7 +24,10 @@ struct StandardState : LearnedState {
     m.with_std = p.flag("with_std");
   }
 };
+// NaN is a missing value to the min-max and max-abs scalers: skipped by the
+// fits, kept by the transforms.
 struct MinMaxState : LearnedState {
+  static constexpr MissingValues missing = MissingValues::NanMissing;
   pre::MinMaxScaler model;
   static void configure(pre::MinMaxScaler& m, const Params& p) {
     m.feature_range_min = p.real("feature_range_min");
@@ -32,6 +35,7 @@ struct MinMaxState : LearnedState {
   }
 };
 struct MaxAbsState : LearnedState {
+  static constexpr MissingValues missing = MissingValues::NanMissing;
   pre::MaxAbsScaler model;
   static void configure(pre::MaxAbsScaler&, const Params&) {}
 };
@@ -43,7 +47,9 @@ struct RobustState : LearnedState {
     std::tie(m.quantile_low, m.quantile_high) = p.pair("quantile_range");
   }
 };
+// Every value that is not finite is what the imputer replaces.
 struct ImputerState : LearnedState {
+  static constexpr MissingValues missing = MissingValues::Kept;
   pre::SimpleImputer model;
   static void configure(pre::SimpleImputer& m, const Params& p) {
     m.strategy = p.text("strategy");

@@ -19,7 +19,7 @@ PyObject* with_x_exclusive(py::Call& call, F&& f) {
   return body([&] {
     auto& model = model_of<State>(call.self());
     py::WriteBorrow hold(call.self());
-    XInput x(call.arg("x"));
+    XInput x(call.arg("x"), missing_values_of<State>());
     return f(model, x.view());
   });
 }
@@ -30,7 +30,7 @@ PyObject* with_x_shared(py::Call& call, F&& f) {
   return body([&] {
     auto& model = model_of<State>(call.self());
     py::ReadBorrow hold(call.self());
-    XInput x(call.arg("x"));
+    XInput x(call.arg("x"), missing_values_of<State>());
     return f(model, x.view());
   });
 }

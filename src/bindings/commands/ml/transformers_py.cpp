@@ -23,7 +23,10 @@ struct PolynomialState : LearnedState {
     m.include_bias = p.flag("include_bias");
   }
 };
+// The bin edges are learned from the finite values; a value that is not
+// finite falls in a bin by the edge comparisons.
 struct KBinsState : LearnedState {
+  static constexpr MissingValues missing = MissingValues::Kept;
   pre::KBinsDiscretizer model;
   static void configure(pre::KBinsDiscretizer& m, const Params& p) {
     m.n_bins = p.count("n_bins");
