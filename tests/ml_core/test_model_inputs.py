@@ -266,3 +266,22 @@ def test_float32_input_is_checked_while_widened():
     nan[1, 1] = -np.inf
     with pytest.raises(ValueError, match="^X contains infinity at row 1, column 1"):
         scaler.transform(nan)
+
+
+@pytest.mark.parametrize("bad", [np.nan, np.inf, -np.inf])
+def test_linear_predictions_stand_in_for_the_scan_of_x(bad):
+    # Linear regressors test their n predictions instead of the n x d values of X: a value that is not
+    # finite must spoil its row's prediction even where its weight is zero.
+    x, _, y = data()
+    sparse = v.Lasso(alpha=1e9)
+    sparse.fit(x, y)
+    assert sparse.coef_ == [0.0, 0.0, 0.0]
+    for model in (sparse, v.LinearRegression(), v.Ridge(), v.ElasticNet(), v.SGDRegressor(), v.LinearSVR()):
+        if model is not sparse:
+            model.fit(x, y)
+        broken = x.copy()
+        broken[59, 0] = bad
+        for call in (lambda: model.predict(broken), lambda: model.score(broken, y)):
+            with pytest.raises(ValueError, match="^X contains (NaN|infinity) at row 59, column 0"):
+                call()
+        assert np.isfinite(model.predict(x)).all()

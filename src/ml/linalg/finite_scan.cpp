@@ -13,7 +13,7 @@ namespace {
 constexpr std::uint64_t kExponent = 0x7FF0000000000000ull;
 constexpr std::uint64_t kMagnitude = 0x7FFFFFFFFFFFFFFFull;
 constexpr std::uint64_t kExponentOne = 0x0010000000000000ull;
-constexpr std::size_t kBlock = std::size_t{1} << 15;  // 256 KB of doubles per task
+constexpr std::size_t kBlock = std::size_t{1} << 16;  // 512 KB of doubles per task
 
 // Bit 63 of the result is set when some value is of the kind: for Any, an
 // all-ones exponent carries into bit 63 when one is added to it; for

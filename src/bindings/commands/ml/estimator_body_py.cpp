@@ -14,7 +14,7 @@ using py::Ref;
 namespace {
 
 // Refuses the first value of X the class cannot use.
-void refuse_unusable(const linalg::MatrixView& x, MissingValues missing) {
+void refuse_values(const linalg::MatrixView& x, MissingValues missing) {
   if (missing == MissingValues::Kept) return;
   const auto kind = missing == MissingValues::NanMissing ? linalg::NonFinite::Infinity : linalg::NonFinite::Any;
   const std::size_t at = linalg::first_non_finite({x.values, x.size()}, kind);
@@ -29,7 +29,9 @@ void refuse_unusable(const linalg::MatrixView& x, MissingValues missing) {
 
 }  // namespace
 
-XInput::XInput(PyObject* x, MissingValues missing) {
+void XInput::refuse_unusable(MissingValues missing) const { refuse_values(view_, missing); }
+
+XInput::XInput(PyObject* x, MissingValues missing, bool check_now) {
   keep_ = numpy_array_like(x);  // the view may read it in place
   if (keep_) x = keep_.get();
   if (py::is_ndarray(x)) {
@@ -38,7 +40,7 @@ XInput::XInput(PyObject* x, MissingValues missing) {
         PyArray_ISNOTSWAPPED(a)) {
       view_ = {static_cast<const double*>(PyArray_DATA(a)), static_cast<std::size_t>(PyArray_DIM(a, 0)),
                static_cast<std::size_t>(PyArray_DIM(a, 1))};
-      refuse_unusable(view_, missing);
+      if (check_now) refuse_values(view_, missing);
       return;
     }
     if (PyArray_NDIM(a) == 2 && PyArray_TYPE(a) == NPY_FLOAT32 && PyArray_ISNOTSWAPPED(a) &&
@@ -55,13 +57,13 @@ XInput::XInput(PyObject* x, MissingValues missing) {
                                                widen_block_count(n), owned_.data,
                                                missing == MissingValues::NanMissing);
       view_ = {owned_.data.data(), owned_.n_rows, owned_.n_cols};
-      if (!finite) refuse_unusable(view_, missing);
+      if (!finite) refuse_values(view_, missing);
       return;
     }
   }
   owned_ = ml_extract_matrix(x, "X");
   view_ = {owned_.data.data(), owned_.n_rows, owned_.n_cols};
-  refuse_unusable(view_, missing);
+  if (check_now) refuse_values(view_, missing);
 }
 
 PyObject* float_list(const std::vector<double>& v) {

@@ -7,6 +7,7 @@
 #include "bindings/python/call.hpp"
 #include "bindings/python/ref.hpp"
 #include "ml/cache/fit_guard.hpp"
+#include "ml/linalg/finite_scan.hpp"
 #include "ml/linalg/matrix.hpp"
 #include "ml/linear/fit_wrappers.hpp"
 
@@ -43,10 +44,14 @@ constexpr MissingValues missing_values_of() {
 // refused with ValueError ("X contains NaN at row 3, column 1: ...").
 class XInput {
  public:
-  explicit XInput(PyObject* x, MissingValues missing = MissingValues::Refused);
+  // With `check_now` false the caller tests the values itself (see
+  // linear_predict_with) and calls refuse_unusable when that test fails.
+  explicit XInput(PyObject* x, MissingValues missing = MissingValues::Refused, bool check_now = true);
   XInput(const XInput&) = delete;
   XInput& operator=(const XInput&) = delete;
   const linalg::MatrixView& view() const { return view_; }
+  // Raises ValueError naming the first value the rule refuses, if any.
+  void refuse_unusable(MissingValues missing) const;
 
  private:
   py::Ref keep_;  // the array made from an array-like
@@ -106,7 +111,8 @@ struct FittedWidth : LearnedState {
 // other (an X without rows has no width to compare).
 template <class State>
 struct PredictInput {
-  PredictInput(PyObject* self, PyObject* x_arg) : x(x_arg, missing_values_of<State>()) {
+  PredictInput(PyObject* self, PyObject* x_arg, bool check_now = true)
+      : x(x_arg, missing_values_of<State>(), check_now) {
     if constexpr (std::is_base_of_v<FittedWidth, State>) {
       const State& state = shaped(self).learned_as<State>();
       if (state.n_features && x.view().n_rows > 0) require_feature_count(*state.n_features, x.view().n_cols);
@@ -152,6 +158,46 @@ PyObject* regressor_score(py::Call& call, Predict&& predict) {
     std::vector<double> y = model_targets(call.arg("y"));
     PredictInput<State> x(call.self(), call.arg("x"));
     return py::new_float(linear::r2_score_leading(predict(model, x.view()), y));
+  });
+}
+
+// The predictions of a linear model: for each row, the intercept plus the
+// sum over every feature of value times weight. A value of X that is NaN or
+// infinite makes its row's sum NaN or infinite whatever the weights, so the
+// n predictions are tested in place of the n x d values of X, which are
+// scanned only when a prediction is not finite (to refuse X, or to return
+// the predictions of weights that are not finite themselves).
+template <class Model>
+bool predictions_prove_finite(const Model& model, const linalg::MatrixView& x, const std::vector<double>& out) {
+  if (model.coef.size() != x.n_cols && x.n_rows != 0) return false;  // a width the sums do not cover
+  return linalg::first_non_finite(out) == out.size();
+}
+
+template <class State, class Predict>
+std::vector<double> linear_predictions(py::Call& call, Predict&& predict) {
+  auto& model = model_of<State>(call.self());
+  PredictInput<State> x(call.self(), call.arg("x"), false);
+  std::vector<double> out = predict(model, x.view());
+  if (!predictions_prove_finite(model, x.view(), out)) x.x.refuse_unusable(missing_values_of<State>());
+  return out;
+}
+
+// predict of a linear regressor.
+template <class State, class Predict>
+PyObject* linear_predict_with(py::Call& call, Predict&& predict) {
+  return body([&] {
+    py::ReadBorrow hold(call.self());
+    return float_array(linear_predictions<State>(call, predict));
+  });
+}
+
+// score of a linear regressor: R^2 over the leading pairs, y read first.
+template <class State, class Predict>
+PyObject* linear_regressor_score(py::Call& call, Predict&& predict) {
+  return body([&] {
+    py::ReadBorrow hold(call.self());
+    std::vector<double> y = model_targets(call.arg("y"));
+    return py::new_float(linear::r2_score_leading(linear_predictions<State>(call, predict), y));
   });
 }
 

@@ -200,11 +200,11 @@ PyObject* linear_regression_fit(Call& call) {
 }
 
 PyObject* linear_regression_predict(Call& call) {
-  return predict_with<OlsState>(call, [](auto& m, auto v) { return float_array(lin::ols_predict(m, v)); });
+  return linear_predict_with<OlsState>(call, [](auto& m, auto& v) { return lin::ols_predict(m, v); });
 }
 
 PyObject* linear_regression_score(Call& call) {
-  return regressor_score<OlsState>(call, [](auto& m, auto& v) { return lin::ols_predict(m, v); });
+  return linear_regressor_score<OlsState>(call, [](auto& m, auto& v) { return lin::ols_predict(m, v); });
 }
 
 PyObject* linear_regression_doc(Call&) {
@@ -237,11 +237,11 @@ PyObject* ridge_fit_body(Call& call) {
 }
 
 PyObject* ridge_predict_body(Call& call) {
-  return predict_with<RidgeState>(call, [](auto& m, auto v) { return float_array(lin::ridge_predict(m, v)); });
+  return linear_predict_with<RidgeState>(call, [](auto& m, auto& v) { return lin::ridge_predict(m, v); });
 }
 
 PyObject* ridge_score_body(Call& call) {
-  return regressor_score<RidgeState>(call, [](auto& m, auto& v) { return lin::ridge_predict(m, v); });
+  return linear_regressor_score<RidgeState>(call, [](auto& m, auto& v) { return lin::ridge_predict(m, v); });
 }
 
 PyObject* ridge_doc(Call&) {
@@ -362,16 +362,15 @@ PyObject* elastic_net_fit_body(Call& call) { return elastic_fit(call, false); }
 PyObject* lasso_fit_body(Call& call) { return elastic_fit(call, true); }
 
 PyObject* elastic_net_predict_body(Call& call) {
-  return predict_with<ElasticNetState>(call, [](auto& m, auto v) { return float_array(lin::linear_predict(m, v)); });
+  return linear_predict_with<ElasticNetState>(call, [](auto& m, auto& v) { return lin::linear_predict(m, v); });
 }
 
 PyObject* elastic_net_score_body(Call& call) {
   return body([&] {
-    auto& model = model_of<ElasticNetState>(call.self());
     py::ReadBorrow hold(call.self());
     std::vector<double> y = model_targets(call.arg("y"));
-    PredictInput<ElasticNetState> x(call.self(), call.arg("x"));
-    return py::new_float(lin::r2_score_all_targets(lin::linear_predict(model, x.view()), y));
+    const auto predict = [](auto& m, auto& v) { return lin::linear_predict(m, v); };
+    return py::new_float(lin::r2_score_all_targets(linear_predictions<ElasticNetState>(call, predict), y));
   });
 }
 
@@ -453,11 +452,11 @@ PyObject* sgd_regressor_fit_body(Call& call) {
 }
 
 PyObject* sgd_regressor_predict_body(Call& call) {
-  return predict_with<SgdRegressorState>(call, [](auto& m, auto v) { return float_array(lin::sgd_regressor_predict(m, v)); });
+  return linear_predict_with<SgdRegressorState>(call, [](auto& m, auto& v) { return lin::sgd_regressor_predict(m, v); });
 }
 
 PyObject* sgd_regressor_score_body(Call& call) {
-  return regressor_score<SgdRegressorState>(call,
+  return linear_regressor_score<SgdRegressorState>(call,
                                             [](auto& m, auto& v) { return lin::sgd_regressor_predict(m, v); });
 }
 
@@ -595,11 +594,11 @@ PyObject* linear_svr_fit_body(Call& call) {
 }
 
 PyObject* linear_svr_predict_body(Call& call) {
-  return predict_with<LinearSvrState>(call, [](auto& m, auto v) { return float_array(svm::linear_svr_predict(m, v)); });
+  return linear_predict_with<LinearSvrState>(call, [](auto& m, auto& v) { return svm::linear_svr_predict(m, v); });
 }
 
 PyObject* linear_svr_score_body(Call& call) {
-  return regressor_score<LinearSvrState>(call, [](auto& m, auto& v) { return svm::linear_svr_predict(m, v); });
+  return linear_regressor_score<LinearSvrState>(call, [](auto& m, auto& v) { return svm::linear_svr_predict(m, v); });
 }
 
 PyObject* linear_svr_doc(Call&) {
