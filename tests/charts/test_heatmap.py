@@ -126,8 +126,9 @@ def test_value_texts_need_room():
     annotated = z.build_heatmap("", labels, [1.0] * 900, col_labels=["x", "y"], variant="annotated")
     assert svg_of(annotated).count('dominant-baseline') == 60
     assert 'dominant-baseline' not in svg_of(z.build_heatmap("", ABC, NINE, show_values=False))
+    # 100 rows in the 300-pixel plot: 3-pixel rows that end at its bottom, not a 4-pixel floor past the edge
     hundred = z.build_heatmap("", [str(i) for i in range(100)], [0.0] * 100, col_labels=["only"])
-    assert {c["height"] for c in cells(hundred)} == {"4"} and cells(hundred)[-1]["y"] == str(88 + 99 * 4)
+    assert {c["height"] for c in cells(hundred)} == {"3"} and cells(hundred)[-1]["y"] == str(88 + 99 * 3)
 
 
 def test_weights_and_cuts():

@@ -7,7 +7,9 @@
 #include "html/page.hpp"
 #include "plot/statistical/common/palette.hpp"
 #include "plot/statistical/common/sort_order.hpp"
+#include "plot/statistical/heatmap/label_thinning.hpp"
 #include "plot/statistical/heatmap/layout.hpp"
+#include "plot/statistical/heatmap/merged_cells.hpp"
 
 namespace zq::plot {
 
@@ -49,17 +51,17 @@ HeatmapLayout common_layout(const HeatmapOptions& o, const HeatmapShape& shape) 
   g.width = o.width;
   g.pw = sat_sum(int64_t{o.width} - rm - kHeatmapLeft);
   const int32_t pwe = g.pw >= 41 ? g.pw : 40;
-  const auto rows = static_cast<int64_t>(std::min<size_t>(shape.rows, INT64_MAX));
-  const auto cols = static_cast<int64_t>(std::min<size_t>(shape.cols, INT64_MAX));
-  const int32_t cw = static_cast<int32_t>(std::max<int64_t>(pwe / cols, 4));
-  g.height = o.height >= 1 ? o.height : sat_sum(static_cast<int64_t>(cw) * std::min<int64_t>(rows, INT32_MAX) + 140);
+  const HeatmapAxisCells across = heatmap_axis_cells(shape.cols, pwe, 4);
+  if (o.height >= 1) g.height = o.height;
+  else if (across.spread) g.height = sat_i32(std::round(static_cast<double>(pwe) * static_cast<double>(shape.rows) /
+                                                        static_cast<double>(shape.cols)) + 140.0);
+  else g.height = sat_sum(int64_t{across.step} * static_cast<int64_t>(std::min<size_t>(shape.rows, INT32_MAX)) + 140);
   g.ph = sat_sum(int64_t{g.height} - 140);
   const int32_t phe = g.ph >= 41 ? g.ph : 40;
-  const int32_t ch = static_cast<int32_t>(std::max<int64_t>(phe / rows, 4));
   g.x_edges = o.col_weights.size() == shape.cols ? heatmap_weighted_positions(o.col_weights, shape.cols, pwe)
-                                                  : heatmap_uniform_positions(shape.cols, cw);
+                                                  : heatmap_axis_positions(shape.cols, across);
   g.y_edges = o.row_weights.size() == shape.rows ? heatmap_weighted_positions(o.row_weights, shape.rows, phe)
-                                                  : heatmap_uniform_positions(shape.rows, ch);
+                                                  : heatmap_axis_positions(shape.rows, heatmap_axis_cells(shape.rows, phe, 4));
   g.xr = sat_sum(int64_t{o.width} - rm);
   return g;
 }
@@ -72,13 +74,27 @@ double cell_position(double v, const HeatmapOptions& o, const HeatmapLayout& g) 
 }
 
 void write_column_labels(MarkWriter& w, const HeatmapOptions& o, const HeatmapLayout& g) {
+  const std::vector<bool> shown = heatmap_thin_labels(g.x_edges, heatmap_slanted_label_pitch(o.col_label_angle));
   for (size_t j = 0; j < g.shape.cols; ++j) {
+    if (!shown[j]) continue;
     const int32_t xc = sat_sum((int64_t{g.x_edges[j]} + g.x_edges[j + 1]) / 2 + kHeatmapLeft);
     w.lit("<text x=\"").i32(xc).lit("\" y=\"80\" text-anchor=\"end\" font-family=\"Arial,sans-serif\" font-size=\"9\" "
                                     "fill=\"#4b5563\" transform=\"rotate(-")
         .i32(o.col_label_angle).lit(",").i32(xc).lit(",80)\">")
         .xml(cut_to_bytes(g.shape.col_names[j], 14)).lit("</text>");
   }
+}
+
+// The y of row i's centre, as its cells and label use it.
+int32_t row_centre(const HeatmapLayout& g, size_t i) {
+  const int32_t hh = std::max(sat_sum(int64_t{g.y_edges[i + 1]} - g.y_edges[i]), 1);
+  return sat_sum(int64_t{kHeatmapTop} + g.y_edges[i] + hh / 2);
+}
+
+void write_row_label(MarkWriter& w, std::string_view label, int32_t yc) {
+  w.lit("<text x=\"95\" y=\"").i32(sat_sum(int64_t{yc} + 3))
+      .lit("\" text-anchor=\"end\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#4b5563\">")
+      .xml(cut_to_bytes(label, 14)).lit("</text>");
 }
 
 }  // namespace
@@ -115,6 +131,24 @@ std::vector<int32_t> heatmap_uniform_positions(size_t n, int32_t step) {
   int64_t at = 0;
   for (size_t k = 0; k <= n; ++k, at = std::clamp<int64_t>(at + step, INT32_MIN, INT32_MAX)) p[k] = sat_sum(at);
   return p;
+}
+
+HeatmapAxisCells heatmap_axis_cells(size_t n, int32_t room, int32_t least) {
+  const int64_t step = room / static_cast<int64_t>(std::min<size_t>(std::max<size_t>(n, 1), INT64_MAX));
+  if (step >= least) return {static_cast<int32_t>(step), room, false};
+  return {0, room, true};
+}
+
+std::vector<int32_t> heatmap_spread_positions(size_t n, int32_t total) {
+  std::vector<int32_t> p(n + 1);
+  const double per = static_cast<double>(total) / static_cast<double>(std::max<size_t>(n, 1));
+  for (size_t k = 0; k <= n; ++k) p[k] = sat_i32(std::round(static_cast<double>(k) * per));
+  p[n] = total;
+  return p;
+}
+
+std::vector<int32_t> heatmap_axis_positions(size_t n, const HeatmapAxisCells& cells) {
+  return cells.spread ? heatmap_spread_positions(n, cells.room) : heatmap_uniform_positions(n, cells.step);
 }
 
 std::vector<int32_t> heatmap_weighted_positions(std::span<const double> weights, size_t n, int32_t total) {
@@ -197,8 +231,36 @@ std::string heatmap_render_common_with_cards(const HeatmapOptions& o, std::strin
   const HeatmapColours colours(o);
   std::vector<uint32_t> category_fills;
   if (o.categorical) category_fills = categorical_fills(cells, o.palette.empty() ? kDefaultPalette : o.palette);
+  auto fill_of = [&](size_t k) {
+    return o.categorical ? category_fills[k] : colours.colour(cell_position(cells[k], o, g));
+  };
+  const std::vector<bool> row_shown = heatmap_thin_labels(g.y_edges, kHeatmapRowLabelPitch);
+  const bool merged = heatmap_draws_merged(shape.cells());
 
-  ChartCanvas c = heatmap_begin_page(o.title, g.width, g.height, shape.cells() * 220 + 2048);
+  ChartCanvas c = heatmap_begin_page(o.title, g.width, g.height,
+                                     merged ? shape.cells() * 24 + 8192 : shape.cells() * 220 + 2048);
+  if (merged) {
+    {
+      MarkWriter w(c.out);
+      write_column_labels(w, o, g);
+      for (size_t i = 0; i < R; ++i)
+        if (row_shown[i]) write_row_label(w, o.labels[i], row_centre(g, i));
+    }
+    std::vector<uint32_t> fills = o.categorical ? std::move(category_fills) : std::vector<uint32_t>(cells.size());
+    if (!o.categorical)
+      for (size_t k = 0; k < cells.size(); ++k) fills[k] = fill_of(k);
+    std::vector<std::string_view> row_names(R), col_names(C);
+    for (size_t i = 0; i < R; ++i) row_names[i] = cut_to_bytes(o.labels[i], 16);
+    for (size_t j = 0; j < C; ++j) col_names[j] = cut_to_bytes(shape.col_names[j], 16);
+    heatmap_write_merged_cells(c.out, {kHeatmapLeft, kHeatmapTop, g.x_edges, g.y_edges, fills, cells, row_names,
+                                       col_names});
+    {
+      MarkWriter w(c.out);
+      if (o.contour && o.contour_levels > 0 && !o.categorical) heatmap_write_contour_path(w, o, g);
+      if (!o.categorical) heatmap_write_colour_bar(w, o, g, colours);
+    }
+    return heatmap_finish_merged_page(c, hover_json);
+  }
   {
     MarkWriter w(c.out);
     write_column_labels(w, o, g);
@@ -216,13 +278,11 @@ std::string heatmap_render_common_with_cards(const HeatmapOptions& o, std::strin
       const int32_t y = sat_sum(int64_t{kHeatmapTop} + g.y_edges[i]);
       const int32_t yc = sat_sum(int64_t{y} + hh / 2);
       const std::string data_r = escaped_cut(o.labels[i], 16);
-      w.lit("<text x=\"95\" y=\"").i32(sat_sum(int64_t{yc} + 3))
-          .lit("\" text-anchor=\"end\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#4b5563\">")
-          .xml(cut_to_bytes(o.labels[i], 14)).lit("</text>");
+      if (row_shown[i]) write_row_label(w, o.labels[i], yc);
       for (size_t j = 0; j < C; ++j) {
         const size_t k = i * C + j;
         const double v = cells[k];
-        const uint32_t fill = o.categorical ? category_fills[k] : colours.colour(cell_position(v, o, g));
+        const uint32_t fill = fill_of(k);
         const int32_t x = sat_sum(int64_t{kHeatmapLeft} + g.x_edges[j]);
         const int32_t ww = cell_w[j];
         char* p = w.begin(MarkWriter::kElementRoom);

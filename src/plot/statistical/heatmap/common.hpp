@@ -49,6 +49,21 @@ std::optional<HeatmapCells> heatmap_cells(const HeatmapOptions& o);
 double heatmap_linear_position(double v, const HeatmapRange& r, bool diverging);
 
 std::vector<int32_t> heatmap_uniform_positions(size_t n, int32_t step);
+// n cells over `total` pixels, edge k at round(k x total / n): cells of about
+// total / n pixels that end exactly at `total`.
+std::vector<int32_t> heatmap_spread_positions(size_t n, int32_t total);
+
+// How n cells share `room` pixels on one axis: `step` pixels each (room div n)
+// while that is at least `least`; below it the cells shrink so that the grid
+// keeps to its room (spread), instead of a floor that would run the grid past
+// the picture's edge.
+struct HeatmapAxisCells {
+  int32_t step = 0;  // uniform cell size; 0 when spread
+  int32_t room = 0;
+  bool spread = false;
+};
+HeatmapAxisCells heatmap_axis_cells(size_t n, int32_t room, int32_t least);
+std::vector<int32_t> heatmap_axis_positions(size_t n, const HeatmapAxisCells& cells);
 std::vector<int32_t> heatmap_weighted_positions(std::span<const double> weights, size_t n, int32_t total);
 
 // Column and row sums of the finite entries, in index order from -0.0.

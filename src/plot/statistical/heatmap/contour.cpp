@@ -15,7 +15,11 @@ void write_mark(MarkWriter& w, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
 
 }  // namespace
 
-void heatmap_write_contours(MarkWriter& w, const HeatmapOptions& o, const HeatmapLayout& g) {
+namespace {
+
+// Calls mark(x1, y1, x2, y2) for every mark, in drawing order.
+template <class Mark>
+void each_contour_mark(const HeatmapOptions& o, const HeatmapLayout& g, Mark&& mark) {
   const size_t R = g.shape.rows, C = g.shape.cols;
   const std::span<const double> m = o.matrix;
   const std::vector<int32_t>& X = g.x_edges;
@@ -27,15 +31,40 @@ void heatmap_write_contours(MarkWriter& w, const HeatmapOptions& o, const Heatma
       for (size_t j = 0; j + 1 < C; ++j)
         if (straddles(m[i * C + j], m[i * C + j + 1], level)) {
           const int32_t x = sat_sum(int64_t{kHeatmapLeft} + X[j + 1]);
-          write_mark(w, x, sat_sum(int64_t{kHeatmapTop} + Y[i]), x, sat_sum(int64_t{kHeatmapTop} + Y[i + 1]));
+          mark(x, sat_sum(int64_t{kHeatmapTop} + Y[i]), x, sat_sum(int64_t{kHeatmapTop} + Y[i + 1]));
         }
     for (size_t j = 0; j < C; ++j)
       for (size_t i = 0; i + 1 < R; ++i)
         if (straddles(m[i * C + j], m[(i + 1) * C + j], level)) {
           const int32_t y = sat_sum((int64_t{Y[i]} + Y[i + 2] + 2 * kHeatmapTop) / 2);
-          write_mark(w, sat_sum(int64_t{kHeatmapLeft} + X[j]), y, sat_sum(int64_t{kHeatmapLeft} + X[j + 1]), y);
+          mark(sat_sum(int64_t{kHeatmapLeft} + X[j]), y, sat_sum(int64_t{kHeatmapLeft} + X[j + 1]), y);
         }
   }
+}
+
+}  // namespace
+
+void heatmap_write_contours(MarkWriter& w, const HeatmapOptions& o, const HeatmapLayout& g) {
+  each_contour_mark(o, g, [&w](int32_t x1, int32_t y1, int32_t x2, int32_t y2) { write_mark(w, x1, y1, x2, y2); });
+}
+
+// The same marks as one path: a merged grid can have hundreds of thousands.
+void heatmap_write_contour_path(MarkWriter& w, const HeatmapOptions& o, const HeatmapLayout& g) {
+  bool any = false;
+  each_contour_mark(o, g, [&](int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    if (!any) w.lit("<path d=\"");
+    any = true;
+    char* p = w.begin(96);
+    *p++ = 'M';
+    p = put_int(p, x1);
+    *p++ = ' ';
+    p = put_int(p, y1);
+    *p++ = 'L';
+    p = put_int(p, x2);
+    *p++ = ' ';
+    w.end(put_int(p, y2));
+  });
+  if (any) w.lit("\" fill=\"none\" stroke=\"#ffffff\" stroke-width=\"1.2\" stroke-opacity=\"0.85\"/>");
 }
 
 }  // namespace zq::plot

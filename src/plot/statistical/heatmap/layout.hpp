@@ -30,6 +30,7 @@ inline constexpr int32_t kHeatmapLeft = 100;
 inline constexpr int32_t kHeatmapTop = 88;
 
 void heatmap_write_contours(MarkWriter& w, const HeatmapOptions& o, const HeatmapLayout& g);
+void heatmap_write_contour_path(MarkWriter& w, const HeatmapOptions& o, const HeatmapLayout& g);
 void heatmap_write_colour_bar(MarkWriter& w, const HeatmapOptions& o, const HeatmapLayout& g,
                               const HeatmapColours& colours);
 
