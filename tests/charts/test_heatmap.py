@@ -2,7 +2,9 @@
 renderer's layout, colour bar and contour marks, and the styles with their
 own drawing (uneven, cluster, bubble, pivot, marginal)."""
 
+import json
 import math
+import re
 import pathlib
 
 import pytest
@@ -340,3 +342,89 @@ def test_positional_array_rows():
 def test_unreadable_options_raise():
     with pytest.raises(ValueError):
         z.build_heatmap("t", ABC, NINE, bins="many")
+
+
+# Large grids: past 1600 cells the cells of one colour are merged into one path
+# and one hover target carries the cells' data.
+
+def grid(n_rows, n_cols, **kw):
+    labels = [f"r{i}" for i in range(n_rows)]
+    cols = [f"c{j}" for j in range(n_cols)]
+    values = [((i * 7 + j * 3) % 40) / 4 - 5 for i in range(n_rows) for j in range(n_cols)]
+    return z.build_heatmap("big", labels, values, col_labels=cols, **kw), values
+
+
+def merged_boxes(chart):
+    boxes = []
+    for p in parse_svg(chart).iter(NS + "path"):
+        if p.get("shape-rendering") != "crispEdges":
+            continue
+        x = y = 0
+        for m in re.finditer(r"([Mm])(-?\d+) (-?\d+)h(\d+)v(\d+)h-(\d+)z", p.get("d")):
+            op, a, b, w, h = m.group(1), *map(int, m.groups()[1:5])
+            x, y = (a, b) if op == "M" else (x + a, y + b)
+            boxes.append((x, y, w, h, p.get("fill")))
+    return boxes
+
+
+def grid_target(chart):
+    return next(g for g in parse_svg(chart).iter(NS + "g") if "data-grid-x" in g.attrib)
+
+
+def test_merged_past_the_threshold():
+    small, _ = grid(40, 40)
+    assert len(cells(small)) == 1600 and "data-grid-x" not in svg_of(small)
+    big, _ = grid(40, 41)
+    assert cells(big) == [] and len(merged_boxes(big)) > 0
+
+
+@pytest.mark.parametrize("variant, per_cell", [
+    ("basic", 24), ("contour", 40), ("uneven", 24), ("cluster", 24), ("marginal", 24), ("pivot", 24), ("bubble", 72)])
+def test_large_grid_is_small_and_inside(variant, per_cell):
+    page, _ = grid(300, 300, variant=variant)
+    assert len(str(page)) < 300 * 300 * per_cell
+    root = parse_svg(page)
+    W, H = int(root.get("width")), int(root.get("height"))
+    assert [e for e in root.iter() if "data-idx" in e.attrib] == []
+    for x, y, w, h, _ in merged_boxes(page):
+        assert 0 <= x and x + w <= W and 0 <= y and y + h <= H
+    for t in root.iter(NS + "text"):
+        assert 0 <= float(t.get("x")) <= W and 0 <= float(t.get("y")) <= H, t.text
+    target = grid_target(page)
+    assert len(target.get("data-grid-x").split(",")) == 301 and len(target.get("data-grid-v").split(",")) == 90000
+
+
+def test_large_grid_cards_follow_cell_positions():
+    page, values = grid(50, 60)
+    target = grid_target(page)
+    xs = [int(v) for v in target.get("data-grid-x").split(",")]
+    ys = [int(v) for v in target.get("data-grid-y").split(",")]
+    assert xs == sorted(xs) and ys == sorted(ys) and (xs[0], ys[0]) == (100, 88)
+    assert target.get("data-grid-v").split(",") == [f"{v:.2f}" for v in values]
+    assert json.loads(target.get("data-grid-r")) == [f"r{i}" for i in range(50)]
+    assert json.loads(target.get("data-grid-c")) == [f"c{j}" for j in range(60)]
+    # the box of cell (i, j) shows the colour of its value: equal values, equal colours
+    colour = {}
+    for x, y, w, h, fill in merged_boxes(page):
+        for i in range(50):
+            for j in range(60):
+                if x <= (xs[j] + xs[j + 1]) / 2 < x + w and y <= (ys[i] + ys[i + 1]) / 2 < y + h:
+                    colour.setdefault(values[i * 60 + j], set()).add(fill)
+    assert len(colour) == 40 and all(len(c) == 1 for c in colour.values())
+
+
+@pytest.mark.parametrize("rows, cols, options", [
+    (100, 1, {}), (1, 300, {}), (150, 10, {"height": 300}), (300, 2, {"variant": "bubble"}),
+    (60, 20, {"variant": "marginal"}), (70, 5, {"variant": "pivot"}), (30, 200, {"height": 0}),
+])
+def test_cells_shrink_to_stay_inside(rows, cols, options):
+    page, _ = grid(rows, cols, **options)
+    root = parse_svg(page)
+    W, H = int(root.get("width")), int(root.get("height"))
+    marks = [(int(c["x"]), int(c["y"]), int(c["width"]), int(c["height"])) for c in cells(page)]
+    marks += [(float(c["cx"]) - float(c["r"]), float(c["cy"]) - float(c["r"]), 2 * float(c["r"]), 2 * float(c["r"]))
+              for c in cells(page, "circle")]
+    marks += [b[:4] for b in merged_boxes(page)]
+    assert marks
+    for x, y, w, h in marks:
+        assert 0 <= x and x + w <= W and 0 <= y and y + h <= H

@@ -1,5 +1,6 @@
-"""Heatmap pages in headless Chromium: the default card of a cell, and the
-cluster style's cards following their reordered cells."""
+"""Heatmap pages in headless Chromium: the default card of a cell, the
+cluster style's cards following their reordered cells, and a large merged
+grid that opens at once and finds the card of the cell under the pointer."""
 
 import zavaroza as z
 
@@ -22,3 +23,47 @@ def test_cluster_cards_follow_cells(open_page):
     pg = open_page(chart, "cluster.html")
     assert hover(pg, 'rect[data-idx="0"]').startswith("third")
     assert hover(pg, 'rect[data-idx="3"]').startswith("second")
+
+
+def grid_edges(pg):
+    box = pg.locator("svg").first.bounding_box()
+    target = pg.locator("[data-grid-x]")
+    xs = [int(v) for v in target.get_attribute("data-grid-x").split(",")]
+    ys = [int(v) for v in target.get_attribute("data-grid-y").split(",")]
+    return box, xs, ys
+
+
+def hover_cell(pg, edges, i, j):
+    box, xs, ys = edges
+    pg.mouse.move(box["x"] + (xs[j] + xs[j + 1]) / 2, box["y"] + (ys[i] + ys[i + 1]) / 2)
+    return pg.evaluate("() => (document.querySelector('#zq-tip') || {}).textContent || ''")
+
+
+def test_large_grid_opens_and_finds_the_hovered_cell(open_page):
+    n = 300
+    values = [(i * n + j) / 4 for i in range(n) for j in range(n)]
+    chart = z.build_heatmap("big", [f"r{i}" for i in range(n)], values, col_labels=[f"c{j}" for j in range(n)])
+    pg = open_page(chart, "big.html")
+    # A generous bound: the page opens in well under a second (bench/heatmap_cases.py measures it).
+    load_ms = pg.evaluate("() => performance.getEntriesByType('navigation')[0].loadEventEnd")
+    assert 0 < load_ms < 10000
+    edges = grid_edges(pg)
+    for i, j in [(0, 0), (150, 77), (299, 299), (3, 298)]:
+        v = values[i * n + j]
+        assert hover_cell(pg, edges, i, j) == f"r{i} \u00d7 c{j}Valeur{v:.3f}Ligner{i}Colonnec{j}"
+    mark = pg.locator("[data-grid-mark]")
+    assert mark.get_attribute("visibility") == "visible"
+    box, xs, ys = edges
+    pg.mouse.move(box["x"] + 5, box["y"] + 5)  # off the grid
+    assert pg.evaluate("() => document.querySelector('#zq-tip').classList.contains('zq-vis')") is False
+
+
+def test_large_grid_cards_by_cell_index(open_page):
+    rows, cols = 50, 40
+    cards = z.build_hover_json([f"cell {k}" for k in range(rows * cols)])
+    chart = z.build_heatmap("H", [f"r{i}" for i in range(rows)], [float(k % 7) for k in range(rows * cols)],
+                            col_labels=[f"c{j}" for j in range(cols)], hover_json=cards)
+    pg = open_page(chart, "cards.html")
+    edges = grid_edges(pg)
+    for i, j in [(0, 0), (7, 31), (49, 39)]:
+        assert hover_cell(pg, edges, i, j).startswith(f"cell {i * cols + j}")

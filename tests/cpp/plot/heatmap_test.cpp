@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -156,4 +158,129 @@ TEST(HeatmapPivot, NanColumnTotalsZero) {
   const std::string page = heatmap_render_pivot(o);
   EXPECT_EQ(attribute(page, "fill"), (std::vector<std::string>{"#fafbfc", "#6366f1", "#fafbfc", "#f43f5e"}));
   EXPECT_NE(page.find("font-weight=\"700\">0.00</text>"), std::string::npos);
+}
+
+namespace {
+
+struct Box {
+  long x, y, w, h;
+  std::string fill;
+};
+
+// The rectangles of the merged cell paths: "M x y h w v h h-w z", later ones
+// "m dx dy ..." from the start of the one before.
+std::vector<Box> merged_boxes(const std::string& page) {
+  std::vector<Box> boxes;
+  const std::string open = "<path fill=\"#";
+  for (size_t at = page.find(open); at != std::string::npos; at = page.find(open, at + 1)) {
+    const std::string fill = "#" + page.substr(at + open.size(), 6);
+    const size_t d = page.find(" d=\"", at) + 4;
+    std::string path = page.substr(d, page.find('"', d) - d);
+    long x = 0, y = 0;
+    for (const char* p = path.c_str(); *p;) {
+      const char op = *p++;
+      char* end = nullptr;
+      const long a = std::strtol(p, &end, 10);
+      p = end;
+      const long b = std::strtol(p, &end, 10);
+      p = end;
+      x = op == 'M' ? a : x + a;
+      y = op == 'M' ? b : y + b;
+      long w = 0, h = 0;
+      EXPECT_EQ(*p, 'h');
+      w = std::strtol(p + 1, &end, 10);
+      p = end;
+      EXPECT_EQ(*p, 'v');
+      h = std::strtol(p + 1, &end, 10);
+      p = end;
+      EXPECT_EQ(std::string(p, 2), "h-");
+      std::strtol(p + 2, &end, 10);
+      p = end;
+      EXPECT_EQ(*p, 'z');
+      ++p;
+      boxes.push_back({x, y, w, h, fill});
+    }
+  }
+  return boxes;
+}
+
+std::vector<long> numbers(const std::string& page, const std::string& name) {
+  std::vector<long> out;
+  const std::string key = " " + name + "=\"";
+  for (size_t at = page.find("<rect data-idx"); at != std::string::npos; at = page.find("<rect data-idx", at + 1)) {
+    const size_t from = page.find(key, at) + key.size();
+    out.push_back(std::stol(page.substr(from, page.find('"', from) - from)));
+  }
+  return out;
+}
+
+std::string grid_attribute(const std::string& page, const std::string& name) {
+  const size_t from = page.find(" " + name + "=\"") + name.size() + 3;
+  return page.substr(from, page.find('"', from) - from);
+}
+
+}  // namespace
+
+// The merged drawing of a large grid is the drawing with one element per
+// cell: every cell shows the colour of its own rect, and the hover target
+// carries the values and names the cells would.
+TEST(HeatmapMerged, SameCellsAsOneElementPerCell) {
+  const size_t R = 23, C = 17;
+  std::vector<std::string> labels(R), cols(C);
+  for (size_t i = 0; i < R; ++i) labels[i] = "row <" + std::to_string(i) + ">";
+  for (size_t j = 0; j < C; ++j) cols[j] = "column & " + std::to_string(j) + " of many";
+  std::vector<double> m(R * C);
+  for (size_t k = 0; k < m.size(); ++k) m[k] = std::round(std::sin(0.37 * k) * 40.0) / 4.0;  // runs of equal values
+  m[5] = NAN;
+  std::vector<double> weights(C);
+  for (size_t j = 0; j < C; ++j) weights[j] = 1.0 + static_cast<double>(j % 3);
+  for (int variant = 0; variant < 4; ++variant) {
+    HeatmapOptions o;
+    o.labels = labels;
+    o.col_labels = cols;
+    o.matrix = m;
+    if (variant == 1) o.colorscale = "viridis";
+    if (variant == 2) o.categorical = true;
+    if (variant == 3) o.col_weights = weights;
+    const std::string cells = heatmap_render_common_with_cards(o, "[]", HeatmapCellDrawing::PerCell);
+    const std::string merged = heatmap_render_common_with_cards(o, "[]", HeatmapCellDrawing::Merged);
+    EXPECT_EQ(merged.find("<rect data-idx"), std::string::npos);
+    const std::vector<Box> boxes = merged_boxes(merged);
+    const std::vector<long> xs = numbers(cells, "x"), ys = numbers(cells, "y"), ws = numbers(cells, "width"),
+                            hs = numbers(cells, "height");
+    const std::vector<std::string> fills = attribute(cells, "fill");
+    ASSERT_EQ(fills.size(), R * C);
+    for (size_t k = 0; k < R * C; ++k) {
+      // The cell's middle pixel lies in exactly one merged box, of the cell's colour.
+      const long px = xs[k] + ws[k] / 2, py = ys[k] + hs[k] / 2;
+      std::vector<std::string> seen;
+      for (const Box& b : boxes)
+        if (px >= b.x && px < b.x + b.w && py >= b.y && py < b.y + b.h) seen.push_back(b.fill);
+      EXPECT_EQ(seen, std::vector<std::string>{fills[k]}) << "variant " << variant << " cell " << k;
+    }
+    std::string values;
+    for (const std::string& v : attribute(cells, "data-v")) values += (values.empty() ? "" : ",") + v;
+    EXPECT_EQ(grid_attribute(merged, "data-grid-v"), values);
+    EXPECT_NE(grid_attribute(merged, "data-grid-r").find("&quot;row \\u003c3&gt;&quot;"), std::string::npos);
+    EXPECT_NE(grid_attribute(merged, "data-grid-c").find("&quot;column &amp; 3 of ma&quot;"), std::string::npos);
+    // Everything but the cells is the same page, the row labels written
+    // before the cells rather than between their rows.
+    auto rest = [](std::string page, std::initializer_list<std::pair<std::string, std::string>> drop) {
+      page = page.substr(page.find("<svg"), page.find("</svg>") - page.find("<svg"));
+      for (const auto& [start, stop] : drop)
+        for (size_t at; (at = page.find(start)) != std::string::npos;)
+          page.erase(at, page.find(stop, at) + stop.size() - at);
+      std::vector<std::string> pieces;
+      for (size_t at = 0, next; at < page.size(); at = next) {
+        next = page.find('<', at + 1);
+        if (next == std::string::npos) next = page.size();
+        pieces.push_back(page.substr(at, next - at));
+      }
+      std::sort(pieces.begin(), pieces.end());
+      return pieces;
+    };
+    EXPECT_EQ(rest(cells, {{"<rect data-idx", "/>"}}),
+              rest(merged, {{"<path fill", "/>"}, {"<g data-grid", "</g>"}, {"<rect data-grid-mark", "/>"}}))
+        << "variant " << variant;
+  }
 }

@@ -4,20 +4,22 @@
 #include <cmath>
 
 #include "plot/statistical/heatmap/colour_scale.hpp"
+#include "plot/statistical/heatmap/label_thinning.hpp"
+#include "plot/statistical/heatmap/merged_cells.hpp"
 #include "plot/statistical/heatmap/renderers.hpp"
 
 namespace zq::plot {
 
 namespace {
 
-int32_t cell_size(int32_t room, size_t count) {
-  const int64_t usable = room >= 41 ? room : 40;
-  return static_cast<int32_t>(std::max<int64_t>(usable / static_cast<int64_t>(std::min<size_t>(count, INT64_MAX)), 8));
-}
+int32_t usable(int32_t room) { return room >= 41 ? room : 40; }
 
-double radius(double v, double amax, int32_t s) {
-  if (std::isnan(v)) return 1.5;
-  return std::max(0.42 * s * std::sqrt(std::min(1.0, std::fabs(v) / amax)), 1.5);
+double radius(double v, double amax, double s) {
+  // The 1.5-pixel least dot shrinks with cells under 3 pixels, so that
+  // neighbouring dots do not cover each other.
+  const double least = std::min(1.5, s / 2.0);
+  if (std::isnan(v)) return least;
+  return std::max(0.42 * s * std::sqrt(std::min(1.0, std::fabs(v) / amax)), least);
 }
 
 }  // namespace
@@ -29,31 +31,42 @@ std::string heatmap_render_bubble(const HeatmapOptions& o) {
   const size_t R = shape.rows, C = shape.cols;
   const double amax = range.amax();
   const int32_t W = o.width;
-  const int32_t cw = cell_size(sat_sum(int64_t{W} - 190), C);
-  const int32_t H = o.height > 0 ? o.height
-                                 : sat_sum(int64_t{cw} * static_cast<int64_t>(std::min<size_t>(R, INT32_MAX)) + 140);
-  const int32_t ch = cell_size(sat_sum(int64_t{H} - 140), R);
-  const int32_t s = std::min(cw, ch);
-  auto cx = [&](size_t j) { return sat_sum(int64_t{100} + cw / 2 + static_cast<int64_t>(j) * cw); };
-  auto cy = [&](size_t i) { return sat_sum(int64_t{88} + ch / 2 + static_cast<int64_t>(i) * ch); };
+  const HeatmapAxisCells across = heatmap_axis_cells(C, usable(sat_sum(int64_t{W} - 190)), 8);
+  const double cw = across.pitch(C);
+  const int32_t H = o.height > 0 ? o.height : sat_i32(std::round(cw * static_cast<double>(R)) + 140.0);
+  const HeatmapAxisCells down = heatmap_axis_cells(R, usable(sat_sum(int64_t{H} - 140)), 8);
+  const double s = std::min(cw, down.pitch(R));
+  const std::vector<int32_t> X = heatmap_axis_positions(C, across), Y = heatmap_axis_positions(R, down);
+  // Cell centres; with uniform cells 100 + cw div 2 + j x cw and 88 + ch div 2 + i x ch.
+  auto cx = [&](size_t j) { return sat_sum(int64_t{100} + (int64_t{X[j]} + X[j + 1]) / 2); };
+  auto cy = [&](size_t i) { return sat_sum(int64_t{88} + (int64_t{Y[i]} + Y[i + 1]) / 2); };
   const HeatmapColours colours(o);
 
-  ChartCanvas c = heatmap_begin_page(o.title, W, H, shape.cells() * 200 + 4096, {0x0F172A, 24, 0xF1F5F9});
+  const std::vector<bool> col_shown = heatmap_thin_labels(X, heatmap_slanted_label_pitch(40, 10));
+  const std::vector<bool> row_shown = heatmap_thin_labels(Y, heatmap_label_pitch(10));
+  auto fill_of = [&](double v) { return colours.colour(heatmap_linear_position(v, range, o.diverging)); };
+  const bool merged = heatmap_draws_merged(shape.cells());
+
+  ChartCanvas c = heatmap_begin_page(o.title, W, H, merged ? shape.cells() * 64 + 8192 : shape.cells() * 200 + 4096,
+                                     {0x0F172A, 24, 0xF1F5F9});
   {
     MarkWriter w(c.out);
     std::vector<std::string> data_c(C);
     for (size_t j = 0; j < C; ++j) {
+      if (!merged) data_c[j] = xml_escaped(cut_to_bytes(shape.col_names[j], 16));
+      if (!col_shown[j]) continue;
       const int32_t x = cx(j);
       w.lit("<text x=\"").i32(x).lit("\" y=\"78\" text-anchor=\"end\" font-family=\"Arial,sans-serif\" "
                                      "font-size=\"10\" fill=\"#cbd5e1\" transform=\"rotate(-40,")
           .i32(x).lit(",78)\">").xml(cut_to_bytes(shape.col_names[j], 14)).lit("</text>");
-      data_c[j] = xml_escaped(cut_to_bytes(shape.col_names[j], 16));
     }
     for (size_t i = 0; i < R; ++i) {
       const int32_t y = cy(i);
-      w.lit("<text x=\"92\" y=\"").i32(sat_sum(int64_t{y} + 3))
-          .lit("\" text-anchor=\"end\" font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#cbd5e1\">")
-          .xml(cut_to_bytes(o.labels[i], 14)).lit("</text>");
+      if (row_shown[i])
+        w.lit("<text x=\"92\" y=\"").i32(sat_sum(int64_t{y} + 3))
+            .lit("\" text-anchor=\"end\" font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#cbd5e1\">")
+            .xml(cut_to_bytes(o.labels[i], 14)).lit("</text>");
+      if (merged) continue;
       const std::string data_r = xml_escaped(cut_to_bytes(o.labels[i], 16));
       for (size_t j = 0; j < C; ++j) {
         const size_t k = i * C + j;
@@ -69,11 +82,27 @@ std::string heatmap_render_bubble(const HeatmapOptions& o) {
         p = put_lit(p, "\" r=\"");
         p = put_fixed2(p, radius(v, amax, s));
         p = put_lit(p, "\" fill=\"#");
-        p = put_hex6(p, colours.colour(heatmap_linear_position(v, range, o.diverging)));
+        p = put_hex6(p, fill_of(v));
         p = put_lit(p, "\" fill-opacity=\"0.92\" stroke=\"#0a0f1c\" stroke-width=\"0.7\"/>");
         w.end(p);
       }
     }
+  }
+  if (merged) {
+    std::vector<uint32_t> fills(cells.size());
+    std::vector<double> radii(cells.size());
+    for (size_t k = 0; k < cells.size(); ++k) {
+      fills[k] = fill_of(cells[k]);
+      radii[k] = radius(cells[k], amax, s);
+    }
+    const std::vector<std::string_view> row_names = heatmap_card_names(o.labels.first(R));
+    const std::vector<std::string_view> col_names = heatmap_card_names(shape.col_names);
+    // No outline: around dots of a pixel or two it would hide their colour.
+    heatmap_write_merged_dots(c.out, {100, 88, X, Y, fills, cells, row_names, col_names}, radii,
+                              "\" fill-opacity=\"0.92\"");
+  }
+  {
+    MarkWriter w(c.out);
     const double bar = std::max(static_cast<double>(H) - 140.0, 20.0);
     const double step = bar / 64.0;
     const int32_t bar_x = sat_sum(int64_t{W} - 76);
@@ -87,7 +116,8 @@ std::string heatmap_render_bubble(const HeatmapOptions& o) {
           .lit("\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#cbd5e1\">")
           .fixed2(range.hi - q * 0.25 * (range.hi - range.lo)).lit("</text>");
   }
-  return heatmap_finish_page(c, heatmap_hover_json(o.hover_items));
+  const std::string hover = heatmap_hover_json(o.hover_items);
+  return merged ? heatmap_finish_merged_page(c, hover) : heatmap_finish_page(c, hover);
 }
 
 }  // namespace zq::plot

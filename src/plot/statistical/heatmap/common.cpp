@@ -74,7 +74,7 @@ double cell_position(double v, const HeatmapOptions& o, const HeatmapLayout& g) 
 }
 
 void write_column_labels(MarkWriter& w, const HeatmapOptions& o, const HeatmapLayout& g) {
-  const std::vector<bool> shown = heatmap_thin_labels(g.x_edges, heatmap_slanted_label_pitch(o.col_label_angle));
+  const std::vector<bool> shown = heatmap_thin_labels(g.x_edges, heatmap_slanted_label_pitch(o.col_label_angle, 9));
   for (size_t j = 0; j < g.shape.cols; ++j) {
     if (!shown[j]) continue;
     const int32_t xc = sat_sum((int64_t{g.x_edges[j]} + g.x_edges[j + 1]) / 2 + kHeatmapLeft);
@@ -222,7 +222,8 @@ std::string heatmap_render_common(const HeatmapOptions& o) {
   return heatmap_render_common_with_cards(o, heatmap_hover_json(o.hover_items));
 }
 
-std::string heatmap_render_common_with_cards(const HeatmapOptions& o, std::string_view hover_json) {
+std::string heatmap_render_common_with_cards(const HeatmapOptions& o, std::string_view hover_json,
+                                             HeatmapCellDrawing drawing) {
   const HeatmapShape shape = heatmap_shape(o);
   if (!shape.drawable(o.matrix)) return "";
   const size_t R = shape.rows, C = shape.cols;
@@ -234,8 +235,9 @@ std::string heatmap_render_common_with_cards(const HeatmapOptions& o, std::strin
   auto fill_of = [&](size_t k) {
     return o.categorical ? category_fills[k] : colours.colour(cell_position(cells[k], o, g));
   };
-  const std::vector<bool> row_shown = heatmap_thin_labels(g.y_edges, kHeatmapRowLabelPitch);
-  const bool merged = heatmap_draws_merged(shape.cells());
+  const std::vector<bool> row_shown = heatmap_thin_labels(g.y_edges, heatmap_label_pitch(9));
+  const bool merged = drawing == HeatmapCellDrawing::Merged ||
+                      (drawing == HeatmapCellDrawing::BySize && heatmap_draws_merged(shape.cells()));
 
   ChartCanvas c = heatmap_begin_page(o.title, g.width, g.height,
                                      merged ? shape.cells() * 24 + 8192 : shape.cells() * 220 + 2048);
@@ -249,9 +251,8 @@ std::string heatmap_render_common_with_cards(const HeatmapOptions& o, std::strin
     std::vector<uint32_t> fills = o.categorical ? std::move(category_fills) : std::vector<uint32_t>(cells.size());
     if (!o.categorical)
       for (size_t k = 0; k < cells.size(); ++k) fills[k] = fill_of(k);
-    std::vector<std::string_view> row_names(R), col_names(C);
-    for (size_t i = 0; i < R; ++i) row_names[i] = cut_to_bytes(o.labels[i], 16);
-    for (size_t j = 0; j < C; ++j) col_names[j] = cut_to_bytes(shape.col_names[j], 16);
+    const std::vector<std::string_view> row_names = heatmap_card_names(o.labels.first(R));
+    const std::vector<std::string_view> col_names = heatmap_card_names(shape.col_names);
     heatmap_write_merged_cells(c.out, {kHeatmapLeft, kHeatmapTop, g.x_edges, g.y_edges, fills, cells, row_names,
                                        col_names});
     {

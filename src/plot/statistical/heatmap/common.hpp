@@ -61,6 +61,10 @@ struct HeatmapAxisCells {
   int32_t step = 0;  // uniform cell size; 0 when spread
   int32_t room = 0;
   bool spread = false;
+  // The size of one of the n cells, in pixels (a fraction when spread).
+  double pitch(size_t n) const {
+    return spread ? static_cast<double>(room) / static_cast<double>(std::max<size_t>(n, 1)) : step;
+  }
 };
 HeatmapAxisCells heatmap_axis_cells(size_t n, int32_t room, int32_t least);
 std::vector<int32_t> heatmap_axis_positions(size_t n, const HeatmapAxisCells& cells);
@@ -100,9 +104,15 @@ inline char* put_cell_names(char* p, std::string_view row, std::string_view col)
   return std::copy(col.begin(), col.end(), p);
 }
 
+// How the cells are drawn: one element per cell, or merged (large grids,
+// merged_cells.hpp); by the number of cells unless a caller (a test that
+// compares the two) says.
+enum class HeatmapCellDrawing : uint8_t { BySize, PerCell, Merged };
+
 // The common renderer. The second form takes the hover JSON ready-made (for
 // styles that draw the cells in another order than the caller gave them).
 std::string heatmap_render_common(const HeatmapOptions& options);
-std::string heatmap_render_common_with_cards(const HeatmapOptions& options, std::string_view hover_json);
+std::string heatmap_render_common_with_cards(const HeatmapOptions& options, std::string_view hover_json,
+                                             HeatmapCellDrawing drawing = HeatmapCellDrawing::BySize);
 
 }  // namespace zq::plot

@@ -1,5 +1,8 @@
 // Contour marks: a short white line between two neighbouring cells whose
 // values lie strictly on opposite sides of a level, drawn on their shared edge.
+#include <algorithm>
+#include <vector>
+
 #include "plot/statistical/heatmap/layout.hpp"
 
 namespace zq::plot {
@@ -48,23 +51,43 @@ void heatmap_write_contours(MarkWriter& w, const HeatmapOptions& o, const Heatma
   each_contour_mark(o, g, [&w](int32_t x1, int32_t y1, int32_t x2, int32_t y2) { write_mark(w, x1, y1, x2, y2); });
 }
 
-// The same marks as one path: a merged grid can have hundreds of thousands.
+// The same marks as one path, for a merged grid that can have hundreds of
+// thousands: marks on one line that touch or overlap become one segment
+// (one stroke paints them alike), and each segment starts from the end of the
+// one before ("m dx dy" then "v" or "h").
 void heatmap_write_contour_path(MarkWriter& w, const HeatmapOptions& o, const HeatmapLayout& g) {
-  bool any = false;
+  struct Segment {
+    int32_t line, from, to;  // x and y1..y2 of a vertical mark, y and x1..x2 of a horizontal one
+    auto operator<=>(const Segment&) const = default;
+  };
+  std::vector<Segment> down, across;
   each_contour_mark(o, g, [&](int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-    if (!any) w.lit("<path d=\"");
-    any = true;
-    char* p = w.begin(96);
-    *p++ = 'M';
-    p = put_int(p, x1);
-    *p++ = ' ';
-    p = put_int(p, y1);
-    *p++ = 'L';
-    p = put_int(p, x2);
-    *p++ = ' ';
-    w.end(put_int(p, y2));
+    if (x1 == x2) down.push_back({x1, std::min(y1, y2), std::max(y1, y2)});
+    else across.push_back({y1, std::min(x1, x2), std::max(x1, x2)});
   });
-  if (any) w.lit("\" fill=\"none\" stroke=\"#ffffff\" stroke-width=\"1.2\" stroke-opacity=\"0.85\"/>");
+  if (down.empty() && across.empty()) return;
+  w.lit("<path d=\"M0 0");
+  int64_t px = 0, py = 0;
+  auto write = [&](std::vector<Segment>& marks, bool vertical) {
+    std::sort(marks.begin(), marks.end());
+    for (size_t k = 0; k < marks.size();) {
+      Segment s = marks[k++];
+      while (k < marks.size() && marks[k].line == s.line && marks[k].from <= s.to) s.to = std::max(s.to, marks[k++].to);
+      const int64_t x = vertical ? s.line : s.from, y = vertical ? s.from : s.line;
+      char* p = w.begin(96);
+      *p++ = 'm';
+      p = put_int(p, sat_sum(x - px));
+      *p++ = ' ';
+      p = put_int(p, sat_sum(y - py));
+      *p++ = vertical ? 'v' : 'h';
+      w.end(put_int(p, sat_sum(int64_t{s.to} - s.from)));
+      px = vertical ? x : s.to;
+      py = vertical ? s.to : y;
+    }
+  };
+  write(down, true);
+  write(across, false);
+  w.lit("\" fill=\"none\" stroke=\"#ffffff\" stroke-width=\"1.2\" stroke-opacity=\"0.85\"/>");
 }
 
 }  // namespace zq::plot

@@ -3,21 +3,21 @@
 // always; the cards name every cell.
 #pragma once
 #include <cmath>
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <vector>
 
 namespace zq::plot {
 
-// Centre to centre, for 9-pixel labels side by side (row labels one above
-// the other).
-inline constexpr double kHeatmapRowLabelPitch = 10.0;
+// Centre to centre, for labels of `font` pixels one above the other.
+inline double heatmap_label_pitch(double font) { return font + 1.0; }
 
 // The horizontal pitch that keeps column labels slanted by `angle` degrees
-// one row pitch apart across their slant.
-inline double heatmap_slanted_label_pitch(int32_t angle) {
+// one label pitch apart across their slant.
+inline double heatmap_slanted_label_pitch(int32_t angle, double font) {
   const double s = std::sin(static_cast<double>(angle) * 3.14159265358979323846 / 180.0);
-  return kHeatmapRowLabelPitch / std::max(std::fabs(s), 0.2);
+  return heatmap_label_pitch(font) / std::max(std::fabs(s), 0.2);
 }
 
 // shown[k] for the cell between edges k and k + 1.
@@ -32,6 +32,18 @@ inline std::vector<bool> heatmap_thin_labels(std::span<const int32_t> edges, dou
       last = centre;
     }
   }
+  return shown;
+}
+
+// The same where the last label (a total) is always written: the labels
+// before it that would stand closer to it than `pitch` are left out.
+inline std::vector<bool> heatmap_thin_labels_keeping_last(std::span<const int32_t> edges, double pitch) {
+  std::vector<bool> shown = heatmap_thin_labels(edges, pitch);
+  if (shown.empty()) return shown;
+  const size_t n = shown.size();
+  auto centre = [&](size_t k) { return (static_cast<double>(edges[k]) + static_cast<double>(edges[k + 1])) / 2.0; };
+  shown[n - 1] = true;
+  for (size_t k = n - 1; k-- > 0 && centre(n - 1) - centre(k) < pitch;) shown[k] = false;
   return shown;
 }
 

@@ -1,5 +1,6 @@
 #include "plot/statistical/heatmap/merged_cells.hpp"
 
+#include <algorithm>
 #include <unordered_map>
 #include <vector>
 
@@ -11,28 +12,20 @@ namespace zq::plot {
 
 namespace {
 
-// One colour's path: rectangles as "M x y h w v h h-w z", each after the
+// The paths of one grid, one per colour, in the order the colours first
+// appear. Rectangles go in as "M x y h w v h h-w z", each after a colour's
 // first placed relative to the start of the one before ("m dx dy"), where a
-// closed subpath leaves the pen.
-struct ColourPath {
-  uint32_t fill = 0;
-  std::string d;
-  int64_t x = 0, y = 0;
-
-  void rect(int64_t rx, int64_t ry, int64_t w, int64_t h) {
+// closed subpath leaves the pen; dots as two half-circle arcs.
+class ColourPaths {
+ public:
+  void rect(uint32_t fill, int64_t x, int64_t y, int64_t w, int64_t h) {
+    Path& path = of(fill);
     char buf[128];
     char* p = buf;
-    if (d.empty()) {
-      *p++ = 'M';
-      p = put_int(p, sat_sum(rx));
-      *p++ = ' ';
-      p = put_int(p, sat_sum(ry));
-    } else {
-      *p++ = 'm';
-      p = put_int(p, sat_sum(rx - x));
-      *p++ = ' ';
-      p = put_int(p, sat_sum(ry - y));
-    }
+    *p++ = path.d.empty() ? 'M' : 'm';
+    p = put_int(p, sat_sum(path.d.empty() ? x : x - path.x));
+    *p++ = ' ';
+    p = put_int(p, sat_sum(path.d.empty() ? y : y - path.y));
     *p++ = 'h';
     p = put_int(p, sat_sum(w));
     *p++ = 'v';
@@ -40,10 +33,61 @@ struct ColourPath {
     p = put_lit(p, "h-");
     p = put_int(p, sat_sum(w));
     *p++ = 'z';
-    d.append(buf, static_cast<size_t>(p - buf));
-    x = rx;
-    y = ry;
+    path.d.append(buf, static_cast<size_t>(p - buf));
+    path.x = x;
+    path.y = y;
   }
+
+  void dot(uint32_t fill, int32_t cx, int32_t cy, double r) {
+    Path& path = of(fill);
+    char buf[192];
+    char* p = buf;
+    *p++ = 'M';
+    p = put_fixed2(p, cx - r);
+    *p++ = ' ';
+    p = put_int(p, cy);
+    for (const char* sign : {"", "-"}) {
+      *p++ = 'a';
+      p = put_fixed2(p, r);
+      *p++ = ' ';
+      p = put_fixed2(p, r);
+      p = put_lit(p, " 0 1 0 ");
+      p = std::copy(sign, sign + (*sign ? 1 : 0), p);
+      p = put_fixed2(p, 2 * r);
+      p = put_lit(p, " 0");
+    }
+    *p++ = 'z';
+    path.d.append(buf, static_cast<size_t>(p - buf));
+  }
+
+  // Each path as `<path fill="#rrggbb"` + attributes + ` d="..."/>`.
+  void write(std::string& out, std::string_view attributes) const {
+    size_t bytes = 0;
+    for (const Path& p : paths_) bytes += p.d.size() + attributes.size() + 32;
+    out.reserve(out.size() + bytes);
+    for (const Path& p : paths_) {
+      out.append("<path fill=\"");
+      push_colour(out, p.fill);
+      out.append(attributes);
+      out.append(" d=\"");
+      out.append(p.d);
+      out.append("\"/>");
+    }
+  }
+
+ private:
+  struct Path {
+    uint32_t fill = 0;
+    std::string d;
+    int64_t x = 0, y = 0;
+  };
+  Path& of(uint32_t fill) {
+    auto [at, fresh] = index_.try_emplace(fill, paths_.size());
+    if (fresh) paths_.push_back({fill, {}, 0, 0});
+    return paths_[at->second];
+  }
+  std::vector<Path> paths_;
+  std::unordered_map<uint32_t, size_t> index_;
 };
 
 void write_edges(std::string& out, int32_t origin, std::span<const int32_t> edges) {
@@ -66,47 +110,8 @@ void write_names(std::string& out, std::string_view attribute, std::span<const s
   out.push_back('"');
 }
 
-}  // namespace
-
-void heatmap_write_merged_cells(std::string& out, const HeatmapMergedGrid& g) {
+void write_hover_target(std::string& out, const HeatmapMergedGrid& g) {
   const std::span<const int32_t> X = g.x_edges, Y = g.y_edges;
-  if (X.size() < 2 || Y.size() < 2) return;
-  const size_t R = Y.size() - 1, C = X.size() - 1;
-  std::vector<ColourPath> paths;
-  std::unordered_map<uint32_t, size_t> path_of;
-  for (size_t i = 0; i < R; ++i) {
-    const int64_t h = int64_t{Y[i + 1]} - Y[i];
-    if (h <= 0) continue;
-    const int64_t y = int64_t{g.top} + Y[i];
-    const uint32_t* row = g.fills.data() + i * C;
-    for (size_t j = 0; j < C;) {
-      if (X[j + 1] <= X[j]) {
-        ++j;
-        continue;
-      }
-      // The run goes on over cells of the same colour and over empty columns.
-      size_t e = j + 1;
-      while (e < C && (X[e + 1] <= X[e] || row[e] == row[j])) ++e;
-      const int64_t x0 = X[j];
-      int64_t x1 = X[j + 1];
-      for (size_t q = j + 1; q < e; ++q) x1 = std::max<int64_t>(x1, X[q + 1]);
-      auto [at, fresh] = path_of.try_emplace(row[j], paths.size());
-      if (fresh) paths.push_back({row[j], {}, 0, 0});
-      paths[at->second].rect(int64_t{g.left} + x0, y, x1 - x0, h);
-      j = e;
-    }
-  }
-  size_t bytes = 0;
-  for (const ColourPath& p : paths) bytes += p.d.size() + 64;
-  out.reserve(out.size() + bytes + g.values.size() * 8 + (R + C) * 8 + 512);
-  for (const ColourPath& p : paths) {
-    out.append("<path fill=\"");
-    push_colour(out, p.fill);
-    out.append("\" shape-rendering=\"crispEdges\" d=\"");
-    out.append(p.d);
-    out.append("\"/>");
-  }
-
   // The hover target: a group holding one unpainted rectangle over the whole
   // grid. The page styles and animates marks that carry a data-idx by their
   // kind (rect, path, ...), which would shrink the target away while it
@@ -138,6 +143,58 @@ void heatmap_write_merged_cells(std::string& out, const HeatmapMergedGrid& g) {
   out.append("\" fill=\"none\" pointer-events=\"all\"/></g>"
              "<rect data-grid-mark=\"\" x=\"0\" y=\"0\" width=\"0\" height=\"0\" fill=\"none\" stroke=\"#111827\" "
              "stroke-width=\"1.5\" pointer-events=\"none\" visibility=\"hidden\"/>");
+}
+
+}  // namespace
+
+std::vector<std::string_view> heatmap_card_names(std::span<const std::string> labels) {
+  std::vector<std::string_view> names(labels.size());
+  for (size_t k = 0; k < labels.size(); ++k) names[k] = cut_to_bytes(labels[k], 16);
+  return names;
+}
+
+void heatmap_write_merged_cells(std::string& out, const HeatmapMergedGrid& g) {
+  const std::span<const int32_t> X = g.x_edges, Y = g.y_edges;
+  if (X.size() < 2 || Y.size() < 2) return;
+  const size_t R = Y.size() - 1, C = X.size() - 1;
+  ColourPaths paths;
+  for (size_t i = 0; i < R; ++i) {
+    const int64_t h = int64_t{Y[i + 1]} - Y[i];
+    if (h <= 0) continue;
+    const uint32_t* row = g.fills.data() + i * C;
+    for (size_t j = 0; j < C;) {
+      if (X[j + 1] <= X[j]) {
+        ++j;
+        continue;
+      }
+      // The run goes on over cells of the same colour and over empty columns.
+      size_t e = j + 1;
+      while (e < C && (X[e + 1] <= X[e] || row[e] == row[j])) ++e;
+      int64_t x1 = X[j + 1];
+      for (size_t q = j + 1; q < e; ++q) x1 = std::max<int64_t>(x1, X[q + 1]);
+      paths.rect(row[j], int64_t{g.left} + X[j], int64_t{g.top} + Y[i], x1 - X[j], h);
+      j = e;
+    }
+  }
+  paths.write(out, "\" shape-rendering=\"crispEdges\"");
+  write_hover_target(out, g);
+}
+
+void heatmap_write_merged_dots(std::string& out, const HeatmapMergedGrid& g, std::span<const double> radii,
+                               std::string_view attributes) {
+  const std::span<const int32_t> X = g.x_edges, Y = g.y_edges;
+  if (X.size() < 2 || Y.size() < 2) return;
+  const size_t R = Y.size() - 1, C = X.size() - 1;
+  ColourPaths paths;
+  for (size_t i = 0; i < R; ++i) {
+    const int32_t cy = sat_sum(int64_t{g.top} + (int64_t{Y[i]} + Y[i + 1]) / 2);
+    for (size_t j = 0; j < C; ++j) {
+      const int32_t cx = sat_sum(int64_t{g.left} + (int64_t{X[j]} + X[j + 1]) / 2);
+      paths.dot(g.fills[i * C + j], cx, cy, radii[i * C + j]);
+    }
+  }
+  paths.write(out, attributes);
+  write_hover_target(out, g);
 }
 
 std::string heatmap_finish_merged_page(ChartCanvas& c, std::string_view hover_json) {

@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "plot/statistical/common/svg_writers.hpp"
 
@@ -32,12 +33,22 @@ struct HeatmapMergedGrid {
   std::span<const std::string_view> col_names;
 };
 
+// The labels as cards name them: cut to 16 bytes, as data-r and data-c are.
+std::vector<std::string_view> heatmap_card_names(std::span<const std::string> labels);
+
 // Cell (i, j) covers exactly [X[j], X[j+1]) x [Y[i], Y[i+1]): a row or column
 // without extent draws nothing (drawn one pixel wide it would lie under its
 // neighbour anyway). Runs of one colour along a row become one rectangle of
 // its colour's path; the paths come in the order their colours first appear.
 // Then the hover target and the outline of the hovered cell.
 void heatmap_write_merged_cells(std::string& out, const HeatmapMergedGrid& grid);
+
+// The same grid with a dot at every cell's centre instead of the cell: one
+// path per colour, each path written with `attributes` (after its fill);
+// the hover target covers the cells, so that a cell's card is found anywhere
+// over its cell.
+void heatmap_write_merged_dots(std::string& out, const HeatmapMergedGrid& grid, std::span<const double> radii,
+                               std::string_view attributes);
 
 // "</svg>", the hover script of the merged grid and the page tail.
 std::string heatmap_finish_merged_page(ChartCanvas& c, std::string_view hover_json);

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "plot/statistical/common/text_extent.hpp"
 #include "plot/statistical/heatmap/colour_scale.hpp"
+#include "plot/statistical/heatmap/label_thinning.hpp"
+#include "plot/statistical/heatmap/merged_cells.hpp"
 #include "plot/statistical/heatmap/renderers.hpp"
 
 namespace zq::plot {
@@ -15,10 +18,12 @@ struct TableCell {
   int32_t x, y, w, h, text_y;
 };
 
-void write_total(MarkWriter& w, const TableCell& c, uint32_t fill, std::string_view size, double value) {
+void write_total(MarkWriter& w, const TableCell& c, uint32_t fill, std::string_view size, double value,
+                 bool with_text) {
   w.lit("<rect x=\"").i32(c.x).lit("\" y=\"").i32(c.y).lit("\" width=\"").i32(c.w).lit("\" height=\"").i32(c.h)
-      .lit("\" fill=\"#").hex6(fill).lit("\" stroke=\"#ffffff\" stroke-width=\"0.6\"/>")
-      .lit("<text x=\"").i32(sat_sum(int64_t{c.x} + c.w / 2)).lit("\" y=\"").i32(c.text_y)
+      .lit("\" fill=\"#").hex6(fill).lit("\" stroke=\"#ffffff\" stroke-width=\"0.6\"/>");
+  if (!with_text) return;
+  w.lit("<text x=\"").i32(sat_sum(int64_t{c.x} + c.w / 2)).lit("\" y=\"").i32(c.text_y)
       .lit("\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"").text(size)
       .lit(size == "11" ? "\" fill=\"#fef3c7\" font-weight=\"800\">" : "\" fill=\"#fde68a\" font-weight=\"700\">")
       .fixed2(value).lit("</text>");
@@ -41,35 +46,52 @@ std::string heatmap_render_pivot(const HeatmapOptions& o) {
   const auto& [shape, cells, range] = *drawn;
   const size_t R = shape.rows, C = shape.cols;
   const int32_t W = o.width;
-  const auto r64 = static_cast<int64_t>(std::min<size_t>(R, INT32_MAX));
-  const auto c64 = static_cast<int64_t>(std::min<size_t>(C, INT32_MAX));
-  const int32_t cw = static_cast<int32_t>(std::max<int64_t>(std::max<int64_t>(int64_t{W} - 210, 40) / (c64 + 1), 6));
-  const int32_t H = o.height >= 1 ? o.height : sat_sum(int64_t{cw} * (r64 + 1) + 150);
-  const int32_t ch = static_cast<int32_t>(std::max<int64_t>(std::max<int64_t>(int64_t{H} - 150, 40) / (r64 + 1), 6));
-  const int32_t tx = sat_sum(110 + c64 * cw);
-  const int32_t ty = sat_sum(90 + r64 * ch);
+  // The table has one more column and one more row for the totals; cells of
+  // at least 6 pixels while they fit, smaller ones that keep to the room past that.
+  const int32_t room_x = std::max(sat_sum(int64_t{W} - 210), 40);
+  const HeatmapAxisCells across = heatmap_axis_cells(C + 1, room_x, 6);
+  const int32_t H = o.height >= 1 ? o.height
+                                  : sat_i32(std::round(across.pitch(C + 1) * static_cast<double>(R + 1)) + 150.0);
+  const HeatmapAxisCells down = heatmap_axis_cells(R + 1, std::max(sat_sum(int64_t{H} - 150), 40), 6);
+  const std::vector<int32_t> X = heatmap_axis_positions(C + 1, across), Y = heatmap_axis_positions(R + 1, down);
+  auto col_x = [&](size_t j) { return sat_sum(110 + int64_t{X[j]}); };
+  auto col_w = [&](size_t j) { return std::max(sat_sum(int64_t{X[j + 1]} - X[j]), 1); };
+  auto row_y = [&](size_t i) { return sat_sum(90 + int64_t{Y[i]}); };
+  auto row_h = [&](size_t i) { return std::max(sat_sum(int64_t{Y[i + 1]} - Y[i]), 1); };
+  auto text_y = [&](size_t i) { return sat_sum(int64_t{row_y(i)} + row_h(i) / 2 + 3); };
+  const int32_t tx = col_x(C), ty = row_y(R);
   const std::vector<double> col_totals = heatmap_column_totals(cells, R, C);
   const std::vector<double> row_totals = heatmap_row_totals(cells, R, C);
   double grand = -0.0;
   for (double t : col_totals) grand += t;
   const HeatmapColours colours(o);
-  auto col_x = [&](size_t j) { return sat_sum(110 + static_cast<int64_t>(j) * cw); };
+  const bool merged = heatmap_draws_merged(shape.cells());
+  // A merged table writes a total only where it fits its cell.
+  auto total_fits = [&](size_t i, size_t j) { return !merged || (row_h(i) >= 11 && col_w(j) >= 48); };
+  std::vector<double> header_widths(C);
+  for (size_t j = 0; j < C; ++j) header_widths[j] = text_width_estimate(cut_to_bytes(shape.col_names[j], 12), 10);
+  const double header_pitch =
+      std::max(*std::max_element(header_widths.begin(), header_widths.end()), text_width_estimate("TOTAL", 10)) + 4.0;
+  // Over the value columns and the total column, the TOTAL header always kept.
+  const std::vector<bool> col_shown = heatmap_thin_labels_keeping_last(X, header_pitch);
+  const std::vector<bool> row_shown = heatmap_thin_labels_keeping_last(Y, heatmap_label_pitch(10));
 
-  ChartCanvas c = heatmap_begin_page(o.title, W, H, shape.cells() * 220 + 4096);
+  ChartCanvas c = heatmap_begin_page(o.title, W, H, merged ? shape.cells() * 24 + 8192 : shape.cells() * 220 + 4096);
   {
     MarkWriter w(c.out);
     for (size_t j = 0; j < C; ++j)
-      write_header(w, sat_sum(int64_t{col_x(j)} + cw / 2), 82, "middle", cut_to_bytes(shape.col_names[j], 12), false);
-    write_header(w, sat_sum(int64_t{tx} + cw / 2), 82, "middle", "TOTAL", true);
+      if (col_shown[j])
+        write_header(w, sat_sum(int64_t{col_x(j)} + col_w(j) / 2), 82, "middle", cut_to_bytes(shape.col_names[j], 12),
+                     false);
+    write_header(w, sat_sum(int64_t{tx} + col_w(C) / 2), 82, "middle", "TOTAL", true);
     for (size_t i = 0; i < R; ++i) {
-      const int32_t ry = sat_sum(90 + static_cast<int64_t>(i) * ch);
-      const int32_t ly = sat_sum(int64_t{ry} + ch / 2 + 3);
-      write_header(w, 104, ly, "end", cut_to_bytes(o.labels[i], 14), false);
-      for (size_t j = 0; j < C; ++j) {
+      const int32_t ry = row_y(i), ly = text_y(i);
+      if (row_shown[i]) write_header(w, 104, ly, "end", cut_to_bytes(o.labels[i], 14), false);
+      for (size_t j = 0; j < C && !merged; ++j) {
         const size_t k = i * C + j;
         const double v = cells[k];
         const uint32_t fill = colours.colour(heatmap_linear_position(v, range, o.diverging));
-        const int32_t x = col_x(j);
+        const int32_t x = col_x(j), cw = col_w(j);
         char* p = w.begin(512);
         p = put_lit(p, "<rect");
         p = put_cell_data(p, k, v);
@@ -80,7 +102,7 @@ std::string heatmap_render_pivot(const HeatmapOptions& o) {
         p = put_lit(p, "\" width=\"");
         p = put_int(p, cw);
         p = put_lit(p, "\" height=\"");
-        p = put_int(p, ch);
+        p = put_int(p, row_h(i));
         p = put_lit(p, "\" fill=\"#");
         p = put_hex6(p, fill);
         p = put_lit(p, "\" stroke=\"#ffffff\" stroke-width=\"0.6\"/><text x=\"");
@@ -93,12 +115,21 @@ std::string heatmap_render_pivot(const HeatmapOptions& o) {
         p = put_lit(p, "</text>");
         w.end(p);
       }
-      write_total(w, {tx, ry, cw, ch, ly}, 0x1E293B, "10", row_totals[i]);
+      write_total(w, {tx, ry, col_w(C), row_h(i), ly}, 0x1E293B, "10", row_totals[i], total_fits(i, C));
     }
-    const int32_t tly = sat_sum(int64_t{ty} + ch / 2 + 3);
+    const int32_t tly = text_y(R);
     write_header(w, 104, tly, "end", "TOTAL", true);
-    for (size_t j = 0; j < C; ++j) write_total(w, {col_x(j), ty, cw, ch, tly}, 0x1E293B, "10", col_totals[j]);
-    write_total(w, {tx, ty, cw, ch, tly}, 0x312E81, "11", grand);
+    for (size_t j = 0; j < C; ++j)
+      write_total(w, {col_x(j), ty, col_w(j), row_h(R), tly}, 0x1E293B, "10", col_totals[j], total_fits(R, j));
+    write_total(w, {tx, ty, col_w(C), row_h(R), tly}, 0x312E81, "11", grand, total_fits(R, C));
+  }
+  if (merged) {
+    std::vector<uint32_t> fills(cells.size());
+    for (size_t k = 0; k < cells.size(); ++k)
+      fills[k] = colours.colour(heatmap_linear_position(cells[k], range, o.diverging));
+    heatmap_write_merged_cells(c.out, {110, 90, std::span<const int32_t>(X).first(C + 1),
+                                       std::span<const int32_t>(Y).first(R + 1), fills, cells, {}, {}});
+    return heatmap_finish_merged_page(c, heatmap_hover_json(o.hover_items));
   }
   return heatmap_finish_page(c, heatmap_hover_json(o.hover_items));
 }
