@@ -143,7 +143,9 @@ def test_weights_and_cuts():
     long = "L" * 20
     cut = z.build_heatmap("", [long], [1], col_labels=["a<&" + "é" * 8])
     svg = svg_of(cut)
-    assert f">{'L' * 14}</text>" in svg and f'data-r="{"L" * 16}"' in svg
+    # a label past its 14 bytes: 13 bytes and an ellipsis, the whole label in its <title>
+    assert f">{'L' * 13}\u2026<title>{long}</title></text>" in svg and f'data-r="{"L" * 16}"' in svg
+    assert ">a&lt;&amp;" + "é" * 5 + "\u2026<title>a&lt;&amp;" + "é" * 8 + "</title></text>" in svg
     assert 'data-c="a&lt;&amp;' + "é" * 6 + '"' in svg  # 3 + 12 bytes: the 17th falls inside a letter
 
 

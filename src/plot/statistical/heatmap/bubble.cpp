@@ -4,8 +4,9 @@
 #include <cmath>
 
 #include "plot/statistical/heatmap/colour_scale.hpp"
-#include "plot/statistical/heatmap/label_thinning.hpp"
+#include "plot/statistical/heatmap/labels.hpp"
 #include "plot/statistical/heatmap/merged_cells.hpp"
+#include "plot/statistical/heatmap/number_form.hpp"
 #include "plot/statistical/heatmap/renderers.hpp"
 
 namespace zq::plot {
@@ -58,14 +59,16 @@ std::string heatmap_render_bubble(const HeatmapOptions& o) {
       const int32_t x = cx(j);
       w.lit("<text x=\"").i32(x).lit("\" y=\"78\" text-anchor=\"end\" font-family=\"Arial,sans-serif\" "
                                      "font-size=\"10\" fill=\"#cbd5e1\" transform=\"rotate(-40,")
-          .i32(x).lit(",78)\">").xml(cut_to_bytes(shape.col_names[j], 14)).lit("</text>");
+          .i32(x).lit(",78)\"");
+      heatmap_label_text(w, shape.col_names[j], 14).lit("</text>");
     }
     for (size_t i = 0; i < R; ++i) {
       const int32_t y = cy(i);
-      if (row_shown[i])
+      if (row_shown[i]) {
         w.lit("<text x=\"92\" y=\"").i32(sat_sum(int64_t{y} + 3))
-            .lit("\" text-anchor=\"end\" font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#cbd5e1\">")
-            .xml(cut_to_bytes(o.labels[i], 14)).lit("</text>");
+            .lit("\" text-anchor=\"end\" font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#cbd5e1\"");
+        heatmap_label_text(w, o.labels[i], 14).lit("</text>");
+      }
       if (merged) continue;
       const std::string data_r = xml_escaped(cut_to_bytes(o.labels[i], 16));
       for (size_t j = 0; j < C; ++j) {
@@ -111,10 +114,15 @@ std::string heatmap_render_bubble(const HeatmapOptions& o) {
       w.lit("<rect x=\"").i32(bar_x).lit("\" y=\"").i32(sat_sum(int64_t{88} + sat_i32(m * step)))
           .lit("\" width=\"16\" height=\"").i32(slice_h).lit("\" fill=\"#").hex6(colours.colour(1.0 - m / 63.0))
           .lit("\"/>");
-    for (int q = 0; q <= 4; ++q)
+    std::vector<double> values;
+    for (int q = 0; q <= 4; ++q) values.push_back(range.hi - q * 0.25 * (range.hi - range.lo));
+    // One value (a constant matrix) is named once, at the bottom where its colour is.
+    const int first = range.lo == range.hi ? 4 : 0;
+    const HeatmapNumberForm form = heatmap_number_form(std::span(values).subspan(first), 52, 9);
+    for (int q = first; q <= 4; ++q)
       w.lit("<text x=\"").i32(sat_sum(int64_t{W} - 54)).lit("\" y=\"").i32(sat_sum(int64_t{91} + sat_i32(q * 0.25 * bar)))
           .lit("\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#cbd5e1\">")
-          .fixed2(range.hi - q * 0.25 * (range.hi - range.lo)).lit("</text>");
+          .text(form.text(values[q])).lit("</text>");
   }
   const std::string hover = heatmap_hover_json(o.hover_items);
   return merged ? heatmap_finish_merged_page(c, hover) : heatmap_finish_page(c, hover);

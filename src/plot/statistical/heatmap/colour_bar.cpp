@@ -4,7 +4,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include <span>
+#include <vector>
+
 #include "plot/statistical/heatmap/layout.hpp"
+#include "plot/statistical/heatmap/number_form.hpp"
 
 namespace zq::plot {
 
@@ -52,15 +56,20 @@ void write_right_bar(MarkWriter& w, const HeatmapOptions& o, const HeatmapLayout
   w.lit("<rect x=\"").i32(x).lit("\" y=\"88\" width=\"16\" height=\"").i32(bh)
       .lit("\" fill=\"none\" stroke=\"#94a3b8\" stroke-width=\"0.6\"/>");
   const BarEnds ends = bar_ends(o, g);
-  for (int k = 0; k <= 4; ++k) {
+  std::vector<double> values;
+  for (int k = 0; k <= 4; ++k)
+    values.push_back(ends.logarithmic ? ends.at(1.0 - k * 0.25) : ends.hi - k * 0.25 * (ends.hi - ends.lo));
+  // One value (a constant matrix) is named once, at the bottom where its colour is.
+  const int first = ends.lo == ends.hi ? 4 : 0;
+  const HeatmapNumberForm form = heatmap_number_form(std::span(values).subspan(first), g.width - (g.xr + 39.0), 9);
+  for (int k = first; k <= 4; ++k) {
     const int32_t ty = sat_i32(k * 0.25 * bh);
     const int32_t y = sat_sum(int64_t{ty} + kHeatmapTop);
     w.line_open(sat_sum(int64_t{g.xr} + 30), y, sat_sum(int64_t{g.xr} + 34), y)
         .lit("\" stroke=\"#64748b\" stroke-width=\"0.8\"/>");
-    const double value = ends.logarithmic ? ends.at(1.0 - k * 0.25) : ends.hi - k * 0.25 * (ends.hi - ends.lo);
     w.lit("<text x=\"").i32(sat_sum(int64_t{g.xr} + 37)).lit("\" y=\"").i32(sat_sum(int64_t{ty} + 91))
         .lit("\" text-anchor=\"start\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#475569\">")
-        .fixed2(value).lit("</text>");
+        .text(form.text(values[k])).lit("</text>");
   }
   if (o.log_scale)
     w.lit("<text x=\"").i32(sat_sum(int64_t{g.xr} + 22))
@@ -86,16 +95,22 @@ void write_bottom_bar(MarkWriter& w, const HeatmapOptions& o, const HeatmapLayou
     int32_t x;
     double t;
   } labels[] = {{kHeatmapLeft, 0.0}, {sat_sum(int64_t{g.pw / 2} + kHeatmapLeft), 0.5}, {g.xr, 1.0}};
-  for (const auto& l : labels) {
-    const double value = ends.logarithmic ? ends.at(l.t)
-                         : l.t == 0.0    ? ends.lo
-                         : l.t == 1.0    ? ends.hi
-                                         : (ends.lo + ends.hi) / 2.0;
-    w.lit("<text x=\"").i32(l.x).lit("\" y=\"").i32(label_y)
+  std::vector<double> values;
+  for (const auto& l : labels)
+    values.push_back(ends.logarithmic ? ends.at(l.t)
+                     : l.t == 0.0    ? ends.lo
+                     : l.t == 1.0    ? ends.hi
+                                     : (ends.lo + ends.hi) / 2.0);
+  // One value (a constant matrix) is named once, at the left where its colour is.
+  const size_t count = ends.lo == ends.hi ? 1 : 3;
+  // Centred texts: the last one ends inside the picture, none reaches the next.
+  const double room = std::min(2.0 * (g.width - g.xr) - 4.0, g.pw / 2.0 - 4.0);
+  const HeatmapNumberForm form = heatmap_number_form(std::span(values).first(count), room, 9);
+  for (size_t k = 0; k < count; ++k)
+    w.lit("<text x=\"").i32(labels[k].x).lit("\" y=\"").i32(label_y)
         .lit("\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#6b7280\" "
              "class=\"zq-xt\">")
-        .fixed2(value).lit("</text>");
-  }
+        .text(form.text(values[k])).lit("</text>");
   if (o.log_scale)
     w.lit("<text x=\"").i32(g.xr).lit("\" y=\"").i32(sat_sum(int64_t{g.height} - 48))
         .lit("\" text-anchor=\"end\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#6366f1\" "

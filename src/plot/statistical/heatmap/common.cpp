@@ -7,9 +7,11 @@
 #include "html/page.hpp"
 #include "plot/statistical/common/palette.hpp"
 #include "plot/statistical/common/sort_order.hpp"
-#include "plot/statistical/heatmap/label_thinning.hpp"
+#include "plot/statistical/common/text_extent.hpp"
+#include "plot/statistical/heatmap/labels.hpp"
 #include "plot/statistical/heatmap/layout.hpp"
 #include "plot/statistical/heatmap/merged_cells.hpp"
+#include "plot/statistical/heatmap/number_form.hpp"
 
 namespace zq::plot {
 
@@ -80,9 +82,16 @@ void write_column_labels(MarkWriter& w, const HeatmapOptions& o, const HeatmapLa
     const int32_t xc = sat_sum((int64_t{g.x_edges[j]} + g.x_edges[j + 1]) / 2 + kHeatmapLeft);
     w.lit("<text x=\"").i32(xc).lit("\" y=\"80\" text-anchor=\"end\" font-family=\"Arial,sans-serif\" font-size=\"9\" "
                                     "fill=\"#4b5563\" transform=\"rotate(-")
-        .i32(o.col_label_angle).lit(",").i32(xc).lit(",80)\">")
-        .xml(cut_to_bytes(g.shape.col_names[j], 14)).lit("</text>");
+        .i32(o.col_label_angle).lit(",").i32(xc).lit(",80)\"");
+    heatmap_label_text(w, g.shape.col_names[j], 14).lit("</text>");
   }
+}
+
+// Five values from lo to hi: what a chart's numbers are told apart by.
+std::vector<double> quarter_values(const HeatmapRange& r) {
+  std::vector<double> v;
+  for (int k = 0; k <= 4; ++k) v.push_back(r.lo + k * 0.25 * r.span());
+  return v;
 }
 
 // The y of row i's centre, as its cells and label use it.
@@ -93,8 +102,8 @@ int32_t row_centre(const HeatmapLayout& g, size_t i) {
 
 void write_row_label(MarkWriter& w, std::string_view label, int32_t yc) {
   w.lit("<text x=\"95\" y=\"").i32(sat_sum(int64_t{yc} + 3))
-      .lit("\" text-anchor=\"end\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#4b5563\">")
-      .xml(cut_to_bytes(label, 14)).lit("</text>");
+      .lit("\" text-anchor=\"end\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#4b5563\"");
+  heatmap_label_text(w, label, 14).lit("</text>");
 }
 
 }  // namespace
@@ -274,6 +283,10 @@ std::string heatmap_render_common_with_cards(const HeatmapOptions& o, std::strin
     }
     const bool texts = o.show_values || o.annotate;
     const int32_t threshold = o.annotate ? 10 : o.value_min_cell;
+    // Value texts in one form for the chart, each only where it fits its cell.
+    const int32_t narrowest = *std::min_element(cell_w.begin(), cell_w.end());
+    const HeatmapNumberForm form = heatmap_number_form(quarter_values(g.range), narrowest - 2.0, 9);
+    std::string value_text;
     for (size_t i = 0; i < R; ++i) {
       const int32_t hh = std::max(sat_sum(int64_t{g.y_edges[i + 1]} - g.y_edges[i]), 1);
       const int32_t y = sat_sum(int64_t{kHeatmapTop} + g.y_edges[i]);
@@ -304,6 +317,9 @@ std::string heatmap_render_common_with_cards(const HeatmapOptions& o, std::strin
                          : put_lit(p, "\" rx=\"2\" stroke=\"#e2e8f0\" stroke-width=\"0.4\"/>");
         w.end(p);
         if (texts && hh >= threshold && ww >= threshold) {
+          value_text.clear();
+          form.write(value_text, v);
+          if (text_width_estimate(value_text, 9) > ww - 2) continue;
           p = w.begin(256);
           p = put_lit(p, "<text x=\"");
           p = put_int(p, sat_sum(int64_t{x} + ww / 2));
@@ -312,9 +328,8 @@ std::string heatmap_render_common_with_cards(const HeatmapOptions& o, std::strin
           p = put_lit(p, "\" text-anchor=\"middle\" dominant-baseline=\"central\" font-family=\"Arial,sans-serif\" "
                          "font-size=\"9\" fill=\"");
           p = heatmap_text_is_dark(fill) ? put_lit(p, "#1f2937\">") : put_lit(p, "#f9fafb\">");
-          p = put_fixed2(p, v);
-          p = put_lit(p, "</text>");
           w.end(p);
+          w.text(value_text).lit("</text>");
         }
       }
     }

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "plot/statistical/heatmap/colour_scale.hpp"
-#include "plot/statistical/heatmap/label_thinning.hpp"
+#include "plot/statistical/heatmap/labels.hpp"
 #include "plot/statistical/heatmap/merged_cells.hpp"
 #include "plot/statistical/heatmap/renderers.hpp"
 
@@ -70,14 +70,16 @@ std::string heatmap_render_marginal(const HeatmapOptions& o) {
       const int32_t xc = col_x(j, int64_t{col_w(j) / 2} + 100);
       w.lit("<text x=\"").i32(xc).lit("\" y=\"100\" text-anchor=\"end\" font-family=\"Arial,sans-serif\" "
                                       "font-size=\"9\" fill=\"#4b5563\" transform=\"rotate(-40,")
-          .i32(xc).lit(",100)\">").xml(cut_to_bytes(shape.col_names[j], 12)).lit("</text>");
+          .i32(xc).lit(",100)\"");
+      heatmap_label_text(w, shape.col_names[j], 12).lit("</text>");
     }
     for (size_t i = 0; i < R; ++i) {
       const int32_t y = row_y(i, 110);
-      if (row_shown[i])
+      if (row_shown[i]) {
         w.lit("<text x=\"94\" y=\"").i32(sat_sum(int64_t{y} + row_h(i) / 2 + 3))
-            .lit("\" text-anchor=\"end\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#4b5563\">")
-            .xml(cut_to_bytes(o.labels[i], 14)).lit("</text>");
+            .lit("\" text-anchor=\"end\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#4b5563\"");
+        heatmap_label_text(w, o.labels[i], 14).lit("</text>");
+      }
       if (merged) continue;
       for (size_t j = 0; j < C; ++j) {
         const size_t k = i * C + j;

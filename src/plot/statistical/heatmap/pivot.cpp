@@ -5,8 +5,9 @@
 
 #include "plot/statistical/common/text_extent.hpp"
 #include "plot/statistical/heatmap/colour_scale.hpp"
-#include "plot/statistical/heatmap/label_thinning.hpp"
+#include "plot/statistical/heatmap/labels.hpp"
 #include "plot/statistical/heatmap/merged_cells.hpp"
+#include "plot/statistical/heatmap/number_form.hpp"
 #include "plot/statistical/heatmap/renderers.hpp"
 
 namespace zq::plot {
@@ -18,24 +19,40 @@ struct TableCell {
   int32_t x, y, w, h, text_y;
 };
 
-void write_total(MarkWriter& w, const TableCell& c, uint32_t fill, std::string_view size, double value,
-                 bool with_text) {
+// The table's numbers, each in its cell only where it fits; a total whose
+// text does not fit keeps its value in a <title> of its cell.
+struct TableText {
+  HeatmapNumberForm form;
+  std::string text;
+  bool fits(double v, const TableCell& c, double font) {
+    text.clear();
+    form.write(text, v);
+    return c.h >= 10 && text_width_estimate(text, font) <= c.w - 2;
+  }
+};
+
+void write_total(MarkWriter& w, TableText& t, const TableCell& c, uint32_t fill, std::string_view size,
+                 double value) {
   w.lit("<rect x=\"").i32(c.x).lit("\" y=\"").i32(c.y).lit("\" width=\"").i32(c.w).lit("\" height=\"").i32(c.h)
-      .lit("\" fill=\"#").hex6(fill).lit("\" stroke=\"#ffffff\" stroke-width=\"0.6\"/>");
-  if (!with_text) return;
-  w.lit("<text x=\"").i32(sat_sum(int64_t{c.x} + c.w / 2)).lit("\" y=\"").i32(c.text_y)
+      .lit("\" fill=\"#").hex6(fill).lit("\" stroke=\"#ffffff\" stroke-width=\"0.6\"");
+  if (!t.fits(value, c, size == "11" ? 11 : 10)) {
+    w.lit("><title>").text(t.text).lit("</title></rect>");
+    return;
+  }
+  w.lit("/><text x=\"").i32(sat_sum(int64_t{c.x} + c.w / 2)).lit("\" y=\"").i32(c.text_y)
       .lit("\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"").text(size)
       .lit(size == "11" ? "\" fill=\"#fef3c7\" font-weight=\"800\">" : "\" fill=\"#fde68a\" font-weight=\"700\">")
-      .fixed2(value).lit("</text>");
+      .text(t.text).lit("</text>");
 }
 
-void write_header(MarkWriter& w, int32_t x, int32_t y, std::string_view anchor, std::string_view label,
+// A header: the label cut to `bytes` (with its ellipsis and <title>).
+void write_header(MarkWriter& w, int32_t x, int32_t y, std::string_view anchor, std::string_view label, size_t bytes,
                   bool total) {
   w.lit("<text x=\"").i32(x).lit("\" y=\"").i32(y).lit("\" text-anchor=\"").text(anchor)
       .lit("\" font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"");
-  if (total) w.lit("#6366f1\" font-weight=\"800\">");
-  else w.lit("#374151\" font-weight=\"600\">");
-  w.xml(label).lit("</text>");
+  if (total) w.lit("#6366f1\" font-weight=\"800\"");
+  else w.lit("#374151\" font-weight=\"600\"");
+  heatmap_label_text(w, label, bytes).lit("</text>");
 }
 
 }  // namespace
@@ -66,8 +83,18 @@ std::string heatmap_render_pivot(const HeatmapOptions& o) {
   for (double t : col_totals) grand += t;
   const HeatmapColours colours(o);
   const bool merged = heatmap_draws_merged(shape.cells());
-  // A merged table writes a total only where it fits its cell.
-  auto total_fits = [&](size_t i, size_t j) { return !merged || (row_h(i) >= 11 && col_w(j) >= 48); };
+  TableText table;
+  {
+    std::vector<double> extremes = {range.lo, range.hi, grand};
+    for (const std::vector<double>* totals : {&col_totals, &row_totals})
+      if (!totals->empty()) {
+        extremes.push_back(*std::min_element(totals->begin(), totals->end()));
+        extremes.push_back(*std::max_element(totals->begin(), totals->end()));
+      }
+    int32_t narrowest = col_w(C);
+    for (size_t j = 0; j < C; ++j) narrowest = std::min(narrowest, col_w(j));
+    table.form = heatmap_number_form(extremes, narrowest - 2.0, 10);
+  }
   std::vector<double> header_widths(C);
   for (size_t j = 0; j < C; ++j) header_widths[j] = text_width_estimate(cut_to_bytes(shape.col_names[j], 12), 10);
   const double header_pitch =
@@ -81,12 +108,11 @@ std::string heatmap_render_pivot(const HeatmapOptions& o) {
     MarkWriter w(c.out);
     for (size_t j = 0; j < C; ++j)
       if (col_shown[j])
-        write_header(w, sat_sum(int64_t{col_x(j)} + col_w(j) / 2), 82, "middle", cut_to_bytes(shape.col_names[j], 12),
-                     false);
-    write_header(w, sat_sum(int64_t{tx} + col_w(C) / 2), 82, "middle", "TOTAL", true);
+        write_header(w, sat_sum(int64_t{col_x(j)} + col_w(j) / 2), 82, "middle", shape.col_names[j], 12, false);
+    write_header(w, sat_sum(int64_t{tx} + col_w(C) / 2), 82, "middle", "TOTAL", 5, true);
     for (size_t i = 0; i < R; ++i) {
       const int32_t ry = row_y(i), ly = text_y(i);
-      if (row_shown[i]) write_header(w, 104, ly, "end", cut_to_bytes(o.labels[i], 14), false);
+      if (row_shown[i]) write_header(w, 104, ly, "end", o.labels[i], 14, false);
       for (size_t j = 0; j < C && !merged; ++j) {
         const size_t k = i * C + j;
         const double v = cells[k];
@@ -105,23 +131,27 @@ std::string heatmap_render_pivot(const HeatmapOptions& o) {
         p = put_int(p, row_h(i));
         p = put_lit(p, "\" fill=\"#");
         p = put_hex6(p, fill);
-        p = put_lit(p, "\" stroke=\"#ffffff\" stroke-width=\"0.6\"/><text x=\"");
+        p = put_lit(p, "\" stroke=\"#ffffff\" stroke-width=\"0.6\"/>");
+        w.end(p);
+        // The card of the cell names its value where the text does not fit.
+        if (!table.fits(v, {x, ry, cw, row_h(i), ly}, 10)) continue;
+        p = w.begin(256);
+        p = put_lit(p, "<text x=\"");
         p = put_int(p, sat_sum(int64_t{x} + cw / 2));
         p = put_lit(p, "\" y=\"");
         p = put_int(p, ly);
         p = put_lit(p, "\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"");
         p = heatmap_text_is_dark(fill) ? put_lit(p, "#1f2937\">") : put_lit(p, "#f9fafb\">");
-        p = put_fixed2(p, v);
-        p = put_lit(p, "</text>");
         w.end(p);
+        w.text(table.text).lit("</text>");
       }
-      write_total(w, {tx, ry, col_w(C), row_h(i), ly}, 0x1E293B, "10", row_totals[i], total_fits(i, C));
+      write_total(w, table, {tx, ry, col_w(C), row_h(i), ly}, 0x1E293B, "10", row_totals[i]);
     }
     const int32_t tly = text_y(R);
-    write_header(w, 104, tly, "end", "TOTAL", true);
+    write_header(w, 104, tly, "end", "TOTAL", 5, true);
     for (size_t j = 0; j < C; ++j)
-      write_total(w, {col_x(j), ty, col_w(j), row_h(R), tly}, 0x1E293B, "10", col_totals[j], total_fits(R, j));
-    write_total(w, {tx, ty, col_w(C), row_h(R), tly}, 0x312E81, "11", grand, total_fits(R, C));
+      write_total(w, table, {col_x(j), ty, col_w(j), row_h(R), tly}, 0x1E293B, "10", col_totals[j]);
+    write_total(w, table, {tx, ty, col_w(C), row_h(R), tly}, 0x312E81, "11", grand);
   }
   if (merged) {
     std::vector<uint32_t> fills(cells.size());

@@ -1,14 +1,28 @@
-// Which row and column labels a heatmap writes: where cells are closer than
-// a label needs, only labels at least a label's pitch apart, the first one
-// always; the cards name every cell.
+// The row and column labels of a heatmap. Where cells are closer than a
+// label needs, only labels at least a label's pitch apart are written (the
+// first one always; the cards name every cell); a label longer than its cut
+// is shortened with an ellipsis and keeps its whole text in a <title>.
 #pragma once
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <span>
+#include <string_view>
 #include <vector>
 
+#include "plot/statistical/common/svg_text.hpp"
+
 namespace zq::plot {
+
+// A label's text, escaped, after the caller's start tag is closed: the label
+// when it has at most `bytes` bytes, else its first bytes - 1 bytes (whole
+// characters) and "…", then a <title> with the whole label.
+inline MarkWriter& heatmap_label_text(MarkWriter& w, std::string_view label, size_t bytes) {
+  w.lit(">");
+  if (label.size() <= bytes) return w.xml(label);
+  w.xml(cut_to_bytes(label, bytes > 0 ? bytes - 1 : 0)).lit("\xE2\x80\xA6<title>");
+  return w.xml(label).lit("</title>");
+}
 
 // Centre to centre, for labels of `font` pixels one above the other.
 inline double heatmap_label_pitch(double font) { return font + 1.0; }
