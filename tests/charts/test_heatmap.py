@@ -10,7 +10,7 @@ import pathlib
 import pytest
 
 import zavaroza as z
-from page_support import hover_data, normalised, nothing_to_draw, parse_svg, svg_of
+from page_support import hover_data, normalised, nothing_to_draw, parse_svg, svg_of, text_span
 
 GOLDEN = pathlib.Path(__file__).parent / "golden"
 NS = "{http://www.w3.org/2000/svg}"
@@ -430,3 +430,93 @@ def test_cells_shrink_to_stay_inside(rows, cols, options):
     assert marks
     for x, y, w, h in marks:
         assert 0 <= x and x + w <= W and 0 <= y and y + h <= H
+
+
+# Numbers and labels that read truthfully, whatever the data.
+
+SUFFIX = {"k": 1e3, "M": 1e6, "B": 1e9, "T": 1e12}
+
+
+def number(text):
+    if "e-" in text:
+        mantissa, power = text.split("e-")
+        return float(mantissa) * 10.0 ** -int(power)
+    return float(text[:-1]) * SUFFIX[text[-1]] if text[-1] in SUFFIX else float(text)
+
+
+def bar_ticks(page):
+    texts = elements(page, "text")
+    right = [t for t in texts if t.get("text-anchor") == "start" or t.get("x") == str(720 - 54)]
+    return [t["text"] for t in right] or [t["text"] for t in texts if t.get("class") == "zq-xt"]
+
+
+RANGES = {
+    "mixed": [-98.3, 145.8, 3.5, -7.2],
+    "billions": [1.19e9, 8.68e9, 5e9, 2.2e9],
+    "negative billions": [-8.68e9, -3.88e9, -5e9, -4.1e9],
+    "micro": [2.07e-6, 8.64e-6, 5e-6, 3e-6],
+    "trillions": [3e12, 4.5e12, 1e12, 2e12],
+}
+
+
+@pytest.mark.parametrize("options", [{}, {"variant": "bubble"}, {"colorbar_position": "bottom"},
+                                     {"variant": "diverging"}], ids=["right", "bubble", "bottom", "diverging"])
+@pytest.mark.parametrize("data", RANGES, ids=list(RANGES))
+def test_colour_bar_ticks_read_as_their_values(data, options):
+    values = RANGES[data]
+    page = z.build_heatmap("", ["a", "b"], values, **options)
+    ticks = bar_ticks(page)
+    assert len(set(ticks)) == len(ticks) >= 3, ticks
+    lo, hi = min(values), max(values)
+    if options.get("variant") == "diverging":
+        lo, hi = -max(abs(lo), abs(hi)), max(abs(lo), abs(hi))
+    read = sorted(number(t) for t in ticks)
+    assert abs(read[0] - lo) <= 0.01 * (hi - lo) and abs(read[-1] - hi) <= 0.01 * (hi - lo), ticks
+    root = parse_svg(page)
+    for t in root.iter(NS + "text"):
+        if t.text and t.get("transform") is None:
+            left, right = text_span(t)
+            assert -1 <= left and right <= int(root.get("width")) + 1, t.text
+
+
+def test_constant_matrix_names_its_value_once():
+    for options in [{}, {"variant": "bubble"}, {"colorbar_position": "bottom"}]:
+        assert bar_ticks(z.build_heatmap("", ["a", "b"], [5, 5, 5, 5], **options)) == ["5.00"]
+
+
+def test_value_texts_fit_their_cells():
+    big = z.build_heatmap("", ABC, [1.234e9 * k for k in range(1, 10)], col_labels=list("abcdefghi")[:3] * 1,
+                          show_values=True)
+    texts = [t for t in elements(big, "text") if t.get("dominant-baseline") == "central"]
+    assert [t["text"] for t in texts][:2] == ["1234000000.00", "2468000000.00"]  # 176-pixel cells hold them
+    narrow = z.build_heatmap("", ["a"], [1.234e9 * k for k in range(1, 13)], col_labels=[str(k) for k in range(12)],
+                             variant="annotated")
+    shown = [t["text"] for t in elements(narrow, "text") if t.get("dominant-baseline") == "central"]
+    assert shown[:2] == ["1.2B", "2.5B"] and shown[-1] == "14.8B" and len(shown) == 12
+    tiny = z.build_heatmap("", ["a", "b"], [2e-6, 4e-6, 6e-6, 8e-6])
+    assert [t["text"] for t in elements(tiny, "text") if t.get("dominant-baseline") == "central"] == [
+        "2.00e-6", "4.00e-6", "6.00e-6", "8.00e-6"]
+    pivot = z.build_heatmap("", [f"r{i}" for i in range(12)], [k / 7 for k in range(360)],
+                            col_labels=[f"c{j}" for j in range(30)], variant="pivot")
+    assert "dominant-baseline" not in svg_of(pivot)
+    root = parse_svg(pivot)
+    assert [e.tag for e in root.iter() if e.text and "." in e.text and e.tag == NS + "text"] == []
+    # every total keeps its value: in its cell where it fits, else in a <title>
+    written = [t for t in root.iter(NS + "text") if t.get("font-weight") in ("700", "800") and t.text != "TOTAL"]
+    assert len(list(root.iter(NS + "title"))) + len(written) == 12 + 30 + 1 and len(written) >= 1
+
+
+LONG = [f"Regional sales office number {i:02d} east" for i in range(40)]
+JAPANESE = [f"東京都渋谷区の営業所第{i}番目の店舗です" for i in range(30)]
+
+
+@pytest.mark.parametrize("variant", ["basic", "bubble", "marginal", "pivot", "calendar"])
+def test_many_long_labels_stay_apart(variant):
+    page = z.build_heatmap("", LONG, [float(k % 9) for k in range(1200)], col_labels=JAPANESE, variant=variant)
+    root = parse_svg(page)
+    texts = [t for t in root.iter(NS + "text") if any(t.text and t.text.startswith(s[:3]) for s in LONG + JAPANESE)]
+    rows = sorted(int(t.get("y")) for t in texts if t.get("transform") is None and t.get("text-anchor") == "end")
+    assert len(rows) >= 10 and min(b - a for a, b in zip(rows, rows[1:])) >= 10
+    for t in texts:
+        title = t.find(NS + "title")
+        assert t.text.endswith("\u2026") and title is not None and title.text in LONG + JAPANESE
