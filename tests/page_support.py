@@ -82,5 +82,5 @@ def text_span(el):
 
 
 def nothing_to_draw():
-    """A builder call that draws nothing raises and says what its family needs."""
-    return pytest.raises(ValueError, match=r"^build_\w+ has nothing to draw: give ")
+    """A builder call that draws nothing raises and says what its family needs, or what is missing."""
+    return pytest.raises(ValueError, match=r"^build_\w+ has nothing to draw: \S")

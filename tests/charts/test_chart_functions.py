@@ -39,7 +39,7 @@ def events(tmp_path, monkeypatch):
     (lambda: z.build_histogram("t", None, [1, 2, 3]), "build_histogram", None),
     (lambda: z.build_histogram("t", [], [1, 2]), "build_histogram", None),
     (lambda: z.plot([1, 2, 3]), "plot", 3),
-    (lambda: z.plot([], []), "plot", 0),
+    (lambda: z.plot([1, 2], [3, 4]), "plot", 2),
 ])
 def test_usage_event_fields(events, call, method, count):
     chart = call()

@@ -286,7 +286,7 @@ def test_empty_input_takes_no_page_id(build, kw):
     def page_id():
         return int(re.search(r'id="zqp(\d+)"', str(z.build_line("", ["a", "b"], [1, 2]))).group(1))
     before = page_id()
-    with nothing_to_draw():
+    with pytest.raises(ValueError, match=r" has nothing to draw: an? \w+ needs at least two points; `"):
         build("", ["a"], [1], **kw)
     assert page_id() == before + 1
 

@@ -36,8 +36,8 @@ DRAWN_BY_ITS_KEYS = {
     "build_sunburst3d_chart": dict(labels=["root", "a", "b"], parents=["", "root", "root"], values=[3, 1, 2]),
 }
 
-# Families whose empty data still draws their frame (an empty pie, a gauge at its minimum).
-DRAWS_WITHOUT_DATA = {"build_donut_chart", "build_gauge", "build_pie", "build_pie_chart"}
+# Families whose empty data still draws their frame (a gauge at its minimum).
+DRAWS_WITHOUT_DATA = {"build_gauge"}
 
 
 def refusal(call):
@@ -130,3 +130,39 @@ def test_fast_page_raises_the_reader_message(bad):
     with pytest.raises(ValueError) as hbar:
         z.build_hbar("T", **args)
     assert str(fast.value) == str(hbar.value) and "nothing to draw" not in str(fast.value)
+
+
+# Data given, but not enough of it: the message names the unmet need, not the keys already given.
+TOO_LITTLE = [
+    (lambda: z.build_line_chart("t", ["Jan"], [12]), "a line needs at least two points; `labels` and `values` give 1"),
+    (lambda: z.build_line("t", ["Jan"], [12], variant="spline"), "a line needs at least two points"),
+    (lambda: z.build_line("t", x_labels=["Jan"], series=[[1], [2]], variant="multi"),
+     "a line needs at least two points; `x_labels` gives 1"),
+    (lambda: z.build_area_chart("t", ["Jan"], [12]), "an area needs at least two points; `labels` gives 1"),
+    (lambda: z.build_radar_chart("t", ["p", "q"], [1, 2]), "a radar needs at least three axes; `labels` gives 2"),
+    (lambda: z.build_radar_chart("t", axes=["p", "q"], series=[[1, 2]]), "three axes; `axes` gives 2"),
+    (lambda: z.build_kmeans_chart(x=[1, 2, 3, 4], y=[1, 2, 3, 4], k=0), "`k` must be at least 1, got 0"),
+    (lambda: z.build_treemap("t", ["a", "b"], [0, -1]), "a treemap needs values above 0; all 2 `values` are 0 or less"),
+    (lambda: z.build_donut_chart("t", ["a", "b"], [0, 0]), "a pie needs slices whose total is above 0"),
+]
+
+
+@pytest.mark.parametrize("call, reason", TOO_LITTLE)
+def test_too_little_data_names_the_unmet_need(call, reason):
+    with nothing_to_draw() as e:
+        call()
+    assert reason in str(e.value) and "give `" not in str(e.value)
+
+
+@pytest.mark.parametrize("args, kw, reason", [
+    (([], []), {}, "give the points in `x` and `y`"),
+    (([],), {}, "give the values in `x`"),
+    (([5.0],), {}, "a line needs at least two points; `x` gives 1"),
+    (([1.0], [2.0]), {}, 'a line needs at least two points; `x` and `y` give 1 (kind="scatter" draws single points)'),
+    (([], []), {"kind": "scatter"}, "give the points in `x` and `y`"),
+])
+def test_plot_says_why_it_draws_nothing(args, kw, reason):
+    with pytest.raises(ValueError) as e:
+        z.plot(*args, **kw)
+    assert str(e.value) == "plot has nothing to draw: " + reason
+    assert "<svg" in str(z.plot([1.0], [2.0], kind="scatter"))

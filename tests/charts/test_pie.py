@@ -122,7 +122,22 @@ def test_negative_values_count_zero():
         ("5.00", "62.50%"), ("-1.00", "0.00%"), ("3.00", "37.50%")]
     assert shares(z.build_pie("", series=[[-5, 10]], variant="subplots", labels=["a", "b"])) == [
         ("-5.00", "0.00%"), ("10.00", "100.00%")]
-    assert shares(z.build_pie("", ["a", "b"], [-3, -2])) == []
+
+EMPTY_PIES = [
+    ((), "give `labels` and `values`"),
+    ((["a"], []), "give `labels` and `values`"),
+    (([], []), "give `labels` and `values`"),
+    ((["a", "b"], [0, 0]), "a pie needs slices whose total is above 0; the 2 `values` add up to 0"),
+    ((["a", "b"], [-3, -2]), "a pie needs slices whose total is above 0; the 2 `values` add up to -5"),
+]
+
+
+@pytest.mark.parametrize("build", [z.build_pie, z.build_pie_chart, z.build_donut_chart])
+@pytest.mark.parametrize("data, reason", EMPTY_PIES)
+def test_a_pie_without_slices_says_why(build, data, reason):
+    with pytest.raises(ValueError) as info:
+        build("T", *data)
+    assert str(info.value) == f"{build.__name__} has nothing to draw: {reason}"
 
 
 def test_sorted_slices_keep_their_cards():
@@ -143,9 +158,6 @@ def test_exploded_default_pull_and_patterns():
 
 
 def test_empty_and_defaults():
-    empty = svg_of(z.build_pie("T", [], []))
-    assert empty == ""  # the page has an empty chart area
-    assert "<!DOCTYPE html>" in str(z.build_pie("T", [], []))
     assert 'width="500" height="440"' in svg_of(z.build_pie("", ["a"], [1], width=500))
     assert 'fill="#ff0000"' in svg_of(z.build_pie("", ["a"], [1], palette=[0xFF0000]))
     with pytest.raises(ValueError):

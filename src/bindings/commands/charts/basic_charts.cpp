@@ -1,5 +1,6 @@
 #include "bindings/commands/charts/basic_charts.hpp"
 
+#include <algorithm>
 #include <vector>
 
 #include "bindings/commands/charts/command_options.hpp"
@@ -64,7 +65,11 @@ std::string line_chart_page_made_labels(const All& o, size_t label_count, std::f
   in.gridlines = s.gridlines.value_or(false);
   in.show_points = s.show_points.value_or(true);
   in.sort_order = text_or(s.sort_order, "none");
-  return finish_chart_page(plot::line_render_default(in), o);
+  std::string page = plot::line_render_default(in);
+  const size_t points = std::min(in.label_of ? in.label_count : in.labels.size(), in.values.size());
+  if (page.empty() && points == 1)
+    report_nothing_to_draw(too_few_message("a line", "two points", points, "`labels` and `values`"));
+  return finish_chart_page(std::move(page), o);
 }
 
 std::string build_bar_chart_impl(std::string_view options_json) {

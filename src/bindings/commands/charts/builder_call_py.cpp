@@ -50,8 +50,10 @@ PyObject* run_builder(const BuilderArgs& args, BuilderCommand command, std::stri
     // One unreadable option (or an input the command refuses) never blanks
     // a Python chart silently, and neither does missing data.
     raise_if_unreadable(diag);
-    if (page.empty())
-      py::raise_value_error(std::string(args.name) + " has nothing to draw: " + std::string(needs));
+    if (page.empty() || diag.nothing_to_draw)
+      py::raise_value_error(std::string(args.name) + " has nothing to draw: " +
+                            (diag.nothing_to_draw && !diag.nothing_to_draw->empty() ? *diag.nothing_to_draw
+                                                                                     : std::string(needs)));
   }
   lib::apply_global_settings(page, lib::global_chart_config());
   uint64_t count = 0;

@@ -42,6 +42,7 @@ std::string kmeans_chart_page(const All& o) {
   k.width = s.width.value_or(1000);
   k.height = s.height.value_or(580);
   k.gridlines = s.gridlines.value_or(false);
+  if (k.k == 0 && !k.x.empty() && !k.y.empty()) report_nothing_to_draw("`k` must be at least 1, got 0");
   return finish(plot::render_kmeans_chart(k), o);
 }
 

@@ -17,6 +17,18 @@ void report_command_error(std::string message) {
   if (diag && !diag->error) diag->error = std::move(message);
 }
 
+void report_nothing_to_draw(std::string reason) {
+  OptionsDiagnostics* diag = current_diagnostics;
+  if (diag && !diag->nothing_to_draw) diag->nothing_to_draw = std::move(reason);
+}
+
+std::string too_few_message(std::string_view mark, std::string_view needs, size_t given, std::string_view from) {
+  std::string m(mark);
+  m.append(" needs at least ").append(needs).append("; ").append(from);
+  m.append(from.find(" and ") == std::string_view::npos ? " gives " : " give ").append(std::to_string(given));
+  return m;
+}
+
 CommandDiagnosticsScope::CommandDiagnosticsScope(OptionsDiagnostics& diag) : previous_(current_diagnostics) {
   current_diagnostics = &diag;
 }

@@ -20,6 +20,15 @@ All read_command_options(std::string_view options_json);
 // scope nothing is kept and the command returns its fallback page.
 void report_command_error(std::string message);
 
+// A command that draws nothing, for a reason its family's usual message would
+// not name (the first report wins; an empty reason leaves the usual one): a
+// Python builder raises ValueError with it, whatever page came out (a frame
+// without marks included). Without a scope nothing is kept.
+void report_nothing_to_draw(std::string reason = {});
+
+// "a line needs at least two points; `labels` and `values` give 1".
+std::string too_few_message(std::string_view mark, std::string_view needs, size_t given, std::string_view from);
+
 class CommandDiagnosticsScope {
  public:
   explicit CommandDiagnosticsScope(OptionsDiagnostics& diag);

@@ -1,5 +1,6 @@
 #include "bindings/commands/charts/line_charts.hpp"
 
+#include <algorithm>
 #include <limits>
 #include <vector>
 
@@ -33,6 +34,11 @@ std::vector<SeriesRecord> named_rows(const All& o) {
   out.reserve(rows.size());
   for (const auto& row : rows) out.push_back(SeriesRecord{std::string(), row});
   return out;
+}
+
+// A line of one point is not drawn: say so rather than ask for data given.
+void report_one_point(size_t points, std::string_view from, std::string_view mark = "a line") {
+  if (points == 1) report_nothing_to_draw(too_few_message(mark, "two points", points, from));
 }
 
 std::span<const std::string> category_labels(const All& o) {
@@ -109,7 +115,10 @@ std::string line_page(const All& o) {
   l.gridlines = s.gridlines.value_or(false);
   l.show_points = s.show_points.value_or(false);
   l.stack_fill = s.stack_fill.value_or(false);
-  return finish_chart_page(plot::line_render_variant(l), o);
+  std::string page = plot::line_render_variant(l);
+  if (page.empty()) report_one_point(std::min(l.labels.size(), l.values.size()), "`labels` and `values`");
+  if (page.empty() && !l.series.empty()) report_one_point(l.x_labels.size(), "`x_labels`");
+  return finish_chart_page(std::move(page), o);
 }
 
 std::string multiline_chart_page(const All& o) {
@@ -117,7 +126,9 @@ std::string multiline_chart_page(const All& o) {
   plot::MultilineOptions m;
   in.fill(m);
   m.show_points = o.style.show_points.value_or(true);
-  return finish_chart_page(plot::line_render_multiline(m), o);
+  std::string page = plot::line_render_multiline(m);
+  if (page.empty() && !m.series.empty()) report_one_point(m.labels.size(), "`labels`");
+  return finish_chart_page(std::move(page), o);
 }
 
 std::string area_chart_page(const All& o) {
@@ -125,7 +136,9 @@ std::string area_chart_page(const All& o) {
   plot::AreaOptions a;
   in.fill(a);
   a.stacked = o.style.stacked.value_or(false);
-  return finish_chart_page(plot::area_render(a), o);
+  std::string page = plot::area_render(a);
+  if (page.empty() && !a.series.empty()) report_one_point(a.labels.size(), "`labels`", "an area");
+  return finish_chart_page(std::move(page), o);
 }
 
 std::string build_line_impl(std::string_view options_json) { return line_page(read_command_options(options_json)); }

@@ -6,6 +6,7 @@
 #include "bindings/commands/charts/command_options.hpp"
 #include "bindings/commands/charts/finisher.hpp"
 #include "bindings/commands/charts/option_views.hpp"
+#include "core/text/number_text.hpp"
 #include "plot/statistical/pie/renderers.hpp"
 
 namespace zq::charts {
@@ -15,6 +16,19 @@ namespace {
 enum class PieCommand { General, Pie, Donut };
 
 double clamp_hole(double ratio) { return std::clamp(ratio, 0.0, 0.9); }
+
+// Slices that add up to nothing are named; with no slices at all the
+// family's usual needs stand.
+void report_empty_pie(const plot::PieOptions& r) {
+  const size_t n = std::min(r.labels.size(), r.values.size());
+  double total = 0;
+  for (size_t i = 0; i < n; ++i) total += r.values[i];
+  if (n == 0 || total > 0)
+    report_nothing_to_draw();
+  else
+    report_nothing_to_draw("a pie needs slices whose total is above 0; the " + std::to_string(n) +
+                           " `values` add up to " + text::plain_decimal(total));
+}
 
 std::string pie_command(const All& o, PieCommand which) {
   const auto& s = o.style;
@@ -54,7 +68,9 @@ std::string pie_command(const All& o, PieCommand which) {
       r.style = plot::PieStyle::Donut;
       break;
   }
-  return finish_chart_page(plot::pie_render_variant(r), o);
+  const std::string svg = plot::pie_render_svg(r);
+  if (svg.empty()) report_empty_pie(r);
+  return finish_chart_page(plot::pie_page_around(r, svg), o);
 }
 
 }  // namespace

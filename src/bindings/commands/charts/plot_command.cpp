@@ -1,6 +1,9 @@
 #include "bindings/commands/charts/plot_command.hpp"
 
+#include <algorithm>
+
 #include "bindings/commands/charts/basic_charts.hpp"
+#include "bindings/commands/charts/command_options.hpp"
 #include "core/text/json/writer.hpp"
 #include "core/text/number_text.hpp"
 
@@ -131,6 +134,17 @@ std::string plot_record_page(const PlotRecord& rec) {
     return line_chart_page_made_labels(rec.options, x.size(), [&x](size_t i) { return text::plain_decimal(x[i]); });
   }
   return line_chart_page_made_labels(rec.options, rec.options.data.values->size(), [](size_t i) { return std::to_string(i); });
+}
+
+std::string plot_nothing_to_draw(const PlotRecord& rec) {
+  const All& o = rec.options;
+  if (rec.chart == PlotChart::Scatter) return "give the points in `x` and `y`";
+  const size_t values = o.data.values ? o.data.values->size() : 0;
+  const size_t points = rec.label_x ? std::min(rec.label_x->size(), values) : values;
+  if (points == 0) return rec.label_x ? "give the points in `x` and `y`" : "give the values in `x`";
+  std::string m = too_few_message("a line", "two points", points, rec.label_x ? "`x` and `y`" : "`x`");
+  if (rec.label_x) m += " (kind=\"scatter\" draws single points)";
+  return m;
 }
 
 PlotRequest plot_request_from_json(std::string_view input_json) {

@@ -44,6 +44,8 @@ struct PlotRecord {
 };
 PlotRecord plot_record(PlotInput input);
 std::string plot_record_page(const PlotRecord& record);
+// What `plot` says when that page is empty: the points it needs.
+std::string plot_nothing_to_draw(const PlotRecord& record);
 
 // The page of `plot`, drawn by the given line and scatter commands.
 std::string plot_impl_with(std::string_view input_json, ChartCommand line, ChartCommand scatter);

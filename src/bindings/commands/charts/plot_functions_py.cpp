@@ -186,6 +186,7 @@ PyObject* plot_body(Call& call) {
   // text would give, without writing and re-reading every number.
   const PlotRecord rec = plot_record(std::move(in));
   std::string page = plot_record_page(rec);
+  if (page.empty()) py::raise_value_error("plot has nothing to draw: " + plot_nothing_to_draw(rec));
   PyObject* chart = lib::chart_into_py(lib::apply_global_config(std::move(page)));
   telemetry::TelemetryEvent event = telemetry::telemetry_event_new("plot", elapsed_ms(start));
   if (!table) {

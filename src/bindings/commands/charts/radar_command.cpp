@@ -59,7 +59,10 @@ std::string radar_chart_page(const All& o) {
     report_command_error("a radar of " + std::to_string(r.axes.size()) + " axes and " +
                          std::to_string(series.size()) + " series has more than " +
                          std::to_string(plot::kRadarMaxVertices) + " vertices");
-  return finish_chart_page(plot::dispatch_radar_style(r), o);
+  std::string page = plot::dispatch_radar_style(r);
+  if (page.empty() && !series.empty() && !r.axes.empty() && r.axes.size() < 3)
+    report_nothing_to_draw(too_few_message("a radar", "three axes", r.axes.size(), o.data.axes ? "`axes`" : "`labels`"));
+  return finish_chart_page(std::move(page), o);
 }
 
 std::string build_radar_chart_impl(std::string_view options_json) {

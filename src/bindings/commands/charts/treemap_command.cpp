@@ -1,5 +1,7 @@
 #include "bindings/commands/charts/treemap_command.hpp"
 
+#include <algorithm>
+
 #include "bindings/commands/charts/command_options.hpp"
 #include "bindings/commands/charts/finisher.hpp"
 #include "bindings/commands/charts/option_views.hpp"
@@ -22,7 +24,11 @@ std::string treemap_page(const All& o) {
   t.width = s.width.value_or(1100);
   t.height = s.height.value_or(520);
   t.variant = plot::treemap_parse_variant(text_or(s.variant, "basic"));
-  return finish_chart_page(plot::treemap_render_variant(t), o);
+  std::string page = plot::treemap_render_variant(t);
+  const size_t n = std::min(t.labels.size(), t.values.size());
+  if (page.empty() && n > 0 && std::none_of(t.values.begin(), t.values.begin() + n, [](double v) { return v > 0; }))
+    report_nothing_to_draw("a treemap needs values above 0; all " + std::to_string(n) + " `values` are 0 or less");
+  return finish_chart_page(std::move(page), o);
 }
 
 std::string build_treemap_impl(std::string_view options_json) {

@@ -14,7 +14,7 @@ bool sorts_its_slices(PieStyle style) {
 
 }  // namespace
 
-std::string pie_render_variant(const PieOptions& o) {
+std::string pie_render_svg(const PieOptions& o) {
   std::string svg;
   switch (o.style) {
     case PieStyle::Basic: svg = pie_render_basic(o); break;
@@ -27,6 +27,10 @@ std::string pie_render_variant(const PieOptions& o) {
     case PieStyle::Nested: svg = pie_render_nested(o); break;
     case PieStyle::Pattern: svg = pie_render_pattern(o); break;
   }
+  return svg;
+}
+
+std::string pie_page_around(const PieOptions& o, std::string_view svg) {
   // A single pie draws its slices in sort order, and the card at data-idx i
   // is the card of the slice drawn at i. A grid with no series draws the
   // basic pie, and so sorts too.
@@ -35,5 +39,7 @@ std::string pie_render_variant(const PieOptions& o) {
   const DrawOrder order = single ? draw_order(n, o.values, o.labels, o.sort_order) : DrawOrder{};
   return html::html_build_page(o.title, svg, hover_json_in_order(o.hover_items, order, n));
 }
+
+std::string pie_render_variant(const PieOptions& o) { return pie_page_around(o, pie_render_svg(o)); }
 
 }  // namespace zq::plot

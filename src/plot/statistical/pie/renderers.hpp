@@ -29,8 +29,12 @@ std::string pie_kpi_total_text(double total);
 // "S{i+1}" for i in [first, end).
 std::vector<std::string> pie_subplot_default_labels(size_t first, size_t end);
 
-// The page: the style's SVG in the interactive page with the hover cards
-// (in drawing order for the single pies that sort their slices).
+// The SVG of the record's style; empty when there is nothing to draw.
+std::string pie_render_svg(const PieOptions& o);
+// The page around that SVG (also an empty one): the interactive page with the
+// hover cards, in drawing order for the single pies that sort their slices.
+std::string pie_page_around(const PieOptions& o, std::string_view svg);
+// Both in one.
 std::string pie_render_variant(const PieOptions& o);
 
 }  // namespace zq::plot

@@ -258,6 +258,9 @@ ChartOptionsRead read_chart_options(std::string_view text);
 // Python chart builders pass one and raise ValueError with the message.
 struct OptionsDiagnostics {
   std::optional<std::string> error;
+  // Why the command drew nothing, when it knows better than its family's
+  // usual needs (one point for a line, two axes for a radar, ...).
+  std::optional<std::string> nothing_to_draw;
 };
 
 // The options of a chart command: the record read from `text`, or on
