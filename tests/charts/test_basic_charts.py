@@ -141,7 +141,7 @@ def test_line_markers_and_ticks():
 @pytest.mark.parametrize("builder", [z.build_bar_chart, z.build_hbar, z.build_line_chart])
 @pytest.mark.parametrize("kwargs, fragment", [
     ({"width": 900.5}, "`width`"),
-    ({"values": [1.0, float("nan")]}, "`values`"),
+    ({"values": [1.0, float("nan")]}, r"^values\[1\] is NaN: "),
     ({"palette": ["red"]}, "`palette`"),
 ])
 def test_unreadable_options_raise(builder, kwargs, fragment):

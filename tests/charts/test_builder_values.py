@@ -101,8 +101,8 @@ def test_other_forms_follow_the_text_rules(kwargs, same_as):
 
 
 @pytest.mark.parametrize("kwargs, message", [
-    ({"values": [1.0, float("inf")]}, "`values`"),
-    ({"values": np.array([1.0, np.nan])}, "`values`"),
+    ({"values": [1.0, float("inf")]}, r"^values\[1\] is inf: "),
+    ({"values": np.array([1.0, np.nan])}, r"^values\[1\] is NaN: "),
     ({"width": 2**40}, "`width`"),
     ({"palette": [-1]}, "`palette`"),
     ({"labels": ["a", 1]}, "`labels`"),

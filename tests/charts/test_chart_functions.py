@@ -90,7 +90,8 @@ def test_plot_table_path(events):
 @pytest.mark.parametrize("x, error, message", [
     (Frame(a=[1, 2]), TypeError, "Expected list, numpy array, or pandas Series of numbers"),
     ("123", TypeError, "Expected list, numpy array, or pandas Series of numbers"),
-    ([1.0, float("nan")], ValueError, "^x holds a value that is not a finite number"),
+    ([1.0, float("nan")], ValueError, r"^x\[1\] is NaN: chart values must be finite numbers$"),
+    ([float("-inf"), 1.0], ValueError, r"^x\[0\] is -inf: chart values must be finite numbers$"),
 ])
 def test_plot_data_errors(x, error, message):
     with pytest.raises(error, match=message):

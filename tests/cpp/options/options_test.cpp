@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <string>
 
 #include "bindings/commands/charts/options/command_inputs.hpp"
@@ -147,6 +149,30 @@ TEST(ChartOptions, FailureGivesDefaultsAndTheMessage) {
   zq::charts::OptionsDiagnostics ok;
   EXPECT_EQ(zq::charts::chart_options_from_json(R"({"title":"T"})", &ok).title, "T");
   EXPECT_FALSE(ok.error.has_value());
+}
+
+// The Python builders' reading: a null in a number list is a missing number
+// (NaN) whose first place is kept; the strict reading above stays for C hosts.
+TEST(ChartOptions, NullsAsMissingNumbers) {
+  zq::charts::OptionsDiagnostics diag;
+  diag.nulls_as_missing = true;
+  const All a = zq::charts::chart_options_from_json(
+      R"({"series":[[1],[2,null]],"values":[1,2,null,4,null],"x":[null]})", &diag);
+  EXPECT_FALSE(diag.error.has_value());
+  ASSERT_EQ(a.data.values->size(), 5u);
+  EXPECT_TRUE(std::isnan((*a.data.values)[2]) && std::isnan((*a.data.values)[4]));
+  EXPECT_EQ((*a.data.values)[3], 4.0);
+  EXPECT_TRUE(std::isnan((*a.data.series)[1][1]));
+  ASSERT_TRUE(diag.missing.has_value());
+  EXPECT_EQ(diag.missing->key, "series");  // the first one in the text
+  EXPECT_EQ(diag.missing->index, 1u);
+  EXPECT_EQ(diag.missing->column, 1u);
+  // Other kinds stay strict, and a failed read keeps no place.
+  zq::charts::OptionsDiagnostics texts;
+  texts.nulls_as_missing = true;
+  zq::charts::chart_options_from_json(R"({"values":[null],"labels":["a",null]})", &texts);
+  EXPECT_EQ(*texts.error, "invalid type: null, expected a string in option `labels`");
+  EXPECT_FALSE(texts.missing.has_value());
 }
 
 TEST(ChartOptions, KeyMatchers) {

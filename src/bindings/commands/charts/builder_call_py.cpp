@@ -7,6 +7,7 @@
 #include "bindings/commands/charts/chart_record_py.hpp"
 #include "bindings/commands/charts/command_options.hpp"
 #include "bindings/commands/charts/kwargs_py.hpp"
+#include "bindings/commands/charts/missing_numbers_py.hpp"
 #include "html/escape.hpp"
 #include "lib/chart.hpp"
 #include "lib/global_config.hpp"
@@ -31,7 +32,8 @@ void check_css_keywords(PyObject* kwargs) {
 
 }  // namespace
 
-PyObject* run_builder(const BuilderArgs& args, BuilderCommand command, std::string_view needs) {
+PyObject* run_builder(const BuilderArgs& args, BuilderCommand command, std::string_view needs,
+                      MissingRule draws_missing) {
   const auto start = std::chrono::steady_clock::now();
   check_css_keywords(args.kwargs);
   html::PageText page;
@@ -42,10 +44,17 @@ PyObject* run_builder(const BuilderArgs& args, BuilderCommand command, std::stri
     const std::string options =
         record ? std::string() : kwargs_to_chart_config(args.title, args.labels, args.values, args.theme, args.kwargs);
     OptionsDiagnostics diag;
+    diag.nulls_as_missing = true;
     {
       CommandDiagnosticsScope scope(diag);
-      if (record) page = command(*record);
-      else page = command(read_command_options(options));
+      if (record) {
+        page = command(*record);
+      } else {
+        const All all = read_command_options(options);
+        if (diag.missing && !(draws_missing && draws_missing(all)))
+          py::raise_value_error(missing_number_message(args, *diag.missing));
+        page = command(all);
+      }
     }
     // One unreadable option (or an input the command refuses) never blanks
     // a Python chart silently, and neither does missing data.

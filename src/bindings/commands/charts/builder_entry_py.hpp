@@ -37,17 +37,23 @@ struct DrawNeeds {
   constexpr std::string_view view() const { return {text, N - 1}; }
 };
 
+// Whether a family draws missing numbers (None, NaN, infinities in its number
+// options) under these options: as gaps, or by leaving them out as its rule
+// says. Without a rule they are refused, naming their place.
+using MissingRule = bool (*)(const All& options);
+
 // Converts the bound arguments (the first failure decides, nothing runs after it).
 BuilderArgs read_builder_args(py::Call& call);
 
 // The builder call path around a family command; an empty page raises
 // ValueError naming `needs`. Defined with the chart function layer.
-PyObject* run_builder(const BuilderArgs& args, BuilderCommand command, std::string_view needs);
+PyObject* run_builder(const BuilderArgs& args, BuilderCommand command, std::string_view needs,
+                      MissingRule draws_missing = nullptr);
 
-template <auto Command, DrawNeeds Needs>
+template <auto Command, DrawNeeds Needs, MissingRule DrawsMissing = nullptr>
 PyObject* builder(py::Call& call) {
   constexpr BuilderCommand command = [](const All& options) -> html::PageText { return Command(options); };
-  return run_builder(read_builder_args(call), command, Needs.view());
+  return run_builder(read_builder_args(call), command, Needs.view(), DrawsMissing);
 }
 
 // Body of a builder whose family is not built yet: it converts its arguments

@@ -1,5 +1,7 @@
 #include "bindings/commands/charts/command_options.hpp"
 
+#include <cmath>
+
 namespace zq::charts {
 
 namespace {
@@ -28,6 +30,14 @@ std::string too_few_message(std::string_view mark, std::string_view needs, size_
   m.append(from.find(" and ") == std::string_view::npos ? " gives " : " give ").append(std::to_string(given));
   return m;
 }
+
+std::string not_finite_message(std::string_view place, std::string_view what) {
+  std::string m(place);
+  m.append(" is ").append(what).append(": chart values must be finite numbers");
+  return m;
+}
+
+std::string_view non_finite_word(double v) { return std::isnan(v) ? "NaN" : v > 0 ? "inf" : "-inf"; }
 
 CommandDiagnosticsScope::CommandDiagnosticsScope(OptionsDiagnostics& diag) : previous_(current_diagnostics) {
   current_diagnostics = &diag;

@@ -29,6 +29,12 @@ void report_nothing_to_draw(std::string reason = {});
 // "a line needs at least two points; `labels` and `values` give 1".
 std::string too_few_message(std::string_view mark, std::string_view needs, size_t given, std::string_view from);
 
+// "values[1] is NaN: chart values must be finite numbers": `place` names the
+// argument (and position), `what` the value found there.
+std::string not_finite_message(std::string_view place, std::string_view what);
+// "NaN", "inf" or "-inf".
+std::string_view non_finite_word(double v);
+
 class CommandDiagnosticsScope {
  public:
   explicit CommandDiagnosticsScope(OptionsDiagnostics& diag);

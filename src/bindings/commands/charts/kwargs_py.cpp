@@ -1,6 +1,7 @@
 #include "bindings/commands/charts/kwargs_py.hpp"
 
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -175,7 +176,8 @@ std::optional<py::HeldItems> sequence_items(PyObject* o) {
   }
 }
 
-// Rule: a list of lists of doubles (an empty sequence qualifies).
+// Rule: a list of lists of doubles (an empty sequence qualifies); None in a
+// row stands for a missing number.
 bool write_list_of_lists(PyObject* o, std::string& out) {
   const ArrayKind kind = fast_array_kind(o);
   if (is_fast_2d(o, kind)) {
@@ -211,8 +213,9 @@ bool write_list_of_lists(PyObject* o, std::string& out) {
     {
       NumberRun run(text);
       for (Py_ssize_t c = 0; c < m; ++c) {
-        double v = 0;
-        if (!as_f64(cell[c], v)) return false;
+        // None in a row is a missing number, written as null like a NaN.
+        double v = std::numeric_limits<double>::quiet_NaN();
+        if (cell[c] != Py_None && !as_f64(cell[c], v)) return false;
         if (c) run.comma();
         run.number(v);
       }
@@ -224,9 +227,10 @@ bool write_list_of_lists(PyObject* o, std::string& out) {
   return true;
 }
 
-// Rules over the items of a flat sequence: all integers, all numbers, all
-// texts; each is tried from the start. Each writes straight into `out`,
-// which is cut back to where it was when the rule fails.
+// Rules over the items of a flat sequence: all integers, all numbers (None
+// among them a missing number), all texts; each is tried from the start.
+// Each writes straight into `out`, which is cut back to where it was when
+// the rule fails.
 bool write_flat_sequence(PyObject* o, std::string& out) {
   const ArrayKind kind = fast_array_kind(o);
   if (kind != ArrayKind::None && !is_fast_2d(o, kind)) {
@@ -258,8 +262,8 @@ bool write_flat_sequence(PyObject* o, std::string& out) {
   {
     NumberRun run(out);
     for (Py_ssize_t i = 0; i < n && ok; ++i) {
-      double v = 0;
-      ok = as_f64(it[i], v);
+      double v = std::numeric_limits<double>::quiet_NaN();  // None: a missing number, null like a NaN
+      ok = it[i] == Py_None || as_f64(it[i], v);
       if (i == 0 && ok) reserve_more(out, count * kNumberTextBytes + 2);
       if (i) run.comma();
       run.number(v);

@@ -121,6 +121,10 @@ std::string line_page(const All& o) {
   return finish_chart_page(std::move(page), o);
 }
 
+bool line_draws_gaps(const All& o) {
+  return plot::line_parse_variant(text_or(o.style.variant, "basic")) == plot::kLineGapped;
+}
+
 std::string multiline_chart_page(const All& o) {
   SeriesChartInputs in(o);
   plot::MultilineOptions m;

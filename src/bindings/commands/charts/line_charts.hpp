@@ -11,6 +11,8 @@ namespace zq::charts {
 
 std::string build_line_impl(std::string_view options_json);
 std::string line_page(const All& options);
+// The gapped style draws a missing number (None, NaN) as a gap in its line.
+bool line_draws_gaps(const All& options);
 std::string build_multiline_chart_impl(std::string_view options_json);
 std::string multiline_chart_page(const All& options);
 std::string build_area_chart_impl(std::string_view options_json);

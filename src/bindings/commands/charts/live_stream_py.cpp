@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "bindings/commands/charts/basic_charts.hpp"
+#include "bindings/commands/charts/missing_numbers_py.hpp"
 #include "bindings/commands/charts/plot_command.hpp"
 #include "bindings/python/call.hpp"
 #include "bindings/python/class_builder.hpp"
@@ -42,18 +43,13 @@ struct LiveStreamRecord : py::Record {
 
 LiveStreamRecord& self_record(PyObject* self) { return py::record_as<LiveStreamRecord>(self, "LiveStream"); }
 
-void require_finite(const std::vector<double>& v, std::string_view name) {
-  for (double d : v)
-    if (!std::isfinite(d)) py::raise_value_error(non_finite_input_message(name));
-}
-
 PyObject* push(Call& call) {
   LiveStreamRecord& r = self_record(call.self());
   py::WriteBorrow borrow(call.self());
   const double x = call.f64("x");
   const double y = call.f64("y");
-  require_finite({x}, "x");
-  require_finite({y}, "y");
+  require_finite(x, "x");
+  require_finite(y, "y");
   r.xs.push_back(x);
   r.ys.push_back(y);
   r.trim();

@@ -228,10 +228,4 @@ std::string live_stream_render_with(std::string_view input_json, ChartCommand li
   return out;
 }
 
-std::string non_finite_input_message(std::string_view input_name) {
-  std::string m(input_name);
-  m += " holds a value that is not a finite number (NaN or infinity)";
-  return m;
-}
-
 }  // namespace zq::charts

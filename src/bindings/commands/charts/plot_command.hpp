@@ -61,8 +61,4 @@ LiveSnapshot live_snapshot(LiveInput input);
 // {"html":page,"x":[..],"y":[..]}, or the empty text for an unreadable input.
 std::string live_stream_render_with(std::string_view input_json, ChartCommand line, ChartCommand scatter);
 
-// The ValueError text of the Python entries of `plot` and `LiveStream` when
-// a number list holds NaN or an infinity.
-std::string non_finite_input_message(std::string_view input_name);
-
 }  // namespace zq::charts

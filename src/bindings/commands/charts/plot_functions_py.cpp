@@ -11,6 +11,7 @@
 #include "bindings/commands/charts/composition.hpp"
 #include "bindings/commands/charts/hover_json_command.hpp"
 #include "html/page_inspection.hpp"
+#include "bindings/commands/charts/missing_numbers_py.hpp"
 #include "bindings/commands/charts/plot_command.hpp"
 #include "bindings/python/call.hpp"
 #include "bindings/python/class_builder.hpp"
@@ -32,11 +33,6 @@ using py::Ref;
 
 double elapsed_ms(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
-void require_finite(const std::vector<double>& v, std::string_view name) {
-  for (double d : v)
-    if (!std::isfinite(d)) py::raise_value_error(non_finite_input_message(name));
 }
 
 // A CSS value from the caller may not end the rule or the style element.

@@ -1,6 +1,7 @@
 #include "core/text/json/typed.hpp"
 
 #include <cmath>
+#include <limits>
 
 #include "core/text/json/writer.hpp"
 #include "core/text/number_text.hpp"
@@ -208,6 +209,36 @@ std::vector<double> read_f64_list(Reader& r) {
   if (r.peek() != Type::Array) fail_type(r, "a sequence");
   std::vector<double> out;
   if (!r.read_number_array([&](double v) { out.push_back(v); })) fail_type(r, "f64");
+  return out;
+}
+
+std::vector<double> read_f64_list_nulls_as_nan(Reader& r, std::optional<size_t>& first_null) {
+  if (r.peek() != Type::Array) fail_type(r, "a sequence");
+  std::vector<double> out;
+  if (r.read_number_array([&](double v) { out.push_back(v); })) return out;
+  // Stopped just before an element that is not a number: on one by one.
+  do {
+    if (r.peek_null()) {
+      r.read_null();
+      if (!first_null) first_null = out.size();
+      out.push_back(std::numeric_limits<double>::quiet_NaN());
+    } else {
+      out.push_back(read_f64(r));
+    }
+  } while (r.next_element());
+  return out;
+}
+
+std::vector<std::vector<double>> read_f64_matrix_nulls_as_nan(Reader& r,
+                                                             std::optional<std::pair<size_t, size_t>>& first_null) {
+  if (r.peek() != Type::Array) fail_type(r, "a sequence");
+  std::vector<std::vector<double>> out;
+  r.begin_array();
+  while (r.next_element()) {
+    std::optional<size_t> at;
+    out.push_back(read_f64_list_nulls_as_nan(r, at));
+    if (at && !first_null) first_null.emplace(out.size() - 1, *at);
+  }
   return out;
 }
 

@@ -20,6 +20,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/text/json/reader.hpp"
@@ -61,6 +62,12 @@ std::vector<int32_t> read_i32_list(Reader& r);
 std::vector<int32_t> read_exact_i32_list(Reader& r);
 std::vector<uint32_t> read_u32_list(Reader& r);
 std::vector<std::vector<double>> read_f64_matrix(Reader& r);
+// Numbers in which null stands for a missing number, read as NaN. The place
+// of the first null goes to `first_null` (element index; row and index for
+// the rows) unless one is already there.
+std::vector<double> read_f64_list_nulls_as_nan(Reader& r, std::optional<size_t>& first_null);
+std::vector<std::vector<double>> read_f64_matrix_nulls_as_nan(Reader& r,
+                                                             std::optional<std::pair<size_t, size_t>>& first_null);
 std::vector<std::vector<std::vector<double>>> read_f64_cube(Reader& r);
 std::vector<std::vector<std::vector<std::string>>> read_text_cube(Reader& r);
 

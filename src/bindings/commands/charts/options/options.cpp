@@ -38,26 +38,56 @@ typename OptionType<K>::type read_kind(Reader& r) {
   }
 }
 
+// How one member is read: strictly, or with nulls inside number lists taken
+// as missing numbers (their first place kept).
+struct MemberRead {
+  std::string_view key;
+  bool nulls_as_missing = false;
+  std::optional<MissingNumber>* missing = nullptr;
+};
+
 template <OptionKind K>
-void read_into(Reader& r, Opt<K>& field) {
+typename OptionType<K>::type read_kind_in(Reader& r, const MemberRead& m) {
+  if constexpr (K == OptionKind::NumberList) {
+    if (m.nulls_as_missing) {
+      std::optional<size_t> at;
+      auto v = json::read_f64_list_nulls_as_nan(r, at);
+      if (at && !*m.missing) *m.missing = MissingNumber{std::string(m.key), *at, std::nullopt};
+      return v;
+    }
+  } else if constexpr (K == OptionKind::NumberMatrix) {
+    if (m.nulls_as_missing) {
+      std::optional<std::pair<size_t, size_t>> at;
+      auto v = json::read_f64_matrix_nulls_as_nan(r, at);
+      if (at && !*m.missing) *m.missing = MissingNumber{std::string(m.key), at->first, at->second};
+      return v;
+    }
+  }
+  return read_kind<K>(r);
+}
+
+template <OptionKind K>
+void read_into(Reader& r, Opt<K>& field, const MemberRead& m) {
   if (r.peek_null()) {
     r.read_null();
     field.reset();
   } else {
-    field = read_kind<K>(r);
+    field = read_kind_in<K>(r, m);
   }
 }
 
-using DataReader = void (*)(Reader&, ChartDataFields&);
-using StyleReader = void (*)(Reader&, ChartStyleFields&);
+using DataReader = void (*)(Reader&, ChartDataFields&, const MemberRead&);
+using StyleReader = void (*)(Reader&, ChartStyleFields&, const MemberRead&);
 
 constexpr DataReader kDataReaders[] = {
-#define ZQ_X(field, key, alias, kind) [](Reader& r, ChartDataFields& d) { read_into<OptionKind::kind>(r, d.field); },
+#define ZQ_X(field, key, alias, kind) \
+  [](Reader& r, ChartDataFields& d, const MemberRead& m) { read_into<OptionKind::kind>(r, d.field, m); },
     ZQ_CHART_DATA_FIELDS(ZQ_X)
 #undef ZQ_X
 };
 constexpr StyleReader kStyleReaders[] = {
-#define ZQ_X(field, kind) [](Reader& r, ChartStyleFields& s) { read_into<OptionKind::kind>(r, s.field); },
+#define ZQ_X(field, kind) \
+  [](Reader& r, ChartStyleFields& s, const MemberRead& m) { read_into<OptionKind::kind>(r, s.field, m); },
     ZQ_CHART_STYLE_FIELDS(ZQ_X)
 #undef ZQ_X
 };
@@ -111,7 +141,7 @@ std::string in_option(const json::Error& e, std::string_view key) {
   return msg;
 }
 
-All read_all(std::string_view text) {
+All read_all(std::string_view text, bool nulls_as_missing, std::optional<MissingNumber>* missing) {
   Reader r(text);
   if (r.peek() != json::Type::Object) json::fail_type(r, "struct All");
   All all;
@@ -163,9 +193,10 @@ All read_all(std::string_view text) {
     else style_seen[idx] = true;
     const std::string key_copy(key);
     const auto mark = r.mark();
+    const MemberRead how{key_copy, nulls_as_missing && missing != nullptr, missing};
     try {
-      if (is_data) kDataReaders[idx](r, all.data);
-      else kStyleReaders[idx](r, all.style);
+      if (is_data) kDataReaders[idx](r, all.data, how);
+      else kStyleReaders[idx](r, all.style, how);
     } catch (const json::Error& e) {
       error = in_option(e, key_copy);
       // Go on for the syntax of the rest: a syntax error anywhere wins.
@@ -199,19 +230,26 @@ std::string_view chart_style_field_name(size_t index) {
   return index < kChartStyleFieldCount ? kStyleKeys[index] : std::string_view();
 }
 
-ChartOptionsRead read_chart_options(std::string_view text) {
+namespace {
+
+ChartOptionsRead read_options(std::string_view text, bool nulls_as_missing, std::optional<MissingNumber>* missing) {
   ChartOptionsRead out;
   try {
-    out.options = read_all(text);
+    out.options = read_all(text, nulls_as_missing, missing);
   } catch (const json::Error& e) {
     out.error = e.text();
     if (out.error.empty()) out.error = "unreadable options";
+    if (missing) missing->reset();
   }
   return out;
 }
 
+}  // namespace
+
+ChartOptionsRead read_chart_options(std::string_view text) { return read_options(text, false, nullptr); }
+
 All chart_options_from_json(std::string_view text, OptionsDiagnostics* diag) {
-  ChartOptionsRead read = read_chart_options(text);
+  ChartOptionsRead read = diag ? read_options(text, diag->nulls_as_missing, &diag->missing) : read_chart_options(text);
   if (!read.ok()) {
     if (diag) diag->error = std::move(read.error);
     return All{};

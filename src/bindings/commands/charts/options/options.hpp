@@ -256,8 +256,26 @@ ChartOptionsRead read_chart_options(std::string_view text);
 // Where a command reports an unreadable options text. Commands called from
 // C hosts or with JSON text pass none and draw with their defaults; the
 // Python chart builders pass one and raise ValueError with the message.
+// For families whose rule leaves numbers that are not finite out of their
+// statistics and marks (histogram bins, box and violin groups).
+inline bool leaves_missing_out(const All&) { return true; }
+
+// The place of a missing number (a null) in a number option: element
+// `index`, or element `column` of row `index` in a table of rows. `key` is
+// the member's name as written.
+struct MissingNumber {
+  std::string key;
+  size_t index = 0;
+  std::optional<size_t> column;
+};
+
 struct OptionsDiagnostics {
   std::optional<std::string> error;
+  // Python builders read a null inside a number list as a missing number
+  // (NaN) and keep the first one's place, so that the family decides
+  // whether it draws gaps or the builder names the place.
+  bool nulls_as_missing = false;
+  std::optional<MissingNumber> missing;
   // Why the command drew nothing, when it knows better than its family's
   // usual needs (one point for a line, two axes for a radar, ...).
   std::optional<std::string> nothing_to_draw;
