@@ -4,10 +4,16 @@
 #include "lib/chart_page.hpp"
 
 #include "html/escape.hpp"
+#include "html/page.hpp"
 #include "plot/statistical/common/svg_text.hpp"
+#include "plot/statistical/common/text_contrast.hpp"
 
 namespace zq::lib {
 
+namespace {
+// The grid's default page colour ("#0a0f1c").
+constexpr uint32_t kDefaultGridBackground = 0x0a0f1c;
+}  // namespace
 
 uint32_t grid_cell_height(std::string_view page) {
   constexpr std::string_view key = "height=\"";
@@ -33,15 +39,20 @@ std::string grid_page_frame(const GridLayout& layout) {
       "content=\"width=device-width,initial-scale=1\"><style>*{box-sizing:border-box}html,body{margin:0;padding:0;"
       "background:";
   out.append(layout.bg_color);
+  out += ";font-family:system-ui,-apple-system,Arial,sans-serif}body{padding:16px}.zq-gtitle{color:";
+  // The heading reads on the grid's own background; one the colour reader
+  // does not know is taken for the default dark one.
+  const uint32_t background =
+      plot::css_colour(html::background_colour_word(layout.bg_color)).value_or(kDefaultGridBackground);
+  plot::push_colour(out, plot::kTitleText.on(background));
   out +=
-      ";font-family:system-ui,-apple-system,Arial,sans-serif}body{padding:16px}.zq-gtitle{color:#e2e8f0;font-size:"
-      "22px;font-weight:700;text-align:center;margin:0 0 16px;letter-spacing:-.01em;border:none}.zq-grid{display:"
-      "grid;grid-template-columns:repeat(";
+      ";font-size:22px;font-weight:700;text-align:center;margin:0 0 16px;letter-spacing:-.01em;border:none}"
+      ".zq-grid{display:grid;grid-template-columns:repeat(";
   out += std::to_string(layout.cols == 0 ? 1 : layout.cols);
   out += ",1fr);gap:";
   out += std::to_string(layout.gap);
   out +=
-      "px}.zq-gc{border-radius:10px;overflow:hidden;background:#0d1117;box-shadow:0 4px 20px "
+      "px}.zq-gc{border-radius:10px;overflow:hidden;background:#fff;box-shadow:0 4px 20px "
       "rgba(0,0,0,.5)}</style></head><body>";
   if (!layout.title.empty()) {
     out += "<h1 class=\"zq-gtitle\">";

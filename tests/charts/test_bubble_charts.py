@@ -175,10 +175,10 @@ def test_negative_signs_and_key():
             'fill="#6366f1" fill-opacity="0.25" stroke="#6366f1" stroke-width="2.00" stroke-dasharray="4,3"/>') in s
     assert 'data-s="5.00" cx="' in s and 'fill="#f43f5e" fill-opacity="0.6"' in s
     assert ('<rect x="770" y="44" width="12" height="12" fill="#f43f5e" fill-opacity="0.6"/><text x="788" y="54" '
-            'font-family="Arial,sans-serif" font-size="11" fill="#cbd5e1">positive</text><rect x="770" y="64" '
+            'font-family="Arial,sans-serif" font-size="11" fill="#374151">positive</text><rect x="770" y="64" '
             'width="12" height="12" fill="#6366f1" fill-opacity="0.25" stroke="#6366f1" stroke-width="1.5" '
             'stroke-dasharray="4,3"/><text x="788" y="74" font-family="Arial,sans-serif" font-size="11" '
-            'fill="#cbd5e1">negative</text>') in s
+            'fill="#374151">negative</text>') in s
     widths = [m["stroke-width"] for m in marks(bubble(x=[0, 1], y=[0, 1], sizes=[-1, 2], stroke_width=3,
                                                       variant="negative"))]
     assert widths == ["3.00", "3.00"]

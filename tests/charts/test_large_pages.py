@@ -76,7 +76,7 @@ PARALLEL_GOLDEN = {
     "highlight": "98193a73149c0d4b33f6639c",
     "density": "5865409dd1bfc8b099c6dd10",
     "gradient": "1dec19ed08923750c825f55b",
-    "deluxe": "b17c897ca2979a9d8864ae31",
+    "deluxe": "fe62ace79a499f2e476c2ac5",
     "arc": "f4b496ef848e59254e9a6dbc",
     "ribbon": "6d9eec98d2dc1a20e7d9d2b1",
 }
@@ -98,7 +98,7 @@ PARALLEL_OPTIONS_GOLDEN = {
     "rotated": ({"orientation_option": 2}, "25d9e08dd41a559b39b944ec"),
     "legend_position": ({"legend_position": "bottom"}, "b6e572f5521eff080e945f9a"),
     "page_theme": ({"theme": "prism"}, "ea67476a88c2779cc15c0521"),
-    "dark_theme": ({"theme": "dark"}, "07514af137436d9b3b0106d8"),
+    "dark_theme": ({"theme": "dark"}, "86fc2fdb0e51d0864c2b56b2"),
     "annotated": ({"annotations": [{"kind": "text", "text": "note <1>", "x": 10, "y": 20}]},
                   "645296cfb45b8f7c6a1f32eb"),
     "unicode_title": ({"title": "caf\u00e9 \u2713"}, "f4a0cfce848f35082783a238"),

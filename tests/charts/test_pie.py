@@ -71,7 +71,7 @@ def test_pie_chart_ignores_general_options():
 
 
 def centre(chart):
-    texts = re.findall(r'font-weight="800" font-size="[\d.]+" fill="#f1f5f9"[^>]*>([^<]*)</text>'
+    texts = re.findall(r'font-weight="800" font-size="[\d.]+" fill="#1a202c"[^>]*>([^<]*)</text>'
                        r'(?:<text[^>]*letter-spacing[^>]*>([^<]*)</text>)?', svg_of(chart))
     return texts[0]
 
@@ -162,3 +162,36 @@ def test_empty_and_defaults():
     assert 'fill="#ff0000"' in svg_of(z.build_pie("", ["a"], [1], palette=[0xFF0000]))
     with pytest.raises(ValueError):
         z.build_pie("", ["a"], [1], palette=["#ff0000"])
+
+
+def page_text_colours(chart):
+    svg = svg_of(chart)
+    title = re.findall(r'font-weight="700" fill="(#\w+)">T</text>', svg)
+    legend = set(re.findall(r'font-size="11" fill="(#\w+)">a \(', svg))
+    centre = re.findall(r'font-weight="800" font-size="[\d.]+" fill="(#\w+)"', svg)
+    return title + sorted(legend) + centre
+
+
+DARK_TEXT, LIGHT_TEXT = ["#1a202c", "#374151", "#1a202c"], ["#e2e8f0", "#cbd5e1", "#f1f5f9"]
+
+
+@pytest.mark.parametrize("options, want", [
+    ({}, DARK_TEXT),  # the default page is white
+    ({"background": "#0d1117"}, LIGHT_TEXT),
+    ({"bg_color": "rgb(250, 250, 250)"}, DARK_TEXT),
+    ({"background": "black"}, LIGHT_TEXT),
+    ({"background": "linear-gradient(#000,#111)"}, DARK_TEXT),  # no plain colour: taken for white
+    ({"theme": "deluxe"}, LIGHT_TEXT),
+])
+def test_page_texts_contrast_with_the_page_background(options, want):
+    chart = z.build_pie("T", ["a", "b"], [1, 2], variant="kpi", **options)
+    assert page_text_colours(chart) == want
+
+
+def test_page_texts_follow_the_global_background():
+    z.set_global_background("#111111")
+    try:
+        chart = z.build_pie("T", ["a", "b"], [1, 2], variant="kpi")
+    finally:
+        z.reset_config()
+    assert page_text_colours(chart) == LIGHT_TEXT

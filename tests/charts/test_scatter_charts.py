@@ -312,7 +312,7 @@ def test_symbol_shapes():
     assert point_fills(page) == ["6366f1", "f43f5e", "10b981", "6366f1"]
     assert '<circle cx="758" cy="48" r="6.00" fill="#6366f1" fill-opacity="0.85"' in svg
     assert '<rect x="753" y="65" width="10" height="10"' in svg
-    assert re.findall(r'fill="#cbd5e1">([^<]*)</text>', svg) == ["a", "b", "c"]
+    assert re.findall(r'fill="#374151">([^<]*)</text>', svg) == ["a", "b", "c"]
 
 
 DEMO_STYLES = {"basic": "default", "categorical": "categorical", "gradient": "gradient", "symbols": "symbols",

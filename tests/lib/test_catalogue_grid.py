@@ -64,7 +64,7 @@ GRID_HEAD = ('<!DOCTYPE html><html><head><meta charset="UTF-8"><meta name="viewp
              'background:#0a0f1c;font-family:system-ui,-apple-system,Arial,sans-serif}body{padding:16px}.zq-gtitle{'
              'color:#e2e8f0;font-size:22px;font-weight:700;text-align:center;margin:0 0 16px;letter-spacing:-.01em;'
              'border:none}.zq-grid{display:grid;grid-template-columns:repeat(3,1fr);gap:16px}.zq-gc{border-radius:'
-             '10px;overflow:hidden;background:#0d1117;box-shadow:0 4px 20px rgba(0,0,0,.5)}</style></head><body>')
+             '10px;overflow:hidden;background:#fff;box-shadow:0 4px 20px rgba(0,0,0,.5)}</style></head><body>')
 
 
 @pytest.fixture(autouse=False)
@@ -87,6 +87,15 @@ def test_grid_text(quiet):
             'srcdoc="<p a=&quot;b&quot;>&amp;amp; x</p><svg width=&quot;900&quot; height=&quot;480&quot;></svg>" '
             'style="width:100%;height:480px;border:none;display:block" frameborder="0" loading="lazy"></iframe></div>'
             '</div><script>') in page
+
+
+@pytest.mark.parametrize("bg, heading", [("#0a0f1c", "#e2e8f0"), ("#fff", "#1a202c"), ("rgb(240,240,240)", "#1a202c"),
+                                         ("white", "#1a202c"), ("navy", "#e2e8f0")])
+def test_grid_heading_reads_on_the_grid_background(quiet, bg, heading):
+    page = zq.grid([], bg_color=bg, title="T").html
+    assert f".zq-gtitle{{color:{heading};" in page
+    # The cells show their charts on the white the charts are drawn for.
+    assert ".zq-gc{border-radius:10px;overflow:hidden;background:#fff;" in page
 
 
 def test_grid_cells_scale_their_charts(quiet):

@@ -39,6 +39,7 @@ std::string bubble_page(const All& o) {
   b.variant = plot::bubble_parse_variant(text_or(s.variant, "basic"));
   b.theme_id = static_cast<uint8_t>(plot::parse_theme_name(text_or(s.theme, "none")));
   b.gridlines = s.gridlines.value_or(false);
+  b.page_background = page_background_colour(o);
   return finish_chart_page(plot::dispatch_bubble_style(b), o);
 }
 

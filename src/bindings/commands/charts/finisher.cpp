@@ -2,7 +2,10 @@
 
 #include "bindings/commands/charts/annotations.hpp"
 #include "bindings/commands/charts/legend_position.hpp"
+#include "html/page.hpp"
 #include "html/page_edits.hpp"
+#include "lib/global_config.hpp"
+#include "plot/statistical/common/text_contrast.hpp"
 #include "plot/statistical/theme/statistical_theme.hpp"
 
 namespace zq::charts {
@@ -15,6 +18,19 @@ std::optional<std::string_view> chosen_background(const All& options) {
   }
   if (s.bg_color && !s.bg_color->empty()) return std::string_view(*s.bg_color);
   return std::nullopt;
+}
+
+uint32_t page_background_colour(const All& options) {
+  std::optional<std::string> setting;
+  if (options.style.theme) {
+    const std::string_view theme = plot::statistical_theme_background(plot::parse_theme_name(*options.style.theme));
+    if (!theme.empty()) setting = std::string(theme);
+  }
+  if (!setting)
+    if (const auto chosen = chosen_background(options)) setting = std::string(*chosen);
+  if (!setting) setting = lib::global_background_setting();
+  if (!setting) return plot::kDefaultPageBackground;
+  return plot::css_colour(html::background_colour_word(*setting)).value_or(plot::kDefaultPageBackground);
 }
 
 bool chart_options_is_horizontal(const All& options) {

@@ -37,6 +37,10 @@ std::vector<uint32_t> global_palette_snapshot();
 // The chosen background: `background` alone when present (empty = none),
 // else a non-empty `bg_color`, else none.
 std::optional<std::string_view> chosen_background(const All& options);
+// The colour the finished page shows behind the chart, for text drawn on it:
+// a statistical theme's, else the chosen background, else the global one,
+// else white. A background that is no plain colour (a gradient) counts as white.
+uint32_t page_background_colour(const All& options);
 // Rotation in degrees from `orientation_option` (2, 3, 4 -> 90, 180, 270),
 // else, when `follow_orientation_word`, 90 for a horizontal word.
 int32_t chosen_rotation(const All& options, bool follow_orientation_word);

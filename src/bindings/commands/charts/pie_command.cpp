@@ -48,6 +48,7 @@ std::string pie_command(const All& o, PieCommand which) {
   r.width = s.width.value_or(720);
   r.height = s.height.value_or(440);
   r.show_pct = s.show_pct.value_or(true);
+  r.page_background = page_background_colour(o);
   switch (which) {
     case PieCommand::General:
       r.series = view(d.series);

@@ -108,6 +108,7 @@ std::string styled_page(const All& o, const ScatterInputs& inputs) {
   so.color_low = s.color_low.value_or(0x6366F1);
   so.color_high = s.color_high.value_or(0xF43F5E);
   so.gridlines = s.gridlines.value_or(false);
+  so.page_background = page_background_colour(o);
   so.style = plot::scatter_parse_variant(text_or(s.variant, "basic"));
   if (so.style == plot::ScatterStyle::Basic && s.show_regression.value_or(false))
     so.style = plot::ScatterStyle::Regression;

@@ -1,17 +1,20 @@
 #include "plot/statistical/bubble/frame.hpp"
+#include "plot/statistical/common/text_contrast.hpp"
 
 namespace zq::plot {
 
 namespace {
 
 // The fixed two-entry key at the right of the plot.
-void write_sign_key(std::string& out, int32_t kx, uint32_t positive, uint32_t negative) {
+void write_sign_key(std::string& out, int32_t kx, uint32_t positive, uint32_t negative, uint32_t page_background) {
   const auto text = [&](int32_t y, std::string_view word) {
     out.append("<text x=\"");
     push_int(out, sat_sum(int64_t{kx} + 18));
     out.append("\" y=\"");
     push_int(out, y);
-    out.append("\" font-family=\"Arial,sans-serif\" font-size=\"11\" fill=\"#cbd5e1\">");
+    out.append("\" font-family=\"Arial,sans-serif\" font-size=\"11\" fill=\"");
+    push_colour(out, kLegendText.on(page_background));
+    out.append("\">");
     out.append(word);
     out.append("</text>");
   };
@@ -53,7 +56,7 @@ std::string render_bubble_negative(const BubbleOptions& o) {
       else write_bubble_paint(w, negative, "0.25", negative_width, " stroke-dasharray=\"4,3\"/>");
     }
   }
-  write_sign_key(f->canvas.out, sat_sum(int64_t{o.width} - 130), positive, negative);
+  write_sign_key(f->canvas.out, sat_sum(int64_t{o.width} - 130), positive, negative, o.page_background);
   return bubble_frame_finish(*f, o);
 }
 

@@ -36,6 +36,8 @@ struct BubbleOptions {
   uint32_t color_high = 0xF43F5E;
   BubbleVariant variant = BubbleVariant::Basic;
   uint8_t theme_id = 0;
+  // What the page shows behind the picture, for the texts drawn on it.
+  uint32_t page_background = 0xffffff;
   bool gridlines = false;
 };
 

@@ -111,12 +111,14 @@ void svg_open_with_plot_area(std::string& out, int32_t width, int32_t height, in
   out.append(kBgRect);
 }
 
-void svg_write_title(std::string& out, std::string_view title, int32_t x, int32_t y) {
+void svg_write_title(std::string& out, std::string_view title, int32_t x, int32_t y, uint32_t fill) {
   if (title.empty()) return;
   xy(out, x, y);
   out.append(
       "\" text-anchor=\"middle\" font-family=\"-apple-system,Arial,sans-serif\" font-size=\"15\" font-weight=\"700\" "
-      "fill=\"#1a202c\" class=\"zq-ttl\">");
+      "fill=\"");
+  push_colour(out, fill);
+  out.append("\" class=\"zq-ttl\">");
   append_xml_escaped(out, title);
   out.append("</text>");
 }

@@ -59,7 +59,7 @@ void svg_write_plain_title(std::string& out, int32_t width, std::string_view tit
                            uint32_t fill = 0x1A202C);
 void svg_open_with_plot_area(std::string& out, int32_t width, int32_t height, int32_t left, int32_t top,
                              int32_t plot_width, int32_t plot_height);
-void svg_write_title(std::string& out, std::string_view title, int32_t x, int32_t y);
+void svg_write_title(std::string& out, std::string_view title, int32_t x, int32_t y, uint32_t fill = 0x1a202c);
 void svg_write_x_label(std::string& out, std::string_view text, int32_t x, int32_t y);
 void svg_write_y_label(std::string& out, std::string_view text, int32_t x, int32_t top, int32_t height);
 void svg_write_axes(std::string& out, int32_t left, int32_t top, int32_t width, int32_t height);

@@ -2,12 +2,14 @@
 // haloed polyline through one blur filter with markers, and a bar legend.
 #include "plot/statistical/common/glow_filter.hpp"
 #include "plot/statistical/common/svg_writers.hpp"
+#include "plot/statistical/common/text_contrast.hpp"
 #include "plot/statistical/parallel/common.hpp"
 
 namespace zq::plot {
 
 namespace {
 
+constexpr uint32_t kPanel = 0x080d1a;
 constexpr GlowFilter kHalo = {"dlxpf", "-40%", "-40%", "280%", "280%", "3", "bk"};
 constexpr SwatchLegendStyle kLegend = {"\" width=\"12\" height=\"3\" rx=\"1\" fill=\"#", "\" fill-opacity=\"0.9\"/>", 9,
                                        "#94a3b8"};
@@ -37,8 +39,10 @@ html::PageText parallel_render_deluxe(const ParallelOptions& o) {
   push_int(out, o.width);
   out.append("\" height=\"");
   push_int(out, o.height);
-  out.append("\" fill=\"#080d1a\" rx=\"4\"/>");
-  svg_write_title(out, o.title, o.width / 2, 26);
+  out.append("\" fill=\"#");
+  append_hex6(out, kPanel);
+  out.append("\" rx=\"4\"/>");
+  svg_write_title(out, o.title, o.width / 2, 26, kTitleText.on(kPanel));
   out.append("<defs>");
   svg_write_glow_filter(out, kHalo);
   out.append("</defs>");

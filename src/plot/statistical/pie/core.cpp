@@ -105,13 +105,15 @@ void push_slice_path(std::string& out, Point o, double R, double r, double a0, d
 
 double pie_counted_value(double v) { return std::isfinite(v) && v > 0.0 ? v : 0.0; }
 
-void pie_write_title(std::string& out, int32_t width, std::string_view title) {
+void pie_write_title(std::string& out, int32_t width, std::string_view title, uint32_t page_background) {
   if (title.empty()) return;
   out.append("<text x=\"");
   push_int(out, width / 2);
   out.append(
       "\" y=\"22\" text-anchor=\"middle\" font-family=\"-apple-system,Arial,sans-serif\" font-size=\"15\" "
-      "font-weight=\"700\" fill=\"#e2e8f0\">");
+      "font-weight=\"700\" fill=\"");
+  push_colour(out, kTitleText.on(page_background));
+  out.append("\">");
   append_xml_escaped(out, title);
   out.append("</text>");
 }
@@ -153,7 +155,9 @@ void pie_write_body(std::string& out, const PieOptions& options, std::span<const
     push_fixed2(out, L.frame_top + 14);
     out.append(
         "\" text-anchor=\"middle\" font-family=\"-apple-system,Arial,sans-serif\" font-size=\"12\" font-weight=\"700\" "
-        "fill=\"#cbd5e1\">");
+        "fill=\"");
+    push_colour(out, kLegendText.on(options.page_background));
+    out.append("\">");
     append_xml_escaped(out, L.cell_title);
     out.append("</text>");
   }
@@ -224,7 +228,9 @@ void pie_write_body(std::string& out, const PieOptions& options, std::span<const
         "\" text-anchor=\"middle\" dominant-baseline=\"central\" font-family=\"-apple-system,Arial,sans-serif\" "
         "font-weight=\"800\" font-size=\"");
     push_fixed2(out, z);
-    out.append("\" fill=\"#f1f5f9\" pointer-events=\"none\">");
+    out.append("\" fill=\"");
+    push_colour(out, kCentreText.on(options.page_background));
+    out.append("\" pointer-events=\"none\">");
     append_xml_escaped(out, L.center_text);
     out.append("</text>");
     if (!L.center_subtext.empty()) {
@@ -257,7 +263,9 @@ void pie_write_body(std::string& out, const PieOptions& options, std::span<const
       push_int(out, sat_sum(int64_t{x} + 17));
       out.append("\" y=\"");
       push_int(out, sat_sum(int64_t{y} + 11));
-      out.append("\" font-family=\"Arial,sans-serif\" font-size=\"11\" fill=\"#cbd5e1\">");
+      out.append("\" font-family=\"Arial,sans-serif\" font-size=\"11\" fill=\"");
+      push_colour(out, kLegendText.on(options.page_background));
+      out.append("\">");
       append_xml_escaped(out, cut_to_bytes(labels[i], 22));
       out.append(" (");
       push_fixed2(out, 100.0 * shares[i]);

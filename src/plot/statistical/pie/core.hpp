@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "plot/statistical/common/text_contrast.hpp"
 #include "plot/statistical/pie/options.hpp"
 
 namespace zq::plot {
@@ -39,7 +40,7 @@ struct PieLayout {
 // non-finite value counts 0, so slices never overlap.
 double pie_counted_value(double v);
 
-void pie_write_title(std::string& out, int32_t width, std::string_view title);
+void pie_write_title(std::string& out, int32_t width, std::string_view title, uint32_t page_background);
 // Slices of the first min(labels, values) pairs; nothing when there are none
 // or nothing counts.
 void pie_write_body(std::string& out, const PieOptions& options, std::span<const std::string> labels,

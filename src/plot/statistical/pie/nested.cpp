@@ -18,7 +18,7 @@ std::string pie_render_nested(const PieOptions& o) {
   std::string out;
   out.reserve(2048);
   svg_open(out, W, H);
-  pie_write_title(out, W, o.title);
+  pie_write_title(out, W, o.title, o.page_background);
   if (!o.values.empty()) {
     PieLayout outer;
     outer.frame_top = top;
@@ -48,7 +48,9 @@ std::string pie_render_nested(const PieOptions& o) {
     push_int(out, sat_i32(top + 0.52 * (H - top)));
     out.append(
         "\" text-anchor=\"middle\" dominant-baseline=\"central\" font-family=\"-apple-system,Arial,sans-serif\" "
-        "font-weight=\"800\" font-size=\"22\" fill=\"#f1f5f9\">");
+        "font-weight=\"800\" font-size=\"22\" fill=\"");
+    push_colour(out, kCentreText.on(o.page_background));
+    out.append("\">");
     append_xml_escaped(out, o.center_text);
     out.append("</text>");
   }

@@ -38,6 +38,9 @@ struct PieOptions {
   PieStyle style = PieStyle::Basic;
   bool show_pct = true;
   bool proportional = false;
+  // What the page shows behind the picture: the title, legend and centre
+  // texts are written in the colour that reads on it.
+  uint32_t page_background = 0xffffff;
 };
 
 // The style a word names (exact bytes, case-sensitive); anything else basic.

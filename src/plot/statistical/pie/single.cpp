@@ -42,7 +42,7 @@ std::string draw_single(const PieOptions& o, const SinglePie& p) {
   std::string out;
   out.reserve(n * 380 + 1024);
   svg_open(out, o.width, o.height);
-  pie_write_title(out, o.width, o.title);
+  pie_write_title(out, o.width, o.title, o.page_background);
   pie_write_body(out, o, sorted.labels, sorted.values, p.pulls, p.layout);
   out.append("</svg>");
   return out;

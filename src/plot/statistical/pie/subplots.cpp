@@ -21,7 +21,7 @@ uint64_t grid_columns(uint64_t asked, size_t count) {
 
 // The names along the bottom, while they fit in the picture's width.
 void write_shared_legend(std::string& out, std::span<const std::string> names, std::span<const uint32_t> palette,
-                         int32_t W, int32_t H) {
+                         int32_t W, int32_t H, uint32_t page_background) {
   int64_t x = 12;
   for (size_t i = 0; i < names.size(); ++i) {
     const std::string_view text = cut_to_bytes(names[i], 18);
@@ -39,7 +39,9 @@ void write_shared_legend(std::string& out, std::span<const std::string> names, s
     push_int(out, sat_sum(x + 16));
     out.append("\" y=\"");
     push_int(out, sat_sum(int64_t{H} - 11));
-    out.append("\" font-family=\"Arial,sans-serif\" font-size=\"11\" fill=\"#cbd5e1\">");
+    out.append("\" font-family=\"Arial,sans-serif\" font-size=\"11\" fill=\"");
+    push_colour(out, kLegendText.on(page_background));
+    out.append("\">");
     append_xml_escaped(out, text);
     out.append("</text></g>");
     x = next;
@@ -77,7 +79,7 @@ std::string pie_render_subplots(const PieOptions& o) {
   std::string out;
   out.reserve(slices * 380 + 2048);
   svg_open(out, W, H);
-  pie_write_title(out, W, o.title);
+  pie_write_title(out, W, o.title, o.page_background);
 
   std::vector<double> totals(count, 0.0);
   double largest = 0.0;
@@ -104,7 +106,7 @@ std::string pie_render_subplots(const PieOptions& o) {
     L.show_cell_title = !L.cell_title.empty();
     pie_write_body(out, o, std::span<const std::string>(names).first(m), series.first(m), {}, L);
   }
-  write_shared_legend(out, names, o.palette, W, H);
+  write_shared_legend(out, names, o.palette, W, H, o.page_background);
   out.append("</svg>");
   return out;
 }

@@ -45,6 +45,8 @@ struct ScatterOptions {
   uint32_t color_low = 0x6366F1;
   uint32_t color_high = 0xF43F5E;
   ScatterStyle style = ScatterStyle::Basic;
+  // What the page shows behind the picture, for the texts drawn on it.
+  uint32_t page_background = 0xffffff;
   bool gridlines = false;
 };
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <vector>
 
+#include "plot/statistical/common/text_contrast.hpp"
 #include "plot/statistical/scatter/common.hpp"
 
 namespace zq::plot {
@@ -43,13 +44,15 @@ std::string scatter_render_symbols(const ScatterOptions& o) {
     }
     // Each swatch shows its group's cycle shape.
     const auto names = groups.names();
+    const uint32_t legend_text = kLegendText.on(o.page_background);
     for (size_t k = 0; k < names.size(); ++k) {
       const int64_t row = 38 + 22 * static_cast<int64_t>(k);
       const uint32_t colour = palette_colour(o.palette, k);
       scatter_write_marker(w, cycle_shape(k), sat_sum(int64_t{o.width} - 142), sat_sum(row + 10), 6.0,
                            {colour, colour, 1.2, 0.85});
       w.lit("<text x=\"").i32(sat_sum(int64_t{o.width} - 128)).lit("\" y=\"").i32(sat_sum(row + 14));
-      w.lit("\" font-family=\"Arial,sans-serif\" font-size=\"11\" fill=\"#cbd5e1\">").xml(names[k]).lit("</text>");
+      w.lit("\" font-family=\"Arial,sans-serif\" font-size=\"11\" fill=\"#").hex6(legend_text).lit("\">");
+      w.xml(names[k]).lit("</text>");
     }
   }
   return scatter_frame_finish(f, o);

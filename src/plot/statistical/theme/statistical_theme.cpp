@@ -380,6 +380,10 @@ std::string_view statistical_theme_name(StatisticalTheme t) {
   return t == StatisticalTheme::None ? std::string_view{} : info(t).name;
 }
 
+std::string_view statistical_theme_background(StatisticalTheme t) {
+  return t == StatisticalTheme::None ? std::string_view{} : info(t).background;
+}
+
 std::string statistical_theme_mark_filter(StatisticalTheme t, std::string_view id) {
   F f;
   f.open(id, false);

@@ -13,6 +13,8 @@ enum class StatisticalTheme : uint8_t { None = 0, Deluxe, Prism, Aurora, Inferno
 StatisticalTheme parse_theme_name(std::string_view word);
 // "deluxe", ...; empty for None.
 std::string_view statistical_theme_name(StatisticalTheme theme);
+// The page background the theme paints ("#060d1c", ...); empty for None.
+std::string_view statistical_theme_background(StatisticalTheme theme);
 
 // The mark and bar filters of a theme with the given mark filter id (the bar
 // filter's id is that id + "-f").

@@ -1,0 +1,36 @@
+// Text colours chosen against the background they are read on, by the
+// relative luminance and contrast ratio of WCAG 2.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace zq::plot {
+
+// What a chart page without a background of its own shows behind the chart.
+inline constexpr uint32_t kDefaultPageBackground = 0xffffff;
+
+// 0xRRGGBB of a CSS colour written "#rgb", "#rrggbb", "rgb(r,g,b)" or
+// "rgba(r,g,b,a)" (the alpha left out); nothing for any other CSS (names,
+// gradients, "transparent").
+std::optional<uint32_t> css_colour(std::string_view css);
+
+// Relative luminance of an sRGB colour, 0 (black) to 1 (white).
+double relative_luminance(uint32_t rgb);
+// (lighter + 0.05) / (darker + 0.05): 1 for equal colours, 21 for black on white.
+double contrast_ratio(uint32_t a, uint32_t b);
+
+// Of two text colours, the one that contrasts more with `background`; a tie
+// keeps `first`.
+uint32_t text_colour_on(uint32_t background, uint32_t first, uint32_t second);
+
+// The light and dark forms of the texts that sit on the page itself.
+struct TextPair {
+  uint32_t light, dark;
+  uint32_t on(uint32_t background) const { return text_colour_on(background, light, dark); }
+};
+inline constexpr TextPair kTitleText{0xe2e8f0, 0x1a202c};
+inline constexpr TextPair kLegendText{0xcbd5e1, 0x374151};
+inline constexpr TextPair kCentreText{0xf1f5f9, 0x1a202c};
+
+}  // namespace zq::plot

@@ -1,0 +1,32 @@
+#include "plot/statistical/common/text_contrast.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace zq::plot;
+
+TEST(TextContrast, ReadsPlainCssColours) {
+  EXPECT_EQ(css_colour("#0a0f1c"), 0x0a0f1cu);
+  EXPECT_EQ(css_colour(" #FFF "), 0xffffffu);
+  EXPECT_EQ(css_colour("#1a2"), 0x11aa22u);
+  EXPECT_EQ(css_colour("rgb(13, 17, 23)"), 0x0d1117u);
+  EXPECT_EQ(css_colour("rgba(255,0,0,0.5)"), 0xff0000u);
+  for (const char* other : {"", "transparent", "navy", "#12345", "#12345g", "rgb(1,2)", "rgb(1,2,300)",
+                            "linear-gradient(#000,#fff)", "rgb(1,2,3,4,5)"})
+    EXPECT_FALSE(css_colour(other).has_value()) << other;
+}
+
+TEST(TextContrast, RatiosAndPicks) {
+  EXPECT_NEAR(contrast_ratio(0x000000, 0xffffff), 21.0, 1e-9);
+  EXPECT_NEAR(contrast_ratio(0x777777, 0x777777), 1.0, 1e-12);
+  EXPECT_NEAR(contrast_ratio(0xe2e8f0, 0xffffff), 1.23, 0.01);  // the old pie title on a white page
+  // The light form on dark pages, the dark one on light pages; a tie keeps the first.
+  EXPECT_EQ(kTitleText.on(kDefaultPageBackground), 0x1a202cu);
+  EXPECT_EQ(kTitleText.on(0x0d1117), 0xe2e8f0u);
+  EXPECT_EQ(kLegendText.on(0xf8fafc), 0x374151u);
+  EXPECT_EQ(kLegendText.on(0x060d1c), 0xcbd5e1u);
+  EXPECT_EQ(text_colour_on(0x808080, 0x123456, 0x123456), 0x123456u);
+}
+
+}  // namespace
