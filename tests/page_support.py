@@ -5,6 +5,7 @@ refusal of a call that draws nothing."""
 import base64
 import json
 import re
+import unicodedata
 import xml.etree.ElementTree as ET
 
 import pytest
@@ -67,10 +68,22 @@ def series_visible(pg, series):
         .map(g => getComputedStyle(g).display !== 'none' && getComputedStyle(g).opacity !== '0')""")
 
 
+def char_width(c):
+    """The kit's width of one character in font sizes: 1.0 for a wide one
+    (CJK, kana, Hangul, fullwidth), 0 for a combining mark or format
+    character, 0.72 upper case, 0.3 the space, 0.55 anything else."""
+    if c.isascii():
+        return 0.72 if "A" <= c <= "Z" else 0.3 if c == " " else 0.55
+    if unicodedata.east_asian_width(c) in ("W", "F"):
+        return 1.0
+    if unicodedata.category(c) in ("Mn", "Me", "Cf"):
+        return 0.0
+    return 0.72 if c.isupper() else 0.55
+
+
 def text_width(text, size):
-    """The kit's estimate of a text's drawn width: per character 0.72 (upper
-    case), 0.3 (space) or 0.55 (anything else), times the font size."""
-    return size * sum(0.72 if c.isupper() else 0.3 if c == " " else 0.55 for c in text)
+    """The kit's estimate of a text's drawn width, times the font size."""
+    return size * sum(char_width(c) for c in text)
 
 
 def text_span(el):

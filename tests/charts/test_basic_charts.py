@@ -106,9 +106,11 @@ def test_bar_groups_legend_and_fixed_colour():
     assert "data-legend" not in svg_of(z.build_bar_chart("", ["p", "q"], [1, 2], color_groups=["a"]))
 
 
-def test_negative_vertical_bar_hangs_from_the_baseline():
+def test_negative_vertical_bar_hangs_from_the_zero_line():
     svg = svg_of(z.build_bar_chart("", ["a", "b"], [2, -1], width=400, height=300))
-    assert re.findall(r'data-lbl="b" x="\d+" y="(\d+)" width="\d+" height="(\d+)"', svg) == [("252", "108")]
+    # The axis runs from -1 to 2: the zero line a third up the 216-pixel plot.
+    assert re.findall(r'data-lbl="b" x="\d+" y="(\d+)" width="\d+" height="(\d+)"', svg) == [("180", "72")]
+    assert 'y1="180" x2="380" y2="180" stroke="#94a3b8" stroke-width="1" class="zq-zl"' in svg
     assert 'height="-' not in svg
 
 

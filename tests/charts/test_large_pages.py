@@ -1,5 +1,7 @@
 """Large pages stay byte for byte what they were: hashes of fixed pages of a
-fixed generator, taken from the text-built pages, for every input form."""
+fixed generator, taken from the text-built pages, for every input form. The
+values are of both signs, so the bar pages draw on the general value axis
+with their bars from the zero line and their 10^5 labels thinned."""
 
 import copy
 import hashlib
@@ -32,10 +34,10 @@ FORMS = {"list": lambda a: a.tolist(), "array": lambda a: a, "tuple": lambda a: 
 GOLDEN = {
     "line": "50cd2bf6708a34dbe6ce9988",
     "line_styled": "1f7e0cab91b0abd4e32efa34",
-    "bar": "32b2ce68e2aecc408ded0ae1",
-    "bar_int": "806168b3ca57737c6e9686a4",
-    "bar_sorted": "c18540287e1b9a98669b5da2",
-    "hbar": "27cd9095d4dde9fe7537af9d",
+    "bar": "27a01c5eb2577b4e8632ddac",
+    "bar_int": "b616179dc354fb18f4f5bd14",
+    "bar_sorted": "b3f0e368118bc0e87be3144e",
+    "hbar": "de9a64abba28e44f2e2e0692",
     "plot_line": "5fd355d54a79109acc4bce48",
     "plot_line_xy": "bb55ff904c416c0615f8f4d9",
     "plot_scatter_svg": "7640c0660b060d3f50ad52d3",

@@ -35,6 +35,16 @@ std::size_t scalar_count(std::string_view text) {
 
 bool is_uppercase(char32_t c) { return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_UPPERCASE); }
 
+bool is_wide(char32_t c) {
+  const int32_t w = u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_EAST_ASIAN_WIDTH);
+  return w == U_EA_WIDE || w == U_EA_FULLWIDTH;
+}
+
+bool is_zero_width(char32_t c) {
+  const int8_t t = u_charType(static_cast<UChar32>(c));
+  return t == U_NON_SPACING_MARK || t == U_ENCLOSING_MARK || t == U_FORMAT_CHAR;
+}
+
 namespace {
 
 std::u16string to_utf16(std::string_view text) {

@@ -1,5 +1,6 @@
 // Unicode facts the text-measuring and name-matching code needs: scalar
-// iteration over UTF-8, the Uppercase property and full case mapping.
+// iteration over UTF-8, the Uppercase property, the width classes and full
+// case mapping.
 // Backed by ICU; malformed UTF-8 reads as U+FFFD, one byte at a time.
 #pragma once
 #include <cstddef>
@@ -28,6 +29,14 @@ std::size_t scalar_count(std::string_view text);
 
 // The Unicode Uppercase property (Lu, Other_Uppercase): A-Z, É, Ω, А, Ⓐ ...
 bool is_uppercase(char32_t c);
+
+// East Asian Width Wide or Fullwidth (CJK ideographs, kana, Hangul, fullwidth
+// forms): drawn about one em wide.
+bool is_wide(char32_t c);
+
+// Drawn with no advance of its own: combining marks (Mn, Me) and format
+// characters (Cf), such as Arabic vowel signs and joiners.
+bool is_zero_width(char32_t c);
 
 // Full case mapping of a whole string (one scalar may map to several:
 // "ß" upper-cases to "SS"), language-neutral. Malformed bytes become U+FFFD.

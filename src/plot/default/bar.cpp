@@ -5,10 +5,13 @@
 #include <vector>
 
 #include "plot/default/common.hpp"
+#include "plot/statistical/common/label_fit.hpp"
+#include "plot/statistical/common/legend_layout.hpp"
 #include "plot/statistical/common/mark_chunks.hpp"
 #include "plot/statistical/common/palette.hpp"
 #include "plot/statistical/common/svg_writers.hpp"
 #include "plot/statistical/common/text_extent.hpp"
+#include "plot/statistical/common/value_axis.hpp"
 
 namespace zq::plot {
 
@@ -50,9 +53,61 @@ std::string bar_render_default(const BarInput& in) {
                                    : in.values.first(n));
   const bool horizontal = in.orientation == 'h';
   const int32_t W = in.width, H = in.height;
-  const int32_t L = horizontal ? 132 : (in.y_label.empty() ? 52 : 68);
+  int32_t L = horizontal ? 132 : (in.y_label.empty() ? 52 : 68);
   const int32_t R = groups.on ? 148 : 20;
-  const int32_t M = in.x_label.empty() ? 48 : 58;
+  int32_t M = in.x_label.empty() ? 48 : 58;
+
+  // The drawn labels in drawing order, for fitting.
+  const LabelList drawn_labels{in.labels.first(n), order.identity ? std::span<const size_t>() : order.perm};
+
+  // The value axis: 0 to S in fifths while that tells the truth.
+  ValueAxisRequest q;
+  q.data = finite_range(in.values.first(n));
+  q.baseline = true;
+  q.proposal = {0.0, S, 5, horizontal ? push_x_tick_label : push_y_tick_label};
+  if (horizontal) {
+    q.label_room = 2.0 * std::min(L, R);
+    q.extent_px = static_cast<double>(int64_t{W} - L - R);
+  } else {
+    q.label_room = L - 4;
+  }
+  const ValueAxis axis = value_axis(q);
+  if (!axis.kept && !horizontal)
+    L = std::max(L, sat_sum(int64_t{axis_margin_for(axis, 4)} + (in.y_label.empty() ? 0 : 20)));
+
+  // Category labels: the family's cut while they fit, else fitted.
+  LabelFit fit;
+  if (horizontal) {
+    LabelFitRequest lq;
+    lq.placement = LabelPlacement::Left;
+    lq.pitch = static_cast<double>(int64_t{H} - 36 - M) / static_cast<double>(n);
+    lq.font_size = 10;
+    lq.byte_cut = 18;
+    lq.room = L - 5;
+    fit = fit_labels(drawn_labels, lq);
+    if (!fit.kept) {
+      // Long labels may take up to a third of the picture.
+      lq.room = std::max(static_cast<double>(L - 5), W / 3.0 - 5);
+      fit = fit_labels(drawn_labels, lq);
+      L = std::max(L, sat_i32(std::ceil(fit.used_room)) + 9);
+    }
+  } else {
+    const double pw0 = static_cast<double>(int64_t{W} - L - R);
+    const double slot0 = pw0 / static_cast<double>(n);
+    LabelFitRequest lq;
+    lq.placement = LabelPlacement::Below;
+    lq.pitch = slot0;
+    lq.font_size = 9;
+    lq.byte_cut = 12;
+    const double title_room = in.x_label.empty() ? 4 : 20;
+    lq.room = std::max(0.45 * H - 10 - title_room, static_cast<double>(M - 10) - title_room);
+    const double half_bar = std::max(sat_i32(slot0) - 1, 1) / 2;
+    lq.left_room = L + half_bar;
+    lq.right_room = W - (L + (static_cast<double>(n) - 1) * slot0 + half_bar);
+    fit = fit_labels(drawn_labels, lq);
+    if (!fit.kept) M = std::max(M, sat_i32(std::ceil(10 + fit.used_room + title_room)));
+  }
+
   const int32_t pw = sat_sum(int64_t{W} - L - R);
   const int32_t ph = sat_sum(int64_t{H} - kTop - M);
   const int32_t B = sat_sum(int64_t{H} - M);
@@ -61,30 +116,50 @@ std::string bar_render_default(const BarInput& in) {
   auto palette_at = [&](size_t i) { return palette_colour(in.palette, i % m); };
 
   ChartCanvas c;
+  c.width = W;
+  c.height = H;
+  c.plot_left = L;
+  c.plot_top = kTop;
+  c.plot_width = pw;
+  c.plot_height = ph;
   canvas_begin(c, in.title, n * 280 + 16000);
   std::string& out = c.out;
   svg_open_with_plot_area(out, W, H, L, kTop, pw, ph);
   svg_write_title(out, in.title, mid_x, 24);
-  for (int k = 0; k <= 5; ++k) {
-    const double t = k / 5.0;
+  for (size_t k = 0; k < axis.ticks.size(); ++k) {
+    const AxisTick& t = axis.ticks[k];
     if (horizontal) {
-      const int32_t xk = sat_sum(int64_t{L} + sat_i32(t * pw));
+      const int32_t xk = sat_sum(int64_t{L} + sat_i32(t.fraction * pw));
       if (in.gridlines) svg_write_vgrid_line(out, xk, kTop, B);
-      svg_write_x_tick(out, xk, sat_sum(int64_t{B} + 14), t * S);
+      const std::string_view anchor =
+          axis.kept ? std::string_view("middle") : centred_anchor(xk, axis.label(t.value), 9, W);
+      svg_write_x_tick(out, xk, sat_sum(int64_t{B} + 14), axis, t.value, anchor);
     } else {
-      const int32_t yk = sat_i32((1.0 - t) * ph);
+      const int32_t yk = sat_i32((1.0 - t.fraction) * ph);
       if (in.gridlines && k > 0) svg_write_hgrid_line(out, L, sat_sum(int64_t{W} - R), sat_sum(int64_t{yk} + kTop));
-      svg_write_y_tick(out, L - 4, sat_sum(int64_t{yk} + 39), t * S);
+      svg_write_y_tick(out, L - 4, sat_sum(int64_t{yk} + 39), axis, t.value);
     }
   }
   svg_write_axes(out, L, kTop, pw, ph);
-  svg_write_x_label(out, in.x_label, mid_x, sat_sum(int64_t{B} + (horizontal ? 38 : 42)));
+  if (!axis.kept && axis.min < 0.0) {
+    // The line the bars start from, where it is not the axis itself.
+    const int32_t z = axis.zero_offset(horizontal ? pw : ph);
+    out.append("<line");
+    if (horizontal) push_line_ends(out, sat_sum(int64_t{L} + z), kTop, sat_sum(int64_t{L} + z), B);
+    else push_line_ends(out, L, sat_sum(int64_t{B} - z), sat_sum(int64_t{L} + pw), sat_sum(int64_t{B} - z));
+    out.append(" stroke=\"#94a3b8\" stroke-width=\"1\" class=\"zq-zl\"/>");
+  }
+  svg_write_x_label(out, in.x_label, mid_x,
+                    sat_sum(int64_t{B} + (horizontal ? 38 : fit.kept ? 42 : int64_t{M} - 16)));
   svg_write_y_label(out, in.y_label, 14, kTop, ph);
 
   auto open_rect = [&](MarkWriter& w, size_t i, size_t src, int32_t series) {
     w.lit("<rect data-idx=\"");
     w.end(put_u64(w.begin(24), i));
-    w.lit("\" data-series=\"").i32(series).lit("\" data-v=\"").fixed2(in.values[src]).lit("\" data-lbl=\"");
+    w.lit("\" data-series=\"").i32(series).lit("\" data-v=\"");
+    if (axis.kept) w.fixed2(in.values[src]);
+    else push_data_value(w.out(), in.values[src]);
+    w.lit("\" data-lbl=\"");
     w.xml(in.labels[src]);
   };
   auto close_rect = [&](MarkWriter& w, size_t i) {
@@ -93,33 +168,55 @@ std::string bar_render_default(const BarInput& in) {
                                              : palette_at(i);
     w.lit("\" fill=\"#").hex6(colour).lit("\" rx=\"2\"/>");
   };
+  auto value_text = [&](std::string& s, double v) {
+    if (axis.kept) push_value_label(s, v);
+    else push_axis_number(s, v);
+  };
   // Each bar depends on its index only, so long runs are written in chunks.
   constexpr size_t kBarBytes = 300;
   if (horizontal) {
     const double slot = static_cast<double>(ph) / static_cast<double>(n);
     const int32_t t = sat_i32(0.62 * slot);
     const double o = (slot - t) * 0.5;
+    const int32_t label_x = sat_sum(int64_t{L} - 5);
     write_marks(out, n, kBarBytes, [&](MarkWriter& w, size_t i) {
       const size_t src = order.at(i);
       const int32_t series = groups.on ? groups.of_bar[i] : static_cast<int32_t>(i);
       const double v = in.values[src];
       const int32_t y = sat_sum(int64_t{kTop} + sat_i32(static_cast<double>(i) * slot + o));
-      const int32_t len = sat_i32(v / S * pw);
+      // A bar of at least one pixel from the zero line, leftward when negative.
+      const PixelSpan bar = axis.pixel_span(0.0, v, pw, 1);
+      const int32_t x0 = sat_sum(int64_t{L} + bar.start);
       const int32_t cy = sat_sum(int64_t{y} + t / 2 + 4);
       open_rect(w, i, src, series);
-      w.lit("\" x=\"132\" y=\"").i32(y).lit("\" width=\"").i32(std::max(len, 1)).lit("\" height=\"").i32(t);
+      w.lit("\" x=\"").i32(x0).lit("\" y=\"").i32(y).lit("\" width=\"").i32(std::max(bar.length, 1));
+      w.lit("\" height=\"").i32(t);
       close_rect(w, i);
-      w.lit("<text x=\"127\" y=\"").i32(cy).lit(
-          "\" text-anchor=\"end\" font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#374151\">");
-      w.xml(cut_to_bytes(in.labels[src], 18)).lit("</text>");
-      if (in.show_text && len >= 9) {
+      if (fit.draws(i))
+        write_fitted_label(w, fit, i, in.labels[src], {static_cast<double>(label_x), static_cast<double>(cy)},
+                           "end", "font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#374151\"");
+      if (in.show_text && bar.length >= 9) {
         std::string label;
-        push_value_label(label, v);
+        value_text(label, v);
+        const double width = text_width_estimate(label, 9);
+        if (v < 0) {
+          // Left of the bar while that stays inside the plot, else white inside it.
+          const int32_t before = sat_sum(int64_t{x0} - 4);
+          const bool inside = before - width < L;
+          if (inside && bar.length < width + 8) return;
+          w.lit("<text data-series=\"").i32(series).lit("\" x=\"").i32(inside ? sat_sum(int64_t{x0} + 4) : before);
+          w.lit("\" y=\"").i32(cy);
+          if (inside) w.lit("\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#fff\">");
+          else w.lit("\" text-anchor=\"end\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#6b7280\">");
+          w.text(label).lit("</text>");
+          return;
+        }
         // 4 pixels right of the bar end, or white inside it where the text
         // would pass the picture's right edge.
-        const int32_t after = sat_sum(int64_t{136} + len);
-        const bool inside = after + text_width_estimate(label, 9) > W;
-        w.lit("<text data-series=\"").i32(series).lit("\" x=\"").i32(inside ? sat_sum(int64_t{128} + len) : after);
+        const int32_t end = bar.end();
+        const int32_t after = sat_sum(int64_t{L} + 4 + end);
+        const bool inside = after + width > W;
+        w.lit("<text data-series=\"").i32(series).lit("\" x=\"").i32(inside ? sat_sum(int64_t{L} - 4 + end) : after);
         w.lit("\" y=\"").i32(cy);
         if (inside) w.lit("\" text-anchor=\"end\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#fff\">");
         else w.lit("\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#6b7280\">");
@@ -130,35 +227,48 @@ std::string bar_render_default(const BarInput& in) {
     const double slot = static_cast<double>(pw) / static_cast<double>(n);
     const int32_t bw = std::max(sat_sum(int64_t{sat_i32(slot)} - 1), 1);
     const int32_t label_y = sat_sum(int64_t{B} + 14);
+    // The design has no least height for upright bars; on a general axis a
+    // tiny value still shows one pixel.
+    const int32_t least = axis.kept ? 0 : 1;
     write_marks(out, n, kBarBytes, [&](MarkWriter& w, size_t i) {
       const size_t src = order.at(i);
       const int32_t series = groups.on ? groups.of_bar[i] : static_cast<int32_t>(i);
       const double v = in.values[src];
       const int32_t x = sat_sum(int64_t{L} + sat_i32(static_cast<double>(i) * slot));
-      const int32_t h = sat_i32(v / S * ph);
-      const int32_t y = sat_sum(int64_t{B} - h);
+      const PixelSpan bar = axis.pixel_span(0.0, v, ph, least);
+      const int32_t y = sat_sum(int64_t{B} - bar.end());
       const int32_t cx = sat_sum(int64_t{x} + bw / 2);
       open_rect(w, i, src, series);
-      // A negative bar hangs from the baseline down to its value.
-      w.lit("\" x=\"").i32(x).lit("\" y=\"").i32(std::min(y, B)).lit("\" width=\"").i32(bw);
-      w.lit("\" height=\"").i32(h < 0 ? sat_sum(-int64_t{h}) : h);
+      w.lit("\" x=\"").i32(x).lit("\" y=\"").i32(y).lit("\" width=\"").i32(bw);
+      w.lit("\" height=\"").i32(bar.length);
       close_rect(w, i);
-      w.lit("<text x=\"").i32(cx).lit("\" y=\"").i32(label_y).lit(
-          "\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#6b7280\" "
-          "class=\"zq-xt\">");
-      w.xml(cut_to_bytes(in.labels[src], 12)).lit("</text>");
-      if (in.show_text && h >= 15) {
-        w.lit("<text data-series=\"").i32(series).lit("\" x=\"").i32(cx).lit("\" y=\"").i32(sat_sum(int64_t{y} - 4));
+      if (fit.draws(i))
+        write_fitted_label(w, fit, i, in.labels[src], {static_cast<double>(cx), static_cast<double>(label_y)},
+                           "middle", "font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#6b7280\" class=\"zq-xt\"");
+      if (in.show_text && bar.length >= 15) {
+        // Above a bar that rises from the zero line, below one that hangs from it.
+        const int32_t ty = v < 0 ? sat_sum(int64_t{y} + bar.length + 11) : sat_sum(int64_t{y} - 4);
+        w.lit("<text data-series=\"").i32(series).lit("\" x=\"").i32(cx).lit("\" y=\"").i32(ty);
         w.lit("\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#374151\">");
-        push_value_label(w.out(), v);
+        value_text(w.out(), v);
         w.lit("</text>");
       }
     });
   }
   if (groups.on) {
-    for (size_t k = 0; k < groups.names.size(); ++k)
-      svg_write_legend_item(out, static_cast<int32_t>(k), groups.names[k], palette_at(k), sat_sum(int64_t{W} - 136),
-                            sat_sum(44 + 18 * static_cast<int64_t>(k)), 14);
+    std::vector<std::string_view> names(groups.names.begin(), groups.names.end());
+    LegendLayoutRequest lq;
+    lq.count = names.size();
+    lq.x = sat_sum(int64_t{W} - 136);
+    lq.y = 44;
+    lq.row_pitch = 18;
+    lq.entry_width = legend_entry_width(names, 14, 10);
+    lq.right = W;
+    lq.bottom = H;
+    const LegendLayout at = legend_layout(lq);
+    for (size_t k = 0; k < at.shown; ++k)
+      svg_write_legend_item(out, static_cast<int32_t>(k), names[k], palette_at(k), at.x(k), at.y(k), 14);
+    svg_write_legend_more(out, at, names);
   }
   return canvas_finish(c, hover_json_in_order(in.hover_items, order, n));
 }

@@ -254,3 +254,22 @@ TEST(Layout, SumsSaturateInsteadOfOverflowing) {
   EXPECT_NE(c.out.find("y=\"2147483647\""), std::string::npos);
   EXPECT_NE(c.out.find("<text x=\"-2147483604\" y=\"2147483647\""), std::string::npos);
 }
+
+TEST(Legend, ManyNamesStayInsideThePicture) {
+  std::vector<std::string> names;
+  for (int i = 0; i < 30; ++i) names.push_back("entry " + std::to_string(i));
+  for (const char* word : {"right", "bottom", "top-left"}) {
+    ChartCanvas c = canvas(60, 40, 500, 300);
+    svg_write_legend(c, names, {}, word);
+    for (const std::string& y : all(c.out, "<rect x=\"\\d+\" y=\"(-?\\d+)\"")) {
+      EXPECT_GE(std::stoi(y), 0) << word;
+      EXPECT_LE(std::stoi(y) + 12, 480) << word;
+    }
+    for (const std::string& x : all(c.out, "<rect x=\"(-?\\d+)\""))
+      EXPECT_LE(std::stoi(x) + 16 + 8 * 5.5, 900) << word;
+  }
+  // Where no second column fits, the last place says how many are left out.
+  ChartCanvas narrow = canvas(60, 40, 740, 300);
+  svg_write_legend(narrow, names, {}, "right");
+  EXPECT_NE(narrow.out.find(">+11 more<title>entry 19, entry 20,"), std::string::npos);
+}

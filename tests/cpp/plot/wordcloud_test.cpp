@@ -168,7 +168,7 @@ TEST(WordcloudWords, WidthEstimate) {
   EXPECT_NEAR(wordcloud_word_width("Hello World", 20), 130.8, 1e-9);
   EXPECT_EQ(wordcloud_word_width("", 50), 8);
   EXPECT_NEAR(wordcloud_word_width("\xc3\x89\xce\xa9\xd0\x90", 10), 8 + 3 * 7.2, 1e-9);  // É Ω А
-  EXPECT_NEAR(wordcloud_word_width("\xc3\xa9\xe4\xb8\xad", 10), 8 + 2 * 5.5, 1e-9);      // é 中
+  EXPECT_NEAR(wordcloud_word_width("\xc3\xa9\xe4\xb8\xad", 10), 8 + 5.5 + 10, 1e-9);      // é, and 中 one em wide
 }
 
 TEST(WordcloudMask, Shapes) {

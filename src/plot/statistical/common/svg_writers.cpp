@@ -4,7 +4,10 @@
 #include <vector>
 
 #include "html/page.hpp"
+#include "plot/statistical/common/legend_layout.hpp"
 #include "plot/statistical/common/page_buffer.hpp"
+#include "plot/statistical/common/text_extent.hpp"
+#include "plot/statistical/common/value_axis.hpp"
 
 namespace zq::plot {
 
@@ -201,6 +204,46 @@ void svg_write_y_tick(std::string& out, int32_t x, int32_t y, double value) {
   out.append("</text>");
 }
 
+void svg_write_x_tick(std::string& out, int32_t x, int32_t y, const ValueAxis& axis, double value,
+                      std::string_view anchor) {
+  xy(out, x, y);
+  out.append("\" text-anchor=\"");
+  out.append(anchor);
+  out.append("\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#9ca3af\" class=\"zq-xt\">");
+  axis.write_label(out, value);
+  out.append("</text>");
+}
+
+void svg_write_y_tick(std::string& out, int32_t x, int32_t y, const ValueAxis& axis, double value) {
+  tick_text(out, x, y, kYTickAttrs);
+  axis.write_label(out, value);
+  out.append("</text>");
+}
+
+void svg_write_x_ticks(ChartCanvas& c, const ValueAxis& axis, bool grid) {
+  for (size_t i = 0; i < axis.ticks.size(); ++i) {
+    const AxisTick& t = axis.ticks[i];
+    int32_t x = sat_sum(int64_t{c.plot_left} + sat_i32(c.plot_width * t.fraction));
+    if (grid && i > 0) svg_write_vgrid_line(c.out, x, c.plot_top, plot_bottom(c));
+    const std::string_view anchor =
+        axis.kept || c.width <= 0 ? std::string_view("middle") : centred_anchor(x, axis.label(t.value), 9, c.width);
+    svg_write_x_tick(c.out, x, sat_sum(int64_t{plot_bottom(c)} + 14), axis, t.value, anchor);
+  }
+}
+
+void svg_write_zero_line(ChartCanvas& c, const ValueAxis& axis, bool horizontal_axis) {
+  if (axis.kept || !(axis.min < 0.0 && axis.min + axis.span > 0.0)) return;
+  c.out.append("<line");
+  if (horizontal_axis) {
+    const int32_t x = sat_sum(int64_t{c.plot_left} + sat_i32(c.plot_width * axis.fraction(0.0)));
+    push_line_ends(c.out, x, c.plot_top, x, plot_bottom(c));
+  } else {
+    const int32_t y = y_at(c, axis.fraction(0.0));
+    push_line_ends(c.out, c.plot_left, y, plot_right(c), y);
+  }
+  c.out.append(" stroke=\"#94a3b8\" stroke-width=\"1\" class=\"zq-zl\"/>");
+}
+
 void svg_write_x_ticks(ChartCanvas& c, int32_t count, double min, double max, bool grid) {
   for (int32_t i = 0; count >= 0 && i <= count; ++i) {
     double t = tick_t(i, count);
@@ -243,6 +286,15 @@ void svg_write_y_ticks(ChartCanvas& c, int32_t count, double min, double max, bo
                      [&](double t) { push_y_tick_label(c.out, t * (max - min) + min); });
 }
 
+void svg_write_y_ticks(ChartCanvas& c, const ValueAxis& axis, bool grid) {
+  for (size_t i = 0; i < axis.ticks.size(); ++i) {
+    const AxisTick& t = axis.ticks[i];
+    const int32_t y = y_at(c, t.fraction);
+    if (grid && i > 0) svg_write_hgrid_line(c.out, c.plot_left, plot_right(c), y);
+    svg_write_y_tick(c.out, sat_sum(int64_t{c.plot_left} - 4), sat_sum(int64_t{y} + 4), axis, t.value);
+  }
+}
+
 void svg_write_y_ticks_decimals(ChartCanvas& c, int32_t count, double min, double max, bool grid, int decimals) {
   write_y_ticks_with(c, count, grid, YGrid::Standard, 4,
                      [&](double t) { push_fixed_decimals(c.out, t * (max - min) + min, decimals); });
@@ -281,14 +333,33 @@ void svg_write_legend(ChartCanvas& c, std::span<const std::string_view> names, s
   int32_t right = sat_sum(int64_t{c.plot_left} + c.plot_width - 4), left = sat_sum(int64_t{c.plot_left} + 8);
   int32_t top = sat_sum(int64_t{c.plot_top} + 4), bottom = sat_sum(int64_t{c.plot_top} + c.plot_height - 22 * n);
   int32_t x, y;
+  const bool at_bottom = position == "bottom" || position == "bottom-right" || position == "bottom-left";
   if (position == "top" || position == "top-right") x = right, y = top;
   else if (position == "left" || position == "top-left") x = left, y = top;
   else if (position == "bottom" || position == "bottom-right") x = right, y = bottom;
   else if (position == "bottom-left") x = left, y = bottom;
   else x = sat_sum(int64_t{c.plot_left} + c.plot_width + 14), y = c.plot_top;
-  for (int64_t i = 0; i < n; ++i)
-    svg_write_legend_item(c.out, sat_sum(i), names[static_cast<size_t>(i)], palette_colour(colours, static_cast<size_t>(i)),
-                          x, sat_sum(int64_t{y} + 22 * i), 14);
+  LegendLayout at;
+  at.count = at.shown = names.size();
+  at.rows = std::max<size_t>(names.size(), 1);
+  at.x0 = x;
+  at.y0 = y;
+  // A canvas that knows its size keeps the entries inside it.
+  if (c.width > 0 && c.height > 0) {
+    LegendLayoutRequest q;
+    q.count = names.size();
+    q.x = x;
+    q.y = at_bottom ? sat_sum(int64_t{y} + 22 * (n - 1)) : y;
+    q.bottom_anchored = at_bottom;
+    q.row_pitch = 22;
+    q.entry_width = legend_entry_width(names, 14, 10);
+    q.right = c.width;
+    q.bottom = c.height;
+    at = legend_layout(q);
+  }
+  for (size_t i = 0; i < at.shown; ++i)
+    svg_write_legend_item(c.out, legend_series_index(i), names[i], palette_colour(colours, i), at.x(i), at.y(i), 14);
+  svg_write_legend_more(c.out, at, names);
 }
 
 void svg_write_legend(ChartCanvas& c, std::span<const std::string> names, std::span<const uint32_t> colours,

@@ -26,6 +26,8 @@
 
 namespace zq::plot {
 
+class ValueAxis;
+
 // One page being written by a renderer: head, SVG, tail all go into `out`;
 // when a bulk of marks is set aside (canvas_write_row_ranges), what came
 // before it moves to `before`, the bulk after it, and `out` goes on with
@@ -71,6 +73,24 @@ void push_x_tick_label(std::string& out, double value);
 void push_y_tick_label(std::string& out, double value);
 void svg_write_x_tick(std::string& out, int32_t x, int32_t y, double value);
 void svg_write_y_tick(std::string& out, int32_t x, int32_t y, double value);
+
+// The same elements with the text of `axis` (value_axis.hpp) for the value;
+// a kept axis writes exactly what the plain forms write.
+void svg_write_x_tick(std::string& out, int32_t x, int32_t y, const ValueAxis& axis, double value,
+                      std::string_view anchor = "middle");
+void svg_write_y_tick(std::string& out, int32_t x, int32_t y, const ValueAxis& axis, double value);
+
+// The ticks of `axis` along the plot area, placed and written as
+// svg_write_x_ticks / svg_write_y_ticks place and write theirs (a kept axis
+// gives their bytes); a general axis' x texts near the picture's edges are
+// anchored so that they stay inside it.
+void svg_write_x_ticks(ChartCanvas& canvas, const ValueAxis& axis, bool grid);
+void svg_write_y_ticks(ChartCanvas& canvas, const ValueAxis& axis, bool grid);
+
+// The zero line of a general axis that holds values on both sides of 0,
+// across the plot area (upright when the value axis runs horizontally);
+// nothing for a kept axis or when 0 is not strictly inside the axis.
+void svg_write_zero_line(ChartCanvas& canvas, const ValueAxis& axis, bool horizontal_axis);
 
 // count + 1 evenly spaced ticks (none for a negative count); count 0 gives
 // one tick labelled with the minimum.

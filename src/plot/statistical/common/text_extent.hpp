@@ -6,9 +6,14 @@
 
 namespace zq::plot {
 
-// The sum of the per-character factors: 0.72 for an upper-case character
-// (the Unicode Uppercase property), 0.3 for the space, 0.55 else.
+// The sum of the per-character factors: 1.0 for a wide character (CJK,
+// kana, Hangul, fullwidth forms), 0 for a combining mark or format
+// character, 0.72 for an upper-case character (the Unicode Uppercase
+// property), 0.3 for the space, 0.55 else.
 double text_width_units(std::string_view text);
+
+// The factor of one character, as text_width_units counts it.
+double char_width_units(char32_t c);
 
 // Estimated width in pixels of `text` at `font_size` pixels.
 inline double text_width_estimate(std::string_view text, double font_size) {

@@ -1,0 +1,230 @@
+#include "plot/statistical/common/label_fit.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+#include "core/text/unicode.hpp"
+#include "plot/statistical/common/text_extent.hpp"
+
+namespace zq::plot {
+
+namespace {
+
+constexpr double kSin45 = 0.70710678118654752;
+constexpr std::string_view kEllipsis = "\xE2\x80\xA6";  // U+2026
+// Neighbouring texts keep this share of the font size apart.
+constexpr double kGap = 0.3;
+// Slanted lines of text this many font sizes apart (measured across them)
+// do not touch: cap height plus a little air.
+constexpr double kLineAcross = 1.15;
+// Horizontal texts are preferred while they show this many average
+// characters; below it slanted texts (which show more) are used.
+constexpr double kReadableChars = 10.0;
+constexpr double kAverageChar = 0.55;
+// How far glyphs rise above the baseline, in font sizes, times sin 45.
+constexpr double kAscent = 0.5;
+// Thinned level texts are shortened to this many average characters.
+constexpr double kLevelChars = 16.0;
+
+double width_of(std::string_view s, double font_size) { return text_width_estimate(s, font_size); }
+
+// Labels that the family's cut leaves telling apart: no two different
+// labels read the same after it.
+bool cut_keeps_labels_apart(LabelList labels, size_t byte_cut) {
+  bool any_cut = false;
+  for (size_t i = 0; i < labels.size(); ++i)
+    if (labels[i].size() > byte_cut) {
+      any_cut = true;
+      break;
+    }
+  if (!any_cut) return true;
+  std::unordered_map<std::string_view, std::string_view> seen;
+  seen.reserve(labels.size());
+  for (size_t i = 0; i < labels.size(); ++i) {
+    const std::string_view l = labels[i];
+    auto [it, added] = seen.try_emplace(cut_to_bytes(l, byte_cut), l);
+    if (!added && it->second != l) return false;
+  }
+  return true;
+}
+
+bool kept_below(LabelList labels, const LabelFitRequest& q) {
+  double previous = 0.0;
+  for (size_t i = 0; i < labels.size(); ++i) {
+    const double w = width_of(cut_to_bytes(labels[i], q.byte_cut), q.font_size);
+    if (i == 0 && w / 2 > q.left_room) return false;
+    if (i > 0 && (previous + w) / 2 > q.pitch) return false;
+    previous = w;
+  }
+  return (labels.empty() || previous / 2 <= q.right_room) && cut_keeps_labels_apart(labels, q.byte_cut);
+}
+
+bool kept_left(LabelList labels, const LabelFitRequest& q) {
+  if (labels.size() > 1 && q.pitch < q.font_size) return false;
+  for (size_t i = 0; i < labels.size(); ++i)
+    if (width_of(cut_to_bytes(labels[i], q.byte_cut), q.font_size) > q.room) return false;
+  return cut_keeps_labels_apart(labels, q.byte_cut);
+}
+
+size_t every_for(double need, double pitch) {
+  if (!(pitch > 0)) return SIZE_MAX;
+  const double k = std::ceil(need / pitch - 1e-9);
+  return k >= 1e18 ? SIZE_MAX : std::max<size_t>(1, static_cast<size_t>(k));
+}
+
+// The widest of the labels that a fit draws, each within its own limit.
+double widest_drawn(LabelList labels, const LabelFit& f) {
+  double m = 0.0;
+  for (size_t i = 0; i < labels.size(); i += f.every)
+    m = std::max(m, std::min(width_of(labels[i], f.font_size), f.width_limit(i)));
+  return m;
+}
+
+void put_coord(MarkWriter& w, double v, Coord form) {
+  if (form == Coord::Int) w.i32(sat_i32(v));
+  else w.fixed2(v);
+}
+
+}  // namespace
+
+double LabelFit::width_limit(size_t i) const {
+  double limit = max_width;
+  if (placement == LabelPlacement::Below && !kept) {
+    const double x = left_room + static_cast<double>(i) * pitch;
+    if (rotated) {
+      // The slanted text's far end, glyph tops included, right of the edge.
+      limit = std::min(limit, (x - kAscent * font_size) / kSin45);
+    } else {
+      if (i == 0) limit = std::min(limit, 2 * left_room);
+      if (i + 1 == count) limit = std::min(limit, 2 * right_room);
+    }
+  }
+  return std::max(limit, 0.0);
+}
+
+LabelFit fit_labels(LabelList labels, const LabelFitRequest& q) {
+  LabelFit f;
+  f.font_size = q.font_size;
+  f.pitch = q.pitch;
+  f.left_room = q.left_room;
+  f.right_room = q.right_room;
+  f.count = labels.size();
+  f.byte_cut = q.byte_cut;
+  f.placement = q.placement;
+  const double fs = q.font_size;
+  if (q.placement == LabelPlacement::Left) {
+    if (kept_left(labels, q)) {
+      f.used_room = widest_drawn(labels, f);
+      return f;
+    }
+    f.kept = false;
+    f.every = labels.size() > 1 ? every_for(fs, q.pitch) : 1;
+    f.max_width = q.room;
+    f.used_room = widest_drawn(labels, f);
+    return f;
+  }
+  if (kept_below(labels, q)) {
+    f.used_room = fs;
+    return f;
+  }
+  f.kept = false;
+  // Whole texts side by side, when only the family's cut stood in the way.
+  LabelFitRequest whole = q;
+  whole.byte_cut = std::numeric_limits<size_t>::max();
+  whole.pitch = q.pitch - kGap * fs;
+  if (kept_below(labels, whole)) {
+    f.used_room = fs;
+    return f;
+  }
+  const double flat = q.pitch - kGap * fs;
+  const double slanted = (q.room - 0.8 * fs) / kSin45;
+  const double readable = kReadableChars * kAverageChar * fs;
+  const double least = 3 * kAverageChar * fs;
+  if (flat >= readable) {
+    f.max_width = flat;
+    f.used_room = fs;
+    return f;
+  }
+  // Every k-th label level, whole up to a readable length, against every
+  // k-th slanted: level texts win while they show most of what slanted
+  // ones would.
+  const size_t every_slanted = every_for(kLineAcross * fs / kSin45, q.pitch);
+  double widest = 0.0;
+  for (size_t i = 0; i < labels.size(); i += every_slanted)
+    widest = std::max(widest, width_of(labels[i], fs));
+  const double level_width = std::min(widest, kLevelChars * kAverageChar * fs);
+  const size_t every_level = every_for(level_width + kGap * fs, q.pitch);
+  const bool can_slant = slanted >= least;
+  if (!can_slant || static_cast<double>(every_level) <= 1.5 * static_cast<double>(every_slanted)) {
+    f.every = every_level;
+    f.max_width = every_level == SIZE_MAX ? level_width : static_cast<double>(every_level) * q.pitch - kGap * fs;
+    f.used_room = fs;
+    return f;
+  }
+  f.rotated = true;
+  f.every = every_slanted;
+  f.max_width = slanted;
+  f.used_room = widest_drawn(labels, f) * kSin45 + 0.8 * fs;
+  return f;
+}
+
+std::string shorten_to_width(std::string_view text, double max_width, double font_size) {
+  if (text_width_estimate(text, font_size) <= max_width) return std::string(text);
+  const double budget = max_width - text_width_estimate(kEllipsis, font_size);
+  double used = 0.0;
+  size_t end = 0, pos = 0;
+  // Whole characters only; a combining mark (no width) stays with its base.
+  while (pos < text.size()) {
+    const double w = char_width_units(text::next_scalar(text, pos)) * font_size;
+    if (used + w > budget) break;
+    used += w;
+    end = pos;
+  }
+  std::string out(text.substr(0, end));
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+  out.append(kEllipsis);
+  return out;
+}
+
+void write_fitted_label(MarkWriter& w, const LabelFit& fit, size_t i, std::string_view label, const LabelAnchor& at,
+                        std::string_view anchor, std::string_view style) {
+  std::string shortened;
+  std::string_view text = label;
+  bool cut = false;
+  if (fit.kept) {
+    text = cut_to_bytes(label, fit.byte_cut);
+  } else {
+    const double limit = fit.width_limit(i);
+    if (text_width_estimate(label, fit.font_size) > limit) {
+      shortened = shorten_to_width(label, limit, fit.font_size);
+      text = shortened;
+      cut = true;
+    }
+  }
+  double x = at.x, y = at.y;
+  if (fit.rotated) {
+    x += 0.35 * fit.font_size;
+    y -= 0.4 * fit.font_size;
+  }
+  w.lit("<text x=\"");
+  put_coord(w, x, at.x_form);
+  w.lit("\" y=\"");
+  put_coord(w, y, at.y_form);
+  w.lit("\" text-anchor=\"");
+  put_raw_text(w, fit.rotated ? std::string_view("end") : anchor);
+  if (fit.rotated) {
+    w.lit("\" transform=\"rotate(-45,");
+    put_coord(w, x, at.x_form);
+    w.lit(",");
+    put_coord(w, y, at.y_form);
+    w.lit(")");
+  }
+  w.lit("\" ");
+  put_raw_text(w, style);
+  w.lit(">").xml(text);
+  if (cut) w.lit("<title>").xml(label).lit("</title>");
+  w.lit("</text>");
+}
+
+}  // namespace zq::plot

@@ -1,0 +1,116 @@
+// Category labels that stay readable however many and however long: each
+// label is measured with the shared text extent, and when the labels as a
+// family writes them would overlap, leave the picture, or read alike once
+// the family's byte cut has shortened them, they are thinned
+// (every k-th drawn), rotated by -45 degrees (anchored at their end) or
+// shortened with an ellipsis; a shortened label keeps its whole text in a
+// <title> child, and the marks keep theirs in data-lbl / the hover card.
+//
+//   LabelFitRequest q;
+//   q.placement = LabelPlacement::Below;   // centred under vertical bars
+//   q.pitch = slot;                        // px from one label's anchor to the next
+//   q.font_size = 9;
+//   q.byte_cut = 12;                       // the family's own cut
+//   q.room = 0.35 * H;                     // the most the layout gives below the axis
+//   q.left_room = first_x; q.right_room = W - last_x;
+//   const LabelFit fit = fit_labels(labels, q);
+//   // bottom margin: M = std::max(M, fit.used_room + ...) when !fit.kept
+//   for (i ...) if (fit.draws(i))
+//     write_fitted_label(w, fit, labels[i], x, y, kStyle);   // kept: the old bytes
+//
+// The labels given are the ones drawn, in drawing order (a LabelList
+// reads them through the family's sort without copying).
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "plot/statistical/common/svg_text.hpp"
+
+namespace zq::plot {
+
+enum class LabelPlacement : uint8_t {
+  Below,  // centred on anchors along a horizontal axis, each `pitch` px apart
+  Left,   // end-anchored on rows down a vertical axis, each `pitch` px apart
+};
+
+struct LabelFitRequest {
+  LabelPlacement placement = LabelPlacement::Below;
+  double pitch = 0.0;
+  double font_size = 9.0;
+  size_t byte_cut = std::numeric_limits<size_t>::max();  // the family's cut; none by default
+  // Below: the most room below the anchor line that rotated labels may
+  // take; Left: the width left of the anchor (to the picture's edge).
+  double room = std::numeric_limits<double>::infinity();
+  // Below: px from the first anchor to the picture's left edge and from the
+  // last anchor to its right edge.
+  double left_room = std::numeric_limits<double>::infinity();
+  double right_room = std::numeric_limits<double>::infinity();
+};
+
+struct LabelFit {
+  bool kept = true;         // the family's own labels fit: nothing changes
+  size_t every = 1;         // label i is drawn when i % every == 0
+  bool rotated = false;     // -45 degrees about the anchor, text-anchor "end"
+  double max_width = std::numeric_limits<double>::infinity();  // longer texts end in "…"
+  double font_size = 9.0;
+  double pitch = 0.0;
+  double left_room = std::numeric_limits<double>::infinity();
+  double right_room = std::numeric_limits<double>::infinity();
+  size_t count = 0;
+  size_t byte_cut = std::numeric_limits<size_t>::max();
+  LabelPlacement placement = LabelPlacement::Below;
+  // Below: the px the drawn labels reach below their anchor line (rotated
+  // ones take more than one line); Left: their widest text.
+  double used_room = 0.0;
+
+  bool draws(size_t i) const { return i % every == 0; }
+  // The widest text label i may take (rotated labels near the left edge and
+  // centred ones at either end take less, so that they end inside the picture).
+  double width_limit(size_t i) const;
+};
+
+// The labels as drawn: labels[order[i]] at place i (labels[i] without an order).
+struct LabelList {
+  std::span<const std::string> labels;
+  std::span<const size_t> order;
+  size_t size() const { return order.empty() ? labels.size() : order.size(); }
+  bool empty() const { return size() == 0; }
+  std::string_view operator[](size_t i) const { return labels[order.empty() ? i : order[i]]; }
+};
+
+LabelFit fit_labels(LabelList labels, const LabelFitRequest& request);
+inline LabelFit fit_labels(std::span<const std::string> labels, const LabelFitRequest& request) {
+  return fit_labels(LabelList{labels, {}}, request);
+}
+
+// The text shortened to at most `max_width` px at `font_size`, ending in "…"
+// when anything was cut; never splits a UTF-8 character. The whole text
+// when it fits.
+std::string shorten_to_width(std::string_view text, double max_width, double font_size);
+
+// How a label's anchor coordinates are written: integers or two decimals.
+enum class Coord : uint8_t { Int, Fixed2 };
+
+struct LabelAnchor {
+  double x = 0.0;
+  double y = 0.0;
+  Coord x_form = Coord::Int;
+  Coord y_form = Coord::Int;
+};
+
+// `<text x y text-anchor="{anchor}"[ transform="rotate(-45,x,y)"] {style}>`
+// then label i as the fit draws it, its whole text in a <title> when it
+// was shortened, and `</text>`. `anchor` is the family's own ("middle",
+// "end"); rotated labels are end-anchored, their anchor moved from the
+// family's baseline point a little up and right so that the slanted text
+// hangs from the slot's centre. `style` is the rest of the family's
+// attributes (font-family="..." ... class="..."), without '>'. With a kept
+// fit the bytes are the family's: the label cut to byte_cut.
+void write_fitted_label(MarkWriter& w, const LabelFit& fit, size_t i, std::string_view label,
+                        const LabelAnchor& at, std::string_view anchor, std::string_view style);
+
+}  // namespace zq::plot

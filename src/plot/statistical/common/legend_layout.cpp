@@ -1,0 +1,99 @@
+#include "plot/statistical/common/legend_layout.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "plot/statistical/common/svg_text.hpp"
+#include "plot/statistical/common/text_extent.hpp"
+
+namespace zq::plot {
+
+namespace {
+
+// Columns stand this far apart beyond their widest entry.
+constexpr int32_t kColumnGap = 12;
+// At most this many left-out names go into the "+N more" title.
+constexpr size_t kTitleNames = 40;
+
+int64_t rows_between(int64_t first, int64_t last_anchor_limit, int64_t pitch) {
+  if (pitch <= 0) return 1;
+  return last_anchor_limit < first ? 0 : (last_anchor_limit - first) / pitch + 1;
+}
+
+}  // namespace
+
+int32_t LegendLayout::x(size_t k) const {
+  return sat_sum(int64_t{x0} + static_cast<int64_t>(k / rows) * column_width);
+}
+
+int32_t LegendLayout::y(size_t k) const {
+  return sat_sum(int64_t{y0} + static_cast<int64_t>(k % rows) * row_pitch);
+}
+
+LegendLayout legend_layout(const LegendLayoutRequest& q) {
+  LegendLayout l;
+  l.count = q.count;
+  l.shown = q.count;
+  l.row_pitch = q.row_pitch;
+  l.rows = std::max<size_t>(q.count, 1);
+  const int64_t n = static_cast<int64_t>(std::min<size_t>(q.count, INT32_MAX));
+  const int64_t first_y = q.bottom_anchored ? int64_t{q.y} - int64_t{q.row_pitch} * (n - 1) : q.y;
+  const int64_t last_y = first_y + int64_t{q.row_pitch} * (n - 1);
+  l.x0 = q.x;
+  l.y0 = sat_sum(first_y);
+  l.column_width = sat_i32(std::ceil(q.entry_width)) + kColumnGap;
+  if (q.count == 0 || (first_y >= q.top && last_y + q.entry_height <= q.bottom)) return l;
+
+  l.kept = false;
+  // Rows that fit between the area's top and bottom, the column starting
+  // where the family's starts (or at the top, when that lies above it).
+  const int64_t foot = std::min<int64_t>(last_y, int64_t{q.bottom} - q.entry_height);
+  const int64_t start = std::max<int64_t>(q.bottom_anchored ? q.top : first_y, q.top);
+  const int64_t rows = std::max<int64_t>(
+      1, rows_between(start, q.bottom_anchored ? foot : int64_t{q.bottom} - q.entry_height, q.row_pitch));
+  const int64_t columns_room =
+      std::max<int64_t>(1, (int64_t{q.right} - q.x + kColumnGap) / std::max(l.column_width, 1));
+  const int64_t columns_needed = (n + rows - 1) / rows;
+  const int64_t columns = std::min(columns_needed, columns_room);
+  l.rows = static_cast<size_t>(std::min(rows, n));
+  if (q.bottom_anchored) {
+    // The wrapped block keeps its foot where the family's column ended.
+    l.y0 = sat_sum(std::max<int64_t>(foot - int64_t{q.row_pitch} * (static_cast<int64_t>(l.rows) - 1), q.top));
+  } else {
+    l.y0 = sat_sum(start);
+  }
+  const int64_t places = columns * static_cast<int64_t>(l.rows);
+  l.shown = places >= n ? q.count : static_cast<size_t>(std::max<int64_t>(places - 1, 0));
+  return l;
+}
+
+double legend_entry_width(std::span<const std::string_view> names, size_t name_limit, double font_size,
+                          double swatch) {
+  double widest = 0.0;
+  for (std::string_view n : names)
+    widest = std::max(widest, text_width_estimate(cut_to_bytes(n, name_limit), font_size));
+  return swatch + 4 + widest;
+}
+
+void svg_write_legend_more(std::string& out, const LegendLayout& l, std::span<const std::string_view> names,
+                           int32_t baseline, int32_t font_size) {
+  if (!l.more()) return;
+  out.append("<text x=\"");
+  push_int(out, l.x(l.shown));
+  out.append("\" y=\"");
+  push_int(out, sat_sum(int64_t{l.y(l.shown)} + baseline));
+  out.append("\" font-family=\"Arial,sans-serif\" font-size=\"");
+  push_int(out, font_size);
+  out.append("\" fill=\"#6b7280\">+");
+  push_u64(out, l.count - l.shown);
+  out.append(" more<title>");
+  const size_t end = std::min(names.size(), l.shown + kTitleNames);
+  for (size_t k = l.shown; k < end; ++k) {
+    if (k > l.shown) out.append(", ");
+    append_xml_escaped(out, names[k]);
+  }
+  if (end < l.count) out.append(", \xE2\x80\xA6");
+  out.append("</title></text>");
+}
+
+}  // namespace zq::plot

@@ -1,0 +1,64 @@
+// Where legend entries stand so that they stay inside the picture: the
+// family's own single column while it fits; else the entries wrap into
+// columns side by side (to the right of the first); and when those do not
+// fit either, as many entries as fit and, in the next place, "+N more"
+// (the names left out in its <title>).
+//
+//   LegendLayoutRequest q;
+//   q.count = names.size();
+//   q.x = W - 136; q.y = 44; q.row_pitch = 18;        // the family's column
+//   q.entry_width = legend_entry_width(names, 14, 10); // swatch + widest name
+//   q.right = W; q.bottom = H;                         // the picture
+//   const LegendLayout at = legend_layout(q);
+//   for (size_t k = 0; k < at.shown; ++k) svg_write_legend_item(out, k, names[k], colour, at.x(k), at.y(k), 14);
+//   if (at.more()) svg_write_legend_more(out, at, names);
+//
+// A kept layout puts entry k at (x, y + row_pitch * k): the family's bytes.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace zq::plot {
+
+struct LegendLayoutRequest {
+  size_t count = 0;
+  int32_t x = 0;              // anchor (top-left of the swatch) of the first entry
+  int32_t y = 0;
+  int32_t row_pitch = 22;
+  int32_t entry_height = 12;  // below an entry's anchor
+  double entry_width = 100;   // right of an entry's anchor
+  // The family's column ends at the bottom (its last entry at y): it grows
+  // upward when wrapped, and its first entry is at y - row_pitch * (count - 1).
+  bool bottom_anchored = false;
+  int32_t left = 0, top = 0, right = 0, bottom = 0;  // the area entries may take
+};
+
+struct LegendLayout {
+  bool kept = true;
+  size_t count = 0;
+  size_t shown = 0;  // entries drawn, in order; the rest are counted in "+N more"
+  size_t rows = 1;   // per column
+  int32_t x0 = 0, y0 = 0, row_pitch = 22, column_width = 0;
+
+  int32_t x(size_t k) const;
+  int32_t y(size_t k) const;
+  bool more() const { return shown < count; }
+};
+
+LegendLayout legend_layout(const LegendLayoutRequest& request);
+
+// A swatch of `swatch` px, 4 px of air and the widest name as drawn (cut to
+// `name_limit` bytes) at `font_size`.
+double legend_entry_width(std::span<const std::string_view> names, size_t name_limit, double font_size,
+                          double swatch = 12);
+
+// "+N more" in the place after the last shown entry, with the names left
+// out (the first of them) in its <title>; its baseline `baseline` px below
+// the place's anchor.
+void svg_write_legend_more(std::string& out, const LegendLayout& layout, std::span<const std::string_view> names,
+                           int32_t baseline = 10, int32_t font_size = 10);
+
+}  // namespace zq::plot

@@ -1,0 +1,282 @@
+#include "plot/statistical/common/value_axis.hpp"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/text/number_text.hpp"
+#include "plot/statistical/common/svg_text.hpp"
+#include "plot/statistical/common/text_extent.hpp"
+
+namespace zq::plot {
+
+namespace {
+
+// The data fill at least this share of a kept axis; below it the picture is
+// mostly empty and the tick texts say nothing about the values.
+constexpr double kMinFill = 0.05;
+// Beyond this the axis arithmetic (span, step) would overflow.
+constexpr double kLargest = 1e300;
+// A range narrower than this share of its magnitude is one value in double.
+constexpr double kFlat = 1e-9;
+
+// The number a tick text reads as: sign, digits, decimals, then a magnitude
+// suffix (k, M, B, T) or an exponent. False for anything else.
+bool read_tick_text(std::string_view s, double& v) {
+  std::string t(s);
+  double scale = 1.0;
+  if (!t.empty()) {
+    switch (t.back()) {
+      case 'k': scale = 1e3; break;
+      case 'M': scale = 1e6; break;
+      case 'B': scale = 1e9; break;
+      case 'T': scale = 1e12; break;
+      default: break;
+    }
+    if (scale != 1.0) t.pop_back();
+  }
+  if (t.empty()) return false;
+  char* end = nullptr;
+  const double x = std::strtod(t.c_str(), &end);
+  if (end != t.c_str() + t.size() || !std::isfinite(x)) return false;
+  v = x * scale;
+  return true;
+}
+
+// 1, 2 or 5 times a power of ten, the least such step at or above `raw`.
+double nice_step(double raw) {
+  if (!(raw > 0) || !std::isfinite(raw)) return 1.0;
+  const double e = std::floor(std::log10(raw));
+  const double base = std::pow(10.0, e);
+  const double f = raw / base;
+  const double m = f <= 1.0 + 1e-12 ? 1.0 : f <= 2.0 + 1e-12 ? 2.0 : f <= 5.0 + 1e-12 ? 5.0 : 10.0;
+  return m * base;
+}
+
+ValueAxis::Form general_form(double largest, double step) {
+  ValueAxis::Form f;
+  auto set_suffix = [&](const char* s) { std::snprintf(f.suffix, sizeof f.suffix, "%s", s); };
+  if (largest >= 1e4 && largest < 1e15) {
+    static constexpr struct {
+      double unit;
+      const char* suffix;
+    } kUnits[] = {{1e12, "T"}, {1e9, "B"}, {1e6, "M"}, {1e3, "k"}};
+    for (const auto& u : kUnits)
+      if (largest >= u.unit) {
+        f.unit = u.unit;
+        set_suffix(u.suffix);
+        break;
+      }
+  } else if (largest >= 1e15 || (largest > 0 && largest < 1e-3)) {
+    const int e = static_cast<int>(std::floor(std::log10(largest)));
+    f.unit = std::pow(10.0, e);
+    std::snprintf(f.suffix, sizeof f.suffix, "e%d", e);
+  }
+  const double rel = step / f.unit;
+  f.decimals = rel > 0 ? std::clamp(static_cast<int>(std::ceil(-std::log10(rel) - 1e-9)), 0, 15) : 0;
+  return f;
+}
+
+void measure(ValueAxis& a, double font_size) {
+  std::string s;
+  a.widest_label = 0.0;
+  for (const AxisTick& t : a.ticks) {
+    s.clear();
+    a.write_label(s, t.value);
+    a.widest_label = std::max(a.widest_label, text_width_estimate(s, font_size));
+  }
+}
+
+// Whether a family's ticks tell the truth about the data (see the header).
+bool proposal_holds(const ValueAxisRequest& q, const ValueAxis& a) {
+  const AxisProposal& p = q.proposal;
+  const double hi = p.min + p.span;
+  const double slack = std::fabs(p.span) * 1e-9;
+  if (!q.data.empty()) {
+    if (q.data.lo < p.min - slack || q.data.hi > hi + slack) return false;
+    const double lo = q.baseline ? std::min(q.data.lo, 0.0) : q.data.lo;
+    const double top = q.baseline ? std::max(q.data.hi, 0.0) : q.data.hi;
+    const bool all_zero = q.data.lo == 0.0 && q.data.hi == 0.0;
+    if (!(q.baseline && all_zero) && top - lo < kMinFill * p.span) return false;
+  }
+  if (q.baseline && (0.0 < p.min - slack || 0.0 > hi + slack)) return false;
+  const double half_step = p.span / p.count / 2 * (1 + 1e-9);
+  std::string s, previous;
+  for (size_t k = 0; k < a.ticks.size(); ++k) {
+    s.clear();
+    p.label(s, a.ticks[k].value);
+    double read = 0;
+    if (!read_tick_text(s, read) || std::fabs(read - a.ticks[k].value) > half_step) return false;
+    if (k > 0 && s == previous) return false;
+    previous = s;
+  }
+  if (a.widest_label > q.label_room + 1e-9) return false;
+  if (q.extent_px > 0 && a.widest_label > q.extent_px / p.count - 2) return false;
+  return true;
+}
+
+}  // namespace
+
+DataRange finite_range(std::span<const double> values) {
+  DataRange r;
+  for (double v : values) r.include(v);
+  return r;
+}
+
+void ValueAxis::write_label(std::string& out, double value) const {
+  if (kept) {
+    kept_label(out, value);
+    return;
+  }
+  if (value == 0.0) {
+    out.push_back('0');
+    return;
+  }
+  push_fixed_decimals(out, value / form.unit, form.decimals);
+  out.append(form.suffix);
+}
+
+std::string ValueAxis::label(double value) const {
+  std::string s;
+  write_label(s, value);
+  return s;
+}
+
+ExactSpan ValueAxis::exact_span(double from, double to, double extent, double min_length) const {
+  auto at = [&](double v) {
+    const double x = fraction(v) * extent;
+    return extent >= 0 ? std::clamp(x, 0.0, extent) : x;
+  };
+  if (std::isnan(from)) from = 0.0;
+  if (std::isnan(to)) return {at(from), 0.0};
+  double a = at(from), b = at(to);
+  const bool up = to > from;
+  if (to != from && std::isfinite(to - from) && std::fabs(b - a) < min_length) {
+    b = up ? a + min_length : a - min_length;
+  }
+  return a <= b ? ExactSpan{a, b - a} : ExactSpan{b, a - b};
+}
+
+PixelSpan ValueAxis::pixel_span(double from, double to, double extent, int32_t min_length) const {
+  auto at = [&](double v) {
+    const int32_t x = sat_i32(fraction(v) * extent);
+    const int32_t e = sat_i32(extent);
+    return e >= 0 ? std::clamp(x, 0, e) : x;
+  };
+  if (std::isnan(from)) from = 0.0;
+  if (std::isnan(to)) return {at(from), 0};
+  int64_t a = at(from), b = at(to);
+  if (to != from && std::isfinite(to - from) && std::llabs(b - a) < min_length) {
+    b = to > from ? a + min_length : a - min_length;
+  }
+  if (a > b) std::swap(a, b);
+  return {sat_sum(a), sat_sum(b - a)};
+}
+
+int32_t ValueAxis::zero_offset(double extent) const {
+  const int32_t x = sat_i32(fraction(0.0) * extent);
+  const int32_t e = sat_i32(extent);
+  return e >= 0 ? std::clamp(x, 0, e) : x;
+}
+
+ValueAxis nice_value_axis(DataRange data, bool baseline, int32_t target, double font_size) {
+  if (target < 1) target = 5;
+  double lo = data.empty() ? 0.0 : std::clamp(data.lo, -kLargest, kLargest);
+  double hi = data.empty() ? 0.0 : std::clamp(data.hi, -kLargest, kLargest);
+  if (baseline || data.empty()) {
+    lo = std::min(lo, 0.0);
+    hi = std::max(hi, 0.0);
+  }
+  const double magnitude = std::max(std::fabs(lo), std::fabs(hi));
+  if (hi - lo <= magnitude * kFlat) {
+    // One value (or none): a band around it, or 0 to 1 around zero.
+    if (magnitude == 0.0) {
+      lo = 0.0;
+      hi = 1.0;
+    } else {
+      const double mid = (lo + hi) / 2;
+      const double d = std::fabs(mid) * 0.1;
+      lo = mid - d;
+      hi = mid + d;
+    }
+  }
+  const double step = nice_step(hi / target - lo / target);
+  // An end that is a multiple of the step up to rounding (0.6 / 0.2 is
+  // 2.9999999999999996) stays on that tick.
+  const double first = std::floor(lo / step + 1e-9);
+  double last = std::ceil(hi / step - 1e-9);
+  if (last - first < 1) last = first + 1;
+  ValueAxis a;
+  a.min = first * step;
+  a.span = (last - first) * step;
+  const int64_t n = static_cast<int64_t>(last - first);
+  a.ticks.reserve(static_cast<size_t>(n) + 1);
+  for (int64_t k = 0; k <= n; ++k) {
+    const double i = first + static_cast<double>(k);
+    const double v = i == 0 ? 0.0 : i * step;
+    a.ticks.push_back({v, static_cast<double>(k) / static_cast<double>(n)});
+  }
+  const double largest = std::max(std::fabs(a.min), std::fabs(a.min + a.span));
+  a.form = general_form(largest, step);
+  measure(a, font_size);
+  return a;
+}
+
+ValueAxis value_axis(const ValueAxisRequest& q) {
+  const AxisProposal& p = q.proposal;
+  if (p.label && p.count >= 1 && std::isfinite(p.min) && std::isfinite(p.span) && p.span > 0) {
+    ValueAxis a;
+    a.kept = true;
+    a.kept_label = p.label;
+    a.min = p.min;
+    a.span = p.span;
+    a.ticks.reserve(static_cast<size_t>(p.count) + 1);
+    for (int32_t k = 0; k <= p.count; ++k) {
+      const double t = static_cast<double>(k) / p.count;
+      a.ticks.push_back({t * p.span + p.min, t});
+    }
+    measure(a, q.font_size);
+    if (proposal_holds(q, a)) return a;
+  }
+  return nice_value_axis(q.data, q.baseline, q.target_count > 0 ? q.target_count : p.count > 0 ? p.count : 5,
+                         q.font_size);
+}
+
+int32_t axis_margin_for(const ValueAxis& axis, int32_t gap) {
+  return sat_i32(std::ceil(axis.widest_label)) + gap + 2;
+}
+
+void push_axis_number(std::string& out, double v) {
+  if (!std::isfinite(v)) {
+    push_fixed2(out, v);
+    return;
+  }
+  if (v == 0.0) {
+    out.push_back('0');
+    return;
+  }
+  const double m = std::fabs(v);
+  ValueAxis::Form f = general_form(m, 1.0);
+  // Three significant digits, trailing zeros dropped: 1.23B, 12.3k, 0.05, 2.5e-7.
+  const double scaled = m / f.unit;
+  const int lead = static_cast<int>(std::floor(std::log10(scaled)));
+  const int decimals = std::clamp(2 - lead, 0, 6);
+  std::string digits;
+  push_fixed_decimals(digits, v / f.unit, decimals);
+  if (digits.find('.') != std::string::npos) {
+    while (digits.back() == '0') digits.pop_back();
+    if (digits.back() == '.') digits.pop_back();
+  }
+  if (digits == "-0") digits = "0";
+  out.append(digits);
+  out.append(f.suffix);
+}
+
+void push_data_value(std::string& out, double v) {
+  const double m = std::fabs(v);
+  if (!std::isfinite(v) || v == 0.0 || (m >= 0.01 && m < 1e15)) push_fixed2(out, v);
+  else text::append_json_number(out, v);
+}
+
+}  // namespace zq::plot

@@ -1,0 +1,153 @@
+// A value axis that draws the data truthfully, whatever its sign and size.
+//
+// A family hands over the data's finite range and the ticks it draws today
+// (its proposal). The proposal is kept, and with it every byte the family
+// wrote before, while it is truthful: it covers the data, the data fill a
+// twentieth of it at least (or are all zero), every tick text reads as its
+// own value and the texts are distinct, and the widest text fits the room
+// the layout gives it. Otherwise (negative or mixed values, one repeated
+// value, 1e-9 or 1e12, a saturated 32-bit label, texts that cross the
+// picture's edge) the axis is the general one: the range from the data's
+// minimum to its maximum, zero included on a baseline axis, widened when it
+// is empty, 1-2-5 x 10^k steps, and one tick form for the whole axis.
+//
+//   DataRange data = finite_range(values);           // or data.include(v)
+//   ValueAxisRequest q;
+//   q.data = data;
+//   q.baseline = true;                               // bars start at 0
+//   q.proposal = {0.0, S, 5, push_y_tick_label};     // ticks t * S, t = k / 5
+//   q.label_room = L - 4;                            // end-anchored at L - 4
+//   const ValueAxis axis = value_axis(q);
+//   // Widen the margin first when the texts need it (general axes only):
+//   //   L = std::max(L, axis_margin_for(axis, 4));
+//   for (const AxisTick& t : axis.ticks) {
+//     const int32_t y = top + sat_i32((1.0 - t.fraction) * ph);
+//     ... axis.write_label(out, t.value) ...
+//   }
+//   const PixelSpan bar = axis.pixel_span(0.0, v, ph, 1);   // from the zero line
+//   // vertical: y = bottom - bar.end(), height = bar.length
+//   // horizontal: x = left + bar.start, width = bar.length
+//
+// With a kept proposal, tick k is {t * span + min, t} with t = k / count,
+// and axis.fraction(v) is (v - min) / span: the arithmetic the families
+// used, so their pages do not change. Every pixel position is computed in
+// double and truncated with sat_i32.
+#pragma once
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace zq::plot {
+
+// The finite minimum and maximum of some values (empty while lo > hi).
+struct DataRange {
+  double lo = std::numeric_limits<double>::infinity();
+  double hi = -std::numeric_limits<double>::infinity();
+  void include(double v) {
+    if (!std::isfinite(v)) return;
+    if (v < lo) lo = v;
+    if (v > hi) hi = v;
+  }
+  bool empty() const { return lo > hi; }
+};
+DataRange finite_range(std::span<const double> values);
+
+// Writes the text of one tick value (push_y_tick_label, push_fixed2, ...).
+using TickLabelWriter = void (*)(std::string& out, double value);
+
+// The ticks a family draws today: count + 1 of them at t = k / count, the
+// value t * span + min, written by `label`. No label writer: no proposal.
+struct AxisProposal {
+  double min = 0.0;
+  double span = 1.0;
+  int32_t count = 5;
+  TickLabelWriter label = nullptr;
+};
+
+struct ValueAxisRequest {
+  DataRange data;
+  bool baseline = false;      // bars and areas: the axis holds 0
+  AxisProposal proposal;
+  int32_t target_count = 0;   // intervals the general axis aims at; 0: the proposal's count (else 5)
+  double font_size = 9.0;     // of the tick texts
+  double label_room = std::numeric_limits<double>::infinity();  // widest tick text the layout holds, px
+  double extent_px = 0.0;     // > 0: texts stand side by side along an axis this long and must not touch
+};
+
+struct AxisTick {
+  double value;
+  double fraction;  // 0 at the axis' min end, 1 at its max end
+};
+
+// Offsets from the axis' min end in whole pixels, start <= end.
+struct PixelSpan {
+  int32_t start = 0;
+  int32_t length = 0;
+  int32_t end() const { return static_cast<int32_t>(int64_t{start} + length); }
+};
+// The same in unrounded pixels, for families that write two decimals.
+struct ExactSpan {
+  double start = 0.0;
+  double length = 0.0;
+};
+
+class ValueAxis {
+ public:
+  double min = 0.0;
+  double span = 1.0;
+  bool kept = false;              // the family's own proposal
+  std::vector<AxisTick> ticks;    // from the min end up
+  double widest_label = 0.0;      // px at the request's font size
+
+  double fraction(double v) const { return (v - min) / span; }
+  // The tick text of a value, in the axis' one form.
+  void write_label(std::string& out, double value) const;
+  std::string label(double value) const;
+
+  // The bar between values `from` and `to` (a zero line and a value, or two
+  // stacked sums) along an axis `extent` pixels long: both ends truncated
+  // from the min end and held inside [0, extent]. A bar of a finite
+  // non-zero height shorter than `min_length` is drawn `min_length` long,
+  // away from `from` in the direction of `to`. A NaN `to` gives no length
+  // at `from`, a NaN `from` counts as 0.
+  PixelSpan pixel_span(double from, double to, double extent, int32_t min_length = 0) const;
+  ExactSpan exact_span(double from, double to, double extent, double min_length = 0.0) const;
+  // The offset of the zero line (or of the nearer axis end when 0 lies off
+  // the axis), truncated, inside [0, extent].
+  int32_t zero_offset(double extent) const;
+
+  // What the general form writes (unused for a kept proposal).
+  struct Form {
+    double unit = 1.0;    // the value / unit is written
+    int decimals = 0;
+    char suffix[8] = {};  // "k", "M", "B", "T", or "e-7"
+  };
+  Form form;
+  TickLabelWriter kept_label = nullptr;
+};
+
+ValueAxis value_axis(const ValueAxisRequest& request);
+
+// The general axis over [lo, hi] with about `target` intervals, whatever
+// a proposal would say (baseline: 0 included).
+ValueAxis nice_value_axis(DataRange data, bool baseline, int32_t target, double font_size);
+
+// The left margin that end-anchored tick texts `gap` px left of the axis
+// need so that the widest stays inside the picture, with 2 px to spare.
+int32_t axis_margin_for(const ValueAxis& axis, int32_t gap);
+
+// One value in the general form for its magnitude, three significant
+// digits and no trailing zeros: 1.23B, -12.5k, 0.05, 2.5e-7 (value labels
+// beside the marks of a general axis).
+void push_axis_number(std::string& out, double v);
+
+// A mark's data value (data-v, data-y) on a general axis: two decimals
+// where they read as the value (0.01 <= |v| < 1e15, 0, NaN), else the
+// shortest form that reads back exactly (1e-6), so cards and page scripts
+// see the value itself.
+void push_data_value(std::string& out, double v);
+
+}  // namespace zq::plot

@@ -1,0 +1,92 @@
+"""Reading a chart's value axis and category labels back from its SVG, to check
+that the picture tells the truth: tick texts as numbers, the linear map they
+define, where bars end, and the boxes that texts take (rotated ones too)."""
+
+import math
+
+from page_support import text_width
+
+NS = "{http://www.w3.org/2000/svg}"
+SUFFIX = {"k": 1e3, "M": 1e6, "B": 1e9, "T": 1e12}
+
+
+def tick_number(text):
+    """The value a tick text stands for: 2B, -1.5k, 0.5e-6, 1234, 0.20."""
+    text = text.strip()
+    if text and text[-1] in SUFFIX:
+        return float(text[:-1]) * SUFFIX[text[-1]]
+    return float(text)
+
+
+def value_ticks(root, cls, baseline=0):
+    """(value, position, text) of the value-axis tick texts of class `cls`
+    (zq-yt: position y, the texts' baseline `baseline` px below the tick;
+    zq-xt: position x), in document order."""
+    out = []
+    for t in root.iter(NS + "text"):
+        if t.get("class") == cls and t.get("fill") == "#9ca3af":
+            pos = float(t.get("y")) - baseline if cls == "zq-yt" else float(t.get("x"))
+            out.append((tick_number(t.text), pos, t.text))
+    return out
+
+
+def axis_map(ticks):
+    """The linear value -> pixel map through the first and last ticks,
+    after checking that the ticks increase, read distinctly and are evenly
+    spread (up to a pixel of truncation)."""
+    values = [v for v, _, _ in ticks]
+    texts = [s for _, _, s in ticks]
+    assert len(ticks) >= 2
+    assert values == sorted(values) and len(set(values)) == len(values), texts
+    assert len(set(texts)) == len(texts), texts
+    assert not any("2147483647" in s for s in texts), texts
+    (v0, p0, _), (v1, p1, _) = ticks[0], ticks[-1]
+    scale = (p1 - p0) / (v1 - v0)
+    for v, p, s in ticks:
+        assert abs(p0 + (v - v0) * scale - p) <= 1.5, (s, p)
+    return lambda v: p0 + (v - v0) * scale
+
+
+def text_box(t):
+    """(left, top, right, bottom) of a text element by the kit's width
+    estimate, its anchor and a -45 degree rotation when it has one."""
+    x, y = float(t.get("x")), float(t.get("y"))
+    size = float(t.get("font-size"))
+    w = text_width("".join(t.itertext()) if t.find(NS + "title") is None else (t.text or ""), size)
+    anchor = t.get("text-anchor", "start")
+    if "rotate(-45" in (t.get("transform") or ""):
+        assert anchor == "end"
+        d = w * math.sqrt(0.5)
+        return x - d - 0.5 * size, y - 0.5 * size, x, y + d
+    left = x - w / 2 if anchor == "middle" else x - w if anchor == "end" else x
+    return left, y - 0.75 * size, left + w, y + 0.25 * size
+
+
+def texts_inside(root):
+    """Every text's box lies inside the SVG (a pixel of slack)."""
+    w, h = float(root.get("width")), float(root.get("height"))
+    for t in root.iter(NS + "text"):
+        if not (t.text or "").strip():
+            continue
+        left, top, right, bottom = text_box(t)
+        assert left >= -1 and right <= w + 1 and top >= -1 and bottom <= h + 1, (t.text, t.attrib)
+
+
+def labels_apart(labels):
+    """No two labels overlap by more than a fifth of the smaller one: along
+    their baseline when level, across their lines when slanted."""
+    for a, b in zip(labels, labels[1:]):
+        if "rotate" in (a.get("transform") or ""):
+            across = abs(float(b.get("x")) - float(a.get("x"))) * math.sqrt(0.5)
+            assert across >= 0.8 * float(a.get("font-size")), (a.text, b.text)
+            continue
+        la, _, ra, _ = text_box(a)
+        lb, _, rb, _ = text_box(b)
+        overlap = min(ra, rb) - max(la, lb)
+        assert overlap <= 0.2 * min(ra - la, rb - lb) + 0.5, (a.text, b.text)
+
+
+def bars(root):
+    """(value, x, y, width, height) of the rects that carry data-v."""
+    return [(float(r.get("data-v")), float(r.get("x")), float(r.get("y")), float(r.get("width")),
+             float(r.get("height"))) for r in root.iter(NS + "rect") if r.get("data-v") is not None]

@@ -1,0 +1,214 @@
+#include "plot/statistical/common/label_fit.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/text/unicode.hpp"
+#include "plot/statistical/common/legend_layout.hpp"
+#include "plot/statistical/common/text_extent.hpp"
+
+using namespace zq::plot;
+
+namespace {
+
+std::vector<std::string> make(size_t n, const std::string& stem) {
+  std::vector<std::string> out;
+  for (size_t i = 0; i < n; ++i) out.push_back(stem + std::to_string(i));
+  return out;
+}
+
+const std::string kLatin = "Regional revenue line number total ";
+const std::string kJapanese = "\xE6\x9D\xB1\xE4\xBA\xAC\xE9\x83\xBD\xE6\xB8\xAF\xE5\x8C\xBA\xE5\x96\xB6\xE6\xA5\xAD\xE6"
+                              "\x89\x80\xE3\x81\xAE\xE5\xA3\xB2\xE4\xB8\x8A\xE9\xAB\x98";  // 東京都港区営業所の売上高
+const std::string kArabic = "\xD8\xA5\xD8\xAC\xD9\x85\xD8\xA7\xD9\x84\xD9\x8A \xD9\x85\xD8\xA8\xD9\x8A\xD8\xB9\xD8\xA7"
+                            "\xD8\xAA \xD8\xA7\xD9\x84\xD9\x81\xD8\xB1\xD8\xB9 \xD8\xB1\xD9\x82\xD9\x85 ";  // إجمالي مبيعات الفرع رقم
+
+LabelFitRequest below(double pitch, double room = 160) {
+  LabelFitRequest q;
+  q.pitch = pitch;
+  q.font_size = 9;
+  q.byte_cut = 12;
+  q.room = room;
+  q.left_room = 60;
+  q.right_room = 40;
+  return q;
+}
+
+std::string write_one(const LabelFit& f, size_t i, const std::string& label) {
+  std::string out;
+  {
+    MarkWriter w(out);
+    write_fitted_label(w, f, i, label, {100, 200}, "middle", "font-size=\"9\" class=\"zq-xt\"");
+  }
+  return out;
+}
+
+}  // namespace
+
+TEST(TextExtent, WideAndZeroWidthCharacters) {
+  EXPECT_DOUBLE_EQ(text_width_units("Ab c"), 0.72 + 0.55 + 0.3 + 0.55);
+  EXPECT_DOUBLE_EQ(text_width_units("\xE4\xB8\xAD\xE3\x81\x82"), 2.0);  // 中あ: one em each
+  EXPECT_DOUBLE_EQ(text_width_units("\xD8\xA8\xD9\x8E"), 0.55);         // بَ: the vowel sign takes no room
+  EXPECT_DOUBLE_EQ(text_width_units("\xC3\x89"), 0.72);                 // É
+}
+
+// Labels that fit as the family writes them keep its bytes.
+TEST(LabelFit, KeptWhileTheFamilysLabelsFit) {
+  const std::vector<std::string> months = {"Jan", "Feb", "Mar", "Apr", "May", "Jun"};
+  const LabelFit f = fit_labels(months, below(138));
+  EXPECT_TRUE(f.kept);
+  EXPECT_EQ(write_one(f, 0, "Jan"),
+            "<text x=\"100\" y=\"200\" text-anchor=\"middle\" font-size=\"9\" class=\"zq-xt\">Jan</text>");
+  // The family's own cut stays while the cut labels still tell apart.
+  const std::vector<std::string> dated = {"January 2024", "February 2024", "March 2024"};
+  const LabelFit d = fit_labels(dated, below(200));
+  EXPECT_TRUE(d.kept);
+  EXPECT_NE(write_one(d, 1, dated[1]).find(">February 202</text>"), std::string::npos);
+  // ...but not when they would all read "Regional rev".
+  EXPECT_FALSE(fit_labels(make(5, kLatin), below(160)).kept);
+  // Neighbours that touch, or an end label past the picture's edge.
+  EXPECT_FALSE(fit_labels(make(40, "c"), below(8)).kept);
+  LabelFitRequest edge = below(138);
+  edge.right_room = 5;
+  EXPECT_FALSE(fit_labels(months, edge).kept);
+}
+
+// However many and however long, the drawn labels do not overlap by more
+// than a fifth, stay inside the picture and keep their text whole or end
+// in an ellipsis.
+TEST(LabelFit, ManyAndLongLabelsStayReadable) {
+  const struct {
+    const char* name;
+    std::vector<std::string> labels;
+    double pitch;
+  } cases[] = {
+      {"latin 40", make(40, kLatin), 828.0 / 40},
+      {"japanese 30", make(30, kJapanese), 828.0 / 30},
+      {"arabic 25", make(25, kArabic), 828.0 / 25},
+      {"latin 60", make(60, kLatin), 828.0 / 60},
+      {"short 400", make(400, "c"), 828.0 / 400},
+      {"thousands", make(5000, kLatin), 828.0 / 5000},
+      {"eight medium", make(8, "Category number "), 828.0 / 8},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    LabelFitRequest q = below(c.pitch, 0.45 * 480 - 14);
+    const LabelFit f = fit_labels(c.labels, q);
+    EXPECT_FALSE(f.kept);
+    std::vector<size_t> drawn;
+    for (size_t i = 0; i < c.labels.size(); ++i)
+      if (f.draws(i)) drawn.push_back(i);
+    ASSERT_GE(drawn.size(), 2u);
+    for (size_t k = 0; k < drawn.size(); ++k) {
+      const size_t i = drawn[k];
+      const std::string shown = shorten_to_width(c.labels[i], f.width_limit(i), 9);
+      const double w = text_width_estimate(shown, 9);
+      EXPECT_LE(w, f.width_limit(i) + 1e-9);
+      EXPECT_TRUE(shown == c.labels[i] || shown.ends_with("\xE2\x80\xA6")) << shown;
+      const double x = q.left_room + static_cast<double>(i) * c.pitch;
+      if (f.rotated) {
+        EXPECT_GE(x - w * 0.7071 - 0.5 * 9, -1e-9);  // its lower-left end inside the picture
+        EXPECT_LE(w * 0.7071 + 0.8 * 9, q.room + 1e-9);
+      } else {
+        EXPECT_GE(x - w / 2, -1e-9);
+      }
+      if (k == 0) continue;
+      const double apart = static_cast<double>(i - drawn[k - 1]) * c.pitch;
+      if (f.rotated) {
+        EXPECT_GE(apart * 0.7071, 0.8 * 9);  // slanted lines a text height apart
+      } else {
+        const double wp = text_width_estimate(shorten_to_width(c.labels[drawn[k - 1]], f.width_limit(drawn[k - 1]), 9), 9);
+        EXPECT_LE((w + wp) / 2 - apart, 0.2 * std::min(w, wp) + 1e-9);
+      }
+    }
+    EXPECT_LE(f.used_room, q.room + 1e-9);
+  }
+}
+
+TEST(LabelFit, RowsLeftOfAnAxis) {
+  LabelFitRequest q;
+  q.placement = LabelPlacement::Left;
+  q.font_size = 10;
+  q.byte_cut = 18;
+  q.room = 127;
+  q.pitch = 464.0 / 40;
+  EXPECT_TRUE(fit_labels(make(40, "row "), q).kept);
+  q.pitch = 464.0 / 120;
+  const LabelFit thin = fit_labels(make(120, "row "), q);
+  EXPECT_FALSE(thin.kept);
+  EXPECT_EQ(thin.every, 3u);
+  q.pitch = 20;
+  q.room = 80;
+  const LabelFit cut = fit_labels(make(10, kLatin), q);
+  EXPECT_FALSE(cut.kept);
+  EXPECT_EQ(cut.every, 1u);
+  EXPECT_LE(cut.used_room, 80);
+}
+
+TEST(LabelFit, ShortenedLabelsKeepTheirWholeText) {
+  const std::vector<std::string> labels = make(40, kLatin + "& <more>");
+  const LabelFit f = fit_labels(labels, below(20.7, 60));
+  ASSERT_FALSE(f.kept);
+  const std::string s = write_one(f, 0, labels[0]);
+  EXPECT_NE(s.find("\xE2\x80\xA6<title>Regional revenue line number total &amp; &lt;more&gt;0</title></text>"),
+            std::string::npos)
+      << s;
+  if (f.rotated) EXPECT_NE(s.find("text-anchor=\"end\" transform=\"rotate(-45,"), std::string::npos);
+  // Cuts fall between characters, whatever the script.
+  for (const std::string& t : {kJapanese, kArabic, std::string("\xC3\xA9t\xC3\xA9 \xE2\x82\xAC")})
+    for (double width = 0; width < 100; width += 3) {
+      const std::string c = shorten_to_width(t, width, 9);
+      size_t pos = 0;
+      while (pos < c.size()) (void)zq::text::next_scalar(c, pos);
+      EXPECT_EQ(c.find("\xEF\xBF\xBD"), std::string::npos);
+      EXPECT_TRUE(c == t || c.ends_with("\xE2\x80\xA6"));
+    }
+  EXPECT_EQ(shorten_to_width("short", 100, 9), "short");
+}
+
+// The family's column while it fits; columns, then "+N more", inside the picture.
+TEST(LegendLayout, WrapsOrEndsInMoreInsideTheArea) {
+  std::vector<std::string> owned = make(30, "A long legend entry ");
+  std::vector<std::string_view> names(owned.begin(), owned.end());
+  LegendLayoutRequest q;
+  q.x = 740;
+  q.y = 44;
+  q.row_pitch = 22;
+  q.entry_width = legend_entry_width(names, 14, 10);
+  q.right = 900;
+  q.bottom = 480;
+  q.count = 5;
+  LegendLayout l = legend_layout(q);
+  EXPECT_TRUE(l.kept);
+  for (size_t k = 0; k < 5; ++k) EXPECT_EQ(l.y(k), 44 + 22 * static_cast<int32_t>(k));
+  q.count = 30;
+  l = legend_layout(q);
+  EXPECT_FALSE(l.kept);
+  EXPECT_TRUE(l.more());
+  EXPECT_EQ(l.rows, 20u);  // 44 + 22 * 19 + 12 <= 480
+  EXPECT_EQ(l.shown, 19u);
+  for (size_t k = 0; k <= l.shown; ++k) EXPECT_LE(l.y(k) + 12, 480);
+  std::string out;
+  svg_write_legend_more(out, l, names);
+  EXPECT_NE(out.find(">+11 more<title>A long legend entry 19, "), std::string::npos);
+  // With room to the right the entries wrap into columns instead.
+  q.x = 100;
+  l = legend_layout(q);
+  EXPECT_FALSE(l.more());
+  EXPECT_EQ(l.x(20), 100 + l.column_width);
+  for (size_t k = 0; k < 30; ++k) EXPECT_LE(l.x(k) + q.entry_width, 900);
+  // A bottom-anchored column keeps its foot and grows upward.
+  q.x = 740;
+  q.count = 3;
+  q.y = 400;
+  q.bottom_anchored = true;
+  l = legend_layout(q);
+  EXPECT_TRUE(l.kept);
+  EXPECT_EQ(l.y(0), 356);
+  q.count = 30;
+  l = legend_layout(q);
+  EXPECT_GE(l.y(0), 0);
+  EXPECT_EQ(l.y(l.rows - 1), 400);
+}

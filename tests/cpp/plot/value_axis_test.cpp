@@ -1,0 +1,270 @@
+#include "plot/statistical/common/value_axis.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "plot/statistical/common/svg_writers.hpp"
+
+using namespace zq::plot;
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+std::vector<std::string> labels_of(const ValueAxis& a) {
+  std::vector<std::string> out;
+  for (const AxisTick& t : a.ticks) out.push_back(a.label(t.value));
+  return out;
+}
+
+// The number a general tick text stands for: mantissa times its suffix.
+double read_back(const std::string& s) {
+  char* end = nullptr;
+  const double m = std::strtod(s.c_str(), &end);
+  const std::string suffix(end);
+  if (suffix.empty()) return m;
+  if (suffix == "k") return m * 1e3;
+  if (suffix == "M") return m * 1e6;
+  if (suffix == "B") return m * 1e9;
+  if (suffix == "T") return m * 1e12;
+  ADD_FAILURE() << "unexpected suffix in " << s;
+  return kNaN;
+}
+
+ValueAxis bar_axis(std::vector<double> values, double room = 48) {
+  double S = 1.0;
+  for (double v : values)
+    if (v > S) S = v;
+  ValueAxisRequest q;
+  q.data = finite_range(values);
+  q.baseline = true;
+  q.proposal = {0.0, S, 5, push_y_tick_label};
+  q.label_room = room;
+  return value_axis(q);
+}
+
+}  // namespace
+
+// Whatever the data, the general axis covers it with distinct, increasing,
+// readable ticks in one form, 0 among them on a baseline axis.
+TEST(ValueAxis, GeneralAxisOverATableOfRanges) {
+  const struct {
+    const char* name;
+    std::vector<double> data;
+    bool baseline;
+  } cases[] = {
+      {"all negative", {-3, -8, -1, -5}, true},
+      {"mixed", {120, -45, 80, -130, 20}, true},
+      {"all equal", {5, 5, 5}, false},
+      {"all equal baseline", {5, 5, 5}, true},
+      {"single", {7}, false},
+      {"single negative", {-0.25}, false},
+      {"nano", {1e-9, 3e-9, 2e-9}, false},
+      {"micro baseline", {1e-6, 2.5e-6, 4e-7}, true},
+      {"billions", {1.2e9, 5e9, 9.9e9}, true},
+      {"tera", {1e12, 5e12}, true},
+      {"1e-9 to 1e12", {1e-9, 1e12}, false},
+      {"non-finite mixed in", {kNaN, 1, kInf, -kInf, 3}, false},
+      {"none finite", {kNaN, kInf}, false},
+      {"empty", {}, true},
+      {"zeros", {0, 0}, true},
+      {"narrow band", {1000.0001, 1000.0003}, false},
+      {"near the limits", {-1e308, 1e308}, false},
+      {"huge magnitude flat", {1e300, 1e300}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const DataRange r = finite_range(c.data);
+    const ValueAxis a = nice_value_axis(r, c.baseline, 5, 9);
+    EXPECT_FALSE(a.kept);
+    ASSERT_GE(a.ticks.size(), 2u);
+    EXPECT_LE(a.ticks.size(), 12u);
+    EXPECT_TRUE(std::isfinite(a.min) && std::isfinite(a.span) && a.span > 0);
+    EXPECT_DOUBLE_EQ(a.ticks.front().fraction, 0.0);
+    EXPECT_DOUBLE_EQ(a.ticks.back().fraction, 1.0);
+    if (!r.empty()) {
+      const double lo = std::max(r.lo, -1e300), hi = std::min(r.hi, 1e300);
+      EXPECT_LE(a.min, lo + std::fabs(lo) * 1e-12);
+      EXPECT_GE(a.min + a.span, hi - std::fabs(hi) * 1e-12);
+    }
+    const std::vector<std::string> texts = labels_of(a);
+    EXPECT_EQ(std::set<std::string>(texts.begin(), texts.end()).size(), texts.size());
+    bool zero = false;
+    std::string suffix;
+    for (size_t k = 0; k < texts.size(); ++k) {
+      EXPECT_EQ(texts[k].find("2147483647"), std::string::npos);
+      EXPECT_NE(texts[k], "-0");
+      if (k) EXPECT_LT(a.ticks[k - 1].value, a.ticks[k].value);
+      if (a.ticks[k].value == 0.0) {
+        zero = true;
+        EXPECT_EQ(texts[k], "0");
+        continue;
+      }
+      // One form per axis: every non-zero text ends in the same suffix.
+      const size_t cut = texts[k].find_first_not_of("-0123456789.");
+      const std::string s = cut == std::string::npos ? "" : texts[k].substr(cut);
+      if (suffix.empty()) suffix = s.empty() ? "-" : s;
+      EXPECT_EQ(s.empty() ? "-" : s, suffix) << texts[k];
+      if (s.empty() || s.size() == 1) {
+        const double step = a.span / static_cast<double>(a.ticks.size() - 1);
+        EXPECT_NEAR(read_back(texts[k]), a.ticks[k].value, step / 2) << texts[k];
+      }
+    }
+    if (c.baseline) EXPECT_TRUE(zero);
+    EXPECT_GT(a.widest_label, 0.0);
+  }
+}
+
+TEST(ValueAxis, TextsOfTheGeneralForm) {
+  auto texts = [](std::vector<double> v, bool baseline) {
+    return labels_of(nice_value_axis(finite_range(v), baseline, 5, 9));
+  };
+  using V = std::vector<std::string>;
+  EXPECT_EQ(texts({-3, -8, -1, -5}, true), (V{"-8", "-6", "-4", "-2", "0"}));
+  EXPECT_EQ(texts({1.2e9, 5e9, 9.9e9}, true), (V{"0", "2B", "4B", "6B", "8B", "10B"}));
+  EXPECT_EQ(texts({1e-6, 2.5e-6}, true), (V{"0", "0.5e-6", "1.0e-6", "1.5e-6", "2.0e-6", "2.5e-6"}));
+  EXPECT_EQ(texts({12000, 47000}, true), (V{"0", "10k", "20k", "30k", "40k", "50k"}));
+  EXPECT_EQ(texts({0.2, 0.9}, false), (V{"0.2", "0.4", "0.6", "0.8", "1.0"}));
+  // One value: a band around it, the value in the middle.
+  const ValueAxis flat = nice_value_axis(finite_range(std::vector<double>{5, 5}), false, 5, 9);
+  EXPECT_EQ(labels_of(flat), (V{"4.4", "4.6", "4.8", "5.0", "5.2", "5.4", "5.6"}));
+  EXPECT_NEAR(flat.fraction(5), 0.5, 1e-12);
+  EXPECT_EQ(texts({}, false), (V{"0", "0.2", "0.4", "0.6", "0.8", "1.0"}));
+}
+
+// A family's ticks stay (with their own texts) while they tell the truth.
+TEST(ValueAxis, ProposalKeptOnlyWhileTruthful) {
+  const ValueAxis a = bar_axis({12, 19, 5000});
+  EXPECT_TRUE(a.kept);
+  EXPECT_EQ(labels_of(a), (std::vector<std::string>{"0.00", "1000", "2000", "3000", "4000", "5000"}));
+  for (size_t k = 0; k < a.ticks.size(); ++k) EXPECT_EQ(a.ticks[k].fraction, k / 5.0);
+  EXPECT_TRUE(bar_axis({0.5, 0.2}).kept);     // half the 0-1 axis: fills it enough
+  EXPECT_TRUE(bar_axis({0, 0, 0}).kept);      // nothing to misread
+  EXPECT_TRUE(bar_axis({1234.5, 3}).kept);    // 1234 reads as 1234.5 within half a step
+  EXPECT_FALSE(bar_axis({-3, -8}).kept);      // not covered
+  EXPECT_FALSE(bar_axis({3, -1}).kept);
+  EXPECT_FALSE(bar_axis({1e-6, 2e-6}).kept);  // a sliver of the 0-1 axis
+  EXPECT_FALSE(bar_axis({0.01, 0.03}).kept);
+  EXPECT_FALSE(bar_axis({2.5e9}).kept);       // 2147483647 reads wrong
+  EXPECT_FALSE(bar_axis({1.2e9, 9.9e9}).kept);
+  EXPECT_FALSE(bar_axis({5e7}, 30).kept);     // "50000000" is wider than 30 px
+  EXPECT_TRUE(bar_axis({5e7}, 48).kept);
+
+  // One value on a span axis (a scatter's single point) is not a range.
+  ValueAxisRequest q;
+  q.data = finite_range(std::vector<double>{5, 5});
+  q.proposal = {5.0, 1.0, 5, push_fixed2};
+  EXPECT_FALSE(value_axis(q).kept);
+  q.data = finite_range(std::vector<double>{5, 5.5});
+  EXPECT_TRUE(value_axis(q).kept);
+
+  // Texts side by side along a 300 px axis must not touch: 5 slots of 60 px.
+  ValueAxisRequest x;
+  x.data = finite_range(std::vector<double>{1e5, 123456789});
+  x.baseline = true;
+  x.proposal = {0.0, 123456789, 5, push_x_tick_label};
+  x.extent_px = 748;
+  EXPECT_TRUE(value_axis(x).kept);
+  x.extent_px = 150;
+  EXPECT_FALSE(value_axis(x).kept);
+  // No proposal at all: the general axis.
+  ValueAxisRequest none;
+  none.data = finite_range(std::vector<double>{1, 2});
+  none.proposal.label = nullptr;
+  EXPECT_FALSE(value_axis(none).kept);
+}
+
+TEST(ValueAxis, BarsFromTheZeroLine) {
+  const ValueAxis a = nice_value_axis(finite_range(std::vector<double>{-50, 150}), true, 4, 9);  // -50..150
+  ASSERT_DOUBLE_EQ(a.min, -50);
+  ASSERT_DOUBLE_EQ(a.span, 200);
+  EXPECT_EQ(a.zero_offset(400), 100);
+  auto span = [&](double from, double to, int32_t least = 0) {
+    const PixelSpan s = a.pixel_span(from, to, 400, least);
+    return std::pair<int32_t, int32_t>{s.start, s.length};
+  };
+  EXPECT_EQ(span(0, 100), (std::pair<int32_t, int32_t>{100, 200}));   // up from zero
+  EXPECT_EQ(span(0, -25), (std::pair<int32_t, int32_t>{50, 50}));     // the other way
+  EXPECT_EQ(span(0, 1e-9, 1), (std::pair<int32_t, int32_t>{100, 1}));  // a tiny value still shows
+  EXPECT_EQ(span(0, -1e-9, 1), (std::pair<int32_t, int32_t>{99, 1}));
+  EXPECT_EQ(span(0, 0, 1), (std::pair<int32_t, int32_t>{100, 0}));     // zero is no bar
+  EXPECT_EQ(span(0, kNaN, 1), (std::pair<int32_t, int32_t>{100, 0}));  // on the zero line
+  EXPECT_EQ(span(0, kInf), (std::pair<int32_t, int32_t>{100, 300}));   // held inside the axis
+  EXPECT_EQ(span(0, -1e300), (std::pair<int32_t, int32_t>{0, 100}));
+  EXPECT_EQ(span(40, 100), (std::pair<int32_t, int32_t>{180, 120}));   // a stacked piece
+  const ExactSpan e = a.exact_span(0, -25, 400);
+  EXPECT_DOUBLE_EQ(e.start, 50);
+  EXPECT_DOUBLE_EQ(e.length, 50);
+  EXPECT_DOUBLE_EQ(a.exact_span(0, 0.001, 400, 1).length, 1);
+  // A kept axis maps exactly as v / S * extent did.
+  const ValueAxis k = bar_axis({3, 7.3});
+  for (double v : {0.1, 3.3, 7.3}) EXPECT_EQ(k.pixel_span(0, v, 396).length, sat_i32(v / 7.3 * 396));
+}
+
+TEST(ValueAxis, NumberTexts) {
+  auto num = [](double v) {
+    std::string s;
+    push_axis_number(s, v);
+    return s;
+  };
+  EXPECT_EQ(num(1.23e9), "1.23B");
+  EXPECT_EQ(num(-12500), "-12.5k");
+  EXPECT_EQ(num(5e9), "5B");
+  EXPECT_EQ(num(0.05), "0.05");
+  EXPECT_EQ(num(2.5e-7), "2.5e-7");
+  EXPECT_EQ(num(-3), "-3");
+  EXPECT_EQ(num(0), "0");
+  EXPECT_EQ(num(123.456), "123");
+  EXPECT_EQ(num(7e18), "7e18");
+  auto data = [](double v) {
+    std::string s;
+    push_data_value(s, v);
+    return s;
+  };
+  EXPECT_EQ(data(-2.5), "-2.50");
+  EXPECT_EQ(data(1e-6), "1e-6");
+  EXPECT_EQ(data(0), "0.00");
+  EXPECT_EQ(data(kNaN), "0.00");
+}
+
+// The tick loops over an axis write the count loops' bytes for a kept axis.
+TEST(ValueAxis, TickLoopsKeepTheirBytes) {
+  ChartCanvas a, b;
+  for (ChartCanvas* c : {&a, &b}) {
+    c->width = 900;
+    c->height = 480;
+    c->plot_left = 56;
+    c->plot_top = 42;
+    c->plot_width = 684;
+    c->plot_height = 386;
+  }
+  ValueAxisRequest q;
+  q.data = finite_range(std::vector<double>{1, 4.5});
+  q.baseline = true;
+  q.proposal = {0.0, 4.5, 6, push_y_tick_label};
+  svg_write_y_ticks(a, value_axis(q), true);
+  svg_write_y_ticks(b, 6, 0.0, 4.5, true);
+  EXPECT_EQ(a.out, b.out);
+  q.proposal.label = push_x_tick_label;
+  a.out.clear();
+  b.out.clear();
+  svg_write_x_ticks(a, value_axis(q), true);
+  svg_write_x_ticks(b, 6, 0.0, 4.5, true);
+  EXPECT_EQ(a.out, b.out);
+  // A general axis anchors its edge texts inside the picture and draws its zero line.
+  ChartCanvas g = a;
+  g.out.clear();
+  g.plot_left = 0;
+  const ValueAxis mixed = nice_value_axis(finite_range(std::vector<double>{-2e9, 3e9}), true, 5, 9);
+  svg_write_x_ticks(g, mixed, false);
+  EXPECT_NE(g.out.find("text-anchor=\"start\""), std::string::npos);
+  svg_write_zero_line(g, mixed, true);
+  EXPECT_NE(g.out.find("class=\"zq-zl\""), std::string::npos);
+}
