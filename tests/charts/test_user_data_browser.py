@@ -41,8 +41,8 @@ def viewer(tmp_path_factory):
         with open(report, "w", encoding="utf-8") as out:
             for key, failed in sorted(MEASURED.items()):
                 if failed:
-                    reason = "; ".join(f"{c}: {failed[c][0]}" for c in sorted(failed))
-                    out.write(f"    {key!r}: ({sorted(failed)!r}, {reason[:160]!r}),\n")
+                    reason = "; ".join(f"{c}: {failed[c][0][:50]}" for c in sorted(failed))
+                    out.write(f"    {key!r}: ({sorted(failed)!r}, {reason[:110]!r}),\n")
 
 
 def failures(family, case, viewer):

@@ -543,11 +543,13 @@ def judge(records, errors, expect):
 
 def label_drawn(label, texts):
     """Whether one of `texts` shows `label`: whole, inside a longer text, or
-    cut short (with or without an ellipsis) after at least three characters."""
+    cut short (with or without an ellipsis, before a value in brackets)
+    after at least three characters."""
     for t in texts:
         if label in t:
             return True
-        cut = t[:-1].rstrip() if t.endswith("\u2026") else t
-        if len(cut) >= 3 and label.startswith(cut):
-            return True
+        for cut in (t, t.split(" (")[0]):
+            cut = cut[:-1].rstrip() if cut.endswith("\u2026") else cut
+            if len(cut) >= 3 and label.startswith(cut):
+                return True
     return False
