@@ -23,6 +23,8 @@ that fail, each with details:
   axis_covers  the value axis spans the data's range
   axis_fits    ... and not much more: the data fills a quarter of it at least
   values_readable  no value text reads as a saturated integer, NaN or inf
+  values_long  no text other than a tick shows a number of 1e6 or more in
+               plain digits (no separators, no k/M/B suffix)
   values_zero  (data of tiny values only) no text other than a tick reads 0
   marks_sized  no bar or dot of a non-zero value is drawn without extent
   proportional bars measure in proportion to their values, both signs
@@ -522,10 +524,16 @@ def judge(records, errors, expect):
         axes = expect["axes"](main["texts"])
         for check, details in judge_axes(axes, expect.get("spans", {}), expect.get("down", False)).items():
             failed.setdefault(check, []).extend(details)
+        ticks = {id(t) for a in axes for t in a.texts}
+        numbers = {id(t): [n for n in map(parse_number, re.findall(r"-?\d[\d,]*(?:\.\d+)?", t["text"])) if n]
+                   for r in records for t in r["texts"] if id(t) not in ticks}
+        long = [t["text"] for r in records for t in r["texts"] if id(t) not in ticks
+                and any(n.form == "plain" and abs(n.value) >= 1e6 for n in numbers[id(t)])]
+        if long:
+            fail("values_long", f"{len(long)} texts, e.g. {long[:5]}")
         if expect.get("tiny"):
-            ticks = {id(t) for a in axes for t in a.texts}
             zeros = [t["text"] for t in main["texts"] if id(t) not in ticks
-                     and any(n.value == 0 for n in map(parse_number, re.findall(r"-?\d[\d,]*(?:\.\d+)?", t["text"])) if n)]
+                     and any(n.value == 0 for n in numbers[id(t)])]
             if zeros:
                 fail("values_zero", f"{len(zeros)} texts read 0, e.g. {zeros[:5]}")
         if expect.get("sized"):
