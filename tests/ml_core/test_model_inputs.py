@@ -95,6 +95,8 @@ def test_values_that_are_not_finite(name, bad):
         return
     fit(model, name, x)
     before = answers(model, name, x)
+    with pytest.raises(ValueError, match=refusal):  # a refused fit keeps the earlier one
+        fit(model, name, broken)
     for method in APPLY:
         if hasattr(model, method) and not (method == "inverse_transform" and name == "PCA"):
             args = (broken, y_for(name)) if method == "score" else (broken,)
@@ -248,6 +250,41 @@ def test_set_params_refuses_unknown_names(name):
         model.set_params({**before, "bogus": 1})
     assert model.get_params() == before
     assert model.set_params(before) is None
+
+
+@pytest.mark.parametrize("name", [n for n in MODELS if n != "DBSCAN"])
+def test_long_inputs_give_the_answers_of_their_pieces(name):
+    # Long inputs may be tested block by block as the work reads them: the answers are those of short
+    # pieces, and the value named is still the first one refused.
+    rng = np.random.default_rng(5)
+    x = np.round(np.abs(rng.normal(size=(2000, 40))) * 64) / 64
+    y = np.arange(2000) % 3 if name in CLASSIFIERS else x[:, 0] - x[:, 1]
+    model = make(name)
+    model.fit(x, y) if name in ESTIMATORS else model.fit(x)
+    whole = answers(model, name, x)
+    pieces = [answers(model, name, x[i:i + 100]) for i in range(0, 2000, 100)]
+    for k, answer in enumerate(whole):
+        np.testing.assert_array_equal(answer, np.concatenate([p[k] for p in pieces]))
+    if name in MISSING_RULES:
+        return
+    broken = x.copy()
+    broken[1900, 7] = np.inf
+    for method in APPLY:
+        if hasattr(model, method) and not (method == "inverse_transform" and name == "PCA"):
+            args = (broken, y) if method == "score" else (broken,)
+            with pytest.raises(ValueError, match="^X contains infinity at row 1900, column 7"):
+                getattr(model, method)(*args)
+            broken[3, 2] = np.nan
+            with pytest.raises(ValueError, match="^X contains NaN at row 3, column 2"):
+                getattr(model, method)(*args)
+            broken[3, 2] = x[3, 2]
+
+
+@pytest.mark.parametrize("name", MODELS)
+def test_large_finite_values_are_accepted(name):
+    # Sums of finite values may overflow; that alone never refuses X.
+    x, _, _ = data()
+    fit(make(name), name, x * 1e300)
 
 
 def test_float32_input_is_checked_while_widened():

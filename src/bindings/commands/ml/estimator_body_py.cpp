@@ -13,11 +13,15 @@ using py::Ref;
 
 namespace {
 
+// The position of the first value of X the class cannot use; x.size() for none.
+std::size_t first_refused(const linalg::MatrixView& x, MissingValues missing) {
+  if (missing == MissingValues::Kept) return x.size();
+  return linalg::first_non_finite({x.values, x.size()}, refused_kind(missing));
+}
+
 // Refuses the first value of X the class cannot use.
 void refuse_values(const linalg::MatrixView& x, MissingValues missing) {
-  if (missing == MissingValues::Kept) return;
-  const auto kind = missing == MissingValues::NanMissing ? linalg::NonFinite::Infinity : linalg::NonFinite::Any;
-  const std::size_t at = linalg::first_non_finite({x.values, x.size()}, kind);
+  const std::size_t at = first_refused(x, missing);
   if (at == x.size()) return;
   const std::string where = " at row " + std::to_string(at / x.n_cols) + ", column " + std::to_string(at % x.n_cols);
   if (std::isnan(x.values[at]))
@@ -30,6 +34,8 @@ void refuse_values(const linalg::MatrixView& x, MissingValues missing) {
 }  // namespace
 
 void XInput::refuse_unusable(MissingValues missing) const { refuse_values(view_, missing); }
+
+bool XInput::usable(MissingValues missing) const { return first_refused(view_, missing) == view_.size(); }
 
 XInput::XInput(PyObject* x, MissingValues missing, bool check_now) {
   keep_ = numpy_array_like(x);  // the view may read it in place

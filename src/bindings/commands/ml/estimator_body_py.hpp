@@ -9,8 +9,11 @@
 #include "ml/cache/fit_guard.hpp"
 #include "ml/linalg/finite_scan.hpp"
 #include "ml/linalg/matrix.hpp"
+#include "ml/linalg/parallel.hpp"
 #include "ml/linear/fit_wrappers.hpp"
 
+#include <algorithm>
+#include <concepts>
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
@@ -52,12 +55,84 @@ class XInput {
   const linalg::MatrixView& view() const { return view_; }
   // Raises ValueError naming the first value the rule refuses, if any.
   void refuse_unusable(MissingValues missing) const;
+  // Whether X holds no value the rule refuses (one pass over X).
+  bool usable(MissingValues missing) const;
 
  private:
   py::Ref keep_;  // the array made from an array-like
   Matrix owned_;
   linalg::MatrixView view_;
 };
+
+// ---- Tests of X that share the pass of the work reading it
+//
+// A learned state may spare the separate pass over X:
+//   static bool fit_proves(const Model&)
+//     true after a fit only when X held no value the class refuses: the fit
+//     added every value of X into a part of the model that one NaN or
+//     infinity leaves non-finite. False proves nothing (X is then scanned).
+
+template <class State>
+constexpr bool fit_proves_x = requires(const decltype(State::model)& m) {
+  { State::fit_proves(m) } -> std::convertible_to<bool>;
+};
+
+inline bool all_finite(std::span<const double> values) { return linalg::first_non_finite(values) == values.size(); }
+
+inline linalg::NonFinite refused_kind(MissingValues missing) {
+  return missing == MissingValues::NanMissing ? linalg::NonFinite::Infinity : linalg::NonFinite::Any;
+}
+
+// fit() on an X not yet tested, then X accepted on the model's word
+// (State::fit_proves) or after one scan. Refusing X puts the model back as
+// it was before the fit; so does a refusal of the fit itself when X held a
+// value the class refuses, which is then the error named.
+template <class State, class Model, class Fit>
+void fit_proving(const XInput& x, Model& model, Fit&& fit) {
+  constexpr MissingValues missing = missing_values_of<State>();
+  Model before = model;
+  const auto refuse = [&] {
+    model = std::move(before);
+    x.refuse_unusable(missing);
+  };
+  try {
+    fit();
+  } catch (const InputError&) {
+    if (!x.usable(missing)) refuse();
+    throw;
+  }
+  if (!State::fit_proves(model) && !x.usable(missing)) refuse();
+}
+
+// Values of X per block of rows in checked_into: 256 KB, which stays in
+// cache between the test of the block and the core's read of it.
+inline constexpr std::size_t kCheckedBlockValues = std::size_t{1} << 15;
+
+// into(view, out rows) over all of X, where into writes each output row of
+// `out_cols` values from its input row alone and may run on several views
+// at once. Short inputs are tested whole, then given to into whole; longer
+// ones go to the pool in blocks of rows, each tested just before into reads
+// it, so the test adds no second read of X from memory. A value the rule
+// refuses raises ValueError naming the first one.
+template <class Into>
+void checked_into(const XInput& x, MissingValues missing, std::span<double> out, std::size_t out_cols, Into&& into) {
+  const linalg::MatrixView& v = x.view();
+  if (missing == MissingValues::Kept) return into(v, out);
+  const std::size_t per = std::max<std::size_t>(1, kCheckedBlockValues / std::max<std::size_t>(1, v.n_cols));
+  if (v.n_rows <= 2 * per) {
+    x.refuse_unusable(missing);
+    return into(v, out);
+  }
+  const linalg::NonFinite kind = refused_kind(missing);
+  std::vector<char> clean(linalg::block_count(v.n_rows, per), 0);
+  linalg::for_blocks(v.n_rows, per, [&](std::size_t b, std::size_t begin, std::size_t end) {
+    const linalg::MatrixView block{v.row(begin), end - begin, v.n_cols};
+    if (!linalg::block_is_finite(block.values, block.size(), kind)) return;
+    clean[b] = 1;
+    into(block, out.subspan(begin * out_cols, (end - begin) * out_cols));
+  });
+  if (std::find(clean.begin(), clean.end(), 0) != clean.end()) x.refuse_unusable(missing);
+}
 
 // Runs a body, turning refusals of the numeric core into ValueError.
 template <class F>
@@ -221,9 +296,10 @@ PyObject* classifier_score(py::Call& call, bool x_first, Predict&& predict) {
 }
 
 // The fit of every shaped estimator: y (targets or labels) then X, the
-// parameters into the model, the learner's own input checks (a refused fit
-// opens no task record), then the learner inside the guard under
-// "Py<Class>.fit" with the repr as the parameter text of the fingerprint.
+// learner's own input checks (a refused fit opens no task record), then,
+// inside the guard under "Py<Class>.fit" with the repr as the parameter
+// text of the fingerprint, the parameters into the model and the learner.
+// A state whose model proves X (fit_proves) has X tested after the learner.
 template <class State, bool Labels, class Configure, class Fit, class Check>
 PyObject* fit_body(py::Call& call, Configure&& configure, Fit&& fit, Check&& check) {
   return body([&] {
@@ -235,14 +311,22 @@ PyObject* fit_body(py::Call& call, Configure&& configure, Fit&& fit, Check&& che
       y = model_labels(call.arg("y"));
     else
       y = model_targets(call.arg("y"));
-    XInput x(call.arg("x"), missing_values_of<State>());
+    XInput x(call.arg("x"), missing_values_of<State>(), !fit_proves_x<State>);
     auto& model = rec.learned_as<State>().model;
-    configure(model, rec.params);
     const std::string span = std::string("Py") + rec.shape->name + ".fit";
     const std::span<const Y> ys(y);
     check(x.view(), ys);
     const std::uint64_t fp = linear::fit_fingerprint(span, shape_repr(*rec.shape, rec.params), x.view(), ys);
-    cache::run_guarded_fit(span, fp, [&](cache::FitGuard&) { fit(model, x.view(), ys); });
+    const auto configured_fit = [&] {
+      configure(model, rec.params);
+      fit(model, x.view(), ys);
+    };
+    cache::run_guarded_fit(span, fp, [&](cache::FitGuard&) {
+      if constexpr (fit_proves_x<State>)
+        fit_proving<State>(x, model, configured_fit);
+      else
+        configured_fit();
+    });
     return py::none();
   });
 }

@@ -9,6 +9,7 @@
 #include "bindings/python/ref.hpp"
 #include "ml/linear/fit_wrappers.hpp"
 
+#include <cmath>
 #include <optional>
 #include <string>
 
@@ -33,15 +34,38 @@ template <class Model>
 struct Learned : FittedWidth {
   Model model;
 };
-using OlsState = Learned<lin::OlsModel>;
-using RidgeState = Learned<lin::RidgeModel>;
-using RidgeClassifierState = Learned<lin::RidgeClassifierModel>;
+// With an intercept, least squares and ridge subtract the column means of X
+// from the target mean through the weights: the intercept of a fit is
+// finite only when every value of X was (see fit_proving).
+struct OlsState : Learned<lin::OlsModel> {
+  static bool fit_proves(const lin::OlsModel& m) { return m.fit_intercept && std::isfinite(m.intercept); }
+};
+struct RidgeState : Learned<lin::RidgeModel> {
+  static bool fit_proves(const lin::RidgeModel& m) { return m.fit_intercept && std::isfinite(m.intercept); }
+};
+struct RidgeClassifierState : Learned<lin::RidgeClassifierModel> {
+  static bool fit_proves(const lin::RidgeClassifierModel& m) {
+    return m.ridge.fit_intercept && !m.intercepts.empty() && all_finite(m.intercepts);
+  }
+};
 using ElasticNetState = Learned<lin::ElasticNetModel>;
 using LogisticState = Learned<lin::LogisticModel>;
 using SgdRegressorState = Learned<lin::SgdRegressorModel>;
 using SgdClassifierState = Learned<lin::SgdClassifierModel>;
 using LinearSvcState = Learned<svm::LinearSvcModel>;
 using LinearSvrState = Learned<svm::LinearSvrModel>;
+
+// A least-squares fit: X tested on the intercept's word when there is one
+// (see OlsState), before the fit otherwise. Gives X's column count.
+template <class State, class Model, class Fit>
+std::size_t intercept_proved_fit(PyObject* x_arg, Model& model, bool fit_intercept, Fit&& fit) {
+  const XInput x(x_arg, MissingValues::Refused, !fit_intercept);
+  if (fit_intercept)
+    fit_proving<State>(x, model, [&] { fit(x.view()); });
+  else
+    fit(x.view());
+  return x.view().n_cols;
+}
 
 // The learned attributes that most of the models store the same way.
 template <class Model>
@@ -189,12 +213,11 @@ PyObject* linear_regression_fit(Call& call) {
     auto& rec = shaped(call.self());
     py::WriteBorrow hold(call.self());
     std::vector<double> y = model_targets(call.arg("y"));
-    XInput x(call.arg("x"));
     auto& state = rec.learned_as<OlsState>();
     auto& model = state.model;
     model.fit_intercept = rec.params.flag("fit_intercept");
-    lin::tracked_ols_fit(model, x.view(), y);
-    state.n_features = x.view().n_cols;
+    state.n_features = intercept_proved_fit<OlsState>(
+        call.arg("x"), model, model.fit_intercept, [&](const linalg::MatrixView& v) { lin::tracked_ols_fit(model, v, y); });
     return py::none();
   });
 }
@@ -225,13 +248,12 @@ PyObject* ridge_fit_body(Call& call) {
     auto& rec = shaped(call.self());
     py::WriteBorrow hold(call.self());
     std::vector<double> y = model_targets(call.arg("y"));
-    XInput x(call.arg("x"));
     auto& state = rec.learned_as<RidgeState>();
     auto& model = state.model;
     model.alpha = rec.params.real("alpha");
     model.fit_intercept = rec.params.flag("fit_intercept");
-    lin::tracked_ridge_fit(model, x.view(), y);
-    state.n_features = x.view().n_cols;
+    state.n_features = intercept_proved_fit<RidgeState>(
+        call.arg("x"), model, model.fit_intercept, [&](const linalg::MatrixView& v) { lin::tracked_ridge_fit(model, v, y); });
     return py::none();
   });
 }
@@ -262,13 +284,12 @@ PyObject* ridge_classifier_fit_body(Call& call) {
     auto& rec = shaped(call.self());
     py::WriteBorrow hold(call.self());
     std::vector<std::int32_t> y = model_labels(call.arg("y"));
-    XInput x(call.arg("x"));
     auto& state = rec.learned_as<RidgeClassifierState>();
     auto& model = state.model;
     model.ridge.alpha = rec.params.real("alpha");
     model.ridge.fit_intercept = true;
-    lin::tracked_ridge_classifier_fit(model, x.view(), y);
-    state.n_features = x.view().n_cols;
+    state.n_features = intercept_proved_fit<RidgeClassifierState>(
+        call.arg("x"), model, true, [&](const linalg::MatrixView& v) { lin::tracked_ridge_classifier_fit(model, v, y); });
     return py::none();
   });
 }

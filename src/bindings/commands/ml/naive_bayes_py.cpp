@@ -15,13 +15,18 @@ namespace bayes = naive_bayes;
 
 namespace {
 
+// The Gaussian means and the multinomial log probabilities sum every value
+// of X by class, so they are finite only when X was (see fit_proving); the
+// Bernoulli fit only compares values with its threshold.
 struct GaussianState : LearnedState {
+  static bool fit_proves(const bayes::GaussianNbModel& m) { return all_finite(m.theta); }
   bayes::GaussianNbModel model;
 };
 struct BernoulliState : LearnedState {
   bayes::BernoulliNbModel model;
 };
 struct MultinomialState : LearnedState {
+  static bool fit_proves(const bayes::MultinomialNbModel& m) { return all_finite(m.feature_log_prob); }
   bayes::MultinomialNbModel model;
 };
 

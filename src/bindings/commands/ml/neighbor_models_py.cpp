@@ -20,7 +20,10 @@ struct KnnRegressorState : LearnedState {
 struct KnnClassifierState : LearnedState {
   nb::KnnClassifierModel model;
 };
+// Each centroid sums the values of its class's rows: all are finite only
+// when X was (see fit_proving).
 struct CentroidState : LearnedState {
+  static bool fit_proves(const nb::NearestCentroidModel& m) { return all_finite(m.centroids); }
   nb::NearestCentroidModel model;
 };
 

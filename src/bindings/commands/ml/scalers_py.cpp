@@ -17,7 +17,10 @@ namespace pre = zq::ml::preprocessing;
 
 namespace {
 
+// The mean of each column sums its values (also when only the deviation is
+// asked for): all means are finite only when X was (see fit_proving).
 struct StandardState : LearnedState {
+  static bool fit_proves(const pre::StandardScaler& m) { return (m.with_mean || m.with_std) && all_finite(m.mean); }
   pre::StandardScaler model;
   static void configure(pre::StandardScaler& m, const Params& p) {
     m.with_mean = p.flag("with_mean");
@@ -25,9 +28,11 @@ struct StandardState : LearnedState {
   }
 };
 // NaN is a missing value to the min-max and max-abs scalers: skipped by the
-// fits, kept by the transforms.
+// fits, kept by the transforms. An infinity of X becomes an extreme of its
+// column, so finite extremes prove X had none (see fit_proving).
 struct MinMaxState : LearnedState {
   static constexpr MissingValues missing = MissingValues::NanMissing;
+  static bool fit_proves(const pre::MinMaxScaler& m) { return all_finite(m.data_min) && all_finite(m.data_max); }
   pre::MinMaxScaler model;
   static void configure(pre::MinMaxScaler& m, const Params& p) {
     m.feature_range_min = p.real("feature_range_min");
@@ -36,6 +41,7 @@ struct MinMaxState : LearnedState {
 };
 struct MaxAbsState : LearnedState {
   static constexpr MissingValues missing = MissingValues::NanMissing;
+  static bool fit_proves(const pre::MaxAbsScaler& m) { return all_finite(m.max_abs); }
   pre::MaxAbsScaler model;
   static void configure(pre::MaxAbsScaler&, const Params&) {}
 };

@@ -39,12 +39,16 @@ inline PyObject* matrix_out(std::vector<double> values, std::size_t n_rows, std:
   return ml_matrix_to_numpy(std::move(values), n_rows, n_cols);
 }
 
+template <auto Transform, class M>
+constexpr bool writes_into =
+    std::is_invocable_v<decltype(Transform), const M&, const linalg::MatrixView&, std::span<double>>;
+
 // A transform core's result as a new (rows, cols) array: a core that writes
 // into a caller's buffer fills the array in place (no zero-filled copy to
 // make first); one that returns a vector hands its buffer over.
 template <auto Transform, class M>
 PyObject* run_transform(const M& m, const linalg::MatrixView& x, std::size_t rows, std::size_t cols) {
-  if constexpr (std::is_invocable_v<decltype(Transform), const M&, const linalg::MatrixView&, std::span<double>>) {
+  if constexpr (writes_into<Transform, M>) {
     NewMatrixArray out = ml_new_matrix_array(rows, cols);
     Transform(m, x, out.values);
     return out.array.release();
@@ -53,26 +57,55 @@ PyObject* run_transform(const M& m, const linalg::MatrixView& x, std::size_t row
   }
 }
 
+// X read for a fit: tested now unless the State's model proves it.
+template <class State, class M, class Fit>
+void fit_on(M& m, const XInput& x, Fit&& fit) {
+  if constexpr (fit_proves_x<State>)
+    fit_proving<State>(x, m, [&] { fit(m, x.view()); });
+  else
+    fit(m, x.view());
+}
+
 // The usual method set of a matrix transformer from its fit and transform
-// cores, the result having X's shape.
+// cores, the result having X's shape. A core writing into a buffer makes
+// each output value from its input value alone, so X is tested block by
+// block as the core reads it (checked_into).
 template <class State, auto Fit>
 PyObject* fit_none(py::Call& call) {
-  return with_x_exclusive<State>(call, [](auto& m, const linalg::MatrixView& x) {
-    Fit(m, x);
+  return body([&] {
+    auto& m = model_of<State>(call.self());
+    py::WriteBorrow hold(call.self());
+    const XInput x(call.arg("x"), missing_values_of<State>(), !fit_proves_x<State>);
+    fit_on<State>(m, x, [](auto& model, const linalg::MatrixView& v) { Fit(model, v); });
     return py::none();
   });
 }
 template <class State, auto Transform>
 PyObject* transform_same(py::Call& call) {
-  return with_x_shared<State>(call, [](const auto& m, const linalg::MatrixView& x) {
-    return run_transform<Transform>(m, x, x.n_rows, x.n_cols);
+  return body([&] {
+    const auto& m = model_of<State>(call.self());
+    py::ReadBorrow hold(call.self());
+    using M = std::decay_t<decltype(m)>;
+    if constexpr (writes_into<Transform, M>) {
+      const XInput x(call.arg("x"), missing_values_of<State>(), false);
+      NewMatrixArray out = ml_new_matrix_array(x.view().n_rows, x.view().n_cols);
+      checked_into(x, missing_values_of<State>(), out.values, x.view().n_cols,
+                   [&](const linalg::MatrixView& v, std::span<double> o) { Transform(m, v, o); });
+      return out.array.release();
+    } else {
+      const XInput x(call.arg("x"), missing_values_of<State>());
+      return run_transform<Transform>(m, x.view(), x.view().n_rows, x.view().n_cols);
+    }
   });
 }
 template <class State, auto Fit, auto Transform>
 PyObject* fit_transform_same(py::Call& call) {
-  return with_x_exclusive<State>(call, [](auto& m, const linalg::MatrixView& x) {
-    Fit(m, x);
-    return run_transform<Transform>(std::as_const(m), x, x.n_rows, x.n_cols);
+  return body([&] {
+    auto& m = model_of<State>(call.self());
+    py::WriteBorrow hold(call.self());
+    const XInput x(call.arg("x"), missing_values_of<State>(), !fit_proves_x<State>);
+    fit_on<State>(m, x, [](auto& model, const linalg::MatrixView& v) { Fit(model, v); });
+    return run_transform<Transform>(std::as_const(m), x.view(), x.view().n_rows, x.view().n_cols);
   });
 }
 
