@@ -76,15 +76,21 @@ constexpr size_t kDateBytes = 10;
 // About twelve dates: every date up to 23 candles, else every (n / 12)th. Past
 // 60 candles the step also keeps the widest date clear of its neighbours.
 size_t date_label_step(const CandlestickSeries& s) {
-  const size_t step = std::max<size_t>(s.count / 12, 1);
+  size_t step = std::max<size_t>(s.count / 12, 1);
   if (s.count <= 60) return step;
   if (!(s.slot_width > 0.0)) return step;
-  double widest = 0.0;
-  for (std::string_view label : s.labels)
-    widest = std::max(widest, text_width_estimate(cut_to_bytes(label, kDateBytes), 8));
-  const double room = (widest + 6.0) / s.slot_width;  // 6 px apart at least
-  if (!(room < static_cast<double>(s.count))) return s.count;  // one date: the first
-  return std::max(step, static_cast<size_t>(std::ceil(room)));
+  // Only the dates drawn need room: widen the step until the widest of them
+  // keeps 6 px from the next (the step only grows, so this ends).
+  for (;;) {
+    double widest = 0.0;
+    for (size_t i = 0; i < s.count; i += step)
+      widest = std::max(widest, text_width_estimate(cut_to_bytes(s.labels[i], kDateBytes), 8));
+    const double room = (widest + 6.0) / s.slot_width;
+    if (!(room < static_cast<double>(s.count))) return s.count;  // one date: the first
+    const auto needed = static_cast<size_t>(std::ceil(room));
+    if (needed <= step) return step;
+    step = needed;
+  }
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 namespace zq::plot {
 
 std::string render_candlestick_heikin(const CandlestickOptions& o) {
-  return render_candlestick_with(o, 220, [](MarkWriter& w, const CandlestickSeries& s) {
+  return render_candlestick_with(o, 440, [](MarkWriter& w, const CandlestickSeries& s) {
     const HeikinAshiSeries ha = candlestick_heikin_ashi(s.open, s.high, s.low, s.close);
     for_each_candle(s, &ha, [&](const CandleBox& b, uint32_t colour, const CandleHover& hover) {
       write_wick_open(w, b, colour, &hover);

@@ -4,7 +4,7 @@
 namespace zq::plot {
 
 std::string render_candlestick_hollow(const CandlestickOptions& o) {
-  return render_candlestick_with(o, 240, [](MarkWriter& w, const CandlestickSeries& s) {
+  return render_candlestick_with(o, 415, [](MarkWriter& w, const CandlestickSeries& s) {
     for_each_candle(s, nullptr, [&](const CandleBox& b, uint32_t colour, const CandleHover& hover) {
       write_wick_open(w, b, colour, &hover);
       w.lit("1.4\"/>");

@@ -6,7 +6,7 @@
 namespace zq::plot {
 
 std::string render_candlestick_line(const CandlestickOptions& o) {
-  return render_candlestick_with(o, 80, [](MarkWriter& w, const CandlestickSeries& s) {
+  return render_candlestick_with(o, 220, [](MarkWriter& w, const CandlestickSeries& s) {
     w.lit("<polyline fill=\"none\" stroke=\"#").hex6(s.up_color);
     w.lit("\" stroke-width=\"2.2\" stroke-linejoin=\"round\" stroke-linecap=\"round\" points=\"");
     write_close_points(w, s);

@@ -8,7 +8,7 @@
 namespace zq::plot {
 
 std::string render_candlestick_mountain(const CandlestickOptions& o) {
-  return render_candlestick_with(o, 90, [](MarkWriter& w, const CandlestickSeries& s) {
+  return render_candlestick_with(o, 195, [](MarkWriter& w, const CandlestickSeries& s) {
     const int32_t base = s.bottom();
     const std::array<GradientStop, 2> stops{{{"0%", s.up_color, "0.55"}, {"100%", s.up_color, "0.05"}}};
     std::string& out = w.out();

@@ -21,7 +21,7 @@ void write_tick(MarkWriter& w, int32_t x1, int32_t x2, int32_t y, uint32_t colou
 }  // namespace
 
 std::string render_candlestick_ohlc(const CandlestickOptions& o) {
-  return render_candlestick_with(o, 240, [](MarkWriter& w, const CandlestickSeries& s) {
+  return render_candlestick_with(o, 370, [](MarkWriter& w, const CandlestickSeries& s) {
     const int32_t tick = std::max(s.body_width / 2, 2);
     for_each_candle(s, nullptr, [&](const CandleBox& b, uint32_t colour, const CandleHover& hover) {
       write_wick_open(w, b, colour, &hover);

@@ -5,7 +5,7 @@
 namespace zq::plot {
 
 std::string render_candlestick_outlined(const CandlestickOptions& o) {
-  return render_candlestick_with(o, 230, [](MarkWriter& w, const CandlestickSeries& s) {
+  return render_candlestick_with(o, 335, [](MarkWriter& w, const CandlestickSeries& s) {
     for_each_candle(s, nullptr, [&](const CandleBox& b, uint32_t colour, const CandleHover& hover) {
       write_wick_open(w, b, colour, nullptr);
       w.lit("1.2\"/>");

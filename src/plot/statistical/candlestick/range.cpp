@@ -4,7 +4,7 @@
 namespace zq::plot {
 
 std::string render_candlestick_range(const CandlestickOptions& o) {
-  return render_candlestick_with(o, 160, [](MarkWriter& w, const CandlestickSeries& s) {
+  return render_candlestick_with(o, 220, [](MarkWriter& w, const CandlestickSeries& s) {
     const int32_t half = s.body_width / 2;
     for (size_t i = 0; i < s.count; ++i) {
       const int32_t yh = s.y(s.high[i]), yl = s.y(s.low[i]);

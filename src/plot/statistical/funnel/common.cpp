@@ -88,7 +88,9 @@ void svg_write_stage_value(std::string& out, int32_t x, int32_t y, double value)
 namespace {
 
 // Bold text is drawn about 15 % wider than the shared estimate; 4 px are kept clear a side.
-double stage_label_width(std::string_view label) { return 1.15 * text_width_estimate(cut_to_bytes(label, 18), 11) + 8; }
+double stage_label_width(std::string_view label) { return 1.15 * text_width_estimate(label, 11) + 8; }
+// At least stage_label_width: no character counts more than one em, none has fewer than one byte.
+double stage_label_width_bound(std::string_view label) { return 1.15 * (11.0 * static_cast<double>(label.size())) + 8; }
 
 }  // namespace
 
@@ -96,17 +98,22 @@ void write_stage_texts(std::string& out, const FunnelOptions& o, const FunnelLay
                        StageSpan span, bool with_label) {
   if (!o.show_text) return;
   if (with_label) {
-    const double need = stage_label_width(l.labels[i]);
-    const int64_t room = 2 * std::min(l.center_x - span.left, span.right - l.center_x);
+    const std::string_view label = cut_to_bytes(l.labels[i], 18);
+    const auto room = static_cast<double>(2 * std::min(l.center_x - span.left, span.right - l.center_x));
     const int64_t outside = std::max<int64_t>(span.right, l.center_x) + 6;
-    const int64_t value_x = int64_t{o.width} + 8 - l.pad_right;
-    if (need <= static_cast<double>(room) || static_cast<double>(outside) + need > static_cast<double>(value_x)) {
+    const auto beside = static_cast<double>(int64_t{o.width} + 8 - l.pad_right - outside);  // up to the value text
+    const auto centred = [&] {
+      if (stage_label_width_bound(label) <= room) return true;  // no estimate needed
+      const double need = stage_label_width(label);
+      return need <= room || need > beside;
+    };
+    if (centred()) {
       svg_write_stage_label(out, l.center_x, y, l.labels[i]);
     } else {
       open_text(out, sat_sum(outside), y,
                 "\" text-anchor=\"start\" font-family=\"Arial,sans-serif\" font-size=\"11\" font-weight=\"700\" "
                 "fill=\"#374151\" pointer-events=\"none\">");
-      append_xml_escaped(out, cut_to_bytes(l.labels[i], 18));
+      append_xml_escaped(out, label);
       out.append("</text>");
     }
   }
