@@ -160,9 +160,9 @@ def test_hovered_stage_shows_its_own_card(open_page):
         assert head == "Card " + label
 
 
-# For each stage label: whether it is drawn inside its stage (white), and
-# whether both its ends lie inside the stage's shape, or else outside it and
-# short of the stage's value text.
+# For each stage label: whether it is drawn inside its stage (white), whether
+# both its ends lie inside the stage's shape, or else outside it and short of
+# the stage's value text, its text and its <title> (a shortened label's whole text).
 LABEL_PLACES = """() => {
   const svg = document.querySelector('svg');
   const shapes = [...svg.querySelectorAll('[data-idx]')];
@@ -172,19 +172,26 @@ LABEL_PLACES = """() => {
       s.getBBox().y <= y && y <= s.getBBox().y + s.getBBox().height);
     const inside = x => shape.isPointInFill(new DOMPoint(x, y));
     const value = values.find(v => Math.abs(v.getBBox().y + v.getBBox().height / 2 - y) < 3);
+    const title = t.querySelector('title');
     return [t.getAttribute('fill'), inside(b.x + 1) && inside(b.x + b.width - 1),
-            !inside(b.x) && !inside(b.x + b.width) && b.x + b.width < value.getBBox().x];
+            !inside(b.x) && !inside(b.x + b.width) && b.x + b.width < value.getBBox().x,
+            t.firstChild.textContent, title && title.textContent];
   });
 }"""
 
 
+@pytest.mark.parametrize("width", [800, 300])
 @pytest.mark.parametrize("variant", ["basic", "stepped", "rounded", "chevron", "gradient", "pyramid", "inverted",
                                      "conversion"])
-def test_labels_wider_than_their_stage_stand_beside_it(open_page, variant):
+def test_labels_wider_than_their_stage_stand_beside_it(open_page, variant, width):
     labels = ["Visitors from organic search", "Signed up", "Started a free trial", "Converted to paid", "Renewed"]
-    pg = open_page(funnel(variant, labels, [10000, 4000, 1500, 300, 40]), f"funnel_{variant}.html")
+    pg = open_page(funnel(variant, labels, [10000, 4000, 1500, 300, 40], width=width), f"funnel_{variant}.html")
     places = pg.evaluate(LABEL_PLACES)
-    # The pyramid widens its last stages: every label fits in it.
-    assert len(places) >= 4 and any(fill == "#374151" for fill, _, _ in places) == (variant != "pyramid")
-    for fill, within, beside in places:
+    assert len(places) >= 3
+    if width == 800:  # the pyramid widens its last stages: every label fits in it
+        assert any(p[0] == "#374151" for p in places) == (variant != "pyramid")
+    # Too wide for the stage and for the room beside it: shortened, whole in its <title>.
+    assert any(title for *_, title in places) == (width < 800)
+    for fill, within, beside, text, title in places:
         assert within if fill == "#ffffff" else beside
+        assert title is None or (title in labels and text.endswith("\u2026") and title.startswith(text[:-1]))

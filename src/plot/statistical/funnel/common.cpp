@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "plot/statistical/common/compact_number.hpp"
+#include "plot/statistical/common/label_fit.hpp"
 #include "plot/statistical/common/page_close.hpp"
 #include "plot/statistical/common/palette.hpp"
 #include "plot/statistical/common/svg_text.hpp"
@@ -65,10 +66,16 @@ void open_text(std::string& out, int32_t x, int32_t y, const char* style) {
 
 }  // namespace
 
+namespace {
+
+constexpr const char* kStageLabelStyle =
+    "\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"11\" font-weight=\"700\" "
+    "fill=\"#ffffff\" pointer-events=\"none\">";
+
+}  // namespace
+
 void svg_write_stage_label(std::string& out, int32_t x, int32_t y, std::string_view label) {
-  open_text(out, x, y,
-            "\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"11\" font-weight=\"700\" "
-            "fill=\"#ffffff\" pointer-events=\"none\">");
+  open_text(out, x, y, kStageLabelStyle);
   append_xml_escaped(out, cut_to_bytes(label, 18));
   out.append("</text>");
 }
@@ -92,6 +99,20 @@ double stage_label_width(std::string_view label) { return 1.15 * text_width_esti
 // At least stage_label_width: no character counts more than one em, none has fewer than one byte.
 double stage_label_width_bound(std::string_view label) { return 1.15 * (11.0 * static_cast<double>(label.size())) + 8; }
 
+constexpr const char* kBesideStyle =
+    "\" text-anchor=\"start\" font-family=\"Arial,sans-serif\" font-size=\"11\" font-weight=\"700\" "
+    "fill=\"#374151\" pointer-events=\"none\">";
+
+// The label shortened with an ellipsis to `room` px (the whole text in a <title>).
+void write_shortened_label(std::string& out, int64_t x, int32_t y, const char* style, std::string_view label,
+                           double room) {
+  open_text(out, sat_sum(x), y, style);
+  append_xml_escaped(out, shorten_to_width(label, (room - 8) / 1.15, 11));
+  out.append("<title>");
+  append_xml_escaped(out, label);
+  out.append("</title></text>");
+}
+
 }  // namespace
 
 void write_stage_texts(std::string& out, const FunnelOptions& o, const FunnelLayout& l, size_t i, int32_t y,
@@ -102,19 +123,17 @@ void write_stage_texts(std::string& out, const FunnelOptions& o, const FunnelLay
     const auto room = static_cast<double>(2 * std::min(l.center_x - span.left, span.right - l.center_x));
     const int64_t outside = std::max<int64_t>(span.right, l.center_x) + 6;
     const auto beside = static_cast<double>(int64_t{o.width} + 8 - l.pad_right - outside);  // up to the value text
-    const auto centred = [&] {
-      if (stage_label_width_bound(label) <= room) return true;  // no estimate needed
-      const double need = stage_label_width(label);
-      return need <= room || need > beside;
-    };
-    if (centred()) {
+    const double need = stage_label_width_bound(label) <= room ? 0.0 : stage_label_width(label);
+    if (need <= room) {
       svg_write_stage_label(out, l.center_x, y, l.labels[i]);
-    } else {
-      open_text(out, sat_sum(outside), y,
-                "\" text-anchor=\"start\" font-family=\"Arial,sans-serif\" font-size=\"11\" font-weight=\"700\" "
-                "fill=\"#374151\" pointer-events=\"none\">");
+    } else if (need <= beside) {
+      open_text(out, sat_sum(outside), y, kBesideStyle);
       append_xml_escaped(out, label);
       out.append("</text>");
+    } else if (beside > room) {
+      write_shortened_label(out, outside, y, kBesideStyle, l.labels[i], beside);
+    } else {
+      write_shortened_label(out, l.center_x, y, kStageLabelStyle, l.labels[i], room);
     }
   }
   svg_write_stage_share(out, l.pad_left - 8, y, l.values[i], l.max_value);

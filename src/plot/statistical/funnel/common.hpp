@@ -41,7 +41,8 @@ void svg_write_stage_value(std::string& out, int32_t x, int32_t y, double value)
 // The three texts of stage i on the line y, when the options show texts.
 // The shape spans `left` to `right` on that line: a label that does not fit
 // in it, centred, is written outside it, dark, starting 6 px right of it,
-// when it fits there before the value text.
+// when it fits there before the value text; else it is shortened with an
+// ellipsis (its whole text in a <title>) to the larger of the two rooms.
 struct StageSpan {
   int64_t left, right;
   static StageSpan centred(const FunnelLayout& l, int64_t width) {
