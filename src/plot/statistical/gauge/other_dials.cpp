@@ -80,11 +80,12 @@ std::string render_gauge_radial(const GaugeOptions& o) {
     }
     const int32_t size = gauge_write_value_text(svg, o, l.cx, l.cy + 6, 28, inner_room(l.radius, l.thickness + 2));
     gauge_write_label(svg, o, l.cx, l.cy + 28);
-    // The share stands 4 px above the value's digits (0.72 of its size high).
+    // The share's line box (its descent 0.24 of 10 px) ends 1.6 px above the
+    // value's (its ascent 0.93 of its size).
     svg.append("<text x=\"");
     push_fixed2(svg, l.cx);
     svg.append("\" y=\"");
-    push_fixed2(svg, l.cy + 6 - 0.72 * size - 4);
+    push_fixed2(svg, l.cy + 6 - 0.93 * size - 4);
     svg.append("\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#94a3b8\">");
     push_fixed0(svg, 100.0 * l.value_frac);
     svg.append("%</text>");
