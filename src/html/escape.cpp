@@ -1,8 +1,59 @@
 #include "html/escape.hpp"
 
 #include <array>
+#include <cstring>
 
 namespace zq::html {
+
+namespace {
+
+constexpr bool is_xml_special(unsigned char c) { return c == '&' || c == '<' || c == '>' || c == '"' || c == '\''; }
+
+std::string_view xml_entity(unsigned char c) {
+  switch (c) {
+    case '&': return "&amp;";
+    case '<': return "&lt;";
+    case '>': return "&gt;";
+    case '"': return "&quot;";
+    default: return "&#39;";
+  }
+}
+
+}  // namespace
+
+void append_xml_escaped(std::string& out, std::string_view text) {
+  const char* p = text.data();
+  const char* end = p + text.size();
+  const char* run = p;
+  for (; p != end; ++p) {
+    unsigned char c = static_cast<unsigned char>(*p);
+    if (!is_xml_special(c)) continue;
+    out.append(run, static_cast<size_t>(p - run));
+    out.append(xml_entity(c));
+    run = p + 1;
+  }
+  out.append(run, static_cast<size_t>(end - run));
+}
+
+char* put_xml_escaped(char* p, std::string_view text) {
+  for (const char c : text) {
+    if (!is_xml_special(static_cast<unsigned char>(c))) {
+      *p++ = c;
+      continue;
+    }
+    const std::string_view e = xml_entity(static_cast<unsigned char>(c));
+    std::memcpy(p, e.data(), e.size());
+    p += e.size();
+  }
+  return p;
+}
+
+std::string xml_escaped(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  append_xml_escaped(out, text);
+  return out;
+}
 
 void append_html_escaped(std::string& out, std::string_view text) {
   size_t run = 0;

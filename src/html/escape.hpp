@@ -1,10 +1,17 @@
 // Escaping rules for text placed into a page, each under its own name.
-// (XML text and attribute values: plot::append_xml_escaped.)
 #pragma once
 #include <string>
 #include <string_view>
 
 namespace zq::html {
+
+// XML text and attribute values (one rule for both): & < > " ' become
+// entities, everything else is copied. The common case is one block copy.
+void append_xml_escaped(std::string& out, std::string_view text);
+// The same into `p`, which has room for 6 bytes per byte of `text`; the end.
+char* put_xml_escaped(char* p, std::string_view text);
+// The escaped text as a new string.
+std::string xml_escaped(std::string_view text);
 
 // HTML text: & < > " become entities, in that order so nothing is escaped
 // twice; the apostrophe is kept.

@@ -7,7 +7,7 @@
 #include "html/find_text.hpp"
 #include "html/hover.hpp"
 #include "html/page_script.hpp"
-#include "plot/statistical/common/svg_text.hpp"
+#include "core/text/digit_writers.hpp"
 
 namespace zq::html {
 
@@ -103,7 +103,7 @@ void html_write_page_head(std::string& out, std::string_view title, uint64_t pag
   out.append(kPageStyleCard);
   out.append(kPageStyleMarks);
   out.append(kWrapperStart);
-  plot::push_u64(out, page_id);
+  text::push_u64(out, page_id);
   out.append(kWrapperEnd);
 }
 
@@ -129,7 +129,7 @@ void html_write_page_tail(std::string& out, uint64_t page_id, std::string_view h
   const size_t room = tail_bytes(hover_json) + kInsertRoom;
   if (out.capacity() - out.size() < room) out.reserve(out.size() + room);
   out.append(kTailStart);
-  plot::push_u64(out, page_id);
+  text::push_u64(out, page_id);
   out.append(kTailAfterId);
   if (hover_json.empty()) out.append("[]");
   else append_script_safe(out, hover_json);

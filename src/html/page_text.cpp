@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "bindings/utils/page_copy.hpp"
+#include "core/text/page_copy.hpp"
 #include "html/find_text.hpp"
 
 namespace zq::html {

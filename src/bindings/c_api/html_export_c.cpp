@@ -2,6 +2,7 @@
 // library hands out.
 #include "bindings/c_api/c_boundary.hpp"
 #include "bindings/c_api/quon.h"
+#include "bindings/utils/chart_state.hpp"
 #include "html/html_export/html_export.hpp"
 
 using namespace zq;
@@ -10,6 +11,7 @@ using c_api::guarded_void;
 
 struct HtmlExport {
   html::HtmlExport value;
+  std::optional<state::ChartState> state;  // kept for the host; the page does not read it
 };
 
 extern "C" {
@@ -61,7 +63,7 @@ bool quon_html_export_set_state_json(HtmlExport* exporter, const char* json) {
   return guarded(false, [&] {
     auto state = state::chart_state_from_json(c_api::text_in(json));
     if (!state) return false;
-    exporter->value.state = std::move(*state);
+    exporter->state = std::move(*state);
     return true;
   });
 }

@@ -1,7 +1,7 @@
 #include "bindings/python/convert.hpp"
 
 #include "bindings/python/ref.hpp"
-#include "bindings/utils/page_copy.hpp"
+#include "core/text/page_copy.hpp"
 #include "html/page_text.hpp"
 
 #include <limits>

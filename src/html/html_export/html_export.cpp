@@ -3,9 +3,12 @@
 #include "core/sys/files.hpp"
 #include "core/text/json/writer.hpp"
 #include "html/html_export/page_assets.hpp"
-#include "ml/linalg/parallel.hpp"
-#include "plot/statistical/common/svg_text.hpp"
+#include "html/escape.hpp"
 
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_for.h>
+
+#include <algorithm>
 #include <cstring>
 
 namespace zq::html {
@@ -22,10 +25,9 @@ void append_elements(std::vector<std::string>& pieces, size_t n, Write&& write) 
     write(pieces.back(), 0, n);
     return;
   }
-  auto parts = ml::linalg::map_blocks<std::string>(n, kBlock, [&](size_t begin, size_t end) {
-    std::string part;
-    write(part, begin, end);
-    return part;
+  std::vector<std::string> parts((n + kBlock - 1) / kBlock);
+  tbb::parallel_for(tbb::blocked_range<size_t>(0, parts.size(), 1), [&](const tbb::blocked_range<size_t>& r) {
+    for (size_t b = r.begin(); b != r.end(); ++b) write(parts[b], b * kBlock, std::min(n, (b + 1) * kBlock));
   });
   for (std::string& part : parts) pieces.push_back(std::move(part));
   pieces.emplace_back();
@@ -75,7 +77,7 @@ std::vector<std::string> html_export_page_pieces(const HtmlExport& e) {
   std::string& out = pieces.back();
   out.reserve(e.svg.size() + 15000);
   out += "<!DOCTYPE html><html><head><meta charset=UTF-8><title>";
-  plot::append_xml_escaped(out, e.title);
+  append_xml_escaped(out, e.title);
   out += "</title><style>";
   out += kExportPageStyle;
   out +=

@@ -2,7 +2,6 @@
 // chart's SVG, the page state in window.__ZAVAROZA_STATE__ and a script for
 // tooltips, rectangle selection, zoom and reset.
 #pragma once
-#include "bindings/utils/chart_state.hpp"
 #include "core/text/json/value.hpp"
 
 #include <cstdint>
@@ -21,7 +20,6 @@ struct HtmlExport {
   std::string svg;
   std::vector<std::string> labels;
   std::vector<double> values;
-  std::optional<state::ChartState> state;  // kept for the host; the page does not read it
   // An object is written as the page state itself; anything else is written
   // as "hover_data" beside the labels, values and their count.
   json::Value page_state;

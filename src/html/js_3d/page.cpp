@@ -6,7 +6,7 @@
 
 #include "html/js_3d/scene_script.hpp"
 #include "html/escape.hpp"
-#include "plot/statistical/common/svg_text.hpp"
+#include "core/text/digit_writers.hpp"
 
 namespace zq::html {
 
@@ -51,7 +51,7 @@ void append_coordinates(std::string& out, std::span<const double> v) {
   for (size_t i = 0; i < v.size(); ++i) {
     char* p = buf;
     if (i) *p++ = ',';
-    p = plot::put_fixed2(p, v[i]);
+    p = text::put_fixed2(p, v[i]);
     out.append(buf, static_cast<size_t>(p - buf));
   }
 }
@@ -109,14 +109,14 @@ std::string js3d_build_page(uint8_t mode, std::string_view title, std::span<cons
   if (color_indices.size() >= n) {
     for (size_t i = 0; i < n; ++i) {
       if (i) out.push_back(',');
-      plot::push_int(out, js3d_colour_index(color_indices[i]));
+      text::push_int(out, js3d_colour_index(color_indices[i]));
     }
   }
   out.append("];var PAL=[");
   for (size_t i = 0; i < 10; ++i) {
     if (i) out.push_back(',');
     out.append("'#");
-    plot::append_hex6(out, kPalette[i]);
+    text::append_hex6(out, kPalette[i]);
     out.push_back('\'');
   }
   out.append("];var CL=[");

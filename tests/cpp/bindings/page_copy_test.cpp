@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "bindings/utils/page_copy.hpp"
+#include "core/text/page_copy.hpp"
 
 using zq::text::copy_checking_ascii;
 

@@ -1,4 +1,4 @@
-#include "bindings/utils/page_copy.hpp"
+#include "core/text/page_copy.hpp"
 
 #include <tbb/blocked_range.h>
 #include <tbb/parallel_reduce.h>
