@@ -2,6 +2,7 @@
 
 #include "lib/chart_blocks.hpp"
 #include "lib/chart_page.hpp"
+#include "lib/page_scripts.hpp"
 
 #include "html/escape.hpp"
 #include "html/page.hpp"
@@ -64,7 +65,7 @@ std::string grid_page_frame(const GridLayout& layout) {
 }
 
 std::string grid_cells(std::span<const std::string_view> pages, const GridLayout& layout) {
-  size_t total = 0;
+  size_t total = scripts::kGridCellFit.size() + 20;
   for (std::string_view p : pages) total += p.size() + p.size() / 8 + 160;
   std::string out;
   out.reserve(total);
@@ -77,6 +78,14 @@ std::string grid_cells(std::span<const std::string_view> pages, const GridLayout
     out += "\" style=\"width:100%;height:";
     out += std::to_string(height);
     out += "px;border:none;display:block\" frameborder=\"0\" loading=\"lazy\"></iframe></div>";
+  }
+  // A chart narrower in its cell than its own width is also shorter there:
+  // cells whose height came from their pages shrink to their charts. (A
+  // script takes no place in the grid.)
+  if (!pages.empty() && !layout.cell_height) {
+    out += "<script>";
+    out.append(scripts::kGridCellFit);
+    out += "</script>";
   }
   return out;
 }

@@ -24,7 +24,8 @@ struct GridLayout {
 // The page without its cells: head, heading and the empty grid container.
 std::string grid_page_frame(const GridLayout& layout);
 // The cells of the pages, one frame each; every page gets the responsive
-// block so that its chart scales into the cell.
+// block so that its chart scales into the cell, and cells whose height is
+// read from their pages fit their frames to the scaled charts.
 std::string grid_cells(std::span<const std::string_view> pages, const GridLayout& layout);
 // The frame with the cells placed inside its grid container.
 std::string grid_fill(std::string_view frame, std::string_view cells);

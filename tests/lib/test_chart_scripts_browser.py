@@ -147,7 +147,8 @@ def test_global_scripts_run_in_a_grid_page(open_chart):
 def test_tick_classifier_names_unclassed_axis_texts(open_chart):
     zq.set_auto_display(False)
     try:
-        classifier = zq.grid([]).html.split("<script>")[1].split("</script>")[0]
+        scripts = [s.split("</script>")[0] for s in zq.grid([]).html.split("<script>")[1:]]
+        classifier = next(s for s in scripts if "__zqac__" in s)
     finally:
         zq.set_auto_display(True)
     texts = ('<text x="100" y="345">x tick</text><text x="40" y="100">y tick</text>'
@@ -170,3 +171,23 @@ def test_composed_cells_show_their_whole_charts(open_chart, compose):
     for cell in cells:
         right, width = cell.evaluate("[document.querySelector('svg').getBoundingClientRect().right, innerWidth]")
         assert width < 900 and right <= width + 0.5
+
+
+@pytest.mark.parametrize("cell_height", [None, 300])
+def test_grid_cells_fit_their_scaled_charts(open_chart, cell_height):
+    zq.set_auto_display(False)
+    try:
+        grid = zq.grid([Chart(PAGE), Chart(PAGE)], cols=2, cell_height=cell_height)
+    finally:
+        zq.set_auto_display(True)
+    pg = open_chart(grid)
+    pg.wait_for_timeout(300)
+    sizes = pg.evaluate("[...document.querySelectorAll('.zq-gc iframe')].map(f => "
+                        "[f.getBoundingClientRect().width, f.getBoundingClientRect().height])")
+    for width, height in sizes:
+        # A 500 x 400 chart scaled to its cell's width is that tall (and the
+        # line below an inline SVG); a given height is kept.
+        if cell_height:
+            assert height == cell_height
+        else:
+            assert width * 0.8 <= height <= width * 0.8 + 6
