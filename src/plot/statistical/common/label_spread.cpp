@@ -1,0 +1,75 @@
+#include "plot/statistical/common/label_spread.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "plot/statistical/common/sort_order.hpp"
+
+namespace zq::plot {
+
+namespace {
+
+// A run of touching texts: `count` of them from `first` in wanted order,
+// the first at `at`, each next one `gap` further.
+struct Block {
+  size_t first;
+  size_t count;
+  double sum;  // sum over members of (wanted - gap * place in the block)
+  double at;
+};
+
+}  // namespace
+
+std::vector<double> spread_labels(std::span<const double> wanted, double gap, double lo, double hi) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  std::vector<double> at(wanted.size(), nan);
+  std::vector<size_t> order;  // the finite wishes, top to bottom (stable)
+  {
+    std::vector<double> w(wanted.begin(), wanted.end());
+    for (size_t i : sort_order_permutation(w.size(), w, {}, "asc"))
+      if (std::isfinite(wanted[i])) order.push_back(i);
+  }
+  if (order.empty()) return at;
+  if (!(gap > 0)) {
+    for (size_t i : order) at[i] = wanted[i];
+    return at;
+  }
+  const double room = hi - lo;
+  if (!(room >= gap * static_cast<double>(order.size() - 1))) {
+    // No room for all: each text at its mark, those that would cover the
+    // last one drawn left out.
+    double last = -std::numeric_limits<double>::infinity();
+    for (size_t i : order)
+      if (wanted[i] - last >= gap) at[i] = last = wanted[i];
+    return at;
+  }
+  std::vector<Block> blocks;
+  blocks.reserve(order.size());
+  auto place = [&](Block& b) {
+    const double top = hi - gap * static_cast<double>(b.count - 1);
+    b.at = std::clamp(b.sum / static_cast<double>(b.count), lo, top);
+  };
+  for (size_t k = 0; k < order.size(); ++k) {
+    Block b{k, 1, wanted[order[k]], 0.0};
+    place(b);
+    // Merge with the block above while the two would touch.
+    while (!blocks.empty()) {
+      Block& prev = blocks.back();
+      if (prev.at + gap * static_cast<double>(prev.count) <= b.at) break;
+      prev.sum += b.sum - gap * static_cast<double>(prev.count) * static_cast<double>(b.count);
+      prev.count += b.count;
+      place(prev);
+      b = prev;
+      blocks.pop_back();
+    }
+    blocks.push_back(b);
+  }
+  for (const Block& b : blocks)
+    for (size_t j = 0; j < b.count; ++j) {
+      at[order[b.first + j]] = b.at + gap * static_cast<double>(j);
+    }
+  return at;
+}
+
+}  // namespace zq::plot

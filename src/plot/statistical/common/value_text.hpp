@@ -1,0 +1,30 @@
+// The one form of the value texts of a chart (labels beside marks, a mean,
+// the ends of a colour bar): two decimals while every value reads truly in
+// them (0, or 0.01 <= |v| < 1e6: the bytes the families always wrote),
+// else for all of them the three significant digits of push_axis_number
+// (1.23B, 45.6k, 2.5e-7), so that 1e9 does not read as ten digits and
+// 1e-6 does not read as 0.00.
+//
+//   const ValueTextForm form = value_text_form(values);
+//   form.write(out, v);        // a value text
+//   form.write_data(out, v);   // its data-v / data-y attribute
+#pragma once
+#include <span>
+#include <string>
+
+namespace zq::plot {
+
+// Whether two decimals read as the value itself (NaN and infinities, which
+// no form writes better, count as read).
+bool fixed2_reads(double v);
+
+struct ValueTextForm {
+  bool fixed2 = true;
+  void write(std::string& out, double v) const;
+  // The attribute text: two decimals, or push_data_value's exact form.
+  void write_data(std::string& out, double v) const;
+};
+
+ValueTextForm value_text_form(std::span<const double> values);
+
+}  // namespace zq::plot
