@@ -192,6 +192,8 @@ void push_y_tick_label(std::string& out, double value) {
   else push_fixed2(out, value);
 }
 
+void push_count_tick_label(std::string& out, double value) { push_int(out, sat_i32(std::round(value))); }
+
 void svg_write_x_tick(std::string& out, int32_t x, int32_t y, double value) {
   tick_text(out, x, y, kXTickAttrs);
   push_x_tick_label(out, value);
@@ -305,8 +307,18 @@ void svg_write_y_ticks_light_grid(ChartCanvas& c, int32_t count, double min, dou
 }
 
 void svg_write_y_count_ticks(ChartCanvas& c, int32_t count, double max, bool grid) {
-  write_y_ticks_with(c, count, grid, YGrid::Standard, 3,
-                     [&](double t) { push_int(c.out, sat_i32(std::round(t * max))); });
+  write_y_ticks_with(c, count, grid, YGrid::Standard, 3, [&](double t) { push_count_tick_label(c.out, t * max); });
+}
+
+void svg_write_y_count_ticks(ChartCanvas& c, const ValueAxis& axis, bool grid) {
+  for (size_t i = 0; i < axis.ticks.size(); ++i) {
+    const AxisTick& t = axis.ticks[i];
+    const int32_t y = y_at(c, t.fraction);
+    if (grid && i > 0) svg_write_hgrid_line(c.out, c.plot_left, plot_right(c), y);
+    tick_text(c.out, sat_sum(int64_t{c.plot_left} - 4), sat_sum(int64_t{y} + 3), kYTickAttrs);
+    axis.write_label(c.out, t.value);
+    c.out.append("</text>");
+  }
 }
 
 void svg_write_legend_item(std::string& out, int32_t series, std::string_view name, uint32_t colour, int32_t x,

@@ -71,6 +71,8 @@ void svg_write_vgrid_line(std::string& out, int32_t x, int32_t y1, int32_t y2);
 // Tick label texts.
 void push_x_tick_label(std::string& out, double value);
 void push_y_tick_label(std::string& out, double value);
+// A count tick: the value rounded to a whole number (svg_write_y_count_ticks).
+void push_count_tick_label(std::string& out, double value);
 void svg_write_x_tick(std::string& out, int32_t x, int32_t y, double value);
 void svg_write_y_tick(std::string& out, int32_t x, int32_t y, double value);
 
@@ -100,6 +102,9 @@ void svg_write_y_ticks(ChartCanvas& canvas, int32_t count, double min, double ma
 void svg_write_y_ticks_decimals(ChartCanvas& canvas, int32_t count, double min, double max, bool grid, int decimals);
 void svg_write_y_ticks_light_grid(ChartCanvas& canvas, int32_t count, double min, double max, bool grid);
 void svg_write_y_count_ticks(ChartCanvas& canvas, int32_t count, double max, bool grid);
+// The ticks of a count axis placed as svg_write_y_count_ticks places its
+// own (a kept axis with push_count_tick_label gives its bytes).
+void svg_write_y_count_ticks(ChartCanvas& canvas, const ValueAxis& axis, bool grid);
 
 // The number svg_write_legend gives entry s (saturated to 32 bits): the
 // data-series that the marks of series s carry so that the entry toggles them.

@@ -105,9 +105,13 @@ bool proposal_holds(const ValueAxisRequest& q, const ValueAxis& a) {
   std::string s, previous;
   for (size_t k = 0; k < a.ticks.size(); ++k) {
     s.clear();
-    p.label(s, a.ticks[k].value);
+    const double v = a.ticks[k].value;
+    p.label(s, v);
     double read = 0;
-    if (!read_tick_text(s, read) || std::fabs(read - a.ticks[k].value) > half_step) return false;
+    if (!read_tick_text(s, read) || std::fabs(read - v) > half_step) return false;
+    // A whole-number text stands exactly at its value ("2" at 1.8 does not).
+    if (q.integers && (std::fabs(v - std::round(v)) > 1e-9 * std::max(1.0, std::fabs(v)) || read != std::round(v)))
+      return false;
     if (k > 0 && s == previous) return false;
     previous = s;
   }
@@ -180,7 +184,38 @@ int32_t ValueAxis::zero_offset(double extent) const {
   return e >= 0 ? std::clamp(x, 0, e) : x;
 }
 
-ValueAxis nice_value_axis(DataRange data, bool baseline, int32_t target, double font_size) {
+namespace {
+
+// The multiples of `step` inside [lo, hi] on an axis that keeps those ends;
+// a step that leaves fewer than two inside gives way to the next smaller
+// 1-2-5 step.
+ValueAxis ticks_within(double lo, double hi, double step, double least_step, double font_size) {
+  double first = 0, last = -1;
+  for (int tries = 0; tries < 8; ++tries) {
+    first = std::ceil(lo / step - 1e-9);
+    last = std::floor(hi / step + 1e-9);
+    const double smaller = nice_step(step * 0.45);
+    if (last - first >= 1 || smaller < least_step) break;
+    step = smaller;
+  }
+  ValueAxis a;
+  a.min = lo;
+  a.span = hi - lo;
+  const int64_t n = last >= first ? static_cast<int64_t>(last - first) : -1;
+  a.ticks.reserve(static_cast<size_t>(n + 1));
+  for (int64_t k = 0; k <= n; ++k) {
+    const double i = first + static_cast<double>(k);
+    const double v = i == 0 ? 0.0 : i * step;
+    a.ticks.push_back({v, std::clamp((v - lo) / a.span, 0.0, 1.0)});
+  }
+  a.form = general_form(std::max(std::fabs(lo), std::fabs(hi)), step);
+  measure(a, font_size);
+  return a;
+}
+
+// The general axis of value_axis and nice_value_axis (see the header).
+ValueAxis general_axis(DataRange data, bool baseline, int32_t target, double font_size, bool integers,
+                       bool keep_ends) {
   if (target < 1) target = 5;
   double lo = data.empty() ? 0.0 : std::clamp(data.lo, -kLargest, kLargest);
   double hi = data.empty() ? 0.0 : std::clamp(data.hi, -kLargest, kLargest);
@@ -189,7 +224,8 @@ ValueAxis nice_value_axis(DataRange data, bool baseline, int32_t target, double 
     hi = std::max(hi, 0.0);
   }
   const double magnitude = std::max(std::fabs(lo), std::fabs(hi));
-  if (hi - lo <= magnitude * kFlat) {
+  const bool flat = hi - lo <= magnitude * kFlat;
+  if (flat) {
     // One value (or none): a band around it, or 0 to 1 around zero.
     if (magnitude == 0.0) {
       lo = 0.0;
@@ -201,7 +237,9 @@ ValueAxis nice_value_axis(DataRange data, bool baseline, int32_t target, double 
       hi = mid + d;
     }
   }
-  const double step = nice_step(hi / target - lo / target);
+  const double least_step = integers ? 1.0 : 0.0;
+  double step = std::max(nice_step(hi / target - lo / target), least_step);
+  if (keep_ends && !flat) return ticks_within(lo, hi, step, least_step, font_size);
   // An end that is a multiple of the step up to rounding (0.6 / 0.2 is
   // 2.9999999999999996) stays on that tick.
   const double first = std::floor(lo / step + 1e-9);
@@ -223,6 +261,12 @@ ValueAxis nice_value_axis(DataRange data, bool baseline, int32_t target, double 
   return a;
 }
 
+}  // namespace
+
+ValueAxis nice_value_axis(DataRange data, bool baseline, int32_t target, double font_size) {
+  return general_axis(data, baseline, target, font_size, false, false);
+}
+
 ValueAxis value_axis(const ValueAxisRequest& q) {
   const AxisProposal& p = q.proposal;
   if (p.label && p.count >= 1 && std::isfinite(p.min) && std::isfinite(p.span) && p.span > 0) {
@@ -239,8 +283,8 @@ ValueAxis value_axis(const ValueAxisRequest& q) {
     measure(a, q.font_size);
     if (proposal_holds(q, a)) return a;
   }
-  return nice_value_axis(q.data, q.baseline, q.target_count > 0 ? q.target_count : p.count > 0 ? p.count : 5,
-                         q.font_size);
+  return general_axis(q.data, q.baseline, q.target_count > 0 ? q.target_count : p.count > 0 ? p.count : 5,
+                      q.font_size, q.integers, q.keep_ends);
 }
 
 int32_t axis_margin_for(const ValueAxis& axis, int32_t gap) {

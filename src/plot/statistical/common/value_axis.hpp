@@ -75,6 +75,16 @@ struct ValueAxisRequest {
   double font_size = 9.0;     // of the tick texts
   double label_room = std::numeric_limits<double>::infinity();  // widest tick text the layout holds, px
   double extent_px = 0.0;     // > 0: texts stand side by side along an axis this long and must not touch
+  // Whole numbers (counts): a kept proposal's ticks must be whole, so that
+  // an integer text stands exactly at its value, and the general axis
+  // steps by whole numbers.
+  bool integers = false;
+  // The family keeps its own extent [data.lo, data.hi] (bins or a density
+  // grid drawn edge to edge): the general axis puts its 1-2-5 ticks inside
+  // that range instead of widening it to whole steps, so the marks keep
+  // their places and only the ticks change. A flat or empty range is
+  // widened as without it.
+  bool keep_ends = false;
 };
 
 struct AxisTick {
