@@ -15,10 +15,9 @@ namespace {
 
 int32_t usable(int32_t room) { return room >= 41 ? room : 40; }
 
-double radius(double v, double amax, double s) {
-  // The 1.5-pixel least dot shrinks with cells under 3 pixels, so that
-  // neighbouring dots do not cover each other.
-  const double least = std::min(1.5, s / 2.0);
+// `least`: the 1.5-pixel dot, smaller in cells under 3 pixels so that
+// neighbouring dots do not cover each other.
+double radius(double v, double amax, double s, double least) {
   if (std::isnan(v)) return least;
   return std::max(0.42 * s * std::sqrt(std::min(1.0, std::fabs(v) / amax)), least);
 }
@@ -37,9 +36,12 @@ std::string heatmap_render_bubble(const HeatmapOptions& o) {
   const int32_t H = o.height > 0 ? o.height : sat_i32(std::round(cw * static_cast<double>(R)) + 140.0);
   const HeatmapAxisCells down = heatmap_axis_cells(R, usable(sat_sum(int64_t{H} - 140)), 8);
   const double s = std::min(cw, down.pitch(R));
+  const double least = std::min(1.5, s / 2.0);
   const std::vector<int32_t> X = heatmap_axis_positions(C, across), Y = heatmap_axis_positions(R, down);
   // Cell centres; with uniform cells 100 + cw div 2 + j x cw and 88 + ch div 2 + i x ch.
-  auto cx = [&](size_t j) { return sat_sum(int64_t{100} + (int64_t{X[j]} + X[j + 1]) / 2); };
+  std::vector<int32_t> centre_x(C);
+  for (size_t j = 0; j < C; ++j) centre_x[j] = sat_sum(int64_t{100} + (int64_t{X[j]} + X[j + 1]) / 2);
+  auto cx = [&](size_t j) { return centre_x[j]; };
   auto cy = [&](size_t i) { return sat_sum(int64_t{88} + (int64_t{Y[i]} + Y[i + 1]) / 2); };
   const HeatmapColours colours(o);
 
@@ -83,7 +85,7 @@ std::string heatmap_render_bubble(const HeatmapOptions& o) {
         p = put_lit(p, "\" cy=\"");
         p = put_int(p, y);
         p = put_lit(p, "\" r=\"");
-        p = put_fixed2(p, radius(v, amax, s));
+        p = put_fixed2(p, radius(v, amax, s, least));
         p = put_lit(p, "\" fill=\"#");
         p = put_hex6(p, fill_of(v));
         p = put_lit(p, "\" fill-opacity=\"0.92\" stroke=\"#0a0f1c\" stroke-width=\"0.7\"/>");
@@ -96,7 +98,7 @@ std::string heatmap_render_bubble(const HeatmapOptions& o) {
     std::vector<double> radii(cells.size());
     for (size_t k = 0; k < cells.size(); ++k) {
       fills[k] = fill_of(cells[k]);
-      radii[k] = radius(cells[k], amax, s);
+      radii[k] = radius(cells[k], amax, s, least);
     }
     const std::vector<std::string_view> row_names = heatmap_card_names(o.labels.first(R));
     const std::vector<std::string_view> col_names = heatmap_card_names(shape.col_names);

@@ -286,7 +286,6 @@ std::string heatmap_render_common_with_cards(const HeatmapOptions& o, std::strin
     // Value texts in one form for the chart, each only where it fits its cell.
     const int32_t narrowest = *std::min_element(cell_w.begin(), cell_w.end());
     const HeatmapNumberForm form = heatmap_number_form(quarter_values(g.range), narrowest - 2.0, 9);
-    std::string value_text;
     for (size_t i = 0; i < R; ++i) {
       const int32_t hh = std::max(sat_sum(int64_t{g.y_edges[i + 1]} - g.y_edges[i]), 1);
       const int32_t y = sat_sum(int64_t{kHeatmapTop} + g.y_edges[i]);
@@ -317,10 +316,10 @@ std::string heatmap_render_common_with_cards(const HeatmapOptions& o, std::strin
                          : put_lit(p, "\" rx=\"2\" stroke=\"#e2e8f0\" stroke-width=\"0.4\"/>");
         w.end(p);
         if (texts && hh >= threshold && ww >= threshold) {
-          value_text.clear();
-          form.write(value_text, v);
-          if (text_width_estimate(value_text, 9) > ww - 2) continue;
-          p = w.begin(256);
+          char text[HeatmapNumberForm::kRoom];
+          const std::string_view value(text, static_cast<size_t>(form.put(text, v) - text));
+          if (form.width(value.size(), 9) > ww - 2) continue;
+          p = w.begin(256 + value.size());
           p = put_lit(p, "<text x=\"");
           p = put_int(p, sat_sum(int64_t{x} + ww / 2));
           p = put_lit(p, "\" y=\"");
@@ -328,8 +327,9 @@ std::string heatmap_render_common_with_cards(const HeatmapOptions& o, std::strin
           p = put_lit(p, "\" text-anchor=\"middle\" dominant-baseline=\"central\" font-family=\"Arial,sans-serif\" "
                          "font-size=\"9\" fill=\"");
           p = heatmap_text_is_dark(fill) ? put_lit(p, "#1f2937\">") : put_lit(p, "#f9fafb\">");
+          p = std::copy(value.begin(), value.end(), p);
+          p = put_lit(p, "</text>");
           w.end(p);
-          w.text(value_text).lit("</text>");
         }
       }
     }

@@ -51,6 +51,12 @@ std::string heatmap_render_marginal(const HeatmapOptions& o) {
   auto fill_of = [&](double v) { return colours.colour(heatmap_linear_position(v, range, o.diverging)); };
   const bool merged = heatmap_draws_merged(shape.cells());
 
+  std::vector<int32_t> cell_x(C), cell_w(C);
+  for (size_t j = 0; j < C; ++j) {
+    cell_x[j] = col_x(j, 100);
+    cell_w[j] = std::max(col_w(j), 1);
+  }
+
   ChartCanvas c = heatmap_begin_page(o.title, W, H, merged ? shape.cells() * 24 + 8192 : shape.cells() * 220 + 4096);
   {
     MarkWriter w(c.out);
@@ -81,6 +87,7 @@ std::string heatmap_render_marginal(const HeatmapOptions& o) {
         heatmap_label_text(w, o.labels[i], 14).lit("</text>");
       }
       if (merged) continue;
+      const int32_t hh = std::max(row_h(i), 1);
       for (size_t j = 0; j < C; ++j) {
         const size_t k = i * C + j;
         const double v = cells[k];
@@ -88,13 +95,13 @@ std::string heatmap_render_marginal(const HeatmapOptions& o) {
         p = put_lit(p, "<rect");
         p = put_cell_data(p, k, v);
         p = put_lit(p, "\" x=\"");
-        p = put_int(p, col_x(j, 100));
+        p = put_int(p, cell_x[j]);
         p = put_lit(p, "\" y=\"");
         p = put_int(p, y);
         p = put_lit(p, "\" width=\"");
-        p = put_int(p, std::max(col_w(j), 1));
+        p = put_int(p, cell_w[j]);
         p = put_lit(p, "\" height=\"");
-        p = put_int(p, std::max(row_h(i), 1));
+        p = put_int(p, hh);
         p = put_lit(p, "\" fill=\"#");
         p = put_hex6(p, fill_of(v));
         p = put_lit(p, "\"/>");

@@ -23,11 +23,11 @@ struct TableCell {
 // text does not fit keeps its value in a <title> of its cell.
 struct TableText {
   HeatmapNumberForm form;
-  std::string text;
+  char buf[HeatmapNumberForm::kRoom];
+  std::string_view text;
   bool fits(double v, const TableCell& c, double font) {
-    text.clear();
-    form.write(text, v);
-    return c.h >= 10 && text_width_estimate(text, font) <= c.w - 2;
+    text = std::string_view(buf, static_cast<size_t>(form.put(buf, v) - buf));
+    return c.h >= 10 && form.width(text.size(), font) <= c.w - 2;
   }
 };
 
@@ -36,13 +36,17 @@ void write_total(MarkWriter& w, TableText& t, const TableCell& c, uint32_t fill,
   w.lit("<rect x=\"").i32(c.x).lit("\" y=\"").i32(c.y).lit("\" width=\"").i32(c.w).lit("\" height=\"").i32(c.h)
       .lit("\" fill=\"#").hex6(fill).lit("\" stroke=\"#ffffff\" stroke-width=\"0.6\"");
   if (!t.fits(value, c, size == "11" ? 11 : 10)) {
-    w.lit("><title>").text(t.text).lit("</title></rect>");
+    w.lit("><title>");
+    w.end(std::copy(t.text.begin(), t.text.end(), w.begin(t.text.size())));
+    w.lit("</title></rect>");
     return;
   }
   w.lit("/><text x=\"").i32(sat_sum(int64_t{c.x} + c.w / 2)).lit("\" y=\"").i32(c.text_y)
       .lit("\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"").text(size)
       .lit(size == "11" ? "\" fill=\"#fef3c7\" font-weight=\"800\">" : "\" fill=\"#fde68a\" font-weight=\"700\">")
-      .text(t.text).lit("</text>");
+;
+  w.end(std::copy(t.text.begin(), t.text.end(), w.begin(t.text.size())));
+  w.lit("</text>");
 }
 
 // A header: the label cut to `bytes` (with its ellipsis and <title>).
@@ -135,15 +139,15 @@ std::string heatmap_render_pivot(const HeatmapOptions& o) {
         w.end(p);
         // The card of the cell names its value where the text does not fit.
         if (!table.fits(v, {x, ry, cw, row_h(i), ly}, 10)) continue;
-        p = w.begin(256);
+        p = w.begin(256 + table.text.size());
         p = put_lit(p, "<text x=\"");
         p = put_int(p, sat_sum(int64_t{x} + cw / 2));
         p = put_lit(p, "\" y=\"");
         p = put_int(p, ly);
         p = put_lit(p, "\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"");
         p = heatmap_text_is_dark(fill) ? put_lit(p, "#1f2937\">") : put_lit(p, "#f9fafb\">");
-        w.end(p);
-        w.text(table.text).lit("</text>");
+        p = std::copy(table.text.begin(), table.text.end(), p);
+        w.end(put_lit(p, "</text>"));
       }
       write_total(w, table, {tx, ry, col_w(C), row_h(i), ly}, 0x1E293B, "10", row_totals[i]);
     }
