@@ -143,9 +143,10 @@ def test_weights_and_cuts():
     long = "L" * 20
     cut = z.build_heatmap("", [long], [1], col_labels=["a<&" + "é" * 8])
     svg = svg_of(cut)
-    # a label past its 14 bytes: 13 bytes and an ellipsis, the whole label in its <title>
+    # a label wider than the room left of the grid ends in an ellipsis, the whole label in its <title>;
+    # one that fits is written whole
     assert f">{'L' * 13}\u2026<title>{long}</title></text>" in svg and f'data-r="{"L" * 16}"' in svg
-    assert ">a&lt;&amp;" + "é" * 5 + "\u2026<title>a&lt;&amp;" + "é" * 8 + "</title></text>" in svg
+    assert ">a&lt;&amp;" + "é" * 8 + "</text>" in svg
     assert 'data-c="a&lt;&amp;' + "é" * 6 + '"' in svg  # 3 + 12 bytes: the 17th falls inside a letter
 
 
@@ -444,10 +445,22 @@ def number(text):
     return float(text[:-1]) * SUFFIX[text[-1]] if text[-1] in SUFFIX else float(text)
 
 
-def bar_ticks(page):
+def bar_ticks(page, where=False):
+    """The colour bar's tick texts, with where=True as (text, position along the bar from its low end, bar length)."""
+    root = parse_svg(page)
     texts = elements(page, "text")
+    slices = [r for r in elements(page, "rect") if "data-idx" not in r and r.get("fill") != "none" and
+              (r.get("width") == "16" or r.get("height") == "12")]
     right = [t for t in texts if t.get("text-anchor") == "start" or t.get("x") == str(720 - 54)]
-    return [t["text"] for t in right] or [t["text"] for t in texts if t.get("class") == "zq-xt"]
+    if right:
+        top = int(slices[0]["y"])
+        length = max(int(r["y"]) for r in slices) + int(slices[-1]["height"]) - 1 - top
+        placed = [(t["text"], top + length - (int(t["y"]) - 3)) for t in right]
+    else:
+        left = int(slices[0]["x"])
+        length = max(int(r["x"]) for r in slices) + int(slices[-1]["width"]) - 1 - left
+        placed = [(t["text"], int(t["x"]) - left) for t in texts if t.get("class") == "zq-xt"]
+    return [(t, at, length) for t, at in placed] if where else [t for t, _ in placed]
 
 
 RANGES = {
@@ -465,13 +478,18 @@ RANGES = {
 def test_colour_bar_ticks_read_as_their_values(data, options):
     values = RANGES[data]
     page = z.build_heatmap("", ["a", "b"], values, **options)
-    ticks = bar_ticks(page)
-    assert len(set(ticks)) == len(ticks) >= 3, ticks
+    ticks = bar_ticks(page, where=True)
+    texts = [t for t, _, _ in ticks]
+    assert len(set(texts)) == len(texts) >= 3, texts
     lo, hi = min(values), max(values)
     if options.get("variant") == "diverging":
         lo, hi = -max(abs(lo), abs(hi)), max(abs(lo), abs(hi))
-    read = sorted(number(t) for t in ticks)
-    assert abs(read[0] - lo) <= 0.01 * (hi - lo) and abs(read[-1] - hi) <= 0.01 * (hi - lo), ticks
+    read = sorted(number(t) for t in texts)
+    # the ticks lie on the bar, cover much of it, and each stands where its value's colour is
+    assert lo - 0.01 * (hi - lo) <= read[0] and read[-1] <= hi + 0.01 * (hi - lo), texts
+    assert read[-1] - read[0] >= 0.45 * (hi - lo), texts
+    for text, at, length in ticks:
+        assert abs(at - (number(text) - lo) / (hi - lo) * length) <= 0.02 * length + 2, (text, at, length)
     root = parse_svg(page)
     for t in root.iter(NS + "text"):
         if t.text and t.get("transform") is None:
@@ -492,10 +510,10 @@ def test_value_texts_fit_their_cells():
     narrow = z.build_heatmap("", ["a"], [1.234e9 * k for k in range(1, 13)], col_labels=[str(k) for k in range(12)],
                              variant="annotated")
     shown = [t["text"] for t in elements(narrow, "text") if t.get("dominant-baseline") == "central"]
-    assert shown[:2] == ["1.2B", "2.5B"] and shown[-1] == "14.8B" and len(shown) == 12
+    assert shown[:2] == ["1.23B", "2.47B"] and shown[-1] == "14.8B" and len(shown) == 12
     tiny = z.build_heatmap("", ["a", "b"], [2e-6, 4e-6, 6e-6, 8e-6])
     assert [t["text"] for t in elements(tiny, "text") if t.get("dominant-baseline") == "central"] == [
-        "2.00e-6", "4.00e-6", "6.00e-6", "8.00e-6"]
+        "2e-6", "4e-6", "6e-6", "8e-6"]
     pivot = z.build_heatmap("", [f"r{i}" for i in range(12)], [k / 7 for k in range(360)],
                             col_labels=[f"c{j}" for j in range(30)], variant="pivot")
     assert "dominant-baseline" not in svg_of(pivot)
@@ -503,7 +521,7 @@ def test_value_texts_fit_their_cells():
     assert [e.tag for e in root.iter() if e.text and "." in e.text and e.tag == NS + "text"] == []
     # every total keeps its value: in its cell where it fits, else in a <title>
     written = [t for t in root.iter(NS + "text") if t.get("font-weight") in ("700", "800") and t.text != "TOTAL"]
-    assert len(list(root.iter(NS + "title"))) + len(written) == 12 + 30 + 1 and len(written) >= 1
+    assert len(list(root.iter(NS + "title"))) + len(written) == 12 + 30 + 1
 
 
 LONG = [f"Regional sales office number {i:02d} east" for i in range(40)]

@@ -67,3 +67,33 @@ def test_large_grid_cards_by_cell_index(open_page):
     edges = grid_edges(pg)
     for i, j in [(0, 0), (7, 31), (49, 39)]:
         assert hover_cell(pg, edges, i, j).startswith(f"cell {i * cols + j}")
+
+
+WEEK = ["Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"]
+LONG = [f"Regional sales office number {i:02d} east" for i in range(30)]
+
+
+def test_column_labels_stand_clear_of_the_grid(open_page):
+    """Slanted column labels are seen whole: none reaches into the grid's cells or leaves the picture."""
+    cases = [("basic", WEEK, 3), ("calendar", WEEK, 3), ("bubble", WEEK, 3), ("marginal", WEEK, 3),
+             ("basic", LONG, 40), ("bubble", LONG, 40), ("marginal", LONG, 40)]
+    for variant, columns, rows in cases:
+        values = [float(k % 7) for k in range(rows * len(columns))]
+        chart = z.build_heatmap("Title", [f"row {i}" for i in range(rows)], values, col_labels=columns,
+                                variant=variant)
+        pg = open_page(chart, f"labels_{variant}.html")
+        found = pg.evaluate("""() => {
+            const svg = document.querySelector('svg').getBoundingClientRect();
+            const cells = [...document.querySelectorAll('[data-idx], [data-grid-x]')].map(e => e.getBoundingClientRect());
+            const grid = {top: Math.min(...cells.map(r => r.top)), bottom: Math.max(...cells.map(r => r.bottom)),
+                          left: Math.min(...cells.map(r => r.left)), right: Math.max(...cells.map(r => r.right))};
+            const labels = [...document.querySelectorAll('text[transform]')].map(e => e.getBoundingClientRect());
+            return {svg: [svg.left, svg.top, svg.right, svg.bottom], grid, labels: labels.map(r =>
+                [r.left, r.top, r.right, r.bottom])};
+        }""")
+        left, top, right, bottom = found["svg"]
+        grid = found["grid"]
+        assert len(found["labels"]) >= 5, (variant, columns[0])
+        for l, t, r, b in found["labels"]:
+            assert left - 1 <= l and r <= right + 1 and top - 1 <= t and b <= bottom + 1, (variant, columns[0])
+            assert b <= grid["top"] + 1 or t >= grid["bottom"] - 1, (variant, columns[0], t, b, grid)

@@ -6,7 +6,7 @@
 #include "plot/statistical/heatmap/colour_scale.hpp"
 #include "plot/statistical/heatmap/labels.hpp"
 #include "plot/statistical/heatmap/merged_cells.hpp"
-#include "plot/statistical/heatmap/number_form.hpp"
+#include "plot/statistical/heatmap/numbers.hpp"
 #include "plot/statistical/heatmap/renderers.hpp"
 
 namespace zq::plot {
@@ -45,8 +45,9 @@ std::string heatmap_render_bubble(const HeatmapOptions& o) {
   auto cy = [&](size_t i) { return sat_sum(int64_t{88} + (int64_t{Y[i]} + Y[i + 1]) / 2); };
   const HeatmapColours colours(o);
 
-  const std::vector<bool> col_shown = heatmap_thin_labels(X, heatmap_slanted_label_pitch(40, 10));
-  const std::vector<bool> row_shown = heatmap_thin_labels(Y, heatmap_label_pitch(10));
+  const HeatmapColumnLabels col_labels = heatmap_column_labels(
+      {shape.col_names, {}}, X, 40, 10, 88 - 78, o.title.empty() ? 78 - 4 : 78 - 32, W - 4.0 - cx(C - 1));
+  const LabelFit row_fit = heatmap_row_label_fit({o.labels.first(R), {}}, Y, 10, 92 - 4);
   auto fill_of = [&](double v) { return colours.colour(heatmap_linear_position(v, range, o.diverging)); };
   const bool merged = heatmap_draws_merged(shape.cells());
 
@@ -57,20 +58,15 @@ std::string heatmap_render_bubble(const HeatmapOptions& o) {
     std::vector<std::string> data_c(C);
     for (size_t j = 0; j < C; ++j) {
       if (!merged) data_c[j] = xml_escaped(cut_to_bytes(shape.col_names[j], 16));
-      if (!col_shown[j]) continue;
-      const int32_t x = cx(j);
-      w.lit("<text x=\"").i32(x).lit("\" y=\"78\" text-anchor=\"end\" font-family=\"Arial,sans-serif\" "
-                                     "font-size=\"10\" fill=\"#cbd5e1\" transform=\"rotate(-40,")
-          .i32(x).lit(",78)\"");
-      heatmap_label_text(w, shape.col_names[j], 14).lit("</text>");
+      if (!col_labels.fit.draws(j)) continue;
+      heatmap_write_slanted_label(w, col_labels.fit, j, shape.col_names[j], cx(j), 78, 40, col_labels.anchor(),
+                                  "font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#cbd5e1\"");
     }
     for (size_t i = 0; i < R; ++i) {
       const int32_t y = cy(i);
-      if (row_shown[i]) {
-        w.lit("<text x=\"92\" y=\"").i32(sat_sum(int64_t{y} + 3))
-            .lit("\" text-anchor=\"end\" font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#cbd5e1\"");
-        heatmap_label_text(w, o.labels[i], 14).lit("</text>");
-      }
+      if (row_fit.draws(i))
+        write_fitted_label(w, row_fit, i, o.labels[i], {92.0, static_cast<double>(sat_sum(int64_t{y} + 3))}, "end",
+                           "font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#cbd5e1\"");
       if (merged) continue;
       const std::string data_r = xml_escaped(cut_to_bytes(o.labels[i], 16));
       for (size_t j = 0; j < C; ++j) {
@@ -116,15 +112,25 @@ std::string heatmap_render_bubble(const HeatmapOptions& o) {
       w.lit("<rect x=\"").i32(bar_x).lit("\" y=\"").i32(sat_sum(int64_t{88} + sat_i32(m * step)))
           .lit("\" width=\"16\" height=\"").i32(slice_h).lit("\" fill=\"#").hex6(colours.colour(1.0 - m / 63.0))
           .lit("\"/>");
-    std::vector<double> values;
-    for (int q = 0; q <= 4; ++q) values.push_back(range.hi - q * 0.25 * (range.hi - range.lo));
-    // One value (a constant matrix) is named once, at the bottom where its colour is.
-    const int first = range.lo == range.hi ? 4 : 0;
-    const HeatmapNumberForm form = heatmap_number_form(std::span(values).subspan(first), 52, 9);
-    for (int q = first; q <= 4; ++q)
-      w.lit("<text x=\"").i32(sat_sum(int64_t{W} - 54)).lit("\" y=\"").i32(sat_sum(int64_t{91} + sat_i32(q * 0.25 * bar)))
-          .lit("\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#cbd5e1\">")
-          .text(form.text(values[q])).lit("</text>");
+    auto write_tick = [&](int32_t at, std::string_view text) {
+      w.lit("<text x=\"").i32(sat_sum(int64_t{W} - 54)).lit("\" y=\"").i32(sat_sum(int64_t{91} + at))
+          .lit("\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#cbd5e1\">").text(text).lit("</text>");
+    };
+    const HeatmapBarTicks ticks = heatmap_bar_ticks(range.lo, range.hi, 4, 52, 9, bar, 10);
+    if (range.lo == range.hi) {
+      // One value (a constant matrix) is named once, at the bottom where its colour is.
+      write_tick(sat_i32(bar), ticks.label(range.lo));
+    } else if (ticks.kept) {
+      std::string text;
+      for (int q = 0; q <= 4; ++q) {
+        text.clear();
+        push_fixed2(text, range.hi - q * 0.25 * (range.hi - range.lo));
+        write_tick(sat_i32(q * 0.25 * bar), text);
+      }
+    } else {
+      for (auto t = ticks.ticks.rbegin(); t != ticks.ticks.rend(); ++t)
+        write_tick(sat_i32((1.0 - t->fraction) * bar), ticks.label(t->value));
+    }
   }
   const std::string hover = heatmap_hover_json(o.hover_items);
   return merged ? heatmap_finish_merged_page(c, hover) : heatmap_finish_page(c, hover);

@@ -11,7 +11,7 @@
 #include "plot/statistical/heatmap/labels.hpp"
 #include "plot/statistical/heatmap/layout.hpp"
 #include "plot/statistical/heatmap/merged_cells.hpp"
-#include "plot/statistical/heatmap/number_form.hpp"
+#include "plot/statistical/heatmap/numbers.hpp"
 
 namespace zq::plot {
 
@@ -76,22 +76,16 @@ double cell_position(double v, const HeatmapOptions& o, const HeatmapLayout& g) 
 }
 
 void write_column_labels(MarkWriter& w, const HeatmapOptions& o, const HeatmapLayout& g) {
-  const std::vector<bool> shown = heatmap_thin_labels(g.x_edges, heatmap_slanted_label_pitch(o.col_label_angle, 9));
-  for (size_t j = 0; j < g.shape.cols; ++j) {
-    if (!shown[j]) continue;
-    const int32_t xc = sat_sum((int64_t{g.x_edges[j]} + g.x_edges[j + 1]) / 2 + kHeatmapLeft);
-    w.lit("<text x=\"").i32(xc).lit("\" y=\"80\" text-anchor=\"end\" font-family=\"Arial,sans-serif\" font-size=\"9\" "
-                                    "fill=\"#4b5563\" transform=\"rotate(-")
-        .i32(o.col_label_angle).lit(",").i32(xc).lit(",80)\"");
-    heatmap_label_text(w, g.shape.col_names[j], 14).lit("</text>");
-  }
-}
-
-// Five values from lo to hi: what a chart's numbers are told apart by.
-std::vector<double> quarter_values(const HeatmapRange& r) {
-  std::vector<double> v;
-  for (int k = 0; k <= 4; ++k) v.push_back(r.lo + k * 0.25 * r.span());
-  return v;
+  const size_t C = g.shape.cols;
+  auto centre = [&](size_t j) { return sat_sum((int64_t{g.x_edges[j]} + g.x_edges[j + 1]) / 2 + kHeatmapLeft); };
+  // Climbing labels stay under the title and inside the picture's right edge.
+  const HeatmapColumnLabels labels =
+      heatmap_column_labels({g.shape.col_names, {}}, g.x_edges, o.col_label_angle, 9, kHeatmapTop - 80,
+                            o.title.empty() ? 80 - 4 : 80 - 30, g.width - 4.0 - centre(C - 1));
+  for (size_t j = 0; j < C; ++j)
+    if (labels.fit.draws(j))
+      heatmap_write_slanted_label(w, labels.fit, j, g.shape.col_names[j], centre(j), 80, o.col_label_angle,
+                                  labels.anchor(), "font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#4b5563\"");
 }
 
 // The y of row i's centre, as its cells and label use it.
@@ -100,10 +94,9 @@ int32_t row_centre(const HeatmapLayout& g, size_t i) {
   return sat_sum(int64_t{kHeatmapTop} + g.y_edges[i] + hh / 2);
 }
 
-void write_row_label(MarkWriter& w, std::string_view label, int32_t yc) {
-  w.lit("<text x=\"95\" y=\"").i32(sat_sum(int64_t{yc} + 3))
-      .lit("\" text-anchor=\"end\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#4b5563\"");
-  heatmap_label_text(w, label, 14).lit("</text>");
+void write_row_label(MarkWriter& w, const LabelFit& fit, size_t i, std::string_view label, int32_t yc) {
+  write_fitted_label(w, fit, i, label, {95.0, static_cast<double>(sat_sum(int64_t{yc} + 3))}, "end",
+                     "font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#4b5563\"");
 }
 
 }  // namespace
@@ -244,7 +237,7 @@ std::string heatmap_render_common_with_cards(const HeatmapOptions& o, std::strin
   auto fill_of = [&](size_t k) {
     return o.categorical ? category_fills[k] : colours.colour(cell_position(cells[k], o, g));
   };
-  const std::vector<bool> row_shown = heatmap_thin_labels(g.y_edges, heatmap_label_pitch(9));
+  const LabelFit row_fit = heatmap_row_label_fit({o.labels.first(R), {}}, g.y_edges, 9, 95 - 4);
   const bool merged = drawing == HeatmapCellDrawing::Merged ||
                       (drawing == HeatmapCellDrawing::BySize && heatmap_draws_merged(shape.cells()));
 
@@ -255,7 +248,7 @@ std::string heatmap_render_common_with_cards(const HeatmapOptions& o, std::strin
       MarkWriter w(c.out);
       write_column_labels(w, o, g);
       for (size_t i = 0; i < R; ++i)
-        if (row_shown[i]) write_row_label(w, o.labels[i], row_centre(g, i));
+        if (row_fit.draws(i)) write_row_label(w, row_fit, i, o.labels[i], row_centre(g, i));
     }
     std::vector<uint32_t> fills = o.categorical ? std::move(category_fills) : std::vector<uint32_t>(cells.size());
     if (!o.categorical)
@@ -285,13 +278,14 @@ std::string heatmap_render_common_with_cards(const HeatmapOptions& o, std::strin
     const int32_t threshold = o.annotate ? 10 : o.value_min_cell;
     // Value texts in one form for the chart, each only where it fits its cell.
     const int32_t narrowest = *std::min_element(cell_w.begin(), cell_w.end());
-    const HeatmapNumberForm form = heatmap_number_form(quarter_values(g.range), narrowest - 2.0, 9);
+    const double ends[] = {g.range.lo, g.range.hi};
+    const HeatmapValueTexts form = heatmap_value_texts(ends, narrowest - 2.0, 9);
     for (size_t i = 0; i < R; ++i) {
       const int32_t hh = std::max(sat_sum(int64_t{g.y_edges[i + 1]} - g.y_edges[i]), 1);
       const int32_t y = sat_sum(int64_t{kHeatmapTop} + g.y_edges[i]);
       const int32_t yc = sat_sum(int64_t{y} + hh / 2);
       const std::string data_r = escaped_cut(o.labels[i], 16);
-      if (row_shown[i]) write_row_label(w, o.labels[i], yc);
+      if (row_fit.draws(i)) write_row_label(w, row_fit, i, o.labels[i], yc);
       for (size_t j = 0; j < C; ++j) {
         const size_t k = i * C + j;
         const double v = cells[k];
@@ -316,9 +310,9 @@ std::string heatmap_render_common_with_cards(const HeatmapOptions& o, std::strin
                          : put_lit(p, "\" rx=\"2\" stroke=\"#e2e8f0\" stroke-width=\"0.4\"/>");
         w.end(p);
         if (texts && hh >= threshold && ww >= threshold) {
-          char text[HeatmapNumberForm::kRoom];
+          char text[HeatmapValueTexts::kRoom];
           const std::string_view value(text, static_cast<size_t>(form.put(text, v) - text));
-          if (form.width(value.size(), 9) > ww - 2) continue;
+          if (text_width_estimate(value, 9) > ww - 2) continue;
           p = w.begin(256 + value.size());
           p = put_lit(p, "<text x=\"");
           p = put_int(p, sat_sum(int64_t{x} + ww / 2));

@@ -1,64 +1,95 @@
-// The row and column labels of a heatmap. Where cells are closer than a
-// label needs, only labels at least a label's pitch apart are written (the
-// first one always; the cards name every cell); a label longer than its cut
-// is shortened with an ellipsis and keeps its whole text in a <title>.
+// The row and column labels of a heatmap, fitted by the shared label fitter.
+// Rows stand end-anchored left of the grid, one above the next; columns are
+// slanted by the family's angle and end-anchored above it, so two
+// neighbours stand their horizontal distance times sin(angle) apart across
+// the slant, which is how they are handed to the fitter. Where cells are
+// closer than a line of text only every k-th label is written (the cards
+// name every cell); a label longer than its room ends in an ellipsis with
+// its whole text in a <title>.
 #pragma once
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
-#include <vector>
 
-#include "plot/statistical/common/svg_text.hpp"
+#include "plot/statistical/common/label_fit.hpp"
 
 namespace zq::plot {
 
-// A label's text, escaped, after the caller's start tag is closed: the label
-// when it has at most `bytes` bytes, else its first bytes - 1 bytes (whole
-// characters) and "…", then a <title> with the whole label.
-inline MarkWriter& heatmap_label_text(MarkWriter& w, std::string_view label, size_t bytes) {
-  w.lit(">");
-  if (label.size() <= bytes) return w.xml(label);
-  w.xml(cut_to_bytes(label, bytes > 0 ? bytes - 1 : 0)).lit("\xE2\x80\xA6<title>");
-  return w.xml(label).lit("</title>");
+// The least distance between the centres of neighbouring cells, whose
+// edges are given.
+inline double heatmap_label_spacing(std::span<const int32_t> edges) {
+  double least = INFINITY;
+  for (size_t k = 2; k < edges.size(); ++k)
+    least = std::min(least, (static_cast<double>(edges[k]) - static_cast<double>(edges[k - 2])) / 2.0);
+  return least;
 }
 
-// Centre to centre, for labels of `font` pixels one above the other.
-inline double heatmap_label_pitch(double font) { return font + 1.0; }
-
-// The horizontal pitch that keeps column labels slanted by `angle` degrees
-// one label pitch apart across their slant.
-inline double heatmap_slanted_label_pitch(int32_t angle, double font) {
-  const double s = std::sin(static_cast<double>(angle) * 3.14159265358979323846 / 180.0);
-  return heatmap_label_pitch(font) / std::max(std::fabs(s), 0.2);
+// Labels end-anchored `room` px right of the picture's left edge, one for
+// each cell between `edges`.
+inline LabelFit heatmap_row_label_fit(LabelList labels, std::span<const int32_t> edges, double font, double room) {
+  LabelFitRequest q;
+  q.placement = LabelPlacement::Left;
+  q.pitch = heatmap_label_spacing(edges);
+  q.font_size = font;
+  q.room = room;
+  return fit_labels(labels, q);
 }
 
-// shown[k] for the cell between edges k and k + 1.
-inline std::vector<bool> heatmap_thin_labels(std::span<const int32_t> edges, double pitch) {
-  const size_t n = edges.empty() ? 0 : edges.size() - 1;
-  std::vector<bool> shown(n, false);
-  double last = -INFINITY;
-  for (size_t k = 0; k < n; ++k) {
-    const double centre = (static_cast<double>(edges[k]) + static_cast<double>(edges[k + 1])) / 2.0;
-    if (centre - last >= pitch) {
-      shown[k] = true;
-      last = centre;
-    }
-  }
-  return shown;
+// Labels slanted by `angle` degrees, one for each cell between `edges`:
+// each may take `up` px across the picture's height and `side` px along its
+// width (the fitter's room is the least of what the two allow).
+inline LabelFit heatmap_slanted_label_fit(LabelList labels, std::span<const int32_t> edges, int32_t angle,
+                                          double font, double up, double side) {
+  const double a = static_cast<double>(angle) * 3.14159265358979323846 / 180.0;
+  const double s = std::max(std::sin(a), 0.05), c = std::cos(a);
+  LabelFitRequest q;
+  q.placement = LabelPlacement::Left;
+  q.pitch = heatmap_label_spacing(edges) * s;
+  q.font_size = font;
+  q.room = std::max(std::min(up / s, c > 0.05 ? side / c : INFINITY), 0.0);
+  return fit_labels(labels, q);
 }
 
-// The same where the last label (a total) is always written: the labels
-// before it that would stand closer to it than `pitch` are left out.
-inline std::vector<bool> heatmap_thin_labels_keeping_last(std::span<const int32_t> edges, double pitch) {
-  std::vector<bool> shown = heatmap_thin_labels(edges, pitch);
-  if (shown.empty()) return shown;
-  const size_t n = shown.size();
-  auto centre = [&](size_t k) { return (static_cast<double>(edges[k]) + static_cast<double>(edges[k + 1])) / 2.0; };
-  shown[n - 1] = true;
-  for (size_t k = n - 1; k-- > 0 && centre(n - 1) - centre(k) < pitch;) shown[k] = false;
-  return shown;
+// Column labels above a grid. The family's form ends each label at its
+// anchor, so that it hangs down to the left, towards the grid `gap` px
+// below the anchor line; it is kept while every label ends before the grid.
+// Otherwise the labels start at their anchors and climb up to the right,
+// within `up` px above the anchor line and `right` px right of the last
+// anchor.
+struct HeatmapColumnLabels {
+  LabelFit fit;
+  bool climbing = false;
+  std::string_view anchor() const { return climbing ? "start" : "end"; }
+};
+
+inline HeatmapColumnLabels heatmap_column_labels(LabelList labels, std::span<const int32_t> edges, int32_t angle,
+                                                 double font, double gap, double up, double right) {
+  HeatmapColumnLabels c{heatmap_slanted_label_fit(labels, edges, angle, font, gap, INFINITY)};
+  if (c.fit.kept) return c;
+  c.climbing = true;
+  // The glyphs stand a line above the baseline that climbs.
+  c.fit = heatmap_slanted_label_fit(labels, edges, angle, font, up - font, right);
+  return c;
+}
+
+// Label i of a slanted fit at (x, y), anchored at `anchor`: `style` is the
+// family's attributes after text-anchor, without the rotation, which
+// follows them.
+inline void heatmap_write_slanted_label(MarkWriter& w, const LabelFit& fit, size_t i, std::string_view label,
+                                        int32_t x, int32_t y, int32_t angle, std::string_view anchor,
+                                        std::string_view style) {
+  std::string attributes(style);
+  attributes.append(" transform=\"rotate(-");
+  push_int(attributes, angle);
+  attributes.push_back(',');
+  push_int(attributes, x);
+  attributes.push_back(',');
+  push_int(attributes, y);
+  attributes.append(")\"");
+  write_fitted_label(w, fit, i, label, {static_cast<double>(x), static_cast<double>(y)}, anchor, attributes);
 }
 
 }  // namespace zq::plot

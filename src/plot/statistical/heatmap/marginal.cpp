@@ -46,8 +46,16 @@ std::string heatmap_render_marginal(const HeatmapOptions& o) {
   auto row_y = [&](size_t i, int64_t plus) { return sat_sum(Y[i] + plus); };
   auto col_w = [&](size_t j) { return sat_sum(int64_t{X[j + 1]} - X[j]); };
   auto row_h = [&](size_t i) { return sat_sum(int64_t{Y[i + 1]} - Y[i]); };
-  const std::vector<bool> col_shown = heatmap_thin_labels(X, heatmap_slanted_label_pitch(40, 9));
-  const std::vector<bool> row_shown = heatmap_thin_labels(Y, heatmap_label_pitch(9));
+  // Column labels end at their anchors and hang down to the left: above the
+  // grid while they end before it, else below it.
+  auto label_x = [&](size_t j) { return col_x(j, int64_t{col_w(j) / 2} + 100); };
+  LabelFit col_fit = heatmap_slanted_label_fit({shape.col_names, {}}, X, 40, 9, 110 - 100, INFINITY);
+  int32_t label_y = 100;
+  if (!col_fit.kept) {
+    label_y = row_y(R, 110 + 12);
+    col_fit = heatmap_slanted_label_fit({shape.col_names, {}}, X, 40, 9, H - 4.0 - label_y, label_x(0) - 4.0);
+  }
+  const LabelFit row_fit = heatmap_row_label_fit({o.labels.first(R), {}}, Y, 9, 94 - 4);
   auto fill_of = [&](double v) { return colours.colour(heatmap_linear_position(v, range, o.diverging)); };
   const bool merged = heatmap_draws_merged(shape.cells());
 
@@ -72,20 +80,16 @@ std::string heatmap_render_marginal(const HeatmapOptions& o) {
           .lit("\" width=\"").i32(std::max(bar_length(rowsum[i], rowmax, 50.0), 1)).lit("\" height=\"")
           .i32(std::max(row_h(i) - 2, 1)).lit("\" fill=\"#f43f5e\" fill-opacity=\"0.75\"/>");
     for (size_t j = 0; j < C; ++j) {
-      if (!col_shown[j]) continue;
-      const int32_t xc = col_x(j, int64_t{col_w(j) / 2} + 100);
-      w.lit("<text x=\"").i32(xc).lit("\" y=\"100\" text-anchor=\"end\" font-family=\"Arial,sans-serif\" "
-                                      "font-size=\"9\" fill=\"#4b5563\" transform=\"rotate(-40,")
-          .i32(xc).lit(",100)\"");
-      heatmap_label_text(w, shape.col_names[j], 12).lit("</text>");
+      if (!col_fit.draws(j)) continue;
+      heatmap_write_slanted_label(w, col_fit, j, shape.col_names[j], label_x(j), label_y, 40, "end",
+                                  "font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#4b5563\"");
     }
     for (size_t i = 0; i < R; ++i) {
       const int32_t y = row_y(i, 110);
-      if (row_shown[i]) {
-        w.lit("<text x=\"94\" y=\"").i32(sat_sum(int64_t{y} + row_h(i) / 2 + 3))
-            .lit("\" text-anchor=\"end\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#4b5563\"");
-        heatmap_label_text(w, o.labels[i], 14).lit("</text>");
-      }
+      if (row_fit.draws(i))
+        write_fitted_label(w, row_fit, i, o.labels[i],
+                           {94.0, static_cast<double>(sat_sum(int64_t{y} + row_h(i) / 2 + 3))}, "end",
+                           "font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#4b5563\"");
       if (merged) continue;
       const int32_t hh = std::max(row_h(i), 1);
       for (size_t j = 0; j < C; ++j) {

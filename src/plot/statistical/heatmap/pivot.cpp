@@ -7,7 +7,7 @@
 #include "plot/statistical/heatmap/colour_scale.hpp"
 #include "plot/statistical/heatmap/labels.hpp"
 #include "plot/statistical/heatmap/merged_cells.hpp"
-#include "plot/statistical/heatmap/number_form.hpp"
+#include "plot/statistical/heatmap/numbers.hpp"
 #include "plot/statistical/heatmap/renderers.hpp"
 
 namespace zq::plot {
@@ -22,12 +22,12 @@ struct TableCell {
 // The table's numbers, each in its cell only where it fits; a total whose
 // text does not fit keeps its value in a <title> of its cell.
 struct TableText {
-  HeatmapNumberForm form;
-  char buf[HeatmapNumberForm::kRoom];
+  HeatmapValueTexts form;
+  char buf[HeatmapValueTexts::kRoom];
   std::string_view text;
   bool fits(double v, const TableCell& c, double font) {
     text = std::string_view(buf, static_cast<size_t>(form.put(buf, v) - buf));
-    return c.h >= 10 && form.width(text.size(), font) <= c.w - 2;
+    return c.h >= 10 && text_width_estimate(text, font) <= c.w - 2;
   }
 };
 
@@ -49,14 +49,24 @@ void write_total(MarkWriter& w, TableText& t, const TableCell& c, uint32_t fill,
   w.lit("</text>");
 }
 
-// A header: the label cut to `bytes` (with its ellipsis and <title>).
-void write_header(MarkWriter& w, int32_t x, int32_t y, std::string_view anchor, std::string_view label, size_t bytes,
-                  bool total) {
-  w.lit("<text x=\"").i32(x).lit("\" y=\"").i32(y).lit("\" text-anchor=\"").text(anchor)
-      .lit("\" font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"");
-  if (total) w.lit("#6366f1\" font-weight=\"800\"");
-  else w.lit("#374151\" font-weight=\"600\"");
-  heatmap_label_text(w, label, bytes).lit("</text>");
+constexpr std::string_view kHeaderStyle =
+    "font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#374151\" font-weight=\"600\"";
+constexpr std::string_view kTotalStyle =
+    "font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#6366f1\" font-weight=\"800\"";
+
+// The headers of one side, the TOTAL last: every one the fit draws, and
+// TOTAL always, without those closer to it than the fit's spacing.
+template <typename Write>
+void write_headers(const LabelFit& fit, size_t count, Write write) {
+  for (size_t j = 0; j < count; ++j)
+    if (fit.draws(j) && count - j >= fit.every) write(j);
+  write(count);
+}
+
+std::vector<std::string> with_total(std::span<const std::string> labels) {
+  std::vector<std::string> all(labels.begin(), labels.end());
+  all.emplace_back("TOTAL");
+  return all;
 }
 
 }  // namespace
@@ -97,26 +107,37 @@ std::string heatmap_render_pivot(const HeatmapOptions& o) {
       }
     int32_t narrowest = col_w(C);
     for (size_t j = 0; j < C; ++j) narrowest = std::min(narrowest, col_w(j));
-    table.form = heatmap_number_form(extremes, narrowest - 2.0, 10);
+    table.form = heatmap_value_texts(extremes, narrowest - 2.0, 10);
   }
-  std::vector<double> header_widths(C);
-  for (size_t j = 0; j < C; ++j) header_widths[j] = text_width_estimate(cut_to_bytes(shape.col_names[j], 12), 10);
-  const double header_pitch =
-      std::max(*std::max_element(header_widths.begin(), header_widths.end()), text_width_estimate("TOTAL", 10)) + 4.0;
-  // Over the value columns and the total column, the TOTAL header always kept.
-  const std::vector<bool> col_shown = heatmap_thin_labels_keeping_last(X, header_pitch);
-  const std::vector<bool> row_shown = heatmap_thin_labels_keeping_last(Y, heatmap_label_pitch(10));
+  // Headers centred over the value columns and the total column, row
+  // labels end-anchored left of the rows and the total row.
+  const std::vector<std::string> col_heads = with_total(shape.col_names), row_heads = with_total(o.labels.first(R));
+  LabelFitRequest across_heads;
+  across_heads.pitch = heatmap_label_spacing(X);
+  across_heads.font_size = 10;
+  across_heads.room = 0;  // the table lies below: no slanted headers
+  across_heads.left_room = col_x(0) + col_w(0) / 2.0;
+  across_heads.right_room = W - (tx + col_w(C) / 2.0);
+  const LabelFit col_fit = fit_labels(col_heads, across_heads);
+  // Bold texts run wider than the estimate of plain ones.
+  const LabelFit row_fit = heatmap_row_label_fit({row_heads, {}}, Y, 10, 104 - 14);
 
   ChartCanvas c = heatmap_begin_page(o.title, W, H, merged ? shape.cells() * 24 + 8192 : shape.cells() * 220 + 4096);
   {
     MarkWriter w(c.out);
-    for (size_t j = 0; j < C; ++j)
-      if (col_shown[j])
-        write_header(w, sat_sum(int64_t{col_x(j)} + col_w(j) / 2), 82, "middle", shape.col_names[j], 12, false);
-    write_header(w, sat_sum(int64_t{tx} + col_w(C) / 2), 82, "middle", "TOTAL", 5, true);
+    write_headers(col_fit, C, [&](size_t j) {
+      write_fitted_label(w, col_fit, j, col_heads[j], {static_cast<double>(sat_sum(int64_t{col_x(j)} + col_w(j) / 2)), 82.0}, "middle",
+                         j == C ? kTotalStyle : kHeaderStyle);
+    });
+    auto row_head = [&](size_t i) {
+      write_fitted_label(w, row_fit, i, row_heads[i], {104.0, static_cast<double>(text_y(i))}, "end",
+                         i == R ? kTotalStyle : kHeaderStyle);
+    };
+    std::vector<bool> row_drawn(R + 1, false);
+    write_headers(row_fit, R, [&](size_t i) { row_drawn[i] = true; });
     for (size_t i = 0; i < R; ++i) {
       const int32_t ry = row_y(i), ly = text_y(i);
-      if (row_shown[i]) write_header(w, 104, ly, "end", o.labels[i], 14, false);
+      if (row_drawn[i]) row_head(i);
       for (size_t j = 0; j < C && !merged; ++j) {
         const size_t k = i * C + j;
         const double v = cells[k];
@@ -152,7 +173,7 @@ std::string heatmap_render_pivot(const HeatmapOptions& o) {
       write_total(w, table, {tx, ry, col_w(C), row_h(i), ly}, 0x1E293B, "10", row_totals[i]);
     }
     const int32_t tly = text_y(R);
-    write_header(w, 104, tly, "end", "TOTAL", 5, true);
+    row_head(R);
     for (size_t j = 0; j < C; ++j)
       write_total(w, table, {col_x(j), ty, col_w(j), row_h(R), tly}, 0x1E293B, "10", col_totals[j]);
     write_total(w, table, {tx, ty, col_w(C), row_h(R), tly}, 0x312E81, "11", grand);
