@@ -279,7 +279,7 @@ std::string heatmap_render_common_with_cards(const HeatmapOptions& o, std::strin
     // Value texts in one form for the chart, each only where it fits its cell.
     const int32_t narrowest = *std::min_element(cell_w.begin(), cell_w.end());
     const double ends[] = {g.range.lo, g.range.hi};
-    const HeatmapValueTexts form = heatmap_value_texts(ends, narrowest - 2.0, 9);
+    const HeatmapValueTexts form = texts ? heatmap_value_texts(ends, narrowest - 2.0, 9) : HeatmapValueTexts{};
     for (size_t i = 0; i < R; ++i) {
       const int32_t hh = std::max(sat_sum(int64_t{g.y_edges[i + 1]} - g.y_edges[i]), 1);
       const int32_t y = sat_sum(int64_t{kHeatmapTop} + g.y_edges[i]);
@@ -309,7 +309,7 @@ std::string heatmap_render_common_with_cards(const HeatmapOptions& o, std::strin
         p = o.flat_cells ? put_lit(p, "\" stroke=\"none\"/>")
                          : put_lit(p, "\" rx=\"2\" stroke=\"#e2e8f0\" stroke-width=\"0.4\"/>");
         w.end(p);
-        if (texts && hh >= threshold && ww >= threshold) {
+        if (texts && hh >= threshold && ww >= threshold && form.least_width(9) <= ww - 2) {
           char text[HeatmapValueTexts::kRoom];
           const std::string_view value(text, static_cast<size_t>(form.put(text, v) - text));
           if (text_width_estimate(value, 9) > ww - 2) continue;

@@ -81,14 +81,18 @@ inline HeatmapColumnLabels heatmap_column_labels(LabelList labels, std::span<con
 inline void heatmap_write_slanted_label(MarkWriter& w, const LabelFit& fit, size_t i, std::string_view label,
                                         int32_t x, int32_t y, int32_t angle, std::string_view anchor,
                                         std::string_view style) {
-  std::string attributes(style);
-  attributes.append(" transform=\"rotate(-");
-  push_int(attributes, angle);
-  attributes.push_back(',');
-  push_int(attributes, x);
-  attributes.push_back(',');
-  push_int(attributes, y);
-  attributes.append(")\"");
+  // The family's style (a few dozen bytes) and the rotation, on the stack.
+  char buf[256];
+  style = style.substr(0, std::min(style.size(), sizeof buf - 64));
+  char* p = std::copy(style.begin(), style.end(), buf);
+  p = put_lit(p, " transform=\"rotate(-");
+  p = put_int(p, angle);
+  *p++ = ',';
+  p = put_int(p, x);
+  *p++ = ',';
+  p = put_int(p, y);
+  p = put_lit(p, ")\"");
+  const std::string_view attributes(buf, static_cast<size_t>(p - buf));
   write_fitted_label(w, fit, i, label, {static_cast<double>(x), static_cast<double>(y)}, anchor, attributes);
 }
 

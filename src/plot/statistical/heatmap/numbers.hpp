@@ -37,6 +37,9 @@ HeatmapBarTicks heatmap_bar_ticks(double lo, double hi, int32_t count, double ro
 struct HeatmapValueTexts {
   bool two_decimals = true;
   static constexpr size_t kRoom = 64;
+  // Narrower cells get no text: two-decimal texts have four characters at
+  // least; three-digit ones are written where three digits fit.
+  double least_width(double font) const { return (two_decimals ? 4 : 3) * 0.55 * font; }
   // The text of v into p, which has kRoom bytes; the end.
   char* put(char* p, double v) const;
 };

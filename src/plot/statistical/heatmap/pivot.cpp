@@ -29,6 +29,7 @@ struct TableText {
     text = std::string_view(buf, static_cast<size_t>(form.put(buf, v) - buf));
     return c.h >= 10 && text_width_estimate(text, font) <= c.w - 2;
   }
+  bool may_fit(const TableCell& c, double font) const { return c.h >= 10 && form.least_width(font) <= c.w - 2; }
 };
 
 void write_total(MarkWriter& w, TableText& t, const TableCell& c, uint32_t fill, std::string_view size,
@@ -159,7 +160,8 @@ std::string heatmap_render_pivot(const HeatmapOptions& o) {
         p = put_lit(p, "\" stroke=\"#ffffff\" stroke-width=\"0.6\"/>");
         w.end(p);
         // The card of the cell names its value where the text does not fit.
-        if (!table.fits(v, {x, ry, cw, row_h(i), ly}, 10)) continue;
+        const TableCell cell{x, ry, cw, row_h(i), ly};
+        if (!table.may_fit(cell, 10) || !table.fits(v, cell, 10)) continue;
         p = w.begin(256 + table.text.size());
         p = put_lit(p, "<text x=\"");
         p = put_int(p, sat_sum(int64_t{x} + cw / 2));
