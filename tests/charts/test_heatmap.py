@@ -506,7 +506,11 @@ def test_value_texts_fit_their_cells():
     big = z.build_heatmap("", ABC, [1.234e9 * k for k in range(1, 10)], col_labels=list("abcdefghi")[:3] * 1,
                           show_values=True)
     texts = [t for t in elements(big, "text") if t.get("dominant-baseline") == "central"]
-    assert [t["text"] for t in texts][:2] == ["1234000000.00", "2468000000.00"]  # 176-pixel cells hold them
+    # in 176-pixel cells too: numbers of a million and more read with a suffix
+    assert [t["text"] for t in texts][:2] == ["1.23B", "2.47B"]
+    thousands = z.build_heatmap("", ABC, [12345.5 * k for k in range(1, 10)], show_values=True)
+    assert [t["text"] for t in elements(thousands, "text") if t.get("dominant-baseline") == "central"][:2] == [
+        "12345.50", "24691.00"]
     narrow = z.build_heatmap("", ["a"], [1.234e9 * k for k in range(1, 13)], col_labels=[str(k) for k in range(12)],
                              variant="annotated")
     shown = [t["text"] for t in elements(narrow, "text") if t.get("dominant-baseline") == "central"]

@@ -116,21 +116,13 @@ std::string heatmap_render_bubble(const HeatmapOptions& o) {
       w.lit("<text x=\"").i32(sat_sum(int64_t{W} - 54)).lit("\" y=\"").i32(sat_sum(int64_t{91} + at))
           .lit("\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#cbd5e1\">").text(text).lit("</text>");
     };
-    const HeatmapBarTicks ticks = heatmap_bar_ticks(range.lo, range.hi, 4, 52, 9, bar, 10);
-    if (range.lo == range.hi) {
-      // One value (a constant matrix) is named once, at the bottom where its colour is.
-      write_tick(sat_i32(bar), ticks.label(range.lo));
-    } else if (ticks.kept) {
-      std::string text;
-      for (int q = 0; q <= 4; ++q) {
-        text.clear();
-        push_fixed2(text, range.hi - q * 0.25 * (range.hi - range.lo));
-        write_tick(sat_i32(q * 0.25 * bar), text);
-      }
-    } else {
-      for (auto t = ticks.ticks.rbegin(); t != ticks.ticks.rend(); ++t)
-        write_tick(sat_i32((1.0 - t->fraction) * bar), ticks.label(t->value));
-    }
+    // Five values from the highest on top; one value (a constant matrix)
+    // named once, at the bottom where its colour is.
+    const int first = range.lo == range.hi ? 4 : 0;
+    std::vector<double> values;
+    for (int q = first; q <= 4; ++q) values.push_back(range.hi - q * 0.25 * (range.hi - range.lo));
+    const std::vector<std::string> texts = heatmap_tick_texts(values, range.lo, range.hi, 52, 9);
+    for (int q = first; q <= 4; ++q) write_tick(sat_i32(q * 0.25 * bar), texts[static_cast<size_t>(q - first)]);
   }
   const std::string hover = heatmap_hover_json(o.hover_items);
   return merged ? heatmap_finish_merged_page(c, hover) : heatmap_finish_page(c, hover);

@@ -43,26 +43,12 @@ BarEnds bar_ends(const HeatmapOptions& o, const HeatmapLayout& g) {
   return {g.range.lo, g.range.hi, o.log_scale, g.lnlo, g.lnrange};
 }
 
-// The texts of the family's ticks at colour positions t(0) .. t(count):
-// two decimals where those are kept and stay apart, else three
-// significant digits.
-template <typename At>
-std::vector<std::string> quarter_texts(const BarEnds& ends, bool two_decimals, At t, int count = 4) {
-  auto value = [&](int k) {
-    if (ends.logarithmic) return ends.at(t(k));
-    // The linear values as the bars always computed them.
-    if (count == 4) return ends.hi - k * 0.25 * (ends.hi - ends.lo);
-    return k == 0 ? ends.lo : k == count ? ends.hi : (ends.lo + ends.hi) / 2.0;
-  };
-  auto texts_in = [&](void (*push)(std::string&, double)) {
-    std::vector<std::string> out(static_cast<size_t>(count) + 1);
-    for (int k = 0; k <= count; ++k) push(out[static_cast<size_t>(k)], value(k));
-    return out;
-  };
-  std::vector<std::string> texts;
-  if (two_decimals) texts = texts_in(push_fixed2);
-  if (!two_decimals || std::adjacent_find(texts.begin(), texts.end()) != texts.end()) texts = texts_in(push_axis_number);
-  return texts;
+// The value that the bottom bar's label at colour position t (0, 0.5 or 1)
+// names: the logarithmic scale's own value under the log style, else lo,
+// the middle or hi.
+double tick_value(const BarEnds& ends, double t) {
+  if (ends.logarithmic) return ends.at(t);
+  return t == 0.0 ? ends.lo : t == 1.0 ? ends.hi : (ends.lo + ends.hi) / 2.0;
 }
 
 void write_right_bar(MarkWriter& w, const HeatmapOptions& o, const HeatmapLayout& g, const HeatmapColours& colours) {
@@ -87,18 +73,15 @@ void write_right_bar(MarkWriter& w, const HeatmapOptions& o, const HeatmapLayout
         .lit("\" text-anchor=\"start\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#475569\">")
         .text(text).lit("</text>");
   };
-  const HeatmapBarTicks ticks = heatmap_bar_ticks(ends.lo, ends.hi, 4, g.width - (g.xr + 39.0), 9, bh, 10);
-  if (ends.lo == ends.hi) {
-    // One value (a constant matrix) is named once, at the bottom where its colour is.
-    write_tick(bh, ticks.label(ends.lo));
-  } else if (ticks.kept || ends.logarithmic) {
-    // Five ticks at quarters of the bar (under the log style the values there).
-    const std::vector<std::string> texts = quarter_texts(ends, ticks.kept, [&](int k) { return 1.0 - k * 0.25; });
-    for (int k = 0; k <= 4; ++k) write_tick(sat_i32(k * 0.25 * bh), texts[static_cast<size_t>(k)]);
-  } else {
-    for (auto t = ticks.ticks.rbegin(); t != ticks.ticks.rend(); ++t)
-      write_tick(sat_i32((1.0 - t->fraction) * bh), ticks.label(t->value));
-  }
+  // Five ticks at quarters of the bar, the highest value on top; one value
+  // (a constant matrix) is named once, at the bottom where its colour is.
+  const int first = ends.lo == ends.hi ? 4 : 0;
+  std::vector<double> values;
+  for (int k = first; k <= 4; ++k)
+    values.push_back(ends.logarithmic ? ends.at(1.0 - k * 0.25) : ends.hi - k * 0.25 * (ends.hi - ends.lo));
+  const std::vector<std::string> texts =
+      heatmap_tick_texts(values, ends.lo, ends.hi, g.width - (g.xr + 39.0), 9, ends.logarithmic);
+  for (int k = first; k <= 4; ++k) write_tick(sat_i32(k * 0.25 * bh), texts[static_cast<size_t>(k - first)]);
   if (o.log_scale)
     w.lit("<text x=\"").i32(sat_sum(int64_t{g.xr} + 22))
         .lit("\" y=\"82\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#6366f1\" "
@@ -128,25 +111,13 @@ void write_bottom_bar(MarkWriter& w, const HeatmapOptions& o, const HeatmapLayou
   const int32_t xs[] = {kHeatmapLeft, sat_sum(int64_t{g.pw / 2} + kHeatmapLeft), g.xr};
   // Centred texts: the last one ends inside the picture, none reaches the next.
   const double room = std::min(2.0 * (g.width - g.xr) - 4.0, g.pw / 2.0 - 4.0);
-  const HeatmapBarTicks ticks = heatmap_bar_ticks(ends.lo, ends.hi, 2, room, 9, g.pw, 0);
-  if (ends.lo == ends.hi) {
-    // One value (a constant matrix) is named once, at the left where its colour is.
-    write_label(xs[0], ticks.label(ends.lo));
-  } else if (ticks.kept || ends.logarithmic) {
-    const std::vector<std::string> texts = quarter_texts(ends, ticks.kept, [](int k) { return k * 0.5; }, 2);
-    for (int k = 0; k <= 2; ++k) write_label(xs[k], texts[static_cast<size_t>(k)]);
-  } else {
-    // The general ticks whose texts stay inside the picture and apart.
-    double last_end = -INFINITY;
-    for (const AxisTick& t : ticks.ticks) {
-      const std::string text = ticks.label(t.value);
-      const double half = text_width_estimate(text, 9) / 2.0;
-      const int32_t x = sat_i32(kHeatmapLeft + t.fraction * g.pw);
-      if (x - half < 2.0 || x + half > g.width - 2.0 || x - half < last_end + 6.0) continue;
-      write_label(x, text);
-      last_end = x + half;
-    }
-  }
+  // Low, middle and high values; one value (a constant matrix) named once,
+  // at the left where its colour is.
+  const size_t count = ends.lo == ends.hi ? 1 : 3;
+  std::vector<double> values;
+  for (size_t k = 0; k < count; ++k) values.push_back(tick_value(ends, k * 0.5));
+  const std::vector<std::string> texts = heatmap_tick_texts(values, ends.lo, ends.hi, room, 9, ends.logarithmic);
+  for (size_t k = 0; k < count; ++k) write_label(xs[k], texts[k]);
   if (o.log_scale)
     w.lit("<text x=\"").i32(g.xr).lit("\" y=\"").i32(sat_sum(int64_t{g.height} - 48))
         .lit("\" text-anchor=\"end\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#6366f1\" "

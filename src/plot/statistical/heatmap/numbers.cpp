@@ -5,84 +5,89 @@
 
 #include "plot/statistical/common/svg_text.hpp"
 #include "plot/statistical/common/text_extent.hpp"
+#include "plot/statistical/common/value_axis.hpp"
 
 namespace zq::plot {
 
 namespace {
 
+// Plain digits read at a glance below these magnitudes; from them on the
+// numbers take a suffix (k, M, B, T) or a power of ten.
+constexpr double kPlainTicks = 1e4;
+constexpr double kPlainValues = 1e6;
+
+double magnitude(double lo, double hi) { return std::max(std::fabs(lo), std::fabs(hi)); }
+
 // One value in two decimals when the shared data-value form writes it so
-// (it reads as the value) and it fits the room, else three significant digits.
-bool one_value_in_two_decimals(double v, double room, double font) {
+// (it reads as the value), it has few plain digits and it fits the room.
+bool one_value_in_two_decimals(double v, double room, double font, double plain) {
+  if (!(std::fabs(v) < plain)) return false;
   std::string exact, fixed;
   push_data_value(exact, v);
   push_fixed2(fixed, v);
   return exact == fixed && text_width_estimate(fixed, font) <= room;
 }
 
-ValueAxis one_value_axis(bool two_decimals) {
-  ValueAxis a;
-  a.kept = true;
-  a.kept_label = two_decimals ? push_fixed2 : push_axis_number;
-  return a;
-}
-
-}  // namespace
-
-HeatmapBarTicks heatmap_bar_ticks(double lo, double hi, int32_t count, double room, double font, double length,
-                                  double gap) {
-  HeatmapBarTicks b;
-  if (!(hi > lo)) {
-    b.kept = false;
-    b.axis = one_value_axis(one_value_in_two_decimals(lo, room, font));
-    b.ticks.push_back({lo, 0.0});
-    return b;
-  }
+// Whether the shared value axis keeps two-decimal ticks at k / count of lo .. hi.
+bool two_decimals_hold(double lo, double hi, int32_t count, double room, double font, double plain) {
+  if (!(magnitude(lo, hi) < plain) || count < 1) return false;
   ValueAxisRequest q;
   q.data.include(lo);
   q.data.include(hi);
   q.proposal = {lo, hi - lo, count, push_fixed2};
   q.font_size = font;
   q.label_room = room;
-  b.axis = value_axis(q);
-  if (b.axis.kept) {
-    b.ticks = b.axis.ticks;
-    return b;
+  return value_axis(q).kept;
+}
+
+std::vector<std::string> texts_of(std::span<const double> values, void (*push)(std::string&, double)) {
+  std::vector<std::string> texts(values.size());
+  for (size_t k = 0; k < values.size(); ++k) push(texts[k], values[k]);
+  return texts;
+}
+
+bool apart(const std::vector<std::string>& texts) {
+  return std::adjacent_find(texts.begin(), texts.end()) == texts.end();
+}
+
+}  // namespace
+
+std::vector<std::string> heatmap_tick_texts(std::span<const double> values, double lo, double hi, double room,
+                                            double font, bool logarithmic) {
+  if (values.size() == 1 || !(hi > lo)) {
+    const bool fixed = values.empty() || one_value_in_two_decimals(values[0], room, font, kPlainTicks);
+    return texts_of(values, fixed ? push_fixed2 : push_axis_number);
   }
-  b.kept = false;
-  // The general ticks that fall on the bar, each at least `gap` px past the
-  // one before; more of them when too few fall on it.
-  const int32_t least = std::max(count, 4);
-  for (int32_t target = least; target <= 4 * least; target *= 2) {
-    if (target != count) b.axis = nice_value_axis(q.data, false, target, font);
-    b.ticks.clear();
-    const double slack = (hi - lo) * 1e-9;
-    double last = -INFINITY;
-    for (const AxisTick& t : b.axis.ticks) {
-      if (t.value < lo - slack || t.value > hi + slack) continue;
-      const double f = std::clamp((t.value - lo) / (hi - lo), 0.0, 1.0);
-      if ((f - last) * length < gap) continue;
-      b.ticks.push_back({t.value, f});
-      last = f;
-    }
-    if (b.ticks.size() >= 2) break;
+  const int32_t count = static_cast<int32_t>(std::min<size_t>(values.size() - 1, 64));
+  if (two_decimals_hold(lo, hi, count, room, font, kPlainTicks)) {
+    std::vector<std::string> texts = texts_of(values, push_fixed2);
+    if (apart(texts)) return texts;
   }
-  return b;
+  if (logarithmic) return texts_of(values, push_axis_number);
+  // The general axis' one form over the bar, with the decimals that write
+  // every tick within a hundredth of the bar's span, and a decimal more
+  // wherever two neighbouring ticks would still read alike.
+  DataRange range;
+  range.include(lo);
+  range.include(hi);
+  ValueAxis axis = nice_value_axis(range, false, count, font);
+  const double close = std::ceil(std::log10(50.0 * axis.form.unit / (hi - lo)) - 1e-9);
+  axis.form.decimals = std::clamp(std::max(axis.form.decimals, static_cast<int>(close)), 0, 12);
+  std::vector<std::string> texts;
+  for (int more = 0; more <= 3; ++more, ++axis.form.decimals) {
+    texts.assign(values.size(), std::string());
+    for (size_t k = 0; k < values.size(); ++k) axis.write_label(texts[k], values[k]);
+    if (apart(texts)) break;
+  }
+  return texts;
 }
 
 HeatmapValueTexts heatmap_value_texts(std::span<const double> extremes, double room, double font) {
   const DataRange r = finite_range(extremes);
   HeatmapValueTexts t;
   if (r.empty()) return t;
-  if (r.lo == r.hi) {
-    t.two_decimals = one_value_in_two_decimals(r.lo, room, font);
-    return t;
-  }
-  ValueAxisRequest q;
-  q.data = r;
-  q.proposal = {r.lo, r.hi - r.lo, 4, push_fixed2};
-  q.font_size = font;
-  q.label_room = room;
-  t.two_decimals = value_axis(q).kept;
+  t.two_decimals = r.lo == r.hi ? one_value_in_two_decimals(r.lo, room, font, kPlainValues)
+                                : two_decimals_hold(r.lo, r.hi, 4, room, font, kPlainValues);
   return t;
 }
 

@@ -1,8 +1,11 @@
 // How a heatmap writes its numbers, through the shared value axis: the
 // family's two-decimal texts while the axis keeps them as truthful (they
-// read as the values, tell them apart and fit their room), else the shared
-// general forms: colour-bar ticks at 1-2-5 steps inside the bar in one form,
-// value texts with three significant digits (1.23B, -12.5k, 2e-6).
+// read as the values, tell them apart, fit their room and have fewer plain
+// digits than a glance reads), else the shared general forms. A colour bar
+// keeps its ticks where they are (its ends among them) and writes them in
+// the one form of the general axis over the bar, with the decimals that
+// tell them apart; value texts take three significant digits (1.23B,
+// -12.5k, 2e-6).
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -10,26 +13,15 @@
 #include <string>
 #include <vector>
 
-#include "plot/statistical/common/value_axis.hpp"
-
 namespace zq::plot {
 
-// The ticks of a colour bar between the values lo and hi.
-struct HeatmapBarTicks {
-  bool kept = true;             // the family's ticks, at k / count, in two decimals
-  ValueAxis axis;               // else: the texts' one form
-  std::vector<AxisTick> ticks;  // and the ticks, fraction 0 at lo, 1 at hi
-  std::string label(double v) const { return axis.label(v); }
-};
-
-// `count` intervals the family draws; `room` the widest text the layout
-// holds, px at `font`; `length` the bar's length in px and `gap` the least
-// px between two tick anchors along it (the general ticks aim at 4
-// intervals at least). A constant (lo == hi) has one tick, at lo: two
-// decimals where they read as the value and fit, else three significant
-// digits.
-HeatmapBarTicks heatmap_bar_ticks(double lo, double hi, int32_t count, double room, double font, double length,
-                                  double gap);
+// The texts of a colour bar's tick values, which stand at k / count of the
+// way from lo to hi (count + 1 of them; one for a constant, lo == hi);
+// `room` is the widest text the layout holds, px at `font`. Logarithmic
+// ticks stand where the log scale puts them and are written each in three
+// significant digits when two decimals do not hold.
+std::vector<std::string> heatmap_tick_texts(std::span<const double> values, double lo, double hi, double room,
+                                            double font, bool logarithmic = false);
 
 // The value texts of a chart whose values reach from the least to the
 // largest of `extremes`: two decimals while those are truthful at `room`
