@@ -150,9 +150,10 @@ def test_weights_and_cuts():
     assert 'data-c="a&lt;&amp;' + "é" * 6 + '"' in svg  # 3 + 12 bytes: the 17th falls inside a letter
 
 
-def test_negative_zero_forms():
-    cs = cells(z.build_heatmap("", ["a"], [-0.001, -0.0], col_labels=["x", "y"]))
-    assert [c["data-v"] for c in cs] == ["-0.00", "0.00"]
+def test_negative_zero_and_tiny_data_values():
+    # a value that two decimals would not read as keeps its exact form in data-v; negative zero reads 0.00
+    cs = cells(z.build_heatmap("", ["a"], [-0.001, -0.0, 2e-6, 0.25], col_labels=["x", "y", "z", "w"]))
+    assert [c["data-v"] for c in cs] == ["-0.001", "0.00", "2e-6", "0.25"]
 
 
 def bar_slices(page):

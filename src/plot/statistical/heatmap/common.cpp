@@ -277,9 +277,7 @@ std::string heatmap_render_common_with_cards(const HeatmapOptions& o, std::strin
     const bool texts = o.show_values || o.annotate;
     const int32_t threshold = o.annotate ? 10 : o.value_min_cell;
     // Value texts in one form for the chart, each only where it fits its cell.
-    const int32_t narrowest = *std::min_element(cell_w.begin(), cell_w.end());
-    const double ends[] = {g.range.lo, g.range.hi};
-    const HeatmapValueTexts form = texts ? heatmap_value_texts(ends, narrowest - 2.0, 9) : HeatmapValueTexts{};
+    const HeatmapValueTexts form = texts ? heatmap_value_texts(cells) : HeatmapValueTexts{};
     for (size_t i = 0; i < R; ++i) {
       const int32_t hh = std::max(sat_sum(int64_t{g.y_edges[i + 1]} - g.y_edges[i]), 1);
       const int32_t y = sat_sum(int64_t{kHeatmapTop} + g.y_edges[i]);

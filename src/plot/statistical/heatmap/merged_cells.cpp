@@ -7,6 +7,7 @@
 #include "html/grid_hover.hpp"
 #include "html/hover.hpp"
 #include "html/page.hpp"
+#include "plot/statistical/heatmap/common.hpp"
 
 namespace zq::plot {
 
@@ -126,7 +127,7 @@ void write_hover_target(std::string& out, const HeatmapMergedGrid& g) {
     for (size_t k = 0; k < g.values.size(); ++k) {
       char* p = w.begin(32);
       if (k) *p++ = ',';
-      w.end(put_fixed2(p, g.values[k]));
+      w.end(put_data_value(p, g.values[k]));
     }
   }
   out.push_back('"');

@@ -6,6 +6,7 @@
 #include "plot/statistical/common/svg_text.hpp"
 #include "plot/statistical/common/text_extent.hpp"
 #include "plot/statistical/common/value_axis.hpp"
+#include "plot/statistical/common/value_text.hpp"
 
 namespace zq::plot {
 
@@ -14,7 +15,6 @@ namespace {
 // Plain digits read at a glance below these magnitudes; from them on the
 // numbers take a suffix (k, M, B, T) or a power of ten.
 constexpr double kPlainTicks = 1e4;
-constexpr double kPlainValues = 1e6;
 
 double magnitude(double lo, double hi) { return std::max(std::fabs(lo), std::fabs(hi)); }
 
@@ -82,13 +82,8 @@ std::vector<std::string> heatmap_tick_texts(std::span<const double> values, doub
   return texts;
 }
 
-HeatmapValueTexts heatmap_value_texts(std::span<const double> extremes, double room, double font) {
-  const DataRange r = finite_range(extremes);
-  HeatmapValueTexts t;
-  if (r.empty()) return t;
-  t.two_decimals = r.lo == r.hi ? one_value_in_two_decimals(r.lo, room, font, kPlainValues)
-                                : two_decimals_hold(r.lo, r.hi, 4, room, font, kPlainValues);
-  return t;
+HeatmapValueTexts heatmap_value_texts(std::span<const double> values) {
+  return {value_text_form(values).fixed2};
 }
 
 char* HeatmapValueTexts::put(char* p, double v) const {

@@ -4,8 +4,7 @@
 // digits than a glance reads), else the shared general forms. A colour bar
 // keeps its ticks where they are (its ends among them) and writes them in
 // the one form of the general axis over the bar, with the decimals that
-// tell them apart; value texts take three significant digits (1.23B,
-// -12.5k, 2e-6).
+// tell them apart. Value texts follow the shared value-text form.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -23,9 +22,9 @@ namespace zq::plot {
 std::vector<std::string> heatmap_tick_texts(std::span<const double> values, double lo, double hi, double room,
                                             double font, bool logarithmic = false);
 
-// The value texts of a chart whose values reach from the least to the
-// largest of `extremes`: two decimals while those are truthful at `room`
-// px, else three significant digits.
+// The value texts of a chart of these values, in the shared value-text
+// form: two decimals while every value reads in them, else three
+// significant digits.
 struct HeatmapValueTexts {
   bool two_decimals = true;
   static constexpr size_t kRoom = 64;
@@ -35,6 +34,6 @@ struct HeatmapValueTexts {
   // The text of v into p, which has kRoom bytes; the end.
   char* put(char* p, double v) const;
 };
-HeatmapValueTexts heatmap_value_texts(std::span<const double> extremes, double room, double font);
+HeatmapValueTexts heatmap_value_texts(std::span<const double> values);
 
 }  // namespace zq::plot

@@ -99,17 +99,11 @@ std::string heatmap_render_pivot(const HeatmapOptions& o) {
   const HeatmapColours colours(o);
   const bool merged = heatmap_draws_merged(shape.cells());
   TableText table;
-  {
-    std::vector<double> extremes = {range.lo, range.hi, grand};
-    for (const std::vector<double>* totals : {&col_totals, &row_totals})
-      if (!totals->empty()) {
-        extremes.push_back(*std::min_element(totals->begin(), totals->end()));
-        extremes.push_back(*std::max_element(totals->begin(), totals->end()));
-      }
-    int32_t narrowest = col_w(C);
-    for (size_t j = 0; j < C; ++j) narrowest = std::min(narrowest, col_w(j));
-    table.form = heatmap_value_texts(extremes, narrowest - 2.0, 10);
-  }
+  // One form for the cells and the totals.
+  const double grand_total[] = {grand};
+  for (std::span<const double> values : {cells, std::span<const double>(col_totals),
+                                         std::span<const double>(row_totals), std::span<const double>(grand_total)})
+    table.form.two_decimals = table.form.two_decimals && heatmap_value_texts(values).two_decimals;
   // Headers centred over the value columns and the total column, row
   // labels end-anchored left of the rows and the total row.
   const std::vector<std::string> col_heads = with_total(shape.col_names), row_heads = with_total(o.labels.first(R));
