@@ -309,38 +309,8 @@ TEST(ValueAxis, CountAxesStepByWholeNumbers) {
   svg_write_y_count_ticks(a, count_axis(10), true);
   svg_write_y_count_ticks(b, 5, 10, true);
   EXPECT_EQ(a.out, b.out);
-}
-
-// An axis that keeps the family's ends puts its ticks inside them and maps
-// values as the family does.
-TEST(ValueAxis, TicksInsideKeptEnds) {
-  // Edge texts centred at the ends of a plot with 20 px to the right edge.
-  auto within = [](double lo, double hi, TickLabelWriter label = nullptr) {
-    ValueAxisRequest q;
-    q.data.include(lo);
-    q.data.include(hi);
-    q.keep_ends = true;
-    q.proposal = {lo, hi - lo, 7, label};
-    q.target_count = 7;
-    q.label_room = 40;
-    return value_axis(q);
-  };
-  using V = std::vector<std::string>;
-  const ValueAxis big = within(-569068867.67, 10716758617.5, push_fixed2);  // "10716758617.50" is too wide
-  EXPECT_FALSE(big.kept);
-  EXPECT_DOUBLE_EQ(big.min, -569068867.67);
-  EXPECT_DOUBLE_EQ(big.span, 10716758617.5 + 569068867.67);
-  EXPECT_EQ(labels_of(big), (V{"0", "2B", "4B", "6B", "8B", "10B"}));
-  for (const AxisTick& t : big.ticks) EXPECT_DOUBLE_EQ(t.fraction, big.fraction(t.value));
-  EXPECT_EQ(labels_of(within(4.6693e-7, 4.69164e-6, push_fixed2)), (V{"1e-6", "2e-6", "3e-6", "4e-6"}));
-  EXPECT_EQ(labels_of(within(0.3, 0.9)), (V{"0.3", "0.4", "0.5", "0.6", "0.7", "0.8", "0.9"}));
-  EXPECT_TRUE(within(1, 7, push_fixed2).kept);  // the family's texts where they read right
-  for (double hi : {0.31, 0.3000001, 1e-300}) {
-    const ValueAxis a = within(0.3, hi);
-    EXPECT_GE(a.ticks.size(), 2u) << hi;
-    for (size_t k = 1; k < a.ticks.size(); ++k) EXPECT_LT(a.ticks[k - 1].value, a.ticks[k].value);
-  }
-  // One value: the band of the general axis, as without kept ends.
-  const ValueAxis flat = within(5, 5);
-  EXPECT_EQ(labels_of(flat), (V{"4.4", "4.6", "4.8", "5.0", "5.2", "5.4", "5.6"}));
+  EXPECT_DOUBLE_EQ(nice_step(0.143), 0.2);
+  EXPECT_DOUBLE_EQ(nice_step(3), 5);
+  EXPECT_DOUBLE_EQ(nice_step(1e9), 1e9);
+  EXPECT_DOUBLE_EQ(nice_step(-1), 1);
 }

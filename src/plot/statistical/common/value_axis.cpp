@@ -44,16 +44,6 @@ bool read_tick_text(std::string_view s, double& v) {
   return true;
 }
 
-// 1, 2 or 5 times a power of ten, the least such step at or above `raw`.
-double nice_step(double raw) {
-  if (!(raw > 0) || !std::isfinite(raw)) return 1.0;
-  const double e = std::floor(std::log10(raw));
-  const double base = std::pow(10.0, e);
-  const double f = raw / base;
-  const double m = f <= 1.0 + 1e-12 ? 1.0 : f <= 2.0 + 1e-12 ? 2.0 : f <= 5.0 + 1e-12 ? 5.0 : 10.0;
-  return m * base;
-}
-
 ValueAxis::Form general_form(double largest, double step) {
   ValueAxis::Form f;
   auto set_suffix = [&](const char* s) { std::snprintf(f.suffix, sizeof f.suffix, "%s", s); };
@@ -122,6 +112,15 @@ bool proposal_holds(const ValueAxisRequest& q, const ValueAxis& a) {
 
 }  // namespace
 
+double nice_step(double raw) {
+  if (!(raw > 0) || !std::isfinite(raw)) return 1.0;
+  const double e = std::floor(std::log10(raw));
+  const double base = std::pow(10.0, e);
+  const double f = raw / base;
+  const double m = f <= 1.0 + 1e-12 ? 1.0 : f <= 2.0 + 1e-12 ? 2.0 : f <= 5.0 + 1e-12 ? 5.0 : 10.0;
+  return m * base;
+}
+
 DataRange finite_range(std::span<const double> values) {
   DataRange r;
   for (double v : values) r.include(v);
@@ -186,36 +185,8 @@ int32_t ValueAxis::zero_offset(double extent) const {
 
 namespace {
 
-// The multiples of `step` inside [lo, hi] on an axis that keeps those ends;
-// a step that leaves fewer than two inside gives way to the next smaller
-// 1-2-5 step.
-ValueAxis ticks_within(double lo, double hi, double step, double least_step, double font_size) {
-  double first = 0, last = -1;
-  for (int tries = 0; tries < 8; ++tries) {
-    first = std::ceil(lo / step - 1e-9);
-    last = std::floor(hi / step + 1e-9);
-    const double smaller = nice_step(step * 0.45);
-    if (last - first >= 1 || smaller < least_step) break;
-    step = smaller;
-  }
-  ValueAxis a;
-  a.min = lo;
-  a.span = hi - lo;
-  const int64_t n = last >= first ? static_cast<int64_t>(last - first) : -1;
-  a.ticks.reserve(static_cast<size_t>(n + 1));
-  for (int64_t k = 0; k <= n; ++k) {
-    const double i = first + static_cast<double>(k);
-    const double v = i == 0 ? 0.0 : i * step;
-    a.ticks.push_back({v, std::clamp((v - lo) / a.span, 0.0, 1.0)});
-  }
-  a.form = general_form(std::max(std::fabs(lo), std::fabs(hi)), step);
-  measure(a, font_size);
-  return a;
-}
-
 // The general axis of value_axis and nice_value_axis (see the header).
-ValueAxis general_axis(DataRange data, bool baseline, int32_t target, double font_size, bool integers,
-                       bool keep_ends) {
+ValueAxis general_axis(DataRange data, bool baseline, int32_t target, double font_size, bool integers) {
   if (target < 1) target = 5;
   double lo = data.empty() ? 0.0 : std::clamp(data.lo, -kLargest, kLargest);
   double hi = data.empty() ? 0.0 : std::clamp(data.hi, -kLargest, kLargest);
@@ -224,8 +195,7 @@ ValueAxis general_axis(DataRange data, bool baseline, int32_t target, double fon
     hi = std::max(hi, 0.0);
   }
   const double magnitude = std::max(std::fabs(lo), std::fabs(hi));
-  const bool flat = hi - lo <= magnitude * kFlat;
-  if (flat) {
+  if (hi - lo <= magnitude * kFlat) {
     // One value (or none): a band around it, or 0 to 1 around zero.
     if (magnitude == 0.0) {
       lo = 0.0;
@@ -238,8 +208,7 @@ ValueAxis general_axis(DataRange data, bool baseline, int32_t target, double fon
     }
   }
   const double least_step = integers ? 1.0 : 0.0;
-  double step = std::max(nice_step(hi / target - lo / target), least_step);
-  if (keep_ends && !flat) return ticks_within(lo, hi, step, least_step, font_size);
+  const double step = std::max(nice_step(hi / target - lo / target), least_step);
   // An end that is a multiple of the step up to rounding (0.6 / 0.2 is
   // 2.9999999999999996) stays on that tick.
   const double first = std::floor(lo / step + 1e-9);
@@ -264,7 +233,7 @@ ValueAxis general_axis(DataRange data, bool baseline, int32_t target, double fon
 }  // namespace
 
 ValueAxis nice_value_axis(DataRange data, bool baseline, int32_t target, double font_size) {
-  return general_axis(data, baseline, target, font_size, false, false);
+  return general_axis(data, baseline, target, font_size, false);
 }
 
 ValueAxis value_axis(const ValueAxisRequest& q) {
@@ -284,7 +253,7 @@ ValueAxis value_axis(const ValueAxisRequest& q) {
     if (proposal_holds(q, a)) return a;
   }
   return general_axis(q.data, q.baseline, q.target_count > 0 ? q.target_count : p.count > 0 ? p.count : 5,
-                      q.font_size, q.integers, q.keep_ends);
+                      q.font_size, q.integers);
 }
 
 int32_t axis_margin_for(const ValueAxis& axis, int32_t gap) {

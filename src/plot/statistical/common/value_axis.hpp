@@ -79,12 +79,6 @@ struct ValueAxisRequest {
   // an integer text stands exactly at its value, and the general axis
   // steps by whole numbers.
   bool integers = false;
-  // The family keeps its own extent [data.lo, data.hi] (bins or a density
-  // grid drawn edge to edge): the general axis puts its 1-2-5 ticks inside
-  // that range instead of widening it to whole steps, so the marks keep
-  // their places and only the ticks change. A flat or empty range is
-  // widened as without it.
-  bool keep_ends = false;
 };
 
 struct AxisTick {
@@ -144,6 +138,10 @@ ValueAxis value_axis(const ValueAxisRequest& request);
 // The general axis over [lo, hi] with about `target` intervals, whatever
 // a proposal would say (baseline: 0 included).
 ValueAxis nice_value_axis(DataRange data, bool baseline, int32_t target, double font_size);
+
+// 1, 2 or 5 times a power of ten: the least such step at or above `raw`
+// (1 for a step that is not positive and finite).
+double nice_step(double raw);
 
 // The left margin that end-anchored tick texts `gap` px left of the axis
 // need so that the widest stays inside the picture, with 2 px to spare.
