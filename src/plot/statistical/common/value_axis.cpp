@@ -99,6 +99,9 @@ bool proposal_holds(const ValueAxisRequest& q, const ValueAxis& a) {
     p.label(s, v);
     double read = 0;
     if (!read_tick_text(s, read) || std::fabs(read - v) > half_step) return false;
+    if (q.suffix_from_1e4 && std::fabs(v) >= 1e4 && !s.empty() && s.back() >= '0' && s.back() <= '9' &&
+        s.find(',') == std::string::npos)
+      return false;
     // A whole-number text stands exactly at its value ("2" at 1.8 does not).
     if (q.integers && (std::fabs(v - std::round(v)) > 1e-9 * std::max(1.0, std::fabs(v)) || read != std::round(v)))
       return false;

@@ -79,6 +79,9 @@ struct ValueAxisRequest {
   // an integer text stands exactly at its value, and the general axis
   // steps by whole numbers.
   bool integers = false;
+  // Texts of 1e4 and more read only with a k/M/B suffix (or separators):
+  // a proposal that writes them as plain digits gives way there.
+  bool suffix_from_1e4 = false;
 };
 
 struct AxisTick {
