@@ -7,6 +7,7 @@
 
 #include "core/text/unicode.hpp"
 #include "plot/statistical/common/legend_layout.hpp"
+#include "plot/statistical/common/svg_writers.hpp"
 #include "plot/statistical/common/text_extent.hpp"
 
 using namespace zq::plot;
@@ -212,3 +213,21 @@ TEST(LegendLayout, WrapsOrEndsInMoreInsideTheArea) {
   EXPECT_GE(l.y(0), 0);
   EXPECT_EQ(l.y(l.rows - 1), 400);
 }
+
+// The one-call column: the family's entries where they fit, "+N more" where not.
+TEST(LegendLayout, ColumnWriterKeepsTheItemsBytes) {
+  std::vector<std::string_view> names = {"North", "South"};
+  const std::vector<uint32_t> colours = {0x112233, 0x445566};
+  std::string a, b;
+  svg_write_legend_column(a, names, colours, 770, 44, 22, 14, 900, 500);
+  svg_write_legend_item(b, 0, "North", 0x112233, 770, 44, 14);
+  svg_write_legend_item(b, 1, "South", 0x445566, 770, 66, 14);
+  EXPECT_EQ(a, b);
+  std::vector<std::string> owned = make(40, "Entry ");
+  names.assign(owned.begin(), owned.end());
+  a.clear();
+  svg_write_legend_column(a, names, {}, 770, 44, 22, 14, 900, 500);
+  EXPECT_NE(a.find(" more<title>"), std::string::npos);
+  EXPECT_EQ(a.find("y=\"506\""), std::string::npos);
+}
+

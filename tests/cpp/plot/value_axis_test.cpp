@@ -322,4 +322,24 @@ TEST(ValueAxis, CountAxesStepByWholeNumbers) {
   EXPECT_FALSE(value_axis(big).kept);
   big.proposal.label = push_x_tick_label;  // "12k" ... "47k"
   EXPECT_TRUE(value_axis(big).kept);
+  big.data = finite_range(std::vector<double>{1e6, 1.2e7});
+  big.proposal = {1e6, 1.1e7, 5, push_x_tick_label};  // "1000k" ... "12000k"
+  EXPECT_FALSE(value_axis(big).kept);
+}
+
+// Air around the data that never crosses zero.
+TEST(ValueAxis, AirAroundTheData) {
+  auto air = [](double lo, double hi) {
+    DataRange d;
+    d.include(lo);
+    d.include(hi);
+    const DataRange r = with_air(d, 0.1);
+    return std::pair<double, double>{r.lo, r.hi};
+  };
+  EXPECT_EQ(air(10, 20), (std::pair<double, double>{9, 21}));
+  EXPECT_EQ(air(0.5, 20), (std::pair<double, double>{0, 21.95}));
+  EXPECT_EQ(air(-20, -10), (std::pair<double, double>{-21, -9}));
+  EXPECT_EQ(air(-10, 10), (std::pair<double, double>{-12, 12}));
+  EXPECT_EQ(air(5, 5), (std::pair<double, double>{5, 5}));
+  EXPECT_TRUE(with_air(DataRange{}, 0.1).empty());
 }

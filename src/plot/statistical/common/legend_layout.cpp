@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "plot/statistical/common/palette.hpp"
 #include "plot/statistical/common/svg_text.hpp"
+#include "plot/statistical/common/svg_writers.hpp"
 #include "plot/statistical/common/text_extent.hpp"
 
 namespace zq::plot {
@@ -73,6 +75,24 @@ double legend_entry_width(std::span<const std::string_view> names, size_t name_l
   for (std::string_view n : names)
     widest = std::max(widest, text_width_estimate(cut_to_bytes(n, name_limit), font_size));
   return swatch + 4 + widest;
+}
+
+void svg_write_legend_column(std::string& out, std::span<const std::string_view> names,
+                             std::span<const uint32_t> colours, int32_t x, int32_t y, int32_t pitch,
+                             size_t name_limit, int32_t right, int32_t bottom) {
+  LegendLayoutRequest q;
+  q.count = names.size();
+  q.x = x;
+  q.y = y;
+  q.row_pitch = pitch;
+  q.entry_width = legend_entry_width(names, name_limit, 10);
+  q.right = right;
+  q.bottom = bottom;
+  const LegendLayout at = legend_layout(q);
+  for (size_t k = 0; k < at.shown; ++k)
+    svg_write_legend_item(out, legend_series_index(k), names[k], palette_colour(colours, k), at.x(k), at.y(k),
+                          name_limit);
+  svg_write_legend_more(out, at, names);
 }
 
 void svg_write_legend_more(std::string& out, const LegendLayout& l, std::span<const std::string_view> names,

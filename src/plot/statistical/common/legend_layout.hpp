@@ -55,6 +55,14 @@ LegendLayout legend_layout(const LegendLayoutRequest& request);
 double legend_entry_width(std::span<const std::string_view> names, size_t name_limit, double font_size,
                           double swatch = 12);
 
+// A family's legend column in one call: entry k at (x, y + pitch * k) in
+// palette_colour(colours, k), its name cut to `name_limit` bytes, laid out
+// by legend_layout within (0, 0)-(right, bottom) and ended by "+N more"
+// where not every entry fits.
+void svg_write_legend_column(std::string& out, std::span<const std::string_view> names,
+                             std::span<const uint32_t> colours, int32_t x, int32_t y, int32_t pitch,
+                             size_t name_limit, int32_t right, int32_t bottom);
+
 // "+N more" in the place after the last shown entry, with the names left
 // out (the first of them) in its <title>; its baseline `baseline` px below
 // the place's anchor.

@@ -44,6 +44,17 @@ bool read_tick_text(std::string_view s, double& v) {
   return true;
 }
 
+// A tick text of 1e4 and more with a suffix (or separators) and a short
+// mantissa; smaller values read in any form.
+bool readable_from_1e4(std::string_view s, double v) {
+  if (s.empty()) return false;
+  const char last = s.back();
+  const bool suffixed = last == 'k' || last == 'M' || last == 'B' || last == 'T';
+  if (!suffixed) return std::fabs(v) < 1e4 || s.find(',') != std::string_view::npos;
+  const std::string mantissa(s.substr(0, s.size() - 1));
+  return std::fabs(std::strtod(mantissa.c_str(), nullptr)) < 1e4;
+}
+
 ValueAxis::Form general_form(double largest, double step) {
   ValueAxis::Form f;
   auto set_suffix = [&](const char* s) { std::snprintf(f.suffix, sizeof f.suffix, "%s", s); };
@@ -99,9 +110,7 @@ bool proposal_holds(const ValueAxisRequest& q, const ValueAxis& a) {
     p.label(s, v);
     double read = 0;
     if (!read_tick_text(s, read) || std::fabs(read - v) > half_step) return false;
-    if (q.suffix_from_1e4 && std::fabs(v) >= 1e4 && !s.empty() && s.back() >= '0' && s.back() <= '9' &&
-        s.find(',') == std::string::npos)
-      return false;
+    if (q.suffix_from_1e4 && !readable_from_1e4(s, v)) return false;
     // A whole-number text stands exactly at its value ("2" at 1.8 does not).
     if (q.integers && (std::fabs(v - std::round(v)) > 1e-9 * std::max(1.0, std::fabs(v)) || read != std::round(v)))
       return false;
@@ -114,6 +123,15 @@ bool proposal_holds(const ValueAxisRequest& q, const ValueAxis& a) {
 }
 
 }  // namespace
+
+DataRange with_air(DataRange d, double share) {
+  if (d.empty()) return d;
+  const double pad = (d.hi - d.lo) * share;
+  DataRange out;
+  out.lo = d.lo >= 0.0 ? std::max(d.lo - pad, 0.0) : d.lo - pad;
+  out.hi = d.hi <= 0.0 ? std::min(d.hi + pad, 0.0) : d.hi + pad;
+  return out;
+}
 
 double nice_step(double raw) {
   if (!(raw > 0) || !std::isfinite(raw)) return 1.0;

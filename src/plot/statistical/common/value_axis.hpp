@@ -54,6 +54,10 @@ struct DataRange {
   bool empty() const { return lo > hi; }
 };
 DataRange finite_range(std::span<const double> values);
+// The range with air of `share` of its width at each end (marks drawn clear
+// of the axis' ends: boxes, violins), never across zero for values of one
+// sign, so that positive data gets no negative tick. Empty stays empty.
+DataRange with_air(DataRange data, double share);
 
 // Writes the text of one tick value (push_y_tick_label, push_fixed2, ...).
 using TickLabelWriter = void (*)(std::string& out, double value);
@@ -79,8 +83,9 @@ struct ValueAxisRequest {
   // an integer text stands exactly at its value, and the general axis
   // steps by whole numbers.
   bool integers = false;
-  // Texts of 1e4 and more read only with a k/M/B suffix (or separators):
-  // a proposal that writes them as plain digits gives way there.
+  // Texts of 1e4 and more read only with a k/M/B suffix (or separators) and
+  // a mantissa below 1e4: a proposal that writes them as plain digits, or
+  // as "1281806k", gives way there.
   bool suffix_from_1e4 = false;
 };
 
