@@ -116,7 +116,7 @@ def test_kmeans_fit_and_queries():
     k = v.KMeans(k=3)
     labels = k.fit_predict(x)
     assert labels.dtype == np.int32 and sorted(set(labels.tolist())) == [0, 1, 2]
-    assert k.labels_ == labels.tolist() and k.n_iter_ == 300 and k.n_clusters_ == 3 == k.n_clusters
+    assert k.labels_ == labels.tolist() and 0 < k.n_iter_ < 300 and k.n_clusters_ == 3 == k.n_clusters
     assert len(k.cluster_centers_) == 3 and k.cluster_centers_ == k.centroids_
     assert k.predict(x).tolist() == labels.tolist()
     assert k.predict(np.repeat(x, 2, axis=0)[::2]).tolist() == k.predict(x.tolist()).tolist()
@@ -138,14 +138,67 @@ def test_kmeans_edge_fits():
             call([[1.0, 2.0]] * 4)
     zero = v.KMeans(k=0)
     assert zero.fit_predict([[1.0], [2.0]]).tolist() == []
-    assert (zero.labels_, zero.cluster_centers_, zero.inertia_, zero.n_iter_) == ([], [], 0.0, 300)
-    two = v.KMeans(k=3)
-    two.fit([[0.0, 0.0], [1.0, 1.0]])
-    assert two.n_clusters_ == 2
+    assert (zero.labels_, zero.cluster_centers_, zero.inertia_, zero.n_iter_) == ([], [], 0.0, 0)
     # Fewer distinct rows than centres: every centre is kept, the copies stay empty.
     few = v.KMeans(k=3)
     few.fit([[0.0, 0.0]] * 5 + [[1.0, 1.0]] * 5)
     assert few.n_clusters_ == 3 and set(few.labels_) <= {0, 1, 2} and few.inertia_ == 0.0
+
+
+def wide_blobs(n=200_000, seed=0):
+    """Five overlapping 2-D blobs (spread 2.5 in a box of +-10): many rows lie
+    between centres, where stale labels show."""
+    rng = np.random.default_rng(seed)
+    centres = rng.uniform(-10, 10, (5, 2))
+    return centres[rng.integers(0, 5, n)] + rng.normal(0, 2.5, (n, 2))
+
+
+def direct_labels(x, centres):
+    """The nearest centre by direct squared distances; the first wins ties."""
+    c = np.asarray(centres)
+    return np.argmin(((x[:, None, :] - c[None, :, :]) ** 2).sum(axis=2), axis=1)
+
+
+@pytest.mark.parametrize("kwargs", [{"n_init": 1}, {}, {"mini_batch": True}], ids=["one-start", "ten-starts", "mini-batch"])
+def test_kmeans_agrees_with_itself(kwargs):
+    x = wide_blobs()
+    k = v.KMeans(n_clusters=5, **kwargs)
+    labels = k.fit_predict(x)
+    assert np.array_equal(labels, k.predict(x)) and k.labels_ == labels.tolist()
+    centres = np.asarray(k.cluster_centers_)
+    assert np.array_equal(labels, direct_labels(x, centres))
+    assert k.inertia_ == pytest.approx(((x - centres[labels]) ** 2).sum(), rel=1e-12)
+    if not kwargs.get("mini_batch"):
+        assert 0 < k.n_iter_ < 300  # stopped by the tolerance, counted
+    else:
+        assert k.n_iter_ == 300  # mini-batch always runs every window
+
+
+@pytest.mark.parametrize("offset", [0.0, 1e6, 1e9, 1e12])
+def test_kmeans_labels_far_from_the_origin(offset):
+    # Rows in three blobs, a sixth of them within 1e-6 of a bisector: the fit
+    # ends with predict's own labels, and both are the nearest centre by
+    # direct distances, also where |c|^2 dwarfs the gaps between centres.
+    rng = np.random.default_rng(2)
+    x = np.vstack([rng.normal(c, 1.0, (4000, 2)) for c in ((0, 0), (3, 0), (1.5, 3))]) + offset
+    x[:2000, 0] = offset + 1.5 + rng.uniform(-1, 1, 2000) * 1e-6
+    for kwargs in ({"n_init": 1}, {"mini_batch": True}):
+        k = v.KMeans(k=3, **kwargs)
+        labels = k.fit_predict(x)
+        assert np.array_equal(labels, k.predict(x)) and np.array_equal(labels, k.predict(x[::-1].copy())[::-1])
+        centres = np.asarray(k.cluster_centers_)
+        assert np.array_equal(labels[2000:], direct_labels(x[2000:], centres))
+        assert k.inertia_ == pytest.approx(((x - centres[labels]) ** 2).sum(), rel=1e-9)
+
+
+def test_kmeans_refuses_more_clusters_than_rows():
+    x = blobs(per=50)
+    for kwargs in ({"n_clusters": 200}, {"k": 151, "mini_batch": True}):
+        k = v.KMeans(**kwargs)
+        with pytest.raises(ValueError, match=f"^n_samples=150 should be >= n_clusters={k.k}.$"):
+            k.fit(x)
+        assert k.labels_ == [] and k.n_clusters_ == 0
+    assert v.KMeans(k=150, n_init=1).fit_predict(x).shape == (150,)
 
 
 def test_kmeans_refuses_another_width_and_keeps_its_model():

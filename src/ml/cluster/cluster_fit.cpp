@@ -1,11 +1,13 @@
 #include "ml/cluster/cluster_fit.hpp"
 
 #include <algorithm>
+#include <string>
 
 #include "ml/cache/fingerprint.hpp"
 #include "ml/cache/fit_guard.hpp"
 #include "ml/cluster/kmeans.hpp"
 #include "ml/linalg/class_table.hpp"
+#include "ml/linalg/matrix.hpp"
 #include "plot/default/scatter/dbscan_engine.hpp"
 
 namespace zq::ml::cluster {
@@ -24,7 +26,7 @@ void kmeans_fit_model(KMeansModel& model, std::span<const double> data, size_t n
   model.labels = std::move(r.labels);
   model.centroids = std::move(centres);
   model.inertia = r.inertia;
-  model.n_iter = model.max_iter;
+  model.n_iter = r.n_iter;
   model.fitted_cols = d;
 }
 
@@ -44,6 +46,9 @@ void dbscan_fit_task(DbscanModel& model, std::span<const double> data, size_t n,
 }
 
 void kmeans_fit_task(KMeansModel& model, std::span<const double> data, size_t n, size_t d) {
+  // More centres than rows cannot all be placed; refused before any task opens.
+  if (n > 0 && model.k > n)
+    throw InputError("n_samples=" + std::to_string(n) + " should be >= n_clusters=" + std::to_string(model.k) + ".");
   const uint64_t fp = cache::Fingerprint("KMeans.fit")
                           .integer(model.k)
                           .integer(model.max_iter)

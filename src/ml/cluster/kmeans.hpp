@@ -13,10 +13,13 @@
 
 namespace zq::ml::cluster {
 
+// Labels are every row's nearest final centre and the inertia their squared
+// distances to it; n_iter counts the centre updates that were run.
 struct KMeansResult {
   std::vector<int32_t> labels;     // one per row, in 0..k'-1
   std::vector<double> centroids;   // k' * d, row-major
   double inertia = 0.0;
+  uint64_t n_iter = 0;
 };
 
 inline constexpr uint64_t kGolden = 0x9E3779B97F4A7C15ULL;
@@ -79,10 +82,14 @@ std::vector<double> kmeans_update_centroids(std::span<const double> data, size_t
                                             bool parallel);
 void kmeans_update_bounds(std::span<const int32_t> labels, std::span<double> upper, std::span<double> lower,
                           std::span<const double> shifts, double max_shift, bool parallel);
-// Label every row by its nearest centre; returns the sum of the smallest
-// squared distances.
-double kmeans_label_nearest(std::span<const double> data, size_t n, size_t d, const double* centroids, size_t k,
-                            std::span<int32_t> labels);
+// The nearest centre of every row by the matrix-product form (the lowest index
+// wins ties, a NaN never wins): the one rule behind predict and the labels a
+// fit ends with, so the two always agree.
+void kmeans_nearest_labels(std::span<const double> x, size_t n, size_t d, const double* centroids, size_t k,
+                           std::span<int32_t> labels, bool parallel);
+// Sum over rows of the squared distance to the labelled centre, in chunk order.
+double kmeans_labelled_inertia(std::span<const double> data, size_t n, size_t d, const double* centroids,
+                               std::span<const int32_t> labels, bool parallel);
 
 }  // namespace kernels
 

@@ -32,6 +32,20 @@ void pad_centres(std::vector<double>& c, size_t k, size_t d) {
   for (size_t j = have; j < k; ++j) c.insert(c.end(), c.end() - static_cast<std::ptrdiff_t>(d), c.end());
 }
 
+// The result of a run: every row labelled by its nearest final centre, as
+// predict labels it (the iterations leave labels of the centres before the
+// last update), and the inertia of those labels.
+KMeansResult finish_run(std::span<const double> data, size_t n, size_t d, std::vector<double> c, uint64_t n_iter,
+                        bool parallel) {
+  KMeansResult out;
+  out.labels.resize(n);
+  kernels::kmeans_nearest_labels(data, n, d, c.data(), c.size() / d, out.labels, parallel);
+  out.inertia = kernels::kmeans_labelled_inertia(data, n, d, c.data(), out.labels, parallel);
+  out.centroids = std::move(c);
+  out.n_iter = n_iter;
+  return out;
+}
+
 // Lloyd iterations with per-row bounds, from the given centres.
 KMeansResult bounded_iterations(std::span<const double> data, size_t n, size_t d, std::vector<double> c,
                                 uint64_t max_iter, bool parallel, double tol) {
@@ -47,7 +61,9 @@ KMeansResult bounded_iterations(std::span<const double> data, size_t n, size_t d
     }
   });
   std::vector<double> shifts(k), half(k);
+  uint64_t updates = 0;
   for (uint64_t it = 0; it < max_iter; ++it) {
+    ++updates;
     std::vector<double> next = kernels::kmeans_update_centroids(data, n, d, k, labels, c, parallel);
     double delta = 0.0, shift_sq = 0.0;
     for (size_t j = 0; j < k; ++j) {
@@ -84,15 +100,7 @@ KMeansResult bounded_iterations(std::span<const double> data, size_t n, size_t d
       }
     });
   }
-  KMeansResult out;
-  out.inertia = sum_chunks(n, parallel, [&](size_t b, size_t e) {
-    double s = 0.0;
-    for (size_t i = b; i < e; ++i) s += dist2(data.data() + i * d, c.data() + static_cast<size_t>(labels[i]) * d, d);
-    return s;
-  });
-  out.labels = std::move(labels);
-  out.centroids = std::move(c);
-  return out;
+  return finish_run(data, n, d, std::move(c), updates, parallel);
 }
 
 // Assignment by matrix products for many centres.
@@ -101,16 +109,18 @@ KMeansResult gemm_iterations(std::span<const double> data, size_t n, size_t d, s
   const size_t k = c.size() / d;
   const std::vector<double> rn = kernels::kmeans_row_sq_norms(data, n, d, parallel);
   std::vector<int32_t> labels(n);
-  double inertia = kernels::kmeans_assign_gemm(data, n, d, k, c.data(), rn, kernels::kmeans_centre_sq_norms(c, k, d), labels, parallel);
+  kernels::kmeans_assign_gemm(data, n, d, k, c.data(), rn, kernels::kmeans_centre_sq_norms(c, k, d), labels, parallel);
+  uint64_t updates = 0;
   for (uint64_t it = 0; it < max_iter; ++it) {
+    ++updates;
     std::vector<double> next = kernels::kmeans_update_centroids(data, n, d, k, labels, c, parallel);
     double moved = 0.0;
     for (size_t j = 0; j < k; ++j) moved += dist2(next.data() + j * d, c.data() + j * d, d);
     c = std::move(next);
     if (moved <= tol) break;
-    inertia = kernels::kmeans_assign_gemm(data, n, d, k, c.data(), rn, kernels::kmeans_centre_sq_norms(c, k, d), labels, parallel);
+    kernels::kmeans_assign_gemm(data, n, d, k, c.data(), rn, kernels::kmeans_centre_sq_norms(c, k, d), labels, parallel);
   }
-  return {std::move(labels), std::move(c), inertia};
+  return finish_run(data, n, d, std::move(c), updates, parallel);
 }
 
 KMeansResult iterate_from(std::span<const double> data, size_t n, size_t d, std::vector<double> centres,
@@ -276,6 +286,8 @@ KMeansResult kmeans_fit_multi_init(std::span<const double> data, size_t n, size_
   KMeansResult start = best_of_runs(runs, [&](uint64_t r) {
     return kmeans_fit(sample, m, d, kk, cap, s + r * kGolden, true, tol_scaled);
   });
+  // n_iter counts the refinement's updates: those are the ones on all rows,
+  // and they alone are bounded by max_iter.
   return iterate_from(data, n, d, std::move(start.centroids), max_iter, true, tol_scaled);
 }
 
@@ -316,11 +328,7 @@ KMeansResult kmeans_fit_minibatch(std::span<const double> data, size_t n, size_t
       for (size_t t = 0; t < d; ++t) centre[t] = centre[t] + (row[t] - centre[t]) * rate;
     }
   }
-  KMeansResult out;
-  out.labels.resize(n);
-  out.inertia = kernels::kmeans_label_nearest(data, n, d, c.data(), kk, out.labels);
-  out.centroids = std::move(c);
-  return out;
+  return finish_run(data, n, d, std::move(c), max_iter, true);  // every window runs: no early stop
 }
 
 }  // namespace zq::ml::cluster

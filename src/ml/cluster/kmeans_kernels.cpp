@@ -189,23 +189,62 @@ void kmeans_update_bounds(std::span<const int32_t> labels, std::span<double> upp
   });
 }
 
-double kmeans_label_nearest(std::span<const double> data, size_t n, size_t d, const double* centroids, size_t k,
-                            std::span<int32_t> labels) {
-  return sum_chunks(n, true, [&](size_t b, size_t e) {
-    double s = 0.0;
-    for (size_t i = b; i < e; ++i) {
-      double best = std::numeric_limits<double>::infinity();
-      int32_t label = 0;
-      for (size_t j = 0; j < k; ++j) {
-        const double v = dist2(data.data() + i * d, centroids + j * d, d);
-        if (v < best) {
-          best = v;
-          label = static_cast<int32_t>(j);
-        }
-      }
-      labels[i] = label;
-      s += best;
+void kmeans_nearest_labels(std::span<const double> x, size_t n, size_t d, const double* centroids, size_t k,
+                           std::span<int32_t> labels, bool parallel) {
+  if (d == 0 || k == 0) {
+    std::fill(labels.begin(), labels.begin() + static_cast<std::ptrdiff_t>(n), 0);
+    return;
+  }
+  // |x - c_j|^2 = |x|^2 + |c_j|^2 - 2 x.c_j loses every digit the centres
+  // share when the data sit far from the origin (|c|^2 ~ 1e18 at 1e9 leaves
+  // no digit of a gap of 1). Measured from the centres' mean m instead,
+  // with e_j = c_j - m: |x - c_j|^2 - |x - m|^2 = |e_j|^2 + 2 m.e_j - 2 x.e_j,
+  // whose rounding scales with |x| |e_j|. Centres holding a NaN or an
+  // infinity stay out of the mean (and never win).
+  std::vector<double> mean(d, 0.0);
+  size_t finite = 0;
+  for (size_t j = 0; j < k; ++j) {
+    const double* c = centroids + j * d;
+    if (!std::all_of(c, c + d, [](double v) { return std::isfinite(v); })) continue;
+    ++finite;
+    for (size_t t = 0; t < d; ++t) mean[t] += c[t];
+  }
+  for (double& m : mean) m = finite == 0 ? 0.0 : m / static_cast<double>(finite);
+  std::vector<double> e(k * d), q(k);
+  for (size_t j = 0; j < k; ++j) {
+    double sq = 0.0, cross = 0.0;
+    for (size_t t = 0; t < d; ++t) {
+      const double v = centroids[j * d + t] - mean[t];
+      e[j * d + t] = v;
+      sq += v * v;
+      cross += mean[t] * v;
     }
+    q[j] = sq + 2.0 * cross;
+  }
+  linalg::for_row_block_products(
+      x.data(), n, d, e.data(), k,
+      [&](size_t b, size_t end, const double* p) {
+        for (size_t i = b; i < end; ++i) {
+          const double* pi = p + (i - b) * k;
+          double best = std::numeric_limits<double>::infinity();
+          size_t label = 0;
+          // Selects rather than branches: which centre leads is unpredictable.
+          for (size_t j = 0; j < k; ++j) {
+            const double v = q[j] - 2.0 * pi[j];
+            label = v < best ? j : label;
+            best = v < best ? v : best;
+          }
+          labels[i] = static_cast<int32_t>(label);
+        }
+      },
+      parallel);
+}
+
+double kmeans_labelled_inertia(std::span<const double> data, size_t n, size_t d, const double* centroids,
+                               std::span<const int32_t> labels, bool parallel) {
+  return sum_chunks(n, parallel, [&](size_t b, size_t e) {
+    double s = 0.0;
+    for (size_t i = b; i < e; ++i) s += dist2(data.data() + i * d, centroids + static_cast<size_t>(labels[i]) * d, d);
     return s;
   });
 }
@@ -230,21 +269,7 @@ std::vector<int32_t> kmeans_predict_labels(const std::vector<std::vector<double>
   std::vector<int32_t> labels(n, 0);
   if (d == 0 || n == 0 || k == 0) return labels;
   const std::vector<double> c = flatten_centres(centroid_rows, d);
-  const std::vector<double> q = kernels::kmeans_centre_sq_norms(c, k, d);
-  linalg::for_row_block_products(x.data(), n, d, c.data(), k, [&](size_t b, size_t e, const double* p) {
-    for (size_t i = b; i < e; ++i) {
-      double best = std::numeric_limits<double>::infinity();
-      int32_t label = 0;
-      for (size_t j = 0; j < k; ++j) {
-        const double v = q[j] - 2.0 * p[(i - b) * k + j];
-        if (v < best) {
-          best = v;
-          label = static_cast<int32_t>(j);
-        }
-      }
-      labels[i] = label;
-    }
-  });
+  kernels::kmeans_nearest_labels(x, n, d, c.data(), k, labels, true);
   return labels;
 }
 

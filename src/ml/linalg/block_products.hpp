@@ -27,13 +27,14 @@ inline std::vector<double>& block_product_scratch() {
   return scratch;
 }
 
-// Runs body(begin, end, P) over row blocks of x (n × d, row-major) on the pool,
-// with P[(i - begin) * k + j] = x_i · c_j for the k rows of c (k × d). Blocks
-// from 4,096 multiply-adds up go through the BLAS product.
+// Runs body(begin, end, P) over row blocks of x (n × d, row-major) on the pool
+// (in order on the calling thread when not `parallel`: the same blocks and
+// products), with P[(i - begin) * k + j] = x_i · c_j for the k rows of c
+// (k × d). Blocks from 4,096 multiply-adds up go through the BLAS product.
 template <class Body>
 void for_row_block_products(const double* x, std::size_t n, std::size_t d, const double* c, std::size_t k,
-                            Body&& body) {
-  for_blocks(n, product_block_rows(k, d), [&](std::size_t, std::size_t b, std::size_t e) {
+                            Body&& body, bool parallel = true) {
+  auto block = [&](std::size_t, std::size_t b, std::size_t e) {
     const std::size_t r = e - b;
     std::vector<double>& p = block_product_scratch();
     if (p.size() < r * k) p.resize(r * k);
@@ -51,7 +52,13 @@ void for_row_block_products(const double* x, std::size_t n, std::size_t d, const
         }
     }
     body(b, e, static_cast<const double*>(p.data()));
-  });
+  };
+  const std::size_t rows = product_block_rows(k, d);
+  if (parallel) {
+    for_blocks(n, rows, block);
+  } else {
+    for (std::size_t b = 0; b < n; b += rows) block(b / rows, b, std::min(n, b + rows));
+  }
 }
 
 // out (r × t) = a (r × s) · b (s × t), row blocks on the pool. Each row of out
