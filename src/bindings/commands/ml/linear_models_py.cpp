@@ -540,14 +540,16 @@ PyObject* sgd_classifier_score_body(Call& call) {
 
 PyObject* sgd_classifier_doc(Call&) {
   return py::new_text(join_lines(
-      {"SGDClassifier(loss='hinge', alpha=0.0001, max_iter=1000, tol=1e-3, fit_intercept=True)", "",
+      {"SGDClassifier(loss='hinge', alpha=0.0001, max_iter=1000, tol=1e-3, fit_intercept=True, eta0=1.0)", "",
        "Stochastic gradient descent classifier.", "", "Parameters", "----------", "loss : str, optional",
        "    Loss function: 'hinge', 'log', 'modified_huber', etc. Default 'hinge'.", "alpha : float, optional",
        "    Regularization term. Default 0.0001.", "max_iter : int, optional",
        "    Maximum passes over the training data. Default 1000.", "tol : float, optional",
        "    Stopping criterion. Default 1e-3.", "fit_intercept : bool, optional",
-       "    Fit an intercept term. Default True.", "", "Methods", "-------", "fit(X, y)", "    Fit the model.",
-       "predict(X) -> list[int]", "    Predict class labels.", "score(X, y) -> float", "    Return accuracy."}));
+       "    Fit an intercept term. Default True.", "eta0 : float, optional",
+       "    Initial learning rate; an epoch after t rows steps by eta0 / (alpha * eta0 * t + 1). Default 1.0.", "",
+       "Methods", "-------", "fit(X, y)", "    Fit the model.", "predict(X) -> list[int]", "    Predict class labels.",
+       "score(X, y) -> float", "    Return accuracy."}));
 }
 
 // -------------------------------------------------------------- LinearSVC
