@@ -42,9 +42,11 @@ struct SplitMixCounter {
 KMeansResult kmeans_fit_multi_init(std::span<const double> data, size_t n, size_t d, uint64_t k, uint64_t max_iter,
                                    double tol, uint64_t n_init);
 // One run of min(n, k) centres with the scaled tolerance; `serial` keeps the
-// run off the pool.
+// run off the pool. Without `finish` the run keeps the labels its iterations
+// left and the inertia they came with, without a last assignment pass: enough
+// to rank starts whose centres are refined afterwards.
 KMeansResult kmeans_fit(std::span<const double> data, size_t n, size_t d, uint64_t k, uint64_t max_iter,
-                        uint64_t seed, bool serial, double tol);
+                        uint64_t seed, bool serial, double tol, bool finish = true);
 // Up to min(n, k) centres, row-major; fewer when the data has fewer distinct
 // rows (the seeding stops when no row is left away from every centre).
 std::vector<double> kmeans_plus_plus_init(std::span<const double> data, size_t n, size_t d, uint64_t k,
@@ -84,12 +86,10 @@ void kmeans_update_bounds(std::span<const int32_t> labels, std::span<double> upp
                           std::span<const double> shifts, double max_shift, bool parallel);
 // The nearest centre of every row by the matrix-product form (the lowest index
 // wins ties, a NaN never wins): the one rule behind predict and the labels a
-// fit ends with, so the two always agree.
-void kmeans_nearest_labels(std::span<const double> x, size_t n, size_t d, const double* centroids, size_t k,
-                           std::span<int32_t> labels, bool parallel);
-// Sum over rows of the squared distance to the labelled centre, in chunk order.
-double kmeans_labelled_inertia(std::span<const double> data, size_t n, size_t d, const double* centroids,
-                               std::span<const int32_t> labels, bool parallel);
+// fit ends with, so the two always agree. With `inertia`, returns the sum over
+// rows of the squared distance to the chosen centre (else 0).
+double kmeans_nearest_labels(std::span<const double> x, size_t n, size_t d, const double* centroids, size_t k,
+                             std::span<int32_t> labels, bool parallel, bool inertia);
 
 }  // namespace kernels
 

@@ -39,16 +39,27 @@ KMeansResult finish_run(std::span<const double> data, size_t n, size_t d, std::v
                         bool parallel) {
   KMeansResult out;
   out.labels.resize(n);
-  kernels::kmeans_nearest_labels(data, n, d, c.data(), c.size() / d, out.labels, parallel);
-  out.inertia = kernels::kmeans_labelled_inertia(data, n, d, c.data(), out.labels, parallel);
+  out.inertia = kernels::kmeans_nearest_labels(data, n, d, c.data(), c.size() / d, out.labels, parallel, true);
   out.centroids = std::move(c);
+  out.n_iter = n_iter;
+  return out;
+}
+
+// A run left as its iterations end, for ranking starts that are refined
+// afterwards: the labels of the last assignment and the inertia they came
+// with.
+KMeansResult unfinished_run(std::vector<int32_t> labels, std::vector<double> c, double inertia, uint64_t n_iter) {
+  KMeansResult out;
+  out.labels = std::move(labels);
+  out.centroids = std::move(c);
+  out.inertia = inertia;
   out.n_iter = n_iter;
   return out;
 }
 
 // Lloyd iterations with per-row bounds, from the given centres.
 KMeansResult bounded_iterations(std::span<const double> data, size_t n, size_t d, std::vector<double> c,
-                                uint64_t max_iter, bool parallel, double tol) {
+                                uint64_t max_iter, bool parallel, double tol, bool finish) {
   const size_t k = c.size() / d;
   std::vector<int32_t> labels(n);
   std::vector<double> upper(n), lower(n);
@@ -100,16 +111,23 @@ KMeansResult bounded_iterations(std::span<const double> data, size_t n, size_t d
       }
     });
   }
-  return finish_run(data, n, d, std::move(c), updates, parallel);
+  if (finish) return finish_run(data, n, d, std::move(c), updates, parallel);
+  const double inertia = sum_chunks(n, parallel, [&](size_t b, size_t e) {
+    double s = 0.0;
+    for (size_t i = b; i < e; ++i) s += dist2(data.data() + i * d, c.data() + static_cast<size_t>(labels[i]) * d, d);
+    return s;
+  });
+  return unfinished_run(std::move(labels), std::move(c), inertia, updates);
 }
 
 // Assignment by matrix products for many centres.
 KMeansResult gemm_iterations(std::span<const double> data, size_t n, size_t d, std::vector<double> c,
-                             uint64_t max_iter, bool parallel, double tol) {
+                             uint64_t max_iter, bool parallel, double tol, bool finish) {
   const size_t k = c.size() / d;
   const std::vector<double> rn = kernels::kmeans_row_sq_norms(data, n, d, parallel);
   std::vector<int32_t> labels(n);
-  kernels::kmeans_assign_gemm(data, n, d, k, c.data(), rn, kernels::kmeans_centre_sq_norms(c, k, d), labels, parallel);
+  double inertia =
+      kernels::kmeans_assign_gemm(data, n, d, k, c.data(), rn, kernels::kmeans_centre_sq_norms(c, k, d), labels, parallel);
   uint64_t updates = 0;
   for (uint64_t it = 0; it < max_iter; ++it) {
     ++updates;
@@ -118,16 +136,18 @@ KMeansResult gemm_iterations(std::span<const double> data, size_t n, size_t d, s
     for (size_t j = 0; j < k; ++j) moved += dist2(next.data() + j * d, c.data() + j * d, d);
     c = std::move(next);
     if (moved <= tol) break;
-    kernels::kmeans_assign_gemm(data, n, d, k, c.data(), rn, kernels::kmeans_centre_sq_norms(c, k, d), labels, parallel);
+    inertia =
+        kernels::kmeans_assign_gemm(data, n, d, k, c.data(), rn, kernels::kmeans_centre_sq_norms(c, k, d), labels, parallel);
   }
-  return finish_run(data, n, d, std::move(c), updates, parallel);
+  if (finish) return finish_run(data, n, d, std::move(c), updates, parallel);
+  return unfinished_run(std::move(labels), std::move(c), inertia, updates);
 }
 
 KMeansResult iterate_from(std::span<const double> data, size_t n, size_t d, std::vector<double> centres,
-                          uint64_t max_iter, bool parallel, double tol) {
+                          uint64_t max_iter, bool parallel, double tol, bool finish = true) {
   const size_t k = centres.size() / d;
-  if (k >= kGemmCentres) return gemm_iterations(data, n, d, std::move(centres), max_iter, parallel, tol);
-  return bounded_iterations(data, n, d, std::move(centres), max_iter, parallel, tol);
+  if (k >= kGemmCentres) return gemm_iterations(data, n, d, std::move(centres), max_iter, parallel, tol, finish);
+  return bounded_iterations(data, n, d, std::move(centres), max_iter, parallel, tol, finish);
 }
 
 // The kept result of runs 0..runs-1: a result gives way only to a strictly
@@ -246,13 +266,13 @@ std::vector<double> kmeans_plus_plus_init(std::span<const double> data, size_t n
 }
 
 KMeansResult kmeans_fit(std::span<const double> data, size_t n, size_t d, uint64_t k, uint64_t max_iter,
-                        uint64_t seed, bool serial, double tol) {
+                        uint64_t seed, bool serial, double tol, bool finish) {
   const size_t kk = static_cast<size_t>(std::min<uint64_t>(n, k));
   if (kk == 0 || d == 0) return {};
   const bool parallel = !serial && n >= kParallelRows;
   std::vector<double> c = kmeans_plus_plus_init(data, n, d, kk, seed, parallel);
   pad_centres(c, kk, d);
-  return iterate_from(data, n, d, std::move(c), max_iter, parallel, tol);
+  return iterate_from(data, n, d, std::move(c), max_iter, parallel, tol, finish);
 }
 
 KMeansResult kmeans_fit_multi_init(std::span<const double> data, size_t n, size_t d, uint64_t k, uint64_t max_iter,
@@ -284,7 +304,7 @@ KMeansResult kmeans_fit_multi_init(std::span<const double> data, size_t n, size_
   }
   const uint64_t cap = kk <= 99 ? std::min<uint64_t>(max_iter, 50) : max_iter;
   KMeansResult start = best_of_runs(runs, [&](uint64_t r) {
-    return kmeans_fit(sample, m, d, kk, cap, s + r * kGolden, true, tol_scaled);
+    return kmeans_fit(sample, m, d, kk, cap, s + r * kGolden, true, tol_scaled, false);
   });
   // n_iter counts the refinement's updates: those are the ones on all rows,
   // and they alone are bounded by max_iter.

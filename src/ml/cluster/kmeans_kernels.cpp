@@ -189,11 +189,11 @@ void kmeans_update_bounds(std::span<const int32_t> labels, std::span<double> upp
   });
 }
 
-void kmeans_nearest_labels(std::span<const double> x, size_t n, size_t d, const double* centroids, size_t k,
-                           std::span<int32_t> labels, bool parallel) {
+double kmeans_nearest_labels(std::span<const double> x, size_t n, size_t d, const double* centroids, size_t k,
+                             std::span<int32_t> labels, bool parallel, bool inertia) {
   if (d == 0 || k == 0) {
     std::fill(labels.begin(), labels.begin() + static_cast<std::ptrdiff_t>(n), 0);
-    return;
+    return 0.0;
   }
   // |x - c_j|^2 = |x|^2 + |c_j|^2 - 2 x.c_j loses every digit the centres
   // share when the data sit far from the origin (|c|^2 ~ 1e18 at 1e9 leaves
@@ -221,6 +221,10 @@ void kmeans_nearest_labels(std::span<const double> x, size_t n, size_t d, const 
     }
     q[j] = sq + 2.0 * cross;
   }
+  // The inertia sums each block while its rows are at hand, blocks added in
+  // order.
+  const size_t rows = linalg::product_block_rows(k, d);
+  std::vector<double> sums(inertia ? linalg::block_count(n, rows) : 0, 0.0);
   linalg::for_row_block_products(
       x.data(), n, d, e.data(), k,
       [&](size_t b, size_t end, const double* p) {
@@ -236,17 +240,17 @@ void kmeans_nearest_labels(std::span<const double> x, size_t n, size_t d, const 
           }
           labels[i] = static_cast<int32_t>(label);
         }
+        if (inertia) {
+          double sum = 0.0;
+          for (size_t i = b; i < end; ++i)
+            sum += dist2(x.data() + i * d, centroids + static_cast<size_t>(labels[i]) * d, d);
+          sums[b / rows] = sum;
+        }
       },
       parallel);
-}
-
-double kmeans_labelled_inertia(std::span<const double> data, size_t n, size_t d, const double* centroids,
-                               std::span<const int32_t> labels, bool parallel) {
-  return sum_chunks(n, parallel, [&](size_t b, size_t e) {
-    double s = 0.0;
-    for (size_t i = b; i < e; ++i) s += dist2(data.data() + i * d, centroids + static_cast<size_t>(labels[i]) * d, d);
-    return s;
-  });
+  double total = 0.0;
+  for (double v : sums) total += v;
+  return total;
 }
 
 }  // namespace kernels
@@ -269,7 +273,7 @@ std::vector<int32_t> kmeans_predict_labels(const std::vector<std::vector<double>
   std::vector<int32_t> labels(n, 0);
   if (d == 0 || n == 0 || k == 0) return labels;
   const std::vector<double> c = flatten_centres(centroid_rows, d);
-  kernels::kmeans_nearest_labels(x, n, d, c.data(), k, labels, true);
+  kernels::kmeans_nearest_labels(x, n, d, c.data(), k, labels, true, false);
   return labels;
 }
 
