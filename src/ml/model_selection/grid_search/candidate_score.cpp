@@ -56,16 +56,7 @@ bool is_known_scoring(std::string_view scoring) {
   return scoring.empty() || std::find(std::begin(kScoringNames), std::end(kScoringNames), scoring) != std::end(kScoringNames);
 }
 
-std::string scoring_names_text() {
-  std::string out;
-  for (std::string_view n : kScoringNames) {
-    if (!out.empty()) out += ", ";
-    out += '"';
-    out += n;
-    out += '"';
-  }
-  return out;
-}
+std::string scoring_names_text() { return quoted_names_text(kScoringNames); }
 
 double search_score_candidate(std::string_view name, const ParamGrid& grid, uint64_t combination,
                               const CvFold& fold, const FoldStats& stats, std::string_view scoring) {

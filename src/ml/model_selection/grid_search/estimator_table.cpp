@@ -248,9 +248,11 @@ bool is_known_estimator(std::string_view name) {
   return std::find(std::begin(kNames), std::end(kNames), name) != std::end(kNames);
 }
 
-std::string estimator_names_text() {
+std::string estimator_names_text() { return quoted_names_text(kNames); }
+
+std::string quoted_names_text(std::span<const std::string_view> names) {
   std::string out;
-  for (std::string_view n : kNames) {
+  for (std::string_view n : names) {
     if (!out.empty()) out += ", ";
     out += '"';
     out += n;

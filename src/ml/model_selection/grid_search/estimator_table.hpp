@@ -19,6 +19,8 @@ std::span<const std::string_view> estimator_names();
 bool is_known_estimator(std::string_view name);
 // "Ridge", "Lasso", ... quoted and comma-separated, for error messages.
 std::string estimator_names_text();
+// Any list of names in that form.
+std::string quoted_names_text(std::span<const std::string_view> names);
 
 // A classifier row predicts labels, a regressor row values.
 using FoldPrediction = std::variant<std::vector<int32_t>, std::vector<double>>;
