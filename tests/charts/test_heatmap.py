@@ -371,6 +371,20 @@ def merged_boxes(chart):
     return boxes
 
 
+def merged_dots(chart):
+    """(x, y, diameter) of the dots drawn as round-ended strokes of no length."""
+    dots = []
+    for p in parse_svg(chart).iter(NS + "path"):
+        if p.get("stroke-linecap") != "round":
+            continue
+        x = y = 0
+        for m in re.finditer(r"([Mm])(-?\d+) (-?\d+)h0", p.get("d")):
+            a, b = int(m.group(2)), int(m.group(3))
+            x, y = (a, b) if m.group(1) == "M" else (x + a, y + b)
+            dots.append((x, y, float(p.get("stroke-width"))))
+    return dots
+
+
 def grid_target(chart):
     return next(g for g in parse_svg(chart).iter(NS + "g") if "data-grid-x" in g.attrib)
 
@@ -383,7 +397,7 @@ def test_merged_past_the_threshold():
 
 
 @pytest.mark.parametrize("variant, per_cell", [
-    ("basic", 24), ("contour", 40), ("uneven", 24), ("cluster", 24), ("marginal", 24), ("pivot", 24), ("bubble", 72)])
+    ("basic", 24), ("contour", 40), ("uneven", 24), ("cluster", 24), ("marginal", 24), ("pivot", 24), ("bubble", 24)])
 def test_large_grid_is_small_and_inside(variant, per_cell):
     page, _ = grid(300, 300, variant=variant)
     assert len(str(page)) < 300 * 300 * per_cell
@@ -392,6 +406,10 @@ def test_large_grid_is_small_and_inside(variant, per_cell):
     assert [e for e in root.iter() if "data-idx" in e.attrib] == []
     for x, y, w, h, _ in merged_boxes(page):
         assert 0 <= x and x + w <= W and 0 <= y and y + h <= H
+    dots = merged_dots(page)
+    assert len(dots) == (90000 if variant == "bubble" else 0)
+    for x, y, d in dots:
+        assert 0 <= x - d / 2 and x + d / 2 <= W and 0 <= y - d / 2 and y + d / 2 <= H
     for t in root.iter(NS + "text"):
         assert 0 <= float(t.get("x")) <= W and 0 <= float(t.get("y")) <= H, t.text
     target = grid_target(page)

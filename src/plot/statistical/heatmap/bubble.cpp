@@ -100,7 +100,7 @@ std::string heatmap_render_bubble(const HeatmapOptions& o) {
     const std::vector<std::string_view> col_names = heatmap_card_names(shape.col_names);
     // No outline: around dots of a pixel or two it would hide their colour.
     heatmap_write_merged_dots(c.out, {100, 88, X, Y, fills, cells, row_names, col_names}, radii,
-                              "\" fill-opacity=\"0.92\"");
+                              " stroke-opacity=\"0.92\"");
   }
   {
     MarkWriter w(c.out);

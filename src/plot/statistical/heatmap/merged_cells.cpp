@@ -1,6 +1,7 @@
 #include "plot/statistical/heatmap/merged_cells.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_map>
 #include <vector>
 
@@ -16,7 +17,7 @@ namespace {
 // The paths of one grid, one per colour, in the order the colours first
 // appear. Rectangles go in as "M x y h w v h h-w z", each after a colour's
 // first placed relative to the start of the one before ("m dx dy"), where a
-// closed subpath leaves the pen; dots as two half-circle arcs.
+// closed subpath leaves the pen.
 class ColourPaths {
  public:
   void rect(uint32_t fill, int64_t x, int64_t y, int64_t w, int64_t h) {
@@ -37,28 +38,6 @@ class ColourPaths {
     path.d.append(buf, static_cast<size_t>(p - buf));
     path.x = x;
     path.y = y;
-  }
-
-  void dot(uint32_t fill, int32_t cx, int32_t cy, double r) {
-    Path& path = of(fill);
-    char buf[192];
-    char* p = buf;
-    *p++ = 'M';
-    p = put_fixed2(p, cx - r);
-    *p++ = ' ';
-    p = put_int(p, cy);
-    for (const char* sign : {"", "-"}) {
-      *p++ = 'a';
-      p = put_fixed2(p, r);
-      *p++ = ' ';
-      p = put_fixed2(p, r);
-      p = put_lit(p, " 0 1 0 ");
-      p = std::copy(sign, sign + (*sign ? 1 : 0), p);
-      p = put_fixed2(p, 2 * r);
-      p = put_lit(p, " 0");
-    }
-    *p++ = 'z';
-    path.d.append(buf, static_cast<size_t>(p - buf));
   }
 
   // Each path as `<path fill="#rrggbb"` + attributes + ` d="..."/>`.
@@ -89,6 +68,60 @@ class ColourPaths {
   }
   std::vector<Path> paths_;
   std::unordered_map<uint32_t, size_t> index_;
+};
+
+// Dots as strokes of no length with round ends, each a disc of the stroke's
+// width: one path per colour and diameter (in hundredths of a pixel, as the
+// per-cell circles write their radii), "M x y h0" for its first dot, then
+// "m dx dy h0" from the one before, in the order the pairs first appear.
+class DotPaths {
+ public:
+  void dot(uint32_t fill, int32_t cx, int32_t cy, double r) {
+    const double d = std::round(2.0 * r * 100.0);
+    const uint32_t width = d >= 1.0 && d < 4e9 ? static_cast<uint32_t>(d) : 1;
+    auto [at, fresh] = index_.try_emplace(uint64_t{width} << 32 | fill, paths_.size());
+    if (fresh) paths_.push_back({fill, width, {}, 0, 0});
+    Path& path = paths_[at->second];
+    char buf[48];
+    char* p = buf;
+    *p++ = path.d.empty() ? 'M' : 'm';
+    p = put_int(p, path.d.empty() ? cx : sat_sum(int64_t{cx} - path.x));
+    *p++ = ' ';
+    p = put_int(p, path.d.empty() ? cy : sat_sum(int64_t{cy} - path.y));
+    p = put_lit(p, "h0");
+    path.d.append(buf, static_cast<size_t>(p - buf));
+    path.x = cx;
+    path.y = cy;
+  }
+
+  // `<path fill="none" stroke="#rrggbb" stroke-width="w" stroke-linecap="round"`
+  // + attributes + ` d="..."/>` for each.
+  void write(std::string& out, std::string_view attributes) const {
+    size_t bytes = 0;
+    for (const Path& p : paths_) bytes += p.d.size() + attributes.size() + 96;
+    out.reserve(out.size() + bytes);
+    for (const Path& p : paths_) {
+      out.append("<path fill=\"none\" stroke=\"");
+      push_colour(out, p.fill);
+      out.append("\" stroke-width=\"");
+      push_fixed2(out, p.width / 100.0);
+      out.append("\" stroke-linecap=\"round\"");
+      out.append(attributes);
+      out.append(" d=\"");
+      out.append(p.d);
+      out.append("\"/>");
+    }
+  }
+
+ private:
+  struct Path {
+    uint32_t fill = 0;
+    uint32_t width = 0;
+    std::string d;
+    int32_t x = 0, y = 0;
+  };
+  std::vector<Path> paths_;
+  std::unordered_map<uint64_t, size_t> index_;
 };
 
 void write_edges(std::string& out, int32_t origin, std::span<const int32_t> edges) {
@@ -186,7 +219,7 @@ void heatmap_write_merged_dots(std::string& out, const HeatmapMergedGrid& g, std
   const std::span<const int32_t> X = g.x_edges, Y = g.y_edges;
   if (X.size() < 2 || Y.size() < 2) return;
   const size_t R = Y.size() - 1, C = X.size() - 1;
-  ColourPaths paths;
+  DotPaths paths;
   for (size_t i = 0; i < R; ++i) {
     const int32_t cy = sat_sum(int64_t{g.top} + (int64_t{Y[i]} + Y[i + 1]) / 2);
     for (size_t j = 0; j < C; ++j) {

@@ -44,7 +44,8 @@ std::vector<std::string_view> heatmap_card_names(std::span<const std::string> la
 void heatmap_write_merged_cells(std::string& out, const HeatmapMergedGrid& grid);
 
 // The same grid with a dot at every cell's centre instead of the cell: one
-// path per colour, each path written with `attributes` (after its fill);
+// path per colour and diameter, each a stroke of the colour with round ends
+// written with `attributes` (after its stroke attributes);
 // the hover target covers the cells, so that a cell's card is found anywhere
 // over its cell.
 void heatmap_write_merged_dots(std::string& out, const HeatmapMergedGrid& grid, std::span<const double> radii,
