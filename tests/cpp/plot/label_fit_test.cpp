@@ -231,3 +231,29 @@ TEST(LegendLayout, ColumnWriterKeepsTheItemsBytes) {
   EXPECT_EQ(a.find("y=\"506\""), std::string::npos);
 }
 
+
+// A byte cut that shows it cut: "…" and the whole label in a <title>.
+TEST(LabelFit, CutLabelEndsInEllipsisWithTitle) {
+  std::string out;
+  EXPECT_FALSE(append_cut_label(out, "North & co", 22, " (5.00%)"));
+  EXPECT_EQ(out, "North &amp; co (5.00%)");
+  out.clear();
+  EXPECT_TRUE(append_cut_label(out, "Northern Operations Customer 01", 20, " (2.76%)"));
+  EXPECT_EQ(out, "Northern Operations\xE2\x80\xA6 (2.76%)<title>Northern Operations Customer 01</title>");
+  out.clear();
+  // Never inside a character: 5 bytes of three two-byte letters keep two.
+  EXPECT_TRUE(append_cut_label(out, "\xC3\xA9\xC3\xA9\xC3\xA9", 5));
+  EXPECT_EQ(out, "\xC3\xA9\xC3\xA9\xE2\x80\xA6<title>\xC3\xA9\xC3\xA9\xC3\xA9</title>");
+}
+
+// "+N more" at a place of the family's choosing, the rest in its <title>.
+TEST(LegendLayout, MoreTextAtAnyPlace) {
+  std::vector<std::string_view> names = {"a", "b", "c"};
+  std::string out;
+  svg_write_more_text(out, 30, 40, names, 3);
+  EXPECT_EQ(out, "");
+  svg_write_more_text(out, 30, 40, names, 1, 11);
+  EXPECT_EQ(out,
+            "<text x=\"30\" y=\"40\" font-family=\"Arial,sans-serif\" font-size=\"11\" fill=\"#6b7280\">+2 "
+            "more<title>b, c</title></text>");
+}

@@ -187,6 +187,23 @@ std::string shorten_to_width(std::string_view text, double max_width, double fon
   return out;
 }
 
+bool append_cut_label(std::string& out, std::string_view label, size_t byte_cut, std::string_view after) {
+  const std::string_view shown = cut_to_bytes(label, byte_cut);
+  const bool cut = shown.size() < label.size();
+  std::string_view kept = shown;
+  if (cut)
+    while (!kept.empty() && kept.back() == ' ') kept.remove_suffix(1);
+  append_xml_escaped(out, kept);
+  if (cut) out.append(kEllipsis);
+  out.append(after);
+  if (cut) {
+    out.append("<title>");
+    append_xml_escaped(out, label);
+    out.append("</title>");
+  }
+  return cut;
+}
+
 void write_fitted_label(MarkWriter& w, const LabelFit& fit, size_t i, std::string_view label, const LabelAnchor& at,
                         std::string_view anchor, std::string_view style) {
   std::string shortened;

@@ -92,6 +92,12 @@ inline LabelFit fit_labels(std::span<const std::string> labels, const LabelFitRe
 // when it fits.
 std::string shorten_to_width(std::string_view text, double max_width, double font_size);
 
+// A text element's content for a label that a family cuts to `byte_cut`
+// bytes: the cut, escaped, then "…" when anything was cut, then `after` as
+// given (markup-free text of the family's own, such as " (12.50%)"), and
+// the whole label in a <title> child when it was cut. Returns whether it cut.
+bool append_cut_label(std::string& out, std::string_view label, size_t byte_cut, std::string_view after = {});
+
 // How a label's anchor coordinates are written: integers or two decimals.
 enum class Coord : uint8_t { Int, Fixed2 };
 

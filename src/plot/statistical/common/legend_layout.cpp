@@ -98,21 +98,28 @@ void svg_write_legend_column(std::string& out, std::span<const std::string_view>
 void svg_write_legend_more(std::string& out, const LegendLayout& l, std::span<const std::string_view> names,
                            int32_t baseline, int32_t font_size) {
   if (!l.more()) return;
+  svg_write_more_text(out, l.x(l.shown), sat_sum(int64_t{l.y(l.shown)} + baseline),
+                      names.first(std::min(names.size(), l.count)), l.shown, font_size);
+}
+
+void svg_write_more_text(std::string& out, int32_t x, int32_t baseline, std::span<const std::string_view> names,
+                         size_t shown, int32_t font_size) {
+  if (shown >= names.size()) return;
   out.append("<text x=\"");
-  push_int(out, l.x(l.shown));
+  push_int(out, x);
   out.append("\" y=\"");
-  push_int(out, sat_sum(int64_t{l.y(l.shown)} + baseline));
+  push_int(out, baseline);
   out.append("\" font-family=\"Arial,sans-serif\" font-size=\"");
   push_int(out, font_size);
   out.append("\" fill=\"#6b7280\">+");
-  push_u64(out, l.count - l.shown);
+  push_u64(out, names.size() - shown);
   out.append(" more<title>");
-  const size_t end = std::min(names.size(), l.shown + kTitleNames);
-  for (size_t k = l.shown; k < end; ++k) {
-    if (k > l.shown) out.append(", ");
+  const size_t end = std::min(names.size(), shown + kTitleNames);
+  for (size_t k = shown; k < end; ++k) {
+    if (k > shown) out.append(", ");
     append_xml_escaped(out, names[k]);
   }
-  if (end < l.count) out.append(", \xE2\x80\xA6");
+  if (end < names.size()) out.append(", \xE2\x80\xA6");
   out.append("</title></text>");
 }
 

@@ -69,4 +69,10 @@ void svg_write_legend_column(std::string& out, std::span<const std::string_view>
 void svg_write_legend_more(std::string& out, const LegendLayout& layout, std::span<const std::string_view> names,
                            int32_t baseline = 10, int32_t font_size = 10);
 
+// The "+N more" text itself at (x, baseline): N = names.size() - shown, the
+// names from `shown` on in its <title>; for legends laid out otherwise (a
+// row of entries of their own widths). Nothing when every name is shown.
+void svg_write_more_text(std::string& out, int32_t x, int32_t baseline, std::span<const std::string_view> names,
+                         size_t shown, int32_t font_size = 10);
+
 }  // namespace zq::plot
