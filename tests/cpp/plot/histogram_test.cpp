@@ -151,7 +151,8 @@ TEST(HistogramRenderers, UnbinnableBasicDrawsTheFrame) {
   EXPECT_EQ(page.find("<rect data-idx"), std::string::npos);
   EXPECT_EQ(matches(page, R"re(class="zq-xt">([^<]*)<)re"), std::vector<std::string>{"0.00"});
   EXPECT_NE(page.find(R"re(<text x="52" y="348" text-anchor="middle")re"), std::string::npos);
-  EXPECT_EQ(matches(page, R"re(class="zq-yt">([^<]*)<)re"), (std::vector<std::string>{"0", "0", "0", "1", "1", "1"}));
+  // A count axis of whole counts: 0 and 1, each once.
+  EXPECT_EQ(matches(page, R"re(class="zq-yt">([^<]*)<)re"), (std::vector<std::string>{"0", "1"}));
 }
 
 TEST(HistogramRenderers, BasicSortWordsAndCards) {

@@ -24,34 +24,36 @@ DrawOrder bin_order(const HistogramBins& bins, std::string_view word) {
 
 std::string histogram_render_basic(const HistogramOptions& o) {
   if (o.values.empty()) return {};
-  const HistogramBins bins = histogram_bin_counts(o.values, o.bins);
+  const HistogramBins bins = histogram_page_bins(o.values, o.bins);
   const size_t n = bins.size();
   const DrawOrder order = bin_order(bins, o.sort_order);
 
-  const double top = std::max(static_cast<double>(histogram_largest_count(bins.counts)), 1.0);
+  const ValueAxis counts = histogram_count_axis(static_cast<double>(histogram_largest_count(bins.counts)), 48);
+  const double top = histogram_axis_top(counts);
 
   ChartCanvas c = histogram_canvas(o, {52, 36, 20, 46});
   histogram_open(c, o, n * 240 + 16048);
-  svg_write_y_count_ticks(c, 5, top, o.gridlines);
+  svg_write_y_count_ticks(c, counts, o.gridlines);
   histogram_axes_and_titles(c, o);
 
-  const double slot = c.plot_width / static_cast<double>(n);
-  const int32_t bar_w = histogram_bar_width(slot, o.bar_gap);
-  const std::string opacity = histogram_opacity_text(o.fill_alpha);
-  const int32_t base = sat_sum(int64_t{c.plot_height} + 36);
   // The labels under bar i show its lower edge; the closing one the upper
   // edge of the last bar drawn. Without bins one "0.00" stands at the left.
   std::vector<double> tick_edges;
   tick_edges.reserve(n + 1);
+  for (size_t i = 0; i < n; ++i) tick_edges.push_back(bins.edges[order.at(i)]);
+  tick_edges.push_back(n == 0 ? 0.0 : bins.edges[order.at(n - 1) + 1]);
+  const HistogramEdgeAxis edges = histogram_edge_axis_below(tick_edges, order.identity, 52, c.plot_width, c.width);
+  const int32_t bar_w = histogram_bar_width(edges.slot, o.bar_gap);
+  const std::string opacity = histogram_opacity_text(o.fill_alpha);
+  const int32_t base = sat_sum(int64_t{c.plot_height} + 36);
   {
     MarkWriter w(c.out);
     for (size_t i = 0; i < n; ++i) {
       const size_t b = order.at(i);
       const uint64_t count = bins.counts[b];
       const double lo = bins.edges[b], hi = bins.edges[b + 1];
-      tick_edges.push_back(lo);
       const int32_t h = histogram_bar_length(c.plot_height, static_cast<double>(count), top);
-      const int32_t x = histogram_slot_x(i, slot, 52);
+      const int32_t x = edges.at(i, 52);
       const int32_t y = sat_sum(int64_t{base} - h);
       char* p = w.begin(MarkWriter::kElementRoom);
       p = put_bin_rect_start(p, i, lo, hi);
@@ -72,8 +74,7 @@ std::string histogram_render_basic(const HistogramOptions& o) {
         p = put_count_text(p, sat_sum(int64_t{x} + bar_w / 2), sat_sum(int64_t{y} + 11), false, count);
       w.end(p);
     }
-    tick_edges.push_back(n == 0 ? 0.0 : bins.edges[order.at(n - 1) + 1]);
-    histogram_write_x_edge_ticks(w, tick_edges, slot, 52, sat_sum(int64_t{base} + 14));
+    histogram_write_edge_ticks_below(w, c, edges, tick_edges);
   }
   return histogram_close(c, hover_json_in_order(o.hover_items, order, n));
 }

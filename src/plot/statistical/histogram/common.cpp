@@ -43,7 +43,7 @@ std::string histogram_hover_json(const HistogramOptions& o) {
 
 std::optional<HistogramBins> histogram_binned(const HistogramOptions& o) {
   if (o.values.empty()) return std::nullopt;
-  HistogramBins bins = histogram_bin_counts(o.values, o.bins);
+  HistogramBins bins = histogram_page_bins(o.values, o.bins);
   if (bins.empty()) return std::nullopt;
   return bins;
 }
@@ -57,10 +57,6 @@ uint64_t histogram_largest_count(std::span<const uint64_t> counts) {
 int32_t histogram_bar_width(double slot, int32_t gap) {
   const int32_t w = sat_sum(int64_t{sat_i32(slot)} - std::max(gap, 0));
   return w < 1 ? 1 : w;
-}
-
-int32_t histogram_slot_x(size_t i, double slot, int32_t left) {
-  return sat_sum(int64_t{left} + sat_i32(static_cast<double>(i) * slot));
 }
 
 int32_t histogram_count_i32(uint64_t count) {
@@ -101,16 +97,14 @@ std::string histogram_opacity_text(uint8_t alpha) {
   return s;
 }
 
-void histogram_write_x_edge_ticks(MarkWriter& w, std::span<const double> tick_edges, double slot, int32_t left,
-                                  int32_t y, std::string_view fill) {
-  if (tick_edges.empty()) return;
-  const size_t n = tick_edges.size() - 1;
-  const size_t step = std::max<size_t>(1, static_cast<size_t>(std::ceil(static_cast<double>(n) * 0.125)));
-  for (size_t j = 0; j <= n; j += step) {
-    w.lit("<text x=\"").i32(histogram_slot_x(j, slot, left)).lit("\" y=\"").i32(y).lit(
-        "\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"");
-    w.text(fill).lit("\" class=\"zq-xt\">").fixed2(tick_edges[j]).lit("</text>");
-  }
+HistogramEdgeAxis histogram_edges_below(const ChartCanvas& c, std::span<const double> edges) {
+  return histogram_edge_axis_below(edges, true, c.plot_left, c.plot_width, c.width);
+}
+
+void histogram_write_edge_ticks_below(MarkWriter& w, const ChartCanvas& c, const HistogramEdgeAxis& axis,
+                                      std::span<const double> edges, std::string_view fill) {
+  histogram_write_x_edge_ticks(w, axis, edges, c.plot_left, c.plot_width, c.width,
+                               sat_sum(int64_t{c.plot_top} + c.plot_height + 14), fill);
 }
 
 }  // namespace zq::plot

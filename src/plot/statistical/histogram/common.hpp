@@ -12,6 +12,7 @@
 #include "plot/statistical/common/svg_writers.hpp"
 #include "plot/statistical/histogram/binning.hpp"
 #include "plot/statistical/histogram/options.hpp"
+#include "plot/statistical/histogram/page_axes.hpp"
 
 namespace zq::plot {
 
@@ -34,14 +35,13 @@ std::string histogram_close(ChartCanvas& c, std::string_view hover_json);
 // The caller's cards in their given order ("[]" without any).
 std::string histogram_hover_json(const HistogramOptions& o);
 
-// The bins of the values, or none when there is nothing to draw (no values,
-// an infinite value, only NaN).
+// The bins of the values (histogram_page_bins), or none when there is
+// nothing to draw (no values, an infinite value, only NaN).
 std::optional<HistogramBins> histogram_binned(const HistogramOptions& o);
 uint64_t histogram_largest_count(std::span<const uint64_t> counts);
 
-// Pixel helpers: int(slot) - max(gap, 0), at least 1; left + int(i * slot).
+// Bar width: int(slot) - max(gap, 0), at least 1.
 int32_t histogram_bar_width(double slot, int32_t gap);
-int32_t histogram_slot_x(size_t i, double slot, int32_t left);
 // Counts are written as 32-bit integers and saturate.
 int32_t histogram_count_i32(uint64_t count);
 int32_t histogram_bar_length(int32_t extent, double count, double top);
@@ -60,10 +60,11 @@ inline char* put_chars(char* p, std::string_view s) {
 // The fill alpha as a fraction of 255, two decimals.
 std::string histogram_opacity_text(uint8_t alpha);
 
-// The edge labels under the plot: every step-th of tick_edges (n + 1 of
-// them), step = ceil(n / 8) at least 1, centred at left + int(j * slot).
 inline constexpr std::string_view kTickGrey = "#9ca3af";
-void histogram_write_x_edge_ticks(MarkWriter& w, std::span<const double> tick_edges, double slot, int32_t left,
-                                  int32_t y, std::string_view fill = kTickGrey);
+// The edge axis under the plot of a style whose bars stand in bin order,
+// and its texts.
+HistogramEdgeAxis histogram_edges_below(const ChartCanvas& c, std::span<const double> edges);
+void histogram_write_edge_ticks_below(MarkWriter& w, const ChartCanvas& c, const HistogramEdgeAxis& axis,
+                                      std::span<const double> edges, std::string_view fill = kTickGrey);
 
 }  // namespace zq::plot

@@ -24,24 +24,24 @@ std::string histogram_render_cumulative(const HistogramOptions& o) {
   svg_write_y_ticks(c, 5, 0.0, 1.0, o.gridlines);
   histogram_axes_and_titles(c, o);
 
-  const double slot = c.plot_width / static_cast<double>(n);
+  const HistogramEdgeAxis edges = histogram_edges_below(c, bins.edges);
   const int32_t base = sat_sum(int64_t{c.plot_height} + 36);
   std::vector<int32_t> heights(n);
   for (size_t i = 0; i < n; ++i) heights[i] = sat_i32(c.plot_height * shares[i]);
   {
     MarkWriter w(c.out);
-    w.lit("<path d=\"M 56 ").i32(base);
+    w.lit("<path d=\"M ").i32(edges.at(0, 56)).lit(" ").i32(base);
     for (size_t i = 0; i < n; ++i) {
       const int32_t y = sat_sum(int64_t{base} - heights[i]);
-      w.lit(" L ").i32(histogram_slot_x(i, slot, 56)).lit(" ").i32(y);
-      w.lit(" L ").i32(histogram_slot_x(i + 1, slot, 56)).lit(" ").i32(y);
+      w.lit(" L ").i32(edges.at(i, 56)).lit(" ").i32(y);
+      w.lit(" L ").i32(edges.at(i + 1, 56)).lit(" ").i32(y);
     }
-    w.lit(" L ").i32(histogram_slot_x(n, slot, 56)).lit(" ").i32(base).lit(" Z\" fill=\"#").hex6(o.bar_colour);
+    w.lit(" L ").i32(edges.at(n, 56)).lit(" ").i32(base).lit(" Z\" fill=\"#").hex6(o.bar_colour);
     w.lit("\" fill-opacity=\"").text(histogram_opacity_text(o.fill_alpha)).lit("\" stroke=\"#").hex6(o.bar_colour);
     w.lit("\" stroke-width=\"1.6\" stroke-linejoin=\"miter\"/>");
     for (size_t i = 0; i < n; ++i) {
-      const int32_t x0 = histogram_slot_x(i, slot, 56);
-      const int32_t width = sat_sum(int64_t{histogram_slot_x(i + 1, slot, 56)} - x0);
+      const int32_t x0 = edges.at(i, 56);
+      const int32_t width = sat_sum(int64_t{edges.at(i + 1, 56)} - x0);
       char* p = w.begin(MarkWriter::kElementRoom);
       p = put_lit(p, "<rect data-idx=\"");
       p = put_u64(p, i);
@@ -56,7 +56,7 @@ std::string histogram_render_cumulative(const HistogramOptions& o) {
       p = put_lit(p, " fill=\"transparent\" stroke=\"none\"/>");
       w.end(p);
     }
-    histogram_write_x_edge_ticks(w, bins.edges, slot, 56, sat_sum(int64_t{base} + 14));
+    histogram_write_edge_ticks_below(w, c, edges, bins.edges);
   }
   return histogram_close(c, histogram_hover_json(o));
 }

@@ -35,7 +35,8 @@ std::string histogram_render_deluxe(const HistogramOptions& o) {
   if (!binned) return {};
   const HistogramBins& bins = *binned;
   const size_t n = bins.size();
-  const double top = std::max(static_cast<double>(histogram_largest_count(bins.counts)), 1.0);
+  const ValueAxis counts = histogram_count_axis(static_cast<double>(histogram_largest_count(bins.counts)), 48);
+  const double top = histogram_axis_top(counts);
 
   ChartCanvas c = histogram_canvas(o, {52, 36, 20, 46});
   histogram_open(c, o, n * 300 + 18096);
@@ -47,17 +48,17 @@ std::string histogram_render_deluxe(const HistogramOptions& o) {
     svg_write_linear_gradient(c.out, "dlxhg", i, GradientDirection::Up, stops);
   }
   c.out.append("</defs>");
-  svg_write_y_count_ticks(c, 5, top, o.gridlines);
+  svg_write_y_count_ticks(c, counts, o.gridlines);
 
-  const double slot = c.plot_width / static_cast<double>(n);
-  const int32_t wd = histogram_bar_width(slot, o.bar_gap);
+  const HistogramEdgeAxis edges = histogram_edges_below(c, bins.edges);
+  const int32_t wd = histogram_bar_width(edges.slot, o.bar_gap);
   const int32_t base = sat_sum(int64_t{c.plot_height} + 36);
   {
     MarkWriter w(c.out);
     for (size_t i = 0; i < n; ++i) {
       const uint64_t count = bins.counts[i];
       const int32_t h = histogram_bar_length(c.plot_height, static_cast<double>(count), top);
-      const int32_t x = histogram_slot_x(i, slot, 52);
+      const int32_t x = edges.at(i, 52);
       const int32_t y = sat_sum(int64_t{base} - h);
       char* p = w.begin(MarkWriter::kElementRoom);
       p = put_lit(p, "<rect data-idx=\"");
@@ -78,7 +79,7 @@ std::string histogram_render_deluxe(const HistogramOptions& o) {
       if (o.show_counts && h >= 17) p = put_count_text(p, sat_sum(int64_t{x} + wd / 2), sat_sum(int64_t{y} + 12), false, count);
       w.end(p);
     }
-    histogram_write_x_edge_ticks(w, bins.edges, slot, 52, sat_sum(int64_t{base} + 14), "#64748b");
+    histogram_write_edge_ticks_below(w, c, edges, bins.edges, "#64748b");
   }
   return histogram_close(c, histogram_hover_json(o));
 }

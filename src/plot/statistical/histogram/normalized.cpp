@@ -87,14 +87,25 @@ std::string histogram_render_normalized(const HistogramOptions& o) {
   for (double d : curve)
     if (d > ymax) ymax = d;
   ymax = std::max(ymax, 1e-9);
+  // The density axis: five steps of 0 to the highest density while they
+  // read right, else 1-2-5 steps.
+  ValueAxisRequest q;
+  q.data.include(0.0);
+  q.data.include(ymax);
+  q.baseline = true;
+  q.proposal = {0.0, ymax, 5, push_y_tick_label};
+  q.suffix_from_1e4 = true;
+  q.label_room = 52;
+  const ValueAxis densities = value_axis(q);
+  ymax = histogram_axis_top(densities);
 
   ChartCanvas c = histogram_canvas(o, {56, 36, 20, 46});
   histogram_open(c, o, n * 240 + 19120);
-  svg_write_y_ticks(c, 5, 0.0, ymax, o.gridlines);
+  svg_write_y_ticks(c, densities, o.gridlines);
   histogram_axes_and_titles(c, o);
 
-  const double slot = c.plot_width / static_cast<double>(n);
-  const int32_t bar_w = histogram_bar_width(slot, o.bar_gap);
+  const HistogramEdgeAxis edges = histogram_edges_below(c, bins.edges);
+  const int32_t bar_w = histogram_bar_width(edges.slot, o.bar_gap);
   const std::string opacity = histogram_opacity_text(o.fill_alpha);
   const int32_t base = sat_sum(int64_t{c.plot_height} + 36);
   {
@@ -108,7 +119,7 @@ std::string histogram_render_normalized(const HistogramOptions& o) {
       p = put_lit(p, "\" data-kv-Count=\"");
       p = put_int(p, histogram_count_i32(bins.counts[i]));
       p = put_lit(p, "\"");
-      p = put_rect_box(p, histogram_slot_x(i, slot, 56), sat_sum(int64_t{base} - h), bar_w, h);
+      p = put_rect_box(p, edges.at(i, 56), sat_sum(int64_t{base} - h), bar_w, h);
       p = put_lit(p, " fill=\"#");
       p = put_hex6(p, o.bar_colour);
       p = put_lit(p, "\" fill-opacity=\"");
@@ -119,7 +130,8 @@ std::string histogram_render_normalized(const HistogramOptions& o) {
     w.lit("<path d=\"");
     const double span = std::max(hi - lo, 1e-12);
     for (size_t k = 0; k < kCurvePoints; ++k) {
-      const int32_t x = sat_sum(int64_t{sat_i32(c.plot_width * ((grid[k] - lo) / span))} + 56);
+      const int32_t x = edges.design ? sat_sum(int64_t{sat_i32(c.plot_width * ((grid[k] - lo) / span))} + 56)
+                                     : sat_sum(int64_t{56} + sat_i32(edges.axis.fraction(grid[k]) * c.plot_width));
       const int32_t y = sat_sum(int64_t{base} - histogram_bar_length(c.plot_height, curve[k], ymax));
       char* p = w.begin(64);
       p = k == 0 ? put_lit(p, "M") : put_lit(p, " L");
@@ -129,8 +141,7 @@ std::string histogram_render_normalized(const HistogramOptions& o) {
       w.end(p);
     }
     w.lit("\" fill=\"none\" stroke=\"#f59e0b\" stroke-width=\"2\" stroke-linejoin=\"round\" stroke-linecap=\"round\"/>");
-    std::span<const double> edges = bins.edges;
-    histogram_write_x_edge_ticks(w, edges, slot, 56, sat_sum(int64_t{base} + 14));
+    histogram_write_edge_ticks_below(w, c, edges, bins.edges);
   }
   return histogram_close(c, histogram_hover_json(o));
 }

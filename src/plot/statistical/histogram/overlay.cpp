@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "plot/statistical/common/legend_layout.hpp"
 #include "plot/statistical/common/palette.hpp"
 #include "plot/statistical/histogram/binning.hpp"
 #include "plot/statistical/histogram/common.hpp"
@@ -34,7 +35,7 @@ std::string histogram_render_overlay(const HistogramOptions& o) {
   // comes from the first sample.
   if (!by_label && o.overlay_values) range = histogram_widen_finite(range, *o.overlay_values);
   const uint64_t n = histogram_bin_count(o.bins, o.values.size());
-  const std::vector<double> edges = histogram_edges(range, n);
+  const std::vector<double> edges = histogram_display_edges(range, n);
 
   HistogramGroups groups;  // the label series' names, viewed by `series`
   std::vector<OverlaySeries> series;
@@ -55,17 +56,18 @@ std::string histogram_render_overlay(const HistogramOptions& o) {
 
   uint64_t most = 1;
   for (const HistogramCell& cell : cells) most = std::max(most, cell.count);
-  const double top = static_cast<double>(most);
+  const ValueAxis counts = histogram_count_axis(static_cast<double>(most), 52);
+  const double top = histogram_axis_top(counts);
   const bool legend = series.size() >= 2 || o.first_series_name.has_value();
 
   ChartCanvas c = histogram_canvas(o, {56, 40, legend ? 140 : 20, 50});
   // Room for the bars drawn: one per non-empty cell.
   histogram_open(c, o, cells.size() * 360 + 16048);
-  svg_write_y_count_ticks(c, 5, top, o.gridlines);
+  svg_write_y_count_ticks(c, counts, o.gridlines);
   histogram_axes_and_titles(c, o);
 
-  const double slot = c.plot_width / static_cast<double>(n);
-  const int32_t bar_w = histogram_bar_width(slot, o.bar_gap);
+  const HistogramEdgeAxis along = histogram_edges_below(c, edges);
+  const int32_t bar_w = histogram_bar_width(along.slot, o.bar_gap);
   const int32_t base = sat_sum(int64_t{c.plot_height} + 40);
   const std::string_view opacity = series.size() <= 2 ? "0.55" : "0.45";
   {
@@ -84,7 +86,7 @@ std::string histogram_render_overlay(const HistogramOptions& o) {
       p = put_lit(p, "\" data-kv-Count=\"");
       p = put_int(p, histogram_count_i32(count));
       p = put_lit(p, "\"");
-      p = put_rect_box(p, histogram_slot_x(b, slot, 56), sat_sum(int64_t{base} - h), bar_w, h);
+      p = put_rect_box(p, along.at(b, 56), sat_sum(int64_t{base} - h), bar_w, h);
       p = put_lit(p, " fill=\"#");
       p = put_hex6(p, ser.colour);
       p = put_lit(p, "\" fill-opacity=\"");
@@ -94,13 +96,17 @@ std::string histogram_render_overlay(const HistogramOptions& o) {
       p = put_lit(p, "\" stroke-opacity=\"0.9\" stroke-width=\"1\"/>");
       w.end(p);
     }
-    histogram_write_x_edge_ticks(w, edges, slot, 56, sat_sum(int64_t{base} + 14));
+    histogram_write_edge_ticks_below(w, c, along, edges);
   }
-  if (legend)
-    for (size_t s = 0; s < series.size(); ++s)
-      svg_write_legend_item(c.out, sat_sum(static_cast<int64_t>(std::min<size_t>(s, INT32_MAX))), series[s].name,
-                            series[s].colour, sat_sum(int64_t{c.width} - 130),
-                            sat_sum(46 + 22 * static_cast<int64_t>(std::min<size_t>(s, INT32_MAX))), 18);
+  if (legend) {
+    std::vector<std::string_view> names(series.size());
+    std::vector<uint32_t> colours(series.size());
+    for (size_t s = 0; s < series.size(); ++s) {
+      names[s] = series[s].name;
+      colours[s] = series[s].colour;
+    }
+    svg_write_legend_column(c.out, names, colours, sat_sum(int64_t{c.width} - 130), 46, 22, 18, c.width, c.height);
+  }
   return histogram_close(c, histogram_hover_json(o));
 }
 

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "plot/statistical/common/legend_layout.hpp"
 #include "plot/statistical/common/palette.hpp"
 #include "plot/statistical/histogram/binning.hpp"
 #include "plot/statistical/histogram/common.hpp"
@@ -11,7 +12,7 @@ namespace zq::plot {
 std::string histogram_render_stacked(const HistogramOptions& o) {
   if (o.values.empty()) return {};
   const HistogramGroups groups = histogram_group_by_label(o.group_labels, o.values.size());
-  const HistogramBins bins = histogram_bin_counts(o.values, o.bins);
+  const HistogramBins bins = histogram_page_bins(o.values, o.bins);
   if (bins.edges.size() < 2) return {};
   const size_t n = bins.size();
   const std::vector<HistogramCell> segments =
@@ -20,15 +21,16 @@ std::string histogram_render_stacked(const HistogramOptions& o) {
   for (const HistogramCell& s : segments) totals[s.bin] += s.count;
   uint64_t most = 1;
   for (uint64_t t : totals) most = std::max(most, t);
-  const double top = static_cast<double>(most);
+  const ValueAxis counts = histogram_count_axis(static_cast<double>(most), 48);
+  const double top = histogram_axis_top(counts);
 
   ChartCanvas c = histogram_canvas(o, {52, 36, 130, 46});
   histogram_open(c, o, n * 320 + 16048);
-  svg_write_y_count_ticks(c, 5, top, o.gridlines);
+  svg_write_y_count_ticks(c, counts, o.gridlines);
   histogram_axes_and_titles(c, o);
 
-  const double band = c.plot_width / static_cast<double>(n);
-  const int32_t bar_w = histogram_bar_width(band, o.bar_gap);
+  const HistogramEdgeAxis edges = histogram_edges_below(c, bins.edges);
+  const int32_t bar_w = histogram_bar_width(edges.slot, o.bar_gap);
   const int32_t base = sat_sum(int64_t{c.plot_height} + 36);
   {
     MarkWriter w(c.out);
@@ -50,19 +52,16 @@ std::string histogram_render_stacked(const HistogramOptions& o) {
       p = put_lit(p, "\" data-kv-Count=\"");
       p = put_int(p, histogram_count_i32(s.count));
       p = put_lit(p, "\"");
-      p = put_rect_box(p, histogram_slot_x(s.bin, band, 52), sat_sum(int64_t{base} - stacked), bar_w, h);
+      p = put_rect_box(p, edges.at(s.bin, 52), sat_sum(int64_t{base} - stacked), bar_w, h);
       p = put_lit(p, " fill=\"#");
       p = put_hex6(p, palette_colour(o.palette, s.group));
       p = put_lit(p, "\" fill-opacity=\"0.85\" stroke=\"#fff\" stroke-width=\"0.4\"/>");
       w.end(p);
     }
-    histogram_write_x_edge_ticks(w, bins.edges, band, 52, sat_sum(int64_t{base} + 14));
+    histogram_write_edge_ticks_below(w, c, edges, bins.edges);
   }
-  for (size_t g = 0; g < groups.names.size(); ++g) {
-    const int64_t row = static_cast<int64_t>(std::min<size_t>(g, INT32_MAX));
-    svg_write_legend_item(c.out, sat_sum(row), groups.names[g], palette_colour(o.palette, g),
-                          sat_sum(int64_t{c.width} - 120), sat_sum(40 + 20 * row), 18);
-  }
+  const std::vector<std::string_view> names(groups.names.begin(), groups.names.end());
+  svg_write_legend_column(c.out, names, o.palette, sat_sum(int64_t{c.width} - 120), 40, 20, 18, c.width, c.height);
   return histogram_close(c, histogram_hover_json(o));
 }
 

@@ -1,0 +1,77 @@
+"""Distribution charts (histograms, box plots, violins, densities, ridgelines)
+over the data users bring: the value axis reads as its values at their
+places and spans the data, counts step by whole numbers, and texts, legends
+and group labels stay inside the picture and apart."""
+
+import pytest
+
+import zavaroza as z
+from axis_truth import NS, axis_map, labels_apart, texts_inside, tick_number
+from page_support import parse_svg
+
+RANGES = {
+    "billions": [1.19e9, 8.68e9, 5.0e9, 2.2e9, 1.07e10, 3.3e9, 6.1e9, 4.4e9, 7.7e9],
+    "negative": [-8.68e9, -3.88e9, -5.0e9, -4.1e9, -6.6e9, -7.2e9, -4.9e9, -5.5e9],
+    "micro": [4.7e-7, 2.07e-6, 8.6e-7, 3.1e-6, 4.69e-6, 1.5e-6, 2.9e-6, 3.8e-6],
+    "mixed": [-98.3, 145.8, 3.5, -7.2, 41.0, 66.6, -12.5, 20.2, 88.8],
+    "equal": [5.0] * 9,
+}
+LONG = [f"Northern operations region {i:02d} sales" for i in range(40)]
+
+
+def readable(text):
+    """Short enough to read: at most eight characters, and numbers of 1e4
+    and more carry a suffix or separators."""
+    digits = text.lstrip("-").split("e-")[0]
+    return len(text) <= 8 and not (digits.replace(".", "").isdigit() and float(digits) >= 1e4)
+
+
+def value_ticks(root, cls):
+    """(value, position, text) of the tick texts of class `cls` (zq-yt: y less
+    the baseline's 3 px, zq-xt: x), in order of value."""
+    tick_fills = ("#9ca3af", "#64748b")
+    return sorted((tick_number(t.text), float(t.get("y")) - 3 if cls == "zq-yt" else float(t.get("x")), t.text)
+                  for t in root.iter(NS + "text") if t.get("class") == cls and t.get("fill") in tick_fills)
+
+
+def check_axis(root, cls, values):
+    """The value axis of class `cls` reads distinctly, linearly and spans
+    `values`; returns its value -> pixel map."""
+    ticks = value_ticks(root, cls)
+    at = axis_map(ticks)
+    texts = [s for _, _, s in ticks]
+    assert all(readable(s) for s in texts), texts
+    assert ticks[0][0] <= min(values) and ticks[-1][0] >= max(values), texts
+    return at
+
+
+HISTOGRAMS = ["basic", "horizontal", "normalized", "cumulative", "stacked", "overlay", "step", "deluxe"]
+
+
+@pytest.mark.parametrize("data", RANGES)
+@pytest.mark.parametrize("variant", HISTOGRAMS)
+def test_histogram_axes_tell_the_truth(variant, data):
+    values = RANGES[data]
+    extra = {"color_groups": ["abc"[i % 3] for i in range(len(values))]} if variant == "stacked" else {}
+    root = parse_svg(z.histogram("Spread", values=values, variant=variant, **extra))
+    texts_inside(root)
+    edge_cls, count_cls = ("zq-yt", "zq-xt") if variant == "horizontal" else ("zq-xt", "zq-yt")
+    at = check_axis(root, edge_cls, values)
+    counts = value_ticks(root, count_cls)
+    if variant in ("basic", "stacked", "step", "deluxe"):
+        assert all(v == int(v) for v, _, _ in counts), [s for _, _, s in counts]
+    if data == "equal":
+        # one bar, with the value in its middle
+        marks = [r for r in root.iter(NS + "rect") if float(r.get("data-kv-Count", 0)) > 0]
+        assert marks
+        for r in marks:
+            mid = (float(r.get("x")) + float(r.get("width")) / 2 if variant != "horizontal"
+                   else float(r.get("y")) + float(r.get("height")) / 2)
+            assert abs(mid - at(5.0)) <= 3
+
+
+def test_histogram_counts_step_by_whole_numbers():
+    root = parse_svg(z.histogram("Spread", values=RANGES["micro"] + [3e-6] * 5))
+    counts = value_ticks(root, "zq-yt")
+    axis_map(counts)
+    assert all(v == int(v) for v, _, _ in counts), counts
