@@ -75,3 +75,35 @@ def test_histogram_counts_step_by_whole_numbers():
     counts = value_ticks(root, "zq-yt")
     axis_map(counts)
     assert all(v == int(v) for v, _, _ in counts), counts
+
+
+BOXES = ["basic", "horizontal", "notched", "grouped", "points", "outliers", "strip", "violin", "letter_value",
+         "rainbow"]
+
+
+def groups(values, n=3):
+    return [values[i::n] for i in range(n)]
+
+
+@pytest.mark.parametrize("data", RANGES)
+@pytest.mark.parametrize("variant", BOXES)
+def test_box_value_axis_tells_the_truth(variant, data):
+    values = RANGES[data]
+    root = parse_svg(z.boxplot("Spread", labels=["a", "b", "c"], series=groups(values), variant=variant))
+    texts_inside(root)
+    check_axis(root, "zq-xt" if variant == "horizontal" else "zq-yt", values)
+
+
+@pytest.mark.parametrize("variant", BOXES)
+def test_many_long_box_labels_stay_inside_and_apart(variant):
+    series = [[i + k * 0.3 for k in range(6)] for i in range(len(LONG))]
+    root = parse_svg(z.boxplot("Spread", labels=LONG, series=series, variant=variant))
+    texts_inside(root)
+    shown = [t for t in root.iter(NS + "text") if (t.text or "").startswith("Northern")]
+    level = [t for t in shown if t.get("fill") == "#6b7280" and t.get("transform") is None]
+    if variant == "horizontal":
+        rows = sorted(float(t.get("y")) for t in level)
+        assert min(b - a for a, b in zip(rows, rows[1:])) >= 10, rows
+    else:
+        labels_apart(sorted(level, key=lambda t: float(t.get("x"))))
+    assert any("more" in (t.text or "") for t in root.iter(NS + "text")) or variant == "grouped"

@@ -60,7 +60,7 @@ BoxStats worked_stats() {
 std::string shapes(const BoxStats& s, bool notch, int32_t hw = 30, uint32_t colour = 0x3b82f6,
                    std::string_view label = "a") {
   ChartCanvas c = worked_canvas();
-  boxplot_write_shapes(c, 200, hw, s, colour, 0.28, 1.6, notch, label, 3, 0, 10);
+  boxplot_write_shapes(c, 200, hw, s, colour, 0.28, 1.6, notch, label, 3, 0, 10, true);
   return c.out;
 }
 

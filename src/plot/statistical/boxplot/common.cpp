@@ -6,6 +6,7 @@
 
 #include "ml/linalg/parallel.hpp"
 #include "plot/default/common.hpp"
+#include "plot/statistical/common/legend_layout.hpp"
 #include "plot/statistical/common/palette.hpp"
 #include "plot/statistical/common/sort_order.hpp"
 
@@ -88,26 +89,71 @@ std::pair<double, double> boxplot_value_range(std::span<const BoxStats> stats) {
   return range.result();
 }
 
-BoxFrame box_frame_begin(const BoxplotOptions& o, size_t slots, std::pair<double, double> range,
+BoxAxis box_value_axis(std::pair<double, double> range, TickLabelWriter label, double label_room,
+                       double extent_px) {
+  const auto [lo, hi] = range;
+  const double ext = std::max(std::fabs(hi - lo), 1.0) * 0.06;
+  BoxAxis b;
+  b.low = lo - ext;
+  b.high = hi + ext;
+  ValueAxisRequest q;
+  q.data.include(lo);
+  q.data.include(hi);
+  q.data = with_air(q.data, 0.06);
+  q.proposal = {b.low, b.high - b.low, 5, label};
+  q.target_count = 7;  // 1-2-5 steps that leave little of the axis empty
+  q.label_room = label_room;
+  q.extent_px = extent_px;
+  q.suffix_from_1e4 = true;
+  b.axis = value_axis(q);
+  if (!b.axis.kept) {
+    b.low = b.axis.min;
+    b.high = b.axis.min + b.axis.span;
+  }
+  return b;
+}
+
+BoxFrame box_frame_begin(const BoxplotOptions& o, LabelList labels, std::pair<double, double> range,
                          int32_t right_margin) {
   BoxFrame f;
   ChartCanvas& c = f.canvas;
+  const size_t slots = labels.size();
+  const BoxAxis axis = box_value_axis(range, push_y_tick_label, kBoxPlotLeft - 4);
+  f.design_axis = axis.axis.kept;
+  // General tick texts wider than the design's margin widen it.
+  const int32_t left = f.design_axis ? kBoxPlotLeft
+                                     : std::max(kBoxPlotLeft, sat_sum(int64_t{axis_margin_for(axis.axis, 4)} +
+                                                                      (o.y_label.empty() ? 0 : 20)));
   c.width = o.width;
   c.height = o.height;
-  c.plot_left = kBoxPlotLeft;
+  c.plot_left = left;
   c.plot_top = kBoxPlotTop;
-  c.plot_width = sat_sum(int64_t{o.width} - kBoxPlotLeft - right_margin);
-  c.plot_height = sat_sum(int64_t{o.height} - 98);
+  c.plot_width = sat_sum(int64_t{o.width} - left - right_margin);
   f.slot = slots == 0 ? 0.0 : static_cast<double>(c.plot_width) / static_cast<double>(slots);
+  // Category labels 16 px under the plot, the x title at the foot.
+  int32_t bottom_margin = 54;
+  if (slots > 0) {
+    LabelFitRequest lq;
+    lq.placement = LabelPlacement::Below;
+    lq.pitch = f.slot;
+    lq.font_size = 10;
+    lq.byte_cut = 14;
+    const double title_room = o.x_label.empty() ? 4 : 20;
+    lq.room = std::max(0.45 * o.height - 12 - title_room, bottom_margin - 12 - title_room);
+    lq.left_room = left + 0.5 * f.slot;
+    lq.right_room = o.width - (left + (static_cast<double>(slots) - 0.5) * f.slot);
+    f.labels = fit_labels(labels, lq);
+    if (!f.labels.kept)
+      bottom_margin = std::max(bottom_margin, sat_i32(std::ceil(12 + f.labels.used_room + title_room)));
+  }
+  c.plot_height = sat_sum(int64_t{o.height} - kBoxPlotTop - bottom_margin);
   canvas_begin(c, o.title, capped_reserve(slots, 600, 18096));
   svg_open(c.out, c.width, c.height);
-  svg_write_title(c.out, o.title, sat_sum(int64_t{kBoxPlotLeft} + c.plot_width / 2), 26);
-  const auto [lo, hi] = range;
-  const double ext = std::max(std::fabs(hi - lo), 1.0) * 0.06;
-  f.axis_min = lo - ext;
-  f.axis_max = hi + ext;
-  svg_write_y_ticks(c, 5, f.axis_min, f.axis_max, o.gridlines);
-  svg_write_axes(c.out, kBoxPlotLeft, kBoxPlotTop, c.plot_width, c.plot_height);
+  svg_write_title(c.out, o.title, sat_sum(int64_t{left} + c.plot_width / 2), 26);
+  f.axis_min = axis.low;
+  f.axis_max = axis.high;
+  svg_write_y_ticks(c, axis.axis, o.gridlines);
+  svg_write_axes(c.out, left, kBoxPlotTop, c.plot_width, c.plot_height);
   f.span = f.axis_max - f.axis_min;
   return f;
 }
@@ -130,27 +176,27 @@ void box_group_open(ChartCanvas& c, size_t series) {
   c.out.append("\">");
 }
 
-void boxplot_write_category_label(ChartCanvas& c, int32_t x, std::string_view label) {
-  std::string& out = c.out;
-  out.append("<text x=\"");
-  push_int(out, x);
-  out.append("\" y=\"");
-  push_int(out, sat_sum(int64_t{c.plot_top} + c.plot_height + 16));
-  out.append(
-      "\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#6b7280\" "
-      "class=\"zq-xt\">");
-  append_xml_escaped(out, cut_to_bytes(label, 14));
-  out.append("</text>");
+void boxplot_write_category_label(BoxFrame& f, size_t i, int32_t x, std::string_view label) {
+  if (!f.labels.draws(i)) return;
+  ChartCanvas& c = f.canvas;
+  MarkWriter w(c.out);
+  const LabelAnchor at{static_cast<double>(x), static_cast<double>(sat_sum(int64_t{c.plot_top} + c.plot_height + 16))};
+  write_fitted_label(w, f.labels, i, label, at, "middle",
+                     "font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#6b7280\" class=\"zq-xt\"");
+}
+
+void box_put_value(MarkWriter& w, double v, bool design_axis) {
+  if (design_axis) w.fixed2(v);
+  else push_data_value(w.out(), v);
 }
 
 void boxplot_write_legend_and_axis_titles(ChartCanvas& c, std::span<const std::string> names,
                                           std::span<const uint32_t> palette, std::string_view x_label,
                                           std::string_view y_label, int32_t right_margin) {
   if (names.size() >= 2 && right_margin >= 31) {
-    const int32_t x = sat_sum(int64_t{c.width} - right_margin + 12);
-    for (size_t i = 0; i < names.size(); ++i)
-      svg_write_legend_item(c.out, sat_sum(static_cast<int64_t>(i)), names[i], palette_colour(palette, i), x,
-                            sat_sum(int64_t{c.plot_top} + 22 * static_cast<int64_t>(i)), 14);
+    const std::vector<std::string_view> views(names.begin(), names.end());
+    svg_write_legend_column(c.out, views, palette, sat_sum(int64_t{c.width} - right_margin + 12), c.plot_top, 22, 14,
+                            c.width, c.height);
   }
   svg_write_x_label(c.out, x_label, sat_sum(int64_t{c.plot_left} + c.plot_width / 2), sat_sum(int64_t{c.height} - 4));
   svg_write_y_label(c.out, y_label, 14, c.plot_top, c.plot_height);
@@ -162,7 +208,7 @@ std::optional<UprightPage> box_upright_begin(const BoxplotOptions& o) {
   p.cats = boxplot_categories_of(o);
   const size_t n = p.cats.labels.size();
   p.margin = box_right_margin(n);
-  p.frame = box_frame_begin(o, n, boxplot_value_range(p.cats.stats), p.margin);
+  p.frame = box_frame_begin(o, LabelList{p.cats.labels, {}}, boxplot_value_range(p.cats.stats), p.margin);
   return p;
 }
 

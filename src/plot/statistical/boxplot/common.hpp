@@ -15,8 +15,10 @@
 #include "html/hover.hpp"
 #include "plot/statistical/boxplot/box_options.hpp"
 #include "plot/statistical/boxplot/stats.hpp"
+#include "plot/statistical/common/label_fit.hpp"
 #include "plot/statistical/common/palette.hpp"
 #include "plot/statistical/common/svg_writers.hpp"
+#include "plot/statistical/common/value_axis.hpp"
 
 namespace zq::plot {
 
@@ -56,21 +58,37 @@ struct BoxValueRange {
 std::pair<double, double> boxplot_value_range(std::span<const BoxStats> stats);
 
 // The upright page frame: plot area at (62, 44), the value axis extended by
-// 6 % (at least 0.06) each side, five tick intervals, slots of equal width.
+// 6 % (at least 0.06) each side with five tick intervals while those ticks
+// tell the truth (else the shared general axis, the left margin widened for
+// its texts), slots of equal width with the category labels under them
+// (fitted when they would overlap).
 struct BoxFrame {
   ChartCanvas canvas;
   double axis_min = 0.0;
   double axis_max = 1.0;
   double span = 1.0;
   double slot = 0.0;
+  bool design_axis = true;  // the design's ticks: hover values in two decimals
+  LabelFit labels;
 };
 inline constexpr int32_t kBoxPlotLeft = 62;
 inline constexpr int32_t kBoxPlotTop = 44;
 // Right margin of the styles that list their categories in the legend.
 inline int32_t box_right_margin(size_t n) { return n >= 2 ? 130 : 20; }
+// The value axis of a box page over [lo, hi]: the design's (lo and hi
+// extended by 6 %, at least 0.06) while it tells the truth, else the
+// general axis over the range with 6 % of air. `label_room`: the widest
+// tick text the layout holds, `extent_px` > 0 for texts side by side.
+struct BoxAxis {
+  ValueAxis axis;
+  double low = 0.0;   // the ends marks are placed by
+  double high = 1.0;
+};
+BoxAxis box_value_axis(std::pair<double, double> range, TickLabelWriter label, double label_room,
+                       double extent_px = 0.0);
 // Takes the page id and writes the head, the SVG root, the title, the ticks
-// and the axes for `slots` slots.
-BoxFrame box_frame_begin(const BoxplotOptions& options, size_t slots, std::pair<double, double> range,
+// and the axes for one slot per label.
+BoxFrame box_frame_begin(const BoxplotOptions& options, LabelList labels, std::pair<double, double> range,
                          int32_t right_margin);
 // Centre of slot i: plot left + t(i * s + 0.5 * s).
 int32_t box_slot_centre(const BoxFrame& frame, size_t i);
@@ -82,10 +100,14 @@ int32_t box_value_y(const ChartCanvas& canvas, double axis_min, double span, dou
 void box_group_open(ChartCanvas& canvas, size_t series);
 inline void box_group_close(ChartCanvas& canvas) { canvas.out.append("</g>"); }
 
-// The label under a slot, cut to 14 bytes.
-void boxplot_write_category_label(ChartCanvas& canvas, int32_t x, std::string_view label);
+// The label under slot i: cut to 14 bytes while the labels fit, else as
+// the frame's fit draws it (thinned, slanted or shortened).
+void boxplot_write_category_label(BoxFrame& frame, size_t i, int32_t x, std::string_view label);
+// A data value in a card: two decimals on the design's axis, else the value
+// itself where two decimals would not show it (data-v form).
+void box_put_value(MarkWriter& w, double v, bool design_axis);
 // One legend entry per name (two or more names and a right margin of at
-// least 31), then the x and y axis titles.
+// least 31), kept inside the picture, then the x and y axis titles.
 void boxplot_write_legend_and_axis_titles(ChartCanvas& canvas, std::span<const std::string> names,
                                           std::span<const uint32_t> palette, std::string_view x_label,
                                           std::string_view y_label, int32_t right_margin);
@@ -145,7 +167,7 @@ void box_for_each_slot(UprightPage& page, std::span<const uint32_t> colours, Mar
                            page.cats.samples[i], page.cats.stats[i]};
     box_group_open(c, i);
     if (slot.stats.count > 0) marks(slot);  // no marks at 0 for a category without values
-    boxplot_write_category_label(c, slot.cx, slot.label);
+    boxplot_write_category_label(page.frame, i, slot.cx, slot.label);
     box_group_close(c);
   }
 }

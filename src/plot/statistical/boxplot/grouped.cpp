@@ -8,6 +8,7 @@
 #include "plot/statistical/boxplot/common.hpp"
 #include "plot/statistical/boxplot/renderers.hpp"
 #include "plot/statistical/boxplot/shapes.hpp"
+#include "plot/statistical/common/legend_layout.hpp"
 #include "plot/statistical/common/palette.hpp"
 
 namespace zq::plot {
@@ -61,7 +62,7 @@ std::string boxplot_render_grouped(const BoxplotOptions& o) {
   BoxValueRange range;
   for (const GroupedBox& b : boxes) range.add(b.stats);
 
-  BoxFrame frame = box_frame_begin(o, f, range.result(), 140);
+  BoxFrame frame = box_frame_begin(o, LabelList{labels, {}}, range.result(), 140);
   ChartCanvas& c = frame.canvas;
   const double s = frame.slot;
   const double gw = 0.78 * s;
@@ -78,17 +79,17 @@ std::string boxplot_render_grouped(const BoxplotOptions& o) {
       box_group_open(c, b.series);
       // The box of category c and series j takes the card index c * m + j.
       boxplot_write_shapes(c, bx, hb, b.stats, colour, o.fill_opacity, o.box_stroke_width, o.notch,
-                           series_name(o, b.series), uint64_t{cat} * m + b.series, frame.axis_min, frame.span);
+                           series_name(o, b.series), uint64_t{cat} * m + b.series, frame.axis_min, frame.span, frame.design_axis);
       boxplot_write_outliers(c, bx, b.stats, colour, 2.5, frame.axis_min, frame.span);
       box_group_close(c);
     }
-    boxplot_write_category_label(c, cx, labels[cat]);
+    boxplot_write_category_label(frame, cat, cx, labels[cat]);
   }
-  for (size_t j = 0; j < m; ++j)
-    svg_write_legend_item(c.out, sat_sum(static_cast<int64_t>(j)), series_name(o, j), palette_colour(o.palette, j),
-                          sat_sum(int64_t{o.width} - 128), sat_sum(int64_t{kBoxPlotTop} + 22 * static_cast<int64_t>(j)),
-                          16);
-  svg_write_x_label(c.out, o.x_label, sat_sum(int64_t{kBoxPlotLeft} + c.plot_width / 2),
+  std::vector<std::string_view> names(m);
+  for (size_t j = 0; j < m; ++j) names[j] = series_name(o, j);
+  svg_write_legend_column(c.out, names, o.palette, sat_sum(int64_t{o.width} - 128), kBoxPlotTop, 22, 16, c.width,
+                          c.height);
+  svg_write_x_label(c.out, o.x_label, sat_sum(int64_t{c.plot_left} + c.plot_width / 2),
                     sat_sum(int64_t{o.height} - 4));
   svg_write_y_label(c.out, o.y_label, 14, kBoxPlotTop, c.plot_height);
   return canvas_finish(c, box_hover_json(o.hover_items, {}));  // categories are never reordered

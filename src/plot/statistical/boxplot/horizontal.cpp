@@ -6,6 +6,8 @@
 #include "plot/statistical/boxplot/common.hpp"
 #include "plot/statistical/boxplot/renderers.hpp"
 #include "plot/statistical/boxplot/shapes.hpp"
+#include "plot/statistical/common/label_fit.hpp"
+#include "plot/statistical/common/legend_layout.hpp"
 #include "plot/statistical/common/palette.hpp"
 
 namespace zq::plot {
@@ -17,13 +19,14 @@ constexpr int32_t kLeft = 110;
 struct Axis {
   double low = 0.0;
   double high = 1.0;
-  int32_t left = kLeft;
+  int32_t left = 0;
   int32_t width = 0;
   int32_t x(double v) const { return sat_sum(int64_t{left} + sat_i32((v - low) / (high - low) * width)); }
 };
 
 void write_category(MarkWriter& w, const Axis& a, int32_t cy, int32_t d, const BoxStats& s, uint32_t colour,
-                    std::string_view label, int32_t index, std::string_view opacity, std::string_view outline) {
+                    std::string_view label, int32_t index, std::string_view opacity, std::string_view outline,
+                    bool design_axis) {
   const int32_t xl = a.x(s.whisker_low), xu = a.x(s.whisker_high), xm = a.x(s.median);
   const int32_t xq1 = a.x(s.q1), xq3 = a.x(s.q3);
   const int32_t bl = std::min(xq1, xq3), br = std::max(xq1, xq3);
@@ -34,8 +37,13 @@ void write_category(MarkWriter& w, const Axis& a, int32_t cy, int32_t d, const B
   boxplot_write_whisker_line(w, xl, sat_sum(int64_t{cy} - h), xl, sat_sum(int64_t{cy} + h));
   boxplot_write_whisker_line(w, xu, sat_sum(int64_t{cy} - h), xu, sat_sum(int64_t{cy} + h));
   w.lit("<rect data-idx=\"").i32(index).lit("\" data-lbl=\"").xml(label);
-  w.lit("\" data-kv-Median=\"").fixed2(s.median).lit("\" data-kv-Q1=\"").fixed2(s.q1);
-  w.lit("\" data-kv-Q3=\"").fixed2(s.q3).lit("\" data-kv-N=\"");
+  w.lit("\" data-kv-Median=\"");
+  box_put_value(w, s.median, design_axis);
+  w.lit("\" data-kv-Q1=\"");
+  box_put_value(w, s.q1, design_axis);
+  w.lit("\" data-kv-Q3=\"");
+  box_put_value(w, s.q3, design_axis);
+  w.lit("\" data-kv-N=\"");
   w.end(put_u64(w.begin(24), s.count));
   w.lit("\" x=\"").i32(bl).lit("\" y=\"").i32(top);
   w.lit("\" width=\"").i32(std::max(sat_sum(int64_t{br} - bl), 2)).lit("\" height=\"").i32(sat_sum(2 * int64_t{d}));
@@ -51,40 +59,54 @@ void write_category(MarkWriter& w, const Axis& a, int32_t cy, int32_t d, const B
   }
 }
 
-void write_label(MarkWriter& w, int32_t cy, std::string_view label) {
-  w.lit("<text x=\"").i32(kLeft - 8).lit("\" y=\"").i32(sat_sum(int64_t{cy} + 4));
-  w.lit("\" text-anchor=\"end\" font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#6b7280\">");
-  w.xml(cut_to_bytes(label, 18)).lit("</text>");
-}
-
 }  // namespace
 
 std::string boxplot_render_horizontal(const BoxplotOptions& o) {
   if (o.labels.empty() || o.values.empty()) return {};
   const BoxCategories cats = boxplot_categories_of(o);
   const size_t k = cats.labels.size();
+  const int32_t right_margin = k >= 2 ? 130 : 20;
   ChartCanvas c;
   c.width = o.width;
   c.height = o.height;
-  c.plot_left = kLeft;
   c.plot_top = kBoxPlotTop;
-  c.plot_width = sat_sum(int64_t{o.width} - (k >= 2 ? 240 : 130));
   c.plot_height = sat_sum(int64_t{o.height} - 98);
-  const auto [lo, hi] = boxplot_value_range(cats.stats);
-  const double pad = std::max(std::fabs(hi - lo), 1.0) * 0.06;
-  Axis axis{lo - pad, hi + pad, kLeft, c.plot_width};
+  const double slot = static_cast<double>(c.plot_height) / static_cast<double>(k);
+
+  // Labels end 8 px left of the plot, cut to 18 bytes while they fit;
+  // longer ones may take up to a third of the picture.
+  LabelFitRequest lq;
+  lq.placement = LabelPlacement::Left;
+  lq.pitch = slot;
+  lq.font_size = 10;
+  lq.byte_cut = 18;
+  lq.room = kLeft - 8;
+  LabelFit fit = fit_labels(LabelList{cats.labels, {}}, lq);
+  int32_t left = kLeft;
+  if (!fit.kept) {
+    lq.room = std::max(static_cast<double>(kLeft - 8), o.width / 3.0 - 8);
+    fit = fit_labels(LabelList{cats.labels, {}}, lq);
+    left = std::max(left, sat_sum(int64_t{sat_i32(std::ceil(fit.used_room))} + 10));
+  }
+  c.plot_left = left;
+  c.plot_width = sat_sum(int64_t{o.width} - left - right_margin);
+  // Texts centred under the ends: half of the first left of the plot, half
+  // of the last in the right margin.
+  const BoxAxis value = box_value_axis(boxplot_value_range(cats.stats), push_x_tick_label,
+                                       2.0 * std::min(left, right_margin), c.plot_width);
+  Axis axis{value.low, value.high, left, c.plot_width};
 
   canvas_begin(c, o.title, capped_reserve(k, 600, 18096));
   svg_open(c.out, c.width, c.height);
-  svg_write_title(c.out, o.title, sat_sum(int64_t{kLeft} + c.plot_width / 2), 26);
-  svg_write_x_ticks(c, 5, axis.low, axis.high, o.gridlines);
-  svg_write_axes(c.out, kLeft, kBoxPlotTop, c.plot_width, c.plot_height);
+  svg_write_title(c.out, o.title, sat_sum(int64_t{left} + c.plot_width / 2), 26);
+  svg_write_x_ticks(c, value.axis, o.gridlines);
+  svg_write_axes(c.out, left, kBoxPlotTop, c.plot_width, c.plot_height);
 
   std::string opacity, outline;
   push_fixed2(opacity, o.fill_opacity);
   push_fixed2(outline, o.box_stroke_width);
-  const double slot = static_cast<double>(c.plot_height) / static_cast<double>(k);
   const int32_t d = sat_i32(0.28 * slot);
+  const int32_t label_x = sat_sum(int64_t{left} - 8);
   for (size_t i = 0; i < k; ++i) {
     const int32_t cy = sat_sum(int64_t{kBoxPlotTop} + sat_i32(static_cast<double>(i) * slot + slot * 0.5));
     box_group_open(c, i);
@@ -92,17 +114,20 @@ std::string boxplot_render_horizontal(const BoxplotOptions& o) {
       MarkWriter w(c.out);
       if (cats.stats[i].count > 0)
         write_category(w, axis, cy, d, cats.stats[i], palette_colour(o.palette, i), cats.labels[i],
-                       sat_sum(static_cast<int64_t>(i)), opacity, outline);
-      write_label(w, cy, cats.labels[i]);
+                       sat_sum(static_cast<int64_t>(i)), opacity, outline, value.axis.kept);
+      if (fit.draws(i))
+        write_fitted_label(w, fit, i, cats.labels[i],
+                           {static_cast<double>(label_x), static_cast<double>(sat_sum(int64_t{cy} + 4))}, "end",
+                           "font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#6b7280\"");
     }
     box_group_close(c);
   }
-  if (k >= 2)
-    for (size_t i = 0; i < k; ++i)
-      svg_write_legend_item(c.out, sat_sum(static_cast<int64_t>(i)), cats.labels[i], palette_colour(o.palette, i),
-                            sat_sum(int64_t{o.width} - 118), sat_sum(int64_t{kBoxPlotTop} + 22 * static_cast<int64_t>(i)),
-                            14);
-  svg_write_x_label(c.out, o.x_label, sat_sum(int64_t{kLeft} + c.plot_width / 2), sat_sum(int64_t{o.height} - 4));
+  if (k >= 2) {
+    const std::vector<std::string_view> names(cats.labels.begin(), cats.labels.end());
+    svg_write_legend_column(c.out, names, o.palette, sat_sum(int64_t{o.width} - 118), kBoxPlotTop, 22, 14, c.width,
+                            c.height);
+  }
+  svg_write_x_label(c.out, o.x_label, sat_sum(int64_t{left} + c.plot_width / 2), sat_sum(int64_t{o.height} - 4));
   svg_write_y_label(c.out, o.y_label, 14, kBoxPlotTop, c.plot_height);
   return canvas_finish(c, box_hover_json(o.hover_items, cats.source));
 }

@@ -11,12 +11,17 @@ namespace {
 
 void count_text(MarkWriter& w, uint64_t v) { w.end(put_u64(w.begin(24), v)); }
 
-void body_head(MarkWriter& w, const char* element_open, uint64_t index, std::string_view label, const BoxStats& s) {
+void body_head(MarkWriter& w, const char* element_open, uint64_t index, std::string_view label, const BoxStats& s,
+               bool design_axis) {
   w.text(element_open).lit(" data-idx=\"");
   count_text(w, index);
   w.lit("\" data-lbl=\"").xml(label);
-  w.lit("\" data-kv-Median=\"").fixed2(s.median).lit("\" data-kv-Q1=\"").fixed2(s.q1);
-  w.lit("\" data-kv-Q3=\"").fixed2(s.q3);
+  w.lit("\" data-kv-Median=\"");
+  box_put_value(w, s.median, design_axis);
+  w.lit("\" data-kv-Q1=\"");
+  box_put_value(w, s.q1, design_axis);
+  w.lit("\" data-kv-Q3=\"");
+  box_put_value(w, s.q3, design_axis);
 }
 
 void paint(MarkWriter& w, uint32_t colour, double fill_opacity, bool rounded, double stroke_width) {
@@ -42,7 +47,7 @@ void boxplot_write_colour_line(MarkWriter& w, int32_t x1, int32_t y1, int32_t x2
 
 void boxplot_write_shapes(ChartCanvas& c, int32_t cx, int32_t hw, const BoxStats& s, uint32_t colour,
                           double fill_opacity, double stroke_width, bool notch, std::string_view label,
-                          uint64_t index, double axis_min, double axis_span) {
+                          uint64_t index, double axis_min, double axis_span, bool design_axis) {
   auto y = [&](double v) { return box_value_y(c, axis_min, axis_span, v); };
   const int32_t yq1 = y(s.q1), yq3 = y(s.q3), ymed = y(s.median), ylo = y(s.whisker_low), yhi = y(s.whisker_high);
   const int32_t top = std::min(yq1, yq3), bottom = std::max(yq1, yq3);
@@ -58,7 +63,7 @@ void boxplot_write_shapes(ChartCanvas& c, int32_t cx, int32_t hw, const BoxStats
     const int32_t yn1 = y(s.median + h), yn2 = y(s.median - h);
     const int32_t inset = sat_i32(std::max(hw * 0.55, 2.0));
     const int32_t in_r = sat_sum(int64_t{cx} + inset), in_l = sat_sum(int64_t{cx} - inset);
-    body_head(w, "<polygon", index, label, s);
+    body_head(w, "<polygon", index, label, s, design_axis);
     w.lit("\" data-kv-N=\"");
     count_text(w, s.count);
     w.lit("\" points=\"");
@@ -70,9 +75,14 @@ void boxplot_write_shapes(ChartCanvas& c, int32_t cx, int32_t hw, const BoxStats
     }
     paint(w, colour, fill_opacity, false, stroke_width);
   } else {
-    body_head(w, "<rect", index, label, s);
-    w.lit("\" data-kv-Min=\"").fixed2(s.whisker_low).lit("\" data-kv-Max=\"").fixed2(s.whisker_high);
-    w.lit("\" data-kv-Mean=\"").fixed2(s.mean).lit("\" data-kv-N=\"");
+    body_head(w, "<rect", index, label, s, design_axis);
+    w.lit("\" data-kv-Min=\"");
+    box_put_value(w, s.whisker_low, design_axis);
+    w.lit("\" data-kv-Max=\"");
+    box_put_value(w, s.whisker_high, design_axis);
+    w.lit("\" data-kv-Mean=\"");
+    box_put_value(w, s.mean, design_axis);
+    w.lit("\" data-kv-N=\"");
     count_text(w, s.count);
     w.lit("\" data-kv-Outliers=\"");
     count_text(w, s.outliers.size());
