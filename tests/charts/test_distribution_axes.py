@@ -107,3 +107,37 @@ def test_many_long_box_labels_stay_inside_and_apart(variant):
     else:
         labels_apart(sorted(level, key=lambda t: float(t.get("x"))))
     assert any("more" in (t.text or "") for t in root.iter(NS + "text")) or variant == "grouped"
+
+
+VIOLINS = ["basic", "box", "quartile", "mean", "points", "strip", "horizontal", "split", "half", "rainbow", "aurora",
+           "deluxe", "crystal"]
+
+
+def violin(values, labels, variant):
+    per = max(len(values) // len(labels), 1)
+    return z.violin("Spread", labels=labels, values=values,
+                    categories=[labels[min(i // per, len(labels) - 1)] for i in range(len(values))], variant=variant)
+
+
+@pytest.mark.parametrize("data", RANGES)
+@pytest.mark.parametrize("variant", VIOLINS)
+def test_violin_value_axis_tells_the_truth(variant, data):
+    values = RANGES[data]
+    root = parse_svg(violin(values, ["a", "b", "c"], variant))
+    texts_inside(root)
+    check_axis(root, "zq-xt" if variant == "horizontal" else "zq-yt", values)
+
+
+@pytest.mark.parametrize("variant", VIOLINS)
+def test_many_long_violin_labels_stay_inside_and_apart(variant):
+    values = [i + k * 0.3 for i in range(len(LONG)) for k in range(6)]
+    root = parse_svg(violin(values, LONG, variant))
+    texts_inside(root)
+    level = [t for t in root.iter(NS + "text") if (t.text or "").startswith("Northern") and
+             t.get("fill") == "#6b7280" and t.get("transform") is None]
+    if variant == "horizontal":
+        rows = sorted(float(t.get("y")) for t in level)
+        assert min(b - a for a, b in zip(rows, rows[1:])) >= 10, rows
+    else:
+        labels_apart(sorted(level, key=lambda t: float(t.get("x"))))
+    assert any("more" in (t.text or "") for t in root.iter(NS + "text"))

@@ -8,6 +8,8 @@
 #include "ml/linalg/parallel.hpp"
 #include "plot/default/common.hpp"
 #include "plot/statistical/common/jitter.hpp"
+#include "plot/statistical/common/legend_layout.hpp"
+#include "plot/statistical/common/value_axis.hpp"
 
 namespace zq::plot {
 
@@ -21,11 +23,12 @@ int32_t row_of(const ChartCanvas& c, double v, double lo, double span) {
 }
 
 void push_pairs(std::string& out, std::span<const HoverPair> pairs) {
-  for (const auto& [key, value] : pairs) {
+  for (const HoverPair& pair : pairs) {
     out.append(" data-kv-");
-    out.append(key);
+    out.append(pair.key);
     out.append("=\"");
-    push_fixed2(out, value);
+    if (pair.exact) push_data_value(out, pair.value);
+    else push_fixed2(out, pair.value);
     out.push_back('"');
   }
 }
@@ -53,21 +56,47 @@ void push_paint(std::string& out, uint32_t colour, double fill_opacity, double s
   out.append("\"/>");
 }
 
-void push_label_text(std::string& out, int32_t x, int32_t y, std::string_view anchor, std::string_view label) {
-  out.append("<text x=\"");
-  push_int(out, x);
-  out.append("\" y=\"");
-  push_int(out, y);
-  out.append("\" text-anchor=\"");
-  out.append(anchor);
-  out.append("\" font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#6b7280\">");
-  append_xml_escaped(out, cut_to_bytes(label, 14));
-  out.append("</text>");
+
+}  // namespace
+
+namespace {
+
+constexpr int32_t kLabelCut = 14;       // bytes of a category label
+constexpr int32_t kPairLabelCut = 22;   // of a split pair's "a | b"
+constexpr int32_t kBottomMargin = 56;   // under the plot: labels, the x title
+
+// The design's value axis (the range extended by 8 %, at least 0.08, in
+// five steps) while it tells the truth, else the general one over the data
+// with 8 % of air. `label_room`: the widest tick text the layout holds,
+// `extent_px` > 0 for texts side by side.
+ValueAxis violin_value_axis(ViolinPage& page, double lo0, double hi0, TickLabelWriter label, double label_room,
+                            double extent_px) {
+  const double pad = std::max(std::fabs(hi0 - lo0), 1.0) * 0.08;
+  page.lo = lo0 - pad;
+  const double hi = hi0 + pad;
+  ValueAxisRequest q;
+  q.data.include(lo0);
+  q.data.include(hi0);
+  q.data = with_air(q.data, 0.08);
+  q.proposal = {page.lo, hi - page.lo, 5, label};
+  q.target_count = 7;
+  q.label_room = label_room;
+  q.extent_px = extent_px;
+  q.suffix_from_1e4 = true;
+  ValueAxis axis = value_axis(q);
+  page.design_axis = axis.kept;
+  if (!axis.kept) {
+    page.lo = axis.min;
+    page.span = std::max(axis.span, 1e-9);
+  } else {
+    page.span = std::max(hi - page.lo, 1e-9);
+  }
+  return axis;
 }
 
 }  // namespace
 
-std::optional<ViolinPage> violin_page_begin(const ViolinOptions& o, ViolinAxis axis) {
+std::optional<ViolinPage> violin_page_begin(const ViolinOptions& o, ViolinAxis axis, ViolinLabels kind) {
   std::vector<ViolinGroupSummary> grouped = violin_group_by_category(o.labels, o.values);
   if (grouped.empty()) return std::nullopt;
   OrderedViolinGroups ordered = violin_group_summary(std::move(grouped), o.sort_order);
@@ -87,24 +116,77 @@ std::optional<ViolinPage> violin_page_begin(const ViolinOptions& o, ViolinAxis a
     lo0 = 0.0;
     hi0 = 1.0;
   }
-  const double pad = std::max(std::fabs(hi0 - lo0), 1.0) * 0.08;
-  page.lo = lo0 - pad;
-  const double hi = hi0 + pad;
-  page.span = std::max(hi - page.lo, 1e-9);
+
+  // The labels as drawn: one per group, or one per pair of groups.
+  const bool pairs = kind == ViolinLabels::Pairs;
+  const size_t slots = pairs ? (n + 1) / 2 : n;
+  page.labels.reserve(slots);
+  for (size_t j = 0; j < slots; ++j) {
+    if (!pairs) {
+      page.labels.push_back(page.groups[j].name);
+      continue;
+    }
+    std::string label = page.groups[2 * j].name;
+    if (2 * j + 1 < n) {
+      label.append(" | ");
+      label.append(page.groups[2 * j + 1].name);
+    }
+    page.labels.push_back(std::move(label));
+  }
 
   ChartCanvas& c = page.canvas;
   page.margin = n >= 2 ? 130 : 20;
   c.width = o.width;
   c.height = o.height;
-  c.plot_left = kViolinPlotLeft;
   c.plot_top = kViolinPlotTop;
-  c.plot_width = sat_sum(int64_t{o.width} - kViolinPlotLeft - page.margin);
-  c.plot_height = sat_sum(int64_t{o.height} - 102);
+  const double title_room = o.x_title.empty() ? 4 : 20;
+  LabelFitRequest lq;
+  lq.font_size = 10;
+  lq.byte_cut = pairs ? kPairLabelCut : kLabelCut;
+  ValueAxis ticks;
+  if (axis == ViolinAxis::Vertical) {
+    ticks = violin_value_axis(page, lo0, hi0, push_y_tick_label, kViolinPlotLeft - 4, 0.0);
+    // General tick texts wider than the design's margin widen it.
+    c.plot_left = page.design_axis ? kViolinPlotLeft
+                                   : std::max(kViolinPlotLeft, sat_sum(int64_t{axis_margin_for(ticks, 4)} +
+                                                                       (o.y_title.empty() ? 0 : 20)));
+    c.plot_width = sat_sum(int64_t{o.width} - c.plot_left - page.margin);
+    const double band = static_cast<double>(c.plot_width) / static_cast<double>(slots);
+    lq.placement = LabelPlacement::Below;
+    lq.pitch = band;
+    lq.room = std::max(0.45 * o.height - 12 - title_room, kBottomMargin - 12 - title_room);
+    lq.left_room = c.plot_left + 0.5 * band;
+    lq.right_room = o.width - (c.plot_left + (static_cast<double>(slots) - 0.5) * band);
+    page.label_fit = fit_labels(page.labels, lq);
+    int32_t bottom = kBottomMargin;
+    if (!page.label_fit.kept)
+      bottom = std::max(bottom, sat_i32(std::ceil(12 + page.label_fit.used_room + title_room)));
+    c.plot_height = sat_sum(int64_t{o.height} - kViolinPlotTop - bottom);
+  } else {
+    c.plot_height = sat_sum(int64_t{o.height} - kViolinPlotTop - kBottomMargin);
+    // Labels end 6 px left of the plot while they fit there; longer ones
+    // may take up to a third of the picture.
+    lq.placement = LabelPlacement::Left;
+    lq.pitch = static_cast<double>(c.plot_height) / static_cast<double>(slots);
+    lq.room = kViolinPlotLeft - 6;
+    page.label_fit = fit_labels(page.labels, lq);
+    c.plot_left = kViolinPlotLeft;
+    if (!page.label_fit.kept) {
+      lq.room = std::max(static_cast<double>(kViolinPlotLeft - 6), o.width / 3.0 - 6);
+      page.label_fit = fit_labels(page.labels, lq);
+      c.plot_left = std::max(c.plot_left, sat_sum(int64_t{sat_i32(std::ceil(page.label_fit.used_room))} + 10));
+    }
+    c.plot_width = sat_sum(int64_t{o.width} - c.plot_left - page.margin);
+    // Texts centred under the ends: half of the first left of the plot,
+    // half of the last in the right margin.
+    ticks = violin_value_axis(page, lo0, hi0, push_x_tick_label, 2.0 * std::min(c.plot_left, page.margin),
+                              c.plot_width);
+  }
   canvas_begin(c, o.title, capped_reserve(n, 700, 18096));
   svg_open(c.out, c.width, c.height);
   svg_write_title(c.out, o.title, sat_sum(int64_t{c.plot_left} + c.plot_width / 2), 26);
-  if (axis == ViolinAxis::Vertical) svg_write_y_ticks(c, 5, page.lo, hi, o.gridlines);
-  else svg_write_x_ticks(c, 5, page.lo, hi, o.gridlines);
+  if (axis == ViolinAxis::Vertical) svg_write_y_ticks(c, ticks, o.gridlines);
+  else svg_write_x_ticks(c, ticks, o.gridlines);
   svg_write_axes(c.out, c.plot_left, c.plot_top, c.plot_width, c.plot_height);
   return page;
 }
@@ -190,9 +272,15 @@ std::vector<ViolinDensity> violin_densities_of(const ViolinPage& page, const Vio
   return out;
 }
 
-std::array<HoverPair, 5> violin_hover_pairs(const ViolinGroupSummary& g) {
-  return {{{"Median", g.median}, {"Q1", g.q1}, {"Q3", g.q3}, {"Mean", g.mean},
-           {"N", static_cast<double>(g.count)}}};
+std::array<HoverPair, 5> violin_hover_pairs(const ViolinPage& page, const ViolinGroupSummary& g) {
+  const bool exact = !page.design_axis;
+  return {{{"Median", g.median, exact}, {"Q1", g.q1, exact}, {"Q3", g.q3, exact}, {"Mean", g.mean, exact},
+           {"N", static_cast<double>(g.count), exact}}};
+}
+
+void violin_push_value(std::string& out, const ViolinPage& page, double v) {
+  if (page.design_axis) push_fixed2(out, v);
+  else push_data_value(out, v);
 }
 
 void violin_push_outline(std::string& out, const ChartCanvas& c, int32_t cx, int32_t w, ViolinSide side,
@@ -343,22 +431,34 @@ void violin_write_jittered_points(ChartCanvas& c, int32_t cx, int32_t w, const V
   }
 }
 
-void violin_write_category_label(ChartCanvas& c, int32_t cx, std::string_view label) {
-  push_label_text(c.out, cx, sat_sum(int64_t{plot_bottom(c)} + 16), "middle", label);
+namespace {
+
+constexpr std::string_view kLabelStyle = "font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#6b7280\"";
+
+void write_label(ViolinPage& page, size_t i, int32_t x, int32_t y, std::string_view anchor) {
+  if (i >= page.labels.size() || !page.label_fit.draws(i)) return;
+  MarkWriter w(page.canvas.out);
+  write_fitted_label(w, page.label_fit, i, page.labels[i], {static_cast<double>(x), static_cast<double>(y)}, anchor,
+                     kLabelStyle);
 }
 
-void violin_write_category_label_horizontal(ChartCanvas& c, int32_t cy, std::string_view label) {
-  push_label_text(c.out, sat_sum(int64_t{c.plot_left} - 6), sat_sum(int64_t{cy} + 4), "end", label);
+}  // namespace
+
+void violin_write_category_label(ViolinPage& page, size_t i, int32_t cx) {
+  write_label(page, i, cx, sat_sum(int64_t{plot_bottom(page.canvas)} + 16), "middle");
+}
+
+void violin_write_category_label_horizontal(ViolinPage& page, size_t i, int32_t cy) {
+  write_label(page, i, sat_sum(int64_t{page.canvas.plot_left} - 6), sat_sum(int64_t{cy} + 4), "end");
 }
 
 void violin_write_legend_and_titles(ChartCanvas& c, std::span<const std::string> names,
                                     std::span<const uint32_t> colours, std::string_view x_title,
                                     std::string_view y_title, int32_t right_margin) {
   if (names.size() >= 2 && right_margin > 30) {
-    const int32_t x = sat_sum(int64_t{c.width} - right_margin + 12);
-    for (size_t i = 0; i < names.size(); ++i)
-      svg_write_legend_item(c.out, static_cast<int32_t>(i), names[i], palette_colour(colours, i), x,
-                            sat_sum(int64_t{c.plot_top} + 22 * static_cast<int64_t>(i)), 14);
+    const std::vector<std::string_view> views(names.begin(), names.end());
+    svg_write_legend_column(c.out, views, colours, sat_sum(int64_t{c.width} - right_margin + 12), c.plot_top, 22, 14,
+                            c.width, c.height);
   }
   svg_write_x_label(c.out, x_title, sat_sum(int64_t{c.plot_left} + c.plot_width / 2), sat_sum(int64_t{c.height} - 4));
   svg_write_y_label(c.out, y_title, 14, c.plot_top, c.plot_height);

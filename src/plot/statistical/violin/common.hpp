@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "plot/statistical/common/label_fit.hpp"
 #include "plot/statistical/common/palette.hpp"
 #include "plot/statistical/common/svg_writers.hpp"
 #include "plot/statistical/violin/options.hpp"
@@ -23,6 +24,8 @@ inline constexpr int32_t kViolinPlotTop = 46;
 
 // Which way the value axis runs: up the left edge, or along the bottom.
 enum class ViolinAxis : uint8_t { Vertical, Horizontal };
+// What the category labels name: each group, or the groups two by two ("a | b").
+enum class ViolinLabels : uint8_t { PerGroup, Pairs };
 
 struct ViolinPage {
   ChartCanvas canvas;
@@ -32,11 +35,21 @@ struct ViolinPage {
   double lo = 0.0;    // bottom of the value axis
   double span = 1.0;  // its extent, at least 1e-9
   int32_t margin = 20;
+  // The design's ticks (the range extended by 8 %, at least 0.08, in five
+  // steps) while they tell the truth: values then read in two decimals.
+  bool design_axis = true;
+  std::vector<std::string> labels;  // the category labels, in drawing order
+  LabelFit label_fit;
 };
 
 // Grouping, order, value range, page id, head, SVG root, title, value ticks
-// and axes. Empty when no group exists (no page id is taken).
-std::optional<ViolinPage> violin_page_begin(const ViolinOptions& options, ViolinAxis axis);
+// and axes. The value axis is the design's while it tells the truth, else
+// the shared general axis over the data with 8 % of air (the left margin
+// widened for its texts); the category labels are fitted to their bands
+// (the margin under or left of the plot grown for them where they need
+// it). Empty when no group exists (no page id is taken).
+std::optional<ViolinPage> violin_page_begin(const ViolinOptions& options, ViolinAxis axis,
+                                            ViolinLabels labels = ViolinLabels::PerGroup);
 // Legend (in `colours`, empty: the palette), axis titles, hover data, tail.
 std::string violin_page_finish(ViolinPage& page, const ViolinOptions& options, std::span<const uint32_t> colours);
 
@@ -79,9 +92,16 @@ ViolinDensity violin_density_of(const ViolinPage& page, const ViolinGroupSummary
 // Every group's density, in display order (computed on the pool).
 std::vector<ViolinDensity> violin_densities_of(const ViolinPage& page, const ViolinOptions& o);
 
-using HoverPair = std::pair<std::string_view, double>;
-// Median, Q1, Q3, Mean, N.
-std::array<HoverPair, 5> violin_hover_pairs(const ViolinGroupSummary& g);
+// A data-kv pair: two decimals, or the shared value text when `exact`.
+struct HoverPair {
+  std::string_view key;
+  double value = 0.0;
+  bool exact = false;
+};
+// Median, Q1, Q3, Mean, N; exact off the design's axis.
+std::array<HoverPair, 5> violin_hover_pairs(const ViolinPage& page, const ViolinGroupSummary& g);
+// A value in hover data: two decimals on the design's axis, else the shared value text.
+void violin_push_value(std::string& out, const ViolinPage& page, double v);
 
 enum class ViolinSide : uint8_t { Both = 0, Left = 1, Right = 2 };
 
@@ -115,8 +135,10 @@ void violin_write_jittered_points(ChartCanvas& c, int32_t centre_x, int32_t half
                                   double lo, double span, uint32_t colour, double jitter_fraction,
                                   uint64_t& jitter_state);
 
-void violin_write_category_label(ChartCanvas& c, int32_t centre_x, std::string_view label);
-void violin_write_category_label_horizontal(ChartCanvas& c, int32_t centre_y, std::string_view label);
+// Category label i (of page.labels) as fitted: under the plot at x, or
+// ending left of the plot on the row at y.
+void violin_write_category_label(ViolinPage& page, size_t i, int32_t centre_x);
+void violin_write_category_label_horizontal(ViolinPage& page, size_t i, int32_t centre_y);
 void violin_write_legend_and_titles(ChartCanvas& c, std::span<const std::string> names,
                                     std::span<const uint32_t> colours, std::string_view x_title,
                                     std::string_view y_title, int32_t right_margin);
@@ -142,7 +164,7 @@ struct ViolinSlot {
 template <class Marks>
 void violin_for_each_slot(ViolinPage& page, const ViolinOptions& o, std::span<const uint32_t> colours,
                           Marks&& marks, bool with_density = true) {
-  const ViolinBands bands = violin_bands(kViolinPlotLeft, page.canvas.plot_width, page.groups.size());
+  const ViolinBands bands = violin_bands(page.canvas.plot_left, page.canvas.plot_width, page.groups.size());
   const int32_t hw = bands.half(0.42);
   const std::vector<ViolinDensity> densities = with_density ? violin_densities_of(page, o)
                                                             : std::vector<ViolinDensity>(page.groups.size());

@@ -62,7 +62,7 @@ std::string violin_render_crystal(const ViolinOptions& o) {
   }
   c.out.append("</defs>");
   violin_for_each_slot(*page, o, legend, [&](const ViolinSlot& s) {
-    const auto pairs = violin_hover_pairs(s.group);
+    const auto pairs = violin_hover_pairs(*page, s.group);
     violin_write_body_open(c, s.cx, s.hw, ViolinSide::Both, s.density.curve, s.density.max,
                            static_cast<int32_t>(s.index), s.group.name, pairs, s.density.extent);
     c.out.append(" fill=\"url(#cryg");
@@ -78,7 +78,7 @@ std::string violin_render_crystal(const ViolinOptions& o) {
     push_colour(c.out, s.colour);
     c.out.append("\" stroke-width=\"1.8\" stroke-opacity=\"0.9\"/>");
     violin_write_inner_box(c, s.cx, s.body_hw(), s.group, page->lo, page->span);
-    violin_write_category_label(c, s.cx, s.group.name);
+    violin_write_category_label(*page, s.index, s.cx);
   });
   return violin_page_finish(*page, o, legend);
 }

@@ -24,7 +24,7 @@ std::string violin_render_gradient(const ViolinOptions& o, const GradientViolinL
   }
   c.out.append("</defs>");
   violin_for_each_slot(*page, o, legend, [&](const ViolinSlot& s) {
-    const auto pairs = violin_hover_pairs(s.group);
+    const auto pairs = violin_hover_pairs(*page, s.group);
     violin_write_body_open(c, s.cx, s.hw, ViolinSide::Both, s.density.curve, s.density.max,
                            static_cast<int32_t>(s.index), s.group.name, pairs, s.density.extent);
     std::string paint = "url(#";
@@ -37,7 +37,7 @@ std::string violin_render_gradient(const ViolinOptions& o, const GradientViolinL
     push_fixed2(c.out, look.stroke_width);
     c.out.append("\" filter=\"url(#").append(look.filter.id).append(")\"/>");
     violin_write_inner_box(c, s.cx, s.body_hw(), s.group, page->lo, page->span);
-    violin_write_category_label(c, s.cx, s.group.name);
+    violin_write_category_label(*page, s.index, s.cx);
   });
   return violin_page_finish(*page, o, legend);
 }

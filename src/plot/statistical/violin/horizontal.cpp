@@ -31,11 +31,11 @@ std::string violin_render_horizontal(const ViolinOptions& o) {
     c.out.append("\" cy=\"");
     push_int(c.out, bar_y);
     c.out.append("\" r=\"2.4\" fill=\"#fff\" data-kv-Median=\"");
-    push_fixed2(c.out, g.median);
+    violin_push_value(c.out, *page, g.median);
     c.out.append("\" data-lbl=\"");
     append_xml_escaped(c.out, g.name);
     c.out.append("\"/>");
-    violin_write_category_label_horizontal(c, cy, g.name);
+    violin_write_category_label_horizontal(*page, i, cy);
     violin_group_close(c);
   }
   return violin_page_finish(*page, o, o.palette);

@@ -9,12 +9,13 @@ std::string violin_render_mean(const ViolinOptions& o) {
   if (!page) return {};
   violin_for_each_slot(*page, o, o.palette, [&](const ViolinSlot& s) {
     const ViolinGroupSummary& g = s.group;
-    const HoverPair pairs[] = {{"Mean", g.mean}, {"Median", g.median}, {"Q1", g.q1}, {"Q3", g.q3},
-                               {"N", static_cast<double>(g.count)}};
+    const bool exact = !page->design_axis;
+    const HoverPair pairs[] = {{"Mean", g.mean, exact}, {"Median", g.median, exact}, {"Q1", g.q1, exact},
+                               {"Q3", g.q3, exact}, {"N", static_cast<double>(g.count), exact}};
     violin_write_body(page->canvas, s.cx, s.hw, ViolinSide::Both, s.density.curve, s.density.max, s.colour,
                       o.fill_opacity, o.stroke_width, static_cast<int32_t>(s.index), g.name, pairs, s.density.extent);
     violin_write_mean_marker(page->canvas, s.cx, s.hw, g, page->lo, page->span);
-    violin_write_category_label(page->canvas, s.cx, g.name);
+    violin_write_category_label(*page, s.index, s.cx);
   });
   return violin_page_finish(*page, o, o.palette);
 }

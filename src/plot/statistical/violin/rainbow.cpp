@@ -39,12 +39,12 @@ std::string violin_render_rainbow(const ViolinOptions& o) {
   for (size_t i = 0; i < n; ++i) colours[i] = violin_rainbow_color(i, n);
   const double fill = std::min(o.fill_opacity + 0.1, 0.85);
   violin_for_each_slot(*page, o, colours, [&](const ViolinSlot& s) {
-    const auto pairs = violin_hover_pairs(s.group);
+    const auto pairs = violin_hover_pairs(*page, s.group);
     violin_write_body(page->canvas, s.cx, s.hw, ViolinSide::Both, s.density.curve, s.density.max, s.colour, fill,
                       o.stroke_width, static_cast<int32_t>(s.index), s.group.name, pairs,
                       s.density.extent);
     violin_write_inner_box(page->canvas, s.cx, s.body_hw(), s.group, page->lo, page->span);
-    violin_write_category_label(page->canvas, s.cx, s.group.name);
+    violin_write_category_label(*page, s.index, s.cx);
   });
   return violin_page_finish(*page, o, colours);
 }

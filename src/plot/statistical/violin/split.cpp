@@ -6,19 +6,19 @@
 namespace zq::plot {
 
 std::string violin_render_split(const ViolinOptions& o) {
-  auto page = violin_page_begin(o, ViolinAxis::Vertical);
+  auto page = violin_page_begin(o, ViolinAxis::Vertical, ViolinLabels::Pairs);
   if (!page) return {};
   ChartCanvas& c = page->canvas;
   const size_t n = page->groups.size();
   const size_t pairs = (n + 1) / 2;
-  const ViolinBands bands = violin_bands(kViolinPlotLeft, c.plot_width, pairs);
+  const ViolinBands bands = violin_bands(c.plot_left, c.plot_width, pairs);
   const int32_t hw = bands.half(0.45);
   const auto densities = violin_densities_of(*page, o);
   for (size_t i = 0; i < n; ++i) {
     const ViolinGroupSummary& g = page->groups[i];
     violin_group_open(c, i);
     const ViolinDensity& d = densities[i];
-    const auto rows = violin_hover_pairs(g);
+    const auto rows = violin_hover_pairs(*page, g);
     violin_write_body(c, bands.centre(i / 2), hw, i % 2 == 0 ? ViolinSide::Left : ViolinSide::Right, d.curve,
                       d.max, palette_colour(o.palette, i), o.fill_opacity, o.stroke_width, static_cast<int32_t>(i),
                       g.name, rows, d.extent);
@@ -31,18 +31,7 @@ std::string violin_render_split(const ViolinOptions& o) {
     char* p = put_line_open(buf, px, c.plot_top, px, bottom);
     p = put_lit(p, "\" stroke=\"#cbd5e1\" stroke-width=\"0.6\" stroke-dasharray=\"3 3\"/>");
     c.out.append(buf, static_cast<size_t>(p - buf));
-    std::string label = page->groups[2 * j].name;
-    if (2 * j + 1 < n) {
-      label.append(" | ");
-      label.append(page->groups[2 * j + 1].name);
-    }
-    c.out.append("<text x=\"");
-    push_int(c.out, px);
-    c.out.append("\" y=\"");
-    push_int(c.out, sat_sum(int64_t{bottom} + 16));
-    c.out.append("\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#6b7280\">");
-    append_xml_escaped(c.out, cut_to_bytes(label, 22));
-    c.out.append("</text>");
+    violin_write_category_label(*page, j, px);
   }
   return violin_page_finish(*page, o, o.palette);
 }

@@ -17,7 +17,7 @@ std::string violin_render_strip(const ViolinOptions& o) {
       *page, o, o.palette,
       [&](const ViolinSlot& s) {
         violin_write_jittered_points(page->canvas, s.cx, s.hw, s.group, page->lo, page->span, s.colour, j, state);
-        violin_write_category_label(page->canvas, s.cx, s.group.name);
+        violin_write_category_label(*page, s.index, s.cx);
       },
       false);
   return violin_page_finish(*page, o, o.palette);
