@@ -35,14 +35,68 @@ def test_golden_svg(name):
     assert normalised(str(page)).count("zqpN") >= 2
 
 
-def legend_texts(chart):
-    return re.findall(r'<g data-legend="1"[^>]*><rect[^>]*/><text[^>]*>([^<]*)</text>', svg_of(chart))
+def legend_texts(chart, titles=False):
+    found = re.findall(r'<g data-legend="1"[^>]*><rect[^>]*/><text[^>]*>([^<]*)(?:<title>([^<]*)</title>)?</text>',
+                       svg_of(chart))
+    return found if titles else [text for text, _ in found]
 
 
 def test_legend_cut_keeps_whole_characters():
     chart = CASES["pie_three_donut"]()
-    assert legend_texts(chart)[:2] == ["A" * 22 + " (16.67%)", "B" * 21 + " (33.33%)"]
+    assert legend_texts(chart, titles=True)[:2] == [("A" * 22 + "\u2026 (16.67%)", LONG),
+                                                    ("B" * 21 + "\u2026 (33.33%)", CUT)]
     assert f'data-lbl="{LONG}"' in svg_of(chart) and f'data-lbl="{CUT}"' in svg_of(chart)
+
+
+def legend_boxes(chart):
+    """(x, y) of every legend swatch and the "+N more" text, if any."""
+    svg = svg_of(chart)
+    swatches = [(int(x), int(y)) for x, y in re.findall(r'<g data-legend="1"[^>]*><rect x="(-?\d+)" y="(-?\d+)"', svg)]
+    more = re.findall(r'<text x="(\d+)" y="(\d+)"[^>]*>\+(\d+) more<title>', svg)
+    return swatches, more
+
+
+LONG_NAMES = [f"Northern Operations Customer Division {i:02d}" for i in range(40)]
+
+
+@pytest.mark.parametrize("variant", ["basic", "donut", "exploded", "half", "kpi", "pattern", "nested"])
+def test_a_long_legend_stays_inside_and_counts_the_rest(variant):
+    chart = z.build_pie("Share", LONG_NAMES, [1 + i % 7 for i in range(40)], variant=variant)
+    swatches, more = legend_boxes(chart)
+    assert all(0 <= x and y + 13 <= 440 for x, y in swatches)
+    assert len(more) == 1 and len(swatches) + int(more[0][2]) == 40 and int(more[0][1]) <= 440
+    # The names left out are in its title; a shown name keeps its whole text in its own.
+    assert LONG_NAMES[len(swatches)] in svg_of(chart).split("more<title>")[1].split("</title>")[0]
+    assert legend_texts(chart, titles=True)[0][1] == LONG_NAMES[0]
+
+
+def test_a_legend_that_fits_keeps_its_column():
+    swatches, more = legend_boxes(z.build_pie("", list("abcdef"), [1] * 6))
+    assert more == [] and swatches == [(475, 154 + 22 * i) for i in range(6)]
+
+
+def test_subplot_names_that_find_no_room_are_counted():
+    chart = z.build_pie("", LONG_NAMES[:12], series=[[1] * 12, [2] * 12], variant="subplots")
+    swatches, more = legend_boxes(chart)
+    assert more and len(swatches) + int(more[0][2]) == 12
+    assert int(more[0][0]) + 50 <= 720 - 12
+    assert legend_texts(chart)[0] == LONG_NAMES[0][:18] + "\u2026"
+
+
+def test_negative_slices_are_named_as_not_drawn():
+    chart = z.build_pie("", ["North", "South", "East"], [120, -80, 40])
+    assert legend_texts(chart) == ["North (75.00%)", "South (-80, not drawn)", "East (25.00%)"]
+    big = z.build_pie("", ["a", "b"], [5e9, -1.2e9], variant="donut")
+    assert legend_texts(big)[1] == "b (-1.2B, not drawn)"
+
+
+def test_a_lone_slice_is_a_disc_and_many_slices_keep_thin_edges():
+    lone = svg_of(z.build_pie("", ["a", "b"], [3, 0]))
+    first = re.search(r'data-idx="0"[^>]* d="([^"]*)"', lone).group(1)
+    assert " L" not in first.split(" Z")[0]  # no edge from the centre to the rim
+    widths = set(re.findall(r'<path data-idx[^>]*stroke-width="([\d.]+)"', svg_of(
+        z.build_pie("", [str(i) for i in range(200)], [1] * 200))))
+    assert len(widths) == 1 and float(widths.pop()) < 0.6
 
 
 def hole(chart):

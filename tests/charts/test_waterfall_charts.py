@@ -196,3 +196,74 @@ def test_rows_that_fit_keep_the_given_height():
     labels = [f"Item {i}" for i in range(26)]  # 390 / 26 = 15 px rows
     root = parse_svg(waterfall("horizontal", labels, [1] * 26))
     assert root.get("height") == "480"
+
+
+# The data users bring: every style draws an axis that reads truly and
+# labels that stay apart and inside the picture.
+NS = "{http://www.w3.org/2000/svg}"
+DATES = [f"2024-{1 + i // 28:02d}-{1 + i % 28:02d}" for i in range(200)]
+LONG = [f"Northern Operations Customer Division {i:02d}" for i in range(40)]
+USER_DATA = {
+    "billions": (list("ABCDEF"), [1.2e9, 5e9, 9.9e9, 3.3e9, 7.45e9, 2.05e9]),
+    "micro": (list("ABCDEF"), [1.2e-6, 3.4e-6, 2.2e-6, 0.8e-6, 4.1e-6, 2.9e-6]),
+    "mixed": (list("ABCDEFGH"), [120, -80, 45, -230, 310, -15, 60, -140]),
+    "falling": (list("ABCDEF"), [-3, -8, -1, -5, -12, -7]),
+    "dates": (DATES, [90 + (i * 37) % 20 for i in range(200)]),
+    "long": (LONG, [40 + (i * 13) % 60 for i in range(40)]),
+}
+VERTICAL = ["basic", "stepped", "lollipop", "arrowed", "delta"]
+
+
+def axis_texts(root, horizontal):
+    """(value, text) of the value-axis ticks in drawing order."""
+    from axis_truth import tick_number
+    anchor = "middle" if horizontal else "end"
+    return [(tick_number(t.text), t.text) for t in root.iter(NS + "text")
+            if t.get("fill") == "#9ca3af" and t.get("text-anchor") == anchor]
+
+
+def running_range(values):
+    run, seen = 0.0, [0.0]
+    for v in values:
+        run += v
+        seen.append(run)
+    return min(seen), max(seen)
+
+
+@pytest.mark.parametrize("case", sorted(USER_DATA))
+@pytest.mark.parametrize("variant", VERTICAL + ["horizontal"])
+def test_user_data_reads_truly(variant, case):
+    from axis_truth import labels_apart, text_box, texts_inside
+    labels, values = USER_DATA[case]
+    root = parse_svg(waterfall(variant, labels, values))
+    ticks = axis_texts(root, variant == "horizontal")
+    numbers, texts = [v for v, _ in ticks], [s for _, s in ticks]
+    lo, hi = running_range(values)
+    # Distinct, increasing, short ticks over the running totals, 0 among them.
+    assert numbers == sorted(numbers) and len(set(texts)) == len(texts), texts
+    assert numbers[0] <= lo + abs(lo) * 1e-9 and numbers[-1] >= hi - abs(hi) * 1e-9, texts
+    assert 0.0 in numbers and (hi - lo) >= 0.25 * (numbers[-1] - numbers[0]), texts
+    assert all(len(s.lstrip("-").replace(".", "")) <= 6 for s in texts), texts
+    texts_inside(root)
+    # Category labels apart; value texts neither read 0 for tiny data nor cover each other.
+    category = [t for t in root.iter(NS + "text") if t.get("fill") in ("#6b7280", "#475569")]
+    assert category
+    if variant != "horizontal":
+        labels_apart(category)
+    shown = [t for t in root.iter(NS + "text") if t.get("pointer-events") == "none"]
+    if case == "micro":
+        assert shown and all(t.text.strip("-") not in ("0", "0.00") for t in shown), [t.text for t in shown]
+    boxes = [text_box(t) for t in shown]
+    for a, b in zip(boxes, boxes[1:]):
+        assert min(a[2], b[2]) <= max(a[0], b[0]) or min(a[3], b[3]) <= max(a[1], b[1]), (a, b)
+
+
+def test_positive_totals_keep_the_styles_own_ticks():
+    # Ticks in sixths of 0..max while they read truly: the worked example's bytes.
+    root = parse_svg(waterfall("basic"))
+    assert [s for _, s in axis_texts(root, False)] == ["0.00", "20.00", "40.00", "60.00", "80.00", "100.00",
+                                                        "120.00"]
+    # A cut label is kept where the cuts stay apart; long alike ones are shortened with their titles.
+    long = svg_of(waterfall("basic", LONG, [1] * 40))
+    assert "\u2026<title>Northern Operations Customer Division" in long or 'rotate(-45' in long
+    assert f'data-lbl="{LONG[0]}"' in long

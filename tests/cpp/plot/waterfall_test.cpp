@@ -79,11 +79,15 @@ TEST(WaterfallPrepare, WorkedExampleRunningTotalsAndGeometry) {
 }
 
 TEST(WaterfallPrepare, RangesAndDegenerateSizes) {
-  // All falling: the axis still reaches 1 above the zero line.
+  // All falling: a general axis from the lowest total up to the zero line,
+  // with a tick at 0 (the style's own ticks would step past it).
   auto l = waterfall_prepare(Items{{"a", "b"}, {-5, -3}}.options());
   ASSERT_TRUE(l);
+  EXPECT_FALSE(l->axis.kept);
   EXPECT_EQ(l->value_min, -8);
-  EXPECT_EQ(l->value_max, 1);
+  EXPECT_EQ(l->value_max, 0);
+  EXPECT_EQ(l->axis.ticks.back().value, 0);
+  EXPECT_EQ(l->zero_y, l->margin_top);
   // NaN is skipped in the range and drawn at the top.
   l = waterfall_prepare(Items{{"a", "b"}, {0.5, std::nan("")}}.options());
   EXPECT_EQ(l->value_max, 1);

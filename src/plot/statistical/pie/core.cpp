@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "plot/statistical/common/label_fit.hpp"
+#include "plot/statistical/common/legend_layout.hpp"
 #include "plot/statistical/common/palette.hpp"
+#include "plot/statistical/common/text_extent.hpp"
+#include "plot/statistical/common/value_axis.hpp"
 #include "plot/statistical/common/svg_text.hpp"
 #include "plot/statistical/common/svg_writers.hpp"
 
@@ -87,10 +91,17 @@ void push_slice_path(std::string& out, Point o, double R, double r, double a0, d
     push_point(out, on_circle(o, R, a0));
     out.push_back(' ');
     push_arcs(out, o, R, a0, a1, true, whole);
-    out.append(" L");
+    // A whole ring is two circles (the inner one drawn the other way round
+    // leaves the hole), with no edge between them.
+    out.append(whole ? " Z M" : " L");
     push_point(out, on_circle(o, r, whole ? a0 : a1));
     out.push_back(' ');
     push_arcs(out, o, r, whole ? a0 : a1, a0, false, whole);
+  } else if (whole) {
+    // A lone slice is the whole disc: no edge from the centre.
+    push_point(out, on_circle(o, R, a0));
+    out.push_back(' ');
+    push_arcs(out, o, R, a0, a1, true, whole);
   } else {
     push_point(out, o);
     out.append(" L");
@@ -99,6 +110,71 @@ void push_slice_path(std::string& out, Point o, double R, double r, double a0, d
     push_arcs(out, o, R, a0, a1, true, whole);
   }
   out.append(" Z");
+}
+
+// The legend column right of the pie: "name (share%)" per slice, a name cut
+// to 22 bytes ending in "…" (whole in its <title>), a slice that the pie
+// cannot show (a negative value) named with its value and "not drawn". A
+// column longer than the frame wraps or ends in "+N more".
+template <typename Colour>
+void write_legend(std::string& out, const PieOptions& options, std::span<const std::string> labels,
+                  std::span<const double> values, std::span<const double> shares, const PieLayout& L,
+                  const Colour& colour) {
+  constexpr size_t kNameCut = 22;
+  const size_t n = labels.size();
+  std::vector<std::string> afters(n);
+  double widest = 0.0;
+  for (size_t i = 0; i < n; ++i) {
+    std::string& a = afters[i];
+    a.append(" (");
+    if (values[i] < 0.0) {
+      push_axis_number(a, values[i]);
+      a.append(", not drawn)");
+    } else {
+      push_fixed2(a, 100.0 * shares[i]);
+      a.append("%)");
+    }
+    const std::string_view name = cut_to_bytes(labels[i], kNameCut);
+    const double ellipsis = name.size() < labels[i].size() ? 1.0 : 0.0;
+    widest = std::max(widest, 11.0 * (text_width_units(name) + ellipsis + text_width_units(a)));
+  }
+  LegendLayoutRequest q;
+  q.count = n;
+  q.x = sat_i32(L.frame_left + 0.66 * L.frame_width);
+  q.y = sat_i32(L.frame_top + std::max((L.frame_height - 22.0 * static_cast<double>(n)) / 2, 30.0));
+  q.row_pitch = 22;
+  q.entry_height = 13;
+  q.entry_width = 17.0 + widest;
+  q.left = sat_i32(L.frame_left);
+  q.top = sat_i32(L.frame_top);
+  q.right = sat_i32(L.frame_left + L.frame_width);
+  q.bottom = sat_i32(L.frame_top + L.frame_height);
+  const LegendLayout at = legend_layout(q);
+  const uint32_t ink = kLegendText.on(options.page_background);
+  for (size_t i = 0; i < at.shown; ++i) {
+    const int32_t x = at.x(i), y = at.y(i);
+    out.append("<g data-legend=\"1\" data-series=\"");
+    push_u64(out, i);
+    out.append("\"><rect x=\"");
+    push_int(out, x);
+    out.append("\" y=\"");
+    push_int(out, y);
+    out.append("\" width=\"13\" height=\"13\" rx=\"3\" fill=\"");
+    push_colour(out, colour(i));
+    out.append("\"/><text x=\"");
+    push_int(out, sat_sum(int64_t{x} + 17));
+    out.append("\" y=\"");
+    push_int(out, sat_sum(int64_t{y} + 11));
+    out.append("\" font-family=\"Arial,sans-serif\" font-size=\"11\" fill=\"");
+    push_colour(out, ink);
+    out.append("\">");
+    append_cut_label(out, labels[i], kNameCut, afters[i]);
+    out.append("</text></g>");
+  }
+  if (at.more()) {
+    std::vector<std::string_view> names(labels.begin(), labels.end());
+    svg_write_legend_more(out, at, names, 11, 11);
+  }
 }
 
 }  // namespace
@@ -162,6 +238,17 @@ void pie_write_body(std::string& out, const PieOptions& options, std::span<const
     out.append("</text>");
   }
 
+  // The edges between slices: thinner where so many slices meet that the
+  // strokes would cover them (near the centre of a wedge pie, along the
+  // hole of a ring).
+  std::string stroke = ring ? "1.5" : "1.8";
+  const double meet = ring ? r : 0.16 * R;
+  const double fits = kPi * meet / static_cast<double>(n);
+  if (fits < (ring ? 1.5 : 1.8)) {
+    stroke.clear();
+    push_fixed2(stroke, std::max(fits, 0.1));
+  }
+
   std::vector<double> shares(n);
   double a = L.start_angle;
   for (size_t i = 0; i < n; ++i) {
@@ -196,7 +283,9 @@ void pie_write_body(std::string& out, const PieOptions& options, std::span<const
     } else {
       push_colour(out, colour(i));
     }
-    out.append(ring ? "\" stroke=\"#0d1117\" stroke-width=\"1.5\"/>" : "\" stroke=\"#0d1117\" stroke-width=\"1.8\"/>");
+    out.append("\" stroke=\"#0d1117\" stroke-width=\"");
+    out.append(stroke);
+    out.append("\"/>");
 
     if (options.show_pct && f >= options.min_label_frac) {
       const Point t = on_circle(o, ring ? (R + r) / 2 : 0.66 * R, m);
@@ -246,32 +335,7 @@ void pie_write_body(std::string& out, const PieOptions& options, std::span<const
     }
   }
 
-  if (L.show_legend) {
-    const int32_t x = sat_i32(L.frame_left + 0.66 * L.frame_width);
-    const int32_t y0 = sat_i32(L.frame_top + std::max((L.frame_height - 22.0 * static_cast<double>(n)) / 2, 30.0));
-    for (size_t i = 0; i < n; ++i) {
-      const int32_t y = sat_sum(int64_t{y0} + 22 * static_cast<int64_t>(std::min<size_t>(i, INT32_MAX)));
-      out.append("<g data-legend=\"1\" data-series=\"");
-      push_u64(out, i);
-      out.append("\"><rect x=\"");
-      push_int(out, x);
-      out.append("\" y=\"");
-      push_int(out, y);
-      out.append("\" width=\"13\" height=\"13\" rx=\"3\" fill=\"");
-      push_colour(out, colour(i));
-      out.append("\"/><text x=\"");
-      push_int(out, sat_sum(int64_t{x} + 17));
-      out.append("\" y=\"");
-      push_int(out, sat_sum(int64_t{y} + 11));
-      out.append("\" font-family=\"Arial,sans-serif\" font-size=\"11\" fill=\"");
-      push_colour(out, kLegendText.on(options.page_background));
-      out.append("\">");
-      append_xml_escaped(out, cut_to_bytes(labels[i], 22));
-      out.append(" (");
-      push_fixed2(out, 100.0 * shares[i]);
-      out.append("%)</text></g>");
-    }
-  }
+  if (L.show_legend) write_legend(out, options, labels.first(n), values.first(n), shares, L, colour);
 }
 
 }  // namespace zq::plot

@@ -1,9 +1,13 @@
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "ml/model_selection/string_list.hpp"
+#include "plot/statistical/common/label_fit.hpp"
+#include "plot/statistical/common/legend_layout.hpp"
 #include "plot/statistical/common/palette.hpp"
+#include "plot/statistical/common/text_extent.hpp"
 #include "plot/statistical/common/svg_text.hpp"
 #include "plot/statistical/common/svg_writers.hpp"
 #include "plot/statistical/pie/core.hpp"
@@ -19,14 +23,32 @@ uint64_t grid_columns(uint64_t asked, size_t count) {
   return count <= 4 ? 2 : 3;
 }
 
-// The names along the bottom, while they fit in the picture's width.
+// The names along the bottom, while they fit in the picture's width; a name
+// cut to 18 bytes ends in "…". Names that find no room are counted in
+// "+N more" at the row's end.
 void write_shared_legend(std::string& out, std::span<const std::string> names, std::span<const uint32_t> palette,
                          int32_t W, int32_t H, uint32_t page_background) {
-  int64_t x = 12;
+  constexpr size_t kNameCut = 18;
+  std::vector<int64_t> xs;  // where each listed entry starts, and where the next would
+  xs.push_back(12);
   for (size_t i = 0; i < names.size(); ++i) {
-    const std::string_view text = cut_to_bytes(names[i], 18);
-    const int64_t next = x + 6 * static_cast<int64_t>(text.size()) + 36;
-    if (next > int64_t{W} - 12) return;
+    const int64_t next = xs.back() + 6 * static_cast<int64_t>(cut_to_bytes(names[i], kNameCut).size()) + 36;
+    if (next > int64_t{W} - 12) break;
+    xs.push_back(next);
+  }
+  size_t shown = xs.size() - 1;
+  std::string more;
+  if (shown < names.size()) {
+    // "+N more" needs its own room at the row's end.
+    more = "+" + std::to_string(names.size() - shown) + " more";
+    while (shown > 0 && static_cast<double>(xs[shown]) + text_width_estimate(more, 11) > W - 12.0) {
+      --shown;
+      more = "+" + std::to_string(names.size() - shown) + " more";
+    }
+  }
+  const uint32_t ink = kLegendText.on(page_background);
+  for (size_t i = 0; i < shown; ++i) {
+    const int64_t x = xs[i];
     out.append("<g data-legend=\"1\" data-series=\"");
     push_u64(out, i);
     out.append("\"><rect x=\"");
@@ -40,11 +62,14 @@ void write_shared_legend(std::string& out, std::span<const std::string> names, s
     out.append("\" y=\"");
     push_int(out, sat_sum(int64_t{H} - 11));
     out.append("\" font-family=\"Arial,sans-serif\" font-size=\"11\" fill=\"");
-    push_colour(out, kLegendText.on(page_background));
+    push_colour(out, ink);
     out.append("\">");
-    append_xml_escaped(out, text);
+    append_cut_label(out, names[i], kNameCut);
     out.append("</text></g>");
-    x = next;
+  }
+  if (shown < names.size()) {
+    const std::vector<std::string_view> all(names.begin(), names.end());
+    svg_write_more_text(out, sat_sum(xs[shown]), sat_sum(int64_t{H} - 11), all, shown, 11);
   }
 }
 

@@ -18,6 +18,7 @@ void put_point(std::string& out, int64_t x, int64_t y) {
 std::string render_waterfall_arrowed(const WaterfallOptions& o) {
   return render_waterfall(o, 590, true, [&](std::string& out, const WaterfallLayout& l) {
     const int64_t a = l.bar_width / 2 >= 5 ? l.bar_width / 2 : 4;
+    ValueTextRun run;
     for (size_t i = 0; i < l.count; ++i) {
       const WaterfallBar b = waterfall_bar(l, i);
       waterfall_write_bar(out, l, i, b, "0.88");
@@ -33,7 +34,7 @@ std::string render_waterfall_arrowed(const WaterfallOptions& o) {
       out.append("\" fill=\"");
       push_colour(out, l.colour(i));
       out.append("\"/>");
-      waterfall_write_bar_tail(out, o, l, i, b, 14);
+      waterfall_write_bar_tail(out, o, l, i, b, 14, run);
     }
   });
 }

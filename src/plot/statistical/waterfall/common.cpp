@@ -7,6 +7,7 @@
 #include "plot/statistical/common/svg_text.hpp"
 #include "plot/statistical/common/page_close.hpp"
 #include "plot/statistical/common/svg_writers.hpp"
+#include "plot/statistical/common/text_extent.hpp"
 
 namespace zq::plot {
 
@@ -79,16 +80,47 @@ std::optional<WaterfallLayout> waterfall_prepare(const WaterfallOptions& o) {
     if (std::isnan(v)) continue;
     lo = std::min(lo, v);
     hi = std::max(hi, v);
+    l.data.include(v);
   }
-  l.value_min = lo;
-  l.value_max = hi;
-  l.value_span = hi - lo > 1e-12 ? hi - lo : 1e-12;
-  l.plot_width = sat_sum(int64_t{o.width} - 80);
-  l.plot_height = sat_sum(int64_t{o.height} - 98);
+  l.proposal_min = lo;
+  l.proposal_span = hi - lo > 1e-12 ? hi - lo : 1e-12;
+  for (size_t i = 0; i < n && l.compact_values; ++i) {
+    const double v = std::fabs(l.shown_value(i));
+    l.compact_values = !std::isfinite(v) || v == 0.0 || (v >= 0.01 && v < 1e9);
+  }
+
+  // The style's seven ticks while they read truly, else a general axis
+  // with the margin its texts need.
+  ValueAxisRequest q = waterfall_axis_request(l, 6);
+  q.label_room = l.margin_left - 4;
+  l.axis = value_axis(q);
+  if (!l.axis.kept) l.margin_left = std::max(l.margin_left, axis_margin_for(l.axis, 4));
+  l.value_min = l.axis.min;
+  l.value_span = l.axis.span;
+  l.value_max = l.axis.kept ? hi : l.axis.min + l.axis.span;
+
+  l.plot_width = sat_sum(int64_t{o.width} - l.margin_left - 20);
+  l.plot_height = sat_sum(int64_t{o.height} - l.margin_top - l.margin_bottom);
   // A signed count: a negative plot width must give a negative slot, not a huge one.
   const int64_t items = static_cast<int64_t>(std::min<size_t>(n, size_t{1} << 40));
   l.slot_width = sat_sum(int64_t{l.plot_width} / items);
   l.bar_width = l.slot_width >= 11 ? l.slot_width - 6 : 4;
+
+  // Category labels below the plot: the 10-byte cut while it fits, else
+  // thinned, slanted or shortened, with the room they take below the plot.
+  LabelFitRequest lq;
+  lq.placement = LabelPlacement::Below;
+  lq.pitch = l.slot_width;
+  lq.font_size = 9;
+  lq.byte_cut = 10;
+  lq.room = 0.35 * o.height;
+  lq.left_room = l.margin_left + l.slot_width / 2.0;
+  lq.right_room = static_cast<double>(o.width) - (lq.left_room + static_cast<double>(items - 1) * l.slot_width);
+  l.fit = fit_labels(l.ordered_labels, lq);
+  if (!l.fit.kept) {
+    l.margin_bottom = std::max(l.margin_bottom, sat_i32(std::ceil(18 + l.fit.used_room)));
+    l.plot_height = sat_sum(int64_t{o.height} - l.margin_top - l.margin_bottom);
+  }
   l.zero_y = l.row(0.0);
   return l;
 }
@@ -105,6 +137,31 @@ void push_waterfall_axis_value(std::string& out, double v) {
   }
 }
 
+ValueAxisRequest waterfall_axis_request(const WaterfallLayout& l, int32_t count) {
+  ValueAxisRequest q;
+  q.data = l.data;
+  q.baseline = true;
+  // The style's ticks start at the zero line; below it they would step
+  // past 0 without a tick there, so running totals under 0 get a general axis.
+  if (l.proposal_min >= 0.0) q.proposal = {l.proposal_min, l.proposal_span, count, push_waterfall_axis_value};
+  q.suffix_from_1e4 = true;
+  return q;
+}
+
+void push_waterfall_value(std::string& out, const WaterfallLayout& l, double v) {
+  if (l.compact_values) append_compact_magnitude(out, v);
+  else push_axis_number(out, v);
+}
+
+bool ValueTextRun::fits(std::string_view text, int32_t x, int32_t y, double font_size) {
+  const double half = text_width_estimate(text, font_size) / 2;
+  const double left = x - half, right = x + half, top = y - font_size, bottom = y;
+  if (any_ && left < right_ && right > left_ && top < bottom_ && bottom > top_) return false;
+  any_ = true;
+  left_ = left, right_ = right, top_ = top, bottom_ = bottom;
+  return true;
+}
+
 void waterfall_write_svg_header(std::string& out, const WaterfallOptions& o) {
   svg_open(out, o.width, o.height);
   svg_write_plain_title(out, o.width, o.title);
@@ -112,9 +169,9 @@ void waterfall_write_svg_header(std::string& out, const WaterfallOptions& o) {
 
 void waterfall_write_value_axis(std::string& out, const WaterfallOptions& o, const WaterfallLayout& l) {
   const int32_t right = sat_sum(int64_t{l.margin_left} + l.plot_width);
-  for (int k = 0; k <= 6; ++k) {
-    const double f = k / 6.0;
-    const int32_t row = sat_sum(int64_t{l.margin_top} + sat_i32((1.0 - f) * l.plot_height));
+  for (size_t k = 0; k < l.axis.ticks.size(); ++k) {
+    const AxisTick& t = l.axis.ticks[k];
+    const int32_t row = sat_sum(int64_t{l.margin_top} + sat_i32((1.0 - t.fraction) * l.plot_height));
     if (k >= 1 && o.gridlines) {
       out.append("<line");
       push_line_ends(out, l.margin_left, row, right, row);
@@ -125,7 +182,7 @@ void waterfall_write_value_axis(std::string& out, const WaterfallOptions& o, con
     out.append("\" y=\"");
     push_int(out, sat_sum(int64_t{row} + 4));
     out.append("\" text-anchor=\"end\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#9ca3af\">");
-    push_waterfall_axis_value(out, f * l.value_span + l.value_min);
+    l.axis.write_label(out, t.value);
     out.append("</text>");
   }
   out.append("<line");
@@ -140,31 +197,32 @@ void waterfall_write_hover_attrs(std::string& out, const WaterfallLayout& l, siz
   push_u64(out, i);
   out.append("\" data-y=\"");
   // A total's card shows the amount its bar and label show.
-  push_fixed2(out, l.shown_value(i));
+  push_data_value(out, l.shown_value(i));
   out.append("\" data-lbl=\"");
   append_xml_escaped(out, l.ordered_labels[i]);
   out.push_back('"');
 }
 
-void waterfall_write_value_label(std::string& out, int32_t x, int32_t y, double value) {
+void waterfall_write_value_label(std::string& out, const WaterfallLayout& l, ValueTextRun& run, int32_t x,
+                                 int32_t y, double value) {
+  std::string text;
+  push_waterfall_value(text, l, value);
+  if (!run.fits(text, x, y)) return;
   out.append("<text x=\"");
   push_int(out, x);
   out.append("\" y=\"");
   push_int(out, y);
   out.append("\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"8\" fill=\"#374151\" "
              "pointer-events=\"none\">");
-  append_compact_magnitude(out, value);
+  out.append(text);
   out.append("</text>");
 }
 
-void waterfall_write_category_label(std::string& out, int32_t x, int32_t y, std::string_view label) {
-  out.append("<text x=\"");
-  push_int(out, x);
-  out.append("\" y=\"");
-  push_int(out, y);
-  out.append("\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#6b7280\">");
-  append_xml_escaped(out, cut_to_bytes(label, 10));
-  out.append("</text>");
+void waterfall_write_category_label(std::string& out, const WaterfallLayout& l, size_t i, int32_t x, int32_t y) {
+  if (!l.fit.draws(i)) return;
+  MarkWriter w(out);
+  write_fitted_label(w, l.fit, i, l.ordered_labels[i], {static_cast<double>(x), static_cast<double>(y)}, "middle",
+                     "font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#6b7280\"");
 }
 
 void waterfall_write_connector(std::string& out, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
@@ -193,12 +251,12 @@ void waterfall_write_bar(std::string& out, const WaterfallLayout& l, size_t i, c
 }
 
 void waterfall_write_bar_tail(std::string& out, const WaterfallOptions& o, const WaterfallLayout& l, size_t i,
-                              const WaterfallBar& b, int32_t lift) {
+                              const WaterfallBar& b, int32_t lift, ValueTextRun& run) {
   if (l.connects(i))
     waterfall_write_connector(out, sat_sum(int64_t{b.x} + l.bar_width), b.y_end, l.bar_x(i + 1), b.y_end);
-  waterfall_write_category_label(out, b.cx, l.label_row(), l.ordered_labels[i]);
+  waterfall_write_category_label(out, l, i, b.cx, l.label_row());
   if (b.raw_height >= 11 && o.show_text)
-    waterfall_write_value_label(out, b.cx, sat_sum(int64_t{b.y} - lift), l.shown_value(i));
+    waterfall_write_value_label(out, l, run, b.cx, sat_sum(int64_t{b.y} - lift), l.shown_value(i));
 }
 
 std::string waterfall_finish_page(std::string svg, const WaterfallOptions& o, const WaterfallLayout& l) {

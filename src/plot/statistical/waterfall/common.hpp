@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "plot/default/common.hpp"
+#include "plot/statistical/common/label_fit.hpp"
+#include "plot/statistical/common/value_axis.hpp"
 #include "plot/statistical/waterfall/options.hpp"
 
 namespace zq::plot {
@@ -36,6 +38,18 @@ struct WaterfallLayout {
   int32_t bar_width = 4;
   int32_t slot_width = 0;
   int32_t zero_y = 0;
+  // The running totals' finite range, and the range the style's own ticks
+  // span (0 or below to 1 or above): the proposal a value axis keeps while
+  // it reads truly.
+  DataRange data;
+  double proposal_min = 0.0;
+  double proposal_span = 1.0;
+  // The vertical value axis and the fit of the category labels below it.
+  ValueAxis axis;
+  LabelFit fit;
+  // Value labels in the style's compact form (1.23k, -2.50M) while every
+  // value reads in it, else all of them in the general one (9.9B, 1.2e-6).
+  bool compact_values = true;
 
   // Pixel row of a value; NaN lands on margin_top.
   int32_t row(double v) const;
@@ -66,13 +80,31 @@ std::optional<WaterfallLayout> waterfall_prepare(const WaterfallOptions& o);
 // Number forms: the axis form (1500 for 1500.7, -2.50M) and the signed
 // two-decimal form everywhere else; value labels use append_compact_magnitude.
 void push_waterfall_axis_value(std::string& out, double v);
+// A value axis over the running totals that keeps the style's own `count`
+// ticks while they read truly.
+ValueAxisRequest waterfall_axis_request(const WaterfallLayout& l, int32_t count);
+// A value label's text in the layout's one form.
+void push_waterfall_value(std::string& out, const WaterfallLayout& l, double v);
+
+// Value texts placed one after another, each left out where it would cover
+// the last one written (8 px font, centred on x, baseline y).
+class ValueTextRun {
+ public:
+  bool fits(std::string_view text, int32_t x, int32_t y, double font_size = 8.0);
+ private:
+  bool any_ = false;
+  double left_ = 0, right_ = 0, top_ = 0, bottom_ = 0;
+};
 
 void waterfall_write_svg_header(std::string& out, const WaterfallOptions& o);
 void waterfall_write_value_axis(std::string& out, const WaterfallOptions& o, const WaterfallLayout& l);
 // ` data-idx="i" data-y="..." data-lbl="..."` of item i.
 void waterfall_write_hover_attrs(std::string& out, const WaterfallLayout& l, size_t i);
-void waterfall_write_value_label(std::string& out, int32_t x, int32_t y, double value);
-void waterfall_write_category_label(std::string& out, int32_t x, int32_t y, std::string_view label);
+// A value label centred at x; left out where it would cover the run's last.
+void waterfall_write_value_label(std::string& out, const WaterfallLayout& l, ValueTextRun& run, int32_t x,
+                                 int32_t y, double value);
+// Item i's category label at (x, y) as the layout's label fit draws it.
+void waterfall_write_category_label(std::string& out, const WaterfallLayout& l, size_t i, int32_t x, int32_t y);
 // The dashed grey line between neighbouring items.
 void waterfall_write_connector(std::string& out, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
 // `<rect` with item i's hover attributes and box, closed with the given opacity.
@@ -83,7 +115,7 @@ void waterfall_write_bar(std::string& out, const WaterfallLayout& l, size_t i, c
 // into the next item, the category label and, for a bar taller than 10 px
 // when texts are shown, the value label `lift` px above it.
 void waterfall_write_bar_tail(std::string& out, const WaterfallOptions& o, const WaterfallLayout& l, size_t i,
-                              const WaterfallBar& b, int32_t lift);
+                              const WaterfallBar& b, int32_t lift, ValueTextRun& run);
 
 // Closes the SVG; the hover cards follow the drawing order.
 std::string waterfall_finish_page(std::string svg, const WaterfallOptions& o, const WaterfallLayout& l);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "plot/statistical/common/compact_number.hpp"
 #include "plot/statistical/common/svg_text.hpp"
 #include "plot/statistical/common/text_extent.hpp"
 #include "plot/statistical/waterfall/common.hpp"
@@ -43,16 +42,30 @@ std::string render_waterfall_horizontal(const WaterfallOptions& given) {
   return render_waterfall(o, 530, false, [&](std::string& out, const WaterfallLayout& l) {
     Rows r;
     r.plot_width = static_cast<double>(int64_t{o.width} - 166);
-    r.span = l.value_span;
-    r.min = l.value_min;
+    // Six ticks centred under the axis, the outer ones kLeft and 36 px from
+    // the edges, while they read truly.
+    ValueAxisRequest q = waterfall_axis_request(l, 5);
+    q.label_room = 2.0 * 36;
+    q.extent_px = r.plot_width;
+    const ValueAxis axis = value_axis(q);
+    r.span = axis.span;
+    r.min = axis.min;
     const int64_t items = static_cast<int64_t>(std::min<size_t>(l.count, size_t{1} << 40));
     const int64_t pitch = (int64_t{o.height} - 90) / items;
     r.pitch = pitch < 15 ? kMinPitch : sat_sum(pitch);
     r.thickness = r.pitch - 8;
+    // Row labels end 8 px left of the bars: the 18-byte cut while it fits.
+    LabelFitRequest lq;
+    lq.placement = LabelPlacement::Left;
+    lq.pitch = r.pitch;
+    lq.font_size = 10;
+    lq.byte_cut = 18;
+    lq.room = 120;
+    const LabelFit fit = fit_labels(l.ordered_labels, lq);
     const int32_t bottom = sat_sum(int64_t{o.height} - 44);
-    for (int k = 0; k <= 5; ++k) {
-      const double f = k / 5.0;
-      const int32_t x = sat_sum(kLeft + int64_t{sat_i32(f * r.plot_width)});
+    for (size_t k = 0; k < axis.ticks.size(); ++k) {
+      const AxisTick& t = axis.ticks[k];
+      const int32_t x = sat_sum(kLeft + int64_t{sat_i32(t.fraction * r.plot_width)});
       if (k >= 1 && o.gridlines) {
         out.append("<line");
         push_line_ends(out, x, 46, x, bottom);
@@ -63,7 +76,7 @@ std::string render_waterfall_horizontal(const WaterfallOptions& given) {
       out.append("\" y=\"");
       push_int(out, sat_sum(int64_t{o.height} - 30));
       out.append("\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#9ca3af\">");
-      push_waterfall_axis_value(out, l.value_min + f * r.span);
+      axis.write_label(out, t.value);
       out.append("</text>");
     }
     const int32_t zero = sat_sum(kLeft + int64_t{r.offset(0.0)});
@@ -93,14 +106,14 @@ std::string render_waterfall_horizontal(const WaterfallOptions& given) {
       const int32_t end_x = sat_sum(kLeft + int64_t{ex});
       if (l.connects(i))
         waterfall_write_connector(out, end_x, sat_sum(int64_t{y} + r.thickness), end_x, r.top(i + 1));
-      out.append("<text x=\"122\" y=\"");
-      push_int(out, sat_sum(int64_t{cy} + 4));
-      out.append("\" text-anchor=\"end\" font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#475569\">");
-      append_xml_escaped(out, cut_to_bytes(l.ordered_labels[i], 18));
-      out.append("</text>");
+      {
+        MarkWriter w(out);
+        write_fitted_label(w, fit, i, l.ordered_labels[i], {122.0, static_cast<double>(int64_t{cy} + 4)}, "end",
+                           "font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#475569\"");
+      }
       if (w >= 17 && o.show_text) {
         std::string value;
-        append_compact_magnitude(value, l.shown_value(i));
+        push_waterfall_value(value, l, l.shown_value(i));
         // 6 pixels right of the end point, or end-anchored 6 pixels inside
         // the bar's right end where the text would pass the picture's edge.
         const int32_t after = sat_sum(int64_t{ex} + 136);

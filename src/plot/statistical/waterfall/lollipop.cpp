@@ -18,6 +18,7 @@ int32_t slot_centre(const WaterfallLayout& l, size_t i) {
 
 std::string render_waterfall_lollipop(const WaterfallOptions& o) {
   return render_waterfall(o, 650, true, [&](std::string& out, const WaterfallLayout& l) {
+    ValueTextRun run;
     for (size_t i = 0; i < l.count; ++i) {
       const WaterfallBar b = waterfall_bar(l, i);
       const int32_t cx = slot_centre(l, i);
@@ -35,8 +36,8 @@ std::string render_waterfall_lollipop(const WaterfallOptions& o) {
       push_colour(out, colour);
       out.append("\" stroke=\"#fff\" stroke-width=\"1.5\"/>");
       if (l.connects(i)) waterfall_write_connector(out, cx, b.y_end, slot_centre(l, i + 1), b.y_end);
-      waterfall_write_category_label(out, cx, l.label_row(), l.ordered_labels[i]);
-      if (o.show_text) waterfall_write_value_label(out, cx, sat_sum(int64_t{b.y} - 10), l.shown_value(i));
+      waterfall_write_category_label(out, l, i, cx, l.label_row());
+      if (o.show_text) waterfall_write_value_label(out, l, run, cx, sat_sum(int64_t{b.y} - 10), l.shown_value(i));
     }
   });
 }

@@ -12,6 +12,7 @@ std::string render_waterfall_stepped(const WaterfallOptions& o) {
     const int32_t w = l.slot_width >= 3 ? l.slot_width : 2;
     std::string width;
     push_int(width, w);
+    ValueTextRun run;
     for (size_t i = 0; i < l.count; ++i) {
       const WaterfallBar b = waterfall_bar(l, i);
       const int32_t x = sat_sum(int64_t{l.slot_width} * static_cast<int64_t>(std::min<size_t>(i, size_t{1} << 40)) +
@@ -30,9 +31,9 @@ std::string render_waterfall_stepped(const WaterfallOptions& o) {
       out.append("\" fill=\"");
       push_colour(out, l.colour(i));
       out.append("\" stroke=\"#fff\" stroke-width=\"1\" opacity=\"0.92\"/>");
-      waterfall_write_category_label(out, cx, l.label_row(), l.ordered_labels[i]);
+      waterfall_write_category_label(out, l, i, cx, l.label_row());
       if (b.raw_height >= 11 && o.show_text)
-        waterfall_write_value_label(out, cx, sat_sum(int64_t{b.y} - 3), l.shown_value(i));
+        waterfall_write_value_label(out, l, run, cx, sat_sum(int64_t{b.y} - 3), l.shown_value(i));
     }
   });
 }
