@@ -124,8 +124,9 @@ std::string boxplot_render_horizontal(const BoxplotOptions& o) {
   }
   if (k >= 2) {
     const std::vector<std::string_view> names(cats.labels.begin(), cats.labels.end());
+    // The column ends above the x ticks' row.
     svg_write_legend_column(c.out, names, o.palette, sat_sum(int64_t{o.width} - 118), kBoxPlotTop, 22, 14, c.width,
-                            c.height);
+                            sat_sum(int64_t{kBoxPlotTop} + c.plot_height + 4));
   }
   svg_write_x_label(c.out, o.x_label, sat_sum(int64_t{left} + c.plot_width / 2), sat_sum(int64_t{o.height} - 4));
   svg_write_y_label(c.out, o.y_label, 14, kBoxPlotTop, c.plot_height);

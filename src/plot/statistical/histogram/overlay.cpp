@@ -105,7 +105,9 @@ std::string histogram_render_overlay(const HistogramOptions& o) {
       names[s] = series[s].name;
       colours[s] = series[s].colour;
     }
-    svg_write_legend_column(c.out, names, colours, sat_sum(int64_t{c.width} - 130), 46, 22, 18, c.width, c.height);
+    // The column ends above the x ticks' row.
+    svg_write_legend_column(c.out, names, colours, sat_sum(int64_t{c.width} - 130), 46, 22, 18, c.width,
+                            sat_sum(int64_t{c.plot_top} + c.plot_height + 4));
   }
   return histogram_close(c, histogram_hover_json(o));
 }

@@ -61,7 +61,9 @@ std::string histogram_render_stacked(const HistogramOptions& o) {
     histogram_write_edge_ticks_below(w, c, edges, bins.edges);
   }
   const std::vector<std::string_view> names(groups.names.begin(), groups.names.end());
-  svg_write_legend_column(c.out, names, o.palette, sat_sum(int64_t{c.width} - 120), 40, 20, 18, c.width, c.height);
+  // The column ends above the x ticks' row.
+  svg_write_legend_column(c.out, names, o.palette, sat_sum(int64_t{c.width} - 120), 40, 20, 18, c.width,
+                          sat_sum(int64_t{c.plot_top} + c.plot_height + 4));
   return histogram_close(c, histogram_hover_json(o));
 }
 

@@ -195,7 +195,11 @@ std::string violin_page_finish(ViolinPage& page, const ViolinOptions& o, std::sp
   std::vector<std::string> names;
   names.reserve(page.groups.size());
   for (const auto& g : page.groups) names.push_back(g.name);
-  violin_write_legend_and_titles(page.canvas, names, colours, o.x_title, o.y_title, page.margin);
+  // Beside an x axis the column ends above the ticks' row.
+  const ChartCanvas& c = page.canvas;
+  const int32_t legend_bottom =
+      page.axis == ViolinAxis::Horizontal ? sat_sum(int64_t{c.plot_top} + c.plot_height + 4) : c.height;
+  violin_write_legend_and_titles(page.canvas, names, colours, o.x_title, o.y_title, page.margin, legend_bottom);
   // A card given for a category moves with its violin under the sort.
   DrawOrder order;
   for (size_t i = 0; i < page.source.size(); ++i)
@@ -454,11 +458,11 @@ void violin_write_category_label_horizontal(ViolinPage& page, size_t i, int32_t 
 
 void violin_write_legend_and_titles(ChartCanvas& c, std::span<const std::string> names,
                                     std::span<const uint32_t> colours, std::string_view x_title,
-                                    std::string_view y_title, int32_t right_margin) {
+                                    std::string_view y_title, int32_t right_margin, int32_t legend_bottom) {
   if (names.size() >= 2 && right_margin > 30) {
     const std::vector<std::string_view> views(names.begin(), names.end());
     svg_write_legend_column(c.out, views, colours, sat_sum(int64_t{c.width} - right_margin + 12), c.plot_top, 22, 14,
-                            c.width, c.height);
+                            c.width, legend_bottom);
   }
   svg_write_x_label(c.out, x_title, sat_sum(int64_t{c.plot_left} + c.plot_width / 2), sat_sum(int64_t{c.height} - 4));
   svg_write_y_label(c.out, y_title, 14, c.plot_top, c.plot_height);

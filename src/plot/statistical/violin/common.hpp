@@ -141,7 +141,7 @@ void violin_write_category_label(ViolinPage& page, size_t i, int32_t centre_x);
 void violin_write_category_label_horizontal(ViolinPage& page, size_t i, int32_t centre_y);
 void violin_write_legend_and_titles(ChartCanvas& c, std::span<const std::string> names,
                                     std::span<const uint32_t> colours, std::string_view x_title,
-                                    std::string_view y_title, int32_t right_margin);
+                                    std::string_view y_title, int32_t right_margin, int32_t legend_bottom);
 
 // "<g data-series="{i}">" ... "</g>".
 void violin_group_open(ChartCanvas& c, size_t i);
