@@ -6,7 +6,7 @@ and group labels stay inside the picture and apart."""
 import pytest
 
 import zavaroza as z
-from axis_truth import NS, axis_map, labels_apart, texts_inside, tick_number
+from axis_truth import NS, labels_apart, text_box, tick_number
 from page_support import parse_svg
 
 RANGES = {
@@ -17,6 +17,15 @@ RANGES = {
     "equal": [5.0] * 9,
 }
 LONG = [f"Northern operations region {i:02d} sales" for i in range(40)]
+
+
+def texts_inside(root):
+    """Every text but the upright axis title lies inside the SVG (a pixel of slack)."""
+    w, h = float(root.get("width")), float(root.get("height"))
+    for t in root.iter(NS + "text"):
+        if (t.text or "").strip() and "rotate(-90" not in (t.get("transform") or ""):
+            left, top, right, bottom = text_box(t)
+            assert left >= -1 and right <= w + 1 and top >= -1 and bottom <= h + 1, (t.text, t.attrib)
 
 
 def readable(text):
@@ -32,6 +41,21 @@ def value_ticks(root, cls):
     tick_fills = ("#9ca3af", "#64748b")
     return sorted((tick_number(t.text), float(t.get("y")) - 3 if cls == "zq-yt" else float(t.get("x")), t.text)
                   for t in root.iter(NS + "text") if t.get("class") == cls and t.get("fill") in tick_fills)
+
+
+def axis_map(ticks):
+    """The linear value -> pixel map through the first and last ticks, after
+    checking that the ticks increase, read distinctly and stand at their
+    values (up to their texts' rounding and a pixel of truncation)."""
+    values = [v for v, _, _ in ticks]
+    texts = [s for _, _, s in ticks]
+    assert len(ticks) >= 2 and len(set(values)) == len(values) and len(set(texts)) == len(texts), texts
+    assert not any("2147483647" in s for s in texts), texts
+    (v0, p0, _), (v1, p1, _) = ticks[0], ticks[-1]
+    scale = (p1 - p0) / (v1 - v0)
+    for v, p, s in ticks:
+        assert abs(p0 + (v - v0) * scale - p) <= 2.5, (s, p)
+    return lambda v: p0 + (v - v0) * scale
 
 
 def check_axis(root, cls, values):
@@ -141,3 +165,26 @@ def test_many_long_violin_labels_stay_inside_and_apart(variant):
     else:
         labels_apart(sorted(level, key=lambda t: float(t.get("x"))))
     assert any("more" in (t.text or "") for t in root.iter(NS + "text"))
+
+
+DENSITIES = ["basic", "outline", "stepped", "rug", "histogram", "normalized", "cumulative", "gradient"]
+
+
+@pytest.mark.parametrize("data", RANGES)
+@pytest.mark.parametrize("variant", DENSITIES)
+def test_density_axes_tell_the_truth(variant, data):
+    values = RANGES[data]
+    root = parse_svg(z.kde("Density", values=values, variant=variant))
+    texts_inside(root)
+    check_axis(root, "zq-xt", values)
+    density = [s for _, _, s in value_ticks(root, "zq-yt")]
+    assert len(set(density)) == len(density) >= 3 and all(readable(s) for s in density), density
+
+
+def test_density_legend_ends_above_the_x_ticks():
+    root = parse_svg(z.kde("Density", categories=[n for n in LONG for _ in range(4)],
+                           values=[i + k for i in range(len(LONG)) for k in range(4)]))
+    texts_inside(root)
+    ticks_top = min(float(t.get("y")) for t in root.iter(NS + "text") if t.get("class") == "zq-xt") - 9
+    legend = [t for t in root.iter(NS + "text") if (t.text or "").startswith(("Northern", "+"))]
+    assert legend[-1].text.startswith("+") and max(float(t.get("y")) for t in legend) <= ticks_top

@@ -103,8 +103,6 @@ KNOWN = {
     ('gauge.radial', 'billions'): (['values_long'], "values_long: 1 texts, e.g. ['3300000000.0']"),
     ('gauge.radial', 'micro'): (['values_zero'], "values_zero: 1 texts read 0, e.g. ['0.0']"),
     ('grid', 'billions'): (['inside', 'values_long', 'values_readable'], "inside: svg 1 (616x328.5): 5 outside, e.g. ['text 19800000; values_long: 17 texts, e.g. ['1980000000', '214748"),
-    ('kde.basic', 'billions'): (['inside', 'ticks_form', 'ticks_readable'], "inside: 900x420: 7 outside, e.g. ['text 0.000000000000 [-2; ticks_form: x: ['-1923368165.89', '409036k', '2741"),
-    ('kde.basic', 'micro'): (['ticks_distinct', 'ticks_readable'], "ticks_distinct: x: ['-0.00', '0.00', '0.00', '0.00', '0.00', '0.00; ticks_readable: y: ['48091', '96183', '144"),
     ('line.basic', 'billions'): (['axis_covers', 'inside', 'ticks_distinct', 'ticks_readable', 'values_readable'], "axis_covers: y must span 1.2e+09..9.9e+09; ticks [['0.00', '198; inside: 900x480: 5 outside, e.g. ['text 19800"),
     ('line.basic', 'micro'): (['axis_fits'], "axis_fits: y: data 8e-07..4.1e-06 on ticks ['0.00', '0.20', '"),
     ('line.filled', 'billions'): (['axis_covers', 'inside', 'ticks_distinct', 'ticks_readable', 'values_readable'], "axis_covers: y must span 1.2e+09..9.9e+09; ticks [['0.00', '165; inside: 900x480: 6 outside, e.g. ['text 16500"),

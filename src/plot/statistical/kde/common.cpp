@@ -4,10 +4,15 @@
 #include <cmath>
 
 #include "html/hover.hpp"
+#include "plot/statistical/common/legend_layout.hpp"
 #include "plot/statistical/common/palette.hpp"
 #include "plot/statistical/common/sort_order.hpp"
 
 namespace zq::plot {
+
+namespace {
+constexpr int32_t kPlotLeft = 56;
+}  // namespace
 
 size_t kde_stride(size_t n) { return n <= 50 ? 1 : n / 50; }
 
@@ -123,6 +128,19 @@ std::optional<KdePage> kde_page_prepare(const KdeOptions& o, uint64_t grid_min) 
   const auto range = padded_x_range(samples);
   if (!range) return std::nullopt;
   page.range = *range;
+  // Seven x ticks over the range while they tell the truth, else the
+  // general axis over it (the curves then drawn over the whole axis).
+  const int32_t plot_width = kde_plot_width(o, page.groups.size());
+  const int32_t right_margin = sat_sum(int64_t{o.width} - kPlotLeft - plot_width);
+  ValueAxisRequest q;
+  q.data.include(page.range.lo);
+  q.data.include(page.range.lo + page.range.span);
+  q.proposal = {page.range.lo, page.range.span, 6, push_x_tick_label};
+  q.label_room = 2.0 * std::max(std::min(kPlotLeft, right_margin), 0);
+  q.extent_px = plot_width;
+  q.suffix_from_1e4 = true;
+  page.x_axis = value_axis(q);
+  if (!page.x_axis.kept) page.range = {page.x_axis.min, page.x_axis.span};
   const uint64_t w = std::max(o.grid_points, grid_min);
   page.grid.reserve(w);
   for (uint64_t k = 0; k < w; ++k)
@@ -140,41 +158,68 @@ int y_label_decimals(double ymax) {
   return static_cast<int>(std::min(12.0, std::ceil(1.0 - std::log10(step))));
 }
 
+template <int Decimals>
+void push_decimals(std::string& out, double v) {
+  push_fixed_decimals(out, v, Decimals);
+}
+
+// The tick text writer of `decimals` (2 to 12) decimals.
+TickLabelWriter decimals_writer(int decimals) {
+  static constexpr TickLabelWriter kWriters[] = {
+      push_y_tick_label,  push_decimals<3>, push_decimals<4>,  push_decimals<5>,  push_decimals<6>, push_decimals<7>,
+      push_decimals<8>,   push_decimals<9>, push_decimals<10>, push_decimals<11>, push_decimals<12>};
+  return kWriters[std::clamp(decimals, 2, 12) - 2];
+}
+
 }  // namespace
 
-void kde_page_open(KdePage& page, const KdeOptions& o, double ymax, int32_t height_cut, size_t reserve,
-                   std::string_view y_title) {
+int32_t kde_plot_width(const KdeOptions& o, size_t groups) {
+  return sat_sum(int64_t{o.width} - (groups == 1 ? 76 : 196));
+}
+
+double kde_page_open(KdePage& page, const KdeOptions& o, double ymax, int32_t height_cut, size_t reserve,
+                     std::string_view y_title) {
   ChartCanvas& c = page.canvas;
   c.width = o.width;
   c.height = o.height;
-  c.plot_left = 56;
+  c.plot_left = kPlotLeft;
   c.plot_top = 42;
-  c.plot_width = sat_sum(int64_t{o.width} - (page.groups.size() == 1 ? 76 : 196));
+  c.plot_width = kde_plot_width(o, page.groups.size());
   c.plot_height = sat_sum(int64_t{o.height} - height_cut);
+  // Five steps from 0 to the highest density while they tell the truth,
+  // else the general axis from 0 (the curves scaled to its top).
+  ValueAxisRequest q;
+  q.data.include(0.0);
+  q.data.include(ymax);
+  q.baseline = true;
+  q.proposal = {0.0, ymax, 5, decimals_writer(y_label_decimals(ymax))};
+  q.label_room = kPlotLeft - 4;
+  q.suffix_from_1e4 = true;
+  const ValueAxis y = value_axis(q);
+  const double top = y.kept ? ymax : y.min + y.span;
   page.bottom = sat_sum(int64_t{c.plot_top} + c.plot_height);
   canvas_begin(c, o.title, reserve);
   svg_open(c.out, c.width, c.height);
   const int32_t mid = sat_sum(int64_t{c.plot_left} + c.plot_width / 2);
   svg_write_title(c.out, o.title, mid, 26);
-  const int decimals = y_label_decimals(ymax);
-  if (decimals == 2) svg_write_y_ticks(c, 5, 0.0, ymax, o.gridlines);
-  else svg_write_y_ticks_decimals(c, 5, 0.0, ymax, o.gridlines, decimals);
+  svg_write_y_ticks(c, y, o.gridlines);
   svg_write_axes(c.out, c.plot_left, c.plot_top, c.plot_width, c.plot_height);
   svg_write_x_label(c.out, o.x_title, mid, sat_sum(int64_t{o.height} - 4));
   svg_write_y_label(c.out, y_title, 14, c.plot_top, c.plot_height);
+  return top;
 }
 
 std::string kde_page_finish(KdePage& page, const KdeOptions& o) {
   ChartCanvas& c = page.canvas;
-  for (int j = 0; j <= 6; ++j) {
-    const double t = j / 6.0;
-    svg_write_x_tick(c.out, sat_sum(int64_t{c.plot_left} + sat_i32(c.plot_width * t)),
-                     sat_sum(int64_t{page.bottom} + 14), t * page.range.span + page.range.lo);
+  svg_write_x_ticks(c, page.x_axis, false);
+  if (page.groups.size() != 1) {
+    std::vector<std::string_view> names;
+    names.reserve(page.groups.size());
+    for (const auto& g : page.groups) names.emplace_back(g.name);
+    // The column ends above the x ticks' row.
+    svg_write_legend_column(c.out, names, o.palette, sat_sum(int64_t{o.width} - 128), c.plot_top, 22, 14, c.width,
+                            sat_sum(int64_t{page.bottom} + 4));
   }
-  if (page.groups.size() != 1)
-    for (size_t i = 0; i < page.groups.size(); ++i)
-      svg_write_legend_item(c.out, static_cast<int32_t>(i), page.groups[i].name, kde_colour(o, i),
-                            sat_sum(int64_t{o.width} - 128), sat_sum(int64_t{c.plot_top} + 22 * int64_t(i)), 14);
   return canvas_finish(c, html::hover_items_to_json(o.hover_items));
 }
 

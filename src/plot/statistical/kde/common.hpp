@@ -12,6 +12,7 @@
 
 #include "plot/statistical/common/density_kit.hpp"
 #include "plot/statistical/common/svg_writers.hpp"
+#include "plot/statistical/common/value_axis.hpp"
 #include "plot/statistical/kde/options.hpp"
 
 namespace zq::plot {
@@ -50,19 +51,27 @@ double kde_curves_max(std::span<const std::vector<double>> curves);
 // canvas once the renderer knows its y range.
 struct KdePage {
   std::vector<KdeGroup> groups;
-  PaddedRange range;
+  PaddedRange range;  // the x axis' ends
+  ValueAxis x_axis;
   std::vector<double> grid;
   ChartCanvas canvas;
   int32_t bottom = 0;
 };
-// Groups, range and grid of at least `grid_min` points; none when there is
-// no group or no finite sample (no page id is taken then).
+// Groups, range, x axis and grid of at least `grid_min` points; none when
+// there is no group or no finite sample (no page id is taken then). The x
+// axis keeps seven ticks over the samples' padded range while they tell the
+// truth, else it is the general axis over that range, and the range and
+// grid are the axis'.
 std::optional<KdePage> kde_page_prepare(const KdeOptions& options, uint64_t grid_min);
-// Page id, head, SVG root, title, y ticks from 0 to ymax, axes, axis titles.
+// The plot's width: the legend's room taken when there are groups to list.
+int32_t kde_plot_width(const KdeOptions& options, size_t groups);
+// Page id, head, SVG root, title, y ticks from 0 to ymax, axes, axis titles;
+// returns the density at the top of the y axis that marks are scaled by
+// (ymax while its five steps tell the truth, else the general axis' top).
 // `height_cut` is what the plot height leaves of the chart height.
-void kde_page_open(KdePage& page, const KdeOptions& options, double ymax, int32_t height_cut, size_t reserve,
-                   std::string_view y_title);
-// Seven x ticks, the legend (two or more groups), hover data and tail.
+double kde_page_open(KdePage& page, const KdeOptions& options, double ymax, int32_t height_cut, size_t reserve,
+                     std::string_view y_title);
+// The x ticks, the legend (two or more groups), hover data and tail.
 std::string kde_page_finish(KdePage& page, const KdeOptions& options);
 
 uint32_t kde_colour(const KdeOptions& options, size_t i);

@@ -20,7 +20,7 @@ std::string render_kde_histogram(const KdeOptions& o) {
     hists.push_back(kde_histogram_density(g.values, lo, hi, bins));
     ymax = std::max(ymax, hists.back().max);
   }
-  kde_page_open(*page, o, ymax, 94, kde_reserve(*page, page->grid.size() + bins, 28, 18096), o.y_title);
+  ymax = kde_page_open(*page, o, ymax, 94, kde_reserve(*page, page->grid.size() + bins, 28, 18096), o.y_title);
   ChartCanvas& c = page->canvas;
   const double bin_px = c.plot_width * ((span / static_cast<double>(bins)) / span);
   const double bar_w = std::max(bin_px - std::max(0.06 * bin_px, 1.0), 0.5);

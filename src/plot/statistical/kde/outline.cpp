@@ -8,8 +8,8 @@ std::string render_kde_outline(const KdeOptions& o) {
   auto page = kde_page_prepare(o, 40);
   if (!page) return {};
   const auto curves = kde_curves_for_groups(page->groups, page->grid, o.bandwidth);
-  const double ymax = kde_curves_max(curves);
-  kde_page_open(*page, o, ymax, 94, kde_reserve(*page, page->grid.size(), 18, 16048), o.y_title);
+  const double ymax =
+      kde_page_open(*page, o, kde_curves_max(curves), 94, kde_reserve(*page, page->grid.size(), 18, 16048), o.y_title);
   std::string& out = page->canvas.out;
   for (size_t i = 0; i < curves.size(); ++i) {
     kde_group_open(out, i);

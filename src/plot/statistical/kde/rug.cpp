@@ -51,8 +51,8 @@ std::string render_kde_rug(const KdeOptions& o) {
   auto page = kde_page_prepare(o, 40);
   if (!page) return {};
   const auto curves = kde_curves_for_groups(page->groups, page->grid, o.bandwidth);
-  const double ymax = kde_curves_max(curves);
-  kde_page_open(*page, o, ymax, 112, kde_reserve(*page, page->grid.size(), 22, 18096), o.y_title);
+  const double ymax =
+      kde_page_open(*page, o, kde_curves_max(curves), 112, kde_reserve(*page, page->grid.size(), 22, 18096), o.y_title);
   kde_write_curve_groups(*page, o, curves, ymax, o.fill_alpha / 255.0 * 0.6, o.filled);
   write_rug(*page, o);
   return kde_page_finish(*page, o);
