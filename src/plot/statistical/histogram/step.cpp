@@ -27,7 +27,8 @@ std::string histogram_render_step(const HistogramOptions& o) {
   {
     MarkWriter w(c.out);
     w.lit("<path fill=\"#").hex6(o.bar_colour).lit("\" fill-opacity=\"0.18\" stroke=\"#").hex6(o.bar_colour);
-    w.lit("\" stroke-width=\"").fixed2(stroke).lit("\" stroke-linejoin=\"miter\" d=\"M").i32(edges.at(0, 52)).lit(" ").i32(base);
+    w.lit("\" stroke-width=\"").fixed2(stroke).lit("\" stroke-linejoin=\"miter\" d=\"M").i32(edges.at(0, 52));
+    w.lit(" ").i32(base);
     for (size_t i = 0; i < n; ++i) {
       const int32_t y = sat_sum(int64_t{base} - histogram_bar_length(c.plot_height, static_cast<double>(bins.counts[i]), top));
       w.lit(" L").i32(edges.at(i, 52)).lit(" ").i32(y);
