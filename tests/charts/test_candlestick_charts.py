@@ -156,27 +156,27 @@ def test_colour_rules_and_bodies():
 
 
 @pytest.mark.parametrize("price, labels", [
-    # A flat series keeps a scale one unit high starting at its price.
-    (50, ["50.00", "50.13", "50.25", "50.38", "50.50", "50.63", "50.75", "50.88", "51.00"]),
-    (999.5, ["999.50", "999.63", "999.75", "999.88", "1000", "1000", "1000", "1000", "1000"]),
-    (-5000, ["-5000.00", "-4999.88", "-4999.75", "-4999.63", "-4999.50", "-4999.38", "-4999.25", "-4999.13",
-             "-4999.00"]),
-    (3e9, ["2147483647"] * 9),
+    # A flat series gets a band of a tenth of its price either side, on nice steps, its candles inside it.
+    (50, ["44", "46", "48", "50", "52", "54", "56"]),
+    (999.5, ["850", "900", "950", "1000", "1050", "1100"]),
+    (-5000, ["-5600", "-5400", "-5200", "-5000", "-4800", "-4600", "-4400"]),
+    (3e9, ["2.7B", "2.8B", "2.9B", "3.0B", "3.1B", "3.2B", "3.3B"]),
+    (1e-6, ["0.90e-6", "0.95e-6", "1.00e-6", "1.05e-6", "1.10e-6"]),
 ])
-def test_price_labels(price, labels):
+def test_flat_prices_sit_inside_a_band(price, labels):
     chart = z.build_candlestick("", ["a", "b"], open=[price] * 2, high=[price] * 2, low=[price] * 2,
                                 close=[price] * 2)
     assert price_labels(chart) == labels
-    # Every flat candle sits on the bottom edge of the plot.
-    assert {(ln["y1"], ln["y2"]) for ln in marks(chart, "line")} == {("448", "448")}
+    # Every flat candle lies well inside the plot (38 .. 448), not on its edge.
+    (top, bottom), = {(int(ln["y1"]), int(ln["y2"])) for ln in marks(chart, "line")}
+    assert top == bottom and 38 + 100 < top < 448 - 100
 
 
 def test_narrow_series_fills_the_plot():
-    # Between 1.08 and 1.10 the scale is the padded range, not one price unit.
+    # Between 1.08 and 1.10 the scale is the padded range, not one price unit, with distinct ticks.
     chart = z.build_candlestick("", ["a", "b"], open=[1.08, 1.09], high=[1.10, 1.10], low=[1.08, 1.08],
                                 close=[1.09, 1.10])
-    labels = price_labels(chart)
-    assert labels[0] == "1.08" and labels[-1] == "1.10"
+    assert price_labels(chart) == ["1.080", "1.085", "1.090", "1.095", "1.100"]
     wick = marks(chart, "line")[0]
     assert int(wick["y2"]) - int(wick["y1"]) > 300  # about 86 % of the 410-pixel plot
 
@@ -247,3 +247,41 @@ def test_demo_rows_draw(variant):
     exec(z.demo("candlestick", variant), scope)
     assert len(marks(scope["c"], "circle" if variant in ("line", "mountain") else
                      "line" if variant == "ohlc" else "rect")) == 5
+
+
+def ohlc(values, second):
+    """Up and down days in turn, as the browser suite draws them."""
+    close = [v + (w - v) * (1 if i % 2 else -1) for i, (v, w) in enumerate(zip(values, second))]
+    extra = [abs(a - b) * 0.3 for a, b in zip(values, close)]
+    return dict(open=values, close=close, high=[max(a, b) + x for a, b, x in zip(values, close, extra)],
+                low=[min(a, b) - x for a, b, x in zip(values, close, extra)])
+
+
+PRICES = {
+    "billions": [1.2e9, 5e9, 9.9e9, 3.3e9, 7.45e9, 2.05e9],
+    "micro": [1.2e-6, 3.4e-6, 2.2e-6, 0.8e-6, 4.1e-6, 2.9e-6],
+    "mixed": [120, -80, 45, -230, 310, -15],
+    "tens_of_thousands": [42150.5, 43010.25, 41800.0, 44520.75, 43990.0, 45210.5],
+}
+
+
+@pytest.mark.parametrize("case", sorted(PRICES))
+@pytest.mark.parametrize("variant", sorted(set(WORDS.values())))
+def test_prices_users_bring_read_truly(variant, case):
+    from axis_truth import tick_number, texts_inside
+    values = PRICES[case]
+    k = ohlc(values, [v * 0.8 for v in values])
+    chart = z.build_candlestick("", list("ABCDEF"), variant=variant, **k)
+    texts = price_labels(chart)
+    ticks = [tick_number(t) for t in texts]
+    lo, hi = min(k["low"]), max(k["high"])
+    assert ticks == sorted(ticks) and len(set(texts)) == len(texts), texts
+    assert ticks[0] <= lo and ticks[-1] >= hi and (hi - lo) >= 0.25 * (ticks[-1] - ticks[0]), texts
+    assert lo < 0 or ticks[0] >= 0, texts  # no negative tick for prices above 0
+    assert not (ticks[0] < 0 < ticks[-1]) or 0 in ticks, texts  # a level at 0 on an axis across it
+    assert all(len(t.lstrip("-").replace(".", "").rstrip("kMB")) <= 5 for t in texts), texts
+    texts_inside(parse_svg(chart))
+    # The cards read the prices themselves.
+    cards = [m["data-kv-High"] for m in marks(chart, "line") + marks(chart, "rect") + marks(chart, "circle")
+             + marks(chart, "path")]
+    assert cards and all(float(c) != 0 for c in cards)

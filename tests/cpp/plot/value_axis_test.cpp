@@ -232,6 +232,11 @@ TEST(ValueAxis, NumberTexts) {
   EXPECT_EQ(data(1e-6), "1e-6");
   EXPECT_EQ(data(0), "0.00");
   EXPECT_EQ(data(kNaN), "0.00");
+  // The buffer form writes the same bytes.
+  for (double v : {-2.5, 1e-6, -1.2345678901234567e-300, 0.0, kNaN, 3e15, 1234.5}) {
+    char buf[kDataValueRoom];
+    EXPECT_EQ(std::string(buf, put_data_value(buf, v)), data(v)) << v;
+  }
 }
 
 // The tick loops over an axis write the count loops' bytes for a kept axis.

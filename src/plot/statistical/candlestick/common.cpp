@@ -21,6 +21,16 @@ int32_t CandlestickSeries::y(double price) const {
   return sat_sum(int64_t{margin_top} + sat_i32(t));  // NaN gives 0: the top edge
 }
 
+namespace {
+
+// 1000 and up as a whole number (saturating), anything lower in two decimals.
+void push_price_label(std::string& out, double price) {
+  if (price >= 1000.0) push_int(out, sat_i32(price));
+  else push_fixed2(out, price);
+}
+
+}  // namespace
+
 std::optional<CandlestickSeries> candlestick_prepare(const CandlestickOptions& o) {
   const size_t n = std::min({o.labels.size(), o.open.size(), o.high.size(), o.low.size(), o.close.size()});
   if (n == 0) return std::nullopt;
@@ -40,23 +50,39 @@ std::optional<CandlestickSeries> candlestick_prepare(const CandlestickOptions& o
     s.low[i] = o.low[k];
     s.close[i] = o.close[k];
   }
-  double hi = -std::numeric_limits<double>::infinity(), lo = std::numeric_limits<double>::infinity();
+  DataRange prices;
   for (size_t i = 0; i < n; ++i) {
-    if (s.high[i] > hi) hi = s.high[i];
-    if (s.low[i] < lo) lo = s.low[i];
+    prices.include(s.high[i]);
+    prices.include(s.low[i]);
   }
-  const double pad = (hi - lo) * 0.08;
-  s.price_min = lo - pad;
-  s.price_max = hi + pad;
+  // Eight percent of air above and below, never across zero: prices of one
+  // sign get no tick of the other.
+  const DataRange padded = with_air(prices, 0.08);
+  s.price_min = padded.lo;
+  s.price_max = padded.hi;
   // The padded range itself, so a narrow series fills the plot; only a flat
   // (or unreadable) one gets a scale one price unit high.
   const double span = s.price_max - s.price_min;
   s.price_span = span > 0.0 ? span : 1.0;
+  ValueAxisRequest q;
+  q.data = prices;
+  // Nine evenly spread levels of a range across zero step past 0 without
+  // a level there: such prices get a general axis.
+  if (!(s.price_min < 0.0 && s.price_max > 0.0)) q.proposal = {s.price_min, s.price_span, 8, push_price_label};
+  q.label_room = s.margin_left - 6;
+  q.suffix_from_1e4 = true;
+  s.axis = value_axis(q);
+  if (!s.axis.kept) {
+    s.price_min = s.axis.min;
+    s.price_span = s.axis.span;
+    s.price_max = s.axis.min + s.axis.span;
+    s.margin_left = std::max(s.margin_left, axis_margin_for(s.axis, 6));
+  }
   if (o.palette.size() >= 2) {
     s.up_color = o.palette[0];
     s.down_color = o.palette[1];
   }
-  s.plot_width = sat_sum(int64_t{o.width} - 88);
+  s.plot_width = sat_sum(int64_t{o.width} - s.margin_left - s.margin_right);
   s.plot_height = sat_sum(int64_t{o.height} - 90);
   s.slot_width = static_cast<double>(s.plot_width) / static_cast<double>(n);
   s.body_width = sat_i32(std::clamp(0.6 * s.slot_width, 3.0, 20.0));
@@ -64,12 +90,6 @@ std::optional<CandlestickSeries> candlestick_prepare(const CandlestickOptions& o
 }
 
 namespace {
-
-// 1000 and up as a whole number (saturating), anything lower in two decimals.
-void push_price_label(std::string& out, double price) {
-  if (price >= 1000.0) push_int(out, sat_i32(price));
-  else push_fixed2(out, price);
-}
 
 constexpr size_t kDateBytes = 10;
 
@@ -100,8 +120,9 @@ void candlestick_write_axes(std::string& out, const CandlestickOptions& o, const
   const int32_t mid_x = sat_sum(int64_t{left} + pw / 2);
   svg_open(out, o.width, o.height);
   svg_write_title(out, o.title, mid_x, 26);
-  for (int k = 0; k <= 8; ++k) {
-    const int32_t yk = sat_sum(int64_t{top} + sat_i32((1.0 - k * 0.125) * static_cast<double>(ph)));
+  for (size_t k = 0; k < s.axis.ticks.size(); ++k) {
+    const AxisTick& t = s.axis.ticks[k];
+    const int32_t yk = sat_sum(int64_t{top} + sat_i32((1.0 - t.fraction) * static_cast<double>(ph)));
     if (k >= 1 && o.gridlines) {
       out.append("<line class=\"zq-gl\" x1=\"");
       push_int(out, left);
@@ -118,7 +139,7 @@ void candlestick_write_axes(std::string& out, const CandlestickOptions& o, const
     out.append("\" y=\"");
     push_int(out, sat_sum(int64_t{yk} + 3));
     out.append("\" text-anchor=\"end\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#6b7280\">");
-    push_price_label(out, s.price_min + k * 0.125 * s.price_span);
+    s.axis.write_label(out, t.value);
     out.append("</text>");
   }
   svg_write_axes(out, left, top, pw, ph);
@@ -145,7 +166,7 @@ namespace {
 
 // Room for the attributes of a label of n bytes (6 bytes a character escaped,
 // four prices, the index and the stores past the end).
-constexpr size_t hover_room(size_t n) { return 6 * n + 200; }
+constexpr size_t hover_room(size_t n) { return 6 * n + 120 + 4 * kDataValueRoom; }
 
 char* put_candle_hover(char* p, const CandlestickSeries& s, size_t i) {
   p = put_lit(p, " data-idx=\"");
@@ -153,13 +174,13 @@ char* put_candle_hover(char* p, const CandlestickSeries& s, size_t i) {
   p = put_lit(p, "\" data-lbl=\"");
   p = put_xml_escaped(p, s.labels[i]);
   p = put_lit(p, "\" data-kv-Open=\"");
-  p = put_fixed2(p, s.open[i]);
+  p = put_data_value(p, s.open[i]);
   p = put_lit(p, "\" data-kv-High=\"");
-  p = put_fixed2(p, s.high[i]);
+  p = put_data_value(p, s.high[i]);
   p = put_lit(p, "\" data-kv-Low=\"");
-  p = put_fixed2(p, s.low[i]);
+  p = put_data_value(p, s.low[i]);
   p = put_lit(p, "\" data-kv-Close=\"");
-  p = put_fixed2(p, s.close[i]);
+  p = put_data_value(p, s.close[i]);
   *p++ = '"';
   return p;
 }

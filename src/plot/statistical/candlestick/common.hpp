@@ -12,6 +12,7 @@
 #include "plot/default/common.hpp"
 #include "plot/statistical/candlestick/options.hpp"
 #include "plot/statistical/common/svg_text.hpp"
+#include "plot/statistical/common/value_axis.hpp"
 
 namespace zq::plot {
 
@@ -30,6 +31,9 @@ struct CandlestickSeries {
   int32_t body_width = 3;                // 3 to 20
   uint32_t up_color = 0x22c55e;
   uint32_t down_color = 0xef4444;
+  // The price axis: the style's nine levels over the padded range while they
+  // read truly, else a general one (price_min and price_span follow it).
+  ValueAxis axis;
 
   int32_t cx(size_t i) const;            // centre of candle i
   int32_t y(double price) const;         // NaN lands on the top edge

@@ -307,10 +307,27 @@ void push_axis_number(std::string& out, double v) {
   out.append(f.suffix);
 }
 
-void push_data_value(std::string& out, double v) {
+namespace {
+
+bool data_value_in_fixed2(double v) {
   const double m = std::fabs(v);
-  if (!std::isfinite(v) || v == 0.0 || (m >= 0.01 && m < 1e15)) push_fixed2(out, v);
+  return !std::isfinite(v) || v == 0.0 || (m >= 0.01 && m < 1e15);
+}
+
+}  // namespace
+
+void push_data_value(std::string& out, double v) {
+  if (data_value_in_fixed2(v)) push_fixed2(out, v);
   else text::append_json_number(out, v);
+}
+
+char* put_data_value(char* p, double v) {
+  if (data_value_in_fixed2(v)) return put_fixed2(p, v);
+  std::string t;
+  text::append_json_number(t, v);
+  const size_t n = std::min(t.size(), kDataValueRoom);
+  std::memcpy(p, t.data(), n);
+  return p + n;
 }
 
 }  // namespace zq::plot

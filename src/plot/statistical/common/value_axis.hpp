@@ -165,5 +165,8 @@ void push_axis_number(std::string& out, double v);
 // shortest form that reads back exactly (1e-6), so cards and page scripts
 // see the value itself.
 void push_data_value(std::string& out, double v);
+// The same into a buffer with room for kDataValueRoom bytes.
+inline constexpr size_t kDataValueRoom = 32;
+char* put_data_value(char* p, double v);
 
 }  // namespace zq::plot
