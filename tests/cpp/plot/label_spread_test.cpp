@@ -99,3 +99,18 @@ TEST(ValueText, TwoDecimalsWhileEveryValueReadsInThem) {
   EXPECT_TRUE(fixed2_reads(kNaN));
   EXPECT_FALSE(fixed2_reads(0.004));
 }
+
+TEST(TextBoxes, TheFirstTextWinsAndTouchingIsAllowed) {
+  TextBoxes taken;
+  EXPECT_TRUE(taken.take({100, 100, 160, 110}));
+  EXPECT_FALSE(taken.take({150, 105, 200, 115}));  // covers the first
+  EXPECT_TRUE(taken.take({160, 100, 220, 110}));   // touches it only
+  EXPECT_TRUE(taken.take({100, 110, 160, 120}));   // the line below
+  EXPECT_FALSE(taken.take({kNaN, 0, 1, 1}));
+  // A huge box is seen by later small ones, and sees earlier ones.
+  EXPECT_FALSE(taken.take({-1e9, -1e9, 1e9, 1e9}));
+  TextBoxes other;
+  EXPECT_TRUE(other.take({-1e9, 500, 1e9, 510}));
+  EXPECT_FALSE(other.take({0, 505, 10, 515}));
+  EXPECT_TRUE(other.take({0, 520, 10, 530}));
+}

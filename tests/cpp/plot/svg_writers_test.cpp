@@ -6,6 +6,8 @@
 #include <regex>
 #include <vector>
 
+#include "plot/statistical/common/text_extent.hpp"
+
 using namespace zq::plot;
 
 namespace {
@@ -198,6 +200,27 @@ TEST(Legend, ItemGoldenAndCutBeforeEscape) {
   // A multi-byte character straddling the limit is dropped whole, then the rest escaped.
   svg_write_legend_item(s, 0, "<b>\xC3\xA9t\xC3\xA9 \xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC", 0, 0, 0, 14);
   EXPECT_NE(s.find(">&lt;b&gt;\xC3\xA9t\xC3\xA9 \xE2\x82\xAC</text>"), std::string::npos);
+}
+
+TEST(Legend, ItemWithinRoomShowsItsCut) {
+  std::string kept, s;
+  svg_write_legend_item(kept, 1, "Start", 0x6366F1, 10, 20, 20);
+  svg_write_legend_item(s, 1, "Start", 0x6366F1, 10, 20, 20, 120);
+  EXPECT_EQ(s, kept);
+  s.clear();
+  svg_write_legend_item(s, 1, "", 0, 0, 0, 20, 120);
+  EXPECT_EQ(s, "");
+  // Past the byte limit: the cut, an ellipsis and the whole name in a title.
+  svg_write_legend_item(s, 0, "Revenue & costs of the year", 0, 0, 0, 14, 120);
+  EXPECT_NE(s.find(">Revenue &amp; cost\xE2\x80\xA6<title>Revenue &amp; costs of the year</title></text></g>"),
+            std::string::npos);
+  s.clear();
+  // Wider than the room: shortened to it.
+  svg_write_legend_item(s, 0, "WWWWWWWWWWWW", 0, 0, 0, 20, 40);
+  EXPECT_NE(s.find("\xE2\x80\xA6<title>WWWWWWWWWWWW</title>"), std::string::npos);
+  const std::vector<std::string> shown = all(s, "#374151\">([^<]*)<title>");
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_LE(text_width_estimate(shown[0], 10), 40);
 }
 
 TEST(Legend, AnchorsByPositionWord) {

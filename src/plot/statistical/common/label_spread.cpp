@@ -19,6 +19,11 @@ struct Block {
   double at;
 };
 
+// Cells of this many pixels square index the boxes taken.
+constexpr double kCell = 64.0;
+
+int64_t cell_of(double v) { return static_cast<int64_t>(std::floor(std::clamp(v, -1e12, 1e12) / kCell)); }
+
 }  // namespace
 
 std::vector<double> spread_labels(std::span<const double> wanted, double gap, double lo, double hi) {
@@ -70,6 +75,41 @@ std::vector<double> spread_labels(std::span<const double> wanted, double gap, do
       at[order[b.first + j]] = b.at + gap * static_cast<double>(j);
     }
   return at;
+}
+
+bool TextBoxes::take(const TextBox& b) {
+  if (!(b.left <= b.right && b.top <= b.bottom)) return false;
+  const int64_t x0 = cell_of(b.left), x1 = cell_of(b.right), y0 = cell_of(b.top), y1 = cell_of(b.bottom);
+  // A box reaching over thousands of cells is checked against every kept box
+  // and kept apart from the grid.
+  const bool huge = (x1 - x0 + 1) * (y1 - y0 + 1) > 4096;
+  auto covers = [&](const TextBox& o) {
+    return b.left < o.right && o.left < b.right && b.top < o.bottom && o.top < b.bottom;
+  };
+  if (huge) {
+    for (const TextBox& o : boxes_)
+      if (covers(o)) return false;
+  } else {
+    for (uint32_t k : wide_)
+      if (covers(boxes_[k])) return false;
+    for (int64_t cy = y0; cy <= y1; ++cy)
+      for (int64_t cx = x0; cx <= x1; ++cx) {
+        const auto it = cells_.find(cx * 4000003 + cy);
+        if (it == cells_.end()) continue;
+        for (uint32_t k : it->second)
+          if (covers(boxes_[k])) return false;
+      }
+  }
+  const auto k = static_cast<uint32_t>(boxes_.size());
+  boxes_.push_back(b);
+  if (huge) {
+    wide_.push_back(k);
+    return true;
+  }
+  // Two cells sharing a key only cost comparisons: covers() decides.
+  for (int64_t cy = y0; cy <= y1; ++cy)
+    for (int64_t cx = x0; cx <= x1; ++cx) cells_[cx * 4000003 + cy].push_back(k);
+  return true;
 }
 
 }  // namespace zq::plot

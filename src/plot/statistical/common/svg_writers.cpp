@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "html/page.hpp"
+#include "plot/statistical/common/label_fit.hpp"
 #include "plot/statistical/common/legend_layout.hpp"
 #include "plot/statistical/common/page_buffer.hpp"
 #include "plot/statistical/common/text_extent.hpp"
@@ -321,9 +322,12 @@ void svg_write_y_count_ticks(ChartCanvas& c, const ValueAxis& axis, bool grid) {
   }
 }
 
-void svg_write_legend_item(std::string& out, int32_t series, std::string_view name, uint32_t colour, int32_t x,
-                           int32_t y, size_t name_limit) {
-  if (name.empty()) return;
+namespace {
+
+constexpr std::string_view kEllipsis = "\xE2\x80\xA6";
+
+// A legend entry up to its name: the group, the swatch, the text's opening.
+void open_legend_item(std::string& out, int32_t series, uint32_t colour, int32_t x, int32_t y) {
   out.append("<g data-legend=\"1\" data-series=\"");
   push_int(out, series);
   out.append("\"><rect x=\"");
@@ -335,7 +339,36 @@ void svg_write_legend_item(std::string& out, int32_t series, std::string_view na
   out.append("\"/>");
   xy(out, sat_sum(int64_t{x} + 16), sat_sum(int64_t{y} + 10));
   out.append("\" font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#374151\">");
+}
+
+}  // namespace
+
+void svg_write_legend_item(std::string& out, int32_t series, std::string_view name, uint32_t colour, int32_t x,
+                           int32_t y, size_t name_limit) {
+  if (name.empty()) return;
+  open_legend_item(out, series, colour, x, y);
   append_xml_escaped(out, cut_to_bytes(name, name_limit));
+  out.append("</text></g>");
+}
+
+void svg_write_legend_item(std::string& out, int32_t series, std::string_view name, uint32_t colour, int32_t x,
+                           int32_t y, size_t name_limit, double room) {
+  if (name.size() <= name_limit && text_width_estimate(name, 10) <= room) {
+    svg_write_legend_item(out, series, name, colour, x, y, name_limit);
+    return;
+  }
+  open_legend_item(out, series, colour, x, y);
+  const std::string_view cut = cut_to_bytes(name, name_limit);
+  const bool was_cut = cut.size() < name.size();
+  const double cut_width = text_width_estimate(cut, 10) + (was_cut ? text_width_estimate(kEllipsis, 10) : 0.0);
+  if (cut_width <= room) {
+    append_cut_label(out, name, name_limit);
+  } else {
+    append_xml_escaped(out, shorten_to_width(name, room, 10));
+    out.append("<title>");
+    append_xml_escaped(out, name);
+    out.append("</title>");
+  }
   out.append("</text></g>");
 }
 

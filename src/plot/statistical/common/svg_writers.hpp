@@ -112,6 +112,12 @@ inline int32_t legend_series_index(size_t s) { return static_cast<int32_t>(std::
 
 void svg_write_legend_item(std::string& out, int32_t series, std::string_view name, uint32_t colour, int32_t x,
                            int32_t y, size_t name_limit);
+// The same entry whose name stays within `room` px (font 10): the bytes
+// above while the name has at most `name_limit` bytes and fits; else cut
+// to them with an ellipsis, or shortened to the room, its whole text in a
+// <title>. Nothing for an empty name.
+void svg_write_legend_item(std::string& out, int32_t series, std::string_view name, uint32_t colour, int32_t x,
+                           int32_t y, size_t name_limit, double room);
 void svg_write_legend(ChartCanvas& canvas, std::span<const std::string_view> names,
                       std::span<const uint32_t> colours, std::string_view position);
 void svg_write_legend(ChartCanvas& canvas, std::span<const std::string> names, std::span<const uint32_t> colours,
