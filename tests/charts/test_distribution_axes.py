@@ -188,3 +188,33 @@ def test_density_legend_ends_above_the_x_ticks():
     ticks_top = min(float(t.get("y")) for t in root.iter(NS + "text") if t.get("class") == "zq-xt") - 9
     legend = [t for t in root.iter(NS + "text") if (t.text or "").startswith(("Northern", "+"))]
     assert legend[-1].text.startswith("+") and max(float(t.get("y")) for t in legend) <= ticks_top
+
+
+RIDGES = ["basic", "gradient", "lines", "quartiles", "mean", "rug", "heatmap", "spaced", "deluxe"]
+
+
+@pytest.mark.parametrize("data", RANGES)
+@pytest.mark.parametrize("variant", RIDGES)
+def test_ridgeline_axis_tells_the_truth(variant, data):
+    values = RANGES[data]
+    root = parse_svg(z.ridgeline("Density", categories=["abc"[i % 3] for i in range(len(values))], values=values,
+                                 variant=variant))
+    texts_inside(root)
+    if variant == "deluxe":  # its own frame's ticks, without the tick class
+        for t in root.iter(NS + "text"):
+            if t.get("fill") == "#475569":
+                t.set("class", "zq-xt")
+                t.set("fill", "#9ca3af")
+    check_axis(root, "zq-xt", values)
+
+
+@pytest.mark.parametrize("variant", RIDGES)
+def test_many_long_ridge_labels_stay_inside_and_apart(variant):
+    root = parse_svg(z.ridgeline("Density", categories=[n for n in LONG for _ in range(4)],
+                                 values=[i + k for i in range(len(LONG)) for k in range(4)], variant=variant))
+    texts_inside(root)
+    rows = sorted(float(t.get("y")) for t in root.iter(NS + "text") if t.get("text-anchor") == "end")
+    assert len(rows) >= 10 and min(b - a for a, b in zip(rows, rows[1:])) >= 11, rows
+    ticks_top = min(float(t.get("y")) for t in root.iter(NS + "text") if t.get("fill") in ("#9ca3af", "#475569")) - 10
+    legend = [t for t in root.iter(NS + "text") if t.get("text-anchor") is None and (t.text or "")[:1] in "N+"]
+    assert all(float(t.get("y")) <= ticks_top for t in legend)

@@ -159,17 +159,28 @@ TEST(RidgelineShared, AxesTicksAndGridlines) {
   d.plot_bottom = 476;
   RidgelineOptions o;
   std::string out;
-  ridgeline_draw_axes(out, o, d, -1.2, 2.4);
-  std::vector<std::string> ticks;
-  for (size_t at = out.find("class=\"zq-xt\">"); at != std::string::npos; at = out.find("class=\"zq-xt\">", at + 1)) {
-    const size_t from = at + 14;
-    ticks.push_back(out.substr(from, out.find('<', from) - from));
-  }
-  EXPECT_EQ(ticks, (std::vector<std::string>{"-1.20", "-0.80", "-0.40", "0.00", "0.40", "0.80", "1.20"}));
+  d.x_axis = ridgeline_x_axis(d, -1.2, 2.4, 900);
+  ridgeline_draw_axes(out, o, d);
+  auto ticks = [&out] {
+    std::vector<std::string> texts;
+    for (size_t at = out.find("class=\"zq-xt\">"); at != std::string::npos;
+         at = out.find("class=\"zq-xt\">", at + 1)) {
+      const size_t from = at + 14;
+      texts.push_back(out.substr(from, out.find('<', from) - from));
+    }
+    return texts;
+  };
+  EXPECT_EQ(ticks(), (std::vector<std::string>{"-1.20", "-0.80", "-0.40", "0.00", "0.40", "0.80", "1.20"}));
   EXPECT_EQ(out.find("zq-gl"), std::string::npos);
+  // Billions take the general axis: whole steps with a suffix.
+  out.clear();
+  d.x_axis = ridgeline_x_axis(d, -1.9e9, 1.3e10, 900);
+  ridgeline_draw_axes(out, o, d);
+  EXPECT_EQ(ticks(), (std::vector<std::string>{"-5B", "0", "5B", "10B", "15B"}));
+  d.x_axis = ridgeline_x_axis(d, -1.2, 2.4, 900);
   o.gridlines = true;
   out.clear();
-  ridgeline_draw_axes(out, o, d, -1.2, 2.4);
+  ridgeline_draw_axes(out, o, d);
   EXPECT_NE(out.find("<line x1=\"130\" y1=\"0\" x2=\"130\" y2=\"476\" stroke=\"#e2e8f0\" stroke-width=\"0.5\" "
                      "class=\"zq-gl\"/><text x=\"130\""),
             std::string::npos);

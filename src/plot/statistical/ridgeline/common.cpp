@@ -3,40 +3,55 @@
 #include <algorithm>
 #include <cmath>
 
+#include "plot/statistical/common/label_fit.hpp"
+#include "plot/statistical/common/legend_layout.hpp"
 #include "plot/statistical/common/page_close.hpp"
 #include "plot/statistical/common/palette.hpp"
 #include "plot/statistical/common/svg_text.hpp"
 #include "plot/statistical/common/svg_writers.hpp"
+#include "plot/statistical/common/text_extent.hpp"
 
 namespace zq::plot {
 
-void ridgeline_draw_axes(std::string& out, const RidgelineOptions& o, const RidgelineDensities& g, double x_min,
-                         double x_span) {
+void ridgeline_write_x_ticks(std::string& out, const RidgelineDensities& g, int32_t width, std::string_view grid,
+                             std::string_view text_attrs) {
+  const int32_t label_y = sat_sum(int64_t{g.plot_bottom} + 14);
+  const ValueAxis& axis = g.x_axis;
+  std::string label;
+  for (const AxisTick& t : axis.ticks) {
+    const int32_t x = sat_sum(int64_t{g.left} + sat_i32(t.fraction * g.plot_width));
+    if (!grid.empty()) {
+      out.append("<line");
+      push_line_ends(out, x, g.top, x, g.plot_bottom);
+      out.append(grid);
+    }
+    label.clear();
+    axis.write_label(label, t.value);
+    // The general axis' end texts stay inside the picture.
+    out.append("<text x=\"");
+    push_int(out, x);
+    out.append("\" y=\"");
+    push_int(out, label_y);
+    out.append("\" text-anchor=\"");
+    out.append(axis.kept || width <= 0 ? std::string_view("middle") : centred_anchor(x, label, 10, width));
+    out.append("\" ");
+    out.append(text_attrs);
+    out.push_back('>');
+    out.append(label);
+    out.append("</text>");
+  }
+}
+
+void ridgeline_draw_axes(std::string& out, const RidgelineOptions& o, const RidgelineDensities& g) {
   svg_open(out, o.width, o.height);
   svg_write_title(out, o.title, o.width / 2, 24);
   const int32_t right = sat_sum(int64_t{g.left} + g.plot_width);
   out.append("<line");
   push_line_ends(out, g.left, g.plot_bottom, right, g.plot_bottom);
   out.append(" stroke=\"#cbd5e1\" stroke-width=\"1\" class=\"zq-ax-x\"/>");
-  const int32_t label_y = sat_sum(int64_t{g.plot_bottom} + 14);
-  for (int i = 0; i <= 6; ++i) {
-    const double t = i / 6.0;
-    const int32_t x = sat_sum(int64_t{g.left} + sat_i32(t * g.plot_width));
-    if (o.gridlines) {
-      out.append("<line");
-      push_line_ends(out, x, g.top, x, g.plot_bottom);
-      out.append(" stroke=\"#e2e8f0\" stroke-width=\"0.5\" class=\"zq-gl\"/>");
-    }
-    out.append("<text x=\"");
-    push_int(out, x);
-    out.append("\" y=\"");
-    push_int(out, label_y);
-    out.append(
-        "\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#9ca3af\" "
-        "class=\"zq-xt\">");
-    push_fixed2(out, t * x_span + x_min);
-    out.append("</text>");
-  }
+  ridgeline_write_x_ticks(out, g, o.width,
+                          o.gridlines ? " stroke=\"#e2e8f0\" stroke-width=\"0.5\" class=\"zq-gl\"/>" : "",
+                          "font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#9ca3af\" class=\"zq-xt\"");
 }
 
 std::vector<ScreenPoint> ridgeline_points(const RidgelineDensities& d, std::span<const double> curve,
@@ -67,34 +82,33 @@ void ridgeline_draw_curves(std::string& out, std::span<const ScreenPoint> points
   out.append("\" stroke-linejoin=\"round\"/>");
 }
 
-void ridgeline_draw_labels_in(std::string& out, const RidgelineDensities& g, int32_t b, std::string_view label,
+void ridgeline_draw_labels_in(std::string& out, const RidgelineDensities& g, size_t i, int32_t b,
                               const RidgeLabelInk& ink) {
   out.append("<line");
   push_line_ends(out, sat_sum(int64_t{g.left} - 4), b, sat_sum(int64_t{g.left} + g.plot_width), b);
   out.append(" stroke=\"").append(ink.rule).append("\" stroke-width=\"").append(ink.rule_width);
-  out.append("\"/><text x=\"");
-  push_int(out, sat_sum(int64_t{g.left} - 8));
-  out.append("\" y=\"");
-  push_int(out, sat_sum(int64_t{b} - g.row_step / 2 + 4));
-  out.append(
-      "\" text-anchor=\"end\" font-family=\"-apple-system,Arial,sans-serif\" font-size=\"11\" "
-      "font-weight=\"600\" fill=\"");
-  out.append(ink.text).append("\">");
-  append_xml_escaped(out, cut_to_bytes(label, 14));
-  out.append("</text>");
+  out.append("\"/>");
+  if (i >= g.labels.size() || !g.label_fit.draws(i)) return;
+  std::string style = "font-family=\"-apple-system,Arial,sans-serif\" font-size=\"11\" font-weight=\"600\" fill=\"";
+  style.append(ink.text).push_back('"');
+  MarkWriter w(out);
+  write_fitted_label(w, g.label_fit, i, g.labels[i],
+                     {static_cast<double>(sat_sum(int64_t{g.left} - 8)),
+                      static_cast<double>(sat_sum(int64_t{b} - g.row_step / 2 + 4))},
+                     "end", style);
 }
 
-void ridgeline_draw_labels(std::string& out, const RidgelineDensities& g, int32_t b, std::string_view label) {
-  ridgeline_draw_labels_in(out, g, b, label, RidgeLabelInk{});
+void ridgeline_draw_labels(std::string& out, const RidgelineDensities& g, size_t i, int32_t b) {
+  ridgeline_draw_labels_in(out, g, i, b, RidgeLabelInk{});
 }
 
 void ridgeline_draw_titles(std::string& out, const RidgelineOptions& o, const RidgelineDensities& d,
                            bool show_legend) {
   if (show_legend && d.labels.size() >= 2) {
-    const int32_t x = sat_sum(int64_t{d.left} + d.plot_width + 8);
-    for (size_t i = 0; i < d.labels.size(); ++i)
-      svg_write_legend_item(out, sat_sum(static_cast<int64_t>(i)), d.labels[i], ridgeline_colour(o, i), x,
-                            sat_sum(int64_t{d.top} + 10 + 22 * static_cast<int64_t>(i)), 12);
+    // The column ends above the x ticks' row.
+    const std::vector<std::string_view> names(d.labels.begin(), d.labels.end());
+    svg_write_legend_column(out, names, o.palette, sat_sum(int64_t{d.left} + d.plot_width + 8),
+                            sat_sum(int64_t{d.top} + 10), 22, 12, o.width, sat_sum(int64_t{d.plot_bottom} + 4));
   }
   svg_write_x_label(out, o.x_label, sat_sum(int64_t{d.left} + d.plot_width / 2), sat_sum(int64_t{o.height} - 4));
   svg_write_y_label(out, o.y_label, 14, d.top, d.plot_height);
@@ -142,7 +156,7 @@ void draw_ridges(std::string& out, const RidgelineOptions& o, const RidgelineDen
     if (st.under_outline) st.under_outline(out, d, i, b);
     ridgeline_draw_curves(out, points, colour, st.stroke_width);
     if (st.over_outline) st.over_outline(out, d, i, b);
-    ridgeline_draw_labels_in(out, d, b, d.labels[i], st.ink);
+    ridgeline_draw_labels_in(out, d, i, b, st.ink);
     out.append("</g>");
   }
 }
@@ -157,7 +171,7 @@ std::string ridgeline_render(const RidgelineOptions& o, const RidgeStyle& st) {
   std::string out;
   out.reserve(ridgeline_reserve(*d, st.per_point, st.fixed) + std::min<size_t>(extra, size_t{1} << 26));
   if (st.frame) st.frame(out, *d);
-  else ridgeline_draw_axes(out, o, *d, d->x_min, d->x_span);
+  else ridgeline_draw_axes(out, o, *d);
   if (st.defs) st.defs(out, *d);
   draw_ridges(out, o, *d, st);
   ridgeline_draw_titles(out, o, *d, st.legend);

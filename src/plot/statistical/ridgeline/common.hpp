@@ -17,26 +17,29 @@
 
 namespace zq::plot {
 
-// SVG root, title, x axis line, gridlines (when asked) and seven ticks.
-void ridgeline_draw_axes(std::string& out, const RidgelineOptions& options, const RidgelineDensities& geometry,
-                         double x_min, double x_span);
+// SVG root, title, x axis line, gridlines (when asked) and the x ticks.
+void ridgeline_draw_axes(std::string& out, const RidgelineOptions& options, const RidgelineDensities& geometry);
+// The x axis' ticks under the plot, each after its gridline (`grid`: the
+// line's attributes from " stroke" to "/>", empty for none); `text_attrs`
+// follow the text's anchor. In a picture `width` px wide.
+void ridgeline_write_x_ticks(std::string& out, const RidgelineDensities& geometry, int32_t width,
+                             std::string_view grid, std::string_view text_attrs);
 std::vector<ScreenPoint> ridgeline_points(const RidgelineDensities& densities, std::span<const double> curve,
                                           int32_t baseline);
 // "<path d=\"...\"" left open for the caller's fill attributes.
 void ridgeline_fill_paths(std::string& out, std::span<const ScreenPoint> points, double baseline);
 void ridgeline_draw_curves(std::string& out, std::span<const ScreenPoint> points, uint32_t colour,
                            double stroke_width);
-// The baseline rule and the category label (first 14 bytes, escaped).
-void ridgeline_draw_labels(std::string& out, const RidgelineDensities& geometry, int32_t baseline,
-                           std::string_view label);
+// The baseline rule and category label i as fitted (first 14 bytes while they fit).
+void ridgeline_draw_labels(std::string& out, const RidgelineDensities& geometry, size_t i, int32_t baseline);
 // The rule and label colours of a frame (the dark style has its own).
 struct RidgeLabelInk {
   std::string_view rule = "#e2e8f0";
   std::string_view rule_width = "0.6";
   std::string_view text = "#374151";
 };
-void ridgeline_draw_labels_in(std::string& out, const RidgelineDensities& geometry, int32_t baseline,
-                              std::string_view label, const RidgeLabelInk& ink);
+void ridgeline_draw_labels_in(std::string& out, const RidgelineDensities& geometry, size_t i, int32_t baseline,
+                              const RidgeLabelInk& ink);
 // Legend (two or more categories, when shown) and axis titles.
 void ridgeline_draw_titles(std::string& out, const RidgelineOptions& options, const RidgelineDensities& densities,
                            bool show_legend);

@@ -34,21 +34,9 @@ void write_deluxe_defs(std::string& out, size_t n) {
   out.append("</defs>");
 }
 
-void write_deluxe_frame(std::string& out, const RidgelineDensities& d) {
-  const int32_t label_y = sat_sum(int64_t{d.plot_bottom} + 14);
-  for (int k = 0; k <= 6; ++k) {
-    const double t = k / 6.0;
-    const int32_t x = sat_sum(int64_t{d.left} + sat_i32(d.plot_width * t));
-    out.append("<line");
-    push_line_ends(out, x, d.top, x, d.plot_bottom);
-    out.append(" stroke=\"#e2e8f0\" stroke-width=\"0.8\"/><text x=\"");
-    push_int(out, x);
-    out.append("\" y=\"");
-    push_int(out, label_y);
-    out.append("\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#475569\">");
-    push_fixed2(out, d.x_min + d.x_span * t);
-    out.append("</text>");
-  }
+void write_deluxe_frame(std::string& out, const RidgelineDensities& d, int32_t width) {
+  ridgeline_write_x_ticks(out, d, width, " stroke=\"#e2e8f0\" stroke-width=\"0.8\"/>",
+                          "font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#475569\"");
   out.append("<line");
   push_line_ends(out, d.left, d.plot_bottom, sat_sum(int64_t{d.left} + d.plot_width), d.plot_bottom);
   out.append(" stroke=\"#1e293b\" stroke-width=\"1\"/>");
@@ -71,7 +59,7 @@ std::string render_ridgeline_deluxe(const RidgelineOptions& o) {
     svg_open(out, o.width, o.height);
     svg_write_title(out, o.title, o.width / 2, 24);
     write_deluxe_defs(out, d.labels.size());
-    write_deluxe_frame(out, d);
+    write_deluxe_frame(out, d, o.width);
   };
   style.underlay = "#0f172a";
   style.fill_paint = [](std::string& out, const RidgelineDensities&, size_t i, int32_t) {

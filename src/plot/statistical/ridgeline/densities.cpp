@@ -52,7 +52,33 @@ void lay_out_rows(RidgelineDensities& d, const RidgelineOptions& o, size_t k, do
   d.ridge_height = sat_i32((1.0 + ov) * d.row_step);
 }
 
+// The labels end 8 px left of the ridges, one per row: cut to 14 bytes
+// while they fit, else thinned and shortened to the room.
+void fit_row_labels(RidgelineDensities& d) {
+  LabelFitRequest q;
+  q.placement = LabelPlacement::Left;
+  q.pitch = d.row_step;
+  q.font_size = 13;  // measures 11 px text in weight 600
+  q.byte_cut = 14;
+  q.room = std::max(d.left - 8, 0);
+  d.label_fit = fit_labels(d.labels, q);
+}
+
 }  // namespace
+
+ValueAxis ridgeline_x_axis(const RidgelineDensities& d, double lo, double span, int32_t width) {
+  ValueAxisRequest q;
+  q.data.include(lo);
+  q.data.include(lo + span);
+  q.proposal = {lo, span, 6, push_fixed2};
+  q.font_size = 10;
+  // Texts centred under the ends: the first in the left margin, the last in the right one.
+  const int32_t right = sat_sum(int64_t{width} - d.left - d.plot_width);
+  q.label_room = 2.0 * std::max(std::min(d.left, right), 0);
+  q.extent_px = d.plot_width;
+  q.suffix_from_1e4 = true;
+  return value_axis(q);
+}
 
 std::optional<RidgelineDensities> ridgeline_group_densities(const RidgelineOptions& o,
                                                             std::optional<double> overlap_override) {
@@ -75,9 +101,12 @@ std::optional<RidgelineDensities> ridgeline_group_densities(const RidgelineOptio
   RidgelineDensities d;
   d.labels = gather_strings_by_index(order, seen.names);
   d.groups = clone_groups_in_order(order, seen.samples);
-  d.x_min = range->lo;
-  d.x_span = range->span;
-  d.x_max = range->lo + range->span;
+  lay_out_rows(d, o, d.groups.size(), overlap_override.value_or(o.overlap));
+  fit_row_labels(d);
+  d.x_axis = ridgeline_x_axis(d, range->lo, range->span, o.width);
+  d.x_min = d.x_axis.kept ? range->lo : d.x_axis.min;
+  d.x_span = d.x_axis.kept ? range->span : d.x_axis.span;
+  d.x_max = d.x_min + d.x_span;
   const uint64_t g = std::max<uint64_t>(o.grid_points, 40);
   d.grid.reserve(g);
   for (uint64_t k = 0; k < g; ++k)
@@ -90,7 +119,6 @@ std::optional<RidgelineDensities> ridgeline_group_densities(const RidgelineOptio
       if (v > peak) peak = v;
   }
   d.max_density = std::max(peak, 1e-12);
-  lay_out_rows(d, o, d.groups.size(), overlap_override.value_or(o.overlap));
   return d;
 }
 

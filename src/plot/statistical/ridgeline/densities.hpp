@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "plot/statistical/common/label_fit.hpp"
+#include "plot/statistical/common/value_axis.hpp"
 #include "plot/statistical/ridgeline/options.hpp"
 
 namespace zq::plot {
@@ -30,6 +32,10 @@ struct RidgelineDensities {
   int32_t row_step = 1;
   int32_t ridge_height = 0;
   int32_t plot_bottom = 0;
+  // The x axis: seven ticks over [x_min, x_max] while they tell the truth,
+  // else the general axis, whose ends x_min and x_max then are.
+  ValueAxis x_axis;
+  LabelFit label_fit;  // of the category labels left of the ridges
 };
 
 // Categories sampled past this many values take every ceil(m / 40)-th value.
@@ -45,6 +51,9 @@ std::vector<std::vector<double>> clone_groups_in_order(std::span<const size_t> i
 // options' overlap in the row layout (deluxe 0.8, spaced 0.05).
 std::optional<RidgelineDensities> ridgeline_group_densities(const RidgelineOptions& options,
                                                             std::optional<double> overlap_override = std::nullopt);
+
+// The x axis of a layout over [lo, lo + span] in a picture `width` px wide.
+ValueAxis ridgeline_x_axis(const RidgelineDensities& layout, double lo, double span, int32_t width);
 
 // Ridge i's baseline: the top ridge keeps its full height inside the plot.
 int32_t ridgeline_baseline(const RidgelineDensities& d, size_t i);
