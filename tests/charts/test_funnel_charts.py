@@ -91,7 +91,7 @@ def test_sort_is_stable_with_nan_last():
 
 @pytest.mark.parametrize("values, texts", [
     ([3, 2], ["100.00%", "66.67%"]),
-    ([200, -5], ["100.00%", "-2.50%"]),
+    ([200, 0], ["100.00%", "0.00%"]),
     ([0, 0], ["0.00%", "0.00%"]),
 ])
 def test_share_texts(values, texts):
@@ -99,11 +99,14 @@ def test_share_texts(values, texts):
     assert re.findall(r'text-anchor="end"[^>]*>([^<]*)</text>', svg) == texts
 
 
-@pytest.mark.parametrize("value, text", [(1234, "1.23k"), (2500000, "2.50M"), (999.999, "1000.00"),
-                                         (999999.999, "1000.00k"), (-1500, "-1500.00"), (0.005, "0.01")])
-def test_value_texts(value, text):
-    svg = svg_of(z.build_funnel("F", ["a"], [value]))
-    assert re.search(r'text-anchor="start"[^>]*>([^<]*)</text>', svg).group(1) == text
+@pytest.mark.parametrize("values, texts", [
+    ([1234], ["1.23k"]), ([2500000], ["2.50M"]), ([999.999], ["1000.00"]), ([999999.999], ["1000.00k"]),
+    # Where a value would read wrong in two decimals, the whole column takes the general form.
+    ([0.005], ["0.005"]), ([4.1e-6, 1.2e-6], ["4.1e-6", "1.2e-6"]), ([9.9e9, 1200], ["9.9B", "1200"]),
+])
+def test_value_texts(values, texts):
+    svg = svg_of(z.build_funnel("F", list("ab")[:len(values)], values))
+    assert re.findall(r'text-anchor="start"[^>]*>([^<]*)</text>', svg) == texts
 
 
 def test_drop_off_keeps_the_sign_of_a_tiny_rise_and_ignores_show_text():
@@ -129,11 +132,24 @@ def test_no_stages_draw_nothing():
         z.build_funnel("F", [], [1.0])
 
 
-def test_negative_values_draw_flat_and_short_canvases_flat_stages():
-    svg = svg_of(z.build_funnel("F", ["a", "b", "c"], [100, -50, 20]))
-    assert "M 80 185 L 720 185 L 400 321 L 400 321 Z" in svg and ">-50.00%</text>" in svg
+@pytest.mark.parametrize("values, named", [
+    ([100, -50, 20], "1 of the 3 `values` are below 0: b -50"),
+    ([-3, -8, -1, -5, -12], "5 of the 5 `values` are below 0: a -3, b -8, c -1, d -5, \u2026"),
+])
+def test_negative_stages_are_refused_by_name(values, named):
+    with pytest.raises(ValueError) as info:
+        z.build_funnel("F", list("abcde")[:len(values)], values)
+    assert str(info.value) == "build_funnel has nothing to draw: a funnel needs stage values of 0 or more; " + named
+
+
+def test_short_canvases_draw_flat_stages_and_many_stages_touch():
     flat = svg_of(z.build_funnel("F", list("abcdefghij"), [1] * 10, height=50, variant="stepped"))
     assert 'height="0"' in flat and 'height="-' not in flat
+    # 200 stages in 414 px: no gaps, 2 px each, rather than flat stages between gaps.
+    many = parse_svg(z.build_funnel("F", [f"s{i}" for i in range(200)], [200 - i for i in range(200)],
+                                    variant="stepped"))
+    heights = {r.get("height") for r in many.iter("{http://www.w3.org/2000/svg}rect") if r.get("data-idx")}
+    assert heights == {"2"}
 
 
 def test_unreadable_palette_raises_and_integral_floats_draw():
@@ -190,8 +206,10 @@ def test_labels_wider_than_their_stage_stand_beside_it(open_page, variant, width
     assert len(places) >= 3
     if width == 800:  # the pyramid widens its last stages: every label fits in it
         assert any(p[0] == "#374151" for p in places) == (variant != "pyramid")
-    # Too wide for the stage and for the room beside it: shortened, whole in its <title>.
-    assert any(title for *_, title in places) == (width < 800)
+    # Too wide for the stage and for the room beside it: shortened, whole in its <title>; at 800
+    # only the 18-byte cut shortens (with its ellipsis and title).
+    shortened = [text for *_, text, title in places if title and title[:18] + "\u2026" != text]
+    assert bool(shortened) == (width < 800)
     for fill, within, beside, text, title in places:
         assert within if fill == "#ffffff" else beside
         assert title is None or (title in labels and text.endswith("\u2026") and title.startswith(text[:-1]))

@@ -110,6 +110,7 @@ POSITIVE = ("billions", "micro", "zero_range", "percent", "currency") + LABELS  
 
 
 NO_POSITIVE = r"positive|negative|greater than|above 0|> ?0"  # a refusal that names the need
+NEGATIVE_STAGES = r"0 or more; \d+ of the \d+ `values` are below 0"  # a funnel names its negative stages
 
 
 def span(values, zero=False):
@@ -318,7 +319,7 @@ FAMILIES = {
                             refuse={"all_negative": NO_POSITIVE}),
     "sunburst.basic": Family(_sunburst("basic"), COMMON),
     "funnel.basic": Family(lambda d: z.funnel("Pipeline", labels=d.labels, values=d.values), COMMON, axes=no_axes,
-                           labels=True),
+                           labels=True, refuse={"mixed_sign": NEGATIVE_STAGES, "all_negative": NEGATIVE_STAGES}),
     "waterfall.basic": Family(lambda d: z.waterfall("Cash flow", labels=d.labels, values=d.values), COMMON,
                               lambda d: {"y": _waterfall_span(d)}, labels=True),
     "waterfall.horizontal": Family(lambda d: z.waterfall("Cash flow", labels=d.labels, values=d.values,

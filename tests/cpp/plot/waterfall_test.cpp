@@ -52,6 +52,11 @@ TEST(WaterfallNumbers, AxisAndCompactForms) {
   }
 }
 
+TEST(WaterfallNumbers, CompactFormsReadOnlyWhereTheyAreTrue) {
+  for (double v : {0.0, 0.01, -0.01, 999.0, 1234.5, -2.5e6, 9.99e8, std::nan("")}) EXPECT_TRUE(compact_reads(v)) << v;
+  for (double v : {0.004, -1e-6, 1e9, -9.9e9}) EXPECT_FALSE(compact_reads(v)) << v;
+}
+
 TEST(WaterfallTotals, LabelsNamingATotal) {
   struct Case {
     const char* label;

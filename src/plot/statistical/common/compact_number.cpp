@@ -6,6 +6,11 @@
 
 namespace zq::plot {
 
+bool compact_reads(double v) {
+  const double a = std::fabs(v);
+  return !std::isfinite(v) || a == 0.0 || (a >= 0.01 && a < 1e9);
+}
+
 void append_compact_magnitude(std::string& out, double v) {
   const double a = std::fabs(v);
   if (a >= 1000000.0) {

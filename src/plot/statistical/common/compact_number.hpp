@@ -14,4 +14,10 @@ void append_compact_magnitude(std::string& out, double v);
 // else (negatives and NaN included) is written with two decimals and no suffix.
 void append_compact_number(std::string& out, double v);
 
+// Whether the compact forms write v as itself: 0 and non-finite values
+// (which no form writes better), or 0.01 <= |v| < 1e9 (beyond, "9900.00M";
+// below, "0.00"). A chart whose value texts all read so keeps its compact
+// texts; else it writes all of them with push_axis_number (9.9B, 1.2e-6).
+bool compact_reads(double v);
+
 }  // namespace zq::plot

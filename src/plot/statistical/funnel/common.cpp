@@ -10,6 +10,7 @@
 #include "plot/statistical/common/svg_text.hpp"
 #include "plot/statistical/common/svg_writers.hpp"
 #include "plot/statistical/common/text_extent.hpp"
+#include "plot/statistical/common/value_axis.hpp"
 
 namespace zq::plot {
 
@@ -42,10 +43,23 @@ std::optional<FunnelLayout> funnel_layout(const FunnelOptions& o) {
   l.max_value = m < 1e-12 ? 1e-12 : m;
   l.plot_width = sat_sum(int64_t{o.width} - 160);
   l.plot_height = sat_sum(int64_t{o.height} - 66);
-  const int64_t room = int64_t{o.height} - 66 - 3 * (static_cast<int64_t>(std::min<size_t>(n, size_t{1} << 40)) - 1);
+  const int64_t stages = static_cast<int64_t>(std::min<size_t>(n, size_t{1} << 40));
+  int64_t room = int64_t{o.height} - 66 - 3 * (stages - 1);
+  if (room < stages) {
+    // Stages so many that the gaps would leave them no height: they touch.
+    l.gap = 0;
+    room = int64_t{o.height} - 66;
+  }
   // A canvas too short for its stages draws flat stages, never a negative height.
-  l.stage_height = sat_sum(std::max<int64_t>(room / static_cast<int64_t>(n), 0));
+  l.stage_height = sat_sum(std::max<int64_t>(room / stages, 0));
   l.center_x = o.width / 2;
+  // Rows closer than a label's line label every k-th stage.
+  LabelFitRequest rows;
+  rows.placement = LabelPlacement::Left;
+  rows.pitch = static_cast<double>(int64_t{l.stage_height} + l.gap);
+  rows.font_size = 11;
+  l.text_every = fit_labels(l.labels, rows).every;
+  for (size_t i = 0; i < n && l.compact_values; ++i) l.compact_values = compact_reads(l.values[i]);
   return l;
 }
 
@@ -71,12 +85,13 @@ namespace {
 constexpr const char* kStageLabelStyle =
     "\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"11\" font-weight=\"700\" "
     "fill=\"#ffffff\" pointer-events=\"none\">";
+constexpr size_t kLabelCut = 18;
 
 }  // namespace
 
 void svg_write_stage_label(std::string& out, int32_t x, int32_t y, std::string_view label) {
   open_text(out, x, y, kStageLabelStyle);
-  append_xml_escaped(out, cut_to_bytes(label, 18));
+  append_cut_label(out, label, kLabelCut);
   out.append("</text>");
 }
 
@@ -86,9 +101,10 @@ void svg_write_stage_share(std::string& out, int32_t x, int32_t y, double value,
   out.append("%</text>");
 }
 
-void svg_write_stage_value(std::string& out, int32_t x, int32_t y, double value) {
+void svg_write_stage_value(std::string& out, int32_t x, int32_t y, double value, bool compact) {
   open_text(out, x, y, "\" text-anchor=\"start\" font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#374151\">");
-  append_compact_number(out, value);
+  if (compact) append_compact_number(out, value);
+  else push_axis_number(out, value);
   out.append("</text>");
 }
 
@@ -102,25 +118,39 @@ double stage_label_width_bound(std::string_view label) { return 1.15 * (11.0 * s
 constexpr const char* kBesideStyle =
     "\" text-anchor=\"start\" font-family=\"Arial,sans-serif\" font-size=\"11\" font-weight=\"700\" "
     "fill=\"#374151\" pointer-events=\"none\">";
+// A label on a stage thinner than its line: dark, as it lies on the page too.
+constexpr const char* kThinStageStyle =
+    "\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"11\" font-weight=\"700\" "
+    "fill=\"#374151\" pointer-events=\"none\">";
+constexpr int32_t kLabelLine = 13;
 
 // The label shortened with an ellipsis to `room` px (the whole text in a <title>).
 void write_shortened_label(std::string& out, int64_t x, int32_t y, const char* style, std::string_view label,
                            double room) {
   open_text(out, sat_sum(x), y, style);
-  append_xml_escaped(out, shorten_to_width(label, (room - 8) / 1.15, 11));
-  out.append("<title>");
-  append_xml_escaped(out, label);
-  out.append("</title></text>");
+  const std::string shown = shorten_to_width(label, (room - 8) / 1.15, 11);
+  append_xml_escaped(out, shown);
+  if (shown != label) {
+    out.append("<title>");
+    append_xml_escaped(out, label);
+    out.append("</title>");
+  }
+  out.append("</text>");
 }
 
 }  // namespace
 
 void write_stage_texts(std::string& out, const FunnelOptions& o, const FunnelLayout& l, size_t i, int32_t y,
-                       StageSpan span, bool with_label) {
+                       StageSpan span, bool with_label, size_t row) {
   if (!o.show_text) return;
+  if ((row == SIZE_MAX ? i : row) % l.text_every != 0) return;
   if (with_label) {
-    const std::string_view label = cut_to_bytes(l.labels[i], 18);
-    const auto room = static_cast<double>(2 * std::min(l.center_x - span.left, span.right - l.center_x));
+    const std::string_view cut = cut_to_bytes(l.labels[i], kLabelCut);
+    std::string label(cut);
+    if (cut.size() < l.labels[i].size()) label.append("\xE2\x80\xA6");
+    const bool thin = l.stage_height < kLabelLine;
+    const auto across = static_cast<double>(2 * std::min(l.center_x - span.left, span.right - l.center_x));
+    const double room = thin ? 0.0 : across;
     const int64_t outside = std::max<int64_t>(span.right, l.center_x) + 6;
     const auto beside = static_cast<double>(int64_t{o.width} + 8 - l.pad_right - outside);  // up to the value text
     const double need = stage_label_width_bound(label) <= room ? 0.0 : stage_label_width(label);
@@ -128,16 +158,16 @@ void write_stage_texts(std::string& out, const FunnelOptions& o, const FunnelLay
       svg_write_stage_label(out, l.center_x, y, l.labels[i]);
     } else if (need <= beside) {
       open_text(out, sat_sum(outside), y, kBesideStyle);
-      append_xml_escaped(out, label);
+      append_cut_label(out, l.labels[i], kLabelCut);
       out.append("</text>");
-    } else if (beside > room) {
+    } else if (beside > across) {
       write_shortened_label(out, outside, y, kBesideStyle, l.labels[i], beside);
     } else {
-      write_shortened_label(out, l.center_x, y, kStageLabelStyle, l.labels[i], room);
+      write_shortened_label(out, l.center_x, y, thin ? kThinStageStyle : kStageLabelStyle, l.labels[i], across);
     }
   }
   svg_write_stage_share(out, l.pad_left - 8, y, l.values[i], l.max_value);
-  svg_write_stage_value(out, sat_sum(int64_t{o.width} + 8 - l.pad_right), y, l.values[i]);
+  svg_write_stage_value(out, sat_sum(int64_t{o.width} + 8 - l.pad_right), y, l.values[i], l.compact_values);
 }
 
 void open_stage_path(std::string& out, const FunnelLayout& l, size_t i, size_t idx) {

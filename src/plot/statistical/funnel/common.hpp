@@ -1,6 +1,7 @@
 // The stages every funnel renderer draws from, their texts, and the frame
 // that opens and closes each funnel page.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -23,6 +24,11 @@ struct FunnelLayout {
   int32_t gap = 3;
   int32_t stage_height = 0;         // never negative
   int32_t center_x = 0;
+  // Stages too thin for their texts: only every text_every-th row is labelled.
+  size_t text_every = 1;
+  // The value column in the compact form while every value reads in it,
+  // else all values in the general one (9.9B, 1.2e-6).
+  bool compact_values = true;
 
   int32_t top(size_t i) const;      // top edge of row i
   // Width of the plot for a fraction of the largest value.
@@ -37,7 +43,7 @@ std::optional<FunnelLayout> funnel_layout(const FunnelOptions& o);
 void funnel_open_svg(std::string& out, const FunnelOptions& o);
 void svg_write_stage_label(std::string& out, int32_t x, int32_t y, std::string_view label);
 void svg_write_stage_share(std::string& out, int32_t x, int32_t y, double value, double reference);
-void svg_write_stage_value(std::string& out, int32_t x, int32_t y, double value);
+void svg_write_stage_value(std::string& out, int32_t x, int32_t y, double value, bool compact = true);
 // The three texts of stage i on the line y, when the options show texts.
 // The shape spans `left` to `right` on that line: a label that does not fit
 // in it, centred, is written outside it, dark, starting 6 px right of it,
@@ -49,8 +55,11 @@ struct StageSpan {
     return {l.center_x - width / 2, l.center_x + width / 2};
   }
 };
+// A stage thinner than its label's line writes the label dark (centred text
+// would spill white onto the page). Only the labelled rows (row, of stage i)
+// get texts.
 void write_stage_texts(std::string& out, const FunnelOptions& o, const FunnelLayout& l, size_t i, int32_t y,
-                       StageSpan span, bool with_label = true);
+                       StageSpan span, bool with_label = true, size_t row = SIZE_MAX);
 // `<path data-idx="i" data-lbl="label" d="`: the opening of a stage shape.
 void open_stage_path(std::string& out, const FunnelLayout& l, size_t i, size_t idx);
 // " x y" as the family writes a point, after `lead` (" L ", "M ", ...).

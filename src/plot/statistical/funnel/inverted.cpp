@@ -21,7 +21,8 @@ std::string render_funnel_inverted(const FunnelOptions& o) {
       put_point(out, " L ", c - B / 2, yb);
       out.append(" Z");
       close_stage_path(out, stage_colour(o, k), "0.9");
-      write_stage_texts(out, o, l, k, sat_sum(y + l.stage_height / 2), StageSpan::centred(l, (int64_t{T} + B) / 2));
+      write_stage_texts(out, o, l, k, sat_sum(y + l.stage_height / 2), StageSpan::centred(l, (int64_t{T} + B) / 2), true,
+                        r);
       t = f;
     }
   });

@@ -27,14 +27,16 @@ std::string render_funnel_basic(const FunnelOptions& o) {
 
 std::string render_funnel_conversion(const FunnelOptions& o) {
   return render_funnel_stages(o, 320, [&](std::string& out, const FunnelLayout& l) {
+    const bool drop_off_fits = l.stage_height >= (o.show_text ? 22 : 8);
     for (size_t i = 0; i < l.count; ++i) {
       const int32_t y = l.top(i);
       open_stage_path(out, l, i, i);
       write_joined_trapezoid(out, l, i);
       close_stage_path(out, stage_colour(o, i), "0.9");
       write_stage_texts(out, o, l, i, sat_sum(int64_t{y} + l.stage_height / 2), joined_span(l, i));
-      // The drop-off to the next stage is drawn whatever show_text says.
-      if (i + 1 < l.count && l.values[i] > 0.0) {
+      // The drop-off to the next stage is drawn whatever show_text says,
+      // where the stages leave it a line of its own between their texts.
+      if (i + 1 < l.count && l.values[i] > 0.0 && drop_off_fits) {
         out.append("<text x=\"");
         push_int(out, l.center_x);
         out.append("\" y=\"");

@@ -84,10 +84,7 @@ std::optional<WaterfallLayout> waterfall_prepare(const WaterfallOptions& o) {
   }
   l.proposal_min = lo;
   l.proposal_span = hi - lo > 1e-12 ? hi - lo : 1e-12;
-  for (size_t i = 0; i < n && l.compact_values; ++i) {
-    const double v = std::fabs(l.shown_value(i));
-    l.compact_values = !std::isfinite(v) || v == 0.0 || (v >= 0.01 && v < 1e9);
-  }
+  for (size_t i = 0; i < n && l.compact_values; ++i) l.compact_values = compact_reads(l.shown_value(i));
 
   // The style's seven ticks while they read truly, else a general axis
   // with the margin its texts need.
