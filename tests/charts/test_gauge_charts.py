@@ -83,7 +83,10 @@ def test_style_words(word):
     assert svg_of(gauge(word)) == svg_of(gauge(WORDS[word]))
 
 
-@pytest.mark.parametrize("value, text", [(72, "72.0"), (0.25, "0.2"), (0.35, "0.3"), (-0.04, "-0.0"), (1e20, "1" + "0" * 20 + ".0")])
+@pytest.mark.parametrize("value, text", [
+    (72, "72.0"), (0.25, "0.2"), (0.35, "0.3"), (12345.5, "12345.5"),
+    # Where one decimal would not read as the value: three significant digits.
+    (-0.04, "-0.04"), (1e20, "1e20"), (3.3e9, "3.3B"), (4.1e-6, "4.1e-6"), (0, "0.0")])
 def test_value_text_one_decimal(value, text):
     assert re.search(f'font-size="\\d+" fill="#1e293b">{text}</text>', svg_of(gauge(value=value)))
 
@@ -104,7 +107,7 @@ def text_boxes(chart):
 def test_value_text_keeps_clear_of_the_other_texts(variant, value, top):
     chart = gauge(variant, value=value, max_val=top, label="")
     boxes = text_boxes(chart)
-    number = f"{value:.0f}" if variant == "sleek" else f"{value:.1f}"
+    number = {72: "72" if variant == "sleek" else "72.0", 7.3e9: "7.3B", -2.5e7: "-25M"}[value]
     (_, l, t, r, b), = [box for box in boxes if box[0] == number]
     assert 0 <= l and r <= 400
     for text, l2, t2, r2, b2 in boxes:
@@ -113,8 +116,11 @@ def test_value_text_keeps_clear_of_the_other_texts(variant, value, top):
 
 
 @pytest.mark.parametrize("kw, texts", [
-    ({"max_val": 2.5}, ["0", "2"]), ({"max_val": 3.5}, ["0", "4"]), ({"min_val": -0.4}, ["-0", "100"])])
-def test_scale_labels_no_decimals(kw, texts):
+    ({}, ["0", "100"]), ({"min_val": -50, "max_val": 50}, ["-50", "50"]),
+    # Ends that are not whole, or are large or tiny, read as themselves.
+    ({"max_val": 2.5}, ["0", "2.5"]), ({"max_val": 3.5}, ["0", "3.5"]), ({"min_val": -0.4}, ["-0.4", "100"]),
+    ({"max_val": 9.9e9}, ["0", "9.9B"]), ({"max_val": 4.1e-6}, ["0", "4.1e-6"]), ({"max_val": 50000}, ["0", "50k"])])
+def test_scale_labels(kw, texts):
     svg = svg_of(gauge(**kw))
     assert re.findall(r'font-size="10" fill="#94a3b8">([^<]*)</text>', svg) == texts
 
@@ -156,3 +162,37 @@ def test_sizes_and_titles():
     assert '>a &amp; b</text>' in svg_of(z.build_gauge("a & b", value=1))
     bare = svg_of(z.build_gauge("", value=1))
     assert 'y="28"' not in bare
+
+
+@pytest.mark.parametrize("kw, texts", [
+    ({}, ["0", "25", "50", "75", "100"]),
+    ({"max_val": 10}, ["0", "2.5", "5", "7.5", "10"]),
+    ({"max_val": 4.1e-6}, ["0", "1.02e-6", "2.05e-6", "3.07e-6", "4.1e-6"]),
+    ({"min_val": -230, "max_val": 310}, ["-230", "-95", "40", "175", "310"]),
+])
+def test_ruled_dial_labels_read_their_places(kw, texts):
+    assert re.findall(r'font-size="9" fill="#64748b">([^<]*)</text>', svg_of(gauge("tick", **kw))) == texts
+
+
+LONG_LABEL = "Northern Operations Customer Division 01"
+
+
+@pytest.mark.parametrize("variant", ["basic", "radial", "arc270", "sleek", "tick", "segmented", "glow",
+                                     "concentric"])
+def test_a_long_caption_stays_off_the_dial(variant):
+    chart = gauge(variant, label=LONG_LABEL)
+    caption = [e for e in parse_svg(chart).iter("{http://www.w3.org/2000/svg}text") if e.get("fill") == "#64748b"
+               and e.get("font-size") == "12"]
+    (text,) = caption
+    title = text.find("{http://www.w3.org/2000/svg}title")
+    if variant in ("radial", "arc270"):
+        # Inside the ring: shortened to the chord at its line, whole in its title.
+        assert text.text.endswith("\u2026") and title is not None and title.text == LONG_LABEL
+        assert 12 * 0.55 * len(text.text) < 2 * 108
+    else:
+        assert text.text == LONG_LABEL and title is None
+
+
+def test_concentric_caption_in_a_readable_form():
+    assert ">3.3B/9.9B</text>" in svg_of(gauge("concentric", value=3.3e9, max_val=9.9e9))
+    assert ">vs 4.1e-6</text>" in svg_of(gauge("concentric", value=1e-6, max_val=1e-5, comparison=4.1e-6))

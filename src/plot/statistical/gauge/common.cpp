@@ -7,7 +7,9 @@
 #include "html/page.hpp"
 #include "plot/statistical/common/svg_text.hpp"
 #include "plot/statistical/common/svg_writers.hpp"
+#include "plot/statistical/common/label_fit.hpp"
 #include "plot/statistical/common/text_extent.hpp"
+#include "plot/statistical/common/value_axis.hpp"
 
 namespace zq::plot {
 
@@ -73,10 +75,38 @@ int32_t gauge_fitted_font(std::string_view text, int32_t font_size, double room)
   return fits < 8 ? std::min(font_size, 8) : static_cast<int32_t>(fits);
 }
 
+namespace {
+
+bool whole_below_1e4(double v) {
+  return std::isfinite(v) && std::fabs(v) < 1e4 && std::fabs(v - std::round(v)) <= 1e-9 * std::max(1.0, std::fabs(v));
+}
+
+}  // namespace
+
+void GaugeScaleForm::write(std::string& out, double v) const {
+  if (whole) push_fixed0(out, v);
+  else push_axis_number(out, v);
+}
+
+GaugeScaleForm gauge_scale_form(std::span<const double> values) {
+  GaugeScaleForm f;
+  for (double v : values) f.whole = f.whole && whole_below_1e4(v);
+  return f;
+}
+
+void gauge_push_reading(std::string& out, double v, int decimals) {
+  const double m = std::fabs(v);
+  const bool reads = !std::isfinite(v) || v == 0.0 ||
+                     (m < 1e6 && (decimals == 1 ? m >= 0.1 : (m >= 10.0 || m == std::round(m))));
+  if (!reads) push_axis_number(out, v);
+  else if (decimals == 1) push_fixed1(out, v);
+  else push_fixed0(out, v);
+}
+
 int32_t gauge_write_value_text(std::string& svg, const GaugeOptions& o, double x, double y, int32_t font_size,
                                double room) {
   std::string value;
-  push_fixed1(value, o.value);
+  gauge_push_reading(value, o.value, 1);
   const int32_t size = gauge_fitted_font(value, font_size, room);
   open_text(svg, x, y);
   svg.append("font-weight=\"800\" font-size=\"");
@@ -88,28 +118,45 @@ int32_t gauge_write_value_text(std::string& svg, const GaugeOptions& o, double x
 }
 
 double gauge_room_between_tick_labels(const GaugeOptions& o, const GaugeLayout& l) {
+  const double ends[] = {o.min_val, o.max_val};
+  const GaugeScaleForm form = gauge_scale_form(ends);
   double widest = 0.0;
-  for (double end : {o.min_val, o.max_val}) {
+  for (double end : ends) {
     std::string text;
-    push_fixed0(text, end);
+    form.write(text, end);
     widest = std::max(widest, text_width_estimate(text, 10));
   }
   return 2 * (l.radius + 10 - widest / 2 - 4);
 }
 
-void gauge_write_label(std::string& svg, const GaugeOptions& o, double x, double y) {
+void gauge_write_label(std::string& svg, const GaugeOptions& o, double x, double y, double room) {
   if (o.label.empty()) return;
   open_text(svg, x, y);
   svg.append("font-size=\"12\" fill=\"#64748b\">");
-  append_xml_escaped(svg, o.label);
+  if (text_width_estimate(o.label, 12) <= room) {
+    append_xml_escaped(svg, o.label);
+  } else {
+    append_xml_escaped(svg, shorten_to_width(o.label, std::max(room, 0.0), 12));
+    svg.append("<title>");
+    append_xml_escaped(svg, o.label);
+    svg.append("</title>");
+  }
   svg.append("</text>");
 }
 
+double gauge_room_inside_ring(double r, double stroke, double dy) {
+  // The caption's lowest point (3 px below its baseline) lies farthest from the centre.
+  const double inner = r - stroke / 2 - 4, low = std::fabs(dy) + 3;
+  return inner > low ? 2 * std::sqrt(inner * inner - low * low) : 0.0;
+}
+
 void gauge_write_tick_labels(std::string& svg, const GaugeOptions& o, const GaugeLayout& l) {
+  const double ends[] = {o.min_val, o.max_val};
+  const GaugeScaleForm form = gauge_scale_form(ends);
   for (int side = 0; side < 2; ++side) {
     open_text(svg, side == 0 ? l.cx - l.radius - 10 : l.cx + l.radius + 10, l.cy + 16);
     svg.append("font-size=\"10\" fill=\"#94a3b8\">");
-    push_fixed0(svg, side == 0 ? o.min_val : o.max_val);
+    form.write(svg, ends[side]);
     svg.append("</text>");
   }
 }

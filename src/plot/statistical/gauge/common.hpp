@@ -5,6 +5,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -41,7 +42,27 @@ int32_t gauge_write_value_text(std::string& svg, const GaugeOptions& o, double x
 // The room of a value text centred between the scale end labels of
 // gauge_write_tick_labels, which share its line: 4 px clear of each.
 double gauge_room_between_tick_labels(const GaugeOptions& o, const GaugeLayout& l);
-void gauge_write_label(std::string& svg, const GaugeOptions& o, double x, double y);
+// The caption; one wider than `room` px is shortened with an ellipsis, its
+// whole text in a <title>.
+void gauge_write_label(std::string& svg, const GaugeOptions& o, double x, double y, double room);
+// The room of a caption on the line `dy` px below the centre, inside a ring
+// of radius r drawn `stroke` px wide, 4 px clear of it.
+double gauge_room_inside_ring(double r, double stroke, double dy);
+
+// Numbers of the scale (its ends, the labels of a ruled dial): whole numbers
+// as the style writes them (0, 100) while every one of them is whole and
+// below 1e4 in size, else all in three significant digits with k/M/B or an
+// exponent (2.5, 9.9B, 4.1e-6), so that no text reads another value.
+struct GaugeScaleForm {
+  bool whole = true;
+  void write(std::string& out, double v) const;
+};
+GaugeScaleForm gauge_scale_form(std::span<const double> values);
+// The reading in the style's decimals (1 for the value text, 0 for a large
+// number) while they show it truly (0, or at least 10^-decimals and below
+// 1e6 in size; a large number whole or from 10 up), else in three
+// significant digits.
+void gauge_push_reading(std::string& out, double v, int decimals);
 void gauge_write_tick_labels(std::string& svg, const GaugeOptions& o, const GaugeLayout& l);
 void gauge_write_arc(std::string& svg, double cx, double cy, double r, double start, double end, uint32_t colour,
                      double stroke_width, double opacity);

@@ -33,7 +33,7 @@ std::string render_gauge_basic(const GaugeOptions& o) {
     gauge_circle(svg, l.cx, l.cy, "8", 0, "#1e293b", 0);
     gauge_circle(svg, l.cx, l.cy, "4", 0, "#fff", 0);
     gauge_write_value_text(svg, o, l.cx, l.cy + 30, 28, gauge_room_between_tick_labels(o, l));
-    gauge_write_label(svg, o, l.cx, l.cy + 50);
+    gauge_write_label(svg, o, l.cx, l.cy + 50, o.width - 16.0);
     gauge_write_tick_labels(svg, o, l);
   });
 }
@@ -49,7 +49,7 @@ std::string render_gauge_sleek(const GaugeOptions& o) {
                       l.thickness + 4, 1.0);
     // The number sits between the arc's legs, 4 px clear of their inner edges.
     std::string value;
-    push_fixed0(value, o.value);
+    gauge_push_reading(value, o.value, 0);
     svg.append("<text x=\"");
     push_fixed2(svg, l.cx);
     svg.append("\" y=\"");
@@ -59,7 +59,7 @@ std::string render_gauge_sleek(const GaugeOptions& o) {
     svg.append("\" fill=\"#0f172a\">");
     svg.append(value);
     svg.append("</text>");
-    gauge_write_label(svg, o, l.cx, l.cy + 36);
+    gauge_write_label(svg, o, l.cx, l.cy + 36, o.width - 16.0);
   });
 }
 
@@ -80,7 +80,7 @@ std::string render_gauge_glow(const GaugeOptions& o) {
              c, " filter=\"url(#zq-g-glow)\"");
     }
     gauge_write_value_text(svg, o, l.cx, l.cy + 30, 28, gauge_room_between_tick_labels(o, l));
-    gauge_write_label(svg, o, l.cx, l.cy + 50);
+    gauge_write_label(svg, o, l.cx, l.cy + 50, o.width - 16.0);
     gauge_write_tick_labels(svg, o, l);
   });
 }

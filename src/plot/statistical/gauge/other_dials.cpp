@@ -20,6 +20,9 @@ std::string render_gauge_tick(const GaugeOptions& o) {
       gauge_write_arc(svg, l.cx, l.cy, l.radius, kPi, kPi - l.value_frac * kPi, gauge_band_colour(l.value_frac),
                       l.thickness + 2, 1.0);
     const double inner = l.radius - 0.65 * l.thickness;
+    double scale[5];
+    for (int k = 0; k < 5; ++k) scale[k] = o.min_val + (k / 4.0) * (o.max_val - o.min_val);
+    const GaugeScaleForm form = gauge_scale_form(scale);
     for (int i = 0; i <= 20; ++i) {
       const double t = i / 20.0, a = kPi - t * kPi;
       const double outer = l.radius + (i % 2 == 0 ? 0.85 : 0.55) * l.thickness;
@@ -38,13 +41,13 @@ std::string render_gauge_tick(const GaugeOptions& o) {
       svg.append("\" y=\"");
       push_fixed2(svg, l.cy - (outer + 12) * std::sin(a) + 3);
       svg.append("\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#64748b\">");
-      push_fixed0(svg, o.min_val + t * (o.max_val - o.min_val));
+      form.write(svg, o.min_val + t * (o.max_val - o.min_val));
       svg.append("</text>");
     }
     gauge_needle(svg, l, 0.7 * l.radius, kPi - l.value_frac * kPi, "#0f172a", "2.4");
     gauge_circle(svg, l.cx, l.cy, "6", 0, "#0f172a", 0);
     gauge_write_value_text(svg, o, l.cx, l.cy + 50, 22, o.width - 16.0);
-    gauge_write_label(svg, o, l.cx, l.cy + 68);
+    gauge_write_label(svg, o, l.cx, l.cy + 68, o.width - 16.0);
   });
 }
 
@@ -79,7 +82,7 @@ std::string render_gauge_radial(const GaugeOptions& o) {
       svg.append(")\"/>");
     }
     const int32_t size = gauge_write_value_text(svg, o, l.cx, l.cy + 6, 28, inner_room(l.radius, l.thickness + 2));
-    gauge_write_label(svg, o, l.cx, l.cy + 28);
+    gauge_write_label(svg, o, l.cx, l.cy + 28, gauge_room_inside_ring(l.radius, l.thickness + 2, 28));
     // The share's line box (its descent 0.24 of 10 px) ends 1.6 px above the
     // value's (its ascent 0.93 of its size).
     svg.append("<text x=\"");
@@ -112,14 +115,16 @@ std::string render_gauge_arc270(const GaugeOptions& o) {
       gauge_write_arc(svg, l.cx, l.cy, l.radius, kArcStart, arc270_angle(l.value_frac),
                       gauge_band_colour(l.value_frac), l.thickness + 2, 1.0);
     gauge_write_value_text(svg, o, l.cx, l.cy + 8, 30, inner_room(l.radius, l.thickness + 2));
-    gauge_write_label(svg, o, l.cx, l.cy + 30);
+    gauge_write_label(svg, o, l.cx, l.cy + 30, gauge_room_inside_ring(l.radius, l.thickness + 2, 30));
+    const double ends[] = {o.min_val, o.max_val};
+    const GaugeScaleForm form = gauge_scale_form(ends);
     for (int side = 0; side < 2; ++side) {
       svg.append("<text x=\"");
       push_fixed2(svg, l.cx + (side == 0 ? -0.78 : 0.78) * l.radius);
       svg.append("\" y=\"");
       push_fixed2(svg, l.cy + 0.85 * l.radius);
       svg.append("\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#94a3b8\">");
-      push_fixed0(svg, side == 0 ? o.min_val : o.max_val);
+      form.write(svg, ends[side]);
       svg.append("</text>");
     }
   });
@@ -138,7 +143,7 @@ std::string render_gauge_segmented(const GaugeOptions& o) {
       svg.append("\" stroke-linecap=\"round\"/>");
     }
     gauge_write_value_text(svg, o, l.cx, l.cy + 30, 28, gauge_room_between_tick_labels(o, l));
-    gauge_write_label(svg, o, l.cx, l.cy + 50);
+    gauge_write_label(svg, o, l.cx, l.cy + 50, o.width - 16.0);
     gauge_write_tick_labels(svg, o, l);
   });
 }
@@ -160,15 +165,15 @@ std::string render_gauge_concentric(const GaugeOptions& o) {
     // Both texts keep within the inner ring, whose ends reach down to the value's line.
     const double room = inner_room(r2, w + 1);
     gauge_write_value_text(svg, o, l.cx, l.cy + 18, 28, room);
-    gauge_write_label(svg, o, l.cx, l.cy + 40);
+    gauge_write_label(svg, o, l.cx, l.cy + 40, o.width - 16.0);
     std::string caption;
     if (o.comparison) {
       caption = "vs ";
-      push_fixed0(caption, *o.comparison);
+      gauge_push_reading(caption, *o.comparison, 0);
     } else {
-      push_fixed0(caption, o.value);
+      gauge_push_reading(caption, o.value, 0);
       caption.push_back('/');
-      push_fixed0(caption, o.max_val);
+      gauge_push_reading(caption, o.max_val, 0);
     }
     svg.append("<text x=\"");
     push_fixed2(svg, l.cx);
