@@ -87,10 +87,18 @@ def test_layout_rules():
 
 
 @pytest.mark.parametrize("value, text", [(87500, "87.50k"), (-1234567, "-1.23M"), (999.996, "1000.00"),
-                                         (-3.456, "-3.46"), (-0.004, "-0.00"), (4.2, "4.20")])
+                                         (-3.456, "-3.46"), (-0.004, "-0.004"), (4.2, "4.20")])
 def test_value_texts(value, text):
     svg = svg_of(z.build_bullet("T", labels=["a"], values=[value], max_vals=[1e9]))
     assert f'font-size="9" fill="#374151">{text}</text>' in svg
+
+
+@pytest.mark.parametrize("values, texts", [([1.2e-6, 3.4e-6, 5e-7], ["1.2e-6", "3.4e-6", "5e-7"]),
+                                           ([1.2e9, 3.4e9, 5e8], ["1.2B", "3.4B", "500M"])])
+def test_values_too_small_or_large_for_the_compact_form_read_in_the_general_one(values, texts):
+    for variant in ("basic", "dot", "compare"):
+        svg = svg_of(z.build_bullet("T", labels=["a", "b", "c"], values=values, variant=variant))
+        assert [t for t in re.findall(r'font-size="9" fill="#374151">([^<]+)<', svg)] == texts
 
 
 WORDS = {
@@ -114,11 +122,12 @@ def test_style_words(word):
 
 def test_labels_cut_and_escaped_but_kept_whole_in_cards():
     svg = svg_of(z.build_bullet("T", labels=["Revenue per customer & co"], values=[1]))
-    assert '>Revenue per cust</text>' in svg and 'data-lbl="Revenue per customer &amp; co"' in svg
+    assert '>Revenue per cust\u2026<title>Revenue per customer &amp; co</title></text>' in svg
+    assert 'data-lbl="Revenue per customer &amp; co"' in svg
     thermo = svg_of(z.build_bullet("T", labels=["Revenue per customer"], values=[1], variant="thermo"))
-    assert ">Revenue per </text>" in thermo
+    assert ">Revenue per\u2026<title>Revenue per customer</title>" in thermo
     # A multi-byte letter across the 16-byte mark is not split.
-    assert ">\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9</text>" in svg_of(
+    assert ">\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u2026<title>" in svg_of(
         z.build_bullet("T", labels=["\u00e9" * 9], values=[1]))
 
 
@@ -130,11 +139,24 @@ def test_no_rows_draw_nothing():
 
 
 def test_negative_values_and_sizes_stay_in_the_picture():
-    svg = svg_of(z.build_bullet("T", labels=["a"], values=[-60], max_vals=[120]))
-    assert 'data-y="-60.00"' in svg and 'width="2" height=' in svg
-    assert '<text x="135" y=' in svg and ">-60.00</text>" in svg
+    # The scale reaches 1.2 x the most negative quantity: -72..120 over 640 px,
+    # the zero line at 370; the bar runs from it to -60 at 170, the value text
+    # follows the zero line, a negative target stands at -30.
+    svg = svg_of(z.build_bullet("T", labels=["a"], values=[-60], max_vals=[120], targets=[-30]))
+    assert '<line x1="370" y1="93" x2="370" y2="233" stroke="#6b7280"' in svg
+    assert 'data-y="-60.00" data-lbl="a" x="170" y="119" width="200"' in svg
+    assert '<line x1="270" y1="93" x2="270" y2="233" stroke="#1a202c"' in svg
+    assert '<text x="375" y=' in svg and ">-60.00</text>" in svg
     dot = svg_of(z.build_bullet("T", labels=["a"], values=[-60], max_vals=[120], variant="dot"))
-    assert 'cx="130"' in dot
+    assert 'cx="170"' in dot
+    thermo = svg_of(z.build_bullet("T", labels=["a"], values=[-60], max_vals=[120], variant="thermo"))
+    assert 'data-lbl="a" x="281" y="97" width="251" height="24"' in thermo
+    # A progress bar stays empty while its share text says how far below.
+    assert ">-50.00%</text>" in svg_of(z.build_bullet("T", labels=["a"], values=[-60], max_vals=[120],
+                                                       variant="progress"))
+    # Rows without negatives keep their scale from 0.
+    mixed = svg_of(z.build_bullet("T", labels=["a", "b"], values=[-60, 60], max_vals=[120, 120]))
+    assert mixed.count('stroke="#6b7280"') == 1
     narrow = svg_of(z.build_bullet("T", labels=["a"], values=[1], width=150))
     assert 'width="-' not in narrow and 'height="-' not in narrow
     short = svg_of(z.build_bullet("T", labels=["a"], values=[1], height=40, variant="thermo"))

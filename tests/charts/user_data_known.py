@@ -85,7 +85,6 @@ KNOWN = {
     ('bubble.basic', 'zero_range'): (['ticks_distinct'], "ticks_distinct: x: ['5.00', '5.00', '5.00', '5.00', '5.00', '5.00'"),
     ('bubble.negative', 'billions'): (['axis_covers', 'inside', 'ticks_distinct', 'ticks_readable', 'values_readable'], "axis_covers: y must span 7.74223e+08..6.91002e+09; ticks [['283; inside: 900x500: 5 outside, e.g. ['text 17068"),
     ('bubble.negative', 'micro'): (['ticks_distinct'], "ticks_distinct: y: ['0.00', '0.00', '0.00', '0.00', '0.00', '0.00'"),
-    ('bullet.basic', 'micro'): (['values_zero'], "values_zero: 6 texts read 0, e.g. ['0.00', '0.00', '0.00', '0.0"),
     ('dumbbell.basic', 'billions'): (['inside', 'ticks_readable'], "inside: 1000x500: 1 outside, e.g. ['text 9900000k [957.4, ; ticks_readable: x: ['1650000k', '3300000k', '49500"),
     ('dumbbell.basic', 'dates'): (['legend_clear', 'overlap'], "legend_clear: 1000x500: 2 legend texts over marks, e.g. ['Start'; overlap: 1000x500: 754 pairs, e.g. [['2024-0"),
     ('dumbbell.basic', 'latin_40'): (['legend_clear'], "legend_clear: 1000x500: 1 legend texts over marks, e.g. ['End']"),

@@ -17,7 +17,7 @@ std::string render_bullet_bands(const BulletOptions& o, const BandStyle& st) {
     const int32_t P = l.pitch, L = l.left, T = l.track_width;
     const int32_t band_h = sat_i32(st.band_height * P), bar_h = sat_i32(st.bar_height * P), dy = bar_h / 2 + 4;
     for (size_t i = 0; i < l.n; ++i) {
-      const double M = bullet_row_max(l, i);
+      const BulletScale s = bullet_row_scale(l, i, T);
       const int64_t row_top = l.top + static_cast<int64_t>(i) * P;
       const int32_t band_y = sat_sum(row_top + (P - band_h) / 2), bar_y = sat_sum(row_top + (P - bar_h) / 2);
       int32_t prev = 0;
@@ -38,15 +38,17 @@ std::string render_bullet_bands(const BulletOptions& o, const BandStyle& st) {
         out.append(st.gapped ? "\" rx=\"3\"/>" : "\"/>");
         prev = end;
       }
-      const int32_t bar_w = bullet_track_length(l.values[i], M, T);
-      svg_write_data_rect(out, l, i, L, bar_y, bar_w, bar_h, st.bar_colour, 2, 0.92f);
-      if (l.targets[i] > 0.0) {
-        const int32_t tx = sat_sum(int64_t{L} + bullet_track_length(l.targets[i], M, T));
+      if (s.has_negatives())
+        svg_write_bullet_zero_line(out, sat_sum(int64_t{L} + s.zero()), band_y, sat_sum(int64_t{band_y} + band_h));
+      const BulletBar bar = bullet_value_bar(s, L, l.values[i]);
+      svg_write_data_rect(out, l, i, bar.x, bar_y, bar.w, bar_h, st.bar_colour, 2, 0.92f);
+      if (bullet_marked(l.targets[i])) {
+        const int32_t tx = sat_sum(int64_t{L} + s.at(l.targets[i]));
         svg_write_target_line(out, tx, sat_sum(int64_t{band_y} - st.tick_reach),
                               sat_sum(int64_t{band_y} + band_h + st.tick_reach), st.tick_stroke, "2.6");
       }
       svg_write_row_label(out, l, i, bar_y, bar_h);
-      svg_write_small_value(out, l.values[i], sat_sum(int64_t{L} + std::max(bar_w, 0) + 5), sat_sum(int64_t{bar_y} + dy));
+      svg_write_small_value(out, l, l.values[i], sat_sum(int64_t{bar.after} + 5), sat_sum(int64_t{bar_y} + dy));
     }
   });
 }

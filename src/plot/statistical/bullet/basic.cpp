@@ -10,11 +10,11 @@ std::string render_bullet_basic(const BulletOptions& o) {
     const int32_t P = l.pitch, L = l.left, T = l.track_width;
     const int32_t B = sat_i32(P * 0.6), b = sat_i32(P * 0.38), d = b / 2 + 4;
     for (size_t i = 0; i < l.n; ++i) {
-      const double M = bullet_row_max(l, i);
+      const BulletScale s = bullet_row_scale(l, i, T);
       const int32_t yr = sat_sum(l.top + static_cast<int64_t>(i) * P);
       const int32_t yB = yr + (P - B) / 2, yb = yr + (P - b) / 2;
-      const int32_t w = bullet_track_length(l.values[i], M, T);
-      const int32_t wr = l.ranges[i] > 0.0 ? bullet_track_length(l.ranges[i], M, T) : sat_i32(T * 0.75);
+      const BulletBar bar = bullet_value_bar(s, L, l.values[i]);
+      const int32_t wr = l.ranges[i] > 0.0 ? s.at(l.ranges[i]) : sat_i32(T * 0.75);
       auto band = [&](int32_t width, const char* fill) {
         out.append("<rect x=\"");
         push_int(out, L);
@@ -30,13 +30,14 @@ std::string render_bullet_basic(const BulletOptions& o) {
       };
       band(T, "#e5e7eb");
       band(wr, "#c7d2fe");
-      svg_write_data_rect(out, l, i, L, yb, w, b, 0x6366f1, 2, 0.9f);
-      if (l.targets[i] > 0.0) {
-        const int32_t x = sat_sum(int64_t{L} + bullet_track_length(l.targets[i], M, T));
+      if (s.has_negatives()) svg_write_bullet_zero_line(out, sat_sum(int64_t{L} + s.zero()), yB, sat_sum(int64_t{yB} + B));
+      svg_write_data_rect(out, l, i, bar.x, yb, bar.w, b, 0x6366f1, 2, 0.9f);
+      if (bullet_marked(l.targets[i])) {
+        const int32_t x = sat_sum(int64_t{L} + s.at(l.targets[i]));
         svg_write_target_line(out, x, yB, sat_sum(int64_t{yB} + B), "#1a202c", "2.5");
       }
       svg_write_row_label(out, l, i, yb, b);
-      svg_write_small_value(out, l.values[i], sat_sum(int64_t{L} + std::max(w, 0) + 5), sat_sum(int64_t{yb} + d));
+      svg_write_small_value(out, l, l.values[i], sat_sum(int64_t{bar.after} + 5), sat_sum(int64_t{yb} + d));
     }
   });
 }

@@ -5,9 +5,11 @@
 
 #include "html/page.hpp"
 #include "plot/statistical/common/compact_number.hpp"
+#include "plot/statistical/common/label_fit.hpp"
 #include "plot/statistical/common/sort_order.hpp"
 #include "plot/statistical/common/svg_text.hpp"
 #include "plot/statistical/common/svg_writers.hpp"
+#include "plot/statistical/common/value_axis.hpp"
 
 namespace zq::plot {
 
@@ -46,7 +48,36 @@ std::optional<BulletLayout> bullet_layout(const BulletOptions& o) {
   l.pitch = static_cast<int32_t>((int64_t{l.canvas_height} - l.top - 20) / static_cast<int64_t>(n));
   l.left = 130;
   l.track_width = std::max(sat_sum(int64_t{o.width} - 160), 0);
+  for (size_t i = 0; i < n && l.compact_values; ++i) l.compact_values = compact_reads(l.values[i]);
   return l;
+}
+
+int32_t BulletScale::at(double x) const {
+  double r = lo == 0.0 ? x / hi : (x - lo) / (hi - lo);
+  if (std::isnan(r) || r >= 1.0) r = 1.0;
+  if (r < 0.0) r = 0.0;
+  return sat_i32(width * r);
+}
+
+BulletScale bullet_row_scale(const BulletLayout& l, size_t i, int32_t width) {
+  BulletScale s;
+  s.hi = bullet_row_max(l, i);
+  const double low = std::min({0.0, l.values[i] < 0.0 ? l.values[i] : 0.0, l.targets[i] < 0.0 ? l.targets[i] : 0.0,
+                               l.comparisons[i] < 0.0 ? l.comparisons[i] : 0.0});
+  s.lo = std::isfinite(low) ? 1.2 * low : 0.0;
+  s.width = width;
+  return s;
+}
+
+BulletBar bullet_value_bar(const BulletScale& s, int32_t left, double v) {
+  const int64_t z = s.zero(), e = s.at(v);
+  return {sat_sum(left + std::min(z, e)), sat_sum(std::llabs(e - z)), sat_sum(left + std::max(z, e))};
+}
+
+void svg_write_bullet_zero_line(std::string& out, int32_t x, int32_t y1, int32_t y2) {
+  out.append("<line");
+  push_line_ends(out, x, y1, x, y2);
+  out.append(" stroke=\"#6b7280\" stroke-width=\"1\"/>");
 }
 
 double bullet_row_max(const BulletLayout& l, size_t i) {
@@ -54,12 +85,6 @@ double bullet_row_max(const BulletLayout& l, size_t i) {
   const double m = max_known(max_known(l.values[i], l.targets[i]), l.comparisons[i]);
   const double scaled = 1.2 * m;
   return scaled >= 1.0 ? scaled : 1.0;  // a NaN product gives 1
-}
-
-int32_t bullet_track_length(double x, double m, int32_t width) {
-  double r = x / m;
-  if (std::isnan(r) || r >= 1.0) r = 1.0;
-  return sat_i32(width * r);
 }
 
 void bullet_open_svg(std::string& out, const BulletOptions& o, const BulletLayout& l) {
@@ -73,17 +98,18 @@ void svg_write_row_label(std::string& out, const BulletLayout& l, size_t i, int3
   out.append("\" y=\"");
   push_int(out, sat_sum(int64_t{y} + h / 2 + 4));
   out.append("\" text-anchor=\"end\" font-family=\"Arial,sans-serif\" font-size=\"11\" fill=\"#374151\">");
-  append_xml_escaped(out, cut_to_bytes(l.labels[i], 16));
+  append_cut_label(out, l.labels[i], 16);
   out.append("</text>");
 }
 
-void svg_write_small_value(std::string& out, double v, int32_t x, int32_t y) {
+void svg_write_small_value(std::string& out, const BulletLayout& l, double v, int32_t x, int32_t y) {
   out.append("<text x=\"");
   push_int(out, x);
   out.append("\" y=\"");
   push_int(out, y);
   out.append("\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#374151\">");
-  append_compact_magnitude(out, v);
+  if (l.compact_values) append_compact_magnitude(out, v);
+  else push_axis_number(out, v);
   out.append("</text>");
 }
 
@@ -104,7 +130,7 @@ void append_bullet_data_attrs(std::string& out, const BulletLayout& l, size_t i)
   out.append("data-idx=\"");
   push_u64(out, i);
   out.append("\" data-y=\"");
-  push_fixed2(out, l.values[i]);
+  push_data_value(out, l.values[i]);
   out.append("\" data-lbl=\"");
   append_xml_escaped(out, l.labels[i]);
   out.push_back('"');

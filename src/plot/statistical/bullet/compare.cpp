@@ -25,20 +25,22 @@ std::string render_bullet_compare(const BulletOptions& o) {
       out.append("\" rx=\"3\"/>");
     };
     for (size_t i = 0; i < l.n; ++i) {
-      const double M = bullet_row_max(l, i);
+      const BulletScale s = bullet_row_scale(l, i, T);
       const int64_t row_top = l.top + static_cast<int64_t>(i) * P;
       const int32_t band_y = sat_sum(row_top + (P - band_h) / 2), bar_y = sat_sum(row_top + (P - bar_h) / 2);
       band(band_y, T, "#e5e7eb");
       const double g = l.comparisons[i] > 0.0 ? l.comparisons[i] : l.ranges[i];
-      if (g > 0.0) band(band_y, bullet_track_length(g, M, T), "#cbd5e1");
-      const int32_t bar_w = bullet_track_length(l.values[i], M, T);
-      svg_write_data_rect(out, l, i, L, bar_y, bar_w, bar_h, 0x6366f1, 2, 0.95f);
-      if (l.targets[i] > 0.0) {
-        const int32_t tx = sat_sum(int64_t{L} + bullet_track_length(l.targets[i], M, T));
+      if (g > 0.0) band(band_y, s.at(g), "#cbd5e1");
+      if (s.has_negatives())
+        svg_write_bullet_zero_line(out, sat_sum(int64_t{L} + s.zero()), band_y, sat_sum(int64_t{band_y} + band_h));
+      const BulletBar bar = bullet_value_bar(s, L, l.values[i]);
+      svg_write_data_rect(out, l, i, bar.x, bar_y, bar.w, bar_h, 0x6366f1, 2, 0.95f);
+      if (bullet_marked(l.targets[i])) {
+        const int32_t tx = sat_sum(int64_t{L} + s.at(l.targets[i]));
         svg_write_target_line(out, tx, band_y - 2, sat_sum(int64_t{band_y} + band_h + 2), "#dc2626", "2.4");
       }
       svg_write_row_label(out, l, i, bar_y, bar_h);
-      svg_write_small_value(out, l.values[i], sat_sum(int64_t{L} + std::max(bar_w, 0) + 5), sat_sum(int64_t{bar_y} + dy));
+      svg_write_small_value(out, l, l.values[i], sat_sum(int64_t{bar.after} + 5), sat_sum(int64_t{bar_y} + dy));
     }
   });
 }

@@ -12,10 +12,9 @@ std::string render_bullet_dot(const BulletOptions& o) {
     const int32_t H = l.pitch, L = l.left, W = l.track_width;
     const int32_t r = sat_i32(std::max(0.22 * H, 7.0));
     for (size_t i = 0; i < l.n; ++i) {
-      const double m = bullet_row_max(l, i);
+      const BulletScale s = bullet_row_scale(l, i, W);
       const int32_t yc = sat_sum(l.top + static_cast<int64_t>(i) * H + H / 2);
-      // A negative value keeps its dot at the track's start.
-      const int32_t xv = sat_sum(int64_t{L} + std::max(bullet_track_length(l.values[i], m, W), 0));
+      const int32_t xv = sat_sum(int64_t{L} + std::max(s.at(l.values[i]), 0));
       out.append("<rect x=\"");
       push_int(out, L);
       out.append("\" y=\"");
@@ -23,8 +22,10 @@ std::string render_bullet_dot(const BulletOptions& o) {
       out.append("\" width=\"");
       push_int(out, W);
       out.append("\" height=\"6\" fill=\"#e5e7eb\" rx=\"3\"/>");
-      if (l.targets[i] > 0.0) {
-        const int32_t xt = sat_sum(int64_t{L} + bullet_track_length(l.targets[i], m, W));
+      if (s.has_negatives())
+        svg_write_bullet_zero_line(out, sat_sum(int64_t{L} + s.zero()), sat_sum(int64_t{yc} - 6), sat_sum(int64_t{yc} + 6));
+      if (bullet_marked(l.targets[i])) {
+        const int32_t xt = sat_sum(int64_t{L} + s.at(l.targets[i]));
         svg_write_target_line(out, xt, sat_sum(int64_t{yc} - r - 2), sat_sum(int64_t{yc} + r + 2), "#0f172a", "2.2",
                               " stroke-dasharray=\"3 2\"");
       }
@@ -38,7 +39,7 @@ std::string render_bullet_dot(const BulletOptions& o) {
       push_int(out, r);
       out.append("\" fill=\"#6366f1\" stroke=\"#fff\" stroke-width=\"2\"/>");
       svg_write_row_label(out, l, i, yc - 6, 12);
-      svg_write_small_value(out, l.values[i], sat_sum(int64_t{xv} + r + 5), sat_sum(int64_t{yc} + 4));
+      svg_write_small_value(out, l, l.values[i], sat_sum(int64_t{xv} + r + 5), sat_sum(int64_t{yc} + 4));
     }
   });
 }

@@ -17,9 +17,10 @@ std::string render_bullet_progress(const BulletOptions& o) {
     for (size_t i = 0; i < l.n; ++i) {
       const double m = bullet_row_max(l, i);
       const int32_t yb = sat_sum(l.top + static_cast<int64_t>(i) * H + (H - B) / 2);
-      double f = l.values[i] / m;
-      if (std::isnan(f) || f > 1.0) f = 1.0;
-      if (f < 0.0) f = 0.0;
+      double share = l.values[i] / m;
+      if (std::isnan(share) || share > 1.0) share = 1.0;
+      // The bar cannot run below empty; the share text keeps a negative share.
+      const double f = share < 0.0 ? 0.0 : share;
       const int32_t F = sat_i32(W * f);
       auto bar = [&](bool data) {
         out.append("<rect ");
@@ -47,10 +48,10 @@ std::string render_bullet_progress(const BulletOptions& o) {
       push_int(out, sat_sum(int64_t{yb} + R + 5));
       out.append("\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"12\" font-weight=\"700\" "
                  "fill=\"#0f172a\">");
-      push_fixed2(out, 100.0 * f);
+      push_fixed2(out, 100.0 * share);
       out.append("%</text>");
       if (l.targets[i] > 0.0) {
-        const int32_t xt = sat_sum(int64_t{L} + bullet_track_length(l.targets[i], m, W));
+        const int32_t xt = sat_sum(int64_t{L} + BulletScale{0.0, m, W}.at(l.targets[i]));
         svg_write_target_line(out, xt, yb - 3, sat_sum(int64_t{yb} + B + 3), "#0f172a", "2.4");
       }
       svg_write_row_label(out, l, i, yb, B);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "plot/statistical/bullet/common.hpp"
+#include "plot/statistical/common/label_fit.hpp"
 #include "plot/statistical/common/svg_text.hpp"
 #include "plot/statistical/common/svg_writers.hpp"
 
@@ -26,11 +27,11 @@ std::string render_bullet_thermo(const BulletOptions& o) {
   svg_open(svg, W, H);
   svg_write_plain_title(svg, W, o.title);
   for (size_t i = 0; i < l.n; ++i) {
-    const double M = bullet_row_max(l, i);
+    const BulletScale s = bullet_row_scale(l, i, Lt);
     const int32_t cx = sat_sum(static_cast<int64_t>(i) * col + col / 2 + 36);
-    double share = l.values[i] / M;
-    if (std::isnan(share)) share = 1.0;
-    const int32_t f = sat_i32(std::clamp(share, 0.0, 1.0) * Lt);
+    // The fill runs from the zero level (the bulb's end of the tube unless
+    // the row holds negatives) to the value.
+    const BulletBar fill = bullet_value_bar(s, 0, l.values[i]);
     svg.append("<rect x=\"");
     push_int(svg, cx - half);
     svg.append("\" y=\"");
@@ -46,24 +47,29 @@ std::string render_bullet_thermo(const BulletOptions& o) {
     svg.append(" x=\"");
     push_int(svg, cx - half);
     svg.append("\" y=\"");
-    push_int(svg, sat_sum(int64_t{B} - f));
+    push_int(svg, sat_sum(int64_t{B} - fill.after));
     svg.append("\" width=\"");
     push_int(svg, tw);
     svg.append("\" height=\"");
-    push_int(svg, f);
+    push_int(svg, fill.w);
     svg.append("\" fill=\"#6366f1\" rx=\"");
     push_int(svg, half);
-    svg.append("\"/><circle cx=\"");
+    svg.append("\"/>");
+    if (s.has_negatives()) {
+      const int32_t z = sat_sum(int64_t{B} - s.zero());
+      svg.append("<line");
+      push_line_ends(svg, sat_sum(int64_t{cx} - tw), z, sat_sum(int64_t{cx} + tw), z);
+      svg.append(" stroke=\"#6b7280\" stroke-width=\"1\"/>");
+    }
+    svg.append("<circle cx=\"");
     push_int(svg, cx);
     svg.append("\" cy=\"");
     push_int(svg, sat_sum(int64_t{H} - 46));
     svg.append("\" r=\"");
     push_int(svg, m + 6);
     svg.append("\" fill=\"#6366f1\"/>");
-    if (l.targets[i] > 0.0) {
-      double r = l.targets[i] / M;
-      if (std::isnan(r) || r > 1.0) r = 1.0;
-      const int32_t t = sat_i32(r * Lt);
+    if (bullet_marked(l.targets[i])) {
+      const int32_t t = s.at(l.targets[i]);
       svg.append("<line x1=\"");
       push_int(svg, sat_sum(int64_t{cx} - tw));
       svg.append("\" y1=\"");
@@ -79,7 +85,7 @@ std::string render_bullet_thermo(const BulletOptions& o) {
     svg.append("\" y=\"");
     push_int(svg, sat_sum(int64_t{H} - 26));
     svg.append("\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"11\" fill=\"#374151\">");
-    append_xml_escaped(svg, cut_to_bytes(l.labels[i], 12));
+    append_cut_label(svg, l.labels[i], 12);
     svg.append("</text>");
   }
   return bullet_finish_page(std::move(svg), o);
