@@ -1,7 +1,7 @@
 """Large pages stay byte for byte what they were: hashes of fixed pages of a
 fixed generator, taken from the text-built pages, for every input form. The
-values are of both signs, so the bar pages draw on the general value axis
-with their bars from the zero line and their 10^5 labels thinned."""
+values are of both signs, so the bar and line pages draw on the general value
+axis: bars from the zero line, 10^5 bar labels thinned."""
 
 import copy
 import hashlib
@@ -32,14 +32,14 @@ LABELS = [f"p{i}" for i in range(N)]
 FORMS = {"list": lambda a: a.tolist(), "array": lambda a: a, "tuple": lambda a: tuple(a.tolist())}
 
 GOLDEN = {
-    "line": "50cd2bf6708a34dbe6ce9988",
-    "line_styled": "1f7e0cab91b0abd4e32efa34",
+    "line": "889def252b9b48a2cbb0f279",
+    "line_styled": "79d95c13dacf952e7778cf13",
     "bar": "27a01c5eb2577b4e8632ddac",
     "bar_int": "b616179dc354fb18f4f5bd14",
     "bar_sorted": "b3f0e368118bc0e87be3144e",
     "hbar": "de9a64abba28e44f2e2e0692",
-    "plot_line": "5fd355d54a79109acc4bce48",
-    "plot_line_xy": "bb55ff904c416c0615f8f4d9",
+    "plot_line": "f60e2cafa3065a8aab42f3ad",
+    "plot_line_xy": "911bde31b9059490631e701b",
     "plot_scatter_svg": "7640c0660b060d3f50ad52d3",
     "plot_scatter_canvas": "dd1da53be330185a04d3076f",
 }

@@ -9,6 +9,7 @@ import itertools
 import re
 
 import pytest
+from axis_truth import tick_number
 from page_support import parse_svg, text_span, text_width
 
 import zavaroza as z
@@ -29,7 +30,9 @@ def polyline_ys(root):
 
 
 # The basic line (also behind plot) over values with and without negatives:
-# the axis runs from min(0, lowest finite value) up to max(1, highest).
+# without them the axis runs from 0 to max(1, highest); with them it is the
+# general axis over the values and 0. Either way every point lies in the
+# plot area and the ticks cover the values.
 LINES = {
     "plot": (lambda: z.plot([3, -2, 5, 1]), [3, -2, 5, 1]),
     "plot_xy": (lambda: z.plot([1, 2, 3, 4], [-40, 10, -5, 20]), [-40, 10, -5, 20]),
@@ -52,12 +55,16 @@ def test_line_points_stay_in_the_plot_area(name):
     ys = polyline_ys(root)
     assert all(36 <= y <= bottom for y in ys)
     assert [int(c.get("cy")) for c in root.iter(NS + "circle")] == ys
-    lo, hi = min(0, min(values)), max(1, max(values))
-    assert ys[values.index(min(values))] == bottom
-    if hi == max(values):
-        assert ys[values.index(hi)] == 36
-    ticks = [t.text for t in texts(root) if t.get("class") == "zq-yt"]
-    assert float(ticks[0]) == pytest.approx(lo, abs=1) and float(ticks[-1]) == pytest.approx(hi, abs=1)
+    ticks = [tick_number(t.text) for t in texts(root) if t.get("class") == "zq-yt"]
+    assert ticks[0] <= min(values) and ticks[-1] >= max(values)
+    if min(values) >= 0:  # the family's own axis: 0 at the bottom, max(1, highest) at the top
+        hi = max(1, max(values))
+        assert ticks[0] == 0 and ticks[-1] == pytest.approx(hi)
+        if hi == max(values):
+            assert ys[values.index(hi)] == 36
+    else:  # the general axis: 0 among its ticks
+        assert 0 in ticks
+        assert ys[values.index(min(values))] > ys[values.index(max(values))]
 
 
 MONTHS = ["Jan", "Feb", "Mar", "Apr", "May", "Jun"]

@@ -4,7 +4,10 @@
 #include <cmath>
 
 #include "html/page_inspection.hpp"
+#include "core/text/number_text.hpp"
 #include "plot/statistical/common/svg_text.hpp"
+#include "plot/statistical/common/text_extent.hpp"
+#include "plot/statistical/common/value_axis.hpp"
 
 namespace zq::plot::canvas {
 
@@ -95,58 +98,127 @@ void write_open(std::string& out, const Frame& f) {
   push_int(out, f.width);
   out.append(",H=");
   push_int(out, f.height);
+  // A general axis' exact ends; the family's two decimals otherwise.
+  auto number = [&](double v) {
+    if (f.exact) text::append_json_number(out, v);
+    else push_fixed2(out, v);
+  };
   out.append(",minX=");
-  push_fixed2(out, f.min_x);
+  number(f.min_x);
   out.append(",minY=");
-  push_fixed2(out, f.min_y);
+  number(f.min_y);
   out.append(",rX=");
-  push_fixed2(out, f.range_x);
+  number(f.range_x);
   out.append(",rY=");
-  push_fixed2(out, f.range_y);
+  number(f.range_y);
 }
 
 const std::string_view kDecoder =
     "function b64(s){var b=atob(s),n=b.length,a=new Int16Array(n/2);for(var i=0;i<n;i+=2)"
     "a[i/2]=b.charCodeAt(i)|(b.charCodeAt(i+1)<<8);return a;}";
 
+// The frame in pieces: the family's own ticks (fifths of the extent, lab())
+// or the ticks of general axes handed over as YT and XT.
+#define ZQ_FRAME_START "var P=GD.map(b64);"
+#define ZQ_FRAME_LAB "function lab(v){return v>=1000?String(Math.round(v)):v.toFixed(2);}"
+#define ZQ_FRAME_DRAW "function draw(){ctx.globalAlpha=1;ctx.fillStyle='#fff';ctx.fillRect(0,0,W,H);var i,y,f;"
+#define ZQ_FRAME_AXES                                                                                        \
+  "ctx.strokeStyle='#cbd5e1';ctx.lineWidth=1;ctx.beginPath();ctx.moveTo(pL,pT);ctx.lineTo(pL,pT+pH);"        \
+  "ctx.moveTo(pL,pT+pH);ctx.lineTo(pL+pW,pT+pH);ctx.stroke();"                                               \
+  "ctx.fillStyle='#9ca3af';ctx.font='9px Arial';ctx.textBaseline='alphabetic';"
+#define ZQ_FRAME_TITLES                                                                                      \
+  "ctx.font='11px Arial';ctx.fillStyle='#374151';ctx.textAlign='center';"                                    \
+  "if(YL){ctx.save();ctx.translate(14,pT+pH/2);ctx.rotate(-Math.PI/2);ctx.fillText(YL,0,0);ctx.restore();}"  \
+  "if(XL)ctx.fillText(XL,pL+pW/2,H-4);"                                                                      \
+  "if(TT){ctx.font='700 14px -apple-system,Arial,sans-serif';ctx.fillStyle='#1a202c';ctx.fillText(TT,W/2,22);}"
+
 const std::string_view kDrawFrame =
-    "var P=GD.map(b64);"
-    "function lab(v){return v>=1000?String(Math.round(v)):v.toFixed(2);}"
-    "function draw(){ctx.globalAlpha=1;ctx.fillStyle='#fff';ctx.fillRect(0,0,W,H);var i,y,f;"
+    ZQ_FRAME_START ZQ_FRAME_LAB ZQ_FRAME_DRAW
     "if(GL===1){ctx.strokeStyle='#e2e8f0';ctx.lineWidth=0.5;for(i=1;i<=5;i++){y=pT+Math.round((1-i/5)*pH);"
-    "ctx.beginPath();ctx.moveTo(pL,y);ctx.lineTo(pL+pW,y);ctx.stroke();}}"
-    "ctx.strokeStyle='#cbd5e1';ctx.lineWidth=1;ctx.beginPath();ctx.moveTo(pL,pT);ctx.lineTo(pL,pT+pH);"
-    "ctx.moveTo(pL,pT+pH);ctx.lineTo(pL+pW,pT+pH);ctx.stroke();"
-    "ctx.fillStyle='#9ca3af';ctx.font='9px Arial';ctx.textBaseline='alphabetic';"
+    "ctx.beginPath();ctx.moveTo(pL,y);ctx.lineTo(pL+pW,y);ctx.stroke();}}" ZQ_FRAME_AXES
     "for(i=0;i<=5;i++){f=i/5;ctx.textAlign='right';ctx.fillText(lab(minY+f*rY),pL-4,pT+Math.round((1-f)*pH)+3);"
-    "ctx.textAlign='center';ctx.fillText(lab(minX+f*rX),pL+Math.round(f*pW),pT+pH+14);}"
-    "ctx.font='11px Arial';ctx.fillStyle='#374151';ctx.textAlign='center';"
-    "if(YL){ctx.save();ctx.translate(14,pT+pH/2);ctx.rotate(-Math.PI/2);ctx.fillText(YL,0,0);ctx.restore();}"
-    "if(XL)ctx.fillText(XL,pL+pW/2,H-4);"
-    "if(TT){ctx.font='700 14px -apple-system,Arial,sans-serif';ctx.fillStyle='#1a202c';ctx.fillText(TT,W/2,22);}";
+    "ctx.textAlign='center';ctx.fillText(lab(minX+f*rX),pL+Math.round(f*pW),pT+pH+14);}" ZQ_FRAME_TITLES;
+
+const std::string_view kDrawFrameTicks =
+    ZQ_FRAME_START ZQ_FRAME_DRAW
+    "if(GL===1){ctx.strokeStyle='#e2e8f0';ctx.lineWidth=0.5;for(i=1;i<YT.length;i++){"
+    "y=pT+Math.round((1-YT[i][0])*pH);ctx.beginPath();ctx.moveTo(pL,y);ctx.lineTo(pL+pW,y);ctx.stroke();}}"
+    ZQ_FRAME_AXES
+    "ctx.textAlign='right';for(i=0;i<YT.length;i++)ctx.fillText(YT[i][1],pL-4,pT+Math.round((1-YT[i][0])*pH)+3);"
+    "for(i=0;i<XT.length;i++){ctx.textAlign=XT[i][2];ctx.fillText(XT[i][1],pL+Math.round(XT[i][0]*pW),pT+pH+14);}"
+    ZQ_FRAME_TITLES;
+
+#undef ZQ_FRAME_START
+#undef ZQ_FRAME_LAB
+#undef ZQ_FRAME_DRAW
+#undef ZQ_FRAME_AXES
+#undef ZQ_FRAME_TITLES
 
 const std::string_view kDrawPoints =
     "for(var g=0;g<P.length;g++){if(hidden[g])continue;var a=P[g];ctx.fillStyle=GC[g]||GC[0];"
     "for(var k=0;k<a.length;k+=2)ctx.fillRect(pL+a[k],pT+a[k+1],2,2);}";
 
+#define ZQ_HOVER_NEAR                                                                                      \
+  "var PX=[],PY=[],PG=[];for(var g=0;g<P.length;g++){var a=P[g];for(var k=0;k<a.length;k+=2)"                 \
+  "{PG.push(g);PX.push(pL+a[k]);PY.push(pT+a[k+1]);}}"                                                       \
+  "function esc(s){return String(s).replace(/&/g,'&amp;').replace(/</g,'&lt;').replace(/>/g,'&gt;')"         \
+  ".replace(/\"/g,'&quot;').replace(/'/g,'&#39;');}"                                                          \
+  "var tm=null;function hide(){tip.style.opacity=0;}"                                                        \
+  "function near(x,y){var best=1e9,bi=-1;for(var j=0;j<PX.length;j++){if(hidden[PG[j]])continue;"             \
+  "var dx=PX[j]-x,dy=PY[j]-y,d=dx*dx+dy*dy;if(d<best){best=d;bi=j;}}"                                         \
+  "if(bi<0||best>400){hide();return;}var px=PX[bi],py=PY[bi];"                                               \
+  "var vx=(px-pL)/pW*rX+minX,vy=(1-(py-pT)/pH)*rY+minY;"
+#define ZQ_HOVER_TAIL                                                                                      \
+  "var nm=GN[PG[bi]];"                                                                                       \
+  "if(nm)h+='<br><span style=\"color:#94a3b8\">'+esc(nm)+'</span>';tip.innerHTML=h;"                          \
+  "var l=px+12,t=py-28;if(l+160>W)l=px-170;if(t<0)t=py+8;tip.style.left=l+'px';tip.style.top=t+'px';"        \
+  "tip.style.opacity=1;}"                                                                                    \
+  "cv.addEventListener('mousemove',function(e){var r=cv.getBoundingClientRect(),x=e.clientX-r.left,"          \
+  "y=e.clientY-r.top;clearTimeout(tm);if(x<pL||x>pL+pW||y<pT||y>pT+pH){hide();return;}"                      \
+  "tm=setTimeout(function(){near(x,y);},60);});"                                                             \
+  "cv.addEventListener('mouseleave',function(){clearTimeout(tm);hide();});"
+
 const std::string_view kHover =
-    "var PX=[],PY=[],PG=[];for(var g=0;g<P.length;g++){var a=P[g];for(var k=0;k<a.length;k+=2)"
-    "{PG.push(g);PX.push(pL+a[k]);PY.push(pT+a[k+1]);}}"
-    "function esc(s){return String(s).replace(/&/g,'&amp;').replace(/</g,'&lt;').replace(/>/g,'&gt;')"
-    ".replace(/\"/g,'&quot;').replace(/'/g,'&#39;');}"
-    "var tm=null;function hide(){tip.style.opacity=0;}"
-    "function near(x,y){var best=1e9,bi=-1;for(var j=0;j<PX.length;j++){if(hidden[PG[j]])continue;"
-    "var dx=PX[j]-x,dy=PY[j]-y,d=dx*dx+dy*dy;if(d<best){best=d;bi=j;}}"
-    "if(bi<0||best>400){hide();return;}var px=PX[bi],py=PY[bi];"
-    "var vx=(px-pL)/pW*rX+minX,vy=(1-(py-pT)/pH)*rY+minY;"
-    "var h='<b>x:</b> '+vx.toFixed(2)+'&nbsp;&nbsp;<b>y:</b> '+vy.toFixed(2);var nm=GN[PG[bi]];"
-    "if(nm)h+='<br><span style=\"color:#94a3b8\">'+esc(nm)+'</span>';tip.innerHTML=h;"
-    "var l=px+12,t=py-28;if(l+160>W)l=px-170;if(t<0)t=py+8;tip.style.left=l+'px';tip.style.top=t+'px';"
-    "tip.style.opacity=1;}"
-    "cv.addEventListener('mousemove',function(e){var r=cv.getBoundingClientRect(),x=e.clientX-r.left,"
-    "y=e.clientY-r.top;clearTimeout(tm);if(x<pL||x>pL+pW||y<pT||y>pT+pH){hide();return;}"
-    "tm=setTimeout(function(){near(x,y);},60);});"
-    "cv.addEventListener('mouseleave',function(){clearTimeout(tm);hide();});";
+    ZQ_HOVER_NEAR "var h='<b>x:</b> '+vx.toFixed(2)+'&nbsp;&nbsp;<b>y:</b> '+vy.toFixed(2);" ZQ_HOVER_TAIL;
+
+// The card's numbers in the general axes' form: k/M/B/T from 1e4, an
+// exponent below 1e-3, else four significant digits.
+const std::string_view kHoverGeneral =
+    "function F(v){var a=Math.abs(v),u=[[1e12,'T'],[1e9,'B'],[1e6,'M'],[1e3,'k']];"
+    "if(a>=1e4&&a<1e15)for(var i=0;i<4;i++)if(a>=u[i][0])return +(v/u[i][0]).toPrecision(3)+u[i][1];"
+    "if(a!==0&&(a<1e-3||a>=1e15))return v.toExponential(2);return String(+v.toPrecision(4));}"
+    ZQ_HOVER_NEAR "var h='<b>x:</b> '+F(vx)+'&nbsp;&nbsp;<b>y:</b> '+F(vy);" ZQ_HOVER_TAIL;
+
+#undef ZQ_HOVER_NEAR
+#undef ZQ_HOVER_TAIL
+
+void write_axis_ticks(std::string& out, const ValueAxis& x, const ValueAxis& y, int32_t left, int32_t plot_w,
+                      int32_t width) {
+  auto list = [&](const ValueAxis& a, bool with_align, int32_t plot_w) {
+    out.push_back('[');
+    for (size_t i = 0; i < a.ticks.size(); ++i) {
+      if (i) out.push_back(',');
+      out.push_back('[');
+      text::append_json_number(out, a.ticks[i].fraction);
+      out.append(",'");
+      const std::string t = a.label(a.ticks[i].value);
+      out.append(t);
+      out.push_back('\'');
+      if (with_align) {
+        const double px = left + std::floor(a.ticks[i].fraction * plot_w + 0.5);
+        const std::string_view anchor = centred_anchor(px, t, 9, width);
+        out.append(anchor == "start" ? ",'left'" : anchor == "end" ? ",'right'" : ",'center'");
+      }
+      out.push_back(']');
+    }
+    out.push_back(']');
+  };
+  out.append("var YT=");
+  list(y, false, 0);
+  out.append(",XT=");
+  list(x, true, plot_w);
+  out.append(";");
+}
 
 void write_legend_rows(std::string& out, size_t groups, int32_t plot_w) {
   const int32_t dot_x = sat_sum(int64_t{plot_w} + 74), text_x = sat_sum(int64_t{plot_w} + 85);

@@ -11,6 +11,10 @@
 #include <string_view>
 #include <vector>
 
+namespace zq::plot {
+class ValueAxis;
+}
+
 namespace zq::plot::canvas {
 
 // The smallest and largest value of a list (NaN takes no part), and the range
@@ -44,6 +48,7 @@ struct Frame {
   uint64_t id = 0;
   int32_t left = 0, top = 0, plot_w = 0, plot_h = 0, width = 0, height = 0;
   double min_x = 0.0, min_y = 0.0, range_x = 0.0, range_y = 0.0;
+  bool exact = false;  // the extents in full (general axes), else two decimals
 };
 void write_open(std::string& out, const Frame& f);
 
@@ -52,10 +57,19 @@ extern const std::string_view kDecoder;
 // "var P=GD.map(b64);", the tick formatter and the start of draw() up to and
 // including the title; reads GL, TT, XL, YL.
 extern const std::string_view kDrawFrame;
+// The same frame with the ticks of general axes: reads YT and XT
+// ([fraction, text(, alignment)] lists, write_axis_ticks) instead of lab().
+extern const std::string_view kDrawFrameTicks;
+// "var YT=[...],XT=[...];": the ticks of two value axes for kDrawFrameTicks,
+// x texts near the picture's edges aligned so that they stay inside it.
+void write_axis_ticks(std::string& out, const ValueAxis& x, const ValueAxis& y, int32_t left, int32_t plot_w,
+                      int32_t width);
 // The points of every visible group as 2 x 2 squares.
 extern const std::string_view kDrawPoints;
 // The nearest-point tooltip over the visible groups; reads GN.
 extern const std::string_view kHover;
+// The same with the card's numbers in the general axes' form.
+extern const std::string_view kHoverGeneral;
 
 // Legend rows written out per group: dot at (W - 172, 50 + 22g), name at
 // (W - 161, 55 + 22g), faded when hidden (the plot is W - 246 wide).

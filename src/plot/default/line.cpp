@@ -5,10 +5,12 @@
 #include <vector>
 
 #include "plot/default/common.hpp"
+#include "plot/statistical/common/label_fit.hpp"
 #include "plot/statistical/common/mark_chunks.hpp"
 #include "plot/statistical/common/palette.hpp"
 #include "plot/statistical/common/svg_writers.hpp"
 #include "plot/statistical/common/text_extent.hpp"
+#include "plot/statistical/common/value_axis.hpp"
 
 namespace zq::plot {
 
@@ -31,19 +33,42 @@ std::string line_render_default(const LineInput& in) {
     return one;
   };
   const DrawOrder order = draw_order(n, in.values, labels, in.sort_order);
-  const double S = value_scale(in.values.first(n));
-  // Negative values extend the axis below 0 (lo is 0 without them, and the
-  // mapping then reduces to v / S exactly).
-  const double lo = value_floor(in.values.first(n));
-  const double span = S - lo;
+  const std::span<const double> values = in.values.first(n);
+  // The axis from 0 to S in fifths while the values are not negative and
+  // it reads truly; else the general axis over the values and 0.
+  ValueAxisRequest q;
+  q.data = finite_range(values);
+  q.baseline = true;
+  if (value_floor(values) == 0.0) q.proposal = {0.0, value_scale(values), 5, push_y_tick_label};
+  else q.proposal.label = nullptr;
+  q.label_room = 46;
+  const ValueAxis axis = value_axis(q);
+  const int32_t L = axis.kept ? 52 : std::max(52, axis_margin_for(axis, 4));
   const int32_t W = in.width, H = in.height;
-  const int32_t pw = sat_sum(int64_t{W} - 72);
-  const int32_t ph = sat_sum(int64_t{H} - 84);
+  const int32_t pw = sat_sum(int64_t{W} - L - 20);
   const int32_t right = sat_sum(int64_t{W} - 20);
-  const int32_t B = sat_sum(int64_t{H} - 48);
   const double step = static_cast<double>(pw) / static_cast<double>(n - 1);
-  auto px = [&](size_t i) { return sat_sum(int64_t{52} + sat_i32(static_cast<double>(i) * step)); };
-  auto py = [&](size_t i) { return sat_sum(int64_t{B} - sat_i32((in.values[order.at(i)] - lo) / span * ph)); };
+
+  // The x labels drawn: every lstep-th point, fitted when their cut
+  // texts would meet or read alike.
+  const size_t lstep = static_cast<size_t>(std::ceil(static_cast<double>(n) / 12.0));
+  std::vector<std::string> shown;
+  for (size_t i = 0; i < n; i += lstep) shown.emplace_back(label(order.at(i)));
+  LabelFitRequest lq;
+  lq.pitch = static_cast<double>(lstep) * step;
+  lq.font_size = 9;
+  lq.byte_cut = 10;
+  lq.left_room = L;
+  lq.right_room = 20;
+  lq.edge_anchoring = true;
+  const double title_room = in.x_label.empty() ? 4 : 20;
+  lq.room = std::max(0.45 * H - 10 - title_room, 34.0 - title_room);
+  const LabelFit fit = fit_labels(shown, lq);
+  const int32_t M = fit.kept ? 48 : std::max(48, sat_i32(std::ceil(10 + fit.used_room + title_room)));
+  const int32_t ph = sat_sum(int64_t{H} - 36 - M);
+  const int32_t B = sat_sum(int64_t{H} - M);
+  auto px = [&](size_t i) { return sat_sum(int64_t{L} + sat_i32(static_cast<double>(i) * step)); };
+  auto py = [&](size_t i) { return sat_sum(int64_t{B} - sat_i32(axis.fraction(in.values[order.at(i)]) * ph)); };
 
   ChartCanvas c;
   canvas_begin(c, in.title, n * 80 + 24000);
@@ -57,17 +82,21 @@ std::string line_render_default(const LineInput& in) {
         "font-weight=\"700\" fill=\"#1a202c\">");
     w.xml(in.title).lit("</text>");
   }
-  for (int k = 0; k <= 5; ++k) {
-    const double t = k / 5.0;
-    const int32_t yk = sat_i32((1.0 - t) * ph);
+  for (size_t k = 0; k < axis.ticks.size(); ++k) {
+    const AxisTick& t = axis.ticks[k];
+    const int32_t yk = sat_i32((1.0 - t.fraction) * ph);
     if (in.gridlines && k > 0) {
       const int32_t y = sat_sum(int64_t{yk} + 36);
-      w.lit("<line x1=\"52\" y1=\"").i32(y).lit("\" x2=\"").i32(right).lit("\" y2=\"").i32(y);
+      w.lit("<line x1=\"").i32(L).lit("\" y1=\"").i32(y).lit("\" x2=\"").i32(right).lit("\" y2=\"").i32(y);
       w.lit("\" stroke=\"#e2e8f0\" stroke-width=\"0.5\" class=\"zq-gl\"/>");
     }
-    svg_write_y_tick(w.out(), 48, sat_sum(int64_t{yk} + 39), lo + t * span);
+    svg_write_y_tick(w.out(), sat_sum(int64_t{L} - 4), sat_sum(int64_t{yk} + 39), axis, t.value);
   }
-  write_axes_and_titles(w, 52, B, right, pw, ph, H, in.x_label, in.y_label);
+  write_axes_and_titles(w, L, B, right, pw, ph, H, in.x_label, in.y_label);
+  if (!axis.kept && axis.min < 0.0 && axis.min + axis.span > 0.0) {
+    const int32_t z = sat_sum(int64_t{B} - axis.zero_offset(ph));
+    w.line_open(L, z, right, z).lit("\" stroke=\"#94a3b8\" stroke-width=\"1\" class=\"zq-zl\"/>");
+  }
   w.lit("<polyline fill=\"none\" stroke=\"#").hex6(in.color == 0 ? 0x6366F1u : in.color);
   w.lit("\" stroke-width=\"2\" stroke-linecap=\"round\" points=\"");
   w.flush();
@@ -86,20 +115,24 @@ std::string line_render_default(const LineInput& in) {
       const size_t src = order.at(i);
       w.lit("<circle data-idx=\"");
       w.end(put_u64(w.begin(24), i));
-      w.lit("\" data-y=\"").fixed2(in.values[src]).lit("\" data-lbl=\"").xml(label(src));
+      w.lit("\" data-y=\"");
+      if (axis.kept) w.fixed2(in.values[src]);
+      else push_data_value(w.out(), in.values[src]);
+      w.lit("\" data-lbl=\"").xml(label(src));
       w.lit("\" cx=\"").i32(px(i)).lit("\" cy=\"").i32(py(i)).lit("\" r=\"4\" fill=\"#");
       w.hex6(kDefaultPalette[i % kDefaultPalette.size()]).lit("\" stroke=\"#fff\" stroke-width=\"1.5\"/>");
     }
   }
-  const size_t lstep = static_cast<size_t>(std::ceil(static_cast<double>(n) / 12.0));
-  const int32_t label_y = sat_sum(int64_t{H} - 34);
-  for (size_t i = 0; i < n; i += lstep) {
-    const int32_t x = px(i);
-    const std::string_view cut = cut_to_bytes(label(order.at(i)), 10);
-    w.lit("<text x=\"").i32(x).lit("\" y=\"").i32(label_y).lit("\" text-anchor=\"");
-    w.text(centred_anchor(x, cut, 9, W)).lit(
-        "\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#6b7280\" class=\"zq-xt\">");
-    w.xml(cut).lit("</text>");
+  const int32_t label_y = sat_sum(int64_t{B} + 14);
+  constexpr std::string_view kLabelStyle =
+      "font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#6b7280\" class=\"zq-xt\"";
+  for (size_t k = 0; k < shown.size(); ++k) {
+    if (!fit.draws(k)) continue;
+    const int32_t x = px(k * lstep);
+    // The family's own labels turn their anchor at the picture's edges.
+    const std::string_view anchor = fit.kept ? centred_anchor(x, cut_to_bytes(shown[k], 10), 9, W) : "middle";
+    write_fitted_label(w, fit, k, shown[k], {static_cast<double>(x), static_cast<double>(label_y)}, anchor,
+                       kLabelStyle);
   }
   w.flush();
   return canvas_finish(c, hover_json_in_order(in.hover_items, order, n));

@@ -6,8 +6,11 @@
 #include <unordered_map>
 
 #include "plot/default/common.hpp"
+#include "plot/statistical/common/legend_layout.hpp"
 #include "plot/statistical/common/palette.hpp"
 #include "plot/statistical/common/svg_writers.hpp"
+#include "plot/statistical/common/text_extent.hpp"
+#include "plot/statistical/common/value_axis.hpp"
 
 namespace zq::plot {
 
@@ -77,17 +80,35 @@ std::string scatter_render_default(const ScatterInput& in) {
 
   const int32_t W = in.width, H = in.height;
   const int32_t right_margin = grouped ? 180 : 20;
-  const int32_t pw = sat_sum(int64_t{W} - 56 - right_margin);
+  // Each axis keeps its minimum-plus-span ticks while they tell the truth.
+  auto axis_of = [&](std::span<const double> v, const Bounds& b, double span, double room, double extent) {
+    ValueAxisRequest q;
+    q.data = finite_range(v);
+    q.proposal = {b.lo, span, 5, push_fixed2};
+    q.label_room = room;
+    q.extent_px = extent;
+    return value_axis(q);
+  };
+  const ValueAxis ay = axis_of(in.y_values, by, y_span, 50, 0);
+  const int32_t L = ay.kept ? 56 : std::max(56, axis_margin_for(ay, 4));
+  const int32_t pw = sat_sum(int64_t{W} - L - right_margin);
+  const ValueAxis ax = axis_of(in.x_values, bx, x_span, 2.0 * std::min(L, right_margin), pw);
+  const bool both_kept = ax.kept && ay.kept;
   const int32_t ph = sat_sum(int64_t{H} - 84);
   const int32_t R = sat_sum(int64_t{W} - right_margin);
   const int32_t B = sat_sum(int64_t{H} - 48);
+  auto data_value = [](MarkWriter& w, double v, bool kept) {
+    if (kept) w.fixed2(v);
+    else push_data_value(w.out(), v);
+  };
 
   ChartCanvas c;
   canvas_begin(c, in.title, n * 120 + 18000);
   {
     MarkWriter w(c.out);
     w.lit("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"").i32(W).lit("\" height=\"").i32(H);
-    w.lit("\" viewBox=\"0 0 ").i32(W).lit(" ").i32(H).lit("\" data-zq=\"56,36,").i32(pw).lit(",").i32(ph).lit("\">");
+    w.lit("\" viewBox=\"0 0 ").i32(W).lit(" ").i32(H).lit("\" data-zq=\"").i32(L).lit(",36,").i32(pw).lit(",");
+    w.i32(ph).lit("\">");
     w.lit("<defs><style>.zq{fill-opacity:.75;stroke:#fff;stroke-width:1}</style></defs>");
     w.lit("<rect class=\"zq-bg\" width=\"100%\" height=\"100%\"/>");
     if (!in.title.empty()) {
@@ -97,28 +118,44 @@ std::string scatter_render_default(const ScatterInput& in) {
       w.xml(in.title).lit("</text>");
     }
     const int32_t xtick_y = sat_sum(int64_t{H} - 34);
-    for (int i = 0; i <= 5; ++i) {
-      const double t = i / 5.0;
-      const int32_t y = sat_sum(int64_t{36} + sat_i32((1.0 - t) * ph));
+    auto y_tick = [&](size_t i) {
+      const AxisTick& t = ay.ticks[i];
+      const int32_t y = sat_sum(int64_t{36} + sat_i32((1.0 - t.fraction) * ph));
       if (in.gridlines && i > 0) {
-        w.lit("<line x1=\"56\" y1=\"").i32(y).lit("\" x2=\"").i32(R).lit("\" y2=\"").i32(y);
+        w.lit("<line x1=\"").i32(L).lit("\" y1=\"").i32(y).lit("\" x2=\"").i32(R).lit("\" y2=\"").i32(y);
         w.lit("\" stroke=\"#e2e8f0\" stroke-width=\"0.5\" class=\"zq-gl\"/>");
       }
-      w.lit("<text x=\"52\" y=\"").i32(sat_sum(int64_t{y} + 3)).lit(
+      w.lit("<text x=\"").i32(sat_sum(int64_t{L} - 4)).lit("\" y=\"").i32(sat_sum(int64_t{y} + 3)).lit(
           "\" text-anchor=\"end\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#9ca3af\" "
           "class=\"zq-yt\">");
-      w.fixed2(by.lo + y_span * t).lit("</text>");
-      w.lit("<text x=\"").i32(sat_sum(int64_t{56} + sat_i32(t * pw))).lit("\" y=\"").i32(xtick_y);
-      w.lit("\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#9ca3af\" "
-            "class=\"zq-xt\">");
-      w.fixed2(bx.lo + x_span * t).lit("</text>");
+      ay.write_label(w.out(), t.value);
+      w.lit("</text>");
+    };
+    auto x_tick = [&](size_t i) {
+      const AxisTick& t = ax.ticks[i];
+      const int32_t x = sat_sum(int64_t{L} + sat_i32(t.fraction * pw));
+      w.lit("<text x=\"").i32(x).lit("\" y=\"").i32(xtick_y).lit("\" text-anchor=\"");
+      w.text(ax.kept ? std::string_view("middle") : centred_anchor(x, ax.label(t.value), 9, W));
+      w.lit("\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#9ca3af\" class=\"zq-xt\">");
+      ax.write_label(w.out(), t.value);
+      w.lit("</text>");
+    };
+    if (both_kept) {
+      // The family's order: y and x labels in turn.
+      for (size_t i = 0; i < ay.ticks.size(); ++i) {
+        y_tick(i);
+        x_tick(i);
+      }
+    } else {
+      for (size_t i = 0; i < ay.ticks.size(); ++i) y_tick(i);
+      for (size_t i = 0; i < ax.ticks.size(); ++i) x_tick(i);
     }
-    write_axes_and_titles(w, 56, B, R, pw, ph, H, in.x_label, in.y_label);
-    const double sx = pw / x_span, sy = ph / y_span;
+    write_axes_and_titles(w, L, B, R, pw, ph, H, in.x_label, in.y_label);
+    const double sx = pw / ax.span, sy = ph / ay.span;
     for (size_t i = 0; i < n; ++i) {
       const double x = in.x_values[i], y = in.y_values[i];
-      const int32_t cx = sat_sum(int64_t{56} + sat_i32((x - bx.lo) * sx));
-      const int32_t cy = sat_sum(int64_t{B} - sat_i32((y - by.lo) * sy));
+      const int32_t cx = sat_sum(int64_t{L} + sat_i32((x - ax.min) * sx));
+      const int32_t cy = sat_sum(int64_t{B} - sat_i32((y - ay.min) * sy));
       const bool has_group = i < group_of.size();
       const uint32_t colour = has_group            ? palette_at(static_cast<size_t>(group_of[i]))
                               : in.color_hex != 0 ? in.color_hex
@@ -134,10 +171,17 @@ std::string scatter_render_default(const ScatterInput& in) {
         p = put_int(p, group_of[i]);
       }
       p = put_lit(p, "\" data-x=\"");
-      p = put_fixed2(p, x);
-      p = put_lit(p, "\" data-y=\"");
-      p = put_fixed2(p, y);
-      w.end(p);
+      if (both_kept) {
+        p = put_fixed2(p, x);
+        p = put_lit(p, "\" data-y=\"");
+        p = put_fixed2(p, y);
+        w.end(p);
+      } else {
+        w.end(p);
+        data_value(w, x, ax.kept);
+        w.lit("\" data-y=\"");
+        data_value(w, y, ay.kept);
+      }
       if (has_label) w.lit("\" data-lbl=\"").xml(in.labels[i]);
       p = w.begin(160);
       p = put_lit(p, "\" cx=\"");
@@ -157,14 +201,16 @@ std::string scatter_render_default(const ScatterInput& in) {
       }
     }
     if (in.show_regression) {
-      const auto curve = scatter_fit_regression(in.x_values, in.y_values, in.regression_type, bx.lo, bx.lo + x_span,
-                                                by.lo, y_span, pw, ph);
+      const auto curve = scatter_fit_regression(in.x_values, in.y_values, in.regression_type, ax.min,
+                                                ax.min + ax.span, ay.min, ay.span, pw, ph);
       if (curve) {
+        // The fit places its curve at the plot corner (56, 36).
+        const int64_t shift = int64_t{L} - 56;
         w.lit("<polyline points=\"");
         for (size_t k = 0; k < curve->size(); ++k) {
           char* q = w.begin(56);
           if (k) *q++ = ' ';
-          q = put_int(q, (*curve)[k].first);
+          q = put_int(q, sat_sum((*curve)[k].first + shift));
           *q++ = ',';
           q = put_int(q, (*curve)[k].second);
           w.end(q);
@@ -172,13 +218,25 @@ std::string scatter_render_default(const ScatterInput& in) {
         w.lit("\" fill=\"none\" stroke=\"#ef4444\" stroke-width=\"2\" stroke-dasharray=\"8,4\" opacity=\"0.85\"/>");
       }
     }
-    for (size_t g = 0; g < group_names.size(); ++g) {
-      const int64_t gy = 22 * static_cast<int64_t>(g);
-      w.lit("<g data-legend=\"1\" data-series=\"").i32(static_cast<int32_t>(g)).lit("\"><circle cx=\"");
-      w.i32(sat_sum(int64_t{R} + 18)).lit("\" cy=\"").i32(sat_sum(50 + gy)).lit("\" r=\"6\" fill=\"#");
-      w.hex6(palette_at(g)).lit("\"/><text x=\"").i32(sat_sum(int64_t{R} + 29)).lit("\" y=\"").i32(sat_sum(55 + gy));
-      w.lit("\" font-family=\"Arial,sans-serif\" font-size=\"11\" fill=\"#374151\">");
-      w.xml(cut_to_bytes(group_names[g], 20)).lit("</text></g>");
+    if (!group_names.empty()) {
+      LegendLayoutRequest lq;
+      lq.count = group_names.size();
+      lq.x = sat_sum(int64_t{R} + 12);
+      lq.y = 44;
+      lq.row_pitch = 22;
+      lq.entry_width = legend_entry_width(group_names, 20, 11, 17);
+      lq.right = W;
+      lq.bottom = H;
+      const LegendLayout at = legend_layout(lq);
+      for (size_t g = 0; g < at.shown; ++g) {
+        const int64_t gx = at.x(g), gy = at.y(g);
+        w.lit("<g data-legend=\"1\" data-series=\"").i32(static_cast<int32_t>(g)).lit("\"><circle cx=\"");
+        w.i32(sat_sum(gx + 6)).lit("\" cy=\"").i32(sat_sum(gy + 6)).lit("\" r=\"6\" fill=\"#");
+        w.hex6(palette_at(g)).lit("\"/><text x=\"").i32(sat_sum(gx + 17)).lit("\" y=\"").i32(sat_sum(gy + 11));
+        w.lit("\" font-family=\"Arial,sans-serif\" font-size=\"11\" fill=\"#374151\">");
+        w.xml(cut_to_bytes(group_names[g], 20)).lit("</text></g>");
+      }
+      svg_write_legend_more(w.out(), at, group_names, 11, 11);
     }
   }
   return canvas_finish(c, html::hover_items_to_json(in.hover_items));

@@ -7,10 +7,12 @@
 #include <unordered_map>
 
 #include "html/page.hpp"
+#include "core/text/number_text.hpp"
 #include "plot/default/canvas_page.hpp"
 #include "plot/default/scatter.hpp"
 #include "plot/statistical/common/palette.hpp"
 #include "plot/statistical/common/svg_text.hpp"
+#include "plot/statistical/common/value_axis.hpp"
 
 namespace zq::plot {
 
@@ -34,17 +36,37 @@ constexpr std::string_view kDrawTail =
     "ctx.moveTo(RC[0],RC[1]);for(i=2;i<RC.length;i+=2)ctx.lineTo(RC[i],RC[i+1]);ctx.stroke();ctx.setLineDash([]);}"
     "ctx.fillStyle='#9ca3af';ctx.font='10px Arial';ctx.textAlign='left';ctx.fillText('n='+N,pL+4,pT+pH-8);";
 
+// What the page's lab() writes: whole numbers from 1000 up (rounded, in
+// full), two decimals below.
+void push_canvas_tick_label(std::string& out, double v) {
+  if (v >= 1000.0) text::append_plain_decimal(out, std::floor(v + 0.5));
+  else push_fixed2(out, v);
+}
+
 }  // namespace
 
 std::string scatter_render_canvas(const CanvasScatterInput& in) {
   const size_t n = std::min(in.x_values.size(), in.y_values.size());
   const canvas::Extent ex = canvas::extent_of(in.x_values), ey = canvas::extent_of(in.y_values);
-  const double x_min = ex.min, x_max = ex.max, y_min = ey.min;
-  const double rx = ex.range(), ry = ey.range();
   const bool grouped = !in.color_groups.empty();
   const int32_t W = in.width, H = in.height;
   const int32_t ph = sat_sum(int64_t{H} - 84);
   const int32_t pw = sat_sum(int64_t{W} - (grouped ? 246 : 76));
+  // The page's fifths of each extent while they tell the truth, else the
+  // general axes, whose ticks the page then draws as given.
+  auto axis_of = [&](std::span<const double> v, const canvas::Extent& e, double room, double extent) {
+    ValueAxisRequest q;
+    q.data = finite_range(v);
+    q.proposal = {e.min, e.range(), 5, push_canvas_tick_label};
+    q.label_room = room;
+    q.extent_px = extent;
+    return value_axis(q);
+  };
+  const ValueAxis ay = axis_of(in.y_values, ey, 52, 0);
+  const ValueAxis ax = axis_of(in.x_values, ex, 2.0 * std::min<int64_t>(56, int64_t{W} - 56 - pw), pw);
+  const bool kept = ax.kept && ay.kept;
+  const double x_min = ax.min, x_max = kept ? ex.max : ax.min + ax.span, y_min = ay.min;
+  const double rx = ax.span, ry = ay.span;
 
   std::vector<std::string> names, colours;
   std::vector<int32_t> group_of;
@@ -80,7 +102,7 @@ std::string scatter_render_canvas(const CanvasScatterInput& in) {
   std::string out;
   out.reserve(n * 16 / 3 + 12000);
   html::html_write_page_head(out, in.title, id);
-  canvas::write_open(out, {id, 56, 36, pw, ph, W, H, x_min, y_min, rx, ry});
+  canvas::write_open(out, {id, 56, 36, pw, ph, W, H, x_min, y_min, rx, ry, !kept});
   out.append(",N=");
   push_u64(out, n);
   out.append(";var hidden={};");
@@ -111,7 +133,12 @@ std::string scatter_render_canvas(const CanvasScatterInput& in) {
     }
   }
   out.append("];");
-  out.append(canvas::kDrawFrame);
+  if (kept) {
+    out.append(canvas::kDrawFrame);
+  } else {
+    canvas::write_axis_ticks(out, ax, ay, 56, pw, W);
+    out.append(canvas::kDrawFrameTicks);
+  }
   out.append(canvas::kDrawPoints);
   out.append(kDrawTail);
   if (grouped) {
@@ -126,7 +153,7 @@ std::string scatter_render_canvas(const CanvasScatterInput& in) {
   }
   out.append("}draw();");
   if (grouped) canvas::write_legend_click(out, pw);
-  out.append(canvas::kHover);
+  out.append(kept ? canvas::kHover : canvas::kHoverGeneral);
   out.append("})();</script>");
   html::html_write_page_tail(out, id, "[]");
   return out;

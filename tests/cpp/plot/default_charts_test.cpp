@@ -275,7 +275,11 @@ TEST(CanvasScatter, HelpersAndSingleColour) {
   in.palette = palette;
   const std::string page = scatter_render_canvas(in);
   EXPECT_NE(page.find("GC=['#123456'],GN=[]"), std::string::npos);
-  EXPECT_NE(page.find("minX=2.00,minY=-3.00,rX=0.00,rY=3.00"), std::string::npos);
+  // Every x is 2: the x axis is a band around it, written exactly, its
+  // ticks handed to the page; the y axis keeps the page's own texts.
+  EXPECT_NE(page.find("minX=1.8,minY=-3.0,rX=0.4,rY=3.0"), std::string::npos);
+  EXPECT_NE(page.find("[0.5,'2.0','center']"), std::string::npos);
+  EXPECT_NE(page.find("var YT=[[0.0,'-3.00'],[0.2,'-2.40']"), std::string::npos);
   EXPECT_EQ(page.find("cv.addEventListener('click'"), std::string::npos);
 }
 

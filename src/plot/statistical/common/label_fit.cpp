@@ -124,7 +124,9 @@ LabelFit fit_labels(LabelList labels, const LabelFitRequest& q) {
     f.used_room = widest_drawn(labels, f);
     return f;
   }
-  if (kept_below(labels, q)) {
+  LabelFitRequest own = q;
+  if (q.edge_anchoring) own.left_room = own.right_room = std::numeric_limits<double>::infinity();
+  if (kept_below(labels, own)) {
     f.used_room = fs;
     return f;
   }
@@ -141,7 +143,22 @@ LabelFit fit_labels(LabelList labels, const LabelFitRequest& q) {
   const double slanted = (q.room - 0.8 * fs) / kSin45;
   const double readable = kReadableChars * kAverageChar * fs;
   const double least = 3 * kAverageChar * fs;
+  const bool can_slant = slanted >= least;
+  const size_t every_slanted = every_for(kLineAcross * fs / kSin45, q.pitch);
+  auto slant = [&] {
+    f.rotated = true;
+    f.every = every_slanted;
+    f.max_width = slanted;
+    f.used_room = widest_drawn(labels, f) * kSin45 + 0.8 * fs;
+    return f;
+  };
+  double widest = 0.0;
+  for (size_t i = 0; i < labels.size(); i += every_slanted)
+    widest = std::max(widest, width_of(labels[i], fs));
+  // Level texts while they show a readable part and slanted ones would not
+  // show much more; slanted texts every label (or every few) otherwise.
   if (flat >= readable) {
+    if (can_slant && every_slanted == 1 && std::min(widest, slanted) >= 1.5 * flat) return slant();
     f.max_width = flat;
     f.used_room = fs;
     return f;
@@ -149,24 +166,15 @@ LabelFit fit_labels(LabelList labels, const LabelFitRequest& q) {
   // Every k-th label level, whole up to a readable length, against every
   // k-th slanted: level texts win while they show most of what slanted
   // ones would.
-  const size_t every_slanted = every_for(kLineAcross * fs / kSin45, q.pitch);
-  double widest = 0.0;
-  for (size_t i = 0; i < labels.size(); i += every_slanted)
-    widest = std::max(widest, width_of(labels[i], fs));
   const double level_width = std::min(widest, kLevelChars * kAverageChar * fs);
   const size_t every_level = every_for(level_width + kGap * fs, q.pitch);
-  const bool can_slant = slanted >= least;
   if (!can_slant || static_cast<double>(every_level) <= 1.5 * static_cast<double>(every_slanted)) {
     f.every = every_level;
     f.max_width = every_level == SIZE_MAX ? level_width : static_cast<double>(every_level) * q.pitch - kGap * fs;
     f.used_room = fs;
     return f;
   }
-  f.rotated = true;
-  f.every = every_slanted;
-  f.max_width = slanted;
-  f.used_room = widest_drawn(labels, f) * kSin45 + 0.8 * fs;
-  return f;
+  return slant();
 }
 
 std::string shorten_to_width(std::string_view text, double max_width, double font_size) {

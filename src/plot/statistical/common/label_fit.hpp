@@ -49,6 +49,10 @@ struct LabelFitRequest {
   // last anchor to its right edge.
   double left_room = std::numeric_limits<double>::infinity();
   double right_room = std::numeric_limits<double>::infinity();
+  // Below: the family anchors its own labels at the picture's edges (start
+  // or end) where they would cross them, so its labels fit whatever their
+  // end rooms; fitted labels are still held to them.
+  bool edge_anchoring = false;
 };
 
 struct LabelFit {
