@@ -18,14 +18,16 @@ def tick_number(text):
     return float(text)
 
 
-def value_ticks(root, cls, baseline=0):
+def value_ticks(root, cls, baseline=0, fill="#9ca3af", horizontal=None):
     """(value, position, text) of the value-axis tick texts of class `cls`
-    (zq-yt: position y, the texts' baseline `baseline` px below the tick;
-    zq-xt: position x), in document order."""
+    and colour `fill` (zq-yt: position y, the texts' baseline `baseline` px
+    below the tick; zq-xt: position x), in document order. `horizontal`
+    says which position to read where the class does not."""
     out = []
+    along_x = cls == "zq-xt" if horizontal is None else horizontal
     for t in root.iter(NS + "text"):
-        if t.get("class") == cls and t.get("fill") == "#9ca3af":
-            pos = float(t.get("y")) - baseline if cls == "zq-yt" else float(t.get("x"))
+        if t.get("class") == cls and t.get("fill") == fill:
+            pos = float(t.get("x")) if along_x else float(t.get("y")) - baseline
             out.append((tick_number(t.text), pos, t.text))
     return out
 
@@ -86,7 +88,14 @@ def labels_apart(labels):
         assert overlap <= 0.2 * min(ra - la, rb - lb) + 0.5, (a.text, b.text)
 
 
-def bars(root):
-    """(value, x, y, width, height) of the rects that carry data-v."""
-    return [(float(r.get("data-v")), float(r.get("x")), float(r.get("y")), float(r.get("width")),
-             float(r.get("height"))) for r in root.iter(NS + "rect") if r.get("data-v") is not None]
+def bars(root, attr="data-v"):
+    """(value, x, y, width, height) of the rects that carry `attr`."""
+    return [(float(r.get(attr)), float(r.get("x")), float(r.get("y")), float(r.get("width")),
+             float(r.get("height"))) for r in root.iter(NS + "rect") if r.get(attr) is not None]
+
+
+def boxes(root, attr="data-series"):
+    """(x, y, width, height) of the rects that carry `attr`, legend swatches left out."""
+    legend = {id(r) for g in root.iter(NS + "g") if g.get("data-legend") for r in g.iter(NS + "rect")}
+    return [(float(r.get("x")), float(r.get("y")), float(r.get("width")), float(r.get("height")))
+            for r in root.iter(NS + "rect") if r.get(attr) is not None and id(r) not in legend]

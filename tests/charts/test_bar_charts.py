@@ -18,13 +18,14 @@ GOLDEN_CASES = {
     # 25 icons in columns of 10, 10, 5 standing at y = 316 - 28k; 7 in one column.
     "bar_pictogram": dict(title="", labels=["a", "b"], values=[25, 7], variant="pictogram",
                           unit_description="people & pets"),
-    # Left edges 85, 292, 499, 706; the zero and the negative bar lie on the baseline.
+    # Left edges 85, 292, 499, 706; axis -2 to 4, the zero line at 298: the zero bar
+    # lies on it (one pixel), the negative bar hangs 130 px from it.
     "bar_deluxe": dict(title="D", labels=["a", "b", "c", "d"], values=[4, 1, 0, -2], variant="deluxe",
                        show_values=True),
-    # Bars at y 56, 154, 251, 349, 60 high; ticks at x 52 ... 880.
+    # Bars at y 56, 154, 251, 349, 60 high from the zero line at x 328; ticks -2 to 4 at x 52 ... 880.
     "bar_deluxe_horizontal": dict(title="D", labels=["a", "b", "c", "d"], values=[4, 1, 0, -2], theme="neon",
                                   orientation="horizontal", gridlines=True),
-    # Bevel 25, highlight strip 39; no bevel on the flat bars.
+    # Bevel 25, highlight strip 39; no bevel on the flat bar; -2 hangs from the zero line.
     "bar_prism": dict(title="P", labels=["a", "b", "c", "d"], values=[4, 1, 0, -2], variant="prism",
                       show_values=True),
 }
@@ -138,19 +139,23 @@ def test_series_bars_short_and_long_series():
     assert horizontal[0]["width"] == "1.00"
 
 
-def test_stacked_range_counts_only_drawn_lengths():
-    # A negative value lowers no sum: the stack of 3 + 2 ends at the top of the axis.
+def test_stacked_negative_pieces_hang_from_the_zero_line():
+    # 3 and 2 pile up from the zero line, -4 hangs below it; the axis holds -4 to 5.
     chart = z.build_stacked_bar("", ["a"], [[3], [-4], [2]])
-    assert re.findall(r'class="zq-yt">([^<]*)<', svg_of(chart))[-1] == "5.00"
-    assert [b["y"] for b in bars(chart)] == ["196.40", "196.40", "42.00"]
+    assert re.findall(r'class="zq-yt">([^<]*)<', svg_of(chart)) == ["-4", "-2", "0", "2", "4", "6"]
+    # 386 px for 10 units from -4 at y 428: zero at 273.60, 3 at 157.80, 5 at 80.60.
+    assert [(b["y"], b["height"]) for b in bars(chart)] == [
+        ("157.80", "115.80"), ("273.60", "154.40"), ("80.60", "77.20")]
+    assert '<line x1="56" y1="273" x2="940" y2="273" stroke="#94a3b8" stroke-width="1" class="zq-zl"/>' in svg_of(chart)
 
 
-def test_multicategory_negative_lies_on_the_baseline():
+def test_multicategory_negative_hangs_from_the_zero_line():
     svg = svg_of(z.build_bar("", ["Q1", "Q2", "Q3"], [[2, -1]], variant="multi", super_categories=["H1", "H1"]))
     rects = re.findall(r'<rect data-series="0" x="(-?\d+)" y="(-?\d+)" width="\d+" height="(\d+)" fill="#6366f1"/>',
                        svg)
-    # Plot height 368 on a 900 x 480 page: the baseline is 410.
-    assert [(y, h) for _, y, h in rects] == [("42", "368"), ("410", "1"), ("410", "1")]
+    # Plot height 368 on a 900 x 480 page from -1 to 2: the zero line at 288.
+    assert re.findall(r'class="zq-yt">([^<]*)<', svg) == ["-1", "0", "1", "2"]
+    assert [(y, h) for _, y, h in rects] == [("42", "246"), ("288", "122"), ("288", "1")]
     # Two groups: H1 over Q1, Q2 and the empty super-category over Q3.
     assert re.findall(r'font-weight="600" fill="#334155">([^<]*)</text>', svg) == ["H1", ""]
 

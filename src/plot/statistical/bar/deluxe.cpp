@@ -28,51 +28,62 @@ void write_defs(std::string& out, const BarOptions& o, size_t n, bool horizontal
 }  // namespace
 
 std::string bar_render_deluxe(const BarOptions& o, char orientation) {
-  const GradientBars g = gradient_bars_of(o);
-  if (g.n == 0) return {};
   const bool horizontal = orientation == 'h';
+  const GradientBars g = gradient_bars_of(o, horizontal);
+  if (g.n == 0) return {};
   ChartCanvas c;
   gradient_bars_begin(c, o, g, 18096 + 300 * g.n);
   write_defs(c.out, o, g.n, horizontal);
-  if (!horizontal) svg_write_y_ticks(c, 5, 0.0, g.vmax, o.gridlines);
+  if (!horizontal) svg_write_y_ticks(c, g.axis, o.gridlines);
   {
     MarkWriter w(c.out);
     if (horizontal) {
-      for (int k = 0; k <= 5; ++k) {
-        const int32_t xk = px_add(52, sat_i32(g.pw * (k / 5.0)));
+      for (const AxisTick& t : g.axis.ticks) {
+        const int32_t xk = px_add(g.left, sat_i32(g.pw * t.fraction));
         if (o.gridlines) {
           w.line_open(xk, 38, xk, g.base).lit("\" stroke=\"#1e293b\" stroke-width=\"1\"/>");
         }
         w.lit("<text x=\"").i32(xk).lit("\" y=\"").i32(px_add(g.base, 14));
         w.lit("\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#64748b\">");
-        w.fixed2(g.vmax * (k / 5.0)).lit("</text>");
+        if (g.axis.kept) w.fixed2(g.vmax * t.fraction);
+        else g.axis.write_label(w.out(), t.value);
+        w.lit("</text>");
       }
       const double s = static_cast<double>(g.ph) / static_cast<double>(g.n);
       const int32_t t = sat_i32(0.62 * s);
       for (size_t i = 0; i < g.n; ++i) {
         const double v = o.values[i];
         const int32_t y = px_add(38, sat_i32(static_cast<double>(i) * s + 0.5 * (s - t)));
-        const int32_t len = v > 0.0 ? sat_i32(g.pw * (v / g.vmax)) : 0;
-        open_gradient_bar(w, i, o.labels[i], v, 52, y, std::max(len, 1), t, "dlxg");
+        int32_t x = g.left, len;
+        if (g.axis.kept) {
+          len = v > 0.0 ? sat_i32(g.pw * (v / g.vmax)) : 0;
+        } else {
+          // From the zero line, leftward when negative.
+          const PixelSpan bar = g.axis.pixel_span(0.0, std::isfinite(v) ? v : 0.0, g.pw, 1);
+          x = px_add(g.left, bar.start);
+          len = bar.length;
+        }
+        open_gradient_bar(w, g, i, o.labels[i], v, x, y, std::max(len, 1), t, "dlxg");
         w.lit(" rx=\"4\" filter=\"url(#dlxgf)\"/>");
-        w.lit("<text x=\"46\" y=\"").i32(px_add(y, int64_t{t / 2} + 4));
-        w.lit("\" text-anchor=\"end\" font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#94a3b8\">");
-        w.xml(o.labels[i]).lit("</text>");
+        if (g.fit.draws(i))
+          write_fitted_label(w, g.fit, i, o.labels[i],
+                             {static_cast<double>(px_add(g.left, -6)), static_cast<double>(px_add(y, int64_t{t / 2} + 4))},
+                             "end", "font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#94a3b8\"");
       }
     } else {
       for (size_t i = 0; i < g.n; ++i) {
         const double v = o.values[i];
         const UprightBar b = upright_bar(g, i, v);
-        open_gradient_bar(w, i, o.labels[i], v, b.x, b.y, b.w, b.h, "dlxg");
+        open_gradient_bar(w, g, i, o.labels[i], v, b.x, b.y, b.w, b.h, "dlxg");
         w.lit(" rx=\"5\" filter=\"url(#dlxgf)\"/>");
         w.lit("<rect x=\"").i32(b.x).lit("\" y=\"").i32(b.y).lit("\" width=\"").i32(b.w);
         w.lit("\" height=\"3\" fill=\"#ffffff\" fill-opacity=\"0.25\" rx=\"2\"/>");
-        write_label_under_bar(w, b.cx, g.base, o.labels[i]);
+        write_label_under_bar(w, g, i, b.cx, o.labels[i]);
         if (b.bh >= 17 && o.show_values)
-          write_value_in_bar(w, b.cx, px_add(b.y, 12), "fill=\"#ffffff\" fill-opacity=\"0.85\"", v);
+          write_value_in_bar(w, g, b.cx, px_add(b.y, 12), "fill=\"#ffffff\" fill-opacity=\"0.85\"", v);
       }
     }
-    write_gradient_bar_axes(w, g, "#64748b");
+    write_gradient_bar_axes(w, g, "#64748b", horizontal);
   }
   return gradient_bars_finish(c, o);
 }

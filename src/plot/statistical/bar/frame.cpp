@@ -1,6 +1,10 @@
 #include "plot/statistical/bar/frame.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 #include "plot/statistical/bar/bar_options.hpp"
+#include "plot/statistical/common/text_extent.hpp"
 
 namespace zq::plot {
 
@@ -24,6 +28,69 @@ BarFrame bar_frame_of(const BarOptions& o, int32_t width_cut, int32_t height_cut
   f.tick_max = tick_max;
   f.gridlines = o.gridlines;
   return f;
+}
+
+ValueAxis bar_value_axis(DataRange data, double tick_min, double tick_max, int32_t count, bool horizontal,
+                         double label_room, double extent) {
+  ValueAxisRequest q;
+  q.data = data;
+  q.baseline = true;
+  q.proposal = {tick_min, tick_max - tick_min, count, horizontal ? push_x_tick_label : push_y_tick_label};
+  q.target_count = 5;
+  q.label_room = label_room;
+  q.extent_px = extent;
+  return value_axis(q);
+}
+
+void bar_frame_hold_ticks(BarFrame& f, const ValueAxis& axis) {
+  if (axis.kept) return;
+  const int32_t need = sat_sum(int64_t{axis_margin_for(axis, 4)} + (f.y_label.empty() ? 0 : 20));
+  if (need <= f.left) return;
+  f.plot_width = px_add(f.plot_width, int64_t{f.left} - need);
+  f.left = need;
+}
+
+namespace {
+constexpr std::string_view kCaptionStyle = "font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#475569\"";
+}  // namespace
+
+LabelFit bar_frame_fit_captions(BarFrame& f, LabelList labels, double below) {
+  const size_t n = labels.size();
+  const double slot = static_cast<double>(f.plot_width) / static_cast<double>(std::max<size_t>(n, 1));
+  const double title_room = (f.x_label.empty() ? 4 : 20) + below;
+  const double foot = static_cast<double>(int64_t{f.height} - f.top - f.plot_height);
+  LabelFitRequest q;
+  q.placement = LabelPlacement::Below;
+  q.pitch = slot;
+  q.font_size = 10;
+  q.room = std::max(0.45 * f.height - 16 - title_room, foot - 16 - title_room);
+  q.left_room = f.left + slot / 2;
+  q.right_room = f.width - (f.left + (static_cast<double>(n) - 0.5) * slot);
+  const LabelFit fit = fit_labels(labels, q);
+  if (fit.rotated) {
+    const int32_t need = sat_i32(std::ceil(16 + fit.used_room + title_room));
+    f.plot_height = std::min(f.plot_height, px_add(f.height, -(int64_t{f.top} + need)));
+  }
+  return fit;
+}
+
+void write_fitted_caption(MarkWriter& w, const LabelFit& fit, size_t i, int32_t x, int32_t y, std::string_view label) {
+  if (fit.kept) {
+    write_category_caption(w, x, y, label);
+    return;
+  }
+  if (!fit.draws(i)) return;
+  write_fitted_label(w, fit, i, label, {static_cast<double>(x), static_cast<double>(y)}, "middle", kCaptionStyle);
+}
+
+void write_caption_within(MarkWriter& w, int32_t x, int32_t y, std::string_view label, double max_width) {
+  if (text_width_estimate(label, 10) <= max_width) {
+    write_category_caption(w, x, y, label);
+    return;
+  }
+  w.lit("<text x=\"").i32(x).lit("\" y=\"").i32(y);
+  w.lit("\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#475569\">");
+  w.xml(shorten_to_width(label, max_width, 10)).lit("<title>").xml(label).lit("</title></text>");
 }
 
 std::vector<std::string_view> series_name_views(std::span<const SeriesRecord> series) {
@@ -58,9 +125,12 @@ void bar_frame_begin(ChartCanvas& c, const BarFrame& f, size_t reserve) {
   svg_open_with_plot_area(c.out, f.width, f.height, f.left, f.top, f.plot_width, f.plot_height);
   const int32_t mid = px_add(f.left, f.plot_width / 2);
   svg_write_title(c.out, f.title, mid, 26);
-  if (f.value_axis_horizontal) svg_write_x_ticks(c, f.tick_count, f.tick_min, f.tick_max, f.gridlines);
+  if (f.axis && f.value_axis_horizontal) svg_write_x_ticks(c, *f.axis, f.gridlines);
+  else if (f.axis) svg_write_y_ticks(c, *f.axis, f.gridlines);
+  else if (f.value_axis_horizontal) svg_write_x_ticks(c, f.tick_count, f.tick_min, f.tick_max, f.gridlines);
   else svg_write_y_ticks(c, f.tick_count, f.tick_min, f.tick_max, f.gridlines);
   svg_write_axes(c.out, f.left, f.top, f.plot_width, f.plot_height);
+  if (f.axis && f.zero_line) svg_write_zero_line(c, *f.axis, f.value_axis_horizontal);
   svg_write_x_label(c.out, f.x_label, mid, px_add(f.height, -4));
   svg_write_y_label(c.out, f.y_label, 14, f.top, f.plot_height);
 }

@@ -8,8 +8,10 @@
 #include <string_view>
 #include <vector>
 
+#include "plot/statistical/common/label_fit.hpp"
 #include "plot/statistical/common/series.hpp"
 #include "plot/statistical/common/svg_writers.hpp"
+#include "plot/statistical/common/value_axis.hpp"
 
 namespace zq::plot {
 
@@ -28,7 +30,36 @@ struct BarFrame {
   double tick_max = 1.0;
   bool gridlines = false;
   bool value_axis_horizontal = false;  // ticks along the x axis instead of the y axis
+  // When set, the ticks of this axis (a kept one writes the tick_count
+  // ticks' bytes) and, for a general axis across 0, the zero line.
+  const ValueAxis* axis = nullptr;
+  bool zero_line = true;  // false: the style draws its own
 };
+
+// The value axis of a bar style: its own `count` ticks from `tick_min` to
+// `tick_max` (y or x tick texts) while they tell the truth about `data`,
+// else the general axis over the data and 0. `label_room` is the widest
+// tick text the layout holds; `extent` the axis length in pixels when the
+// texts stand side by side (a horizontal value axis).
+ValueAxis bar_value_axis(DataRange data, double tick_min, double tick_max, int32_t count, bool horizontal,
+                         double label_room, double extent = 0.0);
+
+// Widens the left margin (narrowing the plot) where the texts of a general
+// value axis on the left need more than the frame's 4 px gap gives them.
+void bar_frame_hold_ticks(BarFrame& frame, const ValueAxis& axis);
+
+// The category captions (font 10) centred under equal slots across the
+// plot, as drawn at the foot + 16: kept while the whole texts fit, else
+// thinned, shortened or slanted, in which case the plot's foot rises to
+// make room for them and for `below` px under them above the x title.
+LabelFit bar_frame_fit_captions(BarFrame& frame, LabelList labels, double below = 0.0);
+
+// write_category_caption as the fit draws caption i (the same bytes when kept).
+void write_fitted_caption(MarkWriter& w, const LabelFit& fit, size_t i, int32_t x, int32_t y, std::string_view label);
+
+// write_category_caption, the label shortened with an ellipsis (its whole
+// text in a <title>) when it is wider than `max_width`.
+void write_caption_within(MarkWriter& w, int32_t x, int32_t y, std::string_view label, double max_width);
 
 struct BarOptions;
 

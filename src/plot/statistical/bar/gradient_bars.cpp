@@ -8,15 +8,54 @@
 
 namespace zq::plot {
 
-GradientBars gradient_bars_of(const BarOptions& o) {
+GradientBars gradient_bars_of(const BarOptions& o, bool horizontal) {
   GradientBars g;
   g.n = std::min(o.labels.size(), o.values.size());
   double m = 0.0;
-  for (size_t i = 0; i < g.n; ++i)
+  DataRange data;
+  data.include(0.0);
+  for (size_t i = 0; i < g.n; ++i) {
     if (o.values[i] > m) m = o.values[i];  // NaN never compares greater
+    data.include(o.values[i]);
+  }
   g.vmax = std::max(m, 1e-9);
-  g.pw = px_add(o.width, -72);
+  const std::span<const std::string> labels = o.labels.first(g.n);
+  if (horizontal) {
+    // Labels end 6 px left of the bars; long ones may take a third of the picture.
+    LabelFitRequest lq;
+    lq.placement = LabelPlacement::Left;
+    lq.pitch = static_cast<double>(int64_t{o.height} - 90) / static_cast<double>(std::max<size_t>(g.n, 1));
+    lq.font_size = 10;
+    lq.room = g.left - 6;
+    g.fit = fit_labels(labels, lq);
+    if (!g.fit.kept) {
+      lq.room = std::max(lq.room, o.width / 3.0 - 6);
+      g.fit = fit_labels(labels, lq);
+      g.left = std::max(g.left, sat_i32(std::ceil(g.fit.used_room)) + 10);
+    }
+  }
+  g.pw = px_add(o.width, -(int64_t{g.left} + 20));
   g.ph = px_add(o.height, -90);
+  ValueAxisRequest q;
+  q.data = data;
+  q.baseline = true;
+  q.proposal = {0.0, g.vmax, 5, horizontal ? push_fixed2 : push_y_tick_label};
+  // Centred texts under the ends of a horizontal axis: 20 px right of it.
+  q.label_room = horizontal ? 2.0 * std::min(g.left, 20) : g.left - 4;
+  q.extent_px = horizontal ? g.pw : 0.0;
+  g.axis = value_axis(q);
+  if (!horizontal) {
+    const double s = static_cast<double>(g.pw) / static_cast<double>(std::max<size_t>(g.n, 1));
+    LabelFitRequest lq;
+    lq.placement = LabelPlacement::Below;
+    lq.pitch = s;
+    lq.font_size = 10;
+    lq.room = std::max(0.45 * o.height - 18, 34.0);
+    lq.left_room = g.left + s / 2;
+    lq.right_room = o.width - (g.left + (static_cast<double>(g.n) - 0.5) * s);
+    g.fit = fit_labels(labels, lq);
+    if (g.fit.rotated) g.ph = std::min(g.ph, px_add(o.height, -(38 + sat_i32(std::ceil(18 + g.fit.used_room)))));
+  }
   g.base = px_add(38, g.ph);
   return g;
 }
@@ -24,13 +63,13 @@ GradientBars gradient_bars_of(const BarOptions& o) {
 void gradient_bars_begin(ChartCanvas& c, const BarOptions& o, const GradientBars& g, size_t reserve) {
   c.width = o.width;
   c.height = o.height;
-  c.plot_left = 52;
+  c.plot_left = g.left;
   c.plot_top = 38;
   c.plot_width = g.pw;
   c.plot_height = g.ph;
   canvas_begin(c, o.title, reserve);
   svg_open(c.out, o.width, o.height);
-  svg_write_title(c.out, o.title, px_add(52, g.pw / 2), 26);
+  svg_write_title(c.out, o.title, px_add(g.left, g.pw / 2), 26);
 }
 
 uint32_t gradient_bar_colour(const BarOptions& o, size_t i, std::span<const uint32_t> defaults) {
@@ -43,45 +82,61 @@ UprightBar upright_bar(const GradientBars& g, size_t i, double v) {
   const double s = static_cast<double>(g.pw) / static_cast<double>(g.n);
   UprightBar b;
   b.bw = sat_i32(0.68 * s);
-  b.x = px_add(52, sat_i32(static_cast<double>(i) * s + 0.5 * (s - b.bw)));
-  b.bh = v > 0.0 ? sat_i32(g.ph * (v / g.vmax)) : 0;
-  b.y = px_add(g.base, -int64_t{b.bh});
+  b.x = px_add(g.left, sat_i32(static_cast<double>(i) * s + 0.5 * (s - b.bw)));
+  if (g.axis.kept) {
+    b.bh = v > 0.0 ? sat_i32(g.ph * (v / g.vmax)) : 0;
+    b.y = px_add(g.base, -int64_t{b.bh});
+  } else {
+    const PixelSpan bar = g.axis.pixel_span(0.0, std::isfinite(v) ? v : 0.0, g.ph, 1);
+    b.bh = bar.length;
+    b.y = px_add(g.base, -int64_t{bar.end()});
+  }
   b.w = std::max(b.bw, 1);
   b.h = std::max(b.bh, 1);
   b.cx = px_add(b.x, b.bw / 2);
   return b;
 }
 
-void open_gradient_bar(MarkWriter& w, size_t i, std::string_view label, double v, int32_t x, int32_t y,
-                       int32_t width, int32_t height, std::string_view gradient) {
+void open_gradient_bar(MarkWriter& w, const GradientBars& g, size_t i, std::string_view label, double v, int32_t x,
+                       int32_t y, int32_t width, int32_t height, std::string_view gradient) {
   w.lit("<rect data-idx=\"");
   w.end(put_u64(w.begin(24), i));
-  w.lit("\" data-lbl=\"").xml(label).lit("\" data-y=\"").fixed2(v);
+  w.lit("\" data-lbl=\"").xml(label).lit("\" data-y=\"");
+  if (g.axis.kept) w.fixed2(v);
+  else push_data_value(w.out(), v);
   w.lit("\" x=\"").i32(x).lit("\" y=\"").i32(y).lit("\" width=\"").i32(width).lit("\" height=\"").i32(height);
   w.lit("\" fill=\"url(#").text(gradient);
   w.end(put_u64(w.begin(24), i));
   w.lit(")\"");
 }
 
-void write_label_under_bar(MarkWriter& w, int32_t cx, int32_t base, std::string_view label) {
-  w.lit("<text x=\"").i32(cx).lit("\" y=\"").i32(px_add(base, 14));
-  w.lit("\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#94a3b8\">");
-  w.xml(label).lit("</text>");
+void write_label_under_bar(MarkWriter& w, const GradientBars& g, size_t i, int32_t cx, std::string_view label) {
+  if (!g.fit.draws(i)) return;
+  write_fitted_label(w, g.fit, i, label, {static_cast<double>(cx), static_cast<double>(px_add(g.base, 14))}, "middle",
+                     "font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#94a3b8\"");
 }
 
-void write_value_in_bar(MarkWriter& w, int32_t cx, int32_t y, std::string_view paint, double v) {
+void write_value_in_bar(MarkWriter& w, const GradientBars& g, int32_t cx, int32_t y, std::string_view paint,
+                        double v) {
   w.lit("<text x=\"").i32(cx).lit("\" y=\"").i32(y);
   w.lit("\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"9\" ").text(paint).lit(">");
-  w.fixed2(v).lit("</text>");
+  if (g.axis.kept) w.fixed2(v);
+  else push_axis_number(w.out(), v);
+  w.lit("</text>");
 }
 
-void write_gradient_bar_axes(MarkWriter& w, const GradientBars& g, std::string_view stroke) {
+void write_gradient_bar_axes(MarkWriter& w, const GradientBars& g, std::string_view stroke, bool horizontal) {
   auto line = [&](int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     w.line_open(x1, y1, x2, y2);
     w.lit("\" stroke=\"").text(stroke).lit("\" stroke-width=\"1.5\"/>");
   };
-  line(52, 38, 52, g.base);
-  line(52, g.base, px_add(52, g.pw), g.base);
+  line(g.left, 38, g.left, g.base);
+  line(g.left, g.base, px_add(g.left, g.pw), g.base);
+  if (g.axis.kept || !(g.axis.min < 0.0)) return;
+  const int32_t z = g.axis.zero_offset(horizontal ? g.pw : g.ph);
+  if (horizontal) w.line_open(px_add(g.left, z), 38, px_add(g.left, z), g.base);
+  else w.line_open(g.left, px_add(g.base, -int64_t{z}), px_add(g.left, g.pw), px_add(g.base, -int64_t{z}));
+  w.lit("\" stroke=\"").text(stroke).lit("\" stroke-width=\"1\" class=\"zq-zl\"/>");
 }
 
 std::string gradient_bars_finish(ChartCanvas& c, const BarOptions& o) {

@@ -8,17 +8,24 @@
 #include <string_view>
 
 #include "plot/statistical/bar/bar_options.hpp"
+#include "plot/statistical/common/label_fit.hpp"
 #include "plot/statistical/common/svg_writers.hpp"
+#include "plot/statistical/common/value_axis.hpp"
 
 namespace zq::plot {
 
 struct GradientBars {
   size_t n = 0;        // label-value pairs drawn
   double vmax = 1e-9;  // largest of 0 and the non-NaN values, at least 1e-9
+  int32_t left = 52;   // wider when long labels stand left of horizontal bars
   int32_t pw = 0, ph = 0, base = 0;
+  // Fifths of vmax (y texts upright, two decimals horizontal) while they
+  // tell the truth, else the general axis over the values and 0.
+  ValueAxis axis;
+  LabelFit fit;        // the bar labels
 };
 
-GradientBars gradient_bars_of(const BarOptions& options);
+GradientBars gradient_bars_of(const BarOptions& options, bool horizontal = false);
 
 // Page head, plain SVG root and title; the canvas holds the plot area.
 void gradient_bars_begin(ChartCanvas& canvas, const BarOptions& options, const GradientBars& bars, size_t reserve);
@@ -26,7 +33,8 @@ void gradient_bars_begin(ChartCanvas& canvas, const BarOptions& options, const G
 // Bar i's base colour: the palette, else the single colour, else `defaults`.
 uint32_t gradient_bar_colour(const BarOptions& options, size_t i, std::span<const uint32_t> defaults);
 
-// An upright bar; a negative value lies on the baseline like 0.
+// An upright bar from the zero line; on the style's own axis a negative
+// value lies on the baseline like 0.
 struct UprightBar {
   int32_t x, y, bw, bh, w, h, cx;
 };
@@ -34,18 +42,22 @@ UprightBar upright_bar(const GradientBars& bars, size_t i, double v);
 
 // "<rect data-idx data-lbl data-y x y width height fill="url(#{gradient}{i})"",
 // left open for the style's own attributes.
-void open_gradient_bar(MarkWriter& w, size_t i, std::string_view label, double v, int32_t x, int32_t y,
-                       int32_t width, int32_t height, std::string_view gradient);
+void open_gradient_bar(MarkWriter& w, const GradientBars& bars, size_t i, std::string_view label, double v, int32_t x,
+                       int32_t y, int32_t width, int32_t height, std::string_view gradient);
 
-// The label under an upright bar, centred at cx, 14 below the baseline.
-void write_label_under_bar(MarkWriter& w, int32_t cx, int32_t base, std::string_view label);
+// The label under upright bar i, centred at cx, 14 below the baseline, as
+// the fit draws it.
+void write_label_under_bar(MarkWriter& w, const GradientBars& bars, size_t i, int32_t cx, std::string_view label);
 
 // The value printed inside an upright bar at (cx, y): font-size 9 and the
 // style's own paint attributes.
-void write_value_in_bar(MarkWriter& w, int32_t cx, int32_t y, std::string_view paint, double v);
+void write_value_in_bar(MarkWriter& w, const GradientBars& bars, int32_t cx, int32_t y, std::string_view paint,
+                        double v);
 
-// The y axis from (52, 38) down to the baseline, then the x axis.
-void write_gradient_bar_axes(MarkWriter& w, const GradientBars& bars, std::string_view stroke);
+// The y axis from (left, 38) down to the baseline, then the x axis, and
+// the zero line of a general axis across 0 (upright bars only).
+void write_gradient_bar_axes(MarkWriter& w, const GradientBars& bars, std::string_view stroke,
+                             bool horizontal = false);
 
 // "</svg>" and the tail with the caller's hover cards as given.
 std::string gradient_bars_finish(ChartCanvas& canvas, const BarOptions& options);

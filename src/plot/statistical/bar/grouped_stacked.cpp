@@ -12,7 +12,8 @@ namespace zq::plot {
 
 namespace {
 
-// +0, -0 and finite positive values count; the rest draw nothing.
+// +0, -0 and finite positive values pile up; finite negative ones hang
+// below the zero line; the rest draw nothing.
 bool counts(double v) { return std::isfinite(v) && v >= 0.0; }
 
 struct Stack {
@@ -47,20 +48,38 @@ std::string bar_render_grouped_stacked(const BarOptions& o) {
     const auto& v = o.series[s].values;
     return i < v.size() ? v[i] : 0.0;
   };
+  // The style's scale: the tallest stack of non-negative pieces, at least
+  // 1. What the stacks reach: their sums of positive and of negative
+  // pieces, and 0.
   double M = 0.0;
+  DataRange reach;
+  reach.include(0.0);
   for (size_t i = 0; i < n; ++i)
     for (const Stack& st : stacks) {
-      double total = 0.0;
-      for (size_t s : st.series)
-        if (counts(value(s, i))) total += value(s, i);
+      double total = 0.0, neg = 0.0;
+      for (size_t s : st.series) {
+        const double v = value(s, i);
+        if (counts(v)) total += v;
+        else if (std::isfinite(v)) neg += v;
+      }
       M = std::max(M, total);
+      reach.include(total);
+      reach.include(neg);
     }
   const double axis_max = std::max(M, 1.0);
 
-  const BarFrame f = bar_frame_of(o, 216, 94, axis_max);
+  BarFrame f = bar_frame_of(o, 216, 94, axis_max);
+  const ValueAxis axis = bar_value_axis(reach, 0.0, axis_max, 6, false, f.left - 4);
+  bar_frame_hold_ticks(f, axis);
+  const LabelFit fit = bar_frame_fit_captions(f, LabelList{o.category_labels, {}});
+  f.axis = &axis;
   ChartCanvas c;
   bar_frame_begin(c, f, S * n * 220 + 18096);
 
+  // Pieces from the axis' top in pixels: positive ones pile up from the
+  // zero line, negative ones down from it.
+  const double top_value = axis.kept ? axis_max : axis.min + axis.span;
+  const double span = axis.kept ? axis_max : axis.span;
   const double ph = f.plot_height;
   const double slot = static_cast<double>(f.plot_width) / static_cast<double>(n);
   const double G = static_cast<double>(stacks.size());
@@ -71,22 +90,29 @@ std::string bar_render_grouped_stacked(const BarOptions& o) {
   {
     MarkWriter w(c.out);
     for (size_t i = 0; i < n; ++i) {
-      const double slot_left = 56.0 + static_cast<double>(i) * slot + o.bar_gap * slot * 0.5;
+      const double slot_left = static_cast<double>(f.left) + static_cast<double>(i) * slot + o.bar_gap * slot * 0.5;
       for (size_t g = 0; g < stacks.size(); ++g) {
         const double centre = static_cast<double>(g) * gw + slot_left + gw * 0.5;
         const int32_t x = px_add(sat_i32(centre), -int64_t{half});
-        double sum = 0.0;
+        double sum = 0.0, below = 0.0;
         for (size_t s : stacks[g].series) {
           const double v = value(s, i);
-          if (!counts(v)) continue;
-          const int32_t y = px_add(f.top, sat_i32((axis_max - sum - v) / axis_max * ph));
-          const int32_t h = std::max(1, sat_i32(v / axis_max * ph));
-          write_stack_piece(w, s, x, y, bw, h, o.corner_radius, palette_colour(o.palette, s));
-          sum += v;
+          if (!std::isfinite(v)) continue;
+          if (counts(v)) {
+            const int32_t y = px_add(f.top, sat_i32((top_value - sum - v) / span * ph));
+            const int32_t h = std::max(1, sat_i32(v / span * ph));
+            write_stack_piece(w, s, x, y, bw, h, o.corner_radius, palette_colour(o.palette, s));
+            sum += v;
+          } else {
+            const int32_t y = px_add(f.top, sat_i32((top_value - below) / span * ph));
+            const int32_t h = std::max(1, sat_i32(-v / span * ph));
+            write_stack_piece(w, s, x, y, bw, h, o.corner_radius, palette_colour(o.palette, s));
+            below += v;
+          }
         }
       }
       const int32_t lx = px_add(f.left, sat_i32(static_cast<double>(i) * slot + slot / 2));
-      write_category_caption(w, lx, label_y, o.category_labels[i]);
+      write_fitted_caption(w, fit, i, lx, label_y, o.category_labels[i]);
     }
   }
   svg_write_legend(c, series_name_views(o.series), o.palette, o.legend_position);

@@ -68,7 +68,8 @@ std::string bar_render_marimekko(const BarOptions& o) {
           w.fixed2(v).lit("</text>");
         }
       }
-      write_category_caption(w, cx, px_add(B, 16), o.category_labels[i]);
+      // Each caption within its own column.
+      write_caption_within(w, cx, px_add(B, 16), o.category_labels[i], static_cast<double>(cw) - 3);
       w.lit("<text x=\"").i32(cx).lit("\" y=\"").i32(px_add(B, 28));
       w.lit("\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#94a3b8\">w=");
       w.fixed2(a[i]).lit("</text>");

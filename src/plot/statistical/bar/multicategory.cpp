@@ -34,8 +34,24 @@ std::string bar_render_multicategory(const BarOptions& o) {
   else
     m = largest_finite(o.values, m);
   const double ymax = std::max(m, 1.0);
+  DataRange data;
+  data.include(0.0);
+  if (series_form)
+    for (const SeriesRecord& s : o.series)
+      for (size_t i = 0; i < n && i < s.values.size(); ++i) data.include(s.values[i]);
+  else
+    for (size_t i = 0; i < n && i < o.values.size(); ++i) data.include(o.values[i]);
 
-  const BarFrame f = bar_frame_of(o, series_form ? 216 : 56, 112, ymax);
+  BarFrame f = bar_frame_of(o, series_form ? 216 : 56, 112, ymax);
+  // Sixths of the largest value while they tell the truth, else the
+  // general axis: then negative bars hang from the zero line.
+  const ValueAxis axis = bar_value_axis(data, 0.0, ymax, 6, false, f.left - 4);
+  bar_frame_hold_ticks(f, axis);
+  // The super-category row (34 px) sits below the captions.
+  const LabelFit fit = bar_frame_fit_captions(f, LabelList{o.category_labels, {}}, 34);
+  // Below slanted captions the row moves down by what they take.
+  const int64_t row = fit.rotated ? sat_i32(std::ceil(fit.used_room)) : 0;
+  f.axis = &axis;
   ChartCanvas c;
   bar_frame_begin(c, f, 18096 + 200 * n * std::max<size_t>(S, 1));
 
@@ -43,10 +59,20 @@ std::string bar_render_multicategory(const BarOptions& o) {
   const int32_t B = px_add(f.top, f.plot_height);
   const double slot = static_cast<double>(f.plot_width) / static_cast<double>(n);
   // Only the series form has a legend, so only its bars carry their series.
-  auto rect = [&](MarkWriter& w, std::optional<size_t> series, int32_t x, int32_t h, int32_t width, uint32_t colour) {
+  auto rect = [&](MarkWriter& w, std::optional<size_t> series, int32_t x, double v, int32_t width, uint32_t colour) {
     if (series) open_series_rect(w, *series).lit("x=\"");
     else w.lit("<rect x=\"");
-    w.i32(x).lit("\" y=\"").i32(px_add(B, -int64_t{h})).lit("\" width=\"").i32(width);
+    int32_t y, h;
+    if (axis.kept) {
+      h = bar_height(v, ymax, ph);
+      y = px_add(B, -int64_t{h});
+    } else {
+      // From the zero line, at least one pixel.
+      const PixelSpan bar = axis.pixel_span(0.0, std::isfinite(v) ? v : 0.0, ph, 1);
+      h = bar.length;
+      y = px_add(B, -int64_t{bar.end()});
+    }
+    w.i32(x).lit("\" y=\"").i32(y).lit("\" width=\"").i32(width);
     w.lit("\" height=\"").i32(std::max(h, 1)).lit("\" fill=\"#").hex6(colour).lit("\"/>");
   };
   {
@@ -62,13 +88,13 @@ std::string bar_render_multicategory(const BarOptions& o) {
           const double v = i < vals.size() ? vals[i] : 0.0;
           if (!std::isfinite(v)) continue;
           const int32_t x = sat_sum(int64_t{cx} - g + static_cast<int64_t>(k) * p);
-          rect(w, k, x, bar_height(v, ymax, ph), std::max(sat_sum(int64_t{p} - 2), 1), palette_colour(o.palette, k));
+          rect(w, k, x, v, std::max(sat_sum(int64_t{p} - 2), 1), palette_colour(o.palette, k));
         }
       } else {
         const double v = i < o.values.size() ? o.values[i] : 0.0;
-        rect(w, std::nullopt, px_add(cx, -int64_t{w1 / 2}), bar_height(v, ymax, ph), w1, palette_colour(o.palette, i));
+        rect(w, std::nullopt, px_add(cx, -int64_t{w1 / 2}), v, w1, palette_colour(o.palette, i));
       }
-      write_category_caption(w, cx, px_add(B, 16), o.category_labels[i]);
+      write_fitted_caption(w, fit, i, cx, px_add(B, 16), o.category_labels[i]);
     }
     auto super_of = [&](size_t i) -> std::string_view {
       return i < o.super_categories.size() ? std::string_view(o.super_categories[i]) : std::string_view();
@@ -79,9 +105,9 @@ std::string bar_render_multicategory(const BarOptions& o) {
       while (e < n && super_of(e) == name) ++e;
       const int32_t xs = px_add(f.left, sat_i32(static_cast<double>(s) * slot));
       const int32_t xe = px_add(f.left, sat_i32(static_cast<double>(e) * slot));
-      const int32_t ly = px_add(B, 32);
+      const int32_t ly = px_add(B, 32 + row);
       w.line_open(px_add(xs, 4), ly, px_add(xe, -4), ly).lit("\" stroke=\"#94a3b8\" stroke-width=\"1\"/>");
-      w.lit("<text x=\"").i32(sat_sum((int64_t{xs} + xe) / 2)).lit("\" y=\"").i32(px_add(B, 50));
+      w.lit("<text x=\"").i32(sat_sum((int64_t{xs} + xe) / 2)).lit("\" y=\"").i32(px_add(B, 50 + row));
       w.lit("\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"11\" font-weight=\"600\" "
             "fill=\"#334155\">");
       w.xml(name).lit("</text>");

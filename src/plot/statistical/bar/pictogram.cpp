@@ -120,7 +120,8 @@ std::string bar_render_pictogram(const BarOptions& o) {
       w.lit("<text x=\"").i32(lx).lit("\" y=\"56\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" "
                                       "font-size=\"11\" font-weight=\"700\" fill=\"#1f2937\">");
       w.fixed2(o.values[i]).lit("</text>");
-      write_category_caption(w, lx, label_y, o.labels[i]);
+      // Each caption within its icons' columns and the gap after them.
+      write_caption_within(w, lx, label_y, o.labels[i], static_cast<double>(sat_mul(pitch, int64_t{cols[i]} + 1)) - 3);
       x0 = sat_mul(pitch, int64_t{cols[i]} + 1) + x0;
     }
   }

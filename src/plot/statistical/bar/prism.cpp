@@ -36,7 +36,7 @@ std::string bar_render_prism(const BarOptions& o) {
   ChartCanvas c;
   gradient_bars_begin(c, o, g, 18096 + 400 * g.n);
   write_defs(c.out, o, g.n);
-  svg_write_y_ticks(c, 5, 0.0, g.vmax, o.gridlines);
+  svg_write_y_ticks(c, g.axis, o.gridlines);
   {
     MarkWriter w(c.out);
     for (size_t i = 0; i < g.n; ++i) {
@@ -47,7 +47,7 @@ std::string bar_render_prism(const BarOptions& o) {
       auto box = [&](int32_t width) {
         w.lit(" x=\"").i32(b.x).lit("\" y=\"").i32(b.y).lit("\" width=\"").i32(width).lit("\" height=\"").i32(b.h);
       };
-      open_gradient_bar(w, i, o.labels[i], v, b.x, b.y, b.w, b.h, "prsmg");
+      open_gradient_bar(w, g, i, o.labels[i], v, b.x, b.y, b.w, b.h, "prsmg");
       w.lit(" rx=\"3\"/><rect");
       box(b.w);
       w.lit("\" fill=\"url(#prsmfacet");
@@ -64,9 +64,9 @@ std::string bar_render_prism(const BarOptions& o) {
       w.lit("<rect");
       box(hw);
       w.lit("\" fill=\"#ffffff\" fill-opacity=\"0.08\" rx=\"3\" filter=\"url(#prsmf)\"/>");
-      write_label_under_bar(w, b.cx, g.base, o.labels[i]);
+      write_label_under_bar(w, g, i, b.cx, o.labels[i]);
       if (b.bh >= 17 && o.show_values)
-        write_value_in_bar(w, b.cx, px_add(b.y, 14), "font-weight=\"600\" fill=\"#1e293b\"", v);
+        write_value_in_bar(w, g, b.cx, px_add(b.y, 14), "font-weight=\"600\" fill=\"#1e293b\"", v);
     }
     write_gradient_bar_axes(w, g, "#cbd5e1");
   }

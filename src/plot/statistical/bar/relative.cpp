@@ -13,7 +13,11 @@ std::string bar_render_relative(const BarOptions& o) {
   const size_t S = o.series.size();
   if (C == 0 || S == 0) return {};
   auto value = [&](const SeriesRecord& s, size_t j) { return j < s.values.size() ? s.values[j] : 0.0; };
+  // What the stacks reach: their sums, and 0; the style's scale takes
+  // at least 0 to 1.
   double ymax = 1.0, ymin = 0.0;
+  DataRange reach;
+  reach.include(0.0);
   for (size_t j = 0; j < C; ++j) {
     double pos = 0.0, neg = 0.0;
     for (const SeriesRecord& s : o.series) {
@@ -24,20 +28,30 @@ std::string bar_render_relative(const BarOptions& o) {
     }
     ymax = std::max(ymax, pos);
     ymin = std::min(ymin, neg);
+    reach.include(pos);
+    reach.include(neg);
   }
 
   BarFrame f = bar_frame_of(o, 216, 94, ymax);
   f.tick_min = ymin;
+  // The style's sixths from its lowest to its highest sum while they tell
+  // the truth, else the general axis over the sums.
+  const ValueAxis axis = bar_value_axis(reach, ymin, ymax, 6, false, f.left - 4);
+  bar_frame_hold_ticks(f, axis);
+  const LabelFit fit = bar_frame_fit_captions(f, LabelList{o.category_labels, {}});
+  f.axis = &axis;
+  f.zero_line = false;
   ChartCanvas c;
   bar_frame_begin(c, f, C * S * 220 + 18096);
 
-  const double span = ymax - ymin;
+  const double top_value = axis.kept ? ymax : axis.min + axis.span;
+  const double span = axis.kept ? ymax - ymin : axis.span;
   const double ph = f.plot_height;
-  auto offset = [&](double u) { return sat_i32((ymax - u) / span * ph); };
+  auto offset = [&](double u) { return sat_i32((top_value - u) / span * ph); };
   const double slot = static_cast<double>(f.plot_width) / static_cast<double>(C);
   const int32_t w = sat_i32((1.0 - o.bar_gap) * slot);
   const int32_t right = px_add(f.left, f.plot_width);
-  const int32_t zero_y = px_add(f.top, sat_i32(ymax / span * ph));
+  const int32_t zero_y = px_add(f.top, offset(0.0));
   {
   MarkWriter mw(c.out);
   mw.line_open(f.left, zero_y, right, zero_y);
@@ -64,7 +78,7 @@ std::string bar_render_relative(const BarOptions& o) {
       const int32_t h = std::max(sat_sum(int64_t{offset(lower)} - top_off), 1);
       write_stack_piece(mw, s, x, px_add(f.top, top_off), w, h, o.corner_radius, palette_colour(o.palette, s));
     }
-    write_category_caption(mw, cx, label_y, o.category_labels[j]);
+    write_fitted_caption(mw, fit, j, cx, label_y, o.category_labels[j]);
   }
   }
   svg_write_legend(c, series_name_views(o.series), o.palette, o.legend_position);

@@ -6,7 +6,11 @@
 
 #include "plot/default/common.hpp"
 #include "plot/statistical/bar/frame.hpp"
+#include "plot/statistical/common/label_fit.hpp"
+#include "plot/statistical/common/legend_layout.hpp"
 #include "plot/statistical/common/sort_order.hpp"
+#include "plot/statistical/common/text_extent.hpp"
+#include "plot/statistical/common/value_axis.hpp"
 
 namespace zq::plot {
 
@@ -59,15 +63,73 @@ std::string bar_render_series(const SeriesBarOptions& o) {
   const std::vector<SeriesRecord> series = collect_series_labels_in_order(o.series, perm);
   const double axis_max = value_axis_max(series, ncat, o.stacked);
 
+  // What the bars reach: each value, or each category's sums of its
+  // positive and of its negative pieces.
+  DataRange data;
+  data.include(0.0);
+  for (size_t j = 0; j < ncat; ++j) {
+    double pos = 0.0, neg = 0.0;
+    for (const SeriesRecord& s : series) {
+      const double v = j < s.values.size() ? s.values[j] : 0.0;
+      if (!std::isfinite(v)) continue;
+      if (!o.stacked) data.include(v);
+      else if (v > 0) pos += v;
+      else neg += v;
+    }
+    data.include(pos);
+    data.include(neg);
+  }
+
   BarFrame f = bar_frame_titled(o.title, o.x_label, o.y_label, o.width, o.height);
   f.left = horizontal ? 38 : 56;
   f.top = horizontal ? 120 : 42;
-  f.plot_width = px_add(o.width, horizontal ? -198 : -216);
-  f.plot_height = px_add(o.height, horizontal ? -158 : -94);
+  constexpr int32_t right_margin = 160;  // the legend column
+  int32_t bottom_margin = horizontal ? 38 : 52;
+
+  // Category labels: the family's cut while it fits, else fitted; long
+  // labels down the left may take up to a third of the picture.
+  LabelFit fit;
+  const double title_room = o.x_label.empty() ? 4 : 20;
+  if (horizontal) {
+    LabelFitRequest lq;
+    lq.placement = LabelPlacement::Left;
+    lq.pitch = static_cast<double>(int64_t{o.height} - f.top - bottom_margin) / static_cast<double>(ncat);
+    lq.byte_cut = 16;
+    lq.room = f.left - 6;
+    fit = fit_labels(labels, lq);
+    if (!fit.kept) {
+      lq.room = std::max(lq.room, o.width / 3.0 - 6);
+      fit = fit_labels(labels, lq);
+      f.left = std::max(f.left, sat_i32(std::ceil(fit.used_room)) + 10);
+    }
+  } else {
+    const double slot0 = static_cast<double>(int64_t{o.width} - f.left - right_margin) / static_cast<double>(ncat);
+    LabelFitRequest lq;
+    lq.placement = LabelPlacement::Below;
+    lq.pitch = slot0;
+    lq.byte_cut = 16;
+    lq.room = std::max(0.45 * o.height - 12 - title_room, bottom_margin - 12 - title_room);
+    lq.left_room = f.left + slot0 / 2;
+    lq.right_room = o.width - (f.left + (static_cast<double>(ncat) - 0.5) * slot0);
+    fit = fit_labels(labels, lq);
+    if (!fit.kept) bottom_margin = std::max(bottom_margin, sat_i32(std::ceil(12 + fit.used_room + title_room)));
+  }
+
+  // The value axis: 0 to the largest bar in sixths while that tells the truth.
+  const double extent0 = static_cast<double>(int64_t{o.width} - f.left - right_margin);
+  const ValueAxis axis = bar_value_axis(data, 0.0, axis_max, 6, horizontal,
+                                        horizontal ? 2.0 * std::min(f.left, right_margin) : f.left - 4,
+                                        horizontal ? extent0 : 0.0);
+  if (!axis.kept && !horizontal)
+    f.left = std::max(f.left, sat_sum(int64_t{axis_margin_for(axis, 4)} + (o.y_label.empty() ? 0 : 20)));
+
+  f.plot_width = px_add(o.width, -(int64_t{f.left} + right_margin));
+  f.plot_height = px_add(o.height, -(int64_t{f.top} + bottom_margin));
   f.tick_count = 6;
   f.tick_max = axis_max;
   f.gridlines = o.gridlines;
   f.value_axis_horizontal = horizontal;
+  f.axis = &axis;
   ChartCanvas c;
   bar_frame_begin(c, f, nser * ncat * 260 + 18096);
 
@@ -77,6 +139,10 @@ std::string bar_render_series(const SeriesBarOptions& o) {
   const double bw = o.stacked ? 0.62 * slot : slot / (static_cast<double>(nser) + 0.8) * 0.88;
   const double cat_origin = horizontal ? f.top : f.left;
   const double base = horizontal ? f.left : static_cast<double>(f.top) + f.plot_height;
+  // The zero line, in value pixels from the axis' min end (0 on a kept axis).
+  const double zero = axis.kept ? 0.0 : axis.exact_span(0.0, 0.0, value_extent).start;
+  // `base` moved to the zero line: where the bars start.
+  const double origin = horizontal ? base + zero : base - zero;
 
   std::vector<std::string> names;
   names.reserve(nser);
@@ -92,7 +158,10 @@ std::string bar_render_series(const SeriesBarOptions& o) {
       w.end(put_u64(w.begin(24), idx));
       w.lit("\" data-series=\"");
       w.end(put_u64(w.begin(24), s));
-      w.lit("\" data-v=\"").fixed2(v).lit("\" data-lbl=\"");
+      w.lit("\" data-v=\"");
+      if (axis.kept) w.fixed2(v);
+      else push_data_value(w.out(), v);
+      w.lit("\" data-lbl=\"");
       put_raw_text(w, names[s]);
       put_raw_text(w, label);
       w.lit("\" x=\"").fixed2(horizontal ? val : cat).lit("\" y=\"").fixed2(horizontal ? cat : val);
@@ -102,55 +171,97 @@ std::string bar_render_series(const SeriesBarOptions& o) {
       if (o.stacked) w.lit("\" rx=\"3\" stroke=\"#fff\" stroke-width=\"0.5\"/>");
       else w.lit("\" rx=\"3\" fill-opacity=\"0.88\" stroke=\"#fff\" stroke-width=\"0.4\"/>");
     };
+    // The drawn length of a value from the zero line (non-finite: none).
+    auto length_of = [&](double v) {
+      if (axis.kept) return std::max(0.0, v / axis_max * value_extent);
+      if (!std::isfinite(v)) return 0.0;
+      return std::fabs(axis.exact_span(0.0, v, value_extent).length);
+    };
+    const std::string_view label_style =
+        horizontal ? "font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#6b7280\" class=\"zq-yt\""
+                   : "font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#6b7280\" class=\"zq-xt\"";
     for (size_t i = 0; i < ncat; ++i) {
       const double ci = cat_origin + static_cast<double>(i) * slot;
       label.clear();
       append_xml_escaped(label, labels[i]);
-      if (horizontal) {
-        w.lit("<text x=\"").i32(px_add(f.left, -6)).lit("\" y=\"").fixed2(ci + slot / 2 + 4);
-        w.lit("\" text-anchor=\"end\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#6b7280\" "
-              "class=\"zq-yt\">");
-      } else {
-        w.lit("<text x=\"").fixed2(ci + slot / 2).lit("\" y=\"").i32(px_add(f.top, int64_t{f.plot_height} + 16));
-        w.lit("\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#6b7280\" "
-              "class=\"zq-xt\">");
+      if (fit.draws(i)) {
+        if (horizontal)
+          write_fitted_label(w, fit, i, labels[i],
+                             {static_cast<double>(px_add(f.left, -6)), ci + slot / 2 + 4, Coord::Int, Coord::Fixed2},
+                             "end", label_style);
+        else
+          write_fitted_label(w, fit, i, labels[i],
+                             {ci + slot / 2, static_cast<double>(px_add(f.top, int64_t{f.plot_height} + 16)),
+                              Coord::Fixed2, Coord::Int},
+                             "middle", label_style);
       }
-      w.xml(cut_to_bytes(labels[i], 16)).lit("</text>");
-      double running = base;
+      // Positive pieces pile away from the zero line, negative ones the
+      // other way.
+      double up = origin, down = origin;
       const double cat0 = o.stacked ? ci + (slot - bw) / 2 : ci + (slot - static_cast<double>(nser) * bw) / 2;
       for (size_t s = 0; s < nser; ++s) {
-        const double v = drawn_value(series[s].values[i]);
-        const double len = std::max(0.0, v / axis_max * value_extent);
+        const double raw = series[s].values[i];
+        const double v = axis.kept ? drawn_value(raw) : std::isfinite(raw) ? raw : 0.0;
+        const bool negative = v < 0;
+        const double len = length_of(v);
         const size_t idx = i * nser + s;
         if (o.stacked) {
-          if (horizontal) {
-            rect(idx, s, v, cat0, bw, running, len);
-            running += len;
+          if (horizontal && !negative) {
+            rect(idx, s, v, cat0, bw, up, len);
+            up += len;
+          } else if (horizontal) {
+            down -= len;
+            rect(idx, s, v, cat0, bw, down, len);
+          } else if (!negative) {
+            up -= len;
+            rect(idx, s, v, cat0, bw, up, len);
           } else {
-            running -= len;
-            rect(idx, s, v, cat0, bw, running, len);
+            rect(idx, s, v, cat0, bw, down, len);
+            down += len;
           }
           continue;
         }
         const double cat = cat0 + static_cast<double>(s) * bw;
-        if (horizontal) rect(idx, s, v, cat, bw, base, std::max(len, 1.0));
-        else rect(idx, s, v, cat, std::max(bw, 1.0), base - len, len);
+        // A non-zero value shows at least one pixel on a general axis.
+        const double drawn = !axis.kept && v != 0 ? std::max(len, 1.0) : len;
+        if (horizontal) rect(idx, s, v, cat, bw, negative ? origin - drawn : origin, std::max(drawn, 1.0));
+        else rect(idx, s, v, cat, std::max(bw, 1.0), negative ? origin : origin - drawn, drawn);
         if (!o.show_values || int64_t{sat_i32(len)} < int64_t{o.min_label_length}) continue;
+        // A negative bar's value beyond its end while that stays in the
+        // plot, else just inside the end.
+        std::string value_label;
+        if (axis.kept) push_fixed2(value_label, v);
+        else push_axis_number(value_label, v);
         if (horizontal) {
-          w.lit("<text x=\"").fixed2(base + len + 3).lit("\" y=\"").fixed2(cat + bw / 2 + 4);
-          w.lit("\" text-anchor=\"start\"");
+          const bool inside = negative && origin - len - 3 - text_width_estimate(value_label, 8) < f.left;
+          w.lit("<text x=\"").fixed2(!negative ? origin + len + 3 : inside ? origin - len + 3 : origin - len - 3);
+          w.lit("\" y=\"").fixed2(cat + bw / 2 + 4);
+          if (negative && !inside) w.lit("\" text-anchor=\"end\"");
+          else w.lit("\" text-anchor=\"start\"");
         } else {
-          w.lit("<text x=\"").fixed2(cat + bw / 2).lit("\" y=\"").fixed2(base - len - 2);
+          const bool inside = negative && origin + len + 10 > base;
+          w.lit("<text x=\"").fixed2(cat + bw / 2).lit("\" y=\"");
+          w.fixed2(!negative ? origin - len - 2 : inside ? origin + len - 3 : origin + len + 10);
           w.lit("\" text-anchor=\"middle\"");
         }
-        w.lit(" font-family=\"Arial,sans-serif\" font-size=\"8\" fill=\"#1a202c\">").fixed2(v).lit("</text>");
+        w.lit(" font-family=\"Arial,sans-serif\" font-size=\"8\" fill=\"#1a202c\">").text(value_label).lit("</text>");
       }
     }
   }
-  const int32_t legend_x = px_add(f.left, int64_t{f.plot_width} + 12);
-  for (size_t s = 0; s < nser; ++s)
+  std::vector<std::string_view> legend_names = series_name_views(o.series);
+  LegendLayoutRequest lq;
+  lq.count = nser;
+  lq.x = px_add(f.left, int64_t{f.plot_width} + 12);
+  lq.y = sat_sum(int64_t{f.top} + 8);
+  lq.row_pitch = 22;
+  lq.entry_width = legend_entry_width(legend_names, 20, 10);
+  lq.right = o.width;
+  lq.bottom = o.height;
+  const LegendLayout at = legend_layout(lq);
+  for (size_t s = 0; s < at.shown; ++s)
     svg_write_legend_item(c.out, sat_sum(static_cast<int64_t>(s)), o.series[s].name, palette_colour(o.palette, s),
-                          legend_x, sat_sum(int64_t{f.top} + 8 + 22 * static_cast<int64_t>(s)), 20);
+                          at.x(s), at.y(s), 20);
+  svg_write_legend_more(c.out, at, legend_names);
   return canvas_finish(c, hover_json_in_order(o.hover_items, bar_draw_order(perm, nser), ncat * nser));
 }
 
