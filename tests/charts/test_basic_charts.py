@@ -89,8 +89,11 @@ def value_labels(chart):
 
 
 def test_bar_value_labels():
+    c = z.build_bar_chart("", list("abc"), [999.999, 1000, 9999], show_text=True)
+    assert value_labels(c) == ["1000.00", "1.00k", "10.00k"]
+    # Ticks of 10000 and more are written 2k ... 10k, and the values with them.
     c = z.build_bar_chart("", list("abcde"), [999.999, 1000, 9999, 10000, 10000], show_text=True)
-    assert value_labels(c) == ["1000.00", "1.00k", "10.00k", "10k", "10k"]
+    assert value_labels(c) == ["1000", "1000", "9999", "10k", "10k"]
     h = z.build_hbar("", list("abcd"), [999.999, 1000, 9999, 12345], show_text=True)
     assert value_labels(h) == ["1000.00", "1.00k", "10.00k", "12k"]
 

@@ -37,7 +37,7 @@ GOLDEN = {
     "bar": "27a01c5eb2577b4e8632ddac",
     "bar_int": "b616179dc354fb18f4f5bd14",
     "bar_sorted": "b3f0e368118bc0e87be3144e",
-    "hbar": "de9a64abba28e44f2e2e0692",
+    "hbar": "38de7080b7372c827ee1417f",
     "plot_line": "f60e2cafa3065a8aab42f3ad",
     "plot_line_xy": "911bde31b9059490631e701b",
     "plot_scatter_svg": "7640c0660b060d3f50ad52d3",

@@ -127,9 +127,9 @@ def test_horizontal_value_labels_stay_in_the_picture(name):
 
 
 def test_hbar_label_moves_inside_only_where_needed():
-    root = parse_svg(z.build_hbar("", ["a", "b"], [123456789, 50000000], show_text=True))
+    root = parse_svg(z.build_hbar("", ["a", "b"], [1234567, 500000], show_text=True))
     anchors = [t.get("text-anchor") for t in texts(root) if t.get("data-series") is not None]
-    assert anchors == ["end", None]  # 123456k would pass the edge; 50000k at 136 + 373 still fits
+    assert anchors == ["end", None]  # 1234k would pass the edge; 500k at 136 + 298 still fits
     inside = [t for t in texts(root) if t.get("text-anchor") == "end" and t.get("data-series") is not None][0]
     assert (inside.get("x"), inside.get("fill")) == ("876", "#fff")  # 4 pixels inside the bar end at 880
 

@@ -176,7 +176,8 @@ std::string bar_render_default(const BarInput& in) {
   constexpr size_t kBarBytes = 300;
   if (horizontal) {
     const double slot = static_cast<double>(ph) / static_cast<double>(n);
-    const int32_t t = sat_i32(0.62 * slot);
+    // At least a pixel thick, however many bars share the height.
+    const int32_t t = std::max(sat_i32(0.62 * slot), 1);
     const double o = (slot - t) * 0.5;
     const int32_t label_x = sat_sum(int64_t{L} - 5);
     write_marks(out, n, kBarBytes, [&](MarkWriter& w, size_t i) {
@@ -227,9 +228,8 @@ std::string bar_render_default(const BarInput& in) {
     const double slot = static_cast<double>(pw) / static_cast<double>(n);
     const int32_t bw = std::max(sat_sum(int64_t{sat_i32(slot)} - 1), 1);
     const int32_t label_y = sat_sum(int64_t{B} + 14);
-    // The design has no least height for upright bars; on a general axis a
-    // tiny value still shows one pixel.
-    const int32_t least = axis.kept ? 0 : 1;
+    // A tiny non-zero value still shows one pixel.
+    const int32_t least = 1;
     write_marks(out, n, kBarBytes, [&](MarkWriter& w, size_t i) {
       const size_t src = order.at(i);
       const int32_t series = groups.on ? groups.of_bar[i] : static_cast<int32_t>(i);

@@ -154,8 +154,10 @@ TEST(ValueAxis, ProposalKeptOnlyWhileTruthful) {
   EXPECT_FALSE(bar_axis({0.01, 0.03}).kept);
   EXPECT_FALSE(bar_axis({2.5e9}).kept);       // 2147483647 reads wrong
   EXPECT_FALSE(bar_axis({1.2e9, 9.9e9}).kept);
-  EXPECT_FALSE(bar_axis({5e7}, 30).kept);     // "50000000" is wider than 30 px
-  EXPECT_TRUE(bar_axis({5e7}, 48).kept);
+  EXPECT_FALSE(bar_axis({5000}, 15).kept);    // "5000" is wider than 15 px
+  EXPECT_TRUE(bar_axis({5000}, 48).kept);
+  EXPECT_FALSE(bar_axis({5e7}, 48).kept);     // "50000000": too many digits to read
+  EXPECT_FALSE(bar_axis({12000}, 48).kept);   // "12000": 10000 and more take k, M, B
 
   // One value on a span axis (a scatter's single point) is not a range.
   ValueAxisRequest q;
@@ -165,14 +167,18 @@ TEST(ValueAxis, ProposalKeptOnlyWhileTruthful) {
   q.data = finite_range(std::vector<double>{5, 5.5});
   EXPECT_TRUE(value_axis(q).kept);
 
-  // Texts side by side along a 300 px axis must not touch: 5 slots of 60 px.
+  // Texts side by side must not touch: 748 px hold five slots for "1234k", 120 px do not.
   ValueAxisRequest x;
-  x.data = finite_range(std::vector<double>{1e5, 123456789});
+  x.data = finite_range(std::vector<double>{1e5, 1234567});
   x.baseline = true;
-  x.proposal = {0.0, 123456789, 5, push_x_tick_label};
+  x.proposal = {0.0, 1234567, 5, push_x_tick_label};  // 0.00, 246k, ..., 1234k
   x.extent_px = 748;
   EXPECT_TRUE(value_axis(x).kept);
-  x.extent_px = 150;
+  x.extent_px = 120;
+  EXPECT_FALSE(value_axis(x).kept);
+  x.data = finite_range(std::vector<double>{1e5, 123456789});
+  x.proposal = {0.0, 123456789, 5, push_x_tick_label};  // 123456k: a long mantissa
+  x.extent_px = 748;
   EXPECT_FALSE(value_axis(x).kept);
   // No proposal at all: the general axis.
   ValueAxisRequest none;

@@ -50,11 +50,11 @@ GradientBars gradient_bars_of(const BarOptions& o, bool horizontal) {
     lq.placement = LabelPlacement::Below;
     lq.pitch = s;
     lq.font_size = 10;
-    lq.room = std::max(0.45 * o.height - 18, 34.0);
+    lq.room = std::max(0.45 * o.height - 23, 34.0);
     lq.left_room = g.left + s / 2;
     lq.right_room = o.width - (g.left + (static_cast<double>(g.n) - 0.5) * s);
     g.fit = fit_labels(labels, lq);
-    if (g.fit.rotated) g.ph = std::min(g.ph, px_add(o.height, -(38 + sat_i32(std::ceil(18 + g.fit.used_room)))));
+    if (g.fit.rotated) g.ph = std::min(g.ph, px_add(o.height, -(38 + sat_i32(std::ceil(23 + g.fit.used_room)))));
   }
   g.base = px_add(38, g.ph);
   return g;
@@ -112,7 +112,9 @@ void open_gradient_bar(MarkWriter& w, const GradientBars& g, size_t i, std::stri
 
 void write_label_under_bar(MarkWriter& w, const GradientBars& g, size_t i, int32_t cx, std::string_view label) {
   if (!g.fit.draws(i)) return;
-  write_fitted_label(w, g.fit, i, label, {static_cast<double>(cx), static_cast<double>(px_add(g.base, 14))}, "middle",
+  // Slanted labels hang 5 px lower, clear of the lowest y tick text.
+  const int32_t y = px_add(g.base, g.fit.rotated ? 19 : 14);
+  write_fitted_label(w, g.fit, i, label, {static_cast<double>(cx), static_cast<double>(y)}, "middle",
                      "font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#94a3b8\"");
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "plot/statistical/bar/frame.hpp"
+#include "plot/statistical/common/text_extent.hpp"
 
 namespace zq::plot {
 
@@ -70,9 +71,14 @@ std::string bar_render_marimekko(const BarOptions& o) {
       }
       // Each caption within its own column.
       write_caption_within(w, cx, px_add(B, 16), o.category_labels[i], static_cast<double>(cw) - 3);
-      w.lit("<text x=\"").i32(cx).lit("\" y=\"").i32(px_add(B, 28));
-      w.lit("\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#94a3b8\">w=");
-      w.fixed2(a[i]).lit("</text>");
+      // The width under its caption while it fits its column.
+      std::string width_text = "w=";
+      push_fixed2(width_text, a[i]);
+      if (text_width_estimate(width_text, 9) <= static_cast<double>(cw) - 3) {
+        w.lit("<text x=\"").i32(cx).lit("\" y=\"").i32(px_add(B, 28));
+        w.lit("\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#94a3b8\">");
+        w.text(width_text).lit("</text>");
+      }
       frac += q;
     }
   }

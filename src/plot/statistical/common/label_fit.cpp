@@ -22,8 +22,11 @@ constexpr double kLineAcross = 1.15;
 // characters; below it slanted texts (which show more) are used.
 constexpr double kReadableChars = 10.0;
 constexpr double kAverageChar = 0.55;
-// How far glyphs rise above the baseline, in font sizes, times sin 45.
-constexpr double kAscent = 0.5;
+// How far a text's box rises above its baseline, in font sizes.
+constexpr double kAscent = 1.0;
+// Drawn texts may run this much wider than the estimate (long Latin
+// texts in a browser's Arial); slanted ones near the left edge allow it.
+constexpr double kEstimateSlack = 1.08;
 // Thinned level texts are shortened to this many average characters.
 constexpr double kLevelChars = 16.0;
 
@@ -93,8 +96,8 @@ double LabelFit::width_limit(size_t i) const {
   if (placement == LabelPlacement::Below && !kept) {
     const double x = left_room + static_cast<double>(i) * pitch;
     if (rotated) {
-      // The slanted text's far end, glyph tops included, right of the edge.
-      limit = std::min(limit, (x - kAscent * font_size) / kSin45);
+      // The slanted text's far end, its box's top included, right of the edge.
+      limit = std::min(limit, (x / kSin45 - kAscent * font_size) / kEstimateSlack);
     } else {
       if (i == 0) limit = std::min(limit, 2 * left_room);
       if (i + 1 == count) limit = std::min(limit, 2 * right_room);

@@ -89,6 +89,17 @@ void measure(ValueAxis& a, double font_size) {
   }
 }
 
+// Whether a tick text is easy to read: at most four digits before its point
+// or its magnitude suffix (20000 and 1980000k are not; 20k and 1.98M are).
+bool short_mantissa(std::string_view s) {
+  size_t digits = 0;
+  for (char c : s) {
+    if (c == '.') break;
+    if (c >= '0' && c <= '9') ++digits;
+  }
+  return digits <= 4;
+}
+
 // Whether a family's ticks tell the truth about the data (see the header).
 bool proposal_holds(const ValueAxisRequest& q, const ValueAxis& a) {
   const AxisProposal& p = q.proposal;
@@ -114,6 +125,7 @@ bool proposal_holds(const ValueAxisRequest& q, const ValueAxis& a) {
     // A whole-number text stands exactly at its value ("2" at 1.8 does not).
     if (q.integers && (std::fabs(v - std::round(v)) > 1e-9 * std::max(1.0, std::fabs(v)) || read != std::round(v)))
       return false;
+    if (!short_mantissa(s)) return false;
     if (k > 0 && s == previous) return false;
     previous = s;
   }

@@ -4,8 +4,9 @@
 // (its proposal). The proposal is kept, and with it every byte the family
 // wrote before, while it is truthful: it covers the data, the data fill a
 // twentieth of it at least (or are all zero), every tick text reads as its
-// own value and the texts are distinct, and the widest text fits the room
-// the layout gives it. Otherwise (negative or mixed values, one repeated
+// own value with at most four digits before its point or suffix (10000 and
+// more take k, M, B: 20000 and 1980000k are not kept), the texts are
+// distinct, and the widest text fits the room the layout gives it. Otherwise (negative or mixed values, one repeated
 // value, 1e-9 or 1e12, a saturated 32-bit label, texts that cross the
 // picture's edge) the axis is the general one: the range from the data's
 // minimum to its maximum, zero included on a baseline axis, widened when it
