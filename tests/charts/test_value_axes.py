@@ -125,17 +125,17 @@ def test_group_legend_stays_inside():
     texts_inside(root)
 
 
-def second_series(values):
-    """A companion series: the values reversed and negated, halved."""
-    return [-0.5 * v for v in reversed(values)]
+def two_series(name):
+    """The case's values, a companion series (them reversed and negated,
+    halved) and a label for each category."""
+    a = DATA[name]
+    return a, [-0.5 * v for v in reversed(a)], [f"c{i}" for i in range(len(a))]
 
 
 @pytest.mark.parametrize("name", DATA)
 @pytest.mark.parametrize("orientation", ["v", "h"])
 def test_grouped_bars_start_at_zero(orientation, name):
-    a = DATA[name]
-    b = second_series(a)
-    labels = [f"c{i}" for i in range(len(a))]
+    a, b, labels = two_series(name)
     root = parse_svg(z.build_grouped_bar("t", labels, [a, b], series_names=["a", "b"], orientation=orientation,
                                          show_values=True))
     # Category-major: a[i], b[i], ...
@@ -172,9 +172,7 @@ def check_stacks(root, columns, horizontal, pieces, baseline=4, ticks=None, slac
 @pytest.mark.parametrize("name", DATA)
 @pytest.mark.parametrize("orientation", ["v", "h"])
 def test_stacked_bars_pile_both_ways(orientation, name):
-    a = DATA[name]
-    b = second_series(a)
-    labels = [f"c{i}" for i in range(len(a))]
+    a, b, labels = two_series(name)
     root = parse_svg(z.build_stacked_bar("t", labels, [a, b], series_names=["a", "b"], orientation=orientation))
     pieces = [(x, y, w, h) for _, x, y, w, h in bars(root)]
     check_stacks(root, list(zip(a, b)), orientation == "h", pieces)
@@ -191,9 +189,7 @@ def test_stacked_billions():
 @pytest.mark.parametrize("name", DATA)
 @pytest.mark.parametrize("variant", ["relative", "grouped_stacked"])
 def test_build_bar_stacks(variant, name):
-    a = DATA[name]
-    b = second_series(a)
-    labels = [f"c{i}" for i in range(len(a))]
+    a, b, labels = two_series(name)
     root = parse_svg(z.build_bar("t", labels, [a, b], series_names=["a", "b"], variant=variant))
     pieces = boxes(root)
     if variant == "relative":

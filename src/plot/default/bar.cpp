@@ -94,16 +94,11 @@ std::string bar_render_default(const BarInput& in) {
   } else {
     const double pw0 = static_cast<double>(int64_t{W} - L - R);
     const double slot0 = pw0 / static_cast<double>(n);
-    LabelFitRequest lq;
-    lq.placement = LabelPlacement::Below;
-    lq.pitch = slot0;
-    lq.font_size = 9;
-    lq.byte_cut = 12;
     const double title_room = in.x_label.empty() ? 4 : 20;
-    lq.room = std::max(0.45 * H - 10 - title_room, static_cast<double>(M - 10) - title_room);
     const double half_bar = std::max(sat_i32(slot0) - 1, 1) / 2;
-    lq.left_room = L + half_bar;
-    lq.right_room = W - (L + (static_cast<double>(n) - 1) * slot0 + half_bar);
+    LabelFitRequest lq =
+        labels_below(n, L + half_bar, slot0, W, std::max(0.45 * H, static_cast<double>(M)) - 10 - title_room);
+    lq.byte_cut = 12;
     fit = fit_labels(drawn_labels, lq);
     if (!fit.kept) M = std::max(M, sat_i32(std::ceil(10 + fit.used_room + title_room)));
   }

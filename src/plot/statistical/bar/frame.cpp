@@ -59,14 +59,8 @@ LabelFit bar_frame_fit_captions(BarFrame& f, LabelList labels, double below) {
   const double slot = static_cast<double>(f.plot_width) / static_cast<double>(std::max<size_t>(n, 1));
   const double title_room = (f.x_label.empty() ? 4 : 20) + below;
   const double foot = static_cast<double>(int64_t{f.height} - f.top - f.plot_height);
-  LabelFitRequest q;
-  q.placement = LabelPlacement::Below;
-  q.pitch = slot;
-  q.font_size = 10;
-  q.room = std::max(0.45 * f.height - 16 - title_room, foot - 16 - title_room);
-  q.left_room = f.left + slot / 2;
-  q.right_room = f.width - (f.left + (static_cast<double>(n) - 0.5) * slot);
-  const LabelFit fit = fit_labels(labels, q);
+  const LabelFit fit = fit_labels(labels, labels_below(n, f.left + slot / 2, slot, f.width,
+                                                      std::max(0.45 * f.height, foot) - 16 - title_room, 10));
   if (fit.rotated) {
     const int32_t need = sat_i32(std::ceil(16 + fit.used_room + title_room));
     f.plot_height = std::min(f.plot_height, px_add(f.height, -(int64_t{f.top} + need)));

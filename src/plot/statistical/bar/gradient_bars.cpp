@@ -46,14 +46,7 @@ GradientBars gradient_bars_of(const BarOptions& o, bool horizontal) {
   g.axis = value_axis(q);
   if (!horizontal) {
     const double s = static_cast<double>(g.pw) / static_cast<double>(std::max<size_t>(g.n, 1));
-    LabelFitRequest lq;
-    lq.placement = LabelPlacement::Below;
-    lq.pitch = s;
-    lq.font_size = 10;
-    lq.room = std::max(0.45 * o.height - 23, 34.0);
-    lq.left_room = g.left + s / 2;
-    lq.right_room = o.width - (g.left + (static_cast<double>(g.n) - 0.5) * s);
-    g.fit = fit_labels(labels, lq);
+    g.fit = fit_labels(labels, labels_below(g.n, g.left + s / 2, s, o.width, std::max(0.45 * o.height - 23, 34.0), 10));
     if (g.fit.rotated) g.ph = std::min(g.ph, px_add(o.height, -(38 + sat_i32(std::ceil(23 + g.fit.used_room)))));
   }
   g.base = px_add(38, g.ph);

@@ -104,13 +104,9 @@ std::string bar_render_series(const SeriesBarOptions& o) {
     }
   } else {
     const double slot0 = static_cast<double>(int64_t{o.width} - f.left - right_margin) / static_cast<double>(ncat);
-    LabelFitRequest lq;
-    lq.placement = LabelPlacement::Below;
-    lq.pitch = slot0;
+    LabelFitRequest lq = labels_below(ncat, f.left + slot0 / 2, slot0, o.width,
+                                      std::max(0.45 * o.height, static_cast<double>(bottom_margin)) - 12 - title_room);
     lq.byte_cut = 16;
-    lq.room = std::max(0.45 * o.height - 12 - title_room, bottom_margin - 12 - title_room);
-    lq.left_room = f.left + slot0 / 2;
-    lq.right_room = o.width - (f.left + (static_cast<double>(ncat) - 0.5) * slot0);
     fit = fit_labels(labels, lq);
     if (!fit.kept) bottom_margin = std::max(bottom_margin, sat_i32(std::ceil(12 + fit.used_room + title_room)));
   }

@@ -91,6 +91,18 @@ void put_coord(MarkWriter& w, double v, Coord form) {
 
 }  // namespace
 
+LabelFitRequest labels_below(size_t count, double first_anchor, double pitch, double picture_width, double room,
+                             double font_size) {
+  LabelFitRequest q;
+  q.placement = LabelPlacement::Below;
+  q.pitch = pitch;
+  q.font_size = font_size;
+  q.room = room;
+  q.left_room = first_anchor;
+  q.right_room = picture_width - (first_anchor + (static_cast<double>(count) - 1) * pitch);
+  return q;
+}
+
 double LabelFit::width_limit(size_t i) const {
   double limit = max_width;
   if (placement == LabelPlacement::Below && !kept) {

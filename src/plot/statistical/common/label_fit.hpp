@@ -6,17 +6,17 @@
 // shortened with an ellipsis; a shortened label keeps its whole text in a
 // <title> child, and the marks keep theirs in data-lbl / the hover card.
 //
-//   LabelFitRequest q;
-//   q.placement = LabelPlacement::Below;   // centred under vertical bars
-//   q.pitch = slot;                        // px from one label's anchor to the next
-//   q.font_size = 9;
+//   // Centred under vertical bars: n labels, the first at first_x, each
+//   // `slot` px further, in a W px picture, at most 0.45 H below the axis.
+//   LabelFitRequest q = labels_below(n, first_x, slot, W, 0.45 * H, 9);
 //   q.byte_cut = 12;                       // the family's own cut
-//   q.room = 0.35 * H;                     // the most the layout gives below the axis
-//   q.left_room = first_x; q.right_room = W - last_x;
 //   const LabelFit fit = fit_labels(labels, q);
 //   // bottom margin: M = std::max(M, fit.used_room + ...) when !fit.kept
 //   for (i ...) if (fit.draws(i))
-//     write_fitted_label(w, fit, labels[i], x, y, kStyle);   // kept: the old bytes
+//     write_fitted_label(w, fit, i, labels[i], {x, y}, "middle", kStyle);   // kept: the old bytes
+//   // Down the left of horizontal bars: placement Left, pitch = row
+//   // height, room = the margin; when !fit.kept widen the margin to
+//   // fit.used_room (up to a third of the picture) and fit again.
 //
 // The labels given are the ones drawn, in drawing order (a LabelList
 // reads them through the family's sort without copying).
@@ -54,6 +54,13 @@ struct LabelFitRequest {
   // end rooms; fitted labels are still held to them.
   bool edge_anchoring = false;
 };
+
+// A request for `count` labels centred below a horizontal axis, the first
+// at `first_anchor` px from the picture's left edge and each next `pitch`
+// further, in a picture `picture_width` wide, `room` px below the axis
+// for slanted ones.
+LabelFitRequest labels_below(size_t count, double first_anchor, double pitch, double picture_width, double room,
+                             double font_size = 9.0);
 
 struct LabelFit {
   bool kept = true;         // the family's own labels fit: nothing changes
