@@ -84,7 +84,7 @@ double widest_drawn(LabelList labels, const LabelFit& f) {
   return m;
 }
 
-void put_coord(MarkWriter& w, double v, Coord form) {
+inline void put_coord(MarkWriter& w, double v, Coord form) {
   if (form == Coord::Int) w.i32(sat_i32(v));
   else w.fixed2(v);
 }
@@ -229,18 +229,27 @@ bool append_cut_label(std::string& out, std::string_view label, size_t byte_cut,
 
 void write_fitted_label(MarkWriter& w, const LabelFit& fit, size_t i, std::string_view label, const LabelAnchor& at,
                         std::string_view anchor, std::string_view style) {
+  if (fit.kept) {
+    // The family's own label, as it wrote it.
+    w.lit("<text x=\"");
+    put_coord(w, at.x, at.x_form);
+    w.lit("\" y=\"");
+    put_coord(w, at.y, at.y_form);
+    w.lit("\" text-anchor=\"");
+    put_raw_text(w, anchor);
+    w.lit("\" ");
+    put_raw_text(w, style);
+    w.lit(">").xml(cut_to_bytes(label, fit.byte_cut)).lit("</text>");
+    return;
+  }
   std::string shortened;
   std::string_view text = label;
   bool cut = false;
-  if (fit.kept) {
-    text = cut_to_bytes(label, fit.byte_cut);
-  } else {
-    const double limit = fit.width_limit(i);
-    if (text_width_estimate(label, fit.font_size) > limit) {
-      shortened = shorten_to_width(label, limit, fit.font_size);
-      text = shortened;
-      cut = true;
-    }
+  const double limit = fit.width_limit(i);
+  if (text_width_estimate(label, fit.font_size) > limit) {
+    shortened = shorten_to_width(label, limit, fit.font_size);
+    text = shortened;
+    cut = true;
   }
   double x = at.x, y = at.y;
   if (fit.rotated) {

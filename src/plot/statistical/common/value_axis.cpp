@@ -1,6 +1,7 @@
 #include "plot/statistical/common/value_axis.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -24,22 +25,22 @@ constexpr double kFlat = 1e-9;
 // The number a tick text reads as: sign, digits, decimals, then a magnitude
 // suffix (k, M, B, T) or an exponent. False for anything else.
 bool read_tick_text(std::string_view s, double& v) {
-  std::string t(s);
   double scale = 1.0;
-  if (!t.empty()) {
-    switch (t.back()) {
+  if (!s.empty()) {
+    switch (s.back()) {
       case 'k': scale = 1e3; break;
       case 'M': scale = 1e6; break;
       case 'B': scale = 1e9; break;
       case 'T': scale = 1e12; break;
       default: break;
     }
-    if (scale != 1.0) t.pop_back();
+    if (scale != 1.0) s.remove_suffix(1);
   }
-  if (t.empty()) return false;
-  char* end = nullptr;
-  const double x = std::strtod(t.c_str(), &end);
-  if (end != t.c_str() + t.size() || !std::isfinite(x)) return false;
+  if (s.empty()) return false;
+  double x = 0;
+  const char* end = s.data() + s.size();
+  const auto [ptr, ec] = std::from_chars(s.data(), end, x);
+  if (ec != std::errc() || ptr != end || !std::isfinite(x)) return false;
   v = x * scale;
   return true;
 }
@@ -100,8 +101,9 @@ bool short_mantissa(std::string_view s) {
   return digits <= 4;
 }
 
-// Whether a family's ticks tell the truth about the data (see the header).
-bool proposal_holds(const ValueAxisRequest& q, const ValueAxis& a) {
+// Whether a family's ticks tell the truth about the data (see the header);
+// measures their widest text on the way.
+bool proposal_holds(const ValueAxisRequest& q, ValueAxis& a) {
   const AxisProposal& p = q.proposal;
   const double hi = p.min + p.span;
   const double slack = std::fabs(p.span) * 1e-9;
@@ -114,7 +116,9 @@ bool proposal_holds(const ValueAxisRequest& q, const ValueAxis& a) {
   }
   if (q.baseline && (0.0 < p.min - slack || 0.0 > hi + slack)) return false;
   const double half_step = p.span / p.count / 2 * (1 + 1e-9);
+  // Each text written once: read back, told apart from the one before and measured.
   std::string s, previous;
+  a.widest_label = 0.0;
   for (size_t k = 0; k < a.ticks.size(); ++k) {
     s.clear();
     const double v = a.ticks[k].value;
@@ -127,7 +131,8 @@ bool proposal_holds(const ValueAxisRequest& q, const ValueAxis& a) {
       return false;
     if (!short_mantissa(s)) return false;
     if (k > 0 && s == previous) return false;
-    previous = s;
+    previous.swap(s);
+    a.widest_label = std::max(a.widest_label, text_width_estimate(previous, q.font_size));
   }
   if (a.widest_label > q.label_room + 1e-9) return false;
   if (q.extent_px > 0 && a.widest_label > q.extent_px / p.count - 2) return false;
@@ -282,7 +287,6 @@ ValueAxis value_axis(const ValueAxisRequest& q) {
       const double t = static_cast<double>(k) / p.count;
       a.ticks.push_back({t * p.span + p.min, t});
     }
-    measure(a, q.font_size);
     if (proposal_holds(q, a)) return a;
   }
   return general_axis(q.data, q.baseline, q.target_count > 0 ? q.target_count : p.count > 0 ? p.count : 5,
