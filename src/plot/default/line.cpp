@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "plot/default/common.hpp"
@@ -36,10 +37,15 @@ std::string line_render_default(const LineInput& in) {
   const std::span<const double> values = in.values.first(n);
   // The axis from 0 to S in fifths while the values are not negative and
   // it reads truly; else the general axis over the values and 0.
+  // One pass: the finite range, and the largest value as value_scale reads it.
   ValueAxisRequest q;
-  q.data = finite_range(values);
+  double top = -std::numeric_limits<double>::infinity();
+  for (double v : values) {
+    q.data.include(v);
+    if (v > top) top = v;  // NaN never compares greater
+  }
   q.baseline = true;
-  if (value_floor(values) == 0.0) q.proposal = {0.0, value_scale(values), 5, push_y_tick_label};
+  if (q.data.empty() || q.data.lo >= 0.0) q.proposal = {0.0, std::max(top, 1.0), 5, push_y_tick_label};
   else q.proposal.label = nullptr;
   q.label_room = 46;
   const ValueAxis axis = value_axis(q);

@@ -37,10 +37,31 @@ bool read_tick_text(std::string_view s, double& v) {
     if (scale != 1.0) s.remove_suffix(1);
   }
   if (s.empty()) return false;
+  // The common forms first: [-]digits[.digits], up to 18 digits.
+  size_t i = s[0] == '-' ? 1 : 0;
+  uint64_t digits = 0;
+  int count = 0, decimals = -1;
+  for (; i < s.size(); ++i) {
+    const char c = s[i];
+    if (c == '.' && decimals < 0) {
+      decimals = 0;
+      continue;
+    }
+    if (c < '0' || c > '9' || ++count > 18) break;
+    digits = digits * 10 + static_cast<uint64_t>(c - '0');
+    if (decimals >= 0) ++decimals;
+  }
   double x = 0;
-  const char* end = s.data() + s.size();
-  const auto [ptr, ec] = std::from_chars(s.data(), end, x);
-  if (ec != std::errc() || ptr != end || !std::isfinite(x)) return false;
+  if (i == s.size() && count > 0) {
+    static constexpr double kTens[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9,
+                                       1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
+    x = static_cast<double>(digits) / kTens[decimals > 0 ? decimals : 0];
+    if (s[0] == '-') x = -x;
+  } else {
+    const char* end = s.data() + s.size();
+    const auto [ptr, ec] = std::from_chars(s.data(), end, x);
+    if (ec != std::errc() || ptr != end || !std::isfinite(x)) return false;
+  }
   v = x * scale;
   return true;
 }
