@@ -324,13 +324,21 @@ TEST(ValueAxis, CountAxesStepByWholeNumbers) {
   EXPECT_DOUBLE_EQ(nice_step(3), 5);
   EXPECT_DOUBLE_EQ(nice_step(1e9), 1e9);
   EXPECT_DOUBLE_EQ(nice_step(-1), 1);
-  // Plain digits from 1e4 up give way where the family asks for a suffix there.
+  // Plain digits from 1e4 up give way on every axis (the flag asks the same).
   ValueAxisRequest big;
   big.data = finite_range(std::vector<double>{12000, 47000});
   big.proposal = {12000, 35000, 5, push_fixed2};
-  EXPECT_TRUE(value_axis(big).kept);
+  EXPECT_FALSE(value_axis(big).kept);
   big.suffix_from_1e4 = true;
   EXPECT_FALSE(value_axis(big).kept);
+  big.proposal.label = [](std::string& out, double v) {  // "12,000" ... "47,000"
+    const std::string d = std::to_string(static_cast<int64_t>(v));
+    for (size_t i = 0; i < d.size(); ++i) {
+      if (i > 0 && (d.size() - i) % 3 == 0) out.push_back(',');
+      out.push_back(d[i]);
+    }
+  };
+  EXPECT_TRUE(value_axis(big).kept);
   big.proposal.label = push_x_tick_label;  // "12k" ... "47k"
   EXPECT_TRUE(value_axis(big).kept);
   big.data = finite_range(std::vector<double>{1e6, 1.2e7});

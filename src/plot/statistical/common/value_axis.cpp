@@ -37,7 +37,8 @@ bool read_tick_text(std::string_view s, double& v) {
     if (scale != 1.0) s.remove_suffix(1);
   }
   if (s.empty()) return false;
-  // The common forms first: [-]digits[.digits], up to 18 digits.
+  // The common forms first: [-]digits[.digits], up to 18 digits, the
+  // whole part maybe grouped by thousands separators.
   size_t i = s[0] == '-' ? 1 : 0;
   uint64_t digits = 0;
   int count = 0, decimals = -1;
@@ -47,6 +48,7 @@ bool read_tick_text(std::string_view s, double& v) {
       decimals = 0;
       continue;
     }
+    if (c == ',' && decimals < 0 && count > 0) continue;
     if (c < '0' || c > '9' || ++count > 18) break;
     digits = digits * 10 + static_cast<uint64_t>(c - '0');
     if (decimals >= 0) ++decimals;
@@ -112,11 +114,13 @@ void measure(ValueAxis& a, double font_size) {
 }
 
 // Whether a tick text is easy to read: at most four digits before its point
-// or its magnitude suffix (20000 and 1980000k are not; 20k and 1.98M are).
+// or its magnitude suffix, or its digits grouped by thousands separators
+// (20000 and 1980000k are not; 20k, 1.98M and 20,000 are).
 bool short_mantissa(std::string_view s) {
   size_t digits = 0;
   for (char c : s) {
     if (c == '.') break;
+    if (c == ',') return true;
     if (c >= '0' && c <= '9') ++digits;
   }
   return digits <= 4;

@@ -4,9 +4,10 @@
 // (its proposal). The proposal is kept, and with it every byte the family
 // wrote before, while it is truthful: it covers the data, the data fill a
 // twentieth of it at least (or are all zero), every tick text reads as its
-// own value with at most four digits before its point or suffix (10000 and
-// more take k, M, B: 20000 and 1980000k are not kept), the texts are
-// distinct, and the widest text fits the room the layout gives it. Otherwise (negative or mixed values, one repeated
+// own value with at most four digits before its point or suffix, or with
+// thousands separators (10000 and more take k, M, B or 10,000: 20000 and
+// 1980000k are not kept), the texts are distinct, and the widest text
+// fits the room the layout gives it. Otherwise (negative or mixed values, one repeated
 // value, 1e-9 or 1e12, a saturated 32-bit label, texts that cross the
 // picture's edge) the axis is the general one: the range from the data's
 // minimum to its maximum, zero included on a baseline axis, widened when it
@@ -86,7 +87,9 @@ struct ValueAxisRequest {
   bool integers = false;
   // Texts of 1e4 and more read only with a k/M/B suffix (or separators) and
   // a mantissa below 1e4: a proposal that writes them as plain digits, or
-  // as "1281806k", gives way there.
+  // as "1281806k", gives way there. Every kept proposal now holds to the
+  // short mantissa (see the top of this header); the flag stays for the
+  // families that set it.
   bool suffix_from_1e4 = false;
 };
 
