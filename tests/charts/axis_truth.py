@@ -32,10 +32,11 @@ def value_ticks(root, cls, baseline=0, fill="#9ca3af", horizontal=None):
     return out
 
 
-def axis_map(ticks):
+def axis_map(ticks, slack=1.5):
     """The linear value -> pixel map through the first and last ticks,
     after checking that the ticks increase, read distinctly and are evenly
-    spread (up to a pixel of truncation)."""
+    spread (up to `slack` px: a pixel of truncation, and more for texts
+    rounded to two decimals)."""
     values = [v for v, _, _ in ticks]
     texts = [s for _, _, s in ticks]
     assert len(ticks) >= 2
@@ -45,7 +46,7 @@ def axis_map(ticks):
     (v0, p0, _), (v1, p1, _) = ticks[0], ticks[-1]
     scale = (p1 - p0) / (v1 - v0)
     for v, p, s in ticks:
-        assert abs(p0 + (v - v0) * scale - p) <= 1.5, (s, p)
+        assert abs(p0 + (v - v0) * scale - p) <= slack, (s, p)
     return lambda v: p0 + (v - v0) * scale
 
 
@@ -65,10 +66,11 @@ def text_box(t):
 
 
 def texts_inside(root):
-    """Every text's box lies inside the SVG (a pixel of slack)."""
+    """Every text's box lies inside the SVG (a pixel of slack); upright axis
+    titles (rotated by -90 degrees) are not measured."""
     w, h = float(root.get("width")), float(root.get("height"))
     for t in root.iter(NS + "text"):
-        if not (t.text or "").strip():
+        if not (t.text or "").strip() or "rotate(-90" in (t.get("transform") or ""):
             continue
         left, top, right, bottom = text_box(t)
         assert left >= -1 and right <= w + 1 and top >= -1 and bottom <= h + 1, (t.text, t.attrib)

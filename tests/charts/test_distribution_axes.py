@@ -6,7 +6,7 @@ and group labels stay inside the picture and apart."""
 import pytest
 
 import zavaroza as z
-from axis_truth import NS, labels_apart, text_box, tick_number
+from axis_truth import NS, axis_map, labels_apart, texts_inside, tick_number
 from page_support import parse_svg
 
 RANGES = {
@@ -17,15 +17,6 @@ RANGES = {
     "equal": [5.0] * 9,
 }
 LONG = [f"Northern operations region {i:02d} sales" for i in range(40)]
-
-
-def texts_inside(root):
-    """Every text but the upright axis title lies inside the SVG (a pixel of slack)."""
-    w, h = float(root.get("width")), float(root.get("height"))
-    for t in root.iter(NS + "text"):
-        if (t.text or "").strip() and "rotate(-90" not in (t.get("transform") or ""):
-            left, top, right, bottom = text_box(t)
-            assert left >= -1 and right <= w + 1 and top >= -1 and bottom <= h + 1, (t.text, t.attrib)
 
 
 def readable(text):
@@ -43,26 +34,11 @@ def value_ticks(root, cls):
                   for t in root.iter(NS + "text") if t.get("class") == cls and t.get("fill") in tick_fills)
 
 
-def axis_map(ticks):
-    """The linear value -> pixel map through the first and last ticks, after
-    checking that the ticks increase, read distinctly and stand at their
-    values (up to their texts' rounding and a pixel of truncation)."""
-    values = [v for v, _, _ in ticks]
-    texts = [s for _, _, s in ticks]
-    assert len(ticks) >= 2 and len(set(values)) == len(values) and len(set(texts)) == len(texts), texts
-    assert not any("2147483647" in s for s in texts), texts
-    (v0, p0, _), (v1, p1, _) = ticks[0], ticks[-1]
-    scale = (p1 - p0) / (v1 - v0)
-    for v, p, s in ticks:
-        assert abs(p0 + (v - v0) * scale - p) <= 2.5, (s, p)
-    return lambda v: p0 + (v - v0) * scale
-
-
 def check_axis(root, cls, values):
     """The value axis of class `cls` reads distinctly, linearly and spans
     `values`; returns its value -> pixel map."""
     ticks = value_ticks(root, cls)
-    at = axis_map(ticks)
+    at = axis_map(ticks, slack=2.5)  # design ticks read in two decimals
     texts = [s for _, _, s in ticks]
     assert all(readable(s) for s in texts), texts
     assert ticks[0][0] <= min(values) and ticks[-1][0] >= max(values), texts

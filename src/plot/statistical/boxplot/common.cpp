@@ -190,6 +190,19 @@ void box_put_value(MarkWriter& w, double v, bool design_axis) {
   else push_data_value(w.out(), v);
 }
 
+void box_put_kv(MarkWriter& w, std::string_view key, double v, bool design_axis) {
+  w.lit("\" data-kv-");
+  put_raw_text(w, key);
+  w.lit("=\"");
+  box_put_value(w, v, design_axis);
+}
+
+void box_put_quartiles(MarkWriter& w, const BoxStats& s, bool design_axis) {
+  box_put_kv(w, "Median", s.median, design_axis);
+  box_put_kv(w, "Q1", s.q1, design_axis);
+  box_put_kv(w, "Q3", s.q3, design_axis);
+}
+
 void boxplot_write_legend_and_axis_titles(ChartCanvas& c, std::span<const std::string> names,
                                           std::span<const uint32_t> palette, std::string_view x_label,
                                           std::string_view y_label, int32_t right_margin) {

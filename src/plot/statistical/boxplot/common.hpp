@@ -106,6 +106,11 @@ void boxplot_write_category_label(BoxFrame& frame, size_t i, int32_t x, std::str
 // A data value in a card: two decimals on the design's axis, else the value
 // itself where two decimals would not show it (data-v form).
 void box_put_value(MarkWriter& w, double v, bool design_axis);
+// `" data-kv-{key}="` and the value as box_put_value writes it (the
+// attribute left open).
+void box_put_kv(MarkWriter& w, std::string_view key, double v, bool design_axis);
+// The Median, Q1 and Q3 pairs of a box.
+void box_put_quartiles(MarkWriter& w, const BoxStats& s, bool design_axis);
 // One legend entry per name (two or more names and a right margin of at
 // least 31), kept inside the picture, then the x and y axis titles.
 void boxplot_write_legend_and_axis_titles(ChartCanvas& canvas, std::span<const std::string> names,

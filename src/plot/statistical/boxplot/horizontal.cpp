@@ -37,12 +37,7 @@ void write_category(MarkWriter& w, const Axis& a, int32_t cy, int32_t d, const B
   boxplot_write_whisker_line(w, xl, sat_sum(int64_t{cy} - h), xl, sat_sum(int64_t{cy} + h));
   boxplot_write_whisker_line(w, xu, sat_sum(int64_t{cy} - h), xu, sat_sum(int64_t{cy} + h));
   w.lit("<rect data-idx=\"").i32(index).lit("\" data-lbl=\"").xml(label);
-  w.lit("\" data-kv-Median=\"");
-  box_put_value(w, s.median, design_axis);
-  w.lit("\" data-kv-Q1=\"");
-  box_put_value(w, s.q1, design_axis);
-  w.lit("\" data-kv-Q3=\"");
-  box_put_value(w, s.q3, design_axis);
+  box_put_quartiles(w, s, design_axis);
   w.lit("\" data-kv-N=\"");
   w.end(put_u64(w.begin(24), s.count));
   w.lit("\" x=\"").i32(bl).lit("\" y=\"").i32(top);

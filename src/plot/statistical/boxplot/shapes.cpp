@@ -16,12 +16,7 @@ void body_head(MarkWriter& w, const char* element_open, uint64_t index, std::str
   w.text(element_open).lit(" data-idx=\"");
   count_text(w, index);
   w.lit("\" data-lbl=\"").xml(label);
-  w.lit("\" data-kv-Median=\"");
-  box_put_value(w, s.median, design_axis);
-  w.lit("\" data-kv-Q1=\"");
-  box_put_value(w, s.q1, design_axis);
-  w.lit("\" data-kv-Q3=\"");
-  box_put_value(w, s.q3, design_axis);
+  box_put_quartiles(w, s, design_axis);
 }
 
 void paint(MarkWriter& w, uint32_t colour, double fill_opacity, bool rounded, double stroke_width) {
@@ -76,12 +71,9 @@ void boxplot_write_shapes(ChartCanvas& c, int32_t cx, int32_t hw, const BoxStats
     paint(w, colour, fill_opacity, false, stroke_width);
   } else {
     body_head(w, "<rect", index, label, s, design_axis);
-    w.lit("\" data-kv-Min=\"");
-    box_put_value(w, s.whisker_low, design_axis);
-    w.lit("\" data-kv-Max=\"");
-    box_put_value(w, s.whisker_high, design_axis);
-    w.lit("\" data-kv-Mean=\"");
-    box_put_value(w, s.mean, design_axis);
+    box_put_kv(w, "Min", s.whisker_low, design_axis);
+    box_put_kv(w, "Max", s.whisker_high, design_axis);
+    box_put_kv(w, "Mean", s.mean, design_axis);
     w.lit("\" data-kv-N=\"");
     count_text(w, s.count);
     w.lit("\" data-kv-Outliers=\"");
