@@ -74,10 +74,8 @@ GOLDEN = {
         + "".join(f'<circle data-series="0" data-idx="{i}" data-y="{v}" data-lbl="" cx="{x}" cy="{y}" r="2.5" '
                   'fill="#6366f1" stroke="#fff" stroke-width=".8" opacity="0"/>'
                   for i, (v, x, y) in enumerate([("3.00", 56, 196), ("5.00", 940, 42)]))
-        + xlabels([(56, "a"), (940, "b")], size=8) +
-        '<g data-legend="1" data-series="0"><rect x="954" y="48" width="12" height="12" rx="2" fill="#6366f1" '
-        'fill-opacity=".5"/><text x="970" y="58" font-family="Arial,sans-serif" font-size="9" fill="#374151">'
-        '</text></g></svg>'),
+        # One unnamed series: no legend entry.
+        + xlabels([(56, "a"), (940, "b")], size=8) + '</svg>'),
     "sparkline": (
         lambda: z.build_line("", series=[[1, 3, 2], [5]], series_names=["A", "B"], variant="sparkline"),
         '<svg xmlns="http://www.w3.org/2000/svg" width="716" height="116" viewBox="0 0 716 116">'
@@ -192,10 +190,17 @@ def multiline_markers(page):
 
 
 def test_multiline_thinning_and_labels():
-    labels = ["L" + "x" * 19 + str(i) for i in range(25)]
+    labels = [f"L{i:02d}" + "x" * 19 for i in range(25)]
     page = svg_of(z.build_multiline_chart("", labels, [list(range(25))]))
     assert multiline_markers(page) == list(range(0, 25, 2))
-    assert len(xt_positions(page)) == 9 and ">Lxxxxxxxxxxx</text>" in page  # cut to 12 bytes
+    assert len(xt_positions(page)) == 9 and ">L00xxxxxxxxx</text>" in page  # cut to 12 bytes
+    # Labels that the cut would leave alike are drawn whole while they fit
+    # their room, else shortened with an ellipsis and a title.
+    alike = ["L" + "x" * 19 + str(i) for i in range(25)]
+    page = svg_of(z.build_multiline_chart("", alike, [list(range(25))]))
+    assert len(xt_positions(page)) == 9 and f">{alike[3]}</text>" in page
+    narrow = svg_of(z.build_multiline_chart("", alike, [list(range(25))], width=500))
+    assert f"\u2026<title>{alike[3]}</title></text>" in narrow
 
 
 def y_ticks(page):
@@ -204,7 +209,8 @@ def y_ticks(page):
 
 @pytest.mark.parametrize("values, ticks", [
     ([0.2, 0.5], ["0.00", "0.17", "0.33", "0.50", "0.67", "0.83", "1.00"]),
-    ([-3, -1], ["-3.00", "-2.33", "-1.67", "-1.00", "-0.33", "0.33", "1.00"]),
+    # Below 0 the general axis: steps that meet 0, a zero line.
+    ([-3, -1], ["-3.0", "-2.5", "-2.0", "-1.5", "-1.0", "-0.5", "0"]),
 ])
 @pytest.mark.parametrize("variant", ["spline", "dashed", "neon", "gapped"])
 def test_range_rule(variant, values, ticks):
@@ -220,16 +226,24 @@ def test_values_past_the_labels_widen_the_range_but_are_not_drawn():
 
 
 def test_area_range_and_stacking():
+    # Areas reach from the zero line (y 119 on an axis -2 .. 0.5) both ways.
     plain = svg_of(z.build_area_chart("", ["a", "b"], [[-1, -2], [0.2, 0.5]], series_names=["n", "p"]))
-    assert y_ticks(plain)[-1] == "1.00" and 'd="M56,428 L56,428 L940,428 L940,428 Z"' in plain
+    assert y_ticks(plain) == ["-2.0", "-1.5", "-1.0", "-0.5", "0", "0.5"]
+    assert re.findall(r'<path data-series="(\d)" d="([^"]*)"', plain) == [
+        ("1", "M56,119 L56,88 L940,42 L940,119 Z"), ("0", "M56,119 L56,273 L940,428 L940,119 Z")]
+    assert '<line x1="56" y1="119" x2="940" y2="119" stroke="#94a3b8" stroke-width="1" class="zq-zl"/>' in plain
     stacked = svg_of(z.build_area_chart("", ["a", "b"], [[1, -2], [2, 3]], series_names=["x", "y"], stacked=True,
                                         sort_order="desc"))
-    # "y" (total 5) becomes the bottom band in the first colour; the negative value adds nothing to it.
-    assert y_ticks(stacked)[-1] == "3.00"
+    # "y" (total 5) becomes the bottom band in the first colour; the negative
+    # value of "x" stacks down from the zero line (y 273), its positive one on "y".
+    assert y_ticks(stacked) == ["-2", "-1", "0", "1", "2", "3"]
     assert re.findall(r'<path data-series="(\d)" d="([^"]*)" fill="#(\w+)"', stacked) == [
-        ("1", "M56,428 L56,42 L940,42 L940,42 L56,170", "f43f5e"),
-        ("0", "M56,428 L56,170 L940,42 L940,428 Z", "6366f1")]
-    assert 'data-y="-2.00" data-lbl="x" cx="940" cy="42"' in stacked
+        ("1", "M56,273 L56,42 L940,428 L940,273 L56,119", "f43f5e"),
+        ("0", "M56,273 L56,119 L940,42 L940,273 Z", "6366f1")]
+    assert 'data-y="-2.00" data-lbl="x" cx="940" cy="428"' in stacked
+    # Positive stacks keep the design's bytes: bands on the running sums from 0 to their top.
+    positive = svg_of(z.build_area_chart("", ["a", "b"], [[1, 0], [2, 3]], series_names=["x", "y"], stacked=True))
+    assert y_ticks(positive)[-1] == "3.00"
 
 
 def test_rows_past_the_names_are_drawn():

@@ -51,11 +51,22 @@ def test_worked_examples():
     assert index == "0" and body.count("<circle") == 3 and 'fill-opacity="0.20"' in body
     assert "data-legend" not in basic
 
+    # With a value below 0 the centre is the axis minimum (-2) and the wedges
+    # stand on the marked zero ring (radius 54 of 216), the -1 one inward.
     bars = svg_of(CASES["radar_polar_bar"]())
     paths = re.findall(r'<path d="([^"]*)" fill="#(\w+)" fill-opacity="([\d.]+)"', bars)
-    assert len(paths) == 6 and {p[2] for p in paths} == {"0.35"}
+    assert len(paths) == 7 and {p[2] for p in paths} == {"0.35"}
+    assert re.findall(r'font-size="9" fill="#6b7280"[^>]*>([^<]*)<', bars) == ["-2", "0", "2", "4", "6"]
+    assert 'points="280.00,243.00 334.00,297.00 280.00,351.00 226.00,297.00" fill="none" stroke="#94a3b8"' in bars
+    assert paths[0][:2] == ("M 280.00 243.00 L 280.00 135.00 A 162.00 162.00 0 0 0 186.85 164.46 "
+                            "L 248.95 252.82 A 54.00 54.00 0 0 1 280.00 243.00 Z", "6366f1")
+    assert paths[2][:2] == ("M 253.00 297.00 L 226.00 297.00 A 54.00 54.00 0 0 0 235.82 328.05 "
+                            "L 257.91 312.53 A 27.00 27.00 0 0 1 253.00 297.00 Z", "6366f1")
+    # Values of 0 and above keep the design's wedges from the centre.
+    plain = svg_of(z.build_radar_chart("Bars", axes=["a", "b", "c", "d"], series=[[4, 2, 0, 1], [1, 3, 2, 5]],
+                                       variant="polar"))
+    paths = re.findall(r'<path d="([^"]*)" fill="#(\w+)" fill-opacity="([\d.]+)"', plain)
     assert paths[0][:2] == ("M 280.00 297.00 L 280.00 124.20 A 172.80 172.80 0 0 0 180.64 155.62 Z", "6366f1")
-    assert paths[2][:2] == ("M 280.00 297.00 L 304.84 261.66 A 43.20 43.20 0 0 0 280.00 253.80 Z", "f43f5e")
     assert paths[-1][0] == "M 280.00 297.00 L 103.28 172.80 A 216.00 216.00 0 0 0 64.00 297.00 Z"
 
     # Totals 5, 20, 20: the largest first, equal totals in list order.
@@ -138,16 +149,21 @@ def test_axis_label_anchor_and_offset(n, expected):
     assert got == expected
 
 
-@pytest.mark.parametrize("top, labels", [
-    (100, ["20", "40", "60", "80", "100"]),
-    (7, ["1.40", "2.80", "4.20", "5.60", "7"]),
-    (0.5, ["0.20", "0.40", "0.60", "0.80", "1"]),
-    (5e9, ["1000000000", "2000000000", "3000000000", "4000000000", "5000000000"]),
+@pytest.mark.parametrize("values, labels", [
+    ([100, 0, 3], ["20", "40", "60", "80", "100"]),
+    ([7, 0, 3], ["1.40", "2.80", "4.20", "5.60", "7"]),
+    ([0.5, 0, 0.1], ["0.20", "0.40", "0.60", "0.80", "1"]),
+    # Past the design's rings: the general axis, its minimum at the centre.
+    ([5e9, 0, 1], ["1B", "2B", "3B", "4B", "5B"]),
+    ([4.1e-6, 0, 1e-6], ["1e-6", "2e-6", "3e-6", "4e-6", "5e-6"]),
+    ([100, 0, -1], ["-50", "0", "50", "100"]),
+    ([-3, -8, -1], ["-8", "-6", "-4", "-2", "0"]),
 ])
-def test_ring_labels(top, labels):
-    for variant, fill in [("basic", "#9ca3af"), ("deluxe", "#334155")]:
-        svg = svg_of(z.build_radar_chart("", axes=ABC, series=[[top, 0, -1]], variant=variant))
-        assert re.findall(f'font-size="9" fill="{fill}">([^<]*)<', svg) == labels
+def test_ring_labels(values, labels):
+    # A general axis writes its ring texts over the series, darker and with a halo.
+    for variant, fill in [("basic", "#9ca3af|#6b7280"), ("deluxe", "#334155")]:
+        svg = svg_of(z.build_radar_chart("", axes=ABC, series=[values], variant=variant))
+        assert re.findall(f'font-size="9" fill="(?:{fill})"[^>]*>([^<]*)<', svg) == labels
 
 
 ALPHAS = [0, 31, 32, 50, 143, 144, 152, 255]

@@ -31,54 +31,63 @@ std::string area_render(const AreaOptions& o) {
   lines.reserve(m);
   for (size_t k : order) lines.push_back({o.series[k].name, o.series[k].values});
 
-  // The height drawn for series k at point i: its value, or its running sum
-  // of positive values when stacked (a negative value or NaN adds nothing).
+  // The height drawn for series k at point i: its value, or when stacked the
+  // running sum on its own side of the zero line: positive values pile up
+  // from 0, negative ones down from it (a NaN adds nothing, above).
   std::vector<std::vector<double>> sums;
-  double top_value = 0.0;
+  ValueRangeFold fold;
+  auto below = [&](size_t k, size_t i) { return lines[k].at(i) < 0.0; };
   if (o.stacked) {
     sums.assign(m, std::vector<double>(n));
     for (size_t i = 0; i < n; ++i) {
-      double run = 0.0;
+      double up = 0.0, down = 0.0;
       for (size_t k = 0; k < m; ++k) {
         const double v = lines[k].at(i);
-        if (v > 0.0) run += v;
-        sums[k][i] = run;
+        if (v > 0.0) up += v;
+        else if (v < 0.0 && std::isfinite(v)) down += v;
+        sums[k][i] = below(k, i) ? down : up;
       }
-      top_value = std::max(top_value, run);
+      fold.add(up);
+      fold.add(down);
     }
   } else {
-    for (const LineSeries& l : lines)
-      for (double v : l.values)
-        if (std::isfinite(v)) top_value = std::max(top_value, v);
+    for (const LineSeries& l : lines) fold.add(l.values);
   }
-  const double ymax = std::max(top_value, 1.0);
+  // The band under series k > 0 at point i: the sum before it on its side.
+  const auto base_of = [&](size_t k, size_t i) {
+    const bool down = below(k, i);
+    for (size_t j = k; j-- > 0;)
+      if (below(j, i) == down) return sums[j][i];
+    return 0.0;
+  };
   const auto height_of = [&](size_t k, size_t i) { return o.stacked ? sums[k][i] : lines[k].at(i); };
 
   size_t points;
   if (__builtin_mul_overflow(n, m, &points)) points = SIZE_MAX;
-  LineFrame f = series_chart_frame(o.title, o.width, o.height, {0.0, ymax, ymax}, o.gridlines, o.x_label, o.y_label);
+  LineFrame f = series_chart_frame(o.title, o.width, o.height, fold, o.gridlines, o.x_label, o.y_label);
   f.reserve = line_reserve(points, 60, 16048);
   ChartCanvas c;
   line_frame_begin(c, f);
-  const LineGeometry g(f.plot_width, f.plot_height, n, {0.0, ymax, ymax});
+  const LineGeometry g = line_geometry(f, n);
   const int32_t ph = f.plot_height;
-  const int32_t bottom = g.bottom();
-  // c = v / ymax clamped to [0, 1]; a NaN stays NaN and lands on the plot top.
+  // The value's share of the axis clamped to [0, 1]; a NaN stays NaN and
+  // lands on the plot top.
   const auto y_of = [&](double v) {
-    return sat_sum(int64_t{kLineTop} + sat_i32(ph * (1.0 - std::clamp(v / ymax, 0.0, 1.0))));
+    return sat_sum(int64_t{kLineTop} + sat_i32(ph * (1.0 - std::clamp(f.axis.fraction(v), 0.0, 1.0))));
   };
+  const int32_t zero = y_of(0.0);
 
   MarkWriter w(c.out);
   for (size_t k = m; k-- > 0;) {
     const uint32_t colour = palette_colour(o.palette, k);
     w.lit("<path data-series=\"").end(put_u64(w.begin(24), k));
-    w.lit("\" d=\"M").i32(kLineLeft).lit(",").i32(bottom);
+    w.lit("\" d=\"M").i32(g.left).lit(",").i32(zero);
     for (size_t i = 0; i < n; ++i) w.end(put_vertex(w.begin(50), g.x(i), y_of(height_of(k, i))));
     if (!o.stacked || k == 0) {
-      w.end(put_vertex(w.begin(50), g.x(n - 1), bottom));
+      w.end(put_vertex(w.begin(50), g.x(n - 1), zero));
       w.lit(" Z");
     } else {
-      for (size_t i = n; i-- > 0;) w.end(put_vertex(w.begin(50), g.x(i), y_of(sums[k - 1][i])));
+      for (size_t i = n; i-- > 0;) w.end(put_vertex(w.begin(50), g.x(i), y_of(base_of(k, i))));
     }
     w.lit("\" fill=\"#").hex6(colour).lit("\" fill-opacity=\".35\" stroke=\"#").hex6(colour);
     w.lit("\" stroke-width=\"1.5\"/>");
@@ -89,23 +98,33 @@ std::string area_render(const AreaOptions& o) {
     for (size_t i = 0; i < n; i += circle_step) {
       w.lit("<circle data-series=\"").end(put_u64(w.begin(24), k));
       w.lit("\" data-idx=\"").end(put_u64(w.begin(24), k * n + i));
-      w.lit("\" data-y=\"").fixed2(lines[k].at(i)).lit("\" data-lbl=\"").xml(lines[k].name);
+      w.lit("\" data-y=\"");
+      if (f.axis.kept) w.fixed2(lines[k].at(i));
+      else push_data_value(w.out(), lines[k].at(i));
+      w.lit("\" data-lbl=\"").xml(lines[k].name);
       w.lit("\" cx=\"").i32(g.x(i)).lit("\" cy=\"").i32(y_of(height_of(k, i))).lit("\" r=\"2.5\" fill=\"#");
       w.hex6(colour).lit("\" stroke=\"#fff\" stroke-width=\".8\" opacity=\"0\"/>");
     }
   }
-  write_category_labels(w, o.labels, n, g, o.width, {.font_size = 8, .cut_bytes = 12});
-  const int32_t swatch_x = sat_sum(int64_t{o.width} - 146), text_x = sat_sum(int64_t{o.width} - 130);
-  for (size_t k = 0; k < m; ++k) {
-    const int64_t row = 18 * static_cast<int64_t>(std::min<size_t>(k, INT32_MAX));
+  write_category_labels(w, o.labels, n, g, o.width, {.font_size = 8, .cut_bytes = 12}, series_chart_label_bottom(o));
+  // Named series only: an unnamed one (a single `values` list) has nothing
+  // to say in a legend.
+  std::vector<std::string_view> names;
+  names.reserve(m);
+  for (const LineSeries& l : lines) names.push_back(l.name);
+  const LegendLayout at = series_chart_legend(o, names, 9);
+  for (size_t k = 0; k < at.shown; ++k) {
+    if (names[k].empty()) continue;
+    const int32_t x = at.x(k), y = at.y(k);
     w.lit("<g data-legend=\"1\" data-series=\"").end(put_u64(w.begin(24), k));
-    w.lit("\"><rect x=\"").i32(swatch_x).lit("\" y=\"").i32(sat_sum(48 + row));
+    w.lit("\"><rect x=\"").i32(x).lit("\" y=\"").i32(y);
     w.lit("\" width=\"12\" height=\"12\" rx=\"2\" fill=\"#").hex6(palette_colour(o.palette, k));
-    w.lit("\" fill-opacity=\".5\"/><text x=\"").i32(text_x).lit("\" y=\"").i32(sat_sum(58 + row));
+    w.lit("\" fill-opacity=\".5\"/><text x=\"").i32(sat_sum(int64_t{x} + 16)).lit("\" y=\"").i32(sat_sum(int64_t{y} + 10));
     w.lit("\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#374151\">");
-    w.xml(cut_to_bytes(lines[k].name, 18)).lit("</text></g>");
+    w.xml(cut_to_bytes(names[k], 18)).lit("</text></g>");
   }
   w.flush();
+  svg_write_legend_more(c.out, at, names, 10, 9);
   return canvas_finish(c, series_hover_json(o.hover_items, order, n));
 }
 

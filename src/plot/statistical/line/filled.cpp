@@ -12,7 +12,7 @@ namespace {
 
 // With stacking the bands lie on the running sums, so the range takes them
 // too (a non-finite value adds nothing) and every band stays in the plot.
-ValueRange filled_range(const LineSeriesSet& set, bool stack) {
+ValueRangeFold filled_range(const LineSeriesSet& set, bool stack) {
   ValueRangeFold fold;
   for (const LineSeries& l : set.lines) fold.add(l.values);
   if (stack) {
@@ -25,7 +25,7 @@ ValueRange filled_range(const LineSeriesSet& set, bool stack) {
       }
     }
   }
-  return fold.range();
+  return fold;
 }
 
 }  // namespace
@@ -34,8 +34,7 @@ std::string line_render_filled(const LineOptions& o) {
   const LineSeriesSet set = line_series_set(o);
   const size_t n = set.n;
   if (n < 2) return {};
-  const ValueRange r = filled_range(set, o.stack_fill);
-  LineStylePage page(o, set, r, 216, 120);
+  LineStylePage page(o, set, filled_range(set, o.stack_fill), 216, 120);
   const LineGeometry& g = page.geometry;
   const int32_t hundredths = sat_i32(100.0 * std::clamp(o.fill_opacity, 0.0, 1.0));  // NaN gives 0
   std::string opacity_text;
@@ -50,11 +49,11 @@ std::string line_render_filled(const LineOptions& o) {
     const LineSeries& line = set.lines[k];
     for (size_t i = 0; i < n; ++i) {
       const double v = line.at(i);
-      heights[i] = o.stack_fill ? sat_sum(int64_t{lower[i]} - sat_i32(g.plot_height * v / r.span)) : g.y(v);
+      heights[i] = o.stack_fill ? sat_sum(int64_t{lower[i]} - sat_i32(g.plot_height * v / g.range.span)) : g.y(v);
     }
     const uint32_t colour = line_series_colour(o, set.multi, k);
     w.lit("<path fill=\"#").hex6(colour).lit("\" fill-opacity=\"").text(opacity_text);
-    w.lit("\" stroke=\"none\" d=\"M ").i32(kLineLeft).lit(" ").i32(lower[0]);
+    w.lit("\" stroke=\"none\" d=\"M ").i32(g.left).lit(" ").i32(lower[0]);
     for (size_t i = 0; i < n; ++i) w.end(put_path_point(w.begin(60), g.x(i), heights[i]));
     for (size_t i = n; i-- > 0;) w.end(put_path_point(w.begin(60), g.x(i), lower[i]));
     w.lit(" Z\"/>");

@@ -33,10 +33,10 @@ LineSeriesSet single_series_set(const LineOptions& o) {
   return line_series_set(single);
 }
 
-ValueRange LineSeriesSet::range() const {
+ValueRangeFold LineSeriesSet::range() const {
   ValueRangeFold fold;
   for (const LineSeries& l : lines) fold.add(l.values);
-  return fold.range();
+  return fold;
 }
 
 std::vector<std::string_view> LineSeriesSet::names() const {
@@ -50,84 +50,184 @@ uint32_t line_series_colour(const LineOptions& o, bool multi, size_t k) {
   return multi ? palette_colour(o.palette, k) : colour_or_default(o.color_hex);
 }
 
-LineFrame line_frame_of(const LineOptions& o, int32_t right_margin, ValueRange range, size_t reserve) {
+ValueAxis line_value_axis(const ValueRangeFold& fold, TickLabelWriter label, double label_room) {
+  const ValueRange r = fold.range();
+  ValueAxisRequest q;
+  q.data = fold.data();
+  q.baseline = true;
+  // Ticks from a negative minimum in sixths rarely meet 0: below 0 the
+  // general axis, whose steps do.
+  if (r.lo >= 0.0) q.proposal = {r.lo, r.span, 6, label};
+  q.target_count = 6;
+  q.label_room = label_room;
+  return value_axis(q);
+}
+
+namespace {
+
+// The frame's plot area, widened at the left where general tick texts need
+// it (with room for the rotated axis title beside them).
+void place_plot(LineFrame& f, int32_t right_margin) {
+  if (!f.axis.kept)
+    f.left = std::max(kLineLeft, sat_sum(int64_t{axis_margin_for(f.axis, 4)} + (f.y_label.empty() ? 0 : 20)));
+  f.plot_width = sat_sum(int64_t{f.width} - right_margin - (f.left - kLineLeft));
+  f.plot_height = sat_sum(int64_t{f.height} - 94);
+}
+
+}  // namespace
+
+LineFrame line_frame_of(const LineOptions& o, int32_t right_margin, const ValueRangeFold& fold, size_t reserve) {
   LineFrame f;
   f.title = o.title;
   f.width = o.width;
   f.height = o.height;
-  f.plot_width = sat_sum(int64_t{o.width} - right_margin);
-  f.plot_height = sat_sum(int64_t{o.height} - 94);
-  f.range = range;
+  f.axis = line_value_axis(fold, push_y_tick_label, kLineLeft - 4);
   f.gridlines = o.gridlines;
   f.x_label = o.x_label;
   f.y_label = o.y_label;
   f.reserve = reserve;
+  place_plot(f, right_margin);
   return f;
 }
 
-LineFrame series_chart_frame(std::string_view title, int32_t width, int32_t height, ValueRange range,
+LineFrame series_chart_frame(std::string_view title, int32_t width, int32_t height, const ValueRangeFold& fold,
                              bool gridlines, std::string_view x_label, std::string_view y_label) {
   LineFrame f;
   f.title = title;
   f.width = width;
   f.height = height;
-  f.plot_width = sat_sum(int64_t{width} - 216);
-  f.plot_height = sat_sum(int64_t{height} - 94);
-  f.range = range;
+  f.axis = line_value_axis(fold, push_fixed2, kLineLeft - 4);
   f.gridlines = gridlines;
   f.light_grid = true;
   f.x_label = x_label;
   f.y_label = y_label;
+  place_plot(f, 216);
   return f;
 }
+
+LineGeometry line_geometry(const LineFrame& f, size_t n) {
+  const ValueRange r{f.axis.min, f.axis.min + f.axis.span, f.axis.span};
+  return LineGeometry(f.plot_width, f.plot_height, n, r, f.left);
+}
+
+namespace {
+
+// The ticks of a general axis as the lighter grid of the multi-line and
+// area charts writes them (texts 3 px below their row).
+void write_light_grid_ticks(ChartCanvas& c, const ValueAxis& axis, bool grid) {
+  const int32_t right = sat_sum(int64_t{c.plot_left} + c.plot_width);
+  for (size_t i = 0; i < axis.ticks.size(); ++i) {
+    const int32_t y = sat_sum(int64_t{c.plot_top} + sat_i32(c.plot_height * (1.0 - axis.ticks[i].fraction)));
+    if (grid && i > 0) {
+      c.out.append("<line");
+      push_line_ends(c.out, c.plot_left, y, right, y);
+      c.out.append(" stroke=\"#e2e8f0\" stroke-width=\".5\" class=\"zq-gl\"/>");
+    }
+    svg_write_y_tick(c.out, sat_sum(int64_t{c.plot_left} - 4), sat_sum(int64_t{y} + 3), axis,
+                     axis.ticks[i].value);
+  }
+}
+
+}  // namespace
 
 void line_frame_begin(ChartCanvas& c, const LineFrame& f) {
   c.width = f.width;
   c.height = f.height;
-  c.plot_left = kLineLeft;
+  c.plot_left = f.left;
   c.plot_top = kLineTop;
   c.plot_width = f.plot_width;
   c.plot_height = f.plot_height;
   canvas_begin(c, f.title, f.reserve);
-  svg_open_with_plot_area(c.out, f.width, f.height, kLineLeft, kLineTop, f.plot_width, f.plot_height);
-  const int32_t mid = sat_sum(int64_t{f.plot_width / 2} + kLineLeft);
+  svg_open_with_plot_area(c.out, f.width, f.height, f.left, kLineTop, f.plot_width, f.plot_height);
+  const int32_t mid = sat_sum(int64_t{f.plot_width / 2} + f.left);
   svg_write_title(c.out, f.title, mid, 26);
   if (!f.filters.empty()) svg_write_glow_defs(c.out, f.filters);
-  if (f.light_grid) svg_write_y_ticks_light_grid(c, 6, f.range.lo, f.range.hi, f.gridlines);
-  else svg_write_y_ticks(c, 6, f.range.lo, f.range.hi, f.gridlines);
-  svg_write_axes(c.out, kLineLeft, kLineTop, f.plot_width, f.plot_height);
+  const ValueAxis& a = f.axis;
+  if (a.kept) {
+    // The family's own six intervals, written as it always wrote them.
+    if (f.light_grid) svg_write_y_ticks_light_grid(c, 6, a.min, a.min + a.span, f.gridlines);
+    else svg_write_y_ticks(c, 6, a.min, a.min + a.span, f.gridlines);
+  } else if (f.light_grid) {
+    write_light_grid_ticks(c, a, f.gridlines);
+  } else {
+    svg_write_y_ticks(c, a, f.gridlines);
+  }
+  svg_write_axes(c.out, f.left, kLineTop, f.plot_width, f.plot_height);
+  svg_write_zero_line(c, a, false);
   svg_write_x_label(c.out, f.x_label, mid, sat_sum(int64_t{f.height} - 4));
   svg_write_y_label(c.out, f.y_label, 14, kLineTop, f.plot_height);
 }
 
-void write_category_labels(MarkWriter& w, std::span<const std::string> labels, size_t n, const LineGeometry& g,
-                           int32_t width, const CategoryLabelStyle& style) {
-  const size_t step = style.thinned ? thinning_step(n, 12) : 1;
-  const int32_t y = sat_sum(int64_t{g.bottom()} + 14);
-  for (size_t i = 0; i < n && i < labels.size(); i += step) {
-    const int32_t x = g.x(i);
-    const std::string_view label = cut_to_bytes(labels[i], style.cut_bytes);
-    w.lit("<text x=\"").i32(x).lit("\" y=\"").i32(y).lit("\" text-anchor=\"");
-    w.text(centred_anchor(x, label, style.font_size, width));
-    w.lit("\" font-family=\"Arial,sans-serif\" font-size=\"").i32(style.font_size).lit("\" fill=\"#6b7280\"");
-    if (style.with_class) w.lit(" class=\"zq-xt\"");
-    w.lit(">").xml(label).lit("</text>");
+void write_point_label_row(MarkWriter& w, LabelList labels, std::span<const int32_t> xs, double pitch, int32_t y,
+                           int32_t width, const CategoryLabelStyle& style, int32_t room_bottom) {
+  const double fs = style.font_size;
+  LabelFitRequest q;
+  q.placement = LabelPlacement::Below;
+  q.pitch = pitch;
+  q.font_size = fs;
+  q.byte_cut = style.cut_bytes;
+  q.room = std::max(0.0, static_cast<double>(int64_t{room_bottom} - y) + fs);
+  // The family anchors the first and last labels inward (centred_anchor):
+  // the picture's edges are no reason to refit.
+  const LabelFit fit = fit_labels(labels, q);
+  std::string attrs = "font-family=\"Arial,sans-serif\" font-size=\"";
+  push_int(attrs, style.font_size);
+  attrs.append("\" fill=\"#6b7280\"");
+  if (style.with_class) attrs.append(" class=\"zq-xt\"");
+  std::string shown;
+  for (size_t j = 0; j < labels.size(); ++j) {
+    if (!fit.draws(j)) continue;
+    const std::string_view label = labels[j];
+    const LabelAnchor at{static_cast<double>(xs[j]), static_cast<double>(y)};
+    if (fit.kept || fit.rotated) {
+      const std::string_view cut = cut_to_bytes(label, style.cut_bytes);
+      write_fitted_label(w, fit, j, label, at, fit.rotated ? "end" : centred_anchor(xs[j], cut, fs, width), attrs);
+      continue;
+    }
+    // Level texts within their slot. An end label that cannot stay centred
+    // is anchored at its point and takes only the inner half of its slot.
+    double limit = fit.width_limit(j);
+    const double edge = j == 0 ? xs[j] : static_cast<double>(int64_t{width} - xs[j]);
+    if ((j == 0 || j + 1 == labels.size()) && 2 * edge < limit) limit = std::max(2 * edge, limit / 2);
+    shown = shorten_to_width(label, limit, fs);
+    w.lit("<text x=\"").i32(xs[j]).lit("\" y=\"").i32(y).lit("\" text-anchor=\"");
+    w.text(centred_anchor(xs[j], shown, fs, width)).lit("\" ").text(attrs).lit(">").xml(shown);
+    if (shown != label) w.lit("<title>").xml(label).lit("</title>");
+    w.lit("</text>");
   }
 }
 
-LineStylePage::LineStylePage(const LineOptions& o, const LineSeriesSet& lines, ValueRange range,
+void write_category_labels(MarkWriter& w, std::span<const std::string> labels, size_t n, const LineGeometry& g,
+                           int32_t width, const CategoryLabelStyle& style, int32_t room_bottom) {
+  const size_t step = style.thinned ? thinning_step(n, 12) : 1;
+  const size_t count = std::min(n, labels.size());
+  std::vector<size_t> at;
+  std::vector<int32_t> xs;
+  at.reserve(count / step + 1);
+  xs.reserve(count / step + 1);
+  for (size_t i = 0; i < count; i += step) {
+    at.push_back(i);
+    xs.push_back(g.x(i));
+  }
+  if (at.empty()) return;
+  write_point_label_row(w, LabelList{labels, at}, xs, static_cast<double>(step) * g.step,
+                        sat_sum(int64_t{g.bottom()} + 14), width, style, room_bottom);
+}
+
+LineStylePage::LineStylePage(const LineOptions& o, const LineSeriesSet& lines, const ValueRangeFold& fold,
                              int32_t multi_margin, size_t bytes_per_point, std::span<const GlowFilter> filters)
     : options(o),
       set(lines),
-      frame(line_frame_of(o, lines.multi ? multi_margin : 56, range, line_reserve(lines.n, bytes_per_point, 16048))),
-      geometry(frame.plot_width, frame.plot_height, lines.n, range) {
+      frame(line_frame_of(o, lines.multi ? multi_margin : 56, fold, line_reserve(lines.n, bytes_per_point, 16048))),
+      geometry(line_geometry(frame, lines.n)) {
   frame.filters = filters;
   line_frame_begin(canvas, frame);
   push_fixed2(width_text, o.stroke_width);
 }
 
 std::string LineStylePage::finish(MarkWriter& w, std::span<const uint32_t> legend_palette, CategoryLabelStyle labels) {
-  write_category_labels(w, set.labels, set.n, geometry, frame.width, labels);
+  write_category_labels(w, set.labels, set.n, geometry, frame.width, labels,
+                        sat_sum(int64_t{frame.height} - (frame.x_label.empty() ? 2 : 16)));
   w.flush();
   if (set.multi) svg_write_legend(canvas, set.names(), legend_palette, options.legend_position);
   return canvas_finish(canvas, "[]");

@@ -1,6 +1,7 @@
-// What every line-family renderer repeats: the value range rule, the mapping
-// of points to pixels, the frame (page head, SVG root, title, ticks, axes,
-// axis titles) and the row of category labels under the x axis.
+// What every line-family renderer repeats: the value range rule and the
+// value axis over it, the mapping of points to pixels, the frame (page head,
+// SVG root, title, ticks, axes, axis titles) and the row of category labels
+// under the x axis.
 #pragma once
 #include <algorithm>
 #include <cmath>
@@ -11,8 +12,10 @@
 #include <vector>
 
 #include "plot/statistical/common/glow_filter.hpp"
+#include "plot/statistical/common/label_fit.hpp"
 #include "plot/statistical/common/series.hpp"
 #include "plot/statistical/common/svg_writers.hpp"
+#include "plot/statistical/common/value_axis.hpp"
 #include "plot/statistical/line/line_options.hpp"
 
 namespace zq::plot {
@@ -23,24 +26,36 @@ struct ValueRange {
   double span = 1.0;
 };
 
-// The range always holds 0 and 1; non-finite values take no part and the
-// span is at least 1e-12.
+// The family's range rule: the range always holds 0 and 1; non-finite
+// values take no part and the span is at least 1e-12. The finite values
+// alone are kept beside it for the value axis.
 class ValueRangeFold {
  public:
   void add(double v) {
     if (!std::isfinite(v)) return;
     if (v > hi_) hi_ = v;
     if (v < lo_) lo_ = v;
+    data_.include(v);
   }
   void add(std::span<const double> values) {
     for (double v : values) add(v);
   }
   ValueRange range() const { return {lo_, hi_, std::max(hi_ - lo_, 1e-12)}; }
+  const DataRange& data() const { return data_; }
 
  private:
   double lo_ = 0.0;
   double hi_ = 1.0;
+  DataRange data_;
 };
+
+// The value axis of a line-family chart: its six intervals over the range
+// rule while they tell the truth (no value below 0, ticks readable and
+// apart, the data filling the axis), else the general axis over the data
+// with 0 included, so that a negative value lies below a marked zero line.
+// `label` writes the family's tick texts, `label_room` is the width they
+// have left of the plot.
+ValueAxis line_value_axis(const ValueRangeFold& fold, TickLabelWriter label, double label_room);
 
 // Point i at left + T(i * step); value v at top + T(ph * (1 - (v - lo) / span)).
 struct LineGeometry {
@@ -51,8 +66,12 @@ struct LineGeometry {
   double step = 0.0;
   ValueRange range;
 
-  LineGeometry(int32_t pw, int32_t ph, size_t n, ValueRange r)
-      : plot_width(pw), plot_height(ph), step(static_cast<double>(pw) / static_cast<double>(n - 1)), range(r) {}
+  LineGeometry(int32_t pw, int32_t ph, size_t n, ValueRange r, int32_t plot_left = 56)
+      : left(plot_left),
+        plot_width(pw),
+        plot_height(ph),
+        step(static_cast<double>(pw) / static_cast<double>(n - 1)),
+        range(r) {}
 
   int32_t x(size_t i) const { return sat_sum(int64_t{left} + sat_i32(static_cast<double>(i) * step)); }
   int32_t y(double v) const {
@@ -76,7 +95,7 @@ struct LineSeriesSet {
   std::span<const std::string> labels;
   std::vector<LineSeries> lines;
 
-  ValueRange range() const;
+  ValueRangeFold range() const;
   std::vector<std::string_view> names() const;
 };
 LineSeriesSet line_series_set(const LineOptions& o);
@@ -93,9 +112,10 @@ struct LineFrame {
   std::string_view title;
   int32_t width = 0;
   int32_t height = 0;
+  int32_t left = 56;  // wider than 56 only for general tick texts that need it
   int32_t plot_width = 0;
   int32_t plot_height = 0;
-  ValueRange range;
+  ValueAxis axis;
   bool gridlines = false;
   bool light_grid = false;  // the lighter gridlines of the multi-line and area charts
   std::string_view x_label;
@@ -107,16 +127,21 @@ inline constexpr int32_t kLineLeft = 56;
 inline constexpr int32_t kLineTop = 42;
 
 // The frame of a line style: plot width = width - right_margin, plot height
-// = height - 94, the record's title, axis titles and gridlines flag.
-LineFrame line_frame_of(const LineOptions& o, int32_t right_margin, ValueRange range, size_t reserve);
+// = height - 94, the record's title, axis titles and gridlines flag, the
+// value axis over the fold.
+LineFrame line_frame_of(const LineOptions& o, int32_t right_margin, const ValueRangeFold& fold, size_t reserve);
 
 // The frame of the multi-line and area charts: a 216-pixel strip for the
 // legend at the right and the lighter gridlines.
-LineFrame series_chart_frame(std::string_view title, int32_t width, int32_t height, ValueRange range,
+LineFrame series_chart_frame(std::string_view title, int32_t width, int32_t height, const ValueRangeFold& fold,
                              bool gridlines, std::string_view x_label, std::string_view y_label);
 
+// Where a frame maps values and points: its plot area and its axis.
+LineGeometry line_geometry(const LineFrame& f, size_t n);
+
 // Page id, reserve, page head, SVG root with its plot area, title, filters,
-// six y intervals, axes, axis titles. Sets the canvas's size and plot area.
+// the y ticks, axes, the zero line of a general axis, axis titles. Sets the
+// canvas's size and plot area.
 void line_frame_begin(ChartCanvas& c, const LineFrame& f);
 
 struct CategoryLabelStyle {
@@ -127,8 +152,14 @@ struct CategoryLabelStyle {
 };
 // The labels of points 0, s, 2s, ... below n, at top + ph + 14, each centred
 // on its point unless it would pass an edge of the picture `width` wide.
+// Labels that the byte cut leaves alike, or that would overlap, are fitted
+// (label_fit.hpp) within the room below the axis down to `room_bottom`.
 void write_category_labels(MarkWriter& w, std::span<const std::string> labels, size_t n, const LineGeometry& g,
-                           int32_t width, const CategoryLabelStyle& style);
+                           int32_t width, const CategoryLabelStyle& style, int32_t room_bottom);
+// The same for labels already chosen: label j at x = xs[j], `pitch` px
+// after the one before it, baseline y (the thinning is the caller's).
+void write_point_label_row(MarkWriter& w, LabelList labels, std::span<const int32_t> xs, double pitch, int32_t y,
+                           int32_t width, const CategoryLabelStyle& style, int32_t room_bottom);
 
 // A text reservation of per_point bytes for each of `points` points plus
 // `fixed`, saturating and capped.
@@ -144,7 +175,7 @@ inline size_t thinning_step(size_t n, size_t per) { return std::max<size_t>(1, (
 // and hands over with finish(). Construct only with at least two points.
 class LineStylePage {
  public:
-  LineStylePage(const LineOptions& o, const LineSeriesSet& set, ValueRange range, int32_t multi_margin,
+  LineStylePage(const LineOptions& o, const LineSeriesSet& set, const ValueRangeFold& fold, int32_t multi_margin,
                 size_t bytes_per_point, std::span<const GlowFilter> filters = {});
 
   // The category labels, the legend in multi-series mode, "</svg>" and the

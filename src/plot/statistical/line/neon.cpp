@@ -29,7 +29,7 @@ std::string line_render_neon(const LineOptions& o) {
   LineStylePage page(o, set, set.range(), 196, 160, kNeonFilters);
   const LineGeometry& g = page.geometry;
   const int32_t base = g.y(0.0);
-  const int32_t right = sat_sum(int64_t{kLineLeft} + g.plot_width);
+  const int32_t right = sat_sum(int64_t{g.left} + g.plot_width);
   // With no palette the lines and the legend swatches share the neon colours.
   const std::span<const uint32_t> palette = o.palette.empty() ? std::span<const uint32_t>(kNeonPalette) : o.palette;
 
@@ -38,7 +38,7 @@ std::string line_render_neon(const LineOptions& o) {
   for (size_t k = 0; k < set.lines.size(); ++k) {
     const LineSeries& line = set.lines[k];
     const uint32_t colour = palette[k % palette.size()];
-    w.lit("<path fill=\"#").hex6(colour).lit("\" fill-opacity=\"0.07\" stroke=\"none\" d=\"M ").i32(kLineLeft);
+    w.lit("<path fill=\"#").hex6(colour).lit("\" fill-opacity=\"0.07\" stroke=\"none\" d=\"M ").i32(g.left);
     w.lit(" ").i32(base);
     for (size_t i = 0; i < n; ++i) {
       pts[i] = {g.x(i), g.y(line.at(i))};

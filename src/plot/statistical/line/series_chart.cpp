@@ -1,9 +1,27 @@
 #include "plot/statistical/line/series_chart.hpp"
 
 #include "plot/default/common.hpp"
+#include "plot/statistical/common/svg_text.hpp"
 #include "plot/statistical/common/sort_order.hpp"
 
 namespace zq::plot {
+
+LegendLayout series_chart_legend(const SeriesChartOptions& o, std::span<const std::string_view> names,
+                                 double font_size) {
+  LegendLayoutRequest q;
+  q.count = names.size();
+  q.x = sat_sum(int64_t{o.width} - 146);
+  q.y = 48;
+  q.row_pitch = 18;
+  q.entry_width = legend_entry_width(names, 18, font_size);
+  q.right = o.width;
+  q.bottom = o.height;
+  return legend_layout(q);
+}
+
+int32_t series_chart_label_bottom(const SeriesChartOptions& o) {
+  return sat_sum(int64_t{o.height} - (o.x_label.empty() ? 2 : 16));
+}
 
 std::vector<size_t> series_sort_order(std::span<const SeriesRecord> series, std::string_view word) {
   const size_t m = series.size();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "html/hover.hpp"
+#include "plot/statistical/common/legend_layout.hpp"
 #include "plot/statistical/common/series.hpp"
 
 namespace zq::plot {
@@ -26,6 +27,15 @@ struct SeriesChartOptions {
   int32_t height = 480;
   bool gridlines = false;
 };
+
+// The legend column right of the plot, an entry 18 px below the one
+// before from (width - 146, 48), names cut at 18 bytes and written at
+// `font_size`; wrapped or ended with "+N more" when it would leave the
+// picture.
+LegendLayout series_chart_legend(const SeriesChartOptions& o, std::span<const std::string_view> names,
+                                 double font_size);
+// The lowest baseline the category labels may take: above the x title.
+int32_t series_chart_label_bottom(const SeriesChartOptions& o);
 
 // The series order of a sort word over the series sums (and names for the
 // alphabetical words). Identity for "", "none" and a single series.

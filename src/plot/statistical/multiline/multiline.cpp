@@ -16,19 +16,19 @@ std::string line_render_multiline(const MultilineOptions& o) {
   const std::vector<size_t> order = series_sort_order(o.series, o.sort_order);
   ValueRangeFold fold;
   for (const SeriesRecord& s : o.series) fold.add(s.values);
-  const ValueRange r = fold.range();
   size_t points;
   if (__builtin_mul_overflow(n, m, &points)) points = SIZE_MAX;
-  LineFrame f = series_chart_frame(o.title, o.width, o.height, r, o.gridlines, o.x_label, o.y_label);
+  LineFrame f = series_chart_frame(o.title, o.width, o.height, fold, o.gridlines, o.x_label, o.y_label);
   f.reserve = line_reserve(points, 80, 16048);
   ChartCanvas c;
   line_frame_begin(c, f);
-  const LineGeometry g(f.plot_width, f.plot_height, n, r);
+  const LineGeometry g = line_geometry(f, n);
   // A non-finite value sits on the bottom of the plot.
   const auto y_of = [&](double v) { return std::isfinite(v) ? g.y(v) : g.bottom(); };
 
   MarkWriter w(c.out);
-  write_category_labels(w, o.labels, n, g, o.width, {.font_size = 8, .cut_bytes = 12});
+  write_category_labels(w, o.labels, n, g, o.width, {.font_size = 8, .cut_bytes = 12},
+                        series_chart_label_bottom(o));
   const size_t marker_step = thinning_step(n, 20);
   for (size_t s = 0; s < m; ++s) {
     const SeriesRecord& rec = o.series[order[s]];
@@ -50,12 +50,13 @@ std::string line_render_multiline(const MultilineOptions& o) {
     }
   }
   w.flush();
-  const int32_t legend_x = sat_sum(int64_t{o.width} - 146);
-  for (size_t s = 0; s < m; ++s) {
-    svg_write_legend_item(c.out, sat_sum(static_cast<int64_t>(std::min<size_t>(s, INT32_MAX))),
-                          o.series[order[s]].name, palette_colour(o.palette, s), legend_x,
-                          sat_sum(48 + 18 * static_cast<int64_t>(std::min<size_t>(s, INT32_MAX))), 18);
-  }
+  std::vector<std::string_view> names;
+  names.reserve(m);
+  for (size_t s = 0; s < m; ++s) names.push_back(o.series[order[s]].name);
+  const LegendLayout at = series_chart_legend(o, names, 10);
+  for (size_t s = 0; s < at.shown; ++s)
+    svg_write_legend_item(c.out, legend_series_index(s), names[s], palette_colour(o.palette, s), at.x(s), at.y(s), 18);
+  svg_write_legend_more(c.out, at, names);
   return canvas_finish(c, series_hover_json(o.hover_items, order, n));
 }
 

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "plot/statistical/common/label_fit.hpp"
+#include "plot/statistical/common/legend_layout.hpp"
 #include "plot/statistical/common/svg_writers.hpp"
+#include "plot/statistical/common/text_extent.hpp"
 
 namespace zq::plot {
 
@@ -33,17 +36,58 @@ void write_point_list(MarkWriter& w, size_t n, PointAt point_at) {
   }
 }
 
-void write_ring(MarkWriter& w, const RadarGeometry& g, double f, const RadarFrameStyle& style) {
+bool ring_labels_on_top(const RadarGeometry& g);
+
+// A ring's value text beside the upward spoke, `rho` px from the centre
+// (darker where it lies over the series' fills).
+void write_ring_label(MarkWriter& w, const RadarGeometry& g, double rho, const RadarFrameStyle& style) {
+  w.lit("<text x=\"").fixed2(g.cx + style.ring_label_dx).lit("\" y=\"").fixed2(g.cy - rho - 2);
+  w.text(kFont).lit("9\" fill=\"");
+  if (ring_labels_on_top(g)) w.text(style.ring_label_over_fill).text(style.ring_label_over_attrs).lit("\">");
+  else w.text(style.ring_label_fill).lit("\">");
+}
+
+void write_ring(MarkWriter& w, const RadarGeometry& g, double f, std::string_view tail) {
   const double rho = g.radius * f;
   w.lit("<polygon points=\"");
   write_point_list(w, g.axis_count, [&](size_t k) {
     return RadarPoint{rho * g.cos_a[k] + g.cx, g.cy - rho * g.sin_a[k]};
   });
-  w.text(style.ring_tail);
-  w.lit("<text x=\"").fixed2(g.cx + style.ring_label_dx).lit("\" y=\"").fixed2(g.cy - rho - 2);
-  w.text(kFont).lit("9\" fill=\"").text(style.ring_label_fill).lit("\">");
-  push_radar_ring_value(w.out(), f * g.max_value);
-  w.lit("</text>");
+  w.text(tail);
+}
+
+// The design's frame writes each ring's value text after the ring; a
+// fitted one writes them all over the series (many axes put vertex dots
+// beside the upward spoke).
+bool ring_labels_on_top(const RadarGeometry& g) { return !g.axis.kept || !g.names.kept; }
+
+void write_rings(MarkWriter& w, const RadarGeometry& g, const RadarFrameStyle& style, bool rings, bool labels) {
+  const ValueAxis& a = g.axis;
+  if (a.kept) {
+    for (int i = 1; i <= kRings; ++i) {
+      const double f = static_cast<double>(i) / kRings;
+      if (rings) write_ring(w, g, f, style.ring_tail);
+      if (!labels) continue;
+      write_ring_label(w, g, g.radius * f, style);
+      push_radar_ring_value(w.out(), f * g.max_value);
+      w.lit("</text>");
+    }
+    return;
+  }
+  // The centre stands for the axis minimum: said where it is not 0.
+  if (labels && a.min != 0.0) {
+    write_ring_label(w, g, 0.0, style);
+    a.write_label(w.out(), a.min);
+    w.lit("</text>");
+  }
+  for (const AxisTick& t : a.ticks) {
+    if (!(t.fraction > 0)) continue;
+    if (rings) write_ring(w, g, t.fraction, t.value == 0.0 ? style.zero_ring_tail : style.ring_tail);
+    if (!labels) continue;
+    write_ring_label(w, g, g.radius * t.fraction, style);
+    a.write_label(w.out(), t.value);
+    w.lit("</text>");
+  }
 }
 
 std::string_view anchor_of(double c) {
@@ -63,20 +107,115 @@ void write_axis(MarkWriter& w, const RadarGeometry& g, size_t k, std::string_vie
   const double s = g.sin_a[k];
   w.lit("<line x1=\"").fixed2(g.cx).lit("\" y1=\"").fixed2(g.cy);
   w.lit("\" x2=\"").fixed2(g.cx + g.radius * c).lit("\" y2=\"").fixed2(g.cy - g.radius * s);
+  const std::string_view shown = g.names.kept ? name : std::string_view(g.names.shown[k]);
+  if (shown.empty() && !name.empty()) {
+    // A name left out: the spoke still tells it.
+    std::string_view tail = style.spoke_tail;
+    tail.remove_suffix(2);  // "/>"
+    w.text(tail).lit("><title>").xml(name).lit("</title></line>");
+    return;
+  }
   w.text(style.spoke_tail);
   const double l = g.radius + 24;
   w.lit("<text x=\"").fixed2(g.cx + l * c).lit("\" y=\"").fixed2(g.cy - l * s + dy_of(s));
   w.lit("\" text-anchor=\"").text(anchor_of(c)).text(kFont).lit("11\" font-weight=\"600\" fill=\"");
-  w.text(style.axis_label_fill).lit("\">").xml(name).lit("</text>");
+  w.text(style.axis_label_fill).lit("\">").xml(shown);
+  if (shown.size() != name.size()) w.lit("<title>").xml(name).lit("</title>");
+  w.lit("</text>");
+}
+
+// The box a name takes at its place round rings of radius r (the text's
+// width by the shared estimate, bold).
+struct NameBox {
+  double left, top, right, bottom;
+  bool overlaps(const NameBox& o) const {
+    return std::min(right, o.right) - std::max(left, o.left) > 1 && std::min(bottom, o.bottom) - std::max(top, o.top) > 1;
+  }
+};
+
+constexpr double kNameSize = 11;
+// Bold glyphs run up to this much wider than the estimate's regular ones
+// (digits and lower case of the common sans-serif faces).
+constexpr double kBoldWidth = 1.2;
+
+double name_width(std::string_view name) { return text_width_estimate(name, kNameSize * kBoldWidth); }
+
+NameBox name_box(const RadarGeometry& g, double r, size_t k, double width) {
+  const double c = g.cos_a[k], s = g.sin_a[k];
+  const double l = r + 24;
+  const double x = g.cx + l * c, y = g.cy - l * s + dy_of(s);
+  const std::string_view anchor = anchor_of(c);
+  const double left = anchor == "middle" ? x - width / 2 : anchor == "end" ? x - width : x;
+  return {left, y - 0.8 * kNameSize, left + width, y + 0.25 * kNameSize};
+}
+
+// The widest a name at axis k may be before it leaves [0, right].
+double name_room(const RadarGeometry& g, double r, size_t k, double right) {
+  const double c = g.cos_a[k];
+  const double x = g.cx + (r + 24) * c;
+  const std::string_view anchor = anchor_of(c);
+  const double room = anchor == "middle" ? 2 * std::min(x, right - x) : anchor == "end" ? x : right - x;
+  return std::max(room - 4, 0.0);
+}
+
+// Whether the design's names stand apart and inside the picture (left of
+// the legend when there is one).
+bool names_fit(const RadarGeometry& g, std::span<const std::string> axes, double right, double bottom) {
+  const size_t n = g.axis_count;
+  std::vector<NameBox> boxes(n);
+  for (size_t k = 0; k < n; ++k) {
+    const NameBox b = name_box(g, g.radius, k, name_width(axes[k]));
+    if (b.left < 0 || b.right > right || b.top < 0 || b.bottom > bottom) return false;
+    boxes[k] = b;
+  }
+  for (size_t k = 0; k < n; ++k)
+    for (size_t d = 1; d <= 2 && d < n; ++d)
+      if (boxes[k].overlaps(boxes[(k + d) % n])) return false;
+  return true;
+}
+
+void fit_names(RadarGeometry& g, std::span<const std::string> axes, int32_t width, int32_t height) {
+  const size_t n = g.axis_count;
+  const double right = g.series_count >= 2 ? static_cast<double>(int64_t{width} - g.legend_width + 6) : width;
+  if (names_fit(g, axes, right, height)) return;
+  g.names.kept = false;
+  // Room beside the rings for the widest name, up to a fifth of the
+  // picture; the radius gives way for it, down to under half its size.
+  double widest = 0;
+  for (const std::string& a : axes) widest = std::max(widest, name_width(a));
+  const double room = std::min(widest, std::max(60.0, 0.2 * right));
+  const double fitted = std::min(g.cx, right - g.cx) - 26 - room;
+  g.radius = std::max(std::min(g.radius, std::floor(fitted)), std::min(g.radius, std::max(20.0, std::floor(0.45 * g.radius))));
+  // Each name shortened to its room; a name that would cover one already
+  // placed (its neighbours, or the first ones when the circle closes) is
+  // left out.
+  g.names.shown.assign(n, std::string());
+  std::vector<NameBox> placed;
+  constexpr size_t kWindow = 8;
+  for (size_t k = 0; k < n; ++k) {
+    const double limit = std::min(room, name_room(g, g.radius, k, right));
+    std::string text = shorten_to_width(axes[k], limit, kNameSize * kBoldWidth);
+    const NameBox b = name_box(g, g.radius, k, name_width(text));
+    bool clear = b.top >= 0 && b.bottom <= height;
+    for (size_t i = placed.size() > kWindow ? placed.size() - kWindow : 0; clear && i < placed.size(); ++i)
+      clear = !b.overlaps(placed[i]);
+    for (size_t i = 0; clear && i < std::min(kWindow, placed.size()); ++i) clear = !b.overlaps(placed[i]);
+    if (!clear) continue;
+    g.names.shown[k] = std::move(text);
+    placed.push_back(b);
+  }
 }
 
 }  // namespace
 
 const RadarFrameStyle kRadarFrame = {
     "\" fill=\"none\" stroke=\"#e2e8f0\" stroke-width=\"0.9\" class=\"zq-gl\"/>", 4, "#9ca3af",
-    "\" stroke=\"#cbd5e1\" stroke-width=\"0.8\" class=\"zq-ax-y\"/>", "#374151"};
+    "\" stroke=\"#cbd5e1\" stroke-width=\"0.8\" class=\"zq-ax-y\"/>", "#374151",
+    "\" fill=\"none\" stroke=\"#94a3b8\" stroke-width=\"1.2\" class=\"zq-zl\"/>", "#6b7280",
+    "\" stroke=\"#fff\" stroke-width=\"2.5\" stroke-opacity=\"0.9\" paint-order=\"stroke"};
 const RadarFrameStyle kRadarDeluxeFrame = {"\" fill=\"none\" stroke=\"#94a3b8\" stroke-width=\"0.6\"/>", 5,
-                                           "#334155", "\" stroke=\"#1e3a5f\" stroke-width=\"1\"/>", "#94a3b8"};
+                                           "#334155", "\" stroke=\"#1e3a5f\" stroke-width=\"1\"/>", "#94a3b8",
+                                           "\" fill=\"none\" stroke=\"#cbd5e1\" stroke-width=\"1.2\"/>", "#334155", ""};
 
 uint64_t radar_vertex_count(const RadarOptions& o) {
   uint64_t n = 0;
@@ -101,9 +240,12 @@ RadarGeometry radar_standard_layout(const RadarOptions& o) {
   g.cy = static_cast<double>(half_h + g.title_height);
   g.radius = static_cast<double>(std::max<int64_t>(std::min(half_w - 64, half_h - 44), 20));
   double m = 0;
+  g.data.include(0.0);
   for (const RadarSeries& s : o.series)
-    for (double v : s.values)
+    for (double v : s.values) {
       if (v > m) m = v;
+      g.data.include(v);
+    }
   g.max_value = m < 1 ? 1 : m;
   g.cos_a.resize(g.axis_count);
   g.sin_a.resize(g.axis_count);
@@ -115,7 +257,20 @@ RadarGeometry radar_standard_layout(const RadarOptions& o) {
   return g;
 }
 
+void radar_fit_frame(RadarGeometry& g, const RadarOptions& o) {
+  ValueAxisRequest q;
+  q.data = g.data;
+  q.baseline = true;
+  // The design's rings write whole values in full: from 1e4 on they would
+  // be long plain numbers, so the general axis (k, M, B) takes over.
+  if (g.data.lo >= 0 && g.max_value < 1e4) q.proposal = {0.0, g.max_value, kRings, push_radar_ring_value};
+  q.target_count = kRings;
+  g.axis = value_axis(q);
+  fit_names(g, o.axes, o.width, o.height);
+}
+
 double radar_reach(double value, const RadarGeometry& g) {
+  if (!g.axis.kept) return std::clamp(g.axis.fraction(std::isnan(value) ? 0.0 : value), 0.0, 1.0) * g.radius;
   double t = value > 0 ? value : 0;
   t = t / g.max_value;
   if (!(t < 1)) t = 1;
@@ -138,7 +293,7 @@ void push_radar_ring_value(std::string& out, double v) {
 
 void radar_draw_spokes(MarkWriter& w, const RadarGeometry& g, std::span<const std::string> axes,
                        const RadarFrameStyle& style) {
-  for (int i = 1; i <= kRings; ++i) write_ring(w, g, static_cast<double>(i) / kRings, style);
+  write_rings(w, g, style, true, !ring_labels_on_top(g));
   for (size_t k = 0; k < g.axis_count; ++k) write_axis(w, g, k, axes[k], style);
 }
 
@@ -187,9 +342,22 @@ void radar_draw_legend(std::string& svg, const RadarOptions& o, const RadarGeome
   const int32_t x = sat_sum(int64_t{o.width} - g.legend_width + 10);
   const int64_t y0 = std::max<int64_t>(int64_t{g.title_height} + 10,
                                        int64_t{o.height / 2} - 11 * static_cast<int64_t>(o.series.size()));
-  for (size_t i = 0; i < o.series.size(); ++i)
-    svg_write_legend_item(svg, sat_sum(static_cast<int64_t>(i)), o.series[i].name, radar_colour(o, i, fallback), x,
-                          sat_sum(y0 + 24 * static_cast<int64_t>(i)), 16);
+  std::vector<std::string_view> names;
+  names.reserve(o.series.size());
+  for (const RadarSeries& s : o.series) names.push_back(s.name);
+  LegendLayoutRequest q;
+  q.count = names.size();
+  q.x = x;
+  q.y = sat_sum(y0);
+  q.row_pitch = 24;
+  q.entry_width = legend_entry_width(names, 16, 10);
+  q.right = o.width;
+  q.bottom = o.height;
+  const LegendLayout at = legend_layout(q);
+  for (size_t i = 0; i < at.shown; ++i)
+    svg_write_legend_item(svg, sat_sum(static_cast<int64_t>(i)), names[i], radar_colour(o, i, fallback), at.x(i),
+                          at.y(i), 16);
+  svg_write_legend_more(svg, at, names);
 }
 
 double radar_clamped_opacity(uint8_t alpha, double gain, double lo, double hi) {
@@ -201,6 +369,7 @@ std::string radar_page(const RadarOptions& o, const RadarPageSpec& spec) {
   if (o.axes.size() < 3 || o.series.empty() || vertices > kRadarMaxVertices) return {};
   RadarGeometry g = radar_standard_layout(o);
   if (spec.adjust) spec.adjust(g);
+  radar_fit_frame(g, o);
   const std::string hover =
       html::hover_items_to_json(o.hover_items);
   ChartCanvas c;
@@ -214,6 +383,7 @@ std::string radar_page(const RadarOptions& o, const RadarPageSpec& spec) {
     if (spec.defs) spec.defs(w, g);
     radar_draw_spokes(w, g, o.axes, *spec.frame);
     if (spec.series) spec.series(w, g);
+    if (ring_labels_on_top(g)) write_rings(w, g, *spec.frame, false, true);
   }
   radar_draw_legend(c.out, o, g, spec.legend_palette);
   return canvas_finish(c, hover);

@@ -13,6 +13,7 @@
 
 #include "plot/statistical/common/palette.hpp"
 #include "plot/statistical/common/svg_text.hpp"
+#include "plot/statistical/common/value_axis.hpp"
 #include "plot/statistical/radar/options.hpp"
 
 namespace zq::plot {
@@ -21,6 +22,15 @@ namespace zq::plot {
 inline constexpr uint64_t kRadarMaxVertices = 10'000'000;
 // Axes x series in 64 bits.
 uint64_t radar_vertex_count(const RadarOptions& o);
+
+// How the axis names stand round the rings: as the design places them while
+// they fit; else with the radius shrunk to give them room, each shortened
+// to its room (the whole name in a <title>), and left out where it would
+// cover a neighbour (its name then in the spoke's <title>).
+struct RadarNames {
+  bool kept = true;
+  std::vector<std::string> shown;  // fitted: the text drawn, empty where left out
+};
 
 struct RadarGeometry {
   double cx = 0;
@@ -31,6 +41,13 @@ struct RadarGeometry {
   size_t axis_count = 0;
   size_t series_count = 0;
   double max_value = 1;  // the value at the outer ring, at least 1
+  // The values the rings must cover (0 counts: missing values stand there).
+  DataRange data;
+  // The radial axis: the design's five rings from 0 at the centre to
+  // max_value while they tell the truth; else a general axis whose minimum
+  // (the data's, or below it) is the centre, with the zero ring marked.
+  ValueAxis axis;
+  RadarNames names;
   // cos and sin of every axis angle, computed once.
   std::vector<double> cos_a;
   std::vector<double> sin_a;
@@ -38,16 +55,21 @@ struct RadarGeometry {
 
 // Axis k of n: k * (-2pi) / n + pi/2, evaluated in this order.
 double radar_axis_angle(size_t k, size_t n);
+// The standard layout; its axis and names are set by radar_fit_frame.
 RadarGeometry radar_standard_layout(const RadarOptions& o);
+// The radial axis over g.data and g.max_value, and the names' layout (which
+// may shrink the radius), once the style has adjusted the scale.
+void radar_fit_frame(RadarGeometry& g, const RadarOptions& o);
 
 struct RadarPoint {
   double x;
   double y;
 };
 
-// Distance from the centre of a value on the scale: values at or below 0
-// (NaN too) at the centre, the ratio kept below 1 unless it is not (so NaN
-// reaches the ring), times the radius.
+// Distance from the centre of a value on the scale. The design's rings:
+// values at or below 0 (NaN too) at the centre, the ratio kept below 1
+// unless it is not, times the radius. A general axis: the value's share of
+// it (NaN counts as 0) within [0, 1], times the radius.
 double radar_reach(double value, const RadarGeometry& g);
 // One point per axis first .. end-1: value k, 0 when the list has none.
 void radar_vertex_points(std::vector<RadarPoint>& out, std::span<const double> values, const RadarGeometry& g,
@@ -60,11 +82,17 @@ struct RadarFrameStyle {
   std::string_view ring_label_fill;
   std::string_view spoke_tail;       // after y2's value, to "/>"
   std::string_view axis_label_fill;
+  std::string_view zero_ring_tail;   // the ring of the value 0 on a general axis
+  // Ring texts written over the series: their fill and the rest of their
+  // attributes (a halo that keeps them readable over marks).
+  std::string_view ring_label_over_fill;
+  std::string_view ring_label_over_attrs;
 };
 extern const RadarFrameStyle kRadarFrame;
 extern const RadarFrameStyle kRadarDeluxeFrame;
 
-// Five rings with their value labels, then spoke and label of every axis.
+// The rings with their value labels (and the centre's value when it is not
+// 0), then spoke and name of every axis.
 void radar_draw_spokes(MarkWriter& w, const RadarGeometry& g, std::span<const std::string> axes,
                        const RadarFrameStyle& style);
 // A ring value: a whole value in full plain decimal, else two decimals.

@@ -1,6 +1,11 @@
 // The polar-bar radar: around each axis the series stand side by side as
-// wedges from the centre, each as long as its value on the radar's scale.
+// wedges from the zero ring (the centre on the design's rings), outward for
+// a value above 0 and inward for one below, each as long as its value on
+// the radar's scale.
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <string_view>
 
 #include "plot/statistical/radar/common.hpp"
 #include "plot/statistical/radar/renderers.hpp"
@@ -12,6 +17,26 @@ namespace {
 constexpr double kTwoPi = 6.283185307179586;
 // The share of an axis's sector that its bars fill together.
 constexpr double kGroupShare = 0.78;
+
+// "x y" of the point at angle a, r px from the centre.
+char* put_arc_point(char* p, const RadarGeometry& g, double r, double a) {
+  p = put_fixed2(p, g.cx + r * std::cos(a));
+  *p++ = ' ';
+  return put_fixed2(p, g.cy - r * std::sin(a));
+}
+
+// " A r r 0 0 {sweep} x y": the arc of radius r to angle a.
+char* put_arc(char* p, const RadarGeometry& g, double r, double a, std::string_view sweep) {
+  p = put_lit(p, " A ");
+  p = put_fixed2(p, r);
+  *p++ = ' ';
+  p = put_fixed2(p, r);
+  p = put_lit(p, " 0 0 ");
+  std::memcpy(p, sweep.data(), sweep.size());
+  p += sweep.size();
+  *p++ = ' ';
+  return put_arc_point(p, g, r, a);
+}
 
 }  // namespace
 
@@ -25,6 +50,7 @@ std::string render_radar_polar_bar(const RadarOptions& o) {
     const double group = kTwoPi / n * kGroupShare;
     const double bar = group / static_cast<double>(g.series_count);
     const double half = bar * 0.5;
+    const double zero = radar_reach(0.0, g);
     char centre[56];
     char* e = put_lit(centre, "<path d=\"M ");
     e = put_fixed2(e, g.cx);
@@ -37,26 +63,39 @@ std::string render_radar_polar_bar(const RadarOptions& o) {
       const std::span<const double> values = o.series[s].values;
       radar_group_start(w, s);
       for (size_t i = 0; i < g.axis_count; ++i) {
-        const double r = radar_reach(i < values.size() ? values[i] : 0.0, g);
-        if (!(r > 0)) continue;
+        const double v = i < values.size() ? values[i] : 0.0;
+        double r = radar_reach(v, g);
+        double inner = 0.0;
+        if (g.axis.kept) {
+          if (!(r > 0)) continue;
+        } else {
+          // From the zero ring, at least a pixel long for a value that is not 0.
+          if (!(v != 0)) continue;
+          if (std::fabs(r - zero) < 1) r = std::clamp(zero + (v > 0 ? 1.0 : -1.0), 0.0, g.radius);
+          inner = std::min(r, zero);
+          r = std::max(r, zero);
+        }
         const double mid = radar_axis_angle(i, g.axis_count) - offset;
         const double a1 = mid - half;
         const double a2 = mid + half;
-        char* p = w.begin(320);
-        std::memcpy(p, start.data(), start.size());
-        p += start.size();
-        p = put_lit(p, " L ");
-        p = put_fixed2(p, g.cx + r * std::cos(a1));
-        *p++ = ' ';
-        p = put_fixed2(p, g.cy - r * std::sin(a1));
-        p = put_lit(p, " A ");
-        p = put_fixed2(p, r);
-        *p++ = ' ';
-        p = put_fixed2(p, r);
-        p = put_lit(p, " 0 0 0 ");
-        p = put_fixed2(p, g.cx + r * std::cos(a2));
-        *p++ = ' ';
-        p = put_fixed2(p, g.cy - r * std::sin(a2));
+        char* p = w.begin(480);
+        if (inner > 0) {
+          // A band of the ring between the two radii.
+          p = put_lit(p, "<path d=\"M ");
+          p = put_arc_point(p, g, inner, a1);
+          p = put_lit(p, " L ");
+          p = put_arc_point(p, g, r, a1);
+          p = put_arc(p, g, r, a2, "0");
+          p = put_lit(p, " L ");
+          p = put_arc_point(p, g, inner, a2);
+          p = put_arc(p, g, inner, a1, "1");
+        } else {
+          std::memcpy(p, start.data(), start.size());
+          p += start.size();
+          p = put_lit(p, " L ");
+          p = put_arc_point(p, g, r, a1);
+          p = put_arc(p, g, r, a2, "0");
+        }
         p = put_lit(p, " Z\" fill=\"#");
         p = put_hex6(p, c);
         p = put_lit(p, "\" fill-opacity=\"");

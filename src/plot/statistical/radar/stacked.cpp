@@ -1,6 +1,8 @@
-// The stacked radar: the outline of series k joins, axis by axis, the sum of
-// the positive values of series 0..k; the outermost layer is painted first.
+// The stacked radar: the outline of series k joins, axis by axis, the running
+// sum of the values of series 0..k (a negative value pulls it inward); the
+// outermost layer is painted first.
 #include <algorithm>
+#include <cmath>
 
 #include "plot/statistical/radar/common.hpp"
 #include "plot/statistical/radar/renderers.hpp"
@@ -9,31 +11,35 @@ namespace zq::plot {
 
 namespace {
 
-// What series s adds on axis k: its value there when above 0, else nothing
-// (missing, zero, negative and NaN values alike).
+// What series s adds on axis k: its value there (missing and NaN values
+// add nothing; a negative one takes away).
 double stacked_part(const RadarSeries& s, size_t k) {
   const double v = k < s.values.size() ? s.values[k] : 0.0;
-  return v > 0 ? v : 0.0;
+  return v > 0 || (v < 0 && std::isfinite(v)) ? v : 0.0;
 }
 
-// The largest axis total, at least 1: the scale of the stacked rings.
-double stack_maximum(const RadarOptions& o, size_t axes) {
+// The scale of the stacked rings: the largest running sum (at least 1) and
+// every running sum for the radial axis.
+void stack_scale(const RadarOptions& o, RadarGeometry& g) {
   double m = 0;
-  for (size_t k = 0; k < axes; ++k) {
+  g.data = {};
+  g.data.include(0.0);
+  for (size_t k = 0; k < g.axis_count; ++k) {
     double total = 0;
-    for (const RadarSeries& s : o.series) total += stacked_part(s, k);
-    if (total > m) m = total;
+    for (const RadarSeries& s : o.series) {
+      total += stacked_part(s, k);
+      if (total > m) m = total;
+      g.data.include(total);
+    }
   }
-  return m < 1 ? 1 : m;
+  g.max_value = m < 1 ? 1 : m;
 }
 
-// Cumulative values are never negative, so only the ring clamp applies.
 void radar_stack_vertex_points(std::vector<RadarPoint>& out, std::span<const double> cumulative,
                                const RadarGeometry& g) {
   out.clear();
   for (size_t k = 0; k < g.axis_count; ++k) {
-    const double r = cumulative[k] / g.max_value;
-    const double t = (r < 1 ? r : 1) * g.radius;
+    const double t = radar_reach(cumulative[k], g);
     out.push_back({g.cx + g.cos_a[k] * t, g.cy - g.sin_a[k] * t});
   }
 }
@@ -44,7 +50,7 @@ std::string render_radar_stacked(const RadarOptions& o) {
   std::string opacity;
   push_fixed2(opacity, radar_clamped_opacity(o.fill_alpha, 1.7, 0.25, 0.95));
   RadarPageSpec spec;
-  spec.adjust = [&](RadarGeometry& g) { g.max_value = stack_maximum(o, g.axis_count); };
+  spec.adjust = [&](RadarGeometry& g) { stack_scale(o, g); };
   spec.series = [&](MarkWriter& w, const RadarGeometry& g) {
     const size_t a = g.axis_count;
     std::vector<double> running(a, 0.0);
