@@ -158,7 +158,12 @@ def test_nothing_to_draw_gives_the_empty_page(kw):
     ([[1], [2]], None, ["1.0", "2.0", "inf", "-inf"]),                        # an axis no row reaches
     ([[1, 2, 99], [3, 4, -99]], None, ["1.0", "3.0", "2.0", "4.0"]),          # values past the axes ignored
     ([[1, 2], [3, 4], [50, 60]], ["x", "y"], ["1.0", "3.0", "2.0", "4.0"]),   # rows past the names not drawn
-    ([[0.25, -0.04], [1e21, 1]], None, ["0.2", "1000000000000000000000.0", "-0.0", "1.0"]),
+    # One decimal only below 1e4; past it the general axis over the values.
+    ([[0.25, -0.04], [1e21, 1]], None, ["0", "1.0e21", "-0.0", "1.0"]),
+    ([[1.2e9, 3.3e9], [7.7e8, 5e9]], None, ["0.6B", "1.2B", "3.0B", "5.0B"]),
+    # One-decimal ends that read alike or wrongly: the general axis.
+    ([[1.2e-6, 0.125], [3.4e-6, 0.09]], None, ["1e-6", "4e-6", "0.09", "0.13"]),
+    ([[1, 5], [2, 5]], None, ["1.0", "2.0", "5.0", "6.0"]),                   # flat and kept beside
 ])
 def test_ranges_and_labels(series, names, labels):
     kw = {"series_names": names} if names else {}

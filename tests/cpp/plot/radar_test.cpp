@@ -106,18 +106,27 @@ TEST(RadarKit, FilledOrderPutsNaNTotalsLast) {
   EXPECT_EQ(svg.find("nan"), std::string::npos);
 }
 
-TEST(RadarKit, StackedScaleSkipsNaNAndNegatives) {
-  const double a[] = {kNaN, -3, 2};
+TEST(RadarKit, StackedScaleSkipsNaNAndTakesNegativesAway) {
+  const double a[] = {kNaN, 0, 2};
   const double b[] = {1, 1, 1};
   const RadarSeries series[] = {{"", a}, {"", b}};
   RadarOptions o;
   o.axes = kAbc;
   o.series = series;
   o.variant = RadarVariant::Stacked;
-  const std::string svg = svg_part(dispatch_radar_style(o));
   // Totals 1, 1, 3: the rings read 0.60 .. 3.
+  std::string svg = svg_part(dispatch_radar_style(o));
   EXPECT_NE(svg.find(">0.60</text>"), std::string::npos);
   EXPECT_NE(svg.find(">3</text>"), std::string::npos);
+  // A negative value pulls its running sum inward: sums -3 and -2 on axis
+  // 1, so the centre reads -4 and the zero ring is marked.
+  const double c[] = {kNaN, -3, 2};
+  const RadarSeries signed_series[] = {{"", c}, {"", b}};
+  o.series = signed_series;
+  svg = svg_part(dispatch_radar_style(o));
+  EXPECT_NE(svg.find(">-4</text>"), std::string::npos);
+  EXPECT_NE(svg.find(">4</text>"), std::string::npos);
+  EXPECT_NE(svg.find("class=\"zq-zl\""), std::string::npos);
 }
 
 TEST(RadarKit, ExtremeCanvasSizesSaturate) {

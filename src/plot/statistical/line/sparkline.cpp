@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "plot/statistical/common/palette.hpp"
+#include "plot/statistical/common/value_axis.hpp"
 #include "plot/statistical/line/frame.hpp"
 
 namespace zq::plot {
@@ -66,7 +67,13 @@ std::string line_render_sparkline(const LineOptions& o) {
     w.lit("<text x=\"").i32(sat_sum(int64_t{rx} + wc - 6)).lit("\" y=\"").i32(text_y);
     w.lit("\" text-anchor=\"end\" font-family=\"Arial,sans-serif\" font-size=\"10\" font-weight=\"700\" "
           "fill=\"#1f2937\">");
-    w.fixed2(card.values[n - 1]).lit("</text>");
+    // Two decimals while they read as the value; millions and more, and
+    // values too small for them, in the axis' short form (9.9B, 1.2e-6).
+    const double last = card.values[n - 1];
+    const double size = std::fabs(last);
+    if (std::isfinite(last) && (size >= 1e6 || (size > 0 && size < 0.005))) push_axis_number(w.out(), last);
+    else w.fixed2(last);
+    w.lit("</text>");
     w.lit("<polyline fill=\"none\" stroke=\"#").hex6(colour).lit("\" stroke-width=\"").text(width_text);
     w.lit("\" stroke-linecap=\"round\" stroke-linejoin=\"round\" points=\"");
     const double dx = static_cast<double>(wc - 12) / static_cast<double>(n - 1);

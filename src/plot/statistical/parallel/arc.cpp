@@ -17,18 +17,9 @@ html::PageText parallel_render_arc(const ParallelOptions& o) {
   if (!r) return {};
   ChartCanvas page = parallel_write_header(o, *r, 300);
   std::string& out = page.out;
-  const int32_t b = r->axis_bottom();
   for (size_t j = 0; j < r->axis_count; ++j) {
-    const int32_t x = r->axis_x(j);
     parallel_write_axis_line(out, *r, j, "\" stroke=\"#cbd5e1\" stroke-width=\"1\"/>");
-    out.append("<text x=\"");
-    push_int(out, x);
-    out.append("\" y=\"");
-    push_int(out, sat_sum(int64_t{b} + 18));
-    out.append("\" text-anchor=\"middle\" font-family=\"-apple-system,Arial,sans-serif\" font-size=\"10\" "
-               "fill=\"#475569\">");
-    append_xml_escaped(out, o.axes[j]);
-    out.append("</text>");
+    parallel_write_axis_name(out, *r, j, o.axes[j], "#475569");
   }
   out.append("<defs>");
   const int32_t x2 = sat_sum(int64_t{r->left} + r->plot_width);

@@ -53,10 +53,51 @@ std::optional<ParallelRanges> parallel_axis_ranges(const ParallelOptions& o) {
       if (v > r.maxs[j]) r.maxs[j] = v;
     }
   }
-  for (size_t j = 0; j < n; ++j)
-    if (std::fabs(r.maxs[j] - r.mins[j]) < 1e-9) r.maxs[j] = r.mins[j] + 1;
   r.plot_width = static_cast<int32_t>(static_cast<uint32_t>(o.width) - 200u);
   r.plot_height = static_cast<int32_t>(static_cast<uint32_t>(o.height) - 88u);
+  const double pitch = static_cast<double>(r.plot_width) / static_cast<double>(n - 1);
+  r.scales.resize(n);
+  for (size_t j = 0; j < n; ++j) {
+    DataRange data;
+    data.include(r.mins[j]);
+    data.include(r.maxs[j]);
+    if (std::fabs(r.maxs[j] - r.mins[j]) < 1e-9) r.maxs[j] = r.mins[j] + 1;
+    ValueAxis& scale = r.scales[j];
+    scale.kept = true;
+    if (data.empty()) continue;  // no value: the design's "inf" and "-inf"
+    ValueAxisRequest q;
+    q.data = {r.mins[j], r.maxs[j]};
+    if (std::max(std::fabs(r.mins[j]), std::fabs(r.maxs[j])) < 1e4)
+      q.proposal = {r.mins[j], r.maxs[j] - r.mins[j], 1, push_fixed1};
+    q.font_size = 8;
+    q.label_room = std::min(pitch, 2.0 * r.left) - 4;
+    scale = value_axis(q);
+    if (scale.kept) continue;
+    // The data themselves decide the general axis, a flat axis included.
+    scale = nice_value_axis(data, false, 4, 8);
+    r.mins[j] = scale.min;
+    r.maxs[j] = scale.min + scale.span;
+  }
+  // The names below the axes, 10 px text centred on each.
+  LabelFitRequest q;
+  q.placement = LabelPlacement::Below;
+  q.pitch = pitch;
+  q.font_size = 10;
+  q.room = 0.3 * o.height;
+  q.left_room = r.left;
+  q.right_room = static_cast<double>(int64_t{o.width} - r.left - r.plot_width);
+  r.names = fit_labels(o.axes, q);
+  if (!r.names.kept) {
+    // Fitted names keep a few pixels from the left edge: glyphs run wider
+    // than the estimate now and then.
+    q.left_room -= 6;
+    r.names = fit_labels(o.axes, q);
+  }
+  if (r.names.rotated) {
+    // Slanted names hang below the minimum texts: the plot makes room.
+    r.bottom = std::max(r.bottom, sat_i32(std::ceil(24 + r.names.used_room + 4)));
+    r.plot_height = sat_sum(int64_t{o.height} - r.top - r.bottom);
+  }
   return r;
 }
 
@@ -104,26 +145,52 @@ ChartCanvas parallel_write_header(const ParallelOptions& o, const ParallelRanges
   return page;
 }
 
+namespace {
+
+void text_at(std::string& out, int32_t x, int64_t y, std::string_view font, std::string_view size,
+             std::string_view fill) {
+  out.append("<text x=\"");
+  push_int(out, x);
+  out.append("\" y=\"");
+  push_int(out, sat_sum(y));
+  out.append("\" text-anchor=\"middle\" font-family=\"").append(font).append("\" font-size=\"").append(size);
+  out.append("\" fill=\"").append(fill).append("\">");
+}
+
+}  // namespace
+
+void parallel_write_axis_name(std::string& out, const ParallelRanges& r, size_t j, std::string_view name,
+                              std::string_view fill) {
+  if (r.names.kept) {
+    text_at(out, r.axis_x(j), r.name_y(), "-apple-system,Arial,sans-serif", "10", fill);
+    append_xml_escaped(out, name);
+    out.append("</text>");
+    return;
+  }
+  if (!r.names.draws(j)) return;
+  std::string style = "font-family=\"-apple-system,Arial,sans-serif\" font-size=\"10\" fill=\"";
+  style.append(fill).append("\"");
+  MarkWriter w(out);
+  write_fitted_label(w, r.names, j, name, {static_cast<double>(r.axis_x(j)), static_cast<double>(r.name_y())},
+                     "middle", style);
+}
+
+void parallel_push_range_end(std::string& out, const ParallelRanges& r, size_t j, bool top,
+                             void (*kept)(std::string&, double)) {
+  const double v = top ? r.maxs[j] : r.mins[j];
+  if (r.scales[j].kept) kept(out, v);
+  else r.scales[j].write_label(out, v);
+}
+
 void parallel_write_axis_labels(std::string& out, const ParallelRanges& r, size_t j, std::string_view name,
                                 std::string_view name_fill, std::string_view range_fill) {
   const int32_t x = r.axis_x(j);
-  const int64_t b = r.axis_bottom();
-  auto text_at = [&](int64_t y, std::string_view font, std::string_view size, std::string_view fill) {
-    out.append("<text x=\"");
-    push_int(out, x);
-    out.append("\" y=\"");
-    push_int(out, sat_sum(y));
-    out.append("\" text-anchor=\"middle\" font-family=\"").append(font).append("\" font-size=\"").append(size);
-    out.append("\" fill=\"").append(fill).append("\">");
-  };
-  text_at(b + 18, "-apple-system,Arial,sans-serif", "10", name_fill);
-  append_xml_escaped(out, name);
+  parallel_write_axis_name(out, r, j, name, name_fill);
+  text_at(out, x, r.min_label_y(), "Arial,sans-serif", "8", range_fill);
+  parallel_push_range_end(out, r, j, false, push_fixed1);
   out.append("</text>");
-  text_at(b + 32, "Arial,sans-serif", "8", range_fill);
-  push_fixed1(out, r.mins[j]);
-  out.append("</text>");
-  text_at(int64_t{r.top} - 6, "Arial,sans-serif", "8", range_fill);
-  push_fixed1(out, r.maxs[j]);
+  text_at(out, x, int64_t{r.top} - 6, "Arial,sans-serif", "8", range_fill);
+  parallel_push_range_end(out, r, j, true, push_fixed1);
   out.append("</text>");
 }
 
@@ -133,8 +200,12 @@ void parallel_write_axes(std::string& out, const ParallelOptions& o, const Paral
     const int32_t x = r.axis_x(j);
     parallel_write_axis_line(out, r, j, "\" stroke=\"#cbd5e1\" stroke-width=\"1\"/>");
     parallel_write_axis_labels(out, r, j, o.axes[j], "#475569", "#94a3b8");
-    for (int k = 0; k < 5; ++k) {
-      const int32_t d = sat_i32(k * 0.25 * r.plot_height);
+    // The design's quarters, or the general axis' ticks.
+    const ValueAxis& scale = r.scales[j];
+    const size_t ticks = scale.kept ? 5 : scale.ticks.size();
+    for (size_t k = 0; k < ticks; ++k) {
+      const double f = scale.kept ? static_cast<double>(k) * 0.25 : scale.ticks[k].fraction;
+      const int32_t d = sat_i32(f * r.plot_height);
       const int32_t y = sat_sum(int64_t{b} - d);
       char buf[160];
       char* p = put_line_open(buf, sat_sum(int64_t{x} - 3), y, sat_sum(int64_t{x} + 3), y);

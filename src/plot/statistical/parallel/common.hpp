@@ -10,10 +10,12 @@
 #include <string_view>
 #include <vector>
 
+#include "plot/statistical/common/label_fit.hpp"
 #include "plot/statistical/common/mark_chunks.hpp"
 #include "plot/statistical/common/palette.hpp"
 #include "plot/statistical/common/svg_text.hpp"
 #include "plot/statistical/common/svg_writers.hpp"
+#include "plot/statistical/common/value_axis.hpp"
 #include "plot/statistical/parallel/options.hpp"
 
 namespace zq::plot {
@@ -21,6 +23,15 @@ namespace zq::plot {
 struct ParallelRanges {
   std::vector<double> mins;  // +inf for an axis no drawn row reaches
   std::vector<double> maxs;  // -inf likewise; widened to min + 1 when flat
+  // Each axis' scale: the design's range from the least to the greatest
+  // value, labelled with one decimal at its ends, while those texts read
+  // truly and apart (below 1e4); else a general axis over the values, whose
+  // ends are then mins and maxs and whose ticks are the marks on the axis.
+  std::vector<ValueAxis> scales;
+  // The axis names: the design's while they stand apart, else fitted
+  // (shortened, thinned or slanted below the axes, the plot shortened for
+  // slanted ones).
+  LabelFit names;
   size_t axis_count = 0;     // n >= 2
   size_t row_count = 0;      // m = min(rows, names) >= 1
   uint64_t point_count = 0;  // sum over drawn rows of min(row length, n)
@@ -32,6 +43,9 @@ struct ParallelRanges {
   int32_t plot_height = 0;
 
   int32_t axis_bottom() const { return sat_sum(int64_t{top} + plot_height); }
+  // Baselines below the axes: the names and the minimum texts.
+  int32_t name_y() const { return sat_sum(int64_t{axis_bottom()} + (names.rotated ? 24 : 18)); }
+  int32_t min_label_y() const { return sat_sum(int64_t{axis_bottom()} + (names.rotated ? 11 : 32)); }
   // The integer x of axis j's line.
   int32_t axis_x(size_t j) const;
   // Where value v of axis j lands.
@@ -98,6 +112,13 @@ void parallel_write_axes(std::string& out, const ParallelOptions& o, const Paral
 // above, in the given colours.
 void parallel_write_axis_labels(std::string& out, const ParallelRanges& r, size_t j, std::string_view name,
                                 std::string_view name_fill, std::string_view range_fill);
+// The name alone.
+void parallel_write_axis_name(std::string& out, const ParallelRanges& r, size_t j, std::string_view name,
+                              std::string_view fill);
+// The text of an end of axis j's range (its maximum when `top`): `kept`'s
+// form on the design's scale, the general axis' one else.
+void parallel_push_range_end(std::string& out, const ParallelRanges& r, size_t j, bool top,
+                             void (*kept)(std::string&, double));
 // "x,y x,y ..." of a row's drawn values.
 void parallel_write_point_list(std::string& out, const ParallelRanges& r, std::span<const double> row);
 // One polyline of a row; `series` is what its legend entry toggles.

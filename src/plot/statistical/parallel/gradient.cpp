@@ -42,11 +42,11 @@ void write_colour_bar(std::string& out, const ParallelOptions& o, const Parallel
   constexpr std::string_view kLabelTail = "\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#64748b\">";
   text_open(32, 16);
   out.append(kLabelTail);
-  if (reached) push_fixed2(out, r.maxs[a]);
+  if (reached) parallel_push_range_end(out, r, a, true, push_fixed2);
   out.append("</text>");
   text_open(32, 170);
   out.append(kLabelTail);
-  if (reached) push_fixed2(out, r.mins[a]);
+  if (reached) parallel_push_range_end(out, r, a, false, push_fixed2);
   out.append("</text>");
 }
 
