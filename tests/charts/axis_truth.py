@@ -9,6 +9,19 @@ from page_support import text_width
 NS = "{http://www.w3.org/2000/svg}"
 SUFFIX = {"k": 1e3, "M": 1e6, "B": 1e9, "T": 1e12}
 
+# Data that a value axis must draw truthfully: below zero, both signs, very large,
+# very small, one repeated value, a single value, and a tiny value beside a large one.
+HARD_DATA = {
+    "negative": [-3, -8, -1, -5],
+    "mixed": [120, -45, 80, -130, 20],
+    "billions": [1.2e9, 5e9, 9.9e9],
+    "micro": [1e-6, 2.5e-6, 4e-7],
+    "equal": [5, 5, 5],
+    "single": [7],
+    "trillions_mixed": [-5e12, 3e12, 1e11],
+    "tiny_beside_large": [1000, 0.001, -0.001],
+}
+
 
 def tick_number(text):
     """The value a tick text stands for: 2B, -1.5k, 0.5e-6, 1234, 0.20."""

@@ -7,20 +7,12 @@ import math
 import re
 
 import pytest
-from axis_truth import NS, axis_map, labels_apart, text_box, texts_inside, value_ticks
+from axis_truth import HARD_DATA, NS, axis_map, labels_apart, text_box, texts_inside, value_ticks
 from page_support import parse_svg
 
 import zavaroza as z
 
-DATA = {
-    "negative": [-3, -8, -1, -5],
-    "mixed": [120, -45, 80, -130, 20],
-    "billions": [1.2e9, 5e9, 9.9e9],
-    "micro": [1e-6, 2.5e-6, 4e-7],
-    "equal": [5, 5, 5],
-    "trillions_mixed": [-5e12, 3e12, 1e11],
-    "tiny_beside_large": [1000, 0.001, -0.001],
-}
+DATA = {k: v for k, v in HARD_DATA.items() if k != "single"}
 LONG = [f"Regional revenue line number {i:02d} total" for i in range(40)]
 
 # style -> (call, tick baseline below the tick's row)

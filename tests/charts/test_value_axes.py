@@ -4,7 +4,7 @@ distinct ticks, a repeated value, and many long category labels in Latin,
 Japanese and Arabic that stay apart and inside the picture."""
 
 import pytest
-from axis_truth import axis_map, bars, boxes, labels_apart, texts_inside, value_ticks, NS
+from axis_truth import HARD_DATA, NS, axis_map, bars, boxes, labels_apart, texts_inside, value_ticks
 from page_support import parse_svg
 
 import zavaroza as z
@@ -13,16 +13,7 @@ LATIN = [f"Regional revenue line number {i:02d} total" for i in range(2000)]
 JAPANESE = [f"東京都港区第{i}営業所の売上高合計" for i in range(60)]
 ARABIC = [f"إجمالي مبيعات الفرع الإقليمي رقم {i}" for i in range(60)]
 
-DATA = {
-    "negative": [-3, -8, -1, -5],
-    "mixed": [120, -45, 80, -130, 20],
-    "billions": [1.2e9, 5e9, 9.9e9],
-    "micro": [1e-6, 2.5e-6, 4e-7],
-    "equal": [5, 5, 5],
-    "single": [7],
-    "trillions_mixed": [-5e12, 3e12, 1e11],
-    "tiny_beside_large": [1000, 0.001, -0.001],
-}
+DATA = HARD_DATA
 
 
 def covers(ticks, values):
