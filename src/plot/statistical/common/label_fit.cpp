@@ -227,6 +227,12 @@ bool append_cut_label(std::string& out, std::string_view label, size_t byte_cut,
   return cut;
 }
 
+MarkWriter& write_shown_text(MarkWriter& w, std::string_view text) {
+  if (!text.ends_with(kEllipsis)) return w.xml(text);
+  text.remove_suffix(kEllipsis.size());
+  return w.xml(text).lit("&#8230;");
+}
+
 void write_fitted_label(MarkWriter& w, const LabelFit& fit, size_t i, std::string_view label, const LabelAnchor& at,
                         std::string_view anchor, std::string_view style) {
   if (fit.kept) {

@@ -109,6 +109,10 @@ std::string shorten_to_width(std::string_view text, double max_width, double fon
 // the whole label in a <title> child when it was cut. Returns whether it cut.
 bool append_cut_label(std::string& out, std::string_view label, size_t byte_cut, std::string_view after = {});
 
+// The text as XML, a closing "…" written as the reference "&#8230;": a page
+// of ASCII text stays ASCII (Python reads it as text several times faster).
+MarkWriter& write_shown_text(MarkWriter& w, std::string_view text);
+
 // How a label's anchor coordinates are written: integers or two decimals.
 enum class Coord : uint8_t { Int, Fixed2 };
 

@@ -185,6 +185,14 @@ double nice_step(double raw) {
 }
 
 DataRange finite_range(std::span<const double> values) {
+  // Plain comparisons first (NaN takes part in none); the values are read
+  // again, finite ones only, when an infinity came in.
+  double lo = std::numeric_limits<double>::infinity(), hi = -lo;
+  for (double v : values) {
+    lo = v < lo ? v : lo;
+    hi = v > hi ? v : hi;
+  }
+  if (std::isfinite(lo) && std::isfinite(hi)) return {lo, hi};
   DataRange r;
   for (double v : values) r.include(v);
   return r;
