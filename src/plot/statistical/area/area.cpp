@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <new>
 #include <vector>
 
 #include "plot/statistical/common/palette.hpp"
@@ -34,18 +36,29 @@ std::string area_render(const AreaOptions& o) {
   // The height drawn for series k at point i: its value, or when stacked the
   // running sum on its own side of the zero line: positive values pile up
   // from 0, negative ones down from it (a NaN adds nothing, above).
-  std::vector<std::vector<double>> sums;
+  // The band under it is the sum before it on that side.
+  // Both tables are written whole before they are read.
+  std::unique_ptr<double[]> sums, bases;
   ValueRangeFold fold;
-  auto below = [&](size_t k, size_t i) { return lines[k].at(i) < 0.0; };
   if (o.stacked) {
-    sums.assign(m, std::vector<double>(n));
+    size_t cells = 0;
+    if (__builtin_mul_overflow(m, n, &cells)) throw std::bad_alloc();
+    sums = std::make_unique_for_overwrite<double[]>(cells);
+    bases = std::make_unique_for_overwrite<double[]>(cells);
     for (size_t i = 0; i < n; ++i) {
       double up = 0.0, down = 0.0;
       for (size_t k = 0; k < m; ++k) {
         const double v = lines[k].at(i);
-        if (v > 0.0) up += v;
-        else if (v < 0.0 && std::isfinite(v)) down += v;
-        sums[k][i] = below(k, i) ? down : up;
+        const size_t at = k * n + i;
+        if (v < 0.0) {
+          bases[at] = down;
+          if (std::isfinite(v)) down += v;
+          sums[at] = down;
+        } else {
+          bases[at] = up;
+          if (v > 0.0) up += v;
+          sums[at] = up;
+        }
       }
       fold.add(up);
       fold.add(down);
@@ -53,14 +66,7 @@ std::string area_render(const AreaOptions& o) {
   } else {
     for (const LineSeries& l : lines) fold.add(l.values);
   }
-  // The band under series k > 0 at point i: the sum before it on its side.
-  const auto base_of = [&](size_t k, size_t i) {
-    const bool down = below(k, i);
-    for (size_t j = k; j-- > 0;)
-      if (below(j, i) == down) return sums[j][i];
-    return 0.0;
-  };
-  const auto height_of = [&](size_t k, size_t i) { return o.stacked ? sums[k][i] : lines[k].at(i); };
+  const auto height_of = [&](size_t k, size_t i) { return o.stacked ? sums[k * n + i] : lines[k].at(i); };
 
   size_t points;
   if (__builtin_mul_overflow(n, m, &points)) points = SIZE_MAX;
@@ -87,7 +93,7 @@ std::string area_render(const AreaOptions& o) {
       w.end(put_vertex(w.begin(50), g.x(n - 1), zero));
       w.lit(" Z");
     } else {
-      for (size_t i = n; i-- > 0;) w.end(put_vertex(w.begin(50), g.x(i), y_of(base_of(k, i))));
+      for (size_t i = n; i-- > 0;) w.end(put_vertex(w.begin(50), g.x(i), y_of(bases[k * n + i])));
     }
     w.lit("\" fill=\"#").hex6(colour).lit("\" fill-opacity=\".35\" stroke=\"#").hex6(colour);
     w.lit("\" stroke-width=\"1.5\"/>");

@@ -191,7 +191,8 @@ void write_point_label_row(MarkWriter& w, LabelList labels, std::span<const int3
     if ((j == 0 || j + 1 == labels.size()) && 2 * edge < limit) limit = std::max(2 * edge, limit / 2);
     shown = shorten_to_width(label, limit, fs);
     w.lit("<text x=\"").i32(xs[j]).lit("\" y=\"").i32(y).lit("\" text-anchor=\"");
-    w.text(centred_anchor(xs[j], shown, fs, width)).lit("\" ").text(attrs).lit(">").xml(shown);
+    w.text(centred_anchor(xs[j], shown, fs, width)).lit("\" ").text(attrs).lit(">");
+    write_shown_text(w, shown);
     if (shown != label) w.lit("<title>").xml(label).lit("</title>");
     w.lit("</text>");
   }

@@ -31,21 +31,20 @@ struct ValueRange {
 // alone are kept beside it for the value axis.
 class ValueRangeFold {
  public:
-  void add(double v) {
-    if (!std::isfinite(v)) return;
-    if (v > hi_) hi_ = v;
-    if (v < lo_) lo_ = v;
-    data_.include(v);
-  }
+  void add(double v) { data_.include(v); }
   void add(std::span<const double> values) {
-    for (double v : values) add(v);
+    const DataRange r = finite_range(values);
+    if (r.empty()) return;
+    data_.include(r.lo);
+    data_.include(r.hi);
   }
-  ValueRange range() const { return {lo_, hi_, std::max(hi_ - lo_, 1e-12)}; }
+  ValueRange range() const {
+    const double lo = std::min(data_.lo, 0.0), hi = std::max(data_.hi, 1.0);
+    return {lo, hi, std::max(hi - lo, 1e-12)};
+  }
   const DataRange& data() const { return data_; }
 
  private:
-  double lo_ = 0.0;
-  double hi_ = 1.0;
   DataRange data_;
 };
 

@@ -119,7 +119,8 @@ void write_axis(MarkWriter& w, const RadarGeometry& g, size_t k, std::string_vie
   const double l = g.radius + 24;
   w.lit("<text x=\"").fixed2(g.cx + l * c).lit("\" y=\"").fixed2(g.cy - l * s + dy_of(s));
   w.lit("\" text-anchor=\"").text(anchor_of(c)).text(kFont).lit("11\" font-weight=\"600\" fill=\"");
-  w.text(style.axis_label_fill).lit("\">").xml(shown);
+  w.text(style.axis_label_fill).lit("\">");
+  write_shown_text(w, shown);
   if (shown.size() != name.size()) w.lit("<title>").xml(name).lit("</title>");
   w.lit("</text>");
 }
@@ -160,11 +161,11 @@ double name_room(const RadarGeometry& g, double r, size_t k, double right) {
 
 // Whether the design's names stand apart and inside the picture (left of
 // the legend when there is one).
-bool names_fit(const RadarGeometry& g, std::span<const std::string> axes, double right, double bottom) {
+bool names_fit(const RadarGeometry& g, std::span<const double> widths, double right, double bottom) {
   const size_t n = g.axis_count;
   std::vector<NameBox> boxes(n);
   for (size_t k = 0; k < n; ++k) {
-    const NameBox b = name_box(g, g.radius, k, name_width(axes[k]));
+    const NameBox b = name_box(g, g.radius, k, widths[k]);
     if (b.left < 0 || b.right > right || b.top < 0 || b.bottom > bottom) return false;
     boxes[k] = b;
   }
@@ -177,12 +178,13 @@ bool names_fit(const RadarGeometry& g, std::span<const std::string> axes, double
 void fit_names(RadarGeometry& g, std::span<const std::string> axes, int32_t width, int32_t height) {
   const size_t n = g.axis_count;
   const double right = g.series_count >= 2 ? static_cast<double>(int64_t{width} - g.legend_width + 6) : width;
-  if (names_fit(g, axes, right, height)) return;
+  std::vector<double> widths(n);
+  double widest = 0;
+  for (size_t k = 0; k < n; ++k) widest = std::max(widest, widths[k] = name_width(axes[k]));
+  if (names_fit(g, widths, right, height)) return;
   g.names.kept = false;
   // Room beside the rings for the widest name, up to a fifth of the
   // picture; the radius gives way for it, down to under half its size.
-  double widest = 0;
-  for (const std::string& a : axes) widest = std::max(widest, name_width(a));
   const double room = std::min(widest, std::max(60.0, 0.2 * right));
   const double fitted = std::min(g.cx, right - g.cx) - 26 - room;
   g.radius = std::max(std::min(g.radius, std::floor(fitted)), std::min(g.radius, std::max(20.0, std::floor(0.45 * g.radius))));
@@ -194,8 +196,9 @@ void fit_names(RadarGeometry& g, std::span<const std::string> axes, int32_t widt
   constexpr size_t kWindow = 8;
   for (size_t k = 0; k < n; ++k) {
     const double limit = std::min(room, name_room(g, g.radius, k, right));
-    std::string text = shorten_to_width(axes[k], limit, kNameSize * kBoldWidth);
-    const NameBox b = name_box(g, g.radius, k, name_width(text));
+    const bool whole = widths[k] <= limit;
+    std::string text = whole ? axes[k] : shorten_to_width(axes[k], limit, kNameSize * kBoldWidth);
+    const NameBox b = name_box(g, g.radius, k, whole ? widths[k] : name_width(text));
     bool clear = b.top >= 0 && b.bottom <= height;
     for (size_t i = placed.size() > kWindow ? placed.size() - kWindow : 0; clear && i < placed.size(); ++i)
       clear = !b.overlaps(placed[i]);
@@ -239,14 +242,23 @@ RadarGeometry radar_standard_layout(const RadarOptions& o) {
   g.cx = static_cast<double>(half_w);
   g.cy = static_cast<double>(half_h + g.title_height);
   g.radius = static_cast<double>(std::max<int64_t>(std::min(half_w - 64, half_h - 44), 20));
-  double m = 0;
-  g.data.include(0.0);
+  // The largest value (an infinity too) for the design's rings; the finite
+  // range with 0 for the radial axis (read again only when an infinity came
+  // in). NaN takes part in neither.
+  double lo = 0, hi = 0;
   for (const RadarSeries& s : o.series)
     for (double v : s.values) {
-      if (v > m) m = v;
-      g.data.include(v);
+      lo = v < lo ? v : lo;
+      hi = v > hi ? v : hi;
     }
-  g.max_value = m < 1 ? 1 : m;
+  g.max_value = hi < 1 ? 1 : hi;
+  g.data = {lo, hi};
+  if (!std::isfinite(lo) || !std::isfinite(hi)) {
+    g.data = {};
+    g.data.include(0.0);
+    for (const RadarSeries& s : o.series)
+      for (double v : s.values) g.data.include(v);
+  }
   g.cos_a.resize(g.axis_count);
   g.sin_a.resize(g.axis_count);
   for (size_t k = 0; k < g.axis_count; ++k) {
@@ -267,14 +279,6 @@ void radar_fit_frame(RadarGeometry& g, const RadarOptions& o) {
   q.target_count = kRings;
   g.axis = value_axis(q);
   fit_names(g, o.axes, o.width, o.height);
-}
-
-double radar_reach(double value, const RadarGeometry& g) {
-  if (!g.axis.kept) return std::clamp(g.axis.fraction(std::isnan(value) ? 0.0 : value), 0.0, 1.0) * g.radius;
-  double t = value > 0 ? value : 0;
-  t = t / g.max_value;
-  if (!(t < 1)) t = 1;
-  return t * g.radius;
 }
 
 void radar_vertex_points(std::vector<RadarPoint>& out, std::span<const double> values, const RadarGeometry& g,

@@ -2,7 +2,9 @@
 // land, the rings, spokes and labels, polygons and dots, the legend and the
 // page skeleton. Each style file writes only its own marks.
 #pragma once
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -70,7 +72,13 @@ struct RadarPoint {
 // values at or below 0 (NaN too) at the centre, the ratio kept below 1
 // unless it is not, times the radius. A general axis: the value's share of
 // it (NaN counts as 0) within [0, 1], times the radius.
-double radar_reach(double value, const RadarGeometry& g);
+inline double radar_reach(double value, const RadarGeometry& g) {
+  if (!g.axis.kept) return std::clamp(g.axis.fraction(std::isnan(value) ? 0.0 : value), 0.0, 1.0) * g.radius;
+  double t = value > 0 ? value : 0;
+  t = t / g.max_value;
+  if (!(t < 1)) t = 1;
+  return t * g.radius;
+}
 // One point per axis first .. end-1: value k, 0 when the list has none.
 void radar_vertex_points(std::vector<RadarPoint>& out, std::span<const double> values, const RadarGeometry& g,
                          size_t first, size_t end);

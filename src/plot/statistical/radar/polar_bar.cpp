@@ -18,15 +18,21 @@ constexpr double kTwoPi = 6.283185307179586;
 // The share of an axis's sector that its bars fill together.
 constexpr double kGroupShare = 0.78;
 
-// "x y" of the point at angle a, r px from the centre.
-char* put_arc_point(char* p, const RadarGeometry& g, double r, double a) {
-  p = put_fixed2(p, g.cx + r * std::cos(a));
+// A direction from the centre: the cosine and sine of its angle.
+struct Direction {
+  double c;
+  double s;
+};
+
+// "x y" of the point in direction d, r px from the centre.
+char* put_arc_point(char* p, const RadarGeometry& g, double r, Direction d) {
+  p = put_fixed2(p, g.cx + r * d.c);
   *p++ = ' ';
-  return put_fixed2(p, g.cy - r * std::sin(a));
+  return put_fixed2(p, g.cy - r * d.s);
 }
 
-// " A r r 0 0 {sweep} x y": the arc of radius r to angle a.
-char* put_arc(char* p, const RadarGeometry& g, double r, double a, std::string_view sweep) {
+// " A r r 0 0 {sweep} x y": the arc of radius r to direction d.
+char* put_arc(char* p, const RadarGeometry& g, double r, Direction d, std::string_view sweep) {
   p = put_lit(p, " A ");
   p = put_fixed2(p, r);
   *p++ = ' ';
@@ -35,7 +41,22 @@ char* put_arc(char* p, const RadarGeometry& g, double r, double a, std::string_v
   std::memcpy(p, sweep.data(), sweep.size());
   p += sweep.size();
   *p++ = ' ';
-  return put_arc_point(p, g, r, a);
+  return put_arc_point(p, g, r, d);
+}
+
+// "<path d=\"M ...": the band of the ring between radii inner and outer
+// from angle a1 to a2 (apart from the wedges' loop, which stays small).
+[[gnu::noinline]] char* put_band(char* p, const RadarGeometry& g, double inner, double outer, double a1, double a2) {
+  const Direction d1{std::cos(a1), std::sin(a1)};
+  const Direction d2{std::cos(a2), std::sin(a2)};
+  p = put_lit(p, "<path d=\"M ");
+  p = put_arc_point(p, g, inner, d1);
+  p = put_lit(p, " L ");
+  p = put_arc_point(p, g, outer, d1);
+  p = put_arc(p, g, outer, d2, "0");
+  p = put_lit(p, " L ");
+  p = put_arc_point(p, g, inner, d2);
+  return put_arc(p, g, inner, d1, "1");
 }
 
 }  // namespace
@@ -79,22 +100,23 @@ std::string render_radar_polar_bar(const RadarOptions& o) {
         const double a1 = mid - half;
         const double a2 = mid + half;
         char* p = w.begin(480);
-        if (inner > 0) {
-          // A band of the ring between the two radii.
-          p = put_lit(p, "<path d=\"M ");
-          p = put_arc_point(p, g, inner, a1);
-          p = put_lit(p, " L ");
-          p = put_arc_point(p, g, r, a1);
-          p = put_arc(p, g, r, a2, "0");
-          p = put_lit(p, " L ");
-          p = put_arc_point(p, g, inner, a2);
-          p = put_arc(p, g, inner, a1, "1");
-        } else {
+        if (inner <= 0) {
           std::memcpy(p, start.data(), start.size());
           p += start.size();
           p = put_lit(p, " L ");
-          p = put_arc_point(p, g, r, a1);
-          p = put_arc(p, g, r, a2, "0");
+          p = put_fixed2(p, g.cx + r * std::cos(a1));
+          *p++ = ' ';
+          p = put_fixed2(p, g.cy - r * std::sin(a1));
+          p = put_lit(p, " A ");
+          p = put_fixed2(p, r);
+          *p++ = ' ';
+          p = put_fixed2(p, r);
+          p = put_lit(p, " 0 0 0 ");
+          p = put_fixed2(p, g.cx + r * std::cos(a2));
+          *p++ = ' ';
+          p = put_fixed2(p, g.cy - r * std::sin(a2));
+        } else {
+          p = put_band(p, g, inner, r, a1, a2);
         }
         p = put_lit(p, " Z\" fill=\"#");
         p = put_hex6(p, c);

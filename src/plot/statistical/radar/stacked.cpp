@@ -3,6 +3,8 @@
 // outermost layer is painted first.
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <vector>
 
 #include "plot/statistical/radar/common.hpp"
 #include "plot/statistical/radar/renderers.hpp"
@@ -15,24 +17,29 @@ namespace {
 // add nothing; a negative one takes away).
 double stacked_part(const RadarSeries& s, size_t k) {
   const double v = k < s.values.size() ? s.values[k] : 0.0;
-  return v > 0 || (v < 0 && std::isfinite(v)) ? v : 0.0;
+  return v >= std::numeric_limits<double>::lowest() ? v : 0.0;  // false for NaN and -inf
 }
 
 // The scale of the stacked rings: the largest running sum (at least 1) and
 // every running sum for the radial axis.
 void stack_scale(const RadarOptions& o, RadarGeometry& g) {
-  double m = 0;
-  g.data = {};
-  g.data.include(0.0);
-  for (size_t k = 0; k < g.axis_count; ++k) {
-    double total = 0;
-    for (const RadarSeries& s : o.series) {
-      total += stacked_part(s, k);
-      if (total > m) m = total;
-      g.data.include(total);
+  double lo = 0, hi = 0;
+  std::vector<double> running(g.axis_count, 0.0);
+  for (const RadarSeries& s : o.series)
+    for (size_t k = 0; k < g.axis_count; ++k) {
+      const double total = running[k] += stacked_part(s, k);
+      lo = total < lo ? total : lo;
+      hi = total > hi ? total : hi;
     }
+  g.max_value = hi < 1 ? 1 : hi;
+  // A sum is never NaN (parts are finite or +inf); an infinite one takes no
+  // part in the radial axis.
+  g.data = {lo, std::isfinite(hi) ? hi : 0.0};
+  if (!std::isfinite(hi)) {
+    running.assign(g.axis_count, 0.0);
+    for (const RadarSeries& s : o.series)
+      for (size_t k = 0; k < g.axis_count; ++k) g.data.include(running[k] += stacked_part(s, k));
   }
-  g.max_value = m < 1 ? 1 : m;
 }
 
 void radar_stack_vertex_points(std::vector<RadarPoint>& out, std::span<const double> cumulative,
