@@ -141,8 +141,12 @@ bool proposal_holds(const ValueAxisRequest& q, ValueAxis& a) {
   }
   if (q.baseline && (0.0 < p.min - slack || 0.0 > hi + slack)) return false;
   const double half_step = p.span / p.count / 2 * (1 + 1e-9);
-  // Each text written once: read back, told apart from the one before and measured.
+  // Each text written once: read back, told apart from the one before,
+  // measured and held for drawing (in the little store while it fits).
   std::string s, previous;
+  ValueAxis::KeptTexts& kt = a.kept_texts;
+  kt.count = 0;
+  bool held = true;
   a.widest_label = 0.0;
   for (size_t k = 0; k < a.ticks.size(); ++k) {
     s.clear();
@@ -155,10 +159,22 @@ bool proposal_holds(const ValueAxisRequest& q, ValueAxis& a) {
     if (q.integers && (std::fabs(v - std::round(v)) > 1e-9 * std::max(1.0, std::fabs(v)) || read != std::round(v)))
       return false;
     if (!short_mantissa(s)) return false;
-    if (k > 0 && s == previous) return false;
-    previous.swap(s);
-    a.widest_label = std::max(a.widest_label, text_width_estimate(previous, q.font_size));
+    const size_t at = kt.count == 0 ? 0 : kt.end[kt.count - 1];
+    if (k > 0) {
+      const size_t from = kt.count < 2 ? 0 : kt.end[kt.count - 2];
+      const std::string_view before = held ? std::string_view(kt.text + from, at - from) : std::string_view(previous);
+      if (s == before) return false;
+    }
+    a.widest_label = std::max(a.widest_label, text_width_estimate(s, q.font_size));
+    if (held && k < sizeof kt.end && at + s.size() <= sizeof kt.text) {
+      std::memcpy(kt.text + at, s.data(), s.size());
+      kt.end[kt.count++] = static_cast<uint8_t>(at + s.size());
+    } else {
+      held = false;
+      previous = s;
+    }
   }
+  if (a.kept_texts.count != a.ticks.size()) a.kept_texts.count = 0;
   if (a.widest_label > q.label_room + 1e-9) return false;
   if (q.extent_px > 0 && a.widest_label > q.extent_px / p.count - 2) return false;
   return true;
@@ -200,6 +216,12 @@ DataRange finite_range(std::span<const double> values) {
 
 void ValueAxis::write_label(std::string& out, double value) const {
   if (kept) {
+    for (size_t k = 0; k < kept_texts.count; ++k)
+      if (ticks[k].value == value) {
+        const size_t from = k == 0 ? 0 : kept_texts.end[k - 1];
+        out.append(kept_texts.text + from, kept_texts.end[k] - from);
+        return;
+      }
     kept_label(out, value);
     return;
   }

@@ -143,6 +143,15 @@ class ValueAxis {
   };
   Form form;
   TickLabelWriter kept_label = nullptr;
+
+  // A kept axis' tick texts as they were checked, written again from here
+  // (count 0: not held, each is formatted anew).
+  struct KeptTexts {
+    char text[176];
+    uint8_t end[16];
+    uint8_t count = 0;
+  };
+  KeptTexts kept_texts;
 };
 
 ValueAxis value_axis(const ValueAxisRequest& request);
