@@ -22,7 +22,15 @@ void defer_decref(PyObject* o) {
   pending_decrefs.push_back(o);
 }
 
-CallScope::CallScope() {
+bool python_signals_raised() noexcept {
+  if (PyGILState_Check()) return PyErr_CheckSignals() != 0;
+  const PyGILState_STATE held = PyGILState_Ensure();
+  const bool raised = PyErr_CheckSignals() != 0;
+  PyGILState_Release(held);
+  return raised;
+}
+
+CallScope::CallScope() : interrupts_(python_signals_raised) {
   ++open_scopes;
   std::vector<PyObject*> drained;
   {

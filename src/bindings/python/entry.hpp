@@ -3,6 +3,7 @@
 // every outcome into a Python result or exception; nothing unwinds further.
 #pragma once
 #include "bindings/python/call.hpp"
+#include "core/sys/interrupt.hpp"
 #include "core/sys/memory_budget.hpp"
 #include "lib/allocation_failure.hpp"
 
@@ -48,6 +49,9 @@ PyObject* guarded(F&& f) noexcept {
     return f();
   } catch (const ErrorAlreadySet&) {
     return nullptr;
+  } catch (const sys::Interrupted&) {  // the poll set the exception (KeyboardInterrupt)
+    if (!PyErr_Occurred()) PyErr_SetNone(PyExc_KeyboardInterrupt);
+    return nullptr;
   } catch (const MemoryRefused& e) {  // a size from the caller that memory cannot hold: the caller's error
     PyErr_SetString(PyExc_ValueError, e.what());
     return nullptr;
@@ -84,14 +88,23 @@ PyObject* run_bound(const ArgumentSpec& spec, const BoundArguments& bound, F&& b
 }
 
 // Opens the per-call scope: drains reference drops queued by threads that did
-// not hold the interpreter lock.
+// not hold the interpreter lock, and makes this thread the one whose long
+// loops look for pending signals (Ctrl-C) while the call runs.
 class CallScope {
  public:
   CallScope();
   ~CallScope();
   CallScope(const CallScope&) = delete;
   CallScope& operator=(const CallScope&) = delete;
+
+ private:
+  sys::InterruptScope interrupts_;
 };
+
+// The interrupt poll of Python calls: runs the interpreter's signal handlers
+// (taking the interpreter lock if the call released it); true when one
+// raised, its exception (KeyboardInterrupt for Ctrl-C) then being set.
+bool python_signals_raised() noexcept;
 
 // Queues a reference drop from a thread that may not hold the interpreter lock.
 void defer_decref(PyObject* o);

@@ -1,5 +1,6 @@
 #include "ml/anomaly/isolation_forest.hpp"
 
+#include "core/sys/interrupt.hpp"
 #include "ml/linalg/parallel.hpp"
 #include "ml/linalg/quantile_grid.hpp"
 #include "ml/linalg/random.hpp"
@@ -119,11 +120,17 @@ void isolation_forest_run(IsolationForestModel& model, const MatrixView& x) {
   checked_cells(model.n_estimators, 2 * psi, "n_estimators");
   model.subsample_size = psi;
   std::vector<IsolationTree> trees(model.n_estimators);
-  linalg::for_each_index(trees.size(), [&](std::size_t t) { trees[t] = isolation_forest_build_trees(model, x, t); });
+  linalg::for_each_index(trees.size(), [&](std::size_t t) {
+    sys::check_interrupt();
+    trees[t] = isolation_forest_build_trees(model, x, t);
+  });
   model.trees = std::move(trees);
   const double c_psi = isolation_forest_c_psi(model);
   std::vector<double> scores(n);
-  linalg::for_each_index(n, [&](std::size_t i) { scores[i] = isolation_tree_path_length(model, x, i, c_psi); });
+  linalg::for_each_index(n, [&](std::size_t i) {
+    if (i % 64 == 0) sys::check_interrupt();
+    scores[i] = isolation_tree_path_length(model, x, i, c_psi);
+  });
   std::vector<double> sorted = std::move(scores);
   linalg::sort_nan_last(sorted);  // NaN only comes from a forest without trees, where every score is NaN
   std::size_t index = std::min(n - 1, saturated_round(static_cast<double>(n) * model.contamination));

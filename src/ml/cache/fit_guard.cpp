@@ -32,7 +32,9 @@ void fit_checkpoint_complete(uint64_t task_id, const PartialState& partial) {
 }
 
 FitGuard::~FitGuard() {
-  if (!done_) fail("fit stopped before it completed");
+  if (done_) return;
+  if (sys::interrupt_requested()) return;  // interrupted: the task stays as the fit last wrote it
+  fail("fit stopped before it completed");
 }
 
 void FitGuard::complete(const PartialState& partial) {

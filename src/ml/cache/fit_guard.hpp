@@ -13,14 +13,18 @@
 //   - otherwise a new running task is created, replacing any earlier task of
 //     the same fingerprint.
 // A guard that is destroyed before complete() or fail() (the algorithm threw)
-// marks its task Failed, so a broken fit never looks finished.
+// marks its task Failed, so a broken fit never looks finished; an
+// interrupted fit (Ctrl-C) leaves its task Running with the progress it
+// wrote, so a later run resumes it.
 //
 //   auto fp = Fingerprint("PyRidge.fit").text(params).matrix(x, n, m).targets(y).finish();
 //   double r = run_guarded_fit("PyRidge.fit", fp, [&](FitGuard& g) { return solve(...); });
 //
 // run_guarded_fit completes the task on return and marks it Failed with the
-// exception's text when the algorithm throws, then rethrows.
+// exception's text when the algorithm throws (an interrupt excepted), then
+// rethrows.
 #pragma once
+#include "core/sys/interrupt.hpp"
 #include "ml/cache/task_record.hpp"
 
 #include <cstdint>
@@ -79,6 +83,8 @@ decltype(auto) run_guarded_fit(std::string_view name, uint64_t fingerprint, F&& 
       guard.complete();
       return result;
     }
+  } catch (const sys::Interrupted&) {
+    throw;  // the guard keeps the task resumable
   } catch (const std::exception& e) {
     guard.fail(e.what());
     throw;

@@ -10,6 +10,7 @@
 #include <limits>
 #include <optional>
 
+#include "core/sys/interrupt.hpp"
 #include "ml/cluster/kmeans.hpp"
 #include "ml/cluster/kmeans_chunks.hpp"
 
@@ -73,8 +74,10 @@ KMeansResult bounded_iterations(std::span<const double> data, size_t n, size_t d
   });
   std::vector<double> shifts(k), half(k);
   uint64_t updates = 0;
+  sys::InterruptEvery interrupts;
   for (uint64_t it = 0; it < max_iter; ++it) {
     ++updates;
+    interrupts.add(static_cast<uint64_t>(n) * d + k * k * d);
     std::vector<double> next = kernels::kmeans_update_centroids(data, n, d, k, labels, c, parallel);
     double delta = 0.0, shift_sq = 0.0;
     for (size_t j = 0; j < k; ++j) {
@@ -131,6 +134,7 @@ KMeansResult gemm_iterations(std::span<const double> data, size_t n, size_t d, s
   uint64_t updates = 0;
   for (uint64_t it = 0; it < max_iter; ++it) {
     ++updates;
+    sys::check_interrupt();
     std::vector<double> next = kernels::kmeans_update_centroids(data, n, d, k, labels, c, parallel);
     double moved = 0.0;
     for (size_t j = 0; j < k; ++j) moved += dist2(next.data() + j * d, c.data() + j * d, d);
@@ -169,6 +173,7 @@ KMeansResult best_of_runs(uint64_t runs, Run&& run) {
     const uint64_t count = std::min(kWindowBlocks, blocks - first);
     tbb::parallel_for(tbb::blocked_range<uint64_t>(0, count, 1), [&](const tbb::blocked_range<uint64_t>& br) {
       for (uint64_t w = br.begin(); w != br.end(); ++w) {
+        sys::check_interrupt();
         const uint64_t b = first + w;
         for (uint64_t r = b * kBlock; r < std::min(runs, (b + 1) * kBlock); ++r) fold(kept[w], run(r));
       }
@@ -222,7 +227,9 @@ std::vector<double> kmeans_plus_plus_init(std::span<const double> data, size_t n
   const size_t first = static_cast<size_t>(gen.next() % n);
   c.insert(c.end(), data.begin() + first * d, data.begin() + (first + 1) * d);
   std::vector<double> nearest(n, std::numeric_limits<double>::max());
+  sys::InterruptEvery interrupts;
   while (c.size() / d < kk) {
+    interrupts.add(static_cast<uint64_t>(n) * d * (trials + 1));
     const double* p = c.data() + c.size() - d;
     const double phi = sum_chunks(n, parallel, [&](size_t b, size_t e) {
       double s = 0.0;
@@ -330,7 +337,9 @@ KMeansResult kmeans_fit_minibatch(std::span<const double> data, size_t n, size_t
   std::vector<uint32_t> counts(kk, 1);
   const size_t b = static_cast<size_t>(std::min<uint64_t>(n, batch_size));
   SplitMixCounter gen{s};
+  sys::InterruptEvery interrupts;
   for (uint64_t it = 0; it < max_iter; ++it) {
+    interrupts.add(static_cast<uint64_t>(b) * kk * d);
     const size_t start = static_cast<size_t>(gen.next() % static_cast<uint64_t>(n - b + 1));
     for (size_t i = start; i < start + b; ++i) {
       const double* row = data.data() + i * d;

@@ -1,5 +1,6 @@
 #include "ml/linalg/decomposition.hpp"
 
+#include "core/sys/interrupt.hpp"
 #include "ml/linalg/block_products.hpp"
 #include "ml/linalg/gram_schmidt.hpp"
 #include "ml/linalg/kernels.hpp"
@@ -61,12 +62,14 @@ namespace {
 // transpose keeps the arithmetic of the textbook loops to the bit, also for
 // an input whose triangles differ in their last bits.
 [[gnu::target_clones("avx2", "default")]] void jacobi_sweeps(double* t, double* vt, std::size_t m) {
+  sys::InterruptEvery interrupts;
   for (int sweep = 1; sweep <= 100; ++sweep) {
     double off = 0.0;
     for (std::size_t q = 1; q < m; ++q)
       for (std::size_t p = 0; p < q; ++p) off = std::max(off, std::fabs(t[q * m + p]));
     if (off < 1e-14) break;
     for (std::size_t p = 0; p + 1 < m; ++p) {
+      interrupts.add(static_cast<std::uint64_t>(m - p) * m);
       for (std::size_t q = p + 1; q < m; ++q) {
         double* tp = t + p * m;
         double* tq = t + q * m;
@@ -150,10 +153,12 @@ SvdResult linalg_power_svd(std::span<const double> a, std::size_t rows, std::siz
   std::uint64_t g = 0x0123456789ABCDEFULL;
   constexpr double kTwoPowMinus64 = 0x1p-64;
   std::vector<double> u(rows), z(cols);
+  sys::InterruptEvery interrupts;
   for (std::size_t i = 0; i < kk; ++i) {
     std::vector<double> v(cols);
     for (std::size_t c = 0; c < cols; ++c) v[c] = static_cast<double>(xorshift_step(g)) * kTwoPowMinus64 - 0.5;
     for (std::size_t it = 0; it < max_iter; ++it) {
+      interrupts.add(static_cast<std::uint64_t>(rows) * cols * 2);
       linalg_matvec(view, v, u);
       for (std::size_t j = 0; j < i; ++j) {
         double h = 0.0;
@@ -208,6 +213,7 @@ SvdResult linalg_randomized_svd(std::span<const double> x, std::size_t n, std::s
   std::vector<double> y(n * m), z(d * m);
   tall_product_of(x.data(), n, d, omega.data(), m, y.data());
   for (std::size_t it = 0; it < q; ++it) {
+    sys::check_interrupt();
     orthonormalise_columns(y.data(), n, m);
     tall_transposed_product_of(x.data(), n, d, y.data(), m, z.data());
     orthonormalise_columns(z.data(), d, m);

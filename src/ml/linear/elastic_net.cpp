@@ -1,5 +1,6 @@
 #include "ml/linear/elastic_net.hpp"
 
+#include "core/sys/interrupt.hpp"
 #include "ml/linalg/kernels.hpp"
 #include "ml/linalg/parallel.hpp"
 #include "ml/linear/ols.hpp"
@@ -231,7 +232,9 @@ void elastic_net_fit(ElasticNetModel& model, const linalg::MatrixView& x, std::s
     });
   };
 
+  sys::InterruptEvery interrupts;
   for (std::uint64_t k = k0; k < model.max_iter;) {
+    interrupts.add(static_cast<std::uint64_t>(p) * (use_gram ? p : n));
     ++k;
     double m = 0.0;
     for (std::size_t j = 0; j < p; ++j) {

@@ -1,5 +1,6 @@
 #include "ml/linear/logistic.hpp"
 
+#include "core/sys/interrupt.hpp"
 #include "ml/linalg/kernels.hpp"
 #include "ml/linalg/labels.hpp"
 #include "ml/linalg/parallel.hpp"
@@ -226,7 +227,9 @@ void logistic_fit(LogisticModel& model, const linalg::TwoPartRows& x, std::span<
   std::vector<double> rho_hist;
   std::uint64_t n_iter = model.max_iter;
   std::vector<double> w_new(w.size()), d;
+  sys::InterruptEvery interrupts;
   while (o < model.max_iter) {
+    interrupts.add(static_cast<std::uint64_t>(n) * w.size());
     const std::uint64_t t = ++o;
     double gnorm = 0.0;
     for (double v : g) gnorm = std::fmax(gnorm, std::fabs(v));

@@ -1,5 +1,6 @@
 #include "ml/linear/normal_equations.hpp"
 
+#include "core/sys/interrupt.hpp"
 #include "ml/linalg/parallel.hpp"
 #include "ml/linalg/square_budget.hpp"
 
@@ -91,6 +92,7 @@ void accumulate_normal_sums(const linalg::MatrixView& x, const double* y, double
   std::vector<Part> parts(chunks);
   linalg::for_each_index(chunks, [&](std::size_t c) { parts[c] = {std::vector<double>(d * d, 0.0), std::vector<double>(d, 0.0)}; });
   linalg::for_each_index(chunks * pieces, [&](std::size_t item) {
+    sys::check_interrupt();
     const std::size_t c = item / pieces, piece = item % pieces;
     const std::size_t begin = c * kChunk;
     chunk_sums(x, y, begin, std::min(n, begin + kChunk), cuts[piece], cuts[piece + 1], parts[c].a.data(),

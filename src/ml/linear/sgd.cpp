@@ -1,5 +1,6 @@
 #include "ml/linear/sgd.hpp"
 
+#include "core/sys/interrupt.hpp"
 #include "ml/linalg/kernels.hpp"
 #include "ml/linalg/labels.hpp"
 #include "ml/linalg/parallel.hpp"
@@ -113,7 +114,9 @@ void sgd_regressor_fit(SgdRegressorModel& model, const linalg::MatrixView& x, st
   int stale = 0;
   const double alpha = model.alpha, eta0 = model.eta0, epsilon = model.epsilon;
   std::vector<double> snapshot;
+  sys::InterruptEvery interrupts;
   for (std::uint64_t e = s; e < model.max_iter;) {
+    interrupts.add(static_cast<std::uint64_t>(n) * (p + 1));
     ++e;
     double lsum = 0.0;
     for (std::size_t i = 0; i < n; ++i) {
@@ -225,7 +228,9 @@ SgdBinaryResult sgd_binary_fit(const linalg::MatrixView& x, std::span<const doub
   std::uint64_t epochs = 0;
   std::vector<double> snapshot;
   const double alpha = params.alpha;
+  sys::InterruptEvery interrupts;
   for (std::uint64_t e = start; e < params.max_iter; ++e) {
+    interrupts.add(static_cast<std::uint64_t>(rows) * (cols + 1));
     sgd_epoch_order(order, state);
     const double eta = params.eta0 / (alpha * params.eta0 * static_cast<double>(t) + 1.0);
     double sum = 0.0;

@@ -1,5 +1,6 @@
 #include "ml/neighbors/knn.hpp"
 
+#include "core/sys/interrupt.hpp"
 #include "core/sys/large_pages.hpp"
 #include "ml/linalg/labels.hpp"
 #include "ml/linalg/parallel.hpp"
@@ -128,6 +129,7 @@ void scan_block(const KnnData& d, const MatrixView& x, std::size_t begin, std::s
 // candidates (heap order, training row numbers) to visit(row, found).
 template <class Visit>
 void search_block(const KnnData& d, const MatrixView& x, std::size_t begin, std::size_t end, Visit& visit) {
+  sys::check_interrupt();
   const std::size_t limit = heap_limit(d);
   if (d.tree) {
     const KdTree& tree = *d.tree;

@@ -1,5 +1,6 @@
 #include "ml/svm/linear_svc.hpp"
 
+#include "core/sys/interrupt.hpp"
 #include "ml/linalg/kernels.hpp"
 #include "ml/linalg/labels.hpp"
 #include "ml/linalg/parallel.hpp"
@@ -58,6 +59,7 @@ NewtonResult svm_l2_newton_solve(const linalg::MatrixView& x, std::span<const do
   const bool blocked = parallel && rows >= kParallelRows;
   const std::size_t block = std::max(kMinBlock, (rows + kMaxBlocks - 1) / kMaxBlocks);
   for (std::uint64_t t = 0; t < iterations; ++t) {
+    sys::check_interrupt();
     std::vector<double> g(d, 0.0), h(d * d, 0.0);
     if (blocked) {
       struct Part {
@@ -127,9 +129,12 @@ void linear_svc_fit(LinearSvcModel& model, const linalg::MatrixView& x, std::spa
     intercepts.push_back(r.b);
   } else {
     std::vector<NewtonResult> runs(k_count);
-    linalg::for_each_index(k_count, [&](std::size_t k) {
-      runs[k] = svm_l2_newton_solve(x, targets_for(model.classes[k]), model.C, model.max_iter, model.tol,
-                                    model.fit_intercept, false);
+    // A run can outlast the poll interval: the caller's thread keeps polling.
+    sys::run_watched([&] {
+      linalg::for_each_index(k_count, [&](std::size_t k) {
+        runs[k] = svm_l2_newton_solve(x, targets_for(model.classes[k]), model.C, model.max_iter, model.tol,
+                                      model.fit_intercept, false);
+      });
     });
     for (auto& r : runs) {
       coef.push_back(std::move(r.w));

@@ -1,5 +1,6 @@
 #include "ml/svm/linear_svr.hpp"
 
+#include "core/sys/interrupt.hpp"
 #include "ml/linalg/kernels.hpp"
 #include "ml/linalg/parallel.hpp"
 #include "ml/linalg/random.hpp"
@@ -48,7 +49,9 @@ void linear_svr_fit(LinearSvrModel& model, const linalg::MatrixView& x, std::spa
   }
   std::uint64_t state = 0xCAFEBABEULL;
   double v0 = 0.0;
+  sys::InterruptEvery interrupts;
   for (std::uint64_t e = 0; e < model.max_iter; ++e) {
+    interrupts.add(static_cast<std::uint64_t>(n) * (d + 1));
     for (std::size_t m = n; m >= 2; --m) {
       const std::uint64_t t = linalg::splitmix_step(state);
       std::swap(order[m - 1], order[t % m]);

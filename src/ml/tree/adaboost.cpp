@@ -1,5 +1,6 @@
 #include "ml/tree/adaboost.hpp"
 
+#include "core/sys/interrupt.hpp"
 #include "ml/linalg/labels.hpp"
 #include "ml/linalg/parallel.hpp"
 #include "ml/tree/row_blocks.hpp"
@@ -67,6 +68,7 @@ void fit_adaboost_regressor(AdaBoostRegressorModel& model, const linalg::MatrixV
   std::uint64_t state = kResampleSeed;
   const BinnedTreeData data = prepare_tree_data(x);
   for (std::size_t it = 0; it < model.n_estimators; ++it) {
+    sys::check_interrupt();
     const std::vector<std::uint64_t> rows = linalg::adaboost_weighted_resample(n, w, state);
     for (std::size_t j = 0; j < n; ++j) drawn_y[j] = y[rows[j]];
     const BinnedTreeData drawn = gather_rows<std::uint64_t>(data, rows);
@@ -211,6 +213,7 @@ void fit_adaboost_classifier(AdaBoostClassifierModel& model, const linalg::Matri
 
   std::vector<std::int32_t> pred(n);
   for (std::size_t it = 0; it < model.n_estimators; ++it) {
+    sys::check_interrupt();
     AdaBoostEstimator est;
     if (stumps) {
       std::vector<double> cw(k, 0.0);

@@ -1,5 +1,6 @@
 #include "ml/tree/gradient_boosting.hpp"
 
+#include "core/sys/interrupt.hpp"
 #include "ml/linalg/labels.hpp"
 #include "ml/tree/flat_tree.hpp"
 #include "ml/tree/histogram_tree.hpp"
@@ -346,6 +347,7 @@ void fit_gb_regressor(GradientBoostingRegressorModel& model, const linalg::Matri
   const BinnedTreeData data = prepare_tree_data(x);
   const double lr = model.learning_rate;
   for (std::size_t s = 0; s < model.n_estimators; ++s) {
+    sys::check_interrupt();
     RegressionTree tree = stage_tree(model);
     fit_regression_tree_histograms(tree, r, data, &where);
     // Rows in row order give the next stage's residuals in the same pass;
@@ -413,6 +415,7 @@ void fit_gb_classifier(GradientBoostingClassifierModel& model, const linalg::Mat
   TwoClassRowPasses row_passes;
   bool gradients_ready = false;
   for (std::size_t s = 0; s < model.n_estimators; ++s) {
+    sys::check_interrupt();
     if (!gradients_ready) over_rows(n, [&](std::size_t b, std::size_t e) {
       if (k == 2) {
         two_class_gradients(f.data() + b, f.data() + n + b, codes.data() + b, e - b, p.data() + b, p.data() + n + b,

@@ -1,5 +1,6 @@
 #include "ml/tree/histogram_tree.hpp"
 
+#include "core/sys/interrupt.hpp"
 #include "ml/linalg/parallel.hpp"
 #include "ml/tree/tree_builder.hpp"
 
@@ -744,6 +745,7 @@ void attach(Built& out, std::size_t t, RegressionNode self, std::pair<std::size_
 template <std::size_t L>
 typename Builder<L>::Built Builder<L>::grow_node(Task task, std::uint64_t* state) {
   const std::size_t n = task.end - task.begin, lane = task.lane, last = task.lane + task.width;
+  if (n >= detail::kInterruptCheckRows) sys::check_interrupt();
   const Slice<L> src = slice(task);
   const double dn = static_cast<double>(n);
   std::array<RegressionNode, L> self{};

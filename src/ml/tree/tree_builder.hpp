@@ -5,6 +5,7 @@
 // the stop rule, the per-feature split search and the leaf contents.
 #pragma once
 
+#include "core/sys/interrupt.hpp"
 #include "ml/linalg/parallel.hpp"
 #include "ml/linalg/random.hpp"
 #include "ml/tree/binning.hpp"
@@ -65,6 +66,10 @@ inline std::size_t partition_rows(std::uint32_t* rows, std::size_t n, const std:
   return i;
 }
 
+// Nodes of at least this many rows look for an interrupt: a subtree below
+// it grows in about a millisecond, and small nodes stay free of the check.
+inline constexpr std::size_t kInterruptCheckRows = 2048;
+
 // Criterion interface:
 //   using Node; struct Stats;
 //   Stats summarise(const uint32_t* rows, size_t n);
@@ -97,6 +102,7 @@ void grow_tree(std::vector<typename Criterion::Node>& nodes, std::vector<double>
     const Task task = stack.back();
     stack.pop_back();
     const std::size_t n = task.end - task.begin;
+    if (n >= kInterruptCheckRows) sys::check_interrupt();
     std::uint32_t* part = rows.data() + task.begin;
     const auto k = static_cast<std::uint32_t>(nodes.size());
     nodes.emplace_back();

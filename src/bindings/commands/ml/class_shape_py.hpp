@@ -12,6 +12,7 @@
 #include "bindings/commands/ml/class_shape.hpp"
 #include "bindings/python/class_builder.hpp"
 
+#include <exception>
 #include <memory>
 
 namespace zq::ml {
@@ -35,6 +36,27 @@ struct ShapedRecord : py::Record {
     learned = std::move(made);
     return ref;
   }
+};
+
+// A fit that builds a fresh learned state: the instance's current state is
+// set aside for the scope, learned_as then makes a new one, and when the
+// scope ends by an exception (a refusal, Ctrl-C) the old state comes back, so
+// a failed or interrupted fit leaves the instance as it was. Opened after the
+// instance is taken for exclusive use.
+class RefitScope {
+ public:
+  explicit RefitScope(ShapedRecord& rec)
+      : rec_(rec), kept_(std::move(rec.learned)), unwinding_(std::uncaught_exceptions()) {}
+  ~RefitScope() {
+    if (std::uncaught_exceptions() > unwinding_) rec_.learned = std::move(kept_);
+  }
+  RefitScope(const RefitScope&) = delete;
+  RefitScope& operator=(const RefitScope&) = delete;
+
+ private:
+  ShapedRecord& rec_;
+  std::unique_ptr<LearnedState> kept_;
+  int unwinding_;
 };
 
 // Load-time registry of shapes by class name.

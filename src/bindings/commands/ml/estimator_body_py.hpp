@@ -305,6 +305,7 @@ PyObject* fit_body(py::Call& call, Configure&& configure, Fit&& fit, Check&& che
   return body([&] {
     auto& rec = shaped(call.self());
     py::WriteBorrow hold(call.self());
+    RefitScope refit(rec);
     using Y = std::conditional_t<Labels, std::int32_t, double>;
     std::vector<Y> y;
     if constexpr (Labels)

@@ -212,6 +212,7 @@ PyObject* linear_regression_fit(Call& call) {
   return body([&] {
     auto& rec = shaped(call.self());
     py::WriteBorrow hold(call.self());
+    RefitScope refit(rec);
     std::vector<double> y = model_targets(call.arg("y"));
     auto& state = rec.learned_as<OlsState>();
     auto& model = state.model;
@@ -247,6 +248,7 @@ PyObject* ridge_fit_body(Call& call) {
   return body([&] {
     auto& rec = shaped(call.self());
     py::WriteBorrow hold(call.self());
+    RefitScope refit(rec);
     std::vector<double> y = model_targets(call.arg("y"));
     auto& state = rec.learned_as<RidgeState>();
     auto& model = state.model;
@@ -283,6 +285,7 @@ PyObject* ridge_classifier_fit_body(Call& call) {
   return body([&] {
     auto& rec = shaped(call.self());
     py::WriteBorrow hold(call.self());
+    RefitScope refit(rec);
     std::vector<std::int32_t> y = model_labels(call.arg("y"));
     auto& state = rec.learned_as<RidgeClassifierState>();
     auto& model = state.model;
@@ -321,6 +324,7 @@ PyObject* elastic_fit(Call& call, bool lasso) {
   return body([&] {
     auto& rec = shaped(call.self());
     py::WriteBorrow hold(call.self());
+    RefitScope refit(rec);
     const auto checkpoint = checkpoint_arg(call);
     std::vector<double> y = model_targets(call.arg("y"));
     XInput x(call.arg("x"));
@@ -404,6 +408,7 @@ PyObject* logistic_fit_body(Call& call) {
   return body([&] {
     auto& rec = shaped(call.self());
     py::WriteBorrow hold(call.self());
+    RefitScope refit(rec);
     const auto checkpoint = checkpoint_arg(call);
     XInput x(call.arg("x"));
     std::vector<std::int32_t> y = model_labels(call.arg("y"));
@@ -456,6 +461,7 @@ PyObject* sgd_regressor_fit_body(Call& call) {
   return body([&] {
     auto& rec = shaped(call.self());
     py::WriteBorrow hold(call.self());
+    RefitScope refit(rec);
     const auto checkpoint = checkpoint_arg(call);
     std::vector<double> y = model_targets(call.arg("y"));
     XInput x(call.arg("x"));
@@ -507,6 +513,7 @@ PyObject* sgd_classifier_fit_body(Call& call) {
   return body([&] {
     auto& rec = shaped(call.self());
     py::WriteBorrow hold(call.self());
+    RefitScope refit(rec);
     const auto checkpoint = checkpoint_arg(call);
     XInput x(call.arg("x"));
     std::vector<std::int32_t> y = model_labels(call.arg("y"));
@@ -558,6 +565,7 @@ PyObject* linear_svc_fit_body(Call& call) {
   return body([&] {
     auto& rec = shaped(call.self());
     py::WriteBorrow hold(call.self());
+    RefitScope refit(rec);
     std::vector<std::int32_t> y = model_labels(call.arg("y"));
     XInput x(call.arg("x"));
     auto& state = rec.learned_as<LinearSvcState>();
@@ -603,6 +611,7 @@ PyObject* linear_svr_fit_body(Call& call) {
   return body([&] {
     auto& rec = shaped(call.self());
     py::WriteBorrow hold(call.self());
+    RefitScope refit(rec);
     std::vector<double> y = model_targets(call.arg("y"));
     XInput x(call.arg("x"));
     auto& state = rec.learned_as<LinearSvrState>();

@@ -9,6 +9,7 @@
 #include "bindings/python/convert.hpp"
 #include "bindings/python/numpy_api.hpp"
 #include "bindings/python/ref.hpp"
+#include "core/sys/interrupt.hpp"
 #include "core/sys/memory_budget.hpp"
 #include "ml/cache/fingerprint.hpp"
 #include "ml/cache/fit_guard.hpp"
@@ -312,6 +313,7 @@ PyObject* parallel_cv_cls_body(Call& call) {
       if (state.fold_scores.size() != state.completed_folds || state.completed_folds > folds.size()) state = {};
       if (state.completed_folds < folds.size() || state.fold_scores.empty()) {
         for (size_t f = state.completed_folds; f < folds.size(); ++f) {
+          sys::check_interrupt();
           const std::vector<ms::CvFold> one =
               ms::cv_label_folds_from_indices(values, x.n_rows, x.n_cols, labels, {folds[f]});
           linear::LogisticModel m;

@@ -1,5 +1,6 @@
 #include "ml/model_selection/grid_search/fast_scores.hpp"
 
+#include "core/sys/interrupt.hpp"
 #include "ml/linalg/matrix.hpp"
 #include "ml/linalg/solve.hpp"
 #include "ml/linear/logistic.hpp"
@@ -100,7 +101,9 @@ double linear_stats_elastic_net_score(const CvFold& fold, const LinearFoldStats&
     for (size_t j = 0; j < d; ++j) h[j] = g[j * d + j];
   }
   std::vector<double> w(d, 0.0);
+  sys::InterruptEvery interrupts;
   for (uint64_t epoch = 0; epoch < max_iter; ++epoch) {
+    interrupts.add(static_cast<uint64_t>(d) * d);
     double largest = 0.0;
     for (size_t j = 0; j < d; ++j) {
       if (h[j] < 1e-15) continue;

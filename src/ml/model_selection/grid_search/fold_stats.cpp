@@ -1,5 +1,6 @@
 #include "ml/model_selection/grid_search/fold_stats.hpp"
 
+#include "core/sys/interrupt.hpp"
 #include "ml/linalg/kernels.hpp"
 #include "ml/linalg/parallel.hpp"
 #include "ml/linalg/square_budget.hpp"
@@ -204,6 +205,7 @@ std::vector<FoldStats> search_fast_fold_eval(std::string_view name, const std::v
   if (linear && folds_are_blocks_of_one_matrix(folds) && !folds[0].labelled) return linear_stats_by_blocks(folds);
   // One fold after another: the Gram kernel and the neighbour queries use the pool themselves.
   for (size_t f = 0; f < folds.size(); ++f) {
+    sys::check_interrupt();
     if (linear && !folds[f].labelled) out[f] = cv_fold_linear_stats(folds[f]);
     else if (knn) out[f] = cv_fold_neighbour_stats(folds[f], k_max);
   }

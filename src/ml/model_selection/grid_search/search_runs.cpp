@@ -1,5 +1,6 @@
 #include "ml/model_selection/grid_search/search_runs.hpp"
 
+#include "core/sys/interrupt.hpp"
 #include "ml/cache/task_store.hpp"
 #include "ml/linalg/parallel.hpp"
 #include "ml/model_selection/grid_search/candidate_score.hpp"
@@ -22,6 +23,24 @@ bool keeps_best(double best, double current) {
 }
 
 uint64_t saturating_mul(uint64_t a, uint64_t b) { return b != 0 && a > UINT64_MAX / b ? UINT64_MAX : a * b; }
+
+// Scores every (candidate, fold) item into out[c][f] and marks it in
+// finished[c * folds + f]; each item writes only its own slots, so what an
+// interrupted run finished can be read once the run has stopped.
+void score_items(std::span<const uint64_t> candidates, const std::vector<CvFold>& folds,
+                 const std::vector<FoldStats>& stats, const SearchContext& ctx,
+                 std::vector<std::vector<double>>& out, std::vector<char>& finished) {
+  const size_t k = folds.size();
+  out.assign(candidates.size(), std::vector<double>(k));
+  finished.assign(candidates.size() * k, 0);
+  sys::run_watched([&] {
+    linalg::for_each_index(candidates.size() * k, [&](size_t item) {
+      const size_t c = item / k, f = item % k;
+      out[c][f] = search_score_candidate(ctx.name, *ctx.grid, candidates[c], folds[f], stats[f], ctx.scoring);
+      finished[item] = 1;
+    });
+  });
+}
 
 }  // namespace
 
@@ -88,15 +107,28 @@ void search_score_pending(const std::vector<uint64_t>& candidates, const std::ve
   for (uint64_t c : candidates)
     if (!scored.contains(c)) pending.push_back(c);
   const size_t chunk = search_chunk_size(pending.size());
+  const size_t k = folds.size();
   std::vector<std::vector<double>> results;
-  for (size_t begin = 0; begin < pending.size(); begin += chunk) {
-    const size_t end = std::min(pending.size(), begin + chunk);
-    results = score_on_folds(std::span<const uint64_t>(pending).subspan(begin, end - begin), folds, stats, ctx);
+  std::vector<char> finished;
+  // Memoises the chunk's candidates whose every fold was scored, then reports.
+  auto record = [&](size_t begin) {
     for (size_t i = 0; i < results.size(); ++i)
-      state.combo_fold_scores[std::to_string(pending[begin + i])] = std::move(results[i]);
+      if (std::all_of(finished.begin() + i * k, finished.begin() + (i + 1) * k, [](char d) { return d != 0; }))
+        state.combo_fold_scores[std::to_string(pending[begin + i])] = std::move(results[i]);
     cache::task_report_progress(task_id, state,
                                 static_cast<float>(static_cast<double>(state.combo_fold_scores.size()) /
                                                    static_cast<double>(progress_total)));
+  };
+  for (size_t begin = 0; begin < pending.size(); begin += chunk) {
+    const size_t end = std::min(pending.size(), begin + chunk);
+    try {
+      score_items(std::span<const uint64_t>(pending).subspan(begin, end - begin), folds, stats, ctx, results,
+                  finished);
+    } catch (const sys::Interrupted&) {
+      record(begin);  // what the chunk finished is kept for the resumed run
+      throw;
+    }
+    record(begin);
   }
 }
 
@@ -129,12 +161,9 @@ uint64_t halving_first_resource(uint64_t n_rows, uint64_t factor, uint64_t n_ite
 std::vector<std::vector<double>> score_on_folds(std::span<const uint64_t> candidates,
                                                 const std::vector<CvFold>& folds,
                                                 const std::vector<FoldStats>& stats, const SearchContext& ctx) {
-  const size_t k = folds.size();
-  std::vector<std::vector<double>> out(candidates.size(), std::vector<double>(k));
-  linalg::for_each_index(candidates.size() * k, [&](size_t item) {
-    const size_t c = item / k, f = item % k;
-    out[c][f] = search_score_candidate(ctx.name, *ctx.grid, candidates[c], folds[f], stats[f], ctx.scoring);
-  });
+  std::vector<std::vector<double>> out;
+  std::vector<char> finished;
+  score_items(candidates, folds, stats, ctx, out, finished);
   return out;
 }
 

@@ -40,7 +40,9 @@ std::vector<std::vector<double>> combo_scores_lookup(const std::vector<uint64_t>
 size_t search_chunk_size(size_t pending);
 
 // Scores the pending candidates chunk by chunk on the pool, memoising into
-// `state` and reporting memo size / progress_total to `task_id` after each chunk.
+// `state` and reporting memo size / progress_total to `task_id` after each
+// chunk. Interrupted, it memoises and reports the candidates of the chunk in
+// flight whose every fold was scored, then rethrows.
 void search_score_pending(const std::vector<uint64_t>& candidates, const std::vector<CvFold>& folds,
                           const std::vector<FoldStats>& stats, const SearchContext& ctx, uint64_t task_id,
                           cache::PartialState& state, uint64_t progress_total);
@@ -64,7 +66,8 @@ void halving_search_run(HalvingState& h, uint64_t n_iter, uint64_t factor, uint6
                         const std::vector<CvFold>& folds, const SearchContext& ctx, uint64_t task_id);
 
 // Every (candidate, fold) score on the pool, each in its own slot: one list
-// per candidate, in fold order.
+// per candidate, in fold order. The caller's thread keeps polling for an
+// interrupt while the items run.
 std::vector<std::vector<double>> score_on_folds(std::span<const uint64_t> candidates,
                                                 const std::vector<CvFold>& folds,
                                                 const std::vector<FoldStats>& stats, const SearchContext& ctx);

@@ -13,6 +13,7 @@
 #include <system_error>
 #include <thread>
 
+#include "core/sys/interrupt.hpp"
 #include "core/sys/processors.hpp"
 #include "plot/statistical/common/sort_order.hpp"
 
@@ -59,6 +60,7 @@ void run_workers(uint64_t items, void (*item)(void* ctx, uint64_t i), void* ctx)
       for (;;) {
         const uint64_t i = next.fetch_add(1, std::memory_order_relaxed);
         if (i >= items) return;
+        sys::check_interrupt();
         item(ctx, i);
       }
     } catch (...) {
@@ -68,19 +70,22 @@ void run_workers(uint64_t items, void (*item)(void* ctx, uint64_t i), void* ctx)
     }
   };
   const unsigned t = worker_count();
-  std::vector<std::thread> threads;
-  threads.reserve(t);
   std::string spawn_error;
-  for (unsigned k = 0; k < t; ++k) {
-    try {
-      threads.emplace_back(work);
-    } catch (const std::system_error& e) {
-      spawn_error = std::string("failed to spawn thread: ") + e.what();
-      next.store(items, std::memory_order_relaxed);
-      break;
+  // The caller's thread keeps polling for an interrupt while the workers run.
+  sys::run_watched([&] {
+    std::vector<std::thread> threads;
+    threads.reserve(t);
+    for (unsigned k = 0; k < t; ++k) {
+      try {
+        threads.emplace_back(work);
+      } catch (const std::system_error& e) {
+        spawn_error = std::string("failed to spawn thread: ") + e.what();
+        next.store(items, std::memory_order_relaxed);
+        break;
+      }
     }
-  }
-  for (auto& th : threads) th.join();
+    for (auto& th : threads) th.join();
+  });
   if (!spawn_error.empty()) throw std::runtime_error(spawn_error);
   if (failure) std::rethrow_exception(failure);
 }

@@ -1,0 +1,214 @@
+"""Ctrl-C stops long native work: a child process running a long fit gets
+SIGINT two seconds after it says it is ready, raises KeyboardInterrupt at
+once, and its estimator (or search task) is left as it was before the call.
+
+Time limits: KeyboardInterrupt must reach the child's Python code within
+1 s of the signal, plus GRACE for a loaded CI machine (the child may wait
+that long for a core before its own threads even run); the process must be
+gone within 1 s + GRACE + EXIT_GRACE, the extra second covering interpreter
+shutdown, which frees the data and the partly built model."""
+
+import json
+import math
+import os
+import signal
+import subprocess
+import sys
+import textwrap
+import time
+
+import pytest
+
+GRACE = 0.5
+EXIT_GRACE = 1.0
+
+
+def child_env(tmp_path):
+    import vororo
+
+    env = {k: val for k, val in os.environ.items() if not k.startswith("ZAVAROZA_")}
+    env["PYTHONPATH"] = os.path.dirname(os.path.abspath(vororo.__file__))
+    env["ZAVAROZA_TASKS_DIR"] = str(tmp_path / "tasks")
+    env["ZAVAROZA_CHECKPOINT"] = "1"
+    env["HOME"] = str(tmp_path / "home")
+    return env
+
+
+def run_quiet(code, tmp_path):
+    """A fresh interpreter that runs to its end; its last printed line as JSON."""
+    done = subprocess.run([sys.executable, "-c", textwrap.dedent(code)], capture_output=True, text=True,
+                          env=child_env(tmp_path), cwd=tmp_path, timeout=300)
+    assert done.returncode == 0, done.stderr
+    return json.loads(done.stdout.strip().splitlines()[-1])
+
+
+def interrupt(code, tmp_path, when=None):
+    """Runs `code` (which prints "ready" right before its long call) in a
+    fresh interpreter, sends SIGINT 2 s after "ready" (or once `when()`
+    holds) and returns the seconds to KeyboardInterrupt, to the end of the
+    process, and the JSON the child printed in its handler."""
+    prog = textwrap.dedent(code)
+    p = subprocess.Popen([sys.executable, "-c", prog], stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
+                         env=child_env(tmp_path), cwd=tmp_path)
+    try:
+        assert p.stdout.readline().strip() == "ready", p.stderr.read()
+        if when is None:
+            time.sleep(2.0)
+        else:
+            while not when() and p.poll() is None:
+                time.sleep(0.02)
+        sent = time.monotonic()
+        p.send_signal(signal.SIGINT)
+        out, err = p.communicate(timeout=60)
+        gone = time.monotonic() - sent
+    finally:
+        if p.poll() is None:
+            p.kill()
+            p.communicate()
+    # Unhandled KeyboardInterrupt: the interpreter ends itself by SIGINT.
+    assert p.returncode == -signal.SIGINT and err.rstrip().endswith("KeyboardInterrupt"), err
+    report = json.loads(out.strip().splitlines()[-1])
+    return report.pop("caught") - sent, gone, report
+
+
+# Each child prints the state its estimator shows before the long call and
+# after the interrupt; both must be equal. "before" fits the instance first
+# (then sets the long parameters) or leaves it unfitted.
+PREAMBLE = """
+import json, time
+import numpy as np, vororo as v
+rng = np.random.default_rng(0)
+
+def shown(m, x):
+    out = {name: getattr(m, name) for name in ATTRS}
+    try:
+        out["predict"] = np.asarray(m.predict(x[:5])).tolist()
+    except ValueError:
+        out["predict"] = "refused"
+    return out
+
+def long_call(call, m, x):
+    before = shown(m, x)
+    print("ready", flush=True)
+    try:
+        call()
+    except KeyboardInterrupt:
+        caught = time.monotonic()
+        print(json.dumps({"caught": caught, "same": shown(m, x) == before}), flush=True)
+        raise
+    print(json.dumps({"caught": 0.0, "finished": True}), flush=True)
+"""
+
+LONG_FITS = {
+    # 20,000 trees grow in parallel; a fitted 5-tree forest must survive.
+    "forest": """
+        ATTRS = ["feature_importances_"]
+        x = rng.uniform(-1, 1, (5000, 8)); y = x[:, 0] + np.sin(3 * x[:, 1])
+        m = v.RandomForestRegressor(n_estimators=5); m.fit(x, y)
+        m.set_params({"n_estimators": 20000})
+        long_call(lambda: m.fit(x, y), m, x)
+    """,
+    # 2x10^5 sequential stages on an unfitted instance.
+    "boosting": """
+        ATTRS = []
+        x = rng.uniform(-1, 1, (2000, 8)); y = x[:, 0] + np.sin(3 * x[:, 1])
+        m = v.GradientBoostingRegressor(n_estimators=200000)
+        long_call(lambda: m.fit(x, y), m, x)
+    """,
+    # Epochs without end, on a fitted instance.
+    "svr": """
+        ATTRS = ["coef_", "intercept_"]
+        x = rng.uniform(-1, 1, (2000, 8)); y = x @ np.arange(1.0, 9.0)
+        m = v.LinearSVR(); m.fit(x, y)
+        m.set_params({"max_iter": 10**9, "tol": 0.0})
+        long_call(lambda: m.fit(x, y), m, x)
+    """,
+    # 10^12 starts, each tiny, on an unfitted instance.
+    "kmeans": """
+        ATTRS = ["cluster_centers_", "labels_", "inertia_"]
+        x = rng.uniform(-1, 1, (2000, 4))
+        m = v.KMeans(n_init=10**12)
+        long_call(lambda: m.fit(x), m, x)
+    """,
+    # Five forests of 100 trees on 8x10^4 rows each, the folds side by side.
+    "cross_val_score": """
+        ATTRS = []
+        x = rng.uniform(-1, 1, (100000, 10)); y = x[:, 0] + np.sin(3 * x[:, 1])
+        m = v.Ridge()
+        long_call(lambda: v.cross_val_score("RandomForestRegressor", x, y), m, x)
+    """,
+}
+
+
+@pytest.mark.parametrize("kind", list(LONG_FITS))
+def test_long_call_stops_on_sigint_and_keeps_the_estimator(kind, tmp_path):
+    to_raise, gone, report = interrupt(PREAMBLE + textwrap.dedent(LONG_FITS[kind]), tmp_path)
+    assert report == {"same": True}
+    assert to_raise < 1.0 + GRACE, f"KeyboardInterrupt {to_raise:.3f} s after the signal"
+    assert gone < 1.0 + GRACE + EXIT_GRACE, f"process gone {gone:.3f} s after the signal"
+
+
+# A grid whose every candidate is one LinearSVR fit of 0.3-0.5 s per fold;
+# two combinations per chunk, so the memo grows chunk by chunk.
+SEARCH = """
+import json, time
+import numpy as np, vororo as v
+rng = np.random.default_rng(3)
+x = rng.uniform(-1, 1, (600, 8)); y = x @ np.arange(1.0, 9.0) + 0.1 * rng.normal(size=600)
+C = [0.25 * (i + 1) for i in range(8)]
+def search(values):
+    return v.GridSearchCV("LinearSVR", {"C": values, "max_iter": [40000], "tol": [0.0]}, cv=2)
+"""
+
+
+def search_task(tmp_path):
+    """The one task file of the folder, once written and readable."""
+    folder = tmp_path / "tasks"
+    names = [f for f in os.listdir(folder) if f.endswith(".json")] if folder.exists() else []
+    if len(names) != 1:
+        return None, None
+    try:
+        with open(folder / names[0]) as f:
+            return names[0][: -len(".json")], json.load(f)
+    except (OSError, ValueError):
+        return None, None  # caught mid-write
+
+
+def test_interrupted_search_keeps_its_progress_and_resumes(tmp_path):
+    prog = SEARCH + """
+g = search(C)
+print("ready", flush=True)
+try:
+    g.fit(x, y)
+except KeyboardInterrupt:
+    print(json.dumps({"caught": time.monotonic(), "best": g.best_score_}), flush=True)
+    raise
+"""
+
+    # The signal comes once the first chunk is recorded, while the next one runs.
+    def progressed():
+        _, task = search_task(tmp_path)
+        return task is not None and task["status"].get("progress", 0.0) > 0.0
+
+    to_raise, gone, report = interrupt(prog, tmp_path, when=progressed)
+    assert report == {"best": float("-inf")}  # the search object kept its empty results
+    assert to_raise < 1.0 + GRACE and gone < 1.0 + GRACE + EXIT_GRACE, (to_raise, gone)
+
+    # The search's own task stays Running with the combinations it finished.
+    task_id, task = search_task(tmp_path)
+    memo = task["partial"]["combo_fold_scores"]
+    assert task["status"]["status"] == "Running" and 2 <= len(memo) < 8, task
+    assert task["status"]["progress"] == pytest.approx(len(memo) / 8)
+
+    # Each kept score is the true one (a search of those candidates alone
+    # agrees), and a new process resumes the task to its end.
+    kept = sorted(int(k) for k in memo)
+    alone, means, status = run_quiet(SEARCH + f"""
+alone = search([C[i] for i in {kept}]); alone.fit(x, y)
+g = search(C); g.fit(x, y)
+print(json.dumps([alone.cv_results_["mean_test_score"], g.cv_results_["mean_test_score"],
+                  v.task_info({task_id})["status"]]))
+""", tmp_path)
+    assert alone == [sum(memo[str(i)]) / 2 for i in kept]
+    assert [means[i] for i in kept] == alone and all(math.isfinite(m) for m in means)
+    assert status == "completed"
