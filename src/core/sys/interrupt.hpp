@@ -9,9 +9,10 @@
 // thrown: inside a parallel region it cancels the region and reaches the
 // caller of the region.
 //
-// A serving thread that would otherwise wait on pool tasks that can each run
-// long wraps the region in run_watched: the region runs on a helper thread
-// while the serving thread keeps polling.
+// A parallel region whose tasks can each run long must not leave the serving
+// thread waiting on them without polling: such regions hand their items out
+// so that the serving thread takes its share and then waits for the rest in
+// a timed loop that keeps polling (linalg::for_each_index_watched).
 //
 // Hosts without a poll (C callers) open no scope; their checks read a flag
 // that nothing sets.
@@ -19,7 +20,6 @@
 
 #include <atomic>
 #include <cstdint>
-#include <type_traits>
 
 namespace zq::sys {
 
@@ -35,7 +35,6 @@ namespace interrupt_detail {
 extern std::atomic<bool> stop;
 void poll_if_serving();
 bool serving();
-void run_watched(void (*call)(void*), void* context);
 }  // namespace interrupt_detail
 
 // True once the host asked the running work to stop.
@@ -81,19 +80,7 @@ class InterruptScope {
   InterruptScope& operator=(const InterruptScope&) = delete;
 };
 
-// Runs `work`; on a serving thread the work runs on a helper thread while
-// this thread polls the host every few milliseconds, so a region whose tasks
-// each run long still stops promptly. Failures of the work are rethrown here;
-// an interrupt seen while waiting is thrown once the work has stopped.
-template <class F>
-void run_watched(F&& work) {
-  if (!interrupt_detail::serving()) {
-    work();
-    return;
-  }
-  using W = std::remove_reference_t<F>;
-  void* context = const_cast<void*>(static_cast<const void*>(&work));
-  interrupt_detail::run_watched([](void* c) { (*static_cast<W*>(c))(); }, context);
-}
+// True on the thread serving a host call (its checks poll the host).
+inline bool serving_host() { return interrupt_detail::serving(); }
 
 }  // namespace zq::sys

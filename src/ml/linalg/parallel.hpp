@@ -3,11 +3,14 @@
 // caller never depends on the number of threads or on scheduling.
 #pragma once
 
+#include "core/sys/interrupt.hpp"
+
 #include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
 
 #include <algorithm>
 #include <cstddef>
+#include <type_traits>
 #include <vector>
 
 namespace zq::ml::linalg {
@@ -43,6 +46,28 @@ void for_each_index(std::size_t n, Body&& body) {
   tbb::parallel_for(tbb::blocked_range<std::size_t>(0, n), [&](const tbb::blocked_range<std::size_t>& r) {
     for (std::size_t i = r.begin(); i != r.end(); ++i) body(i);
   });
+}
+
+// Hands items [0, n) out one at a time to pool tasks and to the calling
+// thread; see for_each_index_watched.
+void run_items_watched(std::size_t n, void (*item)(void* context, std::size_t i), void* context);
+
+// Runs body(i) for every i in [0, n) on the pool, for items that can each
+// run long (a tree, a whole fit). On the thread serving a host call, that
+// thread takes items like the pool does, checking for an interrupt before
+// each, and once none is left it waits for the items still running
+// elsewhere in a loop that keeps polling; elsewhere this is for_each_index.
+// The first failure stops the handing out and is rethrown once every item
+// taken has ended.
+template <class Body>
+void for_each_index_watched(std::size_t n, Body&& body) {
+  if (n < 2 || !sys::serving_host()) {
+    for_each_index(n, body);
+    return;
+  }
+  using B = std::remove_reference_t<Body>;
+  void* context = const_cast<void*>(static_cast<const void*>(&body));
+  run_items_watched(n, [](void* c, std::size_t i) { (*static_cast<B*>(c))(i); }, context);
 }
 
 }  // namespace zq::ml::linalg

@@ -129,12 +129,9 @@ void linear_svc_fit(LinearSvcModel& model, const linalg::MatrixView& x, std::spa
     intercepts.push_back(r.b);
   } else {
     std::vector<NewtonResult> runs(k_count);
-    // A run can outlast the poll interval: the caller's thread keeps polling.
-    sys::run_watched([&] {
-      linalg::for_each_index(k_count, [&](std::size_t k) {
-        runs[k] = svm_l2_newton_solve(x, targets_for(model.classes[k]), model.C, model.max_iter, model.tol,
-                                      model.fit_intercept, false);
-      });
+    linalg::for_each_index_watched(k_count, [&](std::size_t k) {
+      runs[k] = svm_l2_newton_solve(x, targets_for(model.classes[k]), model.C, model.max_iter, model.tol,
+                                    model.fit_intercept, false);
     });
     for (auto& r : runs) {
       coef.push_back(std::move(r.w));

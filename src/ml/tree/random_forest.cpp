@@ -1,6 +1,5 @@
 #include "ml/tree/random_forest.hpp"
 
-#include "core/sys/interrupt.hpp"
 #include "ml/linalg/labels.hpp"
 #include "ml/linalg/parallel.hpp"
 #include "ml/linalg/random.hpp"
@@ -40,31 +39,27 @@ void average_importances(std::vector<double>& out, std::size_t n_features, std::
 
 // Members are fitted a batch at a time and the list grows with them: the
 // room of all n_estimators is never reserved up front. A member depends only
-// on its index, so the batches give the forest one pass would. Every member
-// looks for an interrupt first, and the caller's thread keeps polling while
-// it waits on members that other threads grow.
+// on its index, so the batches give the forest one pass would. A member can
+// take long: the caller's thread keeps polling for an interrupt meanwhile.
 constexpr std::size_t kMemberBatch = 1024;
 
 template <class Tree, class Y, class Fit>
 void fit_members(std::vector<Tree>& trees, std::size_t n_estimators, const BinnedTreeData& data,
                  std::span<const Y> y, Fit&& fit) {
   trees.clear();
-  sys::run_watched([&] {
-    for (std::size_t first = 0; first < n_estimators; first += kMemberBatch) {
-      const std::size_t count = std::min(kMemberBatch, n_estimators - first);
-      trees.resize(first + count);
-      linalg::for_each_index(count, [&](std::size_t i) {
-        sys::check_interrupt();
-        const std::size_t t = first + i;
-        std::uint64_t draw_seed = 0;
-        const std::vector<std::uint32_t> rows = forest_bootstrap_rows(t, data.n_rows, &draw_seed);
-        std::vector<Y> sample_y(rows.size());
-        for (std::size_t r = 0; r < rows.size(); ++r) sample_y[r] = y[rows[r]];
-        const BinnedTreeData sample = gather_rows<std::uint32_t>(data, rows);
-        fit(trees[t], sample_y, sample, draw_seed);
-      });
-    }
-  });
+  for (std::size_t first = 0; first < n_estimators; first += kMemberBatch) {
+    const std::size_t count = std::min(kMemberBatch, n_estimators - first);
+    trees.resize(first + count);
+    linalg::for_each_index_watched(count, [&](std::size_t i) {
+      const std::size_t t = first + i;
+      std::uint64_t draw_seed = 0;
+      const std::vector<std::uint32_t> rows = forest_bootstrap_rows(t, data.n_rows, &draw_seed);
+      std::vector<Y> sample_y(rows.size());
+      for (std::size_t r = 0; r < rows.size(); ++r) sample_y[r] = y[rows[r]];
+      const BinnedTreeData sample = gather_rows<std::uint32_t>(data, rows);
+      fit(trees[t], sample_y, sample, draw_seed);
+    });
+  }
 }
 
 }  // namespace

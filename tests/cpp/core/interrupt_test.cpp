@@ -5,7 +5,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <stdexcept>
 #include <thread>
 
 using namespace zq::sys;
@@ -20,15 +19,6 @@ bool test_poll() noexcept {
   return stop_asked.load();
 }
 
-// A pool task that runs until it sees the stop (or 5 s pass), checking only
-// the shared flag as a worker's loop does between its steps.
-void busy_task() {
-  const auto until = Clock::now() + std::chrono::seconds(5);
-  while (Clock::now() < until) {
-    if (interrupt_requested()) throw Interrupted{};
-  }
-}
-
 struct Reset {
   Reset() {
     stop_asked = false;
@@ -41,9 +31,6 @@ struct Reset {
 TEST(Interrupt, WithoutAHostNothingStops) {
   Reset r;
   for (int i = 0; i < 1000; ++i) check_interrupt();
-  std::thread::id ran_on;
-  run_watched([&] { ran_on = std::this_thread::get_id(); });
-  EXPECT_EQ(ran_on, std::this_thread::get_id());  // no helper thread without a host
   EXPECT_FALSE(interrupt_requested());
 }
 
@@ -70,31 +57,6 @@ TEST(Interrupt, StopCancelsAParallelRegionAndClearsWithTheScope) {
   }
   EXPECT_FALSE(interrupt_requested());
   check_interrupt();  // no scope, no flag: nothing is thrown
-}
-
-TEST(Interrupt, WatchedRegionStopsWhileTheServingThreadWaits) {
-  Reset r;
-  InterruptScope scope(test_poll);
-  std::thread stopper([] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
-    stop_asked = true;
-  });
-  const auto t0 = Clock::now();
-  // Every task is longer than the wait for the stop and never polls: only
-  // the waiting serving thread can see it.
-  EXPECT_THROW(run_watched([] { tbb::parallel_for(0, 4, [](int) { busy_task(); }); }), Interrupted);
-  const auto took = Clock::now() - t0;
-  stopper.join();
-  EXPECT_LT(took, std::chrono::seconds(1));
-}
-
-TEST(Interrupt, WatchedRegionPassesOtherFailuresOn) {
-  Reset r;
-  InterruptScope scope(test_poll);
-  EXPECT_THROW(run_watched([] { throw std::runtime_error("bad"); }), std::runtime_error);
-  int result = 0;
-  run_watched([&] { result = 7; });
-  EXPECT_EQ(result, 7);
 }
 
 TEST(Interrupt, NestedScopesKeepTheOuterPoll) {

@@ -33,12 +33,10 @@ void score_items(std::span<const uint64_t> candidates, const std::vector<CvFold>
   const size_t k = folds.size();
   out.assign(candidates.size(), std::vector<double>(k));
   finished.assign(candidates.size() * k, 0);
-  sys::run_watched([&] {
-    linalg::for_each_index(candidates.size() * k, [&](size_t item) {
-      const size_t c = item / k, f = item % k;
-      out[c][f] = search_score_candidate(ctx.name, *ctx.grid, candidates[c], folds[f], stats[f], ctx.scoring);
-      finished[item] = 1;
-    });
+  linalg::for_each_index_watched(candidates.size() * k, [&](size_t item) {
+    const size_t c = item / k, f = item % k;
+    out[c][f] = search_score_candidate(ctx.name, *ctx.grid, candidates[c], folds[f], stats[f], ctx.scoring);
+    finished[item] = 1;
   });
 }
 

@@ -66,8 +66,8 @@ void halving_search_run(HalvingState& h, uint64_t n_iter, uint64_t factor, uint6
                         const std::vector<CvFold>& folds, const SearchContext& ctx, uint64_t task_id);
 
 // Every (candidate, fold) score on the pool, each in its own slot: one list
-// per candidate, in fold order. The caller's thread keeps polling for an
-// interrupt while the items run.
+// per candidate, in fold order. A fit can take long: the caller's thread
+// keeps polling for an interrupt while the items run.
 std::vector<std::vector<double>> score_on_folds(std::span<const uint64_t> candidates,
                                                 const std::vector<CvFold>& folds,
                                                 const std::vector<FoldStats>& stats, const SearchContext& ctx);
