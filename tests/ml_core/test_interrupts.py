@@ -42,9 +42,9 @@ def run_quiet(code, tmp_path):
     return json.loads(done.stdout.strip().splitlines()[-1])
 
 
-def interrupt(code, tmp_path, when=None):
+def interrupt(code, tmp_path, when=None, after=2.0):
     """Runs `code` (which prints "ready" right before its long call) in a
-    fresh interpreter, sends SIGINT 2 s after "ready" (or once `when()`
+    fresh interpreter, sends SIGINT `after` s after "ready" (or once `when()`
     holds) and returns the seconds to KeyboardInterrupt, to the end of the
     process, and the JSON the child printed in its handler."""
     prog = textwrap.dedent(code)
@@ -53,7 +53,7 @@ def interrupt(code, tmp_path, when=None):
     try:
         assert p.stdout.readline().strip() == "ready", p.stderr.read()
         if when is None:
-            time.sleep(2.0)
+            time.sleep(after)
         else:
             while not when() and p.poll() is None:
                 time.sleep(0.02)
@@ -130,19 +130,26 @@ LONG_FITS = {
         m = v.KMeans(n_init=10**12)
         long_call(lambda: m.fit(x), m, x)
     """,
-    # Five forests of 100 trees on 8x10^4 rows each, the folds side by side.
+    # Five forests of 100 trees on 3.2x10^5 rows each, the folds side by
+    # side: seconds of work even on many cores, interrupted after half of one.
     "cross_val_score": """
         ATTRS = []
-        x = rng.uniform(-1, 1, (100000, 10)); y = x[:, 0] + np.sin(3 * x[:, 1])
+        x = rng.uniform(-1, 1, (400000, 10)); y = x[:, 0] + np.sin(3 * x[:, 1])
         m = v.Ridge()
         long_call(lambda: v.cross_val_score("RandomForestRegressor", x, y), m, x)
     """,
 }
 
 
+# Seconds from "ready" to the signal where the default two could see the
+# call finish on a machine with many cores.
+SIGNAL_AFTER = {"cross_val_score": 0.5}
+
+
 @pytest.mark.parametrize("kind", list(LONG_FITS))
 def test_long_call_stops_on_sigint_and_keeps_the_estimator(kind, tmp_path):
-    to_raise, gone, report = interrupt(PREAMBLE + textwrap.dedent(LONG_FITS[kind]), tmp_path)
+    to_raise, gone, report = interrupt(PREAMBLE + textwrap.dedent(LONG_FITS[kind]), tmp_path,
+                                       after=SIGNAL_AFTER.get(kind, 2.0))
     assert report == {"same": True}
     assert to_raise < 1.0 + GRACE, f"KeyboardInterrupt {to_raise:.3f} s after the signal"
     assert gone < 1.0 + GRACE + EXIT_GRACE, f"process gone {gone:.3f} s after the signal"
