@@ -287,6 +287,30 @@ def test_large_finite_values_are_accepted(name):
     fit(make(name), name, x * 1e300)
 
 
+def test_scores_the_model_leaves_non_finite_do_not_refuse_x():
+    # Predictions that watch their scores scan X only when a score is not finite; a score the model
+    # itself makes NaN (a zero probability or variance) leaves a finite X accepted.
+    x = np.array([[1.0, 0.0, 2.0], [2.0, 0.0, 2.0], [0.0, 3.0, 2.0]])
+    y = np.array([0, 0, 1])
+    for model in (v.MultinomialNB(alpha=0.0), v.GaussianNB(var_smoothing=0.0)):
+        model.fit(x, y)
+        assert len(model.predict(x)) == 3 and 0.0 <= model.score(x, y) <= 1.0
+
+
+@pytest.mark.parametrize("name", CLASSIFIERS)
+def test_one_class_models_refuse_nan_too(name):
+    x, _, _ = data()
+    model = make(name)
+    try:
+        model.fit(x, np.zeros(len(x), dtype=np.int64))
+    except ValueError:
+        return  # a class that needs two classes
+    broken = x.copy()
+    broken[5, 2] = np.nan
+    with pytest.raises(ValueError, match="^X contains NaN at row 5, column 2"):
+        model.predict(broken)
+
+
 def test_float32_input_is_checked_while_widened():
     x = np.random.default_rng(0).normal(size=(3000, 3)).astype(np.float32)  # more than one widening block
     y = x[:, 0].astype(np.float64)

@@ -310,9 +310,10 @@ void logistic_fold_fit(LogisticModel& model, const linalg::TwoPartRows& x, std::
   logistic_fit(model, x, labels);
 }
 
-std::int32_t logistic_predict_row(const LogisticModel& model, std::span<const double> row) {
+std::int32_t logistic_predict_row(const LogisticModel& model, std::span<const double> row, linalg::ScoreWatch* watch) {
   if (model.classes.size() == 2) {
     const double z = linalg::linalg_dot(row, model.coef) + model.intercept;
+    if (watch) watch->note(z);
     return z >= 0.0 ? model.classes[1] : model.classes[0];
   }
   const std::size_t m = std::min(model.class_coefs.size(), model.class_intercepts.size());
@@ -320,6 +321,7 @@ std::int32_t logistic_predict_row(const LogisticModel& model, std::span<const do
   double top = -std::numeric_limits<double>::infinity();
   for (std::size_t k = 0; k < m; ++k) {
     const double score = model.class_intercepts[k] + linalg::linalg_dot(row, model.class_coefs[k]);
+    if (watch) watch->note(score);
     if (score > top) {
       best = k;
       top = score;
@@ -337,18 +339,20 @@ void logistic_predict_rows(const LogisticModel& model, const linalg::MatrixView&
 }
 
 std::vector<std::int32_t> logistic_collect_class_predictions(const LogisticModel& model, const linalg::MatrixView& x,
-                                                             std::size_t start, std::size_t end) {
+                                                             std::size_t start, std::size_t end,
+                                                             linalg::ScoreWatch* watch) {
   if (end > x.n_rows) throw std::out_of_range("row past the end of X");
   std::vector<std::int32_t> out;
-  for (std::size_t i = start; i < end; ++i) out.push_back(logistic_predict_row(model, x.row_span(i)));
+  for (std::size_t i = start; i < end; ++i) out.push_back(logistic_predict_row(model, x.row_span(i), watch));
   return out;
 }
 
-std::vector<std::int32_t> logistic_predict_labels(const LogisticModel& model, const linalg::MatrixView& x) {
-  if (x.n_rows < kSerialPredictRows) return logistic_collect_class_predictions(model, x, 0, x.n_rows);
+std::vector<std::int32_t> logistic_predict_labels(const LogisticModel& model, const linalg::MatrixView& x,
+                                                  linalg::ScoreWatch* watch) {
+  if (x.n_rows < kSerialPredictRows) return logistic_collect_class_predictions(model, x, 0, x.n_rows, watch);
   if (model.classes.empty()) throw InputError(kNotFitted);
   std::vector<std::int32_t> out(x.n_rows);
-  linalg::for_each_index(x.n_rows, [&](std::size_t i) { out[i] = logistic_predict_row(model, x.row_span(i)); });
+  linalg::for_each_index(x.n_rows, [&](std::size_t i) { out[i] = logistic_predict_row(model, x.row_span(i), watch); });
   return out;
 }
 

@@ -142,7 +142,8 @@ void ridge_classifier_fit(RidgeClassifierModel& model, const linalg::MatrixView&
   model.intercepts = std::move(intercepts);
 }
 
-std::vector<std::int32_t> ridge_classifier_predict(const RidgeClassifierModel& model, const linalg::MatrixView& x) {
+std::vector<std::int32_t> ridge_classifier_predict(const RidgeClassifierModel& model, const linalg::MatrixView& x,
+                                                  linalg::ScoreWatch* watch) {
   std::vector<std::int32_t> out;
   if (x.n_rows == 0) return out;
   if (model.classes.empty() || model.coefs.empty() || model.intercepts.size() < model.coefs.size())
@@ -154,6 +155,7 @@ std::vector<std::int32_t> ridge_classifier_predict(const RidgeClassifierModel& m
     const std::size_t m = std::min(x.n_cols, w.size());
     double s = model.intercepts[k];
     for (std::size_t j = 0; j < m; ++j) s = s + row[j] * w[j];
+    if (watch) watch->note(s);
     return s;
   };
   auto label_of = [&](std::size_t i) {

@@ -1,6 +1,7 @@
 // Ridge regression in closed form, and the ridge classifier built on it.
 #pragma once
 
+#include "ml/linalg/finite_scan.hpp"
 #include "ml/linalg/matrix.hpp"
 
 #include <cstdint>
@@ -34,6 +35,7 @@ struct RidgeClassifierModel {
 void ridge_classifier_fit(RidgeClassifierModel& model, const linalg::MatrixView& x,
                           std::span<const std::int32_t> labels);
 // Refuses a model without classes when X has rows (InputError).
-std::vector<std::int32_t> ridge_classifier_predict(const RidgeClassifierModel& model, const linalg::MatrixView& x);
+std::vector<std::int32_t> ridge_classifier_predict(const RidgeClassifierModel& model, const linalg::MatrixView& x,
+                                                  linalg::ScoreWatch* watch = nullptr);
 
 }  // namespace zq::ml::linear

@@ -342,7 +342,8 @@ std::vector<double> sgd_classifier_decision_function(const SgdClassifierModel& m
   return out;
 }
 
-std::vector<std::int32_t> sgd_classifier_predict(const SgdClassifierModel& model, const linalg::MatrixView& x) {
+std::vector<std::int32_t> sgd_classifier_predict(const SgdClassifierModel& model, const linalg::MatrixView& x,
+                                                 linalg::ScoreWatch* watch) {
   const std::size_t n = x.n_rows;
   if (n == 0) return {};
   if (model.classes.empty()) throw InputError(kNotFitted);
@@ -350,13 +351,16 @@ std::vector<std::int32_t> sgd_classifier_predict(const SgdClassifierModel& model
   const std::size_t k_count = classes.size();
   if (model.class_coefs.empty())
     return per_row<std::int32_t>(n, [&](std::size_t i) {
-      return binary_decision(model, x, i) >= 0.0 ? classes[k_count - 1] : classes[0];
+      const double s = binary_decision(model, x, i);
+      if (watch) watch->note(s);
+      return s >= 0.0 ? classes[k_count - 1] : classes[0];
     });
   return per_row<std::int32_t>(n, [&](std::size_t i) {
     double best = -std::numeric_limits<double>::infinity();
     std::int32_t label = classes[0];
     for (std::size_t k = 0; k < k_count && k < model.class_coefs.size(); ++k) {
       const double s = linalg::linalg_dot(x.row_span(i), model.class_coefs[k]) + model.class_intercepts[k];
+      if (watch) watch->note(s);
       if (best < s) {
         best = s;
         label = classes[k];

@@ -4,6 +4,7 @@
 // one against the rest).
 #pragma once
 
+#include "ml/linalg/finite_scan.hpp"
 #include "ml/linalg/matrix.hpp"
 #include "ml/linear/checkpoint.hpp"
 
@@ -95,7 +96,9 @@ void sgd_classifier_fit(SgdClassifierModel& model, const linalg::MatrixView& x, 
                         const Checkpoint& checkpoint = {});
 // One value per row (two classes or fewer), else rows x K row by row.
 std::vector<double> sgd_classifier_decision_function(const SgdClassifierModel& model, const linalg::MatrixView& x);
-// A model without classes raises InputError when X has rows.
-std::vector<std::int32_t> sgd_classifier_predict(const SgdClassifierModel& model, const linalg::MatrixView& x);
+// A model without classes raises InputError when X has rows. A watch notes
+// every score (see linalg::ScoreWatch).
+std::vector<std::int32_t> sgd_classifier_predict(const SgdClassifierModel& model, const linalg::MatrixView& x,
+                                                 linalg::ScoreWatch* watch = nullptr);
 
 }  // namespace zq::ml::linear

@@ -75,8 +75,9 @@ void gaussian_nb_joint_log_likelihood(const GaussianNbModel& model, const double
   }
 }
 
-std::vector<std::int32_t> gaussian_nb_predict(const GaussianNbModel& model, const linalg::MatrixView& x) {
-  return model_labels<gaussian_nb_joint_log_likelihood>(model, x, kGaussianSerialRows);
+std::vector<std::int32_t> gaussian_nb_predict(const GaussianNbModel& model, const linalg::MatrixView& x,
+                                              linalg::ScoreWatch* watch) {
+  return model_labels<gaussian_nb_joint_log_likelihood>(model, x, kGaussianSerialRows, watch);
 }
 
 std::vector<std::int32_t> gaussian_nb_collect_class_predictions(const GaussianNbModel& model, const linalg::MatrixView& x) {

@@ -2,6 +2,7 @@
 // and the class's share of the rows; a row is scored per class by the log
 // prior plus one Gaussian log density per feature.
 #pragma once
+#include "ml/linalg/finite_scan.hpp"
 #include "ml/linalg/matrix.hpp"
 
 #include <cstddef>
@@ -29,8 +30,10 @@ struct GaussianNbModel {
 // rows. Variances take two passes (means, then centred squares), so large
 // offsets do not swamp them.
 void fit_gaussian_nb(GaussianNbModel& model, const linalg::MatrixView& x, std::span<const std::int32_t> labels);
-// Serial below 128 rows, on the pool from there.
-std::vector<std::int32_t> gaussian_nb_predict(const GaussianNbModel& model, const linalg::MatrixView& x);
+// Serial below 128 rows, on the pool from there. Every class score of a row
+// adds up all its values: a watch noting them stands in for a scan of X.
+std::vector<std::int32_t> gaussian_nb_predict(const GaussianNbModel& model, const linalg::MatrixView& x,
+                                              linalg::ScoreWatch* watch = nullptr);
 // The same labels, always on the calling thread.
 std::vector<std::int32_t> gaussian_nb_collect_class_predictions(const GaussianNbModel& model, const linalg::MatrixView& x);
 std::vector<double> gaussian_nb_predict_proba(const GaussianNbModel& model, const linalg::MatrixView& x);

@@ -42,8 +42,9 @@ void multinomial_nb_joint_log_likelihood(const MultinomialNbModel& model, const 
   }
 }
 
-std::vector<std::int32_t> multinomial_nb_predict(const MultinomialNbModel& model, const linalg::MatrixView& x) {
-  return model_labels<multinomial_nb_joint_log_likelihood>(model, x, kDiscreteSerialRows);
+std::vector<std::int32_t> multinomial_nb_predict(const MultinomialNbModel& model, const linalg::MatrixView& x,
+                                                 linalg::ScoreWatch* watch) {
+  return model_labels<multinomial_nb_joint_log_likelihood>(model, x, kDiscreteSerialRows, watch);
 }
 
 std::vector<std::int32_t> multinomial_nb_collect_class_predictions(const MultinomialNbModel& model, const linalg::MatrixView& x) {

@@ -4,6 +4,7 @@
 // probabilities, the row drivers (serial below a threshold, on the pool
 // from there, results in row order) and the chunked counting of fit.
 #pragma once
+#include "ml/linalg/finite_scan.hpp"
 #include "ml/linalg/matrix.hpp"
 #include "ml/linalg/parallel.hpp"
 
@@ -39,15 +40,19 @@ inline void check_predict(std::size_t n_classes, std::size_t n_features, const l
   require_feature_count(n_features, x.n_cols);
 }
 
-// Labels of every row; score(row, scores) fills the row's class scores.
+// Labels of every row; score(row, scores) fills the row's class scores,
+// which a watch notes (see linalg::ScoreWatch).
 template <class Score>
 std::vector<std::int32_t> predict_labels(std::span<const std::int32_t> classes, const linalg::MatrixView& x,
-                                         std::size_t serial_below, const Score& score) {
+                                         std::size_t serial_below, const Score& score,
+                                         linalg::ScoreWatch* watch = nullptr) {
   std::vector<std::int32_t> out(x.n_rows);
   auto label_rows = [&](std::size_t begin, std::size_t end) {
     std::vector<double> scores(classes.size());
     for (std::size_t i = begin; i < end; ++i) {
       score(x.row(i), scores.data());
+      if (watch)
+        for (const double s : scores) watch->note(s);
       out[i] = choose_class(classes, scores);
     }
   };
@@ -76,9 +81,11 @@ std::vector<double> predict_probabilities(std::size_t n_classes, const linalg::M
 
 // A fitted model's labels and probabilities through its scoring function.
 template <auto Score, class Model>
-std::vector<std::int32_t> model_labels(const Model& model, const linalg::MatrixView& x, std::size_t serial_below) {
+std::vector<std::int32_t> model_labels(const Model& model, const linalg::MatrixView& x, std::size_t serial_below,
+                                       linalg::ScoreWatch* watch = nullptr) {
   check_predict(model.classes.size(), model.n_features, x);
-  return predict_labels(model.classes, x, serial_below, [&](const double* row, double* s) { Score(model, row, s); });
+  return predict_labels(
+      model.classes, x, serial_below, [&](const double* row, double* s) { Score(model, row, s); }, watch);
 }
 
 template <auto Score, class Model>

@@ -10,12 +10,13 @@ namespace zq::ml::neighbors {
 
 namespace {
 
-std::int32_t nearest_label(const NearestCentroidModel& model, const double* row) {
+std::int32_t nearest_label(const NearestCentroidModel& model, const double* row, linalg::ScoreWatch* watch) {
   const std::size_t w = model.n_features;
   std::size_t best = 0;
   double top = std::numeric_limits<double>::max();
   for (std::size_t c = 0; c < model.classes.size(); ++c) {
     const double d = squared_distance(row, model.centroids.data() + c * w, w);
+    if (watch) watch->note(d);
     if (d < top) {
       top = d;
       best = c;
@@ -57,19 +58,21 @@ void nearest_centroid_fit(NearestCentroidModel& model, const linalg::MatrixView&
 }
 
 std::vector<std::int32_t> nearest_centroid_predict_rows(const NearestCentroidModel& model, const linalg::MatrixView& x,
-                                                        std::size_t start, std::size_t end) {
+                                                        std::size_t start, std::size_t end,
+                                                        linalg::ScoreWatch* watch) {
   check_predict(model, x);
   std::vector<std::int32_t> out;
   out.reserve(end - start);
-  for (std::size_t i = start; i < end; ++i) out.push_back(nearest_label(model, x.row(i)));
+  for (std::size_t i = start; i < end; ++i) out.push_back(nearest_label(model, x.row(i), watch));
   return out;
 }
 
-std::vector<std::int32_t> nearest_centroid_predict(const NearestCentroidModel& model, const linalg::MatrixView& x) {
-  if (x.n_rows < kCentroidSerialRows) return nearest_centroid_predict_rows(model, x, 0, x.n_rows);
+std::vector<std::int32_t> nearest_centroid_predict(const NearestCentroidModel& model, const linalg::MatrixView& x,
+                                                   linalg::ScoreWatch* watch) {
+  if (x.n_rows < kCentroidSerialRows) return nearest_centroid_predict_rows(model, x, 0, x.n_rows, watch);
   check_predict(model, x);
   std::vector<std::int32_t> out(x.n_rows);
-  linalg::for_each_index(x.n_rows, [&](std::size_t i) { out[i] = nearest_label(model, x.row(i)); });
+  linalg::for_each_index(x.n_rows, [&](std::size_t i) { out[i] = nearest_label(model, x.row(i), watch); });
   return out;
 }
 

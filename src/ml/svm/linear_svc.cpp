@@ -148,14 +148,19 @@ double score(const LinearSvcModel& model, std::span<const double> row, std::size
   return linalg::linalg_dot(row, model.coef[k]) + model.intercepts[k];
 }
 
-std::int32_t predict_row(const LinearSvcModel& model, std::span<const double> row) {
+std::int32_t predict_row(const LinearSvcModel& model, std::span<const double> row, linalg::ScoreWatch* watch) {
   const auto& classes = model.classes;
-  if (classes.size() == 2) return score(model, row, 0) >= 0.0 ? classes[1] : classes[0];
+  if (classes.size() == 2) {
+    const double s = score(model, row, 0);
+    if (watch) watch->note(s);
+    return s >= 0.0 ? classes[1] : classes[0];
+  }
   double best = -std::numeric_limits<double>::infinity();
   std::size_t index = 0;
   const std::size_t m = std::min(model.coef.size(), model.intercepts.size());
   for (std::size_t k = 0; k < m; ++k) {
     const double s = score(model, row, k);
+    if (watch) watch->note(s);
     if (best < s) {
       best = s;
       index = k;
@@ -188,22 +193,23 @@ std::vector<double> linear_svc_decision_function(const LinearSvcModel& model, co
 
 std::vector<std::int32_t> linear_svc_collect_class_predictions(const linalg::MatrixView& x,
                                                                const LinearSvcModel& model, std::size_t first,
-                                                               std::size_t end) {
+                                                               std::size_t end, linalg::ScoreWatch* watch) {
   if (end > x.n_rows) throw std::out_of_range("row past the end of X");
   std::vector<std::int32_t> out;
   if (first >= end) return out;
   require_fitted(model);
   out.reserve(end - first);
-  for (std::size_t i = first; i < end; ++i) out.push_back(predict_row(model, x.row_span(i)));
+  for (std::size_t i = first; i < end; ++i) out.push_back(predict_row(model, x.row_span(i), watch));
   return out;
 }
 
-std::vector<std::int32_t> linear_svc_predict(const LinearSvcModel& model, const linalg::MatrixView& x) {
+std::vector<std::int32_t> linear_svc_predict(const LinearSvcModel& model, const linalg::MatrixView& x,
+                                             linalg::ScoreWatch* watch) {
   const std::size_t n = x.n_rows;
-  if (n < kParallelPredictRows) return linear_svc_collect_class_predictions(x, model, 0, n);
+  if (n < kParallelPredictRows) return linear_svc_collect_class_predictions(x, model, 0, n, watch);
   require_fitted(model);
   std::vector<std::int32_t> out(n);
-  linalg::for_each_index(n, [&](std::size_t i) { out[i] = predict_row(model, x.row_span(i)); });
+  linalg::for_each_index(n, [&](std::size_t i) { out[i] = predict_row(model, x.row_span(i), watch); });
   return out;
 }
 

@@ -2,6 +2,7 @@
 // hinge loss with an L2 penalty, two-class or one against the rest.
 #pragma once
 
+#include "ml/linalg/finite_scan.hpp"
 #include "ml/linalg/matrix.hpp"
 
 #include <cstdint>
@@ -37,10 +38,12 @@ void linear_svc_fit(LinearSvcModel& model, const linalg::MatrixView& x, std::spa
 // One value per row for two classes, else rows x K row by row (empty before a fit).
 std::vector<double> linear_svc_decision_function(const LinearSvcModel& model, const linalg::MatrixView& x);
 // Serial below 512 rows, on the pool from 512; a model without classes raises
-// InputError when X has rows.
-std::vector<std::int32_t> linear_svc_predict(const LinearSvcModel& model, const linalg::MatrixView& x);
+// InputError when X has rows. A watch notes every score (see
+// linalg::ScoreWatch).
+std::vector<std::int32_t> linear_svc_predict(const LinearSvcModel& model, const linalg::MatrixView& x,
+                                             linalg::ScoreWatch* watch = nullptr);
 std::vector<std::int32_t> linear_svc_collect_class_predictions(const linalg::MatrixView& x,
                                                                const LinearSvcModel& model, std::size_t first,
-                                                               std::size_t end);
+                                                               std::size_t end, linalg::ScoreWatch* watch = nullptr);
 
 }  // namespace zq::ml::svm

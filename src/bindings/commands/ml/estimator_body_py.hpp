@@ -213,14 +213,43 @@ PyObject* classes_getter(PyObject* self) {
   return int_list(model.classes);
 }
 
-// A prediction method: `x` read under a shared use of the instance.
+// A prediction core taking a linalg::ScoreWatch (predict(model, X view,
+// watch)) notes every score it computes. Each such score adds up all the
+// values of its row (the fitted width is enforced first), so finite scores
+// stand in for the scan of X, which runs only when some score was not
+// finite: to refuse X, or to clear it when the model made the score so.
+template <class Predict, class Model>
+constexpr bool watches_scores = std::is_invocable_v<Predict&, Model&, const linalg::MatrixView&, linalg::ScoreWatch*>;
+
+// predict(model, X view[, watch]) for an X read unchecked when the core
+// watches its scores, checked when read otherwise.
+template <class State, class Model, class Predict>
+auto checked_predict(const PredictInput<State>& x, Model& model, Predict&& predict) {
+  if constexpr (watches_scores<Predict, Model>) {
+    linalg::ScoreWatch watch;
+    auto out = predict(model, x.view(), &watch);
+    if (!watch.all_finite()) x.x.refuse_unusable(missing_values_of<State>());
+    return out;
+  } else {
+    return predict(model, x.view());
+  }
+}
+
+// A prediction method: `x` read under a shared use of the instance; the
+// answer (a new reference) is dropped when X is refused after it was made.
 template <class State, class Predict>
 PyObject* predict_with(py::Call& call, Predict&& predict) {
   return body([&] {
     auto& model = model_of<State>(call.self());
     py::ReadBorrow hold(call.self());
-    PredictInput<State> x(call.self(), call.arg("x"));
-    return predict(model, x.view());
+    if constexpr (watches_scores<Predict, std::remove_reference_t<decltype(model)>>) {
+      PredictInput<State> x(call.self(), call.arg("x"), false);
+      const auto held = [&](auto& m, const auto& v, linalg::ScoreWatch* w) { return py::Ref::steal(predict(m, v, w)); };
+      return checked_predict(x, model, held).release();
+    } else {
+      PredictInput<State> x(call.self(), call.arg("x"));
+      return predict(model, x.view());
+    }
   });
 }
 
@@ -282,16 +311,17 @@ PyObject* classifier_score(py::Call& call, bool x_first, Predict&& predict) {
   return body([&] {
     auto& model = model_of<State>(call.self());
     py::ReadBorrow hold(call.self());
+    constexpr bool check_now = !watches_scores<Predict, std::remove_reference_t<decltype(model)>>;
     std::vector<std::int32_t> y;
     std::optional<PredictInput<State>> x;
     if (x_first) {
-      x.emplace(call.self(), call.arg("x"));
+      x.emplace(call.self(), call.arg("x"), check_now);
       y = model_labels(call.arg("y"));
     } else {
       y = model_labels(call.arg("y"));
-      x.emplace(call.self(), call.arg("x"));
+      x.emplace(call.self(), call.arg("x"), check_now);
     }
-    return py::new_float(linear::accuracy_leading(predict(model, x->view()), y));
+    return py::new_float(linear::accuracy_leading(checked_predict(*x, model, predict), y));
   });
 }
 

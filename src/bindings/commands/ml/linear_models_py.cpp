@@ -298,12 +298,13 @@ PyObject* ridge_classifier_fit_body(Call& call) {
 }
 
 PyObject* ridge_classifier_predict_body(Call& call) {
-  return predict_with<RidgeClassifierState>(call, [](auto& m, auto v) { return label_array(lin::ridge_classifier_predict(m, v)); });
+  return predict_with<RidgeClassifierState>(
+      call, [](auto& m, auto v, linalg::ScoreWatch* w) { return label_array(lin::ridge_classifier_predict(m, v, w)); });
 }
 
 PyObject* ridge_classifier_score_body(Call& call) {
   return classifier_score<RidgeClassifierState>(
-      call, false, [](auto& m, auto& v) { return lin::ridge_classifier_predict(m, v); });
+      call, false, [](auto& m, auto& v, linalg::ScoreWatch* w) { return lin::ridge_classifier_predict(m, v, w); });
 }
 
 PyObject* ridge_classifier_doc(Call&) {
@@ -423,7 +424,8 @@ PyObject* logistic_fit_body(Call& call) {
 }
 
 PyObject* logistic_predict_body(Call& call) {
-  return predict_with<LogisticState>(call, [](auto& m, auto v) { return label_array(lin::logistic_predict_labels(m, v)); });
+  return predict_with<LogisticState>(
+      call, [](auto& m, auto v, linalg::ScoreWatch* w) { return label_array(lin::logistic_predict_labels(m, v, w)); });
 }
 
 PyObject* logistic_predict_proba_body(Call& call) {
@@ -432,7 +434,7 @@ PyObject* logistic_predict_proba_body(Call& call) {
 
 PyObject* logistic_score_body(Call& call) {
   return classifier_score<LogisticState>(call, true,
-                                         [](auto& m, auto& v) { return lin::logistic_predict_labels(m, v); });
+                                         [](auto& m, auto& v, linalg::ScoreWatch* w) { return lin::logistic_predict_labels(m, v, w); });
 }
 
 PyObject* logistic_doc(Call&) {
@@ -530,7 +532,8 @@ PyObject* sgd_classifier_fit_body(Call& call) {
 }
 
 PyObject* sgd_classifier_predict_body(Call& call) {
-  return predict_with<SgdClassifierState>(call, [](auto& m, auto v) { return label_array(lin::sgd_classifier_predict(m, v)); });
+  return predict_with<SgdClassifierState>(
+      call, [](auto& m, auto v, linalg::ScoreWatch* w) { return label_array(lin::sgd_classifier_predict(m, v, w)); });
 }
 
 PyObject* sgd_classifier_decision_body(Call& call) {
@@ -542,7 +545,7 @@ PyObject* sgd_classifier_decision_body(Call& call) {
 
 PyObject* sgd_classifier_score_body(Call& call) {
   return classifier_score<SgdClassifierState>(call, true,
-                                              [](auto& m, auto& v) { return lin::sgd_classifier_predict(m, v); });
+                                              [](auto& m, auto& v, linalg::ScoreWatch* w) { return lin::sgd_classifier_predict(m, v, w); });
 }
 
 PyObject* sgd_classifier_doc(Call&) {
@@ -579,7 +582,8 @@ PyObject* linear_svc_fit_body(Call& call) {
 }
 
 PyObject* linear_svc_predict_body(Call& call) {
-  return predict_with<LinearSvcState>(call, [](auto& m, auto v) { return label_array(svm::linear_svc_predict(m, v)); });
+  return predict_with<LinearSvcState>(
+      call, [](auto& m, auto v, linalg::ScoreWatch* w) { return label_array(svm::linear_svc_predict(m, v, w)); });
 }
 
 PyObject* linear_svc_decision_body(Call& call) {
@@ -590,7 +594,7 @@ PyObject* linear_svc_decision_body(Call& call) {
 
 PyObject* linear_svc_score_body(Call& call) {
   return classifier_score<LinearSvcState>(call, false,
-                                          [](auto& m, auto& v) { return svm::linear_svc_predict(m, v); });
+                                          [](auto& m, auto& v, linalg::ScoreWatch* w) { return svm::linear_svc_predict(m, v, w); });
 }
 
 PyObject* linear_svc_doc(Call&) {

@@ -53,18 +53,30 @@ constexpr py::GetterRow kMultinomialGetters[] = {{"classes_", classes_getter<Mul
 py::ClassMembers multinomial_members{"MultinomialNB", nullptr, kMultinomialGetters};
 ZQ_REGISTER_CLASS_MEMBERS(multinomial_members);
 
-// predict, predict_proba and score of one model through its learners.
+// predict, predict_proba and score of one model through its learners; a
+// predict core that takes a score watch is given one (see watches_scores).
 template <class State, auto Predict, auto Proba>
 struct Bodies {
+  static constexpr bool watched =
+      std::is_invocable_v<decltype(Predict), const decltype(State::model)&, const linalg::MatrixView&, linalg::ScoreWatch*>;
+  static auto labels() {
+    if constexpr (watched)
+      return [](auto& m, auto& v, linalg::ScoreWatch* w) { return Predict(m, v, w); };
+    else
+      return [](auto& m, auto& v) { return Predict(m, v); };
+  }
   static PyObject* predict(Call& call) {
-    return predict_with<State>(call, [](auto& m, auto v) { return label_array(Predict(m, v)); });
+    if constexpr (watched)
+      return predict_with<State>(call, [](auto& m, auto v, linalg::ScoreWatch* w) { return label_array(Predict(m, v, w)); });
+    else
+      return predict_with<State>(call, [](auto& m, auto v) { return label_array(Predict(m, v)); });
   }
   static PyObject* proba(Call& call) {
     return predict_with<State>(call,
                                [](auto& m, auto v) { return flat_proba_array(Proba(m, v), v.n_rows, m.classes.size()); });
   }
   static PyObject* score(Call& call) {
-    return classifier_score<State>(call, false, [](auto& m, auto& v) { return Predict(m, v); });
+    return classifier_score<State>(call, false, labels());
   }
 };
 

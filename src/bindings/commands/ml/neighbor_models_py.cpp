@@ -96,12 +96,12 @@ PyObject* nearest_centroid_fit_body(Call& call) {
                                        [](const auto& x, const auto& y) { require_targets(y.size(), x.n_rows); });
 }
 PyObject* nearest_centroid_predict_body(Call& call) {
-  return predict_with<CentroidState>(call,
-                                     [](auto& m, auto v) { return label_array(nb::nearest_centroid_predict(m, v)); });
+  return predict_with<CentroidState>(
+      call, [](auto& m, auto v, linalg::ScoreWatch* w) { return label_array(nb::nearest_centroid_predict(m, v, w)); });
 }
 PyObject* nearest_centroid_score_body(Call& call) {
   return classifier_score<CentroidState>(call, false,
-                                         [](auto& m, auto& v) { return nb::nearest_centroid_predict(m, v); });
+                                         [](auto& m, auto& v, linalg::ScoreWatch* w) { return nb::nearest_centroid_predict(m, v, w); });
 }
 
 }  // namespace zq::ml
