@@ -257,3 +257,20 @@ TEST(LegendLayout, MoreTextAtAnyPlace) {
             "<text x=\"30\" y=\"40\" font-family=\"Arial,sans-serif\" font-size=\"11\" fill=\"#6b7280\">+2 "
             "more<title>b, c</title></text>");
 }
+
+// What a chart leaves out, named on one line as far as it fits.
+TEST(LegendLayout, LeftOutNote) {
+  std::string out;
+  svg_write_left_out_note(out, 4, 500, 400, "Not drawn, below 0:", {});
+  EXPECT_EQ(out, "");
+  const std::vector<std::string> entries = {"South -80", "West & co -230"};
+  svg_write_left_out_note(out, 4, 500, 400, "Not drawn, below 0:", entries);
+  EXPECT_EQ(out,
+            "<text x=\"4\" y=\"500\" font-family=\"Arial,sans-serif\" font-size=\"11\" fill=\"#6b7280\">Not drawn, "
+            "below 0: South -80, West &amp; co -230</text>");
+  // Too narrow for the second: it goes into "+1 more" after the first.
+  out.clear();
+  svg_write_left_out_note(out, 4, 500, 245, "Not drawn, below 0:", entries);
+  EXPECT_NE(out.find("below 0: South -80</text><text x=\""), std::string::npos) << out;
+  EXPECT_NE(out.find(">+1 more<title>West &amp; co -230</title></text>"), std::string::npos) << out;
+}

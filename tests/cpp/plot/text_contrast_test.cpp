@@ -29,4 +29,16 @@ TEST(TextContrast, RatiosAndPicks) {
   EXPECT_EQ(text_colour_on(0x808080, 0x123456, 0x123456), 0x123456u);
 }
 
+TEST(TextContrast, MarkTextsKeepTheirColourWhileItReads) {
+  // White stays on indigo (4.47) and rose (3.67); amber (2.15) and emerald
+  // (2.54) take the dark text, which reads better there.
+  EXPECT_EQ(text_colour_kept_on(0x6366f1, 0xffffff, 0x1f2937), 0xffffffu);
+  EXPECT_EQ(text_colour_kept_on(0xf43f5e, 0xffffff, 0x1f2937), 0xffffffu);
+  EXPECT_EQ(text_colour_kept_on(0xf59e0b, 0xffffff, 0x1f2937), 0x1f2937u);
+  EXPECT_EQ(text_colour_kept_on(0x10b981, 0xffffff, 0x1f2937), 0x1f2937u);
+  // Below the ratio but still the better of the two: kept.
+  EXPECT_EQ(text_colour_kept_on(0x808080, 0xffffff, 0x7f7f7f), 0xffffffu);
+  EXPECT_EQ(text_colour_kept_on(0xffffff, 0x1f2937, 0xffffff, 21.5), 0x1f2937u);
+}
+
 }  // namespace

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "plot/statistical/common/palette.hpp"
 #include "plot/statistical/common/svg_text.hpp"
 #include "plot/statistical/common/svg_writers.hpp"
 #include "plot/statistical/common/text_extent.hpp"
+#include "plot/statistical/common/value_axis.hpp"
 
 namespace zq::plot {
 
@@ -16,6 +18,17 @@ namespace {
 constexpr int32_t kColumnGap = 12;
 // At most this many left-out names go into the "+N more" title.
 constexpr size_t kTitleNames = 40;
+
+// `<text x y font-family font-size fill="#6b7280">`: the grey of "+N more".
+void open_grey_text(std::string& out, int32_t x, int32_t baseline, int32_t font_size) {
+  out.append("<text x=\"");
+  push_int(out, x);
+  out.append("\" y=\"");
+  push_int(out, baseline);
+  out.append("\" font-family=\"Arial,sans-serif\" font-size=\"");
+  push_int(out, font_size);
+  out.append("\" fill=\"#6b7280\">");
+}
 
 int64_t rows_between(int64_t first, int64_t last_anchor_limit, int64_t pitch) {
   if (pitch <= 0) return 1;
@@ -105,13 +118,8 @@ void svg_write_legend_more(std::string& out, const LegendLayout& l, std::span<co
 void svg_write_more_text(std::string& out, int32_t x, int32_t baseline, std::span<const std::string_view> names,
                          size_t shown, int32_t font_size) {
   if (shown >= names.size()) return;
-  out.append("<text x=\"");
-  push_int(out, x);
-  out.append("\" y=\"");
-  push_int(out, baseline);
-  out.append("\" font-family=\"Arial,sans-serif\" font-size=\"");
-  push_int(out, font_size);
-  out.append("\" fill=\"#6b7280\">+");
+  open_grey_text(out, x, baseline, font_size);
+  out.push_back('+');
   push_u64(out, names.size() - shown);
   out.append(" more<title>");
   const size_t end = std::min(names.size(), shown + kTitleNames);
@@ -121,6 +129,39 @@ void svg_write_more_text(std::string& out, int32_t x, int32_t baseline, std::spa
   }
   if (end < names.size()) out.append(", \xE2\x80\xA6");
   out.append("</title></text>");
+}
+
+std::string left_out_entry(std::string_view name, double value) {
+  constexpr size_t kNameCut = 24;
+  std::string e(cut_to_bytes(name, kNameCut));
+  if (e.size() < name.size()) e.append("\xE2\x80\xA6");
+  e.push_back(' ');
+  push_axis_number(e, value);
+  return e;
+}
+
+void svg_write_left_out_note(std::string& out, int32_t x, int32_t baseline, double width, std::string_view lead,
+                             std::span<const std::string> entries, int32_t font_size) {
+  if (entries.empty()) return;
+  const double fs = font_size;
+  const double more = fs * text_width_units(" +0000 more");
+  double used = fs * text_width_units(lead);
+  size_t shown = 0;
+  for (; shown < entries.size(); ++shown) {
+    const double w = fs * (text_width_units(", ") + text_width_units(entries[shown]));
+    if (used + w + (shown + 1 < entries.size() ? more : 0.0) > width) break;
+    used += w;
+  }
+  open_grey_text(out, x, baseline, font_size);
+  append_xml_escaped(out, lead);
+  for (size_t k = 0; k < shown; ++k) {
+    out.append(k ? ", " : " ");
+    append_xml_escaped(out, entries[k]);
+  }
+  out.append("</text>");
+  if (shown == entries.size()) return;
+  std::vector<std::string_view> names(entries.begin(), entries.end());
+  svg_write_more_text(out, sat_i32(x + used + fs * 0.3), baseline, names, shown, font_size);
 }
 
 }  // namespace zq::plot

@@ -75,4 +75,16 @@ void svg_write_legend_more(std::string& out, const LegendLayout& layout, std::sp
 void svg_write_more_text(std::string& out, int32_t x, int32_t baseline, std::span<const std::string_view> names,
                          size_t shown, int32_t font_size = 10);
 
+// "South -80": an entry of the line below, the name cut to 24 bytes (with
+// an ellipsis) and the value in the general form (push_axis_number).
+std::string left_out_entry(std::string_view name, double value);
+
+// A grey line at (x, baseline) naming what a chart leaves out and why:
+// `lead` (such as "Not drawn, below 0:"), then the entries ("South -80")
+// joined by ", " as far as they fit `width` px at `font_size`, the rest as
+// "+N more" after them (those entries in its <title>). Nothing without
+// entries.
+void svg_write_left_out_note(std::string& out, int32_t x, int32_t baseline, double width, std::string_view lead,
+                             std::span<const std::string> entries, int32_t font_size = 11);
+
 }  // namespace zq::plot

@@ -84,4 +84,8 @@ uint32_t text_colour_on(uint32_t background, uint32_t first, uint32_t second) {
   return contrast_ratio(first, background) >= contrast_ratio(second, background) ? first : second;
 }
 
+uint32_t text_colour_kept_on(uint32_t background, uint32_t kept, uint32_t other, double min_ratio) {
+  return contrast_ratio(kept, background) >= min_ratio ? kept : text_colour_on(background, kept, other);
+}
+
 }  // namespace zq::plot

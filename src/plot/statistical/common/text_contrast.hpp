@@ -24,6 +24,13 @@ double contrast_ratio(uint32_t a, uint32_t b);
 // keeps `first`.
 uint32_t text_colour_on(uint32_t background, uint32_t first, uint32_t second);
 
+// Texts on marks (a tile, a sector): the style's own colour `kept` while
+// it reads on `background` at `min_ratio` or more (3, the least for bold or
+// large text), else whichever of the two contrasts more.
+inline constexpr double kMarkTextContrast = 3.0;
+uint32_t text_colour_kept_on(uint32_t background, uint32_t kept, uint32_t other,
+                             double min_ratio = kMarkTextContrast);
+
 // The light and dark forms of the texts that sit on the page itself.
 struct TextPair {
   uint32_t light, dark;
