@@ -54,7 +54,8 @@ def test_three_levels_path_and_label():
     # Outer radius 309, hole 60, three rings of 83.
     assert a[4] == "M 350.00 222.00 A 142 142 0 0 1 492.00 364.00 L 410.00 364.00 A 60 60 0 0 0 350.00 304.00 Z"
     assert re.search(r'<text x="421.42" y="292.58" text-anchor="middle" font-family="Arial,sans-serif" '
-                     r'font-size="10" fill="#fff" pointer-events="none">Abcdefghijklmnop</text>', svg)
+                     r'font-size="10" fill="#fff" pointer-events="none">Abcdefghijklmno\u2026'
+                     r'<title>Abcdefghijklmnopqrst</title></text>', svg)
 
 
 def test_large_arc_flag_at_half_a_turn():
@@ -80,8 +81,8 @@ def test_hierarchy_rules():
         z.build_sunburst("", ["a"], [1])
     with nothing_to_draw():
         z.build_sunburst("", ["a", "b"], [1, 2], parents=["b", "a"])
-    zero = svg_of(z.build_sunburst("", ["a"], [0], parents=[""]))
-    assert sectors(zero) == [] and "<circle" in zero
+    with pytest.raises(ValueError, match="a sunburst needs values above 0; all 2 `values` are 0 or less"):
+        z.build_sunburst("", ["a", "b"], [0, -1], parents=["", "a"])
 
 
 @pytest.mark.parametrize("word,style", [(w, s) for s, ws in {
@@ -134,3 +135,38 @@ def test_every_style_parses_and_escapes(style):
     page = z.build_sunburst("<T>", ["a<b", "c'd", "e&f"], [3, 2, 1], parents=["", "a<b", "a<b"], variant=style)
     parse_svg(page)
     assert "a<b" not in svg_of(page)
+
+
+def label_fills(svg):
+    return re.findall(r'font-size="\d+" fill="([^"]+)" pointer-events="none">([^<]*)<', svg)
+
+
+def test_labels_take_the_dark_text_where_white_would_not_read():
+    # Basic: the roots' rings (0.92) keep white; the paler second ring (0.76,
+    # 3.0:1) takes dark text.
+    assert label_fills(svg_of(chart())) == [("#fff", "A"), ("#fff", "B"), ("#1f2937", "C"), ("#1f2937", "D")]
+    # Rainbow: the yellow of the first quarter (hue 45) reads in dark, the blue in white.
+    assert label_fills(svg_of(chart(variant="rainbow")))[:2] == [("#1f2937", "A"), ("#fff", "B")]
+    # Outlined sectors are near white: dark everywhere.
+    assert {f for f, _ in label_fills(svg_of(chart(variant="outlined")))} == {"#1f2937"}
+
+
+def test_values_below_zero_are_named_at_the_foot():
+    svg = svg_of(z.build_sunburst("T", ["All", "North", "South", "East", "West"], [0, 120, -80, 45, -230],
+                                  parents=["", "All", "All", "All", "All"]))
+    assert [s[3] for s in sectors(svg)] == ["All", "North", "East"]
+    assert ('<text x="8" y="692" font-family="Arial,sans-serif" font-size="11" fill="#6b7280">Not drawn, below 0: '
+            'South -80, West -230</text>') in svg
+    # The rings leave 18 px at the foot: m = min(700 - 28 - 18, 700) = 654, centre y (682 + 28) / 2.
+    assert '<circle cx="350" cy="355" r="57" fill="#fff"/>' in svg
+    # A parent given below 0 takes its children's sum and is drawn: not named.
+    parent = svg_of(z.build_sunburst("", ["P", "a"], [-5, 3], parents=["", "P"]))
+    assert "Not drawn" not in parent and [s[1] for s in sectors(parent)] == ["3.00", "3.00"]
+
+
+def test_totals_and_values_in_readable_forms():
+    big = svg_of(chart(values=[1e9, 3e9, 5e8, 5e8], variant="donut"))
+    assert ">4B</text>" in big
+    tiny = svg_of(chart(values=[1e-6, 3e-6, 5e-7, 5e-7], variant="donut"))
+    assert ">4e-6</text>" in tiny and [s[1] for s in sectors(tiny)][:2] == ["1e-6", "3e-6"]
+    assert ">70.00</text>" in svg_of(chart(values=[20, 50, 5, 5], variant="donut"))

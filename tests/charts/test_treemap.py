@@ -75,10 +75,12 @@ def test_label_sizes(w, h, texts):
     assert re.findall(r'font-size="(\d+)"[^>]*dy="([^"]+)"', svg) == texts
 
 
-def test_label_cut_before_escaping():
+def test_labels_whole_where_they_fit_else_shortened_to_the_tile():
     svg = one_tile(80, 30, label="Fish & Chips")
-    assert ">Fish &amp; Chip</text>" in svg and 'data-lbl="Fish &amp; Chips"' in svg
-    assert ">x\u00e9</text>" in one_tile(30, 30, label="x\u00e9\u00e9")  # 4 bytes, back to a character boundary
+    assert ">Fish &amp; Chips</text>" in svg and 'data-lbl="Fish &amp; Chips"' in svg
+    # Cut before escaping, so no entity is split; the whole label in a <title>.
+    assert ">Fish &amp; C\u2026<title>Fish &amp; Chips</title></text>" in one_tile(50, 30, label="Fish & Chips")
+    assert ">x\u00e9\u00e9\u2026<title>x\u00e9\u00e9\u00e9\u00e9</title>" in one_tile(30, 30, label="x" + "\u00e9" * 4)
 
 
 def test_heat_gapped_mono():
@@ -144,3 +146,35 @@ def test_every_style_parses_and_escapes(style):
     page = z.build_treemap("<T>", ["a<b", "c'd", "e&f"], [3, 2, 1], parents=["p\"", "q", "p\""], variant=style)
     parse_svg(page)
     assert "a<b" not in svg_of(page)
+
+
+def label_fills(svg):
+    return re.findall(r'font-weight="600" fill="([^"]+)"[^>]*>([^<]*)<', svg)
+
+
+def test_labels_take_the_dark_text_where_white_would_not_read():
+    # Indigo and rose keep white; emerald (2.5:1) and amber (2.2:1) read in dark.
+    svg = svg_of(z.build_treemap("", ["a", "b", "c", "d"], [4, 3, 2, 1]))
+    assert label_fills(svg) == [("#fff", "a"), ("#fff", "b"), ("#1f2937", "c"), ("#1f2937", "d")]
+    # The mono tiles fade: the paler ones take dark text.
+    mono = label_fills(svg_of(z.build_treemap("", ["a", "b", "c", "d"], [4, 3, 2, 1], variant="mono")))
+    assert mono[0] == ("#fff", "a") and mono[-1] == ("#1f2937", "d")
+    # Outlined keeps its dark labels; heat's dark blues and reds keep white.
+    assert {f for f, _ in label_fills(svg_of(z.build_treemap("", ["a", "b"], [2, 1], variant="outlined")))} == {
+        "#1f2937"}
+    assert {f for f, _ in label_fills(svg_of(z.build_treemap("", ["a", "b"], [2, 1], variant="heat")))} == {"#fff"}
+
+
+def test_values_below_zero_are_named_at_the_foot():
+    svg = svg_of(z.build_treemap("", ["North", "South", "East", "West"], [120, -80, 45, -230]))
+    assert [t[1] for t in tiles(svg)] == ["North", "East"]
+    assert '<text x="4" y="512" font-family="Arial,sans-serif" font-size="11" fill="#6b7280">Not drawn, below 0: ' \
+           'South -80, West -230</text>' in svg
+    # The tiles end 18 px above where they would, clear of the line.
+    assert max(float(t[6]) + float(t[8]) for t in tiles(svg)) == 498.0
+    assert max(float(t[6]) + float(t[8]) for t in tiles(svg_of(z.build_treemap("", ["a", "b"], [1, 2])))) == 516.0
+
+
+def test_tiny_values_keep_their_value_for_the_cards():
+    svg = svg_of(z.build_treemap("", ["a", "b"], [1.2e-6, 3.4e-6]))
+    assert [t[2] for t in tiles(svg)] == ["1.2e-6", "3.4e-6"] and "Pct=\"26.09%\"" in svg

@@ -317,7 +317,7 @@ FAMILIES = {
                         refuse={"all_negative": NO_POSITIVE}),
     "treemap.basic": Family(lambda d: z.treemap("Share", labels=d.labels, values=d.values), COMMON,
                             refuse={"all_negative": NO_POSITIVE}),
-    "sunburst.basic": Family(_sunburst("basic"), COMMON),
+    "sunburst.basic": Family(_sunburst("basic"), COMMON, refuse={"all_negative": NO_POSITIVE}),
     "funnel.basic": Family(lambda d: z.funnel("Pipeline", labels=d.labels, values=d.values), COMMON, axes=no_axes,
                            labels=True, refuse={"mixed_sign": NEGATIVE_STAGES, "all_negative": NEGATIVE_STAGES}),
     "waterfall.basic": Family(lambda d: z.waterfall("Cash flow", labels=d.labels, values=d.values), COMMON,

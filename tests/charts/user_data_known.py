@@ -42,7 +42,4 @@ KNOWN = {
     ('slope.basic', 'latin_40'): (['inside', 'overlap'], "inside: 700x500: 77 outside, e.g. ['text Northern Opera (6; overlap: 700x500: 52 pairs, e.g. [['Customer Regio"),
     ('slope.basic', 'micro'): (['overlap', 'values_zero'], "overlap: 700x500: 1 pairs, e.g. [['South (0.00)', 'Online (; values_zero: 12 texts read 0, e.g. ['North (0.00)"),
     ('slope.basic', 'zero_range'): (['overlap'], "overlap: 700x500: 30 pairs, e.g. [['Central (5.00)', 'Onlin"),
-    ('treemap.basic', 'arabic_25'): (['contrast'], "contrast: 1100x520: 1 texts, e.g. [['7.48%', 'rgb(255, 255, "),
-    ('treemap.basic', 'japanese_30'): (['contrast'], "contrast: 1100x520: 2 texts, e.g. [['2.75%', 'rgb(255, 255, "),
-    ('treemap.basic', 'latin_40'): (['contrast'], "contrast: 1100x520: 2 texts, e.g. [['1.34%', 'rgb(255, 255, "),
 }

@@ -1,5 +1,8 @@
 #include "bindings/commands/charts/sunburst_command.hpp"
 
+#include <algorithm>
+#include <string>
+
 #include "bindings/commands/charts/command_options.hpp"
 #include "bindings/commands/charts/finisher.hpp"
 #include "bindings/commands/charts/option_views.hpp"
@@ -21,6 +24,12 @@ std::string sunburst_page(const All& o) {
   b.width = s.width.value_or(700);
   b.height = s.height.value_or(700);
   b.variant = plot::sunburst_parse_variant(text_or(s.variant, "basic"));
+  // Without a value above 0 no sector has an angle: say so rather than draw
+  // an empty ring.
+  const size_t n = std::min({b.labels.size(), b.parents.size(), b.values.size()});
+  if (n > 0 && std::none_of(b.values.begin(), b.values.begin() + static_cast<ptrdiff_t>(n),
+                            [](double v) { return v > 0; }))
+    report_nothing_to_draw("a sunburst needs values above 0; all " + std::to_string(n) + " `values` are 0 or less");
   return finish_chart_page(plot::sunburst_render_variant(b), o);
 }
 

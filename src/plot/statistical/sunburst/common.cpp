@@ -6,9 +6,12 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "plot/statistical/common/legend_layout.hpp"
 #include "plot/statistical/common/page_close.hpp"
 #include "plot/statistical/common/svg_text.hpp"
 #include "plot/statistical/common/svg_writers.hpp"
+#include "plot/statistical/common/text_contrast.hpp"
+#include "plot/statistical/common/value_axis.hpp"
 
 namespace zq::plot {
 
@@ -21,6 +24,11 @@ constexpr std::array<uint32_t, 20> kSunburstPalette = {
     0x818CF8, 0xFB7185, 0x34D399, 0xFBBF24, 0xA78BFA, 0x22D3EE, 0xF472B6, 0xA3E635, 0xF87171, 0x2DD4BF};
 
 int32_t truncate_i32(double v) { return sat_i32(v); }
+
+// The foot line's height, and how far its baseline sits above the page's foot.
+constexpr int64_t kNoteRoom = 18;
+constexpr int32_t kNoteBaseline = 8;
+constexpr uint32_t kLightLabel = 0xffffff, kDarkLabel = 0x1f2937;
 
 void put_point(std::string& out, const char* lead, int32_t cx, int32_t cy, double a, int32_t r) {
   out.append(lead);
@@ -95,6 +103,8 @@ std::optional<SunburstLayout> sunburst_partition(const SunburstOptions& o, doubl
     for (size_t c = first_child[p]; c != SIZE_MAX; c = next_sibling[c]) sum += l.values[c];
     if (sum > l.values[p]) l.values[p] = sum;
   }
+  for (const size_t i : l.order)
+    if (o.values[i] < 0.0 && !(l.values[i] > 0.0)) l.below_zero.push_back(i);
   double total = 0;
   for (const size_t r : l.roots) total += l.values[r];
   const double d = total > 1e-12 ? total : 1e-12;
@@ -119,14 +129,15 @@ std::optional<SunburstLayout> sunburst_partition(const SunburstOptions& o, doubl
   l.palette.assign(o.colours.begin(), o.colours.end());
   if (l.palette.empty()) l.palette.assign(kSunburstPalette.begin(), kSunburstPalette.end());
   const int64_t t = o.title.empty() ? 0 : 28;
-  const int32_t m = sat_sum(std::min<int64_t>(int64_t{o.height} - t, o.width));
+  const int64_t h = int64_t{o.height} - (l.below_zero.empty() ? 0 : kNoteRoom);
+  const int32_t m = sat_sum(std::min<int64_t>(h - t, o.width));
   l.outer_radius = truncate_i32(0.46 * m);
   l.inner_radius = truncate_i32(hole_fraction * m);
   const int64_t rings = std::max<int64_t>(static_cast<int64_t>(std::min<uint64_t>(l.max_depth, INT32_MAX)) + 1, 1);
   const int64_t q = (int64_t{l.outer_radius} - l.inner_radius) / rings;
   l.ring_width = q >= 2 ? sat_sum(q) : 1;
   l.cx = o.width / 2;
-  l.cy = sat_sum((int64_t{o.height} + t) / 2);
+  l.cy = sat_sum((h + t) / 2);
   l.total = d;
   return l;
 }
@@ -140,7 +151,7 @@ void sunburst_write_node_data(std::string& out, const SunburstLayout& l, size_t 
   out.append(" data-idx=\"");
   push_u64(out, i);
   out.append("\" data-y=\"");
-  push_fixed2(out, l.values[i]);
+  push_data_value(out, l.values[i]);
   out.append("\" data-kv-pct=\"");
   push_fixed2(out, l.values[i] / l.total * 100);
   out.append("%\" data-lbl=\"");
@@ -186,7 +197,16 @@ void sunburst_write_label(std::string& out, const SunburstLayout& l, size_t i, b
   out.append("\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"");
   out.append(l.ring_width > 28 ? "10" : "8");
   out.append(light ? "\" fill=\"#fff\" pointer-events=\"none\">" : "\" fill=\"#1f2937\" pointer-events=\"none\">");
-  append_xml_escaped(out, cut_to_code_points(l.labels[i], k));
+  const std::string_view label = l.labels[i];
+  const std::string_view kept = cut_to_code_points(label, k);
+  if (kept.size() == label.size()) {
+    append_xml_escaped(out, label);
+  } else {
+    append_xml_escaped(out, cut_to_code_points(label, k - 1));
+    out.append("\xE2\x80\xA6<title>");
+    append_xml_escaped(out, label);
+    out.append("</title>");
+  }
   out.append("</text>");
 }
 
@@ -244,8 +264,10 @@ std::string sunburst_render(const SunburstOptions& o, const SunburstStyle& style
     const int32_t r0 = sunburst_ring_inner(*l, i);
     out.append("<path");
     sunburst_write_node_data(out, *l, i);
-    style.sector(out, *l, i, r0, sunburst_ring_outer(*l, r0));
-    sunburst_write_label(out, *l, i, style.light_label(l->depth[i]));
+    const uint32_t seen = style.sector(out, *l, i, r0, sunburst_ring_outer(*l, r0));
+    const bool light = style.light_label(l->depth[i]);
+    const uint32_t ink = text_colour_kept_on(seen, light ? kLightLabel : kDarkLabel, light ? kDarkLabel : kLightLabel);
+    sunburst_write_label(out, *l, i, ink == kLightLabel);
   }
   if (style.centre) {
     style.centre(out, *l);
@@ -258,6 +280,10 @@ std::string sunburst_render(const SunburstOptions& o, const SunburstStyle& style
     push_int(out, sat_sum(int64_t{l->inner_radius} - 1));
     out.append("\" fill=\"#fff\"/>");
   }
+  std::vector<std::string> entries;
+  for (const size_t i : l->below_zero) entries.push_back(left_out_entry(l->labels[i], o.values[i]));
+  svg_write_left_out_note(out, 8, sat_sum(int64_t{o.height} - kNoteBaseline), o.width - 16.0, "Not drawn, below 0:",
+                          entries);
   return svg_close_and_wrap_page(std::move(out), o.title, o.hover_items);
 }
 

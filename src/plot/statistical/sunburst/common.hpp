@@ -32,6 +32,10 @@ struct SunburstLayout {
   uint64_t max_depth = 0;
   int32_t cx = 0, cy = 0, inner_radius = 0, outer_radius = 0, ring_width = 1;
   double total = 1e-12;
+  // Reached nodes given a value below 0 that the roll-up leaves at 0 (no
+  // sector can show them), in drawing order; when there are any, the rings
+  // leave room at the page's foot for a line naming them.
+  std::vector<size_t> below_zero;
 };
 
 // None without nodes or without a root. Nodes link to the last node bearing
@@ -44,6 +48,8 @@ void sunburst_write_node_data(std::string& out, const SunburstLayout& l, size_t 
 // each circle, so it paints a ring.
 void sunburst_write_sector_path(std::string& out, int32_t cx, int32_t cy, int32_t r_inner, int32_t r_outer,
                                 double start, double end);
+// A label longer than its arc's budget keeps one character less and ends in
+// an ellipsis, with the whole label in a <title>.
 void sunburst_write_label(std::string& out, const SunburstLayout& l, size_t i, bool light);
 uint32_t hsl_to_rgb(double hue, double saturation, double lightness);
 
@@ -53,8 +59,11 @@ struct SunburstStyle {
   double min_span = 1e-4;
   size_t fixed_bytes = 1536;
   // The sector of node i between rings r0 and r1: "<path" and the node data
-  // are written; this writes ` d="...` through "/>".
-  std::function<void(std::string&, const SunburstLayout&, size_t, int32_t, int32_t)> sector;
+  // are written; this writes ` d="...` through "/>" and returns the colour
+  // the sector shows behind its label (on a white page).
+  std::function<uint32_t(std::string&, const SunburstLayout&, size_t, int32_t, int32_t)> sector;
+  // The style's own label colour by depth: light (white) or dark; a sector
+  // on which it would not read takes the other (text_colour_kept_on).
   std::function<bool(uint64_t)> light_label;
   // After the sectors; empty: a plain white disc over the hole.
   std::function<void(std::string&, const SunburstLayout&)> centre;

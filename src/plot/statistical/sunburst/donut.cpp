@@ -1,6 +1,7 @@
 // Donut and flame: a wide hole showing the grand total, and rings coloured
 // by depth from dark red to pale yellow.
 #include "plot/statistical/common/compact_number.hpp"
+#include "plot/statistical/common/value_axis.hpp"
 #include "plot/statistical/sunburst/styles.hpp"
 
 namespace zq::plot {
@@ -25,9 +26,12 @@ std::string sunburst_render_donut(const SunburstOptions& o) {
   s.hole_fraction = 0.2;
   s.fixed_bytes = 2048;
   s.sector = [](std::string& out, const SunburstLayout& l, size_t i, int32_t r0, int32_t r1) {
-    sunburst_open_plain_sector(out, l, i, r0, r1, sunburst_root_colour(l, i));
-    out.append("\" opacity=\"").append(sunburst_by_depth(kDonutOpacity, l.depth[i]));
+    const uint32_t c = sunburst_root_colour(l, i);
+    const std::string_view opacity = sunburst_by_depth(kDonutOpacity, l.depth[i]);
+    sunburst_open_plain_sector(out, l, i, r0, r1, c);
+    out.append("\" opacity=\"").append(opacity);
     out.append("\" stroke=\"#fff\" stroke-width=\"1\"/>");
+    return sunburst_seen(c, sunburst_opacity(opacity));
   };
   s.light_label = [](uint64_t) { return true; };
   s.centre = [](std::string& out, const SunburstLayout& l) {
@@ -42,7 +46,10 @@ std::string sunburst_render_donut(const SunburstOptions& o) {
     out.append("10\" fill=\"#94a3b8\">TOTAL</text>");
     text_at(out, l.cx, int64_t{l.cy} + 12);
     out.append("15\" font-weight=\"700\" fill=\"#1f2937\">");
-    append_compact_number(out, l.total);
+    // The compact form while it reads the total, else the general one
+    // (28.9B, 1.5e-5).
+    if (compact_reads(l.total)) append_compact_number(out, l.total);
+    else push_axis_number(out, l.total);
     out.append("</text>");
   };
   return sunburst_render(o, s);
@@ -54,6 +61,7 @@ std::string sunburst_render_flame(const SunburstOptions& o) {
     const uint64_t d = l.depth[i] < 5 ? l.depth[i] : 5;
     sunburst_open_plain_sector(out, l, i, r0, r1, kFlame[d]);
     out.append("\" opacity=\"0.95\" stroke=\"#fff\" stroke-width=\"0.6\"/>");
+    return sunburst_seen(kFlame[d], 0.95);
   };
   s.light_label = [](uint64_t d) { return d <= 1; };
   return sunburst_render(o, s);

@@ -24,9 +24,12 @@ std::string sunburst_render_gapped(const SunburstOptions& o) {
     out.append(" d=\"");
     sunburst_write_sector_path(out, l.cx, l.cy, sat_sum(int64_t{r0} + 1), q, l.spans[i].start + 0.018,
                                l.spans[i].end - 0.018);
+    const uint32_t c = sunburst_root_colour(l, i);
+    const std::string_view opacity = sunburst_by_depth(kGappedOpacity, l.depth[i]);
     out.append("\" fill=\"");
-    push_colour(out, sunburst_root_colour(l, i));
-    out.append("\" opacity=\"").append(sunburst_by_depth(kGappedOpacity, l.depth[i])).append("\"/>");
+    push_colour(out, c);
+    out.append("\" opacity=\"").append(opacity).append("\"/>");
+    return sunburst_seen(c, sunburst_opacity(opacity));
   };
   s.light_label = [](uint64_t) { return true; };
   return sunburst_render(o, s);
@@ -42,6 +45,7 @@ std::string sunburst_render_rainbow(const SunburstOptions& o) {
     const uint32_t c = hsl_to_rgb(h / kTwoPi * 360, std::max(0.75 - 0.05 * d, 0.35), std::max(0.55 - 0.06 * d, 0.3));
     sunburst_open_plain_sector(out, l, i, r0, r1, c);
     out.append("\" opacity=\"0.95\" stroke=\"#fff\" stroke-width=\"0.6\"/>");
+    return sunburst_seen(c, 0.95);
   };
   s.light_label = [](uint64_t) { return true; };
   return sunburst_render(o, s);
@@ -55,6 +59,7 @@ std::string sunburst_render_outlined(const SunburstOptions& o) {
     push_colour(out, sunburst_root_colour(l, i));
     out.append("\" stroke-width=\"").append(sunburst_by_depth(kOutlineWidth, l.depth[i]));
     out.append("\" stroke-linejoin=\"round\"/>");
+    return uint32_t{0xFFFFFF};
   };
   s.light_label = [](uint64_t) { return false; };
   return sunburst_render(o, s);

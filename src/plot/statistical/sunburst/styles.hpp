@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "plot/statistical/common/gradient_defs.hpp"
 #include "plot/statistical/common/svg_text.hpp"
 #include "plot/statistical/sunburst/common.hpp"
 
@@ -14,10 +15,30 @@ std::string_view sunburst_by_depth(const std::string_view (&table)[N], uint64_t 
   return table[depth < N ? depth : N - 1];
 }
 
-// max(depth x step + base, floor) in two decimals.
-inline void push_sunburst_fade(std::string& out, uint64_t depth, double step, double base, double floor) {
+// max(depth x step + base, floor): an opacity falling ring by ring.
+inline double sunburst_fade(uint64_t depth, double step, double base, double floor) {
   const double v = static_cast<double>(depth) * step + base;
-  push_fixed2(out, v < floor ? floor : v);
+  return v < floor ? floor : v;
 }
+
+// The value of an opacity text of the style tables ("0.92").
+inline double sunburst_opacity(std::string_view text) {
+  double v = 0.0, scale = 1.0;
+  bool fraction = false;
+  for (const char c : text) {
+    if (c == '.') {
+      fraction = true;
+    } else if (fraction) {
+      scale /= 10.0;
+      v += (c - '0') * scale;
+    } else {
+      v = v * 10.0 + (c - '0');
+    }
+  }
+  return v;
+}
+
+// What a sector of `fill` at `opacity` shows on a white page.
+inline uint32_t sunburst_seen(uint32_t fill, double opacity) { return mix_toward_white(fill, 1.0 - opacity); }
 
 }  // namespace zq::plot

@@ -3,9 +3,14 @@
 #include <algorithm>
 #include <array>
 
+#include "plot/statistical/common/label_fit.hpp"
+#include "plot/statistical/common/legend_layout.hpp"
 #include "plot/statistical/common/page_close.hpp"
 #include "plot/statistical/common/svg_text.hpp"
 #include "plot/statistical/common/svg_writers.hpp"
+#include "plot/statistical/common/text_contrast.hpp"
+#include "plot/statistical/common/text_extent.hpp"
+#include "plot/statistical/common/value_axis.hpp"
 
 namespace zq::plot {
 
@@ -59,6 +64,11 @@ void put_attr(std::string& out, std::string_view lead, double v) {
   push_fixed2(out, v);
 }
 
+// The foot line's height, and how far its baseline sits above the page's foot.
+constexpr double kNoteRoom = 18;
+constexpr int32_t kNoteBaseline = 8;
+constexpr uint32_t kLightLabel = 0xffffff, kDarkLabel = 0x1f2937;
+
 }  // namespace
 
 std::optional<TreemapLayout> treemap_render_common(const TreemapOptions& o, double inset) {
@@ -83,6 +93,7 @@ std::optional<TreemapLayout> treemap_render_common(const TreemapOptions& o, doub
     for (size_t k = 0; k < n; ++k) l.parents.push_back(o.parents[l.grouped ? l.order.at(k) : k]);
   }
   for (size_t p = 0; p < n; ++p) {
+    if (l.values[p] < 0) l.below_zero.push_back(p);
     if (!(l.values[p] > 0) || (l.grouped && l.parents[p].empty())) continue;
     l.item_indices.push_back(p);
     l.item_values.push_back(l.values[p]);
@@ -93,6 +104,7 @@ std::optional<TreemapLayout> treemap_render_common(const TreemapOptions& o, doub
   if (l.palette.empty()) l.palette.assign(kTreemapPalette.begin(), kTreemapPalette.end());
   const double top = o.title.empty() ? 8 : 38;
   l.plot_rect = {4, top, static_cast<double>(o.width) - 8, static_cast<double>(o.height) - top - 4};
+  if (!l.below_zero.empty()) l.plot_rect.height -= kNoteRoom;
   if (l.grouped) lay_out_groups(l, inset);
   else l.tiles = treemap_squarify(l.item_values, l.plot_rect);
   return l;
@@ -109,7 +121,8 @@ void treemap_write_tile_data(std::string& out, const TreemapLayout& l, size_t k)
   push_u64(out, k);
   out.append("\" data-lbl=\"");
   append_xml_escaped(out, l.labels[p]);
-  put_attr(out, "\" data-v=\"", l.item_values[k]);
+  out.append("\" data-v=\"");
+  push_data_value(out, l.item_values[k]);
   put_attr(out, "\" data-kv-Pct=\"", share_of(l, k));
   out.append("%\"");
   if (!l.grouped) return;
@@ -142,7 +155,11 @@ void treemap_write_label(std::string& out, const TreemapLayout& l, size_t k, std
   if (!(t.width >= 30) || !(t.height >= 18)) return;
   const std::string_view label = l.labels[l.item_indices[k]];
   const int size = t.height > 40 && t.width > 100 ? 12 : (t.width > 60 && t.height > 28 ? 10 : 8);
-  const size_t limit = static_cast<size_t>(std::max<int32_t>(1, sat_i32(t.width / 7)));
+  // A label that fits its tile is written whole, any other shortened to the
+  // tile's width with an ellipsis and the whole label in a <title>; being
+  // semi-bold, it is measured a tenth wider than plain text.
+  const double room = t.width - 6, bold = 1.1 * size;
+  const bool whole = text_width_estimate(label, bold) <= room;
   auto open_text = [&](int font_size) {
     put_attr(out, "<text x=\"", t.x + t.width * 0.5);
     put_attr(out, "\" y=\"", t.y + 0.5 * t.height);
@@ -152,7 +169,14 @@ void treemap_write_label(std::string& out, const TreemapLayout& l, size_t k, std
   open_text(size);
   out.append("\" font-weight=\"600\" fill=\"").append(colour);
   out.append(t.height > 36 ? "\" dy=\"-0.3em\" pointer-events=\"none\">" : "\" dy=\"0.35em\" pointer-events=\"none\">");
-  append_xml_escaped(out, cut_to_bytes(label, limit));
+  if (whole) {
+    append_xml_escaped(out, label);
+  } else {
+    append_xml_escaped(out, shorten_to_width(label, room, bold));
+    out.append("<title>");
+    append_xml_escaped(out, label);
+    out.append("</title>");
+  }
   out.append("</text>");
   if (!(t.height > 36)) return;
   open_text(size - 1);
@@ -188,10 +212,16 @@ std::string render_treemap_tiles(const TreemapOptions& o, const TreemapStyle& st
     out.append("<rect");
     treemap_write_tile_data(out, *l, k);
     treemap_write_tile_rect(out, t);
-    style.paint(out, *l, k);
+    const uint32_t seen = style.paint(out, *l, k);
     out.append("/>");
-    treemap_write_label(out, *l, k, style.label_colour);
+    const bool light = style.label_colour == "#fff";
+    const uint32_t ink = text_colour_kept_on(seen, light ? kLightLabel : kDarkLabel, light ? kDarkLabel : kLightLabel);
+    treemap_write_label(out, *l, k, ink == kLightLabel ? "#fff" : "#1f2937");
   }
+  std::vector<std::string> entries;
+  for (const size_t p : l->below_zero) entries.push_back(left_out_entry(l->labels[p], l->values[p]));
+  svg_write_left_out_note(out, 4, sat_sum(int64_t{o.height} - kNoteBaseline), o.width - 8.0, "Not drawn, below 0:",
+                          entries);
   return treemap_finish_page(std::move(out), o, *l);
 }
 

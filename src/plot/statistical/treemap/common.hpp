@@ -37,6 +37,9 @@ struct TreemapLayout {
   TileRect plot_rect;
   double total = 0;
   bool grouped = false;
+  // Display positions of the items below 0, which no tile can show; when
+  // there are any, the plot leaves room at its foot for a line naming them.
+  std::vector<size_t> below_zero;
 };
 
 // None when there is no item or none with a value above 0 (and, grouped, a
@@ -58,12 +61,15 @@ std::string treemap_finish_page(std::string svg, const TreemapOptions& o, const 
 struct TreemapStyle {
   double inset = 0;
   size_t bytes_per_item = 200;
+  // The labels' own colour, "#fff" or "#1f2937"; a tile on which it would
+  // not read takes the other (text_colour_kept_on).
   std::string_view label_colour = "#fff";
   bool gap_tiles = false;  // shrink tiles above 10 px by 4 px on every side
   // After the header, before the tiles (defs, group frames).
   std::function<void(std::string&, const TreemapLayout&)> before;
-  // A tile's own attributes after its geometry, through the last quote.
-  std::function<void(std::string&, const TreemapLayout&, size_t)> paint;
+  // A tile's own attributes after its geometry, through the last quote;
+  // returns the colour the tile shows behind its labels (on a white page).
+  std::function<uint32_t(std::string&, const TreemapLayout&, size_t)> paint;
 };
 
 // Layout (empty text without), header, `before`, each tile of at least half

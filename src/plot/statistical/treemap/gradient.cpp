@@ -17,10 +17,12 @@ std::string render_treemap_gradient(const TreemapOptions& o) {
     }
     out.append("</defs>");
   };
-  s.paint = [](std::string& out, const TreemapLayout&, size_t k) {
+  s.paint = [](std::string& out, const TreemapLayout& l, size_t k) {
     out.append(" rx=\"3\" fill=\"url(#tmg-");
     push_u64(out, k);
     out.append(")\" stroke=\"rgba(255,255,255,0.5)\" stroke-width=\"1\"");
+    // The labels sit mid-tile, where the shade is at 77.5 %.
+    return mix_toward_white(treemap_item_color(l, k), 0.225);
   };
   return render_treemap_tiles(o, s);
 }

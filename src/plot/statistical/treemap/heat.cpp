@@ -21,9 +21,11 @@ std::string render_treemap_heat(const TreemapOptions& o) {
     const auto red = static_cast<uint32_t>(sat_i32(30 + 190 * t));
     const auto green = static_cast<uint32_t>(sat_i32(58 - 20 * t));
     const auto blue = static_cast<uint32_t>(sat_i32(138 - 100 * t));
+    const uint32_t c = red << 16 | green << 8 | blue;
     out.append(" rx=\"2");
-    treemap_write_fill(out, red << 16 | green << 8 | blue);
+    treemap_write_fill(out, c);
     out.append("\" stroke=\"#0f172a\" stroke-width=\"0.5\"");
+    return c;
   };
   return render_treemap_tiles(o, s);
 }

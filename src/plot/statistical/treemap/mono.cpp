@@ -1,4 +1,5 @@
 // Every tile in the first palette colour, fading along the display order.
+#include "plot/statistical/common/gradient_defs.hpp"
 #include "plot/statistical/common/svg_text.hpp"
 #include "plot/statistical/treemap/common.hpp"
 
@@ -15,6 +16,7 @@ std::string render_treemap_mono(const TreemapOptions& o) {
     out.append("\" fill-opacity=\"");
     push_fixed2(out, opacity);
     out.append("\" stroke=\"#fff\" stroke-width=\"1.5\"");
+    return mix_toward_white(l.palette[0], 1 - opacity);
   };
   return render_treemap_tiles(o, s);
 }

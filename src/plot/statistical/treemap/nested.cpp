@@ -1,5 +1,7 @@
 // Each group framed and titled under its tiles (groups inset by 14 px).
+#include "plot/statistical/common/gradient_defs.hpp"
 #include "plot/statistical/common/svg_text.hpp"
+#include "plot/statistical/common/text_contrast.hpp"
 #include "plot/statistical/treemap/common.hpp"
 
 namespace zq::plot {
@@ -24,17 +26,20 @@ std::string render_treemap_nested(const TreemapOptions& o) {
       push_fixed2(out, r.x + 2);
       out.append("\" y=\"");
       push_fixed2(out, r.y - 8);
+      // The group's colour while it reads on the frame's tint, else dark.
       out.append("\" font-family=\"Arial,sans-serif\" font-size=\"11\" font-weight=\"700\" fill=\"");
-      push_colour(out, c);
+      push_colour(out, text_colour_kept_on(mix_toward_white(c, 0.9), c, 0x1f2937));
       out.append("\" pointer-events=\"none\">");
       append_xml_escaped(out, g.name);
       out.append("</text>");
     }
   };
   s.paint = [](std::string& out, const TreemapLayout& l, size_t k) {
+    const uint32_t c = treemap_item_color(l, k);
     out.append(" rx=\"3\" fill=\"");
-    push_colour(out, treemap_item_color(l, k));
+    push_colour(out, c);
     out.append("\" stroke=\"#fff\" stroke-width=\"1.5\"");
+    return c;
   };
   return render_treemap_tiles(o, s);
 }

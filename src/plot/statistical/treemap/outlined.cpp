@@ -1,4 +1,5 @@
 // Faint tiles outlined in their own colour, with dark labels.
+#include "plot/statistical/common/gradient_defs.hpp"
 #include "plot/statistical/common/svg_text.hpp"
 #include "plot/statistical/treemap/common.hpp"
 
@@ -15,6 +16,7 @@ std::string render_treemap_outlined(const TreemapOptions& o) {
     out.append("\" fill-opacity=\"0.18\" stroke=\"");
     push_colour(out, c);
     out.append("\" stroke-width=\"2\"");
+    return mix_toward_white(c, 0.82);
   };
   return render_treemap_tiles(o, s);
 }
