@@ -52,13 +52,6 @@ std::optional<BulletLayout> bullet_layout(const BulletOptions& o) {
   return l;
 }
 
-int32_t BulletScale::at(double x) const {
-  double r = lo == 0.0 ? x / hi : (x - lo) / (hi - lo);
-  if (std::isnan(r) || r >= 1.0) r = 1.0;
-  if (r < 0.0) r = 0.0;
-  return sat_i32(width * r);
-}
-
 BulletScale bullet_row_scale(const BulletLayout& l, size_t i, int32_t width) {
   BulletScale s;
   s.hi = bullet_row_max(l, i);
@@ -67,11 +60,6 @@ BulletScale bullet_row_scale(const BulletLayout& l, size_t i, int32_t width) {
   s.lo = std::isfinite(low) ? 1.2 * low : 0.0;
   s.width = width;
   return s;
-}
-
-BulletBar bullet_value_bar(const BulletScale& s, int32_t left, double v) {
-  const int64_t z = s.zero(), e = s.at(v);
-  return {sat_sum(left + std::min(z, e)), sat_sum(std::llabs(e - z)), sat_sum(left + std::max(z, e))};
 }
 
 void svg_write_bullet_zero_line(std::string& out, int32_t x, int32_t y1, int32_t y2) {

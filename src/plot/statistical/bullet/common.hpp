@@ -1,12 +1,16 @@
 // The rows every bullet renderer draws from, and the writers of the elements
 // that recur in each horizontal row (label, compact value, data rectangle).
 #pragma once
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "plot/statistical/bullet/options.hpp"
+#include "plot/statistical/common/svg_text.hpp"
 
 namespace zq::plot {
 
@@ -34,7 +38,12 @@ struct BulletScale {
   int32_t width = 0;
   // Offset of x from the track's start: its share of the scale, held
   // between 0 and 1 (NaN counts as 1), times the width.
-  int32_t at(double x) const;
+  int32_t at(double x) const {
+    double r = lo == 0.0 ? x / hi : (x - lo) / (hi - lo);
+    if (std::isnan(r) || r >= 1.0) r = 1.0;
+    if (r < 0.0) r = 0.0;
+    return sat_i32(width * r);
+  }
   int32_t zero() const { return at(0.0); }
   bool has_negatives() const { return lo < 0.0; }
 };
@@ -45,7 +54,10 @@ BulletScale bullet_row_scale(const BulletLayout& l, size_t i, int32_t width);
 struct BulletBar {
   int32_t x, w, after;
 };
-BulletBar bullet_value_bar(const BulletScale& s, int32_t left, double v);
+inline BulletBar bullet_value_bar(const BulletScale& s, int32_t left, double v) {
+  const int64_t z = s.zero(), e = s.at(v);
+  return {sat_sum(left + std::min(z, e)), sat_sum(std::llabs(e - z)), sat_sum(left + std::max(z, e))};
+}
 // A quantity that a style marks (a target, a comparison): given and not 0.
 inline bool bullet_marked(double v) { return v > 0.0 || v < 0.0; }
 

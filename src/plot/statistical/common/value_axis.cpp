@@ -387,12 +387,12 @@ bool data_value_in_fixed2(double v) {
 
 }  // namespace
 
-void push_data_value(std::string& out, double v) {
+void push_data_value_other(std::string& out, double v) {
   if (data_value_in_fixed2(v)) push_fixed2(out, v);
   else text::append_json_number(out, v);
 }
 
-char* put_data_value(char* p, double v) {
+char* put_data_value_other(char* p, double v) {
   if (data_value_in_fixed2(v)) return put_fixed2(p, v);
   std::string t;
   text::append_json_number(t, v);

@@ -42,6 +42,8 @@
 #include <string>
 #include <vector>
 
+#include "core/text/digit_writers.hpp"
+
 namespace zq::plot {
 
 // The finite minimum and maximum of some values (empty while lo > hi).
@@ -176,10 +178,20 @@ void push_axis_number(std::string& out, double v);
 // A mark's data value (data-v, data-y) on a general axis: two decimals
 // where they read as the value (0.01 <= |v| < 1e15, 0, NaN), else the
 // shortest form that reads back exactly (1e-6), so cards and page scripts
-// see the value itself.
-void push_data_value(std::string& out, double v);
-// The same into a buffer with room for kDataValueRoom bytes.
+// see the value itself. The usual two decimals inline, the rest out of line.
+void push_data_value_other(std::string& out, double v);
+inline void push_data_value(std::string& out, double v) {
+  const double m = std::fabs(v);
+  if (m >= 0.01 && m < 1e15) text::push_fixed2(out, v);
+  else push_data_value_other(out, v);
+}
+// The same into a buffer with room for kDataValueRoom bytes; the usual
+// two decimals inline, the rest out of line.
 inline constexpr size_t kDataValueRoom = 32;
-char* put_data_value(char* p, double v);
+char* put_data_value_other(char* p, double v);
+inline char* put_data_value(char* p, double v) {
+  const double m = std::fabs(v);
+  return m >= 0.01 && m < 1e15 ? text::put_fixed2(p, v) : put_data_value_other(p, v);
+}
 
 }  // namespace zq::plot

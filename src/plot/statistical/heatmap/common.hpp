@@ -91,17 +91,6 @@ std::string heatmap_hover_json(std::span<const html::HoverItem> items);
 // "</svg>" and the page tail.
 std::string heatmap_finish_page(ChartCanvas& c, std::string_view hover_json);
 
-// A cell's value as its data attributes hold it: two decimals where they
-// read as the value, else the shortest text that reads back exactly (2e-6);
-// at most 32 bytes.
-inline char* put_data_value(char* p, double v) {
-  const double m = std::fabs(v);
-  if (v == 0.0 || !std::isfinite(v) || (m >= 0.01 && m < 1e15)) return put_fixed2(p, v);
-  std::string exact;
-  push_data_value(exact, v);
-  return std::copy(exact.begin(), exact.end(), p);
-}
-
 // The hover attributes of a cell: ` data-idx="k" data-v="v` (the value's
 // quote left open), then optionally `" data-r="row" data-c="col` (escaped).
 inline char* put_cell_data(char* p, size_t k, double v) {

@@ -49,7 +49,7 @@ bool waterfall_is_total_label(std::string_view label) {
          lower.find("final") != std::string::npos;
 }
 
-std::optional<WaterfallLayout> waterfall_prepare(const WaterfallOptions& o) {
+std::optional<WaterfallLayout> waterfall_prepare(const WaterfallOptions& o, bool vertical) {
   const size_t n = std::min(o.labels.size(), o.values.size());
   if (n == 0) return std::nullopt;
   WaterfallLayout l;
@@ -113,7 +113,7 @@ std::optional<WaterfallLayout> waterfall_prepare(const WaterfallOptions& o) {
   lq.room = 0.35 * o.height;
   lq.left_room = l.margin_left + l.slot_width / 2.0;
   lq.right_room = static_cast<double>(o.width) - (lq.left_room + static_cast<double>(items - 1) * l.slot_width);
-  l.fit = fit_labels(l.ordered_labels, lq);
+  if (vertical) l.fit = fit_labels(l.ordered_labels, lq);
   if (!l.fit.kept) {
     l.margin_bottom = std::max(l.margin_bottom, sat_i32(std::ceil(18 + l.fit.used_room)));
     l.plot_height = sat_sum(int64_t{o.height} - l.margin_top - l.margin_bottom);

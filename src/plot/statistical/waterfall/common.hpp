@@ -75,7 +75,8 @@ WaterfallBar waterfall_bar(const WaterfallLayout& l, size_t i);
 // Labels containing "total", "net" or "final" in any letter case.
 bool waterfall_is_total_label(std::string_view label);
 // Items = min(labels, values) in the sort order; nothing without items.
-std::optional<WaterfallLayout> waterfall_prepare(const WaterfallOptions& o);
+// Only vertical styles fit the category labels below the plot (`fit`).
+std::optional<WaterfallLayout> waterfall_prepare(const WaterfallOptions& o, bool vertical = true);
 
 // Number forms: the axis form (1500 for 1500.7, -2.50M) and the signed
 // two-decimal form everywhere else; value labels use append_compact_magnitude.
@@ -127,7 +128,7 @@ std::string waterfall_finish_page(std::string svg, const WaterfallOptions& o, co
 // Vertical styles also get the header and value axis first.
 template <class Draw>
 std::string render_waterfall(const WaterfallOptions& o, size_t per_item, bool vertical, Draw&& draw) {
-  const std::optional<WaterfallLayout> l = waterfall_prepare(o);
+  const std::optional<WaterfallLayout> l = waterfall_prepare(o, vertical);
   if (!l) return {};
   std::string out;
   out.reserve(capped_reserve(l->count, per_item, 2048) + total_bytes(l->ordered_labels));
