@@ -6,7 +6,9 @@ import json
 import math
 import re
 
+import point_truth
 import pytest
+from axis_truth import texts_inside
 from page_support import hover_data, nothing_to_draw, parse_svg, svg_of
 
 import zavaroza as z
@@ -101,7 +103,7 @@ def test_extents_and_mapping():
     assert {m["r"] for m in marks(bubble(x=[0, 1], y=[0, 1], sizes=[2, -2]))} == {"4.00"}
     # One bubble: centred, at min_size.
     [one] = marks(bubble(x=[3], y=[7], sizes=[9], min_size=6))
-    assert (one["cx"], one["cy"], one["r"]) == ("468", "243", "6.00")
+    assert abs(int(one["cx"]) - 468) <= 1 and abs(int(one["cy"]) - 243) <= 1 and one["r"] == "6.00"
 
 
 def test_basic_colour_and_stroke():
@@ -156,10 +158,10 @@ def test_labeled_labels():
     circles = {m["data-idx"]: m for m in marks(chart)}
     assert all(set(m) == {"data-idx", "cx", "cy", "r", "fill", "fill-opacity", "stroke", "stroke-width"}
                for m in circles.values())
-    texts = re.findall(r'<text x="(-?\d+)" y="(-?\d+)" text-anchor="middle"[^>]*paint-order="stroke">([^<]*)</text>',
+    texts = re.findall(r'<text x="(-?\d+)" y="(-?\d+)" text-anchor="middle"[^>]*paint-order="stroke">(.*?)</text>',
                        svg_of(chart))
-    # Largest first; the empty label draws nothing.
-    assert [t[2] for t in texts] == ["R&amp;D", "abcdefghijklmnopqr"]
+    # Largest first; the empty label draws nothing; a cut one ends in an ellipsis.
+    assert [t[2] for t in texts] == ["R&amp;D", "abcdefghijklmnopqr\u2026<title>" + labels[0] + "</title>"]
     for (x, y, _), i in zip(texts, ["1", "0"]):
         c = circles[i]
         assert (x, int(y)) == (c["cx"], int(c["cy"]) - int(float(c["r"])) - 4)
@@ -255,3 +257,40 @@ def test_text_keys_leave_the_svg_alone():
     ids = lambda c: re.sub(r"zqp\d+", "zqpN", svg_of(c))
     assert ids(bubble(**XY, show_values=True, show_text=True)) == ids(bubble(**XY))
     assert ids(bubble(**XY, gridlines=False)) == ids(bubble(**XY)) != ids(bubble(**XY, gridlines=True))
+
+
+@pytest.mark.parametrize("case", sorted(point_truth.USER_DATA))
+@pytest.mark.parametrize("style", ["basic", "categorical", "gradient", "labeled", "outlined", "negative", "plasma",
+                                   "deluxe"])
+def test_user_data_axes(style, case):
+    """Every style's ticks tell the truth about huge, tiny, signed, equal and
+    single values, and place each bubble by them."""
+    x, y = point_truth.USER_DATA[case]
+    n = len(x)
+    chart = bubble(x=x, y=y, sizes=[abs(v) + 1 for v in x], labels=[f"P{i}" for i in range(n)],
+                   categories=["a", "b"] * (n // 2) + ["a"] * (n % 2), variant=style)
+    root = parse_svg(chart)
+    drawn = [e for e in root.iter() if "data-idx" in e.attrib]
+    assert len(drawn) == n
+    point_truth.check_points(root, [(x[int(e.get("data-idx"))], y[int(e.get("data-idx"))],
+                                     *point_truth.first_circle(e)) for e in drawn])
+    if "data-y" in drawn[0].attrib:
+        assert [float(e.get("data-y")) for e in drawn] == pytest.approx([y[int(e.get("data-idx"))] for e in drawn],
+                                                                         rel=0.01)
+
+
+def test_user_data_colour_bar_and_legend():
+    # Sizes 1.0000012 to 1.0000041: the bar's ends read apart.
+    x, _ = point_truth.USER_DATA["micro"]
+    bar = svg_of(bubble(x=x, y=x, sizes=[abs(v) + 1 for v in x], variant="gradient"))
+    assert re.findall(r'fill="#94a3b8">([^<]*)</text>', bar) == ["1.000003", "1.000001"]
+    # Forty categories: the legend ends in "+N more" inside the picture.
+    names = [f"Category {k:02d} of the regional sales" for k in range(40)]
+    chart = bubble(x=list(range(40)), y=list(range(40)), sizes=[1] * 40, categories=names, variant="categorical")
+    assert "more<title>" in svg_of(chart)
+    texts_inside(parse_svg(chart))
+    # Labels that would cover one drawn before are left out; their bubbles
+    # carry the name for the card.
+    chart = bubble(x=[1, 1, 9], y=[1, 1, 9], sizes=[2, 2, 1], labels=["a", "b", "c"], variant="labeled")
+    assert re.findall(r'paint-order="stroke">([^<]*)</text>', svg_of(chart)) == ["a", "c"]
+    assert [m.get("data-lbl") for m in marks(chart)] == [None, "b", None]

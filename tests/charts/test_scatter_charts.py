@@ -6,7 +6,9 @@ import re
 
 import pytest
 
+import point_truth
 import zavaroza as z
+from axis_truth import texts_inside
 from page_support import hover_data, normalised, nothing_to_draw, parse_svg, svg_of
 
 GOLDEN_DIR = pathlib.Path(__file__).parent / "golden"
@@ -123,11 +125,16 @@ def page_number(page):
 
 
 def test_frame():
-    # One point (the surplus x values take no part) stands in the middle.
+    # One point (the surplus x values take no part) stands in the middle of
+    # axes widened around it, whose ticks read apart.
     page = z.build_scatter_chart("", x=[1, 2, 3], y=[5], variant="basic")
     assert groups_of(page) == ['<g data-idx="0" data-x="1.00" data-y="5.00">']
-    assert '<circle cx="468" cy="243" r="5.00"' in svg_of(page)
+    [(cx, cy)] = re.findall(r'<circle cx="(\d+)" cy="(\d+)" r="5.00"', svg_of(page))
+    assert abs(int(cx) - 468) <= 1 and abs(int(cy) - 243) <= 1
     assert 'data-zq="56,38,824,410"' in svg_of(page)
+    for cls in ("zq-xt", "zq-yt"):
+        ticks = re.findall(r'class="%s">([^<]*)<' % cls, svg_of(page))
+        assert len(set(ticks)) == len(ticks) >= 4, ticks
     # No point: no page and no page id used up.
     first = page_number(z.build_scatter_chart("", x=[1], y=[1], variant="nova"))
     with nothing_to_draw():
@@ -137,9 +144,9 @@ def test_frame():
     page = z.build_scatter_chart("", labels=["nan", "-0.004", "1"], values=[1, 2, 3], variant="basic")
     assert re.findall(r'data-x="([^"]+)"', svg_of(page)) == ["0.00", "-0.00", "1.00"]
     assert '<circle cx="56" cy="' in svg_of(page)
-    # All x on 2e6: the widened span rounds to zero and every point stands at the left edge.
+    # All x on 2e6 (where the frame's margin rounds away): the points stand in the middle.
     page = z.build_scatter_chart("", x=[2e6, 2e6], y=[1, 2], variant="basic")
-    assert re.findall(r'<circle cx="(\d+)"', svg_of(page)) == ["56", "56"]
+    assert [abs(int(x) - 468) <= 1 for x in re.findall(r'<circle cx="(\d+)"', svg_of(page))] == [True, True]
     # Narrower than the margins: the plot width is negative and passed on.
     assert 'data-zq="56,38,-16,410"' in svg_of(z.build_scatter_chart("", **XY, variant="basic", width=60))
 
@@ -253,8 +260,8 @@ def test_glyph_sizes():
     assert radius(z.build_scatter_chart("", x=[1], y=[1], variant="glow", point_size=1)) == ["2.50"]
     assert radius(z.build_scatter_chart("", x=[1], y=[1], variant="glow", point_size=6, symbol="square")) == ["6.00"]
     assert radius(z.build_scatter_chart("", x=[0, 10, 5], y=[0, 10, 5], variant="stellar")) == ["5.28", "5.28", "7.50"]
-    nova = svg_of(z.build_scatter_chart("", x=[1], y=[1], variant="nova", point_size=1))
-    assert 'y1="231.60" x2="468" y2="254.40"' in nova and 'r="3.00"' in nova
+    nova = svg_of(z.build_scatter_chart("", x=[0, 1], y=[0, 1], variant="nova", point_size=1))
+    assert 'y1="408.60" x2="100" y2="431.40"' in nova and 'r="3.00"' in nova
 
 
 def test_categorical_groups():
@@ -282,8 +289,10 @@ def test_labeled_labels():
     label = "x" * 25
     page = z.build_scatter_chart("", x=[0, 1, 2, 3], y=[0, 1, 2, 3], labels=[label, "", "<" * 20, "\u00e9" * 11],
                                  variant="labels", color_hex=0x10B981)
-    texts = re.findall(r'paint-order="stroke">([^<]*)</text>', svg_of(page))
-    assert texts == ["x" * 20, "&lt;" * 20, "\u00e9" * 10]
+    texts = re.findall(r'paint-order="stroke">(.*?)</text>', svg_of(page))
+    # Longer than 20 bytes: cut (never inside a character), an ellipsis and the whole text in a title.
+    assert texts == ["x" * 20 + "\u2026<title>" + label + "</title>", "&lt;" * 20,
+                     "\u00e9" * 10 + "\u2026<title>" + "\u00e9" * 11 + "</title>"]
     assert groups_of(page)[0] == '<g data-idx="0">'
     assert set(point_fills(page)) == {"10b981"}
     # The label stands 5 pixels above a marker of radius point_size.
@@ -332,3 +341,49 @@ def test_demos_draw_their_style():
     scope = {}
     exec(z.demo("scatter", "categorical"), scope)
     assert svg_of(scope["c"]).count('data-legend="1"') == 3
+
+
+@pytest.mark.parametrize("case", sorted(point_truth.USER_DATA))
+@pytest.mark.parametrize("style", ["basic", "categorical", "gradient", "symbols", "labeled", "regression", "glow",
+                                   "nova", "stellar"])
+def test_user_data_axes(style, case):
+    """Every style's ticks tell the truth about huge, tiny, signed, equal and
+    single values, and place each point by them."""
+    x, y = point_truth.USER_DATA[case]
+    n = len(x)
+    page = z.build_scatter_chart("Points", x=x, y=y, labels=[f"P{i}" for i in range(n)],
+                                 categories=["a", "b"] * (n // 2) + ["a"] * (n % 2), symbols=["circle"] * n,
+                                 variant=style)
+    root = parse_svg(page)
+    groups = [g for g in root.iter(point_truth.NS + "g") if "data-idx" in g.attrib]
+    assert len(groups) == n
+    point_truth.check_points(root, [(x[i], y[i], *point_truth.first_circle(g)) for i, g in enumerate(groups)])
+    # Hover values read as the data, whatever their size.
+    if "data-x" in groups[0].attrib:
+        assert [float(g.get("data-x")) for g in groups] == pytest.approx(x, rel=0.01)
+
+
+def test_user_data_numbers_beside_the_points():
+    # The colour bar's ends and the fitted equation read in a form that tells
+    # their values (two decimals would read 0.00, or ten digits).
+    x, y = point_truth.USER_DATA["micro"]
+    bar = svg_of(z.build_scatter_chart("", x=x, y=y, variant="gradient"))
+    assert re.findall(r'fill="#94a3b8">([^<]*)</text>', bar) == ["2.5e-6", "7e-7"]
+    x, y = point_truth.USER_DATA["billions"]
+    eq = svg_of(z.build_scatter_chart("", x=x, y=y, variant="regression"))
+    assert re.search(r'monospace" font-size="11" fill="#e0e7ff">y = 0\.\d{3}x \+ -?\d+(\.\d+)?M ', eq)
+    # Many groups: the legend wraps inside the picture, or ends in "+N more".
+    names = [f"Group {k:02d} of the regional sales" for k in range(40)]
+    for style in ("categorical", "symbols"):
+        page = z.build_scatter_chart("", x=list(range(40)), y=list(range(40)), categories=names, variant=style)
+        texts_inside(parse_svg(page))
+        assert "more<title>" in svg_of(page) or style == "symbols"
+
+
+def test_user_data_labels_keep_apart():
+    # Labels that would cover one drawn before are left out; their points
+    # carry the name for the card.
+    page = z.build_scatter_chart("", x=[1, 1, 1, 9], y=[1, 1, 1, 9], labels=["a", "b", "c", "d"], variant="labeled")
+    assert re.findall(r'paint-order="stroke">([^<]*)</text>', svg_of(page)) == ["a", "d"]
+    assert groups_of(page) == ['<g data-idx="0">', '<g data-idx="1" data-lbl="b">', '<g data-idx="2" data-lbl="c">',
+                               '<g data-idx="3">']

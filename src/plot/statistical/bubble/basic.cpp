@@ -11,7 +11,7 @@ std::string render_bubble_basic(const BubbleOptions& o) {
   {
     MarkWriter w(f->canvas.out);
     for (size_t i : f->e.order) {
-      write_bubble_start(w, o, i, -1);
+      write_bubble_start(w, *f, o, i, -1);
       write_bubble_geometry(w, *f, o, i);
       write_bubble_paint(w, colour, "0.6", width);
     }

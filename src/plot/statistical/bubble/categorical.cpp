@@ -26,7 +26,7 @@ std::string render_bubble_categorical(const BubbleOptions& o) {
     MarkWriter w(f->canvas.out);
     for (size_t i : f->e.order) {
       const int32_t k = series_of(groups, o.categories, i);
-      write_bubble_start(w, o, i, k);
+      write_bubble_start(w, *f, o, i, k);
       write_bubble_geometry(w, *f, o, i);
       write_bubble_paint(w, palette_colour(o.palette, static_cast<size_t>(k)), "0.6", width);
     }

@@ -56,7 +56,7 @@ std::string render_bubble_deluxe(const BubbleOptions& o) {
       const uint32_t base = kDeluxeBubblePalette[i % kDeluxeBubblePalette.size()].base;
       const int32_t cx = f->cx(o.x_values[i]), cy = f->cy(o.y_values[i]);
       const double r = f->radius(o, o.sizes[i]);
-      write_bubble_start(w, o, i, -1, nullptr, "<g");
+      write_bubble_start(w, *f, o, i, -1, nullptr, "<g");
       char* p = put_lit(w.begin(400), "><circle");
       p = put_bubble_geometry(p, cx, cy, 1.2 * r);
       p = put_lit(p, " fill=\"#");

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "plot/statistical/common/legend_layout.hpp"
 #include "plot/statistical/common/sort_order.hpp"
 #include "plot/statistical/scatter/common.hpp"
 
@@ -12,15 +13,17 @@ namespace zq::plot {
 std::optional<BubbleExtents> bubble_extents(const BubbleOptions& o) {
   const size_t n = std::min({o.x_values.size(), o.y_values.size(), o.sizes.size()});
   if (n == 0) return std::nullopt;
+  BubbleExtents e;
   Bounds bx, by, bs;
   std::vector<double> magnitudes(n);
   for (size_t i = 0; i < n; ++i) {
     bx.add(o.x_values[i]);
     by.add(o.y_values[i]);
+    e.x_data.include(o.x_values[i]);
+    e.y_data.include(o.y_values[i]);
     magnitudes[i] = std::fabs(o.sizes[i]);
     bs.add(magnitudes[i]);
   }
-  BubbleExtents e;
   const bool ascending = o.sort_order == "asc" || o.sort_order == "ascending";
   e.order = sort_order_permutation(n, magnitudes, {}, ascending ? "asc" : "desc");
   const double pad_x = bx.span_at_least(1e-9) * 0.08, pad_y = by.span_at_least(1e-9) * 0.08;
@@ -36,12 +39,12 @@ std::optional<BubbleExtents> bubble_extents(const BubbleOptions& o) {
 }
 
 int32_t BubbleFrame::cx(double x) const {
-  return sat_sum(int64_t{kBubbleLeft} + sat_i32(canvas.plot_width * (x - e.x_lo) / e.x_span));
+  return sat_sum(int64_t{canvas.plot_left} + sat_i32(canvas.plot_width * (x - axes.x.min) / axes.x.span));
 }
 
 int32_t BubbleFrame::cy(double y) const {
   const int64_t bottom = int64_t{kBubbleTop} + canvas.plot_height;
-  return sat_sum(bottom - sat_i32(canvas.plot_height * (y - e.y_lo) / e.y_span));
+  return sat_sum(bottom - sat_i32(canvas.plot_height * (y - axes.y.min) / axes.y.span));
 }
 
 double BubbleFrame::radius(const BubbleOptions& o, double size) const {
@@ -57,22 +60,23 @@ std::optional<BubbleFrame> bubble_frame_of(const BubbleOptions& o) {
   return f;
 }
 
-void bubble_frame_begin(BubbleFrame& f, const BubbleOptions& o, int32_t margin, std::string_view defs) {
+void bubble_frame_begin(BubbleFrame& f, const BubbleOptions& o, int32_t right, std::string_view defs) {
+  f.axes = point_axes({f.e.x_data, f.e.x_lo, f.e.x_hi, 0.08, 6}, {f.e.y_data, f.e.y_lo, f.e.y_hi, 0.08, 5},
+                      kBubbleLeft, right, o.width);
   ChartCanvas& c = f.canvas;
   c.width = o.width;
   c.height = o.height;
-  c.plot_left = kBubbleLeft;
+  c.plot_left = f.axes.left;
   c.plot_top = kBubbleTop;
-  c.plot_width = sat_sum(int64_t{o.width} - margin);
+  c.plot_width = f.axes.plot_width;
   c.plot_height = sat_sum(int64_t{o.height} - 90);
   canvas_begin(c, o.title, capped_reserve(f.count(), 320, 18096));
-  svg_open_with_plot_area(c.out, c.width, c.height, kBubbleLeft, kBubbleTop, c.plot_width, c.plot_height);
-  const int32_t mid = sat_sum(int64_t{kBubbleLeft} + c.plot_width / 2);
+  svg_open_with_plot_area(c.out, c.width, c.height, c.plot_left, kBubbleTop, c.plot_width, c.plot_height);
+  const int32_t mid = sat_sum(int64_t{c.plot_left} + c.plot_width / 2);
   svg_write_title(c.out, o.title, mid, 26);
   c.out.append(defs);
-  svg_write_x_ticks(c, 6, f.e.x_lo, f.e.x_hi, o.gridlines);
-  svg_write_y_ticks(c, 5, f.e.y_lo, f.e.y_hi, o.gridlines);
-  svg_write_axes(c.out, kBubbleLeft, kBubbleTop, c.plot_width, c.plot_height);
+  write_point_axes_ticks(c, f.axes, o.gridlines);
+  svg_write_axes(c.out, c.plot_left, kBubbleTop, c.plot_width, c.plot_height);
   svg_write_x_label(c.out, o.x_label, mid, sat_sum(int64_t{o.height} - 4));
   svg_write_y_label(c.out, o.y_label, 14, kBubbleTop, c.plot_height);
 }
@@ -82,7 +86,7 @@ std::string bubble_frame_finish(BubbleFrame& f, const BubbleOptions& o) {
                                      o.hover_items));
 }
 
-void write_bubble_start(MarkWriter& w, const BubbleOptions& o, size_t i, int32_t series,
+void write_bubble_start(MarkWriter& w, const BubbleFrame& f, const BubbleOptions& o, size_t i, int32_t series,
                         const BubbleExtraAttr* extra, std::string_view tag) {
   char* p = put_text(w.begin(200 + tag.size()), tag);
   p = put_lit(p, " data-idx=\"");
@@ -92,11 +96,23 @@ void write_bubble_start(MarkWriter& w, const BubbleOptions& o, size_t i, int32_t
     p = put_int(p, series);
   }
   p = put_lit(p, "\" data-y=\"");
-  p = put_fixed2(p, o.y_values[i]);
+  if (!f.axes.y.kept) {
+    w.end(p);
+    push_point_value(w.out(), f.axes.y, o.y_values[i]);
+    p = w.begin(100);
+  } else {
+    p = put_fixed2(p, o.y_values[i]);
+  }
   if (extra) {
     *p++ = '"';
     p = put_text(p, extra->name_eq);
-    p = put_fixed2(p, extra->value);
+    if (extra->fixed2) {
+      p = put_fixed2(p, extra->value);
+    } else {
+      w.end(p);
+      push_data_value(w.out(), extra->value);
+      p = w.begin(100);
+    }
   }
   *p++ = '"';
   w.end(p);
@@ -139,11 +155,7 @@ std::string fixed2_text(double v) {
 }
 
 void write_bubble_legend(std::string& out, const BubbleOptions& o, std::span<const std::string_view> names) {
-  const int32_t x = sat_sum(int64_t{o.width} - 130);
-  for (size_t j = 0; j < names.size(); ++j) {
-    const int32_t y = sat_sum(42 + 20 * static_cast<int64_t>(j));
-    svg_write_legend_item(out, static_cast<int32_t>(j), names[j], palette_colour(o.palette, j), x, y, 20);
-  }
+  svg_write_legend_column(out, names, o.palette, sat_sum(int64_t{o.width} - 130), 42, 20, 20, o.width, o.height);
 }
 
 }  // namespace zq::plot

@@ -3,6 +3,7 @@
 #include "plot/statistical/bubble/frame.hpp"
 #include "plot/statistical/common/colour_ramp.hpp"
 #include "plot/statistical/common/gradient_defs.hpp"
+#include "plot/statistical/common/value_text.hpp"
 #include "plot/statistical/scatter/common.hpp"
 
 namespace zq::plot {
@@ -29,17 +30,18 @@ void write_colour_bar(std::string& out, const BubbleOptions& o, const Bounds& sc
   push_int(out, bar);
   out.append("\" fill=\"url(#zqbg)\" stroke=\"#475569\" stroke-width=\"0.5\"/>");
   const int32_t tx = sat_sum(int64_t{o.width} - 46);
-  const auto label = [&](int32_t y, double v) {
+  const ScaleEnds ends = colour_bar_ends(scale.lo, scale.hi, 44);
+  const auto label = [&](int32_t y, std::string_view v) {
     out.append("<text x=\"");
     push_int(out, tx);
     out.append("\" y=\"");
     push_int(out, y);
     out.append("\" font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#94a3b8\">");
-    push_fixed2(out, v);
+    out.append(v);
     out.append("</text>");
   };
-  label(52, scale.hi);
-  label(sat_sum(int64_t{44} + bar), scale.lo);
+  label(52, ends.hi);
+  label(sat_sum(int64_t{44} + bar), ends.lo);
 }
 
 }  // namespace
@@ -54,11 +56,12 @@ std::string render_bubble_gradient(const BubbleOptions& o) {
   const double span = scale.span_at_least(1e-9);
   const std::array<RampStop, 2> ramp{{{0.0, o.color_low & 0xFFFFFF}, {1.0, o.color_high & 0xFFFFFF}}};
   const std::string width = fixed2_text(o.stroke_width);
+  const ValueTextForm form = value_text_form(values);
   {
     MarkWriter w(f->canvas.out);
     for (size_t i : f->e.order) {
-      const BubbleExtraAttr c{" data-c=\"", values[i]};
-      write_bubble_start(w, o, i, -1, &c);
+      const BubbleExtraAttr c{" data-c=\"", values[i], form.fixed2};
+      write_bubble_start(w, *f, o, i, -1, &c);
       write_bubble_geometry(w, *f, o, i);
       const uint32_t colour = ramp_colour(ramp, clamp_unit((values[i] - scale.lo) / span), 0);
       write_bubble_paint(w, colour, "0.7", width);

@@ -1,5 +1,6 @@
 #include "plot/statistical/bubble/frame.hpp"
 #include "plot/statistical/common/text_contrast.hpp"
+#include "plot/statistical/common/value_text.hpp"
 
 namespace zq::plot {
 
@@ -44,12 +45,13 @@ std::string render_bubble_negative(const BubbleOptions& o) {
   const uint32_t negative = o.color_low;
   const std::string width = fixed2_text(o.stroke_width);
   const std::string negative_width = fixed2_text(o.stroke_width > 2.0 ? o.stroke_width : 2.0);
+  const bool sizes_fixed2 = value_text_form(o.sizes.first(f->count())).fixed2;
   {
     MarkWriter w(f->canvas.out);
     for (size_t i : f->e.order) {
       const double s = o.sizes[i];
-      const BubbleExtraAttr attr{" data-s=\"", s};
-      write_bubble_start(w, o, i, -1, &attr);
+      const BubbleExtraAttr attr{" data-s=\"", s, sizes_fixed2};
+      write_bubble_start(w, *f, o, i, -1, &attr);
       write_bubble_geometry(w, *f, o, i);
       // NaN sizes take the negative style.
       if (s >= 0.0) write_bubble_paint(w, positive, "0.6", width);

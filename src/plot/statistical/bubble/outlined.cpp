@@ -17,7 +17,7 @@ std::string render_bubble_outlined(const BubbleOptions& o) {
       const int32_t k = groups.of(i);
       const bool uncoloured = groups.empty() || i >= o.categories.size();
       const uint32_t colour = uncoloured ? base : palette_colour(o.palette, k > 0 ? size_t(k) : 0);
-      write_bubble_start(w, o, i, k);
+      write_bubble_start(w, *f, o, i, k);
       write_bubble_geometry(w, *f, o, i);
       char* p = put_lit(w.begin(80 + ring.size()), " fill=\"none\" stroke=\"#");
       p = put_hex6(p, colour);

@@ -7,7 +7,7 @@ namespace zq::plot {
 std::string scatter_render_basic(const ScatterOptions& o) {
   ScatterFrame f = scatter_frame_of(o);
   if (f.n == 0) return {};
-  scatter_frame_begin(f, o, sat_sum(int64_t{o.width} - 76));
+  scatter_frame_begin(f, o, kScatterPlainRight);
   const uint32_t colour = scatter_single_colour(o.color_hex);
   const MarkerStamp stamp(scatter_marker_shape(o.symbol), o.point_size, o.stroke_width, 0.75);
   {

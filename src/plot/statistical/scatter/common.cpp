@@ -6,6 +6,7 @@
 #include <numbers>
 #include <unordered_map>
 
+#include "plot/statistical/common/text_extent.hpp"
 #include "plot/statistical/common/word_table.hpp"
 
 namespace zq::plot {
@@ -75,6 +76,8 @@ ScatterFrame scatter_frame_of(const ScatterOptions& o) {
   for (size_t i = 0; i < f.n; ++i) {
     ex.add(o.x[i]);
     ey.add(o.y[i]);
+    f.x_data.include(o.x[i]);
+    f.y_data.include(o.y[i]);
   }
   const double dx = ex.span_at_least(1e-9) * 0.06, dy = ey.span_at_least(1e-9) * 0.08;
   f.x0 = ex.lo - dx;
@@ -84,23 +87,24 @@ ScatterFrame scatter_frame_of(const ScatterOptions& o) {
   return f;
 }
 
-void scatter_frame_begin(ScatterFrame& f, const ScatterOptions& o, int32_t plot_width, std::string_view defs,
+void scatter_frame_begin(ScatterFrame& f, const ScatterOptions& o, int32_t right, std::string_view defs,
                          size_t bytes_per_point) {
+  f.axes = point_axes({f.x_data, f.x0, f.x1, 0.06, 6}, {f.y_data, f.y0, f.y1, 0.08, 5}, kScatterLeft, right,
+                      o.width);
   ChartCanvas& c = f.canvas;
   c.width = o.width;
   c.height = o.height;
-  c.plot_left = kScatterLeft;
+  c.plot_left = f.axes.left;
   c.plot_top = kScatterTop;
-  c.plot_width = plot_width;
+  c.plot_width = f.axes.plot_width;
   c.plot_height = sat_sum(int64_t{o.height} - 90);
   canvas_begin(c, o.title, capped_reserve(f.n, bytes_per_point, 18096));
-  svg_open_with_plot_area(c.out, c.width, c.height, kScatterLeft, kScatterTop, c.plot_width, c.plot_height);
-  const int32_t mid = sat_sum(int64_t{kScatterLeft} + c.plot_width / 2);
+  svg_open_with_plot_area(c.out, c.width, c.height, c.plot_left, kScatterTop, c.plot_width, c.plot_height);
+  const int32_t mid = sat_sum(int64_t{c.plot_left} + c.plot_width / 2);
   svg_write_title(c.out, o.title, mid, 26);
   c.out.append(defs);
-  svg_write_x_ticks(c, 6, f.x0, f.x1, o.gridlines);
-  svg_write_y_ticks(c, 5, f.y0, f.y1, o.gridlines);
-  svg_write_axes(c.out, kScatterLeft, kScatterTop, c.plot_width, c.plot_height);
+  write_point_axes_ticks(c, f.axes, o.gridlines);
+  svg_write_axes(c.out, c.plot_left, kScatterTop, c.plot_width, c.plot_height);
   svg_write_x_label(c.out, o.x_label, mid, sat_sum(int64_t{o.height} - 4));
   svg_write_y_label(c.out, o.y_label, 14, kScatterTop, c.plot_height);
 }
@@ -143,9 +147,51 @@ void end_group_start(MarkWriter& w, std::span<const std::string> names, size_t i
   w.lit(">");
 }
 
-void write_point_group_start(MarkWriter& w, size_t i, double x, double y, std::span<const std::string> labels) {
-  w.end(put_data_xy(put_group_idx(w.begin(120), i), x, y));
+void write_data_xy(MarkWriter& w, const ScatterFrame& f, double x, double y) {
+  if (f.kept()) {
+    w.end(put_data_xy(w.begin(80), x, y));
+    return;
+  }
+  w.lit(" data-x=\"");
+  push_point_value(w.out(), f.axes.x, x);
+  w.lit("\" data-y=\"");
+  push_point_value(w.out(), f.axes.y, y);
+  w.lit("\"");
+}
+
+void write_point_group_start(MarkWriter& w, const ScatterFrame& f, size_t i, double x, double y,
+                             std::span<const std::string> labels) {
+  if (f.kept()) w.end(put_data_xy(put_group_idx(w.begin(120), i), x, y));
+  else {
+    w.end(put_group_idx(w.begin(40), i));
+    write_data_xy(w, f, x, y);
+  }
   end_group_start(w, labels, i);
+}
+
+PointLabel plan_point_label(TextBoxes& taken, std::string_view text, size_t cut, int32_t x, int32_t y,
+                            int32_t picture_width) {
+  PointLabel l;
+  l.text = text;
+  l.shown = cut_to_bytes(text, cut);
+  l.anchor = centred_anchor(x, l.shown, 10, picture_width);
+  l.x = x;
+  l.y = y;
+  const double width = text_width_estimate(l.shown, 10) + (l.shown.size() < text.size() ? 10 : 0);
+  const double left = l.anchor == "middle" ? x - width / 2 : l.anchor == "end" ? x - width : x;
+  // Cap height above the baseline, descenders below; halos may touch.
+  l.drawn = taken.take({left, y - 7.0, left + width, y + 2.0});
+  return l;
+}
+
+void write_point_label(MarkWriter& w, const PointLabel& l) {
+  w.lit("<text x=\"").i32(l.x).lit("\" y=\"").i32(l.y).lit("\" text-anchor=\"");
+  w.end(put_text(w.begin(8), l.anchor));
+  w.lit("\" font-family=\"Arial,sans-serif\" font-size=\"10\" font-weight=\"600\" "
+        "fill=\"#e2e8f0\" stroke=\"#0f172a\" stroke-width=\"3\" paint-order=\"stroke\">");
+  w.xml(l.shown);
+  if (l.shown.size() < l.text.size()) w.lit("\xE2\x80\xA6<title>").xml(l.text).lit("</title>");
+  w.lit("</text>");
 }
 
 GroupList::GroupList(std::span<const std::string> groups, size_t n) {
@@ -266,7 +312,7 @@ void MarkerStamp::write(MarkWriter& w, int32_t cx, int32_t cy, uint32_t fill, ui
 void write_stamped_points(MarkWriter& w, const ScatterFrame& f, const ScatterOptions& o, const MarkerStamp& stamp,
                           uint32_t colour) {
   for (size_t i = 0; i < f.n; ++i) {
-    write_point_group_start(w, i, o.x[i], o.y[i], o.labels);
+    write_point_group_start(w, f, i, o.x[i], o.y[i], o.labels);
     stamp.write(w, f.px(o.x[i]), f.py(o.y[i]), colour, colour);
     w.lit("</g>");
   }

@@ -12,7 +12,9 @@
 #include <utility>
 #include <vector>
 
+#include "plot/statistical/common/label_spread.hpp"
 #include "plot/statistical/common/svg_writers.hpp"
+#include "plot/statistical/scatter/point_axes.hpp"
 #include "plot/statistical/scatter/scatter_options.hpp"
 
 namespace zq::plot {
@@ -36,19 +38,23 @@ struct Bounds {
   }
 };
 
-// The widened data box and the canvas of one page.
+// The widened data box, the two axes and the canvas of one page.
 struct ScatterFrame {
   size_t n = 0;  // points drawn: the shorter of x and y
   double x0 = 0.0, x1 = 0.0, y0 = 0.0, y1 = 0.0;
+  DataRange x_data, y_data;  // the finite coordinates
+  PointAxes axes;
   ChartCanvas canvas;
 
   int32_t px(double x) const {
-    return sat_sum(int64_t{kScatterLeft} + sat_i32(canvas.plot_width * ((x - x0) / (x1 - x0))));
+    return sat_sum(int64_t{canvas.plot_left} + sat_i32(canvas.plot_width * ((x - axes.x.min) / axes.x.span)));
   }
   int32_t bottom() const { return sat_sum(int64_t{kScatterTop} + canvas.plot_height); }
   // Pixels above the bottom edge.
-  int32_t rise(double y) const { return sat_i32(canvas.plot_height * ((y - y0) / (y1 - y0))); }
+  int32_t rise(double y) const { return sat_i32(canvas.plot_height * ((y - axes.y.min) / axes.y.span)); }
   int32_t py(double y) const { return sat_sum(int64_t{bottom()} - rise(y)); }
+  // Both axes keep the frame's ticks: the design's bytes throughout.
+  bool kept() const { return axes.x.kept && axes.y.kept; }
 };
 
 // The point count and the ranges over the first n points (NaN takes no part),
@@ -58,11 +64,18 @@ ScatterFrame scatter_frame_of(const ScatterOptions& o);
 // Bytes reserved per point: what the plain styles write, with room for a label.
 inline constexpr size_t kScatterBytesPerPoint = 220;
 
-// With n > 0 only: the page id, one reservation, the page head, the SVG root
-// with its plot area (plot width as given, height - 90), the title, `defs`
-// as written, six x and five y intervals, the axes and the axis titles.
-void scatter_frame_begin(ScatterFrame& f, const ScatterOptions& o, int32_t plot_width, std::string_view defs = {},
+// With n > 0 only: the axes, the page id, one reservation, the page head,
+// the SVG root with its plot area (from the left margin, 56 or wider for
+// general y ticks, to `right` px short of the width, height - 90 high), the
+// title, `defs` as written, six x and five y intervals, the axes and the
+// axis titles.
+void scatter_frame_begin(ScatterFrame& f, const ScatterOptions& o, int32_t right, std::string_view defs = {},
                          size_t bytes_per_point = kScatterBytesPerPoint);
+// The right margins of the styles: plain, legend, symbol legend, colour bar.
+inline constexpr int32_t kScatterPlainRight = 20;
+inline constexpr int32_t kScatterLegendRight = 140;
+inline constexpr int32_t kScatterSymbolRight = 160;
+inline constexpr int32_t kScatterBarRight = 78;
 // "</svg>" and the page tail with the caller's cards ("[]" without any).
 std::string scatter_frame_finish(ScatterFrame& f, const ScatterOptions& o);
 
@@ -70,10 +83,29 @@ std::string scatter_frame_finish(ScatterFrame& f, const ScatterOptions& o);
 char* put_group_idx(char* p, size_t i);
 // ` data-x="x" data-y="y"` in two decimals (room: 80 bytes).
 char* put_data_xy(char* p, double x, double y);
+// The same in the frame's forms (two decimals on kept axes).
+void write_data_xy(MarkWriter& w, const ScatterFrame& f, double x, double y);
 // ` data-lbl="..."` (escaped) when the point has a name in `names`, then ">".
 void end_group_start(MarkWriter& w, std::span<const std::string> names, size_t i);
 // The plain point group start: data-idx, data-x, data-y, data-lbl.
-void write_point_group_start(MarkWriter& w, size_t i, double x, double y, std::span<const std::string> labels);
+void write_point_group_start(MarkWriter& w, const ScatterFrame& f, size_t i, double x, double y,
+                             std::span<const std::string> labels);
+
+// A haloed 10 px label over a point, as the labelled styles draw it: its
+// first `cut` bytes (a longer label ends in an ellipsis, its whole text in
+// a title), centred on x or ending at x near the picture's edges, and drawn
+// only where it covers no label taken before (`drawn` false: the point
+// carries its name for the card instead).
+struct PointLabel {
+  std::string_view text;
+  std::string_view shown;
+  std::string_view anchor;
+  int32_t x = 0, y = 0;
+  bool drawn = false;
+};
+PointLabel plan_point_label(TextBoxes& taken, std::string_view text, size_t cut, int32_t x, int32_t y,
+                            int32_t picture_width);
+void write_point_label(MarkWriter& w, const PointLabel& label);
 
 // The distinct non-empty names among the first n entries of `groups`, in
 // order of first appearance (compared byte for byte), and each point's group.

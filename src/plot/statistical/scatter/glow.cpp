@@ -30,13 +30,13 @@ std::string scatter_render_glow(const ScatterOptions& o) {
   const ColourValues c = colour_values_of(o, f.n);
   std::string defs;
   svg_write_glow_defs(defs, std::span(&kGlow, 1));
-  scatter_frame_begin(f, o, sat_sum(int64_t{o.width} - 76), defs);
+  scatter_frame_begin(f, o, kScatterPlainRight, defs);
   std::string radius;
   push_fixed2(radius, at_least(o.point_size, 2.5));
   {
     MarkWriter w(f.canvas.out);
     for (size_t i = 0; i < f.n; ++i) {
-      write_point_group_start(w, i, o.x[i], o.y[i], o.labels);
+      write_point_group_start(w, f, i, o.x[i], o.y[i], o.labels);
       const uint32_t colour = ramp_colour(kGlowScale, c.position(c.values[i]), kGlowScale.back().colour);
       w.lit("<circle cx=\"").i32(f.px(o.x[i])).lit("\" cy=\"").i32(f.py(o.y[i])).lit("\" r=\"");
       w.end(put_text(w.begin(radius.size()), radius));

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "plot/statistical/common/gradient_defs.hpp"
+#include "plot/statistical/common/value_text.hpp"
 #include "plot/statistical/scatter/colour_values.hpp"
 #include "plot/statistical/scatter/common.hpp"
 
@@ -30,16 +31,25 @@ std::string scatter_render_gradient(const ScatterOptions& o) {
   ScatterFrame f = scatter_frame_of(o);
   if (f.n == 0) return {};
   const ColourValues c = colour_values_of(o, f.n);
-  scatter_frame_begin(f, o, sat_sum(int64_t{o.width} - 134));
+  const ValueTextForm scale = value_text_form(c.values);
+  scatter_frame_begin(f, o, kScatterBarRight);
   const MarkerStamp stamp(scatter_marker_shape(o.symbol), o.point_size, o.stroke_width, 0.85);
   MarkWriter w(f.canvas.out);
   for (size_t i = 0; i < f.n; ++i) {
     const double v = c.values[i];
-    char* p = put_data_xy(put_group_idx(w.begin(160), i), o.x[i], o.y[i]);
-    p = put_lit(p, " data-c=\"");
-    p = put_fixed2(p, v);
-    *p++ = '"';
-    w.end(p);
+    if (f.kept() && scale.fixed2) {
+      char* p = put_data_xy(put_group_idx(w.begin(160), i), o.x[i], o.y[i]);
+      p = put_lit(p, " data-c=\"");
+      p = put_fixed2(p, v);
+      *p++ = '"';
+      w.end(p);
+    } else {
+      w.end(put_group_idx(w.begin(40), i));
+      write_data_xy(w, f, o.x[i], o.y[i]);
+      w.lit(" data-c=\"");
+      scale.write_data(w.out(), v);
+      w.lit("\"");
+    }
     end_group_start(w, o.labels, i);
     const uint32_t colour = scale_colour(o.color_low, o.color_high, c.position(v));
     stamp.write(w, f.px(o.x[i]), f.py(o.y[i]), colour, colour);
@@ -54,9 +64,11 @@ std::string scatter_render_gradient(const ScatterOptions& o) {
   w.lit("\" fill=\"url(#zqsg)\" stroke=\"#475569\" stroke-width=\"0.5\"/>");
   const int32_t lx = sat_sum(int64_t{o.width} - 46);
   w.lit("<text x=\"").i32(lx).lit("\" y=\"52\" font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#94a3b8\">");
-  w.fixed2(c.hi).lit("</text>");
+  const ScaleEnds ends = colour_bar_ends(c.lo, c.hi, 44);
+  w.text(ends.hi).lit("</text>");
   w.lit("<text x=\"").i32(lx).lit("\" y=\"").i32(sat_sum(int64_t{44} + bar));
-  w.lit("\" font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#94a3b8\">").fixed2(c.lo).lit("</text>");
+  w.lit("\" font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#94a3b8\">");
+  w.text(ends.lo).lit("</text>");
   w.flush();
   return scatter_frame_finish(f, o);
 }

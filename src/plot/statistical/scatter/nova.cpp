@@ -62,7 +62,7 @@ std::string scatter_render_nova(const ScatterOptions& o) {
   svg_write_glow_defs(defs, kNovaFilters);
   // A starburst is five elements: about 660 bytes a point, three times the
   // plain reservation, which would otherwise regrow the page twice.
-  scatter_frame_begin(f, o, sat_sum(int64_t{o.width} - 76), defs, 700);
+  scatter_frame_begin(f, o, kScatterPlainRight, defs, 700);
   const double s = at_least(o.point_size, 3.0);
   const double ray = 3.8 * s, diag = (2.4 * s) * 0.707;
   std::string radius;
@@ -70,7 +70,7 @@ std::string scatter_render_nova(const ScatterOptions& o) {
   {
     MarkWriter w(f.canvas.out);
     for (size_t i = 0; i < f.n; ++i) {
-      write_point_group_start(w, i, o.x[i], o.y[i], o.labels);
+      write_point_group_start(w, f, i, o.x[i], o.y[i], o.labels);
       const int32_t px = f.px(o.x[i]), py = f.py(o.y[i]);
       const double x = px, y = py;
       const uint32_t colour = ramp_colour(kNovaRamp, c.position(c.values[i]), kNovaRamp.front().colour);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "plot/statistical/common/least_squares.hpp"
+#include "plot/statistical/common/value_axis.hpp"
 #include "plot/statistical/scatter/common.hpp"
 
 namespace zq::plot {
@@ -57,23 +58,31 @@ std::optional<Fit> fit_points(const ScatterOptions& o, size_t n) {
   return fit;
 }
 
-// Coefficients in data units, three decimals each.
+// A coefficient in three decimals where they read as it (0, or from 0.001
+// up to a million), else in three significant digits (1.23e-7, 4.5B).
+void push_coefficient(std::string& out, double v) {
+  const double m = std::fabs(v);
+  if (v == 0.0 || !std::isfinite(v) || (m >= 0.001 && m < 1e6)) push_fixed3(out, v);
+  else push_axis_number(out, v);
+}
+
+// Coefficients in data units.
 std::string equation_of(const Fit& fit) {
   std::string eq = "y = ";
   if (fit.line) {
     const LineFit l = in_data_units(*fit.line, fit.scale);
-    push_fixed3(eq, l.slope);
+    push_coefficient(eq, l.slope);
     eq.append("x + ");
-    push_fixed3(eq, l.intercept);
+    push_coefficient(eq, l.intercept);
     eq.append("   R\u00b2 = ");
     push_fixed3(eq, fit.r2);
   } else {
     const QuadraticFit q = in_data_units(*fit.quadratic, fit.scale);
-    push_fixed3(eq, q.c2);
+    push_coefficient(eq, q.c2);
     eq.append("x\u00b2 + ");
-    push_fixed3(eq, q.c1);
+    push_coefficient(eq, q.c1);
     eq.append("x + ");
-    push_fixed3(eq, q.c0);
+    push_coefficient(eq, q.c0);
   }
   return eq;
 }
@@ -93,10 +102,12 @@ void write_fit(MarkWriter& w, const ScatterFrame& f, const ScatterOptions& o, co
   w.lit("\" stroke-width=\"2.4\" stroke-dasharray=\"6,4\" stroke-linecap=\"round\" d=\"").text(path).lit("\"/>");
   const std::string eq = equation_of(fit);
   const int64_t width = 7 * static_cast<int64_t>(eq.size()) + 14;
-  w.lit("<rect x=\"62\" y=\"43\" rx=\"4\" width=\"").i32(sat_sum(width));
+  // At the plot's top left corner.
+  const int64_t left = f.canvas.plot_left;
+  w.lit("<rect x=\"").i32(sat_sum(left + 6)).lit("\" y=\"43\" rx=\"4\" width=\"").i32(sat_sum(width));
   w.lit("\" height=\"20\" fill=\"#0f172a\" fill-opacity=\"0.78\" stroke=\"#").hex6(o.color_high);
-  w.lit("\" stroke-width=\"1\"/><text x=\"68\" y=\"56\" font-family=\"Menlo,Consolas,monospace\" font-size=\"11\" "
-        "fill=\"#e0e7ff\">")
+  w.lit("\" stroke-width=\"1\"/><text x=\"").i32(sat_sum(left + 12));
+  w.lit("\" y=\"56\" font-family=\"Menlo,Consolas,monospace\" font-size=\"11\" fill=\"#e0e7ff\">")
       .xml(eq)
       .lit("</text>");
 }
@@ -112,7 +123,7 @@ std::optional<std::string> scatter_regression_equation(const ScatterOptions& o, 
 std::string scatter_render_regression(const ScatterOptions& o) {
   ScatterFrame f = scatter_frame_of(o);
   if (f.n == 0) return {};
-  scatter_frame_begin(f, o, sat_sum(int64_t{o.width} - 76));
+  scatter_frame_begin(f, o, kScatterPlainRight);
   const uint32_t colour = scatter_single_colour(o.color_hex);
   const MarkerStamp stamp(scatter_marker_shape(o.symbol), o.point_size, o.stroke_width, 0.55);
   {

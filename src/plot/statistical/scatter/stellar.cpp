@@ -31,7 +31,7 @@ std::string scatter_render_stellar(const ScatterOptions& o) {
   if (f.n == 0) return {};
   std::string defs;
   svg_write_glow_defs(defs, std::span(&kStellarGlow, 1));
-  scatter_frame_begin(f, o, sat_sum(int64_t{o.width} - 76), defs);
+  scatter_frame_begin(f, o, kScatterPlainRight, defs);
   const double cx = (f.x0 + f.x1) / 2, cy = (f.y0 + f.y1) / 2;
   const double sx = at_least(f.x1 - f.x0, 1e-9), sy = at_least(f.y1 - f.y0, 1e-9);
   const double base = at_least(o.point_size, 2.0);
@@ -41,7 +41,7 @@ std::string scatter_render_stellar(const ScatterOptions& o) {
       const double dx = (o.x[i] - cx) / sx, dy = (o.y[i] - cy) / sy;
       const double d = std::sqrt(dx * dx + dy * dy);
       const double closeness = 1.0 - (d < 0.7 ? d : 0.7) / 0.7;  // a NaN d counts as 0.7
-      write_point_group_start(w, i, o.x[i], o.y[i], o.labels);
+      write_point_group_start(w, f, i, o.x[i], o.y[i], o.labels);
       w.lit("<circle cx=\"").i32(f.px(o.x[i])).lit("\" cy=\"").i32(f.py(o.y[i])).lit("\" r=\"");
       w.fixed2(base + 2.5 * closeness).lit("\" fill=\"#").hex6(stellar_colour(closeness));
       w.lit("\" fill-opacity=\"0.93\" filter=\"url(#stlgf)\"/></g>");
