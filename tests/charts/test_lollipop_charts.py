@@ -6,7 +6,9 @@ import json
 import pathlib
 import re
 
+import point_truth
 import pytest
+from axis_truth import axis_map, labels_apart, texts_inside, tick_number, value_ticks
 from page_support import hover_data, normalised, nothing_to_draw, parse_svg, svg_of
 
 import zavaroza as z
@@ -159,7 +161,9 @@ def test_label_cuts():
     assert marks(chart, "line")[0]["data-lbl"] == label
     rows = lollipop(["abcdefghijklmnop€x", "abcdefghijklmnopq<"], [1, 2], variant="cleveland")
     assert texts(rows, "#374151") == ["abcdefghijklmnop", "abcdefghijklmnopq&lt;"]
-    assert texts(lollipop([label], [1], variant="circular"), "#475569") == ["abcdefghijk"]
+    # Around the ring a cut label ends in an ellipsis, its whole text in a title.
+    ring = svg_of(lollipop([label], [1], variant="circular"))
+    assert 'fill="#475569">abcdefghijk\u2026<title>abcdefghijk\u20acxyz&lt;&amp;&gt;</title></text>' in ring
 
 
 def page_id(chart):
@@ -246,3 +250,72 @@ def test_values_labels_and_frame():
     assert texts(lollipop(show_values=True), "#374151") == ["3.00", "7.00", "5.00"]
     assert 'width="900" height="600"' in svg_of(lollipop(height=600))
     assert svg_of(lollipop(palette=[])) == svg_of(lollipop())
+
+
+LONG = [f"Northern regional wholesale division {i:02d}" for i in range(40)]
+NS = "{http://www.w3.org/2000/svg}"
+
+
+def heads(root):
+    """(value, cx, cy) of the circle heads, in page order."""
+    return [(float(c.get("data-y")), float(c.get("cx")), float(c.get("cy"))) for c in root.iter(NS + "circle")
+            if c.get("data-y") is not None]
+
+
+def scale_ticks(root):
+    """The Cleveland scale under the rows: (value, x, text)."""
+    return [(tick_number(t.text), float(t.get("x")), t.text) for t in root.iter(NS + "text")
+            if t.get("fill") == "#9ca3af" and t.get("font-size") == "10"]
+
+
+@pytest.mark.parametrize("case", sorted(point_truth.USER_DATA))
+@pytest.mark.parametrize("variant", ["basic", "highlight", "office", "cleveland"])
+def test_user_data_axes(variant, case):
+    """The value axis covers huge, tiny, signed, equal and single values with
+    short distinct ticks and puts every head where its value says."""
+    values = point_truth.USER_DATA[case][0]
+    root = parse_svg(lollipop([f"R{i}" for i in range(len(values))], values, variant=variant))
+    texts_inside(root)
+    if variant == "cleveland":
+        ticks, at = scale_ticks(root), lambda h: h[1]
+    else:
+        ticks, at = value_ticks(root, "zq-yt", 4), lambda h: h[2]
+    assert all(point_truth.READABLE.fullmatch(t) for _, _, t in ticks), ticks
+    to_pixel = axis_map(ticks)
+    drawn = heads(root)
+    assert [v for v, _, _ in drawn] == pytest.approx(values, rel=0.01)
+    for h in drawn:
+        assert abs(to_pixel(h[0]) - at(h)) <= 1.5, h
+
+
+@pytest.mark.parametrize("variant", ["basic", "highlight", "diverging", "cleveland", "circular"])
+def test_user_data_long_labels(variant):
+    # Forty long labels stay inside, apart from each other, and are whole
+    # or end in an ellipsis with their whole text in a title.
+    root = parse_svg(lollipop(LONG, [float(i % 7) for i in range(40)], variant=variant))
+    texts_inside(root)
+    labels = [t for t in root.iter(NS + "text") if (t.text or "").startswith("Northern")]
+    assert 3 <= len(labels) <= 40
+    for t in labels:
+        title = t.find(NS + "title")
+        assert t.text in LONG or (t.text.endswith("\u2026") and title is not None and title.text in LONG)
+    if variant == "cleveland":
+        ys = [float(t.get("y")) for t in labels]
+        assert min(b - a for a, b in zip(ys, ys[1:])) >= 0.8 * 11
+    elif variant != "circular":
+        labels_apart(labels)
+
+
+def test_user_data_diverging_numbers():
+    # The mean and the deviations read as their values, not 0.00 or ten digits.
+    micro = svg_of(lollipop(["a", "b", "c"], [1e-6, 2e-6, 6e-6], variant="diverging", show_values=True))
+    assert ">mean 3e-6</text>" in micro
+    assert re.findall(r'fill="#374151">([^<]*)</text>', micro) == ["-2e-6", "-1e-6", "+3e-6"]
+    big = svg_of(lollipop(["a", "b"], [1.2e9, 9.9e9], variant="diverging", show_values=True))
+    assert ">mean 5.55B</text>" in big and ">+4.35B</text>" in big
+    # Equal values are their mean: green, +0.00, however the sum rounds.
+    flat = svg_of(lollipop(["a", "b", "c"], [0.1] * 3, variant="diverging", show_values=True))
+    assert "#ef4444" not in flat and flat.count(">+0.00</text>") == 3
+    # Values of 1e-12: the stems still reach out from the mean line.
+    tiny = marks(lollipop(["a", "b"], [1e-12, 3e-12], variant="diverging"), "line")
+    assert sorted(int(m["y2"]) for m in tiny) == [50, pytest.approx(420, abs=1)]

@@ -6,8 +6,8 @@ namespace zq::plot {
 std::string lollipop_render_basic(const LollipopOptions& o) {
   const auto items = lollipop_apply_sort(o);
   if (!items) return {};
-  LollipopCanvas c = lollipop_open_svg(o, 56, 42, 20, 52, capped_reserve(items->count, 330, 0));
-  const ColumnFrame f = lollipop_column_frame(c, o, *items);
+  ColumnFrame f = lollipop_column_frame(o, *items, capped_reserve(items->count, 330, 0));
+  LollipopCanvas& c = f.canvas;
   const int32_t bottom = f.axis.bottom();
   {
     MarkWriter w(c.out);
@@ -20,9 +20,11 @@ std::string lollipop_render_basic(const LollipopOptions& o) {
       if (o.show_values) {
         w.lit("<text x=\"").i32(cx).lit("\" y=\"").i32(sat_sum(int64_t{y} - 9));
         w.lit("\" text-anchor=\"middle\" font-family=\"-apple-system,Arial,sans-serif\" font-size=\"10\" "
-              "fill=\"#374151\">").fixed2(items->values[i]).lit("</text>");
+              "fill=\"#374151\">");
+        items->form.write(w.out(), items->values[i]);
+        w.lit("</text>");
       }
-      if (i % f.step == 0) lollipop_write_category_label(w, cx, sat_sum(int64_t{bottom} + 14), items->labels[i]);
+      if (f.labels.draws(i)) f.labels.write(w, i, items->labels[i], cx, sat_sum(int64_t{bottom} + 14));
     }
   }
   return lollipop_finish_page(std::move(c.out), o, *items);

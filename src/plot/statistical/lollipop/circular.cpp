@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "plot/statistical/common/text_extent.hpp"
 #include "plot/statistical/lollipop/common.hpp"
 
 namespace zq::plot {
@@ -25,8 +26,16 @@ std::string lollipop_render_circular(const LollipopOptions& o) {
   const double cx = o.width * 0.5, cy = o.height * 0.5 + 10;
   const double R = std::min(o.width, o.height) * 0.42, r0 = 0.32 * R, reach = R - r0, L = R + 16;
   const double lo = items->min < 0 ? items->min : 0.0, hi = items->max > 1 ? items->max : 1.0;
-  const double span = hi - lo > 1 ? hi - lo : 1.0;
+  double span = hi - lo > 1 ? hi - lo : 1.0;
+  // Values that would fill less than a twentieth of the unit scale (1e-6)
+  // take the scale from the lowest to the largest instead.
+  if (items->max > lo && items->max - lo < 0.05 * span) span = items->max - lo;
   const size_t n = items->count;
+  // Every k-th label, where neighbours around the ring would cover each other.
+  double widest = 0.0;
+  for (std::string_view l : items->labels) widest = std::max(widest, text_width_estimate(cut_to_bytes(l, 12), 10));
+  const double pitch = 6.283185307179586 * L / static_cast<double>(n);
+  const size_t every = widest + 4 <= pitch ? 1 : static_cast<size_t>(std::min(std::ceil((widest + 4) / pitch), 1e9));
   {
     MarkWriter w(c.out);
     for (int k = 1; k <= 4; ++k) {
@@ -49,9 +58,16 @@ std::string lollipop_render_circular(const LollipopOptions& o) {
       w.lit("\" stroke=\"#").hex6(colour).lit("\" stroke-width=\"2.4\" stroke-linecap=\"round\"/>");
       put_xy(w, "<circle cx=\"", cs * r + cx, "\" cy=\"", r * sn + cy);
       w.lit("\" r=\"5\" fill=\"#").hex6(colour).lit("\"/>");
+      // The ring closes: the last label drawn stands a whole step before the first.
+      if (i % every != 0 || (every > 1 && i + every > n)) continue;
       put_xy(w, "<text x=\"", cs * L + cx, "\" y=\"", sn * L + cy + 3);
       w.lit("\" text-anchor=\"middle\" font-family=\"-apple-system,Arial,sans-serif\" font-size=\"10\" "
-            "fill=\"#475569\">").xml(cut_to_bytes(items->labels[i], 12)).lit("</text>");
+            "fill=\"#475569\">");
+      // A cut label ends in an ellipsis, its whole text in a title.
+      const std::string_view label = items->labels[i], shown = cut_to_bytes(label, 12);
+      w.xml(shown);
+      if (shown.size() < label.size()) w.lit("\xE2\x80\xA6<title>").xml(label).lit("</title>");
+      w.lit("</text>");
     }
   }
   return lollipop_finish_page(std::move(c.out), o, *items);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "plot/statistical/common/palette.hpp"
+#include "plot/statistical/common/text_extent.hpp"
 #include "plot/statistical/common/svg_writers.hpp"
 #include "plot/statistical/lollipop/common.hpp"
 
@@ -17,29 +18,61 @@ namespace zq::plot {
 namespace {
 
 // The plot area, the value scale (always holding zero, at least one unit
-// wide) and the row bands.
+// wide: the family's fifths while they tell the truth, else the kit's), the
+// row bands and their labels.
 struct RowScale {
   int32_t left, top, width, height;
-  double lo, span, band;
+  ValueAxis scale;
+  double band;
   int32_t zero_x;
-  int32_t x(double v) const { return sat_sum(int64_t{left} + sat_i32((v - lo) / span * static_cast<double>(width))); }
+  LabelFit labels;
+  int32_t x(double v) const {
+    return sat_sum(int64_t{left} + sat_i32((v - scale.min) / scale.span * static_cast<double>(width)));
+  }
   int32_t row(size_t i) const { return slot_centre(top, band, i); }
   int32_t right() const { return sat_sum(int64_t{left} + width); }
   int32_t bottom() const { return sat_sum(int64_t{top} + height); }
+  // Where tick k stands right of the plot's left edge.
+  int32_t tick_offset(size_t k) const {
+    const double w = static_cast<double>(width);
+    return scale.kept ? sat_i32(static_cast<double>(k) * w / 5.0) : sat_i32(scale.ticks[k].fraction * w);
+  }
 };
 
-RowScale row_scale(const LollipopCanvas& c, double min, double max, size_t rows) {
-  RowScale s{c.left, c.top, c.width, c.height, std::min(min, 0.0), 1.0, 0.0, 0};
-  s.span = std::max(std::max(max, 0.0) - s.lo, 1.0);
-  s.zero_x = sat_sum(int64_t{s.left} + sat_i32(-s.lo / s.span * static_cast<double>(s.width)));
-  s.band = static_cast<double>(s.height) / static_cast<double>(rows);
+RowScale row_scale(const LollipopCanvas& c, const LollipopOptions& o, double min, double max,
+                   std::span<const std::string_view> labels) {
+  RowScale s{c.left, c.top, c.width, c.height, {}, 0.0, 0, {}};
+  const double lo = std::min(min, 0.0);
+  ValueAxisRequest q;
+  q.data.include(min);
+  q.data.include(max);
+  q.baseline = true;
+  q.proposal = {lo, std::max(std::max(max, 0.0) - lo, 1.0), 5, push_fixed2};
+  q.suffix_from_1e4 = true;
+  q.font_size = 10;
+  // Centred texts at the axis' ends have half their width beside the plot.
+  q.label_room = 2.0 * std::min<int64_t>(c.left, int64_t{o.width} - s.right());
+  q.extent_px = std::max(c.width, 0);
+  s.scale = value_axis(q);
+  s.zero_x = sat_sum(int64_t{s.left} + sat_i32(-s.scale.min / s.scale.span * static_cast<double>(s.width)));
+  s.band = static_cast<double>(s.height) / static_cast<double>(labels.size());
+  // The row labels: cut to 18 bytes while they fit, else thinned and
+  // shortened to the margin with an ellipsis.
+  std::vector<std::string> texts(labels.begin(), labels.end());
+  LabelFitRequest lq;
+  lq.placement = LabelPlacement::Left;
+  lq.pitch = s.band;
+  lq.font_size = 11;
+  lq.byte_cut = 18;
+  lq.room = s.left - 14;  // to 6 px short of the picture's edge
+  s.labels = fit_labels(texts, lq);
   return s;
 }
 
 void write_gridlines(LollipopCanvas& c, const LollipopOptions& o, const RowScale& s) {
-  const double w = static_cast<double>(s.width);
   if (o.gridlines)
-    for (int k = 0; k <= 5; ++k) svg_write_vgrid_line(c.out, sat_sum(int64_t{s.left} + sat_i32(k * w / 5.0)), s.top, s.bottom());
+    for (size_t k = 0; k < s.scale.ticks.size(); ++k)
+      svg_write_vgrid_line(c.out, sat_sum(int64_t{s.left} + s.tick_offset(k)), s.top, s.bottom());
   svg_write_axes(c.out, s.left, s.top, s.width, s.height);
 }
 
@@ -48,10 +81,11 @@ void write_guide(MarkWriter& m, const RowScale& s, int32_t y) {
   m.lit("\" stroke=\"#e5e7eb\" stroke-width=\"0.8\" stroke-dasharray=\"2,3\"/>");
 }
 
-void write_row_label(MarkWriter& m, const RowScale& s, int32_t y, std::string_view label) {
-  m.lit("<text x=\"").i32(s.left - 8).lit("\" y=\"").i32(sat_sum(int64_t{y} + 4));
-  m.lit("\" text-anchor=\"end\" font-family=\"-apple-system,Arial,sans-serif\" font-size=\"11\" fill=\"#374151\">");
-  m.xml(cut_to_bytes(label, 18)).lit("</text>");
+void write_row_label(MarkWriter& m, const RowScale& s, size_t i, int32_t y, std::string_view label) {
+  if (!s.labels.draws(i)) return;
+  write_fitted_label(m, s.labels, i, label,
+                     {static_cast<double>(s.left - 8), static_cast<double>(sat_sum(int64_t{y} + 4))}, "end",
+                     "font-family=\"-apple-system,Arial,sans-serif\" font-size=\"11\" fill=\"#374151\"");
 }
 
 // Item i's stem from the zero line and its head of radius r on the line y.
@@ -70,18 +104,23 @@ void write_value(MarkWriter& m, const LollipopItems& items, size_t i, const RowS
   m.lit("<text x=\"").i32(sat_sum(int64_t{s.x(v)} + (ahead ? 9 : -9))).lit("\" y=\"").i32(sat_sum(int64_t{y} + 4));
   if (ahead) m.lit("\" text-anchor=\"start\"");
   else m.lit("\" text-anchor=\"end\"");
-  m.lit(" font-family=\"-apple-system,Arial,sans-serif\" font-size=\"10\" fill=\"#374151\">").fixed2(v);
+  m.lit(" font-family=\"-apple-system,Arial,sans-serif\" font-size=\"10\" fill=\"#374151\">");
+  items.form.write(m.out(), v);
   m.lit("</text>");
 }
 
-void write_scale_labels(MarkWriter& m, const RowScale& s) {
+void write_scale_labels(MarkWriter& m, const RowScale& s, int32_t picture_width) {
   const int32_t y = sat_sum(int64_t{s.bottom()} + 14);
   const double w = static_cast<double>(s.width);
-  for (int k = 0; k <= 5; ++k) {
-    const double t = k / 5.0;
-    m.lit("<text x=\"").i32(sat_sum(int64_t{s.left} + sat_i32(t * w))).lit("\" y=\"").i32(y);
-    m.lit("\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#9ca3af\">");
-    m.fixed2(t * s.span + s.lo).lit("</text>");
+  for (size_t k = 0; k < s.scale.ticks.size(); ++k) {
+    const AxisTick& t = s.scale.ticks[k];
+    const int32_t x = sat_sum(int64_t{s.left} + (s.scale.kept ? sat_i32(t.fraction * w) : s.tick_offset(k)));
+    m.lit("<text x=\"").i32(x).lit("\" y=\"").i32(y).lit("\" text-anchor=\"");
+    put_raw_text(m, s.scale.kept ? std::string_view("middle") : centred_anchor(x, s.scale.label(t.value), 10,
+                                                                                picture_width));
+    m.lit("\" font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#9ca3af\">");
+    s.scale.write_label(m.out(), t.value);
+    m.lit("</text>");
   }
 }
 
@@ -144,9 +183,13 @@ std::string render_cleveland_series(const LollipopOptions& o, const LollipopItem
     min = std::min(min, series[r].min);  // NaN never reaches min or max
     max = std::max(max, series[r].max);
   }
+  // One value-text form for every series.
+  bool fixed2 = true;
+  for (const LollipopItems& it : series) fixed2 = fixed2 && value_text_form(it.values).fixed2;
+  for (LollipopItems& it : series) it.form.fixed2 = fixed2;
   // Rows run down the page: the script's vertical refit must leave them be.
   LollipopCanvas c = lollipop_open_svg(o, 140, 42, kLegendMargin, 44, capped_reserve(n * rows, 560, 0), false);
-  const RowScale s = row_scale(c, min, max, n);
+  const RowScale s = row_scale(c, o, min, max, first.labels);
   write_gridlines(c, o, s);
   // The dots of one row side by side, at most 16 px apart.
   const double gap = std::min(s.band / static_cast<double>(rows), 16.0);
@@ -155,7 +198,7 @@ std::string render_cleveland_series(const LollipopOptions& o, const LollipopItem
     MarkWriter m(c.out);
     for (size_t i = 0; i < n; ++i) {
       write_guide(m, s, s.row(i));
-      write_row_label(m, s, s.row(i), first.labels[i]);
+      write_row_label(m, s, i, s.row(i), first.labels[i]);
     }
     for (size_t r = 0; r < rows; ++r) {
       const uint32_t colour = palette_colour(o.palette, r);
@@ -169,7 +212,7 @@ std::string render_cleveland_series(const LollipopOptions& o, const LollipopItem
       }
       m.lit("</g>");
     }
-    write_scale_labels(m, s);
+    write_scale_labels(m, s, o.width);
   }
   write_series_legend(c.out, o, c.top);
   DrawOrder order;
@@ -189,7 +232,7 @@ std::string lollipop_render_cleveland(const LollipopOptions& o) {
   if (!items) return {};
   if (o.series.size() >= 2) return render_cleveland_series(o, *items);
   LollipopCanvas c = lollipop_open_svg(o, 140, 42, 28, 44, capped_reserve(items->count, 560, 0));
-  const RowScale s = row_scale(c, items->min, items->max, items->count);
+  const RowScale s = row_scale(c, o, items->min, items->max, items->labels);
   write_gridlines(c, o, s);
   {
     MarkWriter m(c.out);
@@ -197,10 +240,10 @@ std::string lollipop_render_cleveland(const LollipopOptions& o) {
       const int32_t y = s.row(i);
       write_guide(m, s, y);
       write_dot(m, *items, i, s, y, 6, lollipop_item_color(o, *items, i));
-      write_row_label(m, s, y, items->labels[i]);
+      write_row_label(m, s, i, y, items->labels[i]);
       if (o.show_values) write_value(m, *items, i, s, y);
     }
-    write_scale_labels(m, s);
+    write_scale_labels(m, s, o.width);
   }
   return lollipop_finish_page(std::move(c.out), o, *items);
 }

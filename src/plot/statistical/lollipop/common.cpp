@@ -44,6 +44,7 @@ std::optional<LollipopItems> lollipop_apply_sort(const LollipopOptions& o) {
     if (v < it.min) it.min = v;
     if (v > it.max) it.max = v;
   }
+  it.form = value_text_form(std::span(it.values).first(n));
   return it;
 }
 
@@ -66,7 +67,13 @@ void lollipop_write_hover_attrs(MarkWriter& w, const LollipopItems& items, size_
   p = put_lit(p, " data-idx=\"");
   p = put_u64(p, items.first_index + i);
   p = put_lit(p, "\" data-y=\"");
-  p = put_fixed2(p, items.values[i]);
+  if (items.form.fixed2) {
+    p = put_fixed2(p, items.values[i]);
+  } else {
+    w.end(p);
+    items.form.write_data(w.out(), items.values[i]);
+    p = w.begin(24);
+  }
   p = put_lit(p, "\" data-lbl=\"");
   w.end(p);
   w.xml(items.labels[i]).lit("\"");
@@ -101,10 +108,34 @@ void lollipop_write_stem_open(MarkWriter& w, const LollipopItems& items, size_t 
   w.end(p);
 }
 
-void lollipop_write_category_label(MarkWriter& w, int32_t x, int32_t y, std::string_view label) {
-  w.lit("<text x=\"").i32(x).lit("\" y=\"").i32(y);
-  w.lit("\" text-anchor=\"middle\" font-family=\"-apple-system,Arial,sans-serif\" font-size=\"10\" fill=\"#6b7280\">");
-  w.xml(cut_to_bytes(label, 12)).lit("</text>");
+void ColumnLabels::write(MarkWriter& w, size_t i, std::string_view label, int32_t x, int32_t y) const {
+  const double drop = fit.rotated ? kRotatedDrop : 0;
+  write_fitted_label(w, fit, i / step, label, {static_cast<double>(x), y + drop}, "middle",
+                     "font-family=\"-apple-system,Arial,sans-serif\" font-size=\"10\" fill=\"#6b7280\"");
+}
+
+ColumnLabels fit_column_labels(const LollipopOptions& o, const LollipopItems& items, int32_t left, int32_t right) {
+  ColumnLabels l;
+  const size_t n = items.count;
+  l.step = lollipop_label_step(n);
+  const double band = static_cast<double>(int64_t{o.width} - left - right) / static_cast<double>(n);
+  std::vector<std::string> drawn;
+  drawn.reserve(n / l.step + 1);
+  for (size_t i = 0; i < n; i += l.step) drawn.emplace_back(items.labels[i]);
+  LabelFitRequest q;
+  q.placement = LabelPlacement::Below;
+  q.pitch = band * static_cast<double>(l.step);
+  q.font_size = 10;
+  q.byte_cut = 12;
+  q.room = std::max(0.4 * o.height - 14, 38.0);
+  q.left_room = slot_centre(left, band, 0);
+  q.right_room = static_cast<double>(o.width) - slot_centre(left, band, (drawn.size() - 1) * l.step);
+  l.fit = fit_labels(drawn, q);
+  // Slanted labels hang from a baseline kRotatedDrop px below the family's,
+  // clear of the value axis' lowest text.
+  const double drop = l.fit.rotated ? kRotatedDrop : 0;
+  if (!l.fit.kept) l.bottom = std::max(52, sat_i32(std::ceil(14 + drop + l.fit.used_room + 4)));
+  return l;
 }
 
 uint32_t lollipop_item_color(const LollipopOptions& o, const LollipopItems& items, size_t i) {
@@ -121,33 +152,58 @@ std::string lollipop_finish_page(std::string svg, const LollipopOptions& o, cons
   return svg_close_and_wrap_page(std::move(svg), o.title, hover_json_in_order(o.hover_items, order, count));
 }
 
-int32_t ValueAxis::y(double v) const {
-  return sat_sum(int64_t{bottom()} - sat_i32((v - lo) / span * static_cast<double>(height)));
+ValueAxis lollipop_scale(const LollipopItems& items, double lo, double span, bool baseline, int32_t left) {
+  ValueAxisRequest q;
+  q.data.include(items.min);
+  q.data.include(items.max);
+  q.baseline = baseline;
+  q.proposal = {lo, span, 5, push_y_tick_label};
+  q.suffix_from_1e4 = true;
+  q.label_room = left - 6;
+  return value_axis(q);
 }
 
-void lollipop_write_value_axis(std::string& out, const LollipopOptions& o, const ValueAxis& a) {
+int32_t lollipop_left_margin(const ValueAxis& scale, int32_t left) {
+  return scale.kept ? left : std::max(left, axis_margin_for(scale, 4));
+}
+
+int32_t LollipopAxis::y(double v) const {
+  return sat_sum(int64_t{bottom()} - sat_i32((v - scale.min) / scale.span * static_cast<double>(height)));
+}
+
+void lollipop_write_value_axis(std::string& out, const LollipopOptions& o, const LollipopAxis& a) {
   const int32_t bottom = a.bottom();
   const double ph = static_cast<double>(a.height);
+  const std::span<const AxisTick> ticks = a.scale.ticks;
+  // The family's fifths sit at k * ph / 5, the general ticks at their fractions.
+  auto rise = [&](size_t k) {
+    return a.scale.kept ? sat_i32(static_cast<double>(k) * ph / 5) : sat_i32(ticks[k].fraction * ph);
+  };
   if (o.gridlines)
-    for (int k = 0; k <= 5; ++k)
-      svg_write_hgrid_line(out, a.left, sat_sum(int64_t{a.left} + a.width), sat_sum(int64_t{bottom} - sat_i32(k * ph / 5)));
+    for (size_t k = 0; k < ticks.size(); ++k)
+      svg_write_hgrid_line(out, a.left, sat_sum(int64_t{a.left} + a.width), sat_sum(int64_t{bottom} - rise(k)));
   svg_write_y_label(out, o.y_label, 12, a.top, a.height);
-  for (int k = 0; k <= 5; ++k) {
-    const double f = k / 5.0;
-    svg_write_y_tick(out, a.left - 4, sat_sum(int64_t{bottom} + 4 - sat_i32(f * ph)), a.span * f + a.lo);
+  for (size_t k = 0; k < ticks.size(); ++k) {
+    const int32_t y = a.scale.kept ? sat_sum(int64_t{bottom} + 4 - sat_i32(ticks[k].fraction * ph))
+                                   : sat_sum(int64_t{bottom} + 4 - rise(k));
+    svg_write_y_tick(out, a.left - 4, y, a.scale, ticks[k].value);
   }
 }
 
 int32_t ColumnFrame::cx(size_t i) const { return slot_centre(axis.left, band, i); }
 
-ColumnFrame lollipop_column_frame(LollipopCanvas& c, const LollipopOptions& o, const LollipopItems& items) {
+ColumnFrame lollipop_column_frame(const LollipopOptions& o, const LollipopItems& items, size_t reserve) {
   const double lo = std::min(items.min, 0.0), hi = std::max(items.max, 0.0);
-  ColumnFrame f{{c.left, c.top, c.width, c.height, lo, std::max(hi - lo, 1.0)}, 0, 0.0, 1};
-  f.zero_y = sat_sum(int64_t{f.axis.bottom()} - sat_i32(-lo / f.axis.span * static_cast<double>(c.height)));
+  const ValueAxis scale = lollipop_scale(items, lo, std::max(hi - lo, 1.0), true, 56);
+  const int32_t left = lollipop_left_margin(scale, 56);
+  ColumnLabels labels = fit_column_labels(o, items, left, 20);
+  ColumnFrame f{lollipop_open_svg(o, left, 42, 20, labels.bottom, reserve), {}, std::move(labels), 0, 0.0};
+  const LollipopCanvas& c = f.canvas;
+  f.axis = {c.left, c.top, c.width, c.height, scale};
+  f.zero_y = sat_sum(int64_t{f.axis.bottom()} - sat_i32(-scale.min / scale.span * static_cast<double>(c.height)));
   f.band = static_cast<double>(c.width) / static_cast<double>(items.count);
-  f.step = lollipop_label_step(items.count);
-  lollipop_write_value_axis(c.out, o, f.axis);
-  svg_write_axes(c.out, c.left, c.top, c.width, c.height);
+  lollipop_write_value_axis(f.canvas.out, o, f.axis);
+  svg_write_axes(f.canvas.out, c.left, c.top, c.width, c.height);
   return f;
 }
 

@@ -9,7 +9,10 @@
 #include <vector>
 
 #include "plot/default/common.hpp"
+#include "plot/statistical/common/label_fit.hpp"
 #include "plot/statistical/common/svg_text.hpp"
+#include "plot/statistical/common/value_axis.hpp"
+#include "plot/statistical/common/value_text.hpp"
 #include "plot/statistical/lollipop/options.hpp"
 
 namespace zq::plot {
@@ -27,6 +30,8 @@ struct LollipopItems {
   size_t first_index = 0;  // data-idx of item 0 (a later series starts past the earlier ones)
   double min = 0.0;  // NaN skipped: +inf / -inf when every value is NaN
   double max = 0.0;
+  // Value texts and data-y: two decimals while every value reads in them.
+  ValueTextForm form;
 };
 
 struct LollipopCanvas {
@@ -51,8 +56,23 @@ void lollipop_write_head(MarkWriter& w, const LollipopItems& items, size_t i, in
 // stem (the caller writes the width and the tag's end).
 void lollipop_write_stem_open(MarkWriter& w, const LollipopItems& items, size_t i, int32_t x1, int32_t y1, int32_t x2,
                               int32_t y2, uint32_t colour);
-// A label under the plot, cut to 12 bytes.
-void lollipop_write_category_label(MarkWriter& w, int32_t x, int32_t y, std::string_view label);
+// Px that slanted column labels hang below the family's baseline.
+inline constexpr double kRotatedDrop = 4;
+
+// The category labels under columns `band` px wide from `left`: every
+// step-th item's (one in ceil(n / 14)), cut to 12 bytes while those fit side
+// by side, else fitted by the kit (thinned further, slanted or shortened
+// with an ellipsis and a title). `bottom` is the margin under the plot that
+// holds them: 52, or more for slanted labels.
+struct ColumnLabels {
+  size_t step = 1;
+  LabelFit fit;
+  int32_t bottom = 52;
+  bool draws(size_t i) const { return i % step == 0 && fit.draws(i / step); }
+  // Item i's label centred under x, its baseline at y.
+  void write(MarkWriter& w, size_t i, std::string_view label, int32_t x, int32_t y) const;
+};
+ColumnLabels fit_column_labels(const LollipopOptions& o, const LollipopItems& items, int32_t left, int32_t right);
 // color_hex without a palette; else the palette by group, or by index.
 uint32_t lollipop_item_color(const LollipopOptions& o, const LollipopItems& items, size_t i);
 // "</svg>" and the page, its hover cards in drawing order.
@@ -62,27 +82,38 @@ std::string lollipop_finish_page(std::string svg, const LollipopOptions& o, cons
 // One label every ceil(n / 14) items.
 inline size_t lollipop_label_step(size_t n) { return n / 14 + (n % 14 != 0) + (n == 0); }
 
-// The value axis of the vertical styles: `lo` to `lo + span` over the plot
-// height, the optional gridlines, the y title at x 12 and six tick labels.
-struct ValueAxis {
+// The scale of the vertical styles: the family's `lo` to `lo + span` in
+// fifths while those ticks tell the truth about the items, else the kit's
+// general axis (zero included on a `baseline` axis), its texts ending 4 px
+// left of a `left` px margin.
+ValueAxis lollipop_scale(const LollipopItems& items, double lo, double span, bool baseline, int32_t left);
+// The left margin that the scale's tick texts need (`left` while the ticks
+// are the family's).
+int32_t lollipop_left_margin(const ValueAxis& scale, int32_t left);
+
+// The value axis of the vertical styles over the plot height: the optional
+// gridlines, the y title at x 12 and the tick labels.
+struct LollipopAxis {
   int32_t left, top, width, height;
-  double lo, span;
+  ValueAxis scale;
   int32_t bottom() const { return sat_sum(int64_t{top} + height); }
   int32_t y(double v) const;  // NaN on the bottom edge
 };
-void lollipop_write_value_axis(std::string& out, const LollipopOptions& o, const ValueAxis& axis);
+void lollipop_write_value_axis(std::string& out, const LollipopOptions& o, const LollipopAxis& axis);
 
-// The basic frame (basic and highlight styles) on a canvas opened with
-// margins 56, 42, 20, 52: the scale from min(min, 0) to max(max, 0), at least
-// one unit high, its value axis and the axis lines.
+// The basic frame (basic and highlight styles): the canvas opened with
+// margins 56, 42, 20, 52 (left and bottom wider where the tick texts or the
+// labels need it), the scale from min(min, 0) to max(max, 0), at least one
+// unit high, its value axis and the axis lines.
 struct ColumnFrame {
-  ValueAxis axis;
+  LollipopCanvas canvas;
+  LollipopAxis axis;
+  ColumnLabels labels;
   int32_t zero_y;
   double band;
-  size_t step;
   int32_t cx(size_t i) const;
 };
-ColumnFrame lollipop_column_frame(LollipopCanvas& c, const LollipopOptions& o, const LollipopItems& items);
+ColumnFrame lollipop_column_frame(const LollipopOptions& o, const LollipopItems& items, size_t reserve);
 
 // Left edge plus the truncated centre of slot i of width `band`.
 inline int32_t slot_centre(int32_t start, double band, size_t i) {

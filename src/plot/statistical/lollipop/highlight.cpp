@@ -27,8 +27,8 @@ size_t highlighted(const LollipopOptions& o, const LollipopItems& items) {
 std::string lollipop_render_highlight(const LollipopOptions& o) {
   const auto items = lollipop_apply_sort(o);
   if (!items) return {};
-  LollipopCanvas c = lollipop_open_svg(o, 56, 42, 20, 52, capped_reserve(items->count, 330, 0));
-  const ColumnFrame f = lollipop_column_frame(c, o, *items);
+  ColumnFrame f = lollipop_column_frame(o, *items, capped_reserve(items->count, 330, 0));
+  LollipopCanvas& c = f.canvas;
   const int32_t bottom = f.axis.bottom();
   const size_t hl = highlighted(o, *items);
   const uint32_t hc = o.color_hex != 0 ? o.color_hex : 0xef4444;
@@ -43,13 +43,15 @@ std::string lollipop_render_highlight(const LollipopOptions& o) {
         lollipop_write_head(w, *items, i, cx, y, 7, hc);
         w.lit("<text x=\"").i32(cx).lit("\" y=\"").i32(sat_sum(int64_t{y} - 12));
         w.lit("\" text-anchor=\"middle\" font-family=\"-apple-system,Arial,sans-serif\" font-weight=\"700\" "
-              "font-size=\"11\" fill=\"#").hex6(hc).lit("\">").fixed2(items->values[i]).lit("</text>");
+              "font-size=\"11\" fill=\"#").hex6(hc).lit("\">");
+        items->form.write(w.out(), items->values[i]);
+        w.lit("</text>");
       } else {
         lollipop_write_stem_open(w, *items, i, cx, f.zero_y, cx, y, kDim);
         w.lit("1.4\" opacity=\"0.7\"/>");
         lollipop_write_head(w, *items, i, cx, y, 4, kDim);
       }
-      if (i % f.step == 0) lollipop_write_category_label(w, cx, sat_sum(int64_t{bottom} + 14), items->labels[i]);
+      if (f.labels.draws(i)) f.labels.write(w, i, items->labels[i], cx, sat_sum(int64_t{bottom} + 14));
     }
   }
   return lollipop_finish_page(std::move(c.out), o, *items);

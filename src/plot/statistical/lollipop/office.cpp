@@ -3,17 +3,21 @@
 // panel of plain lollipops on the bottom edge.
 #include <cmath>
 
+#include "plot/statistical/common/text_extent.hpp"
 #include "plot/statistical/lollipop/common.hpp"
 
 namespace zq::plot {
 
 namespace {
 
+// The text room inside a panel's 76 px title frame.
+constexpr double kTitleRoom = 70;
+
 struct Panel {
   std::vector<size_t> members;  // drawing-order indices
 };
 
-void write_single_panel(MarkWriter& w, const LollipopOptions& o, const LollipopItems& items, const ValueAxis& a) {
+void write_single_panel(MarkWriter& w, const LollipopOptions& o, const LollipopItems& items, const LollipopAxis& a) {
   const double band = static_cast<double>(a.width) / static_cast<double>(items.count);
   const int32_t bottom = a.bottom();
   for (size_t i = 0; i < items.count; ++i) {
@@ -25,7 +29,7 @@ void write_single_panel(MarkWriter& w, const LollipopOptions& o, const LollipopI
   }
 }
 
-void write_panels(MarkWriter& w, const LollipopOptions& o, const LollipopItems& items, const ValueAxis& a) {
+void write_panels(MarkWriter& w, const LollipopOptions& o, const LollipopItems& items, const LollipopAxis& a) {
   const std::vector<std::string_view>& names = items.group_names;
   std::vector<Panel> panels(names.size());
   for (size_t i = 0; i < items.count; ++i) panels[items.group_of[i]].members.push_back(i);
@@ -51,7 +55,11 @@ void write_panels(MarkWriter& w, const LollipopOptions& o, const LollipopItems& 
     w.lit("\" stroke-width=\"1\"/>");
     w.lit("<text x=\"").fixed2(centre).lit("\" y=\"").i32(sat_sum(int64_t{a.top} - 13));
     w.lit("\" text-anchor=\"middle\" font-family=\"-apple-system,Arial,sans-serif\" font-size=\"11\" "
-          "font-weight=\"600\" fill=\"#").hex6(colour).lit("\">").xml(names[g]).lit("</text>");
+          "font-weight=\"600\" fill=\"#").hex6(colour).lit("\">");
+    // A name wider than its frame ends in an ellipsis, its whole text in a title.
+    if (text_width_estimate(names[g], 11) <= kTitleRoom) w.xml(names[g]);
+    else w.xml(shorten_to_width(names[g], kTitleRoom, 11)).lit("<title>").xml(names[g]).lit("</title>");
+    w.lit("</text>");
     for (size_t k = 0; k < members.size(); ++k) {
       const size_t i = members[k];
       const double x = static_cast<double>(k) * slot + (px + slot * 0.5);
@@ -72,11 +80,13 @@ void write_panels(MarkWriter& w, const LollipopOptions& o, const LollipopItems& 
 std::string lollipop_render_office(const LollipopOptions& o) {
   const auto items = lollipop_apply_sort(o);
   if (!items) return {};
-  LollipopCanvas c = lollipop_open_svg(o, 64, 56, 26, 52, capped_reserve(items->count, 300, 0));
   const double pad = std::fabs(items->max - items->min) * 0.08;
   const double lo = items->min - pad < 0 ? items->min - pad : 0.0;
   const double span = items->max + pad - lo > 1 ? items->max + pad - lo : 1.0;
-  const ValueAxis axis{c.left, c.top, c.width, c.height, lo, span};
+  const ValueAxis scale = lollipop_scale(*items, lo, span, false, 64);
+  LollipopCanvas c = lollipop_open_svg(o, lollipop_left_margin(scale, 64), 56, 26, 52,
+                                       capped_reserve(items->count, 300, 0));
+  const LollipopAxis axis{c.left, c.top, c.width, c.height, scale};
   lollipop_write_value_axis(c.out, o, axis);
   {
     MarkWriter w(c.out);
