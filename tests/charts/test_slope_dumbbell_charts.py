@@ -7,7 +7,9 @@ import pathlib
 import re
 
 import pytest
+from axis_truth import NS, axis_map, text_box, texts_inside, value_ticks
 from page_support import hover_data, nothing_to_draw, parse_svg, svg_of
+from point_truth import READABLE
 
 import zavaroza as z
 
@@ -114,14 +116,16 @@ def test_slope_frame_edges():
     # Unequal lengths: two rows, the third label and right value play no part in the range.
     two = svg_of(slope(labels=["a", "b", "c"], left=[1, 2], right=[3, 4, 1000]))
     assert [m[1] for m in row_marks(two)] == ["a", "b"] and ">b (4.00)</text>" in two
+    # Equal values stand in the middle of the band, their names spread apart.
     flat = svg_of(slope(labels=["a", "b"], left=[5, 5], right=[5, 5]))
-    assert set(re.findall(r'<circle cx="\d+" cy="(-?\d+)"', flat)) == {"470"}
+    assert set(re.findall(r'<circle cx="\d+" cy="(-?\d+)"', flat)) == {"263"}
+    assert re.findall(r'y="(\d+)" text-anchor="end"[^>]*>[ab] ', flat) == ["261", "272"]
     tiny = slope(labels=["a"], left=[1], right=[2], width=50, height=20)
     assert '<line x1="-50" y1="56" x2="-50" y2="-10"' in svg_of(tiny)
     parse_svg(tiny)
-    # Byte 14 falls inside the last "é": the cut keeps whole characters only.
+    # A name longer than 14 bytes is shortened with an ellipsis, whole in its title.
     cut = svg_of(slope(labels=["Réseaux éxléz"], left=[1], right=[2]))
-    assert ">Réseaux éxl (1.00)</text>" in cut and 'data-lbl="Réseaux éxléz"' in cut
+    assert ">Réseaux éxl… (1.00)<title>Réseaux éxléz</title></text>" in cut and 'data-lbl="Réseaux éxléz"' in cut
     headers = svg_of(slope(left_label="", right_label="<after>"))
     assert 'fill="#374151"></text>' in headers and ">&lt;after&gt;</text>" in headers
     one_colour = svg_of(slope("mono", palette=[0x123456]))
@@ -149,7 +153,9 @@ def test_dumbbell_frame_edges():
     assert ">Réseaux éabcdef</text>" in cut and 'data-lbl="Réseaux éabcdeféz (Start)"' in cut
     assert ">Réseaux éabcd</text>" in svg_of(dumbbell("ranked", labels=["Réseaux éabcdéfz", "b"]))
     assert '<rect x="980" y="341" width="1" height="8" rx="4" fill="#10b981"' in svg_of(dumbbell("delta", start=[10, 30], end=[30, 30]))
-    assert 'data-y="-0.00"' in svg_of(dumbbell(start=[-0.001, 1]))
+    # A value two decimals would not read keeps its exact form in data-y.
+    assert 'data-y="-0.001"' in svg_of(dumbbell(start=[-0.001, 1]))
+    assert 'data-y="10.00"' in svg_of(dumbbell(start=[10, 1]))
     tiny = dumbbell(width=50, height=20)
     assert 'data-zq="132,38,-102,-70"' in svg_of(tiny)
     parse_svg(tiny)
@@ -215,3 +221,134 @@ def test_catalogue_words_and_demo_samples_draw_their_style(kind, build):
     assert sorted(samples) == sorted(e["key"] for e in catalogue)
     pages = {svg_of(eval(f"z.{kind}('Demo', variant={v!r}, {args})")) for v, args in samples.items()}
     assert len(pages) == len(samples) and all(p.startswith("<svg") for p in pages)
+
+
+# The data a user brings to a slope: (left, right) per row.
+SLOPE_DATA = {
+    "billions": ([1.2e9, 9.9e9, 5e9, 3.3e9], [7.7e8, 6.9e9, 3.8e9, 2.6e9]),
+    "micro": ([1.2e-6, 4.1e-6, 3.4e-6, 8e-7], [7.7e-7, 2.4e-6, 2.0e-6, 4.9e-7]),
+    "mixed": ([120.0, -80.0, 45.0, -230.0], [100.0, -60.0, 30.0, -200.0]),
+    "flat": ([5.0] * 4, [5.0] * 4),
+    "close": ([50.0, 50.5, 51.0, 90.0], [50.2, 50.4, 50.9, 10.0]),
+}
+SIDE_STYLES = ["basic", "highlighted", "stepped", "monochrome", "thick", "curved"]
+
+
+def side_labels(root):
+    """(x, y, name, value text) of the side labels (font 9), in document order."""
+    out = []
+    for t in root.iter(NS + "text"):
+        m = re.fullmatch(r"(.*) \((.*)\)", t.text or "")
+        if t.get("font-size") == "9" and m:
+            out.append((float(t.get("x")), float(t.get("y")), m[1], m[2]))
+    return out
+
+
+@pytest.mark.parametrize("style", SIDE_STYLES)
+@pytest.mark.parametrize("case", list(SLOPE_DATA))
+def test_slope_side_labels_read_their_values(style, case):
+    left, right = SLOPE_DATA[case]
+    root = parse_svg(slope(style, ["North", "South", "East", "West"], left, right))
+    texts_inside(root)
+    labels = side_labels(root)
+    assert labels and all(READABLE.fullmatch(v) for *_, v in labels), labels
+    assert not any(v in ("0.00", "-0.00") for *_, v in labels), labels
+    for side in {x for x, *_ in labels}:
+        ys = sorted(y for x, y, *_ in labels if x == side)
+        assert all(b - a >= 11 for a, b in zip(ys, ys[1:])), ys
+    if case == "flat":
+        assert {c.get("cy") for c in root.iter(NS + "circle")} == {"263"}
+
+
+@pytest.mark.parametrize("style", SIDE_STYLES + ["bumps"])
+def test_slope_long_names_end_in_an_ellipsis(style):
+    names = [f"Northern Operations Customer Regional {i:02}" for i in range(40)]
+    chart = slope(style, names, [float(i * 7 % 40) for i in range(40)], [float(i * 11 % 40) for i in range(40)])
+    root = parse_svg(chart)
+    texts_inside(root)
+    labels = side_labels(root)
+    assert labels and all(name.endswith("…") for _, _, name, _ in labels)
+    assert all(t.find(NS + "title").text.startswith("Northern Operations Customer Regional")
+               for t in root.iter(NS + "text") if t.get("font-size") == "9")
+    for side in {x for x, *_ in labels}:
+        ys = sorted(y for x, y, *_ in labels if x == side)
+        assert all(b - a >= 11 for a, b in zip(ys, ys[1:])), ys
+
+
+@pytest.mark.parametrize("rows", [4, 40, 200])
+def test_slope_diverging_rows_and_changes(rows):
+    names = [f"Northern Operations {i:03}" for i in range(rows)]
+    for left, right in SLOPE_DATA.values():
+        # Each row's change differs from zero unless the case is flat.
+        left = (left * rows)[:rows]
+        right = (right * rows)[:rows]
+        root = parse_svg(slope("diverging", names, left, right))
+        texts_inside(root)
+        height = float(root.get("height"))
+        assert all(float(r.get("y")) + float(r.get("height")) <= height for r in root.iter(NS + "rect")
+                   if r.get("data-idx"))
+        changes = [t.text for t in root.iter(NS + "text") if t.get("font-weight") == "700" and t.get("font-size") == "10"]
+        assert all(READABLE.fullmatch(c.lstrip("+")) for c in changes), changes
+        assert left == right or not any(c in ("0.00", "+0.00", "-0.00") for c in changes), changes
+        named = [t for t in root.iter(NS + "text") if t.get("fill") == "#374151" and t.get("font-size") == "10"]
+        assert all(t.text.endswith("…") and t.find(NS + "title").text.startswith("Northern") for t in named)
+        ys = [float(t.get("y")) for t in named]
+        assert all(b - a >= 10 for a, b in zip(ys, ys[1:])), ys
+
+
+DUMBBELL_STYLES = sorted(set(DUMBBELL_WORDS.values()))
+
+
+def data_marks(root):
+    """(data-idx, centre x, box) of the endpoint marks: circles, or the barbell's plates."""
+    out = []
+    for m in root.iter():
+        if m.get("data-idx") is None:
+            continue
+        if m.tag == NS + "circle":
+            x, y, r = float(m.get("cx")), float(m.get("cy")), float(m.get("r"))
+            out.append((int(m.get("data-idx")), x, (x - r, y - r, x + r, y + r)))
+        elif m.tag == NS + "rect":
+            x, y, w, h = (float(m.get(k)) for k in ("x", "y", "width", "height"))
+            out.append((int(m.get("data-idx")), x + w / 2, (x, y, x + w, y + h)))
+    return out
+
+
+@pytest.mark.parametrize("style", DUMBBELL_STYLES)
+@pytest.mark.parametrize("case", list(SLOPE_DATA) + ["one"])
+def test_dumbbell_axis_and_legend_tell_the_truth(style, case):
+    start, end = SLOPE_DATA[case] if case != "one" else ([42.0], [30.0])
+    labels = ["North", "South", "East", "West"][:len(start)]
+    root = parse_svg(dumbbell(style, labels, start, end))
+    texts_inside(root)
+    ticks = value_ticks(root, "zq-xt")
+    assert all(READABLE.fullmatch(t) for *_, t in ticks), ticks
+    to_x = axis_map(ticks)
+    marks = data_marks(root)
+    values = [v for pair in zip(start, end) for v in pair]
+    assert sorted(k for k, *_ in marks) == list(range(len(values)))
+    for k, x, _ in marks:
+        assert abs(to_x(values[k]) - x) <= 1.5, (k, values[k], x)
+    legend = [text_box(t) for g in root.iter(NS + "g") if g.get("data-legend") for t in g.iter(NS + "text")]
+    for l, t, r, b in legend:
+        assert not any(l < m[2] and m[0] < r and t < m[3] and m[1] < b for *_, m in marks)
+
+
+@pytest.mark.parametrize("style", DUMBBELL_STYLES)
+@pytest.mark.parametrize("rows", [40, 200])
+def test_dumbbell_many_long_labels_stay_apart(style, rows):
+    names = [f"Northern Operations Customer Regional {i:03}" for i in range(rows)]
+    start = [float(i * 7 % 100) for i in range(rows)]
+    end = [float(100 - i * 3 % 100) for i in range(rows)]
+    root = parse_svg(dumbbell(style, names, start, end, series_name_start="Revenue before the reorganisation"))
+    texts_inside(root)
+    labels = [t for t in root.iter(NS + "text") if t.get("text-anchor") == "end" and t.get("font-size") == "10"]
+    assert labels and all(t.find(NS + "title").text.startswith("Northern Operations") for t in labels)
+    ys = [float(t.get("y")) for t in labels]
+    assert all(b - a >= 10 for a, b in zip(ys, ys[1:])), ys
+    ranks = [float(t.get("y")) for t in root.iter(NS + "text") if (t.text or "").startswith("#")]
+    assert all(b - a >= 12 for a, b in zip(ranks, ranks[1:])), ranks
+    legend = [t for g in root.iter(NS + "g") if g.get("data-legend") for t in g.iter(NS + "text")]
+    assert legend[0].text.endswith("…") and legend[0].find(NS + "title").text == "Revenue before the reorganisation"
+    for l, t, r, b in map(text_box, legend):
+        assert not any(l < m[2] and m[0] < r and t < m[3] and m[1] < b for *_, m in data_marks(root))

@@ -16,7 +16,7 @@ constexpr std::string_view kArrowDefs =
 std::string dumbbell_render_arrow(const DumbbellOptions& o) {
   return render_dumbbell(o, 640, kArrowDefs,
                          [&](ChartCanvas& c, const DumbbellRows& rows, size_t i, const DumbbellRow& g) {
-                           svg_write_category_label(c, g.y, rows.labels[i]);
+                           svg_write_category_label(c, rows.label_fit, i, g.y, rows.labels[i]);
                            dumbbell_open_connector(c.out, g);
                            c.out.append(" stroke=\"#475569\" stroke-width=\"2.2\" marker-end=\"url(#zq-db-arr)\"/>");
                            svg_write_ring(c.out, g.xs, g.y, 5, rows.start_color, "2");

@@ -23,12 +23,12 @@ void write_plate(std::string& out, size_t i, int32_t series, int32_t x, int32_t 
 
 std::string dumbbell_render_barbell(const DumbbellOptions& o) {
   return render_dumbbell(o, 470, {}, [&](ChartCanvas& c, const DumbbellRows& rows, size_t i, const DumbbellRow& g) {
-    svg_write_category_label(c, g.y, rows.labels[i]);
+    svg_write_category_label(c, rows.label_fit, i, g.y, rows.labels[i]);
     dumbbell_open_change_bar(c.out, g, 10);
     c.out.append(" rx=\"2\" fill=\"#475569\"/>");
     write_plate(c.out, i, 0, g.xs, g.y, rows.start_color);
     write_plate(c.out, i, 1, g.xe, g.y, rows.end_color);
-  });
+  }, {.reach = 11});
 }
 
 }  // namespace zq::plot

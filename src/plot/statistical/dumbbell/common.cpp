@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "plot/statistical/common/svg_text.hpp"
+#include "plot/statistical/common/text_extent.hpp"
 
 namespace zq::plot {
 
@@ -38,13 +39,100 @@ std::optional<DumbbellRows> dumbbell_order_rows(const DumbbellOptions& o) {
   return r;
 }
 
+namespace {
+
+constexpr size_t kLegendCut = 20;      // bytes of a legend name at most
+constexpr int32_t kLegendRight = 140;  // the legend's swatches stand this far left of the right edge
+constexpr double kRankFont = 12;
+constexpr std::string_view kEllipsis = "\xE2\x80\xA6";
+
+int32_t x_of(const DumbbellRows& rows, int32_t plot_left, int32_t plot_width, double v) {
+  return sat_sum(int64_t{plot_left} + sat_i32(rows.axis.fraction(v) * plot_width));
+}
+
+double row_step(const DumbbellRows& rows) {
+  return static_cast<double>(rows.band_height) / static_cast<double>(rows.count);
+}
+
+int32_t row_y(const DumbbellRows& rows, size_t i) {
+  const double step = row_step(rows);
+  return sat_sum(int64_t{rows.band_top} + sat_i32(static_cast<double>(i) * step + 0.5 * step));
+}
+
+// The width of a legend name as drawn: cut to 20 bytes (an ellipsis after
+// a cut) while that fits `room`, else shortened to it.
+double legend_name_width(std::string_view name, double room) {
+  const std::string_view cut = cut_to_bytes(name, kLegendCut);
+  double w = text_width_estimate(cut, 10);
+  if (cut.size() < name.size()) w += text_width_estimate(kEllipsis, 10);
+  return std::min(w, room);
+}
+
+// From a legend name's start to 4 px short of the picture's edge.
+constexpr double kLegendRoom = kLegendRight - 16 - 4;
+
+}  // namespace
+
+void dumbbell_plan_rows(const DumbbellOptions& o, DumbbellRows& rows, DumbbellLook look) {
+  DataRange data;
+  for (size_t i = 0; i < rows.count; ++i) {
+    data.include(rows.starts[i]);
+    data.include(rows.ends[i]);
+  }
+  rows.axis = value_axis_frame_axis(data, !data.empty() && data.lo >= 0.0, rows.min, rows.max, o.width);
+  std::vector<double> values(rows.starts);
+  values.insert(values.end(), rows.ends.begin(), rows.ends.end());
+  rows.form = value_text_form(values);
+
+  const int32_t plot_width = value_axis_frame_plot_width(o.width);
+  const int32_t plot_height = value_axis_frame_plot_height(o.height);
+  rows.band_top = kValueAxisFrameTop;
+  rows.band_height = plot_height;
+  // The legend stands in the plot's top right corner; where it would cover
+  // a row's marks, the rows share the band below it.
+  double names = 0.0;
+  for (std::string_view name : {o.start_name, o.end_name})
+    if (!name.empty()) names = std::max(names, legend_name_width(name, kLegendRoom));
+  if (names > 0.0) {
+    const int64_t left = int64_t{o.width} - kLegendRight, right = left + 16 + static_cast<int64_t>(std::ceil(names));
+    const int64_t top = int64_t{kValueAxisFrameTop} + 4, bottom = top + 30;
+    bool covers = false;
+    for (size_t i = 0; i < rows.count && !covers; ++i) {
+      const int64_t y = row_y(rows, i);
+      if (y - look.reach > bottom) break;  // rows go down the band
+      const int64_t xs = x_of(rows, kValueAxisFrameLeft, plot_width, rows.starts[i]);
+      const int64_t xe = x_of(rows, kValueAxisFrameLeft, plot_width, rows.ends[i]);
+      covers = y + look.reach >= top && std::max(xs, xe) + look.reach >= left &&
+               std::min(xs, xe) - look.reach <= right;
+    }
+    const int32_t below = static_cast<int32_t>(bottom - kValueAxisFrameTop) + look.reach;
+    if (covers && plot_height > 2 * below) {
+      rows.band_top = sat_sum(int64_t{kValueAxisFrameTop} + below);
+      rows.band_height = plot_height - below;
+    }
+  }
+
+  // Labels end 6 px left of the plot, 2 px short of the picture's edge or,
+  // ranked, 4 px short of the widest "#n" (bold) 110 px left of the plot.
+  double label_room = kValueAxisFrameLeft - 6 - 2;
+  if (look.ranked) {
+    std::string widest = "#";
+    push_u64(widest, rows.count);
+    label_room = 110 - 6 - 1.1 * text_width_estimate(widest, kRankFont) - 4;
+  }
+  rows.label_fit = fit_category_labels(rows.labels, row_step(rows), look.cut, label_room);
+}
+
+bool dumbbell_draws_rank(const DumbbellRows& rows, size_t i) {
+  // Bold 12 px numbers need 13 px a row.
+  const double step = row_step(rows);
+  const size_t every = step >= 13.0 ? 1 : static_cast<size_t>(std::ceil(13.0 / std::max(step, 1e-9)));
+  return i % every == 0;
+}
+
 DumbbellRow dumbbell_row_geometry(const ChartCanvas& c, const DumbbellRows& rows, size_t i) {
-  const double step = static_cast<double>(c.plot_height) / static_cast<double>(rows.count);
-  const double at = static_cast<double>(i);
-  auto x_of = [&](double v) {
-    return sat_sum(int64_t{c.plot_left} + sat_i32((v - rows.min) / rows.span * c.plot_width));
-  };
-  return {sat_sum(int64_t{c.plot_top} + sat_i32(at * step + 0.5 * step)), x_of(rows.starts[i]), x_of(rows.ends[i])};
+  return {row_y(rows, i), x_of(rows, c.plot_left, c.plot_width, rows.starts[i]),
+          x_of(rows, c.plot_left, c.plot_width, rows.ends[i])};
 }
 
 void dumbbell_write_endpoint(ChartCanvas& c, const DumbbellRows& rows, size_t i, int32_t series,
@@ -55,7 +143,7 @@ void dumbbell_write_endpoint(ChartCanvas& c, const DumbbellRows& rows, size_t i,
   out.append("\" data-series=\"");
   push_int(out, series);
   out.append("\" data-y=\"");
-  push_fixed2(out, series ? rows.ends[i] : rows.starts[i]);
+  rows.form.write_data(out, series ? rows.ends[i] : rows.starts[i]);
   out.append("\" data-lbl=\"");
   append_xml_escaped(out, rows.labels[i]);
   out.append(" (");
@@ -111,8 +199,10 @@ void dumbbell_open_change_bar(std::string& out, const DumbbellRow& g, int32_t he
 
 std::string dumbbell_finish_page(ChartCanvas& c, const DumbbellOptions& o, const DumbbellRows& rows) {
   const int32_t x = sat_sum(int64_t{o.width} - 140);
-  svg_write_legend_item(c.out, 0, o.start_name, rows.start_color, x, sat_sum(int64_t{c.plot_top} + 4), 20);
-  svg_write_legend_item(c.out, 1, o.end_name, rows.end_color, x, sat_sum(int64_t{c.plot_top} + 22), 20);
+  svg_write_legend_item(c.out, 0, o.start_name, rows.start_color, x, sat_sum(int64_t{c.plot_top} + 4), kLegendCut,
+                        kLegendRoom);
+  svg_write_legend_item(c.out, 1, o.end_name, rows.end_color, x, sat_sum(int64_t{c.plot_top} + 22), kLegendCut,
+                        kLegendRoom);
   // Two cards a row: the drawn row i takes the given cards of its input row.
   DrawOrder endpoints;
   endpoints.identity = rows.order.identity;

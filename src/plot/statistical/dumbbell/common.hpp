@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "plot/default/common.hpp"
+#include "plot/statistical/common/label_fit.hpp"
 #include "plot/statistical/common/value_axis_frame.hpp"
+#include "plot/statistical/common/value_text.hpp"
 #include "plot/statistical/dumbbell/options.hpp"
 
 namespace zq::plot {
@@ -24,6 +26,24 @@ struct DumbbellRows {
   double span = 1.0;                // at least 1
   uint32_t start_color = 0x6366f1;
   uint32_t end_color = 0x22d3ee;
+  // Planned by dumbbell_plan_rows: the x axis, the one form of the values'
+  // data-y, the band the rows share (the plot, or the part of it below
+  // the legend where the legend would cover marks) and the row labels.
+  ValueAxis axis;
+  ValueTextForm form;
+  int32_t band_top = 0;
+  int32_t band_height = 0;
+  LabelFit label_fit;
+};
+
+// What the frame needs of a style: the bytes of a row label at most,
+// whether a rank number stands in the margin left of the labels, and how
+// far its data marks reach from a row's ends (a legend clear of that
+// covers none).
+struct DumbbellLook {
+  size_t cut = 18;
+  bool ranked = false;
+  int32_t reach = 6;
 };
 
 // One row's centre line and its start and end positions.
@@ -33,7 +53,12 @@ struct DumbbellRow {
 
 // Rows = min(labels, start, end), ordered by start value or label; nothing without rows.
 std::optional<DumbbellRows> dumbbell_order_rows(const DumbbellOptions& o);
+// The axis, the values' form, the band and the labels of the rows.
+void dumbbell_plan_rows(const DumbbellOptions& o, DumbbellRows& rows, DumbbellLook look);
 DumbbellRow dumbbell_row_geometry(const ChartCanvas& c, const DumbbellRows& rows, size_t i);
+// The rows whose labels (ranked: rank numbers) are drawn: every label the
+// fit draws, and rank numbers where rows stand far enough apart for them.
+bool dumbbell_draws_rank(const DumbbellRows& rows, size_t i);
 
 // `<circle data-idx="2i+series" data-series data-y data-lbl="label (name)" cx cy r fill/>`.
 void dumbbell_write_endpoint(ChartCanvas& c, const DumbbellRows& rows, size_t i, int32_t series,
@@ -56,12 +81,15 @@ std::string dumbbell_finish_page(ChartCanvas& c, const DumbbellOptions& o, const
 // row_bytes a row plus the labels of the two circles, `defs` once, then
 // `row(canvas, rows, i, geometry)` for every row, then the page.
 template <class Row>
-std::string render_dumbbell(const DumbbellOptions& o, size_t row_bytes, std::string_view defs, Row&& row) {
-  const std::optional<DumbbellRows> rows = dumbbell_order_rows(o);
+std::string render_dumbbell(const DumbbellOptions& o, size_t row_bytes, std::string_view defs, Row&& row,
+                            DumbbellLook look = {}) {
+  std::optional<DumbbellRows> rows = dumbbell_order_rows(o);
   if (!rows) return {};
-  // Each label is held in memory already, so twice their total cannot overflow.
-  ChartCanvas c = begin_value_axis_frame({o.title, o.x_label, o.y_label, o.width, o.height, o.gridlines, rows->min,
-                                          rows->max, rows->count, row_bytes, 2 * total_bytes(rows->labels)});
+  dumbbell_plan_rows(o, *rows, look);
+  // Each label is held in memory already, so three times their total
+  // (data-lbl, the label and its title) cannot overflow.
+  ChartCanvas c = begin_value_axis_frame({o.title, o.x_label, o.y_label, o.width, o.height, o.gridlines, &rows->axis,
+                                          rows->count, row_bytes, 3 * total_bytes(rows->labels)});
   c.out.append(defs);
   for (size_t i = 0; i < rows->count; ++i) row(c, *rows, i, dumbbell_row_geometry(c, *rows, i));
   return dumbbell_finish_page(c, o, *rows);

@@ -6,7 +6,7 @@ namespace zq::plot {
 
 std::string dumbbell_render_delta(const DumbbellOptions& o) {
   return render_dumbbell(o, 530, {}, [&](ChartCanvas& c, const DumbbellRows& rows, size_t i, const DumbbellRow& g) {
-    svg_write_category_label(c, g.y, rows.labels[i]);
+    svg_write_category_label(c, rows.label_fit, i, g.y, rows.labels[i]);
     dumbbell_open_change_bar(c.out, g, 8);
     c.out.append(rows.ends[i] >= rows.starts[i] ? " rx=\"4\" fill=\"#10b981\" fill-opacity=\"0.55\"/>"
                                                 : " rx=\"4\" fill=\"#ef4444\" fill-opacity=\"0.55\"/>");

@@ -6,7 +6,7 @@ namespace zq::plot {
 
 std::string dumbbell_render_dotted(const DumbbellOptions& o) {
   return render_dumbbell(o, 730, {}, [&](ChartCanvas& c, const DumbbellRows& rows, size_t i, const DumbbellRow& g) {
-    svg_write_category_label(c, g.y, rows.labels[i]);
+    svg_write_category_label(c, rows.label_fit, i, g.y, rows.labels[i]);
     dumbbell_open_connector(c.out, g);
     c.out.append(" stroke=\"#94a3b8\" stroke-width=\"1.5\" stroke-dasharray=\"4 3\"/>");
     svg_write_ring(c.out, g.xs, g.y, 5, rows.start_color, "2.2");

@@ -26,7 +26,7 @@ std::string dumbbell_render_glow(const DumbbellOptions& o) {
       push_colour(start, rows.start_color);
       push_colour(end, rows.end_color);
     }
-    svg_write_category_label(c, g.y, rows.labels[i]);
+    svg_write_category_label(c, rows.label_fit, i, g.y, rows.labels[i]);
     dumbbell_open_connector(c.out, g);
     c.out.append(" stroke=\"#cbd5e1\" stroke-width=\"1.4\"/>");
     write_halo(c.out, g.xs, g.y, start);

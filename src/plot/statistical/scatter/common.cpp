@@ -76,9 +76,21 @@ ScatterFrame scatter_frame_of(const ScatterOptions& o) {
   for (size_t i = 0; i < f.n; ++i) {
     ex.add(o.x[i]);
     ey.add(o.y[i]);
-    f.x_data.include(o.x[i]);
-    f.y_data.include(o.y[i]);
   }
+  // The finite coordinates' range: the bounds themselves unless an
+  // infinity stretched them.
+  auto finite = [&](const Bounds& b, std::span<const double> v) {
+    DataRange r;
+    if (std::isfinite(b.lo) && std::isfinite(b.hi)) {
+      r.include(b.lo);
+      r.include(b.hi);
+    } else {
+      for (size_t i = 0; i < f.n; ++i) r.include(v[i]);
+    }
+    return r;
+  };
+  f.x_data = finite(ex, o.x);
+  f.y_data = finite(ey, o.y);
   const double dx = ex.span_at_least(1e-9) * 0.06, dy = ey.span_at_least(1e-9) * 0.08;
   f.x0 = ex.lo - dx;
   f.x1 = ex.hi + dx;

@@ -10,7 +10,7 @@ std::string slope_render_basic(const SlopeOptions& o) {
       const int32_t yl = l.y(lv), yr = l.y(rv);
       const std::string_view colour = l.direction_colour(i);
       slope_write_row_line(out, l, i, yl, yr, colour, "2", "0.75");
-      slope_write_row_ends(out, o, l, i, yl, yr, colour, 4.0, lv, rv);
+      slope_write_row_ends(out, o, l, i, yl, yr, colour, 4.0);
     }
   });
 }

@@ -3,15 +3,42 @@
 #include <algorithm>
 #include <cmath>
 
+#include "plot/statistical/common/label_fit.hpp"
+#include "plot/statistical/common/label_spread.hpp"
 #include "plot/statistical/common/svg_text.hpp"
 #include "plot/statistical/common/page_close.hpp"
 #include "plot/statistical/common/palette.hpp"
 #include "plot/statistical/common/sort_order.hpp"
 #include "plot/statistical/common/svg_writers.hpp"
+#include "plot/statistical/common/text_extent.hpp"
 
 namespace zq::plot {
 
+namespace {
+
+constexpr size_t kNameCut = 14;   // bytes of a name the labels show at most
+constexpr double kFont = 9;       // the side labels' size
+constexpr double kLinePitch = 11;  // side labels closer than this cover each other
+constexpr std::string_view kEllipsis = "\xE2\x80\xA6";
+
+// " (value)" as a side label ends.
+void append_value_part(std::string& out, const ValueTextForm& form, double v) {
+  out.append(" (");
+  form.write(out, v);
+  out.push_back(')');
+}
+
+// The widest a name may be drawn before the room beside its column counts.
+double name_width(std::string_view name) {
+  const std::string_view cut = cut_to_bytes(name, kNameCut);
+  if (cut.size() == name.size()) return text_width_estimate(name, kFont);
+  return text_width_estimate(cut, kFont) + text_width_estimate(kEllipsis, kFont);
+}
+
+}  // namespace
+
 int32_t SlopeLayout::y(double v) const {
+  if (flat && !std::isnan(v)) return sat_sum(int64_t{top} + plot_height / 2);
   return sat_sum(int64_t{top} + sat_i32((1.0 - (v - min) / span) * plot_height));
 }
 
@@ -39,7 +66,9 @@ std::optional<SlopeLayout> slope_compute_layout(const SlopeOptions& o) {
   if (lo > hi) lo = hi = 0.0;  // every value NaN
   l.min = lo;
   const double d = hi - lo;
-  l.span = d > 1e-12 ? d : 1e-12;
+  // A range of 1e-13 still spreads over the band; one value stands mid-band.
+  l.span = d > 0 ? d : 1e-12;
+  l.flat = d == 0;
   l.x_right = sat_sum(int64_t{o.width} - 100);
   l.plot_height = sat_sum(int64_t{o.height} - 86);
   return l;
@@ -51,6 +80,50 @@ std::vector<uint32_t> slope_value_ranks(std::span<const double> values) {
   for (size_t j = 0; j < by_value.size(); ++j)
     ranks[by_value[j]] = static_cast<uint32_t>(std::min<size_t>(j + 1, UINT32_MAX));
   return ranks;
+}
+
+void slope_plan_labels(const SlopeOptions& o, SlopeLayout& l, SlopeSide left, SlopeSide right) {
+  SlopeLabels& s = l.side;
+  std::vector<double> shown(left.shown);
+  shown.insert(shown.end(), right.shown.begin(), right.shown.end());
+  s.form = value_text_form(shown);
+  if (o.show_text) {
+    // Labels apart from each other, between the band's top and the picture's foot.
+    const double lo = l.top, hi = static_cast<double>(int64_t{l.top} + l.plot_height) + 16;
+    left.y = spread_labels(left.y, kLinePitch, lo, hi);
+    right.y = spread_labels(right.y, kLinePitch, lo, hi);
+    // The columns stand 100 px in, or further where the widest label drawn needs it.
+    double needed = 0.0;
+    std::string value;
+    for (const SlopeSide* side : {&left, &right})
+      for (size_t i = 0; i < l.count; ++i) {
+        if (std::isnan(side->y[i])) continue;
+        value.clear();
+        append_value_part(value, s.form, side->shown[i]);
+        needed = std::max(needed, name_width(l.labels[i]) + text_width_estimate(value, kFont));
+      }
+    int64_t margin = 100;
+    if (needed + 10 > 100)
+      margin = std::clamp<int64_t>(sat_i32(std::ceil(needed + 10)), 100, std::max(100, o.width * 3 / 10));
+    l.x_left = sat_sum(margin);
+    l.x_right = sat_sum(int64_t{o.width} - margin);
+    s.room = static_cast<double>(margin) - 8;  // 2 px short of the edge
+  }
+  s.left = std::move(left);
+  s.right = std::move(right);
+}
+
+void slope_plan_value_labels(const SlopeOptions& o, SlopeLayout& l) {
+  SlopeSide left, right;
+  left.y.reserve(l.count);
+  right.y.reserve(l.count);
+  for (size_t i = 0; i < l.count; ++i) {
+    left.y.push_back(l.y(l.left_values[i]));
+    right.y.push_back(l.y(l.right_values[i]));
+  }
+  left.shown = l.left_values;
+  right.shown = l.right_values;
+  slope_plan_labels(o, l, std::move(left), std::move(right));
 }
 
 void slope_begin_page(std::string& out, const SlopeOptions& o) {
@@ -77,8 +150,10 @@ void write_header(std::string& out, int32_t x, int32_t y, std::string_view text)
   out.append("</text>");
 }
 
-void write_side_label(std::string& out, int32_t x, int32_t y, const char* anchor, std::string_view label,
-                      double value) {
+// "name (value)": the name whole while it has at most 14 bytes and the
+// label fits the room, else shortened with an ellipsis and whole in a title.
+void write_side_label(std::string& out, const SlopeLabels& s, int32_t x, int32_t y, const char* anchor,
+                      std::string_view label, double value) {
   out.append("<text x=\"");
   push_int(out, x);
   out.append("\" y=\"");
@@ -86,10 +161,25 @@ void write_side_label(std::string& out, int32_t x, int32_t y, const char* anchor
   out.append("\" text-anchor=\"");
   out.append(anchor);
   out.append("\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#374151\">");
-  append_xml_escaped(out, cut_to_bytes(label, 14));
-  out.append(" (");
-  push_fixed2(out, value);
-  out.append(")</text>");
+  std::string tail;
+  append_value_part(tail, s.form, value);
+  const double tail_width = text_width_estimate(tail, kFont);
+  if (label.size() <= kNameCut && text_width_estimate(label, kFont) + tail_width <= s.room) {
+    append_xml_escaped(out, label);
+    out.append(tail);
+  } else if (name_width(label) + tail_width <= s.room) {
+    append_cut_label(out, label, kNameCut, tail);
+  } else {
+    const std::string shown = shorten_to_width(label, s.room - tail_width, kFont);
+    append_xml_escaped(out, shown);
+    out.append(tail);
+    if (shown.size() != label.size()) {
+      out.append("<title>");
+      append_xml_escaped(out, label);
+      out.append("</title>");
+    }
+  }
+  out.append("</text>");
 }
 
 }  // namespace
@@ -101,14 +191,6 @@ void slope_write_headers(std::string& out, const SlopeOptions& o, const SlopeLay
   const int32_t y = sat_sum(int64_t{l.top} - 10);
   write_header(out, l.x_left, y, o.left_label);
   write_header(out, l.x_right, y, o.right_label);
-}
-
-void slope_write_left_label(std::string& out, int32_t x, int32_t y, std::string_view label, double value) {
-  write_side_label(out, sat_sum(int64_t{x} - 6), y, "end", label, value);
-}
-
-void slope_write_right_label(std::string& out, int32_t x, int32_t y, std::string_view label, double value) {
-  write_side_label(out, sat_sum(int64_t{x} + 6), y, "start", label, value);
 }
 
 void slope_write_dot(std::string& out, int32_t x, int32_t y, std::string_view fill, double radius) {
@@ -124,13 +206,17 @@ void slope_write_dot(std::string& out, int32_t x, int32_t y, std::string_view fi
 }
 
 void slope_write_row_ends(std::string& out, const SlopeOptions& o, const SlopeLayout& l, size_t i, int32_t yl,
-                          int32_t yr, std::string_view colour, double radius, double left_shown,
-                          double right_shown) {
+                          int32_t yr, std::string_view colour, double radius) {
   slope_write_dot(out, l.x_left, yl, colour, radius);
   slope_write_dot(out, l.x_right, yr, colour, radius);
   if (!o.show_text) return;
-  slope_write_left_label(out, l.x_left, yl, l.labels[i], left_shown);
-  slope_write_right_label(out, l.x_right, yr, l.labels[i], right_shown);
+  const SlopeLabels& s = l.side;
+  if (!std::isnan(s.left.y[i]))
+    write_side_label(out, s, sat_sum(int64_t{l.x_left} - 6), sat_i32(s.left.y[i]), "end", l.labels[i],
+                     s.left.shown[i]);
+  if (!std::isnan(s.right.y[i]))
+    write_side_label(out, s, sat_sum(int64_t{l.x_right} + 6), sat_i32(s.right.y[i]), "start", l.labels[i],
+                     s.right.shown[i]);
 }
 
 void slope_open_row_mark(std::string& out, std::string_view tag, const SlopeLayout& l, size_t i) {

@@ -11,7 +11,7 @@ std::string slope_render_curved(const SlopeOptions& o) {
       const int32_t yl = l.y(lv), yr = l.y(rv);
       const std::string_view colour = l.direction_colour(i);
       slope_write_row_curve(out, l, i, yl, yr, k, colour, "2.4");
-      slope_write_row_ends(out, o, l, i, yl, yr, colour, 4.0, lv, rv);
+      slope_write_row_ends(out, o, l, i, yl, yr, colour, 4.0);
     }
   });
 }

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <vector>
 
+#include "plot/statistical/common/label_fit.hpp"
 #include "plot/statistical/common/svg_text.hpp"
+#include "plot/statistical/common/value_text.hpp"
 #include "plot/statistical/slope/common.hpp"
 
 namespace zq::plot {
@@ -24,7 +26,9 @@ void open_text(std::string& out, int64_t x, int32_t y, std::string_view anchor) 
 }  // namespace
 
 std::string slope_render_diverging(const SlopeOptions& o) {
-  return render_slope(o, 430, false, [&](std::string& out, const SlopeLayout& l) {
+  // The rows stand between the columns of the frame: no side labels widen it.
+  auto keep_columns = [](SlopeLayout&) {};
+  return render_slope(o, 430, false, keep_columns, [&](std::string& out, const SlopeLayout& l) {
     std::vector<double> change(l.count);
     double largest = 0.0;
     for (size_t i = 0; i < l.count; ++i) {
@@ -34,7 +38,17 @@ std::string slope_render_diverging(const SlopeOptions& o) {
     const double divisor = largest > 1e-12 ? largest : 1e-12;
     const int64_t centre = o.width / 2;
     const double half_span = static_cast<double>((int64_t{l.x_right} - l.x_left) / 2 - 30);
-    const double pitch = std::max(static_cast<double>(l.plot_height) / static_cast<double>(l.count), 8.0);
+    // The rows share the band, however many there are.
+    double pitch = static_cast<double>(l.plot_height) / static_cast<double>(l.count);
+    if (l.plot_height <= 0) pitch = 8.0;
+    // Texts of rows closer than their line height would cover each other:
+    // every step-th row carries them (its bar and card stay).
+    const size_t step = pitch >= 11.0 ? 1 : static_cast<size_t>(std::ceil(11.0 / pitch));
+    // A change text at a bar's end lies over the bars of the rows beside
+    // it once rows are thinner than half its height: then only the cards
+    // carry the changes.
+    const bool changes = pitch >= 5.0;
+    const ValueTextForm form = value_text_form(change);
 
     out.append("<line");
     push_line_ends(out, sat_sum(centre), l.top, sat_sum(centre), sat_sum(int64_t{l.top} + l.plot_height));
@@ -69,16 +83,18 @@ std::string slope_render_diverging(const SlopeOptions& o) {
       out.append("\" rx=\"3\" fill=\"");
       out.append(colour);
       out.append("\" opacity=\"0.85\"/>");
+      if (i % step != 0) continue;
       open_text(out, rising ? centre - 8 : centre + 8, middle, rising ? "end" : "start");
       out.append(" fill=\"#374151\">");
-      append_xml_escaped(out, cut_to_bytes(l.labels[i], 14));
+      append_cut_label(out, l.labels[i], 14);
       out.append("</text>");
+      if (!changes) continue;
       open_text(out, rising ? centre + 6 + length : centre - length - 6, middle, rising ? "start" : "end");
       out.append(" font-weight=\"700\" fill=\"");
       out.append(colour);
       out.append("\">");
       if (d > 0.0) out.push_back('+');
-      push_fixed2(out, d);  // writes the "-" of a fall itself
+      form.write(out, d);  // writes the "-" of a fall itself
       out.append("</text>");
     }
   });

@@ -30,7 +30,7 @@ std::string slope_render_stepped(const SlopeOptions& o) {
       out.append("\" fill=\"none\" stroke=\"");
       out.append(colour);
       out.append("\" stroke-width=\"2\" stroke-linejoin=\"round\" stroke-linecap=\"round\" opacity=\"0.85\"/>");
-      slope_write_row_ends(out, o, l, i, yl, yr, colour, 4.0, lv, rv);
+      slope_write_row_ends(out, o, l, i, yl, yr, colour, 4.0);
     }
   });
 }

@@ -21,7 +21,7 @@ std::string slope_render_thick(const SlopeOptions& o) {
       width.clear();
       push_fixed2(width, std::fabs(rv - lv) / divisor * 7.0 + 1.2);
       slope_write_row_line(out, l, i, yl, yr, colour, width, "0.7");
-      slope_write_row_ends(out, o, l, i, yl, yr, colour, 4.0, lv, rv);
+      slope_write_row_ends(out, o, l, i, yl, yr, colour, 4.0);
     }
   });
 }
