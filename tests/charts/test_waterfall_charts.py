@@ -253,9 +253,22 @@ def test_user_data_reads_truly(variant, case):
     shown = [t for t in root.iter(NS + "text") if t.get("pointer-events") == "none"]
     if case == "micro":
         assert shown and all(t.text.strip("-") not in ("0", "0.00") for t in shown), [t.text for t in shown]
+    # The delta's shares (bold, so a fifth wider) stand apart from every value
+    # text and from the bars beside their own.
+    shares = [t for t in root.iter(NS + "text") if t.get("font-weight") == "700" and t.get("y") != "22"]
     boxes = [text_box(t) for t in shown]
-    for a, b in zip(boxes, boxes[1:]):
-        assert min(a[2], b[2]) <= max(a[0], b[0]) or min(a[3], b[3]) <= max(a[1], b[1]), (a, b)
+    for t in shares:
+        left, top, right, bottom = text_box(t)
+        grow = (right - left) * 0.1
+        boxes.append((left - grow, top, right + grow, bottom))
+    apart = lambda a, b: min(a[2], b[2]) <= max(a[0], b[0]) or min(a[3], b[3]) <= max(a[1], b[1])
+    for i, a in enumerate(boxes):
+        for b in boxes[i + 1:]:
+            assert apart(a, b), (a, b)
+    bars = [(float(r.get("x")), float(r.get("y")), float(r.get("x")) + float(r.get("width")),
+             float(r.get("y")) + float(r.get("height"))) for r in root.iter(NS + "rect") if r.get("data-idx")]
+    for share in boxes[len(shown):]:
+        assert sum(not apart(share, bar) for bar in bars) == 0, share
 
 
 def test_positive_totals_keep_the_styles_own_ticks():

@@ -152,11 +152,7 @@ void push_waterfall_value(std::string& out, const WaterfallLayout& l, double v) 
 
 bool ValueTextRun::fits(std::string_view text, int32_t x, int32_t y, double font_size) {
   const double half = text_width_estimate(text, font_size) / 2;
-  const double left = x - half, right = x + half, top = y - font_size, bottom = y;
-  if (any_ && left < right_ && right > left_ && top < bottom_ && bottom > top_) return false;
-  any_ = true;
-  left_ = left, right_ = right, top_ = top, bottom_ = bottom;
-  return true;
+  return taken_.take({x - half, y - 0.75 * font_size, x + half, y + 0.25 * font_size});
 }
 
 void waterfall_write_svg_header(std::string& out, const WaterfallOptions& o) {

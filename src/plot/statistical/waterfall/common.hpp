@@ -10,6 +10,7 @@
 
 #include "plot/default/common.hpp"
 #include "plot/statistical/common/label_fit.hpp"
+#include "plot/statistical/common/label_spread.hpp"
 #include "plot/statistical/common/value_axis.hpp"
 #include "plot/statistical/waterfall/options.hpp"
 
@@ -88,13 +89,12 @@ ValueAxisRequest waterfall_axis_request(const WaterfallLayout& l, int32_t count)
 void push_waterfall_value(std::string& out, const WaterfallLayout& l, double v);
 
 // Value texts placed one after another, each left out where it would cover
-// the last one written (8 px font, centred on x, baseline y).
+// one written before (8 px font unless told, centred on x, baseline y).
 class ValueTextRun {
  public:
   bool fits(std::string_view text, int32_t x, int32_t y, double font_size = 8.0);
  private:
-  bool any_ = false;
-  double left_ = 0, right_ = 0, top_ = 0, bottom_ = 0;
+  TextBoxes taken_;
 };
 
 void waterfall_write_svg_header(std::string& out, const WaterfallOptions& o);

@@ -4,13 +4,37 @@
 #include <string>
 
 #include "plot/statistical/common/svg_text.hpp"
+#include "plot/statistical/common/text_extent.hpp"
 #include "plot/statistical/waterfall/common.hpp"
 
 namespace zq::plot {
 
+namespace {
+
+// Shares are bold: measured a fifth wider than the shared estimate.
+constexpr double kShareFont = 9.0, kBoldWidth = 1.2;
+
+// Whether a text box over bar i reaches into a bar beside it (a share wider
+// than its slot over a rising or falling run of narrow bars).
+bool covers_a_neighbour(const WaterfallLayout& l, size_t i, double left, double top, double right, double bottom) {
+  const auto covers = [&](size_t j) {
+    const WaterfallBar b = waterfall_bar(l, j);
+    return top < b.y + b.height && bottom > b.y;
+  };
+  for (size_t j = i; j-- > 0 && l.bar_x(j) + l.bar_width > left;)
+    if (covers(j)) return true;
+  for (size_t j = i + 1; j < l.count && l.bar_x(j) < right; ++j)
+    if (covers(j)) return true;
+  return false;
+}
+
+}  // namespace
+
 std::string render_waterfall_delta(const WaterfallOptions& o) {
   return render_waterfall(o, 660, true, [&](std::string& out, const WaterfallLayout& l) {
-    ValueTextRun run, shares;
+    // Values and shares take their places from one run: a step's share
+    // must not cover the next step's value.
+    ValueTextRun run;
     for (size_t i = 0; i < l.count; ++i) {
       const WaterfallBar b = waterfall_bar(l, i);
       waterfall_write_bar(out, l, i, b, "0.9");
@@ -23,7 +47,11 @@ std::string render_waterfall_delta(const WaterfallOptions& o) {
       std::string share;
       push_fixed2(share, std::fabs(p));
       // Measured as drawn: an arrow, a space, the sign and the share.
-      if (!shares.fits("\xE2\x86\x91 +" + share + "%", b.cx, sat_sum(int64_t{b.y} - 4), 9.0)) continue;
+      const std::string drawn = "\xE2\x86\x91 +" + share + "%";
+      const double half = text_width_estimate(drawn, kShareFont * kBoldWidth) / 2, base = b.y - 4.0;
+      if (covers_a_neighbour(l, i, b.cx - half, base - 0.75 * kShareFont, b.cx + half, base + 0.25 * kShareFont))
+        continue;
+      if (!run.fits(drawn, b.cx, sat_sum(int64_t{b.y} - 4), kShareFont * kBoldWidth)) continue;
       out.append("<text x=\"");
       push_int(out, b.cx);
       out.append("\" y=\"");
