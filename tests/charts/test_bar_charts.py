@@ -15,7 +15,8 @@ GOLDEN_DIR = pathlib.Path(__file__).parent / "golden"
 GOLDEN_CASES = {
     # ymax 4, ymin -3, zero line at 262, bars 273 wide at x 91 and 433.
     "bar_relative": dict(title="", labels=["A", "B"], values=[[3, -2], [1, -1]], variant="relative"),
-    # 25 icons in columns of 10, 10, 5 standing at y = 316 - 28k; 7 in one column.
+    # 25 icons in columns of 10, 10, 5 standing at y = 316 - 28k; 7 in one column; the unit
+    # line at y 40, clear of the value "25.00" that stands under its end.
     "bar_pictogram": dict(title="", labels=["a", "b"], values=[25, 7], variant="pictogram",
                           unit_description="people & pets"),
     # Left edges 85, 292, 499, 706; axis -2 to 4, the zero line at 298: the zero bar
@@ -190,6 +191,22 @@ def test_pictogram_refuses_a_page_too_large():
     assert len(re.findall(r'rx="3" fill=', svg_of(chart))) == 100000
 
 
+@pytest.mark.parametrize("values, units, unit_text, value_text, icons, caption_y", [
+    ([25, 7], None, "1.00", "25.00", 32, 40),              # the first value under the unit line
+    ([130, 90], 2.0, "2.00", "90.00", 110, 48),            # the first value right of it: kept
+    ([1.2e-6, 4.1e-6], None, "5e-7", "4.1e-6", 10, 40),   # a unit from the data, values readable
+    ([0.042, 0.875], None, "0.05", "0.88", 19, 40),        # shares: the small one still draws
+    ([0.0, 0.0], None, "1.00", "0.00", 0, 40),
+])
+def test_pictogram_unit_reads_the_data(values, units, unit_text, value_text, icons, caption_y):
+    extra = {} if units is None else dict(units_per_icon=units)
+    svg = svg_of(z.build_bar("", ["first", "second"], values, variant="icon", unit_description="u", **extra))
+    assert f'<text x="50" y="{caption_y}" font-family="Arial,sans-serif" font-size="10" fill="#6b7280">' \
+           f'Each icon = {unit_text} u</text>' in svg
+    assert f'>{value_text}</text>' in svg
+    assert len(re.findall(r'rx="3" fill=', svg)) == icons
+
+
 def test_grouped_stacked_and_marimekko_pages():
     svg = svg_of(z.build_bar("", ["a"], [[1], [2], [3]], variant="groupstack", offset_groups=["1"]))
     # Series 0 and 1 share the stack keyed "1"; series 2 stands alone.
@@ -202,6 +219,23 @@ def test_grouped_stacked_and_marimekko_pages():
     segs = re.findall(r'<rect data-series="\d" x="(\d+)" y="(\d+)" width="(\d+)" height="(\d+)" fill', svg)
     assert segs[:3] == [("56", "235", "456", "193"), ("56", "152", "456", "83"), ("56", "42", "456", "110")]
     assert re.findall(r'font-weight="600">([^<]*)<', svg)[:3] == ["42.00", "18.00", "24.00"]
+
+
+def test_marimekko_captions_of_many_narrow_columns_are_fitted():
+    labels = [f"2024-01-{i:03d}" for i in range(200)]
+    svg = svg_of(z.build_bar("", labels, [[1.0] * 200, [2.0] * 200], variant="marimekko"))
+    captions = re.findall(r'<text x="(\d+)" y="\d+" text-anchor="end" transform="rotate\(-45[^>]*>([^<]*)<', svg)
+    # Thinned and slanted, each drawn whole, none closer to the next than a line of text.
+    assert 10 < len(captions) < 100 and all(text in labels for _, text in captions)
+    xs = [int(x) for x, _ in captions]
+    assert min(b - a for a, b in zip(xs, xs[1:])) >= 10
+    assert "w=" not in svg
+
+
+def test_stacked_piece_of_a_small_value_keeps_a_pixel():
+    svg = svg_of(z.build_bar("", ["a", "b"], [[12.49, 4999.99], [9.8, 3765.7]], variant="stacked"))
+    heights = [float(h) for h in re.findall(r'<rect data-idx="\d+"[^>]* height="([\d.]+)"', svg)]
+    assert len(heights) == 4 and min(heights) == 1.0 and max(heights) > 150
 
 
 def test_every_style_parses_as_xml():

@@ -56,7 +56,7 @@ def test_worked_examples():
     bars = svg_of(CASES["radar_polar_bar"]())
     paths = re.findall(r'<path d="([^"]*)" fill="#(\w+)" fill-opacity="([\d.]+)"', bars)
     assert len(paths) == 7 and {p[2] for p in paths} == {"0.35"}
-    assert re.findall(r'font-size="9" fill="#6b7280"[^>]*>([^<]*)<', bars) == ["-2", "0", "2", "4", "6"]
+    assert re.findall(r'font-size="9" fill="#374151"[^>]*>([^<]*)<', bars) == ["-2", "0", "2", "4", "6"]
     assert 'points="280.00,243.00 334.00,297.00 280.00,351.00 226.00,297.00" fill="none" stroke="#94a3b8"' in bars
     assert paths[0][:2] == ("M 280.00 243.00 L 280.00 135.00 A 162.00 162.00 0 0 0 186.85 164.46 "
                             "L 248.95 252.82 A 54.00 54.00 0 0 1 280.00 243.00 Z", "6366f1")
@@ -161,7 +161,7 @@ def test_axis_label_anchor_and_offset(n, expected):
 ])
 def test_ring_labels(values, labels):
     # A general axis writes its ring texts over the series, darker and with a halo.
-    for variant, fill in [("basic", "#9ca3af|#6b7280"), ("deluxe", "#334155")]:
+    for variant, fill in [("basic", "#9ca3af|#374151"), ("deluxe", "#334155")]:
         svg = svg_of(z.build_radar_chart("", axes=ABC, series=[values], variant=variant))
         assert re.findall(f'font-size="9" fill="(?:{fill})"[^>]*>([^<]*)<', svg) == labels
 

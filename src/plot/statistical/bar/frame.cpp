@@ -55,11 +55,14 @@ constexpr std::string_view kCaptionStyle = "font-family=\"Arial,sans-serif\" fon
 }  // namespace
 
 LabelFit bar_frame_fit_captions(BarFrame& f, LabelList labels, double below) {
-  const size_t n = labels.size();
-  const double slot = static_cast<double>(f.plot_width) / static_cast<double>(std::max<size_t>(n, 1));
+  const double slot = static_cast<double>(f.plot_width) / static_cast<double>(std::max<size_t>(labels.size(), 1));
+  return bar_frame_fit_captions_at(f, labels, f.left + slot / 2, slot, below);
+}
+
+LabelFit bar_frame_fit_captions_at(BarFrame& f, LabelList labels, double first_anchor, double pitch, double below) {
   const double title_room = (f.x_label.empty() ? 4 : 20) + below;
   const double foot = static_cast<double>(int64_t{f.height} - f.top - f.plot_height);
-  const LabelFit fit = fit_labels(labels, labels_below(n, f.left + slot / 2, slot, f.width,
+  const LabelFit fit = fit_labels(labels, labels_below(labels.size(), first_anchor, pitch, f.width,
                                                       std::max(0.45 * f.height, foot) - 16 - title_room, 10));
   if (fit.rotated) {
     const int32_t need = sat_i32(std::ceil(16 + fit.used_room + title_room));

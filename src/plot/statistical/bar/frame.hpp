@@ -53,6 +53,10 @@ void bar_frame_hold_ticks(BarFrame& frame, const ValueAxis& axis);
 // thinned, shortened or slanted, in which case the plot's foot rises to
 // make room for them and for `below` px under them above the x title.
 LabelFit bar_frame_fit_captions(BarFrame& frame, LabelList labels, double below = 0.0);
+// The same for captions centred at anchors `pitch` px apart at least, the
+// first at `first_anchor` (columns of unequal widths: their narrowest gap).
+LabelFit bar_frame_fit_captions_at(BarFrame& frame, LabelList labels, double first_anchor, double pitch,
+                                   double below = 0.0);
 
 // write_category_caption as the fit draws caption i (the same bytes when kept).
 void write_fitted_caption(MarkWriter& w, const LabelFit& fit, size_t i, int32_t x, int32_t y, std::string_view label);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "plot/statistical/bar/frame.hpp"
 #include "plot/statistical/common/text_extent.hpp"
@@ -10,6 +11,34 @@ namespace zq::plot {
 
 namespace {
 bool drawn(double v) { return std::isfinite(v) && v >= 0.0; }
+
+struct Column {
+  int32_t x, width;
+  int32_t centre() const { return px_add(x, width / 2); }
+};
+
+// The columns across a plot `pw` px wide from `left`, each its share of the widths.
+std::vector<Column> columns_of(std::span<const double> widths, double total, int32_t left, double pw) {
+  std::vector<Column> out(widths.size());
+  double frac = 0.0;
+  for (size_t i = 0; i < widths.size(); ++i) {
+    const double q = widths[i] / total;
+    out[i] = {px_add(left, sat_i32(frac * pw)), sat_i32(pw * q)};
+    frac += q;
+  }
+  return out;
+}
+
+// Each caption fits its own column, shortened, while every column shows a
+// letter and the ellipsis at least; past that (hundreds of columns) the
+// captions are fitted over the narrowest gap between column centres.
+bool captions_fit_columns(std::span<const std::string> labels, std::span<const Column> columns) {
+  for (size_t i = 0; i < columns.size(); ++i) {
+    const double room = static_cast<double>(columns[i].width) - 3;
+    if (room < 20.0 && text_width_estimate(labels[i], 10) > room) return false;
+  }
+  return true;
+}
 }  // namespace
 
 std::vector<double> marimekko_column_totals(std::span<const SeriesRecord> series, size_t n) {
@@ -33,21 +62,28 @@ std::string bar_render_marimekko(const BarOptions& o) {
 
   BarFrame f = bar_frame_of(o, 216, 94, 100.0);
   f.tick_count = 5;
+
+  const std::vector<Column> columns = columns_of(a, W, f.left, f.plot_width);
+  const bool within = captions_fit_columns(o.category_labels, columns);
+  LabelFit fit;
+  if (!within) {
+    double pitch = std::numeric_limits<double>::infinity();
+    for (size_t i = 1; i < n; ++i) pitch = std::min(pitch, static_cast<double>(columns[i].centre() - columns[i - 1].centre()));
+    fit = bar_frame_fit_captions_at(f, LabelList{o.category_labels, {}}, columns[0].centre(), std::max(pitch, 1.0));
+  }
   ChartCanvas c;
   bar_frame_begin(c, f, 18096 + 220 * n * S);
 
-  const double pw = f.plot_width, ph = f.plot_height;
+  const double ph = f.plot_height;
   const int32_t B = px_add(f.top, f.plot_height);
-  double frac = 0.0;
   {
     MarkWriter w(c.out);
     for (size_t i = 0; i < n; ++i) {
-      const double q = a[i] / W;
-      const int32_t x = px_add(f.left, sat_i32(frac * pw));
-      const int32_t cw = sat_i32(pw * q);
+      const int32_t x = columns[i].x;
+      const int32_t cw = columns[i].width;
       const double t = std::max(totals[i], 1e-9);
       const bool captions = o.show_values && cw >= 30;
-      const int32_t cx = px_add(x, cw / 2);
+      const int32_t cx = columns[i].centre();
       double acc = 0.0;
       for (size_t s = 0; s < S; ++s) {
         const auto& vals = o.series[s].values;
@@ -69,6 +105,10 @@ std::string bar_render_marimekko(const BarOptions& o) {
           w.fixed2(v).lit("</text>");
         }
       }
+      if (!within) {
+        write_fitted_caption(w, fit, i, cx, px_add(B, 16), o.category_labels[i]);
+        continue;
+      }
       // Each caption within its own column.
       write_caption_within(w, cx, px_add(B, 16), o.category_labels[i], static_cast<double>(cw) - 3);
       // The width under its caption while it fits its column.
@@ -79,7 +119,6 @@ std::string bar_render_marimekko(const BarOptions& o) {
         w.lit("\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#94a3b8\">");
         w.text(width_text).lit("</text>");
       }
-      frac += q;
     }
   }
   svg_write_legend(c, series_name_views(o.series), o.palette, o.legend_position);

@@ -4,16 +4,29 @@
 #include <cmath>
 
 #include "plot/statistical/bar/frame.hpp"
+#include "plot/statistical/common/text_extent.hpp"
+#include "plot/statistical/common/value_axis.hpp"
+#include "plot/statistical/common/value_text.hpp"
 
 namespace zq::plot {
 
 namespace {
 
-// The renderer's own floors: at least one unit per icon (NaN included) and
-// one icon per column.
-double units_of(const BarOptions& o) { return o.units_per_icon >= 1.0 ? o.units_per_icon : 1.0; }
 int32_t per_column_of(const BarOptions& o) { return o.max_icons_per_column < 2 ? 1 : o.max_icons_per_column; }
 size_t count_of(const BarOptions& o) { return std::min(o.labels.size(), o.values.size()); }
+
+// The renderer's floor of at least one unit per icon (NaN included), unless
+// the largest value would then fill one icon at most (shares, 1e-6): then a
+// 1-2-5 unit from the data, so that the largest fills about two columns and
+// a small value still draws an icon.
+double units_of(const BarOptions& o) {
+  const double units = o.units_per_icon >= 1.0 ? o.units_per_icon : 1.0;
+  double largest = 0.0;
+  for (size_t i = 0, n = count_of(o); i < n; ++i)
+    if (std::isfinite(o.values[i])) largest = std::max(largest, std::fabs(o.values[i]));
+  if (largest == 0.0 || largest >= units) return units;
+  return nice_step(largest / (2.0 * per_column_of(o)));
+}
 
 int32_t columns_for(int32_t icons, int32_t per_column) {
   if (per_column < 1) per_column = 1;
@@ -24,6 +37,47 @@ int64_t sat_mul(int64_t a, int64_t b) {
   int64_t r;
   if (__builtin_mul_overflow(a, b, &r)) return (a < 0) != (b < 0) ? INT64_MIN : INT64_MAX;
   return r;
+}
+
+void write_value(MarkWriter& w, const ValueTextForm& form, double v) {
+  if (form.fixed2) {
+    w.fixed2(v);
+    return;
+  }
+  form.write(w.out(), v);
+}
+
+std::string value_text(const ValueTextForm& form, double v) {
+  std::string s;
+  form.write(s, v);
+  return s;
+}
+
+// The unit line at the top left, in two decimals while they read the unit
+// (a unit from the data such as 5e-7 in its short form). It stands at y 48
+// unless the value texts above the first columns (bold 11 px at y 56) reach
+// under it: then at y 40, between them and the title.
+void write_unit_caption(MarkWriter& w, double units, std::string_view description, const ValueTextForm& form,
+                        std::span<const double> values, std::span<const int32_t> cols, int64_t pitch) {
+  std::string caption = "Each icon = ";
+  if (units >= 1.0 || fixed2_reads(units))
+    push_fixed2(caption, units);
+  else
+    push_axis_number(caption, units);
+  caption.append(" ").append(description);
+  const double right = 50.0 + text_width_estimate(caption, 10) + 2.0;
+  int32_t y = 48;
+  int64_t x0 = 60 + pitch / 2;
+  for (size_t i = 0; i < cols.size() && static_cast<double>(x0) < right; ++i) {
+    const double lx = static_cast<double>(sat_sum(x0 + sat_mul(pitch, cols[i]) / 2));
+    if (lx - text_width_estimate(value_text(form, values[i]), 12) / 2.0 < right) {
+      y = 40;
+      break;
+    }
+    x0 = sat_mul(pitch, int64_t{cols[i]} + 1) + x0;
+  }
+  w.lit("<text x=\"50\" y=\"").i32(y).lit("\" font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#6b7280\">");
+  w.xml(caption).lit("</text>");
 }
 
 }  // namespace
@@ -54,6 +108,7 @@ std::string bar_render_pictogram(const BarOptions& o) {
   const double units = units_of(o);
   const int32_t per_col = per_column_of(o);
   const std::vector<int32_t> icons = pictogram_icon_counts(o.values, units, n);
+  const ValueTextForm value_form = value_text_form(std::span<const double>(o.values).first(n));
   uint64_t total = 0;
   int64_t C = 0;
   std::vector<int32_t> cols(n);
@@ -85,10 +140,7 @@ std::string bar_render_pictogram(const BarOptions& o) {
   svg_write_title(c.out, o.title, px_add(60, pw / 2), 26);
   {
     MarkWriter w(c.out);
-    if (!o.unit_description.empty()) {
-      w.lit("<text x=\"50\" y=\"48\" font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#6b7280\">Each icon = ");
-      w.fixed2(units).lit(" ").xml(o.unit_description).lit("</text>");
-    }
+    if (!o.unit_description.empty()) write_unit_caption(w, units, o.unit_description, value_form, o.values, cols, pitch);
     const int64_t bottom = 60 + col_h;
     const int64_t icon_base = bottom - gap - 2 * (s / 2);
     const int32_t label_y = sat_sum(col_h + 78);
@@ -119,7 +171,8 @@ std::string bar_render_pictogram(const BarOptions& o) {
       const int32_t lx = sat_sum(x0 + sat_mul(pitch, cols[i]) / 2);
       w.lit("<text x=\"").i32(lx).lit("\" y=\"56\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" "
                                       "font-size=\"11\" font-weight=\"700\" fill=\"#1f2937\">");
-      w.fixed2(o.values[i]).lit("</text>");
+      write_value(w, value_form, o.values[i]);
+      w.lit("</text>");
       // Each caption within its icons' columns and the gap after them.
       write_caption_within(w, lx, label_y, o.labels[i], static_cast<double>(sat_mul(pitch, int64_t{cols[i]} + 1)) - 3);
       x0 = sat_mul(pitch, int64_t{cols[i]} + 1) + x0;

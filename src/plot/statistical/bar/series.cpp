@@ -202,18 +202,20 @@ std::string bar_render_series(const SeriesBarOptions& o) {
         const double len = length_of(v);
         const size_t idx = i * nser + s;
         if (o.stacked) {
+          // A non-zero piece shows at least one pixel (12.49 under a pile of 8765).
+          const double piece = v != 0 ? std::max(len, 1.0) : len;
           if (horizontal && !negative) {
-            rect(idx, s, v, cat0, bw, up, len);
-            up += len;
+            rect(idx, s, v, cat0, bw, up, piece);
+            up += piece;
           } else if (horizontal) {
-            down -= len;
-            rect(idx, s, v, cat0, bw, down, len);
+            down -= piece;
+            rect(idx, s, v, cat0, bw, down, piece);
           } else if (!negative) {
-            up -= len;
-            rect(idx, s, v, cat0, bw, up, len);
+            up -= piece;
+            rect(idx, s, v, cat0, bw, up, piece);
           } else {
-            rect(idx, s, v, cat0, bw, down, len);
-            down += len;
+            rect(idx, s, v, cat0, bw, down, piece);
+            down += piece;
           }
           continue;
         }

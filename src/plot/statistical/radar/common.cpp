@@ -214,7 +214,7 @@ void fit_names(RadarGeometry& g, std::span<const std::string> axes, int32_t widt
 const RadarFrameStyle kRadarFrame = {
     "\" fill=\"none\" stroke=\"#e2e8f0\" stroke-width=\"0.9\" class=\"zq-gl\"/>", 4, "#9ca3af",
     "\" stroke=\"#cbd5e1\" stroke-width=\"0.8\" class=\"zq-ax-y\"/>", "#374151",
-    "\" fill=\"none\" stroke=\"#94a3b8\" stroke-width=\"1.2\" class=\"zq-zl\"/>", "#6b7280",
+    "\" fill=\"none\" stroke=\"#94a3b8\" stroke-width=\"1.2\" class=\"zq-zl\"/>", "#374151",
     "\" stroke=\"#fff\" stroke-width=\"2.5\" stroke-opacity=\"0.9\" paint-order=\"stroke"};
 const RadarFrameStyle kRadarDeluxeFrame = {"\" fill=\"none\" stroke=\"#94a3b8\" stroke-width=\"0.6\"/>", 5,
                                            "#334155", "\" stroke=\"#1e3a5f\" stroke-width=\"1\"/>", "#94a3b8",
