@@ -204,7 +204,23 @@ def test_regression_equations(x, y, kind, want, box):
     assert equation(page) == want
     assert len(want.encode()) * 7 + 14 == box == box_width(page)
     path = re.search(r' d="([^"]+)"', svg_of(page)).group(1)
-    assert path.startswith("M") and path.count("L") == 60
+    assert path.startswith("M") and path.count("M") == 1
+    # 61 samples, the curve cut at the plot's edge where it leaves it (x² + 1 at its top).
+    ys = [int(y) for y in re.findall(r"-?\d+ (-?\d+)", path)]
+    assert len(ys) == (60 if kind == "quadratic" else 61) and 38 <= min(ys) and max(ys) <= 448
+
+
+def test_regression_line_stays_inside_the_plot():
+    # Mixed signs with two outliers: the fitted line would leave the plot
+    # below its axis and cross the tick texts there.
+    x = [120, -80, 45, -230, 310, -15, 60, -140]
+    y = [v * 0.75 for v in x]
+    y[3], y[4] = -100, 300
+    svg = svg_of(z.build_scatter_chart("", x=x, y=y, variant="regression"))
+    path = re.search(r' d="([^"]+)"', svg).group(1)
+    points = [(int(a), int(b)) for a, b in re.findall(r"(-?\d+) (-?\d+)", path)]
+    assert len(points) > 50 and all(56 <= a <= 880 and 38 <= b <= 448 for a, b in points)
+    assert max(b for _, b in points) == 448
 
 
 @pytest.mark.parametrize("x,y,kind", [

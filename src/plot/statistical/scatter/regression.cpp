@@ -1,5 +1,6 @@
 #include "plot/statistical/scatter/regression.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -87,19 +88,57 @@ std::string equation_of(const Fit& fit) {
   return eq;
 }
 
-void write_fit(MarkWriter& w, const ScatterFrame& f, const ScatterOptions& o, const Fit& fit) {
+void push_point(std::string& path, char op, const ScatterFrame& f, double x, double y) {
+  path.push_back(op);
+  push_int(path, f.px(x));
+  path.push_back(' ');
+  push_int(path, f.py(y));
+}
+
+// The fitted curve through its samples, cut where it leaves the y axis' range
+// so that it never crosses the axes or their tick texts.
+std::string fit_path(const ScatterFrame& f, const Fit& fit) {
+  const double lo = f.axes.y.min, hi = f.axes.y.min + f.axes.y.span;
   const double step = (f.x1 - f.x0) / kSamples;
   std::string path;
   path.reserve(16 * (kSamples + 1));
-  for (int k = 0; k <= kSamples; ++k) {
-    const double x = k * step + f.x0;
-    path.push_back(k == 0 ? 'M' : 'L');
-    push_int(path, f.px(x));
-    path.push_back(' ');
-    push_int(path, f.py(fit.at(x)));
+  bool pen_down = false;
+  double xa = f.x0, ya = fit.at(xa);
+  if (ya >= lo && ya <= hi) {
+    push_point(path, 'M', f, xa, ya);
+    pen_down = true;
   }
-  w.lit("<path fill=\"none\" stroke=\"#").hex6(o.color_high);
-  w.lit("\" stroke-width=\"2.4\" stroke-dasharray=\"6,4\" stroke-linecap=\"round\" d=\"").text(path).lit("\"/>");
+  for (int k = 1; k <= kSamples; ++k) {
+    const double xb = k * step + f.x0, yb = fit.at(xb);
+    // The part of the segment a..b inside [lo, hi], as shares t0..t1 of it.
+    double t0 = 0.0, t1 = 1.0;
+    if (yb != ya) {
+      const double tl = (lo - ya) / (yb - ya), th = (hi - ya) / (yb - ya);
+      t0 = std::max(t0, std::min(tl, th));
+      t1 = std::min(t1, std::max(tl, th));
+    } else if (ya < lo || ya > hi) {
+      t0 = 1.0, t1 = 0.0;
+    }
+    if (t0 <= t1 && std::isfinite(ya) && std::isfinite(yb)) {
+      if (!pen_down || t0 > 0.0)
+        push_point(path, 'M', f, xa + t0 * (xb - xa), ya + t0 * (yb - ya));
+      if (t1 < 1.0) push_point(path, 'L', f, xa + t1 * (xb - xa), ya + t1 * (yb - ya));
+      else push_point(path, 'L', f, xb, yb);
+      pen_down = t1 == 1.0;
+    } else {
+      pen_down = false;
+    }
+    xa = xb, ya = yb;
+  }
+  return path;
+}
+
+void write_fit(MarkWriter& w, const ScatterFrame& f, const ScatterOptions& o, const Fit& fit) {
+  const std::string path = fit_path(f, fit);
+  if (!path.empty()) {
+    w.lit("<path fill=\"none\" stroke=\"#").hex6(o.color_high);
+    w.lit("\" stroke-width=\"2.4\" stroke-dasharray=\"6,4\" stroke-linecap=\"round\" d=\"").text(path).lit("\"/>");
+  }
   const std::string eq = equation_of(fit);
   const int64_t width = 7 * static_cast<int64_t>(eq.size()) + 14;
   // At the plot's top left corner.
