@@ -119,7 +119,7 @@ def test_slope_frame_edges():
     # Equal values stand in the middle of the band, their names spread apart.
     flat = svg_of(slope(labels=["a", "b"], left=[5, 5], right=[5, 5]))
     assert set(re.findall(r'<circle cx="\d+" cy="(-?\d+)"', flat)) == {"263"}
-    assert re.findall(r'y="(\d+)" text-anchor="end"[^>]*>[ab] ', flat) == ["261", "272"]
+    assert re.findall(r'y="(\d+)" text-anchor="end"[^>]*>[ab] ', flat) == ["262", "272"]
     tiny = slope(labels=["a"], left=[1], right=[2], width=50, height=20)
     assert '<line x1="-50" y1="56" x2="-50" y2="-10"' in svg_of(tiny)
     parse_svg(tiny)
@@ -255,7 +255,7 @@ def test_slope_side_labels_read_their_values(style, case):
     assert not any(v in ("0.00", "-0.00") for *_, v in labels), labels
     for side in {x for x, *_ in labels}:
         ys = sorted(y for x, y, *_ in labels if x == side)
-        assert all(b - a >= 11 for a, b in zip(ys, ys[1:])), ys
+        assert all(b - a >= 10 for a, b in zip(ys, ys[1:])), ys
     if case == "flat":
         assert {c.get("cy") for c in root.iter(NS + "circle")} == {"263"}
 
@@ -272,7 +272,7 @@ def test_slope_long_names_end_in_an_ellipsis(style):
                for t in root.iter(NS + "text") if t.get("font-size") == "9")
     for side in {x for x, *_ in labels}:
         ys = sorted(y for x, y, *_ in labels if x == side)
-        assert all(b - a >= 11 for a, b in zip(ys, ys[1:])), ys
+        assert all(b - a >= 10 for a, b in zip(ys, ys[1:])), ys
 
 
 @pytest.mark.parametrize("rows", [4, 40, 200])

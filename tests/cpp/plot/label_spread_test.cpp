@@ -114,3 +114,18 @@ TEST(TextBoxes, TheFirstTextWinsAndTouchingIsAllowed) {
   EXPECT_FALSE(other.take({0, 505, 10, 515}));
   EXPECT_TRUE(other.take({0, 520, 10, 530}));
 }
+
+TEST(LabelSpread, RunsThatWouldDriftOntoOtherMarksAreThinned) {
+  // Forty rows 10.6 px apart with texts 11 px high: spread as one block, the
+  // last texts would stand beside the marks of the rows above them.
+  std::vector<double> wanted;
+  for (int i = 0; i < 40; ++i) wanted.push_back(56 + i * 10.6);
+  const std::vector<double> at = spread_labels(wanted, 11, 56, 486);
+  expect_apart(at, 11, 56, 486);
+  for (size_t i = 0; i < at.size(); ++i) {
+    if (i % 2) EXPECT_TRUE(std::isnan(at[i])) << i;
+    else EXPECT_EQ(at[i], wanted[i]) << i;
+  }
+  // Texts 10 px high fit each at its mark.
+  EXPECT_EQ(spread_labels(wanted, 10, 56, 486), wanted);
+}

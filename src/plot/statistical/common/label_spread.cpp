@@ -40,15 +40,16 @@ std::vector<double> spread_labels(std::span<const double> wanted, double gap, do
     for (size_t i : order) at[i] = wanted[i];
     return at;
   }
-  const double room = hi - lo;
-  if (!(room >= gap * static_cast<double>(order.size() - 1))) {
-    // No room for all: each text at its mark, those that would cover the
-    // last one drawn left out.
+  // Each text at its mark, those that would cover the last one drawn left out.
+  auto thinned = [&] {
+    std::fill(at.begin(), at.end(), nan);
     double last = -std::numeric_limits<double>::infinity();
     for (size_t i : order)
       if (wanted[i] - last >= gap) at[i] = last = wanted[i];
     return at;
-  }
+  };
+  const double room = hi - lo;
+  if (!(room >= gap * static_cast<double>(order.size() - 1))) return thinned();
   std::vector<Block> blocks;
   blocks.reserve(order.size());
   auto place = [&](Block& b) {
@@ -74,6 +75,17 @@ std::vector<double> spread_labels(std::span<const double> wanted, double gap, do
     for (size_t j = 0; j < b.count; ++j) {
       at[order[b.first + j]] = b.at + gap * static_cast<double>(j);
     }
+  // A long run of marks a little closer than `gap` pushes its last texts
+  // beside the marks of others: a text nearer a neighbouring mark of its
+  // own (half a gap or more from its mark; a closer one is part of its
+  // cluster) than to its mark would read as that one's, so the texts are
+  // thinned instead.
+  auto reads_as = [&](size_t k, size_t j) {
+    const double p = at[order[k]], w = wanted[order[k]], v = wanted[order[j]];
+    return std::fabs(v - w) >= gap / 2 && std::fabs(p - v) < std::fabs(p - w);
+  };
+  for (size_t k = 0; k < order.size(); ++k)
+    if ((k > 0 && reads_as(k, k - 1)) || (k + 1 < order.size() && reads_as(k, k + 1))) return thinned();
   return at;
 }
 

@@ -18,7 +18,7 @@ namespace {
 
 constexpr size_t kNameCut = 14;   // bytes of a name the labels show at most
 constexpr double kFont = 9;       // the side labels' size
-constexpr double kLinePitch = 11;  // side labels closer than this cover each other
+constexpr double kLinePitch = 10;  // side labels closer than this cover each other
 constexpr std::string_view kEllipsis = "\xE2\x80\xA6";
 
 // " (value)" as a side label ends.
