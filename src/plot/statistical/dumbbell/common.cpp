@@ -113,12 +113,13 @@ void dumbbell_plan_rows(const DumbbellOptions& o, DumbbellRows& rows, DumbbellLo
   }
 
   // Labels end 6 px left of the plot, 2 px short of the picture's edge or,
-  // ranked, 4 px short of the widest "#n" (bold) 110 px left of the plot.
+  // ranked, 6 px short of the widest "#n" 110 px left of the plot (bold
+  // digits and the estimate's error on the label: a third more than plain).
   double label_room = kValueAxisFrameLeft - 6 - 2;
   if (look.ranked) {
     std::string widest = "#";
     push_u64(widest, rows.count);
-    label_room = 110 - 6 - 1.1 * text_width_estimate(widest, kRankFont) - 4;
+    label_room = 110 - 6 - 1.35 * text_width_estimate(widest, kRankFont) - 6;
   }
   rows.label_fit = fit_category_labels(rows.labels, row_step(rows), look.cut, label_room);
 }
