@@ -3,6 +3,7 @@ styles, the style words and the orientation rule, label thinning, the
 highlight choice, item colours, label cuts and the positional rows."""
 
 import json
+import math
 import pathlib
 import re
 
@@ -304,6 +305,25 @@ def test_user_data_long_labels(variant):
         assert min(b - a for a, b in zip(ys, ys[1:])) >= 0.8 * 11
     elif variant != "circular":
         labels_apart(labels)
+
+
+@pytest.mark.parametrize("values", [[-3, 5, -1, 2, 0], [-8, -1, -5], [1, 4, 2]])
+def test_circular_stems_grow_from_zero(values):
+    # Each stem starts on the ring of 0 and runs outward for a value above
+    # it, inward below; signed values draw that ring.
+    root = parse_svg(lollipop([f"R{i}" for i in range(len(values))], values, variant="circular"))
+    circles = list(root.iter(NS + "circle"))
+    cx, cy = float(circles[0].get("cx")), float(circles[0].get("cy"))
+    radius = lambda x, y: math.hypot(float(x) - cx, float(y) - cy)  # noqa: E731
+    stems = [e for e in root.iter(NS + "line") if "data-idx" in e.attrib]
+    starts = {round(radius(e.get("x1"), e.get("y1")), 1) for e in stems}
+    assert len(starts) == 1
+    zero = starts.pop()
+    rings = [round(float(c.get("r")), 1) for c in circles if c.get("fill") == "none" and c.get("stroke") == "#94a3b8"]
+    assert rings == ([zero] if min(values) < 0 else [])
+    for e, v in zip(stems, values):
+        end = radius(e.get("x2"), e.get("y2"))
+        assert (end > zero + 1) if v > 0 else (end < zero - 1) if v < 0 else abs(end - zero) < 0.1
 
 
 def test_user_data_diverging_numbers():

@@ -1,5 +1,6 @@
-// Circular lollipops: items clockwise from the top, stems outward from an
-// inner radius in proportion to their values, labels outside the outer ring.
+// Circular lollipops: items clockwise from the top, stems from the ring of 0
+// (the inner radius unless a value is negative) in proportion to their
+// values, labels outside the outer ring.
 #include <algorithm>
 #include <cmath>
 
@@ -30,6 +31,8 @@ std::string lollipop_render_circular(const LollipopOptions& o) {
   // Values that would fill less than a twentieth of the unit scale (1e-6)
   // take the scale from the lowest to the largest instead.
   if (items->max > lo && items->max - lo < 0.05 * span) span = items->max - lo;
+  // Stems grow from the ring of 0: outward for values above it, inward below.
+  const double r_zero = std::clamp(-lo / span, 0.0, 1.0) * reach + r0;
   const size_t n = items->count;
   // Every k-th label, where neighbours around the ring would cover each other.
   double widest = 0.0;
@@ -43,6 +46,10 @@ std::string lollipop_render_circular(const LollipopOptions& o) {
       w.lit("\" r=\"").fixed2(k * reach * 0.25 + r0);
       w.lit("\" fill=\"none\" stroke=\"#e5e7eb\" stroke-width=\"0.6\" stroke-dasharray=\"2,3\"/>");
     }
+    if (lo < 0) {
+      put_xy(w, "<circle cx=\"", cx, "\" cy=\"", cy);
+      w.lit("\" r=\"").fixed2(r_zero).lit("\" fill=\"none\" stroke=\"#94a3b8\" stroke-width=\"1\"/>");
+    }
     for (size_t i = 0; i < n; ++i) {
       const double theta = static_cast<double>(i) * 6.283185307179586 / static_cast<double>(n) - 1.5707963267948966;
       const double cs = std::cos(theta), sn = std::sin(theta);
@@ -53,7 +60,7 @@ std::string lollipop_render_circular(const LollipopOptions& o) {
       const uint32_t colour = lollipop_item_color(o, *items, i);
       w.lit("<line");
       lollipop_write_hover_attrs(w, *items, i);
-      put_xy(w, " x1=\"", r0 * cs + cx, "\" y1=\"", r0 * sn + cy);
+      put_xy(w, " x1=\"", r_zero * cs + cx, "\" y1=\"", r_zero * sn + cy);
       put_xy(w, "\" x2=\"", cs * r + cx, "\" y2=\"", r * sn + cy);
       w.lit("\" stroke=\"#").hex6(colour).lit("\" stroke-width=\"2.4\" stroke-linecap=\"round\"/>");
       put_xy(w, "<circle cx=\"", cs * r + cx, "\" cy=\"", r * sn + cy);
