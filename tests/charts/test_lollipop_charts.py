@@ -326,6 +326,23 @@ def test_circular_stems_grow_from_zero(values):
         assert (end > zero + 1) if v > 0 else (end < zero - 1) if v < 0 else abs(end - zero) < 0.1
 
 
+@pytest.mark.parametrize("values", [[-3, 5, -1, 2, 0], [-8, -1, -5], [1, 4, 2]])
+def test_office_stems_stand_on_zero(values):
+    # One panel: every stem starts at 0 and rises to a value above it, hangs
+    # to one below (from the top where all are negative).
+    root = parse_svg(lollipop([f"R{i}" for i in range(len(values))], values, variant="office"))
+    stems = [e for e in root.iter(NS + "line") if "data-idx" in e.attrib]
+    bases = {float(e.get("y1")) for e in stems}
+    assert len(bases) == 1
+    base = bases.pop()
+    for e, v in zip(stems, values):
+        end = float(e.get("y2"))
+        assert (end < base) if v > 0 else (end > base) if v < 0 else end == base
+    if max(values) < 0:
+        ticks = value_ticks(root, "zq-yt", 4)
+        assert base == pytest.approx(axis_map(ticks)(max(t for t, _, _ in ticks)), abs=1)
+
+
 def test_user_data_diverging_numbers():
     # The mean and the deviations read as their values, not 0.00 or ten digits.
     micro = svg_of(lollipop(["a", "b", "c"], [1e-6, 2e-6, 6e-6], variant="diverging", show_values=True))

@@ -1,6 +1,7 @@
 // Office panels: one tinted panel per colour group with a thick mean line and
 // a framed title, its items as thin stems from the mean; without groups, one
-// panel of plain lollipops on the bottom edge.
+// panel of plain lollipops standing on 0.
+#include <algorithm>
 #include <cmath>
 
 #include "plot/statistical/common/text_extent.hpp"
@@ -19,11 +20,13 @@ struct Panel {
 
 void write_single_panel(MarkWriter& w, const LollipopOptions& o, const LollipopItems& items, const LollipopAxis& a) {
   const double band = static_cast<double>(a.width) / static_cast<double>(items.count);
-  const int32_t bottom = a.bottom();
+  // Stems stand on 0: the bottom edge unless values fall below it (all of
+  // them: the stems hang from the top).
+  const int32_t base = a.y(std::clamp(0.0, a.scale.min, a.scale.min + a.scale.span));
   for (size_t i = 0; i < items.count; ++i) {
     const int32_t x = slot_centre(a.left, band, i), y = a.y(items.values[i]);
     const uint32_t colour = lollipop_item_color(o, items, i);
-    lollipop_write_stem_open(w, items, i, x, bottom, x, y, colour);
+    lollipop_write_stem_open(w, items, i, x, base, x, y, colour);
     w.lit("1.6\" opacity=\"0.7\"/>");
     lollipop_write_head(w, items, i, x, y, 4, colour);
   }
