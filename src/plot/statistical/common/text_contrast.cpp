@@ -1,6 +1,7 @@
 #include "plot/statistical/common/text_contrast.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace zq::plot {
@@ -57,10 +58,21 @@ std::optional<uint32_t> function_colour(std::string_view s) {
   return rgb;
 }
 
-double linear_channel(uint32_t c8) {
-  const double c = c8 / 255.0;
-  return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+// The linear light of each 8-bit sRGB channel value, worked out once: pages
+// weigh a text colour against every tile or sector they draw.
+const std::array<double, 256>& linear_channels() {
+  static const std::array<double, 256> table = [] {
+    std::array<double, 256> t{};
+    for (uint32_t c8 = 0; c8 < 256; ++c8) {
+      const double c = c8 / 255.0;
+      t[c8] = c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    }
+    return t;
+  }();
+  return table;
 }
+
+double linear_channel(uint32_t c8) { return linear_channels()[c8 & 0xff]; }
 
 }  // namespace
 
