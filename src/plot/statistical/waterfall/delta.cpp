@@ -1,5 +1,6 @@
 // The delta waterfall: basic bars annotated with each step's change as a
 // percentage of the running total before it.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -15,15 +16,18 @@ namespace {
 constexpr double kShareFont = 9.0, kBoldWidth = 1.2;
 
 // Whether a text box over bar i reaches into a bar beside it (a share wider
-// than its slot over a rising or falling run of narrow bars).
+// than its slot over a rising or falling run of narrow bars). Only the bars
+// within the text's reach are looked at: slots under a pixel wide count as
+// one pixel, so a page of many items stays linear.
 bool covers_a_neighbour(const WaterfallLayout& l, size_t i, double left, double top, double right, double bottom) {
   const auto covers = [&](size_t j) {
     const WaterfallBar b = waterfall_bar(l, j);
     return top < b.y + b.height && bottom > b.y;
   };
-  for (size_t j = i; j-- > 0 && l.bar_x(j) + l.bar_width > left;)
+  const size_t reach = static_cast<size_t>((right - left) / std::max(l.slot_width, 1)) + 2;
+  for (size_t j = i, k = 0; j-- > 0 && k < reach && l.bar_x(j) + l.bar_width > left; ++k)
     if (covers(j)) return true;
-  for (size_t j = i + 1; j < l.count && l.bar_x(j) < right; ++j)
+  for (size_t j = i + 1; j < l.count && j - i <= reach && l.bar_x(j) < right; ++j)
     if (covers(j)) return true;
   return false;
 }
