@@ -106,7 +106,14 @@ std::string render_waterfall_horizontal(const WaterfallOptions& given) {
       const int32_t end_x = sat_sum(kLeft + int64_t{ex});
       if (l.connects(i))
         waterfall_write_connector(out, end_x, sat_sum(int64_t{y} + r.thickness), end_x, r.top(i + 1));
-      {
+      if (fit.kept) {
+        // The family's own cut, written straight into the page.
+        out.append("<text x=\"122\" y=\"");
+        push_int(out, sat_sum(int64_t{cy} + 4));
+        out.append("\" text-anchor=\"end\" font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#475569\">");
+        append_xml_escaped(out, cut_to_bytes(l.ordered_labels[i], 18));
+        out.append("</text>");
+      } else {
         MarkWriter w(out);
         write_fitted_label(w, fit, i, l.ordered_labels[i], {122.0, static_cast<double>(int64_t{cy} + 4)}, "end",
                            "font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#475569\"");
