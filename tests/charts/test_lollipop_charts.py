@@ -133,6 +133,17 @@ def test_highlight_choice(kw, expected):
     assert len(texts(chart, "#ef4444")) == len(expected)
 
 
+@pytest.mark.parametrize("title, values, place", [
+    ("Scores", [1, 2, 10, 3, 4], ("478", "46", "start")),   # under the title: beside its head
+    ("Scores", [10, 2, 1, 3, 4], ("138", "30", "middle")),  # clear of the title: above it
+    ("", [1, 2, 10, 3, 4], ("468", "30", "middle")),
+])
+def test_highlight_value_keeps_off_the_title(title, values, place):
+    chart = z.build_lollipop_chart(title, [f"L{i}" for i in range(len(values))], values, variant="highlight")
+    found = re.findall(r'<text x="(\d+)" y="(\d+)" text-anchor="(\w+)"[^>]*fill="#ef4444">10.00</text>', svg_of(chart))
+    assert found == [place]
+
+
 def test_highlight_colour():
     chart = lollipop(variant="highlight", color_hex=0x10B981, palette=[0x111111, 0x222222])
     heads = marks(chart, "circle")

@@ -1,7 +1,11 @@
 // Highlight lollipops: one item strong in the highlight colour with its
 // value, every other one thin and grey.
+#include <cmath>
 #include <limits>
+#include <string>
+#include <string_view>
 
+#include "plot/statistical/common/text_extent.hpp"
 #include "plot/statistical/lollipop/common.hpp"
 
 namespace zq::plot {
@@ -20,6 +24,23 @@ size_t highlighted(const LollipopOptions& o, const LollipopItems& items) {
       at = i;
     }
   return at;
+}
+
+struct ValuePlace {
+  int32_t x, y;
+  std::string_view anchor;
+};
+
+// The value 12 px above its head, or beside the head where it would meet the
+// title (bold 15 px, its baseline at 26): right of it, or left near the edge.
+ValuePlace value_place(const LollipopOptions& o, std::string_view value, int32_t cx, int32_t y) {
+  const double width = 1.1 * text_width_estimate(value, 11);
+  const ValuePlace above{cx, sat_sum(int64_t{y} - 12), "middle"};
+  const double title_half = o.title.empty() ? -1.0 : 0.55 * text_width_estimate(o.title, 15) + 2;
+  const double from_centre = std::fabs(cx - o.width / 2.0);
+  if (title_half < 0 || above.y - 9 >= 31 || from_centre >= title_half + width / 2) return above;
+  if (cx + 10 + width <= o.width - 2) return {sat_sum(int64_t{cx} + 10), sat_sum(int64_t{y} + 4), "start"};
+  return {sat_sum(int64_t{cx} - 10), sat_sum(int64_t{y} + 4), "end"};
 }
 
 }  // namespace
@@ -41,11 +62,12 @@ std::string lollipop_render_highlight(const LollipopOptions& o) {
         lollipop_write_stem_open(w, *items, i, cx, f.zero_y, cx, y, hc);
         w.lit("2.6\"/>");
         lollipop_write_head(w, *items, i, cx, y, 7, hc);
-        w.lit("<text x=\"").i32(cx).lit("\" y=\"").i32(sat_sum(int64_t{y} - 12));
-        w.lit("\" text-anchor=\"middle\" font-family=\"-apple-system,Arial,sans-serif\" font-weight=\"700\" "
-              "font-size=\"11\" fill=\"#").hex6(hc).lit("\">");
-        items->form.write(w.out(), items->values[i]);
-        w.lit("</text>");
+        std::string value;
+        items->form.write(value, items->values[i]);
+        const ValuePlace at = value_place(o, value, cx, y);
+        w.lit("<text x=\"").i32(at.x).lit("\" y=\"").i32(at.y).lit("\" text-anchor=\"").text(at.anchor);
+        w.lit("\" font-family=\"-apple-system,Arial,sans-serif\" font-weight=\"700\" "
+              "font-size=\"11\" fill=\"#").hex6(hc).lit("\">").text(value).lit("</text>");
       } else {
         lollipop_write_stem_open(w, *items, i, cx, f.zero_y, cx, y, kDim);
         w.lit("1.4\" opacity=\"0.7\"/>");
