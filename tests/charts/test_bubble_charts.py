@@ -284,6 +284,14 @@ def test_user_data_colour_bar_and_legend():
     x, _ = point_truth.USER_DATA["micro"]
     bar = svg_of(bubble(x=x, y=x, sizes=[abs(v) + 1 for v in x], variant="gradient"))
     assert re.findall(r'fill="#94a3b8">([^<]*)</text>', bar) == ["1.000003", "1.000001"]
+    # Colour values: two decimals while the series reads in them (0.004 of a
+    # series up to 0.9 as 0.00), the exact value where none does (1e-6).
+    for colours, shown in (([0.004, 0.5, 0.9], ["0.00", "0.50", "0.90"]), ([1e-6, 3e-6], ["1e-6", "3e-6"])):
+        n = len(colours)
+        for page in (bubble(x=list(range(n)), y=list(range(n)), sizes=[1] * n, color_values=colours, variant="gradient"),
+                     z.build_scatter_chart("", x=list(range(n)), y=list(range(n)), color_values=colours,
+                                           variant="gradient")):
+            assert sorted(re.findall(r'data-c="([^"]*)"', svg_of(page))) == shown
     # Forty categories: the legend ends in "+N more" inside the picture.
     names = [f"Category {k:02d} of the regional sales" for k in range(40)]
     chart = bubble(x=list(range(40)), y=list(range(40)), sizes=[1] * 40, categories=names, variant="categorical")

@@ -56,7 +56,7 @@ std::string render_bubble_gradient(const BubbleOptions& o) {
   const double span = scale.span_at_least(1e-9);
   const std::array<RampStop, 2> ramp{{{0.0, o.color_low & 0xFFFFFF}, {1.0, o.color_high & 0xFFFFFF}}};
   const std::string width = fixed2_text(o.stroke_width);
-  const ValueTextForm form = value_text_form(values);
+  const ValueTextForm form = series_text_form(values);
   {
     MarkWriter w(f->canvas.out);
     for (size_t i : f->e.order) {

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
-
-#include "plot/statistical/common/sort_order.hpp"
 
 namespace zq::plot {
 
@@ -24,17 +23,41 @@ constexpr double kCell = 64.0;
 
 int64_t cell_of(double v) { return static_cast<int64_t>(std::floor(std::clamp(v, -1e12, 1e12) / kCell)); }
 
+// The indices of the finite wishes, top to bottom, equal ones in input
+// order. Wishes at whole pixels over a modest range (what the charts pass)
+// are counted into their rows; any others are sorted.
+std::vector<size_t> finite_order(std::span<const double> wanted) {
+  std::vector<size_t> order;
+  order.reserve(wanted.size());
+  double lo = std::numeric_limits<double>::infinity(), hi = -lo;
+  bool whole = true;
+  for (size_t i = 0; i < wanted.size(); ++i) {
+    const double v = wanted[i];
+    if (!std::isfinite(v)) continue;
+    order.push_back(i);
+    lo = std::min(lo, v);
+    hi = std::max(hi, v);
+    whole = whole && v == std::floor(v);
+  }
+  if (order.size() < 2) return order;
+  if (whole && hi - lo <= 4.0 * static_cast<double>(order.size()) + 4096) {
+    std::vector<uint32_t> start(static_cast<size_t>(hi - lo) + 2, 0);
+    for (size_t i : order) ++start[static_cast<size_t>(wanted[i] - lo) + 1];
+    for (size_t k = 1; k < start.size(); ++k) start[k] += start[k - 1];
+    std::vector<size_t> out(order.size());
+    for (size_t i : order) out[start[static_cast<size_t>(wanted[i] - lo)]++] = i;
+    return out;
+  }
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return wanted[a] < wanted[b]; });
+  return order;
+}
+
 }  // namespace
 
 std::vector<double> spread_labels(std::span<const double> wanted, double gap, double lo, double hi) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   std::vector<double> at(wanted.size(), nan);
-  std::vector<size_t> order;  // the finite wishes, top to bottom (stable)
-  {
-    std::vector<double> w(wanted.begin(), wanted.end());
-    for (size_t i : sort_order_permutation(w.size(), w, {}, "asc"))
-      if (std::isfinite(wanted[i])) order.push_back(i);
-  }
+  const std::vector<size_t> order = finite_order(wanted);
   if (order.empty()) return at;
   if (!(gap > 0)) {
     for (size_t i : order) at[i] = wanted[i];

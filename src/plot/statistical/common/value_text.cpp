@@ -1,5 +1,6 @@
 #include "plot/statistical/common/value_text.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "plot/statistical/common/svg_text.hpp"
@@ -30,6 +31,13 @@ ValueTextForm value_text_form(std::span<const double> values) {
       break;
     }
   return f;
+}
+
+ValueTextForm series_text_form(std::span<const double> values) {
+  double largest = 0.0;
+  for (double v : values)
+    if (std::isfinite(v)) largest = std::max(largest, std::fabs(v));
+  return {fixed2_reads(largest)};
 }
 
 }  // namespace zq::plot

@@ -26,5 +26,10 @@ struct ValueTextForm {
 };
 
 ValueTextForm value_text_form(std::span<const double> values);
+// The form of a series' data attributes: two decimals while its largest
+// magnitude reads in them (0, or 0.01 up to 1e6), so that the values near 0
+// of a series in ordinary units keep their two decimals; else the form that
+// reads every value.
+ValueTextForm series_text_form(std::span<const double> values);
 
 }  // namespace zq::plot

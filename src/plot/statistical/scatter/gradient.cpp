@@ -31,7 +31,7 @@ std::string scatter_render_gradient(const ScatterOptions& o) {
   ScatterFrame f = scatter_frame_of(o);
   if (f.n == 0) return {};
   const ColourValues c = colour_values_of(o, f.n);
-  const ValueTextForm scale = value_text_form(c.values);
+  const ValueTextForm scale = series_text_form(c.values);
   scatter_frame_begin(f, o, kScatterBarRight);
   const MarkerStamp stamp(scatter_marker_shape(o.symbol), o.point_size, o.stroke_width, 0.85);
   MarkWriter w(f.canvas.out);

@@ -21,6 +21,10 @@ std::string slope_render_bumps(const SlopeOptions& o) {
     left = slope_value_ranks(l.left_values);
     right = slope_value_ranks(l.right_values);
     SlopeSide ls, rs;
+    for (SlopeSide* side : {&ls, &rs}) {
+      side->y.reserve(l.count);
+      side->shown.reserve(l.count);
+    }
     for (size_t i = 0; i < l.count; ++i) {
       ls.y.push_back(at_rank(l, left[i]));
       ls.shown.push_back(left[i]);
