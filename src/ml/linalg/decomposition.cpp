@@ -61,7 +61,60 @@ namespace {
 // only the mirror writes into columns p and q stay strided. Reading the
 // transpose keeps the arithmetic of the textbook loops to the bit, also for
 // an input whose triangles differ in their last bits.
-[[gnu::target_clones("avx2", "default")]] void jacobi_sweeps(double* t, double* vt, std::size_t m) {
+//
+// The rotations of one row p against every later row q. The interrupt check
+// stays outside: GCC takes a call to a target_clones function for one that
+// cannot throw, so an exception leaving it would end the process.
+[[gnu::target_clones("avx2", "default")]] void rotate_row(double* t, double* vt, std::size_t m, std::size_t p) {
+  for (std::size_t q = p + 1; q < m; ++q) {
+    double* tp = t + p * m;
+    double* tq = t + q * m;
+    const double h = tq[p];
+    if (std::fabs(h) < 1e-15) continue;
+    const double theta = (tq[q] - tp[p]) / (h + h);
+    const double tan = theta >= 0.0 ? 1.0 / (theta + std::sqrt(theta * theta + 1.0))
+                                    : -1.0 / (std::sqrt(theta * theta + 1.0) - theta);
+    const double app = tp[p] - tan * h, aqq = tq[q] + tan * h;
+    const double c = 1.0 / std::sqrt(tan * tan + 1.0);
+    const double s = tan * c;
+    // Rows p and q, all m entries; the four entries of the pair itself are
+    // set afterwards, as the loops of the textbook never rotate them.
+    const Lane4 c4 = {c, c, c, c}, s4 = {s, s, s, s};
+    std::size_t l = 0;
+    for (; l + 4 <= m; l += 4) {
+      const Lane4 x = *lanes(tp + l), y = *lanes(tq + l);
+      *lanes(tp + l) = c4 * x - s4 * y;
+      *lanes(tq + l) = s4 * x + c4 * y;
+    }
+    for (; l < m; ++l) {
+      const double x = tp[l], y = tq[l];
+      tp[l] = c * x - s * y;
+      tq[l] = s * x + c * y;
+    }
+    for (std::size_t r = 0; r < m; ++r) {
+      t[r * m + p] = tp[r];
+      t[r * m + q] = tq[r];
+    }
+    tp[p] = app;
+    tq[q] = aqq;
+    tp[q] = 0.0;
+    tq[p] = 0.0;
+    double* vp = vt + p * m;
+    double* vq = vt + q * m;
+    for (l = 0; l + 4 <= m; l += 4) {
+      const Lane4 x = *lanes(vp + l), y = *lanes(vq + l);
+      *lanes(vp + l) = c4 * x - s4 * y;
+      *lanes(vq + l) = s4 * x + c4 * y;
+    }
+    for (; l < m; ++l) {
+      const double x = vp[l], y = vq[l];
+      vp[l] = c * x - s * y;
+      vq[l] = s * x + c * y;
+    }
+  }
+}
+
+void jacobi_sweeps(double* t, double* vt, std::size_t m) {
   sys::InterruptEvery interrupts;
   for (int sweep = 1; sweep <= 100; ++sweep) {
     double off = 0.0;
@@ -70,52 +123,7 @@ namespace {
     if (off < 1e-14) break;
     for (std::size_t p = 0; p + 1 < m; ++p) {
       interrupts.add(static_cast<std::uint64_t>(m - p) * m);
-      for (std::size_t q = p + 1; q < m; ++q) {
-        double* tp = t + p * m;
-        double* tq = t + q * m;
-        const double h = tq[p];
-        if (std::fabs(h) < 1e-15) continue;
-        const double theta = (tq[q] - tp[p]) / (h + h);
-        const double tan = theta >= 0.0 ? 1.0 / (theta + std::sqrt(theta * theta + 1.0))
-                                        : -1.0 / (std::sqrt(theta * theta + 1.0) - theta);
-        const double app = tp[p] - tan * h, aqq = tq[q] + tan * h;
-        const double c = 1.0 / std::sqrt(tan * tan + 1.0);
-        const double s = tan * c;
-        // Rows p and q, all m entries; the four entries of the pair itself are
-        // set afterwards, as the loops of the textbook never rotate them.
-        const Lane4 c4 = {c, c, c, c}, s4 = {s, s, s, s};
-        std::size_t l = 0;
-        for (; l + 4 <= m; l += 4) {
-          const Lane4 x = *lanes(tp + l), y = *lanes(tq + l);
-          *lanes(tp + l) = c4 * x - s4 * y;
-          *lanes(tq + l) = s4 * x + c4 * y;
-        }
-        for (; l < m; ++l) {
-          const double x = tp[l], y = tq[l];
-          tp[l] = c * x - s * y;
-          tq[l] = s * x + c * y;
-        }
-        for (std::size_t r = 0; r < m; ++r) {
-          t[r * m + p] = tp[r];
-          t[r * m + q] = tq[r];
-        }
-        tp[p] = app;
-        tq[q] = aqq;
-        tp[q] = 0.0;
-        tq[p] = 0.0;
-        double* vp = vt + p * m;
-        double* vq = vt + q * m;
-        for (l = 0; l + 4 <= m; l += 4) {
-          const Lane4 x = *lanes(vp + l), y = *lanes(vq + l);
-          *lanes(vp + l) = c4 * x - s4 * y;
-          *lanes(vq + l) = s4 * x + c4 * y;
-        }
-        for (; l < m; ++l) {
-          const double x = vp[l], y = vq[l];
-          vp[l] = c * x - s * y;
-          vq[l] = s * x + c * y;
-        }
-      }
+      rotate_row(t, vt, m, p);
     }
   }
 }

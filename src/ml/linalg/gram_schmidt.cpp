@@ -1,5 +1,6 @@
 #include "ml/linalg/gram_schmidt.hpp"
 
+#include "core/sys/interrupt.hpp"
 #include "ml/linalg/lanes.hpp"
 #include "ml/linalg/parallel.hpp"
 
@@ -23,48 +24,57 @@ namespace {
 // vector lanes (each lane is still one sum in row order), and the row-major
 // matrix is read in place. Two passes per column: (1) subtract the projection
 // on column c-1 from columns c.. and sum the squares of column c; (2) scale
-// column c and form its dot products with the later columns.
-[[gnu::target_clones("avx2", "default")]] void mgs_rows(double* a, std::size_t n, std::size_t p, double* sums,
-                                                         double* r) {
-  for (std::size_t c = 0; c < p; ++c) {
-    double ss = 0.0;
-    if (c == 0) {
-      for (std::size_t i = 0; i < n; ++i) ss += a[i * p] * a[i * p];
-    } else {
-      const std::size_t w = p - c;
-      const double* h = sums + c;
-      for (std::size_t i = 0; i < n; ++i) {
-        double* row = a + i * p;
-        const double qv = row[c - 1];
-        const Lane4 q4 = {qv, qv, qv, qv};
-        double* t = row + c;
-        std::size_t j = 0;
-        for (; j + 4 <= w; j += 4) *lanes(t + j) = *lanes(t + j) - q4 * *lanes(h + j);
-        for (; j < w; ++j) t[j] = t[j] - qv * h[j];
-        ss += t[0] * t[0];
-      }
-    }
-    const double norm = std::sqrt(ss);
-    if (r != nullptr) r[c * p + c] = norm;
-    const bool scale = norm > 1e-15;
-    const double inv = scale ? 1.0 / norm : 1.0;
-    const std::size_t w = p - c - 1;
-    double* acc = sums + c + 1;
-    std::fill(acc, acc + w, 0.0);
+// column c and form its dot products with the later columns. One call
+// finishes column c; the caller's loop over the columns holds the interrupt
+// check, as an exception must not leave a target_clones function (GCC takes
+// calls to one as calls that cannot throw).
+[[gnu::target_clones("avx2", "default")]] void mgs_rows_column(double* a, std::size_t n, std::size_t p, double* sums,
+                                                               double* r, std::size_t c) {
+  double ss = 0.0;
+  if (c == 0) {
+    for (std::size_t i = 0; i < n; ++i) ss += a[i * p] * a[i * p];
+  } else {
+    const std::size_t w = p - c;
+    const double* h = sums + c;
     for (std::size_t i = 0; i < n; ++i) {
       double* row = a + i * p;
-      double qv = row[c];
-      if (scale) {
-        qv = qv * inv;
-        row[c] = qv;
-      }
+      const double qv = row[c - 1];
       const Lane4 q4 = {qv, qv, qv, qv};
-      const double* t = row + c + 1;
+      double* t = row + c;
       std::size_t j = 0;
-      for (; j + 4 <= w; j += 4) *lanes(acc + j) = *lanes(acc + j) + q4 * *lanes(t + j);
-      for (; j < w; ++j) acc[j] = acc[j] + qv * t[j];
+      for (; j + 4 <= w; j += 4) *lanes(t + j) = *lanes(t + j) - q4 * *lanes(h + j);
+      for (; j < w; ++j) t[j] = t[j] - qv * h[j];
+      ss += t[0] * t[0];
     }
-    if (r != nullptr) std::copy(acc, acc + w, r + c * p + c + 1);
+  }
+  const double norm = std::sqrt(ss);
+  if (r != nullptr) r[c * p + c] = norm;
+  const bool scale = norm > 1e-15;
+  const double inv = scale ? 1.0 / norm : 1.0;
+  const std::size_t w = p - c - 1;
+  double* acc = sums + c + 1;
+  std::fill(acc, acc + w, 0.0);
+  for (std::size_t i = 0; i < n; ++i) {
+    double* row = a + i * p;
+    double qv = row[c];
+    if (scale) {
+      qv = qv * inv;
+      row[c] = qv;
+    }
+    const Lane4 q4 = {qv, qv, qv, qv};
+    const double* t = row + c + 1;
+    std::size_t j = 0;
+    for (; j + 4 <= w; j += 4) *lanes(acc + j) = *lanes(acc + j) + q4 * *lanes(t + j);
+    for (; j < w; ++j) acc[j] = acc[j] + qv * t[j];
+  }
+  if (r != nullptr) std::copy(acc, acc + w, r + c * p + c + 1);
+}
+
+void mgs_rows(double* a, std::size_t n, std::size_t p, double* sums, double* r) {
+  sys::InterruptEvery interrupts;
+  for (std::size_t c = 0; c < p; ++c) {
+    interrupts.add(static_cast<std::uint64_t>(n) * (p - c) * 2);
+    mgs_rows_column(a, n, p, sums, r, c);
   }
 }
 
@@ -152,7 +162,9 @@ void mgs_columns(double* a, std::size_t n, std::size_t p, double* r) {
   };
   pass(nullptr, 0, 1);
   dots.swap(next_dots);
+  sys::InterruptEvery interrupts;
   for (std::size_t c = 0; c + 1 < p; ++c) {
+    interrupts.add(static_cast<std::uint64_t>(n) * (p - c) * 2);
     if (r != nullptr) std::copy(dots.begin() + static_cast<std::ptrdiff_t>(c + 1), dots.end(), r + c * p + c + 1);
     // Column c+1 first: its projection on column c leaves it and its squares
     // are summed, row by row.
