@@ -80,9 +80,10 @@ import numpy as np, vororo as v
 rng = np.random.default_rng(0)
 
 def shown(m, x):
-    out = {name: getattr(m, name) for name in ATTRS}
+    out = {name: np.asarray(getattr(m, name)).tolist() for name in ATTRS}
     try:
-        out["predict"] = np.asarray(m.predict(x[:5])).tolist()
+        answer = m.predict if hasattr(m, "predict") else m.transform
+        out["predict"] = np.asarray(answer(x[:5])).tolist()
     except ValueError:
         out["predict"] = "refused"
     return out
@@ -129,6 +130,20 @@ LONG_FITS = {
         x = rng.uniform(-1, 1, (2000, 4))
         m = v.KMeans(n_init=10**12)
         long_call(lambda: m.fit(x), m, x)
+    """,
+    # One-against-the-rest sums of 2x10^4 rows of 1,000 columns, on a fitted instance.
+    "ridge_classifier": """
+        ATTRS = ["coef_", "intercept_", "classes_"]
+        x = rng.uniform(-1, 1, (20000, 1000)); y = np.arange(20000) % 3
+        m = v.RidgeClassifier(); m.fit(x[:50], y[:50])
+        long_call(lambda: m.fit(x, y), m, x)
+    """,
+    # Rotations of a 900 x 900 eigenproblem: tens of seconds, on a fitted instance.
+    "truncated_svd": """
+        ATTRS = ["components_", "singular_values_"]
+        x = rng.uniform(-1, 1, (1000, 900))
+        m = v.TruncatedSVD(n_components=2); m.fit(x[:, :5])
+        long_call(lambda: m.fit(x), m, x[:, :5])
     """,
     # Five forests of 100 trees on 3.2x10^5 rows each, the folds side by
     # side: seconds of work even on many cores, interrupted after half of one.

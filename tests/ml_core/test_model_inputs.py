@@ -106,6 +106,47 @@ def test_values_that_are_not_finite(name, bad):
         np.testing.assert_array_equal(a, b)
 
 
+ONE_STEP = [(n, m) for n in MODELS for m in ("fit_transform", "fit_predict", "partial_fit")
+            if hasattr(getattr(v, n), m) and n not in TEXT_INPUT]
+
+
+@pytest.mark.parametrize("name, method", ONE_STEP)
+def test_one_step_fits_read_x_as_fit_does(name, method):
+    # fit_transform, fit_predict and partial_fit: the same refusals as fit, and the answers of fit and apply.
+    x, _, _ = data()
+    for bad, what in [("nan", "NaN"), ("inf", "infinity")]:
+        broken = x.copy()
+        broken[2, 1] = float(bad)
+        if bad in MISSING_RULES.get(name, set()):
+            continue
+        model = make(name)
+        with pytest.raises(ValueError, match=f"^X contains {what} at row 2, column 1"):
+            getattr(model, method)(broken)
+    model, reference = make(name), make(name)
+    answer = np.asarray(getattr(model, method)(pd.DataFrame(x)))
+    reference.fit(x)
+    if method == "fit_transform":
+        np.testing.assert_array_equal(answer, reference.transform(x))
+    elif method == "fit_predict":
+        np.testing.assert_array_equal(answer, reference.labels_)
+    else:  # one batch of running sums: fit's statistics to rounding
+        np.testing.assert_allclose(model.transform(x), reference.transform(x), rtol=1e-12, atol=1e-14)
+
+
+@pytest.mark.parametrize("name", SEARCHES)
+def test_searches_read_frames_and_column_vectors_as_arrays(name):
+    x, labels, _ = data()
+    grid = {"C": [0.1, 1.0]}
+    reference = getattr(v, name)("LogisticRegression", grid, cv=3)
+    reference.fit(x, labels)
+    for xs, ys in [(pd.DataFrame(x), pd.Series(labels)), (x, labels.reshape(-1, 1).astype(np.float64))]:
+        search = getattr(v, name)("LogisticRegression", grid, cv=3)
+        search.fit(xs, ys)
+        assert (search.best_params_, search.best_score_) == (reference.best_params_, reference.best_score_)
+    with pytest.raises(ValueError, match=r"^y contains fractional values \(0\.2\) at index 0"):
+        getattr(v, name)("LogisticRegression", grid, cv=3).fit(x, labels * 0.5 + 0.2)
+
+
 @pytest.mark.parametrize("name", REGRESSORS)
 def test_targets_that_are_not_finite(name):
     x, _, y = data()

@@ -5,6 +5,7 @@
 // that makes it, so the pool does the spreading.
 #pragma once
 
+#include "core/sys/interrupt.hpp"
 #include "ml/linalg/parallel.hpp"
 
 #include <cblas.h>
@@ -35,6 +36,7 @@ template <class Body>
 void for_row_block_products(const double* x, std::size_t n, std::size_t d, const double* c, std::size_t k,
                             Body&& body, bool parallel = true) {
   auto block = [&](std::size_t, std::size_t b, std::size_t e) {
+    sys::check_interrupt();  // each block is at least some tens of microseconds of products
     const std::size_t r = e - b;
     std::vector<double>& p = block_product_scratch();
     if (p.size() < r * k) p.resize(r * k);

@@ -1,5 +1,6 @@
 #include "ml/linear/ridge.hpp"
 
+#include "core/sys/interrupt.hpp"
 #include "ml/linalg/kernels.hpp"
 #include "ml/linalg/labels.hpp"
 #include "ml/linalg/parallel.hpp"
@@ -89,7 +90,9 @@ void ridge_classifier_fit(RidgeClassifierModel& model, const linalg::MatrixView&
   }
   linalg::require_square_matrices(d, 2);  // the sums and their factor
   std::vector<double> a(d * d, 0.0);
+  sys::InterruptEvery interrupts;
   for (std::size_t i = 0; i < n; ++i) {
+    interrupts.add(d * (d + 1) / 2);
     const double* row = x.row(i);
     for (std::size_t j = 0; j < d; ++j)
       for (std::size_t k = j; k < d; ++k) a[j * d + k] = row[k] * row[j] + a[j * d + k];
@@ -112,6 +115,7 @@ void ridge_classifier_fit(RidgeClassifierModel& model, const linalg::MatrixView&
       std::vector<double> b(d, 0.0);
       double s = 0.0;
       for (std::size_t i = 0; i < n; ++i) {
+        interrupts.add(d);
         const double t = labels[i] == cls ? 1.0 : -1.0;
         const double* row = x.row(i);
         for (std::size_t j = 0; j < d; ++j) b[j] = row[j] * t + b[j];

@@ -1,5 +1,6 @@
 #include "ml/preprocessing/kbins_discretizer.hpp"
 
+#include "core/sys/interrupt.hpp"
 #include "ml/linalg/quantile_grid.hpp"
 
 #include <algorithm>
@@ -54,7 +55,11 @@ void kbins_fit(KBinsDiscretizer& k, const MatrixView& x) {
   checked_cells(x.n_cols, n_edges, "n_bins");
   std::vector<std::vector<double>> edges;
   edges.reserve(x.n_cols);
-  for (std::size_t c = 0; c < x.n_cols; ++c) edges.push_back(column_edges(k, x, c, n_edges));
+  sys::InterruptEvery interrupts;  // a column: a gather and a sort of its rows
+  for (std::size_t c = 0; c < x.n_cols; ++c) {
+    interrupts.add(x.n_rows);
+    edges.push_back(column_edges(k, x, c, n_edges));
+  }
   k.bin_edges = std::move(edges);
 }
 

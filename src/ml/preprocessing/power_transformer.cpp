@@ -1,5 +1,6 @@
 #include "ml/preprocessing/power_transformer.hpp"
 
+#include "core/sys/interrupt.hpp"
 #include "ml/linalg/quantile_grid.hpp"
 
 #include <cmath>
@@ -14,6 +15,7 @@ double best_lambda(PowerMethod m, const std::vector<double>& col) {
   std::vector<double> t(col.size());
   double best = 1.0, best_var = std::numeric_limits<double>::infinity();
   for (int k = -20; k <= 20; ++k) {
+    sys::check_interrupt();  // one transform of the whole column per candidate
     const double l = static_cast<double>(k) * 0.1;
     double sum = 0.0;
     for (std::size_t i = 0; i < col.size(); ++i) sum += (t[i] = power_transform_value(m, col[i], l));

@@ -1,5 +1,6 @@
 #include "ml/preprocessing/quantile_transformer.hpp"
 
+#include "core/sys/interrupt.hpp"
 #include "ml/linalg/quantile_grid.hpp"
 
 #include <algorithm>
@@ -56,7 +57,10 @@ void quantile_transformer_fit(QuantileTransformer& q, const MatrixView& x) {
     throw InputError("X has no rows: a quantile transformer needs at least one value per column");
   checked_cells(x.n_cols, q.n_quantiles, "n_quantiles");
   std::vector<std::vector<double>> refs(x.n_cols);
-  linalg::for_each_index(x.n_cols, [&](std::size_t c) { refs[c] = linalg::quantile_column_grid(x, q.n_quantiles, c); });
+  linalg::for_each_index(x.n_cols, [&](std::size_t c) {
+    sys::check_interrupt();  // a column: a gather and a sort of its rows
+    refs[c] = linalg::quantile_column_grid(x, q.n_quantiles, c);
+  });
   q.quantiles = std::move(refs);
 }
 

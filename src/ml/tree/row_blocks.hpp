@@ -3,6 +3,7 @@
 // one block only, so the numbers never depend on the split.
 #pragma once
 
+#include "core/sys/interrupt.hpp"
 #include "ml/linalg/parallel.hpp"
 
 #include <cmath>
@@ -21,7 +22,12 @@ void over_row_blocks(std::size_t n_rows, std::size_t threshold, Body&& body) {
     body(std::size_t{0}, n_rows);
     return;
   }
-  linalg::for_blocks(n_rows, kRowBlock, [&](std::size_t, std::size_t b, std::size_t e) { body(b, e); });
+  // A block of every member's answers: a check each keeps a large forest's
+  // prediction stoppable.
+  linalg::for_blocks(n_rows, kRowBlock, [&](std::size_t, std::size_t b, std::size_t e) {
+    sys::check_interrupt();
+    body(b, e);
+  });
 }
 
 // Each row of a rows x k matrix becomes exp(s - max) scaled by 1 / sum;

@@ -1,5 +1,6 @@
 #include "ml/metrics/clustering/clustering.hpp"
 
+#include "core/sys/interrupt.hpp"
 #include "ml/metrics/sort_keys.hpp"
 
 #include <tbb/blocked_range.h>
@@ -207,6 +208,7 @@ double silhouette_score_core(Values data, Labels labels, size_t n_rows, size_t n
   std::vector<double> value(n_rows, 0.0);
   tbb::parallel_for(tbb::blocked_range<size_t>(0, n_rows, 16), [&](const tbb::blocked_range<size_t>& range) {
     for (size_t i = range.begin(); i != range.end(); ++i) {
+      sys::check_interrupt();  // a row: its distance to every row
       const size_t own = cluster_of[i];
       const size_t own_size = members[own].size();
       if (own_size <= 1) continue;
