@@ -98,6 +98,12 @@ TEST(ValueText, TwoDecimalsWhileEveryValueReadsInThem) {
   EXPECT_EQ(data, "1.2e-6");
   EXPECT_TRUE(fixed2_reads(kNaN));
   EXPECT_FALSE(fixed2_reads(0.004));
+  // put writes into a buffer what write appends.
+  for (const ValueTextForm& f : {plain, big, tiny})
+    for (double v : {0.0, -3.456, 1.2e9, 2.43e-6, -1e300, kNaN}) {
+      char buf[ValueTextForm::kRoom];
+      EXPECT_EQ(std::string(buf, f.put(buf, v)), text(f, v)) << v;
+    }
 }
 
 TEST(TextBoxes, TheFirstTextWinsAndTouchingIsAllowed) {

@@ -18,6 +18,14 @@ void ValueTextForm::write(std::string& out, double v) const {
   else push_axis_number(out, v);
 }
 
+char* ValueTextForm::put(char* p, double v) const {
+  if (fixed2) return put_fixed2(p, v);
+  std::string s;
+  push_axis_number(s, v);
+  s.resize(std::min(s.size(), kRoom));
+  return std::copy(s.begin(), s.end(), p);
+}
+
 void ValueTextForm::write_data(std::string& out, double v) const {
   if (fixed2) push_fixed2(out, v);
   else push_data_value(out, v);

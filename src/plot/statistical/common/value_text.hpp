@@ -9,6 +9,7 @@
 //   form.write(out, v);        // a value text
 //   form.write_data(out, v);   // its data-v / data-y attribute
 #pragma once
+#include <cstddef>
 #include <span>
 #include <string>
 
@@ -21,6 +22,12 @@ bool fixed2_reads(double v);
 struct ValueTextForm {
   bool fixed2 = true;
   void write(std::string& out, double v) const;
+  // The same into p, which has kRoom bytes; the end.
+  static constexpr size_t kRoom = 64;
+  char* put(char* p, double v) const;
+  // The narrowest a text of this form can be at `font`: two decimals take
+  // four characters at least, three significant digits three.
+  double least_width(double font) const { return (fixed2 ? 4 : 3) * 0.55 * font; }
   // The attribute text: two decimals, or push_data_value's exact form.
   void write_data(std::string& out, double v) const;
 };

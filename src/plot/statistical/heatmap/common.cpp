@@ -8,10 +8,10 @@
 #include "plot/statistical/common/palette.hpp"
 #include "plot/statistical/common/sort_order.hpp"
 #include "plot/statistical/common/text_extent.hpp"
+#include "plot/statistical/common/value_text.hpp"
 #include "plot/statistical/heatmap/labels.hpp"
 #include "plot/statistical/heatmap/layout.hpp"
 #include "plot/statistical/heatmap/merged_cells.hpp"
-#include "plot/statistical/heatmap/numbers.hpp"
 
 namespace zq::plot {
 
@@ -277,7 +277,7 @@ std::string heatmap_render_common_with_cards(const HeatmapOptions& o, std::strin
     const bool texts = o.show_values || o.annotate;
     const int32_t threshold = o.annotate ? 10 : o.value_min_cell;
     // Value texts in one form for the chart, each only where it fits its cell.
-    const HeatmapValueTexts form = texts ? heatmap_value_texts(cells) : HeatmapValueTexts{};
+    const ValueTextForm form = texts ? value_text_form(cells) : ValueTextForm{};
     for (size_t i = 0; i < R; ++i) {
       const int32_t hh = std::max(sat_sum(int64_t{g.y_edges[i + 1]} - g.y_edges[i]), 1);
       const int32_t y = sat_sum(int64_t{kHeatmapTop} + g.y_edges[i]);
@@ -308,7 +308,7 @@ std::string heatmap_render_common_with_cards(const HeatmapOptions& o, std::strin
                          : put_lit(p, "\" rx=\"2\" stroke=\"#e2e8f0\" stroke-width=\"0.4\"/>");
         w.end(p);
         if (texts && hh >= threshold && ww >= threshold && form.least_width(9) <= ww - 2) {
-          char text[HeatmapValueTexts::kRoom];
+          char text[ValueTextForm::kRoom];
           const std::string_view value(text, static_cast<size_t>(form.put(text, v) - text));
           if (text_width_estimate(value, 9) > ww - 2) continue;
           p = w.begin(256 + value.size());

@@ -18,14 +18,13 @@ constexpr double kPlainTicks = 1e4;
 
 double magnitude(double lo, double hi) { return std::max(std::fabs(lo), std::fabs(hi)); }
 
-// One value in two decimals when the shared data-value form writes it so
-// (it reads as the value), it has few plain digits and it fits the room.
+// One value in two decimals when they read as the value, it has few plain
+// digits and it fits the room.
 bool one_value_in_two_decimals(double v, double room, double font, double plain) {
-  if (!(std::fabs(v) < plain)) return false;
-  std::string exact, fixed;
-  push_data_value(exact, v);
+  if (!(std::fabs(v) < plain) || !fixed2_reads(v)) return false;
+  std::string fixed;
   push_fixed2(fixed, v);
-  return exact == fixed && text_width_estimate(fixed, font) <= room;
+  return text_width_estimate(fixed, font) <= room;
 }
 
 // Whether the shared value axis keeps two-decimal ticks at k / count of lo .. hi.
@@ -80,18 +79,6 @@ std::vector<std::string> heatmap_tick_texts(std::span<const double> values, doub
     if (apart(texts)) break;
   }
   return texts;
-}
-
-HeatmapValueTexts heatmap_value_texts(std::span<const double> values) {
-  return {value_text_form(values).fixed2};
-}
-
-char* HeatmapValueTexts::put(char* p, double v) const {
-  if (two_decimals) return put_fixed2(p, v);
-  std::string s;
-  push_axis_number(s, v);
-  s.resize(std::min(s.size(), kRoom));
-  return std::copy(s.begin(), s.end(), p);
 }
 
 }  // namespace zq::plot

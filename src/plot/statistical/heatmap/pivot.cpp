@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "plot/statistical/common/text_extent.hpp"
+#include "plot/statistical/common/value_text.hpp"
 #include "plot/statistical/heatmap/colour_scale.hpp"
 #include "plot/statistical/heatmap/labels.hpp"
 #include "plot/statistical/heatmap/merged_cells.hpp"
-#include "plot/statistical/heatmap/numbers.hpp"
 #include "plot/statistical/heatmap/renderers.hpp"
 
 namespace zq::plot {
@@ -22,8 +22,8 @@ struct TableCell {
 // The table's numbers, each in its cell only where it fits; a total whose
 // text does not fit keeps its value in a <title> of its cell.
 struct TableText {
-  HeatmapValueTexts form;
-  char buf[HeatmapValueTexts::kRoom];
+  ValueTextForm form;
+  char buf[ValueTextForm::kRoom];
   std::string_view text;
   bool fits(double v, const TableCell& c, double font) {
     text = std::string_view(buf, static_cast<size_t>(form.put(buf, v) - buf));
@@ -103,7 +103,7 @@ std::string heatmap_render_pivot(const HeatmapOptions& o) {
   const double grand_total[] = {grand};
   for (std::span<const double> values : {cells, std::span<const double>(col_totals),
                                          std::span<const double>(row_totals), std::span<const double>(grand_total)})
-    table.form.two_decimals = table.form.two_decimals && heatmap_value_texts(values).two_decimals;
+    table.form.fixed2 = table.form.fixed2 && value_text_form(values).fixed2;
   // Headers centred over the value columns and the total column, row
   // labels end-anchored left of the rows and the total row.
   const std::vector<std::string> col_heads = with_total(shape.col_names), row_heads = with_total(o.labels.first(R));
