@@ -107,13 +107,20 @@ TEST(ValueAxis, GeneralAxisOverATableOfRanges) {
         EXPECT_EQ(texts[k], "0");
         continue;
       }
-      // One form per axis: every non-zero text ends in the same suffix.
+      // One form per axis: every non-zero text ends in the same suffix, or
+      // in an exponent of its own after one digit before the point.
       const size_t cut = texts[k].find_first_not_of("-0123456789.");
       const std::string s = cut == std::string::npos ? "" : texts[k].substr(cut);
-      if (suffix.empty()) suffix = s.empty() ? "-" : s;
-      EXPECT_EQ(s.empty() ? "-" : s, suffix) << texts[k];
-      if (s.empty() || s.size() == 1) {
-        const double step = a.span / static_cast<double>(a.ticks.size() - 1);
+      const bool exponent = !s.empty() && s[0] == 'e';
+      const std::string form = s.empty() ? "-" : exponent ? "e" : s;
+      if (suffix.empty()) suffix = form;
+      EXPECT_EQ(form, suffix) << texts[k];
+      const double step = a.span / static_cast<double>(a.ticks.size() - 1);
+      if (exponent) {
+        const std::string mantissa = texts[k].substr(texts[k][0] == '-', texts[k].find_first_of(".e") - (texts[k][0] == '-'));
+        EXPECT_TRUE(mantissa.size() == 1 && mantissa != "0") << texts[k];
+        EXPECT_NEAR(std::strtod(texts[k].c_str(), nullptr), a.ticks[k].value, step / 2) << texts[k];
+      } else if (s.size() <= 1) {
         EXPECT_NEAR(read_back(texts[k]), a.ticks[k].value, step / 2) << texts[k];
       }
     }
@@ -129,7 +136,10 @@ TEST(ValueAxis, TextsOfTheGeneralForm) {
   using V = std::vector<std::string>;
   EXPECT_EQ(texts({-3, -8, -1, -5}, true), (V{"-8", "-6", "-4", "-2", "0"}));
   EXPECT_EQ(texts({1.2e9, 5e9, 9.9e9}, true), (V{"0", "2B", "4B", "6B", "8B", "10B"}));
-  EXPECT_EQ(texts({1e-6, 2.5e-6}, true), (V{"0", "0.5e-6", "1.0e-6", "1.5e-6", "2.0e-6", "2.5e-6"}));
+  // One digit before the point in every exponent text, the step kept.
+  EXPECT_EQ(texts({1e-6, 2.5e-6}, true), (V{"0", "5e-7", "1.0e-6", "1.5e-6", "2.0e-6", "2.5e-6"}));
+  EXPECT_EQ(texts({1e-6, 2.1e-5}, true), (V{"0", "5e-6", "1.0e-5", "1.5e-5", "2.0e-5", "2.5e-5"}));
+  EXPECT_EQ(texts({2e14, 2.4e15}, true), (V{"0", "5e14", "1.0e15", "1.5e15", "2.0e15", "2.5e15"}));
   EXPECT_EQ(texts({12000, 47000}, true), (V{"0", "10k", "20k", "30k", "40k", "50k"}));
   EXPECT_EQ(texts({0.2, 0.9}, false), (V{"0.2", "0.4", "0.6", "0.8", "1.0"}));
   // One value: a band around it, the value in the middle.
@@ -185,6 +195,39 @@ TEST(ValueAxis, ProposalKeptOnlyWhileTruthful) {
   none.data = finite_range(std::vector<double>{1, 2});
   none.proposal.label = nullptr;
   EXPECT_FALSE(value_axis(none).kept);
+}
+
+// A two-decimal proposal is checked on its texts' widths alone: the axis,
+// its widest text and every tick text are those of the whole check.
+TEST(ValueAxis, TwoDecimalShortCutAgreesWithTheWholeCheck) {
+  const struct {
+    double lo, hi, min, span;
+    int32_t count;
+    TickLabelWriter label;
+    bool baseline;
+    double room, extent;
+  } cases[] = {
+      {3, 98, 0, 98, 5, push_y_tick_label, true, 48, 0},     {3, 98, 0, 98, 5, push_y_tick_label, true, 20, 0},
+      {0.2, 0.9, 0, 1, 5, push_fixed2, true, 40, 0},         {0.001, 0.004, 0, 1, 5, push_fixed2, true, 40, 0},
+      {-5, 95, -5, 100, 5, push_fixed2, false, 40, 0},       {0, 0.09, 0, 0.1, 5, push_fixed2, true, 40, 0},
+      {12, 998, 0, 998.5, 5, push_x_tick_label, true, 1e9, 700}, {12, 998, 0, 998.5, 5, push_x_tick_label, true, 1e9, 90},
+      {-998, -12, -998.5, 998.5, 6, push_y_tick_label, false, 60, 0}, {10, 20, 0, 998.9, 5, push_fixed2, true, 60, 0},
+      {0, 0, 0, 1, 5, push_fixed2, true, 40, 0},             {1, 2, 0, 2, 100, push_fixed2, true, 40, 0},
+      {5, 5.5, 5, 1, 5, push_fixed2, false, 40, 0},          {50, 60, 0, 60, 3, push_fixed2, true, 23.7, 0},
+  };
+  for (const auto& c : cases) {
+    ValueAxisRequest q;
+    q.data.include(c.lo);
+    q.data.include(c.hi);
+    q.baseline = c.baseline;
+    q.proposal = {c.min, c.span, c.count, c.label};
+    q.label_room = c.room;
+    q.extent_px = c.extent;
+    const ValueAxis fast = value_axis(q), full = value_axis_checked_in_full(q);
+    EXPECT_EQ(fast.kept, full.kept) << c.lo << " " << c.hi << " " << c.room;
+    EXPECT_EQ(fast.widest_label, full.widest_label) << c.lo << " " << c.hi;
+    EXPECT_EQ(labels_of(fast), labels_of(full)) << c.lo << " " << c.hi;
+  }
 }
 
 TEST(ValueAxis, BarsFromTheZeroLine) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <unordered_map>
 
 #include "core/text/unicode.hpp"
@@ -87,6 +88,15 @@ double widest_drawn(LabelList labels, const LabelFit& f) {
 inline void put_coord(MarkWriter& w, double v, Coord form) {
   if (form == Coord::Int) w.i32(sat_i32(v));
   else w.fixed2(v);
+}
+
+inline char* put_coord(char* p, double v, Coord form) {
+  return form == Coord::Int ? put_int(p, sat_i32(v)) : put_fixed2(p, v);
+}
+
+inline char* put_bytes(char* p, std::string_view s) {
+  std::memcpy(p, s.data(), s.size());
+  return p + s.size();
 }
 
 }  // namespace
@@ -236,7 +246,25 @@ MarkWriter& write_shown_text(MarkWriter& w, std::string_view text) {
 void write_fitted_label(MarkWriter& w, const LabelFit& fit, size_t i, std::string_view label, const LabelAnchor& at,
                         std::string_view anchor, std::string_view style) {
   if (fit.kept) {
-    // The family's own label, as it wrote it.
+    // The family's own label, as it wrote it: in one piece where it fits
+    // an element's room (escaping takes 6 bytes a byte at most).
+    const std::string_view shown = cut_to_bytes(label, fit.byte_cut);
+    const size_t room = 96 + anchor.size() + style.size() + 6 * shown.size();
+    if (room <= MarkWriter::kElementRoom) {
+      char* p = w.begin(room);
+      p = put_lit(p, "<text x=\"");
+      p = put_coord(p, at.x, at.x_form);
+      p = put_lit(p, "\" y=\"");
+      p = put_coord(p, at.y, at.y_form);
+      p = put_lit(p, "\" text-anchor=\"");
+      p = put_bytes(p, anchor);
+      p = put_lit(p, "\" ");
+      p = put_bytes(p, style);
+      p = put_lit(p, ">");
+      p = put_xml_escaped(p, shown);
+      w.end(put_lit(p, "</text>"));
+      return;
+    }
     w.lit("<text x=\"");
     put_coord(w, at.x, at.x_form);
     w.lit("\" y=\"");

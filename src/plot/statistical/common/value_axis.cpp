@@ -8,6 +8,7 @@
 
 #include "core/text/number_text.hpp"
 #include "plot/statistical/common/svg_text.hpp"
+#include "plot/statistical/common/svg_writers.hpp"
 #include "plot/statistical/common/text_extent.hpp"
 
 namespace zq::plot {
@@ -126,9 +127,9 @@ bool short_mantissa(std::string_view s) {
   return digits <= 4;
 }
 
-// Whether a family's ticks tell the truth about the data (see the header);
-// measures their widest text on the way.
-bool proposal_holds(const ValueAxisRequest& q, ValueAxis& a) {
+// Whether a family's ticks cover the data, which fill enough of them, and
+// the zero line of a baseline axis.
+bool proposal_covers(const ValueAxisRequest& q) {
   const AxisProposal& p = q.proposal;
   const double hi = p.min + p.span;
   const double slack = std::fabs(p.span) * 1e-9;
@@ -139,7 +140,51 @@ bool proposal_holds(const ValueAxisRequest& q, ValueAxis& a) {
     const bool all_zero = q.data.lo == 0.0 && q.data.hi == 0.0;
     if (!(q.baseline && all_zero) && top - lo < kMinFill * p.span) return false;
   }
-  if (q.baseline && (0.0 < p.min - slack || 0.0 > hi + slack)) return false;
+  return !(q.baseline && (0.0 < p.min - slack || 0.0 > hi + slack));
+}
+
+// Whether the widest tick text fits the room the layout gives it.
+bool texts_fit(const ValueAxisRequest& q, const ValueAxis& a) {
+  if (a.widest_label > q.label_room + 1e-9) return false;
+  return !(q.extent_px > 0 && a.widest_label > q.extent_px / q.proposal.count - 2);
+}
+
+// Proposals whose texts are all two decimals below 1000 at a step of 0.02
+// or more: each text then reads back within 0.005 of its value, has at
+// most three digits before its point and differs from the next by a
+// hundredth at least, so only their widths are left to check.
+bool two_decimal_proposal(const ValueAxisRequest& q) {
+  const AxisProposal& p = q.proposal;
+  const bool two_decimals = p.label == &push_fixed2 || p.label == &push_y_tick_label || p.label == &push_x_tick_label;
+  return two_decimals && !q.integers && p.span / p.count >= 0.02 &&
+         std::max(std::fabs(p.min), std::fabs(p.min + p.span)) < 999.0;
+}
+
+// The width of v's two-decimal text, summed over its characters (digits,
+// the point and the sign count alike) as text_width_estimate sums them.
+double fixed2_text_width(double v, double font_size) {
+  const double h = std::fabs(v) * 100.0 + 0.5;
+  const int length = (v < 0) + 1 + (h >= 1000.0) + (h >= 10000.0) + (h >= 100000.0) + 3;
+  double units = 0;
+  for (int i = 0; i < length; ++i) units += char_width_units('0');
+  return font_size * units;
+}
+
+// proposal_holds for a two-decimal proposal: the texts are not written
+// here, and a kept axis writes each anew from its value when drawn.
+bool two_decimal_proposal_holds(const ValueAxisRequest& q, ValueAxis& a) {
+  if (!proposal_covers(q)) return false;
+  a.kept_texts.count = 0;
+  a.widest_label = 0.0;
+  for (const AxisTick& t : a.ticks) a.widest_label = std::max(a.widest_label, fixed2_text_width(t.value, q.font_size));
+  return texts_fit(q, a);
+}
+
+// Whether a family's ticks tell the truth about the data (see the header);
+// measures their widest text on the way.
+bool proposal_holds(const ValueAxisRequest& q, ValueAxis& a) {
+  const AxisProposal& p = q.proposal;
+  if (!proposal_covers(q)) return false;
   const double half_step = p.span / p.count / 2 * (1 + 1e-9);
   // Each text written once: read back, told apart from the one before,
   // measured and held for drawing (in the little store while it fits).
@@ -175,9 +220,7 @@ bool proposal_holds(const ValueAxisRequest& q, ValueAxis& a) {
     }
   }
   if (a.kept_texts.count != a.ticks.size()) a.kept_texts.count = 0;
-  if (a.widest_label > q.label_room + 1e-9) return false;
-  if (q.extent_px > 0 && a.widest_label > q.extent_px / p.count - 2) return false;
-  return true;
+  return texts_fit(q, a);
 }
 
 }  // namespace
@@ -229,8 +272,31 @@ void ValueAxis::write_label(std::string& out, double value) const {
     out.push_back('0');
     return;
   }
+  if (form.suffix[0] == 'e') {
+    write_exponent_label(out, value);
+    return;
+  }
   push_fixed_decimals(out, value / form.unit, form.decimals);
   out.append(form.suffix);
+}
+
+// An exponent text with one digit before the point, whatever the axis'
+// largest tick: 2.1e-6 where that is 1e-5 (not 0.21e-5), with the decimals
+// that keep the axis' step (a decimal fewer for each power of ten below it).
+void ValueAxis::write_exponent_label(std::string& out, double value) const {
+  const double m = std::fabs(value);
+  int e = static_cast<int>(std::floor(std::log10(m) + 1e-9));
+  const int axis_e = static_cast<int>(std::lround(std::log10(form.unit)));
+  int decimals = std::max(form.decimals - (axis_e - e), 0);
+  // 9.96e-7 in one decimal reads 1.0e-6, not 10.0e-7.
+  if (std::round(m / std::pow(10.0, e) * std::pow(10.0, decimals)) >= 10.0 * std::pow(10.0, decimals)) {
+    ++e;
+    decimals = std::max(decimals - 1, 0);
+  }
+  push_fixed_decimals(out, value / std::pow(10.0, e), decimals);
+  char suffix[8];
+  std::snprintf(suffix, sizeof suffix, "e%d", e);
+  out.append(suffix);
 }
 
 std::string ValueAxis::label(double value) const {
@@ -329,7 +395,9 @@ ValueAxis nice_value_axis(DataRange data, bool baseline, int32_t target, double 
   return general_axis(data, baseline, target, font_size, false);
 }
 
-ValueAxis value_axis(const ValueAxisRequest& q) {
+namespace {
+
+ValueAxis checked_value_axis(const ValueAxisRequest& q, bool fast) {
   const AxisProposal& p = q.proposal;
   if (p.label && p.count >= 1 && std::isfinite(p.min) && std::isfinite(p.span) && p.span > 0) {
     ValueAxis a;
@@ -342,11 +410,16 @@ ValueAxis value_axis(const ValueAxisRequest& q) {
       const double t = static_cast<double>(k) / p.count;
       a.ticks.push_back({t * p.span + p.min, t});
     }
-    if (proposal_holds(q, a)) return a;
+    if (fast && two_decimal_proposal(q) ? two_decimal_proposal_holds(q, a) : proposal_holds(q, a)) return a;
   }
   return general_axis(q.data, q.baseline, q.target_count > 0 ? q.target_count : p.count > 0 ? p.count : 5,
                       q.font_size, q.integers);
 }
+
+}  // namespace
+
+ValueAxis value_axis(const ValueAxisRequest& q) { return checked_value_axis(q, true); }
+ValueAxis value_axis_checked_in_full(const ValueAxisRequest& q) { return checked_value_axis(q, false); }
 
 int32_t axis_margin_for(const ValueAxis& axis, int32_t gap) {
   return sat_i32(std::ceil(axis.widest_label)) + gap + 2;

@@ -154,9 +154,15 @@ class ValueAxis {
     uint8_t count = 0;
   };
   KeptTexts kept_texts;
+
+ private:
+  void write_exponent_label(std::string& out, double value) const;
 };
 
 ValueAxis value_axis(const ValueAxisRequest& request);
+// The same with every kept text written and read back, also where the
+// proposal's form makes that needless (the tests hold the two alike).
+ValueAxis value_axis_checked_in_full(const ValueAxisRequest& request);
 
 // The general axis over [lo, hi] with about `target` intervals, whatever
 // a proposal would say (baseline: 0 included).
