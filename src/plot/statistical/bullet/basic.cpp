@@ -15,21 +15,14 @@ std::string render_bullet_basic(const BulletOptions& o) {
       const int32_t yB = yr + (P - B) / 2, yb = yr + (P - b) / 2;
       const BulletBar bar = bullet_value_bar(s, L, l.values[i]);
       const int32_t wr = l.ranges[i] > 0.0 ? s.at(l.ranges[i]) : sat_i32(T * 0.75);
-      auto band = [&](int32_t width, const char* fill) {
-        out.append("<rect x=\"");
-        push_int(out, L);
-        out.append("\" y=\"");
-        push_int(out, yB);
-        out.append("\" width=\"");
-        push_int(out, width);
-        out.append("\" height=\"");
-        push_int(out, B);
-        out.append("\" fill=\"");
-        out.append(fill);
-        out.append("\" rx=\"3\"/>");
-      };
-      band(T, "#e5e7eb");
-      band(wr, "#c7d2fe");
+      // The track and the range band, in one piece.
+      char buf[224];
+      char* p = put_lit(buf, "<rect");
+      p = put_rect_box(p, L, yB, T, B);
+      p = put_lit(p, " fill=\"#e5e7eb\" rx=\"3\"/><rect");
+      p = put_rect_box(p, L, yB, wr, B);
+      p = put_lit(p, " fill=\"#c7d2fe\" rx=\"3\"/>");
+      out.append(buf, static_cast<size_t>(p - buf));
       if (s.has_negatives()) svg_write_bullet_zero_line(out, sat_sum(int64_t{L} + s.zero()), yB, sat_sum(int64_t{yB} + B));
       svg_write_data_rect(out, l, i, bar.x, yb, bar.w, b, 0x6366f1, 2, 0.9f);
       if (bullet_marked(l.targets[i])) {

@@ -29,6 +29,9 @@ double max_known(double a, double b) {
   return std::max(a, b);
 }
 
+// Row labels longer than this many bytes are cut.
+constexpr size_t kRowLabelBytes = 16;
+
 }  // namespace
 
 std::optional<BulletLayout> bullet_layout(const BulletOptions& o) {
@@ -81,31 +84,47 @@ void bullet_open_svg(std::string& out, const BulletOptions& o, const BulletLayou
 }
 
 void svg_write_row_label(std::string& out, const BulletLayout& l, size_t i, int32_t y, int32_t h) {
-  out.append("<text x=\"");
-  push_int(out, l.left - 6);
-  out.append("\" y=\"");
-  push_int(out, sat_sum(int64_t{y} + h / 2 + 4));
-  out.append("\" text-anchor=\"end\" font-family=\"Arial,sans-serif\" font-size=\"11\" fill=\"#374151\">");
-  append_cut_label(out, l.labels[i], 16);
+  // A row writes a few short elements: each goes out in one piece from the
+  // stack rather than in a dozen appends.
+  char buf[128 + 6 * kRowLabelBytes];
+  char* p = put_lit(buf, "<text x=\"");
+  p = put_int(p, l.left - 6);
+  p = put_lit(p, "\" y=\"");
+  p = put_int(p, sat_sum(int64_t{y} + h / 2 + 4));
+  p = put_lit(p, "\" text-anchor=\"end\" font-family=\"Arial,sans-serif\" font-size=\"11\" fill=\"#374151\">");
+  const std::string_view label = l.labels[i];
+  if (label.size() <= kRowLabelBytes) {
+    // Whole (nothing to cut): escaped straight into the piece.
+    p = put_xml_escaped(p, label);
+    p = put_lit(p, "</text>");
+    out.append(buf, static_cast<size_t>(p - buf));
+    return;
+  }
+  out.append(buf, static_cast<size_t>(p - buf));
+  append_cut_label(out, label, kRowLabelBytes);
   out.append("</text>");
 }
 
 void svg_write_small_value(std::string& out, const BulletLayout& l, double v, int32_t x, int32_t y) {
-  out.append("<text x=\"");
-  push_int(out, x);
-  out.append("\" y=\"");
-  push_int(out, y);
-  out.append("\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#374151\">");
+  char buf[128];
+  char* p = put_lit(buf, "<text x=\"");
+  p = put_int(p, x);
+  p = put_lit(p, "\" y=\"");
+  p = put_int(p, y);
+  p = put_lit(p, "\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#374151\">");
+  out.append(buf, static_cast<size_t>(p - buf));
   if (l.compact_values) append_compact_magnitude(out, v);
   else push_axis_number(out, v);
   out.append("</text>");
 }
 
-void svg_write_target_line(std::string& out, int32_t x, int32_t y1, int32_t y2, const char* stroke,
-                           const char* stroke_width, const char* extra) {
-  out.append("<line");
-  push_line_ends(out, x, y1, x, y2);
-  out.append(" stroke=\"");
+void svg_write_target_line(std::string& out, int32_t x, int32_t y1, int32_t y2, std::string_view stroke,
+                           std::string_view stroke_width, std::string_view extra) {
+  char buf[128];
+  char* p = put_lit(buf, "<line");
+  p = put_line_ends(p, x, y1, x, y2);
+  p = put_lit(p, " stroke=\"");
+  out.append(buf, static_cast<size_t>(p - buf));
   out.append(stroke);
   out.append("\" stroke-width=\"");
   out.append(stroke_width);
@@ -115,11 +134,13 @@ void svg_write_target_line(std::string& out, int32_t x, int32_t y1, int32_t y2, 
 }
 
 void append_bullet_data_attrs(std::string& out, const BulletLayout& l, size_t i) {
-  out.append("data-idx=\"");
-  push_u64(out, i);
-  out.append("\" data-y=\"");
-  push_data_value(out, l.values[i]);
-  out.append("\" data-lbl=\"");
+  char buf[32 + kDataValueRoom];
+  char* p = put_lit(buf, "data-idx=\"");
+  p = put_u64(p, i);
+  p = put_lit(p, "\" data-y=\"");
+  p = put_data_value(p, l.values[i]);
+  p = put_lit(p, "\" data-lbl=\"");
+  out.append(buf, static_cast<size_t>(p - buf));
   append_xml_escaped(out, l.labels[i]);
   out.push_back('"');
 }
@@ -128,21 +149,16 @@ void svg_write_data_rect(std::string& out, const BulletLayout& l, size_t i, int3
                          int32_t h, uint32_t colour, int32_t rx, float opacity) {
   out.append("<rect ");
   append_bullet_data_attrs(out, l, i);
-  out.append(" x=\"");
-  push_int(out, x);
-  out.append("\" y=\"");
-  push_int(out, y);
-  out.append("\" width=\"");
-  push_int(out, w >= 3 ? w : 2);
-  out.append("\" height=\"");
-  push_int(out, h);
-  out.append("\" fill=\"");
-  push_colour(out, colour);
-  out.append("\" rx=\"");
-  push_int(out, rx);
-  out.append("\" opacity=\"");
-  push_fixed2(out, opacity);
-  out.append("\"/>");
+  char buf[192];
+  char* p = put_rect_box(buf, x, y, w >= 3 ? w : 2, h);
+  p = put_lit(p, " fill=\"#");
+  p = put_hex6(p, colour);
+  p = put_lit(p, "\" rx=\"");
+  p = put_int(p, rx);
+  p = put_lit(p, "\" opacity=\"");
+  p = put_fixed2(p, opacity);
+  p = put_lit(p, "\"/>");
+  out.append(buf, static_cast<size_t>(p - buf));
 }
 
 std::string bullet_finish_page(std::string svg, const BulletOptions& o) {

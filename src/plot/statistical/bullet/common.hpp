@@ -77,8 +77,8 @@ void svg_write_data_rect(std::string& out, const BulletLayout& l, size_t i, int3
                          int32_t h, uint32_t colour, int32_t rx, float opacity);
 // A vertical target mark from y1 to y2; `extra` is written after the stroke
 // width (e.g. a dash pattern).
-void svg_write_target_line(std::string& out, int32_t x, int32_t y1, int32_t y2, const char* stroke,
-                           const char* stroke_width, const char* extra = "");
+void svg_write_target_line(std::string& out, int32_t x, int32_t y1, int32_t y2, std::string_view stroke,
+                           std::string_view stroke_width, std::string_view extra = {});
 // data-idx, data-y and data-lbl of row i (the whole label, escaped).
 void append_bullet_data_attrs(std::string& out, const BulletLayout& l, size_t i);
 
