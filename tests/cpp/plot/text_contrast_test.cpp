@@ -41,4 +41,18 @@ TEST(TextContrast, MarkTextsKeepTheirColourWhileItReads) {
   EXPECT_EQ(text_colour_kept_on(0xffffff, 0x1f2937, 0xffffff, 21.5), 0x1f2937u);
 }
 
+TEST(TextContrast, RememberedMarkColoursAnswerAsWeighedOnes) {
+  // Many backgrounds, each asked twice in turn, so that slots are reused
+  // and backgrounds that share a slot replace each other.
+  MarkTextColour light(0xffffff, 0x1f2937), dark(0x1f2937, 0xffffff);
+  for (int round = 0; round < 2; ++round)
+    for (uint32_t k = 0; k < 4096; ++k) {
+      const uint32_t bg = (k * 2654435761u) & 0xffffff;
+      ASSERT_EQ(light.on(bg), text_colour_kept_on(bg, 0xffffff, 0x1f2937)) << std::hex << bg;
+      ASSERT_EQ(dark.on(bg), text_colour_kept_on(bg, 0x1f2937, 0xffffff)) << std::hex << bg;
+    }
+  // Black (0) is a colour like any other, not an empty slot.
+  EXPECT_EQ(MarkTextColour(0x1f2937, 0xffffff).on(0), 0xffffffu);
+}
+
 }  // namespace

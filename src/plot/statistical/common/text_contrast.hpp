@@ -1,6 +1,7 @@
 // Text colours chosen against the background they are read on, by the
 // relative luminance and contrast ratio of WCAG 2.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -30,6 +31,30 @@ uint32_t text_colour_on(uint32_t background, uint32_t first, uint32_t second);
 inline constexpr double kMarkTextContrast = 3.0;
 uint32_t text_colour_kept_on(uint32_t background, uint32_t kept, uint32_t other,
                              double min_ratio = kMarkTextContrast);
+
+// text_colour_kept_on(background, kept, other) for the many marks of one
+// page, remembered by background: a page paints its tiles or sectors in a
+// few colours, and weighing a pair of colours costs a dozen lookups and two
+// divisions.
+class MarkTextColour {
+ public:
+  MarkTextColour(uint32_t kept, uint32_t other) : kept_(kept), other_(other) {}
+  uint32_t on(uint32_t background) {
+    const uint64_t key = uint64_t{background} | uint64_t{1} << 32;  // 0: a slot not yet filled
+    Slot& s = slots_[(background * 0x9E3779B1u) >> (32 - kSlotBits)];
+    if (s.key != key) s = {key, text_colour_kept_on(background, kept_, other_)};
+    return s.ink;
+  }
+
+ private:
+  static constexpr int kSlotBits = 5;
+  struct Slot {
+    uint64_t key = 0;
+    uint32_t ink = 0;
+  };
+  uint32_t kept_, other_;
+  std::array<Slot, size_t{1} << kSlotBits> slots_{};
+};
 
 // The light and dark forms of the texts that sit on the page itself.
 struct TextPair {

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "plot/statistical/common/gradient_defs.hpp"
 #include "plot/statistical/common/legend_layout.hpp"
 #include "plot/statistical/common/page_close.hpp"
 #include "plot/statistical/common/svg_text.hpp"
@@ -180,12 +181,26 @@ void sunburst_write_sector_path(std::string& out, int32_t cx, int32_t cy, int32_
   out.append(" Z");
 }
 
-void sunburst_write_label(std::string& out, const SunburstLayout& l, size_t i, bool light) {
+namespace {
+
+// The radius of node i's label and the length of its arc there.
+struct LabelArc {
+  double radius, length;
+};
+LabelArc label_arc(const SunburstLayout& l, size_t i) {
   const int64_t d = static_cast<int64_t>(std::min<uint64_t>(l.depth[i], INT32_MAX));
   const double g = static_cast<double>(sat_sum(int64_t{l.ring_width} * d + l.inner_radius + l.ring_width / 2));
-  const SunburstNode& s = l.spans[i];
-  const double length = (s.end - s.start) * g;
+  return {g, (l.spans[i].end - l.spans[i].start) * g};
+}
+
+}  // namespace
+
+bool sunburst_label_drawn(const SunburstLayout& l, size_t i) { return label_arc(l, i).length >= 24; }
+
+void sunburst_write_label(std::string& out, const SunburstLayout& l, size_t i, bool light) {
+  const auto [g, length] = label_arc(l, i);
   if (!(length >= 24)) return;
+  const SunburstNode& s = l.spans[i];
   const double a = s.start + (s.end - s.start) * 0.5;
   double budget = length / 6.5;
   size_t k = budget > 16 ? 16 : static_cast<size_t>(budget);
@@ -195,8 +210,9 @@ void sunburst_write_label(std::string& out, const SunburstLayout& l, size_t i, b
   out.append("\" y=\"");
   push_fixed2(out, l.cy + std::sin(a) * g);
   out.append("\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"");
-  out.append(l.ring_width > 28 ? "10" : "8");
-  out.append(light ? "\" fill=\"#fff\" pointer-events=\"none\">" : "\" fill=\"#1f2937\" pointer-events=\"none\">");
+  out.append(l.ring_width > 28 ? std::string_view("10") : std::string_view("8"));
+  out.append(light ? std::string_view("\" fill=\"#fff\" pointer-events=\"none\">")
+                   : std::string_view("\" fill=\"#1f2937\" pointer-events=\"none\">"));
   const std::string_view label = l.labels[i];
   const std::string_view kept = cut_to_code_points(label, k);
   if (kept.size() == label.size()) {
@@ -259,14 +275,17 @@ std::string sunburst_render(const SunburstOptions& o, const SunburstStyle& style
   std::string out;
   out.reserve(capped_reserve(l->count, 320, style.fixed_bytes));
   sunburst_write_svg_header(out, o);
+  MarkTextColour light_ink(kLightLabel, kDarkLabel), dark_ink(kDarkLabel, kLightLabel);
   for (const size_t i : l->order) {
     if (l->spans[i].end - l->spans[i].start < style.min_span) continue;
     const int32_t r0 = sunburst_ring_inner(*l, i);
     out.append("<path");
     sunburst_write_node_data(out, *l, i);
-    const uint32_t seen = style.sector(out, *l, i, r0, sunburst_ring_outer(*l, r0));
-    const bool light = style.light_label(l->depth[i]);
-    const uint32_t ink = text_colour_kept_on(seen, light ? kLightLabel : kDarkLabel, light ? kDarkLabel : kLightLabel);
+    const SunburstFill fill = style.sector(out, *l, i, r0, sunburst_ring_outer(*l, r0));
+    // The label's colour is weighed only for a sector long enough to hold one.
+    if (!sunburst_label_drawn(*l, i)) continue;
+    const uint32_t seen = mix_toward_white(fill.colour, 1.0 - fill.opacity);
+    const uint32_t ink = style.light_label(l->depth[i]) ? light_ink.on(seen) : dark_ink.on(seen);
     sunburst_write_label(out, *l, i, ink == kLightLabel);
   }
   if (style.centre) {

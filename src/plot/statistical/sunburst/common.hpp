@@ -48,20 +48,29 @@ void sunburst_write_node_data(std::string& out, const SunburstLayout& l, size_t 
 // each circle, so it paints a ring.
 void sunburst_write_sector_path(std::string& out, int32_t cx, int32_t cy, int32_t r_inner, int32_t r_outer,
                                 double start, double end);
+// Whether node i's arc is long enough for a label.
+bool sunburst_label_drawn(const SunburstLayout& l, size_t i);
 // A label longer than its arc's budget keeps one character less and ends in
 // an ellipsis, with the whole label in a <title>.
 void sunburst_write_label(std::string& out, const SunburstLayout& l, size_t i, bool light);
 uint32_t hsl_to_rgb(double hue, double saturation, double lightness);
 
 // What a style adds to the shared loop.
+// The fill and opacity of a sector: on a white page it shows the fill mixed
+// toward white by 1 - opacity.
+struct SunburstFill {
+  uint32_t colour = 0;
+  double opacity = 1.0;
+};
+
 struct SunburstStyle {
   double hole_fraction = 0.09;
   double min_span = 1e-4;
   size_t fixed_bytes = 1536;
   // The sector of node i between rings r0 and r1: "<path" and the node data
-  // are written; this writes ` d="...` through "/>" and returns the colour
-  // the sector shows behind its label (on a white page).
-  std::function<uint32_t(std::string&, const SunburstLayout&, size_t, int32_t, int32_t)> sector;
+  // are written; this writes ` d="...` through "/>" and returns what the
+  // sector shows behind its label.
+  std::function<SunburstFill(std::string&, const SunburstLayout&, size_t, int32_t, int32_t)> sector;
   // The style's own label colour by depth: light (white) or dark; a sector
   // on which it would not read takes the other (text_colour_kept_on).
   std::function<bool(uint64_t)> light_label;

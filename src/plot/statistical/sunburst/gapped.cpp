@@ -59,7 +59,7 @@ std::string sunburst_render_outlined(const SunburstOptions& o) {
     push_colour(out, sunburst_root_colour(l, i));
     out.append("\" stroke-width=\"").append(sunburst_by_depth(kOutlineWidth, l.depth[i]));
     out.append("\" stroke-linejoin=\"round\"/>");
-    return uint32_t{0xFFFFFF};
+    return sunburst_seen(0xFFFFFF, 1.0);
   };
   s.light_label = [](uint64_t) { return false; };
   return sunburst_render(o, s);

@@ -3,7 +3,6 @@
 #include <string>
 #include <string_view>
 
-#include "plot/statistical/common/gradient_defs.hpp"
 #include "plot/statistical/common/svg_text.hpp"
 #include "plot/statistical/sunburst/common.hpp"
 
@@ -38,7 +37,7 @@ inline double sunburst_opacity(std::string_view text) {
   return v;
 }
 
-// What a sector of `fill` at `opacity` shows on a white page.
-inline uint32_t sunburst_seen(uint32_t fill, double opacity) { return mix_toward_white(fill, 1.0 - opacity); }
+// A sector of `fill` at `opacity`, as its label sees it.
+inline SunburstFill sunburst_seen(uint32_t fill, double opacity) { return {fill, opacity}; }
 
 }  // namespace zq::plot

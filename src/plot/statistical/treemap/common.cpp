@@ -68,6 +68,7 @@ void put_attr(std::string& out, std::string_view lead, double v) {
 constexpr double kNoteRoom = 18;
 constexpr int32_t kNoteBaseline = 8;
 constexpr uint32_t kLightLabel = 0xffffff, kDarkLabel = 0x1f2937;
+constexpr std::string_view kLightLabelCss = "#fff", kDarkLabelCss = "#1f2937";
 
 }  // namespace
 
@@ -168,7 +169,8 @@ void treemap_write_label(std::string& out, const TreemapLayout& l, size_t k, std
   };
   open_text(size);
   out.append("\" font-weight=\"600\" fill=\"").append(colour);
-  out.append(t.height > 36 ? "\" dy=\"-0.3em\" pointer-events=\"none\">" : "\" dy=\"0.35em\" pointer-events=\"none\">");
+  out.append(t.height > 36 ? std::string_view("\" dy=\"-0.3em\" pointer-events=\"none\">")
+                           : std::string_view("\" dy=\"0.35em\" pointer-events=\"none\">"));
   if (whole) {
     append_xml_escaped(out, label);
   } else {
@@ -206,6 +208,8 @@ std::string render_treemap_tiles(const TreemapOptions& o, const TreemapStyle& st
   out.reserve(capped_reserve(l->item_indices.size(), style.bytes_per_item, 2048));
   treemap_write_svg_header(out, o);
   if (style.before) style.before(out, *l);
+  const bool light = style.label_colour == "#fff";
+  MarkTextColour label_ink(light ? kLightLabel : kDarkLabel, light ? kDarkLabel : kLightLabel);
   for (size_t k = 0; k < l->item_indices.size(); ++k) {
     const TileRect& t = l->tiles[k];
     if (t.width < 0.5 || t.height < 0.5) continue;
@@ -214,9 +218,7 @@ std::string render_treemap_tiles(const TreemapOptions& o, const TreemapStyle& st
     treemap_write_tile_rect(out, t);
     const uint32_t seen = style.paint(out, *l, k);
     out.append("/>");
-    const bool light = style.label_colour == "#fff";
-    const uint32_t ink = text_colour_kept_on(seen, light ? kLightLabel : kDarkLabel, light ? kDarkLabel : kLightLabel);
-    treemap_write_label(out, *l, k, ink == kLightLabel ? "#fff" : "#1f2937");
+    treemap_write_label(out, *l, k, label_ink.on(seen) == kLightLabel ? kLightLabelCss : kDarkLabelCss);
   }
   std::vector<std::string> entries;
   for (const size_t p : l->below_zero) entries.push_back(left_out_entry(l->labels[p], l->values[p]));
