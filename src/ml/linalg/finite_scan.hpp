@@ -23,10 +23,12 @@ std::size_t first_non_finite(std::span<const double> values, NonFinite kind = No
 bool block_is_finite(const double* values, std::size_t n, NonFinite kind);
 
 // Whether every score a prediction computed was finite. A prediction core
-// that takes one notes each score it computes (from any thread); where each
+// that takes one notes the scores it computes (from any thread); where each
 // score adds up every value of its row, a NaN or an infinity in X leaves
 // some score non-finite, so a watch that saw only finite scores stands in
-// for a scan of X.
+// for a scan of X. A core notes the sum of a run of scores rather than each
+// (see watched_rows.hpp): NaN and the infinities carry through the sum, and
+// a sum of finite scores that overflows only costs the caller its scan.
 class ScoreWatch {
  public:
   void note(double score) {

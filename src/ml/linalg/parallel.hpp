@@ -40,11 +40,19 @@ std::vector<T> map_blocks(std::size_t n, std::size_t block, Body&& body) {
   return out;
 }
 
+// Runs body(begin, end) over ranges covering [0, n) on the pool, split as
+// the pool sees fit (for_each_index's ranges).
+template <class Body>
+void for_each_range(std::size_t n, Body&& body) {
+  tbb::parallel_for(tbb::blocked_range<std::size_t>(0, n),
+                    [&](const tbb::blocked_range<std::size_t>& r) { body(r.begin(), r.end()); });
+}
+
 // Runs body(i) for every i in [0, n) on the pool; each i writes its own slot.
 template <class Body>
 void for_each_index(std::size_t n, Body&& body) {
-  tbb::parallel_for(tbb::blocked_range<std::size_t>(0, n), [&](const tbb::blocked_range<std::size_t>& r) {
-    for (std::size_t i = r.begin(); i != r.end(); ++i) body(i);
+  for_each_range(n, [&](std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin; i != end; ++i) body(i);
   });
 }
 

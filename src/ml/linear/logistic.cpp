@@ -4,6 +4,7 @@
 #include "ml/linalg/kernels.hpp"
 #include "ml/linalg/labels.hpp"
 #include "ml/linalg/parallel.hpp"
+#include "ml/linalg/watched_rows.hpp"
 #include "ml/linear/logistic_two_class.hpp"
 
 #include <cmath>
@@ -310,10 +311,13 @@ void logistic_fold_fit(LogisticModel& model, const linalg::TwoPartRows& x, std::
   logistic_fit(model, x, labels);
 }
 
-std::int32_t logistic_predict_row(const LogisticModel& model, std::span<const double> row, linalg::ScoreWatch* watch) {
+namespace {
+
+// The label of one row, its scores added into `scores`.
+std::int32_t row_label(const LogisticModel& model, std::span<const double> row, double& scores) {
   if (model.classes.size() == 2) {
     const double z = linalg::linalg_dot(row, model.coef) + model.intercept;
-    if (watch) watch->note(z);
+    scores += z;
     return z >= 0.0 ? model.classes[1] : model.classes[0];
   }
   const std::size_t m = std::min(model.class_coefs.size(), model.class_intercepts.size());
@@ -321,7 +325,7 @@ std::int32_t logistic_predict_row(const LogisticModel& model, std::span<const do
   double top = -std::numeric_limits<double>::infinity();
   for (std::size_t k = 0; k < m; ++k) {
     const double score = model.class_intercepts[k] + linalg::linalg_dot(row, model.class_coefs[k]);
-    if (watch) watch->note(score);
+    scores += score;
     if (score > top) {
       best = k;
       top = score;
@@ -329,6 +333,13 @@ std::int32_t logistic_predict_row(const LogisticModel& model, std::span<const do
   }
   if (best >= model.classes.size()) throw InputError(kNotFitted);
   return model.classes[best];
+}
+
+}  // namespace
+
+std::int32_t logistic_predict_row(const LogisticModel& model, std::span<const double> row) {
+  double scores = 0.0;
+  return row_label(model, row, scores);
 }
 
 void logistic_predict_rows(const LogisticModel& model, const linalg::MatrixView& x, std::size_t start,
@@ -343,7 +354,9 @@ std::vector<std::int32_t> logistic_collect_class_predictions(const LogisticModel
                                                              linalg::ScoreWatch* watch) {
   if (end > x.n_rows) throw std::out_of_range("row past the end of X");
   std::vector<std::int32_t> out;
-  for (std::size_t i = start; i < end; ++i) out.push_back(logistic_predict_row(model, x.row_span(i), watch));
+  double scores = 0.0;
+  for (std::size_t i = start; i < end; ++i) out.push_back(row_label(model, x.row_span(i), scores));
+  if (watch) watch->note(scores);
   return out;
 }
 
@@ -351,9 +364,8 @@ std::vector<std::int32_t> logistic_predict_labels(const LogisticModel& model, co
                                                   linalg::ScoreWatch* watch) {
   if (x.n_rows < kSerialPredictRows) return logistic_collect_class_predictions(model, x, 0, x.n_rows, watch);
   if (model.classes.empty()) throw InputError(kNotFitted);
-  std::vector<std::int32_t> out(x.n_rows);
-  linalg::for_each_index(x.n_rows, [&](std::size_t i) { out[i] = logistic_predict_row(model, x.row_span(i), watch); });
-  return out;
+  return linalg::watched_rows<std::int32_t>(
+      x.n_rows, 0, watch, [&](std::size_t i, double& scores) { return row_label(model, x.row_span(i), scores); });
 }
 
 std::vector<std::int32_t> logistic_fold_predict(const LogisticModel& model, const linalg::MatrixView& x) {

@@ -40,17 +40,16 @@ std::vector<double> lbfgs_two_loop(std::span<const double> g, const std::vector<
 // Stable logistic sigmoid.
 double stable_sigmoid(double v);
 
-// Label of one row; a model never fitted raises InputError. A watch notes
-// the row's scores (see linalg::ScoreWatch).
-std::int32_t logistic_predict_row(const LogisticModel& model, std::span<const double> row,
-                                  linalg::ScoreWatch* watch = nullptr);
+// Label of one row; a model never fitted raises InputError.
+std::int32_t logistic_predict_row(const LogisticModel& model, std::span<const double> row);
 // Writes the labels of rows [start, end) into out[0 .. end - start).
 void logistic_predict_rows(const LogisticModel& model, const linalg::MatrixView& x, std::size_t start,
                            std::size_t end, std::span<std::int32_t> out);
 std::vector<std::int32_t> logistic_collect_class_predictions(const LogisticModel& model, const linalg::MatrixView& x,
                                                              std::size_t start, std::size_t end,
                                                              linalg::ScoreWatch* watch = nullptr);
-// Serial below 512 rows, on the pool from 512 rows; the same labels either way.
+// Serial below 512 rows, on the pool from 512 rows; the same labels either
+// way. A watch notes the scores of the rows (see linalg::ScoreWatch).
 std::vector<std::int32_t> logistic_predict_labels(const LogisticModel& model, const linalg::MatrixView& x,
                                                   linalg::ScoreWatch* watch = nullptr);
 std::vector<std::int32_t> logistic_fold_predict(const LogisticModel& model, const linalg::MatrixView& x);

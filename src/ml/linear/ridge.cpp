@@ -4,6 +4,7 @@
 #include "ml/linalg/kernels.hpp"
 #include "ml/linalg/labels.hpp"
 #include "ml/linalg/parallel.hpp"
+#include "ml/linalg/watched_rows.hpp"
 #include "ml/linalg/solve.hpp"
 #include "ml/linalg/square_budget.hpp"
 #include "ml/linear/normal_equations.hpp"
@@ -154,22 +155,23 @@ std::vector<std::int32_t> ridge_classifier_predict(const RidgeClassifierModel& m
     throw InputError(kNotFitted);
   out.resize(x.n_rows);
   const std::size_t k_count = model.classes.size();
-  auto score = [&](const double* row, std::size_t k) {
+  auto score = [&](const double* row, std::size_t k, double& scores) {
     const auto& w = model.coefs[k];
     const std::size_t m = std::min(x.n_cols, w.size());
     double s = model.intercepts[k];
     for (std::size_t j = 0; j < m; ++j) s = s + row[j] * w[j];
-    if (watch) watch->note(s);
+    scores += s;
     return s;
   };
-  auto label_of = [&](std::size_t i) {
+  // The label of row i, its scores added into `scores`.
+  auto label_of = [&](std::size_t i, double& scores) {
     const double* row = x.row(i);
-    if (k_count < 3) return score(row, 0) >= 0.0 ? model.classes[k_count - 1] : model.classes[0];
+    if (k_count < 3) return score(row, 0, scores) >= 0.0 ? model.classes[k_count - 1] : model.classes[0];
     double best = -std::numeric_limits<double>::infinity();
     std::int32_t label = model.classes[0];
     const std::size_t m = std::min(model.coefs.size(), k_count);
     for (std::size_t k = 0; k < m; ++k) {
-      const double s = score(row, k);
+      const double s = score(row, k, scores);
       if (best < s) {
         best = s;
         label = model.classes[k];
@@ -180,10 +182,10 @@ std::vector<std::int32_t> ridge_classifier_predict(const RidgeClassifierModel& m
   // Each row's label depends on that row alone, so large inputs are labelled
   // in blocks on the pool with the same result as the serial loop.
   if (x.n_rows < kParallelPredictRows) {
-    for (std::size_t i = 0; i < x.n_rows; ++i) out[i] = label_of(i);
+    linalg::watched_range(0, x.n_rows, watch, out.data(), label_of);
   } else {
     linalg::for_blocks(x.n_rows, kPredictBlock, [&](std::size_t, std::size_t begin, std::size_t end) {
-      for (std::size_t i = begin; i < end; ++i) out[i] = label_of(i);
+      linalg::watched_range(begin, end, watch, out.data(), label_of);
     });
   }
   return out;

@@ -4,6 +4,7 @@
 #include "ml/linalg/kernels.hpp"
 #include "ml/linalg/labels.hpp"
 #include "ml/linalg/parallel.hpp"
+#include "ml/linalg/watched_rows.hpp"
 #include "ml/linalg/random.hpp"
 #include "ml/linear/ols.hpp"
 
@@ -350,17 +351,17 @@ std::vector<std::int32_t> sgd_classifier_predict(const SgdClassifierModel& model
   const auto& classes = model.classes;
   const std::size_t k_count = classes.size();
   if (model.class_coefs.empty())
-    return per_row<std::int32_t>(n, [&](std::size_t i) {
+    return linalg::watched_rows<std::int32_t>(n, kParallelRows, watch, [&](std::size_t i, double& scores) {
       const double s = binary_decision(model, x, i);
-      if (watch) watch->note(s);
+      scores += s;
       return s >= 0.0 ? classes[k_count - 1] : classes[0];
     });
-  return per_row<std::int32_t>(n, [&](std::size_t i) {
+  return linalg::watched_rows<std::int32_t>(n, kParallelRows, watch, [&](std::size_t i, double& scores) {
     double best = -std::numeric_limits<double>::infinity();
     std::int32_t label = classes[0];
     for (std::size_t k = 0; k < k_count && k < model.class_coefs.size(); ++k) {
       const double s = linalg::linalg_dot(x.row_span(i), model.class_coefs[k]) + model.class_intercepts[k];
-      if (watch) watch->note(s);
+      scores += s;
       if (best < s) {
         best = s;
         label = classes[k];

@@ -41,7 +41,8 @@ inline void check_predict(std::size_t n_classes, std::size_t n_features, const l
 }
 
 // Labels of every row; score(row, scores) fills the row's class scores,
-// which a watch notes (see linalg::ScoreWatch).
+// each of which adds up all the values of the row, so that a watch noting
+// the first of them stands in for a scan of X (see linalg::ScoreWatch).
 template <class Score>
 std::vector<std::int32_t> predict_labels(std::span<const std::int32_t> classes, const linalg::MatrixView& x,
                                          std::size_t serial_below, const Score& score,
@@ -49,12 +50,13 @@ std::vector<std::int32_t> predict_labels(std::span<const std::int32_t> classes, 
   std::vector<std::int32_t> out(x.n_rows);
   auto label_rows = [&](std::size_t begin, std::size_t end) {
     std::vector<double> scores(classes.size());
+    double sum = 0.0;
     for (std::size_t i = begin; i < end; ++i) {
       score(x.row(i), scores.data());
-      if (watch)
-        for (const double s : scores) watch->note(s);
+      sum += scores[0];  // each class score adds up every value of the row: one stands for all
       out[i] = choose_class(classes, scores);
     }
+    if (watch) watch->note(sum);
   };
   if (x.n_rows < serial_below) label_rows(0, x.n_rows);
   else linalg::for_blocks(x.n_rows, 64, [&](std::size_t, std::size_t b, std::size_t e) { label_rows(b, e); });

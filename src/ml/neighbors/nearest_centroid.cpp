@@ -2,6 +2,7 @@
 
 #include "ml/linalg/labels.hpp"
 #include "ml/linalg/parallel.hpp"
+#include "ml/linalg/watched_rows.hpp"
 #include "ml/neighbors/distance.hpp"
 
 #include <limits>
@@ -10,18 +11,21 @@ namespace zq::ml::neighbors {
 
 namespace {
 
-std::int32_t nearest_label(const NearestCentroidModel& model, const double* row, linalg::ScoreWatch* watch) {
+// The label of one row, its distances added into `scores`.
+std::int32_t nearest_label(const NearestCentroidModel& model, const double* row, double& scores) {
   const std::size_t w = model.n_features;
   std::size_t best = 0;
   double top = std::numeric_limits<double>::max();
+  double sum = 0.0;  // kept apart from `scores`, which the compiler cannot tell from the centroids
   for (std::size_t c = 0; c < model.classes.size(); ++c) {
     const double d = squared_distance(row, model.centroids.data() + c * w, w);
-    if (watch) watch->note(d);
+    sum += d;
     if (d < top) {
       top = d;
       best = c;
     }
   }
+  scores += sum;
   return model.classes[best];
 }
 
@@ -63,7 +67,9 @@ std::vector<std::int32_t> nearest_centroid_predict_rows(const NearestCentroidMod
   check_predict(model, x);
   std::vector<std::int32_t> out;
   out.reserve(end - start);
-  for (std::size_t i = start; i < end; ++i) out.push_back(nearest_label(model, x.row(i), watch));
+  double scores = 0.0;
+  for (std::size_t i = start; i < end; ++i) out.push_back(nearest_label(model, x.row(i), scores));
+  if (watch) watch->note(scores);
   return out;
 }
 
@@ -71,9 +77,8 @@ std::vector<std::int32_t> nearest_centroid_predict(const NearestCentroidModel& m
                                                    linalg::ScoreWatch* watch) {
   if (x.n_rows < kCentroidSerialRows) return nearest_centroid_predict_rows(model, x, 0, x.n_rows, watch);
   check_predict(model, x);
-  std::vector<std::int32_t> out(x.n_rows);
-  linalg::for_each_index(x.n_rows, [&](std::size_t i) { out[i] = nearest_label(model, x.row(i), watch); });
-  return out;
+  return linalg::watched_rows<std::int32_t>(
+      x.n_rows, 0, watch, [&](std::size_t i, double& scores) { return nearest_label(model, x.row(i), scores); });
 }
 
 }  // namespace zq::ml::neighbors

@@ -4,6 +4,7 @@
 #include "ml/linalg/kernels.hpp"
 #include "ml/linalg/labels.hpp"
 #include "ml/linalg/parallel.hpp"
+#include "ml/linalg/watched_rows.hpp"
 #include "ml/linalg/solve.hpp"
 #include "ml/linalg/square_budget.hpp"
 
@@ -148,11 +149,12 @@ double score(const LinearSvcModel& model, std::span<const double> row, std::size
   return linalg::linalg_dot(row, model.coef[k]) + model.intercepts[k];
 }
 
-std::int32_t predict_row(const LinearSvcModel& model, std::span<const double> row, linalg::ScoreWatch* watch) {
+// The label of one row, its scores added into `scores`.
+std::int32_t predict_row(const LinearSvcModel& model, std::span<const double> row, double& scores) {
   const auto& classes = model.classes;
   if (classes.size() == 2) {
     const double s = score(model, row, 0);
-    if (watch) watch->note(s);
+    scores += s;
     return s >= 0.0 ? classes[1] : classes[0];
   }
   double best = -std::numeric_limits<double>::infinity();
@@ -160,7 +162,7 @@ std::int32_t predict_row(const LinearSvcModel& model, std::span<const double> ro
   const std::size_t m = std::min(model.coef.size(), model.intercepts.size());
   for (std::size_t k = 0; k < m; ++k) {
     const double s = score(model, row, k);
-    if (watch) watch->note(s);
+    scores += s;
     if (best < s) {
       best = s;
       index = k;
@@ -199,7 +201,9 @@ std::vector<std::int32_t> linear_svc_collect_class_predictions(const linalg::Mat
   if (first >= end) return out;
   require_fitted(model);
   out.reserve(end - first);
-  for (std::size_t i = first; i < end; ++i) out.push_back(predict_row(model, x.row_span(i), watch));
+  double scores = 0.0;
+  for (std::size_t i = first; i < end; ++i) out.push_back(predict_row(model, x.row_span(i), scores));
+  if (watch) watch->note(scores);
   return out;
 }
 
@@ -208,9 +212,8 @@ std::vector<std::int32_t> linear_svc_predict(const LinearSvcModel& model, const 
   const std::size_t n = x.n_rows;
   if (n < kParallelPredictRows) return linear_svc_collect_class_predictions(x, model, 0, n, watch);
   require_fitted(model);
-  std::vector<std::int32_t> out(n);
-  linalg::for_each_index(n, [&](std::size_t i) { out[i] = predict_row(model, x.row_span(i), watch); });
-  return out;
+  return linalg::watched_rows<std::int32_t>(
+      n, 0, watch, [&](std::size_t i, double& scores) { return predict_row(model, x.row_span(i), scores); });
 }
 
 }  // namespace zq::ml::svm
