@@ -32,7 +32,7 @@ sys.path[:0] = [sys.argv[1], sys.argv[2], sys.argv[3]]
 if sys.argv[4] != "-":
     os.sched_setaffinity(0, {int(sys.argv[4])})
 import user_data_cases as u
-labels = [name + " " + str(i) for i, name in enumerate(["North", "South", "East", "West", "Central"] * 3)]
+labels = [f"R{i + 1}" for i in range(15)]
 values = [10.0 + (i * 37) % 90 + 0.25 * i for i in range(15)]
 data = u._data(labels, values, 21)
 builds = {}

@@ -274,3 +274,44 @@ TEST(LegendLayout, LeftOutNote) {
   EXPECT_NE(out.find("below 0: South -80</text><text x=\""), std::string::npos) << out;
   EXPECT_NE(out.find(">+1 more<title>West &amp; co -230</title></text>"), std::string::npos) << out;
 }
+
+// Names that one cut leaves alike are cut where they part; the family's
+// cut stays while the names read apart under it.
+TEST(LegendLayout, NamesCutWhereTheyPart) {
+  using V = std::vector<std::string_view>;
+  const struct {
+    V names;
+    size_t cut;
+  } cases[] = {
+      {{"Plan", "Actual"}, 14},
+      {{"Northern region sales plan", "Southern region sales plan"}, 14},
+      {{"Northern region sales plan", "Northern region sales actual"}, 23},
+      {{"Northern region", "Northern region 2024"}, 17},  // not a blank alone
+      {{"Same long series name", "Same long series name"}, 14},
+      {{"営業第一部の売上計画", "営業第一部の売上実績"}, 27},  // the parting character whole
+      {{"Quarterly revenue A1", "Quarterly revenue A2", "Quarterly revenue B1"}, 20},
+  };
+  for (const auto& c : cases) {
+    const size_t cut = distinct_name_cut(c.names, 14);
+    EXPECT_EQ(cut, c.cut) << c.names[0];
+    for (size_t i = 0; i < c.names.size(); ++i)
+      for (size_t j = 0; j < i; ++j)
+        if (c.names[i] != c.names[j]) EXPECT_NE(cut_to_bytes(c.names[i], cut), cut_to_bytes(c.names[j], cut));
+  }
+  // Not past the room the entries have.
+  const V long_alike = {"Northern region sales plan", "Northern region sales actual"};
+  EXPECT_EQ(distinct_name_cut(long_alike, 14, 100), 14u);
+  EXPECT_EQ(distinct_name_cut(long_alike, 14, 150), 23u);
+  // The legend writes the names at that cut.
+  ChartCanvas canvas;
+  canvas.width = 900;
+  canvas.height = 480;
+  canvas.plot_left = 56;
+  canvas.plot_top = 42;
+  canvas.plot_width = 600;
+  canvas.plot_height = 380;
+  const std::vector<std::string> names = {"Northern region sales plan", "Northern region sales actual"};
+  svg_write_legend(canvas, names, {}, "");
+  EXPECT_NE(canvas.out.find(">Northern region sales p</text>"), std::string::npos) << canvas.out;
+  EXPECT_NE(canvas.out.find(">Northern region sales a</text>"), std::string::npos);
+}

@@ -82,6 +82,31 @@ LegendLayout legend_layout(const LegendLayoutRequest& q) {
   return l;
 }
 
+size_t distinct_name_cut(std::span<const std::string_view> names, size_t name_limit, double room) {
+  bool any_cut = false;
+  for (std::string_view n : names) any_cut = any_cut || n.size() > name_limit;
+  if (!any_cut) return name_limit;
+  std::vector<std::string_view> sorted(names.begin(), names.end());
+  std::sort(sorted.begin(), sorted.end());
+  // The most two names share is shared by two neighbours in sorted order;
+  // the cut passes the first byte where they part, and the rest of its
+  // character.
+  size_t cut = name_limit;
+  for (size_t i = 1; i < sorted.size(); ++i) {
+    const std::string_view a = sorted[i - 1], b = sorted[i];
+    if (a == b || cut_to_bytes(a, cut) != cut_to_bytes(b, cut)) continue;
+    size_t common = 0;
+    while (common < a.size() && common < b.size() && a[common] == b[common]) ++common;
+    size_t end = common + 1;
+    // A blank alone does not tell two names apart on the page.
+    while (end < b.size() && b[end - 1] == ' ') ++end;
+    while (end < b.size() && (static_cast<unsigned char>(b[end]) & 0xC0) == 0x80) ++end;
+    while (end < a.size() && (static_cast<unsigned char>(a[end]) & 0xC0) == 0x80) ++end;
+    cut = std::max(cut, end);
+  }
+  return cut == name_limit || legend_entry_width(names, cut, 10) <= room ? cut : name_limit;
+}
+
 double legend_entry_width(std::span<const std::string_view> names, size_t name_limit, double font_size,
                           double swatch) {
   double widest = 0.0;
@@ -93,6 +118,7 @@ double legend_entry_width(std::span<const std::string_view> names, size_t name_l
 void svg_write_legend_column(std::string& out, std::span<const std::string_view> names,
                              std::span<const uint32_t> colours, int32_t x, int32_t y, int32_t pitch,
                              size_t name_limit, int32_t right, int32_t bottom) {
+  name_limit = distinct_name_cut(names, name_limit, static_cast<double>(int64_t{right} - x));
   LegendLayoutRequest q;
   q.count = names.size();
   q.x = x;

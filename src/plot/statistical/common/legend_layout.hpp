@@ -17,6 +17,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <string>
 #include <string_view>
@@ -52,6 +53,15 @@ LegendLayout legend_layout(const LegendLayoutRequest& request);
 
 // A swatch of `swatch` px, 4 px of air and the widest name as drawn (cut to
 // `name_limit` bytes) at `font_size`.
+// The byte cut at which legend names read apart: `name_limit` while no two
+// different names read alike cut to it (the family's bytes), else the
+// least longer cut that tells every two apart (at most a name's length),
+// so that names sharing a long beginning keep what distinguishes them,
+// while the entries it makes (legend_entry_width at font 10) fit in
+// `room` px; where they would not, `name_limit`.
+size_t distinct_name_cut(std::span<const std::string_view> names, size_t name_limit,
+                         double room = std::numeric_limits<double>::infinity());
+
 double legend_entry_width(std::span<const std::string_view> names, size_t name_limit, double font_size,
                           double swatch = 12);
 

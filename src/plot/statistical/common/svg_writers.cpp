@@ -384,6 +384,7 @@ void svg_write_legend(ChartCanvas& c, std::span<const std::string_view> names, s
   else if (position == "bottom" || position == "bottom-right") x = right, y = bottom;
   else if (position == "bottom-left") x = left, y = bottom;
   else x = sat_sum(int64_t{c.plot_left} + c.plot_width + 14), y = c.plot_top;
+  const size_t cut = c.width > 0 ? distinct_name_cut(names, 14, static_cast<double>(int64_t{c.width} - x)) : 14;
   LegendLayout at;
   at.count = at.shown = names.size();
   at.rows = std::max<size_t>(names.size(), 1);
@@ -397,13 +398,13 @@ void svg_write_legend(ChartCanvas& c, std::span<const std::string_view> names, s
     q.y = at_bottom ? sat_sum(int64_t{y} + 22 * (n - 1)) : y;
     q.bottom_anchored = at_bottom;
     q.row_pitch = 22;
-    q.entry_width = legend_entry_width(names, 14, 10);
+    q.entry_width = legend_entry_width(names, cut, 10);
     q.right = c.width;
     q.bottom = c.height;
     at = legend_layout(q);
   }
   for (size_t i = 0; i < at.shown; ++i)
-    svg_write_legend_item(c.out, legend_series_index(i), names[i], palette_colour(colours, i), at.x(i), at.y(i), 14);
+    svg_write_legend_item(c.out, legend_series_index(i), names[i], palette_colour(colours, i), at.x(i), at.y(i), cut);
   svg_write_legend_more(c.out, at, names);
 }
 

@@ -349,16 +349,17 @@ void radar_draw_legend(std::string& svg, const RadarOptions& o, const RadarGeome
   std::vector<std::string_view> names;
   names.reserve(o.series.size());
   for (const RadarSeries& s : o.series) names.push_back(s.name);
+  const size_t cut = distinct_name_cut(names, 16, static_cast<double>(int64_t{o.width} - x));
   const LegendLayout at = legend_layout({.count = names.size(),
                                          .x = x,
                                          .y = sat_sum(y0),
                                          .row_pitch = 24,
-                                         .entry_width = legend_entry_width(names, 16, 10),
+                                         .entry_width = legend_entry_width(names, cut, 10),
                                          .right = o.width,
                                          .bottom = o.height});
   for (size_t i = 0; i < at.shown; ++i)
     svg_write_legend_item(svg, sat_sum(static_cast<int64_t>(i)), names[i], radar_colour(o, i, fallback), at.x(i),
-                          at.y(i), 16);
+                          at.y(i), cut);
   svg_write_legend_more(svg, at, names);
 }
 
