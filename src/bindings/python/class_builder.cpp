@@ -120,11 +120,24 @@ bool register_class_members(ClassMembers& node) {
 }
 
 PyTypeObject* type_object(std::string_view class_name) {
+  // The last answer: a method asks for its own class several times a call,
+  // and types once built live as long as the process.
+  thread_local std::string last_name;
+  thread_local PyTypeObject* last_type = nullptr;
+  if (last_type != nullptr && class_name == last_name) return last_type;
   const ClassRow& row = row_named(class_name);
+  PyTypeObject* type = nullptr;
   for (const BuiltType& b : built_types())
-    if (b.row == &row) return b.type;
-  PyTypeObject* type = build_type(row);
-  built_types().push_back({&row, type});
+    if (b.row == &row) {
+      type = b.type;
+      break;
+    }
+  if (type == nullptr) {
+    type = build_type(row);
+    built_types().push_back({&row, type});
+  }
+  last_name.assign(class_name);
+  last_type = type;
   return type;
 }
 
