@@ -89,3 +89,26 @@ TEST(ParallelKit, RowTextWritesWhatThePointWritersWrite) {
     EXPECT_EQ(by_text, by_points) << i;
   }
 }
+
+// The cheap bound on the design's range ends may only say "kept" where the
+// full check keeps them.
+TEST(ParallelKit, DesignEndsBoundAgreesWithTheFullCheck) {
+  const double ends[][2] = {{0, 0.2},      {0, 0.19},       {10, 99.75},    {-9998.9, 9998.9}, {-0.04, 0.16},
+                            {9998, 9998.95}, {0.05, 0.25},  {-1e-9, 0.2},   {1.25, 2.25},      {-9998.99, -9998.79},
+                            {0.049, 0.251}, {123.45, 123.65}, {5, 6},        {-3, -1}};
+  for (const double room : {31.0, 35.0, 46.0, 200.0}) {
+    for (const auto& e : ends) {
+      if (!parallel_design_ends_hold(e[0], e[1], room)) continue;
+      ValueAxisRequest q;
+      q.data = {e[0], e[1]};
+      q.proposal = {e[0], e[1] - e[0], 1, push_fixed1};
+      q.font_size = 8;
+      q.label_room = room;
+      EXPECT_TRUE(value_axis_checked_in_full(q).kept) << e[0] << " .. " << e[1] << " in " << room << " px";
+    }
+  }
+  EXPECT_FALSE(parallel_design_ends_hold(0, 0.19, 200));
+  EXPECT_FALSE(parallel_design_ends_hold(0, 9999, 200));
+  EXPECT_FALSE(parallel_design_ends_hold(0, 1, 30));
+  EXPECT_FALSE(parallel_design_ends_hold(0, kNaN, 200));
+}

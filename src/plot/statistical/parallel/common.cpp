@@ -21,6 +21,14 @@ char* put_xy(char* p, const ParallelRanges& r, size_t j, double v) {
 
 }  // namespace
 
+bool parallel_design_ends_hold(double lo, double hi, double room) {
+  // Ends 0.2 apart or more: each one-decimal text reads back within 0.05
+  // of its value, under half the span, and the two differ. Below 9999 they
+  // have at most four digits before the point; the longest ("-9999.9")
+  // takes 7 x 0.55 em at 8 px, under 31 px.
+  return hi - lo >= 0.2 && std::fabs(lo) < 9999 && std::fabs(hi) < 9999 && room >= 31;
+}
+
 int32_t ParallelRanges::axis_x(size_t j) const {
   const double f = static_cast<double>(j) / static_cast<double>(axis_count - 1);
   return sat_sum(int64_t{sat_i32(f * plot_width)} + left);
@@ -65,12 +73,14 @@ std::optional<ParallelRanges> parallel_axis_ranges(const ParallelOptions& o) {
     ValueAxis& scale = r.scales[j];
     scale.kept = true;
     if (data.empty()) continue;  // no value: the design's "inf" and "-inf"
+    const double label_room = std::min(pitch, 2.0 * r.left) - 4;
+    if (parallel_design_ends_hold(r.mins[j], r.maxs[j], label_room)) continue;
     ValueAxisRequest q;
     q.data = {r.mins[j], r.maxs[j]};
     if (std::max(std::fabs(r.mins[j]), std::fabs(r.maxs[j])) < 1e4)
       q.proposal = {r.mins[j], r.maxs[j] - r.mins[j], 1, push_fixed1};
     q.font_size = 8;
-    q.label_room = std::min(pitch, 2.0 * r.left) - 4;
+    q.label_room = label_room;
     scale = value_axis(q);
     if (scale.kept) continue;
     // The data themselves decide the general axis, a flat axis included.
@@ -149,12 +159,29 @@ namespace {
 
 void text_at(std::string& out, int32_t x, int64_t y, std::string_view font, std::string_view size,
              std::string_view fill) {
-  out.append("<text x=\"");
-  push_int(out, x);
-  out.append("\" y=\"");
-  push_int(out, sat_sum(y));
-  out.append("\" text-anchor=\"middle\" font-family=\"").append(font).append("\" font-size=\"").append(size);
-  out.append("\" fill=\"").append(fill).append("\">");
+  // One append: the texts stand beside every axis.
+  char buf[320];
+  if (font.size() + size.size() + fill.size() > 192) {
+    out.append("<text x=\"");
+    push_int(out, x);
+    out.append("\" y=\"");
+    push_int(out, sat_sum(y));
+    out.append("\" text-anchor=\"middle\" font-family=\"").append(font).append("\" font-size=\"").append(size);
+    out.append("\" fill=\"").append(fill).append("\">");
+    return;
+  }
+  const auto put = [](char* p, std::string_view t) {
+    std::memcpy(p, t.data(), t.size());
+    return p + t.size();
+  };
+  char* p = put_lit(buf, "<text x=\"");
+  p = put_int(p, x);
+  p = put_lit(p, "\" y=\"");
+  p = put_int(p, sat_sum(y));
+  p = put(put_lit(p, "\" text-anchor=\"middle\" font-family=\""), font);
+  p = put(put_lit(p, "\" font-size=\""), size);
+  p = put(put_lit(p, "\" fill=\""), fill);
+  out.append(buf, static_cast<size_t>(put_lit(p, "\">") - buf));
 }
 
 }  // namespace

@@ -55,6 +55,11 @@ struct ParallelRanges {
   size_t drawn(std::span<const double> row) const { return row.size() < axis_count ? row.size() : axis_count; }
 };
 
+// Whether value_axis surely keeps the design's one-decimal ends lo and hi
+// of an axis whose texts have `room` px: a cheap bound in place of writing,
+// reading back and measuring them.
+bool parallel_design_ends_hold(double lo, double hi, double room);
+
 // None for fewer than two axes or no drawn row.
 std::optional<ParallelRanges> parallel_axis_ranges(const ParallelOptions& o);
 
