@@ -156,3 +156,28 @@ TEST(RadarCommand, FallbacksWithoutAScope) {
                 .find("<g data-series=\"0\">"),
             std::string::npos);
 }
+
+// The cheap bound on the design's rings may only say "kept" where the full
+// check keeps them.
+TEST(RadarKit, DesignRingsBoundAgreesWithTheFullCheck) {
+  const double cases[][3] = {{0, 1, 1},        {0, 0.1, 1},      {0, 0.09, 1},     {0, 99.75, 99.75},
+                             {0, 9998.9, 9998.9}, {0, 5, 40},    {0, 3.99, 40},    {0, 1234.5678, 1234.5678},
+                             {0, 7.77, 7.77},  {0, 1.000001, 1.000001}, {0, 4999.995, 4999.995}, {0, 0.5, 2.5}};
+  int held = 0;
+  for (const auto& c : cases) {
+    const DataRange data{c[0], c[1]};
+    if (!radar_design_rings_hold(data, c[2])) continue;
+    ++held;
+    ValueAxisRequest q;
+    q.data = data;
+    q.baseline = true;
+    q.proposal = {0.0, c[2], 5, push_radar_ring_value};
+    q.target_count = 5;
+    EXPECT_TRUE(value_axis_checked_in_full(q).kept) << c[1] << " of " << c[2];
+  }
+  EXPECT_GE(held, 8);
+  EXPECT_FALSE(radar_design_rings_hold({-1, 5}, 5));
+  EXPECT_FALSE(radar_design_rings_hold({0, 9999}, 9999));
+  EXPECT_FALSE(radar_design_rings_hold({0, 6}, 5));
+  EXPECT_FALSE(radar_design_rings_hold({0, kInf}, kInf));
+}

@@ -1,6 +1,7 @@
 #include "plot/statistical/radar/common.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "plot/statistical/common/label_fit.hpp"
@@ -159,11 +160,16 @@ double name_room(const RadarGeometry& g, double r, size_t k, double right) {
   return std::max(room - 4, 0.0);
 }
 
+// Axis counts whose names are measured on the stack.
+constexpr size_t kFewAxes = 48;
+
 // Whether the design's names stand apart and inside the picture (left of
 // the legend when there is one).
 bool names_fit(const RadarGeometry& g, std::span<const double> widths, double right, double bottom) {
   const size_t n = g.axis_count;
-  std::vector<NameBox> boxes(n);
+  std::array<NameBox, kFewAxes> few;
+  std::vector<NameBox> many(n > kFewAxes ? n : 0);
+  const std::span<NameBox> boxes = n > kFewAxes ? std::span<NameBox>(many) : std::span<NameBox>(few.data(), n);
   for (size_t k = 0; k < n; ++k) {
     const NameBox b = name_box(g, g.radius, k, widths[k]);
     if (b.left < 0 || b.right > right || b.top < 0 || b.bottom > bottom) return false;
@@ -178,7 +184,9 @@ bool names_fit(const RadarGeometry& g, std::span<const double> widths, double ri
 void fit_names(RadarGeometry& g, std::span<const std::string> axes, int32_t width, int32_t height) {
   const size_t n = g.axis_count;
   const double right = g.series_count >= 2 ? static_cast<double>(int64_t{width} - g.legend_width + 6) : width;
-  std::vector<double> widths(n);
+  std::array<double, kFewAxes> few;
+  std::vector<double> many(n > kFewAxes ? n : 0);
+  const std::span<double> widths = n > kFewAxes ? std::span<double>(many) : std::span<double>(few.data(), n);
   double widest = 0;
   for (size_t k = 0; k < n; ++k) widest = std::max(widest, widths[k] = name_width(axes[k]));
   if (names_fit(g, widths, right, height)) return;
@@ -269,6 +277,15 @@ RadarGeometry radar_standard_layout(const RadarOptions& o) {
   return g;
 }
 
+bool radar_design_rings_hold(DataRange data, double max_value) {
+  // Steps of 0.2 or more below 9999: each ring text (whole, or two
+  // decimals) reads back within 0.005 of its value, has at most four digits
+  // before its point and differs from the next. The rings cover the data
+  // from 0, which fill a tenth of them at least.
+  return data.lo >= 0 && data.hi <= max_value && data.hi >= 0.1 * max_value && max_value >= 1 &&
+         max_value < 9999;
+}
+
 void radar_fit_frame(RadarGeometry& g, const RadarOptions& o) {
   ValueAxisRequest q;
   q.data = g.data;
@@ -277,7 +294,9 @@ void radar_fit_frame(RadarGeometry& g, const RadarOptions& o) {
   // be long plain numbers, so the general axis (k, M, B) takes over.
   if (g.data.lo >= 0 && g.max_value < 1e4) q.proposal = {0.0, g.max_value, kRings, push_radar_ring_value};
   q.target_count = kRings;
-  g.axis = value_axis(q);
+  // Only whether the design's rings stand is read from a kept axis.
+  if (radar_design_rings_hold(g.data, g.max_value)) g.axis.kept = true;
+  else g.axis = value_axis(q);
   fit_names(g, o.axes, o.width, o.height);
 }
 

@@ -59,6 +59,10 @@ struct RadarGeometry {
 double radar_axis_angle(size_t k, size_t n);
 // The standard layout; its axis and names are set by radar_fit_frame.
 RadarGeometry radar_standard_layout(const RadarOptions& o);
+// Whether value_axis surely keeps the design's five rings from 0 to
+// max_value over `data`: a cheap bound in place of writing, reading back
+// and measuring their texts.
+bool radar_design_rings_hold(DataRange data, double max_value);
 // The radial axis over g.data and g.max_value, and the names' layout (which
 // may shrink the radius), once the style has adjusted the scale.
 void radar_fit_frame(RadarGeometry& g, const RadarOptions& o);
