@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "plot/statistical/common/label_fit.hpp"
 #include "plot/statistical/common/label_spread.hpp"
@@ -20,6 +21,13 @@ constexpr size_t kNameCut = 14;   // bytes of a name the labels show at most
 constexpr double kFont = 9;       // the side labels' size
 constexpr double kLinePitch = 10;  // side labels closer than this cover each other
 constexpr std::string_view kEllipsis = "\xE2\x80\xA6";
+
+// Short texts of a mark go into one stack buffer and the page takes the
+// mark in one append.
+char* put_text(char* p, std::string_view s) {
+  std::memcpy(p, s.data(), s.size());
+  return p + s.size();
+}
 
 // " (value)" as a side label ends.
 void append_value_part(std::string& out, const ValueTextForm& form, double v) {
@@ -82,6 +90,25 @@ std::vector<uint32_t> slope_value_ranks(std::span<const double> values) {
   return ranks;
 }
 
+std::vector<double> slope_spread_labels(std::vector<double> wanted, double gap, double lo, double hi) {
+  // The rows in order, small pages on the stack; a NaN or an infinity fails
+  // the range test below and takes the full pass.
+  constexpr size_t kSmall = 64;
+  const size_t n = wanted.size();
+  if (n == 0 || n > kSmall || !(gap > 0)) return spread_labels(wanted, gap, lo, hi);
+  double sorted[kSmall];
+  std::copy(wanted.begin(), wanted.end(), sorted);
+  std::sort(sorted, sorted + n);
+  if (!(lo <= sorted[0] && sorted[n - 1] <= hi && std::isfinite(sorted[0]) && std::isfinite(sorted[n - 1])))
+    return spread_labels(wanted, gap, lo, hi);
+  // Both tests the full pass may make of neighbours: they touch (a + gap > b)
+  // or stand too close to be drawn both at their marks (b - a < gap).
+  for (size_t k = 1; k < n; ++k)
+    if (!(sorted[k - 1] + gap <= sorted[k] && sorted[k] - sorted[k - 1] >= gap))
+      return spread_labels(wanted, gap, lo, hi);
+  return wanted;
+}
+
 void slope_plan_labels(const SlopeOptions& o, SlopeLayout& l, SlopeSide left, SlopeSide right) {
   SlopeLabels& s = l.side;
   std::vector<double> shown(left.shown);
@@ -90,8 +117,8 @@ void slope_plan_labels(const SlopeOptions& o, SlopeLayout& l, SlopeSide left, Sl
   if (o.show_text) {
     // Labels apart from each other, between the band's top and the picture's foot.
     const double lo = l.top, hi = static_cast<double>(int64_t{l.top} + l.plot_height) + 16;
-    left.y = spread_labels(left.y, kLinePitch, lo, hi);
-    right.y = spread_labels(right.y, kLinePitch, lo, hi);
+    left.y = slope_spread_labels(std::move(left.y), kLinePitch, lo, hi);
+    right.y = slope_spread_labels(std::move(right.y), kLinePitch, lo, hi);
     // The columns stand 100 px in, or further where the widest label drawn needs it.
     double needed = 0.0;
     std::string value;
@@ -108,6 +135,7 @@ void slope_plan_labels(const SlopeOptions& o, SlopeLayout& l, SlopeSide left, Sl
     l.x_left = sat_sum(margin);
     l.x_right = sat_sum(int64_t{o.width} - margin);
     s.room = static_cast<double>(margin) - 8;  // 2 px short of the edge
+    s.all_fit = needed <= s.room;
   }
   s.left = std::move(left);
   s.right = std::move(right);
@@ -152,8 +180,27 @@ void write_header(std::string& out, int32_t x, int32_t y, std::string_view text)
 
 // "name (value)": the name whole while it has at most 14 bytes and the
 // label fits the room, else shortened with an ellipsis and whole in a title.
-void write_side_label(std::string& out, const SlopeLabels& s, int32_t x, int32_t y, const char* anchor,
+void write_side_label(std::string& out, const SlopeLabels& s, int32_t x, int32_t y, std::string_view anchor,
                       std::string_view label, double value) {
+  std::string tail;
+  append_value_part(tail, s.form, value);
+  if (s.all_fit && label.size() <= kNameCut && anchor.size() <= 8 && tail.size() <= 96) {
+    // Planned to fit with its name whole: the widths measured then need no
+    // second look (an escaped byte takes 6 at most).
+    char buf[384];
+    char* p = put_lit(buf, "<text x=\"");
+    p = put_int(p, x);
+    p = put_lit(p, "\" y=\"");
+    p = put_int(p, sat_sum(int64_t{y} + 4));
+    p = put_lit(p, "\" text-anchor=\"");
+    p = put_text(p, anchor);
+    p = put_lit(p, "\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#374151\">");
+    p = put_xml_escaped(p, label);
+    p = put_text(p, tail);
+    p = put_lit(p, "</text>");
+    out.append(buf, static_cast<size_t>(p - buf));
+    return;
+  }
   out.append("<text x=\"");
   push_int(out, x);
   out.append("\" y=\"");
@@ -161,8 +208,17 @@ void write_side_label(std::string& out, const SlopeLabels& s, int32_t x, int32_t
   out.append("\" text-anchor=\"");
   out.append(anchor);
   out.append("\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#374151\">");
-  std::string tail;
-  append_value_part(tail, s.form, value);
+  if (s.all_fit) {
+    // Fits as planned: whole, or cut with an ellipsis.
+    if (label.size() <= kNameCut) {
+      append_xml_escaped(out, label);
+      out.append(tail);
+    } else {
+      append_cut_label(out, label, kNameCut, tail);
+    }
+    out.append("</text>");
+    return;
+  }
   const double tail_width = text_width_estimate(tail, kFont);
   if (label.size() <= kNameCut && text_width_estimate(label, kFont) + tail_width <= s.room) {
     append_xml_escaped(out, label);
@@ -194,13 +250,15 @@ void slope_write_headers(std::string& out, const SlopeOptions& o, const SlopeLay
 }
 
 void slope_write_dot(std::string& out, int32_t x, int32_t y, std::string_view fill, double radius) {
-  out.append("<circle cx=\"");
-  push_int(out, x);
-  out.append("\" cy=\"");
-  push_int(out, y);
-  out.append("\" r=\"");
-  push_fixed2(out, radius);
-  out.append("\" fill=\"");
+  char buf[96];
+  char* p = put_lit(buf, "<circle cx=\"");
+  p = put_int(p, x);
+  p = put_lit(p, "\" cy=\"");
+  p = put_int(p, y);
+  p = put_lit(p, "\" r=\"");
+  p = put_fixed2(p, radius);
+  p = put_lit(p, "\" fill=\"");
+  out.append(buf, static_cast<size_t>(p - buf));
   out.append(fill);
   out.append("\"/>");
 }
@@ -220,18 +278,46 @@ void slope_write_row_ends(std::string& out, const SlopeOptions& o, const SlopeLa
 }
 
 void slope_open_row_mark(std::string& out, std::string_view tag, const SlopeLayout& l, size_t i) {
+  const std::string_view label = l.labels[i];
+  if (tag.size() <= 16 && label.size() <= 64) {
+    char buf[448];
+    char* p = buf;
+    *p++ = '<';
+    p = put_text(p, tag);
+    p = put_lit(p, " data-idx=\"");
+    p = put_u64(p, i);
+    p = put_lit(p, "\" data-lbl=\"");
+    p = put_xml_escaped(p, label);
+    *p++ = '"';
+    out.append(buf, static_cast<size_t>(p - buf));
+    return;
+  }
   out.push_back('<');
   out.append(tag);
   out.append(" data-idx=\"");
   push_u64(out, i);
   out.append("\" data-lbl=\"");
-  append_xml_escaped(out, l.labels[i]);
+  append_xml_escaped(out, label);
   out.push_back('"');
 }
 
 void slope_write_row_line(std::string& out, const SlopeLayout& l, size_t i, int32_t yl, int32_t yr,
                           std::string_view colour, std::string_view stroke_width, std::string_view opacity) {
   slope_open_row_mark(out, "line", l, i);
+  const size_t texts = colour.size() + stroke_width.size() + opacity.size();
+  if (texts <= 96) {
+    char buf[288];
+    char* p = put_line_ends(buf, l.x_left, yl, l.x_right, yr);
+    p = put_lit(p, " stroke=\"");
+    p = put_text(p, colour);
+    p = put_lit(p, "\" stroke-width=\"");
+    p = put_text(p, stroke_width);
+    p = put_lit(p, "\" stroke-linecap=\"round\" opacity=\"");
+    p = put_text(p, opacity);
+    p = put_lit(p, "\"/>");
+    out.append(buf, static_cast<size_t>(p - buf));
+    return;
+  }
   push_line_ends(out, l.x_left, yl, l.x_right, yr);
   out.append(" stroke=\"");
   out.append(colour);

@@ -32,6 +32,9 @@ struct SlopeLabels {
   SlopeSide left, right;
   ValueTextForm form;
   double room = 92;  // px from a column's label anchor to 2 px short of the picture's edge
+  // Every label drawn fits the room with its name whole (cut to 14 bytes
+  // with an ellipsis where longer): no label needs measuring when written.
+  bool all_fit = false;
 };
 
 struct SlopeLayout {
@@ -65,6 +68,9 @@ std::optional<SlopeLayout> slope_compute_layout(const SlopeOptions& o);
 void slope_plan_labels(const SlopeOptions& o, SlopeLayout& l, SlopeSide left, SlopeSide right);
 // Each row's ends at its values.
 void slope_plan_value_labels(const SlopeOptions& o, SlopeLayout& l);
+// The side labels' rows as spread_labels places them; rows already at
+// least `gap` apart inside [lo, hi] stay where they are without the full pass.
+std::vector<double> slope_spread_labels(std::vector<double> wanted, double gap, double lo, double hi);
 // One rank per value, 1 for the largest; ties keep their order, NaN ranks last.
 std::vector<uint32_t> slope_value_ranks(std::span<const double> values);
 

@@ -152,7 +152,25 @@ void push_waterfall_value(std::string& out, const WaterfallLayout& l, double v) 
 
 bool ValueTextRun::fits(std::string_view text, int32_t x, int32_t y, double font_size) {
   const double half = text_width_estimate(text, font_size) / 2;
-  return taken_.take({x - half, y - 0.75 * font_size, x + half, y + 0.25 * font_size});
+  return take({x - half, y - 0.75 * font_size, x + half, y + 0.25 * font_size});
+}
+
+bool ValueTextRun::take(const TextBox& b) {
+  if (in_grid_) return taken_.take(b);
+  if (!(b.left <= b.right && b.top <= b.bottom)) return false;
+  for (size_t k = 0; k < kept_; ++k) {
+    const TextBox& o = few_[k];
+    if (b.left < o.right && o.left < b.right && b.top < o.bottom && o.top < b.bottom) return false;
+  }
+  if (kept_ < kFew) {
+    few_[kept_++] = b;
+    return true;
+  }
+  // The boxes kept stand apart, so the grid takes each of them again.
+  for (const TextBox& o : few_) taken_.take(o);
+  taken_.take(b);
+  in_grid_ = true;
+  return true;
 }
 
 void waterfall_write_svg_header(std::string& out, const WaterfallOptions& o) {

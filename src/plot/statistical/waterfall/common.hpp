@@ -2,6 +2,7 @@
 // their running totals, the value range and the plot geometry, and the
 // writers the vertical styles share.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -93,7 +94,14 @@ void push_waterfall_value(std::string& out, const WaterfallLayout& l, double v);
 class ValueTextRun {
  public:
   bool fits(std::string_view text, int32_t x, int32_t y, double font_size = 8.0);
+  // What fits() decides for a box: the few boxes of a small page are
+  // compared one by one, a long run's go to the grid of TextBoxes.
+  bool take(const TextBox& box);
  private:
+  static constexpr size_t kFew = 48;
+  std::array<TextBox, kFew> few_;
+  size_t kept_ = 0;  // boxes in few_ until the grid holds them
+  bool in_grid_ = false;
   TextBoxes taken_;
 };
 
