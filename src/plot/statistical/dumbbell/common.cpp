@@ -139,6 +139,33 @@ DumbbellRow dumbbell_row_geometry(const ChartCanvas& c, const DumbbellRows& rows
 void dumbbell_write_endpoint(ChartCanvas& c, const DumbbellRows& rows, size_t i, int32_t series,
                              std::string_view series_name, int32_t cx, int32_t cy, int32_t r, uint32_t colour) {
   std::string& out = c.out;
+  const std::string_view label = rows.labels[i];
+  const double value = series ? rows.ends[i] : rows.starts[i];
+  if (label.size() + series_name.size() <= 96) {
+    // The whole mark in one stack buffer (an escaped byte takes 6 at most).
+    char buf[1024];
+    char* p = put_lit(buf, "<circle data-idx=\"");
+    p = put_u64(p, 2 * static_cast<uint64_t>(i) + (series ? 1 : 0));
+    p = put_lit(p, "\" data-series=\"");
+    p = put_int(p, series);
+    p = put_lit(p, "\" data-y=\"");
+    p = rows.form.fixed2 ? put_fixed2(p, value) : put_data_value(p, value);
+    p = put_lit(p, "\" data-lbl=\"");
+    p = put_xml_escaped(p, label);
+    p = put_lit(p, " (");
+    p = put_xml_escaped(p, series_name);
+    p = put_lit(p, ")\" cx=\"");
+    p = put_int(p, cx);
+    p = put_lit(p, "\" cy=\"");
+    p = put_int(p, cy);
+    p = put_lit(p, "\" r=\"");
+    p = put_int(p, r);
+    p = put_lit(p, "\" fill=\"#");
+    p = put_hex6(p, colour);
+    p = put_lit(p, "\"/>");
+    out.append(buf, static_cast<size_t>(p - buf));
+    return;
+  }
   out.append("<circle data-idx=\"");
   push_u64(out, 2 * static_cast<uint64_t>(i) + (series ? 1 : 0));
   out.append("\" data-series=\"");
