@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "plot/statistical/common/compact_number.hpp"
 #include "plot/statistical/common/svg_text.hpp"
@@ -87,14 +88,16 @@ std::optional<WaterfallLayout> waterfall_prepare(const WaterfallOptions& o, bool
   for (size_t i = 0; i < n && l.compact_values; ++i) l.compact_values = compact_reads(l.shown_value(i));
 
   // The style's seven ticks while they read truly, else a general axis
-  // with the margin its texts need.
-  ValueAxisRequest q = waterfall_axis_request(l, 6);
-  q.label_room = l.margin_left - 4;
-  l.axis = value_axis(q);
-  if (!l.axis.kept) l.margin_left = std::max(l.margin_left, axis_margin_for(l.axis, 4));
-  l.value_min = l.axis.min;
-  l.value_span = l.axis.span;
-  l.value_max = l.axis.kept ? hi : l.axis.min + l.axis.span;
+  // with the margin its texts need. A horizontal style draws its own axis.
+  if (vertical) {
+    ValueAxisRequest q = waterfall_axis_request(l, 6);
+    q.label_room = l.margin_left - 4;
+    l.axis = value_axis(q);
+    if (!l.axis.kept) l.margin_left = std::max(l.margin_left, axis_margin_for(l.axis, 4));
+    l.value_min = l.axis.min;
+    l.value_span = l.axis.span;
+    l.value_max = l.axis.kept ? hi : l.axis.min + l.axis.span;
+  }
 
   l.plot_width = sat_sum(int64_t{o.width} - l.margin_left - 20);
   l.plot_height = sat_sum(int64_t{o.height} - l.margin_top - l.margin_bottom);
@@ -203,6 +206,17 @@ void waterfall_write_value_axis(std::string& out, const WaterfallOptions& o, con
   out.append(" stroke=\"#cbd5e1\" stroke-width=\"1\"/>");
 }
 
+char* put_waterfall_bar_open(char* p, const WaterfallLayout& l, size_t i) {
+  p = put_lit(p, "<rect data-idx=\"");
+  p = put_u64(p, i);
+  p = put_lit(p, "\" data-y=\"");
+  p = put_data_value(p, l.shown_value(i));
+  p = put_lit(p, "\" data-lbl=\"");
+  p = put_xml_escaped(p, l.ordered_labels[i]);
+  *p++ = '"';
+  return p;
+}
+
 void waterfall_write_hover_attrs(std::string& out, const WaterfallLayout& l, size_t i) {
   out.append(" data-idx=\"");
   push_u64(out, i);
@@ -244,6 +258,18 @@ void waterfall_write_connector(std::string& out, int32_t x1, int32_t y1, int32_t
 
 void waterfall_write_bar(std::string& out, const WaterfallLayout& l, size_t i, const WaterfallBar& b,
                          std::string_view opacity) {
+  if (l.ordered_labels[i].size() <= kWaterfallBarLabelRoom && opacity.size() <= 16) {
+    char buf[kWaterfallBarRoom];
+    char* p = put_waterfall_bar_open(buf, l, i);
+    p = put_rect_box(p, b.x, b.y, l.bar_width, b.height);
+    p = put_lit(p, " fill=\"#");
+    p = put_hex6(p, l.colour(i));
+    p = put_lit(p, "\" rx=\"2\" opacity=\"");
+    std::memcpy(p, opacity.data(), opacity.size());
+    p = put_lit(p + opacity.size(), "\"/>");
+    out.append(buf, static_cast<size_t>(p - buf));
+    return;
+  }
   out.append("<rect");
   waterfall_write_hover_attrs(out, l, i);
   out.append(" x=\"");

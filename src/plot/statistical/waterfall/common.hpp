@@ -77,7 +77,8 @@ WaterfallBar waterfall_bar(const WaterfallLayout& l, size_t i);
 // Labels containing "total", "net" or "final" in any letter case.
 bool waterfall_is_total_label(std::string_view label);
 // Items = min(labels, values) in the sort order; nothing without items.
-// Only vertical styles fit the category labels below the plot (`fit`).
+// Only vertical styles get the vertical value axis (`axis` and the value
+// range and rows it gives) and fit the category labels below the plot (`fit`).
 std::optional<WaterfallLayout> waterfall_prepare(const WaterfallOptions& o, bool vertical = true);
 
 // Number forms: the axis form (1500 for 1500.7, -2.50M) and the signed
@@ -107,6 +108,12 @@ class ValueTextRun {
 
 void waterfall_write_svg_header(std::string& out, const WaterfallOptions& o);
 void waterfall_write_value_axis(std::string& out, const WaterfallOptions& o, const WaterfallLayout& l);
+// `<rect data-idx="i" data-y="..." data-lbl="..."` of item i into a buffer
+// of kWaterfallBarRoom bytes, for a label of kWaterfallBarLabelRoom bytes
+// at most (an escaped byte takes 6); the end.
+inline constexpr size_t kWaterfallBarLabelRoom = 96;
+inline constexpr size_t kWaterfallBarRoom = 6 * kWaterfallBarLabelRoom + 256;
+char* put_waterfall_bar_open(char* p, const WaterfallLayout& l, size_t i);
 // ` data-idx="i" data-y="..." data-lbl="..."` of item i.
 void waterfall_write_hover_attrs(std::string& out, const WaterfallLayout& l, size_t i);
 // A value label centred at x; left out where it would cover the run's last.

@@ -90,19 +90,25 @@ std::string render_waterfall_horizontal(const WaterfallOptions& given) {
       const int64_t w = std::abs(int64_t{ex} - sx);
       const int32_t y = r.top(i);
       const int32_t cy = sat_sum(int64_t{y} + r.thickness / 2);
-      out.append("<rect");
-      waterfall_write_hover_attrs(out, l, i);
-      out.append(" x=\"");
-      push_int(out, sat_sum(kLeft + int64_t{std::min(sx, ex)}));
-      out.append("\" y=\"");
-      push_int(out, y);
-      out.append("\" width=\"");
-      push_int(out, w >= 3 ? sat_sum(w) : 2);
-      out.append("\" height=\"");
-      push_int(out, r.thickness);
-      out.append("\" fill=\"");
-      push_colour(out, l.colour(i));
-      out.append("\" rx=\"2\" opacity=\"0.92\"/>");
+      const int32_t bar_left = sat_sum(kLeft + int64_t{std::min(sx, ex)});
+      const int32_t bar_width = w >= 3 ? sat_sum(w) : 2;
+      if (l.ordered_labels[i].size() <= kWaterfallBarLabelRoom) {
+        char buf[kWaterfallBarRoom];
+        char* p = put_waterfall_bar_open(buf, l, i);
+        p = put_rect_box(p, bar_left, y, bar_width, r.thickness);
+        p = put_lit(p, " fill=\"#");
+        p = put_hex6(p, l.colour(i));
+        p = put_lit(p, "\" rx=\"2\" opacity=\"0.92\"/>");
+        out.append(buf, static_cast<size_t>(p - buf));
+      } else {
+        out.append("<rect");
+        waterfall_write_hover_attrs(out, l, i);
+        char box[96];
+        out.append(box, static_cast<size_t>(put_rect_box(box, bar_left, y, bar_width, r.thickness) - box));
+        out.append(" fill=\"");
+        push_colour(out, l.colour(i));
+        out.append("\" rx=\"2\" opacity=\"0.92\"/>");
+      }
       const int32_t end_x = sat_sum(kLeft + int64_t{ex});
       if (l.connects(i))
         waterfall_write_connector(out, end_x, sat_sum(int64_t{y} + r.thickness), end_x, r.top(i + 1));
