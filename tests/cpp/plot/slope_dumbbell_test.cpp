@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "plot/statistical/common/label_spread.hpp"
 #include "plot/statistical/dumbbell/common.hpp"
 #include "plot/statistical/slope/common.hpp"
 
@@ -58,4 +59,39 @@ TEST(DumbbellRowsTest, RangeSkipsNaNAndNaNLandsOnThePlotLeft) {
   const std::string delta = dumbbell_render_delta(o);
   EXPECT_NE(delta.find("<rect x=\"132\" y=\"375\" width=\"636\" height=\"8\" rx=\"4\" fill=\"#ef4444\""),
             std::string::npos);
+}
+
+// Rows that already stand apart skip the spreading pass: the rows given
+// must be the ones the full pass gives, apart, touching, crowded or not.
+TEST(SlopeSpread, ShortcutPlacesAsTheFullPass) {
+  const double nan = std::nan(""), inf = INFINITY;
+  const std::vector<std::vector<double>> cases{
+      {},
+      {50},
+      {40, 60, 20},
+      {40, 50, 60},           // exactly a gap apart
+      {40, 49.999, 60},       // a hair closer
+      {40, 40},               // equal
+      {40, nan, 60},
+      {40, inf, 60},
+      {30, 60, 30.5, 90, 80}, // some apart, some not
+      {10, 200},              // one outside the band
+      {30, 400},
+      {30.25, 41.5, 52.75},
+  };
+  for (const auto& wanted : cases) {
+    const std::vector<double> full = spread_labels(wanted, 10, 30, 300);
+    const std::vector<double> fast = slope_spread_labels(wanted, 10, 30, 300);
+    ASSERT_EQ(full.size(), fast.size());
+    for (size_t i = 0; i < full.size(); ++i) {
+      if (std::isnan(full[i])) EXPECT_TRUE(std::isnan(fast[i]));
+      else EXPECT_EQ(full[i], fast[i]);
+    }
+  }
+  // A range that cannot hold them, and a long run of rows.
+  std::vector<double> many;
+  for (int i = 0; i < 80; ++i) many.push_back(30 + 11.0 * i);
+  EXPECT_EQ(slope_spread_labels(many, 10, 30, 300), spread_labels(many, 10, 30, 300));
+  const std::vector<double> few{40, 60};
+  EXPECT_EQ(slope_spread_labels(few, 10, 45, 50), spread_labels(few, 10, 45, 50));
 }

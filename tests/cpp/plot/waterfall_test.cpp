@@ -151,3 +151,24 @@ TEST(WaterfallRender, NoItemsNoPage) {
                       render_waterfall_arrowed, render_waterfall_delta, render_waterfall_horizontal})
     EXPECT_EQ(render(none.options()), "");
 }
+
+// A run keeps its first boxes in a short list and moves to the grid after
+// them: either way a box is kept exactly when the grid alone keeps it.
+TEST(WaterfallValueTexts, RunTakesWhatTheGridTakes) {
+  ValueTextRun run;
+  TextBoxes grid;
+  const double nan = std::nan("");
+  std::vector<TextBox> boxes{{0, 0, 10, 8}, {10, 0, 20, 8}, {5, 4, 15, 12}, {nan, 0, 1, 1}, {3, 3, 2, 4},
+                             {-1e300, -5, 1e300, -1}};
+  for (int i = 0; i < 200; ++i) {
+    const double x = (i * 37) % 500, y = (i * 53) % 300;
+    boxes.push_back({x, y, x + 6 + i % 40, y + 8});
+  }
+  int kept = 0;
+  for (const TextBox& b : boxes) {
+    const bool taken = grid.take(b);
+    EXPECT_EQ(run.take(b), taken);
+    kept += taken;
+  }
+  EXPECT_GT(kept, 60);  // past the short list
+}
