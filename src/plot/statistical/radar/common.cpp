@@ -39,13 +39,27 @@ void write_point_list(MarkWriter& w, size_t n, PointAt point_at) {
 
 bool ring_labels_on_top(const RadarGeometry& g);
 
+// A short constant piece copied into the writer's buffer (text() would
+// hand the buffer to the page first).
+MarkWriter& copy(MarkWriter& w, std::string_view s) {
+  put_raw_text(w, s);
+  return w;
+}
+
+// A ring value of the design's rings, through a small local text.
+void write_ring_value(MarkWriter& w, double v) {
+  std::string s;
+  push_radar_ring_value(s, v);
+  put_raw_text(w, s);
+}
+
 // A ring's value text beside the upward spoke, `rho` px from the centre
 // (darker where it lies over the series' fills).
 void write_ring_label(MarkWriter& w, const RadarGeometry& g, double rho, const RadarFrameStyle& style) {
   w.lit("<text x=\"").fixed2(g.cx + style.ring_label_dx).lit("\" y=\"").fixed2(g.cy - rho - 2);
-  w.text(kFont).lit("9\" fill=\"");
-  if (ring_labels_on_top(g)) w.text(style.ring_label_over_fill).text(style.ring_label_over_attrs).lit("\">");
-  else w.text(style.ring_label_fill).lit("\">");
+  copy(w, kFont).lit("9\" fill=\"");
+  if (ring_labels_on_top(g)) copy(copy(w, style.ring_label_over_fill), style.ring_label_over_attrs).lit("\">");
+  else copy(w, style.ring_label_fill).lit("\">");
 }
 
 void write_ring(MarkWriter& w, const RadarGeometry& g, double f, std::string_view tail) {
@@ -54,7 +68,7 @@ void write_ring(MarkWriter& w, const RadarGeometry& g, double f, std::string_vie
   write_point_list(w, g.axis_count, [&](size_t k) {
     return RadarPoint{rho * g.cos_a[k] + g.cx, g.cy - rho * g.sin_a[k]};
   });
-  w.text(tail);
+  copy(w, tail);
 }
 
 // The design's frame writes each ring's value text after the ring; a
@@ -70,7 +84,7 @@ void write_rings(MarkWriter& w, const RadarGeometry& g, const RadarFrameStyle& s
       if (rings) write_ring(w, g, f, style.ring_tail);
       if (!labels) continue;
       write_ring_label(w, g, g.radius * f, style);
-      push_radar_ring_value(w.out(), f * g.max_value);
+      write_ring_value(w, f * g.max_value);
       w.lit("</text>");
     }
     return;
@@ -113,14 +127,14 @@ void write_axis(MarkWriter& w, const RadarGeometry& g, size_t k, std::string_vie
     // A name left out: the spoke still tells it.
     std::string_view tail = style.spoke_tail;
     tail.remove_suffix(2);  // "/>"
-    w.text(tail).lit("><title>").xml(name).lit("</title></line>");
+    copy(w, tail).lit("><title>").xml(name).lit("</title></line>");
     return;
   }
-  w.text(style.spoke_tail);
+  copy(w, style.spoke_tail);
   const double l = g.radius + 24;
   w.lit("<text x=\"").fixed2(g.cx + l * c).lit("\" y=\"").fixed2(g.cy - l * s + dy_of(s));
-  w.lit("\" text-anchor=\"").text(anchor_of(c)).text(kFont).lit("11\" font-weight=\"600\" fill=\"");
-  w.text(style.axis_label_fill).lit("\">");
+  copy(copy(w.lit("\" text-anchor=\""), anchor_of(c)), kFont).lit("11\" font-weight=\"600\" fill=\"");
+  copy(w, style.axis_label_fill).lit("\">");
   write_shown_text(w, shown);
   if (shown.size() != name.size()) w.lit("<title>").xml(name).lit("</title>");
   w.lit("</text>");
