@@ -121,14 +121,17 @@ void slope_plan_labels(const SlopeOptions& o, SlopeLayout& l, SlopeSide left, Sl
     right.y = slope_spread_labels(std::move(right.y), kLinePitch, lo, hi);
     // The columns stand 100 px in, or further where the widest label drawn needs it.
     double needed = 0.0;
-    std::string value;
-    for (const SlopeSide* side : {&left, &right})
+    std::vector<double> names(l.count, -1.0);  // measured once a row, for both columns
+    for (SlopeSide* side : {&left, &right}) {
+      side->tails.resize(l.count);
       for (size_t i = 0; i < l.count; ++i) {
         if (std::isnan(side->y[i])) continue;
-        value.clear();
-        append_value_part(value, s.form, side->shown[i]);
-        needed = std::max(needed, name_width(l.labels[i]) + text_width_estimate(value, kFont));
+        std::string& tail = side->tails[i];
+        append_value_part(tail, s.form, side->shown[i]);
+        if (names[i] < 0) names[i] = name_width(l.labels[i]);
+        needed = std::max(needed, names[i] + text_width_estimate(tail, kFont));
       }
+    }
     int64_t margin = 100;
     if (needed + 10 > 100)
       margin = std::clamp<int64_t>(sat_i32(std::ceil(needed + 10)), 100, std::max(100, o.width * 3 / 10));
@@ -181,9 +184,7 @@ void write_header(std::string& out, int32_t x, int32_t y, std::string_view text)
 // "name (value)": the name whole while it has at most 14 bytes and the
 // label fits the room, else shortened with an ellipsis and whole in a title.
 void write_side_label(std::string& out, const SlopeLabels& s, int32_t x, int32_t y, std::string_view anchor,
-                      std::string_view label, double value) {
-  std::string tail;
-  append_value_part(tail, s.form, value);
+                      std::string_view label, std::string_view tail) {
   if (s.all_fit && label.size() <= kNameCut && anchor.size() <= 8 && tail.size() <= 96) {
     // Planned to fit with its name whole: the widths measured then need no
     // second look (an escaped byte takes 6 at most).
@@ -271,10 +272,10 @@ void slope_write_row_ends(std::string& out, const SlopeOptions& o, const SlopeLa
   const SlopeLabels& s = l.side;
   if (!std::isnan(s.left.y[i]))
     write_side_label(out, s, sat_sum(int64_t{l.x_left} - 6), sat_i32(s.left.y[i]), "end", l.labels[i],
-                     s.left.shown[i]);
+                     s.left.tails[i]);
   if (!std::isnan(s.right.y[i]))
     write_side_label(out, s, sat_sum(int64_t{l.x_right} + 6), sat_i32(s.right.y[i]), "start", l.labels[i],
-                     s.right.shown[i]);
+                     s.right.tails[i]);
 }
 
 void slope_open_row_mark(std::string& out, std::string_view tag, const SlopeLayout& l, size_t i) {

@@ -22,6 +22,7 @@ inline constexpr std::string_view kSlopeFall = "#F43F5E";
 struct SlopeSide {
   std::vector<double> y;
   std::vector<double> shown;
+  std::vector<std::string> tails;  // " (number)" of each row, written when planned
 };
 
 // The labels beside both columns, planned before the rows are written: one
