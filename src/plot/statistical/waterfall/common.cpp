@@ -40,14 +40,29 @@ WaterfallBar waterfall_bar(const WaterfallLayout& l, size_t i) {
   return b;
 }
 
+namespace {
+
+// Whether the text holds `word` (lower case) in any ASCII letter case.
+bool holds_any_case(std::string_view text, std::string_view word) {
+  if (word.size() > text.size()) return false;
+  for (size_t at = 0; at + word.size() <= text.size(); ++at) {
+    size_t k = 0;
+    for (; k < word.size(); ++k) {
+      char c = text[at + k];
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+      if (c != word[k]) break;
+    }
+    if (k == word.size()) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 bool waterfall_is_total_label(std::string_view label) {
   // ASCII lowering is enough: no other character lowers to a letter that
   // completes "total", "net" or "final".
-  std::string lower(label);
-  for (char& c : lower)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return lower.find("total") != std::string::npos || lower.find("net") != std::string::npos ||
-         lower.find("final") != std::string::npos;
+  return holds_any_case(label, "total") || holds_any_case(label, "net") || holds_any_case(label, "final");
 }
 
 std::optional<WaterfallLayout> waterfall_prepare(const WaterfallOptions& o, bool vertical) {

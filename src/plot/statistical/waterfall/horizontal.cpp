@@ -113,12 +113,15 @@ std::string render_waterfall_horizontal(const WaterfallOptions& given) {
       if (l.connects(i))
         waterfall_write_connector(out, end_x, sat_sum(int64_t{y} + r.thickness), end_x, r.top(i + 1));
       if (fit.kept) {
-        // The family's own cut, written straight into the page.
-        out.append("<text x=\"122\" y=\"");
-        push_int(out, sat_sum(int64_t{cy} + 4));
-        out.append("\" text-anchor=\"end\" font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#475569\">");
-        append_xml_escaped(out, cut_to_bytes(l.ordered_labels[i], 18));
-        out.append("</text>");
+        // The family's own cut, written straight into the page (18 bytes
+        // escaped take 108 at most).
+        char buf[288];
+        char* p = put_lit(buf, "<text x=\"122\" y=\"");
+        p = put_int(p, sat_sum(int64_t{cy} + 4));
+        p = put_lit(p, "\" text-anchor=\"end\" font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#475569\">");
+        p = put_xml_escaped(p, cut_to_bytes(l.ordered_labels[i], 18));
+        p = put_lit(p, "</text>");
+        out.append(buf, static_cast<size_t>(p - buf));
       } else {
         MarkWriter w(out);
         write_fitted_label(w, fit, i, l.ordered_labels[i], {122.0, static_cast<double>(int64_t{cy} + 4)}, "end",
