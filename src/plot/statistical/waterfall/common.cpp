@@ -266,9 +266,11 @@ void waterfall_write_category_label(std::string& out, const WaterfallLayout& l, 
 }
 
 void waterfall_write_connector(std::string& out, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-  out.append("<line");
-  push_line_ends(out, x1, y1, x2, y2);
-  out.append(" stroke=\"#cbd5e1\" stroke-width=\"0.8\" stroke-dasharray=\"2,2\"/>");
+  char buf[192];
+  char* p = put_lit(buf, "<line");
+  p = put_line_ends(p, x1, y1, x2, y2);
+  p = put_lit(p, " stroke=\"#cbd5e1\" stroke-width=\"0.8\" stroke-dasharray=\"2,2\"/>");
+  out.append(buf, static_cast<size_t>(p - buf));
 }
 
 void waterfall_write_bar(std::string& out, const WaterfallLayout& l, size_t i, const WaterfallBar& b,

@@ -134,12 +134,14 @@ std::string render_waterfall_horizontal(const WaterfallOptions& given) {
         // the bar's right end where the text would pass the picture's edge.
         const int32_t after = sat_sum(int64_t{ex} + 136);
         const bool inside = after + text_width_estimate(value, 9) > o.width;
-        out.append("<text x=\"");
-        push_int(out, inside ? sat_sum(kLeft - 6 + int64_t{std::max(sx, ex)}) : after);
-        out.append("\" y=\"");
-        push_int(out, sat_sum(int64_t{cy} + 4));
-        if (inside) out.append("\" text-anchor=\"end");
-        out.append("\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#374151\" pointer-events=\"none\">");
+        char buf[192];
+        char* p = put_lit(buf, "<text x=\"");
+        p = put_int(p, inside ? sat_sum(kLeft - 6 + int64_t{std::max(sx, ex)}) : after);
+        p = put_lit(p, "\" y=\"");
+        p = put_int(p, sat_sum(int64_t{cy} + 4));
+        if (inside) p = put_lit(p, "\" text-anchor=\"end");
+        p = put_lit(p, "\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#374151\" pointer-events=\"none\">");
+        out.append(buf, static_cast<size_t>(p - buf));
         out.append(value);
         out.append("</text>");
       }
