@@ -64,17 +64,19 @@ std::optional<ParallelRanges> parallel_axis_ranges(const ParallelOptions& o) {
   r.plot_width = static_cast<int32_t>(static_cast<uint32_t>(o.width) - 200u);
   r.plot_height = static_cast<int32_t>(static_cast<uint32_t>(o.height) - 88u);
   const double pitch = static_cast<double>(r.plot_width) / static_cast<double>(n - 1);
-  r.scales.resize(n);
   for (size_t j = 0; j < n; ++j) {
     DataRange data;
     data.include(r.mins[j]);
     data.include(r.maxs[j]);
     if (std::fabs(r.maxs[j] - r.mins[j]) < 1e-9) r.maxs[j] = r.mins[j] + 1;
-    ValueAxis& scale = r.scales[j];
-    scale.kept = true;
     if (data.empty()) continue;  // no value: the design's "inf" and "-inf"
     const double label_room = std::min(pitch, 2.0 * r.left) - 4;
     if (parallel_design_ends_hold(r.mins[j], r.maxs[j], label_room)) continue;
+    if (r.scales.empty()) {
+      r.scales.resize(n);
+      for (ValueAxis& a : r.scales) a.kept = true;
+    }
+    ValueAxis& scale = r.scales[j];
     ValueAxisRequest q;
     q.data = {r.mins[j], r.maxs[j]};
     if (std::max(std::fabs(r.mins[j]), std::fabs(r.maxs[j])) < 1e4)
@@ -157,86 +159,104 @@ ChartCanvas parallel_write_header(const ParallelOptions& o, const ParallelRanges
 
 namespace {
 
-void text_at(std::string& out, int32_t x, int64_t y, std::string_view font, std::string_view size,
+// `<text x=".." y=".." text-anchor="middle" font-family=".." font-size=".." fill="..">`.
+void text_at(MarkWriter& w, int32_t x, int64_t y, std::string_view font, std::string_view size,
              std::string_view fill) {
-  // One append: the texts stand beside every axis.
-  char buf[320];
-  if (font.size() + size.size() + fill.size() > 192) {
-    out.append("<text x=\"");
-    push_int(out, x);
-    out.append("\" y=\"");
-    push_int(out, sat_sum(y));
-    out.append("\" text-anchor=\"middle\" font-family=\"").append(font).append("\" font-size=\"").append(size);
-    out.append("\" fill=\"").append(fill).append("\">");
-    return;
-  }
   const auto put = [](char* p, std::string_view t) {
     std::memcpy(p, t.data(), t.size());
     return p + t.size();
   };
-  char* p = put_lit(buf, "<text x=\"");
+  if (font.size() + size.size() + fill.size() > 512) {
+    w.lit("<text x=\"").i32(x).lit("\" y=\"").i32(sat_sum(y)).lit("\" text-anchor=\"middle\" font-family=\"");
+    w.text(font).lit("\" font-size=\"").text(size).lit("\" fill=\"").text(fill).lit("\">");
+    return;
+  }
+  char* p = put_lit(w.begin(MarkWriter::kElementRoom), "<text x=\"");
   p = put_int(p, x);
   p = put_lit(p, "\" y=\"");
   p = put_int(p, sat_sum(y));
   p = put(put_lit(p, "\" text-anchor=\"middle\" font-family=\""), font);
   p = put(put_lit(p, "\" font-size=\""), size);
   p = put(put_lit(p, "\" fill=\""), fill);
-  out.append(buf, static_cast<size_t>(put_lit(p, "\">") - buf));
+  w.end(put_lit(p, "\">"));
+}
+
+void write_axis_name(MarkWriter& w, const ParallelRanges& r, size_t j, std::string_view name,
+                     std::string_view fill) {
+  if (r.names.kept) {
+    text_at(w, r.axis_x(j), r.name_y(), "-apple-system,Arial,sans-serif", "10", fill);
+    w.xml(name).lit("</text>");
+    return;
+  }
+  if (!r.names.draws(j)) return;
+  std::string style = "font-family=\"-apple-system,Arial,sans-serif\" font-size=\"10\" fill=\"";
+  style.append(fill).append("\"");
+  write_fitted_label(w, r.names, j, name, {static_cast<double>(r.axis_x(j)), static_cast<double>(r.name_y())},
+                     "middle", style);
+}
+
+// An end of the range in its one-decimal or general form, then "</text>".
+void write_range_end(MarkWriter& w, const ParallelRanges& r, size_t j, bool top) {
+  std::string text;
+  parallel_push_range_end(text, r, j, top, push_fixed1);
+  put_raw_text(w, text);
+  w.lit("</text>");
+}
+
+void write_axis_labels(MarkWriter& w, const ParallelRanges& r, size_t j, std::string_view name,
+                       std::string_view name_fill, std::string_view range_fill) {
+  const int32_t x = r.axis_x(j);
+  write_axis_name(w, r, j, name, name_fill);
+  text_at(w, x, r.min_label_y(), "Arial,sans-serif", "8", range_fill);
+  write_range_end(w, r, j, false);
+  text_at(w, x, int64_t{r.top} - 6, "Arial,sans-serif", "8", range_fill);
+  write_range_end(w, r, j, true);
+}
+
+void write_axis_line(MarkWriter& w, const ParallelRanges& r, size_t j, std::string_view tail) {
+  const int32_t x = r.axis_x(j);
+  w.line_open(x, r.top, x, r.axis_bottom());
+  put_raw_text(w, tail);
 }
 
 }  // namespace
 
 void parallel_write_axis_name(std::string& out, const ParallelRanges& r, size_t j, std::string_view name,
                               std::string_view fill) {
-  if (r.names.kept) {
-    text_at(out, r.axis_x(j), r.name_y(), "-apple-system,Arial,sans-serif", "10", fill);
-    append_xml_escaped(out, name);
-    out.append("</text>");
-    return;
-  }
-  if (!r.names.draws(j)) return;
-  std::string style = "font-family=\"-apple-system,Arial,sans-serif\" font-size=\"10\" fill=\"";
-  style.append(fill).append("\"");
   MarkWriter w(out);
-  write_fitted_label(w, r.names, j, name, {static_cast<double>(r.axis_x(j)), static_cast<double>(r.name_y())},
-                     "middle", style);
+  write_axis_name(w, r, j, name, fill);
 }
 
 void parallel_push_range_end(std::string& out, const ParallelRanges& r, size_t j, bool top,
                              void (*kept)(std::string&, double)) {
   const double v = top ? r.maxs[j] : r.mins[j];
-  if (r.scales[j].kept) kept(out, v);
+  if (r.kept_scale(j)) kept(out, v);
   else r.scales[j].write_label(out, v);
 }
 
 void parallel_write_axis_labels(std::string& out, const ParallelRanges& r, size_t j, std::string_view name,
                                 std::string_view name_fill, std::string_view range_fill) {
-  const int32_t x = r.axis_x(j);
-  parallel_write_axis_name(out, r, j, name, name_fill);
-  text_at(out, x, r.min_label_y(), "Arial,sans-serif", "8", range_fill);
-  parallel_push_range_end(out, r, j, false, push_fixed1);
-  out.append("</text>");
-  text_at(out, x, int64_t{r.top} - 6, "Arial,sans-serif", "8", range_fill);
-  parallel_push_range_end(out, r, j, true, push_fixed1);
-  out.append("</text>");
+  MarkWriter w(out);
+  write_axis_labels(w, r, j, name, name_fill, range_fill);
 }
 
 void parallel_write_axes(std::string& out, const ParallelOptions& o, const ParallelRanges& r) {
+  // Every axis' marks through one buffer.
+  MarkWriter w(out);
   const int32_t b = r.axis_bottom();
   for (size_t j = 0; j < r.axis_count; ++j) {
     const int32_t x = r.axis_x(j);
-    parallel_write_axis_line(out, r, j, "\" stroke=\"#cbd5e1\" stroke-width=\"1\"/>");
-    parallel_write_axis_labels(out, r, j, o.axes[j], "#475569", "#94a3b8");
+    write_axis_line(w, r, j, "\" stroke=\"#cbd5e1\" stroke-width=\"1\"/>");
+    write_axis_labels(w, r, j, o.axes[j], "#475569", "#94a3b8");
     // The design's quarters, or the general axis' ticks.
-    const ValueAxis& scale = r.scales[j];
-    const size_t ticks = scale.kept ? 5 : scale.ticks.size();
+    const bool kept = r.kept_scale(j);
+    const size_t ticks = kept ? 5 : r.scales[j].ticks.size();
     for (size_t k = 0; k < ticks; ++k) {
-      const double f = scale.kept ? static_cast<double>(k) * 0.25 : scale.ticks[k].fraction;
+      const double f = kept ? static_cast<double>(k) * 0.25 : r.scales[j].ticks[k].fraction;
       const int32_t d = sat_i32(f * r.plot_height);
       const int32_t y = sat_sum(int64_t{b} - d);
-      char buf[160];
-      char* p = put_line_open(buf, sat_sum(int64_t{x} - 3), y, sat_sum(int64_t{x} + 3), y);
-      out.append(buf, static_cast<size_t>(put_lit(p, "\" stroke=\"#94a3b8\" stroke-width=\"0.5\"/>") - buf));
+      char* p = put_line_open(w.begin(160), sat_sum(int64_t{x} - 3), y, sat_sum(int64_t{x} + 3), y);
+      w.end(put_lit(p, "\" stroke=\"#94a3b8\" stroke-width=\"0.5\"/>"));
     }
   }
 }
@@ -292,10 +312,8 @@ void parallel_put_stroke(std::string& out, uint32_t colour, double width, double
 }
 
 void parallel_write_axis_line(std::string& out, const ParallelRanges& r, size_t j, std::string_view tail) {
-  const int32_t x = r.axis_x(j);
-  char buf[96];  // four coordinates of up to 11 bytes each
-  out.append(buf, static_cast<size_t>(put_line_open(buf, x, r.top, x, r.axis_bottom()) - buf));
-  out.append(tail);
+  MarkWriter w(out);
+  write_axis_line(w, r, j, tail);
 }
 
 namespace {

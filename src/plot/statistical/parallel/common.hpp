@@ -27,6 +27,7 @@ struct ParallelRanges {
   // value, labelled with one decimal at its ends, while those texts read
   // truly and apart (below 1e4); else a general axis over the values, whose
   // ends are then mins and maxs and whose ticks are the marks on the axis.
+  // Empty while every axis keeps the design's range.
   std::vector<ValueAxis> scales;
   // The axis names: the design's while they stand apart, else fitted
   // (shortened, thinned or slanted below the axes, the plot shortened for
@@ -42,6 +43,7 @@ struct ParallelRanges {
   int32_t plot_width = 0;
   int32_t plot_height = 0;
 
+  bool kept_scale(size_t j) const { return scales.empty() || scales[j].kept; }
   int32_t axis_bottom() const { return sat_sum(int64_t{top} + plot_height); }
   // Baselines below the axes: the names and the minimum texts.
   int32_t name_y() const { return sat_sum(int64_t{axis_bottom()} + (names.rotated ? 24 : 18)); }
