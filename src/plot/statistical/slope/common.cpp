@@ -111,9 +111,9 @@ std::vector<double> slope_spread_labels(std::vector<double> wanted, double gap, 
 
 void slope_plan_labels(const SlopeOptions& o, SlopeLayout& l, SlopeSide left, SlopeSide right) {
   SlopeLabels& s = l.side;
-  std::vector<double> shown(left.shown);
-  shown.insert(shown.end(), right.shown.begin(), right.shown.end());
-  s.form = value_text_form(shown);
+  // One form for both columns: two decimals while every number reads in them.
+  s.form = value_text_form(left.shown);
+  if (s.form.fixed2) s.form = value_text_form(right.shown);
   if (o.show_text) {
     // Labels apart from each other, between the band's top and the picture's foot.
     const double lo = l.top, hi = static_cast<double>(int64_t{l.top} + l.plot_height) + 16;
