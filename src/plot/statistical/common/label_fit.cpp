@@ -64,11 +64,22 @@ bool kept_below(LabelList labels, const LabelFitRequest& q) {
   return (labels.empty() || previous / 2 <= q.right_room) && cut_keeps_labels_apart(labels, q.byte_cut);
 }
 
-bool kept_left(LabelList labels, const LabelFitRequest& q) {
+// Also notes the widest label when none is cut (then it is what
+// widest_drawn measures for the kept fit), else -1.
+bool kept_left(LabelList labels, const LabelFitRequest& q, double& widest_whole) {
+  widest_whole = -1.0;
   if (labels.size() > 1 && q.pitch < q.font_size) return false;
-  for (size_t i = 0; i < labels.size(); ++i)
-    if (width_of(cut_to_bytes(labels[i], q.byte_cut), q.font_size) > q.room) return false;
-  return cut_keeps_labels_apart(labels, q.byte_cut);
+  double widest = 0.0;
+  bool any_cut = false;
+  for (size_t i = 0; i < labels.size(); ++i) {
+    const std::string_view shown = cut_to_bytes(labels[i], q.byte_cut);
+    const double w = width_of(shown, q.font_size);
+    if (w > q.room) return false;
+    any_cut = any_cut || shown.size() < labels[i].size();
+    widest = std::max(widest, w);
+  }
+  if (!any_cut) widest_whole = widest;
+  return any_cut ? cut_keeps_labels_apart(labels, q.byte_cut) : true;
 }
 
 size_t every_for(double need, double pitch) {
@@ -139,8 +150,9 @@ LabelFit fit_labels(LabelList labels, const LabelFitRequest& q) {
   f.placement = q.placement;
   const double fs = q.font_size;
   if (q.placement == LabelPlacement::Left) {
-    if (kept_left(labels, q)) {
-      f.used_room = widest_drawn(labels, f);
+    double widest_whole;
+    if (kept_left(labels, q, widest_whole)) {
+      f.used_room = widest_whole >= 0 ? widest_whole : widest_drawn(labels, f);
       return f;
     }
     f.kept = false;

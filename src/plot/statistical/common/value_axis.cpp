@@ -320,22 +320,6 @@ ExactSpan ValueAxis::exact_span(double from, double to, double extent, double mi
   return a <= b ? ExactSpan{a, b - a} : ExactSpan{b, a - b};
 }
 
-PixelSpan ValueAxis::pixel_span(double from, double to, double extent, int32_t min_length) const {
-  auto at = [&](double v) {
-    const int32_t x = sat_i32(fraction(v) * extent);
-    const int32_t e = sat_i32(extent);
-    return e >= 0 ? std::clamp(x, 0, e) : x;
-  };
-  if (std::isnan(from)) from = 0.0;
-  if (std::isnan(to)) return {at(from), 0};
-  int64_t a = at(from), b = at(to);
-  if (to != from && std::isfinite(to - from) && std::llabs(b - a) < min_length) {
-    b = to > from ? a + min_length : a - min_length;
-  }
-  if (a > b) std::swap(a, b);
-  return {sat_sum(a), sat_sum(b - a)};
-}
-
 int32_t ValueAxis::zero_offset(double extent) const {
   const int32_t x = sat_i32(fraction(0.0) * extent);
   const int32_t e = sat_i32(extent);

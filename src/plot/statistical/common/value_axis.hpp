@@ -40,6 +40,7 @@
 #include <limits>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/text/digit_writers.hpp"
@@ -131,7 +132,22 @@ class ValueAxis {
   // non-zero height shorter than `min_length` is drawn `min_length` long,
   // away from `from` in the direction of `to`. A NaN `to` gives no length
   // at `from`, a NaN `from` counts as 0.
-  PixelSpan pixel_span(double from, double to, double extent, int32_t min_length = 0) const;
+  // Inline: families call it once a bar.
+  PixelSpan pixel_span(double from, double to, double extent, int32_t min_length = 0) const {
+    const int32_t e = text::sat_i32(extent);
+    auto at = [&](double v) {
+      const int32_t x = text::sat_i32(fraction(v) * extent);
+      return e >= 0 ? (x < 0 ? 0 : x > e ? e : x) : x;
+    };
+    if (std::isnan(from)) from = 0.0;
+    if (std::isnan(to)) return {at(from), 0};
+    int64_t a = at(from), b = at(to);
+    if (to != from && std::isfinite(to - from) && (b > a ? b - a : a - b) < min_length) {
+      b = to > from ? a + min_length : a - min_length;
+    }
+    if (a > b) std::swap(a, b);
+    return {text::sat_sum(a), text::sat_sum(b - a)};
+  }
   ExactSpan exact_span(double from, double to, double extent, double min_length = 0.0) const;
   // The offset of the zero line (or of the nearer axis end when 0 lies off
   // the axis), truncated, inside [0, extent].
