@@ -1,6 +1,7 @@
 #include "plot/statistical/common/value_axis.hpp"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -162,12 +163,18 @@ bool two_decimal_proposal(const ValueAxisRequest& q) {
 
 // The width of v's two-decimal text, summed over its characters (digits,
 // the point and the sign count alike) as text_width_estimate sums them.
+// The sums for each text length, added up one character at a time as the
+// estimate adds them (a digit's factor is 0.55).
+constexpr auto kFixed2Units = [] {
+  std::array<double, 9> u{};
+  for (size_t n = 1; n < u.size(); ++n) u[n] = u[n - 1] + 0.55;
+  return u;
+}();
+
 double fixed2_text_width(double v, double font_size) {
   const double h = std::fabs(v) * 100.0 + 0.5;
   const int length = (v < 0) + 1 + (h >= 1000.0) + (h >= 10000.0) + (h >= 100000.0) + 3;
-  double units = 0;
-  for (int i = 0; i < length; ++i) units += char_width_units('0');
-  return font_size * units;
+  return font_size * kFixed2Units[static_cast<size_t>(length)];
 }
 
 // proposal_holds for a two-decimal proposal: the texts are not written
