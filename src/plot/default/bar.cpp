@@ -175,13 +175,14 @@ std::string bar_render_default(const BarInput& in) {
     const int32_t t = std::max(sat_i32(0.62 * slot), 1);
     const double o = (slot - t) * 0.5;
     const int32_t label_x = sat_sum(int64_t{L} - 5);
+    const SpanFromZero span_of(axis, pw, 1);
     write_marks(out, n, kBarBytes, [&](MarkWriter& w, size_t i) {
       const size_t src = order.at(i);
       const int32_t series = groups.on ? groups.of_bar[i] : static_cast<int32_t>(i);
       const double v = in.values[src];
       const int32_t y = sat_sum(int64_t{kTop} + sat_i32(static_cast<double>(i) * slot + o));
       // A bar of at least one pixel from the zero line, leftward when negative.
-      const PixelSpan bar = axis.pixel_span(0.0, v, pw, 1);
+      const PixelSpan bar = span_of(v);
       const int32_t x0 = sat_sum(int64_t{L} + bar.start);
       const int32_t cy = sat_sum(int64_t{y} + t / 2 + 4);
       open_rect(w, i, src, series);
@@ -225,12 +226,13 @@ std::string bar_render_default(const BarInput& in) {
     const int32_t label_y = sat_sum(int64_t{B} + 14);
     // A tiny non-zero value still shows one pixel.
     const int32_t least = 1;
+    const SpanFromZero span_of(axis, ph, least);
     write_marks(out, n, kBarBytes, [&](MarkWriter& w, size_t i) {
       const size_t src = order.at(i);
       const int32_t series = groups.on ? groups.of_bar[i] : static_cast<int32_t>(i);
       const double v = in.values[src];
       const int32_t x = sat_sum(int64_t{L} + sat_i32(static_cast<double>(i) * slot));
-      const PixelSpan bar = axis.pixel_span(0.0, v, ph, least);
+      const PixelSpan bar = span_of(v);
       const int32_t y = sat_sum(int64_t{B} - bar.end());
       const int32_t cx = sat_sum(int64_t{x} + bw / 2);
       open_rect(w, i, src, series);

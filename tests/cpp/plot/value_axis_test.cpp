@@ -230,6 +230,26 @@ TEST(ValueAxis, TwoDecimalShortCutAgreesWithTheWholeCheck) {
   }
 }
 
+// Bars placed from a zero end computed once read as pixel_span reads them.
+TEST(ValueAxis, SpanFromZeroAgreesWithPixelSpan) {
+  const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+  const ValueAxis axes[] = {nice_value_axis(finite_range(std::vector<double>{-50, 150}), true, 4, 9),
+                            nice_value_axis(finite_range(std::vector<double>{3, 98}), true, 5, 9),
+                            nice_value_axis(finite_range(std::vector<double>{-9e9, -1}), true, 5, 9),
+                            nice_value_axis(finite_range(std::vector<double>{1e-9, 4e-9}), true, 5, 9)};
+  const double values[] = {0, 1e-12, -1e-12, 0.5, -25, 100, 150, 400, -400, 1e300, -1e300, nan, inf, -inf, 3e-9};
+  for (const ValueAxis& a : axes)
+    for (double extent : {400.0, 0.0, 1.0, -30.0, 3e9})
+      for (int32_t least : {0, 1, 3}) {
+        const SpanFromZero span_of(a, extent, least);
+        for (double v : values) {
+          const PixelSpan s = a.pixel_span(0.0, v, extent, least), f = span_of(v);
+          EXPECT_EQ(s.start, f.start) << a.min << " " << extent << " " << v;
+          EXPECT_EQ(s.length, f.length) << a.min << " " << extent << " " << v;
+        }
+      }
+}
+
 TEST(ValueAxis, BarsFromTheZeroLine) {
   const ValueAxis a = nice_value_axis(finite_range(std::vector<double>{-50, 150}), true, 4, 9);  // -50..150
   ASSERT_DOUBLE_EQ(a.min, -50);

@@ -327,11 +327,7 @@ ExactSpan ValueAxis::exact_span(double from, double to, double extent, double mi
   return a <= b ? ExactSpan{a, b - a} : ExactSpan{b, a - b};
 }
 
-int32_t ValueAxis::zero_offset(double extent) const {
-  const int32_t x = sat_i32(fraction(0.0) * extent);
-  const int32_t e = sat_i32(extent);
-  return e >= 0 ? std::clamp(x, 0, e) : x;
-}
+int32_t ValueAxis::zero_offset(double extent) const { return place(0.0, extent); }
 
 namespace {
 

@@ -132,19 +132,22 @@ class ValueAxis {
   // non-zero height shorter than `min_length` is drawn `min_length` long,
   // away from `from` in the direction of `to`. A NaN `to` gives no length
   // at `from`, a NaN `from` counts as 0.
-  // Inline: families call it once a bar.
   PixelSpan pixel_span(double from, double to, double extent, int32_t min_length = 0) const {
-    const int32_t e = text::sat_i32(extent);
-    auto at = [&](double v) {
-      const int32_t x = text::sat_i32(fraction(v) * extent);
-      return e >= 0 ? (x < 0 ? 0 : x > e ? e : x) : x;
-    };
     if (std::isnan(from)) from = 0.0;
-    if (std::isnan(to)) return {at(from), 0};
-    int64_t a = at(from), b = at(to);
-    if (to != from && std::isfinite(to - from) && (b > a ? b - a : a - b) < min_length) {
+    return span_between(place(from, extent), from, to, extent, min_length);
+  }
+  // The offset of v, inside [0, extent] for a non-negative extent.
+  int32_t place(double v, double extent) const {
+    const int32_t x = text::sat_i32(fraction(v) * extent);
+    const int32_t e = text::sat_i32(extent);
+    return e >= 0 ? (x < 0 ? 0 : x > e ? e : x) : x;
+  }
+  // pixel_span once `from` (not NaN) stands at offset a = place(from, extent).
+  PixelSpan span_between(int64_t a, double from, double to, double extent, int32_t min_length) const {
+    if (std::isnan(to)) return {text::sat_sum(a), 0};
+    int64_t b = place(to, extent);
+    if (to != from && std::isfinite(to - from) && (b > a ? b - a : a - b) < min_length)
       b = to > from ? a + min_length : a - min_length;
-    }
     if (a > b) std::swap(a, b);
     return {text::sat_sum(a), text::sat_sum(b - a)};
   }
@@ -173,6 +176,21 @@ class ValueAxis {
 
  private:
   void write_exponent_label(std::string& out, double value) const;
+};
+
+// axis.pixel_span(0.0, v, extent, min_length) for the bars of one extent:
+// the zero end is placed once.
+class SpanFromZero {
+ public:
+  SpanFromZero(const ValueAxis& axis, double extent, int32_t min_length)
+      : axis_(axis), extent_(extent), min_length_(min_length), zero_(axis.place(0.0, extent)) {}
+  PixelSpan operator()(double to) const { return axis_.span_between(zero_, 0.0, to, extent_, min_length_); }
+
+ private:
+  const ValueAxis& axis_;
+  double extent_;
+  int32_t min_length_;
+  int32_t zero_;
 };
 
 ValueAxis value_axis(const ValueAxisRequest& request);
