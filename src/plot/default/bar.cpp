@@ -157,11 +157,46 @@ std::string bar_render_default(const BarInput& in) {
     w.lit("\" data-lbl=\"");
     w.xml(in.labels[src]);
   };
-  auto close_rect = [&](MarkWriter& w, size_t i) {
-    const uint32_t colour = in.color_hex != 0 ? in.color_hex
-                            : groups.on      ? palette_at(static_cast<size_t>(groups.of_bar[i]))
-                                             : palette_at(i);
-    w.lit("\" fill=\"#").hex6(colour).lit("\" rx=\"2\"/>");
+  auto colour_of = [&](size_t i) {
+    return in.color_hex != 0 ? in.color_hex
+           : groups.on      ? palette_at(static_cast<size_t>(groups.of_bar[i]))
+                            : palette_at(i);
+  };
+  auto close_rect = [&](MarkWriter& w, size_t i) { w.lit("\" fill=\"#").hex6(colour_of(i)).lit("\" rx=\"2\"/>"); };
+  // The whole rect from the stack where its label fits an element's room
+  // (escaping takes 6 bytes a byte at most) and the values read in two
+  // decimals; else in parts.
+  auto write_rect = [&](MarkWriter& w, size_t i, size_t src, int32_t series, int32_t x, int32_t y, int32_t width,
+                        int32_t height) {
+    const std::string_view label = in.labels[src];
+    const size_t room = 240 + 6 * label.size();
+    if (!axis.kept || room > MarkWriter::kElementRoom) {
+      open_rect(w, i, src, series);
+      w.lit("\" x=\"").i32(x).lit("\" y=\"").i32(y).lit("\" width=\"").i32(width);
+      w.lit("\" height=\"").i32(height);
+      close_rect(w, i);
+      return;
+    }
+    char* p = w.begin(room);
+    p = put_lit(p, "<rect data-idx=\"");
+    p = put_u64(p, i);
+    p = put_lit(p, "\" data-series=\"");
+    p = put_int(p, series);
+    p = put_lit(p, "\" data-v=\"");
+    p = put_fixed2(p, in.values[src]);
+    p = put_lit(p, "\" data-lbl=\"");
+    p = put_xml_escaped(p, label);
+    p = put_lit(p, "\" x=\"");
+    p = put_int(p, x);
+    p = put_lit(p, "\" y=\"");
+    p = put_int(p, y);
+    p = put_lit(p, "\" width=\"");
+    p = put_int(p, width);
+    p = put_lit(p, "\" height=\"");
+    p = put_int(p, height);
+    p = put_lit(p, "\" fill=\"#");
+    p = put_hex6(p, colour_of(i));
+    w.end(put_lit(p, "\" rx=\"2\"/>"));
   };
   auto value_text = [&](std::string& s, double v) {
     if (axis.kept) push_value_label(s, v);
@@ -185,10 +220,7 @@ std::string bar_render_default(const BarInput& in) {
       const PixelSpan bar = span_of(v);
       const int32_t x0 = sat_sum(int64_t{L} + bar.start);
       const int32_t cy = sat_sum(int64_t{y} + t / 2 + 4);
-      open_rect(w, i, src, series);
-      w.lit("\" x=\"").i32(x0).lit("\" y=\"").i32(y).lit("\" width=\"").i32(std::max(bar.length, 1));
-      w.lit("\" height=\"").i32(t);
-      close_rect(w, i);
+      write_rect(w, i, src, series, x0, y, std::max(bar.length, 1), t);
       if (fit.draws(i))
         write_fitted_label(w, fit, i, in.labels[src], {static_cast<double>(label_x), static_cast<double>(cy)},
                            "end", "font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#374151\"");
@@ -235,10 +267,7 @@ std::string bar_render_default(const BarInput& in) {
       const PixelSpan bar = span_of(v);
       const int32_t y = sat_sum(int64_t{B} - bar.end());
       const int32_t cx = sat_sum(int64_t{x} + bw / 2);
-      open_rect(w, i, src, series);
-      w.lit("\" x=\"").i32(x).lit("\" y=\"").i32(y).lit("\" width=\"").i32(bw);
-      w.lit("\" height=\"").i32(bar.length);
-      close_rect(w, i);
+      write_rect(w, i, src, series, x, y, bw, bar.length);
       if (fit.draws(i))
         write_fitted_label(w, fit, i, in.labels[src], {static_cast<double>(cx), static_cast<double>(label_y)},
                            "middle", "font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#6b7280\" class=\"zq-xt\"");

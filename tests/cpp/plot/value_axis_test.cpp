@@ -343,6 +343,24 @@ TEST(ValueAxis, TickLoopsKeepTheirBytes) {
   EXPECT_NE(g.out.find("class=\"zq-zl\""), std::string::npos);
 }
 
+// A count proposal with a tick off the whole numbers gives way before its
+// texts are written: the axis is the one the whole check gives.
+TEST(ValueAxis, CountShortCutAgreesWithTheWholeCheck) {
+  for (double top : {0.0, 1.0, 3.0, 9.0, 10.0, 23.0, 25.0, 250.0, 1e4, 12345.0, 1e9 + 5, 2.5}) {
+    ValueAxisRequest q;
+    q.data = finite_range(std::vector<double>{0, top});
+    q.baseline = true;
+    q.integers = true;
+    q.suffix_from_1e4 = true;
+    q.proposal = {0.0, std::max(top, 1.0), 5, push_count_tick_label};
+    q.label_room = 40;
+    const ValueAxis fast = value_axis(q), full = value_axis_checked_in_full(q);
+    EXPECT_EQ(fast.kept, full.kept) << top;
+    EXPECT_EQ(fast.widest_label, full.widest_label) << top;
+    EXPECT_EQ(labels_of(fast), labels_of(full)) << top;
+  }
+}
+
 // Counts: a tick text stands exactly at its value, and the general axis
 // steps by whole numbers.
 TEST(ValueAxis, CountAxesStepByWholeNumbers) {

@@ -384,6 +384,14 @@ ValueAxis nice_value_axis(DataRange data, bool baseline, int32_t target, double 
 
 namespace {
 
+// Whole-number ticks, as proposal_holds asks of an integer axis: where
+// one is not, the proposal gives way before any text is written.
+bool ticks_whole(const ValueAxis& a) {
+  for (const AxisTick& t : a.ticks)
+    if (std::fabs(t.value - std::round(t.value)) > 1e-9 * std::max(1.0, std::fabs(t.value))) return false;
+  return true;
+}
+
 ValueAxis checked_value_axis(const ValueAxisRequest& q, bool fast) {
   const AxisProposal& p = q.proposal;
   if (p.label && p.count >= 1 && std::isfinite(p.min) && std::isfinite(p.span) && p.span > 0) {
@@ -397,7 +405,9 @@ ValueAxis checked_value_axis(const ValueAxisRequest& q, bool fast) {
       const double t = static_cast<double>(k) / p.count;
       a.ticks.push_back({t * p.span + p.min, t});
     }
-    if (fast && two_decimal_proposal(q) ? two_decimal_proposal_holds(q, a) : proposal_holds(q, a)) return a;
+    if (fast && two_decimal_proposal(q) ? two_decimal_proposal_holds(q, a)
+                                        : !(fast && q.integers && !ticks_whole(a)) && proposal_holds(q, a))
+      return a;
   }
   return general_axis(q.data, q.baseline, q.target_count > 0 ? q.target_count : p.count > 0 ? p.count : 5,
                       q.font_size, q.integers);
