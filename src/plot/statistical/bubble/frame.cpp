@@ -120,11 +120,7 @@ void write_bubble_start(MarkWriter& w, const BubbleFrame& f, const BubbleOptions
 }
 
 char* put_bubble_geometry(char* p, int32_t cx, int32_t cy, double r) {
-  p = put_lit(p, " cx=\"");
-  p = put_int(p, cx);
-  p = put_lit(p, "\" cy=\"");
-  p = put_int(p, cy);
-  p = put_lit(p, "\" r=\"");
+  p = put_circle_centre(p, cx, cy);
   p = put_fixed2(p, r);
   *p++ = '"';
   return p;

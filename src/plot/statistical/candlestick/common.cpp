@@ -255,11 +255,7 @@ void write_close_marker_open(MarkWriter& w, const CandlestickSeries& s, size_t i
   w.lit("<circle");
   candlestick_write_hover_attrs(w, s, i);
   char* p = w.begin(80);
-  p = put_lit(p, " cx=\"");
-  p = put_int(p, s.cx(i));
-  p = put_lit(p, "\" cy=\"");
-  p = put_int(p, s.y(s.close[i]));
-  p = put_lit(p, "\" r=\"");
+  p = put_circle_centre(p, s.cx(i), s.y(s.close[i]));
   w.end(p);
 }
 

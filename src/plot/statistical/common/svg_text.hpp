@@ -65,6 +65,15 @@ inline void push_line_ends(std::string& out, int32_t x1, int32_t y1, int32_t x2,
   out.append(buf, static_cast<size_t>(put_line_ends(buf, x1, y1, x2, y2) - buf));
 }
 
+// ` cx="{cx}" cy="{cy}" r="`: a circle's centre, its radius text to follow.
+inline char* put_circle_centre(char* p, int32_t cx, int32_t cy) {
+  p = put_lit(p, " cx=\"");
+  p = put_int(p, cx);
+  p = put_lit(p, "\" cy=\"");
+  p = put_int(p, cy);
+  return put_lit(p, "\" r=\"");
+}
+
 // ` x="{x}" y="{y}" width="{w}" height="{h}"`: the box of a rect element.
 inline char* put_rect_box(char* p, int32_t x, int32_t y, int32_t w, int32_t h) {
   p = put_lit(p, " x=\"");

@@ -154,11 +154,8 @@ void dumbbell_write_endpoint(ChartCanvas& c, const DumbbellRows& rows, size_t i,
     p = put_xml_escaped(p, label);
     p = put_lit(p, " (");
     p = put_xml_escaped(p, series_name);
-    p = put_lit(p, ")\" cx=\"");
-    p = put_int(p, cx);
-    p = put_lit(p, "\" cy=\"");
-    p = put_int(p, cy);
-    p = put_lit(p, "\" r=\"");
+    p = put_lit(p, ")\"");
+    p = put_circle_centre(p, cx, cy);
     p = put_int(p, r);
     p = put_lit(p, "\" fill=\"#");
     p = put_hex6(p, colour);

@@ -84,11 +84,7 @@ void lollipop_write_head(MarkWriter& w, const LollipopItems& items, size_t i, in
   w.lit("<circle");
   lollipop_write_hover_attrs(w, items, i);
   char* p = w.begin(120);
-  p = put_lit(p, " cx=\"");
-  p = put_int(p, cx);
-  p = put_lit(p, "\" cy=\"");
-  p = put_int(p, cy);
-  p = put_lit(p, "\" r=\"");
+  p = put_circle_centre(p, cx, cy);
   p = put_int(p, r);
   p = put_lit(p, "\" fill=\"#");
   p = put_hex6(p, colour);

@@ -264,11 +264,8 @@ void MarkerStamp::write(MarkWriter& w, int32_t cx, int32_t cy, uint32_t fill, ui
   const int64_t k = extent_;
   switch (shape_) {
     case MarkerShape::Circle:
-      p = put_lit(p, "<circle cx=\"");
-      p = put_int(p, cx);
-      p = put_lit(p, "\" cy=\"");
-      p = put_int(p, cy);
-      p = put_lit(p, "\" r=\"");
+      p = put_lit(p, "<circle");
+      p = put_circle_centre(p, cx, cy);
       p = put_text(p, radius_.view());
       p = put_paint(p, fill, stroke);
       break;

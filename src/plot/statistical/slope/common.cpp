@@ -252,11 +252,8 @@ void slope_write_headers(std::string& out, const SlopeOptions& o, const SlopeLay
 
 void slope_write_dot(std::string& out, int32_t x, int32_t y, std::string_view fill, double radius) {
   char buf[96];
-  char* p = put_lit(buf, "<circle cx=\"");
-  p = put_int(p, x);
-  p = put_lit(p, "\" cy=\"");
-  p = put_int(p, y);
-  p = put_lit(p, "\" r=\"");
+  char* p = put_lit(buf, "<circle");
+  p = put_circle_centre(p, x, y);
   p = put_fixed2(p, radius);
   p = put_lit(p, "\" fill=\"");
   out.append(buf, static_cast<size_t>(p - buf));
