@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "plot/statistical/common/label_fit.hpp"
 #include "plot/statistical/common/legend_layout.hpp"
@@ -151,26 +152,39 @@ void write_legend(std::string& out, const PieOptions& options, std::span<const s
   q.bottom = sat_i32(L.frame_top + L.frame_height);
   const LegendLayout at = legend_layout(q);
   const uint32_t ink = kLegendText.on(options.page_background);
+  MarkWriter w(out);
   for (size_t i = 0; i < at.shown; ++i) {
     const int32_t x = at.x(i), y = at.y(i);
-    out.append("<g data-legend=\"1\" data-series=\"");
-    push_u64(out, i);
-    out.append("\"><rect x=\"");
-    push_int(out, x);
-    out.append("\" y=\"");
-    push_int(out, y);
-    out.append("\" width=\"13\" height=\"13\" rx=\"3\" fill=\"");
-    push_colour(out, colour(i));
-    out.append("\"/><text x=\"");
-    push_int(out, sat_sum(int64_t{x} + 17));
-    out.append("\" y=\"");
-    push_int(out, sat_sum(int64_t{y} + 11));
-    out.append("\" font-family=\"Arial,sans-serif\" font-size=\"11\" fill=\"");
-    push_colour(out, ink);
-    out.append("\">");
-    append_cut_label(out, labels[i], kNameCut, afters[i]);
-    out.append("</text></g>");
+    // An entry whose name is whole goes in one piece; a cut one also writes
+    // its whole name in a <title>.
+    const bool whole = labels[i].size() <= kNameCut;
+    const size_t room = 320 + (whole ? 6 * labels[i].size() + afters[i].size() : 0);
+    char* p = w.begin(std::min(room, MarkWriter::kElementRoom));
+    p = put_lit(p, "<g data-legend=\"1\" data-series=\"");
+    p = put_u64(p, i);
+    p = put_lit(p, "\"><rect");
+    p = put_rect_box(p, x, y, 13, 13);
+    p = put_lit(p, " rx=\"3\" fill=\"#");
+    p = put_hex6(p, colour(i));
+    p = put_lit(p, "\"/><text x=\"");
+    p = put_int(p, sat_sum(int64_t{x} + 17));
+    p = put_lit(p, "\" y=\"");
+    p = put_int(p, sat_sum(int64_t{y} + 11));
+    p = put_lit(p, "\" font-family=\"Arial,sans-serif\" font-size=\"11\" fill=\"#");
+    p = put_hex6(p, ink);
+    p = put_lit(p, "\">");
+    if (whole && room <= MarkWriter::kElementRoom) {
+      p = put_xml_escaped(p, labels[i]);
+      std::memcpy(p, afters[i].data(), afters[i].size());
+      p += afters[i].size();
+      w.end(put_lit(p, "</text></g>"));
+      continue;
+    }
+    w.end(p);
+    append_cut_label(w.out(), labels[i], kNameCut, afters[i]);
+    w.lit("</text></g>");
   }
+  w.flush();
   if (at.more()) {
     std::vector<std::string_view> names(labels.begin(), labels.end());
     svg_write_legend_more(out, at, names, 11, 11);
