@@ -51,7 +51,9 @@ def test_another_thread_switches_the_kind_while_the_window_is_open(tmp_path):
         zavaroza.set_chart_kind(2)
     threading.Thread(target=switch, daemon=True).start()
     """
-    shown, report, _, _ = run_window(tmp_path, BARS, frames=400, code_before=before)
+    # The window stays open for 4 s whatever its frame rate, so the switch a
+    # second in lands while it is open even on a loaded machine.
+    shown, report, _, _ = run_window(tmp_path, BARS, frames=400, code_before=before, min_seconds=4)
     assert shown
     assert report["kinds_seen"][0] == 0 and 2 in report["kinds_seen"]
 
@@ -88,7 +90,7 @@ def test_a_show_from_another_thread_switches_the_open_window_and_is_refused_once
         print("ANSWERS", answers, late)
     atexit.register(after)
     """
-    shown, report, _, out = run_window(tmp_path, BARS, frames=400, code_before=before)
+    shown, report, _, out = run_window(tmp_path, BARS, frames=400, code_before=before, min_seconds=4)
     assert shown and report["title"] == "Other" and report["selected"] == [True]
     # The switch answered true; once the window had closed, a show from a
     # thread that does not own the event loop opened nothing and answered false.
