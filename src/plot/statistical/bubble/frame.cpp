@@ -70,7 +70,8 @@ void bubble_frame_begin(BubbleFrame& f, const BubbleOptions& o, int32_t right, s
   c.plot_top = kBubbleTop;
   c.plot_width = f.axes.plot_width;
   c.plot_height = sat_sum(int64_t{o.height} - 90);
-  canvas_begin(c, o.title, capped_reserve(f.count(), 320, 18096));
+  // The page head and script alone take about 18.7 kB, the axes 1.5 kB.
+  canvas_begin(c, o.title, capped_reserve(f.count(), 320, 21504));
   svg_open_with_plot_area(c.out, c.width, c.height, c.plot_left, kBubbleTop, c.plot_width, c.plot_height);
   const int32_t mid = sat_sum(int64_t{c.plot_left} + c.plot_width / 2);
   svg_write_title(c.out, o.title, mid, 26);

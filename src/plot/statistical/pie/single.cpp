@@ -40,7 +40,8 @@ std::string draw_single(const PieOptions& o, const SinglePie& p) {
   for (size_t i = 0; i < n; ++i) total += pie_counted_value(sorted.values[i]);
   if (!(total > 0.0)) return {};
   std::string out;
-  out.reserve(n * 380 + 1024);
+  // A slice with its label and legend entry takes about 600 bytes.
+  out.reserve(n * 620 + 1024);
   svg_open(out, o.width, o.height);
   pie_write_title(out, o.width, o.title, o.page_background);
   pie_write_body(out, o, sorted.labels, sorted.values, p.pulls, p.layout);

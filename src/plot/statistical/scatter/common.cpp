@@ -110,7 +110,8 @@ void scatter_frame_begin(ScatterFrame& f, const ScatterOptions& o, int32_t right
   c.plot_top = kScatterTop;
   c.plot_width = f.axes.plot_width;
   c.plot_height = sat_sum(int64_t{o.height} - 90);
-  canvas_begin(c, o.title, capped_reserve(f.n, bytes_per_point, 18096));
+  // The page head and script alone take about 18.7 kB, the axes 1.5 kB.
+  canvas_begin(c, o.title, capped_reserve(f.n, bytes_per_point, 21504));
   svg_open_with_plot_area(c.out, c.width, c.height, c.plot_left, kScatterTop, c.plot_width, c.plot_height);
   const int32_t mid = sat_sum(int64_t{c.plot_left} + c.plot_width / 2);
   svg_write_title(c.out, o.title, mid, 26);
