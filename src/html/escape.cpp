@@ -1,6 +1,7 @@
 #include "html/escape.hpp"
 
 #include <array>
+#include <cstdint>
 #include <cstring>
 
 namespace zq::html {
@@ -80,18 +81,42 @@ std::string html_escape_text(std::string_view text) {
   return out;
 }
 
+namespace {
+
+// True when any of the eight bytes of `word` is '&' or '"': a chart's page
+// runs some forty bytes between quotes, so the scan steps a word at a time.
+constexpr bool word_has_srcdoc_special(uint64_t word) {
+  constexpr uint64_t kOnes = 0x0101010101010101ULL;
+  constexpr uint64_t kHighs = 0x8080808080808080ULL;
+  const uint64_t amp = word ^ (kOnes * '&');
+  const uint64_t quot = word ^ (kOnes * '"');
+  return (((amp - kOnes) & ~amp) | ((quot - kOnes) & ~quot)) & kHighs;
+}
+
+}  // namespace
+
 void append_srcdoc_escaped(std::string& out, std::string_view page) {
+  constexpr std::string_view kAmp = "&amp;";
+  constexpr std::string_view kQuot = "&quot;";
+  const char* const data = page.data();
+  const size_t n = page.size();
   size_t run = 0;
-  for (size_t i = 0; i < page.size(); ++i) {
-    const char* rep;
-    if (page[i] == '&') rep = "&amp;";
-    else if (page[i] == '"') rep = "&quot;";
-    else continue;
-    out.append(page, run, i - run);
-    out.append(rep);
+  auto escape_at = [&](size_t i) {
+    const char c = data[i];
+    if (c != '&' && c != '"') return;
+    out.append(data + run, i - run);
+    out.append(c == '&' ? kAmp : kQuot);
     run = i + 1;
+  };
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t word;
+    std::memcpy(&word, data + i, 8);
+    if (!word_has_srcdoc_special(word)) continue;
+    for (size_t k = i; k < i + 8; ++k) escape_at(k);
   }
-  out.append(page, run, std::string_view::npos);
+  for (; i < n; ++i) escape_at(i);
+  out.append(data + run, n - run);
 }
 
 std::string srcdoc_escape(std::string_view page) {

@@ -11,6 +11,33 @@ TEST(Escape, HtmlText) {
 
 TEST(Escape, Srcdoc) { EXPECT_EQ(srcdoc_escape("<a href=\"x&y\">'</a>"), "<a href=&quot;x&amp;y&quot;>'</a>"); }
 
+// The word-at-a-time scan must find every '&' and '"' wherever it falls in a
+// word, at the tail, and next to bytes that differ from them by one bit or
+// sit above 0x7f.
+TEST(Escape, SrcdocEveryPlaceAndByte) {
+  auto by_byte = [](std::string_view s) {
+    std::string out;
+    for (char c : s) out += c == '&' ? "&amp;" : c == '"' ? "&quot;" : std::string(1, c);
+    return out;
+  };
+  std::string all;
+  for (int b = 1; b < 256; ++b) all += static_cast<char>(b);
+  EXPECT_EQ(srcdoc_escape(all), by_byte(all));
+  EXPECT_EQ(srcdoc_escape(""), "");
+  for (size_t len = 1; len <= 19; ++len) {
+    for (size_t at = 0; at < len; ++at) {
+      for (const char* filler : {"a", "\xc3", "$", "'", "!", "\xa6"}) {
+        for (char special : {'&', '"'}) {
+          std::string s(len, filler[0]);
+          s[at] = special;
+          if (len > 3) s[len - 1 - at % 3] = at % 2 ? '"' : '&';
+          EXPECT_EQ(srcdoc_escape(s), by_byte(s)) << len << " " << at;
+        }
+      }
+    }
+  }
+}
+
 TEST(Escape, JsStringLiteralTable) {
   struct Case {
     const char* in;
