@@ -7,11 +7,28 @@
 #include <vector>
 
 #include "bindings/commands/charts/render_bench.hpp"
+#include "plot/statistical/common/text_extent.hpp"
 #include "plot/statistical/heatmap/colour_scale.hpp"
 #include "plot/statistical/heatmap/common.hpp"
+#include "plot/statistical/heatmap/numbers.hpp"
 #include "plot/statistical/heatmap/renderers.hpp"
 
 using namespace zq::plot;
+
+// The short-text bound must agree with the summed estimate, also at the
+// room where the widest texts just fit.
+TEST(HeatmapNumbers, ValueTextFitsAsEstimated) {
+  for (std::string_view text : {"1", "52.25", "-0.01", "99.99", "1.2M", "3.4B", "MMMMM", "WWW", "\u6f22\u5b57",
+                                "1e-06", "\u00c9\u00c9", "12345678", "-1,234.50", "k"}) {
+    for (double font : {7.0, 9.0, 11.0}) {
+      for (int room = 0; room <= 80; ++room) {
+        EXPECT_EQ(zq::plot::heatmap_value_text_fits(text, font, room),
+                  zq::plot::text_width_estimate(text, font) <= room)
+            << text << " " << font << " " << room;
+      }
+    }
+  }
+}
 
 TEST(HeatmapStyles, WordsAndLengthLimits) {
   const struct {

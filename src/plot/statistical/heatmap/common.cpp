@@ -7,11 +7,11 @@
 #include "html/page.hpp"
 #include "plot/statistical/common/palette.hpp"
 #include "plot/statistical/common/sort_order.hpp"
-#include "plot/statistical/common/text_extent.hpp"
 #include "plot/statistical/common/value_text.hpp"
 #include "plot/statistical/heatmap/labels.hpp"
 #include "plot/statistical/heatmap/layout.hpp"
 #include "plot/statistical/heatmap/merged_cells.hpp"
+#include "plot/statistical/heatmap/numbers.hpp"
 
 namespace zq::plot {
 
@@ -310,7 +310,7 @@ std::string heatmap_render_common_with_cards(const HeatmapOptions& o, std::strin
         if (texts && hh >= threshold && ww >= threshold && form.least_width(9) <= ww - 2) {
           char text[ValueTextForm::kRoom];
           const std::string_view value(text, static_cast<size_t>(form.put(text, v) - text));
-          if (text_width_estimate(value, 9) > ww - 2) continue;
+          if (!heatmap_value_text_fits(value, 9, ww - 2)) continue;
           p = w.begin(256 + value.size());
           p = put_lit(p, "<text x=\"");
           p = put_int(p, sat_sum(int64_t{x} + ww / 2));

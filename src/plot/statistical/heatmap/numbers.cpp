@@ -81,4 +81,11 @@ std::vector<std::string> heatmap_tick_texts(std::span<const double> values, doub
   return texts;
 }
 
+bool heatmap_value_text_fits(std::string_view text, double font, double room) {
+  // No character counts more than 0.72 of the font per byte but a wide one
+  // (1.0 over three bytes); 0.73 leaves room for the sum's rounding.
+  if (static_cast<double>(text.size()) * 0.73 * font <= room) return true;
+  return text_width_estimate(text, font) <= room;
+}
+
 }  // namespace zq::plot

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zq::plot {
@@ -22,5 +23,9 @@ namespace zq::plot {
 std::vector<std::string> heatmap_tick_texts(std::span<const double> values, double lo, double hi, double room,
                                             double font, bool logarithmic = false);
 
+// Whether a value text is no wider than `room` px at `font` px, as the text
+// width estimate counts it. A text short enough for its widest characters
+// is taken without summing its characters.
+bool heatmap_value_text_fits(std::string_view text, double font, double room);
 
 }  // namespace zq::plot
