@@ -18,7 +18,7 @@ using namespace zq::plot;
 // The short-text bound must agree with the summed estimate, also at the
 // room where the widest texts just fit.
 TEST(HeatmapNumbers, ValueTextFitsAsEstimated) {
-  for (std::string_view text : {"1", "52.25", "-0.01", "99.99", "1.2M", "3.4B", "MMMMM", "WWW", "\u6f22\u5b57",
+  for (std::string_view text : {"1", "52.25", "-0.01", "99.99", "100.25", "-1234.5", "1 2", "12M", "9.99k", "1.2M", "3.4B", "MMMMM", "WWW", "\u6f22\u5b57",
                                 "1e-06", "\u00c9\u00c9", "12345678", "-1,234.50", "k"}) {
     for (double font : {7.0, 9.0, 11.0}) {
       for (int room = 0; room <= 80; ++room) {

@@ -83,8 +83,17 @@ std::vector<std::string> heatmap_tick_texts(std::span<const double> values, doub
 
 bool heatmap_value_text_fits(std::string_view text, double font, double room) {
   // No character counts more than 0.72 of the font per byte but a wide one
-  // (1.0 over three bytes); 0.73 leaves room for the sum's rounding.
-  if (static_cast<double>(text.size()) * 0.73 * font <= room) return true;
+  // (1.0 over three bytes), none but an upper-case one, a space or one past
+  // ASCII more than 0.55 (digits, points, signs); 0.73 and 0.56 leave room
+  // for the sum's rounding.
+  const double bytes = static_cast<double>(text.size());
+  if (bytes * 0.73 * font <= room) return true;
+  if (bytes * 0.56 * font <= room &&
+      std::none_of(text.begin(), text.end(), [](char c) {
+        const auto b = static_cast<unsigned char>(c);
+        return b >= 0x80 || b == ' ' || (b >= 'A' && b <= 'Z');
+      }))
+    return true;
   return text_width_estimate(text, font) <= room;
 }
 
