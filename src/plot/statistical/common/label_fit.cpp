@@ -105,11 +105,6 @@ inline char* put_coord(char* p, double v, Coord form) {
   return form == Coord::Int ? put_int(p, sat_i32(v)) : put_fixed2(p, v);
 }
 
-inline char* put_bytes(char* p, std::string_view s) {
-  std::memcpy(p, s.data(), s.size());
-  return p + s.size();
-}
-
 }  // namespace
 
 LabelFitRequest labels_below(size_t count, double first_anchor, double pitch, double picture_width, double room,
@@ -269,9 +264,9 @@ void write_fitted_label(MarkWriter& w, const LabelFit& fit, size_t i, std::strin
       p = put_lit(p, "\" y=\"");
       p = put_coord(p, at.y, at.y_form);
       p = put_lit(p, "\" text-anchor=\"");
-      p = put_bytes(p, anchor);
+      p = put_text(p, anchor);
       p = put_lit(p, "\" ");
-      p = put_bytes(p, style);
+      p = put_text(p, style);
       p = put_lit(p, ">");
       p = put_xml_escaped(p, shown);
       w.end(put_lit(p, "</text>"));

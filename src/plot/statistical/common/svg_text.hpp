@@ -46,6 +46,13 @@ inline char* put_lit(char* p, const char (&s)[N]) {
   return p + N - 1;
 }
 
+// The bytes of s as they are (no escaping): for texts the page already holds
+// in their written form (attribute words, colours, numbers written before).
+inline char* put_text(char* p, std::string_view s) {
+  std::memcpy(p, s.data(), s.size());
+  return p + s.size();
+}
+
 // ` x1="{x1}" y1="{y1}" x2="{x2}" y2="{y2}"`: the ends of a line element.
 inline char* put_line_ends(char* p, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
   p = put_lit(p, " x1=\"");

@@ -68,7 +68,7 @@ std::string histogram_render_basic(const HistogramOptions& o) {
       p = put_lit(p, " fill=\"#");
       p = put_hex6(p, o.bar_colour);
       p = put_lit(p, "\" fill-opacity=\"");
-      p = put_chars(p, opacity);
+      p = put_text(p, opacity);
       p = put_lit(p, "\" rx=\"2\" stroke=\"#fff\" stroke-width=\"0.4\"/>");
       if (o.show_counts && h >= 15)
         p = put_count_text(p, sat_sum(int64_t{x} + bar_w / 2), sat_sum(int64_t{y} + 11), false, count);

@@ -52,11 +52,6 @@ char* put_bin_range(char* p, double lo, double hi);
 char* put_bin_rect_start(char* p, size_t i, double lo, double hi);
 // A count in white inside its bar, anchored "middle" or "end".
 char* put_count_text(char* p, int32_t x, int32_t y, bool anchor_end, uint64_t count);
-// A short text known to fit the writer's room.
-inline char* put_chars(char* p, std::string_view s) {
-  std::memcpy(p, s.data(), s.size());
-  return p + s.size();
-}
 // The fill alpha as a fraction of 255, two decimals.
 std::string histogram_opacity_text(uint8_t alpha);
 

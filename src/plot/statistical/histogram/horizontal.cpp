@@ -51,7 +51,7 @@ std::string histogram_render_horizontal(const HistogramOptions& o) {
       p = put_lit(p, " fill=\"#");
       p = put_hex6(p, o.bar_colour);
       p = put_lit(p, "\" fill-opacity=\"");
-      p = put_chars(p, opacity);
+      p = put_text(p, opacity);
       p = put_lit(p, "\" rx=\"2\" stroke=\"#fff\" stroke-width=\"0.4\"/>");
       if (o.show_counts && len >= 23)
         p = put_count_text(p, sat_sum(int64_t{left} + len - 4), sat_sum(int64_t{y} + thick / 2 + 3), true, count);

@@ -123,7 +123,7 @@ std::string histogram_render_normalized(const HistogramOptions& o) {
       p = put_lit(p, " fill=\"#");
       p = put_hex6(p, o.bar_colour);
       p = put_lit(p, "\" fill-opacity=\"");
-      p = put_chars(p, opacity);
+      p = put_text(p, opacity);
       p = put_lit(p, "\" rx=\"2\" stroke=\"#fff\" stroke-width=\"0.4\"/>");
       w.end(p);
     }

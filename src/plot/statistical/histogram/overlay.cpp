@@ -90,7 +90,7 @@ std::string histogram_render_overlay(const HistogramOptions& o) {
       p = put_lit(p, " fill=\"#");
       p = put_hex6(p, ser.colour);
       p = put_lit(p, "\" fill-opacity=\"");
-      p = put_chars(p, opacity);
+      p = put_text(p, opacity);
       p = put_lit(p, "\" stroke=\"#");
       p = put_hex6(p, ser.colour);
       p = put_lit(p, "\" stroke-opacity=\"0.9\" stroke-width=\"1\"/>");

@@ -51,11 +51,6 @@ void place_edges(HistogramEdgeAxis& e, std::span<const double> edges, int32_t ex
   e.slot = (hi - lo) / static_cast<double>(n) / e.axis.span * extent;
 }
 
-char* put_view(char* p, std::string_view s) {
-  std::memcpy(p, s.data(), s.size());
-  return p + s.size();
-}
-
 void open_tick(MarkWriter& w, int32_t x, int32_t y, std::string_view anchor, std::string_view fill,
                std::string_view cls) {
   // In one piece while the given texts are short (they always are here).
@@ -67,11 +62,11 @@ void open_tick(MarkWriter& w, int32_t x, int32_t y, std::string_view anchor, std
     p = put_lit(p, "\" y=\"");
     p = put_int(p, y);
     p = put_lit(p, "\" text-anchor=\"");
-    p = put_view(p, anchor);
+    p = put_text(p, anchor);
     p = put_lit(p, "\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"");
-    p = put_view(p, fill);
+    p = put_text(p, fill);
     p = put_lit(p, "\" class=\"");
-    p = put_view(p, cls);
+    p = put_text(p, cls);
     w.end(put_lit(p, "\">"));
     return;
   }

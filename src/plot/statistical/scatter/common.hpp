@@ -122,12 +122,6 @@ class GroupList {
   std::vector<int32_t> of_;
 };
 
-// A short text copied into the writer's buffer (the caller leaves room).
-inline char* put_text(char* p, std::string_view s) {
-  std::memcpy(p, s.data(), s.size());
-  return p + s.size();
-}
-
 // v when it is above `floor`, else floor (NaN too).
 inline double at_least(double v, double floor) { return v > floor ? v : floor; }
 

@@ -22,13 +22,6 @@ constexpr double kFont = 9;       // the side labels' size
 constexpr double kLinePitch = 10;  // side labels closer than this cover each other
 constexpr std::string_view kEllipsis = "\xE2\x80\xA6";
 
-// Short texts of a mark go into one stack buffer and the page takes the
-// mark in one append.
-char* put_text(char* p, std::string_view s) {
-  std::memcpy(p, s.data(), s.size());
-  return p + s.size();
-}
-
 // " (value)" as a side label ends.
 void append_value_part(std::string& out, const ValueTextForm& form, double v) {
   out.append(" (");
