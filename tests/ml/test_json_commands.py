@@ -2,6 +2,7 @@
 readers of the others, their worked answers, and `auto_classify`."""
 
 import json
+import re
 import math
 
 import numpy as np
@@ -170,7 +171,6 @@ MS_EMPTY = '{"error":"unknown metric: "}'
         (v.ml_metric_score, '{"name":"v_measure_score","labels_true":[0,1.0]}', MS_EMPTY),
         (v.ml_metric_score, '["accuracy_score",[1],[1],null,null,null,null,null,null,null,null,null]', MS_EMPTY),
         (v.ml_metric_curve, '{"name":"roc_curve","pos_label":1.0}', '{"error":"unknown curve: "}'),
-        (v.ml_kfold_split, '{"n":10,"k":3.0}', '[' + ','.join(['{"test":[],"train":[]}'] * 5) + ']'),
     ],
 )
 def test_records_unreadable(fn, text, unreadable):
@@ -356,10 +356,6 @@ def test_kfold_split():
     folds = json.loads(v.ml_kfold_split('{"n":10,"k":3}'))
     assert [f["test"] for f in folds] == [[6, 3, 4], [8, 9, 2], [7, 1, 0, 5]]
     assert folds[0]["train"] == [8, 9, 2, 7, 1, 0, 5]
-    for text in ("{}", "", "nope", "7"):
-        assert v.ml_kfold_split(text) == "[" + ",".join(['{"test":[],"train":[]}'] * 5) + "]"
-    assert v.ml_kfold_split('{"kind":"stratified","k":0}') == "[]"
-    assert v.ml_kfold_split('{"kind":"group"}') == '[{"test":[],"train":[]}]'
     groups = json.loads(v.ml_kfold_split('{"kind":"group","groups":[5,5,1,1,2],"k":5}'))
     assert [f["test"] for f in groups] == [[2, 3], [0, 1], [4]]
     assert v.ml_kfold_split('{"kind":"Group","n":10,"k":3}') == v.ml_kfold_split('{"n":10,"k":3}')
@@ -370,6 +366,24 @@ def test_kfold_split_refusals():
                  '{"n":18446744073709551615,"k":2}', '{"kind":"stratified","k":18446744073709551615}'):
         with pytest.raises(ValueError):
             v.ml_kfold_split(text)
+
+
+# Every fold holds test and training rows: counts that would leave one empty
+# are refused naming k (an unreadable record reads as n 0, k 5).
+@pytest.mark.parametrize("text,says", [
+    ('{"n":10,"k":1}', "k must be at least 2 (got 1)"),
+    ('{"n":3,"k":5}', "k = 5 asks for more folds than there are rows (3)"),
+    ('{"n":10,"k":3.0}', "k = 5 asks for more folds than there are rows (0)"),
+    ("nope", "k = 5 asks for more folds than there are rows (0)"),
+    ('{"kind":"stratified","y":[0,0,0,1,1],"k":4}',
+     "k = 4 asks for more stratified folds than the largest class has members (3)"),
+    ('{"kind":"stratified","k":0}', "k must be at least 2 (got 0)"),
+    ('{"kind":"group","groups":[1,1,2],"k":1}', "k must be at least 2 (got 1)"),
+    ('{"kind":"group","groups":[4,4,4],"k":3}', "groups must hold at least two distinct groups (got 1)"),
+])
+def test_kfold_split_refuses_empty_folds(text, says):
+    with pytest.raises(ValueError, match=re.escape(says)):
+        v.ml_kfold_split(text)
 
 
 # ---- the Python face --------------------------------------------------------

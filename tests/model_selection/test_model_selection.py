@@ -25,11 +25,9 @@ def test_stratified_kfold_split_vectors():
     assert v.StratifiedKFold(n_splits=2).split(None, [1, 0, 1, 0, 1]) == [([2, 3], [1, 0, 4]), ([0, 1, 4], [3, 2])]
     shuffled = v.StratifiedKFold(n_splits=2, shuffle=True, random_state=0).split(None, [1, 0, 1, 0, 1])
     assert shuffled == [([3, 4], [1, 0, 2]), ([0, 1, 2], [3, 4])]
-    assert v.StratifiedKFold(n_splits=1).split(None, [0, 1, 1]) == [([], [0, 1, 2])]
-    assert v.StratifiedKFold(n_splits=3).split(None, []) == [([], [])] * 3
-    assert v.StratifiedKFold(n_splits=0).split(None, []) == []
-    with pytest.raises(ValueError):
-        v.StratifiedKFold(n_splits=0).split(None, [1])
+    # as many folds as the largest class has members: every fold holds test and training rows
+    for train, test in v.StratifiedKFold(n_splits=3).split(None, [0, 1, 1, 1, 0]):
+        assert train and test and sorted(train + test) == [0, 1, 2, 3, 4]
     with pytest.raises(TypeError, match="Can't extract `str` to `Vec`"):
         v.StratifiedKFold().split(None, "ab")
 
@@ -224,10 +222,15 @@ def test_halving_searches(reg, cls):
 
 def test_parallel_cv_cls(cls):
     x, y = cls
-    folds = [(list(range(0, 60)), list(range(60, 120))), (list(range(60, 120)), list(range(0, 60))), ([0, 1, 2, 80], [])]
+    folds = [(list(range(0, 60)), list(range(60, 120))), (list(range(60, 120)), list(range(0, 60)))]
     scores = v.parallel_cv_cls(x, y, folds)
-    assert len(scores) == 3 and min(scores[:2]) > 0.8 and scores[2] == 0.0
+    assert len(scores) == 2 and min(scores) > 0.8
     assert v.parallel_cv_cls(x, y, []) == []
+    # a fold without test or training rows is refused, never scored
+    for folds, says in [([([0, 1, 2, 80], [])], r"^folds\[0\] has no test rows"),
+                        ([(list(range(60)), [61]), ([], [1])], r"^folds\[1\] has no training rows")]:
+        with pytest.raises(ValueError, match=says):
+            v.parallel_cv_cls(x, y, folds)
     with pytest.raises(ValueError):
         v.parallel_cv_cls(x, y, [([0, 500], [1])])
     with pytest.raises(TypeError, match="^argument 'folds': "):

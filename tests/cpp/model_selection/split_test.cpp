@@ -32,14 +32,24 @@ TEST(KFold, KnownFoldsAndLimits) {
   EXPECT_EQ(f[1].test, (V{8, 9, 2}));
   EXPECT_EQ(f[2].test, (V{7, 1, 0, 5}));
   EXPECT_EQ(f[0].train, (V{8, 9, 2, 7, 1, 0, 5}));
-  auto many = kfold_split_indices(3, 5, 0);
-  for (int i = 0; i < 4; ++i) EXPECT_TRUE(many[i].test.empty() && many[i].train.size() == 3);
-  EXPECT_EQ(many[4].test.size(), 3u);
-  EXPECT_TRUE(many[4].train.empty());
-  auto none = kfold_split_indices(0, 5, 0);
-  ASSERT_EQ(none.size(), 5u);
-  EXPECT_TRUE(none[2].train.empty() && none[2].test.empty());
-  EXPECT_THROW(kfold_split_indices(4, 0, 0), InputError);
+  // Every fold holds test and training rows, also with as many folds as rows.
+  for (const FoldIndices& fold : kfold_split_indices(3, 3, 0)) EXPECT_TRUE(fold.test.size() == 1 && fold.train.size() == 2);
+}
+
+TEST(KFold, RefusesCountsThatLeaveAFoldEmpty) {
+  struct Case {
+    uint64_t n, k;
+    const char* says;
+  };
+  for (const Case& c : {Case{4, 0, "n_splits must be at least 2"}, Case{4, 1, "n_splits must be at least 2"},
+                        Case{3, 5, "more folds than there are rows (3)"}, Case{0, 5, "more folds than there are rows (0)"}}) {
+    try {
+      kfold_split_indices(c.n, c.k, 0);
+      ADD_FAILURE() << c.n << " rows, " << c.k << " folds";
+    } catch (const InputError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+    }
+  }
 }
 
 TEST(StratifiedKFold, DealsShuffledClasses) {
@@ -50,11 +60,19 @@ TEST(StratifiedKFold, DealsShuffledClasses) {
   EXPECT_EQ(f[0].train, (V{2, 4}));
   EXPECT_EQ(f[1].test, (V{2, 4}));
   EXPECT_EQ(f[1].train, (V{0, 1, 3}));
-  EXPECT_TRUE(stratified_kfold_split_indices({}, 0, 0).empty());
+  EXPECT_THROW(stratified_kfold_split_indices({}, 0, 0), InputError);
   EXPECT_THROW(stratified_kfold_split_indices(labels, 0, 0), InputError);
-  auto sparse = stratified_kfold_split_indices(labels, 4, 0);
-  EXPECT_TRUE(sparse[3].test.empty());
-  EXPECT_EQ(sparse[3].train.size(), 5u);
+  // The largest class has three members: three folds each hold one of them,
+  // a fourth would hold no row.
+  for (const FoldIndices& fold : stratified_kfold_split_indices(labels, 3, 0)) EXPECT_FALSE(fold.test.empty());
+  try {
+    stratified_kfold_split_indices(labels, 4, 0, "cv");
+    ADD_FAILURE() << "four folds of a largest class of three";
+  } catch (const InputError& e) {
+    EXPECT_NE(std::string(e.what()).find("cv = 4 asks for more stratified folds than the largest class has members (3)"),
+              std::string::npos)
+        << e.what();
+  }
 }
 
 TEST(GroupKFold, KeepsGroupsWholeAndBalances) {
@@ -70,9 +88,10 @@ TEST(GroupKFold, KeepsGroupsWholeAndBalances) {
   EXPECT_EQ(g[0].test, (V{2, 3}));
   EXPECT_EQ(g[1].test, (V{0, 1}));
   EXPECT_EQ(g[2].test, (V{4}));
-  auto empty = group_kfold_split_indices({}, 3);
-  ASSERT_EQ(empty.size(), 1u);
-  EXPECT_TRUE(empty[0].train.empty() && empty[0].test.empty());
+  // One group (or none) leaves no fold with training rows; one fold none with test rows.
+  EXPECT_THROW(group_kfold_split_indices({}, 3), InputError);
+  EXPECT_THROW(group_kfold_split_indices(std::vector<int32_t>{4, 4, 4}, 3), InputError);
+  EXPECT_THROW(group_kfold_split_indices(a, 1), InputError);
 }
 
 TEST(TrainTestSplit, TrainingSizes) {

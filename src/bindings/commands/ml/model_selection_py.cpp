@@ -69,6 +69,7 @@ CvData read_cv_data(const Call& call, std::string_view estimator) {
 std::vector<ms::CvFold> make_folds(const CvData& d, uint64_t cv, uint64_t seed, std::string_view estimator,
                                    std::string_view scoring) {
   require_fold_budget(cv, "cv");
+  ms::require_fold_count(cv, d.x->view().n_rows, "cv");
   const ms::TrainRows storage = ms::train_rows_for(estimator, scoring);
   const linalg::MatrixView& x = d.x->view();
   if (d.labelled) return ms::cv_make_stratified_folds({x.values, x.size()}, x.n_rows, x.n_cols, d.labels, cv, seed, storage);
@@ -198,9 +199,10 @@ PyObject* stratified_kfold_split_body(Call& call) {
     const bool shuffle = rec.params.flag("shuffle");
     const uint64_t seed = rec.params.count("random_state");
     const std::vector<int32_t> labels = model_labels(call.arg("y"));
-    if (n_splits == 0 && !labels.empty()) throw InputError("n_splits must be at least 1");
     require_fold_budget(n_splits, "n_splits");
+    ms::require_fold_count(n_splits, labels.size(), "n_splits");
     auto lists = ms::indices_by_class(linalg::unique_sorted_labels(labels), labels);
+    ms::require_class_fold_count(n_splits, labels.size(), ms::largest_list(lists), "n_splits");
     if (shuffle) {
       uint64_t state = seed == 0 ? 0xDEADBEEFCAFEULL : seed;
       for (auto& list : lists)
@@ -287,6 +289,10 @@ PyObject* parallel_cv_cls_body(Call& call) {
         return ms::FoldIndices{indices(PyTuple_GET_ITEM(item, 0)), indices(PyTuple_GET_ITEM(item, 1))};
       });
     });
+    for (size_t f = 0; f < folds.size(); ++f)
+      if (folds[f].train.empty() || folds[f].test.empty())
+        throw InputError("folds[" + std::to_string(f) + "] has no " + (folds[f].test.empty() ? "test" : "training") +
+                         " rows: every fold needs training rows and test rows");
     const double c = call.f64("c");
     const uint64_t max_iter = call.u64("max_iter");
     const double tol = call.f64("tol");

@@ -155,7 +155,7 @@ std::vector<CvFold> cv_make_kfold_folds(std::span<const double> x, uint64_t n_ro
                                         std::span<const double> y, uint64_t n_splits, uint64_t seed,
                                         TrainRows storage) {
   if (y.size() != n_rows) throw InputError("x and y have different lengths");
-  return cv_folds_from_indices(x, n_rows, n_features, y, kfold_split_indices(n_rows, n_splits, seed), storage);
+  return cv_folds_from_indices(x, n_rows, n_features, y, kfold_split_indices(n_rows, n_splits, seed, "cv"), storage);
 }
 
 std::vector<CvFold> cv_make_stratified_folds(std::span<const double> x, uint64_t n_rows, uint64_t n_features,
@@ -163,7 +163,7 @@ std::vector<CvFold> cv_make_stratified_folds(std::span<const double> x, uint64_t
                                              TrainRows storage) {
   if (labels.size() != n_rows) throw InputError("x and y have different lengths");
   return cv_label_folds_from_indices(x, n_rows, n_features, labels,
-                                     stratified_kfold_split_indices(labels, n_splits, seed), storage);
+                                     stratified_kfold_split_indices(labels, n_splits, seed, "cv"), storage);
 }
 
 namespace {

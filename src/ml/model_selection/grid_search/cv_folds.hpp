@@ -65,6 +65,8 @@ std::vector<CvFold> cv_label_folds_from_indices(std::span<const double> x, uint6
                                                 const std::vector<FoldIndices>& indices,
                                                 TrainRows storage = TrainRows::Copied);
 
+// Both refuse a fold count that leaves a fold without test or training rows,
+// naming the argument "cv".
 std::vector<CvFold> cv_make_kfold_folds(std::span<const double> x, uint64_t n_rows, uint64_t n_features,
                                         std::span<const double> y, uint64_t n_splits, uint64_t seed,
                                         TrainRows storage = TrainRows::Copied);

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <map>
 #include <stdexcept>
+#include <string>
 
 namespace zq::ml::model_selection {
 
@@ -21,8 +22,32 @@ std::vector<uint64_t> shuffle_indices_seeded(uint64_t n, uint64_t seed) {
   return p;
 }
 
-std::vector<FoldIndices> kfold_split_indices(uint64_t n, uint64_t n_splits, uint64_t seed) {
-  if (n_splits == 0) throw InputError("n_splits must be at least 1");
+void require_fold_count(uint64_t n_splits, uint64_t n_rows, std::string_view name) {
+  const std::string arg(name);
+  if (n_splits < 2)
+    throw InputError(arg + " must be at least 2 (got " + std::to_string(n_splits) +
+                     "): every fold needs training rows and test rows");
+  if (n_splits > n_rows)
+    throw InputError(arg + " = " + std::to_string(n_splits) + " asks for more folds than there are rows (" +
+                     std::to_string(n_rows) + "): every fold needs a test row");
+}
+
+void require_class_fold_count(uint64_t n_splits, uint64_t n_rows, uint64_t largest_class, std::string_view name) {
+  require_fold_count(n_splits, n_rows, name);
+  if (n_splits > largest_class)
+    throw InputError(std::string(name) + " = " + std::to_string(n_splits) +
+                     " asks for more stratified folds than the largest class has members (" +
+                     std::to_string(largest_class) + "): every fold needs a test row");
+}
+
+uint64_t largest_list(const std::vector<std::vector<uint64_t>>& class_lists) {
+  uint64_t largest = 0;
+  for (const auto& list : class_lists) largest = std::max<uint64_t>(largest, list.size());
+  return largest;
+}
+
+std::vector<FoldIndices> kfold_split_indices(uint64_t n, uint64_t n_splits, uint64_t seed, std::string_view name) {
+  require_fold_count(n_splits, n, name);
   const std::vector<uint64_t> perm = shuffle_indices_seeded(n, seed);
   const uint64_t fold_size = n / n_splits;
   std::vector<FoldIndices> folds(n_splits);
@@ -66,10 +91,10 @@ std::vector<std::vector<uint64_t>> deal_round_robin(const std::vector<std::vecto
 }
 
 std::vector<FoldIndices> stratified_kfold_split_indices(std::span<const int32_t> labels, uint64_t n_splits,
-                                                        uint64_t seed) {
-  if (labels.empty() && n_splits == 0) return {};
-  if (n_splits == 0) throw InputError("n_splits must be at least 1");
+                                                        uint64_t seed, std::string_view name) {
+  require_fold_count(n_splits, labels.size(), name);
   auto buckets = indices_by_class(linalg::unique_sorted_labels(labels), labels);
+  require_class_fold_count(n_splits, labels.size(), largest_list(buckets), name);
   uint64_t state = seed;
   for (auto& list : buckets)
     for (uint64_t m = list.size(); m >= 2; --m) std::swap(list[m - 1], list[splitmix_draw(state) % m]);
@@ -87,6 +112,12 @@ std::vector<FoldIndices> stratified_kfold_split_indices(std::span<const int32_t>
 std::vector<FoldIndices> group_kfold_split_indices(std::span<const int32_t> groups, uint64_t n_splits) {
   std::map<int32_t, uint64_t> counts;
   for (int32_t g : groups) ++counts[g];
+  if (n_splits < 2)
+    throw InputError("n_splits must be at least 2 (got " + std::to_string(n_splits) +
+                     "): every fold needs training rows and test rows");
+  if (counts.size() < 2)
+    throw InputError("groups must hold at least two distinct groups (got " + std::to_string(counts.size()) +
+                     "): every fold needs training rows and test rows");
   std::vector<std::pair<int32_t, uint64_t>> pairs(counts.begin(), counts.end());
   std::stable_sort(pairs.begin(), pairs.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
   const uint64_t folds_n = std::min<uint64_t>(std::max<uint64_t>(n_splits, 1), std::max<uint64_t>(pairs.size(), 1));

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <span>
+#include <string_view>
 #include <vector>
 
 namespace zq::ml::model_selection {
@@ -30,14 +31,27 @@ uint64_t splitmix_draw(uint64_t& state);
 // Fisher-Yates from the back with `splitmix_draw` seeded by `seed`.
 std::vector<uint64_t> shuffle_indices_seeded(uint64_t n, uint64_t seed);
 
-// Always shuffled; the last fold takes the remainder. 0 splits throw InputError.
-std::vector<FoldIndices> kfold_split_indices(uint64_t n, uint64_t n_splits, uint64_t seed);
+// Every fold must hold test rows and training rows. Refuses, with an
+// InputError naming the argument `name` gave the count, fewer than two folds
+// or more folds than rows.
+void require_fold_count(uint64_t n_splits, uint64_t n_rows, std::string_view name);
+// As require_fold_count for folds dealt class by class: also no more folds
+// than the largest class has members (a fold past it would hold no row).
+void require_class_fold_count(uint64_t n_splits, uint64_t n_rows, uint64_t largest_class, std::string_view name);
+uint64_t largest_list(const std::vector<std::vector<uint64_t>>& class_lists);
 
-// Each class shuffled (one generator carried across classes) and dealt round-robin.
+// Always shuffled; the last fold takes the remainder. A fold count that
+// would leave a fold empty throws InputError (require_fold_count).
+std::vector<FoldIndices> kfold_split_indices(uint64_t n, uint64_t n_splits, uint64_t seed,
+                                             std::string_view name = "n_splits");
+
+// Each class shuffled (one generator carried across classes) and dealt
+// round-robin; the count checked by require_class_fold_count.
 std::vector<FoldIndices> stratified_kfold_split_indices(std::span<const int32_t> labels, uint64_t n_splits,
-                                                        uint64_t seed);
+                                                        uint64_t seed, std::string_view name = "n_splits");
 
-// Groups kept whole, folds balanced by sample count; at most n_splits folds (0 counts as 1).
+// Groups kept whole, folds balanced by sample count; min(n_splits, groups)
+// folds. Fewer than two folds or fewer than two groups throw InputError.
 std::vector<FoldIndices> group_kfold_split_indices(std::span<const int32_t> groups, uint64_t n_splits);
 
 // For each class of an ascending class list, the ascending positions in

@@ -28,19 +28,18 @@ constexpr std::array<std::string_view, 6> kKfoldKeys = {"kind", "n", "k", "seed"
 void require_fold_room(uint64_t k, uint64_t n) { ml::checked_cells(k, n == 0 ? 1 : n, "k * n"); }
 
 std::vector<ms::FoldIndices> split(const KfoldInput& in) {
-  if (in.kind == "group") return ms::group_kfold_split_indices(in.groups, in.k);
-  if (in.kind == "stratified") {
-    if (in.y.empty()) {
-      require_fold_room(in.k, 0);
-      return std::vector<ms::FoldIndices>(in.k);
-    }
-    if (in.k == 0) throw ml::InputError("k must be at least 1 for a stratified split");
-    require_fold_room(in.k, in.y.size());
-    return ms::stratified_kfold_split_indices(in.y, in.k, in.seed);
+  if (in.kind == "group") {
+    if (in.k < 2) ms::require_fold_count(in.k, in.groups.size(), "k");
+    return ms::group_kfold_split_indices(in.groups, in.k);
   }
-  if (in.k == 0) throw ml::InputError("k must be at least 1 for a k-fold split");
+  if (in.kind == "stratified") {
+    ms::require_fold_count(in.k, in.y.size(), "k");
+    require_fold_room(in.k, in.y.size());
+    return ms::stratified_kfold_split_indices(in.y, in.k, in.seed, "k");
+  }
+  ms::require_fold_count(in.k, in.n, "k");
   require_fold_room(in.k, in.n);
-  return ms::kfold_split_indices(in.n, in.k, in.seed);
+  return ms::kfold_split_indices(in.n, in.k, in.seed, "k");
 }
 
 }  // namespace
