@@ -31,9 +31,12 @@ CLASSIFICATION = [
     (v.matthews_corrcoef, (T, P), 4 / math.sqrt(48)),
     (v.cohen_kappa_score, ([1, 1], [1, 1]), 0.0),
     (v.matthews_corrcoef, ([1, 1], [1, 1]), 0.0),
-    (v.balanced_accuracy_score, ([0, 1, 1], [1, 1]), 0.25),
+    (v.balanced_accuracy_score, ([0, 1, 1], [1, 1, 0]), 0.25),
     (v.f1_score, ([0, 1, 2, 2], [0, 1, 1, 2], "binary"), 2 / 3),
-    (v.f1_score, ([], [1], "macro"), 0.0),
+    # labels are read exactly, also beyond 32 bits
+    (v.accuracy_score, ([2**40, 2**40 + 1], [2**40 + 2**32, 2**40 + 1]), 0.5),
+    (v.accuracy_score, (np.array([2**40, 2**40 + 1]), np.array([2**40 + 2**32, 2**40 + 1])), 0.5),
+    (v.f1_score, ([2**53, 2**53 + 2], [2**53, 2**53], "macro"), (2 / 3 + 0) / 2),
 ]
 
 
@@ -42,19 +45,32 @@ def test_classification_scores(fn, args, expected):
     assert fn(*args) == pytest.approx(expected, abs=1e-12)
 
 
-@pytest.mark.parametrize(
-    "fn",
-    [v.accuracy_score, v.hamming_loss, v.balanced_accuracy_score, v.precision_score, v.recall_score, v.f1_score,
-     v.fbeta_score, v.jaccard_score, v.cohen_kappa_score, v.matthews_corrcoef],
-)
-def test_empty_inputs_score_zero(fn):
-    assert fn([], []) == 0.0
-    assert v.zero_one_loss([], []) == 1.0
+LABEL_METRICS = [v.accuracy_score, v.hamming_loss, v.zero_one_loss, v.balanced_accuracy_score, v.precision_score,
+                 v.recall_score, v.f1_score, v.fbeta_score, v.jaccard_score, v.cohen_kappa_score, v.matthews_corrcoef,
+                 v.confusion_matrix, v.classification_report, v.homogeneity_score, v.completeness_score,
+                 v.v_measure_score, v.adjusted_rand_score, v.normalized_mutual_info_score, v.fowlkes_mallows_score]
+LABEL_REFUSALS = [
+    (([0, 1, 1, 0, 1], [0, 1, 0, 0]), r"inconsistent numbers of samples: \[5, 4\]$"),
+    (([], []), "is empty: a metric needs at least one sample$"),
+    (([0, 1], [0.5, 1]), r"^y_pred contains fractional values \(0.5\) at index 0: class labels must be integers$"),
+    (([0, float("nan")], [0, 1]), "^y_true contains NaN at index 1: class labels must be integers$"),
+    ((np.array([0.0, 1.5]), [0, 1]), r"^y_true contains fractional values \(1.5\) at index 1"),
+    ((["a", "b"], [0, 1]), "^y_true: string class labels are not supported; encode them as integers first"),
+    ((np.array(["a", "b"]), [0, 1]), "^y_true: string class labels are not supported"),
+    (([0, 2**64], [0, 1]), r"^y_true\[1\]: the class label is beyond the 64-bit integer range$"),
+    ((np.array([0, 2**63], dtype=np.uint64), [0, 1]), r"^y_true\[1\]: the class label is beyond the 64-bit"),
+]
 
 
-def test_weighted_average_without_true_labels_is_nan():
-    for fn in (v.f1_score, v.precision_score, v.recall_score):
-        assert math.isnan(fn([], [1]))
+@pytest.mark.parametrize("fn", LABEL_METRICS, ids=lambda f: f.__name__)
+@pytest.mark.parametrize("args,says", LABEL_REFUSALS)
+def test_label_metrics_refuse_what_they_cannot_score(fn, args, says):
+    clustering = fn.__name__.endswith("_score") and fn.__name__.split("_")[0] in (
+        "homogeneity", "completeness", "v", "adjusted", "normalized", "fowlkes")
+    if clustering:
+        says = says.replace("y_true", "labels_true").replace("y_pred", "labels_pred")
+    with pytest.raises(ValueError, match=says):
+        fn(*args)
 
 
 # Micro averages from hand counts: TP, FP and FN summed over the labels.
@@ -67,8 +83,7 @@ MICRO = [
     ([0, 1, 2, 2, 1, 0, 2], [0, 2, 2, 1, 1, 0, 0], 4 / 7, 4 / 7),
     ([-3, 7, 7, 2], [7, 7, -3, 2], 2 / 4, 2 / 4),
     ([4, 4, 4], [5, 5, 5], 0.0, 0.0),
-    ([0, 1, 1], [1, 1], 1 / 2, 1 / 2),
-    ([], [], 0.0, 0.0),
+    ([0, 1, 1], [1, 1, 1], 2 / 3, 2 / 3),
 ]
 
 
@@ -79,8 +94,8 @@ def test_micro_average_from_summed_counts(t, p, precision, recall):
     f1 = 0.0 if precision + recall == 0 else 2 * precision * recall / (precision + recall)
     assert v.f1_score(t, p, "micro") == pytest.approx(f1, abs=1e-15)
     assert v.fbeta_score(t, p, 0.5, "micro") == pytest.approx(f1, abs=1e-15)
-    n = min(len(t), len(p))  # single-label data: micro equals accuracy on the pairs
-    assert v.f1_score(t, p, "micro") == pytest.approx(v.accuracy_score(t[:n], p[:n]) if n else 0.0, abs=1e-15)
+    # single-label data: micro equals accuracy
+    assert v.f1_score(t, p, "micro") == pytest.approx(v.accuracy_score(t, p), abs=1e-15)
 
 
 def test_micro_average_in_the_metric_command():
@@ -102,8 +117,7 @@ def test_average_none_is_refused_with_the_argument_name():
 
 def test_confusion_matrix_and_report():
     assert v.confusion_matrix([2, 0, 2], [0, 0, 2]) == ([0, 2], [1, 0, 1, 1])
-    assert v.confusion_matrix([1, 5], [1]) == ([1, 5], [1, 0, 0, 0])
-    assert v.confusion_matrix([], []) == ([], [])
+    assert v.confusion_matrix([2**33, 1], [1, 1]) == ([1, 2**33], [1, 0, 1, 0])
     assert v.classification_report(T, P) == (
         "              precision    recall  f1-score   support\n"
         "\n"
@@ -114,8 +128,8 @@ def test_confusion_matrix_and_report():
         "   macro avg    0.8333    0.7500    0.7333        4\n"
         "weighted avg    0.8333    0.7500    0.7333        4\n"
     )
-    report = v.classification_report([0, 1, 1], [1, 1])
-    assert "           1    0.5000    1.0000    0.6667        2\n" in report
+    report = v.classification_report([0, 1, 1], [1, 1, 1])
+    assert "           1    0.6667    1.0000    0.8000        2\n" in report
     assert report.endswith("    3\n")
 
 
@@ -129,10 +143,12 @@ RANKING = [
     (v.roc_curve, ([1, 0], [0.9, 0.1]), ([0, 0, 0, 1], [0, 0, 1, 1], [0.9, 0.1])),
     (v.roc_curve, ([1, 0, 1, 0], [0.8, 0.8, 0.3, 0.1]), ([0, 0, 0.5, 0.5, 1], [0, 0, 0.5, 1, 1], [0.8, 0.3, 0.1])),
     (v.roc_curve, ([1, 1], [0.3, 0.2]), ([0, 1], [0, 1], [])),
-    (v.roc_curve, ([], []), ([], [], [])),
     (v.precision_recall_curve, ([1, 0], [0.9, 0.1]), ([1.0, 0.5, 1.0], [1.0, 1.0, 0.0], [0.9, 0.1])),
     (v.precision_recall_curve, ([0, 1], [0.9, 0.1]), ([0.0, 0.5, 1.0], [0.0, 1.0, 0.0], [0.9, 0.1])),
     (v.precision_recall_curve, ([0, 0], [0.9, 0.1]), ([1.0], [0.0], [])),
+    # samples of one score are one threshold, whatever their order
+    (v.precision_recall_curve, ([0, 1, 0, 1], [0.5, 0.5, 0.5, 0.9]), ([1.0, 0.5, 1.0], [0.5, 1.0, 0.0], [0.9, 0.5])),
+    (v.precision_recall_curve, ([1, 1, 0, 0], [0.9, 0.5, 0.5, 0.5]), ([1.0, 0.5, 1.0], [0.5, 1.0, 0.0], [0.9, 0.5])),
 ]
 
 
@@ -149,7 +165,8 @@ def test_curves(fn, args, expected):
         (v.roc_auc_score, ([1, 0], [0.9, 0.1]), 1.0),
         (v.roc_auc_score, ([1, 0, 1, 0], [0.8, 0.8, 0.3, 0.1]), 0.625),
         (v.roc_auc_score, ([1, 1], [0.1, 0.2]), 0.5),
-        (v.roc_auc_score, ([], []), 0.0),
+        (v.average_precision_score, ([0, 1, 0, 1], [0.5, 0.5, 0.5, 0.9]), 0.75),
+        (v.average_precision_score, ([1, 0, 0, 1], [0.5, 0.5, 0.5, 0.9]), 0.75),
         (v.average_precision_score, ([1, 0], [0.9, 0.1]), 1.0),
         (v.average_precision_score, ([0, 1], [0.9, 0.1]), 0.5),
         (v.average_precision_score, ([0, 0], [0.9, 0.1]), 0.0),
@@ -157,8 +174,14 @@ def test_curves(fn, args, expected):
         (v.roc_auc_score, ([0, 2], [0.1, 0.9]), 0.5),
         (v.binary_log_loss, ([1, 0], [0.8, 0.3]), 0.2899092476264711),
         (v.log_loss, ([0, 1], [[0.9, 0.1], [0.2, 0.8]]), 0.164252033486018),
-        (v.log_loss, ([0, 2], [[0.9, 0.1], [0.2, 0.8]]), 0.05268025782891314),
-        (v.log_loss, ([], []), 0.0),
+        # the sorted labels name the columns
+        (v.log_loss, ([0, 2], [[0.9, 0.1], [0.2, 0.8]]), 0.164252033486018),
+        (v.log_loss, ([10, 20], [[0.9, 0.1], [0.2, 0.8]]), 0.164252033486018),
+        (v.log_loss, ([-1, 1], [[0.9, 0.1], [0.2, 0.8]]), 0.164252033486018),
+        # one probability per sample: that of the larger label
+        (v.log_loss, ([0, 1], [0.1, 0.8]), 0.164252033486018),
+        (v.log_loss, ([10, 20], np.array([0.1, 0.8])), 0.164252033486018),
+        (v.log_loss, ([0, 1], [[0.1], [0.8]]), 0.164252033486018),
         (v.brier_score_loss, ([1, 0], [0.8, 0.3]), 0.065),
         (v.hinge_loss, ([1, 0], [0.5, -2.0]), 0.25),
         (v.hinge_loss, ([1, -1], [0.5, -2.0]), 0.25),
@@ -168,36 +191,51 @@ def test_ranking_scores_and_losses(fn, args, expected):
     assert fn(*args) == pytest.approx(expected, abs=1e-15)
 
 
-def test_curve_rates_stay_within_unit_range_with_extra_labels():
-    fpr, tpr, _ = v.roc_curve([1, 0, 1, 1, 1], [0.9, 0.1])
-    _, recall, _ = v.precision_recall_curve([1, 0, 1, 1], [0.9, 0.1])
-    assert all(0.0 <= r <= 1.0 for r in fpr + tpr + recall)
-    assert recall[0] == 1.0
+@pytest.mark.parametrize("fn", [v.roc_curve, v.roc_auc_score, v.precision_recall_curve, v.average_precision_score,
+                                v.brier_score_loss, v.binary_log_loss, v.hinge_loss], ids=lambda f: f.__name__)
+def test_scored_metrics_refuse_what_they_cannot_score(fn):
+    second = "pred_decision" if fn is v.hinge_loss else "y_score"
+    for args, says in [
+        (([1, 0, 1, 1, 1], [0.9, 0.1]), rf"^y_true and {second}: inconsistent numbers of samples: \[5, 2\]$"),
+        (([], []), "^y_true is empty: a metric needs at least one sample$"),
+        (([1, 0, 1], [0.2, float("nan"), 0.5]), rf"^{second} (contains|holds) NaN at index 1"),
+        (([1, "a"], [0.2, 0.5]), "^y_true: string class labels are not supported"),
+    ]:
+        with pytest.raises(ValueError, match=says):
+            fn(*args)
 
 
-def test_log_loss_with_fewer_labels_than_rows_is_refused():
-    with pytest.raises(ValueError, match="one label per row"):
-        v.log_loss([0, 1], [[0.5, 0.5]] * 3)
+@pytest.mark.parametrize("t,proba,says", [
+    ([0, 1], [[0.5, 0.5]] * 3, r"^y_true and y_proba: inconsistent numbers of samples: \[2, 3\]$"),
+    ([], [], "^y_true is empty"),
+    ([0, 1], [[0.5, 0.5], [0.3, 1.7]], "^y_proba holds 1.7 at index 3: probabilities lie between 0 and 1$"),
+    ([0, 1], [[0.5, 0.5], [float("nan"), 0.5]], "^y_proba holds NaN at index 2"),
+    ([0, 1], [1.2, 0.5], "^y_proba holds 1.2 at index 0"),
+    ([0, 1, 2], [[0.5, 0.5]] * 3, "^y_true holds 3 labels but y_proba has 2 columns"),
+    ([0, 1, 2], [0.5] * 3, "^y_true holds 3 labels but y_proba has 1 column"),
+    ([1, 1], [[0.5, 0.5]] * 2, r"^y_true holds only one label \(1\)"),
+])
+def test_log_loss_refuses_what_it_cannot_score(t, proba, says):
+    with pytest.raises(ValueError, match=says):
+        v.log_loss(t, proba)
 
 
 REGRESSION = [
-    (v.mean_absolute_error, ([1, 3, 100], [2, 2]), 1.0),
-    (v.r2_score, ([1, 3, 100], [2, 2]), 0.0),
+    (v.r2_score, ([2, 2, 2], [1, 5, 3]), 0.0),
     (v.r2_score, ([1, 2, 3], [2, 3, 4]), -0.5),
     (v.explained_variance_score, ([1, 2, 3], [2, 3, 4]), 1.0),
     (v.explained_variance_score, ([5, 5], [1, 9]), 0.0),
     (v.median_absolute_error, ([1, 4, 2, 3], [0, 0, 0, 0]), 2.5),
     (v.median_absolute_error, ([5, 1, 3], [0, 0, 0]), 3.0),
-    (v.mean_squared_log_error, ([-1, 0], [0, 0]), 0.0),
-    (v.mean_squared_log_error, ([0, 0], [-1, math.e - 1]), 0.5),
-    (v.root_mean_squared_log_error, ([0, 0], [-1, math.e - 1]), math.sqrt(0.5)),
+    (v.mean_squared_log_error, ([0, 0], [0, math.e - 1]), 0.5),
+    (v.mean_squared_log_error, ([-0.5], [0]), math.log(0.5) ** 2),
+    (v.root_mean_squared_log_error, ([0, 0], [0, math.e - 1]), math.sqrt(0.5)),
     (v.mean_pinball_loss, ([10], [8], 0.9), 1.8),
     (v.mean_pinball_loss, ([10], [12], 0.9), 0.2),
     (v.mean_pinball_loss, ([1, 5], [3, 2]), 1.25),
-    (v.mean_pinball_loss, ([10], [8], 2.0), 4.0),
     (v.mean_absolute_percentage_error, ([0], [1]), 4503599627370496.0),
     (v.mean_absolute_percentage_error, ([100], [110]), 0.1),
-    (v.max_error, ([1, float("nan"), 3], [2, 0, 3]), 1.0),
+    (v.max_error, ([1, 5, 3], [2, 0, 3]), 5.0),
     (v.root_mean_squared_error, ([0, 0], [3, 4]), math.sqrt(12.5)),
     (v.mean_squared_error, ([0, 0], [3, 4]), 12.5),
 ]
@@ -208,21 +246,38 @@ def test_regression_metrics(fn, args, expected):
     assert fn(*args) == pytest.approx(expected, rel=1e-12)
 
 
-@pytest.mark.parametrize(
-    "fn",
-    [v.mean_squared_error, v.mean_absolute_error, v.r2_score, v.root_mean_squared_error, v.mean_squared_log_error,
-     v.median_absolute_error, v.explained_variance_score, v.root_mean_squared_log_error, v.mean_pinball_loss,
-     v.mean_absolute_percentage_error, v.max_error],
-)
-def test_regression_empty_is_zero(fn):
-    assert fn([], []) == 0.0
+REGRESSION_METRICS = [v.mean_squared_error, v.mean_absolute_error, v.r2_score, v.root_mean_squared_error,
+                      v.mean_squared_log_error, v.median_absolute_error, v.explained_variance_score,
+                      v.root_mean_squared_log_error, v.mean_pinball_loss, v.mean_absolute_percentage_error,
+                      v.max_error]
+NAN, INF = float("nan"), float("inf")
 
 
-def test_regression_argument_refusals():
-    with pytest.raises(TypeError, match="^argument 'y_true': Can't extract `str` to `Vec`$"):
+@pytest.mark.parametrize("fn", REGRESSION_METRICS, ids=lambda f: f.__name__)
+@pytest.mark.parametrize("t,p,says", [
+    ([1, 2, 3, 4], [1, 2, 3], r"^y_true and y_pred: inconsistent numbers of samples: \[4, 3\]$"),
+    ([], [], "^y_true is empty: a metric needs at least one sample$"),
+    ([1, 2, 3], [1, NAN, 3], "^y_pred contains NaN at index 1$"),
+    (np.array([2.0, 2.0, NAN]), np.array([1.0, 2.0, 3.0]), "^y_true contains NaN at index 2$"),
+    ([1, 2], [1, INF], "^y_pred contains infinity at index 1$"),
+    (["a"], [1.0], "^y_true"),
+])
+def test_regression_metrics_refuse_what_they_cannot_score(fn, t, p, says):
+    with pytest.raises((ValueError, TypeError), match=says):
+        fn(t, p)
+
+
+def test_regression_domains_and_argument_refusals():
+    for t, p, says in [([-1, 0], [0, 0], "^y_true holds -1 at index 0: the squared logarithmic error needs values "
+                                         "greater than -1$"),
+                       ([0], [-2], "^y_pred holds -2 at index 0")]:
+        for fn in (v.mean_squared_log_error, v.root_mean_squared_log_error):
+            with pytest.raises(ValueError, match=says):
+                fn(t, p)
+    with pytest.raises(ValueError, match="^alpha must be a number from 0 to 1, not 2$"):
+        v.mean_pinball_loss([10], [8], 2.0)
+    with pytest.raises(TypeError, match="^y_true must be a sequence of numbers, not a string$"):
         v.max_error("12", [1.0])
-    with pytest.raises(TypeError, match="^Can't extract `str` to `Vec`$"):
-        v.mean_squared_error("12", [1.0])
     with pytest.raises(TypeError, match="^argument 'alpha': "):
         v.mean_pinball_loss([1.0], [1.0], None)
 
@@ -235,9 +290,8 @@ PARTITIONS = [
     ([0, 0, 0, 0], [0, 0, 0, 0], 1, 1, 1, 0, 0, 1),
     ([0, 1, 2, 3], [0, 1, 2, 3], 1, 1, 1, 1, 0, 0),
     ([0, 0, 1, 2], [0, 0, 1, 1], 2 / 3, 1, 0.8, 0.816496580927726, 4 / 7, 1 / math.sqrt(2)),
-    ([], [], 0, 0, 0, 0, 0, 0),
     ([5], [5], 1, 1, 1, 0, 0, 0),
-    ([0, 0, 1, 7], [0, 0, 1], 1, 1, 1, 1, 1, 1),
+    ([2**40, 2**40, 0, 0], [2**40 + 1, 2**40 + 1, 3, 3], 1, 1, 1, 1, 1, 1),
 ]
 
 
@@ -253,23 +307,24 @@ def test_internal_cluster_scores():
     assert v.silhouette_score(x, [0, 0, 1, 1]) == pytest.approx(0.8997, abs=1e-4)
     assert v.silhouette_score([[0.0], [1.0], [5.0]], [0, 0, 1]) == pytest.approx(0.5166666666666667)
     assert v.silhouette_score(x, [0, 1, 2, 3]) == 0.0
-    assert v.silhouette_score([[0.0], [1.0], [2.0]], [4]) == 0.0
+    assert v.silhouette_score(x, [7, 7, 7, 7]) == 0.0
     assert v.davies_bouldin_score(x, [0, 0, 1, 1]) == pytest.approx(0.1)
     assert v.calinski_harabasz_score(x, [0, 0, 1, 1]) == pytest.approx(200.0)
     assert v.calinski_harabasz_score(x, [0, 1, 2, 3]) == 0.0
     for fn in (v.silhouette_score, v.davies_bouldin_score, v.calinski_harabasz_score):
         assert fn([[], [], [], []], [0, 0, 1, 1]) == 0.0
-        with pytest.raises(ValueError, match="one label per row"):
+        with pytest.raises(ValueError, match=r"^x and labels: inconsistent numbers of samples: \[4, 3\]$"):
             fn(x, [0, 1, 0])
+        with pytest.raises(ValueError, match="^x contains NaN at index 1$"):
+            fn([[0.0], [NAN], [2.0]], [0, 1, 1])
 
 
-def test_clustering_label_arguments_take_the_sequence_rule():
-    with pytest.raises(TypeError, match="^argument 'labels_pred': "):
+def test_clustering_label_arguments_name_the_argument():
+    with pytest.raises(ValueError, match="^labels_pred contains fractional values"):
         v.adjusted_rand_score([0, 1], [0.5, 1.0])
-    with pytest.raises(TypeError, match="^argument 'labels': "):
+    with pytest.raises(ValueError, match="^labels: string class labels are not supported"):
         v.silhouette_score([[0.0], [1.0]], "01")
-    with pytest.raises(OverflowError):
-        v.adjusted_rand_score(np.array([0, 2**40]), [0, 1])
+    assert v.adjusted_rand_score(np.array([0, 0, 2**40, 2**40]), [0, 0, 1, 1]) == 1.0
 
 
 def test_numpy_inputs_give_the_same_results_as_lists():

@@ -168,8 +168,10 @@ MS_EMPTY = '{"error":"unknown metric: "}'
         (v.ml_fit_transform, '{"name":"PolynomialFeatures","data":[[2]],"degree":2.0}', FT_EMPTY),
         (v.ml_fit_transform, '{"name":"MaxAbsScaler","name":"MaxAbsScaler"}', FT_EMPTY),
         (v.ml_permutation_importance, '{"data":[[1]],"baseline_pred":[1],"perm_preds":[[[1]]],"n_repeats":2.0}', PI_EMPTY),
-        (v.ml_metric_score, '{"name":"v_measure_score","labels_true":[0,1.0]}', MS_EMPTY),
-        (v.ml_metric_score, '["accuracy_score",[1],[1],null,null,null,null,null,null,null,null,null]', MS_EMPTY),
+        (v.ml_metric_score, '{"name":"v_measure_score","labels_true":[0,1.0]}',
+         '{"error":"input is not readable: invalid type: floating point `1.0`, expected i32"}'),
+        (v.ml_metric_score, '["accuracy_score",[1],[1],null,null,null,null,null,null,null,null,null]',
+         '{"error":"input is not readable: invalid length 12, expected struct I with 13 elements"}'),
         (v.ml_metric_curve, '{"name":"roc_curve","pos_label":1.0}', '{"error":"unknown curve: "}'),
     ],
 )
@@ -189,7 +191,7 @@ def test_records_array_form_and_depth():
     # the three command input records read to depth 127
     m = '{"name":"accuracy_score","y_true":[1],"y_pred":[1],"zz":%s}'
     assert v.ml_metric_score(m % nested(126)) == '{"value":1}'
-    assert v.ml_metric_score(m % nested(127)) == MS_EMPTY
+    assert v.ml_metric_score(m % nested(127)).startswith('{"error":"input is not readable: recursion limit exceeded')
 
 
 # ---- clustering -------------------------------------------------------------
@@ -248,8 +250,23 @@ def test_isolation_forest_worked_answers():
     [
         ({"name": "accuracy_score", "y_true": [1, 0, 1, 1], "y_pred": [1, 0, 0, 1]}, '{"value":0.75}'),
         ({"name": "zero_one_loss", "y_true": [1, 0, 1, 1], "y_pred": [1, 0, 0, 1]}, '{"value":0.25}'),
-        ({"name": "zero_one_loss"}, '{"value":1}'),
-        ({"name": "hamming_loss"}, '{"value":0}'),
+        ({"name": "zero_one_loss"}, '{"error":"y_true is empty: a metric needs at least one sample"}'),
+        ({"name": "hamming_loss", "y_true": [1, 0, 1], "y_pred": [1, 0]},
+         '{"error":"y_true and y_pred: inconsistent numbers of samples: [3, 2]"}'),
+        ({"name": "r2_score", "y_true": [1, 2, 3, 4], "y_pred": [1, 2, 3]},
+         '{"error":"y_true and y_pred: inconsistent numbers of samples: [4, 3]"}'),
+        ({"name": "accuracy_score", "y_true": [1099511627776, 1099511627777],
+          "y_pred": [1103806595072, 1099511627777]}, '{"value":0.5}'),
+        ({"name": "accuracy_score", "y_true": [0, 1], "y_pred": [0, 0.5]},
+         '{"error":"y_pred[1] = 0.5 is not an integer class label"}'),
+        ({"name": "log_loss_typo"}, '{"error":"unknown metric: log_loss_typo"}'),
+        ({"y_true": [1]}, '{"error":"name is missing: give the metric\'s name"}'),
+        ({"name": "max_error", "y_true": [1, 2], "y_pred": [1, None]},
+         '{"error":"input is not readable: invalid type: null, expected f64"}'),
+        ({"name": "mean_squared_log_error", "y_true": [-1], "y_pred": [0]},
+         '{"error":"y_true holds -1 at index 0: the squared logarithmic error needs values greater than -1"}'),
+        ({"name": "average_precision_score", "y_true": [0, 1, 0, 1], "y_score": [0.5, 0.5, 0.5, 0.9]},
+         '{"value":0.75}'),
         ({"name": "f1_score", "y_true": [0, 0, 0, 1], "y_pred": [0, 0, 1, 1]}, '{"value":0.6666666666666666}'),
         ({"name": "f1_score", "y_true": [0, 0, 0, 1], "y_pred": [0, 0, 1, 1], "average": "macro"},
          '{"value":0.7333333333333334}'),
@@ -260,23 +277,19 @@ def test_isolation_forest_worked_answers():
         ({"name": "hinge_loss", "y_true": [1, 0], "y_pred": [0.5, -2]}, '{"value":0.25}'),
         ({"name": "mean_absolute_error", "y_true": [0], "y_pred": [1e-7]}, '{"value":0.0000001}'),
         ({"name": "r2_score", "y_true": [1, 2, 3], "y_pred": [1, 2, 3], "extra": {"a": [1]}}, '{"value":1}'),
-        ({"name": "silhouette_score", "x": [[0, 0], [0, 1, 5], [9]], "labels": [0, 0, 1]}, None),
+        ({"name": "silhouette_score", "x": [[0, 0], [0, 1, 5], [9]], "labels": [0, 0, 1]},
+         '{"error":"x: row 1 has 3 values, row 0 has 2"}'),
         ({"name": "F1_score"}, '{"error":"unknown metric: F1_score"}'),
         ({"name": 'a"b'}, '{"error":"unknown metric: a\\"b"}'),
         # an infinite value is written null; a NaN one is the error answer
         ({"name": "mean_squared_error", "y_true": [1e200], "y_pred": [-1e200]}, '{"value":null}'),
         # geometry counts that differ: the metric refuses, the answer is the error
         ({"name": "silhouette_score", "x": [[0], [1], [2]], "labels": [0, 1]},
-         '{"error":"unknown metric: silhouette_score"}'),
+         '{"error":"x and labels: inconsistent numbers of samples: [3, 2]"}'),
     ],
 )
 def test_metric_score(doc, answer):
-    out = v.ml_metric_score(json.dumps(doc))
-    if answer is None:
-        same = v.ml_metric_score(json.dumps({**doc, "x": [[0, 0], [0, 1], [9, 0]]}))
-        assert out == same and out.startswith('{"value":')
-    else:
-        assert out == answer
+    assert v.ml_metric_score(json.dumps(doc)) == answer
 
 
 def test_metric_curves():
@@ -284,7 +297,11 @@ def test_metric_curves():
     assert v.ml_metric_curve(json.dumps(roc)) == '{"fpr":[0.0,0.0,0.0,1.0],"tpr":[0.0,0.0,1.0,1.0],"thresholds":[0.9,0.1]}'
     pr = {**roc, "name": "precision_recall_curve"}
     assert v.ml_metric_curve(json.dumps(pr)) == '{"precision":[1.0,0.5,1.0],"recall":[1.0,1.0,0.0],"thresholds":[0.9,0.1]}'
-    assert v.ml_metric_curve('{"name":"roc_curve"}') == '{"fpr":[],"tpr":[],"thresholds":[]}'
+    assert v.ml_metric_curve('{"name":"roc_curve"}') == '{"error":"y_true is empty: a metric needs at least one sample"}'
+    assert v.ml_metric_curve('{"name":"roc_curve","y_true":[1,0,1],"y_score":[0.9,0.1]}') == (
+        '{"error":"y_true and y_score: inconsistent numbers of samples: [3, 2]"}')
+    tied = {"name": "precision_recall_curve", "y_true": [0, 1, 0, 1], "y_score": [0.5, 0.5, 0.5, 0.9]}
+    assert v.ml_metric_curve(json.dumps(tied)) == '{"precision":[1.0,0.5,1.0],"recall":[0.5,1.0,0.0],"thresholds":[0.9,0.5]}'
     assert v.ml_metric_curve('{"name":"roc_curve","y_true":[2,0],"y_score":[0.9,0.1]}') == (
         '{"fpr":[0.0,1.0],"tpr":[0.0,1.0],"thresholds":[]}')
     assert v.ml_metric_curve('{"name":"roc_curve","y_true":[2,0],"y_score":[0.9,0.1],"pos_label":2}') == (

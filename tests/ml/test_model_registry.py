@@ -7,6 +7,8 @@ import subprocess
 import sys
 import textwrap
 
+import pytest
+
 import zavaroza
 
 MODULE_DIR = os.path.dirname(os.path.abspath(zavaroza.__file__))
@@ -123,7 +125,7 @@ def test_arguments_refused(tmp_path):
         """,
         tmp_path,
     )
-    assert out[0][0] == "TypeError" and out[0][1].startswith("argument 'tags': ")
+    assert out[0] == ["TypeError", 'tags must be a list of strings, not one string; for one tag write tags=["ab"]']
     assert out[1][0] == "TypeError" and out[1][1].startswith("argument 'params': ")
     assert out[2][0] == "TypeError" and out[3][0] == "TypeError"
     assert out[4] == ["ValueError", "metric 'a' is not a finite number"]
@@ -200,8 +202,6 @@ def test_default_folder_owned_by_another_user_refused(tmp_path):
     assert run(code, tmp_path, registry=None) == [str(folder), []]
     assert os.stat(folder).st_mode & 0o777 == 0o700
     if os.geteuid() != 0:
-        import pytest
-
         pytest.skip("changing the owner needs root")
     os.chown(folder, 12345, 12345)
     out = run(code, tmp_path, registry=None)
@@ -236,3 +236,139 @@ def test_a_registration_made_elsewhere_since_the_last_read_is_kept(tmp_path):
         tmp_path,
     )
     assert out == ["mine", "other"]
+
+
+RECORD = '{"name":"churn","version":%s,"kind":"k","created_ms":1,"metrics":{},"params":{},"payload":"p","tags":[]%s}'
+
+
+# A hand-edited index is moved aside whole, and the message says what was
+# found: the record and the member, and for a syntax fault its line and column.
+@pytest.mark.parametrize("text,says", [
+    ('{"entries":{"churn":[%s,%s]}}' % (RECORD % (1, ""), RECORD.replace(',"tags":[]', "") % (2, "")),
+     'entries["churn"][1]: member "tags" is missing'),
+    ('{"entries":{"churn":[%s]}}' % (RECORD % ('"2"', "")),
+     'entries["churn"][0], member "version": expected an integer from 0 to 4294967295, found "2" (line 1, column 48)'),
+    ('{"entries":{"churn":[%s]}}' % (RECORD % ("2.0", "")),
+     'entries["churn"][0], member "version": expected an integer from 0 to 4294967295, found 2.0 (line 1, column 48)'),
+    ("\ufeff" + '{"entries":{}}', "the file begins with a UTF-8 byte-order mark, which JSON does not allow (line 1, column 1)"),
+    ('{\n "entries": {\n  "churn": [\n   %s\n  ]\n }\n}' % (RECORD % (1, ",")),
+     'entries["churn"][0]: syntax error: trailing comma at line 4 column 107'),
+])
+def test_hand_edited_index_is_moved_aside_and_explained(tmp_path, text, says):
+    folder = tmp_path / "reg"
+    folder.mkdir()
+    (folder / "index.json").write_text(text, encoding="utf-8")
+    out = run(
+        """
+        try:
+            v.registry_list()
+            print(json.dumps(None))
+        except OSError as e:
+            print(json.dumps(str(e)))
+        """,
+        tmp_path,
+    )
+    aside = [p for p in os.listdir(folder) if p.startswith("index.json.unreadable-")]
+    assert len(aside) == 1 and (folder / aside[0]).read_text(encoding="utf-8") == text
+    assert out == (f"model registry index {folder / 'index.json'} cannot be read ({says}); it was moved to "
+                   f"{folder / aside[0]} and the registry starts empty")
+
+
+def test_version_and_tags_refusals_name_the_argument(tmp_path):
+    out = run(
+        """
+        res = []
+        for f in (lambda: v.registry_get("m", 2**32), lambda: v.registry_get("m", -1),
+                  lambda: v.registry_delete("m", 2**40), lambda: v.registry_promote("m", -1, "t"),
+                  lambda: v.registry_register("m", "k", "p", tags="prod")):
+            try:
+                f()
+                res.append(None)
+            except Exception as e:
+                res.append([type(e).__name__, str(e)])
+        print(json.dumps(res))
+        """,
+        tmp_path,
+    )
+    assert out == [
+        ["OverflowError", "version must be an integer from 0 to 4294967295, not 4294967296"],
+        ["OverflowError", "version must be an integer from 0 to 4294967295, not -1"],
+        ["OverflowError", "version must be an integer from 0 to 4294967295, not 1099511627776"],
+        ["OverflowError", "version must be an integer from 0 to 4294967295, not -1"],
+        ["TypeError", 'tags must be a list of strings, not one string; for one tag write tags=["prod"]'],
+    ]
+
+
+def test_a_failed_write_raises_and_loses_no_entry_of_another_process(tmp_path):
+    # The first process's write fails (a file-size limit stands in for a full
+    # disk); another process registers meanwhile; the first one's next
+    # registration must keep that entry, and the failed one is not saved.
+    out = run(
+        """
+        import resource, signal, subprocess, sys
+        signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+        v.registry_register("a1", "k", "p")
+        path = os.path.join(v.registry_dir(), "index.json")
+        before = open(path).read()
+        soft, hard = resource.getrlimit(resource.RLIMIT_FSIZE)
+        resource.setrlimit(resource.RLIMIT_FSIZE, (len(before) + 20, hard))
+        res = []
+        try:
+            v.registry_register("a2", "k", "p" * 200)
+            res.append(None)
+        except OSError as e:
+            res.append(str(e))
+        res.append(open(path).read() == before)
+        res.append(sorted(n for n in os.listdir(v.registry_dir()) if ".tmp-" in n))
+        unlimited = lambda: resource.setrlimit(resource.RLIMIT_FSIZE, (hard, hard))
+        subprocess.run([sys.executable, "-c", "import vororo as v; v.registry_register('b1', 'k', 'p')"],
+                       check=True, preexec_fn=unlimited)
+        resource.setrlimit(resource.RLIMIT_FSIZE, (hard, hard))
+        res.append(v.registry_register("a3", "k", "p")["version"])
+        res.append(sorted(r["name"] for r in v.registry_list()))
+        print(json.dumps(res))
+        """,
+        tmp_path,
+    )
+    message, unchanged, temps, version, names = out
+    assert message.startswith(f"model registry index {tmp_path / 'reg' / 'index.json'} could not be written: ")
+    assert message.endswith("; the registry is as it was") and "File too large" in message
+    assert unchanged and temps == [] and version == 1
+    assert names == ["a1", "a3", "b1"]
+    assert sorted(index(tmp_path)["entries"]) == ["a1", "a3", "b1"]
+
+
+def test_a_folder_that_cannot_be_created_raises(tmp_path):
+    (tmp_path / "file").write_text("")
+    out = run(
+        """
+        res = []
+        for f in (lambda: v.registry_register("m", "k", "p"), v.registry_list):
+            try:
+                f()
+                res.append(None)
+            except OSError as e:
+                res.append(str(e))
+        print(json.dumps(res))
+        """,
+        tmp_path,
+        registry="file/reg",
+    )
+    assert all(m.startswith(f"model registry folder {tmp_path / 'file' / 'reg'} cannot be created: ") for m in out)
+
+
+def test_temporary_files_of_a_killed_writer_are_removed_by_the_next_write(tmp_path):
+    folder = tmp_path / "reg"
+    folder.mkdir()
+    gone = subprocess.Popen([sys.executable, "-c", "pass"])
+    gone.wait()
+    stale = folder / f".index.json.tmp-{gone.pid}-0"
+    live = folder / f".index.json.tmp-{os.getpid()}-3"
+    other = folder / ".notes.json.tmp-1-0"
+    for p in (stale, live, other):
+        p.write_bytes(b"")
+    assert run("print(json.dumps(len(v.registry_list())))", tmp_path) == 0
+    assert stale.exists()  # reading writes nothing and removes nothing
+    run("v.registry_register('m', 'k', 'p')", tmp_path)
+    assert not stale.exists() and live.exists() and other.exists()
+    assert list(index(tmp_path)["entries"]) == ["m"]

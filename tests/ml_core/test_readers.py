@@ -47,39 +47,42 @@ def test_float32_and_int64_matrices():
 
 
 @pytest.mark.parametrize(
-    "x,message",
+    "x,error,message",
     [
-        (np.array([1.0, 2.0]), "'float64' object cannot be converted to 'Sequence'"),
-        ([1.0, 2.0], "'float' object cannot be converted to 'Sequence'"),
-        ("ab", "Can't extract `str` to `Vec`"),
-        (["ab", "cd"], "Can't extract `str` to `Vec`"),
-        ({1: 2}, "'dict' object cannot be converted to 'Sequence'"),
-        ([[1.0], ["x"]], "must be real number"),
+        (np.array([1.0, 2.0]), ValueError, "x must be 2-D (one row per sample): got an array of shape (2,)"),
+        ([1.0, 2.0], TypeError, "x[0]: 'float' object cannot be converted to 'Sequence'"),
+        ("ab", TypeError, "x: "),
+        (["ab", "cd"], TypeError, "x[0]: "),
+        ({1: 2}, TypeError, "x: 'dict' object cannot be converted to 'Sequence'"),
+        ([[1.0], ["x"]], TypeError, "x[1][0]: must be real number"),
     ],
 )
-def test_matrix_refusals(x, message):
-    with pytest.raises(TypeError) as err:
+def test_matrix_refusals(x, error, message):
+    with pytest.raises(error) as err:
         v.silhouette_score(x, [0, 1])
-    assert message in str(err.value)
-    assert not str(err.value).startswith("argument")
+    assert str(err.value).startswith(message)
 
 
 def test_ragged_rows_and_empty_matrices():
     with pytest.raises(ValueError, match="same length"):
         v.silhouette_score([[1.0, 2.0], [3.0]], [0, 1])
-    assert v.silhouette_score([], []) == 0.0
-    assert v.silhouette_score(np.zeros((0, 5)), []) == 0.0
-    assert v.log_loss([0], np.zeros((0, 3))) == 0.0
+    for x in ([], np.zeros((0, 5))):
+        with pytest.raises(ValueError, match="^x is empty: a metric needs at least one sample$"):
+            v.silhouette_score(x, [])
+    with pytest.raises(ValueError, match=r"^y_true and y_proba: inconsistent numbers of samples: \[1, 0\]$"):
+        v.log_loss([0], np.zeros((0, 3)))
 
 
 @pytest.mark.parametrize(
     "y,expected",
     [
-        (np.array([1.9, -1.9, np.nan]), [1, -1, 0]),
-        (np.array([3.9, -3.9]), [3, -3]),
-        (np.array([1e10, -np.inf]), [2147483647, -2147483648]),
-        (np.array([2**32 + 5, 2**31], dtype=np.int64), [5, -2147483648]),
-        (np.array([4294967297], dtype=np.int64), [1]),
+        # integral floats are their integers; integers are kept whole (64-bit)
+        (np.array([1.0, -1.0, 0.0]), [1, -1, 0]),
+        (np.array([1e10, -3.0]), [10000000000, -3]),
+        (np.array([2**32 + 5, 2**31], dtype=np.int64), [2**32 + 5, 2**31]),
+        (np.array([4294967297], dtype=np.int64), [4294967297]),
+        (np.array([2**63 - 1], dtype=np.uint64), [2**63 - 1]),
+        ([2**62, -(2**63)], [2**62, -(2**63)]),
         (np.array([7, -7], dtype=np.int32), [7, -7]),
         (np.arange(10, dtype=np.int64)[::3], [0, 3, 6, 9]),
         (np.arange(4.0)[::-1], [3, 2, 1, 0]),
@@ -88,29 +91,30 @@ def test_ragged_rows_and_empty_matrices():
     ],
 )
 def test_label_reader(y, expected):
-    labels, _ = v.confusion_matrix(y, [])
+    labels, _ = v.confusion_matrix(y, expected)
     assert labels == sorted(set(expected))
     assert v.accuracy_score(y, expected) == 1.0
 
 
 @pytest.mark.parametrize(
-    "y,error",
+    "y,error,message",
     [
-        ([1.5], TypeError),
-        (np.array([1.5], dtype=np.float32), TypeError),
-        ([2**31], OverflowError),
-        ("01", TypeError),
-        (None, TypeError),
+        ([1.5], ValueError, "y_true contains fractional values (1.5) at index 0: class labels must be integers"),
+        (np.array([1.5], dtype=np.float32), ValueError, "y_true contains fractional values (1.5) at index 0"),
+        (np.array([1.9, np.nan]), ValueError, "y_true contains fractional values (1.9) at index 0"),
+        (np.array([1.0, np.nan]), ValueError, "y_true contains NaN at index 1"),
+        (np.array([-np.inf]), ValueError, "y_true contains infinity at index 0"),
+        ([2**64], ValueError, "y_true[0]: the class label is beyond the 64-bit integer range"),
+        ("01", ValueError, "y_true: string class labels are not supported"),
+        (None, TypeError, "y_true must be a 1-D NumPy array, a pandas Series or a list of integer class labels, not "
+                          "NoneType"),
+        (np.array([], dtype=np.float32), ValueError, "y_true and y_pred: inconsistent numbers of samples: [0, 1]"),
     ],
 )
-def test_label_refusals(y, error):
+def test_label_refusals(y, error, message):
     with pytest.raises(error) as err:
         v.accuracy_score(y, [1])
-    assert not str(err.value).startswith("argument")
-
-
-def test_empty_float32_labels_pass():
-    assert v.accuracy_score(np.array([], dtype=np.float32), []) == 0.0
+    assert str(err.value).startswith(message)
 
 
 @pytest.mark.parametrize(
@@ -130,17 +134,17 @@ def test_target_reader(y, expected):
 
 
 def test_target_refusals():
-    with pytest.raises(TypeError, match="^Can't extract `str` to `Vec`$"):
+    with pytest.raises(TypeError, match="^y_true must be a sequence of numbers, not a string$"):
         v.r2_score("1.0", [1.0])
-    with pytest.raises(TypeError, match="^'set' object cannot be converted to 'Sequence'$"):
+    with pytest.raises(TypeError, match="^y_true: 'set' object cannot be converted to 'Sequence'"):
         v.r2_score({1.0}, [1.0])
     assert math.isclose(v.r2_score(np.array([1.0, 2.0, 3.0]), np.array([1, 2, 4])), 0.5)
 
 
 def test_sequence_conversions_name_the_argument():
-    with pytest.raises(TypeError, match="^argument 'y_true': Can't extract `str` to `Vec`$"):
+    with pytest.raises(ValueError, match="^y_true: string class labels are not supported"):
         v.balanced_accuracy_score("01", [0, 1])
-    with pytest.raises(TypeError, match="^argument 'y_true': 'dict' object cannot be converted to 'Sequence'$"):
+    with pytest.raises(TypeError, match="^y_true must be a 1-D NumPy array, a pandas Series or a list of integer"):
         v.balanced_accuracy_score({}, [0, 1])
     with pytest.raises(TypeError, match="^argument 'y_score': "):
         v.roc_auc_score([0, 1], ["a", "b"])

@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace zq::ml::cache::json_rules {
@@ -33,15 +34,24 @@ float to_f32(double v);
 // number form (0.33333334, 0.5, 1.0).
 void append_f32(std::string& out, float v);
 
+// Calls `refuse(why)` when it takes the reason, else `refuse()`.
+template <class Refuse>
+[[noreturn]] void refuse_because(Refuse& refuse, std::string why) {
+  if constexpr (std::is_invocable_v<Refuse&, std::string>) refuse(std::move(why));
+  else refuse();
+  throw json::Error(why);  // a refuse that returned
+}
+
 // A record written either as an object (members by name: unknown ones
 // skipped, none twice) or as an array (fields by position, no more than there
 // are keys); the first `required` fields must be there. `field(i, r)` reads
-// field i; anything else calls `refuse`, which throws.
+// field i; anything else calls `refuse`, which throws; a `refuse` that takes
+// a std::string is told what was wrong ("member \"tags\" is missing").
 template <class Field, class Refuse>
 void read_fields(json::Reader& r, std::span<const std::string_view> keys, size_t required, Field&& field,
                  Refuse&& refuse) {
   constexpr size_t kMaxFields = 16;
-  if (keys.size() > kMaxFields) refuse();
+  if (keys.size() > kMaxFields) refuse_because(refuse, "too many fields");
   const json::Type t = r.peek();
   if (t == json::Type::Object) {
     std::array<bool, kMaxFields> seen{};
@@ -55,22 +65,26 @@ void read_fields(json::Reader& r, std::span<const std::string_view> keys, size_t
         r.skip_value();
         continue;
       }
-      if (seen[idx]) refuse();
+      if (seen[idx]) refuse_because(refuse, "member \"" + std::string(keys[idx]) + "\" is given twice");
       seen[idx] = true;
       field(idx, r);
     }
     for (size_t i = 0; i < required; ++i)
-      if (!seen[i]) refuse();
+      if (!seen[i]) refuse_because(refuse, "member \"" + std::string(keys[i]) + "\" is missing");
   } else if (t == json::Type::Array) {
     size_t count = 0;
     r.begin_array();
     while (r.next_element()) {
-      if (count == keys.size()) refuse();
+      if (count == keys.size())
+        refuse_because(refuse, "the array form holds more than " + std::to_string(keys.size()) + " fields");
       field(count++, r);
     }
-    if (count < required) refuse();
+    if (count < required)
+      refuse_because(refuse, "the array form holds " + std::to_string(count) + " fields, not " +
+                                 std::to_string(required) + " (member \"" + std::string(keys[count]) +
+                                 "\" is missing)");
   } else {
-    refuse();
+    refuse_because(refuse, "it is not an object");
   }
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -30,7 +31,17 @@ struct RegistryIndex {
   bool operator==(const RegistryIndex&) const = default;
 };
 
+// A text that breaks a reading rule, told in words: the record
+// (entries["name"][i]) and the member at fault, what it holds and where (line
+// and column), or the syntax error and its place.
+class IndexFormatError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 std::string registry_index_to_json(const RegistryIndex& index);
+// The index, all or nothing: IndexFormatError when any reading rule is broken.
+RegistryIndex registry_index_read(std::string_view text);
 // Nothing when any reading rule is broken.
 std::optional<RegistryIndex> registry_index_from_json(std::string_view text);
 

@@ -18,7 +18,9 @@ using cache::env_text;
 RegistryDir registry_dir_resolve() {
   if (auto v = env_text("ZAVAROZA_REGISTRY_DIR")) {
     fs::path p(*v);
-    cache::ensure_dir(p);
+    std::error_code ec;
+    if (!p.empty() && !fs::create_directories(p, ec) && ec && !fs::is_directory(p))
+      return {p, "model registry folder " + cache::path_text(p) + " cannot be created: " + ec.message()};
     return {p, {}};
   }
   fs::path base;
@@ -66,10 +68,12 @@ RegistryIndex load_index() {
     why = cache::os_error_text(err);
   } else if (!cache::valid_utf8(text)) {
     why = "not UTF-8 text";
-  } else if (auto index = registry_index_from_json(text)) {
-    return std::move(*index);
   } else {
-    why = "not a registry index";
+    try {
+      return registry_index_read(text);
+    } catch (const IndexFormatError& e) {
+      why = e.what();
+    }
   }
   fs::path aside = p;
   aside += ".unreadable-" + dated_suffix();
@@ -85,40 +89,40 @@ RegistryIndex load_index() {
                       cache::path_text(aside) + " and the registry starts empty");
 }
 
-struct Registry {
-  std::mutex lock;
-  std::unique_ptr<RegistryIndex> index;  // null until a load succeeded
-  bool unsaved = false;                  // the last save failed: memory holds a change the file lacks
-};
-
-Registry& registry() {
-  static Registry r;
-  return r;
+std::mutex& registry_lock() {
+  static std::mutex m;
+  return m;
 }
 
 // Runs `f` on the index under the registry lock: the threads of this process
 // through the mutex, other processes through a lock on the folder. The index
-// is read again under both, so what another process registered since is
-// kept, not overwritten by an older copy.
+// is read from the file under both every time, so a save merges this
+// operation's change into what other processes wrote since; a change whose
+// save failed is dropped with the copy it was made on, never saved later.
 template <class F>
 auto with_index(F&& f) {
-  Registry& r = registry();
-  std::lock_guard lock(r.lock);
+  std::lock_guard lock(registry_lock());
   RegistryDir d = registry_dir_resolve();
   if (!d.ok()) throw RegistryError(d.error);
   cache::FolderLock folder(d.path / "index.lock");
-  if (!r.index || !r.unsaved) {
-    r.index.reset();
-    r.index = std::make_unique<RegistryIndex>(load_index());
-  }
-  return f(*r.index);
+  RegistryIndex index = load_index();
+  return f(index, folder.held());
 }
 
-void save(const RegistryIndex& index) {
+// Writes the whole index; a failure raises RegistryError naming the file,
+// and the file keeps its previous content (the write goes to a temporary
+// name first). Temporary files of writers that died are removed first.
+void save(const RegistryIndex& index, bool locked) {
   RegistryDir d = registry_dir_resolve();
   if (!d.ok()) throw RegistryError(d.error);
-  // A failed write leaves the in-memory change for the next save.
-  registry().unsaved = cache::write_file_replace(d.path / "index.json", registry_index_to_json(index)) != 0;
+  const fs::path p = d.path / "index.json";
+  if (!locked)
+    throw RegistryError("model registry folder " + cache::path_text(d.path) +
+                        " is not writable: its lock file index.lock cannot be opened");
+  cache::remove_orphan_temps(p);
+  if (int err = cache::write_file_replace(p, registry_index_to_json(index)))
+    throw RegistryError("model registry index " + cache::path_text(p) + " could not be written: " +
+                        cache::os_error_text(err) + "; the registry is as it was");
 }
 
 const ModelRecord* highest(const std::vector<ModelRecord>& list, const std::string* tag) {
@@ -137,7 +141,7 @@ ModelRecord registry_register_record(std::string name, std::string kind, std::st
                                      std::unordered_map<std::string, double> metrics, std::vector<std::string> tags) {
   for (const auto& [key, value] : metrics)
     if (!std::isfinite(value)) throw std::invalid_argument("metric '" + key + "' is not a finite number");
-  return with_index([&](RegistryIndex& index) {
+  return with_index([&](RegistryIndex& index, bool locked) {
     std::vector<ModelRecord>& list = index.entries[name];
     uint32_t version = 1;
     if (const ModelRecord* top = highest(list, nullptr)) {
@@ -147,13 +151,13 @@ ModelRecord registry_register_record(std::string name, std::string kind, std::st
     ModelRecord rec{std::move(name), version, std::move(kind), now_ms(), std::move(metrics), std::move(params),
                     std::move(payload), std::move(tags)};
     list.push_back(rec);
-    save(index);
+    save(index, locked);
     return rec;
   });
 }
 
 std::optional<ModelRecord> registry_get_record(const std::string& name, std::optional<uint32_t> version) {
-  return with_index([&](RegistryIndex& index) -> std::optional<ModelRecord> {
+  return with_index([&](RegistryIndex& index, bool) -> std::optional<ModelRecord> {
     auto it = index.entries.find(name);
     if (it == index.entries.end()) return std::nullopt;
     if (version) {
@@ -167,7 +171,7 @@ std::optional<ModelRecord> registry_get_record(const std::string& name, std::opt
 }
 
 std::vector<ModelRecord> registry_list_records() {
-  std::vector<ModelRecord> out = with_index([](RegistryIndex& index) {
+  std::vector<ModelRecord> out = with_index([](RegistryIndex& index, bool) {
     std::vector<ModelRecord> all;
     for (const auto& [name, list] : index.entries) all.insert(all.end(), list.begin(), list.end());
     return all;
@@ -178,7 +182,7 @@ std::vector<ModelRecord> registry_list_records() {
 }
 
 std::optional<ModelRecord> registry_find_by_tag(const std::string& name, const std::string& tag) {
-  return with_index([&](RegistryIndex& index) -> std::optional<ModelRecord> {
+  return with_index([&](RegistryIndex& index, bool) -> std::optional<ModelRecord> {
     auto it = index.entries.find(name);
     if (it == index.entries.end()) return std::nullopt;
     if (const ModelRecord* top = highest(it->second, &tag)) return *top;
@@ -187,7 +191,7 @@ std::optional<ModelRecord> registry_find_by_tag(const std::string& name, const s
 }
 
 uint64_t registry_delete_records(const std::string& name, std::optional<uint32_t> version) {
-  return with_index([&](RegistryIndex& index) {
+  return with_index([&](RegistryIndex& index, bool locked) {
     uint64_t removed = 0;
     auto it = index.entries.find(name);
     if (it != index.entries.end()) {
@@ -201,19 +205,19 @@ uint64_t registry_delete_records(const std::string& name, std::optional<uint32_t
         list.erase(keep, list.end());
       }
     }
-    save(index);
+    save(index, locked);
     return removed;
   });
 }
 
 bool registry_promote_tag(const std::string& name, uint32_t version, const std::string& tag) {
-  return with_index([&](RegistryIndex& index) {
+  return with_index([&](RegistryIndex& index, bool locked) {
     auto it = index.entries.find(name);
     if (it == index.entries.end()) return false;
     for (ModelRecord& r : it->second) {
       if (r.version != version) continue;
       if (std::find(r.tags.begin(), r.tags.end(), tag) == r.tags.end()) r.tags.push_back(tag);
-      save(index);
+      save(index, locked);
       return true;
     }
     return false;
@@ -221,11 +225,11 @@ bool registry_promote_tag(const std::string& name, uint32_t version, const std::
 }
 
 uint64_t registry_clear_all() {
-  return with_index([](RegistryIndex& index) {
+  return with_index([](RegistryIndex& index, bool locked) {
     uint64_t count = 0;
     for (const auto& [name, list] : index.entries) count += list.size();
     index.entries.clear();
-    save(index);
+    save(index, locked);
     return count;
   });
 }

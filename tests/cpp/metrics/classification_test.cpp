@@ -9,7 +9,7 @@
 #include <vector>
 
 using namespace zq::ml::metrics;
-using V = std::vector<int32_t>;
+using V = std::vector<int64_t>;
 using D = std::vector<double>;
 
 namespace {
@@ -48,19 +48,41 @@ TEST(ClassificationScores, WorkedExample) {
 }
 
 TEST(ClassificationScores, EdgeCases) {
-  const V empty, ones{1, 1}, t3{0, 1, 1}, p2{1, 1}, one{1};
-  EXPECT_EQ(accuracy_score_core(empty, empty), 0.0);
-  EXPECT_EQ(zero_one_loss_core(empty, empty), 1.0);
+  const V ones{1, 1};
   EXPECT_EQ(cohen_kappa_score_core(ones, ones), 0.0);
   EXPECT_EQ(matthews_corrcoef_core(ones, ones), 0.0);
   EXPECT_EQ(balanced_accuracy_score_core(ones, ones), 1.0);
-  EXPECT_EQ(balanced_accuracy_score_core(t3, p2), 0.25);
+  EXPECT_EQ(balanced_accuracy_score_core(V{0, 1, 1}, V{1, 1, 0}), 0.25);
   EXPECT_EQ(matthews_corrcoef_core(V{0, 1, 0}, V{1, 1, 1}), 0.0);
   EXPECT_EQ(cohen_kappa_score_core(V{0, 1, 2}, V{0, 1, 2}), 1.0);
-  EXPECT_TRUE(std::isnan(f1_score_core(empty, one, W, 0)));
-  EXPECT_EQ(f1_score_core(empty, one, M, 0), 0.0);
   // A positive label found nowhere scores zero.
   EXPECT_EQ(precision_score_core(kTrue, kPred, B, 7), 0.0);
+  // Labels are compared exactly, whatever their size.
+  EXPECT_EQ(accuracy_score_core(V{int64_t{1} << 40, (int64_t{1} << 40) + 1},
+                                V{(int64_t{1} << 40) + (int64_t{1} << 32), (int64_t{1} << 40) + 1}),
+            0.5);
+}
+
+// Every classification score refuses labels of different lengths and no labels.
+TEST(ClassificationScores, RefuseUnequalAndEmptyLabels) {
+  const std::function<double(Labels, Labels)> scores[] = {
+      accuracy_score_core, hamming_loss_core, zero_one_loss_core, balanced_accuracy_score_core,
+      cohen_kappa_score_core, matthews_corrcoef_core,
+      [](Labels t, Labels p) { return f1_score_core(t, p, W, 0); },
+      [](Labels t, Labels p) { return precision_score_core(t, p, AverageMode::Micro, 0); },
+      [](Labels t, Labels p) { return fbeta_score_core(t, p, 2.0, B, 1); },
+      [](Labels t, Labels p) { return jaccard_score_core(t, p, 1); },
+      [](Labels t, Labels p) { return static_cast<double>(confusion_matrix_core(t, p).k); },
+  };
+  for (size_t i = 0; i < std::size(scores); ++i) {
+    try {
+      scores[i](V{0, 1, 1, 0, 1}, V{0, 1, 0, 0});
+      ADD_FAILURE() << "score " << i << " took 5 and 4 labels";
+    } catch (const MetricInputError& e) {
+      EXPECT_STREQ(e.what(), "y_true and y_pred: inconsistent numbers of samples: [5, 4]");
+    }
+    EXPECT_THROW(scores[i](V{}, V{}), MetricInputError) << i;
+  }
 }
 
 TEST(LabelSet, CountsAndModes) {
@@ -89,8 +111,9 @@ TEST(LabelSet, CountTable) {
   CountTable a = confusion_matrix_core(V{2, 0, 2}, V{0, 0, 2});
   EXPECT_EQ(a.labels, (V{0, 2}));
   EXPECT_EQ(a.counts, (std::vector<uint64_t>{1, 0, 1, 1}));
-  CountTable b = confusion_matrix_core(V{1, 5}, V{1});
-  EXPECT_EQ(b.counts, (std::vector<uint64_t>{1, 0, 0, 0}));
+  CountTable b = confusion_matrix_core(V{int64_t{1} << 33, 1}, V{1, 1});
+  EXPECT_EQ(b.labels, (V{1, int64_t{1} << 33}));
+  EXPECT_EQ(b.counts, (std::vector<uint64_t>{1, 0, 1, 0}));
   // Too many distinct labels for a k x k table is refused, not allocated.
   V many(20000);
   for (int32_t i = 0; i < 20000; ++i) many[static_cast<size_t>(i)] = i * 3;
@@ -109,7 +132,7 @@ TEST(Ranking, Curves) {
   EXPECT_EQ(roc_auc_score_core(V{1, 0, 1, 0}, D{0.8, 0.8, 0.3, 0.1}, 1), 0.625);
   EXPECT_EQ(roc_auc_score_core(V{1, 0}, D{0.9, 0.1}, 1), 1.0);
   EXPECT_EQ(roc_auc_score_core(V{1, 1}, D{0.9, 0.1}, 1), 0.5);
-  EXPECT_EQ(roc_auc_score_core(V{}, D{}, 1), 0.0);
+  EXPECT_THROW(roc_auc_score_core(V{}, D{}, 1), MetricInputError);
   Curve degenerate = roc_curve_core(V{0, 0}, D{0.2, 0.4}, 1);
   EXPECT_EQ(degenerate.first, (D{0, 1}));
   EXPECT_TRUE(degenerate.thresholds.empty());
@@ -125,30 +148,55 @@ TEST(Ranking, Curves) {
   EXPECT_EQ(average_precision_score_core(V{0, 2}, D{0.9, 0.1}, 2), 0.5);
 }
 
-TEST(Ranking, RatesStayInRangeWhenLabelsOutnumberScores) {
-  // Positives beyond the scored pairs are not counted.
-  Curve roc = roc_curve_core(V{1, 0, 1, 1, 1}, D{0.9, 0.1}, 1);
-  EXPECT_EQ(roc.first, (D{0, 0, 0, 1}));
-  EXPECT_EQ(roc.second, (D{0, 0, 1, 1}));
-  Curve pr = precision_recall_curve_core(V{1, 0, 1, 1}, D{0.9, 0.1}, 1);
-  EXPECT_EQ(pr.second, (D{1.0, 1.0, 0.0}));
+// Samples of one score form one threshold, whatever their order.
+TEST(Ranking, TiedScoresAreOneThreshold) {
+  for (const D& scores : {D{0.5, 0.5, 0.5, 0.9}, D{0.9, 0.5, 0.5, 0.5}}) {
+    const V truth = scores[0] == 0.9 ? V{1, 1, 0, 0} : V{0, 1, 0, 1};
+    EXPECT_EQ(average_precision_score_core(truth, scores, 1), 0.75);
+    Curve pr = precision_recall_curve_core(truth, scores, 1);
+    EXPECT_EQ(pr.first, (D{1.0, 0.5, 1.0}));
+    EXPECT_EQ(pr.second, (D{0.5, 1.0, 0.0}));
+    EXPECT_EQ(pr.thresholds, (D{0.9, 0.5}));
+  }
 }
 
-TEST(Ranking, NaNScoresSortWithoutFailing) {
+TEST(Ranking, RefuseUnequalLengthsAndNonFiniteScores) {
   const double nan = std::nan("");
-  Curve roc = roc_curve_core(V{1, 0, 1}, D{nan, 0.5, 0.2}, 1);
-  EXPECT_EQ(roc.first.size(), 5u);
-  EXPECT_EQ(roc.first.back(), 1.0);
+  const std::function<void(Labels, Values)> cores[] = {
+      [](Labels t, Values s) { roc_curve_core(t, s, 1); },
+      [](Labels t, Values s) { roc_auc_score_core(t, s, 1); },
+      [](Labels t, Values s) { precision_recall_curve_core(t, s, 1); },
+      [](Labels t, Values s) { average_precision_score_core(t, s, 1); },
+  };
+  for (const auto& core : cores) {
+    EXPECT_THROW(core(V{1, 0, 1, 1, 1}, D{0.9, 0.1}), MetricInputError);
+    try {
+      core(V{1, 0, 1}, D{0.2, nan, 0.5});
+      ADD_FAILURE() << "NaN score taken";
+    } catch (const MetricInputError& e) {
+      EXPECT_STREQ(e.what(), "y_score contains NaN at index 1");
+    }
+    EXPECT_THROW(core(V{1, 0}, D{0.2, INFINITY}), MetricInputError);
+  }
 }
 
 TEST(Ranking, Losses) {
   EXPECT_NEAR(binary_log_loss_core(V{1, 0}, D{0.8, 0.3}, 1e-15), 0.2899092476264711, 1e-15);
   EXPECT_NEAR(binary_log_loss_core(V{1}, D{0.0}, 1e-15), 34.538776394910684, 1e-9);
+  EXPECT_THROW(binary_log_loss_core(V{1}, D{1.5}, 1e-15), MetricInputError);
+  EXPECT_THROW(brier_score_loss_core(V{1, 0}, D{0.8}), MetricInputError);
   const D proba{0.9, 0.1, 0.2, 0.8};
   EXPECT_NEAR(log_loss_core(V{0, 1}, proba, 2, 2, 1e-15), 0.164252033486018, 1e-15);
-  EXPECT_NEAR(log_loss_core(V{0, 2}, proba, 2, 2, 1e-15), 0.05268025782891314, 1e-15);
-  EXPECT_EQ(log_loss_core(V{}, D{}, 0, 0, 1e-15), 0.0);
+  // The sorted labels name the columns, whatever their values.
+  for (const V& labels : {V{0, 2}, V{10, 20}, V{-1, 1}})
+    EXPECT_NEAR(log_loss_core(labels, proba, 2, 2, 1e-15), 0.164252033486018, 1e-15);
+  // One column holds the probability of the larger label.
+  EXPECT_NEAR(log_loss_core(V{0, 1}, D{0.1, 0.8}, 2, 1, 1e-15), 0.164252033486018, 1e-15);
+  EXPECT_THROW(log_loss_core(V{}, D{}, 0, 0, 1e-15), MetricInputError);
   EXPECT_THROW(log_loss_core(V{0, 1}, D{0.5, 0.5, 0.5, 0.5, 0.5, 0.5}, 3, 2, 1e-15), MetricInputError);
+  EXPECT_THROW(log_loss_core(V{0, 1}, D{0.9, 0.1, 0.3, 1.7}, 2, 2, 1e-15), MetricInputError);
+  EXPECT_THROW(log_loss_core(V{0, 1, 2}, D{0.9, 0.1, 0.3, 0.7, 0.5, 0.5}, 3, 2, 1e-15), MetricInputError);
+  EXPECT_THROW(log_loss_core(V{1, 1}, proba, 2, 2, 1e-15), MetricInputError);
   EXPECT_NEAR(brier_score_loss_core(V{1, 0}, D{0.8, 0.3}), 0.065, 1e-15);
   EXPECT_EQ(hinge_loss_core(V{1, 0}, D{0.5, -2.0}), 0.25);
   EXPECT_EQ(hinge_loss_core(V{1, -1}, D{0.5, -2.0}), 0.25);
@@ -166,16 +214,11 @@ TEST(Report, WorkedExampleVerbatim) {
             "weighted avg    0.8333    0.7500    0.7333        4\n");
 }
 
-TEST(Report, EmptyNegativeAndNaN) {
-  EXPECT_EQ(classification_report_text(V{}, V{}),
-            "              precision    recall  f1-score   support\n\n"
-            "\n    accuracy                        0.0000        0\n"
-            "   macro avg    0.0000    0.0000    0.0000        0\n"
-            "weighted avg    0.0000    0.0000    0.0000        0\n");
-  const std::string nan_report = classification_report_text(V{}, V{1});
-  EXPECT_NE(nan_report.find("           1    0.0000    0.0000    0.0000        0\n"), std::string::npos);
-  EXPECT_NE(nan_report.find("weighted avg       NaN       NaN       NaN        0\n"), std::string::npos);
-  const std::string neg = classification_report_text(V{-1, 0, 1}, V{0, 1});
+TEST(Report, EmptyNegativeAndUnequal) {
+  EXPECT_THROW(classification_report_text(V{}, V{}), MetricInputError);
+  EXPECT_THROW(classification_report_text(V{}, V{1}), MetricInputError);
+  EXPECT_THROW(classification_report_text(V{-1, 0, 1}, V{0, 1}), MetricInputError);
+  const std::string neg = classification_report_text(V{-1, 0, 1}, V{0, 1, 1});
   EXPECT_NE(neg.find("\n          -1    0.0000    0.0000    0.0000        1\n"), std::string::npos);
-  EXPECT_NE(neg.find("    accuracy                        0.0000        3\n"), std::string::npos);
+  EXPECT_NE(neg.find("    accuracy                        0.3333        3\n"), std::string::npos);
 }

@@ -9,7 +9,7 @@
 #include <vector>
 
 using namespace zq::ml::metrics;
-using V = std::vector<int32_t>;
+using V = std::vector<int64_t>;
 using D = std::vector<double>;
 
 namespace {
@@ -24,8 +24,6 @@ struct RegCase {
 TEST(Regression, WorkedExamples) {
   const double e = std::exp(1.0);
   const RegCase cases[] = {
-      {"mae prefix", mean_absolute_error_core, {1, 3, 100}, {2, 2}, 1.0},
-      {"r2 prefix", r2_score_core, {1, 3, 100}, {2, 2}, 0.0},
       {"r2 constant", r2_score_core, {2, 2, 2}, {1, 5, 3}, 0.0},
       {"ev constant", explained_variance_score_core, {2, 2}, {1, 5}, 0.0},
       {"ev offset", explained_variance_score_core, {1, 2, 3}, {2, 3, 4}, 1.0},
@@ -34,22 +32,56 @@ TEST(Regression, WorkedExamples) {
       {"d2 perfect", d2_absolute_error_score_core, {1, 2, 4}, {1, 2, 4}, 1.0},
       {"median even", median_absolute_error_core, {1, 4, 2, 3}, {0, 0, 0, 0}, 2.5},
       {"median odd", median_absolute_error_core, {5, 1, 3}, {0, 0, 0}, 3.0},
-      {"msle skip", mean_squared_log_error_core, {-1, 0}, {0, 0}, 0.0},
-      {"msle", mean_squared_log_error_core, {0, 0}, {-1, e - 1}, 0.5},
+      {"msle", mean_squared_log_error_core, {0, 0}, {0, e - 1}, 0.5},
+      {"msle above -1", mean_squared_log_error_core, {-0.5}, {0}, std::log(0.5) * std::log(0.5)},
       {"pinball 0.9 under", [](Targets t, Targets p) { return mean_pinball_loss_core(t, p, 0.9); }, {10}, {8}, 1.8},
       {"pinball 0.9 over", [](Targets t, Targets p) { return mean_pinball_loss_core(t, p, 0.9); }, {10}, {12}, 0.2},
       {"pinball half mae", [](Targets t, Targets p) { return mean_pinball_loss_core(t, p, 0.5); }, {1, 5}, {3, 2}, 1.25},
       {"mape zero", mean_absolute_percentage_error_core, {0}, {1}, 4503599627370496.0},
       {"mape", mean_absolute_percentage_error_core, {100}, {110}, 0.1},
-      {"max error nan", max_error_core, {1, std::nan(""), 3}, {2, 0, 3}, 1.0},
-      {"d2 no pairs", d2_absolute_error_score_core, {1, 2, 3}, {}, 1.0},
-      {"d2 empty", d2_absolute_error_score_core, {}, {1}, 0.0},
+      {"max error", max_error_core, {1, 5, 3}, {2, 0, 3}, 5.0},
       {"rmse", root_mean_squared_error_core, {0, 0}, {3, 4}, std::sqrt(12.5)},
-      {"rmsle empty", root_mean_squared_log_error_core, {}, {}, 0.0},
-      {"mse empty", mean_squared_error_core, {}, {1}, 0.0},
-      {"ev empty", explained_variance_score_core, {}, {}, 0.0},
+      // Finite values that overflow keep their result.
+      {"mse overflow", mean_squared_error_core, {1e200}, {-1e200}, INFINITY},
   };
-  for (const RegCase& c : cases) EXPECT_NEAR(c.score(c.t, c.p), c.expected, 1e-12) << c.name;
+  for (const RegCase& c : cases) {
+    if (std::isinf(c.expected)) EXPECT_EQ(c.score(c.t, c.p), c.expected) << c.name;
+    else EXPECT_NEAR(c.score(c.t, c.p), c.expected, 1e-12) << c.name;
+  }
+}
+
+// Every regression metric refuses unequal lengths, no sample and NaN or
+// infinity on either side, naming the argument.
+TEST(Regression, RefusesWhatItCannotScore) {
+  const std::function<double(Targets, Targets)> cores[] = {
+      mean_squared_error_core, root_mean_squared_error_core, mean_absolute_error_core, r2_score_core,
+      explained_variance_score_core, median_absolute_error_core, mean_squared_log_error_core,
+      root_mean_squared_log_error_core, mean_absolute_percentage_error_core, max_error_core,
+      d2_absolute_error_score_core, [](Targets t, Targets p) { return mean_pinball_loss_core(t, p, 0.5); }};
+  const double nan = std::nan("");
+  struct Refusal {
+    D t, p;
+    const char* says;
+  };
+  const Refusal refusals[] = {
+      {{1, 2, 3, 4}, {1, 2, 3}, "y_true and y_pred: inconsistent numbers of samples: [4, 3]"},
+      {{}, {}, "y_true is empty: a metric needs at least one sample"},
+      {{1, 2, 3}, {1, nan, 3}, "y_pred contains NaN at index 1"},
+      {{2, 2, nan}, {1, 2, 3}, "y_true contains NaN at index 2"},
+      {{1, 2}, {1, INFINITY}, "y_pred contains infinity at index 1"},
+  };
+  for (size_t i = 0; i < std::size(cores); ++i)
+    for (const Refusal& r : refusals) {
+      try {
+        cores[i](r.t, r.p);
+        ADD_FAILURE() << "metric " << i << " scored: " << r.says;
+      } catch (const MetricInputError& e) {
+        EXPECT_STREQ(e.what(), r.says) << "metric " << i;
+      }
+    }
+  EXPECT_THROW(mean_squared_log_error_core(D{-1, 0}, D{0, 0}), MetricInputError);
+  EXPECT_THROW(mean_squared_log_error_core(D{0}, D{-2}), MetricInputError);
+  EXPECT_THROW(mean_pinball_loss_core(D{1}, D{2}, 1.5), MetricInputError);
 }
 
 namespace {
@@ -69,9 +101,8 @@ TEST(Clustering, PartitionComparisons) {
       {{0, 0, 0, 0}, {0, 0, 0, 0}, 1, 1, 1, 0, 0, 1},
       {{0, 1, 2, 3}, {0, 1, 2, 3}, 1, 1, 1, 1, 0, 0},
       {{0, 0, 1, 2}, {0, 0, 1, 1}, 2.0 / 3.0, 1, 0.8, 0.8164965809277261, 4.0 / 7.0, half},
-      {{}, {}, 0, 0, 0, 0, 0, 0},
       {{5}, {5}, 1, 1, 1, 0, 0, 0},
-      {{0, 0, 1, 7}, {0, 0, 1}, 1, 1, 1, 1, 1, 1},
+      {{int64_t{1} << 40, int64_t{1} << 40, 0, 0}, {(int64_t{1} << 40) + 1, (int64_t{1} << 40) + 1, 3, 3}, 1, 1, 1, 1, 1, 1},
   };
   for (const PartitionCase& c : cases) {
     auto [h, comp] = clustering_homogeneity_completeness(c.t, c.p);
@@ -82,6 +113,8 @@ TEST(Clustering, PartitionComparisons) {
     EXPECT_NEAR(adjusted_rand_score_core(c.t, c.p), c.ari, 1e-12);
     EXPECT_NEAR(fowlkes_mallows_score_core(c.t, c.p), c.fmi, 1e-12);
   }
+  EXPECT_THROW(adjusted_rand_score_core(V{0, 0, 1, 7}, V{0, 0, 1}), MetricInputError);
+  EXPECT_THROW(clustering_homogeneity_completeness(V{}, V{}), MetricInputError);
 }
 
 TEST(Clustering, FowlkesMallowsMatchesThePairLoop) {
@@ -113,7 +146,8 @@ TEST(Clustering, InternalScores) {
   EXPECT_EQ(silhouette_score_core(four, V{3, 3, 3, 3}, 4, 1), 0.0);
   EXPECT_EQ(silhouette_score_core(four, V{0, 1, 2, 3}, 4, 1), 0.0);
   EXPECT_EQ(silhouette_score_core(D{0}, V{0}, 1, 1), 0.0);
-  EXPECT_EQ(silhouette_score_core(D{0, 1, 2}, V{4}, 3, 1), 0.0);
+  EXPECT_THROW(silhouette_score_core(D{0, 1, 2}, V{4}, 3, 1), MetricInputError);
+  EXPECT_THROW(silhouette_score_core(D{0, NAN, 2, 3}, V{0, 0, 1, 1}, 4, 1), MetricInputError);
   EXPECT_NEAR(davies_bouldin_score_core(four, V{0, 0, 1, 1}, 4, 1), 0.1, 1e-12);
   EXPECT_NEAR(calinski_harabasz_score_core(four, V{0, 0, 1, 1}, 4, 1), 200.0, 1e-9);
   EXPECT_EQ(calinski_harabasz_score_core(four, V{1, 1, 1, 1}, 4, 1), 0.0);

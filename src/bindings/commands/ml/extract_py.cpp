@@ -355,6 +355,13 @@ DoubleView float_sequence_view(const py::Call& call, std::string_view name) {
   return owning(float_sequence(call, name));
 }
 
+DoubleView model_targets_view(PyObject* y, std::string_view name) {
+  if (PyArrayObject* a = in_place_doubles(y)) return view_of(a);
+  if (PyUnicode_Check(y) || PyBytes_Check(y))
+    py::raise_type_error(std::string(name) + " must be a sequence of numbers, not a string");
+  return owning(model_targets(y, name));
+}
+
 py::Ref numpy_array_like(PyObject* o) {
   if (py::is_ndarray(o) || PyList_Check(o) || PyTuple_Check(o) || PyUnicode_Check(o) || PyBytes_Check(o) ||
       PyDict_Check(o))

@@ -72,5 +72,8 @@ struct DoubleView {
 };
 DoubleView targets_view(PyObject* y);                                 // as ml_extract_targets
 DoubleView float_sequence_view(const py::Call& call, std::string_view name);  // as float_sequence
+// As model_targets, read in place when it can be; only a copy is scanned for
+// NaN and infinities (a view leaves that to the caller).
+DoubleView model_targets_view(PyObject* y, std::string_view name);
 
 }  // namespace zq::ml

@@ -1,6 +1,8 @@
 // The metric functions of the machine-learning module: argument reading in
 // the order each function fixes, then one native core.
 #include "bindings/commands/ml/extract_py.hpp"
+#include "bindings/commands/ml/metric_inputs_py.hpp"
+#include "bindings/python/numpy_api.hpp"
 #include "bindings/python/ref.hpp"
 #include "ml/metrics/classification/ranking.hpp"
 #include "ml/metrics/classification/report.hpp"
@@ -38,20 +40,13 @@ mt::ModeChoice mode_from(std::string_view average, mt::Labels t, mt::Labels p) {
 }
 
 struct LabelPair {
-  std::vector<int32_t> t, p;
+  LabelView t, p;
 };
-// The label reader, y_true first.
+// Both label vectors, in signature order.
 LabelPair read_labels(Call& call, const char* a = "y_true", const char* b = "y_pred") {
   LabelPair out;
-  out.t = ml_extract_labels(call.arg(a));
-  out.p = ml_extract_labels(call.arg(b));
-  return out;
-}
-// The sequence conversion, in signature order.
-LabelPair label_sequences(Call& call, const char* a = "y_true", const char* b = "y_pred") {
-  LabelPair out;
-  out.t = label_sequence(call, a);
-  out.p = label_sequence(call, b);
+  out.t = metric_labels(call, a);
+  out.p = metric_labels(call, b);
   return out;
 }
 
@@ -60,49 +55,47 @@ struct TargetPair {
 };
 TargetPair read_targets(Call& call) {
   TargetPair out;
-  out.t = targets_view(call.arg("y_true"));
-  out.p = targets_view(call.arg("y_pred"));
-  return out;
-}
-TargetPair target_sequences(Call& call) {
-  TargetPair out;
-  out.t = float_sequence_view(call, "y_true");
-  out.p = float_sequence_view(call, "y_pred");
+  out.t = model_targets_view(call.arg("y_true"), "y_true");
+  out.p = model_targets_view(call.arg("y_pred"), "y_pred");
   return out;
 }
 
-template <double (*Core)(mt::Labels, mt::Labels, mt::AverageMode, int32_t)>
+template <double (*Core)(mt::Labels, mt::Labels, mt::AverageMode, int64_t)>
 PyObject* averaged(Call& call) {
   std::string average(call.text("average"));
   LabelPair l = read_labels(call);
   mt::ModeChoice m = mode_from(average, l.t, l.p);
-  return score(Core(l.t, l.p, m.mode, m.pos_label));
+  return score(scored([&] { return Core(l.t, l.p, m.mode, m.pos_label); }));
 }
 
 template <double (*Core)(mt::Labels, mt::Labels)>
 PyObject* label_score(Call& call) {
-  LabelPair l = label_sequences(call);
-  return score(Core(l.t, l.p));
+  LabelPair l = read_labels(call);
+  return score(scored([&] { return Core(l.t, l.p); }));
 }
 
 template <double (*Core)(mt::Targets, mt::Targets)>
-PyObject* target_reader_score(Call& call) {
+PyObject* target_score(Call& call) {
   TargetPair t = read_targets(call);
-  return score(Core(t.t, t.p));
+  return score(scored([&] { return Core(t.t, t.p); }));
 }
 
-template <double (*Core)(mt::Targets, mt::Targets)>
-PyObject* target_sequence_score(Call& call) {
-  TargetPair t = target_sequences(call);
-  return score(Core(t.t, t.p));
-}
-
-template <double (*Core)(mt::Labels, mt::Values, int32_t)>
+template <double (*Core)(mt::Labels, mt::Values, int64_t)>
 PyObject* ranking_score(Call& call) {
-  std::vector<int32_t> t = label_sequence(call, "y_true");
+  LabelView t = metric_labels(call, "y_true");
   DoubleView s = float_sequence_view(call, "y_score");
-  int32_t pos = call.i32("pos_label");
-  return score(Core(t, s, pos));
+  int64_t pos = call.i64("pos_label");
+  return score(scored([&] { return Core(t, s, pos); }));
+}
+
+// A 1-D array, or a list or tuple whose first item is a number: probabilities
+// given one per sample rather than as rows.
+bool is_one_dimensional(PyObject* o) {
+  if (py::is_ndarray(o)) return PyArray_NDIM(reinterpret_cast<PyArrayObject*>(o)) == 1;
+  if (!PyList_Check(o) && !PyTuple_Check(o)) return false;
+  if (PySequence_Fast_GET_SIZE(o) == 0) return false;
+  PyObject* first = PySequence_Fast_GET_ITEM(o, 0);
+  return PyFloat_Check(first) || PyLong_Check(first) || (py::numpy_loaded() && PyArray_IsAnyScalar(first));
 }
 
 PyObject* list_of(const std::vector<double>& v) {
@@ -111,12 +104,12 @@ PyObject* list_of(const std::vector<double>& v) {
   return list.release();
 }
 
-template <mt::Curve (*Core)(mt::Labels, mt::Values, int32_t)>
+template <mt::Curve (*Core)(mt::Labels, mt::Values, int64_t)>
 PyObject* curve(Call& call) {
-  std::vector<int32_t> t = label_sequence(call, "y_true");
+  LabelView t = metric_labels(call, "y_true");
   DoubleView s = float_sequence_view(call, "y_score");
-  int32_t pos = call.i32("pos_label");
-  mt::Curve c = Core(t, s, pos);
+  int64_t pos = call.i64("pos_label");
+  mt::Curve c = scored([&] { return Core(t, s, pos); });
   py::Ref a = py::Ref::steal(list_of(c.first));
   py::Ref b = py::Ref::steal(list_of(c.second));
   py::Ref th = py::Ref::steal(list_of(c.thresholds));
@@ -125,32 +118,29 @@ PyObject* curve(Call& call) {
 
 template <double (*Core)(mt::Values, mt::Labels, size_t, size_t)>
 PyObject* internal_score(Call& call) {
-  std::vector<int32_t> labels = label_sequence(call, "labels");
-  Matrix x = ml_extract_matrix(call.arg("x"));
+  LabelView labels = metric_labels(call, "labels");
+  Matrix x = ml_extract_matrix(call.arg("x"), "x");
   return score(scored([&] { return Core(x.data, labels, x.n_rows, x.n_cols); }));
 }
 
 }  // namespace
 
 // Classification scores.
-PyObject* accuracy_score_body(Call& call) {
-  LabelPair l = read_labels(call);
-  return score(mt::accuracy_score_core(l.t, l.p));
-}
+PyObject* accuracy_score_body(Call& call) { return label_score<mt::accuracy_score_core>(call); }
 PyObject* precision_score_body(Call& call) { return averaged<mt::precision_score_core>(call); }
 PyObject* recall_score_body(Call& call) { return averaged<mt::recall_score_core>(call); }
 PyObject* f1_score_body(Call& call) { return averaged<mt::f1_score_core>(call); }
 PyObject* fbeta_score_body(Call& call) {
-  LabelPair l = label_sequences(call);
+  LabelPair l = read_labels(call);
   double beta = call.f64("beta");
   std::string average(call.text("average"));
   mt::ModeChoice m = mode_from(average, l.t, l.p);
-  return score(mt::fbeta_score_core(l.t, l.p, beta, m.mode, m.pos_label));
+  return score(scored([&] { return mt::fbeta_score_core(l.t, l.p, beta, m.mode, m.pos_label); }));
 }
 PyObject* jaccard_score_body(Call& call) {
-  LabelPair l = label_sequences(call);
-  int32_t pos = call.i32("pos_label");
-  return score(mt::jaccard_score_core(l.t, l.p, pos));
+  LabelPair l = read_labels(call);
+  int64_t pos = call.i64("pos_label");
+  return score(scored([&] { return mt::jaccard_score_core(l.t, l.p, pos); }));
 }
 PyObject* balanced_accuracy_score_body(Call& call) { return label_score<mt::balanced_accuracy_score_core>(call); }
 PyObject* hamming_loss_body(Call& call) { return label_score<mt::hamming_loss_core>(call); }
@@ -172,7 +162,7 @@ PyObject* confusion_matrix_body(Call& call) {
 
 PyObject* classification_report_body(Call& call) {
   LabelPair l = read_labels(call);
-  return py::new_text(mt::classification_report_text(l.t, l.p));
+  return py::new_text(scored([&] { return mt::classification_report_text(l.t, l.p); }));
 }
 
 // Ranking curves and probability losses.
@@ -181,82 +171,91 @@ PyObject* precision_recall_curve_body(Call& call) { return curve<mt::precision_r
 PyObject* roc_auc_score_body(Call& call) { return ranking_score<mt::roc_auc_score_core>(call); }
 PyObject* average_precision_score_body(Call& call) { return ranking_score<mt::average_precision_score_core>(call); }
 PyObject* binary_log_loss_body(Call& call) {
-  std::vector<int32_t> t = label_sequence(call, "y_true");
+  LabelView t = metric_labels(call, "y_true");
   DoubleView s = float_sequence_view(call, "y_score");
   double eps = call.f64("eps");
-  return score(mt::binary_log_loss_core(t, s, eps));
+  return score(scored([&] { return mt::binary_log_loss_core(t, s, eps); }));
 }
 PyObject* log_loss_body(Call& call) {
-  std::vector<int32_t> t = label_sequence(call, "y_true");
+  LabelView t = metric_labels(call, "y_true");
   double eps = call.f64("eps");
-  Matrix proba = ml_extract_matrix(call.arg("y_proba"));
+  // One probability per sample (the larger of two labels' class), or one
+  // column per label.
+  Matrix proba;
+  if (is_one_dimensional(call.arg("y_proba"))) {
+    proba.data = float_sequence(call, "y_proba");
+    proba.n_rows = proba.data.size();
+    proba.n_cols = 1;
+  } else {
+    proba = ml_extract_matrix(call.arg("y_proba"), "y_proba");
+  }
   return score(scored([&] { return mt::log_loss_core(t, proba.data, proba.n_rows, proba.n_cols, eps); }));
 }
 PyObject* brier_score_loss_body(Call& call) {
-  std::vector<int32_t> t = label_sequence(call, "y_true");
+  LabelView t = metric_labels(call, "y_true");
   DoubleView s = float_sequence_view(call, "y_score");
-  return score(mt::brier_score_loss_core(t, s));
+  return score(scored([&] { return mt::brier_score_loss_core(t, s); }));
 }
 PyObject* hinge_loss_body(Call& call) {
-  std::vector<int32_t> t = label_sequence(call, "y_true");
+  LabelView t = metric_labels(call, "y_true");
   DoubleView d = float_sequence_view(call, "pred_decision");
-  return score(mt::hinge_loss_core(t, d));
+  return score(scored([&] { return mt::hinge_loss_core(t, d); }));
 }
 
 // Regression metrics.
-PyObject* mean_squared_error_body(Call& call) { return target_reader_score<mt::mean_squared_error_core>(call); }
-PyObject* mean_absolute_error_body(Call& call) { return target_reader_score<mt::mean_absolute_error_core>(call); }
-PyObject* r2_score_body(Call& call) { return target_reader_score<mt::r2_score_core>(call); }
+PyObject* mean_squared_error_body(Call& call) { return target_score<mt::mean_squared_error_core>(call); }
+PyObject* mean_absolute_error_body(Call& call) { return target_score<mt::mean_absolute_error_core>(call); }
+PyObject* r2_score_body(Call& call) { return target_score<mt::r2_score_core>(call); }
 PyObject* root_mean_squared_error_body(Call& call) {
-  return target_reader_score<mt::root_mean_squared_error_core>(call);
+  return target_score<mt::root_mean_squared_error_core>(call);
 }
 PyObject* mean_squared_log_error_body(Call& call) {
-  return target_reader_score<mt::mean_squared_log_error_core>(call);
+  return target_score<mt::mean_squared_log_error_core>(call);
 }
 PyObject* median_absolute_error_body(Call& call) {
-  return target_sequence_score<mt::median_absolute_error_core>(call);
+  return target_score<mt::median_absolute_error_core>(call);
 }
 PyObject* explained_variance_score_body(Call& call) {
-  return target_sequence_score<mt::explained_variance_score_core>(call);
+  return target_score<mt::explained_variance_score_core>(call);
 }
 PyObject* root_mean_squared_log_error_body(Call& call) {
-  return target_sequence_score<mt::root_mean_squared_log_error_core>(call);
+  return target_score<mt::root_mean_squared_log_error_core>(call);
 }
 PyObject* mean_absolute_percentage_error_body(Call& call) {
-  return target_sequence_score<mt::mean_absolute_percentage_error_core>(call);
+  return target_score<mt::mean_absolute_percentage_error_core>(call);
 }
-PyObject* max_error_body(Call& call) { return target_sequence_score<mt::max_error_core>(call); }
+PyObject* max_error_body(Call& call) { return target_score<mt::max_error_core>(call); }
 PyObject* mean_pinball_loss_body(Call& call) {
-  TargetPair t = target_sequences(call);
+  TargetPair t = read_targets(call);
   double alpha = call.f64("alpha");
-  return score(mt::mean_pinball_loss_core(t.t, t.p, alpha));
+  return score(scored([&] { return mt::mean_pinball_loss_core(t.t, t.p, alpha); }));
 }
 
 // Clustering metrics.
 PyObject* homogeneity_score_body(Call& call) {
-  LabelPair l = label_sequences(call, "labels_true", "labels_pred");
-  return score(mt::clustering_homogeneity_completeness(l.t, l.p).first);
+  LabelPair l = read_labels(call, "labels_true", "labels_pred");
+  return score(scored([&] { return mt::clustering_homogeneity_completeness(l.t, l.p).first; }));
 }
 PyObject* completeness_score_body(Call& call) {
-  LabelPair l = label_sequences(call, "labels_true", "labels_pred");
-  return score(mt::clustering_homogeneity_completeness(l.t, l.p).second);
+  LabelPair l = read_labels(call, "labels_true", "labels_pred");
+  return score(scored([&] { return mt::clustering_homogeneity_completeness(l.t, l.p).second; }));
 }
 PyObject* v_measure_score_body(Call& call) {
-  LabelPair l = label_sequences(call, "labels_true", "labels_pred");
-  auto [h, c] = mt::clustering_homogeneity_completeness(l.t, l.p);
+  LabelPair l = read_labels(call, "labels_true", "labels_pred");
+  auto [h, c] = scored([&] { return mt::clustering_homogeneity_completeness(l.t, l.p); });
   return score(mt::v_measure_from(h, c));
 }
 PyObject* adjusted_rand_score_body(Call& call) {
-  LabelPair l = label_sequences(call, "labels_true", "labels_pred");
-  return score(mt::adjusted_rand_score_core(l.t, l.p));
+  LabelPair l = read_labels(call, "labels_true", "labels_pred");
+  return score(scored([&] { return mt::adjusted_rand_score_core(l.t, l.p); }));
 }
 PyObject* normalized_mutual_info_score_body(Call& call) {
-  LabelPair l = label_sequences(call, "labels_true", "labels_pred");
-  return score(mt::normalized_mutual_info_score_core(l.t, l.p));
+  LabelPair l = read_labels(call, "labels_true", "labels_pred");
+  return score(scored([&] { return mt::normalized_mutual_info_score_core(l.t, l.p); }));
 }
 PyObject* fowlkes_mallows_score_body(Call& call) {
-  LabelPair l = label_sequences(call, "labels_true", "labels_pred");
-  return score(mt::fowlkes_mallows_score_core(l.t, l.p));
+  LabelPair l = read_labels(call, "labels_true", "labels_pred");
+  return score(scored([&] { return mt::fowlkes_mallows_score_core(l.t, l.p); }));
 }
 PyObject* silhouette_score_body(Call& call) { return internal_score<mt::silhouette_score_core>(call); }
 PyObject* davies_bouldin_score_body(Call& call) { return internal_score<mt::davies_bouldin_score_core>(call); }

@@ -52,6 +52,26 @@ PyObject* record_dict(const reg::ModelRecord& r) {
 
 PyObject* record_or_none(const std::optional<reg::ModelRecord>& r) { return r ? record_dict(*r) : py::none(); }
 
+// A version number: an int from 0 to 4294967295, refused naming `version`.
+uint32_t version_of(PyObject* o) {
+  if (PyBool_Check(o) || !PyLong_Check(o))
+    py::raise_type_error(std::string("version must be an int, not ") + Py_TYPE(o)->tp_name);
+  int overflow = 0;
+  const long long v = PyLong_AsLongLongAndOverflow(o, &overflow);
+  if (v == -1 && PyErr_Occurred()) py::throw_current_error();
+  if (overflow != 0 || v < 0 || v > static_cast<long long>(UINT32_MAX)) {
+    py::Ref text = py::Ref::steal(py::check(PyObject_Str(o)));
+    py::raise(PyExc_OverflowError,
+              "version must be an integer from 0 to 4294967295, not " + std::string(py::to_text(text.get())));
+  }
+  return static_cast<uint32_t>(v);
+}
+
+std::optional<uint32_t> optional_version(const Call& call) {
+  if (!call.present("version") || call.arg("version") == Py_None) return std::nullopt;
+  return version_of(call.arg("version"));
+}
+
 // Runs a registry operation; an index that cannot be read becomes OSError.
 template <class F>
 auto registry_call(F&& f) {
@@ -94,6 +114,10 @@ PyObject* registry_register_body(Call& call) {
     metrics = call.convert("metrics", [](PyObject* o) { return read_map<double>(o, py::to_f64); });
   std::vector<std::string> tags;
   if (call.present("tags")) {
+    PyObject* given = call.arg("tags");
+    if (PyUnicode_Check(given))
+      py::raise_type_error("tags must be a list of strings, not one string; for one tag write tags=[\"" +
+                           std::string(py::to_text(given)) + "\"]");
     tags = call.convert("tags", [](PyObject* o) {
       return py::convert_items<std::string>(o, py::to_owned_text);
     });
@@ -110,7 +134,7 @@ PyObject* registry_register_body(Call& call) {
 
 PyObject* registry_get_body(Call& call) {
   std::string name(call.text("name"));
-  std::optional<uint32_t> version = call.opt_u32("version");
+  std::optional<uint32_t> version = optional_version(call);
   return record_or_none(registry_call([&] { return reg::registry_get_record(name, version); }));
 }
 
@@ -132,13 +156,14 @@ PyObject* registry_by_tag_body(Call& call) {
 
 PyObject* registry_delete_body(Call& call) {
   std::string name(call.text("name"));
-  std::optional<uint32_t> version = call.opt_u32("version");
+  std::optional<uint32_t> version = optional_version(call);
   return py::new_uint(registry_call([&] { return reg::registry_delete_records(name, version); }));
 }
 
 PyObject* registry_promote_body(Call& call) {
   std::string name(call.text("name"));
-  uint32_t version = call.u32("version");
+  if (call.arg("version") == Py_None) py::raise_type_error("version must be an int, not None");
+  uint32_t version = version_of(call.arg("version"));
   std::string tag(call.text("tag"));
   return py::new_bool(registry_call([&] { return reg::registry_promote_tag(name, version, tag); }));
 }

@@ -1,5 +1,7 @@
 #include "ml/metrics/classification/label_set.hpp"
 
+#include "ml/metrics/input_checks.hpp"
+
 #include <algorithm>
 #include <string>
 
@@ -9,20 +11,20 @@ namespace {
 
 // Presence bitmap over [low, high] when the range is small next to the input;
 // otherwise a sort. Both give the same ascending distinct values.
-void add_distinct(std::vector<int32_t>& out, std::span<const int32_t> a, std::span<const int32_t> b) {
+void add_distinct(std::vector<int64_t>& out, std::span<const int64_t> a, std::span<const int64_t> b) {
   if (a.empty() && b.empty()) return;
-  int32_t low = !a.empty() ? a[0] : b[0];
-  int32_t high = low;
-  for (int32_t v : a) low = std::min(low, v), high = std::max(high, v);
-  for (int32_t v : b) low = std::min(low, v), high = std::max(high, v);
-  const uint64_t range = static_cast<uint64_t>(static_cast<int64_t>(high) - low) + 1;
+  int64_t low = !a.empty() ? a[0] : b[0];
+  int64_t high = low;
+  for (int64_t v : a) low = std::min(low, v), high = std::max(high, v);
+  for (int64_t v : b) low = std::min(low, v), high = std::max(high, v);
+  const uint64_t span = offset(high, low);  // range - 1: no overflow at the widest range
   const uint64_t total = a.size() + b.size();
-  if (range <= std::max<uint64_t>(4 * total, 1u << 16)) {
-    std::vector<uint8_t> seen(range, 0);
-    for (int32_t v : a) seen[static_cast<size_t>(static_cast<int64_t>(v) - low)] = 1;
-    for (int32_t v : b) seen[static_cast<size_t>(static_cast<int64_t>(v) - low)] = 1;
-    for (uint64_t i = 0; i < range; ++i)
-      if (seen[i]) out.push_back(static_cast<int32_t>(low + static_cast<int64_t>(i)));
+  if (span < std::max<uint64_t>(4 * total, 1u << 16)) {
+    std::vector<uint8_t> seen(span + 1, 0);
+    for (int64_t v : a) seen[offset(v, low)] = 1;
+    for (int64_t v : b) seen[offset(v, low)] = 1;
+    for (uint64_t i = 0; i <= span; ++i)
+      if (seen[i]) out.push_back(static_cast<int64_t>(static_cast<uint64_t>(low) + i));
     return;
   }
   out.assign(a.begin(), a.end());
@@ -37,14 +39,16 @@ double ratio(uint64_t num, uint64_t den) {
 
 }  // namespace
 
-std::vector<int32_t> metric_labels_sorted_union(Labels y_true, Labels y_pred) {
-  std::vector<int32_t> out;
+std::vector<int64_t> widen_labels(std::span<const int32_t> labels) { return {labels.begin(), labels.end()}; }
+
+std::vector<int64_t> metric_labels_sorted_union(Labels y_true, Labels y_pred) {
+  std::vector<int64_t> out;
   add_distinct(out, y_true, y_pred);
   return out;
 }
 
-std::vector<int32_t> distinct_sorted(Labels v) {
-  std::vector<int32_t> out;
+std::vector<int64_t> distinct_sorted(Labels v) {
+  std::vector<int64_t> out;
   add_distinct(out, v, {});
   return out;
 }
@@ -55,26 +59,25 @@ std::optional<ModeChoice> average_mode_from_text(std::string_view average, Label
   if (average == "micro") return ModeChoice{AverageMode::Micro, 0};
   if (average != "binary") return std::nullopt;
   // The largest label is the largest entry of either vector.
-  int32_t pos = 1;
+  int64_t pos = 1;
   bool any = false;
   for (Labels v : {y_true, y_pred})
-    for (int32_t x : v)
+    for (int64_t x : v)
       if (!any || x > pos) pos = x, any = true;
   return ModeChoice{AverageMode::Binary, pos};
 }
 
-LabelIndex::LabelIndex(const std::vector<int32_t>& sorted_distinct, size_t input_size) : labels_(sorted_distinct) {
+LabelIndex::LabelIndex(const std::vector<int64_t>& sorted_distinct, size_t input_size) : labels_(sorted_distinct) {
   if (labels_.empty()) return;
   low_ = labels_.front();
-  const uint64_t range = static_cast<uint64_t>(static_cast<int64_t>(labels_.back()) - low_) + 1;
-  if (range <= std::max<uint64_t>(4 * static_cast<uint64_t>(input_size), 1u << 16)) {
-    direct_.assign(range, 0);
-    for (size_t i = 0; i < labels_.size(); ++i)
-      direct_[static_cast<size_t>(static_cast<int64_t>(labels_[i]) - low_)] = static_cast<uint32_t>(i);
+  const uint64_t span = offset(labels_.back(), low_);
+  if (span < std::max<uint64_t>(4 * static_cast<uint64_t>(input_size), 1u << 16)) {
+    direct_.assign(span + 1, 0);
+    for (size_t i = 0; i < labels_.size(); ++i) direct_[offset(labels_[i], low_)] = static_cast<uint32_t>(i);
   }
 }
 
-size_t LabelIndex::search(int32_t label) const {
+size_t LabelIndex::search(int64_t label) const {
   return static_cast<size_t>(std::lower_bound(labels_.begin(), labels_.end(), label) - labels_.begin());
 }
 
@@ -108,7 +111,7 @@ LabelCounts count_labels(Labels y_true, Labels y_pred) {
 double OneLabelCounts::precision() const { return ratio(tp, tp + fp); }
 double OneLabelCounts::recall() const { return ratio(tp, tp + fn); }
 
-OneLabelCounts count_one_label(Labels y_true, Labels y_pred, int32_t label) {
+OneLabelCounts count_one_label(Labels y_true, Labels y_pred, int64_t label) {
   OneLabelCounts c;
   const size_t n = std::min(y_true.size(), y_pred.size());
   uint64_t tp = 0, t_is = 0, p_is = 0;
@@ -129,6 +132,7 @@ OneLabelCounts count_one_label(Labels y_true, Labels y_pred, int32_t label) {
 }
 
 CountTable confusion_matrix_core(Labels y_true, Labels y_pred) {
+  checked_pairs(y_true.size(), y_pred.size(), "y_true", "y_pred");
   CountTable out;
   out.labels = metric_labels_sorted_union(y_true, y_pred);
   out.k = out.labels.size();

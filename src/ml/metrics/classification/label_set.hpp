@@ -2,6 +2,8 @@
 // their common prefix, the sorted label union, the averaging mode, per-label
 // counts and the count table over the union.
 #pragma once
+#include "ml/linalg/matrix.hpp"
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -12,14 +14,16 @@
 
 namespace zq::ml::metrics {
 
-using Labels = std::span<const int32_t>;
+// Class labels as given, exactly (64-bit).
+using Labels = std::span<const int64_t>;
 using Values = std::span<const double>;
 
-// Input a metric cannot score (a table too large to hold, rows without
-// labels). The Python layer raises it as ValueError.
-class MetricInputError : public std::invalid_argument {
+// Input a metric cannot score (lengths that differ, no sample, NaN, values
+// outside the metric's domain, a table too large to hold). An InputError, so
+// every boundary raises it as ValueError.
+class MetricInputError : public InputError {
  public:
-  using std::invalid_argument::invalid_argument;
+  using InputError::InputError;
 };
 
 // Micro: the scores of the true and false positives and false negatives
@@ -30,33 +34,39 @@ enum class AverageMode : int { Binary = 0, Macro = 1, Weighted = 2, Micro = 3 };
 inline constexpr double kGuard = 1e-15;
 
 // Every label of either vector once, ascending.
-std::vector<int32_t> metric_labels_sorted_union(Labels y_true, Labels y_pred);
+std::vector<int64_t> metric_labels_sorted_union(Labels y_true, Labels y_pred);
 // Distinct values of one vector, ascending.
-std::vector<int32_t> distinct_sorted(Labels v);
+std::vector<int64_t> distinct_sorted(Labels v);
 
 struct ModeChoice {
   AverageMode mode;
-  int32_t pos_label;  // Binary: the largest label of the union (1 when empty)
+  int64_t pos_label;  // Binary: the largest label of the union (1 when empty)
 };
 // "weighted", "macro", "micro" or "binary"; any other word gives nullopt (the
 // caller refuses it and lists kAverageWords).
 std::optional<ModeChoice> average_mode_from_text(std::string_view average, Labels y_true, Labels y_pred);
 inline constexpr std::string_view kAverageWords = "\"binary\", \"macro\", \"micro\", \"weighted\"";
 
+// v - low for v >= low, without overflow over the whole 64-bit range.
+inline uint64_t offset(int64_t v, int64_t low) { return static_cast<uint64_t>(v) - static_cast<uint64_t>(low); }
+
+// The labels widened to 64 bits, for callers that hold 32-bit labels.
+std::vector<int64_t> widen_labels(std::span<const int32_t> labels);
+
 // Position of each label in a sorted list of distinct labels. A direct table
 // when the value range is small next to the input, a binary search otherwise.
 class LabelIndex {
  public:
-  LabelIndex(const std::vector<int32_t>& sorted_distinct, size_t input_size);
+  LabelIndex(const std::vector<int64_t>& sorted_distinct, size_t input_size);
   // The label must be in the list.
-  size_t operator()(int32_t label) const {
-    if (!direct_.empty()) return direct_[static_cast<size_t>(static_cast<int64_t>(label) - low_)];
+  size_t operator()(int64_t label) const {
+    if (!direct_.empty()) return direct_[offset(label, low_)];
     return search(label);
   }
 
  private:
-  size_t search(int32_t label) const;
-  const std::vector<int32_t>& labels_;
+  size_t search(int64_t label) const;
+  const std::vector<int64_t>& labels_;
   int64_t low_ = 0;
   std::vector<uint32_t> direct_;
 };
@@ -65,7 +75,7 @@ class LabelIndex {
 // l (over the n pairs), pairs whose predicted label is l, and the support over
 // the whole of y_true.
 struct LabelCounts {
-  std::vector<int32_t> labels;
+  std::vector<int64_t> labels;
   std::vector<uint64_t> tp, true_pairs, pred_pairs, support;
   uint64_t n = 0;        // pairs
   uint64_t correct = 0;  // pairs with equal labels
@@ -85,12 +95,12 @@ struct OneLabelCounts {
   double precision() const;
   double recall() const;
 };
-OneLabelCounts count_one_label(Labels y_true, Labels y_pred, int32_t label);
+OneLabelCounts count_one_label(Labels y_true, Labels y_pred, int64_t label);
 
 // Per-label scores combined by mode (ascending label order, one accumulator).
 // `score(p, r)` maps a label's precision and recall to its score.
 template <class ScoreFn>
-double average_label_scores(Labels y_true, Labels y_pred, AverageMode mode, int32_t pos_label, ScoreFn score) {
+double average_label_scores(Labels y_true, Labels y_pred, AverageMode mode, int64_t pos_label, ScoreFn score) {
   if (mode == AverageMode::Binary) {
     OneLabelCounts c = count_one_label(y_true, y_pred, pos_label);
     return score(c.precision(), c.recall());
@@ -119,7 +129,7 @@ double average_label_scores(Labels y_true, Labels y_pred, AverageMode mode, int3
 
 // The count table over the sorted union: k x k counters, row = true label.
 struct CountTable {
-  std::vector<int32_t> labels;
+  std::vector<int64_t> labels;
   size_t k = 0;
   std::vector<uint64_t> counts;
 };

@@ -1,5 +1,7 @@
 #include "ml/metrics/classification/ranking.hpp"
 
+#include "core/text/number_text.hpp"
+#include "ml/metrics/input_checks.hpp"
 #include "ml/metrics/sort_keys.hpp"
 
 #include <algorithm>
@@ -23,8 +25,10 @@ struct Ranked {
   uint64_t positives = 0;
 };
 
-Ranked rank(Labels y_true, Values y_score, int32_t pos_label) {
-  const size_t n = std::min(y_true.size(), y_score.size());
+// The pairs of equal, non-empty inputs with finite scores, ranked.
+Ranked rank(Labels y_true, Values y_score, int64_t pos_label) {
+  const size_t n = checked_pairs(y_true.size(), y_score.size(), "y_true", "y_score");
+  refuse_non_finite(y_score, "y_score");
   Ranked r;
   r.items.resize(n);
   for (size_t i = 0; i < n; ++i) {
@@ -63,11 +67,23 @@ double clip(double p, double eps) {
   return p;
 }
 
+// Calls `point(tp, fp, threshold)` after each run of equal scores, in
+// descending score order: samples of one score form one threshold.
+template <class Point>
+void walk_thresholds(const Ranked& r, Point point) {
+  double tp = 0.0, fp = 0.0;
+  const size_t n = r.items.size();
+  for (size_t i = 0; i < n; ++i) {
+    if (r.items[i].positive) tp += 1.0;
+    else fp += 1.0;
+    if (i + 1 == n || r.items[i + 1].score != r.items[i].score) point(tp, fp, r.items[i].score);
+  }
+}
+
 }  // namespace
 
-Curve roc_curve_core(Labels y_true, Values y_score, int32_t pos_label) {
+Curve roc_curve_core(Labels y_true, Values y_score, int64_t pos_label) {
   Curve c;
-  if (std::min(y_true.size(), y_score.size()) == 0) return c;
   Ranked r = rank(y_true, y_score, pos_label);
   c.first.push_back(0.0);
   c.second.push_back(0.0);
@@ -81,8 +97,7 @@ Curve roc_curve_core(Labels y_true, Values y_score, int32_t pos_label) {
   return c;
 }
 
-double roc_auc_score_core(Labels y_true, Values y_score, int32_t pos_label) {
-  if (std::min(y_true.size(), y_score.size()) == 0) return 0.0;
+double roc_auc_score_core(Labels y_true, Values y_score, int64_t pos_label) {
   Ranked r = rank(y_true, y_score, pos_label);
   // The trapezoids of the curve's points in order, without keeping them.
   double area = 0.0, last_fpr = 0.0, last_tpr = 0.0;
@@ -96,9 +111,8 @@ double roc_auc_score_core(Labels y_true, Values y_score, int32_t pos_label) {
   return area;
 }
 
-Curve precision_recall_curve_core(Labels y_true, Values y_score, int32_t pos_label) {
+Curve precision_recall_curve_core(Labels y_true, Values y_score, int64_t pos_label) {
   Curve c;
-  if (std::min(y_true.size(), y_score.size()) == 0) return c;
   Ranked r = rank(y_true, y_score, pos_label);
   if (r.positives == 0) {
     c.first.push_back(1.0);
@@ -106,42 +120,45 @@ Curve precision_recall_curve_core(Labels y_true, Values y_score, int32_t pos_lab
     return c;
   }
   const double p = static_cast<double>(r.positives);
-  const size_t n = r.items.size();
-  c.first.reserve(n + 1);
-  c.second.reserve(n + 1);
-  c.thresholds.reserve(n);
-  double tp = 0.0, fp = 0.0;
-  for (const Scored& s : r.items) {
-    if (s.positive) tp += 1.0;
-    else fp += 1.0;
+  walk_thresholds(r, [&](double tp, double fp, double threshold) {
     c.first.push_back(tp / (tp + fp));
     c.second.push_back(tp / p);
-    c.thresholds.push_back(s.score);
-  }
+    c.thresholds.push_back(threshold);
+  });
   c.first.push_back(1.0);
   c.second.push_back(0.0);
   return c;
 }
 
-double average_precision_score_core(Labels y_true, Values y_score, int32_t pos_label) {
-  if (std::min(y_true.size(), y_score.size()) == 0) return 0.0;
+double average_precision_score_core(Labels y_true, Values y_score, int64_t pos_label) {
   Ranked r = rank(y_true, y_score, pos_label);
   if (r.positives == 0) return 0.0;
   const double p = static_cast<double>(r.positives);
-  double tp = 0.0, fp = 0.0, previous_recall = 0.0, sum = 0.0;
-  for (const Scored& s : r.items) {
-    if (s.positive) tp += 1.0;
-    else fp += 1.0;
+  double previous_recall = 0.0, sum = 0.0;
+  walk_thresholds(r, [&](double tp, double fp, double) {
     const double recall = tp / p;
     sum += (recall - previous_recall) * (tp / (tp + fp));
     previous_recall = recall;
-  }
+  });
   return sum;
 }
 
+namespace {
+
+// A probability lies in [0, 1].
+void require_probabilities(Values p, const char* name) {
+  for (size_t i = 0; i < p.size(); ++i)
+    if (!(p[i] >= 0.0 && p[i] <= 1.0))
+      throw MetricInputError(std::string(name) + " holds " +
+                             (std::isnan(p[i]) ? std::string("NaN") : text::plain_decimal(p[i])) + " at index " +
+                             std::to_string(i) + ": probabilities lie between 0 and 1");
+}
+
+}  // namespace
+
 double binary_log_loss_core(Labels y_true, Values y_score, double eps) {
-  const size_t n = std::min(y_true.size(), y_score.size());
-  if (n == 0) return 0.0;
+  const size_t n = checked_pairs(y_true.size(), y_score.size(), "y_true", "y_score");
+  require_probabilities(y_score, "y_score");
   double sum = 0.0;
   for (size_t i = 0; i < n; ++i) {
     const double y = static_cast<double>(y_true[i]);
@@ -152,22 +169,33 @@ double binary_log_loss_core(Labels y_true, Values y_score, double eps) {
 }
 
 double log_loss_core(Labels y_true, Values proba, size_t n_rows, size_t n_cols, double eps) {
-  if (n_rows == 0 || n_cols == 0) return 0.0;
-  if (y_true.size() < n_rows)
-    throw MetricInputError("log_loss needs one label per row of y_proba: " + std::to_string(y_true.size()) +
-                           " labels for " + std::to_string(n_rows) + " rows");
+  checked_pairs(y_true.size(), n_rows, "y_true", "y_proba");
+  require_probabilities(proba, "y_proba");
+  // The sorted labels name the columns in order; one column holds the
+  // probability of the larger of two labels.
+  const std::vector<int64_t> classes = distinct_sorted(y_true);
+  if (classes.size() < 2)
+    throw MetricInputError("y_true holds only one label (" + std::to_string(classes[0]) +
+                           "): the log loss needs the labels of at least two classes");
+  const bool positive_only = n_cols == 1;
+  if (positive_only ? classes.size() != 2 : classes.size() != n_cols)
+    throw MetricInputError("y_true holds " + std::to_string(classes.size()) + " labels but y_proba has " +
+                           std::to_string(n_cols) + (n_cols == 1 ? " column" : " columns") +
+                           ": give one probability column per label of y_true, in ascending label order (or, for two "
+                           "labels, the probability of the larger one)");
+  const LabelIndex column(classes, n_rows);
   double sum = 0.0;
   for (size_t i = 0; i < n_rows; ++i) {
-    const int32_t c = y_true[i];
-    if (c < 0 || static_cast<size_t>(c) >= n_cols) continue;
-    sum -= std::log(clip(proba[i * n_cols + static_cast<size_t>(c)], eps));
+    const size_t c = column(y_true[i]);
+    const double p = positive_only ? (c == 1 ? proba[i] : 1.0 - proba[i]) : proba[i * n_cols + c];
+    sum -= std::log(clip(p, eps));
   }
   return sum / static_cast<double>(n_rows);
 }
 
 double brier_score_loss_core(Labels y_true, Values y_score) {
-  const size_t n = std::min(y_true.size(), y_score.size());
-  if (n == 0) return 0.0;
+  const size_t n = checked_pairs(y_true.size(), y_score.size(), "y_true", "y_score");
+  require_probabilities(y_score, "y_score");
   double sum = 0.0;
   for (size_t i = 0; i < n; ++i) {
     const double d = y_score[i] - static_cast<double>(y_true[i]);
@@ -177,13 +205,13 @@ double brier_score_loss_core(Labels y_true, Values y_score) {
 }
 
 double hinge_loss_core(Labels y_true, Values pred_decision) {
-  const size_t n = std::min(y_true.size(), pred_decision.size());
-  if (n == 0) return 0.0;
+  const size_t n = checked_pairs(y_true.size(), pred_decision.size(), "y_true", "pred_decision");
+  refuse_non_finite(pred_decision, "pred_decision");
   double sum = 0.0;
   for (size_t i = 0; i < n; ++i) {
     const double margin = y_true[i] > 0 ? pred_decision[i] : -pred_decision[i];
     const double loss = 1.0 - margin;
-    if (loss > 0.0) sum += loss;  // NaN adds nothing
+    if (loss > 0.0) sum += loss;
   }
   return sum / static_cast<double>(n);
 }

@@ -13,10 +13,10 @@ struct Curve {
   std::vector<double> thresholds;
 };
 
-Curve roc_curve_core(Labels y_true, Values y_score, int32_t pos_label);
-double roc_auc_score_core(Labels y_true, Values y_score, int32_t pos_label);
-Curve precision_recall_curve_core(Labels y_true, Values y_score, int32_t pos_label);
-double average_precision_score_core(Labels y_true, Values y_score, int32_t pos_label);
+Curve roc_curve_core(Labels y_true, Values y_score, int64_t pos_label);
+double roc_auc_score_core(Labels y_true, Values y_score, int64_t pos_label);
+Curve precision_recall_curve_core(Labels y_true, Values y_score, int64_t pos_label);
+double average_precision_score_core(Labels y_true, Values y_score, int64_t pos_label);
 
 double binary_log_loss_core(Labels y_true, Values y_score, double eps);
 // `proba` is n_rows x n_cols row-major; y_true must have a label per row

@@ -1,6 +1,7 @@
 #include "ml/metrics/classification/report.hpp"
 
 #include "ml/metrics/classification/scores.hpp"
+#include "ml/metrics/input_checks.hpp"
 
 #include <cmath>
 #include <cstdio>
@@ -47,6 +48,7 @@ void push_average_line(std::string& out, const char* name, Labels y_true, Labels
 }  // namespace
 
 std::string classification_report_text(Labels y_true, Labels y_pred) {
+  checked_pairs(y_true.size(), y_pred.size(), "y_true", "y_pred");
   std::string out = "              precision    recall  f1-score   support\n\n";
   LabelCounts counts = count_labels(y_true, y_pred);
   for (size_t c = 0; c < counts.k(); ++c) {

@@ -1,13 +1,18 @@
 #include "ml/metrics/classification/scores.hpp"
 
+#include "ml/metrics/input_checks.hpp"
+
 #include <algorithm>
 #include <cmath>
 
 namespace zq::ml::metrics {
 
 namespace {
+// Equal, non-empty label vectors.
+size_t pairs(Labels y_true, Labels y_pred) { return checked_pairs(y_true.size(), y_pred.size(), "y_true", "y_pred"); }
+
 uint64_t correct_pairs(Labels y_true, Labels y_pred) {
-  const size_t n = std::min(y_true.size(), y_pred.size());
+  const size_t n = pairs(y_true, y_pred);
   uint64_t correct = 0;
   for (size_t i = 0; i < n; ++i) correct += y_true[i] == y_pred[i];
   return correct;
@@ -22,31 +27,37 @@ double fbeta_from(double beta, double p, double r) {
   return d < kGuard ? 0.0 : ((b2 + 1.0) * p * r) / d;
 }
 
-double precision_score_core(Labels y_true, Labels y_pred, AverageMode mode, int32_t pos_label) {
+double precision_score_core(Labels y_true, Labels y_pred, AverageMode mode, int64_t pos_label) {
+  pairs(y_true, y_pred);
   return average_label_scores(y_true, y_pred, mode, pos_label, [](double p, double) { return p; });
 }
 
-double recall_score_core(Labels y_true, Labels y_pred, AverageMode mode, int32_t pos_label) {
+double recall_score_core(Labels y_true, Labels y_pred, AverageMode mode, int64_t pos_label) {
+  pairs(y_true, y_pred);
   return average_label_scores(y_true, y_pred, mode, pos_label, [](double, double r) { return r; });
 }
 
-double f1_score_core(Labels y_true, Labels y_pred, AverageMode mode, int32_t pos_label) {
+double f1_score_core(Labels y_true, Labels y_pred, AverageMode mode, int64_t pos_label) {
+  pairs(y_true, y_pred);
   return average_label_scores(y_true, y_pred, mode, pos_label, f1_from);
 }
 
-double fbeta_score_core(Labels y_true, Labels y_pred, double beta, AverageMode mode, int32_t pos_label) {
+double fbeta_score_core(Labels y_true, Labels y_pred, double beta, AverageMode mode, int64_t pos_label) {
+  pairs(y_true, y_pred);
+  if (!(beta >= 0.0) || !std::isfinite(beta)) throw MetricInputError("beta must be a number of 0 or more");
   return average_label_scores(y_true, y_pred, mode, pos_label,
                               [beta](double p, double r) { return fbeta_from(beta, p, r); });
 }
 
-double jaccard_score_core(Labels y_true, Labels y_pred, int32_t pos_label) {
+double jaccard_score_core(Labels y_true, Labels y_pred, int64_t pos_label) {
+  pairs(y_true, y_pred);
   OneLabelCounts c = count_one_label(y_true, y_pred, pos_label);
   const uint64_t den = c.tp + c.fp + c.fn;
   return den == 0 ? 0.0 : static_cast<double>(c.tp) / static_cast<double>(den);
 }
 
 double balanced_accuracy_score_core(Labels y_true, Labels y_pred) {
-  if (y_true.empty()) return 0.0;
+  pairs(y_true, y_pred);
   LabelCounts counts = count_labels(y_true, y_pred);
   double sum = 0.0;
   size_t counted = 0;
@@ -59,6 +70,7 @@ double balanced_accuracy_score_core(Labels y_true, Labels y_pred) {
 }
 
 double cohen_kappa_score_core(Labels y_true, Labels y_pred) {
+  pairs(y_true, y_pred);
   // The count table's diagonal, row and column sums are the per-label counts
   // over the pairs, so no k x k table is needed.
   LabelCounts counts = count_labels(y_true, y_pred);
@@ -73,6 +85,7 @@ double cohen_kappa_score_core(Labels y_true, Labels y_pred) {
 }
 
 double matthews_corrcoef_core(Labels y_true, Labels y_pred) {
+  pairs(y_true, y_pred);
   LabelCounts counts = count_labels(y_true, y_pred);
   if (counts.n == 0 || counts.k() < 2) return 0.0;
   const double s = static_cast<double>(counts.n);
@@ -91,13 +104,13 @@ double matthews_corrcoef_core(Labels y_true, Labels y_pred) {
 }
 
 double accuracy_score_core(Labels y_true, Labels y_pred) {
-  const size_t n = std::min(y_true.size(), y_pred.size());
-  return n == 0 ? 0.0 : static_cast<double>(correct_pairs(y_true, y_pred)) / static_cast<double>(n);
+  const uint64_t correct = correct_pairs(y_true, y_pred);
+  return static_cast<double>(correct) / static_cast<double>(y_true.size());
 }
 
 double hamming_loss_core(Labels y_true, Labels y_pred) {
-  const size_t n = std::min(y_true.size(), y_pred.size());
-  return n == 0 ? 0.0 : static_cast<double>(n - correct_pairs(y_true, y_pred)) / static_cast<double>(n);
+  const uint64_t correct = correct_pairs(y_true, y_pred);
+  return static_cast<double>(y_true.size() - correct) / static_cast<double>(y_true.size());
 }
 
 double zero_one_loss_core(Labels y_true, Labels y_pred) { return 1.0 - accuracy_score_core(y_true, y_pred); }

@@ -9,11 +9,11 @@ namespace zq::ml::metrics {
 double f1_from(double p, double r);
 double fbeta_from(double beta, double p, double r);
 
-double precision_score_core(Labels y_true, Labels y_pred, AverageMode mode, int32_t pos_label);
-double recall_score_core(Labels y_true, Labels y_pred, AverageMode mode, int32_t pos_label);
-double f1_score_core(Labels y_true, Labels y_pred, AverageMode mode, int32_t pos_label);
-double fbeta_score_core(Labels y_true, Labels y_pred, double beta, AverageMode mode, int32_t pos_label);
-double jaccard_score_core(Labels y_true, Labels y_pred, int32_t pos_label);
+double precision_score_core(Labels y_true, Labels y_pred, AverageMode mode, int64_t pos_label);
+double recall_score_core(Labels y_true, Labels y_pred, AverageMode mode, int64_t pos_label);
+double f1_score_core(Labels y_true, Labels y_pred, AverageMode mode, int64_t pos_label);
+double fbeta_score_core(Labels y_true, Labels y_pred, double beta, AverageMode mode, int64_t pos_label);
+double jaccard_score_core(Labels y_true, Labels y_pred, int64_t pos_label);
 double balanced_accuracy_score_core(Labels y_true, Labels y_pred);
 double cohen_kappa_score_core(Labels y_true, Labels y_pred);
 double matthews_corrcoef_core(Labels y_true, Labels y_pred);

@@ -1,6 +1,7 @@
 #include "ml/metrics/clustering/clustering.hpp"
 
 #include "core/sys/interrupt.hpp"
+#include "ml/metrics/input_checks.hpp"
 #include "ml/metrics/sort_keys.hpp"
 
 #include <tbb/blocked_range.h>
@@ -33,13 +34,10 @@ struct Contingency {
 
 Contingency contingency(Labels t, Labels p) {
   Contingency c;
-  const size_t n = std::min(t.size(), p.size());
+  const size_t n = checked_pairs(t.size(), p.size(), "labels_true", "labels_pred");
   c.n = n;
-  if (n == 0) return c;
-  t = t.first(n);
-  p = p.first(n);
-  const std::vector<int32_t> classes = distinct_sorted(t);
-  const std::vector<int32_t> clusters = distinct_sorted(p);
+  const std::vector<int64_t> classes = distinct_sorted(t);
+  const std::vector<int64_t> clusters = distinct_sorted(p);
   const LabelIndex ci(classes, n), ki(clusters, n);
   c.a.assign(classes.size(), 0);
   c.b.assign(clusters.size(), 0);
@@ -103,10 +101,10 @@ double distance(const double* a, const double* b, size_t d) {
   return std::sqrt(s);
 }
 
-void require_one_label_per_row(Labels labels, size_t n_rows, const char* metric) {
-  if (labels.size() != n_rows)
-    throw MetricInputError(std::string(metric) + " needs one label per row of x: " + std::to_string(labels.size()) +
-                           " labels for " + std::to_string(n_rows) + " rows");
+// One label per row of a non-empty x whose values are all finite.
+void require_one_label_per_row(Values data, Labels labels, size_t n_rows) {
+  checked_pairs(n_rows, labels.size(), "x", "labels");
+  refuse_non_finite(data, "x");
 }
 
 // Cluster sums, counts and centroids over the rows in order.
@@ -114,7 +112,7 @@ struct Centroids {
   std::vector<double> centre;  // k x d
   std::vector<uint64_t> count;
 };
-Centroids centroids(Values data, Labels labels, size_t n_rows, size_t d, const std::vector<int32_t>& distinct) {
+Centroids centroids(Values data, Labels labels, size_t n_rows, size_t d, const std::vector<int64_t>& distinct) {
   Centroids c;
   const size_t k = distinct.size();
   c.centre.assign(k * d, 0.0);
@@ -132,7 +130,7 @@ Centroids centroids(Values data, Labels labels, size_t n_rows, size_t d, const s
 
 }  // namespace
 
-std::vector<std::vector<size_t>> indices_by_class(Labels labels, const std::vector<int32_t>& distinct) {
+std::vector<std::vector<size_t>> indices_by_class(Labels labels, const std::vector<int64_t>& distinct) {
   std::vector<std::vector<size_t>> out(distinct.size());
   LabelIndex index(distinct, labels.size());
   for (size_t i = 0; i < labels.size(); ++i) out[index(labels[i])].push_back(i);
@@ -185,11 +183,11 @@ double fowlkes_mallows_score_core(Labels labels_true, Labels labels_pred) {
 }
 
 double silhouette_score_core(Values data, Labels labels, size_t n_rows, size_t n_cols) {
+  require_one_label_per_row(data, labels, n_rows);
   if (n_rows < 2) return 0.0;
-  const std::vector<int32_t> distinct = distinct_sorted(labels);
+  const std::vector<int64_t> distinct = distinct_sorted(labels);
   if (labels.size() <= 1 || distinct.size() < 2) return 0.0;
   if (n_cols == 0) return 0.0;  // every distance is 0, so every value is
-  require_one_label_per_row(labels, n_rows, "silhouette_score");
   const size_t d = n_cols;
   const std::vector<std::vector<size_t>> members = indices_by_class(labels, distinct);
   // Each cluster's rows copied together, in ascending position order, so the
@@ -240,11 +238,11 @@ double silhouette_score_core(Values data, Labels labels, size_t n_rows, size_t n
 }
 
 double davies_bouldin_score_core(Values data, Labels labels, size_t n_rows, size_t n_cols) {
-  const std::vector<int32_t> distinct = distinct_sorted(labels);
+  require_one_label_per_row(data, labels, n_rows);
+  const std::vector<int64_t> distinct = distinct_sorted(labels);
   const size_t k = distinct.size();
   if (labels.size() <= 1 || k <= 1) return 0.0;
   if (n_cols == 0) return 0.0;
-  require_one_label_per_row(labels, n_rows, "davies_bouldin_score");
   const size_t d = n_cols;
   Centroids c = centroids(data, labels, n_rows, d, distinct);
   LabelIndex index(distinct, labels.size());
@@ -270,12 +268,12 @@ double davies_bouldin_score_core(Values data, Labels labels, size_t n_rows, size
 }
 
 double calinski_harabasz_score_core(Values data, Labels labels, size_t n_rows, size_t n_cols) {
+  require_one_label_per_row(data, labels, n_rows);
   if (labels.size() <= 1) return 0.0;
-  const std::vector<int32_t> distinct = distinct_sorted(labels);
+  const std::vector<int64_t> distinct = distinct_sorted(labels);
   const size_t k = distinct.size();
   if (!(k >= 2 && k < n_rows)) return 0.0;
   if (n_cols == 0) return 0.0;
-  require_one_label_per_row(labels, n_rows, "calinski_harabasz_score");
   const size_t d = n_cols;
   Centroids c = centroids(data, labels, n_rows, d, distinct);
   std::vector<double> mean(d, 0.0);

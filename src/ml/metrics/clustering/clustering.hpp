@@ -25,6 +25,6 @@ double calinski_harabasz_score_core(Values data, Labels labels, size_t n_rows, s
 
 // The positions carrying each distinct label (ascending labels, ascending
 // positions), over the whole vector.
-std::vector<std::vector<size_t>> indices_by_class(Labels labels, const std::vector<int32_t>& distinct);
+std::vector<std::vector<size_t>> indices_by_class(Labels labels, const std::vector<int64_t>& distinct);
 
 }  // namespace zq::ml::metrics

@@ -1,26 +1,44 @@
 #include "ml/metrics/regression/regression.hpp"
 
+#include "core/text/number_text.hpp"
 #include "ml/linalg/order_statistics.hpp"
+#include "ml/metrics/input_checks.hpp"
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace zq::ml::metrics {
 
 namespace {
 
-constexpr double kGuard = 1e-15;
 constexpr double kEpsilon = 2.220446049250313e-16;
 
-size_t pairs(Targets a, Targets b) { return std::min(a.size(), b.size()); }
+// The sample count of two equal, non-empty target vectors.
+size_t pairs(Targets a, Targets b) { return checked_pairs(a.size(), b.size(), "y_true", "y_pred"); }
+
+// The result, or the refusal of the non-finite input that made it NaN or infinite.
+double checked(double result, Targets y_true, Targets y_pred) {
+  return checked_result(result, y_true, "y_true", y_pred, "y_pred");
+}
+
+// The logarithm of 1 + v is defined above -1 only (NaN is refused with the
+// other non-finite values).
+void require_log_domain(Targets v, const char* name) {
+  for (size_t i = 0; i < v.size(); ++i)
+    if (v[i] <= -1.0)
+      throw MetricInputError(std::string(name) + " holds " + text::plain_decimal(v[i]) +
+                             " at index " + std::to_string(i) +
+                             ": the squared logarithmic error needs values greater than -1");
+}
 
 double msle_sum(Targets y_true, Targets y_pred, size_t n) {
+  require_log_domain(y_true, "y_true");
+  require_log_domain(y_pred, "y_pred");
   double sum = 0.0;
   for (size_t i = 0; i < n; ++i) {
-    const double t = y_true[i], p = y_pred[i];
-    if (t < 0.0 || p < 0.0) continue;
-    const double d = std::log(p + 1.0) - std::log(t + 1.0);
+    const double d = std::log1p(y_pred[i]) - std::log1p(y_true[i]);
     sum += d * d;
   }
   return sum;
@@ -30,13 +48,12 @@ double msle_sum(Targets y_true, Targets y_pred, size_t n) {
 
 double mean_squared_error_core(Targets y_true, Targets y_pred) {
   const size_t n = pairs(y_true, y_pred);
-  if (n == 0) return 0.0;
   double sum = 0.0;
   for (size_t i = 0; i < n; ++i) {
     const double d = y_true[i] - y_pred[i];
     sum += d * d;
   }
-  return sum / static_cast<double>(n);
+  return checked(sum / static_cast<double>(n), y_true, y_pred);
 }
 
 double root_mean_squared_error_core(Targets y_true, Targets y_pred) {
@@ -45,15 +62,13 @@ double root_mean_squared_error_core(Targets y_true, Targets y_pred) {
 
 double mean_absolute_error_core(Targets y_true, Targets y_pred) {
   const size_t n = pairs(y_true, y_pred);
-  if (n == 0) return 0.0;
   double sum = 0.0;
   for (size_t i = 0; i < n; ++i) sum += std::fabs(y_true[i] - y_pred[i]);
-  return sum / static_cast<double>(n);
+  return checked(sum / static_cast<double>(n), y_true, y_pred);
 }
 
 double r2_score_core(Targets y_true, Targets y_pred) {
   const size_t n = pairs(y_true, y_pred);
-  if (n == 0) return 0.0;
   double mean = 0.0;
   for (size_t i = 0; i < n; ++i) mean += y_true[i];
   mean /= static_cast<double>(n);
@@ -64,12 +79,12 @@ double r2_score_core(Targets y_true, Targets y_pred) {
     ss_res += r * r;
     ss_tot += t * t;
   }
+  checked(ss_res + ss_tot, y_true, y_pred);
   return ss_tot < kGuard ? 0.0 : 1.0 - ss_res / ss_tot;
 }
 
 double explained_variance_score_core(Targets y_true, Targets y_pred) {
   const size_t n = pairs(y_true, y_pred);
-  if (n == 0) return 0.0;
   const double count = static_cast<double>(n);
   std::vector<double> d(n);
   double m_d = 0.0, m_t = 0.0;
@@ -89,21 +104,22 @@ double explained_variance_score_core(Targets y_true, Targets y_pred) {
   }
   v_d /= count;
   v_t /= count;
+  checked(v_d + v_t, y_true, y_pred);
   return v_t < kGuard ? 0.0 : 1.0 - v_d / v_t;
 }
 
 double median_absolute_error_core(Targets y_true, Targets y_pred) {
   const size_t n = pairs(y_true, y_pred);
-  if (n == 0) return 0.0;
   std::vector<double> e(n);
-  for (size_t i = 0; i < n; ++i) e[i] = std::fabs(y_true[i] - y_pred[i]);
+  double sum = 0.0;
+  for (size_t i = 0; i < n; ++i) sum += e[i] = std::fabs(y_true[i] - y_pred[i]);
+  checked(sum, y_true, y_pred);
   return linalg::median_nan_last_in_place(e);
 }
 
 double mean_squared_log_error_core(Targets y_true, Targets y_pred) {
   const size_t n = pairs(y_true, y_pred);
-  if (n == 0) return 0.0;
-  return msle_sum(y_true, y_pred, n) / static_cast<double>(n);
+  return checked(msle_sum(y_true, y_pred, n) / static_cast<double>(n), y_true, y_pred);
 }
 
 double root_mean_squared_log_error_core(Targets y_true, Targets y_pred) {
@@ -111,48 +127,48 @@ double root_mean_squared_log_error_core(Targets y_true, Targets y_pred) {
 }
 
 double mean_pinball_loss_core(Targets y_true, Targets y_pred, double alpha) {
+  if (!(alpha >= 0.0 && alpha <= 1.0))
+    throw MetricInputError("alpha must be a number from 0 to 1, not " + text::plain_decimal(alpha));
   const size_t n = pairs(y_true, y_pred);
-  if (n == 0) return 0.0;
   double sum = 0.0;
   for (size_t i = 0; i < n; ++i) {
     const double d = y_true[i] - y_pred[i];
     sum += d >= 0.0 ? alpha * d : (alpha - 1.0) * d;
   }
-  return sum / static_cast<double>(n);
+  return checked(sum / static_cast<double>(n), y_true, y_pred);
 }
 
 double mean_absolute_percentage_error_core(Targets y_true, Targets y_pred) {
   const size_t n = pairs(y_true, y_pred);
-  if (n == 0) return 0.0;
   double sum = 0.0;
   for (size_t i = 0; i < n; ++i) {
     const double a = std::fabs(y_true[i]);
     const double den = a > kEpsilon ? a : kEpsilon;  // NaN takes epsilon
     sum += std::fabs((y_true[i] - y_pred[i]) / den);
   }
-  return sum / static_cast<double>(n);
+  return checked(sum / static_cast<double>(n), y_true, y_pred);
 }
 
 double max_error_core(Targets y_true, Targets y_pred) {
   const size_t n = pairs(y_true, y_pred);
-  double m = 0.0;
+  double m = 0.0, sum = 0.0;
   for (size_t i = 0; i < n; ++i) {
     const double a = std::fabs(y_true[i] - y_pred[i]);
+    sum += a;  // NaN and the infinities carry through; the comparison alone drops NaN
     if (a > m) m = a;
   }
+  checked(sum, y_true, y_pred);
   return m;
 }
 
 double d2_absolute_error_score_core(Targets y_true, Targets y_pred) {
-  if (y_true.empty()) return 0.0;
-  std::vector<double> scratch;
-  const double median = linalg::median_nan_last(y_true, scratch);
   const size_t n = pairs(y_true, y_pred);
   double e = 0.0;
-  if (n > 0) {
-    for (size_t i = 0; i < n; ++i) e += std::fabs(y_true[i] - y_pred[i]);
-    e /= static_cast<double>(n);
-  }
+  for (size_t i = 0; i < n; ++i) e += std::fabs(y_true[i] - y_pred[i]);
+  checked(e, y_true, y_pred);
+  e /= static_cast<double>(n);
+  std::vector<double> scratch;
+  const double median = linalg::median_nan_last(y_true, scratch);
   double dev = 0.0;
   for (double t : y_true) dev += std::fabs(t - median);
   dev /= static_cast<double>(y_true.size());

@@ -1,5 +1,6 @@
-// Regression metrics over the n = min(len) leading pairs (the regression
-// cores and the plain error means). Pure, reentrant, callable from any thread.
+// Regression metrics (the regression cores and the plain error means). Pure,
+// reentrant, callable from any thread. Each refuses (MetricInputError) inputs
+// of different lengths, empty inputs and NaN or infinity in either.
 #pragma once
 #include <span>
 

@@ -20,8 +20,10 @@ constexpr std::string_view kScoringNames[] = {
 
 double classifier_score(const CvFold& fold, const std::vector<int32_t>& pred, std::string_view scoring) {
   using metrics::AverageMode;
-  const metrics::Labels truth(fold.labels_test);
-  const metrics::Labels p(pred);
+  const std::vector<int64_t> truth_labels = metrics::widen_labels(fold.labels_test);
+  const std::vector<int64_t> pred_labels = metrics::widen_labels(pred);
+  const metrics::Labels truth(truth_labels);
+  const metrics::Labels p(pred_labels);
   if (scoring == "f1" || scoring == "f1_weighted") return metrics::f1_score_core(truth, p, AverageMode::Weighted, 1);
   if (scoring == "f1_macro") return metrics::f1_score_core(truth, p, AverageMode::Macro, 1);
   if (scoring == "precision" || scoring == "precision_weighted")
@@ -30,7 +32,7 @@ double classifier_score(const CvFold& fold, const std::vector<int32_t>& pred, st
   if (scoring == "recall" || scoring == "recall_weighted")
     return metrics::recall_score_core(truth, p, AverageMode::Weighted, 1);
   if (scoring == "recall_macro") return metrics::recall_score_core(truth, p, AverageMode::Macro, 1);
-  return accuracy_of(truth, p);
+  return accuracy_of(fold.labels_test, pred);
 }
 
 double regressor_score(const CvFold& fold, const std::vector<double>& pred, std::string_view scoring) {

@@ -22,57 +22,81 @@ namespace {
 
 namespace mt = ml::metrics;
 
-// Truth and predictions as labels: truncated toward zero, saturating.
-std::vector<int32_t> truncated_labels(const std::vector<double>& v) {
-  std::vector<int32_t> out(v.size());
-  for (size_t i = 0; i < v.size(); ++i) out[i] = plot::sat_i32(v[i]);
+// Truth and predictions read as class labels, exactly: a number with a
+// fraction or beyond the 64-bit range is refused naming the key, but only
+// when a label metric reads it (the regression metrics take the numbers).
+struct ExactLabels {
+  std::vector<int64_t> values;
+  std::string error;
+};
+ExactLabels exact_labels(const std::vector<double>& v, const char* key) {
+  ExactLabels out;
+  out.values.resize(v.size());
+  for (size_t i = 0; i < v.size(); ++i) {
+    if (!(v[i] == std::trunc(v[i]) && std::fabs(v[i]) < 9223372036854775808.0)) {
+      out.error = std::string(key) + "[" + std::to_string(i) + "] = " + text::json_number(v[i]) +
+                  " is not an integer class label";
+      break;
+    }
+    out.values[i] = static_cast<int64_t>(v[i]);
+  }
   return out;
 }
 
 struct MetricData {
   const MetricInput& in;
   std::vector<double> t, p, score;
-  std::vector<int32_t> lt, lp;
+  ExactLabels true_labels, pred_labels;
   mt::AverageMode mode = mt::AverageMode::Binary;
-  int32_t pos_label = 1;
+  int64_t pos_label = 1;
+
+  mt::Labels lt() const { return checked(true_labels); }
+  mt::Labels lp() const { return checked(pred_labels); }
+  static mt::Labels checked(const ExactLabels& l) {
+    if (!l.error.empty()) throw mt::MetricInputError(l.error);
+    return l.values;
+  }
 };
 
 using MetricFn = double (*)(const MetricData&);
 
-const std::vector<int32_t>& or_empty(const std::optional<std::vector<int32_t>>& v) {
-  static const std::vector<int32_t> kNone;
-  return v ? *v : kNone;
+std::vector<int64_t> widened(const std::optional<std::vector<int32_t>>& v) {
+  return v ? mt::widen_labels(*v) : std::vector<int64_t>{};
 }
 
-// "x" as a row-major matrix of the first row's width.
+// "x" as a row-major matrix; rows of unequal widths are refused.
 double geometry(const MetricData& d, double (*core)(mt::Values, mt::Labels, size_t, size_t)) {
   const ml_json::JsonRows rows = ml_json::json_rows_of(d.in.x);
   const size_t cols = rows.first_width();
+  for (size_t i = 0; i < rows.rows(); ++i)
+    if (rows.lengths[i] != cols)
+      throw mt::MetricInputError("x: row " + std::to_string(i) + " has " + std::to_string(rows.lengths[i]) +
+                                 " values, row 0 has " + std::to_string(cols));
   const std::vector<double> flat = rows.laid_out(cols);
-  return core(flat, or_empty(d.in.labels), rows.rows(), cols);
+  return core(flat, widened(d.in.labels), rows.rows(), cols);
 }
 
 const std::unordered_map<std::string_view, MetricFn>& metric_table() {
   static const std::unordered_map<std::string_view, MetricFn> table = {
-      {"accuracy_score", [](const MetricData& d) { return mt::accuracy_score_core(d.lt, d.lp); }},
-      {"hamming_loss", [](const MetricData& d) { return mt::hamming_loss_core(d.lt, d.lp); }},
-      {"zero_one_loss", [](const MetricData& d) { return mt::zero_one_loss_core(d.lt, d.lp); }},
-      {"balanced_accuracy_score", [](const MetricData& d) { return mt::balanced_accuracy_score_core(d.lt, d.lp); }},
-      {"precision_score", [](const MetricData& d) { return mt::precision_score_core(d.lt, d.lp, d.mode, d.pos_label); }},
-      {"recall_score", [](const MetricData& d) { return mt::recall_score_core(d.lt, d.lp, d.mode, d.pos_label); }},
-      {"f1_score", [](const MetricData& d) { return mt::f1_score_core(d.lt, d.lp, d.mode, d.pos_label); }},
+      {"accuracy_score", [](const MetricData& d) { return mt::accuracy_score_core(d.lt(), d.lp()); }},
+      {"hamming_loss", [](const MetricData& d) { return mt::hamming_loss_core(d.lt(), d.lp()); }},
+      {"zero_one_loss", [](const MetricData& d) { return mt::zero_one_loss_core(d.lt(), d.lp()); }},
+      {"balanced_accuracy_score", [](const MetricData& d) { return mt::balanced_accuracy_score_core(d.lt(), d.lp()); }},
+      {"precision_score", [](const MetricData& d) { return mt::precision_score_core(d.lt(), d.lp(), d.mode, d.pos_label); }},
+      {"recall_score", [](const MetricData& d) { return mt::recall_score_core(d.lt(), d.lp(), d.mode, d.pos_label); }},
+      {"f1_score", [](const MetricData& d) { return mt::f1_score_core(d.lt(), d.lp(), d.mode, d.pos_label); }},
       {"fbeta_score",
-       [](const MetricData& d) { return mt::fbeta_score_core(d.lt, d.lp, d.in.beta.value_or(1.0), d.mode, d.pos_label); }},
-      {"jaccard_score", [](const MetricData& d) { return mt::jaccard_score_core(d.lt, d.lp, d.pos_label); }},
-      {"matthews_corrcoef", [](const MetricData& d) { return mt::matthews_corrcoef_core(d.lt, d.lp); }},
-      {"cohen_kappa_score", [](const MetricData& d) { return mt::cohen_kappa_score_core(d.lt, d.lp); }},
+       [](const MetricData& d) { return mt::fbeta_score_core(d.lt(), d.lp(), d.in.beta.value_or(1.0), d.mode, d.pos_label); }},
+      {"jaccard_score", [](const MetricData& d) { return mt::jaccard_score_core(d.lt(), d.lp(), d.pos_label); }},
+      {"matthews_corrcoef", [](const MetricData& d) { return mt::matthews_corrcoef_core(d.lt(), d.lp()); }},
+      {"cohen_kappa_score", [](const MetricData& d) { return mt::cohen_kappa_score_core(d.lt(), d.lp()); }},
       {"binary_log_loss",
-       [](const MetricData& d) { return mt::binary_log_loss_core(d.lt, d.p, d.in.eps.value_or(1e-15)); }},
-      {"brier_score_loss", [](const MetricData& d) { return mt::brier_score_loss_core(d.lt, d.p); }},
-      {"hinge_loss", [](const MetricData& d) { return mt::hinge_loss_core(d.lt, d.p); }},
-      {"roc_auc_score", [](const MetricData& d) { return mt::roc_auc_score_core(d.lt, d.score, d.pos_label); }},
+       [](const MetricData& d) { return mt::binary_log_loss_core(d.lt(), d.p, d.in.eps.value_or(1e-15)); }},
+      {"brier_score_loss", [](const MetricData& d) { return mt::brier_score_loss_core(d.lt(), d.p); }},
+      {"hinge_loss", [](const MetricData& d) { return mt::hinge_loss_core(d.lt(), d.p); }},
+      {"roc_auc_score", [](const MetricData& d) { return mt::roc_auc_score_core(d.lt(), d.score, d.pos_label); }},
       {"average_precision_score",
-       [](const MetricData& d) { return mt::average_precision_score_core(d.lt, d.score, d.pos_label); }},
+       [](const MetricData& d) { return mt::average_precision_score_core(d.lt(), d.score, d.pos_label); }},
       {"mean_squared_error", [](const MetricData& d) { return mt::mean_squared_error_core(d.t, d.p); }},
       {"root_mean_squared_error", [](const MetricData& d) { return mt::root_mean_squared_error_core(d.t, d.p); }},
       {"mean_absolute_error", [](const MetricData& d) { return mt::mean_absolute_error_core(d.t, d.p); }},
@@ -89,24 +113,24 @@ const std::unordered_map<std::string_view, MetricFn>& metric_table() {
       {"explained_variance_score", [](const MetricData& d) { return mt::explained_variance_score_core(d.t, d.p); }},
       {"d2_absolute_error_score", [](const MetricData& d) { return mt::d2_absolute_error_score_core(d.t, d.p); }},
       {"adjusted_rand_score",
-       [](const MetricData& d) { return mt::adjusted_rand_score_core(or_empty(d.in.labels_true), or_empty(d.in.labels_pred)); }},
+       [](const MetricData& d) { return mt::adjusted_rand_score_core(widened(d.in.labels_true), widened(d.in.labels_pred)); }},
       {"normalized_mutual_info_score",
        [](const MetricData& d) {
-         return mt::normalized_mutual_info_score_core(or_empty(d.in.labels_true), or_empty(d.in.labels_pred));
+         return mt::normalized_mutual_info_score_core(widened(d.in.labels_true), widened(d.in.labels_pred));
        }},
       {"fowlkes_mallows_score",
-       [](const MetricData& d) { return mt::fowlkes_mallows_score_core(or_empty(d.in.labels_true), or_empty(d.in.labels_pred)); }},
+       [](const MetricData& d) { return mt::fowlkes_mallows_score_core(widened(d.in.labels_true), widened(d.in.labels_pred)); }},
       {"homogeneity_score",
        [](const MetricData& d) {
-         return mt::clustering_homogeneity_completeness(or_empty(d.in.labels_true), or_empty(d.in.labels_pred)).first;
+         return mt::clustering_homogeneity_completeness(widened(d.in.labels_true), widened(d.in.labels_pred)).first;
        }},
       {"completeness_score",
        [](const MetricData& d) {
-         return mt::clustering_homogeneity_completeness(or_empty(d.in.labels_true), or_empty(d.in.labels_pred)).second;
+         return mt::clustering_homogeneity_completeness(widened(d.in.labels_true), widened(d.in.labels_pred)).second;
        }},
       {"v_measure_score",
        [](const MetricData& d) {
-         const auto [h, c] = mt::clustering_homogeneity_completeness(or_empty(d.in.labels_true), or_empty(d.in.labels_pred));
+         const auto [h, c] = mt::clustering_homogeneity_completeness(widened(d.in.labels_true), widened(d.in.labels_pred));
          return h + c < 1e-15 ? 0.0 : 2.0 * h * c / (h + c);
        }},
       {"silhouette_score", [](const MetricData& d) { return geometry(d, mt::silhouette_score_core); }},
@@ -123,23 +147,17 @@ std::string error_answer(const char* prefix, std::string_view name) {
   return out;
 }
 
-double metric_value(const MetricInput& in, std::string_view name) {
-  const auto& table = metric_table();
-  const auto it = table.find(name);
-  if (it == table.end()) return std::nan("");
+// The metric's value; input it cannot score throws MetricInputError.
+double metric_value(const MetricInput& in, MetricFn metric) {
   static const std::vector<double> kNone;
   MetricData d{in, in.y_true.value_or(kNone), in.y_pred.value_or(kNone), in.y_score.value_or(kNone), {}, {}};
-  d.lt = truncated_labels(d.t);
-  d.lp = truncated_labels(d.p);
+  d.true_labels = exact_labels(d.t, "y_true");
+  d.pred_labels = exact_labels(d.p, "y_pred");
   if (in.average == std::optional<std::string>("weighted")) d.mode = mt::AverageMode::Weighted;
   else if (in.average == std::optional<std::string>("macro")) d.mode = mt::AverageMode::Macro;
   else if (in.average == std::optional<std::string>("micro")) d.mode = mt::AverageMode::Micro;
   d.pos_label = in.pos_label.value_or(1);
-  try {
-    return it->second(d);
-  } catch (const mt::MetricInputError&) {
-    return std::nan("");
-  }
+  return metric(d);
 }
 
 struct CurveInput {
@@ -154,11 +172,18 @@ constexpr std::array<std::string_view, 4> kCurveKeys = {"name", "y_true", "y_sco
 
 std::string ml_metric_score_impl(std::string_view input) {
   InputRead<MetricInput> read = read_metric_input(input);
-  if (!read.ok()) read.value = MetricInput{};
+  if (!read.ok()) return error_answer("input is not readable: ", read.error);
   const MetricInput& in = read.value;
-  const std::string_view name = in.name ? std::string_view(*in.name) : std::string_view();
-  const double v = metric_value(in, name);
-  if (std::isnan(v)) return error_answer("unknown metric: ", name);
+  if (!in.name) return error_answer("name is missing: ", "give the metric's name");
+  const auto it = metric_table().find(*in.name);
+  if (it == metric_table().end()) return error_answer("unknown metric: ", *in.name);
+  double v = 0.0;
+  try {
+    v = metric_value(in, it->second);
+  } catch (const mt::MetricInputError& e) {
+    return error_answer("", e.what());
+  }
+  if (std::isnan(v)) return error_answer("the metric is undefined for this input: ", *in.name);
   std::string out = "{\"value\":";
   if (std::isfinite(v)) text::append_plain_decimal(out, v);
   else out += "null";
@@ -178,9 +203,15 @@ std::string ml_metric_curve_impl(std::string_view input) {
       });
   const bool roc = in.name == "roc_curve";
   if (!roc && in.name != "precision_recall_curve") return error_answer("unknown curve: ", in.name);
-  const std::vector<int32_t> labels = truncated_labels(in.y_true);
-  const mt::Curve c = roc ? mt::roc_curve_core(labels, in.y_score, in.pos_label)
-                          : mt::precision_recall_curve_core(labels, in.y_score, in.pos_label);
+  const ExactLabels labels = exact_labels(in.y_true, "y_true");
+  mt::Curve c;
+  try {
+    const mt::Labels truth = MetricData::checked(labels);
+    c = roc ? mt::roc_curve_core(truth, in.y_score, in.pos_label)
+            : mt::precision_recall_curve_core(truth, in.y_score, in.pos_label);
+  } catch (const mt::MetricInputError& e) {
+    return error_answer("", e.what());
+  }
   std::string out = roc ? "{\"fpr\":" : "{\"precision\":";
   ml_json::append_number_array(out, c.first);
   out += roc ? ",\"tpr\":" : ",\"recall\":";

@@ -1,0 +1,34 @@
+// The relations every metric checks before it scores: two inputs of one
+// length, at least one sample, no NaN or infinity where a number is scored.
+// Refusals are MetricInputError naming the argument, raised as ValueError.
+#pragma once
+#include "ml/metrics/classification/label_set.hpp"
+
+#include <cmath>
+#include <span>
+#include <string_view>
+
+namespace zq::ml::metrics {
+
+// The common length of `a` (n_a samples) and `b` (n_b): refused when they
+// differ ("y_true and y_pred: inconsistent numbers of samples: [5, 4]") or
+// are empty.
+size_t checked_pairs(size_t n_a, size_t n_b, std::string_view a, std::string_view b);
+// At least one sample in `name`.
+void require_samples(size_t n, std::string_view name);
+// Refuses the first NaN or infinity of `v` ("y_pred contains NaN at index 3").
+void refuse_non_finite(std::span<const double> v, std::string_view name);
+
+// A result computed from values that are not all finite carries NaN or an
+// infinity; only then are the inputs scanned, so finite input pays nothing
+// for the check. A finite input that overflows keeps its result.
+inline double checked_result(double result, std::span<const double> a, std::string_view a_name,
+                             std::span<const double> b, std::string_view b_name) {
+  if (!std::isfinite(result)) {
+    refuse_non_finite(a, a_name);
+    refuse_non_finite(b, b_name);
+  }
+  return result;
+}
+
+}  // namespace zq::ml::metrics
