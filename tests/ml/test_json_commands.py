@@ -27,20 +27,18 @@ LIN = {"x": [[0], [1], [2], [3]], "y": [1, 3, 5, 7]}
         # "x" as a list of numbers is one column; an intercept of 1 is written 1.0
         (v.ml_linear_regression, {"x": [0, 1, 2, 3], "y": [1, 3, 5, 7], "x_test": [4]},
          '{"coef":[2.0],"intercept":1.0,"predictions":[9.0]}'),
-        # a present "x_train" shadows "x", even when unusable
+        # a present "x_train" shadows "x"; what cannot be used is answered as an error naming the field
         (v.ml_linear_regression, {"x_train": "no", **LIN, "x_test": [[4]]},
-         '{"coef":[],"intercept":0.0,"predictions":[]}'),
-        # one null spoils the whole matrix
-        (v.ml_linear_regression, {"x": [[0], [1, None]], "y": [1, 2]},
-         '{"coef":[],"intercept":0.0,"predictions":[]}'),
+         '{"error":"x_train must be a list of rows of numbers, not a string"}'),
+        (v.ml_linear_regression, {"x": [[0], [1, None]], "y": [1, 2]}, '{"error":"x[1][1] is null, not a number"}'),
         # the last of two equal keys wins
         (v.ml_ridge, {**LIN, "alpha": 0.0}, None),
         # training rows without test rows: an empty predictions list
         (v.ml_lasso, LIN, '{"predictions":[]}'),
-        # not JSON, or JSON that is not an object: an empty object
-        (v.ml_ridge, "{oops", '{"coef":[],"intercept":0.0,"predictions":[]}'),
-        (v.ml_ridge, "[1,2]", '{"coef":[],"intercept":0.0,"predictions":[]}'),
-        (v.ml_ridge, "{} x", '{"coef":[],"intercept":0.0,"predictions":[]}'),
+        # not JSON, or JSON that is not an object
+        (v.ml_ridge, "{oops", '{"error":"the input is not readable JSON: key must be a string at line 1 column 2"}'),
+        (v.ml_ridge, "[1,2]", '{"error":"the input must be a JSON object holding x_train, y_train and x_test"}'),
+        (v.ml_ridge, "{} x", '{"error":"the input is not readable JSON: trailing characters at line 1 column 4"}'),
         # labels must be integer literals
         (v.ml_logistic_regression, {"x": [[0], [1]], "y": [0, 1], "x_test": [[1]]},
          '{"classes":[0,1],"predictions":[1]}'),
@@ -61,10 +59,15 @@ def test_frame_key_given_twice_takes_last_value():
     assert json.loads(a)["predictions"] == [pytest.approx(3.0)]
 
 
-def test_frame_labels_refuse_floats_and_out_of_range():
-    for y in ("[0.0,1.0]", "[0,2147483648]", "[0,1e0]"):
-        with pytest.raises(ValueError):
-            v.ml_logistic_regression('{"x":[[0],[1]],"y":%s,"x_test":[[1]]}' % y)
+def test_frame_labels_integral_floats_are_classes():
+    # integral floats are the classes they write; fractions and labels beyond 32 bits are refused by name
+    ints = v.ml_logistic_regression('{"x":[[0],[1]],"y":[0,1],"x_test":[[1]]}')
+    for y in ("[0.0,1.0]", "[0,1e0]"):
+        assert v.ml_logistic_regression('{"x":[[0],[1]],"y":%s,"x_test":[[1]]}' % y) == ints
+    assert v.ml_logistic_regression('{"x":[[0],[1]],"y":[0,2147483648],"x_test":[[1]]}') == (
+        '{"error":"y[1] = 2147483648 is outside the class labels the model commands hold (32-bit integers)"}')
+    assert v.ml_random_forest_classifier('{"x":[[0],[1]],"y_train":[0,0.5],"x_test":[[1]]}') == (
+        '{"error":"y_train[1] = 0.5 is not an integer class label"}')
     # a regressor reads 0.0, 1.0 as targets
     out = json.loads(v.ml_linear_regression('{"x":[[0],[1]],"y":[0.0,1.0],"x_test":[[2]]}'))
     assert out["predictions"] == [pytest.approx(2.0)]
@@ -97,7 +100,8 @@ def test_frame_parameter_kinds():
 
 def test_frame_depth():
     assert v.ml_ridge('{"x":[[1]],"y":[1],"z":%s}' % nested(126)) == '{"coef":[0.0],"intercept":1.0,"predictions":[]}'
-    assert v.ml_ridge('{"x":[[1]],"y":[1],"z":%s}' % nested(128)) == '{"coef":[],"intercept":0.0,"predictions":[]}'
+    assert v.ml_ridge('{"x":[[1]],"y":[1],"z":%s}' % nested(128)).startswith(
+        '{"error":"the input is not readable JSON: recursion limit exceeded at line 1 column ')
 
 
 def test_model_commands_answer_keys():
@@ -121,26 +125,50 @@ def test_model_commands_answer_keys():
         out = json.loads(fn(json.dumps(data)))
         assert list(out) == expected, fn.__name__
         assert len(out["predictions"]) == 1
-        # an input without training rows answers empty lists without a fit
-        empty = json.loads(fn("{}"))
-        assert list(empty) == expected and empty["predictions"] == []
+        # an input without training rows is answered as an error, without a fit
+        assert fn("{}") == '{"error":"x_train is missing: give the training rows as x_train (or x)"}'
+        # training rows without test rows: an empty predictions list
+        assert json.loads(fn(json.dumps({"x": data["x"], "y": data["y"]})))["predictions"] == []
 
 
 def test_model_commands_learner_limits_raise_value_error():
     with pytest.raises(ValueError):
         v.ml_knn_classifier('{"x":[[0],[1]],"y":[0,1],"x_test":[[0]],"k":0}')
-    with pytest.raises(ValueError):
-        v.ml_gradient_boosting_classifier('{"x":[[0],[1]],"y":[0,1.5],"x_test":[[0]]}')
-    # training rows without labels
-    with pytest.raises(ValueError):
-        v.ml_logistic_regression('{"x":[[0],[1]],"x_test":[[0]]}')
 
 
-def test_model_commands_short_rows_are_padded():
-    # test rows shorter or longer than the training width read as cut or padded
-    a = v.ml_ridge('{"x":[[0,1],[1,0],[2,2]],"y":[1,2,3],"x_test":[[1],[1,0,9]]}')
-    b = v.ml_ridge('{"x":[[0,1],[1,0],[2,2]],"y":[1,2,3],"x_test":[[1,0],[1,0]]}')
-    assert a == b
+
+MODEL_COMMANDS = [v.ml_linear_regression, v.ml_ridge, v.ml_lasso, v.ml_elastic_net, v.ml_logistic_regression,
+                  v.ml_knn_regressor, v.ml_knn_classifier, v.ml_decision_tree_regressor, v.ml_decision_tree_classifier,
+                  v.ml_random_forest_regressor, v.ml_random_forest_classifier, v.ml_gradient_boosting_regressor,
+                  v.ml_gradient_boosting_classifier]
+
+
+# What a model command cannot use is answered {"error": ...} naming the field,
+# never an empty fit or rows padded with 0 or cut.
+@pytest.mark.parametrize("fn", MODEL_COMMANDS, ids=lambda f: f.__name__)
+@pytest.mark.parametrize("text,error", [
+    ('{"x":[[0,1],[1,0],[2,2]],"y":[1,2,3],"x_test":[[1],[1,0,9]]}', "x_test: row 0 has 1 values, the rows of x have 2"),
+    ('{"x_train":[[0,1],[1],[2,2]],"y":[1,2,3]}', "x_train: row 1 has 1 values, row 0 has 2"),
+    ('{"x":[[0],[1],[2]],"y":[1,0],"x_test":[[1]]}', "x and y: inconsistent numbers of samples: [3, 2]"),
+    ('{"x":[[0],[1]],"y_train":[1,0,1]}', "x and y_train: inconsistent numbers of samples: [2, 3]"),
+    ('{"x":[[0],[1]],"x_test":[[0]]}', "y_train is missing: give one target per training row as y_train (or y)"),
+    ('{"x":[[0],[1]],"y":[0,null]}', "y[1] is null, not a number"),
+    ('{"x":[[0],null],"y":[0,1]}', "x[1] is null, not a row of numbers: give rows of numbers"),
+    ('{"x":[],"y":[]}', "x has no rows: give at least one row of numbers"),
+    ('{"x":[[],[]],"y":[0,1]}', "x rows hold no values: give at least one column"),
+    ('{"x":[[0],[1]],"y":[0,1],"x_test":[[NaN]]}', "the input is not readable JSON: "),
+    ('{"x":[[0],[1]],"y":[0,1],"x_test":[[0],"a"]}', "x_test[1] is a string, not a row of numbers"),
+])
+def test_model_commands_answer_errors_naming_the_field(fn, text, error):
+    out = json.loads(fn(text))
+    assert list(out) == ["error"] and out["error"].startswith(error), out
+
+
+def test_model_commands_valid_input_keeps_its_answer():
+    text = '{"x":[[0,1],[1,0],[2,2],[3,1]],"y":[0,1,0,1],"x_test":[[1,1]]}'
+    for fn in MODEL_COMMANDS:
+        out = json.loads(fn(text))
+        assert "error" not in out and len(out["predictions"]) == 1, fn.__name__
 
 
 # ---- the record readers -----------------------------------------------------

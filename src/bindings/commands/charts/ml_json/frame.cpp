@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
+#include "core/text/json/writer.hpp"
 #include "core/text/number_text.hpp"
 
 namespace zq::charts::ml_json {
@@ -37,27 +39,55 @@ void skip_rest_of_array(Reader& r) {
   while (r.next_element()) r.skip_value();
 }
 
+const char* type_words(Type t) {
+  switch (t) {
+    case Type::Null: return "null";
+    case Type::Bool: return "a boolean";
+    case Type::Number: return "a number";
+    case Type::String: return "a string";
+    case Type::Array: return "a list";
+    case Type::Object: return "an object";
+  }
+  return "a value";
+}
+
 }  // namespace
+
+std::string error_answer_text(std::string_view message) {
+  std::string out = "{\"error\":";
+  json::append_string(out, std::string(message));
+  out += '}';
+  return out;
+}
 
 bool read_json_rows(Reader& r, JsonRows& out) {
   out = {};
   if (r.peek() != Type::Array) {
+    const Type t = r.peek();
     r.skip_value();
+    out.problem = std::string(" must be a list of rows of numbers, not ") + type_words(t);
     return false;
   }
   r.begin_array();
   enum class Form { Unknown, Rows, Column } form = Form::Unknown;
+  auto spoil = [&](std::string why) {
+    out = {};
+    out.problem = std::move(why);
+    return false;
+  };
   while (r.next_element()) {
     const Type t = r.peek();
+    const std::string row = std::to_string(out.lengths.size());
     if (t == Type::Array && form != Form::Column) {
       form = Form::Rows;
       const size_t before = out.values.size();
       if (!r.read_number_array([&](double v) { out.values.push_back(v); })) {
+        const std::string item = std::to_string(out.values.size() - before);
+        const Type bad = r.peek();
         r.skip_value();
         skip_rest_of_array(r);  // the row
         skip_rest_of_array(r);  // the matrix
-        out = {};
-        return false;
+        return spoil("[" + row + "][" + item + "] is " + type_words(bad) + ", not a number");
       }
       out.lengths.push_back(out.values.size() - before);
     } else if (t == Type::Number && form != Form::Rows) {
@@ -67,8 +97,9 @@ bool read_json_rows(Reader& r, JsonRows& out) {
     } else {
       r.skip_value();
       skip_rest_of_array(r);
-      out = {};
-      return false;
+      return spoil("[" + row + "] is " + type_words(t) +
+                   (t == Type::Array || t == Type::Number ? " among " : ", not a row of numbers: ") +
+                   (t == Type::Array || t == Type::Number ? "numbers and rows (give one form)" : "give rows of numbers"));
     }
   }
   return true;
@@ -79,36 +110,42 @@ namespace {
 struct YRead {
   std::vector<double> values;
   std::vector<int32_t> labels;
+  std::string problem;        // the list cannot be read as numbers
+  std::string label_problem;  // nor as class labels
 };
 
-// One list read for both uses: every number as a target, and the labels when
-// every element is an integer literal within 32 bits.
+// One list read for both uses: every number as a target, and every number
+// as a class label when it is an integer (integral floats included) within
+// 32 bits.
 YRead read_y(Reader& r) {
   YRead y;
   if (r.peek() != Type::Array) {
+    y.problem = std::string(" must be a list of numbers, not ") + type_words(r.peek());
     r.skip_value();
     return y;
   }
-  bool numbers = true, labels = true;
   r.begin_array();
   while (r.next_element()) {
-    if (!numbers || r.peek() != Type::Number) {
-      numbers = labels = false;
+    if (!y.problem.empty() || r.peek() != Type::Number) {
+      if (y.problem.empty())
+        y.problem = "[" + std::to_string(y.values.size()) + "] is " + type_words(r.peek()) + ", not a number";
       r.skip_value();
       continue;
     }
-    const json::Number n = r.read_number();
-    y.values.push_back(n.as_double());
-    if (!labels) continue;
-    if (n.kind == json::Number::Kind::UInt && n.u <= static_cast<uint64_t>(INT32_MAX))
-      y.labels.push_back(static_cast<int32_t>(n.u));
-    else if (n.kind == json::Number::Kind::Int && n.i >= INT32_MIN)
-      y.labels.push_back(static_cast<int32_t>(n.i));
-    else
-      labels = false;
+    const double v = r.read_number().as_double();
+    const size_t i = y.values.size();
+    y.values.push_back(v);
+    if (!y.label_problem.empty()) continue;
+    if (v == std::trunc(v) && v >= INT32_MIN && v <= INT32_MAX) {
+      y.labels.push_back(static_cast<int32_t>(v));
+    } else {
+      y.label_problem = "[" + std::to_string(i) + "] = " + text::plain_decimal(v) +
+                        (v == std::trunc(v) ? " is outside the class labels the model commands hold (32-bit integers)"
+                                            : " is not an integer class label");
+    }
   }
-  if (!numbers) y.values.clear();
-  if (!labels) y.labels.clear();
+  if (!y.problem.empty()) y.values.clear();
+  if (!y.label_problem.empty() || !y.problem.empty()) y.labels.clear();
   return y;
 }
 
@@ -122,6 +159,7 @@ MlCommandInput::MlCommandInput(std::string_view text, std::span<const std::strin
     if (r.peek() != Type::Object) {
       r.skip_value();
       r.finish();
+      error_ = "the input must be a JSON object holding x_train, y_train and x_test";
       return;
     }
     std::string scratch;
@@ -149,25 +187,67 @@ MlCommandInput::MlCommandInput(std::string_view text, std::span<const std::strin
       }
     }
     r.finish();
-  } catch (const json::Error&) {
+  } catch (const json::Error& e) {
     params_.clear();
+    error_ = "the input is not readable JSON: " + e.text();
     return;
   }
   const JsonRows* training = x_train ? &*x_train : x ? &*x : nullptr;
   const JsonRows* testing = x_test ? &*x_test : test_x ? &*test_x : nullptr;
+  if (!x_train && x) x_key_ = "x";
+  if (!x_test && test_x) test_key_ = "test_x";
   if (training) {
+    has_x_ = true;
     n_train = training->rows();
     n_cols = training->first_width();
     train = training->laid_out(n_cols);
+    if (!training->problem.empty()) {
+      x_problem_ = x_key_ + training->problem;
+    } else if (n_train == 0) {
+      x_problem_ = x_key_ + " has no rows: give at least one row of numbers";
+    } else if (n_cols == 0) {
+      x_problem_ = x_key_ + " rows hold no values: give at least one column";
+    } else {
+      for (size_t i = 1; i < n_train && x_problem_.empty(); ++i)
+        if (training->lengths[i] != n_cols)
+          x_problem_ = x_key_ + ": row " + std::to_string(i) + " has " + std::to_string(training->lengths[i]) +
+                       " values, row 0 has " + std::to_string(n_cols);
+    }
   }
   if (testing) {
     n_test = testing->rows();
     test = testing->laid_out(n_cols);
+    if (!testing->problem.empty()) {
+      test_problem_ = test_key_ + testing->problem;
+    } else {
+      for (size_t i = 0; i < n_test && test_problem_.empty(); ++i)
+        if (testing->lengths[i] != n_cols)
+          test_problem_ = test_key_ + ": row " + std::to_string(i) + " has " + std::to_string(testing->lengths[i]) +
+                          " values, the rows of " + x_key_ + " have " + std::to_string(n_cols);
+    }
   }
+  if (!y_train && y) y_key_ = "y";
   if (YRead* chosen = y_train ? &*y_train : y ? &*y : nullptr) {
+    has_y_ = true;
     y_values = std::move(chosen->values);
     y_labels = std::move(chosen->labels);
+    if (!chosen->problem.empty()) y_problem_ = y_key_ + chosen->problem;
+    if (!chosen->label_problem.empty()) label_problem_ = y_key_ + chosen->label_problem;
   }
+}
+
+void MlCommandInput::require_usable(bool labels) const {
+  auto refuse = [](const std::string& why) { throw CommandInputError(why); };
+  if (!error_.empty()) refuse(error_);
+  if (!has_x_) refuse("x_train is missing: give the training rows as x_train (or x)");
+  if (!x_problem_.empty()) refuse(x_problem_);
+  if (!test_problem_.empty()) refuse(test_problem_);
+  if (!has_y_) refuse("y_train is missing: give one target per training row as y_train (or y)");
+  if (!y_problem_.empty()) refuse(y_problem_);
+  if (y_values.size() != n_train)
+    refuse(x_key_ + " and " + y_key_ + ": inconsistent numbers of samples: [" + std::to_string(n_train) + ", " +
+           std::to_string(y_values.size()) + "]");
+  if (labels && !label_problem_.empty()) refuse(label_problem_);
 }
 
 const json::Value* MlCommandInput::param(std::string_view key) const {

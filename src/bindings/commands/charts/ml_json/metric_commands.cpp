@@ -34,7 +34,7 @@ ExactLabels exact_labels(const std::vector<double>& v, const char* key) {
   out.values.resize(v.size());
   for (size_t i = 0; i < v.size(); ++i) {
     if (!(v[i] == std::trunc(v[i]) && std::fabs(v[i]) < 9223372036854775808.0)) {
-      out.error = std::string(key) + "[" + std::to_string(i) + "] = " + text::json_number(v[i]) +
+      out.error = std::string(key) + "[" + std::to_string(i) + "] = " + text::plain_decimal(v[i]) +
                   " is not an integer class label";
       break;
     }
