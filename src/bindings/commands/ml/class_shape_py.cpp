@@ -1,5 +1,6 @@
 #include "bindings/commands/ml/class_shape_py.hpp"
 
+#include "bindings/commands/ml/estimator_body_py.hpp"
 #include "bindings/commands/ml/extract_py.hpp"
 #include "bindings/python/ref.hpp"
 #include "ml/metrics/classification/scores.hpp"
@@ -189,18 +190,6 @@ PyObject* doc_body(Call& call) {
   return py::new_text(shape_doc(*rec.shape));
 }
 
-namespace {
-// A score the metric refuses (lengths that differ) becomes ValueError.
-template <class F>
-PyObject* scored(F&& f) {
-  try {
-    return py::new_float(f());
-  } catch (const metrics::MetricInputError& e) {
-    py::raise_value_error(e.what());
-  }
-}
-}  // namespace
-
 PyObject* score_body(Call& call) {
   ShapedRecord& rec = shaped(call.self());
   const bool classifier = rec.shape->kind == ShapeKind::Classifier;
@@ -209,11 +198,11 @@ PyObject* score_body(Call& call) {
   if (classifier) {
     std::vector<int32_t> y = model_labels(call.arg("y"));
     std::vector<int32_t> p = ml_extract_labels(predictions.get());
-    return scored([&] { return metrics::accuracy_score_core(metrics::widen_labels(y), metrics::widen_labels(p)); });
+    return body([&] { return py::new_float(metrics::accuracy_score_core(metrics::widen_labels(y), metrics::widen_labels(p))); });
   }
   std::vector<double> y = model_targets(call.arg("y"));
   std::vector<double> p = ml_extract_targets(predictions.get());
-  return scored([&] { return metrics::r2_score_core(y, p); });
+  return body([&] { return py::new_float(metrics::r2_score_core(y, p)); });
 }
 
 PyObject* shape_repr_slot(PyObject* self) {
