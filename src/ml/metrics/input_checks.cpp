@@ -1,6 +1,8 @@
 #include "ml/metrics/input_checks.hpp"
 
+#include "core/text/number_text.hpp"
 #include "ml/linalg/finite_scan.hpp"
+#include "ml/linalg/parallel.hpp"
 
 #include <string>
 
@@ -23,6 +25,39 @@ void refuse_non_finite(std::span<const double> v, std::string_view name) {
   if (bad < v.size())
     throw MetricInputError(std::string(name) + (std::isnan(v[bad]) ? " contains NaN" : " contains infinity") +
                            " at index " + std::to_string(bad));
+}
+
+namespace {
+
+constexpr size_t kProbabilityBlock = size_t{1} << 16;
+
+// Whether every value lies in [0, 1]: comparisons combined without a branch
+// per value, so the loop vectorises; NaN fails both.
+bool all_probabilities(const double* v, size_t n) {
+  bool ok = true;
+  for (size_t i = 0; i < n; ++i) ok &= (v[i] >= 0.0) & (v[i] <= 1.0);
+  return ok;
+}
+
+}  // namespace
+
+void refuse_non_probabilities(std::span<const double> v, std::string_view name) {
+  size_t from = 0;
+  if (v.size() <= 2 * kProbabilityBlock) {
+    if (all_probabilities(v.data(), v.size())) return;
+  } else {
+    const std::vector<char> clean = linalg::map_blocks<char>(v.size(), kProbabilityBlock, [&](size_t begin, size_t end) {
+      return static_cast<char>(all_probabilities(v.data() + begin, end - begin));
+    });
+    size_t b = 0;
+    while (b < clean.size() && clean[b]) ++b;
+    if (b == clean.size()) return;
+    from = b * kProbabilityBlock;
+  }
+  for (size_t i = from; i < v.size(); ++i)
+    if (!(v[i] >= 0.0 && v[i] <= 1.0))
+      throw MetricInputError(std::string(name) + " holds " + (std::isnan(v[i]) ? std::string("NaN") : text::plain_decimal(v[i])) +
+                             " at index " + std::to_string(i) + ": probabilities lie between 0 and 1");
 }
 
 }  // namespace zq::ml::metrics

@@ -18,6 +18,10 @@ size_t checked_pairs(size_t n_a, size_t n_b, std::string_view a, std::string_vie
 void require_samples(size_t n, std::string_view name);
 // Refuses the first NaN or infinity of `v` ("y_pred contains NaN at index 3").
 void refuse_non_finite(std::span<const double> v, std::string_view name);
+// Refuses the first value of `v` outside [0, 1], NaN included ("y_proba
+// holds 1.7 at index 3: probabilities lie between 0 and 1"). Long inputs are
+// scanned in blocks on the pool.
+void refuse_non_probabilities(std::span<const double> v, std::string_view name);
 
 // A result computed from values that are not all finite carries NaN or an
 // infinity; only then are the inputs scanned, so finite input pays nothing

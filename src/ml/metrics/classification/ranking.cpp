@@ -1,6 +1,5 @@
 #include "ml/metrics/classification/ranking.hpp"
 
-#include "core/text/number_text.hpp"
 #include "ml/metrics/input_checks.hpp"
 #include "ml/metrics/sort_keys.hpp"
 
@@ -143,22 +142,9 @@ double average_precision_score_core(Labels y_true, Values y_score, int64_t pos_l
   return sum;
 }
 
-namespace {
-
-// A probability lies in [0, 1].
-void require_probabilities(Values p, const char* name) {
-  for (size_t i = 0; i < p.size(); ++i)
-    if (!(p[i] >= 0.0 && p[i] <= 1.0))
-      throw MetricInputError(std::string(name) + " holds " +
-                             (std::isnan(p[i]) ? std::string("NaN") : text::plain_decimal(p[i])) + " at index " +
-                             std::to_string(i) + ": probabilities lie between 0 and 1");
-}
-
-}  // namespace
-
 double binary_log_loss_core(Labels y_true, Values y_score, double eps) {
   const size_t n = checked_pairs(y_true.size(), y_score.size(), "y_true", "y_score");
-  require_probabilities(y_score, "y_score");
+  refuse_non_probabilities(y_score, "y_score");
   double sum = 0.0;
   for (size_t i = 0; i < n; ++i) {
     const double y = static_cast<double>(y_true[i]);
@@ -170,7 +156,7 @@ double binary_log_loss_core(Labels y_true, Values y_score, double eps) {
 
 double log_loss_core(Labels y_true, Values proba, size_t n_rows, size_t n_cols, double eps) {
   checked_pairs(y_true.size(), n_rows, "y_true", "y_proba");
-  require_probabilities(proba, "y_proba");
+  refuse_non_probabilities(proba, "y_proba");
   // The sorted labels name the columns in order; one column holds the
   // probability of the larger of two labels.
   const std::vector<int64_t> classes = distinct_sorted(y_true);
@@ -195,7 +181,7 @@ double log_loss_core(Labels y_true, Values proba, size_t n_rows, size_t n_cols, 
 
 double brier_score_loss_core(Labels y_true, Values y_score) {
   const size_t n = checked_pairs(y_true.size(), y_score.size(), "y_true", "y_score");
-  require_probabilities(y_score, "y_score");
+  refuse_non_probabilities(y_score, "y_score");
   double sum = 0.0;
   for (size_t i = 0; i < n; ++i) {
     const double d = y_score[i] - static_cast<double>(y_true[i]);
