@@ -31,14 +31,6 @@ namespace {
 
 constexpr size_t kProbabilityBlock = size_t{1} << 16;
 
-// Whether every value lies in [0, 1]: comparisons combined without a branch
-// per value, so the loop vectorises; NaN fails both.
-bool all_probabilities(const double* v, size_t n) {
-  bool ok = true;
-  for (size_t i = 0; i < n; ++i) ok &= (v[i] >= 0.0) & (v[i] <= 1.0);
-  return ok;
-}
-
 }  // namespace
 
 void refuse_non_probabilities(std::span<const double> v, std::string_view name) {

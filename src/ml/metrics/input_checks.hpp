@@ -23,6 +23,16 @@ void refuse_non_finite(std::span<const double> v, std::string_view name);
 // scanned in blocks on the pool.
 void refuse_non_probabilities(std::span<const double> v, std::string_view name);
 
+// Whether v[0, n) all lie in [0, 1]: comparisons combined without a branch
+// per value, so the loop vectorises; NaN fails both. For losses that test
+// the values they read in the same pass, and call refuse_non_probabilities
+// only when one failed.
+inline bool all_probabilities(const double* v, size_t n) {
+  bool ok = true;
+  for (size_t i = 0; i < n; ++i) ok &= (v[i] >= 0.0) & (v[i] <= 1.0);
+  return ok;
+}
+
 // A result computed from values that are not all finite carries NaN or an
 // infinity; only then are the inputs scanned, so finite input pays nothing
 // for the check. A finite input that overflows keeps its result.

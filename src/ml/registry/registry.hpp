@@ -1,10 +1,13 @@
-// The model registry: one process-wide index, loaded from "index.json" of the
-// registry directory on first use and written back whole (temporary name,
-// then rename) after every change.
+// The model registry: one index, "index.json" of the registry directory, read
+// under a folder lock by every operation and written back whole (temporary
+// name, then rename) after every change, so processes sharing the folder
+// never lose each other's entries. A write that fails raises RegistryError
+// naming the file and leaves the file as it was; nothing unsaved is kept.
 //
 // An index file that exists but cannot be read is never overwritten: it is
 // moved aside under a dated name and the operation that found it fails with
-// RegistryError; later operations start from an empty index.
+// RegistryError telling the record and member at fault; later operations
+// start from an empty index.
 #pragma once
 #include "ml/registry/record_format.hpp"
 
@@ -35,7 +38,7 @@ struct RegistryDir {
 };
 
 // ZAVAROZA_REGISTRY_DIR when set and valid UTF-8 (unchanged, created when
-// missing, failures ignored); else USERPROFILE, else HOME, else the user's
+// missing; a folder that cannot be created is an error); else USERPROFILE, else HOME, else the user's
 // home from the password database, joined with ".zavaroza/registry", created
 // with mode 0700 and refused unless it is a directory of the current user.
 // There is no fallback to a shared temporary folder: without a usable folder

@@ -144,7 +144,7 @@ double average_precision_score_core(Labels y_true, Values y_score, int64_t pos_l
 
 double binary_log_loss_core(Labels y_true, Values y_score, double eps) {
   const size_t n = checked_pairs(y_true.size(), y_score.size(), "y_true", "y_score");
-  refuse_non_probabilities(y_score, "y_score");
+  if (!all_probabilities(y_score.data(), n)) refuse_non_probabilities(y_score, "y_score");
   double sum = 0.0;
   for (size_t i = 0; i < n; ++i) {
     const double y = static_cast<double>(y_true[i]);
@@ -156,7 +156,6 @@ double binary_log_loss_core(Labels y_true, Values y_score, double eps) {
 
 double log_loss_core(Labels y_true, Values proba, size_t n_rows, size_t n_cols, double eps) {
   checked_pairs(y_true.size(), n_rows, "y_true", "y_proba");
-  refuse_non_probabilities(proba, "y_proba");
   // The sorted labels name the columns in order; one column holds the
   // probability of the larger of two labels.
   const std::vector<int64_t> classes = distinct_sorted(y_true);
@@ -170,18 +169,24 @@ double log_loss_core(Labels y_true, Values proba, size_t n_rows, size_t n_cols, 
                            ": give one probability column per label of y_true, in ascending label order (or, for two "
                            "labels, the probability of the larger one)");
   const LabelIndex column(classes, n_rows);
+  // Each row's probabilities are tested as the row is read: the loss touches
+  // every row's memory anyway, so the test costs no second pass.
   double sum = 0.0;
+  bool ok = true;
   for (size_t i = 0; i < n_rows; ++i) {
+    const double* row = proba.data() + i * n_cols;
+    ok &= all_probabilities(row, n_cols);
     const size_t c = column(y_true[i]);
-    const double p = positive_only ? (c == 1 ? proba[i] : 1.0 - proba[i]) : proba[i * n_cols + c];
+    const double p = positive_only ? (c == 1 ? row[0] : 1.0 - row[0]) : row[c];
     sum -= std::log(clip(p, eps));
   }
+  if (!ok) refuse_non_probabilities(proba, "y_proba");
   return sum / static_cast<double>(n_rows);
 }
 
 double brier_score_loss_core(Labels y_true, Values y_score) {
   const size_t n = checked_pairs(y_true.size(), y_score.size(), "y_true", "y_score");
-  refuse_non_probabilities(y_score, "y_score");
+  if (!all_probabilities(y_score.data(), n)) refuse_non_probabilities(y_score, "y_score");
   double sum = 0.0;
   for (size_t i = 0; i < n; ++i) {
     const double d = y_score[i] - static_cast<double>(y_true[i]);
