@@ -23,14 +23,19 @@ void refuse_non_finite(std::span<const double> v, std::string_view name);
 // scanned in blocks on the pool.
 void refuse_non_probabilities(std::span<const double> v, std::string_view name);
 
-// Whether v[0, n) all lie in [0, 1]: comparisons combined without a branch
-// per value, so the loop vectorises; NaN fails both. For losses that test
-// the values they read in the same pass, and call refuse_non_probabilities
-// only when one failed.
+// Whether v[0, n) all lie in [0, 1]. t = v(1 - v) is negative exactly when
+// v is outside [0, 1] (an infinity included) and NaN with v, so the sum of
+// |t| - t, which has no negative term, is 0 only when every value is a
+// probability. The compiler vectorises this sum, which it does not do for a
+// chain of comparisons. Losses call refuse_non_probabilities, which finds
+// the value at fault, only when this fails.
 inline bool all_probabilities(const double* v, size_t n) {
-  bool ok = true;
-  for (size_t i = 0; i < n; ++i) ok &= (v[i] >= 0.0) & (v[i] <= 1.0);
-  return ok;
+  double s = 0.0;
+  for (size_t i = 0; i < n; ++i) {
+    const double t = v[i] * (1.0 - v[i]);
+    s += std::fabs(t) - t;
+  }
+  return s == 0.0;
 }
 
 // A result computed from values that are not all finite carries NaN or an

@@ -1,11 +1,13 @@
 #include "ml/metrics/classification/ranking.hpp"
 #include "ml/metrics/classification/report.hpp"
 #include "ml/metrics/classification/scores.hpp"
+#include "ml/metrics/input_checks.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <vector>
 
 using namespace zq::ml::metrics;
@@ -200,6 +202,39 @@ TEST(Ranking, Losses) {
   EXPECT_NEAR(brier_score_loss_core(V{1, 0}, D{0.8, 0.3}), 0.065, 1e-15);
   EXPECT_EQ(hinge_loss_core(V{1, 0}, D{0.5, -2.0}), 0.25);
   EXPECT_EQ(hinge_loss_core(V{1, -1}, D{0.5, -2.0}), 0.25);
+}
+
+// The probability test works by arithmetic, not comparisons: the values at
+// the edges of [0, 1] and just outside it, signed zeros, subnormals,
+// infinities and NaN each decide it alone and in a long block.
+TEST(InputChecks, ProbabilityTestAtTheEdges) {
+  using L = std::numeric_limits<double>;
+  const double inside[] = {0.0, -0.0, 1.0, L::denorm_min(), 0.5, std::nextafter(1.0, 0.0), L::min()};
+  const double outside[] = {-L::denorm_min(), std::nextafter(1.0, 2.0), -L::min(), 1.7, -1.0, L::max(),
+                            -L::max(), L::infinity(), -L::infinity(), L::quiet_NaN()};
+  for (double v : inside) {
+    EXPECT_TRUE(all_probabilities(&v, 1)) << v;
+    D block(1001, 0.25);
+    block[637] = v;
+    EXPECT_TRUE(all_probabilities(block.data(), block.size())) << v;
+  }
+  for (double v : outside) {
+    EXPECT_FALSE(all_probabilities(&v, 1)) << v;
+    D block(1001, 0.25);
+    block[637] = v;
+    EXPECT_FALSE(all_probabilities(block.data(), block.size())) << v;
+  }
+  // A fault beyond the first block of rows is found and named.
+  std::vector<int64_t> labels(5000, 0);
+  for (size_t i = 0; i < labels.size(); i += 2) labels[i] = 1;
+  D proba(2 * labels.size(), 0.5);
+  proba[2 * 4321 + 1] = 1.5;
+  try {
+    log_loss_core(labels, proba, labels.size(), 2, 1e-15);
+    ADD_FAILURE() << "a probability of 1.5 was scored";
+  } catch (const MetricInputError& e) {
+    EXPECT_NE(std::string(e.what()).find("1.5"), std::string::npos) << e.what();
+  }
 }
 
 TEST(Report, WorkedExampleVerbatim) {

@@ -168,19 +168,26 @@ double log_loss_core(Labels y_true, Values proba, size_t n_rows, size_t n_cols, 
                            std::to_string(n_cols) + (n_cols == 1 ? " column" : " columns") +
                            ": give one probability column per label of y_true, in ascending label order (or, for two "
                            "labels, the probability of the larger one)");
+  // The probabilities are tested a block of rows at a time, just before the
+  // block is summed: the test is vectorised and the block is still in the
+  // cache when the loss reads it, so the input is read from memory once.
   const LabelIndex column(classes, n_rows);
-  // Each row's probabilities are tested as the row is read: the loss touches
-  // every row's memory anyway, so the test costs no second pass.
+  constexpr size_t block_values = 2048;
+  const size_t block_rows = std::max<size_t>(1, block_values / n_cols);
   double sum = 0.0;
-  bool ok = true;
-  for (size_t i = 0; i < n_rows; ++i) {
-    const double* row = proba.data() + i * n_cols;
-    ok &= all_probabilities(row, n_cols);
-    const size_t c = column(y_true[i]);
-    const double p = positive_only ? (c == 1 ? row[0] : 1.0 - row[0]) : row[c];
-    sum -= std::log(clip(p, eps));
+  for (size_t start = 0; start < n_rows; start += block_rows) {
+    const size_t end = std::min(n_rows, start + block_rows);
+    if (!all_probabilities(proba.data() + start * n_cols, (end - start) * n_cols))
+      refuse_non_probabilities(proba, "y_proba");
+    if (positive_only) {
+      for (size_t i = start; i < end; ++i) {
+        const double p = column(y_true[i]) == 1 ? proba[i] : 1.0 - proba[i];
+        sum -= std::log(clip(p, eps));
+      }
+    } else {
+      for (size_t i = start; i < end; ++i) sum -= std::log(clip(proba[i * n_cols + column(y_true[i])], eps));
+    }
   }
-  if (!ok) refuse_non_probabilities(proba, "y_proba");
   return sum / static_cast<double>(n_rows);
 }
 
