@@ -5,6 +5,8 @@
 #include "ml/metrics/classification/label_set.hpp"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <span>
 #include <string_view>
 
@@ -23,20 +25,26 @@ void refuse_non_finite(std::span<const double> v, std::string_view name);
 // scanned in blocks on the pool.
 void refuse_non_probabilities(std::span<const double> v, std::string_view name);
 
-// Whether v[0, n) all lie in [0, 1]. t = v(1 - v) is negative exactly when
-// v is outside [0, 1] (an infinity included) and NaN with v, so the sum of
-// |t| - t, which has no negative term, is 0 only when every value is a
-// probability. The compiler vectorises this sum, which it does not do for a
-// chain of comparisons. Losses call refuse_non_probabilities, which finds
-// the value at fault, only when this fails.
-inline bool all_probabilities(const double* v, size_t n) {
-  double s = 0.0;
+// Zero when v[0, n) all lie in [0, 1]. t = v(1 - v) is negative exactly
+// when v is outside [0, 1] (an infinity included) and NaN with v, so
+// |t| - t is +0.0, all bits clear, only for a probability. The bits are
+// or-ed together without a branch: the compiler vectorises the loop, which
+// it does not do for a chain of comparisons, and a loss can test each row as
+// it reads it, so the test hides behind the loss's own work. Losses call
+// refuse_non_probabilities, which finds the value at fault, only when this
+// is not zero.
+inline uint64_t probability_faults(const double* v, size_t n) {
+  uint64_t faults = 0;
   for (size_t i = 0; i < n; ++i) {
     const double t = v[i] * (1.0 - v[i]);
-    s += std::fabs(t) - t;
+    const double fault = std::fabs(t) - t;
+    uint64_t bits;
+    std::memcpy(&bits, &fault, sizeof bits);
+    faults |= bits;
   }
-  return s == 0.0;
+  return faults;
 }
+inline bool all_probabilities(const double* v, size_t n) { return probability_faults(v, n) == 0; }
 
 // A result computed from values that are not all finite carries NaN or an
 // infinity; only then are the inputs scanned, so finite input pays nothing

@@ -224,7 +224,7 @@ TEST(InputChecks, ProbabilityTestAtTheEdges) {
     block[637] = v;
     EXPECT_FALSE(all_probabilities(block.data(), block.size())) << v;
   }
-  // A fault beyond the first block of rows is found and named.
+  // A fault deep in a long input is found and named.
   std::vector<int64_t> labels(5000, 0);
   for (size_t i = 0; i < labels.size(); i += 2) labels[i] = 1;
   D proba(2 * labels.size(), 0.5);

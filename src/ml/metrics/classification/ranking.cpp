@@ -168,26 +168,25 @@ double log_loss_core(Labels y_true, Values proba, size_t n_rows, size_t n_cols, 
                            std::to_string(n_cols) + (n_cols == 1 ? " column" : " columns") +
                            ": give one probability column per label of y_true, in ascending label order (or, for two "
                            "labels, the probability of the larger one)");
-  // The probabilities are tested a block of rows at a time, just before the
-  // block is summed: the test is vectorised and the block is still in the
-  // cache when the loss reads it, so the input is read from memory once.
+  // Each row's probabilities are tested as the row is read: the test's few
+  // operations overlap the logarithm and the input is read from memory once.
   const LabelIndex column(classes, n_rows);
-  constexpr size_t block_values = 2048;
-  const size_t block_rows = std::max<size_t>(1, block_values / n_cols);
   double sum = 0.0;
-  for (size_t start = 0; start < n_rows; start += block_rows) {
-    const size_t end = std::min(n_rows, start + block_rows);
-    if (!all_probabilities(proba.data() + start * n_cols, (end - start) * n_cols))
-      refuse_non_probabilities(proba, "y_proba");
-    if (positive_only) {
-      for (size_t i = start; i < end; ++i) {
-        const double p = column(y_true[i]) == 1 ? proba[i] : 1.0 - proba[i];
-        sum -= std::log(clip(p, eps));
-      }
-    } else {
-      for (size_t i = start; i < end; ++i) sum -= std::log(clip(proba[i * n_cols + column(y_true[i])], eps));
+  uint64_t faults = 0;
+  if (positive_only) {
+    for (size_t i = 0; i < n_rows; ++i) {
+      faults |= probability_faults(proba.data() + i, 1);
+      const double p = column(y_true[i]) == 1 ? proba[i] : 1.0 - proba[i];
+      sum -= std::log(clip(p, eps));
+    }
+  } else {
+    for (size_t i = 0; i < n_rows; ++i) {
+      const double* row = proba.data() + i * n_cols;
+      faults |= probability_faults(row, n_cols);
+      sum -= std::log(clip(row[column(y_true[i])], eps));
     }
   }
+  if (faults != 0) refuse_non_probabilities(proba, "y_proba");
   return sum / static_cast<double>(n_rows);
 }
 
