@@ -305,7 +305,12 @@ def test_long_inputs_give_the_answers_of_their_pieces(name):
     whole = answers(model, name, x)
     pieces = [answers(model, name, x[i:i + 100]) for i in range(0, 2000, 100)]
     for k, answer in enumerate(whole):
-        np.testing.assert_array_equal(answer, np.concatenate([p[k] for p in pieces]))
+        joined = np.concatenate([p[k] for p in pieces])
+        if answer.dtype.kind == "f":
+            # BLAS picks its kernels by block size and CPU: floats agree to rounding, not to the bit.
+            np.testing.assert_allclose(answer, joined, rtol=1e-12, atol=1e-12 * max(1.0, np.abs(answer).max()))
+        else:
+            np.testing.assert_array_equal(answer, joined)
     if name in MISSING_RULES:
         return
     broken = x.copy()
