@@ -189,7 +189,10 @@ def test_viewer_entry_points_refuse_missing_data(lib):
 
 def test_build_html_chart_has_its_body():
     page = str(z.build_html_chart("T", ["a", "b"], [1, -2]))
-    assert '<rect x="600" y="550" width="600" height="1000"' in page
+    # The axis runs from -2 to 1: the negative bar hangs from the zero line
+    # down to the base line, inside the 600 px picture.
+    assert '<rect x="0" y="50" width="600" height="167"' in page
+    assert '<rect x="600" y="217" width="600" height="333"' in page
     assert 'window.__ZAVAROZA_STATE__={"l":["a","b"],"v":[1,-2]}' in page
 
 
