@@ -72,7 +72,9 @@ int main(int argc, char** argv) {
       "[[\"A\"],[1.5],\"t\",[],[0,0,0,255],[255,255,255,255],true,0,1,false,1.0,0.0,[true],10,[]]";
   check(store_save(store, "k", state), "state saved");
   char* answer = store_load(store, "k");
-  check(answer != NULL && strcmp(answer, "{\"labels\":[\"A\"],\"values\":[1.5]}") == 0, "state loaded");
+  check(answer != NULL && strncmp(answer, "{\"labels\":[\"A\"],\"values\":[1.5],\"title\":\"t\",", 36) == 0,
+        "state loaded");
+  check(answer != NULL && store_save(store, "k2", answer), "loaded state saved again");
   free_html(answer);
   store_free(store);
 
