@@ -3,31 +3,15 @@
 #include "plot/controller/chart_registry.hpp"
 #include "plot/default/fast_svg.hpp"
 #include "plot/seaborn/chart_groups.hpp"
+#include "plot/statistical/common/axis_tenths.hpp"
 #include "plot/statistical/common/svg_text.hpp"
 #include "plot/statistical/common/value_axis.hpp"
 
-#include <charconv>
 #include <cmath>
 
 namespace zq::fast {
 
 namespace {
-
-// Plain decimal with one fraction digit, never an exponent; NaN and the
-// infinities by name.
-void append_one_decimal(std::string& out, double v) {
-  if (std::isnan(v)) {
-    out += "NaN";
-    return;
-  }
-  if (std::isinf(v)) {
-    out += v > 0 ? "inf" : "-inf";
-    return;
-  }
-  char buf[400];
-  const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 1);
-  out.append(buf, res.ptr);
-}
 
 void attr(std::string& out, const char* name_with_quote, int64_t v) {
   out += name_with_quote;
@@ -48,7 +32,7 @@ void write_kept_grid(std::string& out, double m, int32_t M, int32_t PW, int32_t 
     attr(out, "<text x=\"", int64_t{M} - 10);
     attr(out, " y=\"", int64_t{Y} + 4);
     out += " class=\"label\" text-anchor=\"end\">";
-    append_one_decimal(out, m / 5 * F);
+    plot::push_tenths(out, m / 5 * F);
     out += "</text>";
   }
 }
@@ -91,7 +75,7 @@ plot::ValueAxis fast_value_axis(std::span<const double> values, int32_t M) {
   plot::ValueAxisRequest q;
   q.data = plot::finite_range(values);
   q.baseline = true;
-  q.proposal = {0.0, q.data.empty() ? 1.0 : std::max(q.data.hi, 1.0), 5, append_one_decimal};
+  q.proposal = {0.0, q.data.empty() ? 1.0 : std::max(q.data.hi, 1.0), 5, plot::push_tenths};
   q.font_size = 11.0;
   q.label_room = std::max(int64_t{M} - 10, int64_t{0});
   return plot::value_axis(q);
