@@ -10,25 +10,7 @@
 #include <string.h>
 
 #include "bindings/c_api/quon.h"
-
-static void* lib;
-static int failures;
-
-static void* need(const char* name) {
-  void* p = dlsym(lib, name);
-  if (p == NULL) {
-    fprintf(stderr, "missing symbol %s\n", name);
-    exit(2);
-  }
-  return p;
-}
-
-static void check(int ok, const char* what) {
-  if (!ok) {
-    fprintf(stderr, "failed: %s\n", what);
-    ++failures;
-  }
-}
+#include "host_support.h"
 
 /* Every y and height of the page's bars lies inside the 600 px picture. */
 static int bars_inside(const char* page, int bars) {
@@ -54,11 +36,7 @@ static int folder_holds(const char* folder, const char* name) {
 
 int main(int argc, char** argv) {
   if (argc != 3) return 2;
-  lib = dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);
-  if (lib == NULL) {
-    fprintf(stderr, "dlopen: %s\n", dlerror());
-    return 2;
-  }
+  if (!load_library(argv[1])) return 2;
   void (*free_html)(char*) = (void (*)(char*))need("quon_free_html");
 
   /* quick pictures */

@@ -19,19 +19,24 @@ void attr(std::string& out, const char* name_with_quote, int64_t v) {
   out += '"';
 }
 
+// A horizontal grid line at Y across the plot, and the start of its value
+// text end-anchored left of the plot.
+void open_grid_row(std::string& out, int32_t M, int32_t PW, int32_t Y) {
+  attr(out, "<line x1=\"", int64_t{M} - 5);
+  attr(out, " y1=\"", Y);
+  attr(out, " x2=\"", int64_t{M} + PW);
+  attr(out, " y2=\"", Y);
+  out += " class=\"grid\"/>";
+  attr(out, "<text x=\"", int64_t{M} - 10);
+  attr(out, " y=\"", int64_t{Y} + 4);
+  out += " class=\"label\" text-anchor=\"end\">";
+}
+
 // The grid the picture always drew: six lines from the bottom up with the
 // values m / 5 x F at their left, one decimal.
 void write_kept_grid(std::string& out, double m, int32_t M, int32_t PW, int32_t PH) {
   for (int F = 0; F <= 5; ++F) {
-    const int32_t Y = plot::sat_i32(M + (1.0 - F / 5.0) * PH);
-    attr(out, "<line x1=\"", int64_t{M} - 5);
-    attr(out, " y1=\"", Y);
-    attr(out, " x2=\"", int64_t{M} + PW);
-    attr(out, " y2=\"", Y);
-    out += " class=\"grid\"/>";
-    attr(out, "<text x=\"", int64_t{M} - 10);
-    attr(out, " y=\"", int64_t{Y} + 4);
-    out += " class=\"label\" text-anchor=\"end\">";
+    open_grid_row(out, M, PW, plot::sat_i32(M + (1.0 - F / 5.0) * PH));
     plot::push_tenths(out, m / 5 * F);
     out += "</text>";
   }
@@ -43,15 +48,7 @@ void write_general_grid(std::string& out, const plot::ValueAxis& axis, int32_t M
                         bool vertical) {
   for (const plot::AxisTick& t : axis.ticks) {
     if (vertical) {
-      const int32_t Y = plot::sat_i32(M + (1.0 - t.fraction) * PH);
-      attr(out, "<line x1=\"", int64_t{M} - 5);
-      attr(out, " y1=\"", Y);
-      attr(out, " x2=\"", int64_t{M} + PW);
-      attr(out, " y2=\"", Y);
-      out += " class=\"grid\"/>";
-      attr(out, "<text x=\"", int64_t{M} - 10);
-      attr(out, " y=\"", int64_t{Y} + 4);
-      out += " class=\"label\" text-anchor=\"end\">";
+      open_grid_row(out, M, PW, plot::sat_i32(M + (1.0 - t.fraction) * PH));
     } else {
       const int32_t X = plot::sat_i32(M + t.fraction * PW);
       attr(out, "<line x1=\"", X);
