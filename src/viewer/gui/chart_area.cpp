@@ -178,7 +178,8 @@ void viewer_paint_chart_2d(ImVec2 size, ImVec2 margin, ViewerApp& app, bool vert
   input.visible = order;
   input.labels = data.labels;
   input.rect = p;
-  input.max_value = scale.range.hi;
+  // Painters without a range (the maps) keep a top of at least 1.
+  input.max_value = std::max(scale.range.hi, 1.0);
   input.range = scale.range;
   input.vertical = vertical;
   plot::chart_registry_paint_native(app.current_chart_kind, &input);
