@@ -76,7 +76,8 @@ std::map<std::string, double> visible_statistics(const BitSet& visible, std::spa
   double sum = -0.0, mx = -std::numeric_limits<double>::infinity(), mn = std::numeric_limits<double>::infinity();
   size_t n = 0;
   for (size_t i = 0; i < values.size(); ++i) {
-    if (!visible.get(i)) continue;
+    // A missing value (NaN, a null in the chart) is no number to count.
+    if (!visible.get(i) || std::isnan(values[i])) continue;
     double v = values[i];
     sum += v;
     if (v > mx) mx = v;

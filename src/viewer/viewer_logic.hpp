@@ -26,7 +26,8 @@ double max_finite(std::span<const double> values);
 void apply_threshold_filter(ViewerApp& app, std::span<const double> values);
 // Keeps the first `limit_value` elements of the display order.
 void apply_limit(ViewerApp& app, std::span<const double> values);
-// Sum, Mean, Max, Min and Count of the visible values; empty when none.
+// Sum, Mean, Max, Min and Count of the visible values that are numbers
+// (a missing value, NaN, is left out); empty when none.
 std::map<std::string, double> visible_statistics(const BitSet& visible, std::span<const double> values);
 // "Sum: 12.50".
 std::string statistic_line(const std::string& name, double value);
