@@ -56,3 +56,23 @@ def test_lines_of_any_size_stay_in_the_chart_area(tmp_path, values):
     tops = sorted(b[1] for b in boxes)
     assert tops[-1] - tops[0] > 150
     assert all(60 < b[1] and b[3] < 600 for b in boxes)
+
+
+def test_a_c_host_s_values_that_are_not_finite_get_no_bar(tmp_path):
+    # A C host hands doubles over as they are: NaN and the infinities keep
+    # their slots with no bar, and the finite values are drawn on an axis
+    # taken from them alone.
+    host = """
+        import ctypes, math, zavaroza as z
+        lib = ctypes.CDLL(z.__file__)
+        lib.quon_show_chart_data.restype = ctypes.c_bool
+        labels = (ctypes.c_char_p * 5)(b"a", b"b", b"c", b"d", b"e")
+        values = (ctypes.c_double * 5)(1, math.nan, math.inf, -math.inf, 3)
+    """
+    shown, _, shot, _ = run_window(tmp_path, None, steps=[{"frame": 0, "kind": 2}], code_before=host,
+                                   show="lib.quon_show_chart_data(labels, values, 5, b'Host', None, None)")
+    assert shown
+    boxes = [colour_box(shot, c) for c in PALETTE]
+    assert boxes[1] is None and boxes[2] is None and boxes[3] is None
+    first = boxes[0]
+    assert first and (first[3] - first[1]) > 60  # 1 of 3: a third of the plot, not a sliver under infinity
