@@ -57,3 +57,15 @@ class Painter {
 };
 
 }  // namespace zq::viewer
+
+namespace zq::viewer {
+
+// The values at a plot's near edge (bottom, or left when horizontal) and at
+// its far edge.
+struct ValueRange {
+  double lo = 0.0;
+  double hi = 1.0;
+  double fraction(double v) const { return (v - lo) / (hi - lo); }
+};
+
+}  // namespace zq::viewer
