@@ -455,7 +455,7 @@ PyObject* logistic_doc(Call&) {
 PyObject* sgd_regressor_construct(PyTypeObject* type, Call& call) {
   Ref obj = Ref::steal(shaped_construct(type, call));
   auto& rec = shaped(obj.get());
-  rec.params.value("loss") = std::string(lin::sgd_regressor_loss_name(lin::sgd_regressor_loss_from_text(rec.params.text("loss"))));
+  spell_word(rec, "loss", [](const std::string& w) { return lin::sgd_regressor_loss_name(lin::sgd_regressor_loss_from_text(w)); });
   return obj.release();
 }
 
@@ -506,8 +506,8 @@ PyObject* sgd_regressor_doc(Call&) {
 PyObject* sgd_classifier_construct(PyTypeObject* type, Call& call) {
   Ref obj = Ref::steal(shaped_construct(type, call));
   auto& rec = shaped(obj.get());
-  rec.params.value("loss") =
-      std::string(lin::sgd_classifier_loss_name(lin::sgd_classifier_loss_from_text(rec.params.text("loss"))));
+  spell_word(rec, "loss",
+             [](const std::string& w) { return lin::sgd_classifier_loss_name(lin::sgd_classifier_loss_from_text(w)); });
   return obj.release();
 }
 
