@@ -210,6 +210,33 @@ std::string param_refusal(const ParamRow& row, const ParamValue& v) {
   return "";
 }
 
+std::string candidate_refusal(const ParamRow& row, std::string_view text) {
+  switch (row.kind) {
+    case ParamKind::Text: return param_refusal(row, std::string(text));
+    case ParamKind::Float:
+      if (row.rule.kind != ParamRule::Number) return "";
+      if (const std::optional<double> v = model_selection::parse_number(text)) return param_refusal(row, *v);
+      return std::string(row.name) + " must be " + accepted_numbers(row.rule, false) + "; got '" + std::string(text) + "'";
+    case ParamKind::Int:
+    case ParamKind::OptInt: {
+      if (row.rule.kind != ParamRule::Number || (row.kind == ParamKind::OptInt && text == "None")) return "";
+      const std::optional<double> v = model_selection::parse_number(text);
+      if (v && std::trunc(*v) == *v && *v >= 0.0) {
+        // Counts have no upper bound: a larger one than 64 bits hold reads as the largest.
+        const uint64_t n = *v < 18446744073709551616.0 ? static_cast<uint64_t>(*v) : UINT64_MAX;
+        return row.kind == ParamKind::Int ? param_refusal(row, n) : param_refusal(row, std::optional<uint64_t>{n});
+      }
+      // Negative, fractional or not a number: outside every count's range.
+      std::string out = std::string(row.name) + " must be " + accepted_numbers(row.rule, true);
+      if (row.kind == ParamKind::OptInt) out += " or None";
+      return out + "; got " + (v ? std::string(text) : "'" + std::string(text) + "'");
+    }
+    case ParamKind::Bool:
+    case ParamKind::FloatPair: return "";
+  }
+  return "";
+}
+
 std::string params_refusal(const ClassShape& shape, const Params& params, std::span<const size_t> only) {
   for (size_t i = 0; i < shape.params.size(); ++i) {
     if (!only.empty() && std::find(only.begin(), only.end(), i) == only.end()) continue;
