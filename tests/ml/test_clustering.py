@@ -138,7 +138,7 @@ def test_kmeans_edge_fits():
             call([[1.0, 2.0]] * 4)
     # No centres to fit: refused naming the keyword it was given as, and nothing is fitted.
     for zero, name in [(v.KMeans(k=0), "k"), (v.KMeans(n_clusters=0), "n_clusters")]:
-        with pytest.raises(ValueError, match=f"^{name} must be an integer >= 1; got 0$"):
+        with pytest.raises(ValueError, match=f"^{name} must be an integer >= 1( or None)?; got 0$"):
             zero.fit_predict([[1.0], [2.0]])
         assert (zero.labels_, zero.cluster_centers_, zero.inertia_, zero.n_iter_) == ([], [], 0.0, 0)
     # Fewer distinct rows than centres: every centre is kept, the copies stay empty.

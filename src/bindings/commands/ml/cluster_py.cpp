@@ -183,7 +183,7 @@ constexpr std::string_view kKMeansDoc =
     "n_iter_ : int\n    Number of iterations run.";
 
 constexpr ParamRow kKMeansRows[] = {{"k", ParamKind::Int, false, false, nullptr, at_least(1)},
-                                    {"n_clusters", ParamKind::Int, false, false, nullptr, at_least(1)},
+                                    {"n_clusters", ParamKind::OptInt, false, false, nullptr, at_least(1)},
                                     {"max_iter", ParamKind::Int, false, false, nullptr, at_least(1)},
                                     {"tol", ParamKind::Float, false, false, nullptr, at_least(0)},
                                     {"batch_size", ParamKind::Int, false, false, nullptr, at_least(1)},
@@ -191,7 +191,10 @@ constexpr ParamRow kKMeansRows[] = {{"k", ParamKind::Int, false, false, nullptr,
 
 void require_accepted_settings(const KMeansRecord& r) {
   const cluster::KMeansModel& m = r.model;
-  require_accepted(kKMeansRows[r.k_from_n_clusters ? 1 : 0], uint64_t{m.k});
+  if (r.k_from_n_clusters)
+    require_accepted(kKMeansRows[1], std::optional<uint64_t>{m.k});
+  else
+    require_accepted(kKMeansRows[0], uint64_t{m.k});
   require_accepted(kKMeansRows[2], uint64_t{m.max_iter});
   require_accepted(kKMeansRows[3], m.tol);
   require_accepted(kKMeansRows[4], uint64_t{m.batch_size});
