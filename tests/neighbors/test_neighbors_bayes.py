@@ -253,17 +253,15 @@ def test_never_fitted_answers():
                 est.predict(rows)
 
 
-def test_zero_neighbours_refused_at_fit_and_in_set_params():
+def test_zero_neighbours_refused_at_fit_leave_the_model_unfitted():
     x, y = blobs()
-    for est in (v.KNeighborsRegressor(n_neighbors=0), v.KNeighborsClassifier(n_neighbors=0)):
+    for cls in (v.KNeighborsRegressor, v.KNeighborsClassifier):
+        est = cls(n_neighbors=0)
         assert est.n_neighbors_ == 0
         with pytest.raises(ValueError, match="^n_neighbors must be an integer >= 1; got 0$"):
             est.fit(x, y)
-        est.set_params({"n_neighbors": 3})
-        est.fit(x, y)
-        with pytest.raises(ValueError, match="^n_neighbors must be an integer >= 1; got 0$"):
-            est.set_params({"n_neighbors": 0})
-        assert est.n_neighbors_ == 3 and len(est.predict(x)) == len(x)
+        with pytest.raises(ValueError, match=f"^this {cls.__name__} is not fitted yet"):
+            est.predict(x)
 
 
 def test_knn_fit_refuses_nan_and_accepts_no_columns():

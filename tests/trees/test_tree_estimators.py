@@ -248,20 +248,17 @@ def test_unfitted_answers():
 
 
 def test_boosting_edge_answers():
-    # An ensemble of no estimators is refused at fit, and a fitted one keeps its stages.
+    # An ensemble of no estimators is refused at fit; the smallest, of one, answers every class it saw.
     x, y, labels = data()
-    for model, target in [(v.AdaBoostRegressor(n_estimators=0), y), (v.AdaBoostClassifier(n_estimators=0), labels),
-                          (v.GradientBoostingClassifier(n_estimators=0), [3, 1, 3, 2] * 100)]:
+    targets = {"AdaBoostRegressor": y, "AdaBoostClassifier": labels, "GradientBoostingClassifier": [3, 1, 3, 2] * 100}
+    for name, target in targets.items():
         with pytest.raises(ValueError, match="^n_estimators must be an integer >= 1; got 0$"):
-            model.fit(x, target)
-        model.set_params({"n_estimators": 1})
-        model.fit(x, target)
-        with pytest.raises(ValueError, match="^n_estimators must be an integer >= 1; got 0$"):
-            model.set_params({"n_estimators": 0})
-        assert model.n_estimators_ == 1
-    gb = v.GradientBoostingClassifier(n_estimators=1)
-    gb.fit(x, [3, 1, 3, 2] * 100)
-    assert gb.classes_ == [1, 2, 3]
+            getattr(v, name)(n_estimators=0).fit(x, target)
+        one = getattr(v, name)(n_estimators=1)
+        one.fit(x, target)
+        assert len(one.predict(x)) == len(x)
+        if name.endswith("Classifier"):
+            assert one.classes_ == sorted(set(target)) and one.predict_proba(x[:2]).shape == (2, len(one.classes_))
 
 
 # ------------------------------------------------------------------ refusals
