@@ -198,15 +198,14 @@ std::string param_refusal(const ParamRow& row, const ParamValue& v) {
     return std::string(row.name) + " must be one of " + words + got;
   }
   if (rule.kind != ParamRule::Number) return "";
-  if (const auto* x = std::get_if<double>(&v))
-    return inside(rule, *x) ? "" : std::string(row.name) + " must be " + accepted_numbers(rule, false) + got;
+  const auto refuse = [&](bool accepted, std::string what) {
+    return accepted ? std::string() : std::string(row.name) + " must be " + what + got;
+  };
+  if (const auto* x = std::get_if<double>(&v)) return refuse(inside(rule, *x), accepted_numbers(rule, false));
   if (const auto* n = std::get_if<uint64_t>(&v))
-    return inside(rule, static_cast<double>(*n)) ? ""
-                                                  : std::string(row.name) + " must be " + accepted_numbers(rule, true) + got;
+    return refuse(inside(rule, static_cast<double>(*n)), accepted_numbers(rule, true));
   if (const auto* opt = std::get_if<std::optional<uint64_t>>(&v))
-    return !*opt || inside(rule, static_cast<double>(**opt))
-               ? ""
-               : std::string(row.name) + " must be " + accepted_numbers(rule, true) + " or None" + got;
+    return refuse(!*opt || inside(rule, static_cast<double>(**opt)), accepted_numbers(rule, true) + " or None");
   return "";
 }
 

@@ -117,7 +117,7 @@ std::string param_refusal(const ParamRow& row, const ParamValue& v);
 std::string params_refusal(const ClassShape& shape, const Params& params, std::span<const size_t> only = {});
 // The refusal of a search grid's candidate text (a number in its shortest
 // form, "true"/"false", a word, "None") for the row, or "" when the rule
-// accepts it or the text is not of the row's kind (the fit says so).
+// accepts it; a flag or a value without a rule is left to the fit.
 std::string candidate_refusal(const ParamRow& row, std::string_view text);
 // A parameter value as a refusal quotes it: 'word', nan, 0.5, None.
 std::string quoted_value(const ParamValue& v);
