@@ -35,7 +35,8 @@ DOC_SHAPES = [  # first line, number of lines
     ("ElasticNet", "ElasticNet(alpha=1.0, l1_ratio=0.5, max_iter=1000, tol=1e-4, fit_intercept=True)", 34),
     ("Lasso", "Lasso(alpha=1.0, max_iter=1000, tol=1e-4, fit_intercept=True)", 32),
     ("LogisticRegression", "LogisticRegression(C=1.0, max_iter=1000, tol=1e-4, fit_intercept=True)", 30),
-    ("SGDRegressor", "SGDRegressor(loss='squared_error', alpha=0.0001, max_iter=1000, tol=1e-3, fit_intercept=True)", 25),
+    ("SGDRegressor", "SGDRegressor(loss='squared_error', alpha=0.0001, max_iter=1000, tol=1e-3, fit_intercept=True, "
+     "eta0=0.01, epsilon=0.1)", 29),
     ("SGDClassifier", "SGDClassifier(loss='hinge', alpha=0.0001, max_iter=1000, tol=1e-3, fit_intercept=True, eta0=1.0)",
      27),
     ("LinearSVC", "LinearSVC(C=1.0, max_iter=1000, tol=1e-4, fit_intercept=True)", 30),
@@ -87,11 +88,17 @@ def test_reprs(make, text):
 
 def test_loss_texts_select_their_code_and_report_the_canonical_name():
     assert v.SGDClassifier(loss="log").loss_ == "log_loss"
-    assert v.SGDClassifier(loss="Modified_huber").loss_ == "hinge"
     assert v.SGDRegressor(loss="huber").get_params()["loss"] == "huber"
-    assert v.SGDRegressor(loss="HUBER").loss_ == "squared_error"
+    # A word outside the list is kept as given and refused at fit.
+    for model, word in [(v.SGDClassifier(loss="Modified_huber"), "Modified_huber"), (v.SGDRegressor(loss="HUBER"), "HUBER")]:
+        assert model.loss_ == word
+        with pytest.raises(ValueError, match=f"^loss must be one of '.*'; got '{word}'$"):
+            model.fit([[0.0], [1.0]], [0, 1])
     s = v.SGDClassifier()
-    s.set_params({"loss": "log_loss", "fit_intercept": False, "eta0": 0.5})
+    for fixed in ({"loss": "log_loss"}, {"fit_intercept": False}):
+        with pytest.raises(ValueError, match=f"^{next(iter(fixed))} cannot be changed by set_params"):
+            s.set_params({**fixed, "eta0": 0.5})
+    s.set_params({"loss": "hinge", "fit_intercept": True, "eta0": 0.5})
     assert (s.loss_, s.fit_intercept_, s.eta0_) == ("hinge", True, 0.5)
 
 

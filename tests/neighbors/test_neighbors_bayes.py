@@ -106,9 +106,10 @@ DOCS["KNeighborsClassifier"] = "\n".join(_knn)
 SURFACE = {
     "KNeighborsRegressor": ({}, "KNeighborsRegressor(n_neighbors=5)", {"n_neighbors": 5, "weights": "uniform"},
                             {"n_neighbors_": 5, "weights_": "uniform"}),
+    # A word outside the list is kept as given (and refused at fit).
     "KNeighborsClassifier": ({"n_neighbors": 3, "weights": "Distance"}, "KNeighborsClassifier(n_neighbors=3)",
-                             {"n_neighbors": 3, "weights": "uniform"},
-                             {"n_neighbors_": 3, "weights_": "uniform", "classes_": []}),
+                             {"n_neighbors": 3, "weights": "Distance"},
+                             {"n_neighbors_": 3, "weights_": "Distance", "classes_": []}),
     "NearestCentroid": ({}, "NearestCentroid()", {}, {"classes_": []}),
     "GaussianNB": ({"var_smoothing": 0.5}, "GaussianNB()", {"var_smoothing": 0.5},
                    {"classes_": [], "theta_": [], "var_": [], "class_prior_": [], "var_smoothing_": 0.5}),
@@ -252,17 +253,15 @@ def test_never_fitted_answers():
                 est.predict(rows)
 
 
-def test_zero_neighbours_refused_at_every_query():
+def test_zero_neighbours_refused_at_fit_leave_the_model_unfitted():
     x, y = blobs()
-    for est in (v.KNeighborsRegressor(n_neighbors=0), v.KNeighborsClassifier(n_neighbors=0)):
-        est.fit(x, y)
+    for cls in (v.KNeighborsRegressor, v.KNeighborsClassifier):
+        est = cls(n_neighbors=0)
         assert est.n_neighbors_ == 0
-        calls = [lambda: est.predict(x), lambda: est.score(x, y)]
-        if hasattr(est, "predict_proba"):
-            calls.append(lambda: est.predict_proba(x))
-        for call in calls:
-            with pytest.raises(ValueError, match="n_neighbors"):
-                call()
+        with pytest.raises(ValueError, match="^n_neighbors must be an integer >= 1; got 0$"):
+            est.fit(x, y)
+        with pytest.raises(ValueError, match=f"^this {cls.__name__} is not fitted yet"):
+            est.predict(x)
 
 
 def test_knn_fit_refuses_nan_and_accepts_no_columns():

@@ -73,6 +73,11 @@ void require_known_params(const ClassShape& shape, PyObject* params) {
 
 }  // namespace
 
+void require_valid_params(PyObject* self) {
+  const ShapedRecord& rec = shaped(self);
+  if (std::string refusal = params_refusal(*rec.shape, rec.params); !refusal.empty()) py::raise_value_error(refusal);
+}
+
 bool register_shape(const ClassShape& shape) {
   shapes_head = new ShapeNode{&shape, shapes_head};
   return true;
@@ -100,8 +105,6 @@ ParamValue param_from_python(ParamKind kind, PyObject* o) {
     case ParamKind::Float: return py::to_f64(o);
     case ParamKind::Bool: return py::to_flag(o);
     case ParamKind::Text: return std::string(py::to_text(o));
-    case ParamKind::Weights:
-      return std::string(py::to_text(o) == "distance" ? "distance" : "uniform");
     case ParamKind::OptInt:
       if (o == Py_None) return std::optional<uint64_t>{};
       return std::optional<uint64_t>{py::to_u64(o)};
@@ -159,21 +162,39 @@ PyObject* set_params_body(Call& call) {
   PyObject* params = params_dict(call, "params");
   require_known_params(*rec.shape, params);
   py::WriteBorrow hold(call.self());
-  // Every given value is converted before any is stored: a value of the wrong
-  // type fails the call, naming its parameter, and changes nothing.
+  // Every given value is converted and checked before any is stored: a value
+  // of the wrong type or outside its range fails the call, naming its
+  // parameter, and changes nothing.
   std::vector<std::pair<size_t, ParamValue>> updates;
   for (size_t i = 0; i < rec.shape->params.size(); ++i) {
     const ParamRow& row = rec.shape->params[i];
-    if (!row.set) continue;
     PyObject* value = PyDict_GetItemString(params, row.name);  // borrowed
     if (value == nullptr) continue;
+    ParamValue converted;
     try {
-      updates.emplace_back(i, param_from_python(row.kind, value));
+      converted = param_from_python(row.kind, value);
     } catch (const py::ErrorAlreadySet&) {
       py::rethrow_under_argument(row.name, py::CauseRule::ChainOriginal);
     }
+    // A key fixed at construction may come back unchanged (the dict of
+    // get_params given back whole); a new value is refused by name.
+    if (!row.set) {
+      if (converted == rec.params.at(i)) continue;
+      py::raise_value_error(std::string(row.name) + " cannot be changed by set_params: " + rec.shape->name +
+                            " takes it only at construction");
+    }
+    updates.emplace_back(i, std::move(converted));
   }
-  for (auto& [i, value] : updates) rec.params.at(i) = std::move(value);
+  Params changed = rec.params;
+  std::vector<size_t> given;
+  for (auto& [i, value] : updates) {
+    changed.at(i) = std::move(value);
+    given.push_back(i);
+  }
+  if (!given.empty())
+    if (std::string refusal = params_refusal(*rec.shape, changed, given); !refusal.empty())
+      py::raise_value_error(refusal);
+  rec.params = std::move(changed);
   return py::none();
 }
 

@@ -85,12 +85,32 @@ PyObject* needs_fit(py::Call& call) {
   require_fitted(call.self());
   return B(call);
 }
-// A fit, partial_fit or fit_transform marks the instance trained once it succeeds.
+// Refuses a parameter outside its range or word list, or a relation between
+// parameters the class cannot use (ValueError naming the parameter).
+void require_valid_params(PyObject* self);
+template <py::Body B>
+PyObject* checks_params(py::Call& call) {
+  require_valid_params(call.self());
+  return B(call);
+}
+// A fit, partial_fit or fit_transform checks the parameters first and marks
+// the instance trained once it succeeds.
 template <py::Body B>
 PyObject* marks_fitted(py::Call& call) {
+  require_valid_params(call.self());
   PyObject* out = B(call);
   if (out != nullptr) shaped(call.self()).fitted = true;
   return out;
+}
+
+// Spells a word parameter as the family names it (an alias such as "log"
+// becomes "log_loss") when its rule accepts the word; an unknown word stays
+// as given, for fit and set_params to refuse by name.
+template <class Spell>
+void spell_word(ShapedRecord& rec, std::string_view name, Spell&& spell) {
+  const size_t i = rec.params.index(name);
+  if (param_refusal(rec.shape->params[i], rec.params.at(i)).empty())
+    rec.params.at(i) = std::string(spell(std::get<std::string>(rec.params.at(i))));
 }
 
 PyObject* param_to_python(const ParamValue& v);

@@ -455,7 +455,7 @@ PyObject* logistic_doc(Call&) {
 PyObject* sgd_regressor_construct(PyTypeObject* type, Call& call) {
   Ref obj = Ref::steal(shaped_construct(type, call));
   auto& rec = shaped(obj.get());
-  rec.params.value("loss") = std::string(lin::sgd_regressor_loss_name(lin::sgd_regressor_loss_from_text(rec.params.text("loss"))));
+  spell_word(rec, "loss", [](const std::string& w) { return lin::sgd_regressor_loss_name(lin::sgd_regressor_loss_from_text(w)); });
   return obj.release();
 }
 
@@ -491,14 +491,18 @@ PyObject* sgd_regressor_score_body(Call& call) {
 
 PyObject* sgd_regressor_doc(Call&) {
   return py::new_text(join_lines(
-      {"SGDRegressor(loss='squared_error', alpha=0.0001, max_iter=1000, tol=1e-3, fit_intercept=True)", "",
-       "Stochastic gradient descent regressor.", "", "Parameters", "----------", "loss : str, optional",
-       "    Loss function: 'squared_error', 'huber', etc. Default 'squared_error'.", "alpha : float, optional",
-       "    Regularization term. Default 0.0001.", "max_iter : int, optional",
+      {"SGDRegressor(loss='squared_error', alpha=0.0001, max_iter=1000, tol=1e-3, fit_intercept=True, eta0=0.01, "
+       "epsilon=0.1)",
+       "", "Stochastic gradient descent regressor.", "", "Parameters", "----------", "loss : str, optional",
+       "    Loss function: 'squared_error', 'huber' or 'epsilon_insensitive'. Default 'squared_error'.",
+       "alpha : float, optional", "    Regularization term. Default 0.0001.", "max_iter : int, optional",
        "    Maximum passes over the training data. Default 1000.", "tol : float, optional",
        "    Stopping criterion. Default 1e-3.", "fit_intercept : bool, optional",
-       "    Fit an intercept term. Default True.", "", "Methods", "-------", "fit(X, y)", "    Fit the model.",
-       "predict(X) -> list[float]", "    Predict target values.", "score(X, y) -> float", "    Return R^2."}));
+       "    Fit an intercept term. Default True.", "eta0 : float, optional",
+       "    Initial learning rate, above 0. Default 0.01.", "epsilon : float, optional",
+       "    Margin of the huber loss (quadratic inside) and epsilon_insensitive loss (zero inside). Default 0.1.",
+       "", "Methods", "-------", "fit(X, y, checkpoint_id=None)", "    Fit the model.", "predict(X) -> list[float]",
+       "    Predict target values.", "score(X, y) -> float", "    Return R^2."}));
 }
 
 // --------------------------------------------------------- SGDClassifier
@@ -506,8 +510,8 @@ PyObject* sgd_regressor_doc(Call&) {
 PyObject* sgd_classifier_construct(PyTypeObject* type, Call& call) {
   Ref obj = Ref::steal(shaped_construct(type, call));
   auto& rec = shaped(obj.get());
-  rec.params.value("loss") =
-      std::string(lin::sgd_classifier_loss_name(lin::sgd_classifier_loss_from_text(rec.params.text("loss"))));
+  spell_word(rec, "loss",
+             [](const std::string& w) { return lin::sgd_classifier_loss_name(lin::sgd_classifier_loss_from_text(w)); });
   return obj.release();
 }
 
@@ -552,14 +556,15 @@ PyObject* sgd_classifier_doc(Call&) {
   return py::new_text(join_lines(
       {"SGDClassifier(loss='hinge', alpha=0.0001, max_iter=1000, tol=1e-3, fit_intercept=True, eta0=1.0)", "",
        "Stochastic gradient descent classifier.", "", "Parameters", "----------", "loss : str, optional",
-       "    Loss function: 'hinge', 'log', 'modified_huber', etc. Default 'hinge'.", "alpha : float, optional",
+       "    Loss function: 'hinge', 'log_loss', 'modified_huber' or 'squared_hinge'. Default 'hinge'.",
+       "alpha : float, optional",
        "    Regularization term. Default 0.0001.", "max_iter : int, optional",
        "    Maximum passes over the training data. Default 1000.", "tol : float, optional",
        "    Stopping criterion. Default 1e-3.", "fit_intercept : bool, optional",
        "    Fit an intercept term. Default True.", "eta0 : float, optional",
        "    Initial learning rate; an epoch after t rows steps by eta0 / (alpha * eta0 * t + 1). Default 1.0.", "",
-       "Methods", "-------", "fit(X, y)", "    Fit the model.", "predict(X) -> list[int]", "    Predict class labels.",
-       "score(X, y) -> float", "    Return accuracy."}));
+       "Methods", "-------", "fit(X, y, checkpoint_id=None)", "    Fit the model.", "predict(X) -> list[int]",
+       "    Predict class labels.", "score(X, y) -> float", "    Return accuracy."}));
 }
 
 // -------------------------------------------------------------- LinearSVC

@@ -244,6 +244,7 @@ PyObject* search_fit_body(Call& call) {
   return body([&] {
     SearchRecord& s = search_record(call.self());
     py::WriteBorrow hold(call.self());
+    require_valid_search(s);
     const std::optional<uint64_t> task_id = call.opt_u64("task_id");
     const CvData d = read_cv_data(call, s.estimator);
     const ms::ParamGrid grid{s.names, s.values};

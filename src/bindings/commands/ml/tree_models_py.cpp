@@ -147,15 +147,15 @@ PyObject* tree_doc_body(Call& call) {
 PyObject* tree_classifier_construct(PyTypeObject* type, Call& call) {
   Ref obj = Ref::steal(shaped_construct(type, call));
   auto& rec = shaped(obj.get());
-  rec.params.value("criterion") = std::string(rec.params.text("criterion") == "entropy" ? "entropy" : "gini");
+  spell_word(rec, "criterion", [](const std::string& w) { return w; });
   return obj.release();
 }
 
 PyObject* forest_construct(PyTypeObject* type, Call& call) {
   Ref obj = Ref::steal(shaped_construct(type, call));
   auto& rec = shaped(obj.get());
-  rec.params.value("max_features") =
-      std::string(tree::max_features_word(tree::max_features_from_word(rec.params.text("max_features"))));
+  spell_word(rec, "max_features",
+             [](const std::string& w) { return tree::max_features_word(tree::max_features_from_word(w)); });
   return obj.release();
 }
 
