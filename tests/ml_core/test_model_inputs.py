@@ -189,7 +189,7 @@ def test_use_before_fit(name):
             getattr(model, method)(*args)
     # A refused fit trains nothing either.
     with pytest.raises(TypeError):
-        fit(model, name, [[1.0], ["one"]])
+        fit(model, name, [[1.0], ["one"]], y_for(name)[:2])
     with pytest.raises(ValueError, match="not fitted"):
         getattr(model, methods[0])(x)
 
