@@ -1,12 +1,27 @@
 #include "ml/naive_bayes/multinomial.hpp"
 
+#include "core/text/number_text.hpp"
 #include "ml/linalg/class_table.hpp"
 #include "ml/linalg/labels.hpp"
 #include "ml/naive_bayes/nb_common.hpp"
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <string>
 
 namespace zq::ml::naive_bayes {
+
+namespace {
+
+[[noreturn]] void refuse_negative_counts(const linalg::MatrixView& x) {
+  std::size_t at = 0;
+  while (at < x.size() && !(x.values[at] < 0.0)) ++at;
+  throw InputError("X contains a negative value (" + text::plain_decimal(x.values[at]) + ") at row " + std::to_string(at / x.n_cols) +
+                   ", column " + std::to_string(at % x.n_cols) + ": MultinomialNB reads counts, which are 0 or more");
+}
+
+}  // namespace
 
 void multinomial_nb_fit(MultinomialNbModel& model, const linalg::MatrixView& x, std::span<const std::int32_t> labels) {
   require_targets(labels.size(), x.n_rows);
@@ -14,10 +29,19 @@ void multinomial_nb_fit(MultinomialNbModel& model, const linalg::MatrixView& x, 
   const std::size_t k = classes.size(), w = x.n_cols, n = x.n_rows;
   linalg::require_class_table(k, w);
   const std::vector<std::uint32_t> pos = label_positions(classes, labels, n);
+  // Counts are never negative: the smallest value of each row is taken in the
+  // pass that sums it, and a row below 0 marks X (from any thread).
+  std::atomic<bool> negative{false};
   const ClassSums sums = accumulate_by_class(n, k, w, pos, [&](std::size_t i, double* feature_sums) {
     const double* row = x.row(i);
-    for (std::size_t j = 0; j < w; ++j) feature_sums[j] += row[j];
+    double lowest = 0.0;
+    for (std::size_t j = 0; j < w; ++j) {
+      feature_sums[j] += row[j];
+      lowest = std::min(lowest, row[j]);
+    }
+    if (lowest < 0.0) negative.store(true, std::memory_order_relaxed);
   });
+  if (negative.load(std::memory_order_relaxed)) refuse_negative_counts(x);
   std::vector<double> log_prior(k), log_p(k * w, 0.0);
   for (std::size_t c = 0; c < k; ++c) {
     log_prior[c] = std::log(sums.counts[c] / static_cast<double>(n));

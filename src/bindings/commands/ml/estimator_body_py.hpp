@@ -284,7 +284,10 @@ std::vector<double> linear_predictions(py::Call& call, Predict&& predict) {
   auto& model = model_of<State>(call.self());
   PredictInput<State> x(call.self(), call.arg("x"), false);
   std::vector<double> out = predict(model, x.view());
-  if (!predictions_prove_finite(model, x.view(), out)) x.x.refuse_unusable(missing_values_of<State>());
+  if (!predictions_prove_finite(model, x.view(), out)) {
+    x.x.refuse_unusable(missing_values_of<State>());
+    require_finite_result(out, "the predictions are");
+  }
   return out;
 }
 

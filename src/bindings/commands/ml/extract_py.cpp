@@ -100,6 +100,15 @@ void refuse_text(PyObject* o) {
 constexpr const char* kMatrixForms =
     "; X must be 2-D: a NumPy array, a pandas DataFrame, any object with __array__, or a list of rows of numbers";
 
+// A SciPy sparse matrix or array (it has no array form NumPy reads) is
+// refused in words, not item by item.
+void refuse_sparse(PyObject* x, const char* name) {
+  if (!PyObject_HasAttrString(x, "tocsr") || !PyObject_HasAttrString(x, "toarray") || !PyObject_HasAttrString(x, "nnz"))
+    return;
+  py::raise(PyExc_TypeError, std::string(name) + " is a sparse matrix (" + Py_TYPE(x)->tp_name +
+                                 "), which is not supported: give a dense array, for example " + name + ".toarray()");
+}
+
 // "<name>[i]" or "<name>[i][j]": where an item of a named argument lies.
 std::string position(std::string_view name, size_t i) { return std::string(name) + "[" + std::to_string(i) + "]"; }
 
@@ -207,6 +216,7 @@ Matrix ml_extract_matrix(PyObject* x, const char* name) {
     py::raise_value_error(std::string(name) + " must be 2-D (one row per sample): got an array of shape " +
                           shape_text(reinterpret_cast<PyArrayObject*>(x)) +
                           "; reshape one feature with x.reshape(-1, 1), one sample with x.reshape(1, -1)");
+  if (name != nullptr) refuse_sparse(x, name);
   try {
     py::check_item_sequence(x);
   } catch (const py::ErrorAlreadySet&) {
@@ -359,8 +369,9 @@ py::Ref numpy_array_like(PyObject* o) {
   if (py::is_ndarray(o) || PyList_Check(o) || PyTuple_Check(o) || PyUnicode_Check(o) || PyBytes_Check(o) ||
       PyDict_Check(o))
     return {};
-  if (!PyObject_HasAttrString(o, "__array__") && !PyObject_HasAttrString(o, "__array_interface__") &&
-      !PyObject_HasAttrString(o, "__array_struct__"))
+  // A memoryview is read through its buffer, as NumPy reads it.
+  if (!PyMemoryView_Check(o) && !PyObject_HasAttrString(o, "__array__") &&
+      !PyObject_HasAttrString(o, "__array_interface__") && !PyObject_HasAttrString(o, "__array_struct__"))
     return {};
   py::require_numpy();
   return py::Ref::steal(py::check(PyArray_FromAny(o, nullptr, 0, 0, 0, nullptr)));

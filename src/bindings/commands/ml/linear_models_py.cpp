@@ -68,6 +68,15 @@ std::size_t intercept_proved_fit(PyObject* x_arg, std::size_t n_y, Model& model,
   return x.view().n_cols;
 }
 
+// The weights of a linear regressor, refused when a finite X made them
+// overflow.
+template <class Model>
+void require_finite_weights(const Model& m) {
+  const double intercept[1] = {m.intercept};
+  require_finite_result(m.coef, "the fitted coefficients are");
+  require_finite_result(intercept, "the fitted intercept is");
+}
+
 // The learned attributes that most of the models store the same way.
 template <class Model>
 PyObject* coef_list(const Model& m) { return float_list(m.coef); }
@@ -220,6 +229,7 @@ PyObject* linear_regression_fit(Call& call) {
     model.fit_intercept = rec.params.flag("fit_intercept");
     state.n_features = intercept_proved_fit<OlsState>(
         call.arg("x"), y.size(), model, model.fit_intercept, [&](const linalg::MatrixView& v) { lin::tracked_ols_fit(model, v, y); });
+    require_finite_weights(model);
     return py::none();
   });
 }
@@ -257,6 +267,7 @@ PyObject* ridge_fit_body(Call& call) {
     model.fit_intercept = rec.params.flag("fit_intercept");
     state.n_features = intercept_proved_fit<RidgeState>(
         call.arg("x"), y.size(), model, model.fit_intercept, [&](const linalg::MatrixView& v) { lin::tracked_ridge_fit(model, v, y); });
+    require_finite_weights(model);
     return py::none();
   });
 }
@@ -341,6 +352,7 @@ PyObject* elastic_fit(Call& call, bool lasso) {
     else
       lin::tracked_elastic_net_fit(model, x.view(), y, checkpoint);
     state.n_features = x.view().n_cols;
+    require_finite_weights(model);
     return py::none();
   });
 }
@@ -482,6 +494,7 @@ PyObject* sgd_regressor_fit_body(Call& call) {
     model.epsilon = rec.params.real("epsilon");
     lin::tracked_sgd_regressor_fit(model, x.view(), y, checkpoint);
     state.n_features = x.view().n_cols;
+    require_finite_weights(model);
     return py::none();
   });
 }
@@ -634,6 +647,7 @@ PyObject* linear_svr_fit_body(Call& call) {
     read_iteration_params(model, rec);
     lin::tracked_linear_svr_fit(model, x.view(), y);
     state.n_features = x.view().n_cols;
+    require_finite_weights(model);
     return py::none();
   });
 }

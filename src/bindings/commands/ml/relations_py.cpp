@@ -3,6 +3,7 @@
 #include "bindings/commands/ml/extract_py.hpp"
 #include "bindings/python/numpy_api.hpp"
 #include "bindings/python/ref.hpp"
+#include "ml/linalg/finite_scan.hpp"
 
 #include <algorithm>
 #include <cstring>
@@ -55,6 +56,12 @@ void require_consistent_samples(PyObject* x, PyObject* y, const char* x_name, co
   if (!n_x) return;
   const std::optional<std::size_t> n_y = sample_count(y, false);
   if (n_y) require_consistent_samples(*n_x, *n_y, x_name, y_name);
+}
+
+void require_finite_result(std::span<const double> values, std::string_view what) {
+  if (linalg::first_non_finite(values) == values.size()) return;
+  py::raise_value_error("the values overflow double precision: X is finite, but " + std::string(what) +
+                        " not; scale X first (for example with StandardScaler)");
 }
 
 // ---- Class labels
@@ -139,11 +146,13 @@ std::optional<std::vector<std::string>> frame_column_names(PyObject* x) {
   return names;
 }
 
-void require_fit_column_names(const ShapedRecord& rec, PyObject* x) {
-  if (!rec.feature_names) return;
+void require_fit_column_names(const ShapedRecord& rec, PyObject* x) { require_column_names(rec.feature_names, x); }
+
+void require_column_names(const std::optional<std::vector<std::string>>& fit_names, PyObject* x) {
+  if (!fit_names) return;
   const std::optional<std::vector<std::string>> given = frame_column_names(x);
   if (!given) return;
-  const std::vector<std::string>& seen = *rec.feature_names;
+  const std::vector<std::string>& seen = *fit_names;
   const std::size_t common = std::min(seen.size(), given->size());
   std::string difference;
   for (std::size_t i = 0; i < common && difference.empty(); ++i)
@@ -161,13 +170,17 @@ void require_fit_column_names(const ShapedRecord& rec, PyObject* x) {
 PyObject* feature_names_getter(PyObject* self) {
   ShapedRecord& rec = shaped(self);
   py::ReadBorrow hold(self);
-  if (!rec.feature_names)
-    py::raise(PyExc_AttributeError, std::string(rec.shape->name) +
+  return feature_names_array(rec.feature_names, rec.shape->name);
+}
+
+PyObject* feature_names_array(const std::optional<std::vector<std::string>>& names, std::string_view class_name) {
+  if (!names)
+    py::raise(PyExc_AttributeError, std::string(class_name) +
                                         " has no feature_names_in_: it is set by a fit on a DataFrame whose column "
                                         "names are all strings");
-  Ref list = Ref::steal(py::check(PyList_New(static_cast<Py_ssize_t>(rec.feature_names->size()))));
-  for (std::size_t i = 0; i < rec.feature_names->size(); ++i)
-    PyList_SET_ITEM(list.get(), static_cast<Py_ssize_t>(i), py::new_text((*rec.feature_names)[i]));
+  Ref list = Ref::steal(py::check(PyList_New(static_cast<Py_ssize_t>(names->size()))));
+  for (std::size_t i = 0; i < names->size(); ++i)
+    PyList_SET_ITEM(list.get(), static_cast<Py_ssize_t>(i), py::new_text((*names)[i]));
   py::require_numpy();
   return py::check(PyArray_FromAny(list.get(), PyArray_DescrFromType(NPY_OBJECT), 1, 1, NPY_ARRAY_DEFAULT, nullptr));
 }

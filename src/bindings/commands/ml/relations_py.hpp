@@ -10,6 +10,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zq::ml {
@@ -22,6 +23,13 @@ namespace zq::ml {
 void require_consistent_samples(PyObject* x, PyObject* y, const char* x_name = "X", const char* y_name = "y");
 // The same for counts already read.
 void require_consistent_samples(std::size_t n_x, std::size_t n_y, const char* x_name = "X", const char* y_name = "y");
+
+// ---- Results
+
+// Refuses a result that is not finite although X was (checked before): the
+// computation overflowed double precision. `what` names the result with its
+// verb ("the fitted coefficients are").
+void require_finite_result(std::span<const double> values, std::string_view what);
 
 // ---- Class labels
 
@@ -51,6 +59,10 @@ std::optional<std::vector<std::string>> frame_column_names(PyObject* x);
 // seen at fit, naming the first difference. Arrays and frames without string
 // names are not compared.
 void require_fit_column_names(const ShapedRecord& rec, PyObject* x);
+// The same for classes that keep the names of their fit themselves.
+void require_column_names(const std::optional<std::vector<std::string>>& fit_names, PyObject* x);
+// The names of a fit as feature_names_in_ gives them.
+PyObject* feature_names_array(const std::optional<std::vector<std::string>>& names, std::string_view class_name);
 // feature_names_getter (class_shape_py.hpp) gives the names seen at fit as a
 // NumPy object array, and AttributeError when the fit saw no string names.
 
