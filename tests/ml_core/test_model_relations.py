@@ -62,6 +62,20 @@ def test_x_without_rows_or_columns_is_refused(name):
                 getattr(model, method)(np.zeros((0, 3)))
 
 
+@pytest.mark.parametrize("name", NAMED)
+def test_x_keeps_the_width_of_the_fit(name):
+    x, _, _ = data()
+    model = make(name)
+    fit(model, name, x)
+    for method in ("predict", "predict_proba", "decision_function", "transform", "score"):
+        if hasattr(model, method):
+            for width in (2, 4):
+                other = np.ones((5, width))
+                args = (other, y_for(name)[:5]) if method == "score" else (other,)
+                with pytest.raises(ValueError, match=f"^X has {width} features, but this model was fitted with 3"):
+                    getattr(model, method)(*args)
+
+
 @pytest.mark.parametrize("name", TRANSFORMERS)
 def test_a_transform_keeps_every_row(name):
     x, _, _ = data()

@@ -180,8 +180,17 @@ PyObject* robust_scaler_fit_transform_body(Call& call) {
 // ---- SimpleImputer
 
 PyObject* simple_imputer_fit_body(Call& call) { return fit_none<ImputerState, pre::simple_imputer_fit>(call); }
+namespace {
+// The imputer's core fills columns past its fitted width with fill_value;
+// through Python, X keeps the width of the fit as every model's X does.
+std::vector<double> imputer_transform_fitted_width(const pre::SimpleImputer& m, const MatrixView& x) {
+  require_feature_count(m.statistics.size(), x.n_cols);
+  return pre::simple_imputer_transform(m, x);
+}
+}  // namespace
+
 PyObject* simple_imputer_transform_body(Call& call) {
-  return transform_same<ImputerState, pre::simple_imputer_transform>(call);
+  return transform_same<ImputerState, imputer_transform_fitted_width>(call);
 }
 PyObject* simple_imputer_fit_transform_body(Call& call) {
   return fit_transform_same<ImputerState, pre::simple_imputer_fit, pre::simple_imputer_transform>(call);
