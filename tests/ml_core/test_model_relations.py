@@ -85,6 +85,16 @@ def test_a_transform_keeps_every_row(name):
         assert np.asarray(model.transform(x[:n])).shape[0] == n
 
 
+def test_a_transform_without_output_columns_is_refused():
+    x, _, _ = data()
+    model = v.PolynomialFeatures(degree=0, include_bias=False)
+    model.fit(x)
+    for call in (model.transform, model.fit_transform):
+        with pytest.raises(ValueError, match="^the transform makes no output column and would lose every row of X"):
+            call(x)
+    assert v.PolynomialFeatures(degree=0).fit_transform(x).shape == (60, 1)
+
+
 LABEL_PAIRS = [(2 ** 31 - 1, 2 ** 31 + 5), (2 ** 53, 2 ** 53 + 2), (-2 ** 63, 2 ** 63 - 1), (-2 ** 40, 7)]
 
 

@@ -66,17 +66,46 @@ void require_finite_result(std::span<const double> values, std::string_view what
 
 // ---- Class labels
 
-std::vector<std::int32_t> fit_class_labels(ShapedRecord& rec, PyObject* y) {
-  const std::vector<std::int64_t> labels = model_labels64(y);
-  std::vector<std::int32_t> out(labels.size());
-  const auto narrow = [](std::int64_t v) {
-    return v >= std::numeric_limits<std::int32_t>::min() && v <= std::numeric_limits<std::int32_t>::max();
-  };
-  if (std::all_of(labels.begin(), labels.end(), narrow)) {
-    std::transform(labels.begin(), labels.end(), out.begin(), [](std::int64_t v) { return static_cast<std::int32_t>(v); });
-    rec.class_values.clear();
+namespace {
+
+// Labels in 32 bits, or nothing when one does not fit: one pass over a 1-D
+// array of 64-bit or 32-bit integers, the common form of y.
+std::optional<std::vector<std::int32_t>> narrow_integer_array(PyObject* y) {
+  if (!py::is_ndarray(y)) return std::nullopt;
+  auto* a = reinterpret_cast<PyArrayObject*>(y);
+  PyArray_Descr* d = PyArray_DESCR(a);
+  if (PyArray_NDIM(a) != 1 || d->kind != 'i' || !PyArray_ISNOTSWAPPED(a) || !PyArray_ISALIGNED(a)) return std::nullopt;
+  const npy_intp n = PyArray_DIM(a, 0), stride = PyArray_STRIDE(a, 0);
+  const char* base = PyArray_BYTES(a);
+  std::vector<std::int32_t> out(static_cast<std::size_t>(n));
+  if (PyArray_ITEMSIZE(a) == 4) {
+    for (npy_intp i = 0; i < n; ++i) out[i] = *reinterpret_cast<const std::int32_t*>(base + i * stride);
     return out;
   }
+  if (PyArray_ITEMSIZE(a) != 8) return std::nullopt;
+  bool narrow = true;
+  for (npy_intp i = 0; i < n; ++i) {
+    const std::int64_t v = *reinterpret_cast<const std::int64_t*>(base + i * stride);
+    out[i] = static_cast<std::int32_t>(v);
+    narrow &= out[i] == v;
+  }
+  if (!narrow) return std::nullopt;
+  return out;
+}
+
+}  // namespace
+
+std::vector<std::int32_t> fit_class_labels(ShapedRecord& rec, PyObject* y) {
+  rec.class_values.clear();
+  if (std::optional<std::vector<std::int32_t>> narrow = narrow_integer_array(y)) return std::move(*narrow);
+  const std::vector<std::int64_t> labels = model_labels64(y);
+  std::vector<std::int32_t> out(labels.size());
+  bool narrow = true;
+  for (std::size_t i = 0; i < labels.size(); ++i) {
+    out[i] = static_cast<std::int32_t>(labels[i]);
+    narrow &= out[i] == labels[i];
+  }
+  if (narrow) return out;
   std::vector<std::int64_t> classes = labels;
   std::sort(classes.begin(), classes.end());
   classes.erase(std::unique(classes.begin(), classes.end()), classes.end());

@@ -68,22 +68,8 @@ PyObject* feature_names_array(const std::optional<std::vector<std::string>>& nam
 
 // ---- Method wrappers, for the class rows
 
-// A fit on X and y: lengths first, then the body; once it succeeds the
-// instance is trained and keeps the column names X had.
-template <py::Body B>
-PyObject* fits_xy(py::Call& call) {
-  require_consistent_samples(call.arg("x"), call.arg("y"));
-  std::optional<std::vector<std::string>> names = frame_column_names(call.arg("x"));
-  PyObject* out = B(call);
-  if (out != nullptr) {
-    ShapedRecord& rec = shaped(call.self());
-    rec.fitted = true;
-    rec.feature_names = std::move(names);
-  }
-  return out;
-}
-
-// A fit on X alone (fit, partial_fit, fit_transform of a transformer).
+// A fit on X alone (fit, partial_fit, fit_transform of a transformer): once
+// it succeeds the instance is trained and keeps the column names X had.
 template <py::Body B>
 PyObject* fits_x(py::Call& call) {
   std::optional<std::vector<std::string>> names = frame_column_names(call.arg("x"));
@@ -94,6 +80,13 @@ PyObject* fits_x(py::Call& call) {
     rec.feature_names = std::move(names);
   }
   return out;
+}
+
+// A fit on X and y: their lengths first.
+template <py::Body B>
+PyObject* fits_xy(py::Call& call) {
+  require_consistent_samples(call.arg("x"), call.arg("y"));
+  return fits_x<B>(call);
 }
 
 // A use of a trained instance on X (predict, transform, ...).

@@ -47,8 +47,17 @@ constexpr bool writes_into =
 // A transform core's result as a new (rows, cols) array: a core that writes
 // into a caller's buffer fills the array in place (no zero-filled copy to
 // make first); one that returns a vector hands its buffer over.
+// A transform of n rows answers n rows: one that would make no column (and
+// so an array without rows) is refused.
+inline void require_output_columns(std::size_t rows, std::size_t cols) {
+  if (rows != 0 && cols == 0)
+    py::raise_value_error("the transform makes no output column and would lose every row of X; the parameters "
+                          "that set the output width (n_components, degree, include_bias) leave none");
+}
+
 template <auto Transform, class M>
 PyObject* run_transform(const M& m, const linalg::MatrixView& x, std::size_t rows, std::size_t cols) {
+  require_output_columns(rows, cols);
   if constexpr (writes_into<Transform, M>) {
     NewMatrixArray out = ml_new_matrix_array(rows, cols);
     Transform(m, x, out.values);
@@ -96,6 +105,7 @@ void fit_on(M& m, const XInput& x, Fit&& fit) {
 // A transform of finite X whose values overflowed is refused.
 template <auto Transform, class M>
 PyObject* finite_transform(const M& m, const linalg::MatrixView& x, std::size_t rows, std::size_t cols) {
+  require_output_columns(rows, cols);
   NewMatrixArray out = ml_new_matrix_array(rows, cols);
   Transform(m, x, out.values);
   require_finite_result(out.values, "the transformed values are");
