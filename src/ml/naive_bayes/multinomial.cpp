@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cmath>
 #include <string>
 
@@ -14,9 +15,10 @@ namespace zq::ml::naive_bayes {
 
 namespace {
 
-[[noreturn]] void refuse_negative_counts(const linalg::MatrixView& x) {
+void refuse_negative_counts(const linalg::MatrixView& x) {
   std::size_t at = 0;
   while (at < x.size() && !(x.values[at] < 0.0)) ++at;
+  if (at == x.size()) return;  // only -0 (or NaN, refused as such)
   throw InputError("X contains a negative value (" + text::plain_decimal(x.values[at]) + ") at row " + std::to_string(at / x.n_cols) +
                    ", column " + std::to_string(at % x.n_cols) + ": MultinomialNB reads counts, which are 0 or more");
 }
@@ -29,19 +31,18 @@ void multinomial_nb_fit(MultinomialNbModel& model, const linalg::MatrixView& x, 
   const std::size_t k = classes.size(), w = x.n_cols, n = x.n_rows;
   linalg::require_class_table(k, w);
   const std::vector<std::uint32_t> pos = label_positions(classes, labels, n);
-  // Counts are never negative: the smallest value of each row is taken in the
-  // pass that sums it, and a row below 0 marks X (from any thread).
-  std::atomic<bool> negative{false};
+  // Counts are never negative: the sign bits of each row are gathered in the
+  // pass that sums it, and a row with one set marks X (from any thread) for
+  // the scan that tells a negative value from -0.
+  std::atomic<bool> signed_row{false};
   const ClassSums sums = accumulate_by_class(n, k, w, pos, [&](std::size_t i, double* feature_sums) {
     const double* row = x.row(i);
-    double lowest = 0.0;
-    for (std::size_t j = 0; j < w; ++j) {
-      feature_sums[j] += row[j];
-      lowest = std::min(lowest, row[j]);
-    }
-    if (lowest < 0.0) negative.store(true, std::memory_order_relaxed);
+    for (std::size_t j = 0; j < w; ++j) feature_sums[j] += row[j];
+    std::uint64_t signs = 0;  // a loop of its own: both stay vectorised
+    for (std::size_t j = 0; j < w; ++j) signs |= std::bit_cast<std::uint64_t>(row[j]);
+    if (signs >> 63) signed_row.store(true, std::memory_order_relaxed);
   });
-  if (negative.load(std::memory_order_relaxed)) refuse_negative_counts(x);
+  if (signed_row.load(std::memory_order_relaxed)) refuse_negative_counts(x);
   std::vector<double> log_prior(k), log_p(k * w, 0.0);
   for (std::size_t c = 0; c < k; ++c) {
     log_prior[c] = std::log(sums.counts[c] / static_cast<double>(n));
