@@ -232,6 +232,13 @@ def test_values_outside_a_domain_are_refused():
     big[19000, 2] = -0.25
     with pytest.raises(ValueError, match=r"^X contains a negative value \(-0.25\) at row 19000, column 2"):
         v.MultinomialNB().fit(big, np.arange(20000) % 2)
+    big[19000, 2] = -0.0  # a count of 0 whatever its sign
+    signed_zero = v.MultinomialNB()
+    signed_zero.fit(big, np.arange(20000) % 2)
+    big[19000, 2] = 0.0
+    reference = v.MultinomialNB()
+    reference.fit(big, np.arange(20000) % 2)
+    np.testing.assert_array_equal(signed_zero.predict_proba(big[:50]), reference.predict_proba(big[:50]))
     box = v.PowerTransformer(method="box-cox")
     message = (r"^X contains a value of 0 or less \({}\) at row {}, column 0: the box-cox method needs strictly "
                r"positive values; method=\"yeo-johnson\" takes values of any sign$")
