@@ -147,14 +147,18 @@ def test_labels_that_cannot_be_held_exactly_are_refused(name):
     assert model.classes_ == [0, 2 ** 52, 2 ** 53]
 
 
-def test_a_refused_fit_keeps_the_labels_of_the_last_one():
+@pytest.mark.parametrize("name", ["LogisticRegression", "GaussianNB"])
+def test_a_refused_fit_keeps_the_labels_of_the_last_one(name):
     x, labels, _ = data()
-    model = v.LogisticRegression()
+    model = make(name)
     model.fit(x, labels + 2 ** 40)
-    with pytest.raises(ValueError):
-        model.fit(x[:10], labels)
-    assert model.classes_ == [2 ** 40, 2 ** 40 + 1, 2 ** 40 + 2]
-    assert set(model.predict(x).tolist()) <= set(model.classes_)
+    broken = x.copy()
+    broken[1, 1] = np.nan
+    for bad_x, bad_y in ((x[:10], labels), (broken, labels + 2 ** 45), (broken, labels)):
+        with pytest.raises(ValueError):
+            model.fit(bad_x, bad_y)
+        assert model.classes_ == [2 ** 40, 2 ** 40 + 1, 2 ** 40 + 2]
+        assert set(model.predict(x).tolist()) <= set(model.classes_)
     model.fit(x, labels)  # labels that fit 32 bits are learned as they are again
     assert model.classes_ == [0, 1, 2] and set(model.predict(x).tolist()) <= {0, 1, 2}
 
