@@ -38,9 +38,14 @@ void multinomial_nb_fit(MultinomialNbModel& model, const linalg::MatrixView& x, 
   const ClassSums sums = accumulate_by_class(n, k, w, pos, [&](std::size_t i, double* feature_sums) {
     const double* row = x.row(i);
     for (std::size_t j = 0; j < w; ++j) feature_sums[j] += row[j];
-    std::uint64_t signs = 0;  // a loop of its own: both stay vectorised
-    for (std::size_t j = 0; j < w; ++j) signs |= std::bit_cast<std::uint64_t>(row[j]);
-    if (signs >> 63) signed_row.store(true, std::memory_order_relaxed);
+    // A loop of its own with four independent chains, so that neither loop
+    // waits on the other.
+    std::uint64_t signs[4] = {0, 0, 0, 0};
+    std::size_t j = 0;
+    for (; j + 4 <= w; j += 4)
+      for (std::size_t l = 0; l < 4; ++l) signs[l] |= std::bit_cast<std::uint64_t>(row[j + l]);
+    for (; j < w; ++j) signs[0] |= std::bit_cast<std::uint64_t>(row[j]);
+    if ((signs[0] | signs[1] | signs[2] | signs[3]) >> 63) signed_row.store(true, std::memory_order_relaxed);
   });
   if (signed_row.load(std::memory_order_relaxed)) refuse_negative_counts(x);
   std::vector<double> log_prior(k), log_p(k * w, 0.0);

@@ -70,10 +70,10 @@ py::ClassMembers svd_members{"TruncatedSVD", nullptr, kSvdGetters};
 ZQ_REGISTER_CLASS_MEMBERS(svd_members);
 
 PyObject* pca_out(const dec::Pca& m, const MatrixView& x) {
-  return finite_transform<dec::pca_transform_into>(m, x, x.n_rows, dec::pca_kept(m));
+  return run_transform<dec::pca_transform_into>(m, x, x.n_rows, dec::pca_kept(m));
 }
 PyObject* svd_out(const dec::TruncatedSvd& m, const MatrixView& x) {
-  return finite_transform<dec::truncated_svd_transform_into>(m, x, x.n_rows, dec::truncated_svd_kept(m));
+  return run_transform<dec::truncated_svd_transform_into>(m, x, x.n_rows, dec::truncated_svd_kept(m));
 }
 
 }  // namespace

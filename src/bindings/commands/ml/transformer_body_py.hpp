@@ -102,15 +102,6 @@ void fit_on(M& m, const XInput& x, Fit&& fit) {
   }
 }
 
-// A transform of finite X whose values overflowed is refused.
-template <auto Transform, class M>
-PyObject* finite_transform(const M& m, const linalg::MatrixView& x, std::size_t rows, std::size_t cols) {
-  require_output_columns(rows, cols);
-  NewMatrixArray out = ml_new_matrix_array(rows, cols);
-  Transform(m, x, out.values);
-  require_finite_result(out.values, "the transformed values are");
-  return out.array.release();
-}
 
 // The usual method set of a matrix transformer from its fit and transform
 // cores, the result having X's shape. A core writing into a buffer makes
