@@ -228,7 +228,7 @@ def test_separable_classes_classified_perfectly(name, k):
     x, y = blobs(k=k)
     m = getattr(v, name)()
     m.fit(x, y)
-    assert m.predict(x).dtype == np.int32
+    assert m.predict(x).dtype == np.int64  # the labels given, whatever their size
     assert m.predict(x).tolist() == y.tolist() and m.score(x, y) == 1.0
 
 
@@ -243,16 +243,21 @@ def test_input_layouts_agree():
     assert np.array_equal(m.predict(x32), m.predict(x32.astype(np.float64)))
 
 
-def test_scores_use_the_leading_pairs():
+def test_scores_need_one_target_per_row():
     m = v.LinearRegression()
     m.fit([[1.0], [2.0], [3.0]], [2.0, 4.0, 6.0])
-    # Predictions 2, 4, 6 against the first three targets 2, 4, 7 (mean 13/3).
-    assert m.score([[1.0], [2.0], [3.0]], [2.0, 4.0, 7.0, 100.0, -100.0]) == pytest.approx(1 - 9 / 114)
-    assert m.score([[1.0], [2.0]], [3.0, 3.0]) == 0.0
-    assert m.score([[1.0]], []) == 0.0
+    # Predictions 2, 4, 6 against the targets 2, 4, 7 (mean 13/3).
+    assert m.score([[1.0], [2.0], [3.0]], [2.0, 4.0, 7.0]) == pytest.approx(1 - 9 / 114)
+    assert m.score([[1.0], [2.0]], [3.0, 3.0]) == 0.0  # a constant target scores 0
+    with pytest.raises(ValueError, match=r"^X and y have inconsistent numbers of samples: \[3, 5\]$"):
+        m.score([[1.0], [2.0], [3.0]], [2.0, 4.0, 7.0, 100.0, -100.0])
+    with pytest.raises(ValueError, match=r"^X and y have inconsistent numbers of samples: \[1, 0\]$"):
+        m.score([[1.0]], [])
     c = v.LinearSVC()
     c.fit([[-1.0], [1.0]], [0, 1])
-    assert c.score([[-1.0], [1.0], [2.0]], [0, 0]) == 0.5
+    assert c.score([[-1.0], [1.0], [2.0]], [0, 0, 1]) == pytest.approx(2 / 3)
+    with pytest.raises(ValueError, match=r"^X and y have inconsistent numbers of samples: \[3, 2\]$"):
+        c.score([[-1.0], [1.0], [2.0]], [0, 0])
 
 
 def test_lasso_equals_elastic_net_with_l1_ratio_one():
@@ -265,7 +270,8 @@ def test_lasso_equals_elastic_net_with_l1_ratio_one():
 
 # ---------------------------------------------------------------- refusals
 
-FEWER = "y has fewer values than X has rows"
+def fewer(n):
+    return rf"X and y have inconsistent numbers of samples: \[{n}, {n - 1}\]"
 
 
 @pytest.mark.parametrize("name", REGRESSORS)
@@ -274,7 +280,7 @@ def test_fewer_targets_than_rows_refused_before_any_change(name):
     m = getattr(v, name)()
     m.fit(x, y)
     before = m.coef_
-    with pytest.raises(ValueError, match=f"^{FEWER}$"):
+    with pytest.raises(ValueError, match=f"^{fewer(len(x))}$"):
         m.fit(x, y[:-1])
     assert m.coef_ == before
 
@@ -285,9 +291,9 @@ def test_classifier_refusals(name):
     m = getattr(v, name)()
     with pytest.raises(ValueError, match=f"^this {name} is not fitted yet: call fit first$"):
         m.predict(x)
-    with pytest.raises(ValueError, match="^y is empty: there is no class to fit$"):
+    with pytest.raises(ValueError, match=rf"^X and y have inconsistent numbers of samples: \[{len(x)}, 0\]$"):
         m.fit(x, [])
-    with pytest.raises(ValueError, match=f"^{FEWER}$"):
+    with pytest.raises(ValueError, match=f"^{fewer(len(x))}$"):
         m.fit(x, y[:-1])
     assert m.classes_ == []
     with pytest.raises(ValueError, match="not fitted"):  # refused fits train nothing

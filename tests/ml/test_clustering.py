@@ -83,9 +83,12 @@ def test_dbscan_outcome_rules():
     d = v.DBSCAN(0.5, 2)
     d.fit([[0.0], [0.5], [9.0]])
     assert d.labels_ == [0, 0, -1] and (d.n_clusters_, d.n_noise_) == (1, 1)
-    assert v.DBSCAN().fit_predict(np.zeros((3, 0))).tolist() == [-1, -1, -1]
+    # Rows without values, or no rows, give nothing to cluster.
+    with pytest.raises(ValueError, match=r"^X has no columns \(shape \(3, 0\)\): at least one feature is needed$"):
+        v.DBSCAN().fit_predict(np.zeros((3, 0)))
     e = v.DBSCAN()
-    e.fit([])
+    with pytest.raises(ValueError, match=r"^X has no rows \(shape \(0, 0\)\): at least one sample is needed$"):
+        e.fit([])
     assert e.labels_ == [] and e.n_clusters_ == 0
     # The engine counts against the low 32 bits of min_samples: 2^32 + 3 is 3.
     three = [[0.0], [0.1], [0.2], [5.0], [5.1]]

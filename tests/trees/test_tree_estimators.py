@@ -187,7 +187,7 @@ def test_fit_predict_score_and_input_forms(name):
     model = getattr(v, name)()
     model.fit(x, target)
     pred = model.predict(x)
-    assert pred.dtype == (np.int32 if name in CLASSIFIERS else np.float64) and pred.shape == (400,)
+    assert pred.dtype == (np.int64 if name in CLASSIFIERS else np.float64) and pred.shape == (400,)
     assert model.score(x, target) > 0.8
     # Fortran order, float32 widening and nested lists read the same values.
     assert np.array_equal(model.predict(np.asfortranarray(x)), pred)
@@ -195,7 +195,9 @@ def test_fit_predict_score_and_input_forms(name):
     wide = getattr(v, name)()
     wide.fit(x.astype(np.float32), target)
     assert np.array_equal(wide.predict(x.astype(np.float32)), model.predict(x.astype(np.float32).astype(np.float64)))
-    assert model.predict(np.zeros((0, 4))).shape == (0,) and model.score(np.zeros((0, 4)), target[:0]) == 0.0
+    for empty in (lambda: model.predict(np.zeros((0, 4))), lambda: model.score(np.zeros((0, 4)), target[:0])):
+        with pytest.raises(ValueError, match=r"^X has no rows \(shape \(0, 4\)\): at least one sample is needed$"):
+            empty()
 
 
 @pytest.mark.parametrize("name", CLASSIFIERS)
@@ -206,7 +208,8 @@ def test_probabilities(name):
     p = model.predict_proba(x[:6])
     assert p.shape == (6, 3) and p.dtype == np.float64
     assert np.allclose(p.sum(axis=1), 1.0)
-    assert model.predict_proba(np.zeros((0, 4))).shape == (0, 0)
+    with pytest.raises(ValueError, match=r"^X has no rows \(shape \(0, 4\)\)"):
+        model.predict_proba(np.zeros((0, 4)))
 
 
 def test_tree_importances_and_criterion_changes_nothing():
@@ -273,9 +276,9 @@ def test_refusals_raise_value_error(name):
         broken[5, 2] = bad
         with pytest.raises(ValueError, match="^X contains (NaN|infinity) at row 5, column 2"):
             model.fit(broken, target)
-    with pytest.raises(ValueError, match="^X has no rows to train on$"):
-        model.fit(np.zeros((0, 4)), target[:0] if name not in CLASSIFIERS else [1])
-    with pytest.raises(ValueError, match="^y has fewer values than X has rows$"):
+    with pytest.raises(ValueError, match=r"^X has no rows \(shape \(0, 4\)\): at least one sample is needed$"):
+        model.fit(np.zeros((0, 4)), target[:0])
+    with pytest.raises(ValueError, match=r"^X and y have inconsistent numbers of samples: \[400, 10\]$"):
         model.fit(x, target[:10])
     model.fit(x, target)
     with pytest.raises(ValueError, match="^X has 3 features, but this model was fitted with 4 features$"):

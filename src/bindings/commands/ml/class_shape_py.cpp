@@ -1,4 +1,5 @@
 #include "bindings/commands/ml/class_shape_py.hpp"
+#include "bindings/commands/ml/relations_py.hpp"
 
 #include "bindings/commands/ml/extract_py.hpp"
 #include "bindings/python/ref.hpp"
@@ -216,12 +217,16 @@ PyObject* score_body(Call& call) {
   Ref predictions = Ref::steal(py::check(PyObject_CallMethod(call.self(), "predict", "O", call.arg("x"))));
   py::ReadBorrow hold(call.self());
   if (classifier) {
-    std::vector<int32_t> y = model_labels(call.arg("y"));
-    std::vector<int32_t> p = ml_extract_labels(predictions.get());
-    return py::new_float(metrics::accuracy_score_core(y, p));
+    std::vector<int64_t> y = model_labels64(call.arg("y"));
+    std::vector<int64_t> p = model_labels64(predictions.get(), "predictions");
+    require_consistent_samples(p.size(), y.size());
+    size_t equal = 0;
+    for (size_t i = 0; i < y.size(); ++i) equal += y[i] == p[i];
+    return py::new_float(y.empty() ? 0.0 : static_cast<double>(equal) / static_cast<double>(y.size()));
   }
   std::vector<double> y = model_targets(call.arg("y"));
   std::vector<double> p = ml_extract_targets(predictions.get());
+  require_consistent_samples(p.size(), y.size());
   return py::new_float(metrics::r2_score_core(y, p));
 }
 

@@ -5,6 +5,7 @@
 // NotImplementedError until its family fills it. Learned attributes are
 // registered by the families beside their bodies.
 #include "bindings/commands/ml/class_shape_py.hpp"
+#include "bindings/commands/ml/relations_py.hpp"
 #include "bindings/commands/ml/linear_models_py.hpp"
 #include "bindings/commands/ml/transformers_py.hpp"
 #include "bindings/commands/ml/neighbors_bayes_py.hpp"
@@ -23,14 +24,19 @@ using K = ParamKind;
 #define ZQ_X_BODY(name, b) {name, Convention::FastCall, "($self, x)", b}
 // Rows of a family that fills its bodies (and its own help text). Fits mark the instance trained; the methods that use what a fit learned
 // refuse an untrained one.
-#define ZQ_FIT_BODY(b) {"fit", Convention::FastCall, "($self, x, y)", marks_fitted<b>}
-#define ZQ_FIT_CHECKPOINT_BODY(b) {"fit", Convention::FastCall, "($self, x, y, checkpoint_id=None)", marks_fitted<b>}
-#define ZQ_PREDICT_BODY(b) {"predict", Convention::FastCall, "($self, x)", needs_fit<b>}
-#define ZQ_SCORE_BODY(b) {"score", Convention::FastCall, "($self, x, y)", needs_fit<b>}
-#define ZQ_PROBA_BODY(b) {"predict_proba", Convention::FastCall, "($self, x)", needs_fit<b>}
-#define ZQ_DECISION_BODY(b) {"decision_function", Convention::FastCall, "($self, x)", needs_fit<b>}
-#define ZQ_LEARN_X(name, b) {name, Convention::FastCall, "($self, x)", marks_fitted<b>}
-#define ZQ_APPLY_X(name, b) {name, Convention::FastCall, "($self, x)", needs_fit<b>}
+// The relations of the arguments (lengths, column names) are checked here,
+// once per call, before the body reads them.
+#define ZQ_FIT_BODY(b) {"fit", Convention::FastCall, "($self, x, y)", fits_xy<b>}
+#define ZQ_FIT_CHECKPOINT_BODY(b) {"fit", Convention::FastCall, "($self, x, y, checkpoint_id=None)", fits_xy<b>}
+#define ZQ_PREDICT_BODY(b) {"predict", Convention::FastCall, "($self, x)", applies_x<b>}
+#define ZQ_CLASS_PREDICT_BODY(b) {"predict", Convention::FastCall, "($self, x)", predicts_labels<b>}
+#define ZQ_SCORE_BODY(b) {"score", Convention::FastCall, "($self, x, y)", scores_xy<b>}
+#define ZQ_PROBA_BODY(b) {"predict_proba", Convention::FastCall, "($self, x)", applies_x<b>}
+#define ZQ_DECISION_BODY(b) {"decision_function", Convention::FastCall, "($self, x)", applies_x<b>}
+#define ZQ_LEARN_X(name, b) {name, Convention::FastCall, "($self, x)", fits_x<b>}
+// inverse_transform reads X in the transformed space, which has no column names of the fit.
+#define ZQ_APPLY_X(name, b) \
+  {name, Convention::FastCall, "($self, x)", std::string_view(name) == "inverse_transform" ? needs_fit<b> : applies_x<b>}
 #define ZQ_LEARN_Y(name, b) {name, Convention::FastCall, "($self, y)", marks_fitted<b>}
 #define ZQ_APPLY_Y(name, b) {name, Convention::FastCall, "($self, y)", needs_fit<b>}
 #define ZQ_ESTIMATOR_ROWS_DOC(b)                                        \
@@ -195,7 +201,7 @@ constexpr ParamRow kLogisticParams[] = {ZQ_P(C, K::Float, kPositive), ZQ_P(max_i
 constexpr ClassShape kLogistic{"LogisticRegression", "(C=1.0, max_iter=1000, tol=1e-4, fit_intercept=True)",
                                kLogisticParams, "LogisticRegression(C={C})", ShapeKind::Classifier,
                                "Logistic regression for binary and multi-class classification.", kLogisticDocs};
-constexpr FunctionRow kLogisticRows[] = {ZQ_FIT_CHECKPOINT_BODY(logistic_fit_body), ZQ_PREDICT_BODY(logistic_predict_body), ZQ_PROBA_BODY(logistic_predict_proba_body), ZQ_SCORE_BODY(logistic_score_body), ZQ_ESTIMATOR_ROWS_DOC(logistic_doc)};
+constexpr FunctionRow kLogisticRows[] = {ZQ_FIT_CHECKPOINT_BODY(logistic_fit_body), ZQ_CLASS_PREDICT_BODY(logistic_predict_body), ZQ_PROBA_BODY(logistic_predict_proba_body), ZQ_SCORE_BODY(logistic_score_body), ZQ_ESTIMATOR_ROWS_DOC(logistic_doc)};
 ZQ_SHAPED_CLASS(kLogistic, kLogisticRows);
 
 constexpr ParamRow kSgdClassifierParams[] = {ZQ_GET_ONLY(loss, K::Text, one_of(kSgdClassifierLosses)), ZQ_P(alpha, K::Float, kPenalty),
@@ -205,7 +211,7 @@ constexpr ClassShape kSgdClassifier{"SGDClassifier",
                                     "(loss=\"hinge\", alpha=0.0001, max_iter=1000, tol=1e-3, fit_intercept=True, eta0=1.0)",
                                     kSgdClassifierParams, "SGDClassifier()", ShapeKind::Classifier,
                                     "Stochastic gradient descent classifier.", {}};
-constexpr FunctionRow kSgdClassifierRows[] = {ZQ_FIT_CHECKPOINT_BODY(sgd_classifier_fit_body), ZQ_PREDICT_BODY(sgd_classifier_predict_body), ZQ_DECISION_BODY(sgd_classifier_decision_body), ZQ_SCORE_BODY(sgd_classifier_score_body), ZQ_ESTIMATOR_ROWS_DOC(sgd_classifier_doc)};
+constexpr FunctionRow kSgdClassifierRows[] = {ZQ_FIT_CHECKPOINT_BODY(sgd_classifier_fit_body), ZQ_CLASS_PREDICT_BODY(sgd_classifier_predict_body), ZQ_DECISION_BODY(sgd_classifier_decision_body), ZQ_SCORE_BODY(sgd_classifier_score_body), ZQ_ESTIMATOR_ROWS_DOC(sgd_classifier_doc)};
 ZQ_SHAPED_CLASS(kSgdClassifier, kSgdClassifierRows);
 
 constexpr ParamRow kTreeClassifierParams[] = {ZQ_P(max_depth, K::OptInt, kAtLeastOne), ZQ_P(min_samples_split, K::Int, kSplit),
@@ -216,38 +222,38 @@ constexpr ClassShape kTreeClassifier{
     "(max_depth=10, min_samples_split=2, min_samples_leaf=1, max_features=None, criterion=\"gini\")",
     kTreeClassifierParams, "DecisionTreeClassifier(max_depth={max_depth})", ShapeKind::Classifier,
     "Decision tree classifier.", kTreeClassifierDocs};
-constexpr FunctionRow kTreeClassifierRows[] = {ZQ_FIT_BODY(tree_classifier_fit_body), ZQ_PREDICT_BODY(tree_classifier_predict_body), ZQ_PROBA_BODY(tree_classifier_proba_body), ZQ_SCORE_BODY(tree_classifier_score_body), ZQ_ESTIMATOR_ROWS_DOC(tree_doc_body)};
+constexpr FunctionRow kTreeClassifierRows[] = {ZQ_FIT_BODY(tree_classifier_fit_body), ZQ_CLASS_PREDICT_BODY(tree_classifier_predict_body), ZQ_PROBA_BODY(tree_classifier_proba_body), ZQ_SCORE_BODY(tree_classifier_score_body), ZQ_ESTIMATOR_ROWS_DOC(tree_doc_body)};
 ZQ_SHAPED_CLASS(kTreeClassifier, kTreeClassifierRows);
 
 constexpr ClassShape kForestClassifier{"RandomForestClassifier", kForestSignature, kForestParams,
                                        "RandomForestClassifier(n_estimators={n_estimators})", ShapeKind::Classifier,
                                        "Random forest classifier (ensemble of decision trees).", kTreeClassifierDocs};
-constexpr FunctionRow kForestClassifierRows[] = {ZQ_FIT_BODY(forest_classifier_fit_body), ZQ_PREDICT_BODY(forest_classifier_predict_body), ZQ_PROBA_BODY(forest_classifier_proba_body), ZQ_SCORE_BODY(forest_classifier_score_body), ZQ_ESTIMATOR_ROWS_DOC(tree_doc_body)};
+constexpr FunctionRow kForestClassifierRows[] = {ZQ_FIT_BODY(forest_classifier_fit_body), ZQ_CLASS_PREDICT_BODY(forest_classifier_predict_body), ZQ_PROBA_BODY(forest_classifier_proba_body), ZQ_SCORE_BODY(forest_classifier_score_body), ZQ_ESTIMATOR_ROWS_DOC(tree_doc_body)};
 ZQ_SHAPED_CLASS(kForestClassifier, kForestClassifierRows);
 
 constexpr ClassShape kBoostingClassifier{"GradientBoostingClassifier", kBoostingSignature, kBoostingParams,
                                          "GradientBoostingClassifier(n_estimators={n_estimators}, lr={learning_rate})",
                                          ShapeKind::Classifier, "Gradient boosting classifier.", {}};
-constexpr FunctionRow kBoostingClassifierRows[] = {ZQ_FIT_BODY(boosting_classifier_fit_body), ZQ_PREDICT_BODY(boosting_classifier_predict_body), ZQ_PROBA_BODY(boosting_classifier_proba_body), ZQ_SCORE_BODY(boosting_classifier_score_body), ZQ_ESTIMATOR_ROWS_DOC(tree_doc_body)};
+constexpr FunctionRow kBoostingClassifierRows[] = {ZQ_FIT_BODY(boosting_classifier_fit_body), ZQ_CLASS_PREDICT_BODY(boosting_classifier_predict_body), ZQ_PROBA_BODY(boosting_classifier_proba_body), ZQ_SCORE_BODY(boosting_classifier_score_body), ZQ_ESTIMATOR_ROWS_DOC(tree_doc_body)};
 ZQ_SHAPED_CLASS(kBoostingClassifier, kBoostingClassifierRows);
 
 constexpr ClassShape kAdaBoostClassifier{"AdaBoostClassifier", "(n_estimators=50, learning_rate=1.0, max_depth=1)",
                                          kAdaBoostParams, "AdaBoostClassifier(n_estimators={n_estimators})",
                                          ShapeKind::Classifier, "AdaBoost classifier.", {}};
-constexpr FunctionRow kAdaBoostClassifierRows[] = {ZQ_FIT_BODY(adaboost_classifier_fit_body), ZQ_PREDICT_BODY(adaboost_classifier_predict_body), ZQ_PROBA_BODY(adaboost_classifier_proba_body), ZQ_SCORE_BODY(adaboost_classifier_score_body), ZQ_ESTIMATOR_ROWS_DOC(tree_doc_body)};
+constexpr FunctionRow kAdaBoostClassifierRows[] = {ZQ_FIT_BODY(adaboost_classifier_fit_body), ZQ_CLASS_PREDICT_BODY(adaboost_classifier_predict_body), ZQ_PROBA_BODY(adaboost_classifier_proba_body), ZQ_SCORE_BODY(adaboost_classifier_score_body), ZQ_ESTIMATOR_ROWS_DOC(tree_doc_body)};
 ZQ_SHAPED_CLASS(kAdaBoostClassifier, kAdaBoostClassifierRows);
 
 constexpr ClassShape kNeighborsClassifier{"KNeighborsClassifier", "(n_neighbors=5, weights=\"uniform\")",
                                           kNeighborsParams, "KNeighborsClassifier(n_neighbors={n_neighbors})",
                                           ShapeKind::Classifier, "K-nearest neighbors classifier.", {}};
-constexpr FunctionRow kNeighborsClassifierRows[] = {ZQ_FIT_BODY(knn_classifier_fit_body), ZQ_PREDICT_BODY(knn_classifier_predict_body), ZQ_PROBA_BODY(knn_classifier_proba_body), ZQ_SCORE_BODY(knn_classifier_score_body), ZQ_ESTIMATOR_ROWS_DOC(neighbors_bayes_doc_body)};
+constexpr FunctionRow kNeighborsClassifierRows[] = {ZQ_FIT_BODY(knn_classifier_fit_body), ZQ_CLASS_PREDICT_BODY(knn_classifier_predict_body), ZQ_PROBA_BODY(knn_classifier_proba_body), ZQ_SCORE_BODY(knn_classifier_score_body), ZQ_ESTIMATOR_ROWS_DOC(neighbors_bayes_doc_body)};
 ZQ_SHAPED_CLASS(kNeighborsClassifier, kNeighborsClassifierRows);
 
 constexpr ClassShape kNearestCentroid{"NearestCentroid", "()", {}, "NearestCentroid()", ShapeKind::Classifier,
                                       "Nearest centroid classifier.", kCentroidDocs};
 constexpr FunctionRow kNearestCentroidRows[] = {
     ZQ_FIT_BODY(nearest_centroid_fit_body),
-    ZQ_PREDICT_BODY(nearest_centroid_predict_body),
+    ZQ_CLASS_PREDICT_BODY(nearest_centroid_predict_body),
     ZQ_SCORE_BODY(nearest_centroid_score_body),
     {"get_params", Convention::NoArgs, "($self)", get_params_body},
     {"set_params", Convention::FastCall, "($self, _params)", ignore_params_body},
@@ -257,20 +263,20 @@ ZQ_SHAPED_CLASS(kNearestCentroid, kNearestCentroidRows);
 constexpr ParamRow kGaussianNbParams[] = {ZQ_P(var_smoothing, K::Float, at_least(0))};
 constexpr ClassShape kGaussianNb{"GaussianNB", "(var_smoothing=1e-9)", kGaussianNbParams, "GaussianNB()",
                                  ShapeKind::Classifier, "Naive Bayes classifier with Gaussian likelihood.", {}};
-constexpr FunctionRow kGaussianNbRows[] = {ZQ_FIT_BODY(gaussian_nb_fit_body), ZQ_PREDICT_BODY(gaussian_nb_predict_body), ZQ_PROBA_BODY(gaussian_nb_proba_body), ZQ_SCORE_BODY(gaussian_nb_score_body), ZQ_ESTIMATOR_ROWS_DOC(neighbors_bayes_doc_body)};
+constexpr FunctionRow kGaussianNbRows[] = {ZQ_FIT_BODY(gaussian_nb_fit_body), ZQ_CLASS_PREDICT_BODY(gaussian_nb_predict_body), ZQ_PROBA_BODY(gaussian_nb_proba_body), ZQ_SCORE_BODY(gaussian_nb_score_body), ZQ_ESTIMATOR_ROWS_DOC(neighbors_bayes_doc_body)};
 ZQ_SHAPED_CLASS(kGaussianNb, kGaussianNbRows);
 
 constexpr ParamRow kMultinomialNbParams[] = {ZQ_P(alpha, K::Float, kPenalty)};
 constexpr ClassShape kMultinomialNb{"MultinomialNB", "(alpha=1.0)", kMultinomialNbParams, "MultinomialNB(alpha={alpha})",
                                     ShapeKind::Classifier, "Multinomial Naive Bayes for discrete count features.", {}};
-constexpr FunctionRow kMultinomialNbRows[] = {ZQ_FIT_BODY(multinomial_nb_fit_body), ZQ_PREDICT_BODY(multinomial_nb_predict_body), ZQ_PROBA_BODY(multinomial_nb_proba_body), ZQ_SCORE_BODY(multinomial_nb_score_body), ZQ_ESTIMATOR_ROWS_DOC(neighbors_bayes_doc_body)};
+constexpr FunctionRow kMultinomialNbRows[] = {ZQ_FIT_BODY(multinomial_nb_fit_body), ZQ_CLASS_PREDICT_BODY(multinomial_nb_predict_body), ZQ_PROBA_BODY(multinomial_nb_proba_body), ZQ_SCORE_BODY(multinomial_nb_score_body), ZQ_ESTIMATOR_ROWS_DOC(neighbors_bayes_doc_body)};
 ZQ_SHAPED_CLASS(kMultinomialNb, kMultinomialNbRows);
 
 constexpr ParamRow kBernoulliNbParams[] = {ZQ_P(alpha, K::Float, kPenalty), ZQ_P(binarize, K::Float, finite_number())};
 constexpr ClassShape kBernoulliNb{"BernoulliNB", "(alpha=1.0, binarize=0.0)", kBernoulliNbParams,
                                   "BernoulliNB(alpha={alpha})", ShapeKind::Classifier,
                                   "Bernoulli Naive Bayes for binary/boolean features.", {}};
-constexpr FunctionRow kBernoulliNbRows[] = {ZQ_FIT_BODY(bernoulli_nb_fit_body), ZQ_PREDICT_BODY(bernoulli_nb_predict_body), ZQ_PROBA_BODY(bernoulli_nb_proba_body), ZQ_SCORE_BODY(bernoulli_nb_score_body), ZQ_ESTIMATOR_ROWS_DOC(neighbors_bayes_doc_body)};
+constexpr FunctionRow kBernoulliNbRows[] = {ZQ_FIT_BODY(bernoulli_nb_fit_body), ZQ_CLASS_PREDICT_BODY(bernoulli_nb_predict_body), ZQ_PROBA_BODY(bernoulli_nb_proba_body), ZQ_SCORE_BODY(bernoulli_nb_score_body), ZQ_ESTIMATOR_ROWS_DOC(neighbors_bayes_doc_body)};
 ZQ_SHAPED_CLASS(kBernoulliNb, kBernoulliNbRows);
 
 constexpr ParamRow kLinearSvcParams[] = {ZQ_P(C, K::Float, kPositive), ZQ_P(max_iter, K::Int, kAtLeastOne), ZQ_P(tol, K::Float, kTolerance),
@@ -278,14 +284,14 @@ constexpr ParamRow kLinearSvcParams[] = {ZQ_P(C, K::Float, kPositive), ZQ_P(max_
 constexpr ClassShape kLinearSvc{"LinearSVC", "(C=1.0, max_iter=1000, tol=1e-4, fit_intercept=True)", kLinearSvcParams,
                                 "LinearSVC(C={C})", ShapeKind::Classifier, "Linear support vector classifier.",
                                 kLinearSvcDocs};
-constexpr FunctionRow kLinearSvcRows[] = {ZQ_FIT_BODY(linear_svc_fit_body), ZQ_PREDICT_BODY(linear_svc_predict_body), ZQ_DECISION_BODY(linear_svc_decision_body), ZQ_SCORE_BODY(linear_svc_score_body), ZQ_ESTIMATOR_ROWS_DOC(linear_svc_doc)};
+constexpr FunctionRow kLinearSvcRows[] = {ZQ_FIT_BODY(linear_svc_fit_body), ZQ_CLASS_PREDICT_BODY(linear_svc_predict_body), ZQ_DECISION_BODY(linear_svc_decision_body), ZQ_SCORE_BODY(linear_svc_score_body), ZQ_ESTIMATOR_ROWS_DOC(linear_svc_doc)};
 ZQ_SHAPED_CLASS(kLinearSvc, kLinearSvcRows);
 
 constexpr ParamRow kRidgeClassifierParams[] = {ZQ_NO_ATTR(alpha, K::Float, kPenalty)};
 constexpr ClassShape kRidgeClassifier{"RidgeClassifier", "(alpha=1.0)", kRidgeClassifierParams,
                                       "RidgeClassifier(alpha={alpha})", ShapeKind::Classifier,
                                       "Ridge regression adapted for classification.", kRidgeClassifierDocs};
-constexpr FunctionRow kRidgeClassifierRows[] = {ZQ_FIT_BODY(ridge_classifier_fit_body), ZQ_PREDICT_BODY(ridge_classifier_predict_body), ZQ_SCORE_BODY(ridge_classifier_score_body), ZQ_ESTIMATOR_ROWS_DOC(ridge_classifier_doc)};
+constexpr FunctionRow kRidgeClassifierRows[] = {ZQ_FIT_BODY(ridge_classifier_fit_body), ZQ_CLASS_PREDICT_BODY(ridge_classifier_predict_body), ZQ_SCORE_BODY(ridge_classifier_score_body), ZQ_ESTIMATOR_ROWS_DOC(ridge_classifier_doc)};
 ZQ_SHAPED_CLASS(kRidgeClassifier, kRidgeClassifierRows);
 
 // ---- Transformers ------------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "bindings/commands/ml/estimator_body_py.hpp"
 #include "bindings/commands/ml/extract_py.hpp"
 #include "bindings/commands/ml/linear_models_py.hpp"
+#include "bindings/commands/ml/relations_py.hpp"
 #include "bindings/python/call.hpp"
 #include "bindings/python/class_builder.hpp"
 #include "bindings/python/entry.hpp"
@@ -153,9 +154,11 @@ ZQ_REGISTER_CLASS_MEMBERS(dbscan_members);
 struct KMeansRecord : py::Record {
   cluster::KMeansModel model;
   bool k_from_n_clusters = false;  // the count of centres was given as n_clusters
+  std::optional<std::vector<std::string>> feature_names;  // of the DataFrame of the last fit
 };
 
-cluster::KMeansModel& kmeans_of(PyObject* self) { return py::record_as<KMeansRecord>(self, "KMeans").model; }
+KMeansRecord& kmeans_record(PyObject* self) { return py::record_as<KMeansRecord>(self, "KMeans"); }
+cluster::KMeansModel& kmeans_of(PyObject* self) { return kmeans_record(self).model; }
 
 constexpr std::string_view kKMeansDoc =
     "KMeans(k=3, max_iter=300, tol=1e-4, mini_batch=False, batch_size=1000, n_init=10, n_clusters=None, "
@@ -209,7 +212,9 @@ void kmeans_fit_impl(Call& call) {
   require_accepted_settings(r);
   XInput x(call.arg("x"));
   const linalg::MatrixView& v = x.view();
+  std::optional<std::vector<std::string>> names = frame_column_names(call.arg("x"));
   cluster::kmeans_fit_task(m, {v.values, v.size()}, v.n_rows, v.n_cols);
+  r.feature_names = std::move(names);
   record_fit("KMeans.fit", "KMeans", start);
 }
 
@@ -238,6 +243,7 @@ PyObject* kmeans_predict(Call& call) {
     const cluster::KMeansModel& m = kmeans_of(call.self());
     py::ReadBorrow hold(call.self());
     require_fitted(m);
+    require_column_names(kmeans_record(call.self()).feature_names, call.arg("x"));
     XInput x(call.arg("x"));
     const linalg::MatrixView& v = x.view();
     require_fitted_width(m, v.n_cols);
@@ -250,6 +256,7 @@ PyObject* kmeans_transform(Call& call) {
     const cluster::KMeansModel& m = kmeans_of(call.self());
     py::ReadBorrow hold(call.self());
     require_fitted(m);
+    require_column_names(kmeans_record(call.self()).feature_names, call.arg("x"));
     XInput x(call.arg("x"));
     const linalg::MatrixView& v = x.view();
     require_fitted_width(m, v.n_cols);
@@ -288,6 +295,11 @@ PyObject* kmeans_inertia(const cluster::KMeansModel& m) { return py::new_float(m
 PyObject* kmeans_n_iter(const cluster::KMeansModel& m) { return py::new_uint(m.n_iter); }
 PyObject* kmeans_n_clusters(const cluster::KMeansModel& m) { return py::new_uint(m.centroids.size()); }
 PyObject* kmeans_k(const cluster::KMeansModel& m) { return py::new_uint(m.k); }
+PyObject* kmeans_feature_names(PyObject* self) {
+  const KMeansRecord& r = kmeans_record(self);
+  py::ReadBorrow hold(self);
+  return feature_names_array(r.feature_names, "KMeans");
+}
 
 constexpr py::FunctionRow kKMeansMethods[] = {
     {"fit", Convention::FastCall, "($self, x)", kmeans_fit},
@@ -306,6 +318,7 @@ constexpr py::GetterRow kKMeansGetters[] = {
     {"n_clusters_", kmeans_getter<kmeans_n_clusters>},
     {"n_clusters", kmeans_getter<kmeans_n_clusters>},
     {"k", kmeans_getter<kmeans_k>},
+    {"feature_names_in_", kmeans_feature_names},
 };
 py::ClassMembers kmeans_members{"KMeans", py::method_defs<kKMeansTable>, kKMeansGetters,
                                 py::unary_slot<kmeans_repr>};

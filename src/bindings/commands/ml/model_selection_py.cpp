@@ -3,6 +3,7 @@
 #include "bindings/commands/ml/class_shape_py.hpp"
 #include "bindings/commands/ml/estimator_body_py.hpp"
 #include "bindings/commands/ml/extract_py.hpp"
+#include "bindings/commands/ml/relations_py.hpp"
 #include "bindings/commands/ml/ml_rows.hpp"
 #include "bindings/commands/ml/search_shape_py.hpp"
 #include "bindings/python/call.hpp"
@@ -63,6 +64,7 @@ CvData read_cv_data(const Call& call, std::string_view estimator) {
     d.labels = model_labels(call.arg("y"));
   else
     d.targets = model_targets(call.arg("y"));
+  require_consistent_samples(d.x->view().n_rows, d.labelled ? d.labels.size() : d.targets.size());
   return d;
 }
 
