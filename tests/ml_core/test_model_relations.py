@@ -87,10 +87,10 @@ def test_a_transform_keeps_every_row(name):
 
 def test_a_transform_without_output_columns_is_refused():
     x, _, _ = data()
+    # The settings themselves say so at fit, before any row is read.
     model = v.PolynomialFeatures(degree=0, include_bias=False)
-    model.fit(x)
-    for call in (model.transform, model.fit_transform):
-        with pytest.raises(ValueError, match="^the transform makes no output column and would lose every row of X"):
+    for call in (model.fit, model.fit_transform):
+        with pytest.raises(ValueError, match="^degree 0 without include_bias gives no output column"):
             call(x)
     assert v.PolynomialFeatures(degree=0).fit_transform(x).shape == (60, 1)
 

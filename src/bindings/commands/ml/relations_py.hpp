@@ -68,10 +68,11 @@ PyObject* feature_names_array(const std::optional<std::vector<std::string>>& nam
 
 // ---- Method wrappers, for the class rows
 
-// A fit on X alone (fit, partial_fit, fit_transform of a transformer): once
-// it succeeds the instance is trained and keeps the column names X had.
+// A fit on X alone (fit, partial_fit, fit_transform of a transformer): the
+// parameters are checked first, and once it succeeds the instance is trained and keeps the column names X had.
 template <py::Body B>
 PyObject* fits_x(py::Call& call) {
+  require_valid_params(call.self());
   std::optional<std::vector<std::string>> names = frame_column_names(call.arg("x"));
   PyObject* out = B(call);
   if (out != nullptr) {
