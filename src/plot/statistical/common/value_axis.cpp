@@ -19,6 +19,7 @@ namespace {
 // The data fill at least this share of a kept axis; below it the picture is
 // mostly empty and the tick texts say nothing about the values.
 constexpr double kMinFill = 0.05;
+// The largest finite double: an infinite end handed over stands there.
 constexpr double kLargest = std::numeric_limits<double>::max();
 // A range narrower than this share of its magnitude is one value in double
 // (about 4500 steps of the last digit): narrower data get a band around it.
