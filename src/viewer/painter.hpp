@@ -65,7 +65,12 @@ namespace zq::viewer {
 struct ValueRange {
   double lo = 0.0;
   double hi = 1.0;
-  double fraction(double v) const { return (v - lo) / (hi - lo); }
+  // In halves where the span or the difference overflow (ends near +-1.8e308).
+  double fraction(double v) const {
+    const double d = v - lo, span = hi - lo;
+    if (std::isfinite(d) && std::isfinite(span)) return d / span;
+    return (v / 2 - lo / 2) / (hi / 2 - lo / 2);
+  }
 };
 
 }  // namespace zq::viewer

@@ -28,7 +28,7 @@ ViewerScale viewer_value_scale(std::span<const double> values) {
     }
     return s;
   }
-  s.range = {axis.min, axis.min + axis.span};
+  s.range = {axis.min, axis.max};
   for (const plot::AxisTick& t : axis.ticks) s.ticks.push_back({t.fraction, axis.label(t.value)});
   return s;
 }

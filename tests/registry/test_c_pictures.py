@@ -87,7 +87,8 @@ def read_tick(text):
 
 
 @pytest.mark.parametrize("kind", [0, 1, 2])
-@pytest.mark.parametrize("values", [[1, NAN, INF], [-5, -10, 3], [0.001, 0.002, 0.004], [2e9, 5e9], [-INF, 4, NAN]])
+@pytest.mark.parametrize("values", [[1, NAN, INF], [-5, -10, 3], [0.001, 0.002, 0.004], [2e9, 5e9], [-INF, 4, NAN],
+                                    [1e308, -1e308], [1.7e308, -1.7e308, 5]])
 def test_fast_chart_ticks_and_marks_from_the_finite_values(lib, kind, values):
     svg = fast_chart(lib, kind, values)
     assert svg.startswith("<svg") and svg.endswith("</svg>")

@@ -88,7 +88,7 @@ void write_marks(std::string& out, const FastChart& c, const plot::ValueAxis& ax
   plot::ChartSvgFn fn = plot::chart_registry_svg_renderer(kind);
   if (fn == nullptr) fn = plot::builtin_svg_renderer(kind);
   if (fn == nullptr) return;
-  const plot::FastAxis on{axis.min, axis.span};
+  const plot::FastAxis on{axis.min, axis.span, true, axis.max};
   if (!axis.kept && fn == &plot::line_render_svg_fast)
     plot::line_render_svg_on(out, c.values, c.palette, M, PW, PH, on, c.config.vertical);
   else if (!axis.kept && fn == &plot::scatter_render_svg_fast)

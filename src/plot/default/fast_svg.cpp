@@ -14,9 +14,12 @@ struct Frame {
   double lo, span;  // the value at the axis' near end and the axis' length
   bool vertical;
   bool inside;  // marks held inside the plot (an axis given by the caller)
+  double hi;
 
   double fraction(double v) const {
-    const double f = (v - lo) / span;
+    const double d = v - lo;
+    // In halves where the difference or the span overflow.
+    const double f = std::isfinite(d) && std::isfinite(span) ? d / span : (v / 2 - lo / 2) / (hi / 2 - lo / 2);
     return inside ? std::clamp(f, 0.0, 1.0) : f;
   }
   // The point of element i among `slots` slots (line and scatter).
@@ -35,10 +38,10 @@ struct Frame {
 };
 
 Frame frame_of(int32_t margin, int32_t w, int32_t h, FastAxis axis, bool vertical) {
-  return {margin, w, h, axis.lo, axis.span, vertical, axis.inside};
+  return {margin, w, h, axis.lo, axis.span, vertical, axis.inside, axis.hi};
 }
 
-FastAxis from_zero(double max_value) { return {0.0, std::max(max_value, 1.0), false}; }
+FastAxis from_zero(double max_value) { return {0.0, std::max(max_value, 1.0), false, std::max(max_value, 1.0)}; }
 
 void attr(std::string& out, const char* name_with_quote, int64_t v) {
   out += name_with_quote;

@@ -12,8 +12,9 @@ namespace zq::plot {
 // A value that is not finite gets no mark.
 struct FastAxis {
   double lo = 0.0;
-  double span = 1.0;
+  double span = 1.0;  // infinite when hi - lo overflows
   bool inside = true;
+  double hi = 1.0;    // the far end, for spans that overflow
 };
 
 // Segments between consecutive points and a circle per point; nothing below
