@@ -7,6 +7,7 @@
 #include "html/page.hpp"
 #include "core/text/unicode.hpp"
 #include "plot/controller/paint_input.hpp"
+#include "plot/statistical/common/legend_layout.hpp"
 #include "plot/statistical/common/svg_text.hpp"
 #include "plot/statistical/common/svg_writers.hpp"
 
@@ -184,6 +185,15 @@ std::string map_build_page(std::string_view title, std::span<const std::string> 
   out.reserve(title.size() * 2 + plan.bytes + json.size() + 40000);
   html::html_write_page_head(out, title, id);
   append(out, plan, values, width, height, "data-idx");
+  // Labels that name no country are named on the page, at its foot.
+  std::vector<std::string> unmatched;
+  for (size_t i = 0; i < n; ++i)
+    if (!plan.country[i]) unmatched.push_back(labels[i]);
+  if (!unmatched.empty() && out.ends_with("</svg>")) {
+    out.resize(out.size() - 6);
+    svg_write_left_out_note(out, 8, sat_sum(int64_t{height} - 8), width - 16.0, "Not on the map:", unmatched);
+    out.append("</svg>");
+  }
   html::html_write_page_tail(out, id, json);
   return out;
 }

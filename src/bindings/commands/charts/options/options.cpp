@@ -226,6 +226,24 @@ std::string_view chart_data_field_name(size_t index) {
   return index < kChartDataFieldCount ? kDataKeys[index] : std::string_view();
 }
 
+OptionKind chart_data_field_kind(size_t index) {
+  static constexpr OptionKind kinds[] = {
+#define ZQ_X(field, key, alias, kind) OptionKind::kind,
+      ZQ_CHART_DATA_FIELDS(ZQ_X)
+#undef ZQ_X
+  };
+  return kinds[index];
+}
+
+OptionKind chart_style_field_kind(size_t index) {
+  static constexpr OptionKind kinds[] = {
+#define ZQ_X(field, kind) OptionKind::kind,
+      ZQ_CHART_STYLE_FIELDS(ZQ_X)
+#undef ZQ_X
+  };
+  return kinds[index];
+}
+
 std::string_view chart_style_field_name(size_t index) {
   return index < kChartStyleFieldCount ? kStyleKeys[index] : std::string_view();
 }
