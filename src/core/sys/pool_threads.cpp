@@ -13,9 +13,13 @@
 namespace zq {
 
 namespace {
-// A worker's stack as the pool asks for it (4 MiB on 64-bit systems), with
-// room for guard pages and the thread's own allocator arena.
-constexpr std::size_t kStackBytes = std::size_t{8} << 20;
+// What a worker takes of the address space: its stack as the pool asks for
+// it (4 MiB on 64-bit systems, guard pages besides) and the allocator arena
+// the C library reserves for a new thread's first allocation (64 MiB, found
+// by reserving twice that and trimming), so that no thread's arena leaves
+// the next thread without room for its stack.
+constexpr std::size_t kThreadBytes = std::size_t{72} << 20;
+constexpr std::size_t kTrimSlack = std::size_t{64} << 20;
 
 std::atomic<bool> pool_started{false};
 std::mutex start_mutex;
@@ -23,7 +27,7 @@ std::mutex start_mutex;
 bool stacks_available(int threads) noexcept {
   // Untouched pages cost nothing: the reservation only asks the address
   // space, which is what a thread's stack needs first.
-  void* trial = std::malloc(static_cast<std::size_t>(threads - 1) * kStackBytes);
+  void* trial = std::malloc(static_cast<std::size_t>(threads - 1) * kThreadBytes + kTrimSlack);
   if (trial == nullptr) return false;
   std::free(trial);
   return true;
