@@ -80,14 +80,7 @@ std::string place(std::string_view name, size_t i) { return std::string(name) + 
 
 // ---- the items of a list argument --------------------------------------------
 
-bool is_array(PyObject* o) {
-  try {
-    return py::is_ndarray(o);
-  } catch (const py::ErrorAlreadySet&) {
-    PyErr_Clear();
-    return false;
-  }
-}
+bool is_array(PyObject* o) { return py::is_ndarray_quiet(o); }
 
 std::string shape_text(PyArrayObject* a) {
   std::string s = "(";

@@ -55,13 +55,7 @@ std::optional<Infinity> infinity_in(PyObject* o, const std::string& name) {
     if (std::isinf(PyFloat_AS_DOUBLE(o))) return Infinity{name, PyFloat_AS_DOUBLE(o)};
     return std::nullopt;
   }
-  bool array = false;
-  try {
-    array = py::is_ndarray(o);
-  } catch (const py::ErrorAlreadySet&) {
-    PyErr_Clear();
-  }
-  if (array) {
+  if (py::is_ndarray_quiet(o)) {
     Ref a = Ref::steal(PyArray_FROMANY(o, NPY_FLOAT64, 1, 2, NPY_ARRAY_CARRAY_RO));
     if (!a) {
       PyErr_Clear();
