@@ -3,6 +3,7 @@
 #include <datetime.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -242,6 +243,8 @@ bool is_row(PyObject* o) {
 // as `name[r][c]`).
 Ref read_rows(std::string_view name, PyObject* o) {
   if (is_array(o) && PyArray_NDIM(reinterpret_cast<PyArrayObject*>(o)) == 2) return Ref();
+  if (already_plain(o, [](PyObject* row) { return already_plain(row, plain_number) || numeric_vector(row); }))
+    return Ref();
   std::vector<Ref> rows = items_of(name, o, "rows of numbers");
   bool changed = !PyList_CheckExact(o) && !PyTuple_CheckExact(o);
   for (size_t r = 0; r < rows.size(); ++r) {
@@ -261,6 +264,10 @@ Ref read_values(PyObject* o) {
   if (is_array(o)) {
     auto* a = reinterpret_cast<PyArrayObject*>(o);
     if (PyArray_NDIM(a) == 2 && PyArray_DIMS(a)[1] != 1) return read_rows("values", o);
+    return read_numbers("values", o);
+  }
+  if (PyList_CheckExact(o) || PyTuple_CheckExact(o)) {
+    if (PySequence_Fast_GET_SIZE(o) > 0 && is_row(PySequence_Fast_ITEMS(o)[0])) return read_rows("values", o);
     return read_numbers("values", o);
   }
   if (PySequence_Check(o) && !PyUnicode_Check(o) && PySequence_Size(o) > 0) {
@@ -377,16 +384,14 @@ Ref read_field(std::string_view builder, std::string_view name, PyObject* o, Opt
   }
 }
 
-bool field_kind(std::string_view key, OptionKind& kind) {
-  if (const size_t d = chart_data_field_index(key); d < kChartDataFieldCount) {
-    kind = chart_data_field_kind(d);
-    return true;
-  }
-  if (const size_t s = chart_style_field_index(key); s < kChartStyleFieldCount) {
-    kind = chart_style_field_kind(s);
-    return true;
-  }
-  return false;
+// A value whose reading runs no Python code (no __float__, __index__ or
+// __iter__ of the caller's), so that the keywords cannot change under it.
+bool plain_scalar(PyObject* o) {
+  return PyUnicode_CheckExact(o) || PyLong_CheckExact(o) || PyFloat_CheckExact(o) || PyBool_Check(o) || o == Py_None;
+}
+
+bool runs_no_code(PyObject* o) {
+  return plain_scalar(o) || already_plain(o, plain_scalar) || numeric_vector(o);
 }
 
 }  // namespace
@@ -410,15 +415,20 @@ BuilderInputs::BuilderInputs(const BuilderArgs& args) : args_(args) {
     PyObject* key = nullptr;
     PyObject* value = nullptr;
     std::vector<std::pair<Ref, Ref>> replaced;
-    const py::DictWalkGuard guard(args.kwargs);
+    // Made before the first value whose reading may run the caller's code.
+    std::optional<py::DictWalkGuard> guard;
     while (PyDict_Next(args.kwargs, &pos, &key, &value)) {
       OptionKind kind{};
       if (value == Py_None || !PyUnicode_Check(key)) continue;
-      const std::string k = text_of(key);
-      if (!field_kind(k, kind)) continue;
+      Py_ssize_t n = 0;
+      const char* k = PyUnicode_AsUTF8AndSize(key, &n);
+      if (k == nullptr) throw py::ErrorAlreadySet{};
+      const std::string_view name(k, static_cast<size_t>(n));
+      if (!chart_field_kind(name, kind)) continue;
+      if (!guard && !runs_no_code(value)) guard.emplace(args.kwargs);
       Ref hold = Ref::borrow(value);
-      Ref read = read_field(args.name, k, value, kind);
-      guard.check_unchanged();
+      Ref read = read_field(args.name, name, value, kind);
+      if (guard) guard->check_unchanged();
       if (read) replaced.emplace_back(Ref::borrow(key), std::move(read));
     }
     if (!replaced.empty()) {

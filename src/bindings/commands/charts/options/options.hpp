@@ -241,6 +241,9 @@ size_t chart_style_field_index(std::string_view key);
 // A field's own name (x, y, z for the aliased fields).
 std::string_view chart_data_field_name(size_t index);
 std::string_view chart_style_field_name(size_t index);
+// The kind of the field a key names (data or style), in one look-up; false
+// for a key outside the record.
+bool chart_field_kind(std::string_view key, OptionKind& kind);
 // A field's kind (index below the field count).
 OptionKind chart_data_field_kind(size_t index);
 OptionKind chart_style_field_kind(size_t index);
