@@ -123,6 +123,12 @@ std::vector<Ref> items_of(std::string_view name, PyObject* o, std::string_view e
   return items;
 }
 
+// A sequence or an array of one or more dimensions (a 0-d array is a number).
+bool list_like(PyObject* o) {
+  if (is_array(o)) return PyArray_NDIM(reinterpret_cast<PyArrayObject*>(o)) > 0;
+  return PySequence_Check(o);
+}
+
 Ref new_list(std::vector<Ref>& items) {
   Ref list = Ref::steal(py::check(PyList_New(static_cast<Py_ssize_t>(items.size()))));
   for (size_t i = 0; i < items.size(); ++i) PyList_SET_ITEM(list.get(), static_cast<Py_ssize_t>(i), items[i].release());
@@ -292,7 +298,7 @@ long long whole_number(const std::string& subject, PyObject* o, long long lo, lo
   auto too_small = [&](const std::string& v) {
     refuse(subject + " is too small: " + v + " (at least " + std::to_string(lo) + ")");
   };
-  if ((PyBool_Check(o) && !bools) || PyUnicode_Check(o) || PySequence_Check(o) || !PyNumber_Check(o))
+  if ((PyBool_Check(o) && !bools) || PyUnicode_Check(o) || list_like(o) || !PyNumber_Check(o))
     refuse(subject + " must be a whole number, got " + described(o));
   if (PyIndex_Check(o) && !PyFloat_Check(o)) {
     Ref n = Ref::steal(py::check(PyNumber_Index(o)));
@@ -359,7 +365,7 @@ Ref read_field(std::string_view builder, std::string_view name, PyObject* o, Opt
       if (!PyBool_Check(o) && !py::is_numpy_bool(o)) refuse(arg + " must be True or False, got " + described(o));
       return Ref();
     case OptionKind::Number:
-      if (PyBool_Check(o) || PyUnicode_Check(o) || !PyNumber_Check(o) || PySequence_Check(o))
+      if (PyBool_Check(o) || PyUnicode_Check(o) || !PyNumber_Check(o) || list_like(o))
         refuse(arg + " must be a number, got " + described(o));
       return Ref();
     case OptionKind::I32:
