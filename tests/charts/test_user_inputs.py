@@ -210,11 +210,13 @@ def test_every_positive_treemap_item_keeps_a_tile_and_a_card():
 
 
 @pytest.mark.parametrize("build", [z.build_choropleth, z.build_bubble_map])
-def test_maps_name_the_labels_they_cannot_place(build):
+def test_maps_place_three_letter_codes_and_name_the_labels_they_cannot_place(build):
+    # Three-letter codes name the same countries as two-letter codes and English names.
+    assert svg_of(build("t", ["USA", "fra", "DEU"], [1, 2, 3])) == svg_of(build("t", ["US", "France", "de"], [1, 2, 3]))
     with pytest.raises(ValueError) as e:
-        build("t", ["USA", "FRA", "DEU"], [1, 2, 3])
+        build("t", ["XYZ", "Atlantis", "U.S."], [1, 2, 3])
     assert str(e.value) == (f"{build.__name__} has nothing to draw: no label names a country of the map (give "
-                            'two-letter codes such as "US", or English names): "USA", "FRA", "DEU"')
+                            'country codes such as "US" or "USA", or English names): "XYZ", "Atlantis", "U.S."')
     page = svg_of(build("t", ["US", "Atlantis", "France"], [1, 2, 3]))
     assert re.search(r'<text[^>]*>Not on the map: Atlantis</text>', page)
     assert "Not on the map" not in svg_of(build("t", ["US", "FR"], [1, 2]))

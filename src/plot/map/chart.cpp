@@ -1,4 +1,5 @@
 #include "plot/map/chart.hpp"
+#include "plot/map/country_codes.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -250,6 +251,8 @@ MapLabelLookup map_label_lookup(const ChartPaintInput& in) {
 const MapEntry* map_lookup_country(const MapLabelLookup& lookup, const WorldCountry& country) {
   if (lookup.empty()) return nullptr;
   auto hit = lookup.find(country.code);
+  if (hit != lookup.end()) return &hit->second;
+  hit = lookup.find(std::string(country_alpha3(country.code)));
   if (hit != lookup.end()) return &hit->second;
   auto index = world_country_index(country);
   hit = lookup.find(index ? upper_names()[*index] : text::to_upper_full(country.name));

@@ -20,7 +20,7 @@ void check_some_country(std::span<const std::string> labels) {
   if (labels.empty()) return;
   for (const std::string& l : labels)
     if (plot::map::map_find_country_index(l)) return;
-  std::string m = "no label names a country of the map (give two-letter codes such as \"US\", or English names): ";
+  std::string m = "no label names a country of the map (give country codes such as \"US\" or \"USA\", or English names): ";
   const size_t shown = std::min<size_t>(labels.size(), 5);
   for (size_t i = 0; i < shown; ++i) {
     if (i) m += ", ";
