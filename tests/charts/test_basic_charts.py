@@ -145,9 +145,9 @@ def test_line_markers_and_ticks():
 
 @pytest.mark.parametrize("builder", [z.build_bar_chart, z.build_hbar, z.build_line_chart])
 @pytest.mark.parametrize("kwargs, fragment", [
-    ({"width": 900.5}, "`width`"),
+    ({"width": 900.5}, r"^argument 'width' must be a whole number, got a float \(900.5\)$"),
     ({"values": [1.0, float("nan")]}, r"^values\[1\] is NaN: "),
-    ({"palette": ["red"]}, "`palette`"),
+    ({"palette": ["red"]}, r"^palette\[0\] must be a whole number, got a str \('red'\)$"),
 ])
 def test_unreadable_options_raise(builder, kwargs, fragment):
     args = {"labels": ["a", "b"], "values": [1, 2], **kwargs}
