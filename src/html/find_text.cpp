@@ -2,6 +2,7 @@
 
 #include <tbb/blocked_range.h>
 #include <tbb/parallel_reduce.h>
+#include "core/sys/pool_threads.hpp"
 
 #include <algorithm>
 #include <cstring>
@@ -60,18 +61,20 @@ size_t find_text(std::string_view page, std::string_view needle) {
   // Block b holds the matches that start in it (its window runs k - 1 bytes
   // on); the first match is the smallest over the blocks.
   const size_t blocks = (n + kBlock - 1) / kBlock;
-  return tbb::parallel_reduce(
-      tbb::blocked_range<size_t>(0, blocks, 1), std::string_view::npos,
-      [&](const tbb::blocked_range<size_t>& r, size_t best) {
-        for (size_t b = r.begin(); b != r.end(); ++b) {
-          const size_t at = b * kBlock;
-          if (at >= best) break;
-          const size_t hit = find_text_here(page.substr(at, kBlock + k - 1), needle);
-          if (hit != std::string_view::npos) return std::min(best, at + hit);
-        }
-        return best;
-      },
-      [](size_t a, size_t b) { return std::min(a, b); });
+  return run_pooled([&] {
+    return tbb::parallel_reduce(
+        tbb::blocked_range<size_t>(0, blocks, 1), std::string_view::npos,
+        [&](const tbb::blocked_range<size_t>& r, size_t best) {
+          for (size_t b = r.begin(); b != r.end(); ++b) {
+            const size_t at = b * kBlock;
+            if (at >= best) break;
+            const size_t hit = find_text_here(page.substr(at, kBlock + k - 1), needle);
+            if (hit != std::string_view::npos) return std::min(best, at + hit);
+          }
+          return best;
+        },
+        [](size_t a, size_t b) { return std::min(a, b); });
+  });
 }
 
 }  // namespace zq::html

@@ -2,6 +2,7 @@
 
 #include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
+#include "core/sys/pool_threads.hpp"
 
 #include <algorithm>
 
@@ -53,8 +54,10 @@ size_t PageText::find(std::string_view from) const {
     if (!closing_tag || pieces_[i].closes) inside[i] = find_text_here(pieces_[i].text, from);
   };
   if (searched > kPoolSearch) {
-    tbb::parallel_for(tbb::blocked_range<size_t>(0, pieces_.size(), 1), [&](const tbb::blocked_range<size_t>& r) {
-      for (size_t i = r.begin(); i != r.end(); ++i) search(i);
+    run_pooled([&] {
+      tbb::parallel_for(tbb::blocked_range<size_t>(0, pieces_.size(), 1), [&](const tbb::blocked_range<size_t>& r) {
+        for (size_t i = r.begin(); i != r.end(); ++i) search(i);
+      });
     });
   }
   size_t at = 0;

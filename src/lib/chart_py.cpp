@@ -66,12 +66,18 @@ PyObject* chart_into_py(html::PageText page, std::string_view doc) {
 ChartRecord& chart_record(PyObject* obj) { return py::record_as<ChartRecord>(obj, "Chart"); }
 
 void ipython_display_html(std::string_view page) {
+  // The iframe goes out as a raw "text/html" bundle: IPython's HTML wrapper warns
+  // about every text that is an iframe, and a warning filter set to "error"
+  // would turn each display into an exception.
   Ref module = Ref::steal(py::check(PyImport_ImportModule("IPython.display")));
-  Ref html_type = Ref::steal(py::check(PyObject_GetAttrString(module.get(), "HTML")));
   Ref display = Ref::steal(py::check(PyObject_GetAttrString(module.get(), "display")));
+  Ref bundle = Ref::steal(py::check(PyDict_New()));
   Ref text = Ref::steal(py::new_text(notebook_iframe(page)));
-  Ref html = Ref::steal(py::check(PyObject_CallOneArg(html_type.get(), text.get())));
-  Ref ignored = Ref::steal(py::check(PyObject_CallOneArg(display.get(), html.get())));
+  py::check_status(PyDict_SetItemString(bundle.get(), "text/html", text.get()));
+  Ref args = Ref::steal(py::check(PyTuple_Pack(1, bundle.get())));
+  Ref kwargs = Ref::steal(py::check(PyDict_New()));
+  py::check_status(PyDict_SetItemString(kwargs.get(), "raw", Py_True));
+  Ref ignored = Ref::steal(py::check(PyObject_Call(display.get(), args.get(), kwargs.get())));
 }
 
 std::optional<std::string> radius_setting(PyObject* o) {

@@ -1,11 +1,15 @@
 #include "lib/f64_list.hpp"
 
+#include "bindings/commands/charts/builder_inputs_py.hpp"
+#include "bindings/commands/charts/command_options.hpp"
+
 #include "bindings/python/convert.hpp"
 #include "bindings/python/errors.hpp"
 #include "bindings/python/exact_values.hpp"
 #include "bindings/python/ref.hpp"
 
 #include <optional>
+#include <string>
 
 namespace zq::lib {
 
@@ -36,9 +40,25 @@ std::optional<std::vector<double>> try_tolist(PyObject* owner) {
   return try_sequence(result.get());
 }
 
+// Item by item, each missing number refused at its place.
+std::vector<double> numbers_by_place(PyObject* object, std::string_view name) {
+  Ref list = charts::read_number_list(name, object);
+  std::vector<double> out;
+  Ref fast = Ref::steal(py::check(PySequence_Fast(list.get(), "numbers")));
+  const Py_ssize_t n = PySequence_Fast_GET_SIZE(fast.get());
+  out.reserve(static_cast<size_t>(n));
+  for (Py_ssize_t i = 0; i < n; ++i) {
+    PyObject* item = PySequence_Fast_ITEMS(fast.get())[i];
+    if (item == Py_None)
+      py::raise_value_error(charts::not_finite_message(std::string(name) + "[" + std::to_string(i) + "]", "None"));
+    out.push_back(py::to_f64(item));
+  }
+  return out;
+}
+
 }  // namespace
 
-std::vector<double> extract_f64_list(PyObject* object) {
+std::vector<double> extract_f64_list(PyObject* object, std::string_view name) {
   // Plain lists and float64/int64 vectors in one pass, with the same values.
   if (std::vector<double> plain; py::exact_f64_list(object, plain)) return plain;
   if (auto direct = try_sequence(object)) return std::move(*direct);
@@ -50,6 +70,9 @@ std::vector<double> extract_f64_list(PyObject* object) {
     Ref v = Ref::steal(values);
     if (auto listed = try_tolist(v.get())) return std::move(*listed);
   }
+  // Iterables of their own (generators, nullable arrays, lists holding None).
+  if (!PyUnicode_Check(object) && !PyBytes_Check(object) && !PyDict_Check(object) && Py_TYPE(object)->tp_iter != nullptr)
+    return numbers_by_place(object, name);
   py::raise_type_error("Expected list, numpy array, or pandas Series of numbers");
 }
 

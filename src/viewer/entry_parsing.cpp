@@ -1,10 +1,12 @@
 #include "viewer/entry_parsing.hpp"
 
 #include <algorithm>
+#include <limits>
 #include <map>
 
 #include "bindings/c_api/c_boundary.hpp"
 #include "core/text/json/value.hpp"
+#include "core/text/number_text.hpp"
 #include "bindings/utils/string_pool.hpp"
 
 namespace zq::viewer {
@@ -97,13 +99,22 @@ std::optional<ShowRequest> show_request_from_chart_json(std::string_view text) {
   const json::Value* title = doc.find("title");
   req.data.title = title && title->kind() == K::String ? title->as_string() : "Chart";
   if (const json::Value* g = doc.find("group"); g && g->kind() == K::String) req.group = g->as_string();
+  // Every label keeps its slot too: a number is drawn as its text, anything
+  // else that is not a text as the empty label.
   if (const json::Value* l = doc.find("labels"); l && l->kind() == K::Array)
-    for (const auto& item : l->items())
-      if (item.kind() == K::String) req.data.labels.push_back(item.as_string());
+    for (const auto& item : l->items()) {
+      std::string& label = req.data.labels.emplace_back();
+      if (item.kind() == K::String) label = item.as_string();
+      else if (item.kind() == K::Int || item.kind() == K::UInt || item.kind() == K::Float)
+        text::append_plain_decimal(label, item.as_double());
+    }
+  // A value that is not a number (null) is missing: it keeps its slot, so
+  // the later values stay with their labels, and is drawn as nothing.
   if (const json::Value* v = doc.find("values"); v && v->kind() == K::Array)
     for (const auto& item : v->items())
-      if (item.kind() == K::Int || item.kind() == K::UInt || item.kind() == K::Float)
-        req.data.values.push_back(item.as_double());
+      req.data.values.push_back(item.kind() == K::Int || item.kind() == K::UInt || item.kind() == K::Float
+                                    ? item.as_double()
+                                    : std::numeric_limits<double>::quiet_NaN());
   RowMap rows;
   if (const json::Value* h = doc.find("hover"); h && h->kind() == K::Array) {
     for (const auto& item : h->items()) {

@@ -57,3 +57,20 @@ class Painter {
 };
 
 }  // namespace zq::viewer
+
+namespace zq::viewer {
+
+// The values at a plot's near edge (bottom, or left when horizontal) and at
+// its far edge.
+struct ValueRange {
+  double lo = 0.0;
+  double hi = 1.0;
+  // In halves where the span or the difference overflow (ends near +-1.8e308).
+  double fraction(double v) const {
+    const double d = v - lo, span = hi - lo;
+    if (std::isfinite(d) && std::isfinite(span)) return d / span;
+    return (v / 2 - lo / 2) / (hi / 2 - lo / 2);
+  }
+};
+
+}  // namespace zq::viewer

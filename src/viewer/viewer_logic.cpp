@@ -50,6 +50,13 @@ double max_number(std::span<const double> values) {
   return m;
 }
 
+double max_finite(std::span<const double> values) {
+  double m = -std::numeric_limits<double>::infinity();
+  for (double v : values)
+    if (std::isfinite(v) && v > m) m = v;
+  return m;
+}
+
 void apply_threshold_filter(ViewerApp& app, std::span<const double> values) {
   double t = std::clamp(std::isnan(app.filter_threshold) ? 0.0 : app.filter_threshold, 0.0, 100.0);
   double cut = max_number(values) * t / 100.0;
@@ -69,7 +76,8 @@ std::map<std::string, double> visible_statistics(const BitSet& visible, std::spa
   double sum = -0.0, mx = -std::numeric_limits<double>::infinity(), mn = std::numeric_limits<double>::infinity();
   size_t n = 0;
   for (size_t i = 0; i < values.size(); ++i) {
-    if (!visible.get(i)) continue;
+    // A missing value (NaN, a null in the chart) is no number to count.
+    if (!visible.get(i) || std::isnan(values[i])) continue;
     double v = values[i];
     sum += v;
     if (v > mx) mx = v;
@@ -205,6 +213,58 @@ std::vector<Point> project_chart_values(std::span<const double> values, std::spa
       out.push_back({plot.min_x + w * v, plot.min_y + fp * (h / divisor)});
   }
   return out;
+}
+
+namespace {
+// A value's place along a range, held inside it; NaN when not finite. On a
+// range from 0 this is the value / hi the window always divided.
+float range_share(const ValueRange& range, double v) {
+  if (!std::isfinite(v)) return std::numeric_limits<float>::quiet_NaN();
+  const double f = range.lo == 0.0 ? v / range.hi : range.fraction(v);
+  return static_cast<float>(std::clamp(f, 0.0, 1.0));
+}
+}  // namespace
+
+std::vector<Point> project_chart_values(std::span<const double> values, std::span<const size_t> indices,
+                                        const ValueRange& range, const plot::PlotRect& plot, bool vertical) {
+  std::vector<Point> out;
+  const size_t n = indices.size();
+  if (n == 0) return out;
+  const float divisor = std::max(static_cast<float>(n) - 1.0f, 1.0f);
+  const float w = plot.max_x - plot.min_x, h = plot.max_y - plot.min_y;
+  out.reserve(n);
+  for (size_t p = 0; p < n; ++p) {
+    const size_t k = indices[p];
+    if (k >= values.size()) continue;
+    const float v = range_share(range, values[k]);
+    const float fp = static_cast<float>(p);
+    if (std::isnan(v))
+      out.push_back({v, v});
+    else if (vertical)
+      out.push_back({plot.min_x + fp * (w / divisor), plot.max_y - h * v});
+    else
+      out.push_back({plot.min_x + w * v, plot.min_y + fp * (h / divisor)});
+  }
+  return out;
+}
+
+plot::PlotRect element_rect(size_t position, double value, size_t n, const ValueRange& range,
+                            const plot::PlotRect& p, bool vertical) {
+  const float w = p.max_x - p.min_x, h = p.max_y - p.min_y;
+  const float band = n < 2 ? (vertical ? w : h) : (vertical ? w : h) / static_cast<float>(n);
+  const float zero = range_share(range, 0.0);
+  float to = range_share(range, value);
+  if (std::isnan(to)) to = zero;
+  const float a = std::min(zero, to), b = std::max(zero, to);
+  const float i = static_cast<float>(position);
+  plot::PlotRect rect = vertical
+                            ? plot::PlotRect{p.min_x + i * band, p.max_y - b * h, p.min_x + (i + 1) * band, p.max_y - a * h}
+                            : plot::PlotRect{p.min_x + a * w, p.min_y + i * band, p.min_x + b * w, p.min_y + (i + 1) * band};
+  rect.min_x -= 0.15f * band;
+  rect.max_x += 0.15f * band;
+  rect.min_y -= 0.05f * band;
+  rect.max_y += 0.05f * band;
+  return rect;
 }
 
 void camera_refresh(View3dState& v) {

@@ -18,13 +18,16 @@ std::vector<size_t> viewer_visible_indices(const ViewerApp& app, std::span<const
 
 // The largest value that is a number, minus infinity when there is none.
 double max_number(std::span<const double> values);
+// The largest finite value, minus infinity when there is none.
+double max_finite(std::span<const double> values);
 
 // Keeps the elements whose value is at least threshold % (clamped to 0..100)
 // of the largest value.
 void apply_threshold_filter(ViewerApp& app, std::span<const double> values);
 // Keeps the first `limit_value` elements of the display order.
 void apply_limit(ViewerApp& app, std::span<const double> values);
-// Sum, Mean, Max, Min and Count of the visible values; empty when none.
+// Sum, Mean, Max, Min and Count of the visible values that are numbers
+// (a missing value, NaN, is left out); empty when none.
 std::map<std::string, double> visible_statistics(const BitSet& visible, std::span<const double> values);
 // "Sum: 12.50".
 std::string statistic_line(const std::string& name, double value);
@@ -50,11 +53,20 @@ CardLayout hover_card_layout(const HoverRows& rows, Point anchor, const plot::Pl
 // The rectangle an element answers hover and box selection with.
 plot::PlotRect element_rect(size_t position, double value, size_t n, double max_value, const plot::PlotRect& plot,
                             bool vertical);
+// The same on a value range: from the zero line (or the nearer edge) to the
+// value, held inside the plot; a value that is not finite gets the zero line.
+plot::PlotRect element_rect(size_t position, double value, size_t n, const ValueRange& range,
+                            const plot::PlotRect& plot, bool vertical);
 
 // Points of the values picked by `indices` inside `plot`; an index past the
 // values makes no point but keeps its slot.
 std::vector<Point> project_chart_values(std::span<const double> values, std::span<const size_t> indices,
                                         double max_value, const plot::PlotRect& plot, bool vertical);
+// The same on a value range, the points held inside the plot; a value that is
+// not finite gives a point with NaN coordinates, so that point i still
+// belongs to index i.
+std::vector<Point> project_chart_values(std::span<const double> values, std::span<const size_t> indices,
+                                        const ValueRange& range, const plot::PlotRect& plot, bool vertical);
 
 // 3D orbit camera.
 inline constexpr float kPitchLimit = 1.4707963f;

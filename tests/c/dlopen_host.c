@@ -6,33 +6,11 @@
 #include <string.h>
 
 #include "bindings/c_api/quon.h"
-
-static void* lib;
-static int failures;
-
-static void* need(const char* name) {
-  void* p = dlsym(lib, name);
-  if (p == NULL) {
-    fprintf(stderr, "missing symbol %s\n", name);
-    exit(2);
-  }
-  return p;
-}
-
-static void check(int ok, const char* what) {
-  if (!ok) {
-    fprintf(stderr, "failed: %s\n", what);
-    ++failures;
-  }
-}
+#include "host_support.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) return 2;
-  lib = dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);
-  if (lib == NULL) {
-    fprintf(stderr, "dlopen: %s\n", dlerror());
-    return 2;
-  }
+  if (!load_library(argv[1])) return 2;
   void (*free_html)(char*) = (void (*)(char*))need("quon_free_html");
 
   /* controller */
@@ -72,7 +50,9 @@ int main(int argc, char** argv) {
       "[[\"A\"],[1.5],\"t\",[],[0,0,0,255],[255,255,255,255],true,0,1,false,1.0,0.0,[true],10,[]]";
   check(store_save(store, "k", state), "state saved");
   char* answer = store_load(store, "k");
-  check(answer != NULL && strcmp(answer, "{\"labels\":[\"A\"],\"values\":[1.5]}") == 0, "state loaded");
+  check(answer != NULL && strncmp(answer, "{\"labels\":[\"A\"],\"values\":[1.5],\"title\":\"t\",", 36) == 0,
+        "state loaded");
+  check(answer != NULL && store_save(store, "k2", answer), "loaded state saved again");
   free_html(answer);
   store_free(store);
 

@@ -121,8 +121,9 @@ def test_series_bars_labels_and_value_labels():
     chart = z.build_grouped_bar("", [long, "b"], [100, 3], series_names=["<s>"], show_values=True)
     svg = svg_of(chart)
     parse_svg(chart)
-    # The tick label keeps 16 bytes; data-lbl keeps the whole label, both escaped.
-    assert 'class="zq-xt">Quarterly revenu</text>' in svg
+    # The tick label keeps 16 bytes and says so with an ellipsis, its whole
+    # text in a <title>; data-lbl keeps the whole label, all escaped.
+    assert 'class="zq-xt">Quarterly revenu\u2026<title>Quarterly revenue &amp; more</title></text>' in svg
     assert 'data-lbl="&lt;s&gt; \u2014 Quarterly revenue &amp; more"' in svg
     # 100 fills the plot (386 px) and is labelled; 3 is 11 px long and is not.
     assert re.findall(r'font-size="8" fill="#1a202c">([^<]*)<', svg) == ["100.00"]

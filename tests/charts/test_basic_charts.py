@@ -138,16 +138,16 @@ def test_line_markers_and_ticks():
     c = z.build_line_chart("", [str(i) for i in range(31)], list(range(31)))
     assert re.findall(r'<circle data-idx="(\d+)"', svg_of(c)) == [str(i) for i in range(0, 31, 2)]
     c = z.build_line_chart("", ["January 2024"] * 13, [1] * 13, show_points=False)
-    assert svg_of(c).count(">January 20</text>") == 7 and "<circle" not in svg_of(c)
+    assert svg_of(c).count(">January 20\u2026<title>January 2024</title></text>") == 7 and "<circle" not in svg_of(c)
     with nothing_to_draw():
         z.build_line_chart("", ["a"], [1])
 
 
 @pytest.mark.parametrize("builder", [z.build_bar_chart, z.build_hbar, z.build_line_chart])
 @pytest.mark.parametrize("kwargs, fragment", [
-    ({"width": 900.5}, "`width`"),
+    ({"width": 900.5}, r"^argument 'width' must be a whole number, got a float \(900.5\)$"),
     ({"values": [1.0, float("nan")]}, r"^values\[1\] is NaN: "),
-    ({"palette": ["red"]}, "`palette`"),
+    ({"palette": ["red"]}, r"^palette\[0\] must be a whole number, got a str \('red'\)$"),
 ])
 def test_unreadable_options_raise(builder, kwargs, fragment):
     args = {"labels": ["a", "b"], "values": [1, 2], **kwargs}

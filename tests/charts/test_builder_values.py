@@ -103,9 +103,9 @@ def test_other_forms_follow_the_text_rules(kwargs, same_as):
 @pytest.mark.parametrize("kwargs, message", [
     ({"values": [1.0, float("inf")]}, r"^values\[1\] is inf: "),
     ({"values": np.array([1.0, np.nan])}, r"^values\[1\] is NaN: "),
-    ({"width": 2**40}, "`width`"),
-    ({"palette": [-1]}, "`palette`"),
-    ({"labels": ["a", 1]}, "`labels`"),
+    ({"width": 2**40}, r"^argument 'width' is too large: 1099511627776 \(at most 2147483647\)$"),
+    ({"palette": [-1]}, r"^palette\[0\] is too small: -1 \(at least 0\)$"),
+    ({"labels": ["a", None]}, r"^labels\[1\] is None: a label is a text, a number or a date$"),
     ({"x": [1.0], "x_values": [2.0]}, "duplicate field `x`"),
 ])
 def test_unreadable_values_still_raise(kwargs, message):

@@ -63,7 +63,7 @@ def test_no_event_without_consent_or_for_other_functions(events):
 
 
 def test_unreadable_options_raise_and_record_nothing(events):
-    with pytest.raises(ValueError, match="`labels`"):
+    with pytest.raises(ValueError, match="^argument 'labels': "):
         z.build_bar_chart("t", 5, [1])
     assert events() == []
 

@@ -39,7 +39,7 @@ GOLDEN = {
     "bar_sorted": "b3f0e368118bc0e87be3144e",
     "hbar": "38de7080b7372c827ee1417f",
     "plot_line": "f60e2cafa3065a8aab42f3ad",
-    "plot_line_xy": "911bde31b9059490631e701b",
+    "plot_line_xy": "f7a7d441c8fcc627207d1b9e",
     "plot_scatter_svg": "7640c0660b060d3f50ad52d3",
     "plot_scatter_canvas": "dd1da53be330185a04d3076f",
 }

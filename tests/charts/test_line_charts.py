@@ -193,7 +193,8 @@ def test_multiline_thinning_and_labels():
     labels = [f"L{i:02d}" + "x" * 19 for i in range(25)]
     page = svg_of(z.build_multiline_chart("", labels, [list(range(25))]))
     assert multiline_markers(page) == list(range(0, 25, 2))
-    assert len(xt_positions(page)) == 9 and ">L00xxxxxxxxx</text>" in page  # cut to 12 bytes
+    # Cut to 12 bytes, then "…" and the whole label in a <title>.
+    assert len(xt_positions(page)) == 9 and f">L00xxxxxxxxx\u2026<title>{labels[0]}</title></text>" in page
     # Labels that the cut would leave alike are drawn whole while they fit
     # their room, else shortened with an ellipsis and a title.
     alike = ["L" + "x" * 19 + str(i) for i in range(25)]

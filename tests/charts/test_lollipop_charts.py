@@ -28,7 +28,8 @@ def marks(chart, tag):
 
 
 def texts(chart, fill):
-    return re.findall(rf'fill="{fill}">([^<]*)</text>', svg_of(chart))
+    """The texts of one colour, a cut one without its <title>."""
+    return re.findall(rf'fill="{fill}">([^<]*)(?:<title>[^<]*</title>)?</text>', svg_of(chart))
 
 
 # Hand-checked: basic [3, 7, 5] stems at 193/468/742 and "b" from 428 up to 42; [-2, 4] with zero_y 300;
@@ -169,10 +170,10 @@ def test_item_colours():
 def test_label_cuts():
     label = "abcdefghijk€xyz<&>"  # the euro sign takes bytes 11-13
     chart = lollipop([label], [1])
-    assert texts(chart, "#6b7280") == ["abcdefghijk"]
+    assert texts(chart, "#6b7280") == ["abcdefghijk\u2026"]
     assert marks(chart, "line")[0]["data-lbl"] == label
     rows = lollipop(["abcdefghijklmnop€x", "abcdefghijklmnopq<"], [1, 2], variant="cleveland")
-    assert texts(rows, "#374151") == ["abcdefghijklmnop", "abcdefghijklmnopq&lt;"]
+    assert texts(rows, "#374151") == ["abcdefghijklmnop\u2026", "abcdefghijklmnopq&lt;"]
     # Around the ring a cut label ends in an ellipsis, its whole text in a title.
     ring = svg_of(lollipop([label], [1], variant="circular"))
     assert 'fill="#475569">abcdefghijk\u2026<title>abcdefghijk\u20acxyz&lt;&amp;&gt;</title></text>' in ring

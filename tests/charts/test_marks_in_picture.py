@@ -78,7 +78,8 @@ def test_category_labels_end_inside_the_picture(style, labels):
     root = parse_svg(z.build_line("", labels, list(range(len(labels))), variant=style))
     w, _ = size(root)
     xt = [t for t in texts(root) if t.get("y") == texts(root)[-1].get("y")]
-    assert [t.text for t in xt] == [l[:10] for l in labels]  # every label drawn, the last one too
+    # Every label drawn, the last one too; a cut one ends in "…".
+    assert [t.text for t in xt] == [l[:10] + ("\u2026" if len(l) > 10 else "") for l in labels]
     for t in xt:
         left, right = text_span(t)
         assert 0 <= left and right <= w, (t.text, t.get("x"), t.get("text-anchor"))

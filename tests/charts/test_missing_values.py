@@ -1,5 +1,6 @@
 """Missing numbers (None, NaN, infinities) in a builder's number arguments: refused with their place,
-drawn as gaps by the gapped line, left out by the families whose rule leaves them out."""
+drawn as gaps by the gapped line, left out by the families whose rule leaves them out (which still
+refuse an infinity, a value they cannot draw)."""
 
 import re
 
@@ -50,7 +51,7 @@ def test_gapped_line_draws_a_missing_number_as_a_gap(missing):
 
 # Families whose rule leaves a value that is not finite out draw the page of the data without it.
 @pytest.mark.parametrize("with_missing, without", [
-    (lambda: z.build_histogram("t", values=[1, NAN, 2, 3, 3, None, -INF]),
+    (lambda: z.build_histogram("t", values=[1, NAN, 2, 3, 3, None]),
      lambda: z.build_histogram("t", values=[1, 2, 3, 3])),
     (lambda: z.build_histogram_overlay("t", values=[1, 2, 3, 4], overlay=[2, NAN, 3]),
      lambda: z.build_histogram_overlay("t", values=[1, 2, 3, 4], overlay=[2, 3])),

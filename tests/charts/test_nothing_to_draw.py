@@ -50,11 +50,15 @@ def keys_named(message):
     return set(re.findall(r"`(\w+)`", message))
 
 
+# Maps place their labels on countries: labels that name none are refused (test_maps).
+COUNTRIES = {"build_choropleth": ["US", "FR", "DE", "JP"], "build_bubble_map": ["US", "FR", "DE", "JP"]}
+
+
 @pytest.mark.parametrize("name", BUILDERS)
 def test_natural_call_draws_or_names_the_family_keys(name):
     build = getattr(z, name)
     if name not in DRAWN_BY_ITS_KEYS:
-        assert str(build("T", LABELS, VALUES)).startswith("<!DOCTYPE html>")
+        assert str(build("T", COUNTRIES.get(name, LABELS), VALUES)).startswith("<!DOCTYPE html>")
         return
     message = refusal(lambda: build("T", LABELS, VALUES))
     assert message.startswith(name + " has nothing to draw: give ")
@@ -122,7 +126,7 @@ def test_empty_family_keys_raise(name, empty):
     assert refusal(lambda: getattr(z, name)("T", **empty)).startswith(name + " has nothing to draw")
 
 
-@pytest.mark.parametrize("bad", [{"width": "wide"}, {"labels": [1, "a"]}, {"values": [1.0, float("inf")]}])
+@pytest.mark.parametrize("bad", [{"width": "wide"}, {"labels": [None, "a"]}, {"values": [1.0, float("inf")]}])
 def test_fast_page_raises_the_reader_message(bad):
     args = {"labels": ["a", "b"], "values": [1.0, 2.0], **bad}
     with pytest.raises(ValueError) as fast:

@@ -24,7 +24,8 @@ def legend_names(chart):
 
 
 def ridge_labels(chart):
-    return re.findall(r'font-weight="600" fill="#[0-9a-f]{6}">([^<]*)</text>', svg_of(chart))
+    """The ridge names, a cut one without its <title>."""
+    return re.findall(r'font-weight="600" fill="#[0-9a-f]{6}">([^<]*)(?:<title>[^<]*</title>)?</text>', svg_of(chart))
 
 
 def polylines(chart):
@@ -93,7 +94,9 @@ def test_frame_ticks_gridlines_and_labels():
     ticks = re.findall(r'class="zq-xt">([^<]*)<', svg)
     assert len(ticks) == 7 and ticks[0] == "-1.24" and ticks[3] == "0.00" and ticks[6] == "1.24"
     assert svg.count('class="zq-gl"') == 7 and '<line x1="130" y1="0" x2="130" y2="476"' in svg
-    assert ridge_labels(chart) == ["abcdefghijkl&amp;&lt;", "abcdefghijklmn"]  # 14 bytes, escaped after the cut
+    # 14 bytes, escaped after the cut, then "…" (the whole label in a <title>).
+    assert ridge_labels(chart) == ["abcdefghijkl&amp;&lt;\u2026", "abcdefghijklmn"]
+    assert "<title>abcdefghijkl&amp;&lt;x</title>" in svg
     parse_svg(chart)
     assert 'class="zq-gl"' not in svg_of(z.build_ridgeline_chart("", categories=["a"], values=[1]))
 

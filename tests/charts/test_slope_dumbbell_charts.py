@@ -150,8 +150,10 @@ def test_dumbbell_frame_edges():
     assert 'fill="#123456"/>' in one_colour and 'r="6" fill="#22d3ee"/>' in one_colour
     # Bytes 18 (row label) and 16 (ranked row label) fall inside an "é".
     cut = svg_of(dumbbell(labels=["Réseaux éabcdeféz", "b"]))
-    assert ">Réseaux éabcdef</text>" in cut and 'data-lbl="Réseaux éabcdeféz (Start)"' in cut
-    assert ">Réseaux éabcd</text>" in svg_of(dumbbell("ranked", labels=["Réseaux éabcdéfz", "b"]))
+    assert ">Réseaux éabcdef\u2026<title>Réseaux éabcdeféz</title></text>" in cut
+    assert 'data-lbl="Réseaux éabcdeféz (Start)"' in cut
+    ranked = svg_of(dumbbell("ranked", labels=["Réseaux éabcdéfz", "b"]))
+    assert ">Réseaux éabcd\u2026<title>Réseaux éabcdéfz</title></text>" in ranked
     assert '<rect x="980" y="341" width="1" height="8" rx="4" fill="#10b981"' in svg_of(dumbbell("delta", start=[10, 30], end=[30, 30]))
     # A value two decimals would not read keeps its exact form in data-y.
     assert 'data-y="-0.001"' in svg_of(dumbbell(start=[-0.001, 1]))

@@ -100,7 +100,9 @@ def test_many_long_labels_stay_readable(name, horizontal):
         if title is None:
             assert t.text in full
         else:
-            assert t.text.endswith("…") and title.text in full and title.text.startswith(t.text[:-1].rstrip())
+            # Right-to-left text keeps its ellipsis at its end with a mark (U+200F).
+            kept = t.text[:-1].removesuffix("\u200f").rstrip()
+            assert t.text.endswith("…") and title.text in full and title.text.startswith(kept)
     # Every bar keeps its whole label for the card.
     assert [r.get("data-lbl") for r in root.iter(NS + "rect") if r.get("data-lbl")] == labels
 

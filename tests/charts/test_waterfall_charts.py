@@ -124,9 +124,9 @@ def test_narrow_slots_and_canvases():
 def test_label_cuts_keep_characters_whole():
     label = "Donnéesxéabcdeféz"  # bytes 10 and 18 fall inside an "é"
     vertical = svg_of(waterfall("basic", [label], [5]))
-    assert ">Donnéesx</text>" in vertical and f'data-lbl="{label}"' in vertical
+    assert f">Donnéesx\u2026<title>{label}</title></text>" in vertical and f'data-lbl="{label}"' in vertical
     horizontal = svg_of(waterfall("horizontal", [label], [5]))
-    assert ">Donnéesxéabcdef</text>" in horizontal
+    assert f">Donnéesxéabcdef\u2026<title>{label}</title></text>" in horizontal
     markup = svg_of(waterfall("basic", ['a"<b>&\''], [5], title="R&D"))
     assert 'data-lbl="a&quot;&lt;b&gt;&amp;&#39;"' in markup and ">R&amp;D</text>" in markup
 

@@ -90,8 +90,9 @@ TEST_F(Binder, MessagesNoRegisteredFunctionReaches) {
       {"kwonly(k=2, m=3)", "TypeError: kwonly() missing 1 required positional argument: 'a'"},
       {"kwonly(1, 2)", "TypeError: kwonly() takes 1 positional arguments but 2 were given"},
       {"kwonly(1, k=1, m=2, z=3)", "TypeError: kwonly() got an unexpected keyword argument 'z'"},
-      {"u32(2**32)", "OverflowError: out of range integral type conversion attempted"},
-      {"u32(-1)", "OverflowError: can't convert negative int to unsigned"},
+      // A count out of range names its argument (and, read as 64 bits, the value).
+      {"u32(2**32)", "OverflowError: argument 'n': out of range integral type conversion attempted"},
+      {"u32(-1)", "OverflowError: argument 'n': -1 is negative: a count must be 0 or more"},
       {"u32(1.5)", "TypeError: argument 'n': 'float' object cannot be interpreted as an integer"},
       {"flag(1)", "TypeError: argument 'on': 'int' object cannot be converted to 'bool'"},
       {"flag(np.bool_(True))", "ok"},

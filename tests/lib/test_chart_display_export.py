@@ -34,6 +34,20 @@ def test_show_displays_the_iframe(shell):
         Chart(PAGE)._ipython_display_(1)
 
 
+def test_display_gives_no_warning(shell):
+    # IPython warns about an HTML object that holds an iframe; the page goes out without it.
+    import warnings
+
+    from IPython.utils.capture import capture_output
+
+    with warnings.catch_warnings():
+        warnings.simplefilter("error")
+        with capture_output() as cap:
+            zq.build_bar_chart("t", ["a", "b"], [1, 2]).show()
+    # The builder displays its page once by itself in a shell, and show once more.
+    assert [o.data["text/html"][:15] for o in cap.outputs] == ["<iframe srcdoc="] * 2
+
+
 def test_auto_display_of_finished_pages(shell):
     from IPython.utils.capture import capture_output
 

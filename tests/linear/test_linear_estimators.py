@@ -35,7 +35,8 @@ DOC_SHAPES = [  # first line, number of lines
     ("ElasticNet", "ElasticNet(alpha=1.0, l1_ratio=0.5, max_iter=1000, tol=1e-4, fit_intercept=True)", 34),
     ("Lasso", "Lasso(alpha=1.0, max_iter=1000, tol=1e-4, fit_intercept=True)", 32),
     ("LogisticRegression", "LogisticRegression(C=1.0, max_iter=1000, tol=1e-4, fit_intercept=True)", 30),
-    ("SGDRegressor", "SGDRegressor(loss='squared_error', alpha=0.0001, max_iter=1000, tol=1e-3, fit_intercept=True)", 25),
+    ("SGDRegressor", "SGDRegressor(loss='squared_error', alpha=0.0001, max_iter=1000, tol=1e-3, fit_intercept=True, "
+     "eta0=0.01, epsilon=0.1)", 29),
     ("SGDClassifier", "SGDClassifier(loss='hinge', alpha=0.0001, max_iter=1000, tol=1e-3, fit_intercept=True, eta0=1.0)",
      27),
     ("LinearSVC", "LinearSVC(C=1.0, max_iter=1000, tol=1e-4, fit_intercept=True)", 30),
@@ -87,11 +88,17 @@ def test_reprs(make, text):
 
 def test_loss_texts_select_their_code_and_report_the_canonical_name():
     assert v.SGDClassifier(loss="log").loss_ == "log_loss"
-    assert v.SGDClassifier(loss="Modified_huber").loss_ == "hinge"
     assert v.SGDRegressor(loss="huber").get_params()["loss"] == "huber"
-    assert v.SGDRegressor(loss="HUBER").loss_ == "squared_error"
+    # A word outside the list is kept as given and refused at fit.
+    for model, word in [(v.SGDClassifier(loss="Modified_huber"), "Modified_huber"), (v.SGDRegressor(loss="HUBER"), "HUBER")]:
+        assert model.loss_ == word
+        with pytest.raises(ValueError, match=f"^loss must be one of '.*'; got '{word}'$"):
+            model.fit([[0.0], [1.0]], [0, 1])
     s = v.SGDClassifier()
-    s.set_params({"loss": "log_loss", "fit_intercept": False, "eta0": 0.5})
+    for fixed in ({"loss": "log_loss"}, {"fit_intercept": False}):
+        with pytest.raises(ValueError, match=f"^{next(iter(fixed))} cannot be changed by set_params"):
+            s.set_params({**fixed, "eta0": 0.5})
+    s.set_params({"loss": "hinge", "fit_intercept": True, "eta0": 0.5})
     assert (s.loss_, s.fit_intercept_, s.eta0_) == ("hinge", True, 0.5)
 
 
@@ -221,7 +228,7 @@ def test_separable_classes_classified_perfectly(name, k):
     x, y = blobs(k=k)
     m = getattr(v, name)()
     m.fit(x, y)
-    assert m.predict(x).dtype == np.int32
+    assert m.predict(x).dtype == np.int64  # the labels given, whatever their size
     assert m.predict(x).tolist() == y.tolist() and m.score(x, y) == 1.0
 
 
@@ -236,16 +243,21 @@ def test_input_layouts_agree():
     assert np.array_equal(m.predict(x32), m.predict(x32.astype(np.float64)))
 
 
-def test_scores_use_the_leading_pairs():
+def test_scores_need_one_target_per_row():
     m = v.LinearRegression()
     m.fit([[1.0], [2.0], [3.0]], [2.0, 4.0, 6.0])
-    # Predictions 2, 4, 6 against the first three targets 2, 4, 7 (mean 13/3).
-    assert m.score([[1.0], [2.0], [3.0]], [2.0, 4.0, 7.0, 100.0, -100.0]) == pytest.approx(1 - 9 / 114)
-    assert m.score([[1.0], [2.0]], [3.0, 3.0]) == 0.0
-    assert m.score([[1.0]], []) == 0.0
+    # Predictions 2, 4, 6 against the targets 2, 4, 7 (mean 13/3).
+    assert m.score([[1.0], [2.0], [3.0]], [2.0, 4.0, 7.0]) == pytest.approx(1 - 9 / 114)
+    assert m.score([[1.0], [2.0]], [3.0, 3.0]) == 0.0  # a constant target scores 0
+    with pytest.raises(ValueError, match=r"^X and y have inconsistent numbers of samples: \[3, 5\]$"):
+        m.score([[1.0], [2.0], [3.0]], [2.0, 4.0, 7.0, 100.0, -100.0])
+    with pytest.raises(ValueError, match=r"^X and y have inconsistent numbers of samples: \[1, 0\]$"):
+        m.score([[1.0]], [])
     c = v.LinearSVC()
     c.fit([[-1.0], [1.0]], [0, 1])
-    assert c.score([[-1.0], [1.0], [2.0]], [0, 0]) == 0.5
+    assert c.score([[-1.0], [1.0], [2.0]], [0, 0, 1]) == pytest.approx(2 / 3)
+    with pytest.raises(ValueError, match=r"^X and y have inconsistent numbers of samples: \[3, 2\]$"):
+        c.score([[-1.0], [1.0], [2.0]], [0, 0])
 
 
 def test_lasso_equals_elastic_net_with_l1_ratio_one():
@@ -258,7 +270,8 @@ def test_lasso_equals_elastic_net_with_l1_ratio_one():
 
 # ---------------------------------------------------------------- refusals
 
-FEWER = "y has fewer values than X has rows"
+def fewer(n):
+    return rf"X and y have inconsistent numbers of samples: \[{n}, {n - 1}\]"
 
 
 @pytest.mark.parametrize("name", REGRESSORS)
@@ -267,7 +280,7 @@ def test_fewer_targets_than_rows_refused_before_any_change(name):
     m = getattr(v, name)()
     m.fit(x, y)
     before = m.coef_
-    with pytest.raises(ValueError, match=f"^{FEWER}$"):
+    with pytest.raises(ValueError, match=f"^{fewer(len(x))}$"):
         m.fit(x, y[:-1])
     assert m.coef_ == before
 
@@ -278,9 +291,9 @@ def test_classifier_refusals(name):
     m = getattr(v, name)()
     with pytest.raises(ValueError, match=f"^this {name} is not fitted yet: call fit first$"):
         m.predict(x)
-    with pytest.raises(ValueError, match="^y is empty: there is no class to fit$"):
+    with pytest.raises(ValueError, match=rf"^X and y have inconsistent numbers of samples: \[{len(x)}, 0\]$"):
         m.fit(x, [])
-    with pytest.raises(ValueError, match=f"^{FEWER}$"):
+    with pytest.raises(ValueError, match=f"^{fewer(len(x))}$"):
         m.fit(x, y[:-1])
     assert m.classes_ == []
     with pytest.raises(ValueError, match="not fitted"):  # refused fits train nothing

@@ -34,7 +34,7 @@ def test_reprs_docs_and_fresh_state():
     assert repr(k) == "KMeans(k=3, max_iter=300, n_init=10, mini_batch=false) -> inertia=0.00"
     assert "mini_batch=true" in repr(v.KMeans(mini_batch=True))
     assert len(d.doc()) == 666 and d.doc().startswith("DBSCAN(eps=0.5, min_samples=5)\n\nDensity-Based")
-    assert len(k.doc()) == 1048 and k.doc().endswith("n_iter_ : int\n    Number of iterations run.")
+    assert len(k.doc()) == 1302 and k.doc().endswith("n_iter_ : int\n    Number of iterations run.")
     assert (d.labels_, d.n_clusters_, d.n_noise_, d.eps, d.min_samples) == ([], 0, 0, 0.5, 5)
     assert (k.labels_, k.cluster_centers_, k.inertia_, k.n_iter_, k.n_clusters_, k.n_clusters, k.k) == (
         [], [], 0.0, 0, 0, 0, 3)
@@ -83,9 +83,12 @@ def test_dbscan_outcome_rules():
     d = v.DBSCAN(0.5, 2)
     d.fit([[0.0], [0.5], [9.0]])
     assert d.labels_ == [0, 0, -1] and (d.n_clusters_, d.n_noise_) == (1, 1)
-    assert v.DBSCAN().fit_predict(np.zeros((3, 0))).tolist() == [-1, -1, -1]
+    # Rows without values, or no rows, give nothing to cluster.
+    with pytest.raises(ValueError, match=r"^X has no columns \(shape \(3, 0\)\): at least one feature is needed$"):
+        v.DBSCAN().fit_predict(np.zeros((3, 0)))
     e = v.DBSCAN()
-    e.fit([])
+    with pytest.raises(ValueError, match=r"^X has no rows \(shape \(0, 0\)\): at least one sample is needed$"):
+        e.fit([])
     assert e.labels_ == [] and e.n_clusters_ == 0
     # The engine counts against the low 32 bits of min_samples: 2^32 + 3 is 3.
     three = [[0.0], [0.1], [0.2], [5.0], [5.1]]
@@ -136,9 +139,11 @@ def test_kmeans_edge_fits():
     for call in (unfitted.predict, unfitted.transform):
         with pytest.raises(ValueError, match="^this KMeans is not fitted yet: call fit first$"):
             call([[1.0, 2.0]] * 4)
-    zero = v.KMeans(k=0)
-    assert zero.fit_predict([[1.0], [2.0]]).tolist() == []
-    assert (zero.labels_, zero.cluster_centers_, zero.inertia_, zero.n_iter_) == ([], [], 0.0, 0)
+    # No centres to fit: refused naming the keyword it was given as, and nothing is fitted.
+    for zero, name in [(v.KMeans(k=0), "k"), (v.KMeans(n_clusters=0), "n_clusters")]:
+        with pytest.raises(ValueError, match=f"^{name} must be an integer >= 1( or None)?; got 0$"):
+            zero.fit_predict([[1.0], [2.0]])
+        assert (zero.labels_, zero.cluster_centers_, zero.inertia_, zero.n_iter_) == ([], [], 0.0, 0)
     # Fewer distinct rows than centres: every centre is kept, the copies stay empty.
     few = v.KMeans(k=3)
     few.fit([[0.0, 0.0]] * 5 + [[1.0, 1.0]] * 5)

@@ -221,3 +221,34 @@ def test_default_folder_private_and_checked(tmp_path):
         extra=extra,
     )
     assert "owned by another user" in out
+
+
+
+def test_cleanup_removes_temporary_files_of_killed_writers_only(tmp_path):
+    # A child killed with SIGKILL after creating a task file's temporary name
+    # and before renaming it leaves that file behind; cleanup in the next
+    # process removes it, and keeps a live writer's file and foreign names.
+    tasks = tmp_path / "tasks"
+    args, keywords = child(
+        """
+        import signal
+        tid = v.task_new("job")
+        open(os.path.join(v.task_dir(), f".{tid}.json.tmp-{os.getpid()}-1"), "w").close()
+        print(tid, flush=True)
+        os.kill(os.getpid(), signal.SIGKILL)
+        """,
+        tmp_path,
+        checkpoint="1",
+    )
+    killed = subprocess.Popen(args, stdout=subprocess.PIPE, stderr=subprocess.PIPE, **keywords)
+    out, _ = killed.communicate()
+    assert killed.returncode == -9
+    tid = int(out)
+    stale = f".{tid}.json.tmp-{killed.pid}-1"
+    live = f".{tid}.json.tmp-{os.getpid()}-5"
+    foreign = f".notes.txt.tmp-{killed.pid}-1"
+    for name in (live, foreign):
+        (tasks / name).write_text("")
+    assert stale in os.listdir(tasks)
+    left = run("d = v.task_dir(); v.task_cleanup(10**13); print(json.dumps(sorted(os.listdir(d))))", tmp_path)
+    assert left == sorted([f"{tid}.json", live, foreign])

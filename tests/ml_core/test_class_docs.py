@@ -52,7 +52,8 @@ def test_help_agrees_with_the_constructor(name):
             assert same(defaults[key], ast.literal_eval(default.group(1))), (key, description)
         if "None" in kind:
             obj = cls(**{key: None})
-            assert key not in obj.get_params() or obj.get_params()[key] is None
+            params = obj.get_params() if hasattr(obj, "get_params") else {}
+            assert key not in params or params[key] is None
         for choice in re.findall(r"'([^']+)'", description):
             cls(**{key: choice})
     obj = cls()

@@ -76,7 +76,12 @@ def test_reprs(make, text):
 
 def test_set_params_rules():
     sgd = v.SGDClassifier()
-    assert sgd.set_params({"loss": "log_loss", "alpha": 0.5}) is None
+    # loss is fixed at construction: a new value is refused by name and nothing changes.
+    with pytest.raises(ValueError, match="^loss cannot be changed by set_params: SGDClassifier takes it only at "
+                                         "construction$"):
+        sgd.set_params({"loss": "log_loss", "alpha": 0.5})
+    assert sgd.loss_ == "hinge" and sgd.alpha_ == 0.0001
+    assert sgd.set_params({"loss": "hinge", "alpha": 0.5}) is None
     assert sgd.loss_ == "hinge" and sgd.alpha_ == 0.5
     assert v.NearestCentroid().set_params({}) is None
     knn = v.KNeighborsClassifier()
@@ -100,7 +105,11 @@ def test_set_params_wrong_type_names_the_parameter_and_changes_nothing():
 
 
 def test_constructor_conversions():
-    assert v.KNeighborsClassifier(weights="nearest").weights_ == "uniform"
+    # A word outside the list is kept as given and refused at fit, naming the parameter.
+    nearest = v.KNeighborsClassifier(weights="nearest")
+    assert nearest.weights_ == "nearest"
+    with pytest.raises(ValueError, match="^weights must be one of 'uniform', 'distance'; got 'nearest'$"):
+        nearest.fit([[0.0], [1.0]], [0, 1])
     assert v.KNeighborsClassifier(weights="distance").get_params()["weights"] == "distance"
     assert v.LinearSVC(0.5).C_ == 0.5 and v.LinearSVC(C=0.5).C_ == 0.5
     with pytest.raises(TypeError, match=r"^LinearSVC.__new__\(\) got an unexpected keyword argument 'c'$"):

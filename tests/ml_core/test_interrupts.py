@@ -47,7 +47,9 @@ def interrupt(code, tmp_path, when=None, after=2.0):
     fresh interpreter, sends SIGINT `after` s after "ready" (or once `when()`
     holds) and returns the seconds to KeyboardInterrupt, to the end of the
     process, and the JSON the child printed in its handler."""
-    prog = textwrap.dedent(code)
+    # A runner may start us with SIGINT ignored, and the child would inherit
+    # that: it installs Python's own handler before anything else.
+    prog = "import signal\nsignal.signal(signal.SIGINT, signal.default_int_handler)\n" + textwrap.dedent(code)
     p = subprocess.Popen([sys.executable, "-c", prog], stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
                          env=child_env(tmp_path), cwd=tmp_path)
     try:

@@ -189,7 +189,7 @@ def test_use_before_fit(name):
             getattr(model, method)(*args)
     # A refused fit trains nothing either.
     with pytest.raises(TypeError):
-        fit(model, name, [[1.0], ["one"]])
+        fit(model, name, [[1.0], ["one"]], y_for(name)[:2])
     with pytest.raises(ValueError, match="not fitted"):
         getattr(model, methods[0])(x)
 
@@ -305,7 +305,12 @@ def test_long_inputs_give_the_answers_of_their_pieces(name):
     whole = answers(model, name, x)
     pieces = [answers(model, name, x[i:i + 100]) for i in range(0, 2000, 100)]
     for k, answer in enumerate(whole):
-        np.testing.assert_array_equal(answer, np.concatenate([p[k] for p in pieces]))
+        joined = np.concatenate([p[k] for p in pieces])
+        if answer.dtype.kind == "f":
+            # BLAS picks its kernels by block size and CPU: floats agree to rounding, not to the bit.
+            np.testing.assert_allclose(answer, joined, rtol=1e-12, atol=1e-12 * max(1.0, np.abs(answer).max()))
+        else:
+            np.testing.assert_array_equal(answer, joined)
     if name in MISSING_RULES:
         return
     broken = x.copy()
@@ -323,9 +328,13 @@ def test_long_inputs_give_the_answers_of_their_pieces(name):
 
 @pytest.mark.parametrize("name", MODELS)
 def test_large_finite_values_are_accepted(name):
-    # Sums of finite values may overflow; that alone never refuses X.
+    # Sums of finite values may overflow; that alone never refuses X as not finite. What the fit learned
+    # from them is kept, or refused as an overflow when it is not finite itself.
     x, _, _ = data()
-    fit(make(name), name, x * 1e300)
+    try:
+        fit(make(name), name, x * 1e300)
+    except ValueError as e:
+        assert str(e).startswith("the values overflow double precision: X is finite, but "), e
 
 
 def test_scores_the_model_leaves_non_finite_do_not_refuse_x():

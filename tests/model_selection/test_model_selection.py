@@ -151,7 +151,7 @@ def test_grid_search_results(reg):
     assert empty.best_params_ == {} and len(empty.cv_results_["params"]) == 1 and empty.best_score_ > 0.3
     with pytest.raises(ValueError, match="no candidate"):
         v.GridSearchCV("Ridge", {"alpha": []}).fit(x, y)
-    with pytest.raises(ValueError, match="no candidate"):
+    with pytest.raises(ValueError, match="^n_iter must be an integer >= 1; got 0$"):
         v.RandomizedSearchCV("Ridge", {"alpha": [1]}, n_iter=0).fit(x, y)
     with pytest.raises(ValueError, match='unknown estimator "ridge"'):
         v.GridSearchCV("ridge", {})
@@ -178,11 +178,12 @@ def test_ties_and_nan_means():
     x = [[float(i)] for i in range(10)]
     g.fit(x, [float(i % 3) for i in range(10)])
     assert g.cv_results_["rank_test_score"] == [1, 2, 3]
-    # n_neighbors 0 predicts NaN on every row: that candidate never wins and ranks last.
-    n = v.GridSearchCV("KNeighborsRegressor", {"n_neighbors": [0, 2]}, cv=2)
-    n.fit(x, [float(i) for i in range(10)])
-    assert math.isnan(n.cv_results_["mean_test_score"][0])
-    assert n.best_params_ == {"n_neighbors": 2} and n.cv_results_["rank_test_score"] == [2, 1]
+    # A candidate the estimator cannot use (n_neighbors 0) is refused before any fold is fitted, naming the
+    # grid and the parameter; the search keeps no result.
+    n = v.GridSearchCV("KNeighborsRegressor", {"n_neighbors": [2, 0]}, cv=2)
+    with pytest.raises(ValueError, match="^param_grid: n_neighbors must be an integer >= 1; got 0$"):
+        n.fit(x, [float(i) for i in range(10)])
+    assert n.best_params_ == {} and n.cv_results_["mean_test_score"] == []
 
 
 @pytest.mark.parametrize("name,data,grid", [("LogisticRegression", "cls", {"C": [0.1, 10.0]}),
@@ -216,7 +217,7 @@ def test_halving_searches(reg, cls):
     r = v.HalvingRandomSearchCV("DecisionTreeClassifier", {"max_depth": [1, 2, 3, 4, 5, 6]}, n_candidates=4)
     r.fit(xc, yc)
     assert r.n_iterations_ >= 1 and r.best_params_["max_depth"] in range(1, 7)
-    with pytest.raises(ValueError, match="no candidate"):
+    with pytest.raises(ValueError, match="^n_candidates must be an integer >= 1; got 0$"):
         v.HalvingRandomSearchCV("Ridge", {"alpha": [1]}, n_candidates=0).fit(x, y)
 
 

@@ -98,7 +98,8 @@ def test_failed_search_leaves_its_task_failed(run_with_tasks):
         import numpy as np
         x = np.arange(20.0).reshape(10, 2); y = np.array([0, 1] * 5)
         try:
-            v.GridSearchCV("KNeighborsClassifier", {"n_neighbors": [1, 0]}, cv=2).fit(x, y)
+            # A candidate refused by the estimator's own fit (too many trees for memory), after the task opened.
+            v.GridSearchCV("RandomForestClassifier", {"n_estimators": [1, 2**64 - 1]}, cv=2).fit(x, y)
         except ValueError as e:
             print(json.dumps([t["status"] for t in v.task_list() if t["task_type"] == "GridSearchCV.fit"]))
         """

@@ -106,9 +106,10 @@ DOCS["KNeighborsClassifier"] = "\n".join(_knn)
 SURFACE = {
     "KNeighborsRegressor": ({}, "KNeighborsRegressor(n_neighbors=5)", {"n_neighbors": 5, "weights": "uniform"},
                             {"n_neighbors_": 5, "weights_": "uniform"}),
+    # A word outside the list is kept as given (and refused at fit).
     "KNeighborsClassifier": ({"n_neighbors": 3, "weights": "Distance"}, "KNeighborsClassifier(n_neighbors=3)",
-                             {"n_neighbors": 3, "weights": "uniform"},
-                             {"n_neighbors_": 3, "weights_": "uniform", "classes_": []}),
+                             {"n_neighbors": 3, "weights": "Distance"},
+                             {"n_neighbors_": 3, "weights_": "Distance", "classes_": []}),
     "NearestCentroid": ({}, "NearestCentroid()", {}, {"classes_": []}),
     "GaussianNB": ({"var_smoothing": 0.5}, "GaussianNB()", {"var_smoothing": 0.5},
                    {"classes_": [], "theta_": [], "var_": [], "class_prior_": [], "var_smoothing_": 0.5}),
@@ -194,7 +195,7 @@ def test_knn_classifier_answers():
     assert c.classes_ == [3, 5, 7]
     p = c.predict_proba(np.array([[0.0]]))
     assert p.shape == (1, 3) and p[0].tolist() == pytest.approx([1 / 3, 0.0, 2 / 3])
-    assert c.predict([[0.0]]).dtype == np.int32
+    assert c.predict([[0.0]]).dtype == np.int64
     c.set_params({"n_neighbors": 10})  # more than the rows: shares still sum to 1
     assert c.predict_proba([[0.0]]).sum() == pytest.approx(1.0)
     c.set_params({"n_neighbors": 10**15})
@@ -216,11 +217,12 @@ def test_input_forms_and_switches(name):
     assert est.predict(x[:switch]).tolist() == full[:switch].tolist()
     for form in (np.asfortranarray(x), x.astype(np.float32), x.tolist()):
         assert est.predict(form).tolist() == full.tolist()
-    assert est.predict(np.empty((0, 3))).shape == (0,)
-    assert est.score(np.empty((0, 3)), []) == 0.0
+    for empty in (lambda: est.predict(np.empty((0, 3))), lambda: est.score(np.empty((0, 3)), [])):
+        with pytest.raises(ValueError, match=r"^X has no rows \(shape \(0, 3\)\)"):
+            empty()
     if name != "KNeighborsRegressor":
         assert est.score(x, y) == pytest.approx(np.mean(full == y))
-        assert est.predict(x).dtype == np.int32
+        assert est.predict(x).dtype == np.int64
 
 
 @pytest.mark.parametrize("name", CLASSES)
@@ -235,7 +237,7 @@ def test_query_width_must_match_the_fit(name):
 
 @pytest.mark.parametrize("name", CLASSES)
 def test_fewer_labels_than_rows(name):
-    with pytest.raises(ValueError, match="^y has fewer values than X has rows$"):
+    with pytest.raises(ValueError, match=r"^X and y have inconsistent numbers of samples: \[4, 2\]$"):
         getattr(v, name)().fit(np.ones((4, 2)), [1, 2])
 
 
@@ -252,28 +254,26 @@ def test_never_fitted_answers():
                 est.predict(rows)
 
 
-def test_zero_neighbours_refused_at_every_query():
+def test_zero_neighbours_refused_at_fit_leave_the_model_unfitted():
     x, y = blobs()
-    for est in (v.KNeighborsRegressor(n_neighbors=0), v.KNeighborsClassifier(n_neighbors=0)):
-        est.fit(x, y)
+    for cls in (v.KNeighborsRegressor, v.KNeighborsClassifier):
+        est = cls(n_neighbors=0)
         assert est.n_neighbors_ == 0
-        calls = [lambda: est.predict(x), lambda: est.score(x, y)]
-        if hasattr(est, "predict_proba"):
-            calls.append(lambda: est.predict_proba(x))
-        for call in calls:
-            with pytest.raises(ValueError, match="n_neighbors"):
-                call()
+        with pytest.raises(ValueError, match="^n_neighbors must be an integer >= 1; got 0$"):
+            est.fit(x, y)
+        with pytest.raises(ValueError, match=f"^this {cls.__name__} is not fitted yet"):
+            est.predict(x)
 
 
-def test_knn_fit_refuses_nan_and_accepts_no_columns():
+def test_knn_fit_refuses_nan_and_no_columns():
     x, y = blobs()
     x[3, 1] = np.nan
     with pytest.raises(ValueError, match="NaN"):
         v.KNeighborsClassifier().fit(x, y)
-    empty = np.empty((5000, 0))
+    # Rows without values have no distances to tell them apart.
     r = v.KNeighborsRegressor(n_neighbors=4)
-    r.fit(empty, np.arange(5000.0))
-    assert r.predict(np.empty((2, 0))).tolist() == [1.5, 1.5]  # every distance 0: the first rows
+    with pytest.raises(ValueError, match=r"^X has no columns \(shape \(5000, 0\)\)"):
+        r.fit(np.empty((5000, 0)), np.arange(5000.0))
 
 
 def test_many_classes_and_wide_labels():

@@ -38,7 +38,8 @@ def test_every_input_form_gives_the_same_result(name):
     x32 = X.astype(np.float32)
     np.testing.assert_array_equal(t.transform(x32), t.transform(x32.astype(np.float64)))
     np.testing.assert_array_equal(FITTED[name]().fit_transform(X), want)
-    assert t.transform(np.zeros((0, 3))).shape == (0, 0)
+    with pytest.raises(ValueError, match=r"^X has no rows \(shape \(0, 3\)\): at least one sample is needed$"):
+        t.transform(np.zeros((0, 3)))
 
 
 @pytest.mark.parametrize("name", sorted(FITTED))
@@ -56,7 +57,8 @@ def test_partial_fit_once_bound_refuses_another_width():
         t.partial_fit([[1.0], [3.0]])
         with pytest.raises(ValueError, match="^X has 2 features, but this model was fitted with 1 features$"):
             t.partial_fit([[1.0, 2.0]])
-        assert t.partial_fit(np.zeros((0, 1))) is None
+        with pytest.raises(ValueError, match=r"^X has no rows \(shape \(0, 1\)\)"):
+            t.partial_fit(np.zeros((0, 1)))
 
 
 def test_scalers_worked_examples():
@@ -92,11 +94,13 @@ def test_unfitted_transforms():
     assert v.StandardScaler().mean_ == [] and v.StandardScaler().n_samples_seen_ == 0
 
 
-def test_imputer_keeps_its_width_rule():
+def test_imputer_keeps_the_width_of_its_fit():
     s = v.SimpleImputer(strategy="median", fill_value=-1)
     s.fit([[1.0, 4.0], [float("nan"), 1.0], [3.0, float("inf")]])
     assert s.statistics_ == [2.0, 2.5] and repr(s) == "SimpleImputer(strategy='median')"
-    np.testing.assert_array_equal(s.transform([[float("nan")] * 3]), [[2.0, 2.5, -1.0]])
+    np.testing.assert_array_equal(s.transform([[float("nan")] * 2]), [[2.0, 2.5]])
+    with pytest.raises(ValueError, match="^X has 3 features, but this model was fitted with 2 features$"):
+        s.transform([[float("nan")] * 3])
 
 
 def test_sizes_from_the_constructor_are_checked_before_allocating():

@@ -128,8 +128,11 @@ def test_state_store_round_trip(lib):
              "sort_mode": 0, "current_chart_kind": 2, "is_3d_mode": False, "zoom": 1.5, "filter_threshold": 0,
              "visible_elements": [True], "limit_value": 3, "images_base64": []}
     assert lib.quon_state_storage_save(store, b"k", json.dumps(state).encode())
-    assert json.loads(take_text(lib, lib.quon_state_storage_load(store, b"k"))) == {
-        "labels": ["A"], "values": [1, 2.5], "hover_data": {"0": {"unit": "kg"}}}
+    # Every saved field comes back, in the form a save reads.
+    loaded = take_text(lib, lib.quon_state_storage_load(store, b"k"))
+    assert json.loads(loaded) == state
+    assert lib.quon_state_storage_save(store, b"again", loaded.encode())
+    assert take_text(lib, lib.quon_state_storage_load(store, b"again")) == loaded
     state["limit_value"] = 3.0
     assert not lib.quon_state_storage_save(store, b"k2", json.dumps(state).encode())
     assert take_text(lib, lib.quon_state_storage_load(store, b"k2")) is None
@@ -150,6 +153,21 @@ def test_html_exporter_round_trip(lib, tmp_path):
     dark = lib.quon_html_export_create_dark(1, 1)
     assert "<title>ZavaRoza</title>" in take_text(lib, lib.quon_html_export_build_fast(dark))
     lib.quon_html_export_free(dark)
+
+
+@pytest.mark.parametrize("name", [b"caf\xe9.html", b"\xff\xfe\x80.html", "caf\u00e9 \ufffd.html".encode()])
+def test_html_exporter_saves_under_the_exact_path_bytes(lib, tmp_path, name):
+    folder = os.fsencode(tmp_path)
+    e = lib.quon_html_export_create(10, 10, b"caf\xe9", 0)
+    try:
+        assert lib.quon_html_export_save(e, folder + b"/" + name)
+        assert sorted(os.listdir(folder)) == sorted([name, b"s.css", b"s.js"])
+        # The title keeps the U+FFFD rule: invalid bytes of a text become U+FFFD.
+        assert "<title>caf\ufffd</title>" in (tmp_path / os.fsdecode(name)).read_text()
+        assert not lib.quon_html_export_save(e, folder + b"/missing\xe9/" + name)
+        assert not os.path.exists(folder + b"/missing\xe9")
+    finally:
+        lib.quon_html_export_free(e)
 
 
 def test_html_exporter_save_replaces_planted_links_and_writes_nothing_through_them(lib, tmp_path):
@@ -189,7 +207,10 @@ def test_viewer_entry_points_refuse_missing_data(lib):
 
 def test_build_html_chart_has_its_body():
     page = str(z.build_html_chart("T", ["a", "b"], [1, -2]))
-    assert '<rect x="600" y="550" width="600" height="1000"' in page
+    # The axis runs from -2 to 1: the negative bar hangs from the zero line
+    # down to the base line, inside the 600 px picture.
+    assert '<rect x="0" y="50" width="600" height="167"' in page
+    assert '<rect x="600" y="217" width="600" height="333"' in page
     assert 'window.__ZAVAROZA_STATE__={"l":["a","b"],"v":[1,-2]}' in page
 
 

@@ -69,12 +69,23 @@ def test_doc_lengths_of_boosting_texts():
 
 
 def test_canonical_words():
-    for word, canonical in [("entropy", "entropy"), ("ENTROPY", "gini"), ("mse", "gini"), ("", "gini")]:
+    for word, canonical in [("entropy", "entropy"), ("gini", "gini")]:
         assert v.DecisionTreeClassifier(criterion=word).criterion_ == canonical
-    for word, canonical in [("none", "all"), ("all", "all"), ("log2", "log2"), ("Log2", "sqrt"), ("auto", "sqrt"),
-                            ("", "sqrt")]:
+    for word, canonical in [("none", "all"), ("all", "all"), ("log2", "log2"), ("sqrt", "sqrt")]:
         assert v.RandomForestClassifier(max_features=word).max_features_ == canonical
         assert v.RandomForestRegressor(max_features=word).max_features_ == canonical
+    # Any other word is kept as given and refused at fit, naming the parameter and the words.
+    x, y, labels = data()
+    for word in ("ENTROPY", "mse", ""):
+        tree = v.DecisionTreeClassifier(criterion=word)
+        assert tree.criterion_ == word
+        with pytest.raises(ValueError, match=f"^criterion must be one of 'gini', 'entropy'; got '{word}'$"):
+            tree.fit(x, labels)
+    for word in ("Log2", "auto", ""):
+        forest = v.RandomForestRegressor(max_features=word, n_estimators=2)
+        assert forest.max_features_ == word
+        with pytest.raises(ValueError, match=f"^max_features must be one of 'sqrt', 'log2', 'all', 'none'; got '{word}'$"):
+            forest.fit(x, y)
 
 
 @pytest.mark.parametrize(
@@ -134,15 +145,22 @@ def test_positional_arguments_and_set_params():
     t = v.DecisionTreeRegressor(5, 3)
     assert (t.max_depth_, t.min_samples_split_) == (5, 3)
     forest = v.RandomForestRegressor()
-    forest.set_params({"n_estimators": 5, "max_features": "log2"})
+    with pytest.raises(ValueError, match="^max_features cannot be changed by set_params: RandomForestRegressor takes it "
+                                         "only at construction$"):
+        forest.set_params({"n_estimators": 5, "max_features": "log2"})
+    assert repr(forest) == "RandomForestRegressor(n_estimators=100)" and forest.max_features_ == "sqrt"
+    forest.set_params({"n_estimators": 5, "max_features": "sqrt"})
     assert repr(forest) == "RandomForestRegressor(n_estimators=5)" and forest.max_features_ == "sqrt"
     with pytest.raises(TypeError, match="^argument 'max_depth': "):
         forest.set_params({"n_estimators": 7, "max_depth": 3.5})
     assert forest.n_estimators_ == 5 and forest.max_depth_ == 10
     gb = v.GradientBoostingRegressor(learning_rate=1.0)
     assert repr(gb) == "GradientBoostingRegressor(n_estimators=100, lr=1)"
-    gb.set_params({"min_samples_leaf": 5, "learning_rate": 0.5})
-    assert gb.min_samples_leaf_ == 1 and gb.learning_rate_ == 0.5
+    with pytest.raises(ValueError, match="^min_samples_leaf cannot be changed by set_params"):
+        gb.set_params({"min_samples_leaf": 5, "learning_rate": 0.5})
+    assert gb.min_samples_leaf_ == 1 and gb.learning_rate_ == 1.0
+    gb.set_params({"learning_rate": 0.5})
+    assert gb.learning_rate_ == 0.5
     with pytest.raises(TypeError):
         t.set_params(max_depth=2)
 
@@ -169,7 +187,7 @@ def test_fit_predict_score_and_input_forms(name):
     model = getattr(v, name)()
     model.fit(x, target)
     pred = model.predict(x)
-    assert pred.dtype == (np.int32 if name in CLASSIFIERS else np.float64) and pred.shape == (400,)
+    assert pred.dtype == (np.int64 if name in CLASSIFIERS else np.float64) and pred.shape == (400,)
     assert model.score(x, target) > 0.8
     # Fortran order, float32 widening and nested lists read the same values.
     assert np.array_equal(model.predict(np.asfortranarray(x)), pred)
@@ -177,7 +195,9 @@ def test_fit_predict_score_and_input_forms(name):
     wide = getattr(v, name)()
     wide.fit(x.astype(np.float32), target)
     assert np.array_equal(wide.predict(x.astype(np.float32)), model.predict(x.astype(np.float32).astype(np.float64)))
-    assert model.predict(np.zeros((0, 4))).shape == (0,) and model.score(np.zeros((0, 4)), target[:0]) == 0.0
+    for empty in (lambda: model.predict(np.zeros((0, 4))), lambda: model.score(np.zeros((0, 4)), target[:0])):
+        with pytest.raises(ValueError, match=r"^X has no rows \(shape \(0, 4\)\): at least one sample is needed$"):
+            empty()
 
 
 @pytest.mark.parametrize("name", CLASSIFIERS)
@@ -188,7 +208,8 @@ def test_probabilities(name):
     p = model.predict_proba(x[:6])
     assert p.shape == (6, 3) and p.dtype == np.float64
     assert np.allclose(p.sum(axis=1), 1.0)
-    assert model.predict_proba(np.zeros((0, 4))).shape == (0, 0)
+    with pytest.raises(ValueError, match=r"^X has no rows \(shape \(0, 4\)\)"):
+        model.predict_proba(np.zeros((0, 4)))
 
 
 def test_tree_importances_and_criterion_changes_nothing():
@@ -198,7 +219,7 @@ def test_tree_importances_and_criterion_changes_nothing():
     entropy.fit(x, labels)
     assert np.array_equal(gini.predict_proba(x), entropy.predict_proba(x))
     assert abs(sum(gini.feature_importances_) - 1.0) < 1e-12
-    stump = v.DecisionTreeRegressor(max_depth=0)
+    stump = v.DecisionTreeRegressor(max_depth=1)
     stump.fit(x, np.full(400, 3.0))
     assert stump.feature_importances_ == [0.0] * 4 and np.all(stump.predict(x) == 3.0)
 
@@ -230,17 +251,17 @@ def test_unfitted_answers():
 
 
 def test_boosting_edge_answers():
+    # An ensemble of no estimators is refused at fit; the smallest, of one, answers every class it saw.
     x, y, labels = data()
-    ada = v.AdaBoostRegressor(n_estimators=0)
-    ada.fit(x, y)
-    assert np.allclose(ada.predict(x[:3]), np.mean(y))
-    cls = v.AdaBoostClassifier(n_estimators=0)
-    cls.fit(x, labels)
-    assert np.all(cls.predict(x[:3]) == 7)
-    assert np.allclose(cls.predict_proba(x[:2]), 1 / 3)
-    gb = v.GradientBoostingClassifier(n_estimators=0)
-    gb.fit(x, [3, 1, 3, 2] * 100)
-    assert gb.classes_ == [1, 2, 3] and np.all(gb.predict(x[:4]) == 3)
+    targets = {"AdaBoostRegressor": y, "AdaBoostClassifier": labels, "GradientBoostingClassifier": [3, 1, 3, 2] * 100}
+    for name, target in targets.items():
+        with pytest.raises(ValueError, match="^n_estimators must be an integer >= 1; got 0$"):
+            getattr(v, name)(n_estimators=0).fit(x, target)
+        one = getattr(v, name)(n_estimators=1)
+        one.fit(x, target)
+        assert len(one.predict(x)) == len(x)
+        if name.endswith("Classifier"):
+            assert one.classes_ == sorted(set(target)) and one.predict_proba(x[:2]).shape == (2, len(one.classes_))
 
 
 # ------------------------------------------------------------------ refusals
@@ -255,9 +276,9 @@ def test_refusals_raise_value_error(name):
         broken[5, 2] = bad
         with pytest.raises(ValueError, match="^X contains (NaN|infinity) at row 5, column 2"):
             model.fit(broken, target)
-    with pytest.raises(ValueError, match="^X has no rows to train on$"):
-        model.fit(np.zeros((0, 4)), target[:0] if name not in CLASSIFIERS else [1])
-    with pytest.raises(ValueError, match="^y has fewer values than X has rows$"):
+    with pytest.raises(ValueError, match=r"^X has no rows \(shape \(0, 4\)\): at least one sample is needed$"):
+        model.fit(np.zeros((0, 4)), target[:0])
+    with pytest.raises(ValueError, match=r"^X and y have inconsistent numbers of samples: \[400, 10\]$"):
         model.fit(x, target[:10])
     model.fit(x, target)
     with pytest.raises(ValueError, match="^X has 3 features, but this model was fitted with 4 features$"):

@@ -43,8 +43,9 @@ def count_colour(shot, colour, box, tolerance=12):
     return hits
 
 
-def run_window(tmp_path, chart, frames=12, steps=(), code_before="", timeout=90, min_seconds=0):
-    """Shows `chart` for `frames` frames; returns (show result, report, shot)."""
+def run_window(tmp_path, chart, frames=12, steps=(), code_before="", timeout=90, min_seconds=0, show=None):
+    """Shows `chart` for `frames` frames (or runs the expression `show`, which
+    opens the window another way); returns (show result, report, shot)."""
     need_xvfb()
     script = {
         "frames": frames,
@@ -57,7 +58,7 @@ def run_window(tmp_path, chart, frames=12, steps=(), code_before="", timeout=90,
     code = textwrap.dedent(code_before) + textwrap.dedent(
         f"""
         import json, zavaroza as z
-        print("SHOWN", z.show_chart_value({json.dumps(json.dumps(chart))}))
+        print("SHOWN", {show or f"z.show_chart_value({json.dumps(json.dumps(chart))})"})
         """
     )
     env = dict(os.environ)

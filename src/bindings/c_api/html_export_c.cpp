@@ -77,7 +77,9 @@ char* quon_html_export_build_fast(HtmlExport* exporter) { return quon_html_expor
 
 bool quon_html_export_save(HtmlExport* exporter, const char* path) {
   if (exporter == nullptr || path == nullptr) return false;
-  return guarded(false, [&] { return !html::html_export_save_files(exporter->value, c_api::text_in(path)); });
+  // A POSIX path is bytes: the page goes under exactly the bytes given, never
+  // under a name with its invalid UTF-8 replaced.
+  return guarded(false, [&] { return !html::html_export_save_files(exporter->value, std::string_view(path)); });
 }
 
 void quon_free_html(char* text) { std::free(text); }

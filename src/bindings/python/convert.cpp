@@ -55,7 +55,16 @@ int32_t to_i32(PyObject* o) {
 uint64_t to_u64(PyObject* o) {
   Ref index = Ref::steal(check(PyNumber_Index(o)));
   unsigned long long v = PyLong_AsUnsignedLongLong(index.get());
-  if (v == static_cast<unsigned long long>(-1) && PyErr_Occurred()) throw ErrorAlreadySet{};
+  if (v == static_cast<unsigned long long>(-1) && PyErr_Occurred()) {
+    if (!PyErr_ExceptionMatches(PyExc_OverflowError)) throw ErrorAlreadySet{};
+    // The interpreter's text names neither the value nor the range.
+    PyErr_Clear();
+    Ref text = Ref::steal(check(PyObject_Str(index.get())));
+    std::string message(to_text(text.get()));
+    message += message.starts_with('-') ? " is negative: a count must be 0 or more"
+                                             : " is too large: a count must be at most 18446744073709551615";
+    raise(PyExc_OverflowError, message);
+  }
   return v;
 }
 

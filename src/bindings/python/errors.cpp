@@ -147,10 +147,13 @@ std::string text_of(PyObject* exc) {
 
 void rethrow_under_argument(std::string_view name, CauseRule rule) {
   if (!PyErr_Occurred()) throw_current_error();
-  if (!PyErr_ExceptionMatches(PyExc_TypeError)) throw ErrorAlreadySet{};
+  if (!PyErr_ExceptionMatches(PyExc_TypeError) && !PyErr_ExceptionMatches(PyExc_OverflowError))
+    throw ErrorAlreadySet{};
   PyObject* original = take_raised();
-  // Only an exception of exactly TypeError is renamed; subclasses pass unchanged.
-  if (Py_TYPE(original) != reinterpret_cast<PyTypeObject*>(PyExc_TypeError)) {
+  // Only an exception of exactly TypeError or OverflowError (a count out of
+  // range) is renamed; subclasses pass unchanged.
+  PyObject* type = reinterpret_cast<PyObject*>(Py_TYPE(original));
+  if (type != PyExc_TypeError && type != PyExc_OverflowError) {
     restore_raised(original);
     throw ErrorAlreadySet{};
   }
@@ -158,7 +161,7 @@ void rethrow_under_argument(std::string_view name, CauseRule rule) {
   message += name;
   message += "': ";
   message += text_of(original);
-  replace_raised(original, PyExc_TypeError, message, rule);
+  replace_raised(original, type, message, rule);
 }
 
 void rethrow_in_context(std::string_view prefix, std::string_view suffix) {

@@ -53,8 +53,8 @@ void set_internal_failure(const char* message) noexcept;
 // chain the first error itself.
 enum class CauseRule { KeepOriginalCause, ChainOriginal };
 
-// Re-raises a pending TypeError as "argument '<name>': <message>"; any other
-// pending error is left as it is.
+// Re-raises a pending TypeError or OverflowError as the same type with
+// "argument '<name>': <message>"; any other pending error is left as it is.
 [[noreturn]] void rethrow_under_argument(std::string_view name, CauseRule rule);
 // Re-raises a pending TypeError, ValueError or OverflowError (exactly those
 // types) as the same type with "<prefix><message><suffix>", the original

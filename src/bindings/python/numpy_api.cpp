@@ -30,4 +30,13 @@ void require_numpy() {
 
 bool is_ndarray(PyObject* o) { return numpy_loaded() && PyArray_Check(o); }
 
+bool is_ndarray_quiet(PyObject* o) noexcept {
+  try {
+    return is_ndarray(o);
+  } catch (...) {
+    PyErr_Clear();
+    return false;
+  }
+}
+
 }  // namespace zq::py

@@ -19,5 +19,8 @@ bool numpy_loaded();
 void require_numpy();
 // `o` is a NumPy array (false without importing NumPy when it is not loaded).
 bool is_ndarray(PyObject* o);
+// The same for readers that never fail: false (the error cleared) when
+// NumPy is loaded but its API cannot be readied.
+bool is_ndarray_quiet(PyObject* o) noexcept;
 
 }  // namespace zq::py

@@ -4,6 +4,8 @@
 #include "core/text/number_text.hpp"
 #include "ml/cache/json_rules.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace zq::state {
@@ -153,39 +155,105 @@ std::optional<ChartState> chart_state_from_json(std::string_view text, std::stri
   }
 }
 
+namespace {
+
+void append_texts(std::string& out, const std::vector<std::string>& texts) {
+  out += '[';
+  for (size_t i = 0; i < texts.size(); ++i) {
+    if (i) out += ',';
+    append_state_string(out, texts[i]);
+  }
+  out += ']';
+}
+
+void append_colour(std::string& out, const std::array<uint8_t, 4>& c) {
+  out += '[';
+  for (size_t i = 0; i < c.size(); ++i) {
+    if (i) out += ',';
+    text::append_uint(out, c[i]);
+  }
+  out += ']';
+}
+
+// One hover map as an object, its keys in byte order so that the answer
+// does not change from one load to the next.
+void append_hover_map(std::string& out, const std::unordered_map<std::string, std::string>& map) {
+  std::vector<const std::pair<const std::string, std::string>*> pairs;
+  pairs.reserve(map.size());
+  for (const auto& pair : map) pairs.push_back(&pair);
+  std::sort(pairs.begin(), pairs.end(), [](const auto* a, const auto* b) { return a->first < b->first; });
+  out += '{';
+  for (size_t i = 0; i < pairs.size(); ++i) {
+    if (i) out += ',';
+    append_state_string(out, pairs[i]->first);
+    out += ':';
+    append_state_string(out, pairs[i]->second);
+  }
+  out += '}';
+}
+
+// The zoom as the shortest digits of its 32-bit value; a zoom read from a
+// number beyond the float range is infinite and is written as such a number.
+void append_zoom(std::string& out, float zoom) {
+  if (std::isinf(zoom)) out += zoom > 0 ? "1e39" : "-1e39";
+  else ml::cache::json_rules::append_f32(out, zoom);
+}
+
+void append_key(std::string& out, std::string_view key) {
+  out += ",\"";
+  out += key;
+  out += "\":";
+}
+
+}  // namespace
+
 std::string chart_state_write_json(const ChartState& state) {
   std::string out;
-  out.reserve(32 + 50 * state.labels.size() + 20 * state.values.size());
-  out += "{\"labels\":[";
-  for (size_t i = 0; i < state.labels.size(); ++i) {
-    if (i) out += ',';
-    append_state_string(out, state.labels[i]);
-  }
-  out += "],\"values\":[";
+  out.reserve(320 + 50 * state.labels.size() + 20 * state.values.size() + 8 * state.visible_elements.size());
+  out += "{\"labels\":";
+  append_texts(out, state.labels);
+  out += ",\"values\":[";
   for (size_t i = 0; i < state.values.size(); ++i) {
     if (i) out += ',';
     text::append_plain_decimal(out, state.values[i]);
   }
   out += ']';
-  if (!state.hover_data.empty()) {
-    out += ",\"hover_data\":{";
-    for (size_t i = 0; i < state.hover_data.size(); ++i) {
-      if (i) out += ',';
-      out += '"';
-      text::append_uint(out, i);
-      out += "\":{";
-      bool first = true;
-      for (const auto& [k, v] : state.hover_data[i]) {
-        if (!first) out += ',';
-        first = false;
-        append_state_string(out, k);
-        out += ':';
-        append_state_string(out, v);
-      }
-      out += '}';
-    }
-    out += '}';
+  append_key(out, "title");
+  append_state_string(out, state.title);
+  append_key(out, "hover_data");
+  out += '[';
+  for (size_t i = 0; i < state.hover_data.size(); ++i) {
+    if (i) out += ',';
+    append_hover_map(out, state.hover_data[i]);
   }
+  out += ']';
+  append_key(out, "tooltip_bg_color");
+  append_colour(out, state.tooltip_bg_color);
+  append_key(out, "tooltip_text_color");
+  append_colour(out, state.tooltip_text_color);
+  append_key(out, "orientation");
+  out += state.orientation ? "true" : "false";
+  append_key(out, "sort_mode");
+  text::append_int(out, state.sort_mode);
+  append_key(out, "current_chart_kind");
+  text::append_uint(out, state.current_chart_kind);
+  append_key(out, "is_3d_mode");
+  out += state.is_3d_mode ? "true" : "false";
+  append_key(out, "zoom");
+  append_zoom(out, state.zoom);
+  append_key(out, "filter_threshold");
+  text::append_plain_decimal(out, state.filter_threshold);
+  append_key(out, "visible_elements");
+  out += '[';
+  for (size_t i = 0; i < state.visible_elements.size(); ++i) {
+    if (i) out += ',';
+    out += state.visible_elements[i] ? "true" : "false";
+  }
+  out += ']';
+  append_key(out, "limit_value");
+  text::append_uint(out, state.limit_value);
+  append_key(out, "images_base64");
+  append_texts(out, state.images_base64);
   out += '}';
   return out;
 }

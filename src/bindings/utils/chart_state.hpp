@@ -1,6 +1,7 @@
 // The view state of one chart as a C host hands it over in JSON: every one
 // of the fifteen fields is required, each in one exact JSON form. The
-// writer gives back only the chart data (labels, values, hover fields).
+// writer gives every field back in the form the reader takes, so a state
+// loaded from the store can be saved again unchanged.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -38,8 +39,10 @@ struct ChartState {
 // on failure, with the reason in `error` when given.
 std::optional<ChartState> chart_state_from_json(std::string_view text, std::string* error = nullptr);
 
-// {"labels":[...],"values":[...]} plus "hover_data" (members "0", "1", ...)
-// when there are hover maps. Numbers in plain decimal, never an exponent.
+// The fifteen fields as an object in field order, each in the reader's form:
+// hover data as an array of objects (keys in byte order), integers as
+// integers, values and the threshold in plain decimal, the zoom as the
+// shortest digits of its 32-bit value.
 std::string chart_state_write_json(const ChartState& state);
 
 }  // namespace zq::state

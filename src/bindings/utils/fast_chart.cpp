@@ -1,36 +1,102 @@
 #include "bindings/utils/fast_chart.hpp"
 
 #include "plot/controller/chart_registry.hpp"
+#include "plot/default/fast_svg.hpp"
 #include "plot/seaborn/chart_groups.hpp"
+#include "plot/statistical/common/axis_tenths.hpp"
 #include "plot/statistical/common/svg_text.hpp"
+#include "plot/statistical/common/value_axis.hpp"
 
-#include <charconv>
 #include <cmath>
 
 namespace zq::fast {
 
 namespace {
 
-// Plain decimal with one fraction digit, never an exponent; NaN and the
-// infinities by name.
-void append_one_decimal(std::string& out, double v) {
-  if (std::isnan(v)) {
-    out += "NaN";
-    return;
-  }
-  if (std::isinf(v)) {
-    out += v > 0 ? "inf" : "-inf";
-    return;
-  }
-  char buf[400];
-  const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 1);
-  out.append(buf, res.ptr);
-}
-
 void attr(std::string& out, const char* name_with_quote, int64_t v) {
   out += name_with_quote;
   plot::push_int(out, plot::sat_sum(v));
   out += '"';
+}
+
+// A horizontal grid line at Y across the plot, and the start of its value
+// text end-anchored left of the plot.
+void open_grid_row(std::string& out, int32_t M, int32_t PW, int32_t Y) {
+  attr(out, "<line x1=\"", int64_t{M} - 5);
+  attr(out, " y1=\"", Y);
+  attr(out, " x2=\"", int64_t{M} + PW);
+  attr(out, " y2=\"", Y);
+  out += " class=\"grid\"/>";
+  attr(out, "<text x=\"", int64_t{M} - 10);
+  attr(out, " y=\"", int64_t{Y} + 4);
+  out += " class=\"label\" text-anchor=\"end\">";
+}
+
+// The grid the picture always drew: six lines from the bottom up with the
+// values m / 5 x F at their left, one decimal.
+void write_kept_grid(std::string& out, double m, int32_t M, int32_t PW, int32_t PH) {
+  for (int F = 0; F <= 5; ++F) {
+    open_grid_row(out, M, PW, plot::sat_i32(M + (1.0 - F / 5.0) * PH));
+    plot::push_tenths(out, m / 5 * F);
+    out += "</text>";
+  }
+}
+
+// The general axis' grid along the values' direction: lines across the plot
+// at each tick, the texts left of the plot (vertical) or below it.
+void write_general_grid(std::string& out, const plot::ValueAxis& axis, int32_t M, int32_t PW, int32_t PH,
+                        bool vertical) {
+  for (const plot::AxisTick& t : axis.ticks) {
+    if (vertical) {
+      open_grid_row(out, M, PW, plot::sat_i32(M + (1.0 - t.fraction) * PH));
+    } else {
+      const int32_t X = plot::sat_i32(M + t.fraction * PW);
+      attr(out, "<line x1=\"", X);
+      attr(out, " y1=\"", M);
+      attr(out, " x2=\"", X);
+      attr(out, " y2=\"", int64_t{M} + PH + 5);
+      out += " class=\"grid\"/>";
+      attr(out, "<text x=\"", X);
+      attr(out, " y=\"", int64_t{M} + PH + 18);
+      out += " class=\"label\" text-anchor=\"middle\">";
+    }
+    axis.write_label(out, t.value);
+    out += "</text>";
+  }
+}
+
+// The values' axis: 0 to the largest finite value (at least 1) in tenths
+// while those texts read the data truly and fit left of the plot, else the
+// general axis over the finite values with zero on it.
+plot::ValueAxis fast_value_axis(std::span<const double> values, int32_t M) {
+  plot::ValueAxisRequest q;
+  q.data = plot::finite_range(values);
+  q.baseline = true;
+  q.proposal = {0.0, q.data.empty() ? 1.0 : std::max(q.data.hi, 1.0), 5, plot::push_tenths};
+  q.font_size = 11.0;
+  q.label_room = std::max(int64_t{M} - 10, int64_t{0});
+  return plot::value_axis(q);
+}
+
+// The kind's marks. On a general axis the built-in line, scatter and bar
+// renderers place them on it; other renderers know only a top value.
+void write_marks(std::string& out, const FastChart& c, const plot::ValueAxis& axis, int32_t M, int32_t PW,
+                 int32_t PH) {
+  // A built-in kind draws with its group's renderer also before the group
+  // has been registered (only the native window registers the groups).
+  const auto kind = static_cast<uint8_t>(c.config.kind & 0xFF);
+  plot::ChartSvgFn fn = plot::chart_registry_svg_renderer(kind);
+  if (fn == nullptr) fn = plot::builtin_svg_renderer(kind);
+  if (fn == nullptr) return;
+  const plot::FastAxis on{axis.min, axis.span, true, axis.max};
+  if (!axis.kept && fn == &plot::line_render_svg_fast)
+    plot::line_render_svg_on(out, c.values, c.palette, M, PW, PH, on, c.config.vertical);
+  else if (!axis.kept && fn == &plot::scatter_render_svg_fast)
+    plot::scatter_render_svg_on(out, c.values, c.palette, M, PW, PH, on, c.config.vertical);
+  else if (!axis.kept && fn == &plot::bar_render_svg_fast)
+    plot::bar_render_svg_on(out, c.values, c.palette, M, PW, PH, on, c.config.vertical);
+  else
+    fn(out, c.values, c.palette, M, PW, PH, axis.min + axis.span, c.config.vertical);
 }
 
 }  // namespace
@@ -71,28 +137,13 @@ std::string fast_chart_render_svg(const FastChart& c) {
   plot::append_xml_escaped(out, c.title);
   out += "</text>";
 
-  double m = 0;
-  for (double v : c.values)
-    if (!std::isnan(v) && v > m) m = v;
-  m = std::max(m, 1.0);
   const float fw = std::max(c.config.width - 2 * c.config.margin, 1.0f);
   const float fh = std::max(c.config.height - 2 * c.config.margin, 1.0f);
   const int32_t PW = plot::sat_i32(fw);
   const int32_t PH = plot::sat_i32(fh);
-
-  for (int F = 0; F <= 5; ++F) {
-    const int32_t Y = plot::sat_i32(M + (1.0 - F / 5.0) * PH);
-    attr(out, "<line x1=\"", int64_t{M} - 5);
-    attr(out, " y1=\"", Y);
-    attr(out, " x2=\"", int64_t{M} + PW);
-    attr(out, " y2=\"", Y);
-    out += " class=\"grid\"/>";
-    attr(out, "<text x=\"", int64_t{M} - 10);
-    attr(out, " y=\"", int64_t{Y} + 4);
-    out += " class=\"label\" text-anchor=\"end\">";
-    append_one_decimal(out, m / 5 * F);
-    out += "</text>";
-  }
+  const plot::ValueAxis axis = fast_value_axis(c.values, M);
+  if (axis.kept) write_kept_grid(out, axis.span, M, PW, PH);
+  else write_general_grid(out, axis, M, PW, PH, c.config.vertical);
   const int64_t bottom = int64_t{M} + PH;
   attr(out, "<line x1=\"", M);
   attr(out, " y1=\"", M);
@@ -104,13 +155,7 @@ std::string fast_chart_render_svg(const FastChart& c) {
   attr(out, " x2=\"", int64_t{M} + PW);
   attr(out, " y2=\"", bottom);
   out += " class=\"axis\"/>";
-
-  // A built-in kind draws with its group's renderer also before the group
-  // has been registered (only the native window registers the groups).
-  const auto kind = static_cast<uint8_t>(c.config.kind & 0xFF);
-  if (!plot::chart_registry_render_svg(kind, out, c.values, c.palette, M, PW, PH, m, c.config.vertical))
-    if (const plot::ChartSvgFn builtin = plot::builtin_svg_renderer(kind))
-      builtin(out, c.values, c.palette, M, PW, PH, m, c.config.vertical);
+  write_marks(out, c, axis, M, PW, PH);
   out += "</svg>";
   return out;
 }

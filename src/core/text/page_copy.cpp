@@ -2,6 +2,7 @@
 
 #include <tbb/blocked_range.h>
 #include <tbb/parallel_reduce.h>
+#include "core/sys/pool_threads.hpp"
 
 #include <algorithm>
 #include <cstdint>
@@ -64,13 +65,15 @@ bool copy_checking_ascii(char* dst, std::span<const std::string_view> pieces) {
     for (const Block& b : blocks) ascii &= copy_block(b.dst, b.src, b.n);
     return ascii;
   }
-  return tbb::parallel_reduce(
-      tbb::blocked_range<size_t>(0, blocks.size(), 1), true,
-      [&](const tbb::blocked_range<size_t>& r, bool ascii) {
-        for (size_t i = r.begin(); i != r.end(); ++i) ascii &= copy_block(blocks[i].dst, blocks[i].src, blocks[i].n);
-        return ascii;
-      },
-      std::logical_and<bool>());
+  return run_pooled([&] {
+    return tbb::parallel_reduce(
+        tbb::blocked_range<size_t>(0, blocks.size(), 1), true,
+        [&](const tbb::blocked_range<size_t>& r, bool ascii) {
+          for (size_t i = r.begin(); i != r.end(); ++i) ascii &= copy_block(blocks[i].dst, blocks[i].src, blocks[i].n);
+          return ascii;
+        },
+        std::logical_and<bool>());
+  });
 }
 
 }  // namespace zq::text

@@ -1,9 +1,12 @@
 #include "core/text/unicode.hpp"
 
+#include <unicode/brkiter.h>
 #include <unicode/uchar.h>
+#include <unicode/utext.h>
 #include <unicode/ustring.h>
 #include <unicode/utf8.h>
 
+#include <memory>
 #include <vector>
 
 #include "core/text/utf8.hpp"
@@ -31,6 +34,68 @@ std::size_t scalar_count(std::string_view text) {
   std::size_t n = 0;
   for_each_scalar(text, [&](char32_t) { ++n; });
   return n;
+}
+
+namespace {
+
+// The character (grapheme) break iterator of this thread, made once.
+icu::BreakIterator* grapheme_breaks() {
+  thread_local std::unique_ptr<icu::BreakIterator> it = [] {
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::BreakIterator> b(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+    return U_SUCCESS(status) ? std::move(b) : nullptr;
+  }();
+  return it.get();
+}
+
+// The start of the scalar holding byte n (a cut that splits no UTF-8 sequence).
+std::size_t scalar_start(std::string_view text, std::size_t n) {
+  while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
+  return n;
+}
+
+}  // namespace
+
+std::size_t grapheme_cut(std::string_view text, std::size_t max_bytes) {
+  if (text.size() <= max_bytes) return text.size();
+  if (max_bytes == 0) return 0;
+  const auto ascii = [&](std::size_t i) { return static_cast<unsigned char>(text[i]) < 0x80; };
+  if (ascii(max_bytes) && ascii(max_bytes - 1) && !(text[max_bytes - 1] == '\r' && text[max_bytes] == '\n'))
+    return max_bytes;
+  // A cluster that runs on past the cut is decided within the next few
+  // hundred bytes; the text beyond them takes no part.
+  const std::string_view near = text.substr(0, std::min<std::size_t>(text.size(), max_bytes + 256));
+  icu::BreakIterator* breaks = grapheme_breaks();
+  UErrorCode status = U_ZERO_ERROR;
+  UText* ut = breaks ? utext_openUTF8(nullptr, near.data(), static_cast<int64_t>(near.size()), &status) : nullptr;
+  if (!ut || U_FAILURE(status)) {
+    if (ut) utext_close(ut);
+    return scalar_start(text, max_bytes);
+  }
+  breaks->setText(ut, status);
+  // The iterator moves an offset inside a character to its start first.
+  const auto n = static_cast<int32_t>(scalar_start(text, max_bytes));
+  const int32_t at = !U_SUCCESS(status) ? -1 : breaks->isBoundary(n) ? n : breaks->preceding(n);
+  // The iterator keeps a shallow clone of the text; it is not read again
+  // before the next call hands it new text.
+  utext_close(ut);
+  return at == icu::BreakIterator::DONE || at < 0 ? scalar_start(text, max_bytes) : static_cast<std::size_t>(at);
+}
+
+bool ends_right_to_left(std::string_view text) {
+  bool rtl = false;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    if (static_cast<unsigned char>(text[pos]) < 0x80) {
+      const char c = text[pos++];
+      if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) rtl = false;
+      continue;
+    }
+    const UCharDirection d = u_charDirection(static_cast<UChar32>(next_scalar(text, pos)));
+    if (d == U_LEFT_TO_RIGHT) rtl = false;
+    else if (d == U_RIGHT_TO_LEFT || d == U_RIGHT_TO_LEFT_ARABIC) rtl = true;
+  }
+  return rtl;
 }
 
 bool is_uppercase(char32_t c) { return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_UPPERCASE); }

@@ -38,6 +38,16 @@ bool is_wide(char32_t c);
 // characters (Cf), such as Arabic vowel signs and joiners.
 bool is_zero_width(char32_t c);
 
+// The longest prefix of `text` of at most `max_bytes` bytes that ends at a
+// grapheme cluster boundary (an emoji ZWJ sequence, a letter with its
+// combining marks, a flag or CR LF is never split), in bytes.
+std::size_t grapheme_cut(std::string_view text, std::size_t max_bytes);
+
+// Whether the last character of `text` with a strong direction is
+// right-to-left (Hebrew, Arabic ...): an ellipsis after it needs a
+// right-to-left mark to stand at the text's end as read.
+bool ends_right_to_left(std::string_view text);
+
 // Full case mapping of a whole string (one scalar may map to several:
 // "ß" upper-cases to "SS"), language-neutral. Malformed bytes become U+FFFD.
 std::string to_upper_full(std::string_view text);

@@ -7,6 +7,7 @@
 
 #include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
+#include "core/sys/pool_threads.hpp"
 
 #include <algorithm>
 #include <cstring>
@@ -26,8 +27,10 @@ void append_elements(std::vector<std::string>& pieces, size_t n, Write&& write) 
     return;
   }
   std::vector<std::string> parts((n + kBlock - 1) / kBlock);
-  tbb::parallel_for(tbb::blocked_range<size_t>(0, parts.size(), 1), [&](const tbb::blocked_range<size_t>& r) {
-    for (size_t b = r.begin(); b != r.end(); ++b) write(parts[b], b * kBlock, std::min(n, (b + 1) * kBlock));
+  run_pooled([&] {
+    tbb::parallel_for(tbb::blocked_range<size_t>(0, parts.size(), 1), [&](const tbb::blocked_range<size_t>& r) {
+      for (size_t b = r.begin(); b != r.end(); ++b) write(parts[b], b * kBlock, std::min(n, (b + 1) * kBlock));
+    });
   });
   for (std::string& part : parts) pieces.push_back(std::move(part));
   pieces.emplace_back();

@@ -7,6 +7,7 @@
 #include "html/js_3d/scene_script.hpp"
 #include "html/escape.hpp"
 #include "core/text/digit_writers.hpp"
+#include "core/text/number_text.hpp"
 
 namespace zq::html {
 
@@ -46,12 +47,16 @@ void append_css_background(std::string& out, std::string_view bg) {
   }
 }
 
+// Two decimals where they hold the value (|v| < 1e15), else its shortest
+// round-trip form: 1e18, 2e18 and 3e18 stay three heights, and 1e-6 is no 0.
 void append_coordinates(std::string& out, std::span<const double> v) {
-  char buf[32];
+  char buf[text::kJsonNumberRoom + 2];
   for (size_t i = 0; i < v.size(); ++i) {
     char* p = buf;
     if (i) *p++ = ',';
-    p = text::put_fixed2(p, v[i]);
+    const double m = std::fabs(v[i]);
+    const bool two_decimals = !std::isfinite(v[i]) || v[i] == 0.0 || (m >= 0.01 && m < 1e15);
+    p = two_decimals ? text::put_fixed2(p, v[i]) : text::write_json_number(p, v[i]);
     out.append(buf, static_cast<size_t>(p - buf));
   }
 }

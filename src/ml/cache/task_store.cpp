@@ -2,6 +2,7 @@
 
 #include "ml/cache/checkpoint.hpp"
 #include "ml/cache/files.hpp"
+#include "core/sys/stale_temps.hpp"
 
 #include <atomic>
 #include <cerrno>
@@ -164,6 +165,8 @@ WriteOutcome task_write(const TaskEntry& e) {
   const std::optional<fs::path> dir = tasks_dir_for_write(out);
   if (!dir) return out;
   const fs::path p = task_file_path(*dir, e.task_id);
+  // A writer killed before its rename leaves its temporary file behind.
+  remove_stale_temps_of(p);
   if (int err = write_file_replace(p, task_entry_to_json(e)); err != 0)
     out.error = "cannot write task file " + path_text(p) + ": " + os_error_text(err);
   return out;
@@ -181,6 +184,7 @@ WriteOutcome write_new_task(TaskEntry& e) {
   if (!dir) return out;
   for (int attempt = 0;; ++attempt) {
     const fs::path p = task_file_path(*dir, e.task_id);
+    if (attempt == 0) remove_stale_temps_of(p);
     const int err = write_file_new(p, task_entry_to_json(e));
     if (err == 0) return out;
     if (err != EEXIST || attempt + 1 == kIdAttempts) {
@@ -279,10 +283,22 @@ std::vector<TaskEntry> tasks_list_entries() {
   return out;
 }
 
+namespace {
+// A task file's name: decimal digits, then ".json".
+bool is_task_file_name(std::string_view name) {
+  constexpr std::string_view ext = ".json";
+  if (name.size() <= ext.size() || !name.ends_with(ext)) return false;
+  for (char c : name.substr(0, name.size() - ext.size()))
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+}  // namespace
+
 uint64_t tasks_cleanup_older(uint64_t max_age_ms) {
   const uint64_t now = now_ms();
   TasksDir d = tasks_dir_resolve();
   if (!d.ok()) return 0;
+  remove_stale_temps_in(d.path, is_task_file_name);
   uint64_t count = 0;
   for_each_task_file(d.path, [&](const fs::path& p, const TaskEntry& e) {
     if (e.status.state != TaskState::Completed) return;

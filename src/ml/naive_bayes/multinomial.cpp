@@ -1,12 +1,29 @@
 #include "ml/naive_bayes/multinomial.hpp"
 
+#include "core/text/number_text.hpp"
 #include "ml/linalg/class_table.hpp"
 #include "ml/linalg/labels.hpp"
 #include "ml/naive_bayes/nb_common.hpp"
 
+#include <algorithm>
+#include <atomic>
+#include <bit>
 #include <cmath>
+#include <string>
 
 namespace zq::ml::naive_bayes {
+
+namespace {
+
+void refuse_negative_counts(const linalg::MatrixView& x) {
+  std::size_t at = 0;
+  while (at < x.size() && !(x.values[at] < 0.0)) ++at;
+  if (at == x.size()) return;  // only -0 (or NaN, refused as such)
+  throw InputError("X contains a negative value (" + text::plain_decimal(x.values[at]) + ") at row " + std::to_string(at / x.n_cols) +
+                   ", column " + std::to_string(at % x.n_cols) + ": MultinomialNB reads counts, which are 0 or more");
+}
+
+}  // namespace
 
 void multinomial_nb_fit(MultinomialNbModel& model, const linalg::MatrixView& x, std::span<const std::int32_t> labels) {
   require_targets(labels.size(), x.n_rows);
@@ -14,10 +31,23 @@ void multinomial_nb_fit(MultinomialNbModel& model, const linalg::MatrixView& x, 
   const std::size_t k = classes.size(), w = x.n_cols, n = x.n_rows;
   linalg::require_class_table(k, w);
   const std::vector<std::uint32_t> pos = label_positions(classes, labels, n);
+  // Counts are never negative: the sign bits of each row are gathered in the
+  // pass that sums it, and a row with one set marks X (from any thread) for
+  // the scan that tells a negative value from -0.
+  std::atomic<bool> signed_row{false};
   const ClassSums sums = accumulate_by_class(n, k, w, pos, [&](std::size_t i, double* feature_sums) {
     const double* row = x.row(i);
     for (std::size_t j = 0; j < w; ++j) feature_sums[j] += row[j];
+    // A loop of its own with four independent chains, so that neither loop
+    // waits on the other.
+    std::uint64_t signs[4] = {0, 0, 0, 0};
+    std::size_t j = 0;
+    for (; j + 4 <= w; j += 4)
+      for (std::size_t l = 0; l < 4; ++l) signs[l] |= std::bit_cast<std::uint64_t>(row[j + l]);
+    for (; j < w; ++j) signs[0] |= std::bit_cast<std::uint64_t>(row[j]);
+    if ((signs[0] | signs[1] | signs[2] | signs[3]) >> 63) signed_row.store(true, std::memory_order_relaxed);
   });
+  if (signed_row.load(std::memory_order_relaxed)) refuse_negative_counts(x);
   std::vector<double> log_prior(k), log_p(k * w, 0.0);
   for (std::size_t c = 0; c < k; ++c) {
     log_prior[c] = std::log(sums.counts[c] / static_cast<double>(n));

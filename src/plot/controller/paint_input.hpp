@@ -20,6 +20,8 @@ struct ChartPaintInput {
   PlotRect rect{};
   double max_value = 1.0;
   bool vertical = true;
+  // The values at the plot's near and far edges; none: 0 to max(max_value, 1).
+  std::optional<viewer::ValueRange> range;
 };
 
 struct Plot3dPaintInput {

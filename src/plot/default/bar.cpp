@@ -120,7 +120,7 @@ std::string bar_render_default(const BarInput& in) {
   canvas_begin(c, in.title, n * 280 + 16000);
   std::string& out = c.out;
   svg_open_with_plot_area(out, W, H, L, kTop, pw, ph);
-  svg_write_title(out, in.title, mid_x, 24);
+  svg_write_title(out, in.title, mid_x, 24, in.width);
   for (size_t k = 0; k < axis.ticks.size(); ++k) {
     const AxisTick& t = axis.ticks[k];
     if (horizontal) {

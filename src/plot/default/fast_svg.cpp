@@ -11,10 +11,17 @@ namespace {
 
 struct Frame {
   int32_t margin, w, h;
-  double scale;  // max(max_value, 1)
+  double lo, span;  // the value at the axis' near end and the axis' length
   bool vertical;
+  bool inside;  // marks held inside the plot (an axis given by the caller)
+  double hi;
 
-  double fraction(double v) const { return v / scale; }
+  double fraction(double v) const {
+    const double d = v - lo;
+    // In halves where the difference or the span overflow.
+    const double f = std::isfinite(d) && std::isfinite(span) ? d / span : (v / 2 - lo / 2) / (hi / 2 - lo / 2);
+    return inside ? std::clamp(f, 0.0, 1.0) : f;
+  }
   // The point of element i among `slots` slots (line and scatter).
   std::pair<int32_t, int32_t> point(size_t i, size_t slots, double v) const {
     const double d = static_cast<double>(std::max<size_t>(slots, 2) - 1);
@@ -30,9 +37,11 @@ struct Frame {
   }
 };
 
-Frame frame_of(int32_t margin, int32_t w, int32_t h, double max_value, bool vertical) {
-  return {margin, w, h, std::max(max_value, 1.0), vertical};
+Frame frame_of(int32_t margin, int32_t w, int32_t h, FastAxis axis, bool vertical) {
+  return {margin, w, h, axis.lo, axis.span, vertical, axis.inside, axis.hi};
 }
+
+FastAxis from_zero(double max_value) { return {0.0, std::max(max_value, 1.0), false, std::max(max_value, 1.0)}; }
 
 void attr(std::string& out, const char* name_with_quote, int64_t v) {
   out += name_with_quote;
@@ -57,15 +66,27 @@ void circle(std::string& out, std::pair<int32_t, int32_t> p, const char* radius,
 
 void line_render_svg_fast(std::string& out, std::span<const double> values, std::span<const std::string> palette,
                           int32_t margin, int32_t plot_width, int32_t plot_height, double max_value, bool vertical) {
+  line_render_svg_on(out, values, palette, margin, plot_width, plot_height, from_zero(max_value), vertical);
+}
+
+void line_render_svg_on(std::string& out, std::span<const double> values, std::span<const std::string> palette,
+                        int32_t margin, int32_t plot_width, int32_t plot_height, FastAxis axis, bool vertical) {
   const size_t n = values.size();
   if (n < 2 || palette.empty()) return;
-  const Frame f = frame_of(margin, plot_width, plot_height, max_value, vertical);
+  const Frame f = frame_of(margin, plot_width, plot_height, axis, vertical);
   out.reserve(out.size() + n * 230);
   auto prev = f.point(0, n, values[0]);
-  circle(out, prev, "3", palette[0], 0);
+  if (std::isfinite(values[0])) circle(out, prev, "3", palette[0], 0);
   for (size_t i = 1; i < n; ++i) {
+    // A missing value keeps its slot: no point, and the line breaks there.
+    if (!std::isfinite(values[i])) continue;
     const std::string& c = palette[i % palette.size()];
     const auto p = f.point(i, n, values[i]);
+    if (!std::isfinite(values[i - 1])) {
+      circle(out, p, "3", c, i);
+      prev = p;
+      continue;
+    }
     attr(out, "<line x1=\"", prev.first);
     attr(out, " y1=\"", prev.second);
     attr(out, " x2=\"", p.first);
@@ -80,41 +101,58 @@ void line_render_svg_fast(std::string& out, std::span<const double> values, std:
 
 void scatter_render_svg_fast(std::string& out, std::span<const double> values, std::span<const std::string> palette,
                              int32_t margin, int32_t plot_width, int32_t plot_height, double max_value, bool vertical) {
+  scatter_render_svg_on(out, values, palette, margin, plot_width, plot_height, from_zero(max_value), vertical);
+}
+
+void scatter_render_svg_on(std::string& out, std::span<const double> values, std::span<const std::string> palette,
+                           int32_t margin, int32_t plot_width, int32_t plot_height, FastAxis axis, bool vertical) {
   const size_t n = values.size();
   if (n == 0 || palette.empty()) return;
-  const Frame f = frame_of(margin, plot_width, plot_height, max_value, vertical);
+  const Frame f = frame_of(margin, plot_width, plot_height, axis, vertical);
   // About one point per pixel of plot width; a width of 0 or less draws the
   // first point only.
   const double per_pixel = static_cast<double>(n) / plot_width;
   size_t stride = n;
   if (per_pixel > 0 && per_pixel < static_cast<double>(n)) stride = static_cast<size_t>(std::max(per_pixel, 1.0));
   out.reserve(out.size() + (n / stride + 1) * 130);
-  for (size_t i = 0; i < n; i += stride) circle(out, f.point(i, n, values[i]), "4", palette[i % palette.size()], i);
+  for (size_t i = 0; i < n; i += stride)
+    if (std::isfinite(values[i])) circle(out, f.point(i, n, values[i]), "4", palette[i % palette.size()], i);
 }
 
 void bar_render_svg_fast(std::string& out, std::span<const double> values, std::span<const std::string> palette,
                          int32_t margin, int32_t plot_width, int32_t plot_height, double max_value, bool vertical) {
+  bar_render_svg_on(out, values, palette, margin, plot_width, plot_height, from_zero(max_value), vertical);
+}
+
+void bar_render_svg_on(std::string& out, std::span<const double> values, std::span<const std::string> palette,
+                       int32_t margin, int32_t plot_width, int32_t plot_height, FastAxis axis, bool vertical) {
   const size_t n = values.size();
   if (n == 0 || palette.empty()) return;
-  const Frame f = frame_of(margin, plot_width, plot_height, max_value, vertical);
+  const Frame f = frame_of(margin, plot_width, plot_height, axis, vertical);
   const double slot = static_cast<double>(vertical ? plot_width : plot_height) / static_cast<double>(n);
   const int32_t thick = sat_i32(0.6 * slot);
   const int32_t reach = vertical ? plot_height : plot_width;
   out.reserve(out.size() + n * 150);
+  // Offsets from the axis' near end: the zero line's and each value's.
+  const int64_t zero = sat_i32(f.fraction(0.0) * reach);
   for (size_t i = 0; i < n; ++i) {
-    const int32_t a = sat_i32(f.fraction(values[i]) * reach);
-    const int32_t across = sat_i32(static_cast<double>(i) * slot + margin - (0.6 * slot) / 2);
-    // The bar spans from the base line to its value, whichever side that is.
-    const int64_t length = a < 0 ? -int64_t{a} : int64_t{a};
+    if (!std::isfinite(values[i])) continue;
+    int64_t a = sat_i32(f.fraction(values[i]) * reach);
+    // A value that is not 0 shows as a pixel at least.
+    if (a == zero && values[i] != 0) a = values[i] > 0 ? zero + 1 : zero - 1;
+    // Centred in its slot, so the first and last bars stay inside the plot.
+    const int32_t across = sat_i32(static_cast<double>(i) * slot + margin + 0.2 * slot);
+    // The bar spans from the zero line to its value, whichever side that is.
+    const int64_t low = std::min(a, zero), length = a < zero ? zero - a : a - zero;
     int64_t x, y, width, height;
     if (vertical) {
       const int64_t base = int64_t{plot_height} + margin;
       x = across;
-      y = a < 0 ? base : base - a;
+      y = base - low - length;
       width = thick;
       height = length;
     } else {
-      x = a < 0 ? int64_t{margin} + a : int64_t{margin};
+      x = int64_t{margin} + low;
       y = across;
       width = length;
       height = thick;

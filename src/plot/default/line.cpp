@@ -44,7 +44,7 @@ std::string line_render_default(const LineInput& in) {
     q.data.include(v);
     if (v > top) top = v;  // NaN never compares greater
   }
-  q.baseline = true;
+  q.baseline = !narrow_far_from_zero(q.data);  // a narrow range far from 0 fits its axis
   if (q.data.empty() || q.data.lo >= 0.0) q.proposal = {0.0, std::max(top, 1.0), 5, push_y_tick_label};
   else q.proposal.label = nullptr;
   q.label_room = 46;
@@ -86,7 +86,8 @@ std::string line_render_default(const LineInput& in) {
     w.lit("<text x=\"").i32(W / 2).lit(
         "\" y=\"22\" text-anchor=\"middle\" font-family=\"-apple-system,Arial,sans-serif\" font-size=\"14\" "
         "font-weight=\"700\" fill=\"#1a202c\">");
-    w.xml(in.title).lit("</text>");
+    append_fitted_title(w.out(), in.title, W / 2, W, 14);
+    w.lit("</text>");
   }
   for (size_t k = 0; k < axis.ticks.size(); ++k) {
     const AxisTick& t = axis.ticks[k];
@@ -136,7 +137,7 @@ std::string line_render_default(const LineInput& in) {
     if (!fit.draws(k)) continue;
     const int32_t x = px(k * lstep);
     // The family's own labels turn their anchor at the picture's edges.
-    const std::string_view anchor = fit.kept ? centred_anchor(x, cut_to_bytes(shown[k], 10), 9, W) : "middle";
+    const std::string_view anchor = fit.kept ? centred_anchor(x, cut_with_ellipsis(shown[k], 10), 9, W) : "middle";
     write_fitted_label(w, fit, k, shown[k], {static_cast<double>(x), static_cast<double>(label_y)}, anchor,
                        kLabelStyle);
   }

@@ -4,6 +4,8 @@
 #include <tbb/parallel_reduce.h>
 #include <tbb/task_arena.h>
 
+#include "core/sys/pool_threads.hpp"
+
 #include <algorithm>
 #include <cmath>
 
@@ -276,7 +278,7 @@ bool select(const double* xs, const double* ys, size_t n, size_t stride, size_t 
   if (segments <= 1) return run_buckets<Stride>(p, 0, p.buckets, 0, picks.data(), kept.data(), check_finite, false);
   auto segment_first = [&](size_t k) { return p.buckets * k / segments; };
   std::vector<size_t> guess(segments, 0);
-  const bool ok = tbb::parallel_reduce(
+  const bool ok = run_pooled([&] { return tbb::parallel_reduce(
       tbb::blocked_range<size_t>(0, segments, 1), true,
       [&](const tbb::blocked_range<size_t>& r, bool ok) {
         for (size_t k = r.begin(); k != r.end(); ++k) {
@@ -288,7 +290,7 @@ bool select(const double* xs, const double* ys, size_t n, size_t stride, size_t 
         }
         return ok;
       },
-      [](bool a, bool b) { return a && b; });
+      [](bool a, bool b) { return a && b; }); });
   if (!ok) return false;
   for (size_t k = 1; k < segments; ++k) {
     const size_t first = segment_first(k);
@@ -307,10 +309,12 @@ bool all_finite(const double* values, size_t count) {
     return bad == 0;
   };
   if (count < 400000) return chunk(0, count);
-  return tbb::parallel_reduce(
-      tbb::blocked_range<size_t>(0, count), true,
-      [&](const tbb::blocked_range<size_t>& r, bool ok) { return ok && chunk(r.begin(), r.end()); },
-      [](bool a, bool b) { return a && b; });
+  return run_pooled([&] {
+    return tbb::parallel_reduce(
+        tbb::blocked_range<size_t>(0, count), true,
+        [&](const tbb::blocked_range<size_t>& r, bool ok) { return ok && chunk(r.begin(), r.end()); },
+        [](bool a, bool b) { return a && b; });
+  });
 }
 
 std::vector<size_t> lttb_select(std::span<const double> x, std::span<const double> y, size_t threshold) {

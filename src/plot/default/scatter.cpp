@@ -115,7 +115,8 @@ std::string scatter_render_default(const ScatterInput& in) {
       w.lit("<text x=\"").i32(W / 2).lit(
           "\" y=\"22\" text-anchor=\"middle\" font-family=\"-apple-system,Arial,sans-serif\" font-size=\"14\" "
           "font-weight=\"700\" fill=\"#1a202c\">");
-      w.xml(in.title).lit("</text>");
+      append_fitted_title(w.out(), in.title, W / 2, W, 14);
+      w.lit("</text>");
     }
     const int32_t xtick_y = sat_sum(int64_t{H} - 34);
     auto y_tick = [&](size_t i) {
@@ -152,10 +153,14 @@ std::string scatter_render_default(const ScatterInput& in) {
     }
     write_axes_and_titles(w, L, B, R, pw, ph, H, in.x_label, in.y_label);
     const double sx = pw / ax.span, sy = ph / ay.span;
+    // (v - min) * extent / span, in halves where the span overflows (+-1.8e308).
+    auto along = [](const ValueAxis& a, double v, double scale, double extent) {
+      return std::isfinite(a.span) ? (v - a.min) * scale : a.fraction(v) * extent;
+    };
     for (size_t i = 0; i < n; ++i) {
       const double x = in.x_values[i], y = in.y_values[i];
-      const int32_t cx = sat_sum(int64_t{L} + sat_i32((x - ax.min) * sx));
-      const int32_t cy = sat_sum(int64_t{B} - sat_i32((y - ay.min) * sy));
+      const int32_t cx = sat_sum(int64_t{L} + sat_i32(along(ax, x, sx, pw)));
+      const int32_t cy = sat_sum(int64_t{B} - sat_i32(along(ay, y, sy, ph)));
       const bool has_group = i < group_of.size();
       const uint32_t colour = has_group            ? palette_at(static_cast<size_t>(group_of[i]))
                               : in.color_hex != 0 ? in.color_hex

@@ -1,4 +1,5 @@
 #include "plot/map/chart.hpp"
+#include "plot/map/country_codes.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -7,6 +8,7 @@
 #include "html/page.hpp"
 #include "core/text/unicode.hpp"
 #include "plot/controller/paint_input.hpp"
+#include "plot/statistical/common/legend_layout.hpp"
 #include "plot/statistical/common/svg_text.hpp"
 #include "plot/statistical/common/svg_writers.hpp"
 
@@ -155,6 +157,24 @@ void map_write_svg_open(std::string& out, int32_t width, int32_t height, std::st
   out.append("\"/>");
 }
 
+namespace {
+
+// The unplaced labels a note names at most (the lead gives their count).
+constexpr size_t kNamedUnplaced = 64;
+
+// The note of unplaced labels, just before the closing tag an appender wrote.
+void append_unplaced_note(std::string& out, const MapSvgPlan& plan, int32_t width, int32_t height) {
+  if (plan.unplaced.empty() || !out.ends_with("</svg>")) return;
+  out.resize(out.size() - 6);
+  const std::string lead = plan.unplaced_count > plan.unplaced.size()
+                               ? "Not on the map (" + std::to_string(plan.unplaced_count) + " labels):"
+                               : std::string("Not on the map:");
+  svg_write_left_out_note(out, 8, sat_sum(int64_t{height} - 8), width - 16.0, lead, plan.unplaced);
+  out.append("</svg>");
+}
+
+}  // namespace
+
 MapSvgPlan map_plan_svg(std::span<const std::string> labels, size_t n, int32_t width, int32_t height,
                         std::string MapSvgLayer::*base, size_t per_element) {
   MapSvgPlan plan;
@@ -163,7 +183,15 @@ MapSvgPlan map_plan_svg(std::span<const std::string> labels, size_t n, int32_t w
   plan.bytes = ((*plan.layer).*base).size() + 512;
   for (size_t i = 0; i < n; ++i) {
     plan.country[i] = map_find_country_index(labels[i]);
-    if (!plan.country[i]) continue;
+    if (!plan.country[i]) {
+      if (plan.unplaced.empty()) plan.bytes += 320;  // the note's tags
+      if (plan.unplaced.size() < kNamedUnplaced) {
+        plan.unplaced.push_back(labels[i]);
+        plan.bytes += 2 * (labels[i].size() + 4);  // in the note or in its "+N more" title
+      }
+      ++plan.unplaced_count;
+      continue;
+    }
     size_t c = *plan.country[i];
     plan.bytes += plan.layer->country_bytes[c] + plan.layer->ring_d[c].size() * 160 + per_element;
   }
@@ -184,6 +212,7 @@ std::string map_build_page(std::string_view title, std::span<const std::string> 
   out.reserve(title.size() * 2 + plan.bytes + json.size() + 40000);
   html::html_write_page_head(out, title, id);
   append(out, plan, values, width, height, "data-idx");
+  append_unplaced_note(out, plan, width, height);
   html::html_write_page_tail(out, id, json);
   return out;
 }
@@ -196,6 +225,7 @@ std::string map_write_svg(std::span<const std::string> labels, std::span<const d
   std::string out;
   out.reserve(plan.bytes);
   append(out, plan, values, width, height, "data-index");
+  append_unplaced_note(out, plan, width, height);
   return out;
 }
 
@@ -221,6 +251,8 @@ MapLabelLookup map_label_lookup(const ChartPaintInput& in) {
 const MapEntry* map_lookup_country(const MapLabelLookup& lookup, const WorldCountry& country) {
   if (lookup.empty()) return nullptr;
   auto hit = lookup.find(country.code);
+  if (hit != lookup.end()) return &hit->second;
+  hit = lookup.find(std::string(country_alpha3(country.code)));
   if (hit != lookup.end()) return &hit->second;
   auto index = world_country_index(country);
   hit = lookup.find(index ? upper_names()[*index] : text::to_upper_full(country.name));

@@ -69,6 +69,10 @@ void map_write_svg_open(std::string& out, int32_t width, int32_t height, std::st
 struct MapSvgPlan {
   std::shared_ptr<const MapSvgLayer> layer;
   std::vector<std::optional<size_t>> country;
+  // Labels that name no country, named at the map's foot: the first few,
+  // and how many there are in all.
+  std::vector<std::string> unplaced;
+  size_t unplaced_count = 0;
   size_t bytes = 0;
 };
 MapSvgPlan map_plan_svg(std::span<const std::string> labels, size_t n, int32_t width, int32_t height,

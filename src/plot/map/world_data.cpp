@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "core/text/unicode.hpp"
+#include "plot/map/country_codes.hpp"
 #include "plot/map/world_map.hpp"
 
 namespace zq::plot::map {
@@ -135,7 +136,9 @@ const WorldCountry* world_find_country(std::string_view query) {
     return t;
   }();
   size_t best = SIZE_MAX;
-  if (auto hit = tables.codes.find(text::to_upper_full(query)); hit != tables.codes.end()) best = hit->second;
+  std::string code = text::to_upper_full(query);
+  if (const std::string_view two = country_alpha2(code); !two.empty()) code = std::string(two);  // "USA" as "US"
+  if (auto hit = tables.codes.find(code); hit != tables.codes.end()) best = hit->second;
   if (auto hit = tables.names.find(ascii_lower(query)); hit != tables.names.end()) best = std::min(best, hit->second);
   return best == SIZE_MAX ? nullptr : &WORLD_MAP()[best];
 }
@@ -180,6 +183,7 @@ std::optional<size_t> world_hit_test_labels(float x, float y, std::span<const st
   const std::vector<NormalizedCountry>& norm = normalized_world();
   for (size_t c = 0; c < all.size(); ++c) {
     auto hit = keys.find(all[c].code);
+    if (hit == keys.end()) hit = keys.find(std::string(country_alpha3(all[c].code)));
     if (hit == keys.end()) hit = keys.find(text::to_upper_full(all[c].name));
     if (hit == keys.end()) continue;
     if (contains(norm[c], x, y)) return hit->second;

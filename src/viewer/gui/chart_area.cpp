@@ -2,6 +2,8 @@
 // box selection, map clicks and the orbit camera.
 #include <imgui.h>
 
+#include <cfloat>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -14,6 +16,7 @@
 #include "viewer/gui/frame_update.hpp"
 #include "viewer/gui/icons.hpp"
 #include "viewer/gui/imgui_painter.hpp"
+#include "viewer/value_scale.hpp"
 #include "viewer/viewer_logic.hpp"
 
 namespace zq::viewer::gui {
@@ -84,22 +87,44 @@ void paint_hover_card(ViewerApp& app, ImGuiPainter& painter, Point anchor, const
   }
 }
 
-void viewer_paint_value_axis(bool vertical, Painter& painter, const plot::PlotRect& p, double m) {
+// The widest (vertical) or tallest tick text at the axis' font size.
+constexpr float kTickFont = 11.0f;
+constexpr float kTickGap = 15.0f;
+
+float tick_extent(const ViewerScale& scale, bool vertical) {
+  float widest = 0;
+  for (const ViewerTick& t : scale.ticks) {
+    const ImVec2 box = ImGui::GetFont()->CalcTextSizeA(kTickFont, FLT_MAX, 0.0f, t.text.c_str());
+    widest = std::max(widest, vertical ? box.x : box.y);
+  }
+  return widest;
+}
+
+void viewer_paint_value_axis(bool vertical, Painter& painter, const plot::PlotRect& p, const ViewerScale& scale) {
   painter.line({p.min_x, p.max_y}, {p.max_x, p.max_y}, 1.5f, kAxis);
   painter.line({p.min_x, p.min_y}, {p.min_x, p.max_y}, 1.5f, kAxis);
   float w = p.max_x - p.min_x, h = p.max_y - p.min_y;
-  for (int k = 0; k <= 5; ++k) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.1f", m / 5 * k);
+  // Values below zero: the zero line the bars hang from.
+  if (scale.range.lo < 0 && scale.range.hi > 0) {
+    const auto z = static_cast<float>(scale.range.fraction(0.0));
+    if (vertical) painter.line({p.min_x, p.max_y - z * h}, {p.max_x, p.max_y - z * h}, 1.0f, kAxis);
+    else painter.line({p.min_x + z * w, p.min_y}, {p.min_x + z * w, p.max_y}, 1.0f, kAxis);
+  }
+  for (size_t k = 0; k < scale.ticks.size(); ++k) {
+    const ViewerTick& t = scale.ticks[k];
+    // The window's own fifths stand where they always stood.
+    const float f = scale.kept ? static_cast<float>(k) / 5 : static_cast<float>(t.fraction);
     if (vertical)
-      painter.text({p.min_x - 15, p.max_y - static_cast<float>(k) * h / 5}, TextAnchor::RightCenter, buf, 11.0f, kTick);
+      painter.text({p.min_x - kTickGap, p.max_y - (scale.kept ? static_cast<float>(k) * h / 5 : f * h)},
+                   TextAnchor::RightCenter, t.text, kTickFont, kTick);
     else
-      painter.text({p.min_x + static_cast<float>(k) * w / 5, p.max_y + 15}, TextAnchor::CenterTop, buf, 11.0f, kTick);
+      painter.text({p.min_x + (scale.kept ? static_cast<float>(k) * w / 5 : f * w), p.max_y + kTickGap},
+                   TextAnchor::CenterTop, t.text, kTickFont, kTick);
   }
 }
 
-void drag_selection(ViewerApp& app, const ViewerChartData& data, const std::vector<size_t>& order, double m,
-                    const plot::PlotRect& p, bool vertical) {
+void drag_selection(ViewerApp& app, const ViewerChartData& data, const std::vector<size_t>& order,
+                    const ValueRange& range, const plot::PlotRect& p, bool vertical) {
   ImGuiIO& io = ImGui::GetIO();
   bool active = ImGui::IsItemActive();
   if (active && !app.is_selecting && ImGui::IsMouseDragging(ImGuiMouseButton_Left, 0.0f)) {
@@ -119,7 +144,7 @@ void drag_selection(ViewerApp& app, const ViewerChartData& data, const std::vect
         for (size_t i = 0; i < order.size(); ++i) {
           size_t e = order[i];
           double v = e < data.values.size() ? data.values[e] : 0.0;
-          plot::PlotRect r = element_rect(i, v, order.size(), m, p, vertical);
+          plot::PlotRect r = element_rect(i, v, order.size(), range, p, vertical);
           if (r.min_x < box.max_x && r.min_y < box.max_y && box.min_x < r.max_x && box.min_y < r.max_y)
             app.selected_elements.set(e, true);
         }
@@ -131,7 +156,7 @@ void drag_selection(ViewerApp& app, const ViewerChartData& data, const std::vect
   }
 }
 
-void viewer_paint_chart_2d(ImVec2 size, ImVec2 margin, ViewerApp& app, bool vertical, double m,
+void viewer_paint_chart_2d(ImVec2 size, ImVec2 margin, ViewerApp& app, bool vertical, const ViewerScale& scale,
                            const ViewerChartData& data, const std::vector<size_t>& order) {
   ImGui::InvisibleButton("##chart2d", {size.x + 2 * margin.x, size.y + 2 * margin.y});
   ImVec2 rmin = ImGui::GetItemRectMin(), rmax = ImGui::GetItemRectMax();
@@ -141,9 +166,9 @@ void viewer_paint_chart_2d(ImVec2 size, ImVec2 margin, ViewerApp& app, bool vert
   list->PushClipRect(rmin, rmax, true);
   ImGuiPainter painter(list);
   plot::PlotRect p{rmin.x + margin.x, rmin.y + margin.y, rmin.x + margin.x + size.x, rmin.y + margin.y + size.y};
-  viewer_paint_value_axis(vertical, painter, p, m);
-  auto anchors = project_chart_values(data.values, order, m, p, vertical);
-  drag_selection(app, data, order, m, p, vertical);
+  viewer_paint_value_axis(vertical, painter, p, scale);
+  auto anchors = project_chart_values(data.values, order, scale.range, p, vertical);
+  drag_selection(app, data, order, scale.range, p, vertical);
 
   plot::ChartPaintInput input;
   input.highlight = app.hovered_index;
@@ -153,7 +178,9 @@ void viewer_paint_chart_2d(ImVec2 size, ImVec2 margin, ViewerApp& app, bool vert
   input.visible = order;
   input.labels = data.labels;
   input.rect = p;
-  input.max_value = m;
+  // Painters without a range (the maps) keep a top of at least 1.
+  input.max_value = std::max(scale.range.hi, 1.0);
+  input.range = scale.range;
   input.vertical = vertical;
   plot::chart_registry_paint_native(app.current_chart_kind, &input);
 
@@ -164,7 +191,8 @@ void viewer_paint_chart_2d(ImVec2 size, ImVec2 margin, ViewerApp& app, bool vert
     list->AddRectFilled({lo.x, lo.y}, {hi.x, hi.y}, IM_COL32(31, 119, 180, 20));
   }
   for (size_t i = 0; i < order.size() && i < anchors.size(); ++i)
-    if (app.hovered_index == order[i]) paint_hover_card(app, painter, anchors[i], p, order[i], data);
+    if (app.hovered_index == order[i] && std::isfinite(anchors[i].x) && std::isfinite(anchors[i].y))
+      paint_hover_card(app, painter, anchors[i], p, order[i], data);
 
   float w = p.max_x - p.min_x, h = p.max_y - p.min_y;
   auto pointer = hover_pos();
@@ -195,7 +223,7 @@ void viewer_paint_chart_2d(ImVec2 size, ImVec2 margin, ViewerApp& app, bool vert
   for (size_t i = 0; i < order.size(); ++i) {
     size_t e = order[i];
     double v = e < data.values.size() ? data.values[e] : 0.0;
-    plot::PlotRect r = element_rect(i, v, order.size(), m, p, vertical);
+    plot::PlotRect r = element_rect(i, v, order.size(), scale.range, p, vertical);
     if (inside(r, *pointer)) {
       app.hovered_index = e;
       break;
@@ -244,7 +272,7 @@ void viewer_paint_chart_3d(ViewerApp& app, const ViewerChartData& data) {
   camera_refresh(v);
 
   auto order = viewer_visible_indices(app, data.values);
-  double m = std::max(1.0, max_number(data.values));
+  double m = std::max(1.0, max_finite(data.values));
   uint8_t kind3d = view3d_kind_for(app.current_chart_kind, plot::chart_registry_current_group_types(),
                                    plot::plot3d_registry_current_group_types());
   ImDrawList* list = ImGui::GetWindowDrawList();
@@ -300,7 +328,10 @@ void viewer_chart_area(ViewerApp& app, const ViewerChartData& data) {
   bool vertical = app.orientation;
   ImVec2 size = vertical ? ImVec2{600 * app.zoom, 400 * app.zoom} : ImVec2{400 * app.zoom, 600 * app.zoom};
   ImVec2 margin = vertical ? ImVec2{40, 20} : ImVec2{80, 20};
-  double m = std::max(max_number(data.values), 1.0);
+  const ViewerScale scale = viewer_value_scale(data.values);
+  // Room for the tick texts: left of the plot, or below it.
+  if (vertical) margin.x = margin_for_ticks(margin.x, kTickGap, tick_extent(scale, true));
+  else margin.y = margin_for_ticks(margin.y, kTickGap, tick_extent(scale, false));
   auto order = viewer_visible_indices(app, data.values);
   if (order.empty()) {
     ImGui::TextUnformatted("No visible data");
@@ -309,7 +340,7 @@ void viewer_chart_area(ViewerApp& app, const ViewerChartData& data) {
   char id[48];
   std::snprintf(id, sizeof id, "##scroll_%u_%d_%u", app.current_chart_kind, vertical ? 1 : 0, app.sort_mode);
   ImGui::BeginChild(id, {0, 0}, false, ImGuiWindowFlags_HorizontalScrollbar);
-  viewer_paint_chart_2d(size, margin, app, vertical, m, data, order);
+  viewer_paint_chart_2d(size, margin, app, vertical, scale, data, order);
   ImGui::EndChild();
 }
 

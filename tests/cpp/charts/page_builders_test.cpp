@@ -78,10 +78,12 @@ TEST(FastHtmlChart, Geometry) {
   EXPECT_NE(small.find("y=\"300\" width=\"600\" height=\"250\""), std::string::npos);
 
   const std::string odd = svg_of(fast_chart_page("", Labels{"a", "b", "c"}, Values{NAN, -1, -1e300}));
-  EXPECT_NE(odd.find("<rect x=\"0\" y=\"550\" width=\"400\" height=\"0\""), std::string::npos);
-  // Negative bars hang from the base line with a positive height.
-  EXPECT_NE(odd.find("<rect x=\"400\" y=\"550\" width=\"400\" height=\"500\""), std::string::npos);
-  EXPECT_NE(odd.find("<rect x=\"800\" y=\"550\" width=\"400\" height=\"2147483648\""), std::string::npos);
+  // All negative: the zero line is the picture's top bar line (y 50), the
+  // bars hang from it inside the picture, -1 a pixel beside -1e300, and
+  // the NaN keeps its slot with no bar.
+  EXPECT_NE(odd.find("<rect x=\"0\" y=\"50\" width=\"400\" height=\"0\""), std::string::npos);
+  EXPECT_NE(odd.find("<rect x=\"400\" y=\"50\" width=\"400\" height=\"1\""), std::string::npos);
+  EXPECT_NE(odd.find("<rect x=\"800\" y=\"50\" width=\"400\" height=\"500\""), std::string::npos);
 
   const std::string many = svg_of(fast_chart_page("", std::vector<std::string>(1201, "l"), std::vector<double>(1201, 1)));
   EXPECT_NE(many.find("width=\"0\""), std::string::npos);

@@ -26,7 +26,7 @@ std::string demo_page() {
   c.plot_height = 300;
   plot::canvas_begin(c, kEvil);
   plot::svg_open_with_plot_area(c.out, c.width, c.height, c.plot_left, c.plot_top, c.plot_width, c.plot_height);
-  plot::svg_write_title(c.out, kEvil, 300, 24);
+  plot::svg_write_title(c.out, kEvil, 300, 24, c.width);
   const double lo = -10, hi = 70;
   plot::svg_write_y_ticks(c, 4, lo, hi, true);
   plot::svg_write_axes(c.out, c.plot_left, c.plot_top, c.plot_width, c.plot_height);

@@ -73,7 +73,10 @@ TEST(Js3dPage, GoldenTextAroundTheSceneScript) {
 TEST(Js3dPage, ListsAreCutAndNumbersFormatted) {
   const Built b = build({-0.004, 0.125, kNaN}, {1.005, 99.995, -2.5, 7}, {3.14159, 0, 0, 0}, {2.5, -0.5, kNaN},
                         {}, std::nullopt);
-  EXPECT_EQ(between(b.page, "var X=[", "]"), "-0.00,0.13,0.00");
+  // Two decimals where they hold the value; below 0.01 and from 1e15 on,
+  // the shortest text that reads back (-0.004 is not -0.00, 2e18 not a
+  // saturated count).
+  EXPECT_EQ(between(b.page, "var X=[", "]"), "-0.004,0.13,0.00");
   EXPECT_EQ(between(b.page, "Y=[", "]"), "1.00,100.00,-2.50");
   EXPECT_EQ(between(b.page, "Z=[", "]"), "3.14,0.00,0.00");
   EXPECT_EQ(between(b.page, "C=[", "]"), "3,-1,0");
@@ -164,4 +167,11 @@ TEST(Chart3dCommands, UnsafeBackgroundGivesTheDefaultOnTheJsonPath) {
     EXPECT_EQ(page.find("!important"), std::string::npos) << json;
   }
   EXPECT_EQ(charts::build_bar3d_chart_impl("not json"), "");
+}
+
+// Heights past the two-decimal range stay apart: 1e18, 2e18 and 3e18 are
+// three heights, not one saturated count.
+TEST(Js3dPage, LargeCoordinatesKeepTheirValues) {
+  const Built b = build({1, 2, 3}, {4, 5, 6}, {1e18, 2e18, 3e18}, {0, 0, 0}, {}, std::nullopt);
+  EXPECT_EQ(between(b.page, "Z=[", "]"), "1e18,2e18,3e18");
 }

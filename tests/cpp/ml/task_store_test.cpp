@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <signal.h>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -311,6 +312,43 @@ TEST(TaskStore, CleanupRemovesOldCompletedOnly) {
     REQUIRE(fs::exists(task_file_path(d.path, 1)) && fs::exists(task_file_path(d.path, 3)));
     REQUIRE(!fs::exists(task_file_path(d.path, 2)) && !fs::exists(task_result_path(d.path, 2)));
     REQUIRE(!fs::exists(task_file_path(d.path, 4)));
+  }));
+}
+
+// A writer killed between creating its temporary name and renaming it leaves
+// ".<id>.json.tmp-<pid>-<n>". The next write of that id removes it once that
+// process is gone, and keeps it while the writer lives.
+TEST(TaskStore, NextWriteRemovesTemporaryFileOfAKilledWriter) {
+  TempDir d;
+  const uint64_t id = 42;
+  auto temp_of = [&](pid_t pid, int n) {
+    return d.path / ("." + std::to_string(id) + ".json.tmp-" + std::to_string(pid) + "-" + std::to_string(n));
+  };
+  // A writer that is still running: a child paused until killed.
+  std::fflush(nullptr);
+  const pid_t writer = ::fork();
+  if (writer == 0) {
+    ::pause();
+    std::_Exit(0);
+  }
+  ASSERT_GT(writer, 0);
+  ASSERT_EQ(write_file_new(temp_of(writer, 1), ""), 0);
+  ASSERT_EQ(write_file_new(temp_of(writer, 7) += "x", ""), 0);  // not a temporary name
+  ASSERT_EQ(write_file_new(d.path / (".43.json.tmp-" + std::to_string(writer) + "-1"), ""), 0);  // another id's
+  TaskEntry e;
+  e.task_id = id;
+  ASSERT_TRUE(in_child(on(d), [&] {
+    REQUIRE(task_write(e).error.empty());
+    REQUIRE(fs::exists(temp_of(writer, 1)));  // its writer lives
+  }));
+  ::kill(writer, SIGKILL);
+  ::waitpid(writer, nullptr, 0);
+  ASSERT_TRUE(in_child(on(d), [&] {
+    REQUIRE(task_write(e).error.empty());
+    REQUIRE(!fs::exists(temp_of(writer, 1)));
+    REQUIRE(fs::exists(temp_of(writer, 7) += "x"));
+    REQUIRE(fs::exists(d.path / (".43.json.tmp-" + std::to_string(writer) + "-1")));
+    REQUIRE(task_load(id).has_value());
   }));
 }
 

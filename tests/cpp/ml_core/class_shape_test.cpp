@@ -21,7 +21,7 @@ TEST(ClassShape, DefaultsReprAndDoc) {
   static constexpr ParamRow params[] = {{"alpha", ParamKind::Float, true, true, "alpha_"},
                                  {"loss", ParamKind::Text, true, false, "loss_"},
                                  {"max_features", ParamKind::OptInt, false, false, nullptr},
-                                 {"weights", ParamKind::Weights, true, true, nullptr},
+                                 {"weights", ParamKind::Text, true, true, nullptr},
                                  {"quantile_range", ParamKind::FloatPair, false, false, nullptr}};
   static constexpr ClassShape shape{"Probe",
                              "(alpha=1e-4, loss=\"a, b\", max_features=None, weights=\"x\", quantile_range=...)",
@@ -34,7 +34,7 @@ TEST(ClassShape, DefaultsReprAndDoc) {
   EXPECT_EQ(p.real("alpha"), 1e-4);
   EXPECT_EQ(p.text("loss"), "a, b");
   EXPECT_FALSE(p.opt_count("max_features").has_value());
-  EXPECT_EQ(p.text("weights"), "uniform");
+  EXPECT_EQ(p.text("weights"), "x");  // words are kept as given, for fit to check
   EXPECT_EQ(p.pair("quantile_range"), (std::pair<double, double>{25.0, 75.0}));
   EXPECT_EQ(shape_repr(shape, p), "Probe(alpha=0.0001, loss='a, b', mf=None, q=(25, 75))");
   p.value("max_features") = std::optional<uint64_t>{7};
@@ -46,6 +46,58 @@ TEST(ClassShape, DefaultsReprAndDoc) {
   EXPECT_NE(doc.find("max_features : int or None, optional\n"), std::string::npos);
   EXPECT_NE(doc.find("score(X, y) -> float\n    Mean accuracy"), std::string::npos);
   EXPECT_EQ(doc.find("Attributes"), std::string::npos);
+}
+
+TEST(ParamRules, RefusalsNameTheParameterTheValueAndTheRange) {
+  static constexpr std::string_view words[] = {"hinge", "log_loss"};
+  const ParamRow c{"C", ParamKind::Float, true, true, nullptr, above(0)};
+  const ParamRow ratio{"l1_ratio", ParamKind::Float, true, true, nullptr, between(0, 1)};
+  const ParamRow binarize{"binarize", ParamKind::Float, true, true, nullptr, finite_number()};
+  const ParamRow count{"n_estimators", ParamKind::Int, true, true, nullptr, at_least(1)};
+  const ParamRow depth{"max_depth", ParamKind::OptInt, true, true, nullptr, at_least(1)};
+  const ParamRow loss{"loss", ParamKind::Text, true, true, nullptr, one_of(words)};
+  const ParamRow free{"fill_value", ParamKind::Float, true, true, nullptr};
+  const double nan = std::nan("");
+  const std::tuple<const ParamRow*, ParamValue, const char*> cases[] = {
+      {&c, 1.0, ""},
+      {&c, 1e300, ""},
+      {&c, 0.0, "C must be a number > 0; got 0"},
+      {&c, -1.0, "C must be a number > 0; got -1"},
+      {&c, nan, "C must be a number > 0; got nan"},
+      {&c, INFINITY, "C must be a number > 0; got inf"},
+      {&ratio, 0.0, ""},
+      {&ratio, 1.0, ""},
+      {&ratio, 1.5, "l1_ratio must be a number in [0, 1]; got 1.5"},
+      {&ratio, -0.25, "l1_ratio must be a number in [0, 1]; got -0.25"},
+      {&binarize, -3.5, ""},
+      {&binarize, -INFINITY, "binarize must be a finite number; got -inf"},
+      {&count, uint64_t{1}, ""},
+      {&count, uint64_t{0}, "n_estimators must be an integer >= 1; got 0"},
+      {&depth, std::optional<uint64_t>{}, ""},
+      {&depth, std::optional<uint64_t>{0}, "max_depth must be an integer >= 1 or None; got 0"},
+      {&loss, std::string("log_loss"), ""},
+      {&loss, std::string("bogus"), "loss must be one of 'hinge', 'log_loss'; got 'bogus'"},
+      {&loss, std::string("Hinge"), "loss must be one of 'hinge', 'log_loss'; got 'Hinge'"},
+      {&free, nan, ""},
+  };
+  for (const auto& [row, value, refusal] : cases) EXPECT_EQ(param_refusal(*row, value), refusal) << row->name;
+}
+
+TEST(ParamRules, ARelationIsCheckedAfterTheRows) {
+  static constexpr ParamRow params[] = {{"low", ParamKind::Float, true, true, nullptr, finite_number()},
+                                        {"high", ParamKind::Float, true, true, nullptr, finite_number()}};
+  static constexpr ClassShape shape{"Range", "(low=0.0, high=1.0)", params, "Range()", ShapeKind::Transformer, "", {},
+                                    [](const Params& p) -> std::string {
+                                      return p.real("low") < p.real("high") ? "" : "low must be below high";
+                                    }};
+  Params p(shape);
+  EXPECT_EQ(params_refusal(shape, p), "");
+  p.value("low") = 2.0;
+  EXPECT_EQ(params_refusal(shape, p), "low must be below high");
+  p.value("high") = nan("");
+  EXPECT_EQ(params_refusal(shape, p), "high must be a finite number; got nan");
+  const size_t only_low[] = {0};
+  EXPECT_EQ(params_refusal(shape, p, only_low), "low must be below high");
 }
 
 TEST(MlRows, RowsAndCombos) {

@@ -62,11 +62,13 @@ TEST(LabelFit, KeptWhileTheFamilysLabelsFit) {
   EXPECT_TRUE(f.kept);
   EXPECT_EQ(write_one(f, 0, "Jan"),
             "<text x=\"100\" y=\"200\" text-anchor=\"middle\" font-size=\"9\" class=\"zq-xt\">Jan</text>");
-  // The family's own cut stays while the cut labels still tell apart.
+  // The family's own cut stays while the cut labels still tell apart, and
+  // says that it cut: an ellipsis, and the whole label in a <title>.
   const std::vector<std::string> dated = {"January 2024", "February 2024", "March 2024"};
   const LabelFit d = fit_labels(dated, below(200));
   EXPECT_TRUE(d.kept);
-  EXPECT_NE(write_one(d, 1, dated[1]).find(">February 202</text>"), std::string::npos);
+  EXPECT_NE(write_one(d, 1, dated[1]).find(">February 202\xE2\x80\xA6<title>February 2024</title></text>"),
+            std::string::npos);
   // ...but not when they would all read "Regional rev".
   EXPECT_FALSE(fit_labels(make(5, kLatin), below(160)).kept);
   // Neighbours that touch, or an end label past the picture's edge.
@@ -314,4 +316,41 @@ TEST(LegendLayout, NamesCutWhereTheyPart) {
   svg_write_legend(canvas, names, {}, "");
   EXPECT_NE(canvas.out.find(">Northern region sales p</text>"), std::string::npos) << canvas.out;
   EXPECT_NE(canvas.out.find(">Northern region sales a</text>"), std::string::npos);
+}
+
+// A kept fit that the family's byte cut shortens still says so: the cut
+// ends at a grapheme boundary, then "…" (after a right-to-left mark where
+// the text ends right to left), and the whole label stands in a <title>.
+TEST(LabelFit, KeptCutEndsInAnEllipsisWithTheWholeLabel) {
+  const std::string zwj = "Team \xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x92\xBB";  // man ZWJ laptop
+  const std::string mixed = "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D \xD8\xB3\xD9\x84\xD8\xA7\xD9\x85 x";
+  const struct {
+    std::string label;
+    std::string shown;
+  } cases[] = {
+      {zwj, "Team\xE2\x80\xA6"},
+      {mixed, "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D \xD8\xB3\xE2\x80\x8F\xE2\x80\xA6"},
+      {"Short", "Short"},
+  };
+  for (const auto& c : cases) {
+    const std::vector<std::string> labels = {c.label};
+    LabelFitRequest q;
+    q.placement = LabelPlacement::Left;
+    q.pitch = 20;
+    q.font_size = 10;
+    q.byte_cut = 12;
+    q.room = 200;
+    const LabelFit fit = fit_labels(labels, q);
+    ASSERT_TRUE(fit.kept);
+    std::string out;
+    {
+      MarkWriter w(out);
+      write_fitted_label(w, fit, 0, c.label, {100, 20}, "end", "font-size=\"10\"");
+    }
+    const size_t open = out.find('>') + 1;
+    const size_t close = out.find('<', open);
+    EXPECT_EQ(out.substr(open, close - open), c.shown) << out;
+    if (c.shown != c.label) EXPECT_NE(out.find("<title>" + c.label + "</title>"), std::string::npos) << out;
+    else EXPECT_EQ(out.find("<title>"), std::string::npos);
+  }
 }

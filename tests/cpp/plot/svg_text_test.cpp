@@ -74,6 +74,27 @@ TEST(CutToBytes, NeverSplitsACharacter) {
   EXPECT_EQ(cut_to_bytes("\xF0\x9F\x98\x80", 3), "");
 }
 
+// A cut ends where a reader's character ends: an emoji ZWJ sequence, a
+// letter with its combining marks, a flag and CR LF stay whole (or go whole).
+TEST(CutToBytes, NeverSplitsAGrapheme) {
+  const std::string family = "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7";  // man ZWJ woman ZWJ girl
+  const struct {
+    std::string text;
+    size_t cut;
+    std::string want;
+  } cases[] = {
+      {"ab" + family + "cd", 12, "ab"},                 // inside the sequence: before it
+      {"ab" + family + "cd", 20, "ab" + family},        // after it
+      {"abcde\xCC\x81" "f", 6, "abcd"},                 // e + combining acute
+      {"abcde\xCC\x81" "f", 7, "abcde\xCC\x81"},
+      {"x\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7y", 5, "x"},  // the flag FR: two regional indicators
+      {"abc\r\ndef", 4, "abc"},
+      {"abcdefghijklmnop", 12, "abcdefghijkl"},
+      {"\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D \xD8\xB3\xD9\x84\xD8\xA7\xD9\x85", 12, "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D \xD8\xB3"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(cut_to_bytes(c.text, c.cut), c.want) << c.text << " at " << c.cut;
+}
+
 TEST(XmlEscape, FiveCharacters) {
   EXPECT_EQ(xml_escaped("a<b & \"c\" 'd'"), "a&lt;b &amp; &quot;c&quot; &#39;d&#39;");
   EXPECT_EQ(xml_escaped("plain \xC3\xA9t\xC3\xA9 > x"), "plain \xC3\xA9t\xC3\xA9 &gt; x");

@@ -63,12 +63,12 @@ TEST(SvgOpen, Golden) {
 
 TEST(SvgText, TitleLabelsAxesGolden) {
   std::string s;
-  svg_write_title(s, "A<B", 450, 24);
+  svg_write_title(s, "A<B", 450, 24, 900);
   EXPECT_EQ(s,
             "<text x=\"450\" y=\"24\" text-anchor=\"middle\" font-family=\"-apple-system,Arial,sans-serif\" "
             "font-size=\"15\" font-weight=\"700\" fill=\"#1a202c\" class=\"zq-ttl\">A&lt;B</text>");
   s.clear();
-  svg_write_title(s, "", 1, 2);
+  svg_write_title(s, "", 1, 2, 900);
   svg_write_x_label(s, "", 1, 2);
   svg_write_y_label(s, "", 1, 2, 3);
   EXPECT_EQ(s, "");
@@ -295,4 +295,23 @@ TEST(Legend, ManyNamesStayInsideThePicture) {
   ChartCanvas narrow = canvas(60, 40, 740, 300);
   svg_write_legend(narrow, names, {}, "right");
   EXPECT_NE(narrow.out.find(">+11 more<title>entry 19, entry 20,"), std::string::npos);
+}
+
+// A title too wide for its picture is shortened at a grapheme boundary,
+// ends in an ellipsis inside the picture and keeps its whole text in a
+// <title>; one that fits keeps its bytes.
+TEST(SvgText, LongTitleFitsItsPicture) {
+  const std::string long_title = std::string(498, 'T') + "<>";
+  std::string s;
+  svg_write_title(s, long_title, 450, 26, 900);
+  const size_t open = s.find('>') + 1, end = s.find("<title>");
+  ASSERT_NE(end, std::string::npos);
+  const std::string shown = s.substr(open, end - open);
+  EXPECT_TRUE(shown.ends_with("\xE2\x80\xA6")) << shown;
+  EXPECT_LE(text_width_estimate(shown, 15) * 1.25, 900 - 8);
+  EXPECT_NE(s.find("<title>" + std::string(498, 'T') + "&lt;&gt;</title></text>"), std::string::npos);
+  s.clear();
+  svg_write_title(s, "Sales", 450, 26, 900);
+  EXPECT_EQ(s.find("<title>"), std::string::npos);
+  EXPECT_NE(s.find(">Sales</text>"), std::string::npos);
 }

@@ -77,6 +77,11 @@ TEST(ValueAxis, GeneralAxisOverATableOfRanges) {
       {"zeros", {0, 0}, true},
       {"narrow band", {1000.0001, 1000.0003}, false},
       {"near the limits", {-1e308, 1e308}, false},
+      {"at the limits", {-1.7976931348623157e308, 1.7976931348623157e308}, false},
+      {"at the limits, one sign", {1e308, 1.7e308}, false},
+      {"narrow far from zero", {1e9 + 0.25, 1e9 + 1}, false},
+      {"narrow near the limits", {1e300, 1e300 * (1 + 1e-11)}, false},
+      {"tiniest", {1e-300, 4e-300}, false},
       {"huge magnitude flat", {1e300, 1e300}, false},
   };
   for (const auto& c : cases) {
@@ -86,13 +91,14 @@ TEST(ValueAxis, GeneralAxisOverATableOfRanges) {
     EXPECT_FALSE(a.kept);
     ASSERT_GE(a.ticks.size(), 2u);
     EXPECT_LE(a.ticks.size(), 12u);
-    EXPECT_TRUE(std::isfinite(a.min) && std::isfinite(a.span) && a.span > 0);
+    // The ends are finite; their difference may overflow only near +-1.8e308.
+    EXPECT_TRUE(std::isfinite(a.min) && std::isfinite(a.max) && a.min < a.max);
+    EXPECT_TRUE(std::isfinite(a.span) || (std::fabs(a.min) > 1e307 && std::fabs(a.max) > 1e307));
     EXPECT_DOUBLE_EQ(a.ticks.front().fraction, 0.0);
     EXPECT_DOUBLE_EQ(a.ticks.back().fraction, 1.0);
     if (!r.empty()) {
-      const double lo = std::max(r.lo, -1e300), hi = std::min(r.hi, 1e300);
-      EXPECT_LE(a.min, lo + std::fabs(lo) * 1e-12);
-      EXPECT_GE(a.min + a.span, hi - std::fabs(hi) * 1e-12);
+      EXPECT_LE(a.min, r.lo + std::fabs(r.lo) * 1e-12);
+      EXPECT_GE(a.max, r.hi - std::fabs(r.hi) * 1e-12);
     }
     const std::vector<std::string> texts = labels_of(a);
     EXPECT_EQ(std::set<std::string>(texts.begin(), texts.end()).size(), texts.size());
@@ -108,20 +114,26 @@ TEST(ValueAxis, GeneralAxisOverATableOfRanges) {
         continue;
       }
       // One form per axis: every non-zero text ends in the same suffix, or
-      // in an exponent of its own after one digit before the point.
-      const size_t cut = texts[k].find_first_not_of("-0123456789.");
-      const std::string s = cut == std::string::npos ? "" : texts[k].substr(cut);
+      // in an exponent of its own after one digit before the point (digits
+      // grouped by thousands read as plain ones).
+      std::string text = texts[k];
+      std::erase(text, ',');
+      const size_t cut = text.find_first_not_of("-0123456789.");
+      const std::string s = cut == std::string::npos ? "" : text.substr(cut);
       const bool exponent = !s.empty() && s[0] == 'e';
       const std::string form = s.empty() ? "-" : exponent ? "e" : s;
       if (suffix.empty()) suffix = form;
       EXPECT_EQ(form, suffix) << texts[k];
-      const double step = a.span / static_cast<double>(a.ticks.size() - 1);
+      // The least gap between ticks (an end cut at the data's end near
+      // +-1.8e308 stands closer than a whole step to the tick before it).
+      double step = std::numeric_limits<double>::infinity();
+      for (size_t j = 1; j < a.ticks.size(); ++j) step = std::min(step, a.ticks[j].value - a.ticks[j - 1].value);
       if (exponent) {
-        const std::string mantissa = texts[k].substr(texts[k][0] == '-', texts[k].find_first_of(".e") - (texts[k][0] == '-'));
+        const std::string mantissa = text.substr(text[0] == '-', text.find_first_of(".e") - (text[0] == '-'));
         EXPECT_TRUE(mantissa.size() == 1 && mantissa != "0") << texts[k];
-        EXPECT_NEAR(std::strtod(texts[k].c_str(), nullptr), a.ticks[k].value, step / 2) << texts[k];
+        EXPECT_NEAR(std::strtod(text.c_str(), nullptr), a.ticks[k].value, step / 2) << texts[k];
       } else if (s.size() <= 1) {
-        EXPECT_NEAR(read_back(texts[k]), a.ticks[k].value, step / 2) << texts[k];
+        EXPECT_NEAR(read_back(text), a.ticks[k].value, step / 2) << texts[k];
       }
     }
     if (c.baseline) EXPECT_TRUE(zero);

@@ -56,19 +56,19 @@ TEST(ViolinOutline, BodyElementAndHorizontal) {
 TEST(ViolinInnerBox, WidthsAndRows) {
   ChartCanvas c = canvas(60, 50, 300, 300);
   ViolinGroupSummary g = violin_sort_group_values("g", {0, 2.5, 5, 7.5, 10});
-  violin_write_inner_box(c, 100, 42, g, 0, 10);
+  violin_write_inner_box(c, 100, 42, g, {0, 10, 10});
   EXPECT_EQ(c.out,
             "<rect x=\"93\" y=\"125\" width=\"14\" height=\"150\" fill=\"#1a202c\" fill-opacity=\"0.85\" rx=\"2\"/>"
             "<line x1=\"100\" y1=\"350\" x2=\"100\" y2=\"50\" stroke=\"#1a202c\" stroke-width=\"1\" "
             "stroke-opacity=\"0.55\"/><circle cx=\"100\" cy=\"200\" r=\"2.6\" fill=\"#fff\"/>");
   c.out.clear();
-  violin_write_inner_box(c, 100, 16, violin_sort_group_values("one", {5}), 0, 10);
+  violin_write_inner_box(c, 100, 16, violin_sort_group_values("one", {5}), {0, 10, 10});
   EXPECT_NE(c.out.find("<rect x=\"97\" y=\"200\" width=\"6\" height=\"2\""), std::string::npos);
 }
 
 TEST(ViolinQuartileLines, ThreeDashedLines) {
   ChartCanvas c = canvas(60, 50, 300, 300);
-  violin_write_quartile_lines(c, 100, 40, violin_sort_group_values("g", {0, 10}), 0, 10, 0xabcdef);
+  violin_write_quartile_lines(c, 100, 40, violin_sort_group_values("g", {0, 10}), {0, 10, 10}, 0xabcdef);
   EXPECT_EQ(c.out,
             "<line x1=\"60\" y1=\"275\" x2=\"140\" y2=\"275\" stroke=\"#abcdef\" stroke-width=\"1.20\" "
             "stroke-opacity=\"0.70\" stroke-dasharray=\"4 3\"/>"
@@ -164,7 +164,7 @@ TEST(ViolinJitter, FromStateOne) {
   uint64_t state = 1;
   ViolinGroupSummary g = violin_sort_group_values("g", {50, 50, 50});
   // Offsets 2u * m with m = 0.55 * 200 = 110: u = -0.49999999994, -0.43749612429, 0.10593439252.
-  violin_write_jittered_points(c, 500, 200, g, 0, 100, 0x123456, 1.0, state);
+  violin_write_jittered_points(c, 500, 200, g, {0, 100, 100}, 0x123456, 1.0, state);
   EXPECT_NE(c.out.find("<circle cx=\"391\" cy=\"50\" r=\"1.8\" fill=\"#123456\" fill-opacity=\"0.6\"/>"
                        "<circle cx=\"404\""),
             std::string::npos);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "plot/map/country_codes.hpp"
 #include "plot/map/world_map.hpp"
 
 using namespace zq::plot::map;
@@ -155,8 +156,11 @@ TEST(WorldMapLookup, CodesAndNames) {
   const WorldCountry* fr = world_find_country("FR");
   ASSERT_NE(fr, nullptr);
   EXPECT_EQ(fr->name, "France");
-  for (const char* q : {"fr", "France", "FRANCE", "france"}) EXPECT_EQ(world_find_country(q), fr) << q;
-  for (const char* q : {"Fra", "", "F", "Atlantis"}) EXPECT_EQ(world_find_country(q), nullptr) << q;
+  // Three-letter codes name the same country; a name must be whole.
+  for (const char* q : {"fr", "France", "FRANCE", "france", "FRA", "Fra"}) EXPECT_EQ(world_find_country(q), fr) << q;
+  for (const char* q : {"Franc", "", "F", "Atlantis", "FRX"}) EXPECT_EQ(world_find_country(q), nullptr) << q;
+  for (const auto& c : WORLD_MAP())
+    if (!country_alpha3(c.code).empty()) EXPECT_EQ(world_find_country(country_alpha3(c.code))->code, c.code);
   ASSERT_NE(world_find_country("ci"), nullptr);
   EXPECT_EQ(world_find_country("ci")->code, "CI");
   // Names fold only A-Z: a non-ASCII letter must match exactly.

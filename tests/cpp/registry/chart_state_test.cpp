@@ -111,24 +111,64 @@ TEST(ChartState, RefusesEverythingButTheExactForms) {
 }
 
 TEST(ChartState, WriterForms) {
+  // Every field, in field order and in the form the reader takes.
+  const std::string defaults =
+      R"("hover_data":[],"tooltip_bg_color":[0,0,0,0],"tooltip_text_color":[0,0,0,0],"orientation":false,)"
+      R"("sort_mode":0,"current_chart_kind":0,"is_3d_mode":false,"zoom":0.0,"filter_threshold":0,)"
+      R"("visible_elements":[],"limit_value":0,"images_base64":[]})";
   ChartState s;
-  EXPECT_EQ(chart_state_write_json(s), R"({"labels":[],"values":[]})");
+  EXPECT_EQ(chart_state_write_json(s), R"({"labels":[],"values":[],"title":"",)" + defaults);
   s.labels = {"A", "B"};
   s.values = {1, 2.5};
-  s.title = "never written";
+  s.title = "t\"";
+  s.hover_data = {{}, {{"unit", "kg"}, {"a", "1"}}};
   s.images_base64 = {"x"};
-  EXPECT_EQ(chart_state_write_json(s), R"({"labels":["A","B"],"values":[1,2.5]})");
-  s.hover_data = {{}, {{"unit", "kg"}}};
-  EXPECT_EQ(chart_state_write_json(s), R"({"labels":["A","B"],"values":[1,2.5],"hover_data":{"0":{},"1":{"unit":"kg"}}})");
+  EXPECT_EQ(chart_state_write_json(s),
+            R"({"labels":["A","B"],"values":[1,2.5],"title":"t\"","hover_data":[{},{"a":"1","unit":"kg"}],)"
+            R"("tooltip_bg_color":[0,0,0,0],"tooltip_text_color":[0,0,0,0],"orientation":false,"sort_mode":0,)"
+            R"("current_chart_kind":0,"is_3d_mode":false,"zoom":0.0,"filter_threshold":0,"visible_elements":[],)"
+            R"("limit_value":0,"images_base64":["x"]})");
 
   ChartState t;
   t.labels = {"a\tb\"c\x01", "\xC3\xA9/", "\x7f\xC2\x85\xC2\x9f\xC2\xA0", std::string("nul\0", 4)};
   t.values = {3, 0.1, -0.0, 1e21, 1e-7};
   t.hover_data = {{{"back\\slash", "line\nfeed\r"}}};
-  EXPECT_EQ(chart_state_write_json(t),
+  const std::string text = chart_state_write_json(t);
+  EXPECT_EQ(text.substr(0, text.find(",\"title\"")),
             "{\"labels\":[\"a\\tb\\\"c\\u0001\",\"\xC3\xA9/\",\"\\u007f\\u0085\\u009f\xC2\xA0\",\"nul\\u0000\"],"
-            "\"values\":[3,0.1,-0,1000000000000000000000,0.0000001],"
-            "\"hover_data\":{\"0\":{\"back\\\\slash\":\"line\\nfeed\\r\"}}}");
+            "\"values\":[3,0.1,-0,1000000000000000000000,0.0000001]");
+  EXPECT_NE(text.find(R"("hover_data":[{"back\\slash":"line\nfeed\r"}])"), std::string::npos);
+}
+
+// What the writer gives back the reader takes to the same record, every
+// field included, so a loaded state can be saved again.
+TEST(ChartState, WriterAndReaderRoundTrip) {
+  const auto a = chart_state_from_json(kArray15);
+  ASSERT_TRUE(a);
+  const auto back = chart_state_from_json(chart_state_write_json(*a));
+  ASSERT_TRUE(back);
+  EXPECT_EQ(*back, *a);
+
+  ChartState odd;
+  odd.labels = {"\t\x01\xC2\x85\xC3\xA9", ""};
+  odd.values = {-0.0, 1e-300, 1.7976931348623157e308, 0.1};
+  odd.title = "caf\xC3\xA9 \xEF\xBF\xBD";
+  odd.hover_data = {{{"k", "v"}, {"", "\\"}}, {}};
+  odd.tooltip_bg_color = {255, 0, 1, 128};
+  odd.orientation = true;
+  odd.sort_mode = INT32_MIN;
+  odd.current_chart_kind = 255;
+  odd.is_3d_mode = true;
+  for (float zoom : {1.1f, 3.4028235e38f, 1e-45f, -0.0f, INFINITY}) {
+    odd.zoom = zoom;
+    odd.filter_threshold = -1e-7;
+    odd.visible_elements = {true, false, true};
+    odd.limit_value = UINT64_MAX;
+    odd.images_base64 = {"aW1n", ""};
+    const auto read = chart_state_from_json(chart_state_write_json(odd));
+    ASSERT_TRUE(read) << zoom;
+    EXPECT_EQ(*read, odd) << zoom;
+  }
 }
 
 TEST(StateStore, SaveAndLoadThroughTheCInterface) {
@@ -137,10 +177,18 @@ TEST(StateStore, SaveAndLoadThroughTheCInterface) {
   const std::string first = state_object({{"hover_data", "[]"}});
   const std::string second = state_object({{"labels", R"(["Z"])"}, {"values", "[9]"}});
   EXPECT_TRUE(quon_state_storage_save(store, "a", first.c_str()));
-  EXPECT_EQ(take_text(quon_state_storage_load(store, "a")), R"({"labels":["A","B"],"values":[1,2.5]})");
-  EXPECT_TRUE(quon_state_storage_save(store, "a", second.c_str()));
   EXPECT_EQ(take_text(quon_state_storage_load(store, "a")),
-            R"({"labels":["Z"],"values":[9],"hover_data":{"0":{},"1":{"unit":"kg"}}})");
+            R"({"labels":["A","B"],"values":[1,2.5],"title":"T","hover_data":[],"tooltip_bg_color":[10,20,30,40],)"
+            R"("tooltip_text_color":[0,0,0,255],"orientation":true,"sort_mode":-3,"current_chart_kind":255,)"
+            R"("is_3d_mode":false,"zoom":2.0,"filter_threshold":0.5,"visible_elements":[true,false],)"
+            R"("limit_value":18446744073709551615,"images_base64":["aW1n"]})");
+  EXPECT_TRUE(quon_state_storage_save(store, "a", second.c_str()));
+  const std::string loaded = take_text(quon_state_storage_load(store, "a"));
+  EXPECT_EQ(loaded.substr(0, loaded.find(R"(,"tooltip_bg_color")")),
+            R"({"labels":["Z"],"values":[9],"title":"T","hover_data":[{},{"unit":"kg"}])");
+  // What a load gives back saves again, and loads to the same text.
+  EXPECT_TRUE(quon_state_storage_save(store, "b", loaded.c_str()));
+  EXPECT_EQ(take_text(quon_state_storage_load(store, "b")), loaded);
   // A refused state leaves the earlier one in place.
   EXPECT_FALSE(quon_state_storage_save(store, "a", state_object({{"zoom", nullptr}}).c_str()));
   EXPECT_EQ(take_text(quon_state_storage_load(store, "a")).substr(0, 16), R"({"labels":["Z"],)");

@@ -192,8 +192,10 @@ TEST(FastChart, BarPage) {
   EXPECT_EQ(page_state(four), "{\"l\":[\"q\\\"\",\"\xC3\xA9\",\"\\u003c/script>\",\"d\"],\"v\":[1.00,2.00,-1.00,null]}");
   for (const char* fill : {"#6464c8", "#917aeb", "#be91d7", "#eba7fa"})
     EXPECT_NE(four.find(fill), std::string::npos) << fill;
-  // A negative bar stands below the base line with a positive height.
-  EXPECT_NE(four.find("<rect x=\"600\" y=\"550\" width=\"300\" height=\"250\""), std::string::npos);
+  // Mixed signs: the axis runs from -1 to 2 over the 500 px, the negative bar
+  // hangs from the zero line and the NaN keeps its slot with no bar.
+  EXPECT_NE(four.find("<rect x=\"600\" y=\"384\" width=\"300\" height=\"166\""), std::string::npos);
+  EXPECT_NE(four.find("<rect x=\"900\" y=\"384\" width=\"300\" height=\"0\""), std::string::npos);
 
   EXPECT_EQ(take_text(quon_fast_build_html(h, labels, values, 0)), "");
   FastExport* other = quon_fast_export_create(5000, -3, "Bars & co");

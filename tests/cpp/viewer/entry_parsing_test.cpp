@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "bindings/c_api/quon.h"
 #include "bindings/utils/string_pool.hpp"
 #include "plot/controller/controller.hpp"
@@ -52,9 +54,20 @@ TEST(ViewerEntry, ChartJsonKeepsWhatHasTheRightForm) {
   ASSERT_TRUE(r);
   EXPECT_EQ(r->data.title, "Chart");
   EXPECT_EQ(r->group, "default");
-  EXPECT_EQ(r->data.labels, (std::vector<std::string>{"a", "b"}));
-  EXPECT_EQ(r->data.values, (std::vector<double>{1.0, -2.0, 0.5}));
-  EXPECT_EQ(r->element_count, 2u);
+  // Every label and value keeps its slot: a number label is its text, a
+  // value that is no number is missing (NaN), so -2 stays with "b".
+  EXPECT_EQ(r->data.labels, (std::vector<std::string>{"a", "7", "b"}));
+  ASSERT_EQ(r->data.values.size(), 4u);
+  EXPECT_EQ(r->data.values[0], 1.0);
+  EXPECT_TRUE(std::isnan(r->data.values[1]));
+  EXPECT_EQ(r->data.values[2], -2.0);
+  EXPECT_EQ(r->data.values[3], 0.5);
+  EXPECT_EQ(r->element_count, 3u);
+  auto nulls = show_request_from_chart_json(R"({"labels":["a","b","c",null],"values":[1,null,3,2.5]})");
+  ASSERT_TRUE(nulls);
+  EXPECT_EQ(nulls->data.labels, (std::vector<std::string>{"a", "b", "c", ""}));
+  EXPECT_TRUE(std::isnan(nulls->data.values[1]));
+  EXPECT_EQ(nulls->data.values[2], 3.0);
   EXPECT_EQ(r->data.hover[1], (HoverRows{{"k", "v"}}));
   auto empty = show_request_from_chart_json("{}");
   ASSERT_TRUE(empty);

@@ -61,9 +61,9 @@ TEST(NativePainters, ShapesFollowSlotsAndElementColours) {
   Recorder bars;
   auto in = input(bars, v, one);
   plot::bar_paint_native(&in);
-  ASSERT_EQ(bars.shapes.size(), 2u);  // one bar centred on the near edge, 0.6 wide, and its label
-  EXPECT_FLOAT_EQ(bars.shapes[0].a.x, -30);
-  EXPECT_FLOAT_EQ(bars.shapes[0].b.x, 30);
+  ASSERT_EQ(bars.shapes.size(), 2u);  // one bar centred in the plot, 0.6 wide, and its label
+  EXPECT_FLOAT_EQ(bars.shapes[0].a.x, 20);
+  EXPECT_FLOAT_EQ(bars.shapes[0].b.x, 80);
   EXPECT_FLOAT_EQ(bars.shapes[0].a.y, 50);
   EXPECT_EQ(bars.shapes[1].text, "");  // no label for the element
 

@@ -79,10 +79,15 @@ TEST(ViewerLogic, StatisticsOverVisibleValues) {
   EXPECT_EQ(s.at("Max"), 3);
   EXPECT_EQ(s.at("Min"), 1);
   EXPECT_EQ(s.at("Count"), 3);
+  // A missing value (a null in the chart) is left out, not summed as NaN.
   auto n = visible_statistics(all, std::vector<double>{1, 2, kNaN});
-  EXPECT_TRUE(std::isnan(n.at("Sum")) && std::isnan(n.at("Mean")));
+  EXPECT_EQ(n.at("Sum"), 3);
+  EXPECT_EQ(n.at("Mean"), 1.5);
   EXPECT_EQ(n.at("Max"), 2);
   EXPECT_EQ(n.at("Min"), 1);
+  EXPECT_EQ(n.at("Count"), 2);
+  zq::BitSet one(1);
+  EXPECT_TRUE(visible_statistics(one, std::vector<double>{kNaN}).empty());
   zq::BitSet none(3);
   none.clear_all();
   EXPECT_TRUE(visible_statistics(none, std::vector<double>{1, 2, 3}).empty());

@@ -43,6 +43,7 @@ std::string boxplot_page(const All& o) {
   const std::vector<html::HoverItem> cards = hover_cards(o);
   std::vector<uint32_t> snapshot;
   const BoxSamples samples = box_samples_of(o);
+  report_all_missing(samples.value_view, "a box plot", o.data.values ? "`values`" : "`series`");
 
   plot::BoxplotOptions b;
   b.title = o.title;

@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "bindings/commands/charts/builder_entry_py.hpp"
+#include "bindings/commands/charts/builder_inputs_py.hpp"
 #include "bindings/commands/charts/chart_record_py.hpp"
 #include "bindings/commands/charts/command_options.hpp"
 #include "bindings/commands/charts/kwargs_py.hpp"
@@ -32,10 +33,13 @@ void check_css_keywords(PyObject* kwargs) {
 
 }  // namespace
 
-PyObject* run_builder(const BuilderArgs& args, BuilderCommand command, std::string_view needs,
+PyObject* run_builder(const BuilderArgs& given, BuilderCommand command, std::string_view needs,
                       MissingRule draws_missing) {
   const auto start = std::chrono::steady_clock::now();
-  check_css_keywords(args.kwargs);
+  check_css_keywords(given.kwargs);
+  // What the user handed over, read into plain forms (or refused) first.
+  const BuilderInputs inputs(given);
+  const BuilderArgs& args = inputs.args();
   html::PageText page;
   {
     std::optional<All> record = chart_record_from_py(args.title, args.labels, args.values, args.theme, args.kwargs);
@@ -52,7 +56,9 @@ PyObject* run_builder(const BuilderArgs& args, BuilderCommand command, std::stri
       } else {
         const All all = read_command_options(options);
         if (diag.missing && !(draws_missing && draws_missing(all)))
-          py::raise_value_error(missing_number_message(args, *diag.missing));
+          py::raise_value_error(missing_number_message(given, *diag.missing));
+        // Families that leave missing numbers out still refuse an infinity.
+        if (diag.missing && draws_missing == &leaves_missing_out) refuse_infinities(args);  // named as given
         page = command(all);
       }
     }

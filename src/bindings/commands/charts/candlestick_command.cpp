@@ -1,8 +1,11 @@
 #include "bindings/commands/charts/candlestick_command.hpp"
 
+#include <algorithm>
+
 #include "bindings/commands/charts/command_options.hpp"
 #include "bindings/commands/charts/finisher.hpp"
 #include "bindings/commands/charts/option_views.hpp"
+#include "core/text/number_text.hpp"
 #include "plot/statistical/candlestick/options.hpp"
 
 namespace zq::charts {
@@ -26,6 +29,25 @@ void read_prices(const All& o, plot::CandlestickOptions& c) {
   c.close = view(d.close);
 }
 
+// A candle whose high lies below its low, or whose open or close lies
+// outside them, would be drawn outside its own range (and the picture): it
+// is refused, by its index.
+void check_candles(const plot::CandlestickOptions& c) {
+  const size_t n = std::min({c.open.size(), c.high.size(), c.low.size(), c.close.size()});
+  auto refuse = [](size_t i, const char* what, double v, const char* where, const char* bound, double b) {
+    report_command_error("candle " + std::to_string(i) + " has " + what + " " + text::plain_decimal(v) + " " + where +
+                         " its " + bound + " " + text::plain_decimal(b));
+  };
+  for (size_t i = 0; i < n; ++i) {
+    const double o = c.open[i], h = c.high[i], l = c.low[i], cl = c.close[i];
+    if (h < l) return refuse(i, "high", h, "below", "low", l);
+    if (o > h) return refuse(i, "open", o, "above", "high", h);
+    if (o < l) return refuse(i, "open", o, "below", "low", l);
+    if (cl > h) return refuse(i, "close", cl, "above", "high", h);
+    if (cl < l) return refuse(i, "close", cl, "below", "low", l);
+  }
+}
+
 }  // namespace
 
 std::string candlestick_page(const All& o) {
@@ -40,6 +62,7 @@ std::string candlestick_page(const All& o) {
   c.hover_items = cards;
   c.labels = view(o.data.labels);
   read_prices(o, c);
+  check_candles(c);
   c.palette = palette_or_global(o, palette_storage);
   c.width = s.width.value_or(1100);
   c.height = s.height.value_or(500);

@@ -2,6 +2,7 @@
 
 #include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
+#include "core/sys/pool_threads.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -100,14 +101,16 @@ std::optional<Chart3dPoints> chart3d_group_densities(const std::vector<Chart3dGr
   out.y.resize(total);
   out.z.resize(total);
   out.groups.resize(total);
-  tbb::parallel_for(tbb::blocked_range<size_t>(0, total, 64), [&](const tbb::blocked_range<size_t>& r) {
-    for (size_t p = r.begin(); p != r.end(); ++p) {
-      const size_t g = p / grid, k = p % grid;
-      out.x[p] = xs[k];
-      out.y[p] = static_cast<double>(g);
-      out.groups[p] = static_cast<double>(g);
-      out.z[p] = density_at(xs[k], groups[g].values, hs[g]);
-    }
+  run_pooled([&] {
+    tbb::parallel_for(tbb::blocked_range<size_t>(0, total, 64), [&](const tbb::blocked_range<size_t>& r) {
+      for (size_t p = r.begin(); p != r.end(); ++p) {
+        const size_t g = p / grid, k = p % grid;
+        out.x[p] = xs[k];
+        out.y[p] = static_cast<double>(g);
+        out.groups[p] = static_cast<double>(g);
+        out.z[p] = density_at(xs[k], groups[g].values, hs[g]);
+      }
+    });
   });
   return out;
 }

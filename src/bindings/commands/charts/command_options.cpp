@@ -31,6 +31,16 @@ std::string too_few_message(std::string_view mark, std::string_view needs, size_
   return m;
 }
 
+void report_all_missing(std::span<const double> values, std::string_view mark, std::string_view from) {
+  if (values.empty()) return;
+  for (double v : values)
+    if (std::isfinite(v)) return;
+  std::string m(mark);
+  m.append(" needs at least one finite number; all ").append(std::to_string(values.size())).append(" ");
+  m.append(from).append(values.size() == 1 ? " is missing" : " are missing");
+  report_nothing_to_draw(std::move(m));
+}
+
 std::string not_finite_message(std::string_view place, std::string_view what) {
   std::string m(place);
   m.append(" is ").append(what).append(": chart values must be finite numbers");

@@ -3,6 +3,7 @@
 // opens a CommandDiagnosticsScope around its command so that the reader's
 // message reaches it and it can raise instead of drawing a blank chart.
 #pragma once
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,10 @@ void report_nothing_to_draw(std::string reason = {});
 
 // "a line needs at least two points; `labels` and `values` give 1".
 std::string too_few_message(std::string_view mark, std::string_view needs, size_t given, std::string_view from);
+
+// Reports nothing to draw when `values` holds numbers but none is finite:
+// "a histogram needs at least one finite number; all 3 `values` are missing".
+void report_all_missing(std::span<const double> values, std::string_view mark, std::string_view from);
 
 // "values[1] is NaN: chart values must be finite numbers": `place` names the
 // argument (and position), `what` the value found there.

@@ -4,6 +4,7 @@
 #include "core/text/number_text.hpp"
 #include "html/hover.hpp"
 #include "plot/statistical/common/svg_text.hpp"
+#include "plot/statistical/common/value_axis.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -24,14 +25,33 @@ void append_state_value(std::string& out, double v, StateNumber form) {
 
 }  // namespace
 
+namespace {
+
+// The bars' value axis over the 500 px between the base line (y 550) and
+// y 50: 0 to the largest value (at least 1) while that reads the data
+// truly, else the general axis over the finite values with zero on it.
+plot::ValueAxis bar_axis(std::span<const double> values) {
+  plot::ValueAxisRequest q;
+  q.data = plot::finite_range(values);
+  q.baseline = true;
+  const double top = q.data.empty() ? 1.0 : std::max(q.data.hi, 1.0);
+  q.proposal = {0.0, top, 5, plot::push_axis_number};
+  return plot::value_axis(q);
+}
+
+constexpr int32_t kBase = 550;
+constexpr double kReach = 500.0;
+
+}  // namespace
+
 std::string fast_chart_page(std::string_view title, std::span<const std::string> labels,
                             std::span<const double> values, StateNumber form) {
   const size_t n = std::min(labels.size(), values.size());
   if (n == 0) return {};
-  double m = -std::numeric_limits<double>::infinity();
-  for (size_t i = 0; i < n; ++i)
-    if (!std::isnan(values[i]) && values[i] > m) m = values[i];
-  const double s = 500.0 / std::max(m, 1.0);
+  const plot::ValueAxis axis = bar_axis(values.first(n));
+  // A kept axis draws as the page always drew: value x (500 / top).
+  const double s = kReach / axis.span;
+  const plot::SpanFromZero bar_span(axis, kReach, 1);
   const float w = 1200.0f / static_cast<float>(std::max<size_t>(n, 1));
   const int32_t bar_w = plot::sat_i32(static_cast<double>(w));
 
@@ -40,11 +60,24 @@ std::string fast_chart_page(std::string_view title, std::span<const std::string>
   svg += "<svg viewBox=\"0 0 1200 600\" xmlns=\"http://www.w3.org/2000/svg\"><rect class=\"zq-bg\" width=\"1200\" "
          "height=\"600\"/>";
   for (size_t i = 0; i < n; ++i) {
-    const int32_t h = plot::sat_i32(values[i] * s);
+    // A bar from the zero line to its value, at least a pixel when the
+    // value is not 0; a missing or infinite value keeps its slot empty.
+    const double v = values[i];
+    int64_t y = kBase, height = 0;
+    if (!std::isfinite(v)) {
+      y = int64_t{kBase} - bar_span(0.0).start;
+    } else if (axis.kept) {
+      // A kept axis holds no negative value but a sliver within its slack,
+      // drawn as a pixel below the base line.
+      height = plot::sat_i32(v * s);
+      if (height == 0 && v != 0) height = 1;
+      y = v < 0 ? kBase : kBase - height;
+    } else {
+      const plot::PixelSpan b = bar_span(v);
+      y = int64_t{kBase} - b.end();
+      height = b.length;
+    }
     const int32_t x = plot::sat_i32(static_cast<double>(static_cast<float>(i) * w));
-    // A negative bar hangs from the base line down to its value.
-    const int64_t y = h < 0 ? 550 : 550 - static_cast<int64_t>(h);
-    const int64_t height = h < 0 ? -static_cast<int64_t>(h) : h;
     const uint64_t q = static_cast<uint64_t>(i) * 360 / n;
     const uint32_t red = 100 + static_cast<uint32_t>((q / 2) % 156);
     const uint32_t green = 100 + static_cast<uint32_t>((q / 4) % 156);

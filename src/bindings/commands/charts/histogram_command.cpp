@@ -48,6 +48,7 @@ std::string histogram_finish(const plot::HistogramOptions& record, const All& op
 
 std::string histogram_page(const All& o) {
   const auto& s = o.style;
+  report_all_missing(view(o.data.values), "a histogram", "`values`");
   const std::vector<html::HoverItem> cards = hover_cards(o);
   std::vector<uint32_t> snapshot;
   const std::span<const uint32_t> palette = palette_or_global(o, snapshot);
@@ -68,6 +69,7 @@ std::string histogram_page(const All& o) {
 }
 
 std::string histogram_overlay_page(const All& o) {
+  report_all_missing(view(o.data.values), "a histogram", "`values`");
   const std::vector<html::HoverItem> cards = hover_cards(o);
   plot::HistogramOptions r;
   fill_shared(r, o, cards);

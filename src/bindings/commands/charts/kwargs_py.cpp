@@ -35,14 +35,7 @@ bool is_numpy_bool(PyObject* o) {
   }
 }
 
-bool is_array(PyObject* o) {
-  try {
-    return py::is_ndarray(o);
-  } catch (const py::ErrorAlreadySet&) {
-    drop_error();
-    return false;
-  }
-}
+bool is_array(PyObject* o) { return py::is_ndarray_quiet(o); }
 
 // An array of one or more dimensions is a sequence, never a scalar: NumPy
 // would otherwise turn a one-element array into a bare number.

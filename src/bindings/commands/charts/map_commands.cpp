@@ -1,18 +1,39 @@
 #include "bindings/commands/charts/map_commands.hpp"
 
+#include <algorithm>
+
 #include "bindings/commands/charts/command_options.hpp"
 #include "bindings/commands/charts/finisher.hpp"
 #include "bindings/commands/charts/option_views.hpp"
+#include "core/text/json/writer.hpp"
 #include "plot/map/bubble_map.hpp"
+#include "plot/map/chart.hpp"
 #include "plot/map/choropleth.hpp"
 
 namespace zq::charts {
 
 namespace {
 
+// A map none of whose labels names a country would colour nothing: the
+// builder says which labels it could not place.
+void check_some_country(std::span<const std::string> labels) {
+  if (labels.empty()) return;
+  for (const std::string& l : labels)
+    if (plot::map::map_find_country_index(l)) return;
+  std::string m = "no label names a country of the map (give country codes such as \"US\" or \"USA\", or English names): ";
+  const size_t shown = std::min<size_t>(labels.size(), 5);
+  for (size_t i = 0; i < shown; ++i) {
+    if (i) m += ", ";
+    json::append_string(m, labels[i]);
+  }
+  if (labels.size() > shown) m += " and " + std::to_string(labels.size() - shown) + " more";
+  report_nothing_to_draw(std::move(m));
+}
+
 template <auto Render>
 std::string map_page(const All& o) {
   const auto& s = o.style;
+  check_some_country(view(o.data.labels));
   std::string page = Render(o.title, view(o.data.labels), view(o.data.values), s.width.value_or(1200),
                             s.height.value_or(600), hover_cards(o));
   return finish_chart_page(std::move(page), o);

@@ -14,6 +14,11 @@ namespace zq::charts {
 // as "series[0][2]", a table given positionally under its own name `values`.
 std::string missing_number_message(const BuilderArgs& args, const MissingNumber& at);
 
+// For the families that leave missing numbers out of their statistics: an
+// infinity is a value, not a gap, so the first one in the numbers given
+// (`values` and the data keywords) raises that ValueError at its place.
+void refuse_infinities(const BuilderArgs& args);
+
 // Raises that ValueError for the first value that is not finite, named
 // `name[i]` (or `name` alone for a single value).
 void require_finite(std::span<const double> values, std::string_view name);

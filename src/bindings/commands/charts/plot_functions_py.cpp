@@ -160,7 +160,7 @@ PyObject* plot_body(Call& call) {
     auto column = [&](const std::string& name) {
       Ref key = Ref::steal(py::new_text(name));
       Ref col = Ref::steal(py::check(PyObject_GetItem(x, key.get())));
-      std::vector<double> v = lib::extract_f64_list(col.get());
+      std::vector<double> v = lib::extract_f64_list(col.get(), name);
       require_finite(v, name);
       return v;
     };
@@ -169,10 +169,10 @@ PyObject* plot_body(Call& call) {
     in.kind = "scatter";
     if (in.title->empty()) *in.title = names[0] + " vs " + names[1];
   } else {
-    in.x = lib::extract_f64_list(x);
+    in.x = lib::extract_f64_list(x, "x");
     require_finite(*in.x, "x");
     if (y) {
-      in.y = lib::extract_f64_list(y);
+      in.y = lib::extract_f64_list(y, "y");
       require_finite(*in.y, "y");
     }
     in.show_points = show_points;

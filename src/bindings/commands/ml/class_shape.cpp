@@ -35,7 +35,6 @@ ParamValue default_value(ParamKind kind, std::string_view text) {
     case ParamKind::Float: return std::strtod(std::string(text).c_str(), nullptr);
     case ParamKind::Bool: return text == "True";
     case ParamKind::Text: return unquote(text);
-    case ParamKind::Weights: return unquote(text) == "distance" ? std::string("distance") : std::string("uniform");
     case ParamKind::OptInt:
       if (text == "None") return std::optional<uint64_t>{};
       return std::optional<uint64_t>{std::strtoull(std::string(text).c_str(), nullptr, 10)};
@@ -49,8 +48,7 @@ const char* type_word(ParamKind kind) {
     case ParamKind::Int: return "int";
     case ParamKind::Float: return "float";
     case ParamKind::Bool: return "bool";
-    case ParamKind::Text:
-    case ParamKind::Weights: return "str";
+    case ParamKind::Text: return "str";
     case ParamKind::OptInt: return "int or None";
     case ParamKind::FloatPair: return "tuple[float, float]";
   }
@@ -137,6 +135,114 @@ size_t Params::index(std::string_view name) const {
 }
 
 std::string plain_shortest(double v) { return text::plain_decimal(v); }
+
+namespace {
+
+// A bound as the refusal writes it: 0, 1, 0.5.
+std::string bound_text(double v) { return plain_shortest(v); }
+
+bool inside(const ParamRule& rule, double v) {
+  if (!std::isfinite(v)) return false;
+  if (rule.low_bound == Bound::Closed && !(v >= rule.low)) return false;
+  if (rule.low_bound == Bound::Open && !(v > rule.low)) return false;
+  if (rule.high_bound == Bound::Closed && !(v <= rule.high)) return false;
+  if (rule.high_bound == Bound::Open && !(v < rule.high)) return false;
+  return true;
+}
+
+// "a number > 0", "an integer >= 1", "a number in [0, 1]", "a finite number".
+std::string accepted_numbers(const ParamRule& rule, bool integer) {
+  std::string out = integer ? "an integer" : "a number";
+  if (rule.low_bound != Bound::None && rule.high_bound != Bound::None) {
+    out += rule.low_bound == Bound::Closed ? " in [" : " in (";
+    out += bound_text(rule.low) + ", " + bound_text(rule.high);
+    out += rule.high_bound == Bound::Closed ? "]" : ")";
+  } else if (rule.low_bound != Bound::None) {
+    out += (rule.low_bound == Bound::Closed ? " >= " : " > ") + bound_text(rule.low);
+  } else if (rule.high_bound != Bound::None) {
+    out += (rule.high_bound == Bound::Closed ? " <= " : " < ") + bound_text(rule.high);
+  } else if (!integer) {
+    out = "a finite number";
+  }
+  return out;
+}
+
+// A value as Python writes it, where that differs from the representation's form.
+struct Quoted {
+  std::string operator()(double x) const {
+    if (std::isnan(x)) return "nan";
+    if (std::isinf(x)) return x > 0 ? "inf" : "-inf";
+    return plain_shortest(x);
+  }
+  std::string operator()(const std::string& x) const { return "'" + x + "'"; }
+  std::string operator()(const std::pair<double, double>& x) const {
+    return "(" + (*this)(x.first) + ", " + (*this)(x.second) + ")";
+  }
+  std::string operator()(const auto& x) const { return repr_value(x); }
+};
+
+}  // namespace
+
+std::string quoted_value(const ParamValue& v) { return std::visit(Quoted{}, v); }
+
+std::string param_refusal(const ParamRow& row, const ParamValue& v) {
+  const ParamRule& rule = row.rule;
+  const std::string got = "; got " + quoted_value(v);
+  if (rule.kind == ParamRule::Words) {
+    const auto* text = std::get_if<std::string>(&v);
+    if (text == nullptr) return "";
+    for (std::string_view word : rule.words)
+      if (*text == word) return "";
+    std::string words;
+    for (std::string_view word : rule.words) words += (words.empty() ? "'" : ", '") + std::string(word) + "'";
+    return std::string(row.name) + " must be one of " + words + got;
+  }
+  if (rule.kind != ParamRule::Number) return "";
+  const auto refuse = [&](bool accepted, std::string what) {
+    return accepted ? std::string() : std::string(row.name) + " must be " + what + got;
+  };
+  if (const auto* x = std::get_if<double>(&v)) return refuse(inside(rule, *x), accepted_numbers(rule, false));
+  if (const auto* n = std::get_if<uint64_t>(&v))
+    return refuse(inside(rule, static_cast<double>(*n)), accepted_numbers(rule, true));
+  if (const auto* opt = std::get_if<std::optional<uint64_t>>(&v))
+    return refuse(!*opt || inside(rule, static_cast<double>(**opt)), accepted_numbers(rule, true) + " or None");
+  return "";
+}
+
+std::string candidate_refusal(const ParamRow& row, std::string_view text) {
+  switch (row.kind) {
+    case ParamKind::Text: return param_refusal(row, std::string(text));
+    case ParamKind::Float:
+      if (row.rule.kind != ParamRule::Number) return "";
+      if (const std::optional<double> v = model_selection::parse_number(text)) return param_refusal(row, *v);
+      return std::string(row.name) + " must be " + accepted_numbers(row.rule, false) + "; got '" + std::string(text) + "'";
+    case ParamKind::Int:
+    case ParamKind::OptInt: {
+      if (row.rule.kind != ParamRule::Number || (row.kind == ParamKind::OptInt && text == "None")) return "";
+      const std::optional<double> v = model_selection::parse_number(text);
+      if (v && std::trunc(*v) == *v && *v >= 0.0) {
+        // Counts have no upper bound: a larger one than 64 bits hold reads as the largest.
+        const uint64_t n = *v < 18446744073709551616.0 ? static_cast<uint64_t>(*v) : UINT64_MAX;
+        return row.kind == ParamKind::Int ? param_refusal(row, n) : param_refusal(row, std::optional<uint64_t>{n});
+      }
+      // Negative, fractional or not a number: outside every count's range.
+      std::string out = std::string(row.name) + " must be " + accepted_numbers(row.rule, true);
+      if (row.kind == ParamKind::OptInt) out += " or None";
+      return out + "; got " + (v ? std::string(text) : "'" + std::string(text) + "'");
+    }
+    case ParamKind::Bool:
+    case ParamKind::FloatPair: return "";
+  }
+  return "";
+}
+
+std::string params_refusal(const ClassShape& shape, const Params& params, std::span<const size_t> only) {
+  for (size_t i = 0; i < shape.params.size(); ++i) {
+    if (!only.empty() && std::find(only.begin(), only.end(), i) == only.end()) continue;
+    if (std::string refusal = param_refusal(shape.params[i], params.at(i)); !refusal.empty()) return refusal;
+  }
+  return shape.relation != nullptr ? shape.relation(params) : std::string();
+}
 
 std::string repr_value(const ParamValue& v) {
   struct Visit {

@@ -22,9 +22,29 @@ enum class ParamKind {
   Bool,       // True/False or a NumPy bool
   Text,       // owned text
   OptInt,     // int or None
-  Weights,    // text: "distance" selects distance weighting, anything else uniform
   FloatPair,  // a tuple of exactly two numbers
 };
+
+// The values a parameter accepts, checked at fit and by set_params (the
+// constructor stores what it is given, as scikit-learn does): a number inside
+// its bounds (NaN never is), or one word of a list. A row without a rule
+// takes any value of its kind.
+enum class Bound : uint8_t { None, Open, Closed };
+struct ParamRule {
+  enum Kind : uint8_t { Any, Number, Words } kind = Any;
+  double low = 0.0;
+  Bound low_bound = Bound::None;
+  double high = 0.0;
+  Bound high_bound = Bound::None;
+  std::span<const std::string_view> words{};
+};
+constexpr ParamRule at_least(double low) { return {ParamRule::Number, low, Bound::Closed}; }
+constexpr ParamRule above(double low) { return {ParamRule::Number, low, Bound::Open}; }
+constexpr ParamRule between(double low, double high) {
+  return {ParamRule::Number, low, Bound::Closed, high, Bound::Closed};
+}
+constexpr ParamRule finite_number() { return {ParamRule::Number}; }
+constexpr ParamRule one_of(std::span<const std::string_view> words) { return {ParamRule::Words, 0, {}, 0, {}, words}; }
 
 struct ParamRow {
   const char* name;
@@ -32,6 +52,7 @@ struct ParamRow {
   bool get;               // reported by get_params
   bool set;               // applied by set_params
   const char* attribute;  // read-only attribute repeating the value ("alpha_"), or null
+  ParamRule rule{};
 };
 
 enum class ShapeKind { Regressor, Classifier, Transformer };
@@ -42,6 +63,8 @@ struct AttributeDoc {
   const char* description;
 };
 
+class Params;
+
 struct ClassShape {
   const char* name;
   const char* signature;  // the constructor signature, "(alpha=1.0, fit_intercept=True)"
@@ -50,6 +73,8 @@ struct ClassShape {
   ShapeKind kind;
   const char* summary;                      // help summary (estimators)
   std::span<const AttributeDoc> attributes;  // "Attributes" section of the help; empty for none
+  // A rule between parameters (MinMaxScaler's range): the refusal, or "".
+  std::string (*relation)(const Params&) = nullptr;
 };
 
 using ParamValue = std::variant<uint64_t, double, bool, std::string, std::optional<uint64_t>, std::pair<double, double>>;
@@ -82,6 +107,20 @@ class Params {
   const ClassShape* shape_ = nullptr;
   std::vector<ParamValue> values_;
 };
+
+// The refusal of a value its row's rule does not accept, naming the
+// parameter, the value and what it accepts ("C must be a number > 0; got -1"),
+// or "" when the rule accepts it.
+std::string param_refusal(const ParamRow& row, const ParamValue& v);
+// The first refusal among the given parameters (all when `only` is empty)
+// and the class's relation, or "".
+std::string params_refusal(const ClassShape& shape, const Params& params, std::span<const size_t> only = {});
+// The refusal of a search grid's candidate text (a number in its shortest
+// form, "true"/"false", a word, "None") for the row, or "" when the rule
+// accepts it; a flag or a value without a rule is left to the fit.
+std::string candidate_refusal(const ParamRow& row, std::string_view text);
+// A parameter value as a refusal quotes it: 'word', nan, 0.5, None.
+std::string quoted_value(const ParamValue& v);
 
 // The shortest decimal that reads back as `v`, without exponent and without
 // a trailing ".0"; "NaN", "inf", "-inf" for the special values.

@@ -1,4 +1,5 @@
 #include "bindings/commands/ml/class_shape_py.hpp"
+#include "bindings/commands/ml/relations_py.hpp"
 
 #include "bindings/commands/ml/estimator_body_py.hpp"
 #include "bindings/commands/ml/extract_py.hpp"
@@ -74,6 +75,11 @@ void require_known_params(const ClassShape& shape, PyObject* params) {
 
 }  // namespace
 
+void require_valid_params(PyObject* self) {
+  const ShapedRecord& rec = shaped(self);
+  if (std::string refusal = params_refusal(*rec.shape, rec.params); !refusal.empty()) py::raise_value_error(refusal);
+}
+
 bool register_shape(const ClassShape& shape) {
   shapes_head = new ShapeNode{&shape, shapes_head};
   return true;
@@ -101,8 +107,6 @@ ParamValue param_from_python(ParamKind kind, PyObject* o) {
     case ParamKind::Float: return py::to_f64(o);
     case ParamKind::Bool: return py::to_flag(o);
     case ParamKind::Text: return std::string(py::to_text(o));
-    case ParamKind::Weights:
-      return std::string(py::to_text(o) == "distance" ? "distance" : "uniform");
     case ParamKind::OptInt:
       if (o == Py_None) return std::optional<uint64_t>{};
       return std::optional<uint64_t>{py::to_u64(o)};
@@ -160,21 +164,39 @@ PyObject* set_params_body(Call& call) {
   PyObject* params = params_dict(call, "params");
   require_known_params(*rec.shape, params);
   py::WriteBorrow hold(call.self());
-  // Every given value is converted before any is stored: a value of the wrong
-  // type fails the call, naming its parameter, and changes nothing.
+  // Every given value is converted and checked before any is stored: a value
+  // of the wrong type or outside its range fails the call, naming its
+  // parameter, and changes nothing.
   std::vector<std::pair<size_t, ParamValue>> updates;
   for (size_t i = 0; i < rec.shape->params.size(); ++i) {
     const ParamRow& row = rec.shape->params[i];
-    if (!row.set) continue;
     PyObject* value = PyDict_GetItemString(params, row.name);  // borrowed
     if (value == nullptr) continue;
+    ParamValue converted;
     try {
-      updates.emplace_back(i, param_from_python(row.kind, value));
+      converted = param_from_python(row.kind, value);
     } catch (const py::ErrorAlreadySet&) {
       py::rethrow_under_argument(row.name, py::CauseRule::ChainOriginal);
     }
+    // A key fixed at construction may come back unchanged (the dict of
+    // get_params given back whole); a new value is refused by name.
+    if (!row.set) {
+      if (converted == rec.params.at(i)) continue;
+      py::raise_value_error(std::string(row.name) + " cannot be changed by set_params: " + rec.shape->name +
+                            " takes it only at construction");
+    }
+    updates.emplace_back(i, std::move(converted));
   }
-  for (auto& [i, value] : updates) rec.params.at(i) = std::move(value);
+  Params changed = rec.params;
+  std::vector<size_t> given;
+  for (auto& [i, value] : updates) {
+    changed.at(i) = std::move(value);
+    given.push_back(i);
+  }
+  if (!given.empty())
+    if (std::string refusal = params_refusal(*rec.shape, changed, given); !refusal.empty())
+      py::raise_value_error(refusal);
+  rec.params = std::move(changed);
   return py::none();
 }
 
@@ -196,12 +218,16 @@ PyObject* score_body(Call& call) {
   Ref predictions = Ref::steal(py::check(PyObject_CallMethod(call.self(), "predict", "O", call.arg("x"))));
   py::ReadBorrow hold(call.self());
   if (classifier) {
-    std::vector<int32_t> y = model_labels(call.arg("y"));
-    std::vector<int32_t> p = ml_extract_labels(predictions.get());
-    return body([&] { return py::new_float(metrics::accuracy_score_core(metrics::widen_labels(y), metrics::widen_labels(p))); });
+    std::vector<int64_t> y = model_labels64(call.arg("y"));
+    std::vector<int64_t> p = model_labels64(predictions.get(), "predictions");
+    require_consistent_samples(p.size(), y.size());
+    size_t equal = 0;
+    for (size_t i = 0; i < y.size(); ++i) equal += y[i] == p[i];
+    return py::new_float(y.empty() ? 0.0 : static_cast<double>(equal) / static_cast<double>(y.size()));
   }
   std::vector<double> y = model_targets(call.arg("y"));
   std::vector<double> p = ml_extract_targets(predictions.get());
+  require_consistent_samples(p.size(), y.size());
   return body([&] { return py::new_float(metrics::r2_score_core(y, p)); });
 }
 

@@ -12,8 +12,12 @@
 #include "bindings/commands/ml/class_shape.hpp"
 #include "bindings/python/class_builder.hpp"
 
+#include <cstdint>
 #include <exception>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace zq::ml {
 
@@ -27,6 +31,12 @@ struct ShapedRecord : py::Record {
   Params params;
   std::unique_ptr<LearnedState> learned;
   bool fitted = false;  // a fit has succeeded: the learned state is the model's
+  // The class labels of the last fit, ascending, when some did not fit the
+  // 32 bits the cores hold: the model then learned their ranks. Empty when
+  // the model holds the labels themselves.
+  std::vector<std::int64_t> class_values;
+  // The column names of the DataFrame the last fit read, when all were str.
+  std::optional<std::vector<std::string>> feature_names;
 
   template <class T>
   T& learned_as() {
@@ -46,9 +56,14 @@ struct ShapedRecord : py::Record {
 class RefitScope {
  public:
   explicit RefitScope(ShapedRecord& rec)
-      : rec_(rec), kept_(std::move(rec.learned)), unwinding_(std::uncaught_exceptions()) {}
+      : rec_(rec), kept_(std::move(rec.learned)), kept_classes_(rec.class_values), unwinding_(std::uncaught_exceptions()) {
+    rec.class_values.clear();
+  }
   ~RefitScope() {
-    if (std::uncaught_exceptions() > unwinding_) rec_.learned = std::move(kept_);
+    if (std::uncaught_exceptions() > unwinding_) {
+      rec_.learned = std::move(kept_);
+      rec_.class_values = std::move(kept_classes_);
+    }
   }
   RefitScope(const RefitScope&) = delete;
   RefitScope& operator=(const RefitScope&) = delete;
@@ -56,6 +71,7 @@ class RefitScope {
  private:
   ShapedRecord& rec_;
   std::unique_ptr<LearnedState> kept_;
+  std::vector<std::int64_t> kept_classes_;
   int unwinding_;
 };
 
@@ -85,12 +101,32 @@ PyObject* needs_fit(py::Call& call) {
   require_fitted(call.self());
   return B(call);
 }
-// A fit, partial_fit or fit_transform marks the instance trained once it succeeds.
+// Refuses a parameter outside its range or word list, or a relation between
+// parameters the class cannot use (ValueError naming the parameter).
+void require_valid_params(PyObject* self);
+template <py::Body B>
+PyObject* checks_params(py::Call& call) {
+  require_valid_params(call.self());
+  return B(call);
+}
+// A fit, partial_fit or fit_transform checks the parameters first and marks
+// the instance trained once it succeeds.
 template <py::Body B>
 PyObject* marks_fitted(py::Call& call) {
+  require_valid_params(call.self());
   PyObject* out = B(call);
   if (out != nullptr) shaped(call.self()).fitted = true;
   return out;
+}
+
+// Spells a word parameter as the family names it (an alias such as "log"
+// becomes "log_loss") when its rule accepts the word; an unknown word stays
+// as given, for fit and set_params to refuse by name.
+template <class Spell>
+void spell_word(ShapedRecord& rec, std::string_view name, Spell&& spell) {
+  const size_t i = rec.params.index(name);
+  if (param_refusal(rec.shape->params[i], rec.params.at(i)).empty())
+    rec.params.at(i) = std::string(spell(std::get<std::string>(rec.params.at(i))));
 }
 
 PyObject* param_to_python(const ParamValue& v);
@@ -104,12 +140,18 @@ PyObject* param_getter(PyObject* self) {
   return param_to_python(rec.params.at(I));
 }
 
-// The getter rows of every parameter with an attribute, built once.
+// `feature_names_in_`: the column names of the DataFrame the last fit read
+// (relations_py.cpp).
+PyObject* feature_names_getter(PyObject* self);
+
+// The getter rows of every parameter with an attribute, and of
+// feature_names_in_, built once.
 template <const ClassShape& S>
 std::span<const py::GetterRow> param_getters() {
   static const std::vector<py::GetterRow> rows = []<size_t... I>(std::index_sequence<I...>) {
     std::vector<py::GetterRow> out;
     ((S.params[I].attribute != nullptr ? out.push_back({S.params[I].attribute, param_getter<S, I>}) : void()), ...);
+    out.push_back({"feature_names_in_", feature_names_getter});
     return out;
   }(std::make_index_sequence<S.params.size()>{});
   return rows;

@@ -4,9 +4,11 @@
 #include <charconv>
 #include <memory>
 
+#include "bindings/commands/ml/class_shape.hpp"
 #include "bindings/commands/ml/estimator_body_py.hpp"
 #include "bindings/commands/ml/extract_py.hpp"
 #include "bindings/commands/ml/linear_models_py.hpp"
+#include "bindings/commands/ml/relations_py.hpp"
 #include "bindings/python/call.hpp"
 #include "bindings/python/class_builder.hpp"
 #include "bindings/python/entry.hpp"
@@ -47,6 +49,12 @@ double elapsed_ms(std::chrono::steady_clock::time_point start) {
   return (static_cast<double>(ns.count() / 1000000000) + static_cast<double>(ns.count() % 1000000000) / 1e9) * 1000.0;
 }
 
+// A setting outside what the fit can use is refused before the data are read,
+// naming the setting (as the shaped classes do).
+void require_accepted(const ParamRow& row, const ParamValue& value) {
+  if (std::string refusal = param_refusal(row, value); !refusal.empty()) py::raise_value_error(refusal);
+}
+
 void record_fit(std::string_view method, std::string_view algorithm, std::chrono::steady_clock::time_point start) {
   telemetry::TelemetryEvent event = telemetry::telemetry_event_new(method, elapsed_ms(start));
   event.algorithm = std::string(algorithm);
@@ -71,10 +79,15 @@ constexpr std::string_view kDbscanDoc =
     "    Cluster assignment per sample. -1 = noise.\nn_clusters_ : int\n    Number of discovered clusters.\n"
     "n_noise_ : int\n    Number of noise points.";
 
+constexpr ParamRow kEpsRow{"eps", ParamKind::Float, false, false, nullptr, above(0)};
+constexpr ParamRow kMinSamplesRow{"min_samples", ParamKind::Int, false, false, nullptr, at_least(1)};
+
 void dbscan_fit_impl(Call& call) {
   const auto start = std::chrono::steady_clock::now();
   cluster::DbscanModel& m = dbscan_of(call.self());
   py::WriteBorrow hold(call.self());
+  require_accepted(kEpsRow, m.eps);
+  require_accepted(kMinSamplesRow, uint64_t{m.min_samples});
   // A point without finite coordinates has no neighbours: it is noise.
   XInput x(call.arg("x"), MissingValues::Kept);
   const linalg::MatrixView& v = x.view();
@@ -140,12 +153,16 @@ ZQ_REGISTER_CLASS_MEMBERS(dbscan_members);
 
 struct KMeansRecord : py::Record {
   cluster::KMeansModel model;
+  bool k_from_n_clusters = false;  // the count of centres was given as n_clusters
+  std::optional<std::vector<std::string>> feature_names;  // of the DataFrame of the last fit
 };
 
-cluster::KMeansModel& kmeans_of(PyObject* self) { return py::record_as<KMeansRecord>(self, "KMeans").model; }
+KMeansRecord& kmeans_record(PyObject* self) { return py::record_as<KMeansRecord>(self, "KMeans"); }
+cluster::KMeansModel& kmeans_of(PyObject* self) { return kmeans_record(self).model; }
 
 constexpr std::string_view kKMeansDoc =
-    "KMeans(k=3, max_iter=300, tol=1e-4, mini_batch=False, batch_size=1000, n_init=10)\n\n"
+    "KMeans(k=3, max_iter=300, tol=1e-4, mini_batch=False, batch_size=1000, n_init=10, n_clusters=None, "
+    "random_state=None)\n\n"
     "K-Means clustering algorithm with optional Mini-Batch variant.\n\n"
     "Parameters\n----------\n"
     "k : int, optional\n    Number of clusters. Default 3.\n"
@@ -153,7 +170,10 @@ constexpr std::string_view kKMeansDoc =
     "tol : float, optional\n    Convergence tolerance. Default 1e-4.\n"
     "mini_batch : bool, optional\n    Use Mini-Batch K-Means. Default False.\n"
     "batch_size : int, optional\n    Batch size for mini-batch mode. Default 1000.\n"
-    "n_init : int, optional\n    Number of initializations. Default 10.\n\n"
+    "n_init : int, optional\n    Number of initializations. Default 10.\n"
+    "n_clusters : int or None, optional\n    Number of clusters, in place of k when given. Default None.\n"
+    "random_state : int or None, optional\n"
+    "    Accepted for compatibility; the seeding is drawn from the data. Default None.\n\n"
     "Methods\n-------\n"
     "fit(X)\n    Fit the model.\n"
     "predict(X) -> list[int]\n    Predict cluster labels.\n"
@@ -165,13 +185,36 @@ constexpr std::string_view kKMeansDoc =
     "inertia_ : float\n    Sum of squared distances to nearest centroid.\n"
     "n_iter_ : int\n    Number of iterations run.";
 
+constexpr ParamRow kKMeansRows[] = {{"k", ParamKind::Int, false, false, nullptr, at_least(1)},
+                                    {"n_clusters", ParamKind::OptInt, false, false, nullptr, at_least(1)},
+                                    {"max_iter", ParamKind::Int, false, false, nullptr, at_least(1)},
+                                    {"tol", ParamKind::Float, false, false, nullptr, at_least(0)},
+                                    {"batch_size", ParamKind::Int, false, false, nullptr, at_least(1)},
+                                    {"n_init", ParamKind::Int, false, false, nullptr, at_least(1)}};
+
+void require_accepted_settings(const KMeansRecord& r) {
+  const cluster::KMeansModel& m = r.model;
+  if (r.k_from_n_clusters)
+    require_accepted(kKMeansRows[1], std::optional<uint64_t>{m.k});
+  else
+    require_accepted(kKMeansRows[0], uint64_t{m.k});
+  require_accepted(kKMeansRows[2], uint64_t{m.max_iter});
+  require_accepted(kKMeansRows[3], m.tol);
+  require_accepted(kKMeansRows[4], uint64_t{m.batch_size});
+  require_accepted(kKMeansRows[5], uint64_t{m.n_init});
+}
+
 void kmeans_fit_impl(Call& call) {
   const auto start = std::chrono::steady_clock::now();
-  cluster::KMeansModel& m = kmeans_of(call.self());
+  KMeansRecord& r = py::record_as<KMeansRecord>(call.self(), "KMeans");
+  cluster::KMeansModel& m = r.model;
   py::WriteBorrow hold(call.self());
+  require_accepted_settings(r);
   XInput x(call.arg("x"));
   const linalg::MatrixView& v = x.view();
+  std::optional<std::vector<std::string>> names = frame_column_names(call.arg("x"));
   cluster::kmeans_fit_task(m, {v.values, v.size()}, v.n_rows, v.n_cols);
+  r.feature_names = std::move(names);
   record_fit("KMeans.fit", "KMeans", start);
 }
 
@@ -200,6 +243,7 @@ PyObject* kmeans_predict(Call& call) {
     const cluster::KMeansModel& m = kmeans_of(call.self());
     py::ReadBorrow hold(call.self());
     require_fitted(m);
+    require_column_names(kmeans_record(call.self()).feature_names, call.arg("x"));
     XInput x(call.arg("x"));
     const linalg::MatrixView& v = x.view();
     require_fitted_width(m, v.n_cols);
@@ -212,6 +256,7 @@ PyObject* kmeans_transform(Call& call) {
     const cluster::KMeansModel& m = kmeans_of(call.self());
     py::ReadBorrow hold(call.self());
     require_fitted(m);
+    require_column_names(kmeans_record(call.self()).feature_names, call.arg("x"));
     XInput x(call.arg("x"));
     const linalg::MatrixView& v = x.view();
     require_fitted_width(m, v.n_cols);
@@ -250,6 +295,11 @@ PyObject* kmeans_inertia(const cluster::KMeansModel& m) { return py::new_float(m
 PyObject* kmeans_n_iter(const cluster::KMeansModel& m) { return py::new_uint(m.n_iter); }
 PyObject* kmeans_n_clusters(const cluster::KMeansModel& m) { return py::new_uint(m.centroids.size()); }
 PyObject* kmeans_k(const cluster::KMeansModel& m) { return py::new_uint(m.k); }
+PyObject* kmeans_feature_names(PyObject* self) {
+  const KMeansRecord& r = kmeans_record(self);
+  py::ReadBorrow hold(self);
+  return feature_names_array(r.feature_names, "KMeans");
+}
 
 constexpr py::FunctionRow kKMeansMethods[] = {
     {"fit", Convention::FastCall, "($self, x)", kmeans_fit},
@@ -268,6 +318,7 @@ constexpr py::GetterRow kKMeansGetters[] = {
     {"n_clusters_", kmeans_getter<kmeans_n_clusters>},
     {"n_clusters", kmeans_getter<kmeans_n_clusters>},
     {"k", kmeans_getter<kmeans_k>},
+    {"feature_names_in_", kmeans_feature_names},
 };
 py::ClassMembers kmeans_members{"KMeans", py::method_defs<kKMeansTable>, kKMeansGetters,
                                 py::unary_slot<kmeans_repr>};
@@ -291,7 +342,10 @@ PyObject* kmeans_construct(PyTypeObject* type, Call& call) {
   m.mini_batch = call.flag("mini_batch");
   m.batch_size = call.u64("batch_size");
   m.n_init = call.u64("n_init");
-  if (const auto n_clusters = call.opt_u64("n_clusters")) m.k = *n_clusters;
+  if (const auto n_clusters = call.opt_u64("n_clusters")) {
+    m.k = *n_clusters;
+    r->k_from_n_clusters = true;
+  }
   (void)call.opt_i64("random_state");  // seeding comes from the data
   return py::new_instance(type, std::move(r));
 }

@@ -16,6 +16,12 @@ namespace {
 
 struct PcaState : LearnedState {
   dec::Pca model;
+  static void require_finite_fit(const dec::Pca& m) {
+    require_finite_result(m.mean, "the column means are");
+    require_finite_result(m.components, "the fitted components are");
+    require_finite_result(m.explained_variance, "the explained variances are");
+    require_finite_result(m.explained_variance_ratio, "the explained variance ratios are");
+  }
   static void configure(dec::Pca& m, const Params& p) {
     m.n_components = p.count("n_components");
     m.svd_solver = p.text("svd_solver");
@@ -24,6 +30,10 @@ struct PcaState : LearnedState {
 };
 struct SvdState : LearnedState {
   dec::TruncatedSvd model;
+  static void require_finite_fit(const dec::TruncatedSvd& m) {
+    require_finite_result(m.components, "the fitted components are");
+    require_finite_result(m.explained_variance, "the explained variances are");
+  }
   static void configure(dec::TruncatedSvd& m, const Params& p) { m.n_components = p.count("n_components"); }
 };
 
@@ -72,7 +82,14 @@ PyObject* pca_fit_body(Call& call) { return fit_none<PcaState, dec::pca_fit_impl
 PyObject* pca_transform_body(Call& call) { return with_x_shared<PcaState>(call, pca_out); }
 PyObject* pca_fit_transform_body(Call& call) {
   return with_x_exclusive<PcaState>(call, [](dec::Pca& m, const MatrixView& x) {
+    const dec::Pca before = m;
     dec::pca_fit(m, x);
+    try {
+      PcaState::require_finite_fit(m);
+    } catch (...) {
+      m = before;
+      throw;
+    }
     return pca_out(m, x);
   });
 }
@@ -86,7 +103,14 @@ PyObject* truncated_svd_fit_body(Call& call) { return fit_none<SvdState, dec::tr
 PyObject* truncated_svd_transform_body(Call& call) { return with_x_shared<SvdState>(call, svd_out); }
 PyObject* truncated_svd_fit_transform_body(Call& call) {
   return with_x_exclusive<SvdState>(call, [](dec::TruncatedSvd& m, const MatrixView& x) {
+    const dec::TruncatedSvd before = m;
     dec::truncated_svd_fit(m, x);
+    try {
+      SvdState::require_finite_fit(m);
+    } catch (...) {
+      m = before;
+      throw;
+    }
     return svd_out(m, x);
   });
 }

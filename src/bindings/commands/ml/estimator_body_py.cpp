@@ -28,7 +28,17 @@ void refuse_values(const linalg::MatrixView& x, MissingValues missing) {
     py::raise_value_error("X contains NaN" + where +
                           ": this model has no rule for missing values; drop those rows or fill them first "
                           "(SimpleImputer)");
-  py::raise_value_error("X contains infinity" + where + ": every value must be finite");
+  py::raise_value_error("X contains infinity" + where +
+                        (missing == MissingValues::NanMissing
+                             ? ": every value must be finite or NaN (NaN is read as a missing value)"
+                             : ": every value must be finite"));
+}
+
+// A model learns from, and answers for, at least one row of at least one value.
+void refuse_empty(const linalg::MatrixView& x) {
+  const std::string shape = " (shape (" + std::to_string(x.n_rows) + ", " + std::to_string(x.n_cols) + "))";
+  if (x.n_rows == 0) py::raise_value_error("X has no rows" + shape + ": at least one sample is needed");
+  if (x.n_cols == 0) py::raise_value_error("X has no columns" + shape + ": at least one feature is needed");
 }
 
 }  // namespace
@@ -46,6 +56,7 @@ XInput::XInput(PyObject* x, MissingValues missing, bool check_now) {
         PyArray_ISNOTSWAPPED(a)) {
       view_ = {static_cast<const double*>(PyArray_DATA(a)), static_cast<std::size_t>(PyArray_DIM(a, 0)),
                static_cast<std::size_t>(PyArray_DIM(a, 1))};
+      refuse_empty(view_);
       if (check_now) refuse_values(view_, missing);
       return;
     }
@@ -57,6 +68,7 @@ XInput::XInput(PyObject* x, MissingValues missing, bool check_now) {
       auto* c = reinterpret_cast<PyArrayObject*>(packed.get());
       owned_.n_rows = static_cast<std::size_t>(PyArray_DIM(c, 0));
       owned_.n_cols = static_cast<std::size_t>(PyArray_DIM(c, 1));
+      refuse_empty({nullptr, owned_.n_rows, owned_.n_cols});
       const std::size_t n = owned_.n_rows * owned_.n_cols;
       owned_.data.assign(n, 0.0);
       const bool finite = copy_f32_rows_to_f64({static_cast<const float*>(PyArray_DATA(c)), n},
@@ -69,6 +81,7 @@ XInput::XInput(PyObject* x, MissingValues missing, bool check_now) {
   }
   owned_ = ml_extract_matrix(x, "X");
   view_ = {owned_.data.data(), owned_.n_rows, owned_.n_cols};
+  refuse_empty(view_);
   if (check_now) refuse_values(view_, missing);
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 #include "bindings/commands/ml/class_shape_py.hpp"
 #include "bindings/commands/ml/extract_py.hpp"
+#include "bindings/commands/ml/relations_py.hpp"
 #include "bindings/python/call.hpp"
 #include "bindings/python/ref.hpp"
 #include "ml/cache/fit_guard.hpp"
@@ -210,7 +211,7 @@ template <class State>
 PyObject* classes_getter(PyObject* self) {
   auto& model = model_of<State>(self);
   py::ReadBorrow hold(self);
-  return int_list(model.classes);
+  return class_labels_list(shaped(self), model.classes);
 }
 
 // A prediction core taking a linalg::ScoreWatch (predict(model, X view,
@@ -261,6 +262,7 @@ PyObject* regressor_score(py::Call& call, Predict&& predict) {
     py::ReadBorrow hold(call.self());
     std::vector<double> y = model_targets(call.arg("y"));
     PredictInput<State> x(call.self(), call.arg("x"));
+    require_consistent_samples(x.view().n_rows, y.size());
     return py::new_float(linear::r2_score_leading(predict(model, x.view()), y));
   });
 }
@@ -282,7 +284,10 @@ std::vector<double> linear_predictions(py::Call& call, Predict&& predict) {
   auto& model = model_of<State>(call.self());
   PredictInput<State> x(call.self(), call.arg("x"), false);
   std::vector<double> out = predict(model, x.view());
-  if (!predictions_prove_finite(model, x.view(), out)) x.x.refuse_unusable(missing_values_of<State>());
+  if (!predictions_prove_finite(model, x.view(), out)) {
+    x.x.refuse_unusable(missing_values_of<State>());
+    require_finite_result(out, "the predictions are");
+  }
   return out;
 }
 
@@ -301,27 +306,30 @@ PyObject* linear_regressor_score(py::Call& call, Predict&& predict) {
   return body([&] {
     py::ReadBorrow hold(call.self());
     std::vector<double> y = model_targets(call.arg("y"));
-    return py::new_float(linear::r2_score_leading(linear_predictions<State>(call, predict), y));
+    const std::vector<double> p = linear_predictions<State>(call, predict);
+    require_consistent_samples(p.size(), y.size());
+    return py::new_float(linear::r2_score_leading(p, y));
   });
 }
 
-// Classifier score: accuracy over the leading pairs, in the given order.
+// Classifier score: accuracy against the labels given, read in the given order.
 template <class State, class Predict>
 PyObject* classifier_score(py::Call& call, bool x_first, Predict&& predict) {
   return body([&] {
     auto& model = model_of<State>(call.self());
     py::ReadBorrow hold(call.self());
     constexpr bool check_now = !watches_scores<Predict, std::remove_reference_t<decltype(model)>>;
-    std::vector<std::int32_t> y;
+    std::vector<std::int64_t> y;
     std::optional<PredictInput<State>> x;
     if (x_first) {
       x.emplace(call.self(), call.arg("x"), check_now);
-      y = model_labels(call.arg("y"));
+      y = model_labels64(call.arg("y"));
     } else {
-      y = model_labels(call.arg("y"));
+      y = model_labels64(call.arg("y"));
       x.emplace(call.self(), call.arg("x"), check_now);
     }
-    return py::new_float(linear::accuracy_leading(checked_predict(*x, model, predict), y));
+    require_consistent_samples(x->view().n_rows, y.size());
+    return py::new_float(class_accuracy(shaped(call.self()), checked_predict(*x, model, predict), y));
   });
 }
 
@@ -339,13 +347,14 @@ PyObject* fit_body(py::Call& call, Configure&& configure, Fit&& fit, Check&& che
     using Y = std::conditional_t<Labels, std::int32_t, double>;
     std::vector<Y> y;
     if constexpr (Labels)
-      y = model_labels(call.arg("y"));
+      y = fit_class_labels(rec, call.arg("y"));
     else
       y = model_targets(call.arg("y"));
     XInput x(call.arg("x"), missing_values_of<State>(), !fit_proves_x<State>);
     auto& model = rec.learned_as<State>().model;
     const std::string span = std::string("Py") + rec.shape->name + ".fit";
     const std::span<const Y> ys(y);
+    require_consistent_samples(x.view().n_rows, ys.size());
     check(x.view(), ys);
     const std::uint64_t fp = linear::fit_fingerprint(span, shape_repr(*rec.shape, rec.params), x.view(), ys);
     const auto configured_fit = [&] {

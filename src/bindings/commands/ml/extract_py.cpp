@@ -100,6 +100,15 @@ void refuse_text(PyObject* o) {
 constexpr const char* kMatrixForms =
     "; X must be 2-D: a NumPy array, a pandas DataFrame, any object with __array__, or a list of rows of numbers";
 
+// A SciPy sparse matrix or array (it has no array form NumPy reads) is
+// refused in words, not item by item.
+void refuse_sparse(PyObject* x, const char* name) {
+  if (!PyObject_HasAttrString(x, "tocsr") || !PyObject_HasAttrString(x, "toarray") || !PyObject_HasAttrString(x, "nnz"))
+    return;
+  py::raise(PyExc_TypeError, std::string(name) + " is a sparse matrix (" + Py_TYPE(x)->tp_name +
+                                 "), which is not supported: give a dense array, for example " + name + ".toarray()");
+}
+
 // "<name>[i]" or "<name>[i][j]": where an item of a named argument lies.
 std::string position(std::string_view name, size_t i) { return std::string(name) + "[" + std::to_string(i) + "]"; }
 
@@ -207,6 +216,7 @@ Matrix ml_extract_matrix(PyObject* x, const char* name) {
     py::raise_value_error(std::string(name) + " must be 2-D (one row per sample): got an array of shape " +
                           shape_text(reinterpret_cast<PyArrayObject*>(x)) +
                           "; reshape one feature with x.reshape(-1, 1), one sample with x.reshape(1, -1)");
+  if (name != nullptr) refuse_sparse(x, name);
   try {
     py::check_item_sequence(x);
   } catch (const py::ErrorAlreadySet&) {
@@ -366,8 +376,9 @@ py::Ref numpy_array_like(PyObject* o) {
   if (py::is_ndarray(o) || PyList_Check(o) || PyTuple_Check(o) || PyUnicode_Check(o) || PyBytes_Check(o) ||
       PyDict_Check(o))
     return {};
-  if (!PyObject_HasAttrString(o, "__array__") && !PyObject_HasAttrString(o, "__array_interface__") &&
-      !PyObject_HasAttrString(o, "__array_struct__"))
+  // A memoryview is read through its buffer, as NumPy reads it.
+  if (!PyMemoryView_Check(o) && !PyObject_HasAttrString(o, "__array__") &&
+      !PyObject_HasAttrString(o, "__array_interface__") && !PyObject_HasAttrString(o, "__array_struct__"))
     return {};
   py::require_numpy();
   return py::Ref::steal(py::check(PyArray_FromAny(o, nullptr, 0, 0, 0, nullptr)));
@@ -397,33 +408,53 @@ py::Ref one_dimensional(PyObject* y, std::string_view name) {
                         "LabelEncoder)");
 }
 
-// A float class label: an integral value, saturated to 32 bits as the
-// label reader does; NaN, infinities and fractions are refused.
-int32_t integral_label(double v, std::string_view name, size_t i) {
-  if (std::isfinite(v) && v == std::trunc(v)) return saturate_label(v);
-  std::string what = std::isnan(v)   ? " contains NaN"
-                     : std::isinf(v) ? " contains infinity"
-                                     : " contains fractional values (" + plain_shortest(v) + ")";
-  py::raise_value_error(std::string(name) + what + " at index " + std::to_string(i) +
-                        ": class labels must be integers");
+// The largest magnitude up to which every integer is a double: a float label
+// beyond it may stand for several integers and is refused.
+constexpr double kExactFloatLabel = 9007199254740992.0;  // 2**53
+
+[[noreturn]] void refuse_label(std::string_view name, size_t i, const std::string& why) {
+  py::raise_value_error(std::string(name) + why + " at index " + std::to_string(i) + ": class labels must be integers");
 }
 
-std::vector<int32_t> integral_labels(PyArrayObject* a, std::string_view name) {
+// A float class label: an integral value held exactly; NaN, infinities,
+// fractions and values beyond 2**53 are refused.
+int64_t integral_label(double v, std::string_view name, size_t i) {
+  if (std::isfinite(v) && v == std::trunc(v) && std::fabs(v) <= kExactFloatLabel) return static_cast<int64_t>(v);
+  std::string what = std::isnan(v)   ? " contains NaN"
+                     : std::isinf(v) ? " contains infinity"
+                     : v != std::trunc(v) ? " contains fractional values (" + plain_shortest(v) + ")"
+                                          : " contains a float label too large to be held exactly (" +
+                                                plain_shortest(v) + ", beyond 2**53)";
+  refuse_label(name, i, what);
+}
+
+std::vector<int64_t> integral_labels(PyArrayObject* a, std::string_view name) {
   py::Ref wide;
   if (kind_of(a) != Kind::F64) {
     wide = numpy_cast(a, NPY_FLOAT64);
     a = reinterpret_cast<PyArrayObject*>(wide.get());
   }
   size_t i = 0;
-  return read_vector<double, int32_t>(a, [&](double v) { return integral_label(v, name, i++); });
+  return read_vector<double, int64_t>(a, [&](double v) { return integral_label(v, name, i++); });
+}
+
+// An unsigned 64-bit label array: every value must fit a signed 64-bit one.
+std::vector<int64_t> unsigned_labels(PyArrayObject* a, std::string_view name) {
+  size_t i = 0;
+  return read_vector<uint64_t, int64_t>(a, [&](uint64_t v) {
+    if (v > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
+      refuse_label(name, i, " contains a label beyond the 64-bit integer range (" + std::to_string(v) + ")");
+    ++i;
+    return static_cast<int64_t>(v);
+  });
 }
 
 // Labels given item by item: floats (Python's and NumPy's) must be
-// integral, texts are refused, anything else is read as an integer.
-std::vector<int32_t> labels_from_items(PyObject* y, std::string_view name) {
+// integral, texts are refused, anything else is read as a 64-bit integer.
+std::vector<int64_t> labels_from_items(PyObject* y, std::string_view name) {
   const bool numpy = py::numpy_loaded();
   const py::HeldItems items(y);
-  std::vector<int32_t> out;
+  std::vector<int64_t> out;
   py::reserve_items(out, items.count());
   for (size_t i = 0; i < items.count(); ++i) {
     PyObject* item = items[static_cast<Py_ssize_t>(i)];
@@ -433,8 +464,12 @@ std::vector<int32_t> labels_from_items(PyObject* y, std::string_view name) {
       refuse_text_labels(name);
     } else {
       try {
-        out.push_back(py::to_i32(item));
+        out.push_back(py::to_i64(item));
       } catch (const py::ErrorAlreadySet&) {
+        if (PyErr_ExceptionMatches(PyExc_OverflowError)) {
+          PyErr_Clear();
+          refuse_label(name, i, " contains a label beyond the 64-bit integer range");
+        }
         py::rethrow_in_context(position(name, i) + ": ");
       }
     }
@@ -453,23 +488,43 @@ void check_named_sequence(PyObject* y, std::string_view name, const char* forms)
 
 }  // namespace
 
-std::vector<int32_t> model_labels(PyObject* y, std::string_view name) {
+std::vector<int64_t> model_labels64(PyObject* y, std::string_view name) {
   const py::Ref array = one_dimensional(y, name);
   if (array) {
     auto* a = reinterpret_cast<PyArrayObject*>(array.get());
     const char k = PyArray_DESCR(a)->kind;
     if (k == 'f') return integral_labels(a, name);
     if (k == 'U' || k == 'S') refuse_text_labels(name);
-    // Booleans and narrow integers fit 32 bits whatever their values.
-    if (k == 'b' || ((k == 'i' || k == 'u') && PyArray_ITEMSIZE(a) <= 2))
-      return ml_extract_labels(numpy_cast(a, NPY_INT32).get());
-    if (kind_of(a) == Kind::I64 || kind_of(a) == Kind::I32) return ml_extract_labels(array.get());
+    if (k == 'u' && PyArray_ITEMSIZE(a) == 8) {
+      const py::Ref native = numpy_cast(a, NPY_UINT64);
+      return unsigned_labels(reinterpret_cast<PyArrayObject*>(native.get()), name);
+    }
+    if (k == 'b' || k == 'i' || k == 'u') {
+      py::Ref wide;
+      if (kind_of(a) != Kind::I64) {
+        wide = numpy_cast(a, NPY_INT64);
+        a = reinterpret_cast<PyArrayObject*>(wide.get());
+      }
+      return read_vector<int64_t, int64_t>(a, [](int64_t v) { return v; });
+    }
     y = array.get();
   }
   check_named_sequence(y, name,
                        "; y must be 1-D: a NumPy array, a pandas Series, any object with __array__, or a list of "
                        "integer class labels");
   return labels_from_items(y, name);
+}
+
+std::vector<int32_t> model_labels(PyObject* y, std::string_view name) {
+  const std::vector<int64_t> wide = model_labels64(y, name);
+  std::vector<int32_t> out(wide.size());
+  for (size_t i = 0; i < wide.size(); ++i) {
+    if (wide[i] < std::numeric_limits<int32_t>::min() || wide[i] > std::numeric_limits<int32_t>::max())
+      py::raise_value_error(std::string(name) + "[" + std::to_string(i) + "]: the class label " +
+                            std::to_string(wide[i]) + " is beyond the 32-bit range this function takes");
+    out[i] = static_cast<int32_t>(wide[i]);
+  }
+  return out;
 }
 
 std::vector<double> model_targets(PyObject* y, std::string_view name) {

@@ -39,6 +39,11 @@ py::Ref numpy_array_like(PyObject* o);
 // the argument: a y of more than one column, NaN and infinities, and for
 // class labels floats with a fractional part (integral floats are classes)
 // and texts.
+// Class labels are read exactly as 64-bit integers: an integer beyond that
+// range, or a float beyond 2**53 (which may stand for several integers), is
+// refused naming y and the index. model_labels, for callers whose cores take
+// 32-bit labels, refuses a label beyond 32 bits in the same words.
+std::vector<int64_t> model_labels64(PyObject* y, std::string_view name = "y");
 std::vector<int32_t> model_labels(PyObject* y, std::string_view name = "y");
 std::vector<double> model_targets(PyObject* y, std::string_view name = "y");
 

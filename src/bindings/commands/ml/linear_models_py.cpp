@@ -58,13 +58,23 @@ using LinearSvrState = Learned<svm::LinearSvrModel>;
 // A least-squares fit: X tested on the intercept's word when there is one
 // (see OlsState), before the fit otherwise. Gives X's column count.
 template <class State, class Model, class Fit>
-std::size_t intercept_proved_fit(PyObject* x_arg, Model& model, bool fit_intercept, Fit&& fit) {
+std::size_t intercept_proved_fit(PyObject* x_arg, std::size_t n_y, Model& model, bool fit_intercept, Fit&& fit) {
   const XInput x(x_arg, MissingValues::Refused, !fit_intercept);
+  require_consistent_samples(x.view().n_rows, n_y);
   if (fit_intercept)
     fit_proving<State>(x, model, [&] { fit(x.view()); });
   else
     fit(x.view());
   return x.view().n_cols;
+}
+
+// The weights of a linear regressor, refused when a finite X made them
+// overflow.
+template <class Model>
+void require_finite_weights(const Model& m) {
+  const double intercept[1] = {m.intercept};
+  require_finite_result(m.coef, "the fitted coefficients are");
+  require_finite_result(intercept, "the fitted intercept is");
 }
 
 // The learned attributes that most of the models store the same way.
@@ -74,8 +84,8 @@ template <class Model>
 PyObject* intercept_float(const Model& m) { return py::new_float(m.intercept); }
 template <class Model>
 PyObject* iterations(const Model& m) { return py::new_uint(m.n_iter); }
-template <class Model>
-PyObject* class_list(const Model& m) { return int_list(m.classes); }
+template <class State>
+PyObject* class_list(PyObject* self) { return classes_getter<State>(self); }
 
 // The stopping parameters of the iterative models, read in this order.
 template <class Model>
@@ -114,7 +124,7 @@ PyObject* rc_intercept(const lin::RidgeClassifierModel& m) {
 constexpr py::GetterRow kRidgeClassifierGetters[] = {
     {"coef_", learned_getter<RidgeClassifierState, rc_coef>},
     {"intercept_", learned_getter<RidgeClassifierState, rc_intercept>},
-    {"classes_", learned_getter<RidgeClassifierState, class_list<lin::RidgeClassifierModel>>}};
+    {"classes_", class_list<RidgeClassifierState>}};
 py::ClassMembers ridge_classifier_members{"RidgeClassifier", nullptr, kRidgeClassifierGetters};
 ZQ_REGISTER_CLASS_MEMBERS(ridge_classifier_members);
 
@@ -138,7 +148,7 @@ PyObject* lr_intercept(const lin::LogisticModel& m) {
   if (!m.class_intercepts.empty()) return float_array(m.class_intercepts);
   return py::new_float(m.intercept);
 }
-constexpr py::GetterRow kLogisticGetters[] = {{"classes_", learned_getter<LogisticState, class_list<lin::LogisticModel>>},
+constexpr py::GetterRow kLogisticGetters[] = {{"classes_", class_list<LogisticState>},
                                               {"coef_", learned_getter<LogisticState, lr_coef>},
                                               {"intercept_", learned_getter<LogisticState, lr_intercept>},
                                               {"n_iter_", learned_getter<LogisticState, iterations<lin::LogisticModel>>}};
@@ -166,7 +176,7 @@ PyObject* sgd_intercept(const lin::SgdClassifierModel& m) {
 constexpr py::GetterRow kSgdClassifierGetters[] = {
     {"coef_", learned_getter<SgdClassifierState, sgd_coef>},
     {"intercept_", learned_getter<SgdClassifierState, sgd_intercept>},
-    {"classes_", learned_getter<SgdClassifierState, class_list<lin::SgdClassifierModel>>},
+    {"classes_", class_list<SgdClassifierState>},
     {"n_iter_", learned_getter<SgdClassifierState, iterations<lin::SgdClassifierModel>>}};
 py::ClassMembers sgd_classifier_members{"SGDClassifier", nullptr, kSgdClassifierGetters};
 ZQ_REGISTER_CLASS_MEMBERS(sgd_classifier_members);
@@ -177,7 +187,7 @@ PyObject* svc_coef(const svm::LinearSvcModel& m) { return float_rows(m.coef); }
 PyObject* svc_intercept(const svm::LinearSvcModel& m) { return float_list(m.intercepts); }
 constexpr py::GetterRow kLinearSvcGetters[] = {{"coef_", learned_getter<LinearSvcState, svc_coef>},
                                                {"intercept_", learned_getter<LinearSvcState, svc_intercept>},
-                                               {"classes_", learned_getter<LinearSvcState, class_list<svm::LinearSvcModel>>}};
+                                               {"classes_", class_list<LinearSvcState>}};
 py::ClassMembers linear_svc_members{"LinearSVC", nullptr, kLinearSvcGetters};
 ZQ_REGISTER_CLASS_MEMBERS(linear_svc_members);
 
@@ -218,7 +228,8 @@ PyObject* linear_regression_fit(Call& call) {
     auto& model = state.model;
     model.fit_intercept = rec.params.flag("fit_intercept");
     state.n_features = intercept_proved_fit<OlsState>(
-        call.arg("x"), model, model.fit_intercept, [&](const linalg::MatrixView& v) { lin::tracked_ols_fit(model, v, y); });
+        call.arg("x"), y.size(), model, model.fit_intercept, [&](const linalg::MatrixView& v) { lin::tracked_ols_fit(model, v, y); });
+    require_finite_weights(model);
     return py::none();
   });
 }
@@ -255,7 +266,8 @@ PyObject* ridge_fit_body(Call& call) {
     model.alpha = rec.params.real("alpha");
     model.fit_intercept = rec.params.flag("fit_intercept");
     state.n_features = intercept_proved_fit<RidgeState>(
-        call.arg("x"), model, model.fit_intercept, [&](const linalg::MatrixView& v) { lin::tracked_ridge_fit(model, v, y); });
+        call.arg("x"), y.size(), model, model.fit_intercept, [&](const linalg::MatrixView& v) { lin::tracked_ridge_fit(model, v, y); });
+    require_finite_weights(model);
     return py::none();
   });
 }
@@ -286,13 +298,13 @@ PyObject* ridge_classifier_fit_body(Call& call) {
     auto& rec = shaped(call.self());
     py::WriteBorrow hold(call.self());
     RefitScope refit(rec);
-    std::vector<std::int32_t> y = model_labels(call.arg("y"));
+    std::vector<std::int32_t> y = fit_class_labels(rec, call.arg("y"));
     auto& state = rec.learned_as<RidgeClassifierState>();
     auto& model = state.model;
     model.ridge.alpha = rec.params.real("alpha");
     model.ridge.fit_intercept = true;
     state.n_features = intercept_proved_fit<RidgeClassifierState>(
-        call.arg("x"), model, true, [&](const linalg::MatrixView& v) { lin::tracked_ridge_classifier_fit(model, v, y); });
+        call.arg("x"), y.size(), model, true, [&](const linalg::MatrixView& v) { lin::tracked_ridge_classifier_fit(model, v, y); });
     return py::none();
   });
 }
@@ -329,6 +341,7 @@ PyObject* elastic_fit(Call& call, bool lasso) {
     const auto checkpoint = checkpoint_arg(call);
     std::vector<double> y = model_targets(call.arg("y"));
     XInput x(call.arg("x"));
+    require_consistent_samples(x.view().n_rows, y.size());
     auto& state = rec.learned_as<ElasticNetState>();
     auto& model = state.model;
     model.alpha = rec.params.real("alpha");
@@ -339,6 +352,7 @@ PyObject* elastic_fit(Call& call, bool lasso) {
     else
       lin::tracked_elastic_net_fit(model, x.view(), y, checkpoint);
     state.n_features = x.view().n_cols;
+    require_finite_weights(model);
     return py::none();
   });
 }
@@ -396,7 +410,9 @@ PyObject* elastic_net_score_body(Call& call) {
     py::ReadBorrow hold(call.self());
     std::vector<double> y = model_targets(call.arg("y"));
     const auto predict = [](auto& m, auto& v) { return lin::linear_predict(m, v); };
-    return py::new_float(lin::r2_score_all_targets(linear_predictions<ElasticNetState>(call, predict), y));
+    const std::vector<double> p = linear_predictions<ElasticNetState>(call, predict);
+    require_consistent_samples(p.size(), y.size());
+    return py::new_float(lin::r2_score_all_targets(p, y));
   });
 }
 
@@ -412,7 +428,8 @@ PyObject* logistic_fit_body(Call& call) {
     RefitScope refit(rec);
     const auto checkpoint = checkpoint_arg(call);
     XInput x(call.arg("x"));
-    std::vector<std::int32_t> y = model_labels(call.arg("y"));
+    std::vector<std::int32_t> y = fit_class_labels(rec, call.arg("y"));
+    require_consistent_samples(x.view().n_rows, y.size());
     auto& state = rec.learned_as<LogisticState>();
     auto& model = state.model;
     model.C = rec.params.real("C");
@@ -455,7 +472,7 @@ PyObject* logistic_doc(Call&) {
 PyObject* sgd_regressor_construct(PyTypeObject* type, Call& call) {
   Ref obj = Ref::steal(shaped_construct(type, call));
   auto& rec = shaped(obj.get());
-  rec.params.value("loss") = std::string(lin::sgd_regressor_loss_name(lin::sgd_regressor_loss_from_text(rec.params.text("loss"))));
+  spell_word(rec, "loss", [](const std::string& w) { return lin::sgd_regressor_loss_name(lin::sgd_regressor_loss_from_text(w)); });
   return obj.release();
 }
 
@@ -467,6 +484,7 @@ PyObject* sgd_regressor_fit_body(Call& call) {
     const auto checkpoint = checkpoint_arg(call);
     std::vector<double> y = model_targets(call.arg("y"));
     XInput x(call.arg("x"));
+    require_consistent_samples(x.view().n_rows, y.size());
     auto& state = rec.learned_as<SgdRegressorState>();
     auto& model = state.model;
     model.loss = lin::sgd_regressor_loss_from_text(rec.params.text("loss"));
@@ -476,6 +494,7 @@ PyObject* sgd_regressor_fit_body(Call& call) {
     model.epsilon = rec.params.real("epsilon");
     lin::tracked_sgd_regressor_fit(model, x.view(), y, checkpoint);
     state.n_features = x.view().n_cols;
+    require_finite_weights(model);
     return py::none();
   });
 }
@@ -491,14 +510,18 @@ PyObject* sgd_regressor_score_body(Call& call) {
 
 PyObject* sgd_regressor_doc(Call&) {
   return py::new_text(join_lines(
-      {"SGDRegressor(loss='squared_error', alpha=0.0001, max_iter=1000, tol=1e-3, fit_intercept=True)", "",
-       "Stochastic gradient descent regressor.", "", "Parameters", "----------", "loss : str, optional",
-       "    Loss function: 'squared_error', 'huber', etc. Default 'squared_error'.", "alpha : float, optional",
-       "    Regularization term. Default 0.0001.", "max_iter : int, optional",
+      {"SGDRegressor(loss='squared_error', alpha=0.0001, max_iter=1000, tol=1e-3, fit_intercept=True, eta0=0.01, "
+       "epsilon=0.1)",
+       "", "Stochastic gradient descent regressor.", "", "Parameters", "----------", "loss : str, optional",
+       "    Loss function: 'squared_error', 'huber' or 'epsilon_insensitive'. Default 'squared_error'.",
+       "alpha : float, optional", "    Regularization term. Default 0.0001.", "max_iter : int, optional",
        "    Maximum passes over the training data. Default 1000.", "tol : float, optional",
        "    Stopping criterion. Default 1e-3.", "fit_intercept : bool, optional",
-       "    Fit an intercept term. Default True.", "", "Methods", "-------", "fit(X, y)", "    Fit the model.",
-       "predict(X) -> list[float]", "    Predict target values.", "score(X, y) -> float", "    Return R^2."}));
+       "    Fit an intercept term. Default True.", "eta0 : float, optional",
+       "    Initial learning rate, above 0. Default 0.01.", "epsilon : float, optional",
+       "    Margin of the huber loss (quadratic inside) and epsilon_insensitive loss (zero inside). Default 0.1.",
+       "", "Methods", "-------", "fit(X, y, checkpoint_id=None)", "    Fit the model.", "predict(X) -> list[float]",
+       "    Predict target values.", "score(X, y) -> float", "    Return R^2."}));
 }
 
 // --------------------------------------------------------- SGDClassifier
@@ -506,8 +529,8 @@ PyObject* sgd_regressor_doc(Call&) {
 PyObject* sgd_classifier_construct(PyTypeObject* type, Call& call) {
   Ref obj = Ref::steal(shaped_construct(type, call));
   auto& rec = shaped(obj.get());
-  rec.params.value("loss") =
-      std::string(lin::sgd_classifier_loss_name(lin::sgd_classifier_loss_from_text(rec.params.text("loss"))));
+  spell_word(rec, "loss",
+             [](const std::string& w) { return lin::sgd_classifier_loss_name(lin::sgd_classifier_loss_from_text(w)); });
   return obj.release();
 }
 
@@ -518,7 +541,8 @@ PyObject* sgd_classifier_fit_body(Call& call) {
     RefitScope refit(rec);
     const auto checkpoint = checkpoint_arg(call);
     XInput x(call.arg("x"));
-    std::vector<std::int32_t> y = model_labels(call.arg("y"));
+    std::vector<std::int32_t> y = fit_class_labels(rec, call.arg("y"));
+    require_consistent_samples(x.view().n_rows, y.size());
     auto& state = rec.learned_as<SgdClassifierState>();
     auto& model = state.model;
     model.loss = lin::sgd_classifier_loss_from_text(rec.params.text("loss"));
@@ -552,14 +576,15 @@ PyObject* sgd_classifier_doc(Call&) {
   return py::new_text(join_lines(
       {"SGDClassifier(loss='hinge', alpha=0.0001, max_iter=1000, tol=1e-3, fit_intercept=True, eta0=1.0)", "",
        "Stochastic gradient descent classifier.", "", "Parameters", "----------", "loss : str, optional",
-       "    Loss function: 'hinge', 'log', 'modified_huber', etc. Default 'hinge'.", "alpha : float, optional",
+       "    Loss function: 'hinge', 'log_loss', 'modified_huber' or 'squared_hinge'. Default 'hinge'.",
+       "alpha : float, optional",
        "    Regularization term. Default 0.0001.", "max_iter : int, optional",
        "    Maximum passes over the training data. Default 1000.", "tol : float, optional",
        "    Stopping criterion. Default 1e-3.", "fit_intercept : bool, optional",
        "    Fit an intercept term. Default True.", "eta0 : float, optional",
        "    Initial learning rate; an epoch after t rows steps by eta0 / (alpha * eta0 * t + 1). Default 1.0.", "",
-       "Methods", "-------", "fit(X, y)", "    Fit the model.", "predict(X) -> list[int]", "    Predict class labels.",
-       "score(X, y) -> float", "    Return accuracy."}));
+       "Methods", "-------", "fit(X, y, checkpoint_id=None)", "    Fit the model.", "predict(X) -> list[int]",
+       "    Predict class labels.", "score(X, y) -> float", "    Return accuracy."}));
 }
 
 // -------------------------------------------------------------- LinearSVC
@@ -569,8 +594,9 @@ PyObject* linear_svc_fit_body(Call& call) {
     auto& rec = shaped(call.self());
     py::WriteBorrow hold(call.self());
     RefitScope refit(rec);
-    std::vector<std::int32_t> y = model_labels(call.arg("y"));
+    std::vector<std::int32_t> y = fit_class_labels(rec, call.arg("y"));
     XInput x(call.arg("x"));
+    require_consistent_samples(x.view().n_rows, y.size());
     auto& state = rec.learned_as<LinearSvcState>();
     auto& model = state.model;
     model.C = rec.params.real("C");
@@ -618,6 +644,7 @@ PyObject* linear_svr_fit_body(Call& call) {
     RefitScope refit(rec);
     std::vector<double> y = model_targets(call.arg("y"));
     XInput x(call.arg("x"));
+    require_consistent_samples(x.view().n_rows, y.size());
     auto& state = rec.learned_as<LinearSvrState>();
     auto& model = state.model;
     model.C = rec.params.real("C");
@@ -625,6 +652,7 @@ PyObject* linear_svr_fit_body(Call& call) {
     read_iteration_params(model, rec);
     lin::tracked_linear_svr_fit(model, x.view(), y);
     state.n_features = x.view().n_cols;
+    require_finite_weights(model);
     return py::none();
   });
 }

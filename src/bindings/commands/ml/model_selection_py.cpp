@@ -3,6 +3,7 @@
 #include "bindings/commands/ml/class_shape_py.hpp"
 #include "bindings/commands/ml/estimator_body_py.hpp"
 #include "bindings/commands/ml/extract_py.hpp"
+#include "bindings/commands/ml/relations_py.hpp"
 #include "bindings/commands/ml/ml_rows.hpp"
 #include "bindings/commands/ml/search_shape_py.hpp"
 #include "bindings/python/call.hpp"
@@ -63,6 +64,7 @@ CvData read_cv_data(const Call& call, std::string_view estimator) {
     d.labels = model_labels(call.arg("y"));
   else
     d.targets = model_targets(call.arg("y"));
+  require_consistent_samples(d.x->view().n_rows, d.labelled ? d.labels.size() : d.targets.size());
   return d;
 }
 
@@ -246,6 +248,7 @@ PyObject* search_fit_body(Call& call) {
   return body([&] {
     SearchRecord& s = search_record(call.self());
     py::WriteBorrow hold(call.self());
+    require_valid_search(s);
     const std::optional<uint64_t> task_id = call.opt_u64("task_id");
     const CvData d = read_cv_data(call, s.estimator);
     const ms::ParamGrid grid{s.names, s.values};

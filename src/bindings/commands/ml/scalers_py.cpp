@@ -21,6 +21,10 @@ namespace {
 // asked for): all means are finite only when X was (see fit_proving).
 struct StandardState : LearnedState {
   static bool fit_proves(const pre::StandardScaler& m) { return (m.with_mean || m.with_std) && all_finite(m.mean); }
+  static void require_finite_fit(const pre::StandardScaler& m) {
+    require_finite_result(m.mean, "the column means are");
+    require_finite_result(m.scale, "the column scales are");
+  }
   pre::StandardScaler model;
   static void configure(pre::StandardScaler& m, const Params& p) {
     m.with_mean = p.flag("with_mean");
@@ -33,6 +37,8 @@ struct StandardState : LearnedState {
 struct MinMaxState : LearnedState {
   static constexpr MissingValues missing = MissingValues::NanMissing;
   static bool fit_proves(const pre::MinMaxScaler& m) { return all_finite(m.data_min) && all_finite(m.data_max); }
+  // Finite extremes whose difference is not: the range of a column overflowed.
+  static void require_finite_fit(const pre::MinMaxScaler& m) { require_finite_result(m.data_range, "the column ranges are"); }
   pre::MinMaxScaler model;
   static void configure(pre::MinMaxScaler& m, const Params& p) {
     m.feature_range_min = p.real("feature_range_min");
@@ -174,8 +180,17 @@ PyObject* robust_scaler_fit_transform_body(Call& call) {
 // ---- SimpleImputer
 
 PyObject* simple_imputer_fit_body(Call& call) { return fit_none<ImputerState, pre::simple_imputer_fit>(call); }
+namespace {
+// The imputer's core fills columns past its fitted width with fill_value;
+// through Python, X keeps the width of the fit as every model's X does.
+std::vector<double> imputer_transform_fitted_width(const pre::SimpleImputer& m, const MatrixView& x) {
+  require_feature_count(m.statistics.size(), x.n_cols);
+  return pre::simple_imputer_transform(m, x);
+}
+}  // namespace
+
 PyObject* simple_imputer_transform_body(Call& call) {
-  return transform_same<ImputerState, pre::simple_imputer_transform>(call);
+  return transform_same<ImputerState, imputer_transform_fitted_width>(call);
 }
 PyObject* simple_imputer_fit_transform_body(Call& call) {
   return fit_transform_same<ImputerState, pre::simple_imputer_fit, pre::simple_imputer_transform>(call);

@@ -163,6 +163,25 @@ ZQ_SHAPED_CLASS(kKFold, kKFoldRows);
 
 SearchRecord& search_record(PyObject* self) { return py::record_as<SearchRecord>(self, class_name_of(self)); }
 
+void require_valid_search(const SearchRecord& s) {
+  constexpr ParamRow kCandidates[] = {{"n_iter", ParamKind::Int, false, false, nullptr, at_least(1)},
+                                      {"n_candidates", ParamKind::Int, false, false, nullptr, at_least(1)}};
+  std::string refusal;
+  if (s.kind == SearchKind::Randomized) refusal = param_refusal(kCandidates[0], s.n_iter);
+  if (s.kind == SearchKind::HalvingRandom) refusal = param_refusal(kCandidates[1], s.n_candidates);
+  if (!refusal.empty()) py::raise_value_error(refusal);
+  const ClassShape* shape = find_shape(s.estimator);
+  if (shape == nullptr) return;
+  const bool grid = s.kind == SearchKind::Grid || s.kind == SearchKind::HalvingGrid;
+  for (size_t p = 0; p < s.names.size(); ++p)
+    for (const ParamRow& row : shape->params) {
+      if (s.names[p] != row.name) continue;
+      for (const std::string& text : s.values[p])
+        if (refusal = candidate_refusal(row, text); !refusal.empty())
+          py::raise_value_error(std::string(grid ? "param_grid" : "param_distributions") + ": " + refusal);
+    }
+}
+
 std::string candidate_text(PyObject* value) {
   if (PyBool_Check(value) || py::is_numpy_bool(value)) return py::check_status(PyObject_IsTrue(value)) ? "true" : "false";
   if (PyUnicode_Check(value)) return std::string(py::to_text(value));

@@ -34,6 +34,10 @@ struct SearchRecord : py::Record {
 };
 
 SearchRecord& search_record(PyObject* self);
+// Refuses, before a search fits, a count of candidates below 1 and a grid
+// value outside the range or words of the estimator's parameter, naming the
+// argument and the parameter.
+void require_valid_search(const SearchRecord& s);
 
 // A grid candidate as stored: "true"/"false", a str unchanged, a number in
 // its shortest plain form, anything else as str().

@@ -6,6 +6,7 @@
 #include "bindings/commands/ml/estimator_body_py.hpp"
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <type_traits>
 #include <utility>
@@ -46,8 +47,17 @@ constexpr bool writes_into =
 // A transform core's result as a new (rows, cols) array: a core that writes
 // into a caller's buffer fills the array in place (no zero-filled copy to
 // make first); one that returns a vector hands its buffer over.
+// A transform of n rows answers n rows: one that would make no column (and
+// so an array without rows) is refused.
+inline void require_output_columns(std::size_t rows, std::size_t cols) {
+  if (rows != 0 && cols == 0)
+    py::raise_value_error("the transform makes no output column and would lose every row of X; the parameters "
+                          "that set the output width (n_components, degree, include_bias) leave none");
+}
+
 template <auto Transform, class M>
 PyObject* run_transform(const M& m, const linalg::MatrixView& x, std::size_t rows, std::size_t cols) {
+  require_output_columns(rows, cols);
   if constexpr (writes_into<Transform, M>) {
     NewMatrixArray out = ml_new_matrix_array(rows, cols);
     Transform(m, x, out.values);
@@ -57,14 +67,41 @@ PyObject* run_transform(const M& m, const linalg::MatrixView& x, std::size_t row
   }
 }
 
+// A learned state may refuse what a fit on a finite X learned:
+//   static void require_finite_fit(const Model&)
+//     raises ValueError when the fitted statistics overflowed (see
+//     require_finite_result); the model is then put back as it was.
+template <class State, class M>
+constexpr bool checks_fit = requires(const M& m) { State::require_finite_fit(m); };
+
+// A learned state whose model has a domain refuses X outside it, at fit and
+// at every transform:
+//   static void require_domain(const Model&, const linalg::MatrixView&)
+template <class State, class M>
+void require_domain(const M& m, const linalg::MatrixView& x) {
+  if constexpr (requires { State::require_domain(m, x); }) State::require_domain(m, x);
+}
+
 // X read for a fit: tested now unless the State's model proves it.
 template <class State, class M, class Fit>
 void fit_on(M& m, const XInput& x, Fit&& fit) {
+  require_domain<State>(std::as_const(m), x.view());
+  std::optional<M> before;
+  if constexpr (checks_fit<State, M>) before.emplace(m);
   if constexpr (fit_proves_x<State>)
     fit_proving<State>(x, m, [&] { fit(m, x.view()); });
   else
     fit(m, x.view());
+  if constexpr (checks_fit<State, M>) {
+    try {
+      State::require_finite_fit(std::as_const(m));
+    } catch (...) {
+      m = std::move(*before);
+      throw;
+    }
+  }
 }
+
 
 // The usual method set of a matrix transformer from its fit and transform
 // cores, the result having X's shape. A core writing into a buffer makes
@@ -88,12 +125,14 @@ PyObject* transform_same(py::Call& call) {
     using M = std::decay_t<decltype(m)>;
     if constexpr (writes_into<Transform, M>) {
       const XInput x(call.arg("x"), missing_values_of<State>(), false);
+      require_domain<State>(m, x.view());
       NewMatrixArray out = ml_new_matrix_array(x.view().n_rows, x.view().n_cols);
       checked_into(x, missing_values_of<State>(), out.values, x.view().n_cols,
                    [&](const linalg::MatrixView& v, std::span<double> o) { Transform(m, v, o); });
       return out.array.release();
     } else {
       const XInput x(call.arg("x"), missing_values_of<State>());
+      require_domain<State>(m, x.view());
       return run_transform<Transform>(m, x.view(), x.view().n_rows, x.view().n_cols);
     }
   });

@@ -33,7 +33,19 @@ struct KBinsState : LearnedState {
     m.strategy = p.text("strategy");
   }
 };
+// Box-Cox is defined for positive values only.
 struct PowerState : LearnedState {
+  static void require_domain(const pre::PowerTransformer& m, const MatrixView& x) {
+    if (pre::power_method(m.method) != pre::PowerMethod::BoxCox) return;
+    const std::size_t n = x.size();
+    std::size_t at = 0;
+    while (at < n && !(x.values[at] <= 0.0)) ++at;  // NaN is refused as missing elsewhere
+    if (at == n) return;
+    py::raise_value_error("X contains a value of 0 or less (" + plain_shortest(x.values[at]) + ") at row " +
+                          std::to_string(at / x.n_cols) + ", column " + std::to_string(at % x.n_cols) +
+                          ": the box-cox method needs strictly positive values; method=\"yeo-johnson\" takes values "
+                          "of any sign");
+  }
   pre::PowerTransformer model;
   static void configure(pre::PowerTransformer& m, const Params& p) { m.method = p.text("method"); }
 };

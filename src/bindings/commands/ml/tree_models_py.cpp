@@ -94,16 +94,11 @@ PyObject* proba_rows(std::vector<std::vector<double>> rows) {
 // ---- learned attributes ----
 
 PyObject* importances(const auto& m) { return float_list(m.feature_importances); }
-PyObject* classes(const auto& m) { return int_list(m.classes); }
 
 PyObject* tree_reg_importances(const tree::RegressionTree& m) { return importances(m); }
 PyObject* tree_cls_importances(const tree::ClassificationTree& m) { return importances(m); }
-PyObject* tree_cls_classes(const tree::ClassificationTree& m) { return classes(m); }
 PyObject* forest_reg_importances(const tree::RandomForestRegressorModel& m) { return importances(m); }
 PyObject* forest_cls_importances(const tree::RandomForestClassifierModel& m) { return importances(m); }
-PyObject* forest_cls_classes(const tree::RandomForestClassifierModel& m) { return classes(m); }
-PyObject* ada_cls_classes(const tree::AdaBoostClassifierModel& m) { return classes(m); }
-PyObject* gb_cls_classes(const tree::GradientBoostingClassifierModel& m) { return classes(m); }
 
 constexpr py::GetterRow kTreeRegressorGetters[] = {
     {"feature_importances_", learned_getter<TreeRegressorState, tree_reg_importances>}};
@@ -112,7 +107,7 @@ ZQ_REGISTER_CLASS_MEMBERS(tree_regressor_members);
 
 constexpr py::GetterRow kTreeClassifierGetters[] = {
     {"feature_importances_", learned_getter<TreeClassifierState, tree_cls_importances>},
-    {"classes_", learned_getter<TreeClassifierState, tree_cls_classes>}};
+    {"classes_", classes_getter<TreeClassifierState>}};
 py::ClassMembers tree_classifier_members{"DecisionTreeClassifier", nullptr, kTreeClassifierGetters};
 ZQ_REGISTER_CLASS_MEMBERS(tree_classifier_members);
 
@@ -123,17 +118,17 @@ ZQ_REGISTER_CLASS_MEMBERS(forest_regressor_members);
 
 constexpr py::GetterRow kForestClassifierGetters[] = {
     {"feature_importances_", learned_getter<ForestClassifierState, forest_cls_importances>},
-    {"classes_", learned_getter<ForestClassifierState, forest_cls_classes>}};
+    {"classes_", classes_getter<ForestClassifierState>}};
 py::ClassMembers forest_classifier_members{"RandomForestClassifier", nullptr, kForestClassifierGetters};
 ZQ_REGISTER_CLASS_MEMBERS(forest_classifier_members);
 
 constexpr py::GetterRow kAdaBoostClassifierGetters[] = {
-    {"classes_", learned_getter<AdaBoostClassifierState, ada_cls_classes>}};
+    {"classes_", classes_getter<AdaBoostClassifierState>}};
 py::ClassMembers adaboost_classifier_members{"AdaBoostClassifier", nullptr, kAdaBoostClassifierGetters};
 ZQ_REGISTER_CLASS_MEMBERS(adaboost_classifier_members);
 
 constexpr py::GetterRow kBoostingClassifierGetters[] = {
-    {"classes_", learned_getter<BoostingClassifierState, gb_cls_classes>}};
+    {"classes_", classes_getter<BoostingClassifierState>}};
 py::ClassMembers boosting_classifier_members{"GradientBoostingClassifier", nullptr, kBoostingClassifierGetters};
 ZQ_REGISTER_CLASS_MEMBERS(boosting_classifier_members);
 
@@ -147,15 +142,15 @@ PyObject* tree_doc_body(Call& call) {
 PyObject* tree_classifier_construct(PyTypeObject* type, Call& call) {
   Ref obj = Ref::steal(shaped_construct(type, call));
   auto& rec = shaped(obj.get());
-  rec.params.value("criterion") = std::string(rec.params.text("criterion") == "entropy" ? "entropy" : "gini");
+  spell_word(rec, "criterion", [](const std::string& w) { return w; });
   return obj.release();
 }
 
 PyObject* forest_construct(PyTypeObject* type, Call& call) {
   Ref obj = Ref::steal(shaped_construct(type, call));
   auto& rec = shaped(obj.get());
-  rec.params.value("max_features") =
-      std::string(tree::max_features_word(tree::max_features_from_word(rec.params.text("max_features"))));
+  spell_word(rec, "max_features",
+             [](const std::string& w) { return tree::max_features_word(tree::max_features_from_word(w)); });
   return obj.release();
 }
 

@@ -121,7 +121,7 @@ void bar_frame_begin(ChartCanvas& c, const BarFrame& f, size_t reserve) {
   canvas_begin(c, f.title, reserve);
   svg_open_with_plot_area(c.out, f.width, f.height, f.left, f.top, f.plot_width, f.plot_height);
   const int32_t mid = px_add(f.left, f.plot_width / 2);
-  svg_write_title(c.out, f.title, mid, 26);
+  svg_write_title(c.out, f.title, mid, 26, c.width);
   if (f.axis && f.value_axis_horizontal) svg_write_x_ticks(c, *f.axis, f.gridlines);
   else if (f.axis) svg_write_y_ticks(c, *f.axis, f.gridlines);
   else if (f.value_axis_horizontal) svg_write_x_ticks(c, f.tick_count, f.tick_min, f.tick_max, f.gridlines);

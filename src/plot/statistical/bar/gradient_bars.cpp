@@ -62,7 +62,7 @@ void gradient_bars_begin(ChartCanvas& c, const BarOptions& o, const GradientBars
   c.plot_height = g.ph;
   canvas_begin(c, o.title, reserve);
   svg_open(c.out, o.width, o.height);
-  svg_write_title(c.out, o.title, px_add(g.left, g.pw / 2), 26);
+  svg_write_title(c.out, o.title, px_add(g.left, g.pw / 2), 26, c.width);
 }
 
 uint32_t gradient_bar_colour(const BarOptions& o, size_t i, std::span<const uint32_t> defaults) {

@@ -137,7 +137,7 @@ std::string bar_render_pictogram(const BarOptions& o) {
   c.plot_height = ph;
   canvas_begin(c, o.title, n * 800 + total * 72 + 18096);
   svg_open_with_plot_area(c.out, W, H, 60, 60, pw, ph);
-  svg_write_title(c.out, o.title, px_add(60, pw / 2), 26);
+  svg_write_title(c.out, o.title, px_add(60, pw / 2), 26, c.width);
   {
     MarkWriter w(c.out);
     if (!o.unit_description.empty()) write_unit_caption(w, units, o.unit_description, value_form, o.values, cols, pitch);

@@ -51,8 +51,8 @@ std::string boxplot_render_box(const BoxplotOptions& o, bool notch, bool all_poi
   uint64_t state = 0x9E3779B97F4A7C15ULL;  // carried from category to category
   box_for_each_slot(*page, o.palette, [&](const UprightSlot& s) {
     boxplot_write_shapes(f.canvas, s.cx, hw, s.stats, s.colour, o.fill_opacity, o.box_stroke_width, notch, s.label,
-                         s.index, f.axis_min, f.span, f.design_axis);
-    boxplot_write_outliers(f.canvas, s.cx, s.stats, s.colour, radius, f.axis_min, f.span);
+                         s.index, f.axis_min, f.axis_max, f.design_axis);
+    boxplot_write_outliers(f.canvas, s.cx, s.stats, s.colour, radius, f.axis_min, f.axis_max);
     if (all_points) write_dots(f, s.cx, hw, s.sample, s.colour, o.jitter, state);
     if (outliers_only) write_outlier_numbers(f, s.cx, s.stats);
   });

@@ -108,7 +108,7 @@ BoxAxis box_value_axis(std::pair<double, double> range, TickLabelWriter label, d
   b.axis = value_axis(q);
   if (!b.axis.kept) {
     b.low = b.axis.min;
-    b.high = b.axis.min + b.axis.span;
+    b.high = b.axis.max;
   }
   return b;
 }
@@ -149,7 +149,7 @@ BoxFrame box_frame_begin(const BoxplotOptions& o, LabelList labels, std::pair<do
   c.plot_height = sat_sum(int64_t{o.height} - kBoxPlotTop - bottom_margin);
   canvas_begin(c, o.title, capped_reserve(slots, 600, 18096));
   svg_open(c.out, c.width, c.height);
-  svg_write_title(c.out, o.title, sat_sum(int64_t{left} + c.plot_width / 2), 26);
+  svg_write_title(c.out, o.title, sat_sum(int64_t{left} + c.plot_width / 2), 26, c.width);
   f.axis_min = axis.low;
   f.axis_max = axis.high;
   svg_write_y_ticks(c, axis.axis, o.gridlines);
@@ -163,12 +163,15 @@ int32_t box_slot_centre(const BoxFrame& f, size_t i) {
   return sat_sum(int64_t{f.canvas.plot_left} + sat_i32(static_cast<double>(i) * s + 0.5 * s));
 }
 
-int32_t box_value_y(const ChartCanvas& c, double axis_min, double span, double v) {
+int32_t box_value_y(const ChartCanvas& c, double axis_min, double axis_max, double v) {
   const int64_t bottom = int64_t{c.plot_top} + c.plot_height;
-  return sat_sum(bottom - sat_i32((v - axis_min) / span * c.plot_height));
+  const double span = axis_max - axis_min;
+  // In halves where the span overflows (values near +-1.8e308).
+  const double f = std::isfinite(span) ? (v - axis_min) / span : scaled_fraction(v, axis_min, axis_max);
+  return sat_sum(bottom - sat_i32(f * c.plot_height));
 }
 
-int32_t box_frame_y(const BoxFrame& f, double v) { return box_value_y(f.canvas, f.axis_min, f.span, v); }
+int32_t box_frame_y(const BoxFrame& f, double v) { return box_value_y(f.canvas, f.axis_min, f.axis_max, v); }
 
 void box_group_open(ChartCanvas& c, size_t series) {
   c.out.append("<g data-series=\"");

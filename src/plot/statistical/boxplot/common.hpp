@@ -93,8 +93,8 @@ BoxFrame box_frame_begin(const BoxplotOptions& options, LabelList labels, std::p
 // Centre of slot i: plot left + t(i * s + 0.5 * s).
 int32_t box_slot_centre(const BoxFrame& frame, size_t i);
 int32_t box_frame_y(const BoxFrame& frame, double v);
-// y of a value on an upright axis: bottom - t((v - axis_min) / span * plot height).
-int32_t box_value_y(const ChartCanvas& canvas, double axis_min, double span, double v);
+// y of a value on an upright axis: bottom - t((v - axis_min) / (axis_max - axis_min) * plot height).
+int32_t box_value_y(const ChartCanvas& canvas, double axis_min, double axis_max, double v);
 
 // "<g data-series="{series}">" around the marks of one category or series.
 void box_group_open(ChartCanvas& canvas, size_t series);

@@ -79,9 +79,9 @@ std::string boxplot_render_grouped(const BoxplotOptions& o) {
       box_group_open(c, b.series);
       // The box of category c and series j takes the card index c * m + j.
       boxplot_write_shapes(c, bx, hb, b.stats, colour, o.fill_opacity, o.box_stroke_width, o.notch,
-                           series_name(o, b.series), uint64_t{cat} * m + b.series, frame.axis_min, frame.span,
+                           series_name(o, b.series), uint64_t{cat} * m + b.series, frame.axis_min, frame.axis_max,
                            frame.design_axis);
-      boxplot_write_outliers(c, bx, b.stats, colour, 2.5, frame.axis_min, frame.span);
+      boxplot_write_outliers(c, bx, b.stats, colour, 2.5, frame.axis_min, frame.axis_max);
       box_group_close(c);
     }
     boxplot_write_category_label(frame, cat, cx, labels[cat]);

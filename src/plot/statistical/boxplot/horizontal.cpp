@@ -21,7 +21,11 @@ struct Axis {
   double high = 1.0;
   int32_t left = 0;
   int32_t width = 0;
-  int32_t x(double v) const { return sat_sum(int64_t{left} + sat_i32((v - low) / (high - low) * width)); }
+  int32_t x(double v) const {
+    const double span = high - low;
+    const double f = std::isfinite(span) ? (v - low) / span : scaled_fraction(v, low, high);  // near +-1.8e308
+    return sat_sum(int64_t{left} + sat_i32(f * width));
+  }
 };
 
 void write_category(MarkWriter& w, const Axis& a, int32_t cy, int32_t d, const BoxStats& s, uint32_t colour,
@@ -93,7 +97,7 @@ std::string boxplot_render_horizontal(const BoxplotOptions& o) {
 
   canvas_begin(c, o.title, capped_reserve(k, 600, 18096));
   svg_open(c.out, c.width, c.height);
-  svg_write_title(c.out, o.title, sat_sum(int64_t{left} + c.plot_width / 2), 26);
+  svg_write_title(c.out, o.title, sat_sum(int64_t{left} + c.plot_width / 2), 26, c.width);
   svg_write_x_ticks(c, value.axis, o.gridlines);
   svg_write_axes(c.out, left, kBoxPlotTop, c.plot_width, c.plot_height);
 

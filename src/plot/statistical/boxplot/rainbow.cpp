@@ -33,8 +33,8 @@ std::string boxplot_render_rainbow(const BoxplotOptions& o) {
   for (size_t i = 0; i < n; ++i) colours[i] = rainbow_colour(i, n);
   box_for_each_slot(*page, colours, [&](const UprightSlot& s) {
     boxplot_write_shapes(f.canvas, s.cx, hw, s.stats, s.colour, o.fill_opacity + 0.18, o.box_stroke_width + 0.4,
-                         o.notch, s.label, s.index, f.axis_min, f.span, f.design_axis);
-    boxplot_write_outliers(f.canvas, s.cx, s.stats, s.colour, 3.5, f.axis_min, f.span);
+                         o.notch, s.label, s.index, f.axis_min, f.axis_max, f.design_axis);
+    boxplot_write_outliers(f.canvas, s.cx, s.stats, s.colour, 3.5, f.axis_min, f.axis_max);
   });
   return box_upright_finish(*page, o, colours, box_hover_json(o.hover_items, page->cats.source));
 }

@@ -42,8 +42,8 @@ void boxplot_write_colour_line(MarkWriter& w, int32_t x1, int32_t y1, int32_t x2
 
 void boxplot_write_shapes(ChartCanvas& c, int32_t cx, int32_t hw, const BoxStats& s, uint32_t colour,
                           double fill_opacity, double stroke_width, bool notch, std::string_view label,
-                          uint64_t index, double axis_min, double axis_span, bool design_axis) {
-  auto y = [&](double v) { return box_value_y(c, axis_min, axis_span, v); };
+                          uint64_t index, double axis_min, double axis_max, bool design_axis) {
+  auto y = [&](double v) { return box_value_y(c, axis_min, axis_max, v); };
   const int32_t yq1 = y(s.q1), yq3 = y(s.q3), ymed = y(s.median), ylo = y(s.whisker_low), yhi = y(s.whisker_high);
   const int32_t top = std::min(yq1, yq3), bottom = std::max(yq1, yq3);
   const int32_t height = std::max(sat_sum(int64_t{bottom} - top), 2);
@@ -86,11 +86,11 @@ void boxplot_write_shapes(ChartCanvas& c, int32_t cx, int32_t hw, const BoxStats
 }
 
 void boxplot_write_outliers(ChartCanvas& c, int32_t cx, const BoxStats& s, uint32_t colour, double radius,
-                            double axis_min, double axis_span) {
+                            double axis_min, double axis_max) {
   if (s.outliers.empty()) return;
   MarkWriter w(c.out);
   for (double v : s.outliers) {
-    w.lit("<circle cx=\"").i32(cx).lit("\" cy=\"").i32(box_value_y(c, axis_min, axis_span, v));
+    w.lit("<circle cx=\"").i32(cx).lit("\" cy=\"").i32(box_value_y(c, axis_min, axis_max, v));
     w.lit("\" r=\"").fixed2(radius).lit("\" fill=\"#").hex6(colour);
     w.lit("\" fill-opacity=\"0.75\" stroke=\"#fff\" stroke-width=\"0.8\"/>");
   }

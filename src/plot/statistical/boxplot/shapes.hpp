@@ -19,10 +19,10 @@ void boxplot_write_colour_line(MarkWriter& w, int32_t x1, int32_t y1, int32_t x2
 
 void boxplot_write_shapes(ChartCanvas& canvas, int32_t x_centre, int32_t half_width, const BoxStats& stats,
                           uint32_t colour, double fill_opacity, double stroke_width, bool notch,
-                          std::string_view label, uint64_t index, double axis_min, double axis_span,
+                          std::string_view label, uint64_t index, double axis_min, double axis_max,
                           bool design_axis);
 
 void boxplot_write_outliers(ChartCanvas& canvas, int32_t x_centre, const BoxStats& stats, uint32_t colour,
-                            double radius, double axis_min, double axis_span);
+                            double radius, double axis_min, double axis_max);
 
 }  // namespace zq::plot

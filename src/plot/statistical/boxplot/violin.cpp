@@ -62,8 +62,8 @@ std::string boxplot_render_violin(const BoxplotOptions& o) {
   box_for_each_slot(*page, o.palette, [&](const UprightSlot& s) {
     write_outline(f, s.cx, outline, finite_values(s.sample), s.colour);
     boxplot_write_shapes(f.canvas, s.cx, hb, s.stats, s.colour, o.fill_opacity + 0.18, o.box_stroke_width, o.notch,
-                         s.label, s.index, f.axis_min, f.span, f.design_axis);
-    boxplot_write_outliers(f.canvas, s.cx, s.stats, s.colour, 3.0, f.axis_min, f.span);
+                         s.label, s.index, f.axis_min, f.axis_max, f.design_axis);
+    boxplot_write_outliers(f.canvas, s.cx, s.stats, s.colour, 3.0, f.axis_min, f.axis_max);
   });
   return box_upright_finish(*page, o, o.palette, box_hover_json(o.hover_items, page->cats.source));
 }

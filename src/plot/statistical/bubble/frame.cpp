@@ -38,13 +38,23 @@ std::optional<BubbleExtents> bubble_extents(const BubbleOptions& o) {
   return e;
 }
 
+namespace {
+
+// extent * (v - min) / span, in that order where nothing overflows.
+double along(const ValueAxis& a, double extent, double v) {
+  const double d = v - a.min;
+  return std::isfinite(d) && std::isfinite(a.span) ? extent * d / a.span : extent * a.fraction(v);
+}
+
+}  // namespace
+
 int32_t BubbleFrame::cx(double x) const {
-  return sat_sum(int64_t{canvas.plot_left} + sat_i32(canvas.plot_width * (x - axes.x.min) / axes.x.span));
+  return sat_sum(int64_t{canvas.plot_left} + sat_i32(along(axes.x, canvas.plot_width, x)));
 }
 
 int32_t BubbleFrame::cy(double y) const {
   const int64_t bottom = int64_t{kBubbleTop} + canvas.plot_height;
-  return sat_sum(bottom - sat_i32(canvas.plot_height * (y - axes.y.min) / axes.y.span));
+  return sat_sum(bottom - sat_i32(along(axes.y, canvas.plot_height, y)));
 }
 
 double BubbleFrame::radius(const BubbleOptions& o, double size) const {
@@ -74,7 +84,7 @@ void bubble_frame_begin(BubbleFrame& f, const BubbleOptions& o, int32_t right, s
   canvas_begin(c, o.title, capped_reserve(f.count(), 320, 21504));
   svg_open_with_plot_area(c.out, c.width, c.height, c.plot_left, kBubbleTop, c.plot_width, c.plot_height);
   const int32_t mid = sat_sum(int64_t{c.plot_left} + c.plot_width / 2);
-  svg_write_title(c.out, o.title, mid, 26);
+  svg_write_title(c.out, o.title, mid, 26, c.width);
   c.out.append(defs);
   write_point_axes_ticks(c, f.axes, o.gridlines);
   svg_write_axes(c.out, c.plot_left, kBubbleTop, c.plot_width, c.plot_height);

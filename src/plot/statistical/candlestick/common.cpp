@@ -17,7 +17,10 @@ int32_t CandlestickSeries::cx(size_t i) const {
 }
 
 int32_t CandlestickSeries::y(double price) const {
-  const double t = (1.0 - (price - price_min) / price_span) * static_cast<double>(plot_height);
+  // In halves where the span overflows (prices near +-1.8e308).
+  const double f = std::isfinite(price_span) ? (price - price_min) / price_span
+                                             : scaled_fraction(price, price_min, price_max);
+  const double t = (1.0 - f) * static_cast<double>(plot_height);
   return sat_sum(int64_t{margin_top} + sat_i32(t));  // NaN gives 0: the top edge
 }
 
@@ -75,7 +78,7 @@ std::optional<CandlestickSeries> candlestick_prepare(const CandlestickOptions& o
   if (!s.axis.kept) {
     s.price_min = s.axis.min;
     s.price_span = s.axis.span;
-    s.price_max = s.axis.min + s.axis.span;
+    s.price_max = s.axis.max;
     s.margin_left = std::max(s.margin_left, axis_margin_for(s.axis, 6));
   }
   if (o.palette.size() >= 2) {
@@ -119,7 +122,7 @@ void candlestick_write_axes(std::string& out, const CandlestickOptions& o, const
   const int32_t left = s.margin_left, top = s.margin_top, pw = s.plot_width, ph = s.plot_height;
   const int32_t mid_x = sat_sum(int64_t{left} + pw / 2);
   svg_open(out, o.width, o.height);
-  svg_write_title(out, o.title, mid_x, 26);
+  svg_write_title(out, o.title, mid_x, 26, o.width);
   for (size_t k = 0; k < s.axis.ticks.size(); ++k) {
     const AxisTick& t = s.axis.ticks[k];
     const int32_t yk = sat_sum(int64_t{top} + sat_i32((1.0 - t.fraction) * static_cast<double>(ph)));

@@ -33,6 +33,14 @@ constexpr double kLevelChars = 16.0;
 
 double width_of(std::string_view s, double font_size) { return text_width_estimate(s, font_size); }
 
+// The width of a label as the family's cut draws it: an ellipsis after a cut.
+double cut_width(std::string_view label, size_t byte_cut, double font_size) {
+  const std::string_view shown = cut_to_bytes(label, byte_cut);
+  const double w = width_of(shown, font_size);
+  return shown.size() < label.size() ? w + width_of(kEllipsis, font_size) : w;
+}
+
+
 // Labels that the family's cut leaves telling apart: no two different
 // labels read the same after it.
 bool cut_keeps_labels_apart(LabelList labels, size_t byte_cut) {
@@ -56,7 +64,7 @@ bool cut_keeps_labels_apart(LabelList labels, size_t byte_cut) {
 bool kept_below(LabelList labels, const LabelFitRequest& q) {
   double previous = 0.0;
   for (size_t i = 0; i < labels.size(); ++i) {
-    const double w = width_of(cut_to_bytes(labels[i], q.byte_cut), q.font_size);
+    const double w = cut_width(labels[i], q.byte_cut, q.font_size);
     if (i == 0 && w / 2 > q.left_room) return false;
     if (i > 0 && (previous + w) / 2 > q.pitch) return false;
     previous = w;
@@ -72,10 +80,10 @@ bool kept_left(LabelList labels, const LabelFitRequest& q, double& widest_whole)
   double widest = 0.0;
   bool any_cut = false;
   for (size_t i = 0; i < labels.size(); ++i) {
-    const std::string_view shown = cut_to_bytes(labels[i], q.byte_cut);
-    const double w = width_of(shown, q.font_size);
+    const bool cut = labels[i].size() > q.byte_cut;
+    const double w = cut ? cut_width(labels[i], q.byte_cut, q.font_size) : width_of(labels[i], q.font_size);
     if (w > q.room) return false;
-    any_cut = any_cut || shown.size() < labels[i].size();
+    any_cut = any_cut || cut;
     widest = std::max(widest, w);
   }
   if (!any_cut) widest_whole = widest;
@@ -221,10 +229,28 @@ std::string shorten_to_width(std::string_view text, double max_width, double fon
     used += w;
     end = pos;
   }
-  std::string out(text.substr(0, end));
-  while (!out.empty() && out.back() == ' ') out.pop_back();
-  out.append(kEllipsis);
+  // Back to the grapheme the last whole character belongs to.
+  std::string_view kept = text.substr(0, text::grapheme_cut(text, end));
+  while (!kept.empty() && kept.back() == ' ') kept.remove_suffix(1);
+  std::string out(kept);
+  append_ellipsis(out, kept);
   return out;
+}
+
+std::string cut_with_ellipsis(std::string_view label, size_t byte_cut) {
+  if (label.size() <= byte_cut) return std::string(label);
+  std::string_view kept = cut_to_bytes(label, byte_cut);
+  while (!kept.empty() && kept.back() == ' ') kept.remove_suffix(1);
+  std::string out(kept);
+  append_ellipsis(out, kept);
+  return out;
+}
+
+void append_ellipsis(std::string& out, std::string_view kept) {
+  // After right-to-left text the mark keeps the ellipsis at the text's end
+  // as read (its left), not beside its first letter.
+  if (text::ends_right_to_left(kept)) out.append("\xE2\x80\x8F");  // U+200F
+  out.append(kEllipsis);
 }
 
 bool append_cut_label(std::string& out, std::string_view label, size_t byte_cut, std::string_view after) {
@@ -234,7 +260,7 @@ bool append_cut_label(std::string& out, std::string_view label, size_t byte_cut,
   if (cut)
     while (!kept.empty() && kept.back() == ' ') kept.remove_suffix(1);
   append_xml_escaped(out, kept);
-  if (cut) out.append(kEllipsis);
+  if (cut) append_ellipsis(out, kept);
   out.append(after);
   if (cut) {
     out.append("<title>");
@@ -252,10 +278,18 @@ MarkWriter& write_shown_text(MarkWriter& w, std::string_view text) {
 
 void write_fitted_label(MarkWriter& w, const LabelFit& fit, size_t i, std::string_view label, const LabelAnchor& at,
                         std::string_view anchor, std::string_view style) {
-  if (fit.kept) {
+  std::string shortened;
+  std::string_view text = label;
+  bool cut = false;
+  if (fit.kept && label.size() > fit.byte_cut) {
+    // The family's cut, as every shortened text: "…" and the whole in a <title>.
+    shortened = cut_with_ellipsis(label, fit.byte_cut);
+    text = shortened;
+    cut = true;
+  } else if (fit.kept) {
     // The family's own label, as it wrote it: in one piece where it fits
     // an element's room (escaping takes 6 bytes a byte at most).
-    const std::string_view shown = cut_to_bytes(label, fit.byte_cut);
+    const std::string_view shown = label;
     const size_t room = 96 + anchor.size() + style.size() + 6 * shown.size();
     if (room <= MarkWriter::kElementRoom) {
       char* p = w.begin(room);
@@ -280,14 +314,11 @@ void write_fitted_label(MarkWriter& w, const LabelFit& fit, size_t i, std::strin
     put_raw_text(w, anchor);
     w.lit("\" ");
     put_raw_text(w, style);
-    w.lit(">").xml(cut_to_bytes(label, fit.byte_cut)).lit("</text>");
+    w.lit(">").xml(label).lit("</text>");
     return;
   }
-  std::string shortened;
-  std::string_view text = label;
-  bool cut = false;
-  const double limit = fit.width_limit(i);
-  if (text_width_estimate(label, fit.font_size) > limit) {
+  const double limit = fit.kept ? std::numeric_limits<double>::infinity() : fit.width_limit(i);
+  if (!cut && text_width_estimate(label, fit.font_size) > limit) {
     shortened = shorten_to_width(label, limit, fit.font_size);
     text = shortened;
     cut = true;

@@ -103,6 +103,14 @@ inline LabelFit fit_labels(std::span<const std::string> labels, const LabelFitRe
 // when it fits.
 std::string shorten_to_width(std::string_view text, double max_width, double font_size);
 
+// The label as a family's byte cut draws it: whole when it fits the cut,
+// else cut at a grapheme boundary, trailing blanks dropped, then "…".
+std::string cut_with_ellipsis(std::string_view label, size_t byte_cut);
+
+// Appends "…" after a shortened text `kept` (with a right-to-left mark
+// before it where `kept` ends in right-to-left text).
+void append_ellipsis(std::string& out, std::string_view kept);
+
 // A text element's content for a label that a family cuts to `byte_cut`
 // bytes: the cut, escaped, then "…" when anything was cut, then `after` as
 // given (markup-free text of the family's own, such as " (12.50%)"), and

@@ -2,6 +2,7 @@
 
 #include "html/find_text.hpp"
 #include "plot/statistical/common/page_buffer.hpp"
+#include "core/sys/pool_threads.hpp"
 
 #include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
@@ -44,14 +45,16 @@ html::PageBulk chunk_bulk(size_t n, size_t chunk, size_t step, size_t bytes_per_
   html::PageBulk bulk;
   bulk.chunks.resize(chunks);
   std::vector<char> closes(chunks, 1);
-  tbb::parallel_for(tbb::blocked_range<size_t>(0, chunks, 1), [&](const tbb::blocked_range<size_t>& r) {
-    for (size_t c = r.begin(); c != r.end(); ++c) {
-      const size_t begin = c * chunk, end = std::min(begin + chunk, n);
-      std::string& part = bulk.chunks[c];
-      reserve_page_text(part, (end - begin) * bytes_per_mark);
-      if (step == 0) range(part, begin, end);
-      else closes[c] = write_searching(part, begin, end, step, range);
-    }
+  run_pooled([&] {
+    tbb::parallel_for(tbb::blocked_range<size_t>(0, chunks, 1), [&](const tbb::blocked_range<size_t>& r) {
+      for (size_t c = r.begin(); c != r.end(); ++c) {
+        const size_t begin = c * chunk, end = std::min(begin + chunk, n);
+        std::string& part = bulk.chunks[c];
+        reserve_page_text(part, (end - begin) * bytes_per_mark);
+        if (step == 0) range(part, begin, end);
+        else closes[c] = write_searching(part, begin, end, step, range);
+      }
+    });
   });
   bulk.closes.assign(closes.begin(), closes.end());
   return bulk;

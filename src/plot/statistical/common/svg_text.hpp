@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "core/text/digit_writers.hpp"
+#include "core/text/unicode.hpp"
 #include "html/escape.hpp"
 
 namespace zq::plot {
@@ -127,12 +128,12 @@ inline size_t total_bytes(std::span<const std::string> texts) {
 }
 
 // The first n bytes of the text (the whole text when shorter). A cut never
-// splits a UTF-8 character: it moves back to the start of the character that
-// byte n falls in, so a first character longer than n gives the empty text.
+// splits a grapheme (a UTF-8 character, a letter and its combining marks,
+// an emoji ZWJ sequence): it moves back to the start of the grapheme that
+// byte n falls in, so a first grapheme longer than n gives the empty text.
 inline std::string_view cut_to_bytes(std::string_view text, size_t n) {
   if (text.size() <= n) return text;
-  while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
-  return text.substr(0, n);
+  return text.substr(0, text::grapheme_cut(text, n));
 }
 
 // The first n characters (UTF-8 code points) of the text, the whole text

@@ -1,5 +1,6 @@
 #include "plot/statistical/common/svg_writers.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -115,7 +116,7 @@ void svg_open_with_plot_area(std::string& out, int32_t width, int32_t height, in
   out.append(kBgRect);
 }
 
-void svg_write_title(std::string& out, std::string_view title, int32_t x, int32_t y, uint32_t fill) {
+void svg_write_title(std::string& out, std::string_view title, int32_t x, int32_t y, int32_t picture_width, uint32_t fill) {
   if (title.empty()) return;
   xy(out, x, y);
   out.append(
@@ -123,8 +124,24 @@ void svg_write_title(std::string& out, std::string_view title, int32_t x, int32_
       "fill=\"");
   push_colour(out, fill);
   out.append("\" class=\"zq-ttl\">");
-  append_xml_escaped(out, title);
+  append_fitted_title(out, title, x, picture_width, 15.0);
   out.append("</text>");
+}
+
+void append_fitted_title(std::string& out, std::string_view title, int32_t x, int32_t picture_width,
+                         double font_size) {
+  // Centred: twice the room to the nearer edge, less a little air; bold
+  // glyphs of a long text run up to a fifth wider than the estimate.
+  const double room = 2.0 * std::min<double>(x, int64_t{picture_width} - x) - 8.0;
+  constexpr double kBold = 1.25;
+  if (picture_width <= 0 || text_width_estimate(title, font_size) * kBold <= room) {
+    append_xml_escaped(out, title);
+    return;
+  }
+  append_xml_escaped(out, shorten_to_width(title, std::max(room, 0.0) / kBold, font_size));
+  out.append("<title>");
+  append_xml_escaped(out, title);
+  out.append("</title>");
 }
 
 void svg_write_x_label(std::string& out, std::string_view text, int32_t x, int32_t y) {

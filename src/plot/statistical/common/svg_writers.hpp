@@ -7,7 +7,7 @@
 //   c.width = 900; c.height = 480; c.plot_left = 60; ...   // its own layout
 //   canvas_begin(c, title);                 // next page id + page head
 //   svg_open_with_plot_area(c.out, c.width, c.height, c.plot_left, c.plot_top, c.plot_width, c.plot_height);
-//   svg_write_title(c.out, title, c.width / 2, 24);
+//   svg_write_title(c.out, title, c.width / 2, 24, c.width);
 //   svg_write_y_ticks(c, 5, lo, hi, grid);
 //   svg_write_axes(c.out, c.plot_left, c.plot_top, c.plot_width, c.plot_height);
 //   { MarkWriter w(c.out); ... one element per point (svg_text.hpp) ... }
@@ -61,7 +61,14 @@ void svg_write_plain_title(std::string& out, int32_t width, std::string_view tit
                            uint32_t fill = 0x1A202C);
 void svg_open_with_plot_area(std::string& out, int32_t width, int32_t height, int32_t left, int32_t top,
                              int32_t plot_width, int32_t plot_height);
-void svg_write_title(std::string& out, std::string_view title, int32_t x, int32_t y, uint32_t fill = 0x1a202c);
+// A title centred at x in a picture `picture_width` wide: one too wide for
+// it is shortened with "…" and keeps its whole text in a <title> child.
+void svg_write_title(std::string& out, std::string_view title, int32_t x, int32_t y, int32_t picture_width,
+                     uint32_t fill = 0x1a202c);
+// The content of a bold title element centred at x: the escaped title, or
+// where it is too wide for the picture, its shortened form and a <title>.
+void append_fitted_title(std::string& out, std::string_view title, int32_t x, int32_t picture_width,
+                         double font_size);
 void svg_write_x_label(std::string& out, std::string_view text, int32_t x, int32_t y);
 void svg_write_y_label(std::string& out, std::string_view text, int32_t x, int32_t top, int32_t height);
 void svg_write_axes(std::string& out, int32_t left, int32_t top, int32_t width, int32_t height);

@@ -19,10 +19,14 @@ namespace {
 // The data fill at least this share of a kept axis; below it the picture is
 // mostly empty and the tick texts say nothing about the values.
 constexpr double kMinFill = 0.05;
-// Beyond this the axis arithmetic (span, step) would overflow.
-constexpr double kLargest = 1e300;
-// A range narrower than this share of its magnitude is one value in double.
-constexpr double kFlat = 1e-9;
+// The largest finite double: an infinite end handed over stands there.
+constexpr double kLargest = std::numeric_limits<double>::max();
+// A range narrower than this share of its magnitude is one value in double
+// (about 4500 steps of the last digit): narrower data get a band around it.
+constexpr double kFlat = 1e-12;
+// The suffixed form gives way to grouped plain digits past this many decimals
+// (1,000,000,000.25 rather than 1.00000000025B).
+constexpr int kMostSuffixDecimals = 3;
 
 // The number a tick text reads as: sign, digits, decimals, then a magnitude
 // suffix (k, M, B, T) or an exponent. False for anything else.
@@ -81,7 +85,9 @@ bool readable_from_1e4(std::string_view s, double v) {
   return std::fabs(std::strtod(mantissa.c_str(), nullptr)) < 1e4;
 }
 
-ValueAxis::Form general_form(double largest, double step) {
+// `grouped`: a form whose suffix would need many decimals for the step
+// gives way to grouped plain digits (tick texts; not single values).
+ValueAxis::Form general_form(double largest, double step, bool grouped = false) {
   ValueAxis::Form f;
   auto set_suffix = [&](const char* s) { std::snprintf(f.suffix, sizeof f.suffix, "%s", s); };
   if (largest >= 1e4 && largest < 1e15) {
@@ -102,7 +108,30 @@ ValueAxis::Form general_form(double largest, double step) {
   }
   const double rel = step / f.unit;
   f.decimals = rel > 0 ? std::clamp(static_cast<int>(std::ceil(-std::log10(rel) - 1e-9)), 0, 15) : 0;
+  if (grouped && f.unit > 1.0 && f.suffix[0] != 'e' && f.decimals > kMostSuffixDecimals) {
+    // A narrow range far from zero: its ticks differ only far down the
+    // digits, which read best in full, grouped by thousands.
+    const double d = step > 0 ? std::ceil(-std::log10(step) - 1e-9) : 0.0;
+    f = {};
+    f.grouped = true;
+    f.decimals = static_cast<int>(std::clamp(d, 0.0, 15.0));
+  }
   return f;
+}
+
+// Digits in thousands groups before the point: 1,000,000,000.25.
+void push_grouped(std::string& out, double v, int decimals) {
+  std::string digits;
+  push_fixed_decimals(digits, v, decimals);
+  const size_t sign = digits[0] == '-' ? 1 : 0;
+  const size_t point = std::min(digits.find('.'), digits.size());
+  out.append(digits, 0, sign);
+  for (size_t i = sign; i < point; ++i) {
+    out.push_back(digits[i]);
+    const size_t left = point - i - 1;
+    if (left > 0 && left % 3 == 0) out.push_back(',');
+  }
+  out.append(digits, point, std::string::npos);
 }
 
 void measure(ValueAxis& a, double font_size) {
@@ -232,12 +261,20 @@ bool proposal_holds(const ValueAxisRequest& q, ValueAxis& a) {
 
 }  // namespace
 
+bool narrow_far_from_zero(DataRange d) {
+  if (d.empty() || (d.lo <= 0.0 && d.hi >= 0.0)) return false;
+  const double spread = d.hi * 0.5 - d.lo * 0.5;
+  const double magnitude = std::max(std::fabs(d.lo), std::fabs(d.hi));
+  return spread > magnitude * (kFlat * 0.5) && spread < magnitude * 0.0005;
+}
+
 DataRange with_air(DataRange d, double share) {
   if (d.empty()) return d;
-  const double pad = (d.hi - d.lo) * share;
+  double pad = (d.hi - d.lo) * share;
+  if (!std::isfinite(pad)) pad = (d.hi * 0.5 - d.lo * 0.5) * (2.0 * share);
   DataRange out;
-  out.lo = d.lo >= 0.0 ? std::max(d.lo - pad, 0.0) : d.lo - pad;
-  out.hi = d.hi <= 0.0 ? std::min(d.hi + pad, 0.0) : d.hi + pad;
+  out.lo = d.lo >= 0.0 ? std::max(d.lo - pad, 0.0) : std::max(d.lo - pad, -kLargest);
+  out.hi = d.hi <= 0.0 ? std::min(d.hi + pad, 0.0) : std::min(d.hi + pad, kLargest);
   return out;
 }
 
@@ -283,6 +320,10 @@ void ValueAxis::write_label(std::string& out, double value) const {
     write_exponent_label(out, value);
     return;
   }
+  if (form.grouped) {
+    push_grouped(out, value, form.decimals);
+    return;
+  }
   push_fixed_decimals(out, value / form.unit, form.decimals);
   out.append(form.suffix);
 }
@@ -300,10 +341,19 @@ void ValueAxis::write_exponent_label(std::string& out, double value) const {
     ++e;
     decimals = std::max(decimals - 1, 0);
   }
+  const size_t from = out.size();
   push_fixed_decimals(out, value / std::pow(10.0, e), decimals);
   char suffix[8];
   std::snprintf(suffix, sizeof suffix, "e%d", e);
   out.append(suffix);
+  if (e == 308 && !std::isfinite(std::strtod(out.c_str() + from, nullptr))) {
+    // An end at the largest double (1.797...e308) reads 1.8e308, past it:
+    // its digits cut toward zero instead, with two more of them.
+    out.resize(from);
+    const double scale = std::pow(10.0, decimals + 2);
+    push_fixed_decimals(out, std::trunc(value / 1e308 * scale) / scale, decimals + 2);
+    out.append(suffix);
+  }
 }
 
 std::string ValueAxis::label(double value) const {
@@ -332,8 +382,13 @@ int32_t ValueAxis::zero_offset(double extent) const { return place(0.0, extent);
 namespace {
 
 // The general axis of value_axis and nice_value_axis (see the header).
+// Every difference of two ends is taken in halves where it would overflow,
+// so that data anywhere in +-1.8e308 get a finite axis: where the nice tick
+// beyond an end would not be finite, the axis ends at the data's end, with
+// a tick of its own there (the regular tick within half a step of it gives way).
 ValueAxis general_axis(DataRange data, bool baseline, int32_t target, double font_size, bool integers) {
   if (target < 1) target = 5;
+  // An infinite end handed over stands at the largest finite value.
   double lo = data.empty() ? 0.0 : std::clamp(data.lo, -kLargest, kLargest);
   double hi = data.empty() ? 0.0 : std::clamp(data.hi, -kLargest, kLargest);
   if (baseline || data.empty()) {
@@ -341,37 +396,52 @@ ValueAxis general_axis(DataRange data, bool baseline, int32_t target, double fon
     hi = std::max(hi, 0.0);
   }
   const double magnitude = std::max(std::fabs(lo), std::fabs(hi));
-  if (hi - lo <= magnitude * kFlat) {
+  if (hi * 0.5 - lo * 0.5 <= magnitude * (kFlat * 0.5)) {
     // One value (or none): a band around it, or 0 to 1 around zero.
     if (magnitude == 0.0) {
       lo = 0.0;
       hi = 1.0;
     } else {
-      const double mid = (lo + hi) / 2;
+      const double mid = lo * 0.5 + hi * 0.5;
       const double d = std::fabs(mid) * 0.1;
-      lo = mid - d;
-      hi = mid + d;
+      lo = std::max(mid - d, -kLargest);
+      hi = std::min(mid + d, kLargest);
     }
   }
   const double least_step = integers ? 1.0 : 0.0;
-  const double step = std::max(nice_step(hi / target - lo / target), least_step);
+  double step = nice_step(hi / target - lo / target);
+  if (!std::isfinite(step * target)) step = nice_step(hi / (2 * target) - lo / (2 * target));
+  step = std::max(step, least_step);
   // An end that is a multiple of the step up to rounding (0.6 / 0.2 is
   // 2.9999999999999996) stays on that tick.
   const double first = std::floor(lo / step + 1e-9);
   double last = std::ceil(hi / step - 1e-9);
   if (last - first < 1) last = first + 1;
+  const bool cut_lo = !std::isfinite(first * step), cut_hi = !std::isfinite(last * step);
   ValueAxis a;
-  a.min = first * step;
-  a.span = (last - first) * step;
-  const int64_t n = static_cast<int64_t>(last - first);
-  a.ticks.reserve(static_cast<size_t>(n) + 1);
-  for (int64_t k = 0; k <= n; ++k) {
-    const double i = first + static_cast<double>(k);
-    const double v = i == 0 ? 0.0 : i * step;
-    a.ticks.push_back({v, static_cast<double>(k) / static_cast<double>(n)});
+  a.min = cut_lo ? lo : first * step;
+  if (cut_lo || cut_hi) {
+    a.max = cut_hi ? hi : last * step;
+    a.span = a.max - a.min;
+  } else {
+    a.span = (last - first) * step;
+    a.max = std::isfinite(a.span) ? a.min + a.span : last * step;
   }
-  const double largest = std::max(std::fabs(a.min), std::fabs(a.min + a.span));
-  a.form = general_form(largest, step);
+  // The regular ticks strictly inside a cut end keep half a step from it.
+  const double i_from = cut_lo ? std::max(first + 1, std::ceil(lo / step + 0.5)) : first;
+  const double i_to = cut_hi ? std::min(last - 1, std::floor(hi / step - 0.5)) : last;
+  const int64_t n = static_cast<int64_t>(std::max(i_to - i_from, -1.0));
+  a.ticks.reserve(static_cast<size_t>(n + 3));
+  if (cut_lo) a.ticks.push_back({a.min, 0.0});
+  const bool plain = !cut_lo && !cut_hi;
+  for (int64_t k = 0; k <= n; ++k) {
+    const double i = i_from + static_cast<double>(k);
+    const double v = i == 0 ? 0.0 : i * step;
+    a.ticks.push_back({v, plain ? static_cast<double>(k) / static_cast<double>(n) : a.fraction(v)});
+  }
+  if (cut_hi) a.ticks.push_back({a.max, 1.0});
+  const double largest = std::max(std::fabs(a.min), std::fabs(a.max));
+  a.form = general_form(largest, step, true);
   measure(a, font_size);
   return a;
 }
@@ -400,6 +470,7 @@ ValueAxis checked_value_axis(const ValueAxisRequest& q, bool fast) {
     a.kept_label = p.label;
     a.min = p.min;
     a.span = p.span;
+    a.max = p.min + p.span;
     a.ticks.reserve(static_cast<size_t>(p.count) + 1);
     for (int32_t k = 0; k <= p.count; ++k) {
       const double t = static_cast<double>(k) / p.count;

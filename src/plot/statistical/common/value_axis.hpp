@@ -64,6 +64,12 @@ DataRange finite_range(std::span<const double> values);
 // sign, so that positive data gets no negative tick. Empty stays empty.
 DataRange with_air(DataRange data, double share);
 
+// Whether the data lie far from zero in a narrow range (their spread under
+// a thousandth of their magnitude, and not one value): drawn from a zero
+// line they would stand on one row, so an axis whose zero is only where
+// its design starts (lines, dots; not a bar's base) fits them instead.
+bool narrow_far_from_zero(DataRange data);
+
 // Writes the text of one tick value (push_y_tick_label, push_fixed2, ...).
 using TickLabelWriter = void (*)(std::string& out, double value);
 
@@ -113,15 +119,26 @@ struct ExactSpan {
   double length = 0.0;
 };
 
+inline double scaled_fraction(double v, double lo, double hi);
+
 class ValueAxis {
  public:
   double min = 0.0;
-  double span = 1.0;
+  double span = 1.0;              // max - min; infinite when that overflows (ends near +-1.8e308)
+  double max = 1.0;
   bool kept = false;              // the family's own proposal
   std::vector<AxisTick> ticks;    // from the min end up
   double widest_label = 0.0;      // px at the request's font size
 
-  double fraction(double v) const { return (v - min) / span; }
+  // (v - min) / span, in halves where the difference or the span overflow.
+  double fraction(double v) const {
+    const double d = v - min;
+    if (std::isfinite(d) && std::isfinite(span)) return d / span;
+    return scaled_fraction(v, min, max);
+  }
+  // fraction(v) with an infinite v (a running total past the largest
+  // double) held at the end it lies beyond.
+  double held_fraction(double v) const { return std::isinf(v) ? (v > 0 ? 1.0 : 0.0) : fraction(v); }
   // The tick text of a value, in the axis' one form.
   void write_label(std::string& out, double value) const;
   std::string label(double value) const;
@@ -161,6 +178,7 @@ class ValueAxis {
     double unit = 1.0;    // the value / unit is written
     int decimals = 0;
     char suffix[8] = {};  // "k", "M", "B", "T", or "e-7"
+    bool grouped = false; // plain digits in thousands groups (a narrow range far from zero)
   };
   Form form;
   TickLabelWriter kept_label = nullptr;
@@ -201,6 +219,18 @@ ValueAxis value_axis_checked_in_full(const ValueAxisRequest& request);
 // The general axis over [lo, hi] with about `target` intervals, whatever
 // a proposal would say (baseline: 0 included).
 ValueAxis nice_value_axis(DataRange data, bool baseline, int32_t target, double font_size);
+
+// (v - lo) / (hi - lo) for any finite values, computed in halves so that
+// neither difference overflows (ends near +-1.8e308).
+inline double scaled_fraction(double v, double lo, double hi) {
+  return (v * 0.5 - lo * 0.5) / (hi * 0.5 - lo * 0.5);
+}
+// hi - lo where that is finite, else the largest finite double (a width
+// that stands in for an overflowed span in share computations).
+inline double finite_width(double lo, double hi) {
+  const double d = hi - lo;
+  return std::isfinite(d) || !(std::isfinite(lo) && std::isfinite(hi)) ? d : std::numeric_limits<double>::max();
+}
 
 // 1, 2 or 5 times a power of ten: the least such step at or above `raw`
 // (1 for a step that is not positive and finite).

@@ -9,7 +9,7 @@ namespace zq::plot {
 ValueAxis value_axis_frame_axis(DataRange data, bool baseline, double min, double max, int32_t width) {
   ValueAxisRequest q;
   q.data = data;
-  q.baseline = baseline;
+  q.baseline = baseline && !narrow_far_from_zero(data);
   q.proposal = {min, max - min, 6, push_x_tick_label};
   q.suffix_from_1e4 = true;
   // Centred texts at the axis' ends have half their width beside the plot.
@@ -29,7 +29,7 @@ ChartCanvas begin_value_axis_frame(const ValueAxisFrame& f) {
   c.plot_height = value_axis_frame_plot_height(f.height);
   svg_open_with_plot_area(c.out, c.width, c.height, c.plot_left, c.plot_top, c.plot_width, c.plot_height);
   const int32_t centre = sat_sum(int64_t{c.plot_left} + c.plot_width / 2);
-  svg_write_title(c.out, f.title, centre, 26);
+  svg_write_title(c.out, f.title, centre, 26, c.width);
   svg_write_x_ticks(c, *f.axis, f.gridlines);
   svg_write_axes(c.out, c.plot_left, c.plot_top, c.plot_width, c.plot_height);
   svg_write_x_label(c.out, f.x_label, centre, sat_sum(int64_t{f.height} - 4));

@@ -50,20 +50,43 @@ ValueRange histogram_widen_finite(ValueRange r, std::span<const double> values) 
   return r;
 }
 
+namespace {
+
+// The width of one of n bins over the range; where max - min overflows
+// (ends near +-1.8e308) it is taken in halves. Ranges under 1e-12 keep
+// their width where it is a range for their magnitude (1e-300 to 4e-300).
+double bin_width(double lo, double hi, uint64_t n) {
+  const double d = hi - lo;
+  const bool tiny_range = d > 0 && d > std::max(std::fabs(lo), std::fabs(hi)) * 1e-12 && d / static_cast<double>(n) > 0;
+  if (tiny_range && d < 1e-12) return d / static_cast<double>(n);
+  if (std::isfinite(d)) return std::max(d, 1e-12) / static_cast<double>(n);
+  return (hi * 0.5 - lo * 0.5) / static_cast<double>(n) * 2.0;
+}
+
+}  // namespace
+
 std::vector<double> histogram_edges(ValueRange range, uint64_t n) {
-  const double width = std::max(range.max - range.min, 1e-12) / static_cast<double>(n);
+  const double width = bin_width(range.min, range.max, n);
   std::vector<double> edges;
   edges.reserve(n + 1);
-  for (uint64_t i = 0; i <= n; ++i) edges.push_back(static_cast<double>(i) * width + range.min);
+  for (uint64_t i = 0; i <= n; ++i) {
+    double e = static_cast<double>(i) * width + range.min;
+    if (!std::isfinite(e)) e = (static_cast<double>(i) * (width * 0.5) + range.min * 0.5) * 2.0;
+    edges.push_back(std::isfinite(e) ? e : range.max);
+  }
   return edges;
 }
 
 uint64_t histogram_bin_by_reciprocal(double v, double min, double inv, uint64_t n) {
-  return std::min(trunc_u64((v - min) * inv), n - 1);
+  const double d = v - min;
+  if (!std::isfinite(d)) return std::min(trunc_u64((v * 0.5 - min * 0.5) * (inv * 2.0)), n - 1);
+  return std::min(trunc_u64(d * inv), n - 1);
 }
 
 uint64_t histogram_bin_by_division(double v, double first, double w, uint64_t n) {
-  return std::min(trunc_u64((v - first) / w), n - 1);
+  const double d = v - first;
+  if (!std::isfinite(d)) return std::min(trunc_u64((v * 0.5 - first * 0.5) / (w * 0.5)), n - 1);
+  return std::min(trunc_u64(d / w), n - 1);
 }
 
 HistogramBins histogram_bin_counts(std::span<const double> values, uint64_t bins) {
@@ -74,8 +97,7 @@ HistogramBins histogram_bin_counts(std::span<const double> values, uint64_t bins
   HistogramBins out;
   out.edges = histogram_edges(range, n);
   out.counts.assign(n, 0);
-  const double width = std::max(range.max - range.min, 1e-12) / static_cast<double>(n);
-  const double inv = 1.0 / width;
+  const double inv = 1.0 / bin_width(range.min, range.max, n);
   for (double v : values) {
     if (std::isnan(v)) continue;
     ++out.counts[histogram_bin_by_reciprocal(v, range.min, inv, n)];
@@ -91,7 +113,7 @@ HistogramBins histogram_count_in_edges(std::span<const double> values, std::span
   out.counts.assign(nb, 0);
   if (k < 2 || values.empty()) return out;
   const double first = edges[0];
-  const double w = std::max(edges[k - 1] - first, 1e-12) / static_cast<double>(nb);
+  const double w = bin_width(first, edges[k - 1], nb);
   for (double v : values) {
     if (!std::isfinite(v)) continue;
     ++out.counts[histogram_bin_by_division(v, first, w, nb)];

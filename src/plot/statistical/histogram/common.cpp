@@ -24,7 +24,7 @@ ChartCanvas histogram_canvas(const HistogramOptions& o, HistogramMargins m) {
 void histogram_open(ChartCanvas& c, const HistogramOptions& o, size_t reserve) {
   canvas_begin(c, o.title, reserve);
   svg_open(c.out, c.width, c.height);
-  svg_write_title(c.out, o.title, sat_sum(int64_t{c.plot_width / 2} + c.plot_left), 26);
+  svg_write_title(c.out, o.title, sat_sum(int64_t{c.plot_width / 2} + c.plot_left), 26, c.width);
 }
 
 void histogram_axes_and_titles(ChartCanvas& c, const HistogramOptions& o) {

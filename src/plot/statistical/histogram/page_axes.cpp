@@ -10,11 +10,12 @@ namespace zq::plot {
 
 namespace {
 
-// A range this narrow for its magnitude is one value to the axis.
-constexpr double kFlat = 1e-9;
+// A range this narrow for its magnitude is one value to the axis (as the
+// value axes take it).
+constexpr double kFlat = 1e-12;
 
 bool one_value(ValueRange r) {
-  return r.max - r.min <= std::max(std::fabs(r.min), std::fabs(r.max)) * kFlat;
+  return r.max * 0.5 - r.min * 0.5 <= std::max(std::fabs(r.min), std::fabs(r.max)) * (kFlat * 0.5);
 }
 
 size_t every_nth(size_t n, double share) {
@@ -48,7 +49,10 @@ void place_edges(HistogramEdgeAxis& e, std::span<const double> edges, int32_t ex
   }
   const double lo = edges.front(), hi = edges.back();
   e.origin = e.axis.fraction(lo) * extent;
-  e.slot = (hi - lo) / static_cast<double>(n) / e.axis.span * extent;
+  const double width = hi - lo;
+  e.slot = std::isfinite(width) && std::isfinite(e.axis.span)
+               ? width / static_cast<double>(n) / e.axis.span * extent
+               : (e.axis.fraction(hi) - e.axis.fraction(lo)) / static_cast<double>(n) * extent;
 }
 
 void open_tick(MarkWriter& w, int32_t x, int32_t y, std::string_view anchor, std::string_view fill,
@@ -95,7 +99,8 @@ HistogramBins histogram_page_bins(std::span<const double> values, uint64_t bins)
   if (b.empty()) return b;
   // Bins over more than a 1e-9 share of their magnitude come from a range.
   const double lo = b.edges.front(), hi = b.edges.back();
-  if (hi - lo > 2e-12 && hi - lo > std::max(std::fabs(lo), std::fabs(hi)) * kFlat * 2) return b;
+  const double width = finite_width(lo, hi);
+  if (width > 2e-12 && width > std::max(std::fabs(lo), std::fabs(hi)) * kFlat * 2) return b;
   const ValueRange r = histogram_value_range(values);
   if (!one_value(r)) return b;
   return histogram_count_in_edges(values, histogram_display_edges(r, b.size()));

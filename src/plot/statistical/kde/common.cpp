@@ -201,7 +201,7 @@ double kde_page_open(KdePage& page, const KdeOptions& o, double ymax, int32_t he
   canvas_begin(c, o.title, reserve);
   svg_open(c.out, c.width, c.height);
   const int32_t mid = sat_sum(int64_t{c.plot_left} + c.plot_width / 2);
-  svg_write_title(c.out, o.title, mid, 26);
+  svg_write_title(c.out, o.title, mid, 26, c.width);
   svg_write_y_ticks(c, y, o.gridlines);
   svg_write_axes(c.out, c.plot_left, c.plot_top, c.plot_width, c.plot_height);
   svg_write_x_label(c.out, o.x_title, mid, sat_sum(int64_t{o.height} - 4));

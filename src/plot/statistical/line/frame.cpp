@@ -54,7 +54,7 @@ ValueAxis line_value_axis(const ValueRangeFold& fold, TickLabelWriter label, dou
   const ValueRange r = fold.range();
   ValueAxisRequest q;
   q.data = fold.data();
-  q.baseline = true;
+  q.baseline = !narrow_far_from_zero(q.data);
   // Ticks from a negative minimum in sixths rarely meet 0: below 0 the
   // general axis, whose steps do.
   if (r.lo >= 0.0) q.proposal = {r.lo, r.span, 6, label};
@@ -106,7 +106,7 @@ LineFrame series_chart_frame(std::string_view title, int32_t width, int32_t heig
 }
 
 LineGeometry line_geometry(const LineFrame& f, size_t n) {
-  const ValueRange r{f.axis.min, f.axis.min + f.axis.span, f.axis.span};
+  const ValueRange r{f.axis.min, f.axis.max, f.axis.span};
   return LineGeometry(f.plot_width, f.plot_height, n, r, f.left);
 }
 
@@ -140,7 +140,7 @@ void line_frame_begin(ChartCanvas& c, const LineFrame& f) {
   canvas_begin(c, f.title, f.reserve);
   svg_open_with_plot_area(c.out, f.width, f.height, f.left, kLineTop, f.plot_width, f.plot_height);
   const int32_t mid = sat_sum(int64_t{f.plot_width / 2} + f.left);
-  svg_write_title(c.out, f.title, mid, 26);
+  svg_write_title(c.out, f.title, mid, 26, c.width);
   if (!f.filters.empty()) svg_write_glow_defs(c.out, f.filters);
   const ValueAxis& a = f.axis;
   if (a.kept) {
@@ -180,8 +180,9 @@ void write_point_label_row(MarkWriter& w, LabelList labels, std::span<const int3
     const std::string_view label = labels[j];
     const LabelAnchor at{static_cast<double>(xs[j]), static_cast<double>(y)};
     if (fit.kept || fit.rotated) {
-      const std::string_view cut = cut_to_bytes(label, style.cut_bytes);
-      write_fitted_label(w, fit, j, label, at, fit.rotated ? "end" : centred_anchor(xs[j], cut, fs, width), attrs);
+      const std::string_view anchor =
+          fit.rotated ? "end" : centred_anchor(xs[j], cut_with_ellipsis(label, style.cut_bytes), fs, width);
+      write_fitted_label(w, fit, j, label, at, anchor, attrs);
       continue;
     }
     // Level texts within their slot. An end label that cannot stay centred

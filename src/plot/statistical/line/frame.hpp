@@ -74,7 +74,10 @@ struct LineGeometry {
 
   int32_t x(size_t i) const { return sat_sum(int64_t{left} + sat_i32(static_cast<double>(i) * step)); }
   int32_t y(double v) const {
-    return sat_sum(int64_t{top} + sat_i32(plot_height * (1.0 - (v - range.lo) / range.span)));
+    const double d = v - range.lo;
+    // In halves where the span or the difference overflow (ends near +-1.8e308).
+    const double f = std::isfinite(range.span) || !std::isfinite(v) ? d / range.span : scaled_fraction(v, range.lo, range.hi);
+    return sat_sum(int64_t{top} + sat_i32(plot_height * (1.0 - f)));
   }
   int32_t bottom() const { return sat_sum(int64_t{top} + plot_height); }
 };

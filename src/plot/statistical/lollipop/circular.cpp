@@ -38,7 +38,10 @@ std::string lollipop_render_circular(const LollipopOptions& o) {
   double widest = 0.0;
   for (std::string_view l : items->labels) widest = std::max(widest, text_width_estimate(cut_to_bytes(l, 12), 10));
   const double pitch = 6.283185307179586 * L / static_cast<double>(n);
-  const size_t every = widest + 4 <= pitch ? 1 : static_cast<size_t>(std::min(std::ceil((widest + 4) / pitch), 1e9));
+  // A ring of no size (a canvas of 0 or less) has room for one label.
+  const size_t every = widest + 4 <= pitch  ? 1
+                       : !(pitch > 0.0)     ? std::max<size_t>(n, 1)
+                                            : static_cast<size_t>(std::min(std::ceil((widest + 4) / pitch), 1e9));
   {
     MarkWriter w(c.out);
     for (int k = 1; k <= 4; ++k) {

@@ -58,7 +58,7 @@ LollipopCanvas lollipop_open_svg(const LollipopOptions& o, int32_t left, int32_t
   c.out.reserve(reserve + 4096);
   if (rescaled) svg_open_with_plot_area(c.out, o.width, o.height, c.left, c.top, c.width, c.height);
   else svg_open(c.out, o.width, o.height);
-  svg_write_title(c.out, o.title, o.width / 2, 26);
+  svg_write_title(c.out, o.title, o.width / 2, 26, c.width);
   return c;
 }
 

@@ -38,8 +38,13 @@ double ParallelRanges::point_x(size_t j) const {
   return static_cast<double>(j) / static_cast<double>(axis_count - 1) * plot_width + left;
 }
 
+double ParallelRanges::share(size_t j, double v) const {
+  const double span = maxs[j] - mins[j];
+  return std::isfinite(span) ? (v - mins[j]) / span : scaled_fraction(v, mins[j], maxs[j]);  // near +-1.8e308
+}
+
 double ParallelRanges::point_y(size_t j, double v) const {
-  return static_cast<double>(axis_bottom()) - (v - mins[j]) / (maxs[j] - mins[j]) * plot_height;
+  return static_cast<double>(axis_bottom()) - share(j, v) * plot_height;
 }
 
 std::optional<ParallelRanges> parallel_axis_ranges(const ParallelOptions& o) {
@@ -88,7 +93,7 @@ std::optional<ParallelRanges> parallel_axis_ranges(const ParallelOptions& o) {
     // The data themselves decide the general axis, a flat axis included.
     scale = nice_value_axis(data, false, 4, 8);
     r.mins[j] = scale.min;
-    r.maxs[j] = scale.min + scale.span;
+    r.maxs[j] = scale.max;
   }
   // The names below the axes, 10 px text centred on each.
   LabelFitRequest q;
@@ -153,7 +158,7 @@ ChartCanvas parallel_begin_page(const ParallelOptions& o, const ParallelRanges& 
 ChartCanvas parallel_write_header(const ParallelOptions& o, const ParallelRanges& r, size_t bytes_per_point) {
   ChartCanvas page = parallel_begin_page(o, r, bytes_per_point);
   svg_open(page.out, o.width, o.height);
-  svg_write_title(page.out, o.title, o.width / 2, 26);
+  svg_write_title(page.out, o.title, o.width / 2, 26, o.width);
   return page;
 }
 

@@ -53,6 +53,8 @@ struct ParallelRanges {
   // Where value v of axis j lands.
   double point_x(size_t j) const;
   double point_y(size_t j, double v) const;
+  // (v - min) / (max - min) on axis j, in halves where that overflows.
+  double share(size_t j, double v) const;
   // How many of a row's values are drawn.
   size_t drawn(std::span<const double> row) const { return row.size() < axis_count ? row.size() : axis_count; }
 };

@@ -42,7 +42,7 @@ html::PageText parallel_render_deluxe(const ParallelOptions& o) {
   out.append("\" fill=\"#");
   append_hex6(out, kPanel);
   out.append("\" rx=\"4\"/>");
-  svg_write_title(out, o.title, o.width / 2, 26, kTitleText.on(kPanel));
+  svg_write_title(out, o.title, o.width / 2, 26, o.width, kTitleText.on(kPanel));
   out.append("<defs>");
   svg_write_glow_filter(out, kHalo);
   out.append("</defs>");

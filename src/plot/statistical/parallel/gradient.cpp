@@ -65,7 +65,7 @@ html::PageText parallel_render_gradient(const ParallelOptions& o) {
       [&](const ParallelRanges& r, size_t i) {
         const std::vector<double>& row = o.series[i];
         const uint32_t c = row.size() > a
-                               ? parallel_ramp_color((row[a] - r.mins[a]) / (r.maxs[a] - r.mins[a]))
+                               ? parallel_ramp_color(r.share(a, row[a]))
                                : kNoValueColour;
         return RowStroke{c, parallel_index(i), kPasses};
       },

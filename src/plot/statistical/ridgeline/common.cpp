@@ -44,7 +44,7 @@ void ridgeline_write_x_ticks(std::string& out, const RidgelineDensities& g, int3
 
 void ridgeline_draw_axes(std::string& out, const RidgelineOptions& o, const RidgelineDensities& g) {
   svg_open(out, o.width, o.height);
-  svg_write_title(out, o.title, o.width / 2, 24);
+  svg_write_title(out, o.title, o.width / 2, 24, o.width);
   const int32_t right = sat_sum(int64_t{g.left} + g.plot_width);
   out.append("<line");
   push_line_ends(out, g.left, g.plot_bottom, right, g.plot_bottom);

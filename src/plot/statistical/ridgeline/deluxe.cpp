@@ -57,7 +57,7 @@ std::string render_ridgeline_deluxe(const RidgelineOptions& o) {
   style.fixed = 4096;
   style.frame = [&o](std::string& out, const RidgelineDensities& d) {
     svg_open(out, o.width, o.height);
-    svg_write_title(out, o.title, o.width / 2, 24);
+    svg_write_title(out, o.title, o.width / 2, 24, o.width);
     write_deluxe_defs(out, d.labels.size());
     write_deluxe_frame(out, d, o.width);
   };

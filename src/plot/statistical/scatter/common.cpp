@@ -114,7 +114,7 @@ void scatter_frame_begin(ScatterFrame& f, const ScatterOptions& o, int32_t right
   canvas_begin(c, o.title, capped_reserve(f.n, bytes_per_point, 21504));
   svg_open_with_plot_area(c.out, c.width, c.height, c.plot_left, kScatterTop, c.plot_width, c.plot_height);
   const int32_t mid = sat_sum(int64_t{c.plot_left} + c.plot_width / 2);
-  svg_write_title(c.out, o.title, mid, 26);
+  svg_write_title(c.out, o.title, mid, 26, c.width);
   c.out.append(defs);
   write_point_axes_ticks(c, f.axes, o.gridlines);
   svg_write_axes(c.out, c.plot_left, kScatterTop, c.plot_width, c.plot_height);

@@ -47,11 +47,11 @@ struct ScatterFrame {
   ChartCanvas canvas;
 
   int32_t px(double x) const {
-    return sat_sum(int64_t{canvas.plot_left} + sat_i32(canvas.plot_width * ((x - axes.x.min) / axes.x.span)));
+    return sat_sum(int64_t{canvas.plot_left} + sat_i32(canvas.plot_width * axes.x.fraction(x)));
   }
   int32_t bottom() const { return sat_sum(int64_t{kScatterTop} + canvas.plot_height); }
   // Pixels above the bottom edge.
-  int32_t rise(double y) const { return sat_i32(canvas.plot_height * ((y - axes.y.min) / axes.y.span)); }
+  int32_t rise(double y) const { return sat_i32(canvas.plot_height * axes.y.fraction(y)); }
   int32_t py(double y) const { return sat_sum(int64_t{bottom()} - rise(y)); }
   // Both axes keep the frame's ticks: the design's bytes throughout.
   bool kept() const { return axes.x.kept && axes.y.kept; }

@@ -211,8 +211,11 @@ std::string render_treemap_tiles(const TreemapOptions& o, const TreemapStyle& st
   const bool light = style.label_colour == "#fff";
   MarkTextColour label_ink(light ? kLightLabel : kDarkLabel, light ? kDarkLabel : kLightLabel);
   for (size_t k = 0; k < l->item_indices.size(); ++k) {
-    const TileRect& t = l->tiles[k];
-    if (t.width < 0.5 || t.height < 0.5) continue;
+    // A tile too small to see is drawn as a sliver of one pixel, inside the
+    // picture: every item keeps its mark and its card.
+    TileRect t = l->tiles[k];
+    if (t.width < 1) t = {std::min(t.x, o.width - 1.0), t.y, 1.0, t.height};
+    if (t.height < 1) t = {t.x, std::min(t.y, o.height - 1.0), t.width, 1.0};
     out.append("<rect");
     treemap_write_tile_data(out, *l, k);
     treemap_write_tile_rect(out, t);

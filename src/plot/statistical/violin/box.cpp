@@ -12,7 +12,7 @@ std::string violin_render_box(const ViolinOptions& o) {
     violin_write_body(page->canvas, s.cx, s.hw, ViolinSide::Both, s.density.curve, s.density.max, s.colour,
                       o.fill_opacity, o.stroke_width, static_cast<int32_t>(s.index), s.group.name, pairs,
                       s.density.extent);
-    violin_write_inner_box(page->canvas, s.cx, s.body_hw(), s.group, page->lo, page->span);
+    violin_write_inner_box(page->canvas, s.cx, s.body_hw(), s.group, page->scale());
     violin_write_category_label(*page, s.index, s.cx);
   });
   return violin_page_finish(*page, o, o.palette);

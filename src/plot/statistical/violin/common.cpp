@@ -17,9 +17,9 @@ namespace {
 
 int32_t plot_bottom(const ChartCanvas& c) { return sat_sum(int64_t{c.plot_top} + c.plot_height); }
 
-// bottom - t(height * ((v - lo) / span)).
-int32_t row_of(const ChartCanvas& c, double v, double lo, double span) {
-  return sat_sum(int64_t{plot_bottom(c)} - sat_i32(static_cast<double>(c.plot_height) * ((v - lo) / span)));
+// bottom - t(height * scale.share(v)).
+int32_t row_of(const ChartCanvas& c, double v, ViolinScale scale) {
+  return sat_sum(int64_t{plot_bottom(c)} - sat_i32(static_cast<double>(c.plot_height) * scale.share(v)));
 }
 
 void push_pairs(std::string& out, std::span<const HoverPair> pairs) {
@@ -88,8 +88,10 @@ ValueAxis violin_value_axis(ViolinPage& page, double lo0, double hi0, TickLabelW
   if (!axis.kept) {
     page.lo = axis.min;
     page.span = std::max(axis.span, 1e-9);
+    page.hi = axis.max;
   } else {
     page.span = std::max(hi - page.lo, 1e-9);
+    page.hi = page.lo + page.span;
   }
   return axis;
 }
@@ -184,7 +186,7 @@ std::optional<ViolinPage> violin_page_begin(const ViolinOptions& o, ViolinAxis a
   }
   canvas_begin(c, o.title, capped_reserve(n, 700, 18096));
   svg_open(c.out, c.width, c.height);
-  svg_write_title(c.out, o.title, sat_sum(int64_t{c.plot_left} + c.plot_width / 2), 26);
+  svg_write_title(c.out, o.title, sat_sum(int64_t{c.plot_left} + c.plot_width / 2), 26, c.width);
   if (axis == ViolinAxis::Vertical) svg_write_y_ticks(c, ticks, o.gridlines);
   else svg_write_x_ticks(c, ticks, o.gridlines);
   svg_write_axes(c.out, c.plot_left, c.plot_top, c.plot_width, c.plot_height);
@@ -216,12 +218,12 @@ ViolinBands violin_bands(int32_t start, int32_t extent, size_t count) {
   return {start, static_cast<double>(extent) / static_cast<double>(count)};
 }
 
-int32_t violin_value_y(const ViolinPage& page, double v) { return row_of(page.canvas, v, page.lo, page.span); }
+int32_t violin_value_y(const ViolinPage& page, double v) { return row_of(page.canvas, v, page.scale()); }
 
 int32_t violin_value_x(const ViolinPage& page, double v) {
   const ChartCanvas& c = page.canvas;
   return sat_sum(int64_t{c.plot_left} +
-                 sat_i32(static_cast<double>(c.plot_width) * ((v - page.lo) / page.span)));
+                 sat_i32(static_cast<double>(c.plot_width) * page.scale().share(v)));
 }
 
 double ViolinExtent::at(size_t k, size_t n) const {
@@ -240,8 +242,17 @@ double curve_peak(std::span<const double> curve) {
   return m;
 }
 
+// What the density of a group is drawn over: the page's canvas and axis.
+struct DensityFrame {
+  const ChartCanvas& canvas;
+  ViolinAxis axis;
+  double lo;
+  double span;
+};
+
 // The small bell of a group the page's grid cannot draw (see ViolinDensity).
-void draw_as_spot(ViolinDensity& d, const ViolinPage& page, const ViolinGroupSummary& g, uint64_t steps, double h) {
+
+void draw_as_spot(ViolinDensity& d, const DensityFrame& page, const ViolinGroupSummary& g, uint64_t steps, double h) {
   const ChartCanvas& c = page.canvas;
   const double pixels = static_cast<double>(page.axis == ViolinAxis::Vertical ? c.plot_height : c.plot_width);
   if (!(pixels > 0.0)) return;
@@ -258,9 +269,7 @@ void draw_as_spot(ViolinDensity& d, const ViolinPage& page, const ViolinGroupSum
   d.extent = {(lo - page.lo) / page.span, (hi - page.lo) / page.span, kSpotReach};
 }
 
-}  // namespace
-
-ViolinDensity violin_density_of(const ViolinPage& page, const ViolinGroupSummary& g, const ViolinOptions& o) {
+ViolinDensity density_in(const DensityFrame& page, const ViolinGroupSummary& g, const ViolinOptions& o) {
   ViolinDensity d;
   const double h = violin_bandwidth_silverman(g.sorted_values, o.bandwidth);
   d.curve = violin_kde_curve(page.lo, page.span, o.kde_steps, h, g.sorted_values);
@@ -268,6 +277,27 @@ ViolinDensity violin_density_of(const ViolinPage& page, const ViolinGroupSummary
   d.max = m < 1e-12 ? 1e-12 : m;
   if (!(g.min < g.max) || m < 1e-12) draw_as_spot(d, page, g, o.kde_steps, h);
   return d;
+}
+
+}  // namespace
+
+ViolinDensity violin_density_of(const ViolinPage& page, const ViolinGroupSummary& g, const ViolinOptions& o) {
+  const double magnitude = std::max(std::fabs(page.lo), std::fabs(page.hi));
+  if (!(magnitude > 1e150 || (magnitude > 0.0 && magnitude < 1e-150)))
+    return density_in({page.canvas, page.axis, page.lo, page.span}, g, o);
+  // Values near +-1.8e308 (or near 1e-300): the sums of squares behind the
+  // bandwidth and the density grid overflow (or vanish), so the density is
+  // taken in units of a power of two near the axis' magnitude; the
+  // curve's shape and its extent along the axis are the same.
+  const double unit = std::ldexp(1.0, std::ilogb(magnitude));
+  ViolinGroupSummary scaled = g;
+  for (double& v : scaled.values) v /= unit;
+  for (double& v : scaled.sorted_values) v /= unit;
+  for (double* v : {&scaled.q1, &scaled.median, &scaled.q3, &scaled.mean, &scaled.min, &scaled.max}) *v /= unit;
+  ViolinOptions in_units = o;
+  in_units.bandwidth = o.bandwidth / unit;
+  const double lo = page.lo / unit;
+  return density_in({page.canvas, page.axis, lo, page.hi / unit - lo}, scaled, in_units);
 }
 
 std::vector<ViolinDensity> violin_densities_of(const ViolinPage& page, const ViolinOptions& o) {
@@ -350,12 +380,11 @@ void violin_write_body_horizontal(ChartCanvas& c, int32_t cy, int32_t w, std::sp
   push_paint(out, colour, fill_opacity, stroke_width);
 }
 
-void violin_write_inner_box(ChartCanvas& c, int32_t cx, int32_t w, const ViolinGroupSummary& g, double lo,
-                            double span) {
+void violin_write_inner_box(ChartCanvas& c, int32_t cx, int32_t w, const ViolinGroupSummary& g, ViolinScale scale) {
   std::string& out = c.out;
   const int32_t b = sat_i32(std::max(0.18 * w, 3.0));
-  const int32_t y1 = row_of(c, g.q1, lo, span);
-  const int32_t y3 = row_of(c, g.q3, lo, span);
+  const int32_t y1 = row_of(c, g.q1, scale);
+  const int32_t y3 = row_of(c, g.q3, scale);
   const int32_t top = std::min(y1, y3);
   const int32_t height = std::max<int32_t>(sat_sum(int64_t{std::max(y1, y3)} - top), 2);
   out.append("<rect x=\"");
@@ -368,25 +397,24 @@ void violin_write_inner_box(ChartCanvas& c, int32_t cx, int32_t w, const ViolinG
   push_int(out, height);
   out.append("\" fill=\"#1a202c\" fill-opacity=\"0.85\" rx=\"2\"/>");
   char buf[160];
-  char* p = put_line_open(buf, cx, row_of(c, g.min, lo, span), cx, row_of(c, g.max, lo, span));
+  char* p = put_line_open(buf, cx, row_of(c, g.min, scale), cx, row_of(c, g.max, scale));
   p = put_lit(p, "\" stroke=\"#1a202c\" stroke-width=\"1\" stroke-opacity=\"0.55\"/>");
   out.append(buf, static_cast<size_t>(p - buf));
   out.append("<circle cx=\"");
   push_int(out, cx);
   out.append("\" cy=\"");
-  push_int(out, row_of(c, g.median, lo, span));
+  push_int(out, row_of(c, g.median, scale));
   out.append("\" r=\"2.6\" fill=\"#fff\"/>");
 }
 
-void violin_write_quartile_lines(ChartCanvas& c, int32_t cx, int32_t w, const ViolinGroupSummary& g, double lo,
-                                 double span, uint32_t colour) {
+void violin_write_quartile_lines(ChartCanvas& c, int32_t cx, int32_t w, const ViolinGroupSummary& g, ViolinScale scale, uint32_t colour) {
   struct Row {
     double v;
     std::string_view width, opacity;
   };
   const Row rows[] = {{g.q1, "1.20", "0.70"}, {g.median, "2.40", "1.00"}, {g.q3, "1.20", "0.70"}};
   for (const Row& r : rows) {
-    const int32_t y = row_of(c, r.v, lo, span);
+    const int32_t y = row_of(c, r.v, scale);
     char buf[160];
     char* p = put_line_open(buf, sat_sum(int64_t{cx} - w), y, sat_sum(int64_t{cx} + w), y);
     p = put_lit(p, "\" stroke=\"#");
@@ -400,9 +428,8 @@ void violin_write_quartile_lines(ChartCanvas& c, int32_t cx, int32_t w, const Vi
   }
 }
 
-void violin_write_mean_marker(ChartCanvas& c, int32_t cx, int32_t w, const ViolinGroupSummary& g, double lo,
-                              double span) {
-  const int32_t ym = row_of(c, g.mean, lo, span);
+void violin_write_mean_marker(ChartCanvas& c, int32_t cx, int32_t w, const ViolinGroupSummary& g, ViolinScale scale) {
+  const int32_t ym = row_of(c, g.mean, scale);
   char buf[160];
   char* p = put_line_open(buf, sat_sum(int64_t{cx} - w), ym, sat_sum(int64_t{cx} + w), ym);
   p = put_lit(p, "\" stroke=\"#facc15\" stroke-width=\"2\" stroke-dasharray=\"6 3\"/>");
@@ -410,12 +437,12 @@ void violin_write_mean_marker(ChartCanvas& c, int32_t cx, int32_t w, const Violi
   c.out.append("<circle cx=\"");
   push_int(c.out, cx);
   c.out.append("\" cy=\"");
-  push_int(c.out, row_of(c, g.median, lo, span));
+  push_int(c.out, row_of(c, g.median, scale));
   c.out.append("\" r=\"3\" fill=\"#fff\" stroke=\"#1a202c\" stroke-width=\"1\"/>");
 }
 
-void violin_write_jittered_points(ChartCanvas& c, int32_t cx, int32_t w, const ViolinGroupSummary& g, double lo,
-                                  double span, uint32_t colour, double jitter_fraction, uint64_t& state) {
+void violin_write_jittered_points(ChartCanvas& c, int32_t cx, int32_t w, const ViolinGroupSummary& g, ViolinScale scale,
+                                  uint32_t colour, double jitter_fraction, uint64_t& state) {
   const double f = std::isnan(jitter_fraction) ? 0.0 : std::min(std::max(jitter_fraction, 0.0), 1.0);
   const double m = f * std::max(0.55 * w, 2.0);
   const int32_t bottom = plot_bottom(c);
@@ -427,7 +454,7 @@ void violin_write_jittered_points(ChartCanvas& c, int32_t cx, int32_t w, const V
     p = put_lit(p, "<circle cx=\"");
     p = put_int(p, sat_sum(int64_t{cx} + sat_i32((u + u) * m)));
     p = put_lit(p, "\" cy=\"");
-    p = put_int(p, sat_sum(int64_t{bottom} - sat_i32(ph * ((v - lo) / span))));
+    p = put_int(p, sat_sum(int64_t{bottom} - sat_i32(ph * scale.share(v))));
     p = put_lit(p, "\" r=\"1.8\" fill=\"#");
     p = put_hex6(p, colour);
     p = put_lit(p, "\" fill-opacity=\"0.6\"/>");

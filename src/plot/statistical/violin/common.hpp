@@ -14,6 +14,7 @@
 #include "plot/statistical/common/label_fit.hpp"
 #include "plot/statistical/common/palette.hpp"
 #include "plot/statistical/common/svg_writers.hpp"
+#include "plot/statistical/common/value_axis.hpp"
 #include "plot/statistical/violin/options.hpp"
 #include "plot/statistical/violin/stats.hpp"
 
@@ -27,19 +28,30 @@ enum class ViolinAxis : uint8_t { Vertical, Horizontal };
 // What the category labels name: each group, or the groups two by two ("a | b").
 enum class ViolinLabels : uint8_t { PerGroup, Pairs };
 
+// Where values stand along the value axis: (v - lo) / span, in halves
+// where the span overflows (values near +-1.8e308).
+struct ViolinScale {
+  double lo = 0.0;
+  double span = 1.0;
+  double hi = 1.0;
+  double share(double v) const { return std::isfinite(span) ? (v - lo) / span : scaled_fraction(v, lo, hi); }
+};
+
 struct ViolinPage {
   ChartCanvas canvas;
   ViolinAxis axis = ViolinAxis::Vertical;
   std::vector<ViolinGroupSummary> groups;  // display order
   std::vector<size_t> source;              // first-appearance index of group i
   double lo = 0.0;    // bottom of the value axis
-  double span = 1.0;  // its extent, at least 1e-9
+  double span = 1.0;  // its extent, at least 1e-9 (infinite where hi - lo overflows)
+  double hi = 1.0;    // its top
   int32_t margin = 20;
   // The design's ticks (the range extended by 8 %, at least 0.08, in five
   // steps) while they tell the truth: values then read in two decimals.
   bool design_axis = true;
   std::vector<std::string> labels;  // the category labels, in drawing order
   LabelFit label_fit;
+  ViolinScale scale() const { return {lo, span, hi}; }
 };
 
 // Grouping, order, value range, page id, head, SVG root, title, value ticks
@@ -125,14 +137,14 @@ void violin_write_body_horizontal(ChartCanvas& c, int32_t centre_y, int32_t half
                                   ViolinExtent extent = {});
 
 void violin_write_inner_box(ChartCanvas& c, int32_t centre_x, int32_t half_width, const ViolinGroupSummary& g,
-                            double lo, double span);
+                            ViolinScale scale);
 void violin_write_quartile_lines(ChartCanvas& c, int32_t centre_x, int32_t half_width, const ViolinGroupSummary& g,
-                                 double lo, double span, uint32_t colour);
+                                 ViolinScale scale, uint32_t colour);
 void violin_write_mean_marker(ChartCanvas& c, int32_t centre_x, int32_t half_width, const ViolinGroupSummary& g,
-                              double lo, double span);
+                              ViolinScale scale);
 // One translucent dot per sample in input order, one xorshift step each.
 void violin_write_jittered_points(ChartCanvas& c, int32_t centre_x, int32_t half_width, const ViolinGroupSummary& g,
-                                  double lo, double span, uint32_t colour, double jitter_fraction,
+                                  ViolinScale scale, uint32_t colour, double jitter_fraction,
                                   uint64_t& jitter_state);
 
 // Category label i (of page.labels) as fitted: under the plot at x, or

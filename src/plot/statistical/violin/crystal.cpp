@@ -77,7 +77,7 @@ std::string violin_render_crystal(const ViolinOptions& o) {
     c.out.append("\" fill=\"none\" stroke=\"");
     push_colour(c.out, s.colour);
     c.out.append("\" stroke-width=\"1.8\" stroke-opacity=\"0.9\"/>");
-    violin_write_inner_box(c, s.cx, s.body_hw(), s.group, page->lo, page->span);
+    violin_write_inner_box(c, s.cx, s.body_hw(), s.group, page->scale());
     violin_write_category_label(*page, s.index, s.cx);
   });
   return violin_page_finish(*page, o, legend);

@@ -36,7 +36,7 @@ std::string violin_render_gradient(const ViolinOptions& o, const GradientViolinL
     c.out.append("\" stroke=\"").append(paint).append("\" stroke-width=\"");
     push_fixed2(c.out, look.stroke_width);
     c.out.append("\" filter=\"url(#").append(look.filter.id).append(")\"/>");
-    violin_write_inner_box(c, s.cx, s.body_hw(), s.group, page->lo, page->span);
+    violin_write_inner_box(c, s.cx, s.body_hw(), s.group, page->scale());
     violin_write_category_label(*page, s.index, s.cx);
   });
   return violin_page_finish(*page, o, legend);

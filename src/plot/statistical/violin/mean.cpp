@@ -14,7 +14,7 @@ std::string violin_render_mean(const ViolinOptions& o) {
                                {"Q3", g.q3, exact}, {"N", static_cast<double>(g.count), exact}};
     violin_write_body(page->canvas, s.cx, s.hw, ViolinSide::Both, s.density.curve, s.density.max, s.colour,
                       o.fill_opacity, o.stroke_width, static_cast<int32_t>(s.index), g.name, pairs, s.density.extent);
-    violin_write_mean_marker(page->canvas, s.cx, s.hw, g, page->lo, page->span);
+    violin_write_mean_marker(page->canvas, s.cx, s.hw, g, page->scale());
     violin_write_category_label(*page, s.index, s.cx);
   });
   return violin_page_finish(*page, o, o.palette);

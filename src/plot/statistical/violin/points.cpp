@@ -13,7 +13,7 @@ std::string violin_render_points(const ViolinOptions& o) {
     violin_write_body(page->canvas, s.cx, s.hw, ViolinSide::Both, s.density.curve, s.density.max, s.colour,
                       o.fill_opacity * 0.45, o.stroke_width, static_cast<int32_t>(s.index), s.group.name, pairs,
                       s.density.extent);
-    violin_write_jittered_points(page->canvas, s.cx, s.hw, s.group, page->lo, page->span, s.colour, o.jitter,
+    violin_write_jittered_points(page->canvas, s.cx, s.hw, s.group, page->scale(), s.colour, o.jitter,
                                  state);
     violin_write_category_label(*page, s.index, s.cx);
   });

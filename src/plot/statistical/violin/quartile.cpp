@@ -12,7 +12,7 @@ std::string violin_render_quartile(const ViolinOptions& o) {
     violin_write_body(page->canvas, s.cx, s.hw, ViolinSide::Both, s.density.curve, s.density.max, s.colour,
                       o.fill_opacity * 0.55, o.stroke_width, static_cast<int32_t>(s.index), s.group.name, pairs,
                       s.density.extent);
-    violin_write_quartile_lines(page->canvas, s.cx, s.hw, s.group, page->lo, page->span, s.colour);
+    violin_write_quartile_lines(page->canvas, s.cx, s.hw, s.group, page->scale(), s.colour);
     violin_write_category_label(*page, s.index, s.cx);
   });
   return violin_page_finish(*page, o, o.palette);

@@ -34,6 +34,12 @@ ViolinGroupSummary violin_sort_group_values(std::string name, std::vector<double
   double sum = 0.0;
   for (double v : s) sum += v;
   g.mean = sum / static_cast<double>(s.size());
+  if (!std::isfinite(g.mean)) {
+    // The sum overflowed (values near +-1.8e308): the mean of the shares.
+    const double n = static_cast<double>(s.size());
+    g.mean = 0.0;
+    for (double v : s) g.mean += v / n;
+  }
   g.min = s.front();
   g.max = s.back();
   return g;

@@ -16,7 +16,7 @@ std::string violin_render_strip(const ViolinOptions& o) {
   violin_for_each_slot(
       *page, o, o.palette,
       [&](const ViolinSlot& s) {
-        violin_write_jittered_points(page->canvas, s.cx, s.hw, s.group, page->lo, page->span, s.colour, j, state);
+        violin_write_jittered_points(page->canvas, s.cx, s.hw, s.group, page->scale(), s.colour, j, state);
         violin_write_category_label(*page, s.index, s.cx);
       },
       false);

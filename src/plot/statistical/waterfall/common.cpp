@@ -13,7 +13,10 @@
 namespace zq::plot {
 
 int32_t WaterfallLayout::row(double v) const {
-  const double f = 1.0 - (v - value_min) / value_span;
+  double g = (v - value_min) / value_span;
+  if (!std::isfinite(g) && !std::isnan(v))
+    g = std::isinf(v) ? (v > 0 ? 1.0 : 0.0) : scaled_fraction(v, value_min, value_max);
+  const double f = 1.0 - g;
   return sat_sum(int64_t{margin_top} + sat_i32(static_cast<double>(plot_height) * f));
 }
 
@@ -111,7 +114,7 @@ std::optional<WaterfallLayout> waterfall_prepare(const WaterfallOptions& o, bool
     if (!l.axis.kept) l.margin_left = std::max(l.margin_left, axis_margin_for(l.axis, 4));
     l.value_min = l.axis.min;
     l.value_span = l.axis.span;
-    l.value_max = l.axis.kept ? hi : l.axis.min + l.axis.span;
+    l.value_max = l.axis.kept ? hi : l.axis.max;
   }
 
   l.plot_width = sat_sum(int64_t{o.width} - l.margin_left - 20);

@@ -16,11 +16,10 @@ constexpr int32_t kMinPitch = 14;
 
 struct Rows {
   double plot_width;
-  double span;
-  double min;
+  const ValueAxis* axis;
   int32_t pitch;
   int32_t thickness;
-  int32_t offset(double v) const { return sat_i32((v - min) / span * plot_width); }
+  int32_t offset(double v) const { return sat_i32(axis->held_fraction(v) * plot_width); }
   int32_t top(size_t i) const {
     return sat_sum(50 + static_cast<int64_t>(std::min<size_t>(i, size_t{1} << 40)) * pitch);
   }
@@ -48,8 +47,7 @@ std::string render_waterfall_horizontal(const WaterfallOptions& given) {
     q.label_room = 2.0 * 36;
     q.extent_px = r.plot_width;
     const ValueAxis axis = value_axis(q);
-    r.span = axis.span;
-    r.min = axis.min;
+    r.axis = &axis;
     const int64_t items = static_cast<int64_t>(std::min<size_t>(l.count, size_t{1} << 40));
     const int64_t pitch = (int64_t{o.height} - 90) / items;
     r.pitch = pitch < 15 ? kMinPitch : sat_sum(pitch);
@@ -112,14 +110,14 @@ std::string render_waterfall_horizontal(const WaterfallOptions& given) {
       const int32_t end_x = sat_sum(kLeft + int64_t{ex});
       if (l.connects(i))
         waterfall_write_connector(out, end_x, sat_sum(int64_t{y} + r.thickness), end_x, r.top(i + 1));
-      if (fit.kept) {
-        // The family's own cut, written straight into the page (18 bytes
-        // escaped take 108 at most).
+      if (fit.kept && l.ordered_labels[i].size() <= 18) {
+        // The family's own label, written straight into the page (18 bytes
+        // escaped take 108 at most); a longer one is cut by the kit.
         char buf[288];
         char* p = put_lit(buf, "<text x=\"122\" y=\"");
         p = put_int(p, sat_sum(int64_t{cy} + 4));
         p = put_lit(p, "\" text-anchor=\"end\" font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#475569\">");
-        p = put_xml_escaped(p, cut_to_bytes(l.ordered_labels[i], 18));
+        p = put_xml_escaped(p, l.ordered_labels[i]);
         p = put_lit(p, "</text>");
         out.append(buf, static_cast<size_t>(p - buf));
       } else {

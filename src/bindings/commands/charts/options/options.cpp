@@ -226,6 +226,31 @@ std::string_view chart_data_field_name(size_t index) {
   return index < kChartDataFieldCount ? kDataKeys[index] : std::string_view();
 }
 
+bool chart_field_kind(std::string_view key, OptionKind& kind) {
+  const unsigned f = lookup(key);
+  if (f == kNoField) return false;
+  kind = f < kStyleBase ? chart_data_field_kind(f) : chart_style_field_kind(f - kStyleBase);
+  return true;
+}
+
+OptionKind chart_data_field_kind(size_t index) {
+  static constexpr OptionKind kinds[] = {
+#define ZQ_X(field, key, alias, kind) OptionKind::kind,
+      ZQ_CHART_DATA_FIELDS(ZQ_X)
+#undef ZQ_X
+  };
+  return kinds[index];
+}
+
+OptionKind chart_style_field_kind(size_t index) {
+  static constexpr OptionKind kinds[] = {
+#define ZQ_X(field, kind) OptionKind::kind,
+      ZQ_CHART_STYLE_FIELDS(ZQ_X)
+#undef ZQ_X
+  };
+  return kinds[index];
+}
+
 std::string_view chart_style_field_name(size_t index) {
   return index < kChartStyleFieldCount ? kStyleKeys[index] : std::string_view();
 }

@@ -241,6 +241,12 @@ size_t chart_style_field_index(std::string_view key);
 // A field's own name (x, y, z for the aliased fields).
 std::string_view chart_data_field_name(size_t index);
 std::string_view chart_style_field_name(size_t index);
+// The kind of the field a key names (data or style), in one look-up; false
+// for a key outside the record.
+bool chart_field_kind(std::string_view key, OptionKind& kind);
+// A field's kind (index below the field count).
+OptionKind chart_data_field_kind(size_t index);
+OptionKind chart_style_field_kind(size_t index);
 
 // The outcome of a read: the record, or the reader's message. Conversion
 // failures name the option, as in
@@ -256,8 +262,9 @@ ChartOptionsRead read_chart_options(std::string_view text);
 // Where a command reports an unreadable options text. Commands called from
 // C hosts or with JSON text pass none and draw with their defaults; the
 // Python chart builders pass one and raise ValueError with the message.
-// For families whose rule leaves numbers that are not finite out of their
-// statistics and marks (histogram bins, box and violin groups).
+// For families whose rule leaves missing numbers (None, NaN) out of their
+// statistics and marks (histogram bins, box and violin groups); an infinity
+// is refused at its place all the same.
 inline bool leaves_missing_out(const All&) { return true; }
 
 // The place of a missing number (a null) in a number option: element

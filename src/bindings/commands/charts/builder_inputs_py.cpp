@@ -1,0 +1,448 @@
+#include "bindings/commands/charts/builder_inputs_py.hpp"
+
+#include <datetime.h>
+
+#include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "bindings/python/dict_walk.hpp"
+#include "bindings/python/errors.hpp"
+#include "bindings/python/numpy_api.hpp"
+#include "core/sys/memory_budget.hpp"
+#include "core/text/number_text.hpp"
+
+namespace zq::charts {
+
+namespace {
+
+using py::Ref;
+
+// The least one item of a list costs once read (its object and its share of
+// the page): a claimed length is checked against memory before reading.
+constexpr size_t kBytesPerItem = 128;
+
+[[noreturn]] void refuse(const std::string& message) { py::raise_value_error(message); }
+
+bool type_named(PyObject* o, const char* name) { return std::string_view(Py_TYPE(o)->tp_name) == name; }
+
+// pandas' missing markers, known by their type names so that pandas need
+// not be imported.
+bool is_pandas_na(PyObject* o) { return type_named(o, "NAType") || type_named(o, "NaTType"); }
+
+bool is_numpy_datetime(PyObject* o) { return py::numpy_loaded() && PyArray_IsScalar(o, Datetime); }
+
+bool is_date_or_time(PyObject* o) {
+  if (PyDateTimeAPI == nullptr) {
+    PyDateTime_IMPORT;
+    if (PyDateTimeAPI == nullptr) {
+      PyErr_Clear();
+      return false;
+    }
+  }
+  return PyDate_Check(o) || PyTime_Check(o);
+}
+
+std::string text_of(PyObject* s) {
+  Py_ssize_t n = 0;
+  const char* p = PyUnicode_AsUTF8AndSize(s, &n);
+  if (p == nullptr) throw py::ErrorAlreadySet{};
+  return std::string(p, static_cast<size_t>(n));
+}
+
+std::string str_of(PyObject* o) {
+  Ref s = Ref::steal(py::check(PyObject_Str(o)));
+  return text_of(s.get());
+}
+
+// "a dict ({'a': 1})": the type in Python's words, and the value when short.
+std::string described(PyObject* o) {
+  if (o == Py_None) return "None";
+  const std::string type = py::type_qualname(o);
+  std::string out = std::string_view("aeiou").find(type.empty() ? 'x' : type[0]) == std::string_view::npos ? "a " : "an ";
+  out += type;
+  Ref r = Ref::steal(PyObject_Repr(o));
+  if (!r) {
+    PyErr_Clear();
+    return out;
+  }
+  Py_ssize_t n = 0;
+  const char* p = PyUnicode_AsUTF8AndSize(r.get(), &n);
+  if (p == nullptr) {
+    PyErr_Clear();
+  } else if (n <= 40) {
+    out.append(" (").append(p, static_cast<size_t>(n)).append(")");
+  }
+  return out;
+}
+
+std::string place(std::string_view name, size_t i) { return std::string(name) + "[" + std::to_string(i) + "]"; }
+
+// ---- the items of a list argument --------------------------------------------
+
+bool is_array(PyObject* o) { return py::is_ndarray_quiet(o); }
+
+std::string shape_text(PyArrayObject* a) {
+  std::string s = "(";
+  for (int d = 0; d < PyArray_NDIM(a); ++d) {
+    if (d) s += ", ";
+    s += std::to_string(PyArray_DIMS(a)[d]);
+  }
+  return s + (PyArray_NDIM(a) == 1 ? ",)" : ")");
+}
+
+// The items of a one-dimensional argument: any iterable but a text, bytes
+// or a dict; an array of one column is read as its column.
+std::vector<Ref> items_of(std::string_view name, PyObject* o, std::string_view expected) {
+  if (PyUnicode_Check(o) || PyBytes_Check(o) || PyDict_Check(o) ||
+      (PyNumber_Check(o) && !PySequence_Check(o) && !is_array(o)))
+    refuse("argument '" + std::string(name) + "': expected " + std::string(expected) + ", got " + described(o));
+  Ref flat = Ref::borrow(o);
+  if (is_array(o)) {
+    auto* a = reinterpret_cast<PyArrayObject*>(o);
+    const bool one_column = PyArray_NDIM(a) == 2 && PyArray_DIMS(a)[1] == 1;
+    if (PyArray_NDIM(a) != 1 && !one_column)
+      refuse("argument '" + std::string(name) + "': expected " + std::string(expected) +
+             " in one dimension, got an array of shape " + shape_text(a));
+    if (one_column) flat = Ref::steal(py::check(PyArray_Ravel(a, NPY_CORDER)));
+  }
+  Ref it = Ref::steal(PyObject_GetIter(flat.get()));
+  if (!it) {
+    if (!PyErr_ExceptionMatches(PyExc_TypeError)) throw py::ErrorAlreadySet{};
+    PyErr_Clear();
+    refuse("argument '" + std::string(name) + "': expected " + std::string(expected) + ", got " + described(o));
+  }
+  std::vector<Ref> items;
+  const Py_ssize_t hint = PyObject_LengthHint(flat.get(), 0);
+  if (hint < 0) throw py::ErrorAlreadySet{};
+  require_memory(static_cast<size_t>(hint), sizeof(Ref) + kBytesPerItem, o);
+  items.reserve(static_cast<size_t>(hint));
+  while (PyObject* item = PyIter_Next(it.get())) items.push_back(Ref::steal(item));
+  if (PyErr_Occurred()) throw py::ErrorAlreadySet{};
+  return items;
+}
+
+// A sequence or an array of one or more dimensions (a 0-d array is a number).
+bool list_like(PyObject* o) {
+  if (is_array(o)) return PyArray_NDIM(reinterpret_cast<PyArrayObject*>(o)) > 0;
+  return PySequence_Check(o);
+}
+
+Ref new_list(std::vector<Ref>& items) {
+  Ref list = Ref::steal(py::check(PyList_New(static_cast<Py_ssize_t>(items.size()))));
+  for (size_t i = 0; i < items.size(); ++i) PyList_SET_ITEM(list.get(), static_cast<Py_ssize_t>(i), items[i].release());
+  return list;
+}
+
+// An exact list or tuple whose every item passes `plain`: passed on as it is.
+template <class Plain>
+bool already_plain(PyObject* o, Plain plain) {
+  if (!PyList_CheckExact(o) && !PyTuple_CheckExact(o)) return false;
+  PyObject** items = PySequence_Fast_ITEMS(o);
+  const Py_ssize_t n = PySequence_Fast_GET_SIZE(o);
+  for (Py_ssize_t i = 0; i < n; ++i)
+    if (!plain(items[i])) return false;
+  return true;
+}
+
+bool numeric_vector(PyObject* o) {
+  if (!is_array(o)) return false;
+  auto* a = reinterpret_cast<PyArrayObject*>(o);
+  const int t = PyArray_TYPE(a);
+  return PyArray_NDIM(a) == 1 && (PyTypeNum_ISINTEGER(t) || PyTypeNum_ISFLOAT(t) || PyTypeNum_ISBOOL(t));
+}
+
+// ---- labels ----------------------------------------------------------------------
+
+constexpr std::string_view kLabelForms = "a label is a text, a number or a date";
+
+std::string number_label(double v) {
+  std::string s;
+  text::append_json_number(s, v);
+  if (s.size() > 2 && s.compare(s.size() - 2, 2, ".0") == 0) s.resize(s.size() - 2);
+  return s;
+}
+
+// numpy.datetime64 as ISO 8601, without a fraction of zeros.
+std::string datetime64_label(PyObject* o) {
+  std::string s = str_of(o);
+  const size_t dot = s.find('.');
+  if (dot != std::string::npos && s.find_first_not_of('0', dot + 1) == std::string::npos) s.resize(dot);
+  return s;
+}
+
+Ref label_of(std::string_view name, size_t i, PyObject* o) {
+  if (PyUnicode_Check(o)) return Ref::borrow(o);
+  auto refuse_item = [&](const std::string& what) {
+    refuse(place(name, i) + " is " + what + ": " + std::string(kLabelForms));
+  };
+  if (o == Py_None) refuse_item("None");
+  if (is_pandas_na(o)) refuse_item("missing (" + str_of(o) + ")");
+  std::string text;
+  if (PyBool_Check(o)) {
+    text = o == Py_True ? "True" : "False";
+  } else if (is_numpy_datetime(o)) {
+    text = datetime64_label(o);
+    if (text == "NaT") refuse_item("missing (NaT)");
+  } else if (is_date_or_time(o)) {
+    Ref iso = Ref::steal(py::check(PyObject_CallMethod(o, "isoformat", nullptr)));
+    if (!PyUnicode_Check(iso.get())) refuse_item(described(o));
+    return iso;
+  } else if (PyIndex_Check(o) && !PyFloat_Check(o)) {
+    Ref n = Ref::steal(py::check(PyNumber_Index(o)));
+    text = str_of(n.get());
+  } else if (PyFloat_Check(o) || (py::numpy_loaded() && PyArray_IsScalar(o, Floating))) {
+    const double v = PyFloat_AsDouble(o);
+    if (v == -1.0 && PyErr_Occurred()) throw py::ErrorAlreadySet{};
+    if (!std::isfinite(v)) refuse_item(std::string(std::isnan(v) ? "NaN" : v > 0 ? "inf" : "-inf"));
+    text = number_label(v);
+  } else if (PyNumber_Check(o) && PyObject_HasAttrString(o, "__float__") && !PySequence_Check(o)) {
+    text = str_of(o);  // Decimal, Fraction: their own text
+  } else {
+    refuse_item(described(o));
+  }
+  return Ref::steal(py::check(PyUnicode_FromStringAndSize(text.data(), static_cast<Py_ssize_t>(text.size()))));
+}
+
+Ref read_labels(std::string_view name, PyObject* o) {
+  if (already_plain(o, [](PyObject* item) { return PyUnicode_Check(item); })) {
+    return Ref();
+  }
+  std::vector<Ref> items = items_of(name, o, "a list of labels (texts, numbers or dates)");
+  for (size_t i = 0; i < items.size(); ++i) items[i] = label_of(name, i, items[i].get());
+  return new_list(items);
+}
+
+// ---- numbers ---------------------------------------------------------------------
+
+bool plain_number(PyObject* o) { return PyFloat_CheckExact(o) || PyLong_CheckExact(o) || o == Py_None; }
+
+// One number of a list: itself, a float, or None for a missing number.
+Ref number_of(std::string_view name, size_t i, PyObject* o, std::string_view in_place = {}) {
+  if (plain_number(o) || PyBool_Check(o)) return Ref::borrow(o);
+  const std::string at = in_place.empty() ? place(name, i) : std::string(in_place);
+  if (is_pandas_na(o)) return Ref::borrow(Py_None);
+  const bool not_a_number = PyUnicode_Check(o) || PyBytes_Check(o) || is_numpy_datetime(o) || is_date_or_time(o) ||
+                            PySequence_Check(o) || (is_array(o) && PyArray_NDIM(reinterpret_cast<PyArrayObject*>(o)) > 0);
+  if (!not_a_number) {
+    const double v = PyFloat_AsDouble(o);
+    if (!(v == -1.0 && PyErr_Occurred())) return Ref::steal(py::check(PyFloat_FromDouble(v)));
+    if (!PyErr_ExceptionMatches(PyExc_TypeError) && !PyErr_ExceptionMatches(PyExc_ValueError)) throw py::ErrorAlreadySet{};
+    PyErr_Clear();
+  }
+  refuse(at + " is " + described(o) + ": chart values must be numbers");
+}
+
+Ref read_numbers(std::string_view name, PyObject* o) {
+  if (already_plain(o, plain_number) || numeric_vector(o)) return Ref();
+  std::vector<Ref> items = items_of(name, o, "a list of numbers");
+  for (size_t i = 0; i < items.size(); ++i) items[i] = number_of(name, i, items[i].get());
+  return new_list(items);
+}
+
+bool is_row(PyObject* o) {
+  return !PyUnicode_Check(o) && !PyBytes_Check(o) && !PyDict_Check(o) && (PySequence_Check(o) || is_array(o));
+}
+
+// A table: rows of numbers, each read as a number list (its place named
+// as `name[r][c]`).
+Ref read_rows(std::string_view name, PyObject* o) {
+  if (is_array(o) && PyArray_NDIM(reinterpret_cast<PyArrayObject*>(o)) == 2) return Ref();
+  if (already_plain(o, [](PyObject* row) { return already_plain(row, plain_number) || numeric_vector(row); }))
+    return Ref();
+  std::vector<Ref> rows = items_of(name, o, "rows of numbers");
+  bool changed = !PyList_CheckExact(o) && !PyTuple_CheckExact(o);
+  for (size_t r = 0; r < rows.size(); ++r) {
+    if (!is_row(rows[r].get())) refuse(place(name, r) + " is " + described(rows[r].get()) + ": expected a row of numbers");
+    const std::string row_name = place(name, r);
+    Ref read = read_numbers(row_name, rows[r].get());
+    if (read) {
+      rows[r] = std::move(read);
+      changed = true;
+    }
+  }
+  return changed ? new_list(rows) : Ref();
+}
+
+// `values` holds a table when its first item is a row.
+Ref read_values(PyObject* o) {
+  if (is_array(o)) {
+    auto* a = reinterpret_cast<PyArrayObject*>(o);
+    if (PyArray_NDIM(a) == 2 && PyArray_DIMS(a)[1] != 1) return read_rows("values", o);
+    return read_numbers("values", o);
+  }
+  if (PyList_CheckExact(o) || PyTuple_CheckExact(o)) {
+    if (PySequence_Fast_GET_SIZE(o) > 0 && is_row(PySequence_Fast_ITEMS(o)[0])) return read_rows("values", o);
+    return read_numbers("values", o);
+  }
+  if (PySequence_Check(o) && !PyUnicode_Check(o) && PySequence_Size(o) > 0) {
+    Ref first = Ref::steal(PySequence_GetItem(o, 0));
+    if (!first) PyErr_Clear();
+    else if (is_row(first.get())) return read_rows("values", o);
+  } else if (PyErr_Occurred()) {
+    PyErr_Clear();
+  }
+  return read_numbers("values", o);
+}
+
+// ---- single options ------------------------------------------------------------
+
+// A whole number within [lo, hi]: an int, a NumPy integer, or a number
+// with an integral value (900.0). `subject` names it in the message
+// ("argument 'width'", "palette[1]"); `bools` counts True and False as 1 and 0.
+long long whole_number(const std::string& subject, PyObject* o, long long lo, long long hi, bool bools = false) {
+  auto too_large = [&](const std::string& v) {
+    refuse(subject + " is too large: " + v + " (at most " + std::to_string(hi) + ")");
+  };
+  auto too_small = [&](const std::string& v) {
+    refuse(subject + " is too small: " + v + " (at least " + std::to_string(lo) + ")");
+  };
+  if ((PyBool_Check(o) && !bools) || PyUnicode_Check(o) || list_like(o) || !PyNumber_Check(o))
+    refuse(subject + " must be a whole number, got " + described(o));
+  if (PyIndex_Check(o) && !PyFloat_Check(o)) {
+    Ref n = Ref::steal(py::check(PyNumber_Index(o)));
+    int overflow = 0;
+    const long long v = PyLong_AsLongLongAndOverflow(n.get(), &overflow);
+    if (v == -1 && PyErr_Occurred()) throw py::ErrorAlreadySet{};
+    if (overflow > 0 || (overflow == 0 && v > hi)) too_large(str_of(n.get()));
+    if (overflow < 0 || v < lo) too_small(str_of(n.get()));
+    return v;
+  }
+  const double d = PyFloat_AsDouble(o);
+  if (d == -1.0 && PyErr_Occurred()) {
+    if (!PyErr_ExceptionMatches(PyExc_TypeError)) throw py::ErrorAlreadySet{};
+    PyErr_Clear();
+    refuse(subject + " must be a whole number, got " + described(o));
+  }
+  if (!std::isfinite(d) || std::floor(d) != d) refuse(subject + " must be a whole number, got " + described(o));
+  if (d > static_cast<double>(hi)) too_large(number_label(d));
+  if (d < static_cast<double>(lo)) too_small(number_label(d));
+  return static_cast<long long>(d);
+}
+
+// The range of an integer option's kind.
+std::pair<long long, long long> kind_range(OptionKind k) {
+  switch (k) {
+    case OptionKind::U32:
+    case OptionKind::U32List: return {0, 4294967295LL};
+    case OptionKind::U8: return {0, 255};
+    case OptionKind::Count: return {0, 9223372036854775807LL};
+    default: return {-2147483648LL, 2147483647LL};
+  }
+}
+
+// A picture's side, in pixels: 1 or more (heatmaps fit their rows to a
+// height of 0).
+void check_pixels(std::string_view builder, std::string_view name, PyObject* o) {
+  const std::string subject = "argument '" + std::string(name) + "'";
+  const long long v = whole_number(subject, o, -2147483648LL, 2147483647LL);
+  const bool zero_fits = name == "height" && builder == "build_heatmap";
+  if (v < 1 && !(zero_fits && v == 0))
+    refuse(subject + " must be a positive number of pixels, got " + std::to_string(v));
+}
+
+void check_whole_list(std::string_view name, PyObject* o, OptionKind k) {
+  if (PyUnicode_Check(o) || PyDict_Check(o)) refuse("argument '" + std::string(name) + "': expected a list of whole numbers, got " + described(o));
+  if (!PyList_CheckExact(o) && !PyTuple_CheckExact(o)) return;  // other forms: as the options text reads them
+  const auto [lo, hi] = kind_range(k);
+  for (Py_ssize_t i = 0; i < PySequence_Fast_GET_SIZE(o); ++i)
+    whole_number(place(name, static_cast<size_t>(i)), PySequence_Fast_ITEMS(o)[i], lo, hi, /*bools=*/true);
+}
+
+// One keyword (or positional) value of a known field, read by its kind; a
+// replaced object, or none when it stands as given.
+Ref read_field(std::string_view builder, std::string_view name, PyObject* o, OptionKind kind) {
+  const std::string arg = "argument '" + std::string(name) + "'";
+  switch (kind) {
+    case OptionKind::TextList: return read_labels(name, o);
+    case OptionKind::NumberList: return read_numbers(name, o);
+    case OptionKind::NumberMatrix: return read_rows(name, o);
+    case OptionKind::Text:
+      if (!PyUnicode_Check(o)) refuse(arg + " must be a text, got " + described(o));
+      return Ref();
+    case OptionKind::Flag:
+      if (!PyBool_Check(o) && !py::is_numpy_bool(o)) refuse(arg + " must be True or False, got " + described(o));
+      return Ref();
+    case OptionKind::Number:
+      if (PyBool_Check(o) || PyUnicode_Check(o) || !PyNumber_Check(o) || list_like(o))
+        refuse(arg + " must be a number, got " + described(o));
+      return Ref();
+    case OptionKind::I32:
+    case OptionKind::U32:
+    case OptionKind::U8:
+    case OptionKind::Count:
+      // A NaN is left out, as the options text leaves it out.
+      if (PyFloat_Check(o) && std::isnan(PyFloat_AS_DOUBLE(o))) return Ref();
+      if (name == "width" || name == "height") {
+        check_pixels(builder, name, o);
+      } else {
+        const auto [lo, hi] = kind_range(kind);
+        whole_number(arg, o, lo, hi);
+      }
+      return Ref();
+    case OptionKind::U32List:
+    case OptionKind::I32List:
+      check_whole_list(name, o, kind);
+      return Ref();
+    default:
+      return Ref();  // cubes, annotations, image lists: as the options text reads them
+  }
+}
+
+// A value whose reading runs no Python code (no __float__, __index__ or
+// __iter__ of the caller's), so that the keywords cannot change under it.
+bool plain_scalar(PyObject* o) {
+  return PyUnicode_CheckExact(o) || PyLong_CheckExact(o) || PyFloat_CheckExact(o) || PyBool_Check(o) || o == Py_None;
+}
+
+bool runs_no_code(PyObject* o) {
+  return plain_scalar(o) || already_plain(o, plain_scalar) || numeric_vector(o);
+}
+
+}  // namespace
+
+Ref read_number_list(std::string_view name, PyObject* o) {
+  Ref read = read_numbers(name, o);
+  return read ? std::move(read) : Ref::borrow(o);
+}
+
+BuilderInputs::BuilderInputs(const BuilderArgs& args) : args_(args) {
+  if (args.labels) {
+    labels_ = read_labels("labels", args.labels);
+    if (labels_) args_.labels = labels_.get();
+  }
+  if (args.values) {
+    values_ = read_values(args.values);
+    if (values_) args_.values = values_.get();
+  }
+  if (args.kwargs && PyDict_Check(args.kwargs)) {
+    Py_ssize_t pos = 0;
+    PyObject* key = nullptr;
+    PyObject* value = nullptr;
+    std::vector<std::pair<Ref, Ref>> replaced;
+    // Made before the first value whose reading may run the caller's code.
+    std::optional<py::DictWalkGuard> guard;
+    while (PyDict_Next(args.kwargs, &pos, &key, &value)) {
+      OptionKind kind{};
+      if (value == Py_None || !PyUnicode_Check(key)) continue;
+      Py_ssize_t n = 0;
+      const char* k = PyUnicode_AsUTF8AndSize(key, &n);
+      if (k == nullptr) throw py::ErrorAlreadySet{};
+      const std::string_view name(k, static_cast<size_t>(n));
+      if (!chart_field_kind(name, kind)) continue;
+      if (!guard && !runs_no_code(value)) guard.emplace(args.kwargs);
+      Ref hold = Ref::borrow(value);
+      Ref read = read_field(args.name, name, value, kind);
+      if (guard) guard->check_unchanged();
+      if (read) replaced.emplace_back(Ref::borrow(key), std::move(read));
+    }
+    if (!replaced.empty()) {
+      kwargs_ = Ref::steal(py::check(PyDict_Copy(args.kwargs)));
+      for (auto& [k, v] : replaced) py::check_status(PyDict_SetItem(kwargs_.get(), k.get(), v.get()));
+      args_.kwargs = kwargs_.get();
+    }
+  }
+}
+
+}  // namespace zq::charts

@@ -1,0 +1,32 @@
+/* What the C hosts of the tests share: the loaded library, symbol look-up
+ * that ends the host when a name is missing, and a failure count. */
+#pragma once
+#include <dlfcn.h>
+#include <stdio.h>
+#include <stdlib.h>
+
+static void* lib;
+static int failures;
+
+static void* need(const char* name) {
+  void* p = dlsym(lib, name);
+  if (p == NULL) {
+    fprintf(stderr, "missing symbol %s\n", name);
+    exit(2);
+  }
+  return p;
+}
+
+static void check(int ok, const char* what) {
+  if (!ok) {
+    fprintf(stderr, "failed: %s\n", what);
+    ++failures;
+  }
+}
+
+/* Loads the library named on the command line; 0 when it does not load. */
+static int load_library(const char* path) {
+  lib = dlopen(path, RTLD_NOW | RTLD_LOCAL);
+  if (lib == NULL) fprintf(stderr, "dlopen: %s\n", dlerror());
+  return lib != NULL;
+}
