@@ -175,40 +175,6 @@ int write_file_new(const fs::path& p, std::string_view content) {
 
 void remove_file(const fs::path& p) { ::unlink(p.c_str()); }
 
-namespace {
-
-// The pid of a temporary name ".<file>.tmp-<pid>-<n>", or 0 when the name is
-// not one.
-pid_t temp_writer(std::string_view name, std::string_view prefix) {
-  if (!name.starts_with(prefix)) return 0;
-  name.remove_prefix(prefix.size());
-  const size_t dash = name.find('-');
-  if (dash == 0 || dash == std::string_view::npos || dash + 1 == name.size()) return 0;
-  long long pid = 0;
-  for (char c : name.substr(0, dash)) {
-    if (c < '0' || c > '9' || pid > 1000000000) return 0;
-    pid = pid * 10 + (c - '0');
-  }
-  for (char c : name.substr(dash + 1))
-    if (c < '0' || c > '9') return 0;
-  return static_cast<pid_t>(pid);
-}
-
-}  // namespace
-
-void remove_orphan_temps(const fs::path& p) {
-  const fs::path folder = p.parent_path().empty() ? fs::path(".") : p.parent_path();
-  const std::string prefix = "." + p.filename().string() + ".tmp-";
-  std::error_code ec;
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string name = it->path().filename().string();
-    const pid_t pid = temp_writer(name, prefix);
-    if (pid <= 0 || pid == ::getpid()) continue;
-    if (::kill(pid, 0) == 0 || errno != ESRCH) continue;  // alive, or not ours to probe: kept
-    ::unlink(it->path().c_str());
-  }
-}
-
 std::string os_error_text(int err) { return std::string(std::strerror(err)) + " (os error " + std::to_string(err) + ")"; }
 
 }  // namespace zq::files

@@ -73,10 +73,4 @@ class FolderLock {
 // "<strerror> (os error N)".
 std::string os_error_text(int err);
 
-// Removes the temporary files that write_file_replace and write_file_new
-// left beside `p` in processes that are gone (killed while writing): names
-// ".<file>.tmp-<pid>-<n>" whose pid is no running process. Files of live
-// processes, this one included, are kept.
-void remove_orphan_temps(const std::filesystem::path& p);
-
 }  // namespace zq::files

@@ -1,5 +1,7 @@
 #include "ml/registry/registry.hpp"
 
+#include "core/sys/stale_temps.hpp"
+
 #include "ml/cache/files.hpp"
 
 #include <algorithm>
@@ -118,7 +120,7 @@ void save(const RegistryIndex& index, bool locked) {
   if (!locked)
     throw RegistryError("model registry folder " + cache::path_text(d.path) +
                         " is not writable: its lock file index.lock cannot be opened");
-  cache::remove_orphan_temps(p);
+  files::remove_stale_temps_of(p);
   if (int err = cache::write_file_replace(p, registry_index_to_json(index)))
     throw RegistryError("model registry index " + cache::path_text(p) + " could not be written: " +
                         cache::os_error_text(err) + "; the registry is as it was");
