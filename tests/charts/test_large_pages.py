@@ -32,16 +32,16 @@ LABELS = [f"p{i}" for i in range(N)]
 FORMS = {"list": lambda a: a.tolist(), "array": lambda a: a, "tuple": lambda a: tuple(a.tolist())}
 
 GOLDEN = {
-    "line": "889def252b9b48a2cbb0f279",
-    "line_styled": "79d95c13dacf952e7778cf13",
-    "bar": "27a01c5eb2577b4e8632ddac",
-    "bar_int": "b616179dc354fb18f4f5bd14",
-    "bar_sorted": "b3f0e368118bc0e87be3144e",
-    "hbar": "38de7080b7372c827ee1417f",
-    "plot_line": "f60e2cafa3065a8aab42f3ad",
-    "plot_line_xy": "911bde31b9059490631e701b",
-    "plot_scatter_svg": "7640c0660b060d3f50ad52d3",
-    "plot_scatter_canvas": "dd1da53be330185a04d3076f",
+    "line": "c86647bb4506f452fa27c9ea",
+    "line_styled": "12697c5824d96d31c8e41192",
+    "bar": "ddd5ca8b6808bccaa96b3b1e",
+    "bar_int": "08bfe711f929acb3a3424437",
+    "bar_sorted": "7c93d68bc330226dc4205aef",
+    "hbar": "bd61636646055153b74fd54e",
+    "plot_line": "8c68c23c86d6e9e9859a42cb",
+    "plot_line_xy": "952166b32663bbf20c557c4b",
+    "plot_scatter_svg": "5e1a4c9d050cb3d284296e6b",
+    "plot_scatter_canvas": "63f545bc4f17010876b64940",
 }
 
 CASES = {
@@ -72,15 +72,15 @@ ROWS = 5000
 PARALLEL_SERIES = series(ROWS * 5).reshape(ROWS, 5).tolist()
 PARALLEL_SERIES[7] = PARALLEL_SERIES[7][:2]
 PARALLEL_GOLDEN = {
-    "basic": "a4b04b6530c97ac2260279c1",
-    "smooth": "09850cbc3fd7841f67196fcf",
-    "categorical": "ec28ab4bc7a01390820e7798",
-    "highlight": "98193a73149c0d4b33f6639c",
-    "density": "5865409dd1bfc8b099c6dd10",
-    "gradient": "1dec19ed08923750c825f55b",
-    "deluxe": "fe62ace79a499f2e476c2ac5",
-    "arc": "f4b496ef848e59254e9a6dbc",
-    "ribbon": "6d9eec98d2dc1a20e7d9d2b1",
+    "basic": "90e6b2c5ddc5835284a1ed9e",
+    "smooth": "81390523f4359c4b189ff618",
+    "categorical": "5867837159cdd074aad719d4",
+    "highlight": "db717a23b85070f885f8b4ac",
+    "density": "9f91275ba962b8103455c99d",
+    "gradient": "c3cc5a92f78d5ee9e0bcbd69",
+    "deluxe": "7d1cc3a4bc1738669ae0a705",
+    "arc": "10833e61ec984c9db0555e94",
+    "ribbon": "3ddf839406509b3001bf6289",
 }
 
 
@@ -95,15 +95,15 @@ def test_large_parallel_page_is_unchanged(variant):
 # The same page with finishing options and global settings: the rows stay in
 # their chunks through the finish unless an option edits the page.
 PARALLEL_OPTIONS_GOLDEN = {
-    "background": ({"background": "#123456"}, "d7196df1066be7f599f6a0aa"),
-    "hidden_axes": ({"no_x_axis": True, "no_y_axis": True}, "4ecb11b6d41e945385a9c79b"),
-    "rotated": ({"orientation_option": 2}, "25d9e08dd41a559b39b944ec"),
-    "legend_position": ({"legend_position": "bottom"}, "b6e572f5521eff080e945f9a"),
-    "page_theme": ({"theme": "prism"}, "ea67476a88c2779cc15c0521"),
-    "dark_theme": ({"theme": "dark"}, "86fc2fdb0e51d0864c2b56b2"),
+    "background": ({"background": "#123456"}, "04581071687d23cf88c78772"),
+    "hidden_axes": ({"no_x_axis": True, "no_y_axis": True}, "a9972b4b6565bed217c94fbb"),
+    "rotated": ({"orientation_option": 2}, "793a9d1c0185e2443cd4d9b9"),
+    "legend_position": ({"legend_position": "bottom"}, "44305b7c7db03b54d3979088"),
+    "page_theme": ({"theme": "prism"}, "0742461c7bc2ac0e62a3fc6a"),
+    "dark_theme": ({"theme": "dark"}, "9c6dc2e0e7234c173800c8e1"),
     "annotated": ({"annotations": [{"kind": "text", "text": "note <1>", "x": 10, "y": 20}]},
-                  "645296cfb45b8f7c6a1f32eb"),
-    "unicode_title": ({"title": "caf\u00e9 \u2713"}, "f4a0cfce848f35082783a238"),
+                  "e09e7cdc4a451bf9b892a80a"),
+    "unicode_title": ({"title": "caf\u00e9 \u2713"}, "e69112fbc713d7b3c81ace45"),
 }
 
 
@@ -123,7 +123,7 @@ def test_large_parallel_page_with_global_settings_is_unchanged():
         chart = big_parallel(variant="smooth")
     finally:
         z.reset_config()
-    assert digest(chart) == "efaf145492f04bf21f5e80e5"
+    assert digest(chart) == "4c22ea66ee9cffc1ef432924"
 
 
 def test_large_chart_kept_as_its_str():

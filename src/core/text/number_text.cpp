@@ -1,5 +1,7 @@
 #include "core/text/number_text.hpp"
 
+#include "core/text/digit_writers.hpp"
+
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -45,8 +47,9 @@ inline char* put_zeros(char* p, int n) {
 }
 
 // The JSON form of a finite value into `p` (room for 48 bytes); the end.
-// With `signed_exponent` a positive exponent carries its "+" (1e+16).
-char* put_json_number(char* p, double v, bool signed_exponent = false) {
+// With `signed_exponent` a positive exponent carries its "+" (1e+16); with
+// `whole_point` a whole value below 1e16 ends in ".0".
+char* put_json_number(char* p, double v, bool signed_exponent = false, bool whole_point = true) {
   const ShortestDigits d = shortest_digits(v);
   if (d.negative) *p++ = '-';
   const int len = d.length;
@@ -55,8 +58,10 @@ char* put_json_number(char* p, double v, bool signed_exponent = false) {
     // Whole value below 1e16: digits, zeros, ".0".
     p = put(p, d.digits, len);
     p = put_zeros(p, kk - len);
-    *p++ = '.';
-    *p++ = '0';
+    if (whole_point) {
+      *p++ = '.';
+      *p++ = '0';
+    }
   } else if (kk > 0 && kk <= 16) {
     p = put(p, d.digits, kk);
     *p++ = '.';
@@ -109,6 +114,35 @@ char* write_json_number_signed_exponent(char* p, double v) {
 void append_json_number_signed_exponent(std::string& out, double v) {
   char buf[kJsonNumberRoom];
   out.append(buf, write_json_number_signed_exponent(buf, v));
+}
+
+char* write_shortest_number(char* p, double v) {
+  if (std::isnan(v)) {
+    std::memcpy(p, "NaN", 3);
+    return p + 3;
+  }
+  if (std::isinf(v)) {
+    std::memcpy(p, v < 0 ? "-inf" : "inf", v < 0 ? 4 : 3);
+    return p + (v < 0 ? 4 : 3);
+  }
+  return put_json_number(p, v, false, false);
+}
+
+void append_shortest_number(std::string& out, double v) {
+  char buf[kJsonNumberRoom];
+  out.append(buf, write_shortest_number(buf, v));
+}
+
+char* put_fixed2_past_exact(char* p, double v) {
+  if (std::isnan(v)) {  // as the exact form writes it
+    std::memcpy(p, "0.00", 4);
+    return p + 4;
+  }
+  char buf[kJsonNumberRoom];
+  const char* end = write_shortest_number(buf, v);
+  const size_t n = static_cast<size_t>(end - buf);  // at most 24 bytes
+  std::memcpy(p, buf, n);
+  return p + n;
 }
 
 std::string json_number(double v) {
