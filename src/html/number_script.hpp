@@ -11,7 +11,8 @@
 //              first render wrote them and they still read, else the
 //              general axis form of that largest tick and step;
 //   zqF2Texts(elements) whether every text is in the two-decimal form;
-//   zqAxis(lo, hi, k) nice ticks of k intervals covering [lo, hi]: {mn, st}.
+//   zqAxis(lo, hi, k) nice ticks of k intervals covering [lo, hi], the
+//              top one at 0 when nothing is above it: {mn, st}.
 // zqFix(x, d) is toFixed with ties to even, as the kit's fixed digits round
 // exact ties. A string literal, so that scripts can be joined at compile
 // time; it never holds "</script" or "<!--".
@@ -24,6 +25,7 @@
   "if(!/^0*$/.test(e.slice(i)))return s;var w=t.slice(0,-1);if(w.charAt(w.length-1)==='.')w=w.slice(0,-1);"    \
   "var q=w.replace('.',''),l=+q.charAt(q.length-1);return l%2===0?(x<0?'-':'')+w:s;}"                           \
   "function zqShort(v){if(isNaN(v))return 'NaN';if(!isFinite(v))return v<0?'-inf':'inf';"                      \
+  "if(v===0)return 1/v<0?'-0':'0';"                                                                           \
   "var x=v.toExponential(),k=x.indexOf('e'),e=+x.slice(k+1);"                                                   \
   "return (e>=16||e<-5)?x.slice(0,k)+'e'+e:String(v);}"                                                        \
   "function zqF2(v){var h=Math.abs(v)*100+0.5;if(!(h<9007199254740992))return isNaN(v)?'0.00':zqShort(v);"     \
@@ -47,7 +49,8 @@
   "function zqNice(r){if(!(r>0)||!isFinite(r))return 1;var b=Number('1e'+Math.floor(Math.log10(r))),f=r/b;"   \
   "return (f<=1+1e-12?1:f<=2+1e-12?2:f<=5+1e-12?5:10)*b;}"                                                     \
   "function zqAxis(lo,hi,k){k=Math.max(k,1);var st=zqNice(hi/k-lo/k),a=lo,g;"                                 \
-  "for(g=0;g<64;g++){a=Math.floor(lo/st+1e-9)*st;if(a+st*k>=hi-1e-9*st||!isFinite(a+st*k))break;"             \
+  "for(g=0;g<64;g++){a=hi<=0?Math.ceil(hi/st-1e-9)*st-st*k:Math.floor(lo/st+1e-9)*st;"                       \
+  "if((hi<=0?a<=lo+1e-9*st:a+st*k>=hi-1e-9*st)||!isFinite(a+st*k))break;"                                      \
   "st=zqNice(st*1.01);}"                                                                                       \
   "return {mn:a,st:st};}"
 

@@ -9,7 +9,9 @@ namespace zq::html {
 // rescale, and the entry stagger (spread so that the last mark starts within
 // a second, however many there are). Everything lives inside the page's one
 // function; only the tooltip element (#zq-tip) is shared between wrappers.
-// Numbers are written in the kit's forms (number_script). The text must
+// Numbers are written in the kit's forms (number_script). A rescale lays the
+// shown series on nice ticks that keep zero; with every series shown again
+// the marks and ticks are put back where the first render drew them. The text must
 // never hold "</script" or "<!--".
 const std::string_view kPageScriptRest = R"ZQJS(;
 var D=document,tip=D.getElementById('zq-tip');
@@ -146,8 +148,14 @@ function hiddenSeries(){var h={};if(svg)each(svg.querySelectorAll('[data-legend]
 function shown(el,hs){for(var n=el;n&&n!==svg;n=n.parentNode){if(n.style&&n.style.display==='none')return false;
 var s=n.getAttribute&&n.getAttribute('data-series');if(s!==null&&s!==undefined&&hs[s]&&!n.hasAttribute('data-legend'))return false;}return true;}
 var yt2=!!svg&&zqF2Texts(svg.querySelectorAll('.zq-yt'));
+var drawn=null;
+function keepDrawn(){drawn=[];each(svg.querySelectorAll('polyline[data-pts],circle[data-y],rect[data-y],rect[data-v],.zq-yt,.zq-gl'),function(e){
+var a={};each(['points','cy','y','height','y1','y2'],function(n){if(e.hasAttribute(n))a[n]=e.getAttribute(n);});
+drawn.push([e,a,e.classList.contains('zq-yt')?e.textContent:null]);});}
 function zqRescale(){if(!svg)return;var z=svg.getAttribute('data-zq');if(!z)return;
 var p=z.split(',').map(Number),pL=p[0],pT=p[1],pW=p[2],pH=p[3],hs=hiddenSeries(),vals=[];
+if(!drawn)keepDrawn();
+if(!Object.keys(hs).length){each(drawn,function(d){for(var n in d[1])d[0].setAttribute(n,d[1][n]);if(d[2]!==null)d[0].textContent=d[2];});return;}
 function vis(sel){var o=[];each(svg.querySelectorAll(sel),function(el){if(shown(el,hs))o.push(el);});return o;}
 function num(t){var v=parseFloat(t);return isFinite(v)?v:null;}
 var pls=vis('polyline[data-pts]'),cs=vis('circle[data-y]'),rs=vis('rect[data-y],rect[data-v]');
