@@ -2,7 +2,8 @@
 // page script writes (hover cards, re-laid ticks, selection statistics)
 // reads as the SVG writes it:
 //   zqF2(v)    the two-decimal form (push_fixed2): |v|*100+0.5 while the
-//              hundredths count is exact, else the shortest round trip;
+//              hundredths count is exact, else the shortest round trip
+//              (NaN "0.00", infinities the largest count, as the kit);
 //   zqShort(v) the shortest round-trip text (append_shortest_number);
 //   zqG(v)     three significant digits (push_axis_number): 2e-6, 1.23M;
 //   zqNum(v)   one value's text (push_value_text): two decimals where they
@@ -28,7 +29,8 @@
   "if(v===0)return 1/v<0?'-0':'0';"                                                                           \
   "var x=v.toExponential(),k=x.indexOf('e'),e=+x.slice(k+1);"                                                   \
   "return (e>=16||e<-5)?x.slice(0,k)+'e'+e:String(v);}"                                                        \
-  "function zqF2(v){var h=Math.abs(v)*100+0.5;if(!(h<9007199254740992))return isNaN(v)?'0.00':zqShort(v);"     \
+  "function zqF2(v){var h=Math.abs(v)*100+0.5;if(!(h<9007199254740992))return isNaN(v)?'0.00':"                 \
+  "isFinite(v)?zqShort(v):(v<0?'-':'')+'184467440737095516.15';"                                                \
   "var c=Math.floor(h),w=Math.floor(c/100),f=c-w*100;return (v<0?'-':'')+w+'.'+(f<10?'0':'')+f;}"              \
   "function zqForm(L,st){var u=1,s='';if(L>=1e4&&L<1e15){u=L>=1e12?1e12:L>=1e9?1e9:L>=1e6?1e6:1e3;"            \
   "s=u===1e12?'T':u===1e9?'B':u===1e6?'M':'k';}else if(L>=1e15||(L>0&&L<1e-3)){var e=Math.floor(Math.log10(L));" \

@@ -121,8 +121,9 @@ inline char* put_int(char* p, int32_t v) {
 }
 
 // Past the two-decimal form's exact range (a hundredths count of 2^53 and
-// more): the shortest round-trip text (1e18), never a saturated count;
-// NaN as "0.00". Out of line, in number_text.
+// more): the shortest round-trip text of a finite value (1e18), never a
+// saturated count; NaN as "0.00", infinities as the largest count. Out of
+// line, in number_text.
 char* put_fixed2_past_exact(char* p, double v);
 
 // Two decimals by the |v|*100+0.5 rule while the hundredths count is exact

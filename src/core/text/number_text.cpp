@@ -134,9 +134,18 @@ void append_shortest_number(std::string& out, double v) {
 }
 
 char* put_fixed2_past_exact(char* p, double v) {
-  if (std::isnan(v)) {  // as the exact form writes it
+  // NaN and the infinities as the form always wrote them ("0.00" and the
+  // largest count): they stand in geometry attributes, which need a number;
+  // the families refuse or flatten them before any text is written.
+  if (std::isnan(v)) {
     std::memcpy(p, "0.00", 4);
     return p + 4;
+  }
+  if (std::isinf(v)) {
+    static constexpr char kLargest[] = "-184467440737095516.15";
+    const size_t skip = v < 0 ? 0 : 1;
+    std::memcpy(p, kLargest + skip, sizeof kLargest - 1 - skip);
+    return p + (sizeof kLargest - 1 - skip);
   }
   char buf[kJsonNumberRoom];
   const char* end = write_shortest_number(buf, v);

@@ -454,12 +454,12 @@ void push_axis_number(std::string& out, double v) {
 }
 
 void push_data_value_other(std::string& out, double v) {
-  if (fixed2_round_trips(v) || std::isnan(v)) push_fixed2(out, v);
+  if (fixed2_round_trips(v) || !std::isfinite(v)) push_fixed2(out, v);
   else text::append_shortest_number(out, v);
 }
 
 char* put_data_value_other(char* p, double v) {
-  if (fixed2_round_trips(v) || std::isnan(v)) return put_fixed2(p, v);
+  if (fixed2_round_trips(v) || !std::isfinite(v)) return put_fixed2(p, v);
   return text::write_shortest_number(p, v);  // at most 24 bytes
 }
 

@@ -226,7 +226,8 @@ inline bool fixed2_round_trips(double v) {
 // A mark's data value (data-v, data-y): two decimals where they read back
 // as the value itself (the bytes the families always wrote), else the
 // shortest text that does (3.14159, 1e-6, 1e18), so that cards and page
-// scripts see the value itself. NaN is written "0.00". The usual two
+// scripts see the value itself. NaN and infinities as push_fixed2 writes
+// them. The usual two
 // decimals inline, the rest out of line.
 void push_data_value_other(std::string& out, double v);
 inline void push_data_value(std::string& out, double v) {
