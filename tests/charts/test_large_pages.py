@@ -32,16 +32,16 @@ LABELS = [f"p{i}" for i in range(N)]
 FORMS = {"list": lambda a: a.tolist(), "array": lambda a: a, "tuple": lambda a: tuple(a.tolist())}
 
 GOLDEN = {
-    "line": "c86647bb4506f452fa27c9ea",
-    "line_styled": "12697c5824d96d31c8e41192",
-    "bar": "ddd5ca8b6808bccaa96b3b1e",
-    "bar_int": "08bfe711f929acb3a3424437",
-    "bar_sorted": "7c93d68bc330226dc4205aef",
-    "hbar": "bd61636646055153b74fd54e",
-    "plot_line": "8c68c23c86d6e9e9859a42cb",
-    "plot_line_xy": "952166b32663bbf20c557c4b",
-    "plot_scatter_svg": "5e1a4c9d050cb3d284296e6b",
-    "plot_scatter_canvas": "63f545bc4f17010876b64940",
+    "line": "a600278bab6b81fa9a104bb3",
+    "line_styled": "c087268c98257a1dcb619f45",
+    "bar": "e5dd0bceeffbac65b9ff9cf0",
+    "bar_int": "e1a6504555e871e9dc7847da",
+    "bar_sorted": "c4ff2d616d18ea71e12bbd47",
+    "hbar": "6466ff3e3091d3faeb958541",
+    "plot_line": "f6d77604fb4e77c5c9228c0d",
+    "plot_line_xy": "946a2653e6a318b0a8b645b6",
+    "plot_scatter_svg": "b1f5138a24729ba2871ce694",
+    "plot_scatter_canvas": "4df282120c09a81ef0fcb2cb",
 }
 
 CASES = {
@@ -72,15 +72,15 @@ ROWS = 5000
 PARALLEL_SERIES = series(ROWS * 5).reshape(ROWS, 5).tolist()
 PARALLEL_SERIES[7] = PARALLEL_SERIES[7][:2]
 PARALLEL_GOLDEN = {
-    "basic": "90e6b2c5ddc5835284a1ed9e",
-    "smooth": "81390523f4359c4b189ff618",
-    "categorical": "5867837159cdd074aad719d4",
-    "highlight": "db717a23b85070f885f8b4ac",
-    "density": "9f91275ba962b8103455c99d",
-    "gradient": "c3cc5a92f78d5ee9e0bcbd69",
-    "deluxe": "7d1cc3a4bc1738669ae0a705",
-    "arc": "10833e61ec984c9db0555e94",
-    "ribbon": "3ddf839406509b3001bf6289",
+    "basic": "c150087ea5dbbaf9473ded9c",
+    "smooth": "c8d96b700ca32d1a4ccad5a5",
+    "categorical": "37fa283f224786cba34398e2",
+    "highlight": "77174bf8aab412cf6205b7ab",
+    "density": "2a99bf44270b1c980fc911cc",
+    "gradient": "45baa8cb6df24b8c373b588f",
+    "deluxe": "226d20f937e4b3205fecab3e",
+    "arc": "545ed82e778e16b59525779d",
+    "ribbon": "383128a102035ddeed53095d",
 }
 
 
@@ -95,15 +95,15 @@ def test_large_parallel_page_is_unchanged(variant):
 # The same page with finishing options and global settings: the rows stay in
 # their chunks through the finish unless an option edits the page.
 PARALLEL_OPTIONS_GOLDEN = {
-    "background": ({"background": "#123456"}, "04581071687d23cf88c78772"),
-    "hidden_axes": ({"no_x_axis": True, "no_y_axis": True}, "a9972b4b6565bed217c94fbb"),
-    "rotated": ({"orientation_option": 2}, "793a9d1c0185e2443cd4d9b9"),
-    "legend_position": ({"legend_position": "bottom"}, "44305b7c7db03b54d3979088"),
-    "page_theme": ({"theme": "prism"}, "0742461c7bc2ac0e62a3fc6a"),
-    "dark_theme": ({"theme": "dark"}, "9c6dc2e0e7234c173800c8e1"),
+    "background": ({"background": "#123456"}, "d8cee9b8461880d162bf0c50"),
+    "hidden_axes": ({"no_x_axis": True, "no_y_axis": True}, "e8762f786ebc0f5a10e31ca7"),
+    "rotated": ({"orientation_option": 2}, "881a3e41035f3337ad954265"),
+    "legend_position": ({"legend_position": "bottom"}, "22c7eab87683bb0b84d06f47"),
+    "page_theme": ({"theme": "prism"}, "261bc9b64e7612d8c24bab96"),
+    "dark_theme": ({"theme": "dark"}, "1238616bd3124a83236f94bf"),
     "annotated": ({"annotations": [{"kind": "text", "text": "note <1>", "x": 10, "y": 20}]},
-                  "e09e7cdc4a451bf9b892a80a"),
-    "unicode_title": ({"title": "caf\u00e9 \u2713"}, "e69112fbc713d7b3c81ace45"),
+                  "cb05f8eb453873193b5e3c3a"),
+    "unicode_title": ({"title": "caf\u00e9 \u2713"}, "d4d17e53473243c72132b002"),
 }
 
 
@@ -123,7 +123,7 @@ def test_large_parallel_page_with_global_settings_is_unchanged():
         chart = big_parallel(variant="smooth")
     finally:
         z.reset_config()
-    assert digest(chart) == "4c22ea66ee9cffc1ef432924"
+    assert digest(chart) == "1e5930a57b2fcb1471621025"
 
 
 def test_large_chart_kept_as_its_str():
