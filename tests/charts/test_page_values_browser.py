@@ -167,3 +167,33 @@ def test_selection_statistics_of_tiny_values(open_page):
     text = pg.locator(".zq-cpanel").text_content()
     assert text.startswith("3 pts")
     assert "X\u0304 2.00 \u00b10.82" in text and "Y\u0304 2e-6 \u00b18.16e-7" in text, text
+
+
+# The legend that `legend()` adds lays out the bars left shown in the same
+# way: from one zero line, inside the plot, ticks in the first render's form.
+LEGEND_PAGES = {
+    "mixed": [-1e9, 2e9, 3e9],
+    "negative": [-1e9, -2e9, -3e9],
+    "tiny": [1e-6, 2e-6, 3e-6],
+}
+
+
+@pytest.mark.parametrize("name", sorted(LEGEND_PAGES))
+def test_added_legend_relays_bars_from_zero(open_page, name):
+    pg = open_page(z.build_bar_chart("t", ["a", "b", "c"], LEGEND_PAGES[name]).legend(), f"legend_{name}.html")
+    first = pg.evaluate(STATE)
+    first_suffixes = {tick_form(t)[0] for t, _ in first["ticks"]} - {"0"}
+    for label in ["a", "b", "c"]:
+        entry = pg.locator(f'g[data-leg-se="{label}"] rect')
+        for _ in range(2):  # hide, then show again
+            entry.click()
+            pg.wait_for_timeout(600)
+            state = pg.evaluate(STATE)
+            bars = [b for b in state["bars"]]
+            assert len(bars) >= 2
+            zero_ends = {round(y + h if v >= 0 else y) for v, y, h in bars}
+            assert max(zero_ends) - min(zero_ends) <= 1, bars
+            for v, y, h in bars:
+                assert state["top"] - 0.5 <= y and y + h <= state["bottom"] + 0.5 and h > 0, bars
+            suffixes = {tick_form(t)[0] for t, _ in state["ticks"]} - {"0"}
+            assert suffixes <= first_suffixes | {""} and all(len(t) <= 6 for t, _ in state["ticks"]), state["ticks"]
