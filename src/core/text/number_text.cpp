@@ -116,15 +116,15 @@ void append_json_number_signed_exponent(std::string& out, double v) {
   out.append(buf, write_json_number_signed_exponent(buf, v));
 }
 
+// The bytes of `s` at `p`; their end.
+static char* put_word(char* p, std::string_view s) {
+  std::memcpy(p, s.data(), s.size());
+  return p + s.size();
+}
+
 char* write_shortest_number(char* p, double v) {
-  if (std::isnan(v)) {
-    std::memcpy(p, "NaN", 3);
-    return p + 3;
-  }
-  if (std::isinf(v)) {
-    std::memcpy(p, v < 0 ? "-inf" : "inf", v < 0 ? 4 : 3);
-    return p + (v < 0 ? 4 : 3);
-  }
+  if (std::isnan(v)) return put_word(p, "NaN");
+  if (std::isinf(v)) return put_word(p, v < 0 ? "-inf" : "inf");
   return put_json_number(p, v, false, false);
 }
 
@@ -137,16 +137,10 @@ char* put_fixed2_past_exact(char* p, double v) {
   // NaN and the infinities as the form always wrote them ("0.00" and the
   // largest count): they stand in geometry attributes, which need a number;
   // the families refuse or flatten them before any text is written.
-  if (std::isnan(v)) {
-    std::memcpy(p, "0.00", 4);
-    return p + 4;
-  }
-  if (std::isinf(v)) {
-    static constexpr char kLargest[] = "-184467440737095516.15";
-    const size_t skip = v < 0 ? 0 : 1;
-    std::memcpy(p, kLargest + skip, sizeof kLargest - 1 - skip);
-    return p + (sizeof kLargest - 1 - skip);
-  }
+  if (std::isnan(v)) return put_word(p, "0.00");
+  if (std::isinf(v)) return put_word(p, v < 0 ? "-184467440737095516.15" : "184467440737095516.15");
+  // The digits' writer copies in fixed-size blocks: through a buffer of its
+  // room, then the at most 24 bytes written.
   char buf[kJsonNumberRoom];
   const char* end = write_shortest_number(buf, v);
   const size_t n = static_cast<size_t>(end - buf);  // at most 24 bytes
