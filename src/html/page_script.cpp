@@ -11,8 +11,8 @@ namespace zq::html {
 // function; only the tooltip element (#zq-tip) is shared between wrappers.
 // Numbers are written in the kit's forms (number_script). A rescale lays the
 // shown series on nice ticks that keep zero; with every series shown again
-// the marks and ticks are put back where the first render drew them. The text must
-// never hold "</script" or "<!--".
+// the marks and ticks go back where the first render drew them. The text
+// must never hold "</script" or "<!--".
 const std::string_view kPageScriptRest = R"ZQJS(;
 var D=document,tip=D.getElementById('zq-tip');
 )ZQJS" ZQ_NUMBER_SCRIPT R"ZQJS(
