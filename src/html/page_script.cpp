@@ -25,7 +25,7 @@ function each(l,f){for(var k=0;k<l.length;k++)f(l[k],k);}
 function stagger(l,ms){var d=Math.min(ms,1000/l.length);each(l,function(el,i){el.style.animationDelay=(i*d)+'ms';});}
 function esc(s){return String(s==null?'':s).replace(/&/g,'&amp;').replace(/</g,'&lt;');}
 function escA(s){return esc(s).replace(/"/g,'&quot;');}
-function fx(v){var n=parseFloat(v);return isFinite(n)?zqNum(n):String(v);}
+function fx(v){var n=parseFloat(v);return isFinite(n)?zqN(n):String(v);}
 function card(it){var h='';if(it.title)h+='<div class="zq-head">'+esc(it.title)+'</div>';
 var kv=it.kv||[];if(kv.length){h+='<div class="zq-body">';
 for(var k=0;k<kv.length;k++){var r=kv[k]||[];h+='<div class="zq-row"><span class="zq-key">'+esc(r[0])+'</span><span class="zq-val">'+esc(r[1])+'</span></div>';}
@@ -121,8 +121,8 @@ function stats(sel){if(!panel)return;var xs=[],ys=[];
 each(sel,function(el){var x=parseFloat(el.getAttribute('data-x')),y=parseFloat(el.getAttribute('data-y'));
 if(isFinite(x)&&isFinite(y)){xs.push(x);ys.push(y);}});
 var h='<span style="color:#6366F1;font-weight:700">'+sel.length+' pts</span>';
-if(xs.length){var a=ms(xs),b=ms(ys);h+=' \u00b7 X\u0304 <b>'+zqNum(a[0])+'</b> \u00b1'+zqNum(a[1])+
-' \u00b7 Y\u0304 <b>'+zqNum(b[0])+'</b> \u00b1'+zqNum(b[1]);}
+if(xs.length){var a=ms(xs),b=ms(ys);h+=' \u00b7 X\u0304 <b>'+zqN(a[0])+'</b> \u00b1'+zqN(a[1])+
+' \u00b7 Y\u0304 <b>'+zqN(b[0])+'</b> \u00b1'+zqN(b[1]);}
 h+='<span class="zq-cls-x">\u2715</span>';panel.innerHTML=h;panel.style.display='block';
 panel.querySelector('.zq-cls-x').addEventListener('click',function(ev){ev.stopPropagation();clearSel();});}
 function restoreVB(){if(!svg)return;svg.style.transition='all 0.45s cubic-bezier(.4,0,.2,1)';
@@ -147,7 +147,7 @@ if(pinned){pinned=false;hits=[];hide();}});
 function hiddenSeries(){var h={};if(svg)each(svg.querySelectorAll('[data-legend][data-hidden="1"]'),function(l){h[l.getAttribute('data-series')]=1;});return h;}
 function shown(el,hs){for(var n=el;n&&n!==svg;n=n.parentNode){if(n.style&&n.style.display==='none')return false;
 var s=n.getAttribute&&n.getAttribute('data-series');if(s!==null&&s!==undefined&&hs[s]&&!n.hasAttribute('data-legend'))return false;}return true;}
-var yt2=!!svg&&zqF2Texts(svg.querySelectorAll('.zq-yt'));
+var yt2=!!svg&&zqD(svg.querySelectorAll('.zq-yt'));
 var drawn=null;
 function keepDrawn(){drawn=[];each(svg.querySelectorAll('polyline[data-pts],circle[data-y],rect[data-y],rect[data-v],.zq-yt,.zq-gl'),function(e){
 var a={};each(['points','cy','y','height','y1','y2'],function(n){if(e.hasAttribute(n))a[n]=e.getAttribute(n);});
@@ -164,7 +164,7 @@ each(cs,function(c){var v=num(c.getAttribute('data-y'));if(v!==null)vals.push(v)
 function rv(r){return num(r.hasAttribute('data-y')?r.getAttribute('data-y'):r.getAttribute('data-v'));}
 each(rs,function(r){var v=rv(r);if(v!==null)vals.push(v);});
 if(!vals.length)return;var mn=0,mx=0;each(vals,function(v){if(v<mn)mn=v;if(v>mx)mx=v;});
-var yt=svg.querySelectorAll('.zq-yt'),n=yt.length,k=Math.max(n-1,1),ax=zqAxis(mn,mx,k),lo=ax.mn,rg=ax.st*k;
+var yt=svg.querySelectorAll('.zq-yt'),n=yt.length,k=Math.max(n-1,1),ax=zqA(mn,mx,k),lo=ax.mn,rg=ax.st*k;
 function Y(v){var f=v/rg-lo/rg;return pT+Math.round((1-Math.min(1,Math.max(0,f)))*pH);}
 each(pls,function(pl){var vs=[];each(pl.getAttribute('data-pts').split(','),function(t){var v=num(t);if(v!==null)vs.push(v);});
 var n=vs.length,q=[];each(vs,function(v,i){q.push((pL+Math.round(i*pW/Math.max(n-1,1)))+','+Y(v));});pl.setAttribute('points',q.join(' '));});
@@ -173,7 +173,7 @@ var base=Y(0);
 each(rs,function(r){var v=rv(r);if(v===null)return;var y=Y(v);
 if(v>=0){r.setAttribute('y',y);r.setAttribute('height',Math.max(1,base-y));}else{r.setAttribute('y',base);r.setAttribute('height',Math.max(1,y-base));}});
 if(n<2)return;var L=Math.max(Math.abs(lo),Math.abs(lo+rg));
-each(yt,function(t,i){var v=lo+i*ax.st;if(Math.abs(v)<ax.st*1e-9)v=0;t.textContent=zqTickText(v,L,ax.st,yt2);
+each(yt,function(t,i){var v=lo+i*ax.st;if(Math.abs(v)<ax.st*1e-9)v=0;t.textContent=zqT(v,L,ax.st,yt2);
 t.setAttribute('y',pT+Math.round((1-i/(n-1))*pH)+3);});
 each(svg.querySelectorAll('.zq-gl'),function(l,j){var y=pT+Math.round((1-(j+1)/(n-1))*pH);l.setAttribute('y1',y);l.setAttribute('y2',y);});}
 if(svg)each(svg.querySelectorAll('[data-legend]'),function(lg){lg.style.cursor='pointer';

@@ -32,16 +32,16 @@ LABELS = [f"p{i}" for i in range(N)]
 FORMS = {"list": lambda a: a.tolist(), "array": lambda a: a, "tuple": lambda a: tuple(a.tolist())}
 
 GOLDEN = {
-    "line": "a600278bab6b81fa9a104bb3",
-    "line_styled": "c087268c98257a1dcb619f45",
-    "bar": "e5dd0bceeffbac65b9ff9cf0",
-    "bar_int": "e1a6504555e871e9dc7847da",
-    "bar_sorted": "c4ff2d616d18ea71e12bbd47",
-    "hbar": "6466ff3e3091d3faeb958541",
-    "plot_line": "f6d77604fb4e77c5c9228c0d",
-    "plot_line_xy": "946a2653e6a318b0a8b645b6",
-    "plot_scatter_svg": "b1f5138a24729ba2871ce694",
-    "plot_scatter_canvas": "4df282120c09a81ef0fcb2cb",
+    "line": "4ccb950d68eb0f6a94cda035",
+    "line_styled": "d315a186e6eb3b343a82b163",
+    "bar": "920ccf562a7cf87b3f9ce579",
+    "bar_int": "057d601f978679e70be90c1f",
+    "bar_sorted": "0d06a512a12527c210782a8a",
+    "hbar": "6e3d5ef2c6345947d4a5a369",
+    "plot_line": "cf0fb093b9c4fa9474b05e93",
+    "plot_line_xy": "e0897d927b313978c07d0de0",
+    "plot_scatter_svg": "cc29b0989d3ac54a6b871a69",
+    "plot_scatter_canvas": "4567d20c97f7acd018615a01",
 }
 
 CASES = {
@@ -72,15 +72,15 @@ ROWS = 5000
 PARALLEL_SERIES = series(ROWS * 5).reshape(ROWS, 5).tolist()
 PARALLEL_SERIES[7] = PARALLEL_SERIES[7][:2]
 PARALLEL_GOLDEN = {
-    "basic": "c150087ea5dbbaf9473ded9c",
-    "smooth": "c8d96b700ca32d1a4ccad5a5",
-    "categorical": "37fa283f224786cba34398e2",
-    "highlight": "77174bf8aab412cf6205b7ab",
-    "density": "2a99bf44270b1c980fc911cc",
-    "gradient": "45baa8cb6df24b8c373b588f",
-    "deluxe": "226d20f937e4b3205fecab3e",
-    "arc": "545ed82e778e16b59525779d",
-    "ribbon": "383128a102035ddeed53095d",
+    "basic": "cb976ed31324e0cdcbaabf4e",
+    "smooth": "afc7c96ecdae38ea23613806",
+    "categorical": "6035476d8ada5afc79438b0d",
+    "highlight": "ee988b8972dbc06c0cf7eadc",
+    "density": "51d27ec8022b12a7e2718b01",
+    "gradient": "fb9036faad56c668bf77c539",
+    "deluxe": "a24e252961a44eb6658ff939",
+    "arc": "86e1ee95efdc3b05ea748898",
+    "ribbon": "5df1d053b3a9b8f650b7d4cd",
 }
 
 
@@ -95,15 +95,15 @@ def test_large_parallel_page_is_unchanged(variant):
 # The same page with finishing options and global settings: the rows stay in
 # their chunks through the finish unless an option edits the page.
 PARALLEL_OPTIONS_GOLDEN = {
-    "background": ({"background": "#123456"}, "d8cee9b8461880d162bf0c50"),
-    "hidden_axes": ({"no_x_axis": True, "no_y_axis": True}, "e8762f786ebc0f5a10e31ca7"),
-    "rotated": ({"orientation_option": 2}, "881a3e41035f3337ad954265"),
-    "legend_position": ({"legend_position": "bottom"}, "22c7eab87683bb0b84d06f47"),
-    "page_theme": ({"theme": "prism"}, "261bc9b64e7612d8c24bab96"),
-    "dark_theme": ({"theme": "dark"}, "1238616bd3124a83236f94bf"),
+    "background": ({"background": "#123456"}, "872770013cc7456bb14c760c"),
+    "hidden_axes": ({"no_x_axis": True, "no_y_axis": True}, "fdb8446ec65fe36afd9bf356"),
+    "rotated": ({"orientation_option": 2}, "1829b5c4bcc81935b088d761"),
+    "legend_position": ({"legend_position": "bottom"}, "976fac5f9bad9f11e8609045"),
+    "page_theme": ({"theme": "prism"}, "cadb5e56cf7cb44790d3cac8"),
+    "dark_theme": ({"theme": "dark"}, "0d351dfb012b53a10a15c9d1"),
     "annotated": ({"annotations": [{"kind": "text", "text": "note <1>", "x": 10, "y": 20}]},
-                  "cb05f8eb453873193b5e3c3a"),
-    "unicode_title": ({"title": "caf\u00e9 \u2713"}, "d4d17e53473243c72132b002"),
+                  "6ae130dfd9f023279c6108e0"),
+    "unicode_title": ({"title": "caf\u00e9 \u2713"}, "69aa0271689bb966fc3e1a96"),
 }
 
 
@@ -123,7 +123,7 @@ def test_large_parallel_page_with_global_settings_is_unchanged():
         chart = big_parallel(variant="smooth")
     finally:
         z.reset_config()
-    assert digest(chart) == "1e5930a57b2fcb1471621025"
+    assert digest(chart) == "d2e4520df4b9df19c37edeb4"
 
 
 def test_large_chart_kept_as_its_str():

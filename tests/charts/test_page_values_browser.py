@@ -14,9 +14,9 @@ TABLE = pathlib.Path(__file__).with_name("value_text_table.tsv")
 
 # The page script's copy of the number forms, taken from the page itself.
 FORMS = """() => {
-  const text = [...document.scripts].map(s => s.text).find(t => t.includes('function zqFix('));
-  const from = text.indexOf('function zqFix('), to = text.indexOf('\\n', from);
-  return new Function(text.slice(from, to) + ';return {zqNum: zqNum, zqShort: zqShort, zqF2: zqF2};')();
+  const text = [...document.scripts].map(s => s.text).find(t => t.includes('function zqF('));
+  const from = text.indexOf('function zqF('), to = text.indexOf('\\n', from);
+  return new Function(text.slice(from, to) + ';return {zqNum: zqN, zqShort: zqS, zqF2: zq2};')();
 }"""
 
 

@@ -181,8 +181,8 @@ const std::string_view kDrawPoints =
 
 // The card's numbers in the kit's value form (html/number_script), whatever
 // the axes: two decimals where they read, else three significant digits.
-const std::string_view kHover = ZQ_NUMBER_SCRIPT ZQ_HOVER_NEAR
-    "var h='<b>x:</b> '+zqNum(vx)+'&nbsp;&nbsp;<b>y:</b> '+zqNum(vy);" ZQ_HOVER_TAIL;
+const std::string_view kHover = ZQ_NUMBER_SCRIPT_VALUES ZQ_HOVER_NEAR
+    "var h='<b>x:</b> '+zqN(vx)+'&nbsp;&nbsp;<b>y:</b> '+zqN(vy);" ZQ_HOVER_TAIL;
 
 #undef ZQ_HOVER_NEAR
 #undef ZQ_HOVER_TAIL

@@ -40,6 +40,8 @@ ValueTextForm value_text_form(std::span<const double> values) {
 
 void push_value_text(std::string& out, double v) { ValueTextForm{fixed2_reads(v)}.write(out, v); }
 
+char* put_value_text(char* p, double v) { return ValueTextForm{fixed2_reads(v)}.put(p, v); }
+
 ValueTextForm series_text_form(std::span<const double> values) {
   double largest = 0.0;
   for (double v : values)

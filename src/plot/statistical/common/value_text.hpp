@@ -39,6 +39,9 @@ ValueTextForm value_text_form(std::span<const double> values);
 // writes its numbers (cards, re-laid ticks, selection statistics) in the
 // same form (html/number_script).
 void push_value_text(std::string& out, double v);
+// The same into p, which has room for 32 bytes (a card's value text, such
+// as a data-kv- attribute, which the card shows as it stands); the end.
+char* put_value_text(char* p, double v);
 // The form of a series' data attributes: two decimals while its largest
 // magnitude reads in them (0, or 0.01 up to 1e6), so that the values near 0
 // of a series in ordinary units keep their two decimals; else the form that
