@@ -220,7 +220,8 @@ void push_axis_number(std::string& out, double v);
 inline bool fixed2_round_trips(double v) {
   const double m = std::fabs(v);
   if (!(m < 9e13)) return false;
-  return std::floor(m * 100.0 + 0.5) / 100.0 == m;
+  // The hundredths count put_fixed2 writes (a truncating conversion, no libm).
+  return static_cast<double>(static_cast<int64_t>(m * 100.0 + 0.5)) / 100.0 == m;
 }
 
 // A mark's data value (data-v, data-y): two decimals where they read back
