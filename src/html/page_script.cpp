@@ -1,5 +1,7 @@
 #include "html/page_script.hpp"
 
+#include "html/number_script.hpp"
+
 namespace zq::html {
 
 // Tooltip cards, hit list with navigation, pinning, drag-select zoom with the
@@ -7,9 +9,13 @@ namespace zq::html {
 // rescale, and the entry stagger (spread so that the last mark starts within
 // a second, however many there are). Everything lives inside the page's one
 // function; only the tooltip element (#zq-tip) is shared between wrappers.
-// The text must never hold "</script" or "<!--".
+// Numbers are written in the kit's forms (number_script). A rescale lays the
+// shown series on nice ticks that keep zero; with every series shown again
+// the marks and ticks go back where the first render drew them. The text
+// must never hold "</script" or "<!--".
 const std::string_view kPageScriptRest = R"ZQJS(;
 var D=document,tip=D.getElementById('zq-tip');
+)ZQJS" ZQ_NUMBER_SCRIPT R"ZQJS(
 if(!tip){tip=D.createElement('div');tip.id='zq-tip';D.body.appendChild(tip);}
 var ov=wrap.querySelector('.zq-sel-ov'),panel=wrap.querySelector('.zq-cpanel');
 var hits=[],pos=0,lastEv=null,drag=false,sx=0,sy=0,moved=false,pinned=false,focused=false,gen=0;
@@ -19,7 +25,7 @@ function each(l,f){for(var k=0;k<l.length;k++)f(l[k],k);}
 function stagger(l,ms){var d=Math.min(ms,1000/l.length);each(l,function(el,i){el.style.animationDelay=(i*d)+'ms';});}
 function esc(s){return String(s==null?'':s).replace(/&/g,'&amp;').replace(/</g,'&lt;');}
 function escA(s){return esc(s).replace(/"/g,'&quot;');}
-function fx(v,d){var n=parseFloat(v);return isFinite(n)?n.toFixed(d):String(v);}
+function fx(v){var n=parseFloat(v);return isFinite(n)?zqN(n):String(v);}
 function card(it){var h='';if(it.title)h+='<div class="zq-head">'+esc(it.title)+'</div>';
 var kv=it.kv||[];if(kv.length){h+='<div class="zq-body">';
 for(var k=0;k<kv.length;k++){var r=kv[k]||[];h+='<div class="zq-row"><span class="zq-key">'+esc(r[0])+'</span><span class="zq-val">'+esc(r[1])+'</span></div>';}
@@ -30,10 +36,10 @@ if(it.html)h+='<div class="zq-html">'+it.html+'</div>';return h;}
 function itemFor(i){if(data&&i>=0&&i<data.length&&data[i])return data[i];
 var el=svg?svg.querySelector('[data-idx="'+i+'"]'):null;if(!el)return null;
 var g=function(n){return el.getAttribute(n);},has=function(n){return el.hasAttribute(n);},kv=[];
-if(has('data-x'))kv.push(['X',fx(g('data-x'),2)]);
-if(has('data-y'))kv.push(['Valeur',fx(g('data-y'),2)]);
-else if(has('data-v')){kv.push(['Valeur',fx(g('data-v'),3)]);if(g('data-r'))kv.push(['Ligne',g('data-r')]);if(g('data-c'))kv.push(['Colonne',g('data-c')]);}
-if(has('data-z'))kv.push(['Z',fx(g('data-z'),2)]);
+if(has('data-x'))kv.push(['X',fx(g('data-x'))]);
+if(has('data-y'))kv.push(['Valeur',fx(g('data-y'))]);
+else if(has('data-v')){kv.push(['Valeur',fx(g('data-v'))]);if(g('data-r'))kv.push(['Ligne',g('data-r')]);if(g('data-c'))kv.push(['Colonne',g('data-c')]);}
+if(has('data-z'))kv.push(['Z',fx(g('data-z'))]);
 each(el.attributes,function(a){if(a.name.indexOf('data-kv-')===0)kv.push([a.name.slice(8),a.value]);});
 var t=g('data-lbl');
 if(!t)t=(has('data-v')&&has('data-r'))?(g('data-r')+' \u00d7 '+(g('data-c')||'')):'Point '+(i+1);
@@ -115,8 +121,8 @@ function stats(sel){if(!panel)return;var xs=[],ys=[];
 each(sel,function(el){var x=parseFloat(el.getAttribute('data-x')),y=parseFloat(el.getAttribute('data-y'));
 if(isFinite(x)&&isFinite(y)){xs.push(x);ys.push(y);}});
 var h='<span style="color:#6366F1;font-weight:700">'+sel.length+' pts</span>';
-if(xs.length){var a=ms(xs),b=ms(ys);h+=' \u00b7 X\u0304 <b>'+a[0].toFixed(2)+'</b> \u00b1'+a[1].toFixed(2)+
-' \u00b7 Y\u0304 <b>'+b[0].toFixed(2)+'</b> \u00b1'+b[1].toFixed(2);}
+if(xs.length){var a=ms(xs),b=ms(ys);h+=' \u00b7 X\u0304 <b>'+zqN(a[0])+'</b> \u00b1'+zqN(a[1])+
+' \u00b7 Y\u0304 <b>'+zqN(b[0])+'</b> \u00b1'+zqN(b[1]);}
 h+='<span class="zq-cls-x">\u2715</span>';panel.innerHTML=h;panel.style.display='block';
 panel.querySelector('.zq-cls-x').addEventListener('click',function(ev){ev.stopPropagation();clearSel();});}
 function restoreVB(){if(!svg)return;svg.style.transition='all 0.45s cubic-bezier(.4,0,.2,1)';
@@ -141,8 +147,15 @@ if(pinned){pinned=false;hits=[];hide();}});
 function hiddenSeries(){var h={};if(svg)each(svg.querySelectorAll('[data-legend][data-hidden="1"]'),function(l){h[l.getAttribute('data-series')]=1;});return h;}
 function shown(el,hs){for(var n=el;n&&n!==svg;n=n.parentNode){if(n.style&&n.style.display==='none')return false;
 var s=n.getAttribute&&n.getAttribute('data-series');if(s!==null&&s!==undefined&&hs[s]&&!n.hasAttribute('data-legend'))return false;}return true;}
+var yt2=!!svg&&zqD(svg.querySelectorAll('.zq-yt'));
+var drawn=null;
+function keepDrawn(){drawn=[];each(svg.querySelectorAll('polyline[data-pts],circle[data-y],rect[data-y],rect[data-v],.zq-yt,.zq-gl'),function(e){
+var a={};each(['points','cy','y','height','y1','y2'],function(n){if(e.hasAttribute(n))a[n]=e.getAttribute(n);});
+drawn.push([e,a,e.classList.contains('zq-yt')?e.textContent:null]);});}
 function zqRescale(){if(!svg)return;var z=svg.getAttribute('data-zq');if(!z)return;
 var p=z.split(',').map(Number),pL=p[0],pT=p[1],pW=p[2],pH=p[3],hs=hiddenSeries(),vals=[];
+if(!drawn)keepDrawn();
+if(!Object.keys(hs).length){each(drawn,function(d){for(var n in d[1])d[0].setAttribute(n,d[1][n]);if(d[2]!==null)d[0].textContent=d[2];});return;}
 function vis(sel){var o=[];each(svg.querySelectorAll(sel),function(el){if(shown(el,hs))o.push(el);});return o;}
 function num(t){var v=parseFloat(t);return isFinite(v)?v:null;}
 var pls=vis('polyline[data-pts]'),cs=vis('circle[data-y]'),rs=vis('rect[data-y],rect[data-v]');
@@ -150,17 +163,17 @@ each(pls,function(pl){each(pl.getAttribute('data-pts').split(','),function(t){va
 each(cs,function(c){var v=num(c.getAttribute('data-y'));if(v!==null)vals.push(v);});
 function rv(r){return num(r.hasAttribute('data-y')?r.getAttribute('data-y'):r.getAttribute('data-v'));}
 each(rs,function(r){var v=rv(r);if(v!==null)vals.push(v);});
-if(!vals.length)return;var mn=Infinity,mx=-Infinity;each(vals,function(v){if(v<mn)mn=v;if(v>mx)mx=v;});
-if(mn>0)mn=0;var rg=mx-mn;if(rg<1e-12)rg=1;
-function Y(v){return pT+Math.round((1-(v-mn)/rg)*pH);}
+if(!vals.length)return;var mn=0,mx=0;each(vals,function(v){if(v<mn)mn=v;if(v>mx)mx=v;});
+var yt=svg.querySelectorAll('.zq-yt'),n=yt.length,k=Math.max(n-1,1),ax=zqA(mn,mx,k),lo=ax.mn,rg=ax.st*k;
+function Y(v){var f=v/rg-lo/rg;return pT+Math.round((1-Math.min(1,Math.max(0,f)))*pH);}
 each(pls,function(pl){var vs=[];each(pl.getAttribute('data-pts').split(','),function(t){var v=num(t);if(v!==null)vs.push(v);});
 var n=vs.length,q=[];each(vs,function(v,i){q.push((pL+Math.round(i*pW/Math.max(n-1,1)))+','+Y(v));});pl.setAttribute('points',q.join(' '));});
 each(cs,function(c){var v=num(c.getAttribute('data-y'));if(v!==null)c.setAttribute('cy',Y(v));});
-var base=mn===0?pT+pH:Y(0);
+var base=Y(0);
 each(rs,function(r){var v=rv(r);if(v===null)return;var y=Y(v);
 if(v>=0){r.setAttribute('y',y);r.setAttribute('height',Math.max(1,base-y));}else{r.setAttribute('y',base);r.setAttribute('height',Math.max(1,y-base));}});
-var yt=svg.querySelectorAll('.zq-yt'),n=yt.length;if(n<2)return;
-each(yt,function(t,i){var v=mn+i/(n-1)*rg;t.textContent=v>=1000?String(Math.round(v)):v.toFixed(2);
+if(n<2)return;var L=Math.max(Math.abs(lo),Math.abs(lo+rg));
+each(yt,function(t,i){var v=lo+i*ax.st;if(Math.abs(v)<ax.st*1e-9)v=0;t.textContent=zqT(v,L,ax.st,yt2);
 t.setAttribute('y',pT+Math.round((1-i/(n-1))*pH)+3);});
 each(svg.querySelectorAll('.zq-gl'),function(l,j){var y=pT+Math.round((1-(j+1)/(n-1))*pH);l.setAttribute('y1',y);l.setAttribute('y2',y);});}
 if(svg)each(svg.querySelectorAll('[data-legend]'),function(lg){lg.style.cursor='pointer';

@@ -284,4 +284,5 @@ def test_prices_users_bring_read_truly(variant, case):
     # The cards read the prices themselves.
     cards = [m["data-kv-High"] for m in marks(chart, "line") + marks(chart, "rect") + marks(chart, "circle")
              + marks(chart, "path")]
-    assert cards and all(float(c) != 0 for c in cards)
+    # (in the value form of the SVG's texts: 4.5B, 12.50)
+    assert cards and all(tick_number(c) != 0 for c in cards)

@@ -13,7 +13,7 @@ def hover(pg, selector):
 
 def test_cell_default_card(open_page):
     pg = open_page(z.build_heatmap("H", ["a", "b"], [1, 2, 3, 4.5], col_labels=["x", "y"]), "heat.html")
-    assert hover(pg, 'rect[data-idx="3"]') == "b \u00d7 yValeur4.500LignebColonney"
+    assert hover(pg, 'rect[data-idx="3"]') == "b \u00d7 yValeur4.50LignebColonney"
 
 
 def test_cluster_cards_follow_cells(open_page):
@@ -50,7 +50,7 @@ def test_large_grid_opens_and_finds_the_hovered_cell(open_page):
     edges = grid_edges(pg)
     for i, j in [(0, 0), (150, 77), (299, 299), (3, 298)]:
         v = values[i * n + j]
-        assert hover_cell(pg, edges, i, j) == f"r{i} \u00d7 c{j}Valeur{v:.3f}Ligner{i}Colonnec{j}"
+        assert hover_cell(pg, edges, i, j) == f"r{i} \u00d7 c{j}Valeur{v:.2f}Ligner{i}Colonnec{j}"
     mark = pg.locator("[data-grid-mark]")
     assert mark.get_attribute("visibility") == "visible"
     box, xs, ys = edges

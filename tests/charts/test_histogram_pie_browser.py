@@ -28,4 +28,4 @@ def test_sorted_pie_slice_card(open_page):
     # Without cards the slice shows its label, value and share.
     pg = open_page(z.build_pie("P", ["a", "b"], [1, 3], sort_order="asc", show_pct=False), "pie2.html")
     card = hover(pg, 'path[data-idx="1"]')
-    assert card.startswith("bValeur3.000part75.00%")
+    assert card.startswith("bValeur3.00part75.00%")

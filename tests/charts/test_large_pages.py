@@ -32,16 +32,16 @@ LABELS = [f"p{i}" for i in range(N)]
 FORMS = {"list": lambda a: a.tolist(), "array": lambda a: a, "tuple": lambda a: tuple(a.tolist())}
 
 GOLDEN = {
-    "line": "889def252b9b48a2cbb0f279",
-    "line_styled": "79d95c13dacf952e7778cf13",
-    "bar": "27a01c5eb2577b4e8632ddac",
-    "bar_int": "b616179dc354fb18f4f5bd14",
-    "bar_sorted": "b3f0e368118bc0e87be3144e",
-    "hbar": "38de7080b7372c827ee1417f",
-    "plot_line": "f60e2cafa3065a8aab42f3ad",
-    "plot_line_xy": "f7a7d441c8fcc627207d1b9e",
-    "plot_scatter_svg": "7640c0660b060d3f50ad52d3",
-    "plot_scatter_canvas": "dd1da53be330185a04d3076f",
+    "line": "4ccb950d68eb0f6a94cda035",
+    "line_styled": "d315a186e6eb3b343a82b163",
+    "bar": "920ccf562a7cf87b3f9ce579",
+    "bar_int": "057d601f978679e70be90c1f",
+    "bar_sorted": "0d06a512a12527c210782a8a",
+    "hbar": "6e3d5ef2c6345947d4a5a369",
+    "plot_line": "cf0fb093b9c4fa9474b05e93",
+    "plot_line_xy": "0b0ab2e56eb5b6e83fbe3d8c",
+    "plot_scatter_svg": "cc29b0989d3ac54a6b871a69",
+    "plot_scatter_canvas": "4567d20c97f7acd018615a01",
 }
 
 CASES = {
@@ -72,15 +72,15 @@ ROWS = 5000
 PARALLEL_SERIES = series(ROWS * 5).reshape(ROWS, 5).tolist()
 PARALLEL_SERIES[7] = PARALLEL_SERIES[7][:2]
 PARALLEL_GOLDEN = {
-    "basic": "a4b04b6530c97ac2260279c1",
-    "smooth": "09850cbc3fd7841f67196fcf",
-    "categorical": "ec28ab4bc7a01390820e7798",
-    "highlight": "98193a73149c0d4b33f6639c",
-    "density": "5865409dd1bfc8b099c6dd10",
-    "gradient": "1dec19ed08923750c825f55b",
-    "deluxe": "fe62ace79a499f2e476c2ac5",
-    "arc": "f4b496ef848e59254e9a6dbc",
-    "ribbon": "6d9eec98d2dc1a20e7d9d2b1",
+    "basic": "cb976ed31324e0cdcbaabf4e",
+    "smooth": "afc7c96ecdae38ea23613806",
+    "categorical": "6035476d8ada5afc79438b0d",
+    "highlight": "ee988b8972dbc06c0cf7eadc",
+    "density": "51d27ec8022b12a7e2718b01",
+    "gradient": "fb9036faad56c668bf77c539",
+    "deluxe": "a24e252961a44eb6658ff939",
+    "arc": "86e1ee95efdc3b05ea748898",
+    "ribbon": "5df1d053b3a9b8f650b7d4cd",
 }
 
 
@@ -95,15 +95,15 @@ def test_large_parallel_page_is_unchanged(variant):
 # The same page with finishing options and global settings: the rows stay in
 # their chunks through the finish unless an option edits the page.
 PARALLEL_OPTIONS_GOLDEN = {
-    "background": ({"background": "#123456"}, "d7196df1066be7f599f6a0aa"),
-    "hidden_axes": ({"no_x_axis": True, "no_y_axis": True}, "4ecb11b6d41e945385a9c79b"),
-    "rotated": ({"orientation_option": 2}, "25d9e08dd41a559b39b944ec"),
-    "legend_position": ({"legend_position": "bottom"}, "b6e572f5521eff080e945f9a"),
-    "page_theme": ({"theme": "prism"}, "ea67476a88c2779cc15c0521"),
-    "dark_theme": ({"theme": "dark"}, "86fc2fdb0e51d0864c2b56b2"),
+    "background": ({"background": "#123456"}, "872770013cc7456bb14c760c"),
+    "hidden_axes": ({"no_x_axis": True, "no_y_axis": True}, "fdb8446ec65fe36afd9bf356"),
+    "rotated": ({"orientation_option": 2}, "1829b5c4bcc81935b088d761"),
+    "legend_position": ({"legend_position": "bottom"}, "976fac5f9bad9f11e8609045"),
+    "page_theme": ({"theme": "prism"}, "cadb5e56cf7cb44790d3cac8"),
+    "dark_theme": ({"theme": "dark"}, "0d351dfb012b53a10a15c9d1"),
     "annotated": ({"annotations": [{"kind": "text", "text": "note <1>", "x": 10, "y": 20}]},
-                  "645296cfb45b8f7c6a1f32eb"),
-    "unicode_title": ({"title": "caf\u00e9 \u2713"}, "f4a0cfce848f35082783a238"),
+                  "6ae130dfd9f023279c6108e0"),
+    "unicode_title": ({"title": "caf\u00e9 \u2713"}, "69aa0271689bb966fc3e1a96"),
 }
 
 
@@ -123,7 +123,7 @@ def test_large_parallel_page_with_global_settings_is_unchanged():
         chart = big_parallel(variant="smooth")
     finally:
         z.reset_config()
-    assert digest(chart) == "efaf145492f04bf21f5e80e5"
+    assert digest(chart) == "d2e4520df4b9df19c37edeb4"
 
 
 def test_large_chart_kept_as_its_str():

@@ -88,7 +88,7 @@ def test_hover_cards_and_the_hit_list(page):
     c = card(page)
     assert c["counter"] == "1 / 3" and c["prevDisabled"] and not c["nextDisabled"]
     assert c["head"] == "a \u00d7 b"
-    assert c["rows"] == [["Valeur", "0.500"], ["Ligne", "a"], ["Colonne", "b"]]
+    assert c["rows"] == [["Valeur", "0.50"], ["Ligne", "a"], ["Colonne", "b"]]
 
     # A click pins the card; the next button moves through the list.
     page.mouse.click(box["x"] + 520, box["y"] + 80)
@@ -121,7 +121,8 @@ def test_legend_hides_shows_and_rescales(page):
     assert page.evaluate(ticks) == ["-10.00", "10.00", "30.00", "50.00", "70.00"]
     assert page.evaluate("[...document.querySelectorAll('circle[data-series=\"1\"]')].every(c => c.style.display === '')")
     assert page.get_attribute('[data-legend][data-series="1"]', "data-hidden") is None
-    assert page.evaluate(line) == "60,303 300,228 540,284"
+    # Every series shown again: the line where the first render drew it.
+    assert page.evaluate(line) == "60,302 300,227 540,283"
 
 
 def test_drag_select_zooms_and_double_click_resets(page):

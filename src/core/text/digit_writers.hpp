@@ -120,8 +120,15 @@ inline char* put_int(char* p, int32_t v) {
   return put_u64(p, a);
 }
 
-// Two decimals by the |v|*100+0.5 rule, truncated to u64 with saturation
-// (NaN gives 0). A negative value that rounds to zero keeps its sign: "-0.00".
+// Past the two-decimal form's exact range (a hundredths count of 2^53 and
+// more): the shortest round-trip text of a finite value (1e18), never a
+// saturated count; NaN as "0.00", infinities as the largest count. Out of
+// line, in number_text.
+char* put_fixed2_past_exact(char* p, double v);
+
+// Two decimals by the |v|*100+0.5 rule while the hundredths count is exact
+// (|v| below about 9e13); beyond, the shortest round-trip text. A negative
+// value that rounds to zero keeps its sign: "-0.00".
 inline char* put_fixed2(char* p, double v) {
   double h = std::fabs(v) * 100.0 + 0.5;
   if (h < 1000000.0) {  // below 10000.00: 32-bit arithmetic, no loop
@@ -142,11 +149,8 @@ inline char* put_fixed2(char* p, double v) {
     std::memcpy(p, &tail, 4);
     return p + 3;
   }
-  uint64_t c;
-  if (h < 9223372036854775808.0) c = static_cast<uint64_t>(static_cast<int64_t>(h));  // the usual case
-  else if (std::isnan(h)) c = 0;
-  else if (h >= 18446744073709551616.0) c = std::numeric_limits<uint64_t>::max();
-  else c = static_cast<uint64_t>(h);
+  if (!(h < 9007199254740992.0)) return put_fixed2_past_exact(p, v);  // NaN too
+  const uint64_t c = static_cast<uint64_t>(static_cast<int64_t>(h));
   *p = '-';
   p += v < 0;
   p = put_u64(p, c / 100);

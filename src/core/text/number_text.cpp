@@ -1,5 +1,7 @@
 #include "core/text/number_text.hpp"
 
+#include "core/text/digit_writers.hpp"
+
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -45,8 +47,9 @@ inline char* put_zeros(char* p, int n) {
 }
 
 // The JSON form of a finite value into `p` (room for 48 bytes); the end.
-// With `signed_exponent` a positive exponent carries its "+" (1e+16).
-char* put_json_number(char* p, double v, bool signed_exponent = false) {
+// With `signed_exponent` a positive exponent carries its "+" (1e+16); with
+// `whole_point` a whole value below 1e16 ends in ".0".
+char* put_json_number(char* p, double v, bool signed_exponent = false, bool whole_point = true) {
   const ShortestDigits d = shortest_digits(v);
   if (d.negative) *p++ = '-';
   const int len = d.length;
@@ -55,8 +58,10 @@ char* put_json_number(char* p, double v, bool signed_exponent = false) {
     // Whole value below 1e16: digits, zeros, ".0".
     p = put(p, d.digits, len);
     p = put_zeros(p, kk - len);
-    *p++ = '.';
-    *p++ = '0';
+    if (whole_point) {
+      *p++ = '.';
+      *p++ = '0';
+    }
   } else if (kk > 0 && kk <= 16) {
     p = put(p, d.digits, kk);
     *p++ = '.';
@@ -109,6 +114,38 @@ char* write_json_number_signed_exponent(char* p, double v) {
 void append_json_number_signed_exponent(std::string& out, double v) {
   char buf[kJsonNumberRoom];
   out.append(buf, write_json_number_signed_exponent(buf, v));
+}
+
+// The bytes of `s` at `p`; their end.
+static char* put_word(char* p, std::string_view s) {
+  std::memcpy(p, s.data(), s.size());
+  return p + s.size();
+}
+
+char* write_shortest_number(char* p, double v) {
+  if (std::isnan(v)) return put_word(p, "NaN");
+  if (std::isinf(v)) return put_word(p, v < 0 ? "-inf" : "inf");
+  return put_json_number(p, v, false, false);
+}
+
+void append_shortest_number(std::string& out, double v) {
+  char buf[kJsonNumberRoom];
+  out.append(buf, write_shortest_number(buf, v));
+}
+
+char* put_fixed2_past_exact(char* p, double v) {
+  // NaN and the infinities as the form always wrote them ("0.00" and the
+  // largest count): they stand in geometry attributes, which need a number;
+  // the families refuse or flatten them before any text is written.
+  if (std::isnan(v)) return put_word(p, "0.00");
+  if (std::isinf(v)) return put_word(p, v < 0 ? "-184467440737095516.15" : "184467440737095516.15");
+  // The digits' writer copies in fixed-size blocks: through a buffer of its
+  // room, then the at most 24 bytes written.
+  char buf[kJsonNumberRoom];
+  const char* end = write_shortest_number(buf, v);
+  const size_t n = static_cast<size_t>(end - buf);  // at most 24 bytes
+  std::memcpy(p, buf, n);
+  return p + n;
 }
 
 std::string json_number(double v) {

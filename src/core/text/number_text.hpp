@@ -27,6 +27,12 @@ std::string json_number(double v);
 void append_json_number_signed_exponent(std::string& out, double v);
 char* write_json_number_signed_exponent(char* p, double v);
 
+// The shortest text that reads back as the same value, in the JSON form's
+// layout without ".0" on whole values (2, 0.1, 1e-6, 1e18, 1234567.891);
+// "NaN", "inf" and "-inf" for the others. At most 24 bytes.
+void append_shortest_number(std::string& out, double v);
+char* write_shortest_number(char* p, double v);
+
 void append_plain_decimal(std::string& out, double v);
 std::string plain_decimal(double v);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "html/number_script.hpp"
 #include "html/page_inspection.hpp"
 #include "core/text/number_text.hpp"
 #include "plot/statistical/common/svg_text.hpp"
@@ -178,16 +179,10 @@ const std::string_view kDrawPoints =
   "tm=setTimeout(function(){near(x,y);},60);});"                                                             \
   "cv.addEventListener('mouseleave',function(){clearTimeout(tm);hide();});"
 
-const std::string_view kHover =
-    ZQ_HOVER_NEAR "var h='<b>x:</b> '+vx.toFixed(2)+'&nbsp;&nbsp;<b>y:</b> '+vy.toFixed(2);" ZQ_HOVER_TAIL;
-
-// The card's numbers in the general axes' form: k/M/B/T from 1e4, an
-// exponent below 1e-3, else four significant digits.
-const std::string_view kHoverGeneral =
-    "function F(v){var a=Math.abs(v),u=[[1e12,'T'],[1e9,'B'],[1e6,'M'],[1e3,'k']];"
-    "if(a>=1e4&&a<1e15)for(var i=0;i<4;i++)if(a>=u[i][0])return +(v/u[i][0]).toPrecision(3)+u[i][1];"
-    "if(a!==0&&(a<1e-3||a>=1e15))return v.toExponential(2);return String(+v.toPrecision(4));}"
-    ZQ_HOVER_NEAR "var h='<b>x:</b> '+F(vx)+'&nbsp;&nbsp;<b>y:</b> '+F(vy);" ZQ_HOVER_TAIL;
+// The card's numbers in the kit's value form (html/number_script), whatever
+// the axes: two decimals where they read, else three significant digits.
+const std::string_view kHover = ZQ_NUMBER_SCRIPT_VALUES ZQ_HOVER_NEAR
+    "var h='<b>x:</b> '+zqN(vx)+'&nbsp;&nbsp;<b>y:</b> '+zqN(vy);" ZQ_HOVER_TAIL;
 
 #undef ZQ_HOVER_NEAR
 #undef ZQ_HOVER_TAIL

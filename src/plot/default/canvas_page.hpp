@@ -66,10 +66,9 @@ void write_axis_ticks(std::string& out, const ValueAxis& x, const ValueAxis& y, 
                       int32_t width);
 // The points of every visible group as 2 x 2 squares.
 extern const std::string_view kDrawPoints;
-// The nearest-point tooltip over the visible groups; reads GN.
+// The nearest-point tooltip over the visible groups, its numbers in the
+// kit's value form; reads GN.
 extern const std::string_view kHover;
-// The same with the card's numbers in the general axes' form.
-extern const std::string_view kHoverGeneral;
 
 // Legend rows written out per group: dot at (W - 172, 50 + 22g), name at
 // (W - 161, 55 + 22g), faded when hidden (the plot is W - 246 wide).

@@ -153,7 +153,7 @@ std::string scatter_render_canvas(const CanvasScatterInput& in) {
   }
   out.append("}draw();");
   if (grouped) canvas::write_legend_click(out, pw);
-  out.append(kept ? canvas::kHover : canvas::kHoverGeneral);
+  out.append(canvas::kHover);
   out.append("})();</script>");
   html::html_write_page_tail(out, id, "[]");
   return out;

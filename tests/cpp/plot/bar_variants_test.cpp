@@ -119,7 +119,8 @@ TEST(BarSeries, NonFiniteValuesLieFlat) {
       EXPECT_EQ(all_matches(page, "data-v=\"([^\"]*)\""),
                 (std::vector<std::string>{"0.00", "0.00", "0.00", "2.00"}));
       // The axis ends at the one finite value; no length is infinite.
-      EXPECT_EQ(page.find("inf"), std::string::npos);
+      const size_t svg = page.find("<svg");
+      EXPECT_EQ(page.substr(svg, page.find("</svg>") - svg).find("inf"), std::string::npos);
       EXPECT_EQ(all_matches(page, "class=\"zq-[xy]t\">(2\\.00)<").size(), 1u);
     }
   }

@@ -1,5 +1,6 @@
 #include "plot/statistical/common/svg_text.hpp"
 #include "core/text/json/writer.hpp"
+#include "core/text/number_text.hpp"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +43,7 @@ TEST(PushFixed2, Table) {
       {3.14159, "3.14"},  {0.005, "0.01"},    {-0.004, "-0.00"}, {1.005, "1.00"},  {999.999, "1000.00"},
       {0.0, "0.00"},      {-0.0, "0.00"},     {2.0, "2.00"},     {-12.345, "-12.35"}, {-0.001, "-0.00"},
       {std::nan(""), "0.00"}, {inf, "184467440737095516.15"}, {-inf, "-184467440737095516.15"},
-      {1e300, "184467440737095516.15"}, {9999.994, "9999.99"}, {9999.996, "10000.00"}, {-9999.996, "-10000.00"},
+      {1e300, "1e300"}, {1e18, "1e18"}, {-3e18, "-3e18"}, {9.1e13, "91000000000000"}, {9999.994, "9999.99"}, {9999.996, "10000.00"}, {-9999.996, "-10000.00"},
       {123456.789, "123456.79"}, {0.994, "0.99"}, {0.996, "1.00"}, {-5, "-5.00"},
   };
   for (const Case& c : cases) EXPECT_EQ(w([&](std::string& s) { push_fixed2(s, c.v); }), c.text) << c.v;
@@ -159,8 +160,12 @@ std::string plain_fixed2(double v) {
   double h = std::fabs(v) * 100.0 + 0.5;
   uint64_t c = 0;
   if (std::isnan(h)) c = 0;
-  else if (h >= 18446744073709551616.0) c = std::numeric_limits<uint64_t>::max();
-  else c = static_cast<uint64_t>(h);
+  else if (std::isinf(h)) c = std::numeric_limits<uint64_t>::max();
+  else if (h >= 9007199254740992.0) {  // past the exact count: the JSON digits, no ".0"
+    std::string s = zq::text::json_number(v);
+    if (s.ends_with(".0")) s.resize(s.size() - 2);
+    return s;
+  } else c = static_cast<uint64_t>(h);
   char frac[3] = {static_cast<char>('0' + c % 100 / 10), static_cast<char>('0' + c % 10), 0};
   return (v < 0 ? "-" : "") + std::to_string(c / 100) + "." + frac;
 }

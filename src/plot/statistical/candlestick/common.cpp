@@ -8,6 +8,7 @@
 #include "plot/statistical/common/page_close.hpp"
 #include "plot/statistical/common/svg_writers.hpp"
 #include "plot/statistical/common/text_extent.hpp"
+#include "plot/statistical/common/value_text.hpp"
 
 namespace zq::plot {
 
@@ -168,7 +169,8 @@ void candlestick_write_axes(std::string& out, const CandlestickOptions& o, const
 namespace {
 
 // Room for the attributes of a label of n bytes (6 bytes a character escaped,
-// four prices, the index and the stores past the end).
+// four prices in the cards' value form, at most 24 bytes each, the index and
+// the stores past the end).
 constexpr size_t hover_room(size_t n) { return 6 * n + 120 + 4 * kDataValueRoom; }
 
 char* put_candle_hover(char* p, const CandlestickSeries& s, size_t i) {
@@ -177,13 +179,13 @@ char* put_candle_hover(char* p, const CandlestickSeries& s, size_t i) {
   p = put_lit(p, "\" data-lbl=\"");
   p = put_xml_escaped(p, s.labels[i]);
   p = put_lit(p, "\" data-kv-Open=\"");
-  p = put_data_value(p, s.open[i]);
+  p = put_value_text(p, s.open[i]);
   p = put_lit(p, "\" data-kv-High=\"");
-  p = put_data_value(p, s.high[i]);
+  p = put_value_text(p, s.high[i]);
   p = put_lit(p, "\" data-kv-Low=\"");
-  p = put_data_value(p, s.low[i]);
+  p = put_value_text(p, s.low[i]);
   p = put_lit(p, "\" data-kv-Close=\"");
-  p = put_data_value(p, s.close[i]);
+  p = put_value_text(p, s.close[i]);
   *p++ = '"';
   return p;
 }

@@ -504,12 +504,17 @@ void push_axis_number(std::string& out, double v) {
   }
   const double m = std::fabs(v);
   ValueAxis::Form f = general_form(m, 1.0);
+  // Below 1e-300 the unit 10^e is subnormal or 0: both sides are scaled by
+  // 1e300 first (5e-324 reads 4.94e-324, not inf).
+  const bool tiny = m < 1e-300;
+  const double unit = tiny ? std::pow(10.0, std::floor(std::log10(m)) + 300.0) : f.unit;
+  const double x = tiny ? v * 1e300 : v;
   // Three significant digits, trailing zeros dropped: 1.23B, 12.3k, 0.05, 2.5e-7.
-  const double scaled = m / f.unit;
+  const double scaled = std::fabs(x) / unit;
   const int lead = static_cast<int>(std::floor(std::log10(scaled)));
   const int decimals = std::clamp(2 - lead, 0, 6);
   std::string digits;
-  push_fixed_decimals(digits, v / f.unit, decimals);
+  push_fixed_decimals(digits, x / unit, decimals);
   if (digits.find('.') != std::string::npos) {
     while (digits.back() == '0') digits.pop_back();
     if (digits.back() == '.') digits.pop_back();
@@ -519,27 +524,14 @@ void push_axis_number(std::string& out, double v) {
   out.append(f.suffix);
 }
 
-namespace {
-
-bool data_value_in_fixed2(double v) {
-  const double m = std::fabs(v);
-  return !std::isfinite(v) || v == 0.0 || (m >= 0.01 && m < 1e15);
-}
-
-}  // namespace
-
 void push_data_value_other(std::string& out, double v) {
-  if (data_value_in_fixed2(v)) push_fixed2(out, v);
-  else text::append_json_number(out, v);
+  if (fixed2_round_trips(v) || !std::isfinite(v)) push_fixed2(out, v);
+  else text::append_shortest_number(out, v);
 }
 
 char* put_data_value_other(char* p, double v) {
-  if (data_value_in_fixed2(v)) return put_fixed2(p, v);
-  std::string t;
-  text::append_json_number(t, v);
-  const size_t n = std::min(t.size(), kDataValueRoom);
-  std::memcpy(p, t.data(), n);
-  return p + n;
+  if (fixed2_round_trips(v) || !std::isfinite(v)) return put_fixed2(p, v);
+  return text::write_shortest_number(p, v);  // at most 24 bytes
 }
 
 }  // namespace zq::plot

@@ -245,23 +245,31 @@ int32_t axis_margin_for(const ValueAxis& axis, int32_t gap);
 // beside the marks of a general axis).
 void push_axis_number(std::string& out, double v);
 
-// A mark's data value (data-v, data-y) on a general axis: two decimals
-// where they read as the value (0.01 <= |v| < 1e15, 0, NaN), else the
-// shortest form that reads back exactly (1e-6), so cards and page scripts
-// see the value itself. The usual two decimals inline, the rest out of line.
+// Whether the two-decimal text reads back as v itself (10.25, 2e9; not
+// 3.14159, 1e-6 or 1e18). NaN does not.
+inline bool fixed2_round_trips(double v) {
+  const double m = std::fabs(v);
+  if (!(m < 9e13)) return false;
+  // The hundredths count put_fixed2 writes (a truncating conversion, no libm).
+  return static_cast<double>(static_cast<int64_t>(m * 100.0 + 0.5)) / 100.0 == m;
+}
+
+// A mark's data value (data-v, data-y): two decimals where they read back
+// as the value itself (the bytes the families always wrote), else the
+// shortest text that does (3.14159, 1e-6, 1e18), so that cards and page
+// scripts see the value itself. NaN and infinities as push_fixed2 writes
+// them. The usual two
+// decimals inline, the rest out of line.
 void push_data_value_other(std::string& out, double v);
 inline void push_data_value(std::string& out, double v) {
-  const double m = std::fabs(v);
-  if (m >= 0.01 && m < 1e15) text::push_fixed2(out, v);
+  if (fixed2_round_trips(v)) text::push_fixed2(out, v);
   else push_data_value_other(out, v);
 }
-// The same into a buffer with room for kDataValueRoom bytes; the usual
-// two decimals inline, the rest out of line.
+// The same into a buffer with room for kDataValueRoom bytes.
 inline constexpr size_t kDataValueRoom = 32;
 char* put_data_value_other(char* p, double v);
 inline char* put_data_value(char* p, double v) {
-  const double m = std::fabs(v);
-  return m >= 0.01 && m < 1e15 ? text::put_fixed2(p, v) : put_data_value_other(p, v);
+  return fixed2_round_trips(v) ? text::put_fixed2(p, v) : put_data_value_other(p, v);
 }
 
 }  // namespace zq::plot

@@ -26,10 +26,7 @@ char* ValueTextForm::put(char* p, double v) const {
   return std::copy(s.begin(), s.end(), p);
 }
 
-void ValueTextForm::write_data(std::string& out, double v) const {
-  if (fixed2) push_fixed2(out, v);
-  else push_data_value(out, v);
-}
+void ValueTextForm::write_data(std::string& out, double v) const { push_data_value(out, v); }
 
 ValueTextForm value_text_form(std::span<const double> values) {
   ValueTextForm f;
@@ -40,6 +37,10 @@ ValueTextForm value_text_form(std::span<const double> values) {
     }
   return f;
 }
+
+void push_value_text(std::string& out, double v) { ValueTextForm{fixed2_reads(v)}.write(out, v); }
+
+char* put_value_text(char* p, double v) { return ValueTextForm{fixed2_reads(v)}.put(p, v); }
 
 ValueTextForm series_text_form(std::span<const double> values) {
   double largest = 0.0;

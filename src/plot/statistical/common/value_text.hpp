@@ -28,11 +28,20 @@ struct ValueTextForm {
   // The narrowest a text of this form can be at `font`: two decimals take
   // four characters at least, three significant digits three.
   double least_width(double font) const { return (fixed2 ? 4 : 3) * 0.55 * font; }
-  // The attribute text: two decimals, or push_data_value's exact form.
+  // The attribute text: push_data_value's form, which reads back as the
+  // value whatever the form of the value texts.
   void write_data(std::string& out, double v) const;
 };
 
 ValueTextForm value_text_form(std::span<const double> values);
+// One value on its own in this form: two decimals where they read as the
+// value, else three significant digits (2e-6, 1.23M, 1e18). The page script
+// writes its numbers (cards, re-laid ticks, selection statistics) in the
+// same form (html/number_script).
+void push_value_text(std::string& out, double v);
+// The same into p, which has room for 32 bytes (a card's value text, such
+// as a data-kv- attribute, which the card shows as it stands); the end.
+char* put_value_text(char* p, double v);
 // The form of a series' data attributes: two decimals while its largest
 // magnitude reads in them (0, or 0.01 up to 1e6), so that the values near 0
 // of a series in ordinary units keep their two decimals; else the form that

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "plot/statistical/common/palette.hpp"
+#include "plot/statistical/common/value_axis.hpp"
 #include "plot/statistical/line/frame.hpp"
 #include "plot/statistical/line/series_chart.hpp"
 
@@ -44,7 +45,8 @@ std::string line_render_multiline(const MultilineOptions& o) {
       const double v = line.at(j);
       w.lit("<circle data-series=\"").end(put_u64(w.begin(24), s));
       w.lit("\" data-idx=\"").end(put_u64(w.begin(24), s * n + j));
-      w.lit("\" data-y=\"").fixed2(v).lit("\" data-lbl=\"").xml(line.name);
+      w.lit("\" data-y=\"").end(put_data_value(w.begin(kDataValueRoom), v));
+      w.lit("\" data-lbl=\"").xml(line.name);
       w.lit("\" cx=\"").i32(g.x(j)).lit("\" cy=\"").i32(y_of(v)).lit("\" r=\"3\" fill=\"#").hex6(colour);
       w.lit("\" stroke=\"#fff\" stroke-width=\"1\"/>");
     }

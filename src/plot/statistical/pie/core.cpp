@@ -286,7 +286,7 @@ void pie_write_body(std::string& out, const PieOptions& options, std::span<const
     out.append("\" data-lbl=\"");
     append_xml_escaped(out, labels[i]);
     out.append("\" data-v=\"");
-    push_fixed2(out, values[i]);
+    push_data_value(out, values[i]);
     out.append("\" data-kv-Part=\"");
     push_fixed2(out, 100.0 * f);
     out.append("%\" fill=\"");

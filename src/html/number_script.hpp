@@ -1,0 +1,54 @@
+// The page script's copy of the kit's number forms, so that every number a
+// page script writes (hover cards, re-laid ticks, selection statistics)
+// reads as the SVG writes it. Values:
+//   zq2(v)  the two-decimal form (push_fixed2): |v|*100+0.5 while the
+//           hundredths count is exact, else the shortest round trip (NaN
+//           "0.00", infinities the largest count, as the kit);
+//   zqS(v)  the shortest round-trip text (append_shortest_number);
+//   zqG(v)  three significant digits (push_axis_number): 2e-6, 1.23M;
+//   zqN(v)  one value's text (push_value_text): two decimals where they
+//           read as the value, else zqG;
+//   zqF(x, d) toFixed with exact ties to even, as the kit's fixed digits;
+//   zqU(largest, step) the general axis form {u: unit, s: suffix, d: decimals}.
+// Ticks:
+//   zqT(v, largest, step, f2) a re-laid tick: two decimals when the first
+//           render wrote them (f2, see zqD) and they still read, else the
+//           general axis form of that largest tick and step (zqK);
+//   zqA(lo, hi, k) nice ticks of k intervals covering [lo, hi], the top
+//           one at 0 when nothing is above it: {mn, st}.
+// String literals, so that scripts are joined at compile time; short,
+// because every page carries them; they never hold "</script" or "<!--".
+#pragma once
+#include <string_view>
+
+#define ZQ_NUMBER_SCRIPT_VALUES                                                                                \
+  "function zqF(x,d){var s=x.toFixed(d),a=Math.abs(x),t=a.toFixed(d+1),e;if(a<1e21&&/5$/.test(t)&&"            \
+  "/^0*$/.test((e=a.toFixed(100)).slice(e.indexOf('.')+d+2))){t=t.slice(0,-1).replace(/\\.$/,'');"            \
+  "if(t.slice(-1)%2===0)return(x<0?'-':'')+t;}return s;}"                                                      \
+  "function zqS(v){if(v===0)return 1/v<0?'-0':'0';if(!isFinite(v))return v!==v?'NaN':v<0?'-inf':'inf';"       \
+  "var x=v.toExponential(),k=x.indexOf('e'),e=+x.slice(k+1);return e>15||e<-5?x.slice(0,k)+'e'+e:String(v);}" \
+  "function zq2(v){var h=Math.abs(v)*100+.5,c,w;if(!(h<9007199254740992))return v!==v?'0.00':isFinite(v)?"      \
+  "zqS(v):(v<0?'-':'')+'184467440737095516.15';c=Math.floor(h);w=Math.floor(c/100);c-=w*100;"                  \
+  "return(v<0?'-':'')+w+(c<10?'.0':'.')+c;}"                                                                   \
+  "function zqU(L,st){var u=1,s='',e,r;if(L>=1e4&&L<1e15){e=L>=1e12?3:L>=1e9?2:L>=1e6?1:0;"                     \
+  "u=[1e3,1e6,1e9,1e12][e];s='kMBT'.charAt(e);}else if(L>=1e15||L>0&&L<1e-3){e=Math.floor(Math.log10(L));"     \
+  "u=+('1e'+e);s='e'+e;}r=st/u;return{u:u,s:s,d:r>0?Math.min(15,Math.max(0,Math.ceil(-Math.log10(r)-1e-9))):0};}" \
+  "function zqG(v){if(!isFinite(v))return zq2(v);if(!v)return'0';var m=Math.abs(v),f=zqU(m,1),t=m<1e-300,"      \
+  "u=t?+('1e'+(Math.floor(Math.log10(m))+300)):f.u,x=t?v*1e300:v,"                                              \
+  "s=zqF(x/u,Math.min(6,Math.max(0,2-Math.floor(Math.log10(Math.abs(x)/u)))));"                                \
+  "if(s.indexOf('.')>=0)s=s.replace(/0+$/,'').replace(/\\.$/,'');return(s==='-0'?'0':s)+f.s;}"                   \
+  "function zqN(v){var m=Math.abs(v);return!v||!isFinite(v)||m>=.01&&m<1e6?zq2(v):zqG(v);}"
+
+#define ZQ_NUMBER_SCRIPT_TICKS                                                                                 \
+  "function zqK(v,f){if(!v)return'0';if(f.s.charAt(0)!=='e')return zqF(v/f.u,f.d)+f.s;var m=Math.abs(v),"        \
+  "e=Math.floor(Math.log10(m)+1e-9),d=Math.max(f.d-Math.round(Math.log10(f.u))+e,0),p=Math.pow(10,d);"          \
+  "if(Math.round(m/+('1e'+e)*p)>=10*p){e++;d=Math.max(d-1,0);}return zqF(v/+('1e'+e),d)+'e'+e;}"              \
+  "function zqT(v,L,st,f2){return f2&&st>=.01&&L<1e6?zq2(v):zqK(v,zqU(L,st));}"                                 \
+  "function zqD(l){return l.length>0&&[].every.call(l,function(t){return/^-?\\d+\\.\\d\\d$/.test(t.textContent.trim());});}" \
+  "function zqC(r){if(!(r>0&&r<1/0))return 1;var b=+('1e'+Math.floor(Math.log10(r))),f=r/b;"                     \
+  "return(f<=1+1e-12?1:f<=2+1e-12?2:f<=5+1e-12?5:10)*b;}"                                                      \
+  "function zqA(lo,hi,k){var st=zqC(hi/k-lo/k),a,g;for(g=0;g<64;g++){"                                         \
+  "a=hi<=0?Math.ceil(hi/st-1e-9)*st-st*k:Math.floor(lo/st+1e-9)*st;"                                           \
+  "if((hi<=0?a<=lo+1e-9*st:a+st*k>=hi-1e-9*st)||!isFinite(a+st*k))break;st=zqC(st*1.01);}return{mn:a,st:st};}"
+
+#define ZQ_NUMBER_SCRIPT ZQ_NUMBER_SCRIPT_VALUES ZQ_NUMBER_SCRIPT_TICKS
