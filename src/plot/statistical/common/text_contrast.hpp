@@ -6,15 +6,12 @@
 #include <optional>
 #include <string_view>
 
+#include "plot/statistical/common/css_colour.hpp"
+
 namespace zq::plot {
 
 // What a chart page without a background of its own shows behind the chart.
 inline constexpr uint32_t kDefaultPageBackground = 0xffffff;
-
-// 0xRRGGBB of a CSS colour written "#rgb", "#rrggbb", "rgb(r,g,b)" or
-// "rgba(r,g,b,a)" (the alpha left out); nothing for any other CSS (names,
-// gradients, "transparent").
-std::optional<uint32_t> css_colour(std::string_view css);
 
 // Relative luminance of an sRGB colour, 0 (black) to 1 (white).
 double relative_luminance(uint32_t rgb);
