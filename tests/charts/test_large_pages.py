@@ -36,7 +36,7 @@ GOLDEN = {
     "line_styled": "79d95c13dacf952e7778cf13",
     "bar": "27a01c5eb2577b4e8632ddac",
     "bar_int": "b616179dc354fb18f4f5bd14",
-    "bar_sorted": "b3f0e368118bc0e87be3144e",
+    "bar_sorted": "3ec17a09455b09be6738ef71",
     "hbar": "38de7080b7372c827ee1417f",
     "plot_line": "f60e2cafa3065a8aab42f3ad",
     "plot_line_xy": "911bde31b9059490631e701b",
@@ -78,7 +78,7 @@ PARALLEL_GOLDEN = {
     "highlight": "98193a73149c0d4b33f6639c",
     "density": "5865409dd1bfc8b099c6dd10",
     "gradient": "1dec19ed08923750c825f55b",
-    "deluxe": "fe62ace79a499f2e476c2ac5",
+    "deluxe": "44e62f944e0ffc269c2d14ae",
     "arc": "f4b496ef848e59254e9a6dbc",
     "ribbon": "6d9eec98d2dc1a20e7d9d2b1",
 }
@@ -95,12 +95,12 @@ def test_large_parallel_page_is_unchanged(variant):
 # The same page with finishing options and global settings: the rows stay in
 # their chunks through the finish unless an option edits the page.
 PARALLEL_OPTIONS_GOLDEN = {
-    "background": ({"background": "#123456"}, "d7196df1066be7f599f6a0aa"),
+    "background": ({"background": "#123456"}, "4cec0ed759adf5270d534ba7"),
     "hidden_axes": ({"no_x_axis": True, "no_y_axis": True}, "4ecb11b6d41e945385a9c79b"),
     "rotated": ({"orientation_option": 2}, "25d9e08dd41a559b39b944ec"),
     "legend_position": ({"legend_position": "bottom"}, "b6e572f5521eff080e945f9a"),
-    "page_theme": ({"theme": "prism"}, "ea67476a88c2779cc15c0521"),
-    "dark_theme": ({"theme": "dark"}, "86fc2fdb0e51d0864c2b56b2"),
+    "page_theme": ({"theme": "prism"}, "2dfdcc3d78d5be1022480dfe"),
+    "dark_theme": ({"theme": "dark"}, "d69a36fe3600e2664452a383"),
     "annotated": ({"annotations": [{"kind": "text", "text": "note <1>", "x": 10, "y": 20}]},
                   "645296cfb45b8f7c6a1f32eb"),
     "unicode_title": ({"title": "caf\u00e9 \u2713"}, "f4a0cfce848f35082783a238"),
@@ -123,7 +123,7 @@ def test_large_parallel_page_with_global_settings_is_unchanged():
         chart = big_parallel(variant="smooth")
     finally:
         z.reset_config()
-    assert digest(chart) == "efaf145492f04bf21f5e80e5"
+    assert digest(chart) == "9953c74849b620e9ff301278"
 
 
 def test_large_chart_kept_as_its_str():

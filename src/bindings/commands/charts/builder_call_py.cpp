@@ -6,11 +6,13 @@
 #include "bindings/commands/charts/builder_entry_py.hpp"
 #include "bindings/commands/charts/chart_record_py.hpp"
 #include "bindings/commands/charts/command_options.hpp"
+#include "bindings/commands/charts/finisher.hpp"
 #include "bindings/commands/charts/kwargs_py.hpp"
 #include "bindings/commands/charts/missing_numbers_py.hpp"
 #include "html/escape.hpp"
 #include "lib/chart.hpp"
 #include "lib/global_config.hpp"
+#include "plot/statistical/common/text_contrast.hpp"
 #include "telemetry/usage_event.hpp"
 
 namespace zq::charts {
@@ -48,11 +50,13 @@ PyObject* run_builder(const BuilderArgs& args, BuilderCommand command, std::stri
     {
       CommandDiagnosticsScope scope(diag);
       if (record) {
+        const plot::PageBackgroundScope background(page_background_colour(*record));
         page = command(*record);
       } else {
         const All all = read_command_options(options);
         if (diag.missing && !(draws_missing && draws_missing(all)))
           py::raise_value_error(missing_number_message(args, *diag.missing));
+        const plot::PageBackgroundScope background(page_background_colour(all));
         page = command(all);
       }
     }

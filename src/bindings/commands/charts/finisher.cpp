@@ -33,6 +33,12 @@ uint32_t page_background_colour(const All& options) {
   return plot::css_colour(html::background_colour_word(*setting)).value_or(plot::kDefaultPageBackground);
 }
 
+uint8_t theme_style_id(const All& options) {
+  const auto& s = options.style;
+  if (!s.theme || s.variant) return 0;
+  return static_cast<uint8_t>(plot::parse_theme_name(*s.theme));
+}
+
 bool chart_options_is_horizontal(const All& options) {
   if (!options.style.orientation) return false;
   std::string word = *options.style.orientation;

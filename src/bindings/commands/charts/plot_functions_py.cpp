@@ -19,6 +19,7 @@
 #include "core/text/json/writer.hpp"
 #include "html/escape.hpp"
 #include "html/page.hpp"
+#include "html/svg_export.hpp"
 #include "lib/chart.hpp"
 #include "lib/f64_list.hpp"
 #include "lib/global_config.hpp"
@@ -262,19 +263,29 @@ PyObject* savefig_body(Call& call) {
   return py::none();
 }
 
-PyObject* export_svg_body(Call& call) { return py::new_text(export_svg_impl(export_input(chart_page(call)))); }
+namespace {
+
+// The chart's picture as a document of its own, or the reason there is none
+// as a ValueError (a 3D chart, an empty grid, a page without SVG).
+std::string exported_svg(Call& call) {
+  html::SvgExport e = html::standalone_svg(chart_page(call));
+  if (!e.refusal.empty()) py::raise_value_error(e.refusal);
+  return std::move(e.svg);
+}
+
+}  // namespace
+
+PyObject* export_svg_body(Call& call) { return py::new_text(exported_svg(call)); }
 PyObject* export_data_url_body(Call& call) {
-  return py::new_text(export_data_url_impl(export_input(chart_page(call))));
+  return py::new_text("data:image/svg+xml;base64," + base64_encode(exported_svg(call)));
 }
 PyObject* chart_info_body(Call& call) { return py::new_text(chart_info_impl(export_input(chart_page(call)))); }
 
 // A real PNG, rasterised by cairosvg as Chart.export_png does, at the path
 // given with its extension made ".png"; never an SVG under a PNG name.
 PyObject* export_png_body(Call& call) {
-  const std::string page = chart_page(call);
+  const std::string svg = exported_svg(call);
   const std::string path(call.path_text("path"));
-  const std::string svg = export_svg_impl(export_input(page));
-  if (svg.empty()) py::raise_value_error("no <svg> in chart html");
   PyObject* module = PyImport_ImportModule("cairosvg");
   if (module == nullptr) {
     PyErr_Clear();

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <span>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -57,11 +58,13 @@ void svg_open_root(std::string& out, int32_t width, int32_t height);
 void svg_open(std::string& out, int32_t width, int32_t height);
 // A bold centred title at (width / 2, y) without a class, as the families
 // that draw their own frame write it; nothing for an empty title.
+// Without a fill, the title's form that reads on the page being written.
 void svg_write_plain_title(std::string& out, int32_t width, std::string_view title, int32_t y = 26,
-                           uint32_t fill = 0x1A202C);
+                           std::optional<uint32_t> fill = std::nullopt);
 void svg_open_with_plot_area(std::string& out, int32_t width, int32_t height, int32_t left, int32_t top,
                              int32_t plot_width, int32_t plot_height);
-void svg_write_title(std::string& out, std::string_view title, int32_t x, int32_t y, uint32_t fill = 0x1a202c);
+void svg_write_title(std::string& out, std::string_view title, int32_t x, int32_t y,
+                     std::optional<uint32_t> fill = std::nullopt);
 void svg_write_x_label(std::string& out, std::string_view text, int32_t x, int32_t y);
 void svg_write_y_label(std::string& out, std::string_view text, int32_t x, int32_t top, int32_t height);
 void svg_write_axes(std::string& out, int32_t left, int32_t top, int32_t width, int32_t height);

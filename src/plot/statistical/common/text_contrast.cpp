@@ -36,6 +36,26 @@ double contrast_ratio(uint32_t a, uint32_t b) {
   return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
+namespace {
+thread_local uint32_t current_page_background = kDefaultPageBackground;
+}
+
+uint32_t page_background() { return current_page_background; }
+
+PageBackgroundScope::PageBackgroundScope(uint32_t background) : saved_(current_page_background) {
+  current_page_background = background;
+}
+
+PageBackgroundScope::~PageBackgroundScope() { current_page_background = saved_; }
+
+InkText ink_text(uint32_t rgb) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  InkText t{};
+  t.text[0] = '#';
+  for (int i = 0; i < 6; ++i) t.text[1 + i] = kHex[rgb >> (20 - 4 * i) & 0xf];
+  return t;
+}
+
 uint32_t text_colour_on(uint32_t background, uint32_t first, uint32_t second) {
   return contrast_ratio(first, background) >= contrast_ratio(second, background) ? first : second;
 }

@@ -11,6 +11,7 @@
 #include "plot/statistical/common/svg_writers.hpp"
 #include "plot/statistical/common/text_extent.hpp"
 #include "plot/statistical/common/value_axis.hpp"
+#include "plot/statistical/common/text_contrast.hpp"
 
 namespace zq::plot {
 
@@ -70,12 +71,23 @@ void funnel_open_svg(std::string& out, const FunnelOptions& o) {
 
 namespace {
 
+// The styles of texts beside the stages name the legend's dark ink of a
+// white page; another page gets the form that reads on it.
 void open_text(std::string& out, int32_t x, int32_t y, const char* style) {
   out.append("<text x=\"");
   push_int(out, x);
   out.append("\" y=\"");
   push_int(out, sat_sum(int64_t{y} + 4));
-  out.append(style);
+  const std::string_view st(style);
+  const size_t ink = st.find("#374151");
+  const uint32_t page = page_ink(kLegendText);
+  if (ink == std::string_view::npos || page == kLegendText.dark) {
+    out.append(st);
+    return;
+  }
+  out.append(st.substr(0, ink));
+  push_colour(out, page);
+  out.append(st.substr(ink + 7));
 }
 
 }  // namespace
