@@ -65,3 +65,25 @@ TEST(TextContrast, RememberedMarkColoursAnswerAsWeighedOnes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TextContrast, PageBackgroundHoldsForOneBuildAndIsRestored) {
+  using namespace zq::plot;
+  EXPECT_EQ(page_background(), kDefaultPageBackground);
+  EXPECT_EQ(page_ink(kTitleText), kTitleText.dark);
+  {
+    const PageBackgroundScope outer(0x111111);
+    EXPECT_EQ(page_ink(kTitleText), kTitleText.light);
+    EXPECT_EQ(page_ink(kLegendText), kLegendText.light);
+    {
+      const PageBackgroundScope inner(0xfffff0);
+      EXPECT_EQ(page_ink(kLegendText), kLegendText.dark);
+    }
+    EXPECT_EQ(page_background(), 0x111111u);
+  }
+  EXPECT_EQ(page_background(), kDefaultPageBackground);
+  EXPECT_EQ(std::string_view(ink_text(0x0a1b2c)), "#0a1b2c");
+}
+
+}  // namespace
