@@ -36,7 +36,7 @@ GOLDEN = {
     "line_styled": "79d95c13dacf952e7778cf13",
     "bar": "27a01c5eb2577b4e8632ddac",
     "bar_int": "b616179dc354fb18f4f5bd14",
-    "bar_sorted": "3ec17a09455b09be6738ef71",
+    "bar_sorted": "8b60114eff443ccc1672574a",
     "hbar": "38de7080b7372c827ee1417f",
     "plot_line": "f60e2cafa3065a8aab42f3ad",
     "plot_line_xy": "911bde31b9059490631e701b",

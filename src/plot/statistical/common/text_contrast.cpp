@@ -37,16 +37,39 @@ double contrast_ratio(uint32_t a, uint32_t b) {
 }
 
 namespace {
-thread_local uint32_t current_page_background = kDefaultPageBackground;
+
+// The page being written on this thread: its background, and the inks of
+// the few pairs it asks for over and over (0x1000000 is no colour). One
+// thread-local record, reached once a call.
+struct PageInks {
+  struct Known {
+    uint32_t background, light, dark, ink;
+  };
+  uint32_t background = kDefaultPageBackground;
+  std::array<Known, 4> known{{{0x1000000, 0, 0, 0}, {0x1000000, 0, 0, 0}, {0x1000000, 0, 0, 0}, {0x1000000, 0, 0, 0}}};
+  size_t next = 0;
+};
+thread_local PageInks page_inks;
+
+}  // namespace
+
+uint32_t page_background() { return page_inks.background; }
+
+uint32_t page_ink(const TextPair& pair) {
+  PageInks& p = page_inks;
+  for (const PageInks::Known& k : p.known)
+    if (k.background == p.background && k.light == pair.light && k.dark == pair.dark) return k.ink;
+  const uint32_t ink = pair.on(p.background);
+  p.known[p.next] = {p.background, pair.light, pair.dark, ink};
+  p.next = (p.next + 1) % p.known.size();
+  return ink;
 }
 
-uint32_t page_background() { return current_page_background; }
-
-PageBackgroundScope::PageBackgroundScope(uint32_t background) : saved_(current_page_background) {
-  current_page_background = background;
+PageBackgroundScope::PageBackgroundScope(uint32_t background) : saved_(page_inks.background) {
+  page_inks.background = background;
 }
 
-PageBackgroundScope::~PageBackgroundScope() { current_page_background = saved_; }
+PageBackgroundScope::~PageBackgroundScope() { page_inks.background = saved_; }
 
 InkText ink_text(uint32_t rgb) {
   static constexpr char kHex[] = "0123456789abcdef";

@@ -79,8 +79,9 @@ class PageBackgroundScope {
  private:
   uint32_t saved_;
 };
-// The form of `pair` that reads on the page being written.
-inline uint32_t page_ink(const TextPair& pair) { return pair.on(page_background()); }
+// The form of `pair` that reads on the page being written (remembered: a
+// page asks for it once a text).
+uint32_t page_ink(const TextPair& pair);
 
 // "#rrggbb" held by value, for writers that take a colour as text.
 struct InkText {

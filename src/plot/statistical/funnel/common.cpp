@@ -80,9 +80,9 @@ void open_text(std::string& out, int32_t x, int32_t y, const char* style) {
   out.append("\" y=\"");
   push_int(out, sat_sum(int64_t{y} + 4));
   const std::string_view st(style);
-  const size_t ink = st.find("#374151");
   const uint32_t page = page_ink(kLegendText);
-  if (ink == std::string_view::npos || page == kLegendText.dark) {
+  const size_t ink = page == kLegendText.dark ? std::string_view::npos : st.find("#374151");
+  if (ink == std::string_view::npos) {
     out.append(st);
     return;
   }
@@ -164,7 +164,8 @@ void write_stage_texts(std::string& out, const FunnelOptions& o, const FunnelLay
   if (with_label) {
     // The stage shows the page a little through it (about 0.9 opaque).
     const uint32_t stage = mix_colours(stage_colour(o, i), page_background(), 0.1);
-    const bool on_pale = text_colour_kept_on(stage, 0xffffff, 0x1a202c) != 0xffffff;
+    thread_local MarkTextColour stage_text(0xffffff, 0x1a202c);
+    const bool on_pale = stage_text.on(stage) != 0xffffff;
     const char* on_stage = on_pale ? kStageLabelDarkStyle : kStageLabelStyle;
     const std::string_view cut = cut_to_bytes(l.labels[i], kLabelCut);
     std::string label(cut);
