@@ -244,7 +244,9 @@ std::string page_background_css(std::string_view page) {
   }
   if (const std::string_view v = css_value_after(head, 0, ".zq-bg{fill:"); !shows_nothing(v)) return std::string(v);
   // Behind a transparent background the body shows: the last rule for it.
-  for (std::string_view key : {"html,body{background:", "html,body{margin:0;padding:0;background:", "body{background:"}) {
+  static constexpr std::string_view kBodyRules[] = {"html,body{background:", "html,body{margin:0;padding:0;background:",
+                                                      "body{background:"};
+  for (std::string_view key : kBodyRules) {
     const size_t at = head.rfind(key);
     if (at == std::string_view::npos) continue;
     const std::string_view v = css_value_after(head, at, key);

@@ -197,7 +197,8 @@ std::string scatter_render_default(const ScatterInput& in) {
       w.end(p);
       if (in.show_text && has_label) {
         w.lit("<text x=\"").i32(cx).lit("\" y=\"").i32(sat_sum(int64_t{cy} - radius - 3));
-        w.lit("\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"8\" fill=\"#").hex6(page_ink(kLegendText)).lit("\">");
+        w.lit("\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"8\" fill=\"#")
+            .hex6(page_ink(kLegendText)).lit("\">");
         w.xml(cut_to_bytes(in.labels[i], 14)).lit("</text>");
       }
     }

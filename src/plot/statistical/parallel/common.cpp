@@ -439,7 +439,9 @@ void write_swatch_items(std::string& out, const ParallelOptions& o, const Parall
     push_int(out, sat_sum(x + 30));
     out.append("\" y=\"");
     push_int(out, sat_sum(y + style.text_dy));
-    out.append("\" font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"").append(style.text_fill == "#475569" ? std::string_view(parallel_name_ink()) : style.text_fill).append("\">");
+    const InkText name_ink = parallel_name_ink();
+    const std::string_view fill = style.text_fill == "#475569" ? std::string_view(name_ink) : style.text_fill;
+    out.append("\" font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"").append(fill).append("\">");
     append_xml_escaped(out, o.series_names[k]);
     out.append("</text>");
   }
