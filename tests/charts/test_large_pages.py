@@ -36,7 +36,7 @@ GOLDEN = {
     "line_styled": "79d95c13dacf952e7778cf13",
     "bar": "27a01c5eb2577b4e8632ddac",
     "bar_int": "b616179dc354fb18f4f5bd14",
-    "bar_sorted": "8b60114eff443ccc1672574a",
+    "bar_sorted": "08d3cfe0cc4241a260df1a2f",
     "hbar": "38de7080b7372c827ee1417f",
     "plot_line": "f60e2cafa3065a8aab42f3ad",
     "plot_line_xy": "911bde31b9059490631e701b",
@@ -155,3 +155,11 @@ def test_large_page_text_is_the_page(title):
 def test_generator_is_fixed():
     assert Y[:3].tolist() == [-100.0, 114.27702702702703, 58.09459459459458]
     assert len(set(Y.tolist())) > N // 4
+
+
+def test_large_page_on_a_dark_background_has_one_ink_whichever_thread_wrote_it():
+    # The rows are written in chunks over the pool: every chunk picks its
+    # texts' ink for the page's own background, not for the white default.
+    chart = z.build_bar_chart("dark", LABELS[:20000], Y[:20000], background="#111111")
+    names = re.findall(r'font-size="10" fill="(#[0-9a-f]{6})"', str(chart))
+    assert len(names) > 100 and set(names) == {"#cbd5e1"}

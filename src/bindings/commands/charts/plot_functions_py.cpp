@@ -9,6 +9,7 @@
 
 #include "bindings/commands/charts/basic_charts.hpp"
 #include "bindings/commands/charts/composition.hpp"
+#include "bindings/commands/charts/finisher.hpp"
 #include "bindings/commands/charts/hover_json_command.hpp"
 #include "html/page_inspection.hpp"
 #include "bindings/commands/charts/missing_numbers_py.hpp"
@@ -23,6 +24,7 @@
 #include "lib/chart.hpp"
 #include "lib/f64_list.hpp"
 #include "lib/global_config.hpp"
+#include "plot/statistical/common/text_contrast.hpp"
 #include "telemetry/usage_event.hpp"
 
 namespace zq::charts {
@@ -181,6 +183,7 @@ PyObject* plot_body(Call& call) {
   }
   // The record goes to the command as is: the page is the one the options
   // text would give, without writing and re-reading every number.
+  const plot::PageBackgroundScope page_background(background_colour_of(in.background));
   const PlotRecord rec = plot_record(std::move(in));
   std::string page = plot_record_page(rec);
   if (page.empty()) py::raise_value_error("plot has nothing to draw: " + plot_nothing_to_draw(rec));
