@@ -160,6 +160,6 @@ def test_generator_is_fixed():
 def test_large_page_on_a_dark_background_has_one_ink_whichever_thread_wrote_it():
     # The rows are written in chunks over the pool: every chunk picks its
     # texts' ink for the page's own background, not for the white default.
-    chart = z.build_bar_chart("dark", LABELS[:20000], Y[:20000], background="#111111")
-    names = re.findall(r'font-size="10" fill="(#[0-9a-f]{6})"', str(chart))
-    assert len(names) > 100 and set(names) == {"#cbd5e1"}
+    chart = z.build_bar_chart("dark", LABELS, np.abs(Y) + 50.0, show_text=True, background="#111111")
+    values = re.findall(r'<text data-series="\d+"[^>]*fill="(#[0-9a-f]{6})"', str(chart))
+    assert len(values) > 1000 and set(values) == {"#cbd5e1"}
