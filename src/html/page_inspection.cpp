@@ -1,6 +1,7 @@
 #include "html/page_inspection.hpp"
 
 #include "html/chart_diff.hpp"
+#include "html/svg_export.hpp"
 
 #include "core/text/json/typed.hpp"
 #include "core/text/json/writer.hpp"
@@ -110,7 +111,7 @@ std::string chart_info_impl(std::string_view input) {
 std::string export_svg_impl(std::string_view input) {
   auto pages = read_pages(input, kPageKeys);
   if (!pages) return {};
-  return std::string(extract_svg_run((*pages)[0]));
+  return html::standalone_svg((*pages)[0]).svg;
 }
 
 std::string export_data_url_impl(std::string_view input) {

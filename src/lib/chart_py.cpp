@@ -1,6 +1,7 @@
 #include "lib/chart.hpp"
 
 #include "bindings/python/ref.hpp"
+#include "html/svg_export.hpp"
 #include "html/chart_diff.hpp"
 #include "core/text/number_text.hpp"
 #include "lib/chart_blocks.hpp"
@@ -410,14 +411,12 @@ PyObject* a11y_method(Call& call) {
   return restyle(call, [&](std::string_view page) { return a11y(page, title, desc); });
 }
 
+// The picture as a document of its own (background, every grid cell), or
+// the reason there is none as a ValueError.
 std::string page_svg(const ChartRecord& r) {
-  std::string svg;
-  switch (extract_svg(r.html(), svg)) {
-    case SvgCut::NoSvg: py::raise_value_error("No SVG in chart");
-    case SvgCut::Malformed: py::raise_value_error("Malformed SVG");
-    case SvgCut::Ok: break;
-  }
-  return svg;
+  html::SvgExport e = html::standalone_svg(r.html());
+  if (!e.refusal.empty()) py::raise_value_error(e.refusal);
+  return std::move(e.svg);
 }
 
 PyObject* export_svg(Call& call) {

@@ -58,11 +58,13 @@ def style_of(chart):
     (dict(variant="hollow"), "outlined"),
     (dict(variant="iridescent"), "deluxe"),
     (dict(variant="sphere"), "plasma"),
-    (dict(variant="gradient", theme="dark"), "deluxe"),
-    (dict(variant="plasma", theme="neon"), "deluxe"),
-    (dict(variant="outlined", theme="glass"), "plasma"),
+    # A theme draws its own lit style only where no style was chosen.
+    (dict(theme="dark"), "deluxe"),
+    (dict(theme="glass"), "plasma"),
+    (dict(variant="gradient", theme="dark"), "gradient"),
+    (dict(variant="plasma", theme="neon"), "plasma"),
+    (dict(variant="outlined", theme="glass"), "outlined"),
     (dict(variant="outlined", theme="fire"), "outlined"),
-    (dict(variant="labels", theme="crystal"), "plasma"),
 ])
 def test_style_choice(kw, style):
     assert style_of(bubble(**XY, **kw)) == style

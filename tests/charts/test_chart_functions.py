@@ -184,7 +184,8 @@ def test_facet_and_slideshow():
 def test_export_functions(tmp_path):
     c = z.build_bar_chart("t", ["a", "b"], [1, 2])
     svg = z.export_svg(c)
-    assert svg == svg_of(c)
+    # The picture with the page's background written into it (white here).
+    assert svg == svg_of(c).replace('<rect class="zq-bg"', '<rect fill="#ffffff" class="zq-bg"', 1)
     url = z.export_data_url(c)
     assert url.startswith("data:image/svg+xml;base64,")
     assert base64.b64decode(url.split(",", 1)[1]).decode() == svg
@@ -202,9 +203,12 @@ def test_export_functions(tmp_path):
         z.savefig("page", str(path))
     with pytest.raises(TypeError, match="^argument 'chart'"):
         z.show(1)
+    # A page whose picture cannot be cut out says so, in every export.
     no_svg = z.set_bg("<html><svg>")
-    assert z.export_svg(no_svg) == "" and z.export_data_url(no_svg) == ""
-    with pytest.raises(ValueError, match="^no <svg> in chart html$"):
+    for export in (z.export_svg, z.export_data_url):
+        with pytest.raises(ValueError, match="^Malformed SVG$"):
+            export(no_svg)
+    with pytest.raises(ValueError, match="^Malformed SVG$"):
         z.export_png(no_svg, str(tmp_path / "x.png"))
 
 

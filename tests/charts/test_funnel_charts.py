@@ -211,5 +211,6 @@ def test_labels_wider_than_their_stage_stand_beside_it(open_page, variant, width
     shortened = [text for *_, text, title in places if title and title[:18] + "\u2026" != text]
     assert bool(shortened) == (width < 800)
     for fill, within, beside, text, title in places:
-        assert within if fill == "#ffffff" else beside
+        # On its stage a label is white, or dark where the stage is too pale for white.
+        assert within if fill in ("#ffffff", "#1a202c") else beside
         assert title is None or (title in labels and text.endswith("\u2026") and title.startswith(text[:-1]))

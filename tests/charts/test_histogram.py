@@ -67,7 +67,8 @@ DISPATCH = [
     ({"variant": "stacked", "orientation": "h", "color_groups": ["a"]}, "stacked", True),
     ({"orientation": "h", "overlay": [1, 2]}, "overlay", True),
     ({"variant": "hbar", "orientation": "h"}, "horizontal", False),
-    ({"theme": "dark", "variant": "cdf"}, "deluxe", False),
+    # A theme's own style only where none was chosen: the cumulative style stands.
+    ({"theme": "dark", "variant": "cdf"}, "cumulative", False),
     ({"theme": "dark", "orientation": "h"}, "deluxe", True),
     ({"variant": "dark"}, "deluxe", False),
     ({"overlay": [1, 2], "variant": "basic"}, "overlay", False),

@@ -36,7 +36,7 @@ GOLDEN = {
     "line_styled": "d315a186e6eb3b343a82b163",
     "bar": "920ccf562a7cf87b3f9ce579",
     "bar_int": "057d601f978679e70be90c1f",
-    "bar_sorted": "0d06a512a12527c210782a8a",
+    "bar_sorted": "feb31351dd2b8337ae873df0",
     "hbar": "6e3d5ef2c6345947d4a5a369",
     "plot_line": "cf0fb093b9c4fa9474b05e93",
     "plot_line_xy": "0b0ab2e56eb5b6e83fbe3d8c",
@@ -78,7 +78,7 @@ PARALLEL_GOLDEN = {
     "highlight": "ee988b8972dbc06c0cf7eadc",
     "density": "51d27ec8022b12a7e2718b01",
     "gradient": "fb9036faad56c668bf77c539",
-    "deluxe": "a24e252961a44eb6658ff939",
+    "deluxe": "573c60f1f272cdd83407af23",
     "arc": "86e1ee95efdc3b05ea748898",
     "ribbon": "5df1d053b3a9b8f650b7d4cd",
 }
@@ -95,12 +95,12 @@ def test_large_parallel_page_is_unchanged(variant):
 # The same page with finishing options and global settings: the rows stay in
 # their chunks through the finish unless an option edits the page.
 PARALLEL_OPTIONS_GOLDEN = {
-    "background": ({"background": "#123456"}, "872770013cc7456bb14c760c"),
+    "background": ({"background": "#123456"}, "eb4299575bce78bdb47a3e56"),
     "hidden_axes": ({"no_x_axis": True, "no_y_axis": True}, "fdb8446ec65fe36afd9bf356"),
     "rotated": ({"orientation_option": 2}, "1829b5c4bcc81935b088d761"),
     "legend_position": ({"legend_position": "bottom"}, "976fac5f9bad9f11e8609045"),
-    "page_theme": ({"theme": "prism"}, "cadb5e56cf7cb44790d3cac8"),
-    "dark_theme": ({"theme": "dark"}, "0d351dfb012b53a10a15c9d1"),
+    "page_theme": ({"theme": "prism"}, "4b01795168c1169b0f00775a"),
+    "dark_theme": ({"theme": "dark"}, "fe058ba8c198116a63ad73cd"),
     "annotated": ({"annotations": [{"kind": "text", "text": "note <1>", "x": 10, "y": 20}]},
                   "6ae130dfd9f023279c6108e0"),
     "unicode_title": ({"title": "caf\u00e9 \u2713"}, "69aa0271689bb966fc3e1a96"),
@@ -123,7 +123,7 @@ def test_large_parallel_page_with_global_settings_is_unchanged():
         chart = big_parallel(variant="smooth")
     finally:
         z.reset_config()
-    assert digest(chart) == "d2e4520df4b9df19c37edeb4"
+    assert digest(chart) == "5347c8d96dd7ca9c46f8ff3e"
 
 
 def test_large_chart_kept_as_its_str():

@@ -136,10 +136,11 @@ def test_style_words(word, style):
 
 
 @pytest.mark.parametrize("variant,theme,style", [
-    ("ribbon", "dark", "deluxe"), ("ribbon", "neon", "deluxe"), ("smooth", "premium", "deluxe"),
-    ("ribbon", "prism", "ribbon"), ("arc", "light", "arc")])
-def test_dark_themes_draw_deluxe(variant, theme, style):
-    assert style_of(svg_of(chart(variant=variant, theme=theme))) == style
+    (None, "dark", "deluxe"), (None, "neon", "deluxe"), (None, "premium", "deluxe"),
+    ("ribbon", "dark", "ribbon"), ("smooth", "premium", "smooth"), ("ribbon", "prism", "ribbon"), ("arc", "light", "arc")])
+def test_dark_themes_draw_deluxe_unless_a_style_was_chosen(variant, theme, style):
+    kw = {} if variant is None else {"variant": variant}
+    assert style_of(svg_of(chart(theme=theme, **kw))) == style
 
 
 @pytest.mark.parametrize("kw", [

@@ -177,7 +177,8 @@ def test_theme_filters_parse_and_apply(browser_context, demo_page, theme):
     pg.close()
     assert errors == []
     assert len(got["ids"]) == 2 and got["ids"][0].startswith(theme + "-p") and got["ids"][1] == got["ids"][0] + "-f"
-    assert got["ns"] and min(got["sizes"]) >= 10
+    # The glow under the mark (offset, blur, flood, clip, merge), the bar's top strip besides.
+    assert got["ns"] and min(got["sizes"]) >= 5
     assert got["scope"] == f"zq-t-{theme}"
     assert f'url("#{got["ids"][0]}")' in got["circle"] and f'url("#{got["ids"][1]}")' in got["rect"]
     assert got["bg"] != "rgba(0, 0, 0, 0)"

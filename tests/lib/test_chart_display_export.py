@@ -75,7 +75,8 @@ def test_missing_ipython(run_python):
 def test_export_svg(tmp_path):
     target = tmp_path / "c.svg"
     assert Chart("x" + SVG + "y").export_svg(str(target)) is None
-    assert target.read_text() == SVG
+    # A page without a background of its own shows white behind its picture: so does the file.
+    assert target.read_text() == SVG.replace('80">', '80"><rect width="100%" height="100%" fill="#ffffff"/>', 1)
     with pytest.raises(ValueError, match="^No SVG in chart$"):
         Chart("<p/>").export_svg(str(target))
     with pytest.raises(ValueError, match="^Malformed SVG$"):

@@ -10,6 +10,8 @@
 #include "plot/statistical/common/mark_chunks.hpp"
 #include "plot/statistical/common/palette.hpp"
 #include "plot/statistical/common/svg_writers.hpp"
+#include "plot/statistical/common/text_contrast.hpp"
+#include "plot/statistical/common/value_axis_frame.hpp"
 #include "plot/statistical/common/text_extent.hpp"
 #include "plot/statistical/common/value_axis.hpp"
 
@@ -223,7 +225,7 @@ std::string bar_render_default(const BarInput& in) {
       write_rect(w, i, src, series, x0, y, std::max(bar.length, 1), t);
       if (fit.draws(i))
         write_fitted_label(w, fit, i, in.labels[src], {static_cast<double>(label_x), static_cast<double>(cy)},
-                           "end", "font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#374151\"");
+                           "end", category_label_style());
       if (in.show_text && bar.length >= 9) {
         std::string label;
         value_text(label, v);
@@ -275,7 +277,8 @@ std::string bar_render_default(const BarInput& in) {
         // Above a bar that rises from the zero line, below one that hangs from it.
         const int32_t ty = v < 0 ? sat_sum(int64_t{y} + bar.length + 11) : sat_sum(int64_t{y} - 4);
         w.lit("<text data-series=\"").i32(series).lit("\" x=\"").i32(cx).lit("\" y=\"").i32(ty);
-        w.lit("\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#374151\">");
+        w.lit("\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#");
+        w.hex6(page_ink(kLegendText)).lit("\">");
         value_text(w.out(), v);
         w.lit("</text>");
       }

@@ -6,6 +6,7 @@
 
 #include "plot/statistical/common/sort_order.hpp"
 #include "plot/statistical/common/svg_text.hpp"
+#include "plot/statistical/common/text_contrast.hpp"
 
 namespace zq::plot {
 
@@ -79,13 +80,15 @@ void write_axes_and_titles(MarkWriter& w, int32_t left, int32_t bottom, int32_t 
   if (!y_label.empty()) {
     const int32_t cy = sat_sum(int64_t{ph / 2} + 36);
     w.lit("<text x=\"14\" y=\"").i32(cy).lit(
-        "\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"11\" fill=\"#374151\" "
+        "\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"11\" fill=\"#")
+            .hex6(page_ink(kLegendText)).lit("\" "
         "transform=\"rotate(-90,14,");
     w.i32(cy).lit(")\" class=\"zq-yl\">").xml(y_label).lit("</text>");
   }
   if (!x_label.empty()) {
     w.lit("<text x=\"").i32(sat_sum(int64_t{pw / 2} + left)).lit("\" y=\"").i32(sat_sum(int64_t{height} - 4));
-    w.lit("\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"11\" fill=\"#374151\" "
+    w.lit("\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"11\" fill=\"#")
+        .hex6(page_ink(kLegendText)).lit("\" "
           "class=\"zq-xl\">");
     w.xml(x_label).lit("</text>");
   }

@@ -12,6 +12,7 @@
 #include "plot/statistical/common/svg_writers.hpp"
 #include "plot/statistical/common/text_extent.hpp"
 #include "plot/statistical/common/value_axis.hpp"
+#include "plot/statistical/common/text_contrast.hpp"
 
 namespace zq::plot {
 
@@ -85,7 +86,7 @@ std::string line_render_default(const LineInput& in) {
   if (!in.title.empty()) {
     w.lit("<text x=\"").i32(W / 2).lit(
         "\" y=\"22\" text-anchor=\"middle\" font-family=\"-apple-system,Arial,sans-serif\" font-size=\"14\" "
-        "font-weight=\"700\" fill=\"#1a202c\">");
+        "font-weight=\"700\" fill=\"#").hex6(page_ink(kTitleText)).lit("\">");
     append_fitted_title(w.out(), in.title, W / 2, W, 14);
     w.lit("</text>");
   }

@@ -11,6 +11,7 @@
 #include "plot/statistical/common/svg_writers.hpp"
 #include "plot/statistical/common/text_extent.hpp"
 #include "plot/statistical/common/value_axis.hpp"
+#include "plot/statistical/common/text_contrast.hpp"
 
 namespace zq::plot {
 
@@ -114,7 +115,7 @@ std::string scatter_render_default(const ScatterInput& in) {
     if (!in.title.empty()) {
       w.lit("<text x=\"").i32(W / 2).lit(
           "\" y=\"22\" text-anchor=\"middle\" font-family=\"-apple-system,Arial,sans-serif\" font-size=\"14\" "
-          "font-weight=\"700\" fill=\"#1a202c\">");
+          "font-weight=\"700\" fill=\"#").hex6(page_ink(kTitleText)).lit("\">");
       append_fitted_title(w.out(), in.title, W / 2, W, 14);
       w.lit("</text>");
     }
@@ -201,7 +202,8 @@ std::string scatter_render_default(const ScatterInput& in) {
       w.end(p);
       if (in.show_text && has_label) {
         w.lit("<text x=\"").i32(cx).lit("\" y=\"").i32(sat_sum(int64_t{cy} - radius - 3));
-        w.lit("\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"8\" fill=\"#374151\">");
+        w.lit("\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"8\" fill=\"#")
+            .hex6(page_ink(kLegendText)).lit("\">");
         w.xml(cut_to_bytes(in.labels[i], 14)).lit("</text>");
       }
     }
@@ -238,7 +240,7 @@ std::string scatter_render_default(const ScatterInput& in) {
         w.lit("<g data-legend=\"1\" data-series=\"").i32(static_cast<int32_t>(g)).lit("\"><circle cx=\"");
         w.i32(sat_sum(gx + 6)).lit("\" cy=\"").i32(sat_sum(gy + 6)).lit("\" r=\"6\" fill=\"#");
         w.hex6(palette_at(g)).lit("\"/><text x=\"").i32(sat_sum(gx + 17)).lit("\" y=\"").i32(sat_sum(gy + 11));
-        w.lit("\" font-family=\"Arial,sans-serif\" font-size=\"11\" fill=\"#374151\">");
+        w.lit("\" font-family=\"Arial,sans-serif\" font-size=\"11\" fill=\"#").hex6(page_ink(kLegendText)).lit("\">");
         w.xml(cut_to_bytes(group_names[g], 20)).lit("</text></g>");
       }
       svg_write_legend_more(w.out(), at, group_names, 11, 11);

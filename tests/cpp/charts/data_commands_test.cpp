@@ -101,11 +101,14 @@ TEST(PageCommands, Answers) {
   EXPECT_EQ(chart_info_impl("nope"), "{}");
   EXPECT_EQ(chart_info_impl(R"({"html":"a","html":"b"})"), "{}");
 
-  EXPECT_EQ(export_svg_impl(R"({"html":"<p><svg id=\"a\"></svg></p>"})"), R"(<svg id="a"></svg>)");
+  // The picture stands alone: the white a page without a background shows is written into it.
+  EXPECT_EQ(export_svg_impl(R"({"html":"<p><svg id=\"a\"></svg></p>"})"),
+            R"(<svg id="a"><rect width="100%" height="100%" fill="#ffffff"/></svg>)");
+  EXPECT_EQ(export_svg_impl(R"({"html":"<div class=\"c3w\"><canvas></canvas></div>"})"), "");
   EXPECT_EQ(export_svg_impl(R"({"html":"<svg> never closed"})"), "");
   EXPECT_EQ(export_svg_impl(R"({"page":"<svg></svg>"})"), "");
   EXPECT_EQ(export_data_url_impl(R"({"html":"<html><svg></svg></html>"})"),
-            "data:image/svg+xml;base64,PHN2Zz48L3N2Zz4=");
+            "data:image/svg+xml;base64,PHN2Zz48cmVjdCB3aWR0aD0iMTAwJSIgaGVpZ2h0PSIxMDAlIiBmaWxsPSIjZmZmZmZmIi8+PC9zdmc+");
   EXPECT_EQ(export_data_url_impl(R"({"html":"<svg>"})"), "");
   EXPECT_EQ(export_data_url_impl("[]"), "");
 }

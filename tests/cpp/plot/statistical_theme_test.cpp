@@ -54,7 +54,8 @@ TEST(ApplyTheme, DarkOnPageSeven) {
   EXPECT_NE(out.find("</title><style>.zq-t-deluxe{background:#060d1c!important;border-radius:12px}"
                      ".zq-t-deluxe .zq-bg{fill:#060d1c!important}.zq-t-deluxe svg circle[data-idx],"),
             std::string::npos);
-  EXPECT_NE(out.find(".zq-t-deluxe svg g[data-series] circle{filter:url(#deluxe-p7) saturate(1.3) brightness(1.05) "
+  // Only a glow: no CSS filter that would shift the marks' colours away from their legend's.
+  EXPECT_NE(out.find(".zq-t-deluxe svg g[data-series] circle{filter:url(#deluxe-p7) "
                      "drop-shadow(0 0 8px rgba(0,200,255,0.5))!important}"),
             std::string::npos);
   EXPECT_NE(out.find(".zq-t-deluxe svg rect[data-idx]{filter:url(#deluxe-p7-f) "), std::string::npos);
@@ -84,10 +85,20 @@ TEST(ApplyTheme, FilterIdsAndLightRulesPerTheme) {
     EXPECT_EQ(count(out, mark), 1u) << c.word;
     EXPECT_EQ(count(out, bar), 1u) << c.word;
     EXPECT_LT(out.find(mark), out.find(bar)) << c.word;
-    EXPECT_EQ(out.find(" text{fill:#8aaac8!important}") != std::string::npos, c.light_rules) << c.word;
+    // Texts were written for the theme's background by their renderers: no rule recolours every text.
+    EXPECT_EQ(out.find(" text{fill:"), std::string::npos) << c.word;
     EXPECT_EQ(out.find(".zq-ax-y{stroke:#1f3250!important}") != std::string::npos, c.light_rules) << c.word;
     EXPECT_EQ(count(out, "<filter "), count(out, "</filter>")) << c.word;
-    EXPECT_EQ(count(out, "<feSpecularLighting"), count(out, "</feSpecularLighting>")) << c.word;
+    // Nothing in the filters recolours, displaces or textures a mark: its colour is what its legend names.
+    const size_t style = out.find("</title><style>");
+    const std::string added = out.substr(style, out.find("</style>", style) - style) + out.substr(out.find("<defs>"));
+    for (const char* recolour : {"feColorMatrix", "feTurbulence", "feDisplacementMap", "feSpecularLighting",
+                                 "saturate(", "hue-rotate(", "sepia(", "brightness("})
+      EXPECT_EQ(added.find(recolour), std::string::npos) << c.word << " " << recolour;
+    // The mark itself is merged over its shadow as it is.
+    EXPECT_NE(out.find("<feOffset in='SourceGraphic' dx='0' dy='0' result='lit'/>"), std::string::npos) << c.word;
+    EXPECT_NE(out.find("<feBlend in='edge' in2='SourceGraphic' mode='screen' result='lit'/>"), std::string::npos)
+        << c.word;
   }
 }
 
@@ -107,8 +118,8 @@ TEST(ApplyTheme, ThreeDPageGetsOnlyWrapperCss) {
   EXPECT_EQ(out.find("zq-t-"), std::string::npos);
   EXPECT_EQ(out.substr(0, out.find("</style>") + 8),
             "<html><head><style>a{}body{background:#080000!important}.c3w{box-shadow:0 0 0 1px rgba(200,50,0,0.22),"
-            "0 0 55px rgba(180,40,0,0.6),0 0 110px rgba(100,15,0,0.3)!important}.c3w canvas{filter:sepia(0.85) "
-            "saturate(3.5) hue-rotate(-15deg) brightness(0.82)!important}.c3w::after{content:'';position:absolute;"
+            "0 0 55px rgba(180,40,0,0.6),0 0 110px rgba(100,15,0,0.3)!important}.c3w canvas{filter:none!important}"
+            ".c3w::after{content:'';position:absolute;"
             "inset:0;border-radius:12px;background:radial-gradient(ellipse at 22% 22%,rgba(220,80,10,0.13) 0%,"
             "transparent 55%),radial-gradient(ellipse at 78% 78%,rgba(120,20,0,0.1) 0%,transparent 52%);"
             "pointer-events:none;z-index:1}</style>");

@@ -6,14 +6,23 @@ namespace {
 
 using namespace zq::plot;
 
-TEST(TextContrast, ReadsPlainCssColours) {
-  EXPECT_EQ(css_colour("#0a0f1c"), 0x0a0f1cu);
-  EXPECT_EQ(css_colour(" #FFF "), 0xffffffu);
-  EXPECT_EQ(css_colour("#1a2"), 0x11aa22u);
-  EXPECT_EQ(css_colour("rgb(13, 17, 23)"), 0x0d1117u);
-  EXPECT_EQ(css_colour("rgba(255,0,0,0.5)"), 0xff0000u);
-  for (const char* other : {"", "transparent", "navy", "#12345", "#12345g", "rgb(1,2)", "rgb(1,2,300)",
-                            "linear-gradient(#000,#fff)", "rgb(1,2,3,4,5)"})
+TEST(TextContrast, ReadsEveryCssColourForm) {
+  struct Case {
+    const char* css;
+    uint32_t rgb;
+  };
+  // Translucent colours are weighed as laid over white, what a page shows behind them.
+  for (const Case& c : std::initializer_list<Case>{
+           {"#0a0f1c", 0x0a0f1c}, {" #FFF ", 0xffffff}, {"#1a2", 0x11aa22}, {"#000f", 0x000000},
+           {"#00000000", 0xffffff}, {"#ff000080", 0xff7f7f}, {"rgb(13, 17, 23)", 0x0d1117},
+           {"rgba(255,0,0,0.5)", 0xff8080}, {"RGB(0 0 255 / 100%)", 0x0000ff}, {"rgb(100%, 0%, 0%)", 0xff0000},
+           {"rgb(1,2,300)", 0x0102ff}, {"navy", 0x000080}, {"WHITE", 0xffffff}, {"Ivory", 0xfffff0},
+           {"rebeccapurple", 0x663399}, {"aliceblue", 0xf0f8ff}, {"yellowgreen", 0x9acd32},
+           {"hsl(0, 100%, 50%)", 0xff0000}, {"hsl(120deg 100% 25%)", 0x008000}, {"hsla(240, 100%, 50%, 1)", 0x0000ff},
+           {"hsl(0.5turn, 100%, 50%)", 0x00ffff}, {"hsl(0, 0%, 7%)", 0x121212}})
+    EXPECT_EQ(css_colour(c.css), c.rgb) << c.css;
+  for (const char* other : {"", "transparent", "currentColor", "navyblue", "#12345", "#12345g", "rgb(1,2)",
+                            "linear-gradient(#000,#fff)", "rgb(1,2,3,4,5)", "rgb(a,b,c)", "hsl(0,100%)", "#"})
     EXPECT_FALSE(css_colour(other).has_value()) << other;
 }
 
@@ -53,6 +62,28 @@ TEST(TextContrast, RememberedMarkColoursAnswerAsWeighedOnes) {
     }
   // Black (0) is a colour like any other, not an empty slot.
   EXPECT_EQ(MarkTextColour(0x1f2937, 0xffffff).on(0), 0xffffffu);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TextContrast, PageBackgroundHoldsForOneBuildAndIsRestored) {
+  using namespace zq::plot;
+  EXPECT_EQ(page_background(), kDefaultPageBackground);
+  EXPECT_EQ(page_ink(kTitleText), kTitleText.dark);
+  {
+    const PageBackgroundScope outer(0x111111);
+    EXPECT_EQ(page_ink(kTitleText), kTitleText.light);
+    EXPECT_EQ(page_ink(kLegendText), kLegendText.light);
+    {
+      const PageBackgroundScope inner(0xfffff0);
+      EXPECT_EQ(page_ink(kLegendText), kLegendText.dark);
+    }
+    EXPECT_EQ(page_background(), 0x111111u);
+  }
+  EXPECT_EQ(page_background(), kDefaultPageBackground);
+  EXPECT_EQ(std::string_view(ink_text(0x0a1b2c)), "#0a1b2c");
 }
 
 }  // namespace

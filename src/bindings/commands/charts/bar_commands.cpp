@@ -8,7 +8,6 @@
 #include "plot/statistical/bar/pictogram.hpp"
 #include "plot/statistical/bar/series.hpp"
 #include "plot/statistical/bar/variant.hpp"
-#include "plot/statistical/theme/statistical_theme.hpp"
 
 namespace zq::charts {
 
@@ -100,7 +99,7 @@ std::string bar_page(const All& o) {
   b.max_icons_per_column = s.max_icons_per_column.value_or(10);
   b.corner_radius = s.corner_radius.value_or(0);
   b.style = plot::bar_parse_variant(text_or(s.variant, "basic"));
-  b.theme = static_cast<uint8_t>(plot::parse_theme_name(text_or(s.theme, "none")));
+  b.theme = theme_style_id(o);
   b.show_values = s.show_values ? *s.show_values : s.show_text.value_or(false);
   if (b.theme != 1 && b.theme != 2 && b.style == plot::BarStyle::Pictogram) check_pictogram_size(b);
 

@@ -4,7 +4,6 @@
 #include "bindings/commands/charts/finisher.hpp"
 #include "bindings/commands/charts/option_views.hpp"
 #include "plot/statistical/bubble/options.hpp"
-#include "plot/statistical/theme/statistical_theme.hpp"
 
 namespace zq::charts {
 
@@ -37,7 +36,7 @@ std::string bubble_page(const All& o) {
   b.color_low = s.color_low.value_or(0x6366F1);
   b.color_high = s.color_high.value_or(0xF43F5E);
   b.variant = plot::bubble_parse_variant(text_or(s.variant, "basic"));
-  b.theme_id = static_cast<uint8_t>(plot::parse_theme_name(text_or(s.theme, "none")));
+  b.theme_id = theme_style_id(o);
   b.gridlines = s.gridlines.value_or(false);
   b.page_background = page_background_colour(o);
   return finish_chart_page(plot::dispatch_bubble_style(b), o);

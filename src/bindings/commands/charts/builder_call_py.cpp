@@ -7,11 +7,13 @@
 #include "bindings/commands/charts/builder_inputs_py.hpp"
 #include "bindings/commands/charts/chart_record_py.hpp"
 #include "bindings/commands/charts/command_options.hpp"
+#include "bindings/commands/charts/finisher.hpp"
 #include "bindings/commands/charts/kwargs_py.hpp"
 #include "bindings/commands/charts/missing_numbers_py.hpp"
 #include "html/escape.hpp"
 #include "lib/chart.hpp"
 #include "lib/global_config.hpp"
+#include "plot/statistical/common/text_contrast.hpp"
 #include "telemetry/usage_event.hpp"
 
 namespace zq::charts {
@@ -52,6 +54,7 @@ PyObject* run_builder(const BuilderArgs& given, BuilderCommand command, std::str
     {
       CommandDiagnosticsScope scope(diag);
       if (record) {
+        const plot::PageBackgroundScope background(page_background_colour(*record));
         page = command(*record);
       } else {
         const All all = read_command_options(options);
@@ -59,6 +62,7 @@ PyObject* run_builder(const BuilderArgs& given, BuilderCommand command, std::str
           py::raise_value_error(missing_number_message(given, *diag.missing));
         // Families that leave missing numbers out still refuse an infinity.
         if (diag.missing && draws_missing == &leaves_missing_out) refuse_infinities(args);  // named as given
+        const plot::PageBackgroundScope background(page_background_colour(all));
         page = command(all);
       }
     }

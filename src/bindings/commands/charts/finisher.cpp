@@ -29,8 +29,18 @@ uint32_t page_background_colour(const All& options) {
   if (!setting)
     if (const auto chosen = chosen_background(options)) setting = std::string(*chosen);
   if (!setting) setting = lib::global_background_setting();
-  if (!setting) return plot::kDefaultPageBackground;
-  return plot::css_colour(html::background_colour_word(*setting)).value_or(plot::kDefaultPageBackground);
+  return background_colour_of(setting);
+}
+
+uint32_t background_colour_of(const std::optional<std::string>& background) {
+  if (!background) return plot::kDefaultPageBackground;
+  return plot::css_colour(html::background_colour_word(*background)).value_or(plot::kDefaultPageBackground);
+}
+
+uint8_t theme_style_id(const All& options) {
+  const auto& s = options.style;
+  if (!s.theme || s.variant) return 0;
+  return static_cast<uint8_t>(plot::parse_theme_name(*s.theme));
 }
 
 bool chart_options_is_horizontal(const All& options) {

@@ -41,6 +41,13 @@ std::optional<std::string_view> chosen_background(const All& options);
 // a statistical theme's, else the chosen background, else the global one,
 // else white. A background that is no plain colour (a gradient) counts as white.
 uint32_t page_background_colour(const All& options);
+// The colour a page background setting paints (its colour words included),
+// white for none or for one that is no plain colour.
+uint32_t background_colour_of(const std::optional<std::string>& background);
+// The theme whose own lit drawing a family may pick (parse_theme_name's id):
+// only where the call chose no style, so that a theme never replaces the
+// style asked for (a horizontal or grouped bar stays so under "dark").
+uint8_t theme_style_id(const All& options);
 // Rotation in degrees from `orientation_option` (2, 3, 4 -> 90, 180, 270),
 // else, when `follow_orientation_word`, 90 for a horizontal word.
 int32_t chosen_rotation(const All& options, bool follow_orientation_word);

@@ -6,7 +6,6 @@
 #include "bindings/commands/charts/finisher.hpp"
 #include "bindings/commands/charts/option_views.hpp"
 #include "plot/statistical/histogram/renderers.hpp"
-#include "plot/statistical/theme/statistical_theme.hpp"
 
 namespace zq::charts {
 
@@ -63,7 +62,7 @@ std::string histogram_page(const All& o) {
   else if (!palette.empty()) r.bar_colour = palette[0];
   r.stroke_width = s.stroke_width.value_or(1.0);
   r.bar_gap = s.gap.value_or(2);
-  r.theme = static_cast<uint8_t>(plot::parse_theme_name(text_or(s.theme, "none")));
+  r.theme = theme_style_id(o);
   r.show_counts = s.show_counts.value_or(false);
   return histogram_finish(r, o);
 }

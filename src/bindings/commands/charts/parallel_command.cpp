@@ -4,7 +4,6 @@
 #include "bindings/commands/charts/finisher.hpp"
 #include "bindings/commands/charts/option_views.hpp"
 #include "plot/statistical/parallel/options.hpp"
-#include "plot/statistical/theme/statistical_theme.hpp"
 
 namespace zq::charts {
 
@@ -32,7 +31,7 @@ html::PageText parallel_page(const All& o) {
   p.highlight_index = s.highlight_index.value_or(-1);
   p.color_axis = s.color_axis.value_or(-1);
   p.variant = plot::parallel_parse_variant(text_or(s.variant, "basic"));
-  p.theme_id = static_cast<uint8_t>(plot::parse_theme_name(text_or(s.theme, "none")));
+  p.theme_id = theme_style_id(o);
   if (p.theme_id != 1 && p.variant == plot::ParallelVariant::Categorical) {
     const uint64_t groups = plot::parallel_group_count(p);
     if (groups > plot::kParallelMaxGroups)

@@ -9,6 +9,7 @@
 
 #include "bindings/commands/charts/basic_charts.hpp"
 #include "bindings/commands/charts/composition.hpp"
+#include "bindings/commands/charts/finisher.hpp"
 #include "bindings/commands/charts/hover_json_command.hpp"
 #include "html/page_inspection.hpp"
 #include "bindings/commands/charts/missing_numbers_py.hpp"
@@ -19,9 +20,11 @@
 #include "core/text/json/writer.hpp"
 #include "html/escape.hpp"
 #include "html/page.hpp"
+#include "html/svg_export.hpp"
 #include "lib/chart.hpp"
 #include "lib/f64_list.hpp"
 #include "lib/global_config.hpp"
+#include "plot/statistical/common/text_contrast.hpp"
 #include "telemetry/usage_event.hpp"
 
 namespace zq::charts {
@@ -180,6 +183,7 @@ PyObject* plot_body(Call& call) {
   }
   // The record goes to the command as is: the page is the one the options
   // text would give, without writing and re-reading every number.
+  const plot::PageBackgroundScope page_background(background_colour_of(in.background));
   const PlotRecord rec = plot_record(std::move(in));
   std::string page = plot_record_page(rec);
   if (page.empty()) py::raise_value_error("plot has nothing to draw: " + plot_nothing_to_draw(rec));
@@ -262,19 +266,29 @@ PyObject* savefig_body(Call& call) {
   return py::none();
 }
 
-PyObject* export_svg_body(Call& call) { return py::new_text(export_svg_impl(export_input(chart_page(call)))); }
+namespace {
+
+// The chart's picture as a document of its own, or the reason there is none
+// as a ValueError (a 3D chart, an empty grid, a page without SVG).
+std::string exported_svg(Call& call) {
+  html::SvgExport e = html::standalone_svg(chart_page(call));
+  if (!e.refusal.empty()) py::raise_value_error(e.refusal);
+  return std::move(e.svg);
+}
+
+}  // namespace
+
+PyObject* export_svg_body(Call& call) { return py::new_text(exported_svg(call)); }
 PyObject* export_data_url_body(Call& call) {
-  return py::new_text(export_data_url_impl(export_input(chart_page(call))));
+  return py::new_text("data:image/svg+xml;base64," + base64_encode(exported_svg(call)));
 }
 PyObject* chart_info_body(Call& call) { return py::new_text(chart_info_impl(export_input(chart_page(call)))); }
 
 // A real PNG, rasterised by cairosvg as Chart.export_png does, at the path
 // given with its extension made ".png"; never an SVG under a PNG name.
 PyObject* export_png_body(Call& call) {
-  const std::string page = chart_page(call);
+  const std::string svg = exported_svg(call);
   const std::string path(call.path_text("path"));
-  const std::string svg = export_svg_impl(export_input(page));
-  if (svg.empty()) py::raise_value_error("no <svg> in chart html");
   PyObject* module = PyImport_ImportModule("cairosvg");
   if (module == nullptr) {
     PyErr_Clear();

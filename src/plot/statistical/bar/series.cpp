@@ -165,7 +165,9 @@ std::string bar_render_series(const SeriesBarOptions& o) {
       w.lit("\" height=\"").fixed2(horizontal ? cat_size : val_size);
       w.lit("\" fill=\"#").hex6(palette_colour(o.palette, s));
       if (o.stacked) w.lit("\" rx=\"3\" stroke=\"#fff\" stroke-width=\"0.5\"/>");
-      else w.lit("\" rx=\"3\" fill-opacity=\"0.88\" stroke=\"#fff\" stroke-width=\"0.4\"/>");
+      // Opaque, as their legend swatches are: a see-through bar would show
+      // another colour on every background (and its own glow under a theme).
+      else w.lit("\" rx=\"3\" stroke=\"#fff\" stroke-width=\"0.4\"/>");
     };
     // The drawn length of a value from the zero line (non-finite: none).
     auto length_of = [&](double v) {

@@ -10,6 +10,7 @@
 #include "plot/statistical/common/svg_text.hpp"
 #include "plot/statistical/common/svg_writers.hpp"
 #include "plot/statistical/common/value_axis.hpp"
+#include "plot/statistical/common/text_contrast.hpp"
 
 namespace zq::plot {
 
@@ -91,7 +92,9 @@ void svg_write_row_label(std::string& out, const BulletLayout& l, size_t i, int3
   p = put_int(p, l.left - 6);
   p = put_lit(p, "\" y=\"");
   p = put_int(p, sat_sum(int64_t{y} + h / 2 + 4));
-  p = put_lit(p, "\" text-anchor=\"end\" font-family=\"Arial,sans-serif\" font-size=\"11\" fill=\"#374151\">");
+  p = put_lit(p, "\" text-anchor=\"end\" font-family=\"Arial,sans-serif\" font-size=\"11\" fill=\"#");
+  p = put_hex6(p, page_ink(kLegendText));
+  p = put_lit(p, "\">");
   const std::string_view label = l.labels[i];
   if (label.size() <= kRowLabelBytes) {
     // Whole (nothing to cut): escaped straight into the piece.
@@ -111,6 +114,7 @@ void svg_write_small_value(std::string& out, const BulletLayout& l, double v, in
   p = put_int(p, x);
   p = put_lit(p, "\" y=\"");
   p = put_int(p, y);
+  // The value stands on the band, not on the page: its ink stays.
   p = put_lit(p, "\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#374151\">");
   out.append(buf, static_cast<size_t>(p - buf));
   if (l.compact_values) append_compact_magnitude(out, v);

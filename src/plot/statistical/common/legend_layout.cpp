@@ -7,6 +7,7 @@
 #include "plot/statistical/common/palette.hpp"
 #include "plot/statistical/common/svg_text.hpp"
 #include "plot/statistical/common/svg_writers.hpp"
+#include "plot/statistical/common/text_contrast.hpp"
 #include "plot/statistical/common/text_extent.hpp"
 #include "plot/statistical/common/value_axis.hpp"
 
@@ -19,7 +20,8 @@ constexpr int32_t kColumnGap = 12;
 // At most this many left-out names go into the "+N more" title.
 constexpr size_t kTitleNames = 40;
 
-// `<text x y font-family font-size fill="#6b7280">`: the grey of "+N more".
+// `<text x y font-family font-size fill>` in the quiet grey of "+N more"
+// that reads on the page.
 void open_grey_text(std::string& out, int32_t x, int32_t baseline, int32_t font_size) {
   out.append("<text x=\"");
   push_int(out, x);
@@ -27,7 +29,9 @@ void open_grey_text(std::string& out, int32_t x, int32_t baseline, int32_t font_
   push_int(out, baseline);
   out.append("\" font-family=\"Arial,sans-serif\" font-size=\"");
   push_int(out, font_size);
-  out.append("\" fill=\"#6b7280\">");
+  out.append("\" fill=\"");
+  push_colour(out, page_ink(kAxisTitleText));
+  out.append("\">");
 }
 
 int64_t rows_between(int64_t first, int64_t last_anchor_limit, int64_t pitch) {

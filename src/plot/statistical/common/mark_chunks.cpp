@@ -3,6 +3,7 @@
 #include "html/find_text.hpp"
 #include "plot/statistical/common/page_buffer.hpp"
 #include "core/sys/pool_threads.hpp"
+#include "plot/statistical/common/text_contrast.hpp"
 
 #include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
@@ -45,8 +46,12 @@ html::PageBulk chunk_bulk(size_t n, size_t chunk, size_t step, size_t bytes_per_
   html::PageBulk bulk;
   bulk.chunks.resize(chunks);
   std::vector<char> closes(chunks, 1);
+  // The marks' texts pick their ink for the page being written, on every
+  // thread that writes a chunk of it.
+  const uint32_t background = page_background();
   run_pooled([&] {
     tbb::parallel_for(tbb::blocked_range<size_t>(0, chunks, 1), [&](const tbb::blocked_range<size_t>& r) {
+      const PageBackgroundScope page(background);
       for (size_t c = r.begin(); c != r.end(); ++c) {
         const size_t begin = c * chunk, end = std::min(begin + chunk, n);
         std::string& part = bulk.chunks[c];

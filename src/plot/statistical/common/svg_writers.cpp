@@ -8,6 +8,7 @@
 #include "plot/statistical/common/label_fit.hpp"
 #include "plot/statistical/common/legend_layout.hpp"
 #include "plot/statistical/common/page_buffer.hpp"
+#include "plot/statistical/common/text_contrast.hpp"
 #include "plot/statistical/common/text_extent.hpp"
 #include "plot/statistical/common/value_axis.hpp"
 
@@ -87,7 +88,8 @@ void svg_open(std::string& out, int32_t width, int32_t height) {
   out.append(kBgRect);
 }
 
-void svg_write_plain_title(std::string& out, int32_t width, std::string_view title, int32_t y, uint32_t fill) {
+void svg_write_plain_title(std::string& out, int32_t width, std::string_view title, int32_t y,
+                           std::optional<uint32_t> fill) {
   if (title.empty()) return;
   out.append("<text x=\"");
   push_int(out, width / 2);
@@ -95,7 +97,7 @@ void svg_write_plain_title(std::string& out, int32_t width, std::string_view tit
   push_int(out, y);
   out.append("\" text-anchor=\"middle\" font-family=\"-apple-system,Arial,sans-serif\" font-size=\"15\" "
              "font-weight=\"700\" fill=\"");
-  push_colour(out, fill);
+  push_colour(out, fill.value_or(page_ink(kTitleText)));
   out.append("\">");
   append_xml_escaped(out, title);
   out.append("</text>");
@@ -116,13 +118,14 @@ void svg_open_with_plot_area(std::string& out, int32_t width, int32_t height, in
   out.append(kBgRect);
 }
 
-void svg_write_title(std::string& out, std::string_view title, int32_t x, int32_t y, int32_t picture_width, uint32_t fill) {
+void svg_write_title(std::string& out, std::string_view title, int32_t x, int32_t y, int32_t picture_width,
+                     std::optional<uint32_t> fill) {
   if (title.empty()) return;
   xy(out, x, y);
   out.append(
       "\" text-anchor=\"middle\" font-family=\"-apple-system,Arial,sans-serif\" font-size=\"15\" font-weight=\"700\" "
       "fill=\"");
-  push_colour(out, fill);
+  push_colour(out, fill.value_or(page_ink(kTitleText)));
   out.append("\" class=\"zq-ttl\">");
   append_fitted_title(out, title, x, picture_width, 15.0);
   out.append("</text>");
@@ -147,7 +150,9 @@ void append_fitted_title(std::string& out, std::string_view title, int32_t x, in
 void svg_write_x_label(std::string& out, std::string_view text, int32_t x, int32_t y) {
   if (text.empty()) return;
   xy(out, x, y);
-  out.append("\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#6b7280\" class=\"zq-xl\">");
+  out.append("\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"");
+  push_colour(out, page_ink(kAxisTitleText));
+  out.append("\" class=\"zq-xl\">");
   append_xml_escaped(out, text);
   out.append("</text>");
 }
@@ -157,8 +162,9 @@ void svg_write_y_label(std::string& out, std::string_view text, int32_t x, int32
   int32_t yc = sat_sum(int64_t{top} + height / 2);
   xy(out, x, yc);
   out.append(
-      "\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#6b7280\" "
-      "transform=\"rotate(-90,");
+      "\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"");
+  push_colour(out, page_ink(kAxisTitleText));
+  out.append("\" transform=\"rotate(-90,");
   push_int(out, x);
   out.push_back(',');
   push_int(out, yc);
@@ -355,7 +361,9 @@ void open_legend_item(std::string& out, int32_t series, uint32_t colour, int32_t
   append_hex6(out, colour);
   out.append("\"/>");
   xy(out, sat_sum(int64_t{x} + 16), sat_sum(int64_t{y} + 10));
-  out.append("\" font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#374151\">");
+  out.append("\" font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"");
+  push_colour(out, page_ink(kLegendText));
+  out.append("\">");
 }
 
 }  // namespace

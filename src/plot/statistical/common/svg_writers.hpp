@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <span>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -57,14 +58,16 @@ void svg_open_root(std::string& out, int32_t width, int32_t height);
 void svg_open(std::string& out, int32_t width, int32_t height);
 // A bold centred title at (width / 2, y) without a class, as the families
 // that draw their own frame write it; nothing for an empty title.
+// Without a fill, the title's form that reads on the page being written.
 void svg_write_plain_title(std::string& out, int32_t width, std::string_view title, int32_t y = 26,
-                           uint32_t fill = 0x1A202C);
+                           std::optional<uint32_t> fill = std::nullopt);
 void svg_open_with_plot_area(std::string& out, int32_t width, int32_t height, int32_t left, int32_t top,
                              int32_t plot_width, int32_t plot_height);
 // A title centred at x in a picture `picture_width` wide: one too wide for
 // it is shortened with "…" and keeps its whole text in a <title> child.
+// Without a fill, the title's form that reads on the page being written.
 void svg_write_title(std::string& out, std::string_view title, int32_t x, int32_t y, int32_t picture_width,
-                     uint32_t fill = 0x1a202c);
+                     std::optional<uint32_t> fill = std::nullopt);
 // The content of a bold title element centred at x: the escaped title, or
 // where it is too wide for the picture, its shortened form and a <title>.
 void append_fitted_title(std::string& out, std::string_view title, int32_t x, int32_t picture_width,

@@ -6,15 +6,12 @@
 #include <optional>
 #include <string_view>
 
+#include "plot/statistical/common/css_colour.hpp"
+
 namespace zq::plot {
 
 // What a chart page without a background of its own shows behind the chart.
 inline constexpr uint32_t kDefaultPageBackground = 0xffffff;
-
-// 0xRRGGBB of a CSS colour written "#rgb", "#rrggbb", "rgb(r,g,b)" or
-// "rgba(r,g,b,a)" (the alpha left out); nothing for any other CSS (names,
-// gradients, "transparent").
-std::optional<uint32_t> css_colour(std::string_view css);
 
 // Relative luminance of an sRGB colour, 0 (black) to 1 (white).
 double relative_luminance(uint32_t rgb);
@@ -64,5 +61,36 @@ struct TextPair {
 inline constexpr TextPair kTitleText{0xe2e8f0, 0x1a202c};
 inline constexpr TextPair kLegendText{0xcbd5e1, 0x374151};
 inline constexpr TextPair kCentreText{0xf1f5f9, 0x1a202c};
+
+// The background that the page being written will stand on, as the chart
+// builder chose it (the theme's, the call's own, the global one, else
+// white): the kit's writers pick the texts that sit on the page against it,
+// so that a background never leaves a title or a legend unreadable. Set
+// for the length of one build by a PageBackgroundScope on the building
+// thread.
+uint32_t page_background();
+class PageBackgroundScope {
+ public:
+  explicit PageBackgroundScope(uint32_t background);
+  ~PageBackgroundScope();
+  PageBackgroundScope(const PageBackgroundScope&) = delete;
+  PageBackgroundScope& operator=(const PageBackgroundScope&) = delete;
+
+ private:
+  uint32_t saved_;
+};
+// The form of `pair` that reads on the page being written (remembered: a
+// page asks for it once a text).
+uint32_t page_ink(const TextPair& pair);
+
+// "#rrggbb" held by value, for writers that take a colour as text.
+struct InkText {
+  char text[8];
+  operator std::string_view() const { return {text, 7}; }
+};
+InkText ink_text(uint32_t rgb);
+
+// Axis titles and other quiet texts on the page.
+inline constexpr TextPair kAxisTitleText{0x9ca3af, 0x6b7280};
 
 }  // namespace zq::plot

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "plot/statistical/common/svg_text.hpp"
+#include "plot/statistical/common/text_contrast.hpp"
 
 namespace zq::plot {
 
@@ -47,12 +48,20 @@ LabelFit fit_category_labels(std::span<const std::string> labels, double pitch, 
   return fit_labels(labels, q);
 }
 
+std::string_view category_label_style() {
+  // The legend's two text forms, the one that reads on the page.
+  static constexpr std::string_view kOnLight = "font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#374151\"";
+  static constexpr std::string_view kOnDark = "font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#cbd5e1\"";
+  static_assert(kLegendText.dark == 0x374151 && kLegendText.light == 0xcbd5e1);
+  return page_ink(kLegendText) == kLegendText.dark ? kOnLight : kOnDark;
+}
+
 void svg_write_category_label(ChartCanvas& c, const LabelFit& fit, size_t i, int32_t y, std::string_view label) {
   if (!fit.draws(i)) return;
   MarkWriter w(c.out);
   const LabelAnchor at{static_cast<double>(sat_sum(int64_t{c.plot_left} - 6)),
                        static_cast<double>(sat_sum(int64_t{y} + 3))};
-  write_fitted_label(w, fit, i, label, at, "end", "font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#374151\"");
+  write_fitted_label(w, fit, i, label, at, "end", category_label_style());
 }
 
 }  // namespace zq::plot

@@ -39,6 +39,10 @@ ValueAxis value_axis_frame_axis(DataRange data, bool baseline, double min, doubl
 // (132, 38) sized width - 152 by height - 90, unclamped.
 ChartCanvas begin_value_axis_frame(const ValueAxisFrame& frame);
 
+// The style of category names beside a value axis, in the ink that reads
+// on the page being written.
+std::string_view category_label_style();
+
 // The row labels, one per row `pitch` px apart, as a label fit: cut to
 // `cut` bytes while they fit `room` px left of their anchor, else thinned
 // or shortened with an ellipsis.

@@ -4,11 +4,13 @@
 #include <cmath>
 
 #include "plot/statistical/common/compact_number.hpp"
+#include "plot/statistical/common/gradient_defs.hpp"
 #include "plot/statistical/common/label_fit.hpp"
 #include "plot/statistical/common/page_close.hpp"
 #include "plot/statistical/common/palette.hpp"
 #include "plot/statistical/common/svg_text.hpp"
 #include "plot/statistical/common/svg_writers.hpp"
+#include "plot/statistical/common/text_contrast.hpp"
 #include "plot/statistical/common/text_extent.hpp"
 #include "plot/statistical/common/value_axis.hpp"
 
@@ -70,12 +72,23 @@ void funnel_open_svg(std::string& out, const FunnelOptions& o) {
 
 namespace {
 
+// The styles of texts beside the stages name the legend's dark ink of a
+// white page; another page gets the form that reads on it.
 void open_text(std::string& out, int32_t x, int32_t y, const char* style) {
   out.append("<text x=\"");
   push_int(out, x);
   out.append("\" y=\"");
   push_int(out, sat_sum(int64_t{y} + 4));
-  out.append(style);
+  const std::string_view st(style);
+  const uint32_t page = page_ink(kLegendText);
+  const size_t ink = page == kLegendText.dark ? std::string_view::npos : st.find("#374151");
+  if (ink == std::string_view::npos) {
+    out.append(st);
+    return;
+  }
+  out.append(st.substr(0, ink));
+  push_colour(out, page);
+  out.append(st.substr(ink + 7));
 }
 
 }  // namespace
@@ -85,12 +98,16 @@ namespace {
 constexpr const char* kStageLabelStyle =
     "\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"11\" font-weight=\"700\" "
     "fill=\"#ffffff\" pointer-events=\"none\">";
+// The same on a pale stage, where white would not read.
+constexpr const char* kStageLabelDarkStyle =
+    "\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"11\" font-weight=\"700\" "
+    "fill=\"#1a202c\" pointer-events=\"none\">";
 constexpr size_t kLabelCut = 18;
 
 }  // namespace
 
-void svg_write_stage_label(std::string& out, int32_t x, int32_t y, std::string_view label) {
-  open_text(out, x, y, kStageLabelStyle);
+void svg_write_stage_label(std::string& out, int32_t x, int32_t y, std::string_view label, bool on_pale) {
+  open_text(out, x, y, on_pale ? kStageLabelDarkStyle : kStageLabelStyle);
   append_cut_label(out, label, kLabelCut);
   out.append("</text>");
 }
@@ -145,6 +162,11 @@ void write_stage_texts(std::string& out, const FunnelOptions& o, const FunnelLay
   if (!o.show_text) return;
   if ((row == SIZE_MAX ? i : row) % l.text_every != 0) return;
   if (with_label) {
+    // The stage shows the page a little through it (about 0.9 opaque).
+    const uint32_t stage = mix_colours(stage_colour(o, i), page_background(), 0.1);
+    thread_local MarkTextColour stage_text(0xffffff, 0x1a202c);
+    const bool on_pale = stage_text.on(stage) != 0xffffff;
+    const char* on_stage = on_pale ? kStageLabelDarkStyle : kStageLabelStyle;
     const std::string_view cut = cut_to_bytes(l.labels[i], kLabelCut);
     std::string label(cut);
     if (cut.size() < l.labels[i].size()) label.append("\xE2\x80\xA6");
@@ -155,7 +177,7 @@ void write_stage_texts(std::string& out, const FunnelOptions& o, const FunnelLay
     const auto beside = static_cast<double>(int64_t{o.width} + 8 - l.pad_right - outside);  // up to the value text
     const double need = stage_label_width_bound(label) <= room ? 0.0 : stage_label_width(label);
     if (need <= room) {
-      svg_write_stage_label(out, l.center_x, y, l.labels[i]);
+      svg_write_stage_label(out, l.center_x, y, l.labels[i], on_pale);
     } else if (need <= beside) {
       open_text(out, sat_sum(outside), y, kBesideStyle);
       append_cut_label(out, l.labels[i], kLabelCut);
@@ -163,7 +185,7 @@ void write_stage_texts(std::string& out, const FunnelOptions& o, const FunnelLay
     } else if (beside > across) {
       write_shortened_label(out, outside, y, kBesideStyle, l.labels[i], beside);
     } else {
-      write_shortened_label(out, l.center_x, y, thin ? kThinStageStyle : kStageLabelStyle, l.labels[i], across);
+      write_shortened_label(out, l.center_x, y, thin ? kThinStageStyle : on_stage, l.labels[i], across);
     }
   }
   svg_write_stage_share(out, l.pad_left - 8, y, l.values[i], l.max_value);

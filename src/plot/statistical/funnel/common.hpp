@@ -41,7 +41,8 @@ struct FunnelLayout {
 std::optional<FunnelLayout> funnel_layout(const FunnelOptions& o);
 
 void funnel_open_svg(std::string& out, const FunnelOptions& o);
-void svg_write_stage_label(std::string& out, int32_t x, int32_t y, std::string_view label);
+// `on_pale`: the stage behind is too light for white; the label is dark.
+void svg_write_stage_label(std::string& out, int32_t x, int32_t y, std::string_view label, bool on_pale = false);
 void svg_write_stage_share(std::string& out, int32_t x, int32_t y, double value, double reference);
 void svg_write_stage_value(std::string& out, int32_t x, int32_t y, double value, bool compact = true);
 // The three texts of stage i on the line y, when the options show texts.

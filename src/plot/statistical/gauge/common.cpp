@@ -8,10 +8,16 @@
 #include "plot/statistical/common/svg_text.hpp"
 #include "plot/statistical/common/svg_writers.hpp"
 #include "plot/statistical/common/label_fit.hpp"
+#include "plot/statistical/common/text_contrast.hpp"
 #include "plot/statistical/common/text_extent.hpp"
 #include "plot/statistical/common/value_axis.hpp"
 
 namespace zq::plot {
+
+namespace {
+// The dial's title and value: slate on a light page, light on a dark one.
+constexpr TextPair kGaugeText{0xe2e8f0, 0x1e293b};
+}  // namespace
 
 namespace {
 
@@ -51,7 +57,9 @@ void gauge_open_svg(std::string& svg, const GaugeOptions& o) {
   svg.append("<text x=\"");
   push_int(svg, o.width / 2);
   svg.append("\" y=\"28\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-weight=\"700\" "
-             "font-size=\"15\" fill=\"#1e293b\">");
+             "font-size=\"15\" fill=\"");
+  push_colour(svg, page_ink(kGaugeText));
+  svg.append("\">");
   append_xml_escaped(svg, o.title);
   svg.append("</text>");
 }
@@ -111,7 +119,9 @@ int32_t gauge_write_value_text(std::string& svg, const GaugeOptions& o, double x
   open_text(svg, x, y);
   svg.append("font-weight=\"800\" font-size=\"");
   push_int(svg, size);
-  svg.append("\" fill=\"#1e293b\">");
+  svg.append("\" fill=\"");
+  push_colour(svg, page_ink(kGaugeText));
+  svg.append("\">");
   svg.append(value);
   svg.append("</text>");
   return size;

@@ -19,7 +19,7 @@ html::PageText parallel_render_arc(const ParallelOptions& o) {
   std::string& out = page.out;
   for (size_t j = 0; j < r->axis_count; ++j) {
     parallel_write_axis_line(out, *r, j, "\" stroke=\"#cbd5e1\" stroke-width=\"1\"/>");
-    parallel_write_axis_name(out, *r, j, o.axes[j], "#475569");
+    parallel_write_axis_name(out, *r, j, o.axes[j], parallel_name_ink());
   }
   out.append("<defs>");
   const int32_t x2 = sat_sum(int64_t{r->left} + r->plot_width);

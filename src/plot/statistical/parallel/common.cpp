@@ -226,6 +226,8 @@ void write_axis_line(MarkWriter& w, const ParallelRanges& r, size_t j, std::stri
 
 }  // namespace
 
+InkText parallel_name_ink() { return ink_text(page_ink({0xcbd5e1, 0x475569})); }
+
 void parallel_write_axis_name(std::string& out, const ParallelRanges& r, size_t j, std::string_view name,
                               std::string_view fill) {
   MarkWriter w(out);
@@ -252,7 +254,7 @@ void parallel_write_axes(std::string& out, const ParallelOptions& o, const Paral
   for (size_t j = 0; j < r.axis_count; ++j) {
     const int32_t x = r.axis_x(j);
     write_axis_line(w, r, j, "\" stroke=\"#cbd5e1\" stroke-width=\"1\"/>");
-    write_axis_labels(w, r, j, o.axes[j], "#475569", "#94a3b8");
+    write_axis_labels(w, r, j, o.axes[j], parallel_name_ink(), "#94a3b8");
     // The design's quarters, or the general axis' ticks.
     const bool kept = r.kept_scale(j);
     const size_t ticks = kept ? 5 : r.scales[j].ticks.size();
@@ -442,7 +444,9 @@ void write_swatch_items(std::string& out, const ParallelOptions& o, const Parall
     push_int(out, sat_sum(x + 30));
     out.append("\" y=\"");
     push_int(out, sat_sum(y + style.text_dy));
-    out.append("\" font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"").append(style.text_fill).append("\">");
+    const InkText name_ink = parallel_name_ink();
+    const std::string_view fill = style.text_fill == "#475569" ? std::string_view(name_ink) : style.text_fill;
+    out.append("\" font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"").append(fill).append("\">");
     append_xml_escaped(out, o.series_names[k]);
     out.append("</text>");
   }

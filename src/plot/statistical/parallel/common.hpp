@@ -15,6 +15,7 @@
 #include "plot/statistical/common/palette.hpp"
 #include "plot/statistical/common/svg_text.hpp"
 #include "plot/statistical/common/svg_writers.hpp"
+#include "plot/statistical/common/text_contrast.hpp"
 #include "plot/statistical/common/value_axis.hpp"
 #include "plot/statistical/parallel/options.hpp"
 
@@ -185,6 +186,11 @@ void parallel_write_series_legend(ChartCanvas& page, const ParallelOptions& o, c
 
 // A legend of swatches with names and no script role, as the arc, ribbon
 // and deluxe styles draw it.
+// The grey of the plain frames' axis names, in the form that reads on the
+// page being written (their range ends' lighter grey reads on every page).
+InkText parallel_name_ink();
+
+// A swatch legend's text fill "#475569" is the name grey of the page.
 struct SwatchLegendStyle {
   std::string_view rect_tail;  // after the y value, through the fill's '#'
   std::string_view rect_end;   // after the colour, to "/>"

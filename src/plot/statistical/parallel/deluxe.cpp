@@ -48,7 +48,7 @@ html::PageText parallel_render_deluxe(const ParallelOptions& o) {
   out.append("</defs>");
   for (size_t j = 0; j < r->axis_count; ++j) {
     parallel_write_axis_line(out, *r, j, "\" stroke=\"#334155\" stroke-width=\"1\"/>");
-    parallel_write_axis_labels(out, *r, j, o.axes[j], "#94a3b8", "#475569");
+    parallel_write_axis_labels(out, *r, j, o.axes[j], "#94a3b8", "#94a3b8");  // both read on the dark panel
   }
   parallel_write_rows(page, *r, r->axis_count + 2, (r->axis_count + 2) * 200, [&](std::string& part, size_t i) {
     // The two lines and the markers repeat the row's points: formatted once.

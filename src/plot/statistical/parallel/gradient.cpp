@@ -27,7 +27,8 @@ void write_colour_bar(std::string& out, const ParallelOptions& o, const Parallel
     push_int(out, sat_sum(y + dy));
   };
   text_open(14, 2);
-  out.append("\" font-family=\"Arial,sans-serif\" font-size=\"10\" font-weight=\"600\" fill=\"#475569\">");
+  out.append("\" font-family=\"Arial,sans-serif\" font-size=\"10\" font-weight=\"600\" fill=\"");
+  out.append(parallel_name_ink()).append("\">");
   append_xml_escaped(out, o.axes[a]);
   out.append("</text>");
   for (int k = 0; k < 160; ++k) {

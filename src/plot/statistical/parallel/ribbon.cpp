@@ -23,7 +23,7 @@ html::PageText render_parallel_ribbon(const ParallelOptions& o) {
   std::string& out = page.out;
   for (size_t j = 0; j < r->axis_count; ++j) {
     parallel_write_axis_line(out, *r, j, "\" stroke=\"#94a3b8\" stroke-width=\"2\"/>");
-    parallel_write_axis_labels(out, *r, j, o.axes[j], "#475569", "#94a3b8");
+    parallel_write_axis_labels(out, *r, j, o.axes[j], parallel_name_ink(), "#94a3b8");
   }
   out.append("<defs>");
   const int32_t x2 = sat_sum(int64_t{r->left} + r->plot_width);

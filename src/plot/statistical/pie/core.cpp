@@ -230,6 +230,7 @@ void pie_write_body(std::string& out, const PieOptions& options, std::span<const
   const Point c{L.frame_left + wp / 2, L.frame_top + hc + fc * ha};
   const std::span<const uint32_t> palette = options.palette;
   auto colour = [&](size_t i) { return palette_colour(palette, static_cast<size_t>(L.color_offset + i)); };
+  MarkTextColour slice_text(0xffffff, 0x1a202c);
   const bool patterned = !L.pattern.empty();
 
   if (patterned) {
@@ -315,7 +316,13 @@ void pie_write_body(std::string& out, const PieOptions& options, std::span<const
       push_fixed2(out, t.y);
       out.append(
           "\" text-anchor=\"middle\" dominant-baseline=\"central\" font-family=\"Arial,sans-serif\" font-size=\"11\" "
-          "font-weight=\"700\" fill=\"#fff\" pointer-events=\"none\">");
+          "font-weight=\"700\" fill=\"");
+      // White while it reads on the slice, else the dark form: a pale slice
+      // would leave its share unreadable.
+      const uint32_t ink = patterned ? 0xffffffu : slice_text.on(colour(i));
+      if (ink == 0xffffff) out.append("#fff");
+      else push_colour(out, ink);
+      out.append("\" pointer-events=\"none\">");
       push_whole_percent(out, 100.0 * f);
       out.append("%</text>");
     }
@@ -343,7 +350,9 @@ void pie_write_body(std::string& out, const PieOptions& options, std::span<const
       push_fixed2(out, c.y + 0.85 * z);
       out.append(
           "\" text-anchor=\"middle\" dominant-baseline=\"central\" font-family=\"Arial,sans-serif\" font-weight=\"600\" "
-          "font-size=\"11\" fill=\"#94a3b8\" letter-spacing=\"0.08em\" pointer-events=\"none\">");
+          "font-size=\"11\" fill=\"");
+      push_colour(out, kAxisTitleText.on(options.page_background));
+      out.append("\" letter-spacing=\"0.08em\" pointer-events=\"none\">");
       append_xml_escaped(out, L.center_subtext);
       out.append("</text>");
     }

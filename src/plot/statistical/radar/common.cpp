@@ -7,6 +7,7 @@
 #include "plot/statistical/common/label_fit.hpp"
 #include "plot/statistical/common/legend_layout.hpp"
 #include "plot/statistical/common/svg_writers.hpp"
+#include "plot/statistical/common/text_contrast.hpp"
 #include "plot/statistical/common/text_extent.hpp"
 
 namespace zq::plot {
@@ -134,7 +135,10 @@ void write_axis(MarkWriter& w, const RadarGeometry& g, size_t k, std::string_vie
   const double l = g.radius + 24;
   w.lit("<text x=\"").fixed2(g.cx + l * c).lit("\" y=\"").fixed2(g.cy - l * s + dy_of(s));
   copy(copy(w.lit("\" text-anchor=\""), anchor_of(c)), kFont).lit("11\" font-weight=\"600\" fill=\"");
-  copy(w, style.axis_label_fill).lit("\">");
+  // The names stand on the page: the plain frame's take the legend's form
+  // that reads on it; the deluxe frame draws its own panel.
+  if (&style == &kRadarFrame) w.lit("#").hex6(page_ink(kLegendText)).lit("\">");
+  else copy(w, style.axis_label_fill).lit("\">");
   write_shown_text(w, shown);
   if (shown.size() != name.size()) w.lit("<title>").xml(name).lit("</title>");
   w.lit("</text>");

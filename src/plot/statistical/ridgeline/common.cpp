@@ -10,6 +10,7 @@
 #include "plot/statistical/common/svg_text.hpp"
 #include "plot/statistical/common/svg_writers.hpp"
 #include "plot/statistical/common/text_extent.hpp"
+#include "plot/statistical/common/text_contrast.hpp"
 
 namespace zq::plot {
 
@@ -90,7 +91,11 @@ void ridgeline_draw_labels_in(std::string& out, const RidgelineDensities& g, siz
   out.append("\"/>");
   if (i >= g.labels.size() || !g.label_fit.draws(i)) return;
   std::string style = "font-family=\"-apple-system,Arial,sans-serif\" font-size=\"11\" font-weight=\"600\" fill=\"";
-  style.append(ink.text).push_back('"');
+  // The plain ink is the legend's dark form of a white page: on another
+  // page, the form that reads there.
+  if (ink.text == "#374151") style.append(ink_text(page_ink(kLegendText)));
+  else style.append(ink.text);
+  style.push_back('"');
   MarkWriter w(out);
   write_fitted_label(w, g.label_fit, i, g.labels[i],
                      {static_cast<double>(sat_sum(int64_t{g.left} - 8)),

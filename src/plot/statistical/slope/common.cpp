@@ -12,6 +12,7 @@
 #include "plot/statistical/common/sort_order.hpp"
 #include "plot/statistical/common/svg_writers.hpp"
 #include "plot/statistical/common/text_extent.hpp"
+#include "plot/statistical/common/text_contrast.hpp"
 
 namespace zq::plot {
 
@@ -169,7 +170,9 @@ void write_header(std::string& out, int32_t x, int32_t y, std::string_view text)
   out.append("\" y=\"");
   push_int(out, y);
   out.append("\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"12\" font-weight=\"700\" "
-             "fill=\"#374151\">");
+             "fill=\"");
+  push_colour(out, page_ink(kLegendText));
+  out.append("\">");
   append_xml_escaped(out, text);
   out.append("</text>");
 }
@@ -188,7 +191,9 @@ void write_side_label(std::string& out, const SlopeLabels& s, int32_t x, int32_t
     p = put_int(p, sat_sum(int64_t{y} + 4));
     p = put_lit(p, "\" text-anchor=\"");
     p = put_text(p, anchor);
-    p = put_lit(p, "\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#374151\">");
+    p = put_lit(p, "\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#");
+    p = put_hex6(p, page_ink(kLegendText));
+    p = put_lit(p, "\">");
     p = put_xml_escaped(p, label);
     p = put_text(p, tail);
     p = put_lit(p, "</text>");
@@ -201,7 +206,9 @@ void write_side_label(std::string& out, const SlopeLabels& s, int32_t x, int32_t
   push_int(out, sat_sum(int64_t{y} + 4));
   out.append("\" text-anchor=\"");
   out.append(anchor);
-  out.append("\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#374151\">");
+  out.append("\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"");
+  push_colour(out, page_ink(kLegendText));
+  out.append("\">");
   if (s.all_fit) {
     // Fits as planned: whole, or cut with an ellipsis.
     if (label.size() <= kNameCut) {

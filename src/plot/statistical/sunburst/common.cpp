@@ -284,7 +284,8 @@ std::string sunburst_render(const SunburstOptions& o, const SunburstStyle& style
     const SunburstFill fill = style.sector(out, *l, i, r0, sunburst_ring_outer(*l, r0));
     // The label's colour is weighed only for a sector long enough to hold one.
     if (!sunburst_label_drawn(*l, i)) continue;
-    const uint32_t seen = mix_toward_white(fill.colour, 1.0 - fill.opacity);
+    // A translucent sector shows the page through it.
+    const uint32_t seen = mix_colours(fill.colour, page_background(), 1.0 - fill.opacity);
     const uint32_t ink = style.light_label(l->depth[i]) ? light_ink.on(seen) : dark_ink.on(seen);
     sunburst_write_label(out, *l, i, ink == kLightLabel);
   }

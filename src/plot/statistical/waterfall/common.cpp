@@ -9,6 +9,7 @@
 #include "plot/statistical/common/page_close.hpp"
 #include "plot/statistical/common/svg_writers.hpp"
 #include "plot/statistical/common/text_extent.hpp"
+#include "plot/statistical/common/text_contrast.hpp"
 
 namespace zq::plot {
 
@@ -255,7 +256,9 @@ void waterfall_write_value_label(std::string& out, const WaterfallLayout& l, Val
   push_int(out, x);
   out.append("\" y=\"");
   push_int(out, y);
-  out.append("\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"8\" fill=\"#374151\" "
+  out.append("\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"8\" fill=\"");
+  push_colour(out, page_ink(kLegendText));
+  out.append("\" "
              "pointer-events=\"none\">");
   out.append(text);
   out.append("</text>");

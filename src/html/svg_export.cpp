@@ -1,0 +1,291 @@
+#include "html/svg_export.hpp"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "html/page.hpp"
+
+namespace zq::html {
+
+namespace {
+
+constexpr std::string_view kThreeDRefusal =
+    "a 3D chart is drawn on a canvas and has no SVG to export; save the page as HTML instead";
+constexpr std::string_view kEmptyGridRefusal = "an empty grid has no chart to export";
+constexpr int kMaxGridDepth = 4;
+
+// The root <svg> element through its own closing tag, nested <svg>s counted.
+std::string_view root_svg(std::string_view page, bool& malformed) {
+  malformed = false;
+  const size_t start = page.find("<svg");
+  if (start == std::string_view::npos) return {};
+  size_t depth = 0;
+  size_t at = start;
+  while (true) {
+    const size_t open = page.find("<svg", at);
+    const size_t close = page.find("</svg>", at);
+    if (close == std::string_view::npos) {
+      malformed = true;
+      return {};
+    }
+    if (open != std::string_view::npos && open < close) {
+      ++depth;
+      at = open + 4;
+      continue;
+    }
+    at = close + 6;
+    if (--depth == 0) return page.substr(start, at - start);
+  }
+}
+
+// The value of a CSS declaration `key` in the text after `from`, up to "!",
+// ";" or "}".
+std::string_view css_value_after(std::string_view text, size_t from, std::string_view key) {
+  const size_t at = text.find(key, from);
+  if (at == std::string_view::npos) return {};
+  const size_t begin = at + key.size();
+  const size_t end = text.find_first_of("!;}", begin);
+  if (end == std::string_view::npos) return {};
+  return text.substr(begin, end - begin);
+}
+
+bool shows_nothing(std::string_view css) { return css.empty() || css == "transparent" || css == "none"; }
+
+// The page's head: its CSS is there.
+std::string_view head_of(std::string_view page) {
+  const size_t end = page.find("</head>");
+  return end == std::string_view::npos ? page : page.substr(0, end);
+}
+
+void append_decoded_entities(std::string& out, std::string_view s) {
+  struct Entity {
+    std::string_view name, text;
+  };
+  static constexpr Entity kEntities[] = {{"&quot;", "\""}, {"&amp;", "&"}, {"&lt;", "<"}, {"&gt;", ">"},
+                                         {"&#39;", "'"},   {"&apos;", "'"}};
+  size_t run = 0;
+  for (size_t i = s.find('&'); i != std::string_view::npos; i = s.find('&', i + 1)) {
+    for (const Entity& e : kEntities) {
+      if (s.substr(i, e.name.size()) != e.name) continue;
+      out.append(s.substr(run, i - run)).append(e.text);
+      run = i + e.name.size();
+      break;
+    }
+  }
+  out.append(s.substr(run));
+}
+
+// The pages of a grid's or facet's cells, from their iframes' srcdoc.
+std::vector<std::string> grid_cell_pages(std::string_view page) {
+  std::vector<std::string> cells;
+  constexpr std::string_view kOpen = "<iframe srcdoc=\"";
+  for (size_t at = page.find(kOpen); at != std::string_view::npos; at = page.find(kOpen, at)) {
+    const size_t begin = at + kOpen.size();
+    const size_t end = page.find('"', begin);
+    if (end == std::string_view::npos) break;
+    std::string cell;
+    append_decoded_entities(cell, page.substr(begin, end - begin));
+    cells.push_back(std::move(cell));
+    at = end;
+  }
+  return cells;
+}
+
+bool is_grid_page(std::string_view page) {
+  return page.find("<div class=\"zq-grid\">") != std::string_view::npos ||
+         page.find("<div class=\"zqg\">") != std::string_view::npos;
+}
+
+uint32_t read_number_after(std::string_view text, std::string_view key, uint32_t fallback) {
+  const size_t at = text.find(key);
+  if (at == std::string_view::npos) return fallback;
+  uint64_t v = 0;
+  size_t i = at + key.size();
+  if (i >= text.size() || text[i] < '0' || text[i] > '9') return fallback;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9' && v < 100000; ++i) v = v * 10 + (text[i] - '0');
+  return static_cast<uint32_t>(v);
+}
+
+// Every id the cell defines and every reference to one gets the cell's
+// prefix, so that two cells' gradients or filters of the same name do not
+// take each other's place in the one document.
+std::string with_prefixed_ids(std::string_view svg, std::string_view prefix) {
+  static constexpr std::string_view kMarks[] = {" id=\"", " id='", "url(#", "href=\"#", "href='#"};
+  std::string out;
+  out.reserve(svg.size() + svg.size() / 16);
+  size_t i = 0;
+  while (i < svg.size()) {
+    size_t best = std::string_view::npos, best_len = 0;
+    for (std::string_view m : kMarks) {
+      const size_t at = svg.find(m, i);
+      if (at < best) {
+        best = at;
+        best_len = m.size();
+      }
+    }
+    if (best == std::string_view::npos) break;
+    out.append(svg.substr(i, best + best_len - i)).append(prefix);
+    i = best + best_len;
+  }
+  out.append(svg.substr(i));
+  return out;
+}
+
+SvgExport refused(std::string_view why) { return {{}, std::string(why)}; }
+
+SvgExport export_page(std::string_view page, int depth);
+
+SvgExport export_grid(std::string_view page, int depth) {
+  const std::vector<std::string> cells = grid_cell_pages(page);
+  if (cells.empty()) return refused(kEmptyGridRefusal);
+  const std::string_view head = head_of(page);
+  const uint32_t cols = std::max<uint32_t>(1, read_number_after(head, "grid-template-columns:repeat(", 1));
+  const uint32_t gap = std::min<uint32_t>(read_number_after(head, "gap:", 16), 400);
+
+  struct Cell {
+    std::string svg;
+    int64_t width, height;
+  };
+  std::vector<Cell> drawn;
+  drawn.reserve(cells.size());
+  for (size_t k = 0; k < cells.size(); ++k) {
+    SvgExport one = export_page(cells[k], depth + 1);
+    if (!one.refusal.empty()) return refused("grid cell " + std::to_string(k) + ": " + one.refusal);
+    const auto [w, h] = svg_read_size(one.svg);
+    drawn.push_back({with_prefixed_ids(one.svg, "c" + std::to_string(k) + "-"), w, h});
+  }
+  const size_t rows = (drawn.size() + cols - 1) / cols;
+  std::vector<int64_t> col_width(cols, 0), row_height(rows, 0);
+  for (size_t k = 0; k < drawn.size(); ++k) {
+    col_width[k % cols] = std::max(col_width[k % cols], drawn[k].width);
+    row_height[k / cols] = std::max(row_height[k / cols], drawn[k].height);
+  }
+
+  // The grid's title, as its page shows it above the cells.
+  std::string title;
+  std::string title_colour = "#1a202c";
+  constexpr std::string_view kTitleOpen = "<h1 class=\"zq-gtitle\">";
+  if (const size_t t = page.find(kTitleOpen); t != std::string_view::npos) {
+    const size_t begin = t + kTitleOpen.size();
+    const size_t end = page.find("</h1>", begin);
+    if (end != std::string_view::npos) title = std::string(page.substr(begin, end - begin));
+    const std::string_view c = css_value_after(head, 0, ".zq-gtitle{color:");
+    if (!c.empty()) title_colour = std::string(c);
+  }
+  const int64_t title_height = title.empty() ? 0 : 44;
+
+  int64_t width = gap, height = int64_t{gap} + title_height;
+  for (int64_t w : col_width) width += w + gap;
+  for (int64_t h : row_height) height += h + gap;
+
+  std::string out = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"";
+  out += std::to_string(width) + "\" height=\"" + std::to_string(height) + "\" viewBox=\"0 0 " +
+         std::to_string(width) + " " + std::to_string(height) + "\"><rect width=\"100%\" height=\"100%\" fill=\"";
+  out += page_background_css(page);
+  out += "\"/>";
+  if (!title.empty()) {
+    out += "<text x=\"" + std::to_string(width / 2) + "\" y=\"" + std::to_string(gap + 26) +
+           "\" text-anchor=\"middle\" font-family=\"system-ui,-apple-system,Arial,sans-serif\" font-size=\"22\" "
+           "font-weight=\"700\" fill=\"";
+    out += title_colour + "\">" + title + "</text>";
+  }
+  int64_t y = int64_t{gap} + title_height;
+  for (size_t r = 0; r < rows; ++r) {
+    int64_t x = gap;
+    for (size_t c = 0; c < cols && r * cols + c < drawn.size(); ++c) {
+      const Cell& cell = drawn[r * cols + c];
+      out += "<svg x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\"";
+      out.append(std::string_view(cell.svg).substr(4));  // after "<svg"
+      x += col_width[c] + gap;
+    }
+    y += row_height[r] + gap;
+  }
+  out += "</svg>";
+  return {xml_allowed_text(out), {}};
+}
+
+SvgExport export_page(std::string_view page, int depth) {
+  if (depth > kMaxGridDepth) return refused("grids nested this deep are not exported");
+  if (is_grid_page(page)) return export_grid(page, depth);
+  if (page.find("class=\"c3w\"") != std::string_view::npos) return refused(kThreeDRefusal);
+  bool malformed = false;
+  const std::string_view svg = root_svg(page, malformed);
+  if (malformed) return refused("Malformed SVG");
+  if (svg.empty()) return refused("No SVG in chart");
+
+  // The background the page's CSS paints behind the chart goes into the
+  // document itself: on its own an SVG knows no page style.
+  const std::string fill = page_background_css(page);
+  std::string out;
+  out.reserve(svg.size() + 64);
+  constexpr std::string_view kBgRect = "<rect class=\"zq-bg\"";
+  const size_t open_end = svg.find('>');
+  const size_t bg = svg.find(kBgRect);
+  if (bg != std::string_view::npos) {
+    out.append(svg.substr(0, bg + 5)).append(" fill=\"").append(fill).append("\"");
+    out.append(svg.substr(bg + 5));
+  } else {
+    out.append(svg.substr(0, open_end + 1));
+    out.append("<rect width=\"100%\" height=\"100%\" fill=\"").append(fill).append("\"/>");
+    out.append(svg.substr(open_end + 1));
+  }
+  return {xml_allowed_text(out), {}};
+}
+
+}  // namespace
+
+std::string page_background_css(std::string_view page) {
+  const std::string_view head = head_of(page);
+  // A theme's scoped rule wins over the others (it is marked important).
+  if (const size_t theme = head.find(" .zq-bg{fill:"); theme != std::string_view::npos) {
+    const std::string_view v = css_value_after(head, theme, ".zq-bg{fill:");
+    if (!shows_nothing(v)) return std::string(v);
+  }
+  if (const std::string_view v = css_value_after(head, 0, ".zq-bg{fill:"); !shows_nothing(v)) return std::string(v);
+  // Behind a transparent background the body shows: the last rule for it.
+  static constexpr std::string_view kBodyRules[] = {"html,body{background:", "html,body{margin:0;padding:0;background:",
+                                                      "body{background:"};
+  for (std::string_view key : kBodyRules) {
+    const size_t at = head.rfind(key);
+    if (at == std::string_view::npos) continue;
+    const std::string_view v = css_value_after(head, at, key);
+    if (!shows_nothing(v)) return std::string(v);
+  }
+  if (const size_t at = head.find("body{margin:0;padding:"); at != std::string_view::npos) {
+    const std::string_view v = css_value_after(head, at, "background:");
+    if (!shows_nothing(v)) return std::string(v);
+  }
+  return "#ffffff";
+}
+
+std::string xml_allowed_text(std::string_view text) {
+  auto forbidden_at = [&](size_t i) -> size_t {  // bytes to drop at i, 0 for none
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x20) return c == '\t' || c == '\n' || c == '\r' ? 0 : 1;
+    if (c == 0xEF && i + 2 < text.size() && static_cast<unsigned char>(text[i + 1]) == 0xBF) {
+      const auto c2 = static_cast<unsigned char>(text[i + 2]);
+      if (c2 == 0xBE || c2 == 0xBF) return 3;
+    }
+    return 0;
+  };
+  std::string out;
+  size_t run = 0;
+  bool any = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const size_t drop = forbidden_at(i);
+    if (drop == 0) continue;
+    if (!any) out.reserve(text.size());
+    any = true;
+    out.append(text.substr(run, i - run));
+    run = i + drop;
+    i += drop - 1;
+  }
+  if (!any) return std::string(text);
+  out.append(text.substr(run));
+  return out;
+}
+
+SvgExport standalone_svg(std::string_view page) { return export_page(page, 0); }
+
+}  // namespace zq::html

@@ -1,0 +1,28 @@
+// The picture of a chart page as an SVG document that stands alone: what the
+// page's CSS gave it (the background) written into it, characters XML
+// forbids dropped, and a grid or facet page exported cell by cell.
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace zq::html {
+
+struct SvgExport {
+  std::string svg;      // the document; empty when refused
+  std::string refusal;  // why there is no document; empty when there is one
+};
+
+// The exported SVG of a chart page, a grid or facet page (every cell, each
+// cell's SVG nested at its place in the grid), or the reason there is none:
+// a page without SVG, a 3D chart (drawn on a canvas), an empty grid.
+SvgExport standalone_svg(std::string_view page);
+
+// The CSS colour the page shows behind its chart: a theme's, the page's own
+// background, else white.
+std::string page_background_css(std::string_view page);
+
+// The text without the characters XML 1.0 forbids (C0 controls other than
+// tab, line feed and carriage return; U+FFFE and U+FFFF).
+std::string xml_allowed_text(std::string_view text);
+
+}  // namespace zq::html

@@ -1,0 +1,96 @@
+#include "html/svg_export.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using zq::html::page_background_css;
+using zq::html::standalone_svg;
+using zq::html::xml_allowed_text;
+
+std::string page(std::string_view head_css, std::string_view svg) {
+  std::string p = "<!DOCTYPE html><html><head><title>t</title><style>";
+  p.append(head_css).append("</style></head><body><div>").append(svg).append("</div></body></html>");
+  return p;
+}
+
+constexpr std::string_view kSvg =
+    "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"50\"><rect class=\"zq-bg\" width=\"100%\" "
+    "height=\"100%\"/><text>a</text></svg>";
+
+TEST(SvgExport, BackgroundFromThePageCss) {
+  struct Case {
+    const char* css;
+    const char* background;
+  } cases[] = {
+      {".zq-bg{fill:transparent}", "#ffffff"},
+      {".zq-bg{fill:navy}", "navy"},
+      {".zq-bg{fill:transparent}html,body{background:#111111!important}", "#111111"},
+      // A theme's scoped rule is the one that shows.
+      {".zq-bg{fill:#123456}.zq-t-deluxe .zq-bg{fill:#060d1c!important}", "#060d1c"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(page_background_css(page(c.css, kSvg)), c.background) << c.css;
+    const auto e = standalone_svg(page(c.css, kSvg));
+    EXPECT_TRUE(e.refusal.empty());
+    EXPECT_NE(e.svg.find(std::string("<rect fill=\"") + c.background + "\" class=\"zq-bg\""), std::string::npos)
+        << e.svg;
+  }
+}
+
+TEST(SvgExport, PictureWithoutBackgroundRectGetsOne) {
+  const auto e = standalone_svg(page("", "<svg width=\"4\" height=\"4\"><circle/></svg>"));
+  EXPECT_EQ(e.svg, "<svg width=\"4\" height=\"4\"><rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/><circle/></svg>");
+}
+
+TEST(SvgExport, NestedSvgEndsAtItsOwnClose) {
+  const auto e = standalone_svg(page("", "<svg a=\"1\"><svg b=\"2\"></svg><g/></svg><svg c=\"3\"></svg>"));
+  EXPECT_EQ(e.svg, "<svg a=\"1\"><rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/><svg b=\"2\"></svg><g/></svg>");
+}
+
+TEST(SvgExport, Refusals) {
+  EXPECT_EQ(standalone_svg("<p/>").refusal, "No SVG in chart");
+  EXPECT_EQ(standalone_svg("<svg><g>").refusal, "Malformed SVG");
+  EXPECT_NE(standalone_svg("<div class=\"c3w\"><canvas></canvas></div>").refusal.find("3D chart"), std::string::npos);
+  EXPECT_NE(standalone_svg("<body><div class=\"zq-grid\"></div></body>").refusal.find("empty grid"),
+            std::string::npos);
+}
+
+TEST(SvgExport, GridCellsNestedWithTheirOwnIds) {
+  const std::string cell =
+      "<html><head><style>.zq-bg{fill:transparent}</style></head><body><svg width=\"100\" height=\"50\">"
+      "<defs><linearGradient id=\"g0\"/></defs><rect fill=\"url(#g0)\"/></svg></body></html>";
+  std::string escaped;
+  for (char c : cell) {
+    if (c == '"') escaped += "&quot;";
+    else if (c == '&') escaped += "&amp;";
+    else escaped += c;
+  }
+  const std::string grid = "<html><head><style>html,body{margin:0;padding:0;background:#0a0f1c;}"
+                           ".zq-grid{display:grid;grid-template-columns:repeat(2,1fr);gap:10px}</style></head><body>"
+                           "<div class=\"zq-grid\"><div class=\"zq-gc\"><iframe srcdoc=\"" + escaped +
+                           "\"></iframe></div><div class=\"zq-gc\"><iframe srcdoc=\"" + escaped +
+                           "\"></iframe></div><div class=\"zq-gc\"><iframe srcdoc=\"" + escaped +
+                           "\"></iframe></div></div></body></html>";
+  const auto e = standalone_svg(grid);
+  ASSERT_TRUE(e.refusal.empty()) << e.refusal;
+  // Two columns of 100 px, two rows of 50 px, 10 px apart and around.
+  EXPECT_EQ(e.svg.rfind("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"230\" height=\"130\"", 0), 0u) << e.svg;
+  EXPECT_NE(e.svg.find("fill=\"#0a0f1c\""), std::string::npos);
+  EXPECT_NE(e.svg.find("<svg x=\"10\" y=\"10\" width=\"100\""), std::string::npos);
+  EXPECT_NE(e.svg.find("<svg x=\"120\" y=\"10\" width=\"100\""), std::string::npos);
+  EXPECT_NE(e.svg.find("<svg x=\"10\" y=\"70\" width=\"100\""), std::string::npos);
+  for (const char* id : {"id=\"c0-g0\"", "url(#c1-g0)", "id=\"c2-g0\""}) EXPECT_NE(e.svg.find(id), std::string::npos);
+  EXPECT_EQ(e.svg.find("&quot;"), std::string::npos);
+}
+
+TEST(SvgExport, DropsWhatXmlForbids) {
+  EXPECT_EQ(xml_allowed_text("a\x01" "b\tc\nd\re\x1f\x7f"), "ab\tc\nd\re\x7f");
+  EXPECT_EQ(xml_allowed_text("x\xEF\xBF\xBEy\xEF\xBF\xBFz\xEF\xBF\xBD"), "xyz\xEF\xBF\xBD");
+  EXPECT_EQ(xml_allowed_text(std::string("n\0l", 3)), "nl");
+  EXPECT_EQ(xml_allowed_text("plain \xC3\xA9"), "plain \xC3\xA9");
+}
+
+}  // namespace
