@@ -40,21 +40,17 @@ int main(int argc, char** argv) {
   free_html(svg);
 
   /* state store */
-  StateStorage* (*store_create)(void) = (StateStorage * (*)(void))need("quon_state_storage_create");
-  bool (*store_save)(StateStorage*, const char*, const char*) =
-      (bool (*)(StateStorage*, const char*, const char*))need("quon_state_storage_save");
-  char* (*store_load)(StateStorage*, const char*) = (char* (*)(StateStorage*, const char*))need("quon_state_storage_load");
-  void (*store_free)(StateStorage*) = (void (*)(StateStorage*))need("quon_state_storage_free");
-  StateStorage* store = store_create();
+  const StateStoreCalls st = state_store_calls();
+  StateStorage* store = st.create();
   const char* state =
       "[[\"A\"],[1.5],\"t\",[],[0,0,0,255],[255,255,255,255],true,0,1,false,1.0,0.0,[true],10,[]]";
-  check(store_save(store, "k", state), "state saved");
-  char* answer = store_load(store, "k");
+  check(st.save(store, "k", state), "state saved");
+  char* answer = st.load(store, "k");
   check(answer != NULL && strncmp(answer, "{\"labels\":[\"A\"],\"values\":[1.5],\"title\":\"t\",", 36) == 0,
         "state loaded");
-  check(answer != NULL && store_save(store, "k2", answer), "loaded state saved again");
+  check(answer != NULL && st.save(store, "k2", answer), "loaded state saved again");
   free_html(answer);
-  store_free(store);
+  st.destroy(store);
 
   /* HTML exporter */
   HtmlExport* (*create_light)(int32_t, int32_t) = (HtmlExport * (*)(int32_t, int32_t))need("quon_html_export_create_light");

@@ -30,3 +30,20 @@ static int load_library(const char* path) {
   if (lib == NULL) fprintf(stderr, "dlopen: %s\n", dlerror());
   return lib != NULL;
 }
+
+/* The chart-state store's four calls. */
+typedef struct {
+  StateStorage* (*create)(void);
+  bool (*save)(StateStorage*, const char*, const char*);
+  char* (*load)(StateStorage*, const char*);
+  void (*destroy)(StateStorage*);
+} StateStoreCalls;
+
+static StateStoreCalls state_store_calls(void) {
+  StateStoreCalls c;
+  c.create = (StateStorage * (*)(void)) need("quon_state_storage_create");
+  c.save = (bool (*)(StateStorage*, const char*, const char*))need("quon_state_storage_save");
+  c.load = (char* (*)(StateStorage*, const char*))need("quon_state_storage_load");
+  c.destroy = (void (*)(StateStorage*))need("quon_state_storage_free");
+  return c;
+}

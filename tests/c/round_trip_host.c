@@ -68,29 +68,25 @@ int main(int argc, char** argv) {
   free_html(svg);
 
   /* chart state: saved, loaded, saved again, loaded to the same text */
-  StateStorage* (*store_create)(void) = (StateStorage * (*)(void)) need("quon_state_storage_create");
-  bool (*store_save)(StateStorage*, const char*, const char*) =
-      (bool (*)(StateStorage*, const char*, const char*))need("quon_state_storage_save");
-  char* (*store_load)(StateStorage*, const char*) = (char* (*)(StateStorage*, const char*))need("quon_state_storage_load");
-  void (*store_free)(StateStorage*) = (void (*)(StateStorage*))need("quon_state_storage_free");
-  StateStorage* store = store_create();
+  const StateStoreCalls st = state_store_calls();
+  StateStorage* store = st.create();
   const char* state =
       "{\"labels\":[\"A\",\"caf\xe9\"],\"values\":[1.5,-2],\"title\":\"t\",\"hover_data\":[{\"unit\":\"kg\"},{}],"
       "\"tooltip_bg_color\":[1,2,3,4],\"tooltip_text_color\":[255,255,255,255],\"orientation\":true,"
       "\"sort_mode\":-1,\"current_chart_kind\":2,\"is_3d_mode\":true,\"zoom\":1.1,\"filter_threshold\":0.25,"
       "\"visible_elements\":[true,false],\"limit_value\":10,\"images_base64\":[\"aW1n\"]}";
-  check(store_save(store, "k", state), "state saved");
-  char* first = store_load(store, "k");
+  check(st.save(store, "k", state), "state saved");
+  char* first = st.load(store, "k");
   check(first != NULL && strstr(first, "\"hover_data\":[{\"unit\":\"kg\"},{}]") != NULL &&
             strstr(first, "\"zoom\":1.1,") != NULL && strstr(first, "\"limit_value\":10,") != NULL &&
             strstr(first, "\"caf\xef\xbf\xbd\"") != NULL,
         "every field loaded in the form save reads");
-  check(first != NULL && store_save(store, "k2", first), "loaded state saved again");
-  char* second = store_load(store, "k2");
+  check(first != NULL && st.save(store, "k2", first), "loaded state saved again");
+  char* second = st.load(store, "k2");
   check(first != NULL && second != NULL && strcmp(first, second) == 0, "second load gives the same text");
   free_html(first);
   free_html(second);
-  store_free(store);
+  st.destroy(store);
 
   /* a page under the exact path bytes */
   HtmlExport* (*create_light)(int32_t, int32_t) = (HtmlExport * (*)(int32_t, int32_t)) need("quon_html_export_create_light");
