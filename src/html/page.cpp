@@ -137,11 +137,56 @@ void html_write_page_tail(std::string& out, uint64_t page_id, std::string_view h
   out.append(kPageEnd);
 }
 
+namespace {
+
+// kPageStyleMarks with every animation declaration blanked to "none" and
+// padded with spaces: the same length, so a head already written can be
+// switched in place.
+const std::string& still_marks_style() {
+  static const std::string still = [] {
+    std::string s(kPageStyleMarks);
+    constexpr std::string_view key = "animation:";
+    for (size_t at = s.find(key); at != std::string::npos; at = s.find(key, at)) {
+      at += key.size();
+      const size_t end = s.find_first_of(";}", at);
+      s.replace(at, end - at, std::string(end - at, ' ').replace(0, 4, "none"));
+    }
+    return s;
+  }();
+  return still;
+}
+
+}  // namespace
+
+bool too_many_marks_to_animate(std::string_view svg) {
+  // A mark with a card takes 40 bytes at the least: a smaller picture cannot
+  // hold that many, and is not scanned.
+  if (svg.size() < kMostAnimatedMarks * 40) return false;
+  constexpr std::string_view key = " data-idx=\"";
+  size_t marks = 0;
+  for (size_t at = svg.find(key); at != std::string_view::npos; at = svg.find(key, at + key.size()))
+    if (++marks > kMostAnimatedMarks) return true;
+  return false;
+}
+
+bool too_many_marks_to_animate(const PageText& page) {
+  if (page.size() < kMostAnimatedMarks * 40) return false;
+  return page.count_within_pieces(" data-idx=\"", kMostAnimatedMarks + 1) > kMostAnimatedMarks;
+}
+
+void still_page_marks(PageText& page) { page.replace_first(kPageStyleMarks, still_marks_style()); }
+
+void still_page_marks(std::string& page) {
+  const size_t at = page.find(kPageStyleMarks);
+  if (at != std::string::npos) page.replace(at, kPageStyleMarks.size(), still_marks_style());
+}
+
 std::string html_build_page(std::string_view title, std::string_view svg, std::string_view hover_json) {
   uint64_t id = next_page_id();
   std::string out;
   out.reserve(title.size() + svg.size() + hover_json.size() + page_frame_bytes());
   html_write_page_head(out, title, id);
+  if (too_many_marks_to_animate(svg)) still_page_marks(out);
   out.append(svg);
   html_write_page_tail(out, id, hover_json);
   return out;

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "html/page_text.hpp"
+
 namespace zq::html {
 
 struct HoverItem;
@@ -48,6 +50,17 @@ void html_write_page_tail(std::string& out, uint64_t page_id, std::string_view h
 // hover JSON, and with the room that the tail keeps (below).
 size_t page_frame_bytes();
 // Head + svg + tail with the next page id, in one allocation.
+// Entry animations of SVG marks run on the browser's main thread and slow a
+// page's first paint more than in proportion past a few thousand marks (a
+// 5000-candle page took seconds): a picture with more marks than this opens
+// without them.
+inline constexpr size_t kMostAnimatedMarks = 2500;
+bool too_many_marks_to_animate(std::string_view svg);
+bool too_many_marks_to_animate(const PageText& page);
+// Switches a written page head's mark style to the one without animations.
+void still_page_marks(std::string& page);
+void still_page_marks(PageText& page);
+
 std::string html_build_page(std::string_view title, std::string_view svg, std::string_view hover_json);
 // Closes an SVG that lacks "</svg>" and builds the page with the items' JSON.
 std::string svg_finish_page(std::string svg, std::string_view title, std::span<const HoverItem> items);

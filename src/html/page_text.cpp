@@ -38,6 +38,17 @@ std::string& PageText::back() {
   return pieces_.back().text;
 }
 
+size_t PageText::count_within_pieces(std::string_view what, size_t most) const {
+  size_t n = 0;
+  for (const Piece& p : pieces_) {
+    const std::string_view text = p.text;
+    for (size_t at = text.find(what); at != std::string_view::npos && n < most; at = text.find(what, at + what.size()))
+      ++n;
+    if (n >= most) break;
+  }
+  return n;
+}
+
 size_t PageText::find(std::string_view from) const {
   if (pieces_.empty()) return from.empty() ? 0 : std::string_view::npos;
   if (in_one_piece()) return find_text(pieces_.front().text, from);

@@ -46,6 +46,9 @@ class PageText {
   bool replace_first(std::string_view from, std::string_view to);
   // Where the first `from` is in the joined page (npos when absent).
   size_t find(std::string_view from) const;
+  // How many times `what` stands inside the pieces (a match across two
+  // pieces is not counted), counting no further than `most`.
+  size_t count_within_pieces(std::string_view what, size_t most) const;
 
   // Copies the page into `dst` (room for size() bytes), the pieces over the
   // pool, and tells whether every byte is ASCII.

@@ -34,13 +34,13 @@ FORMS = {"list": lambda a: a.tolist(), "array": lambda a: a, "tuple": lambda a: 
 GOLDEN = {
     "line": "4ccb950d68eb0f6a94cda035",
     "line_styled": "d315a186e6eb3b343a82b163",
-    "bar": "920ccf562a7cf87b3f9ce579",
-    "bar_int": "057d601f978679e70be90c1f",
-    "bar_sorted": "feb31351dd2b8337ae873df0",
-    "hbar": "6e3d5ef2c6345947d4a5a369",
+    "bar": "a342bf8afc1c78c39aeb92ac",
+    "bar_int": "8867e3a4a8629d0ca5699c7f",
+    "bar_sorted": "68cbac7d7e902a64753ada8c",
+    "hbar": "22e669353e9299afcfbd8c1f",
     "plot_line": "cf0fb093b9c4fa9474b05e93",
     "plot_line_xy": "0b0ab2e56eb5b6e83fbe3d8c",
-    "plot_scatter_svg": "cc29b0989d3ac54a6b871a69",
+    "plot_scatter_svg": "92096f63e2f17bb8525c5806",
     "plot_scatter_canvas": "4567d20c97f7acd018615a01",
 }
 
@@ -72,15 +72,15 @@ ROWS = 5000
 PARALLEL_SERIES = series(ROWS * 5).reshape(ROWS, 5).tolist()
 PARALLEL_SERIES[7] = PARALLEL_SERIES[7][:2]
 PARALLEL_GOLDEN = {
-    "basic": "cb976ed31324e0cdcbaabf4e",
-    "smooth": "afc7c96ecdae38ea23613806",
-    "categorical": "6035476d8ada5afc79438b0d",
-    "highlight": "ee988b8972dbc06c0cf7eadc",
-    "density": "51d27ec8022b12a7e2718b01",
-    "gradient": "fb9036faad56c668bf77c539",
-    "deluxe": "573c60f1f272cdd83407af23",
-    "arc": "86e1ee95efdc3b05ea748898",
-    "ribbon": "5df1d053b3a9b8f650b7d4cd",
+    "basic": "f5e2880909809b0720ce9c9c",
+    "smooth": "0741dd21f50cd2a51c3e61c9",
+    "categorical": "077ab9db71e8f598e7b9a1ef",
+    "highlight": "7d8c7b520a58badcbcf9a3f9",
+    "density": "3a9586c033b03d2e48d85e88",
+    "gradient": "e05d382c9ba157810e40c6fc",
+    "deluxe": "9b87253e1e2bd94f9deb5a95",
+    "arc": "665ff08bcec50f354f53bc20",
+    "ribbon": "617cb7604252d5d9bd19efee",
 }
 
 
@@ -95,15 +95,15 @@ def test_large_parallel_page_is_unchanged(variant):
 # The same page with finishing options and global settings: the rows stay in
 # their chunks through the finish unless an option edits the page.
 PARALLEL_OPTIONS_GOLDEN = {
-    "background": ({"background": "#123456"}, "eb4299575bce78bdb47a3e56"),
-    "hidden_axes": ({"no_x_axis": True, "no_y_axis": True}, "fdb8446ec65fe36afd9bf356"),
-    "rotated": ({"orientation_option": 2}, "1829b5c4bcc81935b088d761"),
-    "legend_position": ({"legend_position": "bottom"}, "976fac5f9bad9f11e8609045"),
-    "page_theme": ({"theme": "prism"}, "4b01795168c1169b0f00775a"),
-    "dark_theme": ({"theme": "dark"}, "fe058ba8c198116a63ad73cd"),
+    "background": ({"background": "#123456"}, "6a71e15d1efe28191880ec38"),
+    "hidden_axes": ({"no_x_axis": True, "no_y_axis": True}, "4075e0c95d80f88c86ee529b"),
+    "rotated": ({"orientation_option": 2}, "0540c8e59bf89adf7b36d95c"),
+    "legend_position": ({"legend_position": "bottom"}, "0080fda7720a79ee05c0f47f"),
+    "page_theme": ({"theme": "prism"}, "b13857c29f6c83794d24cf4e"),
+    "dark_theme": ({"theme": "dark"}, "363b392c49476e1a280cc8ac"),
     "annotated": ({"annotations": [{"kind": "text", "text": "note <1>", "x": 10, "y": 20}]},
-                  "6ae130dfd9f023279c6108e0"),
-    "unicode_title": ({"title": "caf\u00e9 \u2713"}, "69aa0271689bb966fc3e1a96"),
+                  "4f0e815973b12c930ac5439b"),
+    "unicode_title": ({"title": "caf\u00e9 \u2713"}, "123e1f3f8c87b8221644d686"),
 }
 
 
@@ -123,7 +123,7 @@ def test_large_parallel_page_with_global_settings_is_unchanged():
         chart = big_parallel(variant="smooth")
     finally:
         z.reset_config()
-    assert digest(chart) == "5347c8d96dd7ca9c46f8ff3e"
+    assert digest(chart) == "0e9c6adfc32c2735beaa42ff"
 
 
 def test_large_chart_kept_as_its_str():
@@ -155,3 +155,20 @@ def test_large_page_text_is_the_page(title):
 def test_generator_is_fixed():
     assert Y[:3].tolist() == [-100.0, 114.27702702702703, 58.09459459459458]
     assert len(set(Y.tolist())) > N // 4
+
+
+# Entry animations of thousands of SVG marks hold the browser's first paint
+# for seconds: past 2500 marks with cards a page opens without them, through
+# either way a page is written (one buffer, or a picture wrapped at the end).
+@pytest.mark.parametrize("build", [
+    lambda n: z.build_bar_chart("b", [f"p{i}" for i in range(n)], [1.0 + i % 7 for i in range(n)]),
+    lambda n: z.build_candlestick("c", [f"d{i}" for i in range(n)], open=[2.0] * n, high=[3.0] * n,
+                                  low=[1.0] * n, close=[2.5] * n),
+], ids=["bar", "candlestick"])
+def test_pages_of_many_marks_open_without_entry_animations(build):
+    small, large = str(build(40)), str(build(5000))
+    assert "animation:zq-" in small
+    assert "animation:zq-" not in large and large.count("animation:none") >= 5
+    # The same head length: the style is switched in place.
+    head = lambda page: page[:page.find("<svg")]
+    assert len(head(large)) == len(head(small))

@@ -75,6 +75,7 @@ html::PageText canvas_finish_text(ChartCanvas& canvas, std::string_view hover_js
   html::html_write_page_tail(canvas.out, canvas.page_id, hover_json);
   html::PageText page = std::move(canvas.before);
   page.append_text(std::move(canvas.out));
+  if (html::too_many_marks_to_animate(page)) html::still_page_marks(page);
   return page;
 }
 
