@@ -129,11 +129,13 @@ PyObject* to_tuple(PyObject* o) {
 }
 
 PyObject* new_text(std::string_view s) {
-  // A large text (a page) is most often ASCII: it is copied straight into a
-  // compact ASCII str over the pool, the check done in the same pass; only
-  // a text that turns out not to be ASCII is decoded as UTF-8.
-  constexpr size_t kLarge = size_t{1} << 20;
-  if (s.size() >= kLarge) {
+  // A page is most often ASCII: it is copied straight into a compact ASCII
+  // str (over the pool when large), the check done in the same pass, which
+  // costs far less than the decoder's byte-at-a-time walk; only a text that
+  // turns out not to be ASCII is decoded as UTF-8. Short texts go to the
+  // decoder at once.
+  constexpr size_t kPageSized = size_t{4} << 10;
+  if (s.size() >= kPageSized) {
     PyObject* o = made(PyUnicode_New(static_cast<Py_ssize_t>(s.size()), 127));
     if (text::copy_checking_ascii(reinterpret_cast<char*>(PyUnicode_1BYTE_DATA(o)), s)) return o;
     Py_DECREF(o);

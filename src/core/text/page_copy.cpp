@@ -31,7 +31,31 @@ uint64_t or_bits(const char* src, size_t n) {
   return bits;
 }
 
+typedef uint64_t u64x4 __attribute__((vector_size(32)));
+
+// Copies and checks in one pass, 64 bytes a turn: each byte is read once.
+__attribute__((target("avx2"))) bool copy_block_avx2(char* dst, const char* src, size_t n) {
+  u64x4 bits{}, bits2{};
+  size_t i = 0;
+  for (; i + 64 <= n; i += 64) {
+    u64x4 a, b;
+    std::memcpy(&a, src + i, 32);
+    std::memcpy(&b, src + i + 32, 32);
+    std::memcpy(dst + i, &a, 32);
+    std::memcpy(dst + i + 32, &b, 32);
+    bits |= a;
+    bits2 |= b;
+  }
+  bits |= bits2;
+  uint64_t rest = bits[0] | bits[1] | bits[2] | bits[3];
+  std::memcpy(dst + i, src + i, n - i);
+  rest |= or_bits(src + i, n - i);
+  return (rest & 0x8080808080808080ull) == 0;
+}
+
 bool copy_block(char* dst, const char* src, size_t n) {
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  if (avx2) return copy_block_avx2(dst, src, n);
   uint64_t bits = 0;
   for (size_t at = 0; at < n; at += kPiece) {
     const size_t len = std::min(kPiece, n - at);

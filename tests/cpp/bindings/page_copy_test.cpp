@@ -28,3 +28,23 @@ TEST(PageCopy, CopiesAndChecksEveryBlock) {
     EXPECT_TRUE(copy == text) << c.size << " " << c.high_at;
   }
 }
+
+// A page-sized text is copied a wide word at a time with a byte-wise end: a
+// high byte is found in either half of a word, in the last whole word and in
+// the end, for lengths on and beside the word size.
+TEST(PageCopy, FindsAHighByteAtEveryPlaceOfASmallText) {
+  for (size_t size : {size_t{1}, size_t{63}, size_t{64}, size_t{65}, size_t{127}, size_t{128}, size_t{200}}) {
+    std::string text(size, 'a');
+    for (size_t i = 0; i < size; ++i) text[i] = static_cast<char>('!' + i * 11 % 90);
+    std::string copy(size, '\0');
+    EXPECT_TRUE(copy_checking_ascii(copy.data(), text)) << size;
+    EXPECT_TRUE(copy == text) << size;
+    for (size_t at = 0; at < size; ++at) {
+      std::string high = text;
+      high[at] = static_cast<char>(0x80 | (at & 0x7f));
+      std::string out(size, '\0');
+      EXPECT_FALSE(copy_checking_ascii(out.data(), high)) << size << " " << at;
+      EXPECT_TRUE(out == high) << size << " " << at;
+    }
+  }
+}
