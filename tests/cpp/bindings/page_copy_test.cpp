@@ -48,3 +48,30 @@ TEST(PageCopy, FindsAHighByteAtEveryPlaceOfASmallText) {
     }
   }
 }
+
+// A long text appended at every distance from its source modulo a page,
+// the near ones copied from the end down, gives the bytes append gives;
+// so do a short text, an empty one and a part of the string itself.
+TEST(PageCopy, AppendBytesGivesAppendsBytesAtEveryDistance) {
+  std::string source(4096 + 5000, '\0');
+  for (size_t i = 0; i < source.size(); ++i) source[i] = static_cast<char>('A' + i * 13 % 57);
+  for (size_t length : {size_t{0}, size_t{100}, size_t{2047}, size_t{2048}, size_t{2049}, size_t{5000}}) {
+    for (size_t shift = 0; shift < 4096; shift += length > 2048 ? 1 : 61) {
+      const std::string_view text(source.data() + shift, length);
+      std::string out = "head:";
+      out.reserve(64);
+      std::string expected = out;
+      expected.append(text);
+      zq::text::append_bytes(out, text);
+      ASSERT_EQ(out, expected) << length << " " << shift;
+      zq::text::append_bytes(out, text);  // into room left by the first
+      expected.append(text);
+      ASSERT_EQ(out, expected) << length << " " << shift;
+    }
+  }
+  std::string self(3000, 'x');
+  self[2999] = 'y';
+  std::string expected = self + self;
+  zq::text::append_bytes(self, self);
+  EXPECT_EQ(self, expected);
+}
