@@ -8,6 +8,7 @@
 #include "html/hover.hpp"
 #include "html/page_script.hpp"
 #include "core/text/digit_writers.hpp"
+#include "core/text/page_copy.hpp"
 
 namespace zq::html {
 
@@ -100,8 +101,8 @@ void html_write_page_head(std::string& out, std::string_view title, uint64_t pag
   if (needs_title_escape(title)) append_html_escaped(out, title);
   else out.append(title);
   out.append(kAnchorTitleEnd);
-  out.append(kPageStyleCard);
-  out.append(kPageStyleMarks);
+  text::append_bytes(out, kPageStyleCard);
+  text::append_bytes(out, kPageStyleMarks);
   out.append(kWrapperStart);
   text::push_u64(out, page_id);
   out.append(kWrapperEnd);
@@ -133,7 +134,7 @@ void html_write_page_tail(std::string& out, uint64_t page_id, std::string_view h
   out.append(kTailAfterId);
   if (hover_json.empty()) out.append("[]");
   else append_script_safe(out, hover_json);
-  out.append(kPageScriptRest);
+  text::append_bytes(out, kPageScriptRest);
   out.append(kPageEnd);
 }
 
@@ -187,7 +188,7 @@ std::string html_build_page(std::string_view title, std::string_view svg, std::s
   out.reserve(title.size() + svg.size() + hover_json.size() + page_frame_bytes());
   html_write_page_head(out, title, id);
   if (too_many_marks_to_animate(svg)) still_page_marks(out);
-  out.append(svg);
+  text::append_bytes(out, svg);
   html_write_page_tail(out, id, hover_json);
   return out;
 }

@@ -310,3 +310,22 @@ def test_a_page_built_when_worker_threads_cannot_start():
             print("MemoryError")
         """)
     assert out in ("drawn True", "MemoryError")
+
+
+def test_arrays_are_read_once_numpy_is_imported_after_the_first_pages():
+    # Pages made before NumPy is imported leave it unimported; an array
+    # handed over once it is imported is read as its numbers.
+    out = run_child("""
+        import re, sys
+        import zavaroza as z
+        def svg(values):
+            page = str(z.line("T", x_labels=["a", "b", "c"], values=values))
+            return re.sub(r"zq[a-z]*\\d+", "", page[page.index("<svg"):page.index("</svg>")])
+        plain = svg([1.0, 2.5, 4.0])
+        assert "numpy" not in sys.modules
+        import numpy as np
+        assert svg(np.array([1.0, 2.5, 4.0])) == plain
+        assert svg(np.array([[1.0], [2.5], [4.0]])) == plain
+        print("ok")
+    """)
+    assert out == "ok"

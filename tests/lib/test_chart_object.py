@@ -68,6 +68,22 @@ def test_save(tmp_path):
         c.save(target)
 
 
+@pytest.mark.parametrize("labels", [
+    ["caf\u00e9", "na\u00efve", "\u00d7 2"],            # Latin-1: one byte a character
+    ["2019\u20132020", "\u041c\u043e\u0441\u043a\u0432\u0430", "\u6771\u4eac"],  # the basic plane
+    ["\U0001F600 up", "\U0001D49C", "ok \u00e9"],            # beyond it
+])
+def test_str_of_a_page_beyond_ascii_is_its_saved_text(tmp_path, labels):
+    page = zavaroza.bar("T\u00eate " + labels[0], labels=labels, values=[3.0, 1.0, 2.0])
+    path = tmp_path / "page.html"
+    page.save(str(path))
+    text = str(page)
+    assert text == path.read_bytes().decode("utf-8")
+    assert len(page) == len(text.encode("utf-8"))
+    for label in labels:
+        assert label in text
+
+
 def test_to_svg():
     assert Chart("<svg>a</svg><svg>b</svg>!").to_svg() == "<svg>a</svg><svg>b</svg>"
     with pytest.raises(ValueError, match="^No SVG in chart$"):

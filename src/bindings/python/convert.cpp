@@ -2,6 +2,7 @@
 
 #include "bindings/python/ref.hpp"
 #include "core/text/page_copy.hpp"
+#include "core/text/utf8_widen.hpp"
 #include "html/page_text.hpp"
 
 #include <limits>
@@ -128,15 +129,35 @@ PyObject* to_tuple(PyObject* o) {
   return o;
 }
 
+namespace {
+
+// A page with a few characters beyond ASCII: made at its final width and
+// written in one pass, ASCII runs widened sixteen bytes a turn (the
+// decoder goes a character at a time once it meets the first). Text that is
+// not valid UTF-8 goes to the decoder, which names the fault.
+PyObject* new_page_text(std::string_view s) {
+  const text::Utf8Extent e = text::utf8_extent(s);
+  if (!e.valid || e.characters > static_cast<size_t>(std::numeric_limits<Py_ssize_t>::max()))
+    return made(PyUnicode_FromStringAndSize(s.data(), static_cast<Py_ssize_t>(s.size())));
+  PyObject* o = made(PyUnicode_New(static_cast<Py_ssize_t>(e.characters), static_cast<Py_UCS4>(e.largest)));
+  text::utf8_widen(s, PyUnicode_DATA(o), static_cast<int>(PyUnicode_KIND(o)));
+  return o;
+}
+
+}  // namespace
+
 PyObject* new_text(std::string_view s) {
-  // A large text (a page) is most often ASCII: it is copied straight into a
-  // compact ASCII str over the pool, the check done in the same pass; only
-  // a text that turns out not to be ASCII is decoded as UTF-8.
-  constexpr size_t kLarge = size_t{1} << 20;
-  if (s.size() >= kLarge) {
+  // A page is most often ASCII: it is copied straight into a compact ASCII
+  // str (over the pool when large), the check done in the same pass, which
+  // costs far less than the decoder's byte-at-a-time walk; only a text that
+  // turns out not to be ASCII is decoded as UTF-8. Short texts go to the
+  // decoder at once.
+  constexpr size_t kPageSized = size_t{4} << 10;
+  if (s.size() >= kPageSized) {
     PyObject* o = made(PyUnicode_New(static_cast<Py_ssize_t>(s.size()), 127));
     if (text::copy_checking_ascii(reinterpret_cast<char*>(PyUnicode_1BYTE_DATA(o)), s)) return o;
     Py_DECREF(o);
+    return new_page_text(s);
   }
   return made(PyUnicode_FromStringAndSize(s.data(), static_cast<Py_ssize_t>(s.size())));
 }

@@ -18,8 +18,14 @@ bool ready_api() {
 
 bool numpy_loaded() {
   if (api_ready) return true;
-  PyObject* modules = PySys_GetObject("modules");
-  if (modules == nullptr || PyDict_GetItemString(modules, "numpy") == nullptr) return false;
+  // Asked of every argument a builder reads while NumPy is not imported:
+  // the module table looked up by one interned name, not by a new text
+  // (made and hashed) for "modules" and for "numpy" at each call.
+  static PyObject* name = nullptr;  // kept for the process, made under the interpreter lock
+  if (name == nullptr && (name = PyUnicode_InternFromString("numpy")) == nullptr) PyErr_Clear();
+  PyObject* modules = PyImport_GetModuleDict();
+  if (modules == nullptr) return false;
+  if ((name ? PyDict_GetItem(modules, name) : PyDict_GetItemString(modules, "numpy")) == nullptr) return false;
   if (!ready_api()) throw_current_error();
   return true;
 }

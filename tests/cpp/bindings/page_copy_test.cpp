@@ -28,3 +28,50 @@ TEST(PageCopy, CopiesAndChecksEveryBlock) {
     EXPECT_TRUE(copy == text) << c.size << " " << c.high_at;
   }
 }
+
+// A page-sized text is copied a wide word at a time with a byte-wise end: a
+// high byte is found in either half of a word, in the last whole word and in
+// the end, for lengths on and beside the word size.
+TEST(PageCopy, FindsAHighByteAtEveryPlaceOfASmallText) {
+  for (size_t size : {size_t{1}, size_t{63}, size_t{64}, size_t{65}, size_t{127}, size_t{128}, size_t{200}}) {
+    std::string text(size, 'a');
+    for (size_t i = 0; i < size; ++i) text[i] = static_cast<char>('!' + i * 11 % 90);
+    std::string copy(size, '\0');
+    EXPECT_TRUE(copy_checking_ascii(copy.data(), text)) << size;
+    EXPECT_TRUE(copy == text) << size;
+    for (size_t at = 0; at < size; ++at) {
+      std::string high = text;
+      high[at] = static_cast<char>(0x80 | (at & 0x7f));
+      std::string out(size, '\0');
+      EXPECT_FALSE(copy_checking_ascii(out.data(), high)) << size << " " << at;
+      EXPECT_TRUE(out == high) << size << " " << at;
+    }
+  }
+}
+
+// A long text appended at every distance from its source modulo a page,
+// the near ones copied from the end down, gives the bytes append gives;
+// so do a short text, an empty one and a part of the string itself.
+TEST(PageCopy, AppendBytesGivesAppendsBytesAtEveryDistance) {
+  std::string source(4096 + 5000, '\0');
+  for (size_t i = 0; i < source.size(); ++i) source[i] = static_cast<char>('A' + i * 13 % 57);
+  for (size_t length : {size_t{0}, size_t{100}, size_t{2047}, size_t{2048}, size_t{2049}, size_t{5000}}) {
+    for (size_t shift = 0; shift < 4096; shift += length > 2048 ? 1 : 61) {
+      const std::string_view text(source.data() + shift, length);
+      std::string out = "head:";
+      out.reserve(64);
+      std::string expected = out;
+      expected.append(text);
+      zq::text::append_bytes(out, text);
+      ASSERT_EQ(out, expected) << length << " " << shift;
+      zq::text::append_bytes(out, text);  // into room left by the first
+      expected.append(text);
+      ASSERT_EQ(out, expected) << length << " " << shift;
+    }
+  }
+  std::string self(3000, 'x');
+  self[2999] = 'y';
+  std::string expected = self + self;
+  zq::text::append_bytes(self, self);
+  EXPECT_EQ(self, expected);
+}

@@ -43,3 +43,17 @@ TEST(FindText, LargePagesAgreeWithFind) {
     }
   }
 }
+
+// A match at every place of a few 64-byte turns, after near misses that
+// share its first bytes, is found where find finds it.
+TEST(FindText, FindsAMatchAtEveryPlaceAfterNearMisses) {
+  const std::string decoys = "</bod></bo<//body></b</body <body>";
+  for (std::string_view needle : {"</body>", "</"}) {
+    for (size_t at = 0; at + needle.size() <= 260; ++at) {
+      std::string page(260, 'x');
+      for (size_t i = 0; i < at; ++i) page[i] = decoys[i % decoys.size()];
+      page.replace(at, needle.size(), needle);
+      ASSERT_EQ(find_text_here(page, needle), std::string_view(page).find(needle)) << needle << " " << at;
+    }
+  }
+}

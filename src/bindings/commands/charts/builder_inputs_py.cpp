@@ -353,20 +353,21 @@ void check_whole_list(std::string_view name, PyObject* o, OptionKind k) {
 // One keyword (or positional) value of a known field, read by its kind; a
 // replaced object, or none when it stands as given.
 Ref read_field(std::string_view builder, std::string_view name, PyObject* o, OptionKind kind) {
-  const std::string arg = "argument '" + std::string(name) + "'";
+  // The message's subject, made only for a message or a number check.
+  const auto arg = [&] { return "argument '" + std::string(name) + "'"; };
   switch (kind) {
     case OptionKind::TextList: return read_labels(name, o);
     case OptionKind::NumberList: return read_numbers(name, o);
     case OptionKind::NumberMatrix: return read_rows(name, o);
     case OptionKind::Text:
-      if (!PyUnicode_Check(o)) refuse(arg + " must be a text, got " + described(o));
+      if (!PyUnicode_Check(o)) refuse(arg() + " must be a text, got " + described(o));
       return Ref();
     case OptionKind::Flag:
-      if (!PyBool_Check(o) && !py::is_numpy_bool(o)) refuse(arg + " must be True or False, got " + described(o));
+      if (!PyBool_Check(o) && !py::is_numpy_bool(o)) refuse(arg() + " must be True or False, got " + described(o));
       return Ref();
     case OptionKind::Number:
       if (PyBool_Check(o) || PyUnicode_Check(o) || !PyNumber_Check(o) || list_like(o))
-        refuse(arg + " must be a number, got " + described(o));
+        refuse(arg() + " must be a number, got " + described(o));
       return Ref();
     case OptionKind::I32:
     case OptionKind::U32:
@@ -378,7 +379,7 @@ Ref read_field(std::string_view builder, std::string_view name, PyObject* o, Opt
         check_pixels(builder, name, o);
       } else {
         const auto [lo, hi] = kind_range(kind);
-        whole_number(arg, o, lo, hi);
+        whole_number(arg(), o, lo, hi);
       }
       return Ref();
     case OptionKind::U32List:

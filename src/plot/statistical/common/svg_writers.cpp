@@ -66,7 +66,10 @@ int32_t plot_right(const ChartCanvas& c) { return sat_sum(int64_t{c.plot_left} +
 
 void canvas_begin(ChartCanvas& canvas, std::string_view title, size_t reserve) {
   canvas.page_id = html::next_page_id();
-  if (reserve) reserve_page_text(canvas.out, reserve);
+  // The family's estimate of its own bytes, and the page's head and tail
+  // with the room the tail keeps: the tail then never moves the page to a
+  // larger buffer.
+  if (reserve) reserve_page_text(canvas.out, reserve + title.size() + html::page_frame_bytes());
   html::html_write_page_head(canvas.out, title, canvas.page_id);
 }
 

@@ -46,6 +46,8 @@ struct ChartCanvas {
 };
 
 // Takes the next page id and writes the page head (the usual first step).
+// `reserve` is the family's estimate of its SVG's bytes; the page around it
+// is added to it (none reserved for 0).
 void canvas_begin(ChartCanvas& canvas, std::string_view title, size_t reserve = 0);
 // Appends "</svg>" and the page tail with the same id; hands the page over.
 std::string canvas_finish(ChartCanvas& canvas, std::string_view hover_json);

@@ -151,7 +151,7 @@ ChartCanvas parallel_begin_page(const ParallelOptions& o, const ParallelRanges& 
   const uint64_t items = canvas_rows_in_chunks(r.row_count, r.axis_count + 2)
                              ? r.axis_count
                              : r.point_count + r.row_count + o.series_names.size() + r.axis_count;
-  canvas_begin(page, o.title, capped_reserve(static_cast<size_t>(items), bytes_per_point, 4096) + html::page_frame_bytes());
+  canvas_begin(page, o.title, capped_reserve(static_cast<size_t>(items), bytes_per_point, 4096));
   return page;
 }
 
