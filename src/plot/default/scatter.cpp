@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "plot/default/common.hpp"
+#include "plot/statistical/common/cut_label.hpp"
 #include "plot/statistical/common/legend_layout.hpp"
 #include "plot/statistical/common/palette.hpp"
 #include "plot/statistical/common/svg_writers.hpp"
@@ -204,7 +205,8 @@ std::string scatter_render_default(const ScatterInput& in) {
         w.lit("<text x=\"").i32(cx).lit("\" y=\"").i32(sat_sum(int64_t{cy} - radius - 3));
         w.lit("\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"8\" fill=\"#")
             .hex6(page_ink(kLegendText)).lit("\">");
-        w.xml(cut_to_bytes(in.labels[i], 14)).lit("</text>");
+        write_cut_label(w, in.labels[i], 14);
+        w.lit("</text>");
       }
     }
     if (in.show_regression) {
