@@ -40,7 +40,8 @@ def scatter_canvas(label):
                                  color_groups=[label if i % 2 else "b" for i in range(n)])
 
 
-# family: (byte cut, page from a label that is drawn first)
+# family: (byte cut, page from a label that is drawn first); the sunburst's
+# ring of this size keeps 15 characters of a longer label.
 FAMILIES = {
     "candlestick": (10, lambda l: z.build_candlestick("", labels=[l, "d2", "d3", "d4"], **OHLC)),
     "lollipop_circular": (12, lambda l: z.build_lollipop_chart("", [l, "b", "c", "d"], [1, 2, 3, 4],
@@ -51,6 +52,7 @@ FAMILIES = {
                                                             variant="labeled")),
     "bubble_labeled": (18, lambda l: z.build_bubble("", x=[0, 10], y=[0, 10], sizes=[1, 3], labels=[l, "b"],
                                                     variant="labeled")),
+    "sunburst": (16, lambda l: z.build_sunburst("", [l, "b"], [3, 1], parents=["", ""])),
     "heatmap_rows": (16, lambda l: z.build_heatmap("", [l, "b"], [1, 2, 3, 4], col_labels=["p", "q"])),
 }
 
