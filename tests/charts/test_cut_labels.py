@@ -143,3 +143,4 @@ def test_a_canvas_legend_draws_the_cut_and_the_card_keeps_the_whole(kind):
     assert not breaks_grapheme(drawn[:-1].removesuffix(RLM), label[len(drawn[:-1].removesuffix(RLM)):])
     fits = str(scatter_canvas("short"))
     assert ",GS=" not in fits and "ctx.fillText(GN[q]" in fits
+

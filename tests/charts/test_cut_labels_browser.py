@@ -1,0 +1,43 @@
+"""Shortened labels, their "…" included, stay inside their picture as
+Chromium draws them, in Latin and right-to-left scripts."""
+
+import pytest
+from browser_support import chromium_browser
+from test_cut_labels import FAMILIES, long_labels
+
+OUTSIDE_JS = """() => {
+  const out = [];
+  for (const svg of document.querySelectorAll('svg')) {
+    const box = svg.getBoundingClientRect();
+    for (const t of svg.querySelectorAll('text')) {
+      if (!t.querySelector('title')) continue;
+      const r = t.getBoundingClientRect();
+      if (r.width === 0) continue;
+      if (r.left < box.left - 1 || r.right > box.right + 1 || r.top < box.top - 1 || r.bottom > box.bottom + 1)
+        out.push(t.textContent + ' ' + [r.left - box.left, box.right - r.right].map(v => v.toFixed(1)));
+    }
+  }
+  return out;
+}"""
+
+
+@pytest.fixture(scope="module")
+def page():
+    with chromium_browser() as browser:
+        context = browser.new_context(viewport={"width": 1280, "height": 900})
+        yield context.new_page()
+        context.close()
+
+
+def cut_texts_outside(page, tmp_path, chart, name):
+    path = tmp_path / f"{name}.html"
+    path.write_text(str(chart), encoding="utf-8")
+    page.goto(path.as_uri(), wait_until="load")
+    return page.evaluate(OUTSIDE_JS)
+
+
+@pytest.mark.parametrize("family", FAMILIES)
+@pytest.mark.parametrize("kind", ["latin", "arabic"])
+def test_cut_labels_stay_inside(page, tmp_path, family, kind):
+    cut, build = FAMILIES[family]
+    assert cut_texts_outside(page, tmp_path, build(long_labels(cut)[kind]), family) == []
