@@ -144,3 +144,30 @@ def test_a_canvas_legend_draws_the_cut_and_the_card_keeps_the_whole(kind):
     fits = str(scatter_canvas("short"))
     assert ",GS=" not in fits and "ctx.fillText(GN[q]" in fits
 
+
+
+LATIN_NAME = "Quarterly revenue from the northern area"
+# legends that write their own entries: page from two series names
+LEGENDS = {
+    "area": lambda a, b: z.build_area_chart("", ["a", "b", "c"], series=[[1, 2, 3], [2, 3, 4]],
+                                            series_names=[a, b]),
+    "scatter_groups": lambda a, b: z.build_scatter_chart("", x=[0, 1, 2], y=[1, 2, 3], color_groups=[a, b, a]),
+}
+
+
+@pytest.mark.parametrize("family", LEGENDS)
+@pytest.mark.parametrize("name", [LATIN_NAME, "x" * 10 + FAMILY + " end", ARABIC * 2], ids=["latin", "emoji", "arabic"])
+def test_a_cut_legend_name_ends_in_an_ellipsis_with_its_whole_name(family, name):
+    texts = cut_texts(LEGENDS[family](name, "b"), name)
+    assert texts, "the shortened name keeps its whole text in a <title>"
+    shown = text_of(texts[0])
+    kept = shown[:-1].removesuffix(RLM)
+    assert shown.endswith(ELLIPSIS) and kept and name.startswith(kept)
+    assert not breaks_grapheme(kept, name[len(kept):])
+
+
+@pytest.mark.parametrize("family", LEGENDS)
+def test_a_legend_name_that_fits_is_written_whole(family):
+    page = LEGENDS[family]("Plan", "Actual")
+    texts = [text_of(t) for t in parse_svg(page).iter(SVG + "text")]
+    assert "Plan" in texts and "Actual" in texts and not any(t.endswith(ELLIPSIS) for t in texts)

@@ -1,9 +1,9 @@
-"""Shortened labels, their "…" included, stay inside their picture as
+"""Shortened labels and legend names, their "…" included, stay inside their picture as
 Chromium draws them, in Latin and right-to-left scripts."""
 
 import pytest
 from browser_support import chromium_browser
-from test_cut_labels import FAMILIES, long_labels
+from test_cut_labels import ARABIC, FAMILIES, LATIN_NAME, LEGENDS, long_labels
 
 OUTSIDE_JS = """() => {
   const out = [];
@@ -41,3 +41,9 @@ def cut_texts_outside(page, tmp_path, chart, name):
 def test_cut_labels_stay_inside(page, tmp_path, family, kind):
     cut, build = FAMILIES[family]
     assert cut_texts_outside(page, tmp_path, build(long_labels(cut)[kind]), family) == []
+
+
+@pytest.mark.parametrize("family", LEGENDS)
+@pytest.mark.parametrize("names", [(LATIN_NAME, ARABIC * 2), (ARABIC * 2, LATIN_NAME)], ids=["latin", "arabic"])
+def test_cut_legend_names_stay_inside(page, tmp_path, family, names):
+    assert cut_texts_outside(page, tmp_path, LEGENDS[family](*names), family) == []

@@ -233,7 +233,7 @@ std::string scatter_render_default(const ScatterInput& in) {
       lq.x = sat_sum(int64_t{R} + 12);
       lq.y = 44;
       lq.row_pitch = 22;
-      lq.entry_width = legend_entry_width(group_names, 20, 11, 17);
+      lq.entry_width = legend_entry_width(group_names, 20, 11, 17) + cut_names_room(group_names, 20, 11);
       lq.right = W;
       lq.bottom = H;
       const LegendLayout at = legend_layout(lq);
@@ -243,7 +243,8 @@ std::string scatter_render_default(const ScatterInput& in) {
         w.i32(sat_sum(gx + 6)).lit("\" cy=\"").i32(sat_sum(gy + 6)).lit("\" r=\"6\" fill=\"#");
         w.hex6(palette_at(g)).lit("\"/><text x=\"").i32(sat_sum(gx + 17)).lit("\" y=\"").i32(sat_sum(gy + 11));
         w.lit("\" font-family=\"Arial,sans-serif\" font-size=\"11\" fill=\"#").hex6(page_ink(kLegendText)).lit("\">");
-        w.xml(cut_to_bytes(group_names[g], 20)).lit("</text></g>");
+        write_cut_label(w, group_names[g], 20);
+        w.lit("</text></g>");
       }
       svg_write_legend_more(w.out(), at, group_names, 11, 11);
     }
