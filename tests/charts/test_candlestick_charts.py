@@ -35,7 +35,8 @@ def price_labels(chart):
 
 
 def date_labels(chart):
-    return re.findall(r'class="zq-xt">([^<]*)</text>', svg_of(chart))
+    """The drawn dates, a cut one's <title> left out."""
+    return re.findall(r'class="zq-xt">([^<]*)(?:<title>[^<]*</title>)?</text>', svg_of(chart))
 
 
 # Hand-checked: OHLC first candle line 194 from 207 to 419, open tick 184-194 at 349, close tick 194-204 at 278;
@@ -212,8 +213,10 @@ def test_many_daily_candles_keep_apart_dates(n, width):
 def test_date_cut():
     chart = z.build_candlestick("", ["2024-01-15 09:30", "2024-01-1é", "<a&b>"], open=[1] * 3, high=[2] * 3,
                                 low=[0] * 3, close=[1] * 3)
-    # The multi-byte character at bytes 10-11 is left out whole; markup is escaped.
-    assert date_labels(chart) == ["2024-01-15", "2024-01-1", "&lt;a&amp;b&gt;"]
+    # The multi-byte character at bytes 10-11 is left out whole, a cut date ends in "…" with the whole
+    # timestamp in its <title>; markup is escaped.
+    assert date_labels(chart) == ["2024-01-15\u2026", "2024-01-1\u2026", "&lt;a&amp;b&gt;"]
+    assert "\u2026<title>2024-01-15 09:30</title></text>" in svg_of(chart)
     assert marks(chart, "rect")[0]["data-lbl"] == "2024-01-15 09:30"
 
 

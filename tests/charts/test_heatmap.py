@@ -144,10 +144,10 @@ def test_weights_and_cuts():
     cut = z.build_heatmap("", [long], [1], col_labels=["a<&" + "é" * 8])
     svg = svg_of(cut)
     # a label wider than the room left of the grid ends in an ellipsis, the whole label in its <title>;
-    # one that fits is written whole
-    assert f">{'L' * 13}\u2026<title>{long}</title></text>" in svg and f'data-r="{"L" * 16}"' in svg
+    # one that fits is written whole; the cards name both whole
+    assert f">{'L' * 13}\u2026<title>{long}</title></text>" in svg and f'data-r="{long}"' in svg
     assert ">a&lt;&amp;" + "é" * 8 + "</text>" in svg
-    assert 'data-c="a&lt;&amp;' + "é" * 6 + '"' in svg  # 3 + 12 bytes: the 17th falls inside a letter
+    assert 'data-c="a&lt;&amp;' + "é" * 8 + '"' in svg
 
 
 def test_negative_zero_and_tiny_data_values():

@@ -212,7 +212,7 @@ std::string dbscan_render_canvas(std::string_view heading, std::span<const doubl
   const std::vector<std::string> colours = palette_collect_hex_colors(palette, 0, groups);
   std::vector<std::string> names;
   names.reserve(groups);
-  for (size_t g = 0; g + 1 < groups; ++g) names.push_back(std::string(cut_to_bytes("Cluster " + std::to_string(g), 22)));
+  for (size_t g = 0; g + 1 < groups; ++g) names.push_back("Cluster " + std::to_string(g));  // at most 22 bytes
   names.emplace_back("Bruit (Noise)");
   const std::vector<std::string> packed = pack_groups(p, x, y, n, groups, [&](size_t i) {
     const int32_t l = labels[i];

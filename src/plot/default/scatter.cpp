@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "plot/default/common.hpp"
+#include "plot/statistical/common/cut_label.hpp"
 #include "plot/statistical/common/legend_layout.hpp"
 #include "plot/statistical/common/palette.hpp"
 #include "plot/statistical/common/svg_writers.hpp"
@@ -204,7 +205,8 @@ std::string scatter_render_default(const ScatterInput& in) {
         w.lit("<text x=\"").i32(cx).lit("\" y=\"").i32(sat_sum(int64_t{cy} - radius - 3));
         w.lit("\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"8\" fill=\"#")
             .hex6(page_ink(kLegendText)).lit("\">");
-        w.xml(cut_to_bytes(in.labels[i], 14)).lit("</text>");
+        write_cut_label(w, in.labels[i], 14);
+        w.lit("</text>");
       }
     }
     if (in.show_regression) {
@@ -231,7 +233,7 @@ std::string scatter_render_default(const ScatterInput& in) {
       lq.x = sat_sum(int64_t{R} + 12);
       lq.y = 44;
       lq.row_pitch = 22;
-      lq.entry_width = legend_entry_width(group_names, 20, 11, 17);
+      lq.entry_width = legend_entry_width(group_names, 20, 11, 17) + cut_names_room(group_names, 20, 11);
       lq.right = W;
       lq.bottom = H;
       const LegendLayout at = legend_layout(lq);
@@ -241,7 +243,8 @@ std::string scatter_render_default(const ScatterInput& in) {
         w.i32(sat_sum(gx + 6)).lit("\" cy=\"").i32(sat_sum(gy + 6)).lit("\" r=\"6\" fill=\"#");
         w.hex6(palette_at(g)).lit("\"/><text x=\"").i32(sat_sum(gx + 17)).lit("\" y=\"").i32(sat_sum(gy + 11));
         w.lit("\" font-family=\"Arial,sans-serif\" font-size=\"11\" fill=\"#").hex6(page_ink(kLegendText)).lit("\">");
-        w.xml(cut_to_bytes(group_names[g], 20)).lit("</text></g>");
+        write_cut_label(w, group_names[g], 20);
+        w.lit("</text></g>");
       }
       svg_write_legend_more(w.out(), at, group_names, 11, 11);
     }

@@ -10,6 +10,7 @@
 #include "core/text/number_text.hpp"
 #include "plot/default/canvas_page.hpp"
 #include "plot/default/scatter.hpp"
+#include "plot/statistical/common/label_fit.hpp"
 #include "plot/statistical/common/palette.hpp"
 #include "plot/statistical/common/svg_text.hpp"
 #include "plot/statistical/common/value_axis.hpp"
@@ -110,11 +111,21 @@ std::string scatter_render_canvas(const CanvasScatterInput& in) {
   canvas::write_groups(out, packed);
   out.append(",GC=");
   canvas::quoted_list(out, colours, js_escape_single_quoted);
+  // The legend draws a name of more than 22 bytes cut, with "…" (GS); the
+  // card keeps it whole (GN). Names that fit are both.
+  std::vector<std::string> shown;
+  shown.reserve(names.size());
+  bool any_cut = false;
+  for (const auto& nm : names) {
+    shown.push_back(cut_with_ellipsis(nm, 22));
+    any_cut = any_cut || nm.size() > 22;
+  }
   out.append(",GN=");
-  std::vector<std::string> cut;
-  cut.reserve(names.size());
-  for (const auto& nm : names) cut.emplace_back(cut_to_bytes(nm, 22));
-  canvas::quoted_list(out, cut, js_escape_single_quoted);
+  canvas::quoted_list(out, names, js_escape_single_quoted);
+  if (any_cut) {
+    out.append(",GS=");
+    canvas::quoted_list(out, shown, js_escape_single_quoted);
+  }
   out.append(";var GL=");
   out.push_back(in.gridlines ? '1' : '0');
   out.append(";var TT=");
@@ -146,8 +157,8 @@ std::string scatter_render_canvas(const CanvasScatterInput& in) {
     out.append("ctx.font='11px Arial';ctx.textAlign='left';for(var q=0;q<GD.length;q++){"
                "ctx.globalAlpha=hidden[q]?0.28:1;ctx.beginPath();ctx.arc(");
     push_int(out, sat_sum(cx));
-    out.append(",50+22*q,6,0,2*Math.PI);ctx.fillStyle=GC[q];ctx.fill();ctx.globalAlpha=1;ctx.fillStyle='#374151';"
-               "ctx.fillText(GN[q]||'',");
+    out.append(",50+22*q,6,0,2*Math.PI);ctx.fillStyle=GC[q];ctx.fill();ctx.globalAlpha=1;ctx.fillStyle='#374151';");
+    out.append(any_cut ? "ctx.fillText(GS[q]||''," : "ctx.fillText(GN[q]||'',");
     push_int(out, sat_sum(tx));
     out.append(",55+22*q);}ctx.globalAlpha=1;");
   }

@@ -200,7 +200,8 @@ TEST(ScatterRenderer, SizesLabelsAndGroups) {
   std::string page = scatter_render_default(in);
   EXPECT_EQ(matches(page, R"re(<circle data-idx[^>]* r="(\d+)")re"), (std::vector<std::string>{"3", "21", "5"}));
   EXPECT_EQ(matches(page, R"re(data-lbl="([^"]+)")re"), (std::vector<std::string>{"abcdefghijklmnopqrst"}));
-  EXPECT_NE(page.find(">abcdefghijklmn</text>"), std::string::npos);
+  // Cut to 14 bytes, the drawn label says so and keeps its whole text in a title.
+  EXPECT_NE(page.find(">abcdefghijklmn\xE2\x80\xA6<title>abcdefghijklmnopqrst</title></text>"), std::string::npos);
   const std::vector<double> small = {0.1, 0.5};
   in.sizes = small;
   in.labels = {};
@@ -251,7 +252,11 @@ TEST(CanvasScatter, GroupsEncodeAsBase64) {
   EXPECT_EQ(strings[0].substr(6), "==");
   EXPECT_EQ(strings[1].size(), 16u);
   EXPECT_NE(strings[1].back(), '=');
-  EXPECT_NE(page.find("GN=['solo','trio','" + std::string(22, 'n') + "','a']"), std::string::npos);
+  // The card names the group whole; the legend draws it cut to 22 bytes and "…".
+  EXPECT_NE(page.find("GN=['solo','trio','" + std::string(30, 'n') + "','a'],GS=['solo','trio','" +
+                      std::string(22, 'n') + "\xE2\x80\xA6','a']"),
+            std::string::npos);
+  EXPECT_NE(page.find("ctx.fillText(GS[q]||'',"), std::string::npos);
   EXPECT_NE(page.find(",pW=654,"), std::string::npos);
   EXPECT_NE(page.find("ctx.arc(728,"), std::string::npos);
 }

@@ -279,7 +279,8 @@ TEST(HeatmapMerged, SameCellsAsOneElementPerCell) {
     for (const std::string& v : attribute(cells, "data-v")) values += (values.empty() ? "" : ",") + v;
     EXPECT_EQ(grid_attribute(merged, "data-grid-v"), values);
     EXPECT_NE(grid_attribute(merged, "data-grid-r").find("&quot;row \\u003c3&gt;&quot;"), std::string::npos);
-    EXPECT_NE(grid_attribute(merged, "data-grid-c").find("&quot;column &amp; 3 of ma&quot;"), std::string::npos);
+    // The cards name a column whole, as a cell's data-c does.
+    EXPECT_NE(grid_attribute(merged, "data-grid-c").find("&quot;column &amp; 3 of many&quot;"), std::string::npos);
     // Everything but the cells is the same page, the row labels written
     // before the cells rather than between their rows.
     auto rest = [](std::string page, std::initializer_list<std::pair<std::string, std::string>> drop) {

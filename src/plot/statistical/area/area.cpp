@@ -6,6 +6,7 @@
 #include <new>
 #include <vector>
 
+#include "plot/statistical/common/cut_label.hpp"
 #include "plot/statistical/common/palette.hpp"
 #include "plot/statistical/line/frame.hpp"
 #include "plot/statistical/line/series_chart.hpp"
@@ -118,7 +119,7 @@ std::string area_render(const AreaOptions& o) {
   std::vector<std::string_view> names;
   names.reserve(m);
   for (const LineSeries& l : lines) names.push_back(l.name);
-  const LegendLayout at = series_chart_legend(o, names, 9);
+  const LegendLayout at = series_chart_legend(o, names, 9, cut_names_room(names, 18, 9));
   for (size_t k = 0; k < at.shown; ++k) {
     if (names[k].empty()) continue;
     const int32_t x = at.x(k), y = at.y(k);
@@ -127,7 +128,8 @@ std::string area_render(const AreaOptions& o) {
     w.lit("\" width=\"12\" height=\"12\" rx=\"2\" fill=\"#").hex6(palette_colour(o.palette, k));
     w.lit("\" fill-opacity=\".5\"/><text x=\"").i32(sat_sum(int64_t{x} + 16)).lit("\" y=\"").i32(sat_sum(int64_t{y} + 10));
     w.lit("\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#374151\">");
-    w.xml(cut_to_bytes(names[k], 18)).lit("</text></g>");
+    write_cut_label(w, names[k], 18);
+    w.lit("</text></g>");
   }
   w.flush();
   svg_write_legend_more(c.out, at, names, 10, 9);

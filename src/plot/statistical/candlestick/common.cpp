@@ -7,6 +7,7 @@
 
 #include "plot/statistical/common/page_close.hpp"
 #include "plot/statistical/common/svg_writers.hpp"
+#include "plot/statistical/common/cut_label.hpp"
 #include "plot/statistical/common/text_extent.hpp"
 #include "plot/statistical/common/value_text.hpp"
 
@@ -108,7 +109,7 @@ size_t date_label_step(const CandlestickSeries& s) {
   for (;;) {
     double widest = 0.0;
     for (size_t i = 0; i < s.count; i += step)
-      widest = std::max(widest, text_width_estimate(cut_to_bytes(s.labels[i], kDateBytes), 8));
+      widest = std::max(widest, cut_label_width(s.labels[i], kDateBytes, 8));
     const double room = (widest + 6.0) / s.slot_width;
     if (!(room < static_cast<double>(s.count))) return s.count;  // one date: the first
     const auto needed = static_cast<size_t>(std::ceil(room));
@@ -152,7 +153,10 @@ void candlestick_write_axes(std::string& out, const CandlestickOptions& o, const
   const size_t step = date_label_step(s);
   const int32_t date_y = sat_sum(int64_t{top} + ph + 14);
   for (size_t i = 0; i < s.count; i += step) {
-    const std::string_view date = cut_to_bytes(s.labels[i], kDateBytes);
+    // A longer timestamp is drawn as its date and "…", whole in a <title>.
+    const std::string_view label = s.labels[i];
+    const std::string cut = label.size() > kDateBytes ? cut_with_ellipsis(label, kDateBytes) : std::string();
+    const std::string_view date = cut.empty() ? label : std::string_view(cut);
     const int32_t x = s.cx(i);
     out.append("<text x=\"");
     push_int(out, x);
@@ -161,7 +165,7 @@ void candlestick_write_axes(std::string& out, const CandlestickOptions& o, const
     out.append("\" text-anchor=\"");
     out.append(centred_anchor(x, date, 8, o.width));  // the last date stays inside the picture
     out.append("\" font-family=\"Arial,sans-serif\" font-size=\"8\" fill=\"#6b7280\" class=\"zq-xt\">");
-    append_xml_escaped(out, date);
+    append_cut_label(out, label, kDateBytes);
     out.append("</text>");
   }
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "plot/statistical/common/cut_label.hpp"
 #include "plot/statistical/common/svg_text.hpp"
 #include "plot/statistical/common/text_extent.hpp"
 
@@ -44,7 +45,6 @@ namespace {
 constexpr size_t kLegendCut = 20;      // bytes of a legend name at most
 constexpr int32_t kLegendRight = 140;  // the legend's swatches stand this far left of the right edge
 constexpr double kRankFont = 12;
-constexpr std::string_view kEllipsis = "\xE2\x80\xA6";
 
 int32_t x_of(const DumbbellRows& rows, int32_t plot_left, int32_t plot_width, double v) {
   return sat_sum(int64_t{plot_left} + sat_i32(rows.axis.fraction(v) * plot_width));
@@ -62,10 +62,7 @@ int32_t row_y(const DumbbellRows& rows, size_t i) {
 // The width of a legend name as drawn: cut to 20 bytes (an ellipsis after
 // a cut) while that fits `room`, else shortened to it.
 double legend_name_width(std::string_view name, double room) {
-  const std::string_view cut = cut_to_bytes(name, kLegendCut);
-  double w = text_width_estimate(cut, 10);
-  if (cut.size() < name.size()) w += text_width_estimate(kEllipsis, 10);
-  return std::min(w, room);
+  return std::min(cut_label_width(name, kLegendCut, 10), room);
 }
 
 // From a legend name's start to 4 px short of the picture's edge.

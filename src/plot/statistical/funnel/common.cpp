@@ -167,9 +167,7 @@ void write_stage_texts(std::string& out, const FunnelOptions& o, const FunnelLay
     thread_local MarkTextColour stage_text(0xffffff, 0x1a202c);
     const bool on_pale = stage_text.on(stage) != 0xffffff;
     const char* on_stage = on_pale ? kStageLabelDarkStyle : kStageLabelStyle;
-    const std::string_view cut = cut_to_bytes(l.labels[i], kLabelCut);
-    std::string label(cut);
-    if (cut.size() < l.labels[i].size()) label.append("\xE2\x80\xA6");
+    const std::string label = cut_with_ellipsis(l.labels[i], kLabelCut);
     const bool thin = l.stage_height < kLabelLine;
     const auto across = static_cast<double>(2 * std::min(l.center_x - span.left, span.right - l.center_x));
     const double room = thin ? 0.0 : across;

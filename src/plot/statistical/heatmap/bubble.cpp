@@ -57,7 +57,7 @@ std::string heatmap_render_bubble(const HeatmapOptions& o) {
     MarkWriter w(c.out);
     std::vector<std::string> data_c(C);
     for (size_t j = 0; j < C; ++j) {
-      if (!merged) data_c[j] = xml_escaped(cut_to_bytes(shape.col_names[j], 16));
+      if (!merged) data_c[j] = xml_escaped(shape.col_names[j]);
       if (!col_labels.fit.draws(j)) continue;
       heatmap_write_slanted_label(w, col_labels.fit, j, shape.col_names[j], cx(j), 78, 40, col_labels.anchor(),
                                   "font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#cbd5e1\"");
@@ -68,14 +68,14 @@ std::string heatmap_render_bubble(const HeatmapOptions& o) {
         write_fitted_label(w, row_fit, i, o.labels[i], {92.0, static_cast<double>(sat_sum(int64_t{y} + 3))}, "end",
                            "font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#cbd5e1\"");
       if (merged) continue;
-      const std::string data_r = xml_escaped(cut_to_bytes(o.labels[i], 16));
+      const std::string data_r = xml_escaped(o.labels[i]);
       for (size_t j = 0; j < C; ++j) {
         const size_t k = i * C + j;
         const double v = cells[k];
         char* p = w.begin(MarkWriter::kElementRoom);
         p = put_lit(p, "<circle");
         p = put_cell_data(p, k, v);
-        p = put_cell_names(p, data_r, data_c[j]);
+        p = put_cell_names(w, p, data_r, data_c[j]);
         p = put_lit(p, "\" cx=\"");
         p = put_int(p, cx(j));
         p = put_lit(p, "\" cy=\"");

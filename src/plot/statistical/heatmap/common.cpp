@@ -39,9 +39,6 @@ std::vector<uint32_t> categorical_fills(std::span<const double> cells, std::span
   return fills;
 }
 
-// The cut label, escaped, as an attribute or text value.
-std::string escaped_cut(std::string_view label, size_t bytes) { return xml_escaped(cut_to_bytes(label, bytes)); }
-
 HeatmapLayout common_layout(const HeatmapOptions& o, const HeatmapShape& shape) {
   HeatmapLayout g;
   g.shape = shape;
@@ -271,7 +268,7 @@ std::string heatmap_render_common_with_cards(const HeatmapOptions& o, std::strin
     std::vector<std::string> data_c(C);
     std::vector<int32_t> cell_w(C);
     for (size_t j = 0; j < C; ++j) {
-      data_c[j] = escaped_cut(shape.col_names[j], 16);
+      data_c[j] = xml_escaped(shape.col_names[j]);
       cell_w[j] = std::max(sat_sum(int64_t{g.x_edges[j + 1]} - g.x_edges[j]), 1);
     }
     const bool texts = o.show_values || o.annotate;
@@ -282,7 +279,7 @@ std::string heatmap_render_common_with_cards(const HeatmapOptions& o, std::strin
       const int32_t hh = std::max(sat_sum(int64_t{g.y_edges[i + 1]} - g.y_edges[i]), 1);
       const int32_t y = sat_sum(int64_t{kHeatmapTop} + g.y_edges[i]);
       const int32_t yc = sat_sum(int64_t{y} + hh / 2);
-      const std::string data_r = escaped_cut(o.labels[i], 16);
+      const std::string data_r = xml_escaped(o.labels[i]);
       if (row_fit.draws(i)) write_row_label(w, row_fit, i, o.labels[i], yc);
       for (size_t j = 0; j < C; ++j) {
         const size_t k = i * C + j;
@@ -293,7 +290,7 @@ std::string heatmap_render_common_with_cards(const HeatmapOptions& o, std::strin
         char* p = w.begin(MarkWriter::kElementRoom);
         p = put_lit(p, "<rect");
         p = put_cell_data(p, k, v);
-        p = put_cell_names(p, data_r, data_c[j]);
+        p = put_cell_names(w, p, data_r, data_c[j]);
         p = put_lit(p, "\" x=\"");
         p = put_int(p, x);
         p = put_lit(p, "\" y=\"");

@@ -91,6 +91,10 @@ std::string heatmap_hover_json(std::span<const html::HoverItem> items);
 // "</svg>" and the page tail.
 std::string heatmap_finish_page(ChartCanvas& c, std::string_view hover_json);
 
+// The names an element per cell holds in its own room; the rest of a cell
+// takes well under 300 bytes.
+inline constexpr size_t kCellNamesRoom = 640;
+
 // The hover attributes of a cell: ` data-idx="k" data-v="v` (the value's
 // quote left open), then optionally `" data-r="row" data-c="col` (escaped).
 inline char* put_cell_data(char* p, size_t k, double v) {
@@ -104,6 +108,15 @@ inline char* put_cell_names(char* p, std::string_view row, std::string_view col)
   p = std::copy(row.begin(), row.end(), p);
   p = put_lit(p, "\" data-c=\"");
   return std::copy(col.begin(), col.end(), p);
+}
+// The same into a writer's element begun at p, the names being the cards'
+// whole labels (escaped): long ones go on their own, past the element's
+// room; returns where the element goes on.
+inline char* put_cell_names(MarkWriter& w, char* p, std::string_view row, std::string_view col) {
+  if (row.size() + col.size() <= kCellNamesRoom) return put_cell_names(p, row, col);
+  w.end(p);
+  w.lit("\" data-r=\"").text(row).lit("\" data-c=\"").text(col);
+  return w.begin(MarkWriter::kElementRoom);
 }
 
 // How the cells are drawn: one element per cell, or merged (large grids,

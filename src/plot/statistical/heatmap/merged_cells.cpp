@@ -183,7 +183,7 @@ void write_hover_target(std::string& out, const HeatmapMergedGrid& g) {
 
 std::vector<std::string_view> heatmap_card_names(std::span<const std::string> labels) {
   std::vector<std::string_view> names(labels.size());
-  for (size_t k = 0; k < labels.size(); ++k) names[k] = cut_to_bytes(labels[k], 16);
+  for (size_t k = 0; k < labels.size(); ++k) names[k] = labels[k];
   return names;
 }
 

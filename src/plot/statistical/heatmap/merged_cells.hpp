@@ -27,13 +27,14 @@ struct HeatmapMergedGrid {
   std::span<const int32_t> y_edges;  // R + 1 row edges from `top`
   std::span<const uint32_t> fills;   // R x C colours, row by row
   std::span<const double> values;    // R x C values (the cards' data-v)
-  // The names the cards show, as written (cut by the caller as data-r and
-  // data-c are, not escaped); empty spans for cards without names.
+  // The names the cards show, whole and not escaped (as data-r and data-c
+  // are written); empty spans for cards without names.
   std::span<const std::string_view> row_names;
   std::span<const std::string_view> col_names;
 };
 
-// The labels as cards name them: cut to 16 bytes, as data-r and data-c are.
+// The labels as cards name them: whole, as data-r and data-c are (the drawn
+// labels are the ones shortened).
 std::vector<std::string_view> heatmap_card_names(std::span<const std::string> labels);
 
 // Cell (i, j) covers exactly [X[j], X[j+1]) x [Y[i], Y[i+1]): a row or column

@@ -7,13 +7,13 @@
 namespace zq::plot {
 
 LegendLayout series_chart_legend(const SeriesChartOptions& o, std::span<const std::string_view> names,
-                                 double font_size) {
+                                 double font_size, double extra) {
   LegendLayoutRequest q;
   q.count = names.size();
   q.x = sat_sum(int64_t{o.width} - 146);
   q.y = 48;
   q.row_pitch = 18;
-  q.entry_width = legend_entry_width(names, 18, font_size);
+  q.entry_width = legend_entry_width(names, 18, font_size) + extra;
   q.right = o.width;
   q.bottom = o.height;
   return legend_layout(q);

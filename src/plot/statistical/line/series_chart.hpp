@@ -31,9 +31,9 @@ struct SeriesChartOptions {
 // The legend column right of the plot, an entry 18 px below the one
 // before from (width - 146, 48), names cut at 18 bytes and written at
 // `font_size`; wrapped or ended with "+N more" when it would leave the
-// picture.
+// picture; `extra` px more for each entry (room for a cut name's "…").
 LegendLayout series_chart_legend(const SeriesChartOptions& o, std::span<const std::string_view> names,
-                                 double font_size);
+                                 double font_size, double extra = 0.0);
 // The lowest baseline the category labels may take: above the x title.
 int32_t series_chart_label_bottom(const SeriesChartOptions& o);
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "plot/statistical/common/cut_label.hpp"
 #include "plot/statistical/common/text_extent.hpp"
 #include "plot/statistical/lollipop/common.hpp"
 
@@ -36,7 +37,7 @@ std::string lollipop_render_circular(const LollipopOptions& o) {
   const size_t n = items->count;
   // Every k-th label, where neighbours around the ring would cover each other.
   double widest = 0.0;
-  for (std::string_view l : items->labels) widest = std::max(widest, text_width_estimate(cut_to_bytes(l, 12), 10));
+  for (std::string_view l : items->labels) widest = std::max(widest, cut_label_width(l, 12, 10));
   const double pitch = 6.283185307179586 * L / static_cast<double>(n);
   // A ring of no size (a canvas of 0 or less) has room for one label.
   const size_t every = widest + 4 <= pitch  ? 1
@@ -74,9 +75,7 @@ std::string lollipop_render_circular(const LollipopOptions& o) {
       w.lit("\" text-anchor=\"middle\" font-family=\"-apple-system,Arial,sans-serif\" font-size=\"10\" "
             "fill=\"#475569\">");
       // A cut label ends in an ellipsis, its whole text in a title.
-      const std::string_view label = items->labels[i], shown = cut_to_bytes(label, 12);
-      w.xml(shown);
-      if (shown.size() < label.size()) w.lit("\xE2\x80\xA6<title>").xml(label).lit("</title>");
+      write_cut_label(w, items->labels[i], 12);
       w.lit("</text>");
     }
   }

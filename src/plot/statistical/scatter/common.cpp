@@ -6,6 +6,7 @@
 #include <numbers>
 #include <unordered_map>
 
+#include "plot/statistical/common/cut_label.hpp"
 #include "plot/statistical/common/text_extent.hpp"
 #include "plot/statistical/common/word_table.hpp"
 
@@ -190,7 +191,7 @@ PointLabel plan_point_label(TextBoxes& taken, std::string_view text, size_t cut,
   l.anchor = centred_anchor(x, l.shown, 10, picture_width);
   l.x = x;
   l.y = y;
-  const double width = text_width_estimate(l.shown, 10) + (l.shown.size() < text.size() ? 10 : 0);
+  const double width = cut_label_width(text, cut, 10);
   const double left = l.anchor == "middle" ? x - width / 2 : l.anchor == "end" ? x - width : x;
   // Cap height above the baseline, descenders below; halos may touch.
   l.drawn = taken.take({left, y - 7.0, left + width, y + 2.0});
@@ -202,8 +203,7 @@ void write_point_label(MarkWriter& w, const PointLabel& l) {
   w.end(put_text(w.begin(8), l.anchor));
   w.lit("\" font-family=\"Arial,sans-serif\" font-size=\"10\" font-weight=\"600\" "
         "fill=\"#e2e8f0\" stroke=\"#0f172a\" stroke-width=\"3\" paint-order=\"stroke\">");
-  w.xml(l.shown);
-  if (l.shown.size() < l.text.size()) w.lit("\xE2\x80\xA6<title>").xml(l.text).lit("</title>");
+  write_cut_label(w, l.text, l.shown.size());
   w.lit("</text>");
 }
 

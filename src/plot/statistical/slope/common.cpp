@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "plot/statistical/common/cut_label.hpp"
 #include "plot/statistical/common/label_fit.hpp"
 #include "plot/statistical/common/label_spread.hpp"
 #include "plot/statistical/common/svg_text.hpp"
@@ -21,7 +22,6 @@ namespace {
 constexpr size_t kNameCut = 14;   // bytes of a name the labels show at most
 constexpr double kFont = 9;       // the side labels' size
 constexpr double kLinePitch = 10;  // side labels closer than this cover each other
-constexpr std::string_view kEllipsis = "\xE2\x80\xA6";
 
 // " (value)" as a side label ends.
 void append_value_part(std::string& out, const ValueTextForm& form, double v) {
@@ -31,11 +31,7 @@ void append_value_part(std::string& out, const ValueTextForm& form, double v) {
 }
 
 // The widest a name may be drawn before the room beside its column counts.
-double name_width(std::string_view name) {
-  const std::string_view cut = cut_to_bytes(name, kNameCut);
-  if (cut.size() == name.size()) return text_width_estimate(name, kFont);
-  return text_width_estimate(cut, kFont) + text_width_estimate(kEllipsis, kFont);
-}
+double name_width(std::string_view name) { return cut_label_width(name, kNameCut, kFont); }
 
 }  // namespace
 

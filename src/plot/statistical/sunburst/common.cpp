@@ -6,6 +6,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "plot/statistical/common/cut_label.hpp"
 #include "plot/statistical/common/gradient_defs.hpp"
 #include "plot/statistical/common/legend_layout.hpp"
 #include "plot/statistical/common/page_close.hpp"
@@ -214,15 +215,11 @@ void sunburst_write_label(std::string& out, const SunburstLayout& l, size_t i, b
   out.append(light ? std::string_view("\" fill=\"#fff\" pointer-events=\"none\">")
                    : std::string_view("\" fill=\"#1f2937\" pointer-events=\"none\">"));
   const std::string_view label = l.labels[i];
+  // k characters fit the arc: a longer label keeps k - 1 of them, cut back
+  // to a whole grapheme, and "…".
   const std::string_view kept = cut_to_code_points(label, k);
-  if (kept.size() == label.size()) {
-    append_xml_escaped(out, label);
-  } else {
-    append_xml_escaped(out, cut_to_code_points(label, k - 1));
-    out.append("\xE2\x80\xA6<title>");
-    append_xml_escaped(out, label);
-    out.append("</title>");
-  }
+  if (kept.size() == label.size()) append_xml_escaped(out, label);
+  else append_cut_label(out, label, cut_to_code_points(label, k - 1).size());
   out.append("</text>");
 }
 
