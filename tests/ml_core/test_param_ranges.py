@@ -97,7 +97,7 @@ def fit(model, name):
 
 
 def refused(spec):
-    """(value, accepted text) pairs that the spec refuses, and its accepted text."""
+    """(value, accepted text) pairs that a parameter's rule refuses, and the rule's accepted text."""
     if isinstance(spec, tuple):
         return ["bogus", spec[0].upper(), ""], "one of " + ", ".join(f"'{w}'" for w in spec)
     if spec == "finite":
