@@ -3,10 +3,9 @@ measured as drawn: every mark and text inside its SVG, no script error, and
 the shortened texts and long titles as the browser lays them out."""
 
 import pytest
-from browser_support import chromium_browser
 from extreme_cases import CASES, FAMILIES
 from test_extreme_values import CUT_PAGES, TITLE
-from user_data_support import Viewer, judge, no_axes
+from user_data_support import judge, no_axes, open_viewer
 
 import zavaroza as z
 
@@ -18,10 +17,8 @@ CHECKS = {"draws", "inside", "legend"}
 
 @pytest.fixture(scope="module")
 def viewer(tmp_path_factory):
-    with chromium_browser() as browser:
-        context = browser.new_context(viewport={"width": 1280, "height": 900})
-        yield Viewer(context, tmp_path_factory.mktemp("extreme"))
-        context.close()
+    with open_viewer(tmp_path_factory.mktemp("extreme")) as viewer:
+        yield viewer
 
 
 def failures(viewer, chart, name):

@@ -9,10 +9,9 @@ import os
 import re
 
 import pytest
-from browser_support import chromium_browser
 from user_data_cases import DATA, FAMILIES, cases
 from user_data_known import KNOWN
-from user_data_support import Viewer, judge, label_drawn
+from user_data_support import Viewer, judge, label_drawn, open_viewer
 
 import zavaroza as z
 
@@ -32,10 +31,8 @@ def _params():
 
 @pytest.fixture(scope="module")
 def viewer(tmp_path_factory):
-    with chromium_browser() as browser:
-        context = browser.new_context(viewport={"width": 1280, "height": 900})
-        yield Viewer(context, tmp_path_factory.mktemp("user_data"))
-        context.close()
+    with open_viewer(tmp_path_factory.mktemp("user_data")) as viewer:
+        yield viewer
     report = os.environ.get("ZQ_USER_DATA_REPORT")
     if report:
         with open(report, "w", encoding="utf-8") as out:

@@ -35,6 +35,7 @@ rows of aligned numeric texts; a family whose numeric texts are values, not
 ticks, uses `no_axes` (or a function of its own).
 """
 
+import contextlib
 import dataclasses
 import math
 import re
@@ -250,6 +251,20 @@ BACKDROP_JS = r"""
 """
 
 WHITE = [255, 255, 255, 1]
+
+
+@contextlib.contextmanager
+def open_viewer(folder):
+    """A Viewer on a fresh browser at the suite's 1280 x 900 window, pages
+    written into `folder`."""
+    from browser_support import chromium_browser
+
+    with chromium_browser() as browser:
+        context = browser.new_context(viewport={"width": 1280, "height": 900})
+        try:
+            yield Viewer(context, folder)
+        finally:
+            context.close()
 
 
 class Viewer:
