@@ -45,3 +45,27 @@ def chromium_browser():
             yield browser
         finally:
             browser.close()
+
+
+# Finishes every finite animation of a document and waits two frames, a few
+# times over, so that styles set by scripts on animation end have landed too.
+_SETTLE_JS = r"""
+async () => {
+  const frame = () => new Promise(r => requestAnimationFrame(() => requestAnimationFrame(r)));
+  for (let turn = 0; turn < 3; turn++) {
+    for (const a of document.getAnimations()) {
+      const t = a.effect && a.effect.getComputedTiming();
+      if (t && t.endTime !== Infinity) { try { a.finish(); } catch (e) {} }
+    }
+    await frame();
+  }
+}
+"""
+
+
+def settle(page):
+    """Brings the page and every frame inside it (grid, facet and slideshow
+    cells) to their final, drawn state: measure after this, never after a
+    fixed wait."""
+    for frame in page.frames:
+        frame.evaluate(_SETTLE_JS)
