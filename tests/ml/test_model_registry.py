@@ -372,3 +372,86 @@ def test_temporary_files_of_a_killed_writer_are_removed_by_the_next_write(tmp_pa
     run("v.registry_register('m', 'k', 'p')", tmp_path)
     assert not stale.exists() and live.exists() and other.exists()
     assert list(index(tmp_path)["entries"]) == ["m"]
+
+
+# A read that fails for want of descriptors raises naming the file and moves
+# nothing: once descriptors are free again, this process and the next one see
+# every entry, and version numbers go on from the highest stored.
+def test_a_read_without_descriptors_raises_and_keeps_the_index(tmp_path):
+    out = run(
+        """
+        import errno, resource
+        v.registry_register("m", "k", "p1")
+        v.registry_register("m", "k", "p2", tags=["prod"])
+        soft, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
+        resource.setrlimit(resource.RLIMIT_NOFILE, (64, hard))
+        held = []
+        try:
+            while True:
+                held.append(os.open(os.devnull, os.O_RDONLY))
+        except OSError as e:
+            assert e.errno == errno.EMFILE
+        res = []
+        for f in (v.registry_list, lambda: v.registry_by_tag("m", "prod"), lambda: v.registry_register("m", "k", "p3")):
+            try:
+                f()
+                res.append(None)
+            except OSError as e:
+                res.append([e.errno, str(e)])
+        for fd in held:
+            os.close(fd)
+        resource.setrlimit(resource.RLIMIT_NOFILE, (soft, hard))
+        res.append([r["version"] for r in v.registry_list()])
+        print(json.dumps(res))
+        """,
+        tmp_path,
+    )
+    folder = tmp_path / "reg"
+    *failures, versions = out
+    for err, message in failures:
+        assert err == 24 and f"model registry index {folder / 'index.json'} cannot be read" in message, message
+        assert "Too many open files" in message and "moved" not in message
+    assert sorted(versions) == [1, 2]
+    assert sorted(os.listdir(folder)) == ["index.json", "index.lock"]
+    second = run(
+        """
+        res = [sorted(r["version"] for r in v.registry_list()), v.registry_by_tag("m", "prod")["payload"],
+               v.registry_register("m", "k", "p3")["version"]]
+        print(json.dumps(res))
+        """,
+        tmp_path,
+    )
+    assert second == [[1, 2], "p2", 3]
+
+
+# An index that cannot be opened as a file is a failure of the read, not a
+# malformed index: it raises with its errno every time and stays in place.
+def test_an_index_that_cannot_be_opened_stays_in_place(tmp_path):
+    folder = tmp_path / "reg"
+    (folder / "index.json").mkdir(parents=True)
+    out = run(
+        """
+        res = []
+        for _ in range(2):
+            try:
+                v.registry_list()
+            except OSError as e:
+                res.append([type(e).__name__, e.errno, str(e)])
+        print(json.dumps(res))
+        """,
+        tmp_path,
+    )
+    assert [o[:2] for o in out] == [["IsADirectoryError", 21]] * 2
+    assert "cannot be read (Is a directory" in out[0][2] and "left as it is" in out[0][2]
+    assert sorted(os.listdir(folder)) == ["index.json", "index.lock"]
+
+
+@pytest.mark.parametrize("args,name", [
+    (("s", "k", "\ud800"), "payload"), (("s\udfff", "k", "p"), "name"), (("s", "a\ud800b", "p"), "kind"),
+])
+def test_text_that_cannot_be_encoded_is_refused_naming_the_argument(tmp_path, monkeypatch, args, name):
+    import vororo
+    monkeypatch.setenv("ZAVAROZA_REGISTRY_DIR", str(tmp_path / "reg"))
+    with pytest.raises(ValueError, match=rf"^argument '{name}': the text cannot be stored as UTF-8 \(the lone surrogate U\+D[8F]"):
+        vororo.registry_register(*args)
+    assert not (tmp_path / "reg" / "index.json").exists()

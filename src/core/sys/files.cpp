@@ -91,20 +91,27 @@ int read_file_nofollow(const fs::path& p, std::string& out) {
 
 FolderLock::FolderLock(const fs::path& lock_file) {
   fd_ = ::open(lock_file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
-  if (fd_ < 0) return;
+  if (fd_ < 0) {
+    error_ = errno;
+    return;
+  }
   struct stat st {};
   if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+    error_ = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
     ::close(fd_);
     fd_ = -1;
     return;
   }
   while (::flock(fd_, LOCK_EX) != 0) {
     if (errno == EINTR) continue;
+    error_ = errno;
     ::close(fd_);
     fd_ = -1;
     return;
   }
 }
+
+bool FolderLock::folder_read_only() const { return error_ == EACCES || error_ == EROFS || error_ == EPERM; }
 
 FolderLock::~FolderLock() {
   if (fd_ >= 0) ::close(fd_);  // closing drops the lock

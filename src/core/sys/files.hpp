@@ -57,7 +57,8 @@ void remove_file(const std::filesystem::path& p);
 // life, so processes sharing a folder take turns at read-change-write. The
 // lock file is made with mode 0600 and never followed when it is a link; when
 // it cannot be opened (a read-only folder) nothing is held and `held()` is
-// false, which only readers can live with.
+// false, which only readers can live with; `error()` tells why (an errno, 0
+// when held).
 class FolderLock {
  public:
   explicit FolderLock(const std::filesystem::path& lock_file);
@@ -65,9 +66,14 @@ class FolderLock {
   FolderLock(const FolderLock&) = delete;
   FolderLock& operator=(const FolderLock&) = delete;
   bool held() const { return fd_ >= 0; }
+  int error() const { return error_; }
+  // The folder refuses to be written (no lock file can be made there), as
+  // opposed to a failure of the process or the device (descriptors, I/O).
+  bool folder_read_only() const;
 
  private:
   int fd_ = -1;
+  int error_ = 0;
 };
 
 // "<strerror> (os error N)".

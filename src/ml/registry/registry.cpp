@@ -56,18 +56,21 @@ std::string dated_suffix() {
   return buf;
 }
 
-// Loads the index; a file that exists but does not read is moved aside.
-RegistryIndex load_index() {
-  RegistryDir d = registry_dir_resolve();
-  if (!d.ok()) throw RegistryError(d.error);
-  const fs::path p = d.path / "index.json";
+// Loads the index. A read that fails raises with its errno and leaves the
+// file where it is; a file read whole that is no index is moved aside, but
+// only by a process holding the folder lock (another one may be about to
+// rename a good index over it).
+RegistryIndex load_index(const fs::path& dir, bool locked) {
+  const fs::path p = dir / "index.json";
   std::string text;
   int err = cache::read_file_nofollow(p, text);
   if (err == ENOENT) return {};
+  if (err != 0)
+    throw RegistryError("model registry index " + cache::path_text(p) + " cannot be read (" + cache::os_error_text(err) +
+                            "); it was left as it is",
+                        err);
   std::string why;
-  if (err != 0) {
-    why = cache::os_error_text(err);
-  } else if (!cache::valid_utf8(text)) {
+  if (!cache::valid_utf8(text)) {
     why = "not UTF-8 text";
   } else {
     try {
@@ -76,6 +79,9 @@ RegistryIndex load_index() {
       why = e.what();
     }
   }
+  if (!locked)
+    throw RegistryError("model registry index " + cache::path_text(p) + " cannot be read (" + why +
+                        "); it was left as it is: the folder lock, needed to move it aside, cannot be taken");
   fs::path aside = p;
   aside += ".unreadable-" + dated_suffix();
   for (int n = 1; fs::exists(aside); ++n) {
@@ -83,8 +89,10 @@ RegistryIndex load_index() {
     aside += ".unreadable-" + dated_suffix() + "-" + std::to_string(n);
   }
   if (::rename(p.c_str(), aside.c_str()) != 0) {
+    const int e = errno;
     throw RegistryError("model registry index " + cache::path_text(p) + " cannot be read (" + why +
-                        ") and could not be moved aside: " + cache::os_error_text(errno));
+                            ") and could not be moved aside: " + cache::os_error_text(e),
+                        e);
   }
   throw RegistryError("model registry index " + cache::path_text(p) + " cannot be read (" + why + "); it was moved to " +
                       cache::path_text(aside) + " and the registry starts empty");
@@ -100,13 +108,22 @@ std::mutex& registry_lock() {
 // is read from the file under both every time, so a save merges this
 // operation's change into what other processes wrote since; a change whose
 // save failed is dropped with the copy it was made on, never saved later.
+// A folder that refuses the lock file (read-only) still serves readers; a
+// lock that fails for any other reason (descriptors, I/O) fails the
+// operation before anything is read.
 template <class F>
 auto with_index(F&& f) {
   std::lock_guard lock(registry_lock());
   RegistryDir d = registry_dir_resolve();
   if (!d.ok()) throw RegistryError(d.error);
-  cache::FolderLock folder(d.path / "index.lock");
-  RegistryIndex index = load_index();
+  const fs::path lock_file = d.path / "index.lock";
+  cache::FolderLock folder(lock_file);
+  if (!folder.held() && !folder.folder_read_only())
+    throw RegistryError("model registry index " + cache::path_text(d.path / "index.json") +
+                            " cannot be read: its lock file " + cache::path_text(lock_file) + " cannot be taken (" +
+                            cache::os_error_text(folder.error()) + "); nothing was read or changed",
+                        folder.error());
+  RegistryIndex index = load_index(d.path, folder.held());
   return f(index, folder.held());
 }
 

@@ -4,10 +4,14 @@
 // never lose each other's entries. A write that fails raises RegistryError
 // naming the file and leaves the file as it was; nothing unsaved is kept.
 //
-// An index file that exists but cannot be read is never overwritten: it is
-// moved aside under a dated name and the operation that found it fails with
-// RegistryError telling the record and member at fault; later operations
-// start from an empty index.
+// An index that cannot be read because of the process or the device (no
+// descriptor left, no access, an I/O error, a lock that cannot be taken)
+// fails the operation with RegistryError carrying the errno, and nothing is
+// moved or changed: the next operation reads it again. Only an index read
+// whole that is not a valid index is set aside, under the folder lock, under
+// a dated name; the operation that found it fails telling the record and
+// member at fault and where the file went, and later operations start from
+// an empty index.
 #pragma once
 #include "ml/registry/record_format.hpp"
 
@@ -21,7 +25,8 @@ namespace zq::ml::registry {
 
 class RegistryError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  explicit RegistryError(const std::string& what, int os_errno = 0) : std::runtime_error(what), os_errno(os_errno) {}
+  int os_errno;  // the failure of the system call, 0 for a fault of the file itself
 };
 
 // A name whose highest version is already the largest number (only an edited

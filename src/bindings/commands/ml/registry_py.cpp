@@ -5,6 +5,7 @@
 #include "ml/registry/registry.hpp"
 
 #include <cmath>
+#include <cstdio>
 
 namespace zq::lib::bookkeeping {
 
@@ -72,13 +73,22 @@ std::optional<uint32_t> optional_version(const Call& call) {
   return version_of(call.arg("version"));
 }
 
+// OSError(errno, message): the subclass of the errno (PermissionError, ...)
+// with `errno` set, or a plain OSError without one.
+[[noreturn]] void raise_os_error(int err, const char* message) {
+  if (err == 0) py::raise(PyExc_OSError, message);
+  Ref args = Ref::steal(py::check(Py_BuildValue("(is)", err, message)));
+  PyErr_SetObject(PyExc_OSError, args.get());
+  throw py::ErrorAlreadySet{};
+}
+
 // Runs a registry operation; an index that cannot be read becomes OSError.
 template <class F>
 auto registry_call(F&& f) {
   try {
     return f();
   } catch (const reg::RegistryError& e) {
-    py::raise(PyExc_OSError, e.what());
+    raise_os_error(e.os_errno, e.what());
   } catch (const reg::VersionsExhausted& e) {
     py::raise(PyExc_OverflowError, e.what());
   }
@@ -98,12 +108,33 @@ std::unordered_map<std::string, V> read_map(PyObject* o, F&& value) {
   return out;
 }
 
+// A text argument as UTF-8; one that cannot be encoded (a lone surrogate)
+// is refused naming the argument.
+std::string text_argument(const Call& call, const char* name) {
+  PyObject* o = call.arg(name);
+  if (PyUnicode_Check(o) && PyUnicode_AsUTF8AndSize(o, nullptr) == nullptr) {
+    if (!PyErr_ExceptionMatches(PyExc_UnicodeEncodeError)) py::throw_current_error();
+    PyErr_Clear();
+    std::string where;
+    for (Py_ssize_t i = 0; i < PyUnicode_GET_LENGTH(o) && where.empty(); ++i) {
+      const Py_UCS4 c = PyUnicode_READ_CHAR(o, i);
+      if (c < 0xD800 || c > 0xDFFF) continue;
+      char code[16];
+      std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
+      where = " (the lone surrogate " + std::string(code) + " at index " + std::to_string(i) + ")";
+    }
+    py::raise_value_error(std::string("argument '") + name + "': the text cannot be stored as UTF-8" + where +
+                          "; give text without unpaired surrogates");
+  }
+  return std::string(call.text(name));
+}
+
 }  // namespace
 
 PyObject* registry_register_body(Call& call) {
-  std::string name(call.text("name"));
-  std::string kind(call.text("kind"));
-  std::string payload(call.text("payload"));
+  std::string name = text_argument(call, "name");
+  std::string kind = text_argument(call, "kind");
+  std::string payload = text_argument(call, "payload");
   std::unordered_map<std::string, std::string> params;
   if (call.present("params"))
     params = call.convert("params", [](PyObject* o) {
@@ -133,7 +164,7 @@ PyObject* registry_register_body(Call& call) {
 }
 
 PyObject* registry_get_body(Call& call) {
-  std::string name(call.text("name"));
+  std::string name = text_argument(call, "name");
   std::optional<uint32_t> version = optional_version(call);
   return record_or_none(registry_call([&] { return reg::registry_get_record(name, version); }));
 }
@@ -149,22 +180,22 @@ PyObject* registry_list_body(Call&) {
 }
 
 PyObject* registry_by_tag_body(Call& call) {
-  std::string name(call.text("name"));
-  std::string tag(call.text("tag"));
+  std::string name = text_argument(call, "name");
+  std::string tag = text_argument(call, "tag");
   return record_or_none(registry_call([&] { return reg::registry_find_by_tag(name, tag); }));
 }
 
 PyObject* registry_delete_body(Call& call) {
-  std::string name(call.text("name"));
+  std::string name = text_argument(call, "name");
   std::optional<uint32_t> version = optional_version(call);
   return py::new_uint(registry_call([&] { return reg::registry_delete_records(name, version); }));
 }
 
 PyObject* registry_promote_body(Call& call) {
-  std::string name(call.text("name"));
+  std::string name = text_argument(call, "name");
   if (call.arg("version") == Py_None) py::raise_type_error("version must be an int, not None");
   uint32_t version = version_of(call.arg("version"));
-  std::string tag(call.text("tag"));
+  std::string tag = text_argument(call, "tag");
   return py::new_bool(registry_call([&] { return reg::registry_promote_tag(name, version, tag); }));
 }
 
