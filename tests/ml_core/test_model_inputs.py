@@ -6,6 +6,8 @@ import inspect
 
 import numpy as np
 import pandas as pd
+import polars as pl
+import pyarrow as pa
 import pytest
 
 import vororo as v
@@ -257,7 +259,10 @@ def test_array_likes_give_the_fit_of_the_array(name):
     frame = pd.DataFrame(x, columns=["a", "b", "c"])
     inputs = [(frame, pd.Series(y)), (Wrapped(x), Wrapped(y)), (x.tolist(), list(y)), (np.asfortranarray(x), y),
               (x.astype(np.float32).astype(np.float64), y.reshape(-1, 1)), (pd.DataFrame({"a": x[:, 0],
-              "b": x[:, 1].astype(np.float32), "c": x[:, 2]}), y)]
+              "b": x[:, 1].astype(np.float32), "c": x[:, 2]}), y),
+              # tables of the other libraries and pandas' nullable types, read by their columns
+              (pl.DataFrame(frame), pl.Series(y)), (pa.Table.from_pandas(frame), pa.chunked_array([y])),
+              (frame.astype("Float64"), pd.Series(y, dtype="Int64" if name in CLASSIFIERS else "Float64"))]
     for xs, ys in inputs:
         model = make(name)
         fit(model, name, xs, ys)

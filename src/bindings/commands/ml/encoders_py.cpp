@@ -2,6 +2,8 @@
 // str items (subclasses such as NumPy string scalars included); a bare str is
 // refused where a sequence is expected.
 #include "bindings/commands/ml/transformer_body_py.hpp"
+#include "bindings/commands/ml/tables_py.hpp"
+#include "bindings/python/numpy_api.hpp"
 #include "bindings/commands/ml/transformers_py.hpp"
 #include "ml/preprocessing/encoders.hpp"
 
@@ -31,11 +33,69 @@ struct OrdinalState : LearnedState {
 // A sequence (not a str) of str items.
 std::vector<std::string> texts_of(PyObject* o) { return py::convert_items<std::string>(o, py::to_owned_text); }
 
-std::vector<std::string> label_argument(const Call& call) { return call.convert("y", texts_of); }
+std::string item_text(PyObject* item) {
+  Ref r = Ref::steal(PyObject_Repr(item));
+  const char* s = r ? PyUnicode_AsUTF8(r.get()) : nullptr;
+  if (s == nullptr) {
+    PyErr_Clear();
+    return Py_TYPE(item)->tp_name;
+  }
+  std::string out(s);
+  return out.size() > 40 ? out.substr(0, 37) + "..." : out;
+}
+
+std::string item_at(size_t i, PyObject* item) {
+  return "y[" + std::to_string(i) + "] is " + item_text(item) + " (" + Py_TYPE(item)->tp_name + ")";
+}
+
+// Labels as texts. Every label must be a str: a missing one (None, NaN,
+// pd.NA) and one of another type are refused in words that tell which and
+// where; a column of a table library is read as its values.
+std::vector<std::string> label_argument(const Call& call) {
+  PyObject* y = call.arg("y");
+  Ref held;
+  if (is_column(y) || py::is_ndarray(y)) {
+    held = is_column(y) ? column_array(y) : Ref::borrow(y);
+    held = Ref::steal(py::check(PyObject_CallMethod(held.get(), "tolist", nullptr)));
+    y = held.get();
+  }
+  return call.convert("y", [y](PyObject*) {
+    py::check_item_sequence(y);
+    Ref items = Ref::steal(py::check(PySequence_List(y)));
+    const Py_ssize_t n = PyList_GET_SIZE(items.get());
+    std::vector<std::string> out;
+    out.reserve(static_cast<size_t>(n));
+    Py_ssize_t first_text = -1;
+    for (Py_ssize_t i = 0; i < n && first_text < 0; ++i)
+      if (PyUnicode_Check(PyList_GET_ITEM(items.get(), i))) first_text = i;
+    for (Py_ssize_t i = 0; i < n; ++i) {
+      PyObject* item = PyList_GET_ITEM(items.get(), i);
+      if (PyUnicode_Check(item)) {
+        out.push_back(py::to_owned_text(item));
+        continue;
+      }
+      const size_t at = static_cast<size_t>(i);
+      if (is_missing_item(item))
+        py::raise_value_error("argument 'y': y[" + std::to_string(at) + "] is missing (" + item_text(item) +
+                              "): LabelEncoder encodes text labels; drop or fill the missing labels first");
+      if (first_text >= 0)
+        py::raise_type_error("y holds labels of mixed types: " + item_at(at, item) + " where " +
+                             item_at(static_cast<size_t>(first_text), PyList_GET_ITEM(items.get(), first_text)) +
+                             "; LabelEncoder encodes text labels: give every label as a str");
+      py::raise_type_error("LabelEncoder encodes text labels, and " + item_at(at, item) +
+                           ", not a str; give the labels as texts (for example [str(v) for v in y])");
+    }
+    return out;
+  });
+}
 
 // Rows of texts, each as long as the first: rows of other lengths would
 // shift every value read after them.
 pre::TextTable table_argument(const Call& call) {
+  if (is_table(call.arg("x"))) {
+    TableTexts read = table_texts(call.arg("x"), "x");
+    return {std::move(read.values), read.n_rows, read.width};
+  }
   return call.convert("x", [](PyObject* o) {
     py::check_item_sequence(o);
     pre::TextTable t;
@@ -135,10 +195,14 @@ PyObject* label_encoder_transform_body(Call& call) {
 
 PyObject* label_encoder_fit_transform_body(Call& call) {
   auto& model = model_of<LabelState>(call.self());
+  // The labels are checked first: NumPy would sort a None or a number among
+  // texts into an error of its own, or into a text.
+  const std::vector<std::string> labels = label_argument(call);
   py::WriteBorrow hold(call.self());
   Ref numpy = Ref::steal(py::check(PyImport_ImportModule("numpy")));
   Ref unique = Ref::steal(py::check(PyObject_GetAttrString(numpy.get(), "unique")));
-  Ref args = Ref::steal(py::check(PyTuple_Pack(1, call.arg("y"))));
+  Ref given = Ref::steal(text_list(labels));
+  Ref args = Ref::steal(py::check(PyTuple_Pack(1, given.get())));
   Ref kwargs = Ref::steal(py::check(PyDict_New()));
   py::check_status(PyDict_SetItemString(kwargs.get(), "return_inverse", Py_True));
   Ref result = Ref::steal(py::check(PyObject_Call(unique.get(), args.get(), kwargs.get())));

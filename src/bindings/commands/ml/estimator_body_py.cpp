@@ -1,5 +1,6 @@
 #include "bindings/commands/ml/estimator_body_py.hpp"
 
+#include "bindings/commands/ml/tables_py.hpp"
 #include "bindings/commands/ml/widen_f32.hpp"
 #include "bindings/python/numpy_api.hpp"
 #include "ml/linalg/finite_scan.hpp"
@@ -50,6 +51,7 @@ bool XInput::usable(MissingValues missing) const { return first_refused(view_, m
 XInput::XInput(PyObject* x, MissingValues missing, bool check_now) {
   keep_ = numpy_array_like(x);  // the view may read it in place
   if (keep_) x = keep_.get();
+  refuse_complex(x, "X");
   if (py::is_ndarray(x)) {
     auto* a = reinterpret_cast<PyArrayObject*>(x);
     if (PyArray_NDIM(a) == 2 && PyArray_TYPE(a) == NPY_FLOAT64 && PyArray_ISCARRAY_RO(a) &&

@@ -1,6 +1,7 @@
 #include "bindings/commands/ml/extract_py.hpp"
 
 #include "bindings/commands/ml/class_shape.hpp"
+#include "bindings/commands/ml/tables_py.hpp"
 #include "bindings/python/held_items.hpp"
 #include "bindings/python/numpy_api.hpp"
 #include "core/sys/memory_budget.hpp"
@@ -201,6 +202,7 @@ PyObject* wrap_vector(std::vector<T>& values, int typenum) {
 Matrix ml_extract_matrix(PyObject* x, const char* name) {
   py::Ref held = numpy_array_like(x);
   if (held) x = held.get();
+  refuse_complex(x, name != nullptr ? name : "X");
   if (PyArrayObject* a = array_of(x, 2)) {
     if (py::Ref wide = float64_copy(a)) {
       held = std::move(wide);
@@ -373,6 +375,10 @@ DoubleView model_targets_view(PyObject* y, std::string_view name) {
 }
 
 py::Ref numpy_array_like(PyObject* o) {
+  // Tables and their columns are read column by column, by their own
+  // libraries, so that missing values and nullable types keep their meaning.
+  if (is_table(o)) return table_number_array(o, "X");
+  if (is_column(o)) return column_array(o);
   if (py::is_ndarray(o) || PyList_Check(o) || PyTuple_Check(o) || PyUnicode_Check(o) || PyBytes_Check(o) ||
       PyDict_Check(o))
     return {};

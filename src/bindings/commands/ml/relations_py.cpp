@@ -1,6 +1,7 @@
 #include "bindings/commands/ml/relations_py.hpp"
 
 #include "bindings/commands/ml/extract_py.hpp"
+#include "bindings/commands/ml/tables_py.hpp"
 #include "bindings/python/numpy_api.hpp"
 #include "bindings/python/ref.hpp"
 #include "ml/linalg/finite_scan.hpp"
@@ -152,6 +153,7 @@ PyObject* labels_given(const ShapedRecord& rec, PyObject* codes) {
 // ---- Column names
 
 std::optional<std::vector<std::string>> frame_column_names(PyObject* x) {
+  if (is_table(x)) return table_column_names(x);
   if (py::is_ndarray(x) || PyList_Check(x) || PyTuple_Check(x) || !PyObject_HasAttrString(x, "columns") ||
       !PyObject_HasAttrString(x, "__array__"))
     return std::nullopt;
