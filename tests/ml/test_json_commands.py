@@ -196,10 +196,13 @@ MS_EMPTY = '{"error":"unknown metric: "}'
         (v.ml_fit_transform, '{"name":"PolynomialFeatures","data":[[2]],"degree":2.0}', FT_EMPTY),
         (v.ml_fit_transform, '{"name":"MaxAbsScaler","name":"MaxAbsScaler"}', FT_EMPTY),
         (v.ml_permutation_importance, '{"data":[[1]],"baseline_pred":[1],"perm_preds":[[[1]]],"n_repeats":2.0}', PI_EMPTY),
-        (v.ml_metric_score, '{"name":"v_measure_score","labels_true":[0,1.0]}',
-         '{"error":"input is not readable: invalid type: floating point `1.0`, expected i32"}'),
+        (v.ml_metric_score, '{"name":"v_measure_score","labels_true":[0,1.5]}',
+         '{"error":"input is not readable: labels_true[1] must be an integer from -2147483648 to 2147483647, '
+         'not 1.5"}'),
         (v.ml_metric_score, '["accuracy_score",[1],[1],null,null,null,null,null,null,null,null,null]',
-         '{"error":"input is not readable: invalid length 12, expected struct I with 13 elements"}'),
+         '{"error":"input is not readable: the input is an array of 12 values; give a JSON object with the keys '
+         'name, y_true, y_pred, y_score, labels, labels_true, labels_pred, x, average, pos_label, beta, alpha, eps '
+         '(or an array of exactly 13 values in that order)"}'),
         (v.ml_metric_curve, '{"name":"roc_curve","pos_label":1.0}', '{"error":"unknown curve: "}'),
     ],
 )
@@ -219,7 +222,8 @@ def test_records_array_form_and_depth():
     # the three command input records read to depth 127
     m = '{"name":"accuracy_score","y_true":[1],"y_pred":[1],"zz":%s}'
     assert v.ml_metric_score(m % nested(126)) == '{"value":1}'
-    assert v.ml_metric_score(m % nested(127)).startswith('{"error":"input is not readable: recursion limit exceeded')
+    assert v.ml_metric_score(m % nested(127)).startswith(
+        '{"error":"input is not readable: the text is not valid JSON: recursion limit exceeded')
 
 
 # ---- clustering -------------------------------------------------------------
@@ -290,7 +294,7 @@ def test_isolation_forest_worked_answers():
         ({"name": "log_loss_typo"}, '{"error":"unknown metric: log_loss_typo"}'),
         ({"y_true": [1]}, '{"error":"name is missing: give the metric\'s name"}'),
         ({"name": "max_error", "y_true": [1, 2], "y_pred": [1, None]},
-         '{"error":"input is not readable: invalid type: null, expected f64"}'),
+         '{"error":"input is not readable: y_pred[1] must be a number, not null"}'),
         ({"name": "mean_squared_log_error", "y_true": [-1], "y_pred": [0]},
          '{"error":"y_true holds -1 at index 0: the squared logarithmic error needs values greater than -1"}'),
         ({"name": "average_precision_score", "y_true": [0, 1, 0, 1], "y_score": [0.5, 0.5, 0.5, 0.9]},
@@ -414,12 +418,10 @@ def test_kfold_split_refusals():
 
 
 # Every fold holds test and training rows: counts that would leave one empty
-# are refused naming k (an unreadable record reads as n 0, k 5).
+# are refused naming k.
 @pytest.mark.parametrize("text,says", [
     ('{"n":10,"k":1}', "k must be at least 2 (got 1)"),
     ('{"n":3,"k":5}', "k = 5 asks for more folds than there are rows (3)"),
-    ('{"n":10,"k":3.0}', "k = 5 asks for more folds than there are rows (0)"),
-    ("nope", "k = 5 asks for more folds than there are rows (0)"),
     ('{"kind":"stratified","y":[0,0,0,1,1],"k":4}',
      "k = 4 asks for more stratified folds than the largest class has members (3)"),
     ('{"kind":"stratified","k":0}', "k must be at least 2 (got 0)"),
@@ -429,6 +431,54 @@ def test_kfold_split_refusals():
 def test_kfold_split_refuses_empty_folds(text, says):
     with pytest.raises(ValueError, match=re.escape(says)):
         v.ml_kfold_split(text)
+
+
+# Input the command cannot read is answered as an error that names the
+# problem, never read as the defaults.
+KFOLD_FORMS = ("a JSON object with the keys kind, n, k, seed, y, groups (or an array of exactly 6 values in that "
+               "order)")
+
+
+@pytest.mark.parametrize("text,says", [
+    ('{"n":10,"k":3} 1', "the text is not valid JSON: trailing characters at line 1 column 16"),
+    ('{"n":10,"k":3,"n":4}', 'the key \\"n\\" is given twice'),
+    ('{"n":10.5,"k":3}', "n must be a whole number of 0 or more, written without a fraction, not 10.5"),
+    ('{"n":10,"k":3.0}', "k must be a whole number of 0 or more, written without a fraction, not 3.0"),
+    ('{"n":-1}', "n must be a whole number of 0 or more, written without a fraction, not -1"),
+    ('{"kind":"group","groups":[1,null]}', "groups[1] must be an integer from -2147483648 to 2147483647, "
+                                           "written without a fraction, not null"),
+    ('{"kind":3}', "kind must be a string, not 3"),
+    ("", "the input is empty: give " + KFOLD_FORMS),
+    ("5", "the input must be " + KFOLD_FORMS + ", not 5"),
+    ('["kfold",10,3]', "the input is an array of 3 values; give " + KFOLD_FORMS),
+    ('{"zz":%s}' % ("[" * 130 + "]" * 130), "the text is not valid JSON: recursion limit exceeded at line 1 column 134"),
+    ("nope", "the text is not valid JSON: "),
+])
+def test_kfold_split_answers_unreadable_input_as_an_error(text, says):
+    out = v.ml_kfold_split(text)
+    assert out.startswith('{"error":"input is not readable: ' + says), out
+    assert json.loads(out).keys() == {"error"}
+
+
+# Integral numbers are class labels, as the estimators read them; what
+# cannot be read is told naming the field and the item.
+@pytest.mark.parametrize("doc,answer", [
+    ('{"name":"precision_score","y_true":[0,2,2,1],"y_pred":[0,2,1,2],"pos_label":2.0}', {"value": 0.5}),
+    ('{"name":"adjusted_rand_score","labels_true":[0,1.0,1],"labels_pred":[0,1,1]}', {"value": 1}),
+    ('{"name":"accuracy_score","y_true":[0,null]}', {"error": "input is not readable: y_true[1] must be a number, not null"}),
+    ('{"name":"recall_score","pos_label":"1"}',
+     {"error": 'input is not readable: pos_label must be an integer from -2147483648 to 2147483647, not the text "1"'}),
+    ('{"name":"silhouette_score","x":[[1],[2,true]]}', {"error": "input is not readable: x[1][1] must be a number, not true"}),
+])
+def test_metric_score_reads_labels_as_the_estimators_do(doc, answer):
+    assert json.loads(v.ml_metric_score(doc)) == answer
+
+
+@pytest.mark.parametrize("text", ['{"name":"f1_score","y_true":"ab"}', '[1,2]', '{"y_true":[1,{}]}', "5", ""])
+def test_metric_score_messages_use_no_reader_jargon(text):
+    out = json.loads(v.ml_metric_score(text))["error"]
+    for word in ("f64", "i32", "struct", "invalid type", "sequence", "map"):
+        assert word not in out, out
 
 
 # ---- the Python face --------------------------------------------------------

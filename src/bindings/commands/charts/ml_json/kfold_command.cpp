@@ -3,7 +3,8 @@
 
 #include "bindings/commands/charts/collection_helpers.hpp"
 #include "bindings/commands/charts/ml_json/record_commands.hpp"
-#include "bindings/commands/charts/ml_json/record_reader.hpp"
+#include "bindings/commands/charts/ml_json/frame.hpp"
+#include "bindings/commands/charts/ml_json/plain_record.hpp"
 #include "ml/linalg/matrix.hpp"
 #include "ml/model_selection/split/split.hpp"
 
@@ -45,17 +46,21 @@ std::vector<ms::FoldIndices> split(const KfoldInput& in) {
 }  // namespace
 
 std::string ml_kfold_split_impl(std::string_view input) {
-  const auto in = ml_json::read_command_record<KfoldInput>(
-      input, {"struct I", kKfoldKeys, -1}, [](KfoldInput& v, size_t idx, json::Reader& r) {
+  namespace mj = ml_json;
+  KfoldInput in;
+  const std::string problem =
+      mj::read_plain_record(input, kKfoldKeys, mj::kCommandDepth, [&in](size_t idx, json::Reader& r) {
+        const std::string_view key = kKfoldKeys[idx];
         switch (idx) {
-          case 0: v.kind = json::read_text(r); break;
-          case 1: v.n = json::read_exact_u64(r); break;
-          case 2: v.k = json::read_exact_u64(r); break;
-          case 3: v.seed = json::read_exact_u64(r); break;
-          case 4: v.y = json::read_exact_i32_list(r); break;
-          case 5: v.groups = json::read_exact_i32_list(r); break;
+          case 0: in.kind = mj::plain_text(r, key); break;
+          case 1: in.n = mj::plain_count(r, key); break;
+          case 2: in.k = mj::plain_count(r, key); break;
+          case 3: in.seed = mj::plain_count(r, key); break;
+          case 4: in.y = mj::plain_exact_labels(r, key); break;
+          case 5: in.groups = mj::plain_exact_labels(r, key); break;
         }
       });
+  if (!problem.empty()) return mj::error_answer_text("input is not readable: " + problem);
   std::vector<ms::FoldIndices> folds = split(in);
   std::string out = "[";
   for (size_t i = 0; i < folds.size(); ++i) {

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "bindings/commands/charts/ml_json/plain_record.hpp"
 #include "core/text/json/typed.hpp"
 
 namespace zq::charts {
@@ -87,23 +88,29 @@ InputRead<LiveInput> read_live_input(std::string_view src) {
 }
 
 InputRead<MetricInput> read_metric_input(std::string_view src) {
-  return read_input<MetricInput>(src, {"struct I", kMetricKeys, -1}, [](MetricInput& v, size_t idx, Reader& r) {
+  namespace mj = ml_json;
+  InputRead<MetricInput> out;
+  MetricInput v;
+  out.error = mj::read_plain_record(src, kMetricKeys, Reader::kDefaultMaxDepth, [&v](size_t idx, Reader& r) {
+    const std::string_view key = kMetricKeys[idx];
     switch (idx) {
-      case 0: opt(r, v.name, text); break;
-      case 1: opt(r, v.y_true, json::read_f64_list); break;
-      case 2: opt(r, v.y_pred, json::read_f64_list); break;
-      case 3: opt(r, v.y_score, json::read_f64_list); break;
-      case 4: opt(r, v.labels, json::read_exact_i32_list); break;
-      case 5: opt(r, v.labels_true, json::read_exact_i32_list); break;
-      case 6: opt(r, v.labels_pred, json::read_exact_i32_list); break;
-      case 7: opt(r, v.x, json::read_f64_matrix); break;
-      case 8: opt(r, v.average, text); break;
-      case 9: opt(r, v.pos_label, json::read_exact_i32); break;
-      case 10: opt(r, v.beta, json::read_f64); break;
-      case 11: opt(r, v.alpha, json::read_f64); break;
-      case 12: opt(r, v.eps, json::read_f64); break;
+      case 0: v.name = mj::plain_text(r, key); break;
+      case 1: v.y_true = mj::plain_numbers(r, key); break;
+      case 2: v.y_pred = mj::plain_numbers(r, key); break;
+      case 3: v.y_score = mj::plain_numbers(r, key); break;
+      case 4: v.labels = mj::plain_labels(r, key); break;
+      case 5: v.labels_true = mj::plain_labels(r, key); break;
+      case 6: v.labels_pred = mj::plain_labels(r, key); break;
+      case 7: v.x = mj::plain_rows(r, key); break;
+      case 8: v.average = mj::plain_text(r, key); break;
+      case 9: v.pos_label = mj::plain_label(r, key); break;
+      case 10: v.beta = mj::plain_number(r, key); break;
+      case 11: v.alpha = mj::plain_number(r, key); break;
+      case 12: v.eps = mj::plain_number(r, key); break;
     }
   });
+  if (out.ok()) out.value = std::move(v);
+  return out;
 }
 
 InputRead<FitTransformInput> read_fit_transform_input(std::string_view src) {

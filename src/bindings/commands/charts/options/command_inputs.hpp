@@ -7,8 +7,11 @@
 // twice refused, null = absent) or from an array of its values in field
 // order; only whitespace may follow. Integer fields of the chart records
 // take integers within range and numbers with an integral value; those of
-// the three ML records take integer literals only. Only LiveInput's `kind`
-// is required. A failed read gives the message and no record.
+// the fit-transform and permutation records take integer literals only.
+// Only LiveInput's `kind` is required. A failed read gives the message and
+// no record. MetricInput is read as the estimators read class labels (an
+// integral number such as 2.0 is the label 2), and its failures are told in
+// plain words naming the field and the item ("labels_true[1] must be ...").
 #pragma once
 
 #include <cstdint>

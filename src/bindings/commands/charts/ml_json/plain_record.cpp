@@ -1,0 +1,156 @@
+#include "bindings/commands/charts/ml_json/plain_record.hpp"
+
+#include <cmath>
+
+#include "core/text/json/typed.hpp"
+#include "core/text/json/writer.hpp"
+
+namespace zq::charts::ml_json {
+
+namespace {
+
+using json::Reader;
+using json::Type;
+
+constexpr std::string_view kLabelForm = "an integer from -2147483648 to 2147483647";
+constexpr std::string_view kExactLabelForm = "an integer from -2147483648 to 2147483647, written without a fraction";
+constexpr std::string_view kCountForm = "a whole number of 0 or more, written without a fraction";
+
+[[noreturn]] void refuse(Reader& r, std::string_view where, std::string_view must) {
+  std::string message(where);
+  message += " must be ";
+  message += must;
+  message += ", not ";
+  message += plain_value(r);
+  throw json::Error(std::move(message));
+}
+
+// `read` on the next value; a value of the wrong form (the typed readers'
+// errors without a position) is told as refuse() tells it. Syntax errors
+// pass unchanged.
+template <class Read>
+auto read_as(Reader& r, std::string_view where, std::string_view must, Read&& read) {
+  const Reader::Mark m = r.mark();
+  try {
+    return read(r);
+  } catch (const json::Error& e) {
+    if (e.has_position()) throw;
+    r.rewind(m);
+    refuse(r, where, must);
+  }
+}
+
+template <class T, class Item>
+std::vector<T> read_items(Reader& r, std::string_view where, std::string_view items, Item&& item) {
+  if (r.peek() != Type::Array) refuse(r, where, "an array of " + std::string(items));
+  std::vector<T> out;
+  r.begin_array();
+  while (r.next_element()) {
+    const std::string at = std::string(where) + "[" + std::to_string(out.size()) + "]";
+    out.push_back(item(r, at));
+  }
+  return out;
+}
+
+std::string joined_keys(std::span<const std::string_view> keys) {
+  std::string out;
+  for (size_t i = 0; i < keys.size(); ++i) {
+    if (i) out += ", ";
+    out += keys[i];
+  }
+  return out;
+}
+
+bool blank(std::string_view text) { return text.find_first_not_of(" \t\r\n") == std::string_view::npos; }
+
+}  // namespace
+
+std::string plain_value(Reader& r) {
+  switch (r.peek()) {
+    case Type::Null: r.read_null(); return "null";
+    case Type::Bool: return r.read_bool() ? "true" : "false";
+    case Type::Number: {
+      const size_t start = r.offset();
+      r.read_number();
+      return std::string(r.text().substr(start, r.offset() - start));
+    }
+    case Type::String: {
+      std::string text = r.read_string();
+      if (text.size() > 40) text = text.substr(0, 37) + "...";
+      std::string out = "the text ";
+      json::append_string(out, text);
+      return out;
+    }
+    case Type::Array: r.skip_value(); return "an array";
+    case Type::Object: r.skip_value(); return "an object";
+  }
+  return "a value";
+}
+
+std::string plain_text(Reader& r, std::string_view where) { return read_as(r, where, "a string", json::read_text); }
+double plain_number(Reader& r, std::string_view where) { return read_as(r, where, "a number", json::read_f64); }
+uint64_t plain_count(Reader& r, std::string_view where) { return read_as(r, where, kCountForm, json::read_exact_u64); }
+int32_t plain_label(Reader& r, std::string_view where) { return read_as(r, where, kLabelForm, json::read_i32); }
+int32_t plain_exact_label(Reader& r, std::string_view where) {
+  return read_as(r, where, kExactLabelForm, json::read_exact_i32);
+}
+
+std::vector<double> plain_numbers(Reader& r, std::string_view where) {
+  return read_items<double>(r, where, "numbers", plain_number);
+}
+std::vector<int32_t> plain_labels(Reader& r, std::string_view where) {
+  return read_items<int32_t>(r, where, "integers", plain_label);
+}
+std::vector<int32_t> plain_exact_labels(Reader& r, std::string_view where) {
+  return read_items<int32_t>(r, where, "integers", plain_exact_label);
+}
+std::vector<std::vector<double>> plain_rows(Reader& r, std::string_view where) {
+  return read_items<std::vector<double>>(r, where, "rows of numbers", plain_numbers);
+}
+
+std::string read_plain_record_impl(std::string_view text, const PlainRecordShape& shape, FieldFn field, void* ctx) {
+  const size_t n = shape.keys.size();
+  const std::string forms = "a JSON object with the keys " + joined_keys(shape.keys) + " (or an array of exactly " +
+                            std::to_string(n) + " values in that order)";
+  if (blank(text)) return "the input is empty: give " + forms;
+  try {
+    Reader r(text, shape.depth);
+    const Type t = r.peek();
+    if (t == Type::Object) {
+      std::vector<bool> seen(n, false);
+      std::string scratch;
+      std::string_view key;
+      r.begin_object();
+      while (r.next_member(key, scratch)) {
+        const size_t idx = json::key_index(shape.keys, key);
+        if (idx == n) {
+          r.skip_value();
+          continue;
+        }
+        if (seen[idx]) return "the key \"" + std::string(shape.keys[idx]) + "\" is given twice";
+        seen[idx] = true;
+        if (r.peek_null()) r.read_null();
+        else field(ctx, idx, r);
+      }
+    } else if (t == Type::Array) {
+      size_t count = 0;
+      r.begin_array();
+      while (r.next_element()) {
+        if (count < n && !r.peek_null()) field(ctx, count, r);
+        else r.skip_value();
+        ++count;
+      }
+      if (count != n)
+        return "the input is an array of " + std::to_string(count) + " values; give " + forms;
+    } else {
+      return "the input must be " + forms + ", not " + plain_value(r);
+    }
+    r.finish();
+    return {};
+  } catch (const json::Error& e) {
+    if (!e.has_position()) return e.message();
+    return "the text is not valid JSON: " + e.text();
+  }
+}
+
+}  // namespace zq::charts::ml_json
