@@ -26,6 +26,10 @@ CLASSIFICATION = [
     (v.fbeta_score, (T, P, 2.0, "binary"), 2.5 / 4.5),
     (v.fbeta_score, (T, P, 0.0, "binary"), 1.0),
     (v.fbeta_score, (T, P), 0.7333333333333334),
+    # a beta whose square overflows gives the limit, the recall
+    (v.fbeta_score, (T, P, 1e200, "binary"), 0.5),
+    (v.fbeta_score, (T, P, 1e200, "macro"), 0.75),
+    (v.fbeta_score, ([0, 0, 1], [0, 0, 0], 1e200, "binary"), 0.0),
     (v.jaccard_score, (T, P), 0.5),
     (v.cohen_kappa_score, (T, P), 0.5),
     (v.matthews_corrcoef, (T, P), 4 / math.sqrt(48)),

@@ -131,6 +131,8 @@ def test_every_keyword_has_a_range_or_is_free():
 @pytest.mark.parametrize("name,key,value,text", CASES, ids=[f"{c[0]}-{c[1]}-{c[2]!r}" for c in CASES])
 def test_a_value_outside_its_range_is_refused_at_fit_and_in_set_params(name, key, value, text):
     cls = getattr(v, name)
+    if isinstance(value, float) and math.isinf(value):  # infinity is named for what it is
+        text = "finite" if text == "a finite number" else f"finite ({text})"
     message = f"^{re.escape(f'{key} must be {text}; got {shown(value)}')}$"
     model = cls(**{key: value})  # stored as given
     with pytest.raises(ValueError, match=message):
@@ -167,6 +169,9 @@ def test_defaults_and_every_listed_word_fit(name):
     (lambda: v.GaussianNB(var_smoothing=-1), "var_smoothing must be a number >= 0; got -1"),
     (lambda: v.LinearSVC(C=-1), "C must be a number > 0; got -1"),
     (lambda: v.DBSCAN(eps=-1), "eps must be a number > 0; got -1"),
+    (lambda: v.DBSCAN(eps=math.inf), "eps must be finite (a number > 0); got inf"),
+    (lambda: v.Ridge(alpha=math.inf), "alpha must be finite (a number >= 0); got inf"),
+    (lambda: v.KMeans(tol=math.inf), "tol must be finite (a number >= 0); got inf"),
     (lambda: v.KBinsDiscretizer(n_bins=0), "n_bins must be an integer >= 2; got 0"),
     (lambda: v.MinMaxScaler(1.0, 0.0), "feature_range_min must be below feature_range_max; got 1 and 0"),
     (lambda: v.MinMaxScaler(2.0, 2.0), "feature_range_min must be below feature_range_max; got 2 and 2"),

@@ -104,9 +104,12 @@ def test_steps_without_a_method_are_passed_over():
 
     p = Pipeline([("a", Scale(log, "a")), ("gap", FitOnly()), ("b", Scale(log, "b"))])
     assert p.transform(X) == [[4.0, 8.0]]
-    bare = Pipeline([("nothing", object())])
-    assert bare.fit(X, [1]) is None  # no fit at all: nothing to do
-    assert bare.transform(X) is X
+    skipped = Pipeline([("none", None), ("skip", "passthrough")])  # said on purpose: passed over
+    assert skipped.fit(X, [1]) is None and skipped.transform(X) is X
+    # a step with no method at all is no estimator: refused when the pipeline is made
+    with pytest.raises(TypeError, match=r"^argument 'steps': step 'nothing' is <object object at .*> \(object\), "
+                                        "which is not an estimator"):
+        Pipeline([("nothing", object())])
 
 
 def test_fit_and_fit_predict_use_the_callers_x():
@@ -237,6 +240,9 @@ def test_constructor_refusals():
         Pipeline([["a", 1]])
     with pytest.raises(TypeError, match="^argument 'steps': 'int' object cannot be converted to 'str'"):
         Pipeline([(1, 2)])
+    with pytest.raises(TypeError, match=r"^argument 'steps': step 'a' is 3 \(int\), which is not an estimator: every "
+                                        "step needs a fit, transform or predict method$"):
+        Pipeline([("a", 3)])
     with pytest.raises(TypeError, match=r"^Pipeline.__new__\(\) missing 1 required positional argument: 'steps'$"):
         Pipeline()
     with pytest.raises(TypeError, match=r"^Pipeline.fit\(\) missing 1 required positional argument: 'x'$"):

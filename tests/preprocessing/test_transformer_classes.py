@@ -148,6 +148,13 @@ def test_pca_and_truncated_svd():
     t.fit([[3.0, 0.0], [0.0, 4.0]])
     assert t.components_ == [[0.0, 1.0], [1.0, 0.0]] and t.explained_variance_ratio_ == [0.64, 0.36]
     assert t.n_components_ == 2 and repr(t) == "TruncatedSVD(n_components=2)"
+    # one row has no sample variance: refused by its count, and the fitted model stays
+    for method in (t.fit, t.fit_transform):
+        with pytest.raises(ValueError, match=r"^TruncatedSVD needs at least 2 rows of X: the explained variances "
+                                             r"divide by n - 1, and X has a single row \(shape \(1, 2\)\)$"):
+            method([[3.0, 4.0]])
+    assert t.explained_variance_ratio_ == [0.64, 0.36]
+    np.testing.assert_allclose(t.transform([[3.0, 4.0]]), [[4.0, 3.0]])
 
 
 def test_label_encoder():

@@ -201,7 +201,17 @@ std::string param_refusal(const ParamRow& row, const ParamValue& v) {
   const auto refuse = [&](bool accepted, std::string what) {
     return accepted ? std::string() : std::string(row.name) + " must be " + what + got;
   };
-  if (const auto* x = std::get_if<double>(&v)) return refuse(inside(rule, *x), accepted_numbers(rule, false));
+  if (const auto* x = std::get_if<double>(&v)) {
+    // Infinity passes any one-sided bound in words, so it is named for what it is.
+    if (std::isinf(*x)) {
+      const std::string accepted = accepted_numbers(rule, false);
+      return std::string(row.name) + " must be finite" + (rule.low_bound == Bound::None && rule.high_bound == Bound::None
+                                                              ? std::string()
+                                                              : " (" + accepted + ")") +
+             got;
+    }
+    return refuse(inside(rule, *x), accepted_numbers(rule, false));
+  }
   if (const auto* n = std::get_if<uint64_t>(&v))
     return refuse(inside(rule, static_cast<double>(*n)), accepted_numbers(rule, true));
   if (const auto* opt = std::get_if<std::optional<uint64_t>>(&v))

@@ -312,7 +312,21 @@ std::vector<std::pair<std::string, Ref>> read_steps(PyObject* steps) {
     if (n != 2)
       py::raise_value_error("expected tuple of length 2, but got tuple of length " + std::to_string(n));
     std::string name(py::to_text(PyTuple_GET_ITEM(item, 0)));
-    return std::pair<std::string, Ref>(std::move(name), Ref::borrow(PyTuple_GET_ITEM(item, 1)));
+    PyObject* step = PyTuple_GET_ITEM(item, 1);
+    // A step that can neither learn, transform nor predict would be passed
+    // over in silence, and the pipeline would fail only when used. None and
+    // "passthrough" say so on purpose.
+    const bool passthrough = step == Py_None || (PyUnicode_Check(step) && PyUnicode_CompareWithASCIIString(step, "passthrough") == 0);
+    if (!passthrough && !PyObject_HasAttrString(step, "fit") && !PyObject_HasAttrString(step, "transform") &&
+        !PyObject_HasAttrString(step, "predict")) {
+      Ref text = Ref::steal(PyObject_Repr(step));
+      const char* shown = text ? PyUnicode_AsUTF8(text.get()) : nullptr;
+      if (shown == nullptr) PyErr_Clear();
+      py::raise_type_error("step '" + name + "' is " + (shown ? std::string(shown) : std::string("an object")) + " (" +
+                           Py_TYPE(step)->tp_name +
+                           "), which is not an estimator: every step needs a fit, transform or predict method");
+    }
+    return std::pair<std::string, Ref>(std::move(name), Ref::borrow(step));
   });
 }
 

@@ -23,6 +23,9 @@ double f1_from(double p, double r) { return p + r < kGuard ? 0.0 : (p * 2.0 * r)
 
 double fbeta_from(double beta, double p, double r) {
   const double b2 = beta * beta;
+  // Past beta ~ 1e154 the square is infinite: the score is at its limit,
+  // the recall (0 without a true positive).
+  if (std::isinf(b2)) return p > 0.0 ? r : 0.0;
   const double d = b2 * p + r;
   return d < kGuard ? 0.0 : ((b2 + 1.0) * p * r) / d;
 }
@@ -44,7 +47,7 @@ double f1_score_core(Labels y_true, Labels y_pred, AverageMode mode, int64_t pos
 
 double fbeta_score_core(Labels y_true, Labels y_pred, double beta, AverageMode mode, int64_t pos_label) {
   pairs(y_true, y_pred);
-  if (!(beta >= 0.0) || !std::isfinite(beta)) throw MetricInputError("beta must be a number of 0 or more");
+  if (!(beta >= 0.0) || !std::isfinite(beta)) throw MetricInputError("beta must be a finite number of 0 or more");
   return average_label_scores(y_true, y_pred, mode, pos_label,
                               [beta](double p, double r) { return fbeta_from(beta, p, r); });
 }
