@@ -131,6 +131,7 @@ def test_state_store_round_trip(lib):
     # Every saved field comes back, in the form a save reads.
     loaded = take_text(lib, lib.quon_state_storage_load(store, b"k"))
     assert json.loads(loaded) == state
+    assert list(json.loads(loaded)) == list(state)  # the fifteen members in the order the header gives
     assert lib.quon_state_storage_save(store, b"again", loaded.encode())
     assert take_text(lib, lib.quon_state_storage_load(store, b"again")) == loaded
     state["limit_value"] = 3.0

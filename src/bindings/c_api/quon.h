@@ -90,7 +90,37 @@ QUON_EXPORT char* quon_fast_build_html(FastExport* handle, const char* const* la
                                        size_t count);
 QUON_EXPORT void quon_fast_export_destroy(FastExport* handle);
 
-/* Chart-state store. */
+/* Chart-state store: view states kept in memory under keys compared byte
+ * for byte.
+ * - quon_state_storage_save takes a JSON object with all fifteen members
+ *   below (any order; unknown members skipped; a member given twice, or one
+ *   missing, refused) or an array of exactly fifteen values in that order;
+ *   integers written as integers. False when the text is refused; a state
+ *   saved under a key replaces the one there.
+ * - quon_state_storage_load answers the stored state as one compact JSON
+ *   object with the fifteen members in this order, each in the form save
+ *   takes (so the answer can be saved again unchanged), or NULL for a key
+ *   never saved:
+ *     "labels"             array of strings
+ *     "values"             array of numbers (shortest plain decimals)
+ *     "title"              string
+ *     "hover_data"         array with one object per element, string
+ *                          values, keys in byte order
+ *     "tooltip_bg_color"   array of 4 integers 0-255 (r, g, b, a)
+ *     "tooltip_text_color" array of 4 integers 0-255
+ *     "orientation"        true or false
+ *     "sort_mode"          32-bit signed integer
+ *     "current_chart_kind" integer 0-255
+ *     "is_3d_mode"         true or false
+ *     "zoom"               number (the shortest digits of its 32-bit value)
+ *     "filter_threshold"   number
+ *     "visible_elements"   array of true/false
+ *     "limit_value"        integer 0 to 2^64-1
+ *     "images_base64"      array of strings
+ *   Earlier releases answered only labels, values and hover data (an object
+ *   keyed by element index); a host that read those three finds them under
+ *   the same names, hover data now as an array. The answer is released with
+ *   quon_free_html. */
 QUON_EXPORT StateStorage* quon_state_storage_create(void);
 QUON_EXPORT void quon_state_storage_free(StateStorage* store);
 QUON_EXPORT bool quon_state_storage_save(StateStorage* store, const char* key, const char* state_json);
