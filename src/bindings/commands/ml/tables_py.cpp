@@ -5,6 +5,7 @@
 #include "bindings/python/errors.hpp"
 #include "bindings/python/numpy_api.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string_view>
@@ -163,16 +164,24 @@ bool is_complex_item(PyObject* item) {
                         ".real) or the magnitude (abs(" + name + ")) if one of them is meant");
 }
 
-// One column of numbers, written down a column of the row-major result.
-void fill_numbers(PyArrayObject* a, double* out, size_t stride, const char* name, const std::string& where) {
+// One column of numbers as contiguous doubles: a float64 array made by
+// NumPy for numeric dtypes (kept in `keep`), else values read item by item
+// into `owned`.
+struct NumberColumn {
+  Ref keep;
+  std::vector<double> owned;
+  const double* values = nullptr;
+};
+
+NumberColumn read_numbers(PyArrayObject* a, const char* name, const std::string& where) {
+  NumberColumn col;
   const char kind = dtype_kind(a);
   const npy_intp n = PyArray_DIM(a, 0);
   if (kind == 'b' || kind == 'i' || kind == 'u' || kind == 'f') {
-    Ref wide = Ref::steal(py::check(PyArray_FromAny(reinterpret_cast<PyObject*>(a), PyArray_DescrFromType(NPY_FLOAT64),
+    col.keep = Ref::steal(py::check(PyArray_FromAny(reinterpret_cast<PyObject*>(a), PyArray_DescrFromType(NPY_FLOAT64),
                                                     1, 1, NPY_ARRAY_CARRAY_RO | NPY_ARRAY_FORCECAST, nullptr)));
-    const auto* v = static_cast<const double*>(PyArray_DATA(as_array(wide)));
-    for (npy_intp r = 0; r < n; ++r) out[static_cast<size_t>(r) * stride] = v[r];
-    return;
+    col.values = static_cast<const double*>(PyArray_DATA(as_array(col.keep)));
+    return col;
   }
   if (kind == 'c') refuse_complex_in(name, where + ", ", dtype_text(a));
   if (kind == 'U' || kind == 'S')
@@ -181,9 +190,10 @@ void fill_numbers(PyArrayObject* a, double* out, size_t stride, const char* name
   if (kind != 'O')
     py::raise_type_error(std::string(name) + " " + where + " holds " + dtype_text(a) +
                          " values, which are not numbers; convert the column to numbers first");
+  col.owned.resize(static_cast<size_t>(n));
   for (npy_intp r = 0; r < n; ++r) {
     PyObject* item = *static_cast<PyObject**>(PyArray_GETPTR1(a, r));
-    double& cell = out[static_cast<size_t>(r) * stride];
+    double& cell = col.owned[static_cast<size_t>(r)];
     if (is_missing_item(item)) {
       cell = std::nan("");
       continue;
@@ -201,6 +211,22 @@ void fill_numbers(PyArrayObject* a, double* out, size_t stride, const char* name
                            ") is not a number");
     }
     cell = v;
+  }
+  col.values = col.owned.data();
+  return col;
+}
+
+// Columns laid out row by row, a block of rows at a time so that the rows
+// being written stay in cache while every column adds its values.
+void interleave(const std::vector<NumberColumn>& columns, size_t n_rows, double* out) {
+  constexpr size_t kBlockRows = 512;
+  const size_t n_cols = columns.size();
+  for (size_t begin = 0; begin < n_rows; begin += kBlockRows) {
+    const size_t end = std::min(n_rows, begin + kBlockRows);
+    for (size_t j = 0; j < n_cols; ++j) {
+      const double* v = columns[j].values;
+      for (size_t r = begin; r < end; ++r) out[r * n_cols + j] = v[r];
+    }
   }
 }
 
@@ -242,17 +268,19 @@ py::Ref table_number_array(PyObject* table, const char* name) {
   if (length < 0) py::throw_current_error();
   const auto n_rows = static_cast<size_t>(length);
   require_memory(n_rows, n_cols, sizeof(double), table);
-  npy_intp dims[2] = {static_cast<npy_intp>(n_rows), static_cast<npy_intp>(n_cols)};
-  Ref out = Ref::steal(py::check(PyArray_ZEROS(2, dims, NPY_FLOAT64, 0)));
-  auto* values = static_cast<double*>(PyArray_DATA(as_array(out)));
+  std::vector<NumberColumn> columns;
+  columns.reserve(n_cols);
   for (size_t j = 0; j < n_cols; ++j) {
     Ref column = raw_column_array(column_object(table, k.library, j).get(), k.library);
     PyArrayObject* a = as_array(column);
     const std::string where = column_text(labels.get(), j);
     if (PyArray_NDIM(a) != 1 || static_cast<size_t>(PyArray_DIM(a, 0)) != n_rows)
       py::raise_type_error(std::string(name) + " " + where + " is not one value per row");
-    fill_numbers(a, values + j, n_cols, name, where);
+    columns.push_back(read_numbers(a, name, where));
   }
+  npy_intp dims[2] = {static_cast<npy_intp>(n_rows), static_cast<npy_intp>(n_cols)};
+  Ref out = Ref::steal(py::check(PyArray_EMPTY(2, dims, NPY_FLOAT64, 0)));
+  interleave(columns, n_rows, static_cast<double*>(PyArray_DATA(as_array(out))));
   return out;
 }
 
@@ -275,9 +303,10 @@ py::Ref column_array(PyObject* column) {
                                       PyArray_IsScalar(item, Bool)));
   }
   if (!numbers || !missing) return raw;
+  NumberColumn values = read_numbers(a, "y", "column");
   npy_intp dims[1] = {n};
-  Ref out = Ref::steal(py::check(PyArray_ZEROS(1, dims, NPY_FLOAT64, 0)));
-  fill_numbers(a, static_cast<double*>(PyArray_DATA(as_array(out))), 1, "y", "column");
+  Ref out = Ref::steal(py::check(PyArray_EMPTY(1, dims, NPY_FLOAT64, 0)));
+  std::copy(values.values, values.values + n, static_cast<double*>(PyArray_DATA(as_array(out))));
   return out;
 }
 
