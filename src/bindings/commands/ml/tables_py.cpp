@@ -198,16 +198,16 @@ NumberColumn read_numbers(PyArrayObject* a, const char* name, const std::string&
       cell = std::nan("");
       continue;
     }
-    const std::string at = where + ", row " + std::to_string(r);
+    const auto at = [&] { return where + ", row " + std::to_string(r); };
     if (is_text_item(item))
       py::raise_type_error(std::string(name) + " " + where + " holds text (row " + std::to_string(r) + ": " +
                            value_text(item) +
                            "): the model reads numbers; encode text columns first (OneHotEncoder or OrdinalEncoder)");
-    if (is_complex_item(item)) refuse_complex_in(name, at + ", ", Py_TYPE(item)->tp_name);
+    if (is_complex_item(item)) refuse_complex_in(name, at() + ", ", Py_TYPE(item)->tp_name);
     const double v = PyFloat_AsDouble(item);
     if (v == -1.0 && PyErr_Occurred()) {
       PyErr_Clear();
-      py::raise_type_error(std::string(name) + " " + at + ": " + value_text(item) + " (" + Py_TYPE(item)->tp_name +
+      py::raise_type_error(std::string(name) + " " + at() + ": " + value_text(item) + " (" + Py_TYPE(item)->tp_name +
                            ") is not a number");
     }
     cell = v;
@@ -335,14 +335,16 @@ TableTexts table_texts(PyObject* table, const char* name) {
       py::raise_type_error(std::string(name) + " " + where + " is not one value per row");
     for (size_t r = 0; r < t.n_rows; ++r) {
       PyObject* item = PyList_GET_ITEM(items.get(), static_cast<Py_ssize_t>(r));
+      if (PyUnicode_Check(item)) {
+        t.values[r * t.width + j] = py::to_owned_text(item);
+        continue;
+      }
       const std::string at = std::string(name) + " " + where + ", row " + std::to_string(r);
       if (is_missing_item(item))
         py::raise_value_error(at + " is missing (" + value_text(item) +
                               "): the encoders read text categories; fill or drop missing values first");
-      if (!PyUnicode_Check(item))
-        py::raise_type_error(at + ": " + value_text(item) + " is a " + Py_TYPE(item)->tp_name +
-                             ", not a str: the encoders read text categories; convert the column to text first");
-      t.values[r * t.width + j] = py::to_owned_text(item);
+      py::raise_type_error(at + ": " + value_text(item) + " is a " + Py_TYPE(item)->tp_name +
+                           ", not a str: the encoders read text categories; convert the column to text first");
     }
   }
   return t;
