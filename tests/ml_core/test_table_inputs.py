@@ -133,3 +133,12 @@ def test_label_columns_are_read_as_their_texts(labels):
     e = v.LabelEncoder()
     assert e.fit_transform(labels).tolist() == [1, 0, 1] and e.classes_ == ["a", "b"]
     assert e.transform(labels) == [1, 0, 1]
+
+
+@pytest.mark.parametrize("y", [pd.Series([0, None, 1], dtype="Int64"), pl.Series([0, None, 1]),
+                               pa.chunked_array([[0, None], [1]])], ids=["pandas", "polars", "pyarrow"])
+@pytest.mark.parametrize("model, says", [(v.LogisticRegression, "y contains NaN at index 1: class labels must be "
+                                                                 "integers"), (v.Ridge, "y contains NaN at index 1$")])
+def test_a_missing_target_is_refused_where_it_lies(y, model, says):
+    with pytest.raises(ValueError, match=f"^{says}"):
+        model().fit([[0.0], [1.0], [2.0]], y)
