@@ -142,3 +142,19 @@ def test_label_columns_are_read_as_their_texts(labels):
 def test_a_missing_target_is_refused_where_it_lies(y, model, says):
     with pytest.raises(ValueError, match=f"^{says}"):
         model().fit([[0.0], [1.0], [2.0]], y)
+
+
+# A masked array's hidden values are never read: masked cells are missing.
+def test_masked_values_are_missing_never_their_hidden_values():
+    x = np.ma.masked_array([[1.0, 2.0], [1e9, 4.0], [3.0, 6.0]], mask=[[0, 0], [1, 0], [0, 0]])
+    np.testing.assert_array_equal(v.SimpleImputer().fit_transform(x), [[1, 2], [2, 4], [3, 6]])
+    with pytest.raises(ValueError, match="^X contains NaN at row 1, column 0: "):
+        v.StandardScaler().fit(x)
+    y = np.ma.masked_array([0, 1, 1], mask=[0, 1, 0])
+    with pytest.raises(ValueError, match="^y contains NaN at index 1: class labels must be integers"):
+        v.LogisticRegression().fit([[0.0], [1.0], [2.0]], y)
+    unmasked = v.LogisticRegression()
+    unmasked.fit(np.ma.masked_array(x.data), np.ma.masked_array([0, 1, 1]))
+    plain = v.LogisticRegression()
+    plain.fit(x.data, [0, 1, 1])
+    np.testing.assert_array_equal(unmasked.predict(x.data), plain.predict(x.data))

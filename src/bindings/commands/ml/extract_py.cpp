@@ -374,11 +374,26 @@ DoubleView model_targets_view(PyObject* y, std::string_view name) {
   return owning(model_targets(y, name));
 }
 
+namespace {
+
+// A NumPy masked array of numbers as float64 with its masked values as NaN
+// (missing), never the hidden values under the mask; empty for anything else.
+py::Ref masked_as_missing(PyObject* o) {
+  if (!py::is_ndarray(o) || PyArray_CheckExact(o) || std::strcmp(Py_TYPE(o)->tp_name, "MaskedArray") != 0 ||
+      !numeric_kind(reinterpret_cast<PyArrayObject*>(o)))
+    return {};
+  py::Ref wide = py::Ref::steal(py::check(PyObject_CallMethod(o, "astype", "s", "float64")));
+  return py::Ref::steal(py::check(PyObject_CallMethod(wide.get(), "filled", "d", std::nan(""))));
+}
+
+}  // namespace
+
 py::Ref numpy_array_like(PyObject* o) {
   // Tables and their columns are read column by column, by their own
   // libraries, so that missing values and nullable types keep their meaning.
   if (is_table(o)) return table_number_array(o, "X");
   if (is_column(o)) return column_array(o);
+  if (py::Ref filled = masked_as_missing(o)) return filled;
   if (py::is_ndarray(o) || PyList_Check(o) || PyTuple_Check(o) || PyUnicode_Check(o) || PyBytes_Check(o) ||
       PyDict_Check(o))
     return {};

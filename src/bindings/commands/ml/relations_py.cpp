@@ -72,7 +72,8 @@ namespace {
 // Labels in 32 bits, or nothing when one does not fit: one pass over a 1-D
 // array of 64-bit or 32-bit integers, the common form of y.
 std::optional<std::vector<std::int32_t>> narrow_integer_array(PyObject* y) {
-  if (!py::is_ndarray(y)) return std::nullopt;
+  // Subclasses (a masked array) take the general path, which reads what they mean.
+  if (!py::is_ndarray(y) || !PyArray_CheckExact(y)) return std::nullopt;
   auto* a = reinterpret_cast<PyArrayObject*>(y);
   PyArray_Descr* d = PyArray_DESCR(a);
   if (PyArray_NDIM(a) != 1 || d->kind != 'i' || !PyArray_ISNOTSWAPPED(a) || !PyArray_ISALIGNED(a)) return std::nullopt;
