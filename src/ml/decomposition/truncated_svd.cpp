@@ -23,10 +23,6 @@ void truncated_svd_fit_impl(TruncatedSvd& s, const MatrixView& x) {
 
 void truncated_svd_fit(TruncatedSvd& s, const MatrixView& x) {
   const std::size_t n = x.n_rows, d = x.n_cols;
-  // The explained variances are sample variances, over n - 1: one row has none.
-  if (n == 1)
-    throw InputError("TruncatedSVD needs at least 2 rows of X: the explained variances divide by n - 1, and X has a "
-                     "single row (shape (1, " + std::to_string(d) + "))");
   // XᵀX, the solver's working copy of it and its eigenvectors: a few
   // megabytes of wide rows would otherwise ask for terabytes.
   linalg::require_square_matrices(d, 3 + linalg::linalg_gram_partials(n, d));

@@ -35,6 +35,12 @@ struct SvdState : LearnedState {
     require_finite_result(m.explained_variance, "the explained variances are");
   }
   static void configure(dec::TruncatedSvd& m, const Params& p) { m.n_components = p.count("n_components"); }
+  // The explained variances are sample variances, over n - 1: one row has none.
+  static void require_fit_input(const MatrixView& x) {
+    if (x.n_rows == 1)
+      py::raise_value_error("TruncatedSVD needs at least 2 rows of X: the explained variances divide by n - 1, and X "
+                            "has a single row (shape (1, " + std::to_string(x.n_cols) + "))");
+  }
 };
 
 // Rows of `width` values each, as a list of lists of floats.
@@ -103,6 +109,7 @@ PyObject* truncated_svd_fit_body(Call& call) { return fit_none<SvdState, dec::tr
 PyObject* truncated_svd_transform_body(Call& call) { return with_x_shared<SvdState>(call, svd_out); }
 PyObject* truncated_svd_fit_transform_body(Call& call) {
   return with_x_exclusive<SvdState>(call, [](dec::TruncatedSvd& m, const MatrixView& x) {
+    SvdState::require_fit_input(x);
     const dec::TruncatedSvd before = m;
     dec::truncated_svd_fit(m, x);
     try {

@@ -82,9 +82,17 @@ void require_domain(const M& m, const linalg::MatrixView& x) {
   if constexpr (requires { State::require_domain(m, x); }) State::require_domain(m, x);
 }
 
+// A learned state may refuse an X it cannot learn from, at fit only:
+//   static void require_fit_input(const linalg::MatrixView&)
+template <class State>
+void require_fit_input(const linalg::MatrixView& x) {
+  if constexpr (requires { State::require_fit_input(x); }) State::require_fit_input(x);
+}
+
 // X read for a fit: tested now unless the State's model proves it.
 template <class State, class M, class Fit>
 void fit_on(M& m, const XInput& x, Fit&& fit) {
+  require_fit_input<State>(x.view());
   require_domain<State>(std::as_const(m), x.view());
   std::optional<M> before;
   if constexpr (checks_fit<State, M>) before.emplace(m);
