@@ -45,6 +45,8 @@ std::vector<ms::FoldIndices> split(const KfoldInput& in) {
 
 }  // namespace
 
+// Input that cannot be read is answered as an error naming the field: read
+// as the defaults, it would split no rows into five empty folds.
 std::string ml_kfold_split_impl(std::string_view input) {
   namespace mj = ml_json;
   KfoldInput in;

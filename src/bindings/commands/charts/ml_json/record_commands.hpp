@@ -1,6 +1,8 @@
 // The commands that read one fixed record of their own: clustering, the
 // isolation forest, metric scores and curves, fit-transform, permutation
-// importance and the k-fold split. None raises for input it cannot read.
+// importance and the k-fold split. None raises for input it cannot read:
+// the metric score and the k-fold split answer {"error": ...} naming the
+// field, the others answer as for an empty record.
 #pragma once
 
 #include <span>
