@@ -16,6 +16,7 @@
 #include "bindings/commands/charts/plot_command.hpp"
 #include "bindings/python/call.hpp"
 #include "bindings/python/class_builder.hpp"
+#include "bindings/python/file_save.hpp"
 #include "bindings/python/ref.hpp"
 #include "core/text/json/writer.hpp"
 #include "html/escape.hpp"
@@ -24,6 +25,7 @@
 #include "lib/chart.hpp"
 #include "lib/f64_list.hpp"
 #include "lib/global_config.hpp"
+#include "lib/png_export.hpp"
 #include "plot/statistical/common/text_contrast.hpp"
 #include "telemetry/usage_event.hpp"
 
@@ -73,24 +75,6 @@ std::string export_input(const std::string& page) {
   w.string(page);
   w.end_object();
   return in;
-}
-
-// Create-or-truncate write of the whole text; OSError with the system's text.
-void write_file(const std::string& path, std::string_view text) {
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  int err = 0;
-  if (f == nullptr) {
-    err = errno;
-  } else {
-    const size_t written = text.empty() ? 0 : std::fwrite(text.data(), 1, text.size(), f);
-    if (written != text.size()) err = errno ? errno : EIO;
-    if (std::fclose(f) != 0 && err == 0) err = errno;
-  }
-  if (err != 0) {
-    errno = err;
-    PyErr_SetFromErrnoWithFilename(PyExc_OSError, path.c_str());
-    throw py::ErrorAlreadySet{};
-  }
 }
 
 // Replaces the extension of the last path component by "png" (a component
@@ -262,7 +246,7 @@ PyObject* show_body(Call& call) {
 PyObject* savefig_body(Call& call) {
   const std::string page = chart_page(call);
   const std::string path(call.path_text("path"));
-  write_file(path, page);
+  py::save_file_whole(path, page);
   return py::none();
 }
 
@@ -289,23 +273,7 @@ PyObject* chart_info_body(Call& call) { return py::new_text(chart_info_impl(expo
 PyObject* export_png_body(Call& call) {
   const std::string svg = exported_svg(call);
   const std::string path(call.path_text("path"));
-  PyObject* module = PyImport_ImportModule("cairosvg");
-  if (module == nullptr) {
-    PyErr_Clear();
-    py::raise(PyExc_ImportError, "PNG export requires cairosvg: pip install cairosvg");
-  }
-  Ref cairosvg = Ref::steal(module);
-  Ref svg2png = Ref::steal(py::check(PyObject_GetAttrString(cairosvg.get(), "svg2png")));
-  Ref svg_obj = Ref::steal(py::new_text(svg));
-  Ref args = Ref::steal(py::check(PyTuple_Pack(1, svg_obj.get())));
-  Ref kwargs = Ref::steal(py::check(PyDict_New()));
-  Ref scale = Ref::steal(py::new_float(2.0));
-  py::check_status(PyDict_SetItemString(kwargs.get(), "scale", scale.get()));
-  Ref png = Ref::steal(py::check(PyObject_Call(svg2png.get(), args.get(), kwargs.get())));
-  char* bytes = nullptr;
-  Py_ssize_t size = 0;
-  py::check_status(PyBytes_AsStringAndSize(png.get(), &bytes, &size));
-  write_file(png_target_path(path), std::string_view(bytes, static_cast<size_t>(size)));
+  lib::export_png_file(svg, png_target_path(path), 2.0);
   return py::none();
 }
 
