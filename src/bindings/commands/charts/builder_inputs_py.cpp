@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "bindings/commands/charts/data_containers_py.hpp"
 #include "bindings/python/dict_walk.hpp"
 #include "bindings/python/errors.hpp"
 #include "bindings/python/numpy_api.hpp"
@@ -93,8 +94,10 @@ std::string shape_text(PyArrayObject* a) {
 }
 
 // The items of a one-dimensional argument: any iterable but a text, bytes
-// or a dict; an array of one column is read as its column.
-std::vector<Ref> items_of(std::string_view name, PyObject* o, std::string_view expected) {
+// or a dict; an array of one column is read as its column, a container
+// (masked array, pyarrow, polars, a table of one column) as its values.
+std::vector<Ref> items_of(std::string_view name, PyObject* o, std::string_view expected,
+                          std::string_view* null_word = nullptr) {
   if (PyUnicode_Check(o) || PyBytes_Check(o) || PyDict_Check(o) ||
       (PyNumber_Check(o) && !PySequence_Check(o) && !is_array(o)))
     refuse("argument '" + std::string(name) + "': expected " + std::string(expected) + ", got " + described(o));
@@ -105,7 +108,14 @@ std::vector<Ref> items_of(std::string_view name, PyObject* o, std::string_view e
     if (PyArray_NDIM(a) != 1 && !one_column)
       refuse("argument '" + std::string(name) + "': expected " + std::string(expected) +
              " in one dimension, got an array of shape " + shape_text(a));
-    if (one_column) flat = Ref::steal(py::check(PyArray_Ravel(a, NPY_CORDER)));
+    if (one_column && !is_masked_array(o)) flat = Ref::steal(py::check(PyArray_Ravel(a, NPY_CORDER)));
+  }
+  if (std::optional<ContainerItems> c = container_items(o)) {
+    flat = std::move(c->items);
+    if (null_word) *null_word = c->null_word;
+  } else if (std::optional<TableColumns> t = table_columns(o)) {
+    refuse("argument '" + std::string(name) + "': expected " + std::string(expected) + ", got a table of " +
+           std::to_string(t->columns.size()) + " columns");
   }
   Ref it = Ref::steal(PyObject_GetIter(flat.get()));
   if (!it) {
@@ -150,7 +160,8 @@ bool numeric_vector(PyObject* o) {
   if (!is_array(o)) return false;
   auto* a = reinterpret_cast<PyArrayObject*>(o);
   const int t = PyArray_TYPE(a);
-  return PyArray_NDIM(a) == 1 && (PyTypeNum_ISINTEGER(t) || PyTypeNum_ISFLOAT(t) || PyTypeNum_ISBOOL(t));
+  return PyArray_NDIM(a) == 1 && (PyTypeNum_ISINTEGER(t) || PyTypeNum_ISFLOAT(t) || PyTypeNum_ISBOOL(t)) &&
+         !is_masked_array(o);
 }
 
 // ---- labels ----------------------------------------------------------------------
@@ -172,12 +183,14 @@ std::string datetime64_label(PyObject* o) {
   return s;
 }
 
-Ref label_of(std::string_view name, size_t i, PyObject* o) {
+Ref label_of(std::string_view name, size_t i, PyObject* o, std::string_view null_word = {}) {
   if (PyUnicode_Check(o)) return Ref::borrow(o);
   auto refuse_item = [&](const std::string& what) {
     refuse(place(name, i) + " is " + what + ": " + std::string(kLabelForms));
   };
-  if (o == Py_None) refuse_item("None");
+  if (o == Py_None) refuse_item(null_word.empty() ? "None" : "missing (" + std::string(null_word) + ")");
+  if (is_masked_constant(o)) refuse_item("missing (masked)");
+  if (Ref v = arrow_scalar_value(o)) return label_of(name, i, v.get(), "null");
   if (is_pandas_na(o)) refuse_item("missing (" + str_of(o) + ")");
   std::string text;
   if (PyBool_Check(o)) {
@@ -209,8 +222,9 @@ Ref read_labels(std::string_view name, PyObject* o) {
   if (already_plain(o, [](PyObject* item) { return PyUnicode_Check(item); })) {
     return Ref();
   }
-  std::vector<Ref> items = items_of(name, o, "a list of labels (texts, numbers or dates)");
-  for (size_t i = 0; i < items.size(); ++i) items[i] = label_of(name, i, items[i].get());
+  std::string_view null_word;
+  std::vector<Ref> items = items_of(name, o, "a list of labels (texts, numbers or dates)", &null_word);
+  for (size_t i = 0; i < items.size(); ++i) items[i] = label_of(name, i, items[i].get(), null_word);
   return new_list(items);
 }
 
@@ -222,7 +236,8 @@ bool plain_number(PyObject* o) { return PyFloat_CheckExact(o) || PyLong_CheckExa
 Ref number_of(std::string_view name, size_t i, PyObject* o, std::string_view in_place = {}) {
   if (plain_number(o) || PyBool_Check(o)) return Ref::borrow(o);
   const std::string at = in_place.empty() ? place(name, i) : std::string(in_place);
-  if (is_pandas_na(o)) return Ref::borrow(Py_None);
+  if (is_pandas_na(o) || is_masked_constant(o)) return Ref::borrow(Py_None);
+  if (Ref v = arrow_scalar_value(o)) return number_of(name, i, v.get(), in_place);
   const bool not_a_number = PyUnicode_Check(o) || PyBytes_Check(o) || is_numpy_datetime(o) || is_date_or_time(o) ||
                             PySequence_Check(o) || (is_array(o) && PyArray_NDIM(reinterpret_cast<PyArrayObject*>(o)) > 0);
   if (!not_a_number) {
@@ -241,6 +256,22 @@ Ref read_numbers(std::string_view name, PyObject* o) {
   return new_list(items);
 }
 
+// What a reader gave, or (when it found the object plain already) that object.
+Ref read_or_same(Ref read, const Ref& same) { return read ? std::move(read) : Ref::borrow(same.get()); }
+
+// A table's columns as the rows of numbers they stand for, one a series;
+// a place is named by its column ("values['price'][2]").
+Ref read_table(std::string_view name, const TableColumns& t) {
+  if (t.columns.empty()) refuse("argument '" + std::string(name) + "': the table has no columns");
+  std::vector<Ref> rows;
+  rows.reserve(t.columns.size());
+  for (size_t c = 0; c < t.columns.size(); ++c) {
+    rows.push_back(read_or_same(read_numbers(std::string(name) + "[" + t.name_reprs[c] + "]", t.columns[c].get()),
+                                t.columns[c]));
+  }
+  return new_list(rows);
+}
+
 bool is_row(PyObject* o) {
   return !PyUnicode_Check(o) && !PyBytes_Check(o) && !PyDict_Check(o) && (PySequence_Check(o) || is_array(o));
 }
@@ -248,6 +279,10 @@ bool is_row(PyObject* o) {
 // A table: rows of numbers, each read as a number list (its place named
 // as `name[r][c]`).
 Ref read_rows(std::string_view name, PyObject* o) {
+  if (std::optional<TableColumns> t = table_columns(o)) return read_table(name, *t);
+  if (is_masked_array(o)) {
+    if (std::optional<ContainerItems> c = container_items(o)) return read_or_same(read_rows(name, c->items.get()), c->items);
+  }
   if (is_array(o) && PyArray_NDIM(reinterpret_cast<PyArrayObject*>(o)) == 2) return Ref();
   if (already_plain(o, [](PyObject* row) { return already_plain(row, plain_number) || numeric_vector(row); }))
     return Ref();
@@ -265,8 +300,13 @@ Ref read_rows(std::string_view name, PyObject* o) {
   return changed ? new_list(rows) : Ref();
 }
 
-// `values` holds a table when its first item is a row.
+// `values` holds a table when its first item is a row; a table of one
+// column is that column.
 Ref read_values(PyObject* o) {
+  if (std::optional<TableColumns> t = table_columns(o)) {
+    if (t->columns.size() == 1) return read_or_same(read_numbers("values", t->columns[0].get()), t->columns[0]);
+    return read_table("values", *t);
+  }
   if (is_array(o)) {
     auto* a = reinterpret_cast<PyArrayObject*>(o);
     if (PyArray_NDIM(a) == 2 && PyArray_DIMS(a)[1] != 1) return read_rows("values", o);

@@ -9,6 +9,7 @@
 
 #include "bindings/commands/charts/basic_charts.hpp"
 #include "bindings/commands/charts/composition.hpp"
+#include "bindings/commands/charts/data_containers_py.hpp"
 #include "bindings/commands/charts/finisher.hpp"
 #include "bindings/commands/charts/hover_json_command.hpp"
 #include "html/page_inspection.hpp"
@@ -133,28 +134,36 @@ PyObject* plot_body(Call& call) {
   in.background = std::move(style.background);
   if (!style.palette.empty()) in.palette = std::move(style.palette);
 
-  bool table = false;
-  Ref columns = Ref::steal(PyObject_GetAttrString(x, "columns"));
-  std::vector<std::string> names;
-  if (!columns) {
-    PyErr_Clear();
-  } else {
-    names = py::convert_items<std::string>(columns.get(), py::to_owned_text);
-    table = names.size() >= 2;
+  // A table of two or more columns draws its first column against its second:
+  // a pandas, polars or pyarrow table, or any object with `columns` (names)
+  // and subscription by name.
+  std::optional<TableColumns> table = table_columns(x);
+  if (!table) {
+    Ref columns = Ref::steal(PyObject_GetAttrString(x, "columns"));
+    if (!columns) {
+      PyErr_Clear();
+    } else {
+      table.emplace();
+      table->names = py::convert_items<std::string>(columns.get(), py::to_owned_text);
+      for (size_t c = 0; c < table->names.size() && c < 2; ++c) {
+        Ref key = Ref::steal(py::new_text(table->names[c]));
+        table->columns.push_back(Ref::steal(py::check(PyObject_GetItem(x, key.get()))));
+      }
+    }
   }
+  if (table && table->columns.size() < 2) table.reset();
   size_t count = 0;
   if (table) {
-    auto column = [&](const std::string& name) {
-      Ref key = Ref::steal(py::new_text(name));
-      Ref col = Ref::steal(py::check(PyObject_GetItem(x, key.get())));
-      std::vector<double> v = lib::extract_f64_list(col.get(), name);
+    auto column = [&](size_t c) {
+      const std::string& name = table->names[c];
+      std::vector<double> v = lib::extract_f64_list(table->columns[c].get(), name);
       require_finite(v, name);
       return v;
     };
-    in.x = column(names[0]);
-    in.y = column(names[1]);
+    in.x = column(0);
+    in.y = column(1);
     in.kind = "scatter";
-    if (in.title->empty()) *in.title = names[0] + " vs " + names[1];
+    if (in.title->empty()) *in.title = table->names[0] + " vs " + table->names[1];
   } else {
     in.x = lib::extract_f64_list(x, "x");
     require_finite(*in.x, "x");

@@ -1,0 +1,137 @@
+#include "bindings/commands/charts/data_containers_py.hpp"
+
+#include "bindings/python/errors.hpp"
+#include "bindings/python/numpy_api.hpp"
+
+namespace zq::charts {
+
+namespace {
+
+using py::Ref;
+
+// Whether `o` is an instance of `module.name`, the module being one already
+// imported; an object of a library nobody loaded belongs to none of its
+// classes.
+bool instance_of_loaded(PyObject* o, const char* module, const char* name) {
+  Ref mod = Ref::steal(PyImport_GetModule(Ref::steal(py::check(PyUnicode_FromString(module))).get()));
+  if (!mod) {
+    if (PyErr_Occurred()) throw py::ErrorAlreadySet{};
+    return false;
+  }
+  Ref cls = Ref::steal(PyObject_GetAttrString(mod.get(), name));
+  if (!cls) {
+    PyErr_Clear();
+    return false;
+  }
+  const int is = PyObject_IsInstance(o, cls.get());
+  if (is < 0) throw py::ErrorAlreadySet{};
+  return is == 1;
+}
+
+// The plain forms and exact arrays never hold a container's values.
+bool plain_form(PyObject* o) {
+  return PyList_CheckExact(o) || PyTuple_CheckExact(o) || PyUnicode_Check(o) || PyBytes_Check(o) ||
+         PyDict_Check(o) || PyFloat_CheckExact(o) || PyLong_CheckExact(o) || o == Py_None ||
+         (py::numpy_loaded() && PyArray_CheckExact(o));
+}
+
+Ref call_method(PyObject* o, const char* method) {
+  return Ref::steal(py::check(PyObject_CallMethod(o, method, nullptr)));
+}
+
+bool is_arrow_column(PyObject* o) {
+  return instance_of_loaded(o, "pyarrow", "Array") || instance_of_loaded(o, "pyarrow", "ChunkedArray");
+}
+
+bool is_arrow_table(PyObject* o) {
+  return instance_of_loaded(o, "pyarrow", "Table") || instance_of_loaded(o, "pyarrow", "RecordBatch");
+}
+
+std::string text_of(PyObject* o, bool as_repr) {
+  Ref s = Ref::steal(py::check(as_repr ? PyObject_Repr(o) : PyObject_Str(o)));
+  Py_ssize_t n = 0;
+  const char* p = PyUnicode_AsUTF8AndSize(s.get(), &n);
+  if (p == nullptr) throw py::ErrorAlreadySet{};
+  return std::string(p, static_cast<size_t>(n));
+}
+
+// A masked array's values, masked entries as None; an array of one column
+// (n × 1) as that column, as plain arrays of one column are read.
+Ref masked_items(PyObject* o) {
+  auto* a = reinterpret_cast<PyArrayObject*>(o);
+  if (PyArray_NDIM(a) == 2 && PyArray_DIMS(a)[1] == 1) {
+    Ref flat = call_method(o, "ravel");  // the method keeps the mask; the C ravel would not
+    return call_method(flat.get(), "tolist");
+  }
+  return call_method(o, "tolist");
+}
+
+}  // namespace
+
+bool is_masked_array(PyObject* o) {
+  return py::is_ndarray_quiet(o) && !PyArray_CheckExact(o) && instance_of_loaded(o, "numpy.ma.core", "MaskedArray");
+}
+
+bool is_masked_constant(PyObject* o) {
+  return py::is_ndarray_quiet(o) && !PyArray_CheckExact(o) && instance_of_loaded(o, "numpy.ma.core", "MaskedConstant");
+}
+
+Ref arrow_scalar_value(PyObject* o) {
+  if (plain_form(o) || !instance_of_loaded(o, "pyarrow", "Scalar")) return Ref();
+  return call_method(o, "as_py");
+}
+
+std::optional<TableColumns> table_columns(PyObject* o) {
+  if (plain_form(o)) return std::nullopt;
+  TableColumns t;
+  Ref names, columns;
+  if (is_arrow_table(o)) {
+    names = Ref::steal(py::check(PyObject_GetAttrString(o, "column_names")));
+    columns = Ref::steal(py::check(PyObject_GetAttrString(o, "columns")));
+    t.null_word = "null";
+  } else if (instance_of_loaded(o, "polars", "DataFrame")) {
+    names = Ref::steal(py::check(PyObject_GetAttrString(o, "columns")));
+    columns = call_method(o, "get_columns");
+    t.null_word = "null";
+  } else if (instance_of_loaded(o, "pandas", "DataFrame")) {
+    names = Ref::steal(py::check(PyObject_GetAttrString(o, "columns")));
+  } else {
+    return std::nullopt;
+  }
+  Ref name_list = Ref::steal(py::check(PySequence_List(names.get())));
+  const Py_ssize_t n = PyList_GET_SIZE(name_list.get());
+  Ref iloc = columns ? Ref() : Ref::steal(py::check(PyObject_GetAttrString(o, "iloc")));
+  for (Py_ssize_t j = 0; j < n; ++j) {
+    PyObject* name = PyList_GET_ITEM(name_list.get(), j);
+    t.names.push_back(PyUnicode_Check(name) ? text_of(name, false) : text_of(name, true));
+    t.name_reprs.push_back(text_of(name, true));
+    Ref column;
+    if (columns) {
+      column = Ref::steal(py::check(PySequence_GetItem(columns.get(), j)));
+    } else {
+      // By position: pandas allows columns of the same name.
+      Ref all = Ref::steal(py::check(PySlice_New(nullptr, nullptr, nullptr)));
+      Ref at = Ref::steal(py::check(PyLong_FromSsize_t(j)));
+      Ref key = Ref::steal(py::check(PyTuple_Pack(2, all.get(), at.get())));
+      column = Ref::steal(py::check(PyObject_GetItem(iloc.get(), key.get())));
+    }
+    const char* to_list = t.null_word.empty() ? "tolist" : is_arrow_table(o) ? "to_pylist" : "to_list";
+    t.columns.push_back(call_method(column.get(), to_list));
+  }
+  return t;
+}
+
+std::optional<ContainerItems> container_items(PyObject* o) {
+  if (plain_form(o)) return std::nullopt;
+  if (py::is_ndarray_quiet(o)) {
+    if (!is_masked_array(o)) return std::nullopt;
+    return ContainerItems{masked_items(o), "masked"};
+  }
+  if (is_arrow_column(o)) return ContainerItems{call_method(o, "to_pylist"), "null"};
+  if (instance_of_loaded(o, "polars", "Series")) return ContainerItems{call_method(o, "to_list"), "null"};
+  if (std::optional<TableColumns> t = table_columns(o); t && t->columns.size() == 1)
+    return ContainerItems{std::move(t->columns[0]), t->null_word};
+  return std::nullopt;
+}
+
+}  // namespace zq::charts
