@@ -390,6 +390,71 @@ void check_whole_list(std::string_view name, PyObject* o, OptionKind k) {
     whole_number(place(name, static_cast<size_t>(i)), PySequence_Fast_ITEMS(o)[i], lo, hi, /*bools=*/true);
 }
 
+// ---- annotations ---------------------------------------------------------------
+
+enum class FieldForm { Text, Number, Flag };
+
+struct AnnotationField {
+  std::string_view key;
+  FieldForm form;
+};
+
+// In the order of the list form of an annotation.
+constexpr AnnotationField kAnnotationFields[] = {
+    {"kind", FieldForm::Text},      {"x", FieldForm::Number},      {"y", FieldForm::Number},
+    {"x2", FieldForm::Number},      {"y2", FieldForm::Number},     {"text", FieldForm::Text},
+    {"color", FieldForm::Text},     {"stroke_width", FieldForm::Number}, {"dash", FieldForm::Text},
+    {"frac", FieldForm::Flag},      {"font_size", FieldForm::Number}, {"fill", FieldForm::Text},
+    {"opacity", FieldForm::Number},
+};
+constexpr size_t kAnnotationFieldCount = std::size(kAnnotationFields);
+
+// One field of an annotation: None stands for "not given" (except `kind`).
+void check_annotation_field(const std::string& at, const AnnotationField& f, PyObject* v) {
+  if (v == Py_None && f.key != "kind") return;
+  switch (f.form) {
+    case FieldForm::Text:
+      if (!PyUnicode_Check(v)) refuse(at + " must be a text, got " + described(v));
+      return;
+    case FieldForm::Flag:
+      if (!PyBool_Check(v) && !py::is_numpy_bool(v)) refuse(at + " must be True or False, got " + described(v));
+      return;
+    case FieldForm::Number:
+      if (PyBool_Check(v) || PyUnicode_Check(v) || !PyNumber_Check(v) || list_like(v))
+        refuse(at + " must be a number, got " + described(v));
+      return;
+  }
+}
+
+// Each annotation is a dict (its `kind` required, other keys as given) or a
+// list of the thirteen fields in order.
+void check_annotations(PyObject* o) {
+  if (!PyList_Check(o) && !PyTuple_Check(o))
+    refuse("argument 'annotations' must be a list of dicts, got " + described(o));
+  const Ref list = Ref::steal(py::check(PySequence_Tuple(o)));
+  for (Py_ssize_t i = 0; i < PyTuple_GET_SIZE(list.get()); ++i) {
+    PyObject* a = PyTuple_GET_ITEM(list.get(), i);
+    const std::string at = place("annotations", static_cast<size_t>(i));
+    if (PyDict_Check(a)) {
+      PyObject* kind = PyDict_GetItemString(a, "kind");
+      if (kind == nullptr) refuse(at + " has no 'kind': give one such as \"hline\", \"vline\", \"rect\" or \"text\"");
+      for (const AnnotationField& f : kAnnotationFields) {
+        const std::string key(f.key);
+        const Ref v = Ref::borrow(PyDict_GetItemString(a, key.c_str()));
+        if (v) check_annotation_field(at + "['" + key + "']", f, v.get());
+      }
+    } else if ((PyList_Check(a) || PyTuple_Check(a)) &&
+               static_cast<size_t>(PySequence_Fast_GET_SIZE(a)) == kAnnotationFieldCount) {
+      const Ref fields = Ref::steal(py::check(PySequence_Tuple(a)));
+      for (size_t k = 0; k < kAnnotationFieldCount; ++k)
+        check_annotation_field(at + "[" + std::to_string(k) + "] (" + std::string(kAnnotationFields[k].key) + ")",
+                               kAnnotationFields[k], PyTuple_GET_ITEM(fields.get(), static_cast<Py_ssize_t>(k)));
+    } else {
+      refuse(at + " must be a dict such as {\"kind\": \"hline\", \"y\": 10}, got " + described(a));
+    }
+  }
+}
+
 // One keyword (or positional) value of a known field, read by its kind; a
 // replaced object, or none when it stands as given.
 Ref read_field(std::string_view builder, std::string_view name, PyObject* o, OptionKind kind) {
@@ -426,8 +491,11 @@ Ref read_field(std::string_view builder, std::string_view name, PyObject* o, Opt
     case OptionKind::I32List:
       check_whole_list(name, o, kind);
       return Ref();
+    case OptionKind::AnnotationList:
+      check_annotations(o);
+      return Ref();
     default:
-      return Ref();  // cubes, annotations, image lists: as the options text reads them
+      return Ref();  // cubes, image lists: as the options text reads them
   }
 }
 
