@@ -171,3 +171,9 @@ def test_plot_reads_a_table_as_its_columns():
     one = z.plot([3.0, 1.0, 2.0])
     for column in (pd.DataFrame({"y": [3.0, 1.0, 2.0]}), pa.table({"y": [3.0, 1.0, 2.0]}), pa.array([3.0, 1.0, 2.0])):
         assert same_page(z.plot(column), one)
+
+
+def test_pyarrow_scalars_as_options_read_as_their_values():
+    given = z.build_bar_chart("t", ABC, [1, 2, 3], width=pa.scalar(640), variant=pa.scalar("horizontal"),
+                              gridlines=pa.scalar(True), height=pa.scalar(None, pa.int64()))
+    assert same_page(given, z.build_bar_chart("t", ABC, [1, 2, 3], width=640, variant="horizontal", gridlines=True))

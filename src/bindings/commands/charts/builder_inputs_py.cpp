@@ -458,6 +458,12 @@ void check_annotations(PyObject* o) {
 // One keyword (or positional) value of a known field, read by its kind; a
 // replaced object, or none when it stands as given.
 Ref read_field(std::string_view builder, std::string_view name, PyObject* o, OptionKind kind) {
+  // A pyarrow scalar stands for its Python value (a null for no value).
+  if (Ref v = arrow_scalar_value(o)) {
+    if (v.get() == Py_None) return v;
+    Ref read = read_field(builder, name, v.get(), kind);
+    return read ? std::move(read) : std::move(v);
+  }
   // The message's subject, made only for a message or a number check.
   const auto arg = [&] { return "argument '" + std::string(name) + "'"; };
   switch (kind) {
