@@ -190,7 +190,6 @@ Ref label_of(std::string_view name, size_t i, PyObject* o, std::string_view null
   };
   if (o == Py_None) refuse_item(null_word.empty() ? "None" : "missing (" + std::string(null_word) + ")");
   if (is_masked_constant(o)) refuse_item("missing (masked)");
-  if (Ref v = arrow_scalar_value(o)) return label_of(name, i, v.get(), "null");
   if (is_pandas_na(o)) refuse_item("missing (" + str_of(o) + ")");
   std::string text;
   if (PyBool_Check(o)) {
@@ -212,6 +211,8 @@ Ref label_of(std::string_view name, size_t i, PyObject* o, std::string_view null
     text = number_label(v);
   } else if (PyNumber_Check(o) && PyObject_HasAttrString(o, "__float__") && !PySequence_Check(o)) {
     text = str_of(o);  // Decimal, Fraction: their own text
+  } else if (Ref v = arrow_scalar_value(o)) {
+    return label_of(name, i, v.get(), "null");
   } else {
     refuse_item(described(o));
   }
@@ -237,7 +238,6 @@ Ref number_of(std::string_view name, size_t i, PyObject* o, std::string_view in_
   if (plain_number(o) || PyBool_Check(o)) return Ref::borrow(o);
   const std::string at = in_place.empty() ? place(name, i) : std::string(in_place);
   if (is_pandas_na(o) || is_masked_constant(o)) return Ref::borrow(Py_None);
-  if (Ref v = arrow_scalar_value(o)) return number_of(name, i, v.get(), in_place);
   const bool not_a_number = PyUnicode_Check(o) || PyBytes_Check(o) || is_numpy_datetime(o) || is_date_or_time(o) ||
                             PySequence_Check(o) || (is_array(o) && PyArray_NDIM(reinterpret_cast<PyArrayObject*>(o)) > 0);
   if (!not_a_number) {
@@ -246,6 +246,8 @@ Ref number_of(std::string_view name, size_t i, PyObject* o, std::string_view in_
     if (!PyErr_ExceptionMatches(PyExc_TypeError) && !PyErr_ExceptionMatches(PyExc_ValueError)) throw py::ErrorAlreadySet{};
     PyErr_Clear();
   }
+  // A pyarrow scalar stands for its Python value.
+  if (Ref v = arrow_scalar_value(o)) return number_of(name, i, v.get(), in_place);
   refuse(at + " is " + described(o) + ": chart values must be numbers");
 }
 
