@@ -85,14 +85,17 @@ std::optional<TableColumns> table_columns(PyObject* o) {
   if (plain_form(o)) return std::nullopt;
   TableColumns t;
   Ref names, columns;
+  const char* to_list = "tolist";  // a column's method that lists its values
   if (is_arrow_table(o)) {
     names = Ref::steal(py::check(PyObject_GetAttrString(o, "column_names")));
     columns = Ref::steal(py::check(PyObject_GetAttrString(o, "columns")));
     t.null_word = "null";
+    to_list = "to_pylist";
   } else if (instance_of_loaded(o, "polars", "DataFrame")) {
     names = Ref::steal(py::check(PyObject_GetAttrString(o, "columns")));
     columns = call_method(o, "get_columns");
     t.null_word = "null";
+    to_list = "to_list";
   } else if (instance_of_loaded(o, "pandas", "DataFrame")) {
     names = Ref::steal(py::check(PyObject_GetAttrString(o, "columns")));
   } else {
@@ -115,7 +118,6 @@ std::optional<TableColumns> table_columns(PyObject* o) {
       Ref key = Ref::steal(py::check(PyTuple_Pack(2, all.get(), at.get())));
       column = Ref::steal(py::check(PyObject_GetItem(iloc.get(), key.get())));
     }
-    const char* to_list = t.null_word.empty() ? "tolist" : is_arrow_table(o) ? "to_pylist" : "to_list";
     t.columns.push_back(call_method(column.get(), to_list));
   }
   return t;
