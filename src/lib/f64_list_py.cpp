@@ -7,6 +7,7 @@
 #include "bindings/python/convert.hpp"
 #include "bindings/python/errors.hpp"
 #include "bindings/python/exact_values.hpp"
+#include "bindings/python/numpy_api.hpp"
 #include "bindings/python/ref.hpp"
 
 #include <optional>
@@ -63,7 +64,10 @@ std::vector<double> numbers_by_place(PyObject* object, std::string_view name, st
 
 std::vector<double> extract_f64_list(PyObject* object, std::string_view name) {
   // Masked arrays, pyarrow and polars columns, tables of one column.
-  if (auto c = charts::container_items(object)) return numbers_by_place(c->items.get(), name, c->null_word);
+  if (auto c = charts::container_items(object)) {
+    if (py::is_ndarray_quiet(c->items.get())) return extract_f64_list(c->items.get(), name);  // no gap in them
+    return numbers_by_place(c->items.get(), name, c->null_word);
+  }
   // Plain lists and float64/int64 vectors in one pass, with the same values.
   if (std::vector<double> plain; py::exact_f64_list(object, plain)) return plain;
   if (auto direct = try_sequence(object)) return std::move(*direct);

@@ -101,15 +101,14 @@ std::vector<Ref> items_of(std::string_view name, PyObject* o, std::string_view e
   if (PyUnicode_Check(o) || PyBytes_Check(o) || PyDict_Check(o) ||
       (PyNumber_Check(o) && !PySequence_Check(o) && !is_array(o)))
     refuse("argument '" + std::string(name) + "': expected " + std::string(expected) + ", got " + described(o));
-  Ref flat = Ref::borrow(o);
   if (is_array(o)) {
     auto* a = reinterpret_cast<PyArrayObject*>(o);
     const bool one_column = PyArray_NDIM(a) == 2 && PyArray_DIMS(a)[1] == 1;
     if (PyArray_NDIM(a) != 1 && !one_column)
       refuse("argument '" + std::string(name) + "': expected " + std::string(expected) +
              " in one dimension, got an array of shape " + shape_text(a));
-    if (one_column && !is_masked_array(o)) flat = Ref::steal(py::check(PyArray_Ravel(a, NPY_CORDER)));
   }
+  Ref flat = Ref::borrow(o);
   if (std::optional<ContainerItems> c = container_items(o)) {
     flat = std::move(c->items);
     if (null_word) *null_word = c->null_word;
@@ -117,6 +116,8 @@ std::vector<Ref> items_of(std::string_view name, PyObject* o, std::string_view e
     refuse("argument '" + std::string(name) + "': expected " + std::string(expected) + ", got a table of " +
            std::to_string(t->columns.size()) + " columns");
   }
+  if (is_array(flat.get()) && PyArray_NDIM(reinterpret_cast<PyArrayObject*>(flat.get())) == 2)
+    flat = Ref::steal(py::check(PyArray_Ravel(reinterpret_cast<PyArrayObject*>(flat.get()), NPY_CORDER)));
   Ref it = Ref::steal(PyObject_GetIter(flat.get()));
   if (!it) {
     if (!PyErr_ExceptionMatches(PyExc_TypeError)) throw py::ErrorAlreadySet{};
@@ -253,7 +254,11 @@ Ref number_of(std::string_view name, size_t i, PyObject* o, std::string_view in_
 
 Ref read_numbers(std::string_view name, PyObject* o) {
   if (already_plain(o, plain_number) || numeric_vector(o)) return Ref();
-  std::vector<Ref> items = items_of(name, o, "a list of numbers");
+  // A container's numbers come as a NumPy array when they have no gap,
+  // else as a list, read item by item.
+  std::optional<ContainerItems> c = container_items(o);
+  if (c && numeric_vector(c->items.get())) return std::move(c->items);
+  std::vector<Ref> items = items_of(name, c ? c->items.get() : o, "a list of numbers");
   for (size_t i = 0; i < items.size(); ++i) items[i] = number_of(name, i, items[i].get());
   return new_list(items);
 }

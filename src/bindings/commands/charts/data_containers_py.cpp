@@ -55,9 +55,47 @@ std::string text_of(PyObject* o, bool as_repr) {
   return std::string(p, static_cast<size_t>(n));
 }
 
+bool truthy(PyObject* o) { return py::check_status(PyObject_IsTrue(o)) == 1; }
+
+// `a` when it is a plain NumPy array of numbers (which every reader takes
+// as it is, without a Python object per value); else null.
+Ref if_numeric_array(Ref a) {
+  if (!a || !py::numpy_loaded() || !PyArray_CheckExact(a.get())) return Ref();
+  const int t = PyArray_TYPE(reinterpret_cast<PyArrayObject*>(a.get()));
+  return PyTypeNum_ISINTEGER(t) || PyTypeNum_ISFLOAT(t) || PyTypeNum_ISBOOL(t) ? std::move(a) : Ref();
+}
+
+// A pyarrow or polars column's values: numbers without a null as a NumPy
+// array, anything else as a list (nulls as None).
+Ref column_values(PyObject* column, bool arrow) {
+  Ref nulls = arrow ? Ref::steal(py::check(PyObject_GetAttrString(column, "null_count")))
+                    : call_method(column, "null_count");
+  if (!truthy(nulls.get())) {
+    // A copy where the column's memory cannot be shared (booleans, chunks);
+    // a column NumPy cannot hold is listed instead.
+    Ref a;
+    if (Ref method = Ref::steal(PyObject_GetAttrString(column, "to_numpy"))) {
+      Ref args = Ref::steal(py::check(PyTuple_New(0)));
+      Ref kwargs = Ref::steal(py::check(PyDict_New()));
+      if (arrow) py::check_status(PyDict_SetItemString(kwargs.get(), "zero_copy_only", Py_False));
+      a = Ref::steal(PyObject_Call(method.get(), args.get(), kwargs.get()));
+    }
+    if (!a) {
+      if (!PyErr_ExceptionMatches(PyExc_Exception)) throw py::ErrorAlreadySet{};
+      PyErr_Clear();
+    }
+    if (Ref numeric = if_numeric_array(std::move(a))) return numeric;
+  }
+  return call_method(column, arrow ? "to_pylist" : "to_list");
+}
+
 // A masked array's values, masked entries as None; an array of one column
-// (n × 1) as that column, as plain arrays of one column are read.
+// (n × 1) as that column, as plain arrays of one column are read. With no
+// entry masked, its data as they are.
 Ref masked_items(PyObject* o) {
+  Ref mask = Ref::steal(py::check(PyObject_GetAttrString(o, "mask")));
+  Ref any = call_method(mask.get(), "any");
+  if (!truthy(any.get())) return Ref::steal(py::check(PyObject_GetAttrString(o, "data")));
   auto* a = reinterpret_cast<PyArrayObject*>(o);
   if (PyArray_NDIM(a) == 2 && PyArray_DIMS(a)[1] == 1) {
     Ref flat = call_method(o, "ravel");  // the method keeps the mask; the C ravel would not
@@ -85,17 +123,16 @@ std::optional<TableColumns> table_columns(PyObject* o) {
   if (plain_form(o)) return std::nullopt;
   TableColumns t;
   Ref names, columns;
-  const char* to_list = "tolist";  // a column's method that lists its values
+  bool arrow = false;
   if (is_arrow_table(o)) {
     names = Ref::steal(py::check(PyObject_GetAttrString(o, "column_names")));
     columns = Ref::steal(py::check(PyObject_GetAttrString(o, "columns")));
     t.null_word = "null";
-    to_list = "to_pylist";
+    arrow = true;
   } else if (instance_of_loaded(o, "polars", "DataFrame")) {
     names = Ref::steal(py::check(PyObject_GetAttrString(o, "columns")));
     columns = call_method(o, "get_columns");
     t.null_word = "null";
-    to_list = "to_list";
   } else if (instance_of_loaded(o, "pandas", "DataFrame")) {
     names = Ref::steal(py::check(PyObject_GetAttrString(o, "columns")));
   } else {
@@ -118,7 +155,7 @@ std::optional<TableColumns> table_columns(PyObject* o) {
       Ref key = Ref::steal(py::check(PyTuple_Pack(2, all.get(), at.get())));
       column = Ref::steal(py::check(PyObject_GetItem(iloc.get(), key.get())));
     }
-    t.columns.push_back(call_method(column.get(), to_list));
+    t.columns.push_back(columns ? column_values(column.get(), arrow) : call_method(column.get(), "tolist"));
   }
   return t;
 }
@@ -129,8 +166,8 @@ std::optional<ContainerItems> container_items(PyObject* o) {
     if (!is_masked_array(o)) return std::nullopt;
     return ContainerItems{masked_items(o), "masked"};
   }
-  if (is_arrow_column(o)) return ContainerItems{call_method(o, "to_pylist"), "null"};
-  if (instance_of_loaded(o, "polars", "Series")) return ContainerItems{call_method(o, "to_list"), "null"};
+  if (is_arrow_column(o)) return ContainerItems{column_values(o, true), "null"};
+  if (instance_of_loaded(o, "polars", "Series")) return ContainerItems{column_values(o, false), "null"};
   if (std::optional<TableColumns> t = table_columns(o); t && t->columns.size() == 1)
     return ContainerItems{std::move(t->columns[0]), t->null_word};
   return std::nullopt;
