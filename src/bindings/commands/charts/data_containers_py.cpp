@@ -62,14 +62,19 @@ bool truthy(PyObject* o) { return py::check_status(PyObject_IsTrue(o)) == 1; }
 Ref if_numeric_array(Ref a) {
   if (!a || !py::numpy_loaded() || !PyArray_CheckExact(a.get())) return Ref();
   const int t = PyArray_TYPE(reinterpret_cast<PyArrayObject*>(a.get()));
-  return PyTypeNum_ISINTEGER(t) || PyTypeNum_ISFLOAT(t) || PyTypeNum_ISBOOL(t) ? std::move(a) : Ref();
+  // Booleans stay True and False in a list: as labels they are words.
+  return PyTypeNum_ISINTEGER(t) || PyTypeNum_ISFLOAT(t) ? std::move(a) : Ref();
 }
 
-// A pyarrow or polars column's values: numbers without a null as a NumPy
-// array, anything else as a list (nulls as None).
-Ref column_values(PyObject* column, bool arrow) {
-  Ref nulls = arrow ? Ref::steal(py::check(PyObject_GetAttrString(column, "null_count")))
-                    : call_method(column, "null_count");
+enum class Library { Arrow, Polars, Pandas };
+
+// A column's values: numbers without a null as a NumPy array, anything else
+// as a list (nulls as None; pandas keeps its own markers, NA and NaN).
+Ref column_values(PyObject* column, Library lib) {
+  const bool arrow = lib == Library::Arrow;
+  Ref nulls = lib == Library::Pandas ? Ref::borrow(Py_False)
+              : arrow                ? Ref::steal(py::check(PyObject_GetAttrString(column, "null_count")))
+                                     : call_method(column, "null_count");
   if (!truthy(nulls.get())) {
     // A copy where the column's memory cannot be shared (booleans, chunks);
     // a column NumPy cannot hold is listed instead.
@@ -86,7 +91,7 @@ Ref column_values(PyObject* column, bool arrow) {
     }
     if (Ref numeric = if_numeric_array(std::move(a))) return numeric;
   }
-  return call_method(column, arrow ? "to_pylist" : "to_list");
+  return call_method(column, arrow ? "to_pylist" : lib == Library::Polars ? "to_list" : "tolist");
 }
 
 // A masked array's values, masked entries as None; an array of one column
@@ -123,16 +128,17 @@ std::optional<TableColumns> table_columns(PyObject* o) {
   if (plain_form(o)) return std::nullopt;
   TableColumns t;
   Ref names, columns;
-  bool arrow = false;
+  Library lib = Library::Pandas;
   if (is_arrow_table(o)) {
     names = Ref::steal(py::check(PyObject_GetAttrString(o, "column_names")));
     columns = Ref::steal(py::check(PyObject_GetAttrString(o, "columns")));
     t.null_word = "null";
-    arrow = true;
+    lib = Library::Arrow;
   } else if (instance_of_loaded(o, "polars", "DataFrame")) {
     names = Ref::steal(py::check(PyObject_GetAttrString(o, "columns")));
     columns = call_method(o, "get_columns");
     t.null_word = "null";
+    lib = Library::Polars;
   } else if (instance_of_loaded(o, "pandas", "DataFrame")) {
     names = Ref::steal(py::check(PyObject_GetAttrString(o, "columns")));
   } else {
@@ -155,7 +161,7 @@ std::optional<TableColumns> table_columns(PyObject* o) {
       Ref key = Ref::steal(py::check(PyTuple_Pack(2, all.get(), at.get())));
       column = Ref::steal(py::check(PyObject_GetItem(iloc.get(), key.get())));
     }
-    t.columns.push_back(columns ? column_values(column.get(), arrow) : call_method(column.get(), "tolist"));
+    t.columns.push_back(column_values(column.get(), lib));
   }
   return t;
 }
@@ -166,8 +172,8 @@ std::optional<ContainerItems> container_items(PyObject* o) {
     if (!is_masked_array(o)) return std::nullopt;
     return ContainerItems{masked_items(o), "masked"};
   }
-  if (is_arrow_column(o)) return ContainerItems{column_values(o, true), "null"};
-  if (instance_of_loaded(o, "polars", "Series")) return ContainerItems{column_values(o, false), "null"};
+  if (is_arrow_column(o)) return ContainerItems{column_values(o, Library::Arrow), "null"};
+  if (instance_of_loaded(o, "polars", "Series")) return ContainerItems{column_values(o, Library::Polars), "null"};
   if (std::optional<TableColumns> t = table_columns(o); t && t->columns.size() == 1)
     return ContainerItems{std::move(t->columns[0]), t->null_word};
   return std::nullopt;
