@@ -161,6 +161,10 @@ REFUSALS = [
     (dict(annotations={"kind": "hline"}), "argument 'annotations' must be a list of dicts, got a dict ({'kind': 'hline'})"),
     (dict(annotations=[["hline", None, "top"] + [None] * 10]),
      "annotations[0][2] (y) must be a number, got a str ('top')"),
+    (dict(images="a.png"), "argument 'images' must be a list of texts, got a str ('a.png')"),
+    (dict(images=["a.png", 5, None]), "images[1] must be a text or None, got an int (5)"),
+    (dict(descriptions=[[["kind", "fruit"]], [["kind", 5]]]), "descriptions[1][0][1] must be a text, got an int (5)"),
+    (dict(descriptions=[["kind", "fruit"]]), "descriptions[0][0] must be a list of texts, got a str ('kind')"),
 ]
 
 

@@ -462,6 +462,30 @@ void check_annotations(PyObject* o) {
   }
 }
 
+// ---- nested lists of texts ----------------------------------------------------
+
+bool plain_sequence(PyObject* o) { return PyList_Check(o) || PyTuple_Check(o); }
+
+// A list of `depth` levels whose leaves are texts (None allowed where
+// `none_leaf`): images (one level) and descriptions (three: item, row,
+// texts). Other iterables stand as the options text reads them.
+void check_text_levels(const std::string& at, PyObject* o, int depth, bool none_leaf, bool top) {
+  if (depth == 0) {
+    if (!PyUnicode_Check(o) && !(none_leaf && o == Py_None))
+      refuse(at + " must be a text" + (none_leaf ? " or None" : "") + ", got " + described(o));
+    return;
+  }
+  if (!plain_sequence(o)) {
+    if (top && !PyUnicode_Check(o) && !PyBytes_Check(o) && !PyDict_Check(o) && !PyNumber_Check(o)) return;
+    refuse((top ? "argument '" + at + "'" : at) + " must be a list" + (depth > 1 ? " of lists" : "") +
+           " of texts, got " + described(o));
+  }
+  const Ref items = Ref::steal(py::check(PySequence_Tuple(o)));
+  for (Py_ssize_t i = 0; i < PyTuple_GET_SIZE(items.get()); ++i)
+    check_text_levels(at + "[" + std::to_string(i) + "]", PyTuple_GET_ITEM(items.get(), i), depth - 1, none_leaf,
+                      false);
+}
+
 // One keyword (or positional) value of a known field, read by its kind; a
 // replaced object, or none when it stands as given.
 Ref read_field(std::string_view builder, std::string_view name, PyObject* o, OptionKind kind) {
@@ -507,8 +531,14 @@ Ref read_field(std::string_view builder, std::string_view name, PyObject* o, Opt
     case OptionKind::AnnotationList:
       check_annotations(o);
       return Ref();
+    case OptionKind::OptTextList:
+      check_text_levels(std::string(name), o, 1, /*none_leaf=*/true, /*top=*/true);
+      return Ref();
+    case OptionKind::TextCube:
+      check_text_levels(std::string(name), o, 3, /*none_leaf=*/false, /*top=*/true);
+      return Ref();
     default:
-      return Ref();  // cubes, image lists: as the options text reads them
+      return Ref();
   }
 }
 
