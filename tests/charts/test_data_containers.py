@@ -12,7 +12,7 @@ import pyarrow as pa
 import pytest
 
 import zavaroza as z
-from page_support import normalised
+from page_support import normalised, svg_of
 
 ABC = ["a", "b", "c"]
 
@@ -117,26 +117,35 @@ TABLES = {
 }
 # Each builder with its list form: the table's columns are its rows, one series each.
 TABLE_BUILDERS = {
-    "grouped bar": lambda values: z.build_grouped_bar("t", ABC, values),
-    "stacked bar": lambda values: z.build_stacked_bar("t", ABC, values),
-    "multiline": lambda values: z.build_multiline_chart("t", ABC, values),
-    "heatmap": lambda values: z.build_heatmap("t", ["x", "y"], values, col_labels=ABC),
+    "grouped bar": lambda values, **kw: z.build_grouped_bar("t", ABC, values, **kw),
+    "stacked bar": lambda values, **kw: z.build_stacked_bar("t", ABC, values, **kw),
+    "multiline": lambda values, **kw: z.build_multiline_chart("t", ABC, values, **kw),
+    "heatmap": lambda values, **kw: z.build_heatmap("t", ["x", "y"], values, col_labels=ABC, **kw),
 }
 
 
 @pytest.mark.parametrize("build", TABLE_BUILDERS.values(), ids=TABLE_BUILDERS.keys())
 @pytest.mark.parametrize("make", TABLES.values(), ids=TABLES.keys())
 def test_a_table_reads_a_column_per_series_beside_its_list_form(build, make):
-    listed = build([COLUMNS["x"], COLUMNS["y"]])
-    assert same_page(build(make()), listed)
+    rows = [COLUMNS["x"], COLUMNS["y"]]
+    # The columns' names name the series, unless the caller names them.
+    assert same_page(build(make()), build(rows, series_names=["x", "y"]))
+    assert same_page(build(make(), series_names=["p", "q"]), build(rows, series_names=["p", "q"]))
     # A masked table of rows is its list of rows, whatever library holds the numbers.
-    assert same_page(build(np.ma.masked_array([COLUMNS["x"], COLUMNS["y"]])), listed)
+    assert same_page(build(np.ma.masked_array(rows)), build(rows))
 
 
 def test_a_table_of_series_as_a_keyword_reads_the_same():
-    listed = z.build_grouped_bar("t", ABC, series=[COLUMNS["x"], COLUMNS["y"]])
+    listed = z.build_grouped_bar("t", ABC, series=[COLUMNS["x"], COLUMNS["y"]], series_names=["x", "y"])
     for make in TABLES.values():
         assert same_page(z.build_grouped_bar("t", ABC, series=make()), listed)
+
+
+def test_a_frame_draws_its_columns_as_named_series():
+    frame = pd.DataFrame({"2023": [12, 7, 9], "2024": [15, 6, 11]}, index=["north", "south", "east"])
+    svg = svg_of(z.build_grouped_bar("Sales", frame.index, frame))
+    assert re.findall(r">(2023|2024)</text>", svg) == ["2023", "2024"]
+    assert re.findall(r'data-v="([^"]*)"', svg) == ["12.00", "15.00", "7.00", "6.00", "9.00", "11.00"]
 
 
 @pytest.mark.parametrize("call, message", [

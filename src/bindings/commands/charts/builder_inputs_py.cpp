@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bindings/commands/charts/data_containers_py.hpp"
+#include "bindings/python/convert.hpp"
 #include "bindings/python/dict_walk.hpp"
 #include "bindings/python/errors.hpp"
 #include "bindings/python/numpy_api.hpp"
@@ -308,11 +309,13 @@ Ref read_rows(std::string_view name, PyObject* o) {
 }
 
 // `values` holds a table when its first item is a row; a table of one
-// column is that column.
-Ref read_values(PyObject* o) {
+// column is that column. A table of more columns gives their names too.
+Ref read_values(PyObject* o, std::vector<std::string>& column_names) {
   if (std::optional<TableColumns> t = table_columns(o)) {
     if (t->columns.size() == 1) return read_or_same(read_numbers("values", t->columns[0].get()), t->columns[0]);
-    return read_table("values", *t);
+    Ref rows = read_table("values", *t);
+    column_names = std::move(t->names);
+    return rows;
   }
   if (is_array(o)) {
     auto* a = reinterpret_cast<PyArrayObject*>(o);
@@ -564,8 +567,9 @@ BuilderInputs::BuilderInputs(const BuilderArgs& args) : args_(args) {
     labels_ = read_labels("labels", args.labels);
     if (labels_) args_.labels = labels_.get();
   }
+  std::vector<std::string> column_names;
   if (args.values) {
-    values_ = read_values(args.values);
+    values_ = read_values(args.values, column_names);
     if (values_) args_.values = values_.get();
   }
   if (args.kwargs && PyDict_Check(args.kwargs)) {
@@ -585,6 +589,11 @@ BuilderInputs::BuilderInputs(const BuilderArgs& args) : args_(args) {
       if (!chart_field_kind(name, kind)) continue;
       if (!guard && !runs_no_code(value)) guard.emplace(args.kwargs);
       Ref hold = Ref::borrow(value);
+      // Series given as a table are named by its columns, as `values` are.
+      if (name == "series" && column_names.empty()) {
+        if (std::optional<std::vector<std::string>> names = table_column_names(value); names && names->size() > 1)
+          column_names = std::move(*names);
+      }
       Ref read = read_field(args.name, name, value, kind);
       if (guard) guard->check_unchanged();
       if (read) replaced.emplace_back(Ref::borrow(key), std::move(read));
@@ -595,6 +604,23 @@ BuilderInputs::BuilderInputs(const BuilderArgs& args) : args_(args) {
       args_.kwargs = kwargs_.get();
     }
   }
+  if (!column_names.empty()) name_series_by_columns(column_names);
+}
+
+// A table's columns are its series: their names name them, unless the
+// caller named the series.
+void BuilderInputs::name_series_by_columns(const std::vector<std::string>& names) {
+  PyObject* given = args_.kwargs && PyDict_Check(args_.kwargs) ? PyDict_GetItemString(args_.kwargs, "series_names")
+                                                                 : nullptr;
+  if (given != nullptr && given != Py_None) return;
+  Ref kwargs = args_.kwargs && PyDict_Check(args_.kwargs) ? Ref::steal(py::check(PyDict_Copy(args_.kwargs)))
+                                                          : Ref::steal(py::check(PyDict_New()));
+  Ref list = Ref::steal(py::check(PyList_New(static_cast<Py_ssize_t>(names.size()))));
+  for (size_t i = 0; i < names.size(); ++i)
+    PyList_SET_ITEM(list.get(), static_cast<Py_ssize_t>(i), py::new_text(names[i]));
+  py::check_status(PyDict_SetItemString(kwargs.get(), "series_names", list.get()));
+  kwargs_ = std::move(kwargs);
+  args_.kwargs = kwargs_.get();
 }
 
 }  // namespace zq::charts

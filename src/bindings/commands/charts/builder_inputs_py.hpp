@@ -20,6 +20,9 @@
 // number or a date", "argument 'width' must be a whole number, got a float
 // (1.5)". Values already in their plain form are passed on untouched.
 #pragma once
+#include <string>
+#include <vector>
+
 
 #include "bindings/commands/charts/builder_entry_py.hpp"
 #include "bindings/python/ref.hpp"
@@ -35,6 +38,8 @@ class BuilderInputs {
   const BuilderArgs& args() const { return args_; }
 
  private:
+  void name_series_by_columns(const std::vector<std::string>& names);
+
   BuilderArgs args_;
   py::Ref labels_, values_, kwargs_;
 };

@@ -124,32 +124,51 @@ Ref arrow_scalar_value(PyObject* o) {
   return call_method(o, "as_py");
 }
 
-std::optional<TableColumns> table_columns(PyObject* o) {
+namespace {
+
+// Which library's table `o` is, if any.
+std::optional<Library> table_library(PyObject* o) {
   if (plain_form(o)) return std::nullopt;
+  if (is_arrow_table(o)) return Library::Arrow;
+  if (instance_of_loaded(o, "polars", "DataFrame")) return Library::Polars;
+  if (instance_of_loaded(o, "pandas", "DataFrame")) return Library::Pandas;
+  return std::nullopt;
+}
+
+// A table's column names as a list.
+Ref column_name_list(PyObject* o, Library lib) {
+  Ref names = Ref::steal(py::check(PyObject_GetAttrString(o, lib == Library::Arrow ? "column_names" : "columns")));
+  return Ref::steal(py::check(PySequence_List(names.get())));
+}
+
+std::string name_text(PyObject* name) { return PyUnicode_Check(name) ? text_of(name, false) : text_of(name, true); }
+
+}  // namespace
+
+std::optional<std::vector<std::string>> table_column_names(PyObject* o) {
+  const std::optional<Library> lib = table_library(o);
+  if (!lib) return std::nullopt;
+  const Ref list = column_name_list(o, *lib);
+  std::vector<std::string> names;
+  for (Py_ssize_t j = 0; j < PyList_GET_SIZE(list.get()); ++j) names.push_back(name_text(PyList_GET_ITEM(list.get(), j)));
+  return names;
+}
+
+std::optional<TableColumns> table_columns(PyObject* o) {
+  const std::optional<Library> lib_of = table_library(o);
+  if (!lib_of) return std::nullopt;
+  const Library lib = *lib_of;
   TableColumns t;
-  Ref names, columns;
-  Library lib = Library::Pandas;
-  if (is_arrow_table(o)) {
-    names = Ref::steal(py::check(PyObject_GetAttrString(o, "column_names")));
-    columns = Ref::steal(py::check(PyObject_GetAttrString(o, "columns")));
-    t.null_word = "null";
-    lib = Library::Arrow;
-  } else if (instance_of_loaded(o, "polars", "DataFrame")) {
-    names = Ref::steal(py::check(PyObject_GetAttrString(o, "columns")));
-    columns = call_method(o, "get_columns");
-    t.null_word = "null";
-    lib = Library::Polars;
-  } else if (instance_of_loaded(o, "pandas", "DataFrame")) {
-    names = Ref::steal(py::check(PyObject_GetAttrString(o, "columns")));
-  } else {
-    return std::nullopt;
-  }
-  Ref name_list = Ref::steal(py::check(PySequence_List(names.get())));
+  Ref columns;
+  if (lib == Library::Arrow) columns = Ref::steal(py::check(PyObject_GetAttrString(o, "columns")));
+  if (lib == Library::Polars) columns = call_method(o, "get_columns");
+  if (lib != Library::Pandas) t.null_word = "null";
+  Ref name_list = column_name_list(o, lib);
   const Py_ssize_t n = PyList_GET_SIZE(name_list.get());
   Ref iloc = columns ? Ref() : Ref::steal(py::check(PyObject_GetAttrString(o, "iloc")));
   for (Py_ssize_t j = 0; j < n; ++j) {
     PyObject* name = PyList_GET_ITEM(name_list.get(), j);
-    t.names.push_back(PyUnicode_Check(name) ? text_of(name, false) : text_of(name, true));
+    t.names.push_back(name_text(name));
     t.name_reprs.push_back(text_of(name, true));
     Ref column;
     if (columns) {

@@ -39,6 +39,8 @@ struct TableColumns {
   std::string_view null_word;
 };
 std::optional<TableColumns> table_columns(PyObject* o);
+// Only the names of a table's columns (nothing is read from the columns).
+std::optional<std::vector<std::string>> table_column_names(PyObject* o);
 
 // A pyarrow scalar as its Python value (None for a null); a null Ref for
 // anything else.
