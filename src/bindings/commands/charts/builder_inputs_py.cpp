@@ -62,7 +62,7 @@ std::string str_of(PyObject* o) {
 std::string described(PyObject* o) {
   if (o == Py_None) return "None";
   const std::string type = py::type_qualname(o);
-  std::string out = std::string_view("aeiou").find(type.empty() ? 'x' : type[0]) == std::string_view::npos ? "a " : "an ";
+  std::string out = std::string_view("aeiouAEIOU").find(type.empty() ? 'x' : type[0]) == std::string_view::npos ? "a " : "an ";
   out += type;
   Ref r = Ref::steal(PyObject_Repr(o));
   if (!r) {
