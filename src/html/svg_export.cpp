@@ -13,12 +13,32 @@ namespace {
 constexpr std::string_view kThreeDRefusal =
     "a 3D chart is drawn on a canvas and has no SVG to export; save the page as HTML instead";
 constexpr std::string_view kEmptyGridRefusal = "an empty grid has no chart to export";
+constexpr std::string_view kScriptDrawnRefusal =
+    "this page draws its picture with a script and has no SVG to export; save the page as HTML instead";
 constexpr int kMaxGridDepth = 4;
 
+// The first "<svg" of the page's markup: one written inside a <script> is
+// text that a script may draw later, not the picture. `in_script` tells
+// whether there was such text.
+size_t first_markup_svg(std::string_view page, bool& in_script) {
+  in_script = false;
+  size_t at = 0;
+  while (true) {
+    const size_t svg = page.find("<svg", at);
+    if (svg == std::string_view::npos) return svg;
+    const size_t script = page.find("<script", at);
+    if (script == std::string_view::npos || svg < script) return svg;
+    const size_t end = page.find("</script>", script);
+    if (end == std::string_view::npos || svg < end) in_script = true;
+    if (end == std::string_view::npos) return std::string_view::npos;
+    at = end + 9;
+  }
+}
+
 // The root <svg> element through its own closing tag, nested <svg>s counted.
-std::string_view root_svg(std::string_view page, bool& malformed) {
+std::string_view root_svg(std::string_view page, bool& malformed, bool& in_script) {
   malformed = false;
-  const size_t start = page.find("<svg");
+  const size_t start = first_markup_svg(page, in_script);
   if (start == std::string_view::npos) return {};
   size_t depth = 0;
   size_t at = start;
@@ -76,12 +96,20 @@ void append_decoded_entities(std::string& out, std::string_view s) {
   out.append(s.substr(run));
 }
 
-// The pages of a grid's or facet's cells, from their iframes' srcdoc.
+// The pages of a grid's or facet's cells (or a slideshow's slides), from
+// their iframes' srcdoc.
 std::vector<std::string> grid_cell_pages(std::string_view page) {
   std::vector<std::string> cells;
-  constexpr std::string_view kOpen = "<iframe srcdoc=\"";
+  constexpr std::string_view kOpen = "<iframe", kSrcdoc = " srcdoc=\"";
   for (size_t at = page.find(kOpen); at != std::string_view::npos; at = page.find(kOpen, at)) {
-    const size_t begin = at + kOpen.size();
+    // The attributes before srcdoc (id, style) hold no ">".
+    const size_t attr = page.find(kSrcdoc, at);
+    if (attr == std::string_view::npos) break;
+    if (attr > page.find('>', at)) {
+      at += kOpen.size();
+      continue;
+    }
+    const size_t begin = attr + kSrcdoc.size();
     const size_t end = page.find('"', begin);
     if (end == std::string_view::npos) break;
     std::string cell;
@@ -91,6 +119,8 @@ std::vector<std::string> grid_cell_pages(std::string_view page) {
   }
   return cells;
 }
+
+bool is_slideshow_page(std::string_view page) { return page.find("<iframe id=\"zq-s-0\"") != std::string_view::npos; }
 
 bool is_grid_page(std::string_view page) {
   return page.find("<div class=\"zq-grid\">") != std::string_view::npos ||
@@ -136,12 +166,18 @@ SvgExport refused(std::string_view why) { return {{}, std::string(why)}; }
 
 SvgExport export_page(std::string_view page, int depth);
 
-SvgExport export_grid(std::string_view page, int depth) {
-  const std::vector<std::string> cells = grid_cell_pages(page);
-  if (cells.empty()) return refused(kEmptyGridRefusal);
-  const std::string_view head = head_of(page);
-  const uint32_t cols = std::max<uint32_t>(1, read_number_after(head, "grid-template-columns:repeat(", 1));
-  const uint32_t gap = std::min<uint32_t>(read_number_after(head, "gap:", 16), 400);
+struct CellLayout {
+  uint32_t cols = 1;
+  uint32_t gap = 16;
+  std::string title, title_colour = "#1a202c";
+};
+
+// The cells' pictures side by side, `cols` to a row, in one document with
+// the page's background and its title above them.
+SvgExport export_cells(std::string_view page, const std::vector<std::string>& cells, const CellLayout& layout,
+                       std::string_view what, int depth) {
+  const uint32_t cols = layout.cols, gap = layout.gap;
+  const std::string& title = layout.title;
 
   struct Cell {
     std::string svg;
@@ -151,7 +187,7 @@ SvgExport export_grid(std::string_view page, int depth) {
   drawn.reserve(cells.size());
   for (size_t k = 0; k < cells.size(); ++k) {
     SvgExport one = export_page(cells[k], depth + 1);
-    if (!one.refusal.empty()) return refused("grid cell " + std::to_string(k) + ": " + one.refusal);
+    if (!one.refusal.empty()) return refused(std::string(what) + " " + std::to_string(k) + ": " + one.refusal);
     const auto [w, h] = svg_read_size(one.svg);
     drawn.push_back({with_prefixed_ids(one.svg, "c" + std::to_string(k) + "-"), w, h});
   }
@@ -162,17 +198,6 @@ SvgExport export_grid(std::string_view page, int depth) {
     row_height[k / cols] = std::max(row_height[k / cols], drawn[k].height);
   }
 
-  // The grid's title, as its page shows it above the cells.
-  std::string title;
-  std::string title_colour = "#1a202c";
-  constexpr std::string_view kTitleOpen = "<h1 class=\"zq-gtitle\">";
-  if (const size_t t = page.find(kTitleOpen); t != std::string_view::npos) {
-    const size_t begin = t + kTitleOpen.size();
-    const size_t end = page.find("</h1>", begin);
-    if (end != std::string_view::npos) title = std::string(page.substr(begin, end - begin));
-    const std::string_view c = css_value_after(head, 0, ".zq-gtitle{color:");
-    if (!c.empty()) title_colour = std::string(c);
-  }
   const int64_t title_height = title.empty() ? 0 : 44;
 
   int64_t width = gap, height = int64_t{gap} + title_height;
@@ -188,7 +213,7 @@ SvgExport export_grid(std::string_view page, int depth) {
     out += "<text x=\"" + std::to_string(width / 2) + "\" y=\"" + std::to_string(gap + 26) +
            "\" text-anchor=\"middle\" font-family=\"system-ui,-apple-system,Arial,sans-serif\" font-size=\"22\" "
            "font-weight=\"700\" fill=\"";
-    out += title_colour + "\">" + title + "</text>";
+    out += layout.title_colour + "\">" + title + "</text>";
   }
   int64_t y = int64_t{gap} + title_height;
   for (size_t r = 0; r < rows; ++r) {
@@ -205,14 +230,40 @@ SvgExport export_grid(std::string_view page, int depth) {
   return {xml_allowed_text(out), {}};
 }
 
+SvgExport export_grid(std::string_view page, int depth) {
+  const std::vector<std::string> cells = grid_cell_pages(page);
+  if (cells.empty()) return refused(kEmptyGridRefusal);
+  const std::string_view head = head_of(page);
+  CellLayout layout;
+  layout.cols = std::max<uint32_t>(1, read_number_after(head, "grid-template-columns:repeat(", 1));
+  layout.gap = std::min<uint32_t>(read_number_after(head, "gap:", 16), 400);
+  // The grid's title, as its page shows it above the cells.
+  constexpr std::string_view kTitleOpen = "<h1 class=\"zq-gtitle\">";
+  if (const size_t t = page.find(kTitleOpen); t != std::string_view::npos) {
+    const size_t begin = t + kTitleOpen.size();
+    const size_t end = page.find("</h1>", begin);
+    if (end != std::string_view::npos) layout.title = std::string(page.substr(begin, end - begin));
+    const std::string_view c = css_value_after(head, 0, ".zq-gtitle{color:");
+    if (!c.empty()) layout.title_colour = std::string(c);
+  }
+  return export_cells(page, cells, layout, "grid cell", depth);
+}
+
+// A slideshow shows one slide at a time; on paper every slide is there, one
+// below the other.
+SvgExport export_slideshow(std::string_view page, int depth) {
+  return export_cells(page, grid_cell_pages(page), CellLayout{}, "slide", depth);
+}
+
 SvgExport export_page(std::string_view page, int depth) {
   if (depth > kMaxGridDepth) return refused("grids nested this deep are not exported");
   if (is_grid_page(page)) return export_grid(page, depth);
+  if (is_slideshow_page(page)) return export_slideshow(page, depth);
   if (page.find("class=\"c3w\"") != std::string_view::npos) return refused(kThreeDRefusal);
-  bool malformed = false;
-  const std::string_view svg = root_svg(page, malformed);
+  bool malformed = false, in_script = false;
+  const std::string_view svg = root_svg(page, malformed, in_script);
   if (malformed) return refused("Malformed SVG");
-  if (svg.empty()) return refused("No SVG in chart");
+  if (svg.empty()) return refused(in_script ? kScriptDrawnRefusal : "No SVG in chart");
 
   // The background the page's CSS paints behind the chart goes into the
   // document itself: on its own an SVG knows no page style.

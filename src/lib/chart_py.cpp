@@ -1,5 +1,6 @@
 #include "lib/chart.hpp"
 
+#include "bindings/python/file_save.hpp"
 #include "bindings/python/ref.hpp"
 #include "html/svg_export.hpp"
 #include "html/chart_diff.hpp"
@@ -10,6 +11,7 @@
 #include "html/page.hpp"
 #include "html/page_edits.hpp"
 #include "lib/page_scripts.hpp"
+#include "lib/png_export.hpp"
 
 #include <cerrno>
 #include <cstdio>
@@ -127,21 +129,7 @@ PyObject* show(Call& call) { return ipython_display(call); }
 
 PyObject* save(Call& call) {
   py::ReadBorrow borrow(call.self());
-  std::string path(call.path_text("path"));
-  const std::string_view html = self_record(call).html();
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (f == nullptr) {
-    PyErr_SetFromErrno(PyExc_OSError);
-    throw py::ErrorAlreadySet{};
-  }
-  size_t written = html.empty() ? 0 : std::fwrite(html.data(), 1, html.size(), f);
-  int saved_errno = errno;
-  bool closed = std::fclose(f) == 0;
-  if (written != html.size() || !closed) {
-    errno = written != html.size() ? saved_errno : errno;
-    PyErr_SetFromErrno(PyExc_OSError);
-    throw py::ErrorAlreadySet{};
-  }
+  py::save_file_whole(call.path_text("path"), self_record(call).html());
   return py::none();
 }
 
@@ -426,16 +414,7 @@ PyObject* export_svg(Call& call) {
     py::ReadBorrow borrow(call.self());
     svg = page_svg(self_record(call));
   }
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  int err = 0;
-  if (f == nullptr) {
-    err = errno;
-  } else {
-    size_t written = svg.empty() ? 0 : std::fwrite(svg.data(), 1, svg.size(), f);
-    if (written != svg.size()) err = errno ? errno : EIO;
-    if (std::fclose(f) != 0 && err == 0) err = errno;
-  }
-  if (err != 0) py::raise(PyExc_OSError, std::string(std::strerror(err)) + " (os error " + std::to_string(err) + ")");
+  py::save_file_whole(path, svg, py::OsErrorText::WithCode);
   return py::none();
 }
 
@@ -447,21 +426,7 @@ PyObject* export_png(Call& call) {
     py::ReadBorrow borrow(call.self());
     svg = page_svg(self_record(call));
   }
-  PyObject* module = PyImport_ImportModule("cairosvg");
-  if (module == nullptr) {
-    PyErr_Clear();
-    py::raise(PyExc_ImportError, "PNG export requires cairosvg: pip install cairosvg");
-  }
-  Ref cairosvg = Ref::steal(module);
-  Ref svg2png = Ref::steal(py::check(PyObject_GetAttrString(cairosvg.get(), "svg2png")));
-  Ref kwargs = Ref::steal(py::check(PyDict_New()));
-  Ref path_obj = Ref::steal(py::new_text(path));
-  Ref scale_obj = Ref::steal(py::new_float(factor));
-  py::check_status(PyDict_SetItemString(kwargs.get(), "write_to", path_obj.get()));
-  py::check_status(PyDict_SetItemString(kwargs.get(), "scale", scale_obj.get()));
-  Ref svg_obj = Ref::steal(py::new_text(svg));
-  Ref args = Ref::steal(py::check(PyTuple_Pack(1, svg_obj.get())));
-  Ref ignored = Ref::steal(py::check(PyObject_Call(svg2png.get(), args.get(), kwargs.get())));
+  export_png_file(svg, path, factor);
   return py::none();
 }
 

@@ -2,10 +2,12 @@
 
 #include "bindings/commands/charts/builder_inputs_py.hpp"
 #include "bindings/commands/charts/command_options.hpp"
+#include "bindings/commands/charts/data_containers_py.hpp"
 
 #include "bindings/python/convert.hpp"
 #include "bindings/python/errors.hpp"
 #include "bindings/python/exact_values.hpp"
+#include "bindings/python/numpy_api.hpp"
 #include "bindings/python/ref.hpp"
 
 #include <optional>
@@ -40,8 +42,9 @@ std::optional<std::vector<double>> try_tolist(PyObject* owner) {
   return try_sequence(result.get());
 }
 
-// Item by item, each missing number refused at its place.
-std::vector<double> numbers_by_place(PyObject* object, std::string_view name) {
+// Item by item, each missing number refused at its place; a None stands
+// for `null_word` ("masked", "null") where the list came from a container.
+std::vector<double> numbers_by_place(PyObject* object, std::string_view name, std::string_view null_word = {}) {
   Ref list = charts::read_number_list(name, object);
   std::vector<double> out;
   Ref fast = Ref::steal(py::check(PySequence_Fast(list.get(), "numbers")));
@@ -50,7 +53,8 @@ std::vector<double> numbers_by_place(PyObject* object, std::string_view name) {
   for (Py_ssize_t i = 0; i < n; ++i) {
     PyObject* item = PySequence_Fast_ITEMS(fast.get())[i];
     if (item == Py_None)
-      py::raise_value_error(charts::not_finite_message(std::string(name) + "[" + std::to_string(i) + "]", "None"));
+      py::raise_value_error(charts::not_finite_message(std::string(name) + "[" + std::to_string(i) + "]",
+                                                       null_word.empty() ? "None" : "missing (" + std::string(null_word) + ")"));
     out.push_back(py::to_f64(item));
   }
   return out;
@@ -59,6 +63,11 @@ std::vector<double> numbers_by_place(PyObject* object, std::string_view name) {
 }  // namespace
 
 std::vector<double> extract_f64_list(PyObject* object, std::string_view name) {
+  // Masked arrays, pyarrow and polars columns, tables of one column.
+  if (auto c = charts::container_items(object)) {
+    if (py::is_ndarray_quiet(c->items.get())) return extract_f64_list(c->items.get(), name);  // no gap in them
+    return numbers_by_place(c->items.get(), name, c->null_word);
+  }
   // Plain lists and float64/int64 vectors in one pass, with the same values.
   if (std::vector<double> plain; py::exact_f64_list(object, plain)) return plain;
   if (auto direct = try_sequence(object)) return std::move(*direct);

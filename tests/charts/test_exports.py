@@ -50,7 +50,8 @@ def test_texts_with_characters_xml_forbids_still_export(title, tmp_path):
 
 
 @pytest.mark.parametrize("compose", [lambda cs: z.grid(cs), lambda cs: z.grid(cs, cols=1),
-                                     lambda cs: z.facet(cs, cols=2), lambda cs: z.grid(cs, title="All & more")])
+                                     lambda cs: z.facet(cs, cols=2), lambda cs: z.grid(cs, title="All & more"),
+                                     lambda cs: z.build_slideshow(cs)])
 def test_a_grid_exports_every_cell(compose):
     cells = [z.bar("Bars <1>", labels=["a", "b"], values=[1, 2]),
              z.pie("Pie", labels=["a", "b"], values=[1, 2], background="navy"),
@@ -84,6 +85,13 @@ def test_what_cannot_be_exported_is_refused():
         three_d.export_svg("unused.svg")
     with pytest.raises(ValueError, match="^grid cell 1: a 3D chart"):
         z.export_svg(z.grid([z.bar("b", labels=["a"], values=[1]), three_d]))
+    with pytest.raises(ValueError, match="^slide 1: a 3D chart"):
+        z.export_svg(z.build_slideshow([z.bar("b", labels=["a"], values=[1]), three_d]))
+    # The system monitor's gauges are markup its script writes: there is no picture to take.
+    monitor = z.sysmon()
+    for export in (z.export_svg, lambda c: c.export_svg("unused.svg"), lambda c: c.export_png("unused.png")):
+        with pytest.raises(ValueError, match="^this page draws its picture with a script"):
+            export(monitor)
 
 
 @pytest.mark.parametrize("style,corner", [({}, (255, 255, 255)), ({"background": "#112233"}, (0x11, 0x22, 0x33)),

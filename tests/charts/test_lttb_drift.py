@@ -24,6 +24,15 @@ def test_lttb_thins_to_threshold_and_reads_arrays_alike():
     assert xs[0] == 0.0 and xs[-1] == 9999.0 and xs == sorted(set(xs))
 
 
+def test_lttb_reads_a_masked_array_by_what_it_shows():
+    pts = np.column_stack([np.arange(50.0), np.arange(50.0) ** 2])
+    assert z.lttb(np.ma.masked_array(pts), 10) == z.lttb(pts, 10)
+    hidden = np.ma.masked_array(pts, mask=np.zeros(pts.shape, bool))
+    hidden[7, 1] = np.ma.masked
+    with pytest.raises(ValueError, match="^argument 'input': the masked entries of a masked array"):
+        z.lttb(hidden, 10)
+
+
 @pytest.mark.parametrize("bad", [float("nan"), float("inf"), -float("inf")])
 def test_lttb_non_finite_point_gives_empty_list(bad):
     assert z.lttb([(0, bad), (1, 2)]) == []

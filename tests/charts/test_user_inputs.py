@@ -152,6 +152,19 @@ REFUSALS = [
     (dict(variant=3), "argument 'variant' must be a text, got an int (3)"),
     (dict(palette=[0x112233, 2.5]), "palette[1] must be a whole number, got a float (2.5)"),
     (dict(color_hex=-1), "argument 'color_hex' is too small: -1 (at least 0)"),
+    (dict(annotations=[{"kind": "hline", "y": "top"}]), "annotations[0]['y'] must be a number, got a str ('top')"),
+    (dict(annotations=[{"kind": "hline", "y": 1}, {"kind": "text", "x": 0, "y": 1, "frac": 1}]),
+     "annotations[1]['frac'] must be True or False, got an int (1)"),
+    (dict(annotations=[{"kind": 5}]), "annotations[0]['kind'] must be a text, got an int (5)"),
+    (dict(annotations=[{"y": 1}]), 'annotations[0] has no \'kind\': give one such as "hline", "vline", "rect" or "text"'),
+    (dict(annotations=["hline"]), """annotations[0] must be a dict such as {"kind": "hline", "y": 10}, got a str ('hline')"""),
+    (dict(annotations={"kind": "hline"}), "argument 'annotations' must be a list of dicts, got a dict ({'kind': 'hline'})"),
+    (dict(annotations=[["hline", None, "top"] + [None] * 10]),
+     "annotations[0][2] (y) must be a number, got a str ('top')"),
+    (dict(images="a.png"), "argument 'images' must be a list of texts, got a str ('a.png')"),
+    (dict(images=["a.png", 5, None]), "images[1] must be a text or None, got an int (5)"),
+    (dict(descriptions=[[["kind", "fruit"]], [["kind", 5]]]), "descriptions[1][0][1] must be a text, got an int (5)"),
+    (dict(descriptions=[["kind", "fruit"]]), "descriptions[0][0] must be a list of texts, got a str ('kind')"),
 ]
 
 
@@ -235,6 +248,8 @@ def test_maps_place_three_letter_codes_and_name_the_labels_they_cannot_place(bui
      "build_boxplot has nothing to draw: a box plot needs at least one finite number; all 2 `values` are missing"),
     (lambda: z.build_boxplot("t", ["p", "q"], None, series=[[NAN], [None, NAN]]),
      "build_boxplot has nothing to draw: a box plot needs at least one finite number; all 3 `series` are missing"),
+    (lambda: z.build_violin("t", ["a", "b"], [NAN, None]),
+     "build_violin has nothing to draw: a violin needs at least one finite number; all 2 `values` are missing"),
 ])
 def test_samples_that_cannot_be_drawn_are_refused(call, message):
     with pytest.raises(ValueError) as e:

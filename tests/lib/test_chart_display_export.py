@@ -81,8 +81,9 @@ def test_export_svg(tmp_path):
         Chart("<p/>").export_svg(str(target))
     with pytest.raises(ValueError, match="^Malformed SVG$"):
         Chart("<svg>").export_svg(str(target))
-    with pytest.raises(OSError, match=r"\(os error 2\)$"):
+    with pytest.raises(OSError) as info:
         Chart(PAGE).export_svg(str(tmp_path / "missing" / "c.svg"))
+    assert info.value.strerror.endswith("(os error 2)")
 
 
 def test_export_png_with_cairosvg(tmp_path):

@@ -136,6 +136,7 @@ def test_label_overlay_literal():
     [
         (lambda c: c.set_font_size(-1), OverflowError, None),
         (lambda c: c.set_font_size(2**32), OverflowError, "out of range integral type conversion attempted"),
+        (lambda c: c.set_font_size(2**64), OverflowError, "18446744073709551616 is too large: it must be at most 4294967295$"),
         (lambda c: c.animate(duration=None), TypeError, "^argument 'duration': "),
         (lambda c: c.title_size(1.5), TypeError, "^argument 'px': "),
         (lambda c: c.inject_css(5), TypeError, "^argument 'css': "),

@@ -122,6 +122,8 @@ def test_failed_config_stores_nothing():
         zq.config(font="Inter", palette="#fff")
     with pytest.raises(OverflowError):
         zq.config(font="Inter", palette=[-1])
+    with pytest.raises(OverflowError, match=r"^argument 'palette': 18446744073709551616 is too large: it must be at most 4294967295$"):
+        zq.config(font="Inter", palette=[2**64])
     with pytest.raises(OverflowError):
         zq.config(font="Inter", margin=2**31)
     with pytest.raises(ValueError, match="^argument 'background': "):

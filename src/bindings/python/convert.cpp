@@ -53,7 +53,12 @@ int32_t to_i32(PyObject* o) {
   return static_cast<int32_t>(v);
 }
 
-uint64_t to_u64(PyObject* o) {
+namespace {
+
+// The value of an unsigned parameter; an integer past 64 bits or below 0 is
+// refused naming the value and the parameter's own bound (`too_large` ends
+// the message: " is too large: ...").
+uint64_t unsigned_value(PyObject* o, std::string_view too_large) {
   Ref index = Ref::steal(check(PyNumber_Index(o)));
   unsigned long long v = PyLong_AsUnsignedLongLong(index.get());
   if (v == static_cast<unsigned long long>(-1) && PyErr_Occurred()) {
@@ -62,15 +67,19 @@ uint64_t to_u64(PyObject* o) {
     PyErr_Clear();
     Ref text = Ref::steal(check(PyObject_Str(index.get())));
     std::string message(to_text(text.get()));
-    message += message.starts_with('-') ? " is negative: a count must be 0 or more"
-                                             : " is too large: a count must be at most 18446744073709551615";
+    message += message.starts_with('-') ? std::string(" is negative: a count must be 0 or more")
+                                        : std::string(too_large);
     raise(PyExc_OverflowError, message);
   }
   return v;
 }
 
+}  // namespace
+
+uint64_t to_u64(PyObject* o) { return unsigned_value(o, " is too large: a count must be at most 18446744073709551615"); }
+
 uint32_t to_u32(PyObject* o) {
-  uint64_t v = to_u64(o);
+  uint64_t v = unsigned_value(o, " is too large: it must be at most 4294967295");
   if (v > std::numeric_limits<uint32_t>::max()) raise(PyExc_OverflowError, kOutOfRange);
   return static_cast<uint32_t>(v);
 }

@@ -121,9 +121,17 @@ namespace {
 
 // Creates `p` exclusively (never through a link) with `mode` and writes
 // `content`; on a failure nothing is left at `p`. 0 or an errno.
-int write_created(const fs::path& p, std::string_view content, mode_t mode = 0600) {
+// `exact_mode`, when given, is set on the file as it is (the umask aside).
+int write_created(const fs::path& p, std::string_view content, mode_t mode = 0600,
+                  std::optional<mode_t> exact_mode = std::nullopt) {
   int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
   if (fd < 0) return errno;
+  if (exact_mode && ::fchmod(fd, *exact_mode) != 0) {
+    int err = errno;
+    ::close(fd);
+    ::unlink(p.c_str());
+    return err;
+  }
   size_t done = 0;
   while (done < content.size()) {
     ssize_t put = ::write(fd, content.data() + done, content.size() - done);
@@ -145,20 +153,17 @@ int write_created(const fs::path& p, std::string_view content, mode_t mode = 060
 }
 
 // Writes `content` to a new temporary file beside `p`; 0 or an errno.
-int write_temp_beside(const fs::path& p, std::string_view content, fs::path& tmp, mode_t mode = 0600) {
+int write_temp_beside(const fs::path& p, std::string_view content, fs::path& tmp, mode_t mode = 0600,
+                      std::optional<mode_t> exact_mode = std::nullopt) {
   static std::atomic<uint64_t> counter{0};
   const fs::path folder = p.parent_path();
   const std::string tmp_name = "." + p.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" +
                                std::to_string(counter.fetch_add(1));
   tmp = folder.empty() ? fs::path(tmp_name) : folder / tmp_name;
-  return write_created(tmp, content, mode);
+  return write_created(tmp, content, mode, exact_mode);
 }
 
-}  // namespace
-
-int write_file_replace(const fs::path& p, std::string_view content, mode_t mode) {
-  fs::path tmp;
-  if (int err = write_temp_beside(p, content, tmp, mode)) return err;
+int rename_temp_over(const fs::path& tmp, const fs::path& p) {
   // rename replaces a link at `p` itself rather than writing through it.
   if (::rename(tmp.c_str(), p.c_str()) != 0) {
     int err = errno;
@@ -166,6 +171,23 @@ int write_file_replace(const fs::path& p, std::string_view content, mode_t mode)
     return err;
   }
   return 0;
+}
+
+}  // namespace
+
+int write_file_replace(const fs::path& p, std::string_view content, mode_t mode) {
+  fs::path tmp;
+  if (int err = write_temp_beside(p, content, tmp, mode)) return err;
+  return rename_temp_over(tmp, p);
+}
+
+int write_file_over(const fs::path& p, std::string_view content, mode_t mode) {
+  std::optional<mode_t> kept;
+  struct stat st {};
+  if (::lstat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode)) kept = st.st_mode & 0777;
+  fs::path tmp;
+  if (int err = write_temp_beside(p, content, tmp, mode, kept)) return err;
+  return rename_temp_over(tmp, p);
 }
 
 int write_file_new(const fs::path& p, std::string_view content) {

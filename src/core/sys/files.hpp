@@ -46,6 +46,11 @@ int read_file_nofollow(const std::filesystem::path& p, std::string& out);
 // Returns 0 or an errno.
 int write_file_replace(const std::filesystem::path& p, std::string_view content, mode_t mode = 0600);
 
+// As write_file_replace for a document the user saves over: when `p` already
+// names a regular file, the new file keeps its permission bits (a private
+// page stays private); otherwise it gets `mode` less the umask.
+int write_file_over(const std::filesystem::path& p, std::string_view content, mode_t mode = 0666);
+
 // As write_file_replace, but never replaces: EEXIST when `p` already names
 // a file (or a link, or anything else).
 int write_file_new(const std::filesystem::path& p, std::string_view content);

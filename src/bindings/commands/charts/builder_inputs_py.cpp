@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "bindings/commands/charts/data_containers_py.hpp"
+#include "bindings/python/convert.hpp"
 #include "bindings/python/dict_walk.hpp"
 #include "bindings/python/errors.hpp"
 #include "bindings/python/numpy_api.hpp"
@@ -60,7 +62,7 @@ std::string str_of(PyObject* o) {
 std::string described(PyObject* o) {
   if (o == Py_None) return "None";
   const std::string type = py::type_qualname(o);
-  std::string out = std::string_view("aeiou").find(type.empty() ? 'x' : type[0]) == std::string_view::npos ? "a " : "an ";
+  std::string out = std::string_view("aeiouAEIOU").find(type.empty() ? 'x' : type[0]) == std::string_view::npos ? "a " : "an ";
   out += type;
   Ref r = Ref::steal(PyObject_Repr(o));
   if (!r) {
@@ -93,20 +95,30 @@ std::string shape_text(PyArrayObject* a) {
 }
 
 // The items of a one-dimensional argument: any iterable but a text, bytes
-// or a dict; an array of one column is read as its column.
-std::vector<Ref> items_of(std::string_view name, PyObject* o, std::string_view expected) {
+// or a dict; an array of one column is read as its column, a container
+// (masked array, pyarrow, polars, a table of one column) as its values.
+std::vector<Ref> items_of(std::string_view name, PyObject* o, std::string_view expected,
+                          std::string_view* null_word = nullptr) {
   if (PyUnicode_Check(o) || PyBytes_Check(o) || PyDict_Check(o) ||
       (PyNumber_Check(o) && !PySequence_Check(o) && !is_array(o)))
     refuse("argument '" + std::string(name) + "': expected " + std::string(expected) + ", got " + described(o));
-  Ref flat = Ref::borrow(o);
   if (is_array(o)) {
     auto* a = reinterpret_cast<PyArrayObject*>(o);
     const bool one_column = PyArray_NDIM(a) == 2 && PyArray_DIMS(a)[1] == 1;
     if (PyArray_NDIM(a) != 1 && !one_column)
       refuse("argument '" + std::string(name) + "': expected " + std::string(expected) +
              " in one dimension, got an array of shape " + shape_text(a));
-    if (one_column) flat = Ref::steal(py::check(PyArray_Ravel(a, NPY_CORDER)));
   }
+  Ref flat = Ref::borrow(o);
+  if (std::optional<ContainerItems> c = container_items(o)) {
+    flat = std::move(c->items);
+    if (null_word) *null_word = c->null_word;
+  } else if (std::optional<TableColumns> t = table_columns(o)) {
+    refuse("argument '" + std::string(name) + "': expected " + std::string(expected) + ", got a table of " +
+           std::to_string(t->columns.size()) + " columns");
+  }
+  if (is_array(flat.get()) && PyArray_NDIM(reinterpret_cast<PyArrayObject*>(flat.get())) == 2)
+    flat = Ref::steal(py::check(PyArray_Ravel(reinterpret_cast<PyArrayObject*>(flat.get()), NPY_CORDER)));
   Ref it = Ref::steal(PyObject_GetIter(flat.get()));
   if (!it) {
     if (!PyErr_ExceptionMatches(PyExc_TypeError)) throw py::ErrorAlreadySet{};
@@ -150,7 +162,8 @@ bool numeric_vector(PyObject* o) {
   if (!is_array(o)) return false;
   auto* a = reinterpret_cast<PyArrayObject*>(o);
   const int t = PyArray_TYPE(a);
-  return PyArray_NDIM(a) == 1 && (PyTypeNum_ISINTEGER(t) || PyTypeNum_ISFLOAT(t) || PyTypeNum_ISBOOL(t));
+  return PyArray_NDIM(a) == 1 && (PyTypeNum_ISINTEGER(t) || PyTypeNum_ISFLOAT(t) || PyTypeNum_ISBOOL(t)) &&
+         !is_masked_array(o);
 }
 
 // ---- labels ----------------------------------------------------------------------
@@ -172,12 +185,13 @@ std::string datetime64_label(PyObject* o) {
   return s;
 }
 
-Ref label_of(std::string_view name, size_t i, PyObject* o) {
+Ref label_of(std::string_view name, size_t i, PyObject* o, std::string_view null_word = {}) {
   if (PyUnicode_Check(o)) return Ref::borrow(o);
   auto refuse_item = [&](const std::string& what) {
     refuse(place(name, i) + " is " + what + ": " + std::string(kLabelForms));
   };
-  if (o == Py_None) refuse_item("None");
+  if (o == Py_None) refuse_item(null_word.empty() ? "None" : "missing (" + std::string(null_word) + ")");
+  if (is_masked_constant(o)) refuse_item("missing (masked)");
   if (is_pandas_na(o)) refuse_item("missing (" + str_of(o) + ")");
   std::string text;
   if (PyBool_Check(o)) {
@@ -199,6 +213,8 @@ Ref label_of(std::string_view name, size_t i, PyObject* o) {
     text = number_label(v);
   } else if (PyNumber_Check(o) && PyObject_HasAttrString(o, "__float__") && !PySequence_Check(o)) {
     text = str_of(o);  // Decimal, Fraction: their own text
+  } else if (Ref v = arrow_scalar_value(o)) {
+    return label_of(name, i, v.get(), "null");
   } else {
     refuse_item(described(o));
   }
@@ -209,8 +225,9 @@ Ref read_labels(std::string_view name, PyObject* o) {
   if (already_plain(o, [](PyObject* item) { return PyUnicode_Check(item); })) {
     return Ref();
   }
-  std::vector<Ref> items = items_of(name, o, "a list of labels (texts, numbers or dates)");
-  for (size_t i = 0; i < items.size(); ++i) items[i] = label_of(name, i, items[i].get());
+  std::string_view null_word;
+  std::vector<Ref> items = items_of(name, o, "a list of labels (texts, numbers or dates)", &null_word);
+  for (size_t i = 0; i < items.size(); ++i) items[i] = label_of(name, i, items[i].get(), null_word);
   return new_list(items);
 }
 
@@ -222,7 +239,7 @@ bool plain_number(PyObject* o) { return PyFloat_CheckExact(o) || PyLong_CheckExa
 Ref number_of(std::string_view name, size_t i, PyObject* o, std::string_view in_place = {}) {
   if (plain_number(o) || PyBool_Check(o)) return Ref::borrow(o);
   const std::string at = in_place.empty() ? place(name, i) : std::string(in_place);
-  if (is_pandas_na(o)) return Ref::borrow(Py_None);
+  if (is_pandas_na(o) || is_masked_constant(o)) return Ref::borrow(Py_None);
   const bool not_a_number = PyUnicode_Check(o) || PyBytes_Check(o) || is_numpy_datetime(o) || is_date_or_time(o) ||
                             PySequence_Check(o) || (is_array(o) && PyArray_NDIM(reinterpret_cast<PyArrayObject*>(o)) > 0);
   if (!not_a_number) {
@@ -231,14 +248,36 @@ Ref number_of(std::string_view name, size_t i, PyObject* o, std::string_view in_
     if (!PyErr_ExceptionMatches(PyExc_TypeError) && !PyErr_ExceptionMatches(PyExc_ValueError)) throw py::ErrorAlreadySet{};
     PyErr_Clear();
   }
+  // A pyarrow scalar stands for its Python value.
+  if (Ref v = arrow_scalar_value(o)) return number_of(name, i, v.get(), in_place);
   refuse(at + " is " + described(o) + ": chart values must be numbers");
 }
 
 Ref read_numbers(std::string_view name, PyObject* o) {
   if (already_plain(o, plain_number) || numeric_vector(o)) return Ref();
-  std::vector<Ref> items = items_of(name, o, "a list of numbers");
+  // A container's numbers come as a NumPy array when they have no gap,
+  // else as a list, read item by item.
+  std::optional<ContainerItems> c = container_items(o);
+  if (c && numeric_vector(c->items.get())) return std::move(c->items);
+  std::vector<Ref> items = items_of(name, c ? c->items.get() : o, "a list of numbers");
   for (size_t i = 0; i < items.size(); ++i) items[i] = number_of(name, i, items[i].get());
   return new_list(items);
+}
+
+// What a reader gave, or (when it found the object plain already) that object.
+Ref read_or_same(Ref read, const Ref& same) { return read ? std::move(read) : Ref::borrow(same.get()); }
+
+// A table's columns as the rows of numbers they stand for, one a series;
+// a place is named by its column ("values['price'][2]").
+Ref read_table(std::string_view name, const TableColumns& t) {
+  if (t.columns.empty()) refuse("argument '" + std::string(name) + "': the table has no columns");
+  std::vector<Ref> rows;
+  rows.reserve(t.columns.size());
+  for (size_t c = 0; c < t.columns.size(); ++c) {
+    rows.push_back(read_or_same(read_numbers(std::string(name) + "[" + t.name_reprs[c] + "]", t.columns[c].get()),
+                                t.columns[c]));
+  }
+  return new_list(rows);
 }
 
 bool is_row(PyObject* o) {
@@ -248,6 +287,10 @@ bool is_row(PyObject* o) {
 // A table: rows of numbers, each read as a number list (its place named
 // as `name[r][c]`).
 Ref read_rows(std::string_view name, PyObject* o) {
+  if (std::optional<TableColumns> t = table_columns(o)) return read_table(name, *t);
+  if (is_masked_array(o)) {
+    if (std::optional<ContainerItems> c = container_items(o)) return read_or_same(read_rows(name, c->items.get()), c->items);
+  }
   if (is_array(o) && PyArray_NDIM(reinterpret_cast<PyArrayObject*>(o)) == 2) return Ref();
   if (already_plain(o, [](PyObject* row) { return already_plain(row, plain_number) || numeric_vector(row); }))
     return Ref();
@@ -265,8 +308,15 @@ Ref read_rows(std::string_view name, PyObject* o) {
   return changed ? new_list(rows) : Ref();
 }
 
-// `values` holds a table when its first item is a row.
-Ref read_values(PyObject* o) {
+// `values` holds a table when its first item is a row; a table of one
+// column is that column. A table of more columns gives their names too.
+Ref read_values(PyObject* o, std::vector<std::string>& column_names) {
+  if (std::optional<TableColumns> t = table_columns(o)) {
+    if (t->columns.size() == 1) return read_or_same(read_numbers("values", t->columns[0].get()), t->columns[0]);
+    Ref rows = read_table("values", *t);
+    column_names = std::move(t->names);
+    return rows;
+  }
   if (is_array(o)) {
     auto* a = reinterpret_cast<PyArrayObject*>(o);
     if (PyArray_NDIM(a) == 2 && PyArray_DIMS(a)[1] != 1) return read_rows("values", o);
@@ -350,9 +400,104 @@ void check_whole_list(std::string_view name, PyObject* o, OptionKind k) {
     whole_number(place(name, static_cast<size_t>(i)), PySequence_Fast_ITEMS(o)[i], lo, hi, /*bools=*/true);
 }
 
+// ---- annotations ---------------------------------------------------------------
+
+enum class FieldForm { Text, Number, Flag };
+
+struct AnnotationField {
+  std::string_view key;
+  FieldForm form;
+};
+
+// In the order of the list form of an annotation.
+constexpr AnnotationField kAnnotationFields[] = {
+    {"kind", FieldForm::Text},      {"x", FieldForm::Number},      {"y", FieldForm::Number},
+    {"x2", FieldForm::Number},      {"y2", FieldForm::Number},     {"text", FieldForm::Text},
+    {"color", FieldForm::Text},     {"stroke_width", FieldForm::Number}, {"dash", FieldForm::Text},
+    {"frac", FieldForm::Flag},      {"font_size", FieldForm::Number}, {"fill", FieldForm::Text},
+    {"opacity", FieldForm::Number},
+};
+constexpr size_t kAnnotationFieldCount = std::size(kAnnotationFields);
+
+// One field of an annotation: None stands for "not given" (except `kind`).
+void check_annotation_field(const std::string& at, const AnnotationField& f, PyObject* v) {
+  if (v == Py_None && f.key != "kind") return;
+  switch (f.form) {
+    case FieldForm::Text:
+      if (!PyUnicode_Check(v)) refuse(at + " must be a text, got " + described(v));
+      return;
+    case FieldForm::Flag:
+      if (!PyBool_Check(v) && !py::is_numpy_bool(v)) refuse(at + " must be True or False, got " + described(v));
+      return;
+    case FieldForm::Number:
+      if (PyBool_Check(v) || PyUnicode_Check(v) || !PyNumber_Check(v) || list_like(v))
+        refuse(at + " must be a number, got " + described(v));
+      return;
+  }
+}
+
+// Each annotation is a dict (its `kind` required, other keys as given) or a
+// list of the thirteen fields in order.
+void check_annotations(PyObject* o) {
+  if (!PyList_Check(o) && !PyTuple_Check(o))
+    refuse("argument 'annotations' must be a list of dicts, got " + described(o));
+  const Ref list = Ref::steal(py::check(PySequence_Tuple(o)));
+  for (Py_ssize_t i = 0; i < PyTuple_GET_SIZE(list.get()); ++i) {
+    PyObject* a = PyTuple_GET_ITEM(list.get(), i);
+    const std::string at = place("annotations", static_cast<size_t>(i));
+    if (PyDict_Check(a)) {
+      PyObject* kind = PyDict_GetItemString(a, "kind");
+      if (kind == nullptr) refuse(at + " has no 'kind': give one such as \"hline\", \"vline\", \"rect\" or \"text\"");
+      for (const AnnotationField& f : kAnnotationFields) {
+        const std::string key(f.key);
+        const Ref v = Ref::borrow(PyDict_GetItemString(a, key.c_str()));
+        if (v) check_annotation_field(at + "['" + key + "']", f, v.get());
+      }
+    } else if ((PyList_Check(a) || PyTuple_Check(a)) &&
+               static_cast<size_t>(PySequence_Fast_GET_SIZE(a)) == kAnnotationFieldCount) {
+      const Ref fields = Ref::steal(py::check(PySequence_Tuple(a)));
+      for (size_t k = 0; k < kAnnotationFieldCount; ++k)
+        check_annotation_field(at + "[" + std::to_string(k) + "] (" + std::string(kAnnotationFields[k].key) + ")",
+                               kAnnotationFields[k], PyTuple_GET_ITEM(fields.get(), static_cast<Py_ssize_t>(k)));
+    } else {
+      refuse(at + " must be a dict such as {\"kind\": \"hline\", \"y\": 10}, got " + described(a));
+    }
+  }
+}
+
+// ---- nested lists of texts ----------------------------------------------------
+
+bool plain_sequence(PyObject* o) { return PyList_Check(o) || PyTuple_Check(o); }
+
+// A list of `depth` levels whose leaves are texts (None allowed where
+// `none_leaf`): images (one level) and descriptions (three: item, row,
+// texts). Other iterables stand as the options text reads them.
+void check_text_levels(const std::string& at, PyObject* o, int depth, bool none_leaf, bool top) {
+  if (depth == 0) {
+    if (!PyUnicode_Check(o) && !(none_leaf && o == Py_None))
+      refuse(at + " must be a text" + (none_leaf ? " or None" : "") + ", got " + described(o));
+    return;
+  }
+  if (!plain_sequence(o)) {
+    if (top && !PyUnicode_Check(o) && !PyBytes_Check(o) && !PyDict_Check(o) && !PyNumber_Check(o)) return;
+    refuse((top ? "argument '" + at + "'" : at) + " must be a list" + (depth > 1 ? " of lists" : "") +
+           " of texts, got " + described(o));
+  }
+  const Ref items = Ref::steal(py::check(PySequence_Tuple(o)));
+  for (Py_ssize_t i = 0; i < PyTuple_GET_SIZE(items.get()); ++i)
+    check_text_levels(at + "[" + std::to_string(i) + "]", PyTuple_GET_ITEM(items.get(), i), depth - 1, none_leaf,
+                      false);
+}
+
 // One keyword (or positional) value of a known field, read by its kind; a
 // replaced object, or none when it stands as given.
 Ref read_field(std::string_view builder, std::string_view name, PyObject* o, OptionKind kind) {
+  // A pyarrow scalar stands for its Python value (a null for no value).
+  if (Ref v = arrow_scalar_value(o)) {
+    if (v.get() == Py_None) return v;
+    Ref read = read_field(builder, name, v.get(), kind);
+    return read ? std::move(read) : std::move(v);
+  }
   // The message's subject, made only for a message or a number check.
   const auto arg = [&] { return "argument '" + std::string(name) + "'"; };
   switch (kind) {
@@ -386,8 +531,17 @@ Ref read_field(std::string_view builder, std::string_view name, PyObject* o, Opt
     case OptionKind::I32List:
       check_whole_list(name, o, kind);
       return Ref();
+    case OptionKind::AnnotationList:
+      check_annotations(o);
+      return Ref();
+    case OptionKind::OptTextList:
+      check_text_levels(std::string(name), o, 1, /*none_leaf=*/true, /*top=*/true);
+      return Ref();
+    case OptionKind::TextCube:
+      check_text_levels(std::string(name), o, 3, /*none_leaf=*/false, /*top=*/true);
+      return Ref();
     default:
-      return Ref();  // cubes, annotations, image lists: as the options text reads them
+      return Ref();
   }
 }
 
@@ -413,8 +567,9 @@ BuilderInputs::BuilderInputs(const BuilderArgs& args) : args_(args) {
     labels_ = read_labels("labels", args.labels);
     if (labels_) args_.labels = labels_.get();
   }
+  std::vector<std::string> column_names;
   if (args.values) {
-    values_ = read_values(args.values);
+    values_ = read_values(args.values, column_names);
     if (values_) args_.values = values_.get();
   }
   if (args.kwargs && PyDict_Check(args.kwargs)) {
@@ -434,6 +589,11 @@ BuilderInputs::BuilderInputs(const BuilderArgs& args) : args_(args) {
       if (!chart_field_kind(name, kind)) continue;
       if (!guard && !runs_no_code(value)) guard.emplace(args.kwargs);
       Ref hold = Ref::borrow(value);
+      // Series given as a table are named by its columns, as `values` are.
+      if (name == "series" && column_names.empty()) {
+        if (std::optional<std::vector<std::string>> names = table_column_names(value); names && names->size() > 1)
+          column_names = std::move(*names);
+      }
       Ref read = read_field(args.name, name, value, kind);
       if (guard) guard->check_unchanged();
       if (read) replaced.emplace_back(Ref::borrow(key), std::move(read));
@@ -444,6 +604,23 @@ BuilderInputs::BuilderInputs(const BuilderArgs& args) : args_(args) {
       args_.kwargs = kwargs_.get();
     }
   }
+  if (!column_names.empty()) name_series_by_columns(column_names);
+}
+
+// A table's columns are its series: their names name them, unless the
+// caller named the series.
+void BuilderInputs::name_series_by_columns(const std::vector<std::string>& names) {
+  PyObject* given = args_.kwargs && PyDict_Check(args_.kwargs) ? PyDict_GetItemString(args_.kwargs, "series_names")
+                                                                 : nullptr;
+  if (given != nullptr && given != Py_None) return;
+  Ref kwargs = args_.kwargs && PyDict_Check(args_.kwargs) ? Ref::steal(py::check(PyDict_Copy(args_.kwargs)))
+                                                          : Ref::steal(py::check(PyDict_New()));
+  Ref list = Ref::steal(py::check(PyList_New(static_cast<Py_ssize_t>(names.size()))));
+  for (size_t i = 0; i < names.size(); ++i)
+    PyList_SET_ITEM(list.get(), static_cast<Py_ssize_t>(i), py::new_text(names[i]));
+  py::check_status(PyDict_SetItemString(kwargs.get(), "series_names", list.get()));
+  kwargs_ = std::move(kwargs);
+  args_.kwargs = kwargs_.get();
 }
 
 }  // namespace zq::charts

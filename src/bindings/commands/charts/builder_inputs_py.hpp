@@ -7,7 +7,11 @@
 // numpy.datetime64 without an all-zero fraction). Number lists take any
 // iterable (generators, pandas Series and nullable arrays, arrays of one
 // column); None, pandas NA and NaT stand for a missing number, which the
-// family draws as a gap or the builder names by its place. Single options
+// family draws as a gap or the builder names by its place. Containers read
+// as their values (data_containers_py.hpp): a masked entry or a pyarrow or
+// polars null is a missing number, a table of one column is that column, and
+// a table of more is read one series per column ("values['price'][2]" names
+// a place in it), whichever library holds it. Single options
 // take integral floats for whole numbers (900.0). Widths and heights are
 // whole numbers of pixels from 1 up.
 //
@@ -16,6 +20,9 @@
 // number or a date", "argument 'width' must be a whole number, got a float
 // (1.5)". Values already in their plain form are passed on untouched.
 #pragma once
+#include <string>
+#include <vector>
+
 
 #include "bindings/commands/charts/builder_entry_py.hpp"
 #include "bindings/python/ref.hpp"
@@ -31,6 +38,8 @@ class BuilderInputs {
   const BuilderArgs& args() const { return args_; }
 
  private:
+  void name_series_by_columns(const std::vector<std::string>& names);
+
   BuilderArgs args_;
   py::Ref labels_, values_, kwargs_;
 };

@@ -1,7 +1,9 @@
 #include "bindings/commands/charts/lttb_points_py.hpp"
 
+#include <optional>
 #include <string>
 
+#include "bindings/commands/charts/data_containers_py.hpp"
 #include "bindings/python/convert.hpp"
 #include "bindings/python/held_items.hpp"
 #include "bindings/python/numpy_api.hpp"
@@ -49,6 +51,14 @@ bool read_array(PyObject* o, LttbPoints& pts) {
 
 LttbPoints read_lttb_points(PyObject* o) {
   LttbPoints pts;
+  // A masked array's hidden values are no points: with nothing masked it is
+  // its data, with a masked entry there is no point to put in its place.
+  if (std::optional<ContainerItems> c = is_masked_array(o) ? container_items(o) : std::nullopt) {
+    if (!py::is_ndarray_quiet(c->items.get()))
+      py::raise_value_error("argument 'input': the masked entries of a masked array have no value to thin; "
+                            "fill or drop them first");
+    if (read_array(c->items.get(), pts)) return pts;
+  }
   if (read_array(o, pts)) return pts;
   py::check_item_sequence(o);
   std::vector<double>& out = pts.storage;

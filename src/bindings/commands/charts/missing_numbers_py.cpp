@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "bindings/commands/charts/command_options.hpp"
+#include "bindings/commands/charts/data_containers_py.hpp"
 #include "bindings/python/errors.hpp"
 #include "bindings/python/numpy_api.hpp"
 #include "bindings/python/ref.hpp"
@@ -23,12 +24,16 @@ Ref item(PyObject* o, size_t i) {
 }
 
 // What the caller put there, as they would write it.
-std::string described(PyObject* o) {
-  if (o == Py_None) return "None";
+std::string described(PyObject* o, std::string_view null_word = {}) {
+  if (o == Py_None) return null_word.empty() ? std::string("None") : "missing (" + std::string(null_word) + ")";
   // pandas' markers of a missing value, known by their type names.
   const std::string_view type = o != nullptr ? std::string_view(Py_TYPE(o)->tp_name) : std::string_view();
   if (type == "NAType") return "missing (NA)";
   if (type == "NaTType") return "missing (NaT)";
+  if (o != nullptr && is_masked_constant(o)) return "missing (masked)";
+  if (o != nullptr) {
+    if (Ref v = arrow_scalar_value(o); v && v.get() == Py_None) return "missing (null)";
+  }
   // A row of an array of one column: its number is not read here.
   if (o != nullptr && PySequence_Check(o)) return "missing";
   if (o != nullptr && !PyUnicode_Check(o)) {
@@ -110,14 +115,30 @@ std::string missing_number_message(const BuilderArgs& args, const MissingNumber&
     given = args.values;
     name = "values";
   }
+  // A container is looked at through its values: a None there is one of its
+  // masked entries or nulls, and a table's row is one of its columns.
+  std::string_view null_word;
   Ref holder = Ref::borrow(given);
-  Ref element = item(given, at.index);
   std::string place = name + "[" + std::to_string(at.index) + "]";
+  if (std::optional<TableColumns> t = given ? table_columns(given) : std::nullopt) {
+    null_word = t->null_word;
+    if (t->columns.size() == 1) {
+      holder = std::move(t->columns[0]);
+    } else if (at.column && at.index < t->columns.size()) {
+      holder = Ref::borrow(t->columns[at.index].get());
+      place = name + "[" + t->name_reprs[at.index] + "][" + std::to_string(*at.column) + "]";
+      return not_finite_message(place, described(item(holder.get(), *at.column).get(), null_word));
+    }
+  } else if (std::optional<ContainerItems> c = given ? container_items(given) : std::nullopt) {
+    holder = std::move(c->items);
+    null_word = c->null_word;
+  }
+  Ref element = item(holder.get(), at.index);
   if (at.column) {
     element = item(element.get(), *at.column);
     place += "[" + std::to_string(*at.column) + "]";
   }
-  return not_finite_message(place, described(element ? element.get() : nullptr));
+  return not_finite_message(place, described(element ? element.get() : nullptr, null_word));
 }
 
 void require_finite(std::span<const double> values, std::string_view name) {

@@ -9,6 +9,7 @@
 
 #include "bindings/commands/charts/basic_charts.hpp"
 #include "bindings/commands/charts/composition.hpp"
+#include "bindings/commands/charts/data_containers_py.hpp"
 #include "bindings/commands/charts/finisher.hpp"
 #include "bindings/commands/charts/hover_json_command.hpp"
 #include "html/page_inspection.hpp"
@@ -16,6 +17,7 @@
 #include "bindings/commands/charts/plot_command.hpp"
 #include "bindings/python/call.hpp"
 #include "bindings/python/class_builder.hpp"
+#include "bindings/python/file_save.hpp"
 #include "bindings/python/ref.hpp"
 #include "core/text/json/writer.hpp"
 #include "html/escape.hpp"
@@ -24,6 +26,7 @@
 #include "lib/chart.hpp"
 #include "lib/f64_list.hpp"
 #include "lib/global_config.hpp"
+#include "lib/png_export.hpp"
 #include "plot/statistical/common/text_contrast.hpp"
 #include "telemetry/usage_event.hpp"
 
@@ -73,24 +76,6 @@ std::string export_input(const std::string& page) {
   w.string(page);
   w.end_object();
   return in;
-}
-
-// Create-or-truncate write of the whole text; OSError with the system's text.
-void write_file(const std::string& path, std::string_view text) {
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  int err = 0;
-  if (f == nullptr) {
-    err = errno;
-  } else {
-    const size_t written = text.empty() ? 0 : std::fwrite(text.data(), 1, text.size(), f);
-    if (written != text.size()) err = errno ? errno : EIO;
-    if (std::fclose(f) != 0 && err == 0) err = errno;
-  }
-  if (err != 0) {
-    errno = err;
-    PyErr_SetFromErrnoWithFilename(PyExc_OSError, path.c_str());
-    throw py::ErrorAlreadySet{};
-  }
 }
 
 // Replaces the extension of the last path component by "png" (a component
@@ -149,28 +134,36 @@ PyObject* plot_body(Call& call) {
   in.background = std::move(style.background);
   if (!style.palette.empty()) in.palette = std::move(style.palette);
 
-  bool table = false;
-  Ref columns = Ref::steal(PyObject_GetAttrString(x, "columns"));
-  std::vector<std::string> names;
-  if (!columns) {
-    PyErr_Clear();
-  } else {
-    names = py::convert_items<std::string>(columns.get(), py::to_owned_text);
-    table = names.size() >= 2;
+  // A table of two or more columns draws its first column against its second:
+  // a pandas, polars or pyarrow table, or any object with `columns` (names)
+  // and subscription by name.
+  std::optional<TableColumns> table = table_columns(x);
+  if (!table) {
+    Ref columns = Ref::steal(PyObject_GetAttrString(x, "columns"));
+    if (!columns) {
+      PyErr_Clear();
+    } else {
+      table.emplace();
+      table->names = py::convert_items<std::string>(columns.get(), py::to_owned_text);
+      for (size_t c = 0; c < table->names.size() && c < 2; ++c) {
+        Ref key = Ref::steal(py::new_text(table->names[c]));
+        table->columns.push_back(Ref::steal(py::check(PyObject_GetItem(x, key.get()))));
+      }
+    }
   }
+  if (table && table->columns.size() < 2) table.reset();
   size_t count = 0;
   if (table) {
-    auto column = [&](const std::string& name) {
-      Ref key = Ref::steal(py::new_text(name));
-      Ref col = Ref::steal(py::check(PyObject_GetItem(x, key.get())));
-      std::vector<double> v = lib::extract_f64_list(col.get(), name);
+    auto column = [&](size_t c) {
+      const std::string& name = table->names[c];
+      std::vector<double> v = lib::extract_f64_list(table->columns[c].get(), name);
       require_finite(v, name);
       return v;
     };
-    in.x = column(names[0]);
-    in.y = column(names[1]);
+    in.x = column(0);
+    in.y = column(1);
     in.kind = "scatter";
-    if (in.title->empty()) *in.title = names[0] + " vs " + names[1];
+    if (in.title->empty()) *in.title = table->names[0] + " vs " + table->names[1];
   } else {
     in.x = lib::extract_f64_list(x, "x");
     require_finite(*in.x, "x");
@@ -262,7 +255,7 @@ PyObject* show_body(Call& call) {
 PyObject* savefig_body(Call& call) {
   const std::string page = chart_page(call);
   const std::string path(call.path_text("path"));
-  write_file(path, page);
+  py::save_file_whole(path, page);
   return py::none();
 }
 
@@ -289,23 +282,7 @@ PyObject* chart_info_body(Call& call) { return py::new_text(chart_info_impl(expo
 PyObject* export_png_body(Call& call) {
   const std::string svg = exported_svg(call);
   const std::string path(call.path_text("path"));
-  PyObject* module = PyImport_ImportModule("cairosvg");
-  if (module == nullptr) {
-    PyErr_Clear();
-    py::raise(PyExc_ImportError, "PNG export requires cairosvg: pip install cairosvg");
-  }
-  Ref cairosvg = Ref::steal(module);
-  Ref svg2png = Ref::steal(py::check(PyObject_GetAttrString(cairosvg.get(), "svg2png")));
-  Ref svg_obj = Ref::steal(py::new_text(svg));
-  Ref args = Ref::steal(py::check(PyTuple_Pack(1, svg_obj.get())));
-  Ref kwargs = Ref::steal(py::check(PyDict_New()));
-  Ref scale = Ref::steal(py::new_float(2.0));
-  py::check_status(PyDict_SetItemString(kwargs.get(), "scale", scale.get()));
-  Ref png = Ref::steal(py::check(PyObject_Call(svg2png.get(), args.get(), kwargs.get())));
-  char* bytes = nullptr;
-  Py_ssize_t size = 0;
-  py::check_status(PyBytes_AsStringAndSize(png.get(), &bytes, &size));
-  write_file(png_target_path(path), std::string_view(bytes, static_cast<size_t>(size)));
+  lib::export_png_file(svg, png_target_path(path), 2.0);
   return py::none();
 }
 

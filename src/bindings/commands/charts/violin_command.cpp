@@ -13,6 +13,7 @@ std::string violin_page(const All& o) {
   const std::vector<html::HoverItem> cards = hover_cards(o);
   std::vector<uint32_t> snapshot;
   const KeyedSamples samples = keyed_samples_of(o);
+  report_all_missing(samples.value_view, "a violin", o.data.values ? "`values`" : "`series`");
 
   plot::ViolinOptions v;
   v.title = o.title;
