@@ -67,6 +67,21 @@ bool running_a_cell(PyObject* shell) {
   return result.get() != Py_None;
 }
 
+// Output captured for the caller (`capture_output`, the `%%capture` magic)
+// is taken as it comes: a chart shown later would escape the capture.
+bool output_captured(PyObject* shell) {
+  Ref module = Ref::steal(PyImport_ImportModule("IPython.core.displaypub"));
+  Ref capturing = module ? Ref::steal(PyObject_GetAttrString(module.get(), "CapturingDisplayPublisher")) : Ref();
+  Ref publisher = capturing ? Ref::steal(PyObject_GetAttrString(shell, "display_pub")) : Ref();
+  if (!publisher) {
+    PyErr_Clear();
+    return false;
+  }
+  const int is = PyObject_IsInstance(publisher.get(), capturing.get());
+  if (is < 0) PyErr_Clear();
+  return is == 1;
+}
+
 PyObject* weak_target(PyObject* weak) {
 #if PY_VERSION_HEX >= 0x030D0000
   PyObject* target = nullptr;
@@ -128,7 +143,7 @@ PyObject* finished_chart(PyObject* chart) {
     try {
       if (Ref shell = running_shell()) {
         bool later = false;
-        if (running_a_cell(shell.get())) {
+        if (running_a_cell(shell.get()) && !output_captured(shell.get())) {
           try {
             follow_shell(shell.get());
             later = true;

@@ -51,6 +51,9 @@ CELLS = [
     ("wide", "bar('wide', width=1600)", ["wide"]),
     ("dark theme", "zq.theme('dark')\nbar('themed')", ["themed"]),
     ("theme off", "zq.reset_theme()", []),
+    ("captured", "%%capture captured\nkept = bar('kept')", []),
+    ("the capture holds it", "print([o.data['text/html'].count('<title>kept</title>') for o in captured.outputs])",
+     ["[1]"]),
     ("error after a build", "c = bar('before error')\n1 / 0", ["error", "before error"]),
 ]
 
@@ -58,6 +61,8 @@ CELLS = [
 def label(output):
     if output["output_type"] == "error":
         return "error"
+    if output["output_type"] == "stream":
+        return output["text"].strip()
     page = output.get("data", {}).get("text/html", "")
     for kind, marker in (("grid", 'class=&quot;zq-grid&quot;'), ("facet", 'class=&quot;zqg&quot;'),
                          ("slideshow", 'id=&quot;zq-s-0&quot;')):
@@ -154,7 +159,7 @@ def exported(notebook, tmp_path_factory):
 
 
 @pytest.mark.parametrize("theme, width", [("light", 1280), ("light", 760), ("dark", 760)])
-def test_frames_fit_their_pages(exported, tmp_path, theme, width):
+def test_frames_fit_their_pages(notebook, exported, theme, width):
     from browser_support import chromium_browser, settle
 
     with chromium_browser() as browser:
@@ -164,7 +169,7 @@ def test_frames_fit_their_pages(exported, tmp_path, theme, width):
         page.goto(exported[theme].as_uri(), wait_until="load")
         settle(page)
         frames = page.evaluate(MEASURE_JS)
-    assert len(frames) == sum(len([s for s in shown if s != "error"]) for _, _, shown in CELLS)
+    assert len(frames) == sum("text/html" in o.get("data", {}) for c in notebook.cells for o in c.outputs)
     for f in frames:
         where = f"{f['title'] or 'composed page'} at {width}px"
         scale = f["width"] / f["layoutWidth"]
