@@ -141,6 +141,22 @@ MEASURE_JS = r"""
 """
 
 
+def settled_measures(page):
+    """The frames' measures once they stay put: a grid's cells can load after
+    the page and shrink to their charts, and the frame follows them."""
+    from browser_support import settle
+
+    settle(page)
+    last = page.evaluate(MEASURE_JS)
+    for _ in range(10):
+        settle(page)
+        now = page.evaluate(MEASURE_JS)
+        if now == last:
+            break
+        last = now
+    return last
+
+
 def opaque(colour):
     parts = re.findall(r"[\d.]+", colour)
     return colour.startswith("rgb") and (len(parts) == 3 or float(parts[3]) == 1.0)
@@ -160,15 +176,14 @@ def exported(notebook, tmp_path_factory):
 
 @pytest.mark.parametrize("theme, width", [("light", 1280), ("light", 760), ("dark", 760)])
 def test_frames_fit_their_pages(notebook, exported, theme, width):
-    from browser_support import chromium_browser, settle
+    from browser_support import chromium_browser
 
     with chromium_browser() as browser:
         page = browser.new_page(viewport={"width": width, "height": 900})
         # The exported page asks for scripts and fonts on the network: none are needed here.
         page.route(re.compile(r"^https?://"), lambda route: route.abort())
         page.goto(exported[theme].as_uri(), wait_until="load")
-        settle(page)
-        frames = page.evaluate(MEASURE_JS)
+        frames = settled_measures(page)
     assert len(frames) == sum("text/html" in o.get("data", {}) for c in notebook.cells for o in c.outputs)
     for f in frames:
         where = f"{f['title'] or 'composed page'} at {width}px"
