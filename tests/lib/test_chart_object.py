@@ -101,10 +101,12 @@ def test_iframe_height(page, height):
     assert f"height:{height}px;" in Chart(page)._repr_html_()
 
 
-def test_iframe_height_declared_by_composed_pages():
-    # A grid, facet or slideshow writes its own height: the frame takes it as it is.
-    page = '<head><meta name="zq-page-height" content="1900"></head><svg height="480">'
-    assert "height:1900px;" in Chart(page)._repr_html_()
+@pytest.mark.parametrize("declared, height", [("1900", 1900), ("0", 0), ("19x0", 504), ("", 504), ("99999999999", 504)])
+def test_iframe_height_declared_by_composed_pages(declared, height):
+    # A grid, facet or slideshow writes its own height: the frame takes it as it is;
+    # a tag that says no number leaves the chart's own height.
+    page = f'<head><meta name="zq-page-height" content="{declared}"></head><svg height="480">'
+    assert f"height:{height}px;" in Chart(page)._repr_html_()
 
 
 def test_iframe_escaping():

@@ -136,6 +136,8 @@ MEASURE_JS = r"""
     background: getComputedStyle(d.documentElement).backgroundColor,
     notebookBackground: getComputedStyle(document.body).backgroundColor,
     scrollbar: document.scrollingElement.scrollWidth > document.scrollingElement.clientWidth,
+    overflowing: (() => { let n = 0; for (let e = f.parentElement; e; e = e.parentElement)
+      n += e.scrollWidth > e.clientWidth + 1; return n; })(),
   };
 })
 """
@@ -192,7 +194,7 @@ def test_frames_fit_their_pages(notebook, exported, theme, width):
         assert abs(f["height"] - f["contentHeight"] * scale) <= 1.5, where
         # Nothing reaches past the column, and nothing is cut inside the frame.
         assert f["colLeft"] - 1 <= f["left"] and f["right"] <= f["colRight"] + 1, where
-        assert f["scrollWidth"] <= f["viewWidth"] + 1, where
+        assert f["scrollWidth"] <= f["viewWidth"] + 1 and f["overflowing"] == 0, where
         assert f["svgLeft"] >= -1 and f["svgRight"] <= f["viewWidth"] + 1, where
         # The page paints its own background: the notebook's never shows through.
         assert opaque(f["background"]), where
