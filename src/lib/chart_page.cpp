@@ -1,10 +1,6 @@
 #include "lib/chart_page.hpp"
 
-#include "html/page.hpp"
-
 #include <cstdint>
-
-#include "html/escape.hpp"
 
 namespace zq::lib {
 

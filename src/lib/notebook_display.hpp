@@ -3,9 +3,10 @@
 // A chart a builder finishes while an IPython cell runs waits for the cell's
 // end; a chart the cell shows itself (as its result, through `display` or
 // `show`) or puts into a grid, facet or slideshow leaves the queue, and the
-// charts left are shown when the cell is done. Outside a running cell, and
-// while the cell's output is captured, a finished chart is shown at once;
-// without IPython nothing happens.
+// charts left are shown when the cell is done, or just before its result
+// (which comes last). Outside a running cell, and while the cell's output is
+// captured, a finished chart is shown at once; without IPython nothing
+// happens.
 // Every function here is called with the interpreter lock held and never
 // fails.
 #pragma once

@@ -128,6 +128,25 @@ void follow_shell(PyObject* shell) {
   q.shell = Ref::steal(py::check(PyWeakref_NewRef(shell, nullptr)));
 }
 
+// True while IPython's display hook shows a cell's result. The cell has run
+// to its end by then: nothing the queue holds can still be composed.
+bool showing_the_result() {
+  PyFrameObject* frame = PyEval_GetFrame();
+  Ref held = Ref::borrow(reinterpret_cast<PyObject*>(frame));
+  for (int depth = 0; frame != nullptr && depth < 16; ++depth) {
+    Ref code = Ref::steal(reinterpret_cast<PyObject*>(PyFrame_GetCode(frame)));
+    Ref globals = Ref::steal(PyFrame_GetGlobals(frame));
+    PyObject* module = globals ? PyDict_GetItemString(globals.get(), "__name__") : nullptr;
+    PyObject* name = reinterpret_cast<PyCodeObject*>(code.get())->co_name;
+    if (module != nullptr && PyUnicode_Check(module) && PyUnicode_CompareWithASCIIString(module, "IPython.core.displayhook") == 0 &&
+        PyUnicode_CompareWithASCIIString(name, "__call__") == 0)
+      return true;
+    frame = PyFrame_GetBack(frame);
+    held = Ref::steal(reinterpret_cast<PyObject*>(frame));
+  }
+  return false;
+}
+
 std::vector<Ref>::iterator queued(PyObject* chart) {
   std::vector<Ref>& charts = queue().charts;
   return std::find_if(charts.begin(), charts.end(), [&](const Ref& r) { return r.get() == chart; });
@@ -161,7 +180,10 @@ PyObject* finished_chart(PyObject* chart) {
 }
 
 void chart_shown(PyObject* chart) {
+  if (queue().charts.empty()) return;
   if (auto it = queued(chart); it != queue().charts.end()) queue().charts.erase(it);
+  // The charts built before the result are shown before it, in their order.
+  if (!queue().charts.empty() && showing_the_result()) show_queued(nullptr, nullptr);
 }
 
 void charts_composed(PyObject* charts) {
