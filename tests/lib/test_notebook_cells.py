@@ -1,7 +1,6 @@
 """Charts in a real notebook: cells run on an IPython kernel, counted output by
 output, then the notebook exported to HTML and its frames measured in Chromium."""
 
-import html
 import json
 import os
 import re
@@ -108,6 +107,12 @@ def notebook(tmp_path_factory):
 def test_each_chart_shows_once(notebook, name, source, shown):
     cell = next(c for c in notebook.cells if c.metadata.get("name") == name)
     assert [label(o) for o in cell.outputs] == shown
+
+
+def test_restyled_chart_is_the_one_shown(notebook):
+    for name in ("restyled", "restyled and assigned"):
+        (output,) = next(c for c in notebook.cells if c.metadata.get("name") == name).outputs
+        assert "background:#fef3c7" in output["data"]["text/html"], name
 
 
 def test_saved_notebook_holds_each_page_once(notebook):
