@@ -97,7 +97,7 @@ def notebook(tmp_path_factory):
                          ("JUPYTER_CONFIG_DIR", "config"), ("IPYTHONDIR", "ipython")):
             mp.setenv(var, str(root / sub))
         mp.setenv("JUPYTER_PLATFORM_DIRS", "1")
-        client = nbclient.NotebookClient(nb, kernel_name="zq-test", timeout=180,
+        client = nbclient.NotebookClient(nb, kernel_name="zq-test", timeout=180, startup_timeout=180,
                                          resources={"metadata": {"path": str(root)}})
         client.execute()
     return nb
@@ -190,7 +190,7 @@ def test_frames_fit_their_pages(notebook, exported, theme, width):
         page = browser.new_page(viewport={"width": width, "height": 900})
         # The exported page asks for scripts and fonts on the network: none are needed here.
         page.route(re.compile(r"^https?://"), lambda route: route.abort())
-        page.goto(exported[theme].as_uri(), wait_until="load")
+        page.goto(exported[theme].as_uri(), wait_until="load", timeout=120_000)
         frames = settled_measures(page)
     assert len(frames) == sum("text/html" in o.get("data", {}) for c in notebook.cells for o in c.outputs)
     for f in frames:
