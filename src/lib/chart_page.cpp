@@ -1,10 +1,6 @@
 #include "lib/chart_page.hpp"
 
-#include "html/page.hpp"
-
 #include <cstdint>
-
-#include "html/escape.hpp"
 
 namespace zq::lib {
 
@@ -39,40 +35,6 @@ bool parse_u32_decimal(std::string_view s, uint32_t& out) {
   }
   out = static_cast<uint32_t>(v);
   return true;
-}
-
-namespace {
-
-uint32_t iframe_height(std::string_view page) {
-  constexpr std::string_view key = "height=\"";
-  size_t from = 0;
-  while (true) {
-    size_t at = page.find(key, from);
-    if (at == std::string_view::npos) return 584;
-    size_t begin = at + key.size();
-    size_t close = page.find('"', begin);
-    uint32_t value = 0;
-    if (close != std::string_view::npos && parse_u32_decimal(page.substr(begin, close - begin), value) && value >= 150 &&
-        value <= 1600)
-      return value + 24;
-    from = at + 1;
-  }
-}
-
-}  // namespace
-
-std::string notebook_iframe(std::string_view page) {
-  uint32_t height = iframe_height(page);
-  std::string body(page);
-  html::replace_all(body,
-              "border-radius:12px;overflow:hidden;box-shadow:0 2px 8px rgba(0,0,0,.07),0 0 0 1px rgba(0,0,0,.04)",
-              "border-radius:0;overflow:hidden");
-  std::string out = "<iframe srcdoc=\"";
-  html::append_srcdoc_escaped(out, body);
-  out += "\" style=\"width:100%;height:";
-  out += std::to_string(height);
-  out += "px;border:none;display:block;border-radius:8px;overflow:hidden\" frameborder=\"0\"></iframe>";
-  return out;
 }
 
 }  // namespace zq::lib

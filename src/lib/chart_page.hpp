@@ -18,7 +18,4 @@ SvgCut extract_svg(std::string_view page, std::string& out);
 // a page's height attribute).
 bool parse_u32_decimal(std::string_view s, uint32_t& out);
 
-// The iframe that shows a page inside a notebook cell.
-std::string notebook_iframe(std::string_view page);
-
 }  // namespace zq::lib

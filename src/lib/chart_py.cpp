@@ -7,6 +7,8 @@
 #include "core/text/number_text.hpp"
 #include "lib/chart_blocks.hpp"
 #include "lib/chart_page.hpp"
+#include "lib/notebook_display.hpp"
+#include "lib/notebook_frame.hpp"
 #include "html/escape.hpp"
 #include "html/page.hpp"
 #include "html/page_edits.hpp"
@@ -114,18 +116,23 @@ PyObject* doc(Call& call) {
   return py::new_text(self_record(call).doc);
 }
 
+// IPython's display machinery asks for the frame whenever it shows a chart
+// (a cell's result, `display`, a display handle's update): the chart then
+// needs no display of its own at the cell's end. There is deliberately no
+// `_ipython_display_`: IPython hands that method neither the display id nor
+// the update flag, so display handles could not replace a chart's output.
 PyObject* repr_html(Call& call) {
   py::ReadBorrow borrow(call.self());
+  chart_shown(call.self());
   return py::new_text(notebook_iframe(self_record(call).html()));
 }
 
-PyObject* ipython_display(Call& call) {
+PyObject* show(Call& call) {
   py::ReadBorrow borrow(call.self());
+  chart_shown(call.self());
   ipython_display_html(self_record(call).html());
   return py::none();
 }
-
-PyObject* show(Call& call) { return ipython_display(call); }
 
 PyObject* save(Call& call) {
   py::ReadBorrow borrow(call.self());
@@ -190,7 +197,9 @@ template <class F>
 PyObject* restyle(Call& call, F&& edit) {
   py::ReadBorrow borrow(call.self());
   const ChartRecord& r = self_record(call);
-  return derived(r, edit(r.html()));
+  PyObject* out = derived(r, edit(r.html()));
+  chart_restyled(call.self(), out);
+  return out;
 }
 
 PyObject* style_with(Call& call, std::string_view css) {
@@ -430,11 +439,10 @@ PyObject* export_png(Call& call) {
   return py::none();
 }
 
-// The 58 methods in their table order.
+// The 57 methods in their table order.
 constexpr py::FunctionRow kChartMethods[] = {
     {"doc", Convention::NoArgs, "($self)", doc},
     {"_repr_html_", Convention::NoArgs, "($self)", repr_html},
-    {"_ipython_display_", Convention::TupleDict, "($self, **kwargs)", ipython_display},
     {"show", Convention::NoArgs, "($self)", show},
     {"save", Convention::FastCall, "($self, path)", save},
     {"set_bg", Convention::FastCall, "($self, color=None)", set_bg},

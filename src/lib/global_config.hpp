@@ -105,12 +105,9 @@ std::string apply_global_settings(std::string page, const GlobalChartConfig& con
 // The same on a page kept in pieces.
 void apply_global_settings(html::PageText& page, const GlobalChartConfig& config);
 
-// The last step of every chart function: the settings, then the notebook
-// display when auto-display is on and IPython runs. Never fails; call with
-// the interpreter lock held.
+// The settings step of every chart function (its notebook display follows
+// once the Chart exists: `finished_chart`). Never fails; call with the
+// interpreter lock held.
 std::string apply_global_config(std::string page);
-// Its display step alone: shows the page in IPython when auto-display is on
-// and IPython runs; every failure is dropped.
-void auto_display_page(std::string_view page);
 
 }  // namespace zq::lib

@@ -1,5 +1,4 @@
-// The configuration functions of `zavaroza` and the display step of
-// apply_global_config.
+// The configuration functions of `zavaroza`.
 #include "bindings/python/call.hpp"
 #include "bindings/python/ref.hpp"
 #include "core/text/number_text.hpp"
@@ -184,41 +183,9 @@ PyObject* set_auto_display(Call& call) {
   return py::none();
 }
 
-// Shows the page in IPython when it runs; every failure is dropped.
-void display_in_ipython(std::string_view page) {
-  PyGILState_STATE gil = PyGILState_Ensure();
-  PyObject *exc_type, *exc_value, *exc_tb;
-  PyErr_Fetch(&exc_type, &exc_value, &exc_tb);
-  // An IPython shell that runs has its module loaded: without it there is
-  // nothing to show in, and no import is tried for every page.
-  PyObject* modules = PySys_GetObject("modules");
-  const bool loaded = modules != nullptr && PyDict_GetItemString(modules, "IPython") != nullptr;
-  try {
-    if (loaded) {
-      Ref ipython = Ref::steal(py::check(PyImport_ImportModule("IPython")));
-      Ref get_ipython = Ref::steal(py::check(PyObject_GetAttrString(ipython.get(), "get_ipython")));
-      Ref shell = Ref::steal(py::check(PyObject_CallNoArgs(get_ipython.get())));
-      if (shell.get() != Py_None) ipython_display_html(page);
-    }
-  } catch (...) {
-  }
-  PyErr_Clear();
-  PyErr_Restore(exc_type, exc_value, exc_tb);
-  PyGILState_Release(gil);
-}
-
 }  // namespace
 
-std::string apply_global_config(std::string page) {
-  GlobalChartConfig& c = global_chart_config();
-  page = apply_global_settings(std::move(page), c);
-  if (c.auto_display) display_in_ipython(page);
-  return page;
-}
-
-void auto_display_page(std::string_view page) {
-  if (global_chart_config().auto_display) display_in_ipython(page);
-}
+std::string apply_global_config(std::string page) { return apply_global_settings(std::move(page), global_chart_config()); }
 
 // Bodies of the registration table's configuration rows.
 PyObject* config_body(Call& call) { return config(call); }

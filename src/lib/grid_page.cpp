@@ -1,11 +1,14 @@
 #include "lib/grid_page.hpp"
 
+#include <algorithm>
+
 #include "lib/chart_blocks.hpp"
 #include "lib/chart_page.hpp"
 #include "lib/page_scripts.hpp"
 
 #include "html/escape.hpp"
 #include "html/page.hpp"
+#include "html/page_height.hpp"
 #include "plot/statistical/common/svg_text.hpp"
 #include "plot/statistical/common/text_contrast.hpp"
 
@@ -14,9 +17,16 @@ namespace zq::lib {
 namespace {
 // The grid's default page colour ("#0a0f1c").
 constexpr uint32_t kDefaultGridBackground = 0x0a0f1c;
+// The body's padding, above and below the grid.
+constexpr uint64_t kGridPadding = 16;
+// The heading's line and its margin below.
+constexpr uint64_t kHeadingLine = 28;
+constexpr uint64_t kHeadingMargin = 16;
 }  // namespace
 
 uint32_t grid_cell_height(std::string_view page) {
+  // A composed page (a grid in a grid) tells its own height.
+  if (std::optional<uint32_t> declared = html::declared_page_height(page)) return *declared;
   constexpr std::string_view key = "height=\"";
   size_t from = 0;
   while (true) {
@@ -32,12 +42,37 @@ uint32_t grid_cell_height(std::string_view page) {
   }
 }
 
-std::string grid_page_frame(const GridLayout& layout) {
+uint64_t grid_page_height(std::span<const std::string_view> pages, const GridLayout& layout) {
+  const uint64_t cols = layout.cols == 0 ? 1 : layout.cols;
+  // A negative gap is no CSS length: the grid then has none.
+  const uint64_t gap = layout.gap > 0 ? static_cast<uint64_t>(layout.gap) : 0;
+  uint64_t height = 2 * kGridPadding + (layout.title.empty() ? 0 : kHeadingLine + kHeadingMargin);
+  uint64_t row = 0, in_row = 0, rows = 0;
+  for (std::string_view page : pages) {
+    row = std::max<uint64_t>(row, layout.cell_height ? *layout.cell_height : grid_cell_height(page));
+    if (++in_row == cols) {
+      height += row;
+      ++rows;
+      row = in_row = 0;
+    }
+  }
+  if (in_row != 0) {
+    height += row;
+    ++rows;
+  }
+  if (rows > 1) height += gap * (rows - 1);
+  return height;
+}
+
+std::string grid_page_frame(const GridLayout& layout, uint64_t page_height) {
   std::string out;
   out.reserve(1024 + layout.title.size() * 2);
   out +=
       "<!DOCTYPE html><html><head><meta charset=\"UTF-8\"><meta name=\"viewport\" "
-      "content=\"width=device-width,initial-scale=1\"><style>*{box-sizing:border-box}html,body{margin:0;padding:0;"
+      "content=\"width=device-width,initial-scale=1\">";
+  html::append_page_height_meta(out, page_height);
+  out +=
+      "<style>*{box-sizing:border-box}html,body{margin:0;padding:0;"
       "background:";
   out.append(layout.bg_color);
   out += ";font-family:system-ui,-apple-system,Arial,sans-serif}body{padding:16px}.zq-gtitle{color:";
@@ -47,7 +82,7 @@ std::string grid_page_frame(const GridLayout& layout) {
       plot::css_colour(html::background_colour_word(layout.bg_color)).value_or(kDefaultGridBackground);
   plot::push_colour(out, plot::kTitleText.on(background));
   out +=
-      ";font-size:22px;font-weight:700;text-align:center;margin:0 0 16px;letter-spacing:-.01em;border:none}"
+      ";font-size:22px;line-height:28px;font-weight:700;text-align:center;margin:0 0 16px;letter-spacing:-.01em;border:none}"
       ".zq-grid{display:grid;grid-template-columns:repeat(";
   out += std::to_string(layout.cols == 0 ? 1 : layout.cols);
   out += ",1fr);gap:";
@@ -102,7 +137,7 @@ std::string grid_fill(std::string_view frame, std::string_view cells) {
 }
 
 std::string grid_page_text(std::span<const std::string_view> pages, const GridLayout& layout) {
-  return grid_fill(grid_page_frame(layout), grid_cells(pages, layout));
+  return grid_fill(grid_page_frame(layout, grid_page_height(pages, layout)), grid_cells(pages, layout));
 }
 
 }  // namespace zq::lib

@@ -21,8 +21,12 @@ struct GridLayout {
   std::optional<uint32_t> cell_height;  // absent: taken from each page
 };
 
-// The page without its cells: head, heading and the empty grid container.
-std::string grid_page_frame(const GridLayout& layout);
+// The page's height with every cell at its own height: padding, heading,
+// rows (each as tall as its tallest cell) and the gaps between them.
+uint64_t grid_page_height(std::span<const std::string_view> pages, const GridLayout& layout);
+// The page without its cells: head (with the page's height), heading and
+// the empty grid container.
+std::string grid_page_frame(const GridLayout& layout, uint64_t page_height);
 // The cells of the pages, one frame each; every page gets the responsive
 // block so that its chart scales into the cell, and cells whose height is
 // read from their pages fit their frames to the scaled charts.

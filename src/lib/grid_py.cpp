@@ -6,6 +6,7 @@
 #include "html/escape.hpp"
 #include "lib/global_config.hpp"
 #include "lib/grid_page.hpp"
+#include "lib/notebook_display.hpp"
 
 #include <memory>
 #include <vector>
@@ -36,12 +37,11 @@ std::string build_grid_page(const py::HeldItems& charts, const GridLayout& layou
     pages.push_back(record.html());
   }
   std::string cells = grid_cells(pages, layout);
+  const uint64_t height = grid_page_height(pages, layout);
   borrows.clear();
   // The settings go into the grid's own head and body, not into the first
   // embedded page, whose markup sits inside an attribute.
-  std::string page = grid_fill(apply_global_settings(grid_page_frame(layout), global_chart_config()), cells);
-  auto_display_page(page);
-  return page;
+  return grid_fill(apply_global_settings(grid_page_frame(layout, height), global_chart_config()), cells);
 }
 
 PyObject* build_grid_body(Call& call) {
@@ -58,7 +58,10 @@ PyObject* build_grid_body(Call& call) {
   }
   if (!html::css_value_is_safe(layout.bg_color))
     py::raise_value_error("argument 'bg_color': a CSS value may not contain '<', '>', '{', '}' or ';'");
-  return chart_into_py(build_grid_page(charts, layout));
+  PyObject* grid = chart_into_py(build_grid_page(charts, layout));
+  // The charts are shown inside the grid, not once more on their own.
+  charts_composed(call.arg("charts"));
+  return finished_chart(grid);
 }
 
 }  // namespace zq::lib

@@ -60,10 +60,11 @@ def test_demo():
 
 
 GRID_HEAD = ('<!DOCTYPE html><html><head><meta charset="UTF-8"><meta name="viewport" '
-             'content="width=device-width,initial-scale=1"><style>*{box-sizing:border-box}html,body{margin:0;padding:0;'
+             'content="width=device-width,initial-scale=1"><meta name="zq-page-height" content="32">'
+             '<style>*{box-sizing:border-box}html,body{margin:0;padding:0;'
              'background:#0a0f1c;font-family:system-ui,-apple-system,Arial,sans-serif}body{padding:16px}.zq-gtitle{'
-             'color:#e2e8f0;font-size:22px;font-weight:700;text-align:center;margin:0 0 16px;letter-spacing:-.01em;'
-             'border:none}.zq-grid{display:grid;grid-template-columns:repeat(3,1fr);gap:16px}.zq-gc{border-radius:'
+             'color:#e2e8f0;font-size:22px;line-height:28px;font-weight:700;text-align:center;margin:0 0 16px;'
+             'letter-spacing:-.01em;border:none}.zq-grid{display:grid;grid-template-columns:repeat(3,1fr);gap:16px}.zq-gc{border-radius:'
              '10px;overflow:hidden;background:#fff;box-shadow:0 4px 20px rgba(0,0,0,.5)}</style></head><body>')
 
 
@@ -117,6 +118,30 @@ def test_grid_height_detection(quiet, page, height):
     out = zq.grid([Chart(page)]).html
     assert f'" style="width:100%;height:{height}px;border:none' in out
     assert f'height:300px;border' in zq.grid([Chart(page)], cell_height=300).html
+
+
+def page_of_height(h):
+    return Chart(f'<svg width="900" height="{h}"></svg>')
+
+
+@pytest.mark.parametrize(
+    "heights, options, total",
+    [
+        # padding 2 x 16; rows as tall as their tallest cell, 16 between rows
+        ([480, 320, 200, 400], {}, 32 + 480 + 16 + 400),
+        ([480, 320, 200, 400], {"title": "T"}, 32 + 28 + 16 + 480 + 16 + 400),
+        ([480, 320, 200], {"cols": 0, "gap": 10}, 32 + 480 + 320 + 200 + 2 * 10),
+        ([480, 320, 200], {"cols": 2, "gap": -4}, 32 + 480 + 200),
+        ([480, 320], {"cell_height": 300}, 32 + 300),
+        ([], {}, 32),
+    ],
+)
+def test_grid_declares_its_height(quiet, heights, options, total):
+    page = zq.grid([page_of_height(h) for h in heights], **options).html
+    assert f'<meta name="zq-page-height" content="{total}">' in page
+    # A grid inside a grid is as tall as it says.
+    outer = zq.grid([Chart(page)]).html
+    assert f'height:{total}px;border:none;display:block" frameborder="0" loading="lazy">' in outer
 
 
 def test_grid_errors(quiet):

@@ -22,16 +22,29 @@ def shell():
 
 
 def test_show_displays_the_iframe(shell):
+    from IPython.display import display
     from IPython.utils.capture import capture_output
 
     with capture_output() as cap:
         assert Chart(PAGE).show() is None
-        Chart(PAGE)._ipython_display_(include=None)
+        display(Chart(PAGE))
     html = [o.data["text/html"] for o in cap.outputs]
     assert html == [Chart(PAGE)._repr_html_()] * 2
-    assert html[0].startswith('<iframe srcdoc="<html><head></head><body><svg xmlns=&quot;')
-    with pytest.raises(TypeError):
-        Chart(PAGE)._ipython_display_(1)
+    assert html[0].startswith('<iframe srcdoc="<html><head><style>html{background:#fff}</style></head><body><svg xmlns=&quot;')
+
+
+def test_display_handles_update_their_output(shell):
+    from IPython.display import display
+    from IPython.utils.capture import capture_output
+
+    second = Chart(PAGE.replace("#123", "#456"))
+    with capture_output() as cap:
+        handle = display(Chart(PAGE), display_id=True)
+        handle.update(second)
+    first, update = cap.outputs
+    assert first.transient["display_id"] == update.transient["display_id"] == handle.display_id
+    assert not first.update and update.update
+    assert update.data["text/html"] == second._repr_html_()
 
 
 def test_display_gives_no_warning(shell):

@@ -101,16 +101,47 @@ def test_iframe_height(page, height):
     assert f"height:{height}px;" in Chart(page)._repr_html_()
 
 
+@pytest.mark.parametrize("declared, height", [("1900", 1900), ("0", 0), ("19x0", 504), ("", 504), ("99999999999", 504)])
+def test_iframe_height_declared_by_composed_pages(declared, height):
+    # A grid, facet or slideshow writes its own height: the frame takes it as it is;
+    # a tag that says no number leaves the chart's own height.
+    page = f'<head><meta name="zq-page-height" content="{declared}"></head><svg height="480">'
+    assert f"height:{height}px;" in Chart(page)._repr_html_()
+
+
 def test_iframe_escaping():
     html = Chart('a&amp;"b').__repr__  # noqa: B018 - the object exists
     frame = Chart('a&amp;"b')._repr_html_()
-    assert frame.startswith('<iframe srcdoc="a&amp;amp;&quot;b" style="width:100%;height:584px;')
-    assert frame.endswith('frameborder="0"></iframe>')
+    # The page gets a white background of its own first and its frame-fitting script last.
+    assert frame.startswith('<iframe srcdoc="<style>html{background:#fff}</style>a&amp;amp;&quot;b<script>')
+    assert frame.endswith('</script>" style="width:100%;height:584px;border:none;display:block;border-radius:8px;'
+                          'overflow:hidden" frameborder="0"></iframe>')
     assert html
 
 
-def test_ipython_display(capsys):
-    pytest.importorskip("IPython")
-    Chart("<p>x</p>")._ipython_display_(include=None)
-    with pytest.raises(TypeError):
-        Chart("<p>x</p>")._ipython_display_(1)
+@pytest.mark.parametrize(
+    "page, framed",
+    [
+        ("<!DOCTYPE html><html><head><title>t</title></head><body><p>x</p></body></html>",
+         "<!DOCTYPE html><html><head>{bg}<title>t</title></head><body><p>x</p>{fit}</body></html>"),
+        ("<!DOCTYPE html><p>x</p>", "<!DOCTYPE html>{bg}<p>x</p>{fit}"),
+        # The grid's own body ends last; the first "</body>" belongs to a page in a cell.
+        ("<html><head></head><body><iframe srcdoc='<body></body>'></iframe></body></html>",
+         "<html><head>{bg}</head><body><iframe srcdoc='<body></body>'></iframe>{fit}</body></html>"),
+    ],
+)
+def test_iframe_blocks(page, framed):
+    import html as html_lib
+    import re
+
+    frame = Chart(page)._repr_html_()
+    srcdoc = html_lib.unescape(re.match(r'<iframe srcdoc="([^"]*)"', frame).group(1))
+    fit = re.search(r"<script>\(function\(\)\{if\(window.__zqnf__\).*?</script>", srcdoc).group(0)
+    assert srcdoc == framed.format(bg="<style>html{background:#fff}</style>", fit=fit)
+
+
+def test_display_goes_through_the_html_repr():
+    # IPython's display machinery shows a chart by its frame; a method of its own
+    # that displayed the chart would lose display ids and updates.
+    assert not hasattr(Chart("<p>x</p>"), "_ipython_display_")
+    assert Chart("<p>x</p>")._repr_html_().startswith("<iframe srcdoc=")

@@ -12,7 +12,8 @@ constexpr std::string_view kFacetHeadEnd = "</style></head><body><div class=\"zq
 TEST(FacetPage, EmptyGridAndColumnRules) {
   const std::string empty = facet_page({}, {});
   EXPECT_EQ(empty,
-            "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><style>*{box-sizing:border-box}body{margin:0;"
+            "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><meta name=\"zq-page-height\" content=\"32\">"
+            "<style>*{box-sizing:border-box}body{margin:0;"
             "padding:16px;background:transparent}.zqg{display:grid;grid-template-columns:repeat(2,1fr);gap:16px}"
             ".zqg-c iframe{width:100%;height:520px;border:none;display:block;border-radius:12px;overflow:hidden;"
             "box-shadow:0 2px 8px rgba(0,0,0,.07)}</style></head><body><div class=\"zqg\"></div></body></html>");
@@ -32,6 +33,24 @@ TEST(FacetPage, ChartsAreEscapedForSrcdoc) {
   EXPECT_EQ(page.substr(body),
             "<div class=\"zqg-c\"><iframe srcdoc=\"<p class=&quot;a&quot;>&amp;quot;'</p>\"></iframe></div>"
             "<div class=\"zqg-c\"><iframe srcdoc=\"two\"></iframe></div></div></body></html>");
+}
+
+TEST(FacetPage, DeclaresItsHeight) {
+  const std::vector<std::string> five(5, "c");
+  FacetLayout layout;  // two columns, 16 px gaps and padding, 520 px cells
+  EXPECT_NE(facet_page(five, layout).find("content=\"1624\""), std::string::npos);  // 2*16 + 3*520 + 2*16
+  layout.gap = -4;          // no CSS length: no padding, no gaps
+  layout.cell_height = -1;  // no CSS length: the frames keep their own 150 px
+  EXPECT_NE(facet_page(five, layout).find("content=\"450\""), std::string::npos);
+}
+
+TEST(SlideshowPage, DeclaresItsHeight) {
+  SlideshowLayout layout;
+  layout.height = 400;
+  // padding, slide, buttons and progress bar; a heading adds its line and margin
+  EXPECT_NE(slideshow_page({"a"}, layout).find("content=\"507\""), std::string::npos);
+  layout.heading = "T";
+  EXPECT_NE(slideshow_page({"a"}, layout).find("content=\"549\""), std::string::npos);
 }
 
 TEST(SlideshowPage, NoChartsGiveEmptyText) { EXPECT_EQ(slideshow_page({}, {}), ""); }

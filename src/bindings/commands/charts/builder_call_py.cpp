@@ -13,6 +13,7 @@
 #include "html/escape.hpp"
 #include "lib/chart.hpp"
 #include "lib/global_config.hpp"
+#include "lib/notebook_display.hpp"
 #include "plot/statistical/common/text_contrast.hpp"
 #include "telemetry/usage_event.hpp"
 
@@ -82,7 +83,7 @@ PyObject* run_builder(const BuilderArgs& given, BuilderCommand command, std::str
     else count = static_cast<uint64_t>(len);
   }
   py::Ref chart = py::Ref::steal(lib::chart_into_py(std::move(page)));
-  lib::auto_display_page(lib::chart_record(chart.get()).html());
+  lib::finished_chart(chart.get());
   const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
   telemetry::TelemetryEvent event = telemetry::telemetry_event_new(args.name, elapsed.count());
   if (count > 0) {

@@ -2,10 +2,36 @@
 
 #include "bindings/commands/charts/options/options.hpp"
 #include "html/escape.hpp"
+#include "html/page_height.hpp"
 #include "lib/chart_blocks.hpp"
 #include "plot/statistical/common/svg_text.hpp"
 
 namespace zq::charts {
+
+namespace {
+
+// A length the page writes into CSS: a negative one is no length, and the
+// element keeps its default (`fallback`).
+uint64_t css_pixels(int32_t v, uint64_t fallback) { return v >= 0 ? static_cast<uint64_t>(v) : fallback; }
+
+// Padding on both sides, the rows of cells and the gaps between them.
+uint64_t facet_height(size_t charts, const FacetLayout& layout) {
+  const uint64_t cols = layout.cols == 0 ? 1 : layout.cols;
+  const uint64_t rows = charts / cols + (charts % cols != 0 ? 1 : 0);
+  const uint64_t gap = css_pixels(layout.gap, 0);
+  const uint64_t cell = css_pixels(layout.cell_height, 150);  // an iframe's own default height
+  return 2 * gap + rows * cell + (rows > 1 ? (rows - 1) * gap : 0);
+}
+
+// Padding, heading, one slide, the buttons' row and the progress bar.
+constexpr uint64_t kSlideshowPadding = 24, kSlideshowHeading = 26 + 16, kSlideshowControls = 14 + 31,
+                   kSlideshowProgress = 10 + 4;
+uint64_t slideshow_height(const SlideshowLayout& layout) {
+  return 2 * kSlideshowPadding + (layout.heading.empty() ? 0 : kSlideshowHeading) + css_pixels(layout.height, 150) +
+         kSlideshowControls + kSlideshowProgress;
+}
+
+}  // namespace
 
 std::string facet_page(const std::vector<std::string>& charts, const FacetLayout& layout) {
   const uint64_t cols = layout.cols == 0 ? 1 : layout.cols;
@@ -14,7 +40,9 @@ std::string facet_page(const std::vector<std::string>& charts, const FacetLayout
   size_t total = 512;
   for (const auto& c : charts) total += c.size() + c.size() / 8 + 64;
   out.reserve(total);
-  out += "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><style>*{box-sizing:border-box}body{margin:0;padding:";
+  out += "<!DOCTYPE html><html><head><meta charset=\"utf-8\">";
+  html::append_page_height_meta(out, facet_height(charts.size(), layout));
+  out += "<style>*{box-sizing:border-box}body{margin:0;padding:";
   out += gap;
   out += "px;background:";
   out += layout.background;
@@ -48,7 +76,10 @@ std::string slideshow_page(const std::vector<std::string>& charts, const Slidesh
   for (const auto& c : charts) total += c.size() + c.size() / 8 + 256;
   out.reserve(total);
   out +=
-      "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><style>body{margin:0;padding:24px;background:#f0f2f5;"
+      "<!DOCTYPE html><html><head><meta charset=\"utf-8\">";
+  html::append_page_height_meta(out, slideshow_height(layout));
+  out +=
+      "<style>body{margin:0;padding:24px;background:#f0f2f5;"
       "display:flex;flex-direction:column;align-items:center;font-family:system-ui}.zq-ctrl{display:flex;gap:10px;"
       "margin-top:14px;align-items:center}.zq-btn{cursor:pointer;background:#6366f1;color:#fff;border:none;"
       "border-radius:8px;padding:7px 20px;font-size:14px;font-weight:600}.zq-btn:hover{background:#4f46e5}"

@@ -15,6 +15,7 @@
 #include "bindings/python/entry.hpp"
 #include "lib/chart.hpp"
 #include "lib/global_config.hpp"
+#include "lib/notebook_display.hpp"
 
 namespace zq::charts {
 
@@ -97,7 +98,7 @@ PyObject* render(Call& call) {
     page = (s.request.chart == PlotChart::Scatter ? scatter_default_impl : build_line_chart_impl)(
         s.request.options_json);
   }
-  return lib::chart_into_py(lib::apply_global_config(std::move(page)));
+  return lib::finished_chart(lib::chart_into_py(lib::apply_global_config(std::move(page))));
 }
 
 PyObject* n_property(PyObject* self) {

@@ -26,6 +26,7 @@
 #include "lib/chart.hpp"
 #include "lib/f64_list.hpp"
 #include "lib/global_config.hpp"
+#include "lib/notebook_display.hpp"
 #include "lib/png_export.hpp"
 #include "plot/statistical/common/text_contrast.hpp"
 #include "telemetry/usage_event.hpp"
@@ -107,7 +108,13 @@ PyObject* set_bg_body(Call& call) {
     css_checked("color", *color);
     page = html::page_set_background(std::move(page), color);
   }
-  return lib::chart_into_py(lib::apply_global_config(std::move(page)));
+  PyObject* chart = lib::chart_into_py(lib::apply_global_config(std::move(page)));
+  // A chart waiting to be shown is shown with its new background instead.
+  if (PyObject_TypeCheck(html_arg, py::type_object("Chart"))) {
+    lib::chart_restyled(html_arg, chart);
+    return chart;
+  }
+  return lib::finished_chart(chart);
 }
 
 PyObject* plot_body(Call& call) {
@@ -180,7 +187,7 @@ PyObject* plot_body(Call& call) {
   const PlotRecord rec = plot_record(std::move(in));
   std::string page = plot_record_page(rec);
   if (page.empty()) py::raise_value_error("plot has nothing to draw: " + plot_nothing_to_draw(rec));
-  PyObject* chart = lib::chart_into_py(lib::apply_global_config(std::move(page)));
+  PyObject* chart = lib::finished_chart(lib::chart_into_py(lib::apply_global_config(std::move(page))));
   telemetry::TelemetryEvent event = telemetry::telemetry_event_new("plot", elapsed_ms(start));
   if (!table) {
     event.data_count = count;
@@ -201,7 +208,10 @@ PyObject* facet_body(Call& call) {
     css_checked("bg", *bg);
     layout.background = *bg;
   }
-  return lib::chart_into_py(lib::apply_global_config(facet_page(pages, layout)));
+  PyObject* chart = lib::chart_into_py(lib::apply_global_config(facet_page(pages, layout)));
+  // The charts are shown inside the facet, not once more on their own.
+  lib::charts_composed(call.arg("charts"));
+  return lib::finished_chart(chart);
 }
 
 constexpr std::string_view kSlideshowDoc =
@@ -243,11 +253,14 @@ PyObject* build_slideshow_body(Call& call) {
   w.key("width");
   w.integer(width);
   w.end_object();
-  return lib::chart_into_py(lib::apply_global_config(build_slideshow_impl(options)), kSlideshowDoc);
+  PyObject* chart = lib::chart_into_py(lib::apply_global_config(build_slideshow_impl(options)), kSlideshowDoc);
+  lib::charts_composed(call.arg("charts"));
+  return lib::finished_chart(chart);
 }
 
 PyObject* show_body(Call& call) {
   const std::string page = chart_page(call);
+  lib::chart_shown(call.arg("chart"));
   lib::ipython_display_html(page);
   return py::none();
 }
