@@ -24,14 +24,16 @@ TEST(FitWrappers, ReprNumberForm) {
   EXPECT_EQ(linear_svr_repr(-inf), "LinearSVR(C=-inf)");
 }
 
-TEST(FitWrappers, FingerprintSamplesAndFixedTexts) {
+TEST(FitWrappers, FingerprintReadsEveryValueAndTheFixedTexts) {
   auto a = linear_problem(20, 2, {1, 2}, 0.0);
   auto b = a;
-  b.x[20] += 1.0;  // a middle value: outside the sample
   const auto fa = fit_fingerprint("PyRidge.fit", ridge_repr(1.0), a.view(), a.y);
   EXPECT_EQ(fa, fit_fingerprint("PyRidge.fit", ridge_repr(1.0), b.view(), b.y));
   EXPECT_NE(fa, fit_fingerprint("PyRidge.fit", ridge_repr(2.0), a.view(), a.y));
-  b.x[0] += 1.0;
+  b.x[20] += 1.0;  // a middle value
+  EXPECT_NE(fa, fit_fingerprint("PyRidge.fit", ridge_repr(1.0), b.view(), b.y));
+  b = a;
+  b.y[10] += 1.0;
   EXPECT_NE(fa, fit_fingerprint("PyRidge.fit", ridge_repr(1.0), b.view(), b.y));
   std::vector<std::int32_t> labels{1, 2, 3};
   EXPECT_NE(fit_fingerprint("PyLinearSVC.fit", linear_svc_repr(1), a.view(), labels),
