@@ -1,7 +1,7 @@
 // A 64-bit digest of every byte of a large array, for the fit fingerprints:
 // the bytes are cut into fixed 64 KiB pieces, each piece is hashed on its own
-// (SipHash-1-3 keyed by the piece's position), and the pieces' hashes are
-// hashed in order with the byte count. The pieces run on the data-parallel
+// (64-bit xxHash rounds seeded by the piece's position), and the byte count
+// and the pieces' hashes are hashed in order by SipHash-1-3. The pieces run on the data-parallel
 // pool above 1 MiB; the value depends only on the bytes, never on how the
 // work was split.
 #pragma once

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -98,9 +99,11 @@ TEST(BulkDigest, LargeArraysReadEveryPieceInPlace) {
     EXPECT_NE(bulk_digest(changed.data(), bytes), d) << at;
   }
   EXPECT_NE(bulk_digest(big.data(), bytes - 8), d);
-  // Two arrays whose pieces are the same hash apart: each piece is keyed by its place.
-  std::vector<double> twice(16384, 0.0);
-  EXPECT_NE(bulk_digest(twice.data(), 65536), bulk_digest(twice.data(), 131072));
+  // Pieces in another order: another digest.
+  std::vector<double> pq(16384, 1.0), qp(16384, 2.0);
+  std::fill(pq.begin() + 8192, pq.end(), 2.0);
+  std::fill(qp.begin() + 8192, qp.end(), 1.0);
+  EXPECT_NE(bulk_digest(pq.data(), 131072), bulk_digest(qp.data(), 131072));
 }
 
 TEST(FitFingerprint, ParamReal) {
