@@ -28,7 +28,7 @@ INSTANCES = [
     ("RidgeClassifier", dict(alpha=1000.0)),
     ("AdaBoostRegressor", dict(n_estimators=5)),
     ("AdaBoostClassifier", dict(n_estimators=5, learning_rate=0.5)),
-    ("LogisticRegression", dict(C=0.001)),
+    ("LogisticRegression", dict(C=0.02, tol=1e-6)),
     ("KNeighborsRegressor", dict(n_neighbors=15, weights="distance")),
     ("KNeighborsClassifier", dict(n_neighbors=25)),
     ("DecisionTreeRegressor", dict(max_depth=2, min_samples_leaf=4)),

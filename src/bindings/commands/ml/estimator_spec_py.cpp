@@ -5,6 +5,7 @@
 #include "bindings/python/convert.hpp"
 #include "bindings/python/errors.hpp"
 #include "bindings/python/ref.hpp"
+#include "ml/model_selection/grid_search/estimator_table.hpp"
 
 #include <algorithm>
 
@@ -49,9 +50,8 @@ void read_foreign_params(EstimatorSpec& spec, PyObject* o) {
 }
 
 std::string quoted_list(const std::vector<std::string>& names) {
-  std::string out;
-  for (const std::string& n : names) out += (out.empty() ? "\"" : ", \"") + n + "\"";
-  return out;
+  const std::vector<std::string_view> views(names.begin(), names.end());
+  return ms::quoted_names_text(views);
 }
 
 }  // namespace
