@@ -65,6 +65,33 @@ std::string sgd_classifier_repr() { return "SGDClassifier()"; }
 std::string linear_svc_repr(double C) { return "LinearSVC(C=" + param_real(C) + ")"; }
 std::string linear_svr_repr(double C) { return "LinearSVR(C=" + param_real(C) + ")"; }
 
+namespace {
+
+// The stopping rules (max_iter, tol) stay out: a fit that resumes with another
+// budget continues the same model.
+std::string intercept_setting(bool fit_intercept) { return std::string(" fit_intercept=") + (fit_intercept ? "1" : "0"); }
+
+}  // namespace
+
+std::string checkpoint_params_text(std::string_view repr, const ElasticNetModel& m) {
+  return std::string(repr) + intercept_setting(m.fit_intercept);
+}
+
+std::string checkpoint_params_text(std::string_view repr, const LogisticModel& m) {
+  return std::string(repr) + intercept_setting(m.fit_intercept);
+}
+
+std::string checkpoint_params_text(std::string_view repr, const SgdRegressorModel& m) {
+  return std::string(repr) + " loss=" + sgd_regressor_loss_name(m.loss) + ", alpha=" + param_real(m.alpha) +
+         ", eta0=" + param_real(m.eta0) + ", epsilon=" + param_real(m.epsilon) + "," +
+         intercept_setting(m.fit_intercept);
+}
+
+std::string checkpoint_params_text(std::string_view repr, const SgdClassifierModel& m) {
+  return std::string(repr) + " loss=" + sgd_classifier_loss_name(m.loss) + ", alpha=" + param_real(m.alpha) +
+         ", eta0=" + param_real(m.eta0) + "," + intercept_setting(m.fit_intercept);
+}
+
 std::uint64_t fit_fingerprint(std::string_view span, std::string_view params, const linalg::MatrixView& x,
                               std::span<const double> targets) {
   return cache::Fingerprint(span).text(params).matrix({x.values, x.size()}, x.n_rows, x.n_cols).targets(targets).finish();
@@ -99,7 +126,7 @@ void tracked_elastic_net_fit(ElasticNetModel& model, const linalg::MatrixView& x
                              CheckpointId checkpoint_id) {
   require_targets(y.size(), x.n_rows);
   const char* span = "ElasticNet.fit";
-  const std::uint64_t fp = checkpointed_fingerprint(checkpoint_id, span, elastic_net_repr(model.alpha, model.l1_ratio), x, y);
+  const std::uint64_t fp = checkpointed_fingerprint(checkpoint_id, span, checkpoint_params_text(elastic_net_repr(model.alpha, model.l1_ratio), model), x, y);
   StoreCheckpoints store(fp);
   const Checkpoint cp = checkpoint_id ? Checkpoint{&store, *checkpoint_id} : Checkpoint{};
   guarded(span, fp, [&] { elastic_net_fit(model, x, y, cp); });
@@ -113,7 +140,7 @@ void tracked_lasso_fit(ElasticNetModel& model, const linalg::MatrixView& x, std:
     elastic_net_fit(model, x, y);
     return;
   }
-  StoreCheckpoints store(fit_fingerprint("Lasso.fit", lasso_repr(model.alpha), x, y));
+  StoreCheckpoints store(fit_fingerprint("Lasso.fit", checkpoint_params_text(lasso_repr(model.alpha), model), x, y));
   elastic_net_fit(model, x, y, Checkpoint{&store, *checkpoint_id});
 }
 
@@ -121,7 +148,7 @@ void tracked_logistic_fit(LogisticModel& model, const linalg::MatrixView& x, std
                           CheckpointId checkpoint_id) {
   require_labels(labels.size(), x.n_rows);
   const char* span = "LogisticRegression.fit";
-  const std::uint64_t fp = checkpointed_fingerprint(checkpoint_id, span, logistic_regression_repr(model.C), x, labels);
+  const std::uint64_t fp = checkpointed_fingerprint(checkpoint_id, span, checkpoint_params_text(logistic_regression_repr(model.C), model), x, labels);
   StoreCheckpoints store(fp);
   const Checkpoint cp = checkpoint_id ? Checkpoint{&store, *checkpoint_id} : Checkpoint{};
   guarded(span, fp, [&] { logistic_fit(model, x, labels, cp); });
@@ -132,7 +159,7 @@ void tracked_sgd_regressor_fit(SgdRegressorModel& model, const linalg::MatrixVie
   if (x.n_rows == 0) throw InputError(kNoRows);
   require_targets(y.size(), x.n_rows);
   const char* span = "SGDRegressor.fit";
-  const std::uint64_t fp = checkpointed_fingerprint(checkpoint_id, span, sgd_regressor_repr(), x, y);
+  const std::uint64_t fp = checkpointed_fingerprint(checkpoint_id, span, checkpoint_params_text(sgd_regressor_repr(), model), x, y);
   StoreCheckpoints store(fp);
   const Checkpoint cp = checkpoint_id ? Checkpoint{&store, *checkpoint_id} : Checkpoint{};
   guarded(span, fp, [&] { sgd_regressor_fit(model, x, y, cp); });
@@ -143,7 +170,7 @@ void tracked_sgd_classifier_fit(SgdClassifierModel& model, const linalg::MatrixV
   if (x.n_rows == 0) throw InputError(kNoRows);
   require_labels(labels.size(), x.n_rows);
   const char* span = "SGDClassifier.fit";
-  const std::uint64_t fp = checkpointed_fingerprint(checkpoint_id, span, sgd_classifier_repr(), x, labels);
+  const std::uint64_t fp = checkpointed_fingerprint(checkpoint_id, span, checkpoint_params_text(sgd_classifier_repr(), model), x, labels);
   StoreCheckpoints store(fp);
   const Checkpoint cp = checkpoint_id ? Checkpoint{&store, *checkpoint_id} : Checkpoint{};
   guarded(span, fp, [&] { sgd_classifier_fit(model, x, labels, cp); });

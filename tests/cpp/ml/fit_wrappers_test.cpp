@@ -64,7 +64,8 @@ TEST(FitWrappers, GivenCheckpointIdResumesOnlyTheSameFit) {
   ElasticNetModel m;
   m.fit_intercept = false;
   m.max_iter = 10;
-  const auto fp = fit_fingerprint("ElasticNet.fit", elastic_net_repr(m.alpha, m.l1_ratio), d.view(), d.y);
+  const auto fp =
+      fit_fingerprint("ElasticNet.fit", checkpoint_params_text(elastic_net_repr(m.alpha, m.l1_ratio), m), d.view(), d.y);
   const std::vector<double> stored{0.25, 0.5, 0.75};
   // A checkpoint at max_iter: the fit resumes there, runs no sweep and keeps the weights.
   cache::checkpoint_save(777001, fp, stored, 10);
@@ -79,6 +80,13 @@ TEST(FitWrappers, GivenCheckpointIdResumesOnlyTheSameFit) {
   other.alpha = 0.5;
   tracked_elastic_net_fit(other, d.view(), d.y, 777001);
   EXPECT_NE(other.coef, stored);
+  // Nor does one with another intercept rule: it would resume at the stored
+  // iteration count with weights of another model.
+  cache::checkpoint_save(777001, fp, stored, 10);
+  ElasticNetModel centred = m;
+  centred.fit_intercept = true;
+  tracked_elastic_net_fit(centred, d.view(), d.y, 777001);
+  EXPECT_NE(centred.coef, stored);
   cache::checkpoint_clear(777001);
   // Without an id nothing is saved.
   const auto before = cache::checkpoint_list_ids().size();
