@@ -2,7 +2,7 @@
 // parallel_cv_cls, StratifiedKFold.split and the four searches' fit.
 #include "bindings/commands/ml/class_shape_py.hpp"
 #include "bindings/commands/ml/estimator_body_py.hpp"
-#include "bindings/commands/ml/estimator_spec_py.hpp"
+#include "bindings/commands/ml/scored_estimator_py.hpp"
 #include "bindings/commands/ml/extract_py.hpp"
 #include "bindings/commands/ml/relations_py.hpp"
 #include "bindings/commands/ml/ml_rows.hpp"
@@ -236,15 +236,15 @@ PyObject* cross_val_score_body(Call& call) {
     const uint64_t cv = call.u64("cv");
     const std::string scoring(call.text("scoring"));
     const uint64_t seed = call.u64("seed");
-    const EstimatorSpec spec = read_estimator(call.arg("estimator"));
-    const std::string& name = spec.name;
+    const ScoredEstimator scored = read_estimator(call.arg("estimator"));
+    const std::string& name = scored.name;
     require_known_estimator(name);
     require_known_scoring(scoring);
-    require_searchable(spec, {}, "param_grid");
+    require_searchable(scored, {}, "param_grid");
     const CvData d = read_cv_data(call, name);
     const std::vector<ms::CvFold> folds = make_folds(d, cv, seed, name, scoring);
     // The estimator as handed: an instance's parameters, else the defaults.
-    const ms::ParamGrid grid{{}, {}, spec.base};
+    const ms::ParamGrid grid{{}, {}, scored.base};
     const std::vector<ms::FoldStats> stats = ms::search_fast_fold_eval(name, folds, grid);
     const uint64_t defaults[] = {0};
     return float_list(ms::score_on_folds(defaults, folds, stats, {name, &grid, scoring})[0]);
@@ -256,11 +256,11 @@ PyObject* search_fit_body(Call& call) {
     SearchRecord& s = search_record(call.self());
     py::WriteBorrow hold(call.self());
     // The estimator's parameters as they are now, as a refit of it would read them.
-    const EstimatorSpec spec = read_estimator(s.handed.get());
-    require_valid_search(s, spec);
+    const ScoredEstimator scored = read_estimator(s.handed.get());
+    require_valid_search(s, scored);
     const std::optional<uint64_t> task_id = call.opt_u64("task_id");
     const CvData d = read_cv_data(call, s.estimator);
-    const ms::ParamGrid grid{s.names, s.values, spec.base};
+    const ms::ParamGrid grid{s.names, s.values, scored.base};
     const uint64_t count = ms::grid_combination_count(ms::grid_value_counts(grid));
     const std::vector<uint64_t> candidates = starting_candidates(s, count);
     if (candidates.empty())

@@ -2,7 +2,7 @@
 
 #include "bindings/commands/ml/class_shape.hpp"
 #include "bindings/commands/ml/class_shape_py.hpp"
-#include "bindings/commands/ml/estimator_spec_py.hpp"
+#include "bindings/commands/ml/scored_estimator_py.hpp"
 #include "bindings/python/ref.hpp"
 
 #include <algorithm>
@@ -223,7 +223,7 @@ ZQ_SHAPED_CLASS(kKFold, kKFoldRows);
 
 SearchRecord& search_record(PyObject* self) { return py::record_as<SearchRecord>(self, class_name_of(self)); }
 
-void require_valid_search(const SearchRecord& s, const EstimatorSpec& spec) {
+void require_valid_search(const SearchRecord& s, const ScoredEstimator& scored) {
   constexpr ParamRow kCandidates[] = {{"n_iter", ParamKind::Int, false, false, nullptr, at_least(1)},
                                       {"n_candidates", ParamKind::Int, false, false, nullptr, at_least(1)}};
   std::string refusal;
@@ -231,7 +231,7 @@ void require_valid_search(const SearchRecord& s, const EstimatorSpec& spec) {
   if (s.kind == SearchKind::HalvingRandom) refusal = param_refusal(kCandidates[1], s.n_candidates);
   if (!refusal.empty()) py::raise_value_error(refusal);
   const bool grid = s.kind == SearchKind::Grid || s.kind == SearchKind::HalvingGrid;
-  require_searchable(spec, s.names, grid ? "param_grid" : "param_distributions");
+  require_searchable(scored, s.names, grid ? "param_grid" : "param_distributions");
   const ClassShape* shape = find_shape(s.estimator);
   if (shape == nullptr) return;
   for (size_t p = 0; p < s.names.size(); ++p)

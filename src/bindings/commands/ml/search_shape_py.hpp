@@ -17,7 +17,7 @@
 
 namespace zq::ml {
 
-struct EstimatorSpec;
+struct ScoredEstimator;
 
 enum class SearchKind { Grid, Randomized, HalvingGrid, HalvingRandom };
 
@@ -43,7 +43,7 @@ SearchRecord& search_record(PyObject* self);
 // that is not a parameter of the estimator, a grid value outside the range
 // or words of the estimator's parameter and an instance parameter outside
 // its range, naming the argument and the parameter.
-void require_valid_search(const SearchRecord& s, const EstimatorSpec& spec);
+void require_valid_search(const SearchRecord& s, const ScoredEstimator& scored);
 
 // A grid candidate as stored: "true"/"false", a str unchanged, a number in
 // its shortest plain form, anything else as str().

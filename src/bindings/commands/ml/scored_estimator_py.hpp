@@ -12,7 +12,7 @@
 
 namespace zq::ml {
 
-struct EstimatorSpec {
+struct ScoredEstimator {
   std::string name;
   // The instance's parameters as value texts; empty for a name or a class,
   // which keep the defaults.
@@ -29,12 +29,12 @@ struct EstimatorSpec {
 // A str names the estimator (any text), a class stands for its name, an
 // instance for its class's name and its current parameters. Anything else:
 // TypeError "estimator must be a string name or zavaroza estimator instance".
-EstimatorSpec read_estimator(PyObject* estimator);
+ScoredEstimator read_estimator(PyObject* estimator);
 
 // Refuses, naming the argument, a grid key that is not a parameter of the
 // estimator, and an instance parameter (one the grid does not replace)
 // outside its range.
-void require_searchable(const EstimatorSpec& spec, const std::vector<std::string>& grid_names,
+void require_searchable(const ScoredEstimator& scored, const std::vector<std::string>& grid_names,
                         const char* grid_arg);
 
 // A parameter value as a grid value text: a number in its shortest form,

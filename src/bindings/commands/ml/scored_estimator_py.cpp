@@ -1,4 +1,4 @@
-#include "bindings/commands/ml/estimator_spec_py.hpp"
+#include "bindings/commands/ml/scored_estimator_py.hpp"
 
 #include "bindings/commands/ml/class_shape_py.hpp"
 #include "bindings/commands/ml/search_shape_py.hpp"
@@ -23,18 +23,18 @@ ShapedRecord* shaped_instance(PyObject* o, std::string_view name) {
   return &shaped(o);
 }
 
-void add_shape_parameters(EstimatorSpec& spec) {
-  if (const ClassShape* shape = find_shape(spec.name))
-    for (const ParamRow& row : shape->params) spec.parameters.emplace_back(row.name);
+void add_shape_parameters(ScoredEstimator& scored) {
+  if (const ClassShape* shape = find_shape(scored.name))
+    for (const ParamRow& row : shape->params) scored.parameters.emplace_back(row.name);
 }
 
 // Another library's estimator: its get_params(), when it has one.
-void read_foreign_params(EstimatorSpec& spec, PyObject* o) {
+void read_foreign_params(ScoredEstimator& scored, PyObject* o) {
   Ref method = Ref::steal(PyObject_GetAttrString(o, "get_params"));
   if (!method) {
     if (!PyErr_ExceptionMatches(PyExc_AttributeError)) throw py::ErrorAlreadySet();
     PyErr_Clear();
-    add_shape_parameters(spec);
+    add_shape_parameters(scored);
     return;
   }
   Ref params = Ref::steal(py::check(PyObject_CallNoArgs(method.get())));
@@ -44,8 +44,8 @@ void read_foreign_params(EstimatorSpec& spec, PyObject* o) {
   while (PyDict_Next(params.get(), &pos, &key, &value)) {
     if (!PyUnicode_Check(key)) py::raise_type_error("estimator.get_params() must return a dict with str keys");
     std::string name(py::to_text(key));
-    spec.parameters.push_back(name);
-    spec.base.push_back({std::move(name), candidate_text(value)});
+    scored.parameters.push_back(name);
+    scored.base.push_back({std::move(name), candidate_text(value)});
   }
 }
 
@@ -70,8 +70,8 @@ std::string param_value_text(const ParamValue& v) {
   return std::visit(Visit{}, v);
 }
 
-EstimatorSpec read_estimator(PyObject* o) {
-  EstimatorSpec spec;
+ScoredEstimator read_estimator(PyObject* o) {
+  ScoredEstimator scored;
   if (PyType_Check(o)) {
     // A class keeps its defaults, as its name does.
     Ref name = Ref::steal(PyObject_GetAttrString(o, "__name__"));
@@ -79,42 +79,42 @@ EstimatorSpec read_estimator(PyObject* o) {
       PyErr_Clear();
       py::raise_type_error("estimator must be a string name or zavaroza estimator instance");
     }
-    spec.name = std::string(py::to_text(name.get()));
-    add_shape_parameters(spec);
-    return spec;
+    scored.name = std::string(py::to_text(name.get()));
+    add_shape_parameters(scored);
+    return scored;
   }
-  spec.name = resolve_estimator_name(o);
+  scored.name = resolve_estimator_name(o);
   if (PyUnicode_Check(o)) {
-    add_shape_parameters(spec);
-    return spec;
+    add_shape_parameters(scored);
+    return scored;
   }
-  if (ShapedRecord* rec = shaped_instance(o, spec.name)) {
+  if (ShapedRecord* rec = shaped_instance(o, scored.name)) {
     py::ReadBorrow hold(o);
-    spec.shape = rec->shape;
-    spec.params = rec->params;
+    scored.shape = rec->shape;
+    scored.params = rec->params;
     for (size_t i = 0; i < rec->shape->params.size(); ++i) {
-      spec.parameters.emplace_back(rec->shape->params[i].name);
-      spec.base.push_back({rec->shape->params[i].name, param_value_text(rec->params.at(i))});
+      scored.parameters.emplace_back(rec->shape->params[i].name);
+      scored.base.push_back({rec->shape->params[i].name, param_value_text(rec->params.at(i))});
     }
-    return spec;
+    return scored;
   }
-  read_foreign_params(spec, o);
-  return spec;
+  read_foreign_params(scored, o);
+  return scored;
 }
 
-void require_searchable(const EstimatorSpec& spec, const std::vector<std::string>& grid_names, const char* grid_arg) {
+void require_searchable(const ScoredEstimator& scored, const std::vector<std::string>& grid_names, const char* grid_arg) {
   for (const std::string& key : grid_names)
-    if (std::find(spec.parameters.begin(), spec.parameters.end(), key) == spec.parameters.end())
-      py::raise_value_error(std::string(grid_arg) + ": \"" + key + "\" is not a parameter of " + spec.name +
-                            (spec.parameters.empty() ? std::string(", which has none")
-                                                     : "; its parameters are " + quoted_list(spec.parameters)));
-  if (!spec.params) return;
+    if (std::find(scored.parameters.begin(), scored.parameters.end(), key) == scored.parameters.end())
+      py::raise_value_error(std::string(grid_arg) + ": \"" + key + "\" is not a parameter of " + scored.name +
+                            (scored.parameters.empty() ? std::string(", which has none")
+                                                     : "; its parameters are " + quoted_list(scored.parameters)));
+  if (!scored.params) return;
   std::vector<size_t> kept;
-  for (size_t i = 0; i < spec.shape->params.size(); ++i)
-    if (std::find(grid_names.begin(), grid_names.end(), spec.shape->params[i].name) == grid_names.end())
+  for (size_t i = 0; i < scored.shape->params.size(); ++i)
+    if (std::find(grid_names.begin(), grid_names.end(), scored.shape->params[i].name) == grid_names.end())
       kept.push_back(i);
   if (kept.empty()) return;
-  if (const std::string refusal = params_refusal(*spec.shape, *spec.params, kept); !refusal.empty())
+  if (const std::string refusal = params_refusal(*scored.shape, *scored.params, kept); !refusal.empty())
     py::raise_value_error("estimator: " + refusal);
 }
 
