@@ -1,4 +1,4 @@
-"""Search and splitter classes: construction, stored grid texts and the attributes before any fit."""
+"""Search and splitter classes: construction, reprs, the grid's values and the attributes before any fit."""
 
 import math
 
@@ -19,7 +19,6 @@ def test_search_before_fit(cls, grid_name):
     s = cls("Ridge", {"alpha": [0.1, 1.0]})
     assert s.best_params_ == {} and s.best_params_ is not s.best_params_
     assert s.best_score_ == -math.inf
-    assert repr(s).startswith(f"<zavaroza.{cls.__name__} object at 0x")
     for missing in ("get_params", "set_params", "doc", "predict", "score"):
         assert not hasattr(s, missing)
     with pytest.raises(TypeError, match=f"^argument '{grid_name}': 'list' object cannot be converted to 'dict'"):
@@ -36,19 +35,42 @@ def test_grid_cv_results_before_fit_lists_every_combination():
     assert list(results) == ["mean_test_score", "std_test_score", "params", "rank_test_score"]
     assert results["mean_test_score"] == [] and results["rank_test_score"] == []
     assert results["params"] == [
-        {"alpha": "0.1", "fit_intercept": "true"},
-        {"alpha": "1", "fit_intercept": "true"},
-        {"alpha": "0.1", "fit_intercept": "false"},
-        {"alpha": "1", "fit_intercept": "false"},
+        {"alpha": 0.1, "fit_intercept": True},
+        {"alpha": 1.0, "fit_intercept": True},
+        {"alpha": 0.1, "fit_intercept": False},
+        {"alpha": 1.0, "fit_intercept": False},
     ]
     assert list(v.RandomizedSearchCV("Ridge", {"alpha": [1]}).cv_results_) == ["mean_test_score", "std_test_score"]
     assert v.HalvingGridSearchCV("Ridge", {"alpha": [1]}).n_iterations_ == 0
 
 
-def test_candidate_texts_and_estimator_names():
-    s = v.GridSearchCV(v.Ridge(alpha=5.0), {"a": [1, 1.0, True, "x", 1e-4, None, -0.5]})
-    assert s.cv_results_["params"][:6] == [{"a": t} for t in ["1", "1", "true", "x", "0.0001", "None"]]
-    assert v.GridSearchCV(v.Ridge(alpha=5.0), {"a": [1]}).cv_results_ == v.GridSearchCV("Ridge", {"a": [1]}).cv_results_
+def test_results_show_the_grid_values_themselves():
+    values = [1, 1.0, True, "x", 1e-4, None, -0.5]
+    s = v.GridSearchCV(v.Ridge(alpha=5.0), {"alpha": values})
+    shown = [p["alpha"] for p in s.cv_results_["params"]]
+    assert all(a is b for a, b in zip(shown, values)) and len(shown) == len(values)
+    assert v.GridSearchCV(v.Ridge(alpha=5.0), {"alpha": [1]}).cv_results_ == v.GridSearchCV("Ridge", {"alpha": [1]}).cv_results_
+
+
+@pytest.mark.parametrize("make,text", [
+    (lambda: v.GridSearchCV("Ridge", {"alpha": [0.1, 10]}),
+     "GridSearchCV(estimator='Ridge', param_grid={'alpha': [0.1, 10]})"),
+    (lambda: v.GridSearchCV(v.DecisionTreeClassifier(max_depth=1), {"min_samples_leaf": (1, 5)}, cv=3),
+     "GridSearchCV(estimator=DecisionTreeClassifier(max_depth=1), param_grid={'min_samples_leaf': [1, 5]}, cv=3)"),
+    (lambda: v.RandomizedSearchCV(v.Ridge, {"alpha": [1.0]}, n_iter=4, seed=1, scoring="neg_mean_squared_error"),
+     "RandomizedSearchCV(estimator=Ridge, param_distributions={'alpha': [1.0]}, n_iter=4, seed=1, "
+     "scoring='neg_mean_squared_error')"),
+    (lambda: v.HalvingGridSearchCV(v.Lasso(alpha=0.5), {}, factor=1),
+     "HalvingGridSearchCV(estimator=Lasso(alpha=0.5), param_grid={}, factor=2)"),
+    (lambda: v.HalvingRandomSearchCV("Ridge", {"alpha": [1]}, n_candidates=8),
+     "HalvingRandomSearchCV(estimator='Ridge', param_distributions={'alpha': [1]}, n_candidates=8)"),
+])
+def test_search_reprs_name_the_estimator_and_the_grid(make, text):
+    import zavaroza
+    s = make()
+    assert repr(s) == text
+    # One class under both module names: the repr names neither.
+    assert type(s) is getattr(zavaroza, type(s).__name__)
 
 
 def test_search_settings_are_read_in_signature_order():

@@ -1,7 +1,5 @@
 """Splits, cross-validation and the four searches from Python."""
 
-import math
-
 import numpy as np
 import pytest
 
@@ -157,19 +155,17 @@ def test_grid_search_results(reg):
         v.GridSearchCV("ridge", {})
 
 
-def test_best_params_decoding():
-    g = v.GridSearchCV("Ridge", {"a": ["1e-3", "3", "True", None, float("nan"), 1e20, 2.0, 0.5, 1e-05]})
-    g.fit([[float(i)] for i in range(12)], [float(i) for i in range(12)])
-    # Every candidate scores the same (the grid key is not a Ridge parameter): the last one wins.
-    assert g.best_params_ == {"a": 1e-05}
-    decoded = []
-    for text in ["1e-3", "3", "True", None, float("nan"), 1e20, 2.0, 0.5, 1e-05, float("inf"), 2**70, "1e3"]:
-        one = v.GridSearchCV("Ridge", {"a": [text]})
-        one.fit([[1.0], [2.0], [3.0], [4.0], [5.0]], [1.0, 2.0, 3.0, 4.0, 5.0])
-        decoded.append(one.best_params_["a"])
-    assert decoded[:4] == [0.001, 3, True, "None"] and math.isnan(decoded[4])
-    assert decoded[5:] == [1e20, 2, 0.5, 1e-05, math.inf, float(2**70), 1000]
-    assert [type(d) for d in decoded] == [float, int, bool, str, float, float, int, float, float, float, float, int]
+@pytest.mark.parametrize("alphas", [[1000, 2, 2.0], [1000, 2.0, 2], [1000.0, np.float64(2.0)], [1000, np.int64(2)]])
+def test_best_params_are_the_grid_values(reg, alphas):
+    # 2 and 2.0 score alike; the later tie wins and is reported as it was given.
+    x, y = reg
+    g = v.GridSearchCV("Ridge", {"alpha": alphas}, cv=3)
+    g.fit(x, y)
+    assert g.best_params_["alpha"] is alphas[-1]
+    assert [type(p["alpha"]) for p in g.cv_results_["params"]] == [type(a) for a in alphas]
+    h = v.HalvingGridSearchCV("Ridge", {"alpha": alphas}, cv=3)
+    h.fit(x, y)
+    assert type(h.best_params_["alpha"]) in {type(a) for a in alphas[1:]}
 
 
 def test_ties_and_nan_means():

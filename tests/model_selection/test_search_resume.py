@@ -2,8 +2,14 @@
 
 import json
 import os
+import signal
+import subprocess
+import sys
+import time
 
 import pytest
+
+import vororo
 
 
 def edit_task(tmp_path, task_id, change):
@@ -20,15 +26,15 @@ import numpy as np
 rng = np.random.default_rng(1)
 x = rng.normal(size=(60, 3)); y = x @ np.array([1.0, 2.0, -1.0]) + 0.1 * rng.normal(size=60)
 y = y + SHIFT
-g = v.GridSearchCV("Ridge", {"alpha": [0.1, 1.0, 10.0, 100.0]}, cv=3)
+g = v.GridSearchCV(ESTIMATOR, {"alpha": [0.1, 1.0, 10.0, 100.0]}, cv=3)
 tid = TID if TID else v.task_new("GridSearchCV.fit")
 g.fit(x, y, task_id=tid)
 print(json.dumps([tid, g.best_score_, g.cv_results_["mean_test_score"], v.task_info(tid)["status"]]))
 """
 
 
-def fit(run_with_tasks, tid=0, shift=0.0):
-    return run_with_tasks(FIT.replace("TID", str(tid)).replace("SHIFT", repr(shift)))
+def fit(run_with_tasks, tid=0, shift=0.0, estimator='"Ridge"'):
+    return run_with_tasks(FIT.replace("TID", str(tid)).replace("SHIFT", repr(shift)).replace("ESTIMATOR", estimator))
 
 
 def test_stopped_search_resumes_and_ends_equal(run_with_tasks, tmp_path):
@@ -55,7 +61,10 @@ def test_stopped_search_resumes_and_ends_equal(run_with_tasks, tmp_path):
     assert best3 == 5.0 and means3[:3] == means[:3]
 
 
-def test_memo_of_other_y_is_not_reused(run_with_tasks, tmp_path):
+# Another y, or an instance whose base parameters differ (its alpha is replaced
+# by the grid, so the scores are Ridge's): another fingerprint, a fresh run.
+@pytest.mark.parametrize("change", [dict(shift=1.0), dict(estimator="v.Ridge(alpha=5.0)")])
+def test_memo_of_other_work_is_not_reused(run_with_tasks, tmp_path, change):
     tid, best, means, _ = fit(run_with_tasks)
 
     def plant(record):
@@ -63,9 +72,9 @@ def test_memo_of_other_y_is_not_reused(run_with_tasks, tmp_path):
         record["partial"]["combo_fold_scores"] = {"3": [5.0, 5.0, 5.0]}
 
     edit_task(tmp_path, tid, plant)
-    _, best2, means2, status = fit(run_with_tasks, tid, shift=1.0)  # another y: another fingerprint
+    _, best2, means2, status = fit(run_with_tasks, tid, **change)
     assert best2 < 1.0 and status == "completed"
-    assert means2 == pytest.approx(means, rel=1e-12)  # a constant shift leaves R^2 unchanged, so only the memo could differ
+    assert means2 == pytest.approx(means, rel=1e-12)  # the same scores, so only the memo could differ
 
 
 HALVING = """
@@ -128,3 +137,66 @@ def test_parallel_cv_cls_continues_after_finished_folds(run_with_tasks, tmp_path
     edit_task(tmp_path, tid, one_fold_done)
     _, resumed, _ = run_with_tasks(CV_CLS.replace("TID", str(tid)))
     assert resumed == [0.25, scores[1]]
+
+
+KILLABLE = """
+import numpy as np
+rng = np.random.default_rng(4)
+x = rng.normal(size=(1500, 8)); y = (x @ rng.normal(size=8) + 0.5 * rng.normal(size=1500) > 0).astype(np.int64)
+if FLIP:  # a third of the labels, in the middle: the first and last rows are unchanged
+    y[500:1000] = 1 - y[500:1000]
+grid = {"n_estimators": [10, 20, 30], "max_depth": [2, 3]}
+results = []
+for _ in range(RUNS):  # a second run in the same process starts afresh: the reference
+    g = v.GridSearchCV("GradientBoostingClassifier", grid, cv=3)
+    g.fit(x, y)
+    results.append(g.cv_results_["mean_test_score"])
+print(json.dumps(results))
+"""
+
+
+def killable(flip, runs):
+    return KILLABLE.replace("FLIP", str(flip)).replace("RUNS", str(runs))
+
+
+def running_memo(tasks):
+    """The memo of a running search task in `tasks`, once one holds a score."""
+    for name in os.listdir(tasks) if os.path.isdir(tasks) else []:
+        try:
+            with open(os.path.join(tasks, name)) as f:
+                record = json.load(f)
+        except (OSError, ValueError):
+            continue
+        if record.get("status", {}).get("status") == "Running" and record["partial"]["combo_fold_scores"]:
+            return name, record
+    return None
+
+
+def test_killed_search_resumes_only_on_the_same_data(run_with_tasks, tmp_path):
+    # A search killed outright once some of its candidates were recorded.
+    env = {k: val for k, val in os.environ.items() if not k.startswith("ZAVAROZA_")}
+    env.update(ZAVAROZA_TASKS_DIR=str(tmp_path / "tasks"), ZAVAROZA_CHECKPOINT="1", HOME=str(tmp_path / "home"),
+               PYTHONPATH=os.path.dirname(os.path.abspath(vororo.__file__)))
+    child = subprocess.Popen([sys.executable, "-c", "import json, vororo as v\n" + killable(False, 1)], env=env,
+                             stdout=subprocess.DEVNULL, cwd=tmp_path)
+    found = None
+    while found is None and child.poll() is None:
+        found = running_memo(tmp_path / "tasks")
+        time.sleep(0.002)
+    child.send_signal(signal.SIGKILL)
+    child.wait()
+    assert found is not None, "the search ended before any candidate was recorded"
+    name, record = found
+    recorded = sorted(int(k) for k in record["partial"]["combo_fold_scores"])
+    assert len(recorded) < 6
+
+    # A planted score marks what a resumed run takes from the record.
+    edit_task(tmp_path, name[:-5], lambda r: r["partial"]["combo_fold_scores"].update({str(recorded[0]): [5.0] * 3}))
+
+    flipped, fresh_flipped = run_with_tasks(killable(True, 2))
+    assert flipped == pytest.approx(fresh_flipped, abs=1e-12) and 5.0 not in flipped
+    resumed, fresh = run_with_tasks(killable(False, 2))
+    assert resumed[recorded[0]] == 5.0
+    others = [i for i in range(6) if i != recorded[0]]
+    assert [resumed[i] for i in others] == pytest.approx([fresh[i] for i in others], abs=1e-12)
+    assert min(fresh) > max(fresh_flipped) + 0.05  # the stale scores would have been far off

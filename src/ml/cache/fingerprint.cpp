@@ -1,8 +1,8 @@
 #include "ml/cache/fingerprint.hpp"
 
-#include <algorithm>
+#include "ml/cache/bulk_digest.hpp"
+
 #include <bit>
-#include <cstring>
 
 #include "core/text/number_text.hpp"
 
@@ -44,30 +44,20 @@ Fingerprint& Fingerprint::flag(bool v) {
 Fingerprint& Fingerprint::matrix(std::span<const double> values, uint64_t rows, uint64_t columns) {
   integer(rows);
   integer(columns);
-  // The sample never reads past the values actually given.
-  const size_t n = values.size();
-  const size_t k = std::min<size_t>(4, n);
-  for (size_t i = 0; i < k; ++i) real(values[i]);
-  for (size_t i = n - k; i < n; ++i) real(values[i]);
-  return *this;
+  text("f64");
+  return integer(bulk_digest(values.data(), values.size_bytes()));
 }
 
 Fingerprint& Fingerprint::labels(std::span<const int32_t> labels) {
-  const size_t n = labels.size();
-  integer(n);
-  const size_t k = std::min<size_t>(4, n);
-  for (size_t i = 0; i < k; ++i) put_le(hasher_, static_cast<uint32_t>(labels[i]), 4);
-  for (size_t i = n - k; i < n; ++i) put_le(hasher_, static_cast<uint32_t>(labels[i]), 4);
-  return *this;
+  integer(labels.size());
+  text("i32");
+  return integer(bulk_digest(labels.data(), labels.size_bytes()));
 }
 
 Fingerprint& Fingerprint::targets(std::span<const double> targets) {
-  const size_t n = targets.size();
-  integer(n);
-  const size_t k = std::min<size_t>(4, n);
-  for (size_t i = 0; i < k; ++i) real(targets[i]);
-  for (size_t i = n - k; i < n; ++i) real(targets[i]);
-  return *this;
+  integer(targets.size());
+  text("f64");
+  return integer(bulk_digest(targets.data(), targets.size_bytes()));
 }
 
 std::string param_real(double v) { return text::plain_decimal(v); }

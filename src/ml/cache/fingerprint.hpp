@@ -1,19 +1,20 @@
 // Fit fingerprints: a 64-bit SipHash-1-3 (all-zero key) over a fit's name,
-// its settings and a small, fixed-size sample of its data. Equal fits on
-// equal data give equal fingerprints in every process; the value keys the
-// fit's task in the task store (see fit_guard.hpp).
+// its settings and every value of its data. Equal fits on equal data give
+// equal fingerprints in every process, and data that differ in any value
+// give another; the value keys the fit's task in the task store (see
+// fit_guard.hpp), so stored work is reused only for the very same input.
 //
 // Items and their bytes:
 //   text     UTF-8 bytes, then 0xFF
 //   integer  u64, 8 bytes little-endian
 //   real     the f64 bit pattern, 8 bytes little-endian
 //   flag     one byte, 1 or 0
-//   matrix   rows, columns (integers), then the first min(4, n) and the last
-//            min(4, n) of the n row-major values (reals)
-//   labels   count (integer), first and last min(4, n) labels as 4-byte
-//            little-endian signed integers
-//   targets  count (integer), first and last min(4, n) targets (reals)
-// The first and last groups are independent, so short data enters twice.
+//   matrix   rows, columns (integers), the text "f64", then the bulk digest
+//            (bulk_digest.hpp) of the row-major values' bytes (integer)
+//   labels   count (integer), the text "i32", the digest of the labels
+//   targets  count (integer), the text "f64", the digest of the targets
+// The digest reads the data once, in parallel for large arrays: a fit hashes
+// its data once, never per fold or per iteration.
 //
 // Usage in a fit:
 //   Fingerprint fp("PyRidge.fit");

@@ -5,6 +5,8 @@
 
 namespace zq::ml::cache {
 
+bool fit_tasks_recorded() { return checkpoint_enabled(); }
+
 FitCheckpointGuard fit_checkpoint_begin(std::string_view name, uint64_t fingerprint) {
   if (!checkpoint_enabled()) return {};
   if (fingerprint != 0) {

@@ -35,6 +35,19 @@
 
 namespace zq::ml::cache {
 
+// Whether fits keep task records (ZAVAROZA_CHECKPOINT); read once per process.
+bool fit_tasks_recorded();
+
+// The fingerprint of a fit whose task record alone reads it: `make()` while
+// records are kept, else 0, which the inert guard never looks at. A
+// fingerprint reads every value of the data, so a fit that records nothing
+// skips that pass. (A fit that keeps checkpoints in memory, or a search that
+// may resume a task named by its caller, always makes its fingerprint.)
+template <class Make>
+uint64_t fingerprint_if_recorded(Make&& make) {
+  return fit_tasks_recorded() ? make() : 0;
+}
+
 struct FitCheckpointGuard {
   PartialState partial;
   uint64_t task_id = 0;

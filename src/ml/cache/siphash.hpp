@@ -3,8 +3,10 @@
 // fingerprints use the 1-3 variant (one compression round per word, three
 // finalisation rounds) under the all-zero key.
 #pragma once
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace zq::ml::cache {
@@ -20,7 +22,18 @@ class SipHasher {
 
   void write(const void* data, size_t n) {
     const auto* p = static_cast<const unsigned char*>(data);
-    for (size_t i = 0; i < n; ++i) {
+    size_t i = 0;
+    if ((length_ & 7) == 0) {
+      // At a word boundary: whole little-endian words straight into the state.
+      for (; i + 8 <= n; i += 8) {
+        uint64_t m;
+        std::memcpy(&m, p + i, 8);
+        if constexpr (std::endian::native == std::endian::big) m = byteswap(m);
+        compress(m);
+      }
+      length_ += i;
+    }
+    for (; i < n; ++i) {
       tail_ |= static_cast<uint64_t>(p[i]) << (8 * (length_ & 7));
       ++length_;
       if ((length_ & 7) == 0) {
@@ -42,6 +55,11 @@ class SipHasher {
 
  private:
   static uint64_t rotl(uint64_t x, int b) { return (x << b) | (x >> (64 - b)); }
+  static uint64_t byteswap(uint64_t x) {
+    uint64_t out = 0;
+    for (int i = 0; i < 8; ++i) out |= ((x >> (8 * i)) & 0xff) << (8 * (7 - i));
+    return out;
+  }
   void round() {
     v0_ += v1_;
     v1_ = rotl(v1_, 13);

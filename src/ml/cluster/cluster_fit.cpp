@@ -49,12 +49,14 @@ void kmeans_fit_task(KMeansModel& model, std::span<const double> data, size_t n,
   // More centres than rows cannot all be placed; refused before any task opens.
   if (n > 0 && model.k > n)
     throw InputError("n_samples=" + std::to_string(n) + " should be >= n_clusters=" + std::to_string(model.k) + ".");
-  const uint64_t fp = cache::Fingerprint("KMeans.fit")
-                          .integer(model.k)
-                          .integer(model.max_iter)
-                          .flag(model.mini_batch)
-                          .matrix(data.first(n * d), n, d)
-                          .finish();
+  const uint64_t fp = cache::fingerprint_if_recorded([&] {
+    return cache::Fingerprint("KMeans.fit")
+        .integer(model.k)
+        .integer(model.max_iter)
+        .flag(model.mini_batch)
+        .matrix(data.first(n * d), n, d)
+        .finish();
+  });
   // kmeans_fit_model stores nothing before the clustering has returned, so a
   // failure leaves the model as it was.
   cache::run_guarded_fit("KMeans.fit", fp, [&](cache::FitGuard&) { kmeans_fit_model(model, data, n, d); });

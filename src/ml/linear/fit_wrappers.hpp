@@ -32,7 +32,16 @@ std::string sgd_classifier_repr();
 std::string linear_svc_repr(double C);
 std::string linear_svr_repr(double C);
 
-// The fit fingerprints (span name, parameter text, data sample).
+// The parameter text of a checkpointed fit's fingerprint: its repr and then
+// every other setting of the model's objective, so that a checkpoint resumes
+// only the same model (another fit_intercept or loss never takes its weights
+// and iteration count); the stopping rules may differ.
+std::string checkpoint_params_text(std::string_view repr, const ElasticNetModel& m);
+std::string checkpoint_params_text(std::string_view repr, const LogisticModel& m);
+std::string checkpoint_params_text(std::string_view repr, const SgdRegressorModel& m);
+std::string checkpoint_params_text(std::string_view repr, const SgdClassifierModel& m);
+
+// The fit fingerprints (span name, parameter text, every value of the data).
 std::uint64_t fit_fingerprint(std::string_view span, std::string_view params, const linalg::MatrixView& x,
                               std::span<const double> targets);
 std::uint64_t fit_fingerprint(std::string_view span, std::string_view params, const linalg::MatrixView& x,

@@ -72,8 +72,9 @@ std::vector<double> to_vector(std::size_t n, Into&& into) {
   return out;
 }
 
-// SipHash-1-3 over the span name, then (rows, columns, first and last four
-// values) of X; `n_components` is written before X when given.
+// SipHash-1-3 over the span name, then X (its shape and every value);
+// `n_components` is written before X when given. 0 while fits keep no task
+// records: nothing else reads it.
 std::uint64_t matrix_fit_fingerprint(std::string_view span, const MatrixView& x);
 std::uint64_t matrix_fit_fingerprint(std::string_view span, std::uint64_t n_components, const MatrixView& x);
 

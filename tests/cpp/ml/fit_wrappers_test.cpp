@@ -24,14 +24,16 @@ TEST(FitWrappers, ReprNumberForm) {
   EXPECT_EQ(linear_svr_repr(-inf), "LinearSVR(C=-inf)");
 }
 
-TEST(FitWrappers, FingerprintSamplesAndFixedTexts) {
+TEST(FitWrappers, FingerprintReadsEveryValueAndTheFixedTexts) {
   auto a = linear_problem(20, 2, {1, 2}, 0.0);
   auto b = a;
-  b.x[20] += 1.0;  // a middle value: outside the sample
   const auto fa = fit_fingerprint("PyRidge.fit", ridge_repr(1.0), a.view(), a.y);
   EXPECT_EQ(fa, fit_fingerprint("PyRidge.fit", ridge_repr(1.0), b.view(), b.y));
   EXPECT_NE(fa, fit_fingerprint("PyRidge.fit", ridge_repr(2.0), a.view(), a.y));
-  b.x[0] += 1.0;
+  b.x[20] += 1.0;  // a middle value
+  EXPECT_NE(fa, fit_fingerprint("PyRidge.fit", ridge_repr(1.0), b.view(), b.y));
+  b = a;
+  b.y[10] += 1.0;
   EXPECT_NE(fa, fit_fingerprint("PyRidge.fit", ridge_repr(1.0), b.view(), b.y));
   std::vector<std::int32_t> labels{1, 2, 3};
   EXPECT_NE(fit_fingerprint("PyLinearSVC.fit", linear_svc_repr(1), a.view(), labels),
@@ -62,7 +64,8 @@ TEST(FitWrappers, GivenCheckpointIdResumesOnlyTheSameFit) {
   ElasticNetModel m;
   m.fit_intercept = false;
   m.max_iter = 10;
-  const auto fp = fit_fingerprint("ElasticNet.fit", elastic_net_repr(m.alpha, m.l1_ratio), d.view(), d.y);
+  const auto fp =
+      fit_fingerprint("ElasticNet.fit", checkpoint_params_text(elastic_net_repr(m.alpha, m.l1_ratio), m), d.view(), d.y);
   const std::vector<double> stored{0.25, 0.5, 0.75};
   // A checkpoint at max_iter: the fit resumes there, runs no sweep and keeps the weights.
   cache::checkpoint_save(777001, fp, stored, 10);
@@ -77,6 +80,13 @@ TEST(FitWrappers, GivenCheckpointIdResumesOnlyTheSameFit) {
   other.alpha = 0.5;
   tracked_elastic_net_fit(other, d.view(), d.y, 777001);
   EXPECT_NE(other.coef, stored);
+  // Nor does one with another intercept rule: it would resume at the stored
+  // iteration count with weights of another model.
+  cache::checkpoint_save(777001, fp, stored, 10);
+  ElasticNetModel centred = m;
+  centred.fit_intercept = true;
+  tracked_elastic_net_fit(centred, d.view(), d.y, 777001);
+  EXPECT_NE(centred.coef, stored);
   cache::checkpoint_clear(777001);
   // Without an id nothing is saved.
   const auto before = cache::checkpoint_list_ids().size();

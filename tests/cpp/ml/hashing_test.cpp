@@ -1,8 +1,10 @@
+#include "ml/cache/bulk_digest.hpp"
 #include "ml/cache/fingerprint.hpp"
 #include "ml/cache/siphash.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -46,19 +48,8 @@ TEST(SipHash, ReferenceVectors) {
 }
 
 TEST(FitFingerprint, ByteLayout) {
-  // 19 name bytes, two counts, then the first four and the last four values.
+  // The name and 0xFF, the two counts, the type text, then the digest of the values' bytes.
   const std::vector<double> x = {1, 2, 3, 4};
-  EXPECT_EQ(Fingerprint("StandardScaler.fit").matrix(x, 2, 2).finish(), 0x3a307dfdb2b09abeULL);
-}
-
-TEST(FitFingerprint, SampleRules) {
-  auto of = [](std::vector<double> v, uint64_t rows, uint64_t cols) {
-    return Fingerprint("f").matrix(v, rows, cols).finish();
-  };
-  // Same shape, same first and last four values, different middle: equal.
-  EXPECT_EQ(of({1, 2, 3, 4, 9, 5, 6, 7, 8}, 3, 3), of({1, 2, 3, 4, 0, 5, 6, 7, 8}, 3, 3));
-  EXPECT_NE(of({1, 2, 3, 4, 9, 5, 6, 7, 8}, 3, 3), of({1, 2, 3, 4, 9, 5, 6, 7, 0}, 3, 3));
-  // Three values enter twice: the same bytes as writing them explicitly.
   SipHasher13 manual;
   auto put = [&](uint64_t v) {
     for (int i = 0; i < 8; ++i) {
@@ -66,16 +57,53 @@ TEST(FitFingerprint, SampleRules) {
       manual.write(&b, 1);
     }
   };
-  manual.write("f\xff", 2);
-  put(1);
-  put(3);
-  for (double d : {1.0, 2.0, 3.0, 1.0, 2.0, 3.0}) put(std::bit_cast<uint64_t>(d));
-  EXPECT_EQ(of({1, 2, 3}, 1, 3), manual.finish());
+  manual.write("StandardScaler.fit\xff", 19);
+  put(2);
+  put(2);
+  manual.write("f64\xff", 4);
+  put(bulk_digest(x.data(), x.size() * sizeof(double)));
+  EXPECT_EQ(Fingerprint("StandardScaler.fit").matrix(x, 2, 2).finish(), manual.finish());
+}
+
+TEST(FitFingerprint, EveryValueCounts) {
+  auto of = [](const std::vector<double>& v, uint64_t rows, uint64_t cols) {
+    return Fingerprint("f").matrix(v, rows, cols).finish();
+  };
+  const std::vector<double> a = {1, 2, 3, 4, 9, 5, 6, 7, 8};
+  std::vector<double> b = a;
+  b[4] = 0;  // a middle value
+  EXPECT_NE(of(a, 3, 3), of(b, 3, 3));
+  EXPECT_EQ(of(a, 3, 3), of(std::vector<double>(a), 3, 3));
+  EXPECT_NE(of(a, 3, 3), of(a, 1, 9));  // the shape enters
 
   EXPECT_NE(Fingerprint("KMeans.fit").integer(3).integer(300).flag(false).finish(),
             Fingerprint("KMeans.fit").integer(3).integer(300).flag(true).finish());
-  const std::vector<int32_t> a = {0, 1, 1}, b = {0, 1, 2};
-  EXPECT_NE(Fingerprint("f").labels(a).finish(), Fingerprint("f").labels(b).finish());
+  std::vector<int32_t> labels(1000, 1), flipped = labels;
+  flipped[500] = 0;
+  EXPECT_NE(Fingerprint("f").labels(labels).finish(), Fingerprint("f").labels(flipped).finish());
+  std::vector<double> targets(1000, 0.5), moved = targets;
+  moved[499] = 0.25;
+  EXPECT_NE(Fingerprint("f").targets(targets).finish(), Fingerprint("f").targets(moved).finish());
+}
+
+TEST(BulkDigest, LargeArraysReadEveryPieceInPlace) {
+  // 3 MiB and a tail: hashed on the pool, piece by piece.
+  std::vector<double> big((3u << 20) / 8 + 37);
+  for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<double>(i % 1013) * 0.5;
+  const size_t bytes = big.size() * sizeof(double);
+  const uint64_t d = bulk_digest(big.data(), bytes);
+  EXPECT_EQ(d, bulk_digest(big.data(), bytes));
+  for (size_t at : {size_t{0}, size_t{8191}, size_t{8192}, big.size() / 2, big.size() - 1}) {
+    std::vector<double> changed = big;
+    changed[at] += 1.0;
+    EXPECT_NE(bulk_digest(changed.data(), bytes), d) << at;
+  }
+  EXPECT_NE(bulk_digest(big.data(), bytes - 8), d);
+  // Pieces in another order: another digest.
+  std::vector<double> pq(16384, 1.0), qp(16384, 2.0);
+  std::fill(pq.begin() + 8192, pq.end(), 2.0);
+  std::fill(qp.begin() + 8192, qp.end(), 1.0);
+  EXPECT_NE(bulk_digest(pq.data(), 131072), bulk_digest(qp.data(), 131072));
 }
 
 TEST(FitFingerprint, ParamReal) {

@@ -10,6 +10,7 @@
 #include "ml/model_selection/grid_search/candidate_score.hpp"
 #include "ml/model_selection/grid_search/estimator_table.hpp"
 #include "ml/model_selection/grid_search/fast_scores.hpp"
+#include "ml/model_selection/grid_search/fold_stats.hpp"
 #include "ml/model_selection/grid_search/search_runs.hpp"
 
 namespace zq::ml::model_selection {
@@ -31,6 +32,21 @@ TEST(ParamGrid, MixedRadixFirstParameterFastest) {
   const ComboParams p(g, 5);
   EXPECT_EQ(p.number("alpha", 0), 10.0);
   EXPECT_FALSE(p.fit_intercept());
+}
+
+TEST(ParamGrid, BaseParametersUnderTheGrid) {
+  // An instance's parameters fill what the grid leaves out; the grid's own keys win.
+  ParamGrid g{{"alpha"}, {{"0.5", "2"}}, {{"alpha", "100"}, {"fit_intercept", "false"}, {"n_neighbors", "25"}}};
+  const ComboParams p(g, 1);
+  EXPECT_EQ(p.number("alpha", 1.0), 2.0);
+  EXPECT_FALSE(p.fit_intercept());
+  EXPECT_EQ(p.count("max_iter", 7), 7u);
+  EXPECT_EQ(grid_k_max(g), 25u);  // neighbour lists long enough for the base's k
+  g.base[2].value = "3";
+  EXPECT_EQ(grid_k_max(g), 10u);
+  g.names.push_back("n_neighbors");
+  g.values.push_back({"4", "12"});
+  EXPECT_EQ(grid_k_max(g), 12u);
 }
 
 TEST(ParamGrid, ReadersByKind) {

@@ -356,7 +356,8 @@ PyObject* fit_body(py::Call& call, Configure&& configure, Fit&& fit, Check&& che
     const std::span<const Y> ys(y);
     require_consistent_samples(x.view().n_rows, ys.size());
     check(x.view(), ys);
-    const std::uint64_t fp = linear::fit_fingerprint(span, shape_repr(*rec.shape, rec.params), x.view(), ys);
+    const std::uint64_t fp = cache::fingerprint_if_recorded(
+        [&] { return linear::fit_fingerprint(span, shape_repr(*rec.shape, rec.params), x.view(), ys); });
     const auto configured_fit = [&] {
       configure(model, rec.params);
       fit(model, x.view(), ys);

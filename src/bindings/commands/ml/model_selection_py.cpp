@@ -2,6 +2,7 @@
 // parallel_cv_cls, StratifiedKFold.split and the four searches' fit.
 #include "bindings/commands/ml/class_shape_py.hpp"
 #include "bindings/commands/ml/estimator_body_py.hpp"
+#include "bindings/commands/ml/scored_estimator_py.hpp"
 #include "bindings/commands/ml/extract_py.hpp"
 #include "bindings/commands/ml/relations_py.hpp"
 #include "bindings/commands/ml/ml_rows.hpp"
@@ -85,12 +86,15 @@ void write_y(cache::Fingerprint& fp, const CvData& d) {
     fp.targets(d.targets);
 }
 
+// The grid and the base parameters it overrides.
 void write_grid(cache::Fingerprint& fp, const ms::ParamGrid& grid) {
   fp.integer(grid.names.size());
   for (size_t i = 0; i < grid.names.size(); ++i) {
     fp.text(grid.names[i]).integer(grid.values[i].size());
     for (const std::string& t : grid.values[i]) fp.text(t);
   }
+  fp.integer(grid.base.size());
+  for (const ms::ParamText& p : grid.base) fp.text(p.name).text(p.value);
 }
 
 const char* fit_name(SearchKind kind) {
@@ -116,7 +120,7 @@ std::vector<uint64_t> starting_candidates(const SearchRecord& s, uint64_t count)
 
 void store_best(SearchRecord& s, const ms::ParamGrid& grid, uint64_t best) {
   const std::vector<uint64_t> digits = ms::grid_decode_combo(best, ms::grid_value_counts(grid));
-  s.best = combo_params_map(s.names, s.values, std::vector<size_t>(digits.begin(), digits.end()));
+  s.best_choice = std::vector<size_t>(digits.begin(), digits.end());
 }
 
 void run_scored_search(SearchRecord& s, const ms::ParamGrid& grid, const std::vector<uint64_t>& candidates,
@@ -232,12 +236,15 @@ PyObject* cross_val_score_body(Call& call) {
     const uint64_t cv = call.u64("cv");
     const std::string scoring(call.text("scoring"));
     const uint64_t seed = call.u64("seed");
-    const std::string name = resolve_estimator_name(call.arg("estimator"));
+    const ScoredEstimator scored = read_estimator(call.arg("estimator"));
+    const std::string& name = scored.name;
     require_known_estimator(name);
     require_known_scoring(scoring);
+    require_searchable(scored, {}, "param_grid");
     const CvData d = read_cv_data(call, name);
     const std::vector<ms::CvFold> folds = make_folds(d, cv, seed, name, scoring);
-    const ms::ParamGrid grid;
+    // The estimator as handed: an instance's parameters, else the defaults.
+    const ms::ParamGrid grid{{}, {}, scored.base};
     const std::vector<ms::FoldStats> stats = ms::search_fast_fold_eval(name, folds, grid);
     const uint64_t defaults[] = {0};
     return float_list(ms::score_on_folds(defaults, folds, stats, {name, &grid, scoring})[0]);
@@ -248,10 +255,12 @@ PyObject* search_fit_body(Call& call) {
   return body([&] {
     SearchRecord& s = search_record(call.self());
     py::WriteBorrow hold(call.self());
-    require_valid_search(s);
+    // The estimator's parameters as they are now, as a refit of it would read them.
+    const ScoredEstimator scored = read_estimator(s.handed.get());
+    require_valid_search(s, scored);
     const std::optional<uint64_t> task_id = call.opt_u64("task_id");
     const CvData d = read_cv_data(call, s.estimator);
-    const ms::ParamGrid grid{s.names, s.values};
+    const ms::ParamGrid grid{s.names, s.values, scored.base};
     const uint64_t count = ms::grid_combination_count(ms::grid_value_counts(grid));
     const std::vector<uint64_t> candidates = starting_candidates(s, count);
     if (candidates.empty())

@@ -2,6 +2,7 @@
 
 #include "bindings/commands/ml/class_shape.hpp"
 #include "bindings/commands/ml/class_shape_py.hpp"
+#include "bindings/commands/ml/scored_estimator_py.hpp"
 #include "bindings/python/ref.hpp"
 
 #include <algorithm>
@@ -42,15 +43,30 @@ std::string resolve_estimator_name(PyObject* o) {
 
 namespace {
 
+struct Candidate {
+  std::string text;
+  Ref object;
+};
+
 void read_grid(SearchRecord& s, PyObject* grid) {
   py::to_dict(grid);
   PyObject *key, *candidates;
   Py_ssize_t pos = 0;
   while (PyDict_Next(grid, &pos, &key, &candidates)) {
     std::string name(py::to_text(key));
-    std::vector<std::string> texts = py::convert_items<std::string>(candidates, candidate_text);
+    std::vector<Candidate> read = py::convert_items<Candidate>(
+        candidates, [](PyObject* item) { return Candidate{candidate_text(item), Ref::borrow(item)}; });
+    std::vector<std::string> texts;
+    std::vector<Ref> objects;
+    texts.reserve(read.size());
+    objects.reserve(read.size());
+    for (Candidate& c : read) {
+      texts.push_back(std::move(c.text));
+      objects.push_back(std::move(c.object));
+    }
     s.names.push_back(std::move(name));
     s.values.push_back(std::move(texts));
+    s.objects.push_back(std::move(objects));
   }
 }
 
@@ -75,10 +91,10 @@ PyObject* best_params_getter(PyObject* self) {
   SearchRecord& s = search_record(self);
   py::ReadBorrow hold(self);
   Ref dict = Ref::steal(py::check(PyDict_New()));
-  for (const auto& [name, text] : s.best) {
-    Ref value = Ref::steal(candidate_value(text));
-    py::check_status(PyDict_SetItemString(dict.get(), name.c_str(), value.get()));
-  }
+  if (!s.best_choice) return dict.release();
+  // The grid's own values, in the grid's order: 2.0 stays a float, 2 an int.
+  for (size_t p = 0; p < s.names.size(); ++p)
+    py::check_status(PyDict_SetItemString(dict.get(), s.names[p].c_str(), s.objects[p][(*s.best_choice)[p]].get()));
   return dict.release();
 }
 
@@ -94,7 +110,7 @@ PyObject* cv_results_getter(PyObject* self) {
   for (size_t c = 0; c < combos.size(); ++c) {
     Ref one = Ref::steal(py::check(PyDict_New()));
     for (size_t p = 0; p < s.names.size(); ++p)
-      set_item(one.get(), s.names[p].c_str(), py::new_text(s.values[p][combos[c][p]]));
+      py::check_status(PyDict_SetItemString(one.get(), s.names[p].c_str(), s.objects[p][combos[c][p]].get()));
     PyList_SET_ITEM(params.get(), static_cast<Py_ssize_t>(c), one.release());
   }
   set_item(dict.get(), "params", params.release());
@@ -110,6 +126,47 @@ PyObject* n_iterations_getter(PyObject* self) {
   SearchRecord& s = search_record(self);
   py::ReadBorrow hold(self);
   return py::new_uint(s.n_iterations);
+}
+
+std::string repr_of(PyObject* o) {
+  Ref text = Ref::steal(py::check(PyObject_Repr(o)));
+  return std::string(py::to_text(text.get()));
+}
+
+// "GridSearchCV(estimator=Ridge(alpha=1), param_grid={'alpha': [0.1, 10]})":
+// the estimator as handed (a class by its name), the grid's own values and
+// the settings that differ from their defaults, in signature order. No
+// module name: both modules show the same class.
+PyObject* search_repr(PyObject* self) {
+  SearchRecord& s = search_record(self);
+  py::ReadBorrow hold(self);
+  std::string out(class_name_of(self));
+  out += "(estimator=";
+  out += PyType_Check(s.handed.get()) ? s.estimator : repr_of(s.handed.get());
+  const bool grid = s.kind == SearchKind::Grid || s.kind == SearchKind::HalvingGrid;
+  out += grid ? ", param_grid=" : ", param_distributions=";
+  Ref dict = Ref::steal(py::check(PyDict_New()));
+  for (size_t p = 0; p < s.names.size(); ++p) {
+    Ref list = Ref::steal(py::check(PyList_New(static_cast<Py_ssize_t>(s.objects[p].size()))));
+    for (size_t i = 0; i < s.objects[p].size(); ++i)
+      PyList_SET_ITEM(list.get(), static_cast<Py_ssize_t>(i), Ref::borrow(s.objects[p][i].get()).release());
+    py::check_status(PyDict_SetItemString(dict.get(), s.names[p].c_str(), list.get()));
+  }
+  out += repr_of(dict.get());
+  auto setting = [&](const char* name, uint64_t value, uint64_t fallback) {
+    if (value != fallback) out += std::string(", ") + name + "=" + std::to_string(value);
+  };
+  if (s.kind == SearchKind::Randomized) setting("n_iter", s.n_iter, 10);
+  if (s.kind == SearchKind::HalvingRandom) setting("n_candidates", s.n_candidates, 256);
+  setting("cv", s.cv, 5);
+  if (s.kind == SearchKind::HalvingGrid || s.kind == SearchKind::HalvingRandom) setting("factor", s.factor, 3);
+  setting("seed", s.seed, 42);
+  if (s.scoring != "auto") {
+    Ref scoring = Ref::steal(py::new_text(s.scoring));
+    out += ", scoring=" + repr_of(scoring.get());
+  }
+  out += ")";
+  return py::new_text(out);
 }
 
 constexpr py::FunctionRow kGridSearchRows[] = {
@@ -132,11 +189,14 @@ constexpr py::GetterRow kScoredGetters[] = {
 constexpr py::GetterRow kHalvingGetters[] = {
     {"best_score_", best_score_getter}, {"best_params_", best_params_getter}, {"n_iterations_", n_iterations_getter}};
 
-py::ClassMembers grid_members{"GridSearchCV", py::method_defs<kGridSearchTable>, kScoredGetters};
-py::ClassMembers randomized_members{"RandomizedSearchCV", py::method_defs<kRandomizedSearchTable>, kScoredGetters};
-py::ClassMembers halving_grid_members{"HalvingGridSearchCV", py::method_defs<kHalvingGridTable>, kHalvingGetters};
+constexpr reprfunc kSearchRepr = py::unary_slot<search_repr>;
+py::ClassMembers grid_members{"GridSearchCV", py::method_defs<kGridSearchTable>, kScoredGetters, kSearchRepr};
+py::ClassMembers randomized_members{"RandomizedSearchCV", py::method_defs<kRandomizedSearchTable>, kScoredGetters,
+                                    kSearchRepr};
+py::ClassMembers halving_grid_members{"HalvingGridSearchCV", py::method_defs<kHalvingGridTable>, kHalvingGetters,
+                                      kSearchRepr};
 py::ClassMembers halving_random_members{"HalvingRandomSearchCV", py::method_defs<kHalvingRandomTable>,
-                                        kHalvingGetters};
+                                        kHalvingGetters, kSearchRepr};
 ZQ_REGISTER_CLASS_MEMBERS(grid_members);
 ZQ_REGISTER_CLASS_MEMBERS(randomized_members);
 ZQ_REGISTER_CLASS_MEMBERS(halving_grid_members);
@@ -163,16 +223,17 @@ ZQ_SHAPED_CLASS(kKFold, kKFoldRows);
 
 SearchRecord& search_record(PyObject* self) { return py::record_as<SearchRecord>(self, class_name_of(self)); }
 
-void require_valid_search(const SearchRecord& s) {
+void require_valid_search(const SearchRecord& s, const ScoredEstimator& scored) {
   constexpr ParamRow kCandidates[] = {{"n_iter", ParamKind::Int, false, false, nullptr, at_least(1)},
                                       {"n_candidates", ParamKind::Int, false, false, nullptr, at_least(1)}};
   std::string refusal;
   if (s.kind == SearchKind::Randomized) refusal = param_refusal(kCandidates[0], s.n_iter);
   if (s.kind == SearchKind::HalvingRandom) refusal = param_refusal(kCandidates[1], s.n_candidates);
   if (!refusal.empty()) py::raise_value_error(refusal);
+  const bool grid = s.kind == SearchKind::Grid || s.kind == SearchKind::HalvingGrid;
+  require_searchable(scored, s.names, grid ? "param_grid" : "param_distributions");
   const ClassShape* shape = find_shape(s.estimator);
   if (shape == nullptr) return;
-  const bool grid = s.kind == SearchKind::Grid || s.kind == SearchKind::HalvingGrid;
   for (size_t p = 0; p < s.names.size(); ++p)
     for (const ParamRow& row : shape->params) {
       if (s.names[p] != row.name) continue;
@@ -192,23 +253,15 @@ std::string candidate_text(PyObject* value) {
   return std::string(py::to_text(text.get()));
 }
 
-PyObject* candidate_value(const std::string& text) {
-  struct Visit {
-    PyObject* operator()(int64_t v) const { return py::new_int(v); }
-    PyObject* operator()(double v) const { return py::new_float(v); }
-    PyObject* operator()(bool v) const { return py::new_bool(v); }
-    PyObject* operator()(const std::string& v) const { return py::new_text(v); }
-  };
-  return std::visit(Visit{}, candidate_from_text(text));
-}
-
 PyObject* search_construct(PyTypeObject* type, Call& call) {
   std::string_view name = type->tp_name;
   if (const size_t dot = name.rfind('.'); dot != std::string_view::npos) name = name.substr(dot + 1);
   auto s = std::make_unique<SearchRecord>();
   s->kind = kind_named(name);
-  s->estimator = resolve_estimator_name(call.arg("estimator"));
+  PyObject* estimator = call.arg("estimator");
+  s->estimator = read_estimator(estimator).name;
   require_known_estimator(s->estimator);
+  s->handed = Ref::borrow(estimator);
   const bool grid = s->kind == SearchKind::Grid || s->kind == SearchKind::HalvingGrid;
   const char* grid_arg = grid ? "param_grid" : "param_distributions";
   call.convert(grid_arg, [&](PyObject* o) {

@@ -78,13 +78,6 @@ void read_tree(Tree& m, const ComboParams& p) {
   m.max_features = tree_max_features(p);
 }
 
-linear::SgdClassifierLoss sgd_loss(std::string_view t) {
-  if (t == "log" || t == "log_loss") return linear::SgdClassifierLoss::LogLoss;
-  if (t == "modified_huber") return linear::SgdClassifierLoss::ModifiedHuber;
-  if (t == "squared_hinge") return linear::SgdClassifierLoss::SquaredHinge;
-  return linear::SgdClassifierLoss::Hinge;
-}
-
 FoldPrediction regress(std::string_view name, const ComboParams& p, const linalg::MatrixView& xt,
                        std::span<const double> y, const linalg::MatrixView& xs) {
   if (name == "Ridge") {
@@ -116,11 +109,14 @@ FoldPrediction regress(std::string_view name, const ComboParams& p, const linalg
     m.epsilon = p.number("epsilon", 0.1);
     m.max_iter = p.count("max_iter", 1000);
     m.tol = p.number("tol", 0.0001);
+    m.fit_intercept = p.fit_intercept();
     svm::linear_svr_fit(m, xt, y);
     return svm::linear_svr_collect_values(m, xs, 0, xs.n_rows);
   }
   if (name == "SGDRegressor") {
     linear::SgdRegressorModel m;
+    m.loss = linear::sgd_regressor_loss_from_text(p.text("loss", "squared_error"));
+    m.epsilon = p.number("epsilon", 0.1);
     m.alpha = p.number("alpha", 0.0001);
     m.max_iter = p.count("max_iter", 1000);
     m.tol = p.number("tol", 0.001);
@@ -181,17 +177,19 @@ FoldPrediction classify(std::string_view name, const ComboParams& p, const linal
     m.C = p.number("C", 1.0);
     m.max_iter = p.count("max_iter", 1000);
     m.tol = p.number("tol", 0.0001);
+    m.fit_intercept = p.fit_intercept();
     svm::linear_svc_fit(m, xt, y);
     return svm::linear_svc_collect_class_predictions(xs, m, 0, xs.n_rows);
   }
   if (name == "GaussianNB") {
     naive_bayes::GaussianNbModel m;
+    m.var_smoothing = p.number("var_smoothing", 1e-9);
     naive_bayes::fit_gaussian_nb(m, xt, y);
     return naive_bayes::gaussian_nb_collect_class_predictions(m, xs);
   }
   if (name == "SGDClassifier") {
     linear::SgdClassifierModel m;
-    m.loss = sgd_loss(p.text("loss", "hinge"));
+    m.loss = linear::sgd_classifier_loss_from_text(p.text("loss", "hinge"));
     m.alpha = p.number("alpha", 0.0001);
     m.max_iter = p.count("max_iter", 1000);
     m.tol = p.number("tol", 0.001);

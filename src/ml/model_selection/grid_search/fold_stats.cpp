@@ -188,7 +188,12 @@ NeighbourFoldStats cv_fold_neighbour_stats(const CvFold& fold, uint64_t k_max) {
 
 uint64_t grid_k_max(const ParamGrid& grid) {
   const auto it = std::find(grid.names.begin(), grid.names.end(), "n_neighbors");
-  if (it == grid.names.end()) return 10;
+  if (it == grid.names.end()) {
+    // Every candidate then takes the base parameter's k, or the default 5.
+    const auto base = ComboParams::base_value(grid, "n_neighbors");
+    const auto k = base ? parse_unsigned_decimal(*base) : std::nullopt;
+    return std::max<uint64_t>(k.value_or(10), 10);
+  }
   std::optional<uint64_t> best;
   for (const std::string& t : grid.values[static_cast<size_t>(it - grid.names.begin())])
     if (const auto v = parse_unsigned_decimal(t)) best = std::max(best.value_or(0), *v);

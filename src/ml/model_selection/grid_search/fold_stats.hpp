@@ -28,7 +28,8 @@ using FoldStats = std::variant<std::monostate, LinearFoldStats, NeighbourFoldSta
 
 LinearFoldStats cv_fold_linear_stats(const CvFold& fold);
 NeighbourFoldStats cv_fold_neighbour_stats(const CvFold& fold, uint64_t k_max);
-// The largest readable "n_neighbors" of the grid, 10 when there is none.
+// The largest readable "n_neighbors" of the grid; without one in the grid,
+// the base parameter's (at least 10).
 uint64_t grid_k_max(const ParamGrid& grid);
 
 std::vector<FoldStats> search_fast_fold_eval(std::string_view name, const std::vector<CvFold>& folds,

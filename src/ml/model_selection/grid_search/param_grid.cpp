@@ -74,6 +74,12 @@ std::optional<std::string_view> ComboParams::find(std::string_view key) const {
       if (positions_[i] >= list.size()) return std::nullopt;
       return std::string_view(list[positions_[i]]);
     }
+  return base_value(*grid_, key);
+}
+
+std::optional<std::string_view> ComboParams::base_value(const ParamGrid& grid, std::string_view key) {
+  for (const ParamText& p : grid.base)
+    if (p.name == key) return std::string_view(p.value);
   return std::nullopt;
 }
 

@@ -12,9 +12,19 @@
 
 namespace zq::ml::model_selection {
 
+// A named parameter and its value text.
+struct ParamText {
+  std::string name;
+  std::string value;
+};
+
 struct ParamGrid {
   std::vector<std::string> names;
   std::vector<std::vector<std::string>> values;  // one list of value texts per name
+  // The parameters of the estimator instance the search was handed: every
+  // candidate starts from them and the grid overrides its own keys. Empty
+  // for an estimator given by name (the table's defaults).
+  std::vector<ParamText> base;
 };
 
 // A decimal number: sign, digits, '.', exponent, or inf/infinity/nan in any
@@ -32,11 +42,14 @@ uint64_t grid_combination_count(std::span<const uint64_t> counts);
 // Digit i is index mod counts[i], the first parameter least significant.
 std::vector<uint64_t> grid_decode_combo(uint64_t index, std::span<const uint64_t> counts);
 
-// The parameters of one combination, looked up by exact name (first match).
+// The parameters of one combination, looked up by exact name (first match
+// in the grid, then in the base parameters).
 class ComboParams {
  public:
   ComboParams(const ParamGrid& grid, uint64_t combination);
   std::optional<std::string_view> find(std::string_view key) const;
+  // The base parameter's text when the grid does not name the key.
+  static std::optional<std::string_view> base_value(const ParamGrid& grid, std::string_view key);
   double number(std::string_view key, double fallback) const;
   uint64_t count(std::string_view key, uint64_t fallback) const;
   std::string_view text(std::string_view key, std::string_view fallback) const;

@@ -1,0 +1,121 @@
+#include "bindings/commands/ml/scored_estimator_py.hpp"
+
+#include "bindings/commands/ml/class_shape_py.hpp"
+#include "bindings/commands/ml/search_shape_py.hpp"
+#include "bindings/python/convert.hpp"
+#include "bindings/python/errors.hpp"
+#include "bindings/python/ref.hpp"
+#include "ml/model_selection/grid_search/estimator_table.hpp"
+
+#include <algorithm>
+
+namespace zq::ml {
+
+namespace ms = model_selection;
+using py::Ref;
+
+namespace {
+
+// The instance's record when it is one of this library's shaped classes.
+ShapedRecord* shaped_instance(PyObject* o, std::string_view name) {
+  const ClassShape* shape = find_shape(name);
+  if (shape == nullptr || !PyObject_TypeCheck(o, py::type_object(shape->name))) return nullptr;
+  return &shaped(o);
+}
+
+void add_shape_parameters(ScoredEstimator& scored) {
+  if (const ClassShape* shape = find_shape(scored.name))
+    for (const ParamRow& row : shape->params) scored.parameters.emplace_back(row.name);
+}
+
+// Another library's estimator: its get_params(), when it has one.
+void read_foreign_params(ScoredEstimator& scored, PyObject* o) {
+  Ref method = Ref::steal(PyObject_GetAttrString(o, "get_params"));
+  if (!method) {
+    if (!PyErr_ExceptionMatches(PyExc_AttributeError)) throw py::ErrorAlreadySet();
+    PyErr_Clear();
+    add_shape_parameters(scored);
+    return;
+  }
+  Ref params = Ref::steal(py::check(PyObject_CallNoArgs(method.get())));
+  if (!PyDict_Check(params.get())) py::raise_type_error("estimator.get_params() must return a dict");
+  PyObject *key, *value;
+  Py_ssize_t pos = 0;
+  while (PyDict_Next(params.get(), &pos, &key, &value)) {
+    if (!PyUnicode_Check(key)) py::raise_type_error("estimator.get_params() must return a dict with str keys");
+    std::string name(py::to_text(key));
+    scored.parameters.push_back(name);
+    scored.base.push_back({std::move(name), candidate_text(value)});
+  }
+}
+
+std::string quoted_list(const std::vector<std::string>& names) {
+  const std::vector<std::string_view> views(names.begin(), names.end());
+  return ms::quoted_names_text(views);
+}
+
+}  // namespace
+
+std::string param_value_text(const ParamValue& v) {
+  struct Visit {
+    std::string operator()(uint64_t x) const { return std::to_string(x); }
+    std::string operator()(double x) const { return plain_shortest(x); }
+    std::string operator()(bool x) const { return x ? "true" : "false"; }
+    std::string operator()(const std::string& x) const { return x; }
+    std::string operator()(const std::optional<uint64_t>& x) const { return x ? std::to_string(*x) : "None"; }
+    std::string operator()(const std::pair<double, double>& x) const {
+      return "(" + plain_shortest(x.first) + ", " + plain_shortest(x.second) + ")";
+    }
+  };
+  return std::visit(Visit{}, v);
+}
+
+ScoredEstimator read_estimator(PyObject* o) {
+  ScoredEstimator scored;
+  if (PyType_Check(o)) {
+    // A class keeps its defaults, as its name does.
+    Ref name = Ref::steal(PyObject_GetAttrString(o, "__name__"));
+    if (!name || !PyUnicode_Check(name.get())) {
+      PyErr_Clear();
+      py::raise_type_error("estimator must be a string name or zavaroza estimator instance");
+    }
+    scored.name = std::string(py::to_text(name.get()));
+    add_shape_parameters(scored);
+    return scored;
+  }
+  scored.name = resolve_estimator_name(o);
+  if (PyUnicode_Check(o)) {
+    add_shape_parameters(scored);
+    return scored;
+  }
+  if (ShapedRecord* rec = shaped_instance(o, scored.name)) {
+    py::ReadBorrow hold(o);
+    scored.shape = rec->shape;
+    scored.params = rec->params;
+    for (size_t i = 0; i < rec->shape->params.size(); ++i) {
+      scored.parameters.emplace_back(rec->shape->params[i].name);
+      scored.base.push_back({rec->shape->params[i].name, param_value_text(rec->params.at(i))});
+    }
+    return scored;
+  }
+  read_foreign_params(scored, o);
+  return scored;
+}
+
+void require_searchable(const ScoredEstimator& scored, const std::vector<std::string>& grid_names, const char* grid_arg) {
+  for (const std::string& key : grid_names)
+    if (std::find(scored.parameters.begin(), scored.parameters.end(), key) == scored.parameters.end())
+      py::raise_value_error(std::string(grid_arg) + ": \"" + key + "\" is not a parameter of " + scored.name +
+                            (scored.parameters.empty() ? std::string(", which has none")
+                                                     : "; its parameters are " + quoted_list(scored.parameters)));
+  if (!scored.params) return;
+  std::vector<size_t> kept;
+  for (size_t i = 0; i < scored.shape->params.size(); ++i)
+    if (std::find(grid_names.begin(), grid_names.end(), scored.shape->params[i].name) == grid_names.end())
+      kept.push_back(i);
+  if (kept.empty()) return;
+  if (const std::string refusal = params_refusal(*scored.shape, *scored.params, kept); !refusal.empty())
+    py::raise_value_error("estimator: " + refusal);
+}
+
+}  // namespace zq::ml
