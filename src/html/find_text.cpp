@@ -7,6 +7,7 @@
 #include <immintrin.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace zq::html {
@@ -103,6 +104,101 @@ size_t find_text(std::string_view page, std::string_view needle) {
         },
         [](size_t a, size_t b) { return std::min(a, b); });
   });
+}
+
+
+namespace {
+
+// Counting needs every match, so candidates must be rare: they are where
+// the needle's first, middle and last bytes all match (" data-idx=\"" is a
+// space, a dash and a quote five bytes apart each, which markup has only at
+// a few of its data attributes), 64 or 32 bytes a turn. Matches do not
+// overlap: a count goes on from a match's end.
+struct Count {
+  size_t found = 0;
+  size_t from = 0;  // the first place a match may start
+};
+
+// The needle at h + at, compared inline for the usual short needles.
+inline bool same_at(const char* p, std::string_view needle) {
+  const size_t k = needle.size();
+  if (k < 8 || k > 16) return std::memcmp(p, needle.data(), k) == 0;
+  uint64_t a, b, c, d;
+  std::memcpy(&a, p, 8);
+  std::memcpy(&b, needle.data(), 8);
+  std::memcpy(&c, p + k - 8, 8);
+  std::memcpy(&d, needle.data() + k - 8, 8);
+  return ((a ^ b) | (c ^ d)) == 0;
+}
+
+inline void count_at(const char* h, size_t at, std::string_view needle, Count& c) {
+  if (at < c.from || !same_at(h + at, needle)) return;
+  ++c.found;
+  c.from = at + needle.size();
+}
+
+// The candidate scans end where the window of their last byte would pass
+// the page; the rest is counted by the plain search.
+void count_rest(std::string_view page, std::string_view needle, size_t most, Count& c) {
+  for (size_t at = page.find(needle, c.from); at != std::string_view::npos && c.found < most;
+       at = page.find(needle, c.from)) {
+    ++c.found;
+    c.from = at + needle.size();
+  }
+}
+
+__attribute__((target("avx2"))) size_t scan_avx2(std::string_view page, std::string_view needle, size_t most,
+                                                 Count& c, size_t i) {
+  const char* h = page.data();
+  const size_t n = page.size(), mid = needle.size() / 2, last = needle.size() - 1;
+  const v32 a = v32{} + needle[0], b = v32{} + needle[mid], e = v32{} + needle[last];
+  for (; i + last + 32 <= n && c.found < most; i += 32) {
+    v32 x, y, z;
+    std::memcpy(&x, h + i, 32);
+    std::memcpy(&y, h + i + mid, 32);
+    std::memcpy(&z, h + i + last, 32);
+    unsigned mask = static_cast<unsigned>(__builtin_ia32_pmovmskb256((x == a) & (y == b) & (z == e)));
+    while (mask != 0 && c.found < most) {
+      count_at(h, i + static_cast<size_t>(__builtin_ctz(mask)), needle, c);
+      mask &= mask - 1;
+    }
+  }
+  return i;
+}
+
+__attribute__((target("avx512bw"))) size_t scan_avx512(std::string_view page, std::string_view needle, size_t most,
+                                                       Count& c) {
+  const char* h = page.data();
+  const size_t n = page.size(), mid = needle.size() / 2, last = needle.size() - 1;
+  const __m512i a = _mm512_set1_epi8(needle[0]), b = _mm512_set1_epi8(needle[mid]),
+                e = _mm512_set1_epi8(needle[last]);
+  size_t i = 0;
+  for (; i + last + 64 <= n && c.found < most; i += 64) {
+    __mmask64 hit = _mm512_cmpeq_epi8_mask(_mm512_loadu_si512(h + i), a) &
+                    _mm512_cmpeq_epi8_mask(_mm512_loadu_si512(h + i + mid), b) &
+                    _mm512_cmpeq_epi8_mask(_mm512_loadu_si512(h + i + last), e);
+    while (hit != 0 && c.found < most) {
+      count_at(h, i + static_cast<size_t>(__builtin_ctzll(hit)), needle, c);
+      hit &= hit - 1;
+    }
+  }
+  return i;
+}
+
+}  // namespace
+
+size_t count_text(std::string_view page, std::string_view needle, size_t most) {
+  if (needle.empty() || most == 0) return 0;
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  static const bool avx512 = __builtin_cpu_supports("avx512bw");
+  Count c;
+  if (needle.size() >= 2 && avx2) {
+    const size_t i = avx512 ? scan_avx512(page, needle, most, c) : 0;
+    const size_t end = scan_avx2(page, needle, most, c, i);
+    c.from = std::max(c.from, end);
+  }
+  if (c.found < most) count_rest(page, needle, most, c);
+  return c.found;
 }
 
 }  // namespace zq::html

@@ -299,6 +299,7 @@ std::string bar_render_default(const BarInput& in) {
       svg_write_legend_item(out, static_cast<int32_t>(k), names[k], palette_at(k), at.x(k), at.y(k), 14);
     svg_write_legend_more(out, at, names);
   }
+  c.carded_marks = n;  // a rect a bar, the only marks with cards
   return canvas_finish(c, hover_json_in_order(in.hover_items, order, n));
 }
 

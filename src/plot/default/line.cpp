@@ -40,11 +40,8 @@ std::string line_render_default(const LineInput& in) {
   // it reads truly; else the general axis over the values and 0.
   // One pass: the finite range, and the largest value as value_scale reads it.
   ValueAxisRequest q;
-  double top = -std::numeric_limits<double>::infinity();
-  for (double v : values) {
-    q.data.include(v);
-    if (v > top) top = v;  // NaN never compares greater
-  }
+  double top;
+  q.data = finite_range(values, top);
   q.baseline = !narrow_far_from_zero(q.data);  // a narrow range far from 0 fits its axis
   if (q.data.empty() || q.data.lo >= 0.0) q.proposal = {0.0, std::max(top, 1.0), 5, push_y_tick_label};
   else q.proposal.label = nullptr;
@@ -117,9 +114,11 @@ std::string line_render_default(const LineInput& in) {
     pts.end(p);
   });
   w.lit("\"/>");
+  c.carded_marks = 0;
   if (in.show_points) {
     const size_t mstep = static_cast<size_t>(std::ceil(static_cast<double>(n) / 30.0));
     for (size_t i = 0; i < n; i += mstep) {
+      ++*c.carded_marks;
       const size_t src = order.at(i);
       w.lit("<circle data-idx=\"");
       w.end(put_u64(w.begin(24), i));

@@ -249,6 +249,7 @@ std::string scatter_render_default(const ScatterInput& in) {
       svg_write_legend_more(w.out(), at, group_names, 11, 11);
     }
   }
+  c.carded_marks = n;  // a circle a point, the only marks with cards
   return canvas_finish(c, html::hover_items_to_json(in.hover_items));
 }
 

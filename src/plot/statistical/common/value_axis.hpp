@@ -59,6 +59,9 @@ struct DataRange {
   bool empty() const { return lo > hi; }
 };
 DataRange finite_range(std::span<const double> values);
+// The same, and the largest value (an infinity included, NaN not; -inf when
+// there is none) in `largest`, from the same pass.
+DataRange finite_range(std::span<const double> values, double& largest);
 // The range with air of `share` of its width at each end (marks drawn clear
 // of the axis' ends: boxes, violins), never across zero for values of one
 // sign, so that positive data gets no negative tick. Empty stays empty.
