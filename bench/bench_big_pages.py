@@ -1,12 +1,14 @@
 """Large pages and a few small ones, from the Python call to the page text:
-plot(y) of 10^5 and 10^6 points, a 1000-bar page, and small line, bar and
-pie pages. Every call gets data of its own (drawn before the clock starts),
-so no call finds the last one's input in the caches. Each row gives the
-minimum and the median of one page's build and of its str, in milliseconds.
+plot(y) of 10^5 and 10^6 points, bar pages of 1000 and 10^4 bars, a
+10^5-point line chart, scatter plots of 10^3 (SVG) and 10^5 points
+(canvas), and small line, bar and pie pages. Every call gets data of its
+own (drawn before the clock starts), so no call finds the last one's input
+in the caches. Each row gives the minimum and the median of one page's
+build, of its str and of both, in milliseconds.
 
     python bench/bench_big_pages.py                              # this build
     python bench/bench_big_pages.py --build DIR                  # another build
-    python bench/bench_big_pages.py --against OTHER_DIR [--cpu N]
+    python bench/bench_big_pages.py --against OTHER_DIR [--cpu N] [--only "plot,bar 1000"]
 
 DIR is a directory holding a build's zavaroza module (a build tree's
 python/ folder); ZQ_BENCH_BUILD names it too. With --against, both builds
@@ -48,6 +50,10 @@ CASES = {
     "plot 1e6": (walk(10**6), lambda y: z.plot(y)),
     "plot 1e5": (walk(10**5), lambda y: z.plot(y)),
     "bar 1000": (bars(1000), lambda l, v: z.build_bar_chart("1000 bars", l, v)),
+    "bar 1e4": (bars(10**4), lambda l, v: z.build_bar_chart("10^4 bars", l, v)),
+    "line chart 1e5": (bars(10**5), lambda l, v: z.build_line_chart("10^5 points", l, v)),
+    "plot 1e5 scatter": (lambda: (rng.standard_normal(10**5), rng.standard_normal(10**5)),
+                         lambda x, y: z.plot(x, y, kind="scatter")),
     "line 15": (bars(15), lambda l, v: z.build_line_chart("line", l, v)),
     "bar 15": (bars(15), lambda l, v: z.build_bar_chart("bar", l, v)),
     "pie 6": (lambda: ([f"s{i}" for i in range(6)], rng.uniform(1.0, 9.0, 6).tolist()),
@@ -114,12 +120,14 @@ def main():
     ap.add_argument("--against")
     ap.add_argument("--rounds", type=int, default=21)
     ap.add_argument("--cpu", type=int, help="run the workers on this one CPU")
+    ap.add_argument("--only", default="", help="comma-separated case prefixes")
     args = ap.parse_args()
     ours = Worker(args.build, args.cpu)
     theirs = Worker(args.against, args.cpu) if args.against else None
     head = "case                build min/med ms     str min/med ms   total min/med ms"
     print(head + ("   theirs total min/med ms   ours/theirs" if theirs else ""))
-    for key in ours.cases:
+    keys = [k for k in ours.cases if not args.only or any(k.startswith(p) for p in args.only.split(","))]
+    for key in keys:
         # Batches of about 20 ms of page building, each build first in turn.
         once = sum(ours.time(key, 1))
         calls = max(1, int(0.02 / max(once, 1e-6)))
