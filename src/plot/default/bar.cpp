@@ -110,7 +110,11 @@ std::string bar_render_default(const BarInput& in) {
   const int32_t B = sat_sum(int64_t{H} - M);
   const int32_t mid_x = sat_sum(int64_t{L} + pw / 2);
   const size_t m = in.palette.empty() ? kDefaultPalette.size() : in.palette.size();
-  auto palette_at = [&](size_t i) { return palette_colour(in.palette, i % m); };
+  // A 32-bit remainder where both fit: the 64-bit divide takes tens of
+  // cycles, paid once a mark.
+  auto palette_at = [&](size_t i) {
+    return palette_colour(in.palette, (i | m) <= UINT32_MAX ? static_cast<uint32_t>(i) % static_cast<uint32_t>(m) : i % m);
+  };
 
   ChartCanvas c;
   c.width = W;

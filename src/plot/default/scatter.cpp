@@ -78,7 +78,11 @@ std::string scatter_render_default(const ScatterInput& in) {
     }
   }
   const size_t m = in.palette.empty() ? kDefaultPalette.size() : in.palette.size();
-  auto palette_at = [&](size_t i) { return palette_colour(in.palette, i % m); };
+  // A 32-bit remainder where both fit: the 64-bit divide takes tens of
+  // cycles, paid once a mark.
+  auto palette_at = [&](size_t i) {
+    return palette_colour(in.palette, (i | m) <= UINT32_MAX ? static_cast<uint32_t>(i) % static_cast<uint32_t>(m) : i % m);
+  };
 
   const int32_t W = in.width, H = in.height;
   const int32_t right_margin = grouped ? 180 : 20;
