@@ -81,7 +81,6 @@ size_t find_text(std::string_view page, std::string_view needle) {
   });
 }
 
-
 namespace {
 
 // Counting needs every match, so candidates must be rare: they are where

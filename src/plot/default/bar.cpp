@@ -113,7 +113,8 @@ std::string bar_render_default(const BarInput& in) {
   // A 32-bit remainder where both fit: the 64-bit divide takes tens of
   // cycles, paid once a mark.
   auto palette_at = [&](size_t i) {
-    return palette_colour(in.palette, (i | m) <= UINT32_MAX ? static_cast<uint32_t>(i) % static_cast<uint32_t>(m) : i % m);
+    const size_t k = (i | m) <= UINT32_MAX ? static_cast<uint32_t>(i) % static_cast<uint32_t>(m) : i % m;
+    return palette_colour(in.palette, k);
   };
 
   ChartCanvas c;

@@ -105,13 +105,24 @@ std::string line_render_default(const LineInput& in) {
   w.lit("<polyline fill=\"none\" stroke=\"#").hex6(in.color == 0 ? 0x6366F1u : in.color);
   w.lit("\" stroke-width=\"2\" stroke-linecap=\"round\" points=\"");
   w.flush();
-  write_marks(c.out, n, 12, [&](MarkWriter& pts, size_t i) {
-    char* p = pts.begin(64);
-    if (i) *p++ = ' ';
-    p = put_int(p, px(i));
-    *p++ = ',';
-    p = put_int(p, py(i));
-    pts.end(p);
+  write_mark_ranges(c.out, n, 12, [&](std::string& out, size_t begin, size_t end) {
+    // What each point reads, in locals: a store into the text may alias
+    // anything reached through a reference, which would then be read again
+    // at every point. The same arithmetic as px and py.
+    const ValueAxis::Fractions fraction = axis.fractions();
+    const double* const v = in.values.data();
+    const size_t* const perm = order.identity ? nullptr : order.perm.data();
+    const int64_t left = L, bottom = B;
+    const double x_step = step, height = ph;
+    MarkWriter pts(out);
+    for (size_t i = begin; i < end; ++i) {
+      char* p = pts.begin(64);
+      if (i) *p++ = ' ';
+      p = put_int(p, sat_sum(left + sat_i32(static_cast<double>(i) * x_step)));
+      *p++ = ',';
+      p = put_int(p, sat_sum(bottom - sat_i32(fraction(v[perm ? perm[i] : i]) * height)));
+      pts.end(p);
+    }
   });
   w.lit("\"/>");
   c.carded_marks = 0;

@@ -63,7 +63,8 @@ namespace {
 // Matches counted as repeated finds from each match's end count them.
 size_t count_by_find(std::string_view page, std::string_view needle, size_t most) {
   size_t n = 0;
-  for (size_t at = page.find(needle); at != std::string_view::npos && n < most; at = page.find(needle, at + needle.size()))
+  for (size_t at = page.find(needle); at != std::string_view::npos && n < most;
+       at = page.find(needle, at + needle.size()))
     ++n;
   return n;
 }

@@ -134,11 +134,19 @@ class ValueAxis {
   double widest_label = 0.0;      // px at the request's font size
 
   // (v - min) / span, in halves where the difference or the span overflow.
-  double fraction(double v) const {
-    const double d = v - min;
-    if (std::isfinite(d) && std::isfinite(span)) return d / span;
-    return scaled_fraction(v, min, max);
-  }
+  double fraction(double v) const { return fractions()(v); }
+  // fraction as a value of its own, for a loop over many marks to keep in
+  // registers: what it reads through the axis is read again after every
+  // store into a mark's text, which may alias it.
+  struct Fractions {
+    double min, span, max;
+    double operator()(double v) const {
+      const double d = v - min;
+      if (std::isfinite(d) && std::isfinite(span)) return d / span;
+      return scaled_fraction(v, min, max);
+    }
+  };
+  Fractions fractions() const { return {min, span, max}; }
   // fraction(v) with an infinite v (a running total past the largest
   // double) held at the end it lies beyond.
   double held_fraction(double v) const { return std::isinf(v) ? (v > 0 ? 1.0 : 0.0) : fraction(v); }
