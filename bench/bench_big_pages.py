@@ -4,7 +4,8 @@ plot(y) of 10^5 and 10^6 points, bar pages of 1000 and 10^4 bars, a
 (canvas), and small line, bar and pie pages. Every call gets data of its
 own (drawn before the clock starts), so no call finds the last one's input
 in the caches. Each row gives the minimum and the median of one page's
-build, of its str and of both, in milliseconds.
+build, of its str and of both, in milliseconds, and the page's size (the
+result to check: both builds draw the same data).
 
     python bench/bench_big_pages.py                              # this build
     python bench/bench_big_pages.py --build DIR                  # another build
@@ -66,6 +67,7 @@ for line in sys.stdin:
     key, calls = line.rsplit(" ", 1)
     make, build = CASES[key]
     built = strs = 0.0
+    size = 0
     for _ in range(int(calls)):
         data = make()
         t0 = time.perf_counter()
@@ -75,8 +77,9 @@ for line in sys.stdin:
         t2 = time.perf_counter()
         built += t1 - t0
         strs += t2 - t1
+        size = len(page)
         del page, chart
-    print(built / int(calls), strs / int(calls), flush=True)
+    print(built / int(calls), strs / int(calls), size, flush=True)
 """
 
 
@@ -94,7 +97,8 @@ class Worker:
     def time(self, key, calls):
         self.proc.stdin.write(f"{key} {calls}\n")
         self.proc.stdin.flush()
-        built, strs = self.proc.stdout.readline().split()
+        built, strs, size = self.proc.stdout.readline().split()
+        self.size = int(size)
         return float(built), float(strs)
 
     def close(self):
@@ -124,8 +128,12 @@ def main():
     args = ap.parse_args()
     ours = Worker(args.build, args.cpu)
     theirs = Worker(args.against, args.cpu) if args.against else None
-    head = "case                build min/med ms     str min/med ms   total min/med ms"
-    print(head + ("   theirs total min/med ms   ours/theirs" if theirs else ""))
+    if args.cpu is None:
+        print(f"threads: each build's page writers share a pool of all {os.cpu_count()} CPUs")
+    else:
+        print(f"threads: one, every worker on CPU {args.cpu}")
+    head = "case                build min/med ms     str min/med ms   total min/med ms   page KB"
+    print(head + ("   theirs total min/med ms  page KB   ours/theirs" if theirs else ""))
     keys = [k for k in ours.cases if not args.only or any(k.startswith(p) for p in args.only.split(","))]
     for key in keys:
         # Batches of about 20 ms of page building, each build first in turn.
@@ -140,10 +148,10 @@ def main():
                 b.append(theirs.time(key, calls))
         s = summary(a)
         row = (f"{key:18s} {s[0] * 1e3:8.3f} {s[1] * 1e3:8.3f}   {s[2] * 1e3:7.3f} {s[3] * 1e3:7.3f}"
-               f"   {s[4] * 1e3:8.3f} {s[5] * 1e3:8.3f}")
+               f"   {s[4] * 1e3:8.3f} {s[5] * 1e3:8.3f}  {ours.size / 1e3:8.1f}")
         if theirs:
             t = summary(b)
-            row += f"        {t[4] * 1e3:8.3f} {t[5] * 1e3:8.3f}        {s[5] / t[5]:6.3f}"
+            row += f"        {t[4] * 1e3:8.3f} {t[5] * 1e3:8.3f} {theirs.size / 1e3:8.1f}        {s[5] / t[5]:6.3f}"
         print(row, flush=True)
     ours.close()
     if theirs:
