@@ -106,7 +106,7 @@ std::string scatter_render_default(const ScatterInput& in) {
   const int32_t B = sat_sum(int64_t{H} - 48);
   auto data_value = [](MarkWriter& w, double v, bool kept) {
     if (kept) w.fixed2(v);
-    else push_data_value(w.out(), v);
+    else w.end(put_data_value(w.begin(kDataValueRoom), v));
   };
 
   ChartCanvas c;
