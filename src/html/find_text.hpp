@@ -13,5 +13,11 @@ size_t find_text(std::string_view page, std::string_view needle);
 // The same on the calling thread alone (for a piece that a pool thread has
 // just written, while it is still in the cache).
 size_t find_text_here(std::string_view page, std::string_view needle);
+// How many times `needle` stands in `page` without overlapping (as repeated
+// finds from each match's end count them), counting no further than `most`
+// (an empty needle counts 0). Candidates are where its first, middle and
+// last bytes match, so a needle whose such bytes are rare together in
+// markup is counted at about the speed of a read.
+size_t count_text(std::string_view page, std::string_view needle, size_t most);
 
 }  // namespace zq::html

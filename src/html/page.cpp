@@ -163,16 +163,12 @@ bool too_many_marks_to_animate(std::string_view svg) {
   // A mark with a card takes 40 bytes at the least: a smaller picture cannot
   // hold that many, and is not scanned.
   if (svg.size() < kMostAnimatedMarks * 40) return false;
-  constexpr std::string_view key = " data-idx=\"";
-  size_t marks = 0;
-  for (size_t at = svg.find(key); at != std::string_view::npos; at = svg.find(key, at + key.size()))
-    if (++marks > kMostAnimatedMarks) return true;
-  return false;
+  return count_text(svg, kCardedMark, kMostAnimatedMarks + 1) > kMostAnimatedMarks;
 }
 
 bool too_many_marks_to_animate(const PageText& page) {
   if (page.size() < kMostAnimatedMarks * 40) return false;
-  return page.count_within_pieces(" data-idx=\"", kMostAnimatedMarks + 1) > kMostAnimatedMarks;
+  return page.count_within_pieces(kCardedMark, kMostAnimatedMarks + 1) > kMostAnimatedMarks;
 }
 
 void still_page_marks(PageText& page) { page.replace_first(kPageStyleMarks, still_marks_style()); }

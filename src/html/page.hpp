@@ -55,6 +55,8 @@ size_t page_frame_bytes();
 // 5000-candle page took seconds): a picture with more marks than this opens
 // without them.
 inline constexpr size_t kMostAnimatedMarks = 2500;
+// What every mark with a card carries, and only once.
+inline constexpr std::string_view kCardedMark = " data-idx=\"";
 bool too_many_marks_to_animate(std::string_view svg);
 bool too_many_marks_to_animate(const PageText& page);
 // Switches a written page head's mark style to the one without animations.

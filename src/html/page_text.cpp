@@ -41,10 +41,8 @@ std::string& PageText::back() {
 size_t PageText::count_within_pieces(std::string_view what, size_t most) const {
   size_t n = 0;
   for (const Piece& p : pieces_) {
-    const std::string_view text = p.text;
-    for (size_t at = text.find(what); at != std::string_view::npos && n < most; at = text.find(what, at + what.size()))
-      ++n;
     if (n >= most) break;
+    n += count_text(p.text, what, most - n);
   }
   return n;
 }

@@ -172,3 +172,27 @@ def test_pages_of_many_marks_open_without_entry_animations(build):
     # The same head length: the style is switched in place.
     head = lambda page: page[:page.find("<svg")]
     assert len(head(large)) == len(head(small))
+
+
+# The edge of that rule, for renderers that count their marks as they write
+# them and for those whose page is searched (a candle is two marks): 2500
+# marks with cards still animate, 2501 do not.
+@pytest.mark.parametrize("build, per_item", [
+    (lambda n: z.build_bar_chart("b", [f"p{i}" for i in range(n)], [1.0 + i % 7 for i in range(n)]), 1),
+    (lambda n: z.build_bar_chart("b", [f"p{i}" for i in range(n)], [(i % 7) - 3.0 for i in range(n)],
+                                 horizontal=True), 1),
+    (lambda n: z.plot(np.arange(n) * 0.5, np.arange(n) % 11, kind="scatter"), 1),
+    (lambda n: z.build_candlestick("c", [f"d{i}" for i in range(n)], open=[2.0] * n, high=[3.0] * n,
+                                   low=[1.0] * n, close=[2.5] * n), 2),
+], ids=["bar", "hbar", "plot_scatter", "candlestick"])
+def test_entry_animations_end_past_2500_marks(build, per_item):
+    for marks, animated in ((2500, True), (2502, False)):
+        page = str(build(marks // per_item))
+        assert page.count(' data-idx="') == marks
+        assert ("animation:zq-" in page) == animated, marks
+
+
+def test_long_line_plots_keep_their_entry_animations():
+    # One polyline and at most 30 point markers, however long the series.
+    for page in (str(z.plot(Y)), str(z.plot(X, Y)), str(z.build_line_chart("l", LABELS, Y))):
+        assert "animation:zq-" in page and page.count(' data-idx="') <= 30

@@ -110,7 +110,12 @@ std::string bar_render_default(const BarInput& in) {
   const int32_t B = sat_sum(int64_t{H} - M);
   const int32_t mid_x = sat_sum(int64_t{L} + pw / 2);
   const size_t m = in.palette.empty() ? kDefaultPalette.size() : in.palette.size();
-  auto palette_at = [&](size_t i) { return palette_colour(in.palette, i % m); };
+  // A 32-bit remainder where both fit: the 64-bit divide takes tens of
+  // cycles, paid once a mark.
+  auto palette_at = [&](size_t i) {
+    const size_t k = (i | m) <= UINT32_MAX ? static_cast<uint32_t>(i) % static_cast<uint32_t>(m) : i % m;
+    return palette_colour(in.palette, k);
+  };
 
   ChartCanvas c;
   c.width = W;
@@ -155,7 +160,7 @@ std::string bar_render_default(const BarInput& in) {
     w.end(put_u64(w.begin(24), i));
     w.lit("\" data-series=\"").i32(series).lit("\" data-v=\"");
     if (axis.kept) w.fixed2(in.values[src]);
-    else push_data_value(w.out(), in.values[src]);
+    else w.end(put_data_value(w.begin(kDataValueRoom), in.values[src]));
     w.lit("\" data-lbl=\"");
     w.xml(in.labels[src]);
   };
@@ -166,13 +171,12 @@ std::string bar_render_default(const BarInput& in) {
   };
   auto close_rect = [&](MarkWriter& w, size_t i) { w.lit("\" fill=\"#").hex6(colour_of(i)).lit("\" rx=\"2\"/>"); };
   // The whole rect from the stack where its label fits an element's room
-  // (escaping takes 6 bytes a byte at most) and the values read in two
-  // decimals; else in parts.
+  // (escaping takes 6 bytes a byte at most); else in parts.
   auto write_rect = [&](MarkWriter& w, size_t i, size_t src, int32_t series, int32_t x, int32_t y, int32_t width,
                         int32_t height) {
     const std::string_view label = in.labels[src];
-    const size_t room = 240 + 6 * label.size();
-    if (!axis.kept || room > MarkWriter::kElementRoom) {
+    const size_t room = 240 + kDataValueRoom + 6 * label.size();
+    if (room > MarkWriter::kElementRoom) {
       open_rect(w, i, src, series);
       w.lit("\" x=\"").i32(x).lit("\" y=\"").i32(y).lit("\" width=\"").i32(width);
       w.lit("\" height=\"").i32(height);
@@ -185,7 +189,7 @@ std::string bar_render_default(const BarInput& in) {
     p = put_lit(p, "\" data-series=\"");
     p = put_int(p, series);
     p = put_lit(p, "\" data-v=\"");
-    p = put_fixed2(p, in.values[src]);
+    p = axis.kept ? put_fixed2(p, in.values[src]) : put_data_value(p, in.values[src]);
     p = put_lit(p, "\" data-lbl=\"");
     p = put_xml_escaped(p, label);
     p = put_lit(p, "\" x=\"");
@@ -299,6 +303,7 @@ std::string bar_render_default(const BarInput& in) {
       svg_write_legend_item(out, static_cast<int32_t>(k), names[k], palette_at(k), at.x(k), at.y(k), 14);
     svg_write_legend_more(out, at, names);
   }
+  c.carded_marks = n;  // a rect a bar, the only marks with cards
   return canvas_finish(c, hover_json_in_order(in.hover_items, order, n));
 }
 

@@ -40,11 +40,8 @@ std::string line_render_default(const LineInput& in) {
   // it reads truly; else the general axis over the values and 0.
   // One pass: the finite range, and the largest value as value_scale reads it.
   ValueAxisRequest q;
-  double top = -std::numeric_limits<double>::infinity();
-  for (double v : values) {
-    q.data.include(v);
-    if (v > top) top = v;  // NaN never compares greater
-  }
+  double top;
+  q.data = finite_range(values, top);
   q.baseline = !narrow_far_from_zero(q.data);  // a narrow range far from 0 fits its axis
   if (q.data.empty() || q.data.lo >= 0.0) q.proposal = {0.0, std::max(top, 1.0), 5, push_y_tick_label};
   else q.proposal.label = nullptr;
@@ -108,18 +105,31 @@ std::string line_render_default(const LineInput& in) {
   w.lit("<polyline fill=\"none\" stroke=\"#").hex6(in.color == 0 ? 0x6366F1u : in.color);
   w.lit("\" stroke-width=\"2\" stroke-linecap=\"round\" points=\"");
   w.flush();
-  write_marks(c.out, n, 12, [&](MarkWriter& pts, size_t i) {
-    char* p = pts.begin(64);
-    if (i) *p++ = ' ';
-    p = put_int(p, px(i));
-    *p++ = ',';
-    p = put_int(p, py(i));
-    pts.end(p);
+  write_mark_ranges(c.out, n, 12, [&](std::string& out, size_t begin, size_t end) {
+    // What each point reads, in locals: a store into the text may alias
+    // anything reached through a reference, which would then be read again
+    // at every point. The same arithmetic as px and py.
+    const ValueAxis::Fractions fraction = axis.fractions();
+    const double* const v = in.values.data();
+    const size_t* const perm = order.identity ? nullptr : order.perm.data();
+    const int64_t left = L, bottom = B;
+    const double x_step = step, height = ph;
+    MarkWriter pts(out);
+    for (size_t i = begin; i < end; ++i) {
+      char* p = pts.begin(64);
+      if (i) *p++ = ' ';
+      p = put_int(p, sat_sum(left + sat_i32(static_cast<double>(i) * x_step)));
+      *p++ = ',';
+      p = put_int(p, sat_sum(bottom - sat_i32(fraction(v[perm ? perm[i] : i]) * height)));
+      pts.end(p);
+    }
   });
   w.lit("\"/>");
+  c.carded_marks = 0;
   if (in.show_points) {
     const size_t mstep = static_cast<size_t>(std::ceil(static_cast<double>(n) / 30.0));
     for (size_t i = 0; i < n; i += mstep) {
+      ++*c.carded_marks;
       const size_t src = order.at(i);
       w.lit("<circle data-idx=\"");
       w.end(put_u64(w.begin(24), i));

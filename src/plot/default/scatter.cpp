@@ -78,7 +78,12 @@ std::string scatter_render_default(const ScatterInput& in) {
     }
   }
   const size_t m = in.palette.empty() ? kDefaultPalette.size() : in.palette.size();
-  auto palette_at = [&](size_t i) { return palette_colour(in.palette, i % m); };
+  // A 32-bit remainder where both fit: the 64-bit divide takes tens of
+  // cycles, paid once a mark.
+  auto palette_at = [&](size_t i) {
+    const size_t k = (i | m) <= UINT32_MAX ? static_cast<uint32_t>(i) % static_cast<uint32_t>(m) : i % m;
+    return palette_colour(in.palette, k);
+  };
 
   const int32_t W = in.width, H = in.height;
   const int32_t right_margin = grouped ? 180 : 20;
@@ -101,7 +106,7 @@ std::string scatter_render_default(const ScatterInput& in) {
   const int32_t B = sat_sum(int64_t{H} - 48);
   auto data_value = [](MarkWriter& w, double v, bool kept) {
     if (kept) w.fixed2(v);
-    else push_data_value(w.out(), v);
+    else w.end(put_data_value(w.begin(kDataValueRoom), v));
   };
 
   ChartCanvas c;
@@ -249,6 +254,7 @@ std::string scatter_render_default(const ScatterInput& in) {
       svg_write_legend_more(w.out(), at, group_names, 11, 11);
     }
   }
+  c.carded_marks = n;  // a circle a point, the only marks with cards
   return canvas_finish(c, html::hover_items_to_json(in.hover_items));
 }
 

@@ -57,3 +57,48 @@ TEST(FindText, FindsAMatchAtEveryPlaceAfterNearMisses) {
     }
   }
 }
+
+namespace {
+
+// Matches counted as repeated finds from each match's end count them.
+size_t count_by_find(std::string_view page, std::string_view needle, size_t most) {
+  size_t n = 0;
+  for (size_t at = page.find(needle); at != std::string_view::npos && n < most;
+       at = page.find(needle, at + needle.size()))
+    ++n;
+  return n;
+}
+
+}  // namespace
+
+// Markup made of a needle's pieces and near misses (other data attributes,
+// self-overlapping runs), of every length around the 32- and 64-byte turns:
+// the count agrees with repeated finds, for any bound.
+TEST(CountText, AgreesWithRepeatedFinds) {
+  std::mt19937 rng(5);
+  const std::string_view parts[] = {" data-idx=\"", " data-lbl=\"", " data-", "idx=\"", "\"", " ", "-", "x", "a",
+                                    "aa", "<rect", "</g>", "7"};
+  const std::string_view needles[] = {" data-idx=\"", "aa", "aaa", "</", " data-idx=\"1\" data-v=\"", "x"};
+  for (int round = 0; round < 600; ++round) {
+    std::string page;
+    const size_t pieces = rng() % 60;
+    for (size_t i = 0; i < pieces; ++i) page += parts[rng() % std::size(parts)];
+    for (std::string_view needle : needles) {
+      for (size_t most : {size_t{0}, size_t{1}, size_t{3}, page.size() + 1}) {
+        ASSERT_EQ(zq::html::count_text(page, needle, most), count_by_find(page, needle, most))
+            << page << " / " << needle << " / " << most;
+      }
+    }
+  }
+}
+
+// A count stops at its bound, wherever the matches stand in a long page.
+TEST(CountText, StopsAtItsBound) {
+  std::string page;
+  for (int i = 0; i < 5000; ++i) page += "<rect data-idx=\"" + std::to_string(i) + "\" data-lbl=\"x\"/>";
+  EXPECT_EQ(zq::html::count_text(page, " data-idx=\"", 5001), 5000u);
+  EXPECT_EQ(zq::html::count_text(page, " data-idx=\"", 2501), 2501u);
+  EXPECT_EQ(zq::html::count_text(page, " data-lbl=\"", 100000), 5000u);
+  EXPECT_EQ(zq::html::count_text(page, " data-v=\"", 10), 0u);
+  EXPECT_EQ(zq::html::count_text(page, "", 10), 0u);
+}

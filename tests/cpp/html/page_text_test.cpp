@@ -111,3 +111,15 @@ TEST(PageText, OnePieceAndTextAtTheEnd) {
   EXPECT_TRUE(PageText().empty());
   EXPECT_EQ(PageText().find("x"), std::string::npos);
 }
+
+// Marks are counted inside each piece, a match cut between two pieces not
+// at all, and no further than the bound.
+TEST(PageText, CountsWithinPieces) {
+  PageText p(std::string("<a data-idx=\"0\"/><b data-"));
+  p.append_bulk({{std::string("idx=\"1\"/><c data-idx=\"2\"/>"), std::string(" data-idx=\"3\" data-idx=\"4\"")},
+                 {true, false}});
+  p.append_text(" data-idx=\"5\"");
+  EXPECT_EQ(p.count_within_pieces(" data-idx=\"", 100), 5u);
+  EXPECT_EQ(p.count_within_pieces(" data-idx=\"", 3), 3u);
+  EXPECT_EQ(p.count_within_pieces(" data-v=\"", 100), 0u);
+}

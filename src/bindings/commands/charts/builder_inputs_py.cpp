@@ -153,8 +153,13 @@ bool already_plain(PyObject* o, Plain plain) {
   if (!PyList_CheckExact(o) && !PyTuple_CheckExact(o)) return false;
   PyObject** items = PySequence_Fast_ITEMS(o);
   const Py_ssize_t n = PySequence_Fast_GET_SIZE(o);
-  for (Py_ssize_t i = 0; i < n; ++i)
+  // Each item is fetched a few dozen items ahead: this is the first touch of
+  // objects that are often no longer in the cache.
+  constexpr Py_ssize_t kAhead = 48;
+  for (Py_ssize_t i = 0; i < n; ++i) {
+    if (i + kAhead < n) __builtin_prefetch(items[i + kAhead]);
     if (!plain(items[i])) return false;
+  }
   return true;
 }
 

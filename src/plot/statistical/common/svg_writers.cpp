@@ -78,7 +78,9 @@ html::PageText canvas_finish_text(ChartCanvas& canvas, std::string_view hover_js
   html::html_write_page_tail(canvas.out, canvas.page_id, hover_json);
   html::PageText page = std::move(canvas.before);
   page.append_text(std::move(canvas.out));
-  if (html::too_many_marks_to_animate(page)) html::still_page_marks(page);
+  const bool still = canvas.carded_marks ? *canvas.carded_marks > html::kMostAnimatedMarks
+                                         : html::too_many_marks_to_animate(page);
+  if (still) html::still_page_marks(page);
   return page;
 }
 

@@ -43,6 +43,9 @@ struct ChartCanvas {
   int32_t plot_top = 0;
   int32_t plot_width = 0;
   int32_t plot_height = 0;
+  // How many marks with cards the renderer wrote, where it counts them as
+  // it goes: the finished page is then not searched for them.
+  std::optional<size_t> carded_marks;
 };
 
 // Takes the next page id and writes the page head (the usual first step).

@@ -287,18 +287,24 @@ double nice_step(double raw) {
   return m * base;
 }
 
-DataRange finite_range(std::span<const double> values) {
-  // Plain comparisons first (NaN takes part in none); the values are read
-  // again, finite ones only, when an infinity came in.
+DataRange finite_range(std::span<const double> values, double& largest) {
+  // Plain comparisons first (NaN takes part in none), kept in registers;
+  // the values are read again, finite ones only, when an infinity came in.
   double lo = std::numeric_limits<double>::infinity(), hi = -lo;
   for (double v : values) {
     lo = v < lo ? v : lo;
     hi = v > hi ? v : hi;
   }
+  largest = hi;
   if (std::isfinite(lo) && std::isfinite(hi)) return {lo, hi};
   DataRange r;
   for (double v : values) r.include(v);
   return r;
+}
+
+DataRange finite_range(std::span<const double> values) {
+  double largest;
+  return finite_range(values, largest);
 }
 
 void ValueAxis::write_label(std::string& out, double value) const {

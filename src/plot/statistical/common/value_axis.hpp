@@ -59,6 +59,9 @@ struct DataRange {
   bool empty() const { return lo > hi; }
 };
 DataRange finite_range(std::span<const double> values);
+// The same, and the largest value (an infinity included, NaN not; -inf when
+// there is none) in `largest`, from the same pass.
+DataRange finite_range(std::span<const double> values, double& largest);
 // The range with air of `share` of its width at each end (marks drawn clear
 // of the axis' ends: boxes, violins), never across zero for values of one
 // sign, so that positive data gets no negative tick. Empty stays empty.
@@ -131,11 +134,19 @@ class ValueAxis {
   double widest_label = 0.0;      // px at the request's font size
 
   // (v - min) / span, in halves where the difference or the span overflow.
-  double fraction(double v) const {
-    const double d = v - min;
-    if (std::isfinite(d) && std::isfinite(span)) return d / span;
-    return scaled_fraction(v, min, max);
-  }
+  double fraction(double v) const { return fractions()(v); }
+  // fraction as a value of its own, for a loop over many marks to keep in
+  // registers: what it reads through the axis is read again after every
+  // store into a mark's text, which may alias it.
+  struct Fractions {
+    double min, span, max;
+    double operator()(double v) const {
+      const double d = v - min;
+      if (std::isfinite(d) && std::isfinite(span)) return d / span;
+      return scaled_fraction(v, min, max);
+    }
+  };
+  Fractions fractions() const { return {min, span, max}; }
   // fraction(v) with an infinite v (a running total past the largest
   // double) held at the end it lies beyond.
   double held_fraction(double v) const { return std::isinf(v) ? (v > 0 ? 1.0 : 0.0) : fraction(v); }
