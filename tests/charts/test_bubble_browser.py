@@ -4,6 +4,7 @@ value, and a legend entry hides exactly its category's bubbles or rings."""
 import pytest
 
 import zavaroza as z
+from browser_support import settle
 
 # Bubble 3 has an empty category, bubble 4 lies past the end of the categories.
 DATA = dict(x=[0, 1, 2, 3, 4], y=[1, 4, 2, 5, 3], sizes=[1, 2, 3, 4, 5], categories=["a", "b", "a", ""],
@@ -19,7 +20,7 @@ def card_at(pg, idx):
     pg.mouse.move(2, 2)
     # Below the centre of the circle (smaller circles on top hold their own centres).
     pg.mouse.move(box["x"] + box["width"] / 2, box["y"] + box["height"] * 0.55)
-    pg.wait_for_timeout(50)
+    settle(pg)
     return pg.evaluate("() => (document.getElementById('zq-tip') || {}).textContent || ''")
 
 

@@ -9,6 +9,7 @@ import re
 import pytest
 
 import zavaroza as z
+from browser_support import settle
 
 TABLE = pathlib.Path(__file__).with_name("value_text_table.tsv")
 
@@ -148,7 +149,7 @@ def test_legend_clicks_keep_zero_and_every_bar_inside(open_page, name):
         entry = pg.locator(f'g[data-legend][data-series="{series}"] rect')
         for _ in range(2):  # hide, then show again
             entry.click()
-            pg.wait_for_timeout(500)
+            settle(pg)
             check_axis(pg.evaluate(STATE), first_forms)
     # Both shown again: the ticks the first render wrote.
     assert [t for t, _ in pg.evaluate(STATE)["ticks"]] == [t for t, _ in first["ticks"]]
@@ -187,7 +188,7 @@ def test_added_legend_relays_bars_from_zero(open_page, name):
         entry = pg.locator(f'g[data-leg-se="{label}"] rect')
         for _ in range(2):  # hide, then show again
             entry.click()
-            pg.wait_for_timeout(600)
+            settle(pg)
             state = pg.evaluate(STATE)
             bars = [b for b in state["bars"]]
             assert len(bars) >= 2
