@@ -31,12 +31,8 @@ def test_card_shows_label_and_value(open_page):
     assert "Point 2" in other and "7.00" in other
 
 
-def wait_for(pg, expected):
-    text = str(expected).lower().replace(" ", "")
-    try:
-        pg.wait_for_function(f"JSON.stringify(({SHOWN})()) === '{text}'", timeout=5000)
-    except Exception:
-        pass
+def shown_at_rest(pg):
+    settle(pg)
     return pg.evaluate(SHOWN)
 
 
@@ -46,4 +42,4 @@ def test_legend_hides_only_its_category(open_page, variant):
     assert pg.evaluate(SHOWN) == [True] * 5
     pg.click('g[data-legend="1"][data-series="0"]')
     expected = [False, True, False, True, True]
-    assert wait_for(pg, expected) == expected
+    assert shown_at_rest(pg) == expected
