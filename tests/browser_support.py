@@ -95,24 +95,27 @@ def chromium_browser():
 # One document brought to rest: every finite animation and transition
 # finished, the pending short timers run, and then two quiet frames in a row
 # (styles that scripts set on a frame or on an animation's end have landed).
-# A frame that is not drawn (a slideshow's hidden slide, a frame out of
-# view) runs no animation frames, nor does its page's own frame-timed code:
-# short steps of the page's clock stand in for frames there until one comes.
+# The top document is always drawn: there it waits for real frames, however
+# slow they come. A frame inside it that is not drawn (a slideshow's hidden
+# slide, a frame out of view) runs no animation frames, nor does its page's
+# own frame-timed code: short steps of the page's clock stand in for frames
+# there until one comes.
 # Started in every frame at once and then awaited, so that frames rest in
 # parallel. Resolves to whether the document was quiet from the first look,
 # or null when it did not come to rest within the limit.
 _SETTLE_START_JS = r"""
-(limitMs) => {
+([limitMs, top]) => {
   const timers = window.__zqTimers, wait = timers ? timers.setTimeout : window.setTimeout;
   const sleep = ms => new Promise(done => wait.call(window, done, ms));
+  const started = performance.now();
   const rest = async () => {
     let ticks = 0, running = true;
     const beat = () => { ticks++; if (running) requestAnimationFrame(beat); };
     requestAnimationFrame(beat);
     const frame = async () => {
       const from = ticks;
-      if (from === 0) { await sleep(100); return; }
-      for (let i = 0; i < 50 && ticks < from + 2; i++) await sleep(20);
+      if (from === 0 && !top) { await sleep(100); return; }
+      while (ticks < from + 2 && performance.now() - started < limitMs) await sleep(10);
     };
     const busy = () => {
       let n = timers ? timers.pending.size : 0;
@@ -124,7 +127,6 @@ _SETTLE_START_JS = r"""
       }
       return n;
     };
-    const started = performance.now();
     let quiet = 0;
     const first = busy() === 0;
     try {
@@ -160,7 +162,7 @@ def settle(page, limit_ms=SETTLE_LIMIT_MS):
         for frame in frames:
             try:
                 frame.wait_for_load_state("load", timeout=limit_ms)
-                frame.evaluate(_SETTLE_START_JS, limit_ms)
+                frame.evaluate(_SETTLE_START_JS, [limit_ms, frame == page.main_frame])
                 started.append(frame)
             except Exception:
                 if not frame.is_detached():  # a frame gone while we looked shows nothing
