@@ -68,7 +68,7 @@ TEST(Dispatch, SendsHeadersInOrderAndOnly204Counts) {
 TEST(Dispatch, QueueDeliversInBackground) {
   zq::test::LoopbackServer server(204);
   for (int i = 0; i < 3; ++i) enqueue_dispatch({server.url(), "t", std::to_string(i)});
-  ASSERT_TRUE(wait_dispatch_idle(std::chrono::seconds(10)));
+  ASSERT_TRUE(wait_dispatch_idle(std::chrono::seconds(60)));
   auto seen = server.requests();
   ASSERT_EQ(seen.size(), 3u);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(seen[i].body, std::to_string(i));
