@@ -166,6 +166,7 @@ def test_theme_filters_parse_and_apply(browser_context, demo_page, theme):
     errors = []
     pg.on("pageerror", lambda e: errors.append(str(e)))
     pg.goto(demo_page.with_name(demo_page.name + f".{theme}.html").as_uri())
+    settle(pg)
     got = pg.evaluate("""() => {
         const fs = [...document.querySelectorAll('svg defs filter')];
         const wrap = document.querySelector('svg').parentElement;
