@@ -9,6 +9,7 @@ import unicodedata
 import xml.etree.ElementTree as ET
 
 import pytest
+from browser_support import settle
 
 
 def svg_of(chart):
@@ -54,11 +55,12 @@ def card_text(pg):
 
 
 def hover_card(pg, selector):
-    """Moves the mouse off and then onto the middle of the first match; the card text."""
+    """Moves the mouse off and then onto the middle of the first match; the
+    card text once the page has come to rest."""
     box = pg.locator(selector).first.bounding_box()
     pg.mouse.move(2, 2)
     pg.mouse.move(box["x"] + box["width"] / 2, box["y"] + box["height"] / 2)
-    pg.wait_for_timeout(50)
+    settle(pg)
     return card_text(pg)
 
 

@@ -1,8 +1,9 @@
 """Browser fixtures of the chart page tests: one Chromium context per module
-and an opener that fails the test on any page script error."""
+and an opener that hands the page over at rest (`settle`) and fails the test
+on any page script error."""
 
 import pytest
-from browser_support import chromium_context
+from browser_support import chromium_context, settle
 
 
 @pytest.fixture(scope="module")
@@ -22,7 +23,7 @@ def open_page(browser_context, tmp_path):
         errors = []
         pg.on("pageerror", lambda e: errors.append(str(e)))
         pg.goto(path.as_uri())
-        pg.wait_for_timeout(700)
+        settle(pg)
         opened.append((pg, errors))
         return pg
     yield open_

@@ -4,6 +4,7 @@ after a sort, and a legend entry hides its series."""
 import pytest
 
 import zavaroza as z
+from browser_support import settle
 
 
 @pytest.fixture
@@ -28,6 +29,6 @@ def test_legend_click_hides_its_series(grouped):
         return grouped.evaluate(f"""() => [...document.querySelectorAll('rect[data-idx][data-series="{series}"]')]
             .map(r => getComputedStyle(r).display !== 'none' && getComputedStyle(r).opacity !== '0')""")
     grouped.click('g[data-legend="1"][data-series="1"]')
-    grouped.wait_for_timeout(300)
+    settle(grouped)
     assert visible(1) == [False] * 3
     assert visible(0) == [True] * 3

@@ -9,6 +9,7 @@ import pytest
 from page_support import centre
 
 import zavaroza as z
+from browser_support import settle
 
 
 
@@ -40,7 +41,7 @@ def test_canvas_scatter_draws_and_answers(open_page):
     pw = 900 - 76
     target = (box["x"] + 56 + pw - 1, box["y"] + 36 + 2)
     pg.mouse.move(*target)
-    pg.wait_for_timeout(250)
+    settle(pg)
     tip = pg.evaluate("""() => { const t = document.querySelector('[id^="zqtip"]');
         return {o: t.style.opacity, h: t.innerHTML}; }""")
     assert tip["o"] == "1" and tip["h"].startswith("<b>x:</b> 3494.75") and "<b>y:</b> 49.00" in tip["h"]
@@ -74,7 +75,7 @@ def test_canvas_legend_hides_a_group(browser_context, tmp_path):
     errors = []
     pg.on("pageerror", lambda e: errors.append(str(e)))
     pg.goto(path.as_uri())
-    pg.wait_for_timeout(300)
+    settle(pg)
     count_red = """() => { const c = document.querySelector('canvas'), d = c.getContext('2d')
         .getImageData(56, 36, 654, 456).data; let k = 0;
         for (let i = 0; i < d.length; i += 4) if (d[i] > 200 && d[i+1] < 100 && d[i+2] < 130) k++; return k; }"""
@@ -86,7 +87,7 @@ def test_canvas_legend_hides_a_group(browser_context, tmp_path):
     def hover_corner():
         pg.mouse.move(box["x"] + 5, box["y"] + 5)  # outside the plot: the tooltip goes
         pg.mouse.move(box["x"] + 56 + 3, box["y"] + 36 + 455)
-        pg.wait_for_timeout(250)
+        settle(pg)
         return pg.evaluate(tip)
     assert hover_corner().endswith('<span style="color:#94a3b8">b</span>')
     pg.mouse.click(box["x"] + 654 + 100, box["y"] + 44 + 22 + 9)  # second legend row: group "b"

@@ -4,6 +4,7 @@ chunk's Median, a strip dot its value, and a legend click hides its group."""
 import pytest
 
 import zavaroza as z
+from browser_support import settle
 from page_support import hover_card as hover, series_visible as visible
 
 
@@ -36,6 +37,6 @@ def test_strip_dot_shows_its_value(strip):
 def test_legend_click_hides_its_group(page, request):
     pg = request.getfixturevalue(page)
     pg.click('g[data-legend="1"][data-series="1"]')
-    pg.wait_for_timeout(400)
+    settle(pg)
     assert visible(pg, 1) and not any(visible(pg, 1))
     assert visible(pg, 0) and all(visible(pg, 0))

@@ -4,6 +4,7 @@ value, and a legend entry hides exactly its category's bubbles or rings."""
 import pytest
 
 import zavaroza as z
+from browser_support import settle
 
 # Bubble 3 has an empty category, bubble 4 lies past the end of the categories.
 DATA = dict(x=[0, 1, 2, 3, 4], y=[1, 4, 2, 5, 3], sizes=[1, 2, 3, 4, 5], categories=["a", "b", "a", ""],
@@ -19,7 +20,7 @@ def card_at(pg, idx):
     pg.mouse.move(2, 2)
     # Below the centre of the circle (smaller circles on top hold their own centres).
     pg.mouse.move(box["x"] + box["width"] / 2, box["y"] + box["height"] * 0.55)
-    pg.wait_for_timeout(50)
+    settle(pg)
     return pg.evaluate("() => (document.getElementById('zq-tip') || {}).textContent || ''")
 
 
@@ -30,12 +31,8 @@ def test_card_shows_label_and_value(open_page):
     assert "Point 2" in other and "7.00" in other
 
 
-def wait_for(pg, expected):
-    text = str(expected).lower().replace(" ", "")
-    try:
-        pg.wait_for_function(f"JSON.stringify(({SHOWN})()) === '{text}'", timeout=5000)
-    except Exception:
-        pass
+def shown_at_rest(pg):
+    settle(pg)
     return pg.evaluate(SHOWN)
 
 
@@ -45,4 +42,4 @@ def test_legend_hides_only_its_category(open_page, variant):
     assert pg.evaluate(SHOWN) == [True] * 5
     pg.click('g[data-legend="1"][data-series="0"]')
     expected = [False, True, False, True, True]
-    assert wait_for(pg, expected) == expected
+    assert shown_at_rest(pg) == expected

@@ -7,6 +7,7 @@ import pytest
 from page_support import centre, nothing_to_draw, parse_svg, svg_of
 
 import zavaroza as z
+from browser_support import settle
 
 KPIS = dict(labels=["Revenue", "Profit", "Satisfaction"], values=[80, 65, 4.2], targets=[90, 70, 4.5],
             max_vals=[120, 100, 5])
@@ -172,6 +173,6 @@ def test_unreadable_options_raise_and_integral_floats_draw():
 def test_hovered_bar_shows_its_fallback_card(open_page):
     pg = open_page(bullet(), "bullet.html")
     pg.mouse.move(*centre(pg, 'rect[data-idx="0"]'))
-    pg.wait_for_timeout(200)
+    settle(pg)
     card = pg.evaluate("() => (document.querySelector('#zq-tip') || {}).textContent || ''")
     assert "Revenue" in card and "80.00" in card

@@ -23,7 +23,6 @@ def open_chart(ctx, tmp_path, chart):
     pg = ctx.new_page()
     errors = []
     pg.on("pageerror", lambda e: errors.append(str(e)))
-    pg.set_default_timeout(5000)
     pg.goto(path.as_uri())
     pg.wait_for_function("document.querySelector('canvas').width > 0")
     return pg, errors

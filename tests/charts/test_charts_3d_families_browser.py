@@ -7,6 +7,7 @@ scene's projection at the initial camera."""
 import math
 
 import zavaroza as z
+from browser_support import settle
 from scene3d_support import array, eye, normalise, project
 
 W, H = 900, 560
@@ -22,7 +23,7 @@ def card_at(pg, origin, xy):
     """The card heading shown with the pointer at canvas position xy, or None."""
     pg.mouse.move(origin[0] + 2, origin[1] + 2)
     pg.mouse.move(origin[0] + xy[0], origin[1] + xy[1])
-    pg.wait_for_timeout(50)
+    settle(pg)
     if pg.locator(".c3t").get_attribute("class") != "c3t v":
         return None
     return pg.locator(".c3t b").inner_text()

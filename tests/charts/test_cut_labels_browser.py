@@ -2,7 +2,7 @@
 Chromium draws them, in Latin and right-to-left scripts."""
 
 import pytest
-from browser_support import chromium_browser
+from browser_support import chromium_browser, settle
 from test_cut_labels import ARABIC, FAMILIES, LATIN_NAME, LEGENDS, long_labels
 
 OUTSIDE_JS = """() => {
@@ -33,6 +33,7 @@ def cut_texts_outside(page, tmp_path, chart, name):
     path = tmp_path / f"{name}.html"
     path.write_text(str(chart), encoding="utf-8")
     page.goto(path.as_uri(), wait_until="load")
+    settle(page)
     return page.evaluate(OUTSIDE_JS)
 
 

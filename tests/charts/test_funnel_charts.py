@@ -7,6 +7,7 @@ import pytest
 from page_support import centre, hover_data, nothing_to_draw, parse_svg, svg_of
 
 import zavaroza as z
+from browser_support import settle
 
 ABC = (["A", "B", "C"], [100, 60, 20])
 
@@ -171,7 +172,7 @@ def test_hovered_stage_shows_its_own_card(open_page):
                                   variant="stepped"), "funnel.html")
     for idx, label in enumerate("ABC"):
         pg.mouse.move(*centre(pg, f'rect[data-idx="{idx}"]'))
-        pg.wait_for_timeout(150)
+        settle(pg)
         head = pg.evaluate("() => (document.querySelector('#zq-tip .zq-head') || {}).textContent || null")
         assert head == "Card " + label
 

@@ -4,6 +4,7 @@ with its rug ticks, and in the histogram style its curve with its bars."""
 import pytest
 
 import zavaroza as z
+from browser_support import settle
 
 DATA = dict(categories=["a", "b"] * 4, values=[1, 5, 2, 6, 3, 7, 2, 6])
 
@@ -22,7 +23,7 @@ def shown(pg, selector):
 def test_legend_click_hides_the_whole_group(open_page, variant, marks):
     pg = open_page(z.build_kde_chart("K", variant=variant, **DATA), f"kde_{variant}.html")
     pg.click('g[data-legend="1"][data-series="1"]')
-    pg.wait_for_timeout(400)
+    settle(pg)
     for selector in marks:
         found = shown(pg, selector)
         assert found and not any(found), selector

@@ -4,6 +4,7 @@ marks of its own series (or slice), and a second click brings them back."""
 import pytest
 
 import zavaroza as z
+from browser_support import settle
 
 CATS = ["Q1", "Q2", "Q3", "Q4"]
 ROWS = [[24, 38, 17, 42], [18, 29, 33, 21], [12, 15, 28, 30]]
@@ -64,6 +65,7 @@ def test_legend_entry_hides_exactly_its_series(page, tmp_path, name):
     path.write_text(str(PAGES[name]()), encoding="utf-8")
     pg = page
     pg.goto(path.as_uri())
+    settle(pg)
     assert pg.locator('g[data-legend][data-series="1"]').count() == 1
     # The swatch: the middle of the whole entry can fall between swatch and name.
     entry = pg.locator('g[data-legend][data-series="1"] rect')
@@ -72,10 +74,10 @@ def test_legend_entry_hides_exactly_its_series(page, tmp_path, name):
 
     entry.click()
     pg.wait_for_function(f"() => [...document.querySelectorAll('{MARKS}')]"
-                         ".every(e => getComputedStyle(e).display === 'none')", timeout=3000)
+                         ".every(e => getComputedStyle(e).display === 'none')")
     assert [hidden for _, hidden in pg.evaluate(STATE)] == [own for own, _ in before]
 
     entry.click()
     pg.wait_for_function(f"() => [...document.querySelectorAll('{MARKS}')]"
-                         ".every(e => getComputedStyle(e).display !== 'none')", timeout=3000)
+                         ".every(e => getComputedStyle(e).display !== 'none')")
     assert not any(hidden for _, hidden in pg.evaluate(STATE))

@@ -4,6 +4,7 @@ own card, and a legend entry hides exactly its own series."""
 from page_support import centre
 
 import zavaroza as z
+from browser_support import settle
 
 
 def test_sorted_multiline_cards_and_legend(open_page):
@@ -18,7 +19,7 @@ def test_sorted_multiline_cards_and_legend(open_page):
         assert head == card
     pg.mouse.move(5, 5)
     pg.click('[data-legend][data-series="1"]')
-    pg.wait_for_timeout(450)
+    settle(pg)
     shown = pg.evaluate("""() => [...document.querySelectorAll('polyline[data-series], circle[data-series]')]
         .map(m => m.getAttribute('data-series') + (m.style.display === 'none' ? '-' : '+'))""")
     assert sorted(set(shown)) == ["0+", "1-", "2+"]

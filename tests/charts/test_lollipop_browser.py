@@ -4,6 +4,7 @@ card, and a Cleveland legend entry hides exactly the marks of its series."""
 import json
 
 import zavaroza as z
+from browser_support import settle
 
 
 def test_sorted_head_shows_its_own_card(open_page):
@@ -31,9 +32,9 @@ def test_cleveland_legend_entry_toggles_its_series(open_page):
     before = pg.evaluate(places)
     for series, own in [("1", {"3", "4", "5"}), ("0", {"0", "1", "2"})]:
         pg.locator(f'g[data-legend][data-series="{series}"] rect').click()
-        pg.wait_for_timeout(400)  # the marks leave once their 0.3 s fade is over
+        settle(pg)  # the marks leave once their fade is over
         assert {idx for idx, visible in pg.evaluate(shown) if not visible} == own
         assert pg.evaluate(places) == before  # the other series stays where it was
         pg.locator(f'g[data-legend][data-series="{series}"] rect').click()
-        pg.wait_for_timeout(400)  # the marks leave once their 0.3 s fade is over
+        settle(pg)  # the marks leave once their fade is over
         assert all(visible for _, visible in pg.evaluate(shown))

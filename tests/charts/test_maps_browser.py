@@ -4,6 +4,7 @@ element's card."""
 import pytest
 
 import zavaroza as z
+from browser_support import settle
 from page_support import card_text
 
 LARGEST_RING_CENTRE = """idx => {
@@ -23,6 +24,6 @@ def test_hovered_country_shows_its_card(open_page, build):
         x, y = pg.evaluate(LARGEST_RING_CENTRE, idx)
         pg.mouse.move(2, 2)
         pg.mouse.move(x, y)
-        pg.wait_for_timeout(50)
+        settle(pg)
         text = card_text(pg)
         assert title in text and "Valeur" in text and value in text, text

@@ -9,6 +9,7 @@ import re
 import pytest
 
 import zavaroza as z
+from browser_support import settle
 
 TABLE = pathlib.Path(__file__).with_name("value_text_table.tsv")
 
@@ -89,7 +90,7 @@ def test_hover_cards_read_the_data(open_page, family, data):
             continue
         pg.mouse.move(0, 0)
         pg.mouse.move(*point)
-        pg.wait_for_selector("#zq-tip.zq-vis", timeout=2000)
+        pg.wait_for_selector("#zq-tip.zq-vis")
         shown = [v for k, v in pg.evaluate(ROWS) if k == "Valeur"]
         assert len(shown) == 1, pg.evaluate(ROWS)
         matches = [i for i, v in enumerate(values) if reads_as(shown[0], v)]
@@ -148,7 +149,7 @@ def test_legend_clicks_keep_zero_and_every_bar_inside(open_page, name):
         entry = pg.locator(f'g[data-legend][data-series="{series}"] rect')
         for _ in range(2):  # hide, then show again
             entry.click()
-            pg.wait_for_timeout(500)
+            settle(pg)
             check_axis(pg.evaluate(STATE), first_forms)
     # Both shown again: the ticks the first render wrote.
     assert [t for t, _ in pg.evaluate(STATE)["ticks"]] == [t for t, _ in first["ticks"]]
@@ -163,7 +164,7 @@ def test_selection_statistics_of_tiny_values(open_page):
     pg.mouse.move(box["x"] + box["width"] / 2, box["y"] + box["height"] / 2, steps=4)
     pg.mouse.move(box["x"] + box["width"] - 14, box["y"] + box["height"] - 14, steps=4)
     pg.mouse.up()
-    pg.wait_for_selector(".zq-cpanel", state="visible", timeout=2000)
+    pg.wait_for_selector(".zq-cpanel", state="visible")
     text = pg.locator(".zq-cpanel").text_content()
     assert text.startswith("3 pts")
     assert "X\u0304 2.00 \u00b10.82" in text and "Y\u0304 2e-6 \u00b18.16e-7" in text, text
@@ -187,7 +188,7 @@ def test_added_legend_relays_bars_from_zero(open_page, name):
         entry = pg.locator(f'g[data-leg-se="{label}"] rect')
         for _ in range(2):  # hide, then show again
             entry.click()
-            pg.wait_for_timeout(600)
+            settle(pg)
             state = pg.evaluate(STATE)
             bars = [b for b in state["bars"]]
             assert len(bars) >= 2

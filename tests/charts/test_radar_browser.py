@@ -2,6 +2,7 @@
 series group, whatever the drawing order."""
 
 import zavaroza as z
+from browser_support import settle
 
 
 def test_legend_click_hides_its_own_group(open_page):
@@ -15,9 +16,9 @@ def test_legend_click_hides_its_own_group(open_page):
                        && getComputedStyle(g).opacity !== '0'])""")
     assert shown() == [["1", True], ["2", True], ["0", True]]
     pg.click('g[data-legend="1"][data-series="2"] rect')
-    pg.wait_for_timeout(400)
+    settle(pg)
     assert shown() == [["1", True], ["2", False], ["0", True]]
     assert pg.evaluate("() => document.querySelectorAll('polygon.zq-gl').length") == 5
     pg.click('g[data-legend="1"][data-series="2"] rect')
-    pg.wait_for_timeout(400)
+    settle(pg)
     assert shown() == [["1", True], ["2", True], ["0", True]]

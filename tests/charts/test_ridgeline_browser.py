@@ -4,6 +4,7 @@ its marks and label, and leaves the others shown."""
 import pytest
 
 import zavaroza as z
+from browser_support import settle
 
 DATA = dict(categories=["a", "b", "c"] * 4, values=[1, 5, 9, 2, 6, 10, 3, 7, 11, 2, 6, 10])
 
@@ -19,7 +20,7 @@ def shown(pg, selector):
 def test_legend_click_hides_one_ridge_with_its_label(open_page, variant):
     pg = open_page(z.build_ridgeline_chart("R", variant=variant, **DATA), f"ridgeline_{variant}.html")
     pg.click('g[data-legend="1"][data-series="1"]')
-    pg.wait_for_timeout(400)
+    settle(pg)
     for selector in ['g[data-series="1"]:not([data-legend]) polyline', 'g[data-series="1"]:not([data-legend]) text',
                      'g[data-series="1"]:not([data-legend]) line']:
         found = shown(pg, selector)

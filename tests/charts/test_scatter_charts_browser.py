@@ -4,6 +4,7 @@ own card, and group 0's legend entry hides its points but not an ungrouped one."
 import pytest
 
 import zavaroza as z
+from browser_support import settle
 
 
 @pytest.fixture
@@ -33,11 +34,7 @@ SHOWN = """() => [...document.querySelectorAll('g[data-idx]')]
 def test_group_legend_hides_only_its_own_points(categorical):
     assert categorical.evaluate(SHOWN) == [True] * 5
     categorical.click('g[data-legend="1"][data-series="0"]')
-    # The fade takes its time on a busy machine: wait for the state, then check it.
+    # The fade takes its time on a busy machine: wait for the page to rest, then check.
     expected = [False, True, False, True, True]
-    try:
-        categorical.wait_for_function(f"JSON.stringify(({SHOWN})()) === '{str(expected).lower().replace(' ', '')}'",
-                                      timeout=5000)
-    except Exception:
-        pass
+    settle(categorical)
     assert categorical.evaluate(SHOWN) == expected

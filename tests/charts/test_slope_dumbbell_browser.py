@@ -4,6 +4,7 @@ given card, and the "Start" legend entry hides the start circles only."""
 import json
 
 import zavaroza as z
+from browser_support import settle
 
 
 def test_sorted_dumbbell_cards_and_legend(open_page):
@@ -16,7 +17,7 @@ def test_sorted_dumbbell_cards_and_legend(open_page):
         box = pg.locator(f'circle[data-idx="{idx}"]').bounding_box()
         pg.mouse.move(5, 5)
         pg.mouse.move(box["x"] + box["width"] / 2, box["y"] + box["height"] / 2)
-        pg.wait_for_timeout(100)
+        settle(pg)
         return pg.evaluate("() => (document.querySelector('#zq-tip .zq-head') || {}).textContent || null")
 
     # Drawn as y, z, x: the end circle of the second drawn row is z's.
@@ -30,7 +31,7 @@ def test_sorted_dumbbell_cards_and_legend(open_page):
     assert shown() == ["0:true", "1:true"] * 3
     pg.mouse.move(5, 5)
     pg.click('g[data-legend="1"][data-series="0"]')
-    pg.wait_for_timeout(400)
+    settle(pg)
     assert shown() == ["0:false", "1:true"] * 3
     # Connectors carry no series and stay.
     assert pg.evaluate("() => [...document.querySelectorAll('line:not([class])')]"

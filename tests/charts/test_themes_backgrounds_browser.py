@@ -8,6 +8,7 @@ import io
 import pytest
 
 import zavaroza as z
+from browser_support import settle
 
 PIL_IMAGE = pytest.importorskip("PIL.Image")
 
@@ -33,9 +34,9 @@ def charts(**style):
     }
 
 
-# With every text hidden and nothing moving: what is behind each text, and
+# With every text hidden and the page at rest: what is behind each text, and
 # what each mark and swatch really shows.
-QUIET = "svg text{visibility:hidden!important}*{animation:none!important;transition:none!important}"
+QUIET = "svg text{visibility:hidden!important}"
 
 MEASURE = """() => {
   // A point of the mark clear of its edges by `margin` px (a neighbour's
@@ -140,6 +141,7 @@ def look(browser_context):
 
     def look_(chart):
         pg.set_content(str(chart))
+        settle(pg)
         pg.add_style_tag(content=QUIET)
         got = pg.evaluate(MEASURE)
         got["image"] = PIL_IMAGE.open(io.BytesIO(pg.screenshot(full_page=True))).convert("RGB")

@@ -7,6 +7,7 @@ import json
 import pytest
 
 import zavaroza as z
+from browser_support import settle
 from page_support import hover_card as hover, series_visible as visible
 
 DATA = dict(labels=["a", "b", "a", "b", "a", "b"], values=[1, 20, 2, 30, 3, 40], sort_order="desc")
@@ -33,6 +34,6 @@ def test_given_card_follows_its_violin(open_page):
 
 def test_legend_click_hides_one_violin(sorted_page):
     sorted_page.click('g[data-legend="1"][data-series="1"]')
-    sorted_page.wait_for_timeout(400)
+    settle(sorted_page)
     assert visible(sorted_page, 1) and not any(visible(sorted_page, 1))
     assert visible(sorted_page, 0) and all(visible(sorted_page, 0))

@@ -4,6 +4,7 @@ card, and without cards its running total."""
 import json
 
 import zavaroza as z
+from browser_support import settle
 
 LABELS, VALUES = ["Start", "Costs", "Gain", "Total"], [100, -30, 50, 0]
 
@@ -12,7 +13,7 @@ def tip_at(pg, idx):
     box = pg.locator(f'rect[data-idx="{idx}"]').bounding_box()
     pg.mouse.move(5, 5)
     pg.mouse.move(box["x"] + box["width"] / 2, box["y"] + box["height"] / 2)
-    pg.wait_for_timeout(100)
+    settle(pg)
     return pg.evaluate("() => (document.querySelector('#zq-tip') || {}).textContent || ''")
 
 

@@ -41,6 +41,8 @@ import math
 import re
 import time
 
+from browser_support import chromium_browser, settle
+
 TOLERANCE = 1.0        # pixels a box may pass its SVG's edge
 OVERLAP_SHARE = 0.2    # of the smaller box
 MIN_CONTRAST = 1.6   # the faint greys seen on white pages measure 1.2-1.5
@@ -226,18 +228,6 @@ MEASURE_JS = r"""
 }
 """
 
-# Entry animations only ease marks in from `from` keyframes: without them a
-# page shows at once what it shows when they end, and large pages open faster.
-STILL_JS = r"""
-document.addEventListener('DOMContentLoaded', () => {
-  const s = document.createElement('style');
-  s.textContent = '*, *::before, *::after { animation: none !important; transition: none !important; }';
-  document.head.appendChild(s);
-});
-"""
-
-PAINTED_JS = "() => new Promise(done => requestAnimationFrame(() => requestAnimationFrame(done)))"
-
 # The colour a frame's page shows through: the first background set on the
 # frame element or one of its ancestors.
 BACKDROP_JS = r"""
@@ -257,7 +247,6 @@ WHITE = [255, 255, 255, 1]
 def open_viewer(folder):
     """A Viewer on a fresh browser at the suite's 1280 x 900 window, pages
     written into `folder`."""
-    from browser_support import chromium_browser
 
     with chromium_browser() as browser:
         context = browser.new_context(viewport={"width": 1280, "height": 900})
@@ -271,12 +260,11 @@ class Viewer:
     """One browser page that opens chart pages one after another from files
     and measures them. `open` returns the records of every chart SVG, the
     script errors the page raised, and the seconds until it had loaded and
-    painted. With `still`, pages open without their entry animations."""
+    come to rest (every frame's entry animations finished, as `settle` does):
+    what a user sees once the page has opened."""
 
-    def __init__(self, context, folder, still=True):
+    def __init__(self, context, folder):
         self.page = context.new_page()
-        if still:
-            self.page.add_init_script(STILL_JS)
         self.folder = folder
         self.errors = []
         self.page.on("pageerror", lambda e: self.errors.append(str(e)))
@@ -287,7 +275,7 @@ class Viewer:
         self.errors = []
         start = time.perf_counter()
         self.page.goto(path.as_uri(), wait_until="load", timeout=timeout_ms)
-        self.page.evaluate(PAINTED_JS)
+        settle(self.page)
         seconds = time.perf_counter() - start
         return self.measure(marks), list(self.errors), seconds
 

@@ -6,7 +6,7 @@ import pathlib
 import subprocess
 
 import pytest
-from browser_support import chromium_context
+from browser_support import chromium_context, settle
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 
@@ -43,7 +43,7 @@ def page(browser_context, demo_page):
     errors = []
     pg.on("pageerror", lambda e: errors.append(str(e)))
     pg.goto(demo_page.as_uri())
-    pg.wait_for_timeout(900)  # entry animations
+    settle(pg)  # entry animations
     yield pg
     assert errors == []
     pg.close()
@@ -107,7 +107,7 @@ def test_legend_hides_shows_and_rescales(page):
     page.click('[data-legend][data-series="1"]')
     # Counted out at once, hidden after the shrink.
     assert page.evaluate(ticks) == ["-10.00", "0.00", "10.00", "20.00", "30.00"]
-    page.wait_for_timeout(450)
+    settle(page)
     assert page.evaluate("[...document.querySelectorAll('circle[data-series=\"1\"]')].every(c => c.style.display === 'none')")
     assert page.get_attribute('[data-legend][data-series="1"]', "data-hidden") == "1"
     # The bars now stand on the zero line a quarter of the plot above the bottom.
@@ -140,7 +140,7 @@ def test_drag_select_zooms_and_double_click_resets(page):
     page.mouse.move(box["x"] + 380, box["y"] + 80, steps=4)
     page.mouse.move(box["x"] + 440, box["y"] + 130, steps=4)
     page.mouse.up()
-    page.wait_for_timeout(400)
+    settle(page)
     assert page.evaluate(vb) != "0 0 600 400"
     panel = page.locator(".zq-cpanel")
     assert panel.is_visible()
@@ -149,10 +149,10 @@ def test_drag_select_zooms_and_double_click_resets(page):
     assert page.evaluate("document.querySelector('rect[data-idx=\"0\"]').style.display") == "none"
     # Double-click focuses one point, the next double-click resets the view.
     page.dblclick('[data-idx="4"]')
-    page.wait_for_timeout(100)
+    settle(page)
     assert page.evaluate("document.querySelector('circle[data-idx=\"3\"]').style.display") == "none"
     page.mouse.dblclick(box["x"] + 10, box["y"] + 390)
-    page.wait_for_timeout(100)
+    settle(page)
     assert page.evaluate(vb) == "0 0 600 400"
     assert page.evaluate("[...document.querySelectorAll('[data-idx]')].every(e => e.style.display === '')")
     # The close mark clears the selection.
@@ -166,6 +166,7 @@ def test_theme_filters_parse_and_apply(browser_context, demo_page, theme):
     errors = []
     pg.on("pageerror", lambda e: errors.append(str(e)))
     pg.goto(demo_page.with_name(demo_page.name + f".{theme}.html").as_uri())
+    settle(pg)
     got = pg.evaluate("""() => {
         const fs = [...document.querySelectorAll('svg defs filter')];
         const wrap = document.querySelector('svg').parentElement;

@@ -1,7 +1,7 @@
 """The catalogue's samples in headless Chromium: every sample page shows marks."""
 
 import pytest
-from browser_support import chromium_browser
+from browser_support import chromium_browser, settle
 from catalogue_samples import MARK_TAGS, catalogue_samples, demo_title, sample_chart
 
 FAMILIES = sorted({family for family, _ in catalogue_samples()})
@@ -45,6 +45,7 @@ def shown_marks(tmp_path_factory):
         errors = []
         pg.on("pageerror", lambda e: errors.append(str(e)))
         pg.goto(host.as_uri())
+        settle(pg)
         counts = {}
         for frame in pg.frames[1:]:
             style = frame.name.split("-", 1)[1]

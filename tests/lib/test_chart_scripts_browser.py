@@ -2,7 +2,7 @@
 
 
 import pytest
-from browser_support import chromium_browser
+from browser_support import chromium_browser, settle
 
 import zavaroza as zq
 from zavaroza import Chart
@@ -37,6 +37,7 @@ def open_chart(browser, tmp_path):
         path = tmp_path / f"chart{len(opened)}.html"
         chart.save(str(path))
         pg.goto(path.as_uri())
+        settle(pg)
         opened.append((context, errors))
         return pg
 
@@ -51,7 +52,6 @@ def test_every_script_loads_without_errors(open_chart):
     chained = (c.crosshair().zoom().sort_by("asc").bar_gap(0.5).corner_radius_bars("50%").export_button()
                .animate().set_margin(10).text_auto(".1f").show_labels().legend("top").text_position("</script><b>x"))
     pg = open_chart(chained)
-    pg.wait_for_timeout(300)
     flags = pg.evaluate("['__zqc__','__zqz__','__zqso__','__zqbg__','__zqbr__','__zqe__','__zqa__','__zqmg__',"
                         "'__zqt__','__SL__','__zqleg__'].map(k => window[k])")
     assert flags == [1] * 11
@@ -77,11 +77,11 @@ def test_zoom_scales_and_clamps(open_chart):
     pg.mouse.move(box["x"] + 100, box["y"] + 100)
     scale = lambda: float(pg.evaluate("document.querySelector('svg').style.transform").split("scale(")[1].split(")")[0])
     pg.mouse.wheel(0, -100)
-    pg.wait_for_timeout(50)
+    settle(pg)
     assert scale() == pytest.approx(1.1)
     for _ in range(30):
         pg.mouse.wheel(0, -100)
-    pg.wait_for_timeout(100)
+    settle(pg)
     assert scale() == 10
     pg.mouse.dblclick(box["x"] + 100, box["y"] + 100)
     assert pg.evaluate("document.querySelector('svg').style.transform") == ""
@@ -103,12 +103,12 @@ def test_legend_toggles_a_series(open_chart):
     entry = pg.locator("g[data-leg-se='B'] rect")
     shown = lambda: pg.evaluate("[...document.querySelectorAll('rect[data-idx]')].map(r => r.style.display !== 'none')")
     entry.click()
-    pg.wait_for_timeout(400)
+    settle(pg)
     assert shown() == [True, False, True]
     widths = pg.evaluate("[...document.querySelectorAll('rect[data-idx]')].map(r => +r.getAttribute('x'))")
     assert widths[0] < widths[2] and widths[0] >= 50
     entry.click()
-    pg.wait_for_timeout(100)
+    settle(pg)
     assert shown() == [True, True, True]
 
 
@@ -117,7 +117,7 @@ def test_label_chip_hides_its_category(open_chart):
     chips = pg.locator("div.zq-lbl-ov > span")
     assert chips.count() == 4  # three categories and the reset button
     chips.nth(0).click()
-    pg.wait_for_timeout(300)
+    settle(pg)
     assert pg.evaluate("document.querySelector('rect[data-idx=\"0\"]').style.display") == "none"
     pg.locator("span[title='Show all']").click()
     assert pg.evaluate("document.querySelector('rect[data-idx=\"0\"]').style.display") == ""
@@ -125,7 +125,6 @@ def test_label_chip_hides_its_category(open_chart):
 
 def test_value_label_formats(open_chart):
     pg = open_chart(Chart(PAGE).text_auto(".1s"))
-    pg.wait_for_timeout(50)
     assert pg.evaluate("[...document.querySelectorAll('text.zq-vt')].map(t => t.textContent)") == ["40.0", "80.0", "60.0"]
 
 
@@ -138,7 +137,6 @@ def test_global_scripts_run_in_a_grid_page(open_chart):
         zq.reset_config()
         zq.set_auto_display(True)
     pg = open_chart(grid)
-    pg.wait_for_timeout(300)
     assert pg.evaluate("['__zqa__','__zqc__','__zqz__','__zqe__','__zqt__','__zqbr__','__zqac__'].map(k => window[k])") == [1] * 7
     cell = pg.frames[1]
     assert cell.evaluate("[...document.querySelectorAll('text.zq-vt')].map(t => t.textContent)") == ["40.0", "80.0", "60.0"]
@@ -165,7 +163,6 @@ def test_composed_cells_show_their_whole_charts(open_chart, compose):
     charts = [zq.build_bar_chart("Sales", list("abcde"), [3, 1, 4, 1.5, 5]),
               zq.build_line_chart("Trend", list("abcde"), [2, 5, 3, 6, 4])]
     pg = open_chart(compose(charts, cols=2))
-    pg.wait_for_timeout(300)
     cells = pg.frames[1:]
     assert len(cells) == 2
     for cell in cells:
@@ -181,7 +178,6 @@ def test_grid_cells_fit_their_scaled_charts(open_chart, cell_height):
     finally:
         zq.set_auto_display(True)
     pg = open_chart(grid)
-    pg.wait_for_timeout(300)
     sizes = pg.evaluate("[...document.querySelectorAll('.zq-gc iframe')].map(f => "
                         "[f.getBoundingClientRect().width, f.getBoundingClientRect().height])")
     for width, height in sizes:

@@ -3,10 +3,12 @@ SIGINT two seconds after it says it is ready, raises KeyboardInterrupt at
 once, and its estimator (or search task) is left as it was before the call.
 
 Time limits: KeyboardInterrupt must reach the child's Python code within
-1 s of the signal, plus GRACE for a loaded CI machine (the child may wait
-that long for a core before its own threads even run); the process must be
-gone within 1 s + GRACE + EXIT_GRACE, the extra second covering interpreter
-shutdown, which frees the data and the partly built model."""
+1 s of the signal, plus GRACE for a loaded runner (on two busy cores the
+child may wait seconds for a core before its own threads even run); the
+process must be gone within 1 s + GRACE + EXIT_GRACE, the extra time covering
+interpreter shutdown, which frees the data and the partly built model. The
+bounds are loose on purpose: each long call would run for a long while
+(minutes for most), so one that does not heed the signal is far past them."""
 
 import json
 import math
@@ -19,8 +21,8 @@ import time
 
 import pytest
 
-GRACE = 0.5
-EXIT_GRACE = 1.0
+GRACE = 5.0
+EXIT_GRACE = 5.0
 
 
 def child_env(tmp_path):

@@ -2,7 +2,7 @@
 as text, a drag keeps only the selected bars, zoom and reset."""
 
 import pytest
-from browser_support import chromium_context
+from browser_support import chromium_context, settle
 from quon_ctypes import load, numbers, take_text, texts
 
 
@@ -24,6 +24,7 @@ def page(tmp_path_factory):
         errors = []
         pg.on("pageerror", lambda err: errors.append(str(err)))
         pg.goto((folder / "page.html").as_uri())
+        settle(pg)
         yield pg
         assert errors == []
 

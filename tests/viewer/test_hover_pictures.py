@@ -61,16 +61,33 @@ def test_pictures_download_once_in_the_background_into_a_private_cache(tmp_path)
         "hover": [{"index": 0, "fields": [["image", f"{base}/{n}"] for n in names] + [["k", "v"]]}],
     }
     cache = tmp_path / "cache"
+    folder = cache / "zavaroza" / "images"
+
+    # The window stays open until every picture was asked for and the two
+    # good ones are kept, however long that takes (a minute at the most).
+    def release_when_downloaded():
+        end = time.monotonic() + 60
+        while time.monotonic() < end:
+            kept = sorted(p.name for p in folder.iterdir()) if folder.is_dir() else []
+            if len(PictureServer.hits) == len(names) and len(kept) == 2 and all(k.endswith(".png") for k in kept):
+                break
+            time.sleep(0.05)
+        (tmp_path / "hold").unlink(missing_ok=True)
+
     os.environ["XDG_CACHE_HOME"] = str(cache)
+    watcher = threading.Thread(target=release_when_downloaded, daemon=True)
     try:
         steps = [{"frame": 0, "kind": 2}, {"frame": 2, "x": 300, "y": 300, "down": False}]
-        shown, report, _, _ = run_window(tmp_path, chart, frames=500, steps=steps, min_seconds=8)
+        (tmp_path / "hold").write_text("")  # before the window starts: the watcher may not release it early
+        watcher.start()
+        shown, report, _, _ = run_window(tmp_path, chart, frames=500, steps=steps, hold=True)
     finally:
         del os.environ["XDG_CACHE_HOME"]
+        (tmp_path / "hold").unlink(missing_ok=True)
         server.shutdown()
+        watcher.join()
     assert shown and report["hovered"] == 0
     assert PictureServer.hits == {"/" + n: 1 for n in names}
-    folder = cache / "zavaroza" / "images"
     assert stat.S_IMODE(folder.stat().st_mode) == 0o700
     kept = sorted(p.name for p in folder.iterdir())
     # Only 2xx bodies within the size limit that decode are kept.

@@ -45,15 +45,18 @@ def test_a_drag_over_one_bar_selects_it(tmp_path):
 
 def test_another_thread_switches_the_kind_while_the_window_is_open(tmp_path):
     before = """
-    import threading, time, zavaroza
+    import threading, zavaroza
     def switch():
-        time.sleep(1.0)
-        zavaroza.set_chart_kind(2)
+        wait_until_open()
+        try:
+            zavaroza.set_chart_kind(2)
+        finally:
+            release()
     threading.Thread(target=switch, daemon=True).start()
     """
-    # The window stays open for 4 s whatever its frame rate, so the switch a
-    # second in lands while it is open even on a loaded machine.
-    shown, report, _, _ = run_window(tmp_path, BARS, frames=400, code_before=before, min_seconds=4)
+    # The switch comes once the window shows its first frame, and the window
+    # stays open until it has come, however slow the machine.
+    shown, report, _, _ = run_window(tmp_path, BARS, frames=400, code_before=before, hold=True)
     assert shown
     assert report["kinds_seen"][0] == 0 and 2 in report["kinds_seen"]
 
@@ -76,11 +79,14 @@ def test_the_export_writes_a_page_whose_marks_lie_inside_its_axes(tmp_path):
 
 def test_a_show_from_another_thread_switches_the_open_window_and_is_refused_once_it_closed(tmp_path):
     before = """
-    import threading, time, zavaroza
+    import threading, zavaroza
     answers = []
     def show_other():
-        time.sleep(1.0)
-        answers.append(zavaroza.show_chart_value('{"title": "Other", "labels": ["x"], "values": [1]}'))
+        wait_until_open()
+        try:
+            answers.append(zavaroza.show_chart_value('{"title": "Other", "labels": ["x"], "values": [1]}'))
+        finally:
+            release()
     threading.Thread(target=show_other, daemon=True).start()
     import atexit
     def after():
@@ -90,7 +96,7 @@ def test_a_show_from_another_thread_switches_the_open_window_and_is_refused_once
         print("ANSWERS", answers, late)
     atexit.register(after)
     """
-    shown, report, _, out = run_window(tmp_path, BARS, frames=400, code_before=before, min_seconds=4)
+    shown, report, _, out = run_window(tmp_path, BARS, frames=400, code_before=before, hold=True)
     assert shown and report["title"] == "Other" and report["selected"] == [True]
     # The switch answered true; once the window had closed, a show from a
     # thread that does not own the event loop opened nothing and answered false.

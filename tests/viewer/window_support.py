@@ -43,19 +43,45 @@ def count_colour(shot, colour, box, tolerance=12):
     return hits
 
 
-def run_window(tmp_path, chart, frames=12, steps=(), code_before="", timeout=90, min_seconds=0, show=None):
+# What `code_before` can call in the child: `wait_until_open()` returns once
+# the window has shown its first frame; `release()` lets a held window close.
+CHILD_KIT = """
+import json as _json, os as _os, time as _time
+_script = _json.load(open(_os.environ["ZQ_VIEWER_TEST_SCRIPT"]))
+def wait_until_open(limit=120):
+    end = _time.monotonic() + limit
+    while not _os.path.exists(_script["opened"]) and _time.monotonic() < end:
+        _time.sleep(0.02)
+def release():
+    if _script.get("hold"):
+        try:
+            _os.remove(_script["hold"])
+        except FileNotFoundError:
+            pass
+"""
+
+
+def run_window(tmp_path, chart, frames=12, steps=(), code_before="", timeout=90, min_seconds=0, show=None,
+               hold=False):
     """Shows `chart` for `frames` frames (or runs the expression `show`, which
-    opens the window another way); returns (show result, report, shot)."""
+    opens the window another way); returns (show result, report, shot).
+    With `hold`, the window stays open past its frames until the file
+    `tmp_path / "hold"` is gone (`release()` in the child, or the test)."""
     need_xvfb()
     script = {
         "frames": frames,
         "min_seconds": min_seconds,
         "screenshot": str(tmp_path / "shot.ppm"),
         "report": str(tmp_path / "report.json"),
+        "opened": str(tmp_path / "opened"),
         "input": list(steps),
     }
+    (tmp_path / "opened").unlink(missing_ok=True)
+    if hold:
+        script["hold"] = str(tmp_path / "hold")
+        (tmp_path / "hold").write_text("")
     (tmp_path / "script.json").write_text(json.dumps(script))
-    code = textwrap.dedent(code_before) + textwrap.dedent(
+    code = CHILD_KIT + textwrap.dedent(code_before) + textwrap.dedent(
         f"""
         import json, zavaroza as z
         print("SHOWN", {show or f"z.show_chart_value({json.dumps(json.dumps(chart))})"})

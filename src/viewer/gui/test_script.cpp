@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -53,6 +54,8 @@ std::optional<TestScript> load_test_script() {
   if (auto t = number_of(doc.find("min_seconds"))) s.min_seconds = std::clamp(*t, 0.0, 600.0);
   if (auto* p = doc.find("screenshot"); p && p->kind() == json::Value::Kind::String) s.screenshot = p->as_string();
   if (auto* p = doc.find("report"); p && p->kind() == json::Value::Kind::String) s.report = p->as_string();
+  if (auto* p = doc.find("opened"); p && p->kind() == json::Value::Kind::String) s.opened = p->as_string();
+  if (auto* p = doc.find("hold"); p && p->kind() == json::Value::Kind::String) s.hold = p->as_string();
   if (auto* list = doc.find("input"); list && list->kind() == json::Value::Kind::Array) {
     for (const auto& item : list->items()) {
       if (item.kind() != json::Value::Kind::Object) continue;
@@ -68,6 +71,17 @@ std::optional<TestScript> load_test_script() {
     }
   }
   return s;
+}
+
+bool script_held(const TestScript& script) {
+  if (script.hold.empty()) return false;
+  std::error_code ec;
+  return std::filesystem::exists(script.hold, ec);
+}
+
+void mark_script_opened(const TestScript& script) {
+  if (script.opened.empty()) return;
+  std::ofstream out(script.opened, std::ios::binary | std::ios::trunc);
 }
 
 void write_script_report(const TestScript& script, const ScriptReport& report, const ViewerApp& app) {

@@ -101,6 +101,9 @@ bool run_loop(ViewerApp app) {
   bool last_scripted_frame = false;
   for (int frame = 0; !glfwWindowShouldClose(window) && !last_scripted_frame; ++frame) {
     auto start = std::chrono::steady_clock::now();
+    // Looked at before this frame takes what other threads handed over: a
+    // test that hands over, then lets go, sees its change drawn.
+    const bool held = script && script_held(*script);
     if (script)
       glfwPollEvents();
     else
@@ -123,12 +126,13 @@ bool run_loop(ViewerApp app) {
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
     if (script) {
       const double open_s = std::chrono::duration<double>(std::chrono::steady_clock::now() - opened).count();
-      last_scripted_frame = frame + 1 >= script->frames && open_s >= script->min_seconds;
+      last_scripted_frame = frame + 1 >= script->frames && open_s >= script->min_seconds && !held;
       if (last_scripted_frame) write_screenshot(script->screenshot, fb_w, fb_h);
     }
     glfwSwapBuffers(window);
     if (script) {
       glFinish();
+      if (frame == 0) mark_script_opened(*script);
       total_ms += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
       report.frames = frame + 1;
     }

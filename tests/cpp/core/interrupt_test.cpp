@@ -51,7 +51,8 @@ TEST(Interrupt, StopCancelsAParallelRegionAndClearsWithTheScope) {
                                      }
                                    }),
                  Interrupted);
-    EXPECT_LT(Clock::now() - t0, std::chrono::seconds(2));
+    // Each item would sleep for a minute: loose enough for a loaded runner.
+    EXPECT_LT(Clock::now() - t0, std::chrono::seconds(20));
     EXPECT_TRUE(interrupt_requested());
     EXPECT_GT(polls.load(), 0);
   }

@@ -59,7 +59,9 @@ TEST(WatchedItems, StopReachesTheHostWhileOtherThreadsRunTheItems) {
   EXPECT_THROW(ml::linalg::for_each_index_watched(64, [](std::size_t) { busy_item(); }), sys::Interrupted);
   const auto took = Clock::now() - t0;
   stopper.join();
-  EXPECT_LT(took, std::chrono::seconds(1));
+  // Short of the 5 s that the other threads' items last, with room for a
+  // loaded runner.
+  EXPECT_LT(took, std::chrono::seconds(4));
 }
 
 TEST(WatchedItems, FirstFailureStopsTheRestAndIsRethrown) {

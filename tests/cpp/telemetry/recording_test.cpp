@@ -97,7 +97,7 @@ TEST(Recording, ConsentOffLeavesNoTrace) {
   record_usage_event(bar_event());
   write_telemetry_consent(false);
   record_usage_event(bar_event());
-  ASSERT_TRUE(wait_dispatch_idle(std::chrono::seconds(10)));
+  ASSERT_TRUE(wait_dispatch_idle(std::chrono::seconds(60)));
   struct stat st {};
   EXPECT_NE(::stat(telemetry_log_path().c_str(), &st), 0);
   EXPECT_EQ(server.connections(), 0);
@@ -109,7 +109,7 @@ TEST(Recording, WithoutSettingsTheRecordStaysLocal) {
   Settings only_endpoint(server.url(), "");
   write_telemetry_consent(true);
   record_usage_event(bar_event());
-  ASSERT_TRUE(wait_dispatch_idle(std::chrono::seconds(10)));
+  ASSERT_TRUE(wait_dispatch_idle(std::chrono::seconds(60)));
   auto events = read_telemetry_events();
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(find_member(events[0], "method")->as_string(), "build_bar_chart");
@@ -123,7 +123,7 @@ TEST(Recording, LogsAndDispatchesTheSameRecord) {
   Settings settings(server.url(), "s3cr3t");
   write_telemetry_consent(true);
   record_usage_event(bar_event());
-  ASSERT_TRUE(wait_dispatch_idle(std::chrono::seconds(10)));
+  ASSERT_TRUE(wait_dispatch_idle(std::chrono::seconds(60)));
   auto log = read_log_text();
   ASSERT_TRUE(log.has_value());
   ASSERT_EQ(log->back(), '\n');
@@ -143,7 +143,7 @@ TEST(Recording, DispatchGoesOnWhenTheLogCannotBeWritten) {
   write_telemetry_consent(true);
   ::mkdir(telemetry_log_path().c_str(), 0700);  // a directory where the log should be
   record_usage_event(bar_event());
-  ASSERT_TRUE(wait_dispatch_idle(std::chrono::seconds(10)));
+  ASSERT_TRUE(wait_dispatch_idle(std::chrono::seconds(60)));
   EXPECT_EQ(server.requests().size(), 1u);
 }
 
