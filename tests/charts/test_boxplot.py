@@ -267,3 +267,31 @@ def test_empty_category_draws_its_label_alone(variant):
     for order in ("asc", "desc"):
         assert sorted(category_labels(z.build_boxplot("", ["a", "b", "c"], rows, variant=variant,
                                                       sort_order=order))) == ["a", "b", "c"]
+
+
+NEAR_THE_LIMIT = [
+    # values of "a" (with "b" = 1.0), then its quartiles and mean
+    ([1e308, -1e308], {"Q1": -5e307, "Median": 0.0, "Q3": 5e307, "Mean": 0.0}),
+    ([1e308, 1e308], {"Q1": 1e308, "Median": 1e308, "Q3": 1e308, "Mean": 1e308}),
+    ([1.7e308, -1.7e308, 3e307, -2e307], {"Q1": -5.75e307, "Median": 5e306, "Q3": 6.5e307, "Mean": 2.5e306}),
+]
+
+
+@pytest.mark.parametrize("variant", BOX_STYLES)
+@pytest.mark.parametrize("a,stats", NEAR_THE_LIMIT)
+def test_statistics_near_the_float_limit(variant, a, stats):
+    chart = z.build_boxplot("t", ["a"] * len(a) + ["b"], a + [1.0], variant=variant)
+    parse_svg(chart)
+    svg = svg_of(chart)
+    # No finite statistic as the saturated two-decimal text, no saturated pixel.
+    assert "184467440737095516" not in svg and "214748" not in svg
+    found = 0
+    for key, want in stats.items():
+        for text in re.findall(rf'data-lbl="a"[^>]*data-kv-{key}="([^"]*)"', svg):
+            assert float(text) == pytest.approx(want, rel=1e-12, abs=1e-300), key
+            found += 1
+    assert found or variant in ("strip", "letter_value")  # those cards carry no quartiles
+    # Every mark inside the 900 x 500 picture.
+    coords = [int(v) for v in re.findall(r' (?:x|y|x1|y1|x2|y2|cx|cy)="(-?\d+)"', svg)]
+    coords += [int(v) for d in re.findall(r' (?:d|points)="([^"]*)"', svg) for v in re.findall(r"-?\d+", d)]
+    assert 0 <= min(coords) and max(coords) <= 900
