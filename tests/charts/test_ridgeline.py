@@ -207,3 +207,25 @@ def test_no_data_idx_and_hover_cards_kept():
     chart = z.build_ridgeline_chart("", hover_json=json.dumps(cards), **THREE)
     assert "data-idx" not in svg_of(chart)
     assert [c["title"] for c in hover_data(chart)] == ["one", "two"]
+
+
+def _density_pages():
+    for key in [v["key"] for v in z.chart_variants()["ridgeline"]["variants"]]:
+        yield f"ridgeline-{key}", lambda labels, values, key=key: z.build_ridgeline_chart("t", labels, values, variant=key)
+    for key in [v["key"] for v in z.chart_variants()["kde"]["variants"]]:
+        yield f"kde-{key}", lambda labels, values, key=key: z.build_kde_chart("t", labels, values, variant=key)
+
+
+DENSITY_PAGES = dict(_density_pages())
+
+
+@pytest.mark.parametrize("values", [[1e308, 1e308, 1.0, 2.0], [1.7e308, 1.2e308, 1.0, 2.0]])
+@pytest.mark.parametrize("page", DENSITY_PAGES)
+def test_curves_of_samples_near_the_float_limit_stay_in_the_picture(page, values):
+    # Sums and grid steps past the largest double once turned every grid
+    # point after the first few into the saturated two-decimal text.
+    from extreme_cases import coordinates_outside
+    chart = DENSITY_PAGES[page](["a", "a", "b", "b"], values)
+    svg = svg_of(chart)
+    assert "184467440737095516" not in svg and "2147483647" not in svg
+    assert [c for c in coordinates_outside(parse_svg(chart)) if c[0] != "filter"] == []

@@ -18,7 +18,7 @@ struct PaddedRange {
   double span = 1.0;
 };
 // The finite samples' range widened by 12 % of its width (at least 1e-12)
-// on each side. When every finite sample equals v the range is built from
+// on each side, not past the largest double. When every finite sample equals v the range is built from
 // v - d to v + d, d = max(1, |v| * 2^-20), so it never collapses. None when
 // no sample is finite.
 std::optional<PaddedRange> padded_x_range(std::span<const std::span<const double>> groups);

@@ -6,6 +6,7 @@
 #include "html/hover.hpp"
 #include "plot/statistical/common/legend_layout.hpp"
 #include "plot/statistical/common/palette.hpp"
+#include "plot/statistical/common/sample_stats.hpp"
 #include "plot/statistical/common/sort_order.hpp"
 
 namespace zq::plot {
@@ -44,11 +45,7 @@ std::vector<KdeGroup> kde_group_means_order(const KdeOptions& o) {
   if (o.sort_order.empty() || o.sort_order == "none" || o.groups.size() < 2) return o.groups;
   std::vector<double> means;
   means.reserve(o.groups.size());
-  for (const auto& g : o.groups) {
-    double sum = -0.0;
-    for (double v : g.values) sum += v;
-    means.push_back(g.values.empty() ? 0.0 : sum / static_cast<double>(g.values.size()));
-  }
+  for (const auto& g : o.groups) means.push_back(finite_mean(g.values));
   const auto names = kde_group_names(o.groups);
   const auto perm = sort_order_permutation(o.groups.size(), means, names, o.sort_order);
   return gather_by_index<KdeGroup>(perm, o.groups);
@@ -143,8 +140,11 @@ std::optional<KdePage> kde_page_prepare(const KdeOptions& o, uint64_t grid_min) 
   if (!page.x_axis.kept) page.range = {page.x_axis.min, page.x_axis.span};
   const uint64_t w = std::max(o.grid_points, grid_min);
   page.grid.reserve(w);
-  for (uint64_t k = 0; k < w; ++k)
-    page.grid.push_back((static_cast<double>(k) * page.range.span) / static_cast<double>(w - 1) + page.range.lo);
+  for (uint64_t k = 0; k < w; ++k) {
+    const double t = static_cast<double>(k) / static_cast<double>(w - 1);
+    const double x = (static_cast<double>(k) * page.range.span) / static_cast<double>(w - 1) + page.range.lo;
+    page.grid.push_back(std::isfinite(x) ? x : t * page.range.span + page.range.lo);  // the product overflows near 1.8e308
+  }
   return page;
 }
 

@@ -5,6 +5,7 @@
 
 #include "plot/statistical/common/density_kit.hpp"
 #include "plot/statistical/common/first_seen_groups.hpp"
+#include "plot/statistical/common/sample_stats.hpp"
 #include "plot/statistical/common/sort_order.hpp"
 #include "plot/statistical/common/svg_text.hpp"
 
@@ -91,11 +92,7 @@ std::optional<RidgelineDensities> ridgeline_group_densities(const RidgelineOptio
 
   std::vector<double> means;
   means.reserve(seen.samples.size());
-  for (const auto& g : seen.samples) {
-    double sum = 0.0;
-    for (double v : g) sum += v;
-    means.push_back(sum / static_cast<double>(g.size()));
-  }
+  for (const auto& g : seen.samples) means.push_back(finite_mean(g));
   const auto order = sort_order_permutation(seen.names.size(), means, seen.names, o.sort_order);
 
   RidgelineDensities d;
@@ -106,11 +103,16 @@ std::optional<RidgelineDensities> ridgeline_group_densities(const RidgelineOptio
   d.x_axis = ridgeline_x_axis(d, range->lo, range->span, o.width);
   d.x_min = d.x_axis.kept ? range->lo : d.x_axis.min;
   d.x_span = d.x_axis.kept ? range->span : d.x_axis.span;
-  d.x_max = d.x_min + d.x_span;
+  d.x_max = d.x_axis.kept ? d.x_min + d.x_span : d.x_axis.max;
   const uint64_t g = std::max<uint64_t>(o.grid_points, 40);
   d.grid.reserve(g);
-  for (uint64_t k = 0; k < g; ++k)
-    d.grid.push_back((static_cast<double>(k) * d.x_span) / static_cast<double>(g - 1) + d.x_min);
+  for (uint64_t k = 0; k < g; ++k) {
+    const double x = (static_cast<double>(k) * d.x_span) / static_cast<double>(g - 1) + d.x_min;
+    // Near +-1.8e308 the product overflows: the same point between the ends.
+    d.grid.push_back(std::isfinite(x) ? x
+                                      : interpolate(d.x_min, d.x_max,
+                                                    static_cast<double>(k) / static_cast<double>(g - 1)));
+  }
   d.densities.reserve(d.groups.size());
   double peak = 0.0;
   for (const auto& group : d.groups) {
