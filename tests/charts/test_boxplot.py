@@ -222,9 +222,11 @@ def test_labels_are_cut_and_escaped():
         chart = z.build_boxplot("", labels=[label, "b"], values=[1, 2], variant=variant)
         parse_svg(chart)
         assert 'data-lbl="&lt;&amp;&gt;' + "x" * 20 + '"' in svg_of(chart)
-    assert ">&lt;&amp;&gt;" + "x" * 11 + "</text>" in svg_of(z.build_boxplot("", labels=[label, "b"], values=[1, 2]))
+    # The legend cuts as the category labels do: "…" and the whole name in a <title>.
+    legend = re.findall(r'fill="#374151">(.*?)</text>', svg_of(z.build_boxplot("", labels=[label, "b"], values=[1, 2])))
+    assert legend == ["&lt;&amp;&gt;" + "x" * 11 + "…<title>&lt;&amp;&gt;" + "x" * 20 + "</title>", "b"]
     # Byte 14 falls inside the two-byte letter: the cut keeps the letter whole or leaves it out.
-    assert ">" + "a" * 13 + "</text>" in svg_of(z.build_boxplot("", labels=["a" * 13 + "é", "b"], values=[1, 2]))
+    assert ">" + "a" * 13 + "…<title>" in svg_of(z.build_boxplot("", labels=["a" * 13 + "é", "b"], values=[1, 2]))
 
 
 @pytest.mark.parametrize("variant", ["basic", "grouped", "horizontal", "letter_value", "notched", "outliers",
