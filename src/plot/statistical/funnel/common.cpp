@@ -158,10 +158,6 @@ void write_shortened_label(std::string& out, int64_t x, int32_t y, const char* s
   out.append("</text>");
 }
 
-}  // namespace
-
-namespace {
-
 // Whether a label centred on line y of stage i reads better dark: weighed
 // against the stage as drawn over the page, at the top, middle and foot of
 // its letters where the stage fades.
