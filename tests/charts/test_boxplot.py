@@ -297,3 +297,11 @@ def test_statistics_near_the_float_limit(variant, a, stats):
     coords = [int(v) for v in re.findall(r' (?:x|y|x1|y1|x2|y2|cx|cy)="(-?\d+)"', svg)]
     coords += [int(v) for d in re.findall(r' (?:d|points)="([^"]*)"', svg) for v in re.findall(r"-?\d+", d)]
     assert 0 <= min(coords) and max(coords) <= 900
+
+
+def test_card_statistics_that_two_decimals_would_hide_keep_their_digits():
+    # On the design's axis the cards keep two decimals where they read the
+    # value; a median of 0.001 and a mean of 6e-4 are not written as 0.00.
+    svg = svg_of(z.build_boxplot("t", ["a"] * 5 + ["b"], [-2, -1, 0.001, 1, 2.002, 1.5]))
+    card = re.search(r'<rect data-idx="0" data-lbl="a"[^>]*>', svg).group(0)
+    assert [attr(card, f"data-kv-{k}") for k in ("Median", "Q1", "Q3", "Mean")] == ["0.001", "-1.00", "1.00", "6e-4"]
