@@ -258,6 +258,9 @@ std::vector<std::pair<double, double>> boxplot_kde_grid(double lo, double step, 
                                                         double bandwidth, double n, size_t first, size_t end) {
   std::vector<std::pair<double, double>> out(end > first ? end - first : 0);
   const double norm = bandwidth * n * 2.5066282746310002;
+  double smallest = 0.0, largest = 0.0;  // of the finite samples
+  for (double v : sample)
+    if (std::isfinite(v)) smallest = std::min(smallest, v), largest = std::max(largest, v);
   auto point = [&](size_t j) {
     const double i = static_cast<double>(first + j);
     double x = i * step + lo;
@@ -266,10 +269,16 @@ std::vector<std::pair<double, double>> boxplot_kde_grid(double lo, double step, 
       if (std::isinf(x)) x = std::copysign(std::numeric_limits<double>::max(), x);
     }
     double sum = 0.0;
-    for (double v : sample) {
-      const double d = x - v;
-      const double u = std::isfinite(d) ? d / bandwidth : x / bandwidth - v / bandwidth;
-      sum += std::exp(-0.5 * (u * u));
+    if (std::isfinite(x - smallest) && std::isfinite(x - largest)) {
+      for (double v : sample) {
+        const double u = (x - v) / bandwidth;
+        sum += std::exp(-0.5 * (u * u));
+      }
+    } else {  // some x - v overflows (samples near -1.8e308 and +1.8e308): in shares
+      for (double v : sample) {
+        const double u = x / bandwidth - v / bandwidth;
+        sum += std::exp(-0.5 * (u * u));
+      }
     }
     // A norm past the largest double (bandwidths near 1e308) divides in steps.
     out[j] = {x, std::isfinite(norm) ? sum / norm : ((sum / n) / 2.5066282746310002) / bandwidth};
