@@ -219,7 +219,8 @@ def _density_pages():
 DENSITY_PAGES = dict(_density_pages())
 
 
-@pytest.mark.parametrize("values", [[1e308, 1e308, 1.0, 2.0], [1.7e308, 1.2e308, 1.0, 2.0]])
+@pytest.mark.parametrize("values", [[1e308, 1e308, 1.0, 2.0], [1.7e308, 1.2e308, 1.0, 2.0], [1e308, -1e308, 1.0, 2.0],
+                                    [1.7e308, -1.7e308, 1.0, 2.0]])
 @pytest.mark.parametrize("page", DENSITY_PAGES)
 def test_curves_of_samples_near_the_float_limit_stay_in_the_picture(page, values):
     # Sums and grid steps past the largest double once turned every grid

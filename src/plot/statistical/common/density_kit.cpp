@@ -36,6 +36,7 @@ std::optional<PaddedRange> padded_x_range(std::span<const std::span<const double
   r.lo = std::max(lo - m, -kLargest);
   if (std::isinf(top - r.lo) && std::isfinite(width)) r.lo = std::min(lo, top - kLargest);
   r.span = top - r.lo;
+  r.hi = top;
   return r;
 }
 

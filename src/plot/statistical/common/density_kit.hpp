@@ -15,7 +15,8 @@ namespace zq::plot {
 
 struct PaddedRange {
   double lo = 0.0;
-  double span = 1.0;
+  double span = 1.0;  // hi - lo; infinite where that overflows (ends near -1.8e308 and +1.8e308)
+  double hi = 1.0;
 };
 // The finite samples' range widened by 12 % of its width (at least 1e-12)
 // on each side, not past the largest double. When every finite sample equals v the range is built from

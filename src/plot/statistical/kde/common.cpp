@@ -131,13 +131,13 @@ std::optional<KdePage> kde_page_prepare(const KdeOptions& o, uint64_t grid_min) 
   const int32_t right_margin = sat_sum(int64_t{o.width} - kPlotLeft - plot_width);
   ValueAxisRequest q;
   q.data.include(page.range.lo);
-  q.data.include(page.range.lo + page.range.span);
+  q.data.include(page.range.hi);
   q.proposal = {page.range.lo, page.range.span, 6, push_x_tick_label};
   q.label_room = 2.0 * std::max(std::min(kPlotLeft, right_margin), 0);
   q.extent_px = plot_width;
   q.suffix_from_1e4 = true;
   page.x_axis = value_axis(q);
-  if (!page.x_axis.kept) page.range = {page.x_axis.min, page.x_axis.span};
+  if (!page.x_axis.kept) page.range = {page.x_axis.min, page.x_axis.span, page.x_axis.max};
   const uint64_t w = std::max(o.grid_points, grid_min);
   page.grid.reserve(w);
   for (uint64_t k = 0; k < w; ++k) {

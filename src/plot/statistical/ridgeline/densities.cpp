@@ -67,10 +67,11 @@ void fit_row_labels(RidgelineDensities& d) {
 
 }  // namespace
 
-ValueAxis ridgeline_x_axis(const RidgelineDensities& d, double lo, double span, int32_t width) {
+ValueAxis ridgeline_x_axis(const RidgelineDensities& d, const PaddedRange& range, int32_t width) {
+  const double lo = range.lo, span = range.span;
   ValueAxisRequest q;
   q.data.include(lo);
-  q.data.include(lo + span);
+  q.data.include(range.hi);
   q.proposal = {lo, span, 6, push_fixed2};
   q.font_size = 10;
   // Texts centred under the ends: the first in the left margin, the last in the right one.
@@ -100,7 +101,7 @@ std::optional<RidgelineDensities> ridgeline_group_densities(const RidgelineOptio
   d.groups = clone_groups_in_order(order, seen.samples);
   lay_out_rows(d, o, d.groups.size(), overlap_override.value_or(o.overlap));
   fit_row_labels(d);
-  d.x_axis = ridgeline_x_axis(d, range->lo, range->span, o.width);
+  d.x_axis = ridgeline_x_axis(d, *range, o.width);
   d.x_min = d.x_axis.kept ? range->lo : d.x_axis.min;
   d.x_span = d.x_axis.kept ? range->span : d.x_axis.span;
   d.x_max = d.x_axis.kept ? d.x_min + d.x_span : d.x_axis.max;
