@@ -230,3 +230,22 @@ def test_curves_of_samples_near_the_float_limit_stay_in_the_picture(page, values
     svg = svg_of(chart)
     assert "184467440737095516" not in svg and "2147483647" not in svg
     assert [c for c in coordinates_outside(parse_svg(chart)) if c[0] != "filter"] == []
+
+
+@pytest.mark.parametrize("page", ["ridgeline-basic", "kde-basic", "kde-cumulative", "kde-histogram"])
+@pytest.mark.parametrize("scale", [1e13, 1e300])
+def test_curves_of_wide_samples_rise_as_those_of_plain_ones(page, scale):
+    # Densities scale inversely with the data: no floor may flatten the
+    # curves of wide data (their densities are far below 1e-12).
+    base = [-2.0, -1.0, -0.5, 0.0, 0.3, 1.0, 2.5, -0.7, 0.1, 1.4]
+    labels = ["a"] * 5 + ["b"] * 5
+
+    def rise(values):
+        svg = svg_of(DENSITY_PAGES[page](labels, values))
+        marks = re.findall(r'<(?:path|polyline)[^>]* (?:d|points)="([^"]*)"', svg)
+        ys = [float(y) for m in marks for y in re.findall(r",(-?[\d.]+)", m)]
+        return max(ys) - min(ys)
+
+    plain = rise(base)
+    assert plain > 50
+    assert rise([v * scale for v in base]) > 0.5 * plain

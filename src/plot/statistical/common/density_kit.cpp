@@ -40,6 +40,11 @@ std::optional<PaddedRange> padded_x_range(std::span<const std::span<const double
   return r;
 }
 
+double PaddedRange::at(double t) const {
+  const double x = t * span + lo;
+  return std::isfinite(x) ? x : interpolate(lo, hi, t);
+}
+
 double auto_bandwidth(std::span<const double> s) {
   const size_t n = s.size();
   if (n < 2) return 1.0;
@@ -56,12 +61,19 @@ double auto_bandwidth(std::span<const double> s) {
 double kernel_mean(std::span<const double> s, size_t stride, double x, double h) {
   if (s.empty()) return 0.0;
   const size_t used = (s.size() - 1) / stride + 1;
-  const double c = (1.0 / (static_cast<double>(used) * h)) * 0.3989422804014327;
+  double c = (1.0 / (static_cast<double>(used) * h)) * 0.3989422804014327;
+  if (c == 0.0 && std::isfinite(h)) c = ((1.0 / static_cast<double>(used)) / h) * 0.3989422804014327;  // h near 1.8e308
   double sum = 0.0;
   for (size_t i = 0; i < s.size(); i += stride) {
     const double u = (x - s[i]) / h;
     const double u2 = u * u;
-    if (u2 < 16.0) sum += std::exp(u2 * -0.5) * c;
+    if (u2 < 16.0) {
+      sum += std::exp(u2 * -0.5) * c;
+    } else if (std::isinf(u)) {
+      // x - s[i] overflowed (samples near -1.8e308 and +1.8e308): in shares.
+      const double us = x / h - s[i] / h;
+      if (us * us < 16.0) sum += std::exp((us * us) * -0.5) * c;
+    }
   }
   return sum;
 }

@@ -121,7 +121,7 @@ std::optional<RidgelineDensities> ridgeline_group_densities(const RidgelineOptio
     for (double v : d.densities.back())
       if (v > peak) peak = v;
   }
-  d.max_density = std::max(peak, 1e-12);
+  d.max_density = peak > 0.0 ? peak : 1e-12;  // wide data (1e13, 1e308) have densities far below 1e-12
   return d;
 }
 
