@@ -222,9 +222,11 @@ def test_labels_are_cut_and_escaped():
         chart = z.build_boxplot("", labels=[label, "b"], values=[1, 2], variant=variant)
         parse_svg(chart)
         assert 'data-lbl="&lt;&amp;&gt;' + "x" * 20 + '"' in svg_of(chart)
-    assert ">&lt;&amp;&gt;" + "x" * 11 + "</text>" in svg_of(z.build_boxplot("", labels=[label, "b"], values=[1, 2]))
+    # The legend cuts as the category labels do: "…" and the whole name in a <title>.
+    legend = re.findall(r'fill="#374151">(.*?)</text>', svg_of(z.build_boxplot("", labels=[label, "b"], values=[1, 2])))
+    assert legend == ["&lt;&amp;&gt;" + "x" * 11 + "…<title>&lt;&amp;&gt;" + "x" * 20 + "</title>", "b"]
     # Byte 14 falls inside the two-byte letter: the cut keeps the letter whole or leaves it out.
-    assert ">" + "a" * 13 + "</text>" in svg_of(z.build_boxplot("", labels=["a" * 13 + "é", "b"], values=[1, 2]))
+    assert ">" + "a" * 13 + "…<title>" in svg_of(z.build_boxplot("", labels=["a" * 13 + "é", "b"], values=[1, 2]))
 
 
 @pytest.mark.parametrize("variant", ["basic", "grouped", "horizontal", "letter_value", "notched", "outliers",
@@ -267,3 +269,39 @@ def test_empty_category_draws_its_label_alone(variant):
     for order in ("asc", "desc"):
         assert sorted(category_labels(z.build_boxplot("", ["a", "b", "c"], rows, variant=variant,
                                                       sort_order=order))) == ["a", "b", "c"]
+
+
+NEAR_THE_LIMIT = [
+    # values of "a" (with "b" = 1.0), then its quartiles and mean
+    ([1e308, -1e308], {"Q1": -5e307, "Median": 0.0, "Q3": 5e307, "Mean": 0.0}),
+    ([1e308, 1e308], {"Q1": 1e308, "Median": 1e308, "Q3": 1e308, "Mean": 1e308}),
+    ([1.7e308, -1.7e308, 3e307, -2e307], {"Q1": -5.75e307, "Median": 5e306, "Q3": 6.5e307, "Mean": 2.5e306}),
+]
+
+
+@pytest.mark.parametrize("variant", BOX_STYLES)
+@pytest.mark.parametrize("a,stats", NEAR_THE_LIMIT)
+def test_statistics_near_the_float_limit(variant, a, stats):
+    chart = z.build_boxplot("t", ["a"] * len(a) + ["b"], a + [1.0], variant=variant)
+    parse_svg(chart)
+    svg = svg_of(chart)
+    # No finite statistic as the saturated two-decimal text, no saturated pixel.
+    assert "184467440737095516" not in svg and "214748" not in svg
+    found = 0
+    for key, want in stats.items():
+        for text in re.findall(rf'data-lbl="a"[^>]*data-kv-{key}="([^"]*)"', svg):
+            assert float(text) == pytest.approx(want, rel=1e-12, abs=1e-300), key
+            found += 1
+    assert found or variant in ("strip", "letter_value")  # those cards carry no quartiles
+    # Every mark inside the 900 x 500 picture.
+    coords = [int(v) for v in re.findall(r' (?:x|y|x1|y1|x2|y2|cx|cy)="(-?\d+)"', svg)]
+    coords += [int(v) for d in re.findall(r' (?:d|points)="([^"]*)"', svg) for v in re.findall(r"-?\d+", d)]
+    assert 0 <= min(coords) and max(coords) <= 900
+
+
+def test_card_statistics_that_two_decimals_would_hide_keep_their_digits():
+    # On the design's axis the cards keep two decimals where they read the
+    # value; a median of 0.001 and a mean of 6e-4 are not written as 0.00.
+    svg = svg_of(z.build_boxplot("t", ["a"] * 5 + ["b"], [-2, -1, 0.001, 1, 2.002, 1.5]))
+    card = re.search(r'<rect data-idx="0" data-lbl="a"[^>]*>', svg).group(0)
+    assert [attr(card, f"data-kv-{k}") for k in ("Median", "Q1", "Q3", "Mean")] == ["0.001", "-1.00", "1.00", "6e-4"]

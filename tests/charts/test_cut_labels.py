@@ -152,13 +152,31 @@ LEGENDS = {
     "area": lambda a, b: z.build_area_chart("", ["a", "b", "c"], series=[[1, 2, 3], [2, 3, 4]],
                                             series_names=[a, b]),
     "scatter_groups": lambda a, b: z.build_scatter_chart("", x=[0, 1, 2], y=[1, 2, 3], color_groups=[a, b, a]),
+    # The families of the shared legend writer.
+    "grouped_bar": lambda a, b: z.build_grouped_bar("", ["p", "q", "r"], [1, 2, 3, 4, 5, 6], series_names=[a, b]),
+    "line": lambda a, b: z.line("", x_labels=["p", "q", "r"], series=[[1, 2, 3], [2, 3, 1]], series_names=[a, b],
+                                variant="multi"),
+    "multiline": lambda a, b: z.build_multiline_chart("", ["p", "q", "r"], [[1, 2, 3], [2, 3, 1]],
+                                                           series_names=[a, b]),
+    "radar": lambda a, b: z.radar("", axes=["p", "q", "r"], series=[[1, 2, 3], [2, 3, 1]], series_names=[a, b]),
+    "parallel": lambda a, b: z.parallel("", axes=["p", "q"], series=[[1, 2], [2, 1]], series_names=[a, b]),
+    "cleveland": lambda a, b: z.lollipop("", labels=["p", "q", "r"], series=[[1, 2, 3], [2, 3, 1]],
+                                         series_names=[a, b], variant="cleveland"),
+    "ridgeline": lambda a, b: z.ridgeline("", categories=[a] * 3 + [b] * 3, values=[1, 2, 3, 2, 3, 4]),
 }
+
+
+def legend_cut_texts(page, name):
+    """The legend entries' texts that show `name` shortened."""
+    root = parse_svg(page)
+    return [t for g in root.iter(SVG + "g") if g.get("data-legend") for t in g.iter(SVG + "text")
+            if t.find(SVG + "title") is not None and t.find(SVG + "title").text == name]
 
 
 @pytest.mark.parametrize("family", LEGENDS)
 @pytest.mark.parametrize("name", [LATIN_NAME, "x" * 10 + FAMILY + " end", ARABIC * 2], ids=["latin", "emoji", "arabic"])
 def test_a_cut_legend_name_ends_in_an_ellipsis_with_its_whole_name(family, name):
-    texts = cut_texts(LEGENDS[family](name, "b"), name)
+    texts = legend_cut_texts(LEGENDS[family](name, "b"), name)
     assert texts, "the shortened name keeps its whole text in a <title>"
     shown = text_of(texts[0])
     kept = shown[:-1].removesuffix(RLM)

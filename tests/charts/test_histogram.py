@@ -6,7 +6,7 @@ import re
 import pytest
 
 import zavaroza as z
-from page_support import hover_data, normalised, svg_of
+from page_support import hover_data, normalised, parse_svg, svg_of
 
 GOLDEN = pathlib.Path(__file__).parent / "golden"
 
@@ -124,3 +124,25 @@ def test_hover_cards_follow_the_sort():
 def test_unreadable_options_raise():
     with pytest.raises(ValueError):
         z.build_histogram("", values=[1, 2], bins="many")
+
+
+@pytest.mark.parametrize("values", [
+    [0, 1e12, 2e12, 2.5e12, 3e12, 3e12],        # densities near 1e-13
+    [1e308, -1e308, 1.0, 2.0, 5e307],           # edges whose difference overflows
+    [1.7e308, -1.7e308, 1e308, -1e308, 3.0],
+])
+def test_normalized_bars_of_wide_data_stand_at_their_density(values):
+    from extreme_cases import coordinates_outside
+    chart = z.build_histogram("t", values=values, variant="normalized")
+    svg = svg_of(chart)
+    assert "184467440737095516" not in svg and "2147483647" not in svg
+    assert [c for c in coordinates_outside(parse_svg(chart)) if c[0] != "filter"] == []
+    bars = re.findall(r'<rect data-idx[^>]*data-kv-Density="([^"]*)" data-kv-Count="(\d+)"[^>]*height="(\d+)"', svg)
+    assert bars and sum(int(c) for _, c, _ in bars) == len(values)
+    for density, count, height in bars:
+        # A bin that holds values has a density above 0 and a bar to show it.
+        assert (float(density) > 0 and int(height) > 0) == (int(count) > 0), (density, count, height)
+    # The density curve rises off the baseline somewhere.
+    curve = re.search(r'<path d="M(\d+) (\d+)((?: L\d+ \d+)*)"', svg)
+    ys = [int(y) for y in re.findall(r"L\d+ (\d+)", curve.group(3))]
+    assert min(ys) < int(curve.group(2))

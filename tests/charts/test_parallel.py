@@ -272,7 +272,7 @@ def test_density_and_basic_strokes():
                                     series_names=[str(i) for i in range(11)] + ["a" * 25]))
     assert polylines(basic)[-1][2] == "6366f1"
     entries = legend(basic)
-    assert len(entries) == 12 and entries[-1][2] == "a" * 20
+    assert len(entries) == 12 and entries[-1][2] == "a" * 20 + "…"
     assert 'data-lbl="' + "a" * 25 not in basic
     assert re.search(r'<g data-legend="1" data-series="0"><rect x="864" y="48"', basic)
 

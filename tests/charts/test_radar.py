@@ -215,9 +215,9 @@ def test_every_style_parses_and_toggles_only_series_groups(variant):
     assert sorted(el.get("data-series") for el in carriers if "data-legend" in el.attrib) == ["0", "1"]
     svg = svg_of(chart)
     assert ">P&lt;wer<" in svg and ">R&amp;nge<" in svg
-    # A cut name stays whole UTF-8 within 16 bytes.
-    name = re.search(r'data-legend="1" data-series="1">.*?<text[^>]*>([^<]*)</text>', svg).group(1)
-    assert name == "B" + "\u00e9" * 7
+    # A cut name stays whole UTF-8 within 16 bytes, ends in "…" and is whole in its <title>.
+    name = re.search(r'data-legend="1" data-series="1">.*?<text[^>]*>([^<]*)<title>([^<]*)</title></text>', svg)
+    assert name.groups() == ("B" + "\u00e9" * 7 + "…", "B" + "\u00e9" * 9)
 
 
 def test_demo_samples_draw():

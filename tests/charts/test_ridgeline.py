@@ -207,3 +207,45 @@ def test_no_data_idx_and_hover_cards_kept():
     chart = z.build_ridgeline_chart("", hover_json=json.dumps(cards), **THREE)
     assert "data-idx" not in svg_of(chart)
     assert [c["title"] for c in hover_data(chart)] == ["one", "two"]
+
+
+def _density_pages():
+    for key in [v["key"] for v in z.chart_variants()["ridgeline"]["variants"]]:
+        yield f"ridgeline-{key}", lambda labels, values, key=key: z.build_ridgeline_chart("t", labels, values, variant=key)
+    for key in [v["key"] for v in z.chart_variants()["kde"]["variants"]]:
+        yield f"kde-{key}", lambda labels, values, key=key: z.build_kde_chart("t", labels, values, variant=key)
+
+
+DENSITY_PAGES = dict(_density_pages())
+
+
+@pytest.mark.parametrize("values", [[1e308, 1e308, 1.0, 2.0], [1.7e308, 1.2e308, 1.0, 2.0], [1e308, -1e308, 1.0, 2.0],
+                                    [1.7e308, -1.7e308, 1.0, 2.0]])
+@pytest.mark.parametrize("page", DENSITY_PAGES)
+def test_curves_of_samples_near_the_float_limit_stay_in_the_picture(page, values):
+    # Sums and grid steps past the largest double once turned every grid
+    # point after the first few into the saturated two-decimal text.
+    from extreme_cases import coordinates_outside
+    chart = DENSITY_PAGES[page](["a", "a", "b", "b"], values)
+    svg = svg_of(chart)
+    assert "184467440737095516" not in svg and "2147483647" not in svg
+    assert [c for c in coordinates_outside(parse_svg(chart)) if c[0] != "filter"] == []
+
+
+@pytest.mark.parametrize("page", ["ridgeline-basic", "kde-basic", "kde-cumulative", "kde-histogram"])
+@pytest.mark.parametrize("scale", [1e13, 1e300])
+def test_curves_of_wide_samples_rise_as_those_of_plain_ones(page, scale):
+    # Densities scale inversely with the data: no floor may flatten the
+    # curves of wide data (their densities are far below 1e-12).
+    base = [-2.0, -1.0, -0.5, 0.0, 0.3, 1.0, 2.5, -0.7, 0.1, 1.4]
+    labels = ["a"] * 5 + ["b"] * 5
+
+    def rise(values):
+        svg = svg_of(DENSITY_PAGES[page](labels, values))
+        marks = re.findall(r'<(?:path|polyline)[^>]* (?:d|points)="([^"]*)"', svg)
+        ys = [float(y) for m in marks for y in re.findall(r",(-?[\d.]+)", m)]
+        return max(ys) - min(ys)
+
+    plain = rise(base)
+    assert plain > 50
+    assert rise([v * scale for v in base]) > 0.5 * plain

@@ -121,6 +121,23 @@ def test_fast_export_round_trip(lib):
     lib.quon_fast_export_destroy(None)
 
 
+@pytest.mark.parametrize("values", [[10, 20, 40, -100], [10, 20, 40]])
+@pytest.mark.parametrize("kind,radii,top_fill", [
+    (20, ["6", "8", "12"], ' fill="rgb(255,0,0)"'),   # 4 + 8 x ratio, the largest value pure red
+    (21, ["12", "15", "21"], ' fill="#2ca02c"'),        # 3 + 18 x sqrt(ratio), palette by index
+])
+def test_fast_maps_scale_by_the_largest_value_whatever_the_signs(lib, kind, radii, top_fill, values):
+    # A negative value gives the value axis a rounded end (50) that the maps
+    # must not scale by: 40 is the largest value, drawn at full size.
+    svg = take_text(lib, lib.quon_create_fast_chart(kind, b"M", texts([f"c{i}" for i in range(len(values))]),
+                                                    numbers(values), len(values)))
+    circles = re.findall(r'<circle [^>]*data-index="(\d+)"/>', svg)
+    assert circles == [str(i) for i in range(len(values))]
+    found = {i: re.search(rf'<circle [^>]*data-index="{i}"/>', svg).group(0) for i in range(3)}
+    assert [re.search(r' r="(\d+)"', found[i]).group(1) for i in range(3)] == radii
+    assert top_fill in found[2]
+
+
 def test_state_store_round_trip(lib):
     store = lib.quon_state_storage_create()
     state = {"labels": ["A"], "values": [1, 2.5], "title": "t", "hover_data": [{"unit": "kg"}],

@@ -2,6 +2,8 @@
 
 #include "plot/controller/chart_registry.hpp"
 #include "plot/default/fast_svg.hpp"
+#include "plot/map/bubble_map.hpp"
+#include "plot/map/choropleth.hpp"
 #include "plot/seaborn/chart_groups.hpp"
 #include "plot/statistical/common/axis_tenths.hpp"
 #include "plot/statistical/common/svg_text.hpp"
@@ -78,8 +80,16 @@ plot::ValueAxis fast_value_axis(std::span<const double> values, int32_t M) {
   return plot::value_axis(q);
 }
 
+// The larger of 1 and the largest finite value, whatever the signs: the
+// maps colour and size their circles by it, not by an axis' rounded end.
+double largest_value(std::span<const double> values) {
+  const plot::DataRange range = plot::finite_range(values);
+  return range.empty() ? 1.0 : std::max(range.hi, 1.0);
+}
+
 // The kind's marks. On a general axis the built-in line, scatter and bar
-// renderers place them on it; other renderers know only a top value.
+// renderers place them on it; the maps scale by the largest value, other
+// renderers know only a top value.
 void write_marks(std::string& out, const FastChart& c, const plot::ValueAxis& axis, int32_t M, int32_t PW,
                  int32_t PH) {
   // A built-in kind draws with its group's renderer also before the group
@@ -95,6 +105,8 @@ void write_marks(std::string& out, const FastChart& c, const plot::ValueAxis& ax
     plot::scatter_render_svg_on(out, c.values, c.palette, M, PW, PH, on, c.config.vertical);
   else if (!axis.kept && fn == &plot::bar_render_svg_fast)
     plot::bar_render_svg_on(out, c.values, c.palette, M, PW, PH, on, c.config.vertical);
+  else if (fn == &plot::map::choropleth_render_fast_svg || fn == &plot::map::bubble_map_render_fast_svg)
+    fn(out, c.values, c.palette, M, PW, PH, largest_value(c.values), c.config.vertical);
   else
     fn(out, c.values, c.palette, M, PW, PH, axis.min + axis.span, c.config.vertical);
 }

@@ -238,7 +238,7 @@ std::string scatter_render_default(const ScatterInput& in) {
       lq.x = sat_sum(int64_t{R} + 12);
       lq.y = 44;
       lq.row_pitch = 22;
-      lq.entry_width = legend_entry_width(group_names, 20, 11, 17) + cut_names_room(group_names, 20, 11);
+      lq.entry_width = legend_entry_width(group_names, 20, 11, 17);
       lq.right = W;
       lq.bottom = H;
       const LegendLayout at = legend_layout(lq);

@@ -314,8 +314,11 @@ TEST(LegendLayout, NamesCutWhereTheyPart) {
   canvas.plot_height = 380;
   const std::vector<std::string> names = {"Northern region sales plan", "Northern region sales actual"};
   svg_write_legend(canvas, names, {}, "");
-  EXPECT_NE(canvas.out.find(">Northern region sales p</text>"), std::string::npos) << canvas.out;
-  EXPECT_NE(canvas.out.find(">Northern region sales a</text>"), std::string::npos);
+  EXPECT_NE(canvas.out.find(">Northern region sales p\xE2\x80\xA6<title>Northern region sales plan</title></text>"),
+            std::string::npos)
+      << canvas.out;
+  EXPECT_NE(canvas.out.find(">Northern region sales a\xE2\x80\xA6<title>Northern region sales actual</title></text>"),
+            std::string::npos);
 }
 
 // A kept fit that the family's byte cut shortens still says so: the cut

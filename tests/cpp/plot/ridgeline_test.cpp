@@ -159,7 +159,7 @@ TEST(RidgelineShared, AxesTicksAndGridlines) {
   d.plot_bottom = 476;
   RidgelineOptions o;
   std::string out;
-  d.x_axis = ridgeline_x_axis(d, -1.2, 2.4, 900);
+  d.x_axis = ridgeline_x_axis(d, {-1.2, 2.4, 1.2}, 900);
   ridgeline_draw_axes(out, o, d);
   auto ticks = [&out] {
     std::vector<std::string> texts;
@@ -174,10 +174,10 @@ TEST(RidgelineShared, AxesTicksAndGridlines) {
   EXPECT_EQ(out.find("zq-gl"), std::string::npos);
   // Billions take the general axis: whole steps with a suffix.
   out.clear();
-  d.x_axis = ridgeline_x_axis(d, -1.9e9, 1.3e10, 900);
+  d.x_axis = ridgeline_x_axis(d, {-1.9e9, 1.3e10, -1.9e9 + 1.3e10}, 900);
   ridgeline_draw_axes(out, o, d);
   EXPECT_EQ(ticks(), (std::vector<std::string>{"-5B", "0", "5B", "10B", "15B"}));
-  d.x_axis = ridgeline_x_axis(d, -1.2, 2.4, 900);
+  d.x_axis = ridgeline_x_axis(d, {-1.2, 2.4, 1.2}, 900);
   o.gridlines = true;
   out.clear();
   ridgeline_draw_axes(out, o, d);

@@ -6,6 +6,8 @@
 #include <regex>
 #include <vector>
 
+#include "plot/statistical/common/label_fit.hpp"
+#include "plot/statistical/common/legend_layout.hpp"
 #include "plot/statistical/common/text_extent.hpp"
 
 using namespace zq::plot;
@@ -193,13 +195,23 @@ TEST(Legend, ItemGoldenAndCutBeforeEscape) {
   s.clear();
   svg_write_legend_item(s, 0, "", 0, 0, 0, 14);
   EXPECT_EQ(s, "");
-  // Fourteenth byte "&" survives the cut and is then escaped.
+  // Fourteenth byte "&" survives the cut and is then escaped; "…" ends the
+  // cut, the whole name in its <title>.
   svg_write_legend_item(s, 0, "abcdefghijklm&tail", 0, 0, 0, 14);
-  EXPECT_NE(s.find(">abcdefghijklm&amp;</text>"), std::string::npos);
+  EXPECT_NE(s.find(">abcdefghijklm&amp;\xE2\x80\xA6<title>abcdefghijklm&amp;tail</title></text>"), std::string::npos)
+      << s;
   s.clear();
   // A multi-byte character straddling the limit is dropped whole, then the rest escaped.
   svg_write_legend_item(s, 0, "<b>\xC3\xA9t\xC3\xA9 \xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC", 0, 0, 0, 14);
-  EXPECT_NE(s.find(">&lt;b&gt;\xC3\xA9t\xC3\xA9 \xE2\x82\xAC</text>"), std::string::npos);
+  EXPECT_NE(s.find(">&lt;b&gt;\xC3\xA9t\xC3\xA9 \xE2\x82\xAC\xE2\x80\xA6<title>"), std::string::npos) << s;
+  s.clear();
+  // An emoji sequence at the limit is kept whole or left out; after
+  // right-to-left text the mark stands before "…".
+  svg_write_legend_item(s, 0, "abcdefghijk\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x92\xBB", 0, 0, 0, 14);
+  EXPECT_NE(s.find(">abcdefghijk\xE2\x80\xA6<title>"), std::string::npos) << s;
+  s.clear();
+  svg_write_legend_item(s, 0, "\xD8\xB3\xD9\x88\xD9\x82 \xD8\xA7\xD9\x84\xD8\xB9\xD8\xB1\xD8\xA8\xD9\x8A", 0, 0, 0, 10);
+  EXPECT_NE(s.find("\xE2\x80\x8F\xE2\x80\xA6<title>"), std::string::npos) << s;
 }
 
 TEST(Legend, ItemWithinRoomShowsItsCut) {
@@ -295,6 +307,28 @@ TEST(Legend, ManyNamesStayInsideThePicture) {
   ChartCanvas narrow = canvas(60, 40, 740, 300);
   svg_write_legend(narrow, names, {}, "right");
   EXPECT_NE(narrow.out.find(">+11 more<title>entry 19, entry 20,"), std::string::npos);
+}
+
+// The width a legend entry is laid out by counts the "…" of a cut name as
+// an em, so the name as drawn stays inside the entry; the line of names
+// left out cuts the same way, with the right-to-left mark before "…".
+TEST(Legend, CutNamesMeasureTheirEllipsisAndCutLikeLabels) {
+  const std::string_view arabic = "\xD8\xB3\xD9\x88\xD9\x82 \xD8\xA7\xD9\x84\xD8\xB9\xD8\xB1\xD8\xA8\xD9\x8A";
+  for (const std::string_view name : {std::string_view("Northern region sales plan"), arabic}) {
+    const std::string drawn = cut_with_ellipsis(name, 10);
+    ASSERT_TRUE(drawn.ends_with("\xE2\x80\xA6")) << drawn;
+    const std::string_view kept(drawn.data(), drawn.size() - 3);
+    EXPECT_DOUBLE_EQ(legend_name_width(name, 10, 10), text_width_estimate(kept, 10) + 10) << name;
+    EXPECT_GE(legend_name_width(name, 10, 10), text_width_estimate(drawn, 10)) << name;
+    const std::string_view names[] = {"a", name};
+    EXPECT_DOUBLE_EQ(legend_entry_width(names, 10, 10), 16 + legend_name_width(name, 10, 10));
+  }
+  EXPECT_DOUBLE_EQ(legend_name_width("Sales", 10, 10), text_width_estimate("Sales", 10));
+  EXPECT_EQ(left_out_entry("South", -80), "South -80");
+  EXPECT_EQ(left_out_entry(std::string(30, 'a'), -2), std::string(24, 'a') + "\xE2\x80\xA6 -2");
+  const std::string arabic_long = std::string(arabic) + std::string(arabic);
+  EXPECT_EQ(left_out_entry(arabic_long, -1), cut_with_ellipsis(arabic_long, 24) + " -1");
+  EXPECT_NE(left_out_entry(arabic_long, -1).find("\xE2\x80\x8F\xE2\x80\xA6 -1"), std::string::npos);
 }
 
 // A title too wide for its picture is shortened at a grapheme boundary,

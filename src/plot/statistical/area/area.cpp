@@ -119,7 +119,7 @@ std::string area_render(const AreaOptions& o) {
   std::vector<std::string_view> names;
   names.reserve(m);
   for (const LineSeries& l : lines) names.push_back(l.name);
-  const LegendLayout at = series_chart_legend(o, names, 9, cut_names_room(names, 18, 9));
+  const LegendLayout at = series_chart_legend(o, names, 9, 0.0);
   for (size_t k = 0; k < at.shown; ++k) {
     if (names[k].empty()) continue;
     const int32_t x = at.x(k), y = at.y(k);

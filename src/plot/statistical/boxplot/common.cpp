@@ -9,6 +9,7 @@
 #include "plot/statistical/common/legend_layout.hpp"
 #include "plot/statistical/common/palette.hpp"
 #include "plot/statistical/common/sort_order.hpp"
+#include "plot/statistical/common/value_text.hpp"
 
 namespace zq::plot {
 
@@ -92,7 +93,8 @@ std::pair<double, double> boxplot_value_range(std::span<const BoxStats> stats) {
 BoxAxis box_value_axis(std::pair<double, double> range, TickLabelWriter label, double label_room,
                        double extent_px) {
   const auto [lo, hi] = range;
-  const double ext = std::max(std::fabs(hi - lo), 1.0) * 0.06;
+  const double width = hi - lo;  // infinite for ends near -1.8e308 and +1.8e308
+  const double ext = std::isfinite(width) ? std::max(std::fabs(width), 1.0) * 0.06 : hi * 0.06 - lo * 0.06;
   BoxAxis b;
   b.low = lo - ext;
   b.high = hi + ext;
@@ -189,8 +191,9 @@ void boxplot_write_category_label(BoxFrame& f, size_t i, int32_t x, std::string_
 }
 
 void box_put_value(MarkWriter& w, double v, bool design_axis) {
-  if (design_axis) w.fixed2(v);
-  else push_data_value(w.out(), v);
+  if (!design_axis) push_data_value(w.out(), v);
+  else if (fixed2_reads(v)) w.fixed2(v);
+  else push_value_text(w.out(), v);  // 0.00858, not 0.01; 2.2e-4, not 0.00
 }
 
 void box_put_kv(MarkWriter& w, std::string_view key, double v, bool design_axis) {
@@ -255,14 +258,30 @@ std::vector<std::pair<double, double>> boxplot_kde_grid(double lo, double step, 
                                                         double bandwidth, double n, size_t first, size_t end) {
   std::vector<std::pair<double, double>> out(end > first ? end - first : 0);
   const double norm = bandwidth * n * 2.5066282746310002;
+  double smallest = 0.0, largest = 0.0;  // of the finite samples
+  for (double v : sample)
+    if (std::isfinite(v)) smallest = std::min(smallest, v), largest = std::max(largest, v);
   auto point = [&](size_t j) {
-    const double x = static_cast<double>(first + j) * step + lo;
-    double sum = 0.0;
-    for (double v : sample) {
-      const double u = (x - v) / bandwidth;
-      sum += std::exp(-0.5 * (u * u));
+    const double i = static_cast<double>(first + j);
+    double x = i * step + lo;
+    if (!std::isfinite(x)) {  // in halves near +-1.8e308, held at the largest double
+      x = (i * (0.5 * step) + 0.5 * lo) * 2.0;
+      if (std::isinf(x)) x = std::copysign(std::numeric_limits<double>::max(), x);
     }
-    out[j] = {x, sum / norm};
+    double sum = 0.0;
+    if (std::isfinite(x - smallest) && std::isfinite(x - largest)) {
+      for (double v : sample) {
+        const double u = (x - v) / bandwidth;
+        sum += std::exp(-0.5 * (u * u));
+      }
+    } else {  // some x - v overflows (samples near -1.8e308 and +1.8e308): in shares
+      for (double v : sample) {
+        const double u = x / bandwidth - v / bandwidth;
+        sum += std::exp(-0.5 * (u * u));
+      }
+    }
+    // A norm past the largest double (bandwidths near 1e308) divides in steps.
+    out[j] = {x, std::isfinite(norm) ? sum / norm : ((sum / n) / 2.5066282746310002) / bandwidth};
   };
   // Each point sums its own terms in sample order, so splitting the points
   // over threads gives the same bytes.

@@ -103,8 +103,9 @@ inline void box_group_close(ChartCanvas& canvas) { canvas.out.append("</g>"); }
 // The label under slot i: cut to 14 bytes while the labels fit, else as
 // the frame's fit draws it (thinned, slanted or shortened).
 void boxplot_write_category_label(BoxFrame& frame, size_t i, int32_t x, std::string_view label);
-// A data value in a card: two decimals on the design's axis, else the value
-// itself where two decimals would not show it (data-v form).
+// A data value in a card: on the design's axis two decimals where they read
+// the value, else its three significant digits (push_value_text); on the
+// general axis the value itself (data-v form).
 void box_put_value(MarkWriter& w, double v, bool design_axis);
 // `" data-kv-{key}="` and the value as box_put_value writes it (the
 // attribute left open).

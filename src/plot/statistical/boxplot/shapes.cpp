@@ -55,7 +55,13 @@ void boxplot_write_shapes(ChartCanvas& c, int32_t cx, int32_t hw, const BoxStats
   boxplot_write_whisker_line(w, sat_sum(int64_t{cx} - cap), ylo, sat_sum(int64_t{cx} + cap), ylo);
   if (notch && s.count > 1) {
     const double h = 1.57 * (s.q3 - s.q1) / std::sqrt(static_cast<double>(s.count));
-    const int32_t yn1 = y(s.median + h), yn2 = y(s.median - h);
+    double notch_hi = s.median + h, notch_lo = s.median - h;
+    if (!std::isfinite(notch_hi) || !std::isfinite(notch_lo)) {
+      // A notch past the largest double (quartiles near +-1.8e308) ends at the box.
+      notch_hi = s.q3;
+      notch_lo = s.q1;
+    }
+    const int32_t yn1 = y(notch_hi), yn2 = y(notch_lo);
     const int32_t inset = sat_i32(std::max(hw * 0.55, 2.0));
     const int32_t in_r = sat_sum(int64_t{cx} + inset), in_l = sat_sum(int64_t{cx} - inset);
     body_head(w, "<polygon", index, label, s, design_axis);

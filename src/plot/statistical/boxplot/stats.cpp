@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "plot/statistical/common/sample_stats.hpp"
 #include "plot/statistical/common/sort_order.hpp"
 
 namespace zq::plot {
@@ -28,7 +29,7 @@ double sorted_quantile(std::span<const double> sorted, double p) {
   const size_t lo = static_cast<size_t>(std::floor(pos));  // 0 <= pos <= last
   const size_t hi = std::min(static_cast<size_t>(std::ceil(pos)), last);
   if (lo == hi) return sorted[lo];
-  return sorted[lo] + (pos - static_cast<double>(lo)) * (sorted[hi] - sorted[lo]);
+  return interpolate(sorted[lo], sorted[hi], pos - static_cast<double>(lo));
 }
 
 std::vector<double> boxplot_outliers(std::span<const double> sorted, double lower, double upper) {
@@ -57,9 +58,7 @@ BoxStats boxplot_stats_of_sorted(std::span<const double> v) {
   if (hi_it != v.begin()) s.whisker_high = std::max(s.whisker_high, *(hi_it - 1));
   s.outliers = boxplot_outliers(v, lower, upper);
   s.count = v.size();
-  double sum = -0.0;
-  for (double x : v) sum += x;
-  s.mean = sum / static_cast<double>(v.size());
+  s.mean = finite_mean(v);
   return s;
 }
 

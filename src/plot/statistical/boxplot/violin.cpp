@@ -2,10 +2,12 @@
 // around a narrow box with its whiskers and outliers.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "plot/statistical/boxplot/common.hpp"
 #include "plot/statistical/boxplot/renderers.hpp"
 #include "plot/statistical/boxplot/shapes.hpp"
+#include "plot/statistical/common/sample_stats.hpp"
 
 namespace zq::plot {
 
@@ -13,17 +15,14 @@ namespace {
 
 constexpr size_t kDensityPoints = 64;
 
-// Silverman-like bandwidth over the finite sample, at least 1 % of the axis.
-double violin_bandwidth(std::span<const double> sample, double extent) {
+// Silverman-like bandwidth over the finite sample, at least `floor` (a
+// hundredth of the axis).
+double violin_bandwidth(std::span<const double> sample, double floor) {
   const double c = static_cast<double>(sample.size());
-  double sum = 0.0;
-  for (double v : sample) sum += v;
-  const double mean = sum / c;
-  double sq = 0.0;
-  for (double v : sample) sq += (v - mean) * (v - mean);
-  const double sd = std::sqrt(sq / std::max(c, 1.0));
+  const double sd = finite_deviation(sample, finite_mean(sample), std::max(c, 1.0));
   double bw = std::pow(c, -0.2) * (std::max(sd, 1e-9) * 1.06);
-  if (std::isnan(bw) || bw < 0.01 * extent) bw = 0.01 * extent;
+  if (std::isinf(bw)) bw = std::min(sd * (std::pow(c, -0.2) * 1.06), std::numeric_limits<double>::max());
+  if (std::isnan(bw) || bw < floor) bw = floor;
   return bw;
 }
 
@@ -31,13 +30,17 @@ void write_outline(BoxFrame& f, int32_t cx, int32_t half_width, std::span<const 
   MarkWriter w(f.canvas.out);
   w.lit("<path d=\"");
   {  // every caller has at least one value
+    // In shares of each end where the axis' length overflows (ends near +-1.8e308).
     const double e = f.axis_max - f.axis_min;
-    const auto pts = boxplot_kde_grid(f.axis_min, e / 63.0, sample, violin_bandwidth(sample, e),
+    const bool finite = std::isfinite(e);
+    const double step = finite ? e / 63.0 : f.axis_max / 63.0 - f.axis_min / 63.0;
+    const double hundredth = finite ? 0.01 * e : 0.01 * f.axis_max - 0.01 * f.axis_min;
+    const auto pts = boxplot_kde_grid(f.axis_min, step, sample, violin_bandwidth(sample, hundredth),
                                       static_cast<double>(sample.size()), 0, kDensityPoints);
     double peak = 0.0;
     for (const auto& p : pts)
       if (p.second > peak) peak = p.second;  // a NaN never wins
-    peak = std::max(peak, 1e-9);
+    if (!(peak > 0.0)) peak = 1.0;  // no density anywhere: no width (wide data have tiny densities)
     int32_t dx[kDensityPoints], y[kDensityPoints];
     for (size_t k = 0; k < kDensityPoints; ++k) {
       dx[k] = sat_i32((pts[k].second / peak) * static_cast<double>(half_width));

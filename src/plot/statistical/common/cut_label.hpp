@@ -4,7 +4,6 @@
 // bytes the family always wrote.
 #pragma once
 #include <cstddef>
-#include <span>
 #include <string_view>
 
 #include "plot/statistical/common/label_fit.hpp"
@@ -27,14 +26,6 @@ inline void write_cut_label(MarkWriter& w, std::string_view label, size_t byte_c
 inline double cut_label_width(std::string_view label, size_t byte_cut, double font_size) {
   if (label.size() <= byte_cut) return text_width_estimate(label, font_size);
   return text_width_estimate(cut_with_ellipsis(label, byte_cut), font_size);
-}
-
-// The px names measured without their "…" need beyond the estimate when any
-// of them is cut: a whole em, as wide as Arial draws "…".
-inline double cut_names_room(std::span<const std::string_view> names, size_t byte_cut, double font_size) {
-  for (std::string_view n : names)
-    if (n.size() > byte_cut) return font_size;
-  return 0.0;
 }
 
 }  // namespace zq::plot

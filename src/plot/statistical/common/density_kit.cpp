@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "plot/statistical/common/gradient_defs.hpp"
+#include "plot/statistical/common/sample_stats.hpp"
 #include "plot/statistical/common/svg_text.hpp"
 
 namespace zq::plot {
@@ -25,37 +26,54 @@ std::optional<PaddedRange> padded_x_range(std::span<const std::span<const double
     lo -= d;
     hi += d;
   }
-  const double m = std::max(hi - lo, 1e-12) * 0.12;
+  const double width = hi - lo;
+  const double m = std::isfinite(width) ? std::max(width, 1e-12) * 0.12 : hi * 0.12 - lo * 0.12;
+  // Near the float limit the padding stops at the largest double, and short
+  // of a span that lo + span cannot hold (while the data's own width fits).
+  constexpr double kLargest = std::numeric_limits<double>::max();
+  const double top = std::min(hi + m, kLargest);
   PaddedRange r;
-  r.lo = lo - m;
-  r.span = (hi + m) - r.lo;
+  r.lo = std::max(lo - m, -kLargest);
+  if (std::isinf(top - r.lo) && std::isfinite(width)) r.lo = std::min(lo, top - kLargest);
+  r.span = top - r.lo;
+  r.hi = top;
   return r;
+}
+
+double PaddedRange::at(double t) const {
+  const double x = t * span + lo;
+  return std::isfinite(x) ? x : interpolate(lo, hi, t);
 }
 
 double auto_bandwidth(std::span<const double> s) {
   const size_t n = s.size();
   if (n < 2) return 1.0;
-  double sum = -0.0;
-  for (double v : s) sum += v;
-  const double mean = sum / static_cast<double>(n);
-  double ss = 0.0;
-  for (double v : s) ss += (v - mean) * (v - mean);
-  const double variance = ss / static_cast<double>(n - 1);
+  const double sd = finite_deviation(s, finite_mean(s), static_cast<double>(n - 1));
   // Equal samples draw as one sample does, not as a vanishing spike.
-  if (variance == 0.0) return 1.0;
-  const double h = std::pow(static_cast<double>(n), -0.2) * (std::sqrt(variance) * 1.06);
+  if (sd == 0.0) return 1.0;
+  double h = std::pow(static_cast<double>(n), -0.2) * (sd * 1.06);
+  if (std::isinf(h)) {  // a deviation near 1.8e308
+    h = std::min(sd * (std::pow(static_cast<double>(n), -0.2) * 1.06), std::numeric_limits<double>::max());
+  }
   return h >= 1e-12 ? h : 1e-12;
 }
 
 double kernel_mean(std::span<const double> s, size_t stride, double x, double h) {
   if (s.empty()) return 0.0;
   const size_t used = (s.size() - 1) / stride + 1;
-  const double c = (1.0 / (static_cast<double>(used) * h)) * 0.3989422804014327;
+  double c = (1.0 / (static_cast<double>(used) * h)) * 0.3989422804014327;
+  if (c == 0.0 && std::isfinite(h)) c = ((1.0 / static_cast<double>(used)) / h) * 0.3989422804014327;  // h near 1.8e308
   double sum = 0.0;
   for (size_t i = 0; i < s.size(); i += stride) {
     const double u = (x - s[i]) / h;
     const double u2 = u * u;
-    if (u2 < 16.0) sum += std::exp(u2 * -0.5) * c;
+    if (u2 < 16.0) {
+      sum += std::exp(u2 * -0.5) * c;
+    } else if (std::isinf(u)) {
+      // x - s[i] overflowed (samples near -1.8e308 and +1.8e308): in shares.
+      const double us = x / h - s[i] / h;
+      if (us * us < 16.0) sum += std::exp((us * us) * -0.5) * c;
+    }
   }
   return sum;
 }

@@ -11,14 +11,25 @@
 #include <utility>
 #include <vector>
 
+#include "plot/statistical/common/value_axis.hpp"
+
 namespace zq::plot {
 
 struct PaddedRange {
   double lo = 0.0;
-  double span = 1.0;
+  double span = 1.0;  // hi - lo; infinite where that overflows (ends near -1.8e308 and +1.8e308)
+  double hi = 1.0;
+  // Where v lies from lo (0) to hi (1): (v - lo) / span, in halves where
+  // that overflows.
+  double share(double v) const {
+    const double d = v - lo;
+    return std::isfinite(d) && std::isfinite(span) ? d / span : scaled_fraction(v, lo, hi);
+  }
+  // The value at share t: t * span + lo, between the ends where that overflows.
+  double at(double t) const;
 };
 // The finite samples' range widened by 12 % of its width (at least 1e-12)
-// on each side. When every finite sample equals v the range is built from
+// on each side, not past the largest double. When every finite sample equals v the range is built from
 // v - d to v + d, d = max(1, |v| * 2^-20), so it never collapses. None when
 // no sample is finite.
 std::optional<PaddedRange> padded_x_range(std::span<const std::span<const double>> groups);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "plot/statistical/common/label_fit.hpp"
 #include "plot/statistical/common/palette.hpp"
 #include "plot/statistical/common/svg_text.hpp"
 #include "plot/statistical/common/svg_writers.hpp"
@@ -111,11 +112,17 @@ size_t distinct_name_cut(std::span<const std::string_view> names, size_t name_li
   return cut == name_limit || legend_entry_width(names, cut, 10) <= room ? cut : name_limit;
 }
 
+double legend_name_width(std::string_view name, size_t name_limit, double font_size) {
+  if (name.size() <= name_limit) return text_width_estimate(name, font_size);
+  std::string_view kept = cut_to_bytes(name, name_limit);
+  while (!kept.empty() && kept.back() == ' ') kept.remove_suffix(1);
+  return text_width_estimate(kept, font_size) + font_size;
+}
+
 double legend_entry_width(std::span<const std::string_view> names, size_t name_limit, double font_size,
                           double swatch) {
   double widest = 0.0;
-  for (std::string_view n : names)
-    widest = std::max(widest, text_width_estimate(cut_to_bytes(n, name_limit), font_size));
+  for (std::string_view n : names) widest = std::max(widest, legend_name_width(n, name_limit, font_size));
   return swatch + 4 + widest;
 }
 
@@ -163,8 +170,9 @@ void svg_write_more_text(std::string& out, int32_t x, int32_t baseline, std::spa
 
 std::string left_out_entry(std::string_view name, double value) {
   constexpr size_t kNameCut = 24;
-  std::string e(cut_to_bytes(name, kNameCut));
-  if (e.size() < name.size()) e.append("\xE2\x80\xA6");
+  // Cut as every label is: a grapheme boundary, the right-to-left mark
+  // before "…" after right-to-left text.
+  std::string e = cut_with_ellipsis(name, kNameCut);
   e.push_back(' ');
   push_axis_number(e, value);
   return e;

@@ -52,7 +52,7 @@ struct LegendLayout {
 LegendLayout legend_layout(const LegendLayoutRequest& request);
 
 // A swatch of `swatch` px, 4 px of air and the widest name as drawn (cut to
-// `name_limit` bytes) at `font_size`.
+// `name_limit` bytes with "…", legend_name_width) at `font_size`.
 // The byte cut at which legend names read apart: `name_limit` while no two
 // different names read alike cut to it (the family's bytes), else the
 // least longer cut that tells every two apart (at most a name's length),
@@ -64,6 +64,11 @@ size_t distinct_name_cut(std::span<const std::string_view> names, size_t name_li
 
 double legend_entry_width(std::span<const std::string_view> names, size_t name_limit, double font_size,
                           double swatch = 12);
+// The px one legend name takes as the legend writer draws it: whole within
+// `name_limit` bytes, else cut at a grapheme boundary (trailing blanks
+// dropped) with "…", which is counted a whole em (as wide as Arial draws it;
+// the estimate of plain text would give it less).
+double legend_name_width(std::string_view name, size_t name_limit, double font_size);
 
 // A family's legend column in one call: entry k at (x, y + pitch * k) in
 // palette_colour(colours, k), its name cut to `name_limit` bytes, laid out

@@ -378,7 +378,9 @@ void svg_write_legend_item(std::string& out, int32_t series, std::string_view na
                            int32_t y, size_t name_limit) {
   if (name.empty()) return;
   open_legend_item(out, series, colour, x, y);
-  append_xml_escaped(out, cut_to_bytes(name, name_limit));
+  // A long name is cut at a grapheme boundary with "…", whole in its <title>.
+  if (name.size() > name_limit) append_cut_label(out, name, name_limit);
+  else append_xml_escaped(out, name);
   out.append("</text></g>");
 }
 
@@ -389,10 +391,7 @@ void svg_write_legend_item(std::string& out, int32_t series, std::string_view na
     return;
   }
   open_legend_item(out, series, colour, x, y);
-  const std::string_view cut = cut_to_bytes(name, name_limit);
-  const bool was_cut = cut.size() < name.size();
-  const double cut_width = text_width_estimate(cut, 10) + (was_cut ? text_width_estimate(kEllipsis, 10) : 0.0);
-  if (cut_width <= room) {
+  if (legend_name_width(name, name_limit, 10) <= room) {
     append_cut_label(out, name, name_limit);
   } else {
     append_xml_escaped(out, shorten_to_width(name, room, 10));

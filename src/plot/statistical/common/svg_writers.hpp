@@ -125,6 +125,8 @@ void svg_write_y_count_ticks(ChartCanvas& canvas, const ValueAxis& axis, bool gr
 // data-series that the marks of series s carry so that the entry toggles them.
 inline int32_t legend_series_index(size_t s) { return static_cast<int32_t>(std::min<size_t>(s, INT32_MAX)); }
 
+// A legend entry: swatch and name, a name longer than `name_limit` bytes
+// cut at a grapheme boundary with "…" and kept whole in a <title>.
 void svg_write_legend_item(std::string& out, int32_t series, std::string_view name, uint32_t colour, int32_t x,
                            int32_t y, size_t name_limit);
 // The same entry whose name stays within `room` px (font 10): the bytes

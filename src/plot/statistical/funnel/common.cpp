@@ -103,6 +103,9 @@ constexpr const char* kStageLabelDarkStyle =
     "\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"11\" font-weight=\"700\" "
     "fill=\"#1a202c\" pointer-events=\"none\">";
 constexpr size_t kLabelCut = 18;
+// The two inks of kStageLabelStyle and kStageLabelDarkStyle.
+constexpr uint32_t kStageInk = 0xffffff;
+constexpr uint32_t kStageDarkInk = 0x1a202c;
 
 }  // namespace
 
@@ -155,17 +158,33 @@ void write_shortened_label(std::string& out, int64_t x, int32_t y, const char* s
   out.append("</text>");
 }
 
+// Whether a label centred on line y of stage i reads better dark: weighed
+// against the stage as drawn over the page, at the top, middle and foot of
+// its letters where the stage fades.
+bool stage_label_on_pale(const FunnelOptions& o, const FunnelLayout& l, size_t i, int32_t y, StageSeeThrough fill) {
+  const uint32_t colour = stage_colour(o, i);
+  thread_local MarkTextColour stage_text(kStageInk, kStageDarkInk);
+  if (fill.top == fill.bottom) return stage_text.on(mix_colours(colour, page_background(), fill.top)) != kStageInk;
+  // Bold 11 px letters on baseline y + 4: caps reach 8 px above it, descenders 2 below.
+  const double top = l.top(i), height = std::max(l.stage_height, 1);
+  double worst_light = 21.0, worst_dark = 21.0;
+  for (const double at : {y - 4.0, y + 1.0, y + 6.0}) {
+    const double f = std::clamp((at - top) / height, 0.0, 1.0);
+    const uint32_t behind = mix_colours(colour, page_background(), fill.top + (fill.bottom - fill.top) * f);
+    worst_light = std::min(worst_light, contrast_ratio(kStageInk, behind));
+    worst_dark = std::min(worst_dark, contrast_ratio(kStageDarkInk, behind));
+  }
+  return worst_light < kMarkTextContrast && worst_dark > worst_light;
+}
+
 }  // namespace
 
 void write_stage_texts(std::string& out, const FunnelOptions& o, const FunnelLayout& l, size_t i, int32_t y,
-                       StageSpan span, bool with_label, size_t row) {
+                       StageSpan span, bool with_label, size_t row, StageSeeThrough fill) {
   if (!o.show_text) return;
   if ((row == SIZE_MAX ? i : row) % l.text_every != 0) return;
   if (with_label) {
-    // The stage shows the page a little through it (about 0.9 opaque).
-    const uint32_t stage = mix_colours(stage_colour(o, i), page_background(), 0.1);
-    thread_local MarkTextColour stage_text(0xffffff, 0x1a202c);
-    const bool on_pale = stage_text.on(stage) != 0xffffff;
+    const bool on_pale = stage_label_on_pale(o, l, i, y, fill);
     const char* on_stage = on_pale ? kStageLabelDarkStyle : kStageLabelStyle;
     const std::string label = cut_with_ellipsis(l.labels[i], kLabelCut);
     const bool thin = l.stage_height < kLabelLine;

@@ -56,11 +56,19 @@ struct StageSpan {
     return {l.center_x - width / 2, l.center_x + width / 2};
   }
 };
+// How much of the page shows through a stage's fill at the stage's top and
+// bottom edges (a vertical fade): about a tenth for the flat styles, which
+// are 0.9 opaque.
+struct StageSeeThrough {
+  double top = 0.1;
+  double bottom = 0.1;
+};
 // A stage thinner than its label's line writes the label dark (centred text
-// would spill white onto the page). Only the labelled rows (row, of stage i)
-// get texts.
+// would spill white onto the page). A label on the stage takes the ink that
+// reads on the stage as drawn behind its letters. Only the labelled rows
+// (row, of stage i) get texts.
 void write_stage_texts(std::string& out, const FunnelOptions& o, const FunnelLayout& l, size_t i, int32_t y,
-                       StageSpan span, bool with_label = true, size_t row = SIZE_MAX);
+                       StageSpan span, bool with_label = true, size_t row = SIZE_MAX, StageSeeThrough fill = {});
 // `<path data-idx="i" data-lbl="label" d="`: the opening of a stage shape.
 void open_stage_path(std::string& out, const FunnelLayout& l, size_t i, size_t idx);
 // " x y" as the family writes a point, after `lead` (" L ", "M ", ...).

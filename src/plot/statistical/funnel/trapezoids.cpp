@@ -50,6 +50,9 @@ std::string render_funnel_conversion(const FunnelOptions& o) {
   });
 }
 
+// The stops of the gradient below: opaque at the top, half at the foot.
+constexpr StageSeeThrough kFade{0.0, 0.5};
+
 std::string render_funnel_gradient(const FunnelOptions& o) {
   return render_funnel_stages(o, 360, [&](std::string& out, const FunnelLayout& l) {
     out.append("<defs>");
@@ -70,7 +73,8 @@ std::string render_funnel_gradient(const FunnelOptions& o) {
       out.append("\" fill=\"url(#fnglg-");
       push_u64(out, i);
       out.append(")\"/>");
-      write_stage_texts(out, o, l, i, sat_sum(int64_t{l.top(i)} + l.stage_height / 2), joined_span(l, i));
+      write_stage_texts(out, o, l, i, sat_sum(int64_t{l.top(i)} + l.stage_height / 2), joined_span(l, i), true,
+                        SIZE_MAX, kFade);
     }
   });
 }

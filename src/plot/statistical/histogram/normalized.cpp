@@ -1,7 +1,10 @@
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "ml/linalg/parallel.hpp"
+#include "plot/statistical/common/sample_stats.hpp"
+#include "plot/statistical/common/value_text.hpp"
 #include "plot/statistical/histogram/binning.hpp"
 #include "plot/statistical/histogram/common.hpp"
 #include "plot/statistical/histogram/renderers.hpp"
@@ -26,16 +29,13 @@ KdeInput kde_input(std::span<const double> all) {
   for (double v : all)
     if (std::isfinite(v)) k.values.push_back(v);
   const double m = static_cast<double>(k.values.size());
-  double sum = 0.0;
-  for (double v : k.values) sum += v;
-  const double mean = sum / m;
-  double sq = 0.0;
-  for (double v : k.values) sq += (v - mean) * (v - mean);
-  const double sd = std::sqrt(sq / m);
+  const double sd = finite_deviation(k.values, finite_mean(k.values), m);
   const double spread = sd >= 1e-9 ? sd : 1e-9;  // a NaN deviation counts as below the floor
-  const double h = std::max(1.06 * spread * std::pow(m, -0.2), 1e-9);
+  double h = std::max(1.06 * spread * std::pow(m, -0.2), 1e-9);
+  if (std::isinf(h)) h = std::min(spread * (1.06 * std::pow(m, -0.2)), std::numeric_limits<double>::max());
   k.inverse_bandwidth = 1.0 / h;
   k.factor = 1.0 / (h * 2.5066282746310002 * m);
+  if (k.factor == 0.0) k.factor = (k.inverse_bandwidth / 2.5066282746310002) / m;  // h near 1.8e308
   return k;
 }
 
@@ -52,7 +52,14 @@ std::vector<double> histogram_kde_curve(std::span<const double> grid, std::span<
       const double e = (z * -0.5) * z;
       // Below -746 the exponential rounds to exactly 0, and adding 0 changes
       // no bit of the sum: the far values cost a compare, not an exp.
-      if (!(e < -746.0)) s += std::exp(e);
+      if (!(e < -746.0)) {
+        s += std::exp(e);
+      } else if (std::isinf(z)) {
+        // x - v overflowed (values near -1.8e308 and +1.8e308): in shares.
+        const double zs = x * inverse_bandwidth - v * inverse_bandwidth;
+        const double es = (zs * -0.5) * zs;
+        if (!(es < -746.0)) s += std::exp(es);
+      }
     }
     curve[k] = s * factor;
   };
@@ -77,7 +84,11 @@ std::string histogram_render_normalized(const HistogramOptions& o) {
 
   const double lo = bins.edges[0], hi = bins.edges[n];
   std::vector<double> grid(kCurvePoints);
-  for (size_t k = 0; k < kCurvePoints; ++k) grid[k] = (static_cast<double>(k) * (hi - lo)) / 95.0 + lo;
+  for (size_t k = 0; k < kCurvePoints; ++k) {
+    grid[k] = (static_cast<double>(k) * (hi - lo)) / 95.0 + lo;
+    // Edges near -1.8e308 and +1.8e308: the same point between them.
+    if (!std::isfinite(grid[k])) grid[k] = interpolate(lo, hi, static_cast<double>(k) / 95.0);
+  }
   const KdeInput kde = kde_input(o.values);
   const std::vector<double> curve = histogram_kde_curve(grid, kde.values, kde.inverse_bandwidth, kde.factor);
 
@@ -86,7 +97,9 @@ std::string histogram_render_normalized(const HistogramOptions& o) {
     if (d > ymax) ymax = d;
   for (double d : curve)
     if (d > ymax) ymax = d;
-  ymax = std::max(ymax, 1e-9);
+  // Wide data (1e12, 1e308) have densities far below 1e-9: the axis is
+  // theirs; only no density at all takes a floor.
+  if (!(ymax > 0.0)) ymax = 1e-9;
   // The density axis: five steps of 0 to the highest density while they
   // read right, else 1-2-5 steps.
   ValueAxisRequest q;
@@ -115,7 +128,7 @@ std::string histogram_render_normalized(const HistogramOptions& o) {
       char* p = w.begin(MarkWriter::kElementRoom);
       p = put_bin_rect_start(p, i, bins.edges[i], bins.edges[i + 1]);
       p = put_lit(p, " data-kv-Density=\"");
-      p = put_fixed2(p, density[i]);
+      p = put_value_text(p, density[i]);  // 8e-13 of wide data, not 0.00
       p = put_lit(p, "\" data-kv-Count=\"");
       p = put_int(p, histogram_count_i32(bins.counts[i]));
       p = put_lit(p, "\"");

@@ -6,6 +6,7 @@
 #include "html/hover.hpp"
 #include "plot/statistical/common/legend_layout.hpp"
 #include "plot/statistical/common/palette.hpp"
+#include "plot/statistical/common/sample_stats.hpp"
 #include "plot/statistical/common/sort_order.hpp"
 
 namespace zq::plot {
@@ -44,11 +45,7 @@ std::vector<KdeGroup> kde_group_means_order(const KdeOptions& o) {
   if (o.sort_order.empty() || o.sort_order == "none" || o.groups.size() < 2) return o.groups;
   std::vector<double> means;
   means.reserve(o.groups.size());
-  for (const auto& g : o.groups) {
-    double sum = -0.0;
-    for (double v : g.values) sum += v;
-    means.push_back(g.values.empty() ? 0.0 : sum / static_cast<double>(g.values.size()));
-  }
+  for (const auto& g : o.groups) means.push_back(finite_mean(g.values));
   const auto names = kde_group_names(o.groups);
   const auto perm = sort_order_permutation(o.groups.size(), means, names, o.sort_order);
   return gather_by_index<KdeGroup>(perm, o.groups);
@@ -56,12 +53,11 @@ std::vector<KdeGroup> kde_group_means_order(const KdeOptions& o) {
 
 std::vector<ScreenPoint> kde_curve_to_points(std::span<const double> grid, std::span<const double> curve,
                                              size_t first, size_t end, int32_t left, int32_t top, int32_t width,
-                                             int32_t height, double lo, double span, double ymax) {
+                                             int32_t height, const PaddedRange& range, double ymax) {
   std::vector<ScreenPoint> pts;
   pts.reserve(end > first ? end - first : 0);
   const double l = left, t = top, w = width, h = height;
-  for (size_t k = first; k < end; ++k)
-    pts.emplace_back(w * ((grid[k] - lo) / span) + l, (t + h) - (curve[k] / ymax) * h);
+  for (size_t k = first; k < end; ++k) pts.emplace_back(w * range.share(grid[k]) + l, (t + h) - (curve[k] / ymax) * h);
   return pts;
 }
 
@@ -93,13 +89,18 @@ KdeHistogram kde_histogram_density(std::span<const double> values, double lo, do
   const double w = std::max(hi - lo, 1e-12);
   std::vector<uint64_t> counts(bins, 0);
   const double scale = static_cast<double>(bins) / w;
+  // Ends near -1.8e308 and +1.8e308: the width overflows, the bins are
+  // found in halves and the width of one taken from its ends.
+  const bool wide = !std::isfinite(w);
+  const double bin_width = wide ? hi / static_cast<double>(bins) - lo / static_cast<double>(bins)
+                                : w / static_cast<double>(bins);
   for (double v : values) {
     if (!std::isfinite(v)) continue;
-    const double t = (v - lo) * scale;
+    const double t = wide ? scaled_fraction(v, lo, hi) * static_cast<double>(bins) : (v - lo) * scale;
     if (!(t >= 0.0) || t >= static_cast<double>(bins)) continue;  // outside [lo, lo + w)
     ++counts[static_cast<uint64_t>(t)];
   }
-  const double divisor = static_cast<double>(std::max<size_t>(values.size(), 1)) * (w / static_cast<double>(bins));
+  const double divisor = static_cast<double>(std::max<size_t>(values.size(), 1)) * bin_width;
   KdeHistogram h;
   h.densities.reserve(bins);
   for (uint64_t c : counts) {
@@ -115,7 +116,7 @@ double kde_curves_max(std::span<const std::vector<double>> curves) {
   for (const auto& c : curves)
     for (double v : c)
       if (v > m) m = v;
-  return std::max(m, 1e-12);
+  return m > 0.0 ? m : 1e-12;  // wide data (1e13, 1e308) have densities far below 1e-12
 }
 
 std::optional<KdePage> kde_page_prepare(const KdeOptions& o, uint64_t grid_min) {
@@ -134,17 +135,20 @@ std::optional<KdePage> kde_page_prepare(const KdeOptions& o, uint64_t grid_min) 
   const int32_t right_margin = sat_sum(int64_t{o.width} - kPlotLeft - plot_width);
   ValueAxisRequest q;
   q.data.include(page.range.lo);
-  q.data.include(page.range.lo + page.range.span);
+  q.data.include(page.range.hi);
   q.proposal = {page.range.lo, page.range.span, 6, push_x_tick_label};
   q.label_room = 2.0 * std::max(std::min(kPlotLeft, right_margin), 0);
   q.extent_px = plot_width;
   q.suffix_from_1e4 = true;
   page.x_axis = value_axis(q);
-  if (!page.x_axis.kept) page.range = {page.x_axis.min, page.x_axis.span};
+  if (!page.x_axis.kept) page.range = {page.x_axis.min, page.x_axis.span, page.x_axis.max};
   const uint64_t w = std::max(o.grid_points, grid_min);
   page.grid.reserve(w);
-  for (uint64_t k = 0; k < w; ++k)
-    page.grid.push_back((static_cast<double>(k) * page.range.span) / static_cast<double>(w - 1) + page.range.lo);
+  for (uint64_t k = 0; k < w; ++k) {
+    const double x = (static_cast<double>(k) * page.range.span) / static_cast<double>(w - 1) + page.range.lo;
+    // The product overflows near 1.8e308: the same point between the ends.
+    page.grid.push_back(std::isfinite(x) ? x : page.range.at(static_cast<double>(k) / static_cast<double>(w - 1)));
+  }
   return page;
 }
 
@@ -228,7 +232,7 @@ uint32_t kde_colour(const KdeOptions& o, size_t i) { return palette_colour(o.pal
 std::vector<ScreenPoint> kde_points_of(const KdePage& page, std::span<const double> curve, double ymax) {
   const ChartCanvas& c = page.canvas;
   return kde_curve_to_points(page.grid, curve, 0, std::min(page.grid.size(), curve.size()), c.plot_left,
-                             c.plot_top, c.plot_width, c.plot_height, page.range.lo, page.range.span, ymax);
+                             c.plot_top, c.plot_width, c.plot_height, page.range, ymax);
 }
 
 void kde_group_open(std::string& out, size_t i) {

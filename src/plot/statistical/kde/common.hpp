@@ -29,7 +29,7 @@ std::vector<KdeGroup> kde_group_means_order(const KdeOptions& options);
 std::vector<std::string> kde_group_names(std::span<const KdeGroup> groups);
 std::vector<ScreenPoint> kde_curve_to_points(std::span<const double> grid, std::span<const double> curve,
                                              size_t first, size_t end, int32_t left, int32_t top, int32_t width,
-                                             int32_t height, double lo, double span, double ymax);
+                                             int32_t height, const PaddedRange& range, double ymax);
 
 // Trapezoid area of y over x.
 double kde_trapezoid_area(std::span<const double> y, std::span<const double> x);
@@ -44,7 +44,7 @@ struct KdeHistogram {
 };
 KdeHistogram kde_histogram_density(std::span<const double> values, double lo, double hi, uint64_t n);
 
-// Largest value of the curves (NaN never wins), at least 1e-12.
+// Largest value of the curves (NaN never wins); 1e-12 when none is above 0.
 double kde_curves_max(std::span<const std::vector<double>> curves);
 
 // A density page between its steps: the groups and the grid first, then the

@@ -17,7 +17,7 @@ std::string render_kde_cumulative(const KdeOptions& o) {
                 o.y_title.empty() ? "Cumulative density (CDF)" : o.y_title);
   ChartCanvas& c = page->canvas;
   std::string& out = c.out;
-  const double lo = page->range.lo, span = page->range.span;
+  const PaddedRange& range = page->range;
   for (size_t i = 0; i < curves.size(); ++i) {
     const auto& cdf = curves[i];
     const size_t n = std::min(cdf.size(), page->grid.size());
@@ -25,7 +25,7 @@ std::string render_kde_cumulative(const KdeOptions& o) {
     pts.reserve(n);
     for (size_t k = 0; k < n; ++k) {
       const double v = std::isnan(cdf[k]) ? 1.0 : std::max(std::min(cdf[k], 1.0), 0.0);
-      pts.emplace_back(((page->grid[k] - lo) / span) * c.plot_width + c.plot_left, page->bottom - v * c.plot_height);
+      pts.emplace_back(range.share(page->grid[k]) * c.plot_width + c.plot_left, page->bottom - v * c.plot_height);
     }
     size_t e = cdf.size() / 2;
     for (size_t k = 0; k < cdf.size(); ++k)
@@ -40,7 +40,7 @@ std::string render_kde_cumulative(const KdeOptions& o) {
     out.append("\" fill=\"none\" stroke=\"");
     push_colour(out, colour);
     out.append("\" stroke-width=\"2.4\" stroke-linejoin=\"round\"/><circle cx=\"");
-    push_fixed2(out, c.plot_width * ((page->grid[e] - lo) / span) + c.plot_left);
+    push_fixed2(out, c.plot_width * range.share(page->grid[e]) + c.plot_left);
     out.append("\" cy=\"");
     push_fixed2(out, c.plot_top + c.plot_height * 0.5);
     out.append("\" r=\"3.2\" fill=\"");

@@ -12,7 +12,7 @@ std::string render_kde_histogram(const KdeOptions& o) {
   if (!page) return {};
   const auto curves = kde_area_normalized_curves(page->groups, page->grid, o.bandwidth);
   const uint64_t bins = static_cast<uint64_t>(std::clamp<int64_t>(o.bins, 10, kKdeMaxBins));
-  const double lo = page->range.lo, span = page->range.span, hi = lo + span;
+  const double lo = page->range.lo, span = page->range.span, hi = page->range.hi;
   std::vector<KdeHistogram> hists;
   hists.reserve(page->groups.size());
   double ymax = kde_curves_max(curves);
@@ -22,7 +22,8 @@ std::string render_kde_histogram(const KdeOptions& o) {
   }
   ymax = kde_page_open(*page, o, ymax, 94, kde_reserve(*page, page->grid.size() + bins, 28, 18096), o.y_title);
   ChartCanvas& c = page->canvas;
-  const double bin_px = c.plot_width * ((span / static_cast<double>(bins)) / span);
+  const double bin_px = std::isfinite(span) ? c.plot_width * ((span / static_cast<double>(bins)) / span)
+                                            : c.plot_width / static_cast<double>(bins);
   const double bar_w = std::max(bin_px - std::max(0.06 * bin_px, 1.0), 0.5);
   const char* opacity = page->groups.size() == 1 ? "0.45" : "0.32";
   const double ph = c.plot_height;

@@ -28,7 +28,7 @@ void write_rug(KdePage& page, const KdeOptions& o) {
     for (size_t k = 0; k < values.size(); k += stride) {
       const double v = values[k];
       if (!std::isfinite(v)) continue;
-      const double x = c.plot_width * ((v - page.range.lo) / page.range.span) + c.plot_left;
+      const double x = c.plot_width * page.range.share(v) + c.plot_left;
       char* p = w.begin(128);
       p = put_lit(p, "<line x1=\"");
       p = put_fixed2(p, x);

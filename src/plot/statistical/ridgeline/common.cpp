@@ -7,6 +7,7 @@
 #include "plot/statistical/common/legend_layout.hpp"
 #include "plot/statistical/common/page_close.hpp"
 #include "plot/statistical/common/palette.hpp"
+#include "plot/statistical/common/value_axis.hpp"
 #include "plot/statistical/common/svg_text.hpp"
 #include "plot/statistical/common/svg_writers.hpp"
 #include "plot/statistical/common/text_extent.hpp"
@@ -62,7 +63,7 @@ std::vector<ScreenPoint> ridgeline_points(const RidgelineDensities& d, std::span
   pts.reserve(n);
   const double b = baseline, w = d.plot_width, h = d.ridge_height;
   for (size_t k = 0; k < n; ++k)
-    pts.emplace_back(d.left + w * ((d.grid[k] - d.x_min) / d.x_span), b - h * (curve[k] / d.max_density));
+    pts.emplace_back(d.left + w * ridgeline_share(d, d.grid[k]), b - h * (curve[k] / d.max_density));
   return pts;
 }
 
@@ -187,7 +188,13 @@ std::string ridgeline_render(const RidgelineOptions& o, const RidgeStyle& st) {
 double ridgeline_fill_opacity(const RidgelineOptions& o) { return std::clamp(o.fill_alpha / 255.0, 0.05, 1.0); }
 
 double ridgeline_x_of(const RidgelineDensities& d, double value) {
-  return ((value - d.x_min) / d.x_span) * d.plot_width + d.left;
+  return ridgeline_share(d, value) * d.plot_width + d.left;
+}
+
+double ridgeline_share(const RidgelineDensities& d, double value) {
+  const double from_min = value - d.x_min;
+  if (std::isfinite(from_min) && std::isfinite(d.x_span)) return from_min / d.x_span;
+  return scaled_fraction(value, d.x_min, d.x_max);  // in halves near +-1.8e308
 }
 
 RidgeHeight ridgeline_curve_y_at(const RidgelineDensities& d, std::span<const double> curve, double x,
@@ -200,7 +207,7 @@ RidgeHeight ridgeline_curve_y_at(const RidgelineDensities& d, std::span<const do
     density = curve[0];
   } else if (x >= d.x_max) {
     density = curve[n - 1];
-  } else if (const double h = ((x - d.x_min) / d.x_span) * static_cast<double>(n - 1); h >= 0.0) {
+  } else if (const double h = ridgeline_share(d, x) * static_cast<double>(n - 1); h >= 0.0) {
     // NaN fails the test above and stays at 0 rather than reaching the cast.
     const double whole = std::floor(h);
     const size_t k = std::min(static_cast<size_t>(whole), n - 1);

@@ -76,6 +76,8 @@ std::string ridgeline_render(const RidgelineOptions& options, const RidgeStyle& 
 double ridgeline_fill_opacity(const RidgelineOptions& options);
 // The SVG x of a data value, as the ridge points map the grid.
 double ridgeline_x_of(const RidgelineDensities& d, double value);
+// Where a value lies between x_min (0) and x_max (1).
+double ridgeline_share(const RidgelineDensities& d, double value);
 struct RidgeHeight {
   double y;
   double height;

@@ -5,6 +5,7 @@
 
 #include "plot/statistical/common/density_kit.hpp"
 #include "plot/statistical/common/first_seen_groups.hpp"
+#include "plot/statistical/common/sample_stats.hpp"
 #include "plot/statistical/common/sort_order.hpp"
 #include "plot/statistical/common/svg_text.hpp"
 
@@ -66,10 +67,11 @@ void fit_row_labels(RidgelineDensities& d) {
 
 }  // namespace
 
-ValueAxis ridgeline_x_axis(const RidgelineDensities& d, double lo, double span, int32_t width) {
+ValueAxis ridgeline_x_axis(const RidgelineDensities& d, const PaddedRange& range, int32_t width) {
+  const double lo = range.lo, span = range.span;
   ValueAxisRequest q;
   q.data.include(lo);
-  q.data.include(lo + span);
+  q.data.include(range.hi);
   q.proposal = {lo, span, 6, push_fixed2};
   q.font_size = 10;
   // Texts centred under the ends: the first in the left margin, the last in the right one.
@@ -91,11 +93,7 @@ std::optional<RidgelineDensities> ridgeline_group_densities(const RidgelineOptio
 
   std::vector<double> means;
   means.reserve(seen.samples.size());
-  for (const auto& g : seen.samples) {
-    double sum = 0.0;
-    for (double v : g) sum += v;
-    means.push_back(sum / static_cast<double>(g.size()));
-  }
+  for (const auto& g : seen.samples) means.push_back(finite_mean(g));
   const auto order = sort_order_permutation(seen.names.size(), means, seen.names, o.sort_order);
 
   RidgelineDensities d;
@@ -103,14 +101,19 @@ std::optional<RidgelineDensities> ridgeline_group_densities(const RidgelineOptio
   d.groups = clone_groups_in_order(order, seen.samples);
   lay_out_rows(d, o, d.groups.size(), overlap_override.value_or(o.overlap));
   fit_row_labels(d);
-  d.x_axis = ridgeline_x_axis(d, range->lo, range->span, o.width);
+  d.x_axis = ridgeline_x_axis(d, *range, o.width);
   d.x_min = d.x_axis.kept ? range->lo : d.x_axis.min;
   d.x_span = d.x_axis.kept ? range->span : d.x_axis.span;
-  d.x_max = d.x_min + d.x_span;
+  d.x_max = d.x_axis.kept ? d.x_min + d.x_span : d.x_axis.max;
   const uint64_t g = std::max<uint64_t>(o.grid_points, 40);
   d.grid.reserve(g);
-  for (uint64_t k = 0; k < g; ++k)
-    d.grid.push_back((static_cast<double>(k) * d.x_span) / static_cast<double>(g - 1) + d.x_min);
+  for (uint64_t k = 0; k < g; ++k) {
+    const double x = (static_cast<double>(k) * d.x_span) / static_cast<double>(g - 1) + d.x_min;
+    // Near +-1.8e308 the product overflows: the same point between the ends.
+    d.grid.push_back(std::isfinite(x) ? x
+                                      : interpolate(d.x_min, d.x_max,
+                                                    static_cast<double>(k) / static_cast<double>(g - 1)));
+  }
   d.densities.reserve(d.groups.size());
   double peak = 0.0;
   for (const auto& group : d.groups) {
@@ -118,7 +121,7 @@ std::optional<RidgelineDensities> ridgeline_group_densities(const RidgelineOptio
     for (double v : d.densities.back())
       if (v > peak) peak = v;
   }
-  d.max_density = std::max(peak, 1e-12);
+  d.max_density = peak > 0.0 ? peak : 1e-12;  // wide data (1e13, 1e308) have densities far below 1e-12
   return d;
 }
 

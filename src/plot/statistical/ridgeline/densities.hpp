@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "plot/statistical/common/density_kit.hpp"
 #include "plot/statistical/common/label_fit.hpp"
 #include "plot/statistical/common/value_axis.hpp"
 #include "plot/statistical/ridgeline/options.hpp"
@@ -52,8 +53,9 @@ std::vector<std::vector<double>> clone_groups_in_order(std::span<const size_t> i
 std::optional<RidgelineDensities> ridgeline_group_densities(const RidgelineOptions& options,
                                                             std::optional<double> overlap_override = std::nullopt);
 
-// The x axis of a layout over [lo, lo + span] in a picture `width` px wide.
-ValueAxis ridgeline_x_axis(const RidgelineDensities& layout, double lo, double span, int32_t width);
+// The x axis of a layout over the padded range [lo, hi] in a picture `width`
+// px wide.
+ValueAxis ridgeline_x_axis(const RidgelineDensities& layout, const PaddedRange& range, int32_t width);
 
 // Ridge i's baseline: the top ridge keeps its full height inside the plot.
 int32_t ridgeline_baseline(const RidgelineDensities& d, size_t i);

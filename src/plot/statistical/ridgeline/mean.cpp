@@ -2,6 +2,7 @@
 // drop from the outline and a dot on the baseline.
 #include <cmath>
 
+#include "plot/statistical/common/sample_stats.hpp"
 #include "plot/statistical/common/svg_text.hpp"
 #include "plot/statistical/ridgeline/common.hpp"
 #include "plot/statistical/ridgeline/renderers.hpp"
@@ -10,15 +11,9 @@ namespace zq::plot {
 
 namespace {
 
-double plain_mean(std::span<const double> values) {
-  double sum = 0.0;
-  for (double v : values) sum += v;
-  return sum / static_cast<double>(values.size());
-}
-
 void write_mean_marker(std::string& out, const RidgelineOptions& o, const RidgelineDensities& d, size_t i,
                        int32_t b) {
-  const double m = plain_mean(d.groups[i]);
+  const double m = finite_mean(d.groups[i]);
   if (!std::isfinite(m)) return;  // a category holding NaN or infinity has no place on the axis
   std::string x;
   push_fixed2(x, ridgeline_x_of(d, m));

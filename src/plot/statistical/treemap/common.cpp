@@ -11,6 +11,7 @@
 #include "plot/statistical/common/text_contrast.hpp"
 #include "plot/statistical/common/text_extent.hpp"
 #include "plot/statistical/common/value_axis.hpp"
+#include "plot/statistical/common/value_text.hpp"
 
 namespace zq::plot {
 
@@ -69,6 +70,9 @@ constexpr double kNoteRoom = 18;
 constexpr int32_t kNoteBaseline = 8;
 constexpr uint32_t kLightLabel = 0xffffff, kDarkLabel = 0x1f2937;
 constexpr std::string_view kLightLabelCss = "#fff", kDarkLabelCss = "#1f2937";
+// Tiles thinner than this (px) are slivers: the styles' outlines (up to 2 px,
+// half of it inside the tile) would cover most of their fill.
+constexpr double kSliver = 4;
 
 }  // namespace
 
@@ -116,15 +120,17 @@ void treemap_write_svg_header(std::string& out, const TreemapOptions& o) {
   svg_write_plain_title(out, o.width, o.title, 24);
 }
 
-void treemap_write_tile_data(std::string& out, const TreemapLayout& l, size_t k) {
+void treemap_write_tile_data(std::string& out, const TreemapLayout& l, size_t k, size_t idx) {
   const size_t p = l.item_indices[k];
   out.append(" data-idx=\"");
-  push_u64(out, k);
+  push_u64(out, idx);
   out.append("\" data-lbl=\"");
   append_xml_escaped(out, l.labels[p]);
   out.append("\" data-v=\"");
   push_data_value(out, l.item_values[k]);
-  put_attr(out, "\" data-kv-Pct=\"", share_of(l, k));
+  // Two decimals while they read the share (a sliver's 0.001 % does not).
+  out.append("\" data-kv-Pct=\"");
+  push_value_text(out, share_of(l, k));
   out.append("%\"");
   if (!l.grouped) return;
   out.append(" data-kv-Group=\"");
@@ -188,12 +194,14 @@ void treemap_write_label(std::string& out, const TreemapLayout& l, size_t k, std
 }
 
 std::string treemap_finish_page(std::string svg, const TreemapOptions& o, const TreemapLayout& l) {
-  // Cards come in input order: the card of the tile at k is the caller's
-  // card of the item drawn there, found through the sort and the drop.
+  // Cards come in input order: the card of the tile drawn at place d is the
+  // caller's card of the item drawn there, found through the sort, the drop
+  // and the slivers' move to the end.
   DrawOrder drawn;
   drawn.identity = false;
   drawn.perm.reserve(l.item_indices.size());
-  for (const size_t p : l.item_indices) drawn.perm.push_back(l.order.at(p));
+  for (size_t d = 0; d < l.item_indices.size(); ++d)
+    drawn.perm.push_back(l.order.at(l.item_indices[d < l.drawn.size() ? l.drawn[d] : d]));
   return svg_close_and_wrap_page(std::move(svg), o.title,
                                  hover_json_in_order(o.hover_items, drawn, drawn.perm.size()));
 }
@@ -210,16 +218,28 @@ std::string render_treemap_tiles(const TreemapOptions& o, const TreemapStyle& st
   if (style.before) style.before(out, *l);
   const bool light = style.label_colour == "#fff";
   MarkTextColour label_ink(light ? kLightLabel : kDarkLabel, light ? kDarkLabel : kLightLabel);
-  for (size_t k = 0; k < l->item_indices.size(); ++k) {
+  const size_t n = l->item_indices.size();
+  auto sliver = [&](size_t k) { return !(l->tiles[k].width >= kSliver) || !(l->tiles[k].height >= kSliver); };
+  l->drawn.reserve(n);
+  for (size_t k = 0; k < n; ++k)
+    if (!sliver(k)) l->drawn.push_back(k);
+  for (size_t k = 0; k < n; ++k)
+    if (sliver(k)) l->drawn.push_back(k);
+  for (size_t d = 0; d < n; ++d) {
+    const size_t k = l->drawn[d];
     // A tile too small to see is drawn as a sliver of one pixel, inside the
     // picture: every item keeps its mark and its card.
     TileRect t = l->tiles[k];
     if (t.width < 1) t = {std::min(t.x, o.width - 1.0), t.y, 1.0, t.height};
     if (t.height < 1) t = {t.x, std::min(t.y, o.height - 1.0), t.width, 1.0};
     out.append("<rect");
-    treemap_write_tile_data(out, *l, k);
+    treemap_write_tile_data(out, *l, k, d);
     treemap_write_tile_rect(out, t);
     const uint32_t seen = style.paint(out, *l, k);
+    // The style's outline, drawn inward as much as outward, would paint a
+    // sliver over, and a faint tint would hide it: its fill alone shows it,
+    // opaque.
+    if (sliver(k)) out.append(" style=\"stroke:none;fill-opacity:1\"");
     out.append("/>");
     treemap_write_label(out, *l, k, label_ink.on(seen) == kLightLabel ? kLightLabelCss : kDarkLabelCss);
   }

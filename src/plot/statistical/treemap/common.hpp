@@ -33,6 +33,9 @@ struct TreemapLayout {
   std::vector<TreemapGroupFrame> group_frames;  // in order of first appearance
   std::unordered_map<std::string, uint32_t> group_colors;
   DrawOrder order;                   // input position of the item at each display position
+  // The item k drawn at each place in the document (and data-idx): the
+  // tiles in order, slivers last; empty until the tiles are written.
+  std::vector<size_t> drawn;
   size_t item_count = 0;
   TileRect plot_rect;
   double total = 0;
@@ -47,7 +50,8 @@ struct TreemapLayout {
 std::optional<TreemapLayout> treemap_render_common(const TreemapOptions& o, double inset);
 
 void treemap_write_svg_header(std::string& out, const TreemapOptions& o);
-void treemap_write_tile_data(std::string& out, const TreemapLayout& l, size_t k);
+// The data attributes of item k, drawn at place `idx` of the document.
+void treemap_write_tile_data(std::string& out, const TreemapLayout& l, size_t k, size_t idx);
 void treemap_write_tile_rect(std::string& out, const TileRect& r);
 uint32_t treemap_item_color(const TreemapLayout& l, size_t k);
 // `" fill="#rrggbb`: closes the attribute before it, leaves its own open.
@@ -72,8 +76,10 @@ struct TreemapStyle {
   std::function<uint32_t(std::string&, const TreemapLayout&, size_t)> paint;
 };
 
-// Layout (empty text without), header, `before`, each tile of at least half
-// a pixel with its labels, the page.
+// Layout (empty text without), header, `before`, each tile with its labels,
+// the page. A tile thinner than its outline could frame (a sliver) is drawn
+// without one, at least a pixel wide, after the others: it shows in its own
+// colour above its neighbours' outlines and its card can be reached.
 std::string render_treemap_tiles(const TreemapOptions& o, const TreemapStyle& style);
 
 }  // namespace zq::plot
