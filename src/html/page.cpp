@@ -115,7 +115,7 @@ constexpr size_t kInsertRoom = 4096;
 
 size_t tail_bytes(std::string_view hover_json) {
   return kTailStart.size() + 20 + kTailAfterId.size() + std::max<size_t>(2, hover_json.size()) +
-         kPageScriptRest.size() + kPageEnd.size();
+         kPageScriptRest.size() + kPageScriptBars.size() + kPageScriptEnd.size() + kPageEnd.size();
 }
 
 }  // namespace
@@ -126,6 +126,20 @@ size_t page_frame_bytes() {
   return std::max<size_t>(17669, fixed) + kInsertRoom;
 }
 
+namespace {
+
+// Whether the page's first SVG carries the layout facts of bars (then the
+// page script lays its bars out again after a legend click, a sort or a flip).
+bool page_has_bar_layout(std::string_view page) {
+  const size_t at = page.find("<svg");
+  if (at == std::string_view::npos) return false;
+  const size_t end = page.find('>', at);
+  return page.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at).find(" data-zq-bars=\"") !=
+         std::string_view::npos;
+}
+
+}  // namespace
+
 void html_write_page_tail(std::string& out, uint64_t page_id, std::string_view hover_json) {
   const size_t room = tail_bytes(hover_json) + kInsertRoom;
   if (out.capacity() - out.size() < room) out.reserve(out.size() + room);
@@ -135,6 +149,8 @@ void html_write_page_tail(std::string& out, uint64_t page_id, std::string_view h
   if (hover_json.empty()) out.append("[]");
   else append_script_safe(out, hover_json);
   text::append_bytes(out, kPageScriptRest);
+  if (page_has_bar_layout(out)) text::append_bytes(out, kPageScriptBars);
+  text::append_bytes(out, kPageScriptEnd);
   out.append(kPageEnd);
 }
 

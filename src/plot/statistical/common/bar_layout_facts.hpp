@@ -1,0 +1,30 @@
+// What a page's re-layout needs to know about its bars, written once by the
+// renderer: on the SVG root, data-zq-bars = "orientation mode low high"
+// (v or h; plain, group or stack; the values at the start and at the end of
+// the value axis), and on each bar and category label data-slot, the place
+// of its category along the category axis (see write_bar_slot).
+#pragma once
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace zq::plot {
+
+enum class BarLayoutMode { Plain, Group, Stack };
+
+struct BarLayoutFacts {
+  bool horizontal = false;
+  BarLayoutMode mode = BarLayoutMode::Plain;
+  double low = 0.0;   // the value at the value axis' start (bottom or left)
+  double high = 1.0;  // the value at its end
+};
+
+// Adds data-zq-bars to the SVG root tag that begins at `root` in `out`
+// (before the tag's closing '>'); nothing when no tag begins there.
+void svg_add_bar_layout(std::string& out, size_t root, const BarLayoutFacts& facts);
+
+// " data-slot=\"i\"": the attribute that ties a bar or a category label to
+// its slot.
+void push_bar_slot(std::string& out, size_t slot);
+
+}  // namespace zq::plot
