@@ -7,7 +7,8 @@
 // a cancelable "zq-state" event on the SVG; the state is announced back as
 // "zq-laid". Lines are stripped of indentation and "//" comment lines when
 // embedded, so comments cost the pages nothing. Never "</script" or "<!--".
-var D=document,tip=D.getElementById('zq-tip');
+// `D` (the document) and `tip` (the card element, when there is one) come
+// first in the page, before the number forms.
 if(!tip){tip=D.createElement('div');tip.id='zq-tip';D.body.appendChild(tip);}
 var ov=wrap.querySelector('.zq-sel-ov'),panel=wrap.querySelector('.zq-cpanel');
 var hits=[],pos=0,lastEv=null,drag=false,sx=0,sy=0,moved=false,pinned=false,focused=false,selOn=false,gen=0,pan=false;

@@ -232,8 +232,7 @@ std::string bar_render_default(const BarInput& in) {
       const int32_t cy = sat_sum(int64_t{y} + t / 2 + 4);
       write_rect(w, i, src, series, x0, y, std::max(bar.length, 1), t);
       if (fit.draws(i)) {
-        std::string slot_style(category_label_style());
-        push_bar_slot(slot_style, i);
+        const std::string slot_style = bar_slot_style(i, category_label_style());
         write_fitted_label(w, fit, i, in.labels[src], {static_cast<double>(label_x), static_cast<double>(cy)},
                            "end", slot_style);
       }
@@ -282,8 +281,8 @@ std::string bar_render_default(const BarInput& in) {
       const int32_t cx = sat_sum(int64_t{x} + bw / 2);
       write_rect(w, i, src, series, x, y, bw, bar.length);
       if (fit.draws(i)) {
-        std::string slot_style("font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#6b7280\" class=\"zq-xt\"");
-        push_bar_slot(slot_style, i);
+        const std::string slot_style =
+            bar_slot_style(i, "font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#6b7280\" class=\"zq-xt\"");
         write_fitted_label(w, fit, i, in.labels[src], {static_cast<double>(cx), static_cast<double>(label_y)},
                            "middle", slot_style);
       }

@@ -192,8 +192,7 @@ std::string bar_render_series(const SeriesBarOptions& o) {
       label.clear();
       append_xml_escaped(label, labels[i]);
       if (fit.draws(i)) {
-        slot_style.assign(label_style);
-        push_bar_slot(slot_style, i);
+        slot_style = bar_slot_style(i, label_style);
         if (horizontal)
           write_fitted_label(w, fit, i, labels[i],
                              {static_cast<double>(px_add(f.left, -6)), ci + slot_size / 2 + 4, Coord::Int,

@@ -18,10 +18,10 @@ void svg_add_bar_layout(std::string& out, size_t root, const BarLayoutFacts& fac
   out.insert(end, a);
 }
 
-void push_bar_slot(std::string& out, size_t slot) {
-  out.append(" data-slot=\"");
-  out.append(std::to_string(slot));
-  out.push_back('"');
+std::string bar_slot_style(size_t slot, std::string_view style) {
+  std::string out = "data-slot=\"" + std::to_string(slot) + "\" ";
+  out.append(style);
+  return out;
 }
 
 }  // namespace zq::plot

@@ -23,8 +23,8 @@ struct BarLayoutFacts {
 // (before the tag's closing '>'); nothing when no tag begins there.
 void svg_add_bar_layout(std::string& out, size_t root, const BarLayoutFacts& facts);
 
-// " data-slot=\"i\"": the attribute that ties a bar or a category label to
-// its slot.
-void push_bar_slot(std::string& out, size_t slot);
+// "data-slot=\"i\" " followed by `style`: the attributes of category label i,
+// tied to its slot.
+std::string bar_slot_style(size_t slot, std::string_view style);
 
 }  // namespace zq::plot
