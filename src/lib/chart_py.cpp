@@ -308,13 +308,19 @@ PyObject* show_labels(Call& call) {
   std::optional<std::vector<std::string>> labels = opt_text_list(call, "labels");
   std::optional<std::vector<std::string>> colors = opt_text_list(call, "colors");
   return restyle(call, [&](std::string_view page) {
+    const std::string refusal = label_overlay_refusal(page, labels && !labels->empty());
+    if (!refusal.empty()) py::raise_value_error(refusal);
     return add_label_overlay(page, position, labels ? &*labels : nullptr, colors ? &*colors : nullptr);
   });
 }
 
 PyObject* label_position(Call& call) {
   std::string_view position = call.text("position");
-  return restyle(call, [&](std::string_view page) { return add_label_overlay(page, position, nullptr, nullptr); });
+  return restyle(call, [&](std::string_view page) {
+    const std::string refusal = label_overlay_refusal(page, false);
+    if (!refusal.empty()) py::raise_value_error(refusal);
+    return add_label_overlay(page, position, nullptr, nullptr);
+  });
 }
 
 PyObject* legend(Call& call) {

@@ -5,7 +5,7 @@
 // what is hidden. On a page without that script an entry only hides and
 // shows its marks. Entry texts take the ink that reads on the picture's own
 // background.
-(function(){if(window.__zqleg__)return;window.__zqleg__=1;var pos=window.__zq_legend_pos__||'right';
+if(window.__zqleg__)return;window.__zqleg__=1;var pos=window.__zq_legend_pos__||'right';
 var svg=document.querySelector('svg');if(!svg)return;var NS='http://www.w3.org/2000/svg';
 var p=(svg.getAttribute('data-zq')||'').split(',').map(Number),d=[50,36,700,360];
 for(var i=0;i<4;i++)if(!p[i])p[i]=d[i];var pL=p[0],pT=p[1];
@@ -18,14 +18,9 @@ items.push({l:t?t.textContent:'',c:(r&&r.getAttribute('fill'))||'#888',k:g.getAt
 else{var seen=Object.create(null);svg.querySelectorAll('[data-idx][data-lbl]').forEach(function(e){var l=e.getAttribute('data-lbl');
 if(!l||seen[l])return;seen[l]=1;items.push({l:l,c:e.getAttribute('fill')||e.getAttribute('stroke')||'#888',k:l,s:0});});}
 if(!items.length)return;
-// The ink of the entry texts: the page's grey where it reads at 3:1 on the
-// drawn background, else a light grey.
-function rgb(c){var m=/rgba?\(([\d.]+),\s*([\d.]+),\s*([\d.]+)(?:,\s*([\d.]+))?/.exec(c||'');return m&&(m[4]===undefined||+m[4]>0.5)?[+m[1],+m[2],+m[3]]:null;}
-function lum(c){var r=c.map(function(v){v/=255;return v<=0.03928?v/12.92:Math.pow((v+0.055)/1.055,2.4);});return 0.2126*r[0]+0.7152*r[1]+0.0722*r[2];}
-function ratio(a,b){var x=lum(a),y=lum(b);return (Math.max(x,y)+0.05)/(Math.min(x,y)+0.05);}
-var bgEl=svg.querySelector('.zq-bg'),bg=null;
-for(var n=bgEl||svg;n&&!bg;n=n===bgEl?svg:n.parentElement){var cs=getComputedStyle(n);bg=rgb(n===bgEl?cs.fill:cs.backgroundColor);}
-var ink=bg&&ratio([55,65,81],bg)<3?'#e5e7eb':'#374151';
+// The entry texts take the page's grey where it reads on the drawn
+// background, else a light grey.
+var ink=zqInk('#374151','#e5e7eb',zqBg(svg));
 var w=parseFloat(svg.getAttribute('width'))||900,h=parseFloat(svg.getAttribute('height'))||480;
 var IH=22,GAP=10,PAD=10,SW=10,horiz=pos==='top'||pos==='bottom',ew=0;
 if(!horiz){ew=70;items.forEach(function(it){ew=Math.max(ew,it.l.length*8+SW+PAD+24);});}
@@ -46,4 +41,4 @@ if(!svg.dispatchEvent(new CustomEvent('zq-state',{detail:det,cancelable:true})))
 var hide=!hid[k];hid[k]=hide;it.el.style.opacity=hide?'0.35':'';
 svg.querySelectorAll('[data-lbl],[data-series]').forEach(function(e){if(e.closest('.zq-leg-grp,[data-legend]'))return;
 if(e.getAttribute(it.s?'data-series':'data-lbl')===k)e.style.display=hide?'none':'';});});});
-svg.appendChild(box);})()
+svg.appendChild(box);

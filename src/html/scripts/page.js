@@ -10,6 +10,10 @@
 // `D` (the document) and `tip` (the card element, when there is one) come
 // first in the page, before the number forms.
 if(!tip){tip=D.createElement('div');tip.id='zq-tip';D.body.appendChild(tip);}
+// The wrapper as built (its id back), kept for the export button: a saved
+// page opens as it was built and its scripts run again.
+var built=wrap.cloneNode(true),cs=D.currentScript,wid=cs&&/getElementById\('([^']*)'\)/.exec(cs.text.slice(0,200));
+if(wid)built.id=wid[1];wrap.zqBuilt=built;
 var ov=wrap.querySelector('.zq-sel-ov'),panel=wrap.querySelector('.zq-cpanel');
 var hits=[],pos=0,lastEv=null,drag=false,sx=0,sy=0,moved=false,pinned=false,focused=false,selOn=false,gen=0,pan=false;
 var vb0=svg?svg.getAttribute('viewBox'):null;
