@@ -41,14 +41,15 @@ var A=['x','y','width','height','x1','x2','y1','y2','text-anchor','style'],snap=
 function keep(l){return function(e){var a={};each(A,function(n){a[n]=e.getAttribute(n);});l.push([e,a,e.textContent]);};}
 each(bars,function(b){keep(snap)(b.el);});each(cats,function(c){keep(snap)(c.el);});each(vl,keep(snap));
 each(vt,keep(axis));each(gl,function(g){keep(axis)(g.el);});each(zl,keep(axis));
-function restore(l,style){each(l,function(q){var e=q[0];for(var n in q[1]){var v=q[1][n];if(n==='style'&&!style)continue;
-if(v===null)e.removeAttribute(n);else if(e.getAttribute(n)!==v)e.setAttribute(n,v);}
+// A mark the state hides stays out of the picture through a restore.
+function restore(l,style){each(l,function(q){var e=q[0],gone=e.style.display==='none'&&hidden(e);for(var n in q[1]){var v=q[1][n];if(n==='style'&&!style)continue;
+if(v===null)e.removeAttribute(n);else if(e.getAttribute(n)!==v)e.setAttribute(n,v);}if(gone)e.style.display='none';
 if(e.tagName.toLowerCase()==='text'&&e.textContent!==q[2])e.textContent=q[2];});}
 function set(e,o){for(var n in o)e.setAttribute(n,typeof o[n]==='number'?r2(o[n]):o[n]);}
 function cmp(){var o=st.order;if(o==='asc')return function(a,b){return a.v-b.v;};if(o==='desc')return function(a,b){return b.v-a.v;};
 if(o==='alpha')return function(a,b){return a.l.localeCompare(b.l);};if(o==='alpha_desc')return function(a,b){return b.l.localeCompare(a.l);};return null;}
 barLayout=function(){var H=H0||st.flip,c=cmp(),anyHidden=!none(st.hs)||!none(st.hl);
-if(!anyHidden&&!c&&H===H0){restore(snap,!focused&&!selOn);restore(axis,1);return;}
+restore(snap,!focused&&!selOn);restore(axis,1);if(!anyHidden&&!c&&H===H0)return;
 // The slots that stay, with what their shown bars say.
 var vis=[];each(slots,function(s){var sb=[];each(s.b,function(b){if(!hidden(b.el))sb.push(b);});
 var v=0;each(sb,function(b){v+=b.v;});if(mode==='plain'&&!sb.length&&s.b.length)return;vis.push({s:s,b:sb,v:v,l:s.l,i:s.i});});
@@ -65,7 +66,8 @@ function P(v){var q=(v-lo)/span*ext;return H?pL+q:pT+pH-q;}
 var m=vis.length,cs=(H?pH:pW)/(m||1),co=H?pT:pL,ratio=cs/os,zero=P(0);
 each(vis,function(q,p){var band=co+p*cs,up=zero,dn=zero,g=q.b.length,bw=0,g0=0;
 if(mode==='group'&&g){bw=q.b[0].t*ratio;g0=band+(cs-g*bw)/2;}
-each(q.b,function(b,r){var cat=mode==='group'?g0+r*bw:band+(b.c-(o0+b.s*os))*ratio,th=b.t*ratio;
+each(q.b,function(b,r){var th=Math.min(b.t*ratio,cs),cat=mode==='group'?g0+r*bw:band+(b.c-(o0+b.s*os))*ratio;
+cat=Math.max(band,Math.min(cat,band+cs-th));
 var len=Math.abs(P(b.v)-zero),a,L;if(b.v!==0)len=Math.max(len,1);
 if(mode==='stack'){if(H){if(b.v>=0){a=up;up+=len;}else{dn-=len;a=dn;}}else{if(b.v>=0){up-=len;a=up;}else{a=dn;dn+=len;}}}
 else{a=H?(b.v>=0?zero:zero-len):(b.v>=0?zero-len:zero);}
@@ -75,7 +77,7 @@ var at={};each(vis,function(q,p){at[q.i]=p;});
 each(cats,function(c){var p=at[c.s];if(p===undefined){c.el.style.display='none';return;}unhide(c.el);
 var mid=co+p*cs+cs/2;if(H&&!H0)set(c.el,{x:pL-8,y:mid+4,'text-anchor':'end'});else set(c.el,H?{y:mid+c.d}:{x:mid+c.d});});
 each(vl,function(t){t.style.display='none';});
-if(!fresh&&H===H0){restore(axis,1);return;}
+if(!fresh&&H===H0)return;
 var kk=Math.max(vt.length-1,1),st2=(hi-lo)/kk,Lg=Math.max(Math.abs(lo),Math.abs(hi));
 function tv(i){var v=lo+i*st2;return Math.abs(v)<st2*1e-9?0:v;}
 each(vt,function(t,i){var v=tv(i);t.textContent=zqT(v,Lg,st2,f2);

@@ -16,7 +16,10 @@ var built=wrap.cloneNode(true),cs=D.currentScript,wid=cs&&/getElementById\('([^'
 if(wid)built.id=wid[1];wrap.zqBuilt=built;
 var ov=wrap.querySelector('.zq-sel-ov'),panel=wrap.querySelector('.zq-cpanel');
 var hits=[],pos=0,lastEv=null,drag=false,sx=0,sy=0,moved=false,pinned=false,focused=false,selOn=false,gen=0,pan=false;
-var vb0=svg?svg.getAttribute('viewBox'):null;
+// The viewBox before a selection or focus zoomed in (another script, such as
+// the legend, may have widened the picture since the page opened).
+var vb0=null;
+function keepVB(){if(!focused&&!selOn)vb0=svg.getAttribute('viewBox');}
 // The state: hidden series (by data-series), hidden labels (by data-lbl),
 // the slot order and the orientation (flip turns vertical bars across).
 var st={hs:{},hl:{},order:'',flip:false};
@@ -111,7 +114,7 @@ var lx=Math.min(p0.x,p1.x),hx=Math.max(p0.x,p1.x),ly=Math.min(p0.y,p1.y),hy=Math
 var sel=[],uns=[],bs=[];
 each(all(),function(el){var b=hidden(el)?null:boxOf(el);if(b){var cx=b.x+b.w/2,cy=b.y+b.h/2;
 if(cx>=lx&&cx<=hx&&cy>=ly&&cy<=hy){sel.push(el);bs.push(b);return;}}uns.push(el);});
-if(!sel.length)return;var g=++gen;selOn=true;
+if(!sel.length)return;keepVB();var g=++gen;selOn=true;
 each(sel,function(el){el.style.stroke='#6366F1';el.style.strokeWidth='2.5';el.style.opacity='';el.style.transform='';});
 each(uns,function(el){el.style.transformBox='fill-box';el.style.transformOrigin='center';
 el.style.transition='transform .28s cubic-bezier(.4,0,.2,1),opacity .28s cubic-bezier(.4,0,.2,1)';
@@ -134,7 +137,7 @@ if(xs.length){var a=ms(xs),b=ms(ys);h+=' \u00b7 X\u0304 <b>'+zqN(a[0])+'</b> \u0
 h+='<span class="zq-cls-x">\u2715</span>';panel.innerHTML=h;panel.style.display='block';
 panel.querySelector('.zq-cls-x').addEventListener('click',function(ev){ev.stopPropagation();clearSel();});}
 function restoreVB(){if(!svg)return;svg.style.transition='all 0.45s cubic-bezier(.4,0,.2,1)';
-if(vb0)svg.setAttribute('viewBox',vb0);setTimeout(function(){svg.style.transition='';},500);}
+if(vb0)svg.setAttribute('viewBox',vb0);else svg.removeAttribute('viewBox');setTimeout(function(){svg.style.transition='';if(svg.getAttribute('style')==='')svg.removeAttribute('style');},500);}
 function replay(){var l=all();each(l,function(el){el.style.animation='none';el.style.filter='';});
 void wrap.offsetWidth;each(l,function(el){el.style.animation='';});stagger(l,14);}
 // Closing the selection or leaving the focus ends that gesture only: the
@@ -146,7 +149,7 @@ function unfocus(){focused=false;gen++;restoreVB();
 each(all(),function(el){var s=el.style;s.opacity='';s.display='';s.transform='';s.transition='';s.filter='';});replay();apply();}
 if(svg)svg.addEventListener('dblclick',function(e){if(focused){unfocus();return;}
 var n=e.target,f=null;while(n&&n!==svg){if(n.hasAttribute&&n.hasAttribute('data-idx')){f=n;break;}n=n.parentNode;}
-if(!f||hidden(f))return;var b=boxOf(f);if(!b)return;e.stopPropagation();focused=true;gen++;
+if(!f||hidden(f))return;var b=boxOf(f);if(!b)return;e.stopPropagation();keepVB();focused=true;gen++;
 var ix=f.getAttribute('data-idx'),pad=Math.max(b.w,b.h)*1.5+30;
 each(all(),function(el){if(el.getAttribute('data-idx')===ix&&!hidden(el)){el.style.display='';el.style.opacity='1';
 el.style.filter='drop-shadow(0 0 6px rgba(99,102,241,.45))';}else el.style.display='none';});
