@@ -206,6 +206,9 @@ if(hidden(m)){if(s.display==='none'||m.zqHiding)return;m.zqHiding=1;
 var a=m.animate?m.animate([{opacity:getComputedStyle(m).opacity},{opacity:0}],{duration:250}):null;
 var end=function(){m.zqHiding=0;if(hidden(m))s.display='none';};if(a)a.onfinish=end;else end();}
 else if(m.zqHiding||s.display==='none'){m.zqHiding=0;if(m.getAnimations)each(m.getAnimations(),function(a){a.cancel();});unhide(m);}});
+// Without bar layout facts, a hidden category takes its axis label along.
+if(svg&&!barLayout)each(svg.querySelectorAll('.zq-xt,.zq-yt'),function(t){var h=st.hl[t.textContent.trim()]===1;
+if(h){t.style.display='none';t.zqHid=1;}else if(t.zqHid){t.zqHid=0;unhide(t);}});
 if(svg)each(svg.querySelectorAll('[data-legend]'),function(lg){var h=st.hs[lg.getAttribute('data-series')]===1;
 if(h){lg.style.opacity='0.3';lg.setAttribute('data-hidden','1');}else{lg.style.opacity='';lg.removeAttribute('data-hidden');}});}
 function apply(){if(!svg)return;if(!focused&&!selOn)showMarks();
