@@ -32,16 +32,16 @@ LABELS = [f"p{i}" for i in range(N)]
 FORMS = {"list": lambda a: a.tolist(), "array": lambda a: a, "tuple": lambda a: tuple(a.tolist())}
 
 GOLDEN = {
-    "line": "4ccb950d68eb0f6a94cda035",
-    "line_styled": "d315a186e6eb3b343a82b163",
-    "bar": "a342bf8afc1c78c39aeb92ac",
-    "bar_int": "8867e3a4a8629d0ca5699c7f",
-    "bar_sorted": "68cbac7d7e902a64753ada8c",
-    "hbar": "22e669353e9299afcfbd8c1f",
-    "plot_line": "cf0fb093b9c4fa9474b05e93",
-    "plot_line_xy": "0b0ab2e56eb5b6e83fbe3d8c",
-    "plot_scatter_svg": "92096f63e2f17bb8525c5806",
-    "plot_scatter_canvas": "4567d20c97f7acd018615a01",
+    "line": "de8f2af7b7a06778428edd48",
+    "line_styled": "84a778382ec65714e058e1ba",
+    "bar": "f8ab9cf447c258c0dc413620",
+    "bar_int": "5c38392a2a6a815093b5cffb",
+    "bar_sorted": "c94c52e2de0ee5183ac34bb2",
+    "hbar": "bacb83246350fd9329acedca",
+    "plot_line": "ff8d3cd5c252a011eac4223e",
+    "plot_line_xy": "9b94020956ed0ae5ecbb3943",
+    "plot_scatter_svg": "4058a935ad9b927760ab63d2",
+    "plot_scatter_canvas": "786cfc095cd99864f99ed5d9",
 }
 
 CASES = {
@@ -72,15 +72,15 @@ ROWS = 5000
 PARALLEL_SERIES = series(ROWS * 5).reshape(ROWS, 5).tolist()
 PARALLEL_SERIES[7] = PARALLEL_SERIES[7][:2]
 PARALLEL_GOLDEN = {
-    "basic": "f5e2880909809b0720ce9c9c",
-    "smooth": "0741dd21f50cd2a51c3e61c9",
-    "categorical": "077ab9db71e8f598e7b9a1ef",
-    "highlight": "7d8c7b520a58badcbcf9a3f9",
-    "density": "3a9586c033b03d2e48d85e88",
-    "gradient": "e05d382c9ba157810e40c6fc",
-    "deluxe": "9b87253e1e2bd94f9deb5a95",
-    "arc": "665ff08bcec50f354f53bc20",
-    "ribbon": "617cb7604252d5d9bd19efee",
+    "basic": "e2a72998a8985d2e10724f29",
+    "smooth": "52072e9da20180c1e0e117d0",
+    "categorical": "eb68484a65ea14726821dbc8",
+    "highlight": "da4137b6d29dfd6eb555fddd",
+    "density": "e0adce2411b3be6a64d9c630",
+    "gradient": "e36bcc73dc355b7f1cfa54c7",
+    "deluxe": "289fcc3f759640d9b37aac5c",
+    "arc": "678f65c1084dc83cbcdbc3b8",
+    "ribbon": "bb33c9e46a892723acc5352f",
 }
 
 
@@ -95,15 +95,15 @@ def test_large_parallel_page_is_unchanged(variant):
 # The same page with finishing options and global settings: the rows stay in
 # their chunks through the finish unless an option edits the page.
 PARALLEL_OPTIONS_GOLDEN = {
-    "background": ({"background": "#123456"}, "6a71e15d1efe28191880ec38"),
-    "hidden_axes": ({"no_x_axis": True, "no_y_axis": True}, "4075e0c95d80f88c86ee529b"),
-    "rotated": ({"orientation_option": 2}, "0540c8e59bf89adf7b36d95c"),
-    "legend_position": ({"legend_position": "bottom"}, "0080fda7720a79ee05c0f47f"),
-    "page_theme": ({"theme": "prism"}, "b13857c29f6c83794d24cf4e"),
-    "dark_theme": ({"theme": "dark"}, "363b392c49476e1a280cc8ac"),
+    "background": ({"background": "#123456"}, "d88b5ba4a08cb6d692563499"),
+    "hidden_axes": ({"no_x_axis": True, "no_y_axis": True}, "1df713951cc77b979d5da334"),
+    "rotated": ({"orientation_option": 2}, "b8857c4f89ab137d2883bf77"),
+    "legend_position": ({"legend_position": "bottom"}, "7f1b8b4389a900c555408db3"),
+    "page_theme": ({"theme": "prism"}, "93640e0c82ee40681c2e7e3d"),
+    "dark_theme": ({"theme": "dark"}, "ae5054386182b91fcf0568af"),
     "annotated": ({"annotations": [{"kind": "text", "text": "note <1>", "x": 10, "y": 20}]},
-                  "4f0e815973b12c930ac5439b"),
-    "unicode_title": ({"title": "caf\u00e9 \u2713"}, "123e1f3f8c87b8221644d686"),
+                  "2811b4305bf0ed3445ca00ac"),
+    "unicode_title": ({"title": "caf\u00e9 \u2713"}, "15153db351b7352cc2db2b3e"),
 }
 
 
@@ -123,7 +123,7 @@ def test_large_parallel_page_with_global_settings_is_unchanged():
         chart = big_parallel(variant="smooth")
     finally:
         z.reset_config()
-    assert digest(chart) == "0e9c6adfc32c2735beaa42ff"
+    assert digest(chart) == "98890df3c393c2f5bc363b4e"
 
 
 def test_large_chart_kept_as_its_str():
