@@ -254,3 +254,37 @@ def test_gestures_pan_map_the_pointer_and_export_as_built(open_page):
     # Resized, the card still names the bar under the pointer.
     again.set_viewport_size({"width": 520, "height": 600})
     card_names_bar_under_pointer(again)
+
+
+CONTRAST = r"""() => {
+  const rgba = c => c.match(/[\d.]+/g).map(Number), rgb = c => rgba(c).slice(0, 3);
+  const lum = c => { const r = c.map(v => { v /= 255; return v <= 0.03928 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4; });
+    return 0.2126 * r[0] + 0.7152 * r[1] + 0.0722 * r[2]; };
+  // What is painted behind the legend: the background rectangle, else the
+  // first painted background up the page, else white.
+  const opaque = c => c && (rgba(c).length < 4 || rgba(c)[3] > 0.5);
+  let paint = getComputedStyle(document.querySelector('.zq-bg')).fill;
+  for (let n = document.querySelector('svg'); !opaque(paint) && n && n.nodeType === 1; n = n.parentNode)
+    paint = getComputedStyle(n).backgroundColor;
+  const bg = opaque(paint) ? rgb(paint) : [255, 255, 255];
+  return [...document.querySelectorAll('.zq-leg-tx')].map(t => {
+    const a = lum(rgb(getComputedStyle(t).fill)), b = lum(bg);
+    return (Math.max(a, b) + 0.05) / (Math.min(a, b) + 0.05); });
+}"""
+
+
+@pytest.mark.parametrize("theme", ["dark", "light"])
+def test_legend_and_chips_read_and_share_the_state(open_page, theme):
+    pg = open_page(str(zq.build_grouped_bar("G", CATS, THREE, series_names=NAMES, theme=theme).legend()
+                       .show_labels()))
+    settle(pg)
+    assert min(pg.evaluate(CONTRAST)) >= 3
+    # The chips lie over a builder page too, and hide through the page state:
+    # the legend entry of the same series reads hidden with them.
+    chips = pg.locator(".zq-lbl-ov > span")
+    assert chips.count() == len(NAMES) + 1
+    chips.nth(1).click()
+    check(pg, False, hidden=("1",))
+    assert pg.locator("g[data-leg-se='1']").evaluate("e => e.style.opacity") == "0.35"
+    pg.locator("span[title='Show all']").click()
+    check(pg, False)
