@@ -128,14 +128,22 @@ size_t page_frame_bytes() {
 
 namespace {
 
-// Whether the page's first SVG carries the layout facts of bars (then the
-// page script lays its bars out again after a legend click, a sort or a flip).
-bool page_has_bar_layout(std::string_view page) {
+// The opening tag of the page's first SVG (empty without one).
+std::string_view first_svg_tag(std::string_view page) {
   const size_t at = page.find("<svg");
-  if (at == std::string_view::npos) return false;
+  if (at == std::string_view::npos) return {};
   const size_t end = page.find('>', at);
-  return page.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at).find(" data-zq-bars=\"") !=
-         std::string_view::npos;
+  return page.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at);
+}
+
+// Bar pages whose SVG holds its own legend carry the bar layout from the
+// start; the others get it from the Chart methods that lay bars out again.
+bool page_needs_bar_layout(std::string_view page) {
+  const std::string_view tag = first_svg_tag(page);
+  const size_t at = tag.find(" data-zq-bars=\"");
+  if (at == std::string_view::npos) return false;
+  const std::string_view facts = tag.substr(at, tag.find('"', at + 16) - at);
+  return facts.find(" plain ") == std::string_view::npos || facts.find(" legend") != std::string_view::npos;
 }
 
 }  // namespace
@@ -149,9 +157,20 @@ void html_write_page_tail(std::string& out, uint64_t page_id, std::string_view h
   if (hover_json.empty()) out.append("[]");
   else append_script_safe(out, hover_json);
   text::append_bytes(out, kPageScriptRest);
-  if (page_has_bar_layout(out)) text::append_bytes(out, kPageScriptBars);
+  if (page_needs_bar_layout(out)) text::append_bytes(out, kPageScriptBars);
   text::append_bytes(out, kPageScriptEnd);
   out.append(kPageEnd);
+}
+
+std::string page_with_bar_layout(std::string page) {
+  if (first_svg_tag(page).find(" data-zq-bars=\"") == std::string_view::npos) return page;
+  if (page.find("function barInit(") != std::string::npos) return page;
+  const size_t script = page.find(kTailAfterId);
+  if (script == std::string::npos) return page;
+  const size_t end = page.find(kPageScriptEnd, script);
+  if (end == std::string::npos) return page;
+  page.insert(end, kPageScriptBars);
+  return page;
 }
 
 namespace {

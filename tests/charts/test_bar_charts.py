@@ -279,4 +279,9 @@ def test_bar_pages_write_their_layout_facts(chart, facts, slots):
     lbls = re.findall(r'data-slot="(\d+)" data-v="[^"]*" data-lbl="([^"]*)"', svg)
     names = dict((int(s), t) for s, t in labels)
     assert all(lbl.split(" \u2014 ")[-1] == names[int(s)] for s, lbl in lbls)
-    assert "data-zq-bars" in str(chart()).split("</svg>")[0] and "barLayout=function" in str(chart())
+    # Series bars carry the layout in their page script from the start; plain
+    # bars get it, once, from the methods that lay them out again.
+    page = chart()
+    assert str(page).count("function barInit(") == (0 if "plain" in facts else 1)
+    for again in (page.sort_by("asc"), page.legend().flip().show_labels(), page.flip().horizontal()):
+        assert str(again).count("function barInit(") == 1

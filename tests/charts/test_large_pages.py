@@ -32,16 +32,16 @@ LABELS = [f"p{i}" for i in range(N)]
 FORMS = {"list": lambda a: a.tolist(), "array": lambda a: a, "tuple": lambda a: tuple(a.tolist())}
 
 GOLDEN = {
-    "line": "de8f2af7b7a06778428edd48",
-    "line_styled": "84a778382ec65714e058e1ba",
-    "bar": "f8ab9cf447c258c0dc413620",
-    "bar_int": "5c38392a2a6a815093b5cffb",
-    "bar_sorted": "c94c52e2de0ee5183ac34bb2",
-    "hbar": "bacb83246350fd9329acedca",
-    "plot_line": "ff8d3cd5c252a011eac4223e",
-    "plot_line_xy": "9b94020956ed0ae5ecbb3943",
-    "plot_scatter_svg": "4058a935ad9b927760ab63d2",
-    "plot_scatter_canvas": "786cfc095cd99864f99ed5d9",
+    "line": "d56cf2d7750115aa2c6890b8",
+    "line_styled": "a474c91ea9a5e2dcb942fff7",
+    "bar": "32018e25376c8ba493e17187",
+    "bar_int": "f5ecb6b093dd07547765dfa2",
+    "bar_sorted": "75533e3a26beb6d0adc4a2dc",
+    "hbar": "714df5b8e457210d52d90dda",
+    "plot_line": "c870927feb3d1c2122d89477",
+    "plot_line_xy": "91f856f0454ec445130756b4",
+    "plot_scatter_svg": "77d50abc46769bd889445ef0",
+    "plot_scatter_canvas": "d4916d6b30c0f946f1ecda62",
 }
 
 CASES = {
@@ -72,15 +72,15 @@ ROWS = 5000
 PARALLEL_SERIES = series(ROWS * 5).reshape(ROWS, 5).tolist()
 PARALLEL_SERIES[7] = PARALLEL_SERIES[7][:2]
 PARALLEL_GOLDEN = {
-    "basic": "e2a72998a8985d2e10724f29",
-    "smooth": "52072e9da20180c1e0e117d0",
-    "categorical": "eb68484a65ea14726821dbc8",
-    "highlight": "da4137b6d29dfd6eb555fddd",
-    "density": "e0adce2411b3be6a64d9c630",
-    "gradient": "e36bcc73dc355b7f1cfa54c7",
-    "deluxe": "289fcc3f759640d9b37aac5c",
-    "arc": "678f65c1084dc83cbcdbc3b8",
-    "ribbon": "bb33c9e46a892723acc5352f",
+    "basic": "1bc91426b77b3e43d72fef6c",
+    "smooth": "ea2005ed1c4a36a8997eeacb",
+    "categorical": "f6214b3fef1d9b6e965c6b65",
+    "highlight": "c3229c3d733fd5f34470bb80",
+    "density": "585613bf354af1133d66efc2",
+    "gradient": "65e4e828dcd76cf24017bbbe",
+    "deluxe": "7883e27d9ceb31d6e18077ca",
+    "arc": "76410fb29dfdbfdf4651ac1f",
+    "ribbon": "4995806669cf671f063dbe92",
 }
 
 
@@ -95,15 +95,15 @@ def test_large_parallel_page_is_unchanged(variant):
 # The same page with finishing options and global settings: the rows stay in
 # their chunks through the finish unless an option edits the page.
 PARALLEL_OPTIONS_GOLDEN = {
-    "background": ({"background": "#123456"}, "d88b5ba4a08cb6d692563499"),
-    "hidden_axes": ({"no_x_axis": True, "no_y_axis": True}, "1df713951cc77b979d5da334"),
-    "rotated": ({"orientation_option": 2}, "b8857c4f89ab137d2883bf77"),
-    "legend_position": ({"legend_position": "bottom"}, "7f1b8b4389a900c555408db3"),
-    "page_theme": ({"theme": "prism"}, "93640e0c82ee40681c2e7e3d"),
-    "dark_theme": ({"theme": "dark"}, "ae5054386182b91fcf0568af"),
+    "background": ({"background": "#123456"}, "4b40e423fb77d523e85acf28"),
+    "hidden_axes": ({"no_x_axis": True, "no_y_axis": True}, "df9f527322ffdbdc31d63a26"),
+    "rotated": ({"orientation_option": 2}, "1771a6e23905938ddc7f08bc"),
+    "legend_position": ({"legend_position": "bottom"}, "7aaaa0d2c510579d0dc311d2"),
+    "page_theme": ({"theme": "prism"}, "54dac73e5cf01427ddb29940"),
+    "dark_theme": ({"theme": "dark"}, "4304df19d40445ad5f86954d"),
     "annotated": ({"annotations": [{"kind": "text", "text": "note <1>", "x": 10, "y": 20}]},
-                  "2811b4305bf0ed3445ca00ac"),
-    "unicode_title": ({"title": "caf\u00e9 \u2713"}, "15153db351b7352cc2db2b3e"),
+                  "370ffcf17b7a9f25cd0e27c2"),
+    "unicode_title": ({"title": "caf\u00e9 \u2713"}, "b35042a5cd87d00e31412ee1"),
 }
 
 
@@ -123,7 +123,7 @@ def test_large_parallel_page_with_global_settings_is_unchanged():
         chart = big_parallel(variant="smooth")
     finally:
         z.reset_config()
-    assert digest(chart) == "98890df3c393c2f5bc363b4e"
+    assert digest(chart) == "37cc2e4fa4d75e97344b8295"
 
 
 def test_large_chart_kept_as_its_str():

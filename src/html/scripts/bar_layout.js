@@ -10,45 +10,51 @@
 // vertical bars across. The value axis is re-laid on its own axis, on nice
 // ticks, whenever what it spans may have changed; in the first state every
 // element gets back the attributes it was drawn with.
-(function(){if(!svg)return;
-var f=(svg.getAttribute('data-zq-bars')||'').split(' '),z=(svg.getAttribute('data-zq')||'').split(',').map(Number);
-if(f.length<4||z.length<4||z.some(isNaN))return;
+// The facts are read once the page has loaded (or at a layout asked for
+// before), so that what later scripts did at load (a margin, a bar gap) is
+// part of the first picture.
+var layBars=null;function barReady(){if(!layBars)layBars=barInit()||function(){zqRescale();};}
+if(svg&&svg.hasAttribute('data-zq-bars')){barLayout=function(){barReady();layBars();};
+if(D.readyState==='loading')D.addEventListener('DOMContentLoaded',barReady);else barReady();}
+function barInit(){
+var f=(ga(svg,'data-zq-bars')||'').split(' '),z=(ga(svg,'data-zq')||'').split(',').map(Number);
+if(f.length<4||z.length<4||z.some(isNaN))return null;
 var H0=f[0]==='h',mode=f[1],lo0=+f[2],hi0=+f[3],pL=z[0],pT=z[1],pW=z[2],pH=z[3],n=0;
-function num(e,a){var v=parseFloat(e.getAttribute(a));return isFinite(v)?v:0;}
+function num(e,a){var v=parseFloat(ga(e,a));return isFinite(v)?v:0;}
 function r2(v){return Math.round(v*100)/100;}
 var bars=[],cats=[],slots=[];
-each(svg.querySelectorAll('rect[data-slot]'),function(r){var s=+r.getAttribute('data-slot');if(!(s>=0))return;
+each(qa('rect[data-slot]'),function(r){var s=+ga(r,'data-slot');if(!(s>=0))return;
 bars.push({el:r,s:s,v:num(r,'data-v'),c:num(r,H0?'y':'x'),t:num(r,H0?'height':'width')});if(s+1>n)n=s+1;});
-if(!n)return;
+if(!n)return null;
 var os=(H0?pH:pW)/n,o0=H0?pT:pL;
-each(svg.querySelectorAll('text[data-slot]'),function(t){var s=+t.getAttribute('data-slot');
+each(qa('text[data-slot]'),function(t){var s=+ga(t,'data-slot');
 cats.push({el:t,s:s,d:num(t,H0?'y':'x')-(o0+s*os+os/2)});});
 for(var k=0;k<n;k++)slots.push({i:k,b:[],l:''});
 each(bars,function(b){slots[b.s].b.push(b);});
 each(cats,function(c){if(slots[c.s])slots[c.s].l=c.el.textContent;});
-each(slots,function(s){if(!s.l&&s.b.length)s.l=s.b[0].el.getAttribute('data-lbl')||'';});
-var vt=[];each(svg.querySelectorAll(H0?'.zq-xt':'.zq-yt'),function(t){if(!t.hasAttribute('data-slot'))vt.push(t);});
+each(slots,function(s){if(!s.l&&s.b.length)s.l=ga(s.b[0].el,'data-lbl')||'';});
+var vt=[];each(qa(H0?'.zq-xt':'.zq-yt'),function(t){if(!t.hasAttribute('data-slot'))vt.push(t);});
 // The value ticks from the axis start: their offset across the axis line.
 vt.sort(function(a,b){return H0?num(a,'x')-num(b,'x'):num(b,'y')-num(a,'y');});
 var td=vt.length?num(vt[0],'y')-(pT+pH):4,f2=zqD(vt),gl=[];
-each(svg.querySelectorAll('.zq-gl'),function(g){var p=H0?num(g,'x1'):num(g,'y1'),best=-1,bd=1e9;
+each(qa('.zq-gl'),function(g){var p=H0?num(g,'x1'):num(g,'y1'),best=-1,bd=1e9;
 each(vt,function(t,i){var q=H0?num(t,'x'):num(t,'y')-td,d=Math.abs(q-p);if(d<bd){bd=d;best=i;}});gl.push({el:g,i:bd<=2?best:-1});});
-var zl=svg.querySelectorAll('.zq-zl'),vl=[];
-each(svg.querySelectorAll('text[data-series]'),function(t){if(isMark(t)&&!t.hasAttribute('data-slot'))vl.push(t);});
+var zl=qa('.zq-zl'),vl=[];
+each(qa('text[data-series]'),function(t){if(isMark(t)&&!t.hasAttribute('data-slot'))vl.push(t);});
 // What the first render drew: the marks and labels, and apart the value
 // axis (its ticks, gridlines and zero line), which a sort leaves as drawn.
 var A=['x','y','width','height','x1','x2','y1','y2','text-anchor','style'],snap=[],axis=[];
-function keep(l){return function(e){var a={};each(A,function(n){a[n]=e.getAttribute(n);});l.push([e,a,e.textContent]);};}
+function keep(l){return function(e){var a={};each(A,function(n){a[n]=ga(e,n);});l.push([e,a,e.textContent]);};}
 each(bars,function(b){keep(snap)(b.el);});each(cats,function(c){keep(snap)(c.el);});each(vl,keep(snap));
 each(vt,keep(axis));each(gl,function(g){keep(axis)(g.el);});each(zl,keep(axis));
 // A mark the state hides stays out of the picture through a restore.
 function restore(l,style){each(l,function(q){var e=q[0],gone=e.style.display==='none'&&hidden(e);for(var n in q[1]){var v=q[1][n];if(n==='style'&&!style)continue;
-if(v===null)e.removeAttribute(n);else if(e.getAttribute(n)!==v)e.setAttribute(n,v);}if(gone)e.style.display='none';
+if(v===null)e.removeAttribute(n);else if(ga(e,n)!==v)e.setAttribute(n,v);}if(gone)e.style.display='none';
 if(e.tagName.toLowerCase()==='text'&&e.textContent!==q[2])e.textContent=q[2];});}
 function set(e,o){for(var n in o)e.setAttribute(n,typeof o[n]==='number'?r2(o[n]):o[n]);}
 function cmp(){var o=st.order;if(o==='asc')return function(a,b){return a.v-b.v;};if(o==='desc')return function(a,b){return b.v-a.v;};
 if(o==='alpha')return function(a,b){return a.l.localeCompare(b.l);};if(o==='alpha_desc')return function(a,b){return b.l.localeCompare(a.l);};return null;}
-barLayout=function(){var H=H0||st.flip,c=cmp(),anyHidden=!none(st.hs)||!none(st.hl);
+return function(){var H=H0||st.flip,c=cmp(),anyHidden=!none(st.hs)||!none(st.hl);
 restore(snap,!focused&&!selOn);restore(axis,1);if(!anyHidden&&!c&&H===H0)return;
 // The slots that stay, with what their shown bars say.
 var vis=[];each(slots,function(s){var sb=[];each(s.b,function(b){if(!hidden(b.el))sb.push(b);});
@@ -84,6 +90,4 @@ each(vt,function(t,i){var v=tv(i);t.textContent=zqT(v,Lg,st2,f2);
 if(H&&!H0)set(t,{x:P(v),y:pT+pH+16,'text-anchor':'middle'});else set(t,H?{x:P(v)}:{y:P(v)+td});});
 each(gl,function(g){if(g.i<0){g.el.style.display='none';return;}var q=P(tv(g.i));
 set(g.el,H?{x1:q,x2:q,y1:pT,y2:pT+pH}:{y1:q,y2:q});});
-each(zl,function(l){set(l,H?{x1:zero,x2:zero,y1:pT,y2:pT+pH}:{y1:zero,y2:zero});});};
-})();
-if(barLayout&&(!none(st.hs)||!none(st.hl)||st.order||st.flip))barLayout();
+each(zl,function(l){set(l,H?{x1:zero,x2:zero,y1:pT,y2:pT+pH}:{y1:zero,y2:zero});});};}

@@ -125,7 +125,7 @@ std::string bar_render_default(const BarInput& in) {
   std::string& out = c.out;
   const size_t root = out.size();
   svg_open_with_plot_area(out, W, H, L, kTop, pw, ph);
-  svg_add_bar_layout(out, root, {horizontal, BarLayoutMode::Plain, axis.min, axis.max});
+  svg_add_bar_layout(out, root, {horizontal, BarLayoutMode::Plain, axis.min, axis.max, groups.on});
   svg_write_title(out, in.title, mid_x, 24, in.width);
   for (size_t k = 0; k < axis.ticks.size(); ++k) {
     const AxisTick& t = axis.ticks[k];

@@ -14,6 +14,7 @@ void svg_add_bar_layout(std::string& out, size_t root, const BarLayoutFacts& fac
   text::append_shortest_number(a, facts.low);
   a += ' ';
   text::append_shortest_number(a, facts.high);
+  if (facts.own_legend) a += " legend";
   a += '"';
   out.insert(end, a);
 }
