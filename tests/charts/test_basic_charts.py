@@ -35,7 +35,7 @@ BAR_GOLDEN = (
 
 HBAR_GOLDEN = (
     '<svg xmlns="http://www.w3.org/2000/svg" width="400" height="300" viewBox="0 0 400 300" data-zq="132,36,120,216" '
-    'data-zq-bars="h plain 0 2"><rect class="zq-bg" width="100%" height="100%"/>'
+    'data-zq-bars="h plain 0 2 legend"><rect class="zq-bg" width="100%" height="100%"/>'
     + "".join(f'<text x="{x}" y="266" text-anchor="middle" font-family="Arial,sans-serif" font-size="9" '
               f'fill="#9ca3af" class="zq-xt">{t}</text>'
               for x, t in zip(range(132, 253, 24), ["0.00", "0.40", "0.80", "1.20", "1.60", "2.00"])) +
