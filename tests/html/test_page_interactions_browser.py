@@ -89,19 +89,20 @@ def check(pg, horizontal, hidden=()):
     (v0, p0), (v1, p1) = (values[lo], at[lo]), (values[hi], at[hi])
     place = lambda v: p0 + (v - v0) / (v1 - v0) * (p1 - p0)
     tol = 1.5 if horizontal else 6
-    ends = {}
+    # A bar (or a slot's pile of positive or of negative pieces) as the
+    # value it reaches and the far end it is drawn to, along the value axis.
+    piles = {}
     for b in s["bars"]:
         key = (b["slot"], b["v"] >= 0) if s["mode"] == "stack" else id(b)
-        ends[key] = ends.get(key, 0.0) + b["v"]
-        far = (b["x"] + b["w"] if b["v"] >= 0 else b["x"]) if horizontal else -(b["y"] if b["v"] >= 0 else b["y"] + b["h"])
-        if s["mode"] != "stack":
-            assert abs(far - place(b["v"])) <= max(tol, 1.5), (b, ticks)
-    if s["mode"] == "stack":
-        for (slot, up), total in ends.items():
-            pieces = [b for b in s["bars"] if b["slot"] == slot and (b["v"] >= 0) == up]
-            far = (max(b["x"] + b["w"] for b in pieces) if up else min(b["x"] for b in pieces)) if horizontal else \
-                -(min(b["y"] for b in pieces) if up else max(b["y"] + b["h"] for b in pieces))
-            assert abs(far - place(total)) <= tol + len(pieces), (slot, total, ticks)
+        piles.setdefault(key, []).append(b)
+    for pile in piles.values():
+        up = pile[0]["v"] >= 0
+        if horizontal:
+            far = max(b["x"] + b["w"] for b in pile) if up else min(b["x"] for b in pile)
+        else:
+            far = -min(b["y"] for b in pile) if up else -max(b["y"] + b["h"] for b in pile)
+        # Every piece of a pile is at least a pixel long.
+        assert abs(far - place(sum(b["v"] for b in pile))) <= tol + len(pile) - 1, (pile, ticks)
     # Each bar under (or beside) its own label, one label per slot.
     slots = [lb["slot"] for lb in s["labels"]]
     assert len(slots) == len(set(slots))
