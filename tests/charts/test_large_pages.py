@@ -98,7 +98,7 @@ PARALLEL_OPTIONS_GOLDEN = {
     "background": ({"background": "#123456"}, "4b40e423fb77d523e85acf28"),
     "hidden_axes": ({"no_x_axis": True, "no_y_axis": True}, "df9f527322ffdbdc31d63a26"),
     "rotated": ({"orientation_option": 2}, "1771a6e23905938ddc7f08bc"),
-    "legend_position": ({"legend_position": "bottom"}, "7aaaa0d2c510579d0dc311d2"),
+    "legend_position": ({"legend_position": "bottom"}, "27fe938645e0a8c726fcc0bd"),
     "page_theme": ({"theme": "prism"}, "54dac73e5cf01427ddb29940"),
     "dark_theme": ({"theme": "dark"}, "4304df19d40445ad5f86954d"),
     "annotated": ({"annotations": [{"kind": "text", "text": "note <1>", "x": 10, "y": 20}]},
