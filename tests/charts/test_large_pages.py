@@ -32,16 +32,16 @@ LABELS = [f"p{i}" for i in range(N)]
 FORMS = {"list": lambda a: a.tolist(), "array": lambda a: a, "tuple": lambda a: tuple(a.tolist())}
 
 GOLDEN = {
-    "line": "d56cf2d7750115aa2c6890b8",
-    "line_styled": "a474c91ea9a5e2dcb942fff7",
-    "bar": "32018e25376c8ba493e17187",
-    "bar_int": "f5ecb6b093dd07547765dfa2",
-    "bar_sorted": "75533e3a26beb6d0adc4a2dc",
-    "hbar": "714df5b8e457210d52d90dda",
-    "plot_line": "c870927feb3d1c2122d89477",
-    "plot_line_xy": "91f856f0454ec445130756b4",
-    "plot_scatter_svg": "77d50abc46769bd889445ef0",
-    "plot_scatter_canvas": "d4916d6b30c0f946f1ecda62",
+    "line": "de3c52edba8f4f0c20a5d6eb",
+    "line_styled": "1e66253d816078fe0fbcc53f",
+    "bar": "164371ef925cae2ecc10d295",
+    "bar_int": "465cddaabaafbe2b90f30c65",
+    "bar_sorted": "9505dd1588f023a50a137f2e",
+    "hbar": "222546224626244fe045cf1b",
+    "plot_line": "806f1d560a4470f62e676217",
+    "plot_line_xy": "8ca99c404b45aa392811cc67",
+    "plot_scatter_svg": "3854bdd6220b27d32dbb23d5",
+    "plot_scatter_canvas": "2500e4067bdf5297fc785b1e",
 }
 
 CASES = {
@@ -72,15 +72,15 @@ ROWS = 5000
 PARALLEL_SERIES = series(ROWS * 5).reshape(ROWS, 5).tolist()
 PARALLEL_SERIES[7] = PARALLEL_SERIES[7][:2]
 PARALLEL_GOLDEN = {
-    "basic": "1bc91426b77b3e43d72fef6c",
-    "smooth": "ea2005ed1c4a36a8997eeacb",
-    "categorical": "f6214b3fef1d9b6e965c6b65",
-    "highlight": "c3229c3d733fd5f34470bb80",
-    "density": "585613bf354af1133d66efc2",
-    "gradient": "65e4e828dcd76cf24017bbbe",
-    "deluxe": "7883e27d9ceb31d6e18077ca",
-    "arc": "76410fb29dfdbfdf4651ac1f",
-    "ribbon": "4995806669cf671f063dbe92",
+    "basic": "66e349f3cf3d0cba306f59b4",
+    "smooth": "1ec80415720de7d0396fd609",
+    "categorical": "10a71bad48381882a2f3f3aa",
+    "highlight": "db62ecf899a5d0bcbe5ae74b",
+    "density": "026ec512466499c5a88cc705",
+    "gradient": "0c029494ab19115230fc9e0a",
+    "deluxe": "028643c39d12f19b0beef032",
+    "arc": "ddb9205cd0a09030c96784f5",
+    "ribbon": "9a9abc69a4ba4ce5ca7b55ca",
 }
 
 
@@ -95,15 +95,15 @@ def test_large_parallel_page_is_unchanged(variant):
 # The same page with finishing options and global settings: the rows stay in
 # their chunks through the finish unless an option edits the page.
 PARALLEL_OPTIONS_GOLDEN = {
-    "background": ({"background": "#123456"}, "4b40e423fb77d523e85acf28"),
-    "hidden_axes": ({"no_x_axis": True, "no_y_axis": True}, "df9f527322ffdbdc31d63a26"),
-    "rotated": ({"orientation_option": 2}, "1771a6e23905938ddc7f08bc"),
-    "legend_position": ({"legend_position": "bottom"}, "27fe938645e0a8c726fcc0bd"),
-    "page_theme": ({"theme": "prism"}, "54dac73e5cf01427ddb29940"),
-    "dark_theme": ({"theme": "dark"}, "4304df19d40445ad5f86954d"),
+    "background": ({"background": "#123456"}, "0568c6b5f36074379cc9949b"),
+    "hidden_axes": ({"no_x_axis": True, "no_y_axis": True}, "5a09d8b154dadc7b69031bee"),
+    "rotated": ({"orientation_option": 2}, "3acd4807663c03f66ee19b38"),
+    "legend_position": ({"legend_position": "bottom"}, "1e8bbf3b00699a54bc83329b"),
+    "page_theme": ({"theme": "prism"}, "2f8fa2beb247123d8a806cee"),
+    "dark_theme": ({"theme": "dark"}, "f428a3be56b209fb8967a5a3"),
     "annotated": ({"annotations": [{"kind": "text", "text": "note <1>", "x": 10, "y": 20}]},
-                  "370ffcf17b7a9f25cd0e27c2"),
-    "unicode_title": ({"title": "caf\u00e9 \u2713"}, "b35042a5cd87d00e31412ee1"),
+                  "7949e9bc41207d861675aa69"),
+    "unicode_title": ({"title": "caf\u00e9 \u2713"}, "84bb53d5eed1bdf6517007a6"),
 }
 
 
@@ -123,7 +123,7 @@ def test_large_parallel_page_with_global_settings_is_unchanged():
         chart = big_parallel(variant="smooth")
     finally:
         z.reset_config()
-    assert digest(chart) == "37cc2e4fa4d75e97344b8295"
+    assert digest(chart) == "2b56186f8d02e00a7c82a0cc"
 
 
 def test_large_chart_kept_as_its_str():

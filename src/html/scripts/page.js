@@ -13,8 +13,13 @@
 if(!tip){tip=D.createElement('div');tip.id='zq-tip';D.body.appendChild(tip);}
 // The wrapper as built (its id back), kept for the export button: a saved
 // page opens as it was built and its scripts run again.
-var built=wrap.cloneNode(true),cs=D.currentScript,wid=cs&&/getElementById\('([^']*)'\)/.exec(cs.text.slice(0,200));
-if(wid)built.id=wid[1];wrap.zqBuilt=built;
+// Its id is read from this script's opening (or, where the page's scripts
+// were gathered into one, from the first script naming a wrapper that has
+// already let its id go).
+var built=wrap.cloneNode(true),cs=D.currentScript,wid=null;
+each(cs?[cs].concat([].slice.call(D.scripts)):[],function(e,k){var r=/getElementById\('(zqp\d+)'\)/g,m,t=k?e.text:e.text.slice(0,200);
+while(!wid&&(m=r.exec(t)))if(!D.getElementById(m[1]))wid=m[1];});
+if(wid)built.id=wid;wrap.zqBuilt=built;
 var ov=wrap.querySelector('.zq-sel-ov'),panel=wrap.querySelector('.zq-cpanel');
 var hits=[],pos=0,lastEv=null,drag=false,sx=0,sy=0,moved=false,pinned=false,focused=false,selOn=false,gen=0,pan=false;
 // The viewBox before a selection or focus zoomed in (another script, such as
