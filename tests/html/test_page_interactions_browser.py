@@ -289,3 +289,13 @@ def test_legend_and_chips_read_and_share_the_state(open_page, theme):
     assert pg.locator("g[data-leg-se='1']").evaluate("e => e.style.opacity") == "0.35"
     pg.locator("span[title='Show all']").click()
     check(pg, False)
+
+
+def test_saved_page_of_a_strict_policy_page_opens_live(open_page):
+    # Its scripts run from one gathered text, yet the copy it saves still finds its chart.
+    pg = open_page(str(zq.build_grouped_bar("G", CATS, THREE, series_names=NAMES).export_button().csp_safe()))
+    with pg.expect_download() as info:
+        pg.locator("button.zq-exp").click()
+    again = open_page(open(info.value.path(), encoding="utf-8").read(), name="saved.html")
+    assert check(again, False)["buttons"] == 1
+    card_names_bar_under_pointer(again)
