@@ -32,16 +32,16 @@ LABELS = [f"p{i}" for i in range(N)]
 FORMS = {"list": lambda a: a.tolist(), "array": lambda a: a, "tuple": lambda a: tuple(a.tolist())}
 
 GOLDEN = {
-    "line": "de3c52edba8f4f0c20a5d6eb",
-    "line_styled": "1e66253d816078fe0fbcc53f",
-    "bar": "164371ef925cae2ecc10d295",
-    "bar_int": "465cddaabaafbe2b90f30c65",
-    "bar_sorted": "9505dd1588f023a50a137f2e",
-    "hbar": "222546224626244fe045cf1b",
-    "plot_line": "806f1d560a4470f62e676217",
-    "plot_line_xy": "8ca99c404b45aa392811cc67",
-    "plot_scatter_svg": "3854bdd6220b27d32dbb23d5",
-    "plot_scatter_canvas": "2500e4067bdf5297fc785b1e",
+    "line": "41532c80ab777b686d59c955",
+    "line_styled": "fb87cd46378023e2cc5a268d",
+    "bar": "ab412db5cb2e62ddc5e1a077",
+    "bar_int": "13dd4cfa80484b17003bce32",
+    "bar_sorted": "a68353322670a6589cd41b02",
+    "hbar": "712e2609698099ea3b7b422a",
+    "plot_line": "99977807035e8be2b6e939ab",
+    "plot_line_xy": "6aab985b0578a0b6f84d2272",
+    "plot_scatter_svg": "09140f591a7540ea73ea48b6",
+    "plot_scatter_canvas": "b169794b2493146cef3b949f",
 }
 
 CASES = {
@@ -72,15 +72,15 @@ ROWS = 5000
 PARALLEL_SERIES = series(ROWS * 5).reshape(ROWS, 5).tolist()
 PARALLEL_SERIES[7] = PARALLEL_SERIES[7][:2]
 PARALLEL_GOLDEN = {
-    "basic": "66e349f3cf3d0cba306f59b4",
-    "smooth": "1ec80415720de7d0396fd609",
-    "categorical": "10a71bad48381882a2f3f3aa",
-    "highlight": "db62ecf899a5d0bcbe5ae74b",
-    "density": "026ec512466499c5a88cc705",
-    "gradient": "0c029494ab19115230fc9e0a",
-    "deluxe": "028643c39d12f19b0beef032",
-    "arc": "ddb9205cd0a09030c96784f5",
-    "ribbon": "9a9abc69a4ba4ce5ca7b55ca",
+    "basic": "dffb0319c4c9ccf846be3000",
+    "smooth": "80389430d0c1faa248018452",
+    "categorical": "f91c9650ca849933e50d7ef5",
+    "highlight": "5874ca1c0e31bd25d90293d6",
+    "density": "d9f804e21bfd3d0d3169573c",
+    "gradient": "263f05b2e56944995ecada79",
+    "deluxe": "84d3f052b6e9ba5fca70305e",
+    "arc": "0d5756f42b6f83aa819c5e72",
+    "ribbon": "9cb93dd0c55d01203957ce90",
 }
 
 
@@ -95,15 +95,15 @@ def test_large_parallel_page_is_unchanged(variant):
 # The same page with finishing options and global settings: the rows stay in
 # their chunks through the finish unless an option edits the page.
 PARALLEL_OPTIONS_GOLDEN = {
-    "background": ({"background": "#123456"}, "0568c6b5f36074379cc9949b"),
-    "hidden_axes": ({"no_x_axis": True, "no_y_axis": True}, "5a09d8b154dadc7b69031bee"),
-    "rotated": ({"orientation_option": 2}, "3acd4807663c03f66ee19b38"),
-    "legend_position": ({"legend_position": "bottom"}, "1e8bbf3b00699a54bc83329b"),
-    "page_theme": ({"theme": "prism"}, "2f8fa2beb247123d8a806cee"),
-    "dark_theme": ({"theme": "dark"}, "f428a3be56b209fb8967a5a3"),
+    "background": ({"background": "#123456"}, "234d16185572aef774492d50"),
+    "hidden_axes": ({"no_x_axis": True, "no_y_axis": True}, "09741a7c9f581b05b8e4474c"),
+    "rotated": ({"orientation_option": 2}, "4a3d40bf8229e7275558382a"),
+    "legend_position": ({"legend_position": "bottom"}, "031cdd4b5af20e061289831e"),
+    "page_theme": ({"theme": "prism"}, "6e86118248c58150da9ec3db"),
+    "dark_theme": ({"theme": "dark"}, "63a1da09b347dbbf1fcd8122"),
     "annotated": ({"annotations": [{"kind": "text", "text": "note <1>", "x": 10, "y": 20}]},
-                  "7949e9bc41207d861675aa69"),
-    "unicode_title": ({"title": "caf\u00e9 \u2713"}, "84bb53d5eed1bdf6517007a6"),
+                  "6494e4b745bc220fa2cf9ddc"),
+    "unicode_title": ({"title": "caf\u00e9 \u2713"}, "58f9a4e3f10926fc22844df9"),
 }
 
 
@@ -123,7 +123,7 @@ def test_large_parallel_page_with_global_settings_is_unchanged():
         chart = big_parallel(variant="smooth")
     finally:
         z.reset_config()
-    assert digest(chart) == "2b56186f8d02e00a7c82a0cc"
+    assert digest(chart) == "10ef9838389e5cff59f0b8e8"
 
 
 def test_large_chart_kept_as_its_str():

@@ -172,7 +172,7 @@ function isMark(el){return !el.closest('[data-legend],.zq-leg-grp');}
 function hidden(el){var s=ga(el,'data-series'),l=ga(el,'data-lbl');
 return (s!==null&&st.hs[s]===1)||(l!==null&&st.hl[l]===1);}
 function marks(){var o=[];if(svg)each(qa('[data-series],[data-lbl]'),function(el){if(isMark(el))o.push(el);});return o;}
-function shown(el,hs){for(var n=el;n&&n!==svg;n=n.parentNode){if(n.style&&n.style.display==='none')return false;}return !hidden(el);}
+function shown(el){for(var n=el;n&&n!==svg;n=n.parentNode){if(n.style&&n.style.display==='none')return false;}return !hidden(el);}
 // The generic re-layout (lines, points, bars without layout facts): the
 // y axis of what is shown, on nice ticks that keep zero; with everything
 // shown the marks and ticks go back where the first render drew them.
