@@ -115,7 +115,7 @@ constexpr size_t kInsertRoom = 4096;
 
 size_t tail_bytes(std::string_view hover_json) {
   return kTailStart.size() + 20 + kTailAfterId.size() + std::max<size_t>(2, hover_json.size()) +
-         kPageScriptRest.size() + kPageEnd.size();
+         kPageScriptRest.size() + kPageScriptBars.size() + kPageScriptEnd.size() + kPageEnd.size();
 }
 
 }  // namespace
@@ -126,6 +126,28 @@ size_t page_frame_bytes() {
   return std::max<size_t>(17669, fixed) + kInsertRoom;
 }
 
+namespace {
+
+// The opening tag of the page's first SVG (empty without one).
+std::string_view first_svg_tag(std::string_view page) {
+  const size_t at = page.find("<svg");
+  if (at == std::string_view::npos) return {};
+  const size_t end = page.find('>', at);
+  return page.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at);
+}
+
+// Bar pages whose SVG holds its own legend carry the bar layout from the
+// start; the others get it from the Chart methods that lay bars out again.
+bool page_needs_bar_layout(std::string_view page) {
+  const std::string_view tag = first_svg_tag(page);
+  const size_t at = tag.find(" data-zq-bars=\"");
+  if (at == std::string_view::npos) return false;
+  const std::string_view facts = tag.substr(at, tag.find('"', at + 16) - at);
+  return facts.find(" plain ") == std::string_view::npos || facts.find(" legend") != std::string_view::npos;
+}
+
+}  // namespace
+
 void html_write_page_tail(std::string& out, uint64_t page_id, std::string_view hover_json) {
   const size_t room = tail_bytes(hover_json) + kInsertRoom;
   if (out.capacity() - out.size() < room) out.reserve(out.size() + room);
@@ -135,7 +157,20 @@ void html_write_page_tail(std::string& out, uint64_t page_id, std::string_view h
   if (hover_json.empty()) out.append("[]");
   else append_script_safe(out, hover_json);
   text::append_bytes(out, kPageScriptRest);
+  if (page_needs_bar_layout(out)) text::append_bytes(out, kPageScriptBars);
+  text::append_bytes(out, kPageScriptEnd);
   out.append(kPageEnd);
+}
+
+std::string page_with_bar_layout(std::string page) {
+  if (first_svg_tag(page).find(" data-zq-bars=\"") == std::string_view::npos) return page;
+  if (page.find("function barInit(") != std::string::npos) return page;
+  const size_t script = page.find(kTailAfterId);
+  if (script == std::string::npos) return page;
+  const size_t end = page.find(kPageScriptEnd, script);
+  if (end == std::string::npos) return page;
+  page.insert(end, kPageScriptBars);
+  return page;
 }
 
 namespace {

@@ -199,6 +199,31 @@ std::string uniform_text_script(int32_t min_size, std::string_view mode) {
   return s;
 }
 
+std::string label_overlay_refusal(std::string_view page, bool custom_labels) {
+  if (page.find("window.__SL__") != std::string_view::npos || page.find("</body>") == std::string_view::npos)
+    return {};
+  const bool svg = page.find("<svg") != std::string_view::npos;
+  if (!svg && page.find("c3w") == std::string_view::npos && page.find("chart-container") == std::string_view::npos)
+    return "show_labels: the page holds no chart picture to lay label chips over";
+  if (custom_labels || page.find("data-legend=") != std::string_view::npos ||
+      page.find("var CL=[") != std::string_view::npos)
+    return {};
+  // Categories: two distinct labelled marks at least.
+  constexpr std::string_view key = "data-lbl=\"";
+  std::string_view first;
+  for (size_t at = page.find(key); at != std::string_view::npos; at = page.find(key, at)) {
+    at += key.size();
+    const size_t end = page.find('"', at);
+    if (end == std::string_view::npos) break;
+    const std::string_view l = page.substr(at, end - at);
+    if (l.empty()) continue;
+    if (first.empty()) first = l;
+    else if (l != first) return {};
+  }
+  return "show_labels: the page has no legend entries and fewer than two labelled marks to make chips of; "
+         "give the chips' texts as labels=[...]";
+}
+
 std::string add_label_overlay(std::string_view page, std::string_view position,
                               const std::vector<std::string>* labels, const std::vector<std::string>* colors) {
   if (page.find("window.__SL__") != std::string_view::npos) return std::string(page);

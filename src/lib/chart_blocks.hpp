@@ -58,6 +58,10 @@ std::string text_font_script(std::optional<std::string_view> family, std::option
 std::string uniform_text_script(int32_t min_size, std::string_view mode);
 
 // Label overlay and in-picture legend.
+// Why the label overlay would draw no chip on this page (no picture, or
+// neither legend entries nor two labelled marks, and no labels of its own);
+// empty when it draws or the page takes no overlay block.
+std::string label_overlay_refusal(std::string_view page, bool custom_labels);
 std::string add_label_overlay(std::string_view page, std::string_view position,
                               const std::vector<std::string>* labels, const std::vector<std::string>* colors);
 std::string add_legend_script(std::string_view page, std::string_view position);

@@ -230,7 +230,12 @@ ZQ_FIXED_STYLE(responsive, kResponsiveCss)
 
 PyObject* crosshair(Call& call) { return script_with(call, scripts::kCrosshair); }
 PyObject* zoom(Call& call) { return script_with(call, scripts::kZoom); }
-PyObject* flip(Call& call) { return script_with(call, scripts::kFlip); }
+// The methods that lay bars out again bring the bar layout into the page
+// script of a bar page that did not carry it yet.
+PyObject* relayout_script_with(Call& call, std::string_view js) {
+  return restyle(call, [&](std::string_view page) { return html::page_with_bar_layout(with_script(page, js)); });
+}
+PyObject* flip(Call& call) { return relayout_script_with(call, scripts::kFlip); }
 PyObject* export_button(Call& call) { return script_with(call, scripts::kExportButton); }
 
 PyObject* font(Call& call) {
@@ -284,7 +289,7 @@ PyObject* set_margin(Call& call) {
 }
 
 PyObject* bar_gap(Call& call) { return script_with(call, bar_gap_script(call.f64("ratio"))); }
-PyObject* sort_by(Call& call) { return script_with(call, sort_script(call.text("order"))); }
+PyObject* sort_by(Call& call) { return relayout_script_with(call, sort_script(call.text("order"))); }
 
 
 PyObject* corner_radius_bars(Call& call) {
@@ -305,18 +310,26 @@ PyObject* show_labels(Call& call) {
   std::optional<std::vector<std::string>> labels = opt_text_list(call, "labels");
   std::optional<std::vector<std::string>> colors = opt_text_list(call, "colors");
   return restyle(call, [&](std::string_view page) {
-    return add_label_overlay(page, position, labels ? &*labels : nullptr, colors ? &*colors : nullptr);
+    const std::string refusal = label_overlay_refusal(page, labels && !labels->empty());
+    if (!refusal.empty()) py::raise_value_error(refusal);
+    return html::page_with_bar_layout(
+        add_label_overlay(page, position, labels ? &*labels : nullptr, colors ? &*colors : nullptr));
   });
 }
 
 PyObject* label_position(Call& call) {
   std::string_view position = call.text("position");
-  return restyle(call, [&](std::string_view page) { return add_label_overlay(page, position, nullptr, nullptr); });
+  return restyle(call, [&](std::string_view page) {
+    const std::string refusal = label_overlay_refusal(page, false);
+    if (!refusal.empty()) py::raise_value_error(refusal);
+    return html::page_with_bar_layout(add_label_overlay(page, position, nullptr, nullptr));
+  });
 }
 
 PyObject* legend(Call& call) {
   std::string_view position = call.text("position");
-  return restyle(call, [&](std::string_view page) { return add_legend_script(page, position); });
+  return restyle(call,
+                 [&](std::string_view page) { return html::page_with_bar_layout(add_legend_script(page, position)); });
 }
 
 PyObject* text_auto(Call& call) {

@@ -256,3 +256,32 @@ def test_every_style_parses_as_xml():
         parse_svg(chart)
     with nothing_to_draw():
         z.build_bar("", [], [])
+
+
+# The layout facts a page's re-layout reads: orientation, mode and the value
+# axis' ends on the SVG, each bar's and each category label's slot.
+@pytest.mark.parametrize("chart, facts, slots", [
+    (lambda: z.build_bar_chart("", ["a", "b", "c"], [3, -2, 5]), "v plain -2 6", [0, 1, 2]),
+    (lambda: z.build_hbar("", ["a", "b"], [2, 1]), "h plain 0 2", [0, 1]),
+    (lambda: z.build_bar_chart("", ["a", "b", "c"], [1, 3, 2], sort_order="desc"), "v plain 0 3", [0, 1, 2]),
+    (lambda: z.build_grouped_bar("", ["a", "b"], [1, 5, 3, 2], series_names=["x", "y"]), "v group 0 5",
+     [0, 0, 1, 1]),
+    (lambda: z.build_stacked_bar("", ["a", "b"], [1, 5, 3, 2], series_names=["x", "y"], orientation="horizontal"),
+     "h stack 0 7", [0, 0, 1, 1]),
+])
+def test_bar_pages_write_their_layout_facts(chart, facts, slots):
+    svg = svg_of(chart())
+    assert re.search(r'<svg [^>]*data-zq-bars="([^"]*)"', svg).group(1) == facts
+    assert [int(s) for s in re.findall(r'<rect data-idx="\d+"[^>]* data-slot="(\d+)"', svg)] == slots
+    labels = re.findall(r'<text [^>]*data-slot="(\d+)"[^>]*>([^<]*)<', svg)
+    assert [int(s) for s, _ in labels] == sorted(set(slots))
+    # Every bar's category is its slot's label.
+    lbls = re.findall(r'data-slot="(\d+)" data-v="[^"]*" data-lbl="([^"]*)"', svg)
+    names = dict((int(s), t) for s, t in labels)
+    assert all(lbl.split(" \u2014 ")[-1] == names[int(s)] for s, lbl in lbls)
+    # Series bars carry the layout in their page script from the start; plain
+    # bars get it, once, from the methods that lay them out again.
+    page = chart()
+    assert str(page).count("function barInit(") == (0 if "plain" in facts else 1)
+    for again in (page.sort_by("asc"), page.legend().flip().show_labels(), page.flip().horizontal()):
+        assert str(again).count("function barInit(") == 1

@@ -11,6 +11,8 @@ from page_support import canvas_groups, canvas_pairs, hover_data, normalised, no
 
 TICK = 'text-anchor="end" font-family="Arial,sans-serif" font-size="9" fill="#9ca3af" class="zq-yt"'
 XT = 'text-anchor="middle" font-family="Arial,sans-serif" font-size="9" fill="#6b7280" class="zq-xt"'
+# A category label of a bar page names its slot, as its bars do.
+SLOT_XT = 'text-anchor="middle" data-slot="{}" font-family="Arial,sans-serif" font-size="9" fill="#6b7280" class="zq-xt"'
 AXES = ('<line x1="52" y1="36" x2="52" y2="252" stroke="#cbd5e1" stroke-width="1" class="zq-ax-y"/>'
         '<line x1="52" y1="252" x2="380" y2="252" stroke="#cbd5e1" stroke-width="1" class="zq-ax-x"/>')
 
@@ -21,30 +23,30 @@ def ticks(labels):
 
 
 BAR_GOLDEN = (
-    '<svg xmlns="http://www.w3.org/2000/svg" width="400" height="300" viewBox="0 0 400 300" data-zq="52,36,328,216">'
-    '<rect class="zq-bg" width="100%" height="100%"/>'
+    '<svg xmlns="http://www.w3.org/2000/svg" width="400" height="300" viewBox="0 0 400 300" data-zq="52,36,328,216" '
+    'data-zq-bars="v plain 0 2"><rect class="zq-bg" width="100%" height="100%"/>'
     + ticks(["0.00", "0.40", "0.80", "1.20", "1.60", "2.00"]) + AXES +
-    '<rect data-idx="0" data-series="0" data-v="2.00" data-lbl="a" x="52" y="36" width="163" height="216" '
+    '<rect data-idx="0" data-series="0" data-slot="0" data-v="2.00" data-lbl="a" x="52" y="36" width="163" height="216" '
     'fill="#6366f1" rx="2"/>'
-    f'<text x="133" y="266" {XT}>a</text>'
-    '<rect data-idx="1" data-series="1" data-v="1.00" data-lbl="b" x="216" y="144" width="163" height="108" '
+    f'<text x="133" y="266" {SLOT_XT.format(0)}>a</text>'
+    '<rect data-idx="1" data-series="1" data-slot="1" data-v="1.00" data-lbl="b" x="216" y="144" width="163" height="108" '
     'fill="#f43f5e" rx="2"/>'
-    f'<text x="297" y="266" {XT}>b</text></svg>')
+    f'<text x="297" y="266" {SLOT_XT.format(1)}>b</text></svg>')
 
 HBAR_GOLDEN = (
-    '<svg xmlns="http://www.w3.org/2000/svg" width="400" height="300" viewBox="0 0 400 300" data-zq="132,36,120,216">'
-    '<rect class="zq-bg" width="100%" height="100%"/>'
+    '<svg xmlns="http://www.w3.org/2000/svg" width="400" height="300" viewBox="0 0 400 300" data-zq="132,36,120,216" '
+    'data-zq-bars="h plain 0 2 legend"><rect class="zq-bg" width="100%" height="100%"/>'
     + "".join(f'<text x="{x}" y="266" text-anchor="middle" font-family="Arial,sans-serif" font-size="9" '
               f'fill="#9ca3af" class="zq-xt">{t}</text>'
               for x, t in zip(range(132, 253, 24), ["0.00", "0.40", "0.80", "1.20", "1.60", "2.00"])) +
     '<line x1="132" y1="36" x2="132" y2="252" stroke="#cbd5e1" stroke-width="1" class="zq-ax-y"/>'
     '<line x1="132" y1="252" x2="252" y2="252" stroke="#cbd5e1" stroke-width="1" class="zq-ax-x"/>'
-    '<rect data-idx="0" data-series="0" data-v="2.00" data-lbl="a" x="132" y="57" width="120" height="66" '
+    '<rect data-idx="0" data-series="0" data-slot="0" data-v="2.00" data-lbl="a" x="132" y="57" width="120" height="66" '
     'fill="#6366f1" rx="2"/>'
-    '<text x="127" y="94" text-anchor="end" font-family="Arial,sans-serif" font-size="10" fill="#374151">a</text>'
-    '<rect data-idx="1" data-series="1" data-v="1.00" data-lbl="b" x="132" y="165" width="60" height="66" '
+    '<text x="127" y="94" text-anchor="end" data-slot="0" font-family="Arial,sans-serif" font-size="10" fill="#374151">a</text>'
+    '<rect data-idx="1" data-series="1" data-slot="1" data-v="1.00" data-lbl="b" x="132" y="165" width="60" height="66" '
     'fill="#f43f5e" rx="2"/>'
-    '<text x="127" y="202" text-anchor="end" font-family="Arial,sans-serif" font-size="10" fill="#374151">b</text>'
+    '<text x="127" y="202" text-anchor="end" data-slot="1" font-family="Arial,sans-serif" font-size="10" fill="#374151">b</text>'
     '<g data-legend="1" data-series="0"><rect x="264" y="44" width="12" height="12" rx="2" fill="#6366f1"/>'
     '<text x="280" y="54" font-family="Arial,sans-serif" font-size="10" fill="#374151">g</text></g>'
     '<g data-legend="1" data-series="1"><rect x="264" y="62" width="12" height="12" rx="2" fill="#f43f5e"/>'
@@ -101,7 +103,7 @@ def test_bar_value_labels():
 def test_bar_groups_legend_and_fixed_colour():
     c = z.build_bar_chart("", ["p", "q", "r"], [1, 2, 3], color_groups=["a", "b", "a"], color_hex=0xFF0000)
     svg = svg_of(c)
-    assert re.findall(r'data-series="(\d)" data-v', svg) == ["0", "1", "0"]
+    assert re.findall(r'data-series="(\d)" data-slot="\d" data-v', svg) == ["0", "1", "0"]
     assert re.findall(r'<rect data-idx[^>]*fill="(#\w+)"', svg) == ["#ff0000"] * 3
     legend = re.findall(r'<g data-legend="1" data-series="(\d)"><rect x="(\d+)" y="(\d+)"[^>]*fill="(#\w+)"', svg)
     assert legend == [("0", "764", "44", "#6366f1"), ("1", "764", "62", "#f43f5e")]

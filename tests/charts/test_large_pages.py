@@ -32,16 +32,16 @@ LABELS = [f"p{i}" for i in range(N)]
 FORMS = {"list": lambda a: a.tolist(), "array": lambda a: a, "tuple": lambda a: tuple(a.tolist())}
 
 GOLDEN = {
-    "line": "4ccb950d68eb0f6a94cda035",
-    "line_styled": "d315a186e6eb3b343a82b163",
-    "bar": "a342bf8afc1c78c39aeb92ac",
-    "bar_int": "8867e3a4a8629d0ca5699c7f",
-    "bar_sorted": "68cbac7d7e902a64753ada8c",
-    "hbar": "22e669353e9299afcfbd8c1f",
-    "plot_line": "cf0fb093b9c4fa9474b05e93",
-    "plot_line_xy": "0b0ab2e56eb5b6e83fbe3d8c",
-    "plot_scatter_svg": "92096f63e2f17bb8525c5806",
-    "plot_scatter_canvas": "4567d20c97f7acd018615a01",
+    "line": "41532c80ab777b686d59c955",
+    "line_styled": "fb87cd46378023e2cc5a268d",
+    "bar": "ab412db5cb2e62ddc5e1a077",
+    "bar_int": "13dd4cfa80484b17003bce32",
+    "bar_sorted": "a68353322670a6589cd41b02",
+    "hbar": "712e2609698099ea3b7b422a",
+    "plot_line": "99977807035e8be2b6e939ab",
+    "plot_line_xy": "6aab985b0578a0b6f84d2272",
+    "plot_scatter_svg": "09140f591a7540ea73ea48b6",
+    "plot_scatter_canvas": "b169794b2493146cef3b949f",
 }
 
 CASES = {
@@ -72,15 +72,15 @@ ROWS = 5000
 PARALLEL_SERIES = series(ROWS * 5).reshape(ROWS, 5).tolist()
 PARALLEL_SERIES[7] = PARALLEL_SERIES[7][:2]
 PARALLEL_GOLDEN = {
-    "basic": "f5e2880909809b0720ce9c9c",
-    "smooth": "0741dd21f50cd2a51c3e61c9",
-    "categorical": "077ab9db71e8f598e7b9a1ef",
-    "highlight": "7d8c7b520a58badcbcf9a3f9",
-    "density": "3a9586c033b03d2e48d85e88",
-    "gradient": "e05d382c9ba157810e40c6fc",
-    "deluxe": "9b87253e1e2bd94f9deb5a95",
-    "arc": "665ff08bcec50f354f53bc20",
-    "ribbon": "617cb7604252d5d9bd19efee",
+    "basic": "dffb0319c4c9ccf846be3000",
+    "smooth": "80389430d0c1faa248018452",
+    "categorical": "f91c9650ca849933e50d7ef5",
+    "highlight": "5874ca1c0e31bd25d90293d6",
+    "density": "d9f804e21bfd3d0d3169573c",
+    "gradient": "263f05b2e56944995ecada79",
+    "deluxe": "84d3f052b6e9ba5fca70305e",
+    "arc": "0d5756f42b6f83aa819c5e72",
+    "ribbon": "9cb93dd0c55d01203957ce90",
 }
 
 
@@ -95,15 +95,15 @@ def test_large_parallel_page_is_unchanged(variant):
 # The same page with finishing options and global settings: the rows stay in
 # their chunks through the finish unless an option edits the page.
 PARALLEL_OPTIONS_GOLDEN = {
-    "background": ({"background": "#123456"}, "6a71e15d1efe28191880ec38"),
-    "hidden_axes": ({"no_x_axis": True, "no_y_axis": True}, "4075e0c95d80f88c86ee529b"),
-    "rotated": ({"orientation_option": 2}, "0540c8e59bf89adf7b36d95c"),
-    "legend_position": ({"legend_position": "bottom"}, "0080fda7720a79ee05c0f47f"),
-    "page_theme": ({"theme": "prism"}, "b13857c29f6c83794d24cf4e"),
-    "dark_theme": ({"theme": "dark"}, "363b392c49476e1a280cc8ac"),
+    "background": ({"background": "#123456"}, "234d16185572aef774492d50"),
+    "hidden_axes": ({"no_x_axis": True, "no_y_axis": True}, "09741a7c9f581b05b8e4474c"),
+    "rotated": ({"orientation_option": 2}, "4a3d40bf8229e7275558382a"),
+    "legend_position": ({"legend_position": "bottom"}, "031cdd4b5af20e061289831e"),
+    "page_theme": ({"theme": "prism"}, "6e86118248c58150da9ec3db"),
+    "dark_theme": ({"theme": "dark"}, "63a1da09b347dbbf1fcd8122"),
     "annotated": ({"annotations": [{"kind": "text", "text": "note <1>", "x": 10, "y": 20}]},
-                  "4f0e815973b12c930ac5439b"),
-    "unicode_title": ({"title": "caf\u00e9 \u2713"}, "123e1f3f8c87b8221644d686"),
+                  "6494e4b745bc220fa2cf9ddc"),
+    "unicode_title": ({"title": "caf\u00e9 \u2713"}, "58f9a4e3f10926fc22844df9"),
 }
 
 
@@ -123,7 +123,7 @@ def test_large_parallel_page_with_global_settings_is_unchanged():
         chart = big_parallel(variant="smooth")
     finally:
         z.reset_config()
-    assert digest(chart) == "0e9c6adfc32c2735beaa42ff"
+    assert digest(chart) == "10ef9838389e5cff59f0b8e8"
 
 
 def test_large_chart_kept_as_its_str():

@@ -120,15 +120,31 @@ def test_missing_marker_gives_copy():
         assert str(getattr(c, method)()) == "<p>no markers</p>"
 
 
+# Two labelled marks: a page the label overlay finds chips on.
+LABELLED = PAGE.replace("</svg>", '<rect data-idx="0" data-lbl="a"/><rect data-idx="1" data-lbl="b"/></svg>')
+
+
 def test_label_overlay_literal():
     out = str(Chart(PAGE).show_labels(labels=["A's", "x<y"], colors=[]))
     assert "var POS='bottom';var FRC=[{l:'A\\'s',c:'',s:0},{l:'x\\u003cy',c:'',s:1}];" in out
-    assert "var FRC=null;" in str(Chart(PAGE).show_labels(labels=[]))
-    assert "var POS='bottom';" in str(Chart(PAGE).show_labels("Top"))
-    assert "var POS='left';" in str(Chart(PAGE).label_position("left"))
-    once = Chart(PAGE).show_labels()
+    assert "var FRC=null;" in str(Chart(LABELLED).show_labels(labels=[]))
+    assert "var POS='bottom';" in str(Chart(LABELLED).show_labels("Top"))
+    assert "var POS='left';" in str(Chart(LABELLED).label_position("left"))
+    once = Chart(LABELLED).show_labels()
     assert str(once.show_labels("top")) == str(once)
     assert str(Chart(PAGE).legend("none")) == inserted(PAGE, HEAD, "<style>g[data-legend]{display:none!important}</style>")
+
+
+@pytest.mark.parametrize("page, why", [
+    (PAGE, "fewer than two labelled marks"),
+    (PAGE.replace("</svg>", '<rect data-idx="0" data-lbl="a"/><rect data-idx="1" data-lbl="a"/></svg>'),
+     "fewer than two labelled marks"),
+    ("<html><head></head><body><p>text</p></body></html>", "no chart picture"),
+])
+def test_label_overlay_that_would_draw_no_chip_says_why(page, why):
+    for call in (lambda c: c.show_labels(), lambda c: c.show_labels(labels=[]), lambda c: c.label_position("top")):
+        with pytest.raises(ValueError, match=why):
+            call(Chart(page))
 
 
 @pytest.mark.parametrize(

@@ -1,5 +1,7 @@
 #include "plot/default/bar.hpp"
 
+#include "plot/statistical/common/bar_layout_facts.hpp"
+
 #include <algorithm>
 #include <unordered_map>
 #include <vector>
@@ -126,7 +128,9 @@ std::string bar_render_default(const BarInput& in) {
   c.plot_height = ph;
   canvas_begin(c, in.title, n * 280 + 16000);
   std::string& out = c.out;
+  const size_t root = out.size();
   svg_open_with_plot_area(out, W, H, L, kTop, pw, ph);
+  svg_add_bar_layout(out, root, {horizontal, BarLayoutMode::Plain, axis.min, axis.max, groups.on});
   svg_write_title(out, in.title, mid_x, 24, in.width);
   for (size_t k = 0; k < axis.ticks.size(); ++k) {
     const AxisTick& t = axis.ticks[k];
@@ -158,7 +162,9 @@ std::string bar_render_default(const BarInput& in) {
   auto open_rect = [&](MarkWriter& w, size_t i, size_t src, int32_t series) {
     w.lit("<rect data-idx=\"");
     w.end(put_u64(w.begin(24), i));
-    w.lit("\" data-series=\"").i32(series).lit("\" data-v=\"");
+    w.lit("\" data-series=\"").i32(series).lit("\" data-slot=\"");
+    w.end(put_u64(w.begin(24), i));
+    w.lit("\" data-v=\"");
     if (axis.kept) w.fixed2(in.values[src]);
     else w.end(put_data_value(w.begin(kDataValueRoom), in.values[src]));
     w.lit("\" data-lbl=\"");
@@ -188,6 +194,8 @@ std::string bar_render_default(const BarInput& in) {
     p = put_u64(p, i);
     p = put_lit(p, "\" data-series=\"");
     p = put_int(p, series);
+    p = put_lit(p, "\" data-slot=\"");
+    p = put_u64(p, i);
     p = put_lit(p, "\" data-v=\"");
     p = axis.kept ? put_fixed2(p, in.values[src]) : put_data_value(p, in.values[src]);
     p = put_lit(p, "\" data-lbl=\"");
@@ -209,7 +217,7 @@ std::string bar_render_default(const BarInput& in) {
     else push_axis_number(s, v);
   };
   // Each bar depends on its index only, so long runs are written in chunks.
-  constexpr size_t kBarBytes = 300;
+  constexpr size_t kBarBytes = 340;
   if (horizontal) {
     const double slot = static_cast<double>(ph) / static_cast<double>(n);
     // At least a pixel thick, however many bars share the height.
@@ -227,9 +235,11 @@ std::string bar_render_default(const BarInput& in) {
       const int32_t x0 = sat_sum(int64_t{L} + bar.start);
       const int32_t cy = sat_sum(int64_t{y} + t / 2 + 4);
       write_rect(w, i, src, series, x0, y, std::max(bar.length, 1), t);
-      if (fit.draws(i))
+      if (fit.draws(i)) {
+        const std::string slot_style = bar_slot_style(i, category_label_style());
         write_fitted_label(w, fit, i, in.labels[src], {static_cast<double>(label_x), static_cast<double>(cy)},
-                           "end", category_label_style());
+                           "end", slot_style);
+      }
       if (in.show_text && bar.length >= 9) {
         std::string label;
         value_text(label, v);
@@ -274,9 +284,12 @@ std::string bar_render_default(const BarInput& in) {
       const int32_t y = sat_sum(int64_t{B} - bar.end());
       const int32_t cx = sat_sum(int64_t{x} + bw / 2);
       write_rect(w, i, src, series, x, y, bw, bar.length);
-      if (fit.draws(i))
+      if (fit.draws(i)) {
+        const std::string slot_style =
+            bar_slot_style(i, "font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#6b7280\" class=\"zq-xt\"");
         write_fitted_label(w, fit, i, in.labels[src], {static_cast<double>(cx), static_cast<double>(label_y)},
-                           "middle", "font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#6b7280\" class=\"zq-xt\"");
+                           "middle", slot_style);
+      }
       if (in.show_text && bar.length >= 15) {
         // Above a bar that rises from the zero line, below one that hangs from it.
         const int32_t ty = v < 0 ? sat_sum(int64_t{y} + bar.length + 11) : sat_sum(int64_t{y} - 4);

@@ -90,7 +90,8 @@ TEST(LegendPositionBlock, SidesAndMarkers) {
     const std::string head = std::string("<html><body><svg></svg><script>window.__zq_legend_pos__=\"") + c.stored +
                              "\";(function(){if(window.__zqleg__)return;";
     EXPECT_TRUE(out.starts_with(head)) << c.given;
-    EXPECT_TRUE(out.ends_with("svg.appendChild(g);})();</script></body></html>")) << c.given;
+    EXPECT_NE(out.find("svg.appendChild(box);"), std::string::npos) << c.given;
+    EXPECT_TRUE(out.ends_with("})();</script></body></html>")) << c.given;
   }
 }
 

@@ -94,9 +94,10 @@ TEST_F(LegendScriptBrowser, TopLegendFromBarLabelsAndToggleRescales) {
   EXPECT_NE(r.find(R"~("h":"522","w":"900","vb":"0 0 900 522","tr":"translate(0,42)","items":["A:#111111","B:#222222"])~"),
             std::string::npos)
       << r;
-  // Hiding A leaves bar B alone at full height over the whole plot width.
-  // Fill ratio 100 / (700 / 3) = 0.4286: width 300, centred in the 700 slot.
-  EXPECT_NE(r.find(R"~("bars":["hidden","250,36,300,360","hidden"],"yt":["0.00","10.00","20.00"],"item_opacity":"0.35")~"),
+  // Hiding A hides its two bars and dims its entry. On a page without the
+  // shared page script nothing lays the others out again: B stays as drawn
+  // (the re-layout is the page script's, from the page's layout facts).
+  EXPECT_NE(r.find(R"~("bars":["hidden","290,216,100,180","hidden"],"yt":["0","20","40"],"item_opacity":"0.35")~"),
             std::string::npos)
       << r;
 }
@@ -112,8 +113,8 @@ TEST_F(LegendScriptBrowser, FirstBlockDecidesAndLegendGroupsAreReplaced) {
             std::string::npos)
       << r;
   // Nothing but the legend group carries s1: the toggle dims the entry and
-  // the rescale lays the three bars out again as they were spaced.
-  EXPECT_NE(r.find(R"~("bars":["116.66666666666667,306,100,90","350.00000000000006,216,100,180","583.3333333333334,36,100,360"],"yt":["0.00","20.00","40.00"],"item_opacity":"0.35")~"),
+  // every bar stays where it was drawn.
+  EXPECT_NE(r.find(R"~("bars":["60,306,100,90","290,216,100,180","520,36,100,360"],"yt":["0","20","40"],"item_opacity":"0.35")~"),
             std::string::npos)
       << r;
 }

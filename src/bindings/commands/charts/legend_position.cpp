@@ -1,6 +1,7 @@
 #include "bindings/commands/charts/legend_position.hpp"
 
 #include "html/find_text.hpp"
+#include "html/page.hpp"
 
 namespace zq::charts {
 
@@ -24,7 +25,7 @@ std::string insert_legend_position_block(std::string page, const std::optional<s
   block += kLegendPositionScript;
   block += ";</script>";
   page.insert(at, block);
-  return page;
+  return html::page_with_bar_layout(std::move(page));
 }
 
 }  // namespace zq::charts

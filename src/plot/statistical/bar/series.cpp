@@ -6,6 +6,7 @@
 
 #include "plot/default/common.hpp"
 #include "plot/statistical/bar/frame.hpp"
+#include "plot/statistical/common/bar_layout_facts.hpp"
 #include "plot/statistical/common/label_fit.hpp"
 #include "plot/statistical/common/legend_layout.hpp"
 #include "plot/statistical/common/sort_order.hpp"
@@ -128,11 +129,14 @@ std::string bar_render_series(const SeriesBarOptions& o) {
   f.axis = &axis;
   ChartCanvas c;
   bar_frame_begin(c, f, nser * ncat * 260 + 18096);
+  svg_add_bar_layout(c.out, c.out.find("<svg"),
+                     {horizontal, o.stacked ? BarLayoutMode::Stack : BarLayoutMode::Group,
+                      axis.min, axis.max});
 
   const double cat_extent = horizontal ? f.plot_height : f.plot_width;
   const double value_extent = horizontal ? f.plot_width : f.plot_height;
-  const double slot = cat_extent / static_cast<double>(ncat);
-  const double bw = o.stacked ? 0.62 * slot : slot / (static_cast<double>(nser) + 0.8) * 0.88;
+  const double slot_size = cat_extent / static_cast<double>(ncat);
+  const double bw = o.stacked ? 0.62 * slot_size : slot_size / (static_cast<double>(nser) + 0.8) * 0.88;
   const double cat_origin = horizontal ? f.top : f.left;
   const double base = horizontal ? f.left : static_cast<double>(f.top) + f.plot_height;
   // The zero line, in value pixels from the axis' min end (0 on a kept axis).
@@ -149,11 +153,14 @@ std::string bar_render_series(const SeriesBarOptions& o) {
     std::string label;
     // One geometry for both layouts: `cat` runs across the categories and
     // `val` along the values; the horizontal layout swaps them on output.
+    size_t slot = 0;
     auto rect = [&](size_t idx, size_t s, double v, double cat, double cat_size, double val, double val_size) {
       w.lit("<rect data-idx=\"");
       w.end(put_u64(w.begin(24), idx));
       w.lit("\" data-series=\"");
       w.end(put_u64(w.begin(24), s));
+      w.lit("\" data-slot=\"");
+      w.end(put_u64(w.begin(24), slot));
       w.lit("\" data-v=\"");
       if (axis.kept) w.fixed2(v);
       else push_data_value(w.out(), v);
@@ -178,25 +185,30 @@ std::string bar_render_series(const SeriesBarOptions& o) {
     const std::string_view label_style =
         horizontal ? "font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#6b7280\" class=\"zq-yt\""
                    : "font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#6b7280\" class=\"zq-xt\"";
+    std::string slot_style;
     for (size_t i = 0; i < ncat; ++i) {
-      const double ci = cat_origin + static_cast<double>(i) * slot;
+      const double ci = cat_origin + static_cast<double>(i) * slot_size;
+      slot = i;
       label.clear();
       append_xml_escaped(label, labels[i]);
       if (fit.draws(i)) {
+        slot_style = bar_slot_style(i, label_style);
         if (horizontal)
           write_fitted_label(w, fit, i, labels[i],
-                             {static_cast<double>(px_add(f.left, -6)), ci + slot / 2 + 4, Coord::Int, Coord::Fixed2},
-                             "end", label_style);
+                             {static_cast<double>(px_add(f.left, -6)), ci + slot_size / 2 + 4, Coord::Int,
+                              Coord::Fixed2},
+                             "end", slot_style);
         else
           write_fitted_label(w, fit, i, labels[i],
-                             {ci + slot / 2, static_cast<double>(px_add(f.top, int64_t{f.plot_height} + 16)),
+                             {ci + slot_size / 2, static_cast<double>(px_add(f.top, int64_t{f.plot_height} + 16)),
                               Coord::Fixed2, Coord::Int},
-                             "middle", label_style);
+                             "middle", slot_style);
       }
       // Positive pieces pile away from the zero line, negative ones the
       // other way.
       double up = origin, down = origin;
-      const double cat0 = o.stacked ? ci + (slot - bw) / 2 : ci + (slot - static_cast<double>(nser) * bw) / 2;
+      const double cat0 =
+          o.stacked ? ci + (slot_size - bw) / 2 : ci + (slot_size - static_cast<double>(nser) * bw) / 2;
       for (size_t s = 0; s < nser; ++s) {
         const double raw = series[s].values[i];
         const double v = axis.kept ? drawn_value(raw) : std::isfinite(raw) ? raw : 0.0;
@@ -244,7 +256,9 @@ std::string bar_render_series(const SeriesBarOptions& o) {
           w.fixed2(!negative ? origin - len - 2 : inside ? origin + len - 3 : origin + len + 10);
           w.lit("\" text-anchor=\"middle\"");
         }
-        w.lit(" font-family=\"Arial,sans-serif\" font-size=\"8\" fill=\"#1a202c\">").text(value_label).lit("</text>");
+        w.lit(" data-series=\"");
+        w.end(put_u64(w.begin(24), s));
+        w.lit("\" font-family=\"Arial,sans-serif\" font-size=\"8\" fill=\"#1a202c\">").text(value_label).lit("</text>");
       }
     }
   }
