@@ -24,14 +24,12 @@ constexpr uint64_t kHeadingLine = 28;
 constexpr uint64_t kHeadingMargin = 16;
 }  // namespace
 
-uint32_t grid_cell_height(std::string_view page) {
-  // A composed page (a grid in a grid) tells its own height.
-  if (std::optional<uint32_t> declared = html::declared_page_height(page)) return *declared;
+std::optional<uint32_t> first_svg_height(std::string_view page) {
   constexpr std::string_view key = "height=\"";
   size_t from = 0;
   while (true) {
     size_t at = page.find(key, from);
-    if (at == std::string_view::npos) return 480;
+    if (at == std::string_view::npos) return std::nullopt;
     size_t begin = at + key.size();
     size_t close = page.find('"', begin);
     uint32_t v = 0;
@@ -40,6 +38,12 @@ uint32_t grid_cell_height(std::string_view page) {
       return v;
     from = at + 1;
   }
+}
+
+uint32_t grid_cell_height(std::string_view page) {
+  // A composed page (a grid in a grid) tells its own height.
+  if (std::optional<uint32_t> declared = html::declared_page_height(page)) return *declared;
+  return first_svg_height(page).value_or(480);
 }
 
 uint64_t grid_page_height(std::span<const std::string_view> pages, const GridLayout& layout) {

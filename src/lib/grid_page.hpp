@@ -10,7 +10,9 @@
 namespace zq::lib {
 
 // The first height="N" of the page with N a plain unsigned number from 150
-// to 1600; 480 when there is none.
+// to 1600.
+std::optional<uint32_t> first_svg_height(std::string_view page);
+// The height a page declares for itself, else its first SVG height, else 480.
 uint32_t grid_cell_height(std::string_view page);
 
 struct GridLayout {

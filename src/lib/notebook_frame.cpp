@@ -4,6 +4,7 @@
 #include "html/page.hpp"
 #include "html/page_height.hpp"
 #include "lib/chart_page.hpp"
+#include "lib/grid_page.hpp"
 
 namespace zq::lib {
 
@@ -26,21 +27,6 @@ constexpr std::string_view kFrameBackground = "<style>html{background:#fff}</sty
 constexpr std::string_view kFrameFit =
     R"JS(<script>(function(){if(window.__zqnf__)return;window.__zqnf__=1;var f=null;try{f=window.frameElement;}catch(e){}if(!f||!f.style)return;var d=document.documentElement;function fit(){var b=document.body;if(!b)return;var st=f.style;d.style.overflow='hidden';st.transform='';st.width='100%';st.marginRight='';st.marginBottom='';var vw=d.clientWidth,lo=Infinity,hi=-Infinity,k=b.children;for(var i=0;i<k.length;i++){var p=getComputedStyle(k[i]).position;if(p==='absolute'||p==='fixed')continue;var r=k[i].getBoundingClientRect();if(r.width>0||r.height>0){lo=Math.min(lo,r.left);hi=Math.max(hi,r.left+Math.max(r.width,k[i].scrollWidth));}}var w=hi>lo?Math.ceil(hi-Math.min(lo,0)+Math.max(lo,0)):0,s=1;if(vw>0&&w>vw+1){s=vw/w;st.width=w+'px';}var h=Math.ceil(Math.max(d.getBoundingClientRect().height,b.scrollHeight));if(h>0)st.height=h+'px';if(s<1){st.transformOrigin='0 0';st.transform='scale('+s+')';st.marginRight=(vw-w)+'px';st.marginBottom=(h*s-h)+'px';}}fit();document.addEventListener('DOMContentLoaded',fit);window.addEventListener('load',fit);window.addEventListener('resize',fit);if(document.fonts&&document.fonts.ready)document.fonts.ready.then(fit);if(window.ResizeObserver){var o=new ResizeObserver(function(){fit();});o.observe(d);if(document.body)o.observe(document.body);if(f.parentElement)o.observe(f.parentElement);}})();</script>)JS";
 
-uint32_t first_svg_height(std::string_view page) {
-  constexpr std::string_view key = "height=\"";
-  size_t from = 0;
-  while (true) {
-    size_t at = page.find(key, from);
-    if (at == std::string_view::npos) return 584;
-    size_t begin = at + key.size();
-    size_t close = page.find('"', begin);
-    uint32_t value = 0;
-    if (close != std::string_view::npos && parse_u32_decimal(page.substr(begin, close - begin), value) && value >= 150 &&
-        value <= 1600)
-      return value + 24;
-    from = at + 1;
-  }
-}
 
 // Where the background rule goes: after "<head>", else after a leading
 // doctype (a rule before it would switch the page to quirks mode), else first.
@@ -57,7 +43,9 @@ size_t background_position(std::string_view page) {
 
 uint32_t notebook_frame_height(std::string_view page) {
   if (std::optional<uint32_t> declared = html::declared_page_height(page)) return *declared;
-  return first_svg_height(page);
+  // A single chart: its first SVG height and room for the margins around it.
+  if (std::optional<uint32_t> svg = first_svg_height(page)) return *svg + 24;
+  return 584;
 }
 
 std::string notebook_iframe(std::string_view page) {

@@ -38,7 +38,9 @@ CELLS = [
     ("grid", "zq.grid([bar('g1'), bar('g2'), bar('g3')])", ["grid"]),
     ("grid assigned", "parts = [bar(f'p{i}') for i in range(8)]\ng = zq.grid(parts, cols=2)", ["grid"]),
     ("facet", "zq.facet([bar('f1'), bar('f2'), bar('f3'), bar('f4'), bar('f5'), bar('f6')])", ["facet"]),
-    ("slideshow", "s = zq.build_slideshow([bar('s1'), bar('s2')])", ["slideshow"]),
+    # A slideshow that turns by itself never comes to rest: the long interval
+    # holds it on its first slide while its frame is measured.
+    ("slideshow", "s = zq.build_slideshow([bar('s1'), bar('s2')], interval_ms=600000)", ["slideshow"]),
     ("restyled", "bar('r1').set_bg('#fef3c7')", ["r1"]),
     ("restyled and assigned", "c = bar('r2')\nd = c.set_bg('#fef3c7').no_legend()", ["r2"]),
     ("plot", "zq.plot([1, 4, 2, 8], title='plotted')", ["plotted"]),

@@ -33,19 +33,9 @@ struct OrdinalState : LearnedState {
 // A sequence (not a str) of str items.
 std::vector<std::string> texts_of(PyObject* o) { return py::convert_items<std::string>(o, py::to_owned_text); }
 
-std::string item_text(PyObject* item) {
-  Ref r = Ref::steal(PyObject_Repr(item));
-  const char* s = r ? PyUnicode_AsUTF8(r.get()) : nullptr;
-  if (s == nullptr) {
-    PyErr_Clear();
-    return Py_TYPE(item)->tp_name;
-  }
-  std::string out(s);
-  return out.size() > 40 ? out.substr(0, 37) + "..." : out;
-}
 
 std::string item_at(size_t i, PyObject* item) {
-  return "y[" + std::to_string(i) + "] is " + item_text(item) + " (" + Py_TYPE(item)->tp_name + ")";
+  return "y[" + std::to_string(i) + "] is " + short_repr(item) + " (" + Py_TYPE(item)->tp_name + ")";
 }
 
 // Labels as texts. Every label must be a str: a missing one (None, NaN,
@@ -76,7 +66,7 @@ std::vector<std::string> label_argument(const Call& call) {
       }
       const size_t at = static_cast<size_t>(i);
       if (is_missing_item(item))
-        py::raise_value_error("argument 'y': y[" + std::to_string(at) + "] is missing (" + item_text(item) +
+        py::raise_value_error("argument 'y': y[" + std::to_string(at) + "] is missing (" + short_repr(item) +
                               "): LabelEncoder encodes text labels; drop or fill the missing labels first");
       if (first_text >= 0)
         py::raise_type_error("y holds labels of mixed types: " + item_at(at, item) + " where " +

@@ -139,18 +139,6 @@ std::string dtype_text(PyArrayObject* a) {
   return s;
 }
 
-// A short picture of a value for a message: its repr cut at 40 characters.
-std::string value_text(PyObject* item) {
-  Ref r = Ref::steal(PyObject_Repr(item));
-  const char* s = r ? PyUnicode_AsUTF8(r.get()) : nullptr;
-  if (s == nullptr) {
-    PyErr_Clear();
-    return Py_TYPE(item)->tp_name;
-  }
-  std::string out(s);
-  if (out.size() > 40) out = out.substr(0, 37) + "...";
-  return out;
-}
 
 bool is_text_item(PyObject* item) { return PyUnicode_Check(item) || PyBytes_Check(item); }
 
@@ -201,13 +189,13 @@ NumberColumn read_numbers(PyArrayObject* a, const char* name, const std::string&
     const auto at = [&] { return where + ", row " + std::to_string(r); };
     if (is_text_item(item))
       py::raise_type_error(std::string(name) + " " + where + " holds text (row " + std::to_string(r) + ": " +
-                           value_text(item) +
+                           short_repr(item) +
                            "): the model reads numbers; encode text columns first (OneHotEncoder or OrdinalEncoder)");
     if (is_complex_item(item)) refuse_complex_in(name, at() + ", ", Py_TYPE(item)->tp_name);
     const double v = PyFloat_AsDouble(item);
     if (v == -1.0 && PyErr_Occurred()) {
       PyErr_Clear();
-      py::raise_type_error(std::string(name) + " " + at() + ": " + value_text(item) + " (" + Py_TYPE(item)->tp_name +
+      py::raise_type_error(std::string(name) + " " + at() + ": " + short_repr(item) + " (" + Py_TYPE(item)->tp_name +
                            ") is not a number");
     }
     cell = v;
@@ -231,6 +219,18 @@ void interleave(const std::vector<NumberColumn>& columns, size_t n_rows, double*
 }
 
 }  // namespace
+
+std::string short_repr(PyObject* item) {
+  Ref r = Ref::steal(PyObject_Repr(item));
+  const char* s = r ? PyUnicode_AsUTF8(r.get()) : nullptr;
+  if (s == nullptr) {
+    PyErr_Clear();
+    return Py_TYPE(item)->tp_name;
+  }
+  std::string out(s);
+  if (out.size() > 40) out = out.substr(0, 37) + "...";
+  return out;
+}
 
 bool is_missing_item(PyObject* item) {
   if (item == Py_None) return true;
@@ -341,9 +341,9 @@ TableTexts table_texts(PyObject* table, const char* name) {
       }
       const std::string at = std::string(name) + " " + where + ", row " + std::to_string(r);
       if (is_missing_item(item))
-        py::raise_value_error(at + " is missing (" + value_text(item) +
+        py::raise_value_error(at + " is missing (" + short_repr(item) +
                               "): the encoders read text categories; fill or drop missing values first");
-      py::raise_type_error(at + ": " + value_text(item) + " is a " + Py_TYPE(item)->tp_name +
+      py::raise_type_error(at + ": " + short_repr(item) + " is a " + Py_TYPE(item)->tp_name +
                            ", not a str: the encoders read text categories; convert the column to text first");
     }
   }

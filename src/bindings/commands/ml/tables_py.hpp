@@ -52,6 +52,10 @@ TableTexts table_texts(PyObject* table, const char* name);
 // models read real numbers, and dropping the imaginary part is no answer.
 void refuse_complex(PyObject* array, const char* name);
 
+// A short picture of a value for a message: its repr cut at 40 characters
+// (the type's name where it has no repr).
+std::string short_repr(PyObject* item);
+
 // Whether an item stands for a missing value: None, pandas' NA, a NaN float.
 bool is_missing_item(PyObject* item);
 
