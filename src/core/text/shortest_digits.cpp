@@ -99,16 +99,20 @@ inline char* put_eight(char* p, uint32_t v) {
 }
 
 // The digits of f < 10^17 without leading zeros, in groups of eight that
-// do not wait on one another (no long chain of divisions).
+// do not wait on one another (no long chain of divisions). The 16 and 17
+// digits of most values go through the small pairs table alone: the large
+// one of put_u64 would miss the cache at each value.
 inline char* put_digits(char* p, uint64_t f) {
   if (f < 100000000) return put_u64(p, f);
   const uint64_t hi = f / 100000000;
   const auto lo = static_cast<uint32_t>(f - hi * 100000000);
-  if (hi < 100000000) {
-    p = put_u64(p, hi);
-  } else {
+  if (hi >= 100000000) {
     *p++ = static_cast<char>('0' + hi / 100000000);
     p = put_eight(p, static_cast<uint32_t>(hi % 100000000));
+  } else if (hi >= 10000000) {
+    p = put_eight(p, static_cast<uint32_t>(hi));
+  } else {
+    p = put_u64(p, hi);
   }
   return put_eight(p, lo);
 }
