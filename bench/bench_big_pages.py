@@ -1,5 +1,6 @@
 """Large pages and a few small ones, from the Python call to the page text:
-plot(y) of 10^5 and 10^6 points, bar pages of 1000 and 10^4 bars, a
+plot(y) of 10^5 and 10^6 points, bar pages of 1000 and 10^4 bars (and
+10^4 of unrounded values, written in their shortest round-trip text), a
 10^5-point line chart, scatter plots of 10^3 (SVG) and 10^5 points
 (canvas), and small line, bar and pie pages. Every call gets data of its
 own (drawn before the clock starts), so no call finds the last one's input
@@ -41,10 +42,11 @@ rng = np.random.default_rng(71)
 def walk(n):
     return lambda: (np.cumsum(rng.standard_normal(n)) + 50.0,)
 
-def bars(n):
+def bars(n, decimals=2):
     def make():
         labels = [f"b{i}" for i in range(n)]
-        return labels, rng.uniform(-40.0, 100.0, n).round(2).tolist()
+        values = rng.uniform(-40.0, 100.0, n)
+        return labels, (values if decimals is None else values.round(decimals)).tolist()
     return make
 
 CASES = {
@@ -52,6 +54,7 @@ CASES = {
     "plot 1e5": (walk(10**5), lambda y: z.plot(y)),
     "bar 1000": (bars(1000), lambda l, v: z.build_bar_chart("1000 bars", l, v)),
     "bar 1e4": (bars(10**4), lambda l, v: z.build_bar_chart("10^4 bars", l, v)),
+    "bar 1e4 unrounded": (bars(10**4, None), lambda l, v: z.build_bar_chart("10^4 bars", l, v)),
     "line chart 1e5": (bars(10**5), lambda l, v: z.build_line_chart("10^5 points", l, v)),
     "plot 1e5 scatter": (lambda: (rng.standard_normal(10**5), rng.standard_normal(10**5)),
                          lambda x, y: z.plot(x, y, kind="scatter")),

@@ -100,6 +100,23 @@ def test_other_forms_follow_the_text_rules(kwargs, same_as):
     assert outcome(**{**args, **kwargs}) == outcome(**{**args, **same_as})
 
 
+class _ChangesTheLabels:
+    """A number whose conversion changes the labels list given beside it."""
+
+    def __init__(self, labels):
+        self.labels = labels
+
+    def __float__(self):
+        self.labels[0] = "changed"
+        return 7.25
+
+
+def test_labels_changed_while_values_are_read_are_drawn_as_they_end():
+    labels = ["first", "b"]
+    chart = z.build_bar_chart("t", labels, [1.0, _ChangesTheLabels(labels)])
+    assert page(chart) == page(z.build_bar_chart("t", ["changed", "b"], [1.0, 7.25]))
+
+
 @pytest.mark.parametrize("kwargs, message", [
     ({"values": [1.0, float("inf")]}, r"^values\[1\] is inf: "),
     ({"values": np.array([1.0, np.nan])}, r"^values\[1\] is NaN: "),

@@ -8,28 +8,6 @@
 
 namespace zq::text {
 
-ShortestDigits shortest_digits(double v) {
-  ShortestDigits d;
-  d.negative = std::signbit(v);
-  char buf[48];
-  // Shortest scientific form: "d[.ddd]e+XX" (two or three exponent digits).
-  const char* end = std::to_chars(buf, buf + 40, std::fabs(v), std::chars_format::scientific).ptr;
-  const char* e = end[-4] == 'e' ? end - 4 : end - 5;
-  d.digits[0] = buf[0];
-  d.length = 1;
-  if (e > buf + 1) {  // buf[1] is the point
-    // A fixed-size copy of the at most 16 digits after the point (a call to
-    // memcpy per number costs more than the copy).
-    std::memcpy(d.digits + 1, buf + 2, 16);
-    d.length += static_cast<int>(e - (buf + 2));
-  }
-  int exp10 = 0;
-  for (const char* p = e + 2; p < end; ++p) exp10 = exp10 * 10 + (*p - '0');
-  if (e[1] == '-') exp10 = -exp10;
-  d.point_exponent = exp10 + 1;
-  return d;
-}
-
 namespace {
 
 // Copies the n (at most 17) bytes at `s` by one fixed-size copy: both sides

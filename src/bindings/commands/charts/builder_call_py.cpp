@@ -41,11 +41,12 @@ PyObject* run_builder(const BuilderArgs& given, BuilderCommand command, std::str
   const auto start = std::chrono::steady_clock::now();
   check_css_keywords(given.kwargs);
   // What the user handed over, read into plain forms (or refused) first.
-  const BuilderInputs inputs(given);
+  ChartRecordReader reader(given.title);
+  const BuilderInputs inputs(given, reader);
   const BuilderArgs& args = inputs.args();
   html::PageText page;
   {
-    std::optional<All> record = chart_record_from_py(args.title, args.labels, args.values, args.theme, args.kwargs);
+    std::optional<All> record = reader.finish(args.labels, args.values, args.theme, args.kwargs);
     // Plain values fill the record directly: the page is the one their text
     // would give, without writing and re-reading every number.
     const std::string options =

@@ -567,13 +567,21 @@ Ref read_number_list(std::string_view name, PyObject* o) {
   return read ? std::move(read) : Ref::borrow(o);
 }
 
-BuilderInputs::BuilderInputs(const BuilderArgs& args) : args_(args) {
-  if (args.labels) {
+BuilderInputs::BuilderInputs(const BuilderArgs& args, ChartRecordReader& record) : args_(args) {
+  // Labels and values in the record's plain form are what the readers below
+  // pass on untouched: taking them into the record is their check too.
+  // Until the caller's code may have run, what was taken stands.
+  bool taken_stands = true;
+  if (args.labels && !record.take_labels(args.labels)) {
+    taken_stands = false;
     labels_ = read_labels("labels", args.labels);
     if (labels_) args_.labels = labels_.get();
   }
   std::vector<std::string> column_names;
-  if (args.values) {
+  // Only lists and tuples: an array of one column is read as that column.
+  if (args.values && !((PyList_CheckExact(args.values) || PyTuple_CheckExact(args.values)) &&
+                       record.take_values(args.values))) {
+    taken_stands = false;
     values_ = read_values(args.values, column_names);
     if (values_) args_.values = values_.get();
   }
@@ -592,7 +600,10 @@ BuilderInputs::BuilderInputs(const BuilderArgs& args) : args_(args) {
       if (k == nullptr) throw py::ErrorAlreadySet{};
       const std::string_view name(k, static_cast<size_t>(n));
       if (!chart_field_kind(name, kind)) continue;
-      if (!guard && !runs_no_code(value)) guard.emplace(args.kwargs);
+      if (!guard && !runs_no_code(value)) {
+        guard.emplace(args.kwargs);
+        taken_stands = false;
+      }
       Ref hold = Ref::borrow(value);
       // Series given as a table are named by its columns, as `values` are.
       if (name == "series" && column_names.empty()) {
@@ -610,6 +621,7 @@ BuilderInputs::BuilderInputs(const BuilderArgs& args) : args_(args) {
     }
   }
   if (!column_names.empty()) name_series_by_columns(column_names);
+  if (!taken_stands) record.forget_taken();
 }
 
 // A table's columns are its series: their names name them, unless the

@@ -23,8 +23,8 @@
 #include <string>
 #include <vector>
 
-
 #include "bindings/commands/charts/builder_entry_py.hpp"
+#include "bindings/commands/charts/chart_record_py.hpp"
 #include "bindings/python/ref.hpp"
 
 namespace zq::charts {
@@ -33,7 +33,8 @@ class BuilderInputs {
  public:
   // Raises ValueError (py::ErrorAlreadySet) for what cannot be read, and
   // MemoryRefused when a list claims more items than memory can hold.
-  explicit BuilderInputs(const BuilderArgs& args);
+  // Labels and values already plain go straight into `record`.
+  BuilderInputs(const BuilderArgs& args, ChartRecordReader& record);
   // The arguments with the read objects in place of the given ones.
   const BuilderArgs& args() const { return args_; }
 

@@ -106,30 +106,6 @@ bool plain_scalar(PyObject* o) {
   return o == Py_None || PyBool_Check(o) || PyLong_CheckExact(o) || PyFloat_CheckExact(o) || PyUnicode_CheckExact(o);
 }
 
-struct Filler {
-  All all;
-  std::bitset<kChartDataFieldCount> data_seen;
-  std::bitset<kChartStyleFieldCount> style_seen;
-
-  // One member `key: o`; a None member is left out, as in the text.
-  bool member(std::string_view key, PyObject* o) {
-    if (key == "title") return false;  // the text path owns how a second title resolves
-    if (const size_t d = chart_data_field_index(key); d < kChartDataFieldCount) {
-      if (o == Py_None) return true;
-      if (data_seen[d]) return false;  // x and x_values both given: the reader's error
-      data_seen[d] = true;
-      return kDataFills[d](o, all.data);
-    }
-    if (const size_t s = chart_style_field_index(key); s < kChartStyleFieldCount) {
-      if (o == Py_None) return true;
-      if (style_seen[s]) return false;
-      style_seen[s] = true;
-      return kStyleFills[s](o, all.style);
-    }
-    return plain_scalar(o);
-  }
-};
-
 // `values` goes under "series" when it reads as a list of lists (an empty
 // sequence included), else under "values".
 bool rows_of_values(PyObject* o) {
@@ -145,19 +121,72 @@ bool rows_of_values(PyObject* o) {
 
 }  // namespace
 
-std::optional<All> chart_record_from_py(std::string_view title, PyObject* labels, PyObject* values,
-                                        std::optional<std::string_view> theme, PyObject* kwargs) {
-  Filler f;
-  f.all.title = std::string(title);
-  if (labels != nullptr && !f.member("labels", labels)) return std::nullopt;
-  if (values != nullptr) {
-    const bool rows = rows_of_values(values);
-    if (!f.member(rows ? "series" : "values", values)) return std::nullopt;
-    if (!rows && f.all.data.values->empty()) return std::nullopt;  // an empty vector reads as a list of lists
+ChartRecordReader::ChartRecordReader(std::string_view title) { all_.title = std::string(title); }
+
+// One member `key: o`; a None member is left out, as in the text.
+bool ChartRecordReader::member(std::string_view key, PyObject* o) {
+  if (key == "title") return false;  // the text path owns how a second title resolves
+  if (const size_t d = chart_data_field_index(key); d < kChartDataFieldCount) {
+    if (o == Py_None) return true;
+    if (data_seen_[d]) return false;  // x and x_values both given: the reader's error
+    data_seen_[d] = true;
+    return kDataFills[d](o, all_.data);
   }
+  if (const size_t s = chart_style_field_index(key); s < kChartStyleFieldCount) {
+    if (o == Py_None) return true;
+    if (style_seen_[s]) return false;
+    style_seen_[s] = true;
+    return kStyleFills[s](o, all_.style);
+  }
+  return plain_scalar(o);
+}
+
+// A member that did not fill leaves its field as it was: only its mark goes.
+bool ChartRecordReader::take(std::string_view key, PyObject* o) {
+  const size_t d = chart_data_field_index(key);
+  const bool seen = data_seen_[d];
+  if (member(key, o)) return true;
+  data_seen_[d] = seen;
+  return false;
+}
+
+bool ChartRecordReader::take_labels(PyObject* labels) {
+  labels_taken_ = take("labels", labels);
+  return labels_taken_;
+}
+
+bool ChartRecordReader::take_values(PyObject* values) {
+  const bool rows = rows_of_values(values);
+  values_key_ = rows ? "series" : "values";
+  values_taken_ = take(values_key_, values);
+  if (values_taken_ && !rows && all_.data.values->empty()) {  // an empty vector reads as a list of lists
+    all_.data.values.reset();
+    data_seen_[chart_data_field_index(values_key_)] = false;
+    values_taken_ = false;
+  }
+  return values_taken_;
+}
+
+void ChartRecordReader::forget_taken() {
+  if (labels_taken_) {
+    all_.data.labels.reset();
+    data_seen_[chart_data_field_index("labels")] = false;
+    labels_taken_ = false;
+  }
+  if (values_taken_) {
+    (values_key_ == "series" ? all_.data.series.reset() : all_.data.values.reset());
+    data_seen_[chart_data_field_index(values_key_)] = false;
+    values_taken_ = false;
+  }
+}
+
+std::optional<All> ChartRecordReader::finish(PyObject* labels, PyObject* values, std::optional<std::string_view> theme,
+                                             PyObject* kwargs) {
+  if (labels != nullptr && !labels_taken_ && !take_labels(labels)) return std::nullopt;
+  if (values != nullptr && !values_taken_ && !take_values(values)) return std::nullopt;
   if (theme) {
-    f.all.style.theme = std::string(*theme);
-    f.style_seen[chart_style_field_index("theme")] = true;
+    all_.style.theme = std::string(*theme);
+    style_seen_[chart_style_field_index("theme")] = true;
   }
   if (kwargs != nullptr) {
     if (!PyDict_CheckExact(kwargs)) return std::nullopt;
@@ -172,10 +201,15 @@ std::optional<All> chart_record_from_py(std::string_view title, PyObject* labels
         PyErr_Clear();
         return std::nullopt;
       }
-      if (!f.member(std::string_view(k, static_cast<size_t>(n)), value)) return std::nullopt;
+      if (!member(std::string_view(k, static_cast<size_t>(n)), value)) return std::nullopt;
     }
   }
-  return std::move(f.all);
+  return std::move(all_);
+}
+
+std::optional<All> chart_record_from_py(std::string_view title, PyObject* labels, PyObject* values,
+                                        std::optional<std::string_view> theme, PyObject* kwargs) {
+  return ChartRecordReader(title).finish(labels, values, theme, kwargs);
 }
 
 }  // namespace zq::charts

@@ -11,6 +11,7 @@
 // which then decides the page, the errors and every side effect as before.
 #pragma once
 
+#include <bitset>
 #include <optional>
 #include <string_view>
 
@@ -18,6 +19,36 @@
 #include "bindings/python/python.hpp"
 
 namespace zq::charts {
+
+// The record filled in steps, so that the builder's input reading can take
+// the labels and values into it in the same walk that finds them plain (one
+// touch of each item of a long list). Never raises and leaves no Python
+// error set.
+class ChartRecordReader {
+ public:
+  explicit ChartRecordReader(std::string_view title);
+  // Takes the labels (or values) when they are of the plain form; false,
+  // with the record as it was, when they are not.
+  bool take_labels(PyObject* labels);
+  bool take_values(PyObject* values);
+  // Drops what was taken: the caller's code has run since, and may have
+  // changed the lists.
+  void forget_taken();
+  // The record with the labels and values not taken yet, the theme and the
+  // keywords; nothing when one of them is not plain. Called once.
+  std::optional<All> finish(PyObject* labels, PyObject* values, std::optional<std::string_view> theme,
+                            PyObject* kwargs);
+
+ private:
+  bool member(std::string_view key, PyObject* o);
+  bool take(std::string_view key, PyObject* o);
+
+  All all_;
+  std::bitset<kChartDataFieldCount> data_seen_;
+  std::bitset<kChartStyleFieldCount> style_seen_;
+  bool labels_taken_ = false, values_taken_ = false;
+  std::string_view values_key_;
+};
 
 // Same arguments as kwargs_to_chart_config; the record that reading its text
 // would give, or nothing. Never raises and leaves no Python error set.
