@@ -162,6 +162,8 @@ def killable(flip, runs):
 def running_memo(tasks):
     """The memo of a running search task in `tasks`, once one holds a score."""
     for name in os.listdir(tasks) if os.path.isdir(tasks) else []:
+        if name.startswith("."):  # a record being written, renamed into place next
+            continue
         try:
             with open(os.path.join(tasks, name)) as f:
                 record = json.load(f)
