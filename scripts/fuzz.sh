@@ -18,6 +18,8 @@ bin="$out/json_reader_fuzz"
 sources=(
   tests/fuzz/json_reader_fuzz.cpp
   src/core/text/number_text.cpp
+  src/core/text/shortest_digits.cpp
+  src/core/text/digit_writers.cpp
   src/core/text/json/reader.cpp
   src/core/text/json/typed.cpp
   src/core/text/json/value.cpp
@@ -26,6 +28,7 @@ sources=(
   src/bindings/commands/charts/options/options.cpp
   src/bindings/commands/charts/options/command_inputs.cpp
   src/bindings/commands/charts/ml_json/frame.cpp
+  src/bindings/commands/charts/ml_json/plain_record.cpp
   src/bindings/utils/chart_state.cpp
   src/ml/cache/json_rules.cpp
 )
