@@ -82,18 +82,46 @@ def test_frame_number_forms_and_sorted_compact_keys():
     assert tree == '{"classes":[0,2],"feature_importances":[1.0],"predictions":[2]}'
 
 
+# A parameter is judged by the table of the class whose learner the command
+# runs: the kinds, ranges and words of its constructor and fit, named as the
+# command names it and quoted as written.
+@pytest.mark.parametrize("fn,extra,error", [
+    (v.ml_knn_regressor, {"k": 3.0}, "k must be an integer >= 1; got 3.0"),
+    (v.ml_knn_regressor, {"k": 0}, "k must be an integer >= 1; got 0"),
+    (v.ml_knn_classifier, {"k": -1}, "k must be an integer >= 1; got -1"),
+    (v.ml_knn_regressor, {"weights": "Distance"}, "weights must be one of 'uniform', 'distance'; got \"Distance\""),
+    (v.ml_linear_regression, {"fit_intercept": 0}, "fit_intercept must be true or false; got 0"),
+    (v.ml_ridge, {"fit_intercept": "yes"}, "fit_intercept must be true or false; got \"yes\""),
+    (v.ml_ridge, {"alpha": "0.5"}, "alpha must be a number >= 0; got \"0.5\""),
+    (v.ml_ridge, {"alpha": -1}, "alpha must be a number >= 0; got -1"),
+    (v.ml_elastic_net, {"l1_ratio": 1.5}, "l1_ratio must be a number in [0, 1]; got 1.5"),
+    (v.ml_lasso, {"max_iter": 50.0}, "max_iter must be an integer >= 1; got 50.0"),
+    (v.ml_logistic_regression, {"c": 0}, "c must be a number > 0; got 0"),
+    (v.ml_decision_tree_classifier, {"max_depth": 0}, "max_depth must be an integer >= 1 or null; got 0"),
+    (v.ml_decision_tree_classifier, {"criterion": "Entropy"}, "criterion must be one of 'gini', 'entropy'; got \"Entropy\""),
+    (v.ml_random_forest_regressor, {"max_features": 0.5},
+     "max_features must be one of 'sqrt', 'log2', 'all', 'none'; got 0.5"),
+    (v.ml_gradient_boosting_classifier, {"learning_rate": None}, "learning_rate must be a number >= 0; got null"),
+    (v.ml_gradient_boosting_regressor, {"min_samples_split": 1}, "min_samples_split must be an integer >= 2; got 1"),
+])
+def test_frame_parameters_judged_by_the_class_table(fn, extra, error):
+    base = {"x": [[0, 0], [1, 1], [2, 0], [3, 1]], "y": [0, 1, 2, 3], "x_test": [[1.5, 0.5]]}
+    assert json.loads(fn(json.dumps({**base, **extra}))) == {"error": error}
+
+
 def test_frame_parameter_kinds():
     base = {"x": [[0, 0], [1, 1], [2, 0], [3, 1]], "y": [0, 1, 2, 3], "x_test": [[1.5, 0.5]]}
     ref = v.ml_knn_regressor(json.dumps(base))
-    # a count written 3.0 keeps the default k of 5
-    assert v.ml_knn_regressor(json.dumps({**base, "k": 3.0})) == ref
+    assert v.ml_knn_regressor(json.dumps({**base, "k": 5, "weights": "uniform"})) == ref
     assert v.ml_knn_regressor(json.dumps({**base, "k": 3})) != ref
-    # only "distance" exactly selects distance weights
-    assert v.ml_knn_regressor(json.dumps({**base, "weights": "Distance"})) == ref
-    # a flag written 0 keeps its default
+    near = {**base, "x_test": [[1.2, 0.9]], "k": 2}
+    assert v.ml_knn_regressor(json.dumps({**near, "weights": "distance"})) != v.ml_knn_regressor(json.dumps(near))
+    # an integer is a number; null is a tree's depth without limit
     lin = {"x": [[0], [1]], "y": [1, 2], "x_test": [[2]]}
-    assert v.ml_linear_regression(json.dumps({**lin, "fit_intercept": 0})) == v.ml_linear_regression(json.dumps(lin))
-    # "C" is not the logistic command's key
+    assert v.ml_ridge(json.dumps({**lin, "alpha": 2})) == v.ml_ridge(json.dumps({**lin, "alpha": 2.0}))
+    tree = {"x": [[0], [1], [2], [3]], "y": [0, 1, 0, 1], "x_test": [[1]]}
+    assert "error" not in json.loads(v.ml_decision_tree_classifier(json.dumps({**tree, "max_depth": None})))
+    # "C" is not the logistic command's key (its own is "c")
     lg = {"x": [[0], [1], [2], [3]], "y": [0, 0, 1, 1], "x_test": [[1.6]]}
     assert v.ml_logistic_regression(json.dumps({**lg, "C": 1e-9})) == v.ml_logistic_regression(json.dumps(lg))
 
@@ -131,10 +159,11 @@ def test_model_commands_answer_keys():
         assert json.loads(fn(json.dumps({"x": data["x"], "y": data["y"]})))["predictions"] == []
 
 
-def test_model_commands_learner_limits_raise_value_error():
-    with pytest.raises(ValueError):
-        v.ml_knn_classifier('{"x":[[0],[1]],"y":[0,1],"x_test":[[0]],"k":0}')
-
+def test_model_commands_refuse_a_parameter_before_the_data_are_fitted():
+    # the data first: an input without training rows names them, whatever its parameters
+    assert v.ml_knn_classifier('{"k":0}') == '{"error":"x_train is missing: give the training rows as x_train (or x)"}'
+    assert v.ml_knn_classifier('{"x":[[0],[1]],"y":[0,1],"x_test":[[0]],"k":0}') == (
+        '{"error":"k must be an integer >= 1; got 0"}')
 
 
 MODEL_COMMANDS = [v.ml_linear_regression, v.ml_ridge, v.ml_lasso, v.ml_elastic_net, v.ml_logistic_regression,

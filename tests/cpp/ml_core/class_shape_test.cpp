@@ -1,4 +1,4 @@
-#include "bindings/commands/ml/class_shape.hpp"
+#include "ml/params/class_shape.hpp"
 #include "bindings/commands/ml/ml_rows.hpp"
 
 #include <gtest/gtest.h>

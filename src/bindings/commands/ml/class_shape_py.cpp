@@ -115,6 +115,42 @@ ParamValue param_from_python(ParamKind kind, PyObject* o) {
   throw py::InternalError("unknown parameter kind");
 }
 
+namespace {
+
+std::string repr_text(PyObject* o) {
+  Ref text = Ref::steal(py::check(PyObject_Repr(o)));
+  return std::string(py::to_text(text.get()));
+}
+
+// A value that converted, as the caller wrote it: a bool given for a number
+// is quoted as the bool.
+std::string shown_value(PyObject* o, const ParamValue& converted) {
+  if (!std::holds_alternative<bool>(converted) && (PyBool_Check(o) || py::is_numpy_bool(o)))
+    return py::check_status(PyObject_IsTrue(o)) ? "True" : "False";
+  return quoted_value(converted);
+}
+
+}  // namespace
+
+std::string judge_param(const ParamRow& row, std::string_view name, PyObject* value, ParamValue& out) {
+  ParamValue converted;
+  try {
+    converted = param_from_python(row.kind, value);
+  } catch (const py::ErrorAlreadySet&) {
+    // What the kind cannot take is named by what it takes; anything else
+    // (an interrupt, an error raised by the object's own conversion) stands.
+    if (!PyErr_ExceptionMatches(PyExc_TypeError) && !PyErr_ExceptionMatches(PyExc_ValueError) &&
+        !PyErr_ExceptionMatches(PyExc_OverflowError))
+      throw;
+    PyErr_Clear();
+    return value_refusal(name, accepted_text(row), repr_text(value));
+  }
+  if (const std::string problem = rule_problem(row, converted); !problem.empty())
+    return value_refusal(name, problem, shown_value(value, converted));
+  out = std::move(converted);
+  return "";
+}
+
 PyObject* param_to_python(const ParamValue& v) {
   struct Visit {
     PyObject* operator()(uint64_t x) const { return py::new_uint(x); }
@@ -188,14 +224,14 @@ PyObject* set_params_body(Call& call) {
     updates.emplace_back(i, std::move(converted));
   }
   Params changed = rec.params;
-  std::vector<size_t> given;
   for (auto& [i, value] : updates) {
+    const ParamRow& row = rec.shape->params[i];
+    if (const std::string problem = rule_problem(row, value); !problem.empty())
+      py::raise_value_error(value_refusal(row.name, problem, shown_value(PyDict_GetItemString(params, row.name), value)));
     changed.at(i) = std::move(value);
-    given.push_back(i);
   }
-  if (!given.empty())
-    if (std::string refusal = params_refusal(*rec.shape, changed, given); !refusal.empty())
-      py::raise_value_error(refusal);
+  if (!updates.empty() && rec.shape->relation != nullptr)
+    if (std::string refusal = rec.shape->relation(changed); !refusal.empty()) py::raise_value_error(refusal);
   rec.params = std::move(changed);
   return py::none();
 }

@@ -9,7 +9,7 @@
 //   auto& model = rec.learned_as<RidgeModel>();   // made on first use
 //   double alpha = rec.params.real("alpha");
 #pragma once
-#include "bindings/commands/ml/class_shape.hpp"
+#include "ml/params/class_shape.hpp"
 #include "bindings/python/class_builder.hpp"
 
 #include <cstdint>
@@ -131,6 +131,12 @@ void spell_word(ShapedRecord& rec, std::string_view name, Spell&& spell) {
 
 PyObject* param_to_python(const ParamValue& v);
 ParamValue param_from_python(ParamKind kind, PyObject* o);
+
+// A value a door hands over, judged by its row: converted to the row's kind
+// into `out` and checked against the row's rule. The refusal names the
+// parameter as `name` and quotes the value as the caller gave it ('yes',
+// None, True), or is "" when the row takes it.
+std::string judge_param(const ParamRow& row, std::string_view name, PyObject* value, ParamValue& out);
 
 // Read-only attribute of parameter I (shared use of the instance).
 template <const ClassShape& S, size_t I>

@@ -4,7 +4,7 @@
 #include <charconv>
 #include <memory>
 
-#include "bindings/commands/ml/class_shape.hpp"
+#include "ml/params/class_shape.hpp"
 #include "bindings/commands/ml/estimator_body_py.hpp"
 #include "bindings/commands/ml/extract_py.hpp"
 #include "bindings/commands/ml/linear_models_py.hpp"

@@ -108,15 +108,5 @@ PyObject* float_rows(const std::vector<std::vector<double>>& rows) {
   return list.release();
 }
 
-std::string join_lines(std::initializer_list<const char*> lines) {
-  std::string out;
-  bool first = true;
-  for (const char* l : lines) {
-    if (!first) out += '\n';
-    out += l;
-    first = false;
-  }
-  return out;
-}
 
 }  // namespace zq::ml

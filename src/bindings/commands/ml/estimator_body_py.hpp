@@ -158,9 +158,6 @@ inline PyObject* decision_array(std::vector<double> v, std::size_t rows, std::si
   return ml_matrix_to_numpy(std::move(v), rows, classes);
 }
 
-// Lines joined by single line feeds, none at the end.
-std::string join_lines(std::initializer_list<const char*> lines);
-
 // The learned model of an instance, made on first use. A State with a
 // static configure(model, params) has the constructor parameters copied into
 // its new model.

@@ -1,6 +1,6 @@
 #include "bindings/commands/ml/extract_py.hpp"
 
-#include "bindings/commands/ml/class_shape.hpp"
+#include "ml/params/class_shape.hpp"
 #include "bindings/commands/ml/tables_py.hpp"
 #include "bindings/python/held_items.hpp"
 #include "bindings/python/numpy_api.hpp"

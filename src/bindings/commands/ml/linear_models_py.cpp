@@ -8,6 +8,8 @@
 #include "bindings/python/numpy_api.hpp"
 #include "bindings/python/ref.hpp"
 #include "ml/linear/fit_wrappers.hpp"
+#include "ml/linear/linear_params.hpp"
+#include "ml/svm/svm_params.hpp"
 
 #include <cmath>
 #include <optional>
@@ -87,13 +89,6 @@ PyObject* iterations(const Model& m) { return py::new_uint(m.n_iter); }
 template <class State>
 PyObject* class_list(PyObject* self) { return classes_getter<State>(self); }
 
-// The stopping parameters of the iterative models, read in this order.
-template <class Model>
-void read_iteration_params(Model& model, ShapedRecord& rec) {
-  model.max_iter = rec.params.count("max_iter");
-  model.tol = rec.params.real("tol");
-  model.fit_intercept = rec.params.flag("fit_intercept");
-}
 
 // ------------------------------------------------------- LinearRegression
 
@@ -226,7 +221,7 @@ PyObject* linear_regression_fit(Call& call) {
     std::vector<double> y = model_targets(call.arg("y"));
     auto& state = rec.learned_as<OlsState>();
     auto& model = state.model;
-    model.fit_intercept = rec.params.flag("fit_intercept");
+    lin::configure(model, rec.params);
     state.n_features = intercept_proved_fit<OlsState>(
         call.arg("x"), y.size(), model, model.fit_intercept, [&](const linalg::MatrixView& v) { lin::tracked_ols_fit(model, v, y); });
     require_finite_weights(model);
@@ -242,16 +237,6 @@ PyObject* linear_regression_score(Call& call) {
   return linear_regressor_score<OlsState>(call, [](auto& m, auto& v) { return lin::ols_predict(m, v); });
 }
 
-PyObject* linear_regression_doc(Call&) {
-  return py::new_text(join_lines({"LinearRegression(fit_intercept=True)", "",
-                                  "Ordinary least squares (OLS) linear regression.", "", "Parameters", "----------",
-                                  "fit_intercept : bool, optional", "    Fit an intercept term. Default True.", "",
-                                  "Methods", "-------", "fit(X, y)", "    Fit the model.",
-                                  "predict(X) -> list[float]", "    Predict target values.", "score(X, y) -> float",
-                                  "    Return R^2 coefficient of determination.", "", "Attributes", "----------",
-                                  "coef_ : list[float]", "    Estimated coefficients.", "intercept_ : float",
-                                  "    Intercept term.", "n_features_in_ : int", "    Number of input features."}));
-}
 
 // ------------------------------------------------------------------ Ridge
 
@@ -263,8 +248,7 @@ PyObject* ridge_fit_body(Call& call) {
     std::vector<double> y = model_targets(call.arg("y"));
     auto& state = rec.learned_as<RidgeState>();
     auto& model = state.model;
-    model.alpha = rec.params.real("alpha");
-    model.fit_intercept = rec.params.flag("fit_intercept");
+    lin::configure(model, rec.params);
     state.n_features = intercept_proved_fit<RidgeState>(
         call.arg("x"), y.size(), model, model.fit_intercept, [&](const linalg::MatrixView& v) { lin::tracked_ridge_fit(model, v, y); });
     require_finite_weights(model);
@@ -280,16 +264,6 @@ PyObject* ridge_score_body(Call& call) {
   return linear_regressor_score<RidgeState>(call, [](auto& m, auto& v) { return lin::ridge_predict(m, v); });
 }
 
-PyObject* ridge_doc(Call&) {
-  return py::new_text(join_lines(
-      {"Ridge(alpha=1.0, fit_intercept=True)", "", "L2-regularized linear regression.", "", "Parameters",
-       "----------", "alpha : float, optional", "    Regularization strength. Default 1.0.",
-       "fit_intercept : bool, optional", "    Fit an intercept term. Default True.", "", "Methods", "-------",
-       "fit(X, y)", "    Fit the model.", "predict(X) -> list[float]", "    Predict target values.",
-       "score(X, y) -> float", "    Return R^2.", "", "Attributes", "----------", "coef_ : list[float]",
-       "    Estimated coefficients.", "intercept_ : float", "    Intercept term.", "alpha_ : float",
-       "    Regularization parameter."}));
-}
 
 // -------------------------------------------------------- RidgeClassifier
 
@@ -301,8 +275,7 @@ PyObject* ridge_classifier_fit_body(Call& call) {
     std::vector<std::int32_t> y = fit_class_labels(rec, call.arg("y"));
     auto& state = rec.learned_as<RidgeClassifierState>();
     auto& model = state.model;
-    model.ridge.alpha = rec.params.real("alpha");
-    model.ridge.fit_intercept = true;
+    lin::configure(model, rec.params);
     state.n_features = intercept_proved_fit<RidgeClassifierState>(
         call.arg("x"), y.size(), model, true, [&](const linalg::MatrixView& v) { lin::tracked_ridge_classifier_fit(model, v, y); });
     return py::none();
@@ -319,15 +292,6 @@ PyObject* ridge_classifier_score_body(Call& call) {
       call, false, [](auto& m, auto& v, linalg::ScoreWatch* w) { return lin::ridge_classifier_predict(m, v, w); });
 }
 
-PyObject* ridge_classifier_doc(Call&) {
-  return py::new_text(join_lines(
-      {"RidgeClassifier(alpha=1.0)", "", "Ridge regression adapted for classification.", "",
-       "Parameters", "----------", "alpha : float, optional",
-       "    Regularization strength; an intercept is always fitted. Default 1.0.", "", "Methods", "-------",
-       "fit(X, y)", "    Fit the model.", "predict(X) -> list[int]", "    Predict class labels.",
-       "score(X, y) -> float", "    Return accuracy.", "", "Attributes", "----------", "coef_ : list[float]",
-       "    Estimated coefficients.", "intercept_ : float", "    Intercept term."}));
-}
 
 // ------------------------------------------------------ ElasticNet, Lasso
 
@@ -344,9 +308,7 @@ PyObject* elastic_fit(Call& call, bool lasso) {
     require_consistent_samples(x.view().n_rows, y.size());
     auto& state = rec.learned_as<ElasticNetState>();
     auto& model = state.model;
-    model.alpha = rec.params.real("alpha");
-    model.l1_ratio = lasso ? 1.0 : rec.params.real("l1_ratio");
-    read_iteration_params(model, rec);
+    lin::configure(model, rec.params);
     if (lasso)
       lin::tracked_lasso_fit(model, x.view(), y, checkpoint);
     else
@@ -357,44 +319,7 @@ PyObject* elastic_fit(Call& call, bool lasso) {
   });
 }
 
-const char* const kElasticTail[] = {"max_iter : int, optional",
-                                    "    Maximum iterations. Default 1000.",
-                                    "tol : float, optional",
-                                    "    Convergence tolerance. Default 1e-4.",
-                                    "fit_intercept : bool, optional",
-                                    "    Fit an intercept term. Default True.",
-                                    "",
-                                    "Methods",
-                                    "-------",
-                                    "fit(X, y, checkpoint_id=None)",
-                                    "    Fit the model.",
-                                    "predict(X) -> list[float]",
-                                    "    Predict target values.",
-                                    "score(X, y) -> float",
-                                    "    Return R^2.",
-                                    "",
-                                    "Attributes",
-                                    "----------",
-                                    "coef_ : list[float]",
-                                    "    Estimated coefficients.",
-                                    "intercept_ : float",
-                                    "    Intercept term.",
-                                    "n_iter_ : int",
-                                    "    Number of iterations run."};
 
-std::string elastic_doc(bool lasso) {
-  std::string out = lasso ? join_lines({"Lasso(alpha=1.0, max_iter=1000, tol=1e-4, fit_intercept=True)", "",
-                                        "L1-regularized linear regression (Lasso)."})
-                          : join_lines({"ElasticNet(alpha=1.0, l1_ratio=0.5, max_iter=1000, tol=1e-4, "
-                                        "fit_intercept=True)",
-                                        "", "Combined L1/L2 regularized linear regression."});
-  out += '\n' + join_lines({"", "Parameters", "----------", "alpha : float, optional",
-                            "    Regularization strength. Default 1.0."});
-  if (!lasso)
-    out += '\n' + join_lines({"l1_ratio : float, optional", "    L1/L2 mix ratio (0=Ridge, 1=Lasso). Default 0.5."});
-  for (const char* line : kElasticTail) out += std::string("\n") + line;
-  return out;
-}
 
 }  // namespace
 
@@ -416,8 +341,6 @@ PyObject* elastic_net_score_body(Call& call) {
   });
 }
 
-PyObject* elastic_net_doc(Call&) { return py::new_text(elastic_doc(false)); }
-PyObject* lasso_doc(Call&) { return py::new_text(elastic_doc(true)); }
 
 // ----------------------------------------------------- LogisticRegression
 
@@ -432,8 +355,7 @@ PyObject* logistic_fit_body(Call& call) {
     require_consistent_samples(x.view().n_rows, y.size());
     auto& state = rec.learned_as<LogisticState>();
     auto& model = state.model;
-    model.C = rec.params.real("C");
-    read_iteration_params(model, rec);
+    lin::configure(model, rec.params);
     lin::tracked_logistic_fit(model, x.view(), y, checkpoint);
     state.n_features = x.view().n_cols;
     return py::none();
@@ -454,18 +376,6 @@ PyObject* logistic_score_body(Call& call) {
                                          [](auto& m, auto& v, linalg::ScoreWatch* w) { return lin::logistic_predict_labels(m, v, w); });
 }
 
-PyObject* logistic_doc(Call&) {
-  return py::new_text(join_lines(
-      {"LogisticRegression(C=1.0, max_iter=1000, tol=1e-4, fit_intercept=True)", "",
-       "Logistic regression for binary and multi-class classification.", "", "Parameters", "----------",
-       "C : float, optional", "    Inverse regularization strength (higher = less regularization). Default 1.0.",
-       "max_iter : int, optional", "    Maximum iterations. Default 1000.", "tol : float, optional",
-       "    Convergence tolerance. Default 1e-4.", "fit_intercept : bool, optional",
-       "    Fit an intercept term. Default True.", "", "Methods", "-------", "fit(X, y, checkpoint_id=None)",
-       "    Fit the model.", "predict(X) -> list[int]", "    Predict class labels.", "score(X, y) -> float",
-       "    Return accuracy.", "", "Attributes", "----------", "coef_ : list[float]", "    Estimated coefficients.",
-       "intercept_ : float", "    Intercept term."}));
-}
 
 // ---------------------------------------------------------- SGDRegressor
 
@@ -487,11 +397,7 @@ PyObject* sgd_regressor_fit_body(Call& call) {
     require_consistent_samples(x.view().n_rows, y.size());
     auto& state = rec.learned_as<SgdRegressorState>();
     auto& model = state.model;
-    model.loss = lin::sgd_regressor_loss_from_text(rec.params.text("loss"));
-    model.alpha = rec.params.real("alpha");
-    read_iteration_params(model, rec);
-    model.eta0 = rec.params.real("eta0");
-    model.epsilon = rec.params.real("epsilon");
+    lin::configure(model, rec.params);
     lin::tracked_sgd_regressor_fit(model, x.view(), y, checkpoint);
     state.n_features = x.view().n_cols;
     require_finite_weights(model);
@@ -508,21 +414,6 @@ PyObject* sgd_regressor_score_body(Call& call) {
                                             [](auto& m, auto& v) { return lin::sgd_regressor_predict(m, v); });
 }
 
-PyObject* sgd_regressor_doc(Call&) {
-  return py::new_text(join_lines(
-      {"SGDRegressor(loss='squared_error', alpha=0.0001, max_iter=1000, tol=1e-3, fit_intercept=True, eta0=0.01, "
-       "epsilon=0.1)",
-       "", "Stochastic gradient descent regressor.", "", "Parameters", "----------", "loss : str, optional",
-       "    Loss function: 'squared_error', 'huber' or 'epsilon_insensitive'. Default 'squared_error'.",
-       "alpha : float, optional", "    Regularization term. Default 0.0001.", "max_iter : int, optional",
-       "    Maximum passes over the training data. Default 1000.", "tol : float, optional",
-       "    Stopping criterion. Default 1e-3.", "fit_intercept : bool, optional",
-       "    Fit an intercept term. Default True.", "eta0 : float, optional",
-       "    Initial learning rate, above 0. Default 0.01.", "epsilon : float, optional",
-       "    Margin of the huber loss (quadratic inside) and epsilon_insensitive loss (zero inside). Default 0.1.",
-       "", "Methods", "-------", "fit(X, y, checkpoint_id=None)", "    Fit the model.", "predict(X) -> list[float]",
-       "    Predict target values.", "score(X, y) -> float", "    Return R^2."}));
-}
 
 // --------------------------------------------------------- SGDClassifier
 
@@ -545,10 +436,7 @@ PyObject* sgd_classifier_fit_body(Call& call) {
     require_consistent_samples(x.view().n_rows, y.size());
     auto& state = rec.learned_as<SgdClassifierState>();
     auto& model = state.model;
-    model.loss = lin::sgd_classifier_loss_from_text(rec.params.text("loss"));
-    model.alpha = rec.params.real("alpha");
-    read_iteration_params(model, rec);
-    model.eta0 = rec.params.real("eta0");
+    lin::configure(model, rec.params);
     lin::tracked_sgd_classifier_fit(model, x.view(), y, checkpoint);
     state.n_features = x.view().n_cols;
     return py::none();
@@ -572,20 +460,6 @@ PyObject* sgd_classifier_score_body(Call& call) {
                                               [](auto& m, auto& v, linalg::ScoreWatch* w) { return lin::sgd_classifier_predict(m, v, w); });
 }
 
-PyObject* sgd_classifier_doc(Call&) {
-  return py::new_text(join_lines(
-      {"SGDClassifier(loss='hinge', alpha=0.0001, max_iter=1000, tol=1e-3, fit_intercept=True, eta0=1.0)", "",
-       "Stochastic gradient descent classifier.", "", "Parameters", "----------", "loss : str, optional",
-       "    Loss function: 'hinge', 'log_loss', 'modified_huber' or 'squared_hinge'. Default 'hinge'.",
-       "alpha : float, optional",
-       "    Regularization term. Default 0.0001.", "max_iter : int, optional",
-       "    Maximum passes over the training data. Default 1000.", "tol : float, optional",
-       "    Stopping criterion. Default 1e-3.", "fit_intercept : bool, optional",
-       "    Fit an intercept term. Default True.", "eta0 : float, optional",
-       "    Initial learning rate; an epoch after t rows steps by eta0 / (alpha * eta0 * t + 1). Default 1.0.", "",
-       "Methods", "-------", "fit(X, y, checkpoint_id=None)", "    Fit the model.", "predict(X) -> list[int]",
-       "    Predict class labels.", "score(X, y) -> float", "    Return accuracy."}));
-}
 
 // -------------------------------------------------------------- LinearSVC
 
@@ -599,8 +473,7 @@ PyObject* linear_svc_fit_body(Call& call) {
     require_consistent_samples(x.view().n_rows, y.size());
     auto& state = rec.learned_as<LinearSvcState>();
     auto& model = state.model;
-    model.C = rec.params.real("C");
-    read_iteration_params(model, rec);
+    svm::configure(model, rec.params);
     lin::tracked_linear_svc_fit(model, x.view(), y);
     state.n_features = x.view().n_cols;
     return py::none();
@@ -623,17 +496,6 @@ PyObject* linear_svc_score_body(Call& call) {
                                           [](auto& m, auto& v, linalg::ScoreWatch* w) { return svm::linear_svc_predict(m, v, w); });
 }
 
-PyObject* linear_svc_doc(Call&) {
-  return py::new_text(join_lines(
-      {"LinearSVC(C=1.0, max_iter=1000, tol=1e-4, fit_intercept=True)", "", "Linear support vector classifier.", "",
-       "Parameters", "----------", "C : float, optional", "    Regularization parameter. Default 1.0.",
-       "max_iter : int, optional", "    Maximum iterations. Default 1000.", "tol : float, optional",
-       "    Convergence tolerance. Default 1e-4.", "fit_intercept : bool, optional",
-       "    Fit an intercept term. Default True.", "", "Methods", "-------", "fit(X, y)", "    Fit the model.",
-       "predict(X) -> list[int]", "    Predict class labels.", "score(X, y) -> float", "    Return accuracy.", "",
-       "Attributes", "----------", "coef_ : list[float]", "    Weight vector.", "intercept_ : float",
-       "    Intercept term."}));
-}
 
 // -------------------------------------------------------------- LinearSVR
 
@@ -647,9 +509,7 @@ PyObject* linear_svr_fit_body(Call& call) {
     require_consistent_samples(x.view().n_rows, y.size());
     auto& state = rec.learned_as<LinearSvrState>();
     auto& model = state.model;
-    model.C = rec.params.real("C");
-    model.epsilon = rec.params.real("epsilon");
-    read_iteration_params(model, rec);
+    svm::configure(model, rec.params);
     lin::tracked_linear_svr_fit(model, x.view(), y);
     state.n_features = x.view().n_cols;
     require_finite_weights(model);
@@ -665,17 +525,5 @@ PyObject* linear_svr_score_body(Call& call) {
   return linear_regressor_score<LinearSvrState>(call, [](auto& m, auto& v) { return svm::linear_svr_predict(m, v); });
 }
 
-PyObject* linear_svr_doc(Call&) {
-  return py::new_text(join_lines(
-      {"LinearSVR(C=1.0, epsilon=0.1, max_iter=1000, tol=1e-4, fit_intercept=True)", "",
-       "Linear support vector regressor.", "", "Parameters", "----------", "C : float, optional",
-       "    Regularization parameter. Default 1.0.", "epsilon : float, optional",
-       "    Epsilon in the epsilon-insensitive loss. Default 0.1.", "max_iter : int, optional",
-       "    Maximum iterations. Default 1000.", "tol : float, optional", "    Convergence tolerance. Default 1e-4.",
-       "fit_intercept : bool, optional", "    Fit an intercept term. Default True.", "", "Methods", "-------",
-       "fit(X, y)", "    Fit the model.", "predict(X) -> list[float]", "    Predict target values.",
-       "score(X, y) -> float", "    Return R^2.", "", "Attributes", "----------", "coef_ : list[float]",
-       "    Weight vector.", "intercept_ : float", "    Intercept term."}));
-}
 
 }  // namespace zq::ml

@@ -57,10 +57,10 @@ struct CvData {
   bool labelled = false;
 };
 
-CvData read_cv_data(const Call& call, std::string_view estimator) {
+CvData read_cv_data(const Call& call, const ClassShape& estimator) {
   CvData d;
   d.x = std::make_unique<XInput>(call.arg("x"));
-  d.labelled = ms::is_classifier_name(estimator);
+  d.labelled = estimator.kind == ShapeKind::Classifier;
   if (d.labelled)
     d.labels = model_labels(call.arg("y"));
   else
@@ -69,7 +69,7 @@ CvData read_cv_data(const Call& call, std::string_view estimator) {
   return d;
 }
 
-std::vector<ms::CvFold> make_folds(const CvData& d, uint64_t cv, uint64_t seed, std::string_view estimator,
+std::vector<ms::CvFold> make_folds(const CvData& d, uint64_t cv, uint64_t seed, const ClassShape& estimator,
                                    std::string_view scoring) {
   require_fold_budget(cv, "cv");
   ms::require_fold_count(cv, d.x->view().n_rows, "cv");
@@ -86,15 +86,21 @@ void write_y(cache::Fingerprint& fp, const CvData& d) {
     fp.targets(d.targets);
 }
 
+// A value as the fingerprint holds it: the same value, the same text.
+std::string value_text(const ParamValue& v) {
+  if (const auto* text = std::get_if<std::string>(&v)) return "'" + *text + "'";
+  return repr_value(v);
+}
+
 // The grid and the base parameters it overrides.
 void write_grid(cache::Fingerprint& fp, const ms::ParamGrid& grid) {
   fp.integer(grid.names.size());
   for (size_t i = 0; i < grid.names.size(); ++i) {
     fp.text(grid.names[i]).integer(grid.values[i].size());
-    for (const std::string& t : grid.values[i]) fp.text(t);
+    for (const ParamValue& v : grid.values[i]) fp.text(value_text(v));
   }
   fp.integer(grid.base.size());
-  for (const ms::ParamText& p : grid.base) fp.text(p.name).text(p.value);
+  for (size_t i = 0; i < grid.base.size(); ++i) fp.text(grid.shape->params[i].name).text(value_text(grid.base.at(i)));
 }
 
 const char* fit_name(SearchKind kind) {
@@ -126,7 +132,7 @@ void store_best(SearchRecord& s, const ms::ParamGrid& grid, uint64_t best) {
 void run_scored_search(SearchRecord& s, const ms::ParamGrid& grid, const std::vector<uint64_t>& candidates,
                        const std::vector<ms::CvFold>& folds, const ms::SearchContext& ctx, uint64_t task,
                        uint64_t fingerprint, uint64_t count) {
-  const std::vector<ms::FoldStats> stats = ms::search_fast_fold_eval(s.estimator, folds, grid);
+  const std::vector<ms::FoldStats> stats = ms::search_fast_fold_eval(grid, folds);
   cache::PartialState state = ms::search_resume_state(task, fingerprint);
   const uint64_t total = s.kind == SearchKind::Grid ? count : candidates.size();
   ms::search_score_pending(candidates, folds, stats, ctx, task, state, total);
@@ -150,7 +156,7 @@ void run_halving_search(SearchRecord& s, const ms::ParamGrid& grid, std::vector<
     h = {stored.halving_candidates, stored.halving_resource, stored.halving_iteration};
   ms::halving_search_run(h, n_iter, s.factor, n_rows, folds, ctx, task);
   const uint64_t best = h.candidates.front();
-  const std::vector<ms::FoldStats> stats = ms::search_fast_fold_eval(s.estimator, folds, grid);
+  const std::vector<ms::FoldStats> stats = ms::search_fast_fold_eval(grid, folds);
   const double score = ms::candidate_mean_score(best, folds, stats, ctx);
   cache::fit_checkpoint_complete(task, {});
   s.best_score = score;
@@ -169,7 +175,7 @@ PyObject* rows_array(std::vector<double> rows, size_t n_rows, size_t n_cols) {
 }  // namespace
 
 void require_known_estimator(std::string_view name) {
-  if (!ms::is_known_estimator(name))
+  if (ms::find_estimator(name) == nullptr)
     py::raise_value_error("unknown estimator \"" + std::string(name) + "\": expected one of " +
                           ms::estimator_names_text());
 }
@@ -237,17 +243,17 @@ PyObject* cross_val_score_body(Call& call) {
     const std::string scoring(call.text("scoring"));
     const uint64_t seed = call.u64("seed");
     const ScoredEstimator scored = read_estimator(call.arg("estimator"));
-    const std::string& name = scored.name;
-    require_known_estimator(name);
+    require_known_estimator(scored.name);
     require_known_scoring(scoring);
     require_searchable(scored, {}, "param_grid");
-    const CvData d = read_cv_data(call, name);
-    const std::vector<ms::CvFold> folds = make_folds(d, cv, seed, name, scoring);
+    const ClassShape& shape = *scored.shape;
+    const CvData d = read_cv_data(call, shape);
+    const std::vector<ms::CvFold> folds = make_folds(d, cv, seed, shape, scoring);
     // The estimator as handed: an instance's parameters, else the defaults.
-    const ms::ParamGrid grid{{}, {}, scored.base};
-    const std::vector<ms::FoldStats> stats = ms::search_fast_fold_eval(name, folds, grid);
+    const ms::ParamGrid grid{&shape, {}, {}, *scored.base};
+    const std::vector<ms::FoldStats> stats = ms::search_fast_fold_eval(grid, folds);
     const uint64_t defaults[] = {0};
-    return float_list(ms::score_on_folds(defaults, folds, stats, {name, &grid, scoring})[0]);
+    return float_list(ms::score_on_folds(defaults, folds, stats, {&grid, scoring})[0]);
   });
 }
 
@@ -257,10 +263,10 @@ PyObject* search_fit_body(Call& call) {
     py::WriteBorrow hold(call.self());
     // The estimator's parameters as they are now, as a refit of it would read them.
     const ScoredEstimator scored = read_estimator(s.handed.get());
-    require_valid_search(s, scored);
+    require_known_estimator(scored.name);
+    const ms::ParamGrid grid = search_grid(s, scored);
     const std::optional<uint64_t> task_id = call.opt_u64("task_id");
-    const CvData d = read_cv_data(call, s.estimator);
-    const ms::ParamGrid grid{s.names, s.values, scored.base};
+    const CvData d = read_cv_data(call, *grid.shape);
     const uint64_t count = ms::grid_combination_count(ms::grid_value_counts(grid));
     const std::vector<uint64_t> candidates = starting_candidates(s, count);
     if (candidates.empty())
@@ -280,8 +286,8 @@ PyObject* search_fit_body(Call& call) {
     const uint64_t fingerprint = fp.finish();
     cache::run_guarded_fit(name, fingerprint, [&](cache::FitGuard& guard) {
       const uint64_t task = task_id.value_or(guard.task_id());
-      const std::vector<ms::CvFold> folds = make_folds(d, s.cv, s.seed, s.estimator, s.scoring);
-      const ms::SearchContext ctx{s.estimator, &grid, s.scoring};
+      const std::vector<ms::CvFold> folds = make_folds(d, s.cv, s.seed, *grid.shape, s.scoring);
+      const ms::SearchContext ctx{&grid, s.scoring};
       if (halving)
         run_halving_search(s, grid, candidates, folds, ctx, task, fingerprint, count, d.x->view().n_rows);
       else

@@ -6,6 +6,7 @@
 #include "ml/linalg/class_table.hpp"
 #include "ml/naive_bayes/bernoulli.hpp"
 #include "ml/naive_bayes/gaussian.hpp"
+#include "ml/naive_bayes/bayes_params.hpp"
 #include "ml/naive_bayes/multinomial.hpp"
 
 namespace zq::ml {
@@ -88,7 +89,7 @@ using MultinomialBodies = Bodies<MultinomialState, bayes::multinomial_nb_predict
 
 PyObject* gaussian_nb_fit_body(Call& call) {
   return fit_body<GaussianState, true>(
-      call, [](auto& m, const Params& p) { m.var_smoothing = p.real("var_smoothing"); }, bayes::fit_gaussian_nb,
+      call, [](auto& m, const Params& p) { bayes::configure(m, p); }, bayes::fit_gaussian_nb,
       [](const auto& x, const auto& y) { require_labels(y.size(), x.n_rows); });
 }
 PyObject* gaussian_nb_predict_body(Call& call) { return GaussianBodies::predict(call); }
@@ -98,10 +99,7 @@ PyObject* gaussian_nb_score_body(Call& call) { return GaussianBodies::score(call
 PyObject* bernoulli_nb_fit_body(Call& call) {
   return fit_body<BernoulliState, true>(
       call,
-      [](auto& m, const Params& p) {
-        m.alpha = p.real("alpha");
-        m.binarize = p.real("binarize");
-      },
+      [](auto& m, const Params& p) { bayes::configure(m, p); },
       bayes::fit_bernoulli_nb, [](const auto& x, const auto& y) { require_labels(y.size(), x.n_rows); });
 }
 PyObject* bernoulli_nb_predict_body(Call& call) { return BernoulliBodies::predict(call); }
@@ -109,7 +107,7 @@ PyObject* bernoulli_nb_proba_body(Call& call) { return BernoulliBodies::proba(ca
 PyObject* bernoulli_nb_score_body(Call& call) { return BernoulliBodies::score(call); }
 
 PyObject* multinomial_nb_fit_body(Call& call) {
-  return fit_body<MultinomialState, true>(call, [](auto& m, const Params& p) { m.alpha = p.real("alpha"); },
+  return fit_body<MultinomialState, true>(call, [](auto& m, const Params& p) { bayes::configure(m, p); },
                                           bayes::multinomial_nb_fit,
                                           [](const auto& x, const auto& y) { require_targets(y.size(), x.n_rows); });
 }

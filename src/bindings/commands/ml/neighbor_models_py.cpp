@@ -6,6 +6,7 @@
 #include "bindings/commands/ml/neighbors_bayes_py.hpp"
 #include "ml/neighbors/knn.hpp"
 #include "ml/neighbors/nearest_centroid.hpp"
+#include "ml/neighbors/neighbor_params.hpp"
 
 namespace zq::ml {
 
@@ -27,15 +28,10 @@ struct CentroidState : LearnedState {
   nb::NearestCentroidModel model;
 };
 
-void configure_knn(nb::KnnData& d, const Params& p) {
-  d.n_neighbors = p.count("n_neighbors");
-  d.distance_weights = p.text("weights") == "distance";
-}
-
 // The instance's model with its current query parameters.
 template <class State>
 void sync_query_params(Call& call) {
-  configure_knn(model_of<State>(call.self()).data, shaped(call.self()).params);
+  nb::configure(model_of<State>(call.self()).data, shaped(call.self()).params);
 }
 
 constexpr py::GetterRow kKnnClassifierGetters[] = {{"classes_", classes_getter<KnnClassifierState>}};
@@ -51,7 +47,7 @@ ZQ_REGISTER_CLASS_MEMBERS(centroid_members);
 // ---- KNeighborsRegressor ----
 
 PyObject* knn_regressor_fit_body(Call& call) {
-  return fit_body<KnnRegressorState, false>(call, [](auto& m, const Params& p) { configure_knn(m.data, p); },
+  return fit_body<KnnRegressorState, false>(call, [](auto& m, const Params& p) { nb::configure(m.data, p); },
                                             [](auto& m, const auto& x, auto y) { nb::knn_regressor_fit(m, x, y, true); },
                                             [](const auto& x, const auto& y) { nb::knn_require_fit_inputs(x, y.size()); });
 }
@@ -68,7 +64,7 @@ PyObject* knn_regressor_score_body(Call& call) {
 // ---- KNeighborsClassifier ----
 
 PyObject* knn_classifier_fit_body(Call& call) {
-  return fit_body<KnnClassifierState, true>(call, [](auto& m, const Params& p) { configure_knn(m.data, p); },
+  return fit_body<KnnClassifierState, true>(call, [](auto& m, const Params& p) { nb::configure(m.data, p); },
                                             [](auto& m, const auto& x, auto y) { nb::knn_classifier_fit(m, x, y, true); },
                                             [](const auto& x, const auto& y) { nb::knn_require_fit_inputs(x, y.size()); });
 }

@@ -3,14 +3,7 @@
 #pragma once
 #include "bindings/python/call.hpp"
 
-#include <string_view>
-
 namespace zq::ml {
-
-// The fixed help text of one of these classes ("" for any other name).
-const char* neighbors_bayes_doc_text(std::string_view class_name);
-// doc() of every class here.
-PyObject* neighbors_bayes_doc_body(py::Call& call);
 
 #define ZQ_NB_BODY(name) PyObject* name(py::Call&)
 ZQ_NB_BODY(knn_regressor_fit_body);

@@ -23,20 +23,27 @@ ShapedRecord* shaped_instance(PyObject* o, std::string_view name) {
   return &shaped(o);
 }
 
-void add_shape_parameters(ScoredEstimator& scored) {
+// A name or a class: the defaults the name gives.
+void named(ScoredEstimator& scored) {
+  scored.shape = ms::find_estimator(scored.name);
   if (const ClassShape* shape = find_shape(scored.name))
     for (const ParamRow& row : shape->params) scored.parameters.emplace_back(row.name);
+  if (scored.shape != nullptr) scored.base = ms::name_defaults(*scored.shape);
 }
 
-// Another library's estimator: its get_params(), when it has one.
+// Another library's estimator: its get_params(), when it has one. The
+// values of the parameters the class's table has are judged by it; the
+// others only name what a grid may set.
 void read_foreign_params(ScoredEstimator& scored, PyObject* o) {
   Ref method = Ref::steal(PyObject_GetAttrString(o, "get_params"));
   if (!method) {
     if (!PyErr_ExceptionMatches(PyExc_AttributeError)) throw py::ErrorAlreadySet();
     PyErr_Clear();
-    add_shape_parameters(scored);
+    named(scored);
     return;
   }
+  scored.shape = ms::find_estimator(scored.name);
+  if (scored.shape != nullptr) scored.base = Params(*scored.shape);
   Ref params = Ref::steal(py::check(PyObject_CallNoArgs(method.get())));
   if (!PyDict_Check(params.get())) py::raise_type_error("estimator.get_params() must return a dict");
   PyObject *key, *value;
@@ -44,8 +51,13 @@ void read_foreign_params(ScoredEstimator& scored, PyObject* o) {
   while (PyDict_Next(params.get(), &pos, &key, &value)) {
     if (!PyUnicode_Check(key)) py::raise_type_error("estimator.get_params() must return a dict with str keys");
     std::string name(py::to_text(key));
-    scored.parameters.push_back(name);
-    scored.base.push_back({std::move(name), candidate_text(value)});
+    if (scored.base)
+      if (const std::optional<size_t> i = scored.base->find(name)) {
+        const ParamRow& row = scored.shape->params[*i];
+        if (std::string refusal = judge_param(row, name, value, scored.base->at(*i)); !refusal.empty())
+          py::raise_value_error("estimator: " + refusal);
+      }
+    scored.parameters.push_back(std::move(name));
   }
 }
 
@@ -55,20 +67,6 @@ std::string quoted_list(const std::vector<std::string>& names) {
 }
 
 }  // namespace
-
-std::string param_value_text(const ParamValue& v) {
-  struct Visit {
-    std::string operator()(uint64_t x) const { return std::to_string(x); }
-    std::string operator()(double x) const { return plain_shortest(x); }
-    std::string operator()(bool x) const { return x ? "true" : "false"; }
-    std::string operator()(const std::string& x) const { return x; }
-    std::string operator()(const std::optional<uint64_t>& x) const { return x ? std::to_string(*x) : "None"; }
-    std::string operator()(const std::pair<double, double>& x) const {
-      return "(" + plain_shortest(x.first) + ", " + plain_shortest(x.second) + ")";
-    }
-  };
-  return std::visit(Visit{}, v);
-}
 
 ScoredEstimator read_estimator(PyObject* o) {
   ScoredEstimator scored;
@@ -80,22 +78,19 @@ ScoredEstimator read_estimator(PyObject* o) {
       py::raise_type_error("estimator must be a string name or zavaroza estimator instance");
     }
     scored.name = std::string(py::to_text(name.get()));
-    add_shape_parameters(scored);
+    named(scored);
     return scored;
   }
   scored.name = resolve_estimator_name(o);
   if (PyUnicode_Check(o)) {
-    add_shape_parameters(scored);
+    named(scored);
     return scored;
   }
   if (ShapedRecord* rec = shaped_instance(o, scored.name)) {
     py::ReadBorrow hold(o);
-    scored.shape = rec->shape;
-    scored.params = rec->params;
-    for (size_t i = 0; i < rec->shape->params.size(); ++i) {
-      scored.parameters.emplace_back(rec->shape->params[i].name);
-      scored.base.push_back({rec->shape->params[i].name, param_value_text(rec->params.at(i))});
-    }
+    scored.shape = ms::find_estimator(scored.name);
+    for (const ParamRow& row : rec->shape->params) scored.parameters.emplace_back(row.name);
+    if (scored.shape != nullptr) scored.base = rec->params;
     return scored;
   }
   read_foreign_params(scored, o);
@@ -108,13 +103,13 @@ void require_searchable(const ScoredEstimator& scored, const std::vector<std::st
       py::raise_value_error(std::string(grid_arg) + ": \"" + key + "\" is not a parameter of " + scored.name +
                             (scored.parameters.empty() ? std::string(", which has none")
                                                      : "; its parameters are " + quoted_list(scored.parameters)));
-  if (!scored.params) return;
+  if (!scored.base) return;
   std::vector<size_t> kept;
   for (size_t i = 0; i < scored.shape->params.size(); ++i)
     if (std::find(grid_names.begin(), grid_names.end(), scored.shape->params[i].name) == grid_names.end())
       kept.push_back(i);
   if (kept.empty()) return;
-  if (const std::string refusal = params_refusal(*scored.shape, *scored.params, kept); !refusal.empty())
+  if (const std::string refusal = params_refusal(*scored.shape, *scored.base, kept); !refusal.empty())
     py::raise_value_error("estimator: " + refusal);
 }
 

@@ -1,6 +1,8 @@
 #include "bindings/commands/ml/search_shape_py.hpp"
 
-#include "bindings/commands/ml/class_shape.hpp"
+#include "ml/params/class_shape.hpp"
+#include "ml/model_selection/grid_search/param_grid.hpp"
+#include "ml/model_selection/split/kfold_params.hpp"
 #include "bindings/commands/ml/class_shape_py.hpp"
 #include "bindings/commands/ml/scored_estimator_py.hpp"
 #include "bindings/python/ref.hpp"
@@ -43,31 +45,22 @@ std::string resolve_estimator_name(PyObject* o) {
 
 namespace {
 
-struct Candidate {
-  std::string text;
-  Ref object;
-};
-
 void read_grid(SearchRecord& s, PyObject* grid) {
   py::to_dict(grid);
   PyObject *key, *candidates;
   Py_ssize_t pos = 0;
   while (PyDict_Next(grid, &pos, &key, &candidates)) {
     std::string name(py::to_text(key));
-    std::vector<Candidate> read = py::convert_items<Candidate>(
-        candidates, [](PyObject* item) { return Candidate{candidate_text(item), Ref::borrow(item)}; });
-    std::vector<std::string> texts;
-    std::vector<Ref> objects;
-    texts.reserve(read.size());
-    objects.reserve(read.size());
-    for (Candidate& c : read) {
-      texts.push_back(std::move(c.text));
-      objects.push_back(std::move(c.object));
-    }
+    std::vector<Ref> objects = py::convert_items<Ref>(candidates, [](PyObject* item) { return Ref::borrow(item); });
     s.names.push_back(std::move(name));
-    s.values.push_back(std::move(texts));
     s.objects.push_back(std::move(objects));
   }
+}
+
+std::vector<size_t> candidate_counts(const SearchRecord& s) {
+  std::vector<size_t> counts;
+  for (const auto& list : s.objects) counts.push_back(list.size());
+  return counts;
 }
 
 PyObject* float_list(const std::vector<double>& v) {
@@ -105,7 +98,7 @@ PyObject* cv_results_getter(PyObject* self) {
   set_item(dict.get(), "mean_test_score", float_list(s.mean_test_score));
   set_item(dict.get(), "std_test_score", float_list(s.std_test_score));
   if (s.kind != SearchKind::Grid) return dict.release();
-  const auto combos = grid_combinations(s.values);
+  const auto combos = model_selection::grid_combinations(candidate_counts(s));
   Ref params = Ref::steal(py::check(PyList_New(static_cast<Py_ssize_t>(combos.size()))));
   for (size_t c = 0; c < combos.size(); ++c) {
     Ref one = Ref::steal(py::check(PyDict_New()));
@@ -114,7 +107,7 @@ PyObject* cv_results_getter(PyObject* self) {
     PyList_SET_ITEM(params.get(), static_cast<Py_ssize_t>(c), one.release());
   }
   set_item(dict.get(), "params", params.release());
-  const std::vector<uint64_t> ranks = ranks_by_mean(s.mean_test_score);
+  const std::vector<uint64_t> ranks = model_selection::ranks_by_mean(s.mean_test_score);
   Ref rank_list = Ref::steal(py::check(PyList_New(static_cast<Py_ssize_t>(ranks.size()))));
   for (size_t i = 0; i < ranks.size(); ++i)
     PyList_SET_ITEM(rank_list.get(), static_cast<Py_ssize_t>(i), py::new_uint(ranks[i]));
@@ -209,48 +202,43 @@ PyObject* get_n_splits_body(Call& call) {
   return py::new_uint(rec.params.count("n_splits"));
 }
 
-constexpr ParamRow kKFoldParams[] = {{"n_splits", ParamKind::Int, false, false, "n_splits_"},
-                                     {"shuffle", ParamKind::Bool, false, false, "shuffle_"},
-                                     {"random_state", ParamKind::Int, false, false, "random_state_"}};
-constexpr ClassShape kKFold{"StratifiedKFold", "(n_splits=5, shuffle=False, random_state=0)", kKFoldParams,
-                            "StratifiedKFold(n_splits={n_splits})", ShapeKind::Transformer, "", {}};
 constexpr py::FunctionRow kKFoldRows[] = {
     {"split", Convention::FastCall, "($self, _x, y)", stratified_kfold_split_body},
     {"get_n_splits", Convention::FastCall, "($self, _x=None, _y=None, _groups=None)", get_n_splits_body}};
-ZQ_SHAPED_CLASS(kKFold, kKFoldRows);
+using model_selection::kKFoldShape;
+ZQ_SHAPED_CLASS(kKFoldShape, kKFoldRows);
 
 }  // namespace
 
 SearchRecord& search_record(PyObject* self) { return py::record_as<SearchRecord>(self, class_name_of(self)); }
 
-void require_valid_search(const SearchRecord& s, const ScoredEstimator& scored) {
-  constexpr ParamRow kCandidates[] = {{"n_iter", ParamKind::Int, false, false, nullptr, at_least(1)},
-                                      {"n_candidates", ParamKind::Int, false, false, nullptr, at_least(1)}};
+model_selection::ParamGrid search_grid(const SearchRecord& s, const ScoredEstimator& scored) {
+  static constexpr ParamRow kCandidates[] = {{"n_iter", ParamKind::Int, false, false, nullptr, at_least(1)},
+                                             {"n_candidates", ParamKind::Int, false, false, nullptr, at_least(1)}};
   std::string refusal;
   if (s.kind == SearchKind::Randomized) refusal = param_refusal(kCandidates[0], s.n_iter);
   if (s.kind == SearchKind::HalvingRandom) refusal = param_refusal(kCandidates[1], s.n_candidates);
   if (!refusal.empty()) py::raise_value_error(refusal);
   const bool grid = s.kind == SearchKind::Grid || s.kind == SearchKind::HalvingGrid;
-  require_searchable(scored, s.names, grid ? "param_grid" : "param_distributions");
-  const ClassShape* shape = find_shape(s.estimator);
-  if (shape == nullptr) return;
-  for (size_t p = 0; p < s.names.size(); ++p)
-    for (const ParamRow& row : shape->params) {
-      if (s.names[p] != row.name) continue;
-      for (const std::string& text : s.values[p])
-        if (refusal = candidate_refusal(row, text); !refusal.empty())
-          py::raise_value_error(std::string(grid ? "param_grid" : "param_distributions") + ": " + refusal);
+  const char* grid_arg = grid ? "param_grid" : "param_distributions";
+  require_searchable(scored, s.names, grid_arg);
+  model_selection::ParamGrid out{scored.shape, s.names, {}, *scored.base};
+  for (size_t p = 0; p < s.names.size(); ++p) {
+    const std::optional<size_t> row = out.base.find(s.names[p]);
+    std::vector<ParamValue>& values = out.values.emplace_back();
+    for (const Ref& candidate : s.objects[p]) {
+      if (!row) {
+        // A parameter of another library's estimator: counted, never read.
+        Ref text = Ref::steal(py::check(PyObject_Str(candidate.get())));
+        values.emplace_back(std::string(py::to_text(text.get())));
+        continue;
+      }
+      ParamValue& value = values.emplace_back();
+      if (refusal = judge_param(scored.shape->params[*row], s.names[p], candidate.get(), value); !refusal.empty())
+        py::raise_value_error(std::string(grid_arg) + ": " + refusal);
     }
-}
-
-std::string candidate_text(PyObject* value) {
-  if (PyBool_Check(value) || py::is_numpy_bool(value)) return py::check_status(PyObject_IsTrue(value)) ? "true" : "false";
-  if (PyUnicode_Check(value)) return std::string(py::to_text(value));
-  const double v = PyFloat_AsDouble(value);
-  if (!(v == -1.0 && PyErr_Occurred())) return plain_shortest(v);
-  PyErr_Clear();
-  Ref text = Ref::steal(py::check(PyObject_Str(value)));
-  return std::string(py::to_text(text.get()));
+  }
+  return out;
 }
 
 PyObject* search_construct(PyTypeObject* type, Call& call) {

@@ -1,13 +1,13 @@
 // The Python shape of the four parameter searches: what a search holds from
-// its construction (the estimator as handed, its name, the grid as value
-// texts beside the grid's own values, settings) and what its attributes show
-// of the last fit's results. The model-selection family fills the `fit` rows
+// its construction (the estimator as handed, its name, the grid's own
+// values, settings) and what its attributes show of the last fit's results. The model-selection family fills the `fit` rows
 // in search_shape_py.cpp and stores its results in the record:
 //   auto& s = ml::search_record(call.self());
 //   s.best_score = ...; s.best_choice = positions of the best combination;
 #pragma once
 #include "bindings/python/class_builder.hpp"
 #include "bindings/python/ref.hpp"
+#include "ml/model_selection/grid_search/param_grid.hpp"
 
 #include <cstdint>
 #include <limits>
@@ -25,9 +25,8 @@ struct SearchRecord : py::Record {
   SearchKind kind = SearchKind::Grid;
   py::Ref handed;         // the estimator argument: a name, a class or an instance
   std::string estimator;  // its name
-  std::vector<std::string> names;                // grid parameters, in the dict's order
-  std::vector<std::vector<std::string>> values;  // their candidate value texts
-  std::vector<std::vector<py::Ref>> objects;     // the candidates themselves, as the results show them
+  std::vector<std::string> names;             // grid parameters, in the dict's order
+  std::vector<std::vector<py::Ref>> objects;  // their candidates as given, judged when the search fits
   uint64_t cv = 5, seed = 42, n_iter = 10, factor = 3, n_candidates = 256;
   std::string scoring = "auto";
 
@@ -39,15 +38,14 @@ struct SearchRecord : py::Record {
 };
 
 SearchRecord& search_record(PyObject* self);
-// Refuses, before a search fits, a count of candidates below 1, a grid key
-// that is not a parameter of the estimator, a grid value outside the range
-// or words of the estimator's parameter and an instance parameter outside
-// its range, naming the argument and the parameter.
-void require_valid_search(const SearchRecord& s, const ScoredEstimator& scored);
-
-// A grid candidate as stored: "true"/"false", a str unchanged, a number in
-// its shortest plain form, anything else as str().
-std::string candidate_text(PyObject* value);
+// The grid as the estimator's table holds it: every candidate converted to
+// its parameter's kind and checked against its range or words, by the table
+// that also judges the constructor's and set_params' values. Refused before
+// any fold (ValueError naming the argument, the parameter and the value as
+// given): a count of candidates below 1, a grid key that is not a parameter
+// of the estimator, a candidate its parameter does not take, and an
+// instance parameter outside its range. The estimator must be known.
+model_selection::ParamGrid search_grid(const SearchRecord& s, const ScoredEstimator& scored);
 
 PyObject* search_construct(PyTypeObject* type, py::Call& call);
 

@@ -9,6 +9,7 @@
 #include "ml/tree/adaboost.hpp"
 #include "ml/tree/gradient_boosting.hpp"
 #include "ml/tree/random_forest.hpp"
+#include "ml/tree/tree_params.hpp"
 
 #include <string>
 
@@ -49,33 +50,6 @@ template <class State, bool Labels, class Configure, class Fit>
 PyObject* tree_fit_body(Call& call, Configure&& configure, Fit&& fit) {
   return fit_body<State, Labels>(call, configure, fit,
                                  [](const auto& x, const auto& ys) { tree::require_fit_inputs(x, ys); });
-}
-
-void configure_tree(auto& tree, const Params& p) {
-  tree.max_depth = tree::depth_limit(p.opt_count("max_depth"));
-  tree.min_samples_split = p.count("min_samples_split");
-  tree.min_samples_leaf = p.count("min_samples_leaf");
-  tree.max_features = p.opt_count("max_features");
-}
-
-void configure_forest(auto& forest, const Params& p) {
-  forest.n_estimators = p.count("n_estimators");
-  forest.max_depth = tree::depth_limit(p.opt_count("max_depth"));
-  forest.min_samples_split = p.count("min_samples_split");
-  forest.min_samples_leaf = p.count("min_samples_leaf");
-  forest.max_features = tree::max_features_from_word(p.text("max_features"));
-}
-
-void configure_adaboost(auto& m, const Params& p) {
-  m.n_estimators = p.count("n_estimators");
-  m.learning_rate = p.real("learning_rate");
-  m.max_depth = p.count("max_depth");
-}
-
-void configure_boosting(auto& m, const Params& p) {
-  configure_adaboost(m, p);
-  m.min_samples_split = p.count("min_samples_split");
-  m.min_samples_leaf = p.count("min_samples_leaf");
 }
 
 // Gradient boosting reads learning_rate at prediction: the current parameter.
@@ -134,10 +108,6 @@ ZQ_REGISTER_CLASS_MEMBERS(boosting_classifier_members);
 
 }  // namespace
 
-PyObject* tree_doc_body(Call& call) {
-  ShapedRecord& rec = shaped(call.self());
-  return py::new_text(tree_doc_text(rec.shape->name));
-}
 
 PyObject* tree_classifier_construct(PyTypeObject* type, Call& call) {
   Ref obj = Ref::steal(shaped_construct(type, call));
@@ -157,7 +127,7 @@ PyObject* forest_construct(PyTypeObject* type, Call& call) {
 // ---- DecisionTreeRegressor ----
 
 PyObject* tree_regressor_fit_body(Call& call) {
-  return tree_fit_body<TreeRegressorState, false>(call, [](auto& m, const Params& p) { configure_tree(m, p); },
+  return tree_fit_body<TreeRegressorState, false>(call, [](auto& m, const Params& p) { tree::configure(m, p); },
                                              tree::decision_tree_regressor_fit);
 }
 PyObject* tree_regressor_predict_body(Call& call) {
@@ -175,9 +145,8 @@ PyObject* tree_classifier_fit_body(Call& call) {
   return tree_fit_body<TreeClassifierState, true>(
       call,
       [](auto& m, const Params& p) {
-        configure_tree(m, p);
+        tree::configure(m, p);
         m.keep_distributions = true;
-        m.use_entropy = p.text("criterion") == "entropy";
       },
       tree::decision_tree_classifier_fit);
 }
@@ -197,7 +166,7 @@ PyObject* tree_classifier_score_body(Call& call) {
 // ---- RandomForestRegressor ----
 
 PyObject* forest_regressor_fit_body(Call& call) {
-  return tree_fit_body<ForestRegressorState, false>(call, [](auto& m, const Params& p) { configure_forest(m, p); },
+  return tree_fit_body<ForestRegressorState, false>(call, [](auto& m, const Params& p) { tree::configure(m, p); },
                                                tree::fit_forest_regressor);
 }
 PyObject* forest_regressor_predict_body(Call& call) {
@@ -212,7 +181,7 @@ PyObject* forest_regressor_score_body(Call& call) {
 // ---- RandomForestClassifier ----
 
 PyObject* forest_classifier_fit_body(Call& call) {
-  return tree_fit_body<ForestClassifierState, true>(call, [](auto& m, const Params& p) { configure_forest(m, p); },
+  return tree_fit_body<ForestClassifierState, true>(call, [](auto& m, const Params& p) { tree::configure(m, p); },
                                                tree::fit_forest_classifier);
 }
 PyObject* forest_classifier_predict_body(Call& call) {
@@ -231,7 +200,7 @@ PyObject* forest_classifier_score_body(Call& call) {
 // ---- AdaBoostRegressor ----
 
 PyObject* adaboost_regressor_fit_body(Call& call) {
-  return tree_fit_body<AdaBoostRegressorState, false>(call, [](auto& m, const Params& p) { configure_adaboost(m, p); },
+  return tree_fit_body<AdaBoostRegressorState, false>(call, [](auto& m, const Params& p) { tree::configure(m, p); },
                                                  tree::fit_adaboost_regressor);
 }
 PyObject* adaboost_regressor_predict_body(Call& call) {
@@ -246,7 +215,7 @@ PyObject* adaboost_regressor_score_body(Call& call) {
 // ---- AdaBoostClassifier ----
 
 PyObject* adaboost_classifier_fit_body(Call& call) {
-  return tree_fit_body<AdaBoostClassifierState, true>(call, [](auto& m, const Params& p) { configure_adaboost(m, p); },
+  return tree_fit_body<AdaBoostClassifierState, true>(call, [](auto& m, const Params& p) { tree::configure(m, p); },
                                                  tree::fit_adaboost_classifier);
 }
 PyObject* adaboost_classifier_predict_body(Call& call) {
@@ -266,7 +235,7 @@ PyObject* adaboost_classifier_score_body(Call& call) {
 // ---- GradientBoostingRegressor ----
 
 PyObject* boosting_regressor_fit_body(Call& call) {
-  return tree_fit_body<BoostingRegressorState, false>(call, [](auto& m, const Params& p) { configure_boosting(m, p); },
+  return tree_fit_body<BoostingRegressorState, false>(call, [](auto& m, const Params& p) { tree::configure(m, p); },
                                                  tree::fit_gb_regressor);
 }
 PyObject* boosting_regressor_predict_body(Call& call) {
@@ -283,7 +252,7 @@ PyObject* boosting_regressor_score_body(Call& call) {
 // ---- GradientBoostingClassifier ----
 
 PyObject* boosting_classifier_fit_body(Call& call) {
-  return tree_fit_body<BoostingClassifierState, true>(call, [](auto& m, const Params& p) { configure_boosting(m, p); },
+  return tree_fit_body<BoostingClassifierState, true>(call, [](auto& m, const Params& p) { tree::configure(m, p); },
                                                  tree::fit_gb_classifier);
 }
 PyObject* boosting_classifier_predict_body(Call& call) {

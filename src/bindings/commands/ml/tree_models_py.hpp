@@ -3,14 +3,7 @@
 #pragma once
 #include "bindings/python/call.hpp"
 
-#include <string_view>
-
 namespace zq::ml {
-
-// The fixed help text of a tree or ensemble class ("" for any other name).
-const char* tree_doc_text(std::string_view class_name);
-// doc() of every tree and ensemble class.
-PyObject* tree_doc_body(py::Call& call);
 
 #define ZQ_TREE_BODY(name) PyObject* name(py::Call&)
 ZQ_TREE_BODY(tree_regressor_fit_body);

@@ -60,13 +60,13 @@ bool is_known_scoring(std::string_view scoring) {
 
 std::string scoring_names_text() { return quoted_names_text(kScoringNames); }
 
-double search_score_candidate(std::string_view name, const ParamGrid& grid, uint64_t combination,
-                              const CvFold& fold, const FoldStats& stats, std::string_view scoring) {
-  if (is_default_scoring(scoring)) return search_score_generic(name, grid, combination, fold, stats);
-  const auto pred = fit_predict_by_name(name, ComboParams(grid, combination), fold);
-  if (!pred) return -std::numeric_limits<double>::infinity();
-  if (const auto* labels = std::get_if<std::vector<int32_t>>(&*pred)) return classifier_score(fold, *labels, scoring);
-  return regressor_score(fold, std::get<std::vector<double>>(*pred), scoring);
+double search_score_candidate(const ParamGrid& grid, uint64_t combination, const CvFold& fold, const FoldStats& stats,
+                              std::string_view scoring) {
+  const Params params = combo_params(grid, combination);
+  if (is_default_scoring(scoring)) return search_score_generic(*grid.shape, params, fold, stats);
+  const FoldPrediction pred = fit_predict_fold(*grid.shape, params, fold);
+  if (const auto* labels = std::get_if<std::vector<int32_t>>(&pred)) return classifier_score(fold, *labels, scoring);
+  return regressor_score(fold, std::get<std::vector<double>>(pred), scoring);
 }
 
 }  // namespace zq::ml::model_selection

@@ -1,4 +1,4 @@
-// One work item: a combination of a named estimator scored on one fold under
+// One work item: a combination of the grid's estimator scored on one fold under
 // a scoring name. Larger is better under every name (errors are negated).
 #pragma once
 
@@ -16,7 +16,7 @@ bool is_known_scoring(std::string_view scoring);
 // The supported names, quoted and comma-separated, for error messages.
 std::string scoring_names_text();
 
-double search_score_candidate(std::string_view name, const ParamGrid& grid, uint64_t combination,
-                              const CvFold& fold, const FoldStats& stats, std::string_view scoring);
+double search_score_candidate(const ParamGrid& grid, uint64_t combination, const CvFold& fold, const FoldStats& stats,
+                              std::string_view scoring);
 
 }  // namespace zq::ml::model_selection

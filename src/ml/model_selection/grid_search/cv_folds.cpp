@@ -9,17 +9,10 @@
 
 namespace zq::ml::model_selection {
 
-bool is_classifier_name(std::string_view name) {
-  static constexpr std::string_view kClassifiers[] = {
-      "LinearSVC",          "GaussianNB",         "SGDClassifier",          "RidgeClassifier",
-      "LogisticRegression", "AdaBoostClassifier", "KNeighborsClassifier",   "DecisionTreeClassifier",
-      "RandomForestClassifier", "GradientBoostingClassifier"};
-  return std::find(std::begin(kClassifiers), std::end(kClassifiers), name) != std::end(kClassifiers);
-}
-
-TrainRows train_rows_for(std::string_view name, std::string_view scoring) {
-  if (name == "LogisticRegression") return TrainRows::Shared;
-  const bool linear = name == "Ridge" || name == "LinearRegression" || name == "Lasso" || name == "ElasticNet";
+TrainRows train_rows_for(const ClassShape& shape, std::string_view scoring) {
+  const FoldShortcut shortcut = shape.folds != nullptr ? shape.folds->shortcut : FoldShortcut::None;
+  if (shortcut == FoldShortcut::LogisticSolver) return TrainRows::Shared;
+  const bool linear = shortcut == FoldShortcut::LeastSquares || shortcut == FoldShortcut::CoordinateDescent;
   return linear && is_default_scoring(scoring) ? TrainRows::Shared : TrainRows::Copied;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ml/linalg/matrix.hpp"
+#include "ml/params/fold_fit.hpp"
 #include "ml/model_selection/split/split.hpp"
 
 #include <cstdint>
@@ -45,13 +46,11 @@ struct CvFold {
   linalg::MatrixView test_view() const;
 };
 
-// The ten estimator names scored as classifiers (labels, stratified folds).
-bool is_classifier_name(std::string_view name);
 // How the folds of an estimator keep their training rows: shared where the
 // paths that score it read rows in two parts or by fold blocks (logistic
 // regression; the linear regressors' fold statistics under their own score).
 // A generic fit on shared rows copies them first (`contiguous_train`).
-TrainRows train_rows_for(std::string_view name, std::string_view scoring);
+TrainRows train_rows_for(const ClassShape& shape, std::string_view scoring);
 
 // Folds from index lists; an index outside x or y throws InputError.
 // Shared training rows need each fold's training list to be the other folds'

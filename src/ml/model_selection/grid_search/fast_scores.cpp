@@ -192,33 +192,37 @@ double neighbour_vote_score(const CvFold& fold, const NeighbourFoldStats& s, uin
   return static_cast<double>(hits) / static_cast<double>(fold.n_test);
 }
 
-double search_score_generic(std::string_view name, const ParamGrid& grid, uint64_t combination, const CvFold& fold,
-                            const FoldStats& stats) {
-  const ComboParams p(grid, combination);
+double search_score_generic(const ClassShape& shape, const Params& p, const CvFold& fold, const FoldStats& stats) {
   const auto* lin = std::get_if<LinearFoldStats>(&stats);
-  if (lin && (name == "Ridge" || name == "LinearRegression")) {
-    const double alpha = name == "Ridge" ? p.number("alpha", 1.0) : 0.0;
-    if (const auto score = linear_stats_ridge_score(fold, *lin, alpha, p.fit_intercept())) return *score;
-    return search_fit_score_by_name(name, p, fold);
+  const auto* nb = std::get_if<NeighbourFoldStats>(&stats);
+  switch (shape.folds->shortcut) {
+    case FoldShortcut::LeastSquares:
+      if (lin == nullptr) break;
+      // Ordinary least squares is the ridge without a penalty.
+      if (const auto score = linear_stats_ridge_score(fold, *lin, p.real_or("alpha", 0.0), p.flag("fit_intercept")))
+        return *score;
+      break;
+    case FoldShortcut::CoordinateDescent:
+      // The Lasso is the elastic net of l1_ratio 1.
+      if (lin == nullptr) break;
+      return linear_stats_elastic_net_score(fold, *lin, p.real("alpha"), p.real_or("l1_ratio", 1.0),
+                                            p.count("max_iter"), p.real("tol"), p.flag("fit_intercept"));
+    case FoldShortcut::LogisticSolver:
+      // The class's own solver on the fold: a shortcut with another optimiser
+      // stops at another point of the tolerance ball and scores another model.
+      return logistic_fold_accuracy(fold, p.real("C"), p.count("max_iter"), p.real("tol"), p.flag("fit_intercept"));
+    case FoldShortcut::NeighbourRegression:
+    case FoldShortcut::NeighbourVote: {
+      if (nb == nullptr) break;
+      const uint64_t k = p.count("n_neighbors");
+      const bool distance = p.text("weights") == "distance";
+      if (tie_at_kth_neighbour(*nb, k)) break;
+      return shape.folds->shortcut == FoldShortcut::NeighbourRegression ? neighbour_regression_score(fold, *nb, k, distance)
+                                                                        : neighbour_vote_score(fold, *nb, k, distance);
+    }
+    case FoldShortcut::None: break;
   }
-  if (lin && (name == "Lasso" || name == "ElasticNet"))
-    return linear_stats_elastic_net_score(fold, *lin, p.number("alpha", 1.0),
-                                          name == "Lasso" ? 1.0 : p.number("l1_ratio", 0.5),
-                                          p.count("max_iter", 1000), p.number("tol", 0.0001), p.fit_intercept());
-  // The class's own solver on the fold: a shortcut with another optimiser
-  // stops at another point of the tolerance ball and scores another model.
-  if (name == "LogisticRegression")
-    return logistic_fold_accuracy(fold, p.number("C", 1.0), p.count("max_iter", 100), p.number("tol", 0.0001),
-                                  p.fit_intercept());
-  if (const auto* nb = std::get_if<NeighbourFoldStats>(&stats)) {
-    const uint64_t k = p.count("n_neighbors", 5);
-    const bool distance = p.text("weights", "") == "distance";
-    if (name == "KNeighborsRegressor" && !tie_at_kth_neighbour(*nb, k))
-      return neighbour_regression_score(fold, *nb, k, distance);
-    if (name == "KNeighborsClassifier" && !tie_at_kth_neighbour(*nb, k))
-      return neighbour_vote_score(fold, *nb, k, distance);
-  }
-  return search_fit_score_by_name(name, p, fold);
+  return search_fit_score(shape, p, fold);
 }
 
 }  // namespace zq::ml::model_selection

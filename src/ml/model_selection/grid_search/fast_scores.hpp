@@ -22,7 +22,8 @@ double logistic_fold_accuracy(const CvFold& fold, double C, uint64_t max_iter, d
 double neighbour_regression_score(const CvFold& fold, const NeighbourFoldStats& s, uint64_t k, bool distance);
 double neighbour_vote_score(const CvFold& fold, const NeighbourFoldStats& s, uint64_t k, bool distance);
 
-double search_score_generic(std::string_view name, const ParamGrid& grid, uint64_t combination, const CvFold& fold,
-                            const FoldStats& stats);
+// The class's own score of the values on the fold: by its shortcut through
+// the fold's statistics where it has one, else by a full fit.
+double search_score_generic(const ClassShape& shape, const Params& params, const CvFold& fold, const FoldStats& stats);
 
 }  // namespace zq::ml::model_selection

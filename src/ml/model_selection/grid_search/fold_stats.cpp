@@ -189,22 +189,21 @@ NeighbourFoldStats cv_fold_neighbour_stats(const CvFold& fold, uint64_t k_max) {
 uint64_t grid_k_max(const ParamGrid& grid) {
   const auto it = std::find(grid.names.begin(), grid.names.end(), "n_neighbors");
   if (it == grid.names.end()) {
-    // Every candidate then takes the base parameter's k, or the default 5.
-    const auto base = ComboParams::base_value(grid, "n_neighbors");
-    const auto k = base ? parse_unsigned_decimal(*base) : std::nullopt;
-    return std::max<uint64_t>(k.value_or(10), 10);
+    // Every candidate then takes the base's k.
+    const std::optional<size_t> row = grid.base.find("n_neighbors");
+    return std::max<uint64_t>(row ? std::get<uint64_t>(grid.base.at(*row)) : 10, 10);
   }
-  std::optional<uint64_t> best;
-  for (const std::string& t : grid.values[static_cast<size_t>(it - grid.names.begin())])
-    if (const auto v = parse_unsigned_decimal(t)) best = std::max(best.value_or(0), *v);
-  return best.value_or(10);
+  uint64_t best = 0;
+  for (const ParamValue& v : grid.values[static_cast<size_t>(it - grid.names.begin())])
+    if (const auto* k = std::get_if<uint64_t>(&v)) best = std::max(best, *k);
+  return best;
 }
 
-std::vector<FoldStats> search_fast_fold_eval(std::string_view name, const std::vector<CvFold>& folds,
-                                             const ParamGrid& grid) {
+std::vector<FoldStats> search_fast_fold_eval(const ParamGrid& grid, const std::vector<CvFold>& folds) {
   std::vector<FoldStats> out(folds.size());
-  const bool linear = name == "Ridge" || name == "Lasso" || name == "ElasticNet" || name == "LinearRegression";
-  const bool knn = name == "KNeighborsRegressor" || name == "KNeighborsClassifier";
+  const FoldShortcut shortcut = grid.shape->folds->shortcut;
+  const bool linear = shortcut == FoldShortcut::LeastSquares || shortcut == FoldShortcut::CoordinateDescent;
+  const bool knn = shortcut == FoldShortcut::NeighbourRegression || shortcut == FoldShortcut::NeighbourVote;
   if (!linear && !knn) return out;
   const uint64_t k_max = knn ? grid_k_max(grid) : 0;
   if (linear && folds_are_blocks_of_one_matrix(folds) && !folds[0].labelled) return linear_stats_by_blocks(folds);

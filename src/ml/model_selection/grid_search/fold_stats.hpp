@@ -28,11 +28,12 @@ using FoldStats = std::variant<std::monostate, LinearFoldStats, NeighbourFoldSta
 
 LinearFoldStats cv_fold_linear_stats(const CvFold& fold);
 NeighbourFoldStats cv_fold_neighbour_stats(const CvFold& fold, uint64_t k_max);
-// The largest readable "n_neighbors" of the grid; without one in the grid,
-// the base parameter's (at least 10).
+// The largest "n_neighbors" of the grid; without one in the grid, the
+// base's (at least 10).
 uint64_t grid_k_max(const ParamGrid& grid);
 
-std::vector<FoldStats> search_fast_fold_eval(std::string_view name, const std::vector<CvFold>& folds,
-                                             const ParamGrid& grid);
+// The statistics the grid's class's shortcut reads, per fold; nothing for a
+// class without one.
+std::vector<FoldStats> search_fast_fold_eval(const ParamGrid& grid, const std::vector<CvFold>& folds);
 
 }  // namespace zq::ml::model_selection

@@ -1,10 +1,13 @@
 #include "ml/model_selection/grid_search/param_grid.hpp"
 
+#include "core/sys/memory_budget.hpp"
 #include "ml/linalg/matrix.hpp"
+#include "ml/model_selection/grid_search/search_runs.hpp"
 #include "ml/model_selection/split/split.hpp"
 
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <stdexcept>
 #include <unordered_set>
 
@@ -64,46 +67,14 @@ std::vector<uint64_t> grid_decode_combo(uint64_t index, std::span<const uint64_t
   return positions;
 }
 
-ComboParams::ComboParams(const ParamGrid& grid, uint64_t combination)
-    : grid_(&grid), positions_(grid_decode_combo(combination, grid_value_counts(grid))) {}
-
-std::optional<std::string_view> ComboParams::find(std::string_view key) const {
-  for (size_t i = 0; i < grid_->names.size(); ++i)
-    if (grid_->names[i] == key) {
-      const auto& list = grid_->values[i];
-      if (positions_[i] >= list.size()) return std::nullopt;
-      return std::string_view(list[positions_[i]]);
-    }
-  return base_value(*grid_, key);
-}
-
-std::optional<std::string_view> ComboParams::base_value(const ParamGrid& grid, std::string_view key) {
-  for (const ParamText& p : grid.base)
-    if (p.name == key) return std::string_view(p.value);
-  return std::nullopt;
-}
-
-double ComboParams::number(std::string_view key, double fallback) const {
-  const auto t = find(key);
-  if (!t) return fallback;
-  return parse_number(*t).value_or(fallback);
-}
-
-uint64_t ComboParams::count(std::string_view key, uint64_t fallback) const {
-  const auto t = find(key);
-  if (!t) return fallback;
-  const auto v = parse_number(*t);
-  return v ? saturating_u64(std::trunc(*v)) : fallback;
-}
-
-std::string_view ComboParams::text(std::string_view key, std::string_view fallback) const {
-  return find(key).value_or(fallback);
-}
-
-bool ComboParams::fit_intercept() const {
-  const auto t = find("fit_intercept");
-  if (!t) return true;
-  return *t == "1" || *t == "true" || *t == "True";
+Params combo_params(const ParamGrid& grid, uint64_t combination) {
+  Params out = grid.base;
+  const std::vector<uint64_t> positions = grid_decode_combo(combination, grid_value_counts(grid));
+  for (size_t i = 0; i < grid.names.size(); ++i) {
+    const std::optional<size_t> row = out.find(grid.names[i]);
+    if (row && positions[i] < grid.values[i].size()) out.at(*row) = grid.values[i][positions[i]];
+  }
+  return out;
 }
 
 std::vector<uint64_t> search_sample_combos(uint64_t count, uint64_t n, uint64_t seed) {
@@ -121,6 +92,52 @@ std::vector<uint64_t> search_sample_combos(uint64_t count, uint64_t n, uint64_t 
     if (seen.insert(x).second) out.push_back(x);
   }
   return out;
+}
+
+std::vector<std::vector<size_t>> grid_combinations(std::span<const size_t> counts) {
+  // The count of combinations is a product of caller counts: checked
+  // against memory (and overflow) before anything is reserved.
+  size_t total = 1;
+  for (size_t c : counts) {
+    if (c != 0 && total > std::numeric_limits<size_t>::max() / c)
+      throw MemoryRefused("param_grid holds more than " + std::to_string(std::numeric_limits<size_t>::max()) +
+                          " combinations, too many to hold in memory");
+    total *= c;
+  }
+  if (!memory_can_hold(total, sizeof(std::vector<size_t>) + counts.size() * sizeof(size_t)))
+    throw MemoryRefused("param_grid holds " + std::to_string(total) + " combinations, too many to hold in memory");
+  std::vector<std::vector<size_t>> out;
+  out.reserve(total);
+  std::vector<size_t> choice(counts.size(), 0);
+  for (size_t c = 0; c < total; ++c) {
+    out.push_back(choice);
+    for (size_t p = 0; p < choice.size(); ++p) {
+      if (++choice[p] < counts[p]) break;
+      choice[p] = 0;
+    }
+  }
+  return out;
+}
+
+std::vector<uint64_t> ranks_by_mean(const std::vector<double>& means) {
+  const std::vector<size_t> order = order_by_mean(means);
+  std::vector<uint64_t> ranks(means.size());
+  for (size_t r = 0; r < order.size(); ++r) ranks[order[r]] = r + 1;
+  return ranks;
+}
+
+CandidateValue candidate_from_text(const std::string& text) {
+  if (const std::optional<double> number = parse_number(text)) {
+    const double v = *number;
+    // An int only for a whole value inside the signed 64-bit range.
+    const bool whole = std::isfinite(v) && std::trunc(v) == v;
+    if (text.find('.') != std::string::npos || !whole || v >= 9223372036854775808.0 || v < -9223372036854775808.0)
+      return v;
+    return static_cast<int64_t>(v);
+  }
+  if (text == "true" || text == "True") return true;
+  if (text == "false" || text == "False") return false;
+  return text;
 }
 
 }  // namespace zq::ml::model_selection

@@ -1,30 +1,33 @@
-// Parameter grids of value texts: combination indices (mixed radix, the first
-// parameter fastest), the readers of a combination's parameters, and the
-// seeded candidate sample of the randomised searches.
+// Parameter grids: each named parameter's candidate values as its class's
+// table holds them, combination indices (mixed radix, the first parameter
+// fastest), the values of one combination, and the seeded candidate sample
+// of the randomised searches.
 #pragma once
+
+#include "ml/params/class_shape.hpp"
 
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 namespace zq::ml::model_selection {
 
-// A named parameter and its value text.
-struct ParamText {
-  std::string name;
-  std::string value;
-};
-
 struct ParamGrid {
+  const ClassShape* shape = nullptr;
   std::vector<std::string> names;
-  std::vector<std::vector<std::string>> values;  // one list of value texts per name
-  // The parameters of the estimator instance the search was handed: every
-  // candidate starts from them and the grid overrides its own keys. Empty
-  // for an estimator given by name (the table's defaults).
-  std::vector<ParamText> base;
+  // One list of candidates per name, each converted and checked by the
+  // class's row of that name. A name the table lacks (a parameter of another
+  // library's estimator) keeps its list, which counts in the combinations
+  // but sets nothing.
+  std::vector<std::vector<ParamValue>> values;
+  // The values every candidate starts from: those of the estimator instance
+  // the search was handed, or the defaults its name gives. The grid
+  // overrides its own keys.
+  Params base;
 };
 
 // A decimal number: sign, digits, '.', exponent, or inf/infinity/nan in any
@@ -42,25 +45,22 @@ uint64_t grid_combination_count(std::span<const uint64_t> counts);
 // Digit i is index mod counts[i], the first parameter least significant.
 std::vector<uint64_t> grid_decode_combo(uint64_t index, std::span<const uint64_t> counts);
 
-// The parameters of one combination, looked up by exact name (first match
-// in the grid, then in the base parameters).
-class ComboParams {
- public:
-  ComboParams(const ParamGrid& grid, uint64_t combination);
-  std::optional<std::string_view> find(std::string_view key) const;
-  // The base parameter's text when the grid does not name the key.
-  static std::optional<std::string_view> base_value(const ParamGrid& grid, std::string_view key);
-  double number(std::string_view key, double fallback) const;
-  uint64_t count(std::string_view key, uint64_t fallback) const;
-  std::string_view text(std::string_view key, std::string_view fallback) const;
-  bool fit_intercept() const;
-
- private:
-  const ParamGrid* grid_;
-  std::vector<uint64_t> positions_;
-};
+// The values of one combination: the base with the grid's candidates in place.
+Params combo_params(const ParamGrid& grid, uint64_t combination);
 
 // n distinct indices below `count` in first-draw order (every index when n >= count).
 std::vector<uint64_t> search_sample_combos(uint64_t count, uint64_t n, uint64_t seed);
+
+// Every combination of value positions, the first parameter varying fastest,
+// for lists of the given lengths.
+std::vector<std::vector<size_t>> grid_combinations(std::span<const size_t> counts);
+// 1 for the highest mean, counting up; ties and NaN (last) in candidate order.
+std::vector<uint64_t> ranks_by_mean(const std::vector<double>& means);
+
+// A value text read back: a number without "." is an int (truncated, NaN 0,
+// saturated), with "." a float; "true"/"True" and "false"/"False" are bools;
+// anything else a str.
+using CandidateValue = std::variant<int64_t, double, bool, std::string>;
+CandidateValue candidate_from_text(const std::string& text);
 
 }  // namespace zq::ml::model_selection

@@ -35,7 +35,7 @@ void score_items(std::span<const uint64_t> candidates, const std::vector<CvFold>
   finished.assign(candidates.size() * k, 0);
   linalg::for_each_index_watched(candidates.size() * k, [&](size_t item) {
     const size_t c = item / k, f = item % k;
-    out[c][f] = search_score_candidate(ctx.name, *ctx.grid, candidates[c], folds[f], stats[f], ctx.scoring);
+    out[c][f] = search_score_candidate(*ctx.grid, candidates[c], folds[f], stats[f], ctx.scoring);
     finished[item] = 1;
   });
 }
@@ -187,7 +187,7 @@ void halving_search_run(HalvingState& h, uint64_t n_iter, uint64_t factor, uint6
     std::vector<CvFold> limited;
     limited.reserve(folds.size());
     for (const CvFold& f : folds) limited.push_back(cv_fold_take_rows(f, h.resource));
-    const std::vector<FoldStats> stats = search_fast_fold_eval(ctx.name, limited, *ctx.grid);
+    const std::vector<FoldStats> stats = search_fast_fold_eval(*ctx.grid, limited);
     std::vector<double> means;
     for (const auto& scores : score_on_folds(h.candidates, limited, stats, ctx)) means.push_back(mean_in_fold_order(scores));
     const std::vector<size_t> order = order_by_mean(means);

@@ -14,7 +14,6 @@ namespace zq::ml::model_selection {
 
 // What every work item of one fit reads.
 struct SearchContext {
-  std::string name;
   const ParamGrid* grid = nullptr;
   std::string scoring;
 };

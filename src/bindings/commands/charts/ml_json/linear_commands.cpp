@@ -1,9 +1,9 @@
 // The linear model commands.
-#include <array>
-
+#include "bindings/commands/charts/ml_json/command_params.hpp"
 #include "bindings/commands/charts/ml_json/frame.hpp"
 #include "bindings/commands/charts/ml_json/model_commands.hpp"
 #include "ml/linear/elastic_net.hpp"
+#include "ml/linear/linear_params.hpp"
 #include "ml/linear/logistic.hpp"
 #include "ml/linear/ols.hpp"
 #include "ml/linear/ridge.hpp"
@@ -12,16 +12,40 @@ namespace zq::charts {
 
 namespace {
 
+using ml_json::CommandKey;
+using ml_json::CommandParams;
 using ml_json::MlAnswer;
 using ml_json::MlCommandInput;
+namespace lin = ml::linear;
+
+constexpr CommandKey kOlsKeys[] = {{"fit_intercept", "fit_intercept"}};
+constexpr CommandKey kRidgeKeys[] = {{"alpha", "alpha"}, {"fit_intercept", "fit_intercept"}};
+constexpr CommandKey kLassoKeys[] = {{"alpha", "alpha"}, {"max_iter", "max_iter"}, {"tol", "tol"},
+                                     {"fit_intercept", "fit_intercept"}};
+constexpr CommandKey kElasticKeys[] = {{"alpha", "alpha"}, {"l1_ratio", "l1_ratio"}, {"max_iter", "max_iter"},
+                                       {"tol", "tol"}, {"fit_intercept", "fit_intercept"}};
+// The logistic command's inverse penalty is the lower-case "c", and it runs
+// at most 100 iterations unless told otherwise.
+constexpr CommandKey kLogisticKeys[] = {{"c", "C"}, {"max_iter", "max_iter"}, {"tol", "tol"},
+                                        {"fit_intercept", "fit_intercept"}};
+
+const CommandParams kOls{&lin::kOlsShape, kOlsKeys};
+const CommandParams kRidge{&lin::kRidgeShape, kRidgeKeys};
+const CommandParams kLasso{&lin::kLassoShape, kLassoKeys};
+const CommandParams kElasticNet{&lin::kElasticNetShape, kElasticKeys};
+const CommandParams kLogistic{&lin::kLogisticShape, kLogisticKeys, "(max_iter=100)"};
 
 // Fits and predicts only with training rows: without them the answer is that
 // of an empty input.
 template <class Model, class Fit, class Predict>
-MlAnswer linear_answer(const MlCommandInput& in, Model& model, Fit&& fit, Predict&& predict, bool with_coef) {
+MlAnswer linear_answer(std::string_view input, const CommandParams& command, Fit&& fit, Predict&& predict,
+                       bool with_coef) {
+  const MlCommandInput in(input, command.key_names());
+  Model model;
   MlAnswer a;
   ml_json::fit_and_predict(
-      in, a.predictions, [&](const auto& x) { fit(model, x, in.y_values); }, [&](const auto& x) { return predict(model, x); });
+      in, command, model, a.predictions, [&](const auto& x) { fit(model, x, in.y_values); },
+      [&](const auto& x) { return predict(model, x); });
   if (with_coef) {
     a.coef = model.coef;
     a.intercept = model.intercept;
@@ -29,69 +53,43 @@ MlAnswer linear_answer(const MlCommandInput& in, Model& model, Fit&& fit, Predic
   return a;
 }
 
-ml::linear::ElasticNetModel elastic_net_model(const MlCommandInput& in, double l1_ratio) {
-  ml::linear::ElasticNetModel m;
-  m.alpha = in.number("alpha", 1.0);
-  m.l1_ratio = l1_ratio;
-  m.max_iter = in.count("max_iter", 1000);
-  m.tol = in.number("tol", 1e-4);
-  m.fit_intercept = in.flag("fit_intercept", true);
-  return m;
-}
-
-constexpr std::array<std::string_view, 1> kOlsKeys = {"fit_intercept"};
-constexpr std::array<std::string_view, 2> kRidgeKeys = {"alpha", "fit_intercept"};
-constexpr std::array<std::string_view, 4> kLassoKeys = {"alpha", "max_iter", "tol", "fit_intercept"};
-constexpr std::array<std::string_view, 5> kElasticKeys = {"alpha", "l1_ratio", "max_iter", "tol", "fit_intercept"};
-constexpr std::array<std::string_view, 4> kLogisticKeys = {"c", "max_iter", "tol", "fit_intercept"};
-
 }  // namespace
 
 std::string ml_linear_regression_impl(std::string_view input) {
-  const MlCommandInput in(input, kOlsKeys);
-  ml::linear::OlsModel m;
-  m.fit_intercept = in.flag("fit_intercept", true);
-  return linear_answer(in, m, [](auto& mm, auto x, auto y) { ml::linear::ols_fit(mm, x, y); },
-                       [](auto& mm, auto x) { return ml::linear::ols_predict(mm, x); }, true)
+  return linear_answer<lin::OlsModel>(
+             input, kOls, [](auto& m, auto x, auto y) { lin::ols_fit(m, x, y); },
+             [](auto& m, auto x) { return lin::ols_predict(m, x); }, true)
       .text();
 }
 
 std::string ml_ridge_impl(std::string_view input) {
-  const MlCommandInput in(input, kRidgeKeys);
-  ml::linear::RidgeModel m;
-  m.alpha = in.number("alpha", 1.0);
-  m.fit_intercept = in.flag("fit_intercept", true);
-  return linear_answer(in, m, [](auto& mm, auto x, auto y) { ml::linear::ridge_fit(mm, x, y); },
-                       [](auto& mm, auto x) { return ml::linear::ridge_predict(mm, x); }, true)
+  return linear_answer<lin::RidgeModel>(
+             input, kRidge, [](auto& m, auto x, auto y) { lin::ridge_fit(m, x, y); },
+             [](auto& m, auto x) { return lin::ridge_predict(m, x); }, true)
       .text();
 }
 
 std::string ml_lasso_impl(std::string_view input) {
-  const MlCommandInput in(input, kLassoKeys);
-  auto m = elastic_net_model(in, 1.0);
-  return linear_answer(in, m, [](auto& mm, auto x, auto y) { ml::linear::elastic_net_fit(mm, x, y); },
-                       [](auto& mm, auto x) { return ml::linear::linear_predict(mm, x); }, false)
+  return linear_answer<lin::ElasticNetModel>(
+             input, kLasso, [](auto& m, auto x, auto y) { lin::elastic_net_fit(m, x, y); },
+             [](auto& m, auto x) { return lin::linear_predict(m, x); }, false)
       .text();
 }
 
 std::string ml_elastic_net_impl(std::string_view input) {
-  const MlCommandInput in(input, kElasticKeys);
-  auto m = elastic_net_model(in, in.number("l1_ratio", 0.5));
-  return linear_answer(in, m, [](auto& mm, auto x, auto y) { ml::linear::elastic_net_fit(mm, x, y); },
-                       [](auto& mm, auto x) { return ml::linear::linear_predict(mm, x); }, true)
+  return linear_answer<lin::ElasticNetModel>(
+             input, kElasticNet, [](auto& m, auto x, auto y) { lin::elastic_net_fit(m, x, y); },
+             [](auto& m, auto x) { return lin::linear_predict(m, x); }, true)
       .text();
 }
 
 std::string ml_logistic_regression_impl(std::string_view input) {
-  const MlCommandInput in(input, kLogisticKeys);
-  ml::linear::LogisticModel m;
-  m.C = in.number("c", 1.0);
-  m.max_iter = in.count("max_iter", 100);
-  m.tol = in.number("tol", 1e-4);
-  m.fit_intercept = in.flag("fit_intercept", true);
+  const MlCommandInput in(input, kLogistic.key_names());
+  lin::LogisticModel m;
   MlAnswer a;
   ml_json::fit_and_predict(
-      in, a.label_predictions, [&](const auto& x) { ml::linear::logistic_fit(m, x, in.y_labels); }, [&](const auto& x) { return ml::linear::logistic_predict_labels(m, x); });
+      in, kLogistic, m, a.label_predictions, [&](const auto& x) { lin::logistic_fit(m, x, in.y_labels); },
+      [&](const auto& x) { return lin::logistic_predict_labels(m, x); });
   a.classes = m.classes;
   return a.text();
 }
