@@ -1,5 +1,7 @@
 #include "ml/params/class_shape.hpp"
 #include "bindings/commands/ml/ml_rows.hpp"
+#include "ml/model_selection/grid_search/estimator_table.hpp"
+#include "ml/model_selection/grid_search/param_grid.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +9,7 @@
 #include <limits>
 
 using namespace zq::ml;
+using namespace zq::ml::model_selection;
 
 TEST(PlainShortest, Forms) {
   const std::pair<double, const char*> cases[] = {
@@ -42,7 +45,11 @@ TEST(ClassShape, DefaultsReprAndDoc) {
   EXPECT_THROW(p.index("nope"), std::out_of_range);
 
   const std::string doc = shape_doc(shape);
-  EXPECT_EQ(doc.rfind(std::string("Probe") + shape.signature + "\n\nA probe.\n\nParameters\n----------\n", 0), 0u);
+  // The first line writes the signature as Python does, texts in single quotes.
+  EXPECT_EQ(doc.rfind("Probe(alpha=1e-4, loss='a, b', max_features=None, weights='x', quantile_range=...)\n\nA probe.\n\n"
+                      "Parameters\n----------\n",
+                      0),
+            0u);
   EXPECT_NE(doc.find("max_features : int or None, optional\n"), std::string::npos);
   EXPECT_NE(doc.find("score(X, y) -> float\n    Mean accuracy"), std::string::npos);
   EXPECT_EQ(doc.find("Attributes"), std::string::npos);
@@ -130,17 +137,17 @@ TEST(SearchTexts, CandidateValues) {
 }
 
 TEST(SearchTexts, CombinationsAndRanks) {
-  const auto combos = grid_combinations({{"0.1", "1"}, {"true", "false"}});
+  const size_t two_by_two[] = {2, 2}, one_and_none[] = {1, 0};
+  const auto combos = grid_combinations(two_by_two);
   EXPECT_EQ(combos, (std::vector<std::vector<size_t>>{{0, 0}, {1, 0}, {0, 1}, {1, 1}}));
   EXPECT_EQ(grid_combinations({}), (std::vector<std::vector<size_t>>{{}}));  // an empty grid: one combination
-  EXPECT_TRUE(grid_combinations({{"a"}, {}}).empty());
+  EXPECT_TRUE(grid_combinations(one_and_none).empty());
   EXPECT_EQ(ranks_by_mean({0.8, 0.9, 0.8}), (std::vector<uint64_t>{2, 1, 3}));
   EXPECT_EQ(ranks_by_mean({std::nan(""), 0.1}), (std::vector<uint64_t>{2, 1}));
 }
 
 TEST(SearchTexts, LabelsOrTargets) {
-  EXPECT_TRUE(search_reads_labels("LogisticRegression"));
-  EXPECT_TRUE(search_reads_labels("GradientBoostingClassifier"));
-  for (const char* name : {"NearestCentroid", "MultinomialNB", "BernoulliNB", "Ridge", "logisticregression"})
-    EXPECT_FALSE(search_reads_labels(name)) << name;
+  EXPECT_EQ(find_estimator("LogisticRegression")->kind, ShapeKind::Classifier);
+  EXPECT_EQ(find_estimator("GradientBoostingClassifier")->kind, ShapeKind::Classifier);
+  EXPECT_EQ(find_estimator("Ridge")->kind, ShapeKind::Regressor);
 }

@@ -20,8 +20,16 @@ using V = std::vector<uint64_t>;
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
+using Values = std::vector<std::vector<ParamValue>>;
+
+// A grid over the named estimator, starting from the defaults its name gives.
+ParamGrid grid_for(std::string_view name, std::vector<std::string> names = {}, Values values = {}) {
+  const ClassShape* shape = find_estimator(name);
+  return {shape, std::move(names), std::move(values), name_defaults(*shape)};
+}
+
 TEST(ParamGrid, MixedRadixFirstParameterFastest) {
-  const ParamGrid g{{"alpha", "fit_intercept"}, {{"0.1", "1", "10"}, {"true", "false"}}};
+  const ParamGrid g = grid_for("Ridge", {"alpha", "fit_intercept"}, {{0.1, 1.0, 10.0}, {true, false}});
   const V counts = grid_value_counts(g);
   EXPECT_EQ(grid_combination_count(counts), 6u);
   EXPECT_EQ(grid_decode_combo(4, counts), (V{1, 1}));
@@ -29,47 +37,37 @@ TEST(ParamGrid, MixedRadixFirstParameterFastest) {
   EXPECT_EQ(grid_combination_count({}), 1u);
   EXPECT_EQ(grid_combination_count(V{2, 0}), 0u);
   EXPECT_THROW(grid_combination_count(V{1ULL << 40, 1ULL << 40}), InputError);
-  const ComboParams p(g, 5);
-  EXPECT_EQ(p.number("alpha", 0), 10.0);
-  EXPECT_FALSE(p.fit_intercept());
+  const Params p = combo_params(g, 5);
+  EXPECT_EQ(p.real("alpha"), 10.0);
+  EXPECT_FALSE(p.flag("fit_intercept"));
 }
 
-TEST(ParamGrid, BaseParametersUnderTheGrid) {
-  // An instance's parameters fill what the grid leaves out; the grid's own keys win.
-  ParamGrid g{{"alpha"}, {{"0.5", "2"}}, {{"alpha", "100"}, {"fit_intercept", "false"}, {"n_neighbors", "25"}}};
-  const ComboParams p(g, 1);
-  EXPECT_EQ(p.number("alpha", 1.0), 2.0);
-  EXPECT_FALSE(p.fit_intercept());
-  EXPECT_EQ(p.count("max_iter", 7), 7u);
-  EXPECT_EQ(grid_k_max(g), 25u);  // neighbour lists long enough for the base's k
-  g.base[2].value = "3";
-  EXPECT_EQ(grid_k_max(g), 10u);
-  g.names.push_back("n_neighbors");
-  g.values.push_back({"4", "12"});
+TEST(ParamGrid, BaseValuesUnderTheGrid) {
+  // The base fills what the grid leaves out; the grid's own keys win, and a
+  // key the table lacks counts but sets nothing.
+  ParamGrid g = grid_for("KNeighborsRegressor", {"n_neighbors", "leaf_size"}, {{uint64_t{3}, uint64_t{12}}, {std::string("30")}});
+  g.base.value("weights") = std::string("distance");
+  const Params p = combo_params(g, 1);
+  EXPECT_EQ(p.count("n_neighbors"), 12u);
+  EXPECT_EQ(p.text("weights"), "distance");
   EXPECT_EQ(grid_k_max(g), 12u);
+  g.names.clear();
+  g.values.clear();
+  g.base.value("n_neighbors") = uint64_t{25};
+  EXPECT_EQ(grid_k_max(g), 25u);  // neighbour lists long enough for the base's k
+  g.base.value("n_neighbors") = uint64_t{3};
+  EXPECT_EQ(grid_k_max(g), 10u);
 }
 
-TEST(ParamGrid, ReadersByKind) {
-  struct Case {
-    const char* text;
-    double number;
-    uint64_t count;
-    bool flag;
-  } cases[] = {{"abc", 1.0, 7, false},       {"1e-3", 0.001, 0, false}, {"2.9", 2.9, 2, false},
-               {"-4", -4.0, 0, false},       {"1e30", 1e30, UINT64_MAX, false},
-               {"1", 1.0, 1, true},          {"true", 1.0, 7, true},    {"TRUE", 1.0, 7, false},
-               {"nan", kNaN, 0, false},      {" 1", 1.0, 7, false},     {"0x10", 1.0, 7, false}};
-  for (const Case& c : cases) {
-    const ParamGrid g{{"v", "fit_intercept"}, {{c.text}, {c.text}}};
-    const ComboParams p(g, 0);
-    if (std::isnan(c.number))
-      EXPECT_TRUE(std::isnan(p.number("v", 1.0))) << c.text;
-    else
-      EXPECT_EQ(p.number("v", 1.0), c.number) << c.text;
-    EXPECT_EQ(p.count("v", 7), c.count) << c.text;
-    EXPECT_EQ(p.fit_intercept(), c.flag) << c.text;
-  }
-  EXPECT_TRUE(ComboParams(ParamGrid{}, 0).fit_intercept());
+TEST(ParamGrid, DefaultsOfANamedEstimator) {
+  // A search that names a class starts from its table's defaults, with the
+  // few the table sets for searches by name.
+  EXPECT_EQ(name_defaults(*find_estimator("LogisticRegression")).count("max_iter"), 100u);
+  EXPECT_EQ(name_defaults(*find_estimator("AdaBoostRegressor")).count("max_depth"), 1u);
+  EXPECT_EQ(name_defaults(*find_estimator("SGDClassifier")).real("eta0"), 0.01);
+  EXPECT_EQ(name_defaults(*find_estimator("Ridge")).real("alpha"), 1.0);
+  for (const char* unknown : {"MultinomialNB", "BernoulliNB", "NearestCentroid", "ridge"})
+    EXPECT_EQ(find_estimator(unknown), nullptr) << unknown;
   EXPECT_EQ(parse_unsigned_decimal("+7"), 7u);
   EXPECT_FALSE(parse_unsigned_decimal("7.0"));
   EXPECT_FALSE(parse_unsigned_decimal("18446744073709551616"));
@@ -131,22 +129,26 @@ TEST(FastPaths, EqualFullFits) {
     double tol;
     double at_least;
   } cases[] = {
-      {"Ridge", {{"alpha", "fit_intercept"}, {{"0.5"}, {"true"}}}, 1e-9, 0.9},
+      {"Ridge", grid_for("Ridge", {"alpha", "fit_intercept"}, {{0.5}, {true}}), 1e-9, 0.9},
       // No intercept for targets around 3: poor, but the same score both ways.
-      {"Ridge", {{"alpha", "fit_intercept"}, {{"3"}, {"false"}}}, 1e-9, -10},
-      {"LinearRegression", {}, 1e-9, 0.9},
-      {"Lasso", {{"alpha", "tol"}, {{"0.05"}, {"1e-10"}}}, 1e-6, 0.9},
-      {"ElasticNet", {{"alpha", "l1_ratio", "tol"}, {{"0.05"}, {"0.3"}, {"1e-10"}}}, 1e-6, 0.9},
-      {"KNeighborsRegressor", {{"n_neighbors", "weights"}, {{"4"}, {"distance"}}}, 1e-12, 0.5},
-      {"KNeighborsClassifier", {{"n_neighbors"}, {{"5"}}}, 1e-12, 0.7},
+      {"Ridge", grid_for("Ridge", {"alpha", "fit_intercept"}, {{3.0}, {false}}), 1e-9, -10},
+      {"LinearRegression", grid_for("LinearRegression"), 1e-9, 0.9},
+      {"Lasso", grid_for("Lasso", {"alpha", "tol"}, {{0.05}, {1e-10}}), 1e-6, 0.9},
+      {"ElasticNet", grid_for("ElasticNet", {"alpha", "l1_ratio", "tol"}, {{0.05}, {0.3}, {1e-10}}), 1e-6, 0.9},
+      {"KNeighborsRegressor",
+       grid_for("KNeighborsRegressor", {"n_neighbors", "weights"}, {{uint64_t{4}}, {std::string("distance")}}), 1e-12,
+       0.5},
+      {"KNeighborsClassifier", grid_for("KNeighborsClassifier", {"n_neighbors"}, {{uint64_t{5}}}), 1e-12, 0.7},
   };
   for (const Case& c : cases) {
-    const auto& folds = is_classifier_name(c.name) ? lfolds : tfolds;
-    const auto stats = search_fast_fold_eval(c.name, folds, c.grid);
+    const ClassShape& shape = *c.grid.shape;
+    const auto& folds = shape.kind == ShapeKind::Classifier ? lfolds : tfolds;
+    const auto stats = search_fast_fold_eval(c.grid, folds);
     for (size_t f = 0; f < folds.size(); ++f) {
       ASSERT_FALSE(std::holds_alternative<std::monostate>(stats[f])) << c.name;
-      const double fast = search_score_generic(c.name, c.grid, 0, folds[f], stats[f]);
-      const double full = search_fit_score_by_name(c.name, ComboParams(c.grid, 0), folds[f]);
+      const Params p = combo_params(c.grid, 0);
+      const double fast = search_score_generic(shape, p, folds[f], stats[f]);
+      const double full = search_fit_score(shape, p, folds[f]);
       EXPECT_NEAR(fast, full, c.tol) << c.name << " fold " << f;
       EXPECT_GT(fast, c.at_least) << c.name;
     }
@@ -157,11 +159,10 @@ TEST(FastPaths, StatsDetails) {
   const Data s = make_data(40);
   auto folds = cv_make_stratified_folds(s.x, s.n, s.d, s.labels, 2, 0);
   // Logistic regression is scored by its own solver: nothing to precompute.
-  EXPECT_TRUE(std::holds_alternative<std::monostate>(search_fast_fold_eval("LogisticRegression", folds, {})[0]));
-  EXPECT_EQ(grid_k_max(ParamGrid{{"n_neighbors"}, {{"3", "15", "x"}}}), 15u);
-  EXPECT_EQ(grid_k_max(ParamGrid{{"n_neighbors"}, {{"-3"}}}), 10u);
-  EXPECT_EQ(grid_k_max(ParamGrid{}), 10u);
-  EXPECT_TRUE(std::holds_alternative<std::monostate>(search_fast_fold_eval("RidgeClassifier", folds, {})[0]));
+  EXPECT_TRUE(std::holds_alternative<std::monostate>(search_fast_fold_eval(grid_for("LogisticRegression"), folds)[0]));
+  EXPECT_EQ(grid_k_max(grid_for("KNeighborsClassifier", {"n_neighbors"}, {{uint64_t{3}, uint64_t{15}, uint64_t{2}}})), 15u);
+  EXPECT_EQ(grid_k_max(grid_for("KNeighborsClassifier")), 10u);
+  EXPECT_TRUE(std::holds_alternative<std::monostate>(search_fast_fold_eval(grid_for("RidgeClassifier"), folds)[0]));
   // A constant training column: zero pivot, so the score comes from the
   // full fit's least squares, not from the training mean alone.
   Data c = make_data(30);
@@ -170,26 +171,25 @@ TEST(FastPaths, StatsDetails) {
   const LinearFoldStats ls = cv_fold_linear_stats(cf[0]);
   EXPECT_EQ(ls.x_std[1], 1.0);
   EXPECT_FALSE(linear_stats_ridge_score(cf[0], ls, 0.0, true).has_value());
-  const double fast = search_score_generic("LinearRegression", {}, 0, cf[0], ls);
-  EXPECT_EQ(fast, search_fit_score_by_name("LinearRegression", ComboParams(ParamGrid{}, 0), cf[0]));
+  const ParamGrid ols = grid_for("LinearRegression");
+  const double fast = search_score_generic(*ols.shape, ols.base, cf[0], ls);
+  EXPECT_EQ(fast, search_fit_score(*ols.shape, ols.base, cf[0]));
   EXPECT_GT(fast, 0.8);  // the training mean alone scores about 0
 }
 
-TEST(Scoring, NamesAndUnknownEstimators) {
+TEST(Scoring, Names) {
   const Data s = make_data(60);
   const auto lf = cv_make_stratified_folds(s.x, s.n, s.d, s.labels, 3, 0);
   const auto tf = cv_make_kfold_folds(s.x, s.n, s.d, s.y, 3, 0);
   const FoldStats none;
-  const ParamGrid g;
-  const double acc = search_score_candidate("GaussianNB", g, 0, lf[0], none, "accuracy");
-  EXPECT_EQ(search_score_candidate("GaussianNB", g, 0, lf[0], none, "F1"), acc);
-  EXPECT_EQ(search_score_candidate("GaussianNB", g, 0, lf[0], none, "neg_mean_squared_error"), acc);
-  EXPECT_GT(search_score_candidate("GaussianNB", g, 0, lf[0], none, "f1_macro"), 0.5);
-  const double r2 = search_score_candidate("Ridge", g, 0, tf[0], none, "r2");
-  EXPECT_EQ(search_score_candidate("Ridge", g, 0, tf[0], none, "root_mean_squared_error"), r2);
-  EXPECT_LT(search_score_candidate("Ridge", g, 0, tf[0], none, "neg_mean_squared_error"), 0.0);
-  EXPECT_EQ(search_score_candidate("MultinomialNB", g, 0, lf[0], none, "accuracy"), -kInf);
-  EXPECT_EQ(search_score_candidate("ridge", g, 0, tf[0], none, "f1"), -kInf);
+  const ParamGrid nb = grid_for("GaussianNB"), ridge = grid_for("Ridge");
+  const double acc = search_score_candidate(nb, 0, lf[0], none, "accuracy");
+  EXPECT_EQ(search_score_candidate(nb, 0, lf[0], none, "F1"), acc);
+  EXPECT_EQ(search_score_candidate(nb, 0, lf[0], none, "neg_mean_squared_error"), acc);
+  EXPECT_GT(search_score_candidate(nb, 0, lf[0], none, "f1_macro"), 0.5);
+  const double r2 = search_score_candidate(ridge, 0, tf[0], none, "r2");
+  EXPECT_EQ(search_score_candidate(ridge, 0, tf[0], none, "root_mean_squared_error"), r2);
+  EXPECT_LT(search_score_candidate(ridge, 0, tf[0], none, "neg_mean_squared_error"), 0.0);
 }
 
 TEST(Halving, TenCandidatesFactorThree) {
@@ -198,8 +198,8 @@ TEST(Halving, TenCandidatesFactorThree) {
   EXPECT_EQ(halving_planned_iterations(1, 3), 0u);
   const Data s = make_data(100);
   const auto folds = cv_make_kfold_folds(s.x, s.n, s.d, s.y, 5, 0);
-  const ParamGrid grid{{"alpha"}, {{"0.1", "0.2", "0.5", "1", "2", "5", "10", "20", "50", "100"}}};
-  const SearchContext ctx{"Ridge", &grid, "auto"};
+  const ParamGrid grid = grid_for("Ridge", {"alpha"}, {{0.1, 0.2, 0.5, 1.0, 2.0, 5.0, 10.0, 20.0, 50.0, 100.0}});
+  const SearchContext ctx{&grid, "auto"};
   HalvingState h{search_sample_combos(10, 10, 0), 3, 0};
   halving_search_run(h, 3, 3, 100, folds, ctx, 0);
   EXPECT_EQ(h.iteration, 2u);

@@ -111,11 +111,12 @@ TEST(SharedFolds, ScoresAndCoefficientsOfTheClassFit) {
     const Data s = make_data(6001, classes);
     const auto shared = cv_make_stratified_folds(s.x, s.n, s.d, s.labels, 5, 4, TrainRows::Shared);
     const auto copied = cv_make_stratified_folds(s.x, s.n, s.d, s.labels, 5, 4);
-    const ParamGrid grid{{"C"}, {{"0.05", "1"}}};
-    const std::vector<FoldStats> stats = search_fast_fold_eval("LogisticRegression", shared, grid);
+    const ClassShape& logistic = *find_estimator("LogisticRegression");
+    const ParamGrid grid{&logistic, {"C"}, {{0.05, 1.0}}, name_defaults(logistic)};
+    const std::vector<FoldStats> stats = search_fast_fold_eval(grid, shared);
     const uint64_t combos[] = {0, 1};
     for (const char* scoring : {"auto", "f1_macro"}) {
-      const SearchContext ctx{"LogisticRegression", &grid, scoring};
+      const SearchContext ctx{&grid, scoring};
       const auto one = with_threads(1, [&] { return score_on_folds(combos, shared, stats, ctx); });
       const auto eight = with_threads(8, [&] { return score_on_folds(combos, shared, stats, ctx); });
       EXPECT_EQ(one, eight) << scoring;
@@ -127,7 +128,7 @@ TEST(SharedFolds, ScoresAndCoefficientsOfTheClassFit) {
         const double C = c == 0 ? 0.05 : 1.0;
         const linear::LogisticModel own = class_fit(copied[f], C);
         const auto pred = linear::logistic_predict_labels(own, copied[f].test_view());
-        EXPECT_EQ(search_score_generic("LogisticRegression", grid, c, shared[f], stats[f]),
+        EXPECT_EQ(search_score_generic(logistic, combo_params(grid, c), shared[f], stats[f]),
                   accuracy_of(copied[f].labels_test, pred))
             << classes << " classes, fold " << f;
         linear::LogisticModel m;
@@ -172,13 +173,19 @@ void expect_close(const std::vector<double>& a, const std::vector<double>& b, do
 TEST(SharedFolds, LinearStatisticsFromFoldBlocks) {
   std::vector<double> y;
   const Data s = make_targets(5003, y);
-  EXPECT_EQ(train_rows_for("Ridge", "auto"), TrainRows::Shared);
-  EXPECT_EQ(train_rows_for("Ridge", "neg_mean_squared_error"), TrainRows::Copied);
+  const ClassShape& ridge = *find_estimator("Ridge");
+  EXPECT_EQ(train_rows_for(ridge, "auto"), TrainRows::Shared);
+  EXPECT_EQ(train_rows_for(ridge, "neg_mean_squared_error"), TrainRows::Copied);
   const auto shared = cv_make_kfold_folds(s.x, s.n, s.d, y, 5, 3, TrainRows::Shared);
   const auto copied = cv_make_kfold_folds(s.x, s.n, s.d, y, 5, 3);
-  const ParamGrid grid{{"alpha", "fit_intercept"}, {{"0", "2.5"}, {"true", "false"}}};
-  const auto by_blocks = search_fast_fold_eval("Ridge", shared, grid);
-  const auto by_fold = search_fast_fold_eval("Ridge", copied, grid);
+  // A grid over each estimator: alpha counts for LinearRegression but sets nothing.
+  const auto grid_for = [](std::string_view name) {
+    const ClassShape& shape = *find_estimator(name);
+    return ParamGrid{&shape, {"alpha", "fit_intercept"}, {{0.0, 2.5}, {true, false}}, name_defaults(shape)};
+  };
+  const ParamGrid grid = grid_for("Ridge");
+  const auto by_blocks = search_fast_fold_eval(grid, shared);
+  const auto by_fold = search_fast_fold_eval(grid, copied);
   for (size_t f = 0; f < shared.size(); ++f) {
     const auto& a = std::get<LinearFoldStats>(by_blocks[f]);
     const auto& b = std::get<LinearFoldStats>(by_fold[f]);
@@ -192,24 +199,27 @@ TEST(SharedFolds, LinearStatisticsFromFoldBlocks) {
   }
   const uint64_t combos[] = {0, 1, 2, 3};
   for (const char* name : {"Ridge", "LinearRegression", "Lasso", "ElasticNet"}) {
-    const auto stats = search_fast_fold_eval(name, shared, grid);
-    const SearchContext ctx{name, &grid, "auto"};
+    const ParamGrid named = grid_for(name);
+    const ClassShape& shape = *named.shape;
+    const auto stats = search_fast_fold_eval(named, shared);
+    const SearchContext ctx{&named, "auto"};
     const auto one = with_threads(1, [&] { return score_on_folds(combos, shared, stats, ctx); });
     const auto eight = with_threads(8, [&] { return score_on_folds(combos, shared, stats, ctx); });
     EXPECT_EQ(one, eight) << name;
     for (size_t f = 0; f < shared.size(); ++f)
       for (uint64_t c : combos) {
         // The generic fit on shared rows is the fit on the copied rows.
-        const double full = search_fit_score_by_name(name, ComboParams(grid, c), copied[f]);
-        EXPECT_EQ(search_fit_score_by_name(name, ComboParams(grid, c), shared[f]), full) << name;
-        EXPECT_NEAR(one[c][f], search_score_generic(name, grid, c, copied[f], by_fold[f]), 1e-9) << name;
+        const Params p = combo_params(named, c);
+        const double full = search_fit_score(shape, p, copied[f]);
+        EXPECT_EQ(search_fit_score(shape, p, shared[f]), full) << name;
+        EXPECT_NEAR(one[c][f], search_score_generic(shape, p, copied[f], by_fold[f]), 1e-9) << name;
       }
   }
   // A list where one fold is not the others' tests: every fold on its own.
   const std::vector<FoldIndices> idx = {{{10, 11, 12, 13, 14}, {0, 1, 2, 3, 4}}, {{4, 3, 2, 1, 0}, {10, 11, 12, 13, 14}}};
   const auto mixed = cv_folds_from_indices(s.x, s.n, s.d, y, idx, TrainRows::Shared);
   const auto mixed_copied = cv_folds_from_indices(s.x, s.n, s.d, y, idx);
-  const auto ms = search_fast_fold_eval("Ridge", mixed, grid), mc = search_fast_fold_eval("Ridge", mixed_copied, grid);
+  const auto ms = search_fast_fold_eval(grid, mixed), mc = search_fast_fold_eval(grid, mixed_copied);
   for (size_t f = 0; f < 2; ++f)
     expect_close(std::get<LinearFoldStats>(ms[f]).gram, std::get<LinearFoldStats>(mc[f]).gram, 1e-12, "mixed");
 }
