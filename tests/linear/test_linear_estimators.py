@@ -30,16 +30,16 @@ def blobs(n=300, k=3, seed=1):
 
 DOC_SHAPES = [  # first line, number of lines
     ("LinearRegression", "LinearRegression(fit_intercept=True)", 26),
-    ("Ridge", "Ridge(alpha=1.0, fit_intercept=True)", 28),
-    ("RidgeClassifier", "RidgeClassifier(alpha=1.0)", 24),
+    ("Ridge", "Ridge(alpha=1.0, fit_intercept=True)", 26),
+    ("RidgeClassifier", "RidgeClassifier(alpha=1.0)", 26),
     ("ElasticNet", "ElasticNet(alpha=1.0, l1_ratio=0.5, max_iter=1000, tol=1e-4, fit_intercept=True)", 34),
     ("Lasso", "Lasso(alpha=1.0, max_iter=1000, tol=1e-4, fit_intercept=True)", 32),
-    ("LogisticRegression", "LogisticRegression(C=1.0, max_iter=1000, tol=1e-4, fit_intercept=True)", 30),
+    ("LogisticRegression", "LogisticRegression(C=1.0, max_iter=1000, tol=1e-4, fit_intercept=True)", 34),
     ("SGDRegressor", "SGDRegressor(loss='squared_error', alpha=0.0001, max_iter=1000, tol=1e-3, fit_intercept=True, "
      "eta0=0.01, epsilon=0.1)", 29),
     ("SGDClassifier", "SGDClassifier(loss='hinge', alpha=0.0001, max_iter=1000, tol=1e-3, fit_intercept=True, eta0=1.0)",
      27),
-    ("LinearSVC", "LinearSVC(C=1.0, max_iter=1000, tol=1e-4, fit_intercept=True)", 30),
+    ("LinearSVC", "LinearSVC(C=1.0, max_iter=1000, tol=1e-4, fit_intercept=True)", 32),
     ("LinearSVR", "LinearSVR(C=1.0, epsilon=0.1, max_iter=1000, tol=1e-4, fit_intercept=True)", 32),
 ]
 
@@ -51,14 +51,18 @@ def test_doc_texts(name, first, count):
 
 
 def test_doc_texts_word_for_word():
+    # Made from the class's table: each parameter with what it takes and its
+    # default, the methods with what they return.
     assert v.LinearRegression().doc() == (
         "LinearRegression(fit_intercept=True)\n\nOrdinary least squares (OLS) linear regression.\n\nParameters\n"
-        "----------\nfit_intercept : bool, optional\n    Fit an intercept term. Default True.\n\nMethods\n-------\n"
-        "fit(X, y)\n    Fit the model.\npredict(X) -> list[float]\n    Predict target values.\nscore(X, y) -> float\n"
-        "    Return R^2 coefficient of determination.\n\nAttributes\n----------\ncoef_ : list[float]\n"
-        "    Estimated coefficients.\nintercept_ : float\n    Intercept term.\nn_features_in_ : int\n"
-        "    Number of input features."
+        "----------\nfit_intercept : bool, optional\n    Whether to fit an intercept term. Default True.\n\nMethods\n"
+        "-------\nfit(X, y)\n    Fit the model to X (one row per sample) and y; returns None.\n"
+        "predict(X) -> numpy.ndarray\n    Predicted target values, one float64 per row of X.\nscore(X, y) -> float\n"
+        "    Coefficient of determination R^2 of predict(X) against y.\n\nAttributes\n----------\ncoef_ : list[float]\n"
+        "    Coefficients of the features.\nintercept_ : float\n    Independent term.\nn_features_in_ : int\n"
+        "    Number of features seen in fit."
     )
+    assert "    Strength of the L2 penalty on the coefficients. A number >= 0. Default 1.0." in v.Ridge().doc()
     lasso, enet = v.Lasso().doc().split("\n"), v.ElasticNet().doc().split("\n")
     assert lasso[2] == "L1-regularized linear regression (Lasso)."
     assert lasso[3:] == enet[3:8] + enet[10:]

@@ -5,6 +5,7 @@ help's defaults are the constructor's, and the attributes it lists exist."""
 import ast
 import re
 
+import numpy as np
 import pytest
 
 import vororo as v
@@ -59,3 +60,45 @@ def test_help_agrees_with_the_constructor(name):
     obj = cls()
     for attribute in documented_attributes(text):
         assert hasattr(obj, attribute), attribute
+
+
+def fitted(name):
+    rng = np.random.default_rng(2)
+    x = np.abs(rng.normal(size=(40, 3)))
+    labels = np.arange(40) % 3
+    model = getattr(v, name)()
+    if "\nfit(X)\n" in model.doc():  # a clustering
+        model.fit(x)
+    else:
+        model.fit(x, labels if "Mean accuracy" in model.doc() else x @ [1.0, 2.0, -1.0])
+    return model, x
+
+
+def holds(value, kind):
+    """Whether a value is of the type the help writes ("list[float]", "numpy.ndarray", "A or B")."""
+    if " or " in kind:
+        return any(holds(value, k) for k in kind.split(" or "))
+    if kind == "numpy.ndarray":
+        return isinstance(value, np.ndarray)
+    if kind.startswith("list[") and kind.endswith("]"):
+        return isinstance(value, list) and all(holds(item, kind[5:-1]) for item in value)
+    return type(value).__name__ == kind
+
+
+@pytest.mark.parametrize("name", CLASSES)
+def test_help_says_what_the_code_returns(name):
+    model, x = fitted(name)
+    text = model.doc()
+    methods = text.split("\nMethods\n")[1].split("\nAttributes\n")[0]
+    for method, returned in re.findall(r"^(\w+)\(X[^)]*\) -> ([^\n]+)$", methods, re.M):
+        if method == "score":
+            assert isinstance(model.score(x, model.predict(x)), float)
+            continue
+        got = getattr(model, method)(x)
+        assert holds(got, returned), (method, returned, type(got))
+        dtype = re.search(rf"^{method}\(X\) -> numpy\.ndarray\n    .*(int32|int64|float64)", methods, re.M)
+        if dtype:
+            assert got.dtype == np.dtype(dtype.group(1)) and len(got) == len(x), (method, got.dtype)
+    section = text.split("\nAttributes\n----------\n", 1)[1] if "\nAttributes\n" in text else ""
+    for attribute, kind in re.findall(r"^(\w+) : ([^\n]+)$", section, re.M):
+        assert holds(getattr(model, attribute), kind), (attribute, kind, type(getattr(model, attribute)))

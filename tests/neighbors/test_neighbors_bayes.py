@@ -2,6 +2,9 @@
 surface (constructors, reprs, parameters, attributes, help texts), answers
 through every input form, parameters read at prediction, and refusals."""
 
+import json
+import pathlib
+
 import numpy as np
 import pytest
 
@@ -11,96 +14,7 @@ CLASSES = ["KNeighborsRegressor", "KNeighborsClassifier", "NearestCentroid", "Ga
            "MultinomialNB"]
 CLASSIFIERS = CLASSES[1:]
 
-CLASSIFIER_METHODS = ("Methods\n-------\nfit(X, y)\n    Fit the model.\npredict(X) -> list[int]\n"
-                      "    Predict class labels.\nscore(X, y) -> float\n    Return accuracy.")
-
-DOCS = {
-    'KNeighborsRegressor': (
-        "KNeighborsRegressor(n_neighbors=5, weights='uniform')\n"
-        '\n'
-        'K-nearest neighbors regressor.\n'
-        '\n'
-        'Parameters\n'
-        '----------\n'
-        'n_neighbors : int, optional\n'
-        '    Number of neighbors. Default 5.\n'
-        'weights : str, optional\n'
-        "    Weight function: 'uniform' or 'distance'. Default 'uniform'.\n"
-        '\n'
-        'Methods\n'
-        '-------\n'
-        'fit(X, y)\n'
-        '    Fit the model.\n'
-        'predict(X) -> list[float]\n'
-        '    Predict target values.\n'
-        'score(X, y) -> float\n'
-        '    Return R^2.'
-    ),
-    'NearestCentroid': (
-        'NearestCentroid()\n'
-        '\n'
-        'Nearest centroid classifier (Euclidean distance).\n'
-        '\n'
-        + CLASSIFIER_METHODS + '\n'
-        '\n'
-        'Attributes\n'
-        '----------\n'
-        'classes_ : list[int]\n'
-        '    Unique class labels seen during fit.'
-    ),
-    'GaussianNB': (
-        'GaussianNB(var_smoothing=1e-9)\n'
-        '\n'
-        'Naive Bayes classifier with Gaussian likelihood.\n'
-        '\n'
-        'Parameters\n'
-        '----------\n'
-        'var_smoothing : float, optional\n'
-        '    Variance smoothing added to variance for numerical stability. Default 1e-9.\n'
-        '\n'
-        + CLASSIFIER_METHODS
-    ),
-    'BernoulliNB': (
-        'BernoulliNB(alpha=1.0, binarize=0.0)\n'
-        '\n'
-        'Bernoulli Naive Bayes for binary/boolean features.\n'
-        '\n'
-        'Parameters\n'
-        '----------\n'
-        'alpha : float, optional\n'
-        '    Laplace/Lidstone smoothing. Default 1.0.\n'
-        'binarize : float, optional\n'
-        '    Threshold for binarizing features. Default 0.0.\n'
-        '\n'
-        + CLASSIFIER_METHODS
-    ),
-    'MultinomialNB': (
-        'MultinomialNB(alpha=1.0)\n'
-        '\n'
-        'Multinomial Naive Bayes for discrete count features.\n'
-        '\n'
-        'Parameters\n'
-        '----------\n'
-        'alpha : float, optional\n'
-        '    Laplace/Lidstone smoothing. Default 1.0.\n'
-        '\n'
-        'Methods\n'
-        '-------\n'
-        'fit(X, y)\n'
-        '    Fit the model. X must contain non-negative values.\n'
-        'predict(X) -> list[int]\n'
-        '    Predict class labels.\n'
-        'score(X, y) -> float\n'
-        '    Return accuracy.'
-    ),
-}
-# The classifier's text is the regressor's but for the name, the summary and
-# the predict and score lines.
-_knn = DOCS["KNeighborsRegressor"].split("\n")
-_knn[0] = _knn[0].replace("KNeighborsRegressor(", "KNeighborsClassifier(")
-_knn[2], _knn[15], _knn[16], _knn[18] = ("K-nearest neighbors classifier.", "predict(X) -> list[int]",
-                                         "    Predict class labels.", "    Return accuracy.")
-DOCS["KNeighborsClassifier"] = "\n".join(_knn)
+DOCS = json.loads((pathlib.Path(__file__).parent / "neighbors_bayes_docs.json").read_text())
 
 # name: (constructor kwargs, repr, get_params, attributes before fit)
 SURFACE = {
@@ -134,8 +48,8 @@ def test_surface(name):
 
 
 def test_doc_lengths_and_defaults():
-    assert len(v.KNeighborsRegressor().doc().encode()) == 397
-    assert len(v.KNeighborsClassifier().doc().encode()) == 401
+    assert len(v.KNeighborsRegressor().doc().encode()) == 618
+    assert len(v.KNeighborsClassifier().doc().encode()) == 598
     assert [repr(c()) for c in (v.GaussianNB, v.BernoulliNB, v.MultinomialNB)] == [
         "GaussianNB()", "BernoulliNB(alpha=1)", "MultinomialNB(alpha=1)"]
     assert v.GaussianNB().var_smoothing_ == 1e-9

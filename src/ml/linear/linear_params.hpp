@@ -62,11 +62,11 @@ inline constexpr AttributeDoc kIterDocs[] = {{"coef_", "list[float]", "Coefficie
 inline constexpr AttributeDoc kLogisticDocs[] = {
     {"classes_", "list[int]", "Class labels seen in fit."},
     {"coef_", "numpy.ndarray", "Weights of the features: one row per class, or one vector for two classes."},
-    {"intercept_", "float", "Independent term."},
+    {"intercept_", "float or numpy.ndarray", "Independent term: one per class beyond two classes."},
     {"n_iter_", "int", "Number of iterations run."}};
 inline constexpr AttributeDoc kRidgeClassifierDocs[] = {
     {"coef_", "numpy.ndarray", "Weights of the features: one row per class, or one vector for two classes."},
-    {"intercept_", "float", "Independent term."},
+    {"intercept_", "float or numpy.ndarray", "Independent term: one per class beyond two classes."},
     {"classes_", "list[int]", "Class labels seen in fit."}};
 
 // ---- LinearRegression

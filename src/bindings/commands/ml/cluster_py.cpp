@@ -74,8 +74,8 @@ constexpr std::string_view kDbscanDoc =
     "Supports N-dimensional data. Uses a fast grid CSR engine for 2D data.\n\nParameters\n----------\n"
     "eps : float, optional\n    Neighborhood radius. Default 0.5.\nmin_samples : int, optional\n"
     "    Minimum points to form a dense region. Default 5.\n\nMethods\n-------\nfit(X)\n"
-    "    Fit the model. X is list[list[float]] or ndarray.\nfit_predict(X) -> list[int]\n"
-    "    Fit and return cluster labels. -1 = noise.\n\nAttributes\n----------\nlabels_ : list[int]\n"
+    "    Fit the model. X is a list of rows or an array.\nfit_predict(X) -> numpy.ndarray\n"
+    "    Fit and return the cluster labels (int32, -1 = noise).\n\nAttributes\n----------\nlabels_ : list[int]\n"
     "    Cluster assignment per sample. -1 = noise.\nn_clusters_ : int\n    Number of discovered clusters.\n"
     "n_noise_ : int\n    Number of noise points.";
 
@@ -176,12 +176,12 @@ constexpr std::string_view kKMeansDoc =
     "    Accepted for compatibility; the seeding is drawn from the data. Default None.\n\n"
     "Methods\n-------\n"
     "fit(X)\n    Fit the model.\n"
-    "predict(X) -> list[int]\n    Predict cluster labels.\n"
-    "fit_predict(X) -> list[int]\n    Fit and return cluster labels.\n"
-    "transform(X) -> ndarray\n    Transform X to cluster distance space.\n\n"
+    "predict(X) -> numpy.ndarray\n    Predict cluster labels (int32).\n"
+    "fit_predict(X) -> numpy.ndarray\n    Fit and return cluster labels (int32).\n"
+    "transform(X) -> numpy.ndarray\n    Transform X to cluster distance space.\n\n"
     "Attributes\n----------\n"
     "labels_ : list[int]\n    Cluster assignment per training sample.\n"
-    "cluster_centers_ : ndarray\n    Coordinates of cluster centroids.\n"
+    "cluster_centers_ : list[list[float]]\n    Coordinates of cluster centroids.\n"
     "inertia_ : float\n    Sum of squared distances to nearest centroid.\n"
     "n_iter_ : int\n    Number of iterations run.";
 
