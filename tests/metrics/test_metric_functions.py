@@ -356,3 +356,26 @@ def test_ml_registry():
     assert len(v.ml_registry()["metrics"]) == 9
     with pytest.raises(TypeError):
         v.ml_registry(1)
+
+
+# A probability matrix where one score per sample is expected is refused in
+# words that name the argument and the shape it takes (a column (n, 1) is
+# one score per sample).
+@pytest.mark.parametrize("fn", [v.roc_curve, v.roc_auc_score, v.precision_recall_curve, v.average_precision_score,
+                                v.brier_score_loss, v.binary_log_loss, v.hinge_loss], ids=lambda f: f.__name__)
+@pytest.mark.parametrize("columns", [2, 3])
+def test_scored_metrics_refuse_a_matrix_of_scores(fn, columns):
+    second = "pred_decision" if fn is v.hinge_loss else "y_score"
+    rng = np.random.default_rng(1)
+    proba = rng.dirichlet(np.ones(columns), size=20)
+    truth = np.arange(20) % 2
+    for given, got in [(proba, rf"an array of shape \(20, {columns}\)"), (proba.tolist(), "a list of 20 rows")]:
+        with pytest.raises(ValueError, match=rf"^{second} must hold one score per sample, a 1-D array of shape "
+                                             rf"\(n_samples,\): got {got}; "):
+            fn(truth, given)
+    column = fn(truth, proba[:, 1:2])
+    one = fn(truth, proba[:, 1])
+    assert column == one if not isinstance(one, tuple) else [list(a) for a in column] == [list(b) for b in one]
+    if fn is v.roc_auc_score:
+        with pytest.raises(ValueError, match=r"such as y_score\[:, 1\]$"):
+            fn(truth, proba)

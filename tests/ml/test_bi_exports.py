@@ -90,3 +90,25 @@ def test_short_vectors_and_bad_input(fn):
     with pytest.raises(TypeError):
         fn(x="ab")
     assert fn(x=[[1]], y=[1, 2, 3])  # longer vectors are cut
+
+
+# Every export names the argument it refuses and the kind it needs.
+@pytest.mark.parametrize("fn", [
+    lambda **k: v.export_tableau_csv("n", **k),
+    lambda **k: v.export_tableau_tds("n", **k),
+    lambda **k: v.export_powerbi("n", "t", **k),
+])
+@pytest.mark.parametrize("arg", ["y", "y_pred"])
+def test_refusals_name_the_argument(fn, arg):
+    x = np.zeros((3, 2))
+    with pytest.raises(TypeError, match=rf"^{arg} must hold numbers, one per row of x: got an array of text; "):
+        fn(x=x, **{arg: np.array(["a", "b", "a"])})
+    with pytest.raises(TypeError, match=rf"^{arg}\[1\]: must be real number, not str$"):
+        fn(x=x, **{arg: [1.0, "b", 2.0]})
+    with pytest.raises(ValueError, match=rf"^{arg} must be one-dimensional \(one value per row of X\): got an array "
+                                         r"of shape \(3, 2\)$"):
+        fn(x=x, **{arg: np.ones((3, 2))})
+    with pytest.raises(TypeError, match=r"^x\[0\]\[1\]: must be real number, not str$"):
+        fn(x=[[1.0, "a"]])
+    # missing values are exported, as the number forms write them
+    assert fn(x=x, **{arg: np.array([np.nan, 1.0, 2.0])})

@@ -446,6 +446,31 @@ def test_an_index_that_cannot_be_opened_stays_in_place(tmp_path):
     assert sorted(os.listdir(folder)) == ["index.json", "index.lock"]
 
 
+# A FIFO (or another file that is no regular file) as the index or its lock
+# is named as such, without blocking on it, and stays in place.
+@pytest.mark.parametrize("which", ["index.json", "index.lock"])
+def test_an_index_or_lock_that_is_no_regular_file_is_named_as_such(tmp_path, which):
+    folder = tmp_path / "reg"
+    folder.mkdir()
+    os.mkfifo(folder / which)
+    out = run(
+        """
+        res = []
+        for call in (v.registry_list, lambda: v.registry_register("m", "Ridge", "{}")):
+            try:
+                call()
+            except OSError as e:
+                res.append(str(e))
+        print(json.dumps(res))
+        """,
+        tmp_path,
+    )
+    assert len(out) == 2
+    for text in out:
+        assert f"{folder / which}" in text and "is not a regular file but a named pipe (FIFO)" in text, text
+    assert os.path.exists(folder / which) and not (folder / which).is_file()
+
+
 @pytest.mark.parametrize("args,name", [
     (("s", "k", "\ud800"), "payload"), (("s\udfff", "k", "p"), "name"), (("s", "a\ud800b", "p"), "kind"),
 ])

@@ -11,6 +11,8 @@
 #include <ctime>
 #include <mutex>
 
+#include <sys/stat.h>
+
 namespace zq::ml::registry {
 
 namespace fs = std::filesystem;
@@ -56,6 +58,28 @@ std::string dated_suffix() {
   return buf;
 }
 
+// What a path that is not a regular file is, as a refusal names it ("a
+// named pipe (FIFO)"); "" for a regular file or one that is not there.
+std::string non_regular_kind(const fs::path& p) {
+  struct stat st {};
+  if (::lstat(p.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return "";
+  if (S_ISFIFO(st.st_mode)) return "a named pipe (FIFO)";
+  if (S_ISSOCK(st.st_mode)) return "a socket";
+  if (S_ISCHR(st.st_mode)) return "a character device";
+  if (S_ISBLK(st.st_mode)) return "a block device";
+  if (S_ISDIR(st.st_mode)) return "a folder";
+  if (S_ISLNK(st.st_mode)) return "a symbolic link, which the registry does not follow";
+  return "not a file";
+}
+
+// Why a file cannot be used: its kind when it is no regular file (the
+// readers open without blocking and refuse those), else the system's words.
+std::string cause_of(const fs::path& p, int err) {
+  if (err == EINVAL || err == ELOOP)
+    if (std::string kind = non_regular_kind(p); !kind.empty()) return "it is not a regular file but " + kind;
+  return cache::os_error_text(err);
+}
+
 // Loads the index. A read that fails raises with its errno and leaves the
 // file where it is; a file read whole that is no index is moved aside, but
 // only by a process holding the folder lock (another one may be about to
@@ -66,7 +90,7 @@ RegistryIndex load_index(const fs::path& dir, bool locked) {
   int err = cache::read_file_nofollow(p, text);
   if (err == ENOENT) return {};
   if (err != 0)
-    throw RegistryError("model registry index " + cache::path_text(p) + " cannot be read (" + cache::os_error_text(err) +
+    throw RegistryError("model registry index " + cache::path_text(p) + " cannot be read (" + cause_of(p, err) +
                             "); it was left as it is",
                         err);
   std::string why;
@@ -121,7 +145,7 @@ auto with_index(F&& f) {
   if (!folder.held() && !folder.folder_read_only())
     throw RegistryError("model registry index " + cache::path_text(d.path / "index.json") +
                             " cannot be read: its lock file " + cache::path_text(lock_file) + " cannot be taken (" +
-                            cache::os_error_text(folder.error()) + "); nothing was read or changed",
+                            cause_of(lock_file, folder.error()) + "); nothing was read or changed",
                         folder.error());
   RegistryIndex index = load_index(d.path, folder.held());
   return f(index, folder.held());

@@ -26,12 +26,14 @@ struct Inputs {
   }
 };
 
+// Each argument's refusal names it: "x[1][0]: must be real number, not str",
+// "y must hold numbers, one per row of x: got an array of text". Missing and
+// infinite values are exported as the Part's number forms write them.
 Inputs read_inputs(Call& call) {
   Inputs in;
-  // The readers' own errors stand as they are.
-  in.x = ::zq::ml::ml_extract_matrix(call.arg("x"));
-  if (call.present("y")) in.y = ::zq::ml::ml_extract_targets(call.object("y"));
-  if (call.present("y_pred")) in.y_pred = ::zq::ml::ml_extract_targets(call.object("y_pred"));
+  in.x = ::zq::ml::ml_extract_matrix(call.arg("x"), "x");
+  if (call.present("y")) in.y = ::zq::ml::named_numbers(call.object("y"), "y");
+  if (call.present("y_pred")) in.y_pred = ::zq::ml::named_numbers(call.object("y_pred"), "y_pred");
   return in;
 }
 

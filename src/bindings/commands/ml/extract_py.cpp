@@ -548,11 +548,15 @@ std::vector<int32_t> model_labels(PyObject* y, std::string_view name) {
   return out;
 }
 
-std::vector<double> model_targets(PyObject* y, std::string_view name) {
+std::vector<double> named_numbers(PyObject* y, std::string_view name) {
   const py::Ref array = one_dimensional(y, name);
   py::Ref wide;
   if (array) {
     y = array.get();
+    const char kind = PyArray_DESCR(reinterpret_cast<PyArrayObject*>(y))->kind;
+    if (kind == 'U' || kind == 'S')
+      py::raise_type_error(std::string(name) + " must hold numbers, one per row of x: got an array of text; encode " +
+                           "text labels as numbers first (for example with LabelEncoder)");
     if ((wide = float64_copy(reinterpret_cast<PyArrayObject*>(y)))) y = wide.get();
   }
   std::vector<double> out;
@@ -572,6 +576,11 @@ std::vector<double> model_targets(PyObject* y, std::string_view name) {
       }
     }
   }
+  return out;
+}
+
+std::vector<double> model_targets(PyObject* y, std::string_view name) {
+  std::vector<double> out = named_numbers(y, name);
   const size_t bad = linalg::first_non_finite(out);
   if (bad < out.size())
     py::raise_value_error(std::string(name) + (std::isnan(out[bad]) ? " contains NaN" : " contains infinity") +

@@ -46,6 +46,9 @@ py::Ref numpy_array_like(PyObject* o);
 std::vector<int64_t> model_labels64(PyObject* y, std::string_view name = "y");
 std::vector<int32_t> model_labels(PyObject* y, std::string_view name = "y");
 std::vector<double> model_targets(PyObject* y, std::string_view name = "y");
+// The same reading with NaN and infinities kept (values to write out, not
+// to fit): a text array is refused naming the argument and what it holds.
+std::vector<double> named_numbers(PyObject* y, std::string_view name);
 
 // Writers: the array takes over the vector's buffer.
 PyObject* ml_matrix_to_numpy(std::vector<double> data, size_t n_rows, size_t n_cols);

@@ -80,10 +80,53 @@ PyObject* target_score(Call& call) {
   return score(scored([&] { return Core(t.t, t.p); }));
 }
 
+// "(150, 3)": an array's shape as NumPy writes it.
+std::string shape_text(PyArrayObject* a) {
+  std::string out = "(";
+  for (int d = 0; d < PyArray_NDIM(a); ++d) out += (d ? ", " : "") + std::to_string(PyArray_DIM(a, d));
+  return out + (PyArray_NDIM(a) == 1 ? ",)" : ")");
+}
+
+// What a caller with a matrix in hand gives instead.
+std::string probability_column(std::string_view name) {
+  return "for the class probabilities of predict_proba, give the column of the positive class, such as " +
+         std::string(name) + "[:, 1]";
+}
+std::string two_class_decision(std::string_view) {
+  return "decision values of several classes are not scored: give those of a two-class model";
+}
+
+[[noreturn]] void refuse_score_matrix(std::string_view name, const std::string& got, const std::string& instead) {
+  py::raise_value_error(std::string(name) + " must hold one score per sample, a 1-D array of shape (n_samples,): got " +
+                        got + "; " + instead);
+}
+
+// One score per sample: a 1-D array or sequence of numbers, or a column of
+// shape (n, 1). A matrix (class probabilities, one column per class) is
+// refused in words that name the argument and the shape it takes.
+DoubleView score_vector(Call& call, std::string_view name,
+                        std::string (*instead)(std::string_view) = probability_column) {
+  PyObject* o = call.arg(name);
+  py::Ref array = numpy_array_like(o);
+  if (!array && py::is_ndarray(o)) array = py::Ref::borrow(o);
+  if (array) {
+    auto* a = reinterpret_cast<PyArrayObject*>(array.get());
+    if (PyArray_NDIM(a) == 2 && PyArray_DIM(a, 1) == 1)
+      return targets_view(py::Ref::steal(py::check(PyArray_Ravel(a, NPY_CORDER))).get());
+    if (PyArray_NDIM(a) != 1) refuse_score_matrix(name, "an array of shape " + shape_text(a), instead(name));
+    if (array.get() != o) return targets_view(array.get());
+  } else if ((PyList_Check(o) || PyTuple_Check(o)) && PySequence_Fast_GET_SIZE(o) > 0) {
+    PyObject* first = PySequence_Fast_GET_ITEM(o, 0);
+    if (PyList_Check(first) || PyTuple_Check(first) || py::is_ndarray(first))
+      refuse_score_matrix(name, "a list of " + std::to_string(PySequence_Fast_GET_SIZE(o)) + " rows", instead(name));
+  }
+  return float_sequence_view(call, name);
+}
+
 template <double (*Core)(mt::Labels, mt::Values, int64_t)>
 PyObject* ranking_score(Call& call) {
   LabelView t = metric_labels(call, "y_true");
-  DoubleView s = float_sequence_view(call, "y_score");
+  DoubleView s = score_vector(call, "y_score");
   int64_t pos = call.i64("pos_label");
   return score(scored([&] { return Core(t, s, pos); }));
 }
@@ -107,7 +150,7 @@ PyObject* list_of(const std::vector<double>& v) {
 template <mt::Curve (*Core)(mt::Labels, mt::Values, int64_t)>
 PyObject* curve(Call& call) {
   LabelView t = metric_labels(call, "y_true");
-  DoubleView s = float_sequence_view(call, "y_score");
+  DoubleView s = score_vector(call, "y_score");
   int64_t pos = call.i64("pos_label");
   mt::Curve c = scored([&] { return Core(t, s, pos); });
   py::Ref a = py::Ref::steal(list_of(c.first));
@@ -172,7 +215,7 @@ PyObject* roc_auc_score_body(Call& call) { return ranking_score<mt::roc_auc_scor
 PyObject* average_precision_score_body(Call& call) { return ranking_score<mt::average_precision_score_core>(call); }
 PyObject* binary_log_loss_body(Call& call) {
   LabelView t = metric_labels(call, "y_true");
-  DoubleView s = float_sequence_view(call, "y_score");
+  DoubleView s = score_vector(call, "y_score");
   double eps = call.f64("eps");
   return score(scored([&] { return mt::binary_log_loss_core(t, s, eps); }));
 }
@@ -193,12 +236,12 @@ PyObject* log_loss_body(Call& call) {
 }
 PyObject* brier_score_loss_body(Call& call) {
   LabelView t = metric_labels(call, "y_true");
-  DoubleView s = float_sequence_view(call, "y_score");
+  DoubleView s = score_vector(call, "y_score");
   return score(scored([&] { return mt::brier_score_loss_core(t, s); }));
 }
 PyObject* hinge_loss_body(Call& call) {
   LabelView t = metric_labels(call, "y_true");
-  DoubleView d = float_sequence_view(call, "pred_decision");
+  DoubleView d = score_vector(call, "pred_decision", two_class_decision);
   return score(scored([&] { return mt::hinge_loss_core(t, d); }));
 }
 
