@@ -379,3 +379,26 @@ def test_scored_metrics_refuse_a_matrix_of_scores(fn, columns):
     if fn is v.roc_auc_score:
         with pytest.raises(ValueError, match=r"such as y_score\[:, 1\]$"):
             fn(truth, proba)
+
+
+# Labels held as floats are compared as they are: the answer of the labels
+# read as integers, and the same refusals when some float is no label.
+@pytest.mark.parametrize("fn", [v.accuracy_score, v.hamming_loss, v.zero_one_loss])
+def test_labels_held_as_floats_score_as_their_integers(fn):
+    rng = np.random.default_rng(4)
+    t = rng.integers(-3, 4, 1001)
+    p = np.where(rng.random(1001) < 0.6, t, rng.integers(-3, 4, 1001))
+    assert fn(t.astype(float), p.astype(float)) == fn(t, p)
+    big = np.array([2.0**60, -2.0**53, -0.0, 2.0**52 + 1.0])
+    assert fn(big, np.array([2.0**60, -2.0**53, 0.0, 2.0**52])) == fn(big.astype(np.int64), np.array(
+        [2**60, -2**53, 0, 2**52], dtype=np.int64))
+    for bad, says in [(0.5, r"y_pred contains fractional values \(0.5\) at index 7"),
+                      (np.nan, "y_pred contains NaN at index 7"), (np.inf, "y_pred contains infinity at index 7"),
+                      (2.0**63, "y_pred holds 9223372036854776000, beyond the 64-bit integer range at index 7")]:
+        q = p.astype(float)
+        q[7] = bad
+        with pytest.raises(ValueError, match=f"^{says}: class labels must be integers$"):
+            fn(t.astype(float), q)
+    with pytest.raises(ValueError, match=r"inconsistent numbers of samples: \[1001, 1000\]"):
+        fn(t.astype(float), p[:-1].astype(float))
+    assert fn(t[::2].astype(float), p[::2].astype(float)) == fn(t[::2], p[::2])  # strided: read as labels

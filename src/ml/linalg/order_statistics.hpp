@@ -19,4 +19,19 @@ double median_nan_last(std::span<const double> values, std::vector<double>& scra
 // returned as found.
 double median_nan_last_in_place(std::vector<double>& values);
 
+// The median of values that are all >= 0 (absolute errors), in two passes
+// over them and without a copy: the bit patterns of such values order as
+// the values do, so a count of their leading bits finds the few values the
+// middle ones lie among, and only those are selected. The same answer as the
+// selection above (NaN last); NaN for no values.
+double median_of_magnitudes(std::span<const double> values);
+
+struct MagnitudeMedian {
+  double median;
+  bool finite;  // no difference was NaN or infinite
+};
+// The median of |a[i] - b[i]| over the shorter length, the differences
+// computed in each pass rather than held.
+MagnitudeMedian median_abs_difference(std::span<const double> a, std::span<const double> b);
+
 }  // namespace zq::ml::linalg

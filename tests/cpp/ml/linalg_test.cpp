@@ -368,6 +368,39 @@ TEST(MedianNanLast, MatchesStableSortReference) {
   }
 }
 
+// The magnitudes' median by their leading bits is the selection's median,
+// whatever the spread: equal values, one bucket, many, zeros, infinities.
+TEST(MedianOfMagnitudes, EqualsTheSelection) {
+  const double inf = std::numeric_limits<double>::infinity();
+  std::vector<std::vector<double>> cases = {{3.0},       {2.0, 1.0},         {0.0, 0.0},       {5.0, 5.0, 5.0, 5.0},
+                                            {inf, 1.0},  {inf, inf, 0.0},    {1e-300, 1e300},  {0.0, 1e-320, 2.0}};
+  std::uint64_t seed = 3;
+  for (std::size_t n : {2u, 9u, 10u, 101u, 1000u, 65537u, 200000u}) {
+    std::vector<double> v = fixtures::uniform(n, seed++);
+    for (double& x : v) x = std::fabs(x);
+    cases.push_back(v);
+    for (double& x : v) x = std::exp(40.0 * x);  // many octaves
+    cases.push_back(v);
+    for (std::size_t i = 0; i < n; ++i) v[i] = 1.0 + static_cast<double>(i % 3) * 1e-15;  // one bucket
+    cases.push_back(v);
+  }
+  for (const auto& c : cases) {
+    std::vector<double> copy = c;
+    const double want = median_nan_last_in_place(copy);
+    EXPECT_EQ(median_of_magnitudes(c), want) << c.size();
+    // The same values as differences from zero, never held.
+    const std::vector<double> zeros(c.size(), 0.0);
+    const MagnitudeMedian m = median_abs_difference(c, zeros);
+    EXPECT_EQ(m.median, want) << c.size();
+    EXPECT_EQ(m.finite, std::all_of(c.begin(), c.end(), [](double x) { return std::isfinite(x); }));
+  }
+  EXPECT_TRUE(std::isnan(median_of_magnitudes({})));
+  const double nan = std::nan("");
+  const std::vector<double> with_nan = {1.0, nan, nan}, none = {0.0, 0.0, 0.0};
+  EXPECT_TRUE(std::isnan(median_abs_difference(with_nan, none).median));
+  EXPECT_FALSE(median_abs_difference(with_nan, none).finite);
+}
+
 TEST(AxpyDot, EqualsUpdateThenDot) {
   for (std::size_t n : {0u, 3u, 8u, 20u, 53u}) {
     const std::vector<double> x = fixtures::uniform(n, 11 + n);

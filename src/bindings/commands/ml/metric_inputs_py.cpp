@@ -34,6 +34,21 @@ int64_t integral(double v, std::string_view name, size_t i) {
                         ": class labels must be integers");
 }
 
+// Every value as the integer it equals, in one pass that checks as it goes:
+// false when some value is not an integer within the 64-bit range (the
+// caller then finds it and says why).
+bool integral_all(std::span<const double> v, int64_t* out) {
+  bool all = true;
+  for (size_t i = 0; i < v.size(); ++i) {
+    const double x = v[i];
+    const bool in_range = x >= -9223372036854775808.0 && x < 9223372036854775808.0;  // false for NaN
+    const int64_t k = in_range ? static_cast<int64_t>(x) : 0;
+    out[i] = k;
+    all &= in_range & (static_cast<double>(k) == x);
+  }
+  return all;
+}
+
 int64_t item_label(PyObject* item, std::string_view name, size_t i, bool numpy) {
   if (PyFloat_Check(item) || (numpy && PyArray_IsScalar(item, Floating))) return integral(py::to_f64(item), name, i);
   if (PyUnicode_Check(item) || PyBytes_Check(item)) refuse_texts(name);
@@ -89,9 +104,10 @@ LabelView from_array(py::Ref array, std::string_view name) {
   if (kind == 'f') {
     const py::Ref wide = cast(a, NPY_FLOAT64);
     const std::span<const double> v = values_of<double>(wide);
-    out.owned.resize(v.size());
-    for (size_t i = 0; i < v.size(); ++i) out.owned[i] = integral(v[i], name, i);
-    out.view = out.owned;
+    out.buffer.reset(new int64_t[v.size()]);  // every slot is written below
+    if (!integral_all(v, out.buffer.get()))
+      for (size_t i = 0; i < v.size(); ++i) integral(v[i], name, i);  // raises at the first that is not
+    out.view = {out.buffer.get(), v.size()};
     return out;
   }
   if (kind == 'u' && PyArray_ITEMSIZE(a) == 8) {

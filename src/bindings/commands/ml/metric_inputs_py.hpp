@@ -6,6 +6,7 @@
 #include "bindings/python/ref.hpp"
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,7 @@ namespace zq::ml {
 // Labels for the duration of one call (the interpreter lock held throughout).
 struct LabelView {
   std::vector<int64_t> owned;
+  std::unique_ptr<int64_t[]> buffer;  // converted values, written without a first fill
   std::span<const int64_t> view;
   py::Ref keep;
   operator std::span<const int64_t>() const { return view; }

@@ -74,6 +74,37 @@ PyObject* label_score(Call& call) {
   return score(scored([&] { return Core(l.t, l.p); }));
 }
 
+// A contiguous 1-D float64 array, read in place; null for anything else.
+PyArrayObject* float_labels_in_place(PyObject* o) {
+  if (!py::is_ndarray(o)) return nullptr;
+  auto* a = reinterpret_cast<PyArrayObject*>(o);
+  if (PyArray_NDIM(a) != 1 || PyArray_TYPE(a) != NPY_DOUBLE || !PyArray_ISCARRAY_RO(a) || !PyArray_ISNOTSWAPPED(a))
+    return nullptr;
+  return a;
+}
+
+std::span<const double> doubles_of(PyArrayObject* a) {
+  return {static_cast<const double*>(PyArray_DATA(a)), static_cast<size_t>(PyArray_DIM(a, 0))};
+}
+
+// The scores that count equal pairs: labels held as floats are compared as
+// they are, without a copy as integers, when every value stands for a label
+// and the lengths agree; anything else takes the general reading, which
+// answers the same or refuses in its words.
+template <double (*Core)(mt::Labels, mt::Labels), double (*FromEqual)(uint64_t, uint64_t)>
+PyObject* equality_score(Call& call) {
+  PyArrayObject* t = float_labels_in_place(call.arg("y_true"));
+  PyArrayObject* p = t ? float_labels_in_place(call.arg("y_pred")) : nullptr;
+  if (p != nullptr && PyArray_DIM(t, 0) == PyArray_DIM(p, 0) && PyArray_DIM(t, 0) > 0)
+    if (const std::optional<uint64_t> equal = mt::equal_float_label_pairs(doubles_of(t), doubles_of(p)))
+      return score(FromEqual(*equal, static_cast<uint64_t>(PyArray_DIM(t, 0))));
+  return label_score<Core>(call);
+}
+
+double share_equal(uint64_t equal, uint64_t n) { return static_cast<double>(equal) / static_cast<double>(n); }
+double share_unequal(uint64_t equal, uint64_t n) { return static_cast<double>(n - equal) / static_cast<double>(n); }
+double one_minus_share_equal(uint64_t equal, uint64_t n) { return 1.0 - share_equal(equal, n); }
+
 template <double (*Core)(mt::Targets, mt::Targets)>
 PyObject* target_score(Call& call) {
   TargetPair t = read_targets(call);
@@ -169,7 +200,7 @@ PyObject* internal_score(Call& call) {
 }  // namespace
 
 // Classification scores.
-PyObject* accuracy_score_body(Call& call) { return label_score<mt::accuracy_score_core>(call); }
+PyObject* accuracy_score_body(Call& call) { return equality_score<mt::accuracy_score_core, share_equal>(call); }
 PyObject* precision_score_body(Call& call) { return averaged<mt::precision_score_core>(call); }
 PyObject* recall_score_body(Call& call) { return averaged<mt::recall_score_core>(call); }
 PyObject* f1_score_body(Call& call) { return averaged<mt::f1_score_core>(call); }
@@ -186,8 +217,10 @@ PyObject* jaccard_score_body(Call& call) {
   return score(scored([&] { return mt::jaccard_score_core(l.t, l.p, pos); }));
 }
 PyObject* balanced_accuracy_score_body(Call& call) { return label_score<mt::balanced_accuracy_score_core>(call); }
-PyObject* hamming_loss_body(Call& call) { return label_score<mt::hamming_loss_core>(call); }
-PyObject* zero_one_loss_body(Call& call) { return label_score<mt::zero_one_loss_core>(call); }
+PyObject* hamming_loss_body(Call& call) { return equality_score<mt::hamming_loss_core, share_unequal>(call); }
+PyObject* zero_one_loss_body(Call& call) {
+  return equality_score<mt::zero_one_loss_core, one_minus_share_equal>(call);
+}
 PyObject* cohen_kappa_score_body(Call& call) { return label_score<mt::cohen_kappa_score_core>(call); }
 PyObject* matthews_corrcoef_body(Call& call) { return label_score<mt::matthews_corrcoef_core>(call); }
 

@@ -118,4 +118,43 @@ double hamming_loss_core(Labels y_true, Labels y_pred) {
 
 double zero_one_loss_core(Labels y_true, Labels y_pred) { return 1.0 - accuracy_score_core(y_true, y_pred); }
 
+namespace {
+
+typedef double Doubles2 __attribute__((vector_size(16)));
+typedef long long Lanes2 __attribute__((vector_size(16)));
+
+// integral_label_value for two lanes at once: all ones where it holds.
+inline Lanes2 integral_lanes(Doubles2 x) {
+  const Lanes2 magnitude_bits = {0x7FFFFFFFFFFFFFFFLL, 0x7FFFFFFFFFFFFFFFLL};
+  const Doubles2 ax = reinterpret_cast<Doubles2>(reinterpret_cast<Lanes2>(x) & magnitude_bits);
+  const Doubles2 range = {9223372036854775808.0, 9223372036854775808.0};
+  const Doubles2 whole = {4503599627370496.0, 4503599627370496.0};
+  return (ax < range) & ((ax >= whole) | (((ax + whole) - whole) == ax));
+}
+
+}  // namespace
+
+std::optional<uint64_t> equal_float_label_pairs(std::span<const double> y_true, std::span<const double> y_pred) {
+  const size_t n = std::min(y_true.size(), y_pred.size());
+  const double *a = y_true.data(), *b = y_pred.data();
+  // Two lanes at a time; the masks count down (all ones is -1).
+  Lanes2 labels = {-1, -1}, equal = {0, 0};
+  size_t i = 0;
+  for (; i + 2 <= n; i += 2) {
+    Doubles2 x, y;
+    __builtin_memcpy(&x, a + i, sizeof x);
+    __builtin_memcpy(&y, b + i, sizeof y);
+    labels &= integral_lanes(x) & integral_lanes(y);
+    equal -= x == y;
+  }
+  bool all = labels[0] == -1 && labels[1] == -1;
+  uint64_t count = static_cast<uint64_t>(equal[0] + equal[1]);
+  for (; i < n; ++i) {
+    all &= integral_label_value(a[i]) & integral_label_value(b[i]);
+    count += a[i] == b[i];
+  }
+  if (!all) return std::nullopt;
+  return count;
+}
+
 }  // namespace zq::ml::metrics

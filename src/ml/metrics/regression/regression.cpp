@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -109,12 +110,12 @@ double explained_variance_score_core(Targets y_true, Targets y_pred) {
 }
 
 double median_absolute_error_core(Targets y_true, Targets y_pred) {
-  const size_t n = pairs(y_true, y_pred);
-  std::vector<double> e(n);
-  double sum = 0.0;
-  for (size_t i = 0; i < n; ++i) sum += e[i] = std::fabs(y_true[i] - y_pred[i]);
-  checked(sum, y_true, y_pred);
-  return linalg::median_nan_last_in_place(e);
+  pairs(y_true, y_pred);
+  const linalg::MagnitudeMedian m = linalg::median_abs_difference(y_true, y_pred);
+  // An error that is NaN or infinite comes from an input that is not finite
+  // (refused), or from finite inputs whose difference overflows (kept).
+  if (!m.finite) checked(std::numeric_limits<double>::quiet_NaN(), y_true, y_pred);
+  return m.median;
 }
 
 double mean_squared_log_error_core(Targets y_true, Targets y_pred) {
