@@ -4,9 +4,11 @@
 
 namespace zq::ml::neighbors {
 
+bool distance_weights(const Params& p) { return p.text("weights") == "distance"; }
+
 void configure(KnnData& d, const Params& p) {
   d.n_neighbors = p.count("n_neighbors");
-  d.distance_weights = p.text("weights") == "distance";
+  d.distance_weights = distance_weights(p);
 }
 
 void configure(KnnRegressorModel& m, const Params& p) { configure(m.data, p); }

@@ -15,6 +15,8 @@ struct KnnClassifierModel;
 
 // n_neighbors and weights: read by every query as well as by fit.
 void configure(KnnData& d, const Params& p);
+// Whether the neighbours count by the inverse of their distance.
+bool distance_weights(const Params& p);
 void configure(KnnRegressorModel& m, const Params& p);
 void configure(KnnClassifierModel& m, const Params& p);
 

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <memory>
 
+#include "ml/cluster/cluster_params.hpp"
 #include "ml/params/class_shape.hpp"
 #include "bindings/commands/ml/estimator_body_py.hpp"
 #include "bindings/commands/ml/extract_py.hpp"
@@ -79,15 +80,13 @@ constexpr std::string_view kDbscanDoc =
     "    Cluster assignment per sample. -1 = noise.\nn_clusters_ : int\n    Number of discovered clusters.\n"
     "n_noise_ : int\n    Number of noise points.";
 
-constexpr ParamRow kEpsRow{"eps", ParamKind::Float, false, false, nullptr, above(0)};
-constexpr ParamRow kMinSamplesRow{"min_samples", ParamKind::Int, false, false, nullptr, at_least(1)};
 
 void dbscan_fit_impl(Call& call) {
   const auto start = std::chrono::steady_clock::now();
   cluster::DbscanModel& m = dbscan_of(call.self());
   py::WriteBorrow hold(call.self());
-  require_accepted(kEpsRow, m.eps);
-  require_accepted(kMinSamplesRow, uint64_t{m.min_samples});
+  require_accepted(cluster::kEpsRow, m.eps);
+  require_accepted(cluster::kMinSamplesRow, uint64_t{m.min_samples});
   // A point without finite coordinates has no neighbours: it is noise.
   XInput x(call.arg("x"), MissingValues::Kept);
   const linalg::MatrixView& v = x.view();
@@ -185,23 +184,17 @@ constexpr std::string_view kKMeansDoc =
     "inertia_ : float\n    Sum of squared distances to nearest centroid.\n"
     "n_iter_ : int\n    Number of iterations run.";
 
-constexpr ParamRow kKMeansRows[] = {{"k", ParamKind::Int, false, false, nullptr, at_least(1)},
-                                    {"n_clusters", ParamKind::OptInt, false, false, nullptr, at_least(1)},
-                                    {"max_iter", ParamKind::Int, false, false, nullptr, at_least(1)},
-                                    {"tol", ParamKind::Float, false, false, nullptr, at_least(0)},
-                                    {"batch_size", ParamKind::Int, false, false, nullptr, at_least(1)},
-                                    {"n_init", ParamKind::Int, false, false, nullptr, at_least(1)}};
 
 void require_accepted_settings(const KMeansRecord& r) {
   const cluster::KMeansModel& m = r.model;
   if (r.k_from_n_clusters)
-    require_accepted(kKMeansRows[1], std::optional<uint64_t>{m.k});
+    require_accepted(cluster::kKMeansClusters, std::optional<uint64_t>{m.k});
   else
-    require_accepted(kKMeansRows[0], uint64_t{m.k});
-  require_accepted(kKMeansRows[2], uint64_t{m.max_iter});
-  require_accepted(kKMeansRows[3], m.tol);
-  require_accepted(kKMeansRows[4], uint64_t{m.batch_size});
-  require_accepted(kKMeansRows[5], uint64_t{m.n_init});
+    require_accepted(cluster::kKMeansK, uint64_t{m.k});
+  require_accepted(cluster::kKMeansMaxIter, uint64_t{m.max_iter});
+  require_accepted(cluster::kKMeansTol, m.tol);
+  require_accepted(cluster::kKMeansBatch, uint64_t{m.batch_size});
+  require_accepted(cluster::kKMeansInit, uint64_t{m.n_init});
 }
 
 void kmeans_fit_impl(Call& call) {

@@ -23,10 +23,18 @@ std::string_view class_name_of(PyObject* self) {
   return dot == std::string_view::npos ? name : name.substr(dot + 1);
 }
 
+struct NamedSearch {
+  std::string_view name;
+  SearchKind kind;
+};
+constexpr NamedSearch kSearches[] = {{"GridSearchCV", SearchKind::Grid},
+                                     {"RandomizedSearchCV", SearchKind::Randomized},
+                                     {"HalvingGridSearchCV", SearchKind::HalvingGrid},
+                                     {"HalvingRandomSearchCV", SearchKind::HalvingRandom}};
+
 SearchKind kind_named(std::string_view name) {
-  if (name == "RandomizedSearchCV") return SearchKind::Randomized;
-  if (name == "HalvingGridSearchCV") return SearchKind::HalvingGrid;
-  if (name == "HalvingRandomSearchCV") return SearchKind::HalvingRandom;
+  for (const NamedSearch& s : kSearches)
+    if (s.name == name) return s.kind;
   return SearchKind::Grid;
 }
 

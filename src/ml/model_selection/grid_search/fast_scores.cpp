@@ -7,6 +7,7 @@
 #include "ml/model_selection/grid_search/estimator_table.hpp"
 #include "ml/model_selection/split/split.hpp"
 #include "ml/neighbors/knn.hpp"
+#include "ml/neighbors/neighbor_params.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -215,7 +216,7 @@ double search_score_generic(const ClassShape& shape, const Params& p, const CvFo
     case FoldShortcut::NeighbourVote: {
       if (nb == nullptr) break;
       const uint64_t k = p.count("n_neighbors");
-      const bool distance = p.text("weights") == "distance";
+      const bool distance = neighbors::distance_weights(p);
       if (tie_at_kth_neighbour(*nb, k)) break;
       return shape.folds->shortcut == FoldShortcut::NeighbourRegression ? neighbour_regression_score(fold, *nb, k, distance)
                                                                         : neighbour_vote_score(fold, *nb, k, distance);
