@@ -24,35 +24,27 @@ void configure(RidgeClassifierModel& m, const Params& p) {
 void configure(ElasticNetModel& m, const Params& p) {
   m.alpha = p.real("alpha");
   m.l1_ratio = p.real_or("l1_ratio", 1.0);
-  m.max_iter = p.count("max_iter");
-  m.tol = p.real("tol");
-  m.fit_intercept = p.flag("fit_intercept");
+  configure_stopping(m, p);
 }
 
 void configure(LogisticModel& m, const Params& p) {
   m.C = p.real("C");
-  m.max_iter = p.count("max_iter");
-  m.tol = p.real("tol");
-  m.fit_intercept = p.flag("fit_intercept");
+  configure_stopping(m, p);
 }
 
 void configure(SgdRegressorModel& m, const Params& p) {
   m.loss = sgd_regressor_loss_from_text(p.text("loss"));
   m.alpha = p.real("alpha");
-  m.max_iter = p.count("max_iter");
-  m.tol = p.real("tol");
-  m.fit_intercept = p.flag("fit_intercept");
   m.eta0 = p.real("eta0");
   m.epsilon = p.real("epsilon");
+  configure_stopping(m, p);
 }
 
 void configure(SgdClassifierModel& m, const Params& p) {
   m.loss = sgd_classifier_loss_from_text(p.text("loss"));
   m.alpha = p.real("alpha");
-  m.max_iter = p.count("max_iter");
-  m.tol = p.real("tol");
-  m.fit_intercept = p.flag("fit_intercept");
   m.eta0 = p.real("eta0");
+  configure_stopping(m, p);
 }
 
 FoldPrediction ols_fold(const Params& p, const FoldData& fold) {

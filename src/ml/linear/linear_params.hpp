@@ -18,6 +18,14 @@ struct LogisticModel;
 struct SgdRegressorModel;
 struct SgdClassifierModel;
 
+// The stopping settings the iterative models share.
+template <class Model>
+void configure_stopping(Model& m, const Params& p) {
+  m.max_iter = p.count("max_iter");
+  m.tol = p.real("tol");
+  m.fit_intercept = p.flag("fit_intercept");
+}
+
 // The model's settings from the table's values.
 void configure(OlsModel& m, const Params& p);
 void configure(RidgeModel& m, const Params& p);

@@ -7,17 +7,13 @@ namespace zq::ml::svm {
 
 void configure(LinearSvcModel& m, const Params& p) {
   m.C = p.real("C");
-  m.max_iter = p.count("max_iter");
-  m.tol = p.real("tol");
-  m.fit_intercept = p.flag("fit_intercept");
+  linear::configure_stopping(m, p);
 }
 
 void configure(LinearSvrModel& m, const Params& p) {
   m.C = p.real("C");
   m.epsilon = p.real("epsilon");
-  m.max_iter = p.count("max_iter");
-  m.tol = p.real("tol");
-  m.fit_intercept = p.flag("fit_intercept");
+  linear::configure_stopping(m, p);
 }
 
 FoldPrediction linear_svc_fold(const Params& p, const FoldData& fold) {
