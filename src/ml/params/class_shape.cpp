@@ -53,7 +53,13 @@ const char* type_word(ParamKind kind) {
 
 // A default as Python writes it: 'word' for a text, the signature's own
 // form (1e-4, True, None) for the others.
-std::string python_default(std::string_view text) { return quoted(text) ? "'" + unquote(text) + "'" : std::string(text); }
+std::string python_default(std::string_view text) {
+  if (!quoted(text)) return std::string(text);
+  std::string out(1, '\'');
+  out += unquote(text);
+  out += '\'';
+  return out;
+}
 
 }  // namespace
 
@@ -163,7 +169,12 @@ struct Quoted {
   }
   std::string operator()(const std::string& x) const { return "'" + x + "'"; }
   std::string operator()(const std::pair<double, double>& x) const {
-    return "(" + (*this)(x.first) + ", " + (*this)(x.second) + ")";
+    std::string out(1, '(');
+    out += (*this)(x.first);
+    out += ", ";
+    out += (*this)(x.second);
+    out += ')';
+    return out;
   }
   std::string operator()(const auto& x) const { return repr_value(x); }
 };
