@@ -86,7 +86,7 @@ def test_frame_number_forms_and_sorted_compact_keys():
 # runs: the kinds, ranges and words of its constructor and fit, named as the
 # command names it and quoted as written.
 @pytest.mark.parametrize("fn,extra,error", [
-    (v.ml_knn_regressor, {"k": 3.0}, "k must be an integer >= 1; got 3.0"),
+    (v.ml_knn_regressor, {"k": 3.5}, "k must be an integer >= 1; got 3.5"),
     (v.ml_knn_regressor, {"k": 0}, "k must be an integer >= 1; got 0"),
     (v.ml_knn_classifier, {"k": -1}, "k must be an integer >= 1; got -1"),
     (v.ml_knn_regressor, {"weights": "Distance"}, "weights must be one of 'uniform', 'distance'; got \"Distance\""),
@@ -95,7 +95,7 @@ def test_frame_number_forms_and_sorted_compact_keys():
     (v.ml_ridge, {"alpha": "0.5"}, "alpha must be a number >= 0; got \"0.5\""),
     (v.ml_ridge, {"alpha": -1}, "alpha must be a number >= 0; got -1"),
     (v.ml_elastic_net, {"l1_ratio": 1.5}, "l1_ratio must be a number in [0, 1]; got 1.5"),
-    (v.ml_lasso, {"max_iter": 50.0}, "max_iter must be an integer >= 1; got 50.0"),
+    (v.ml_lasso, {"max_iter": 50.5}, "max_iter must be an integer >= 1; got 50.5"),
     (v.ml_logistic_regression, {"c": 0}, "c must be a number > 0; got 0"),
     (v.ml_decision_tree_classifier, {"max_depth": 0}, "max_depth must be an integer >= 1 or null; got 0"),
     (v.ml_decision_tree_classifier, {"criterion": "Entropy"}, "criterion must be one of 'gini', 'entropy'; got \"Entropy\""),
@@ -114,6 +114,9 @@ def test_frame_parameter_kinds():
     ref = v.ml_knn_regressor(json.dumps(base))
     assert v.ml_knn_regressor(json.dumps({**base, "k": 5, "weights": "uniform"})) == ref
     assert v.ml_knn_regressor(json.dumps({**base, "k": 3})) != ref
+    # a count written with an integral value is that count, as an options text may write it
+    assert v.ml_knn_regressor(json.dumps({**base, "k": 3.0})) == v.ml_knn_regressor(json.dumps({**base, "k": 3}))
+    assert v.ml_lasso(json.dumps({**base, "max_iter": 1e1})) == v.ml_lasso(json.dumps({**base, "max_iter": 10}))
     near = {**base, "x_test": [[1.2, 0.9]], "k": 2}
     assert v.ml_knn_regressor(json.dumps({**near, "weights": "distance"})) != v.ml_knn_regressor(json.dumps(near))
     # an integer is a number; null is a tree's depth without limit
@@ -214,17 +217,17 @@ MS_EMPTY = '{"error":"unknown metric: "}'
     "fn, text, unreadable",
     [
         (v.ml_dbscan_fit_predict, '{"data":[[1,2]],"eps":1,"eps":2}', DB_EMPTY),
-        (v.ml_dbscan_fit_predict, '{"data":[[1,2],[3,4]],"min_samples":5.0}', DB_EMPTY),
         (v.ml_dbscan_fit_predict, '{"data":[[1,2]]} x', DB_EMPTY),
         (v.ml_dbscan_fit_predict, '[[[0,0]],null]', DB_EMPTY),
         (v.ml_dbscan_fit_predict, '[[[0,0]],null,1,null]', DB_EMPTY),
-        (v.ml_kmeans_fit_predict, '{"data":[[1]],"k":2.0}', KM_EMPTY),
-        (v.ml_kmeans_fit_predict, '{"data":[[1]],"k":-1}', KM_EMPTY),
-        (v.ml_isolation_forest, '{"data":[[1,2]],"seed":-1}', IF_EMPTY),
+        (v.ml_kmeans_fit_predict, '{"data":[[1]],"k":2,"k":3}', KM_EMPTY),
+        # a text that is no record as a whole goes before a field it holds
+        (v.ml_kmeans_fit_predict, '{"data":[["a"]],"k":-1} 1', KM_EMPTY),
+        (v.ml_isolation_forest, '{"data":[[1,2]],"seed":-1', IF_EMPTY),
         (v.ml_isolation_forest, '[[[1]],null,null,null,null]', IF_EMPTY),
-        (v.ml_fit_transform, '{"name":"PolynomialFeatures","data":[[2]],"degree":2.0}', FT_EMPTY),
+        (v.ml_fit_transform, '["PolynomialFeatures",[[2]]]', FT_EMPTY),
         (v.ml_fit_transform, '{"name":"MaxAbsScaler","name":"MaxAbsScaler"}', FT_EMPTY),
-        (v.ml_permutation_importance, '{"data":[[1]],"baseline_pred":[1],"perm_preds":[[[1]]],"n_repeats":2.0}', PI_EMPTY),
+        (v.ml_permutation_importance, '{"data":[[1]],"n_repeats":2,"n_repeats":3}', PI_EMPTY),
         (v.ml_metric_score, '{"name":"v_measure_score","labels_true":[0,1.5]}',
          '{"error":"input is not readable: labels_true[1] must be an integer from -2147483648 to 2147483647, '
          'not 1.5"}'),
@@ -237,6 +240,42 @@ MS_EMPTY = '{"error":"unknown metric: "}'
 )
 def test_records_unreadable(fn, text, unreadable):
     assert fn(text) == unreadable
+
+
+# Beside a text that is no record at all, each record command answers what
+# it cannot use by name: a field of another form, a setting its class's
+# table refuses (the same words as the class's own doors, see
+# ml_core/test_param_doors.py). A whole number written with an integral
+# value (2.0) is that number.
+@pytest.mark.parametrize(
+    "fn, text, answer",
+    [
+        (v.ml_kmeans_fit_predict, '{"data":[[1],[2],[9]],"k":2.0}', v.ml_kmeans_fit_predict('{"data":[[1],[2],[9]],"k":2}')),
+        (v.ml_dbscan_fit_predict, '{"data":[[0,0],[0,0.1]],"min_samples":2.0}',
+         '{"labels":[0,0],"n_clusters":1,"n_noise":0}'),
+        (v.ml_fit_transform, '{"name":"PolynomialFeatures","data":[[2]],"degree":2.0}',
+         '{"data":[[1.0,2.0,4.0]],"n":1,"cols":3,"n_features_out":3}'),
+        (v.ml_permutation_importance, '{"data":[[0]],"y":[1,2],"baseline_pred":[1,2],"perm_preds":[[[2,1]]],"n_repeats":1.0}',
+         '{"importances_mean":[4.0],"importances_std":[0.0],"baseline":1}'),
+        (v.ml_kmeans_fit_predict, '{"data":[[1],["a"]]}', '{"error":"data[1][0] must be a number, not the text \\"a\\""}'),
+        (v.ml_kmeans_fit_predict, '{"data":[[1]],"k":-1}', '{"error":"k must be an integer >= 1; got -1"}'),
+        (v.ml_kmeans_fit_predict, '[[[1]],null,0,null]', '{"error":"max_iter must be an integer >= 1; got 0"}'),
+        (v.ml_dbscan_fit_predict, '{"data":[[1,2]],"eps":"0.5"}', '{"error":"eps must be a number > 0; got \\"0.5\\""}'),
+        (v.ml_isolation_forest, '{"data":[[1,2]],"seed":-1}', '{"error":"seed must be an integer >= 0; got -1"}'),
+        (v.ml_isolation_forest, '{"data":[[1,2]],"x_test":"no"}',
+         '{"error":"x_test must be an array of rows of numbers, not the text \\"no\\""}'),
+        (v.ml_fit_transform, '{"name":"StandardScaler","data":[[1],"x"]}',
+         '{"error":"data[1] must be an array of numbers, not the text \\"x\\""}'),
+        # a setting another transformer reads is not looked at
+        (v.ml_fit_transform, '{"name":"MaxAbsScaler","data":[[2]],"n_bins":"many"}', '{"data":[[1.0]],"n":1,"cols":1}'),
+        (v.ml_permutation_importance, '{"data":[[1]],"baseline_pred":[1],"perm_preds":[[1]]}',
+         '{"importances_mean":[],"importances_std":[],"error":"perm_preds[0][0] must be an array of numbers, not 1"}'),
+        (v.ml_permutation_importance, '{"data":[[1]],"baseline_pred":[1],"perm_preds":[[[1]]],"seed":0.5}',
+         '{"importances_mean":[],"importances_std":[],"error":"seed must be an integer >= 0; got 0.5"}'),
+    ],
+)
+def test_records_name_the_field_they_cannot_use(fn, text, answer):
+    assert fn(text) == answer
 
 
 def test_records_array_form_and_depth():
@@ -289,9 +328,9 @@ def test_isolation_forest_worked_answers():
     assert v.ml_isolation_forest('{"data":[[1,2]]}') == '{"labels":[1],"scores":[-0.5],"threshold":-0.5}'
     same_rows = json.loads(v.ml_isolation_forest('{"data":[[1,2],[1,2],[1,2]]}'))
     assert same_rows["labels"] == [1, 1, 1] and same_rows["scores"] == [pytest.approx(-0.5)] * 3
-    # a forest without trees scores NaN: scores and threshold are null
+    # a forest needs a tree: without one every score would be NaN
     assert v.ml_isolation_forest('{"data":[[1],[2]],"n_estimators":0}') == (
-        '{"labels":[1,1],"scores":[null,null],"threshold":null}')
+        '{"error":"n_estimators must be an integer >= 1; got 0"}')
     rng = np.random.default_rng(1)
     rows = rng.normal(size=(100, 2)).tolist()
     out = json.loads(v.ml_isolation_forest(json.dumps({"data": rows, "x_test": [[5, 5, 5]]})))
@@ -384,8 +423,10 @@ def test_metric_curves():
          '{"data":[[1.0,2.0,3.0,4.0,6.0,9.0]],"n":1,"cols":6,"n_features_out":6}'),
         ({"name": "PolynomialFeatures", "data": [[2]], "degree": 3},
          '{"data":[[1.0,2.0,4.0,8.0]],"n":1,"cols":4,"n_features_out":4}'),
+        # no output column at all is refused, as PolynomialFeatures refuses it
         ({"name": "PolynomialFeatures", "data": [[2, 3]], "degree": 0, "include_bias": False},
-         '{"data":[[]],"n":1,"cols":0,"n_features_out":0}'),
+         '{"error":"degree 0 without include_bias gives no output column: give degree >= 1 or include_bias=True"}'),
+        ({"name": "PolynomialFeatures", "data": [[2, 3]], "degree": 0}, '{"data":[[1.0]],"n":1,"cols":1,"n_features_out":1}'),
         ({"name": "PolynomialFeatures"}, '{"data":[],"n":0,"cols":1,"n_features_out":1}'),
         ({"name": "PowerTransformer"}, '{"data":[],"n":0,"cols":0,"lambdas":[]}'),
         ({"name": "QuantileTransformer"}, '{"data":[],"n":0,"cols":0}'),
@@ -437,6 +478,10 @@ def test_kfold_split():
     groups = json.loads(v.ml_kfold_split('{"kind":"group","groups":[5,5,1,1,2],"k":5}'))
     assert [f["test"] for f in groups] == [[2, 3], [0, 1], [4]]
     assert v.ml_kfold_split('{"kind":"Group","n":10,"k":3}') == v.ml_kfold_split('{"n":10,"k":3}')
+    # whole numbers and labels written with an integral value read as the numbers they are
+    assert v.ml_kfold_split('{"n":10.0,"k":3.0,"seed":0.0}') == v.ml_kfold_split('{"n":10,"k":3}')
+    assert v.ml_kfold_split('{"kind":"stratified","y":[0,1.0,0,1],"k":2}') == (
+        v.ml_kfold_split('{"kind":"stratified","y":[0,1,0,1],"k":2}'))
 
 
 def test_kfold_split_refusals():
@@ -471,11 +516,10 @@ KFOLD_FORMS = ("a JSON object with the keys kind, n, k, seed, y, groups (or an a
 @pytest.mark.parametrize("text,says", [
     ('{"n":10,"k":3} 1', "the text is not valid JSON: trailing characters at line 1 column 16"),
     ('{"n":10,"k":3,"n":4}', 'the key \\"n\\" is given twice'),
-    ('{"n":10.5,"k":3}', "n must be a whole number of 0 or more, written without a fraction, not 10.5"),
-    ('{"n":10,"k":3.0}', "k must be a whole number of 0 or more, written without a fraction, not 3.0"),
-    ('{"n":-1}', "n must be a whole number of 0 or more, written without a fraction, not -1"),
-    ('{"kind":"group","groups":[1,null]}', "groups[1] must be an integer from -2147483648 to 2147483647, "
-                                           "written without a fraction, not null"),
+    ('{"n":10.5,"k":3}', "n must be a whole number of 0 or more, not 10.5"),
+    ('{"n":10,"k":3.5}', "k must be a whole number of 0 or more, not 3.5"),
+    ('{"n":-1}', "n must be a whole number of 0 or more, not -1"),
+    ('{"kind":"group","groups":[1,null]}', "groups[1] must be an integer from -2147483648 to 2147483647, not null"),
     ('{"kind":3}', "kind must be a string, not 3"),
     ("", "the input is empty: give " + KFOLD_FORMS),
     ("5", "the input must be " + KFOLD_FORMS + ", not 5"),

@@ -46,6 +46,9 @@ constexpr ParamRule above(double low) { return {ParamRule::Number, low, Bound::O
 constexpr ParamRule between(double low, double high) {
   return {ParamRule::Number, low, Bound::Closed, high, Bound::Closed};
 }
+constexpr ParamRule above_up_to(double low, double high) {
+  return {ParamRule::Number, low, Bound::Open, high, Bound::Closed};
+}
 constexpr ParamRule finite_number() { return {ParamRule::Number}; }
 constexpr ParamRule one_of(std::span<const std::string_view> words) { return {ParamRule::Words, 0, {}, 0, {}, words}; }
 

@@ -221,22 +221,27 @@ TEST(CommandInputs, ReadTable) {
       {plot, "[null,null,null,null,null,null,null,null,null,null,null,null,null,null]",
        "invalid length 14, expected 13 elements in sequence"},
       {live, "[\"k\"]", "invalid length 1, expected struct In with 10 elements"},
-      {fit, "[]", "invalid length 0, expected struct I with 11 elements"},
-      {perm, "[1]", "invalid type: integer `1`, expected a sequence"},
-      {perm, R"({"seed":-1})", "invalid value: integer `-1`, expected u64"},
+      {fit, "[]",
+       "the input is an array of 0 values; give a JSON object with the keys name, data, strategy, fill_value, "
+       "degree, interaction_only, include_bias, n_bins, method, n_quantiles, output_distribution (or an array of "
+       "exactly 11 values in that order)"},
+      {perm, R"([1,null,null,null,null,null,null])", "data must be an array of rows of numbers, not 1"},
+      // the settings are kept as written: the table of the transformer or the importance judges them
+      {perm, R"({"seed":-1})", ""},
       {perm, R"({"seed":18446744073709551615})", ""},
       {perm, R"({"perm_preds":[[[1,2],[3]],[[]]]})", ""},
       {metric, R"({"labels":[0,1,1]})", ""},
       {metric, R"({"labels":[0.5,1.0]})", "labels[0] must be an integer from -2147483648 to 2147483647, not 0.5"},
       {metric, R"({"threshold":{"any":[1,2]}})", ""},
-      // the metric record reads integral numbers as class labels, the two others take integer literals only
+      // the metric record reads integral numbers as class labels
       {metric, R"({"labels":[0,1.0]})", ""},
       {metric, R"({"pos_label":1e0})", ""},
-      {fit, R"({"degree":2.0})", "invalid type: floating point `2.0`, expected u64"},
+      {fit, R"({"degree":2.0})", ""},
       {fit, R"({"n_bins":5})", ""},
-      {perm, R"({"n_repeats":5.0})", "invalid type: floating point `5.0`, expected u64"},
+      {perm, R"({"n_repeats":5.0})", ""},
+      {fit, R"({"data":[[1],[true]]})", "data[1][0] must be a number, not true"},
       {metric, "{\"zz\":" + nested_arrays(126) + "}", ""},
-      {fit, "{\"zz\":" + nested_arrays(127) + "}", "recursion limit exceeded at line 1 column 133"},
+      {fit, "{\"zz\":" + nested_arrays(127) + "}", "the text is not valid JSON: recursion limit exceeded at line 1 column 133"},
       {metric, R"({"name":null,"name":"f1"})", "the key \"name\" is given twice"},
       {plot, "\"text\"", "invalid type: string \"text\", expected struct I"},
       {live, "7", "invalid type: integer `7`, expected struct In"},
@@ -245,6 +250,17 @@ TEST(CommandInputs, ReadTable) {
       {plot, "{\"zz\":" + nested_arrays(126) + "}", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(c.read(c.text), c.error) << "text: " << c.text;
+
+  // A field that cannot be used is told apart from a text that is no record
+  // at all, which goes first.
+  EXPECT_FALSE(read_fit_transform_input(R"({"name":3})").whole);
+  EXPECT_TRUE(read_fit_transform_input(R"({"name":3} x)").whole);
+  EXPECT_TRUE(read_permutation_input(R"({"task":1,"task":2})").whole);
+  const auto kept = read_fit_transform_input(R"({"degree":2.0,"name":"x","strategy":"mean"})");
+  ASSERT_TRUE(kept.ok());
+  ASSERT_EQ(kept.value.params.size(), 2u);
+  EXPECT_EQ(kept.value.params[0].first, "degree");
+  EXPECT_EQ(zq::json::to_text(kept.value.params[0].second), "2.0");
 
   const auto m = read_metric_input(R"({"labels":[0,1,1],"x":[[1,2],[3]],"beta":2})");
   ASSERT_TRUE(m.ok());

@@ -1,10 +1,10 @@
 // The DBSCAN and k-means commands.
 #include <array>
-#include <optional>
 
+#include "bindings/commands/charts/ml_json/command_params.hpp"
 #include "bindings/commands/charts/ml_json/record_commands.hpp"
-#include "bindings/commands/charts/ml_json/record_reader.hpp"
 #include "core/text/number_text.hpp"
+#include "ml/cluster/cluster_params.hpp"
 #include "ml/cluster/kmeans.hpp"
 #include "plot/default/scatter/dbscan_engine.hpp"
 
@@ -12,35 +12,49 @@ namespace zq::charts {
 
 namespace {
 
+using ml_json::CommandKey;
+using ml_json::CommandParams;
 using ml_json::JsonRows;
-
-struct DbscanInput {
-  JsonRows data;
-  double eps = 0.5;
-  uint64_t min_samples = 5;
-};
-
-struct KmeansInput {
-  JsonRows data;
-  uint64_t k = 3;
-  uint64_t max_iter = 300;
-  uint64_t n_init = 10;
-};
+namespace cluster = ml::cluster;
 
 constexpr std::array<std::string_view, 3> kDbscanKeys = {"data", "eps", "min_samples"};
 constexpr std::array<std::string_view, 4> kKmeansKeys = {"data", "k", "max_iter", "n_init"};
 
+constexpr CommandKey kDbscanParamKeys[] = {{"eps", "eps"}, {"min_samples", "min_samples"}};
+constexpr CommandKey kKmeansParamKeys[] = {{"k", "k"}, {"max_iter", "max_iter"}, {"n_init", "n_init"}};
+const CommandParams kDbscan{&cluster::kDbscanShape, kDbscanParamKeys};
+// The tolerance is the class's default, 0.0001, and no input of the command.
+const CommandParams kKmeans{&cluster::kKMeansShape, kKmeansParamKeys};
+
+constexpr const char* kDbscanEmpty = "{\"labels\":[],\"n_clusters\":0,\"n_noise\":0}";
+constexpr const char* kKmeansEmpty = "{\"labels\":[],\"inertia\":0.0}";
+
+// The `data` rows and the judged settings of a clustering record. A text
+// that is no such record as a whole is read as an empty one; a field or a
+// setting that cannot be used is answered {"error": ...} naming it.
+struct ClusterInput {
+  JsonRows data;
+  ml::Params params;
+  std::optional<std::string> answer;  // the whole answer, when there is nothing to cluster
+};
+
+ClusterInput read_cluster_input(std::string_view input, std::span<const std::string_view> keys,
+                                const CommandParams& command, const char* empty) {
+  ClusterInput in;
+  ml_json::JudgedRecord read = ml_json::read_judged_record(input, keys, command, [&](size_t, json::Reader& r) {
+    in.data = ml_json::json_rows_of(ml_json::plain_rows(r, "data"));
+  });
+  if (!read.record.ok())
+    in.answer = read.record.whole ? std::string(empty) : ml_json::error_answer_text(read.record.problem);
+  in.params = std::move(read.params);
+  return in;
+}
+
 }  // namespace
 
 std::string ml_dbscan_fit_predict_impl(std::string_view input) {
-  const auto in = ml_json::read_command_record<DbscanInput>(
-      input, {"struct I", kDbscanKeys, -1}, [](DbscanInput& v, size_t idx, json::Reader& r) {
-        switch (idx) {
-          case 0: v.data = ml_json::read_record_rows(r); break;
-          case 1: v.eps = json::read_f64(r); break;
-          case 2: v.min_samples = json::read_exact_u64(r); break;
-        }
-      });
+  const ClusterInput in = read_cluster_input(input, kDbscanKeys, kDbscan, kDbscanEmpty);
+  if (in.answer) return *in.answer;
   // Every row takes the first row's width, so no row is shorter than what
   // the engine compares.
   const size_t width = in.data.first_width();
@@ -49,7 +63,8 @@ std::string ml_dbscan_fit_predict_impl(std::string_view input) {
   for (size_t i = 0; i < rows.size(); ++i)
     rows[i].assign(flat.begin() + static_cast<std::ptrdiff_t>(i * width),
                    flat.begin() + static_cast<std::ptrdiff_t>((i + 1) * width));
-  const plot::DbscanResult res = plot::dbscan_labels_rows(rows, in.eps, in.min_samples);
+  const plot::DbscanResult res =
+      plot::dbscan_labels_rows(rows, in.params.real("eps"), in.params.count("min_samples"));
   uint64_t noise = 0;
   for (int32_t l : res.labels) noise += l < 0;
   std::string out = "{\"labels\":";
@@ -63,21 +78,15 @@ std::string ml_dbscan_fit_predict_impl(std::string_view input) {
 }
 
 std::string ml_kmeans_fit_predict_impl(std::string_view input) {
-  const auto in = ml_json::read_command_record<KmeansInput>(
-      input, {"struct I", kKmeansKeys, -1}, [](KmeansInput& v, size_t idx, json::Reader& r) {
-        switch (idx) {
-          case 0: v.data = ml_json::read_record_rows(r); break;
-          case 1: v.k = json::read_exact_u64(r); break;
-          case 2: v.max_iter = json::read_exact_u64(r); break;
-          case 3: v.n_init = json::read_exact_u64(r); break;
-        }
-      });
-  if (in.data.rows() == 0) return "{\"labels\":[],\"inertia\":0.0}";
+  const ClusterInput in = read_cluster_input(input, kKmeansKeys, kKmeans, kKmeansEmpty);
+  if (in.answer) return *in.answer;
+  if (in.data.rows() == 0) return kKmeansEmpty;
   const size_t n = in.data.rows();
   const size_t d = in.data.first_width();
   const std::vector<double> flat = in.data.laid_out(d);
-  const ml::cluster::KMeansResult res =
-      ml::cluster::kmeans_fit_multi_init(flat, n, d, in.k, in.max_iter, 1e-4, in.n_init);
+  const ml::Params& p = in.params;
+  const cluster::KMeansResult res = cluster::kmeans_fit_multi_init(flat, n, d, p.count("k"), p.count("max_iter"),
+                                                                   p.real("tol"), p.count("n_init"));
   std::string out = "{\"labels\":";
   ml_json::append_int_array(out, res.labels);
   out += ",\"inertia\":";

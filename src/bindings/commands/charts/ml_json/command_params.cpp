@@ -2,6 +2,7 @@
 
 #include "core/text/json/value.hpp"
 
+#include <cmath>
 #include <optional>
 #include <string>
 
@@ -13,9 +14,19 @@ using ml::ParamValue;
 
 namespace {
 
-// The value in the row's kind, or nothing when JSON wrote another kind.
-// Only what the constructor would take converts: an integer for a count
-// (3.0 is a number), true or false for a flag, null only where None is.
+// A count written as an integer literal or as a number with an integral
+// value (2.0, 1e3), as an options text may write any number.
+std::optional<uint64_t> as_count(const Value& v) {
+  if (v.kind() == Value::Kind::UInt) return v.as_uint();
+  if (v.kind() != Value::Kind::Float) return std::nullopt;
+  const double x = v.as_float();
+  if (!(x >= 0.0 && x < 18446744073709551616.0) || x != std::trunc(x)) return std::nullopt;
+  return static_cast<uint64_t>(x);
+}
+
+// The value in the row's kind, or nothing when JSON wrote another kind:
+// a number for a number, a count for a count, true or false for a flag,
+// null only where None is.
 std::optional<ParamValue> as_kind(ParamKind kind, const Value& v) {
   const Value::Kind k = v.kind();
   const bool number = k == Value::Kind::Int || k == Value::Kind::UInt || k == Value::Kind::Float;
@@ -24,10 +35,10 @@ std::optional<ParamValue> as_kind(ParamKind kind, const Value& v) {
       if (number) return ParamValue{v.as_double()};
       break;
     case ParamKind::Int:
-      if (k == Value::Kind::UInt) return ParamValue{v.as_uint()};
+      if (const std::optional<uint64_t> n = as_count(v)) return ParamValue{*n};
       break;
     case ParamKind::OptInt:
-      if (k == Value::Kind::UInt) return ParamValue{std::optional<uint64_t>{v.as_uint()}};
+      if (const std::optional<uint64_t> n = as_count(v)) return ParamValue{std::optional<uint64_t>{*n}};
       if (k == Value::Kind::Null) return ParamValue{std::optional<uint64_t>{}};
       break;
     case ParamKind::Bool:
@@ -56,10 +67,16 @@ std::vector<std::string_view> CommandParams::key_names() const {
   return out;
 }
 
-ml::Params command_params(const MlCommandInput& in, const CommandParams& command) {
+bool CommandParams::has_key(std::string_view key) const {
+  for (const CommandKey& k : keys)
+    if (k.key == key) return true;
+  return false;
+}
+
+ml::Params command_params(const CommandValues& given_values, const CommandParams& command) {
   ml::Params p(*command.shape, command.defaults);
   for (const CommandKey& k : command.keys) {
-    const Value* given = in.param(k.key);
+    const Value* given = given_value(given_values, k.key);
     if (given == nullptr) continue;
     const size_t i = p.index(k.param);
     const ml::ParamRow& row = command.shape->params[i];

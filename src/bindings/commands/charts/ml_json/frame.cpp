@@ -176,13 +176,8 @@ MlCommandInput::MlCommandInput(std::string_view text, std::span<const std::strin
       else if (key == "test_x") rows_into(test_x);
       else if (key == "y_train") y_train = read_y(r);
       else if (key == "y") y = read_y(r);
-      else if (std::find(params.begin(), params.end(), key) != params.end()) {
-        std::string name(key);
-        json::Value v = json::read_value(r);
-        auto it = std::find_if(params_.begin(), params_.end(), [&](const auto& p) { return p.first == name; });
-        if (it != params_.end()) it->second = std::move(v);
-        else params_.emplace_back(std::move(name), std::move(v));
-      } else {
+      else if (std::find(params.begin(), params.end(), key) != params.end()) keep_value(params_, key, r);
+      else {
         r.skip_value();
       }
     }
@@ -248,39 +243,6 @@ void MlCommandInput::require_usable(bool labels) const {
     refuse(x_key_ + " and " + y_key_ + ": inconsistent numbers of samples: [" + std::to_string(n_train) + ", " +
            std::to_string(y_values.size()) + "]");
   if (labels && !label_problem_.empty()) refuse(label_problem_);
-}
-
-const json::Value* MlCommandInput::param(std::string_view key) const {
-  for (const auto& p : params_)
-    if (p.first == key) return &p.second;
-  return nullptr;
-}
-
-double MlCommandInput::number(std::string_view key, double def) const {
-  const json::Value* v = param(key);
-  if (!v) return def;
-  switch (v->kind()) {
-    case json::Value::Kind::Int:
-    case json::Value::Kind::UInt:
-    case json::Value::Kind::Float: return v->as_double();
-    default: return def;
-  }
-}
-
-uint64_t MlCommandInput::count(std::string_view key, uint64_t def) const {
-  const json::Value* v = param(key);
-  return v && v->kind() == json::Value::Kind::UInt ? v->as_uint() : def;
-}
-
-bool MlCommandInput::flag(std::string_view key, bool def) const {
-  const json::Value* v = param(key);
-  return v && v->kind() == json::Value::Kind::Bool ? v->as_bool() : def;
-}
-
-std::optional<std::string_view> MlCommandInput::word(std::string_view key) const {
-  const json::Value* v = param(key);
-  if (v && v->kind() == json::Value::Kind::String) return std::string_view(v->as_string());
-  return std::nullopt;
 }
 
 void append_number_array(std::string& out, std::span<const double> values) {

@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "bindings/commands/charts/ml_json/command_values.hpp"
 #include "core/text/json/value.hpp"
 #include "ml/linalg/matrix.hpp"
 
@@ -73,15 +74,12 @@ class MlCommandInput {
   ml::linalg::MatrixView train_view() const { return {train.data(), n_train, n_cols}; }
   ml::linalg::MatrixView test_view() const { return {test.data(), n_test, n_cols}; }
 
-  double number(std::string_view key, double def) const;
-  uint64_t count(std::string_view key, uint64_t def) const;
-  bool flag(std::string_view key, bool def) const;
-  std::optional<std::string_view> word(std::string_view key) const;
   // The parameter's value as last given, or null when absent.
-  const json::Value* param(std::string_view key) const;
+  const json::Value* param(std::string_view key) const { return given_value(params_, key); }
+  const CommandValues& params() const { return params_; }
 
  private:
-  std::vector<std::pair<std::string, json::Value>> params_;
+  CommandValues params_;
   std::string error_;                       // the input as a whole cannot be read
   std::string x_key_ = "x_train", test_key_ = "x_test", y_key_ = "y_train";
   bool has_x_ = false, has_y_ = false;

@@ -4,10 +4,11 @@
 #include <cmath>
 #include <optional>
 
+#include "bindings/commands/charts/ml_json/command_params.hpp"
 #include "bindings/commands/charts/ml_json/record_commands.hpp"
-#include "bindings/commands/charts/ml_json/record_reader.hpp"
 #include "core/text/number_text.hpp"
 #include "ml/anomaly/isolation_forest.hpp"
+#include "ml/anomaly/isolation_params.hpp"
 #include "ml/linalg/parallel.hpp"
 
 namespace zq::charts {
@@ -20,14 +21,15 @@ namespace anomaly = ml::anomaly;
 struct IsolationInput {
   JsonRows data;
   std::optional<JsonRows> x_test;
-  uint64_t n_estimators = 100;
-  uint64_t max_samples = 256;
-  double contamination = 0.1;
-  uint64_t seed = 42;
 };
 
 constexpr std::array<std::string_view, 6> kIsolationKeys = {"data", "x_test", "n_estimators",
                                                             "max_samples", "contamination", "seed"};
+constexpr ml_json::CommandKey kIsolationParamKeys[] = {{"n_estimators", "n_estimators"},
+                                                       {"max_samples", "max_samples"},
+                                                       {"contamination", "contamination"},
+                                                       {"seed", "seed"}};
+const ml_json::CommandParams kIsolation{&anomaly::kIsolationForestShape, kIsolationParamKeys};
 
 constexpr const char* kEmptyAnswer = "{\"labels\":[],\"scores\":[],\"threshold\":0.0}";
 
@@ -49,18 +51,17 @@ void append_threshold(std::string& out, double v) {
 
 }  // namespace
 
+// A text that is no record as a whole is read as an empty one; a field or a
+// setting that cannot be used is answered {"error": ...} naming it.
 std::string ml_isolation_forest_impl(std::string_view input) {
-  const auto in = ml_json::read_command_record<IsolationInput>(
-      input, {"struct I", kIsolationKeys, -1}, [](IsolationInput& v, size_t idx, json::Reader& r) {
-        switch (idx) {
-          case 0: v.data = ml_json::read_record_rows(r); break;
-          case 1: v.x_test = ml_json::read_record_rows(r); break;
-          case 2: v.n_estimators = json::read_exact_u64(r); break;
-          case 3: v.max_samples = json::read_exact_u64(r); break;
-          case 4: v.contamination = json::read_f64(r); break;
-          case 5: v.seed = json::read_exact_u64(r); break;
-        }
+  IsolationInput in;
+  const ml_json::JudgedRecord read =
+      ml_json::read_judged_record(input, kIsolationKeys, kIsolation, [&in](size_t idx, json::Reader& r) {
+        JsonRows rows = ml_json::json_rows_of(ml_json::plain_rows(r, kIsolationKeys[idx]));
+        if (idx == 0) in.data = std::move(rows);
+        else in.x_test = std::move(rows);
       });
+  if (!read.record.ok()) return read.record.whole ? kEmptyAnswer : ml_json::error_answer_text(read.record.problem);
   const size_t n = in.data.rows();
   const size_t d = in.data.first_width();
   // Without columns no tree can choose a split feature.
@@ -68,10 +69,10 @@ std::string ml_isolation_forest_impl(std::string_view input) {
   const std::vector<double> train = in.data.laid_out(d);
   const ml::linalg::MatrixView x{train.data(), n, d};
   anomaly::IsolationForestModel model;
-  model.n_estimators = in.n_estimators;
-  model.max_samples = in.max_samples;
-  model.contamination = in.contamination;
-  model.seed = in.seed;
+  model.n_estimators = read.params.count("n_estimators");
+  model.max_samples = read.params.count("max_samples");
+  model.contamination = read.params.real("contamination");
+  model.seed = read.params.count("seed");
   anomaly::isolation_forest_run(model, x);
   const double c_psi = anomaly::isolation_forest_c_psi(model);
 

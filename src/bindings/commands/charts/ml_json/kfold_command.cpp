@@ -50,7 +50,7 @@ std::vector<ms::FoldIndices> split(const KfoldInput& in) {
 std::string ml_kfold_split_impl(std::string_view input) {
   namespace mj = ml_json;
   KfoldInput in;
-  const std::string problem =
+  const mj::RecordRead read =
       mj::read_plain_record(input, kKfoldKeys, mj::kCommandDepth, [&in](size_t idx, json::Reader& r) {
         const std::string_view key = kKfoldKeys[idx];
         switch (idx) {
@@ -58,11 +58,11 @@ std::string ml_kfold_split_impl(std::string_view input) {
           case 1: in.n = mj::plain_count(r, key); break;
           case 2: in.k = mj::plain_count(r, key); break;
           case 3: in.seed = mj::plain_count(r, key); break;
-          case 4: in.y = mj::plain_exact_labels(r, key); break;
-          case 5: in.groups = mj::plain_exact_labels(r, key); break;
+          case 4: in.y = mj::plain_labels(r, key); break;
+          case 5: in.groups = mj::plain_labels(r, key); break;
         }
       });
-  if (!problem.empty()) return mj::error_answer_text("input is not readable: " + problem);
+  if (!read.ok()) return mj::error_answer_text("input is not readable: " + read.problem);
   std::vector<ms::FoldIndices> folds = split(in);
   std::string out = "[";
   for (size_t i = 0; i < folds.size(); ++i) {

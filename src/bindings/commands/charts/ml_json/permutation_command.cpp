@@ -1,10 +1,13 @@
 // The permutation-importance command: score drops of given predictions.
 #include <cmath>
 
+#include "bindings/commands/charts/ml_json/command_params.hpp"
 #include "bindings/commands/charts/ml_json/frame.hpp"
 #include "bindings/commands/charts/ml_json/record_commands.hpp"
 #include "bindings/commands/charts/options/command_inputs.hpp"
+#include "core/text/json/writer.hpp"
 #include "core/text/number_text.hpp"
+#include "ml/metrics/permutation_params.hpp"
 #include "plot/statistical/common/svg_text.hpp"
 
 namespace zq::charts {
@@ -12,9 +15,17 @@ namespace zq::charts {
 namespace {
 
 constexpr const char* kEmptyAnswer = "{\"importances_mean\":[],\"importances_std\":[]}";
-constexpr const char* kErrorAnswer =
-    "{\"importances_mean\":[],\"importances_std\":[],\"error\":\"baseline_pred and perm_preds[p][n_repeats][n] are "
-    "required\"}";
+constexpr ml_json::CommandKey kParamKeys[] = {{"n_repeats", "n_repeats"}, {"seed", "seed"}};
+// The repeats are the entries of each feature's list: n_repeats and seed are
+// judged and then not needed.
+const ml_json::CommandParams kPermutation{&ml::metrics::kPermutationImportanceShape, kParamKeys};
+
+std::string error_answer(std::string_view message) {
+  std::string out = "{\"importances_mean\":[],\"importances_std\":[],\"error\":";
+  json::append_string(out, message);
+  out += '}';
+  return out;
+}
 
 }  // namespace
 
@@ -42,10 +53,16 @@ double classification_importance_score(std::span<const double> pred, std::span<c
 
 std::string ml_permutation_importance_impl(std::string_view input) {
   const InputRead<PermutationInput> read = read_permutation_input(input);
-  if (!read.ok()) return kEmptyAnswer;
+  if (!read.ok()) return read.whole ? kEmptyAnswer : error_answer(read.error);
   const PermutationInput& in = read.value;
+  try {
+    ml_json::command_params(in.params, kPermutation);
+  } catch (const ml_json::CommandInputError& e) {
+    return error_answer(e.what());
+  }
   if (!in.data || in.data->empty()) return kEmptyAnswer;
-  if (!in.perm_preds || in.perm_preds->empty() || !in.baseline_pred || in.baseline_pred->empty()) return kErrorAnswer;
+  if (!in.perm_preds || in.perm_preds->empty() || !in.baseline_pred || in.baseline_pred->empty())
+    return error_answer("baseline_pred and perm_preds[p][n_repeats][n] are required");
   const size_t features = in.data->front().size();
   static const std::vector<double> kNone;
   const std::vector<double>& y = in.y ? *in.y : kNone;

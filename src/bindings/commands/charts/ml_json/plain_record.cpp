@@ -13,8 +13,7 @@ using json::Reader;
 using json::Type;
 
 constexpr std::string_view kLabelForm = "an integer from -2147483648 to 2147483647";
-constexpr std::string_view kExactLabelForm = "an integer from -2147483648 to 2147483647, written without a fraction";
-constexpr std::string_view kCountForm = "a whole number of 0 or more, written without a fraction";
+constexpr std::string_view kCountForm = "a whole number of 0 or more";
 
 [[noreturn]] void refuse(Reader& r, std::string_view where, std::string_view must) {
   std::string message(where);
@@ -89,11 +88,8 @@ std::string plain_value(Reader& r) {
 
 std::string plain_text(Reader& r, std::string_view where) { return read_as(r, where, "a string", json::read_text); }
 double plain_number(Reader& r, std::string_view where) { return read_as(r, where, "a number", json::read_f64); }
-uint64_t plain_count(Reader& r, std::string_view where) { return read_as(r, where, kCountForm, json::read_exact_u64); }
+uint64_t plain_count(Reader& r, std::string_view where) { return read_as(r, where, kCountForm, json::read_u64); }
 int32_t plain_label(Reader& r, std::string_view where) { return read_as(r, where, kLabelForm, json::read_i32); }
-int32_t plain_exact_label(Reader& r, std::string_view where) {
-  return read_as(r, where, kExactLabelForm, json::read_exact_i32);
-}
 
 std::vector<double> plain_numbers(Reader& r, std::string_view where) {
   return read_items<double>(r, where, "numbers", plain_number);
@@ -101,20 +97,35 @@ std::vector<double> plain_numbers(Reader& r, std::string_view where) {
 std::vector<int32_t> plain_labels(Reader& r, std::string_view where) {
   return read_items<int32_t>(r, where, "integers", plain_label);
 }
-std::vector<int32_t> plain_exact_labels(Reader& r, std::string_view where) {
-  return read_items<int32_t>(r, where, "integers", plain_exact_label);
-}
 std::vector<std::vector<double>> plain_rows(Reader& r, std::string_view where) {
   return read_items<std::vector<double>>(r, where, "rows of numbers", plain_numbers);
 }
+std::vector<std::vector<std::vector<double>>> plain_row_lists(Reader& r, std::string_view where) {
+  return read_items<std::vector<std::vector<double>>>(r, where, "arrays of rows of numbers", plain_rows);
+}
 
-std::string read_plain_record_impl(std::string_view text, const PlainRecordShape& shape, FieldFn field, void* ctx) {
+RecordRead read_plain_record_impl(std::string_view text, const PlainRecordShape& shape, FieldFn field, void* ctx) {
   const size_t n = shape.keys.size();
   const std::string forms = "a JSON object with the keys " + joined_keys(shape.keys) + " (or an array of exactly " +
                             std::to_string(n) + " values in that order)";
-  if (blank(text)) return "the input is empty: give " + forms;
+  auto whole = [](std::string problem) { return RecordRead{std::move(problem), true}; };
+  if (blank(text)) return whole("the input is empty: give " + forms);
+  std::string field_problem;
   try {
     Reader r(text, shape.depth);
+    // A field whose value cannot be used is told once the whole text is
+    // known to read: its value is read again for its syntax only.
+    auto read_field = [&](size_t idx) {
+      const Reader::Mark m = r.mark();
+      try {
+        field(ctx, idx, r);
+      } catch (const json::Error& e) {
+        if (e.has_position()) throw;
+        if (field_problem.empty()) field_problem = e.message();
+        r.rewind(m);
+        r.skip_value();
+      }
+    };
     const Type t = r.peek();
     if (t == Type::Object) {
       std::vector<bool> seen(n, false);
@@ -127,30 +138,28 @@ std::string read_plain_record_impl(std::string_view text, const PlainRecordShape
           r.skip_value();
           continue;
         }
-        if (seen[idx]) return "the key \"" + std::string(shape.keys[idx]) + "\" is given twice";
+        if (seen[idx]) return whole("the key \"" + std::string(shape.keys[idx]) + "\" is given twice");
         seen[idx] = true;
         if (r.peek_null()) r.read_null();
-        else field(ctx, idx, r);
+        else read_field(idx);
       }
     } else if (t == Type::Array) {
       size_t count = 0;
       r.begin_array();
       while (r.next_element()) {
-        if (count < n && !r.peek_null()) field(ctx, count, r);
+        if (count < n && !r.peek_null()) read_field(count);
         else r.skip_value();
         ++count;
       }
-      if (count != n)
-        return "the input is an array of " + std::to_string(count) + " values; give " + forms;
+      if (count != n) return whole("the input is an array of " + std::to_string(count) + " values; give " + forms);
     } else {
-      return "the input must be " + forms + ", not " + plain_value(r);
+      return whole("the input must be " + forms + ", not " + plain_value(r));
     }
     r.finish();
-    return {};
   } catch (const json::Error& e) {
-    if (!e.has_position()) return e.message();
-    return "the text is not valid JSON: " + e.text();
+    return whole(e.has_position() ? "the text is not valid JSON: " + e.text() : e.message());
   }
+  return {field_problem, false};
 }
 
 }  // namespace zq::charts::ml_json

@@ -1,7 +1,7 @@
 // Reading a command's own record with every failure told in plain words
-// that name the field and, inside a list, the item: "k must be a whole
-// number of 0 or more, written without a fraction, not 3.5", "y_true[1] must
-// be a number, not null", "the key \"n\" is given twice". The record is an
+// that name the field and, inside a list, the item: "n must be a whole
+// number of 0 or more, not 3.5", "y_true[1] must be a number, not null",
+// "the key \"n\" is given twice". The record is an
 // object of its keys (others skipped, null = absent) or an array of exactly
 // its fields in order; only whitespace may follow it.
 #pragma once
@@ -25,22 +25,31 @@ std::string plain_value(json::Reader& r);
 // Field readers: `where` names the field ("k", "y[3]") in the message.
 std::string plain_text(json::Reader& r, std::string_view where);
 double plain_number(json::Reader& r, std::string_view where);
-// A whole number of 0 or more written as an integer literal.
+// A whole number of 0 or more (2.0 is 2).
 uint64_t plain_count(json::Reader& r, std::string_view where);
 // A 32-bit class label: an integer, or a number with an integral value.
 int32_t plain_label(json::Reader& r, std::string_view where);
-// The same, written as an integer literal.
-int32_t plain_exact_label(json::Reader& r, std::string_view where);
 std::vector<double> plain_numbers(json::Reader& r, std::string_view where);
 std::vector<int32_t> plain_labels(json::Reader& r, std::string_view where);
-std::vector<int32_t> plain_exact_labels(json::Reader& r, std::string_view where);
 std::vector<std::vector<double>> plain_rows(json::Reader& r, std::string_view where);
+std::vector<std::vector<std::vector<double>>> plain_row_lists(json::Reader& r, std::string_view where);
+
+// What reading a record found wrong, in words: nothing, the text as a whole
+// (not JSON, too deep, another kind of value, a key given twice, an array
+// of another length), or the value of a field (the first such, when the text
+// as a whole reads).
+struct RecordRead {
+  std::string problem;  // "" when the record was read
+  bool whole = false;   // the problem lies in the text as a whole, not in one field
+  bool ok() const { return problem.empty(); }
+};
 
 // Reads `text` as the record of `keys`, calling fill(index, reader) for each
-// present, non-null field. Returns the failure in words ("" on success).
+// present, non-null field. A field reader refuses a value by throwing
+// json::Error without a position (as the readers above do).
 template <class Fill>
-std::string read_plain_record(std::string_view text, std::span<const std::string_view> keys, unsigned depth,
-                              Fill&& fill);
+RecordRead read_plain_record(std::string_view text, std::span<const std::string_view> keys, unsigned depth,
+                             Fill&& fill);
 
 // ---- implementation
 
@@ -50,11 +59,11 @@ struct PlainRecordShape {
 };
 // The steps of read_plain_record around the fields; `field` reads one.
 using FieldFn = void (*)(void* ctx, size_t index, json::Reader& r);
-std::string read_plain_record_impl(std::string_view text, const PlainRecordShape& shape, FieldFn field, void* ctx);
+RecordRead read_plain_record_impl(std::string_view text, const PlainRecordShape& shape, FieldFn field, void* ctx);
 
 template <class Fill>
-std::string read_plain_record(std::string_view text, std::span<const std::string_view> keys, unsigned depth,
-                              Fill&& fill) {
+RecordRead read_plain_record(std::string_view text, std::span<const std::string_view> keys, unsigned depth,
+                             Fill&& fill) {
   return read_plain_record_impl(
       text, {keys, depth},
       [](void* ctx, size_t index, json::Reader& r) { (*static_cast<std::remove_reference_t<Fill>*>(ctx))(index, r); },

@@ -1,8 +1,11 @@
 // The commands that read one fixed record of their own: clustering, the
 // isolation forest, metric scores and curves, fit-transform, permutation
-// importance and the k-fold split. None raises for input it cannot read:
-// the metric score and the k-fold split answer {"error": ...} naming the
-// field, the others answer as for an empty record.
+// importance and the k-fold split. None raises for input it cannot read.
+// The metric score and the k-fold split answer {"error": ...} naming what
+// they cannot read; the curve answers as for an empty record; the others
+// answer as for an empty record when the text as a whole is no record, and
+// {"error": ...} naming the field when a field or a setting cannot be used
+// (the settings judged by the table of the class whose learner runs).
 #pragma once
 
 #include <span>

@@ -29,18 +29,4 @@ T read_command_record(std::string_view text, const json::RecordSpec& spec, Fill&
   }
 }
 
-// Rows of a record's matrix field (numbers only, any lengths).
-inline JsonRows read_record_rows(json::Reader& r) {
-  JsonRows rows;
-  if (r.peek() != json::Type::Array) json::fail_type(r, "a sequence");
-  r.begin_array();
-  while (r.next_element()) {
-    if (r.peek() != json::Type::Array) json::fail_type(r, "a sequence");
-    const size_t before = rows.values.size();
-    if (!r.read_number_array([&](double v) { rows.values.push_back(v); })) json::fail_type(r, "f64");
-    rows.lengths.push_back(rows.values.size() - before);
-  }
-  return rows;
-}
-
 }  // namespace zq::charts::ml_json

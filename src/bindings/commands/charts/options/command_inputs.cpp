@@ -48,6 +48,39 @@ constexpr std::array<std::string_view, 11> kFitTransformKeys = {"name", "data", 
 constexpr std::array<std::string_view, 7> kPermutationKeys = {"data", "y", "baseline_pred", "perm_preds",
                                                                "task", "n_repeats", "seed"};
 
+// A record of the model commands read as read_plain_record reads it.
+template <class T, size_t N, class Fill>
+InputRead<T> read_command_input(std::string_view src, const std::array<std::string_view, N>& keys, Fill&& fill) {
+  InputRead<T> out;
+  T v;
+  const ml_json::RecordRead read =
+      ml_json::read_plain_record(src, keys, Reader::kDefaultMaxDepth, [&](size_t idx, Reader& r) { fill(v, idx, r); });
+  out.error = read.problem;
+  out.whole = read.whole;
+  if (out.ok()) out.value = std::move(v);
+  return out;
+}
+
+// One score per sample. Rows of scores (class probabilities, one column per
+// class) are refused in words that say which shape is taken.
+std::vector<double> plain_scores(Reader& r, std::string_view where) {
+  if (r.peek() == json::Type::Array) {
+    const Reader::Mark start = r.mark();
+    r.begin_array();
+    const bool rows = r.next_element() && r.peek() == json::Type::Array;
+    r.rewind(start);
+    if (rows) {
+      size_t count = 0;
+      r.begin_array();
+      for (; r.next_element(); ++count) r.skip_value();
+      throw json::Error(std::string(where) + " must hold one score per sample, a list of numbers: got a list of " +
+                        std::to_string(count) + " rows; for the class probabilities of predict_proba, give the " +
+                        "column of the positive class");
+    }
+  }
+  return ml_json::plain_numbers(r, where);
+}
+
 }  // namespace
 
 InputRead<PlotInput> read_plot_input(std::string_view src) {
@@ -88,16 +121,14 @@ InputRead<LiveInput> read_live_input(std::string_view src) {
 }
 
 InputRead<MetricInput> read_metric_input(std::string_view src) {
-  namespace mj = ml_json;
-  InputRead<MetricInput> out;
-  MetricInput v;
-  out.error = mj::read_plain_record(src, kMetricKeys, Reader::kDefaultMaxDepth, [&v](size_t idx, Reader& r) {
+  return read_command_input<MetricInput>(src, kMetricKeys, [](MetricInput& v, size_t idx, Reader& r) {
+    namespace mj = ml_json;
     const std::string_view key = kMetricKeys[idx];
     switch (idx) {
       case 0: v.name = mj::plain_text(r, key); break;
       case 1: v.y_true = mj::plain_numbers(r, key); break;
       case 2: v.y_pred = mj::plain_numbers(r, key); break;
-      case 3: v.y_score = mj::plain_numbers(r, key); break;
+      case 3: v.y_score = plain_scores(r, key); break;
       case 4: v.labels = mj::plain_labels(r, key); break;
       case 5: v.labels_true = mj::plain_labels(r, key); break;
       case 6: v.labels_pred = mj::plain_labels(r, key); break;
@@ -109,42 +140,33 @@ InputRead<MetricInput> read_metric_input(std::string_view src) {
       case 12: v.eps = mj::plain_number(r, key); break;
     }
   });
-  if (out.ok()) out.value = std::move(v);
-  return out;
 }
 
 InputRead<FitTransformInput> read_fit_transform_input(std::string_view src) {
-  return read_input<FitTransformInput>(
-      src, {"struct I", kFitTransformKeys, -1}, [](FitTransformInput& v, size_t idx, Reader& r) {
-        switch (idx) {
-          case 0: opt(r, v.name, text); break;
-          case 1: opt(r, v.data, json::read_f64_matrix); break;
-          case 2: opt(r, v.strategy, text); break;
-          case 3: opt(r, v.fill_value, json::read_f64); break;
-          case 4: opt(r, v.degree, json::read_exact_u64); break;
-          case 5: opt(r, v.interaction_only, json::read_flag); break;
-          case 6: opt(r, v.include_bias, json::read_flag); break;
-          case 7: opt(r, v.n_bins, json::read_exact_u64); break;
-          case 8: opt(r, v.method, text); break;
-          case 9: opt(r, v.n_quantiles, json::read_exact_u64); break;
-          case 10: opt(r, v.output_distribution, text); break;
-        }
-      });
+  return read_command_input<FitTransformInput>(src, kFitTransformKeys, [](FitTransformInput& v, size_t idx, Reader& r) {
+    namespace mj = ml_json;
+    const std::string_view key = kFitTransformKeys[idx];
+    switch (idx) {
+      case 0: v.name = mj::plain_text(r, key); break;
+      case 1: v.data = mj::plain_rows(r, key); break;
+      default: mj::keep_value(v.params, key, r); break;
+    }
+  });
 }
 
 InputRead<PermutationInput> read_permutation_input(std::string_view src) {
-  return read_input<PermutationInput>(
-      src, {"struct I", kPermutationKeys, -1}, [](PermutationInput& v, size_t idx, Reader& r) {
-        switch (idx) {
-          case 0: opt(r, v.data, json::read_f64_matrix); break;
-          case 1: opt(r, v.y, json::read_f64_list); break;
-          case 2: opt(r, v.baseline_pred, json::read_f64_list); break;
-          case 3: opt(r, v.perm_preds, json::read_f64_cube); break;
-          case 4: opt(r, v.task, text); break;
-          case 5: opt(r, v.n_repeats, json::read_exact_u64); break;
-          case 6: opt(r, v.seed, json::read_exact_u64); break;
-        }
-      });
+  return read_command_input<PermutationInput>(src, kPermutationKeys, [](PermutationInput& v, size_t idx, Reader& r) {
+    namespace mj = ml_json;
+    const std::string_view key = kPermutationKeys[idx];
+    switch (idx) {
+      case 0: v.data = mj::plain_rows(r, key); break;
+      case 1: v.y = mj::plain_numbers(r, key); break;
+      case 2: v.baseline_pred = mj::plain_numbers(r, key); break;
+      case 3: v.perm_preds = mj::plain_row_lists(r, key); break;
+      case 4: v.task = mj::plain_text(r, key); break;
+      default: mj::keep_value(v.params, key, r); break;
+    }
+  });
 }
 
 }  // namespace zq::charts

@@ -6,12 +6,14 @@
 // Each is read from an object (keys exact, unknown keys skipped, a key given
 // twice refused, null = absent) or from an array of its values in field
 // order; only whitespace may follow. Integer fields of the chart records
-// take integers within range and numbers with an integral value; those of
-// the fit-transform and permutation records take integer literals only.
-// Only LiveInput's `kind` is required. A failed read gives the message and
-// no record. MetricInput is read as the estimators read class labels (an
-// integral number such as 2.0 is the label 2), and its failures are told in
-// plain words naming the field and the item ("labels_true[1] must be ...").
+// take integers within range and numbers with an integral value. Only
+// LiveInput's `kind` is required. A failed read gives the message and no
+// record. The three model-command records are read as the estimators read
+// their input (an integral number such as 2.0 is the label 2), and their
+// failures are told in plain words naming the field and the item
+// ("labels_true[1] must be ..."); the parameters of the fit-transform and
+// permutation records are kept as written, for the table of the transformer
+// or of the importance to judge (ml_json/command_params.hpp).
 #pragma once
 
 #include <cstdint>
@@ -19,6 +21,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "bindings/commands/charts/ml_json/command_values.hpp"
 
 namespace zq::charts {
 
@@ -70,15 +74,9 @@ struct MetricInput {
 struct FitTransformInput {
   std::optional<std::string> name;
   std::optional<std::vector<std::vector<double>>> data;
-  std::optional<std::string> strategy;
-  std::optional<double> fill_value;
-  std::optional<uint64_t> degree;
-  std::optional<bool> interaction_only;
-  std::optional<bool> include_bias;
-  std::optional<uint64_t> n_bins;
-  std::optional<std::string> method;
-  std::optional<uint64_t> n_quantiles;
-  std::optional<std::string> output_distribution;
+  // strategy, fill_value, degree, interaction_only, include_bias, n_bins,
+  // method, n_quantiles, output_distribution: those given, as written.
+  ml_json::CommandValues params;
 };
 
 struct PermutationInput {
@@ -87,14 +85,14 @@ struct PermutationInput {
   std::optional<std::vector<double>> baseline_pred;
   std::optional<std::vector<std::vector<std::vector<double>>>> perm_preds;
   std::optional<std::string> task;
-  std::optional<uint64_t> n_repeats;
-  std::optional<uint64_t> seed;
+  ml_json::CommandValues params;  // n_repeats and seed, as written
 };
 
 template <class T>
 struct InputRead {
   T value{};
-  std::string error;  // empty on success
+  std::string error;   // empty on success
+  bool whole = false;  // the error lies in the text as a whole (not in one field's value)
   bool ok() const { return error.empty(); }
 };
 
