@@ -392,6 +392,23 @@ def test_metric_score(doc, answer):
     assert v.ml_metric_score(json.dumps(doc)) == answer
 
 
+# Class probabilities where one number per sample is scored are refused
+# naming the field and the shape it takes, as the metric functions do.
+@pytest.mark.parametrize("name,field,each", [("roc_auc_score", "y_score", "score"),
+                                             ("average_precision_score", "y_score", "score"),
+                                             ("brier_score_loss", "y_pred", "value"),
+                                             ("accuracy_score", "y_pred", "value")])
+@pytest.mark.parametrize("columns", [2, 3])
+def test_metric_score_refuses_rows_of_probabilities(name, field, each, columns):
+    proba = np.random.default_rng(2).dirichlet(np.ones(columns), size=6)
+    doc = {"name": name, "y_true": [0, 1, 0, 1, 1, 0], field: proba.tolist()}
+    assert json.loads(v.ml_metric_score(json.dumps(doc))) == {
+        "error": f"input is not readable: {field} must hold one {each} per sample, a list of numbers: got a list of 6 "
+                 "rows; for the class probabilities of predict_proba, give the column of the positive class"}
+    doc[field] = proba[:, 1].round().tolist()  # one per sample: scored
+    assert "value" in json.loads(v.ml_metric_score(json.dumps(doc)))
+
+
 def test_metric_curves():
     roc = {"name": "roc_curve", "y_true": [1, 0], "y_score": [0.9, 0.1]}
     assert v.ml_metric_curve(json.dumps(roc)) == '{"fpr":[0.0,0.0,0.0,1.0],"tpr":[0.0,0.0,1.0,1.0],"thresholds":[0.9,0.1]}'

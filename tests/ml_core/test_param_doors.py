@@ -163,3 +163,63 @@ def test_an_estimator_of_another_library_is_judged_by_the_same_table(data):
 
     with pytest.raises(ValueError, match=r"^estimator: alpha must be a number >= 0; got 'strong'$"):
         v.cross_val_score(Ridge(), x, targets)
+
+
+# The commands that read a record of their own (clustering, the isolation
+# forest, fit-transform, permutation importance) judge their settings by the
+# same tables: a value the class refuses at fit is refused by the command in
+# the same words, the value quoted as the JSON wrote it. Rows: the class and
+# its keywords (None where no class runs the learner), the refusal, the
+# command, the record, the command's refusal.
+ROWS = [[0.0, 0.0], [0.1, 0.2], [1.0, 1.0], [0.9, 1.1], [5.0, 5.0]]
+RECORD_CASES = [
+    ("KMeans", {"k": 0}, "k must be an integer >= 1; got 0", v.ml_kmeans_fit_predict, {"k": 0}, None),
+    ("KMeans", {"max_iter": 0}, "max_iter must be an integer >= 1; got 0", v.ml_kmeans_fit_predict, {"max_iter": 0}, None),
+    ("KMeans", {"n_init": 0}, "n_init must be an integer >= 1; got 0", v.ml_kmeans_fit_predict, {"n_init": 0}, None),
+    ("DBSCAN", {"eps": -1.0}, "eps must be a number > 0; got -1", v.ml_dbscan_fit_predict, {"eps": -1.0},
+     "eps must be a number > 0; got -1.0"),
+    ("DBSCAN", {"min_samples": 0}, "min_samples must be an integer >= 1; got 0", v.ml_dbscan_fit_predict,
+     {"min_samples": 0}, None),
+    ("KBinsDiscretizer", {"n_bins": 1}, "n_bins must be an integer >= 2; got 1", v.ml_fit_transform,
+     {"name": "KBinsDiscretizer", "n_bins": 1}, None),
+    ("KBinsDiscretizer", {"strategy": "kmeans"}, "strategy must be one of 'quantile', 'uniform'; got 'kmeans'",
+     v.ml_fit_transform, {"name": "KBinsDiscretizer", "strategy": "kmeans"},
+     "strategy must be one of 'quantile', 'uniform'; got \"kmeans\""),
+    ("SimpleImputer", {"strategy": "avg"}, "strategy must be one of 'mean', 'median', 'most_frequent', 'constant'; got 'avg'",
+     v.ml_fit_transform, {"name": "SimpleImputer", "strategy": "avg"},
+     "strategy must be one of 'mean', 'median', 'most_frequent', 'constant'; got \"avg\""),
+    ("PowerTransformer", {"method": "box"}, "method must be one of 'yeo-johnson', 'box-cox'; got 'box'",
+     v.ml_fit_transform, {"name": "PowerTransformer", "method": "box"},
+     "method must be one of 'yeo-johnson', 'box-cox'; got \"box\""),
+    ("QuantileTransformer", {"n_quantiles": 0}, "n_quantiles must be an integer >= 1; got 0", v.ml_fit_transform,
+     {"name": "QuantileTransformer", "n_quantiles": 0}, None),
+    ("QuantileTransformer", {"output_distribution": "Normal"},
+     "output_distribution must be one of 'uniform', 'normal'; got 'Normal'", v.ml_fit_transform,
+     {"name": "QuantileTransformer", "output_distribution": "Normal"},
+     "output_distribution must be one of 'uniform', 'normal'; got \"Normal\""),
+    ("PolynomialFeatures", {"degree": 0, "include_bias": False},
+     "degree 0 without include_bias gives no output column: give degree >= 1 or include_bias=True", v.ml_fit_transform,
+     {"name": "PolynomialFeatures", "degree": 0, "include_bias": False}, None),
+    # values of another kind: the class's binder refuses them as TypeError
+    (None, None, None, v.ml_kmeans_fit_predict, {"k": "3"}, "k must be an integer >= 1; got \"3\""),
+    (None, None, None, v.ml_fit_transform, {"name": "PolynomialFeatures", "include_bias": 1},
+     "include_bias must be true or false; got 1"),
+    (None, None, None, v.ml_isolation_forest, {"contamination": 0.7}, "contamination must be a number in (0, 0.5]; got 0.7"),
+    (None, None, None, v.ml_isolation_forest, {"max_samples": 2.5}, "max_samples must be an integer >= 1; got 2.5"),
+    (None, None, None, v.ml_permutation_importance, {"n_repeats": 0}, "n_repeats must be an integer >= 1; got 0"),
+]
+
+
+@pytest.mark.parametrize("name,kwargs,refusal,command,record,json_refusal", RECORD_CASES,
+                         ids=[f"{c[3].__name__}-{'-'.join(map(str, c[4]))}" for c in RECORD_CASES])
+def test_record_commands_refuse_a_setting_as_its_class_does(name, kwargs, refusal, command, record, json_refusal):
+    if name:
+        with pytest.raises(ValueError) as caught:
+            getattr(v, name)(**kwargs).fit(np.array(ROWS))
+        assert str(caught.value) == refusal
+    doc = {"data": ROWS, **record}
+    if command is v.ml_permutation_importance:
+        doc.update(baseline_pred=[1, 2, 3, 4, 5], perm_preds=[[[1, 2, 3, 4, 5]]])
+    out = json.loads(command(json.dumps(doc)))
+    assert out.pop("error") == (json_refusal or refusal)
+    assert all(value == [] for value in out.values())  # nothing computed beside the refusal
