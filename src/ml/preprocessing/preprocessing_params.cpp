@@ -1,6 +1,35 @@
 #include "ml/preprocessing/preprocessing_params.hpp"
 
+#include "ml/preprocessing/kbins_discretizer.hpp"
+#include "ml/preprocessing/polynomial_features.hpp"
+#include "ml/preprocessing/power_transformer.hpp"
+#include "ml/preprocessing/quantile_transformer.hpp"
+#include "ml/preprocessing/simple_imputer.hpp"
+
 namespace zq::ml::preprocessing {
+
+void configure(SimpleImputer& m, const Params& p) {
+  m.strategy = p.text("strategy");
+  m.fill_value = p.real("fill_value");
+}
+
+void configure(KBinsDiscretizer& m, const Params& p) {
+  m.n_bins = p.count("n_bins");
+  m.strategy = p.text("strategy");
+}
+
+void configure(PowerTransformer& m, const Params& p) { m.method = p.text("method"); }
+
+void configure(QuantileTransformer& m, const Params& p) {
+  m.n_quantiles = p.count("n_quantiles");
+  m.output_distribution = p.text("output_distribution");
+}
+
+void configure(PolynomialFeatures& m, const Params& p) {
+  m.degree = p.count("degree");
+  m.interaction_only = p.flag("interaction_only");
+  m.include_bias = p.flag("include_bias");
+}
 
 std::string min_below_max(const Params& p) {
   const double low = p.real("feature_range_min"), high = p.real("feature_range_max");

@@ -14,6 +14,20 @@ inline constexpr std::string_view kBinStrategies[] = {"quantile", "uniform"};
 inline constexpr std::string_view kPowerMethods[] = {"yeo-johnson", "box-cox"};
 inline constexpr std::string_view kOutputDistributions[] = {"uniform", "normal"};
 
+struct SimpleImputer;
+struct KBinsDiscretizer;
+struct PowerTransformer;
+struct QuantileTransformer;
+struct PolynomialFeatures;
+
+// The model's settings from its table's values (for the classes and the
+// fit-transform command alike).
+void configure(SimpleImputer& m, const Params& p);
+void configure(KBinsDiscretizer& m, const Params& p);
+void configure(PowerTransformer& m, const Params& p);
+void configure(QuantileTransformer& m, const Params& p);
+void configure(PolynomialFeatures& m, const Params& p);
+
 // The relations: the refusal, or "".
 std::string min_below_max(const Params& p);         // MinMaxScaler's range
 std::string percentiles_in_order(const Params& p);  // RobustScaler's quantile_range

@@ -5,6 +5,7 @@
 #include "bindings/commands/ml/transformers_py.hpp"
 #include "ml/preprocessing/max_abs_scaler.hpp"
 #include "ml/preprocessing/min_max_scaler.hpp"
+#include "ml/preprocessing/preprocessing_params.hpp"
 #include "ml/preprocessing/robust_scaler.hpp"
 #include "ml/preprocessing/simple_imputer.hpp"
 #include "ml/preprocessing/standard_scaler.hpp"
@@ -63,10 +64,7 @@ struct RobustState : LearnedState {
 struct ImputerState : LearnedState {
   static constexpr MissingValues missing = MissingValues::Kept;
   pre::SimpleImputer model;
-  static void configure(pre::SimpleImputer& m, const Params& p) {
-    m.strategy = p.text("strategy");
-    m.fill_value = p.real("fill_value");
-  }
+  static void configure(pre::SimpleImputer& m, const Params& p) { pre::configure(m, p); }
 };
 
 // ---- learned attributes

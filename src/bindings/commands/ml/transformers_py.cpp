@@ -5,6 +5,7 @@
 #include "ml/preprocessing/kbins_discretizer.hpp"
 #include "ml/preprocessing/polynomial_features.hpp"
 #include "ml/preprocessing/power_transformer.hpp"
+#include "ml/preprocessing/preprocessing_params.hpp"
 #include "ml/preprocessing/quantile_transformer.hpp"
 
 namespace zq::ml {
@@ -17,21 +18,14 @@ namespace {
 
 struct PolynomialState : LearnedState {
   pre::PolynomialFeatures model;
-  static void configure(pre::PolynomialFeatures& m, const Params& p) {
-    m.degree = p.count("degree");
-    m.interaction_only = p.flag("interaction_only");
-    m.include_bias = p.flag("include_bias");
-  }
+  static void configure(pre::PolynomialFeatures& m, const Params& p) { pre::configure(m, p); }
 };
 // The bin edges are learned from the finite values; a value that is not
 // finite falls in a bin by the edge comparisons.
 struct KBinsState : LearnedState {
   static constexpr MissingValues missing = MissingValues::Kept;
   pre::KBinsDiscretizer model;
-  static void configure(pre::KBinsDiscretizer& m, const Params& p) {
-    m.n_bins = p.count("n_bins");
-    m.strategy = p.text("strategy");
-  }
+  static void configure(pre::KBinsDiscretizer& m, const Params& p) { pre::configure(m, p); }
 };
 // Box-Cox is defined for positive values only.
 struct PowerState : LearnedState {
@@ -47,14 +41,11 @@ struct PowerState : LearnedState {
                           "of any sign");
   }
   pre::PowerTransformer model;
-  static void configure(pre::PowerTransformer& m, const Params& p) { m.method = p.text("method"); }
+  static void configure(pre::PowerTransformer& m, const Params& p) { pre::configure(m, p); }
 };
 struct QuantileState : LearnedState {
   pre::QuantileTransformer model;
-  static void configure(pre::QuantileTransformer& m, const Params& p) {
-    m.n_quantiles = p.count("n_quantiles");
-    m.output_distribution = p.text("output_distribution");
-  }
+  static void configure(pre::QuantileTransformer& m, const Params& p) { pre::configure(m, p); }
 };
 
 PyObject* poly_out(const pre::PolynomialFeatures& m, const MatrixView& x) {

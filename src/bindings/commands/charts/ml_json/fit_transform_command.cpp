@@ -72,8 +72,7 @@ Transformed robust_scaler(const ml::Params&, const MatrixView& x) {
 
 Transformed simple_imputer(const ml::Params& p, const MatrixView& x) {
   pp::SimpleImputer s;
-  s.strategy = p.text("strategy");
-  s.fill_value = p.real("fill_value");
+  pp::configure(s, p);
   Transformed t = fit_apply(s, x, pp::simple_imputer_fit, pp::simple_imputer_transform);
   t.extra = extra_array("statistics", s.statistics);
   return t;
@@ -81,8 +80,7 @@ Transformed simple_imputer(const ml::Params& p, const MatrixView& x) {
 
 Transformed quantile_transformer(const ml::Params& p, const MatrixView& x) {
   pp::QuantileTransformer q;
-  q.n_quantiles = p.count("n_quantiles");
-  q.output_distribution = p.text("output_distribution");
+  pp::configure(q, p);
   // The size is checked even when there is no row to fit on.
   ml::checked_cells(x.n_cols, q.n_quantiles, "n_quantiles");
   return fit_apply(q, x, pp::quantile_transformer_fit, pp::quantile_transformer_transform);
@@ -90,15 +88,14 @@ Transformed quantile_transformer(const ml::Params& p, const MatrixView& x) {
 
 Transformed kbins_discretizer(const ml::Params& p, const MatrixView& x) {
   pp::KBinsDiscretizer k;
-  k.n_bins = p.count("n_bins");
-  k.strategy = p.text("strategy");
+  pp::configure(k, p);
   ml::checked_cells(x.n_cols, ml::checked_sum(k.n_bins, 1, "n_bins"), "n_bins");
   return fit_apply(k, x, pp::kbins_fit, pp::kbins_transform);
 }
 
 Transformed power_transformer(const ml::Params& p, const MatrixView& x) {
   pp::PowerTransformer t;
-  t.method = p.text("method");
+  pp::configure(t, p);
   Transformed out = fit_apply(t, x, pp::power_transformer_fit, pp::power_transformer_transform);
   out.extra = extra_array("lambdas", t.lambdas);
   return out;
@@ -106,9 +103,7 @@ Transformed power_transformer(const ml::Params& p, const MatrixView& x) {
 
 Transformed polynomial_features(const ml::Params& p, const MatrixView& x) {
   pp::PolynomialFeatures f;
-  f.degree = p.count("degree");
-  f.interaction_only = p.flag("interaction_only");
-  f.include_bias = p.flag("include_bias");
+  pp::configure(f, p);
   pp::polynomial_features_fit(f, x.n_cols);
   Transformed t;
   t.cols = f.n_terms;
