@@ -235,7 +235,8 @@ MS_EMPTY = '{"error":"unknown metric: "}'
          '{"error":"input is not readable: the input is an array of 12 values; give a JSON object with the keys '
          'name, y_true, y_pred, y_score, labels, labels_true, labels_pred, x, average, pos_label, beta, alpha, eps '
          '(or an array of exactly 13 values in that order)"}'),
-        (v.ml_metric_curve, '{"name":"roc_curve","pos_label":1.0}', '{"error":"unknown curve: "}'),
+        (v.ml_metric_curve, '{"name":"roc_curve","name":"roc_curve"}', '{"error":"unknown curve: "}'),
+        (v.ml_metric_curve, '["roc_curve",[1,0],[0.9,0.1]]', '{"error":"unknown curve: "}'),
     ],
 )
 def test_records_unreadable(fn, text, unreadable):
@@ -426,6 +427,14 @@ def test_metric_curves():
     assert v.ml_metric_curve('{"name":"roc_curve","y_true":[1,0],"y_score":[1.5e16,1e-7]}') == (
         '{"fpr":[0.0,0.0,0.0,1.0],"tpr":[0.0,0.0,1.0,1.0],"thresholds":[1.5e+16,1e-7]}')
     assert v.ml_metric_curve('{"name":"ROC_curve"}') == '{"error":"unknown curve: ROC_curve"}'
+    # a positive label written 2.0 is the label 2; rows of probabilities are refused by name
+    assert v.ml_metric_curve('{"name":"roc_curve","y_true":[2,0],"y_score":[0.9,0.1],"pos_label":2.0}') == (
+        v.ml_metric_curve(json.dumps(roc)))
+    assert v.ml_metric_curve('{"name":"roc_curve","y_true":[1,0],"y_score":[[0.1,0.9],[0.8,0.2]]}') == (
+        '{"error":"input is not readable: y_score must hold one score per sample, a list of numbers: got a list of '
+        '2 rows; for the class probabilities of predict_proba, give the column of the positive class"}')
+    assert v.ml_metric_curve('{"name":"roc_curve","y_true":[1,"a"]}') == (
+        '{"error":"input is not readable: y_true[1] must be a number, not the text \\"a\\""}')
 
 
 # ---- fit-transform ----------------------------------------------------------

@@ -6,7 +6,7 @@
 
 #include "bindings/commands/charts/ml_json/frame.hpp"
 #include "bindings/commands/charts/ml_json/record_commands.hpp"
-#include "bindings/commands/charts/ml_json/record_reader.hpp"
+#include "bindings/commands/charts/ml_json/plain_record.hpp"
 #include "bindings/commands/charts/options/command_inputs.hpp"
 #include "core/text/json/writer.hpp"
 #include "core/text/number_text.hpp"
@@ -192,15 +192,23 @@ std::string ml_metric_score_impl(std::string_view input) {
 }
 
 std::string ml_metric_curve_impl(std::string_view input) {
-  const auto in = ml_json::read_command_record<CurveInput>(
-      input, {"struct I", kCurveKeys, -1}, [](CurveInput& v, size_t idx, json::Reader& r) {
-        switch (idx) {
-          case 0: v.name = json::read_text(r); break;
-          case 1: v.y_true = json::read_f64_list(r); break;
-          case 2: v.y_score = json::read_f64_list(r); break;
-          case 3: v.pos_label = json::read_exact_i32(r); break;
-        }
-      });
+  namespace mj = ml_json;
+  CurveInput in;
+  const mj::RecordRead read = mj::read_plain_record(input, kCurveKeys, mj::kCommandDepth, [&in](size_t idx, json::Reader& r) {
+    const std::string_view key = kCurveKeys[idx];
+    switch (idx) {
+      case 0: in.name = mj::plain_text(r, key); break;
+      case 1: in.y_true = mj::plain_numbers(r, key); break;
+      case 2: in.y_score = mj::plain_per_sample(r, key, "score"); break;
+      case 3: in.pos_label = mj::plain_label(r, key); break;
+    }
+  });
+  // A text that is no record as a whole names no curve; a field that cannot
+  // be used is told, as the metric score tells it.
+  if (!read.ok()) {
+    if (!read.whole) return error_answer("input is not readable: ", read.problem);
+    in = CurveInput{};
+  }
   const bool roc = in.name == "roc_curve";
   if (!roc && in.name != "precision_recall_curve") return error_answer("unknown curve: ", in.name);
   const ExactLabels labels = exact_labels(in.y_true, "y_true");

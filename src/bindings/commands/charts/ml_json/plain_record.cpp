@@ -97,6 +97,24 @@ std::vector<double> plain_numbers(Reader& r, std::string_view where) {
 std::vector<int32_t> plain_labels(Reader& r, std::string_view where) {
   return read_items<int32_t>(r, where, "integers", plain_label);
 }
+std::vector<double> plain_per_sample(Reader& r, std::string_view where, std::string_view each) {
+  if (r.peek() == Type::Array) {
+    const Reader::Mark start = r.mark();
+    r.begin_array();
+    const bool rows = r.next_element() && r.peek() == Type::Array;
+    r.rewind(start);
+    if (rows) {
+      size_t count = 0;
+      r.begin_array();
+      for (; r.next_element(); ++count) r.skip_value();
+      throw json::Error(std::string(where) + " must hold one " + std::string(each) +
+                        " per sample, a list of numbers: got a list of " + std::to_string(count) +
+                        " rows; for the class probabilities of predict_proba, give the column of the positive class");
+    }
+  }
+  return plain_numbers(r, where);
+}
+
 std::vector<std::vector<double>> plain_rows(Reader& r, std::string_view where) {
   return read_items<std::vector<double>>(r, where, "rows of numbers", plain_numbers);
 }

@@ -31,6 +31,10 @@ uint64_t plain_count(json::Reader& r, std::string_view where);
 int32_t plain_label(json::Reader& r, std::string_view where);
 std::vector<double> plain_numbers(json::Reader& r, std::string_view where);
 std::vector<int32_t> plain_labels(json::Reader& r, std::string_view where);
+// One number per sample (`each` says what: "score", "value"); rows of them
+// (class probabilities, one column per class) are refused in words that say
+// which shape is taken.
+std::vector<double> plain_per_sample(json::Reader& r, std::string_view where, std::string_view each);
 std::vector<std::vector<double>> plain_rows(json::Reader& r, std::string_view where);
 std::vector<std::vector<std::vector<double>>> plain_row_lists(json::Reader& r, std::string_view where);
 

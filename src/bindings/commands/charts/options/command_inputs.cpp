@@ -61,27 +61,6 @@ InputRead<T> read_command_input(std::string_view src, const std::array<std::stri
   return out;
 }
 
-// One number per sample (`each` says what: "score", "value"). Rows of them
-// (class probabilities, one column per class) are refused in words that say
-// which shape is taken.
-std::vector<double> plain_per_sample(Reader& r, std::string_view where, std::string_view each) {
-  if (r.peek() == json::Type::Array) {
-    const Reader::Mark start = r.mark();
-    r.begin_array();
-    const bool rows = r.next_element() && r.peek() == json::Type::Array;
-    r.rewind(start);
-    if (rows) {
-      size_t count = 0;
-      r.begin_array();
-      for (; r.next_element(); ++count) r.skip_value();
-      throw json::Error(std::string(where) + " must hold one " + std::string(each) +
-                        " per sample, a list of numbers: got a list of " + std::to_string(count) +
-                        " rows; for the class probabilities of predict_proba, give the column of the positive class");
-    }
-  }
-  return ml_json::plain_numbers(r, where);
-}
-
 }  // namespace
 
 InputRead<PlotInput> read_plot_input(std::string_view src) {
@@ -128,8 +107,8 @@ InputRead<MetricInput> read_metric_input(std::string_view src) {
     switch (idx) {
       case 0: v.name = mj::plain_text(r, key); break;
       case 1: v.y_true = mj::plain_numbers(r, key); break;
-      case 2: v.y_pred = plain_per_sample(r, key, "value"); break;
-      case 3: v.y_score = plain_per_sample(r, key, "score"); break;
+      case 2: v.y_pred = mj::plain_per_sample(r, key, "value"); break;
+      case 3: v.y_score = mj::plain_per_sample(r, key, "score"); break;
       case 4: v.labels = mj::plain_labels(r, key); break;
       case 5: v.labels_true = mj::plain_labels(r, key); break;
       case 6: v.labels_pred = mj::plain_labels(r, key); break;
