@@ -258,13 +258,14 @@ def test_records_unreadable(fn, text, unreadable):
          '{"data":[[1.0,2.0,4.0]],"n":1,"cols":3,"n_features_out":3}'),
         (v.ml_permutation_importance, '{"data":[[0]],"y":[1,2],"baseline_pred":[1,2],"perm_preds":[[[2,1]]],"n_repeats":1.0}',
          '{"importances_mean":[4.0],"importances_std":[0.0],"baseline":1}'),
-        (v.ml_kmeans_fit_predict, '{"data":[[1],["a"]]}', '{"error":"data[1][0] must be a number, not the text \\"a\\""}'),
+        # rows are told as the model commands tell x_train
+        (v.ml_kmeans_fit_predict, '{"data":[[1],["a"]]}', '{"error":"data[1][0] is a string, not a number"}'),
         (v.ml_kmeans_fit_predict, '{"data":[[1]],"k":-1}', '{"error":"k must be an integer >= 1; got -1"}'),
         (v.ml_kmeans_fit_predict, '[[[1]],null,0,null]', '{"error":"max_iter must be an integer >= 1; got 0"}'),
         (v.ml_dbscan_fit_predict, '{"data":[[1,2]],"eps":"0.5"}', '{"error":"eps must be a number > 0; got \\"0.5\\""}'),
         (v.ml_isolation_forest, '{"data":[[1,2]],"seed":-1}', '{"error":"seed must be an integer >= 0; got -1"}'),
         (v.ml_isolation_forest, '{"data":[[1,2]],"x_test":"no"}',
-         '{"error":"x_test must be an array of rows of numbers, not the text \\"no\\""}'),
+         '{"error":"x_test must be a list of rows of numbers, not a string"}'),
         (v.ml_fit_transform, '{"name":"StandardScaler","data":[[1],"x"]}',
          '{"error":"data[1] must be an array of numbers, not the text \\"x\\""}'),
         # a setting another transformer reads is not looked at

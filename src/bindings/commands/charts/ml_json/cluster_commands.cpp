@@ -42,7 +42,7 @@ ClusterInput read_cluster_input(std::string_view input, std::span<const std::str
                                 const CommandParams& command, const char* empty) {
   ClusterInput in;
   ml_json::JudgedRecord read = ml_json::read_judged_record(input, keys, command, [&](size_t, json::Reader& r) {
-    in.data = ml_json::json_rows_of(ml_json::plain_rows(r, "data"));
+    in.data = ml_json::record_rows(r, "data");
   });
   if (!read.record.ok())
     in.answer = read.record.whole ? std::string(empty) : ml_json::error_answer_text(read.record.problem);

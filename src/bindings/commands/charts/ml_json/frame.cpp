@@ -105,6 +105,12 @@ bool read_json_rows(Reader& r, JsonRows& out) {
   return true;
 }
 
+JsonRows record_rows(Reader& r, std::string_view key) {
+  JsonRows rows;
+  if (!read_json_rows(r, rows)) throw json::Error(std::string(key) + rows.problem);
+  return rows;
+}
+
 namespace {
 
 struct YRead {

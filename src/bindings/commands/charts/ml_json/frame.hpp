@@ -89,6 +89,10 @@ class MlCommandInput {
 // Reads the array that follows into `out`; false (with the value consumed,
 // and out.problem telling why) when it is not a matrix of the frame's forms.
 bool read_json_rows(json::Reader& r, JsonRows& out);
+// The rows of a record's field `key`, in the frame's forms; a value that is
+// no such matrix throws json::Error without a position, naming the field
+// ("data[1][0] is a string, not a number").
+JsonRows record_rows(json::Reader& r, std::string_view key);
 
 // The answer object: present keys are written in ascending byte order.
 struct MlAnswer {

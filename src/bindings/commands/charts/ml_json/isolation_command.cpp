@@ -57,7 +57,7 @@ std::string ml_isolation_forest_impl(std::string_view input) {
   IsolationInput in;
   const ml_json::JudgedRecord read =
       ml_json::read_judged_record(input, kIsolationKeys, kIsolation, [&in](size_t idx, json::Reader& r) {
-        JsonRows rows = ml_json::json_rows_of(ml_json::plain_rows(r, kIsolationKeys[idx]));
+        JsonRows rows = ml_json::record_rows(r, kIsolationKeys[idx]);
         if (idx == 0) in.data = std::move(rows);
         else in.x_test = std::move(rows);
       });

@@ -92,7 +92,13 @@ uint64_t plain_count(Reader& r, std::string_view where) { return read_as(r, wher
 int32_t plain_label(Reader& r, std::string_view where) { return read_as(r, where, kLabelForm, json::read_i32); }
 
 std::vector<double> plain_numbers(Reader& r, std::string_view where) {
-  return read_items<double>(r, where, "numbers", plain_number);
+  if (r.peek() != Type::Array) refuse(r, where, "an array of numbers");
+  std::vector<double> out;
+  out.reserve(r.array_length_hint());
+  // The reader stops just before an element that is no number.
+  if (!r.read_number_array([&out](double v) { out.push_back(v); }))
+    refuse(r, std::string(where) + "[" + std::to_string(out.size()) + "]", "a number");
+  return out;
 }
 std::vector<int32_t> plain_labels(Reader& r, std::string_view where) {
   return read_items<int32_t>(r, where, "integers", plain_label);
@@ -116,8 +122,22 @@ std::vector<double> plain_per_sample(Reader& r, std::string_view where, std::str
 }
 
 std::vector<std::vector<double>> plain_rows(Reader& r, std::string_view where) {
-  return read_items<std::vector<double>>(r, where, "rows of numbers", plain_numbers);
+  if (r.peek() != Type::Array) refuse(r, where, "an array of rows of numbers");
+  std::vector<std::vector<double>> out;
+  out.reserve(r.array_length_hint());
+  r.begin_array();
+  // The row's name is written only for a refusal: a matrix has many rows.
+  auto row_name = [&] { return std::string(where) + "[" + std::to_string(out.size()) + "]"; };
+  while (r.next_element()) {
+    if (r.peek() != Type::Array) refuse(r, row_name(), "an array of numbers");
+    std::vector<double> row;
+    if (!r.read_number_array([&row](double v) { row.push_back(v); }))
+      refuse(r, row_name() + "[" + std::to_string(row.size()) + "]", "a number");
+    out.push_back(std::move(row));
+  }
+  return out;
 }
+
 std::vector<std::vector<std::vector<double>>> plain_row_lists(Reader& r, std::string_view where) {
   return read_items<std::vector<std::vector<double>>>(r, where, "arrays of rows of numbers", plain_rows);
 }
