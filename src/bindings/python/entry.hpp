@@ -5,7 +5,7 @@
 #include "bindings/python/call.hpp"
 #include "core/sys/interrupt.hpp"
 #include "core/sys/memory_budget.hpp"
-#include "lib/allocation_failure.hpp"
+#include "core/sys/allocation_failure.hpp"
 
 #include <array>
 #include <new>

@@ -1,5 +1,5 @@
 #include "core/sys/memory_budget.hpp"
-#include "lib/allocation_failure.hpp"
+#include "core/sys/allocation_failure.hpp"
 #include "ml/linalg/matrix.hpp"
 #include "ml/linalg/square_budget.hpp"
 

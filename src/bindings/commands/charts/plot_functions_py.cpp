@@ -23,7 +23,7 @@
 #include "html/escape.hpp"
 #include "html/page.hpp"
 #include "html/svg_export.hpp"
-#include "lib/allocation_failure.hpp"
+#include "core/sys/allocation_failure.hpp"
 #include "lib/chart.hpp"
 #include "lib/f64_list.hpp"
 #include "lib/global_config.hpp"

@@ -5,7 +5,7 @@
 // the failing call are released as the exception unwinds them.
 // These replacements are hidden inside the library, so other code in the
 // process keeps its own allocator.
-#include "lib/allocation_failure.hpp"
+#include "core/sys/allocation_failure.hpp"
 
 #include <algorithm>
 #include <cstdio>
