@@ -8,12 +8,9 @@
 // threads took part. Called from inside a parallel loop, the tiles share the
 // same pool.
 //
-// The BLAS maps a work space for each thread inside a call (128 MiB of
-// address space, kept for reuse) and, should the map fail, retries without
-// end. These functions make a call only when its work space exists or the
-// address space for it can be had; otherwise a large product waits for a
-// call inside to leave its work space, and a small one (or one that finds no
-// call inside) is computed without the BLAS, more slowly.
+// Each call holds one of the BLAS's work spaces (see blas_work_spaces.hpp):
+// when none can be had, the product is computed without the BLAS, more
+// slowly, to the same values up to rounding.
 #pragma once
 #include <cblas.h>
 
@@ -33,8 +30,16 @@ void gemm(CBLAS_TRANSPOSE trans_a, CBLAS_TRANSPOSE trans_b, std::size_t m, std::
 void syrk_upper_transposed(std::size_t p, std::size_t rows, double alpha, const double* a, std::size_t lda,
                            double beta, double* c, std::size_t ldc);
 
-// How many BLAS work spaces surely exist: the most calls that surely take one
-// that were ever inside at the same time (for tests).
+// The same two products computed without the BLAS, as a call that finds no
+// room for a work space computes them (more slowly; the same values up to
+// rounding).
+void gemm_without_blas(CBLAS_TRANSPOSE trans_a, CBLAS_TRANSPOSE trans_b, std::size_t m, std::size_t n,
+                       std::size_t k, double alpha, const double* a, std::size_t lda, const double* b,
+                       std::size_t ldb, double beta, double* c, std::size_t ldc);
+void syrk_upper_transposed_without_blas(std::size_t p, std::size_t rows, double alpha, const double* a,
+                                        std::size_t lda, double beta, double* c, std::size_t ldc);
+
+// How many work spaces the BLAS holds (for tests).
 int work_spaces_known();
 
 }  // namespace zq::ml::linalg::blas
