@@ -5,6 +5,7 @@ the row (the pool and every BLAS size themselves from it), so both sides get
 the same cores. The peer is scikit-learn, or an earlier build of this library
 when ZQ_BENCH_BEFORE names its python folder (the folder holding zavaroza's
 native file): then each row compares the earlier build with this one.
+ZQ_BENCH_CASES (words, comma-separated) keeps the cases whose names hold one.
 
 Rows beyond the timings: what an import costs (threads started, address
 space reserved, seconds), and how long a process that imported the library
@@ -39,7 +40,7 @@ CASES = {
                                           "m.fit(x, target(x) > 0)"),
     "KNeighbors predict 20000 on 100000x16": ("dense(120000, 16)", "v.KNeighborsClassifier(n_neighbors=5)",
                                               "sk.neighbors.KNeighborsClassifier(n_neighbors=5)",
-                                              "m.fit(x[:100000], target(x[:100000]) > 0).predict(x[100000:])"),
+                                              "m.fit(x[:100000], target(x[:100000]) > 0); m.predict(x[100000:])"),
 }
 
 CHILD = textwrap.dedent("""
@@ -130,7 +131,8 @@ def _exit_seconds(folder, limit=2_000_000_000, bound=60.0):
 def cases():
     before = os.environ.get("ZQ_BENCH_BEFORE")
     peer_name = "earlier build" if before else "scikit-learn"
-    for case in CASES:
+    only = [c for c in CASES if any(w in c for w in os.environ.get("ZQ_BENCH_CASES", "").split(","))]
+    for case in only or CASES:
         for cores in _core_counts():
             ours = _child_seconds(case, "ours", None, cores)
             theirs = _child_seconds(case, "ours", before, cores) if before else _child_seconds(case, "peer", None,

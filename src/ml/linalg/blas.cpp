@@ -9,6 +9,7 @@
 #include <tbb/partitioner.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace zq::ml::linalg::blas {
 
@@ -25,6 +26,45 @@ constexpr std::size_t kMinSide = 64;
 constexpr std::size_t kSideStep = 16;
 
 std::size_t halved(std::size_t side) { return ((side + 1) / 2 + kSideStep - 1) / kSideStep * kSideStep; }
+
+// A product with a small output and a long inner dimension (a Gram matrix of
+// a tall table) is cut along the inner dimension instead: each chunk's
+// product goes to a partial output of its own and the partials are added in
+// chunk order. The chunks are fixed by the inner length and the output's
+// size alone; the partials take at most kPartialCells values.
+constexpr std::size_t kInnerSplitCells = std::size_t{1} << 18;
+constexpr std::size_t kPartialCells = std::size_t{1} << 23;
+constexpr std::size_t kMinChunk = 2048;
+constexpr std::size_t kMaxChunks = 64;
+constexpr std::size_t kChunkStep = 64;
+
+struct InnerChunks {
+  std::size_t size = 0, count = 1;
+};
+
+// The chunks of an inner dimension of `k` for an output of `cells` values:
+// one chunk when cutting would not pay.
+InnerChunks inner_chunks(std::size_t k, std::size_t cells, std::size_t longest_side) {
+  if (cells == 0 || cells > kInnerSplitCells || k < 2 * longest_side) return {k, 1};
+  const std::size_t count = std::min({kMaxChunks, k / kMinChunk, kPartialCells / cells});
+  if (count < 2) return {k, 1};
+  const std::size_t size = ((k + count - 1) / count + kChunkStep - 1) / kChunkStep * kChunkStep;
+  return {size, (k + size - 1) / size};
+}
+
+// c = beta c + the partials (m × n each, in chunk order), over the cells
+// `cell(i, j)` says to write.
+template <class Cell>
+void add_partials(const std::vector<double>& parts, std::size_t chunks, std::size_t m, std::size_t n, double beta,
+                  double* c, std::size_t ldc, Cell&& cell) {
+  for (std::size_t i = 0; i < m; ++i)
+    for (std::size_t j = 0; j < n; ++j) {
+      if (!cell(i, j)) continue;
+      double sum = beta == 0.0 ? 0.0 : beta * c[i * ldc + j];
+      for (std::size_t ch = 0; ch < chunks; ++ch) sum += parts[ch * m * n + i * n + j];
+      c[i * ldc + j] = sum;
+    }
+}
 
 // Runs tile(t) for t in [0, count) on the pool, one task each.
 template <class Tile>
@@ -64,6 +104,17 @@ void gemm(CBLAS_TRANSPOSE ta, CBLAS_TRANSPOSE tb, std::size_t m, std::size_t n, 
   if (m == 0 || n == 0) return;
   const double work = double(m) * double(n) * double(k);
   if (work < kSplitWork) return gemm_call(ta, tb, m, n, k, alpha, a, lda, b, ldb, beta, c, ldc);
+  const bool a_t = ta != CblasNoTrans, b_t = tb != CblasNoTrans;
+  if (const InnerChunks inner = inner_chunks(k, m * n, std::max(m, n)); inner.count > 1) {
+    std::vector<double> parts(inner.count * m * n);
+    for_tiles(inner.count, [&](std::size_t ch) {
+      const std::size_t p = ch * inner.size, len = std::min(inner.size, k - p);
+      gemm_call(ta, tb, m, n, len, alpha, a_t ? a + p * lda : a + p, lda, b_t ? b + p : b + p * ldb, ldb, 0.0,
+                parts.data() + ch * m * n, n);
+    });
+    add_partials(parts, inner.count, m, n, beta, c, ldc, [](std::size_t, std::size_t) { return true; });
+    return;
+  }
   std::size_t tm = m, tn = n;
   while (double(tm) * double(tn) * double(k) > kTileWork) {
     if (tm >= tn && tm > kMinSide) tm = halved(tm);
@@ -72,7 +123,6 @@ void gemm(CBLAS_TRANSPOSE ta, CBLAS_TRANSPOSE tb, std::size_t m, std::size_t n, 
     else break;
   }
   const std::size_t rows = (m + tm - 1) / tm, cols = (n + tn - 1) / tn;
-  const bool a_t = ta != CblasNoTrans, b_t = tb != CblasNoTrans;
   for_tiles(rows * cols, [&](std::size_t t) {
     const std::size_t i = t / cols * tm, j = t % cols * tn;
     const std::size_t h = std::min(tm, m - i), w = std::min(tn, n - j);
@@ -87,6 +137,15 @@ void syrk_upper_transposed(std::size_t p, std::size_t rows, double alpha, const 
   const double work = double(p) * double(p) * double(rows) / 2.0;
   if (work < kSplitWork) {
     syrk_call(p, rows, alpha, a, lda, beta, c, ldc);
+    return;
+  }
+  if (const InnerChunks inner = inner_chunks(rows, p * p, p); inner.count > 1) {
+    std::vector<double> parts(inner.count * p * p);
+    for_tiles(inner.count, [&](std::size_t ch) {
+      const std::size_t r = ch * inner.size, len = std::min(inner.size, rows - r);
+      syrk_call(p, len, alpha, a + r * lda, lda, 0.0, parts.data() + ch * p * p, p);
+    });
+    add_partials(parts, inner.count, p, p, beta, c, ldc, [](std::size_t i, std::size_t j) { return j >= i; });
     return;
   }
   std::size_t side = p;

@@ -11,6 +11,7 @@
 #include <tbb/task_arena.h>
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace blas = zq::ml::linalg::blas;
@@ -25,11 +26,13 @@ struct Product {
 };
 
 // One call (small), tiled with ragged tiles in both directions, tall and
-// narrow, every transposition, and an output added to.
+// narrow, every transposition, an output added to, and small outputs of a
+// long inner dimension (cut along it, a ragged last chunk).
 constexpr Product kProducts[] = {
     {7, 5, 3, CblasNoTrans, CblasNoTrans, 0.0},     {301, 257, 190, CblasNoTrans, CblasNoTrans, 0.0},
     {301, 257, 190, CblasTrans, CblasNoTrans, 0.5}, {301, 257, 190, CblasNoTrans, CblasTrans, 0.0},
     {301, 257, 190, CblasTrans, CblasTrans, 1.0},   {20011, 9, 70, CblasNoTrans, CblasTrans, 0.0},
+    {40, 30, 50001, CblasTrans, CblasNoTrans, 0.5}, {40, 30, 50001, CblasNoTrans, CblasTrans, 0.0},
 };
 
 std::vector<double> product(const Product& p, const std::vector<double>& a, const std::vector<double>& b,
@@ -64,9 +67,9 @@ TEST(Blas, TiledProductsMatchThePlainProductOnAnyNumberOfThreads) {
 }
 
 TEST(Blas, TiledRankUpdateFillsTheUpperTriangleOnAnyNumberOfThreads) {
-  for (std::size_t p : {5u, 70u, 333u}) {
-    SCOPED_TRACE(p);
-    const std::size_t rows = 400;
+  // One call, tiles of the triangle, and a tall table cut along its rows.
+  for (auto [p, rows] : {std::pair<std::size_t, std::size_t>{5, 400}, {70, 400}, {333, 400}, {50, 60001}}) {
+    SCOPED_TRACE(testing::Message() << p << " x " << rows);
     const auto a = fixtures::uniform(rows * p, 4);
     const std::vector<double> marked(p * p, -7.0);
     auto update = [&](bool blas_calls) {
