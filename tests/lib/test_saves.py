@@ -230,3 +230,27 @@ def test_a_save_removes_what_killed_saves_of_the_same_page_left(tmp_path):
     finally:
         live.kill()
         live.wait()
+
+
+@pytest.mark.parametrize("into", ["file", "pipe"])
+def test_a_save_to_standard_output_writes_where_the_process_prints(into, tmp_path):
+    # /dev/stdout is a link to the process's descriptor 1: whether that is a
+    # file or a pipe, the page lands between what is printed before and after.
+    code = textwrap.dedent("""
+        import zavaroza as z
+        c = z.build_bar_chart("t", ["a", "b"], [1, 2])
+        print("before", flush=True)
+        c.save("/dev/stdout")
+        print("after")
+        print(len(str(c).encode()), file=__import__("sys").stderr)
+    """)
+    out = tmp_path / "out.txt"
+    with open(out, "wb") as sink:
+        done = subprocess.run([sys.executable, "-c", code], stdout=sink if into == "file" else subprocess.PIPE,
+                              stderr=subprocess.PIPE, timeout=120)
+    assert done.returncode == 0, done.stderr
+    got = out.read_bytes() if into == "file" else done.stdout
+    page_size = int(done.stderr.split()[-1])
+    assert got.startswith(b"before\n<!DOCTYPE html>") and got.endswith(b"</html>after\n")
+    assert len(got) == len(b"before\nafter\n") + page_size
+    assert os.path.islink("/dev/stdout") and os.listdir(tmp_path) == ["out.txt"]

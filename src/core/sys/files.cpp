@@ -11,7 +11,9 @@
 #include <pwd.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 namespace zq::files {
@@ -194,17 +196,34 @@ namespace {
 
 constexpr int kMaxLinkHops = 40;
 
+// The descriptor a link names when it is one of this process's open
+// descriptors (/proc/self/fd/N, which /dev/stdout leads to), else -1.
+int descriptor_link(const fs::path& link) {
+  const std::string name = link.filename().string();
+  if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos || name.size() > 9) return -1;
+  struct statfs folder {};
+  const fs::path parent = link.parent_path();
+  if (parent.filename() != "fd" || ::statfs(parent.c_str(), &folder) != 0 || folder.f_type != PROC_SUPER_MAGIC)
+    return -1;
+  const fs::path process = parent.parent_path().filename();
+  if (process != "self" && process != std::to_string(::getpid())) return -1;
+  return std::stoi(name);
+}
+
 // The name a chain of symbolic links starting at `p` ends on (`p` itself
 // when it is no link), whether or not something exists there; ELOOP when
-// the chain does not end.
-int final_link_target(const fs::path& p, fs::path& out) {
+// the chain does not end. `descriptor` gets the open descriptor of this
+// process the chain passes through, if any (else -1).
+int final_link_target(const fs::path& p, fs::path& out, int* descriptor = nullptr) {
   fs::path at = p;
+  if (descriptor != nullptr) *descriptor = -1;
   for (int hop = 0; hop < kMaxLinkHops; ++hop) {
     struct stat st {};
     if (::lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
       out = at;
       return 0;
     }
+    if (descriptor != nullptr && *descriptor < 0) *descriptor = descriptor_link(at);
     std::error_code ec;
     const fs::path next = fs::read_symlink(at, ec);
     if (ec) return ec.value();
@@ -276,7 +295,15 @@ SaveError save_over(const fs::path& p, std::string_view content, mode_t mode) {
     }
     if (!S_ISREG(seen.st_mode)) return {EINVAL, kind_refused(seen.st_mode)};
     fs::path target;
-    if (int err = final_link_target(p, target)) return {err, {}};
+    int descriptor = -1;
+    if (int err = final_link_target(p, target, &descriptor)) return {err, {}};
+    // A file the process already has open under that name (its standard
+    // output sent to a file) is written through that descriptor, where it
+    // stands, as a print to it would be.
+    struct stat open_file {};
+    if (descriptor >= 0 && ::fstat(descriptor, &open_file) == 0 && open_file.st_dev == seen.st_dev &&
+        open_file.st_ino == seen.st_ino)
+      return {write_all(descriptor, content), {}};
     struct stat there {};
     if (::lstat(target.c_str(), &there) == 0 && there.st_dev == seen.st_dev && there.st_ino == seen.st_ino)
       return {replace_regular(target, content, mode), {}};

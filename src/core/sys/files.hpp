@@ -62,7 +62,10 @@ struct SaveError {
 //   permission bits (a private page stays private), a new one gets `mode`
 //   less the umask;
 // - a symbolic link: followed; what it ends on is saved by these rules (a
-//   regular file is replaced in its own folder, the link stays);
+//   regular file is replaced in its own folder, the link stays), except
+//   that a regular file reached through one of the process's own open
+//   descriptors (/dev/stdout sent to a file) is written to that descriptor
+//   where it stands, as a print to it would be;
 // - a character device or a FIFO: written in place, never replaced (a FIFO
 //   that nobody reads fails with ENXIO rather than waiting);
 // - anything else (a folder, a block device, a socket) is refused.
