@@ -2,7 +2,8 @@
 
 Each case runs in a child process whose CPU affinity holds only the cores of
 the row (the pool and every BLAS size themselves from it), so both sides get
-the same cores. The peer is scikit-learn, or an earlier build of this library
+the same cores; the two sides take turns, three rounds each, and each prints
+its median round (a round: the best of two calls). The peer is scikit-learn, or an earlier build of this library
 when ZQ_BENCH_BEFORE names its python folder (the folder holding zavaroza's
 native file): then each row compares the earlier build with this one.
 ZQ_BENCH_CASES (words, comma-separated) keeps the cases whose names hold one.
@@ -15,11 +16,13 @@ takes to end under a 2 GB address-space limit.
 import json
 import os
 import pathlib
+import statistics
 import subprocess
 import sys
 import textwrap
 
 HERE = pathlib.Path(__file__).resolve().parent
+ROUNDS = 3
 
 # name: (data, estimator of ours, estimator of the peer, call)
 CASES = {
@@ -83,7 +86,7 @@ def _env(folder):
     return env
 
 
-def _child_seconds(case, side, folder, cores, repeat=3):
+def _child_seconds(case, side, folder, cores, repeat=2):
     data, ours, theirs, call = CASES[case]
     code = CHILD.format(cores=cores, side=side, data=data, estimator=theirs if side == "peer" else ours,
                         call=call, repeat=repeat)
@@ -134,10 +137,14 @@ def cases():
     only = [c for c in CASES if any(w in c for w in os.environ.get("ZQ_BENCH_CASES", "").split(","))]
     for case in only or CASES:
         for cores in _core_counts():
-            ours = _child_seconds(case, "ours", None, cores)
-            theirs = _child_seconds(case, "ours", before, cores) if before else _child_seconds(case, "peer", None,
-                                                                                                 cores)
-            yield f"{case} ({cores} cores)", ours, peer_name, theirs
+            # Rounds alternate the two sides, so a machine whose load drifts
+            # weighs on both alike; each side's figure is its median round.
+            ours, theirs = [], []
+            for _ in range(ROUNDS):
+                ours.append(_child_seconds(case, "ours", None, cores))
+                theirs.append(_child_seconds(case, "ours", before, cores) if before
+                              else _child_seconds(case, "peer", None, cores))
+            yield f"{case} ({cores} cores)", statistics.median(ours), peer_name, statistics.median(theirs)
     if before:
         now, then = _import_figures(None), _import_figures(before)
         if now and then:

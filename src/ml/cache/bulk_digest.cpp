@@ -1,6 +1,6 @@
 #include "ml/cache/bulk_digest.hpp"
-#include "core/sys/pool_threads.hpp"
 
+#include "core/sys/pool_threads.hpp"
 #include "ml/cache/siphash.hpp"
 
 #include <tbb/blocked_range.h>

@@ -7,8 +7,8 @@
 #include <limits>
 
 #include "ml/cluster/kmeans.hpp"
-#include "ml/linalg/blas.hpp"
 #include "ml/cluster/kmeans_chunks.hpp"
+#include "ml/linalg/blas.hpp"
 #include "ml/linalg/block_products.hpp"
 
 namespace zq::ml::cluster {

@@ -1,6 +1,6 @@
 #include "ml/decomposition/projection.hpp"
-#include "ml/linalg/blas.hpp"
 
+#include "ml/linalg/blas.hpp"
 #include "ml/linalg/parallel.hpp"
 #include "plot/statistical/common/sort_order.hpp"
 

@@ -1,6 +1,6 @@
 #include "ml/linalg/block_products.hpp"
-#include "ml/linalg/blas.hpp"
 
+#include "ml/linalg/blas.hpp"
 
 #include <algorithm>
 #include <vector>

@@ -1,14 +1,13 @@
 #include "ml/linalg/decomposition.hpp"
-#include "ml/linalg/blas.hpp"
 
 #include "core/sys/interrupt.hpp"
+#include "ml/linalg/blas.hpp"
 #include "ml/linalg/block_products.hpp"
 #include "ml/linalg/gram_schmidt.hpp"
 #include "ml/linalg/kernels.hpp"
 #include "ml/linalg/lanes.hpp"
 #include "ml/linalg/random.hpp"
 #include "ml/linalg/solve.hpp"
-
 
 #include <algorithm>
 #include <cmath>

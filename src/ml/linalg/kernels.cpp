@@ -1,9 +1,8 @@
 #include "ml/linalg/kernels.hpp"
-#include "ml/linalg/blas.hpp"
 
+#include "ml/linalg/blas.hpp"
 #include "ml/linalg/lanes.hpp"
 #include "ml/linalg/parallel.hpp"
-
 
 #include <algorithm>
 #include <cmath>

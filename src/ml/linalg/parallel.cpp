@@ -1,4 +1,5 @@
 #include "ml/linalg/parallel.hpp"
+
 #include "core/sys/pool_threads.hpp"
 
 #include <tbb/task_arena.h>

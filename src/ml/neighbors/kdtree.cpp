@@ -1,6 +1,6 @@
 #include "ml/neighbors/kdtree.hpp"
-#include "core/sys/pool_threads.hpp"
 
+#include "core/sys/pool_threads.hpp"
 #include "ml/neighbors/distance.hpp"
 
 #include <tbb/blocked_range.h>

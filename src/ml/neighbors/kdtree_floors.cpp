@@ -5,10 +5,9 @@
 // than its farthest kept candidate, so with data that the tree cannot prune
 // it touches a few leaves instead of all of them, and the heap ends as the
 // plain walk leaves it.
-#include "ml/neighbors/distance.hpp"
 #include "ml/linalg/blas.hpp"
+#include "ml/neighbors/distance.hpp"
 #include "ml/neighbors/kdtree.hpp"
-
 
 #include <algorithm>
 #include <cmath>

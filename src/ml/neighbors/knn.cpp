@@ -1,8 +1,8 @@
 #include "ml/neighbors/knn.hpp"
-#include "core/sys/pool_threads.hpp"
 
 #include "core/sys/interrupt.hpp"
 #include "core/sys/large_pages.hpp"
+#include "core/sys/pool_threads.hpp"
 #include "ml/linalg/labels.hpp"
 #include "ml/linalg/parallel.hpp"
 #include "ml/neighbors/distance.hpp"

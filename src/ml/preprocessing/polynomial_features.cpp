@@ -1,4 +1,5 @@
 #include "ml/preprocessing/polynomial_features.hpp"
+
 #include "core/sys/pool_threads.hpp"
 
 #include <tbb/blocked_range.h>

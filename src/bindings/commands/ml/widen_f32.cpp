@@ -1,6 +1,6 @@
 #include "bindings/commands/ml/widen_f32.hpp"
-#include "core/sys/pool_threads.hpp"
 
+#include "core/sys/pool_threads.hpp"
 #include "ml/linalg/finite_scan.hpp"
 
 #include <tbb/blocked_range.h>

@@ -1,7 +1,7 @@
 #include "ml/metrics/clustering/clustering.hpp"
-#include "core/sys/pool_threads.hpp"
 
 #include "core/sys/interrupt.hpp"
+#include "core/sys/pool_threads.hpp"
 #include "ml/metrics/input_checks.hpp"
 #include "ml/metrics/sort_keys.hpp"
 
