@@ -80,3 +80,18 @@ TEST(AllocationFailure, AFailedRequestThrowsNamingItsSize) {
   std::vector<double> v;
   EXPECT_THROW(v.reserve(std::size_t{1} << 58), std::bad_alloc);
 }
+
+TEST(AllocationFailure, TheInnermostWorkNamesAFailure) {
+  try {
+    naming_allocations([] { return std::string("10 outer items"); }, [] {
+      naming_allocations([] { return std::string("7 points"); }, [] {
+        void* volatile p = ::operator new(std::size_t{1} << 60);
+        ::operator delete(p);
+      });
+    });
+    FAIL() << "an exabyte was granted";
+  } catch (const AllocationFailed& e) {
+    EXPECT_STREQ(e.work(), "7 points");
+    EXPECT_EQ(e.bytes(), std::size_t{1} << 60);
+  }
+}
