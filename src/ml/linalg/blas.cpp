@@ -52,18 +52,20 @@ InnerChunks inner_chunks(std::size_t k, std::size_t cells, std::size_t longest_s
   return {size, (k + size - 1) / size};
 }
 
-// c = beta c + the partials (m × n each, in chunk order), over the cells
-// `cell(i, j)` says to write.
-template <class Cell>
+// c = beta c + the partials (m × n each), added in chunk order, over the
+// columns [first(i), n) of each row i.
+template <class First>
 void add_partials(const std::vector<double>& parts, std::size_t chunks, std::size_t m, std::size_t n, double beta,
-                  double* c, std::size_t ldc, Cell&& cell) {
-  for (std::size_t i = 0; i < m; ++i)
-    for (std::size_t j = 0; j < n; ++j) {
-      if (!cell(i, j)) continue;
-      double sum = beta == 0.0 ? 0.0 : beta * c[i * ldc + j];
-      for (std::size_t ch = 0; ch < chunks; ++ch) sum += parts[ch * m * n + i * n + j];
-      c[i * ldc + j] = sum;
+                  double* c, std::size_t ldc, First&& first) {
+  for (std::size_t i = 0; i < m; ++i) {
+    double* row = c + i * ldc;
+    const std::size_t j0 = first(i);
+    for (std::size_t j = j0; j < n; ++j) row[j] = beta == 0.0 ? 0.0 : beta * row[j];
+    for (std::size_t ch = 0; ch < chunks; ++ch) {
+      const double* part = parts.data() + ch * m * n + i * n;
+      for (std::size_t j = j0; j < n; ++j) row[j] += part[j];
     }
+  }
 }
 
 // Runs tile(t) for t in [0, count) on the pool, one task each.
@@ -112,7 +114,7 @@ void gemm(CBLAS_TRANSPOSE ta, CBLAS_TRANSPOSE tb, std::size_t m, std::size_t n, 
       gemm_call(ta, tb, m, n, len, alpha, a_t ? a + p * lda : a + p, lda, b_t ? b + p : b + p * ldb, ldb, 0.0,
                 parts.data() + ch * m * n, n);
     });
-    add_partials(parts, inner.count, m, n, beta, c, ldc, [](std::size_t, std::size_t) { return true; });
+    add_partials(parts, inner.count, m, n, beta, c, ldc, [](std::size_t) { return std::size_t{0}; });
     return;
   }
   std::size_t tm = m, tn = n;
@@ -145,7 +147,7 @@ void syrk_upper_transposed(std::size_t p, std::size_t rows, double alpha, const 
       const std::size_t r = ch * inner.size, len = std::min(inner.size, rows - r);
       syrk_call(p, len, alpha, a + r * lda, lda, 0.0, parts.data() + ch * p * p, p);
     });
-    add_partials(parts, inner.count, p, p, beta, c, ldc, [](std::size_t i, std::size_t j) { return j >= i; });
+    add_partials(parts, inner.count, p, p, beta, c, ldc, [](std::size_t i) { return i; });
     return;
   }
   std::size_t side = p;
