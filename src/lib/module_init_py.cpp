@@ -17,9 +17,13 @@ using py::Ref;
 
 struct ModuleState {
   PyModuleDef def;
-  std::atomic<int64_t> interpreter{-1};
   PyObject* cached = nullptr;  // written under the interpreter lock
 };
+
+// The interpreter that imported either module first. Both modules share one
+// set of type objects and statics, which belong to that interpreter, so it
+// owns both names: another interpreter gets neither.
+std::atomic<int64_t> owning_interpreter{-1};
 
 ModuleState vororo_state{{PyModuleDef_HEAD_INIT, "vororo", "", 0, nullptr, nullptr, nullptr, nullptr, nullptr}};
 ModuleState zavaroza_state{{PyModuleDef_HEAD_INIT, "zavaroza", "", 0, nullptr, nullptr, nullptr, nullptr, nullptr}};
@@ -29,9 +33,11 @@ PyObject* create_module(ModuleState& state, void (*init)(PyObject*)) {
   int64_t id = PyInterpreterState_GetID(interp);
   if (id == -1) return nullptr;
   int64_t expected = -1;
-  if (!state.interpreter.compare_exchange_strong(expected, id) && expected != id) {
-    PyErr_SetString(PyExc_ImportError,
-                    "this module does not support sub-interpreters: it was first imported by another interpreter");
+  if (!owning_interpreter.compare_exchange_strong(expected, id) && expected != id) {
+    PyErr_Format(PyExc_ImportError,
+                 "cannot import %s here: the library serves one interpreter per process, and another "
+                 "interpreter imported it first (sub-interpreters are not supported)",
+                 state.def.m_name);
     return nullptr;
   }
   if (state.cached != nullptr) return Py_NewRef(state.cached);

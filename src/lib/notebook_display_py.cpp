@@ -156,7 +156,7 @@ std::vector<Ref>::iterator queued(PyObject* chart) {
 
 PyObject* finished_chart(PyObject* chart) {
   if (chart == nullptr || !global_chart_config().auto_display) return chart;
-  PyGILState_STATE gil = PyGILState_Ensure();
+  // Called with the interpreter lock held (see the header).
   {
     DroppedErrors dropped;
     try {
@@ -175,7 +175,6 @@ PyObject* finished_chart(PyObject* chart) {
     } catch (...) {
     }
   }
-  PyGILState_Release(gil);
   return chart;
 }
 

@@ -250,7 +250,10 @@ def test_a_page_too_large_for_memory_is_a_memory_error_with_its_request(builder)
     done = subprocess.run([sys.executable, "-c", script], capture_output=True, text=True, timeout=240)
     assert done.returncode == 0, done.stderr[-2000:]
     out = done.stdout.strip()
-    assert out == "result" or re.fullmatch(r"MemoryError memory allocation of \d+ bytes failed", out), out
+    # The message names the call, what it was handed and the size that failed.
+    assert out == "result" or re.fullmatch(
+        rf"MemoryError {builder}: 10000000 items of (labels|values) need about \d+ MB, more than memory can give", out
+    ), out
 
 
 def test_the_interpreters_memory_error_reaches_the_caller():

@@ -25,3 +25,16 @@ def test_core_includes_only_core():
 @pytest.mark.parametrize("folder", ["core", "plot", "ml", "telemetry", "wiki"])
 def test_no_binding_headers_below_the_binding_layer(folder):
     assert [(f, n) for f, n in includes_of(folder) if n.startswith("bindings/")] == []
+
+
+def test_every_blas_call_goes_through_the_one_door():
+    # ml/linalg/blas seats each call on a work space the BLAS can have (a call
+    # made elsewhere could wait for ever under an address-space limit) and
+    # spreads large products over the pool.
+    door = {"ml/linalg/blas.cpp"}
+    calls = [
+        path.relative_to(SRC).as_posix()
+        for path in sorted(SRC.rglob("*"))
+        if path.suffix in (".cpp", ".hpp", ".h") and re.search(r"\bcblas_\w+\s*\(", path.read_text(encoding="utf-8"))
+    ]
+    assert [c for c in calls if c not in door] == []

@@ -5,6 +5,7 @@ import ctypes
 import json
 import os
 import re
+import stat
 import textwrap
 
 import pytest
@@ -188,7 +189,10 @@ def test_html_exporter_saves_under_the_exact_path_bytes(lib, tmp_path, name):
         lib.quon_html_export_free(e)
 
 
-def test_html_exporter_save_replaces_planted_links_and_writes_nothing_through_them(lib, tmp_path):
+def test_html_exporter_save_follows_a_link_at_the_page_and_replaces_links_at_the_side_files(lib, tmp_path):
+    # The page goes where its name leads, as every save does; the style sheet
+    # and the script take names the caller did not choose, so a link planted
+    # there is replaced and nothing is written through it.
     charts, outside = tmp_path / "charts", tmp_path / "outside"
     charts.mkdir()
     outside.mkdir()
@@ -200,17 +204,36 @@ def test_html_exporter_save_replaces_planted_links_and_writes_nothing_through_th
     page = take_text(lib, lib.quon_html_export_build(e))
     assert lib.quon_html_export_save(e, str(charts / "page.html").encode())
     lib.quon_html_export_free(e)
-    assert [(outside / n).read_text() for n in ("s.css", "s.js", "page.html")] == ["keep"] * 3
-    assert not any(p.is_symlink() for p in charts.iterdir())
-    assert (charts / "page.html").read_text() == page
+    assert [(outside / n).read_text() for n in ("s.css", "s.js")] == ["keep"] * 2
+    assert (outside / "page.html").read_text() == page and (charts / "page.html").is_symlink()
+    assert not (charts / "s.css").is_symlink() and not (charts / "s.js").is_symlink()
     assert "<style>" + (charts / "s.css").read_text() + "</style>" in page
     assert "<script>" + (charts / "s.js").read_text() + "</script>" in page
-    # Nothing but the three files: no temporary is left behind; ordinary
-    # documents, their mode as the umask gives.
+    # Nothing but the three names in each folder: no temporary is left
+    # behind; ordinary documents, their mode as the umask gives.
     assert sorted(p.name for p in charts.iterdir()) == ["page.html", "s.css", "s.js"]
+    assert sorted(p.name for p in outside.iterdir()) == ["page.html", "s.css", "s.js"]
     umask = os.umask(0)
     os.umask(umask)
     assert {p.stat().st_mode & 0o777 for p in charts.iterdir()} == {0o666 & ~umask}
+
+
+@pytest.mark.skipif(os.geteuid() != 0, reason="making device nodes needs root")
+def test_html_exporter_save_never_replaces_a_device(lib, tmp_path):
+    # A null device node at the page is written in place; one at a side name
+    # (not the caller's choice) is left alone and the save answers false.
+    os.mknod(tmp_path / "page.html", stat.S_IFCHR | 0o666, os.makedev(1, 3))
+    e = lib.quon_html_export_create_light(10, 10)
+    try:
+        assert lib.quon_html_export_save(e, str(tmp_path / "page.html").encode())
+        os.unlink(tmp_path / "s.js")
+        os.mknod(tmp_path / "s.js", stat.S_IFCHR | 0o666, os.makedev(1, 3))
+        assert not lib.quon_html_export_save(e, str(tmp_path / "page.html").encode())
+    finally:
+        lib.quon_html_export_free(e)
+    for name in ("page.html", "s.js"):
+        assert stat.S_ISCHR(os.lstat(tmp_path / name).st_mode)
+    assert sorted(os.listdir(tmp_path)) == ["page.html", "s.css", "s.js"]
 
 
 def test_viewer_entry_points_refuse_missing_data(lib):

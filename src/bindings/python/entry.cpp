@@ -1,5 +1,9 @@
 #include "bindings/python/entry.hpp"
 
+#include "bindings/python/allow_threads.hpp"
+#include "bindings/python/numpy_api.hpp"
+
+#include <algorithm>
 #include <deque>
 #include <mutex>
 #include <vector>
@@ -7,14 +11,13 @@
 namespace zq::py {
 
 namespace {
-thread_local int open_scopes = 0;
 std::mutex pending_mutex;
 std::vector<PyObject*> pending_decrefs;  // guarded by pending_mutex
 }  // namespace
 
 void defer_decref(PyObject* o) {
   if (o == nullptr) return;
-  if (PyGILState_Check()) {
+  if (lock_held_here()) {
     Py_DECREF(o);
     return;
   }
@@ -23,15 +26,19 @@ void defer_decref(PyObject* o) {
 }
 
 bool python_signals_raised() noexcept {
-  if (PyGILState_Check()) return PyErr_CheckSignals() != 0;
-  const PyGILState_STATE held = PyGILState_Ensure();
-  const bool raised = PyErr_CheckSignals() != 0;
-  PyGILState_Release(held);
+  bool raised = false;
+  // The poll runs on the thread serving the call, which entered holding the
+  // lock: the lock is taken back, if the call released it, through that
+  // thread's own state.
+  try {
+    with_lock_held([&] { raised = PyErr_CheckSignals() != 0; });
+  } catch (...) {
+  }
   return raised;
 }
 
 CallScope::CallScope() : interrupts_(python_signals_raised) {
-  ++open_scopes;
+  ++lock_detail::entered;
   std::vector<PyObject*> drained;
   {
     std::lock_guard lock(pending_mutex);
@@ -40,7 +47,7 @@ CallScope::CallScope() : interrupts_(python_signals_raised) {
   for (PyObject* o : drained) Py_DECREF(o);
 }
 
-CallScope::~CallScope() { --open_scopes; }
+CallScope::~CallScope() { --lock_detail::entered; }
 
 namespace {
 // Whether `source` is an item of a list or tuple, or a value of a dict.
@@ -83,6 +90,71 @@ std::string refused_argument_name(const ArgumentSpec& spec, const BoundArguments
     }
   }
   return "an argument";
+}
+
+namespace {
+
+// "2000000 × 10 values of X" for the largest array or list the call was
+// handed (a list by the items it really holds), or empty.
+std::string largest_argument(const ArgumentSpec& spec, const BoundArguments& bound) {
+  std::string best;
+  double most = 0.0;
+  auto consider = [&](std::string_view name, PyObject* o) {
+    if (o == nullptr) return;
+    std::string size;
+    double count = 0.0;
+    if (is_ndarray_quiet(o)) {
+      auto* a = reinterpret_cast<PyArrayObject*>(o);
+      count = 1.0;
+      for (int d = 0; d < PyArray_NDIM(a); ++d) {
+        if (d) size += " \u00d7 ";
+        size += std::to_string(PyArray_DIM(a, d));
+        count *= static_cast<double>(PyArray_DIM(a, d));
+      }
+      size += " values";
+    } else if (PyList_Check(o) || PyTuple_Check(o)) {
+      count = static_cast<double>(PySequence_Fast_GET_SIZE(o));
+      size = std::to_string(PySequence_Fast_GET_SIZE(o)) + " items";
+    } else {
+      return;
+    }
+    if (count <= most) return;
+    most = count;
+    best = size + " of " + std::string(name);
+  };
+  for (size_t i = 0; i < bound.slots.size() && i < spec.params.size(); ++i) consider(spec.params[i].name, bound.slots[i]);
+  if (bound.extra_kwargs != nullptr) {
+    Py_ssize_t pos = 0;
+    PyObject *key = nullptr, *value = nullptr;
+    while (PyDict_Next(bound.extra_kwargs, &pos, &key, &value)) {
+      const char* name = PyUnicode_Check(key) ? PyUnicode_AsUTF8(key) : nullptr;
+      if (name == nullptr) {
+        PyErr_Clear();
+        continue;
+      }
+      consider(name, value);
+    }
+  }
+  return best;
+}
+
+}  // namespace
+
+void raise_memory_error(const ArgumentSpec& spec, const BoundArguments& bound, const std::bad_alloc& failure) {
+  const std::string call = spec.class_name.empty()   ? spec.func_name
+                           : spec.func_name == "__new__" ? spec.class_name
+                                                         : spec.class_name + "." + spec.func_name;
+  const auto* failed = dynamic_cast<const AllocationFailed*>(&failure);
+  std::string work = failed != nullptr ? failed->work() : "";
+  if (work.empty()) work = largest_argument(spec, bound);
+  std::string message = call + ": " + (work.empty() ? std::string("the call needs") : work + " need");
+  if (failed == nullptr) {
+    message += " more memory than is left";
+  } else {
+    const std::size_t megabytes = std::max<std::size_t>(1, (failed->bytes() + 500000) / 1000000);
+    message += " about " + std::to_string(megabytes) + " MB, more than memory can give";
+  }
+  raise(PyExc_MemoryError, message);
 }
 
 void raise_not_implemented(const char* name) {

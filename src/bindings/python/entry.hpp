@@ -5,7 +5,7 @@
 #include "bindings/python/call.hpp"
 #include "core/sys/interrupt.hpp"
 #include "core/sys/memory_budget.hpp"
-#include "lib/allocation_failure.hpp"
+#include "core/sys/allocation_failure.hpp"
 
 #include <array>
 #include <new>
@@ -73,10 +73,18 @@ PyObject* guarded(F&& f) noexcept {
 // The name under which `source` was passed, or "an argument".
 std::string refused_argument_name(const ArgumentSpec& spec, const BoundArguments& bound, const void* source);
 
+// Raises MemoryError for an allocation that failed inside a call: the call,
+// what its work holds (as the work named itself, else the largest array or
+// list the caller passed) and the size of the request that failed, as in
+// "plot: 10000000 points need about 800 MB, more than memory can give".
+[[noreturn]] void raise_memory_error(const ArgumentSpec& spec, const BoundArguments& bound,
+                                     const std::bad_alloc& failure);
+
 // Runs a bound call's body; a refusal that points at an object the caller
 // passed is raised as ValueError under the name of the argument holding it
 // (a parameter, a keyword of **kwargs, or an item or value one level inside
-// either), with the count of items it claimed.
+// either), with the count of items it claimed. An allocation that fails is
+// raised as MemoryError naming the call.
 template <class F>
 PyObject* run_bound(const ArgumentSpec& spec, const BoundArguments& bound, F&& body) {
   try {
@@ -84,6 +92,10 @@ PyObject* run_bound(const ArgumentSpec& spec, const BoundArguments& bound, F&& b
   } catch (const MemoryRefused& e) {
     if (e.source() == nullptr) throw;
     raise_value_error(too_many_items_message(refused_argument_name(spec, bound, e.source()), e.items()));
+  } catch (const AllocationFailed& e) {
+    raise_memory_error(spec, bound, e);
+  } catch (const std::bad_alloc& e) {
+    raise_memory_error(spec, bound, e);
   }
 }
 

@@ -12,8 +12,10 @@ namespace zq::py {
 
 namespace {
 
-[[noreturn]] void raise_os_error(int err, std::string_view path, OsErrorText form) {
-  const std::string description = form == OsErrorText::WithCode ? files::os_error_text(err) : std::strerror(err);
+[[noreturn]] void raise_os_error(const files::SaveError& error, std::string_view path, OsErrorText form) {
+  const int err = error.err;
+  std::string description = form == OsErrorText::WithCode ? files::os_error_text(err) : std::strerror(err);
+  if (!error.text.empty()) description = error.text;
   // OSError(errno, strerror, filename) picks the subclass of the errno and
   // prints "[Errno N] <description>: '<path>'".
   Ref args = Ref::steal(check(Py_BuildValue("(is#s#)", err, description.data(),
@@ -28,7 +30,8 @@ namespace {
 
 void save_file_whole(std::string_view path, std::string_view bytes, OsErrorText form) {
   // A new page is readable as the umask allows; one saved over keeps its mode.
-  if (int err = files::write_file_over(std::string(path), bytes)) raise_os_error(err, path, form);
+  const files::SaveError error = files::save_over(std::string(path), bytes);
+  if (error.err != 0) raise_os_error(error, path, form);
 }
 
 }  // namespace zq::py

@@ -1,6 +1,8 @@
-// Saving a page or picture from Python: the bytes go to a temporary file
-// beside the target and are renamed over it, so a full disk or any other
-// failure leaves the earlier file whole and no temporary behind.
+// Saving a page or picture from Python, by the rules of files::save_over: a
+// regular file is replaced whole through a temporary file beside it (a full
+// disk or any other failure leaves the earlier file whole and no temporary
+// behind), a link is followed, a device or FIFO is written in place and never
+// replaced.
 #pragma once
 #include <string_view>
 

@@ -1,5 +1,7 @@
 #include "core/sys/files.hpp"
 
+#include "core/sys/stale_temps.hpp"
+
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
@@ -9,7 +11,9 @@
 #include <pwd.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 namespace zq::files {
@@ -119,6 +123,20 @@ FolderLock::~FolderLock() {
 
 namespace {
 
+// Writes all of `content` to `fd`; 0 or an errno.
+int write_all(int fd, std::string_view content) {
+  size_t done = 0;
+  while (done < content.size()) {
+    ssize_t put = ::write(fd, content.data() + done, content.size() - done);
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    done += static_cast<size_t>(put);
+  }
+  return 0;
+}
+
 // Creates `p` exclusively (never through a link) with `mode` and writes
 // `content`; on a failure nothing is left at `p`. 0 or an errno.
 // `exact_mode`, when given, is set on the file as it is (the umask aside).
@@ -132,17 +150,10 @@ int write_created(const fs::path& p, std::string_view content, mode_t mode = 060
     ::unlink(p.c_str());
     return err;
   }
-  size_t done = 0;
-  while (done < content.size()) {
-    ssize_t put = ::write(fd, content.data() + done, content.size() - done);
-    if (put < 0) {
-      if (errno == EINTR) continue;
-      int err = errno;
-      ::close(fd);
-      ::unlink(p.c_str());
-      return err;
-    }
-    done += static_cast<size_t>(put);
+  if (int err = write_all(fd, content)) {
+    ::close(fd);
+    ::unlink(p.c_str());
+    return err;
   }
   if (::close(fd) != 0) {
     int err = errno;
@@ -181,13 +192,137 @@ int write_file_replace(const fs::path& p, std::string_view content, mode_t mode)
   return rename_temp_over(tmp, p);
 }
 
-int write_file_over(const fs::path& p, std::string_view content, mode_t mode) {
+namespace {
+
+constexpr int kMaxLinkHops = 40;
+
+// The descriptor a link names when it is one of this process's open
+// descriptors (/proc/self/fd/N, which /dev/stdout leads to), else -1.
+int descriptor_link(const fs::path& link) {
+  const std::string name = link.filename().string();
+  if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos || name.size() > 9) return -1;
+  struct statfs folder {};
+  const fs::path parent = link.parent_path();
+  if (parent.filename() != "fd" || ::statfs(parent.c_str(), &folder) != 0 || folder.f_type != PROC_SUPER_MAGIC)
+    return -1;
+  const fs::path process = parent.parent_path().filename();
+  if (process != "self" && process != std::to_string(::getpid())) return -1;
+  return std::stoi(name);
+}
+
+// The name a chain of symbolic links starting at `p` ends on (`p` itself
+// when it is no link), whether or not something exists there; ELOOP when
+// the chain does not end. `descriptor` gets the open descriptor of this
+// process the chain passes through, if any (else -1).
+int final_link_target(const fs::path& p, fs::path& out, int* descriptor = nullptr) {
+  fs::path at = p;
+  if (descriptor != nullptr) *descriptor = -1;
+  for (int hop = 0; hop < kMaxLinkHops; ++hop) {
+    struct stat st {};
+    if (::lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+      out = at;
+      return 0;
+    }
+    if (descriptor != nullptr && *descriptor < 0) *descriptor = descriptor_link(at);
+    std::error_code ec;
+    const fs::path next = fs::read_symlink(at, ec);
+    if (ec) return ec.value();
+    at = next.is_absolute() ? next : at.parent_path() / next;
+  }
+  return ELOOP;
+}
+
+// Writes `content` into the character device or FIFO that `p` names, in
+// place. A FIFO nobody reads gives ENXIO rather than a wait without end.
+// Whatever else is found once it is open (the name changed meanwhile) is
+// left alone: EAGAIN.
+int write_into_node(const fs::path& p, std::string_view content) {
+  int fd = ::open(p.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return errno;
+  struct stat st {};
+  int err = 0;
+  if (::fstat(fd, &st) != 0) {
+    err = errno;
+  } else if (!S_ISCHR(st.st_mode) && !S_ISFIFO(st.st_mode)) {
+    err = EAGAIN;
+  } else {
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags == -1 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) err = errno;
+  }
+  if (err == 0) err = write_all(fd, content);
+  if (::close(fd) != 0 && err == 0 && errno != EINTR) err = errno;
+  return err;
+}
+
+// A regular file at `target` (or none) replaced whole: the temporary files
+// that killed saves of it left go first, then the content goes to a new
+// temporary name beside it and is renamed over it. A file saved over keeps
+// its permission bits.
+int replace_regular(const fs::path& target, std::string_view content, mode_t mode) {
+  remove_stale_temps_of(target);
   std::optional<mode_t> kept;
   struct stat st {};
-  if (::lstat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode)) kept = st.st_mode & 0777;
+  if (::lstat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) kept = st.st_mode & 0777;
   fs::path tmp;
-  if (int err = write_temp_beside(p, content, tmp, mode, kept)) return err;
-  return rename_temp_over(tmp, p);
+  if (int err = write_temp_beside(target, content, tmp, mode, kept)) return err;
+  return rename_temp_over(tmp, target);
+}
+
+const char* kind_refused(mode_t m) {
+  if (S_ISBLK(m)) return "a block device, which a save never writes";
+  if (S_ISSOCK(m)) return "a socket, which a save never writes";
+  return "neither a regular file, a character device nor a FIFO, which a save never writes";
+}
+
+}  // namespace
+
+SaveError save_over(const fs::path& p, std::string_view content, mode_t mode) {
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    struct stat seen {};
+    if (::stat(p.c_str(), &seen) != 0) {
+      if (errno != ENOENT) return {errno, {}};
+      // Nothing there, or a link to nothing: the file is made where the
+      // links end.
+      fs::path target;
+      if (int err = final_link_target(p, target)) return {err, {}};
+      return {replace_regular(target, content, mode), {}};
+    }
+    if (S_ISDIR(seen.st_mode)) return {EISDIR, {}};
+    if (S_ISCHR(seen.st_mode) || S_ISFIFO(seen.st_mode)) {
+      const int err = write_into_node(p, content);
+      if (err == EAGAIN) continue;  // no longer a node: look again
+      return {err, {}};
+    }
+    if (!S_ISREG(seen.st_mode)) return {EINVAL, kind_refused(seen.st_mode)};
+    fs::path target;
+    int descriptor = -1;
+    if (int err = final_link_target(p, target, &descriptor)) return {err, {}};
+    // A file the process already has open under that name (its standard
+    // output sent to a file) is written through that descriptor, where it
+    // stands, as a print to it would be.
+    struct stat open_file {};
+    if (descriptor >= 0 && ::fstat(descriptor, &open_file) == 0 && open_file.st_dev == seen.st_dev &&
+        open_file.st_ino == seen.st_ino)
+      return {write_all(descriptor, content), {}};
+    struct stat there {};
+    if (::lstat(target.c_str(), &there) == 0 && there.st_dev == seen.st_dev && there.st_ino == seen.st_ino)
+      return {replace_regular(target, content, mode), {}};
+    // The links lead somewhere else than the file found (a name of the
+    // process's own descriptors, or a change meanwhile): look again.
+  }
+  return {EAGAIN, "changed while it was being saved"};
+}
+
+int write_file_over(const fs::path& p, std::string_view content, mode_t mode) {
+  return save_over(p, content, mode).err;
+}
+
+int write_side_file(const fs::path& p, std::string_view content, mode_t mode) {
+  struct stat st {};
+  if (::lstat(p.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode))
+    return S_ISDIR(st.st_mode) ? EISDIR : EEXIST;
+  remove_stale_temps_of(p);
+  return write_file_replace(p, content, mode);
 }
 
 int write_file_new(const fs::path& p, std::string_view content) {

@@ -46,10 +46,41 @@ int read_file_nofollow(const std::filesystem::path& p, std::string& out);
 // Returns 0 or an errno.
 int write_file_replace(const std::filesystem::path& p, std::string_view content, mode_t mode = 0600);
 
-// As write_file_replace for a document the user saves over: when `p` already
-// names a regular file, the new file keeps its permission bits (a private
-// page stays private); otherwise it gets `mode` less the umask.
+// The outcome of a save: 0 or the errno of the failure, and a text that says
+// more than the system's text for the errno (empty when the system's text
+// says it all).
+struct SaveError {
+  int err = 0;
+  std::string text;
+};
+
+// Saves a document the user names, by the kind of file the name holds:
+// - nothing: a new file is made (through a temporary file, as below);
+// - a regular file: it is replaced whole: `content` goes to a temporary file
+//   in its folder, which is renamed over it, so a reader sees the old file or
+//   the new one and a failure leaves the old one; the new file keeps its
+//   permission bits (a private page stays private), a new one gets `mode`
+//   less the umask;
+// - a symbolic link: followed; what it ends on is saved by these rules (a
+//   regular file is replaced in its own folder, the link stays), except
+//   that a regular file reached through one of the process's own open
+//   descriptors (/dev/stdout sent to a file) is written to that descriptor
+//   where it stands, as a print to it would be;
+// - a character device or a FIFO: written in place, never replaced (a FIFO
+//   that nobody reads fails with ENXIO rather than waiting);
+// - anything else (a folder, a block device, a socket) is refused.
+// Before a regular file is written, the temporary files that killed saves of
+// it left beside it are removed (see stale_temps).
+SaveError save_over(const std::filesystem::path& p, std::string_view content, mode_t mode = 0666);
+
+// save_over, for callers that only need the errno.
 int write_file_over(const std::filesystem::path& p, std::string_view content, mode_t mode = 0666);
+
+// A file written beside a document under a name the caller did not choose
+// (a page's style sheet): a regular file, a link or nothing there is replaced
+// by a new file (a link is replaced, never followed); any other kind of file
+// is left alone and the write refused (EISDIR for a folder, else EEXIST).
+int write_side_file(const std::filesystem::path& p, std::string_view content, mode_t mode = 0666);
 
 // As write_file_replace, but never replaces: EEXIST when `p` already names
 // a file (or a link, or anything else).

@@ -1,42 +1,105 @@
 #include "core/sys/pool_threads.hpp"
 
 #include <tbb/blocked_range.h>
+#include <tbb/global_control.h>
+#include <tbb/info.h>
 #include <tbb/parallel_for.h>
 #include <tbb/partitioner.h>
+#include <tbb/task_arena.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <thread>
+#include <vector>
+
+#include <pthread.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace zq {
 
 namespace {
-// What a worker takes of the address space: its stack as the pool asks for
-// it (4 MiB on 64-bit systems, guard pages besides) and the allocator arena
-// the C library reserves for a new thread's first allocation (64 MiB, found
-// by reserving twice that and trimming), so that no thread's arena leaves
-// the next thread without room for its stack.
-constexpr std::size_t kThreadBytes = std::size_t{72} << 20;
-constexpr std::size_t kTrimSlack = std::size_t{64} << 20;
 
-std::atomic<bool> pool_started{false};
+// What a worker takes of the address space besides its stack: the allocator
+// arena the C library reserves at a new thread's first allocation (64 MiB)
+// and a little for the pool's own records and guard pages.
+constexpr std::size_t kThreadExtraBytes = std::size_t{68} << 20;
+
+std::atomic<bool> ready{false};
+std::atomic<int> workers{0};
 std::mutex start_mutex;
 
-bool stacks_available(int threads) noexcept {
-  // Untouched pages cost nothing: the reservation only asks the address
-  // space, which is what a thread's stack needs first.
-  void* trial = std::malloc(static_cast<std::size_t>(threads - 1) * kThreadBytes + kTrimSlack);
-  if (trial == nullptr) return false;
-  std::free(trial);
-  return true;
+// From load until the first parallel work, the pool may start no worker.
+tbb::global_control* const no_worker_yet = new tbb::global_control(tbb::global_control::max_allowed_parallelism, 1);
+
+std::size_t worker_stack_bytes() {
+  return tbb::global_control::active_value(tbb::global_control::thread_stack_size);
 }
 
-// Every worker started at once while there is room for their stacks: the
-// pool keeps its threads, so no later region, however much memory its data
-// take, has a thread to start. Each task waits (briefly) for the others, so
-// that every worker is asked for.
+// Under an address-space limit, workers take at most half of what is left:
+// the other half stays for the data they work on.
+int workers_the_address_space_holds(int wanted) {
+  struct rlimit lim {};
+  if (::getrlimit(RLIMIT_AS, &lim) != 0 || lim.rlim_cur == RLIM_INFINITY) return wanted;
+  unsigned long long pages = 0;
+  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%llu", &pages) != 1) pages = 0;
+    std::fclose(f);
+  }
+  const unsigned long long used = pages * static_cast<unsigned long long>(::sysconf(_SC_PAGESIZE));
+  const unsigned long long left = lim.rlim_cur > used ? lim.rlim_cur - used : 0;
+  const unsigned long long each = worker_stack_bytes() + kThreadExtraBytes;
+  return static_cast<int>(std::min<unsigned long long>(static_cast<unsigned long long>(wanted), left / 2 / each));
+}
+
+// Threads started as the pool starts its workers, all alive at once, each
+// making its first allocation (so its allocator arena is reserved, to be
+// reused by the worker that follows it): how many of `wanted` could start.
+struct Trial {
+  std::mutex mutex;
+  std::condition_variable released;
+  bool done = false;
+};
+
+void* trial_thread(void* arg) {
+  auto* trial = static_cast<Trial*>(arg);
+  std::free(std::malloc(64));
+  std::unique_lock lock(trial->mutex);
+  trial->released.wait(lock, [&] { return trial->done; });
+  return nullptr;
+}
+
+int threads_that_start(int wanted) {
+  Trial trial;
+  std::vector<pthread_t> started;
+  started.reserve(static_cast<std::size_t>(wanted));
+  pthread_attr_t attr;
+  if (::pthread_attr_init(&attr) != 0) return 0;
+  ::pthread_attr_setstacksize(&attr, worker_stack_bytes());
+  for (int i = 0; i < wanted; ++i) {
+    pthread_t t;
+    if (::pthread_create(&t, &attr, trial_thread, &trial) != 0) break;
+    started.push_back(t);
+  }
+  ::pthread_attr_destroy(&attr);
+  {
+    std::lock_guard lock(trial.mutex);
+    trial.done = true;
+  }
+  trial.released.notify_all();
+  for (pthread_t t : started) ::pthread_join(t, nullptr);
+  return static_cast<int>(started.size());
+}
+
+// Every worker started at once while there is room for them: the pool keeps
+// its threads, so no later region, however much memory its data take, has a
+// thread to start. Each task waits (briefly) for the others, so that every
+// worker is asked for.
 void start_every_worker(int threads) {
   std::atomic<int> arrived{0};
   tbb::parallel_for(
@@ -48,28 +111,35 @@ void start_every_worker(int threads) {
       },
       tbb::simple_partitioner());
 }
+
+void start_pool() {
+  const int wanted = std::max(0, static_cast<int>(tbb::info::default_concurrency()) - 1);
+  const int can = threads_that_start(workers_the_address_space_holds(wanted));
+  if (can == 0) return;  // the hold stays: every region runs on its caller
+  if (can < wanted) new tbb::global_control(tbb::global_control::max_allowed_parallelism, can + 1);
+  delete no_worker_yet;
+  // An arena held for the life of the process keeps the pool, and with it
+  // the workers started now, when the threads that used it end.
+  (new tbb::task_arena(1, 1))->initialize();
+  workers.store(can);
+  start_every_worker(can + 1);
+}
+
 }  // namespace
 
-bool pool_threads_can_start() noexcept {
-  if (pool_started.load(std::memory_order_acquire)) return true;
-  const int threads = tbb::this_task_arena::max_concurrency();
-  if (threads <= 1) return true;
-  std::lock_guard<std::mutex> lock(start_mutex);
-  if (pool_started.load()) return true;
-  if (!stacks_available(threads)) return false;
+void ensure_pool() noexcept {
+  if (ready.load(std::memory_order_acquire)) return;
+  std::lock_guard lock(start_mutex);
+  if (ready.load()) return;
   try {
-    start_every_worker(threads);
+    start_pool();
   } catch (...) {
-    return false;  // raised on this thread: the region runs here alone
+    // Raised on this thread (no memory for the pool's records): the workers
+    // that started serve; none, and the regions run here.
   }
-  pool_started.store(true, std::memory_order_release);
-  return true;
+  ready.store(true, std::memory_order_release);
 }
 
-tbb::task_arena& calling_thread_arena() {
-  // One slot, reserved for the calling thread: no worker is ever asked for.
-  static tbb::task_arena* arena = new tbb::task_arena(1, 1);
-  return *arena;
-}
+int pool_workers() noexcept { return workers.load(); }
 
 }  // namespace zq

@@ -1,31 +1,37 @@
-// Parallel work that never ends the process when a thread cannot start.
+// The one thread pool (oneTBB) as a guest of its host process.
 //
-// The pool starts its worker threads on first demand; a thread whose stack
-// the address space can no longer hold fails inside the pool, where the
-// failure cannot be caught and the process ends. So before each parallel
-// region the stacks of the workers are tried, and when they cannot be had
-// the region runs on the calling thread alone (an arena of one thread never
-// asks for a worker). The result is the same either way: every region
-// reduces in a fixed order.
+// Loading the library starts no thread: the pool is held at no worker until
+// the library's first parallel work calls ensure_pool(). The pool creates its
+// workers on demand, and a worker that cannot start (no address space for its
+// stack, a limit on threads) fails inside the pool, on another worker, where
+// nothing can catch it and the process ends. So ensure_pool() first tries the
+// threads itself: as many as the address space comfortably holds and the
+// system lets start; the pool is then kept to those, and they are started at
+// once, while there is room for them. The share of a thread that could not
+// start is left to the threads that did and to the caller. Results never
+// depend on the count: every region reduces in a fixed order.
+//
+// Parallel work that may come first in a process calls ensure_pool() (the
+// block helpers of ml/linalg/parallel.hpp and run_pooled do); work that runs
+// before it runs on the calling thread alone.
 #pragma once
-#include <tbb/task_arena.h>
 
 #include <utility>
 
 namespace zq {
 
-// Whether the pool's worker threads could have their stacks now.
-bool pool_threads_can_start() noexcept;
+// Readies the pool for parallel work: after the first call, a load.
+void ensure_pool() noexcept;
 
-// The arena of the calling thread alone.
-tbb::task_arena& calling_thread_arena();
+// The worker threads the pool was given (0 before ensure_pool, or when none
+// could start): the calling thread joins them in every region.
+int pool_workers() noexcept;
 
-// Runs `work` (a parallel algorithm of the pool) with the pool's workers, or
-// on the calling thread when they could not start.
+// Runs `work` (a parallel algorithm of the pool) once the pool is ready.
 template <class F>
 decltype(auto) run_pooled(F&& work) {
-  if (pool_threads_can_start()) return std::forward<F>(work)();
-  return calling_thread_arena().execute(std::forward<F>(work));
+  ensure_pool();
+  return std::forward<F>(work)();
 }
 
 }  // namespace zq

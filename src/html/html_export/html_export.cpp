@@ -63,11 +63,19 @@ void append_default_state(std::vector<std::string>& pieces, const HtmlExport& e)
   tail += '}';
 }
 
-// Each file goes to a temporary name beside its own and is renamed into
-// place, so a link planted at any of the names is replaced, never followed.
-// Pages are ordinary documents: readable as the umask allows.
-std::optional<std::string> write_file(const std::string& path, std::string_view bytes) {
-  if (int err = files::write_file_replace(path, bytes, 0666)) return path + ": " + std::strerror(err);
+// Pages are ordinary documents: readable as the umask allows. The page goes
+// where the caller said, as every save does (a link followed, a device
+// written in place, never replaced). The style sheet and the script beside it
+// take names the caller did not choose: a link planted there is replaced,
+// never followed, and any other kind of file is left alone.
+std::optional<std::string> write_page(const std::string& path, std::string_view bytes) {
+  const files::SaveError error = files::save_over(path, bytes, 0666);
+  if (error.err == 0) return std::nullopt;
+  return path + ": " + (error.text.empty() ? std::string(std::strerror(error.err)) : error.text);
+}
+
+std::optional<std::string> write_side(const std::string& path, std::string_view bytes) {
+  if (int err = files::write_side_file(path, bytes, 0666)) return path + ": " + std::strerror(err);
   return std::nullopt;
 }
 
@@ -125,9 +133,9 @@ std::string html_export_side_dir(std::string_view path) {
 std::optional<std::string> html_export_save_files(const HtmlExport& e, std::string_view path) {
   const std::string dir = html_export_side_dir(path);
   const std::string sep = dir.back() == '/' ? "" : "/";
-  if (auto err = write_file(dir + sep + "s.css", kExportPageStyle)) return err;
-  if (auto err = write_file(dir + sep + "s.js", kExportPageScript)) return err;
-  return write_file(std::string(path), html_export_build_page(e));
+  if (auto err = write_side(dir + sep + "s.css", kExportPageStyle)) return err;
+  if (auto err = write_side(dir + sep + "s.js", kExportPageScript)) return err;
+  return write_page(std::string(path), html_export_build_page(e));
 }
 
 }  // namespace zq::html

@@ -1,5 +1,6 @@
 #include "ml/cache/bulk_digest.hpp"
 
+#include "core/sys/pool_threads.hpp"
 #include "ml/cache/siphash.hpp"
 
 #include <tbb/blocked_range.h>
@@ -82,8 +83,10 @@ uint64_t bulk_digest(const void* data, size_t bytes) {
   if (bytes < kParallelFrom)
     run(0, pieces);
   else
-    tbb::parallel_for(tbb::blocked_range<size_t>(0, pieces),
-                      [&](const tbb::blocked_range<size_t>& r) { run(r.begin(), r.end()); });
+    run_pooled([&] {
+      tbb::parallel_for(tbb::blocked_range<size_t>(0, pieces),
+                        [&](const tbb::blocked_range<size_t>& r) { run(r.begin(), r.end()); });
+    });
   SipHasher13 all;
   auto put = [&](uint64_t v) {
     unsigned char b[8];

@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "core/sys/interrupt.hpp"
+#include "core/sys/pool_threads.hpp"
 #include "ml/cluster/kmeans.hpp"
 #include "ml/cluster/kmeans_chunks.hpp"
 
@@ -169,6 +170,7 @@ KMeansResult best_of_runs(uint64_t runs, Run&& run) {
   };
   std::optional<KMeansResult> best;
   std::vector<std::optional<KMeansResult>> kept(std::min(blocks, kWindowBlocks));
+  ensure_pool();
   for (uint64_t first = 0; first < blocks; first += kWindowBlocks) {
     const uint64_t count = std::min(kWindowBlocks, blocks - first);
     tbb::parallel_for(tbb::blocked_range<uint64_t>(0, count, 1), [&](const tbb::blocked_range<uint64_t>& br) {

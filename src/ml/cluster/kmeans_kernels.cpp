@@ -1,7 +1,6 @@
 // The per-row distance work of k-means. Chunked kernels cut the rows into
 // 16,384-row chunks; sums come back per chunk and are added in chunk order,
 // so the pool and the calling thread give the same bits.
-#include <cblas.h>
 
 #include <algorithm>
 #include <cmath>
@@ -9,6 +8,7 @@
 
 #include "ml/cluster/kmeans.hpp"
 #include "ml/cluster/kmeans_chunks.hpp"
+#include "ml/linalg/blas.hpp"
 #include "ml/linalg/block_products.hpp"
 
 namespace zq::ml::cluster {
@@ -90,18 +90,16 @@ std::vector<double> kmeans_centre_sq_norms(const std::vector<double>& c, size_t 
 
 double kmeans_assign_gemm(std::span<const double> data, size_t n, size_t d, size_t k, const double* centroids,
                           std::span<const double> row_norms, std::span<const double> centroid_norms,
-                          std::span<int32_t> labels, bool /*parallel*/) {
-  // Blocks run in order on this thread: the BLAS product spreads each block
-  // over its own threads, and nesting it inside pool tasks would oversubscribe.
-  double inertia = 0.0;
-  for (size_t b0 = 0; b0 < n; b0 += kGemmBlockRows) {
-    const size_t r = std::min(kGemmBlockRows, n - b0);
+                          std::span<int32_t> labels, bool parallel) {
+  // Each block of rows is one serial BLAS product; the blocks go to the pool
+  // and their inertias are added in block order, as on one thread.
+  auto block = [&](size_t b0, size_t end) {
+    const size_t r = end - b0;
     std::vector<double>& g = tls_init_empty_vec_kmeans();
     if (g.size() < r * k) g.resize(r * k, 0.0);
-    cblas_dgemm(CblasRowMajor, CblasNoTrans, CblasTrans, static_cast<blasint>(r), static_cast<blasint>(k),
-                static_cast<blasint>(d), 1.0, data.data() + b0 * d, static_cast<blasint>(d), centroids,
-                static_cast<blasint>(d), 0.0, g.data(), static_cast<blasint>(k));
-    double block = 0.0;
+    linalg::blas::gemm(CblasNoTrans, CblasTrans, r, k, d, 1.0, data.data() + b0 * d, d, centroids, d, 0.0, g.data(),
+                       k);
+    double sum = 0.0;
     for (size_t i = 0; i < r; ++i) {
       const double* gi = g.data() + i * k;
       const double xn = row_norms[b0 + i];
@@ -117,9 +115,15 @@ double kmeans_assign_gemm(std::span<const double> data, size_t n, size_t d, size
       // The row adds its unclamped value at the chosen centre, floored at 0.
       const double chosen = xn - 2.0 * gi[label] + centroid_norms[label];
       labels[b0 + i] = static_cast<int32_t>(label);
-      block += chosen > 0.0 ? chosen : 0.0;
+      sum += chosen > 0.0 ? chosen : 0.0;
     }
-    inertia += block;
+    return sum;
+  };
+  double inertia = 0.0;
+  if (parallel) {
+    for (double part : linalg::map_blocks<double>(n, kGemmBlockRows, block)) inertia += part;
+  } else {
+    for (size_t b0 = 0; b0 < n; b0 += kGemmBlockRows) inertia += block(b0, std::min(n, b0 + kGemmBlockRows));
   }
   return inertia;
 }

@@ -1,9 +1,9 @@
 #include "ml/decomposition/projection.hpp"
 
+#include "ml/linalg/blas.hpp"
 #include "ml/linalg/parallel.hpp"
 #include "plot/statistical/common/sort_order.hpp"
 
-#include <cblas.h>
 
 namespace zq::ml::decomposition {
 
@@ -36,9 +36,7 @@ bool project_rows(const linalg::MatrixView& x, std::span<const double> c, std::s
     return false;
   }
   if (n * m * d > kBlasWork) {
-    cblas_dgemm(CblasRowMajor, CblasNoTrans, CblasTrans, static_cast<blasint>(n), static_cast<blasint>(m),
-                static_cast<blasint>(d), 1.0, x.values, static_cast<blasint>(d), c.data(), static_cast<blasint>(d), 0.0,
-                out.data(), static_cast<blasint>(m));
+    linalg::blas::gemm(CblasNoTrans, CblasTrans, n, m, d, 1.0, x.values, d, c.data(), d, 0.0, out.data(), m);
     return true;
   }
   for (std::size_t i = 0; i < n; ++i)

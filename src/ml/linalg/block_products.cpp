@@ -1,6 +1,6 @@
 #include "ml/linalg/block_products.hpp"
 
-#include <cblas.h>
+#include "ml/linalg/blas.hpp"
 
 #include <algorithm>
 #include <vector>
@@ -21,8 +21,6 @@ std::size_t rows_per_call(std::size_t width) {
   return std::max<std::size_t>(8, kSingleThreadWork / std::max<std::size_t>(width, 1) / 8 * 8);
 }
 
-blasint bi(std::size_t v) { return static_cast<blasint>(v); }
-
 }  // namespace
 
 void tall_product(const double* a, std::size_t r, std::size_t s, const double* b, std::size_t t, double* out) {
@@ -32,16 +30,14 @@ void tall_product(const double* a, std::size_t r, std::size_t s, const double* b
     return;
   }
   if (s * t > kPooledMaxWidth || r * s * t <= kSingleThreadWork) {
-    cblas_dgemm(CblasRowMajor, CblasNoTrans, CblasNoTrans, bi(r), bi(t), bi(s), 1.0, a, bi(s), b, bi(t), 0.0, out,
-                bi(t));
+    blas::gemm(CblasNoTrans, CblasNoTrans, r, t, s, 1.0, a, s, b, t, 0.0, out, t);
     return;
   }
   const std::size_t call = rows_per_call(s * t), task = std::max(call, kTaskRows / call * call);
   for_blocks(r, task, [&](std::size_t, std::size_t begin, std::size_t end) {
     for (std::size_t i = begin; i < end; i += call) {
       const std::size_t rows = std::min(call, end - i);
-      cblas_dgemm(CblasRowMajor, CblasNoTrans, CblasNoTrans, bi(rows), bi(t), bi(s), 1.0, a + i * s, bi(s), b, bi(t),
-                  0.0, out + i * t, bi(t));
+      blas::gemm(CblasNoTrans, CblasNoTrans, rows, t, s, 1.0, a + i * s, s, b, t, 0.0, out + i * t, t);
     }
   });
 }
@@ -55,7 +51,7 @@ void tall_transposed_product(const double* a, std::size_t r, std::size_t s, cons
     return;
   }
   if (width > kPooledMaxWidth || r * width <= kSingleThreadWork) {
-    cblas_dgemm(CblasRowMajor, CblasTrans, CblasNoTrans, bi(s), bi(t), bi(r), 1.0, a, bi(s), b, bi(t), 0.0, out, bi(t));
+    blas::gemm(CblasTrans, CblasNoTrans, s, t, r, 1.0, a, s, b, t, 0.0, out, t);
     return;
   }
   const std::size_t call = rows_per_call(width);
@@ -66,8 +62,8 @@ void tall_transposed_product(const double* a, std::size_t r, std::size_t s, cons
     double* part = parts.data() + c * width;
     for (std::size_t i = begin; i < end; i += call) {
       const std::size_t rows = std::min(call, end - i);
-      cblas_dgemm(CblasRowMajor, CblasTrans, CblasNoTrans, bi(s), bi(t), bi(rows), 1.0, a + i * s, bi(s), b + i * t,
-                  bi(t), i == begin ? 0.0 : 1.0, part, bi(t));
+      blas::gemm(CblasTrans, CblasNoTrans, s, t, rows, 1.0, a + i * s, s, b + i * t, t, i == begin ? 0.0 : 1.0,
+                 part, t);
     }
   });
   std::copy(parts.begin(), parts.begin() + static_cast<std::ptrdiff_t>(width), out);

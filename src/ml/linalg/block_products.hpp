@@ -6,9 +6,9 @@
 #pragma once
 
 #include "core/sys/interrupt.hpp"
+#include "ml/linalg/blas.hpp"
 #include "ml/linalg/parallel.hpp"
 
-#include <cblas.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -42,9 +42,7 @@ void for_row_block_products(const double* x, std::size_t n, std::size_t d, const
     if (p.size() < r * k) p.resize(r * k);
     const double* xb = x + b * d;
     if (r * k * d >= 4096) {
-      cblas_dgemm(CblasRowMajor, CblasNoTrans, CblasTrans, static_cast<blasint>(r), static_cast<blasint>(k),
-                  static_cast<blasint>(d), 1.0, xb, static_cast<blasint>(d), c, static_cast<blasint>(d), 0.0, p.data(),
-                  static_cast<blasint>(k));
+      blas::gemm(CblasNoTrans, CblasTrans, r, k, d, 1.0, xb, d, c, d, 0.0, p.data(), k);
     } else {
       for (std::size_t i = 0; i < r; ++i)
         for (std::size_t j = 0; j < k; ++j) {

@@ -1,14 +1,13 @@
 #include "ml/linalg/decomposition.hpp"
 
 #include "core/sys/interrupt.hpp"
+#include "ml/linalg/blas.hpp"
 #include "ml/linalg/block_products.hpp"
 #include "ml/linalg/gram_schmidt.hpp"
 #include "ml/linalg/kernels.hpp"
 #include "ml/linalg/lanes.hpp"
 #include "ml/linalg/random.hpp"
 #include "ml/linalg/solve.hpp"
-
-#include <cblas.h>
 
 #include <algorithm>
 #include <cmath>
@@ -247,9 +246,7 @@ void linalg_matrix_product(std::span<const double> a, std::size_t r, std::size_t
   if (r == 0 || s == 0 || t == 0) return;
   need(a.size() >= r * s && b.size() >= s * t, "operands too short");
   if (r * s * t > kProductSerialWork) {
-    cblas_dgemm(CblasRowMajor, CblasNoTrans, CblasNoTrans, static_cast<blasint>(r), static_cast<blasint>(t),
-                static_cast<blasint>(s), 1.0, a.data(), static_cast<blasint>(s), b.data(), static_cast<blasint>(t), 0.0,
-                out.data(), static_cast<blasint>(t));
+    blas::gemm(CblasNoTrans, CblasNoTrans, r, t, s, 1.0, a.data(), s, b.data(), t, 0.0, out.data(), t);
     return;
   }
   for (std::size_t i = 0; i < r; ++i)
@@ -266,9 +263,7 @@ void linalg_matmul_transposed(std::span<const double> a, std::size_t r, std::siz
   if (r == 0 || s == 0 || t == 0) return;
   need(a.size() >= r * s && b.size() >= r * t, "operands too short");
   if (r * s * t > kProductSerialWork) {
-    cblas_dgemm(CblasRowMajor, CblasTrans, CblasNoTrans, static_cast<blasint>(s), static_cast<blasint>(t),
-                static_cast<blasint>(r), 1.0, a.data(), static_cast<blasint>(s), b.data(), static_cast<blasint>(t), 0.0,
-                out.data(), static_cast<blasint>(t));
+    blas::gemm(CblasTrans, CblasNoTrans, s, t, r, 1.0, a.data(), s, b.data(), t, 0.0, out.data(), t);
     return;
   }
   for (std::size_t i = 0; i < r; ++i)

@@ -1,9 +1,8 @@
 #include "ml/linalg/kernels.hpp"
 
+#include "ml/linalg/blas.hpp"
 #include "ml/linalg/lanes.hpp"
 #include "ml/linalg/parallel.hpp"
-
-#include <cblas.h>
 
 #include <algorithm>
 #include <cmath>
@@ -247,8 +246,7 @@ void linalg_gram_matrix(const MatrixView& x, std::span<double> out) {
   if (gram_by_blas(n, p)) {
     // The symmetric rank-n update computes one triangle, half the work of the
     // general product; the other triangle is its mirror.
-    cblas_dsyrk(CblasRowMajor, CblasUpper, CblasTrans, static_cast<blasint>(p), static_cast<blasint>(n), 1.0,
-                x.values, static_cast<blasint>(p), 0.0, out.data(), static_cast<blasint>(p));
+    blas::syrk_upper_transposed(p, n, 1.0, x.values, p, 0.0, out.data(), p);
     for (std::size_t i = 0; i < p; ++i)
       for (std::size_t j = 0; j < i; ++j) out[i * p + j] = out[j * p + i];
     return;

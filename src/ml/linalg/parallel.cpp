@@ -1,5 +1,7 @@
 #include "ml/linalg/parallel.hpp"
 
+#include "core/sys/pool_threads.hpp"
+
 #include <tbb/task_arena.h>
 #include <tbb/task_group.h>
 
@@ -47,6 +49,7 @@ void run_items_watched(std::size_t n, void (*item)(void* context, std::size_t i)
       }
     }
   };
+  ensure_pool();
   tbb::task_group others;
   const auto threads = static_cast<std::size_t>(std::max(1, tbb::this_task_arena::max_concurrency()));
   for (std::size_t t = 1; t < std::min(n, threads); ++t) others.run(take);

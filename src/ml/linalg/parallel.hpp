@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/sys/interrupt.hpp"
+#include "core/sys/pool_threads.hpp"
 
 #include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
@@ -22,6 +23,7 @@ inline std::size_t block_count(std::size_t n, std::size_t block) { return block 
 template <class Body>
 void for_blocks(std::size_t n, std::size_t block, Body&& body) {
   const std::size_t count = block_count(n, block);
+  ensure_pool();
   tbb::parallel_for(tbb::blocked_range<std::size_t>(0, count, 1),
                     [&](const tbb::blocked_range<std::size_t>& r) {
                       for (std::size_t b = r.begin(); b != r.end(); ++b) {
@@ -44,6 +46,7 @@ std::vector<T> map_blocks(std::size_t n, std::size_t block, Body&& body) {
 // the pool sees fit (for_each_index's ranges).
 template <class Body>
 void for_each_range(std::size_t n, Body&& body) {
+  ensure_pool();
   tbb::parallel_for(tbb::blocked_range<std::size_t>(0, n),
                     [&](const tbb::blocked_range<std::size_t>& r) { body(r.begin(), r.end()); });
 }

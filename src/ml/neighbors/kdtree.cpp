@@ -1,5 +1,6 @@
 #include "ml/neighbors/kdtree.hpp"
 
+#include "core/sys/pool_threads.hpp"
 #include "ml/neighbors/distance.hpp"
 
 #include <tbb/blocked_range.h>
@@ -82,6 +83,7 @@ void kdtree_build_boxes(KdTree& tree) {
 void kdtree_prepare_scan(KdTree& tree) {
   const std::size_t d = tree.n_features, n = tree.order.size();
   tree.norms.resize(n);
+  ensure_pool();
   tbb::parallel_for(tbb::blocked_range<std::size_t>(0, n, 1 << 14), [&](const tbb::blocked_range<std::size_t>& r) {
     for (std::size_t p = r.begin(); p < r.end(); ++p) {
       double s = 0.0;

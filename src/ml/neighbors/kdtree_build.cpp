@@ -12,6 +12,7 @@
 //   knows its node numbers in advance and the two halves of a large range
 //   are built at once into their own slots of the preallocated arrays.
 #include "core/sys/large_pages.hpp"
+#include "core/sys/pool_threads.hpp"
 #include "ml/neighbors/distance.hpp"
 #include "ml/neighbors/kdtree.hpp"
 
@@ -305,6 +306,7 @@ struct TreeBuild {
 template <std::size_t W>
 void build_rows(const double* values, std::size_t d, KdTree& tree) {
   const std::size_t n = tree.order.size();
+  ensure_pool();
   TreeBuild<W> build{values, d, tree, {}, {}, tbb::this_task_arena::max_concurrency() == 1};
   if (tree.nodes.size() > 1) {
     // The splits read these (and the points) in no order: large pages.

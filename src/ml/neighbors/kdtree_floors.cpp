@@ -5,10 +5,9 @@
 // than its farthest kept candidate, so with data that the tree cannot prune
 // it touches a few leaves instead of all of them, and the heap ends as the
 // plain walk leaves it.
+#include "ml/linalg/blas.hpp"
 #include "ml/neighbors/distance.hpp"
 #include "ml/neighbors/kdtree.hpp"
-
-#include <cblas.h>
 
 #include <algorithm>
 #include <cmath>
@@ -98,9 +97,8 @@ void kdtree_node_floors(const KdTree& tree, const double* queries, std::size_t s
       out[d] = 1.0;
       out[d + 1] = tree.norms[s + r];
     }
-    cblas_dgemm(CblasRowMajor, CblasNoTrans, CblasTrans, static_cast<blasint>(m), static_cast<blasint>(width),
-                static_cast<blasint>(k), 1.0, lhs.data(), static_cast<blasint>(k), rhs.data(), static_cast<blasint>(k),
-                0.0, products.data(), static_cast<blasint>(width));
+    linalg::blas::gemm(CblasNoTrans, CblasTrans, m, width, k, 1.0, lhs.data(), k, rhs.data(), k, 0.0,
+                       products.data(), width);
     for (std::size_t l = first; l < last; ++l) {
       const KdNode& leaf = tree.nodes[tree.leaves[l]];
       const double widest = *std::max_element(tree.norms.begin() + leaf.start, tree.norms.begin() + leaf.end);

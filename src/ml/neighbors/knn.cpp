@@ -2,6 +2,7 @@
 
 #include "core/sys/interrupt.hpp"
 #include "core/sys/large_pages.hpp"
+#include "core/sys/pool_threads.hpp"
 #include "ml/linalg/labels.hpp"
 #include "ml/linalg/parallel.hpp"
 #include "ml/neighbors/distance.hpp"
@@ -61,6 +62,7 @@ void fit_data(KnnData& d, const MatrixView& x, Side&& side) {
     d.bounds = scan_bounds_build(d.values.data(), x.n_rows, x.n_cols);
     return;
   }
+  ensure_pool();
   tbb::task_group copies;
   copies.run([&] {
     copy_rows(d.values, x.values, n_values);

@@ -1,5 +1,7 @@
 #include "ml/preprocessing/polynomial_features.hpp"
 
+#include "core/sys/pool_threads.hpp"
+
 #include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
 
@@ -147,6 +149,7 @@ void polynomial_features_transform_into(const PolynomialFeatures& p, const Matri
   if (n < kParallelTransformRows) {
     for (std::size_t i = 0; i < n; ++i) fill_row(i);
   } else {
+    ensure_pool();
     tbb::parallel_for(tbb::blocked_range<std::size_t>(0, n), [&](const tbb::blocked_range<std::size_t>& r) {
       for (std::size_t i = r.begin(); i != r.end(); ++i) fill_row(i);
     });

@@ -1,5 +1,5 @@
 #include "core/sys/memory_budget.hpp"
-#include "lib/allocation_failure.hpp"
+#include "core/sys/allocation_failure.hpp"
 #include "ml/linalg/matrix.hpp"
 #include "ml/linalg/square_budget.hpp"
 
@@ -79,4 +79,19 @@ TEST(AllocationFailure, AFailedRequestThrowsNamingItsSize) {
   // Containers see the same exception, as a std::bad_alloc.
   std::vector<double> v;
   EXPECT_THROW(v.reserve(std::size_t{1} << 58), std::bad_alloc);
+}
+
+TEST(AllocationFailure, TheInnermostWorkNamesAFailure) {
+  try {
+    naming_allocations([] { return std::string("10 outer items"); }, [] {
+      naming_allocations([] { return std::string("7 points"); }, [] {
+        void* volatile p = ::operator new(std::size_t{1} << 60);
+        ::operator delete(p);
+      });
+    });
+    FAIL() << "an exabyte was granted";
+  } catch (const AllocationFailed& e) {
+    EXPECT_STREQ(e.work(), "7 points");
+    EXPECT_EQ(e.bytes(), std::size_t{1} << 60);
+  }
 }

@@ -11,6 +11,7 @@
 #include "bindings/python/convert.hpp"
 #include "bindings/python/dict_walk.hpp"
 #include "bindings/python/errors.hpp"
+#include "bindings/python/held_items.hpp"
 #include "bindings/python/numpy_api.hpp"
 #include "core/sys/memory_budget.hpp"
 #include "core/text/number_text.hpp"
@@ -446,9 +447,10 @@ void check_annotation_field(const std::string& at, const AnnotationField& f, PyO
 void check_annotations(PyObject* o) {
   if (!PyList_Check(o) && !PyTuple_Check(o))
     refuse("argument 'annotations' must be a list of dicts, got " + described(o));
-  const Ref list = Ref::steal(py::check(PySequence_Tuple(o)));
-  for (Py_ssize_t i = 0; i < PyTuple_GET_SIZE(list.get()); ++i) {
-    PyObject* a = PyTuple_GET_ITEM(list.get(), i);
+  // The items the list really holds: a subclass's __len__ may claim any length.
+  const py::HeldItems list(o);
+  for (Py_ssize_t i = 0; i < list.size(); ++i) {
+    PyObject* a = list[i];
     const std::string at = place("annotations", static_cast<size_t>(i));
     if (PyDict_Check(a)) {
       PyObject* kind = PyDict_GetItemString(a, "kind");
@@ -460,10 +462,10 @@ void check_annotations(PyObject* o) {
       }
     } else if ((PyList_Check(a) || PyTuple_Check(a)) &&
                static_cast<size_t>(PySequence_Fast_GET_SIZE(a)) == kAnnotationFieldCount) {
-      const Ref fields = Ref::steal(py::check(PySequence_Tuple(a)));
+      const py::HeldItems fields(a);
       for (size_t k = 0; k < kAnnotationFieldCount; ++k)
         check_annotation_field(at + "[" + std::to_string(k) + "] (" + std::string(kAnnotationFields[k].key) + ")",
-                               kAnnotationFields[k], PyTuple_GET_ITEM(fields.get(), static_cast<Py_ssize_t>(k)));
+                               kAnnotationFields[k], fields[static_cast<Py_ssize_t>(k)]);
     } else {
       refuse(at + " must be a dict such as {\"kind\": \"hline\", \"y\": 10}, got " + described(a));
     }
@@ -488,10 +490,9 @@ void check_text_levels(const std::string& at, PyObject* o, int depth, bool none_
     refuse((top ? "argument '" + at + "'" : at) + " must be a list" + (depth > 1 ? " of lists" : "") +
            " of texts, got " + described(o));
   }
-  const Ref items = Ref::steal(py::check(PySequence_Tuple(o)));
-  for (Py_ssize_t i = 0; i < PyTuple_GET_SIZE(items.get()); ++i)
-    check_text_levels(at + "[" + std::to_string(i) + "]", PyTuple_GET_ITEM(items.get(), i), depth - 1, none_leaf,
-                      false);
+  const py::HeldItems items(o);
+  for (Py_ssize_t i = 0; i < items.size(); ++i)
+    check_text_levels(at + "[" + std::to_string(i) + "]", items[i], depth - 1, none_leaf, false);
 }
 
 // One keyword (or positional) value of a known field, read by its kind; a

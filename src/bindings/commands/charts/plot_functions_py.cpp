@@ -23,6 +23,7 @@
 #include "html/escape.hpp"
 #include "html/page.hpp"
 #include "html/svg_export.hpp"
+#include "core/sys/allocation_failure.hpp"
 #include "lib/chart.hpp"
 #include "lib/f64_list.hpp"
 #include "lib/global_config.hpp"
@@ -184,8 +185,10 @@ PyObject* plot_body(Call& call) {
   // The record goes to the command as is: the page is the one the options
   // text would give, without writing and re-reading every number.
   const plot::PageBackgroundScope page_background(background_colour_of(in.background));
+  const size_t points = in.x ? in.x->size() : 0;
   const PlotRecord rec = plot_record(std::move(in));
-  std::string page = plot_record_page(rec);
+  std::string page = naming_allocations([&] { return std::to_string(points) + " points"; },
+                                        [&] { return plot_record_page(rec); });
   if (page.empty()) py::raise_value_error("plot has nothing to draw: " + plot_nothing_to_draw(rec));
   PyObject* chart = lib::finished_chart(lib::chart_into_py(lib::apply_global_config(std::move(page))));
   telemetry::TelemetryEvent event = telemetry::telemetry_event_new("plot", elapsed_ms(start));

@@ -1,5 +1,6 @@
 #include "bindings/commands/ml/widen_f32.hpp"
 
+#include "core/sys/pool_threads.hpp"
 #include "ml/linalg/finite_scan.hpp"
 
 #include <tbb/blocked_range.h>
@@ -17,6 +18,7 @@ bool copy_f32_rows_to_f64(std::span<const float> src, std::size_t chunks, std::s
   const auto kind = nan_allowed ? linalg::NonFinite::Infinity : linalg::NonFinite::Any;
   chunks = std::min(chunks, widen_block_count(n));
   std::atomic<bool> finite{true};
+  ensure_pool();
   tbb::parallel_for(tbb::blocked_range<std::size_t>(0, chunks, 1), [&](const tbb::blocked_range<std::size_t>& r) {
     for (std::size_t b = r.begin(); b != r.end(); ++b) {
       const std::size_t begin = b * kWidenBlock, end = std::min(n, begin + kWidenBlock);

@@ -1,6 +1,7 @@
 #include "ml/metrics/clustering/clustering.hpp"
 
 #include "core/sys/interrupt.hpp"
+#include "core/sys/pool_threads.hpp"
 #include "ml/metrics/input_checks.hpp"
 #include "ml/metrics/sort_keys.hpp"
 
@@ -204,6 +205,7 @@ double silhouette_score_core(Values data, Labels labels, size_t n_rows, size_t n
     }
 
   std::vector<double> value(n_rows, 0.0);
+  ensure_pool();
   tbb::parallel_for(tbb::blocked_range<size_t>(0, n_rows, 16), [&](const tbb::blocked_range<size_t>& range) {
     for (size_t i = range.begin(); i != range.end(); ++i) {
       sys::check_interrupt();  // a row: its distance to every row

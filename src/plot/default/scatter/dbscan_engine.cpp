@@ -72,21 +72,18 @@ void run_workers(uint64_t items, void (*item)(void* ctx, uint64_t i), void* ctx)
   const unsigned t = worker_count();
   std::vector<std::thread> threads;
   threads.reserve(t);
-  std::string spawn_error;
-  // The caller's thread is one of the workers, so its checks keep polling
-  // for an interrupt between items.
+  // A thread that cannot start (a thread or memory limit) leaves its items to
+  // the threads that did and to the caller, which is one of the workers, so
+  // its checks keep polling for an interrupt between items.
   for (unsigned k = 1; k < t; ++k) {
     try {
       threads.emplace_back(work);
-    } catch (const std::system_error& e) {
-      spawn_error = std::string("failed to spawn thread: ") + e.what();
-      next.store(items, std::memory_order_relaxed);
+    } catch (const std::system_error&) {
       break;
     }
   }
-  if (spawn_error.empty()) work();
+  work();
   for (auto& th : threads) th.join();
-  if (!spawn_error.empty()) throw std::runtime_error(spawn_error);
   if (failure) std::rethrow_exception(failure);
 }
 

@@ -5,16 +5,24 @@
 // the failing call are released as the exception unwinds them.
 // These replacements are hidden inside the library, so other code in the
 // process keeps its own allocator.
-#include "lib/allocation_failure.hpp"
+#include "core/sys/allocation_failure.hpp"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <new>
 
 namespace zq {
 
-AllocationFailed::AllocationFailed(std::size_t bytes) noexcept {
+AllocationFailed::AllocationFailed(std::size_t bytes) noexcept : bytes_(bytes) {
   std::snprintf(message_, sizeof message_, "memory allocation of %zu bytes failed", bytes);
+}
+
+void AllocationFailed::name_work(std::string_view work) noexcept {
+  const std::size_t n = std::min(work.size(), sizeof work_ - 1);
+  std::memcpy(work_, work.data(), n);
+  work_[n] = '\0';
 }
 
 }  // namespace zq

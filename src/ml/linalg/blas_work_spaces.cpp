@@ -1,0 +1,134 @@
+#include "ml/linalg/blas_work_spaces.hpp"
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdio>
+#include <mutex>
+
+#include <sys/mman.h>
+#include <sys/resource.h>
+
+namespace zq::ml::linalg::blas {
+
+namespace {
+
+constexpr std::size_t kWorkSpaceBytes = std::size_t{128} << 20;
+// Room left beside a new work space for what other threads allocate while it
+// is mapped.
+constexpr std::size_t kWorkSpaceSlack = std::size_t{64} << 20;
+
+// The table's state as the wrapped functions saw it, under table_mutex.
+std::mutex table_mutex;
+std::array<void*, 1024> known{};  // every work space handed out, once
+std::atomic<int> spaces{0};
+
+// The seats, under seat_mutex (the counts are read without it).
+std::atomic<int> seated{0};
+std::atomic<int> waiting{0};
+std::mutex seat_mutex;
+std::condition_variable seat_freed;
+bool growing = false;  // a seated call may map a new work space
+
+// Whether the kernel may refuse a new mapping: under an address-space limit
+// (asked each time: a process may set one at any moment) or under strict
+// overcommit accounting (read once).
+bool mappings_can_fail() {
+  struct rlimit lim {};
+  if (::getrlimit(RLIMIT_AS, &lim) == 0 && lim.rlim_cur != RLIM_INFINITY) return true;
+  static const bool strict = [] {
+    char mode = '0';
+    if (FILE* f = std::fopen("/proc/sys/vm/overcommit_memory", "r")) {
+      if (std::fread(&mode, 1, 1, f) != 1) mode = '0';
+      std::fclose(f);
+    }
+    return mode == '2';
+  }();
+  return strict;
+}
+
+bool room_for_work_space() noexcept {
+  const std::size_t bytes = kWorkSpaceBytes + kWorkSpaceSlack;
+  // Mapped as the BLAS maps it (writable, charged to the commit limit), never touched.
+  void* trial = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (trial == MAP_FAILED) return false;
+  ::munmap(trial, bytes);
+  return true;
+}
+
+bool take_free() {
+  int now = seated.load();
+  while (now < spaces.load())
+    if (seated.compare_exchange_weak(now, now + 1)) return true;
+  return false;
+}
+
+}  // namespace
+
+WorkSpaceSeat::WorkSpaceSeat() { granted_ = take_free() || take_slowly(); }
+
+bool WorkSpaceSeat::take_slowly() {
+  if (!mappings_can_fail()) {  // a map never fails: every call may grow the table
+    seated.fetch_add(1);
+    return true;
+  }
+  std::unique_lock lock(seat_mutex);
+  waiting.fetch_add(1);
+  bool taken = false;
+  for (;;) {
+    if (take_free()) {
+      taken = true;
+      break;
+    }
+    if (!growing && room_for_work_space()) {
+      growing = grower_ = true;
+      seated.fetch_add(1);
+      taken = true;
+      break;
+    }
+    if (seated.load() == 0) break;
+    seat_freed.wait(lock);
+  }
+  waiting.fetch_sub(1);
+  return taken;
+}
+
+WorkSpaceSeat::~WorkSpaceSeat() {
+  if (!granted_) return;
+  seated.fetch_sub(1);
+  if (grower_ || waiting.load() > 0) {
+    std::lock_guard lock(seat_mutex);
+    if (grower_) growing = false;
+    seat_freed.notify_all();
+  }
+}
+
+int work_spaces() { return spaces.load(); }
+
+}  // namespace zq::ml::linalg::blas
+
+// The BLAS's own table functions, reached through the link step's --wrap.
+extern "C" {
+void* __real_blas_memory_alloc(int position);
+void __real_blas_memory_free(void* space);
+
+void* __wrap_blas_memory_alloc(int position) {
+  using namespace zq::ml::linalg::blas;
+  std::lock_guard lock(table_mutex);
+  void* space = __real_blas_memory_alloc(position);
+  const int count = spaces.load();
+  if (std::find(known.begin(), known.begin() + count, space) == known.begin() + count &&
+      count < static_cast<int>(known.size())) {
+    known[static_cast<std::size_t>(count)] = space;
+    spaces.store(count + 1);
+  }
+  return space;
+}
+
+void __wrap_blas_memory_free(void* space) {
+  std::lock_guard lock(zq::ml::linalg::blas::table_mutex);
+  __real_blas_memory_free(space);
+}
+}

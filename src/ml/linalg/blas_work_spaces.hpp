@@ -1,0 +1,40 @@
+// The work spaces of the serial BLAS, for calls from many threads at once.
+//
+// A thread inside a level-3 BLAS call holds a work space from a table the
+// BLAS keeps: a free one is reused, and when every one is in use a new one is
+// mapped (128 MiB of address space, kept for later calls). Two faults of the
+// serial build are mended here:
+// - its table is not guarded, so two calls that take or give back a work
+//   space at the same moment can end up sharing one (wrong products). The
+//   link step routes the table's two functions through this file
+//   (`--wrap`), which takes them one at a time and counts the work spaces;
+// - a map that fails is retried without end, so a call made when the
+//   address space has no room for another work space never returns. Every
+//   call therefore takes a seat first: while fewer calls are seated than work
+//   spaces exist, one is free for the next; beyond that, one call at a time
+//   may grow the table once the room for a work space was found; otherwise a
+//   call waits for a seated one to leave, or, when none is seated, is told to
+//   compute without the BLAS.
+#pragma once
+
+namespace zq::ml::linalg::blas {
+
+class WorkSpaceSeat {
+ public:
+  WorkSpaceSeat();
+  ~WorkSpaceSeat();
+  WorkSpaceSeat(const WorkSpaceSeat&) = delete;
+  WorkSpaceSeat& operator=(const WorkSpaceSeat&) = delete;
+  // False: no work space could be had; the call must not go to the BLAS.
+  bool granted() const { return granted_; }
+
+ private:
+  bool take_slowly();
+  bool granted_ = false;
+  bool grower_ = false;
+};
+
+// How many work spaces the BLAS table holds.
+int work_spaces();
+
+}  // namespace zq::ml::linalg::blas
