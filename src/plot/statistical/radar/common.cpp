@@ -54,12 +54,13 @@ void write_ring_value(MarkWriter& w, double v) {
   put_raw_text(w, s);
 }
 
-// A ring's value text beside the upward spoke, `rho` px from the centre
-// (darker where it lies over the series' fills).
-void write_ring_label(MarkWriter& w, const RadarGeometry& g, double rho, const RadarFrameStyle& style) {
+// A ring's value text beside the upward spoke, `rho` px from the centre;
+// over the series it is darker and haloed, so that it reads whatever
+// paint lies behind it.
+void write_ring_label(MarkWriter& w, const RadarGeometry& g, double rho, const RadarFrameStyle& style, bool over) {
   w.lit("<text x=\"").fixed2(g.cx + style.ring_label_dx).lit("\" y=\"").fixed2(g.cy - rho - 2);
   copy(w, kFont).lit("9\" fill=\"");
-  if (ring_labels_on_top(g)) copy(copy(w, style.ring_label_over_fill), style.ring_label_over_attrs).lit("\">");
+  if (over) copy(copy(w, style.ring_label_over_fill), style.ring_label_over_attrs).lit("\">");
   else copy(w, style.ring_label_fill).lit("\">");
 }
 
@@ -77,33 +78,64 @@ void write_ring(MarkWriter& w, const RadarGeometry& g, double f, std::string_vie
 // beside the upward spoke).
 bool ring_labels_on_top(const RadarGeometry& g) { return !g.axis.kept || !g.names.kept; }
 
-void write_rings(MarkWriter& w, const RadarGeometry& g, const RadarFrameStyle& style, bool rings, bool labels) {
+// Which ring value texts a pass writes: the design's under the series
+// (those no series covers), or those written over them.
+enum class RingLabels { None, Under, Over };
+
+// Design ring i (1 .. kRings) whose value text a series covers.
+using CoveredRings = std::array<bool, kRings + 1>;
+
+void write_rings(MarkWriter& w, const RadarGeometry& g, const RadarFrameStyle& style, bool rings, RingLabels labels,
+                 const CoveredRings& covered = {}) {
   const ValueAxis& a = g.axis;
+  const bool over = labels == RingLabels::Over;
   if (a.kept) {
     for (int i = 1; i <= kRings; ++i) {
       const double f = static_cast<double>(i) / kRings;
       if (rings) write_ring(w, g, f, style.ring_tail);
-      if (!labels) continue;
-      write_ring_label(w, g, g.radius * f, style);
+      if (labels == RingLabels::None || (ring_labels_on_top(g) ? !over : covered[i] != over)) continue;
+      write_ring_label(w, g, g.radius * f, style, over);
       write_ring_value(w, f * g.max_value);
       w.lit("</text>");
     }
     return;
   }
   // The centre stands for the axis minimum: said where it is not 0.
-  if (labels && a.min != 0.0) {
-    write_ring_label(w, g, 0.0, style);
+  if (over && a.min != 0.0) {
+    write_ring_label(w, g, 0.0, style, true);
     a.write_label(w.out(), a.min);
     w.lit("</text>");
   }
   for (const AxisTick& t : a.ticks) {
     if (!(t.fraction > 0)) continue;
     if (rings) write_ring(w, g, t.fraction, t.value == 0.0 ? style.zero_ring_tail : style.ring_tail);
-    if (!labels) continue;
-    write_ring_label(w, g, g.radius * t.fraction, style);
+    if (!over) continue;
+    write_ring_label(w, g, g.radius * t.fraction, style, true);
     a.write_label(w.out(), t.value);
     w.lit("</text>");
   }
+}
+
+// The design's ring value texts that stand where the series paint: a text
+// is covered when a point along its middle (its start, centre or end) is.
+CoveredRings covered_ring_labels(const RadarGeometry& g, const RadarFrameStyle& style,
+                                 const std::function<bool(const RadarGeometry&, RadarPoint)>& covers) {
+  CoveredRings covered{};
+  if (!g.axis.kept || ring_labels_on_top(g)) return covered;
+  std::string text;
+  for (int i = 1; i <= kRings; ++i) {
+    const double f = static_cast<double>(i) / kRings;
+    text.clear();
+    push_radar_ring_value(text, f * g.max_value);
+    const double left = g.cx + style.ring_label_dx, width = text_width_estimate(text, 9);
+    const double y = g.cy - g.radius * f - 2 - 3;  // halfway up the digits
+    for (const double x : {left + 1, left + width / 2, left + width - 1})
+      if (covers(g, {x, y})) {
+        covered[i] = true;
+        break;
+      }
+  }
+  return covered;
 }
 
 std::string_view anchor_of(double c) {
@@ -332,10 +364,38 @@ void push_radar_ring_value(std::string& out, double v) {
   else push_fixed2(out, v);
 }
 
+namespace {
+
+void draw_spokes(MarkWriter& w, const RadarGeometry& g, std::span<const std::string> axes,
+                 const RadarFrameStyle& style, const CoveredRings& covered) {
+  write_rings(w, g, style, true, RingLabels::Under, covered);
+  for (size_t k = 0; k < g.axis_count; ++k) write_axis(w, g, k, axes[k], style);
+}
+
+}  // namespace
+
 void radar_draw_spokes(MarkWriter& w, const RadarGeometry& g, std::span<const std::string> axes,
                        const RadarFrameStyle& style) {
-  write_rings(w, g, style, true, !ring_labels_on_top(g));
-  for (size_t k = 0; k < g.axis_count; ++k) write_axis(w, g, k, axes[k], style);
+  draw_spokes(w, g, axes, style, {});
+}
+
+size_t radar_sector_of(const RadarGeometry& g, RadarPoint q) {
+  const double n = static_cast<double>(g.axis_count);
+  // Axes run clockwise from the top: axis k stands k turns / n after it.
+  const double turned = (kHalfPi - std::atan2(g.cy - q.y, q.x - g.cx)) / kTwoPi;
+  const double k = std::floor((turned - std::floor(turned)) * n);
+  return std::min(static_cast<size_t>(std::max(k, 0.0)), g.axis_count - 1);
+}
+
+bool radar_sector_holds(const RadarGeometry& g, size_t k, double a, double b, RadarPoint q) {
+  const size_t next = (k + 1) % g.axis_count;
+  const double ax = a * g.cos_a[k], ay = a * g.sin_a[k];
+  const double bx = b * g.cos_a[next], by = b * g.sin_a[next];
+  const double qx = q.x - g.cx, qy = g.cy - q.y;
+  // On the centre's side of the edge from A to B (the centre gives 0 - ...).
+  const double edge_q = (bx - ax) * (qy - ay) - (by - ay) * (qx - ax);
+  const double edge_c = (bx - ax) * (0 - ay) - (by - ay) * (0 - ax);
+  return edge_c == 0 ? false : (edge_q > 0) == (edge_c > 0);
 }
 
 void radar_polygon_points(MarkWriter& w, std::span<const RadarPoint> points) {
@@ -421,9 +481,19 @@ std::string radar_page(const RadarOptions& o, const RadarPageSpec& spec) {
   {
     MarkWriter w(c.out);
     if (spec.defs) spec.defs(w, g);
-    radar_draw_spokes(w, g, o.axes, *spec.frame);
+    // The value texts a series would paint over are written over it.
+    const std::function<bool(const RadarGeometry&, RadarPoint)> polygons = [&](const RadarGeometry& at, RadarPoint q) {
+      const size_t k = radar_sector_of(at, q), next = (k + 1) % at.axis_count;
+      for (const RadarSeries& s : o.series) {
+        auto reach = [&](size_t i) { return radar_reach(i < s.values.size() ? s.values[i] : 0.0, at); };
+        if (radar_sector_holds(at, k, reach(k), reach(next), q)) return true;
+      }
+      return false;
+    };
+    const CoveredRings covered = covered_ring_labels(g, *spec.frame, spec.covers ? spec.covers : polygons);
+    draw_spokes(w, g, o.axes, *spec.frame, covered);
     if (spec.series) spec.series(w, g);
-    if (ring_labels_on_top(g)) write_rings(w, g, *spec.frame, false, true);
+    write_rings(w, g, *spec.frame, false, RingLabels::Over, covered);
   }
   radar_draw_legend(c.out, o, g, spec.legend_palette);
   return canvas_finish(c, hover);

@@ -160,7 +160,21 @@ struct RadarPageSpec {
   std::function<void(MarkWriter&, const RadarGeometry&)> defs;
   // The series groups.
   std::function<void(MarkWriter&, const RadarGeometry&)> series;
+  // Whether the series paint over a point of the picture (where a ring's
+  // value text would stand under them). Unset: the polygons through each
+  // series' vertices, as the outline styles fill them.
+  std::function<bool(const RadarGeometry&, RadarPoint)> covers;
 };
+
+// The sector between axis k and axis k + 1 (mod the axis count) that a
+// point's direction from the centre falls in.
+size_t radar_sector_of(const RadarGeometry& g, RadarPoint q);
+// Whether a point of sector k lies inside an outline that reaches `a` px
+// from the centre on axis k and `b` px on the next (every outline through
+// the vertices is a star around the centre, one triangle a sector).
+bool radar_sector_holds(const RadarGeometry& g, size_t k, double a, double b, RadarPoint q);
+// Nothing covers a point: styles that fill no area (lines, markers).
+inline bool radar_covers_nothing(const RadarGeometry&, RadarPoint) { return false; }
 
 // The skeleton: the empty text for fewer than 3 axes, no series or too many
 // vertices (before any page id is taken); else one reserve, page head, SVG
