@@ -79,10 +79,15 @@ std::string heatmap_render_marginal(const HeatmapOptions& o) {
       w.lit("<rect x=\"").i32(row_bar_x).lit("\" y=\"").i32(row_y(i, 111))
           .lit("\" width=\"").i32(std::max(bar_length(rowsum[i], rowmax, 50.0), 1)).lit("\" height=\"")
           .i32(std::max(row_h(i) - 2, 1)).lit("\" fill=\"#f43f5e\" fill-opacity=\"0.75\"/>");
+    // Above the grid the labels slant across the column totals' bars: a
+    // halo of the page keeps them readable over the bars' paint.
+    const std::string_view label_paint =
+        label_y == 100 ? std::string_view("font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#4b5563\" stroke=\"#fff\" "
+                                          "stroke-width=\"2.5\" stroke-opacity=\"0.9\" paint-order=\"stroke\"")
+                       : std::string_view("font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#4b5563\"");
     for (size_t j = 0; j < C; ++j) {
       if (!col_fit.draws(j)) continue;
-      heatmap_write_slanted_label(w, col_fit, j, shape.col_names[j], label_x(j), label_y, 40, "end",
-                                  "font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#4b5563\"");
+      heatmap_write_slanted_label(w, col_fit, j, shape.col_names[j], label_x(j), label_y, 40, "end", label_paint);
     }
     for (size_t i = 0; i < R; ++i) {
       const int32_t y = row_y(i, 110);
