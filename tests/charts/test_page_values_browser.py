@@ -59,6 +59,8 @@ DATA = {
     "tiny": [1e-6, 2e-6, 3e-6],
     "spread": [1234567.891, 2e9, 3.14159],
     "huge": [1e18, 2e18, 3e18],
+    # A value two decimals would write as 0.00, beside values that read in them.
+    "beside": [2e-6, 10.0, 5.0],
 }
 FAMILIES = {
     "bar": lambda d: z.build_bar_chart("t", ["a", "b", "c"], d),
