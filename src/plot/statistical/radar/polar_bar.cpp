@@ -87,18 +87,21 @@ bool wedge_of(const RadarOptions& o, const RadarGeometry& g, size_t s, size_t i,
   return true;
 }
 
-// Whether a wedge of any series holds the point.
+// Whether a wedge of any series holds the point: only the wedges round
+// the axis nearest to it can (each axis' wedges fill less than its sector).
 bool wedges_cover(const RadarOptions& o, const RadarGeometry& g, RadarPoint q) {
   const double dx = q.x - g.cx, dy = g.cy - q.y;
   const double rho = std::hypot(dx, dy), angle = std::atan2(dy, dx);
+  const double n = static_cast<double>(g.axis_count);
+  const double turned = (radar_axis_angle(0, g.axis_count) - angle) / kTwoPi;
+  const size_t i = static_cast<size_t>(std::round((turned - std::floor(turned)) * n)) % g.axis_count;
   Wedge w;
-  for (size_t s = 0; s < g.series_count; ++s)
-    for (size_t i = 0; i < g.axis_count; ++i) {
-      if (!wedge_of(o, g, s, i, w) || rho < w.inner || rho > w.outer) continue;
-      // The point's angle brought within a turn above the wedge's start.
-      const double turns = std::floor((angle - w.a1) / kTwoPi);
-      if (angle - turns * kTwoPi <= w.a2) return true;
-    }
+  for (size_t s = 0; s < g.series_count; ++s) {
+    if (!wedge_of(o, g, s, i, w) || rho < w.inner || rho > w.outer) continue;
+    // The point's angle brought within a turn above the wedge's start.
+    const double turns = std::floor((angle - w.a1) / kTwoPi);
+    if (angle - turns * kTwoPi <= w.a2) return true;
+  }
   return false;
 }
 
