@@ -10,7 +10,6 @@ namespace {
 std::string render_outlines(const RadarOptions& o, uint64_t bytes_per_vertex, std::string_view stroke_attrs) {
   RadarPageSpec spec;
   spec.bytes_per_vertex = bytes_per_vertex;
-  spec.covers = radar_covers_nothing;
   spec.series = [&](MarkWriter& w, const RadarGeometry& g) {
     radar_draw_series_polygons(
         w, o, g, kDefaultPalette, {},

@@ -24,7 +24,6 @@ void radar_draw_markers(MarkWriter& w, std::span<const RadarPoint> points, uint3
 
 std::string render_radar_markers(const RadarOptions& o) {
   RadarPageSpec spec;
-  spec.covers = radar_covers_nothing;
   spec.series = [&](MarkWriter& w, const RadarGeometry& g) {
     radar_draw_series_polygons(
         w, o, g, kDefaultPalette, {},

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "plot/statistical/common/gradient_defs.hpp"
 #include "plot/statistical/radar/common.hpp"
 #include "plot/statistical/radar/renderers.hpp"
 
@@ -87,32 +88,38 @@ bool wedge_of(const RadarOptions& o, const RadarGeometry& g, size_t s, size_t i,
   return true;
 }
 
-// Whether a wedge of any series holds the point: only the wedges round
-// the axis nearest to it can (each axis' wedges fill less than its sector).
-bool wedges_cover(const RadarOptions& o, const RadarGeometry& g, RadarPoint q) {
+// What the wedges paint at a point over `behind`: only the wedges round
+// the axis nearest to it can hold it (each axis' wedges fill less than its
+// sector), each at `opacity`.
+std::optional<uint32_t> wedges_paint(const RadarOptions& o, const RadarGeometry& g, RadarPoint q, uint32_t behind,
+                                     double opacity) {
   const double dx = q.x - g.cx, dy = g.cy - q.y;
   const double rho = std::hypot(dx, dy), angle = std::atan2(dy, dx);
   const double n = static_cast<double>(g.axis_count);
   const double turned = (radar_axis_angle(0, g.axis_count) - angle) / kTwoPi;
   const size_t i = static_cast<size_t>(std::round((turned - std::floor(turned)) * n)) % g.axis_count;
   Wedge w;
+  std::optional<uint32_t> paint;
   for (size_t s = 0; s < g.series_count; ++s) {
     if (!wedge_of(o, g, s, i, w) || rho < w.inner || rho > w.outer) continue;
     // The point's angle brought within a turn above the wedge's start.
     const double turns = std::floor((angle - w.a1) / kTwoPi);
-    if (angle - turns * kTwoPi <= w.a2) return true;
+    if (angle - turns * kTwoPi <= w.a2) paint = mix_colours(paint.value_or(behind), radar_colour(o, s), opacity);
   }
-  return false;
+  return paint;
 }
 
 }  // namespace
 
 std::string render_radar_polar_bar(const RadarOptions& o) {
   std::string opacity;
-  push_fixed2(opacity, radar_clamped_opacity(o.fill_alpha, 1.6, 0.35, 0.95));
+  const double wedge_opacity = radar_clamped_opacity(o.fill_alpha, 1.6, 0.35, 0.95);
+  push_fixed2(opacity, wedge_opacity);
   RadarPageSpec spec;
   spec.bytes_per_vertex = 120;
-  spec.covers = [&](const RadarGeometry& g, RadarPoint q) { return wedges_cover(o, g, q); };
+  spec.paint_at = [&o, wedge_opacity](const RadarGeometry& g, RadarPoint q, uint32_t behind) {
+    return wedges_paint(o, g, q, behind, wedge_opacity);
+  };
   spec.series = [&](MarkWriter& w, const RadarGeometry& g) {
     char centre[56];
     char* e = put_lit(centre, "<path d=\"M ");

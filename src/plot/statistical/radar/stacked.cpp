@@ -6,6 +6,7 @@
 #include <limits>
 #include <vector>
 
+#include "plot/statistical/common/gradient_defs.hpp"
 #include "plot/statistical/radar/common.hpp"
 #include "plot/statistical/radar/renderers.hpp"
 
@@ -70,16 +71,21 @@ std::vector<RadarPoint> stack_layers(const RadarOptions& o, const RadarGeometry&
 
 std::string render_radar_stacked(const RadarOptions& o) {
   std::string opacity;
-  push_fixed2(opacity, radar_clamped_opacity(o.fill_alpha, 1.7, 0.25, 0.95));
+  const double layer_opacity = radar_clamped_opacity(o.fill_alpha, 1.7, 0.25, 0.95);
+  push_fixed2(opacity, layer_opacity);
   RadarPageSpec spec;
   spec.adjust = [&](RadarGeometry& g) { stack_scale(o, g); };
-  spec.covers = [&](const RadarGeometry& g, RadarPoint q) {
+  spec.paint_at = [&o, layer_opacity](const RadarGeometry& g, RadarPoint q, uint32_t behind) {
     const size_t k = radar_sector_of(g, q), next = (k + 1) % g.axis_count;
+    // The layers' outer edges on the two axes, painted from the outermost in.
+    std::vector<std::pair<double, double>> edges;
     double a = 0, b = 0;
-    for (const RadarSeries& s : o.series)
-      if (radar_sector_holds(g, k, radar_reach(a += stacked_part(s, k), g), radar_reach(b += stacked_part(s, next), g), q))
-        return true;
-    return false;
+    for (const RadarSeries& s : o.series) edges.emplace_back(a += stacked_part(s, k), b += stacked_part(s, next));
+    std::optional<uint32_t> paint;
+    for (size_t i = edges.size(); i-- > 0;)
+      if (radar_sector_holds(g, k, radar_reach(edges[i].first, g), radar_reach(edges[i].second, g), q))
+        paint = mix_colours(paint.value_or(behind), radar_colour(o, i), layer_opacity);
+    return paint;
   };
   spec.series = [&](MarkWriter& w, const RadarGeometry& g) {
     const size_t a = g.axis_count;
