@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <memory>
 
 #include "plot/statistical/common/gradient_defs.hpp"
@@ -131,7 +132,12 @@ CoveredRings covered_ring_labels(const RadarGeometry& g, const RadarFrameStyle& 
   CoveredRings covered{};
   if (!g.axis.kept || ring_labels_on_top(g)) return covered;
   const uint32_t page = page_background();
+  constexpr uint32_t kDark = 0x374151, kLight = 0xf1f5f9;
   const uint32_t frame_ink = css_colour(style.ring_label_fill).value_or(0x9ca3af);
+  // Luminances, each found once: the inks', then each paint's.
+  const std::array<uint32_t, 3> inks = {frame_ink, kDark, kLight};
+  const std::array<double, 3> ink_light = {relative_luminance(frame_ink), relative_luminance(kDark),
+                                           relative_luminance(kLight)};
   std::string text;
   for (int i = 1; i <= kRings; ++i) {
     const double f = static_cast<double>(i) / kRings;
@@ -139,20 +145,21 @@ CoveredRings covered_ring_labels(const RadarGeometry& g, const RadarFrameStyle& 
     push_radar_ring_value(text, f * g.max_value);
     const double left = g.cx + style.ring_label_dx, width = text_width_estimate(text, 9);
     const double y = g.cy - g.radius * f - 2 - 3;  // halfway up the digits
-    std::array<uint32_t, 3> behind{};
+    std::array<double, 3> behind{};
     size_t n = 0;
     for (const double x : {left + 1, left + width / 2, left + width - 1})
-      if (const std::optional<uint32_t> paint = paint_at(g, {x, y}, page)) behind[n++] = *paint;
+      if (const std::optional<uint32_t> paint = paint_at(g, {x, y}, page)) behind[n++] = relative_luminance(*paint);
     if (n == 0) continue;
-    auto weakest = [&](uint32_t ink) {
-      double least = contrast_ratio(ink, behind[0]);
-      for (size_t k = 1; k < n; ++k) least = std::min(least, contrast_ratio(ink, behind[k]));
+    // The least contrast of ink k over the paints behind the text.
+    auto weakest = [&](size_t k) {
+      double least = std::numeric_limits<double>::infinity();
+      for (size_t j = 0; j < n; ++j) {
+        const double a = std::max(ink_light[k], behind[j]), b = std::min(ink_light[k], behind[j]);
+        least = std::min(least, (a + 0.05) / (b + 0.05));
+      }
       return least;
     };
-    constexpr uint32_t kDark = 0x374151, kLight = 0xf1f5f9;
-    covered[i] = weakest(frame_ink) >= kMarkTextContrast ? frame_ink
-                 : weakest(kDark) >= weakest(kLight)      ? kDark
-                                                          : kLight;
+    covered[i] = inks[weakest(0) >= kMarkTextContrast ? 0 : weakest(1) >= weakest(2) ? 1 : 2];
   }
   return covered;
 }
