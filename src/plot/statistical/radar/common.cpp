@@ -125,8 +125,8 @@ void write_rings(MarkWriter& w, const RadarGeometry& g, const RadarFrameStyle& s
 // The design's ring value texts that stand where the series paint, each
 // with its ink: the frame's colour while it reads at 3:1 on the paint behind
 // it (the page under the series' fills), else the dark or light ink that
-// reads better. A text is covered when a point along its middle (its start,
-// centre or end) is; the ink must read on the paint at each such point.
+// reads better. A text is covered when a point along its middle (its start
+// or its end) is; the ink must read on the paint at each such point.
 CoveredRings covered_ring_labels(const RadarGeometry& g, const RadarFrameStyle& style,
                                  const RadarPageSpec::PaintAt& paint_at) {
   CoveredRings covered{};
@@ -145,9 +145,9 @@ CoveredRings covered_ring_labels(const RadarGeometry& g, const RadarFrameStyle& 
     push_radar_ring_value(text, f * g.max_value);
     const double left = g.cx + style.ring_label_dx, width = text_width_estimate(text, 9);
     const double y = g.cy - g.radius * f - 2 - 3;  // halfway up the digits
-    std::array<double, 3> behind{};
+    std::array<double, 2> behind{};
     size_t n = 0;
-    for (const double x : {left + 1, left + width / 2, left + width - 1})
+    for (const double x : {left + 1, left + width - 1})
       if (const std::optional<uint32_t> paint = paint_at(g, {x, y}, page)) behind[n++] = relative_luminance(*paint);
     if (n == 0) continue;
     // The least contrast of ink k over the paints behind the text.
@@ -403,6 +403,11 @@ void draw_spokes(MarkWriter& w, const RadarGeometry& g, std::span<const std::str
 }  // namespace
 
 size_t radar_sector_of(const RadarGeometry& g, RadarPoint q) {
+  // The ring texts stand just right of the upward spoke, in the first
+  // sector: clockwise of axis 0 and not yet of axis 1 (sectors span less
+  // than half a turn), told by two cross products.
+  const double qx = q.x - g.cx, qy = g.cy - q.y;
+  if (g.axis_count >= 3 && qx * g.sin_a[0] - qy * g.cos_a[0] > 0 && g.cos_a[1] * qy - g.sin_a[1] * qx > 0) return 0;
   const double n = static_cast<double>(g.axis_count);
   // Axes run clockwise from the top: axis k stands k turns / n after it.
   const double turned = (kHalfPi - std::atan2(g.cy - q.y, q.x - g.cx)) / kTwoPi;
