@@ -250,7 +250,7 @@ Ref number_of(std::string_view name, size_t i, PyObject* o, std::string_view in_
   const std::string at = in_place.empty() ? place(name, i) : std::string(in_place);
   if (is_pandas_na(o) || is_masked_constant(o)) return Ref::borrow(Py_None);
   // A complex number converts to its real part (NumPy's only with a warning): refused.
-  if (is_complex_number(o)) refuse(at + " is a complex number (" + str_of(o) + "): chart values must be real numbers");
+  if (is_complex_number(o)) refuse_complex_number(at, o, "chart values must be real numbers");
   const bool not_a_number = PyUnicode_Check(o) || PyBytes_Check(o) || is_numpy_datetime(o) || is_date_or_time(o) ||
                             PySequence_Check(o) || (is_array(o) && PyArray_NDIM(reinterpret_cast<PyArrayObject*>(o)) > 0);
   if (!not_a_number) {
@@ -625,6 +625,10 @@ bool runs_no_code(PyObject* o) {
 
 bool is_complex_number(PyObject* o) {
   return PyComplex_Check(o) || (py::numpy_loaded() && PyArray_IsScalar(o, ComplexFloating));
+}
+
+void refuse_complex_number(const std::string& place, PyObject* o, std::string_view rule) {
+  refuse(place + " is a complex number (" + str_of(o) + "): " + std::string(rule));
 }
 
 Ref read_number_list(std::string_view name, PyObject* o) {

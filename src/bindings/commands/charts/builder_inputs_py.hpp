@@ -55,5 +55,8 @@ py::Ref read_number_list(std::string_view name, PyObject* o);
 // A Python or NumPy complex number, which no chart draws: its float
 // conversion would keep the real part only.
 bool is_complex_number(PyObject* o);
+// Refuses the complex number `o` found at `place` ("values[2]") with the
+// ValueError "<place> is a complex number (<o>): <rule>".
+[[noreturn]] void refuse_complex_number(const std::string& place, PyObject* o, std::string_view rule);
 
 }  // namespace zq::charts
