@@ -14,6 +14,9 @@ namespace zq::plot {
 namespace {
 
 constexpr uint32_t kBulb = 0x6366f1;
+// The bulb's centre stands 46 px above the picture's foot and its radius is
+// 6 px more than half the tube: a tube of 80 px at most keeps the bulb in.
+constexpr int32_t kWidestTube = 80;
 
 }  // namespace
 
@@ -25,7 +28,7 @@ std::string render_bullet_thermo(const BulletOptions& o) {
   const int32_t W = std::max(sat_sum(90 * n + 60), o.width), H = o.height;
   const int32_t top = o.title.empty() ? 26 : 50;
   const int32_t col = static_cast<int32_t>((int64_t{W} - 60) / n);
-  const int32_t tw = sat_i32(col * 0.34), half = tw / 2, m = std::max(half, 4);
+  const int32_t tw = std::min(sat_i32(col * 0.34), kWidestTube), half = tw / 2, m = std::max(half, 4);
   const int32_t B = sat_sum(int64_t{H} - m - 50);
   const int32_t Lt = std::max(sat_sum(int64_t{B} - top), 0);
 
