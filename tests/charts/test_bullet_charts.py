@@ -40,9 +40,10 @@ def bullet(variant=None, title="KPIs", **kw):
     ("segmented", ['<rect x="131" y="62" width="254" height="46" fill="#fca5a5" rx="3"/>',
                    '<rect x="387" y="62" width="222" height="46" fill="#fcd34d" rx="3"/>',
                    '<rect x="611" y="62" width="158" height="46" fill="#86efac" rx="3"/>']),
-    ("thermo", ['<rect x="118" y="50" width="83" height="159" fill="#e5e7eb" rx="41"/>',
-                '<circle cx="159" cy="254" r="47" fill="#6366f1"/>',
-                '<line x1="76" y1="90" x2="242" y2="90" stroke="#1a202c" stroke-width="2.2"/>',
+    # (The tube is at most 80 px wide, so that the bulb below it ends inside the picture.)
+    ("thermo", ['<rect x="119" y="50" width="80" height="160" fill="#e5e7eb" rx="40"/>',
+                '<circle cx="159" cy="254" r="46" fill="#6366f1"/>',
+                '<line x1="79" y1="90" x2="239" y2="90" stroke="#1a202c" stroke-width="2.2"/>',
                 '<text x="400" y="26"']),
 ])
 def test_worked_rows(variant, parts):
@@ -83,8 +84,31 @@ def test_layout_rules():
     # No maximum: 1.2 x the largest of value, target and comparison (90 -> 108).
     svg = svg_of(z.build_bullet("T", labels=["a"], values=[80], targets=[90], comparisons=[70]))
     assert 'width="474" height=' in svg
+    # A wide tube's bulb lies under its label: the label takes the ink that reads on it.
+    assert re.findall(r'font-size="11" fill="(#\w+)">', svg_of(bullet("thermo"))) == ["#ffffff"] * 3
     # A wide-enough canvas for nine thermometers.
     assert 'width="870"' in svg_of(z.build_bullet("T", labels=list("abcdefghi"), values=[1] * 9, variant="thermo"))
+
+
+# However wide or tall the canvas, the thermometers stand inside it: tube,
+# fill and bulb (decision 14's picture bounds) and the label on the bulb.
+@pytest.mark.parametrize("n, width, height", [(1, 800, 300), (3, 800, 300), (2, 1600, 300), (1, 400, 900),
+                                              (9, 800, 300), (1, 2400, 200)])
+def test_thermometers_stay_inside_their_picture(n, width, height):
+    root = parse_svg(z.build_bullet("T", labels=[f"r{i}" for i in range(n)], values=[50] * n, targets=[80] * n,
+                                    max_vals=[100] * n, width=width, height=height, variant="thermo"))
+    w, h = int(root.get("width")), int(root.get("height"))
+    ns = "{http://www.w3.org/2000/svg}"
+    bulbs = list(root.iter(ns + "circle"))
+    assert len(bulbs) == n
+    for c in bulbs:
+        cx, cy, r = (int(c.get(k)) for k in ("cx", "cy", "r"))
+        assert r <= cy and cy + r <= h and r <= cx and cx + r <= w, (cx, cy, r, w, h)
+    for rect in root.iter(ns + "rect"):
+        if rect.get("class") == "zq-bg":
+            continue
+        x, y, rw, rh = (int(rect.get(k)) for k in ("x", "y", "width", "height"))
+        assert 0 <= x and x + rw <= w and 0 <= y and y + rh <= h
 
 
 @pytest.mark.parametrize("value, text", [(87500, "87.50k"), (-1234567, "-1.23M"), (999.996, "1000.00"),
@@ -151,7 +175,7 @@ def test_negative_values_and_sizes_stay_in_the_picture():
     dot = svg_of(z.build_bullet("T", labels=["a"], values=[-60], max_vals=[120], variant="dot"))
     assert 'cx="170"' in dot
     thermo = svg_of(z.build_bullet("T", labels=["a"], values=[-60], max_vals=[120], variant="thermo"))
-    assert 'data-lbl="a" x="281" y="97" width="251" height="24"' in thermo
+    assert 'data-lbl="a" x="366" y="150" width="80" height="50"' in thermo
     # A progress bar stays empty while its share text says how far below.
     assert ">-50.00%</text>" in svg_of(z.build_bullet("T", labels=["a"], values=[-60], max_vals=[120],
                                                        variant="progress"))

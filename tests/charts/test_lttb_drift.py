@@ -1,5 +1,6 @@
 import json
 import math
+import re
 
 import numpy as np
 import pytest
@@ -152,3 +153,19 @@ def test_lttb_long_array_matches_the_reference():
     pts = np.column_stack([np.arange(n, dtype=np.float64), rng.integers(0, 4, n).astype(np.float64)])
     for threshold in (37, 2000):
         assert z.lttb(pts, threshold) == lttb_reference(pts.tolist(), threshold), threshold
+
+
+# A complex number would be read as its real part: refused by its place, as
+# the chart builders refuse it.
+@pytest.mark.parametrize("call, message", [
+    (lambda: z.lttb(np.array([[0, 1], [1, 2], [2, 3]]) + 1j), "input[0][0] is a complex number (1j)"),
+    (lambda: z.lttb(np.zeros((3, 2), dtype=np.complex64)), "input[0][0] is a complex number (0j)"),
+    (lambda: z.lttb([(0.0, 1.0), (1, 2 + 1j)]), "input[1][1] is a complex number ((2+1j))"),
+    (lambda: z.lttb([(0.0, 1.0), (np.complex128(1 + 1j), 2)]), "input[1][0] is a complex number ((1+1j))"),
+    (lambda: z.drift(np.array([1.0, 2, 3]) + 1j, [1, 2]), "reference[0] is a complex number ((1+1j))"),
+    (lambda: z.drift([1, 2], [1.0, np.complex64(2)]), "current[1] is a complex number ((2+0j))"),
+    (lambda: z.drift([1, 2j], [1, 2]), "reference[1] is a complex number (2j)"),
+])
+def test_complex_numbers_are_refused_naming_their_place(call, message):
+    with pytest.raises(ValueError, match="^" + re.escape(message) + ": (points|samples) must be real numbers$"):
+        call()

@@ -181,3 +181,34 @@ TEST(RadarKit, DesignRingsBoundAgreesWithTheFullCheck) {
   EXPECT_FALSE(radar_design_rings_hold({0, 6}, 5));
   EXPECT_FALSE(radar_design_rings_hold({0, kInf}, kInf));
 }
+
+// The sector a point falls in, by its angle, and whether the outline through
+// two reaches holds it: the first sector's shortcut agrees with the angle.
+TEST(RadarKit, SectorsOfPoints) {
+  for (const size_t n : {3u, 5u, 8u, 40u}) {
+    RadarGeometry g;
+    g.cx = 100;
+    g.cy = 100;
+    g.axis_count = n;
+    for (size_t k = 0; k < n; ++k) {
+      g.cos_a.push_back(std::cos(radar_axis_angle(k, n)));
+      g.sin_a.push_back(std::sin(radar_axis_angle(k, n)));
+    }
+    for (int i = 0; i < 720; ++i) {
+      const double a = i * 3.14159265358979 / 360 + 1e-3, r = 10 + i % 7;
+      const RadarPoint q{g.cx + r * std::cos(a), g.cy - r * std::sin(a)};
+      // Clockwise turns from the top, in sectors.
+      const double turned = std::fmod(1.5707963267948966 - a + 4 * 3.14159265358979, 2 * 3.14159265358979);
+      const size_t want = static_cast<size_t>(std::floor(turned / (2 * 3.14159265358979) * n)) % n;
+      EXPECT_EQ(radar_sector_of(g, q), want) << n << " " << a;
+    }
+  }
+  RadarGeometry g;
+  g.axis_count = 4;  // axes up, right, down, left
+  g.cos_a = {0, 1, 0, -1};
+  g.sin_a = {1, 0, -1, 0};
+  // The first sector's triangle from (0, 10) up to (10, 0) right.
+  EXPECT_TRUE(radar_sector_holds(g, 0, 10, 10, {2, -2}));
+  EXPECT_FALSE(radar_sector_holds(g, 0, 10, 10, {6, -6}));
+  EXPECT_FALSE(radar_sector_holds(g, 0, 0, 10, {1, -1}));  // no triangle
+}

@@ -1,7 +1,10 @@
 // Python entries of the data functions `lttb` and `drift`.
 #include "bindings/commands/charts/drift.hpp"
 #include "plot/default/lttb.hpp"
+#include "bindings/commands/charts/builder_inputs_py.hpp"
 #include "bindings/commands/charts/lttb_points_py.hpp"
+#include "bindings/python/convert.hpp"
+#include "bindings/python/held_items.hpp"
 #include "bindings/python/call.hpp"
 #include "bindings/python/numpy_api.hpp"
 #include "bindings/python/ref.hpp"
@@ -19,6 +22,25 @@ PyObject* new_pair(double x, double y) {
   PyTuple_SET_ITEM(t.get(), 0, py::new_float(x));
   PyTuple_SET_ITEM(t.get(), 1, py::new_float(y));
   return t.release();
+}
+
+// A sample: a sequence of numbers Python converts, refusing complex ones
+// (whose conversion would keep only the real part) by their place.
+std::vector<double> real_sample(py::Call& call, std::string_view name) {
+  return call.convert(name, [name](PyObject* o) {
+    py::check_item_sequence(o);
+    const py::HeldItems items(o);
+    std::vector<double> out;
+    py::reserve_items(out, items.count());
+    for (size_t i = 0; i < items.count(); ++i) {
+      PyObject* item = items[static_cast<Py_ssize_t>(i)];
+      if (!PyFloat_CheckExact(item) && charts::is_complex_number(item))
+        charts::refuse_complex_number(std::string(name) + "[" + std::to_string(i) + "]", item,
+                                      "samples must be real numbers");
+      out.push_back(py::to_f64(item));
+    }
+    return out;
+  });
 }
 
 }  // namespace
@@ -49,8 +71,8 @@ PyObject* lttb_body(py::Call& call) {
 // The request carries a non-finite value as null, which the command refuses
 // with its error answer; that answer is returned like any other.
 PyObject* drift_body(py::Call& call) {
-  const std::vector<double> reference = call.f64_sequence("reference");
-  const std::vector<double> current = call.f64_sequence("current");
+  const std::vector<double> reference = real_sample(call, "reference");
+  const std::vector<double> current = real_sample(call, "current");
   std::string request;
   request.reserve(32 + 24 * (reference.size() + current.size()));
   auto numbers = [&request](const std::vector<double>& v) {

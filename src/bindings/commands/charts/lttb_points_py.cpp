@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "bindings/commands/charts/builder_inputs_py.hpp"
 #include "bindings/commands/charts/data_containers_py.hpp"
 #include "bindings/python/convert.hpp"
 #include "bindings/python/held_items.hpp"
@@ -12,14 +13,24 @@ namespace zq::charts {
 
 namespace {
 
-// One point by the general rules: any tuple of two numbers Python converts
+constexpr std::string_view kRealPoints = "points must be real numbers";
+
+// A coordinate of point i: any number Python converts but a complex one,
+// whose conversion would keep only its real part.
+double coordinate(PyObject* c, size_t i, int k) {
+  if (is_complex_number(c))
+    refuse_complex_number("input[" + std::to_string(i) + "][" + std::to_string(k) + "]", c, kRealPoints);
+  return py::to_f64(c);
+}
+
+// Point i by the general rules: any tuple of two numbers Python converts
 // (the caller holds the item).
-void append_point(std::vector<double>& out, PyObject* item) {
+void append_point(std::vector<double>& out, PyObject* item, size_t i) {
   PyObject* t = py::to_tuple(item);
   const Py_ssize_t len = PyTuple_GET_SIZE(t);
   if (len != 2) py::raise_type_error("expected tuple of length 2, but got tuple of length " + std::to_string(len));
-  const double x = py::to_f64(PyTuple_GET_ITEM(t, 0));
-  const double y = py::to_f64(PyTuple_GET_ITEM(t, 1));
+  const double x = coordinate(PyTuple_GET_ITEM(t, 0), i, 0);
+  const double y = coordinate(PyTuple_GET_ITEM(t, 1), i, 1);
   out.push_back(x);
   out.push_back(y);
 }
@@ -39,6 +50,11 @@ bool read_array(PyObject* o, LttbPoints& pts) {
   if (!py::is_ndarray(o)) return false;
   auto* arr = reinterpret_cast<PyArrayObject*>(o);
   if (PyArray_NDIM(arr) != 2 || PyArray_DIM(arr, 1) != 2) return false;
+  if (PyTypeNum_ISCOMPLEX(PyArray_TYPE(arr))) {
+    if (PyArray_DIM(arr, 0) == 0) return true;  // no point to refuse
+    py::Ref first = py::Ref::steal(py::check(PyArray_GETITEM(arr, static_cast<const char*>(PyArray_DATA(arr)))));
+    refuse_complex_number("input[0][0]", first.get(), kRealPoints);
+  }
   PyObject* c = PyArray_FROMANY(o, NPY_DOUBLE, 2, 2, NPY_ARRAY_IN_ARRAY);
   pts.array = py::Ref::steal(py::check(c));
   auto* ca = reinterpret_cast<PyArrayObject*>(c);
@@ -84,7 +100,7 @@ LttbPoints read_lttb_points(PyObject* o) {
   py::reserve_items(out, 2 * held.count());
   for (; i < held.count(); ++i) {
     PyObject* item = held[static_cast<Py_ssize_t>(i)];
-    if (!append_plain_point(out, item)) append_point(out, item);
+    if (!append_plain_point(out, item)) append_point(out, item, i);
   }
   pts.data = out.data();
   pts.n = out.size() / 2;

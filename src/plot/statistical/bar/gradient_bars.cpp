@@ -95,7 +95,7 @@ void open_gradient_bar(MarkWriter& w, const GradientBars& g, size_t i, std::stri
   w.lit("<rect data-idx=\"");
   w.end(put_u64(w.begin(24), i));
   w.lit("\" data-lbl=\"").xml(label).lit("\" data-y=\"");
-  if (g.axis.kept) w.fixed2(v);
+  if (g.axis.kept) push_kept_data_value(w.out(), v);
   else push_data_value(w.out(), v);
   w.lit("\" x=\"").i32(x).lit("\" y=\"").i32(y).lit("\" width=\"").i32(width).lit("\" height=\"").i32(height);
   w.lit("\" fill=\"url(#").text(gradient);
