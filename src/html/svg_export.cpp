@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "html/escape.hpp"
 #include "html/page.hpp"
 
 namespace zq::html {
@@ -78,24 +79,6 @@ std::string_view head_of(std::string_view page) {
   return end == std::string_view::npos ? page : page.substr(0, end);
 }
 
-void append_decoded_entities(std::string& out, std::string_view s) {
-  struct Entity {
-    std::string_view name, text;
-  };
-  static constexpr Entity kEntities[] = {{"&quot;", "\""}, {"&amp;", "&"}, {"&lt;", "<"}, {"&gt;", ">"},
-                                         {"&#39;", "'"},   {"&apos;", "'"}};
-  size_t run = 0;
-  for (size_t i = s.find('&'); i != std::string_view::npos; i = s.find('&', i + 1)) {
-    for (const Entity& e : kEntities) {
-      if (s.substr(i, e.name.size()) != e.name) continue;
-      out.append(s.substr(run, i - run)).append(e.text);
-      run = i + e.name.size();
-      break;
-    }
-  }
-  out.append(s.substr(run));
-}
-
 // The pages of a grid's or facet's cells (or a slideshow's slides), from
 // their iframes' srcdoc.
 std::vector<std::string> grid_cell_pages(std::string_view page) {
@@ -113,7 +96,7 @@ std::vector<std::string> grid_cell_pages(std::string_view page) {
     const size_t end = page.find('"', begin);
     if (end == std::string_view::npos) break;
     std::string cell;
-    append_decoded_entities(cell, page.substr(begin, end - begin));
+    append_xml_unescaped(cell, page.substr(begin, end - begin));
     cells.push_back(std::move(cell));
     at = end;
   }
@@ -338,5 +321,57 @@ std::string xml_allowed_text(std::string_view text) {
 }
 
 SvgExport standalone_svg(std::string_view page) { return export_page(page, 0); }
+
+namespace {
+
+// The SVG without its elements' data-* attributes: what the page script
+// reads (card indices, series, values, layout facts) a picture never uses.
+std::string without_data_attributes(std::string_view svg) {
+  std::string out;
+  out.reserve(svg.size());
+  bool in_tag = false;
+  for (size_t i = 0; i < svg.size(); ++i) {
+    const char c = svg[i];
+    if (!in_tag) {
+      in_tag = c == '<' && i + 1 < svg.size() && svg[i + 1] != '!';
+      out += c;
+      continue;
+    }
+    if (c == '"' || c == '\'') {  // a value is copied whole
+      const size_t close = svg.find(c, i + 1);
+      const size_t end = close == std::string_view::npos ? svg.size() : close + 1;
+      out.append(svg.substr(i, end - i));
+      i = end - 1;
+      continue;
+    }
+    if (c == '>') in_tag = false;
+    if (c == ' ' && svg.substr(i + 1, 5) == "data-") {
+      const size_t eq = svg.find('=', i);
+      const size_t quote = eq == std::string_view::npos ? eq : svg.find_first_of("\"'", eq);
+      const size_t close = quote == std::string_view::npos ? quote : svg.find(svg[quote], quote + 1);
+      if (close != std::string_view::npos && svg.substr(i, eq - i).find_first_of(" >", 1) == std::string_view::npos) {
+        i = close;
+        continue;
+      }
+    }
+    out += c;
+  }
+  return out;
+}
+
+}  // namespace
+
+StaticPicture static_picture(std::string_view page) {
+  StaticPicture picture;
+  if (is_slideshow_page(page)) {
+    const std::vector<std::string> slides = grid_cell_pages(page);
+    if (slides.empty()) return picture;
+    picture.slides = slides.size();
+    picture.svg = without_data_attributes(export_page(slides.front(), 1).svg);
+    return picture;
+  }
+  picture.svg = without_data_attributes(export_page(page, 0).svg);
+  return picture;
+}
 
 }  // namespace zq::html

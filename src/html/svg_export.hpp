@@ -17,6 +17,16 @@ struct SvgExport {
 // a page without SVG, a 3D chart (drawn on a canvas), an empty grid.
 SvgExport standalone_svg(std::string_view page);
 
+// The picture a notebook shows for a page where its scripts cannot run: the
+// exported SVG of a chart, grid or facet page, and of a slideshow its first
+// slide (`slides` tells how many there are). No SVG where the page has none
+// that stands alone (3D and canvas pages).
+struct StaticPicture {
+  std::string svg;
+  size_t slides = 0;  // 0 unless the page is a slideshow
+};
+StaticPicture static_picture(std::string_view page);
+
 // The CSS colour the page shows behind its chart: a theme's, the page's own
 // background, else white.
 std::string page_background_css(std::string_view page);

@@ -4,9 +4,9 @@
 
 #include "lib/chart_blocks.hpp"
 #include "lib/chart_page.hpp"
-#include "lib/page_scripts.hpp"
 
 #include "html/escape.hpp"
+#include "html/frame_script.hpp"
 #include "html/page.hpp"
 #include "html/page_height.hpp"
 #include "plot/statistical/common/svg_text.hpp"
@@ -104,8 +104,8 @@ std::string grid_page_frame(const GridLayout& layout, uint64_t page_height) {
 }
 
 std::string grid_cells(std::span<const std::string_view> pages, const GridLayout& layout) {
-  size_t total = scripts::kGridCellFit.size() + 20;
-  for (std::string_view p : pages) total += p.size() + p.size() / 8 + 160;
+  size_t total = html::kFrameFitScript.size() + 20;
+  for (std::string_view p : pages) total += p.size() + p.size() / 8 + 180;
   std::string out;
   out.reserve(total);
   for (std::string_view page : pages) {
@@ -116,14 +116,17 @@ std::string grid_cells(std::span<const std::string_view> pages, const GridLayout
     html::append_srcdoc_escaped(out, with_style(page, kResponsiveCss));
     out += "\" style=\"width:100%;height:";
     out += std::to_string(height);
-    out += "px;border:none;display:block\" frameborder=\"0\" loading=\"lazy\"></iframe></div>";
+    out += "px;border:none;display:block\" frameborder=\"0\" loading=\"lazy\"";
+    // A chart narrower in its cell than its own width is also shorter there:
+    // cells whose height came from their pages shrink to their charts.
+    if (!layout.cell_height) out += " data-zq-fit";
+    out += "></iframe></div>";
   }
-  // A chart narrower in its cell than its own width is also shorter there:
-  // cells whose height came from their pages shrink to their charts. (A
-  // script takes no place in the grid.)
-  if (!pages.empty() && !layout.cell_height) {
+  // The frames' script keeps the cells' text readable and fits the cells
+  // marked to fit. (A script takes no place in the grid.)
+  if (!pages.empty()) {
     out += "<script>";
-    out.append(scripts::kGridCellFit);
+    out.append(html::kFrameFitScript);
     out += "</script>";
   }
   return out;

@@ -30,8 +30,9 @@ uint64_t grid_page_height(std::span<const std::string_view> pages, const GridLay
 // the empty grid container.
 std::string grid_page_frame(const GridLayout& layout, uint64_t page_height);
 // The cells of the pages, one frame each; every page gets the responsive
-// block so that its chart scales into the cell, and cells whose height is
-// read from their pages fit their frames to the scaled charts.
+// block so that its chart scales into the cell, cells whose height is read
+// from their pages fit their frames to the scaled charts, and the text of
+// every cell stays readable.
 std::string grid_cells(std::span<const std::string_view> pages, const GridLayout& layout);
 // The frame with the cells placed inside its grid container.
 std::string grid_fill(std::string_view frame, std::string_view cells);
