@@ -1,6 +1,8 @@
 #include "html/svg_export.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <vector>
 
@@ -359,6 +361,75 @@ std::string without_data_attributes(std::string_view svg) {
   return out;
 }
 
+// A long polyline (a line of a hundred thousand points) as a picture needs
+// no more than four points per pixel column: the first, the lowest, the
+// highest and the last, in the order they come. Its pixels are the same.
+constexpr size_t kThinAbove = 4096;
+
+void append_thinned_points(std::string& out, std::string_view points) {
+  struct Point {
+    std::string_view text;
+    double x, y;
+  };
+  std::vector<Point> all;
+  size_t i = 0;
+  while (i < points.size()) {
+    while (i < points.size() && points[i] == ' ') ++i;
+    const size_t end = std::min(points.find(' ', i), points.size());
+    const std::string_view pair = points.substr(i, end - i);
+    const size_t comma = pair.find(',');
+    if (!pair.empty()) {
+      char* stop = nullptr;
+      const std::string x_text(pair.substr(0, comma)), y_text(comma == std::string_view::npos ? "" : pair.substr(comma + 1));
+      const double x = std::strtod(x_text.c_str(), &stop);
+      const double y = std::strtod(y_text.c_str(), nullptr);
+      all.push_back({pair, x, y});
+    }
+    i = end;
+  }
+  if (all.size() <= kThinAbove) {
+    out.append(points);
+    return;
+  }
+  std::vector<size_t> kept;
+  size_t start = 0;
+  while (start < all.size()) {
+    const double column = std::floor(all[start].x);
+    size_t end = start, low = start, high = start;
+    while (end < all.size() && std::floor(all[end].x) == column) {
+      if (all[end].y < all[low].y) low = end;
+      if (all[end].y > all[high].y) high = end;
+      ++end;
+    }
+    size_t picks[] = {start, std::min(low, high), std::max(low, high), end - 1};
+    for (size_t k : picks)
+      if (kept.empty() || kept.back() != k) kept.push_back(k);
+    start = end;
+  }
+  for (size_t k = 0; k < kept.size(); ++k) {
+    if (k) out += ' ';
+    out.append(all[kept[k]].text);
+  }
+}
+
+std::string with_thinned_polylines(std::string_view svg) {
+  constexpr std::string_view kPoints = " points=\"";
+  if (svg.size() < kThinAbove * 4) return std::string(svg);
+  std::string out;
+  out.reserve(svg.size());
+  size_t at = 0;
+  for (size_t p = svg.find(kPoints); p != std::string_view::npos; p = svg.find(kPoints, at)) {
+    const size_t begin = p + kPoints.size();
+    const size_t end = svg.find('"', begin);
+    if (end == std::string_view::npos) break;
+    out.append(svg.substr(at, begin - at));
+    append_thinned_points(out, svg.substr(begin, end - begin));
+    at = end;
+  }
+  out.append(svg.substr(at));
+  return out;
+}
+
 }  // namespace
 
 StaticPicture static_picture(std::string_view page) {
@@ -367,10 +438,10 @@ StaticPicture static_picture(std::string_view page) {
     const std::vector<std::string> slides = grid_cell_pages(page);
     if (slides.empty()) return picture;
     picture.slides = slides.size();
-    picture.svg = without_data_attributes(export_page(slides.front(), 1).svg);
+    picture.svg = with_thinned_polylines(without_data_attributes(export_page(slides.front(), 1).svg));
     return picture;
   }
-  picture.svg = without_data_attributes(export_page(page, 0).svg);
+  picture.svg = with_thinned_polylines(without_data_attributes(export_page(page, 0).svg));
   return picture;
 }
 

@@ -94,8 +94,10 @@ uint32_t notebook_frame_height(std::string_view page) {
 }
 
 std::string page_title(std::string_view page) {
+  // Only the page's own head counts: a composed page holds its cells' pages,
+  // titles and all, in its body.
   const size_t open = page.find("<title>");
-  if (open == std::string_view::npos) return {};
+  if (open == std::string_view::npos || open > page.find("<body")) return {};
   const size_t begin = open + 7;
   const size_t end = page.find("</title>", begin);
   if (end == std::string_view::npos) return {};
