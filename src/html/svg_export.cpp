@@ -432,6 +432,48 @@ std::string with_thinned_polylines(std::string_view svg) {
 
 }  // namespace
 
+std::string with_readable_text(std::string_view svg) {
+  constexpr double kMinPx = 8.0;
+  const size_t open_end = svg.find('>');
+  if (open_end == std::string_view::npos) return std::string(svg);
+  // Only a drawing that says its width can say where it is shown smaller.
+  const std::string_view root = svg.substr(0, open_end);
+  const int64_t width = root.find(" width=\"") == std::string_view::npos ? 0 : svg_read_size(svg).first;
+  if (width <= 0) return std::string(svg);
+  // The font sizes the drawing writes as attributes.
+  std::vector<std::string_view> sizes;
+  constexpr std::string_view kKey = " font-size=\"";
+  for (size_t at = svg.find(kKey); at != std::string_view::npos; at = svg.find(kKey, at + 1)) {
+    const size_t begin = at + kKey.size(), end = svg.find('"', begin);
+    if (end == std::string_view::npos) break;
+    const std::string_view v = svg.substr(begin, end - begin);
+    if (std::find(sizes.begin(), sizes.end(), v) == sizes.end()) sizes.push_back(v);
+  }
+  std::string style;
+  for (int tenths = 9; tenths >= 3; --tenths) {
+    // Shown at most tenths/10 of its width and more than a tenth less.
+    const double lowest = (tenths - 1) / 10.0;
+    std::string rules;
+    for (std::string_view v : sizes) {
+      const double size = std::strtod(std::string(v).c_str(), nullptr);
+      if (!(size > 0) || size * lowest >= kMinPx) continue;
+      rules += "[font-size='";
+      rules.append(v);
+      rules += "']{font-size:" + std::to_string(static_cast<int>(std::ceil(kMinPx / lowest))) + "px}";
+    }
+    if (rules.empty()) continue;
+    style += "@media (max-width:" + std::to_string(width * tenths / 10) + "px){" + rules + "}";
+  }
+  if (style.empty()) return std::string(svg);
+  // A raised label may reach past its cell's edge: into the gap, not cut.
+  style += "svg svg{overflow:visible}";
+  std::string out;
+  out.reserve(svg.size() + style.size() + 16);
+  out.append(svg.substr(0, open_end + 1)).append("<style>").append(style).append("</style>");
+  out.append(svg.substr(open_end + 1));
+  return out;
+}
+
 StaticPicture static_picture(std::string_view page) {
   StaticPicture picture;
   if (is_slideshow_page(page)) {

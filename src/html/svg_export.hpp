@@ -27,6 +27,12 @@ struct StaticPicture {
 };
 StaticPicture static_picture(std::string_view page);
 
+// The picture with a style that keeps its text readable where it is shown
+// smaller than drawn: below each tenth of its width (down to three tenths),
+// every font size that would fall under 8 CSS px on screen is raised. Only a
+// browser showing the SVG applies it (an <img> is its own viewport).
+std::string with_readable_text(std::string_view svg);
+
 // The CSS colour the page shows behind its chart: a theme's, the page's own
 // background, else white.
 std::string page_background_css(std::string_view page);

@@ -46,7 +46,7 @@ NotebookPicture picture_of(std::string_view page) {
   NotebookPicture picture;
   const html::StaticPicture drawn = html::static_picture(page);
   if (drawn.svg.empty()) return picture;
-  html::append_svg_data_url(picture.url, drawn.svg);
+  html::append_svg_data_url(picture.url, html::with_readable_text(drawn.svg));
   if (drawn.svg.size() > kRasterAbove) {
     if (std::string png = png_data_url(drawn.svg, picture.url.size()); !png.empty()) picture.url = std::move(png);
   }
