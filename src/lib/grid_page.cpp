@@ -7,6 +7,7 @@
 
 #include "html/escape.hpp"
 #include "html/frame_script.hpp"
+#include "html/grid_columns.hpp"
 #include "html/page.hpp"
 #include "html/page_height.hpp"
 #include "plot/statistical/common/svg_text.hpp"
@@ -93,7 +94,9 @@ std::string grid_page_frame(const GridLayout& layout, uint64_t page_height) {
   out += std::to_string(layout.gap);
   out +=
       "px}.zq-gc{border-radius:10px;overflow:hidden;background:#fff;box-shadow:0 4px 20px "
-      "rgba(0,0,0,.5)}</style></head><body>";
+      "rgba(0,0,0,.5)}";
+  out += html::narrow_column_rules(".zq-grid", layout.cols == 0 ? 1 : layout.cols, layout.gap, layout.min_cell_width);
+  out += "</style></head><body>";
   if (!layout.title.empty()) {
     out += "<h1 class=\"zq-gtitle\">";
     plot::append_xml_escaped(out, layout.title);
@@ -144,7 +147,9 @@ std::string grid_fill(std::string_view frame, std::string_view cells) {
 }
 
 std::string grid_page_text(std::span<const std::string_view> pages, const GridLayout& layout) {
-  return grid_fill(grid_page_frame(layout, grid_page_height(pages, layout)), grid_cells(pages, layout));
+  GridLayout framed = layout;
+  framed.min_cell_width = html::readable_cell_width(html::widest_chart(pages));
+  return grid_fill(grid_page_frame(framed, grid_page_height(pages, layout)), grid_cells(pages, layout));
 }
 
 }  // namespace zq::lib

@@ -21,6 +21,9 @@ struct GridLayout {
   std::string_view bg_color = "#0a0f1c";
   std::string_view title;
   std::optional<uint32_t> cell_height;  // absent: taken from each page
+  // The narrowest cell its charts read in: a view too narrow for `cols` such
+  // cells shows fewer columns. 0: always `cols`.
+  uint64_t min_cell_width = 0;
 };
 
 // The page's height with every cell at its own height: padding, heading,

@@ -226,8 +226,16 @@ def notebook_run(lab, browser):
     settle(page)
     live = {"outputs": page.evaluate(OUTPUTS_JS)}
     frames = chart_frames(page)
-    live["text"] = {name: frame.evaluate(SMALLEST_TEXT_JS) for (name, _, kind), frame in zip(CHARTS, frames)
-                    if kind != "note"}
+    # Each output as a user sees it: scrolled into view (a frame out of view
+    # draws no frames, and its page lays nothing out until it shows).
+    live["text"] = {}
+    for (name, _, kind), frame in zip(CHARTS, frames):
+        if kind == "note":
+            continue
+        frame.scroll_into_view_if_needed()
+        settle(page)
+        live["text"][name] = frame.evaluate(SMALLEST_TEXT_JS)
+    frames[0].scroll_into_view_if_needed()
     # A card on hover, a series hidden by its legend entry.
     bar = frames[0].content_frame()
     box = bar.locator("rect[data-idx]").first.bounding_box()

@@ -20,7 +20,7 @@
 (function(){
 if(window.__zqnf__)return;
 window.__zqnf__=1;
-var MIN_PX=8,MAX_TEXTS=20000,root=document.documentElement,own=null,pending=false;
+var MIN_PX=8,MAX_TEXTS=400,root=document.documentElement,own=null,pending=false;
 try{own=window.frameElement;}catch(e){}
 var live=own&&own.style&&own.parentElement&&own.parentElement.className==='zq-nb-live'?own.parentElement:null;
 // The factor from a window's pixels to the screen's: the scales of the
@@ -37,26 +37,59 @@ w=w.parent;
 }
 return s;
 }
-// Raises every text of the document's drawings that would show below the
-// floor; a text that no longer needs it gets its own size back.
-function floorText(doc){
-var w=doc.defaultView;
-if(!w)return;
-var outer=outerScale(w),svgs=doc.getElementsByTagName('svg'),seen=0;
-for(var i=0;i<svgs.length;i++){
-var svg=svgs[i],m=svg.ownerSVGElement?null:svg.getScreenCTM();
-if(!m)continue;
-var s=Math.sqrt(m.a*m.a+m.b*m.b)*outer,texts=svg.getElementsByTagName('text');
-if(!(s>0))continue;
-for(var k=0;k<texts.length&&seen<MAX_TEXTS;k++,seen++){
+// The share of the smaller of two boxes that they have in common.
+function shared(a,b){
+var w=Math.min(a.right,b.right)-Math.max(a.left,b.left),h=Math.min(a.bottom,b.bottom)-Math.max(a.top,b.top);
+if(w<=0||h<=0)return 0;
+return w*h/Math.max(1e-6,Math.min(a.width*a.height,b.width*b.height));
+}
+function within(r,box){return r.left>=box.left-0.5&&r.right<=box.right+0.5&&r.top>=box.top-0.5&&r.bottom<=box.bottom+0.5;}
+function sizeTo(t,px){if(px)t.style.setProperty('font-size',px.toFixed(2)+'px','important');else t.style.removeProperty('font-size');}
+// Raises each text of a drawing that would show below the floor, as far as
+// it stays inside the drawing and clear of the texts beside it (a label
+// that has no room keeps the size it was drawn at); a text that no longer
+// needs it gets its own size back.
+function floorSvg(svg,s,w){
+var texts=svg.getElementsByTagName('text'),n=texts.length,low=[];
+// A drawing of very many texts (a large grid of labelled cells) is left as drawn.
+if(n>MAX_TEXTS)return;
+for(var k=0;k<n;k++){
 var t=texts[k];
 if(t.zqFont===undefined){
 if(s>=1)continue;
 t.zqFont=parseFloat(w.getComputedStyle(t).fontSize)||0;
 }
-if(t.zqFont>0&&t.zqFont*s<MIN_PX){t.style.setProperty('font-size',(MIN_PX/s).toFixed(2)+'px','important');t.zqRaised=1;}
-else if(t.zqRaised){t.style.removeProperty('font-size');t.zqRaised=0;}
+var want=t.zqFont>0&&t.zqFont*s<MIN_PX?MIN_PX/s:0;
+if(t.zqRaised){sizeTo(t,0);t.zqRaised=0;}
+if(want)low.push([t,want]);
 }
+if(!low.length)return;
+// The boxes as drawn, before any text grows.
+var box=svg.getBoundingClientRect(),all=[],drawn=[];
+for(var k=0;k<n;k++){all.push(texts[k]);drawn.push(texts[k].getBoundingClientRect());}
+var now=drawn.slice();
+for(var i=0;i<low.length;i++){
+var t=low[i][0],at=all.indexOf(t),own=t.zqFont;
+var tries=[low[i][1],(low[i][1]+own)/2];
+for(var q=0;q<tries.length;q++){
+sizeTo(t,tries[q]);
+var r=t.getBoundingClientRect(),fits=within(r,box)||!within(drawn[at],box);
+for(var j=0;fits&&j<n;j++)if(j!==at&&shared(r,now[j])>0.2&&shared(drawn[at],drawn[j])<=0.2)fits=false;
+if(fits){now[at]=r;t.zqRaised=1;break;}
+sizeTo(t,0);
+}
+}
+}
+// The drawings of a document at their scale on screen.
+function floorText(doc){
+var w=doc.defaultView;
+if(!w)return;
+var outer=outerScale(w),svgs=doc.getElementsByTagName('svg');
+for(var i=0;i<svgs.length;i++){
+var svg=svgs[i],m=svg.ownerSVGElement?null:svg.getScreenCTM();
+if(!m)continue;
+var s=Math.sqrt(m.a*m.a+m.b*m.b)*outer;
+if(s>0)floorSvg(svg,s,w);
 }
 }
 // The notebook output's frame: the live page in the picture's place, the

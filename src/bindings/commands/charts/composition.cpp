@@ -3,6 +3,7 @@
 #include "bindings/commands/charts/options/options.hpp"
 #include "html/escape.hpp"
 #include "html/frame_script.hpp"
+#include "html/grid_columns.hpp"
 #include "html/page_height.hpp"
 #include "lib/chart_blocks.hpp"
 #include "plot/statistical/common/svg_text.hpp"
@@ -56,7 +57,12 @@ std::string facet_page(const std::vector<std::string>& charts, const FacetLayout
   out += std::to_string(layout.cell_height);
   out +=
       "px;border:none;display:block;border-radius:12px;overflow:hidden;box-shadow:0 2px 8px "
-      "rgba(0,0,0,.07)}</style></head><body><div class=\"zqg\">";
+      "rgba(0,0,0,.07)}";
+  {
+    std::vector<std::string_view> pages(charts.begin(), charts.end());
+    out += html::narrow_column_rules(".zqg", cols, layout.gap, html::readable_cell_width(html::widest_chart(pages)));
+  }
+  out += "</style></head><body><div class=\"zqg\">";
   for (const auto& c : charts) {
     out += "<div class=\"zqg-c\"><iframe srcdoc=\"";
     // A chart is drawn at its own fixed width; in a narrower cell it scales
