@@ -149,7 +149,26 @@ std::string with_prefixed_ids(std::string_view svg, std::string_view prefix) {
 
 SvgExport refused(std::string_view why) { return {{}, std::string(why)}; }
 
-SvgExport export_page(std::string_view page, int depth);
+SvgExport export_page(std::string_view page, int depth, ScriptDrawnPicture draw);
+
+// What a picture shows in place of a cell it cannot draw: a box of the
+// cell's place saying so (420 x 200 where nothing beside it sets the place).
+constexpr int64_t kPlaceholderWidth = 420, kPlaceholderHeight = 200;
+
+std::string placeholder_cell(std::string_view background, int64_t width, int64_t height) {
+  const std::string w = std::to_string(width), h = std::to_string(height), cx = std::to_string(width / 2);
+  std::string out = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + w + "\" height=\"" + h +
+                    "\" viewBox=\"0 0 " + w + " " + h + "\"><rect x=\"0.5\" y=\"0.5\" width=\"" +
+                    std::to_string(width - 1) + "\" height=\"" + std::to_string(height - 1) + "\" rx=\"8\" fill=\"";
+  out.append(background);
+  out += "\" stroke=\"#94a3b8\" stroke-dasharray=\"4,3\"/><text x=\"" + cx + "\" y=\"" +
+         std::to_string(height / 2 - 4) +
+         "\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"13\" fill=\"#64748b\">"
+         "Not drawn in this picture</text><text x=\"" + cx + "\" y=\"" + std::to_string(height / 2 + 16) +
+         "\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"11\" fill=\"#64748b\">"
+         "this cell shows where its page runs</text></svg>";
+  return out;
+}
 
 struct CellLayout {
   uint32_t cols = 1;
@@ -160,27 +179,42 @@ struct CellLayout {
 // The cells' pictures side by side, `cols` to a row, in one document with
 // the page's background and its title above them.
 SvgExport export_cells(std::string_view page, const std::vector<std::string>& cells, const CellLayout& layout,
-                       std::string_view what, int depth) {
+                       std::string_view what, int depth, ScriptDrawnPicture draw) {
   const uint32_t cols = layout.cols, gap = layout.gap;
   const std::string& title = layout.title;
 
   struct Cell {
-    std::string svg;
-    int64_t width, height;
+    std::string svg;  // empty: a placeholder, drawn once the place is known
+    int64_t width = 0, height = 0;
+    size_t page = 0;
   };
   std::vector<Cell> drawn;
   drawn.reserve(cells.size());
   for (size_t k = 0; k < cells.size(); ++k) {
-    SvgExport one = export_page(cells[k], depth + 1);
+    SvgExport one = export_page(cells[k], depth + 1, draw);
+    // An export refuses what it cannot draw; a picture says so in its place.
+    if (!one.refusal.empty() && draw) {
+      drawn.push_back({{}, 0, 0, k});
+      continue;
+    }
     if (!one.refusal.empty()) return refused(std::string(what) + " " + std::to_string(k) + ": " + one.refusal);
     const auto [w, h] = svg_read_size(one.svg);
-    drawn.push_back({with_prefixed_ids(one.svg, "c" + std::to_string(k) + "-"), w, h});
+    drawn.push_back({with_prefixed_ids(one.svg, "c" + std::to_string(k) + "-"), w, h, k});
   }
   const size_t rows = (drawn.size() + cols - 1) / cols;
   std::vector<int64_t> col_width(cols, 0), row_height(rows, 0);
   for (size_t k = 0; k < drawn.size(); ++k) {
     col_width[k % cols] = std::max(col_width[k % cols], drawn[k].width);
     row_height[k / cols] = std::max(row_height[k / cols], drawn[k].height);
+  }
+  for (size_t k = 0; k < drawn.size(); ++k) {
+    Cell& cell = drawn[k];
+    if (!cell.svg.empty()) continue;
+    int64_t& w = col_width[k % cols];
+    int64_t& h = row_height[k / cols];
+    if (w == 0) w = kPlaceholderWidth;
+    if (h == 0) h = kPlaceholderHeight;
+    cell.svg = placeholder_cell(page_background_css(cells[cell.page]), w, h);
   }
 
   const int64_t title_height = title.empty() ? 0 : 44;
@@ -215,7 +249,7 @@ SvgExport export_cells(std::string_view page, const std::vector<std::string>& ce
   return {xml_allowed_text(out), {}};
 }
 
-SvgExport export_grid(std::string_view page, int depth) {
+SvgExport export_grid(std::string_view page, int depth, ScriptDrawnPicture draw) {
   const std::vector<std::string> cells = grid_cell_pages(page);
   if (cells.empty()) return refused(kEmptyGridRefusal);
   const std::string_view head = head_of(page);
@@ -231,24 +265,32 @@ SvgExport export_grid(std::string_view page, int depth) {
     const std::string_view c = css_value_after(head, 0, ".zq-gtitle{color:");
     if (!c.empty()) layout.title_colour = std::string(c);
   }
-  return export_cells(page, cells, layout, "grid cell", depth);
+  return export_cells(page, cells, layout, "grid cell", depth, draw);
 }
 
 // A slideshow shows one slide at a time; on paper every slide is there, one
 // below the other.
-SvgExport export_slideshow(std::string_view page, int depth) {
-  return export_cells(page, grid_cell_pages(page), CellLayout{}, "slide", depth);
+SvgExport export_slideshow(std::string_view page, int depth, ScriptDrawnPicture draw) {
+  return export_cells(page, grid_cell_pages(page), CellLayout{}, "slide", depth, draw);
 }
 
-SvgExport export_page(std::string_view page, int depth) {
+// The picture `draw` makes of a page whose script draws it, or the refusal.
+SvgExport drawn_by_script(std::string_view page, ScriptDrawnPicture draw, std::string_view refusal) {
+  if (draw) {
+    if (std::string svg = draw(page); !svg.empty()) return {xml_allowed_text(svg), {}};
+  }
+  return refused(refusal);
+}
+
+SvgExport export_page(std::string_view page, int depth, ScriptDrawnPicture draw) {
   if (depth > kMaxGridDepth) return refused("grids nested this deep are not exported");
-  if (is_grid_page(page)) return export_grid(page, depth);
-  if (is_slideshow_page(page)) return export_slideshow(page, depth);
-  if (page.find("class=\"c3w\"") != std::string_view::npos) return refused(kThreeDRefusal);
+  if (is_grid_page(page)) return export_grid(page, depth, draw);
+  if (is_slideshow_page(page)) return export_slideshow(page, depth, draw);
+  if (page.find("class=\"c3w\"") != std::string_view::npos) return drawn_by_script(page, draw, kThreeDRefusal);
   bool malformed = false, in_script = false;
   const std::string_view svg = root_svg(page, malformed, in_script);
   if (malformed) return refused("Malformed SVG");
-  if (svg.empty()) return refused(in_script ? kScriptDrawnRefusal : "No SVG in chart");
+  if (svg.empty()) return drawn_by_script(page, draw, in_script ? kScriptDrawnRefusal : "No SVG in chart");
 
   // The background the page's CSS paints behind the chart goes into the
   // document itself: on its own an SVG knows no page style.
@@ -322,7 +364,7 @@ std::string xml_allowed_text(std::string_view text) {
   return out;
 }
 
-SvgExport standalone_svg(std::string_view page) { return export_page(page, 0); }
+SvgExport standalone_svg(std::string_view page) { return export_page(page, 0, nullptr); }
 
 namespace {
 
@@ -474,16 +516,16 @@ std::string with_readable_text(std::string_view svg) {
   return out;
 }
 
-StaticPicture static_picture(std::string_view page) {
+StaticPicture static_picture(std::string_view page, ScriptDrawnPicture draw) {
   StaticPicture picture;
   if (is_slideshow_page(page)) {
     const std::vector<std::string> slides = grid_cell_pages(page);
     if (slides.empty()) return picture;
     picture.slides = slides.size();
-    picture.svg = with_thinned_polylines(without_data_attributes(export_page(slides.front(), 1).svg));
+    picture.svg = with_thinned_polylines(without_data_attributes(export_page(slides.front(), 1, draw).svg));
     return picture;
   }
-  picture.svg = with_thinned_polylines(without_data_attributes(export_page(page, 0).svg));
+  picture.svg = with_thinned_polylines(without_data_attributes(export_page(page, 0, draw).svg));
   return picture;
 }
 

@@ -6,6 +6,8 @@
 #include "html/page_height.hpp"
 #include "lib/chart_page.hpp"
 #include "lib/grid_page.hpp"
+#include "plot/default/canvas_picture.hpp"
+#include "plot/scene/scene_picture.hpp"
 
 namespace zq::lib {
 
@@ -84,7 +86,19 @@ void append_picture(std::string& out, std::string_view title, const NotebookPict
   }
 }
 
+// The picture of a page that its script draws: a 3D scene or a canvas of
+// points; empty for any other page.
+std::string script_drawn_picture(std::string_view page) {
+  if (plot::scene::is_scene_page(page)) return plot::scene::scene_page_picture(page);
+  if (plot::is_canvas_point_page(page)) return plot::canvas_page_picture(page);
+  return {};
+}
+
 }  // namespace
+
+html::StaticPicture notebook_static_picture(std::string_view page) {
+  return html::static_picture(page, script_drawn_picture);
+}
 
 uint32_t notebook_frame_height(std::string_view page) {
   if (std::optional<uint32_t> declared = html::declared_page_height(page)) return *declared;

@@ -18,6 +18,8 @@
 #include <string>
 #include <string_view>
 
+#include "html/svg_export.hpp"
+
 namespace zq::lib {
 
 // The height the frame opens at: the height a composed page declares, else
@@ -30,6 +32,11 @@ struct NotebookPicture {
   std::string url;      // a data address; empty when the page has no picture
   std::string caption;  // said under the picture (which slide it is); may be empty
 };
+
+// The static picture of a page before it becomes a data address: its
+// exported SVG, or for a page (or cell) that its script draws (a canvas or
+// 3D page) the picture the library draws of it.
+html::StaticPicture notebook_static_picture(std::string_view page);
 
 // The page's title (its <title>), as text; empty when it has none.
 std::string page_title(std::string_view page);

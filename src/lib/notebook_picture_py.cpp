@@ -44,7 +44,7 @@ std::string png_data_url(std::string_view svg, size_t svg_url_size) {
 
 NotebookPicture picture_of(std::string_view page) {
   NotebookPicture picture;
-  const html::StaticPicture drawn = html::static_picture(page);
+  const html::StaticPicture drawn = notebook_static_picture(page);
   if (drawn.svg.empty()) return picture;
   html::append_svg_data_url(picture.url, html::with_readable_text(drawn.svg));
   if (drawn.svg.size() > kRasterAbove) {
