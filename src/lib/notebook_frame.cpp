@@ -4,6 +4,7 @@
 #include "html/frame_script.hpp"
 #include "html/page.hpp"
 #include "html/page_height.hpp"
+#include "html/script_values.hpp"
 #include "lib/chart_page.hpp"
 #include "lib/grid_page.hpp"
 #include "plot/default/canvas_picture.hpp"
@@ -111,7 +112,12 @@ std::string page_title(std::string_view page) {
   // Only the page's own head counts: a composed page holds its cells' pages,
   // titles and all, in its body.
   const size_t open = page.find("<title>");
-  if (open == std::string_view::npos || open > page.find("<body")) return {};
+  if (open == std::string_view::npos || open > page.find("<body")) {
+    // A 3D page names its scene in its script.
+    if (plot::scene::is_scene_page(page))
+      return html::ScriptValues(html::script_after(page, "<canvas id=\"c3d")).text("ttl").value_or("");
+    return {};
+  }
   const size_t begin = open + 7;
   const size_t end = page.find("</title>", begin);
   if (end == std::string_view::npos) return {};

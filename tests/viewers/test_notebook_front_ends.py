@@ -39,7 +39,7 @@ def bar(title, values=(3, 1, 4, 2)):
 """
 
 # (name, cell source, what stands in for the chart where its page cannot run:
-# "svg" or "png" picture, or "note" for a chart drawn by its page's script)
+# an "svg" or a "png" picture)
 CHARTS = [
     ("bar", "bar('Sales by region')", "svg"),
     ("wide", "zq.build_grouped_bar('Quarterly sales', ['Q1', 'Q2', 'Q3', 'Q4'], series=[[3, 5, 2, 6], [4, 2, 5, 3]],"
@@ -48,13 +48,16 @@ CHARTS = [
     ("map", "zq.build_choropleth('Sales by country', ['France', 'Brazil', 'Japan'], [3, 5, 2])", "png"),
     ("long line", "t = np.arange(100_000)\nzq.plot(t, np.sin(t / 4000), title='A long line')", "svg"),
     ("slideshow", "zq.build_slideshow([bar('First slide'), bar('Second slide')], interval_ms=600000)", "svg"),
-    ("3d", "zq.build_scatter3d_chart('Points in space', x=[1, 2, 3, 4], y=[2, 1, 4, 3], z=[3, 4, 1, 2])", "note"),
+    ("3d", "zq.build_bar3d_chart('Bars in space', labels=['a', 'b', 'c', 'd'], values=[3, 1, 4, 2])", "svg"),
+    ("canvas", "rng = np.random.default_rng(5)\nzq.plot(rng.normal(size=20_000), rng.normal(size=20_000), kind='scatter',"
+               " title='Many points')", "svg"),
 ]
 TITLES = {"bar": "Sales by region", "wide": "Quarterly sales", "facet": "Cell 0", "map": "Sales by country",
-          "long line": "A long line", "slideshow": "First slide", "3d": "Points in space"}
-# The charts whose page has a title of its own (a composed page and the 3D
-# page have none).
-OWN_TITLE = {"bar", "wide", "map", "long line"}
+          "long line": "A long line", "slideshow": "First slide", "3d": "Bars in space", "canvas": "Many points"}
+# The charts whose page has a title of its own (a composed page has none).
+OWN_TITLE = {"bar", "wide", "map", "long line", "3d", "canvas"}
+# The charts whose page draws its text on a canvas, not in an SVG.
+CANVAS_TEXT = {"3d", "canvas"}
 
 
 def free_port():
@@ -199,8 +202,10 @@ def wait_for_outputs(page, count):
         timeout=180_000)
 
 
-def picture_pixels(element):
-    shot = Image.open(io.BytesIO(element.screenshot())).convert("RGB")
+def picture_pixels(element, path=None):
+    """The size of an element's screenshot and its count of colours (the
+    shot kept at `path` when given, to be looked at)."""
+    shot = Image.open(io.BytesIO(element.screenshot(path=path))).convert("RGB")
     return shot.size, len(shot.getcolors(1 << 20) or ())
 
 
@@ -230,7 +235,7 @@ def notebook_run(lab, browser):
     # draws no frames, and its page lays nothing out until it shows).
     live["text"] = {}
     for (name, _, kind), frame in zip(CHARTS, frames):
-        if kind == "note":
+        if name in CANVAS_TEXT:
             continue
         frame.scroll_into_view_if_needed()
         settle(page)
@@ -267,8 +272,8 @@ def test_trusted_outputs_are_live(notebook_run):
     assert notebook_run["shown after legend"] == [True, False] * 4
 
 
-# The world map draws no text; the 3D scene draws its own on a canvas.
-@pytest.mark.parametrize("name", [c[0] for c in CHARTS if c[0] not in ("map", "3d")])
+# The world map draws no text; the 3D scene and the canvas draw theirs on a canvas.
+@pytest.mark.parametrize("name", [c[0] for c in CHARTS if c[0] != "map" and c[0] not in CANVAS_TEXT])
 def test_scaled_frames_keep_text_readable(notebook_run, name):
     text = notebook_run["text"][name]
     assert text["count"] > 0 and text["smallest"] >= 7.95, text
@@ -289,14 +294,11 @@ def test_untrusted_notebook_shows_pictures(lab, browser, notebook_run, app_path)
     drawn = iter(pictures)
     for (name, _, kind), out in zip(CHARTS, outputs):
         assert out["frame"] is None, name
-        if kind == "note":
-            assert out["img"] is None and "drawn by its page's script" in out["note"], name
-            continue
         width, height = out["img"]["size"]
         assert width >= 200 and height >= 100 and out["img"]["natural"][0] > 0, (name, out)
         assert out["img"]["src"].startswith(f"data:image/{'svg+xml' if kind == 'svg' else 'png'}"), name
         assert out["img"]["alt"] == (TITLES[name] if name in OWN_TITLE else "chart"), name
-        size, colours = picture_pixels(next(drawn))
+        size, colours = picture_pixels(next(drawn), lab["root"] / f"{app_path.split('/')[0]}-{name}.png")
         assert colours > 16, (name, size, colours)
     page.close()
 
@@ -310,7 +312,8 @@ def test_pictures_hold_titles_and_ticks(notebook_run):
         src = re.search(r'<img class="zq-nb-pic" src="([^"]*)"', html).group(1)
         svg = urllib.parse.unquote(src.split(",", 1)[1])
         assert f">{TITLES[name]}<" in svg, name
-        assert re.search(r"class='zq-[xy]t'>[^<]+<", svg) or name == "long line", name
+        # Ticks (the scene's stand beside its cube, without the axes' classes).
+        assert re.search(r"class='zq-[xy]t'>[^<]+<", svg) or name in ("long line", "3d"), name
     slideshow = "".join(notebook_run["saved"]["cells"][6]["outputs"][0]["data"]["text/html"])
     assert "Slide 1 of 2" in slideshow
 
