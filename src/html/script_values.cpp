@@ -1,5 +1,6 @@
 #include "html/script_values.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -125,17 +126,19 @@ std::optional<std::string> read_script_string(std::string_view s, size_t& used) 
   std::string out;
   size_t i = 1;
   while (i < s.size()) {
+    // The plain run up to the next quote, backslash or line end, at once
+    // (each found by a fast scan: a literal can be megabytes of Base64).
+    size_t stop = s.find(quote, i);
+    if (stop == std::string_view::npos) return std::nullopt;
+    for (const char c : {'\\', '\n', '\r'}) stop = std::min(stop, s.substr(0, stop).find(c, i));
+    out.append(s.substr(i, stop - i));
+    i = stop;
     const char c = s[i];
     if (c == quote) {
       used = i + 1;
       return out;
     }
     if (c == '\n' || c == '\r') return std::nullopt;  // no literal spans a line
-    if (c != '\\') {
-      out.push_back(c);
-      ++i;
-      continue;
-    }
     if (i + 1 >= s.size()) return std::nullopt;
     const char e = s[i + 1];
     i += 2;

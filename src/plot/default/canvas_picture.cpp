@@ -72,8 +72,13 @@ std::vector<Tick> ticks_of(const html::ScriptValues& v, std::string_view list, s
 
 std::optional<CanvasData> read_canvas(std::string_view page) {
   const std::string_view script = html::script_after(page, kCanvasMarker);
-  if (script.empty()) return std::nullopt;
-  const html::ScriptValues v(script);
+  // The packed points are nearly all of the script: they are read on their
+  // own, the other declarations from the rest.
+  const size_t points_at = script.find("GD=[");
+  const size_t points_end = points_at == std::string_view::npos ? points_at : script.find(']', points_at);
+  if (points_end == std::string_view::npos) return std::nullopt;
+  const std::string rest = std::string(script.substr(0, points_at)) + std::string(script.substr(points_end + 1));
+  const html::ScriptValues v(rest);
   CanvasData d;
   int32_t* const sizes[] = {&d.left, &d.top, &d.plot_w, &d.plot_h, &d.width, &d.height};
   constexpr std::string_view kSizes[] = {"pL", "pT", "pW", "pH", "W", "H"};
@@ -83,7 +88,8 @@ std::optional<CanvasData> read_canvas(std::string_view page) {
     *sizes[k] = static_cast<int32_t>(*n);
   }
   if (d.width <= 0 || d.height <= 0) return std::nullopt;
-  const std::optional<std::vector<std::string>> groups = v.texts("GD");
+  const std::optional<std::vector<std::string>> groups =
+      html::ScriptValues(script.substr(points_at, points_end + 1 - points_at)).texts("GD");
   if (!groups) return std::nullopt;
   for (const std::string& g : *groups) {
     std::optional<std::string> bytes = charts::base64_decode(g);
@@ -102,7 +108,7 @@ std::optional<CanvasData> read_canvas(std::string_view page) {
     d.note = std::move(*note);
   } else if (std::optional<std::string> inertia = v.text("IN")) {
     d.note = std::move(*inertia);
-  } else if (script.find("fillText('n='+N") != std::string_view::npos) {
+  } else if (rest.find("fillText('n='+N") != std::string::npos) {
     d.note = "n=";
     push_u64(d.note, static_cast<uint64_t>(std::max(0.0, v.number("N").value_or(0.0))));
   }
@@ -117,43 +123,43 @@ std::optional<CanvasData> read_canvas(std::string_view page) {
 // One group's points as the pixel runs their 2 x 2 squares cover, row by
 // row: a stroke 2 px wide along each run ("M x y h w", then relative moves).
 void write_point_runs(std::string& out, const CanvasData& d, std::string_view pixels, uint32_t colour) {
-  std::vector<uint32_t> cells;
-  cells.reserve(pixels.size() / 4);
+  // The squares' corners on the canvas, from -1 to the width and height.
+  const int64_t columns = int64_t{d.width} + 2, rows = int64_t{d.height} + 2;
+  std::vector<uint8_t> filled(static_cast<size_t>(columns * rows), 0);
+  bool any = false;
   for (size_t i = 0; i + 4 <= pixels.size(); i += 4) {
     const auto byte = [&](size_t k) { return static_cast<uint32_t>(static_cast<unsigned char>(pixels[i + k])); };
-    const auto x = static_cast<int16_t>(byte(0) | byte(1) << 8), y = static_cast<int16_t>(byte(2) | byte(3) << 8);
+    const int64_t x = static_cast<int16_t>(byte(0) | byte(1) << 8), y = static_cast<int16_t>(byte(2) | byte(3) << 8);
     if (x < -1 || y < -1 || x > d.width || y > d.height) continue;  // off the canvas
-    cells.push_back(static_cast<uint32_t>(y + 1) << 16 | static_cast<uint32_t>(x + 1));
+    filled[static_cast<size_t>((y + 1) * columns + x + 1)] = 1;
+    any = true;
   }
-  if (cells.empty()) return;
-  std::sort(cells.begin(), cells.end());
-  cells.erase(std::unique(cells.begin(), cells.end()), cells.end());
+  if (!any) return;
   out.append("<path fill=\"none\" stroke=\"");
   push_colour(out, colour);
   out.append("\" stroke-width=\"2\" d=\"");
   int64_t at_x = 0, at_y = 0;
   bool first = true;
-  for (size_t k = 0; k < cells.size();) {
-    const int64_t y = static_cast<int64_t>(cells[k] >> 16) - 1, x0 = static_cast<int64_t>(cells[k] & 0xFFFF) - 1;
-    int64_t x1 = x0;
-    size_t j = k + 1;
-    // Squares two pixels or less apart touch: one run.
-    while (j < cells.size() && (cells[j] >> 16) == (cells[k] >> 16) &&
-           static_cast<int64_t>(cells[j] & 0xFFFF) - 1 <= x1 + 2) {
-      x1 = static_cast<int64_t>(cells[j] & 0xFFFF) - 1;
-      ++j;
+  for (int64_t row = 0; row < rows; ++row) {
+    const uint8_t* cells = filled.data() + row * columns;
+    for (int64_t c = 0; c < columns; ++c) {
+      if (!cells[c]) continue;
+      // Squares two pixels or less apart touch: one run.
+      int64_t last = c;
+      while (last + 1 < columns && (cells[last + 1] || (last + 2 < columns && cells[last + 2])))
+        last += cells[last + 1] ? 1 : 2;
+      const int64_t sx = int64_t{d.left} + c - 1, sy = int64_t{d.top} + row, w = last - c + 2;
+      out.push_back(first ? 'M' : 'm');
+      push_int(out, sat_i32(first ? sx : sx - at_x));
+      out.push_back(' ');
+      push_int(out, sat_i32(first ? sy : sy - at_y));
+      out.push_back('h');
+      push_int(out, sat_i32(w));
+      at_x = sx + w;
+      at_y = sy;
+      first = false;
+      c = last;
     }
-    const int64_t sx = int64_t{d.left} + x0, sy = int64_t{d.top} + y + 1, w = x1 - x0 + 2;
-    out.push_back(first ? 'M' : 'm');
-    push_int(out, sat_i32(first ? sx : sx - at_x));
-    out.push_back(' ');
-    push_int(out, sat_i32(first ? sy : sy - at_y));
-    out.push_back('h');
-    push_int(out, sat_i32(w));
-    at_x = sx + w;
-    at_y = sy;
-    first = false;
-    k = j;
   }
   out.append("\"/>");
 }
