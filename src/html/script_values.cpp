@@ -1,5 +1,7 @@
 #include "html/script_values.hpp"
 
+#include "core/text/utf8.hpp"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -36,23 +38,9 @@ std::optional<uint32_t> read_hex(std::string_view s, size_t at, size_t digits) {
   return v;
 }
 
-void append_utf8(std::string& out, uint32_t cp) {
-  if (cp >= 0xD800 && cp <= 0xDFFF) cp = 0xFFFD;  // a lone surrogate
-  if (cp < 0x80) {
-    out.push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else if (cp < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  }
+// A code point as UTF-8; a lone surrogate as U+FFFD.
+void append_code_point(std::string& out, uint32_t cp) {
+  text::append_utf8(out, cp >= 0xD800 && cp <= 0xDFFF ? 0xFFFD : cp);
 }
 
 // A number token as the writers write it (digits, sign, point, exponent,
@@ -154,7 +142,7 @@ std::optional<std::string> read_script_string(std::string_view s, size_t& used) 
       case 'x': {
         const std::optional<uint32_t> v = read_hex(s, i, 2);
         if (!v) return std::nullopt;
-        append_utf8(out, *v);
+        append_code_point(out, *v);
         i += 2;
         break;
       }
@@ -170,7 +158,7 @@ std::optional<std::string> read_script_string(std::string_view s, size_t& used) 
             i += 6;
           }
         }
-        append_utf8(out, *v);
+        append_code_point(out, *v);
         break;
       }
       default: out.push_back(e); break;  // \' \" \\ \/ and the rest stand for themselves
@@ -239,50 +227,47 @@ std::optional<std::vector<std::string>> ScriptValues::texts(std::string_view nam
   return out;
 }
 
-std::optional<std::vector<std::vector<double>>> ScriptValues::number_lists(std::string_view name) const {
-  const std::optional<std::string_view> s = after(name);
+// [[...],[...]]: each inner item read by `read` (false on failure).
+template <class T, class Read>
+std::optional<std::vector<std::vector<T>>> nested_lists(const std::optional<std::string_view>& s, Read&& read) {
   if (!s) return std::nullopt;
-  std::vector<std::vector<double>> out;
+  std::vector<std::vector<T>> out;
   size_t i = 0;
   const bool ok = for_each_item(*s, i, [&](size_t& at) {
-    std::vector<double>& list = out.emplace_back();
-    return for_each_item(*s, at, [&](size_t& k) {
-      const std::optional<double> v = read_number(*s, k);
-      if (!v) return false;
-      list.push_back(*v);
-      return true;
-    });
+    std::vector<T>& list = out.emplace_back();
+    return for_each_item(*s, at, [&](size_t& k) { return read(list, k); });
   });
   if (!ok) return std::nullopt;
   return out;
 }
 
+std::optional<std::vector<std::vector<double>>> ScriptValues::number_lists(std::string_view name) const {
+  const std::optional<std::string_view> s = after(name);
+  return nested_lists<double>(s, [&](std::vector<double>& list, size_t& k) {
+    const std::optional<double> v = read_number(*s, k);
+    if (v) list.push_back(*v);
+    return v.has_value();
+  });
+}
+
 std::optional<std::vector<std::vector<ScriptItem>>> ScriptValues::item_lists(std::string_view name) const {
   const std::optional<std::string_view> s = after(name);
-  if (!s) return std::nullopt;
-  std::vector<std::vector<ScriptItem>> out;
-  size_t i = 0;
-  const bool ok = for_each_item(*s, i, [&](size_t& at) {
-    std::vector<ScriptItem>& list = out.emplace_back();
-    return for_each_item(*s, at, [&](size_t& k) {
-      skip_blanks(*s, k);
-      ScriptItem item;
-      if (k < s->size() && ((*s)[k] == '\'' || (*s)[k] == '"')) {
-        std::optional<std::string> t = read_string_at(*s, k);
-        if (!t) return false;
-        item.is_text = true;
-        item.text = std::move(*t);
-      } else {
-        const std::optional<double> v = read_number(*s, k);
-        if (!v) return false;
-        item.number = *v;
-      }
-      list.push_back(std::move(item));
-      return true;
-    });
+  return nested_lists<ScriptItem>(s, [&](std::vector<ScriptItem>& list, size_t& k) {
+    skip_blanks(*s, k);
+    ScriptItem item;
+    if (k < s->size() && ((*s)[k] == '\'' || (*s)[k] == '"')) {
+      std::optional<std::string> t = read_string_at(*s, k);
+      if (!t) return false;
+      item.is_text = true;
+      item.text = std::move(*t);
+    } else {
+      const std::optional<double> v = read_number(*s, k);
+      if (!v) return false;
+      item.number = *v;
+    }
+    list.push_back(std::move(item));
+    return true;
   });
-  if (!ok) return std::nullopt;
-  return out;
 }
 
 std::string_view script_after(std::string_view page, std::string_view marker) {

@@ -63,9 +63,4 @@ Scene::Scene(const SceneData& d, const Camera& c) : data(d), camera(c) {
 
 size_t Scene::slot_of(double c) const { return wrapped_index(c, 10); }
 
-std::string ball_fill(Picture& picture, Rgb colour) {
-  const GradientStop stops[] = {{0, shade(colour, 70)}, {0.5, colour}, {1, shade(colour, -30), 0.8}};
-  return picture.ball_gradient(stops);
-}
-
 }  // namespace zq::plot::scene

@@ -52,9 +52,6 @@ bool dark_background(std::string_view background);
 // pm(c, n) of the script: c rounded (halves up, NaN as 0) modulo n, in 0 ... n - 1.
 size_t wrapped_index(double c, size_t n);
 
-// A ball: a circle shaded from its upper left, as the script's ball().
-std::string ball_fill(Picture& picture, Rgb colour);
-
 void draw_scatter(Picture& picture, const Scene& scene);
 void draw_bubbles(Picture& picture, const Scene& scene);
 void draw_bars(Picture& picture, const Scene& scene);

@@ -73,6 +73,27 @@ struct DepthSpan {
   double share(double d) const { return (d - lo) / range; }
 };
 
+// Each point's foot on the floor and its top at its height, the tops
+// farthest first (the bars' and lollipops' stems).
+struct Stems {
+  std::vector<ScreenPoint> feet;  // by point
+  std::vector<Placed> tops;
+};
+
+Stems stems_of(const Scene& s) {
+  Stems out;
+  out.feet.resize(s.n);
+  std::vector<Placed> tops;
+  for (size_t i = 0; i < s.n; ++i) {
+    const auto foot = s.at(s.nx(i), s.ny(i), -0.5), top = s.at(s.nx(i), s.ny(i), s.nz(i));
+    if (!foot || !top) continue;
+    out.feet[i] = *foot;
+    tops.push_back({*top, i});
+  }
+  out.tops = far_first(std::move(tops));
+  return out;
+}
+
 // The script's ball(): a shaded circle and its highlight.
 void ball(Picture& p, double x, double y, double r, std::span<const GradientStop> stops, double highlight,
           double highlight_alpha) {
@@ -122,22 +143,11 @@ void draw_bubbles(Picture& p, const Scene& s) {
 }
 
 void draw_bars(Picture& p, const Scene& s) {
-  struct Bar {
-    ScreenPoint foot, top;
-    size_t i;
-  };
-  std::vector<Placed> tops;
-  std::vector<ScreenPoint> feet(s.n);
-  for (size_t i = 0; i < s.n; ++i) {
-    const auto f = s.at(s.nx(i), s.ny(i), -0.5), t = s.at(s.nx(i), s.ny(i), s.nz(i));
-    if (!f || !t) continue;
-    feet[i] = *f;
-    tops.push_back({*t, i});
-  }
-  const std::vector<Placed> sorted = far_first(std::move(tops));
+  const Stems stems = stems_of(s);
+  const std::vector<Placed>& sorted = stems.tops;
   const DepthSpan depth(sorted);
   for (const Placed& q : sorted) {
-    const ScreenPoint& f = feet[q.i];
+    const ScreenPoint& f = stems.feet[q.i];
     const ScreenPoint& t = q.p;
     const double bw = std::min(12.0, std::max(4.0, 10 - 4 * depth.share(t.d)));
     const Rgb c = s.colour(s.slot(q.i));
@@ -206,15 +216,9 @@ void draw_radar(Picture& p, const Scene& s) {
 }
 
 void draw_lollipops(Picture& p, const Scene& s) {
-  std::vector<Placed> tops;
-  std::vector<ScreenPoint> feet(s.n);
-  for (size_t i = 0; i < s.n; ++i) {
-    const auto b = s.at(s.nx(i), s.ny(i), -0.5), t = s.at(s.nx(i), s.ny(i), s.nz(i));
-    if (!b || !t) continue;
-    feet[i] = *b;
-    tops.push_back({*t, i});
-  }
-  for (const Placed& q : far_first(std::move(tops))) {
+  const Stems stems = stems_of(s);
+  const std::vector<ScreenPoint>& feet = stems.feet;
+  for (const Placed& q : stems.tops) {
     const Rgb c = s.colour(s.slot(q.i));
     p.line(feet[q.i], q.p, Paint::stroke(c, 0.2, 4).with(" stroke-linecap=\"round\""));
     p.line(feet[q.i], q.p, Paint::stroke(c, 1, 1.8).with(" stroke-linecap=\"round\""));
