@@ -7,6 +7,10 @@ import textwrap
 import pytest
 
 
+def pytest_configure(config):
+    config.addinivalue_line("markers", "frontend: runs real notebook front ends (JupyterLab, Notebook 7, nbconvert) in a browser")
+
+
 @pytest.fixture
 def run_python():
     """Runs a snippet in a fresh interpreter (for import-order and per-process state)."""

@@ -56,6 +56,24 @@ std::string xml_escaped(std::string_view text) {
   return out;
 }
 
+void append_xml_unescaped(std::string& out, std::string_view s) {
+  struct Entity {
+    std::string_view name, text;
+  };
+  static constexpr Entity kEntities[] = {{"&quot;", "\""}, {"&amp;", "&"}, {"&lt;", "<"}, {"&gt;", ">"},
+                                         {"&#39;", "'"},   {"&apos;", "'"}};
+  size_t run = 0;
+  for (size_t i = s.find('&'); i != std::string_view::npos; i = s.find('&', i + 1)) {
+    for (const Entity& e : kEntities) {
+      if (s.substr(i, e.name.size()) != e.name) continue;
+      out.append(s.substr(run, i - run)).append(e.text);
+      run = i + e.name.size();
+      break;
+    }
+  }
+  out.append(s.substr(run));
+}
+
 void append_html_escaped(std::string& out, std::string_view text) {
   size_t run = 0;
   for (size_t i = 0; i < text.size(); ++i) {
@@ -124,6 +142,102 @@ std::string srcdoc_escape(std::string_view page) {
   out.reserve(page.size() + page.size() / 16);
   append_srcdoc_escaped(out, page);
   return out;
+}
+
+char append_srcdoc_minimal(std::string& out, std::string_view page) {
+  size_t doubles = 0, singles = 0;
+  for (const char c : page) {
+    doubles += c == '"';
+    singles += c == '\'';
+  }
+  const char quote = singles < doubles ? '\'' : '"';
+  const std::string_view quote_ref = quote == '"' ? "&quot;" : "&#39;";
+  auto starts_reference = [&](size_t i) {
+    if (i + 1 >= page.size()) return false;
+    const auto next = static_cast<unsigned char>(page[i + 1]);
+    return next == '#' || (next >= '0' && next <= '9') || ((next | 0x20) >= 'a' && (next | 0x20) <= 'z');
+  };
+  out.reserve(out.size() + page.size() + page.size() / 16);
+  size_t run = 0;
+  for (size_t i = 0; i < page.size(); ++i) {
+    const char c = page[i];
+    std::string_view rep;
+    if (c == quote) rep = quote_ref;
+    else if (c == '&' && starts_reference(i)) rep = "&amp;";
+    else continue;
+    out.append(page.substr(run, i - run)).append(rep);
+    run = i + 1;
+  }
+  out.append(page.substr(run));
+  return quote;
+}
+
+namespace {
+
+// One byte of an SVG in a data address: what a URL would cut (a fragment's
+// "#", a line break) or decode ("%"), and what would end or enter the
+// attribute around it ('"', "&"), percent-encoded.
+void append_url_byte(std::string& out, char c) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  const auto b = static_cast<unsigned char>(c);
+  if (b < 0x20 || b == 0x7f || c == '%' || c == '#' || c == '&' || c == '"') {
+    out += '%';
+    out += kHex[b >> 4];
+    out += kHex[b & 15];
+  } else {
+    out += c;
+  }
+}
+
+}  // namespace
+
+void append_svg_data_url(std::string& out, std::string_view svg) {
+  out.reserve(out.size() + svg.size() + svg.size() / 8 + 24);
+  out += "data:image/svg+xml,";
+  const size_t n = svg.size();
+  size_t i = 0;
+  auto copy_through = [&](std::string_view end) {
+    const size_t at = svg.find(end, i);
+    const size_t stop = at == std::string_view::npos ? n : at + end.size();
+    for (; i < stop; ++i) append_url_byte(out, svg[i]);
+  };
+  while (i < n) {
+    if (svg[i] != '<') {
+      append_url_byte(out, svg[i++]);
+      continue;
+    }
+    const std::string_view rest = svg.substr(i);
+    if (rest.starts_with("<!--")) {
+      copy_through("-->");
+      continue;
+    }
+    if (rest.starts_with("<![CDATA[")) {
+      copy_through("]]>");
+      continue;
+    }
+    // A tag: its quoted attribute values are written between apostrophes.
+    for (; i < n && svg[i] != '>'; ++i) {
+      const char q = svg[i];
+      if (q != '"' && q != '\'') {
+        append_url_byte(out, q);
+        continue;
+      }
+      const size_t close = svg.find(q, i + 1);
+      const size_t end = close == std::string_view::npos ? n : close;
+      out += '\'';
+      for (size_t k = i + 1; k < end; ++k) {
+        if (svg[k] == '\'') out += "%26apos;";
+        else append_url_byte(out, svg[k]);
+      }
+      if (close == std::string_view::npos) {
+        i = n;
+        break;
+      }
+      out += '\'';
+      i = close;
+    }
+    if (i < n) out += svg[i++];  // the tag's ">"
+  }
 }
 
 namespace {

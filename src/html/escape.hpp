@@ -13,6 +13,10 @@ char* put_xml_escaped(char* p, std::string_view text);
 // The escaped text as a new string.
 std::string xml_escaped(std::string_view text);
 
+// The reverse for the entities these writers produce (&quot; &amp; &lt; &gt;
+// &#39; &apos;); any other "&" is copied as it stands.
+void append_xml_unescaped(std::string& out, std::string_view text);
+
 // HTML text: & < > " become entities, in that order so nothing is escaped
 // twice; the apostrophe is kept.
 void append_html_escaped(std::string& out, std::string_view text);
@@ -21,6 +25,20 @@ std::string html_escape_text(std::string_view text);
 // A whole page placed in a double-quoted srcdoc attribute: & then ".
 void append_srcdoc_escaped(std::string& out, std::string_view page);
 std::string srcdoc_escape(std::string_view page);
+
+// A whole page placed in a srcdoc attribute with only what the attribute
+// needs escaped: its delimiter, whichever quote the page holds fewer of
+// (" as &quot;, ' as &#39;), and each "&" that could begin a character
+// reference (followed by a letter, a digit or "#") as &amp;. Returns the
+// delimiter, which the caller writes around the value.
+char append_srcdoc_minimal(std::string& out, std::string_view page);
+
+// An SVG document as a "data:image/svg+xml," address that sits unescaped in
+// a double-quoted attribute: the document's attribute values are quoted with
+// apostrophes (an apostrophe inside one becomes &apos;), and only "%", "#",
+// "&", '"' and control bytes are percent-encoded. Smaller than Base64 for any
+// SVG of ordinary markup, and the same picture.
+void append_svg_data_url(std::string& out, std::string_view svg);
 
 // A double-quoted JavaScript string literal that is safe inside an inline
 // <script>: backslash escapes for " \ LF CR TAB and other control bytes

@@ -16,6 +16,8 @@ namespace zq::charts {
 std::string base64_encode(std::string_view bytes);
 // The same appended to `out`.
 void append_base64(std::string& out, std::string_view bytes);
+// The bytes of standard Base64 text (padding optional); none for anything else.
+std::optional<std::string> base64_decode(std::string_view text);
 
 struct PageCounts {
   size_t circles = 0;

@@ -1,9 +1,12 @@
 #include "html/svg_export.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <vector>
 
+#include "html/escape.hpp"
 #include "html/page.hpp"
 
 namespace zq::html {
@@ -78,24 +81,6 @@ std::string_view head_of(std::string_view page) {
   return end == std::string_view::npos ? page : page.substr(0, end);
 }
 
-void append_decoded_entities(std::string& out, std::string_view s) {
-  struct Entity {
-    std::string_view name, text;
-  };
-  static constexpr Entity kEntities[] = {{"&quot;", "\""}, {"&amp;", "&"}, {"&lt;", "<"}, {"&gt;", ">"},
-                                         {"&#39;", "'"},   {"&apos;", "'"}};
-  size_t run = 0;
-  for (size_t i = s.find('&'); i != std::string_view::npos; i = s.find('&', i + 1)) {
-    for (const Entity& e : kEntities) {
-      if (s.substr(i, e.name.size()) != e.name) continue;
-      out.append(s.substr(run, i - run)).append(e.text);
-      run = i + e.name.size();
-      break;
-    }
-  }
-  out.append(s.substr(run));
-}
-
 // The pages of a grid's or facet's cells (or a slideshow's slides), from
 // their iframes' srcdoc.
 std::vector<std::string> grid_cell_pages(std::string_view page) {
@@ -113,7 +98,7 @@ std::vector<std::string> grid_cell_pages(std::string_view page) {
     const size_t end = page.find('"', begin);
     if (end == std::string_view::npos) break;
     std::string cell;
-    append_decoded_entities(cell, page.substr(begin, end - begin));
+    append_xml_unescaped(cell, page.substr(begin, end - begin));
     cells.push_back(std::move(cell));
     at = end;
   }
@@ -164,7 +149,26 @@ std::string with_prefixed_ids(std::string_view svg, std::string_view prefix) {
 
 SvgExport refused(std::string_view why) { return {{}, std::string(why)}; }
 
-SvgExport export_page(std::string_view page, int depth);
+SvgExport export_page(std::string_view page, int depth, ScriptDrawnPicture draw);
+
+// What a picture shows in place of a cell it cannot draw: a box of the
+// cell's place saying so (420 x 200 where nothing beside it sets the place).
+constexpr int64_t kPlaceholderWidth = 420, kPlaceholderHeight = 200;
+
+std::string placeholder_cell(std::string_view background, int64_t width, int64_t height) {
+  const std::string w = std::to_string(width), h = std::to_string(height), cx = std::to_string(width / 2);
+  std::string out = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + w + "\" height=\"" + h +
+                    "\" viewBox=\"0 0 " + w + " " + h + "\"><rect x=\"0.5\" y=\"0.5\" width=\"" +
+                    std::to_string(width - 1) + "\" height=\"" + std::to_string(height - 1) + "\" rx=\"8\" fill=\"";
+  out.append(background);
+  out += "\" stroke=\"#94a3b8\" stroke-dasharray=\"4,3\"/><text x=\"" + cx + "\" y=\"" +
+         std::to_string(height / 2 - 4) +
+         "\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"13\" fill=\"#64748b\">"
+         "Not drawn in this picture</text><text x=\"" + cx + "\" y=\"" + std::to_string(height / 2 + 16) +
+         "\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"11\" fill=\"#64748b\">"
+         "this cell shows where its page runs</text></svg>";
+  return out;
+}
 
 struct CellLayout {
   uint32_t cols = 1;
@@ -175,27 +179,42 @@ struct CellLayout {
 // The cells' pictures side by side, `cols` to a row, in one document with
 // the page's background and its title above them.
 SvgExport export_cells(std::string_view page, const std::vector<std::string>& cells, const CellLayout& layout,
-                       std::string_view what, int depth) {
+                       std::string_view what, int depth, ScriptDrawnPicture draw) {
   const uint32_t cols = layout.cols, gap = layout.gap;
   const std::string& title = layout.title;
 
   struct Cell {
-    std::string svg;
-    int64_t width, height;
+    std::string svg;  // empty: a placeholder, drawn once the place is known
+    int64_t width = 0, height = 0;
+    size_t page = 0;
   };
   std::vector<Cell> drawn;
   drawn.reserve(cells.size());
   for (size_t k = 0; k < cells.size(); ++k) {
-    SvgExport one = export_page(cells[k], depth + 1);
+    SvgExport one = export_page(cells[k], depth + 1, draw);
+    // An export refuses what it cannot draw; a picture says so in its place.
+    if (!one.refusal.empty() && draw) {
+      drawn.push_back({{}, 0, 0, k});
+      continue;
+    }
     if (!one.refusal.empty()) return refused(std::string(what) + " " + std::to_string(k) + ": " + one.refusal);
     const auto [w, h] = svg_read_size(one.svg);
-    drawn.push_back({with_prefixed_ids(one.svg, "c" + std::to_string(k) + "-"), w, h});
+    drawn.push_back({with_prefixed_ids(one.svg, "c" + std::to_string(k) + "-"), w, h, k});
   }
   const size_t rows = (drawn.size() + cols - 1) / cols;
   std::vector<int64_t> col_width(cols, 0), row_height(rows, 0);
   for (size_t k = 0; k < drawn.size(); ++k) {
     col_width[k % cols] = std::max(col_width[k % cols], drawn[k].width);
     row_height[k / cols] = std::max(row_height[k / cols], drawn[k].height);
+  }
+  for (size_t k = 0; k < drawn.size(); ++k) {
+    Cell& cell = drawn[k];
+    if (!cell.svg.empty()) continue;
+    int64_t& w = col_width[k % cols];
+    int64_t& h = row_height[k / cols];
+    if (w == 0) w = kPlaceholderWidth;
+    if (h == 0) h = kPlaceholderHeight;
+    cell.svg = placeholder_cell(page_background_css(cells[cell.page]), w, h);
   }
 
   const int64_t title_height = title.empty() ? 0 : 44;
@@ -230,7 +249,7 @@ SvgExport export_cells(std::string_view page, const std::vector<std::string>& ce
   return {xml_allowed_text(out), {}};
 }
 
-SvgExport export_grid(std::string_view page, int depth) {
+SvgExport export_grid(std::string_view page, int depth, ScriptDrawnPicture draw) {
   const std::vector<std::string> cells = grid_cell_pages(page);
   if (cells.empty()) return refused(kEmptyGridRefusal);
   const std::string_view head = head_of(page);
@@ -246,24 +265,32 @@ SvgExport export_grid(std::string_view page, int depth) {
     const std::string_view c = css_value_after(head, 0, ".zq-gtitle{color:");
     if (!c.empty()) layout.title_colour = std::string(c);
   }
-  return export_cells(page, cells, layout, "grid cell", depth);
+  return export_cells(page, cells, layout, "grid cell", depth, draw);
 }
 
 // A slideshow shows one slide at a time; on paper every slide is there, one
 // below the other.
-SvgExport export_slideshow(std::string_view page, int depth) {
-  return export_cells(page, grid_cell_pages(page), CellLayout{}, "slide", depth);
+SvgExport export_slideshow(std::string_view page, int depth, ScriptDrawnPicture draw) {
+  return export_cells(page, grid_cell_pages(page), CellLayout{}, "slide", depth, draw);
 }
 
-SvgExport export_page(std::string_view page, int depth) {
+// The picture `draw` makes of a page whose script draws it, or the refusal.
+SvgExport drawn_by_script(std::string_view page, ScriptDrawnPicture draw, std::string_view refusal) {
+  if (draw) {
+    if (std::string svg = draw(page); !svg.empty()) return {xml_allowed_text(svg), {}};
+  }
+  return refused(refusal);
+}
+
+SvgExport export_page(std::string_view page, int depth, ScriptDrawnPicture draw) {
   if (depth > kMaxGridDepth) return refused("grids nested this deep are not exported");
-  if (is_grid_page(page)) return export_grid(page, depth);
-  if (is_slideshow_page(page)) return export_slideshow(page, depth);
-  if (page.find("class=\"c3w\"") != std::string_view::npos) return refused(kThreeDRefusal);
+  if (is_grid_page(page)) return export_grid(page, depth, draw);
+  if (is_slideshow_page(page)) return export_slideshow(page, depth, draw);
+  if (page.find("class=\"c3w\"") != std::string_view::npos) return drawn_by_script(page, draw, kThreeDRefusal);
   bool malformed = false, in_script = false;
   const std::string_view svg = root_svg(page, malformed, in_script);
   if (malformed) return refused("Malformed SVG");
-  if (svg.empty()) return refused(in_script ? kScriptDrawnRefusal : "No SVG in chart");
+  if (svg.empty()) return drawn_by_script(page, draw, in_script ? kScriptDrawnRefusal : "No SVG in chart");
 
   // The background the page's CSS paints behind the chart goes into the
   // document itself: on its own an SVG knows no page style.
@@ -337,6 +364,169 @@ std::string xml_allowed_text(std::string_view text) {
   return out;
 }
 
-SvgExport standalone_svg(std::string_view page) { return export_page(page, 0); }
+SvgExport standalone_svg(std::string_view page) { return export_page(page, 0, nullptr); }
+
+namespace {
+
+// The SVG without its elements' data-* attributes: what the page script
+// reads (card indices, series, values, layout facts) a picture never uses.
+std::string without_data_attributes(std::string_view svg) {
+  std::string out;
+  out.reserve(svg.size());
+  bool in_tag = false;
+  for (size_t i = 0; i < svg.size(); ++i) {
+    const char c = svg[i];
+    if (!in_tag) {
+      in_tag = c == '<' && i + 1 < svg.size() && svg[i + 1] != '!';
+      out += c;
+      continue;
+    }
+    if (c == '"' || c == '\'') {  // a value is copied whole
+      const size_t close = svg.find(c, i + 1);
+      const size_t end = close == std::string_view::npos ? svg.size() : close + 1;
+      out.append(svg.substr(i, end - i));
+      i = end - 1;
+      continue;
+    }
+    if (c == '>') in_tag = false;
+    if (c == ' ' && svg.substr(i + 1, 5) == "data-") {
+      const size_t eq = svg.find('=', i);
+      const size_t quote = eq == std::string_view::npos ? eq : svg.find_first_of("\"'", eq);
+      const size_t close = quote == std::string_view::npos ? quote : svg.find(svg[quote], quote + 1);
+      if (close != std::string_view::npos && svg.substr(i, eq - i).find_first_of(" >", 1) == std::string_view::npos) {
+        i = close;
+        continue;
+      }
+    }
+    out += c;
+  }
+  return out;
+}
+
+// A long polyline (a line of a hundred thousand points) as a picture needs
+// no more than four points per pixel column: the first, the lowest, the
+// highest and the last, in the order they come. Its pixels are the same.
+constexpr size_t kThinAbove = 4096;
+
+void append_thinned_points(std::string& out, std::string_view points) {
+  struct Point {
+    std::string_view text;
+    double x, y;
+  };
+  std::vector<Point> all;
+  size_t i = 0;
+  while (i < points.size()) {
+    while (i < points.size() && points[i] == ' ') ++i;
+    const size_t end = std::min(points.find(' ', i), points.size());
+    const std::string_view pair = points.substr(i, end - i);
+    const size_t comma = pair.find(',');
+    if (!pair.empty()) {
+      char* stop = nullptr;
+      const std::string x_text(pair.substr(0, comma)), y_text(comma == std::string_view::npos ? "" : pair.substr(comma + 1));
+      const double x = std::strtod(x_text.c_str(), &stop);
+      const double y = std::strtod(y_text.c_str(), nullptr);
+      all.push_back({pair, x, y});
+    }
+    i = end;
+  }
+  if (all.size() <= kThinAbove) {
+    out.append(points);
+    return;
+  }
+  std::vector<size_t> kept;
+  size_t start = 0;
+  while (start < all.size()) {
+    const double column = std::floor(all[start].x);
+    size_t end = start, low = start, high = start;
+    while (end < all.size() && std::floor(all[end].x) == column) {
+      if (all[end].y < all[low].y) low = end;
+      if (all[end].y > all[high].y) high = end;
+      ++end;
+    }
+    size_t picks[] = {start, std::min(low, high), std::max(low, high), end - 1};
+    for (size_t k : picks)
+      if (kept.empty() || kept.back() != k) kept.push_back(k);
+    start = end;
+  }
+  for (size_t k = 0; k < kept.size(); ++k) {
+    if (k) out += ' ';
+    out.append(all[kept[k]].text);
+  }
+}
+
+std::string with_thinned_polylines(std::string_view svg) {
+  constexpr std::string_view kPoints = " points=\"";
+  if (svg.size() < kThinAbove * 4) return std::string(svg);
+  std::string out;
+  out.reserve(svg.size());
+  size_t at = 0;
+  for (size_t p = svg.find(kPoints); p != std::string_view::npos; p = svg.find(kPoints, at)) {
+    const size_t begin = p + kPoints.size();
+    const size_t end = svg.find('"', begin);
+    if (end == std::string_view::npos) break;
+    out.append(svg.substr(at, begin - at));
+    append_thinned_points(out, svg.substr(begin, end - begin));
+    at = end;
+  }
+  out.append(svg.substr(at));
+  return out;
+}
+
+}  // namespace
+
+std::string with_readable_text(std::string_view svg) {
+  constexpr double kMinPx = 8.0;
+  const size_t open_end = svg.find('>');
+  if (open_end == std::string_view::npos) return std::string(svg);
+  // Only a drawing that says its width can say where it is shown smaller.
+  const std::string_view root = svg.substr(0, open_end);
+  const int64_t width = root.find(" width=\"") == std::string_view::npos ? 0 : svg_read_size(svg).first;
+  if (width <= 0) return std::string(svg);
+  // The font sizes the drawing writes as attributes.
+  std::vector<std::string_view> sizes;
+  constexpr std::string_view kKey = " font-size=\"";
+  for (size_t at = svg.find(kKey); at != std::string_view::npos; at = svg.find(kKey, at + 1)) {
+    const size_t begin = at + kKey.size(), end = svg.find('"', begin);
+    if (end == std::string_view::npos) break;
+    const std::string_view v = svg.substr(begin, end - begin);
+    if (std::find(sizes.begin(), sizes.end(), v) == sizes.end()) sizes.push_back(v);
+  }
+  std::string style;
+  for (int tenths = 9; tenths >= 3; --tenths) {
+    // Shown at most tenths/10 of its width and more than a tenth less.
+    const double lowest = (tenths - 1) / 10.0;
+    std::string rules;
+    for (std::string_view v : sizes) {
+      const double size = std::strtod(std::string(v).c_str(), nullptr);
+      if (!(size > 0) || size * lowest >= kMinPx) continue;
+      rules += "[font-size='";
+      rules.append(v);
+      rules += "']{font-size:" + std::to_string(static_cast<int>(std::ceil(kMinPx / lowest))) + "px}";
+    }
+    if (rules.empty()) continue;
+    style += "@media (max-width:" + std::to_string(width * tenths / 10) + "px){" + rules + "}";
+  }
+  if (style.empty()) return std::string(svg);
+  // A raised label may reach past its cell's edge: into the gap, not cut.
+  style += "svg svg{overflow:visible}";
+  std::string out;
+  out.reserve(svg.size() + style.size() + 16);
+  out.append(svg.substr(0, open_end + 1)).append("<style>").append(style).append("</style>");
+  out.append(svg.substr(open_end + 1));
+  return out;
+}
+
+StaticPicture static_picture(std::string_view page, ScriptDrawnPicture draw) {
+  StaticPicture picture;
+  if (is_slideshow_page(page)) {
+    const std::vector<std::string> slides = grid_cell_pages(page);
+    if (slides.empty()) return picture;
+    picture.slides = slides.size();
+    picture.svg = with_thinned_polylines(without_data_attributes(export_page(slides.front(), 1, draw).svg));
+    return picture;
+  }
+  picture.svg = with_thinned_polylines(without_data_attributes(export_page(page, 0, draw).svg));
+  return picture;
+}
 
 }  // namespace zq::html

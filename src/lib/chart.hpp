@@ -37,7 +37,13 @@ ChartRecord& chart_record(PyObject* obj);
 // A bar corner radius given as any object: a 32-bit integer, a float or a
 // str, as the text the page script receives; nothing for anything else.
 std::optional<std::string> radius_setting(PyObject* o);
-// display(HTML(notebook_iframe(page))) through IPython.
+// The notebook output of a page: its live frame and a static picture of
+// the same chart ("text/html" of the display bundle).
+std::string notebook_iframe(std::string_view page);
+// The display bundle of a page: "text/html" (notebook_iframe) and
+// "text/plain" (the Chart's repr), as a new dict.
+PyObject* display_bundle(std::string_view page);
+// Shows the page's display bundle through IPython's `display`.
 void ipython_display_html(std::string_view page);
 
 }  // namespace zq::lib

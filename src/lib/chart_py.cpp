@@ -70,15 +70,26 @@ PyObject* chart_into_py(html::PageText page, std::string_view doc) {
 
 ChartRecord& chart_record(PyObject* obj) { return py::record_as<ChartRecord>(obj, "Chart"); }
 
+namespace {
+std::string chart_repr(std::string_view page) { return "ZavaRoza.Chart(" + std::to_string(page.size()) + " bytes)"; }
+}  // namespace
+
+PyObject* display_bundle(std::string_view page) {
+  Ref bundle = Ref::steal(py::check(PyDict_New()));
+  Ref html = Ref::steal(py::new_text(notebook_iframe(page)));
+  Ref plain = Ref::steal(py::new_text(chart_repr(page)));
+  py::check_status(PyDict_SetItemString(bundle.get(), "text/html", html.get()));
+  py::check_status(PyDict_SetItemString(bundle.get(), "text/plain", plain.get()));
+  return bundle.release();
+}
+
 void ipython_display_html(std::string_view page) {
-  // The iframe goes out as a raw "text/html" bundle: IPython's HTML wrapper warns
-  // about every text that is an iframe, and a warning filter set to "error"
-  // would turn each display into an exception.
+  // The bundle goes out raw: IPython's HTML wrapper warns about every text
+  // that holds an iframe, and a warning filter set to "error" would turn
+  // each display into an exception.
   Ref module = Ref::steal(py::check(PyImport_ImportModule("IPython.display")));
   Ref display = Ref::steal(py::check(PyObject_GetAttrString(module.get(), "display")));
-  Ref bundle = Ref::steal(py::check(PyDict_New()));
-  Ref text = Ref::steal(py::new_text(notebook_iframe(page)));
-  py::check_status(PyDict_SetItemString(bundle.get(), "text/html", text.get()));
+  Ref bundle = Ref::steal(display_bundle(page));
   Ref args = Ref::steal(py::check(PyTuple_Pack(1, bundle.get())));
   Ref kwargs = Ref::steal(py::check(PyDict_New()));
   py::check_status(PyDict_SetItemString(kwargs.get(), "raw", Py_True));
@@ -127,6 +138,15 @@ PyObject* repr_html(Call& call) {
   return py::new_text(notebook_iframe(self_record(call).html()));
 }
 
+// The display bundle, which IPython asks for before `_repr_html_`: the live
+// page and its picture in "text/html", the repr in "text/plain". IPython
+// itself keeps only the types `include` and `exclude` let through.
+PyObject* repr_mimebundle(Call& call) {
+  py::ReadBorrow borrow(call.self());
+  chart_shown(call.self());
+  return display_bundle(self_record(call).html());
+}
+
 PyObject* show(Call& call) {
   py::ReadBorrow borrow(call.self());
   chart_shown(call.self());
@@ -170,7 +190,7 @@ PyObject* html_property(PyObject* self) {
 PyObject* str_slot(PyObject* self) { return html_property(self); }
 PyObject* repr_slot(PyObject* self) {
   py::ReadBorrow borrow(self);
-  return py::new_text("ZavaRoza.Chart(" + std::to_string(chart_record(self).html().size()) + " bytes)");
+  return py::new_text(chart_repr(chart_record(self).html()));
 }
 Py_ssize_t length_slot(PyObject* self) {
   py::ReadBorrow borrow(self);
@@ -452,10 +472,11 @@ PyObject* export_png(Call& call) {
   return py::none();
 }
 
-// The 57 methods in their table order.
+// The 58 methods in their table order.
 constexpr py::FunctionRow kChartMethods[] = {
     {"doc", Convention::NoArgs, "($self)", doc},
     {"_repr_html_", Convention::NoArgs, "($self)", repr_html},
+    {"_repr_mimebundle_", Convention::FastCall, "($self, include=None, exclude=None)", repr_mimebundle},
     {"show", Convention::NoArgs, "($self)", show},
     {"save", Convention::FastCall, "($self, path)", save},
     {"set_bg", Convention::FastCall, "($self, color=None)", set_bg},

@@ -4,9 +4,10 @@
 
 #include "lib/chart_blocks.hpp"
 #include "lib/chart_page.hpp"
-#include "lib/page_scripts.hpp"
 
 #include "html/escape.hpp"
+#include "html/frame_script.hpp"
+#include "html/grid_columns.hpp"
 #include "html/page.hpp"
 #include "html/page_height.hpp"
 #include "plot/statistical/common/svg_text.hpp"
@@ -93,7 +94,9 @@ std::string grid_page_frame(const GridLayout& layout, uint64_t page_height) {
   out += std::to_string(layout.gap);
   out +=
       "px}.zq-gc{border-radius:10px;overflow:hidden;background:#fff;box-shadow:0 4px 20px "
-      "rgba(0,0,0,.5)}</style></head><body>";
+      "rgba(0,0,0,.5)}";
+  out += html::narrow_column_rules(".zq-grid", layout.cols == 0 ? 1 : layout.cols, layout.gap, layout.min_cell_width);
+  out += "</style></head><body>";
   if (!layout.title.empty()) {
     out += "<h1 class=\"zq-gtitle\">";
     plot::append_xml_escaped(out, layout.title);
@@ -104,8 +107,8 @@ std::string grid_page_frame(const GridLayout& layout, uint64_t page_height) {
 }
 
 std::string grid_cells(std::span<const std::string_view> pages, const GridLayout& layout) {
-  size_t total = scripts::kGridCellFit.size() + 20;
-  for (std::string_view p : pages) total += p.size() + p.size() / 8 + 160;
+  size_t total = html::kFrameFitScript.size() + 20;
+  for (std::string_view p : pages) total += p.size() + p.size() / 8 + 180;
   std::string out;
   out.reserve(total);
   for (std::string_view page : pages) {
@@ -116,14 +119,17 @@ std::string grid_cells(std::span<const std::string_view> pages, const GridLayout
     html::append_srcdoc_escaped(out, with_style(page, kResponsiveCss));
     out += "\" style=\"width:100%;height:";
     out += std::to_string(height);
-    out += "px;border:none;display:block\" frameborder=\"0\" loading=\"lazy\"></iframe></div>";
+    out += "px;border:none;display:block\" frameborder=\"0\" loading=\"lazy\"";
+    // A chart narrower in its cell than its own width is also shorter there:
+    // cells whose height came from their pages shrink to their charts.
+    if (!layout.cell_height) out += " data-zq-fit";
+    out += "></iframe></div>";
   }
-  // A chart narrower in its cell than its own width is also shorter there:
-  // cells whose height came from their pages shrink to their charts. (A
-  // script takes no place in the grid.)
-  if (!pages.empty() && !layout.cell_height) {
+  // The frames' script keeps the cells' text readable and fits the cells
+  // marked to fit. (A script takes no place in the grid.)
+  if (!pages.empty()) {
     out += "<script>";
-    out.append(scripts::kGridCellFit);
+    out.append(html::kFrameFitScript);
     out += "</script>";
   }
   return out;
@@ -141,7 +147,9 @@ std::string grid_fill(std::string_view frame, std::string_view cells) {
 }
 
 std::string grid_page_text(std::span<const std::string_view> pages, const GridLayout& layout) {
-  return grid_fill(grid_page_frame(layout, grid_page_height(pages, layout)), grid_cells(pages, layout));
+  GridLayout framed = layout;
+  framed.min_cell_width = html::readable_cell_width(html::widest_chart(pages));
+  return grid_fill(grid_page_frame(framed, grid_page_height(pages, layout)), grid_cells(pages, layout));
 }
 
 }  // namespace zq::lib

@@ -21,6 +21,9 @@ struct GridLayout {
   std::string_view bg_color = "#0a0f1c";
   std::string_view title;
   std::optional<uint32_t> cell_height;  // absent: taken from each page
+  // The narrowest cell its charts read in: a view too narrow for `cols` such
+  // cells shows fewer columns. 0: always `cols`.
+  uint64_t min_cell_width = 0;
 };
 
 // The page's height with every cell at its own height: padding, heading,
@@ -30,8 +33,9 @@ uint64_t grid_page_height(std::span<const std::string_view> pages, const GridLay
 // the empty grid container.
 std::string grid_page_frame(const GridLayout& layout, uint64_t page_height);
 // The cells of the pages, one frame each; every page gets the responsive
-// block so that its chart scales into the cell, and cells whose height is
-// read from their pages fit their frames to the scaled charts.
+// block so that its chart scales into the cell, cells whose height is read
+// from their pages fit their frames to the scaled charts, and the text of
+// every cell stays readable.
 std::string grid_cells(std::span<const std::string_view> pages, const GridLayout& layout);
 // The frame with the cells placed inside its grid container.
 std::string grid_fill(std::string_view frame, std::string_view cells);

@@ -86,10 +86,10 @@ def test_grid_text(quiet):
     assert '<h1 class="zq-gtitle">a&lt;b&gt;&amp;c</h1><div class="zq-grid"><div class="zq-gc"><iframe srcdoc="' in page
     assert ('srcdoc="&lt;p' not in page and
             'srcdoc="<p a=&quot;b&quot;>&amp;amp; x</p><svg width=&quot;900&quot; height=&quot;480&quot;></svg>" '
-            'style="width:100%;height:480px;border:none;display:block" frameborder="0" loading="lazy"></iframe></div>'
-            '<script>(function(){if(window.__zqgf__)return;') in page
-    # A height given for every cell is kept: nothing fits the frames.
-    assert "__zqgf__" not in zq.build_grid([chart], cell_height=300).html
+            'style="width:100%;height:480px;border:none;display:block" frameborder="0" loading="lazy" data-zq-fit>'
+            '</iframe></div><script>(function(){if(window.__zqnf__)return;') in page
+    # A height given for every cell is kept: no cell fits its frame.
+    assert " data-zq-fit>" not in zq.build_grid([chart], cell_height=300).html
 
 
 @pytest.mark.parametrize("bg, heading", [("#0a0f1c", "#e2e8f0"), ("#fff", "#1a202c"), ("rgb(240,240,240)", "#1a202c"),
@@ -105,7 +105,7 @@ def test_grid_cells_scale_their_charts(quiet):
     chart = Chart('<html><head><title>t</title></head><body><svg width="900" height="320"></svg></body></html>')
     scaled = chart.responsive().html.replace("&", "&amp;").replace('"', "&quot;")
     assert (f'<div class="zq-gc"><iframe srcdoc="{scaled}" style="width:100%;height:320px;border:none;display:block" '
-            'frameborder="0" loading="lazy"></iframe></div><script>') in zq.grid([chart]).html
+            'frameborder="0" loading="lazy" data-zq-fit></iframe></div><script>') in zq.grid([chart]).html
 
 
 @pytest.mark.parametrize(
@@ -141,7 +141,7 @@ def test_grid_declares_its_height(quiet, heights, options, total):
     assert f'<meta name="zq-page-height" content="{total}">' in page
     # A grid inside a grid is as tall as it says.
     outer = zq.grid([Chart(page)]).html
-    assert f'height:{total}px;border:none;display:block" frameborder="0" loading="lazy">' in outer
+    assert f'height:{total}px;border:none;display:block" frameborder="0" loading="lazy" data-zq-fit>' in outer
 
 
 def test_grid_errors(quiet):

@@ -30,7 +30,17 @@ def test_show_displays_the_iframe(shell):
         display(Chart(PAGE))
     html = [o.data["text/html"] for o in cap.outputs]
     assert html == [Chart(PAGE)._repr_html_()] * 2
-    assert html[0].startswith('<iframe srcdoc="<html><head><style>html{background:#fff}</style></head><body><svg xmlns=&quot;')
+    assert [o.data["text/plain"] for o in cap.outputs] == ["ZavaRoza.Chart(%d bytes)" % len(PAGE)] * 2
+    # The picture first, then the live frame.
+    assert html[0].startswith('<div class="zq-nb lm-Widget lm-mod-hidden hidden" style="display:block!important">'
+                              '<img class="zq-nb-pic" src="data:image/svg+xml,<svg xmlns=\'')
+    assert '<iframe srcdoc="<html><head><style>html{background:#fff}</style></head><body><svg xmlns=&quot;' in html[0]
+
+
+def test_display_bundle():
+    chart = Chart(PAGE)
+    bundle = chart._repr_mimebundle_(include=None, exclude=None)
+    assert bundle == {"text/html": chart._repr_html_(), "text/plain": repr(chart)}
 
 
 def test_display_handles_update_their_output(shell):
@@ -58,7 +68,7 @@ def test_display_gives_no_warning(shell):
         with capture_output() as cap:
             zq.build_bar_chart("t", ["a", "b"], [1, 2]).show()
     # The builder displays its page once by itself in a shell, and show once more.
-    assert [o.data["text/html"][:15] for o in cap.outputs] == ["<iframe srcdoc="] * 2
+    assert [o.data["text/html"].count("<iframe srcdoc=") for o in cap.outputs] == [1] * 2
 
 
 def test_auto_display_of_finished_pages(shell):

@@ -2,6 +2,7 @@
 
 import copy
 import pickle
+import re
 import weakref
 
 import pytest
@@ -109,14 +110,25 @@ def test_iframe_height_declared_by_composed_pages(declared, height):
     assert f"height:{height}px;" in Chart(page)._repr_html_()
 
 
+def framed_page(frame):
+    """The page inside a notebook output's live frame, unescaped, and the
+    delimiter its srcdoc attribute was written with."""
+    import html as html_lib
+
+    m = re.search(r"""<iframe srcdoc=(["'])(.*?)\1 style=""", frame, re.S)
+    return html_lib.unescape(m.group(2)), m.group(1)
+
+
 def test_iframe_escaping():
-    html = Chart('a&amp;"b').__repr__  # noqa: B018 - the object exists
-    frame = Chart('a&amp;"b')._repr_html_()
-    # The page gets a white background of its own first and its frame-fitting script last.
-    assert frame.startswith('<iframe srcdoc="<style>html{background:#fff}</style>a&amp;amp;&quot;b<script>')
-    assert frame.endswith('</script>" style="width:100%;height:584px;border:none;display:block;border-radius:8px;'
-                          'overflow:hidden" frameborder="0"></iframe>')
-    assert html
+    frame = Chart('a&amp;"b && c&&d')._repr_html_()
+    # The page gets a white background of its own first and its frame-fitting
+    # script last. Only what the attribute needs is escaped: the delimiter (the
+    # rarer quote) and an "&" that could start a reference.
+    assert "srcdoc=\"<style>html{background:#fff}</style>a&amp;amp;&quot;b && c&&amp;d<script>" in frame
+    assert ('</script>" style="width:100%;height:584px;border:none;display:block;border-radius:8px;'
+            'overflow:hidden" frameborder="0"></iframe></div></div>') in frame
+    page, _ = framed_page(frame)
+    assert page.startswith('<style>html{background:#fff}</style>a&amp;"b && c&&d<script>')
 
 
 @pytest.mark.parametrize(
@@ -131,11 +143,7 @@ def test_iframe_escaping():
     ],
 )
 def test_iframe_blocks(page, framed):
-    import html as html_lib
-    import re
-
-    frame = Chart(page)._repr_html_()
-    srcdoc = html_lib.unescape(re.match(r'<iframe srcdoc="([^"]*)"', frame).group(1))
+    srcdoc, _ = framed_page(Chart(page)._repr_html_())
     fit = re.search(r"<script>\(function\(\)\{if\(window.__zqnf__\).*?</script>", srcdoc).group(0)
     assert srcdoc == framed.format(bg="<style>html{background:#fff}</style>", fit=fit)
 
@@ -144,4 +152,4 @@ def test_display_goes_through_the_html_repr():
     # IPython's display machinery shows a chart by its frame; a method of its own
     # that displayed the chart would lose display ids and updates.
     assert not hasattr(Chart("<p>x</p>"), "_ipython_display_")
-    assert Chart("<p>x</p>")._repr_html_().startswith("<iframe srcdoc=")
+    assert "<iframe srcdoc=" in Chart("<p>x</p>")._repr_html_()

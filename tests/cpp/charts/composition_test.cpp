@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "html/frame_script.hpp"
+
 using namespace zq::charts;
 
 namespace {
@@ -30,9 +32,11 @@ TEST(FacetPage, EmptyGridAndColumnRules) {
 TEST(FacetPage, ChartsAreEscapedForSrcdoc) {
   const std::string page = facet_page({"<p class=\"a\">&quot;'</p>", "two"}, {});
   const size_t body = page.find(kFacetHeadEnd) + kFacetHeadEnd.size();
+  // Each cell fits its chart's height; the frames' script follows the cells.
   EXPECT_EQ(page.substr(body),
-            "<div class=\"zqg-c\"><iframe srcdoc=\"<p class=&quot;a&quot;>&amp;quot;'</p>\"></iframe></div>"
-            "<div class=\"zqg-c\"><iframe srcdoc=\"two\"></iframe></div></div></body></html>");
+            "<div class=\"zqg-c\"><iframe srcdoc=\"<p class=&quot;a&quot;>&amp;quot;'</p>\" data-zq-fit></iframe></div>"
+            "<div class=\"zqg-c\"><iframe srcdoc=\"two\" data-zq-fit></iframe></div></div><script>" +
+                std::string(zq::html::kFrameFitScript) + "</script></body></html>");
 }
 
 TEST(FacetPage, DeclaresItsHeight) {

@@ -70,3 +70,57 @@ TEST(Escape, CssValues) {
   EXPECT_TRUE(css_value_is_safe("rgba(0,0,0,.5)"));
   for (const char* bad : {"red;x", "a{", "}", "</style>", ">"}) EXPECT_FALSE(css_value_is_safe(bad)) << bad;
 }
+
+namespace {
+
+std::string minimal_srcdoc(std::string_view page, char* quote = nullptr) {
+  std::string out;
+  const char q = append_srcdoc_minimal(out, page);
+  if (quote) *quote = q;
+  return out;
+}
+
+std::string svg_data_url(std::string_view svg) {
+  std::string out;
+  append_svg_data_url(out, svg);
+  return out;
+}
+
+}  // namespace
+
+// Only the delimiter and the ampersands a parser would read as the start of a
+// character reference are escaped; the delimiter is the rarer quote.
+TEST(Escape, SrcdocMinimal) {
+  struct Case {
+    std::string_view page, escaped;
+    char quote;
+  };
+  const Case cases[] = {
+      {R"(<a href="x">'</a>)", R"(<a href="x">&#39;</a>)", '\''},
+      {R"(<b>'it's'</b> "q")", R"(<b>'it's'</b> &quot;q&quot;)", '"'},
+      {"a&&b a && b &amp; &#39; &x9 &", "a&&amp;b a && b &amp;amp; &amp;#39; &amp;x9 &", '"'},
+      {"", "", '"'},
+  };
+  for (const Case& c : cases) {
+    char quote = 0;
+    EXPECT_EQ(minimal_srcdoc(c.page, &quote), c.escaped) << c.page;
+    EXPECT_EQ(quote, c.quote) << c.page;
+  }
+}
+
+TEST(Escape, SvgDataUrl) {
+  struct Case {
+    std::string_view svg, url;
+  };
+  const Case cases[] = {
+      {R"(<svg width="2"><rect fill="#fff"/></svg>)", "data:image/svg+xml,<svg width='2'><rect fill='%23fff'/></svg>"},
+      // An apostrophe in a value, entities and percent signs in text, a
+      // quote in text, a line break.
+      {"<text font-family=\"'A B',x\">50% &amp; \"q\"\n</text>",
+       "data:image/svg+xml,<text font-family='%26apos;A B%26apos;,x'>50%25 %26amp; %22q%22%0A</text>"},
+      {"<g a='1' b=\"x>y\">", "data:image/svg+xml,<g a='1' b='x>y'>"},
+      {"<!-- a \"b\" --><![CDATA[ 'c' ]]>", "data:image/svg+xml,<!-- a %22b%22 --><![CDATA[ 'c' ]]>"},
+      {"<svg a=\"open", "data:image/svg+xml,<svg a='open"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(svg_data_url(c.svg), c.url) << c.svg;
+}

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -94,3 +95,35 @@ TEST(SvgExport, DropsWhatXmlForbids) {
 }
 
 }  // namespace
+
+// The static picture drops what only the page script reads and keeps a long
+// line to four points per pixel column: its first, lowest, highest and last.
+TEST(StaticPicture, DropsScriptDataAndThinsLongLines) {
+  std::string points;
+  for (int i = 0; i < 10000; ++i) points += (i ? " " : "") + std::to_string(i / 1000) + "," + std::to_string(i % 7);
+  const std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"50\" data-zq=\"1,2,3,4\">"
+                          "<rect data-idx=\"0\" x=\"1\"/><polyline points=\"" + points + "\"/></svg>";
+  const zq::html::StaticPicture picture = zq::html::static_picture(page("", svg));
+  EXPECT_EQ(picture.slides, 0u);
+  EXPECT_EQ(picture.svg.find("data-"), std::string::npos) << picture.svg.substr(0, 200);
+  EXPECT_NE(picture.svg.find("<rect x=\"1\"/>"), std::string::npos);
+  const size_t begin = picture.svg.find("points=\"") + 8;
+  const std::string kept = picture.svg.substr(begin, picture.svg.find('"', begin) - begin);
+  // Ten columns; in each the first point (y 6 or less), the lowest 0, the highest 6, the last.
+  EXPECT_TRUE(kept.starts_with("0,0 0,6 0,")) << kept.substr(0, 40);
+  EXPECT_TRUE(kept.ends_with(" 9,3")) << kept.substr(kept.size() - 40);
+  EXPECT_LE(std::count(kept.begin(), kept.end(), ' ') + 1, 40);
+}
+
+TEST(StaticPicture, RaisesSmallTextWhereShownSmaller) {
+  const std::string svg = "<svg width=\"900\" height=\"400\"><text font-size=\"9\">a</text><text font-size=\"20\">b</text></svg>";
+  const std::string out = zq::html::with_readable_text(svg);
+  // Shown at 0.9 of its width or less (and more than 0.8), 9 px would fall below 8 px: 8 / 0.8 = 10.
+  EXPECT_NE(out.find("<svg width=\"900\" height=\"400\"><style>@media (max-width:810px){[font-size='9']{font-size:10px}}"),
+            std::string::npos) << out;
+  // 20 px only below four tenths: 8 / 0.2 = 40 at three tenths.
+  EXPECT_NE(out.find("@media (max-width:270px){[font-size='9']{font-size:40px}[font-size='20']{font-size:40px}}"),
+            std::string::npos) << out;
+  EXPECT_EQ(zq::html::with_readable_text("<svg><text font-size=\"9\">a</text></svg>"),
+            "<svg><text font-size=\"9\">a</text></svg>");
+}

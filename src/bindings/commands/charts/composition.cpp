@@ -2,6 +2,8 @@
 
 #include "bindings/commands/charts/options/options.hpp"
 #include "html/escape.hpp"
+#include "html/frame_script.hpp"
+#include "html/grid_columns.hpp"
 #include "html/page_height.hpp"
 #include "lib/chart_blocks.hpp"
 #include "plot/statistical/common/svg_text.hpp"
@@ -38,7 +40,8 @@ std::string facet_page(const std::vector<std::string>& charts, const FacetLayout
   const std::string gap = std::to_string(layout.gap);
   std::string out;
   size_t total = 512;
-  for (const auto& c : charts) total += c.size() + c.size() / 8 + 64;
+  for (const auto& c : charts) total += c.size() + c.size() / 8 + 80;
+  total += html::kFrameFitScript.size();
   out.reserve(total);
   out += "<!DOCTYPE html><html><head><meta charset=\"utf-8\">";
   html::append_page_height_meta(out, facet_height(charts.size(), layout));
@@ -54,15 +57,28 @@ std::string facet_page(const std::vector<std::string>& charts, const FacetLayout
   out += std::to_string(layout.cell_height);
   out +=
       "px;border:none;display:block;border-radius:12px;overflow:hidden;box-shadow:0 2px 8px "
-      "rgba(0,0,0,.07)}</style></head><body><div class=\"zqg\">";
+      "rgba(0,0,0,.07)}";
+  {
+    std::vector<std::string_view> pages(charts.begin(), charts.end());
+    out += html::narrow_column_rules(".zqg", cols, layout.gap, html::readable_cell_width(html::widest_chart(pages)));
+  }
+  out += "</style></head><body><div class=\"zqg\">";
   for (const auto& c : charts) {
     out += "<div class=\"zqg-c\"><iframe srcdoc=\"";
     // A chart is drawn at its own fixed width; in a narrower cell it scales
     // down to the cell instead of being cut off.
     html::append_srcdoc_escaped(out, lib::with_style(c, lib::kResponsiveCss));
-    out += "\"></iframe></div>";
+    // The cell takes the height of its chart at the cell's width.
+    out += "\" data-zq-fit></iframe></div>";
   }
-  out += "</div></body></html>";
+  out += "</div>";
+  // The frames' script fits the cells and keeps their text readable.
+  if (!charts.empty()) {
+    out += "<script>";
+    out.append(html::kFrameFitScript);
+    out += "</script>";
+  }
+  out += "</body></html>";
   return out;
 }
 

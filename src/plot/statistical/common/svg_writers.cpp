@@ -236,12 +236,21 @@ void svg_write_y_tick(std::string& out, int32_t x, int32_t y, double value) {
   out.append("</text>");
 }
 
-void svg_write_x_tick(std::string& out, int32_t x, int32_t y, const ValueAxis& axis, double value,
-                      std::string_view anchor) {
+namespace {
+
+// An x tick's element up to its text, anchored as asked.
+void open_x_tick(std::string& out, int32_t x, int32_t y, std::string_view anchor) {
   xy(out, x, y);
   out.append("\" text-anchor=\"");
   out.append(anchor);
   out.append("\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#9ca3af\" class=\"zq-xt\">");
+}
+
+}  // namespace
+
+void svg_write_x_tick(std::string& out, int32_t x, int32_t y, const ValueAxis& axis, double value,
+                      std::string_view anchor) {
+  open_x_tick(out, x, y, anchor);
   axis.write_label(out, value);
   out.append("</text>");
 }
@@ -249,6 +258,18 @@ void svg_write_x_tick(std::string& out, int32_t x, int32_t y, const ValueAxis& a
 void svg_write_y_tick(std::string& out, int32_t x, int32_t y, const ValueAxis& axis, double value) {
   tick_text(out, x, y, kYTickAttrs);
   axis.write_label(out, value);
+  out.append("</text>");
+}
+
+void svg_write_x_tick_text(std::string& out, int32_t x, int32_t y, std::string_view text, std::string_view anchor) {
+  open_x_tick(out, x, y, anchor);
+  append_xml_escaped(out, text);
+  out.append("</text>");
+}
+
+void svg_write_y_tick_text(std::string& out, int32_t x, int32_t y, std::string_view text) {
+  tick_text(out, x, y, kYTickAttrs);
+  append_xml_escaped(out, text);
   out.append("</text>");
 }
 

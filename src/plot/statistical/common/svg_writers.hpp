@@ -97,6 +97,12 @@ void svg_write_x_tick(std::string& out, int32_t x, int32_t y, const ValueAxis& a
                       std::string_view anchor = "middle");
 void svg_write_y_tick(std::string& out, int32_t x, int32_t y, const ValueAxis& axis, double value);
 
+// The same elements with a text the caller already has (a page's own tick
+// list, read back), XML-escaped here.
+void svg_write_x_tick_text(std::string& out, int32_t x, int32_t y, std::string_view text,
+                           std::string_view anchor = "middle");
+void svg_write_y_tick_text(std::string& out, int32_t x, int32_t y, std::string_view text);
+
 // The ticks of `axis` along the plot area, placed and written as
 // svg_write_x_ticks / svg_write_y_ticks place and write theirs (a kept axis
 // gives their bytes); a general axis' x texts near the picture's edges are
