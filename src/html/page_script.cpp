@@ -1,0 +1,23 @@
+// The shared page script's pieces, from the .js files beside this source
+// (embedded by the build, see page_script.hpp).
+#include "html/page_script.hpp"
+
+#include "html/ink_script.hpp"
+#include "html/number_script.hpp"
+
+namespace zq::html {
+
+const std::string_view kPageScriptRest = ";\nvar D=document,tip=D.getElementById('zq-tip');\n" ZQ_NUMBER_SCRIPT "\n"
+#include "scripts/page.js.inc"
+    ;
+const std::string_view kPageScriptBars =
+#include "scripts/bar_layout.js.inc"
+    ;
+const std::string_view kPageScriptEnd = "\n})();</script>";
+// The ink picker's declarations follow the legend's code (they are hoisted),
+// so that the script still opens with its guard.
+const std::string_view kLegendScript = "(function(){"
+#include "scripts/legend.js.inc"
+    ZQ_INK_SCRIPT "})()";
+
+}  // namespace zq::html
