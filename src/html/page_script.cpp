@@ -8,16 +8,19 @@
 namespace zq::html {
 
 const std::string_view kPageScriptRest = ";\nvar D=document,tip=D.getElementById('zq-tip');\n" ZQ_NUMBER_SCRIPT "\n"
-#include "scripts/page.js.inc"
+#include "html/scripts/page.js.inc"
     ;
 const std::string_view kPageScriptBars =
-#include "scripts/bar_layout.js.inc"
+#include "html/scripts/bar_layout.js.inc"
+    ;
+const std::string_view kPageScriptPlot =
+#include "html/scripts/plot_layout.js.inc"
     ;
 const std::string_view kPageScriptEnd = "\n})();</script>";
 // The ink picker's declarations follow the legend's code (they are hoisted),
 // so that the script still opens with its guard.
 const std::string_view kLegendScript = "(function(){"
-#include "scripts/legend.js.inc"
+#include "html/scripts/legend.js.inc"
     ZQ_INK_SCRIPT "})()";
 
 }  // namespace zq::html

@@ -42,7 +42,7 @@ const std::string_view kExportPageStyle =
 // The script (src/html/scripts/export_page.js, embedded by the build) opens
 // with the value forms its cards print numbers in.
 const std::string_view kExportPageScript = "(function(){" ZQ_NUMBER_SCRIPT_VALUES
-#include "scripts/export_page.js.inc"
+#include "html/scripts/export_page.js.inc"
     "})();";
 
 }  // namespace zq::html

@@ -7,7 +7,7 @@
 namespace zq::html {
 
 const std::string_view kJs3dSceneScript = "\n" ZQ_NUMBER_SCRIPT_VALUES "\n"
-#include "scripts/scene_3d.js.inc"
+#include "html/scripts/scene_3d.js.inc"
     ;
 
 }  // namespace zq::html

@@ -71,7 +71,7 @@ constexpr std::string_view kTipStyle =
 
 // The number forms, then the script (src/html/scripts/canvas_page.js).
 constexpr std::string_view kPageScript = ZQ_NUMBER_SCRIPT_VALUES
-#include "scripts/canvas_page.js.inc"
+#include "html/scripts/canvas_page.js.inc"
     ;
 
 // "['...','...']": each group's records in Base64.
