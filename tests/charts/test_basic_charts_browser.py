@@ -44,7 +44,7 @@ def test_canvas_scatter_draws_and_answers(open_page):
     settle(pg)
     tip = pg.evaluate("""() => { const t = document.querySelector('[id^="zqtip"]');
         return {o: t.style.opacity, h: t.innerHTML}; }""")
-    assert tip["o"] == "1" and tip["h"].startswith("<b>x:</b> 3494.75") and "<b>y:</b> 49.00" in tip["h"]
+    assert tip["o"] == "1" and tip["h"].startswith("<b>x:</b> 3499.00") and "<b>y:</b> 49.00" in tip["h"]
     # Outside the plot area the tooltip goes at once.
     pg.mouse.move(box["x"] + 5, box["y"] + 5)
     assert pg.evaluate("() => document.querySelector('[id^=\"zqtip\"]').style.opacity") == "0"

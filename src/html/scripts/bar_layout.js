@@ -361,7 +361,10 @@ function barInit(){
         // The bar's value extent [a, a + len] (a nearer the axis start).
         var a,len,v=mode==='share'?b.share:b.v;
         if(mode==='icons'){
-          b.layIcons={band:q.band,scale:q.ratio};
+          var k=q.ratio,box=b.box;
+          b.layIcons={band:q.band,scale:k};
+          b.cat={c:q.band+(drawn.c-q.s.start)*k,t:drawn.t*k};
+          b.val=H&&!across0?{a:L+k*(iconBase-box.y-box.h),l:k*box.h}:{a:box.y,l:box.h};
           placed.push(b);
           return;
         }
@@ -457,7 +460,14 @@ function barInit(){
       }else{
         var p=point(num(e,'x'),num(e,'y'));
         set(e,{x:p[0],y:p[1]});
+        // A total's label shows its new amount; a step's share is counted
+        // again on the total before it.
         if(e.hasAttribute('data-total')&&b.hi!==undefined)e.textContent=zqN(b.hi);
+        if(e.hasAttribute('data-delta')&&b.lo!==undefined){
+          var share=Math.abs(b.lo)>1e-9?b.v/Math.abs(b.lo)*100:null;
+          if(share===null)e.style.display='none';
+          else e.textContent=(share>=0?'\u2191 +':'\u2193 ')+zq2(Math.abs(share))+'%';
+        }
       }
     });
     // A connector (data-link) from the last shown bar leads nowhere: it

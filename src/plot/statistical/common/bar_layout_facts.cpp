@@ -34,6 +34,19 @@ void svg_add_value_axis(std::string& out, size_t root, const ValueAxisFacts& fac
   out.insert(end, a);
 }
 
+void svg_add_plot_area(std::string& out, size_t root, int32_t left, int32_t top, int32_t width, int32_t height) {
+  if (out.compare(root, 4, "<svg") != 0) return;
+  const size_t end = out.find('>', root);
+  if (end == std::string::npos) return;
+  std::string a = " data-zq=\"";
+  for (int32_t v : {left, top, width, height}) {
+    if (a.back() != '"') a += ',';
+    a += std::to_string(v);
+  }
+  a += '"';
+  out.insert(end, a);
+}
+
 void push_follower_of(std::string& out, size_t mark) {
   out += " data-of=\"";
   out += std::to_string(mark);

@@ -41,6 +41,11 @@ struct ValueAxisFacts {
 // Adds data-zq-values to the SVG root tag that begins at `root` in `out`.
 void svg_add_value_axis(std::string& out, size_t root, const ValueAxisFacts& facts);
 
+// Adds data-zq (the plot area "left,top,width,height") to the SVG root tag
+// that begins at `root` in `out`, for pictures whose area is known only once
+// the tag is written.
+void svg_add_plot_area(std::string& out, size_t root, int32_t left, int32_t top, int32_t width, int32_t height);
+
 // " data-of=\"i\"": what follows the mark whose data-idx is i.
 void push_follower_of(std::string& out, size_t mark);
 
