@@ -115,7 +115,8 @@ constexpr size_t kInsertRoom = 4096;
 
 size_t tail_bytes(std::string_view hover_json) {
   return kTailStart.size() + 20 + kTailAfterId.size() + std::max<size_t>(2, hover_json.size()) +
-         kPageScriptRest.size() + std::max(kPageScriptBars.size(), kPageScriptPlot.size()) + kPageScriptEnd.size() +
+         kPageScriptRest.size() + std::max({kPageScriptBars.size(), kPageScriptPlot.size(), kPageScriptPie.size()}) +
+         kPageScriptEnd.size() +
          kPageEnd.size();
 }
 
@@ -156,6 +157,7 @@ std::string_view layout_needed(std::string_view page) {
   if (!bars.empty())
     return bars.find(" plain ") == std::string_view::npos || bars.ends_with(" legend") ? kPageScriptBars
                                                                                          : std::string_view{};
+  if (tag.find(" data-zq-pie=\"") != std::string_view::npos) return kPageScriptPie;
   const std::string_view values = fact_of(tag, " data-zq-values=\"");
   return values.ends_with(" legend") ? kPageScriptPlot : std::string_view{};
 }
@@ -180,10 +182,11 @@ std::string page_with_bar_layout(std::string page) {
   const std::string_view tag = first_svg_tag(page);
   std::string_view layout;
   if (tag.find(" data-zq-bars=\"") != std::string_view::npos) layout = kPageScriptBars;
+  else if (tag.find(" data-zq-pie=\"") != std::string_view::npos) layout = kPageScriptPie;
   else if (tag.find(" data-zq=\"") != std::string_view::npos) layout = kPageScriptPlot;
   else return page;
-  if (page.find("function barInit(") != std::string::npos || page.find("function plotInit(") != std::string::npos)
-    return page;
+  for (std::string_view marker : {"function barInit(", "function plotInit(", "function pieInit("})
+    if (page.find(marker) != std::string::npos) return page;
   const size_t script = page.find(kTailAfterId);
   if (script == std::string::npos) return page;
   const size_t end = page.find(kPageScriptEnd, script);

@@ -16,6 +16,9 @@ const std::string_view kPageScriptBars =
 const std::string_view kPageScriptPlot =
 #include "html/scripts/plot_layout.js.inc"
     ;
+const std::string_view kPageScriptPie =
+#include "html/scripts/pie_layout.js.inc"
+    ;
 const std::string_view kPageScriptEnd = "\n})();</script>";
 // The ink picker's declarations follow the legend's code (they are hoisted),
 // so that the script still opens with its guard.

@@ -12,6 +12,8 @@ extern const std::string_view kPageScriptBars;
 // The layout of plots that are not bars (lines, areas, points), for pages
 // that carry a plot area.
 extern const std::string_view kPageScriptPlot;
+// The layout of pies and rings, for pages whose slices carry their rings.
+extern const std::string_view kPageScriptPie;
 extern const std::string_view kPageScriptEnd;
 // The in-picture legend (Chart.legend() and pages built with a legend
 // position), one text for both.

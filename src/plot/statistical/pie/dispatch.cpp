@@ -37,6 +37,14 @@ std::string pie_page_around(const PieOptions& o, std::string_view svg) {
   const bool single = sorts_its_slices(o.style) || (o.style != PieStyle::Nested && o.series.empty());
   const size_t n = std::min(o.labels.size(), o.values.size());
   const DrawOrder order = single ? draw_order(n, o.values, o.labels, o.sort_order) : DrawOrder{};
+  // The slices' rings let the page sweep them again over what is shown.
+  std::string marked;
+  if (svg.find(" data-ring=\"") != std::string_view::npos && svg.starts_with("<svg")) {
+    marked.reserve(svg.size() + 20);
+    marked.append("<svg data-zq-pie=\"1\"");
+    marked.append(svg.substr(4));
+    svg = marked;
+  }
   return html::html_build_page(o.title, svg, hover_json_in_order(o.hover_items, order, n));
 }
 
