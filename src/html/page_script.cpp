@@ -2,7 +2,6 @@
 // (embedded by the build, see page_script.hpp).
 #include "html/page_script.hpp"
 
-#include "html/ink_script.hpp"
 #include "html/number_script.hpp"
 
 namespace zq::html {
@@ -24,6 +23,7 @@ const std::string_view kPageScriptEnd = "\n})();</script>";
 // so that the script still opens with its guard.
 const std::string_view kLegendScript = "(function(){"
 #include "html/scripts/legend.js.inc"
-    ZQ_INK_SCRIPT "})()";
+#include "html/scripts/ink.js.inc"
+    "})()";
 
 }  // namespace zq::html

@@ -2,7 +2,6 @@
 // (embedded by the build with indentation and comment lines stripped).
 #include "lib/page_scripts.hpp"
 
-#include "html/ink_script.hpp"
 #include "html/number_script.hpp"
 #include "html/page_script.hpp"
 
@@ -35,7 +34,9 @@ const std::string_view kExportButton =
 const std::string_view kMargin =
 #include "html/scripts/margin.js.inc"
     ;
-const std::string_view kValueLabels = "(function(){" ZQ_INK_SCRIPT ZQ_NUMBER_SCRIPT_VALUES
+const std::string_view kValueLabels = "(function(){"
+#include "html/scripts/ink.js.inc"
+    ZQ_NUMBER_SCRIPT_VALUES
 #include "html/scripts/value_labels.js.inc"
     "})()";
 const std::string_view kTickClassifier =

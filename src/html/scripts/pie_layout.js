@@ -3,8 +3,9 @@
 // radii, the start angle and the sweep in radians, clockwise), data-v the
 // slice's value, data-pull how far it stands out from the centre. From the
 // page state each ring is swept again over its shown slices, so that their
-// shares add up to the whole ring; each slice's card (data-kv-Part), its
-// percentage (data-of) and its legend entry read the share of its own ring.
+// shares add up to the whole ring; each slice's card (data-kv-part), its
+// percentage (data-of) and its legend entry read the share of its own ring
+// (the HTML parser keeps the card's key as data-kv-part).
 // In the first state every element gets back what it was drawn with.
 if(svg&&svg.hasAttribute('data-zq-pie')){
   var layPies=null;
@@ -50,7 +51,7 @@ function pieInit(){
   });
   var snap=[];
   each(slices,function(s){
-    snap.push([s.el,{d:ga(s.el,'d'),part:ga(s.el,'data-kv-Part')}]);
+    snap.push([s.el,{d:ga(s.el,'d'),part:ga(s.el,'data-kv-part')}]);
     each(s.labels,function(t){
       snap.push([t,{x:ga(t,'x'),y:ga(t,'y'),text:t.textContent}]);
     });
@@ -60,7 +61,7 @@ function pieInit(){
       var e=q[0],a=q[1];
       if('d' in a){
         e.setAttribute('d',a.d);
-        if(a.part!==null)e.setAttribute('data-kv-Part',a.part);
+        if(a.part!==null)e.setAttribute('data-kv-part',a.part);
       }else{
         e.setAttribute('x',a.x);
         e.setAttribute('y',a.y);
@@ -110,7 +111,7 @@ function pieInit(){
         var share=s.v/total,theta=ring.sweep*share,mid=a+theta/2;
         var centre=at(ring.cx,ring.cy,s.pull,mid);
         s.el.setAttribute('d',slicePath(centre[0],centre[1],ring.R,ring.r,a,a+theta));
-        if(s.el.hasAttribute('data-kv-Part'))s.el.setAttribute('data-kv-Part',zq2(100*share)+'%');
+        if(s.el.hasAttribute('data-kv-part'))s.el.setAttribute('data-kv-part',zq2(100*share)+'%');
         var spot=at(centre[0],centre[1],ring.r>0?(ring.R+ring.r)/2:0.66*ring.R,mid);
         each(s.labels,function(t){
           t.setAttribute('x',r2(spot[0]));

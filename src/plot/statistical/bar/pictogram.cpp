@@ -151,13 +151,13 @@ std::string bar_render_pictogram(const BarOptions& o) {
     int64_t x0 = 60 + pitch / 2;
     for (size_t i = 0; i < n; ++i) {
       const uint32_t colour = o.color_hex != 0 ? o.color_hex : palette_colour(o.palette, i);
-      // The group carries the category's card and its slot; an unfilled
+      // The group carries the category's card and its slot; a clear
       // box spans its columns, icons or none.
       w.lit("<g data-idx=\"").u64(i).lit("\" data-slot=\"").u64(i).lit("\" data-v=\"");
       w.end(put_data_value(w.begin(kDataValueRoom), o.values[i]));
       w.lit("\" data-lbl=\"").xml(o.labels[i]).lit("\" fill=\"#").hex6(colour).lit("\"><rect x=\"");
       w.i32(sat_sum(x0)).lit("\" y=\"").i32(sat_sum(bottom - col_h)).lit("\" width=\"").i32(sat_mul(pitch, cols[i]));
-      w.lit("\" height=\"").i32(sat_sum(col_h)).lit("\" fill=\"none\"/>");
+      w.lit("\" height=\"").i32(sat_sum(col_h)).lit("\" fill=\"transparent\"/>");
       int64_t left = icons[i];
       for (int32_t col = 0; col < cols[i] && left > 0; ++col) {
         const int64_t k_c = std::min<int64_t>(per_col, left);

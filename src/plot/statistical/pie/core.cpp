@@ -293,7 +293,7 @@ void pie_write_body(std::string& out, const PieOptions& options, std::span<const
     const Point o = on_circle(c, p * R, m);
 
     out.append("<path data-idx=\"");
-    push_u64(out, L.index_offset + i);
+    push_u64(out, L.card_offset + i);
     if (L.series_marks) {
       out.append("\" data-series=\"");
       push_u64(out, L.index_offset + i);
@@ -333,7 +333,7 @@ void pie_write_body(std::string& out, const PieOptions& options, std::span<const
         out.append("\" ");
       }
       out.append("data-of=\"");
-      push_u64(out, L.index_offset + i);
+      push_u64(out, L.card_offset + i);
       out.append("\" ");
       out.append("x=\"");
       push_fixed2(out, t.x);

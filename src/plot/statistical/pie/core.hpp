@@ -34,9 +34,11 @@ struct PieLayout {
   // Slice i and its percentage carry data-series="i", so the legend entry
   // of label i toggles them; off for a ring that no legend entry names.
   bool series_marks = true;
-  // Slice i is slice index_offset + i of the page: its card index and
-  // series (a second ring numbers its slices after the first's).
+  // Slice i is series index_offset + i of the page (a second ring numbers
+  // its slices after the first's), and carries card card_offset + i (every
+  // ring and every cell its own cards).
   uint64_t index_offset = 0;
+  uint64_t card_offset = 0;
   // Where the legend column starts when it stands elsewhere than right of
   // this ring's frame (the rings of a nested pie share one column); with
   // it the legend is written whatever show_legend says.

@@ -50,6 +50,7 @@ std::string pie_render_nested(const PieOptions& o) {
     inner.pattern_id_offset = static_cast<int64_t>(o.values.size());
     inner.show_legend = false;
     inner.index_offset = outer_count;
+    inner.card_offset = outer_count;
     inner.legend_placed = true;
     inner.legend_x = legend_x;
     inner.legend_y = legend_y;
