@@ -57,6 +57,12 @@ CASES = {
     "relative": (lambda: zq.build_bar("BR", Q4, variant="relative", **REL), ["0", "1", "2"], False, "svg"),
     "marimekko": (lambda: zq.build_bar("BM", Q4, variant="marimekko", widths=[2, 1.5, 1, 1.2], show_values=True,
                                        series=ROWS, series_names=["A", "B", "C"]), ["0", "1", "2"], False, "svg"),
+    "grouped_stacked": (lambda: zq.build_bar("B", Q4, variant="grouped_stacked", series=ROWS + [[20, -25, 18, 22]],
+                                             series_names=["a1", "a2", "b1", "b2"], offset_groups=["a", "a", "b", "b"]),
+                        ["0", "1", "2", "3"], False, "svg"),
+    "multicategory": (lambda: zq.build_bar("B", Q4, variant="multicategory", series=ROWS[:2], series_names=["x", "y"],
+                                           super_categories=["H1", "H1", "H2", "H2"]).sort_by("desc"),
+                      ["0", "1"], False, "svg"),
     "pictogram": (lambda: zq.build_bar("BP", ["a", "b", "c"], [25, 7, 12], variant="pictogram").legend(),
                   ["a", "b", "c"], False, "leg"),
     "deluxe": (lambda: zq.build_bar("BD", D4, V4, variant="deluxe", show_values=True).legend(), D4, False, "leg"),
@@ -70,7 +76,7 @@ CASES = {
                  .export_button().responsive(), ["0", "1", "2"], False, "svg"),
 }
 # Cases whose layout a case before them already drives entry by entry.
-QUICK = {"plain_values", "prism_flipped", "stacked_sorted_flipped", "waterfall_stepped", "waterfall_lollipop",
+QUICK = {"multicategory", "plain_values", "prism_flipped", "stacked_sorted_flipped", "waterfall_stepped", "waterfall_lollipop",
          "waterfall_arrowed", "waterfall_delta", "waterfall_horizontal", "deluxe", "grouped_values"}
 
 # What the picture says: the bars as laid out, their labels, what follows
@@ -91,7 +97,8 @@ READ = r"""(H) => {
   const bars = [...svg.querySelectorAll('[data-slot]:not(text)')].filter(shown).map(r => ({
     slot: +r.getAttribute('data-slot'), series: r.getAttribute('data-series'), lbl: r.getAttribute('data-lbl'),
     idx: r.getAttribute('data-idx'), v: parseFloat(r.getAttribute('data-v') ?? r.getAttribute('data-y')),
-    total: r.hasAttribute('data-total'), tag: r.tagName.toLowerCase(), ...box(r)}));
+    total: r.hasAttribute('data-total'), stack: r.getAttribute('data-stack'), tag: r.tagName.toLowerCase(),
+    ...box(r)}));
   const labels = [...svg.querySelectorAll('text[data-slot]')].filter(shown).map(t => ({
     slot: +t.getAttribute('data-slot'), text: t.textContent, x: num(t, 'x'), y: num(t, 'y')}));
   const followers = [...svg.querySelectorAll('[data-of]:not([data-link])')].filter(shown).map(f => {
@@ -173,7 +180,7 @@ def check_value_axis(s, horizontal):
     # value it reaches and the far end it is drawn to, along the value axis.
     piles = {}
     for b in s["bars"]:
-        key = (b["slot"], b["v"] >= 0) if s["mode"] in ("stack", "share") else id(b)
+        key = (b["slot"], b["stack"], b["v"] >= 0) if s["mode"] in ("stack", "share", "stacks") else id(b)
         piles.setdefault(key, []).append(b)
     for pile in piles.values():
         up = pile[0]["v"] >= 0

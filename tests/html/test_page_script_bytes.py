@@ -44,6 +44,7 @@ def page_of(name):
         "label_overlay_start": lambda: bar.show_labels(),
         "grid_cell_fit": lambda: zq.grid([Chart("<html><body></body></html>")], cols=1),
         "tick_classifier": lambda: zq.grid([], cols=1),
+        "grid_hover": lambda: zq.build_heatmap("H", [f"r{i}" for i in range(41)], np.arange(41 * 41.0).reshape(41, 41)),
     }
     return pages.get(name)
 

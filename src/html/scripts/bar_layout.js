@@ -7,6 +7,8 @@
 // value is data-v (else data-y), its series data-series. The modes:
 //   plain  one bar a slot, from zero;
 //   group  the slot's bars side by side, from zero;
+//   stacks the slot's stacks (data-stack) side by side, each piled as in a
+//          stack;
 //   stack  the slot's bars piled in document order, positive pieces away
 //          from zero and negative ones the other way;
 //   share  piled as shares of the slot's shown total, on a 0-100 axis, the
@@ -33,16 +35,6 @@ function barInit(){
   if(facts.length<4||area.length<4||area.some(isNaN))return null;
   var across0=facts[0]==='h',mode=facts[1],low0=+facts[2],high0=+facts[3];
   var plotLeft=area[0],plotTop=area[1],plotWidth=area[2],plotHeight=area[3];
-  function num(e,a){
-    var v=parseFloat(ga(e,a));
-    return isFinite(v)?v:0;
-  }
-  function r2(v){
-    return Math.round(v*100)/100;
-  }
-  function tag(e){
-    return e.tagName.toLowerCase();
-  }
   // A drawn box {x, y, w, h}: a rect's own, a line's ends, a group's rects.
   function boxOf(e){
     var t=tag(e);
@@ -72,7 +64,7 @@ function barInit(){
     var s=+ga(e,'data-slot');
     if(!(s>=0))return;
     var v=num(e,e.hasAttribute('data-v')?'data-v':'data-y');
-    var b={el:e,s:s,v:v,total:e.hasAttribute('data-total'),box:boxOf(e),line:tag(e)==='line',group:tag(e)==='g'};
+    var b={el:e,s:s,v:v,total:e.hasAttribute('data-total'),stack:ga(e,'data-stack'),box:boxOf(e),line:tag(e)==='line',group:tag(e)==='g'};
     if(b.line)b.from=across0?num(e,'x1'):num(e,'y1');
     bars.push(b);
     if(e.hasAttribute('data-idx'))byIdx[ga(e,'data-idx')]=b;
@@ -156,18 +148,12 @@ function barInit(){
     });
     grid.push({el:g,i:bd<=2?best:-1});
   });
-  var zeroLines=qa('.zq-zl'),axisLines=qa('.zq-ax-x,.zq-ax-y');
+  var zeroLines=qa('.zq-zl'),axisLines=qa('.zq-ax-x,.zq-ax-y'),spans=qa('[data-span]');
   // What the first render drew: the marks and labels, and apart the value
   // axis (its ticks, gridlines and zero line), which a sort leaves as drawn.
   var A=['x','y','width','height','x1','x2','y1','y2','cx','cy','points','transform','text-anchor','style'],snap=[],axis=[];
   function keep(l){
-    return function(e){
-      var a={};
-      each(A,function(n){
-        a[n]=ga(e,n);
-      });
-      l.push([e,a,e.textContent]);
-    };
+    return keepDrawn(l,A);
   }
   each(bars,function(b){
     keep(snap)(b.el);
@@ -178,26 +164,13 @@ function barInit(){
   each(followers,function(f){
     keep(snap)(f.el);
   });
+  each(spans,keep(snap));
   each(ticks,keep(axis));
   each(grid,function(g){
     keep(axis)(g.el);
   });
   each(zeroLines,keep(axis));
   each(axisLines,keep(axis));
-  // A mark the state hides stays out of the picture through a restore.
-  function restore(l,style){
-    each(l,function(q){
-      var e=q[0],gone=e.style.display==='none'&&hidden(e);
-      for(var n in q[1]){
-        var v=q[1][n];
-        if(n==='style'&&!style)continue;
-        if(v===null)e.removeAttribute(n);
-        else if(ga(e,n)!==v)e.setAttribute(n,v);
-      }
-      if(gone)e.style.display='none';
-      if(tag(e)==='text'&&e.textContent!==q[2])e.textContent=q[2];
-    });
-  }
   function set(e,o){
     for(var n in o)e.setAttribute(n,typeof o[n]==='number'?r2(o[n]):o[n]);
   }
@@ -234,8 +207,8 @@ function barInit(){
     each(bars,function(b){
       b.cat=null;
     });
-    restore(snap,!focused&&!selOn);
-    restore(axis,1);
+    restoreDrawn(snap,!focused&&!selOn);
+    restoreDrawn(axis,1);
     if(!anyHidden&&!order&&H===across0&&gap===null&&!m0)return;
     // The plot, less the margin on every side (while that leaves a plot).
     var L=plotLeft,T=plotTop,Wd=plotWidth,Ht=plotHeight;
@@ -295,10 +268,16 @@ function barInit(){
     if(fresh){
       var mn=0,mx=0,shownAny=false;
       each(vis,function(q){
-        var up=0,dn=0;
+        var up=0,dn=0,piles={};
         each(q.b,function(b){
           shownAny=true;
-          if(mode==='stack'){
+          if(mode==='stacks'){
+            var p=piles[b.stack]||(piles[b.stack]={up:0,dn:0});
+            if(b.v>0)p.up+=b.v;
+            else p.dn+=b.v;
+            up=Math.max(up,p.up);
+            dn=Math.min(dn,p.dn);
+          }else if(mode==='stack'){
             if(b.v>0)up+=b.v;
             else dn+=b.v;
           }else if(mode==='steps'){
@@ -340,16 +319,23 @@ function barInit(){
     });
     var zero=P(0),placed=[];
     each(vis,function(q){
-      var up=zero,dn=zero,g=q.b.length,bw=0,g0=0;
-      if(mode==='group'&&g){
+      var up=zero,dn=zero,g=q.b.length,bw=0,g0=0,stackAt={},piles={};
+      // Side by side: each bar, or each stack, its own place in the group.
+      if(mode==='stacks'){
+        g=0;
+        each(q.b,function(b){
+          if(!(b.stack in stackAt))stackAt[b.stack]=g++;
+        });
+      }
+      if((mode==='group'||mode==='stacks')&&g){
         bw=gap===null?cat(q.b[0].box).t*q.ratio:q.bandWidth*(1-gap)/g;
         g0=q.band+(q.bandWidth-g*bw)/2;
       }
       each(q.b,function(b,r){
         var drawn=cat(b.box),th,c;
-        if(mode==='group'){
+        if(mode==='group'||mode==='stacks'){
           th=bw;
-          c=g0+r*bw;
+          c=g0+(mode==='stacks'?stackAt[b.stack]:r)*bw;
         }else if(gap!==null&&mode!=='icons'&&mode!=='share'){
           th=q.bandWidth*(1-gap);
           c=q.band+(q.bandWidth-th)/2;
@@ -376,7 +362,12 @@ function barInit(){
         }else{
           len=Math.abs(P(v)-zero);
           if(v!==0)len=Math.max(len,1);
-          if(mode==='stack'||mode==='share'){
+          if(mode==='stacks'){
+            var pile=piles[b.stack]||(piles[b.stack]={up:zero,dn:zero});
+            up=pile.up;
+            dn=pile.dn;
+          }
+          if(mode==='stack'||mode==='share'||mode==='stacks'){
             if(H){
               if(v>=0){
                 a=up;
@@ -395,6 +386,10 @@ function barInit(){
               }
             }
           }else a=H?(v>=0?zero:zero-len):(v>=0?zero-len:zero);
+          if(mode==='stacks'){
+            pile.up=up;
+            pile.dn=dn;
+          }
         }
         b.cat={c:c,t:th};
         b.val={a:a,l:len};
@@ -436,9 +431,9 @@ function barInit(){
         return H?[nu,nc]:[nc,nu];
       }
       if(t==='rect'){
-        var fb=boxOf(e),spans=across0?(fb.x===d.x&&fb.w===d.w):(fb.y===d.y&&fb.h===d.h);
+        var fb=boxOf(e),sameExtent=across0?(fb.x===d.x&&fb.w===d.w):(fb.y===d.y&&fb.h===d.h);
         var p0=point(fb.x,fb.y),p1=point(fb.x+fb.w,fb.y+fb.h);
-        if(spans){
+        if(sameExtent){
           var cc=[mapC(across0?fb.y:fb.x),mapC(across0?fb.y+fb.h:fb.x+fb.w)];
           p0=H?[newU[0],cc[0]]:[cc[0],newU[0]];
           p1=H?[newU[1],cc[1]]:[cc[1],newU[1]];
@@ -495,6 +490,12 @@ function barInit(){
       if(H&&!across0)set(c.el,{x:L-8,y:mid+4+11*c.rank,'text-anchor':'end'});
       else if(H)set(c.el,{x:L+c.off,y:mid+c.d});
       else set(c.el,{x:mid+c.d*q.ratio,y:T+Ht+c.off});
+    });
+    // What spans several slots as drawn (a super-category's bracket and
+    // name) holds only while the slots stand as drawn.
+    var slotsAsDrawn=!order&&H===across0&&!m0&&vis.length===slots.length;
+    each(spans,function(e){
+      if(!slotsAsDrawn)e.style.display='none';
     });
     // The axis lines around the plot.
     each(axisLines,function(l){

@@ -527,9 +527,46 @@ function marks(){
   });
   return o;
 }
-// The layout of the page's facts (the bar layout or the plot layout, set
-// by its script when the page carries one).
+// The layout of the page's facts (the bar layout, the plot layout or the
+// pie layout, set by its script when the page carries one).
 var layout=null;
+// What the layouts share: an attribute as a number (0 when unreadable), two
+// decimals, an element's tag, and what the first render drew of elements
+// (the attributes named, their text) with the way back to it, a mark the
+// state hides staying out of the picture.
+function num(e,a){
+  var v=parseFloat(ga(e,a));
+  return isFinite(v)?v:0;
+}
+function r2(v){
+  return Math.round(v*100)/100;
+}
+function tag(e){
+  return e.tagName.toLowerCase();
+}
+function keepDrawn(list,names){
+  return function(e){
+    var a={};
+    each(names,function(n){
+      a[n]=ga(e,n);
+    });
+    e.zqDrawn=a;
+    list.push([e,a,e.textContent]);
+  };
+}
+function restoreDrawn(list,style){
+  each(list,function(q){
+    var e=q[0],gone=e.style.display==='none'&&hidden(e);
+    for(var n in q[1]){
+      var v=q[1][n];
+      if(n==='style'&&!style)continue;
+      if(v===null)e.removeAttribute(n);
+      else if(ga(e,n)!==v)e.setAttribute(n,v);
+    }
+    if(gone)e.style.display='none';
+    if(tag(e)==='text'&&e.textContent!==q[2])e.textContent=q[2];
+  });
+}
 // Marks shown or hidden as the state says: a hidden one fades out and is
 // then taken out of the picture, a shown one comes back as drawn.
 function showMarks(){

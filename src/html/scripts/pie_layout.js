@@ -15,9 +15,6 @@ if(svg&&svg.hasAttribute('data-zq-pie')){
   };
 }
 function pieInit(){
-  function r2(v){
-    return Math.round(v*100)/100;
-  }
   function counted(v){
     return isFinite(v)&&v>0?v:0;
   }

@@ -23,16 +23,6 @@ function plotInit(){
   var left0=area[0],top0=area[1],width0=area[2],height0=area[3],bottom0=top0+height0;
   var low0=+facts[0],high0=+facts[1],withValues=facts.length>=2&&isFinite(low0)&&isFinite(high0)&&high0>low0;
   var stacked=withValues&&facts[2]==='stack';
-  function num(e,a){
-    var v=parseFloat(ga(e,a));
-    return isFinite(v)?v:0;
-  }
-  function r2(v){
-    return Math.round(v*100)/100;
-  }
-  function tag(e){
-    return e.tagName.toLowerCase();
-  }
   function values(e){
     var t=ga(e,'data-pts');
     return t===null?null:t.split(',').map(function(x){
@@ -109,31 +99,11 @@ function plotInit(){
   var valueTicks=qa('.zq-yt'),catTicks=qa('.zq-xt'),grid=qa('.zq-gl'),zeroLines=qa('.zq-zl'),axisLines=qa('.zq-ax-x,.zq-ax-y');
   var tickOffset=valueTicks.length?num(valueTicks[0],'y')-bottom0:3,twoDecimals=zqD(valueTicks);
   var A=['x','y','width','height','x1','x2','y1','y2','cx','cy','points','d','style'],snap=[];
-  function keep(e){
-    var a={};
-    each(A,function(n){
-      a[n]=ga(e,n);
-    });
-    e.zqDrawn=a;
-    snap.push([e,a,e.textContent]);
-  }
+  var keep=keepDrawn(snap,A);
   each(marks,keep);
   each([valueTicks,catTicks,grid,zeroLines,axisLines],function(l){
     each(l,keep);
   });
-  function restore(style){
-    each(snap,function(q){
-      var e=q[0],gone=e.style.display==='none'&&hidden(e);
-      for(var n in q[1]){
-        var v=q[1][n];
-        if(n==='style'&&!style)continue;
-        if(v===null)e.removeAttribute(n);
-        else if(ga(e,n)!==v)e.setAttribute(n,v);
-      }
-      if(gone)e.style.display='none';
-      if(tag(e)==='text'&&e.textContent!==q[2])e.textContent=q[2];
-    });
-  }
   // A stack's bands (areas with values) by series, their top lines and
   // points, and the x of each point as drawn.
   var bands={},order=[];
@@ -162,7 +132,7 @@ function plotInit(){
   }
   return function(){
     var anyHidden=!none(st.hs)||!none(st.hl),m0=st.margin;
-    restore(!focused&&!selOn);
+    restoreDrawn(snap,!focused&&!selOn);
     if(!anyHidden&&!m0)return;
     var L=left0,T=top0,Wd=width0,Ht=height0;
     if(2*m0<Wd&&2*m0<Ht){

@@ -107,6 +107,7 @@ struct PieceFacts {
   double value = 0.0;
   std::string_view series_name;
   std::string_view category;
+  int64_t stack = -1;  // its stack within the slot (grouped stacks), or none
 };
 // "<rect data-idx data-series data-slot data-v data-lbl " then what
 // write_stack_piece writes after its data-series.

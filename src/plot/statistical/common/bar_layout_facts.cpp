@@ -10,7 +10,8 @@ void svg_add_bar_layout(std::string& out, size_t root, const BarLayoutFacts& fac
   if (end == std::string::npos) return;
   std::string a = " data-zq-bars=\"";
   a += facts.horizontal ? 'h' : 'v';
-  constexpr std::string_view kModes[] = {" plain ", " group ", " stack ", " share ", " steps ", " icons "};
+  constexpr std::string_view kModes[] = {" plain ", " group ", " stack ", " share ", " steps ", " icons ",
+                                         " stacks "};
   a += kModes[static_cast<size_t>(facts.mode)];
   text::append_shortest_number(a, facts.low);
   a += ' ';

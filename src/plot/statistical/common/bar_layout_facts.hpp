@@ -14,7 +14,7 @@
 
 namespace zq::plot {
 
-enum class BarLayoutMode { Plain, Group, Stack, Share, Steps, Icons };
+enum class BarLayoutMode { Plain, Group, Stack, Share, Steps, Icons, Stacks };
 
 struct BarLayoutFacts {
   bool horizontal = false;
