@@ -19,11 +19,21 @@ using py::Ref;
 
 namespace {
 
+// A number's double; a complex number (whose conversion keeps the real
+// part) is no number here, so that the reading by place refuses it.
+double real_f64(PyObject* o) {
+  if (charts::is_complex_number(o)) {
+    PyErr_SetString(PyExc_TypeError, "complex");
+    throw py::ErrorAlreadySet{};
+  }
+  return py::to_f64(o);
+}
+
 // The numbers of a sequence, or nothing (error cleared) when it is not one.
 std::optional<std::vector<double>> try_sequence(PyObject* o) {
   if (PyUnicode_Check(o) || !PySequence_Check(o)) return std::nullopt;
   try {
-    return py::convert_items<double>(o, py::to_f64);
+    return py::convert_items<double>(o, real_f64);
   } catch (const py::ErrorAlreadySet&) {
     PyErr_Clear();
     return std::nullopt;
@@ -55,7 +65,7 @@ std::vector<double> numbers_by_place(PyObject* object, std::string_view name, st
     if (item == Py_None)
       py::raise_value_error(charts::not_finite_message(std::string(name) + "[" + std::to_string(i) + "]",
                                                        null_word.empty() ? "None" : "missing (" + std::string(null_word) + ")"));
-    out.push_back(py::to_f64(item));
+    out.push_back(real_f64(item));
   }
   return out;
 }

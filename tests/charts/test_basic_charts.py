@@ -177,7 +177,8 @@ def test_scatter_svg_up_to_3000_points_then_canvas():
 
 def test_scatter_ticks_write_small_negatives_as_minus_zero():
     svg = svg_of(scatter([-0.001, 0.5], [-0.001, 0.2]))
-    assert '>-0.00</text>' in svg and 'data-x="-0.00"' in svg
+    # The tick keeps its two decimals; the point's own value never reads 0.00.
+    assert '>-0.00</text>' in svg and 'data-x="-0.001"' in svg
 
 
 def canvas_vars(page):

@@ -286,9 +286,10 @@ def test_user_data_colour_bar_and_legend():
     x, _ = point_truth.USER_DATA["micro"]
     bar = svg_of(bubble(x=x, y=x, sizes=[abs(v) + 1 for v in x], variant="gradient"))
     assert re.findall(r'fill="#94a3b8">([^<]*)</text>', bar) == ["1.000003", "1.000001"]
-    # Colour values: two decimals while the series reads in them (0.004 of a
-    # series up to 0.9 as 0.00), the exact value where none does (1e-6).
-    for colours, shown in (([0.004, 0.5, 0.9], ["0.00", "0.50", "0.90"]), ([1e-6, 3e-6], ["1e-6", "3e-6"])):
+    # Colour values: two decimals while the series reads in them, the exact
+    # value where none does (1e-6) and where two decimals would read 0.00
+    # (0.004 of a series up to 0.9).
+    for colours, shown in (([0.004, 0.5, 0.9], ["0.004", "0.50", "0.90"]), ([1e-6, 3e-6], ["1e-6", "3e-6"])):
         n = len(colours)
         for page in (bubble(x=list(range(n)), y=list(range(n)), sizes=[1] * n, color_values=colours, variant="gradient"),
                      z.build_scatter_chart("", x=list(range(n)), y=list(range(n)), color_values=colours,

@@ -83,6 +83,8 @@ def test_layout_rules():
     # No maximum: 1.2 x the largest of value, target and comparison (90 -> 108).
     svg = svg_of(z.build_bullet("T", labels=["a"], values=[80], targets=[90], comparisons=[70]))
     assert 'width="474" height=' in svg
+    # A wide tube's bulb lies under its label: the label takes the ink that reads on it.
+    assert re.findall(r'font-size="11" fill="(#\w+)">', svg_of(bullet("thermo"))) == ["#ffffff"] * 3
     # A wide-enough canvas for nine thermometers.
     assert 'width="870"' in svg_of(z.build_bullet("T", labels=list("abcdefghi"), values=[1] * 9, variant="thermo"))
 

@@ -1,9 +1,11 @@
 """The containers data scientists pass (NumPy masked arrays, pandas, polars and pyarrow) read as
 their data: the same page as the list form, a masked entry or a null as a missing value named by
-its place, tables a column per series (never transposed), or a refusal in plain words."""
+its place, tables a column per series (a heatmap's as laid out, never transposed), or a refusal in plain
+words."""
 
 import datetime as dt
 import re
+import warnings
 
 import numpy as np
 import pandas as pd
@@ -120,7 +122,6 @@ TABLE_BUILDERS = {
     "grouped bar": lambda values, **kw: z.build_grouped_bar("t", ABC, values, **kw),
     "stacked bar": lambda values, **kw: z.build_stacked_bar("t", ABC, values, **kw),
     "multiline": lambda values, **kw: z.build_multiline_chart("t", ABC, values, **kw),
-    "heatmap": lambda values, **kw: z.build_heatmap("t", ["x", "y"], values, col_labels=ABC, **kw),
 }
 
 
@@ -139,6 +140,65 @@ def test_a_table_of_series_as_a_keyword_reads_the_same():
     listed = z.build_grouped_bar("t", ABC, series=[COLUMNS["x"], COLUMNS["y"]], series_names=["x", "y"])
     for make in TABLES.values():
         assert same_page(z.build_grouped_bar("t", ABC, series=make()), listed)
+
+
+# ---- tables: a heatmap's matrix as laid out ----------------------------------------------------
+
+GRID = {"x": [1, 4], "y": [2, 5], "z": [3, 6]}
+GRID_ROWS = [[1, 2, 3], [4, 5, 6]]
+GRID_TABLES = {
+    "pandas": lambda: pd.DataFrame(GRID_ROWS, columns=list("xyz")),
+    "polars": lambda: pl.DataFrame(GRID),
+    "pyarrow table": lambda: pa.table(GRID),
+    "pyarrow record batch": lambda: pa.RecordBatch.from_pydict(GRID),
+}
+ROWS = ["r1", "r2"]
+
+
+@pytest.mark.parametrize("make", GRID_TABLES.values(), ids=GRID_TABLES.keys())
+def test_a_heatmap_reads_a_table_as_laid_out(make):
+    # Rows are rows; the columns' names name the columns unless the caller does.
+    listed = z.build_heatmap("T", ROWS, GRID_ROWS, col_labels=list("xyz"))
+    assert same_page(z.build_heatmap("T", ROWS, make()), listed)
+    assert same_page(z.build_heatmap("T", ROWS, series=make()), listed)
+    assert same_page(z.build_heatmap("T", ROWS, make(), col_labels=list("pqr")),
+                     z.build_heatmap("T", ROWS, GRID_ROWS, col_labels=list("pqr")))
+    scene = lambda chart: re.sub(r"c3d\d+", "c3dN", str(chart))
+    assert scene(z.build_heatmap3d_chart("T", ROWS, matrix=make())) == \
+        scene(z.build_heatmap3d_chart("T", ROWS, matrix=GRID_ROWS, x_labels=list("xyz")))
+
+
+def test_a_heatmap_cell_shows_its_own_row():
+    svg = svg_of(z.build_heatmap("T", ROWS, pd.DataFrame(GRID_ROWS, columns=list("xyz"))))
+    cells = re.findall(r'data-v="([^"]*)" data-r="([^"]*)" data-c="([^"]*)"', svg)
+    assert cells == [(f"{v}.00", r, c) for r, row in zip(ROWS, GRID_ROWS) for v, c in zip(row, "xyz")]
+
+
+# ---- complex numbers: refused by their place, as the list form is ----------------------------
+
+@pytest.mark.parametrize("call, message", [
+    (lambda: z.build_bar_chart("T", ABC, [1 + 2j, 2, 3]), "values[0] is a complex number ((1+2j))"),
+    (lambda: z.build_bar_chart("T", ABC, np.array([1.0, 2.0, 3.0]) + 2j), "values[0] is a complex number ((1+2j))"),
+    (lambda: z.build_bar_chart("T", ABC, [1.0, np.complex64(2)]), "values[1] is a complex number ((2+0j))"),
+    (lambda: z.build_pie("T", ABC, pd.Series([1, 2, 3]) + 1j), "values[0] is a complex number ((1+1j))"),
+    (lambda: z.build_grouped_bar("T", ABC, np.ones((2, 3)) * 1j), "values[0][0] is a complex number (1j)"),
+    (lambda: z.build_heatmap("T", ROWS, np.ones((2, 3)) + 1j), "values[0][0] is a complex number ((1+1j))"),
+    (lambda: z.build_line_chart("T", ABC, [1, 2, 3], y=np.arange(3) + 0j), "y[0] is a complex number (0j)"),
+    (lambda: z.build_scatter_chart("T", x=np.arange(3) * 1j, y=[1, 2, 3]), "x[0] is a complex number (0j)"),
+    (lambda: z.plot([1, 2, 3], np.arange(3) + 1j), "y[0] is a complex number (1j)"),
+    (lambda: z.plot(np.arange(1, 4) + 1j, [1, 2, 3]), "x[0] is a complex number ((1+1j))"),
+])
+def test_complex_numbers_are_refused_naming_their_place(call, message):
+    with warnings.catch_warnings():
+        warnings.simplefilter("error")  # never NumPy's warning that drops the imaginary part
+        with pytest.raises(ValueError) as e:
+            call()
+    assert str(e.value) == message + ": chart values must be real numbers"
+
+
+def test_a_complex_option_is_refused():
+    with pytest.raises(ValueError, match=re.escape("argument 'value' must be a real number, got a complex number ((1+2j))")):
+        z.build_gauge("T", value=1 + 2j)
 
 
 def test_a_frame_draws_its_columns_as_named_series():

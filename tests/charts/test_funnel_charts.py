@@ -101,7 +101,8 @@ def test_share_texts(values, texts):
 
 
 @pytest.mark.parametrize("values, texts", [
-    ([1234], ["1.23k"]), ([2500000], ["2.50M"]), ([999.999], ["1000.00"]), ([999999.999], ["1000.00k"]),
+    # Thousands that round to 1000.00 read as millions, never "1000.00k".
+    ([1234], ["1.23k"]), ([2500000], ["2.50M"]), ([999.999], ["1000.00"]), ([999999.999], ["1.00M"]),
     # Where a value would read wrong in two decimals, the whole column takes the general form.
     ([0.005], ["0.005"]), ([4.1e-6, 1.2e-6], ["4.1e-6", "1.2e-6"]), ([9.9e9, 1200], ["9.9B", "1200"]),
 ])

@@ -32,16 +32,16 @@ LABELS = [f"p{i}" for i in range(N)]
 FORMS = {"list": lambda a: a.tolist(), "array": lambda a: a, "tuple": lambda a: tuple(a.tolist())}
 
 GOLDEN = {
-    "line": "41532c80ab777b686d59c955",
-    "line_styled": "fb87cd46378023e2cc5a268d",
-    "bar": "ab412db5cb2e62ddc5e1a077",
-    "bar_int": "13dd4cfa80484b17003bce32",
-    "bar_sorted": "a68353322670a6589cd41b02",
-    "hbar": "712e2609698099ea3b7b422a",
-    "plot_line": "99977807035e8be2b6e939ab",
-    "plot_line_xy": "6aab985b0578a0b6f84d2272",
-    "plot_scatter_svg": "09140f591a7540ea73ea48b6",
-    "plot_scatter_canvas": "b169794b2493146cef3b949f",
+    "line": "60d99f15968ff0b69eea8390",
+    "line_styled": "10ce0e3adc382650fe0d4f8d",
+    "bar": "d74992ad17cccf36435263ba",
+    "bar_int": "88e8113ca9b713e4fffe9c27",
+    "bar_sorted": "cb896319b939950eb2247b37",
+    "hbar": "65f2229de142fe4ffbf34824",
+    "plot_line": "13780dbd2ffa9d6fa1fc7a75",
+    "plot_line_xy": "c19d041a12790914ceba9ff0",
+    "plot_scatter_svg": "b9039048a81a15360d9a6ccb",
+    "plot_scatter_canvas": "ce688adafb44c5c422d26578",
 }
 
 CASES = {
@@ -72,15 +72,15 @@ ROWS = 5000
 PARALLEL_SERIES = series(ROWS * 5).reshape(ROWS, 5).tolist()
 PARALLEL_SERIES[7] = PARALLEL_SERIES[7][:2]
 PARALLEL_GOLDEN = {
-    "basic": "dffb0319c4c9ccf846be3000",
-    "smooth": "80389430d0c1faa248018452",
-    "categorical": "f91c9650ca849933e50d7ef5",
-    "highlight": "5874ca1c0e31bd25d90293d6",
-    "density": "d9f804e21bfd3d0d3169573c",
-    "gradient": "263f05b2e56944995ecada79",
-    "deluxe": "84d3f052b6e9ba5fca70305e",
-    "arc": "0d5756f42b6f83aa819c5e72",
-    "ribbon": "9cb93dd0c55d01203957ce90",
+    "basic": "ba357667bfa77b7c9148bfd6",
+    "smooth": "9bfb0a43d7c02a244d6b8bd8",
+    "categorical": "ebddfa60011a0ce5a73764ab",
+    "highlight": "78c30f4e33d9f220bdbf3c41",
+    "density": "7e8f7264685d5b217384936e",
+    "gradient": "a6be5d055102d1c84b7b836f",
+    "deluxe": "df6ecf7bad8c310cfa3565db",
+    "arc": "7cd15b26bd976153fec61df3",
+    "ribbon": "6b3aa497ab1293730e3bcf61",
 }
 
 
@@ -95,15 +95,15 @@ def test_large_parallel_page_is_unchanged(variant):
 # The same page with finishing options and global settings: the rows stay in
 # their chunks through the finish unless an option edits the page.
 PARALLEL_OPTIONS_GOLDEN = {
-    "background": ({"background": "#123456"}, "234d16185572aef774492d50"),
-    "hidden_axes": ({"no_x_axis": True, "no_y_axis": True}, "09741a7c9f581b05b8e4474c"),
-    "rotated": ({"orientation_option": 2}, "4a3d40bf8229e7275558382a"),
-    "legend_position": ({"legend_position": "bottom"}, "031cdd4b5af20e061289831e"),
-    "page_theme": ({"theme": "prism"}, "6e86118248c58150da9ec3db"),
-    "dark_theme": ({"theme": "dark"}, "63a1da09b347dbbf1fcd8122"),
+    "background": ({"background": "#123456"}, "551a473506eeb19e4ea576ba"),
+    "hidden_axes": ({"no_x_axis": True, "no_y_axis": True}, "8b82161e4652948892b45b92"),
+    "rotated": ({"orientation_option": 2}, "0a130aa78db7d81e4b265988"),
+    "legend_position": ({"legend_position": "bottom"}, "dac4147052d74c474a6d9e08"),
+    "page_theme": ({"theme": "prism"}, "a0f3c6c575c2e9fa91bba9d8"),
+    "dark_theme": ({"theme": "dark"}, "b87115009150e1ca83e824c0"),
     "annotated": ({"annotations": [{"kind": "text", "text": "note <1>", "x": 10, "y": 20}]},
-                  "6494e4b745bc220fa2cf9ddc"),
-    "unicode_title": ({"title": "caf\u00e9 \u2713"}, "58f9a4e3f10926fc22844df9"),
+                  "1dc51d70e5543e6ca8083383"),
+    "unicode_title": ({"title": "caf\u00e9 \u2713"}, "44b35d7a217983dfe1e8794b"),
 }
 
 
@@ -123,7 +123,7 @@ def test_large_parallel_page_with_global_settings_is_unchanged():
         chart = big_parallel(variant="smooth")
     finally:
         z.reset_config()
-    assert digest(chart) == "10ef9838389e5cff59f0b8e8"
+    assert digest(chart) == "ae3e5ee916c08cc4f72a87c7"
 
 
 def test_large_chart_kept_as_its_str():

@@ -17,7 +17,7 @@ TABLE = pathlib.Path(__file__).with_name("value_text_table.tsv")
 FORMS = """() => {
   const text = [...document.scripts].map(s => s.text).find(t => t.includes('function zqF('));
   const from = text.indexOf('function zqF('), to = text.indexOf('\\n', from);
-  return new Function(text.slice(from, to) + ';return {zqNum: zqN, zqShort: zqS, zqF2: zq2};')();
+  return new Function(text.slice(from, to) + ';return {zqNum: zqN, zqShort: zqS, zqF2: zq2, zqThree: zqG};')();
 }"""
 
 
@@ -33,10 +33,10 @@ def test_script_number_forms_write_the_kit_table(open_page):
     # The C++ tests hold the kit to the same table (value_text_table_test).
     pg = open_page(z.build_bar_chart("t", ["a"], [1.0]), "forms.html")
     got = pg.evaluate("""(rows) => { const f = (""" + FORMS + """)();
-      return rows.map(r => { const v = Number(r[0]); return [f.zqNum(v), f.zqShort(v), f.zqF2(v)]; }); }""",
+      return rows.map(r => { const v = Number(r[0]); return [f.zqNum(v), f.zqShort(v), f.zqF2(v), f.zqThree(v)]; }); }""",
                       table())
     rows = table()
-    assert len(rows) >= 30
+    assert len(rows) >= 60
     assert [[r[0]] + g for r, g in zip(rows, got)] == rows
 
 
@@ -59,6 +59,8 @@ DATA = {
     "tiny": [1e-6, 2e-6, 3e-6],
     "spread": [1234567.891, 2e9, 3.14159],
     "huge": [1e18, 2e18, 3e18],
+    # A value two decimals would write as 0.00, beside values that read in them.
+    "beside": [2e-6, 10.0, 5.0],
 }
 FAMILIES = {
     "bar": lambda d: z.build_bar_chart("t", ["a", "b", "c"], d),

@@ -46,7 +46,9 @@ def test_worked_examples():
     basic = svg_of(CASES["radar_basic"]())
     assert '<polygon points="340.00,232.80 380.88,303.60 299.12,303.60"' in basic
     assert '<text x="565.17" y="422.00" text-anchor="start"' in basic
-    assert re.findall(r'font-size="9" fill="#9ca3af">([^<]*)<', basic) == ["0.60", "1.20", "1.80", "2.40", "3"]
+    assert re.findall(r'font-size="9" fill="#9ca3af">([^<]*)<', basic) == ["1.20", "1.80", "2.40", "3"]
+    # The first ring's text stands where the series is filled: written over it, in an ink that reads there.
+    assert re.findall(r'font-size="9" fill="#374151">([^<]*)<', basic) == ["0.60"]
     (index, body), = groups(basic)
     assert index == "0" and body.count("<circle") == 3 and 'fill-opacity="0.20"' in body
     assert "data-legend" not in basic
@@ -75,7 +77,9 @@ def test_worked_examples():
     assert [item[0] for item in legend(filled)] == ["0", "1", "2"]
 
     stacked = svg_of(CASES["radar_stacked"]())
-    assert re.findall(r'fill="#9ca3af">([^<]*)<', stacked) == ["0.80", "1.60", "2.40", "3.20", "4"]
+    # The rings' texts on the stack's fills are written over them (dark there); the outer one stands clear.
+    assert re.findall(r'font-size="9" fill="#374151">([^<]*)<', stacked) == ["0.80", "1.60", "2.40", "3.20"]
+    assert re.findall(r'fill="#9ca3af">([^<]*)<', stacked) == ["4"]
     (first, outer), (second, inner) = groups(stacked)
     assert (first, second) == ("1", "0")
     assert 'points="280.00,64.00 467.06,388.00 92.94,388.00" fill="#f43f5e"' in outer

@@ -140,9 +140,10 @@ def test_frame():
     with nothing_to_draw():
         z.build_scatter_chart("", x=[], y=[1], variant="nova")
     assert page_number(z.build_scatter_chart("", x=[1], y=[1], variant="nova")) == first + 1
-    # A NaN x sits on the left edge and takes no part in the ranges; -0.004 keeps its sign.
+    # A NaN x sits on the left edge and takes no part in the ranges; -0.004
+    # keeps its sign and its digits (two decimals would read it as 0).
     page = z.build_scatter_chart("", labels=["nan", "-0.004", "1"], values=[1, 2, 3], variant="basic")
-    assert re.findall(r'data-x="([^"]+)"', svg_of(page)) == ["0.00", "-0.00", "1.00"]
+    assert re.findall(r'data-x="([^"]+)"', svg_of(page)) == ["0.00", "-0.004", "1.00"]
     assert '<circle cx="56" cy="' in svg_of(page)
     # All x on 2e6 (where the frame's margin rounds away): the points stand in the middle.
     page = z.build_scatter_chart("", x=[2e6, 2e6], y=[1, 2], variant="basic")

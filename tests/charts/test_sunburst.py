@@ -116,7 +116,8 @@ def test_colours_by_style():
     assert 'fill="#36e2e2"' in ring[0][5]
 
 
-@pytest.mark.parametrize("total,text", [(999.996, "1000.00"), (999999, "1000.00k"), (1e6, "1.00M"), (0.5, "0.50"),
+# Thousands that round to 1000.00 read as millions (never "1000.00k").
+@pytest.mark.parametrize("total,text", [(999.996, "1000.00"), (999999, "1.00M"), (1e6, "1.00M"), (0.5, "0.50"),
                                         (1234.5, "1.23k"), (2345678, "2.35M")])
 def test_donut_total(total, text):
     svg = svg_of(z.build_sunburst("", ["r"], [total], parents=[""], variant="donut"))

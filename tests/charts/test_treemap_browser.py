@@ -51,3 +51,24 @@ def test_a_tile_under_a_pixel_shows_in_its_colour_and_takes_its_card(open_page, 
     pg.mouse.move(x, y)
     pg.wait_for_function("() => (document.querySelector('#zq-tip') || {}).textContent")
     assert pg.evaluate("() => document.querySelector('#zq-tip').textContent").startswith(sliver)
+
+
+# A sliver stands on whole units: one pixel column (or row) shows exactly its
+# fill, not a blend with its neighbour, and slivers side by side keep a pixel
+# each.
+@pytest.mark.parametrize("values, slivers", [([100, 1e-9, 50, 30], "b"), ([100, 1e-9, 1e-9, 1e-9], "bcd")])
+def test_a_sliver_has_a_pixel_of_its_own(open_page, values, slivers):
+    pg = open_page(z.build_treemap("", list("abcd"), values, width=600, height=400), "sliver.html")
+    settle(pg)
+    image = PIL_IMAGE.open(io.BytesIO(pg.screenshot())).convert("RGB")
+    seen = set()
+    for label in slivers:
+        rect = pg.locator(f'rect[data-lbl="{label}"]')
+        box = rect.bounding_box()
+        thin_x = box["width"] < box["height"]
+        assert (box["width"] if thin_x else box["height"]) == 1 and float(box["x"] if thin_x else box["y"]).is_integer()
+        at = (int(box["x"]), int(box["y"] + box["height"] / 2)) if thin_x else (int(box["x"] + box["width"] / 2), int(box["y"]))
+        fill = [int(v) for v in pg.evaluate("(r) => getComputedStyle(r).fill", rect.element_handle())[4:-1].split(",")]
+        assert max(abs(a - b) for a, b in zip(image.getpixel(at), fill)) <= 2, (label, image.getpixel(at), fill)
+        seen.add(at)
+    assert len(seen) == len(slivers)

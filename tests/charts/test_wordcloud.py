@@ -84,7 +84,7 @@ def test_options():
     fills = dict(zip([t[1] for t in texts(svg)], attr(svg, "fill")[1:]))
     assert fills == {"A": "#ff0000", "B": "#00ff00", "C": "#0000ff", "D": "#ff0000", "E": "#00ff00"}
     assert [t[2:] for t in texts(svg_of(z.build_wordcloud("", ["n", "m"], [-2.5, -0.001])))] == [
-        ("-0.00", "0.00"), ("-2.50", "0.00")]
+        ("-0.001", "0.00"), ("-2.50", "0.00")]
 
 
 def test_hover_cards_follow_the_drawing_order():

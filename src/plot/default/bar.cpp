@@ -165,7 +165,7 @@ std::string bar_render_default(const BarInput& in) {
     w.lit("\" data-series=\"").i32(series).lit("\" data-slot=\"");
     w.end(put_u64(w.begin(24), i));
     w.lit("\" data-v=\"");
-    if (axis.kept) w.fixed2(in.values[src]);
+    if (axis.kept) w.end(put_kept_data_value(w.begin(kDataValueRoom), in.values[src]));
     else w.end(put_data_value(w.begin(kDataValueRoom), in.values[src]));
     w.lit("\" data-lbl=\"");
     w.xml(in.labels[src]);
@@ -197,7 +197,7 @@ std::string bar_render_default(const BarInput& in) {
     p = put_lit(p, "\" data-slot=\"");
     p = put_u64(p, i);
     p = put_lit(p, "\" data-v=\"");
-    p = axis.kept ? put_fixed2(p, in.values[src]) : put_data_value(p, in.values[src]);
+    p = axis.kept ? put_kept_data_value(p, in.values[src]) : put_data_value(p, in.values[src]);
     p = put_lit(p, "\" data-lbl=\"");
     p = put_xml_escaped(p, label);
     p = put_lit(p, "\" x=\"");

@@ -145,7 +145,7 @@ std::string line_render_default(const LineInput& in) {
       w.lit("<circle data-idx=\"");
       w.end(put_u64(w.begin(24), i));
       w.lit("\" data-y=\"");
-      if (axis.kept) w.fixed2(in.values[src]);
+      if (axis.kept) push_kept_data_value(w.out(), in.values[src]);
       else push_data_value(w.out(), in.values[src]);
       w.lit("\" data-lbl=\"").xml(label(src));
       w.lit("\" cx=\"").i32(px(i)).lit("\" cy=\"").i32(py(i)).lit("\" r=\"4\" fill=\"#");

@@ -184,9 +184,9 @@ std::string scatter_render_default(const ScatterInput& in) {
       }
       p = put_lit(p, "\" data-x=\"");
       if (both_kept) {
-        p = put_fixed2(p, x);
+        p = put_kept_data_value(p, x);
         p = put_lit(p, "\" data-y=\"");
-        p = put_fixed2(p, y);
+        p = put_kept_data_value(p, y);
         w.end(p);
       } else {
         w.end(p);

@@ -45,6 +45,18 @@ TEST(HeatmapStyles, WordsAndLengthLimits) {
   for (const auto& c : cases) EXPECT_EQ(heatmap_parse_variant(c.word), c.style) << c.word;
 }
 
+// A cell's value text takes the design's ink while it reads at 3:1 on the
+// cell, else the other: mid cyans and greens, where brightness says light
+// ink, take the dark one.
+TEST(HeatmapColours, ValueTextInkReadsOnItsCell) {
+  const struct {
+    uint32_t fill;
+    bool dark;
+  } cases[] = {{0x06b6d4, true}, {0x10b981, true}, {0x6366f1, false}, {0xfafbfc, true}, {0x440154, false},
+               {0xfde725, true}, {0x21908c, false}};
+  for (const auto& c : cases) EXPECT_EQ(heatmap_text_is_dark(c.fill), c.dark) << std::hex << c.fill;
+}
+
 TEST(HeatmapColours, NamedScales) {
   EXPECT_EQ(heatmap_colorscale_lookup("rdbu_r", 0.0), 0x67001Fu);
   EXPECT_EQ(heatmap_colorscale_lookup("rdbu_r", 1.0), 0x053061u);

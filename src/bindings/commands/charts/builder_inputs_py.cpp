@@ -35,6 +35,10 @@ bool is_pandas_na(PyObject* o) { return type_named(o, "NAType") || type_named(o,
 
 bool is_numpy_datetime(PyObject* o) { return py::numpy_loaded() && PyArray_IsScalar(o, Datetime); }
 
+bool is_complex_array(PyObject* o) {
+  return py::is_ndarray_quiet(o) && PyTypeNum_ISCOMPLEX(PyArray_TYPE(reinterpret_cast<PyArrayObject*>(o)));
+}
+
 bool is_date_or_time(PyObject* o) {
   if (PyDateTimeAPI == nullptr) {
     PyDateTime_IMPORT;
@@ -245,6 +249,8 @@ Ref number_of(std::string_view name, size_t i, PyObject* o, std::string_view in_
   if (plain_number(o) || PyBool_Check(o)) return Ref::borrow(o);
   const std::string at = in_place.empty() ? place(name, i) : std::string(in_place);
   if (is_pandas_na(o) || is_masked_constant(o)) return Ref::borrow(Py_None);
+  // A complex number converts to its real part (NumPy's only with a warning): refused.
+  if (is_complex_number(o)) refuse(at + " is a complex number (" + str_of(o) + "): chart values must be real numbers");
   const bool not_a_number = PyUnicode_Check(o) || PyBytes_Check(o) || is_numpy_datetime(o) || is_date_or_time(o) ||
                             PySequence_Check(o) || (is_array(o) && PyArray_NDIM(reinterpret_cast<PyArrayObject*>(o)) > 0);
   if (!not_a_number) {
@@ -272,17 +278,47 @@ Ref read_numbers(std::string_view name, PyObject* o) {
 // What a reader gave, or (when it found the object plain already) that object.
 Ref read_or_same(Ref read, const Ref& same) { return read ? std::move(read) : Ref::borrow(same.get()); }
 
-// A table's columns as the rows of numbers they stand for, one a series;
-// a place is named by its column ("values['price'][2]").
-Ref read_table(std::string_view name, const TableColumns& t) {
-  if (t.columns.empty()) refuse("argument '" + std::string(name) + "': the table has no columns");
+// How a table stands for rows of numbers: one series per column (a line
+// chart's table), or as it is laid out, row by row (a heatmap's matrix).
+enum class TableRows { PerColumn, AsLaidOut };
+
+// The rows of a table's columns, read as numbers, turned into the table's
+// own rows: row r holds every column's r-th number.
+Ref table_rows_as_laid_out(std::vector<Ref>& columns) {
+  std::vector<Ref> lists;
+  lists.reserve(columns.size());
+  for (Ref& c : columns)
+    lists.push_back(Ref::steal(py::check(PySequence_Fast(c.get(), "a column of numbers"))));
+  const Py_ssize_t n = lists.empty() ? 0 : PySequence_Fast_GET_SIZE(lists[0].get());
+  const Py_ssize_t width = static_cast<Py_ssize_t>(lists.size());
+  require_memory(static_cast<size_t>(n), static_cast<size_t>(width), kBytesPerItem);
   std::vector<Ref> rows;
-  rows.reserve(t.columns.size());
-  for (size_t c = 0; c < t.columns.size(); ++c) {
-    rows.push_back(read_or_same(read_numbers(std::string(name) + "[" + t.name_reprs[c] + "]", t.columns[c].get()),
-                                t.columns[c]));
+  rows.reserve(static_cast<size_t>(n));
+  for (Py_ssize_t r = 0; r < n; ++r) {
+    Ref row = Ref::steal(py::check(PyList_New(width)));
+    for (Py_ssize_t c = 0; c < width; ++c) {
+      PyObject* item = PySequence_Fast_ITEMS(lists[static_cast<size_t>(c)].get())[r];
+      // NumPy's scalars as plain floats, which the options record takes as they are.
+      Ref v = plain_number(item) ? Ref::borrow(item) : Ref::steal(py::check(PyFloat_FromDouble(PyFloat_AsDouble(item))));
+      if (PyErr_Occurred()) throw py::ErrorAlreadySet{};
+      PyList_SET_ITEM(row.get(), c, v.release());
+    }
+    rows.push_back(std::move(row));
   }
   return new_list(rows);
+}
+
+// A table's columns read as numbers, a place named by its column
+// ("values['price'][2]"): one row per column, or the table's own rows.
+Ref read_table(std::string_view name, const TableColumns& t, TableRows form = TableRows::PerColumn) {
+  if (t.columns.empty()) refuse("argument '" + std::string(name) + "': the table has no columns");
+  std::vector<Ref> columns;
+  columns.reserve(t.columns.size());
+  for (size_t c = 0; c < t.columns.size(); ++c) {
+    columns.push_back(read_or_same(read_numbers(std::string(name) + "[" + t.name_reprs[c] + "]", t.columns[c].get()),
+                                   t.columns[c]));
+  }
+  return form == TableRows::AsLaidOut ? table_rows_as_laid_out(columns) : new_list(columns);
 }
 
 bool is_row(PyObject* o) {
@@ -291,12 +327,17 @@ bool is_row(PyObject* o) {
 
 // A table: rows of numbers, each read as a number list (its place named
 // as `name[r][c]`).
-Ref read_rows(std::string_view name, PyObject* o) {
-  if (std::optional<TableColumns> t = table_columns(o)) return read_table(name, *t);
+Ref read_rows(std::string_view name, PyObject* o, TableRows form = TableRows::PerColumn) {
+  if (std::optional<TableColumns> t = table_columns(o)) return read_table(name, *t, form);
   if (is_masked_array(o)) {
     if (std::optional<ContainerItems> c = container_items(o)) return read_or_same(read_rows(name, c->items.get()), c->items);
   }
-  if (is_array(o) && PyArray_NDIM(reinterpret_cast<PyArrayObject*>(o)) == 2) return Ref();
+  if (is_array(o) && PyArray_NDIM(reinterpret_cast<PyArrayObject*>(o)) == 2) {
+    if (!is_complex_array(o)) return Ref();
+    // Read as lists, so that the first complex number is named by its place.
+    Ref listed = Ref::steal(py::check(PyObject_CallMethod(o, "tolist", nullptr)));
+    return read_rows(name, listed.get(), form);
+  }
   if (already_plain(o, [](PyObject* row) { return already_plain(row, plain_number) || numeric_vector(row); }))
     return Ref();
   std::vector<Ref> rows = items_of(name, o, "rows of numbers");
@@ -314,11 +355,13 @@ Ref read_rows(std::string_view name, PyObject* o) {
 }
 
 // `values` holds a table when its first item is a row; a table of one
-// column is that column. A table of more columns gives their names too.
-Ref read_values(PyObject* o, std::vector<std::string>& column_names) {
+// column is that column (except where a table stands as laid out). A table
+// of more columns gives their names too.
+Ref read_values(PyObject* o, std::vector<std::string>& column_names, TableRows form) {
   if (std::optional<TableColumns> t = table_columns(o)) {
-    if (t->columns.size() == 1) return read_or_same(read_numbers("values", t->columns[0].get()), t->columns[0]);
-    Ref rows = read_table("values", *t);
+    if (t->columns.size() == 1 && form == TableRows::PerColumn)
+      return read_or_same(read_numbers("values", t->columns[0].get()), t->columns[0]);
+    Ref rows = read_table("values", *t, form);
     column_names = std::move(t->names);
     return rows;
   }
@@ -494,6 +537,20 @@ void check_text_levels(const std::string& at, PyObject* o, int depth, bool none_
                       false);
 }
 
+// The builders whose rows of numbers are a matrix, with the key that names
+// its columns: a table they are handed stands as it is laid out, its
+// column names naming the columns.
+struct MatrixBuilder {
+  std::string_view builder, column_key;
+};
+constexpr MatrixBuilder kMatrixBuilders[] = {{"build_heatmap", "col_labels"}, {"build_heatmap3d_chart", "x_labels"}};
+
+std::string_view matrix_column_key(std::string_view builder) {
+  for (const MatrixBuilder& m : kMatrixBuilders)
+    if (m.builder == builder) return m.column_key;
+  return {};
+}
+
 // One keyword (or positional) value of a known field, read by its kind; a
 // replaced object, or none when it stands as given.
 Ref read_field(std::string_view builder, std::string_view name, PyObject* o, OptionKind kind) {
@@ -508,7 +565,10 @@ Ref read_field(std::string_view builder, std::string_view name, PyObject* o, Opt
   switch (kind) {
     case OptionKind::TextList: return read_labels(name, o);
     case OptionKind::NumberList: return read_numbers(name, o);
-    case OptionKind::NumberMatrix: return read_rows(name, o);
+    case OptionKind::NumberMatrix:
+      // A `matrix` is a matrix wherever it is given.
+      return read_rows(name, o, name == "matrix" || !matrix_column_key(builder).empty() ? TableRows::AsLaidOut
+                                                                                       : TableRows::PerColumn);
     case OptionKind::Text:
       if (!PyUnicode_Check(o)) refuse(arg() + " must be a text, got " + described(o));
       return Ref();
@@ -518,6 +578,7 @@ Ref read_field(std::string_view builder, std::string_view name, PyObject* o, Opt
     case OptionKind::Number:
       if (PyBool_Check(o) || PyUnicode_Check(o) || !PyNumber_Check(o) || list_like(o))
         refuse(arg() + " must be a number, got " + described(o));
+      if (is_complex_number(o)) refuse(arg() + " must be a real number, got a complex number (" + str_of(o) + ")");
       return Ref();
     case OptionKind::I32:
     case OptionKind::U32:
@@ -562,6 +623,10 @@ bool runs_no_code(PyObject* o) {
 
 }  // namespace
 
+bool is_complex_number(PyObject* o) {
+  return PyComplex_Check(o) || (py::numpy_loaded() && PyArray_IsScalar(o, ComplexFloating));
+}
+
 Ref read_number_list(std::string_view name, PyObject* o) {
   Ref read = read_numbers(name, o);
   return read ? std::move(read) : Ref::borrow(o);
@@ -578,11 +643,13 @@ BuilderInputs::BuilderInputs(const BuilderArgs& args, ChartRecordReader& record)
     if (labels_) args_.labels = labels_.get();
   }
   std::vector<std::string> column_names;
+  const std::string_view matrix_columns = matrix_column_key(args.name);
+  const TableRows table_form = matrix_columns.empty() ? TableRows::PerColumn : TableRows::AsLaidOut;
   // Only lists and tuples: an array of one column is read as that column.
   if (args.values && !((PyList_CheckExact(args.values) || PyTuple_CheckExact(args.values)) &&
                        record.take_values(args.values))) {
     taken_stands = false;
-    values_ = read_values(args.values, column_names);
+    values_ = read_values(args.values, column_names, table_form);
     if (values_) args_.values = values_.get();
   }
   if (args.kwargs && PyDict_Check(args.kwargs)) {
@@ -605,8 +672,8 @@ BuilderInputs::BuilderInputs(const BuilderArgs& args, ChartRecordReader& record)
         taken_stands = false;
       }
       Ref hold = Ref::borrow(value);
-      // Series given as a table are named by its columns, as `values` are.
-      if (name == "series" && column_names.empty()) {
+      // Series (or a matrix) given as a table are named by its columns, as `values` are.
+      if ((name == "series" || (name == "matrix" && table_form == TableRows::AsLaidOut)) && column_names.empty()) {
         if (std::optional<std::vector<std::string>> names = table_column_names(value); names && names->size() > 1)
           column_names = std::move(*names);
       }
@@ -620,14 +687,15 @@ BuilderInputs::BuilderInputs(const BuilderArgs& args, ChartRecordReader& record)
       args_.kwargs = kwargs_.get();
     }
   }
-  if (!column_names.empty()) name_series_by_columns(column_names);
+  if (!column_names.empty()) name_by_columns(matrix_columns.empty() ? "series_names" : matrix_columns, column_names);
   if (!taken_stands) record.forget_taken();
 }
 
-// A table's columns are its series: their names name them, unless the
-// caller named the series.
-void BuilderInputs::name_series_by_columns(const std::vector<std::string>& names) {
-  PyObject* given = args_.kwargs && PyDict_Check(args_.kwargs) ? PyDict_GetItemString(args_.kwargs, "series_names")
+// A table's columns are its series, or a matrix' columns: their names name
+// them (under `key`), unless the caller named them.
+void BuilderInputs::name_by_columns(std::string_view key, const std::vector<std::string>& names) {
+  const std::string key_text(key);
+  PyObject* given = args_.kwargs && PyDict_Check(args_.kwargs) ? PyDict_GetItemString(args_.kwargs, key_text.c_str())
                                                                  : nullptr;
   if (given != nullptr && given != Py_None) return;
   Ref kwargs = args_.kwargs && PyDict_Check(args_.kwargs) ? Ref::steal(py::check(PyDict_Copy(args_.kwargs)))
@@ -635,7 +703,7 @@ void BuilderInputs::name_series_by_columns(const std::vector<std::string>& names
   Ref list = Ref::steal(py::check(PyList_New(static_cast<Py_ssize_t>(names.size()))));
   for (size_t i = 0; i < names.size(); ++i)
     PyList_SET_ITEM(list.get(), static_cast<Py_ssize_t>(i), py::new_text(names[i]));
-  py::check_status(PyDict_SetItemString(kwargs.get(), "series_names", list.get()));
+  py::check_status(PyDict_SetItemString(kwargs.get(), key_text.c_str(), list.get()));
   kwargs_ = std::move(kwargs);
   args_.kwargs = kwargs_.get();
 }

@@ -11,7 +11,9 @@
 // as their values (data_containers_py.hpp): a masked entry or a pyarrow or
 // polars null is a missing number, a table of one column is that column, and
 // a table of more is read one series per column ("values['price'][2]" names
-// a place in it), whichever library holds it. Single options
+// a place in it), whichever library holds it; a heatmap's table (and a
+// `matrix` anywhere) is read as laid out, row by row, its column names
+// naming the matrix' columns. Complex numbers are refused. Single options
 // take integral floats for whole numbers (900.0). Widths and heights are
 // whole numbers of pixels from 1 up.
 //
@@ -39,7 +41,7 @@ class BuilderInputs {
   const BuilderArgs& args() const { return args_; }
 
  private:
-  void name_series_by_columns(const std::vector<std::string>& names);
+  void name_by_columns(std::string_view key, const std::vector<std::string>& names);
 
   BuilderArgs args_;
   py::Ref labels_, values_, kwargs_;
@@ -49,5 +51,9 @@ class BuilderInputs {
 // pandas NA as None): a new list, or `o` itself when already plain. Raises
 // ValueError naming `name` and the place of what is not a number.
 py::Ref read_number_list(std::string_view name, PyObject* o);
+
+// A Python or NumPy complex number, which no chart draws: its float
+// conversion would keep the real part only.
+bool is_complex_number(PyObject* o);
 
 }  // namespace zq::charts

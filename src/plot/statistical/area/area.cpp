@@ -108,7 +108,7 @@ std::string area_render(const AreaOptions& o) {
       w.lit("<circle data-series=\"").end(put_u64(w.begin(24), k));
       w.lit("\" data-idx=\"").end(put_u64(w.begin(24), k * n + i));
       w.lit("\" data-y=\"");
-      if (f.axis.kept) w.fixed2(lines[k].at(i));
+      if (f.axis.kept) push_kept_data_value(w.out(), lines[k].at(i));
       else push_data_value(w.out(), lines[k].at(i));
       w.lit("\" data-lbl=\"").xml(lines[k].name);
       w.lit("\" cx=\"").i32(g.x(i)).lit("\" cy=\"").i32(y_of(height_of(k, i))).lit("\" r=\"2.5\" fill=\"#");

@@ -99,7 +99,7 @@ void open_gradient_bar(MarkWriter& w, const GradientBars& g, size_t i, std::stri
                        int32_t y, int32_t width, int32_t height, std::string_view gradient) {
   w.lit("<rect data-idx=\"").u64(i).lit("\" data-series=\"").u64(i).lit("\" data-slot=\"").u64(i);
   w.lit("\" data-lbl=\"").xml(label).lit("\" data-y=\"");
-  if (g.axis.kept) w.fixed2(v);
+  if (g.axis.kept) push_kept_data_value(w.out(), v);
   else push_data_value(w.out(), v);
   w.lit("\" x=\"").i32(x).lit("\" y=\"").i32(y).lit("\" width=\"").i32(width).lit("\" height=\"").i32(height);
   w.lit("\" fill=\"url(#").text(gradient);

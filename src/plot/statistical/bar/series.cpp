@@ -162,7 +162,7 @@ std::string bar_render_series(const SeriesBarOptions& o) {
       w.lit("\" data-slot=\"");
       w.end(put_u64(w.begin(24), slot));
       w.lit("\" data-v=\"");
-      if (axis.kept) w.fixed2(v);
+      if (axis.kept) push_kept_data_value(w.out(), v);
       else push_data_value(w.out(), v);
       w.lit("\" data-lbl=\"");
       put_raw_text(w, names[s]);

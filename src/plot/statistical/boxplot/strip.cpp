@@ -53,7 +53,7 @@ std::string boxplot_render_strip(const BoxplotOptions& o) {
       w.end(put_u64(w.begin(24), dot++));
       w.lit("\" data-lbl=\"");
       put_raw_text(w, label);
-      w.lit("\" data-y=\"").fixed2(v);
+      w.lit("\" data-y=\"").end(put_kept_data_value(w.begin(kDataValueRoom), v));
       w.lit("\" cx=\"").i32(sat_sum(int64_t{s.cx} + dx)).lit("\" cy=\"").i32(box_frame_y(f, v));
       w.lit("\" r=\"3\" fill=\"#").hex6(s.colour);
       w.lit("\" fill-opacity=\"0.6\" stroke=\"#fff\" stroke-width=\"0.6\"/>");

@@ -112,13 +112,13 @@ void write_bubble_start(MarkWriter& w, const BubbleFrame& f, const BubbleOptions
     push_point_value(w.out(), f.axes.y, o.y_values[i]);
     p = w.begin(100);
   } else {
-    p = put_fixed2(p, o.y_values[i]);
+    p = put_kept_data_value(p, o.y_values[i]);
   }
   if (extra) {
     *p++ = '"';
     p = put_text(p, extra->name_eq);
     if (extra->fixed2) {
-      p = put_fixed2(p, extra->value);
+      p = put_kept_data_value(p, extra->value);
     } else {
       w.end(p);
       push_data_value(w.out(), extra->value);

@@ -5,6 +5,7 @@
 
 #include "plot/statistical/bullet/common.hpp"
 #include "plot/statistical/common/svg_text.hpp"
+#include "plot/statistical/common/value_text.hpp"
 
 namespace zq::plot {
 
@@ -48,7 +49,7 @@ std::string render_bullet_progress(const BulletOptions& o) {
       push_int(out, sat_sum(int64_t{yb} + R + 5));
       out.append("\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"12\" font-weight=\"700\" "
                  "fill=\"#0f172a\">");
-      push_fixed2(out, 100.0 * share);
+      push_value_text(out, 100.0 * share);
       out.append("%</text>");
       if (l.targets[i] > 0.0) {
         const int32_t xt = sat_sum(int64_t{L} + BulletScale{0.0, m, W}.at(l.targets[i]));

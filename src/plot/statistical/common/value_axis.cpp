@@ -508,6 +508,20 @@ int32_t axis_margin_for(const ValueAxis& axis, int32_t gap) {
   return sat_i32(std::ceil(axis.widest_label)) + gap + 2;
 }
 
+namespace {
+
+// The decimal exponent of the leading digit of a plain decimal text
+// ("0.0123" -2, "-120.5" 2), or `none` for a text of zeros.
+int lead_exponent(std::string_view digits, int none) {
+  const size_t point = std::min(digits.find('.'), digits.size());
+  for (size_t i = 0; i < digits.size(); ++i)
+    if (digits[i] >= '1' && digits[i] <= '9')
+      return i < point ? static_cast<int>(point - i) - 1 : -static_cast<int>(i - point);
+  return none;
+}
+
+}  // namespace
+
 void push_axis_number(std::string& out, double v) {
   if (!std::isfinite(v)) {
     push_fixed2(out, v);
@@ -517,26 +531,45 @@ void push_axis_number(std::string& out, double v) {
     out.push_back('0');
     return;
   }
-  const double m = std::fabs(v);
-  ValueAxis::Form f = general_form(m, 1.0);
-  // Below 1e-300 the unit 10^e is subnormal or 0: both sides are scaled by
-  // 1e300 first (5e-324 reads 4.94e-324, not inf).
-  const bool tiny = m < 1e-300;
-  const double unit = tiny ? std::pow(10.0, std::floor(std::log10(m)) + 300.0) : f.unit;
-  const double x = tiny ? v * 1e300 : v;
-  // Three significant digits, trailing zeros dropped: 1.23B, 12.3k, 0.05, 2.5e-7.
-  const double scaled = std::fabs(x) / unit;
-  const int lead = static_cast<int>(std::floor(std::log10(scaled)));
-  const int decimals = std::clamp(2 - lead, 0, 6);
-  std::string digits;
-  push_fixed_decimals(digits, x / unit, decimals);
-  if (digits.find('.') != std::string::npos) {
-    while (digits.back() == '0') digits.pop_back();
-    if (digits.back() == '.') digits.pop_back();
+  // The form is that of the magnitude the text shows: a value that rounds
+  // up to the next power of ten (9.996e-4, 999999999.9) is written in that
+  // one's form (0.001, 1B), never with a mantissa of 10 or 1000.
+  double m = std::fabs(v);
+  // The power of ten of the form's unit for a magnitude; below 1e-300,
+  // where 10^e is subnormal or 0, the magnitude's own.
+  auto unit_exp_of = [](double magnitude) {
+    return magnitude < 1e-300 ? static_cast<int>(std::floor(std::log10(magnitude)))
+                              : static_cast<int>(std::lround(std::log10(general_form(magnitude, 1.0).unit)));
+  };
+  constexpr int kUnknown = std::numeric_limits<int>::min();
+  int exponent = kUnknown;  // of the leading digit shown, once known
+  for (;;) {
+    const ValueAxis::Form f = general_form(m, 1.0);
+    const int unit_exp = unit_exp_of(m);
+    // Below 1e-300 both sides are scaled by 1e300 (5e-324 reads 4.94e-324, not inf).
+    const bool tiny = m < 1e-300;
+    const double unit = tiny ? std::pow(10.0, unit_exp + 300) : f.unit;
+    const double x = tiny ? v * 1e300 : v;
+    // Three significant digits, trailing zeros dropped: 1.23B, 12.3k, 0.05, 2.5e-7.
+    const int lead = exponent != kUnknown ? exponent - unit_exp
+                                          : static_cast<int>(std::floor(std::log10(std::fabs(x) / unit)));
+    std::string digits;
+    push_fixed_decimals(digits, x / unit, std::clamp(2 - lead, 0, 6));
+    const int shown = lead_exponent(digits, lead) + unit_exp;
+    if (exponent == kUnknown && shown > -324 && shown < 309 && unit_exp_of(std::pow(10.0, shown)) != unit_exp) {
+      exponent = shown;
+      m = std::pow(10.0, shown);
+      continue;
+    }
+    if (digits.find('.') != std::string::npos) {
+      while (digits.back() == '0') digits.pop_back();
+      if (digits.back() == '.') digits.pop_back();
+    }
+    if (digits == "-0") digits = "0";
+    out.append(digits);
+    out.append(f.suffix);
+    return;
   }
-  if (digits == "-0") digits = "0";
-  out.append(digits);
-  out.append(f.suffix);
 }
 
 void push_data_value_other(std::string& out, double v) {

@@ -266,6 +266,10 @@ inline bool fixed2_round_trips(double v) {
   return static_cast<double>(static_cast<int64_t>(m * 100.0 + 0.5)) / 100.0 == m;
 }
 
+// Whether two decimals would write a value that is not 0 as "0.00" or
+// "-0.00" (|v| below 0.005): no text of a value may read so.
+inline bool fixed2_hides(double v) { return v != 0.0 && std::fabs(v) * 100.0 + 0.5 < 1.0; }
+
 // A mark's data value (data-v, data-y): two decimals where they read back
 // as the value itself (the bytes the families always wrote), else the
 // shortest text that does (3.14159, 1e-6, 1e18), so that cards and page
@@ -282,6 +286,17 @@ inline constexpr size_t kDataValueRoom = 32;
 char* put_data_value_other(char* p, double v);
 inline char* put_data_value(char* p, double v) {
   return fixed2_round_trips(v) ? text::put_fixed2(p, v) : put_data_value_other(p, v);
+}
+
+// The data value of a mark on a family's own (kept) axis: the two decimals
+// it always wrote, except for a value they would write as 0.00 (2e-6 beside
+// 10), which is written as push_data_value writes it.
+inline void push_kept_data_value(std::string& out, double v) {
+  if (fixed2_hides(v)) push_data_value_other(out, v);
+  else text::push_fixed2(out, v);
+}
+inline char* put_kept_data_value(char* p, double v) {
+  return fixed2_hides(v) ? put_data_value_other(p, v) : text::put_fixed2(p, v);
 }
 
 }  // namespace zq::plot

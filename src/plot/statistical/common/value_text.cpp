@@ -10,16 +10,17 @@ namespace zq::plot {
 
 bool fixed2_reads(double v) {
   const double m = std::fabs(v);
-  return v == 0.0 || !std::isfinite(v) || (m >= 0.01 && m < 1e6);
+  // Judged on the rounded text: 999999.996 reads "1000000.00", which is 1M.
+  return v == 0.0 || !std::isfinite(v) || (m >= 0.01 && m * 100.0 + 0.5 < 1e8);
 }
 
 void ValueTextForm::write(std::string& out, double v) const {
-  if (fixed2) push_fixed2(out, v);
+  if (fixed2 && !fixed2_hides(v)) push_fixed2(out, v);
   else push_axis_number(out, v);
 }
 
 char* ValueTextForm::put(char* p, double v) const {
-  if (fixed2) return put_fixed2(p, v);
+  if (fixed2 && !fixed2_hides(v)) return put_fixed2(p, v);
   std::string s;
   push_axis_number(s, v);
   s.resize(std::min(s.size(), kRoom));

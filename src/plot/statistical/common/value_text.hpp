@@ -1,9 +1,11 @@
 // The one form of the value texts of a chart (labels beside marks, a mean,
 // the ends of a colour bar): two decimals while every value reads truly in
-// them (0, or 0.01 <= |v| < 1e6: the bytes the families always wrote),
-// else for all of them the three significant digits of push_axis_number
-// (1.23B, 45.6k, 2.5e-7), so that 1e9 does not read as ten digits and
-// 1e-6 does not read as 0.00.
+// them (0, or 0.01 <= |v| and below 1e6 once rounded: the bytes the
+// families always wrote), else for all of them the three significant digits
+// of push_axis_number (1.23B, 45.6k, 2.5e-7), so that 1e9 does not read as
+// ten digits and 1e-6 does not read as 0.00. A value that is not 0 never
+// reads 0.00: where two decimals would write it so, it takes the three
+// digits whatever the form.
 //
 //   const ValueTextForm form = value_text_form(values);
 //   form.write(out, v);        // a value text

@@ -146,7 +146,7 @@ void dumbbell_write_endpoint(ChartCanvas& c, const DumbbellRows& rows, size_t i,
     p = put_lit(p, "\" data-series=\"");
     p = put_int(p, series);
     p = put_lit(p, "\" data-y=\"");
-    p = rows.form.fixed2 ? put_fixed2(p, value) : put_data_value(p, value);
+    p = rows.form.fixed2 ? put_kept_data_value(p, value) : put_data_value(p, value);
     p = put_lit(p, "\" data-lbl=\"");
     p = put_xml_escaped(p, label);
     p = put_lit(p, " (");

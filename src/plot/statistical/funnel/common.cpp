@@ -13,6 +13,7 @@
 #include "plot/statistical/common/text_contrast.hpp"
 #include "plot/statistical/common/text_extent.hpp"
 #include "plot/statistical/common/value_axis.hpp"
+#include "plot/statistical/common/value_text.hpp"
 
 namespace zq::plot {
 
@@ -117,7 +118,7 @@ void svg_write_stage_label(std::string& out, int32_t x, int32_t y, std::string_v
 
 void svg_write_stage_share(std::string& out, int32_t x, int32_t y, double value, double reference) {
   open_text(out, x, y, "\" text-anchor=\"end\" font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#374151\">");
-  push_fixed2(out, reference > 0.0 ? value / reference * 100.0 : 0.0);
+  push_value_text(out, reference > 0.0 ? value / reference * 100.0 : 0.0);
   out.append("%</text>");
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/text/ascii_text.hpp"
+#include "plot/statistical/common/text_contrast.hpp"
 
 namespace zq::plot {
 
@@ -117,5 +118,12 @@ uint32_t heatmap_colorscale_lookup(std::string_view name, double t) {
 }
 
 uint32_t heatmap_colorscale_sample(double t) { return sample(kViridis, false, t); }
+
+bool heatmap_text_is_dark(uint32_t fill) {
+  constexpr uint32_t kDark = 0x1f2937, kLight = 0xf9fafb;
+  const double r = (fill >> 16) & 0xFF, g = (fill >> 8) & 0xFF, b = fill & 0xFF;
+  const bool bright = 0.299 * r + 0.587 * g + 0.114 * b > 140.0;
+  return text_colour_kept_on(fill & 0xFFFFFF, bright ? kDark : kLight, bright ? kLight : kDark) == kDark;
+}
 
 }  // namespace zq::plot

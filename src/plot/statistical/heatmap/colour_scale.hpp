@@ -33,10 +33,9 @@ uint32_t heatmap_colorscale_lookup(std::string_view name, double t);
 // The built-in five-stop scale (the viridis stops).
 uint32_t heatmap_colorscale_sample(double t);
 
-// Dark text on light cells, light text on dark ones.
-inline bool heatmap_text_is_dark(uint32_t fill) {
-  const double r = (fill >> 16) & 0xFF, g = (fill >> 8) & 0xFF, b = fill & 0xFF;
-  return 0.299 * r + 0.587 * g + 0.114 * b > 140.0;
-}
+// Dark text (#1f2937) on light cells, light text (#f9fafb) on dark ones:
+// the design's brightness rule while its choice reads at 3:1 on the cell,
+// else the other (a mid cyan or green, where the rule picks light text).
+bool heatmap_text_is_dark(uint32_t fill);
 
 }  // namespace zq::plot

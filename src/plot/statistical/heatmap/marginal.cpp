@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "plot/statistical/common/text_contrast.hpp"
 #include "plot/statistical/heatmap/colour_scale.hpp"
 #include "plot/statistical/heatmap/labels.hpp"
 #include "plot/statistical/heatmap/merged_cells.hpp"
@@ -79,10 +80,17 @@ std::string heatmap_render_marginal(const HeatmapOptions& o) {
       w.lit("<rect x=\"").i32(row_bar_x).lit("\" y=\"").i32(row_y(i, 111))
           .lit("\" width=\"").i32(std::max(bar_length(rowsum[i], rowmax, 50.0), 1)).lit("\" height=\"")
           .i32(std::max(row_h(i) - 2, 1)).lit("\" fill=\"#f43f5e\" fill-opacity=\"0.75\"/>");
+    // Above the grid the labels slant across the column totals' bars: a
+    // halo in the page's colour keeps them readable over the bars' paint.
+    std::string label_paint = "font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#4b5563\"";
+    if (label_y == 100) {
+      label_paint += " stroke=\"";
+      label_paint += std::string_view(ink_text(page_background()));
+      label_paint += "\" stroke-width=\"2.5\" stroke-opacity=\"0.9\" paint-order=\"stroke\"";
+    }
     for (size_t j = 0; j < C; ++j) {
       if (!col_fit.draws(j)) continue;
-      heatmap_write_slanted_label(w, col_fit, j, shape.col_names[j], label_x(j), label_y, 40, "end",
-                                  "font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#4b5563\"");
+      heatmap_write_slanted_label(w, col_fit, j, shape.col_names[j], label_x(j), label_y, 40, "end", label_paint);
     }
     for (size_t i = 0; i < R; ++i) {
       const int32_t y = row_y(i, 110);

@@ -58,7 +58,10 @@ std::vector<std::string> heatmap_tick_texts(std::span<const double> values, doub
     return texts_of(values, fixed ? push_fixed2 : push_axis_number);
   }
   const int32_t count = static_cast<int32_t>(std::min<size_t>(values.size() - 1, 64));
-  if (two_decimals_hold(lo, hi, count, room, font, kPlainTicks)) {
+  // Two decimals only where no tick that is not 0 would read 0.00 (an
+  // end of the bar at 2e-6 beside 10).
+  if (two_decimals_hold(lo, hi, count, room, font, kPlainTicks) &&
+      std::none_of(values.begin(), values.end(), fixed2_hides)) {
     std::vector<std::string> texts = texts_of(values, push_fixed2);
     if (apart(texts)) return texts;
   }

@@ -68,7 +68,7 @@ void lollipop_write_hover_attrs(MarkWriter& w, const LollipopItems& items, size_
   p = put_u64(p, items.first_index + i);
   p = put_lit(p, "\" data-y=\"");
   if (items.form.fixed2) {
-    p = put_fixed2(p, items.values[i]);
+    p = put_kept_data_value(p, items.values[i]);
   } else {
     w.end(p);
     items.form.write_data(w.out(), items.values[i]);

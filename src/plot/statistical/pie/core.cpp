@@ -12,6 +12,7 @@
 #include "plot/statistical/common/value_axis.hpp"
 #include "plot/statistical/common/svg_text.hpp"
 #include "plot/statistical/common/svg_writers.hpp"
+#include "plot/statistical/common/value_text.hpp"
 
 namespace zq::plot {
 
@@ -311,7 +312,7 @@ void pie_write_body(std::string& out, const PieOptions& options, std::span<const
     out.append("\" data-v=\"");
     push_data_value(out, values[i]);
     out.append("\" data-kv-Part=\"");
-    push_fixed2(out, 100.0 * f);
+    push_value_text(out, 100.0 * f);
     out.append("%\" fill=\"");
     if (patterned) {
       out.append("url(#");

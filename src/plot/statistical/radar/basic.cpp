@@ -9,6 +9,7 @@ std::string render_radar_basic(const RadarOptions& o) {
   std::string opacity;
   push_fixed2(opacity, static_cast<double>(o.fill_alpha) / 255);
   RadarPageSpec spec;
+  spec.fill_middle = spec.fill_edge = static_cast<double>(o.fill_alpha) / 255;
   spec.series = [&](MarkWriter& w, const RadarGeometry& g) {
     radar_draw_series_polygons(
         w, o, g, kDefaultPalette, {},

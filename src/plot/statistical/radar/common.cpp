@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
 
+#include "plot/statistical/common/gradient_defs.hpp"
 #include "plot/statistical/common/label_fit.hpp"
 #include "plot/statistical/common/legend_layout.hpp"
 #include "plot/statistical/common/svg_writers.hpp"
@@ -54,12 +56,15 @@ void write_ring_value(MarkWriter& w, double v) {
   put_raw_text(w, s);
 }
 
-// A ring's value text beside the upward spoke, `rho` px from the centre
-// (darker where it lies over the series' fills).
-void write_ring_label(MarkWriter& w, const RadarGeometry& g, double rho, const RadarFrameStyle& style) {
+// A ring's value text beside the upward spoke, `rho` px from the centre:
+// in the frame's colour; over the series (all of them on a fitted frame)
+// darker and haloed, or in `ink`, chosen for the paint behind it.
+void write_ring_label(MarkWriter& w, const RadarGeometry& g, double rho, const RadarFrameStyle& style, bool over,
+                      std::optional<uint32_t> ink = std::nullopt) {
   w.lit("<text x=\"").fixed2(g.cx + style.ring_label_dx).lit("\" y=\"").fixed2(g.cy - rho - 2);
   copy(w, kFont).lit("9\" fill=\"");
-  if (ring_labels_on_top(g)) copy(copy(w, style.ring_label_over_fill), style.ring_label_over_attrs).lit("\">");
+  if (ink) w.lit("#").hex6(*ink).lit("\">");
+  else if (over) copy(copy(w, style.ring_label_over_fill), style.ring_label_over_attrs).lit("\">");
   else copy(w, style.ring_label_fill).lit("\">");
 }
 
@@ -77,33 +82,79 @@ void write_ring(MarkWriter& w, const RadarGeometry& g, double f, std::string_vie
 // beside the upward spoke).
 bool ring_labels_on_top(const RadarGeometry& g) { return !g.axis.kept || !g.names.kept; }
 
-void write_rings(MarkWriter& w, const RadarGeometry& g, const RadarFrameStyle& style, bool rings, bool labels) {
+// Which ring value texts a pass writes: the design's under the series
+// (those no series covers), or those written over them.
+enum class RingLabels { Under, Over };
+
+// The ink of design ring i's value text (1 .. kRings) where a series paints
+// behind it; nothing where it stands on the page.
+using CoveredRings = std::array<std::optional<uint32_t>, kRings + 1>;
+
+void write_rings(MarkWriter& w, const RadarGeometry& g, const RadarFrameStyle& style, bool rings, RingLabels labels,
+                 const CoveredRings& covered = {}) {
   const ValueAxis& a = g.axis;
+  const bool over = labels == RingLabels::Over;
   if (a.kept) {
     for (int i = 1; i <= kRings; ++i) {
       const double f = static_cast<double>(i) / kRings;
       if (rings) write_ring(w, g, f, style.ring_tail);
-      if (!labels) continue;
-      write_ring_label(w, g, g.radius * f, style);
+      if (ring_labels_on_top(g) ? !over : covered[i].has_value() != over) continue;
+      write_ring_label(w, g, g.radius * f, style, over, covered[i]);
       write_ring_value(w, f * g.max_value);
       w.lit("</text>");
     }
     return;
   }
   // The centre stands for the axis minimum: said where it is not 0.
-  if (labels && a.min != 0.0) {
-    write_ring_label(w, g, 0.0, style);
+  if (over && a.min != 0.0) {
+    write_ring_label(w, g, 0.0, style, true);
     a.write_label(w.out(), a.min);
     w.lit("</text>");
   }
   for (const AxisTick& t : a.ticks) {
     if (!(t.fraction > 0)) continue;
     if (rings) write_ring(w, g, t.fraction, t.value == 0.0 ? style.zero_ring_tail : style.ring_tail);
-    if (!labels) continue;
-    write_ring_label(w, g, g.radius * t.fraction, style);
+    if (!over) continue;
+    write_ring_label(w, g, g.radius * t.fraction, style, true);
     a.write_label(w.out(), t.value);
     w.lit("</text>");
   }
+}
+
+// The design's ring value texts that stand where the series paint, each
+// with its ink: the frame's colour while it reads at 3:1 on the paint behind
+// it (the page under the series' fills), else the dark or light ink that
+// reads better. A text is covered when a point along its middle (its start,
+// centre or end) is; the ink must read on the paint at each such point.
+CoveredRings covered_ring_labels(const RadarGeometry& g, const RadarFrameStyle& style,
+                                 const RadarPageSpec::PaintAt& paint_at) {
+  CoveredRings covered{};
+  if (!g.axis.kept || ring_labels_on_top(g)) return covered;
+  const uint32_t page = page_background();
+  const uint32_t frame_ink = css_colour(style.ring_label_fill).value_or(0x9ca3af);
+  std::string text;
+  for (int i = 1; i <= kRings; ++i) {
+    const double f = static_cast<double>(i) / kRings;
+    text.clear();
+    push_radar_ring_value(text, f * g.max_value);
+    const double left = g.cx + style.ring_label_dx, width = text_width_estimate(text, 9);
+    const double y = g.cy - g.radius * f - 2 - 3;  // halfway up the digits
+    std::array<uint32_t, 3> behind{};
+    size_t n = 0;
+    for (const double x : {left + 1, left + width / 2, left + width - 1})
+      if (const std::optional<uint32_t> paint = paint_at(g, {x, y}, page)) behind[n++] = *paint;
+    if (n == 0) continue;
+    auto weakest = [&](uint32_t ink) {
+      double least = contrast_ratio(ink, behind[0]);
+      for (size_t k = 1; k < n; ++k) least = std::min(least, contrast_ratio(ink, behind[k]));
+      return least;
+    };
+    constexpr uint32_t kDark = 0x374151, kLight = 0xf1f5f9;
+    covered[i] = weakest(frame_ink) >= kMarkTextContrast ? frame_ink
+                 : weakest(kDark) >= weakest(kLight)      ? kDark
+                                                          : kLight;
+  }
+  return covered;
 }
 
 std::string_view anchor_of(double c) {
@@ -332,10 +383,36 @@ void push_radar_ring_value(std::string& out, double v) {
   else push_fixed2(out, v);
 }
 
-void radar_draw_spokes(MarkWriter& w, const RadarGeometry& g, std::span<const std::string> axes,
-                       const RadarFrameStyle& style) {
-  write_rings(w, g, style, true, !ring_labels_on_top(g));
+namespace {
+
+// The rings with the value texts no series covers (and the centre's value
+// when it is not 0), then spoke and name of every axis.
+void draw_spokes(MarkWriter& w, const RadarGeometry& g, std::span<const std::string> axes,
+                 const RadarFrameStyle& style, const CoveredRings& covered) {
+  write_rings(w, g, style, true, RingLabels::Under, covered);
   for (size_t k = 0; k < g.axis_count; ++k) write_axis(w, g, k, axes[k], style);
+}
+
+}  // namespace
+
+size_t radar_sector_of(const RadarGeometry& g, RadarPoint q) {
+  const double n = static_cast<double>(g.axis_count);
+  // Axes run clockwise from the top: axis k stands k turns / n after it.
+  const double turned = (kHalfPi - std::atan2(g.cy - q.y, q.x - g.cx)) / kTwoPi;
+  const double k = std::floor((turned - std::floor(turned)) * n);
+  return std::min(static_cast<size_t>(std::max(k, 0.0)), g.axis_count - 1);
+}
+
+bool radar_sector_holds(const RadarGeometry& g, size_t k, double a, double b, RadarPoint q) {
+  const size_t next = (k + 1) % g.axis_count;
+  const double ax = a * g.cos_a[k], ay = a * g.sin_a[k];
+  const double bx = b * g.cos_a[next], by = b * g.sin_a[next];
+  const double qx = q.x - g.cx, qy = g.cy - q.y;
+  // Inside the sector's triangle: on the centre's side of the edge A-B (an
+  // edge through the centre leaves no triangle).
+  const double edge_q = (bx - ax) * (qy - ay) - (by - ay) * (qx - ax);
+  const double edge_c = (bx - ax) * -ay - (by - ay) * -ax;
+  return edge_c != 0 && (edge_q > 0) == (edge_c > 0);
 }
 
 void radar_polygon_points(MarkWriter& w, std::span<const RadarPoint> points) {
@@ -404,6 +481,56 @@ double radar_clamped_opacity(uint8_t alpha, double gain, double lo, double hi) {
   return std::clamp(static_cast<double>(alpha) / 255 * gain, lo, hi);
 }
 
+namespace {
+
+// The bounding box of a series' polygon, where its radial gradient is laid.
+struct Box {
+  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
+// What the outline styles' fills paint at a point: each series' polygon
+// holding it, in list order, at the fill's opacity there.
+RadarPageSpec::PaintAt outline_fills(const RadarOptions& o, const RadarPageSpec& spec) {
+  if (!(spec.fill_middle > 0) && !(spec.fill_edge > 0))
+    return [](const RadarGeometry&, RadarPoint, uint32_t) { return std::optional<uint32_t>(); };
+  const double middle = spec.fill_middle, edge = spec.fill_edge;
+  const std::span<const uint32_t> palette = spec.legend_palette;
+  auto boxes = std::make_shared<std::vector<Box>>();
+  return [&o, middle, edge, palette, boxes](const RadarGeometry& g, RadarPoint q, uint32_t behind) {
+    const bool radial = middle != edge;
+    if (radial && boxes->empty()) {
+      // Once, the first time a gradient's opacity is asked for.
+      std::vector<RadarPoint> points;
+      for (const RadarSeries& s : o.series) {
+        radar_vertex_points(points, s.values, g, 0, g.axis_count);
+        Box b{points[0].x, points[0].y, points[0].x, points[0].y};
+        for (const RadarPoint& p : points)
+          b = {std::min(b.x0, p.x), std::min(b.y0, p.y), std::max(b.x1, p.x), std::max(b.y1, p.y)};
+        boxes->push_back(b);
+      }
+    }
+    const size_t k = radar_sector_of(g, q), next = (k + 1) % g.axis_count;
+    std::optional<uint32_t> paint;
+    for (size_t i = 0; i < o.series.size(); ++i) {
+      const RadarSeries& s = o.series[i];
+      auto reach = [&](size_t a) { return radar_reach(a < s.values.size() ? s.values[a] : 0.0, g); };
+      if (!radar_sector_holds(g, k, reach(k), reach(next), q)) continue;
+      double opacity = middle;
+      if (radial) {
+        // The gradient's circle spans the box: its share of the way out.
+        const Box& b = (*boxes)[i];
+        const double rx = std::max((b.x1 - b.x0) / 2, 1e-9), ry = std::max((b.y1 - b.y0) / 2, 1e-9);
+        const double t = std::min(1.0, std::hypot((q.x - (b.x0 + rx)) / rx, (q.y - (b.y0 + ry)) / ry));
+        opacity = middle + (edge - middle) * t;
+      }
+      paint = mix_colours(paint.value_or(behind), radar_colour(o, i, palette), opacity);
+    }
+    return paint;
+  };
+}
+
+}  // namespace
+
 std::string radar_page(const RadarOptions& o, const RadarPageSpec& spec) {
   const uint64_t vertices = radar_vertex_count(o);
   if (o.axes.size() < 3 || o.series.empty() || vertices > kRadarMaxVertices) return {};
@@ -421,9 +548,12 @@ std::string radar_page(const RadarOptions& o, const RadarPageSpec& spec) {
   {
     MarkWriter w(c.out);
     if (spec.defs) spec.defs(w, g);
-    radar_draw_spokes(w, g, o.axes, *spec.frame);
+    // The value texts a series would paint over are written over it.
+    const CoveredRings covered =
+        covered_ring_labels(g, *spec.frame, spec.paint_at ? spec.paint_at : outline_fills(o, spec));
+    draw_spokes(w, g, o.axes, *spec.frame, covered);
     if (spec.series) spec.series(w, g);
-    if (ring_labels_on_top(g)) write_rings(w, g, *spec.frame, false, true);
+    write_rings(w, g, *spec.frame, false, RingLabels::Over, covered);
   }
   radar_draw_legend(c.out, o, g, spec.legend_palette);
   return canvas_finish(c, hover);

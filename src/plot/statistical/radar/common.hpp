@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -103,10 +104,6 @@ struct RadarFrameStyle {
 extern const RadarFrameStyle kRadarFrame;
 extern const RadarFrameStyle kRadarDeluxeFrame;
 
-// The rings with their value labels (and the centre's value when it is not
-// 0), then spoke and name of every axis.
-void radar_draw_spokes(MarkWriter& w, const RadarGeometry& g, std::span<const std::string> axes,
-                       const RadarFrameStyle& style);
 // A ring value: a whole value in full plain decimal, else two decimals.
 void push_radar_ring_value(std::string& out, double v);
 
@@ -160,7 +157,28 @@ struct RadarPageSpec {
   std::function<void(MarkWriter&, const RadarGeometry&)> defs;
   // The series groups.
   std::function<void(MarkWriter&, const RadarGeometry&)> series;
+  // How the outline styles fill each series' polygon through its vertices
+  // (in list order, in its legend colour): the fill's opacity at the
+  // polygon's middle and at its edge (a radial gradient between them); 0
+  // for no fill.
+  double fill_middle = 0.0;
+  double fill_edge = 0.0;
+  // What the series paint at a point of the picture over the colour
+  // `behind`, or nothing where they paint none: where a ring's value text
+  // would stand under them, it is written over them in an ink that reads
+  // on that paint. Unset: the outline styles' fills above.
+  using PaintAt = std::function<std::optional<uint32_t>(const RadarGeometry&, RadarPoint, uint32_t behind)>;
+  PaintAt paint_at;
 };
+
+// The sector between axis k and axis k + 1 (mod the axis count) that a
+// point's direction from the centre falls in.
+size_t radar_sector_of(const RadarGeometry& g, RadarPoint q);
+// Whether a point of sector k lies inside an outline that reaches `a` px
+// from the centre on axis k and `b` px on the next (every outline through
+// the vertices is a star around the centre, one triangle a sector).
+bool radar_sector_holds(const RadarGeometry& g, size_t k, double a, double b, RadarPoint q);
+
 
 // The skeleton: the empty text for fewer than 3 axes, no series or too many
 // vertices (before any page id is taken); else one reserve, page head, SVG

@@ -30,6 +30,8 @@ void write_glowing_dots(MarkWriter& w, std::span<const RadarPoint> points, uint3
 
 std::string render_radar_deluxe(const RadarOptions& o) {
   RadarPageSpec spec;
+  spec.fill_middle = 0.5;  // the gradient's stops
+  spec.fill_edge = 0.06;
   spec.fixed_bytes = 8192;
   spec.frame = &kRadarDeluxeFrame;
   spec.legend_palette = kDeluxePalette;

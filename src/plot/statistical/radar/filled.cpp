@@ -10,6 +10,7 @@ std::string render_radar_filled(const RadarOptions& o) {
   std::string opacity;
   push_fixed2(opacity, radar_clamped_opacity(o.fill_alpha, 1.5, 0.18, 0.85));
   RadarPageSpec spec;
+  spec.fill_middle = spec.fill_edge = radar_clamped_opacity(o.fill_alpha, 1.5, 0.18, 0.85);
   spec.bytes_per_vertex = 60;
   spec.series = [&](MarkWriter& w, const RadarGeometry& g) {
     // Every value counts, also those beyond the axes; equal totals keep list

@@ -9,6 +9,8 @@ namespace zq::plot {
 
 std::string render_radar_gradient(const RadarOptions& o) {
   RadarPageSpec spec;
+  spec.fill_middle = 0.85;  // the gradient's stops
+  spec.fill_edge = 0.05;
   spec.bytes_per_vertex = 90;
   spec.defs = [&](MarkWriter& w, const RadarGeometry& g) {
     std::string& out = w.out();

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "plot/statistical/common/gradient_defs.hpp"
 #include "plot/statistical/radar/common.hpp"
 #include "plot/statistical/radar/renderers.hpp"
 
@@ -59,19 +60,67 @@ char* put_arc(char* p, const RadarGeometry& g, double r, Direction d, std::strin
   return put_arc(p, g, inner, d1, "1");
 }
 
+// The wedge of series s on axis i: from radius `inner` to `outer`, angles
+// a1 to a2; false where nothing is drawn.
+struct Wedge {
+  double inner = 0.0, outer = 0.0, a1 = 0.0, a2 = 0.0;
+};
+bool wedge_of(const RadarOptions& o, const RadarGeometry& g, size_t s, size_t i, Wedge& w) {
+  const double group = kTwoPi / static_cast<double>(g.axis_count) * kGroupShare;
+  const double bar = group / static_cast<double>(g.series_count);
+  const double offset = static_cast<double>(s) * bar + (bar * 0.5 - group * 0.5);
+  const std::span<const double> values = o.series[s].values;
+  const double v = i < values.size() ? values[i] : 0.0;
+  double r = radar_reach(v, g);
+  double inner = 0.0;
+  if (g.axis.kept) {
+    if (!(r > 0)) return false;
+  } else {
+    // From the zero ring, at least a pixel long for a value that is not 0.
+    if (!(v != 0)) return false;
+    const double zero = radar_reach(0.0, g);
+    if (std::fabs(r - zero) < 1) r = std::clamp(zero + (v > 0 ? 1.0 : -1.0), 0.0, g.radius);
+    inner = std::min(r, zero);
+    r = std::max(r, zero);
+  }
+  const double mid = radar_axis_angle(i, g.axis_count) - offset;
+  w = {inner, r, mid - bar * 0.5, mid + bar * 0.5};
+  return true;
+}
+
+// What the wedges paint at a point over `behind`: only the wedges round
+// the axis nearest to it can hold it (each axis' wedges fill less than its
+// sector), each at `opacity`.
+std::optional<uint32_t> wedges_paint(const RadarOptions& o, const RadarGeometry& g, RadarPoint q, uint32_t behind,
+                                     double opacity) {
+  const double dx = q.x - g.cx, dy = g.cy - q.y;
+  const double rho = std::hypot(dx, dy), angle = std::atan2(dy, dx);
+  const double n = static_cast<double>(g.axis_count);
+  const double turned = (radar_axis_angle(0, g.axis_count) - angle) / kTwoPi;
+  const size_t i = static_cast<size_t>(std::round((turned - std::floor(turned)) * n)) % g.axis_count;
+  Wedge w;
+  std::optional<uint32_t> paint;
+  for (size_t s = 0; s < g.series_count; ++s) {
+    if (!wedge_of(o, g, s, i, w) || rho < w.inner || rho > w.outer) continue;
+    // The point's angle brought within a turn above the wedge's start.
+    const double turns = std::floor((angle - w.a1) / kTwoPi);
+    if (angle - turns * kTwoPi <= w.a2) paint = mix_colours(paint.value_or(behind), radar_colour(o, s), opacity);
+  }
+  return paint;
+}
+
 }  // namespace
 
 std::string render_radar_polar_bar(const RadarOptions& o) {
   std::string opacity;
-  push_fixed2(opacity, radar_clamped_opacity(o.fill_alpha, 1.6, 0.35, 0.95));
+  const double wedge_opacity = radar_clamped_opacity(o.fill_alpha, 1.6, 0.35, 0.95);
+  push_fixed2(opacity, wedge_opacity);
   RadarPageSpec spec;
   spec.bytes_per_vertex = 120;
+  spec.paint_at = [&o, wedge_opacity](const RadarGeometry& g, RadarPoint q, uint32_t behind) {
+    return wedges_paint(o, g, q, behind, wedge_opacity);
+  };
   spec.series = [&](MarkWriter& w, const RadarGeometry& g) {
-    const double n = static_cast<double>(g.axis_count);
-    const double group = kTwoPi / n * kGroupShare;
-    const double bar = group / static_cast<double>(g.series_count);
-    const double half = bar * 0.5;
-    const double zero = radar_reach(0.0, g);
     char centre[56];
     char* e = put_lit(centre, "<path d=\"M ");
     e = put_fixed2(e, g.cx);
@@ -80,25 +129,11 @@ std::string render_radar_polar_bar(const RadarOptions& o) {
     const std::string_view start(centre, static_cast<size_t>(e - centre));
     for (size_t s = 0; s < g.series_count; ++s) {
       const uint32_t c = radar_colour(o, s);
-      const double offset = static_cast<double>(s) * bar + (bar * 0.5 - group * 0.5);
-      const std::span<const double> values = o.series[s].values;
       radar_group_start(w, s);
+      Wedge wedge;
       for (size_t i = 0; i < g.axis_count; ++i) {
-        const double v = i < values.size() ? values[i] : 0.0;
-        double r = radar_reach(v, g);
-        double inner = 0.0;
-        if (g.axis.kept) {
-          if (!(r > 0)) continue;
-        } else {
-          // From the zero ring, at least a pixel long for a value that is not 0.
-          if (!(v != 0)) continue;
-          if (std::fabs(r - zero) < 1) r = std::clamp(zero + (v > 0 ? 1.0 : -1.0), 0.0, g.radius);
-          inner = std::min(r, zero);
-          r = std::max(r, zero);
-        }
-        const double mid = radar_axis_angle(i, g.axis_count) - offset;
-        const double a1 = mid - half;
-        const double a2 = mid + half;
+        if (!wedge_of(o, g, s, i, wedge)) continue;
+        const double r = wedge.outer, inner = wedge.inner, a1 = wedge.a1, a2 = wedge.a2;
         char* p = w.begin(480);
         if (inner <= 0) {
           std::memcpy(p, start.data(), start.size());

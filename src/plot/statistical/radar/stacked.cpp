@@ -6,6 +6,7 @@
 #include <limits>
 #include <vector>
 
+#include "plot/statistical/common/gradient_defs.hpp"
 #include "plot/statistical/radar/common.hpp"
 #include "plot/statistical/radar/renderers.hpp"
 
@@ -51,24 +52,44 @@ void radar_stack_vertex_points(std::vector<RadarPoint>& out, std::span<const dou
   }
 }
 
+// Each layer's outline: series s holds points s*a .. s*a+a-1.
+std::vector<RadarPoint> stack_layers(const RadarOptions& o, const RadarGeometry& g) {
+  const size_t a = g.axis_count;
+  std::vector<double> running(a, 0.0);
+  std::vector<RadarPoint> layers;
+  layers.reserve(a * g.series_count);
+  std::vector<RadarPoint> layer;
+  for (const RadarSeries& s : o.series) {
+    for (size_t k = 0; k < a; ++k) running[k] += stacked_part(s, k);
+    radar_stack_vertex_points(layer, running, g);
+    layers.insert(layers.end(), layer.begin(), layer.end());
+  }
+  return layers;
+}
+
 }  // namespace
 
 std::string render_radar_stacked(const RadarOptions& o) {
   std::string opacity;
-  push_fixed2(opacity, radar_clamped_opacity(o.fill_alpha, 1.7, 0.25, 0.95));
+  const double layer_opacity = radar_clamped_opacity(o.fill_alpha, 1.7, 0.25, 0.95);
+  push_fixed2(opacity, layer_opacity);
   RadarPageSpec spec;
   spec.adjust = [&](RadarGeometry& g) { stack_scale(o, g); };
+  spec.paint_at = [&o, layer_opacity](const RadarGeometry& g, RadarPoint q, uint32_t behind) {
+    const size_t k = radar_sector_of(g, q), next = (k + 1) % g.axis_count;
+    // The layers' outer edges on the two axes, painted from the outermost in.
+    std::vector<std::pair<double, double>> edges;
+    double a = 0, b = 0;
+    for (const RadarSeries& s : o.series) edges.emplace_back(a += stacked_part(s, k), b += stacked_part(s, next));
+    std::optional<uint32_t> paint;
+    for (size_t i = edges.size(); i-- > 0;)
+      if (radar_sector_holds(g, k, radar_reach(edges[i].first, g), radar_reach(edges[i].second, g), q))
+        paint = mix_colours(paint.value_or(behind), radar_colour(o, i), layer_opacity);
+    return paint;
+  };
   spec.series = [&](MarkWriter& w, const RadarGeometry& g) {
     const size_t a = g.axis_count;
-    std::vector<double> running(a, 0.0);
-    std::vector<RadarPoint> layers;  // series s holds points s*a .. s*a+a-1
-    layers.reserve(a * g.series_count);
-    std::vector<RadarPoint> layer;
-    for (const RadarSeries& s : o.series) {
-      for (size_t k = 0; k < a; ++k) running[k] += stacked_part(s, k);
-      radar_stack_vertex_points(layer, running, g);
-      layers.insert(layers.end(), layer.begin(), layer.end());
-    }
+    const std::vector<RadarPoint> layers = stack_layers(o, g);
     for (size_t i = g.series_count; i-- > 0;) {
       const uint32_t c = radar_colour(o, i);
       radar_group_start(w, i);

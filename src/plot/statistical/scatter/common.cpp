@@ -138,9 +138,9 @@ char* put_group_idx(char* p, size_t i) {
 
 char* put_data_xy(char* p, double x, double y) {
   p = put_lit(p, " data-x=\"");
-  p = put_fixed2(p, x);
+  p = put_kept_data_value(p, x);
   p = put_lit(p, "\" data-y=\"");
-  p = put_fixed2(p, y);
+  p = put_kept_data_value(p, y);
   *p++ = '"';
   return p;
 }

@@ -40,7 +40,7 @@ std::string scatter_render_gradient(const ScatterOptions& o) {
     if (f.kept() && scale.fixed2) {
       char* p = put_data_xy(put_group_idx(w.begin(160), i), o.x[i], o.y[i]);
       p = put_lit(p, " data-c=\"");
-      p = put_fixed2(p, v);
+      p = put_kept_data_value(p, v);
       *p++ = '"';
       w.end(p);
     } else {

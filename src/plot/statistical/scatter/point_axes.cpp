@@ -45,7 +45,7 @@ void write_point_axes_ticks(ChartCanvas& c, const PointAxes& a, bool grid) {
 }
 
 void push_point_value(std::string& out, const ValueAxis& axis, double v) {
-  if (axis.kept) push_fixed2(out, v);
+  if (axis.kept) push_kept_data_value(out, v);
   else push_data_value(out, v);
 }
 

@@ -14,6 +14,7 @@
 #include "plot/statistical/common/svg_writers.hpp"
 #include "plot/statistical/common/text_contrast.hpp"
 #include "plot/statistical/common/value_axis.hpp"
+#include "plot/statistical/common/value_text.hpp"
 
 namespace zq::plot {
 
@@ -155,7 +156,7 @@ void sunburst_write_node_data(std::string& out, const SunburstLayout& l, size_t 
   out.append("\" data-y=\"");
   push_data_value(out, l.values[i]);
   out.append("\" data-kv-pct=\"");
-  push_fixed2(out, l.values[i] / l.total * 100);
+  push_value_text(out, l.values[i] / l.total * 100);
   out.append("%\" data-lbl=\"");
   append_xml_escaped(out, l.labels[i]);
   out.push_back('"');

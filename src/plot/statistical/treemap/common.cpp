@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <span>
 
 #include "plot/statistical/common/label_fit.hpp"
 #include "plot/statistical/common/legend_layout.hpp"
@@ -73,6 +75,39 @@ constexpr std::string_view kLightLabelCss = "#fff", kDarkLabelCss = "#1f2937";
 // Tiles thinner than this (px) are slivers: the styles' outlines (up to 2 px,
 // half of it inside the tile) would cover most of their fill.
 constexpr double kSliver = 4;
+// How many slivers placed before a sliver it is kept clear of: slivers that
+// could share a pixel come one after the other in the layout.
+constexpr size_t kSliverWindow = 16;
+
+// One side of a sliver in whole units, so that a pixel shows its fill and
+// not a blend with its neighbour: from the unit its start falls in, at least
+// one unit long, inside [0, limit) (limit at least 1).
+void whole_units(double& start, double& length, double limit) {
+  const double a = std::clamp(std::floor(start), 0.0, limit - 1);
+  start = a;
+  length = std::max(1.0, std::min(limit, std::floor(a + length + 0.5)) - a);
+}
+
+bool overlap(const TileRect& a, const TileRect& b) {
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+// A sliver's rectangle: its thin sides in whole units, moved along them
+// off the slivers placed just before it (several slivers in a row would
+// otherwise share one pixel), inside the picture.
+TileRect sliver_rect(TileRect t, double width, double height, std::span<const TileRect> placed) {
+  const bool thin_x = !(t.width >= kSliver), thin_y = !(t.height >= kSliver);
+  if (thin_x) whole_units(t.x, t.width, width);
+  if (thin_y) whole_units(t.y, t.height, height);
+  for (size_t tries = 0; tries <= placed.size(); ++tries) {
+    const auto hit = std::find_if(placed.begin(), placed.end(), [&](const TileRect& p) { return overlap(t, p); });
+    if (hit == placed.end()) break;
+    if (thin_x && hit->x + hit->width + t.width <= width) t.x = hit->x + hit->width;
+    else if (thin_y && hit->y + hit->height + t.height <= height) t.y = hit->y + hit->height;
+    else break;
+  }
+  return t;
+}
 
 }  // namespace
 
@@ -225,13 +260,20 @@ std::string render_treemap_tiles(const TreemapOptions& o, const TreemapStyle& st
     if (!sliver(k)) l->drawn.push_back(k);
   for (size_t k = 0; k < n; ++k)
     if (sliver(k)) l->drawn.push_back(k);
+  std::vector<TileRect> slivers;
+  const double picture_width = std::max(1.0, static_cast<double>(o.width));
+  const double picture_height = std::max(1.0, static_cast<double>(o.height));
   for (size_t d = 0; d < n; ++d) {
     const size_t k = l->drawn[d];
-    // A tile too small to see is drawn as a sliver of one pixel, inside the
-    // picture: every item keeps its mark and its card.
+    // A tile too small to see is drawn as a sliver of whole pixels, inside
+    // the picture and clear of the slivers before it: every item keeps its
+    // mark, a pixel in its own colour, and its card.
     TileRect t = l->tiles[k];
-    if (t.width < 1) t = {std::min(t.x, o.width - 1.0), t.y, 1.0, t.height};
-    if (t.height < 1) t = {t.x, std::min(t.y, o.height - 1.0), t.width, 1.0};
+    if (sliver(k)) {
+      const size_t from = slivers.size() > kSliverWindow ? slivers.size() - kSliverWindow : 0;
+      t = sliver_rect(t, picture_width, picture_height, std::span<const TileRect>(slivers).subspan(from));
+      slivers.push_back(t);
+    }
     out.append("<rect");
     treemap_write_tile_data(out, *l, k, d);
     treemap_write_tile_rect(out, t);
@@ -239,7 +281,7 @@ std::string render_treemap_tiles(const TreemapOptions& o, const TreemapStyle& st
     // The style's outline, drawn inward as much as outward, would paint a
     // sliver over, and a faint tint would hide it: its fill alone shows it,
     // opaque.
-    if (sliver(k)) out.append(" style=\"stroke:none;fill-opacity:1\"");
+    if (sliver(k)) out.append(" style=\"stroke:none;fill-opacity:1;rx:0;ry:0\"");
     out.append("/>");
     treemap_write_label(out, *l, k, label_ink.on(seen) == kLightLabel ? kLightLabelCss : kDarkLabelCss);
   }

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "plot/statistical/common/css_colour.hpp"
+#include "plot/statistical/common/gradient_defs.hpp"
+#include "plot/statistical/common/text_contrast.hpp"
 #include "plot/statistical/wordcloud/common/writers.hpp"
 
 namespace zq::plot {
@@ -82,7 +85,12 @@ std::string wordcloud_render_pack(const WordcloudOptions& o) {
 
   ChartCanvas page = wordcloud_begin_page(o, capped_reserve(n, 420, 2048));
   std::string& out = page.out;
-  wordcloud_write_svg_header(out, o.width, o.height, wordcloud_background(o, "#1a1a2e"));
+  const std::string_view background = wordcloud_background(o, "#1a1a2e");
+  // The words are white on their bubbles (at 0.82 over the background)
+  // while that reads at 3:1, else dark.
+  const uint32_t behind = css_colour(background).value_or(0x1a1a2e);
+  MarkTextColour ink(0xffffff, 0x111827);
+  wordcloud_write_svg_header(out, o.width, o.height, background);
   wordcloud_write_title(out, o.width, o.title, "#e2e8f0");
   {
     MarkWriter w(out);
@@ -98,8 +106,9 @@ std::string wordcloud_render_pack(const WordcloudOptions& o) {
       p = put_fixed2(p, c.cy);
       p = put_lit(p, "\" r=\"");
       p = put_fixed2(p, c.r);
+      const uint32_t colour = palette_colour(o.colours, s->order[k]);
       p = put_lit(p, "\" fill=\"#");
-      p = put_hex6(p, palette_colour(o.colours, s->order[k]));
+      p = put_hex6(p, colour);
       p = put_lit(p, "\" fill-opacity=\"0.82\" stroke=\"rgba(255,255,255,0.18)\" stroke-width=\"1\"/><text");
       w.end(p);
       wordcloud_write_word_data(w, *s, k);
@@ -111,7 +120,9 @@ std::string wordcloud_render_pack(const WordcloudOptions& o) {
       p = put_lit(p, "\" text-anchor=\"middle\" font-family=\"'Segoe UI',Arial,sans-serif\" font-weight=\"700\" "
                      "font-size=\"");
       p = put_fixed2(p, f);
-      p = put_lit(p, "\" fill=\"rgba(255,255,255,0.92)\" style=\"cursor:pointer\">");
+      p = ink.on(mix_colours(behind, colour, 0.82)) == 0xffffff ? put_lit(p, "\" fill=\"rgba(255,255,255,0.92)")
+                                                                 : put_lit(p, "\" fill=\"#111827");
+      p = put_lit(p, "\" style=\"cursor:pointer\">");
       w.end(p);
       w.xml(s->words[k]);
       w.lit("</text>");

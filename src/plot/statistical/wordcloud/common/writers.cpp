@@ -4,6 +4,8 @@
 
 #include "plot/default/common.hpp"
 #include "plot/statistical/common/svg_writers.hpp"
+#include "plot/statistical/common/value_axis.hpp"
+#include "plot/statistical/common/value_text.hpp"
 
 namespace zq::plot {
 
@@ -34,7 +36,7 @@ char* put_word_length(char* p, const PlacedWord& word) {
 
 char* put_weight_share(char* p, double weight, double total) {
   p = put_lit(p, "\" data-kv-Pct=\"");
-  p = put_fixed2(p, total > 0 ? weight / total * 100 : 0.0);
+  p = put_value_text(p, total > 0 ? weight / total * 100 : 0.0);
   return put_lit(p, "%");
 }
 
@@ -47,7 +49,7 @@ void wordcloud_write_word_data(MarkWriter& w, const WordSelection& s, size_t k) 
   w.xml(s.words[k]);
   p = w.begin(96);
   p = put_lit(p, "\" data-v=\"");
-  p = put_fixed2(p, s.weights[k]);
+  p = put_kept_data_value(p, s.weights[k]);
   p = put_weight_share(p, s.weights[k], s.total_weight);
   *p++ = '"';
   w.end(p);
