@@ -2,11 +2,12 @@
 // (embedded by the build, see page_script.hpp).
 #include "html/page_script.hpp"
 
-#include "html/number_script.hpp"
-
 namespace zq::html {
 
-const std::string_view kPageScriptRest = ";\nvar D=document,tip=D.getElementById('zq-tip');\n" ZQ_NUMBER_SCRIPT "\n"
+const std::string_view kPageScriptRest = ";\nvar D=document,tip=D.getElementById('zq-tip');\n"
+#include "html/scripts/number_values.js.inc"
+#include "html/scripts/number_ticks.js.inc"
+    "\n"
 #include "html/scripts/page.js.inc"
     ;
 const std::string_view kPageScriptBars =

@@ -2,7 +2,6 @@
 // (embedded by the build with indentation and comment lines stripped).
 #include "lib/page_scripts.hpp"
 
-#include "html/number_script.hpp"
 #include "html/page_script.hpp"
 
 namespace zq::lib::scripts {
@@ -36,7 +35,7 @@ const std::string_view kMargin =
     ;
 const std::string_view kValueLabels = "(function(){"
 #include "html/scripts/ink.js.inc"
-    ZQ_NUMBER_SCRIPT_VALUES
+#include "html/scripts/number_values.js.inc"
 #include "html/scripts/value_labels.js.inc"
     "})()";
 const std::string_view kTickClassifier =

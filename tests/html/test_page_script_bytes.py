@@ -26,6 +26,8 @@ def page_of(name):
         "bar_layout": lambda: bar.legend(),
         "legend": lambda: bar.legend(),
         "ink": lambda: bar.legend(),
+        "number_values": lambda: bar,
+        "number_ticks": lambda: bar,
         "plot_layout": lambda: zq.build_multiline_chart("M", list("abc"), [[1, 2, 3], [3, 1, 2]], series_names=["x", "y"]),
         "pie_layout": lambda: zq.build_pie("P", list("abc"), [1, 2, 3]),
         "value_labels": lambda: bar.text_auto(),

@@ -1,6 +1,5 @@
 #include "html/html_export/page_assets.hpp"
 
-#include "html/number_script.hpp"
 
 namespace zq::html {
 
@@ -41,7 +40,8 @@ const std::string_view kExportPageStyle =
 
 // The script (src/html/scripts/export_page.js, embedded by the build) opens
 // with the value forms its cards print numbers in.
-const std::string_view kExportPageScript = "(function(){" ZQ_NUMBER_SCRIPT_VALUES
+const std::string_view kExportPageScript = "(function(){"
+#include "html/scripts/number_values.js.inc"
 #include "html/scripts/export_page.js.inc"
     "})();";
 

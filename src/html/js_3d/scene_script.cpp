@@ -2,11 +2,12 @@
 // by the build), after the value forms its cards and ticks print numbers in.
 #include "html/js_3d/scene_script.hpp"
 
-#include "html/number_script.hpp"
 
 namespace zq::html {
 
-const std::string_view kJs3dSceneScript = "\n" ZQ_NUMBER_SCRIPT_VALUES "\n"
+const std::string_view kJs3dSceneScript = "\n"
+#include "html/scripts/number_values.js.inc"
+    "\n"
 #include "html/scripts/scene_3d.js.inc"
     ;
 

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "html/number_script.hpp"
 #include "html/page_inspection.hpp"
 #include "core/text/number_text.hpp"
 #include "plot/statistical/common/label_fit.hpp"
@@ -70,7 +69,8 @@ constexpr std::string_view kTipStyle =
     "box-shadow:0 4px 16px rgba(0,0,0,.4);z-index:10";
 
 // The number forms, then the script (src/html/scripts/canvas_page.js).
-constexpr std::string_view kPageScript = ZQ_NUMBER_SCRIPT_VALUES
+constexpr std::string_view kPageScript =
+#include "html/scripts/number_values.js.inc"
 #include "html/scripts/canvas_page.js.inc"
     ;
 
