@@ -177,7 +177,7 @@ bool proposal_covers(const ValueAxisRequest& q) {
     const bool all_zero = q.data.lo == 0.0 && q.data.hi == 0.0;
     if (!(q.baseline && all_zero) && top - lo < kMinFill * p.span) return false;
     // Data on both sides of zero read from a zero tick.
-    if (q.data.lo < 0.0 && q.data.hi > 0.0 && !has_zero_tick(p)) return false;
+    if (q.zero_tick && q.data.lo < 0.0 && q.data.hi > 0.0 && !has_zero_tick(p)) return false;
   }
   return !(q.baseline && (0.0 < p.min - slack || 0.0 > hi + slack));
 }

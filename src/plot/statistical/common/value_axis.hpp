@@ -104,6 +104,10 @@ struct ValueAxisRequest {
   // short mantissa (see the top of this header); the flag stays for the
   // families that set it.
   bool suffix_from_1e4 = false;
+  // Data on both sides of zero read from a zero tick; off for scales whose
+  // texts stand at fixed places by design rather than at ticks (the ends of
+  // a colour bar or of a parallel axis, a colour legend's steps).
+  bool zero_tick = true;
 };
 
 struct AxisTick {

@@ -26,8 +26,7 @@ bool parallel_design_ends_hold(double lo, double hi, double room) {
   // of its value, under half the span, and the two differ. Below 9999 they
   // have at most four digits before the point; the longest ("-9999.9")
   // takes 7 x 0.55 em at 8 px, under 31 px.
-  // Ends on both sides of zero never hold: such an axis reads from a zero tick.
-  return hi - lo >= 0.2 && std::fabs(lo) < 9999 && std::fabs(hi) < 9999 && room >= 31 && !(lo < 0.0 && hi > 0.0);
+  return hi - lo >= 0.2 && std::fabs(lo) < 9999 && std::fabs(hi) < 9999 && room >= 31;
 }
 
 int32_t ParallelRanges::axis_x(size_t j) const {
@@ -89,6 +88,7 @@ std::optional<ParallelRanges> parallel_axis_ranges(const ParallelOptions& o) {
       q.proposal = {r.mins[j], r.maxs[j] - r.mins[j], 1, push_fixed1};
     q.font_size = 8;
     q.label_room = label_room;
+    q.zero_tick = false;
     scale = value_axis(q);
     if (scale.kept) continue;
     // The data themselves decide the general axis, a flat axis included.

@@ -67,6 +67,7 @@ ScaleEnds colour_bar_ends(double lo, double hi, double room) {
   q.data.include(hi);
   q.proposal = {lo, hi - lo, 1, push_fixed2};
   q.suffix_from_1e4 = true;
+  q.zero_tick = false;
   q.font_size = 10;
   q.label_room = room;
   const ValueAxis axis = value_axis(q);
