@@ -453,7 +453,11 @@ function barInit(){
         });
         e.setAttribute('points',pts.join(' '));
       }else{
+        // A text stays inside the plot along the value axis (a label beyond
+        // a bar that ends at the plot's edge moves in over the bar's end).
         var p=point(num(e,'x'),num(e,'y'));
+        if(H)p[0]=Math.max(L+2,Math.min(p[0],L+Wd-2));
+        else p[1]=Math.max(T+8,Math.min(p[1],T+Ht-2));
         set(e,{x:p[0],y:p[1]});
         // A total's label shows its new amount; a step's share is counted
         // again on the total before it.
