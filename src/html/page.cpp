@@ -148,15 +148,16 @@ std::string_view fact_of(std::string_view tag, std::string_view attribute) {
 }
 
 // The layout a page carries from the start: bar pages whose SVG holds its
-// own legend or more than one series a slot, and plots with a legend whose
-// marks carry their values. The others get it from the Chart methods that
-// lay the picture out again.
+// own legend (said by the facts, or the series of grouped and stacked bars),
+// plots with a legend whose marks carry their values, and pies. The others
+// get it from the Chart methods that lay the picture out again.
 std::string_view layout_needed(std::string_view page) {
   const std::string_view tag = first_svg_tag(page);
   const std::string_view bars = fact_of(tag, " data-zq-bars=\"");
-  if (!bars.empty())
-    return bars.find(" plain ") == std::string_view::npos || bars.ends_with(" legend") ? kPageScriptBars
-                                                                                         : std::string_view{};
+  if (!bars.empty()) {
+    const bool series = bars.find(" group ") != std::string_view::npos || bars.find(" stack ") != std::string_view::npos;
+    return series || bars.ends_with(" legend") ? kPageScriptBars : std::string_view{};
+  }
   if (tag.find(" data-zq-pie=\"") != std::string_view::npos) return kPageScriptPie;
   const std::string_view values = fact_of(tag, " data-zq-values=\"");
   return values.ends_with(" legend") ? kPageScriptPlot : std::string_view{};

@@ -117,7 +117,9 @@ MarkWriter& open_piece_rect(MarkWriter& w, size_t series, const PieceFacts& f) {
   w.end(put_u64(w.begin(24), f.slot));
   w.lit("\" data-v=\"");
   push_data_value(w.out(), f.value);
-  w.lit("\" data-lbl=\"").xml(f.series_name).lit(" \xE2\x80\x94 ").xml(f.category).lit("\" ");
+  // The dash as a character reference keeps the page ASCII (and the str
+  // Python makes of it compact); its value is the same.
+  w.lit("\" data-lbl=\"").xml(f.series_name).lit(" &#8212; ").xml(f.category).lit("\" ");
   if (f.stack >= 0) w.lit("data-stack=\"").i32(sat_i32(static_cast<double>(f.stack))).lit("\" ");
   return w;
 }
