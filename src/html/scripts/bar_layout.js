@@ -23,13 +23,7 @@
 // The value axis is re-laid on its own axis, on nice ticks, whenever what
 // it spans may have changed; in the first state every element gets back
 // the attributes it was drawn with.
-if(svg&&svg.hasAttribute('data-zq-bars')){
-  var layBars=null;
-  layout=function(){
-    if(!layBars)layBars=barInit()||function(){};
-    layBars();
-  };
-}
+if(svg&&svg.hasAttribute('data-zq-bars'))lazyLayout(barInit);
 function barInit(){
   var facts=(ga(svg,'data-zq-bars')||'').split(' '),area=(ga(svg,'data-zq')||'').split(',').map(Number);
   if(facts.length<4||area.length<4||area.some(isNaN))return null;
@@ -210,14 +204,7 @@ function barInit(){
     restoreDrawn(snap,!focused&&!selOn);
     restoreDrawn(axis,1);
     if(!anyHidden&&!order&&H===across0&&gap===null&&!m0)return;
-    // The plot, less the margin on every side (while that leaves a plot).
-    var L=plotLeft,T=plotTop,Wd=plotWidth,Ht=plotHeight;
-    if(2*m0<Wd&&2*m0<Ht){
-      L+=m0;
-      T+=m0;
-      Wd-=2*m0;
-      Ht-=2*m0;
-    }
+    var box=insetPlot(plotLeft,plotTop,plotWidth,plotHeight,m0),L=box[0],T=box[1],Wd=box[2],Ht=box[3];
     // The slots that stay, with what their shown bars say.
     var vis=[];
     each(slots,function(s){

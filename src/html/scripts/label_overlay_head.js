@@ -23,32 +23,25 @@ function glCat(svg){
   });
   return r;
 }
+// The array a page script declares as `var NAME=[...];`, or null; lenient
+// reads single-quoted strings where the array is not JSON.
+function scriptArray(name,lenient){
+  var ss=document.querySelectorAll('script'),pattern=new RegExp('var '+name+'=\\[([\\s\\S]*?)\\];');
+  for(var i=0;i<ss.length;i++){
+    var m=pattern.exec(ss[i].textContent);
+    if(!m)continue;
+    try{
+      return JSON.parse('['+m[1]+']');
+    }catch(e){
+      return lenient?(m[1].match(/'[^']*'/g)||[]).map(function(q){
+        return q.slice(1,-1);
+      }):[];
+    }
+  }
+  return null;
+}
 function gl3d(){
-  var ss=document.querySelectorAll('script'),cl=null,pal=[],i,m;
-  for(i=0;i<ss.length;i++){
-    m=/var CL=\[([\s\S]*?)\];/.exec(ss[i].textContent);
-    if(m){
-      try{
-        cl=JSON.parse('['+m[1]+']');
-      }catch(e){
-        cl=(m[1].match(/'[^']*'/g)||[]).map(function(q){
-          return q.slice(1,-1);
-        });
-      }
-      break;
-    }
-  }
-  for(i=0;i<ss.length;i++){
-    m=/var PAL=\[([\s\S]*?)\];/.exec(ss[i].textContent);
-    if(m){
-      try{
-        pal=JSON.parse('['+m[1]+']');
-      }catch(e){
-        pal=[];
-      }
-      break;
-    }
-  }
+  var cl=scriptArray('CL',true),pal=scriptArray('PAL',false)||[];
   if(!cl||!cl.length)return[];
   var r=[],seen=Object.create(null);
   cl.forEach(function(l){

@@ -426,40 +426,26 @@ function replay(){
 }
 // Closing the selection or leaving the focus ends that gesture only: the
 // state (hidden series, order) is laid out again as it stands.
-function clearSel(){
-  gen++;
-  selOn=false;
-  if(panel)panel.style.display='none';
+var focusStyles=['opacity','display','transform','transition','filter'];
+var selectionStyles=focusStyles.concat(['stroke','strokeWidth','transformBox','transformOrigin']);
+function endGesture(styles){
   restoreVB();
   each(all(),function(el){
-    var s=el.style;
-    s.display='';
-    s.opacity='';
-    s.stroke='';
-    s.strokeWidth='';
-    s.filter='';
-    s.transform='';
-    s.transition='';
-    s.transformBox='';
-    s.transformOrigin='';
+    for(var k=0;k<styles.length;k++)el.style[styles[k]]='';
   });
   replay();
   apply();
 }
+function clearSel(){
+  gen++;
+  selOn=false;
+  if(panel)panel.style.display='none';
+  endGesture(selectionStyles);
+}
 function unfocus(){
   focused=false;
   gen++;
-  restoreVB();
-  each(all(),function(el){
-    var s=el.style;
-    s.opacity='';
-    s.display='';
-    s.transform='';
-    s.transition='';
-    s.filter='';
-  });
-  replay();
-  apply();
+  endGesture(focusStyles);
 }
 if(svg)svg.addEventListener('dblclick',function(e){
   if(focused){
@@ -530,6 +516,15 @@ function marks(){
 // The layout of the page's facts (the bar layout, the plot layout or the
 // pie layout, set by its script when the page carries one).
 var layout=null;
+// Sets the layout to one made by init on its first use (none when init
+// finds nothing to lay out).
+function lazyLayout(init){
+  var lay=null;
+  layout=function(){
+    if(!lay)lay=init()||function(){};
+    lay();
+  };
+}
 // What the layouts share: an attribute as a number (0 when unreadable), two
 // decimals, an element's tag, and what the first render drew of elements
 // (the attributes named, their text) with the way back to it, a mark the
@@ -553,6 +548,12 @@ function keepDrawn(list,names){
     e.zqDrawn=a;
     list.push([e,a,e.textContent]);
   };
+}
+// The plot less the margin on every side, while that leaves a plot:
+// [left, top, width, height].
+function insetPlot(left,top,width,height,margin){
+  if(2*margin<width&&2*margin<height)return[left+margin,top+margin,width-2*margin,height-2*margin];
+  return[left,top,width,height];
 }
 function restoreDrawn(list,style){
   each(list,function(q){

@@ -7,13 +7,7 @@
 // percentage (data-of) and its legend entry read the share of its own ring
 // (the HTML parser keeps the card's key as data-kv-part).
 // In the first state every element gets back what it was drawn with.
-if(svg&&svg.hasAttribute('data-zq-pie')){
-  var layPies=null;
-  layout=function(){
-    if(!layPies)layPies=pieInit()||function(){};
-    layPies();
-  };
-}
+if(svg&&svg.hasAttribute('data-zq-pie'))lazyLayout(pieInit);
 function pieInit(){
   function counted(v){
     return isFinite(v)&&v>0?v:0;

@@ -10,13 +10,7 @@
 // piles up again without them); the margin shrinks the plot area and every
 // mark, tick and gridline in it. Marks without values follow the axis as a
 // whole. In the first state every element gets back what it was drawn with.
-if(svg&&svg.hasAttribute('data-zq')&&!svg.hasAttribute('data-zq-bars')){
-  var layPlot=null;
-  layout=function(){
-    if(!layPlot)layPlot=plotInit()||function(){};
-    layPlot();
-  };
-}
+if(svg&&svg.hasAttribute('data-zq')&&!svg.hasAttribute('data-zq-bars'))lazyLayout(plotInit);
 function plotInit(){
   var area=(ga(svg,'data-zq')||'').split(',').map(Number),facts=(ga(svg,'data-zq-values')||'').split(' ');
   if(area.length<4||area.some(isNaN))return null;
@@ -134,13 +128,7 @@ function plotInit(){
     var anyHidden=!none(st.hs)||!none(st.hl),m0=st.margin;
     restoreDrawn(snap,!focused&&!selOn);
     if(!anyHidden&&!m0)return;
-    var L=left0,T=top0,Wd=width0,Ht=height0;
-    if(2*m0<Wd&&2*m0<Ht){
-      L+=m0;
-      T+=m0;
-      Wd-=2*m0;
-      Ht-=2*m0;
-    }
+    var box=insetPlot(left0,top0,width0,height0,m0),L=box[0],T=box[1],Wd=box[2],Ht=box[3];
     // The piles of what is shown: every band's top and base at each point.
     var tops={},bases={};
     if(stacked){

@@ -1072,53 +1072,65 @@ function strips(dy){
 function mixc(a,b,s){
   return[Math.round(a[0]+(b[0]-a[0])*s),Math.round(a[1]+(b[1]-a[1])*s),Math.round(a[2]+(b[2]-a[2])*s)];
 }
+// The points of a strip's edge moved by off along Y, on the curve or on the floor.
+function stripEdge(idx,off,onCurve){
+  var out=[];
+  for(var k=0;k<idx.length;k++){
+    var i=idx[k],p=pj(nX(i),nY(i)+off,onCurve?nZ(i):-0.5);
+    if(p)out.push(p);
+  }
+  return out;
+}
+// A strip's body in layers from its back (f=0) to its front (f=1).
+function stripLayers(idx,dT,layers,fillOf){
+  for(var l=0;l<layers;l++){
+    var f=l/(layers-1),off=dT*(f-0.5),floor=stripEdge(idx,off,false),curve=stripEdge(idx,off,true);
+    if(floor.length<2||curve.length<2)continue;
+    poly(floor.concat(curve.reverse()));
+    ctx.closePath();
+    ctx.fillStyle=fillOf(f);
+    ctx.fill();
+  }
+}
+// The strip's top between its front and back edges, shaded by the stops.
+function stripTop(front,back,stops){
+  if(front.length<2||back.length<2)return;
+  var g=ctx.createLinearGradient(front[0].x,front[0].y,back[0].x,back[0].y);
+  for(var k=0;k<stops.length;k++)g.addColorStop(stops[k][0],stops[k][1]);
+  poly(front.concat(back.slice().reverse()));
+  ctx.closePath();
+  ctx.fillStyle=g;
+  ctx.fill();
+}
+// The front edge drawn with a glow, its line and a light inner line; its
+// middle is where the strip's card is found.
+function glowEdge(front,st,col,glowWidth,glowAlpha,width,innerWidth,innerInk){
+  poly(front);
+  ctx.globalAlpha=glowAlpha;
+  ctx.lineWidth=glowWidth;
+  ctx.strokeStyle=col;
+  ctx.stroke();
+  ctx.globalAlpha=1;
+  ctx.lineWidth=width;
+  ctx.stroke();
+  ctx.lineWidth=innerWidth;
+  ctx.strokeStyle=innerInk;
+  ctx.stroke();
+  var m=front[front.length>>1];
+  pp.push({sx:m.x,sy:m.y,i:st.mid,r:12});
+}
 function rKde(mx,my,sc){
   var S=strips(),dT=Math.min(0.28,0.75/Math.max(S.n-1,1));
   ctx.lineCap='round';
   ctx.lineJoin='round';
   for(var q=0;q<S.s.length;q++){
     var st=S.s[q],idx=st.idx,col=PAL[st.rank%10],c=hx2rgb(col),dk=sh(c,-75),li=sh(c,90);
-    var edge=function(off,zf){
-      var o=[];
-      for(var k=0;k<idx.length;k++){
-        var i=idx[k],p=pj(nX(i),nY(i)+off,zf?nZ(i):-0.5);
-        if(p)o.push(p);
-      }
-      return o;
-    };
-    for(var l=0;l<20;l++){
-      var f=l/19,off=dT*(f-0.5),fl=edge(off,false),cu=edge(off,true);
-      if(fl.length<2||cu.length<2)continue;
-      poly(fl.concat(cu.reverse()));
-      ctx.closePath();
-      ctx.fillStyle=rgba(mixc(dk,c,0.18+0.82*f),0.48+0.45*f);
-      ctx.fill();
-    }
-    var fr=edge(dT/2,true),bk=edge(-dT/2,true);
-    if(fr.length>=2&&bk.length>=2){
-      var g=ctx.createLinearGradient(fr[0].x,fr[0].y,bk[0].x,bk[0].y);
-      g.addColorStop(0,rgba(li,0.95));
-      g.addColorStop(1,rgba([Math.round(c[0]*0.6),Math.round(c[1]*0.6),Math.round(c[2]*0.6)],0.55));
-      poly(fr.concat(bk.slice().reverse()));
-      ctx.closePath();
-      ctx.fillStyle=g;
-      ctx.fill();
-    }
-    if(fr.length>=2){
-      poly(fr);
-      ctx.globalAlpha=0.12;
-      ctx.lineWidth=10;
-      ctx.strokeStyle=col;
-      ctx.stroke();
-      ctx.globalAlpha=1;
-      ctx.lineWidth=2.5;
-      ctx.stroke();
-      ctx.lineWidth=1;
-      ctx.strokeStyle=rgba(li,0.68);
-      ctx.stroke();
-      var m=fr[fr.length>>1];
-      pp.push({sx:m.x,sy:m.y,i:st.mid,r:12});
-    }
+    stripLayers(idx,dT,20,function(f){
+      return rgba(mixc(dk,c,0.18+0.82*f),0.48+0.45*f);
+    });
+    var fr=stripEdge(idx,dT/2,true),bk=stripEdge(idx,-dT/2,true);
+    stripTop(fr,bk,[[0,rgba(li,0.95)],[1,rgba([Math.round(c[0]*0.6),Math.round(c[1]*0.6),Math.round(c[2]*0.6)],0.55)]]);
+    if(fr.length>=2)glowEdge(fr,st,col,10,0.12,2.5,1,rgba(li,0.68));
   }
   ctx.lineCap='butt';
   ctx.lineJoin='miter';
@@ -1220,54 +1232,18 @@ function rRdg(mx,my,sc){
   ctx.lineJoin='round';
   for(var q=0;q<S.s.length;q++){
     var st=S.s[q],idx=st.idx,col=PAL[pm(st.rank,10)],c=hx2rgb(col),dk=sh(c,-80),li=sh(c,90);
-    var edge=function(off,zf){
-      var o=[];
-      for(var k=0;k<idx.length;k++){
-        var i=idx[k],p=pj(nX(i),nY(i)+off,zf?nZ(i):-0.5);
-        if(p)o.push(p);
-      }
-      return o;
-    };
-    for(var l=0;l<22;l++){
-      var f=l/21,off=dT*(f-0.5),fl=edge(off,false),cu=edge(off,true);
-      if(fl.length<2||cu.length<2)continue;
-      poly(fl.concat(cu.reverse()));
-      ctx.closePath();
-      ctx.fillStyle=rgba(mixc(dk,c,0.12+0.88*f),0.93);
-      ctx.fill();
-    }
-    var fr=edge(dT/2,true),bk=edge(-dT/2,true);
-    if(fr.length>=2&&bk.length>=2){
-      var g=ctx.createLinearGradient(fr[0].x,fr[0].y,bk[0].x,bk[0].y);
-      g.addColorStop(0,rgba(li,0.97));
-      g.addColorStop(0.55,rgba(c,0.82));
-      g.addColorStop(1,rgba([Math.round(c[0]/2),Math.round(c[1]/2),Math.round(c[2]/2)],0.5));
-      poly(fr.concat(bk.slice().reverse()));
-      ctx.closePath();
-      ctx.fillStyle=g;
-      ctx.fill();
-    }
+    stripLayers(idx,dT,22,function(f){
+      return rgba(mixc(dk,c,0.12+0.88*f),0.93);
+    });
+    var fr=stripEdge(idx,dT/2,true),bk=stripEdge(idx,-dT/2,true);
+    stripTop(fr,bk,[[0,rgba(li,0.97)],[0.55,rgba(c,0.82)],[1,rgba([Math.round(c[0]/2),Math.round(c[1]/2),Math.round(c[2]/2)],0.5)]]);
     var cap=function(i,fs){
       var x=nX(i),y=nY(i),z=nZ(i),a=pj(x,y+dT/2,z),b=pj(x,y-dT/2,z),e=pj(x,y-dT/2,-0.5),h=pj(x,y+dT/2,-0.5);
       if(a&&b&&e&&h)quad(a,b,e,h,fs);
     };
     cap(idx[0],rgba(dk,0.68));
     cap(idx[idx.length-1],rgba(mixc(dk,c,0.5),0.55));
-    if(fr.length){
-      poly(fr);
-      ctx.globalAlpha=0.14;
-      ctx.lineWidth=14;
-      ctx.strokeStyle=col;
-      ctx.stroke();
-      ctx.globalAlpha=1;
-      ctx.lineWidth=3;
-      ctx.stroke();
-      ctx.lineWidth=1.2;
-      ctx.strokeStyle=rgba(li,0.72);
-      ctx.stroke();
-      var m=fr[fr.length>>1];
-      pp.push({sx:m.x,sy:m.y,i:st.mid,r:12});
-    }
+    if(fr.length)glowEdge(fr,st,col,14,0.14,3,1.2,rgba(li,0.72));
   }
   ctx.lineCap='butt';
   ctx.lineJoin='miter';
