@@ -612,6 +612,15 @@ function tick(){
   requestAnimationFrame(tick);
 }
 // Renderers by mode; each one draws its marks farthest first.
+// A ball's shadow on the floor: an ellipse at (x, y).
+function shadow(x,y,rx,ry,alpha,ink){
+  ctx.globalAlpha=alpha;
+  ctx.beginPath();
+  ctx.ellipse(x,y,rx,ry,0,0,TAU);
+  ctx.fillStyle=ink;
+  ctx.fill();
+  ctx.globalAlpha=1;
+}
 function byD(a,b){
   return b.d-a.d;
 }
@@ -750,12 +759,7 @@ function rS(mx,my,sc,noDraw){
     var s=rs[k],r=Math.min(12,Math.max(4,10-6*(s.d-dlo)/dr)),col=PAL[s.c];
     if(!noDraw){
       var c=hx2rgb(col);
-      ctx.globalAlpha=isDark?0.12:0.08;
-      ctx.beginPath();
-      ctx.ellipse(s.x+1.5,s.y+0.4*r,1.2*r,0.3*r,0,0,TAU);
-      ctx.fillStyle='rgba(0,0,0,0.5)';
-      ctx.fill();
-      ctx.globalAlpha=1;
+      shadow(s.x+1.5,s.y+0.4*r,1.2*r,0.3*r,isDark?0.12:0.08,'rgba(0,0,0,0.5)');
       var g=ctx.createRadialGradient(s.x-0.3*r,s.y-0.3*r,0,s.x,s.y,r);
       g.addColorStop(0,rgb(sh(c,70)));
       g.addColorStop(0.5,col);
@@ -857,14 +861,19 @@ function rSgl(mx,my,sc){
   ctx.drawImage(o.c,0,0,W,H);
   rS(mx,my,sc,true);
 }
-// Bars: one box per point from the floor to its height.
-function rB(mx,my,sc){
+// Every point seen from its foot on the floor (f) to its top (t), the
+// farthest first.
+function stems(){
   var rs=[];
   for(var i=0;i<N;i++){
     var x=nX(i),y=nY(i),f=pj(x,y,-0.5),t=pj(x,y,nZ(i));
     if(f&&t)rs.push({f:f,t:t,d:t.d,c:slot(i),i:i});
   }
-  rs.sort(byD);
+  return rs.sort(byD);
+}
+// Bars: one box per point from the floor to its height.
+function rB(mx,my,sc){
+  var rs=stems();
   var dlo=rs.length?rs[rs.length-1].d:1,dhi=rs.length?rs[0].d:2,dr=(dhi-dlo)||1,pin0=null;
   ctx.lineCap='round';
   for(var k=0;k<rs.length;k++){
@@ -932,22 +941,32 @@ function rL(mx,my,sc){
   ctx.lineCap='butt';
   if(pin0)drawHalo(pin0.x,pin0.y,r,pin0.c);
 }
-// Radar: one polygon per series on a ring.
-function rRdr(mx,my,sc){
-  var gs={},ks=[];
+// The points grouped by a numeric key: the keys in ascending order and
+// each key's points in drawing order.
+function groupBy(keyOf){
+  var groups={},keys=[];
   for(var i=0;i<N;i++){
-    var s=uc?Math.round(C[i])||0:0;
-    if(!gs[s]){
-      gs[s]=[];
-      ks.push(s);
+    var key=keyOf(i);
+    if(!groups[key]){
+      groups[key]=[];
+      keys.push(key);
     }
-    gs[s].push(i);
+    groups[key].push(i);
   }
-  ks.sort(function(a,b){
+  keys.sort(function(a,b){
     return a-b;
   });
+  return{keys:keys,groups:keys.map(function(key){
+    return groups[key];
+  })};
+}
+// Radar: one polygon per series on a ring.
+function rRdr(mx,my,sc){
+  var series=groupBy(function(i){
+    return uc?Math.round(C[i])||0:0;
+  }),ks=series.keys;
   for(var q=0;q<ks.length;q++){
-    var idx=gs[ks[q]].slice().sort(function(a,b){
+    var idx=series.groups[q].slice().sort(function(a,b){
       return Math.atan2(Z[a],X[a])-Math.atan2(Z[b],X[b])||a-b;
     });
     var col=PAL[pm(ks[q],10)],c=hx2rgb(col),pts=[],bs=[];
@@ -1005,18 +1024,12 @@ function rRdr(mx,my,sc){
 }
 // Lollipops: a stem with a ball at its end; dumbbells join two balls.
 function rLol(mx,my,sc){
-  var rs=[];
-  for(var i=0;i<N;i++){
-    var x=nX(i),y=nY(i),b=pj(x,y,-0.5),t=pj(x,y,nZ(i));
-    if(b&&t)rs.push({b:b,t:t,d:t.d,c:slot(i),i:i});
-  }
-  rs.sort(byD);
-  var pin0=null;
+  var rs=stems(),pin0=null;
   ctx.lineCap='round';
   for(var k=0;k<rs.length;k++){
     var s=rs[k],col=PAL[s.c],c=hx2rgb(col);
-    seg(s.b,s.t,4,rgba(c,0.2));
-    seg(s.b,s.t,1.8,col);
+    seg(s.f,s.t,4,rgba(c,0.2));
+    seg(s.f,s.t,1.8,col);
     ball(s.t.x,s.t.y,10,rgb(sh(c,60)),col,rgba(c,0.5),3,0.55);
     pp.push({sx:s.t.x,sy:s.t.y,i:s.i,r:12});
     if(s.i===piI)pin0={x:s.t.x,y:s.t.y,c:col};
@@ -1045,21 +1058,12 @@ function rDu(mx,my,sc){
 }
 // Density curves as filled strips (KDE, violins, ridges).
 function strips(dy){
-  var m={},ks=[];
-  for(var i=0;i<N;i++){
-    var key=Math.floor(Y[i]*1000+0.5);
-    if(!m[key]){
-      m[key]=[];
-      ks.push(key);
-    }
-    m[key].push(i);
-  }
-  ks.sort(function(a,b){
-    return a-b;
-  });
-  var out=[],o=dy?dy(ks.length):0;
-  for(var r=0;r<ks.length;r++){
-    var idx=m[ks[r]].sort(function(a,b){
+  var rows=groupBy(function(i){
+    return Math.floor(Y[i]*1000+0.5);
+  }).groups;
+  var out=[],o=dy?dy(rows.length):0;
+  for(var r=0;r<rows.length;r++){
+    var idx=rows[r].sort(function(a,b){
       return X[a]-X[b]||a-b;
     });
     if(idx.length<2)continue;
@@ -1067,7 +1071,7 @@ function strips(dy){
     out.push({idx:idx,rank:r,mid:mid,d:p?p.d:r});
   }
   out.sort(byD);
-  return{s:out,n:ks.length};
+  return{s:out,n:rows.length};
 }
 function mixc(a,b,s){
   return[Math.round(a[0]+(b[0]-a[0])*s),Math.round(a[1]+(b[1]-a[1])*s),Math.round(a[2]+(b[2]-a[2])*s)];
@@ -1389,20 +1393,11 @@ function rFn(mx,my,sc){
 var _stk=null;
 function stkCols(){
   if(_stk)return _stk;
-  var m={},ks=[],cols=[],top=0;
-  for(var i=0;i<N;i++){
-    var key=Math.round(X[i]*1000);
-    if(!m[key]){
-      m[key]=[];
-      ks.push(key);
-    }
-    m[key].push(i);
-  }
-  ks.sort(function(a,b){
-    return a-b;
-  });
-  for(var r=0;r<ks.length;r++){
-    var idx=m[ks[r]],t=0;
+  var columns=groupBy(function(i){
+    return Math.round(X[i]*1000);
+  }).groups,cols=[],top=0;
+  for(var r=0;r<columns.length;r++){
+    var idx=columns[r],t=0;
     for(var k=0;k<idx.length;k++)t+=Math.max(0,Z[idx[k]]);
     if(t>top)top=t;
     cols.push(idx);
@@ -1475,12 +1470,7 @@ function rBb(mx,my,sc){
   var dlo=rs.length?rs[rs.length-1].d:1,dhi=rs.length?rs[0].d:2,dr=(dhi-dlo)||1,pin0=null;
   for(var k=0;k<rs.length;k++){
     var s=rs[k],r=Math.min(32,Math.max(6,28*s.z*(1-0.3*(s.d-dlo)/dr))),col=PAL[s.c],c=hx2rgb(col);
-    ctx.globalAlpha=isDark?0.15:0.1;
-    ctx.beginPath();
-    ctx.ellipse(s.x+2,s.y+0.5*r,1.3*r,0.35*r,0,0,TAU);
-    ctx.fillStyle='rgba(0,0,0,0.4)';
-    ctx.fill();
-    ctx.globalAlpha=1;
+    shadow(s.x+2,s.y+0.5*r,1.3*r,0.35*r,isDark?0.15:0.1,'rgba(0,0,0,0.4)');
     var g=ctx.createRadialGradient(s.x-0.35*r,s.y-0.35*r,0.05*r,s.x,s.y,r);
     g.addColorStop(0,'rgba(255,255,255,0.92)');
     g.addColorStop(0.15,rgb(sh(c,80)));
