@@ -2,7 +2,7 @@
 // cid, M, BG, X, Y, Z, C, PAL, CL, xl, yl, zl, ttl, and the number forms):
 // camera, interaction, the shared frame, the tooltip and the renderers by
 // mode. Renderers read the normalised cube coordinates nX/nY/nZ, project
-// with pj, push hover targets into pp and draw the pinned element's halo.
+// with project, push hover targets into pp and draw the pinned element's halo.
 // The camera starts, and resets, at the nearest distance from 2 outward at
 // which the whole cube projects inside the canvas, clear of the title, the
 // hint line and the legend box (fitZ; where no distance clears a legend
@@ -21,7 +21,7 @@ var ctx=cv.getContext('2d');
 ctx.scale(dpr,dpr);
 // Each axis' range over the points (1 where all are equal) and the
 // mapping of a point into the cube [-0.5, 0.5]^3.
-function rng(a){
+function rangeOf(a){
   var lo=1e18,hi=-1e18;
   for(var i=0;i<N;i++){
     var v=a[i];
@@ -32,7 +32,7 @@ function rng(a){
   if(r===0)r=1;
   return[lo,hi,r];
 }
-var _x=rng(X),_y=rng(Y),_z=rng(Z),xmn=_x[0],xmx=_x[1],xr=_x[2],ymn=_y[0],ymx=_y[1],yr=_y[2],zmn=_z[0],zmx=_z[1],zr=_z[2];
+var _x=rangeOf(X),_y=rangeOf(Y),_z=rangeOf(Z),xmn=_x[0],xmx=_x[1],xr=_x[2],ymn=_y[0],ymx=_y[1],yr=_y[2],zmn=_z[0],zmx=_z[1],zr=_z[2];
 function nX(i){
   return(X[i]-xmn)/xr-0.5;
 }
@@ -60,12 +60,12 @@ function clampP(p){
 function clampZ(z){
   return z>5?5:(z<0.3?0.3:z);
 }
-function pm(c,n){
+function modulo(c,n){
   c=Math.round(c)||0;
   return((c%n)+n)%n;
 }
 function slot(i){
-  return uc?pm(C[i],10):pm(i,10);
+  return uc?modulo(C[i],10):modulo(i,10);
 }
 // The camera's frame (eye, forward, right, up) from yaw, pitch and zoom.
 function camSet(){
@@ -76,7 +76,7 @@ function camSet(){
   cam={e:e,f:f,r:r,u:u,t:Math.tan(fov/2)};
 }
 // A point of the cube on the screen, with its depth; null behind the eye.
-function pj(px,py,pz){
+function project(px,py,pz){
   var c=cam,vx=px-c.e[0],vy=py-c.e[1],vz=pz-c.e[2],d=vx*c.f[0]+vy*c.f[1]+vz*c.f[2];
   if(d<0.001)return null;
   var x=(vx*c.r[0]+vy*c.r[1]+vz*c.r[2])/(d*c.t*W/H)+panX/sc,y=(vx*c.u[0]+vy*c.u[1]+vz*c.u[2])/(d*c.t)+panY/sc;
@@ -91,7 +91,7 @@ function fitZ(){
     camSet();
     var x0=1e18,x1=-1e18,y0=1e18,y1=-1e18,ok=true;
     for(var k=0;k<8;k++){
-      var c=CUBE[k],p=pj(c[0],c[1],c[2]);
+      var c=CUBE[k],p=project(c[0],c[1],c[2]);
       if(!p){
         ok=false;
         break;
@@ -112,7 +112,7 @@ var Z0=fitZ();
 zoom=Z0;
 // Colour helpers: "#rrggbb" to [r, g, b] (cached), shades and CSS texts.
 var hxc={};
-function hx2rgb(h){
+function hexToRgb(h){
   var v=hxc[h];
   if(v)return v;
   var n=parseInt(String(h).slice(1,7),16)||0;
@@ -120,12 +120,12 @@ function hx2rgb(h){
   hxc[h]=v;
   return v;
 }
-function cch(v){
+function clampChannel(v){
   v=Math.round(v);
   return v>255?255:(v<0?0:v);
 }
-function sh(c,k){
-  return[cch(c[0]+k),cch(c[1]+k),cch(c[2]+k)];
+function shade(c,k){
+  return[clampChannel(c[0]+k),clampChannel(c[1]+k),clampChannel(c[2]+k)];
 }
 function rgba(c,a){
   return'rgba('+c[0]+','+c[1]+','+c[2]+','+a+')';
@@ -195,11 +195,11 @@ function drawBG(){
 function drawFloor(mx,my,sc){
   for(var q=0;q<=10;q++){
     var f=q/10-0.5,mj=q===0||q===5||q===10,a=mj?0.09:0.04,st=isDark?'rgba(99,102,241,'+a+')':'rgba(0,0,0,'+(0.7*a)+')';
-    var a0=pj(f,-.5,-.5),a1=pj(f,.5,-.5),b0=pj(-.5,f,-.5),b1=pj(.5,f,-.5);
+    var a0=project(f,-.5,-.5),a1=project(f,.5,-.5),b0=project(-.5,f,-.5),b1=project(.5,f,-.5);
     if(a0&&a1)seg(a0,a1,mj?0.8:0.4,st);
     if(b0&&b1)seg(b0,b1,mj?0.8:0.4,st);
   }
-  var c=[pj(-.5,-.5,-.5),pj(.5,-.5,-.5),pj(.5,.5,-.5),pj(-.5,.5,-.5)];
+  var c=[project(-.5,-.5,-.5),project(.5,-.5,-.5),project(.5,.5,-.5),project(-.5,.5,-.5)];
   if(c[0]&&c[1]&&c[2]&&c[3]){
     var g=ctx.createRadialGradient(mx,my,0,mx,my,0.6*sc);
     g.addColorStop(0,isDark?'rgba(99,102,241,0.04)':'rgba(0,0,0,0.02)');
@@ -212,7 +212,7 @@ function drawFloor(mx,my,sc){
 }
 // An axis arrow, a text beside a projected point, the pinned element's
 // halo.
-function arw(p0,p1,col){
+function arrow(p0,p1,col){
   if(!p0||!p1)return;
   ctx.globalAlpha=0.55;
   seg(p0,p1,1.1,col);
@@ -227,7 +227,7 @@ function arw(p0,p1,col){
   ctx.fill();
   ctx.globalAlpha=1;
 }
-function txt(s,p,dx,dy,al,bl,col){
+function textAt(s,p,dx,dy,al,bl,col){
   if(!p)return;
   ctx.textAlign=al;
   ctx.textBaseline=bl;
@@ -235,7 +235,7 @@ function txt(s,p,dx,dy,al,bl,col){
   ctx.fillText(s,p.x+dx,p.y+dy);
 }
 function drawHalo(sx,sy,r,col){
-  var c=hx2rgb(col),g=ctx.createRadialGradient(sx,sy,0.8*r,sx,sy,3.2*r);
+  var c=hexToRgb(col),g=ctx.createRadialGradient(sx,sy,0.8*r,sx,sy,3.2*r);
   g.addColorStop(0,rgba(c,0.35));
   g.addColorStop(1,rgba(c,0));
   circ(sx,sy,3.2*r,g);
@@ -246,7 +246,7 @@ function drawHalo(sx,sy,r,col){
   ctx.stroke();
 }
 // The legend box at the top right: one swatch and name per label.
-function drawLgd(){
+function drawLegend(){
   if(!CL.length||M===9)return;
   var x=W-156,y=30,w=140,h=22*CL.length+16,r=8;
   ctx.beginPath();
@@ -274,11 +274,11 @@ function drawLgd(){
 }
 // The z range of the ticks (a stacked chart counts its column totals)
 // and the x range (the dumbbell shares one scale for both ends).
-function tzm(){
-  if(M===14)return[0,stkCols().t];
+function zTickRange(){
+  if(M===14)return[0,stackedColumns().t];
   return[zmn,zr];
 }
-function txm(){
+function xTickRange(){
   if(M===11){
     var lo=Math.min(xmn,zmn),hi=Math.max(xmx,zmx),r=hi-lo;
     return[lo,r===0?1:r];
@@ -287,7 +287,7 @@ function txm(){
 }
 // One frame: background, title, floor, cube edges, axis arrows, ticks and
 // names, the mode's renderer, legend and the hint line.
-function R(){
+function renderFrame(){
   drawBG();
   mx=W/2;
   my=H/2;
@@ -309,33 +309,33 @@ function R(){
   drawFloor(mx,my,sc);
   if(M!==7&&M!==12&&M!==13&&M!==15){
     for(var k=0;k<12;k++){
-      var a=CUBE[EDGES[k][0]],b=CUBE[EDGES[k][1]],p=pj(a[0],a[1],a[2]),q=pj(b[0],b[1],b[2]);
+      var a=CUBE[EDGES[k][0]],b=CUBE[EDGES[k][1]],p=project(a[0],a[1],a[2]),q=project(b[0],b[1],b[2]);
       if(!p||!q)continue;
       var D=(p.d+q.d)/2;
       seg(p,q,0.7,isDark?'rgba(148,163,184,'+Math.max(0.05,0.26-0.07*D)+')':'rgba(0,0,0,'+Math.max(0.04,0.13-0.02*D)+')');
     }
-    var o=pj(-.5,-.5,-.5);
-    arw(o,pj(.56,-.5,-.5),AX);
-    arw(o,pj(-.5,.56,-.5),AY);
-    arw(o,pj(-.5,-.5,.56),AZ);
+    var o=project(-.5,-.5,-.5);
+    arrow(o,project(.56,-.5,-.5),AX);
+    arrow(o,project(-.5,.56,-.5),AY);
+    arrow(o,project(-.5,-.5,.56),AZ);
     ctx.font='8.5px -apple-system,sans-serif';
-    var tx=txm(),tz=tzm(),cx=isDark?'rgba(244,114,182,0.55)':'#9ca3af',cy=isDark?'rgba(34,211,238,0.55)':'#9ca3af',cz=isDark?'rgba(251,191,36,0.55)':'#9ca3af';
+    var tx=xTickRange(),tz=zTickRange(),cx=isDark?'rgba(244,114,182,0.55)':'#9ca3af',cy=isDark?'rgba(34,211,238,0.55)':'#9ca3af',cz=isDark?'rgba(251,191,36,0.55)':'#9ca3af';
     for(var t=0;t<=4;t++){
       var f=t/4;
-      txt(zqN(tx[0]+tx[1]*f),pj(f-.5,-.5,-.5),0,5,'center','top',cx);
-      txt(zqN(ymn+yr*f),pj(.5,f-.5,-.5),0,5,'center','top',cy);
-      txt(zqN(tz[0]+tz[1]*f),pj(.5,-.5,f-.5),6,0,'left','middle',cz);
+      textAt(zqN(tx[0]+tx[1]*f),project(f-.5,-.5,-.5),0,5,'center','top',cx);
+      textAt(zqN(ymn+yr*f),project(.5,f-.5,-.5),0,5,'center','top',cy);
+      textAt(zqN(tz[0]+tz[1]*f),project(.5,-.5,f-.5),6,0,'left','middle',cz);
     }
     ctx.font='700 10.5px -apple-system,sans-serif';
-    txt(xl,pj(0,-.5,-.5),0,17,'center','top',AX);
-    txt(yl,pj(.5,0,-.5),0,17,'center','top',AY);
-    txt(zl,pj(-.5,-.5,0),-10,0,'right','middle',AZ);
+    textAt(xl,project(0,-.5,-.5),0,17,'center','top',AX);
+    textAt(yl,project(.5,0,-.5),0,17,'center','top',AY);
+    textAt(zl,project(-.5,-.5,0),-10,0,'right','middle',AZ);
   }
   pp=[];
-  var fn=RND[M];
+  var fn=RENDERERS[M];
   if(fn)fn(mx,my,sc);
   ctx.globalAlpha=1;
-  drawLgd();
+  drawLegend();
   ctx.font='9.5px -apple-system,sans-serif';
   ctx.textAlign='center';
   ctx.textBaseline='bottom';
@@ -349,7 +349,7 @@ function R(){
   }
 }
 // The hover target nearest to (ex, ey) within its radius, or -1.
-function ht(ex,ey){
+function hoverTarget(ex,ey){
   var b=-1,bd=1e18;
   for(var k=pp.length-1;k>=0;k--){
     var p=pp[k],dx=p.sx-ex,dy=p.sy-ey,q=dx*dx+dy*dy;
@@ -362,10 +362,10 @@ function ht(ex,ey){
 }
 // The card of point idx at the pointer: its label, then one row per axis
 // named by the axis title (X, Y or Z without one).
-function sT(idx,px,py){
+function showCard(idx,px,py){
   while(tt.firstChild)tt.removeChild(tt.firstChild);
   var hd=document.createElement('b');
-  hd.textContent=(CL.length&&uc)?CL[pm(C[idx],CL.length)]:'Point '+(idx+1);
+  hd.textContent=(CL.length&&uc)?CL[modulo(C[idx],CL.length)]:'Point '+(idx+1);
   tt.appendChild(hd);
   var rows=[[xl||'X',X[idx]],[yl||'Y',Y[idx]],[zl||'Z',Z[idx]]];
   for(var k=0;k<3;k++){
@@ -385,7 +385,7 @@ function sT(idx,px,py){
   tt.style.left=x+'px';
   tt.style.top=y+'px';
 }
-function hT(){
+function hideCard(){
   if(!pin)tt.className='c3t';
 }
 function unpin(){
@@ -405,21 +405,21 @@ function reset(){
 // Pointer, wheel, key and touch handling: a drag turns the camera (with
 // Shift, or another button, it pans), a click pins the card under the
 // pointer, the wheel zooms, a double-click resets.
-function pos(e){
+function pointerAt(e){
   var b=cv.getBoundingClientRect();
   return[e.clientX-b.left,e.clientY-b.top];
 }
 function click(x,y,redraw){
-  var i=ht(x,y);
+  var i=hoverTarget(x,y);
   if(i>=0){
     pin=true;
     piI=i;
-    sT(i,x,y);
+    showCard(i,x,y);
   }else unpin();
-  if(redraw)R();
+  if(redraw)renderFrame();
 }
 wr.addEventListener('mousedown',function(e){
-  var p=pos(e);
+  var p=pointerAt(e);
   lx=e.clientX;
   ly=e.clientY;
   if(e.shiftKey||e.button===1||e.button===2){
@@ -444,7 +444,7 @@ window.addEventListener('mousemove',function(e){
     if(shiftDrag){
       panX+=dx;
       panY+=dy;
-      R();
+      renderFrame();
       return;
     }
     if(Math.abs(e.clientX-dwX)>3||Math.abs(e.clientY-dwY)>3)mv=true;
@@ -452,18 +452,18 @@ window.addEventListener('mousemove',function(e){
     velP=0.008*dy;
     yaw+=velY;
     pitch=clampP(pitch+velP);
-    R();
+    renderFrame();
     return;
   }
   if(pin)return;
-  var p=pos(e);
+  var p=pointerAt(e);
   if(p[0]<0||p[1]<0||p[0]>W||p[1]>H){
-    hT();
+    hideCard();
     return;
   }
-  var i=ht(p[0],p[1]);
-  if(i>=0)sT(i,p[0],p[1]);
-  else hT();
+  var i=hoverTarget(p[0],p[1]);
+  if(i>=0)showCard(i,p[0],p[1]);
+  else hideCard();
 });
 window.addEventListener('mouseup',function(e){
   if(!dg)return;
@@ -473,22 +473,22 @@ window.addEventListener('mouseup',function(e){
     return;
   }
   if(!mv){
-    var p=pos(e);
+    var p=pointerAt(e);
     click(p[0],p[1],true);
   }
 });
 wr.addEventListener('wheel',function(e){
   zoom=clampZ(zoom*(e.deltaY>0?1.08:0.93));
-  R();
+  renderFrame();
   e.preventDefault();
 },{passive:false});
 wr.addEventListener('dblclick',function(){
   reset();
   unpin();
-  R();
+  renderFrame();
 });
 wr.addEventListener('mouseleave',function(){
-  hT();
+  hideCard();
 });
 wr.addEventListener('contextmenu',function(e){
   e.preventDefault();
@@ -498,34 +498,34 @@ document.addEventListener('keydown',function(e){
   keys[k]=true;
   if(k==='Escape'&&pin){
     unpin();
-    R();
+    renderFrame();
   }else if(k===' '){
     autoR=!autoR;
-    R();
+    renderFrame();
     e.preventDefault();
   }else if(k==='='||k==='+'){
     zoom=Math.min(5,zoom*1.1);
-    R();
+    renderFrame();
   }else if(k==='-'){
     zoom=Math.max(0.3,zoom*0.9);
-    R();
+    renderFrame();
   }else if(k==='r'||k==='R'){
     reset();
-    R();
+    renderFrame();
   }
 });
 document.addEventListener('keyup',function(e){
   delete keys[e.key];
 });
 // Two fingers pinch to zoom; one finger turns the camera or pins a card.
-function tdist(t){
+function touchDistance(t){
   var dx=t[0].clientX-t[1].clientX,dy=t[0].clientY-t[1].clientY;
   return Math.sqrt(dx*dx+dy*dy);
 }
 var tsx=0,tsy=0;
 wr.addEventListener('touchstart',function(e){
   var t=e.touches;
-  if(t.length===2)t0d=tdist(t);
+  if(t.length===2)t0d=touchDistance(t);
   else if(t.length===1){
     dg=true;
     shiftDrag=false;
@@ -534,7 +534,7 @@ wr.addEventListener('touchstart',function(e){
     ly=dwY=t[0].clientY;
     velY=0;
     velP=0;
-    var p=pos(t[0]);
+    var p=pointerAt(t[0]);
     tsx=p[0];
     tsy=p[1];
   }
@@ -544,10 +544,10 @@ wr.addEventListener('touchmove',function(e){
   var t=e.touches;
   if(t.length===2){
     if(t0d){
-      var d=tdist(t);
+      var d=touchDistance(t);
       zoom=clampZ(zoom*(d/t0d));
       t0d=d;
-      R();
+      renderFrame();
     }
     e.preventDefault();
   }else if(t.length===1&&dg){
@@ -559,7 +559,7 @@ wr.addEventListener('touchmove',function(e){
     velP=0.008*dy;
     yaw+=velY;
     pitch=clampP(pitch+velP);
-    R();
+    renderFrame();
     e.preventDefault();
   }
 },{passive:false});
@@ -608,7 +608,7 @@ function tick(){
     zoom=Math.max(0.3,zoom*0.985);
     ch=true;
   }
-  if(ch)R();
+  if(ch)renderFrame();
   requestAnimationFrame(tick);
 }
 // Renderers by mode; each one draws its marks farthest first.
@@ -621,12 +621,12 @@ function shadow(x,y,rx,ry,alpha,ink){
   ctx.fill();
   ctx.globalAlpha=1;
 }
-function byD(a,b){
+function fartherFirst(a,b){
   return b.d-a.d;
 }
 // The globe: country outlines projected on a sphere.
 var GLB=null,GLBX=null,GLBY=null;
-function glbPrep(){
+function prepareGlobe(){
   var D=Math.PI/180,rs=[],mn=0;
   if(typeof MAP!=='undefined')for(var k=0;k<MAP.length;k++){
     var a=MAP[k],n=a.length>>1;
@@ -646,8 +646,8 @@ function glbPrep(){
   GLBX=new Float64Array(mn);
   GLBY=new Float64Array(mn);
 }
-function rGlb(mx,my,sc){
-  if(!GLB)glbPrep();
+function drawGlobe(mx,my,sc){
+  if(!GLB)prepareGlobe();
   var D=Math.PI/180,r=0.35*Math.min(W,H),cw=Math.cos(yaw),sw=Math.sin(yaw),kz=0.95*r,kp=r*Math.sin(pitch)*0.3;
   var g=ctx.createRadialGradient(mx,my,0.92*r,mx,my,1.18*r);
   g.addColorStop(0,'rgba(56,189,248,0.12)');
@@ -732,13 +732,13 @@ function rGlb(mx,my,sc){
     return u.d-v.d;
   });
   for(var k=0;k<ks.length;k++){
-    var p=ks[k],i=p.i,fr=Math.min(1,Math.max(0,(Z[i]-zmn)/zr)),col=PAL[slot(i)],c=hx2rgb(col),h=Math.max(4,fr*r*0.35),s=Math.max(4,3+5*fr),hy=p.y-h,top={x:p.x,y:hy};
+    var p=ks[k],i=p.i,fr=Math.min(1,Math.max(0,(Z[i]-zmn)/zr)),col=PAL[slot(i)],c=hexToRgb(col),h=Math.max(4,fr*r*0.35),s=Math.max(4,3+5*fr),hy=p.y-h,top={x:p.x,y:hy};
     ctx.lineCap='round';
     seg(p,top,4,rgba(c,0.3));
     ctx.lineCap='butt';
     seg(p,top,2,col);
     g=ctx.createRadialGradient(p.x-0.3*s,hy-0.3*s,0,p.x,hy,s);
-    g.addColorStop(0,rgb(sh(c,60)));
+    g.addColorStop(0,rgb(shade(c,60)));
     g.addColorStop(0.6,col);
     g.addColorStop(1,rgba(c,0.5));
     circ(p.x,hy,s,g);
@@ -747,23 +747,23 @@ function rGlb(mx,my,sc){
   }
 }
 // Scatter points as shaded balls (also the fallback of the WebGL path).
-function rS(mx,my,sc,noDraw){
+function drawScatter(mx,my,sc,noDraw){
   var rs=[];
   for(var i=0;i<N;i++){
-    var p=pj(nX(i),nY(i),nZ(i));
+    var p=project(nX(i),nY(i),nZ(i));
     if(p)rs.push({x:p.x,y:p.y,d:p.d,c:slot(i),i:i});
   }
-  rs.sort(byD);
+  rs.sort(fartherFirst);
   var dlo=rs.length?rs[rs.length-1].d:1,dhi=rs.length?rs[0].d:2,dr=(dhi-dlo)||1,pin0=null;
   for(var k=0;k<rs.length;k++){
     var s=rs[k],r=Math.min(12,Math.max(4,10-6*(s.d-dlo)/dr)),col=PAL[s.c];
     if(!noDraw){
-      var c=hx2rgb(col);
+      var c=hexToRgb(col);
       shadow(s.x+1.5,s.y+0.4*r,1.2*r,0.3*r,isDark?0.12:0.08,'rgba(0,0,0,0.5)');
       var g=ctx.createRadialGradient(s.x-0.3*r,s.y-0.3*r,0,s.x,s.y,r);
-      g.addColorStop(0,rgb(sh(c,70)));
+      g.addColorStop(0,rgb(shade(c,70)));
       g.addColorStop(0.5,col);
-      g.addColorStop(1,rgba(sh(c,-30),0.8));
+      g.addColorStop(1,rgba(shade(c,-30),0.8));
       circ(s.x,s.y,r,g);
       circ(s.x-0.28*r,s.y-0.28*r,0.25*r,'rgba(255,255,255,0.55)');
       ctx.beginPath();
@@ -779,7 +779,7 @@ function rS(mx,my,sc,noDraw){
 }
 // WebGL points for large scatters, drawn beneath the 2D frame.
 var GL=null,glTried=false;
-function _iGL(){
+function initGL(){
   if(glTried)return!!GL;
   glTried=true;
   try{
@@ -806,7 +806,7 @@ function _iGL(){
       P[3*i]=nX(i);
       P[3*i+1]=nY(i);
       P[3*i+2]=nZ(i);
-      var rc=hx2rgb(PAL[slot(i)]);
+      var rc=hexToRgb(PAL[slot(i)]);
       Q[3*i]=rc[0]/255;
       Q[3*i+1]=rc[1]/255;
       Q[3*i+2]=rc[2]/255;
@@ -828,9 +828,9 @@ function _iGL(){
     return false;
   }
 }
-function rSgl(mx,my,sc){
-  if(!_iGL()){
-    rS(mx,my,sc);
+function drawScatterGL(mx,my,sc){
+  if(!initGL()){
+    drawScatter(mx,my,sc);
     return;
   }
   var o=GL,g=o.g,u=o.u,k=cam;
@@ -859,25 +859,25 @@ function rSgl(mx,my,sc){
   g.vertexAttribPointer(o.aC,3,g.FLOAT,false,0,0);
   g.drawArrays(g.POINTS,0,N);
   ctx.drawImage(o.c,0,0,W,H);
-  rS(mx,my,sc,true);
+  drawScatter(mx,my,sc,true);
 }
 // Every point seen from its foot on the floor (f) to its top (t), the
 // farthest first.
 function stems(){
   var rs=[];
   for(var i=0;i<N;i++){
-    var x=nX(i),y=nY(i),f=pj(x,y,-0.5),t=pj(x,y,nZ(i));
+    var x=nX(i),y=nY(i),f=project(x,y,-0.5),t=project(x,y,nZ(i));
     if(f&&t)rs.push({f:f,t:t,d:t.d,c:slot(i),i:i});
   }
-  return rs.sort(byD);
+  return rs.sort(fartherFirst);
 }
 // Bars: one box per point from the floor to its height.
-function rB(mx,my,sc){
+function drawBars(mx,my,sc){
   var rs=stems();
   var dlo=rs.length?rs[rs.length-1].d:1,dhi=rs.length?rs[0].d:2,dr=(dhi-dlo)||1,pin0=null;
   ctx.lineCap='round';
   for(var k=0;k<rs.length;k++){
-    var s=rs[k],f=s.f,t=s.t,bw=Math.min(12,Math.max(4,10-4*(s.d-dlo)/dr)),col=PAL[s.c],c=hx2rgb(col);
+    var s=rs[k],f=s.f,t=s.t,bw=Math.min(12,Math.max(4,10-4*(s.d-dlo)/dr)),col=PAL[s.c],c=hexToRgb(col);
     ctx.beginPath();
     ctx.ellipse(f.x,f.y,2*bw,0.6*bw,0,0,TAU);
     ctx.fillStyle=rgba(c,isDark?0.18:0.1);
@@ -886,15 +886,15 @@ function rB(mx,my,sc){
     ctx.moveTo(f.x+0.3*bw,f.y);
     ctx.lineTo(t.x+0.3*bw,t.y);
     ctx.lineWidth=bw+2;
-    ctx.strokeStyle=rgba(sh(c,-30),0.5);
+    ctx.strokeStyle=rgba(shade(c,-30),0.5);
     ctx.stroke();
     var g=ctx.createLinearGradient(f.x-bw,f.y,t.x+bw,t.y);
     g.addColorStop(0,rgba(c,0.4));
     g.addColorStop(0.4,col);
-    g.addColorStop(0.8,rgb(sh(c,50)));
-    g.addColorStop(1,rgb(sh(c,80)));
+    g.addColorStop(0.8,rgb(shade(c,50)));
+    g.addColorStop(1,rgb(shade(c,80)));
     seg(f,t,bw,g);
-    circ(t.x,t.y,0.6*bw,rgb(sh(c,50)));
+    circ(t.x,t.y,0.6*bw,rgb(shade(c,50)));
     circ(t.x-0.2*bw,t.y-0.2*bw,0.3*bw,'rgba(255,255,255,0.65)');
     pp.push({sx:t.x,sy:t.y,i:s.i,r:bw+2});
     if(s.i===piI)pin0={x:t.x,y:t.y,c:col};
@@ -903,11 +903,11 @@ function rB(mx,my,sc){
   if(pin0)drawHalo(pin0.x,pin0.y,4,pin0.c);
 }
 // Lines through the points in order.
-function rL(mx,my,sc){
+function drawLines(mx,my,sc){
   var rs=[];
   for(var i=0;i<N;i++){
-    var p=pj(nX(i),nY(i),nZ(i));
-    if(p)rs.push({x:p.x,y:p.y,c:uc?pm(C[i],10):0,i:i});
+    var p=project(nX(i),nY(i),nZ(i));
+    if(p)rs.push({x:p.x,y:p.y,c:uc?modulo(C[i],10):0,i:i});
   }
   if(rs.length<2){
     if(rs.length===1)pp.push({sx:rs[0].x,sy:rs[0].y,i:rs[0].i,r:5});
@@ -918,10 +918,10 @@ function rL(mx,my,sc){
   for(var ps=0;ps<2;ps++){
     ctx.globalAlpha=ps?1:0.18;
     for(var k=1;k<rs.length;k++){
-      var a=rs[k-1],b=rs[k],ca=hx2rgb(PAL[a.c]),cb=hx2rgb(PAL[b.c]);
+      var a=rs[k-1],b=rs[k],ca=hexToRgb(PAL[a.c]),cb=hexToRgb(PAL[b.c]);
       if(ps){
-        ca=sh(ca,45);
-        cb=sh(cb,45);
+        ca=shade(ca,45);
+        cb=shade(cb,45);
       }
       var g=ctx.createLinearGradient(a.x,a.y,b.x,b.y);
       g.addColorStop(0,rgb(ca));
@@ -933,7 +933,7 @@ function rL(mx,my,sc){
   var pin0=null,r=4.5;
   for(var k=0;k<rs.length;k++){
     var s=rs[k],col=PAL[s.c];
-    circ(s.x,s.y,r,rgb(sh(hx2rgb(col),70)));
+    circ(s.x,s.y,r,rgb(shade(hexToRgb(col),70)));
     circ(s.x-0.28*r,s.y-0.28*r,0.28*r,'rgba(255,255,255,0.52)');
     pp.push({sx:s.x,sy:s.y,i:s.i,r:r});
     if(s.i===piI)pin0={x:s.x,y:s.y,c:col};
@@ -961,7 +961,7 @@ function groupBy(keyOf){
   })};
 }
 // Radar: one polygon per series on a ring.
-function rRdr(mx,my,sc){
+function drawRadar(mx,my,sc){
   var series=groupBy(function(i){
     return uc?Math.round(C[i])||0:0;
   }),ks=series.keys;
@@ -969,9 +969,9 @@ function rRdr(mx,my,sc){
     var idx=series.groups[q].slice().sort(function(a,b){
       return Math.atan2(Z[a],X[a])-Math.atan2(Z[b],X[b])||a-b;
     });
-    var col=PAL[pm(ks[q],10)],c=hx2rgb(col),pts=[],bs=[];
+    var col=PAL[modulo(ks[q],10)],c=hexToRgb(col),pts=[],bs=[];
     for(var k=0;k<idx.length;k++){
-      var i=idx[k],p=pj(nX(i),nY(i),nZ(i)),b=pj(nX(i),-0.5,nZ(i));
+      var i=idx[k],p=project(nX(i),nY(i),nZ(i)),b=project(nX(i),-0.5,nZ(i));
       if(p){
         p.i=i;
         pts.push(p);
@@ -994,7 +994,7 @@ function rRdr(mx,my,sc){
       bot=Math.max(bot,pts[k].y);
     }
     var g=ctx.createLinearGradient(0,top,0,bot===top?top+1:bot);
-    g.addColorStop(0,rgba(sh(c,40),0.38));
+    g.addColorStop(0,rgba(shade(c,40),0.38));
     g.addColorStop(1,rgba(c,0.12));
     poly(pts);
     ctx.closePath();
@@ -1009,11 +1009,11 @@ function rRdr(mx,my,sc){
     ctx.lineWidth=2.5;
     ctx.stroke();
     ctx.lineWidth=1;
-    ctx.strokeStyle=rgba(sh(c,80),0.5);
+    ctx.strokeStyle=rgba(shade(c,80),0.5);
     ctx.stroke();
     for(var k=0;k<pts.length;k++){
       var p=pts[k],o=1.25,gd=ctx.createRadialGradient(p.x-o,p.y-o,0,p.x,p.y,5);
-      gd.addColorStop(0,rgb(sh(c,40)));
+      gd.addColorStop(0,rgb(shade(c,40)));
       gd.addColorStop(0.7,col);
       gd.addColorStop(1,rgba(c,0.6));
       circ(p.x,p.y,5,gd);
@@ -1023,33 +1023,33 @@ function rRdr(mx,my,sc){
   }
 }
 // Lollipops: a stem with a ball at its end; dumbbells join two balls.
-function rLol(mx,my,sc){
+function drawLollipops(mx,my,sc){
   var rs=stems(),pin0=null;
   ctx.lineCap='round';
   for(var k=0;k<rs.length;k++){
-    var s=rs[k],col=PAL[s.c],c=hx2rgb(col);
+    var s=rs[k],col=PAL[s.c],c=hexToRgb(col);
     seg(s.f,s.t,4,rgba(c,0.2));
     seg(s.f,s.t,1.8,col);
-    ball(s.t.x,s.t.y,10,rgb(sh(c,60)),col,rgba(c,0.5),3,0.55);
+    ball(s.t.x,s.t.y,10,rgb(shade(c,60)),col,rgba(c,0.5),3,0.55);
     pp.push({sx:s.t.x,sy:s.t.y,i:s.i,r:12});
     if(s.i===piI)pin0={x:s.t.x,y:s.t.y,c:col};
   }
   ctx.lineCap='butt';
   if(pin0)drawHalo(pin0.x,pin0.y,8,pin0.c);
 }
-function rDu(mx,my,sc){
-  var t=txm(),rs=[];
+function drawDumbbells(mx,my,sc){
+  var t=xTickRange(),rs=[];
   for(var i=0;i<N;i++){
-    var ny=nY(i),h=0.12*ny,s=pj((X[i]-t[0])/t[1]-0.5,ny,h),e=pj((Z[i]-t[0])/t[1]-0.5,ny,h);
+    var ny=nY(i),h=0.12*ny,s=project((X[i]-t[0])/t[1]-0.5,ny,h),e=project((Z[i]-t[0])/t[1]-0.5,ny,h);
     if(s&&e)rs.push({s:s,e:e,d:(s.d+e.d)/2,c:slot(i),i:i});
   }
-  rs.sort(byD);
+  rs.sort(fartherFirst);
   ctx.lineCap='round';
   for(var k=0;k<rs.length;k++){
-    var o=rs[k],col=PAL[o.c],c=hx2rgb(col);
+    var o=rs[k],col=PAL[o.c],c=hexToRgb(col);
     seg(o.s,o.e,5,rgba(c,0.25));
     seg(o.s,o.e,2.5,col);
-    var li=rgb(sh(c,60));
+    var li=rgb(shade(c,60));
     ball(o.s.x,o.s.y,9,li,'#60a5fa','rgba(96,165,250,0.5)',2.25,0.5);
     ball(o.e.x,o.e.y,9,li,'#f472b6','rgba(244,114,182,0.5)',2.25,0.5);
     pp.push({sx:(o.s.x+o.e.x)/2,sy:(o.s.y+o.e.y)/2,i:o.i,r:12});
@@ -1067,20 +1067,20 @@ function strips(dy){
       return X[a]-X[b]||a-b;
     });
     if(idx.length<2)continue;
-    var mid=idx[idx.length>>1],p=pj(nX(mid),nY(mid)+o,0);
+    var mid=idx[idx.length>>1],p=project(nX(mid),nY(mid)+o,0);
     out.push({idx:idx,rank:r,mid:mid,d:p?p.d:r});
   }
-  out.sort(byD);
+  out.sort(fartherFirst);
   return{s:out,n:rows.length};
 }
-function mixc(a,b,s){
+function mixColour(a,b,s){
   return[Math.round(a[0]+(b[0]-a[0])*s),Math.round(a[1]+(b[1]-a[1])*s),Math.round(a[2]+(b[2]-a[2])*s)];
 }
 // The points of a strip's edge moved by off along Y, on the curve or on the floor.
 function stripEdge(idx,off,onCurve){
   var out=[];
   for(var k=0;k<idx.length;k++){
-    var i=idx[k],p=pj(nX(i),nY(i)+off,onCurve?nZ(i):-0.5);
+    var i=idx[k],p=project(nX(i),nY(i)+off,onCurve?nZ(i):-0.5);
     if(p)out.push(p);
   }
   return out;
@@ -1123,14 +1123,14 @@ function glowEdge(front,st,col,glowWidth,glowAlpha,width,innerWidth,innerInk){
   var m=front[front.length>>1];
   pp.push({sx:m.x,sy:m.y,i:st.mid,r:12});
 }
-function rKde(mx,my,sc){
+function drawKde(mx,my,sc){
   var S=strips(),dT=Math.min(0.28,0.75/Math.max(S.n-1,1));
   ctx.lineCap='round';
   ctx.lineJoin='round';
   for(var q=0;q<S.s.length;q++){
-    var st=S.s[q],idx=st.idx,col=PAL[st.rank%10],c=hx2rgb(col),dk=sh(c,-75),li=sh(c,90);
+    var st=S.s[q],idx=st.idx,col=PAL[st.rank%10],c=hexToRgb(col),dk=shade(c,-75),li=shade(c,90);
     stripLayers(idx,dT,20,function(f){
-      return rgba(mixc(dk,c,0.18+0.82*f),0.48+0.45*f);
+      return rgba(mixColour(dk,c,0.18+0.82*f),0.48+0.45*f);
     });
     var fr=stripEdge(idx,dT/2,true),bk=stripEdge(idx,-dT/2,true);
     stripTop(fr,bk,[[0,rgba(li,0.95)],[1,rgba([Math.round(c[0]*0.6),Math.round(c[1]*0.6),Math.round(c[2]*0.6)],0.55)]]);
@@ -1139,18 +1139,18 @@ function rKde(mx,my,sc){
   ctx.lineCap='butt';
   ctx.lineJoin='miter';
 }
-function rVio(mx,my,sc){
+function drawViolins(mx,my,sc){
   var S=strips(),RG=14;
   for(var q=0;q<S.s.length;q++){
-    var st=S.s[q],idx=st.idx,col=PAL[st.rank%10],c=hx2rgb(col),dk=sh(c,-80),li=sh(c,90),rings=[],ax=[];
+    var st=S.s[q],idx=st.idx,col=PAL[st.rank%10],c=hexToRgb(col),dk=shade(c,-80),li=shade(c,90),rings=[],ax=[];
     for(var k=0;k<idx.length;k++){
       var i=idx[k],nx=nX(i),ny=nY(i),r=Math.max(0.006,0.21*(Z[i]-zmn)/zr),ring=[];
       for(var j=0;j<RG;j++){
         var a=TAU*j/RG;
-        ring.push(pj(nx,ny+r*Math.sin(a),r*Math.cos(a)));
+        ring.push(project(nx,ny+r*Math.sin(a),r*Math.cos(a)));
       }
       rings.push(ring);
-      ax.push(pj(nx,ny,0));
+      ax.push(project(nx,ny,0));
     }
     var sl=[];
     for(var j=0;j<RG;j++){
@@ -1161,7 +1161,7 @@ function rVio(mx,my,sc){
       return u.v-v.v;
     });
     for(var w=0;w<RG;w++){
-      var j=sl[w].j,j1=(j+1)%RG,a=sl[w].a,L=Math.max(0,(0.75*Math.cos(yaw-a)+0.25*Math.sin(a)*Math.sin(pitch)+1)*0.5),cc=mixc(dk,c,0.12+0.82*L);
+      var j=sl[w].j,j1=(j+1)%RG,a=sl[w].a,L=Math.max(0,(0.75*Math.cos(yaw-a)+0.25*Math.sin(a)*Math.sin(pitch)+1)*0.5),cc=mixColour(dk,c,0.12+0.82*L);
       if(L>0.82){
         var up=Math.round((L-0.82)/0.18*65);
         cc=[Math.min(255,cc[0]+up),Math.min(255,cc[1]+up),Math.min(255,cc[2]+up)];
@@ -1196,7 +1196,7 @@ function rVio(mx,my,sc){
     };
     cap(0,rgba(dk,0.82));
     cap(rings.length-1,rgba(li,0.72));
-    var mid=st.mid,hp=pj(nX(mid),nY(mid),Math.max(0.006,0.21*(Z[mid]-zmn)/zr));
+    var mid=st.mid,hp=project(nX(mid),nY(mid),Math.max(0.006,0.21*(Z[mid]-zmn)/zr));
     if(hp)pp.push({sx:hp.x,sy:hp.y,i:mid,r:15});
   }
 }
@@ -1208,7 +1208,7 @@ function quad(a,b,c,d,fs){
   ctx.fill();
 }
 function box3(x0,x1,y0,y1,z0,z1){
-  var c=[pj(x0,y0,z0),pj(x1,y0,z0),pj(x1,y1,z0),pj(x0,y1,z0)],t=[pj(x0,y0,z1),pj(x1,y0,z1),pj(x1,y1,z1),pj(x0,y1,z1)];
+  var c=[project(x0,y0,z0),project(x1,y0,z0),project(x1,y1,z0),project(x0,y1,z0)],t=[project(x0,y0,z1),project(x1,y0,z1),project(x1,y1,z1),project(x0,y1,z1)];
   for(var k=0;k<4;k++)if(!c[k]||!t[k])return null;
   return{c:c,t:t};
 }
@@ -1227,7 +1227,7 @@ function topFace(t,c0,c1,st,lw){
 function topMid(t){
   return[(t[0].x+t[2].x)/2,(t[0].y+t[2].y)/2];
 }
-function rRdg(mx,my,sc){
+function drawRidges(mx,my,sc){
   var dT=0,S=strips(function(n){
     dT=Math.min(0.32,0.88/Math.max(n-1,1));
     return-0.4*dT;
@@ -1235,25 +1235,25 @@ function rRdg(mx,my,sc){
   ctx.lineCap='round';
   ctx.lineJoin='round';
   for(var q=0;q<S.s.length;q++){
-    var st=S.s[q],idx=st.idx,col=PAL[pm(st.rank,10)],c=hx2rgb(col),dk=sh(c,-80),li=sh(c,90);
+    var st=S.s[q],idx=st.idx,col=PAL[modulo(st.rank,10)],c=hexToRgb(col),dk=shade(c,-80),li=shade(c,90);
     stripLayers(idx,dT,22,function(f){
-      return rgba(mixc(dk,c,0.12+0.88*f),0.93);
+      return rgba(mixColour(dk,c,0.12+0.88*f),0.93);
     });
     var fr=stripEdge(idx,dT/2,true),bk=stripEdge(idx,-dT/2,true);
     stripTop(fr,bk,[[0,rgba(li,0.97)],[0.55,rgba(c,0.82)],[1,rgba([Math.round(c[0]/2),Math.round(c[1]/2),Math.round(c[2]/2)],0.5)]]);
     var cap=function(i,fs){
-      var x=nX(i),y=nY(i),z=nZ(i),a=pj(x,y+dT/2,z),b=pj(x,y-dT/2,z),e=pj(x,y-dT/2,-0.5),h=pj(x,y+dT/2,-0.5);
+      var x=nX(i),y=nY(i),z=nZ(i),a=project(x,y+dT/2,z),b=project(x,y-dT/2,z),e=project(x,y-dT/2,-0.5),h=project(x,y+dT/2,-0.5);
       if(a&&b&&e&&h)quad(a,b,e,h,fs);
     };
     cap(idx[0],rgba(dk,0.68));
-    cap(idx[idx.length-1],rgba(mixc(dk,c,0.5),0.55));
+    cap(idx[idx.length-1],rgba(mixColour(dk,c,0.5),0.55));
     if(fr.length)glowEdge(fr,st,col,14,0.14,3,1.2,rgba(li,0.72));
   }
   ctx.lineCap='butt';
   ctx.lineJoin='miter';
 }
 // A pie of extruded slices; the sunburst's rings.
-function rPie(mx,my,sc){
+function drawPie(mx,my,sc){
   var tot=0;
   for(var k=0;k<N;k++)tot+=Math.max(0,Z[k]);
   if(!(tot>0))return;
@@ -1270,14 +1270,14 @@ function rPie(mx,my,sc){
     return{x:mx+rd*Math.cos(a),y:my+y+rd*tf*Math.sin(a)};
   };
   for(var q=0;q<sl.length;q++){
-    var s=sl[q],col=PAL[slot(s.k)],c=hx2rgb(col),dk=sh(c,-55),li=sh(c,70),sp=s.a1-s.a0;
+    var s=sl[q],col=PAL[slot(s.k)],c=hexToRgb(col),dk=shade(c,-55),li=shade(c,70),sp=s.a1-s.a0;
     for(var l=0;l<20;l++){
       var y0=dp*(0.5-l/20),y1=dp*(0.5-(l+1)/20),pts=[];
       for(var j=0;j<=28;j++)pts.push(P(s.a0+sp*j/28,y0));
       for(var j=28;j>=0;j--)pts.push(P(s.a0+sp*j/28,y1));
       poly(pts);
       ctx.closePath();
-      ctx.fillStyle=rgba(mixc(dk,c,0.45+0.45*(1-l/20)),0.92);
+      ctx.fillStyle=rgba(mixColour(dk,c,0.45+0.45*(1-l/20)),0.92);
       ctx.fill();
     }
     var ct={x:mx,y:my-dp/2},cb={x:mx,y:my+dp/2};
@@ -1299,7 +1299,7 @@ function rPie(mx,my,sc){
     pp.push({sx:mx+0.6*rd*Math.cos(s.m),sy:ct.y+0.6*rd*tf*Math.sin(s.m),i:s.k,r:0.25*rd});
   }
 }
-function rSb(mx,my,sc){
+function drawSunburst(mx,my,sc){
   var rd=Math.max(0,0.3*Math.min(W,H)),tf=0.85*Math.cos(pitch)+0.15,rg={},mR=0;
   for(var i=0;i<N;i++){
     var r=Math.round(Y[i]);
@@ -1329,13 +1329,13 @@ function rSb(mx,my,sc){
     if(!(tot>0))continue;
     var iR=0.88*rd*r/(mR+1)+0.09*rd,oR=0.88*rd*(r+1)/(mR+1)+0.09*rd,rH=0.19*sc*(mR-r+1),a0=0;
     for(var k=0;k<ids.length;k++){
-      var i=ids[k],a1=a0+Math.max(0,Z[i])/tot*TAU,col=PAL[slot(i)],c=hx2rgb(col),li=sh(c,65),dk=sh(c,-65);
+      var i=ids[k],a1=a0+Math.max(0,Z[i])/tot*TAU,col=PAL[slot(i)],c=hexToRgb(col),li=shade(c,65),dk=shade(c,-65);
       for(var l=0;l<18;l++){
         var h=-rH*l/17;
-        band(a0,a1,oR,h,iR,h,25,rgba(mixc(dk,c,0.1+0.9*l/17),0.9));
+        band(a0,a1,oR,h,iR,h,25,rgba(mixColour(dk,c,0.1+0.9*l/17),0.9));
       }
       band(a0,a1,oR,-rH,oR,0,27,rgba(dk,0.65));
-      band(a0,a1,iR,-rH,iR,0,27,rgba(mixc(dk,c,0.5),0.45));
+      band(a0,a1,iR,-rH,iR,0,27,rgba(mixColour(dk,c,0.5),0.45));
       var m=(a0+a1)/2,mr=(iR+oR)/2,cx=mx+mr*Math.cos(m),cy=my-rH+mr*tf*Math.sin(m),g=ctx.createRadialGradient(cx-0.22*mr,cy-10,0,cx,cy,0.65*mr);
       g.addColorStop(0,rgb(li));
       g.addColorStop(0.45,col);
@@ -1350,7 +1350,7 @@ function rSb(mx,my,sc){
   }
 }
 // Funnel steps as stacked frusta.
-function rFn(mx,my,sc){
+function drawFunnel(mx,my,sc){
   if(!N)return;
   var tot=Z[0]||1,ord=[];
   for(var k=0;k<N;k++){
@@ -1362,9 +1362,9 @@ function rFn(mx,my,sc){
   });
   var rd=Math.max(0,0.26*Math.min(W,H)),tf=0.85*Math.cos(pitch)+0.15,sH=0.85/N;
   for(var q=0;q<N;q++){
-    var k=ord[q],yT=-0.4+q*sH,pT=pj(0,yT,0),pB=pj(0,yT+0.9*sH,0);
+    var k=ord[q],yT=-0.4+q*sH,pT=project(0,yT,0),pB=project(0,yT+0.9*sH,0);
     if(!pT||!pB)continue;
-    var rT=Math.max(0,rd*Z[k]/tot),rB=Math.max(0,q+1<N?rd*Z[ord[q+1]]/tot:0.4*rT),cT=pT.y,cB=pB.y,col=PAL[slot(k)],c=hx2rgb(col),li=sh(c,60),dk=sh(c,-40);
+    var rT=Math.max(0,rd*Z[k]/tot),rB=Math.max(0,q+1<N?rd*Z[ord[q+1]]/tot:0.4*rT),cT=pT.y,cB=pB.y,col=PAL[slot(k)],c=hexToRgb(col),li=shade(c,60),dk=shade(c,-40);
     for(var l=0;l<10;l++){
       var f=l/10,d=(f-0.5)*0.15*sc,ox=mx+Math.cos(yaw)*0.08*d,rt=Math.max(0,rT+0.1*d),rb=Math.max(0,rB+0.1*d),m=0.6+0.3*(1-f);
       ctx.beginPath();
@@ -1391,7 +1391,7 @@ function rFn(mx,my,sc){
 }
 // Stacked columns: each label's blocks scaled by its column total.
 var _stk=null;
-function stkCols(){
+function stackedColumns(){
   if(_stk)return _stk;
   var columns=groupBy(function(i){
     return Math.round(X[i]*1000);
@@ -1405,8 +1405,8 @@ function stkCols(){
   _stk={c:cols,t:Math.max(1,top)};
   return _stk;
 }
-function rStk(mx,my,sc){
-  var S=stkCols(),K=S.c.length,w=0.42/K,zs=S.t,bl=[];
+function drawStacks(mx,my,sc){
+  var S=stackedColumns(),K=S.c.length,w=0.42/K,zs=S.t,bl=[];
   for(var r=0;r<K;r++){
     var idx=S.c[r],nx=r/(K>1?K-1:1)-0.5,tot=0;
     for(var k=0;k<idx.length;k++){
@@ -1415,42 +1415,42 @@ function rStk(mx,my,sc){
       if(!b)continue;
       b.d=(b.t[0].d+b.t[2].d)/2;
       b.i=i;
-      b.col=PAL[uc?pm(C[i],10):pm(k,10)];
+      b.col=PAL[uc?modulo(C[i],10):modulo(k,10)];
       bl.push(b);
     }
   }
-  bl.sort(byD);
+  bl.sort(fartherFirst);
   for(var q=0;q<bl.length;q++){
-    var b=bl[q],c=hx2rgb(b.col),dk=sh(c,-35);
+    var b=bl[q],c=hexToRgb(b.col),dk=shade(c,-35);
     quad(b.c[0],b.t[0],b.t[3],b.c[3],rgb(dk));
-    quad(b.c[1],b.t[1],b.t[2],b.c[2],rgb(mixc(c,dk,0.5)));
-    topFace(b.t,rgb(sh(c,50)),b.col,'rgba(255,255,255,0.08)',0.5);
+    quad(b.c[1],b.t[1],b.t[2],b.c[2],rgb(mixColour(c,dk,0.5)));
+    topFace(b.t,rgb(shade(c,50)),b.col,'rgba(255,255,255,0.08)',0.5);
     var m=topMid(b.t);
     pp.push({sx:m[0],sy:m[1],i:b.i,r:8});
   }
 }
 // Candles: a body between open and close, a wick from low to high.
-function rCd(mx,my,sc){
+function drawCandles(mx,my,sc){
   var n=Math.floor(N/4),w=0.3/n,e=0.8*w,bl=[],zv=function(v){
     return-0.5+(v-xmn)/xr*0.7;
   };
   for(var k=0;k<n;k++){
     var o=X[4*k],h=X[4*k+1]||o,l=X[4*k+2]||o,cl=X[4*k+3]||o,nx=k/(n>1?n-1:1)-0.5,b=box3(nx-w,nx+w,-e,e,zv(Math.min(o,cl)),zv(Math.max(o,cl)));
     if(!b)continue;
-    b.w0=pj(nx,0,zv(l));
-    b.w1=pj(nx,0,zv(h));
+    b.w0=project(nx,0,zv(l));
+    b.w1=project(nx,0,zv(h));
     b.col=cl>=o?'#22c55e':'#ef4444';
     b.d=(b.c[0].d+b.t[2].d)/2;
     b.i=4*k;
     bl.push(b);
   }
-  bl.sort(byD);
+  bl.sort(fartherFirst);
   for(var q=0;q<bl.length;q++){
-    var b=bl[q],c=hx2rgb(b.col),li=sh(c,55),dk=sh(c,-50),bc=b.c,t=b.t;
+    var b=bl[q],c=hexToRgb(b.col),li=shade(c,55),dk=shade(c,-50),bc=b.c,t=b.t;
     if(b.w0&&b.w1)seg(b.w0,b.w1,2,b.col);
     quad(bc[0],t[0],t[3],bc[3],rgb(dk));
-    quad(bc[1],t[1],t[2],bc[2],rgb(mixc(c,dk,0.5)));
-    quad(bc[0],t[0],t[1],bc[1],rgb(mixc(c,li,0.5)));
+    quad(bc[1],t[1],t[2],bc[2],rgb(mixColour(c,dk,0.5)));
+    quad(bc[0],t[0],t[1],bc[1],rgb(mixColour(c,li,0.5)));
     quad(bc[2],t[2],t[3],bc[3],rgb([Math.round((c[0]+0.7*dk[0])/1.7),Math.round((c[1]+0.7*dk[1])/1.7),Math.round((c[2]+0.7*dk[2])/1.7)]));
     topFace(t,rgb(li),b.col,'rgba(255,255,255,0.1)',0.6);
     var m=topMid(t);
@@ -1458,25 +1458,25 @@ function rCd(mx,my,sc){
   }
 }
 // Bubbles sized by S when the page declares it.
-function rBb(mx,my,sc){
+function drawBubbles(mx,my,sc){
   var hs=typeof S!=='undefined',rs=[];
   for(var i=0;i<N;i++){
-    var p=pj(nX(i),nY(i),nZ(i));
+    var p=project(nX(i),nY(i),nZ(i));
     if(!p)continue;
     var s=hs&&i<S.length?S[i]:NaN;
     rs.push({x:p.x,y:p.y,d:p.d,z:isFinite(s)?0.3+0.7*s:0.5,c:slot(i),i:i});
   }
-  rs.sort(byD);
+  rs.sort(fartherFirst);
   var dlo=rs.length?rs[rs.length-1].d:1,dhi=rs.length?rs[0].d:2,dr=(dhi-dlo)||1,pin0=null;
   for(var k=0;k<rs.length;k++){
-    var s=rs[k],r=Math.min(32,Math.max(6,28*s.z*(1-0.3*(s.d-dlo)/dr))),col=PAL[s.c],c=hx2rgb(col);
+    var s=rs[k],r=Math.min(32,Math.max(6,28*s.z*(1-0.3*(s.d-dlo)/dr))),col=PAL[s.c],c=hexToRgb(col);
     shadow(s.x+2,s.y+0.5*r,1.3*r,0.35*r,isDark?0.15:0.1,'rgba(0,0,0,0.4)');
     var g=ctx.createRadialGradient(s.x-0.35*r,s.y-0.35*r,0.05*r,s.x,s.y,r);
     g.addColorStop(0,'rgba(255,255,255,0.92)');
-    g.addColorStop(0.15,rgb(sh(c,80)));
+    g.addColorStop(0.15,rgb(shade(c,80)));
     g.addColorStop(0.5,col);
-    g.addColorStop(0.85,rgba(sh(c,-40),0.9));
-    g.addColorStop(1,rgba(sh(c,-70),0.6));
+    g.addColorStop(0.85,rgba(shade(c,-40),0.9));
+    g.addColorStop(1,rgba(shade(c,-70),0.6));
     circ(s.x,s.y,r,g);
     circ(s.x-0.3*r,s.y-0.35*r,0.2*r,'rgba(255,255,255,0.6)');
     circ(s.x-0.15*r,s.y-0.2*r,0.35*r,'rgba(255,255,255,0.25)');
@@ -1486,7 +1486,7 @@ function rBb(mx,my,sc){
   if(pin0)drawHalo(pin0.x,pin0.y,pin0.r,pin0.c);
 }
 // Heatmap columns coloured by their value.
-function hmc(v){
+function heatColour(v){
   var t;
   if(v<0.25){
     t=4*v;
@@ -1503,7 +1503,7 @@ function hmc(v){
   t=4*(v-0.75);
   return[Math.round(235+20*t),Math.round(130-60*t),Math.round(80-50*t)];
 }
-function rHm(mx,my,sc){
+function drawHeatmap(mx,my,sc){
   var nr=Math.round(ymx-ymn+1)||1,nc=Math.round(xmx-xmn+1)||1,bw=0.85/nc,bh=0.85/nr,bl=[];
   for(var i=0;i<N;i++){
     var nx=nX(i),ny=nY(i),v=(Z[i]-zmn)/zr;
@@ -1512,22 +1512,22 @@ function rHm(mx,my,sc){
     if(!b)continue;
     b.d=(b.t[0].d+b.t[1].d+b.t[2].d+b.t[3].d)/4;
     b.i=i;
-    b.rgb=hmc(v);
+    b.rgb=heatColour(v);
     bl.push(b);
   }
-  bl.sort(byD);
+  bl.sort(fartherFirst);
   for(var q=0;q<bl.length;q++){
-    var b=bl[q],c=b.rgb,li=sh(c,50),dk=sh(c,-30),bc=b.c,t=b.t;
+    var b=bl[q],c=b.rgb,li=shade(c,50),dk=shade(c,-30),bc=b.c,t=b.t;
     quad(bc[0],t[0],t[3],bc[3],rgb(dk));
-    quad(bc[1],t[1],t[2],bc[2],rgb(mixc(c,dk,0.5)));
-    quad(bc[0],t[0],t[1],bc[1],rgb(mixc(c,li,0.5)));
+    quad(bc[1],t[1],t[2],bc[2],rgb(mixColour(c,dk,0.5)));
+    quad(bc[0],t[0],t[1],bc[1],rgb(mixColour(c,li,0.5)));
     topFace(t,rgb(li),rgb(c),'rgba(255,255,255,0.08)',0.5);
     var m=topMid(t);
     pp.push({sx:m[0],sy:m[1],i:b.i,r:8});
   }
 }
 // The first frame, then the animation loop.
-var RND={0:rSgl,1:rB,2:rL,3:rRdr,4:rLol,5:rKde,6:rRdg,7:rPie,8:rVio,9:rHm,10:rCd,11:rDu,12:rFn,13:rSb,14:rStk,15:rGlb,16:rBb};
-R();
+var RENDERERS={0:drawScatterGL,1:drawBars,2:drawLines,3:drawRadar,4:drawLollipops,5:drawKde,6:drawRidges,7:drawPie,8:drawViolins,9:drawHeatmap,10:drawCandles,11:drawDumbbells,12:drawFunnel,13:drawSunburst,14:drawStacks,15:drawGlobe,16:drawBubbles};
+renderFrame();
 requestAnimationFrame(tick);
 
