@@ -115,7 +115,9 @@ constexpr size_t kInsertRoom = 4096;
 
 size_t tail_bytes(std::string_view hover_json) {
   return kTailStart.size() + 20 + kTailAfterId.size() + std::max<size_t>(2, hover_json.size()) +
-         kPageScriptRest.size() + kPageScriptBars.size() + kPageScriptEnd.size() + kPageEnd.size();
+         kPageScriptRest.size() + std::max({kPageScriptBars.size(), kPageScriptPlot.size(), kPageScriptPie.size()}) +
+         kPageScriptEnd.size() +
+         kPageEnd.size();
 }
 
 }  // namespace
@@ -136,14 +138,29 @@ std::string_view first_svg_tag(std::string_view page) {
   return page.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at);
 }
 
-// Bar pages whose SVG holds its own legend carry the bar layout from the
-// start; the others get it from the Chart methods that lay bars out again.
-bool page_needs_bar_layout(std::string_view page) {
+// The value of a fact attribute of the SVG root tag ("" when absent).
+std::string_view fact_of(std::string_view tag, std::string_view attribute) {
+  const size_t at = tag.find(attribute);
+  if (at == std::string_view::npos) return {};
+  const size_t start = at + attribute.size();
+  const size_t end = tag.find('"', start);
+  return tag.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+}
+
+// The layout a page carries from the start: bar pages whose SVG holds its
+// own legend (said by the facts, or the series of grouped and stacked bars),
+// plots with a legend whose marks carry their values, and pies. The others
+// get it from the Chart methods that lay the picture out again.
+std::string_view layout_needed(std::string_view page) {
   const std::string_view tag = first_svg_tag(page);
-  const size_t at = tag.find(" data-zq-bars=\"");
-  if (at == std::string_view::npos) return false;
-  const std::string_view facts = tag.substr(at, tag.find('"', at + 16) - at);
-  return facts.find(" plain ") == std::string_view::npos || facts.find(" legend") != std::string_view::npos;
+  const std::string_view bars = fact_of(tag, " data-zq-bars=\"");
+  if (!bars.empty()) {
+    const bool series = bars.find(" group ") != std::string_view::npos || bars.find(" stack ") != std::string_view::npos;
+    return series || bars.ends_with(" legend") ? kPageScriptBars : std::string_view{};
+  }
+  if (tag.find(" data-zq-pie=\"") != std::string_view::npos) return kPageScriptPie;
+  const std::string_view values = fact_of(tag, " data-zq-values=\"");
+  return values.ends_with(" legend") ? kPageScriptPlot : std::string_view{};
 }
 
 }  // namespace
@@ -157,19 +174,25 @@ void html_write_page_tail(std::string& out, uint64_t page_id, std::string_view h
   if (hover_json.empty()) out.append("[]");
   else append_script_safe(out, hover_json);
   text::append_bytes(out, kPageScriptRest);
-  if (page_needs_bar_layout(out)) text::append_bytes(out, kPageScriptBars);
+  text::append_bytes(out, layout_needed(out));
   text::append_bytes(out, kPageScriptEnd);
   out.append(kPageEnd);
 }
 
 std::string page_with_bar_layout(std::string page) {
-  if (first_svg_tag(page).find(" data-zq-bars=\"") == std::string_view::npos) return page;
-  if (page.find("function barInit(") != std::string::npos) return page;
+  const std::string_view tag = first_svg_tag(page);
+  std::string_view layout;
+  if (tag.find(" data-zq-bars=\"") != std::string_view::npos) layout = kPageScriptBars;
+  else if (tag.find(" data-zq-pie=\"") != std::string_view::npos) layout = kPageScriptPie;
+  else if (tag.find(" data-zq=\"") != std::string_view::npos) layout = kPageScriptPlot;
+  else return page;
+  for (std::string_view marker : {"function barInit(", "function plotInit(", "function pieInit("})
+    if (page.find(marker) != std::string::npos) return page;
   const size_t script = page.find(kTailAfterId);
   if (script == std::string::npos) return page;
   const size_t end = page.find(kPageScriptEnd, script);
   if (end == std::string::npos) return page;
-  page.insert(end, kPageScriptBars);
+  page.insert(end, layout);
   return page;
 }
 

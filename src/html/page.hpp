@@ -46,9 +46,11 @@ void html_write_page_head(std::string& out, std::string_view title, uint64_t pag
 // is left with room for the blocks that the global configuration inserts
 // before "</body>", so that a large page is not moved again for them.
 void html_write_page_tail(std::string& out, uint64_t page_id, std::string_view hover_json);
-// The page with the bar layout in its page script, for the Chart methods
-// that lay bars out again (legend, chips, sort, flip): unchanged when its
-// SVG holds no bar layout facts or its script already has the layout.
+// The page with the layout of its facts in its page script (the bar layout
+// where its SVG holds bar layout facts, else the plot layout where it has a
+// plot area), for the Chart methods that lay the picture out again (legend,
+// chips, sort, flip, bar gap, margin): unchanged when its SVG has neither
+// or its script already has the layout.
 std::string page_with_bar_layout(std::string page);
 // Bytes of the head and tail around a page's SVG, without the title and the
 // hover JSON, and with the room that the tail keeps (below).

@@ -1,6 +1,6 @@
 // The shared page script around `var data=<hover JSON>`: the fixed rest that
-// every page carries, the bar layout that pages whose SVG holds bar layout
-// facts carry too, and the closing text. The scripts themselves are the .js
+// every page carries, the layout of the page's facts (the bar layout or the
+// plot layout) on the pages that use it, and the closing text. The scripts themselves are the .js
 // files beside this header, embedded by the build.
 #pragma once
 #include <string_view>
@@ -9,6 +9,11 @@ namespace zq::html {
 
 extern const std::string_view kPageScriptRest;
 extern const std::string_view kPageScriptBars;
+// The layout of plots that are not bars (lines, areas, points), for pages
+// that carry a plot area.
+extern const std::string_view kPageScriptPlot;
+// The layout of pies and rings, for pages whose slices carry their rings.
+extern const std::string_view kPageScriptPie;
 extern const std::string_view kPageScriptEnd;
 // The in-picture legend (Chart.legend() and pages built with a legend
 // position), one text for both.

@@ -305,10 +305,12 @@ PyObject* animate(Call& call) {
 PyObject* set_margin(Call& call) {
   int32_t px = call.i32("px");
   return restyle(call,
-                 [&](std::string_view page) { return with_script(with_style(page, margin_css(px)), margin_script(px)); });
+                 [&](std::string_view page) {
+                   return html::page_with_bar_layout(with_script(with_style(page, margin_css(px)), margin_script(px)));
+                 });
 }
 
-PyObject* bar_gap(Call& call) { return script_with(call, bar_gap_script(call.f64("ratio"))); }
+PyObject* bar_gap(Call& call) { return relayout_script_with(call, bar_gap_script(call.f64("ratio"))); }
 PyObject* sort_by(Call& call) { return relayout_script_with(call, sort_script(call.text("order"))); }
 
 

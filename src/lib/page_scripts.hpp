@@ -21,9 +21,5 @@ extern const std::string_view kLegend;
 // The label overlay comes in two halves around its POS and FRC values.
 extern const std::string_view kLabelOverlayHead;
 extern const std::string_view kLabelOverlayStart;
-// A grid cell whose height was read from its page fits its frame to the
-// chart once the chart has scaled into the cell, and again when the cell's
-// width changes.
-extern const std::string_view kGridCellFit;
 
 }  // namespace zq::lib::scripts

@@ -62,8 +62,8 @@ int main(int argc, char** argv) {
   char* svg = fast_chart(1, "T", labels, odd, 3);
   check(svg != NULL && strstr(svg, ">NaN<") == NULL && strstr(svg, ">inf<") == NULL && strstr(svg, "nan") == NULL,
         "fast chart ticks from the finite values");
-  check(svg != NULL && strstr(svg, "data-index=\"0\"") != NULL && strstr(svg, "data-index=\"1\"") == NULL &&
-            strstr(svg, "data-index=\"2\"") == NULL,
+  check(svg != NULL && strstr(svg, "data-idx=\"0\"") != NULL && strstr(svg, "data-idx=\"1\"") == NULL &&
+            strstr(svg, "data-idx=\"2\"") == NULL,
         "non-finite values get no mark");
   free_html(svg);
 

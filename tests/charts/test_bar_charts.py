@@ -45,9 +45,9 @@ def renderer_of(page):
     svg = svg_of(page)
     checks = [
         ("deluxe-h", 'id="dlxg0" x1="0" y1="0" x2="1"'), ("deluxe", 'id="dlxg0"'), ("prism", 'id="prsmg0"'),
-        ("grouped-h", 'data-zq="38,120,'), ("grouped", 'stroke-width="0.4"/>'), ("stacked", " \u2014 "),
+        ("grouped-h", 'data-zq="38,120,'), ("grouped", 'stroke-width="0.4"/>'), ("grouped_stacked", 'data-stack="'),
         ("marimekko", ">w=1.00<"), ("pictogram", 'data-zq="60,60,'), ("multicategory", 'data-zq="56,42,684,368"'),
-        ("relative", 'stroke="#94a3b8" stroke-width="1"/>'), ("grouped_stacked", 'stroke-width="0.5"/>'),
+        ("stacked", 'rx="3" stroke="#fff" stroke-width="0.5"/>'), ("relative", 'stroke="#fff" stroke-width="0.5"/>'),
         ("basic-h", 'data-zq="132,'), ("basic", 'rx="2"/>'),
     ]
     return next(name for name, mark in checks if mark in svg)
@@ -158,8 +158,8 @@ def test_stacked_negative_pieces_hang_from_the_zero_line():
 
 def test_multicategory_negative_hangs_from_the_zero_line():
     svg = svg_of(z.build_bar("", ["Q1", "Q2", "Q3"], [[2, -1]], variant="multi", super_categories=["H1", "H1"]))
-    rects = re.findall(r'<rect data-series="0" x="(-?\d+)" y="(-?\d+)" width="\d+" height="(\d+)" fill="#6366f1"/>',
-                       svg)
+    rects = re.findall(r'<rect [^>]*data-series="0"[^>]* x="(-?\d+)" y="(-?\d+)" width="\d+" height="(\d+)" '
+                       r'fill="#6366f1"/>', svg)
     # Plot height 368 on a 900 x 480 page from -1 to 2: the zero line at 288.
     assert re.findall(r'class="zq-yt">([^<]*)<', svg) == ["-1", "0", "1", "2"]
     assert [(y, h) for _, y, h in rects] == [("42", "246"), ("288", "122"), ("288", "1")]
@@ -216,13 +216,13 @@ def test_pictogram_unit_reads_the_data(values, units, unit_text, value_text, ico
 def test_grouped_stacked_and_marimekko_pages():
     svg = svg_of(z.build_bar("", ["a"], [[1], [2], [3]], variant="groupstack", offset_groups=["1"]))
     # Series 0 and 1 share the stack keyed "1"; series 2 stands alone.
-    xs = re.findall(r'<rect data-series="\d" x="(\d+)" y="\d+" width="(\d+)"', svg)
+    xs = re.findall(r'<rect [^>]*data-series="\d"[^>]* x="(\d+)" y="\d+" width="(\d+)"', svg)
     assert xs[0] == xs[1] != xs[2]
     svg = svg_of(z.build_bar("", ["N", "S"], [[42, 18], [18, 0], [24, -1]], variant="marimekko",
                              widths=[2, 1], show_values=True))
     assert re.findall(r'>w=([^<]*)<', svg) == ["2.00", "1.00"]
     # Column N spans 2/3 of 684 px; its segments share the plot height 42 : 18 : 24.
-    segs = re.findall(r'<rect data-series="\d" x="(\d+)" y="(\d+)" width="(\d+)" height="(\d+)" fill', svg)
+    segs = re.findall(r'<rect [^>]*data-series="\d"[^>]* x="(\d+)" y="(\d+)" width="(\d+)" height="(\d+)" fill', svg)
     assert segs[:3] == [("56", "235", "456", "193"), ("56", "152", "456", "83"), ("56", "42", "456", "110")]
     assert re.findall(r'font-weight="600">([^<]*)<', svg)[:3] == ["42.00", "18.00", "24.00"]
 

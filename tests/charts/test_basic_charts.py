@@ -53,7 +53,8 @@ HBAR_GOLDEN = (
     '<text x="280" y="72" font-family="Arial,sans-serif" font-size="10" fill="#374151">h</text></g></svg>')
 
 LINE_GOLDEN = (
-    '<svg xmlns="http://www.w3.org/2000/svg" width="400" height="300" viewBox="0 0 400 300">'
+    '<svg xmlns="http://www.w3.org/2000/svg" width="400" height="300" viewBox="0 0 400 300" data-zq="52,36,328,216" '
+    'data-zq-values="0 1234.5">'
     '<rect class="zq-bg" width="100%" height="100%"/>'
     + ticks(["0.00", "246.90", "493.80", "740.70", "987.60", "1234"]) + AXES +
     '<polyline fill="none" stroke="#6366f1" stroke-width="2" stroke-linecap="round" points="52,252 216,252 380,36"/>'
@@ -175,10 +176,11 @@ def test_scatter_svg_up_to_3000_points_then_canvas():
     assert "<circle" not in canvas and 'id="zqcv' in canvas and ",N=3001;" in canvas
 
 
-def test_scatter_ticks_write_small_negatives_as_minus_zero():
+def test_scatter_ticks_of_data_across_zero_read_from_zero():
+    # A small negative beside positives: both axes hold a zero tick (no
+    # "-0.00"), and the point's own value never reads 0.00.
     svg = svg_of(scatter([-0.001, 0.5], [-0.001, 0.2]))
-    # The tick keeps its two decimals; the point's own value never reads 0.00.
-    assert '>-0.00</text>' in svg and 'data-x="-0.001"' in svg
+    assert svg.count('>0</text>') == 2 and '>-0.00</text>' not in svg and 'data-x="-0.001"' in svg
 
 
 def canvas_vars(page):

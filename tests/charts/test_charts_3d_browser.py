@@ -54,6 +54,8 @@ def test_scatter_card_and_pin_on_both_paths(context, tmp_path):
     sx, sy = project(str(chart), (0, 0, 0))
     pg.mouse.move(ox + sx, oy + sy)
     assert card(pg, "c3t v") == "b"
+    # Each row names its axis (the default names where the chart gives none).
+    assert pg.locator(".c3t").inner_text().split("\n")[1:] == ["X: 1.00", "Y: 1.00", "Z: 1.00"]
     pg.mouse.down()
     pg.mouse.up()
     assert card(pg, "c3t v p") == "b"

@@ -75,7 +75,8 @@ def test_ridge_card_carries_its_middle_point(open_page):
     i = 40  # ridge a's middle point; its front edge lies 0.16 toward +y
     p = (normalise(xs[i], xs), normalise(ys[i], ys) + 0.16, normalise(zs[i], zs))
     assert card_at(pg, origin, project(p)) == "a"
-    assert pg.locator(".c3t .tv").first.inner_text() == f"{xs[i]:.3f}"
+    # In the value form: two decimals where they read.
+    assert pg.locator(".c3t .tv").first.inner_text() == f"{xs[i]:.2f}"
 
 
 def test_tallest_stack_reaches_the_cube_top(open_page):

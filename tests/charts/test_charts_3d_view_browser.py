@@ -42,9 +42,9 @@ BUILDERS = {
 
 # Each frame leaves its hover targets in window.zqPP; window.zqView() gives
 # the distance and the projected cube corners of the camera as it is now.
-FRAME_END = "drawLgd();ctx.font"
+FRAME_END = "drawLegend();ctx.font"
 HOOKS = ("window.zqView=function(){return{zoom:zoom,corners:CUBE.map(function(c){"
-        "var p=pj(c[0],c[1],c[2]);return p?[p.x,p.y]:null;})};};window.zqPP=pp;")
+        "var p=project(c[0],c[1],c[2]);return p?[p.x,p.y]:null;})};};window.zqPP=pp;")
 
 
 def hooked(page):

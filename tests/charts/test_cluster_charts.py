@@ -52,7 +52,7 @@ def test_kmeans_page_groups_centres_and_pixels():
     expect = {(int(min(max((x + 50.0) * pw / 150.0, 0), pw - 1)),
                int(min(max(ph - (y - min(ys)) * ph / (max(ys) - min(ys)), 0), ph - 1))) for x, y in zip(xs, ys)}
     assert {p for g in packed for p in g} == expect
-    assert re.search(r"CPX=\[\d+,\d+\],CPY=\[\d+,\d+\]", s) and "var IN='inertia: " in s
+    assert re.search(r"CPX=\[\d+,\d+\],CPY=\[\d+,\d+\]", s) and ",NOTE='inertia: " in s
 
 
 def test_dbscan_page_heading_noise_group_and_normalize():

@@ -137,12 +137,12 @@ def test_a_canvas_legend_draws_the_cut_and_the_card_keeps_the_whole(kind):
     names = re.search(r",GN=\[(.*?)\],GS=\[(.*?)\];", page)
     assert names, "a cut name gives the legend its own shown names"
     whole, shown = (re.findall(r"'((?:[^'\\]|\\.)*)'", g) for g in names.groups())
-    assert label in whole and "ctx.fillText(GS[q]" in page
+    assert label in whole
     drawn = shown[whole.index(label)]
     assert drawn.endswith(ELLIPSIS) and label.startswith(drawn[:-1].removesuffix(RLM))
     assert not breaks_grapheme(drawn[:-1].removesuffix(RLM), label[len(drawn[:-1].removesuffix(RLM)):])
-    fits = str(scatter_canvas("short"))
-    assert ",GS=" not in fits and "ctx.fillText(GN[q]" in fits
+    fits = re.search(r",GN=\[(.*?)\],GS=\[(.*?)\];", str(scatter_canvas("short")))
+    assert fits.group(1) == fits.group(2)
 
 
 

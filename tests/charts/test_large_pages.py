@@ -32,16 +32,16 @@ LABELS = [f"p{i}" for i in range(N)]
 FORMS = {"list": lambda a: a.tolist(), "array": lambda a: a, "tuple": lambda a: tuple(a.tolist())}
 
 GOLDEN = {
-    "line": "60d99f15968ff0b69eea8390",
-    "line_styled": "10ce0e3adc382650fe0d4f8d",
-    "bar": "d74992ad17cccf36435263ba",
-    "bar_int": "88e8113ca9b713e4fffe9c27",
-    "bar_sorted": "cb896319b939950eb2247b37",
-    "hbar": "65f2229de142fe4ffbf34824",
-    "plot_line": "13780dbd2ffa9d6fa1fc7a75",
-    "plot_line_xy": "c19d041a12790914ceba9ff0",
-    "plot_scatter_svg": "b9039048a81a15360d9a6ccb",
-    "plot_scatter_canvas": "ce688adafb44c5c422d26578",
+    "line": "16bc9afa8f3a1e06cdea4ff0",
+    "line_styled": "779abf1a7ab7e366a5ad9a54",
+    "bar": "67c187afbeb3dad66fcd1333",
+    "bar_int": "f57b85c1746d096069195041",
+    "bar_sorted": "91d7de5302a013b9b6a9c73b",
+    "hbar": "7d694d7e67120d98fac7bc57",
+    "plot_line": "8313e1ceea913139a28f6463",
+    "plot_line_xy": "2187bb3c30375743f4f165ea",
+    "plot_scatter_svg": "2750f288b15060eda21c1edf",
+    "plot_scatter_canvas": "ff35af48e59c29617e6f578a",
 }
 
 CASES = {
@@ -72,15 +72,15 @@ ROWS = 5000
 PARALLEL_SERIES = series(ROWS * 5).reshape(ROWS, 5).tolist()
 PARALLEL_SERIES[7] = PARALLEL_SERIES[7][:2]
 PARALLEL_GOLDEN = {
-    "basic": "ba357667bfa77b7c9148bfd6",
-    "smooth": "9bfb0a43d7c02a244d6b8bd8",
-    "categorical": "ebddfa60011a0ce5a73764ab",
-    "highlight": "78c30f4e33d9f220bdbf3c41",
-    "density": "7e8f7264685d5b217384936e",
-    "gradient": "a6be5d055102d1c84b7b836f",
-    "deluxe": "df6ecf7bad8c310cfa3565db",
-    "arc": "7cd15b26bd976153fec61df3",
-    "ribbon": "6b3aa497ab1293730e3bcf61",
+    "basic": "2d9707a97b185ea2d71100c0",
+    "smooth": "26f96812734b0119ac040d6c",
+    "categorical": "2b6560444a6f2077ab20414c",
+    "highlight": "09883dfa2be04d5449710a67",
+    "density": "6407b875f5e1d86cb8b6ca95",
+    "gradient": "4f94ab4ab99de5a57c19c54f",
+    "deluxe": "424792e5227bbbe6842382e4",
+    "arc": "6597fb152dbbfdf05e3f746f",
+    "ribbon": "50785ebbae70f318d2d17f53",
 }
 
 
@@ -95,15 +95,15 @@ def test_large_parallel_page_is_unchanged(variant):
 # The same page with finishing options and global settings: the rows stay in
 # their chunks through the finish unless an option edits the page.
 PARALLEL_OPTIONS_GOLDEN = {
-    "background": ({"background": "#123456"}, "551a473506eeb19e4ea576ba"),
-    "hidden_axes": ({"no_x_axis": True, "no_y_axis": True}, "8b82161e4652948892b45b92"),
-    "rotated": ({"orientation_option": 2}, "0a130aa78db7d81e4b265988"),
-    "legend_position": ({"legend_position": "bottom"}, "dac4147052d74c474a6d9e08"),
-    "page_theme": ({"theme": "prism"}, "a0f3c6c575c2e9fa91bba9d8"),
-    "dark_theme": ({"theme": "dark"}, "b87115009150e1ca83e824c0"),
+    "background": ({"background": "#123456"}, "03b40076e39ef237e965fa7f"),
+    "hidden_axes": ({"no_x_axis": True, "no_y_axis": True}, "d2fa93c160b794b8510368b4"),
+    "rotated": ({"orientation_option": 2}, "005f530afcde7ff4ad14456c"),
+    "legend_position": ({"legend_position": "bottom"}, "d688fa5aa3c8574276c99c34"),
+    "page_theme": ({"theme": "prism"}, "d3dbe420d2a8e59fea7faf0b"),
+    "dark_theme": ({"theme": "dark"}, "c2f1decbd5d10c20bc583ca4"),
     "annotated": ({"annotations": [{"kind": "text", "text": "note <1>", "x": 10, "y": 20}]},
-                  "1dc51d70e5543e6ca8083383"),
-    "unicode_title": ({"title": "caf\u00e9 \u2713"}, "44b35d7a217983dfe1e8794b"),
+                  "c0cd61bd96977b42f8b5e778"),
+    "unicode_title": ({"title": "caf\u00e9 \u2713"}, "cf5d314723c6f675eb433840"),
 }
 
 
@@ -123,7 +123,7 @@ def test_large_parallel_page_with_global_settings_is_unchanged():
         chart = big_parallel(variant="smooth")
     finally:
         z.reset_config()
-    assert digest(chart) == "ae3e5ee916c08cc4f72a87c7"
+    assert digest(chart) == "e8bea2695f005485a6e3484a"
 
 
 def test_large_chart_kept_as_its_str():

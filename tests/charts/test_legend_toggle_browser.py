@@ -18,7 +18,7 @@ PAGES = {
     "pie_subplots": lambda: z.build_pie("P", FRUIT, series=[SHARES, [30, 30, 20, 20], [50, 20, 15, 15]],
                                         variant="subplots"),
     "pie_proportional": lambda: z.build_pie("P", FRUIT, series=[SHARES, [10, 10, 5, 5]], variant="proportional"),
-    # The inner ring has no legend entries of its own: it stays whatever is clicked.
+    # Each ring has legend entries of its own: series 1 is an outer slice.
     "pie_nested": lambda: z.build_pie("P", FRUIT, SHARES, variant="nested", secondary_labels=["X", "Y"],
                                       secondary_values=[60, 40]),
     "pie_chart": lambda: z.build_pie_chart("P", labels=FRUIT, values=SHARES),

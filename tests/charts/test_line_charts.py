@@ -13,11 +13,13 @@ XT = 'text-anchor="{anchor}" font-family="Arial,sans-serif" font-size="{size}" f
 TICK_Y = [428, 363, 299, 235, 170, 106, 42]  # 42 + T(386 * (1 - i/6))
 
 
-def frame(width, pw, ticks, light=False, defs=""):
-    """The SVG up to the marks: root, background, y ticks, axes (480 high)."""
+def frame(width, pw, ticks, light=False, defs="", values="0 10"):
+    """The SVG up to the marks: root with its plot area and value axis,
+    background, y ticks, axes (480 high)."""
     dy = 3 if light else 4
     return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{width}" height="480" viewBox="0 0 {width} 480" '
-            f'data-zq="56,42,{pw},386"><rect class="zq-bg" width="100%" height="100%"/>' + defs
+            f'data-zq="56,42,{pw},386" data-zq-values="{values}"><rect class="zq-bg" width="100%" height="100%"/>'
+            + defs
             + "".join(f'<text x="52" y="{y + dy}" {YT}>{t}</text>' for y, t in zip(TICK_Y, ticks))
             + '<line x1="56" y1="42" x2="56" y2="428" stroke="#cbd5e1" stroke-width="1" class="zq-ax-y"/>'
             f'<line x1="56" y1="428" x2="{56 + pw}" y2="428" stroke="#cbd5e1" stroke-width="1" class="zq-ax-x"/>')
@@ -42,35 +44,41 @@ GOLDEN = {
     "spline": (
         lambda: z.build_line("", ["a", "b", "c"], [0, 5, 10], variant="spline"),
         frame(900, 844, TEN) +
-        '<path fill="none" stroke="#6366f1" stroke-width="2.00" stroke-linecap="round" stroke-linejoin="round" '
+        '<path data-series="0" data-pts="0.00,5.00,10.00" fill="none" stroke="#6366f1" stroke-width="2.00" '
+        'stroke-linecap="round" stroke-linejoin="round" '
         'd="M 56 428 C 91 411 407 267 478 235 C 548 202 864 58 900 42"/>' + ABC + "</svg>"),
     "dashed": (
         lambda: z.build_line("", ["a", "b", "c"], [0, 5, 10], variant="dashed"),
         frame(900, 844, TEN) +
-        '<polyline fill="none" stroke="#6366f1" stroke-width="2.00" stroke-dasharray="8,4" stroke-linecap="round" '
-        'points="56,428 478,235 900,42"/>' + ABC + "</svg>"),
+        '<polyline data-series="0" data-pts="0.00,5.00,10.00" fill="none" stroke="#6366f1" stroke-width="2.00" '
+        'stroke-dasharray="8,4" stroke-linecap="round" points="56,428 478,235 900,42"/>' + ABC + "</svg>"),
     "stepped": (
         lambda: z.build_line("", ["a", "b", "c"], [0, 5, 10], variant="step", step_shape="hvh", show_points=True,
                              color_hex=0xFF0000),
         frame(900, 844, TEN) +
-        '<polyline fill="none" stroke="#ff0000" stroke-width="2.00" stroke-linecap="round" stroke-linejoin="miter" '
-        'points="56,428 267,428 267,235 478,235 689,235 689,42 900,42"/>'
-        + "".join(f'<circle cx="{x}" cy="{y}" r="4" fill="#ff0000" stroke="#fff" stroke-width="1"/>'
-                  for x, y in [(56, 428), (478, 235), (900, 42)])
+        '<polyline data-series="0" data-pts="0.00,5.00,10.00" fill="none" stroke="#ff0000" stroke-width="2.00" '
+        'stroke-linecap="round" stroke-linejoin="miter" points="56,428 267,428 267,235 478,235 689,235 689,42 900,42"/>'
+        + "".join(f'<circle data-series="0" data-idx="{i}" data-y="{v}" data-lbl="{t}" cx="{x}" cy="{y}" r="4" '
+                  'fill="#ff0000" stroke="#fff" stroke-width="1"/>'
+                  for i, (v, t, x, y) in enumerate([("0.00", "a", 56, 428), ("5.00", "b", 478, 235),
+                                                    ("10.00", "c", 900, 42)]))
         + xlabels([(56, "a"), (478, "b"), (900, "c")], cls=False) + "</svg>"),
     "neon": (
         lambda: z.build_line("", ["a", "b", "c"], [0, 2, 1], variant="neon"),
-        frame(900, 844, ["0.00", "0.33", "0.67", "1.00", "1.33", "1.67", "2.00"], defs=NEON_DEFS) +
-        '<path fill="#00f5ff" fill-opacity="0.07" stroke="none" d="M 56 428 L 56 428 L 478 42 L 900 235 L 900 428 Z"/>'
-        '<polyline fill="none" stroke="#00f5ff" stroke-width="2.5" stroke-linecap="round" stroke-linejoin="round" '
-        'stroke-opacity="0.35" filter="url(#nnglw)" points="56,428 478,42 900,235"/>'
-        '<polyline fill="none" stroke="#00f5ff" stroke-width="1.8" stroke-linecap="round" stroke-linejoin="round" '
-        'stroke-opacity="0.95" points="56,428 478,42 900,235"/>' + ABC + "</svg>"),
+        frame(900, 844, ["0.00", "0.33", "0.67", "1.00", "1.33", "1.67", "2.00"], defs=NEON_DEFS, values="0 2") +
+        '<path data-series="0" data-pts="0.00,2.00,1.00" fill="#00f5ff" fill-opacity="0.07" stroke="none" '
+        'd="M 56 428 L 56 428 L 478 42 L 900 235 L 900 428 Z"/>'
+        '<polyline data-series="0" data-pts="0.00,2.00,1.00" fill="none" stroke="#00f5ff" stroke-width="2.5" '
+        'stroke-linecap="round" stroke-linejoin="round" stroke-opacity="0.35" filter="url(#nnglw)" '
+        'points="56,428 478,42 900,235"/>'
+        '<polyline data-series="0" data-pts="0.00,2.00,1.00" fill="none" stroke="#00f5ff" stroke-width="1.8" '
+        'stroke-linecap="round" stroke-linejoin="round" stroke-opacity="0.95" points="56,428 478,42 900,235"/>'
+        + ABC + "</svg>"),
     "area": (
         lambda: z.build_area_chart("", ["a", "b"], [3, 5]),
-        frame(1100, 884, ["0.00", "0.83", "1.67", "2.50", "3.33", "4.17", "5.00"], light=True) +
-        '<path data-series="0" d="M56,428 L56,196 L940,42 L940,428 Z" fill="#6366f1" fill-opacity=".35" '
-        'stroke="#6366f1" stroke-width="1.5"/>'
+        frame(1100, 884, ["0.00", "0.83", "1.67", "2.50", "3.33", "4.17", "5.00"], light=True, values="0 5 legend") +
+        '<path data-series="0" data-pts="3.00,5.00" d="M56,428 L56,196 L940,42 L940,428 Z" fill="#6366f1" '
+        'fill-opacity=".35" stroke="#6366f1" stroke-width="1.5"/>'
         + "".join(f'<circle data-series="0" data-idx="{i}" data-y="{v}" data-lbl="" cx="{x}" cy="{y}" r="2.5" '
                   'fill="#6366f1" stroke="#fff" stroke-width=".8" opacity="0"/>'
                   for i, (v, x, y) in enumerate([("3.00", 56, 196), ("5.00", 940, 42)]))
@@ -230,7 +238,7 @@ def test_area_range_and_stacking():
     # Areas reach from the zero line (y 119 on an axis -2 .. 0.5) both ways.
     plain = svg_of(z.build_area_chart("", ["a", "b"], [[-1, -2], [0.2, 0.5]], series_names=["n", "p"]))
     assert y_ticks(plain) == ["-2.0", "-1.5", "-1.0", "-0.5", "0", "0.5"]
-    assert re.findall(r'<path data-series="(\d)" d="([^"]*)"', plain) == [
+    assert re.findall(r'<path data-series="(\d)"[^>]* d="([^"]*)"', plain) == [
         ("1", "M56,119 L56,88 L940,42 L940,119 Z"), ("0", "M56,119 L56,273 L940,428 L940,119 Z")]
     assert '<line x1="56" y1="119" x2="940" y2="119" stroke="#94a3b8" stroke-width="1" class="zq-zl"/>' in plain
     stacked = svg_of(z.build_area_chart("", ["a", "b"], [[1, -2], [2, 3]], series_names=["x", "y"], stacked=True,
@@ -238,7 +246,7 @@ def test_area_range_and_stacking():
     # "y" (total 5) becomes the bottom band in the first colour; the negative
     # value of "x" stacks down from the zero line (y 273), its positive one on "y".
     assert y_ticks(stacked) == ["-2", "-1", "0", "1", "2", "3"]
-    assert re.findall(r'<path data-series="(\d)" d="([^"]*)" fill="#(\w+)"', stacked) == [
+    assert re.findall(r'<path data-series="(\d)"[^>]* d="([^"]*)" fill="#(\w+)"', stacked) == [
         ("1", "M56,273 L56,42 L940,428 L940,273 L56,119", "f43f5e"),
         ("0", "M56,273 L56,119 L940,42 L940,273 Z", "6366f1")]
     assert 'data-y="-2.00" data-lbl="x" cx="940" cy="428"' in stacked
@@ -263,7 +271,7 @@ def test_multiline_sort_moves_series_and_their_cards():
     chart = z.build_multiline_chart("", ["a", "b"], [[2, 3], [4, 5], [0, 1]], series_names=["five", "nine", "one"],
                                     sort_order="desc", hover_json=cards)
     page = svg_of(chart)
-    assert re.findall(r'<polyline data-series="(\d)" fill="none" stroke="#(\w+)"', page) == [
+    assert re.findall(r'<polyline data-series="(\d)"[^>]* fill="none" stroke="#(\w+)"', page) == [
         ("0", "6366f1"), ("1", "f43f5e"), ("2", "10b981")]
     assert re.findall(r'data-idx="(\d)" data-y="[^"]*" data-lbl="(\w+)"', page) == [
         ("0", "nine"), ("1", "nine"), ("2", "five"), ("3", "five"), ("4", "one"), ("5", "one")]

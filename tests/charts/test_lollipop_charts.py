@@ -237,7 +237,8 @@ def test_cleveland_draws_every_row_as_a_toggled_series():
     # The scale covers every row, and every mark stays inside the picture.
     xs = [float(e.get(k)) for e in root.iter() for k in ("x", "cx", "x1", "x2") if e.get(k)]
     assert min(xs) >= 0 and max(xs) <= 900
-    assert re.findall(r'fill="#9ca3af">([^<]*)</text>', svg_of(chart))[::5] == ["-6.00", "8.00"]
+    # Values on both sides of zero read from a zero tick.
+    assert re.findall(r'fill="#9ca3af">([^<]*)</text>', svg_of(chart)) == ["-10", "-5", "0", "5", "10"]
 
 
 def test_cleveland_legend_ends_in_a_count_when_it_runs_out_of_room():

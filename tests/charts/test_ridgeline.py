@@ -184,9 +184,13 @@ def test_mean_marker():
 @pytest.mark.parametrize("n,ticks", [(200, 200), (201, 101), (400, 200), (401, 134), (1000, 200)])
 def test_rug_strides(n, ticks):
     chart = z.build_ridgeline_chart("", categories=["a"] * n, values=[float(i) for i in range(n)], variant="rug")
+    svg = svg_of(chart)
     found = re.findall(r'<line x1="([^"]+)" y1="475" x2="\1" y2="482.00" stroke="#6366f1" stroke-width="0.8" '
-                       r'stroke-opacity="0.55"/>', svg_of(chart))
-    assert len(found) == ticks and found[0] == x_of(0, 0, n - 1)
+                       r'stroke-opacity="0.55"/>', svg)
+    # The densities' tails reach below zero: the axis reads from a zero
+    # tick, where the first value's rug mark stands.
+    zero = re.search(r'<text x="([^"]+)" y="490" text-anchor="middle"[^>]*>0</text>', svg)
+    assert len(found) == ticks and float(found[0]) == pytest.approx(float(zero.group(1)), abs=1)
 
 
 @pytest.mark.parametrize("values,expected", [([4, 1, 3, 2], [1.75, 2.5, 3.25]), ([5, 5, 9, 5], [5, 5, 6]),

@@ -211,7 +211,7 @@ def test_gradient_bars_start_at_zero(style, name):
     horizontal = style == "deluxe_h"
     kw = dict(theme="neon", orientation="h") if horizontal else dict(variant=style)
     root = parse_svg(z.build_bar("t", labels, a, show_values=True, **kw))
-    ticks = value_ticks(root, None, fill="#64748b", horizontal=True) if horizontal else None
+    ticks = value_ticks(root, "zq-xt", fill="#64748b", horizontal=True) if horizontal else None
     check_bars(root, a, horizontal, baseline=4, attr="data-y", ticks=ticks)
 
 

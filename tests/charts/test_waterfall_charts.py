@@ -22,7 +22,7 @@ def waterfall(variant=None, labels=WORKED[0], values=WORKED[1], title="", **kw):
 
 def marks(chart):
     """(tag, data-idx, data-y, data-lbl) of every hover-carrying mark."""
-    return re.findall(r'<(rect|line) data-idx="(\d+)" data-y="([^"]*)" data-lbl="([^"]*)"', svg_of(chart))
+    return re.findall(r'<(rect|line) data-idx="(\d+)"[^>]*? data-y="([^"]*)" data-lbl="([^"]*)"', svg_of(chart))
 
 
 def value_labels(chart):
@@ -50,7 +50,7 @@ WORDS = {"bars": "basic", "basic": "basic", "classic": "basic", "default": "basi
          "Stepped": "basic", "stepped ": "basic", "bar": "basic", "": "basic"}
 SIGNS = {"basic": 'rx="2" opacity="0.9"/>', "stepped": 'stroke="#fff" stroke-width="1" opacity="0.92"',
          "lollipop": 'stroke-linecap="round"', "arrowed": "<polygon", "delta": "&#8595; 30.00%",
-         "horizontal": 'text-anchor="end" font-family="Arial,sans-serif" font-size="10"'}
+         "horizontal": 'text-anchor="end" data-slot="0" font-family="Arial,sans-serif" font-size="10"'}
 
 
 @pytest.mark.parametrize("word", sorted(WORDS))
@@ -96,7 +96,7 @@ def test_value_label_thresholds():
         return value_labels(waterfall("basic", ["a", "b"], values, height=354, **kw))
     assert bar_labels([246, 10]) == ["246.00"]
     assert bar_labels([245, 11]) == ["245.00", "11.00"]
-    assert '<text x="675" y="43" text-anchor="middle"' in svg_of(waterfall("basic", ["a", "b"], [245, 11],
+    assert '<text data-of="1" x="675" y="43" text-anchor="middle"' in svg_of(waterfall("basic", ["a", "b"], [245, 11],
                                                                          height=354))
     assert bar_labels([245, 11], show_text=False) == []
     # Horizontal: a bar of 16 px has no label, 17 px has one (a 512 px axis over 0..512).

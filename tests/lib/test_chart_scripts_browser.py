@@ -48,7 +48,8 @@ def open_chart(browser, tmp_path):
 
 
 def test_every_script_loads_without_errors(open_chart):
-    c = Chart(PAGE)
+    # The scripts hand their settings to the page state of a builder's page.
+    c = zq.build_bar_chart("B", ["A", "B", "C"], [40, 80, 60])
     chained = (c.crosshair().zoom().sort_by("asc").bar_gap(0.5).corner_radius_bars("50%").export_button()
                .animate().set_margin(10).text_auto(".1f").show_labels().legend("top").text_position("</script><b>x"))
     pg = open_chart(chained)
@@ -79,6 +80,17 @@ def test_zoom_scales_and_clamps(open_chart):
     pg.mouse.wheel(0, -100)
     settle(pg)
     assert scale() == pytest.approx(1.1)
+    # Under the zoom a drag keeps the grabbed point under the pointer.
+    for _ in range(4):
+        pg.mouse.wheel(0, -100)
+    settle(pg)
+    assert scale() == pytest.approx(1.1 ** 5)
+    before = pg.locator("svg").bounding_box()
+    pg.mouse.down()
+    pg.mouse.move(box["x"] + 160, box["y"] + 130, steps=4)
+    pg.mouse.up()
+    after = pg.locator("svg").bounding_box()
+    assert (after["x"] - before["x"], after["y"] - before["y"]) == (pytest.approx(60, abs=1), pytest.approx(30, abs=1))
     for _ in range(30):
         pg.mouse.wheel(0, -100)
     settle(pg)

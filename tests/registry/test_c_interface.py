@@ -132,9 +132,9 @@ def test_fast_maps_scale_by_the_largest_value_whatever_the_signs(lib, kind, radi
     # must not scale by: 40 is the largest value, drawn at full size.
     svg = take_text(lib, lib.quon_create_fast_chart(kind, b"M", texts([f"c{i}" for i in range(len(values))]),
                                                     numbers(values), len(values)))
-    circles = re.findall(r'<circle [^>]*data-index="(\d+)"/>', svg)
+    circles = re.findall(r'<circle [^>]*data-idx="(\d+)"/>', svg)
     assert circles == [str(i) for i in range(len(values))]
-    found = {i: re.search(rf'<circle [^>]*data-index="{i}"/>', svg).group(0) for i in range(3)}
+    found = {i: re.search(rf'<circle [^>]*data-idx="{i}"/>', svg).group(0) for i in range(3)}
     assert [re.search(r' r="(\d+)"', found[i]).group(1) for i in range(3)] == radii
     assert top_fill in found[2]
 
@@ -261,7 +261,7 @@ def test_map_kinds_draw_their_quick_charts(lib):
     circles = {}
     for kind in (20, 21):
         svg = take_text(lib, lib.quon_create_fast_chart(kind, b"T", texts(["FR", "DE", "IT"]), numbers([1, 2, -3]), 3))
-        circles[kind] = re.findall(r'<circle cx="(\d+)" cy="(\d+)" r="(\d+)" fill="([^"]*)"[^>]*data-index="(\d)"/>',
+        circles[kind] = re.findall(r'<circle cx="(\d+)" cy="(\d+)" r="(\d+)" fill="([^"]*)"[^>]*data-idx="(\d)"/>',
                                    svg)
     assert [c[2:] for c in circles[20]] == [("8", "rgb(127,255,0)", "0"), ("12", "rgb(255,0,0)", "1"),
                                             ("4", "rgb(0,0,255)", "2")]

@@ -98,7 +98,7 @@ def test_fast_chart_ticks_and_marks_from_the_finite_values(lib, kind, values):
     assert ticks[0] <= min(min(finite), 0) and ticks[-1] >= max(finite)
     # A value that is not finite gets no mark; the others all stand inside
     # the picture.
-    marks = re.findall(r'data-index="(\d+)"', svg)
+    marks = re.findall(r'data-idx="(\d+)"', svg)
     drawn = {i for i, v in enumerate(values) if math.isfinite(v)}
     assert {int(i) for i in marks} == (drawn if kind != 0 or len(values) > 1 else set())
     width, height = (1000, 800) if kind == 0 else (1600, 900)

@@ -30,19 +30,19 @@ def page(tmp_path_factory):
 
 
 def shown(pg):
-    return pg.evaluate("""Array.from(document.querySelectorAll('svg [data-index]'))
+    return pg.evaluate("""Array.from(document.querySelectorAll('svg [data-idx]'))
         .map(e => getComputedStyle(e).display !== 'none')""")
 
 
 def test_tooltip_shows_a_label_as_text(page):
-    page.hover('rect[data-index="0"]')
+    page.hover('rect[data-idx="0"]')
     tip = page.locator(".tooltip.visible")
     assert tip.inner_text().splitlines() == ["<b>bold</b>", "Value: 4.00"]
     assert page.locator(".tooltip b").count() == 0
 
 
 def test_drag_keeps_only_the_selected_bar_and_reset_restores(page):
-    box = page.locator('rect[data-index="1"]').bounding_box()
+    box = page.locator('rect[data-idx="1"]').bounding_box()
     cx, cy = box["x"] + box["width"] / 2, box["y"] + box["height"] / 2
     page.mouse.move(cx - 3, cy - 3)
     page.mouse.down()

@@ -1,234 +1,691 @@
 // The shared page script, after `var data=<hover JSON>` and the number forms.
 // Tooltip cards, the hit list with navigation, pinning, drag-select with the
 // statistics panel, double-click focus, Escape, legend entries and the entry
-// stagger. One page state (what is hidden, the slot order, the orientation)
-// decides what is drawn: every interaction changes it and calls apply(),
-// which lays the marks out again from it. Chart-method scripts reach it with
-// a cancelable "zq-state" event on the SVG; the state is announced back as
-// "zq-laid". Embedded without indentation and comment lines, its lines
-// joined: every statement ends with ";" and no code line holds a comment.
-// Never "</script" or "<!--".
+// stagger. One page state (what is hidden, the slot order, the orientation,
+// the bar gap, the margin, the corner radius) decides what is drawn: every
+// interaction changes it and calls apply(), which lays the marks out again
+// from it through the layout of the page's facts (the bar layout, the plot
+// layout). Chart-method scripts reach it with a cancelable "zq-state" event
+// on the SVG; the state is announced back as "zq-laid". Embedded without
+// indentation and comment lines, its lines joined: every statement ends
+// with ";" and no code line holds a comment. Never "</script" or "<!--".
 // `D` (the document) and `tip` (the card element, when there is one) come
 // first in the page, before the number forms.
-if(!tip){tip=D.createElement('div');tip.id='zq-tip';D.body.appendChild(tip);}
+if(!tip){
+  tip=D.createElement('div');
+  tip.id='zq-tip';
+  D.body.appendChild(tip);
+}
 // The wrapper as built (its id back), kept for the export button: a saved
 // page opens as it was built and its scripts run again.
 // Its id is read from this script's opening (or, where the page's scripts
 // were gathered into one, from the first script naming a wrapper that has
 // already let its id go).
 var built=wrap.cloneNode(true),cs=D.currentScript,wid=null;
-each(cs?[cs].concat([].slice.call(D.scripts)):[],function(e,k){var r=/getElementById\('(zqp\d+)'\)/g,m,t=k?e.text:e.text.slice(0,200);
-while(!wid&&(m=r.exec(t)))if(!D.getElementById(m[1]))wid=m[1];});
-if(wid)built.id=wid;wrap.zqBuilt=built;
+each(cs?[cs].concat([].slice.call(D.scripts)):[],function(e,k){
+  var r=/getElementById\('(zqp\d+)'\)/g,m,t=k?e.text:e.text.slice(0,200);
+  while(!wid&&(m=r.exec(t)))if(!D.getElementById(m[1]))wid=m[1];
+});
+if(wid)built.id=wid;
+wrap.zqBuilt=built;
 var ov=wrap.querySelector('.zq-sel-ov'),panel=wrap.querySelector('.zq-cpanel');
 var hits=[],pos=0,lastEv=null,drag=false,sx=0,sy=0,moved=false,pinned=false,focused=false,selOn=false,gen=0,pan=false;
 // The viewBox before a selection or focus zoomed in (another script, such as
 // the legend, may have widened the picture since the page opened).
 var vb0=null;
-function keepVB(){if(!focused&&!selOn)vb0=ga(svg,'viewBox');}
+function keepVB(){
+  if(!focused&&!selOn)vb0=ga(svg,'viewBox');
+}
 // The state: hidden series (by data-series), hidden labels (by data-lbl),
-// the slot order and the orientation (flip turns vertical bars across).
-var st={hs:{},hl:{},order:'',flip:false};
+// the slot order, the orientation (flip turns vertical bars across), the
+// bar gap (a share of the slot, or null as drawn), the margin (px taken
+// from each side of the plot) and the corner radius of the bars (a number,
+// a text ending in "%" of the smaller side, or null as drawn).
+var st={hs:{},hl:{},order:'',flip:false,gap:null,margin:0,radius:null};
 // Short forms of what the script asks most.
-function qa(s){return svg.querySelectorAll(s);}
-function ga(e,n){return e.getAttribute(n);}
-function all(){return svg?qa('[data-idx]'):[];}
-function each(l,f){for(var k=0;k<l.length;k++)f(l[k],k);}
-function none(o){for(var k in o)return false;return true;}
-function unhide(e){e.style.display='';if(ga(e,'style')==='')e.removeAttribute('style');}
-function stagger(l,ms){var d=Math.min(ms,1000/l.length);each(l,function(el,i){el.style.animationDelay=(i*d)+'ms';});}
-function esc(s){return String(s==null?'':s).replace(/&/g,'&amp;').replace(/</g,'&lt;');}
-function escA(s){return esc(s).replace(/"/g,'&quot;');}
-function fx(v){var n=parseFloat(v);return isFinite(n)?zqN(n):String(v);}
-function card(it){var h='';if(it.title)h+='<div class="zq-head">'+esc(it.title)+'</div>';
-var kv=it.kv||[];if(kv.length){h+='<div class="zq-body">';
-for(var k=0;k<kv.length;k++){var r=kv[k]||[];h+='<div class="zq-row"><span class="zq-key">'+esc(r[0])+'</span><span class="zq-val">'+esc(r[1])+'</span></div>';}
-h+='</div>';}
-if(it.image)h+='<img src="'+escA(it.image)+'" alt="" loading="eager">';
-if(it.video)h+='<video src="'+escA(it.video)+'" controls muted playsinline></video>';
-if(it.html)h+='<div class="zq-html">'+it.html+'</div>';return h;}
-function itemFor(i){if(data&&i>=0&&i<data.length&&data[i])return data[i];
-var el=svg?svg.querySelector('[data-idx="'+i+'"]'):null;if(!el)return null;
-var g=function(n){return ga(el,n);},has=function(n){return el.hasAttribute(n);},kv=[];
-if(has('data-x'))kv.push(['X',fx(g('data-x'))]);
-if(has('data-y'))kv.push(['Valeur',fx(g('data-y'))]);
-else if(has('data-v')){kv.push(['Valeur',fx(g('data-v'))]);if(g('data-r'))kv.push(['Ligne',g('data-r')]);if(g('data-c'))kv.push(['Colonne',g('data-c')]);}
-if(has('data-z'))kv.push(['Z',fx(g('data-z'))]);
-each(el.attributes,function(a){if(a.name.indexOf('data-kv-')===0)kv.push([a.name.slice(8),a.value]);});
-var t=g('data-lbl');
-if(!t)t=(has('data-v')&&has('data-r'))?(g('data-r')+' \u00d7 '+(g('data-c')||'')):'Point '+(i+1);
-return {title:t,kv:kv};}
-function hitAt(x,y){var out=[],els=D.elementsFromPoint(x,y);
-for(var k=0;k<els.length;k++){var e=els[k];if(e===tip||tip.contains(e))continue;
-var f=null,n=e;while(n&&n!==D.body&&n!==D.documentElement){if(!f&&n.hasAttribute&&n.hasAttribute('data-idx'))f=n;if(n===wrap)break;n=n.parentNode;}
-if(n===wrap&&f){var ix=parseInt(ga(f,'data-idx'),10);if(!isNaN(ix)&&out.indexOf(ix)<0)out.push(ix);}}
-return out;}
-function same(a,b){if(a.length!==b.length)return false;for(var k=0;k<a.length;k++)if(a[k]!==b[k])return false;return true;}
+function qa(s){
+  return svg.querySelectorAll(s);
+}
+function ga(e,n){
+  return e.getAttribute(n);
+}
+function all(){
+  return svg?qa('[data-idx]'):[];
+}
+function each(l,f){
+  for(var k=0;k<l.length;k++)f(l[k],k);
+}
+function none(o){
+  for(var k in o)return false;
+  return true;
+}
+function unhide(e){
+  e.style.display='';
+  if(ga(e,'style')==='')e.removeAttribute('style');
+}
+function stagger(l,ms){
+  var d=Math.min(ms,1000/l.length);
+  each(l,function(el,i){
+    el.style.animationDelay=(i*d)+'ms';
+  });
+}
+function esc(s){
+  return String(s==null?'':s).replace(/&/g,'&amp;').replace(/</g,'&lt;');
+}
+function escA(s){
+  return esc(s).replace(/"/g,'&quot;');
+}
+function fx(v){
+  var n=parseFloat(v);
+  return isFinite(n)?zqN(n):String(v);
+}
+function card(it){
+  var h='';
+  if(it.title)h+='<div class="zq-head">'+esc(it.title)+'</div>';
+  var kv=it.kv||[];
+  if(kv.length){
+    h+='<div class="zq-body">';
+    for(var k=0;k<kv.length;k++){
+      var r=kv[k]||[];
+      h+='<div class="zq-row"><span class="zq-key">'+esc(r[0])+'</span><span class="zq-val">'+esc(r[1])+'</span></div>';
+    }
+    h+='</div>';
+  }
+  if(it.image)h+='<img src="'+escA(it.image)+'" alt="" loading="eager">';
+  if(it.video)h+='<video src="'+escA(it.video)+'" controls muted playsinline></video>';
+  if(it.html)h+='<div class="zq-html">'+it.html+'</div>';
+  return h;
+}
+// The card of index i: the page's hover item, else one made from the
+// attributes of the mark that carries i.
+function itemFor(i){
+  if(data&&i>=0&&i<data.length&&data[i])return data[i];
+  var el=svg?svg.querySelector('[data-idx="'+i+'"]'):null;
+  if(!el)return null;
+  var g=function(n){
+    return ga(el,n);
+  },has=function(n){
+    return el.hasAttribute(n);
+  },kv=[];
+  if(has('data-x'))kv.push(['X',fx(g('data-x'))]);
+  if(has('data-y'))kv.push(['Valeur',fx(g('data-y'))]);
+  else if(has('data-v')){
+    kv.push(['Valeur',fx(g('data-v'))]);
+    if(g('data-r'))kv.push(['Ligne',g('data-r')]);
+    if(g('data-c'))kv.push(['Colonne',g('data-c')]);
+  }
+  if(has('data-z'))kv.push(['Z',fx(g('data-z'))]);
+  each(el.attributes,function(a){
+    if(a.name.indexOf('data-kv-')===0)kv.push([a.name.slice(8),a.value]);
+  });
+  var t=g('data-lbl');
+  if(!t)t=(has('data-v')&&has('data-r'))?(g('data-r')+' \u00d7 '+(g('data-c')||'')):'Point '+(i+1);
+  return {title:t,kv:kv};
+}
+function hitAt(x,y){
+  var out=[],els=D.elementsFromPoint(x,y);
+  for(var k=0;k<els.length;k++){
+    var e=els[k];
+    if(e===tip||tip.contains(e))continue;
+    var f=null,n=e;
+    while(n&&n!==D.body&&n!==D.documentElement){
+      if(!f&&n.hasAttribute&&n.hasAttribute('data-idx'))f=n;
+      if(n===wrap)break;
+      n=n.parentNode;
+    }
+    if(n===wrap&&f){
+      var ix=parseInt(ga(f,'data-idx'),10);
+      if(!isNaN(ix)&&out.indexOf(ix)<0)out.push(ix);
+    }
+  }
+  return out;
+}
+function same(a,b){
+  if(a.length!==b.length)return false;
+  for(var k=0;k<a.length;k++)if(a[k]!==b[k])return false;
+  return true;
+}
 // The card never stands between the pointer and the marks; a pinned one
 // takes the pointer so that its buttons can be used.
-function hide(){tip.classList.remove('zq-vis');tip.style.pointerEvents='none';}
-function place(e){if(!e)return;var w=tip.offsetWidth||220,h=tip.offsetHeight||60;
-var x=e.pageX+16,y=e.pageY-14,L=window.scrollX||0,T=window.scrollY||0;
-if(x+w>L+window.innerWidth-6)x=e.pageX-w-16;if(x<L+4)x=L+4;
-if(y<T+6)y=e.pageY+20;if(y+h>T+window.innerHeight-6)y=T+window.innerHeight-6-h;
-tip.style.left=x+'px';tip.style.top=y+'px';}
-function render(){if(!hits.length){hide();return;}
-var it=itemFor(hits[pos]),h=it?card(it):'';
-if(hits.length>1){h+='<div class="zq-nav"><span class="zq-nav-btn'+(pos===0?' zq-nav-dis':'')+'" data-d="-1">\u2039</span>'+
-'<span class="zq-nav-ctr">'+(pos+1)+' / '+hits.length+'</span>'+
-'<span class="zq-nav-btn'+(pos===hits.length-1?' zq-nav-dis':'')+'" data-d="1">\u203a</span></div>';}
-if(!h){hide();return;}
-tip.innerHTML=h;
-each(tip.querySelectorAll('.zq-nav-btn'),function(b){if(b.classList.contains('zq-nav-dis'))return;
-b.addEventListener('click',function(ev){var np=pos+parseInt(ga(b,'data-d'),10);
-if(np>=0&&np<hits.length){pos=np;render();}ev.stopPropagation();});});
-tip.style.pointerEvents=pinned?'auto':'none';tip.classList.add('zq-vis');place(lastEv);}
-function onUi(t){return (panel&&panel.contains(t))||tip.contains(t);}
-wrap.addEventListener('pointermove',function(e){lastEv=e;if(drag||pinned)return;
-var h=hitAt(e.clientX,e.clientY);if(!h.length){hits=[];hide();return;}
-if(same(h,hits)){place(e);return;}hits=h;pos=0;render();});
-wrap.addEventListener('pointerleave',function(e){if(pinned)return;var rt=e.relatedTarget;
-if(rt&&(rt===tip||tip.contains(rt)))return;hits=[];hide();});
+function hide(){
+  tip.classList.remove('zq-vis');
+  tip.style.pointerEvents='none';
+}
+function place(e){
+  if(!e)return;
+  var w=tip.offsetWidth||220,h=tip.offsetHeight||60;
+  var x=e.pageX+16,y=e.pageY-14,L=window.scrollX||0,T=window.scrollY||0;
+  if(x+w>L+window.innerWidth-6)x=e.pageX-w-16;
+  if(x<L+4)x=L+4;
+  if(y<T+6)y=e.pageY+20;
+  if(y+h>T+window.innerHeight-6)y=T+window.innerHeight-6-h;
+  tip.style.left=x+'px';
+  tip.style.top=y+'px';
+}
+function render(){
+  if(!hits.length){
+    hide();
+    return;
+  }
+  var it=itemFor(hits[pos]),h=it?card(it):'';
+  if(hits.length>1){
+    h+='<div class="zq-nav"><span class="zq-nav-btn'+(pos===0?' zq-nav-dis':'')+'" data-d="-1">\u2039</span>'+'<span class="zq-nav-ctr">'+(pos+1)+' / '+hits.length+'</span>'+'<span class="zq-nav-btn'+(pos===hits.length-1?' zq-nav-dis':'')+'" data-d="1">\u203a</span></div>';
+  }
+  if(!h){
+    hide();
+    return;
+  }
+  tip.innerHTML=h;
+  each(tip.querySelectorAll('.zq-nav-btn'),function(b){
+    if(b.classList.contains('zq-nav-dis'))return;
+    b.addEventListener('click',function(ev){
+      var np=pos+parseInt(ga(b,'data-d'),10);
+      if(np>=0&&np<hits.length){
+        pos=np;
+        render();
+      }
+      ev.stopPropagation();
+    });
+  });
+  tip.style.pointerEvents=pinned?'auto':'none';
+  tip.classList.add('zq-vis');
+  place(lastEv);
+}
+function onUi(t){
+  return (panel&&panel.contains(t))||tip.contains(t);
+}
+wrap.addEventListener('pointermove',function(e){
+  lastEv=e;
+  if(drag||pinned)return;
+  var h=hitAt(e.clientX,e.clientY);
+  if(!h.length){
+    hits=[];
+    hide();
+    return;
+  }
+  if(same(h,hits)){
+    place(e);
+    return;
+  }
+  hits=h;
+  pos=0;
+  render();
+});
+wrap.addEventListener('pointerleave',function(e){
+  if(pinned)return;
+  var rt=e.relatedTarget;
+  if(rt&&(rt===tip||tip.contains(rt)))return;
+  hits=[];
+  hide();
+});
 // Under a pan gesture (the zoom script marks the SVG) a plain drag pans and
 // Shift + drag selects.
-wrap.addEventListener('pointerdown',function(e){if(e.button!==0||onUi(e.target))return;
-drag=true;moved=false;sx=e.clientX;sy=e.clientY;pan=!!svg&&svg.hasAttribute('data-zq-pan')&&!e.shiftKey;
-if(ov)ov.setAttribute('style','display:none;position:absolute;pointer-events:none;border:2px solid #6366F1;background:rgba(99,102,241,.12);box-sizing:border-box;border-radius:3px;z-index:10');
-e.preventDefault();});
-D.addEventListener('pointermove',function(e){if(!drag)return;var dx=e.clientX-sx,dy=e.clientY-sy;
-if(!moved&&(Math.abs(dx)>=8||Math.abs(dy)>=8)){moved=true;pinned=false;hits=[];hide();}
-if(moved&&ov&&!pan){var r=wrap.getBoundingClientRect();ov.style.left=(Math.min(sx,e.clientX)-r.left)+'px';
-ov.style.top=(Math.min(sy,e.clientY)-r.top)+'px';ov.style.width=Math.abs(dx)+'px';ov.style.height=Math.abs(dy)+'px';
-ov.style.display='block';}});
-D.addEventListener('pointerup',function(e){if(!drag)return;drag=false;if(ov)ov.style.display='none';
-if(!moved){lastEv=e;var h=hitAt(e.clientX,e.clientY);
-if(h.length){hits=h;pos=0;pinned=true;render();}else{pinned=false;hits=[];hide();}return;}
-if(pan)return;
-var x0=Math.min(sx,e.clientX),x1=Math.max(sx,e.clientX),y0=Math.min(sy,e.clientY),y1=Math.max(sy,e.clientY);
-if(x1-x0<8&&y1-y0<8)return;selectRect(x0,y0,x1,y1);});
-function vbBase(){var s=vb0||(svg&&ga(svg,'viewBox'))||'0 0 800 500';
-var p=s.trim().split(/[\s,]+/).map(Number);if(p.length<4||p.some(isNaN))p=[0,0,800,500];return p;}
-function boxOf(el){var b,m,s;try{b=el.getBBox();m=el.getScreenCTM();s=svg.getScreenCTM();}catch(_){return null;}
-if(!b||!m||!s)return null;m=s.inverse().multiply(m);var xs=[],ys=[];
-each([[b.x,b.y],[b.x+b.width,b.y],[b.x,b.y+b.height],[b.x+b.width,b.y+b.height]],function(c){
-var p=svg.createSVGPoint();p.x=c[0];p.y=c[1];p=p.matrixTransform(m);xs.push(p.x);ys.push(p.y);});
-var x=Math.min.apply(null,xs),y=Math.min.apply(null,ys);
-return {x:x,y:y,w:Math.max.apply(null,xs)-x,h:Math.max.apply(null,ys)-y};}
-function setVB(x,y,w,h,tr){svg.style.transition=tr;svg.setAttribute('viewBox',x+' '+y+' '+w+' '+h);}
+wrap.addEventListener('pointerdown',function(e){
+  if(e.button!==0||onUi(e.target))return;
+  drag=true;
+  moved=false;
+  sx=e.clientX;
+  sy=e.clientY;
+  pan=!!svg&&svg.hasAttribute('data-zq-pan')&&!e.shiftKey;
+  if(ov)ov.setAttribute('style','display:none;position:absolute;pointer-events:none;border:2px solid #6366F1;background:rgba(99,102,241,.12);box-sizing:border-box;border-radius:3px;z-index:10');
+  e.preventDefault();
+});
+D.addEventListener('pointermove',function(e){
+  if(!drag)return;
+  var dx=e.clientX-sx,dy=e.clientY-sy;
+  if(!moved&&(Math.abs(dx)>=8||Math.abs(dy)>=8)){
+    moved=true;
+    pinned=false;
+    hits=[];
+    hide();
+  }
+  if(moved&&ov&&!pan){
+    var r=wrap.getBoundingClientRect();
+    ov.style.left=(Math.min(sx,e.clientX)-r.left)+'px';
+    ov.style.top=(Math.min(sy,e.clientY)-r.top)+'px';
+    ov.style.width=Math.abs(dx)+'px';
+    ov.style.height=Math.abs(dy)+'px';
+    ov.style.display='block';
+  }
+});
+D.addEventListener('pointerup',function(e){
+  if(!drag)return;
+  drag=false;
+  if(ov)ov.style.display='none';
+  if(!moved){
+    lastEv=e;
+    var h=hitAt(e.clientX,e.clientY);
+    if(h.length){
+      hits=h;
+      pos=0;
+      pinned=true;
+      render();
+    }else{
+      pinned=false;
+      hits=[];
+      hide();
+    }
+    return;
+  }
+  if(pan)return;
+  var x0=Math.min(sx,e.clientX),x1=Math.max(sx,e.clientX),y0=Math.min(sy,e.clientY),y1=Math.max(sy,e.clientY);
+  if(x1-x0<8&&y1-y0<8)return;
+  selectRect(x0,y0,x1,y1);
+});
+function vbBase(){
+  var s=vb0||(svg&&ga(svg,'viewBox'))||'0 0 800 500';
+  var p=s.trim().split(/[\s,]+/).map(Number);
+  if(p.length<4||p.some(isNaN))p=[0,0,800,500];
+  return p;
+}
+function boxOf(el){
+  var b,m,s;
+  try{
+    b=el.getBBox();
+    m=el.getScreenCTM();
+    s=svg.getScreenCTM();
+  }catch(_){
+    return null;
+  }
+  if(!b||!m||!s)return null;
+  m=s.inverse().multiply(m);
+  var xs=[],ys=[];
+  each([[b.x,b.y],[b.x+b.width,b.y],[b.x,b.y+b.height],[b.x+b.width,b.y+b.height]],function(c){
+    var p=svg.createSVGPoint();
+    p.x=c[0];
+    p.y=c[1];
+    p=p.matrixTransform(m);
+    xs.push(p.x);
+    ys.push(p.y);
+  });
+  var x=Math.min.apply(null,xs),y=Math.min.apply(null,ys);
+  return {x:x,y:y,w:Math.max.apply(null,xs)-x,h:Math.max.apply(null,ys)-y};
+}
+function setVB(x,y,w,h,tr){
+  svg.style.transition=tr;
+  svg.setAttribute('viewBox',x+' '+y+' '+w+' '+h);
+}
 // Hidden marks take no part in a selection and stay hidden through it.
-function selectRect(x0,y0,x1,y1){if(!svg)return;var c=svg.getScreenCTM();if(!c)return;var inv=c.inverse();
-var p0=svg.createSVGPoint();p0.x=x0;p0.y=y0;p0=p0.matrixTransform(inv);
-var p1=svg.createSVGPoint();p1.x=x1;p1.y=y1;p1=p1.matrixTransform(inv);
-var lx=Math.min(p0.x,p1.x),hx=Math.max(p0.x,p1.x),ly=Math.min(p0.y,p1.y),hy=Math.max(p0.y,p1.y);
-var sel=[],uns=[],bs=[];
-each(all(),function(el){var b=hidden(el)?null:boxOf(el);if(b){var cx=b.x+b.w/2,cy=b.y+b.h/2;
-if(cx>=lx&&cx<=hx&&cy>=ly&&cy<=hy){sel.push(el);bs.push(b);return;}}uns.push(el);});
-if(!sel.length)return;keepVB();var g=++gen;selOn=true;
-each(sel,function(el){el.style.stroke='#6366F1';el.style.strokeWidth='2.5';el.style.opacity='';el.style.transform='';});
-each(uns,function(el){el.style.transformBox='fill-box';el.style.transformOrigin='center';
-el.style.transition='transform .28s cubic-bezier(.4,0,.2,1),opacity .28s cubic-bezier(.4,0,.2,1)';
-el.style.transform='scale(0,0)';el.style.opacity='0';setTimeout(function(){if(g===gen)el.style.display='none';},300);});
-var mnx=Infinity,mny=Infinity,mxx=-Infinity,mxy=-Infinity;
-each(bs,function(b){mnx=Math.min(mnx,b.x);mny=Math.min(mny,b.y);mxx=Math.max(mxx,b.x+b.w);mxy=Math.max(mxy,b.y+b.h);});
-var v=vbBase(),vx=v[0],vy=v[1],vw=v[2],vh=v[3];
-var axL=mnx-vx,axT=mny-vy,axR=vx+vw-mxx,axB=vy+vh-mxy,sw=(mxx-mnx)||1,sh=(mxy-mny)||1;
-var pl=Math.max(0.12*sw,axL>0?0.7*axL:0.12*sw),pr=Math.max(0.08*sw,axR>0?0.5*axR:0.08*sw);
-var pt=Math.max(0.12*sh,axT>0?0.7*axT:0.12*sh),pb=Math.max(0.20*sh,axB>0?0.8*axB:0.20*sh);
-var nx=mnx-pl,ny=mny-pt;setVB(nx,ny,mxx+pr-nx,mxy+pb-ny,'all 0.5s cubic-bezier(.4,0,.2,1)');
-stats(sel);}
-function ms(a){var m=0,s=0;each(a,function(x){m+=x;});m/=a.length;each(a,function(x){s+=(x-m)*(x-m);});return [m,Math.sqrt(s/a.length)];}
-function stats(sel){if(!panel)return;var xs=[],ys=[];
-each(sel,function(el){var x=parseFloat(ga(el,'data-x')),y=parseFloat(ga(el,'data-y'));
-if(isFinite(x)&&isFinite(y)){xs.push(x);ys.push(y);}});
-var h='<span style="color:#6366F1;font-weight:700">'+sel.length+' pts</span>';
-if(xs.length){var a=ms(xs),b=ms(ys);h+=' \u00b7 X\u0304 <b>'+zqN(a[0])+'</b> \u00b1'+zqN(a[1])+
-' \u00b7 Y\u0304 <b>'+zqN(b[0])+'</b> \u00b1'+zqN(b[1]);}
-h+='<span class="zq-cls-x">\u2715</span>';panel.innerHTML=h;panel.style.display='block';
-panel.querySelector('.zq-cls-x').addEventListener('click',function(ev){ev.stopPropagation();clearSel();});}
-function restoreVB(){if(!svg)return;svg.style.transition='all 0.45s cubic-bezier(.4,0,.2,1)';
-if(vb0)svg.setAttribute('viewBox',vb0);else svg.removeAttribute('viewBox');setTimeout(function(){svg.style.transition='';if(ga(svg,'style')==='')svg.removeAttribute('style');},500);}
-function replay(){var l=all();each(l,function(el){el.style.animation='none';el.style.filter='';});
-void wrap.offsetWidth;each(l,function(el){el.style.animation='';});stagger(l,14);}
+function selectRect(x0,y0,x1,y1){
+  if(!svg)return;
+  var c=svg.getScreenCTM();
+  if(!c)return;
+  var inv=c.inverse();
+  var p0=svg.createSVGPoint();
+  p0.x=x0;
+  p0.y=y0;
+  p0=p0.matrixTransform(inv);
+  var p1=svg.createSVGPoint();
+  p1.x=x1;
+  p1.y=y1;
+  p1=p1.matrixTransform(inv);
+  var lx=Math.min(p0.x,p1.x),hx=Math.max(p0.x,p1.x),ly=Math.min(p0.y,p1.y),hy=Math.max(p0.y,p1.y);
+  var sel=[],uns=[],bs=[];
+  each(all(),function(el){
+    var b=hidden(el)?null:boxOf(el);
+    if(b){
+      var cx=b.x+b.w/2,cy=b.y+b.h/2;
+      if(cx>=lx&&cx<=hx&&cy>=ly&&cy<=hy){
+        sel.push(el);
+        bs.push(b);
+        return;
+      }
+    }
+    uns.push(el);
+  });
+  if(!sel.length)return;
+  keepVB();
+  var g=++gen;
+  selOn=true;
+  each(sel,function(el){
+    el.style.stroke='#6366F1';
+    el.style.strokeWidth='2.5';
+    el.style.opacity='';
+    el.style.transform='';
+  });
+  each(uns,function(el){
+    el.style.transformBox='fill-box';
+    el.style.transformOrigin='center';
+    el.style.transition='transform .28s cubic-bezier(.4,0,.2,1),opacity .28s cubic-bezier(.4,0,.2,1)';
+    el.style.transform='scale(0,0)';
+    el.style.opacity='0';
+    setTimeout(function(){
+      if(g===gen)el.style.display='none';
+    },300);
+  });
+  var mnx=Infinity,mny=Infinity,mxx=-Infinity,mxy=-Infinity;
+  each(bs,function(b){
+    mnx=Math.min(mnx,b.x);
+    mny=Math.min(mny,b.y);
+    mxx=Math.max(mxx,b.x+b.w);
+    mxy=Math.max(mxy,b.y+b.h);
+  });
+  var v=vbBase(),vx=v[0],vy=v[1],vw=v[2],vh=v[3];
+  var axL=mnx-vx,axT=mny-vy,axR=vx+vw-mxx,axB=vy+vh-mxy,sw=(mxx-mnx)||1,sh=(mxy-mny)||1;
+  var pl=Math.max(0.12*sw,axL>0?0.7*axL:0.12*sw),pr=Math.max(0.08*sw,axR>0?0.5*axR:0.08*sw);
+  var pt=Math.max(0.12*sh,axT>0?0.7*axT:0.12*sh),pb=Math.max(0.20*sh,axB>0?0.8*axB:0.20*sh);
+  var nx=mnx-pl,ny=mny-pt;
+  setVB(nx,ny,mxx+pr-nx,mxy+pb-ny,'all 0.5s cubic-bezier(.4,0,.2,1)');
+  stats(sel);
+}
+function ms(a){
+  var m=0,s=0;
+  each(a,function(x){
+    m+=x;
+  });
+  m/=a.length;
+  each(a,function(x){
+    s+=(x-m)*(x-m);
+  });
+  return [m,Math.sqrt(s/a.length)];
+}
+function stats(sel){
+  if(!panel)return;
+  var xs=[],ys=[];
+  each(sel,function(el){
+    var x=parseFloat(ga(el,'data-x')),y=parseFloat(ga(el,'data-y'));
+    if(isFinite(x)&&isFinite(y)){
+      xs.push(x);
+      ys.push(y);
+    }
+  });
+  var h='<span style="color:#6366F1;font-weight:700">'+sel.length+' pts</span>';
+  if(xs.length){
+    var a=ms(xs),b=ms(ys);
+    h+=' \u00b7 X\u0304 <b>'+zqN(a[0])+'</b> \u00b1'+zqN(a[1])+' \u00b7 Y\u0304 <b>'+zqN(b[0])+'</b> \u00b1'+zqN(b[1]);
+  }
+  h+='<span class="zq-cls-x">\u2715</span>';
+  panel.innerHTML=h;
+  panel.style.display='block';
+  panel.querySelector('.zq-cls-x').addEventListener('click',function(ev){
+    ev.stopPropagation();
+    clearSel();
+  });
+}
+function restoreVB(){
+  if(!svg)return;
+  svg.style.transition='all 0.45s cubic-bezier(.4,0,.2,1)';
+  if(vb0)svg.setAttribute('viewBox',vb0);
+  else svg.removeAttribute('viewBox');
+  setTimeout(function(){
+    svg.style.transition='';
+    if(ga(svg,'style')==='')svg.removeAttribute('style');
+  },500);
+}
+function replay(){
+  var l=all();
+  each(l,function(el){
+    el.style.animation='none';
+    el.style.filter='';
+  });
+  void wrap.offsetWidth;
+  each(l,function(el){
+    el.style.animation='';
+  });
+  stagger(l,14);
+}
 // Closing the selection or leaving the focus ends that gesture only: the
 // state (hidden series, order) is laid out again as it stands.
-function clearSel(){gen++;selOn=false;if(panel)panel.style.display='none';restoreVB();
-each(all(),function(el){var s=el.style;s.display='';s.opacity='';s.stroke='';s.strokeWidth='';s.filter='';
-s.transform='';s.transition='';s.transformBox='';s.transformOrigin='';});replay();apply();}
-function unfocus(){focused=false;gen++;restoreVB();
-each(all(),function(el){var s=el.style;s.opacity='';s.display='';s.transform='';s.transition='';s.filter='';});replay();apply();}
-if(svg)svg.addEventListener('dblclick',function(e){if(focused){unfocus();return;}
-var n=e.target,f=null;while(n&&n!==svg){if(n.hasAttribute&&n.hasAttribute('data-idx')){f=n;break;}n=n.parentNode;}
-if(!f||hidden(f))return;var b=boxOf(f);if(!b)return;e.stopPropagation();keepVB();focused=true;gen++;
-var ix=ga(f,'data-idx'),pad=Math.max(b.w,b.h)*1.5+30;
-each(all(),function(el){if(ga(el,'data-idx')===ix&&!hidden(el)){el.style.display='';el.style.opacity='1';
-el.style.filter='drop-shadow(0 0 6px rgba(99,102,241,.45))';}else el.style.display='none';});
-var v=vbBase();setVB(Math.max(v[0],b.x-pad),Math.max(v[1],b.y-pad),Math.min(v[2],b.w+2*pad),Math.min(v[3],b.h+2*pad),
-'all 0.5s cubic-bezier(.4,0,.2,1)');});
-D.addEventListener('keydown',function(e){if(e.key!=='Escape')return;if(focused)unfocus();
-if(pinned){pinned=false;hits=[];hide();}});
+var focusStyles=['opacity','display','transform','transition','filter'];
+var selectionStyles=focusStyles.concat(['stroke','strokeWidth','transformBox','transformOrigin']);
+function endGesture(styles){
+  restoreVB();
+  each(all(),function(el){
+    for(var k=0;k<styles.length;k++)el.style[styles[k]]='';
+  });
+  replay();
+  apply();
+}
+function clearSel(){
+  gen++;
+  selOn=false;
+  if(panel)panel.style.display='none';
+  endGesture(selectionStyles);
+}
+function unfocus(){
+  focused=false;
+  gen++;
+  endGesture(focusStyles);
+}
+if(svg)svg.addEventListener('dblclick',function(e){
+  if(focused){
+    unfocus();
+    return;
+  }
+  var n=e.target,f=null;
+  while(n&&n!==svg){
+    if(n.hasAttribute&&n.hasAttribute('data-idx')){
+      f=n;
+      break;
+    }
+    n=n.parentNode;
+  }
+  if(!f||hidden(f))return;
+  var b=boxOf(f);
+  if(!b)return;
+  e.stopPropagation();
+  keepVB();
+  focused=true;
+  gen++;
+  var ix=ga(f,'data-idx'),pad=Math.max(b.w,b.h)*1.5+30;
+  each(all(),function(el){
+    if(ga(el,'data-idx')===ix&&!hidden(el)){
+      el.style.display='';
+      el.style.opacity='1';
+      el.style.filter='drop-shadow(0 0 6px rgba(99,102,241,.45))';
+    }else el.style.display='none';
+  });
+  var v=vbBase();
+  setVB(Math.max(v[0],b.x-pad),Math.max(v[1],b.y-pad),Math.min(v[2],b.w+2*pad),Math.min(v[3],b.h+2*pad),'all 0.5s cubic-bezier(.4,0,.2,1)');
+});
+D.addEventListener('keydown',function(e){
+  if(e.key!=='Escape')return;
+  if(focused)unfocus();
+  if(pinned){
+    pinned=false;
+    hits=[];
+    hide();
+  }
+});
 // A mark of the picture (not a legend entry nor inside one) and whether the
-// state hides it.
-function isMark(el){return !el.closest('[data-legend],.zq-leg-grp');}
-function hidden(el){var s=ga(el,'data-series'),l=ga(el,'data-lbl');
-return (s!==null&&st.hs[s]===1)||(l!==null&&st.hl[l]===1);}
-function marks(){var o=[];if(svg)each(qa('[data-series],[data-lbl]'),function(el){if(isMark(el))o.push(el);});return o;}
-function shown(el){for(var n=el;n&&n!==svg;n=n.parentNode){if(n.style&&n.style.display==='none')return false;}return !hidden(el);}
-// The generic re-layout (lines, points, bars without layout facts): the
-// y axis of what is shown, on nice ticks that keep zero; with everything
-// shown the marks and ticks go back where the first render drew them.
-var yt2=!!svg&&zqD(qa('.zq-yt'));
-var drawn=null;
-function keepDrawn(){drawn=[];each(qa('polyline[data-pts],circle[data-y],rect[data-y],rect[data-v],.zq-yt,.zq-gl'),function(e){
-var a={};each(['points','cy','y','height','y1','y2'],function(n){if(e.hasAttribute(n))a[n]=ga(e,n);});
-drawn.push([e,a,e.classList.contains('zq-yt')?e.textContent:null]);});}
-function zqRescale(){if(!svg)return;var z=ga(svg,'data-zq');if(!z)return;
-var p=z.split(',').map(Number),pL=p[0],pT=p[1],pW=p[2],pH=p[3],vals=[];
-if(!drawn)keepDrawn();
-if(none(st.hs)&&none(st.hl)){each(drawn,function(d){for(var n in d[1])d[0].setAttribute(n,d[1][n]);if(d[2]!==null)d[0].textContent=d[2];});return;}
-function vis(sel){var o=[];each(qa(sel),function(el){if(shown(el))o.push(el);});return o;}
-function num(t){var v=parseFloat(t);return isFinite(v)?v:null;}
-var pls=vis('polyline[data-pts]'),cs=vis('circle[data-y]'),rs=vis('rect[data-y],rect[data-v]');
-each(pls,function(pl){each(ga(pl,'data-pts').split(','),function(t){var v=num(t);if(v!==null)vals.push(v);});});
-each(cs,function(c){var v=num(ga(c,'data-y'));if(v!==null)vals.push(v);});
-function rv(r){return num(r.hasAttribute('data-y')?ga(r,'data-y'):ga(r,'data-v'));}
-each(rs,function(r){var v=rv(r);if(v!==null)vals.push(v);});
-if(!vals.length)return;var mn=0,mx=0;each(vals,function(v){if(v<mn)mn=v;if(v>mx)mx=v;});
-var yt=qa('.zq-yt'),n=yt.length,k=Math.max(n-1,1),ax=zqA(mn,mx,k),lo=ax.mn,rg=ax.st*k;
-function Y(v){var f=v/rg-lo/rg;return pT+Math.round((1-Math.min(1,Math.max(0,f)))*pH);}
-each(pls,function(pl){var vs=[];each(ga(pl,'data-pts').split(','),function(t){var v=num(t);if(v!==null)vs.push(v);});
-var n=vs.length,q=[];each(vs,function(v,i){q.push((pL+Math.round(i*pW/Math.max(n-1,1)))+','+Y(v));});pl.setAttribute('points',q.join(' '));});
-each(cs,function(c){var v=num(ga(c,'data-y'));if(v!==null)c.setAttribute('cy',Y(v));});
-var base=Y(0);
-each(rs,function(r){var v=rv(r);if(v===null)return;var y=Y(v);
-if(v>=0){r.setAttribute('y',y);r.setAttribute('height',Math.max(1,base-y));}else{r.setAttribute('y',base);r.setAttribute('height',Math.max(1,y-base));}});
-if(n<2)return;var L=Math.max(Math.abs(lo),Math.abs(lo+rg));
-each(yt,function(t,i){var v=lo+i*ax.st;if(Math.abs(v)<ax.st*1e-9)v=0;t.textContent=zqT(v,L,ax.st,yt2);
-t.setAttribute('y',pT+Math.round((1-i/(n-1))*pH)+3);});
-each(qa('.zq-gl'),function(l,j){var y=pT+Math.round((1-(j+1)/(n-1))*pH);l.setAttribute('y1',y);l.setAttribute('y2',y);});}
-// The layout of bars that carry their layout facts (set below when the page
-// has them); else the generic re-layout.
-var barLayout=null;
+// state hides it. A follower (data-of: a value label, a bar's highlight)
+// goes with the mark whose data-idx it names.
+function isMark(el){
+  return !el.closest('[data-legend],.zq-leg-grp');
+}
+function followed(el){
+  if(el.zqOf===undefined){
+    var of=ga(el,'data-of');
+    el.zqOf=of===null?null:svg.querySelector('[data-idx="'+of+'"]');
+  }
+  return el.zqOf;
+}
+function hidden(el){
+  var m=followed(el);
+  if(m&&m!==el)return hidden(m);
+  var s=ga(el,'data-series'),l=ga(el,'data-lbl');
+  return (s!==null&&st.hs[s]===1)||(l!==null&&st.hl[l]===1);
+}
+function marks(){
+  var o=[];
+  if(svg)each(qa('[data-series],[data-lbl],[data-of]'),function(el){
+    if(isMark(el))o.push(el);
+  });
+  return o;
+}
+// The layout of the page's facts (the bar layout, the plot layout or the
+// pie layout, set by its script when the page carries one).
+var layout=null;
+// Sets the layout to one made by init on its first use (none when init
+// finds nothing to lay out).
+function lazyLayout(init){
+  var lay=null;
+  layout=function(){
+    if(!lay)lay=init()||function(){};
+    lay();
+  };
+}
+// What the layouts share: an attribute as a number (0 when unreadable), two
+// decimals, an element's tag, and what the first render drew of elements
+// (the attributes named, their text) with the way back to it, a mark the
+// state hides staying out of the picture.
+function num(e,a){
+  var v=parseFloat(ga(e,a));
+  return isFinite(v)?v:0;
+}
+function r2(v){
+  return Math.round(v*100)/100;
+}
+function tag(e){
+  return e.tagName.toLowerCase();
+}
+function keepDrawn(list,names){
+  return function(e){
+    var a={};
+    each(names,function(n){
+      a[n]=ga(e,n);
+    });
+    e.zqDrawn=a;
+    list.push([e,a,e.textContent]);
+  };
+}
+// The plot less the margin on every side, while that leaves a plot:
+// [left, top, width, height].
+function insetPlot(left,top,width,height,margin){
+  if(2*margin<width&&2*margin<height)return[left+margin,top+margin,width-2*margin,height-2*margin];
+  return[left,top,width,height];
+}
+function restoreDrawn(list,style){
+  each(list,function(q){
+    var e=q[0],gone=e.style.display==='none'&&hidden(e);
+    for(var n in q[1]){
+      var v=q[1][n];
+      if(n==='style'&&!style)continue;
+      if(v===null)e.removeAttribute(n);
+      else if(ga(e,n)!==v)e.setAttribute(n,v);
+    }
+    if(gone)e.style.display='none';
+    if(tag(e)==='text'&&e.textContent!==q[2])e.textContent=q[2];
+  });
+}
 // Marks shown or hidden as the state says: a hidden one fades out and is
 // then taken out of the picture, a shown one comes back as drawn.
-function showMarks(){each(marks(),function(m){var s=m.style;
-if(hidden(m)){if(s.display==='none'||m.zqHiding)return;m.zqHiding=1;
-var a=m.animate?m.animate([{opacity:getComputedStyle(m).opacity},{opacity:0}],{duration:250}):null;
-var end=function(){m.zqHiding=0;if(hidden(m))s.display='none';};if(a)a.onfinish=end;else end();}
-else if(m.zqHiding||s.display==='none'){m.zqHiding=0;if(m.getAnimations)each(m.getAnimations(),function(a){a.cancel();});unhide(m);}});
-// Without bar layout facts, a hidden category takes its axis label along.
-if(svg&&!barLayout)each(qa('.zq-xt,.zq-yt'),function(t){var h=st.hl[t.textContent.trim()]===1;
-if(h){t.style.display='none';t.zqHid=1;}else if(t.zqHid){t.zqHid=0;unhide(t);}});
-if(svg)each(qa('[data-legend]'),function(lg){var h=st.hs[ga(lg,'data-series')]===1;
-if(h){lg.style.opacity='0.3';lg.setAttribute('data-hidden','1');}else{lg.style.opacity='';lg.removeAttribute('data-hidden');}});}
-function apply(){if(!svg)return;if(!focused&&!selOn)showMarks();
-if(barLayout)barLayout();else zqRescale();
-svg.dispatchEvent(new CustomEvent('zq-laid',{detail:{hs:st.hs,hl:st.hl}}));}
-function toggle(o,k){if(o[k]===1)delete o[k];else o[k]=1;}
+function showMarks(){
+  each(marks(),function(m){
+    var s=m.style;
+    if(hidden(m)){
+      if(s.display==='none'||m.zqHiding)return;
+      m.zqHiding=1;
+      var a=m.animate?m.animate([{opacity:getComputedStyle(m).opacity},{opacity:0}],{duration:250}):null;
+      var end=function(){
+        m.zqHiding=0;
+        if(hidden(m))s.display='none';
+      };
+      if(a)a.onfinish=end;
+      else end();
+    }else if(m.zqHiding||s.display==='none'){
+      m.zqHiding=0;
+      if(m.getAnimations)each(m.getAnimations(),function(a){
+        a.cancel();
+      });
+      unhide(m);
+    }
+  });
+  // Without a bar layout, a hidden category takes its axis label along.
+  if(svg&&!layout)each(qa('.zq-xt,.zq-yt'),function(t){
+    var h=st.hl[t.textContent.trim()]===1;
+    if(h){
+      t.style.display='none';
+      t.zqHid=1;
+    }else if(t.zqHid){
+      t.zqHid=0;
+      unhide(t);
+    }
+  });
+  if(svg)each(qa('[data-legend]'),function(lg){
+    var h=st.hs[ga(lg,'data-series')]===1;
+    if(h){
+      lg.style.opacity='0.3';
+      lg.setAttribute('data-hidden','1');
+    }else{
+      lg.style.opacity='';
+      lg.removeAttribute('data-hidden');
+    }
+  });
+}
+// The corner radius of the bars (after every layout, since a share of the
+// smaller side follows the bar's size).
+var drawnRadius=null;
+function applyRadius(){
+  if(st.radius===null)return;
+  var bars=qa('rect[data-idx]');
+  if(!drawnRadius){
+    drawnRadius=[];
+    each(bars,function(b){
+      drawnRadius.push([b,ga(b,'rx'),ga(b,'ry')]);
+    });
+  }
+  var r=st.radius,share=typeof r==='string'&&r.slice(-1)==='%'?parseFloat(r)/100:null;
+  each(bars,function(b){
+    var rad=share===null?r:Math.min(parseFloat(ga(b,'width'))||0,parseFloat(ga(b,'height'))||0)*share;
+    b.setAttribute('rx',rad);
+    b.setAttribute('ry',rad);
+  });
+}
+// The state lays out once the page has loaded, so that what later scripts
+// did at load (value labels, a legend) is part of the first picture.
+var waiting=false;
+function apply(){
+  if(!svg)return;
+  if(D.readyState==='loading'){
+    if(!waiting){
+      waiting=true;
+      D.addEventListener('DOMContentLoaded',function(){
+        waiting=false;
+        apply();
+      });
+    }
+    return;
+  }
+  if(!focused&&!selOn)showMarks();
+  if(layout)layout();
+  applyRadius();
+  svg.dispatchEvent(new CustomEvent('zq-laid',{detail:{hs:st.hs,hl:st.hl}}));
+}
+function toggle(o,k){
+  if(o[k]===1)delete o[k];
+  else o[k]=1;
+}
 // {series: s} or {label: l} toggles what is hidden, {show: 1} shows all,
-// {order: word} sorts the slots, {flip: 1} lays vertical bars across.
-function setState(p){if('series' in p)toggle(st.hs,String(p.series));if('label' in p)toggle(st.hl,String(p.label));
-if(p.show){st.hs={};st.hl={};}if('order' in p)st.order=String(p.order);if(p.flip)st.flip=true;apply();}
-if(svg){svg.addEventListener('zq-state',function(e){if(e.detail&&(barLayout||!('order' in e.detail||'flip' in e.detail))){e.preventDefault();setState(e.detail);}});
-each(qa('[data-legend]'),function(lg){lg.style.cursor='pointer';
-lg.addEventListener('click',function(){var s=ga(lg,'data-series');if(s!==null)setState({series:s});});});}
+// {order: word} sorts the slots, {flip: 1} lays vertical bars across,
+// {gap: share}, {margin: px} and {radius: r} set the bars' gap, the margin
+// and the corner radius.
+function setState(p){
+  if('series' in p)toggle(st.hs,String(p.series));
+  if('label' in p)toggle(st.hl,String(p.label));
+  if(p.show){
+    st.hs={};
+    st.hl={};
+  }
+  if('order' in p)st.order=String(p.order);
+  if(p.flip)st.flip=true;
+  if('gap' in p)st.gap=Math.min(0.95,Math.max(0,Number(p.gap)||0));
+  if('margin' in p)st.margin=Math.max(0,Number(p.margin)||0);
+  if('radius' in p)st.radius=p.radius;
+  apply();
+}
+if(svg){
+  svg.addEventListener('zq-state',function(e){
+    if(!e.detail)return;
+    e.preventDefault();
+    setState(e.detail);
+  });
+  each(qa('[data-legend]'),function(lg){
+    lg.style.cursor='pointer';
+    lg.addEventListener('click',function(){
+      var s=ga(lg,'data-series');
+      if(s!==null)setState({series:s});
+    });
+  });
+}
 stagger(all(),18);

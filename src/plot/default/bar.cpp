@@ -249,7 +249,7 @@ std::string bar_render_default(const BarInput& in) {
           const int32_t before = sat_sum(int64_t{x0} - 4);
           const bool inside = before - width < L;
           if (inside && bar.length < width + 8) return;
-          w.lit("<text data-series=\"").i32(series).lit("\" x=\"").i32(inside ? sat_sum(int64_t{x0} + 4) : before);
+          w.lit("<text data-series=\"").i32(series).lit("\" data-of=\"").u64(i).lit("\" x=\"").i32(inside ? sat_sum(int64_t{x0} + 4) : before);
           w.lit("\" y=\"").i32(cy);
           if (inside) w.lit("\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#fff\">");
           else w.lit("\" text-anchor=\"end\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#6b7280\">");
@@ -261,7 +261,7 @@ std::string bar_render_default(const BarInput& in) {
         const int32_t end = bar.end();
         const int32_t after = sat_sum(int64_t{L} + 4 + end);
         const bool inside = after + width > W;
-        w.lit("<text data-series=\"").i32(series).lit("\" x=\"").i32(inside ? sat_sum(int64_t{L} - 4 + end) : after);
+        w.lit("<text data-series=\"").i32(series).lit("\" data-of=\"").u64(i).lit("\" x=\"").i32(inside ? sat_sum(int64_t{L} - 4 + end) : after);
         w.lit("\" y=\"").i32(cy);
         if (inside) w.lit("\" text-anchor=\"end\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#fff\">");
         else w.lit("\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#6b7280\">");
@@ -293,7 +293,7 @@ std::string bar_render_default(const BarInput& in) {
       if (in.show_text && bar.length >= 15) {
         // Above a bar that rises from the zero line, below one that hangs from it.
         const int32_t ty = v < 0 ? sat_sum(int64_t{y} + bar.length + 11) : sat_sum(int64_t{y} - 4);
-        w.lit("<text data-series=\"").i32(series).lit("\" x=\"").i32(cx).lit("\" y=\"").i32(ty);
+        w.lit("<text data-series=\"").i32(series).lit("\" data-of=\"").u64(i).lit("\" x=\"").i32(cx).lit("\" y=\"").i32(ty);
         w.lit("\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#");
         w.hex6(page_ink(kLegendText)).lit("\">");
         value_text(w.out(), v);

@@ -38,42 +38,48 @@ using Escape = void (*)(std::string& out, std::string_view text);
 void quoted(std::string& out, std::string_view text, Escape escape);
 void quoted_list(std::string& out, const std::vector<std::string>& items, Escape escape);
 
-// "var GD=['...','...']" from the packed groups.
-void write_groups(std::string& out, const std::vector<std::string>& packed);
+// Appends one point's values: x then y, each a little-endian 64-bit float.
+void append_values(std::string& packed, double x, double y);
 
 // The wrapper division with the canvas and the tooltip, the script start,
-// and the variables pL, pT, pW, pH, W, H, minX, minY, rX and rY (no
-// separator after rY).
+// and the variables pL, pT, pW, pH, W, H, minX, minY, rX, rY (the extents
+// the points were placed by) and N (no separator after N).
 struct Frame {
   uint64_t id = 0;
   int32_t left = 0, top = 0, plot_w = 0, plot_h = 0, width = 0, height = 0;
   double min_x = 0.0, min_y = 0.0, range_x = 0.0, range_y = 0.0;
   bool exact = false;  // the extents in full (general axes), else two decimals
+  size_t count = 0;    // the points
 };
 void write_open(std::string& out, const Frame& f);
 
-// "function b64(s){...}": Base64 text to an Int16Array.
-extern const std::string_view kDecoder;
-// "var P=GD.map(b64);", the tick formatter and the start of draw() up to and
-// including the title; reads GL, TT, XL, YL.
-extern const std::string_view kDrawFrame;
-// The same frame with the ticks of general axes: reads YT and XT
-// ([fraction, text(, alignment)] lists, write_axis_ticks) instead of lab().
-extern const std::string_view kDrawFrameTicks;
-// "var YT=[...],XT=[...];": the ticks of two value axes for kDrawFrameTicks,
-// x texts near the picture's edges aligned so that they stay inside it.
+// What a canvas page declares for its script after the frame.
+struct PageData {
+  std::vector<std::string> pixels;  // per group: append_pair records
+  std::vector<std::string> values;  // per group: append_values records, in the same order
+  std::vector<std::string> colours;
+  std::vector<std::string> names;   // one legend row each; none: no legend
+  bool gridlines = false;
+  std::string_view title, x_label, y_label;
+  Escape escape = nullptr;
+  std::string ticks;  // "var YT=[...],XT=[...];" (write_axis_ticks, write_fifth_ticks)
+  std::vector<std::pair<int32_t, int32_t>> curve;  // a regression curve's pixels
+  std::vector<int32_t> centre_x, centre_y;         // cluster centres' pixels
+  std::string note;  // the line at the bottom left of the plot
+};
+
+// The declarations of `data` (legend texts cut to 22 bytes with "…"), the
+// number forms and the page script, to the script's end.
+void write_page_script(std::string& out, const PageData& data);
+
+// "var YT=[...],XT=[...];": the ticks of two value axes, x texts near the
+// picture's edges aligned so that they stay inside it.
 void write_axis_ticks(std::string& out, const ValueAxis& x, const ValueAxis& y, int32_t left, int32_t plot_w,
                       int32_t width);
-// The points of every visible group as 2 x 2 squares.
-extern const std::string_view kDrawPoints;
-// The nearest-point tooltip over the visible groups, its numbers in the
-// kit's value form; reads GN.
-extern const std::string_view kHover;
-
-// Legend rows written out per group: dot at (W - 172, 50 + 22g), name at
-// (W - 161, 55 + 22g), faded when hidden (the plot is W - 246 wide).
-void write_legend_rows(std::string& out, size_t groups, int32_t plot_w);
-// The click handler toggling the group of the legend row hit.
-void write_legend_click(std::string& out, int32_t plot_w);
+// The same for the family's own ticks: fifths of each extent, written as
+// whole numbers from 1000 up and with two decimals below.
+void write_fifth_ticks(std::string& out, const Extent& x, const Extent& y);
+// The family's tick text of one value.
+void push_fifth_tick_label(std::string& out, double v);
 
 }  // namespace zq::plot::canvas

@@ -46,13 +46,15 @@ Plot plot_of(int32_t left, int32_t top, int32_t width, int32_t height, std::span
   return p;
 }
 
-// The points' pixel pairs per group, in input order; above 50,000 points a
-// group keeps only the first point of each pixel.
+// The points' pixel pairs and values per group, in input order; above
+// 50,000 points a group keeps only the first point of each pixel.
 template <class GroupOf>
-std::vector<std::string> pack_groups(const Plot& p, std::span<const double> x, std::span<const double> y, size_t n,
-                                     size_t groups, GroupOf&& group_of) {
-  std::vector<std::string> packed(groups);
-  for (auto& g : packed) g.reserve(4 * (std::min(n, n / groups + 64)));
+void pack_groups(canvas::PageData& d, const Plot& p, std::span<const double> x, std::span<const double> y, size_t n,
+                 size_t groups, GroupOf&& group_of) {
+  d.pixels.assign(groups, {});
+  d.values.assign(groups, {});
+  for (auto& g : d.pixels) g.reserve(4 * (std::min(n, n / groups + 64)));
+  for (auto& g : d.values) g.reserve(16 * (std::min(n, n / groups + 64)));
   std::unordered_set<uint64_t> seen;
   const bool dedup = n > kDedupPoints;
   if (dedup) seen.reserve(std::min<size_t>(n, static_cast<size_t>(p.plot_w) * static_cast<size_t>(p.plot_h)));
@@ -64,35 +66,26 @@ std::vector<std::string> pack_groups(const Plot& p, std::span<const double> x, s
                            (static_cast<uint64_t>(py) & 0xFFFFF);
       if (!seen.insert(key).second) continue;
     }
-    canvas::append_pair(packed[g], px, py);
+    canvas::append_pair(d.pixels[g], px, py);
+    canvas::append_values(d.values[g], x[i], y[i]);
   }
-  return packed;
 }
 
-void write_head(std::string& out, std::string_view title, const Plot& p, uint64_t id) {
+// Page head, frame and the page script of `d` (the family's fifths of
+// each extent as ticks), to the page's end.
+std::string write_page(std::string_view title, const Plot& p, size_t n, canvas::PageData& d) {
+  const uint64_t id = html::next_page_id();
+  std::string out;
+  size_t packed = 0;
+  for (const auto& g : d.values) packed += g.size();
+  out.reserve(packed * 5 / 3 + 16000);
   html::html_write_page_head(out, title, id);
   canvas::write_open(out, {id, p.left, p.top, p.plot_w, p.plot_h, p.width, p.height, p.ex.min, p.ey.min,
-                           p.ex.range(), p.ey.range()});
-}
-
-void write_captions(std::string& out, std::string_view title, std::string_view x_label, std::string_view y_label,
-                    canvas::Escape escape) {
-  out.append("var TT=");
-  canvas::quoted(out, title, escape);
-  out.append(",XL=");
-  canvas::quoted(out, x_label, escape);
-  out.append(",YL=");
-  canvas::quoted(out, y_label, escape);
-  out.push_back(';');
-}
-
-void write_tail(std::string& out, size_t groups, int32_t plot_w, uint64_t id) {
-  canvas::write_legend_rows(out, groups, plot_w);
-  out.append("}draw();");
-  canvas::write_legend_click(out, plot_w);
-  out.append(canvas::kHover);
-  out.append("})();</script>");
+                           p.ex.range(), p.ey.range(), false, n});
+  canvas::write_fifth_ticks(d.ticks, p.ex, p.ey);
+  canvas::write_page_script(out, d);
   html::html_write_page_tail(out, id, "[]");
+  return out;
 }
 
 // A centre in canvas pixels; NaN gives the plot's edge.
@@ -102,27 +95,11 @@ int32_t centre_pixel(int32_t origin, double v, int32_t limit) {
   return sat_sum(int64_t{origin} + static_cast<int64_t>(std::clamp(t, -2147483648.0, 2147483647.0)));
 }
 
-void int_list(std::string& out, const std::vector<int32_t>& v) {
-  out.push_back('[');
-  for (size_t i = 0; i < v.size(); ++i) {
-    if (i) out.push_back(',');
-    push_int(out, v[i]);
-  }
-  out.push_back(']');
-}
-
 std::string whole_number(double v) {
   char buf[400];
   const auto r = std::to_chars(buf, buf + sizeof buf, std::round(v), std::chars_format::fixed, 0);
   return r.ec == std::errc() ? std::string(buf, r.ptr) : std::string("0");
 }
-
-constexpr std::string_view kDrawCentres =
-    "for(var j=0;j<CPX.length;j++){if(hidden[j])continue;var cx=CPX[j],cy=CPY[j];"
-    "for(var s=0;s<2;s++){ctx.lineWidth=s?2:3.5;ctx.strokeStyle=s?(GC[j]||'#333'):'#fff';ctx.beginPath();"
-    "ctx.moveTo(cx-9,cy);ctx.lineTo(cx+9,cy);ctx.moveTo(cx,cy-9);ctx.lineTo(cx,cy+9);ctx.stroke();}}"
-    "ctx.globalAlpha=1;ctx.fillStyle='#9ca3af';ctx.font='10px Arial';ctx.textAlign='left';"
-    "ctx.fillText(IN,pL+4,pT+pH-8);";
 
 }  // namespace
 
@@ -140,46 +117,26 @@ std::string render_kmeans_chart(const KMeansChartOptions& o) {
   const size_t m = fit.centroids.size() / 2;
   if (m == 0) return {};
   const Plot p = plot_of(56, 36, o.width, o.height, o.x, o.y);
-  const std::vector<std::string> colours = palette_collect_hex_colors(o.palette, 0, m);
-  std::vector<std::string> names;
-  names.reserve(m);
-  for (size_t j = 0; j < m; ++j) names.push_back("Cluster " + std::to_string(j + 1));
-  const std::vector<std::string> packed = pack_groups(p, o.x, o.y, n, m, [&](size_t i) {
+  canvas::PageData d;
+  d.colours = palette_collect_hex_colors(o.palette, 0, m);
+  d.names.reserve(m);
+  for (size_t j = 0; j < m; ++j) d.names.push_back("Cluster " + std::to_string(j + 1));
+  pack_groups(d, p, o.x, o.y, n, m, [&](size_t i) {
     return std::min(static_cast<size_t>(std::max(fit.labels[i], 0)), m - 1);
   });
-  std::vector<int32_t> cpx(m), cpy(m);
+  d.centre_x.resize(m);
+  d.centre_y.resize(m);
   for (size_t j = 0; j < m; ++j) {
-    cpx[j] = centre_pixel(p.left, (fit.centroids[2 * j] - p.ex.min) * p.sx(), p.plot_w);
-    cpy[j] = centre_pixel(p.top, p.plot_h - (fit.centroids[2 * j + 1] - p.ey.min) * p.sy(), p.plot_h);
+    d.centre_x[j] = centre_pixel(p.left, (fit.centroids[2 * j] - p.ex.min) * p.sx(), p.plot_w);
+    d.centre_y[j] = centre_pixel(p.top, p.plot_h - (fit.centroids[2 * j + 1] - p.ey.min) * p.sy(), p.plot_h);
   }
-
-  const uint64_t id = html::next_page_id();
-  std::string out;
-  out.reserve(n / 4 + 14000);
-  write_head(out, o.title, p, id);
-  out.append(",GL=");
-  out.push_back(o.gridlines ? '1' : '0');
-  out.append(";var hidden={};");
-  out.append(canvas::kDecoder);
-  canvas::write_groups(out, packed);
-  out.append(",GC=");
-  canvas::quoted_list(out, colours, kmeans_js_escape);
-  out.append(",GN=");
-  canvas::quoted_list(out, names, kmeans_js_escape);
-  out.append(",CPX=");
-  int_list(out, cpx);
-  out.append(",CPY=");
-  int_list(out, cpy);
-  out.append(";");
-  write_captions(out, o.title, o.x_label, o.y_label, kmeans_js_escape);
-  out.append("var IN=");
-  canvas::quoted(out, "inertia: " + whole_number(fit.inertia), kmeans_js_escape);
-  out.append(";");
-  out.append(canvas::kDrawFrame);
-  out.append(canvas::kDrawPoints);
-  out.append(kDrawCentres);
-  write_tail(out, m, p.plot_w, id);
-  return out;
+  d.gridlines = o.gridlines;
+  d.title = o.title;
+  d.x_label = o.x_label;
+  d.y_label = o.y_label;
+  d.escape = kmeans_js_escape;
+  d.note = "inertia: " + whole_number(fit.inertia);
+  return write_page(o.title, p, n, d);
 }
 
 std::string dbscan_chart_render(const DbscanChartOptions& o) {
@@ -209,37 +166,21 @@ std::string dbscan_render_canvas(std::string_view heading, std::span<const doubl
   if (n == 0) return {};
   const size_t groups = static_cast<size_t>(k) + 1;
   const Plot p = plot_of(65, 63, width, height, x, y);
-  const std::vector<std::string> colours = palette_collect_hex_colors(palette, 0, groups);
-  std::vector<std::string> names;
-  names.reserve(groups);
-  for (size_t g = 0; g + 1 < groups; ++g) names.push_back("Cluster " + std::to_string(g));  // at most 22 bytes
-  names.emplace_back("Bruit (Noise)");
-  const std::vector<std::string> packed = pack_groups(p, x, y, n, groups, [&](size_t i) {
+  canvas::PageData d;
+  d.colours = palette_collect_hex_colors(palette, 0, groups);
+  d.names.reserve(groups);
+  for (size_t g = 0; g + 1 < groups; ++g) d.names.push_back("Cluster " + std::to_string(g));  // at most 22 bytes
+  d.names.emplace_back("Bruit (Noise)");
+  pack_groups(d, p, x, y, n, groups, [&](size_t i) {
     const int32_t l = labels[i];
     return (l < 0 || static_cast<uint64_t>(l) > k) ? groups - 1 : static_cast<size_t>(l);
   });
-
-  const uint64_t id = html::next_page_id();
-  std::string out;
-  out.reserve(n / 4 + 12000);
-  write_head(out, heading, p, id);
-  out.append(",N=");
-  push_u64(out, n);
-  out.append(";var hidden={};");
-  out.append(canvas::kDecoder);
-  canvas::write_groups(out, packed);
-  out.append(",GC=");
-  canvas::quoted_list(out, colours, js_escape_single_quoted);
-  out.append(",GN=");
-  canvas::quoted_list(out, names, js_escape_single_quoted);
-  out.append(";var GL=");
-  out.push_back(gridlines ? '1' : '0');
-  out.append(";");
-  write_captions(out, heading, x_label, y_label, js_escape_single_quoted);
-  out.append(canvas::kDrawFrame);
-  out.append(canvas::kDrawPoints);
-  write_tail(out, groups, p.plot_w, id);
-  return out;
+  d.gridlines = gridlines;
+  d.title = heading;
+  d.x_label = x_label;
+  d.y_label = y_label;
+  d.escape = js_escape_single_quoted;
+  return write_page(heading, p, n, d);
 }
 
 }  // namespace zq::plot

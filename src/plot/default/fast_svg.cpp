@@ -57,7 +57,7 @@ void circle(std::string& out, std::pair<int32_t, int32_t> p, const char* radius,
   out += radius;
   out += "\" fill=\"";
   out += colour;
-  out += "\" stroke=\"white\" stroke-width=\"1\" class=\"interactive-point\" data-index=\"";
+  out += "\" stroke=\"white\" stroke-width=\"1\" class=\"interactive-point\" data-idx=\"";
   plot::push_u64(out, index);
   out += "\"/>";
 }
@@ -163,7 +163,7 @@ void bar_render_svg_on(std::string& out, std::span<const double> values, std::sp
     attr(out, " height=\"", height);
     out += " fill=\"";
     out += palette[i % palette.size()];
-    out += "\" stroke=\"#ccc\" stroke-width=\"0.5\" class=\"interactive-bar\" data-index=\"";
+    out += "\" stroke=\"#ccc\" stroke-width=\"0.5\" class=\"interactive-bar\" data-idx=\"";
     plot::push_u64(out, i);
     out += "\"/>";
   }

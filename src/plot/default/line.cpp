@@ -11,6 +11,7 @@
 #include "plot/statistical/common/palette.hpp"
 #include "plot/statistical/common/svg_writers.hpp"
 #include "plot/statistical/common/text_extent.hpp"
+#include "core/text/number_text.hpp"
 #include "plot/statistical/common/value_axis.hpp"
 #include "plot/statistical/common/text_contrast.hpp"
 
@@ -78,7 +79,17 @@ std::string line_render_default(const LineInput& in) {
   canvas_begin(c, in.title, n * 80 + 24000);
   MarkWriter w(c.out);
   w.lit("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"").i32(W).lit("\" height=\"").i32(H);
-  w.lit("\" viewBox=\"0 0 ").i32(W).lit(" ").i32(H).lit("\">");
+  w.lit("\" viewBox=\"0 0 ").i32(W).lit(" ").i32(H);
+  // The plot area and the value axis the points stand on, for the re-layout.
+  w.lit("\" data-zq=\"").i32(L).lit(",36,").i32(pw).lit(",").i32(ph).lit("\" data-zq-values=\"");
+  {
+    std::string ends;
+    text::append_shortest_number(ends, axis.min);
+    ends.push_back(' ');
+    text::append_shortest_number(ends, axis.kept ? axis.min + axis.span : axis.max);
+    w.text(ends);
+  }
+  w.lit("\">");
   w.lit("<rect class=\"zq-bg\" width=\"100%\" height=\"100%\"/>");
   if (!in.title.empty()) {
     w.lit("<text x=\"").i32(W / 2).lit(

@@ -29,42 +29,29 @@ std::vector<std::string> palette_collect_hex_colors(std::span<const uint32_t> pa
   return out;
 }
 
-namespace {
-
-// The regression curve and the point count, after the points.
-constexpr std::string_view kDrawTail =
-    "if(RC.length){ctx.strokeStyle='#ef4444';ctx.lineWidth=2;ctx.setLineDash([8,4]);ctx.beginPath();"
-    "ctx.moveTo(RC[0],RC[1]);for(i=2;i<RC.length;i+=2)ctx.lineTo(RC[i],RC[i+1]);ctx.stroke();ctx.setLineDash([]);}"
-    "ctx.fillStyle='#9ca3af';ctx.font='10px Arial';ctx.textAlign='left';ctx.fillText('n='+N,pL+4,pT+pH-8);";
-
-// What the page's lab() writes: whole numbers from 1000 up (rounded, in
-// full), two decimals below.
-void push_canvas_tick_label(std::string& out, double v) {
-  if (v >= 1000.0) text::append_plain_decimal(out, std::floor(v + 0.5));
-  else push_fixed2(out, v);
-}
-
-}  // namespace
-
 std::string scatter_render_canvas(const CanvasScatterInput& in) {
   const size_t n = std::min(in.x_values.size(), in.y_values.size());
   const canvas::Extent ex = canvas::extent_of(in.x_values), ey = canvas::extent_of(in.y_values);
   const bool grouped = !in.color_groups.empty();
   const int32_t W = in.width, H = in.height;
   const int32_t ph = sat_sum(int64_t{H} - 84);
-  const int32_t pw = sat_sum(int64_t{W} - (grouped ? 246 : 76));
   // The page's fifths of each extent while they tell the truth, else the
   // general axes, whose ticks the page then draws as given.
   auto axis_of = [&](std::span<const double> v, const canvas::Extent& e, double room, double extent) {
     ValueAxisRequest q;
     q.data = finite_range(v);
-    q.proposal = {e.min, e.range(), 5, push_canvas_tick_label};
+    q.proposal = {e.min, e.range(), 5, canvas::push_fifth_tick_label};
     q.label_room = room;
     q.extent_px = extent;
     return value_axis(q);
   };
+  // General y ticks wider than the usual margin widen it (never cut at the
+  // canvas's edge); the y title keeps its strip beside them.
   const ValueAxis ay = axis_of(in.y_values, ey, 52, 0);
-  const ValueAxis ax = axis_of(in.x_values, ex, 2.0 * std::min<int64_t>(56, int64_t{W} - 56 - pw), pw);
+  const int32_t left =
+      std::max<int32_t>(56, ay.kept ? 0 : sat_sum(int64_t{axis_margin_for(ay, 4)} + (in.y_label.empty() ? 0 : 20)));
+  const int32_t pw = sat_sum(int64_t{W} - (grouped ? 246 : 76) - (left - 56));
+  const ValueAxis ax = axis_of(in.x_values, ex, 2.0 * std::min<int64_t>(left, int64_t{W} - left - pw), pw);
   const bool kept = ax.kept && ay.kept;
   const double x_min = ax.min, x_max = kept ? ex.max : ax.min + ax.span, y_min = ay.min;
   const double rx = ax.span, ry = ay.span;
@@ -87,13 +74,17 @@ std::string scatter_render_canvas(const CanvasScatterInput& in) {
     colours.push_back(std::move(c));
   }
   const size_t groups = std::max<size_t>(colours.size(), 1);
-  std::vector<std::string> packed(groups);
-  for (auto& p : packed) p.reserve(4 * (n / groups + 8));
+  canvas::PageData d;
+  d.pixels.resize(groups);
+  d.values.resize(groups);
+  for (auto& p : d.pixels) p.reserve(4 * (n / groups + 8));
+  for (auto& v : d.values) v.reserve(16 * (n / groups + 8));
   const double sx = pw / rx, sy = ph / ry;
   for (size_t i = 0; i < n; ++i) {
     const size_t g = i < group_of.size() ? static_cast<size_t>(group_of[i]) : 0;
-    canvas::append_pair(packed[g], canvas::quantise((in.x_values[i] - x_min) * sx, pw),
+    canvas::append_pair(d.pixels[g], canvas::quantise((in.x_values[i] - x_min) * sx, pw),
                         canvas::quantise(ph - (in.y_values[i] - y_min) * sy, ph));
+    canvas::append_values(d.values[g], in.x_values[i], in.y_values[i]);
   }
   std::optional<CurvePoints> curve;
   if (in.show_regression)
@@ -101,71 +92,23 @@ std::string scatter_render_canvas(const CanvasScatterInput& in) {
 
   const uint64_t id = html::next_page_id();
   std::string out;
-  out.reserve(n * 16 / 3 + 12000);
+  out.reserve(n * 80 / 3 + 16000);
   html::html_write_page_head(out, in.title, id);
-  canvas::write_open(out, {id, 56, 36, pw, ph, W, H, x_min, y_min, rx, ry, !kept});
-  out.append(",N=");
-  push_u64(out, n);
-  out.append(";var hidden={};");
-  out.append(canvas::kDecoder);
-  canvas::write_groups(out, packed);
-  out.append(",GC=");
-  canvas::quoted_list(out, colours, js_escape_single_quoted);
-  // The legend draws a name of more than 22 bytes cut, with "…" (GS); the
-  // card keeps it whole (GN). Names that fit are both.
-  std::vector<std::string> shown;
-  shown.reserve(names.size());
-  bool any_cut = false;
-  for (const auto& nm : names) {
-    shown.push_back(cut_with_ellipsis(nm, 22));
-    any_cut = any_cut || nm.size() > 22;
-  }
-  out.append(",GN=");
-  canvas::quoted_list(out, names, js_escape_single_quoted);
-  if (any_cut) {
-    out.append(",GS=");
-    canvas::quoted_list(out, shown, js_escape_single_quoted);
-  }
-  out.append(";var GL=");
-  out.push_back(in.gridlines ? '1' : '0');
-  out.append(";var TT=");
-  canvas::quoted(out, in.title, js_escape_single_quoted);
-  out.append(",XL=");
-  canvas::quoted(out, in.x_label, js_escape_single_quoted);
-  out.append(",YL=");
-  canvas::quoted(out, in.y_label, js_escape_single_quoted);
-  out.append(",RC=[");
-  if (curve) {
-    for (size_t k = 0; k < curve->size(); ++k) {
-      if (k) out.push_back(',');
-      push_int(out, (*curve)[k].first);
-      out.push_back(',');
-      push_int(out, (*curve)[k].second);
-    }
-  }
-  out.append("];");
-  if (kept) {
-    out.append(canvas::kDrawFrame);
-  } else {
-    canvas::write_axis_ticks(out, ax, ay, 56, pw, W);
-    out.append(canvas::kDrawFrameTicks);
-  }
-  out.append(canvas::kDrawPoints);
-  out.append(kDrawTail);
-  if (grouped) {
-    const int64_t cx = int64_t{pw} + 74, tx = int64_t{pw} + 85;
-    out.append("ctx.font='11px Arial';ctx.textAlign='left';for(var q=0;q<GD.length;q++){"
-               "ctx.globalAlpha=hidden[q]?0.28:1;ctx.beginPath();ctx.arc(");
-    push_int(out, sat_sum(cx));
-    out.append(",50+22*q,6,0,2*Math.PI);ctx.fillStyle=GC[q];ctx.fill();ctx.globalAlpha=1;ctx.fillStyle='#374151';");
-    out.append(any_cut ? "ctx.fillText(GS[q]||''," : "ctx.fillText(GN[q]||'',");
-    push_int(out, sat_sum(tx));
-    out.append(",55+22*q);}ctx.globalAlpha=1;");
-  }
-  out.append("}draw();");
-  if (grouped) canvas::write_legend_click(out, pw);
-  out.append(canvas::kHover);
-  out.append("})();</script>");
+  canvas::write_open(out, {id, left, 36, pw, ph, W, H, x_min, y_min, rx, ry, !kept, n});
+  d.colours = std::move(colours);
+  d.names = std::move(names);
+  d.gridlines = in.gridlines;
+  d.title = in.title;
+  d.x_label = in.x_label;
+  d.y_label = in.y_label;
+  d.escape = js_escape_single_quoted;
+  if (kept) canvas::write_fifth_ticks(d.ticks, ex, ey);
+  else canvas::write_axis_ticks(d.ticks, ax, ay, left, pw, W);
+  // The curve is placed for the plot's corner at (56, 36).
+  if (curve)
+    for (const auto& [x, y] : *curve) d.curve.emplace_back(sat_sum(int64_t{x} + (left - 56)), y);
+  d.note = "n=" + std::to_string(n);
+  canvas::write_page_script(out, d);
   html::html_write_page_tail(out, id, "[]");
   return out;
 }

@@ -81,7 +81,7 @@ void bubble_map_render_fast_svg(std::string& out, std::span<const double> values
     append_xml_escaped(out, colour);
     out.append("\" fill-opacity=\"0.6\" stroke=\"");
     append_xml_escaped(out, colour);
-    out.append("\" stroke-width=\"1\" class=\"interactive-point\" data-index=\"");
+    out.append("\" stroke-width=\"1\" class=\"interactive-point\" data-idx=\"");
     push_u64(out, i);
     out.append("\"/>");
   }

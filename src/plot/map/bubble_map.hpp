@@ -18,7 +18,7 @@ namespace zq::plot::map {
 std::string bubble_map_render(std::string_view title, std::span<const std::string> labels,
                               std::span<const double> values, int32_t width, int32_t height,
                               const std::vector<html::HoverItem>& hover_items);
-// The map SVG (elements carry data-index); of the values only their count
+// The map SVG (elements carry data-idx); of the values only their count
 // counts; empty without a pair.
 std::string bubble_map_write_svg(std::span<const double> values, std::span<const std::string> labels, int32_t width,
                                  int32_t height);

@@ -224,7 +224,7 @@ std::string map_write_svg(std::span<const std::string> labels, std::span<const d
   MapSvgPlan plan = map_plan_svg(labels, n, width, height, base, per_element);
   std::string out;
   out.reserve(plan.bytes);
-  append(out, plan, values, width, height, "data-index");
+  append(out, plan, values, width, height, "data-idx");
   append_unplaced_note(out, plan, width, height);
   return out;
 }

@@ -83,14 +83,15 @@ using MapSvgAppender = void (*)(std::string& out, const MapSvgPlan& plan, std::s
                                 int32_t width, int32_t height, std::string_view index_attr);
 
 // The interactive page of a map: the SVG is written straight into the page
-// with its elements marked data-idx (the bytes of renaming a data-index SVG),
+// with its elements marked data-idx (as the SVG alone is),
 // and the cards (the given ones when any, else the default cards) as hover
 // JSON. Empty when there is no label/value pair.
 std::string map_build_page(std::string_view title, std::span<const std::string> labels,
                            std::span<const double> values, int32_t width, int32_t height,
                            const std::vector<html::HoverItem>& hover_items, std::string MapSvgLayer::*base,
                            size_t per_element, MapSvgAppender append);
-// The SVG alone, marked data-index; empty without a pair.
+// The SVG alone, its elements marked data-idx, as every card is found;
+// empty without a pair.
 std::string map_write_svg(std::span<const std::string> labels, std::span<const double> values, int32_t width,
                           int32_t height, std::string MapSvgLayer::*base, size_t per_element, MapSvgAppender append);
 

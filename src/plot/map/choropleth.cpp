@@ -69,7 +69,7 @@ void choropleth_render_fast_svg(std::string& out, std::span<const double> values
     push_int(out, r);
     out.append("\" fill=\"");
     push_rgb(out, map_value_color(values[i], max_value));
-    out.append("\" fill-opacity=\"0.85\" stroke=\"white\" stroke-width=\"0.5\" class=\"interactive-point\" data-index=\"");
+    out.append("\" fill-opacity=\"0.85\" stroke=\"white\" stroke-width=\"0.5\" class=\"interactive-point\" data-idx=\"");
     push_u64(out, i);
     out.append("\"/>");
   }

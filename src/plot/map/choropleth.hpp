@@ -18,7 +18,7 @@ namespace zq::plot::map {
 std::string choropleth_render(std::string_view title, std::span<const std::string> labels,
                               std::span<const double> values, int32_t width, int32_t height,
                               const std::vector<html::HoverItem>& hover_items);
-// The map SVG (elements carry data-index); empty without a pair.
+// The map SVG (elements carry data-idx); empty without a pair.
 std::string choropleth_write_svg(std::span<const double> values, std::span<const std::string> labels, int32_t width,
                                  int32_t height);
 void choropleth_render_fast_svg(std::string& out, std::span<const double> values,

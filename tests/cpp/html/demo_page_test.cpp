@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "html/hover.hpp"
+#include "plot/statistical/common/bar_layout_facts.hpp"
 #include "plot/statistical/common/svg_writers.hpp"
 #include "plot/statistical/theme/statistical_theme.hpp"
 
@@ -25,9 +26,13 @@ std::string demo_page() {
   c.plot_width = 480;
   c.plot_height = 300;
   plot::canvas_begin(c, kEvil);
+  const size_t root = c.out.size();
   plot::svg_open_with_plot_area(c.out, c.width, c.height, c.plot_left, c.plot_top, c.plot_width, c.plot_height);
   plot::svg_write_title(c.out, kEvil, 300, 24, c.width);
   const double lo = -10, hi = 70;
+  // The value axis the marks stand on, and a legend: the page lays itself
+  // out again when a series hides.
+  plot::svg_add_value_axis(c.out, root, {lo, hi, false, true});
   plot::svg_write_y_ticks(c, 4, lo, hi, true);
   plot::svg_write_axes(c.out, c.plot_left, c.plot_top, c.plot_width, c.plot_height);
   auto y_of = [&](double v) { return c.plot_top + plot::sat_i32(c.plot_height * (1 - (v - lo) / (hi - lo))); };

@@ -141,7 +141,7 @@ TEST(BarMulticategory, NonFiniteSeriesValueLeavesItsPlaceEmpty) {
   o.series = series;
   const std::string page = bar_render_multicategory(o);
   // Only series y draws, in its own colour and place.
-  EXPECT_EQ(all_matches(page, "<rect data-series=\"(\\d+)\" x=\"\\d+\" y=\"\\d+\" width=\"\\d+\" height=\"\\d+\" "
-                              "fill=\"#f43f5e\"/>"),
+  EXPECT_EQ(all_matches(page, "<rect data-idx=\"\\d+\" data-series=\"(\\d+)\"[^>]* x=\"\\d+\" y=\"\\d+\" width=\"\\d+\" "
+                              "height=\"\\d+\" fill=\"#f43f5e\"/>"),
             (std::vector<std::string>{"1"}));
 }

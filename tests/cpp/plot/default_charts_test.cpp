@@ -256,9 +256,7 @@ TEST(CanvasScatter, GroupsEncodeAsBase64) {
   EXPECT_NE(page.find("GN=['solo','trio','" + std::string(30, 'n') + "','a'],GS=['solo','trio','" +
                       std::string(22, 'n') + "\xE2\x80\xA6','a']"),
             std::string::npos);
-  EXPECT_NE(page.find("ctx.fillText(GS[q]||'',"), std::string::npos);
   EXPECT_NE(page.find(",pW=654,"), std::string::npos);
-  EXPECT_NE(page.find("ctx.arc(728,"), std::string::npos);
 }
 
 TEST(CanvasScatter, HelpersAndSingleColour) {
@@ -285,7 +283,6 @@ TEST(CanvasScatter, HelpersAndSingleColour) {
   EXPECT_NE(page.find("minX=1.8,minY=-3.0,rX=0.4,rY=3.0"), std::string::npos);
   EXPECT_NE(page.find("[0.5,'2.0','center']"), std::string::npos);
   EXPECT_NE(page.find("var YT=[[0.0,'-3.00'],[0.2,'-2.40']"), std::string::npos);
-  EXPECT_EQ(page.find("cv.addEventListener('click'"), std::string::npos);
 }
 
 TEST(BasicCommands, DefaultsAndUnreadableText) {

@@ -65,7 +65,7 @@ TEST(GappedRenderer, CirclesOnFinitePointsOnly) {
   o.show_points = true;
   const std::string page = line_render_gapped(o);
   EXPECT_EQ(page.find("<polyline"), std::string::npos);
-  EXPECT_EQ(matches(page, "<circle cx=\"(\\d+)\""), (std::vector<std::string>{"56", "478", "900"}));
+  EXPECT_EQ(matches(page, "<circle [^>]*cx=\"(\\d+)\""), (std::vector<std::string>{"56", "478", "900"}));
   // All values non-finite: the frame over [0, 1] and no marks.
   const std::vector<double> none = {kNaN, kInf};
   o.values = none;

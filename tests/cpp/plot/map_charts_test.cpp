@@ -129,7 +129,7 @@ TEST(MapFastSvg, ChoroplethGrid) {
   EXPECT_EQ(c[2], "144 0 20 rgb(255,0,0)");
   EXPECT_EQ(c[3], "216 0 4 rgb(0,0,255)");
   EXPECT_EQ(c[44], "288 144 8 rgb(127,255,0)");
-  EXPECT_NE(out.find("class=\"interactive-point\" data-index=\"44\"/>"), std::string::npos);
+  EXPECT_NE(out.find("class=\"interactive-point\" data-idx=\"44\"/>"), std::string::npos);
   std::string none;
   choropleth_render_fast_svg(none, {}, {}, 40, 1440, 720, 0, false);
   EXPECT_EQ(none, "");
@@ -174,15 +174,15 @@ TEST(MapSvg, RingsAndReservation) {
             std::string::npos);
   EXPECT_NE(svg.find("<path d=\"" + d + "\" fill=\"rgb(255,0,0)\" fill-opacity=\"0.85\""), std::string::npos);
 
-  // The page holds the SVG with data-index renamed, and no data-index left.
+  // The page holds the SVG alone as it stands: its cards are found by
+  // data-idx, and no data-index is left.
   for (bool bubbles : {false, true}) {
     std::vector<std::string> some{"FR", "Atlantis", "de"};
     std::vector<double> vals{3, 1, 2};
     std::string alone = bubbles ? bubble_map_write_svg(vals, some, 800, 400) : choropleth_write_svg(vals, some, 800, 400);
     std::string page = bubbles ? bubble_map_render("T", some, vals, 800, 400, {})
                                : choropleth_render("T", some, vals, 800, 400, {});
-    EXPECT_NE(alone.find("data-index=\"2\""), std::string::npos);
-    html::replace_all(alone, "data-index=\"", "data-idx=\"");
+    EXPECT_NE(alone.find("data-idx=\"2\""), std::string::npos);
     EXPECT_NE(page.find(alone), std::string::npos);
     EXPECT_EQ(page.find("data-index="), std::string::npos);
   }

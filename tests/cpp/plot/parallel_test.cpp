@@ -104,6 +104,7 @@ TEST(ParallelKit, DesignEndsBoundAgreesWithTheFullCheck) {
       q.proposal = {e[0], e[1] - e[0], 1, push_fixed1};
       q.font_size = 8;
       q.label_room = room;
+      q.zero_tick = false;
       EXPECT_TRUE(value_axis_checked_in_full(q).kept) << e[0] << " .. " << e[1] << " in " << room << " px";
     }
   }

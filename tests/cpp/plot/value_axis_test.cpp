@@ -202,6 +202,24 @@ TEST(ValueAxis, ProposalKeptOnlyWhileTruthful) {
   x.proposal = {0.0, 123456789, 5, push_x_tick_label};  // 123456k: a long mantissa
   x.extent_px = 748;
   EXPECT_FALSE(value_axis(x).kept);
+  // Data on both sides of zero read from a zero tick: sixths of -3 .. 3
+  // hold one, sixths of -4 .. 3 and fifths of -3 .. 3 do not; an ends-only
+  // scale asks for none.
+  struct ZeroCase {
+    double lo, hi;
+    int32_t count;
+    bool zero_tick, kept;
+  };
+  for (const ZeroCase& c : {ZeroCase{-3, 3, 6, true, true}, ZeroCase{-4, 3, 6, true, false},
+                            ZeroCase{-3, 3, 5, true, false}, ZeroCase{-3, 3, 5, false, true},
+                            ZeroCase{0.5, 3, 5, true, true}}) {
+    ValueAxisRequest z;
+    z.data = finite_range(std::vector<double>{c.lo, c.hi});
+    z.proposal = {c.lo, c.hi - c.lo, c.count, push_fixed2};
+    z.zero_tick = c.zero_tick;
+    EXPECT_EQ(value_axis(z).kept, c.kept) << c.lo << " .. " << c.hi << " in " << c.count;
+    EXPECT_EQ(value_axis_checked_in_full(z).kept, c.kept) << c.lo << " .. " << c.hi << " in " << c.count;
+  }
   // No proposal at all: the general axis.
   ValueAxisRequest none;
   none.data = finite_range(std::vector<double>{1, 2});

@@ -131,10 +131,10 @@ TEST(WaterfallKit, CollectValuesAndPageCloser) {
 TEST(WaterfallRender, NaNValuesDrawAsFalls) {
   const Items it{{"a", "b", "c"}, {10, std::nan(""), 5}};
   const std::string basic = render_waterfall_basic(it.options());
-  EXPECT_NE(basic.find("data-idx=\"1\" data-y=\"0.00\""), std::string::npos);
+  EXPECT_NE(basic.find("data-idx=\"1\" data-slot=\"1\" data-v=\"0.00\" data-y=\"0.00\""), std::string::npos);
   EXPECT_NE(basic.find("fill=\"#f43f5e\""), std::string::npos);
   // After NaN every running total is NaN: the later bar sits at the top, 2 px high.
-  EXPECT_NE(basic.find("data-idx=\"2\" data-y=\"5.00\" data-lbl=\"c\" x=\"609\" y=\"46\" width=\"267\" height=\"2\""),
+  EXPECT_NE(basic.find("data-idx=\"2\" data-slot=\"2\" data-v=\"5.00\" data-y=\"5.00\" data-lbl=\"c\" x=\"609\" y=\"46\" width=\"267\" height=\"2\""),
             std::string::npos);
   // The delta style writes a 0.00% fall for the NaN step and nothing after it.
   const std::string delta = render_waterfall_delta(it.options());

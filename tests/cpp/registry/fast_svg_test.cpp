@@ -23,11 +23,11 @@ TEST(FastSvg, LineAndScatterPoints) {
   EXPECT_EQ(run(scatter_render_svg_fast, {}), "");
   EXPECT_EQ(run(line_render_svg_fast, {0, 10}),
             "<circle cx=\"10\" cy=\"510\" r=\"3\" fill=\"#111\" stroke=\"white\" stroke-width=\"1\" "
-            "class=\"interactive-point\" data-index=\"0\"/>"
+            "class=\"interactive-point\" data-idx=\"0\"/>"
             "<line x1=\"10\" y1=\"510\" x2=\"1010\" y2=\"10\" stroke=\"#222\" stroke-width=\"2\" "
             "class=\"interactive-line\"/>"
             "<circle cx=\"1010\" cy=\"10\" r=\"3\" fill=\"#222\" stroke=\"white\" stroke-width=\"1\" "
-            "class=\"interactive-point\" data-index=\"1\"/>");
+            "class=\"interactive-point\" data-idx=\"1\"/>");
   // Horizontal: values along x from the left edge, points down y.
   EXPECT_NE(run(line_render_svg_fast, {5, 0}, false).find("<line x1=\"510\" y1=\"10\" x2=\"10\" y2=\"510\""),
             std::string::npos);
@@ -37,17 +37,17 @@ TEST(FastSvg, LineAndScatterPoints) {
     const std::string gap = run(line_render_svg_fast, {5, missing, 5, 5});
     EXPECT_EQ(count_of(gap, "<circle"), 3u) << missing;
     EXPECT_EQ(count_of(gap, "<line"), 1u) << missing;
-    EXPECT_EQ(gap.find("data-index=\"1\""), std::string::npos) << missing;
+    EXPECT_EQ(gap.find("data-idx=\"1\""), std::string::npos) << missing;
     EXPECT_EQ(count_of(run(scatter_render_svg_fast, {5, missing}), "<circle"), 1u) << missing;
   }
   EXPECT_EQ(run(scatter_render_svg_fast, {5}),
             "<circle cx=\"10\" cy=\"260\" r=\"4\" fill=\"#111\" stroke=\"white\" stroke-width=\"1\" "
-            "class=\"interactive-point\" data-index=\"0\"/>");
+            "class=\"interactive-point\" data-idx=\"0\"/>");
   // 2000 points in 900 pixels: every second one.
   const std::string many = run(scatter_render_svg_fast, std::vector<double>(2000, 1), true, 900);
   EXPECT_EQ(count_of(many, "<circle"), 1000u);
-  EXPECT_NE(many.find("data-index=\"1998\""), std::string::npos);
-  EXPECT_EQ(many.find("data-index=\"1\""), std::string::npos);
+  EXPECT_NE(many.find("data-idx=\"1998\""), std::string::npos);
+  EXPECT_EQ(many.find("data-idx=\"1\""), std::string::npos);
   EXPECT_EQ(count_of(run(scatter_render_svg_fast, {1, 2, 3}, true, 0), "<circle"), 1u);
 }
 
@@ -55,11 +55,11 @@ TEST(FastSvg, Bars) {
   EXPECT_EQ(run(bar_render_svg_fast, {}), "");
   EXPECT_EQ(run(bar_render_svg_fast, {10}),
             "<rect x=\"210\" y=\"10\" width=\"600\" height=\"500\" fill=\"#111\" stroke=\"#ccc\" "
-            "stroke-width=\"0.5\" class=\"interactive-bar\" data-index=\"0\"/>");
+            "stroke-width=\"0.5\" class=\"interactive-bar\" data-idx=\"0\"/>");
   // A negative bar hangs from the base line (y 510); NaN gets no bar.
   const std::string odd = run(bar_render_svg_fast, {-5, NAN, 5, 0});
   EXPECT_NE(odd.find("x=\"60\" y=\"510\" width=\"150\" height=\"250\" fill=\"#111\""), std::string::npos);
-  EXPECT_EQ(odd.find("data-index=\"1\""), std::string::npos);
+  EXPECT_EQ(odd.find("data-idx=\"1\""), std::string::npos);
   EXPECT_EQ(count_of(odd, "<rect"), 3u);
   EXPECT_NE(odd.find("x=\"560\" y=\"260\" width=\"150\" height=\"250\" fill=\"#111\""), std::string::npos);
   const std::string side = run(bar_render_svg_fast, {-5, 5}, false);
@@ -74,9 +74,9 @@ TEST(FastSvg, Bars) {
   for (int i = 0; i < 10; ++i) ten.push_back("#c" + std::to_string(i));
   std::string out;
   bar_render_svg_fast(out, twelve, ten, 0, 1200, 100, 1, true);
-  EXPECT_NE(out.find("fill=\"#c0\" stroke=\"#ccc\" stroke-width=\"0.5\" class=\"interactive-bar\" data-index=\"10\""),
+  EXPECT_NE(out.find("fill=\"#c0\" stroke=\"#ccc\" stroke-width=\"0.5\" class=\"interactive-bar\" data-idx=\"10\""),
             std::string::npos);
-  EXPECT_NE(out.find("fill=\"#c1\" stroke=\"#ccc\" stroke-width=\"0.5\" class=\"interactive-bar\" data-index=\"11\""),
+  EXPECT_NE(out.find("fill=\"#c1\" stroke=\"#ccc\" stroke-width=\"0.5\" class=\"interactive-bar\" data-idx=\"11\""),
             std::string::npos);
 }
 

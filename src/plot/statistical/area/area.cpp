@@ -72,7 +72,9 @@ std::string area_render(const AreaOptions& o) {
   size_t points;
   if (__builtin_mul_overflow(n, m, &points)) points = SIZE_MAX;
   LineFrame f = series_chart_frame(o.title, o.width, o.height, fold, o.gridlines, o.x_label, o.y_label);
-  f.reserve = line_reserve(points, 60, 16048);
+  f.reserve = line_reserve(points, 72, 16048);
+  f.stacked = o.stacked;
+  f.legend = true;
   ChartCanvas c;
   line_frame_begin(c, f);
   const LineGeometry g = line_geometry(f, n);
@@ -87,8 +89,8 @@ std::string area_render(const AreaOptions& o) {
   MarkWriter w(c.out);
   for (size_t k = m; k-- > 0;) {
     const uint32_t colour = palette_colour(o.palette, k);
-    w.lit("<path data-series=\"").end(put_u64(w.begin(24), k));
-    w.lit("\" d=\"M").i32(g.left).lit(",").i32(zero);
+    open_line_mark(w, "path", {k, m * n + k, lines[k].name, lines[k].values.first(std::min(lines[k].values.size(), n))});
+    w.lit("d=\"M").i32(g.left).lit(",").i32(zero);
     for (size_t i = 0; i < n; ++i) w.end(put_vertex(w.begin(50), g.x(i), y_of(height_of(k, i))));
     if (!o.stacked || k == 0) {
       w.end(put_vertex(w.begin(50), g.x(n - 1), zero));

@@ -4,6 +4,7 @@
 
 #include "plot/statistical/bar/frame.hpp"
 #include "plot/statistical/bar/gradient_bars.hpp"
+#include "plot/statistical/common/bar_layout_facts.hpp"
 #include "plot/statistical/common/glow_filter.hpp"
 #include "plot/statistical/common/gradient_defs.hpp"
 
@@ -32,7 +33,7 @@ std::string bar_render_deluxe(const BarOptions& o, char orientation) {
   const GradientBars g = gradient_bars_of(o, horizontal);
   if (g.n == 0) return {};
   ChartCanvas c;
-  gradient_bars_begin(c, o, g, 18096 + 300 * g.n);
+  gradient_bars_begin(c, o, g, 18096 + 400 * g.n, horizontal);
   write_defs(c.out, o, g.n, horizontal);
   if (!horizontal) svg_write_y_ticks(c, g.axis, o.gridlines);
   {
@@ -41,10 +42,10 @@ std::string bar_render_deluxe(const BarOptions& o, char orientation) {
       for (const AxisTick& t : g.axis.ticks) {
         const int32_t xk = px_add(g.left, sat_i32(g.pw * t.fraction));
         if (o.gridlines) {
-          w.line_open(xk, 38, xk, g.base).lit("\" stroke=\"#1e293b\" stroke-width=\"1\"/>");
+          w.line_open(xk, 38, xk, g.base).lit("\" stroke=\"#1e293b\" stroke-width=\"1\" class=\"zq-gl\"/>");
         }
         w.lit("<text x=\"").i32(xk).lit("\" y=\"").i32(px_add(g.base, 14));
-        w.lit("\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#64748b\">");
+        w.lit("\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#64748b\" class=\"zq-xt\">");
         if (g.axis.kept) w.fixed2(g.vmax * t.fraction);
         else g.axis.write_label(w.out(), t.value);
         w.lit("</text>");
@@ -68,7 +69,7 @@ std::string bar_render_deluxe(const BarOptions& o, char orientation) {
         if (g.fit.draws(i))
           write_fitted_label(w, g.fit, i, o.labels[i],
                              {static_cast<double>(px_add(g.left, -6)), static_cast<double>(px_add(y, int64_t{t / 2} + 4))},
-                             "end", "font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#94a3b8\"");
+                             "end", bar_slot_style(i, "font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#94a3b8\""));
       }
     } else {
       for (size_t i = 0; i < g.n; ++i) {
@@ -76,11 +77,11 @@ std::string bar_render_deluxe(const BarOptions& o, char orientation) {
         const UprightBar b = upright_bar(g, i, v);
         open_gradient_bar(w, g, i, o.labels[i], v, b.x, b.y, b.w, b.h, "dlxg");
         w.lit(" rx=\"5\" filter=\"url(#dlxgf)\"/>");
-        w.lit("<rect x=\"").i32(b.x).lit("\" y=\"").i32(b.y).lit("\" width=\"").i32(b.w);
+        open_bar_follower(w, i).lit(" x=\"").i32(b.x).lit("\" y=\"").i32(b.y).lit("\" width=\"").i32(b.w);
         w.lit("\" height=\"3\" fill=\"#ffffff\" fill-opacity=\"0.25\" rx=\"2\"/>");
         write_label_under_bar(w, g, i, b.cx, o.labels[i]);
         if (b.bh >= 17 && o.show_values)
-          write_value_in_bar(w, g, b.cx, px_add(b.y, 12), "fill=\"#ffffff\" fill-opacity=\"0.85\"", v);
+          write_value_in_bar(w, g, i, b.cx, px_add(b.y, 12), "fill=\"#ffffff\" fill-opacity=\"0.85\"", v);
       }
     }
     write_gradient_bar_axes(w, g, "#64748b", horizontal);

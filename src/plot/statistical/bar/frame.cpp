@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "plot/statistical/bar/bar_options.hpp"
+#include "plot/statistical/common/bar_layout_facts.hpp"
 #include "plot/statistical/common/text_extent.hpp"
 
 namespace zq::plot {
@@ -71,22 +72,26 @@ LabelFit bar_frame_fit_captions_at(BarFrame& f, LabelList labels, double first_a
   return fit;
 }
 
-void write_fitted_caption(MarkWriter& w, const LabelFit& fit, size_t i, int32_t x, int32_t y, std::string_view label) {
+void write_fitted_caption(MarkWriter& w, const LabelFit& fit, size_t i, int32_t x, int32_t y, std::string_view label,
+                          std::optional<size_t> slot) {
   if (fit.kept) {
-    write_category_caption(w, x, y, label);
+    write_category_caption(w, x, y, label, slot);
     return;
   }
   if (!fit.draws(i)) return;
-  write_fitted_label(w, fit, i, label, {static_cast<double>(x), static_cast<double>(y)}, "middle", kCaptionStyle);
+  const std::string style = slot ? bar_slot_style(*slot, kCaptionStyle) : std::string(kCaptionStyle);
+  write_fitted_label(w, fit, i, label, {static_cast<double>(x), static_cast<double>(y)}, "middle", style);
 }
 
-void write_caption_within(MarkWriter& w, int32_t x, int32_t y, std::string_view label, double max_width) {
+void write_caption_within(MarkWriter& w, int32_t x, int32_t y, std::string_view label, double max_width,
+                          std::optional<size_t> slot) {
   if (text_width_estimate(label, 10) <= max_width) {
-    write_category_caption(w, x, y, label);
+    write_category_caption(w, x, y, label, slot);
     return;
   }
-  w.lit("<text x=\"").i32(x).lit("\" y=\"").i32(y);
-  w.lit("\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#475569\">");
+  w.lit("<text x=\"").i32(x).lit("\" y=\"").i32(y).lit("\" text-anchor=\"middle\"");
+  if (slot) w.lit(" data-slot=\"").u64(*slot).lit("\"");
+  w.lit(" font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#475569\">");
   w.xml(shorten_to_width(label, max_width, 10)).lit("<title>").xml(label).lit("</title></text>");
 }
 
@@ -105,9 +110,32 @@ void write_stack_piece(MarkWriter& w, size_t series, int32_t x, int32_t y, int32
   w.lit("\" fill=\"#").hex6(colour).lit("\" stroke=\"#fff\" stroke-width=\"0.5\"/>");
 }
 
-void write_category_caption(MarkWriter& w, int32_t x, int32_t y, std::string_view label) {
-  w.lit("<text x=\"").i32(x).lit("\" y=\"").i32(y);
-  w.lit("\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#475569\">");
+MarkWriter& open_piece_rect(MarkWriter& w, size_t series, const PieceFacts& f) {
+  w.lit("<rect data-idx=\"");
+  w.end(put_u64(w.begin(24), f.idx));
+  w.lit("\" data-series=\"").i32(legend_series_index(series)).lit("\" data-slot=\"");
+  w.end(put_u64(w.begin(24), f.slot));
+  w.lit("\" data-v=\"");
+  push_data_value(w.out(), f.value);
+  // The dash as a character reference keeps the page ASCII (and the str
+  // Python makes of it compact); its value is the same.
+  w.lit("\" data-lbl=\"").xml(f.series_name).lit(" &#8212; ").xml(f.category).lit("\" ");
+  if (f.stack >= 0) w.lit("data-stack=\"").i32(sat_i32(static_cast<double>(f.stack))).lit("\" ");
+  return w;
+}
+
+void write_stack_piece(MarkWriter& w, size_t series, const PieceFacts& facts, int32_t x, int32_t y, int32_t width,
+                       int32_t height, int32_t corner_radius, uint32_t colour) {
+  open_piece_rect(w, series, facts).lit("x=\"").i32(x).lit("\" y=\"").i32(y);
+  w.lit("\" width=\"").i32(width).lit("\" height=\"").i32(height);
+  if (corner_radius > 0) w.lit("\" rx=\"").i32(corner_radius);
+  w.lit("\" fill=\"#").hex6(colour).lit("\" stroke=\"#fff\" stroke-width=\"0.5\"/>");
+}
+
+void write_category_caption(MarkWriter& w, int32_t x, int32_t y, std::string_view label, std::optional<size_t> slot) {
+  w.lit("<text x=\"").i32(x).lit("\" y=\"").i32(y).lit("\" text-anchor=\"middle\"");
+  if (slot) w.lit(" data-slot=\"").u64(*slot).lit("\"");
+  w.lit(" font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#475569\">");
   w.xml(label).lit("</text>");
 }
 

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -58,12 +59,15 @@ LabelFit bar_frame_fit_captions(BarFrame& frame, LabelList labels, double below 
 LabelFit bar_frame_fit_captions_at(BarFrame& frame, LabelList labels, double first_anchor, double pitch,
                                    double below = 0.0);
 
-// write_category_caption as the fit draws caption i (the same bytes when kept).
-void write_fitted_caption(MarkWriter& w, const LabelFit& fit, size_t i, int32_t x, int32_t y, std::string_view label);
+// write_category_caption as the fit draws caption i (the same bytes when kept),
+// tied to its slot when one is given.
+void write_fitted_caption(MarkWriter& w, const LabelFit& fit, size_t i, int32_t x, int32_t y, std::string_view label,
+                          std::optional<size_t> slot = {});
 
 // write_category_caption, the label shortened with an ellipsis (its whole
 // text in a <title>) when it is wider than `max_width`.
-void write_caption_within(MarkWriter& w, int32_t x, int32_t y, std::string_view label, double max_width);
+void write_caption_within(MarkWriter& w, int32_t x, int32_t y, std::string_view label, double max_width,
+                          std::optional<size_t> slot = {});
 
 struct BarOptions;
 
@@ -95,8 +99,27 @@ inline MarkWriter& open_series_rect(MarkWriter& w, size_t s) {
 void write_stack_piece(MarkWriter& w, size_t series, int32_t x, int32_t y, int32_t width, int32_t height,
                        int32_t corner_radius, uint32_t colour);
 
-// The caption under a category: centred at (x, y), the label escaped whole.
-void write_category_caption(MarkWriter& w, int32_t x, int32_t y, std::string_view label);
+// What a piece tells its card and the re-layout: its own index, its slot,
+// its value and its name ("series — category").
+struct PieceFacts {
+  size_t idx = 0;
+  size_t slot = 0;
+  double value = 0.0;
+  std::string_view series_name;
+  std::string_view category;
+  int64_t stack = -1;  // its stack within the slot (grouped stacks), or none
+};
+// "<rect data-idx data-series data-slot data-v data-lbl " then what
+// write_stack_piece writes after its data-series.
+void write_stack_piece(MarkWriter& w, size_t series, const PieceFacts& facts, int32_t x, int32_t y, int32_t width,
+                       int32_t height, int32_t corner_radius, uint32_t colour);
+// The opening "<rect data-idx data-series data-slot data-v data-lbl " alone.
+MarkWriter& open_piece_rect(MarkWriter& w, size_t series, const PieceFacts& facts);
+
+// The caption under a category: centred at (x, y), the label escaped whole,
+// tied to its slot when one is given.
+void write_category_caption(MarkWriter& w, int32_t x, int32_t y, std::string_view label,
+                            std::optional<size_t> slot = {});
 
 // Plain pixel arithmetic in 64 bits, clamped to the 32-bit range.
 inline int32_t px_add(int32_t a, int64_t b) { return sat_sum(int64_t{a} + b); }

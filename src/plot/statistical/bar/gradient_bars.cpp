@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "plot/statistical/bar/frame.hpp"
+#include "plot/statistical/common/bar_layout_facts.hpp"
 
 namespace zq::plot {
 
@@ -53,7 +54,7 @@ GradientBars gradient_bars_of(const BarOptions& o, bool horizontal) {
   return g;
 }
 
-void gradient_bars_begin(ChartCanvas& c, const BarOptions& o, const GradientBars& g, size_t reserve) {
+void gradient_bars_begin(ChartCanvas& c, const BarOptions& o, const GradientBars& g, size_t reserve, bool horizontal) {
   c.width = o.width;
   c.height = o.height;
   c.plot_left = g.left;
@@ -61,7 +62,11 @@ void gradient_bars_begin(ChartCanvas& c, const BarOptions& o, const GradientBars
   c.plot_width = g.pw;
   c.plot_height = g.ph;
   canvas_begin(c, o.title, reserve);
-  svg_open(c.out, o.width, o.height);
+  const size_t root = c.out.size();
+  svg_open_with_plot_area(c.out, o.width, o.height, g.left, 38, g.pw, g.ph);
+  svg_add_bar_layout(c.out, root,
+                     {horizontal, BarLayoutMode::Plain, g.axis.kept ? 0.0 : g.axis.min,
+                      g.axis.kept ? g.vmax : g.axis.max});
   svg_write_title(c.out, o.title, px_add(g.left, g.pw / 2), 26, c.width);
 }
 
@@ -92,8 +97,7 @@ UprightBar upright_bar(const GradientBars& g, size_t i, double v) {
 
 void open_gradient_bar(MarkWriter& w, const GradientBars& g, size_t i, std::string_view label, double v, int32_t x,
                        int32_t y, int32_t width, int32_t height, std::string_view gradient) {
-  w.lit("<rect data-idx=\"");
-  w.end(put_u64(w.begin(24), i));
+  w.lit("<rect data-idx=\"").u64(i).lit("\" data-series=\"").u64(i).lit("\" data-slot=\"").u64(i);
   w.lit("\" data-lbl=\"").xml(label).lit("\" data-y=\"");
   if (g.axis.kept) push_kept_data_value(w.out(), v);
   else push_data_value(w.out(), v);
@@ -108,12 +112,12 @@ void write_label_under_bar(MarkWriter& w, const GradientBars& g, size_t i, int32
   // Slanted labels hang 5 px lower, clear of the lowest y tick text.
   const int32_t y = px_add(g.base, g.fit.rotated ? 19 : 14);
   write_fitted_label(w, g.fit, i, label, {static_cast<double>(cx), static_cast<double>(y)}, "middle",
-                     "font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#94a3b8\"");
+                     bar_slot_style(i, "font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#94a3b8\""));
 }
 
-void write_value_in_bar(MarkWriter& w, const GradientBars& g, int32_t cx, int32_t y, std::string_view paint,
-                        double v) {
-  w.lit("<text x=\"").i32(cx).lit("\" y=\"").i32(y);
+void write_value_in_bar(MarkWriter& w, const GradientBars& g, size_t i, int32_t cx, int32_t y,
+                        std::string_view paint, double v) {
+  w.lit("<text data-of=\"").u64(i).lit("\" x=\"").i32(cx).lit("\" y=\"").i32(y);
   w.lit("\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"9\" ").text(paint).lit(">");
   if (g.axis.kept) w.fixed2(v);
   else push_axis_number(w.out(), v);
@@ -121,12 +125,12 @@ void write_value_in_bar(MarkWriter& w, const GradientBars& g, int32_t cx, int32_
 }
 
 void write_gradient_bar_axes(MarkWriter& w, const GradientBars& g, std::string_view stroke, bool horizontal) {
-  auto line = [&](int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+  auto line = [&](int32_t x1, int32_t y1, int32_t x2, int32_t y2, std::string_view cls) {
     w.line_open(x1, y1, x2, y2);
-    w.lit("\" stroke=\"").text(stroke).lit("\" stroke-width=\"1.5\"/>");
+    w.lit("\" stroke=\"").text(stroke).lit("\" stroke-width=\"1.5\" class=\"").text(cls).lit("\"/>");
   };
-  line(g.left, 38, g.left, g.base);
-  line(g.left, g.base, px_add(g.left, g.pw), g.base);
+  line(g.left, 38, g.left, g.base, "zq-ax-y");
+  line(g.left, g.base, px_add(g.left, g.pw), g.base, "zq-ax-x");
   if (g.axis.kept || !(g.axis.min < 0.0)) return;
   const int32_t z = g.axis.zero_offset(horizontal ? g.pw : g.ph);
   if (horizontal) w.line_open(px_add(g.left, z), 38, px_add(g.left, z), g.base);

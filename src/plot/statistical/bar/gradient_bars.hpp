@@ -27,8 +27,10 @@ struct GradientBars {
 
 GradientBars gradient_bars_of(const BarOptions& options, bool horizontal = false);
 
-// Page head, plain SVG root and title; the canvas holds the plot area.
-void gradient_bars_begin(ChartCanvas& canvas, const BarOptions& options, const GradientBars& bars, size_t reserve);
+// Page head, SVG root with its plot area and bar layout facts, and title;
+// the canvas holds the plot area.
+void gradient_bars_begin(ChartCanvas& canvas, const BarOptions& options, const GradientBars& bars, size_t reserve,
+                         bool horizontal = false);
 
 // Bar i's base colour: the palette, else the single colour, else `defaults`.
 uint32_t gradient_bar_colour(const BarOptions& options, size_t i, std::span<const uint32_t> defaults);
@@ -40,8 +42,8 @@ struct UprightBar {
 };
 UprightBar upright_bar(const GradientBars& bars, size_t i, double v);
 
-// "<rect data-idx data-lbl data-y x y width height fill="url(#{gradient}{i})"",
-// left open for the style's own attributes.
+// "<rect data-idx data-series data-slot data-lbl data-y x y width height
+// fill="url(#{gradient}{i})"", left open for the style's own attributes.
 void open_gradient_bar(MarkWriter& w, const GradientBars& bars, size_t i, std::string_view label, double v, int32_t x,
                        int32_t y, int32_t width, int32_t height, std::string_view gradient);
 
@@ -49,10 +51,13 @@ void open_gradient_bar(MarkWriter& w, const GradientBars& bars, size_t i, std::s
 // the fit draws it.
 void write_label_under_bar(MarkWriter& w, const GradientBars& bars, size_t i, int32_t cx, std::string_view label);
 
-// The value printed inside an upright bar at (cx, y): font-size 9 and the
+// The value printed inside upright bar i at (cx, y): font-size 9 and the
 // style's own paint attributes.
-void write_value_in_bar(MarkWriter& w, const GradientBars& bars, int32_t cx, int32_t y, std::string_view paint,
-                        double v);
+void write_value_in_bar(MarkWriter& w, const GradientBars& bars, size_t i, int32_t cx, int32_t y,
+                        std::string_view paint, double v);
+
+// "<rect data-of="i"": the opening of a shape that goes with bar i.
+inline MarkWriter& open_bar_follower(MarkWriter& w, size_t i) { return w.lit("<rect data-of=\"").u64(i).lit("\""); }
 
 // The y axis from (left, 38) down to the baseline, then the x axis, and
 // the zero line of a general axis across 0 (upright bars only).

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "plot/statistical/bar/frame.hpp"
+#include "plot/statistical/common/bar_layout_facts.hpp"
 
 namespace zq::plot {
 
@@ -74,7 +75,10 @@ std::string bar_render_grouped_stacked(const BarOptions& o) {
   const LabelFit fit = bar_frame_fit_captions(f, LabelList{o.category_labels, {}});
   f.axis = &axis;
   ChartCanvas c;
-  bar_frame_begin(c, f, S * n * 220 + 18096);
+  bar_frame_begin(c, f, S * n * 300 + 18096);
+  // Stacks side by side in each slot, and their legend at once.
+  svg_add_bar_layout(c.out, c.out.find("<svg"),
+                     {false, BarLayoutMode::Stacks, axis.kept ? 0.0 : axis.min, axis.kept ? axis_max : axis.max, true});
 
   // Pieces from the axis' top in pixels: positive ones pile up from the
   // zero line, negative ones down from it.
@@ -101,18 +105,20 @@ std::string bar_render_grouped_stacked(const BarOptions& o) {
           if (counts(v)) {
             const int32_t y = px_add(f.top, sat_i32((top_value - sum - v) / span * ph));
             const int32_t h = std::max(1, sat_i32(v / span * ph));
-            write_stack_piece(w, s, x, y, bw, h, o.corner_radius, palette_colour(o.palette, s));
+            const PieceFacts facts{i * S + s, i, v, o.series[s].name, o.category_labels[i], static_cast<int64_t>(g)};
+            write_stack_piece(w, s, facts, x, y, bw, h, o.corner_radius, palette_colour(o.palette, s));
             sum += v;
           } else {
             const int32_t y = px_add(f.top, sat_i32((top_value - below) / span * ph));
             const int32_t h = std::max(1, sat_i32(-v / span * ph));
-            write_stack_piece(w, s, x, y, bw, h, o.corner_radius, palette_colour(o.palette, s));
+            const PieceFacts facts{i * S + s, i, v, o.series[s].name, o.category_labels[i], static_cast<int64_t>(g)};
+            write_stack_piece(w, s, facts, x, y, bw, h, o.corner_radius, palette_colour(o.palette, s));
             below += v;
           }
         }
       }
       const int32_t lx = px_add(f.left, sat_i32(static_cast<double>(i) * slot + slot / 2));
-      write_fitted_caption(w, fit, i, lx, label_y, o.category_labels[i]);
+      write_fitted_caption(w, fit, i, lx, label_y, o.category_labels[i], i);
     }
   }
   svg_write_legend(c, series_name_views(o.series), o.palette, o.legend_position);

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "plot/statistical/bar/frame.hpp"
+#include "plot/statistical/common/bar_layout_facts.hpp"
 #include "plot/statistical/common/text_extent.hpp"
 
 namespace zq::plot {
@@ -72,7 +73,9 @@ std::string bar_render_marimekko(const BarOptions& o) {
     fit = bar_frame_fit_captions_at(f, LabelList{o.category_labels, {}}, columns[0].centre(), std::max(pitch, 1.0));
   }
   ChartCanvas c;
-  bar_frame_begin(c, f, 18096 + 220 * n * S);
+  bar_frame_begin(c, f, 18096 + 300 * n * S);
+  // Shares of each column's total on a 0-100 axis, and their legend at once.
+  svg_add_bar_layout(c.out, c.out.find("<svg"), {false, BarLayoutMode::Share, 0.0, 100.0, true});
 
   const double ph = f.plot_height;
   const int32_t B = px_add(f.top, f.plot_height);
@@ -94,11 +97,13 @@ std::string bar_render_marimekko(const BarOptions& o) {
         const int32_t y1 = sat_i32((1.0 - acc / t) * ph);
         const int32_t h = sat_sum(int64_t{y0} - y1);
         const int32_t y = px_add(f.top, y1);
-        open_series_rect(w, s).lit("x=\"").i32(x).lit("\" y=\"").i32(y).lit("\" width=\"").i32(std::max(cw, 1));
+        const PieceFacts facts{i * S + s, i, v, o.series[s].name, o.category_labels[i]};
+        open_piece_rect(w, s, facts).lit("x=\"").i32(x).lit("\" y=\"").i32(y).lit("\" width=\"").i32(std::max(cw, 1));
         w.lit("\" height=\"").i32(std::max(h, 1)).lit("\" fill=\"#").hex6(palette_colour(o.palette, s));
         w.lit("\" stroke=\"#fff\" stroke-width=\"1\"/>");
         if (captions && h >= 18) {
-          w.lit("<text data-series=\"").i32(legend_series_index(s)).lit("\" x=\"").i32(cx);
+          w.lit("<text data-series=\"").i32(legend_series_index(s)).lit("\" data-of=\"").u64(facts.idx);
+          w.lit("\" x=\"").i32(cx);
           w.lit("\" y=\"").i32(px_add(y, int64_t{std::max(h, 1) / 2} + 3));
           w.lit("\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#fff\" "
                 "font-weight=\"600\">");
@@ -106,17 +111,17 @@ std::string bar_render_marimekko(const BarOptions& o) {
         }
       }
       if (!within) {
-        write_fitted_caption(w, fit, i, cx, px_add(B, 16), o.category_labels[i]);
+        write_fitted_caption(w, fit, i, cx, px_add(B, 16), o.category_labels[i], i);
         continue;
       }
       // Each caption within its own column.
-      write_caption_within(w, cx, px_add(B, 16), o.category_labels[i], static_cast<double>(cw) - 3);
+      write_caption_within(w, cx, px_add(B, 16), o.category_labels[i], static_cast<double>(cw) - 3, i);
       // The width under its caption while it fits its column.
       std::string width_text = "w=";
       push_fixed2(width_text, a[i]);
       if (text_width_estimate(width_text, 9) <= static_cast<double>(cw) - 3) {
-        w.lit("<text x=\"").i32(cx).lit("\" y=\"").i32(px_add(B, 28));
-        w.lit("\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#94a3b8\">");
+        w.lit("<text x=\"").i32(cx).lit("\" y=\"").i32(px_add(B, 28)).lit("\" text-anchor=\"middle\" data-slot=\"").u64(i);
+        w.lit("\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#94a3b8\">");
         w.text(width_text).lit("</text>");
       }
     }

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "plot/statistical/bar/frame.hpp"
+#include "plot/statistical/common/bar_layout_facts.hpp"
 
 namespace zq::plot {
 
@@ -53,15 +54,27 @@ std::string bar_render_multicategory(const BarOptions& o) {
   const int64_t row = fit.rotated ? sat_i32(std::ceil(fit.used_room)) : 0;
   f.axis = &axis;
   ChartCanvas c;
-  bar_frame_begin(c, f, 18096 + 200 * n * std::max<size_t>(S, 1));
+  bar_frame_begin(c, f, 18096 + 300 * n * std::max<size_t>(S, 1));
+  // The series side by side in each slot (with their legend), or one bar a
+  // slot whose legend entries are its categories.
+  svg_add_bar_layout(c.out, c.out.find("<svg"),
+                     {false, series_form ? BarLayoutMode::Group : BarLayoutMode::Plain, axis.kept ? 0.0 : axis.min,
+                      axis.kept ? ymax : axis.max, series_form});
 
   const double ph = f.plot_height;
   const int32_t B = px_add(f.top, f.plot_height);
   const double slot = static_cast<double>(f.plot_width) / static_cast<double>(n);
-  // Only the series form has a legend, so only its bars carry their series.
-  auto rect = [&](MarkWriter& w, std::optional<size_t> series, int32_t x, double v, int32_t width, uint32_t colour) {
-    if (series) open_series_rect(w, *series).lit("x=\"");
-    else w.lit("<rect x=\"");
+  // Every bar carries its card, its slot and its value; in the series form
+  // its series and name too, in the values form its category.
+  auto rect = [&](MarkWriter& w, std::optional<size_t> series, size_t i, int32_t x, double v, int32_t width,
+                  uint32_t colour) {
+    if (series) {
+      open_piece_rect(w, *series, {i * S + *series, i, v, o.series[*series].name, o.category_labels[i]}).lit("x=\"");
+    } else {
+      w.lit("<rect data-idx=\"").u64(i).lit("\" data-series=\"").u64(i).lit("\" data-slot=\"").u64(i);
+      w.lit("\" data-v=\"").end(put_data_value(w.begin(kDataValueRoom), v));
+      w.lit("\" data-lbl=\"").xml(o.category_labels[i]).lit("\" x=\"");
+    }
     int32_t y, h;
     if (axis.kept) {
       h = bar_height(v, ymax, ph);
@@ -88,13 +101,13 @@ std::string bar_render_multicategory(const BarOptions& o) {
           const double v = i < vals.size() ? vals[i] : 0.0;
           if (!std::isfinite(v)) continue;
           const int32_t x = sat_sum(int64_t{cx} - g + static_cast<int64_t>(k) * p);
-          rect(w, k, x, v, std::max(sat_sum(int64_t{p} - 2), 1), palette_colour(o.palette, k));
+          rect(w, k, i, x, v, std::max(sat_sum(int64_t{p} - 2), 1), palette_colour(o.palette, k));
         }
       } else {
         const double v = i < o.values.size() ? o.values[i] : 0.0;
-        rect(w, std::nullopt, px_add(cx, -int64_t{w1 / 2}), v, w1, palette_colour(o.palette, i));
+        rect(w, std::nullopt, i, px_add(cx, -int64_t{w1 / 2}), v, w1, palette_colour(o.palette, i));
       }
-      write_fitted_caption(w, fit, i, cx, px_add(B, 16), o.category_labels[i]);
+      write_fitted_caption(w, fit, i, cx, px_add(B, 16), o.category_labels[i], i);
     }
     auto super_of = [&](size_t i) -> std::string_view {
       return i < o.super_categories.size() ? std::string_view(o.super_categories[i]) : std::string_view();
@@ -106,8 +119,10 @@ std::string bar_render_multicategory(const BarOptions& o) {
       const int32_t xs = px_add(f.left, sat_i32(static_cast<double>(s) * slot));
       const int32_t xe = px_add(f.left, sat_i32(static_cast<double>(e) * slot));
       const int32_t ly = px_add(B, 32 + row);
-      w.line_open(px_add(xs, 4), ly, px_add(xe, -4), ly).lit("\" stroke=\"#94a3b8\" stroke-width=\"1\"/>");
-      w.lit("<text x=\"").i32(sat_sum((int64_t{xs} + xe) / 2)).lit("\" y=\"").i32(px_add(B, 50 + row));
+      // A super-category spans its slots as drawn: the layout hides it while
+      // the slots stand otherwise.
+      w.line_open(px_add(xs, 4), ly, px_add(xe, -4), ly).lit("\" stroke=\"#94a3b8\" stroke-width=\"1\" data-span=\"1\"/>");
+      w.lit("<text data-span=\"1\" x=\"").i32(sat_sum((int64_t{xs} + xe) / 2)).lit("\" y=\"").i32(px_add(B, 50 + row));
       w.lit("\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"11\" font-weight=\"600\" "
             "fill=\"#334155\">");
       w.xml(name).lit("</text>");

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "plot/statistical/bar/frame.hpp"
+#include "plot/statistical/common/bar_layout_facts.hpp"
 #include "plot/statistical/common/text_extent.hpp"
 #include "plot/statistical/common/value_axis.hpp"
 #include "plot/statistical/common/value_text.hpp"
@@ -135,8 +136,11 @@ std::string bar_render_pictogram(const BarOptions& o) {
   c.plot_top = 60;
   c.plot_width = pw;
   c.plot_height = ph;
-  canvas_begin(c, o.title, n * 800 + total * 72 + 18096);
+  canvas_begin(c, o.title, n * 1000 + total * 72 + 18096);
+  const size_t root = c.out.size();
   svg_open_with_plot_area(c.out, W, H, 60, 60, pw, ph);
+  // Each category's icons move as one group when the picture is laid out again.
+  svg_add_bar_layout(c.out, root, {false, BarLayoutMode::Icons, 0.0, 1.0});
   svg_write_title(c.out, o.title, px_add(60, pw / 2), 26, c.width);
   {
     MarkWriter w(c.out);
@@ -147,6 +151,13 @@ std::string bar_render_pictogram(const BarOptions& o) {
     int64_t x0 = 60 + pitch / 2;
     for (size_t i = 0; i < n; ++i) {
       const uint32_t colour = o.color_hex != 0 ? o.color_hex : palette_colour(o.palette, i);
+      // The group carries the category's card and its slot; a clear
+      // box spans its columns, icons or none.
+      w.lit("<g data-idx=\"").u64(i).lit("\" data-slot=\"").u64(i).lit("\" data-v=\"");
+      w.end(put_data_value(w.begin(kDataValueRoom), o.values[i]));
+      w.lit("\" data-lbl=\"").xml(o.labels[i]).lit("\" fill=\"#").hex6(colour).lit("\"><rect x=\"");
+      w.i32(sat_sum(x0)).lit("\" y=\"").i32(sat_sum(bottom - col_h)).lit("\" width=\"").i32(sat_mul(pitch, cols[i]));
+      w.lit("\" height=\"").i32(sat_sum(col_h)).lit("\" fill=\"transparent\"/>");
       int64_t left = icons[i];
       for (int32_t col = 0; col < cols[i] && left > 0; ++col) {
         const int64_t k_c = std::min<int64_t>(per_col, left);
@@ -168,13 +179,16 @@ std::string bar_render_pictogram(const BarOptions& o) {
         }
         left -= k_c;
       }
+      w.lit("</g>");
       const int32_t lx = sat_sum(x0 + sat_mul(pitch, cols[i]) / 2);
-      w.lit("<text x=\"").i32(lx).lit("\" y=\"56\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" "
-                                      "font-size=\"11\" font-weight=\"700\" fill=\"#1f2937\">");
+      w.lit("<text data-of=\"").u64(i).lit("\" x=\"").i32(lx);
+      w.lit("\" y=\"56\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"11\" font-weight=\"700\" "
+            "fill=\"#1f2937\">");
       write_value(w, value_form, o.values[i]);
       w.lit("</text>");
       // Each caption within its icons' columns and the gap after them.
-      write_caption_within(w, lx, label_y, o.labels[i], static_cast<double>(sat_mul(pitch, int64_t{cols[i]} + 1)) - 3);
+      write_caption_within(w, lx, label_y, o.labels[i], static_cast<double>(sat_mul(pitch, int64_t{cols[i]} + 1)) - 3,
+                           i);
       x0 = sat_mul(pitch, int64_t{cols[i]} + 1) + x0;
     }
   }

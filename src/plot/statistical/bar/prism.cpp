@@ -48,7 +48,8 @@ std::string bar_render_prism(const BarOptions& o) {
         w.lit(" x=\"").i32(b.x).lit("\" y=\"").i32(b.y).lit("\" width=\"").i32(width).lit("\" height=\"").i32(b.h);
       };
       open_gradient_bar(w, g, i, o.labels[i], v, b.x, b.y, b.w, b.h, "prsmg");
-      w.lit(" rx=\"3\"/><rect");
+      w.lit(" rx=\"3\"/>");
+      open_bar_follower(w, i);
       box(b.w);
       w.lit("\" fill=\"url(#prsmfacet");
       w.end(put_u64(w.begin(24), i));
@@ -56,17 +57,17 @@ std::string bar_render_prism(const BarOptions& o) {
       if (b.bh > 10) {
         const int32_t y2 = px_add(b.y, d);
         w.line_open(px_add(b.x, d), b.y, b.x, y2)
-            .lit("\" stroke=\"#ffffff\" stroke-width=\"0.7\" stroke-opacity=\"0.4\"/>");
+            .lit("\" stroke=\"#ffffff\" stroke-width=\"0.7\" stroke-opacity=\"0.4\" data-of=\"").u64(i).lit("\"/>");
         const int32_t right = px_add(b.x, b.bw);
         w.line_open(px_add(right, -int64_t{d}), b.y, right, y2)
-            .lit("\" stroke=\"#ffffff\" stroke-width=\"0.7\" stroke-opacity=\"0.25\"/>");
+            .lit("\" stroke=\"#ffffff\" stroke-width=\"0.7\" stroke-opacity=\"0.25\" data-of=\"").u64(i).lit("\"/>");
       }
-      w.lit("<rect");
+      open_bar_follower(w, i);
       box(hw);
       w.lit("\" fill=\"#ffffff\" fill-opacity=\"0.08\" rx=\"3\" filter=\"url(#prsmf)\"/>");
       write_label_under_bar(w, g, i, b.cx, o.labels[i]);
       if (b.bh >= 17 && o.show_values)
-        write_value_in_bar(w, g, b.cx, px_add(b.y, 14), "font-weight=\"600\" fill=\"#1e293b\"", v);
+        write_value_in_bar(w, g, i, b.cx, px_add(b.y, 14), "font-weight=\"600\" fill=\"#1e293b\"", v);
     }
     write_gradient_bar_axes(w, g, "#cbd5e1");
   }

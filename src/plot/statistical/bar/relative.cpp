@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "plot/statistical/bar/frame.hpp"
+#include "plot/statistical/common/bar_layout_facts.hpp"
 
 namespace zq::plot {
 
@@ -42,7 +43,10 @@ std::string bar_render_relative(const BarOptions& o) {
   f.axis = &axis;
   f.zero_line = false;
   ChartCanvas c;
-  bar_frame_begin(c, f, C * S * 220 + 18096);
+  bar_frame_begin(c, f, C * S * 280 + 18096);
+  // Stacked pieces from the zero line, and their legend at once.
+  svg_add_bar_layout(c.out, c.out.find("<svg"),
+                     {false, BarLayoutMode::Stack, axis.kept ? ymin : axis.min, axis.kept ? ymax : axis.max, true});
 
   const double top_value = axis.kept ? ymax : axis.min + axis.span;
   const double span = axis.kept ? ymax - ymin : axis.span;
@@ -55,7 +59,7 @@ std::string bar_render_relative(const BarOptions& o) {
   {
   MarkWriter mw(c.out);
   mw.line_open(f.left, zero_y, right, zero_y);
-  mw.lit("\" stroke=\"#94a3b8\" stroke-width=\"1\"/>");
+  mw.lit("\" stroke=\"#94a3b8\" stroke-width=\"1\" class=\"zq-zl\"/>");
   const int32_t label_y = px_add(f.top, int64_t{f.plot_height} + 16);
   for (size_t j = 0; j < C; ++j) {
     const int32_t cx = px_add(f.left, sat_i32(static_cast<double>(j) * slot + 0.5 * slot));
@@ -76,9 +80,10 @@ std::string bar_render_relative(const BarOptions& o) {
       }
       const int32_t top_off = offset(upper);
       const int32_t h = std::max(sat_sum(int64_t{offset(lower)} - top_off), 1);
-      write_stack_piece(mw, s, x, px_add(f.top, top_off), w, h, o.corner_radius, palette_colour(o.palette, s));
+      const PieceFacts facts{j * S + s, j, v, o.series[s].name, o.category_labels[j]};
+      write_stack_piece(mw, s, facts, x, px_add(f.top, top_off), w, h, o.corner_radius, palette_colour(o.palette, s));
     }
-    write_fitted_caption(mw, fit, j, cx, label_y, o.category_labels[j]);
+    write_fitted_caption(mw, fit, j, cx, label_y, o.category_labels[j], j);
   }
   }
   svg_write_legend(c, series_name_views(o.series), o.palette, o.legend_position);

@@ -258,6 +258,8 @@ std::string bar_render_series(const SeriesBarOptions& o) {
         }
         w.lit(" data-series=\"");
         w.end(put_u64(w.begin(24), s));
+        w.lit("\" data-of=\"");
+        w.end(put_u64(w.begin(24), idx));
         w.lit("\" font-family=\"Arial,sans-serif\" font-size=\"8\" fill=\"#1a202c\">").text(value_label).lit("</text>");
       }
     }

@@ -204,6 +204,10 @@ class MarkWriter {
     end(put_int(begin(24), v));
     return *this;
   }
+  MarkWriter& u64(uint64_t v) {
+    end(put_u64(begin(24), v));
+    return *this;
+  }
   MarkWriter& fixed2(double v) {
     end(put_fixed2(begin(24), v));
     return *this;

@@ -157,6 +157,13 @@ bool short_mantissa(std::string_view s) {
   return digits <= 4;
 }
 
+// Whether one of the proposal's ticks is zero.
+bool has_zero_tick(const AxisProposal& p) {
+  if (!(p.span > 0.0) || p.count <= 0) return false;
+  const double k = -p.min / (p.span / p.count);
+  return k > -1e-9 && k < p.count + 1e-9 && std::fabs(k - std::round(k)) <= 1e-9 * std::max(1.0, std::fabs(k));
+}
+
 // Whether a family's ticks cover the data, which fill enough of them, and
 // the zero line of a baseline axis.
 bool proposal_covers(const ValueAxisRequest& q) {
@@ -169,6 +176,8 @@ bool proposal_covers(const ValueAxisRequest& q) {
     const double top = q.baseline ? std::max(q.data.hi, 0.0) : q.data.hi;
     const bool all_zero = q.data.lo == 0.0 && q.data.hi == 0.0;
     if (!(q.baseline && all_zero) && top - lo < kMinFill * p.span) return false;
+    // Data on both sides of zero read from a zero tick.
+    if (q.zero_tick && q.data.lo < 0.0 && q.data.hi > 0.0 && !has_zero_tick(p)) return false;
   }
   return !(q.baseline && (0.0 < p.min - slack || 0.0 > hi + slack));
 }

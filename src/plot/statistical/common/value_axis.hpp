@@ -6,8 +6,9 @@
 // twentieth of it at least (or are all zero), every tick text reads as its
 // own value with at most four digits before its point or suffix, or with
 // thousands separators (10000 and more take k, M, B or 10,000: 20000 and
-// 1980000k are not kept), the texts are distinct, and the widest text
-// fits the room the layout gives it. Otherwise (negative or mixed values, one repeated
+// 1980000k are not kept), the texts are distinct, data on both sides of
+// zero have a tick at zero, and the widest text fits the room the layout
+// gives it. Otherwise (negative or mixed values, one repeated
 // value, 1e-9 or 1e12, a saturated 32-bit label, texts that cross the
 // picture's edge) the axis is the general one: the range from the data's
 // minimum to its maximum, zero included on a baseline axis, widened when it
@@ -103,6 +104,10 @@ struct ValueAxisRequest {
   // short mantissa (see the top of this header); the flag stays for the
   // families that set it.
   bool suffix_from_1e4 = false;
+  // Data on both sides of zero read from a zero tick; off for scales whose
+  // texts stand at fixed places by design rather than at ticks (the ends of
+  // a colour bar or of a parallel axis, a colour legend's steps).
+  bool zero_tick = true;
 };
 
 struct AxisTick {

@@ -39,7 +39,7 @@ ValueTextForm value_text_form(std::span<const double> values);
 // One value on its own in this form: two decimals where they read as the
 // value, else three significant digits (2e-6, 1.23M, 1e18). The page script
 // writes its numbers (cards, re-laid ticks, selection statistics) in the
-// same form (html/number_script).
+// same form (src/html/scripts/number_values.js).
 void push_value_text(std::string& out, double v);
 // The same into p, which has room for 32 bytes (a card's value text, such
 // as a data-kv- attribute, which the card shows as it stands); the end.

@@ -34,6 +34,7 @@ bool two_decimals_hold(double lo, double hi, int32_t count, double room, double 
   q.data.include(lo);
   q.data.include(hi);
   q.proposal = {lo, hi - lo, count, push_fixed2};
+  q.zero_tick = false;
   q.font_size = font;
   q.label_room = room;
   return value_axis(q).kept;

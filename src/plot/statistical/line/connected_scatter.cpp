@@ -14,18 +14,17 @@ std::string line_render_connected_scatter(const LineOptions& o) {
   for (size_t k = 0; k < set.lines.size(); ++k) {
     const LineSeries& line = set.lines[k];
     const uint32_t colour = line_series_colour(o, set.multi, k);
-    // Multi-series mode has a legend: each series' marks carry its number.
-    auto open = [&](const auto& tag) -> MarkWriter& {
-      w.lit(tag);
-      if (set.multi) w.lit(" data-series=\"").i32(legend_series_index(k)).lit("\"");
-      return w;
-    };
-    open("<polyline").lit(" fill=\"none\" stroke=\"#").hex6(colour).lit("\" stroke-width=\"").text(page.width_text);
+    // Every mark carries its series (the legend of multi-series mode toggles
+    // it) and its own card.
+    open_line_mark(w, "polyline", page.mark(k, line.values)).lit("fill=\"none\" stroke=\"#").hex6(colour);
+    w.lit("\" stroke-width=\"").text(page.width_text);
     w.lit("\" stroke-opacity=\"0.7\" stroke-linecap=\"round\" stroke-linejoin=\"round\" points=\"");
     write_point_list(w, set.n, [&](size_t i) { return std::pair{g.x(i), g.y(line.at(i))}; });
     w.lit("\"/>");
     for (size_t i = 0; i < set.n; ++i) {
-      open("<circle").lit(" cx=\"").i32(g.x(i)).lit("\" cy=\"").i32(g.y(line.at(i))).lit("\" r=\"").i32(radius);
+      open_point_mark(w, legend_series_index(k), k * set.n + i, line.at(i), set.multi ? line.name : "", page.label(i),
+                      g.x(i), g.y(line.at(i)));
+      w.lit("r=\"").i32(radius);
       w.lit("\" fill=\"#").hex6(colour).lit("\" stroke=\"#fff\" stroke-width=\"1.5\"/>");
     }
   }

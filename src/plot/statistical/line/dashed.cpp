@@ -19,7 +19,8 @@ std::string line_render_dashed(const LineOptions& o) {
   MarkWriter w(page.canvas.out);
   for (size_t k = 0; k < set.lines.size(); ++k) {
     const LineSeries& line = set.lines[k];
-    w.lit("<polyline fill=\"none\" stroke=\"#").hex6(line_series_colour(o, set.multi, k));
+    open_line_mark(w, "polyline", page.mark(k, line.values)).lit("fill=\"none\" stroke=\"#");
+    w.hex6(line_series_colour(o, set.multi, k));
     w.lit("\" stroke-width=\"").text(page.width_text).lit("\" stroke-dasharray=\"");
     w.xml(one_pattern ? o.dash_pattern : kDashCycle[k % kDashCycle.size()]);
     w.lit("\" stroke-linecap=\"round\" points=\"");

@@ -34,7 +34,7 @@ std::string line_render_filled(const LineOptions& o) {
   const LineSeriesSet set = line_series_set(o);
   const size_t n = set.n;
   if (n < 2) return {};
-  LineStylePage page(o, set, filled_range(set, o.stack_fill), 216, 120);
+  LineStylePage page(o, set, filled_range(set, o.stack_fill), 216, 120, {}, o.stack_fill);
   const LineGeometry& g = page.geometry;
   const int32_t hundredths = sat_i32(100.0 * std::clamp(o.fill_opacity, 0.0, 1.0));  // NaN gives 0
   std::string opacity_text;
@@ -52,12 +52,14 @@ std::string line_render_filled(const LineOptions& o) {
       heights[i] = o.stack_fill ? sat_sum(int64_t{lower[i]} - sat_i32(g.plot_height * v / g.range.span)) : g.y(v);
     }
     const uint32_t colour = line_series_colour(o, set.multi, k);
-    w.lit("<path fill=\"#").hex6(colour).lit("\" fill-opacity=\"").text(opacity_text);
+    open_line_mark(w, "path", page.mark(k, line.values)).lit("fill=\"#").hex6(colour);
+    w.lit("\" fill-opacity=\"").text(opacity_text);
     w.lit("\" stroke=\"none\" d=\"M ").i32(g.left).lit(" ").i32(lower[0]);
     for (size_t i = 0; i < n; ++i) w.end(put_path_point(w.begin(60), g.x(i), heights[i]));
     for (size_t i = n; i-- > 0;) w.end(put_path_point(w.begin(60), g.x(i), lower[i]));
     w.lit(" Z\"/>");
-    w.lit("<polyline fill=\"none\" stroke=\"#").hex6(colour).lit("\" stroke-width=\"").text(page.width_text);
+    open_line_mark(w, "polyline", page.mark(k, line.values)).lit("fill=\"none\" stroke=\"#").hex6(colour);
+    w.lit("\" stroke-width=\"").text(page.width_text);
     w.lit("\" stroke-linecap=\"round\" stroke-linejoin=\"round\" points=\"");
     write_point_list(w, n, [&](size_t i) { return std::pair{g.x(i), heights[i]}; });
     w.lit("\"/>");

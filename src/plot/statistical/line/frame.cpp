@@ -1,5 +1,7 @@
 #include "plot/statistical/line/frame.hpp"
 
+#include "plot/statistical/common/bar_layout_facts.hpp"
+
 #include "plot/statistical/common/palette.hpp"
 #include "plot/statistical/common/text_extent.hpp"
 
@@ -138,7 +140,10 @@ void line_frame_begin(ChartCanvas& c, const LineFrame& f) {
   c.plot_width = f.plot_width;
   c.plot_height = f.plot_height;
   canvas_begin(c, f.title, f.reserve);
+  const size_t root = c.out.size();
   svg_open_with_plot_area(c.out, f.width, f.height, f.left, kLineTop, f.plot_width, f.plot_height);
+  svg_add_value_axis(c.out, root,
+                     {f.axis.min, f.axis.kept ? f.axis.min + f.axis.span : f.axis.max, f.stacked, f.legend});
   const int32_t mid = sat_sum(int64_t{f.plot_width / 2} + f.left);
   svg_write_title(c.out, f.title, mid, 26, c.width);
   if (!f.filters.empty()) svg_write_glow_defs(c.out, f.filters);
@@ -217,14 +222,52 @@ void write_category_labels(MarkWriter& w, std::span<const std::string> labels, s
 }
 
 LineStylePage::LineStylePage(const LineOptions& o, const LineSeriesSet& lines, const ValueRangeFold& fold,
-                             int32_t multi_margin, size_t bytes_per_point, std::span<const GlowFilter> filters)
+                             int32_t multi_margin, size_t bytes_per_point, std::span<const GlowFilter> filters,
+                             bool stacked)
     : options(o),
       set(lines),
-      frame(line_frame_of(o, lines.multi ? multi_margin : 56, fold, line_reserve(lines.n, bytes_per_point, 16048))),
+      frame(line_frame_of(o, lines.multi ? multi_margin : 56, fold,
+                          line_reserve(lines.n, bytes_per_point + 12, 16048))),
       geometry(line_geometry(frame, lines.n)) {
   frame.filters = filters;
+  frame.stacked = stacked;
+  frame.legend = lines.multi;
   line_frame_begin(canvas, frame);
   push_fixed2(width_text, o.stroke_width);
+  next_idx = lines.lines.size() * lines.n;
+}
+
+LineMark LineStylePage::mark(size_t k, std::span<const double> values) {
+  return {legend_series_index(k), next_idx++, set.multi ? set.lines[k].name : std::string_view{},
+          values.first(std::min(values.size(), set.n))};
+}
+
+MarkWriter& open_line_mark(MarkWriter& w, std::string_view tag, const LineMark& m) {
+  w.lit("<").text(tag).lit(" data-series=\"").u64(m.series).lit("\"");
+  if (!m.name.empty()) w.lit(" data-idx=\"").u64(m.idx).lit("\" data-lbl=\"").xml(m.name).lit("\"");
+  if (!m.values.empty()) {
+    w.lit(" data-pts=\"");
+    for (size_t i = 0; i < m.values.size(); ++i) {
+      if (i) w.lit(",");
+      if (std::isfinite(m.values[i])) w.end(put_data_value(w.begin(kDataValueRoom), m.values[i]));
+      else w.lit("NaN");
+    }
+    w.lit("\"");
+  }
+  return w.lit(" ");
+}
+
+MarkWriter& open_point_mark(MarkWriter& w, size_t series, size_t idx, double value, std::string_view name,
+                            std::string_view label, int32_t cx, int32_t cy) {
+  w.lit("<circle data-series=\"").u64(series).lit("\" data-idx=\"").u64(idx).lit("\" data-y=\"");
+  w.end(put_data_value(w.begin(kDataValueRoom), value));
+  w.lit("\" data-lbl=\"");
+  if (!name.empty()) {
+    w.xml(name);
+    if (!label.empty()) w.lit(" \xE2\x80\x94 ");
+  }
+  w.xml(label).lit("\" cx=\"").i32(cx).lit("\" cy=\"").i32(cy).lit("\" ");
+  return w;
 }
 
 std::string LineStylePage::finish(MarkWriter& w, std::span<const uint32_t> legend_palette, CategoryLabelStyle labels) {

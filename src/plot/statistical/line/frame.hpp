@@ -124,6 +124,9 @@ struct LineFrame {
   std::string_view y_label;
   size_t reserve = 0;
   std::span<const GlowFilter> filters;  // <defs> written right after the title
+  // The value axis' layout facts: areas piled in series order, a legend.
+  bool stacked = false;
+  bool legend = false;
 };
 inline constexpr int32_t kLineLeft = 56;
 inline constexpr int32_t kLineTop = 42;
@@ -163,6 +166,23 @@ void write_category_labels(MarkWriter& w, std::span<const std::string> labels, s
 void write_point_label_row(MarkWriter& w, LabelList labels, std::span<const int32_t> xs, double pitch, int32_t y,
                            int32_t width, const CategoryLabelStyle& style, int32_t room_bottom);
 
+// What a line style's mark tells its card and the re-layout: its series,
+// its own card index and title (none without a name), and the values of
+// its points (data-pts; none where the style does not draw them one a point).
+struct LineMark {
+  size_t series = 0;
+  size_t idx = 0;
+  std::string_view name;
+  std::span<const double> values;
+};
+// "<{tag} data-series data-idx data-lbl data-pts " with what `m` has, left
+// open for the style's own attributes.
+MarkWriter& open_line_mark(MarkWriter& w, std::string_view tag, const LineMark& m);
+// "<circle data-series data-idx data-y data-lbl cx cy ": point i of series
+// `series` (named "name — label", or the label alone), left open.
+MarkWriter& open_point_mark(MarkWriter& w, size_t series, size_t idx, double value, std::string_view name,
+                            std::string_view label, int32_t cx, int32_t cy);
+
 // A text reservation of per_point bytes for each of `points` points plus
 // `fixed`, saturating and capped.
 inline size_t line_reserve(size_t points, size_t per_point, size_t fixed) {
@@ -178,7 +198,13 @@ inline size_t thinning_step(size_t n, size_t per) { return std::max<size_t>(1, (
 class LineStylePage {
  public:
   LineStylePage(const LineOptions& o, const LineSeriesSet& set, const ValueRangeFold& fold, int32_t multi_margin,
-                size_t bytes_per_point, std::span<const GlowFilter> filters = {});
+                size_t bytes_per_point, std::span<const GlowFilter> filters = {}, bool stacked = false);
+
+  // Mark k's facts: its own card index after every point's, counted as the
+  // style writes its marks.
+  LineMark mark(size_t k, std::span<const double> values);
+  // The category label of point i (empty past the labels).
+  std::string_view label(size_t i) const { return i < set.labels.size() ? std::string_view(set.labels[i]) : ""; }
 
   // The category labels, the legend in multi-series mode, "</svg>" and the
   // page tail without cards.
@@ -190,6 +216,7 @@ class LineStylePage {
   ChartCanvas canvas;
   LineGeometry geometry;
   std::string width_text;  // `stroke_width` with two decimals
+  size_t next_idx = 0;     // the next line-level card index
 };
 
 

@@ -33,7 +33,8 @@ std::string line_render_gapped(const LineOptions& o) {
     // labels would otherwise run on outside the plot.
     const std::span<const double> drawn = line.values.first(std::min(line.values.size(), set.n));
     for (const auto& [start, end] : gapped_segments(drawn, o.gap_threshold)) {
-      w.lit("<polyline fill=\"none\" stroke=\"#").hex6(colour).lit("\" stroke-width=\"").text(page.width_text);
+      open_line_mark(w, "polyline", page.mark(k, drawn.subspan(start, end - start))).lit("fill=\"none\" stroke=\"#");
+      w.hex6(colour).lit("\" stroke-width=\"").text(page.width_text);
       w.lit("\" stroke-linecap=\"round\" stroke-linejoin=\"round\" points=\"");
       write_point_list(w, end - start, [&](size_t i) { return std::pair{g.x(start + i), g.y(drawn[start + i])}; });
       w.lit("\"/>");
@@ -41,7 +42,9 @@ std::string line_render_gapped(const LineOptions& o) {
     if (!o.show_points) continue;
     for (size_t i = 0; i < drawn.size(); ++i) {
       if (!std::isfinite(drawn[i])) continue;
-      w.lit("<circle cx=\"").i32(g.x(i)).lit("\" cy=\"").i32(g.y(drawn[i])).lit("\" r=\"").i32(o.marker_size);
+      open_point_mark(w, legend_series_index(k), k * set.n + i, drawn[i], set.multi ? line.name : "", page.label(i),
+                      g.x(i), g.y(drawn[i]));
+      w.lit("r=\"").i32(o.marker_size);
       w.lit("\" fill=\"#").hex6(colour).lit("\" stroke=\"#fff\" stroke-width=\"1\"/>");
     }
   }

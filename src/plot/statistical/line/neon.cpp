@@ -38,7 +38,9 @@ std::string line_render_neon(const LineOptions& o) {
   for (size_t k = 0; k < set.lines.size(); ++k) {
     const LineSeries& line = set.lines[k];
     const uint32_t colour = palette[k % palette.size()];
-    w.lit("<path fill=\"#").hex6(colour).lit("\" fill-opacity=\"0.07\" stroke=\"none\" d=\"M ").i32(g.left);
+    const std::span<const double> values = line.values;
+    open_line_mark(w, "path", page.mark(k, values)).lit("fill=\"#").hex6(colour);
+    w.lit("\" fill-opacity=\"0.07\" stroke=\"none\" d=\"M ").i32(g.left);
     w.lit(" ").i32(base);
     for (size_t i = 0; i < n; ++i) {
       pts[i] = {g.x(i), g.y(line.at(i))};
@@ -46,18 +48,22 @@ std::string line_render_neon(const LineOptions& o) {
     }
     w.lit(" L ").i32(right).lit(" ").i32(base).lit(" Z\"/>");
     const auto point = [&](size_t i) { return std::pair{pts[i].x, pts[i].y}; };
-    w.lit("<polyline fill=\"none\" stroke=\"#").hex6(colour).lit(
+    open_line_mark(w, "polyline", page.mark(k, values)).lit("fill=\"none\" stroke=\"#").hex6(colour).lit(
         "\" stroke-width=\"2.5\" stroke-linecap=\"round\" stroke-linejoin=\"round\" stroke-opacity=\"0.35\" "
         "filter=\"url(#nnglw)\" points=\"");
     write_point_list(w, n, point);
-    w.lit("\"/><polyline fill=\"none\" stroke=\"#").hex6(colour).lit(
+    w.lit("\"/>");
+    open_line_mark(w, "polyline", page.mark(k, values)).lit("fill=\"none\" stroke=\"#").hex6(colour).lit(
         "\" stroke-width=\"1.8\" stroke-linecap=\"round\" stroke-linejoin=\"round\" stroke-opacity=\"0.95\" "
         "points=\"");
     write_point_list(w, n, point);
     w.lit("\"/>");
     if (!o.show_points) continue;
-    for (const Point& p : pts) {
-      w.lit("<circle cx=\"").i32(p.x).lit("\" cy=\"").i32(p.y).lit("\" r=\"3\" fill=\"#").hex6(colour);
+    for (size_t i = 0; i < n; ++i) {
+      const Point& p = pts[i];
+      open_point_mark(w, legend_series_index(k), k * n + i, line.at(i), set.multi ? line.name : "", page.label(i), p.x,
+                      p.y);
+      w.lit("r=\"3\" fill=\"#").hex6(colour);
       w.lit("\" fill-opacity=\"1\" filter=\"url(#nndot)\"/>");
     }
   }

@@ -33,7 +33,8 @@ std::string line_render_spline(const LineOptions& o) {
   const uint32_t colour = colour_or_default(o.color_hex);
   const double t = std::clamp(o.spline_tension, 0.0, 1.0) / 6.0;  // NaN stays NaN, as T then gives 0
   MarkWriter w(page.canvas.out);
-  w.lit("<path fill=\"none\" stroke=\"#").hex6(colour).lit("\" stroke-width=\"").text(page.width_text);
+  open_line_mark(w, "path", page.mark(0, o.values)).lit("fill=\"none\" stroke=\"#").hex6(colour);
+  w.lit("\" stroke-width=\"").text(page.width_text);
   w.lit("\" stroke-linecap=\"round\" stroke-linejoin=\"round\" d=\"M ").i32(pts[0].x).lit(" ").i32(pts[0].y);
   for (size_t j = 0; j + 1 < n; ++j) {
     const Point p0 = pts[j == 0 ? 0 : j - 1], p1 = pts[j], p2 = pts[j + 1];
@@ -51,8 +52,10 @@ std::string line_render_spline(const LineOptions& o) {
   }
   w.lit("\"/>");
   if (o.show_points) {
-    for (const Point& p : pts) {
-      w.lit("<circle cx=\"").i32(p.x).lit("\" cy=\"").i32(p.y).lit("\" r=\"").i32(o.marker_size);
+    for (size_t i = 0; i < n; ++i) {
+      const Point& p = pts[i];
+      open_point_mark(w, 0, i, o.values[i], "", page.label(i), p.x, p.y);
+      w.lit("r=\"").i32(o.marker_size);
       w.lit("\" fill=\"#").hex6(colour).lit("\" stroke=\"#fff\" stroke-width=\"1\"/>");
     }
   }

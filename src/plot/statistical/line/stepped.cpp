@@ -31,7 +31,12 @@ std::string line_render_stepped(const LineOptions& o) {
   const StepShape shape = step_shape_of(o.step_shape);
 
   MarkWriter w(page.canvas.out);
-  w.lit("<polyline fill=\"none\" stroke=\"#").hex6(colour).lit("\" stroke-width=\"").text(page.width_text);
+  // The step line draws two or three points a value: its values tell the
+  // re-layout the range only.
+  LineMark line = page.mark(0, {});
+  line.values = std::span<const double>(o.values).first(n);
+  open_line_mark(w, "polyline", line);
+  w.lit("fill=\"none\" stroke=\"#").hex6(colour).lit("\" stroke-width=\"").text(page.width_text);
   w.lit("\" stroke-linecap=\"round\" stroke-linejoin=\"miter\" points=\"");
   int32_t px = g.x(0), py = g.y(o.values[0]);
   w.end(put_point(w.begin(50), true, px, py));
@@ -69,7 +74,8 @@ std::string line_render_stepped(const LineOptions& o) {
   w.lit("\"/>");
   if (o.show_points) {
     for (size_t i = 0; i < n; ++i) {
-      w.lit("<circle cx=\"").i32(g.x(i)).lit("\" cy=\"").i32(g.y(o.values[i])).lit("\" r=\"").i32(o.marker_size);
+      open_point_mark(w, 0, i, o.values[i], "", page.label(i), g.x(i), g.y(o.values[i]));
+      w.lit("r=\"").i32(o.marker_size);
       w.lit("\" fill=\"#").hex6(colour).lit("\" stroke=\"#fff\" stroke-width=\"1\"/>");
     }
   }

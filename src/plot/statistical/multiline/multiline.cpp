@@ -20,7 +20,8 @@ std::string line_render_multiline(const MultilineOptions& o) {
   size_t points;
   if (__builtin_mul_overflow(n, m, &points)) points = SIZE_MAX;
   LineFrame f = series_chart_frame(o.title, o.width, o.height, fold, o.gridlines, o.x_label, o.y_label);
-  f.reserve = line_reserve(points, 80, 16048);
+  f.reserve = line_reserve(points, 96, 16048);
+  f.legend = true;
   ChartCanvas c;
   line_frame_begin(c, f);
   const LineGeometry g = line_geometry(f, n);
@@ -35,8 +36,8 @@ std::string line_render_multiline(const MultilineOptions& o) {
     const SeriesRecord& rec = o.series[order[s]];
     const LineSeries line{rec.name, rec.values};
     const uint32_t colour = palette_colour(o.palette, s);
-    w.lit("<polyline data-series=\"").end(put_u64(w.begin(24), s));
-    w.lit("\" fill=\"none\" stroke=\"#").hex6(colour);
+    open_line_mark(w, "polyline", {s, m * n + s, rec.name, line.values.first(std::min(line.values.size(), n))});
+    w.lit("fill=\"none\" stroke=\"#").hex6(colour);
     w.lit("\" stroke-width=\"2\" stroke-linecap=\"round\" stroke-linejoin=\"round\" points=\"");
     write_point_list(w, n, [&](size_t i) { return std::pair{g.x(i), y_of(line.at(i))}; });
     w.lit("\"/>");

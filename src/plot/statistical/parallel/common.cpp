@@ -88,6 +88,7 @@ std::optional<ParallelRanges> parallel_axis_ranges(const ParallelOptions& o) {
       q.proposal = {r.mins[j], r.maxs[j] - r.mins[j], 1, push_fixed1};
     q.font_size = 8;
     q.label_room = label_room;
+    q.zero_tick = false;
     scale = value_axis(q);
     if (scale.kept) continue;
     // The data themselves decide the general axis, a flat axis included.

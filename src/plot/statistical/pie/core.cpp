@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/text/number_text.hpp"
 #include "plot/statistical/common/label_fit.hpp"
 #include "plot/statistical/common/legend_layout.hpp"
 #include "plot/statistical/common/palette.hpp"
@@ -142,8 +143,8 @@ void write_legend(std::string& out, const PieOptions& options, std::span<const s
   }
   LegendLayoutRequest q;
   q.count = n;
-  q.x = sat_i32(L.frame_left + 0.66 * L.frame_width);
-  q.y = sat_i32(L.frame_top + std::max((L.frame_height - 22.0 * static_cast<double>(n)) / 2, 30.0));
+  q.x = sat_i32(L.legend_placed ? L.legend_x : L.frame_left + 0.66 * L.frame_width);
+  q.y = sat_i32(L.legend_placed ? L.legend_y : pie_legend_top(L.frame_top, L.frame_height, n));
   q.row_pitch = 22;
   q.entry_height = 13;
   q.entry_width = 17.0 + widest;
@@ -162,7 +163,7 @@ void write_legend(std::string& out, const PieOptions& options, std::span<const s
     const size_t room = 320 + (whole ? 6 * labels[i].size() + afters[i].size() : 0);
     char* p = w.begin(std::min(room, MarkWriter::kElementRoom));
     p = put_lit(p, "<g data-legend=\"1\" data-series=\"");
-    p = put_u64(p, i);
+    p = put_u64(p, L.index_offset + i);
     p = put_lit(p, "\"><rect");
     p = put_rect_box(p, x, y, 13, 13);
     p = put_lit(p, " rx=\"3\" fill=\"#");
@@ -195,6 +196,10 @@ void write_legend(std::string& out, const PieOptions& options, std::span<const s
 }  // namespace
 
 double pie_counted_value(double v) { return std::isfinite(v) && v > 0.0 ? v : 0.0; }
+
+double pie_legend_top(double frame_top, double frame_height, size_t rows) {
+  return frame_top + std::max((frame_height - 22.0 * static_cast<double>(rows)) / 2, 30.0);
+}
 
 void pie_write_title(std::string& out, int32_t width, std::string_view title, uint32_t page_background) {
   if (title.empty()) return;
@@ -265,6 +270,17 @@ void pie_write_body(std::string& out, const PieOptions& options, std::span<const
     push_fixed2(stroke, std::max(fits, 0.1));
   }
 
+  // The ring as the page's re-layout reads it: centre, radii, start and
+  // sweep; every slice of the ring carries it.
+  std::string ring_facts;
+  for (double v : {c.x, c.y, R, r}) {
+    push_fixed2(ring_facts, v);
+    ring_facts.push_back(' ');
+  }
+  text::append_shortest_number(ring_facts, L.start_angle);
+  ring_facts.push_back(' ');
+  text::append_shortest_number(ring_facts, s);
+
   std::vector<double> shares(n);
   double a = L.start_angle;
   for (size_t i = 0; i < n; ++i) {
@@ -278,10 +294,16 @@ void pie_write_body(std::string& out, const PieOptions& options, std::span<const
     const Point o = on_circle(c, p * R, m);
 
     out.append("<path data-idx=\"");
-    push_u64(out, i);
+    push_u64(out, L.card_offset + i);
     if (L.series_marks) {
       out.append("\" data-series=\"");
-      push_u64(out, i);
+      push_u64(out, L.index_offset + i);
+    }
+    out.append("\" data-ring=\"");
+    out.append(ring_facts);
+    if (p > 0.0) {
+      out.append("\" data-pull=\"");
+      push_fixed2(out, p * R);
     }
     out.append("\" d=\"");
     push_slice_path(out, o, R, r, a0, a1);
@@ -308,9 +330,12 @@ void pie_write_body(std::string& out, const PieOptions& options, std::span<const
       out.append("<text ");
       if (L.series_marks) {
         out.append("data-series=\"");
-        push_u64(out, i);
+        push_u64(out, L.index_offset + i);
         out.append("\" ");
       }
+      out.append("data-of=\"");
+      push_u64(out, L.card_offset + i);
+      out.append("\" ");
       out.append("x=\"");
       push_fixed2(out, t.x);
       out.append("\" y=\"");
@@ -359,7 +384,7 @@ void pie_write_body(std::string& out, const PieOptions& options, std::span<const
     }
   }
 
-  if (L.show_legend) write_legend(out, options, labels.first(n), values.first(n), shares, L, colour);
+  if (L.show_legend || L.legend_placed) write_legend(out, options, labels.first(n), values.first(n), shares, L, colour);
 }
 
 }  // namespace zq::plot

@@ -34,7 +34,21 @@ struct PieLayout {
   // Slice i and its percentage carry data-series="i", so the legend entry
   // of label i toggles them; off for a ring that no legend entry names.
   bool series_marks = true;
+  // Slice i is series index_offset + i of the page (a second ring numbers
+  // its slices after the first's), and carries card card_offset + i (every
+  // ring and every cell its own cards).
+  uint64_t index_offset = 0;
+  uint64_t card_offset = 0;
+  // Where the legend column starts when it stands elsewhere than right of
+  // this ring's frame (the rings of a nested pie share one column); with
+  // it the legend is written whatever show_legend says.
+  bool legend_placed = false;
+  double legend_x = 0.0;
+  double legend_y = 0.0;
 };
+
+// The top of the legend column of `rows` entries centred in a frame.
+double pie_legend_top(double frame_top, double frame_height, size_t rows);
 
 // What a slice counts for in the total and in its angle: a negative or
 // non-finite value counts 0, so slices never overlap.

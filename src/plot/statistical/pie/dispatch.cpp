@@ -1,5 +1,7 @@
 #include <algorithm>
+#include <vector>
 
+#include "html/hover.hpp"
 #include "html/page.hpp"
 #include "plot/default/common.hpp"
 #include "plot/statistical/pie/renderers.hpp"
@@ -37,6 +39,25 @@ std::string pie_page_around(const PieOptions& o, std::string_view svg) {
   const bool single = sorts_its_slices(o.style) || (o.style != PieStyle::Nested && o.series.empty());
   const size_t n = std::min(o.labels.size(), o.values.size());
   const DrawOrder order = single ? draw_order(n, o.values, o.labels, o.sort_order) : DrawOrder{};
+  // The slices' rings let the page sweep them again over what is shown.
+  std::string marked;
+  if (svg.find(" data-ring=\"") != std::string_view::npos && svg.starts_with("<svg")) {
+    marked.reserve(svg.size() + 20);
+    marked.append("<svg data-zq-pie=\"1\"");
+    marked.append(svg.substr(4));
+    svg = marked;
+  }
+  // Subplot cells number their slices cell after cell; each slice of label
+  // i shows label i's card.
+  if ((o.style == PieStyle::Subplots || o.style == PieStyle::Proportional) && !o.series.empty() &&
+      !o.hover_items.empty()) {
+    const size_t slots = pie_subplot_slots(o);
+    std::vector<html::HoverItem> cells;
+    cells.reserve(slots * o.series.size());
+    for (size_t k = 0; k < o.series.size(); ++k)
+      for (size_t i = 0; i < slots; ++i) cells.push_back(i < o.hover_items.size() ? o.hover_items[i] : html::HoverItem{});
+    return html::html_build_page(o.title, svg, html::hover_items_to_json(cells));
+  }
   return html::html_build_page(o.title, svg, hover_json_in_order(o.hover_items, order, n));
 }
 

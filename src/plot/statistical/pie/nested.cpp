@@ -19,13 +19,23 @@ std::string pie_render_nested(const PieOptions& o) {
   out.reserve(2048);
   svg_open(out, W, H);
   pie_write_title(out, W, o.title, o.page_background);
+  // One legend column for both rings: the outer ring's entries, a gap, the
+  // inner ring's, each ring's slices numbered after the rings before it.
+  const size_t outer_count = std::min(o.labels.size(), o.values.size());
+  const size_t inner_count = std::min(inner_names.size(), o.secondary_values.size());
+  const double legend_x = 0.66 * W;
+  double legend_y = pie_legend_top(top, H - top, outer_count + inner_count + (outer_count && inner_count ? 1 : 0));
   if (!o.values.empty()) {
     PieLayout outer;
     outer.frame_top = top;
     outer.frame_width = W;
     outer.frame_height = H - top;
     outer.inner_ratio = hole;
+    outer.legend_placed = true;
+    outer.legend_x = legend_x;
+    outer.legend_y = legend_y;
     pie_write_body(out, o, o.labels, o.values, {}, outer);
+    legend_y += 22.0 * static_cast<double>(outer_count + 1);
   }
   if (!o.secondary_values.empty()) {
     PieLayout inner;
@@ -39,7 +49,11 @@ std::string pie_render_nested(const PieOptions& o) {
     inner.color_offset = o.values.size();
     inner.pattern_id_offset = static_cast<int64_t>(o.values.size());
     inner.show_legend = false;
-    inner.series_marks = false;
+    inner.index_offset = outer_count;
+    inner.card_offset = outer_count;
+    inner.legend_placed = true;
+    inner.legend_x = legend_x;
+    inner.legend_y = legend_y;
     pie_write_body(out, o, inner_names, o.secondary_values, {}, inner);
   } else if (!o.center_text.empty()) {
     out.append("<text x=\"");

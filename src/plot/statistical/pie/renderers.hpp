@@ -26,6 +26,9 @@ std::string pie_render_nested(const PieOptions& o);
 // The kpi centre number: the total by its size as "4.0K", "2.5M", "3.0B",
 // "150" or "42.0", correctly rounded (ties to even).
 std::string pie_kpi_total_text(double total);
+// The slots of each subplot cell (the labels, else the longest series):
+// cell k's slice i carries card k x slots + i.
+size_t pie_subplot_slots(const PieOptions& o);
 // "S{i+1}" for i in [first, end).
 std::vector<std::string> pie_subplot_default_labels(size_t first, size_t end);
 

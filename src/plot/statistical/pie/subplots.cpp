@@ -85,6 +85,13 @@ std::vector<std::string> pie_subplot_default_labels(size_t first, size_t end) {
   return out;
 }
 
+size_t pie_subplot_slots(const PieOptions& o) {
+  if (!o.labels.empty()) return o.labels.size();
+  size_t longest = 0;
+  for (const auto& s : o.series) longest = std::max(longest, s.size());
+  return longest;
+}
+
 std::string pie_render_subplots(const PieOptions& o) {
   if (o.series.empty()) return pie_render_basic(o);
   size_t longest = 0;
@@ -129,6 +136,7 @@ std::string pie_render_subplots(const PieOptions& o) {
     L.radius_scale = o.proportional ? std::max(std::sqrt(totals[k] / largest), 0.15) : 1.0;
     L.show_legend = false;
     L.show_cell_title = !L.cell_title.empty();
+    L.card_offset = k * names.size();
     pie_write_body(out, o, std::span<const std::string>(names).first(m), series.first(m), {}, L);
   }
   write_shared_legend(out, names, o.palette, W, H, o.page_background);

@@ -16,15 +16,10 @@ constexpr int32_t kYTickGap = 4;
 ValueAxis axis_of(const PointAxisSpec& s, TickLabelWriter label, double label_room, double extent) {
   ValueAxisRequest q;
   // The data with the frame's margins, so that a general axis keeps the
-  // points off its ends; one value stays one (the general axis widens it).
+  // points off its ends, never across zero for values of one sign; one
+  // value stays one (the general axis widens it).
   q.data = s.data;
-  if (!s.data.empty() && s.data.hi > s.data.lo) {
-    const double pad = (s.data.hi - s.data.lo) * s.share;
-    DataRange wide;
-    wide.include(s.data.lo - pad);
-    wide.include(s.data.hi + pad);
-    if (!wide.empty()) q.data = wide;
-  }
+  if (!s.data.empty() && s.data.hi > s.data.lo) q.data = with_air(s.data, s.share);
   q.proposal = {s.lo, s.hi - s.lo, s.count, label};
   q.suffix_from_1e4 = true;
   q.label_room = label_room;
@@ -72,6 +67,7 @@ ScaleEnds colour_bar_ends(double lo, double hi, double room) {
   q.data.include(hi);
   q.proposal = {lo, hi - lo, 1, push_fixed2};
   q.suffix_from_1e4 = true;
+  q.zero_tick = false;
   q.font_size = 10;
   q.label_room = room;
   const ValueAxis axis = value_axis(q);

@@ -25,7 +25,9 @@ std::string render_waterfall_arrowed(const WaterfallOptions& o) {
       const bool up = !l.is_total[i] && l.ordered_values[i] >= 0.0;
       const int64_t base = up ? b.y : int64_t{b.y} + b.height;
       const int64_t tip = up ? base - 8 : base + 8;
-      out.append("<polygon points=\"");
+      out.append("<polygon data-of=\"");
+      push_u64(out, i);
+      out.append("\" points=\"");
       put_point(out, b.cx, tip);
       out.push_back(' ');
       put_point(out, b.cx - a, base);

@@ -1,5 +1,7 @@
 #include "plot/statistical/waterfall/common.hpp"
 
+#include "plot/statistical/common/bar_layout_facts.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -195,8 +197,13 @@ bool ValueTextRun::take(const TextBox& b) {
   return true;
 }
 
-void waterfall_write_svg_header(std::string& out, const WaterfallOptions& o) {
+void waterfall_write_svg_header(std::string& out, const WaterfallOptions& o, const WaterfallLayout* l) {
+  const size_t root = out.size();
   svg_open(out, o.width, o.height);
+  if (l) {
+    svg_add_plot_area(out, root, l->margin_left, l->margin_top, l->plot_width, l->plot_height);
+    svg_add_bar_layout(out, root, {false, BarLayoutMode::Steps, l->value_min, l->value_max});
+  }
   svg_write_plain_title(out, o.width, o.title);
 }
 
@@ -214,20 +221,24 @@ void waterfall_write_value_axis(std::string& out, const WaterfallOptions& o, con
     push_int(out, sat_sum(int64_t{l.margin_left} - 4));
     out.append("\" y=\"");
     push_int(out, sat_sum(int64_t{row} + 4));
-    out.append("\" text-anchor=\"end\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#9ca3af\">");
+    out.append("\" text-anchor=\"end\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#9ca3af\" class=\"zq-yt\">");
     l.axis.write_label(out, t.value);
     out.append("</text>");
   }
   out.append("<line");
   push_line_ends(out, l.margin_left, l.zero_y, right, l.zero_y);
-  out.append(" stroke=\"#cbd5e1\" stroke-width=\"0.8\"/><line");
+  out.append(" stroke=\"#cbd5e1\" stroke-width=\"0.8\" class=\"zq-zl\"/><line");
   push_line_ends(out, l.margin_left, l.margin_top, l.margin_left, sat_sum(int64_t{l.margin_top} + l.plot_height));
-  out.append(" stroke=\"#cbd5e1\" stroke-width=\"1\"/>");
+  out.append(" stroke=\"#cbd5e1\" stroke-width=\"1\" class=\"zq-ax-y\"/>");
 }
 
 char* put_waterfall_bar_open(char* p, const WaterfallLayout& l, size_t i) {
   p = put_lit(p, "<rect data-idx=\"");
   p = put_u64(p, i);
+  p = put_lit(p, "\" data-slot=\"");
+  p = put_u64(p, i);
+  p = l.is_total[i] ? put_lit(p, "\" data-total=\"1\" data-v=\"") : put_lit(p, "\" data-v=\"");
+  p = put_data_value(p, l.ordered_values[i]);
   p = put_lit(p, "\" data-y=\"");
   p = put_data_value(p, l.shown_value(i));
   p = put_lit(p, "\" data-lbl=\"");
@@ -239,6 +250,10 @@ char* put_waterfall_bar_open(char* p, const WaterfallLayout& l, size_t i) {
 void waterfall_write_hover_attrs(std::string& out, const WaterfallLayout& l, size_t i) {
   out.append(" data-idx=\"");
   push_u64(out, i);
+  out.append("\" data-slot=\"");
+  push_u64(out, i);
+  out.append(l.is_total[i] ? "\" data-total=\"1\" data-v=\"" : "\" data-v=\"");
+  push_data_value(out, l.ordered_values[i]);
   out.append("\" data-y=\"");
   // A total's card shows the amount its bar and label show.
   push_data_value(out, l.shown_value(i));
@@ -247,12 +262,14 @@ void waterfall_write_hover_attrs(std::string& out, const WaterfallLayout& l, siz
   out.push_back('"');
 }
 
-void waterfall_write_value_label(std::string& out, const WaterfallLayout& l, ValueTextRun& run, int32_t x,
+void waterfall_write_value_label(std::string& out, const WaterfallLayout& l, ValueTextRun& run, size_t i, int32_t x,
                                  int32_t y, double value) {
   std::string text;
   push_waterfall_value(text, l, value);
   if (!run.fits(text, x, y)) return;
-  out.append("<text x=\"");
+  out.append("<text data-of=\"");
+  push_u64(out, i);
+  out.append(l.is_total[i] ? "\" data-total=\"1\" x=\"" : "\" x=\"");
   push_int(out, x);
   out.append("\" y=\"");
   push_int(out, y);
@@ -268,12 +285,14 @@ void waterfall_write_category_label(std::string& out, const WaterfallLayout& l, 
   if (!l.fit.draws(i)) return;
   MarkWriter w(out);
   write_fitted_label(w, l.fit, i, l.ordered_labels[i], {static_cast<double>(x), static_cast<double>(y)}, "middle",
-                     "font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#6b7280\"");
+                     bar_slot_style(i, "font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#6b7280\""));
 }
 
-void waterfall_write_connector(std::string& out, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-  char buf[192];
-  char* p = put_lit(buf, "<line");
+void waterfall_write_connector(std::string& out, size_t i, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+  char buf[224];
+  char* p = put_lit(buf, "<line data-of=\"");
+  p = put_u64(p, i);
+  p = put_lit(p, "\" data-link=\"1\"");
   p = put_line_ends(p, x1, y1, x2, y2);
   p = put_lit(p, " stroke=\"#cbd5e1\" stroke-width=\"0.8\" stroke-dasharray=\"2,2\"/>");
   out.append(buf, static_cast<size_t>(p - buf));
@@ -313,10 +332,10 @@ void waterfall_write_bar(std::string& out, const WaterfallLayout& l, size_t i, c
 void waterfall_write_bar_tail(std::string& out, const WaterfallOptions& o, const WaterfallLayout& l, size_t i,
                               const WaterfallBar& b, int32_t lift, ValueTextRun& run) {
   if (l.connects(i))
-    waterfall_write_connector(out, sat_sum(int64_t{b.x} + l.bar_width), b.y_end, l.bar_x(i + 1), b.y_end);
+    waterfall_write_connector(out, i, sat_sum(int64_t{b.x} + l.bar_width), b.y_end, l.bar_x(i + 1), b.y_end);
   waterfall_write_category_label(out, l, i, b.cx, l.label_row());
   if (b.raw_height >= 11 && o.show_text)
-    waterfall_write_value_label(out, l, run, b.cx, sat_sum(int64_t{b.y} - lift), l.shown_value(i));
+    waterfall_write_value_label(out, l, run, i, b.cx, sat_sum(int64_t{b.y} - lift), l.shown_value(i));
 }
 
 std::string waterfall_finish_page(std::string svg, const WaterfallOptions& o, const WaterfallLayout& l) {

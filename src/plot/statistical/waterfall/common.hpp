@@ -106,23 +106,29 @@ class ValueTextRun {
   TextBoxes taken_;
 };
 
-void waterfall_write_svg_header(std::string& out, const WaterfallOptions& o);
+// The SVG root and title; for a vertical style its plot area and its steps'
+// layout facts too.
+void waterfall_write_svg_header(std::string& out, const WaterfallOptions& o, const WaterfallLayout* vertical = nullptr);
 void waterfall_write_value_axis(std::string& out, const WaterfallOptions& o, const WaterfallLayout& l);
-// `<rect data-idx="i" data-y="..." data-lbl="..."` of item i into a buffer
+// `<rect data-idx="i" data-slot="i" data-v="..." data-y="..." data-lbl="..."`
+// (and data-total for a total) of item i into a buffer
 // of kWaterfallBarRoom bytes, for a label of kWaterfallBarLabelRoom bytes
 // at most (an escaped byte takes 6); the end.
 inline constexpr size_t kWaterfallBarLabelRoom = 96;
-inline constexpr size_t kWaterfallBarRoom = 6 * kWaterfallBarLabelRoom + 256;
+inline constexpr size_t kWaterfallBarRoom = 6 * kWaterfallBarLabelRoom + 320;
 char* put_waterfall_bar_open(char* p, const WaterfallLayout& l, size_t i);
-// ` data-idx="i" data-y="..." data-lbl="..."` of item i.
+// ` data-idx="i" data-slot="i" data-v="..." data-y="..." data-lbl="..."` of
+// item i: its card shows the amount its bar and label show (data-y), the
+// re-layout reads its step (data-v, data-total).
 void waterfall_write_hover_attrs(std::string& out, const WaterfallLayout& l, size_t i);
-// A value label centred at x; left out where it would cover the run's last.
-void waterfall_write_value_label(std::string& out, const WaterfallLayout& l, ValueTextRun& run, int32_t x,
+// Item i's value label centred at x; left out where it would cover the
+// run's last. It follows its bar (data-of), a total's with its amount.
+void waterfall_write_value_label(std::string& out, const WaterfallLayout& l, ValueTextRun& run, size_t i, int32_t x,
                                  int32_t y, double value);
 // Item i's category label at (x, y) as the layout's label fit draws it.
 void waterfall_write_category_label(std::string& out, const WaterfallLayout& l, size_t i, int32_t x, int32_t y);
-// The dashed grey line between neighbouring items.
-void waterfall_write_connector(std::string& out, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+// The dashed grey line from item i into the next one.
+void waterfall_write_connector(std::string& out, size_t i, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
 // `<rect` with item i's hover attributes and box, closed with the given opacity.
 void waterfall_write_bar(std::string& out, const WaterfallLayout& l, size_t i, const WaterfallBar& b,
                          std::string_view opacity);
@@ -147,7 +153,7 @@ std::string render_waterfall(const WaterfallOptions& o, size_t per_item, bool ve
   if (!l) return {};
   std::string out;
   out.reserve(capped_reserve(l->count, per_item, 2048) + total_bytes(l->ordered_labels));
-  waterfall_write_svg_header(out, o);
+  waterfall_write_svg_header(out, o, vertical ? &*l : nullptr);
   if (vertical) waterfall_write_value_axis(out, o, *l);
   draw(out, *l);
   return waterfall_finish_page(std::move(out), o, *l);

@@ -56,7 +56,10 @@ std::string render_waterfall_delta(const WaterfallOptions& o) {
       if (covers_a_neighbour(l, i, b.cx - half, base - 0.75 * kShareFont, b.cx + half, base + 0.25 * kShareFont))
         continue;
       if (!run.fits(drawn, b.cx, sat_sum(int64_t{b.y} - 4), kShareFont * kBoldWidth)) continue;
-      out.append("<text x=\"");
+      // The share follows its bar and is counted again over the shown steps.
+      out.append("<text data-of=\"");
+      push_u64(out, i);
+      out.append("\" data-delta=\"1\" x=\"");
       push_int(out, b.cx);
       out.append("\" y=\"");
       push_int(out, sat_sum(int64_t{b.y} - 4));

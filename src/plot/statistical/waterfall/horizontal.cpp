@@ -5,6 +5,7 @@
 
 #include "plot/statistical/common/svg_text.hpp"
 #include "plot/statistical/common/text_extent.hpp"
+#include "plot/statistical/common/bar_layout_facts.hpp"
 #include "plot/statistical/waterfall/common.hpp"
 
 namespace zq::plot {
@@ -61,6 +62,12 @@ std::string render_waterfall_horizontal(const WaterfallOptions& given) {
     lq.room = 120;
     const LabelFit fit = fit_labels(l.ordered_labels, lq);
     const int32_t bottom = sat_sum(int64_t{o.height} - 44);
+    // The rows' band (4 px over the first bar, a pitch a row) and the steps'
+    // layout facts along the horizontal value axis.
+    const size_t root = out.find("<svg");
+    svg_add_plot_area(out, root, kLeft, 46, sat_i32(r.plot_width), sat_sum(items * r.pitch));
+    svg_add_bar_layout(out, root,
+                       {true, BarLayoutMode::Steps, axis.min, axis.kept ? axis.min + axis.span : axis.max});
     for (size_t k = 0; k < axis.ticks.size(); ++k) {
       const AxisTick& t = axis.ticks[k];
       const int32_t x = sat_sum(kLeft + int64_t{sat_i32(t.fraction * r.plot_width)});
@@ -73,16 +80,16 @@ std::string render_waterfall_horizontal(const WaterfallOptions& given) {
       push_int(out, x);
       out.append("\" y=\"");
       push_int(out, sat_sum(int64_t{o.height} - 30));
-      out.append("\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#9ca3af\">");
+      out.append("\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#9ca3af\" class=\"zq-xt\">");
       axis.write_label(out, t.value);
       out.append("</text>");
     }
     const int32_t zero = sat_sum(kLeft + int64_t{r.offset(0.0)});
     out.append("<line");
     push_line_ends(out, zero, 46, zero, bottom);
-    out.append(" stroke=\"#cbd5e1\" stroke-width=\"0.8\"/><line");
+    out.append(" stroke=\"#cbd5e1\" stroke-width=\"0.8\" class=\"zq-zl\"/><line");
     push_line_ends(out, kLeft, bottom, sat_sum(int64_t{o.width} - 36), bottom);
-    out.append(" stroke=\"#cbd5e1\" stroke-width=\"1\"/>");
+    out.append(" stroke=\"#cbd5e1\" stroke-width=\"1\" class=\"zq-ax-x\"/>");
     for (size_t i = 0; i < l.count; ++i) {
       const int32_t sx = r.offset(l.starts[i]), ex = r.offset(l.ends[i]);
       const int64_t w = std::abs(int64_t{ex} - sx);
@@ -109,21 +116,23 @@ std::string render_waterfall_horizontal(const WaterfallOptions& given) {
       }
       const int32_t end_x = sat_sum(kLeft + int64_t{ex});
       if (l.connects(i))
-        waterfall_write_connector(out, end_x, sat_sum(int64_t{y} + r.thickness), end_x, r.top(i + 1));
+        waterfall_write_connector(out, i, end_x, sat_sum(int64_t{y} + r.thickness), end_x, r.top(i + 1));
       if (fit.kept && l.ordered_labels[i].size() <= 18) {
         // The family's own label, written straight into the page (18 bytes
         // escaped take 108 at most); a longer one is cut by the kit.
-        char buf[288];
+        char buf[320];
         char* p = put_lit(buf, "<text x=\"122\" y=\"");
         p = put_int(p, sat_sum(int64_t{cy} + 4));
-        p = put_lit(p, "\" text-anchor=\"end\" font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#475569\">");
+        p = put_lit(p, "\" text-anchor=\"end\" data-slot=\"");
+        p = put_u64(p, i);
+        p = put_lit(p, "\" font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#475569\">");
         p = put_xml_escaped(p, l.ordered_labels[i]);
         p = put_lit(p, "</text>");
         out.append(buf, static_cast<size_t>(p - buf));
       } else {
         MarkWriter w(out);
         write_fitted_label(w, fit, i, l.ordered_labels[i], {122.0, static_cast<double>(int64_t{cy} + 4)}, "end",
-                           "font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#475569\"");
+                           bar_slot_style(i, "font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#475569\""));
       }
       if (w >= 17 && o.show_text) {
         std::string value;
@@ -132,8 +141,10 @@ std::string render_waterfall_horizontal(const WaterfallOptions& given) {
         // the bar's right end where the text would pass the picture's edge.
         const int32_t after = sat_sum(int64_t{ex} + 136);
         const bool inside = after + text_width_estimate(value, 9) > o.width;
-        char buf[192];
-        char* p = put_lit(buf, "<text x=\"");
+        char buf[240];
+        char* p = l.is_total[i] ? put_lit(buf, "<text data-total=\"1\" data-of=\"") : put_lit(buf, "<text data-of=\"");
+        p = put_u64(p, i);
+        p = put_lit(p, "\" x=\"");
         p = put_int(p, inside ? sat_sum(kLeft - 6 + int64_t{std::max(sx, ex)}) : after);
         p = put_lit(p, "\" y=\"");
         p = put_int(p, sat_sum(int64_t{cy} + 4));

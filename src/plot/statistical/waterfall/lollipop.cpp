@@ -28,16 +28,18 @@ std::string render_waterfall_lollipop(const WaterfallOptions& o) {
       push_line_ends(out, cx, b.y_start, cx, b.y_end);
       out.append(" stroke=\"");
       push_colour(out, colour);
-      out.append("\" stroke-width=\"3\" stroke-linecap=\"round\"/><circle cx=\"");
+      out.append("\" stroke-width=\"3\" stroke-linecap=\"round\"/><circle data-of=\"");
+      push_u64(out, i);
+      out.append("\" cx=\"");
       push_int(out, cx);
       out.append("\" cy=\"");
       push_int(out, b.y_end);
       out.append("\" r=\"6\" fill=\"");
       push_colour(out, colour);
       out.append("\" stroke=\"#fff\" stroke-width=\"1.5\"/>");
-      if (l.connects(i)) waterfall_write_connector(out, cx, b.y_end, slot_centre(l, i + 1), b.y_end);
+      if (l.connects(i)) waterfall_write_connector(out, i, cx, b.y_end, slot_centre(l, i + 1), b.y_end);
       waterfall_write_category_label(out, l, i, cx, l.label_row());
-      if (o.show_text) waterfall_write_value_label(out, l, run, cx, sat_sum(int64_t{b.y} - 10), l.shown_value(i));
+      if (o.show_text) waterfall_write_value_label(out, l, run, i, cx, sat_sum(int64_t{b.y} - 10), l.shown_value(i));
     }
   });
 }

@@ -33,7 +33,7 @@ std::string render_waterfall_stepped(const WaterfallOptions& o) {
       out.append("\" stroke=\"#fff\" stroke-width=\"1\" opacity=\"0.92\"/>");
       waterfall_write_category_label(out, l, i, cx, l.label_row());
       if (b.raw_height >= 11 && o.show_text)
-        waterfall_write_value_label(out, l, run, cx, sat_sum(int64_t{b.y} - 3), l.shown_value(i));
+        waterfall_write_value_label(out, l, run, i, cx, sat_sum(int64_t{b.y} - 3), l.shown_value(i));
     }
   });
 }
