@@ -34,7 +34,8 @@ def test_pin_card_on_hover_and_click(open_page):
     pg.mouse.move(box["x"] + sx, box["y"] + sy)
     text = card_text(pg, "c3t v")
     assert text.splitlines()[0] == "Alpha"
-    assert "Longitude:45.000" in text and "Latitude:0.000" in text and "Value:10.000" in text
+    # The page script writes its numbers in the kit's value form.
+    assert text.splitlines()[1:] == ["Longitude: 45.00", "Latitude: 0.00", "Value: 10.00"]
     # West of the facing meridian lies left of the centre.
     bx, by, _ = pin_head(10, -20)
     assert bx < W / 2 - 100

@@ -32,16 +32,16 @@ LABELS = [f"p{i}" for i in range(N)]
 FORMS = {"list": lambda a: a.tolist(), "array": lambda a: a, "tuple": lambda a: tuple(a.tolist())}
 
 GOLDEN = {
-    "line": "16bc9afa8f3a1e06cdea4ff0",
-    "line_styled": "779abf1a7ab7e366a5ad9a54",
-    "bar": "67c187afbeb3dad66fcd1333",
-    "bar_int": "f57b85c1746d096069195041",
-    "bar_sorted": "91d7de5302a013b9b6a9c73b",
-    "hbar": "7d694d7e67120d98fac7bc57",
-    "plot_line": "8313e1ceea913139a28f6463",
-    "plot_line_xy": "2187bb3c30375743f4f165ea",
-    "plot_scatter_svg": "2750f288b15060eda21c1edf",
-    "plot_scatter_canvas": "ff35af48e59c29617e6f578a",
+    "line": "526beba919d1357691bc0455",
+    "line_styled": "b04bf221dda951ebfb03aef1",
+    "bar": "f582bba23f47c08f303531ca",
+    "bar_int": "e5ab6330e0feda5f58709e35",
+    "bar_sorted": "7ae1221af134bc81fdb41bcd",
+    "hbar": "8aec6caeb4a72c4234901534",
+    "plot_line": "817c24cbaa2840cb136a1104",
+    "plot_line_xy": "34325bf15009596e7cd633b2",
+    "plot_scatter_svg": "47e935f17ad39d75ab16162f",
+    "plot_scatter_canvas": "4d73eb1e67ada31b1b059d3f",
 }
 
 CASES = {
@@ -72,15 +72,15 @@ ROWS = 5000
 PARALLEL_SERIES = series(ROWS * 5).reshape(ROWS, 5).tolist()
 PARALLEL_SERIES[7] = PARALLEL_SERIES[7][:2]
 PARALLEL_GOLDEN = {
-    "basic": "2d9707a97b185ea2d71100c0",
-    "smooth": "26f96812734b0119ac040d6c",
-    "categorical": "2b6560444a6f2077ab20414c",
-    "highlight": "09883dfa2be04d5449710a67",
-    "density": "6407b875f5e1d86cb8b6ca95",
-    "gradient": "4f94ab4ab99de5a57c19c54f",
-    "deluxe": "424792e5227bbbe6842382e4",
-    "arc": "6597fb152dbbfdf05e3f746f",
-    "ribbon": "50785ebbae70f318d2d17f53",
+    "basic": "5bda3915fbf5c1487fe5cfde",
+    "smooth": "cba3b6d8e66e1daee8866ffd",
+    "categorical": "8ed29e2cc000217d6cc00370",
+    "highlight": "451dca1ba98d7a016b72441c",
+    "density": "f7612ff97cbc81ec68206d7a",
+    "gradient": "5616563b301a832e2eccfa9a",
+    "deluxe": "8519468ba228306264753c71",
+    "arc": "29f9cb667f1cd14234bc0d29",
+    "ribbon": "9ae0c305df81c9f93215c714",
 }
 
 
@@ -95,15 +95,15 @@ def test_large_parallel_page_is_unchanged(variant):
 # The same page with finishing options and global settings: the rows stay in
 # their chunks through the finish unless an option edits the page.
 PARALLEL_OPTIONS_GOLDEN = {
-    "background": ({"background": "#123456"}, "03b40076e39ef237e965fa7f"),
-    "hidden_axes": ({"no_x_axis": True, "no_y_axis": True}, "d2fa93c160b794b8510368b4"),
-    "rotated": ({"orientation_option": 2}, "005f530afcde7ff4ad14456c"),
-    "legend_position": ({"legend_position": "bottom"}, "d688fa5aa3c8574276c99c34"),
-    "page_theme": ({"theme": "prism"}, "d3dbe420d2a8e59fea7faf0b"),
-    "dark_theme": ({"theme": "dark"}, "c2f1decbd5d10c20bc583ca4"),
+    "background": ({"background": "#123456"}, "f0b3caf6e70bec354dbfeb03"),
+    "hidden_axes": ({"no_x_axis": True, "no_y_axis": True}, "a93e3450ad9bceba2c5b0b59"),
+    "rotated": ({"orientation_option": 2}, "68bee4e5a772ea03a0c4be60"),
+    "legend_position": ({"legend_position": "bottom"}, "b550164746116dc26e25e6ef"),
+    "page_theme": ({"theme": "prism"}, "28856e24d9e9053635a8571d"),
+    "dark_theme": ({"theme": "dark"}, "e449fc11526bdfaf8bf7ae66"),
     "annotated": ({"annotations": [{"kind": "text", "text": "note <1>", "x": 10, "y": 20}]},
-                  "c0cd61bd96977b42f8b5e778"),
-    "unicode_title": ({"title": "caf\u00e9 \u2713"}, "cf5d314723c6f675eb433840"),
+                  "51cb39c7d0884b4f23deb406"),
+    "unicode_title": ({"title": "caf\u00e9 \u2713"}, "911ca03062e5bcf353bf4989"),
 }
 
 
@@ -123,7 +123,7 @@ def test_large_parallel_page_with_global_settings_is_unchanged():
         chart = big_parallel(variant="smooth")
     finally:
         z.reset_config()
-    assert digest(chart) == "e8bea2695f005485a6e3484a"
+    assert digest(chart) == "bc909d5799693290d564d097"
 
 
 def test_large_chart_kept_as_its_str():
