@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdio>
@@ -33,11 +34,26 @@ std::condition_variable seat_freed;
 bool growing = false;  // a seated call may map a new work space
 
 // Whether the kernel may refuse a new mapping: under an address-space limit
-// (asked each time: a process may set one at any moment) or under strict
-// overcommit accounting (read once).
-bool mappings_can_fail() {
+// or under strict overcommit accounting (read once). A process may set a
+// limit at any moment, so the limit is asked again, but at most every few
+// milliseconds: a product cut into many small calls would otherwise spend a
+// system call on each.
+bool address_space_limited() {
+  using clock = std::chrono::steady_clock;
+  constexpr auto kReask = std::chrono::milliseconds(5);
+  static std::atomic<clock::rep> next_ask{0};
+  static std::atomic<bool> limited{false};
+  const clock::rep now = clock::now().time_since_epoch().count();
+  if (now < next_ask.load(std::memory_order_relaxed)) return limited.load(std::memory_order_relaxed);
   struct rlimit lim {};
-  if (::getrlimit(RLIMIT_AS, &lim) == 0 && lim.rlim_cur != RLIM_INFINITY) return true;
+  const bool answer = ::getrlimit(RLIMIT_AS, &lim) == 0 && lim.rlim_cur != RLIM_INFINITY;
+  limited.store(answer, std::memory_order_relaxed);
+  next_ask.store(now + std::chrono::duration_cast<clock::duration>(kReask).count(), std::memory_order_relaxed);
+  return answer;
+}
+
+bool mappings_can_fail() {
+  if (address_space_limited()) return true;
   static const bool strict = [] {
     char mode = '0';
     if (FILE* f = std::fopen("/proc/sys/vm/overcommit_memory", "r")) {
