@@ -11,9 +11,12 @@ namespace zq::lib {
 
 namespace {
 
-// Past this size an SVG picture (a line of a hundred thousand points, a
-// large map) is drawn as a PNG when that comes out smaller.
+// Past this size an SVG picture is drawn as a PNG when that comes out
+// smaller; past the second, rasterising takes seconds (a world map's
+// thousands of paths), so the picture stays the SVG, still no larger than
+// the page it stands for.
 constexpr size_t kRasterAbove = 128 * 1024;
+constexpr size_t kRasterUpTo = 512 * 1024;
 
 // The PNG of the SVG as a data address through cairosvg, or nothing: without
 // cairosvg, when it fails, or when the PNG is no smaller than the SVG would
@@ -47,7 +50,7 @@ NotebookPicture picture_of(std::string_view page) {
   const html::StaticPicture drawn = notebook_static_picture(page);
   if (drawn.svg.empty()) return picture;
   html::append_svg_data_url(picture.url, html::with_readable_text(drawn.svg));
-  if (drawn.svg.size() > kRasterAbove) {
+  if (drawn.svg.size() > kRasterAbove && drawn.svg.size() <= kRasterUpTo) {
     if (std::string png = png_data_url(drawn.svg, picture.url.size()); !png.empty()) picture.url = std::move(png);
   }
   if (drawn.slides > 1) picture.caption = "Slide 1 of " + std::to_string(drawn.slides);

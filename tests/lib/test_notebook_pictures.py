@@ -139,3 +139,17 @@ def test_a_slideshow_shows_its_first_slide_drawn_by_script():
     texts = ["".join(t.itertext()) for t in ET.fromstring(svg).iter(SVG + "text")]
     assert "First slide" in texts and "Second slide" not in texts
     assert "Slide 1 of 2" in show._repr_html_()
+
+
+def test_a_map_picture_is_its_svg_without_rasterising(monkeypatch):
+    # Rasterising a world map's thousands of paths takes seconds; its picture
+    # stays the SVG, still smaller than the page.
+    import sys
+    import types
+    rasteriser = types.ModuleType("cairosvg")
+    rasteriser.svg2png = lambda **_: pytest.fail("the map picture was rasterised")
+    monkeypatch.setitem(sys.modules, "cairosvg", rasteriser)
+    chart = zq.build_choropleth("Sales by country", ["France", "Brazil", "Japan"], [3, 5, 2])
+    svg, src = picture_of(chart)
+    assert svg is not None and len(src) < len(str(chart))
+    assert len(list(ET.fromstring(svg).iter(SVG + "path"))) > 100

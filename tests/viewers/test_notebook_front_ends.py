@@ -45,7 +45,7 @@ CHARTS = [
     ("wide", "zq.build_grouped_bar('Quarterly sales', ['Q1', 'Q2', 'Q3', 'Q4'], series=[[3, 5, 2, 6], [4, 2, 5, 3]],"
              " series_names=['north', 'south'], width=1100)", "svg"),
     ("facet", "zq.facet([bar(f'Cell {i}', (i + 1, 2, 3, 1)) for i in range(4)])", "svg"),
-    ("map", "zq.build_choropleth('Sales by country', ['France', 'Brazil', 'Japan'], [3, 5, 2])", "png"),
+    ("map", "zq.build_choropleth('Sales by country', ['France', 'Brazil', 'Japan'], [3, 5, 2])", "svg"),
     ("long line", "t = np.arange(100_000)\nzq.plot(t, np.sin(t / 4000), title='A long line')", "svg"),
     ("slideshow", "zq.build_slideshow([bar('First slide'), bar('Second slide')], interval_ms=600000)", "svg"),
     ("3d", "zq.build_bar3d_chart('Bars in space', labels=['a', 'b', 'c', 'd'], values=[3, 1, 4, 2])", "svg"),
@@ -311,6 +311,10 @@ def test_pictures_hold_titles_and_ticks(notebook_run):
             continue
         src = re.search(r'<img class="zq-nb-pic" src="([^"]*)"', html).group(1)
         svg = urllib.parse.unquote(src.split(",", 1)[1])
+        if name == "map":
+            # The map page draws no title or ticks: its picture holds the countries.
+            assert svg.count("<path") > 100
+            continue
         assert f">{TITLES[name]}<" in svg, name
         # Ticks (the scene's stand beside its cube, without the axes' classes).
         assert re.search(r"class='zq-[xy]t'>[^<]+<", svg) or name in ("long line", "3d"), name
