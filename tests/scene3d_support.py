@@ -1,6 +1,6 @@
 """Where the 3D page draws: the scene script's projection at its initial
-camera, the normalisation of a page's coordinates into the cube, the frame
-the page declares (its axes and text colours) and the contrast of colours."""
+camera, the normalisation of a page's coordinates into the cube and the frame
+the page declares (its axes and text colours)."""
 
 import json
 import math
@@ -58,18 +58,6 @@ def frame(page):
     m = re.search(r"var AXT=(\[.*?\]),INK=(\[.*?\]);", str(page))
     as_json = lambda s: json.loads(s.replace("'", '"'))  # noqa: E731 (no quote in these texts)
     return as_json(m.group(1)), as_json(m.group(2))
-
-
-def luminance(rgb):
-    def channel(v):
-        v /= 255
-        return v / 12.92 if v <= 0.03928 else ((v + 0.055) / 1.055) ** 2.4
-    return 0.2126 * channel(rgb[0]) + 0.7152 * channel(rgb[1]) + 0.0722 * channel(rgb[2])
-
-
-def contrast(a, b):
-    la, lb = luminance(a), luminance(b)
-    return (max(la, lb) + 0.05) / (min(la, lb) + 0.05)
 
 
 def ink_on(css, behind):

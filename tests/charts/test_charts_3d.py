@@ -3,8 +3,8 @@ variables), defaults, captions, empty results and the background choice."""
 
 import pytest
 import zavaroza as z
-from scene3d_support import contrast, frame, ink_on, nums, var
-from page_support import nothing_to_draw
+from scene3d_support import frame, ink_on, nums, var
+from page_support import contrast, nothing_to_draw
 
 
 def test_basic_charts_defaults_and_modes():

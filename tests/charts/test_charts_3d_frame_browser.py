@@ -60,33 +60,25 @@ MEASURE = r"""
 
 
 @pytest.fixture(scope="module")
-def scene(tmp_path_factory):
+def browser_context(tmp_path_factory):
     # Three device pixels a CSS pixel: the stems of 8.5 px glyphs are then
     # whole pixels of the text's own colour, not edges blended into the
     # background.
-    folder = tmp_path_factory.mktemp("frame")
-    with chromium_context(folder / "profile", viewport={"width": 1000, "height": 700},
+    with chromium_context(tmp_path_factory.mktemp("profile"), viewport={"width": 1000, "height": 700},
                           device_scale_factor=3) as ctx:
         ctx.add_init_script(TEXTS)
-        opened = []
+        yield ctx
 
-        def open_(chart):
-            page = str(chart)
-            assert page.count(FRAME_END) == 1
-            path = folder / f"scene{len(opened)}.html"
-            path.write_text(page.replace(FRAME_END, STEMS + FRAME_END))
-            pg = ctx.new_page()
-            errors = []
-            pg.on("pageerror", lambda e: errors.append(str(e)))
-            pg.goto(path.as_uri())
-            pg.wait_for_function("window.zqStems !== undefined")
-            opened.append((pg, errors))
-            return pg
 
-        yield open_
-        for pg, errors in opened:
-            assert errors == []
-            pg.close()
+@pytest.fixture
+def scene(open_page):
+    def open_(chart):
+        page = str(chart)
+        assert page.count(FRAME_END) == 1
+        pg = open_page(page.replace(FRAME_END, STEMS + FRAME_END), "scene.html")
+        pg.wait_for_function("window.zqStems !== undefined")
+        return pg
+    return open_
 
 
 def cube_height(nx, ny, screen_y):

@@ -172,6 +172,14 @@ function poly(pts){
     else ctx.moveTo(pts[k].x,pts[k].y);
   }
 }
+// The current path filled, then outlined.
+function fillAndStroke(fill,width,stroke){
+  ctx.fillStyle=fill;
+  ctx.fill();
+  ctx.lineWidth=width;
+  ctx.strokeStyle=stroke;
+  ctx.stroke();
+}
 function seg(a,b,w,st){
   ctx.beginPath();
   ctx.moveTo(a.x,a.y);
@@ -272,11 +280,7 @@ function drawLegend(){
   ctx.arcTo(x,y+h,x,y,r);
   ctx.arcTo(x,y,x+w,y,r);
   ctx.closePath();
-  ctx.fillStyle=isDark?'rgba(14,18,30,0.88)':'rgba(249,250,251,0.94)';
-  ctx.fill();
-  ctx.lineWidth=1;
-  ctx.strokeStyle=isDark?'rgba(255,255,255,0.07)':'rgba(0,0,0,0.06)';
-  ctx.stroke();
+  fillAndStroke(isDark?'rgba(14,18,30,0.88)':'rgba(249,250,251,0.94)',1,isDark?'rgba(255,255,255,0.07)':'rgba(0,0,0,0.06)');
   ctx.font='11px -apple-system,sans-serif';
   ctx.textAlign='left';
   ctx.textBaseline='middle';
@@ -323,11 +327,7 @@ function drawZeroPlane(){
   if(!c[0]||!c[1]||!c[2]||!c[3])return;
   poly(c);
   ctx.closePath();
-  ctx.fillStyle=isDark?'rgba(99,102,241,0.06)':'rgba(0,0,0,0.04)';
-  ctx.fill();
-  ctx.lineWidth=0.8;
-  ctx.strokeStyle=isDark?'rgba(148,163,184,0.35)':'rgba(0,0,0,0.25)';
-  ctx.stroke();
+  fillAndStroke(isDark?'rgba(99,102,241,0.06)':'rgba(0,0,0,0.04)',0.8,isDark?'rgba(148,163,184,0.35)':'rgba(0,0,0,0.25)');
 }
 // One frame: background, title, floor, cube edges, axis arrows, ticks and
 // names, the mode's renderer, legend and the hint line.
@@ -1257,11 +1257,7 @@ function topFace(t,c0,c1,st,lw){
   g.addColorStop(1,c1);
   poly(t);
   ctx.closePath();
-  ctx.fillStyle=g;
-  ctx.fill();
-  ctx.lineWidth=lw;
-  ctx.strokeStyle=st;
-  ctx.stroke();
+  fillAndStroke(g,lw,st);
 }
 function topMid(t){
   return[(t[0].x+t[2].x)/2,(t[0].y+t[2].y)/2];
