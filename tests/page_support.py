@@ -1,6 +1,6 @@
 """Helpers for reading chart pages in tests: the inline SVG, the hover data,
-page ids normalised for golden comparisons, the packed points of canvas pages, and the
-refusal of a call that draws nothing."""
+page ids normalised for golden comparisons, the packed points of canvas pages, the
+refusal of a call that draws nothing, and the contrast of two colours."""
 
 import base64
 import json
@@ -99,3 +99,17 @@ def text_span(el):
 def nothing_to_draw():
     """A builder call that draws nothing raises and says what its family needs, or what is missing."""
     return pytest.raises(ValueError, match=r"^build_\w+ has nothing to draw: \S")
+
+
+def luminance(c):
+    """The relative luminance of an sRGB colour (three 0-255 channels)."""
+    def lin(v):
+        v /= 255
+        return v / 12.92 if v <= 0.03928 else ((v + 0.055) / 1.055) ** 2.4
+    return 0.2126 * lin(c[0]) + 0.7152 * lin(c[1]) + 0.0722 * lin(c[2])
+
+
+def contrast(a, b):
+    """(lighter + 0.05) / (darker + 0.05): 1 for equal colours, 21 for black on white."""
+    la, lb = luminance(a), luminance(b)
+    return (max(la, lb) + 0.05) / (min(la, lb) + 0.05)

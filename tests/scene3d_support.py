@@ -1,6 +1,8 @@
 """Where the 3D page draws: the scene script's projection at its initial
-camera, and the normalisation of a page's coordinates into the cube."""
+camera, the normalisation of a page's coordinates into the cube and the frame
+the page declares (its axes and text colours)."""
 
+import json
 import math
 import re
 
@@ -48,3 +50,19 @@ def var(page, name):
 def nums(page, name):
     body = var(page, name)[1:-1]
     return [float(v) for v in body.split(",")] if body else []
+
+
+def frame(page):
+    """The frame the page declares: its three axes ([lo, hi, tick values, tick
+    texts], or None) and its text colours."""
+    m = re.search(r"var AXT=(\[.*?\]),INK=(\[.*?\]);", str(page))
+    as_json = lambda s: json.loads(s.replace("'", '"'))  # noqa: E731 (no quote in these texts)
+    return as_json(m.group(1)), as_json(m.group(2))
+
+
+def ink_on(css, behind):
+    """What a "#rrggbb" or "rgba(r,g,b,a)" text colour shows on `behind`."""
+    if css.startswith("#"):
+        return [int(css[k:k + 2], 16) for k in (1, 3, 5)]
+    *rgb, a = [float(v) for v in css[5:-1].split(",")]
+    return [round(b + (c - b) * a) for c, b in zip(rgb, behind)]

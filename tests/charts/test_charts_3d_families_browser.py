@@ -49,10 +49,10 @@ def brightest_legend_text(pg, width):
 def test_heatmap_cell_cards_name_their_cells_and_no_legend(open_page):
     chart = z.build_heatmap3d_chart(labels=["a", "b"], matrix=[[1, 2], [3, 4]])
     pg, origin = opened(open_page, chart)
-    # A cell's card stands on its top face: 0.04 + 0.4 of its place in the
-    # value range above the floor.
+    # A cell's card stands on its top face, at its value on the z axis from
+    # zero (0 to 4 for values 1 to 4).
     for (nx, ny, value), name in (((0.5, -0.5, 2), "a/b"), ((-0.5, 0.5, 3), "b/a")):
-        top = -0.46 + 0.4 * (value - 1) / 3
+        top = value / 4 - 0.5
         assert card_at(pg, origin, top_centre(nx, ny, top, 0.2125, 0.2125)) == name
     assert brightest_legend_text(pg, W) < 90
 
@@ -85,6 +85,15 @@ def test_tallest_stack_reaches_the_cube_top(open_page):
     # Blocks scale by the column total 10: 4 ends at -0.1, 4 + 6 at 0.5.
     assert card_at(pg, origin, top_centre(-0.5, 0, 0.5, 0.42, 0.42)) == "six"
     assert card_at(pg, origin, top_centre(-0.5, 0, -0.1, 0.42, 0.42)) == "four"
+
+
+def test_negative_stack_hangs_below_zero(open_page):
+    chart = z.build_stacked_bar3d_chart(labels=["q"], series=[[4], [-3]], series_names=["up", "down"])
+    pg, origin = opened(open_page, chart)
+    # On the axis from -4 to 4: "up" rises from 0 (cube z 0) to 4 (0.5);
+    # "down" hangs from 0 to -3, its upper face on the plane of zero.
+    assert card_at(pg, origin, top_centre(-0.5, 0, 0.5, 0.42, 0.42)) == "up"
+    assert card_at(pg, origin, top_centre(-0.5, 0, 0.0, 0.42, 0.42)) == "down"
 
 
 def test_nearer_bubble_covers_the_farther_and_negative_colours_wrap(open_page):

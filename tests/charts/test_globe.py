@@ -75,3 +75,20 @@ def test_labels_without_coordinates_pin_the_countries_they_name():
     assert 6 < de_lon < 15 and 48 < de_lat < 55
     with nothing_to_draw():
         z.build_globe3d_chart("t", ["Atlantis"], [1])
+
+
+@pytest.mark.parametrize("lats, message", [
+    ([91.0], "lats[0] is 91: latitudes must lie within [-90, 90]"),
+    ([0, -95], "lats[1] is -95: latitudes must lie within [-90, 90]"),
+    ([90.5, 0], "lats[0] is 90.5: latitudes must lie within [-90, 90]"),
+    ([float("nan"), 0], "lats[0] is NaN: chart values must be finite numbers"),   # the same shape
+])
+def test_latitudes_past_a_pole_are_refused_by_place(lats, message):
+    with pytest.raises(ValueError) as e:
+        z.build_globe3d_chart("g", lats=lats, lons=[0.0] * len(lats), values=[1] * len(lats))
+    assert str(e.value) == message
+
+
+def test_poles_and_longitudes_past_180_draw():
+    page = z.build_globe3d_chart("g", lats=[90, -90, 0], lons=[540, -200, 0], values=[1, 2, 3])
+    assert nums(page, "Y") == [90, -90, 0] and nums(page, "X") == [540, -200, 0]

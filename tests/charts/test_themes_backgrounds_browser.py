@@ -9,6 +9,7 @@ import pytest
 
 import zavaroza as z
 from browser_support import settle
+from page_support import contrast, luminance
 
 PIL_IMAGE = pytest.importorskip("PIL.Image")
 
@@ -105,18 +106,6 @@ def rgb_of(css):
         return tuple(int(h[k:k + 2], 16) for k in (0, 2, 4))
     parts = css[css.index("(") + 1:css.rindex(")")].replace("/", ",").split(",")
     return tuple(round(float(p)) for p in parts[:3])
-
-
-def luminance(c):
-    def lin(v):
-        v /= 255
-        return v / 12.92 if v <= 0.03928 else ((v + 0.055) / 1.055) ** 2.4
-    return 0.2126 * lin(c[0]) + 0.7152 * lin(c[1]) + 0.0722 * lin(c[2])
-
-
-def contrast(a, b):
-    la, lb = luminance(a), luminance(b)
-    return (max(la, lb) + 0.05) / (min(la, lb) + 0.05)
 
 
 def close(a, b, tolerance=6):

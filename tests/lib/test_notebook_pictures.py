@@ -13,6 +13,7 @@ import numpy as np
 import pytest
 
 import zavaroza as zq
+from scene3d_support import frame, normalise, project
 
 SVG = "{http://www.w3.org/2000/svg}"
 rng = np.random.default_rng(3)
@@ -153,3 +154,31 @@ def test_a_map_picture_is_its_svg_without_rasterising(monkeypatch):
     svg, src = picture_of(chart)
     assert svg is not None and len(src) < len(str(chart))
     assert len(list(ET.fromstring(svg).iter(SVG + "path"))) > 100
+
+
+def test_bar_picture_follows_the_scene_frame():
+    """The picture of 3D bars stands them on the plane of zero the page
+    declares, writes the page's tick texts and draws its texts in the page's
+    inks."""
+    chart = zq.build_bar3d_chart("Bars", x=[0, 1, 2], y=[0, 0, 0], z=[-5, 3, 8], background="#ffffff")
+    page = str(chart)
+    axes, ink = frame(page)
+    svg, _ = picture_of(chart)
+    root = ET.fromstring(svg)
+    ticks = [(t.text, t.get("fill")) for t in root.iter(SVG + "text") if t.get("font-size") == "8.5"]
+    assert ticks == [(text, ink[1 + k]) for k, axis in enumerate(axes) for text in axis[3]]
+    names = {t.text: t.get("fill") for t in root.iter(SVG + "text") if t.get("font-size") == "10.5"}
+    assert names == {"Z": ink[6]}
+    # Each bar's face: a round-capped stroke from its foot to its top.
+    faces = [[float(v) for v in re.findall(r"-?[\d.]+", p.get("d"))] for p in root.iter(SVG + "path")
+             if p.get("stroke-linecap") == "round" and p.get("stroke-opacity") is None]
+    lo, hi = axes[2][:2]
+    at = lambda v: (v - lo) / (hi - lo) - 0.5  # noqa: E731
+    expected = {}
+    for i, v in enumerate([-5, 3, 8]):
+        nx = normalise(i, [0, 1, 2])
+        (fx, fy), (tx, ty) = project((nx, -0.5, at(0))), project((nx, -0.5, at(v)))
+        expected[i] = (fx, fy, tx - fx, ty - fy)
+    assert len(faces) == 3
+    for face in faces:
+        assert any(face == pytest.approx(e, abs=0.15) for e in expected.values()), (face, expected)

@@ -1,6 +1,7 @@
 #include "html/js_3d/page.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -33,12 +34,6 @@ constexpr std::string_view kStyleRules =
     ".c3t .tv{color:#f8fafc;font-weight:600}"
     "</style></head><body>";
 
-std::string_view background_text(std::optional<std::string_view> bg) {
-  if (!bg) return "#0e1117";
-  if (bg->empty() || *bg == "none" || *bg == "transparent") return "transparent";
-  return *bg;
-}
-
 // In the style rule only "<" could end the element; "\3c " is its CSS escape.
 void append_css_background(std::string& out, std::string_view bg) {
   for (char ch : bg) {
@@ -47,16 +42,12 @@ void append_css_background(std::string& out, std::string_view bg) {
   }
 }
 
-// Two decimals where they hold the value (|v| < 1e15), else its shortest
-// round-trip form: 1e18, 2e18 and 3e18 stay three heights, and 1e-6 is no 0.
 void append_coordinates(std::string& out, std::span<const double> v) {
-  char buf[text::kJsonNumberRoom + 2];
+  char buf[kJs3dCoordinateRoom + 2];
   for (size_t i = 0; i < v.size(); ++i) {
     char* p = buf;
     if (i) *p++ = ',';
-    const double m = std::fabs(v[i]);
-    const bool two_decimals = !std::isfinite(v[i]) || v[i] == 0.0 || (m >= 0.01 && m < 1e15);
-    p = two_decimals ? text::put_fixed2(p, v[i]) : text::write_json_number(p, v[i]);
+    p = put_js3d_coordinate(p, v[i]);
     out.append(buf, static_cast<size_t>(p - buf));
   }
 }
@@ -68,6 +59,28 @@ void append_quoted(std::string& out, std::string_view text) {
 }
 
 }  // namespace
+
+// Two decimals where they hold the value (|v| < 1e15), else its shortest
+// round-trip form: 1e18, 2e18 and 3e18 stay three heights, and 1e-6 is no 0.
+char* put_js3d_coordinate(char* p, double v) {
+  const double m = std::fabs(v);
+  const bool two_decimals = !std::isfinite(v) || v == 0.0 || (m >= 0.01 && m < 1e15);
+  return two_decimals ? text::put_fixed2(p, v) : text::write_json_number(p, v);
+}
+
+double js3d_page_coordinate(double v) {
+  char buf[kJs3dCoordinateRoom];
+  const char* end = put_js3d_coordinate(buf, v);
+  double read = 0;
+  std::from_chars(buf, end, read);
+  return read;
+}
+
+std::string_view js3d_background_text(std::optional<std::string_view> bg) {
+  if (!bg) return "#0e1117";
+  if (bg->empty() || *bg == "none" || *bg == "transparent") return "transparent";
+  return *bg;
+}
 
 int32_t js3d_colour_index(double v) {
   if (std::isnan(v)) return 0;
@@ -86,7 +99,7 @@ std::string js3d_build_page(uint8_t mode, std::string_view title, std::span<cons
   if (n == 0) return {};
   const uint32_t id = JS3D_PAGE_COUNTER.fetch_add(1);
   std::string page_id = "c3d" + std::to_string(id);
-  const std::string_view bg = background_text(background);
+  const std::string_view bg = js3d_background_text(background);
 
   std::string out;
   size_t label_bytes = 0;

@@ -22,7 +22,7 @@ ctx.scale(dpr,dpr);
 // Each axis' range over the points (1 where all are equal) and the
 // mapping of a point into the cube [-0.5, 0.5]^3.
 function rangeOf(a){
-  var lo=1e18,hi=-1e18;
+  var lo=Infinity,hi=-Infinity;
   for(var i=0;i<N;i++){
     var v=a[i];
     if(v<lo)lo=v;
@@ -45,6 +45,22 @@ function nZ(i){
 // A dark background: "transparent", the dark theme's colour, or a red
 // channel below 60.
 var isDark=BG==='transparent'||BG==='#0e1117'||(BG.charAt(0)==='#'&&parseInt(BG.substr(1,2),16)<60);
+// The frame the page declares: each axis' data values at the cube's two
+// ends and its ticks, value and text (AXT; null where an axis shows none),
+// and the colours of the scene's texts, each readable on this background
+// (INK: the title, '' for the gradient; the x, y and z ticks; the x, y and
+// z names; the legend; the hint line; the auto mark). A page without them
+// spans each axis' data and draws no ticks.
+if(typeof AXT==='undefined')var AXT=[[xmn,xmn+xr,[],[]],[ymn,ymn+yr,[],[]],[zmn,zmn+zr,[],[]]];
+if(typeof INK==='undefined')var INK=isDark?['','rgba(244,114,182,0.55)','rgba(34,211,238,0.55)','rgba(251,191,36,0.55)','#f472b6','#22d3ee','#fbbf24','#e2e8f0','rgba(100,116,139,0.4)','rgba(99,102,241,0.55)']:['#1a202c','#9ca3af','#9ca3af','#9ca3af','#f472b6','#22d3ee','#fbbf24','#374151','rgba(0,0,0,0.18)','rgba(99,102,241,0.55)'];
+// The cube coordinate of value v along axis k (0 x, 1 y, 2 z). Bars,
+// lollipops, heatmap columns and stacked bars stand on the z axis from
+// its zero (standsOnZero), which the page declares from zero.
+function along(k,v){
+  var a=AXT[k];
+  return(v-a[0])/(a[1]-a[0])-0.5;
+}
+var standsOnZero=M===1||M===4||M===9||M===14;
 // Camera and interaction state: eye angles and distance, pan, inertia,
 // drag, pin, the hover targets of the frame and the keys held.
 var yaw=0.785,pitch=0.6,zoom=2.0,fov=0.8,panX=0,panY=0,velY=0,velP=0,fric=0.95,kSpd=0.03,autoR=false;
@@ -156,6 +172,14 @@ function poly(pts){
     else ctx.moveTo(pts[k].x,pts[k].y);
   }
 }
+// The current path filled, then outlined.
+function fillAndStroke(fill,width,stroke){
+  ctx.fillStyle=fill;
+  ctx.fill();
+  ctx.lineWidth=width;
+  ctx.strokeStyle=stroke;
+  ctx.stroke();
+}
 function seg(a,b,w,st){
   ctx.beginPath();
   ctx.moveTo(a.x,a.y);
@@ -256,11 +280,7 @@ function drawLegend(){
   ctx.arcTo(x,y+h,x,y,r);
   ctx.arcTo(x,y,x+w,y,r);
   ctx.closePath();
-  ctx.fillStyle=isDark?'rgba(14,18,30,0.88)':'rgba(249,250,251,0.94)';
-  ctx.fill();
-  ctx.lineWidth=1;
-  ctx.strokeStyle=isDark?'rgba(255,255,255,0.07)':'rgba(0,0,0,0.06)';
-  ctx.stroke();
+  fillAndStroke(isDark?'rgba(14,18,30,0.88)':'rgba(249,250,251,0.94)',1,isDark?'rgba(255,255,255,0.07)':'rgba(0,0,0,0.06)');
   ctx.font='11px -apple-system,sans-serif';
   ctx.textAlign='left';
   ctx.textBaseline='middle';
@@ -268,22 +288,46 @@ function drawLegend(){
     var ey=43+22*i;
     circ(W-141,ey,5,PAL[i%10]);
     circ(W-142.5,ey-1.5,1.8,'rgba(255,255,255,0.5)');
-    ctx.fillStyle=isDark?'#e2e8f0':'#374151';
+    ctx.fillStyle=INK[7];
     ctx.fillText(CL[i],W-130,ey);
   }
 }
-// The z range of the ticks (a stacked chart counts its column totals)
-// and the x range (the dumbbell shares one scale for both ends).
-function zTickRange(){
-  if(M===14)return[0,stackedColumns().t];
-  return[zmn,zr];
-}
-function xTickRange(){
-  if(M===11){
-    var lo=Math.min(xmn,zmn),hi=Math.max(xmx,zmx),r=hi-lo;
-    return[lo,r===0?1:r];
+// Each axis' ticks at their values along its edge of the floor (z up the
+// front upright), and the axis names: the candles' price rises on z and
+// their number runs along x.
+var TICK_AT=[function(f){
+  return project(f,-.5,-.5);
+},function(f){
+  return project(.5,f,-.5);
+},function(f){
+  return project(.5,-.5,f);
+}];
+function drawTicks(){
+  ctx.font='8.5px -apple-system,sans-serif';
+  for(var k=0;k<3;k++){
+    var a=AXT[k];
+    if(!a)continue;
+    for(var j=0;j<a[2].length;j++){
+      var p=TICK_AT[k](along(k,a[2][j]));
+      if(k<2)textAt(a[3][j],p,0,5,'center','top',INK[1+k]);
+      else textAt(a[3][j],p,6,0,'left','middle',INK[3]);
+    }
   }
-  return[xmn,xr];
+  var names=M===10?[yl,'',xl]:[xl,yl,zl];
+  ctx.font='700 10.5px -apple-system,sans-serif';
+  textAt(names[0],project(0,-.5,-.5),0,17,'center','top',INK[4]);
+  textAt(names[1],project(.5,0,-.5),0,17,'center','top',INK[5]);
+  textAt(names[2],project(-.5,-.5,0),-10,0,'right','middle',INK[6]);
+}
+// The plane of zero, where bars of negative values hang from.
+function drawZeroPlane(){
+  var a=AXT[2];
+  if(!standsOnZero||!a||!(a[0]<0))return;
+  var z0=along(2,0),c=[project(-.5,-.5,z0),project(.5,-.5,z0),project(.5,.5,z0),project(-.5,.5,z0)];
+  if(!c[0]||!c[1]||!c[2]||!c[3])return;
+  poly(c);
+  ctx.closePath();
+  fillAndStroke(isDark?'rgba(99,102,241,0.06)':'rgba(0,0,0,0.04)',0.8,isDark?'rgba(148,163,184,0.35)':'rgba(0,0,0,0.25)');
 }
 // One frame: background, title, floor, cube edges, axis arrows, ticks and
 // names, the mode's renderer, legend and the hint line.
@@ -297,13 +341,13 @@ function renderFrame(){
     ctx.font='600 15px '+FNT;
     ctx.textAlign='center';
     ctx.textBaseline='top';
-    if(isDark){
+    if(!INK[0]){
       var g=ctx.createLinearGradient(W/2-120,0,W/2+120,0);
       g.addColorStop(0,'#818cf8');
       g.addColorStop(0.5,'#e2e8f0');
       g.addColorStop(1,'#38bdf8');
       ctx.fillStyle=g;
-    }else ctx.fillStyle='#1a202c';
+    }else ctx.fillStyle=INK[0];
     ctx.fillText(ttl,W/2,10);
   }
   drawFloor(mx,my,sc);
@@ -318,18 +362,8 @@ function renderFrame(){
     arrow(o,project(.56,-.5,-.5),AX);
     arrow(o,project(-.5,.56,-.5),AY);
     arrow(o,project(-.5,-.5,.56),AZ);
-    ctx.font='8.5px -apple-system,sans-serif';
-    var tx=xTickRange(),tz=zTickRange(),cx=isDark?'rgba(244,114,182,0.55)':'#9ca3af',cy=isDark?'rgba(34,211,238,0.55)':'#9ca3af',cz=isDark?'rgba(251,191,36,0.55)':'#9ca3af';
-    for(var t=0;t<=4;t++){
-      var f=t/4;
-      textAt(zqN(tx[0]+tx[1]*f),project(f-.5,-.5,-.5),0,5,'center','top',cx);
-      textAt(zqN(ymn+yr*f),project(.5,f-.5,-.5),0,5,'center','top',cy);
-      textAt(zqN(tz[0]+tz[1]*f),project(.5,-.5,f-.5),6,0,'left','middle',cz);
-    }
-    ctx.font='700 10.5px -apple-system,sans-serif';
-    textAt(xl,project(0,-.5,-.5),0,17,'center','top',AX);
-    textAt(yl,project(.5,0,-.5),0,17,'center','top',AY);
-    textAt(zl,project(-.5,-.5,0),-10,0,'right','middle',AZ);
+    drawTicks();
+    drawZeroPlane();
   }
   pp=[];
   var fn=RENDERERS[M];
@@ -339,13 +373,11 @@ function renderFrame(){
   ctx.font='9.5px -apple-system,sans-serif';
   ctx.textAlign='center';
   ctx.textBaseline='bottom';
-  ctx.fillStyle=isDark?'rgba(100,116,139,0.4)':'rgba(0,0,0,0.18)';
+  ctx.fillStyle=INK[8];
   ctx.fillText('drag \xb7 scroll \xb7 dblclick reset \xb7 WASD/arrows \xb7 Q/E zoom \xb7 Space=auto \xb7 shift+drag=pan',W/2,H-5);
   if(autoR){
-    ctx.globalAlpha=0.55;
-    ctx.fillStyle='#6366F1';
+    ctx.fillStyle=INK[9];
     ctx.fillText('\u27f3 auto',W-45,H-5);
-    ctx.globalAlpha=1;
   }
 }
 // The hover target nearest to (ex, ey) within its radius, or -1.
@@ -861,17 +893,17 @@ function drawScatterGL(mx,my,sc){
   ctx.drawImage(o.c,0,0,W,H);
   drawScatter(mx,my,sc,true);
 }
-// Every point seen from its foot on the floor (f) to its top (t), the
-// farthest first.
+// Every point seen from its foot on the plane of zero (f) to its top at
+// its value (t), the farthest first.
 function stems(){
-  var rs=[];
+  var rs=[],base=along(2,0);
   for(var i=0;i<N;i++){
-    var x=nX(i),y=nY(i),f=project(x,y,-0.5),t=project(x,y,nZ(i));
+    var x=nX(i),y=nY(i),f=project(x,y,base),t=project(x,y,along(2,Z[i]));
     if(f&&t)rs.push({f:f,t:t,d:t.d,c:slot(i),i:i});
   }
   return rs.sort(fartherFirst);
 }
-// Bars: one box per point from the floor to its height.
+// Bars: one box per point from zero to its value.
 function drawBars(mx,my,sc){
   var rs=stems();
   var dlo=rs.length?rs[rs.length-1].d:1,dhi=rs.length?rs[0].d:2,dr=(dhi-dlo)||1,pin0=null;
@@ -1038,9 +1070,9 @@ function drawLollipops(mx,my,sc){
   if(pin0)drawHalo(pin0.x,pin0.y,8,pin0.c);
 }
 function drawDumbbells(mx,my,sc){
-  var t=xTickRange(),rs=[];
+  var rs=[];
   for(var i=0;i<N;i++){
-    var ny=nY(i),h=0.12*ny,s=project((X[i]-t[0])/t[1]-0.5,ny,h),e=project((Z[i]-t[0])/t[1]-0.5,ny,h);
+    var ny=nY(i),h=0.12*ny,s=project(along(0,X[i]),ny,h),e=project(along(0,Z[i]),ny,h);
     if(s&&e)rs.push({s:s,e:e,d:(s.d+e.d)/2,c:slot(i),i:i});
   }
   rs.sort(fartherFirst);
@@ -1207,7 +1239,14 @@ function quad(a,b,c,d,fs){
   ctx.fillStyle=fs;
   ctx.fill();
 }
+// A box from z0 to z1 (either way round): c its lower corners, t its
+// upper ones.
 function box3(x0,x1,y0,y1,z0,z1){
+  if(z0>z1){
+    var zt=z0;
+    z0=z1;
+    z1=zt;
+  }
   var c=[project(x0,y0,z0),project(x1,y0,z0),project(x1,y1,z0),project(x0,y1,z0)],t=[project(x0,y0,z1),project(x1,y0,z1),project(x1,y1,z1),project(x0,y1,z1)];
   for(var k=0;k<4;k++)if(!c[k]||!t[k])return null;
   return{c:c,t:t};
@@ -1218,11 +1257,7 @@ function topFace(t,c0,c1,st,lw){
   g.addColorStop(1,c1);
   poly(t);
   ctx.closePath();
-  ctx.fillStyle=g;
-  ctx.fill();
-  ctx.lineWidth=lw;
-  ctx.strokeStyle=st;
-  ctx.stroke();
+  fillAndStroke(g,lw,st);
 }
 function topMid(t){
   return[(t[0].x+t[2].x)/2,(t[0].y+t[2].y)/2];
@@ -1389,29 +1424,23 @@ function drawFunnel(mx,my,sc){
     pp.push({sx:mx,sy:(cT+cB)/2,i:k,r:0.5*rT});
   }
 }
-// Stacked columns: each label's blocks scaled by its column total.
+// Stacked columns, one per label: positive values stack up from zero and
+// negative ones down from it.
 var _stk=null;
 function stackedColumns(){
-  if(_stk)return _stk;
-  var columns=groupBy(function(i){
+  if(!_stk)_stk=groupBy(function(i){
     return Math.round(X[i]*1000);
-  }).groups,cols=[],top=0;
-  for(var r=0;r<columns.length;r++){
-    var idx=columns[r],t=0;
-    for(var k=0;k<idx.length;k++)t+=Math.max(0,Z[idx[k]]);
-    if(t>top)top=t;
-    cols.push(idx);
-  }
-  _stk={c:cols,t:Math.max(1,top)};
+  }).groups;
   return _stk;
 }
 function drawStacks(mx,my,sc){
-  var S=stackedColumns(),K=S.c.length,w=0.42/K,zs=S.t,bl=[];
+  var S=stackedColumns(),K=S.length,w=0.42/K,bl=[];
   for(var r=0;r<K;r++){
-    var idx=S.c[r],nx=r/(K>1?K-1:1)-0.5,tot=0;
+    var idx=S[r],nx=r/(K>1?K-1:1)-0.5,up=0,down=0;
     for(var k=0;k<idx.length;k++){
-      var i=idx[k],v=Math.max(0,Z[i]),b=box3(nx-w,nx+w,-w,w,tot/zs-0.5,(tot+v)/zs-0.5);
-      tot+=v;
+      var i=idx[k],v=Z[i],from=v<0?down:up,to=from+v,b=box3(nx-w,nx+w,-w,w,along(2,from),along(2,to));
+      if(v<0)down=to;
+      else up=to;
       if(!b)continue;
       b.d=(b.t[0].d+b.t[2].d)/2;
       b.i=i;
@@ -1485,7 +1514,8 @@ function drawBubbles(mx,my,sc){
   }
   if(pin0)drawHalo(pin0.x,pin0.y,pin0.r,pin0.c);
 }
-// Heatmap columns coloured by their value.
+// Heatmap columns from zero to their value, coloured by their place in the
+// data's range.
 function heatColour(v){
   var t;
   if(v<0.25){
@@ -1508,7 +1538,7 @@ function drawHeatmap(mx,my,sc){
   for(var i=0;i<N;i++){
     var nx=nX(i),ny=nY(i),v=(Z[i]-zmn)/zr;
     v=v<0?0:(v>1?1:v);
-    var b=box3(nx-bw/2,nx+bw/2,ny-bh/2,ny+bh/2,-0.5,-0.46+0.4*v);
+    var b=box3(nx-bw/2,nx+bw/2,ny-bh/2,ny+bh/2,along(2,0),along(2,Z[i]));
     if(!b)continue;
     b.d=(b.t[0].d+b.t[1].d+b.t[2].d+b.t[3].d)/4;
     b.i=i;

@@ -16,9 +16,6 @@ namespace {
 
 constexpr Rgb kWhite{255, 255, 255};
 
-// Math.max(0, v): NaN stays NaN.
-double at_least_zero(double v) { return std::isnan(v) ? v : std::max(0.0, v); }
-
 // A box's corners on the canvas: its foot (c) and top (t), each from
 // (x0, y0) round to (x0, y1); none when a corner does not project.
 struct Box {
@@ -29,7 +26,9 @@ struct Box {
   std::optional<ScreenPoint> wick0, wick1;
 };
 
+// A box from z0 to z1, either way round: c its lower corners, t its upper.
 std::optional<Box> box3(const Scene& s, double x0, double x1, double y0, double y1, double z0, double z1) {
+  if (z0 > z1) std::swap(z0, z1);
   const double corners[4][2] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
   Box b;
   for (int k = 0; k < 4; ++k) {
@@ -77,34 +76,19 @@ Rgb heat_colour(double v) {
   return {r(235 + 20 * t), r(130 - 60 * t), r(80 - 50 * t)};
 }
 
-// The stacked bars' columns: points by x (to a thousandth), in x order, and
-// the largest column total (at least 1).
-struct Columns {
-  std::vector<std::vector<size_t>> columns;
-  double top = 1;
-};
-
-Columns columns_of(const Scene& s) {
+// The stacked bars' columns: points by x (to a thousandth), in x order.
+std::vector<std::vector<size_t>> columns_of(const Scene& s) {
   std::map<double, std::vector<size_t>> by_x;
   for (size_t i = 0; i < s.n; ++i) {
     const double key = std::floor(s.data.x[i] * 1000 + 0.5);
     if (!std::isnan(key)) by_x[key].push_back(i);
   }
-  Columns out;
-  double top = 0;
-  for (auto& [key, idx] : by_x) {
-    double total = 0;
-    for (size_t i : idx) total += at_least_zero(s.data.z[i]);
-    if (total > top) top = total;
-    out.columns.push_back(std::move(idx));
-  }
-  out.top = std::max(1.0, top);
+  std::vector<std::vector<size_t>> out;
+  for (auto& [key, idx] : by_x) out.push_back(std::move(idx));
   return out;
 }
 
 }  // namespace
-
-double stacked_top(const Scene& s) { return columns_of(s).top; }
 
 void draw_heatmap(Picture& p, const Scene& s) {
   double rows = std::round(s.y.max - s.y.min + 1), cols = std::round(s.x.max - s.x.min + 1);
@@ -116,7 +100,8 @@ void draw_heatmap(Picture& p, const Scene& s) {
     const double nx = s.nx(i), ny = s.ny(i);
     double v = (s.data.z[i] - s.z.min) / s.z.range;
     v = v < 0 ? 0 : (v > 1 ? 1 : v);
-    std::optional<Box> b = box3(s, nx - bw / 2, nx + bw / 2, ny - bh / 2, ny + bh / 2, -0.5, -0.46 + 0.4 * v);
+    std::optional<Box> b =
+        box3(s, nx - bw / 2, nx + bw / 2, ny - bh / 2, ny + bh / 2, s.axes[2].at(0), s.axes[2].at(s.data.z[i]));
     if (!b) continue;
     b->d = (b->t[0].d + b->t[1].d + b->t[2].d + b->t[3].d) / 4;
     b->i = i;
@@ -168,22 +153,24 @@ void draw_candles(Picture& p, const Scene& s) {
   }
 }
 
-// Each label's blocks stacked from the floor, scaled by the largest column
-// total.
+// Each label's blocks stacked from zero: positive values up, negative
+// values down.
 void draw_stacked_bars(Picture& p, const Scene& s) {
-  const Columns cols = columns_of(s);
-  const size_t count = cols.columns.size();
+  const std::vector<std::vector<size_t>> cols = columns_of(s);
+  const size_t count = cols.size();
   if (count == 0) return;
-  const double w = 0.42 / static_cast<double>(count), zs = cols.top;
+  const double w = 0.42 / static_cast<double>(count);
+  const SceneAxis& value = s.axes[2];
   std::vector<Box> boxes;
   for (size_t r = 0; r < count; ++r) {
-    const std::vector<size_t>& idx = cols.columns[r];
+    const std::vector<size_t>& idx = cols[r];
     const double nx = static_cast<double>(r) / static_cast<double>(count > 1 ? count - 1 : 1) - 0.5;
-    double total = 0;
+    double up = 0, down = 0;
     for (size_t k = 0; k < idx.size(); ++k) {
       const size_t i = idx[k];
-      const double v = at_least_zero(s.data.z[i]);
-      std::optional<Box> b = box3(s, nx - w, nx + w, -w, w, total / zs - 0.5, (total + v) / zs - 0.5);
+      const double v = s.data.z[i];
+      double& total = v < 0 ? down : up;
+      std::optional<Box> b = box3(s, nx - w, nx + w, -w, w, value.at(total), value.at(total + v));
       total += v;
       if (!b) continue;
       b->d = (b->t[0].d + b->t[2].d) / 2;

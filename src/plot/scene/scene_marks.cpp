@@ -1,6 +1,7 @@
 #include "plot/scene/scene_marks.hpp"
 
 #include <cmath>
+#include <limits>
 
 namespace zq::plot::scene {
 
@@ -32,6 +33,9 @@ bool dark_background(std::string_view bg) {
 
 AxisRange range_of(const std::vector<double>& values) {
   AxisRange r;
+  if (values.empty()) return r;
+  r.min = std::numeric_limits<double>::infinity();
+  r.max = -r.min;
   for (double v : values) {
     if (v < r.min) r.min = v;
     if (v > r.max) r.max = v;
@@ -57,6 +61,8 @@ Scene::Scene(const SceneData& d, const Camera& c) : data(d), camera(c) {
   x = range_of(d.x);
   y = range_of(d.y);
   z = range_of(d.z);
+  axes = scene_axes(d.mode, d.x, d.y, d.z);
+  inks = scene_inks(d.background);
   for (const std::string& hex : d.palette) palette.push_back(hex_rgb(hex));
   if (palette.empty()) palette.assign(std::begin(kDefaultPalette), std::end(kDefaultPalette));
 }

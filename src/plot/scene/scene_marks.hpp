@@ -10,8 +10,10 @@
 #include <string_view>
 #include <vector>
 
+#include "plot/scene/scene_axes.hpp"
 #include "plot/scene/scene_camera.hpp"
 #include "plot/scene/scene_data.hpp"
+#include "plot/scene/scene_inks.hpp"
 #include "plot/scene/scene_pen.hpp"
 
 namespace zq::plot::scene {
@@ -19,7 +21,7 @@ namespace zq::plot::scene {
 // An axis' range over the points as the script takes it: NaN takes no
 // part, and a range of 0 counts as 1.
 struct AxisRange {
-  double min = 1e18, max = -1e18, range = 1;
+  double min = 0, max = 0, range = 1;
 };
 AxisRange range_of(const std::vector<double>& values);
 
@@ -30,6 +32,8 @@ struct Scene {
   bool uses_colours = false;  // one colour index per point
   bool dark = false;
   AxisRange x, y, z;
+  SceneAxes axes;  // what the cube's edges read, as the page declares it
+  SceneInks inks;  // the texts' colours on this background
   std::vector<Rgb> palette;  // never empty
 
   Scene(const SceneData& data, const Camera& camera);
@@ -70,8 +74,10 @@ void draw_funnel(Picture& picture, const Scene& scene);
 void draw_sunburst(Picture& picture, const Scene& scene);
 void draw_globe(Picture& picture, const Scene& scene);
 
-// The stacked bars' column totals: the z range their ticks read (0 to the
-// largest total, at least 1).
-double stacked_top(const Scene& scene);
+// An ink of the scene's texts as the picture's colour.
+inline Rgb rgb_of(const SceneInk& ink) {
+  return {static_cast<int>(ink.rgb >> 16 & 0xff), static_cast<int>(ink.rgb >> 8 & 0xff),
+          static_cast<int>(ink.rgb & 0xff)};
+}
 
 }  // namespace zq::plot::scene

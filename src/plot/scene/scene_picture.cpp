@@ -7,20 +7,17 @@
 
 #include "html/escape.hpp"
 #include "plot/scene/scene_marks.hpp"
-#include "plot/statistical/common/css_colour.hpp"
 #include "plot/statistical/common/label_fit.hpp"
 #include "plot/statistical/common/legend_layout.hpp"
 #include "plot/statistical/common/svg_writers.hpp"
 #include "plot/statistical/common/text_contrast.hpp"
-#include "plot/statistical/common/value_text.hpp"
 
 namespace zq::plot::scene {
 
 namespace {
 
 constexpr Rgb kAxisX{0xf4, 0x72, 0xb6}, kAxisY{0x22, 0xd3, 0xee}, kAxisZ{0xfb, 0xbf, 0x24};
-constexpr Rgb kGrey{0x9c, 0xa3, 0xaf}, kBlack{0, 0, 0};
-constexpr uint32_t kDarkBackground = 0x0e1117;
+constexpr Rgb kBlack{0, 0, 0};
 
 constexpr double kCube[8][3] = {{-.5, -.5, -.5}, {.5, -.5, -.5}, {.5, .5, -.5}, {-.5, .5, -.5},
                                 {-.5, -.5, .5},  {.5, -.5, .5},  {.5, .5, .5},  {-.5, .5, .5}};
@@ -30,11 +27,12 @@ constexpr int kEdges[12][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6},
 // The modes drawn around the canvas centre, without the cube.
 bool without_cube(int mode) { return mode == kPie || mode == kFunnel || mode == kSunburst || mode == kGlobe; }
 
-// The background as the script paints it: the dark theme's glow (also
-// behind a transparent page, where the light texts would not read on a
-// notebook's white), else the page's colour.
+// The background as the script paints it: the dark theme's glow, nothing
+// behind a transparent page (which a notebook shows on white, as the texts
+// expect), else the page's colour.
 std::string background_element(Picture& picture, const SceneData& d, bool dark) {
   const double w = d.width, h = d.height;
+  if (d.background == "transparent") return {};
   if (dark) {
     std::string geometry = " cx=\"";
     push_coord(geometry, 0.5 * w);
@@ -89,6 +87,22 @@ void text_beside(Picture& p, const std::optional<ScreenPoint>& at, double dx, do
   p.text(at->x + dx, at->y + dy + drop, text, size, anchor, colour, alpha, weight);
 }
 
+// The plane of zero, where bars of negative values hang from.
+void draw_zero_plane(Picture& p, const Scene& s) {
+  const SceneAxis& value = s.axes[2];
+  if (!stands_on_zero(s.data.mode) || !value.shown || !(value.lo < 0)) return;
+  const double z0 = value.at(0);
+  std::array<ScreenPoint, 4> corners;
+  const double at[4][2] = {{-.5, -.5}, {.5, -.5}, {.5, .5}, {-.5, .5}};
+  for (int k = 0; k < 4; ++k) {
+    const std::optional<ScreenPoint> c = s.at(at[k][0], at[k][1], z0);
+    if (!c) return;
+    corners[k] = *c;
+  }
+  p.polygon(corners, s.dark ? Paint::fill({99, 102, 241}, 0.06).and_stroke({148, 163, 184}, 0.35, 0.8)
+                            : Paint::fill(kBlack, 0.04).and_stroke(kBlack, 0.25, 0.8));
+}
+
 // The cube's edges, the axis arrows, ticks and names.
 void draw_cube(Picture& p, const Scene& s) {
   for (const auto& e : kEdges) {
@@ -104,32 +118,30 @@ void draw_cube(Picture& p, const Scene& s) {
   draw_arrow(p, origin, s.at(.56, -.5, -.5), kAxisX);
   draw_arrow(p, origin, s.at(-.5, .56, -.5), kAxisY);
   draw_arrow(p, origin, s.at(-.5, -.5, .56), kAxisZ);
-  // The x ticks of the dumbbell read both ends; the stacked bars' heights
-  // read their column totals.
-  double x_min = s.x.min, x_range = s.x.range, z_min = s.z.min, z_range = s.z.range;
-  if (s.data.mode == kDumbbell) {
-    x_min = std::min(s.x.min, s.z.min);
-    const double r = std::max(s.x.max, s.z.max) - x_min;
-    x_range = r == 0 ? 1 : r;
-  } else if (s.data.mode == kStackedBar) {
-    z_min = 0;
-    z_range = stacked_top(s);
+  for (int k = 0; k < 3; ++k) {
+    const SceneAxis& a = s.axes[static_cast<size_t>(k)];
+    if (!a.shown) continue;
+    const SceneInk& ink = s.inks.ticks[static_cast<size_t>(k)];
+    for (const SceneTick& t : a.ticks) {
+      const double f = a.at(t.value);
+      if (k == 0) text_beside(p, s.at(f, -.5, -.5), 0, 5, t.text, 8.5, "middle", Baseline::kTop, rgb_of(ink), ink.alpha);
+      if (k == 1) text_beside(p, s.at(.5, f, -.5), 0, 5, t.text, 8.5, "middle", Baseline::kTop, rgb_of(ink), ink.alpha);
+      if (k == 2) text_beside(p, s.at(.5, -.5, f), 6, 0, t.text, 8.5, "start", Baseline::kMiddle, rgb_of(ink), ink.alpha);
+    }
   }
-  const double alpha = s.dark ? 0.55 : 1.0;
-  const Rgb cx = s.dark ? kAxisX : kGrey, cy = s.dark ? kAxisY : kGrey, cz = s.dark ? kAxisZ : kGrey;
-  for (int t = 0; t <= 4; ++t) {
-    const double f = t / 4.0;
-    std::string tx, ty, tz;
-    push_value_text(tx, x_min + x_range * f);
-    push_value_text(ty, s.y.min + s.y.range * f);
-    push_value_text(tz, z_min + z_range * f);
-    text_beside(p, s.at(f - .5, -.5, -.5), 0, 5, tx, 8.5, "middle", Baseline::kTop, cx, alpha);
-    text_beside(p, s.at(.5, f - .5, -.5), 0, 5, ty, 8.5, "middle", Baseline::kTop, cy, alpha);
-    text_beside(p, s.at(.5, -.5, f - .5), 6, 0, tz, 8.5, "start", Baseline::kMiddle, cz, alpha);
-  }
-  text_beside(p, s.at(0, -.5, -.5), 0, 17, s.data.x_name, 10.5, "middle", Baseline::kTop, kAxisX, 1, "700");
-  text_beside(p, s.at(.5, 0, -.5), 0, 17, s.data.y_name, 10.5, "middle", Baseline::kTop, kAxisY, 1, "700");
-  text_beside(p, s.at(-.5, -.5, 0), -10, 0, s.data.z_name, 10.5, "end", Baseline::kMiddle, kAxisZ, 1, "700");
+  // The candles' prices rise on z and their numbers run along x.
+  const SceneData& d = s.data;
+  const bool candles = d.mode == kCandlestick;
+  const std::string_view names[3] = {candles ? d.y_name : d.x_name, candles ? "" : d.y_name,
+                                     candles ? d.x_name : d.z_name};
+  const std::array<SceneInk, 3>& ink = s.inks.names;
+  text_beside(p, s.at(0, -.5, -.5), 0, 17, names[0], 10.5, "middle", Baseline::kTop, rgb_of(ink[0]), ink[0].alpha,
+              "700");
+  text_beside(p, s.at(.5, 0, -.5), 0, 17, names[1], 10.5, "middle", Baseline::kTop, rgb_of(ink[1]), ink[1].alpha,
+              "700");
+  text_beside(p, s.at(-.5, -.5, 0), -10, 0, names[2], 10.5, "end", Baseline::kMiddle, rgb_of(ink[2]), ink[2].alpha,
+              "700");
+  draw_zero_plane(p, s);
 }
 
 // The legend box at the top right: one swatch and name per label, as many
@@ -151,7 +163,7 @@ void draw_legend(Picture& p, const Scene& s) {
   out.append(s.dark ? Paint::fill({14, 18, 30}, 0.88).and_stroke({255, 255, 255}, 0.07, 1).attributes
                     : Paint::fill({249, 250, 251}, 0.94).and_stroke(kBlack, 0.06, 1).attributes);
   out.append("/>");
-  const Rgb ink = s.dark ? Rgb{0xe2, 0xe8, 0xf0} : Rgb{0x37, 0x41, 0x51};
+  const Rgb ink = rgb_of(s.inks.legend);
   for (size_t i = 0; i < shown; ++i) {
     const double ey = 43.0 + 22.0 * static_cast<double>(i);
     p.circle(w - 141.0, ey, 5, Paint::fill(s.colour(i % 10)));
@@ -190,7 +202,7 @@ void draw_marks(Picture& p, const Scene& s) {
 
 std::string scene_picture(const SceneData& d) {
   const bool dark = dark_background(d.background);
-  const PageBackgroundScope ink_on(dark ? kDarkBackground : css_colour(d.background).value_or(0xffffff));
+  const PageBackgroundScope ink_on(scene_text_background(d.background));
   const size_t legend_rows = d.mode == kHeatmap ? 0 : d.labels.size();
   const Scene scene(d, opening_camera(d.width, d.height, !d.title.empty(), legend_rows));
   Picture picture(d.width, d.height);

@@ -73,8 +73,8 @@ struct DepthSpan {
   double share(double d) const { return (d - lo) / range; }
 };
 
-// Each point's foot on the floor and its top at its height, the tops
-// farthest first (the bars' and lollipops' stems).
+// Each point's foot on the plane of zero and its top at its value, the
+// tops farthest first (the bars' and lollipops' stems).
 struct Stems {
   std::vector<ScreenPoint> feet;  // by point
   std::vector<Placed> tops;
@@ -84,8 +84,10 @@ Stems stems_of(const Scene& s) {
   Stems out;
   out.feet.resize(s.n);
   std::vector<Placed> tops;
+  const SceneAxis& value = s.axes[2];
+  const double base = value.at(0);
   for (size_t i = 0; i < s.n; ++i) {
-    const auto foot = s.at(s.nx(i), s.ny(i), -0.5), top = s.at(s.nx(i), s.ny(i), s.nz(i));
+    const auto foot = s.at(s.nx(i), s.ny(i), base), top = s.at(s.nx(i), s.ny(i), value.at(s.data.z[i]));
     if (!foot || !top) continue;
     out.feet[i] = *foot;
     tops.push_back({*top, i});
@@ -230,9 +232,7 @@ void draw_lollipops(Picture& p, const Scene& s) {
 // Start and end of each row on one shared x scale, joined; the start ball
 // blue, the end ball pink.
 void draw_dumbbells(Picture& p, const Scene& s) {
-  const double lo = std::min(s.x.min, s.z.min);
-  double range = std::max(s.x.max, s.z.max) - lo;
-  if (range == 0) range = 1;
+  const SceneAxis& scale = s.axes[0];
   struct Bell {
     ScreenPoint a, b;
   };
@@ -240,7 +240,7 @@ void draw_dumbbells(Picture& p, const Scene& s) {
   std::vector<Bell> bells(s.n);
   for (size_t i = 0; i < s.n; ++i) {
     const double ny = s.ny(i), h = 0.12 * ny;
-    const auto a = s.at((s.data.x[i] - lo) / range - 0.5, ny, h), b = s.at((s.data.z[i] - lo) / range - 0.5, ny, h);
+    const auto a = s.at(scale.at(s.data.x[i]), ny, h), b = s.at(scale.at(s.data.z[i]), ny, h);
     if (!a || !b) continue;
     bells[i] = {*a, *b};
     mids.push_back({{0, 0, (a->d + b->d) / 2}, i});

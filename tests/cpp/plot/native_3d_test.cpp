@@ -184,7 +184,6 @@ TEST(Native3dLayout, PointsOfEachKind) {
       {"a single bar at the corner", plot::bar3d_top, 0, 1, 4, 4, {-0.25f, -0.25f, 0.25f}},
       {"four bars: second corner", plot::bar3d_top, 1, 4, 1, 4, {0.25f, -0.25f, -0.125f}},
       {"four bars: last corner", plot::bar3d_top, 3, 4, 0, 4, {0.25f, 0.25f, -0.25f}},
-      {"negative values sit on the floor", plot::bar3d_top, 2, 4, -3, 4, {-0.25f, 0.25f, -0.25f}},
       {"a maximum below 1 counts 1", plot::line3d_point, 0, 2, 0.5, 0.5, {-0.25f, 0, 0}},
       {"above the maximum: the top", plot::line3d_point, 1, 2, 9, 4, {0.25f, 0, 0.25f}},
   };
@@ -285,6 +284,31 @@ TEST(Native3dPainters, SelectionStyles) {
   EXPECT_EQ(p[0].width, 5.5f);
   EXPECT_EQ(p[1].size, 4.5f);
   EXPECT_EQ(p[2].size, 5.5f);
+}
+
+// With a negative value the bars stand on a plane of zero that far above
+// the floor: -3 hangs from it to the floor, 4 rises to the top, and the
+// labels read -3 to 4.
+TEST(Native3dPainters, NegativeBarsHangBelowThePlaneOfZero) {
+  Scene s(window_camera(), {-3, 4}, {0, 1});
+  plot::bar3d_paint(&s.in);
+  const float zero = -0.25f + 0.5f * 3.0f / 7.0f;
+  const Point neg_base = screen(s.cam, {-0.25f, -0.25f, zero}), neg_top = screen(s.cam, {-0.25f, -0.25f, -0.25f});
+  const Point pos_base = screen(s.cam, {0.25f, -0.25f, zero}), pos_top = screen(s.cam, {0.25f, -0.25f, 0.25f});
+  std::vector<std::pair<Point, Point>> bars;
+  for (const auto& m : s.rec.marks())
+    if (m.kind == 'l') bars.push_back({m.a, m.b});
+  ASSERT_EQ(bars.size(), 2u);
+  for (const auto& [base, top] : bars) {
+    const bool negative = std::fabs(top.x - neg_top.x) < 1e-3f;
+    expect_at(base, negative ? neg_base : pos_base);
+    expect_at(top, negative ? neg_top : pos_top);
+  }
+  const char* labels[5] = {"-3.0", "-1.2", "0.5", "2.2", "4.0"};
+  for (int k = 0; k < 5; ++k) EXPECT_EQ(s.rec.shapes[114 + k].text, labels[k]);
+  auto hits = plot::bar3d_hit_points(s.values, 4, s.visible, s.cam, kRect);
+  ASSERT_EQ(hits.size(), 2u);
+  expect_at({hits[0].x, hits[0].y}, neg_top);  // a bar is found at its value's end
 }
 
 TEST(Native3dPainters, DepthOrderFromBelowAndHitPointsInListOrder) {

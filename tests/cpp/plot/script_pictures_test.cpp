@@ -102,7 +102,8 @@ TEST(ScenePicture, DrawsEveryModeInsideItsCanvas) {
     EXPECT_NE(svg.find(">Scene &amp; title<"), std::string::npos);
     EXPECT_EQ(svg.find(">second</text>") != std::string::npos, mode != 9);  // the heatmap has no legend
     const bool cube = mode != 7 && mode != 12 && mode != 13 && mode != 15;
-    EXPECT_EQ(svg.find(">Height</text>") != std::string::npos, cube);
+    // The candles' prices (named by the x name) rise on the vertical axis.
+    EXPECT_EQ(svg.find(mode == 10 ? ">Width</text>" : ">Height</text>") != std::string::npos, cube);
     // Circle centres, and the first point of every path, lie on the canvas.
     static const std::regex kAt("<circle cx=\"(-?[0-9.]+)\" cy=\"(-?[0-9.]+)\"|<path d=\"M(-?[0-9.]+) (-?[0-9.]+)");
     size_t marks = 0;

@@ -6,6 +6,7 @@
 #include "bindings/commands/charts/option_views.hpp"
 #include "html/escape.hpp"
 #include "html/js_3d/page.hpp"
+#include "plot/scene/scene_frame.hpp"
 
 namespace zq::charts {
 
@@ -16,8 +17,10 @@ std::string chart3d_options_page(const All& o, uint8_t mode, std::span<const dou
   std::optional<std::string_view> bg = chosen_background(o);
   if (bg && !html::css_value_is_safe(*bg)) bg.reset();
   const auto& s = o.style;
+  const std::string script =
+      plot::scene::scene_frame_script(mode, x, y, z, html::js3d_background_text(bg)).append(extra_script);
   std::string page = html::js3d_build_page(mode, o.title, x, y, z, axes, colours, labels,
-                                           s.width.value_or(default_width), s.height.value_or(560), bg, extra_script);
+                                           s.width.value_or(default_width), s.height.value_or(560), bg, script);
   if (page.empty()) return page;
   return finish_chart_page_light(std::move(page), o);
 }

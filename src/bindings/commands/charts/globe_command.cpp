@@ -9,6 +9,7 @@
 #include "bindings/commands/charts/command_options.hpp"
 #include "bindings/commands/charts/finisher.hpp"
 #include "bindings/commands/charts/option_views.hpp"
+#include "core/text/number_text.hpp"
 #include "html/escape.hpp"
 #include "plot/map/_3d/globe_html.hpp"
 #include "plot/map/_3d/globe_types.hpp"
@@ -48,6 +49,20 @@ Pins pins_at_countries(std::span<const std::string> labels, std::span<const doub
   return p;
 }
 
+// The first latitude past a pole, refused by its place as a missing number
+// is ("lats[0] is 91: ..."): drawn, it would stand beyond the pole. NaN is
+// not this check's to refuse.
+bool latitudes_on_the_globe(std::span<const double> lats) {
+  for (size_t i = 0; i < lats.size(); ++i) {
+    if (!(lats[i] < -90.0 || lats[i] > 90.0)) continue;
+    std::string value;
+    text::append_shortest_number(value, lats[i]);
+    report_command_error("lats[" + std::to_string(i) + "] is " + value + ": latitudes must lie within [-90, 90]");
+    return false;
+  }
+  return true;
+}
+
 std::optional<std::string_view> safe_background(const All& o) {
   auto bg = chosen_background(o);
   if (bg && !html::css_value_is_safe(*bg)) return std::nullopt;
@@ -72,6 +87,9 @@ std::string globe3d_page(const All& o) {
   if (s.point_labels && !s.point_labels->empty()) names = *s.point_labels;
   else if (d.labels && !d.labels->empty()) names = *d.labels;
   const bool by_country = view(d.lats).empty() && view(d.lons).empty();
+  if (!by_country && !latitudes_on_the_globe(view(d.lats).first(std::min({view(d.lats).size(), view(d.lons).size(),
+                                                                          view(d.values).size()}))))
+    return {};
   const Pins pins = by_country ? pins_at_countries(names, view(d.values))
                                : pins_at_coordinates(view(d.lons), view(d.lats), view(d.values));
   if (pins.values.empty()) return {};

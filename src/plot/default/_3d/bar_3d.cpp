@@ -1,5 +1,6 @@
 // The 3D bars: an e x e grid on the floor, each bar a thick segment from the
-// floor to its value's height with a dot at either end.
+// plane of zero (the floor, unless a value is negative) to its value's
+// height with a dot at either end.
 #include "plot/default/_3d/depth_order.hpp"
 #include "plot/default/_3d/frame.hpp"
 #include "plot/default/_3d/painter_kit.hpp"
@@ -14,9 +15,11 @@ Vec3f bar3d_top(size_t position, size_t count, double value, double max_value) {
 
 void bar3d_paint(const Plot3dPaintInput* in) {
   if (!paintable(in)) return;
-  plot3d_paint_frame(*in->painter, *in->camera, in->rect, in->max_value);
+  const double least = least_drawn_value(in->values, in->visible);
+  plot3d_paint_frame(*in->painter, *in->camera, in->rect, in->max_value, least);
   const size_t n = in->visible.size();
-  const BarLayout place(n);
+  const BarLayout place(n, least);
+  const float zero = place.zero(in->max_value);
   const Screen screen(*in->camera, in->rect);
   Prepared p;
   p.records.reserve(n);
@@ -26,7 +29,7 @@ void bar3d_paint(const Plot3dPaintInput* in) {
     if (e >= in->values.size()) continue;
     Vec3f top = place(pos, in->values[e], in->max_value);
     auto t = screen(top);
-    auto b = screen({top.x, top.y, -0.25f});
+    auto b = screen({top.x, top.y, zero});
     if (!t || !b || !finite(*t) || !finite(*b)) continue;
     Record rec = record_of(*in, pos, *t);
     rec.base = *b;
@@ -48,7 +51,7 @@ void bar3d_paint(const Plot3dPaintInput* in) {
 std::vector<HitPoint> bar3d_hit_points(std::span<const double> values, double max_value,
                                        std::span<const size_t> visible, const Camera3d& camera,
                                        const PlotRect& rect) {
-  return hits_of(values, max_value, visible, camera, rect, BarLayout(visible.size()));
+  return hits_of(values, max_value, visible, camera, rect, BarLayout(visible.size(), least_drawn_value(values, visible)));
 }
 
 }  // namespace zq::plot

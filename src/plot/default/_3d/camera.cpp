@@ -69,6 +69,13 @@ std::optional<viewer::Point> plot3d_project_to_screen(const Camera3d& camera, co
   return plot3d_picture_to_screen(rect, *p);
 }
 
+float plot3d_axis_height(double value, double least, double max_value) {
+  double t = (value - least) / (plot3d_floored_max(max_value) - least);
+  if (t < 0.0) t = 0.0;
+  if (t > 1.0) t = 1.0;
+  return plot3d_position(static_cast<float>(t));
+}
+
 float plot3d_value_height(double value, double max_value) {
   double t = value / plot3d_floored_max(max_value);
   if (t < 0.0) t = 0.0;

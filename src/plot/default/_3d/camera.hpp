@@ -58,4 +58,10 @@ float plot3d_value_height(double value, double max_value);
 // The maximum the frame labels and heights use: at least 1 (NaN counts 1).
 inline double plot3d_floored_max(double max_value) { return max_value > 1.0 ? max_value : 1.0; }
 
+// A value to its height on a value axis from `least` (0, or below it where
+// bars hang from the plane of zero) to the floored maximum: clamp((v -
+// least) / (m - least), 0, 1), placed like a position. With `least` 0 it
+// is plot3d_value_height.
+float plot3d_axis_height(double value, double least, double max_value);
+
 }  // namespace zq::plot

@@ -60,11 +60,17 @@ void plot3d_paint_axes(viewer::Painter& painter, const Cube3d& cube, const Camer
 }
 
 void plot3d_paint_tick_labels(viewer::Painter& painter, const PlotRect& rect, double max_value) {
+  plot3d_paint_tick_labels(painter, rect, 0.0, max_value);
+}
+
+void plot3d_paint_tick_labels(viewer::Painter& painter, const PlotRect& rect, double least, double max_value) {
   const float w = rect.max_x - rect.min_x, h = rect.max_y - rect.min_y;
   const float cx = (rect.min_x + rect.max_x) / 2, cy = (rect.min_y + rect.max_y) / 2;
   for (float fraction : {0.0f, 0.25f, 0.5f, 0.75f, 1.0f}) {
-    double value = max_value * fraction;
-    if (!(value > 0)) value = 0;
+    double value = least == 0.0 ? max_value * fraction : least + (max_value - least) * fraction;
+    // No "-0.0" (nor NaN) where the axis starts at zero.
+    if (least == 0.0 && !(value > 0)) value = 0;
+    if (value == 0.0) value = 0.0;
     char buf[400];  // "%.1f" of the largest double is 310 bytes
     std::snprintf(buf, sizeof buf, "%.1f", value);
     painter.text_monospace({cx - 0.15f * w, cy - 0.2f * h * (fraction - 0.3f)}, viewer::TextAnchor::RightCenter, buf, 11.0f,
@@ -72,9 +78,10 @@ void plot3d_paint_tick_labels(viewer::Painter& painter, const PlotRect& rect, do
   }
 }
 
-void plot3d_paint_frame(viewer::Painter& painter, const Camera3d& camera, const PlotRect& rect, double max_value) {
+void plot3d_paint_frame(viewer::Painter& painter, const Camera3d& camera, const PlotRect& rect, double max_value,
+                        double least) {
   plot3d_paint_axes(painter, kSceneCube, camera, rect);
-  plot3d_paint_tick_labels(painter, rect, plot3d_floored_max(max_value));
+  plot3d_paint_tick_labels(painter, rect, least, plot3d_floored_max(max_value));
 }
 
 }  // namespace zq::plot

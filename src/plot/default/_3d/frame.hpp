@@ -35,9 +35,13 @@ void plot3d_paint_axes(viewer::Painter& painter, const Cube3d& cube, const Camer
 // column left of the rectangle's centre, the lowest at cy + 0.06 H. The
 // camera plays no part.
 void plot3d_paint_tick_labels(viewer::Painter& painter, const PlotRect& rect, double max_value);
+// The same from `least` (below 0 for bars that hang below zero) up to
+// `max_value`: the labels read least + (max - least) x fraction.
+void plot3d_paint_tick_labels(viewer::Painter& painter, const PlotRect& rect, double least, double max_value);
 
 // Both of the above for the scene cube, the maximum floored at 1: what every
 // painter draws before its elements.
-void plot3d_paint_frame(viewer::Painter& painter, const Camera3d& camera, const PlotRect& rect, double max_value);
+void plot3d_paint_frame(viewer::Painter& painter, const Camera3d& camera, const PlotRect& rect, double max_value,
+                        double least = 0.0);
 
 }  // namespace zq::plot

@@ -50,14 +50,29 @@ struct ScatterLayout {
   }
 };
 
+// Bars stand on a value axis from zero: `least` is 0, or the smallest
+// value drawn where one is negative, so that it hangs below the plane of
+// zero as far as its value reaches.
 struct BarLayout {
   size_t e, divisor;
-  explicit BarLayout(size_t count) : e(lattice_side(count, 2)), divisor(e > 1 ? e - 1 : 1) {}
+  double least;
+  explicit BarLayout(size_t count, double least_value = 0.0)
+      : e(lattice_side(count, 2)), divisor(e > 1 ? e - 1 : 1), least(least_value) {}
   Vec3f operator()(size_t pos, double value, double max_value) const {
     return {plot3d_position(fraction(pos % e, divisor)), plot3d_position(fraction(pos / e, divisor)),
-            plot3d_value_height(value, max_value)};
+            plot3d_axis_height(value, least, max_value)};
   }
+  // The height of the plane of zero.
+  float zero(double max_value) const { return plot3d_axis_height(0.0, least, max_value); }
 };
+
+// The least of 0 and the finite values the visible indices name.
+inline double least_drawn_value(std::span<const double> values, std::span<const size_t> visible) {
+  double least = 0.0;
+  for (size_t e : visible)
+    if (e < values.size() && std::isfinite(values[e]) && values[e] < least) least = values[e];
+  return least;
+}
 
 // Screen positions through one projector.
 struct Screen {

@@ -27,7 +27,8 @@ std::vector<HitPoint> bar3d_hit_points(std::span<const double> values, double ma
 
 // Where the element at position `position` of `count` stands (line: along
 // world x; scatter: a k x k x k lattice, or the centre column for one; bar:
-// its top, on an e x e floor grid).
+// its top, on an e x e floor grid, among values none of which is negative:
+// the painter lowers the plane of zero for those that are).
 Vec3f line3d_point(size_t position, size_t count, double value, double max_value);
 Vec3f scatter3d_point(size_t position, size_t count, double value, double max_value);
 Vec3f bar3d_top(size_t position, size_t count, double value, double max_value);

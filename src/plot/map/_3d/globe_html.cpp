@@ -4,6 +4,7 @@
 
 #include "html/js_3d/page.hpp"
 #include "plot/map/_3d/globe_types.hpp"
+#include "plot/scene/scene_frame.hpp"
 
 namespace zq::plot::map {
 
@@ -55,8 +56,11 @@ std::string globe_build_html(std::string_view title, std::span<const double> lon
                              std::span<const double> color_indices, std::span<const std::string> labels,
                              int32_t width, int32_t height, std::optional<std::string_view> background) {
   if (lons.empty() || lats.empty() || values.empty()) return {};
+  const std::string script =
+      plot::scene::scene_frame_script(kGlobeMode, lons, lats, values, html::js3d_background_text(background))
+          .append(globe_world_map_declaration());
   return html::js3d_build_page(kGlobeMode, title, lons, lats, values, axis_names, color_indices, labels, width,
-                               height, background, globe_world_map_declaration());
+                               height, background, script);
 }
 
 }  // namespace zq::plot::map
