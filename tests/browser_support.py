@@ -182,3 +182,42 @@ def settle(page, limit_ms=SETTLE_LIMIT_MS):
         if quiet and frames == _live(page):
             return
     raise AssertionError("the page kept starting animations or timers")
+
+
+@contextlib.contextmanager
+def page_opener(context, folder):
+    """open_(chart, name=None): the chart saved under `folder` and opened as
+    a page of `context`, handed over at rest (`settle`). On leaving, the
+    pages close and any page script error they met fails the test."""
+    opened = []
+
+    def open_(chart, name=None):
+        path = folder / (name or f"page{len(opened)}.html")
+        path.write_text(str(chart), encoding="utf-8")
+        pg = context.new_page()
+        errors = []
+        pg.on("pageerror", lambda e: errors.append(str(e)))
+        pg.goto(path.as_uri())
+        settle(pg)
+        opened.append((pg, errors))
+        return pg
+
+    yield open_
+    for pg, errors in opened:
+        pg.close()
+        assert errors == []
+
+
+def luminance(rgb):
+    """The relative luminance of an (r, g, b) colour of 0-255 channels."""
+    def channel(v):
+        v /= 255
+        return v / 12.92 if v <= 0.03928 else ((v + 0.055) / 1.055) ** 2.4
+    r, g, b = (channel(v) for v in rgb[:3])
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b
+
+
+def contrast(a, b):
+    """The contrast ratio of two colours, 1 to 21."""
+    la, lb = sorted((luminance(a), luminance(b)), reverse=True)
+    return (la + 0.05) / (lb + 0.05)

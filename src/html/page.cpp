@@ -115,7 +115,8 @@ constexpr size_t kInsertRoom = 4096;
 
 size_t tail_bytes(std::string_view hover_json) {
   return kTailStart.size() + 20 + kTailAfterId.size() + std::max<size_t>(2, hover_json.size()) +
-         kPageScriptRest.size() + std::max({kPageScriptBars.size(), kPageScriptPlot.size(), kPageScriptPie.size()}) +
+         kPageScriptRest.size() + kPageScriptButtons.size() +
+         std::max({kPageScriptBars.size(), kPageScriptPlot.size(), kPageScriptPie.size()}) +
          kPageScriptEnd.size() +
          kPageEnd.size();
 }
@@ -174,6 +175,7 @@ void html_write_page_tail(std::string& out, uint64_t page_id, std::string_view h
   if (hover_json.empty()) out.append("[]");
   else append_script_safe(out, hover_json);
   text::append_bytes(out, kPageScriptRest);
+  if (out.find(kLegendEntryOpen) != std::string::npos) text::append_bytes(out, kPageScriptButtons);
   text::append_bytes(out, layout_needed(out));
   text::append_bytes(out, kPageScriptEnd);
   out.append(kPageEnd);

@@ -10,6 +10,9 @@ const std::string_view kPageScriptRest = ";\nvar D=document,tip=D.getElementById
     "\n"
 #include "html/scripts/page.js.inc"
     ;
+const std::string_view kPageScriptButtons =
+#include "html/scripts/key_button.js.inc"
+    ;
 const std::string_view kPageScriptBars =
 #include "html/scripts/bar_layout.js.inc"
     ;
@@ -25,6 +28,7 @@ const std::string_view kPageScriptEnd = "\n})();</script>";
 const std::string_view kLegendScript = "(function(){"
 #include "html/scripts/legend.js.inc"
 #include "html/scripts/ink.js.inc"
+#include "html/scripts/key_button.js.inc"
     "})()";
 
 }  // namespace zq::html

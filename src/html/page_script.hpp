@@ -8,6 +8,11 @@
 namespace zq::html {
 
 extern const std::string_view kPageScriptRest;
+// What makes drawn legend entries buttons for the keyboard, for the pages
+// that draw some (declarations the shared script calls).
+extern const std::string_view kPageScriptButtons;
+// What a drawn legend entry opens with.
+inline constexpr std::string_view kLegendEntryOpen = "<g data-legend=\"";
 extern const std::string_view kPageScriptBars;
 // The layout of plots that are not bars (lines, areas, points), for pages
 // that carry a plot area.

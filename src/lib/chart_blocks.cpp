@@ -290,31 +290,6 @@ std::string csp_safe(std::string_view page, std::string_view nonce) {
   return insert_block(stripped, kBody, block);
 }
 
-std::string a11y(std::string_view page, std::string_view title, std::string_view desc) {
-  size_t at = page.find("<svg");
-  if (at == std::string_view::npos) return std::string(page);
-  size_t after_name = at + 4;
-  size_t tag_end = page.find('>', after_name);
-  std::string out;
-  out.reserve(page.size() + title.size() * 2 + desc.size() + 64);
-  out.append(page.substr(0, after_name));
-  out += " role=\"img\" aria-label=\"";
-  plot::append_xml_escaped(out, title);
-  out += '"';
-  if (tag_end == std::string_view::npos) {
-    out.append(page.substr(after_name));
-    return out;
-  }
-  out.append(page.substr(after_name, tag_end + 1 - after_name));
-  out += "<title>";
-  plot::append_xml_escaped(out, title);
-  out += "</title><desc>";
-  plot::append_xml_escaped(out, desc);
-  out += "</desc>";
-  out.append(page.substr(tag_end + 1));
-  return out;
-}
-
 int32_t rotation_angle(int32_t deg) {
   int32_t r = deg % 360;
   if (r < 0) r += 360;

@@ -68,6 +68,9 @@ std::string add_legend_script(std::string_view page, std::string_view position);
 
 // Page rewrites.
 std::string csp_safe(std::string_view page, std::string_view nonce);
+// The page's picture named (its first SVG, else its first canvas), escaped
+// for the frames it sits in; a composed page also takes the title as its
+// document title.
 std::string a11y(std::string_view page, std::string_view title, std::string_view desc);
 // The quarter-turn angle of `deg` (0, 90, 180 or 270).
 int32_t rotation_angle(int32_t deg);

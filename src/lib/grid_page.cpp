@@ -10,6 +10,7 @@
 #include "html/grid_columns.hpp"
 #include "html/page.hpp"
 #include "html/page_height.hpp"
+#include "html/page_names.hpp"
 #include "plot/statistical/common/svg_text.hpp"
 #include "plot/statistical/common/text_contrast.hpp"
 
@@ -76,6 +77,8 @@ std::string grid_page_frame(const GridLayout& layout, uint64_t page_height) {
       "<!DOCTYPE html><html><head><meta charset=\"UTF-8\"><meta name=\"viewport\" "
       "content=\"width=device-width,initial-scale=1\">";
   html::append_page_height_meta(out, page_height);
+  const std::string_view document_title = layout.title.empty() ? layout.document_title : layout.title;
+  if (!document_title.empty()) html::append_document_title(out, document_title);
   out +=
       "<style>*{box-sizing:border-box}html,body{margin:0;padding:0;"
       "background:";
@@ -111,9 +114,12 @@ std::string grid_cells(std::span<const std::string_view> pages, const GridLayout
   for (std::string_view p : pages) total += p.size() + p.size() / 8 + 180;
   std::string out;
   out.reserve(total);
-  for (std::string_view page : pages) {
+  for (size_t i = 0; i < pages.size(); ++i) {
+    const std::string_view page = pages[i];
     uint32_t height = layout.cell_height ? *layout.cell_height : grid_cell_height(page);
-    out += "<div class=\"zq-gc\"><iframe srcdoc=\"";
+    out += "<div class=\"zq-gc\"><iframe";
+    html::append_frame_title(out, page, i);
+    out += " srcdoc=\"";
     // A chart is drawn at its own fixed width; in a cell narrower than that
     // it scales down to the cell instead of being cut off.
     html::append_srcdoc_escaped(out, with_style(page, kResponsiveCss));
@@ -146,9 +152,20 @@ std::string grid_fill(std::string_view frame, std::string_view cells) {
   return out;
 }
 
-std::string grid_page_text(std::span<const std::string_view> pages, const GridLayout& layout) {
+GridLayout grid_frame_layout(std::span<const std::string_view> pages, const GridLayout& layout,
+                             std::string& title_text) {
   GridLayout framed = layout;
   framed.min_cell_width = html::readable_cell_width(html::widest_chart(pages));
+  if (layout.title.empty()) {
+    title_text = html::composed_title(pages);
+    framed.document_title = title_text;
+  }
+  return framed;
+}
+
+std::string grid_page_text(std::span<const std::string_view> pages, const GridLayout& layout) {
+  std::string title;
+  const GridLayout framed = grid_frame_layout(pages, layout, title);
   return grid_fill(grid_page_frame(framed, grid_page_height(pages, layout)), grid_cells(pages, layout));
 }
 

@@ -24,7 +24,15 @@ struct GridLayout {
   // The narrowest cell its charts read in: a view too narrow for `cols` such
   // cells shows fewer columns. 0: always `cols`.
   uint64_t min_cell_width = 0;
+  // The page's document title; empty: the heading.
+  std::string_view document_title;
 };
+
+// The layout of the page's frame (head and heading) for these pages: the
+// narrowest readable cell, and a document title that names the page even
+// without a heading (its charts' titles, kept in `title_text`).
+GridLayout grid_frame_layout(std::span<const std::string_view> pages, const GridLayout& layout,
+                             std::string& title_text);
 
 // The page's height with every cell at its own height: padding, heading,
 // rows (each as tall as its tallest cell) and the gaps between them.

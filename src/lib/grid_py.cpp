@@ -5,7 +5,6 @@
 #include "lib/chart.hpp"
 #include "html/escape.hpp"
 #include "lib/global_config.hpp"
-#include "html/grid_columns.hpp"
 #include "lib/grid_page.hpp"
 #include "lib/notebook_display.hpp"
 
@@ -39,8 +38,8 @@ std::string build_grid_page(const py::HeldItems& charts, const GridLayout& layou
   }
   std::string cells = grid_cells(pages, layout);
   const uint64_t height = grid_page_height(pages, layout);
-  GridLayout framed = layout;
-  framed.min_cell_width = html::readable_cell_width(html::widest_chart(pages));
+  std::string title;
+  const GridLayout framed = grid_frame_layout(pages, layout, title);
   borrows.clear();
   // The settings go into the grid's own head and body, not into the first
   // embedded page, whose markup sits inside an attribute.

@@ -4,6 +4,7 @@
 #include "html/frame_script.hpp"
 #include "html/page.hpp"
 #include "html/page_height.hpp"
+#include "html/page_names.hpp"
 #include "html/script_values.hpp"
 #include "lib/chart_page.hpp"
 #include "lib/grid_page.hpp"
@@ -109,22 +110,15 @@ uint32_t notebook_frame_height(std::string_view page) {
 }
 
 std::string page_title(std::string_view page) {
-  // Only the page's own head counts: a composed page holds its cells' pages,
-  // titles and all, in its body.
   const size_t open = page.find("<title>");
   if (open == std::string_view::npos || open > page.find("<body")) {
-    // A 3D page names its scene in its script.
+    // A 3D page built before its head carried a title names its scene in
+    // its script.
     if (plot::scene::is_scene_page(page))
       return html::ScriptValues(html::script_after(page, "<canvas id=\"c3d")).text("ttl").value_or("");
     return {};
   }
-  const size_t begin = open + 7;
-  const size_t end = page.find("</title>", begin);
-  if (end == std::string_view::npos) return {};
-  // The title is XML-escaped text in the page.
-  std::string out;
-  html::append_xml_unescaped(out, page.substr(begin, end - begin));
-  return out;
+  return html::head_title(page);
 }
 
 std::string notebook_output(std::string_view page, const NotebookPicture& picture) {

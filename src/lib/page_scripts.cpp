@@ -27,9 +27,11 @@ const std::string_view kBarGap =
 const std::string_view kCornerRadius =
 #include "html/scripts/corner_radius.js.inc"
     ;
-const std::string_view kExportButton =
+// The button's colour is picked against what is behind it.
+const std::string_view kExportButton = "(function(){"
 #include "html/scripts/export_button.js.inc"
-    ;
+#include "html/scripts/ink.js.inc"
+    "})()";
 const std::string_view kMargin =
 #include "html/scripts/margin.js.inc"
     ;
@@ -42,8 +44,11 @@ const std::string_view kTickClassifier =
 #include "html/scripts/tick_classifier.js.inc"
     ;
 const std::string_view kLegend = html::kLegendScript;
+// The chips' focus ring is picked against the picture's background.
 const std::string_view kLabelOverlayHead =
 #include "html/scripts/label_overlay_head.js.inc"
+#include "html/scripts/ink.js.inc"
+#include "html/scripts/key_button.js.inc"
     ;
 const std::string_view kLabelOverlayStart =
 #include "html/scripts/label_overlay_start.js.inc"

@@ -3,7 +3,7 @@ and an opener that hands the page over at rest (`settle`) and fails the test
 on any page script error."""
 
 import pytest
-from browser_support import chromium_context, settle
+from browser_support import chromium_context, page_opener
 
 
 @pytest.fixture(scope="module")
@@ -14,19 +14,5 @@ def browser_context(tmp_path_factory):
 
 @pytest.fixture
 def open_page(browser_context, tmp_path):
-    opened = []
-
-    def open_(chart, name):
-        path = tmp_path / name
-        path.write_text(str(chart))
-        pg = browser_context.new_page()
-        errors = []
-        pg.on("pageerror", lambda e: errors.append(str(e)))
-        pg.goto(path.as_uri())
-        settle(pg)
-        opened.append((pg, errors))
-        return pg
-    yield open_
-    for pg, errors in opened:
-        assert errors == []
-        pg.close()
+    with page_opener(browser_context, tmp_path) as open_:
+        yield open_

@@ -5,7 +5,7 @@ included), measured on the screenshot with the labels hidden."""
 import io
 
 import pytest
-from browser_support import settle
+from browser_support import contrast, settle
 
 import zavaroza as z
 
@@ -20,19 +20,6 @@ STAGE_LABELS = r"""
                       box: [r.left, r.top, r.right, r.bottom]}; })
 """
 HIDE_TEXTS = "svg text{visibility:hidden!important}"
-
-
-def luminance(rgb):
-    def channel(v):
-        v /= 255
-        return v / 12.92 if v <= 0.03928 else ((v + 0.055) / 1.055) ** 2.4
-    r, g, b = (channel(v) for v in rgb[:3])
-    return 0.2126 * r + 0.7152 * g + 0.0722 * b
-
-
-def contrast(a, b):
-    la, lb = sorted((luminance(a), luminance(b)), reverse=True)
-    return (la + 0.05) / (lb + 0.05)
 
 
 def rgb_of(css):

@@ -32,16 +32,16 @@ LABELS = [f"p{i}" for i in range(N)]
 FORMS = {"list": lambda a: a.tolist(), "array": lambda a: a, "tuple": lambda a: tuple(a.tolist())}
 
 GOLDEN = {
-    "line": "526beba919d1357691bc0455",
-    "line_styled": "b04bf221dda951ebfb03aef1",
-    "bar": "f582bba23f47c08f303531ca",
-    "bar_int": "e5ab6330e0feda5f58709e35",
-    "bar_sorted": "7ae1221af134bc81fdb41bcd",
-    "hbar": "8aec6caeb4a72c4234901534",
-    "plot_line": "817c24cbaa2840cb136a1104",
-    "plot_line_xy": "34325bf15009596e7cd633b2",
-    "plot_scatter_svg": "47e935f17ad39d75ab16162f",
-    "plot_scatter_canvas": "4d73eb1e67ada31b1b059d3f",
+    "line": "1d837ed611f4415d1d537b46",
+    "line_styled": "c4ba6cf1e4fe67fb94d3c2c1",
+    "bar": "73dbfa010576ebdab27463be",
+    "bar_int": "b3b058953f88feea7e350f7a",
+    "bar_sorted": "f11e6348d2abca592842246c",
+    "hbar": "9272ae863eeaa881e04147cd",
+    "plot_line": "ca2315895a012d72197e4e7e",
+    "plot_line_xy": "aa445c3aecfbef54b4299f30",
+    "plot_scatter_svg": "fb6f2a9ca62e99ddf827791f",
+    "plot_scatter_canvas": "79ceca3b4b391a36b5cb0cf0",
 }
 
 CASES = {
@@ -72,15 +72,15 @@ ROWS = 5000
 PARALLEL_SERIES = series(ROWS * 5).reshape(ROWS, 5).tolist()
 PARALLEL_SERIES[7] = PARALLEL_SERIES[7][:2]
 PARALLEL_GOLDEN = {
-    "basic": "5bda3915fbf5c1487fe5cfde",
-    "smooth": "cba3b6d8e66e1daee8866ffd",
-    "categorical": "8ed29e2cc000217d6cc00370",
-    "highlight": "451dca1ba98d7a016b72441c",
-    "density": "f7612ff97cbc81ec68206d7a",
-    "gradient": "5616563b301a832e2eccfa9a",
-    "deluxe": "8519468ba228306264753c71",
-    "arc": "29f9cb667f1cd14234bc0d29",
-    "ribbon": "9ae0c305df81c9f93215c714",
+    "basic": "f727fc2f1c59a2a119ccf2ed",
+    "smooth": "6e004298a77cea5762a888eb",
+    "categorical": "01d48db8c048e9fb62ba4534",
+    "highlight": "bcefb38c9def6461eea36d6b",
+    "density": "27a471d5dcf69527ccd36fa1",
+    "gradient": "936813a9d726ebbad2ae28be",
+    "deluxe": "01d5dccac1ab2b98c7a479f2",
+    "arc": "89a29c810704a9005a1bdd36",
+    "ribbon": "337b71a0b298a5a9e22d1460",
 }
 
 
@@ -95,15 +95,15 @@ def test_large_parallel_page_is_unchanged(variant):
 # The same page with finishing options and global settings: the rows stay in
 # their chunks through the finish unless an option edits the page.
 PARALLEL_OPTIONS_GOLDEN = {
-    "background": ({"background": "#123456"}, "f0b3caf6e70bec354dbfeb03"),
-    "hidden_axes": ({"no_x_axis": True, "no_y_axis": True}, "a93e3450ad9bceba2c5b0b59"),
-    "rotated": ({"orientation_option": 2}, "68bee4e5a772ea03a0c4be60"),
-    "legend_position": ({"legend_position": "bottom"}, "b550164746116dc26e25e6ef"),
-    "page_theme": ({"theme": "prism"}, "28856e24d9e9053635a8571d"),
-    "dark_theme": ({"theme": "dark"}, "e449fc11526bdfaf8bf7ae66"),
+    "background": ({"background": "#123456"}, "f075fdb70f88b64e429ee68e"),
+    "hidden_axes": ({"no_x_axis": True, "no_y_axis": True}, "e2577669a9ea58d13e097807"),
+    "rotated": ({"orientation_option": 2}, "5c902eb28f7ddcd697d0bbcd"),
+    "legend_position": ({"legend_position": "bottom"}, "97b87ccd663fb746786faee9"),
+    "page_theme": ({"theme": "prism"}, "329e690007beb7a37d6a87de"),
+    "dark_theme": ({"theme": "dark"}, "6d21689194a29506f3908c09"),
     "annotated": ({"annotations": [{"kind": "text", "text": "note <1>", "x": 10, "y": 20}]},
-                  "51cb39c7d0884b4f23deb406"),
-    "unicode_title": ({"title": "caf\u00e9 \u2713"}, "911ca03062e5bcf353bf4989"),
+                  "4b4ed25cb80c5a18c21f0aed"),
+    "unicode_title": ({"title": "caf\u00e9 \u2713"}, "beb3b1ee2fcd364aefb359d5"),
 }
 
 
@@ -123,7 +123,7 @@ def test_large_parallel_page_with_global_settings_is_unchanged():
         chart = big_parallel(variant="smooth")
     finally:
         z.reset_config()
-    assert digest(chart) == "bc909d5799693290d564d097"
+    assert digest(chart) == "9280efef768ed7c170ec8612"
 
 
 def test_large_chart_kept_as_its_str():

@@ -83,7 +83,11 @@ def test_grid_text(quiet):
     chart = Chart('<p a="b">&amp; x</p><svg width="900" height="480"></svg>')
     page = zq.build_grid([chart], 0, -4, "#fff", "a<b>&c").html
     assert "repeat(1,1fr);gap:-4px}" in page and "background:#fff;" in page
-    assert '<h1 class="zq-gtitle">a&lt;b&gt;&amp;c</h1><div class="zq-grid"><div class="zq-gc"><iframe srcdoc="' in page
+    # The heading is also the document's title; an untitled chart's frame is
+    # named by its place.
+    assert '<meta name="zq-page-height" content="556"><title>a&lt;b&gt;&amp;c</title><style>' in page
+    assert ('<h1 class="zq-gtitle">a&lt;b&gt;&amp;c</h1><div class="zq-grid"><div class="zq-gc"><iframe title="Chart 1" '
+            'srcdoc="') in page
     assert ('srcdoc="&lt;p' not in page and
             'srcdoc="<p a=&quot;b&quot;>&amp;amp; x</p><svg width=&quot;900&quot; height=&quot;480&quot;></svg>" '
             'style="width:100%;height:480px;border:none;display:block" frameborder="0" loading="lazy" data-zq-fit>'
@@ -104,8 +108,11 @@ def test_grid_heading_reads_on_the_grid_background(quiet, bg, heading):
 def test_grid_cells_scale_their_charts(quiet):
     chart = Chart('<html><head><title>t</title></head><body><svg width="900" height="320"></svg></body></html>')
     scaled = chart.responsive().html.replace("&", "&amp;").replace('"', "&quot;")
-    assert (f'<div class="zq-gc"><iframe srcdoc="{scaled}" style="width:100%;height:320px;border:none;display:block" '
-            'frameborder="0" loading="lazy" data-zq-fit></iframe></div><script>') in zq.grid([chart]).html
+    page = zq.grid([chart]).html
+    assert (f'<div class="zq-gc"><iframe title="t" srcdoc="{scaled}" style="width:100%;height:320px;border:none;'
+            'display:block" frameborder="0" loading="lazy" data-zq-fit></iframe></div><script>') in page
+    # Without a heading the page is named by its charts' titles.
+    assert '<title>t</title><style>*{box-sizing' in page
 
 
 @pytest.mark.parametrize(

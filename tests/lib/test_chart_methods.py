@@ -1,9 +1,11 @@
 """Chart restyling methods: the exact block each one inserts, and its errors."""
 
 import math
+from html.parser import HTMLParser
 
 import pytest
 
+import zavaroza as zq
 from zavaroza import Chart
 
 PAGE = "<html><head><title>t</title></head><body><svg width=\"640\" height=\"360\"></svg></body></html>"
@@ -200,3 +202,65 @@ def test_a11y():
                    "<title>Say &quot;hi&quot; &lt;b&gt;</title><desc>d&lt;e</desc><rect/></svg></div>")
     assert '<svg role="img" aria-label="" width' in str(Chart(page).a11y())
     assert str(Chart("<p/>").a11y("t")) == "<p/>"
+
+
+class FrameReader(HTMLParser):
+    """The document title, the frames' srcdoc documents and the first SVG's
+    opening attributes of a page, as a browser's parser reads them."""
+
+    def __init__(self, page):
+        super().__init__(convert_charrefs=True)
+        self.title, self.frames, self.svg, self._in_title = "", [], None, False
+        self.feed(page)
+
+    def handle_starttag(self, tag, attrs):
+        attrs = dict(attrs)
+        if tag == "iframe":
+            self.frames.append(attrs.get("srcdoc"))
+        elif tag == "svg" and self.svg is None:
+            self.svg = attrs
+        self._in_title = tag == "title" and not self.frames and self.svg is None
+
+    def handle_data(self, data):
+        if self._in_title:
+            self.title += data
+
+    def handle_endtag(self, tag):
+        self._in_title = False
+
+
+TITLE = 'Q "1" <b>&amp;'
+
+
+@pytest.mark.parametrize("nesting", [1, 2])
+def test_a11y_on_a_composed_page_writes_through_its_frames(nesting):
+    chart = zq.build_bar_chart("Sales", ["a", "b"], [1, 2])
+    page = chart
+    for _ in range(nesting):
+        page = zq.build_grid([page, zq.build_pie("Share", ["x", "y"], [1, 2])])
+    named = FrameReader(str(page.a11y(TITLE, "d<e")))
+    assert named.title == TITLE
+    frame = named
+    for _ in range(nesting):
+        assert len(frame.frames) == 2
+        source = frame.frames[0]
+        frame = FrameReader(source)
+    # The first chart's document reads whole, its picture named as given:
+    # the page the chart itself gives when named.
+    assert frame.svg["role"] == "img" and frame.svg["aria-label"] == TITLE
+    assert frame.svg["width"] == "900" and frame.title == "Sales"
+    assert source == str(chart.responsive().a11y(TITLE, "d<e"))
+
+
+def test_a11y_names_a_canvas_page():
+    scene = zq.build_bar3d_chart("Bars 3D", ["a", "b"], [1, 2])
+    once = str(scene.a11y(TITLE, "d<e"))
+    canvas = once[once.index("<canvas"):once.index("</canvas>")]
+    # The builder's name is replaced, not doubled; a second call replaces again.
+    assert canvas.count("aria-label=") == 1 and canvas.count('role="img"') == 1
+    assert 'aria-label="Q &quot;1&quot; &lt;b&gt;&amp;amp;"' in canvas and 'aria-description="d&lt;e"' in canvas
+    twice = str(Chart(once).a11y("Bars", "two"))
+    canvas = twice[twice.index("<canvas"):twice.index("</canvas>")]
+    assert 'aria-label="Bars"' in canvas and 'aria-description="two"' in canvas and canvas.count("aria-") == 2
+    # The document keeps the chart's own title, as a 2D page does.
+    assert "<title>Bars 3D</title>" in twice

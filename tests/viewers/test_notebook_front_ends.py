@@ -54,8 +54,9 @@ CHARTS = [
 ]
 TITLES = {"bar": "Sales by region", "wide": "Quarterly sales", "facet": "Cell 0", "map": "Sales by country",
           "long line": "A long line", "slideshow": "First slide", "3d": "Bars in space", "canvas": "Many points"}
-# The charts whose page has a title of its own (a composed page has none).
-OWN_TITLE = {"bar", "wide", "map", "long line", "3d", "canvas"}
+# The title each output's page carries: a chart's own, a composed page's made
+# of its charts' titles (none of these is given one).
+PAGE_TITLES = {**TITLES, "facet": "Cell 0, Cell 1, Cell 2, Cell 3", "slideshow": "First slide, Second slide"}
 # The charts whose page draws its text on a canvas, not in an SVG.
 CANVAS_TEXT = {"3d", "canvas"}
 
@@ -297,7 +298,7 @@ def test_untrusted_notebook_shows_pictures(lab, browser, notebook_run, app_path)
         width, height = out["img"]["size"]
         assert width >= 200 and height >= 100 and out["img"]["natural"][0] > 0, (name, out)
         assert out["img"]["src"].startswith(f"data:image/{'svg+xml' if kind == 'svg' else 'png'}"), name
-        assert out["img"]["alt"] == (TITLES[name] if name in OWN_TITLE else "chart"), name
+        assert out["img"]["alt"] == PAGE_TITLES[name], name
         size, colours = picture_pixels(next(drawn), lab["root"] / f"{app_path.split('/')[0]}-{name}.png")
         assert colours > 16, (name, size, colours)
     page.close()
@@ -341,7 +342,7 @@ def test_sanitised_export_shows_no_markup(lab, browser, notebook_run):
     assert len(shown) == len(CHARTS)
     for (name, _, _), (height, text) in zip(CHARTS, shown):
         assert "<" not in text and "srcdoc" not in text and height < 60, (name, height, text[:200])
-        assert (f"\u201c{TITLES[name]}\u201d" in text) == (name in OWN_TITLE), (name, text)
+        assert f"\u201c{PAGE_TITLES[name]}\u201d" in text, (name, text)
 
 
 def test_pictures_keep_the_notebook_small(notebook_run):

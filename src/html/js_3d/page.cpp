@@ -7,6 +7,7 @@
 
 #include "html/js_3d/scene_script.hpp"
 #include "html/escape.hpp"
+#include "html/page_names.hpp"
 #include "core/text/digit_writers.hpp"
 #include "core/text/number_text.hpp"
 
@@ -104,13 +105,24 @@ std::string js3d_build_page(uint8_t mode, std::string_view title, std::span<cons
   std::string out;
   size_t label_bytes = 0;
   for (const std::string& l : labels) label_bytes += l.size() + 3;
-  out.reserve(40 * n + 24000 + kJs3dSceneScript.size() + label_bytes + extra_script.size());
-  out.append("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><style>body{margin:0;background:");
+  // The title goes in three times (head, canvas, script), each escaped.
+  out.reserve(40 * n + 24000 + kJs3dSceneScript.size() + label_bytes + extra_script.size() + 18 * title.size());
+  out.append("<!DOCTYPE html><html><head><meta charset=\"utf-8\">");
+  // The scene's title is drawn as pixels: the document and the canvas carry
+  // it as text, for the tab, the page's history and assistive technology.
+  append_document_title(out, title);
+  out.append("<style>body{margin:0;background:");
   append_css_background(out, bg);
   out.append(kStyleRules);
   std::string size = "width:" + std::to_string(width) + "px;height:" + std::to_string(height) + "px";
   out.append("<div id=\"").append(page_id).append("\" class=\"c3w\" style=\"").append(size).append("\">");
-  out.append("<canvas id=\"").append(page_id).append("c\" style=\"").append(size).append("\"></canvas>");
+  out.append("<canvas id=\"").append(page_id).append("c\"");
+  if (!title.empty()) {
+    out.append(" role=\"img\" aria-label=\"");
+    append_xml_escaped(out, title);
+    out.push_back('"');
+  }
+  out.append(" style=\"").append(size).append("\"></canvas>");
   out.append("<div id=\"").append(page_id).append("t\" class=\"c3t\"></div></div>");
 
   out.append("<script>(function(){var W=").append(std::to_string(width));

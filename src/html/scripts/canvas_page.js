@@ -145,16 +145,28 @@ function draw(){
   drawLegend();
 }
 draw();
-if(GN.length)cv.addEventListener('click',function(e){
-  var box=cv.getBoundingClientRect(),x=e.clientX-box.left,y=e.clientY-box.top;
-  for(var g=0;g<GN.length;g++){
-    if(x>=legendLeft&&x<=legendRight&&y>=44+22*g&&y<=62+22*g){
-      hidden[g]=!hidden[g];
-      draw();
-      return;
-    }
+// Each legend row is a button laid over the row that the canvas draws: a
+// click, Enter and Space show or hide its group, and it is pressed while
+// the group shows. Placed in shares of the canvas, so it stays on its row
+// when the canvas is scaled.
+function legendButton(g){
+  var row=document.createElement('span');
+  row.setAttribute('aria-label',GN[g]);
+  row.setAttribute('aria-pressed','true');
+  row.setAttribute('style','position:absolute;cursor:pointer;left:'+legendLeft/W*100+'%;top:'+(44+22*g)/H*100+'%;width:'+(legendRight-legendLeft)/W*100+'%;height:'+18/H*100+'%');
+  function toggleGroup(){
+    hidden[g]=!hidden[g];
+    row.setAttribute('aria-pressed',hidden[g]?'false':'true');
+    draw();
   }
-});
+  row.addEventListener('click',toggleGroup);
+  // The rows' ink, on the canvas' white.
+  zqButton(row,toggleGroup,function(){
+    return '#374151';
+  });
+  cv.parentNode.appendChild(row);
+}
+for(var g=0;g<GN.length&&62+22*g<=H;g++)legendButton(g);
 // Every point's pixel, its group and its place in the group, for the search
 // of the point nearest to the pointer.
 var pointX=[],pointY=[],pointGroup=[],pointRank=[];

@@ -1,7 +1,9 @@
 // Chart.show_labels(): the chips lie over the chart container, else over
 // the picture's own wrapper; a chip asks the page state to hide or show its
 // series (or category), and hides the marks itself where no page script
-// answers. "Show all" brings every chip back.
+// answers. "Show all" brings every chip back. Chips and "Show all" are
+// buttons for the keyboard too: a chip that hides hands its focus to "Show
+// all", and "Show all" to the first chip.
 function start(){
   var s0=document.querySelector('svg');
   var host=document.querySelector('.chart-container')||document.querySelector('.c3w')||(s0&&s0.parentElement);
@@ -22,6 +24,12 @@ function start(){
     }
   }
   if(!items.length)return;
+  // A focus ring lies on the picture around the chip: the chips' own light
+  // text where that reads on the picture's background, else a dark grey.
+  var ringInk=zqInk('#f1f5f9','#1f2937',zqBg(svg||host));
+  function ring(){
+    return ringInk;
+  }
   var ov=document.createElement('div');
   ov.setAttribute('class','zq-lbl-ov');
   ov.setAttribute('style','position:absolute;z-index:200;display:flex;gap:6px;padding:6px 10px;pointer-events:auto;align-items:center;'+((POS==='top'||POS==='bottom')?'flex-direction:row;flex-wrap:wrap;justify-content:center;':'flex-direction:column;'));
@@ -46,6 +54,7 @@ function start(){
   var rs=document.createElement('span');
   rs.textContent='\u21ba';
   rs.title='Show all';
+  rs.setAttribute('aria-label','Show all');
   rs.setAttribute('style','display:none;width:22px;height:22px;border-radius:50%;background:rgba(0,0,0,.6);color:#f1f5f9;font-size:13px;cursor:pointer;border:1px solid rgba(255,255,255,.2);align-items:center;justify-content:center;flex-shrink:0;backdrop-filter:blur(4px);');
   function sel(it){
     if(!svg)return[];
@@ -76,7 +85,7 @@ function start(){
       ch.appendChild(d);
     }
     ch.appendChild(document.createTextNode(it.l));
-    ch.addEventListener('click',function(){
+    function hideChip(){
       ch.style.opacity='0';
       setTimeout(function(){
         ch.style.display='none';
@@ -86,10 +95,14 @@ function start(){
       if(ask(it))sel(it).forEach(function(e){
         e.style.display='none';
       });
-    });
+      if(document.activeElement===ch)rs.focus();
+    }
+    ch.addEventListener('click',hideChip);
+    zqButton(ch,hideChip,ring);
     ov.appendChild(ch);
   });
-  rs.addEventListener('click',function(){
+  function showAll(){
+    var back=hidden.length?hidden[0].ch:null;
     hidden.forEach(function(h){
       h.ch.style.display='inline-flex';
       setTimeout(function(){
@@ -100,8 +113,11 @@ function start(){
       });
     });
     hidden=[];
+    if(back&&document.activeElement===rs)back.focus();
     rs.style.display='none';
-  });
+  }
+  rs.addEventListener('click',showAll);
+  zqButton(rs,showAll,ring);
   ov.appendChild(rs);
   host.appendChild(ov);
 }

@@ -34,11 +34,20 @@ e.setAttribute('data-leg-se',it.key);e.style.cursor='pointer';
 var r=document.createElementNS(NS,'rect');r.setAttribute('x',x);r.setAttribute('y',y-SW/2);r.setAttribute('width',SW);r.setAttribute('height',SW);r.setAttribute('rx','2');r.setAttribute('fill',it.c);r.setAttribute('class','zq-leg-sw');
 var t=document.createElementNS(NS,'text');t.setAttribute('x',x+SW+4);t.setAttribute('y',y+4);t.setAttribute('font-family','-apple-system,Arial,sans-serif');t.setAttribute('font-size','11');t.setAttribute('fill',ink);t.setAttribute('class','zq-leg-tx');t.textContent=it.l;
 e.appendChild(r);e.appendChild(t);box.appendChild(e);it.el=e;if(horiz)x+=SW+4+it.l.length*8+GAP;else y+=IH+GAP;});
-svg.addEventListener('zq-laid',function(ev){var q=ev.detail||{};items.forEach(function(it){var o=it.s?q.hs:q.hl;it.el.style.opacity=o&&o[it.key]===1?'0.35':'';});});
+// An entry reads as pressed while what it names is shown.
+function shown(it,hide){
+  it.el.style.opacity=hide?'0.35':'';
+  it.el.setAttribute('aria-pressed',hide?'false':'true');
+}
+svg.addEventListener('zq-laid',function(ev){var q=ev.detail||{};items.forEach(function(it){var o=it.s?q.hs:q.hl;shown(it,o&&o[it.key]===1);});});
 var hid=Object.create(null);
-items.forEach(function(it){it.el.addEventListener('click',function(){var k=it.key,det=it.s?{series:k}:{label:k};
+function toggleEntry(it){var k=it.key,det=it.s?{series:k}:{label:k};
 if(!svg.dispatchEvent(new CustomEvent('zq-state',{detail:det,cancelable:true})))return;
-var hide=!hid[k];hid[k]=hide;it.el.style.opacity=hide?'0.35':'';
+var hide=!hid[k];hid[k]=hide;shown(it,hide);
 svg.querySelectorAll('[data-lbl],[data-series]').forEach(function(e){if(e.closest('.zq-leg-grp,[data-legend]'))return;
-if(e.getAttribute(it.s?'data-series':'data-lbl')===k)e.style.display=hide?'none':'';});});});
+if(e.getAttribute(it.s?'data-series':'data-lbl')===k)e.style.display=hide?'none':'';});}
+// A click, Enter and Space toggle an entry alike; its focus ring takes the
+// entries' ink.
+items.forEach(function(it){var act=function(){toggleEntry(it);};it.el.addEventListener('click',act);
+zqButton(it.el,act,function(){return ink;});shown(it,false);});
 svg.appendChild(box);

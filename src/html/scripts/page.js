@@ -682,9 +682,18 @@ if(svg){
   });
   each(qa('[data-legend]'),function(lg){
     lg.style.cursor='pointer';
-    lg.addEventListener('click',function(){
-      var s=ga(lg,'data-series');
+    var s=ga(lg,'data-series');
+    function toggleSeries(){
       if(s!==null)setState({series:s});
+    }
+    lg.addEventListener('click',toggleSeries);
+    // A button for the keyboard too, pressed while its series shows.
+    zqButton(lg,toggleSeries,zqTextInk);
+    lg.setAttribute('aria-pressed',true);
+  });
+  svg.addEventListener('zq-laid',function(){
+    each(qa('[data-legend]'),function(lg){
+      lg.setAttribute('aria-pressed',st.hs[ga(lg,'data-series')]!==1);
     });
   });
 }

@@ -68,10 +68,12 @@ constexpr std::string_view kTipStyle =
     "font:12px -apple-system,Arial,sans-serif;border-radius:8px;padding:6px 10px;white-space:nowrap;"
     "box-shadow:0 4px 16px rgba(0,0,0,.4);z-index:10";
 
-// The number forms, then the script (src/html/scripts/canvas_page.js).
+// The number forms, then the script (src/html/scripts/canvas_page.js) and
+// what makes its legend rows buttons.
 constexpr std::string_view kPageScript =
 #include "html/scripts/number_values.js.inc"
 #include "html/scripts/canvas_page.js.inc"
+#include "html/scripts/key_button.js.inc"
     ;
 
 // "['...','...']": each group's records in Base64.
@@ -95,7 +97,14 @@ void write_open(std::string& out, const Frame& f) {
   push_int(out, f.width);
   out.append("\" height=\"");
   push_int(out, f.height);
-  out.append("\" style=\"display:block\"></canvas><div id=\"zqtip");
+  out.append("\"");
+  // The picture is pixels: its title names it for assistive technology.
+  if (!f.title.empty()) {
+    out.append(" role=\"img\" aria-label=\"");
+    html::append_xml_escaped(out, f.title);
+    out.push_back('"');
+  }
+  out.append(" style=\"display:block\"></canvas><div id=\"zqtip");
   push_u64(out, f.id);
   out.append("\" style=\"");
   out.append(kTipStyle);

@@ -50,6 +50,7 @@ struct Frame {
   double min_x = 0.0, min_y = 0.0, range_x = 0.0, range_y = 0.0;
   bool exact = false;  // the extents in full (general axes), else two decimals
   size_t count = 0;    // the points
+  std::string_view title;  // the canvas' accessible name; empty: none
 };
 void write_open(std::string& out, const Frame& f);
 

@@ -81,7 +81,7 @@ std::string write_page(std::string_view title, const Plot& p, size_t n, canvas::
   out.reserve(packed * 5 / 3 + 16000);
   html::html_write_page_head(out, title, id);
   canvas::write_open(out, {id, p.left, p.top, p.plot_w, p.plot_h, p.width, p.height, p.ex.min, p.ey.min,
-                           p.ex.range(), p.ey.range(), false, n});
+                           p.ex.range(), p.ey.range(), false, n, title});
   canvas::write_fifth_ticks(d.ticks, p.ex, p.ey);
   canvas::write_page_script(out, d);
   html::html_write_page_tail(out, id, "[]");

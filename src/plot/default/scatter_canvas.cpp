@@ -94,7 +94,7 @@ std::string scatter_render_canvas(const CanvasScatterInput& in) {
   std::string out;
   out.reserve(n * 80 / 3 + 16000);
   html::html_write_page_head(out, in.title, id);
-  canvas::write_open(out, {id, left, 36, pw, ph, W, H, x_min, y_min, rx, ry, !kept, n});
+  canvas::write_open(out, {id, left, 36, pw, ph, W, H, x_min, y_min, rx, ry, !kept, n, in.title});
   d.colours = std::move(colours);
   d.names = std::move(names);
   d.gridlines = in.gridlines;

@@ -33,9 +33,11 @@ TEST(FacetPage, ChartsAreEscapedForSrcdoc) {
   const std::string page = facet_page({"<p class=\"a\">&quot;'</p>", "two"}, {});
   const size_t body = page.find(kFacetHeadEnd) + kFacetHeadEnd.size();
   // Each cell fits its chart's height; the frames' script follows the cells.
+  // A page without a title of its own names its frame by its place.
   EXPECT_EQ(page.substr(body),
-            "<div class=\"zqg-c\"><iframe srcdoc=\"<p class=&quot;a&quot;>&amp;quot;'</p>\" data-zq-fit></iframe></div>"
-            "<div class=\"zqg-c\"><iframe srcdoc=\"two\" data-zq-fit></iframe></div></div><script>" +
+            "<div class=\"zqg-c\"><iframe title=\"Chart 1\" srcdoc=\"<p class=&quot;a&quot;>&amp;quot;'</p>\" "
+            "data-zq-fit></iframe></div>"
+            "<div class=\"zqg-c\"><iframe title=\"Chart 2\" srcdoc=\"two\" data-zq-fit></iframe></div></div><script>" +
                 std::string(zq::html::kFrameFitScript) + "</script></body></html>");
 }
 
@@ -65,8 +67,8 @@ TEST(SlideshowPage, FramesCounterAndInterval) {
   const std::string page = slideshow_page({"a", "b\"", "c"}, layout);
   EXPECT_NE(page.find("font-weight:700;text-align:center;margin-bottom:16px\">Q3 &lt;b&gt;&amp;&lt;/b&gt;</div>"),
             std::string::npos);
-  EXPECT_NE(page.find("<iframe id=\"zq-s-0\" style=\"width:900px;height:520px;"), std::string::npos);
-  EXPECT_NE(page.find("<iframe id=\"zq-s-1\" style=\"display:none;width:900px;"), std::string::npos);
+  EXPECT_NE(page.find("<iframe id=\"zq-s-0\" title=\"Chart 1\" style=\"width:900px;height:520px;"), std::string::npos);
+  EXPECT_NE(page.find("<iframe id=\"zq-s-1\" title=\"Chart 2\" style=\"display:none;width:900px;"), std::string::npos);
   EXPECT_NE(page.find("srcdoc=\"b&quot;\"></iframe><iframe id=\"zq-s-2\""), std::string::npos);
   EXPECT_NE(page.find("id=\"zq-c\">1 / 3</div>"), std::string::npos);
   EXPECT_NE(page.find("'width 2500ms linear'"), std::string::npos);

@@ -50,7 +50,8 @@ TEST(Js3dPage, GoldenTextAroundTheSceneScript) {
   const Built b = build({1, 2}, {3, 4}, {5, 6}, {0, 1}, {"a", "b"}, std::nullopt);
   const std::string id = "c3d" + std::to_string(b.id);
   const std::string expected =
-      "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><style>body{margin:0;background:#0e1117;display:flex;"
+      "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>T</title><style>body{margin:0;background:#0e1117;"
+      "display:flex;"
       "justify-content:center;padding:16px 0}.c3w{position:relative;display:inline-block;user-select:none;cursor:grab;"
       "border-radius:12px;overflow:hidden;box-shadow:0 8px 32px rgba(0,0,0,.5),0 0 0 1px rgba(255,255,255,.06)}"
       ".c3w:active{cursor:grabbing}.c3t{position:absolute;z-index:99;pointer-events:none;opacity:0;transition:opacity "
@@ -61,13 +62,25 @@ TEST(Js3dPage, GoldenTextAroundTheSceneScript) {
       "default}.c3t b{font-size:13px;display:block;margin-bottom:6px;color:#e2e8f0}.c3t span{color:#64748b;"
       "margin-right:6px;font-size:11px}.c3t .tv{color:#f8fafc;font-weight:600}</style></head><body>"
       "<div id=\"" + id + "\" class=\"c3w\" style=\"width:900px;height:560px\"><canvas id=\"" + id +
-      "c\" style=\"width:900px;height:560px\"></canvas><div id=\"" + id + "t\" class=\"c3t\"></div></div>"
+      "c\" role=\"img\" aria-label=\"T\" style=\"width:900px;height:560px\"></canvas><div id=\"" + id + "t\" class=\"c3t\"></div></div>"
       "<script>(function(){var W=900,H=560,cid='" + id + "',M=0,BG='#0e1117';var X=[1.00,2.00],Y=[3.00,4.00],"
       "Z=[5.00,6.00],C=[0,1];var PAL=['#6366f1','#f43f5e','#10b981','#f59e0b','#8b5cf6','#06b6d4','#ec4899',"
       "'#84cc16','#ef4444','#14b8a6'];var CL=['a','b'];var xl='X',yl='Y',zl='Z',ttl='T';<SCENE>})();</script>"
       "</body></html>";
   EXPECT_EQ(head_of(b.page), expected);
   EXPECT_EQ(html::kJs3dSceneScript.front(), '\n');
+}
+
+// The scene's title is pixels on a canvas: the document and the canvas say
+// it as text too, escaped for each place; an untitled scene claims no name.
+TEST(Js3dPage, TitleNamesTheDocumentAndTheCanvas) {
+  const std::string page = build({1}, {1}, {1}, {}, {}, std::nullopt, "Q \"1\" <&").page;
+  EXPECT_NE(page.find("<head><meta charset=\"utf-8\"><title>Q &quot;1&quot; &lt;&amp;</title><style>"),
+            std::string::npos);
+  EXPECT_NE(page.find("c\" role=\"img\" aria-label=\"Q &quot;1&quot; &lt;&amp;\" style="), std::string::npos);
+  const std::string untitled = build({1}, {1}, {1}, {}, {}, std::nullopt, "").page;
+  EXPECT_NE(untitled.find("<title></title>"), std::string::npos);
+  EXPECT_EQ(untitled.find("role=\"img\""), std::string::npos);
 }
 
 TEST(Js3dPage, ListsAreCutAndNumbersFormatted) {

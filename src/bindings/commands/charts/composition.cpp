@@ -1,10 +1,13 @@
 #include "bindings/commands/charts/composition.hpp"
 
+#include <span>
+
 #include "bindings/commands/charts/options/options.hpp"
 #include "html/escape.hpp"
 #include "html/frame_script.hpp"
 #include "html/grid_columns.hpp"
 #include "html/page_height.hpp"
+#include "html/page_names.hpp"
 #include "lib/chart_blocks.hpp"
 #include "plot/statistical/common/svg_text.hpp"
 
@@ -33,6 +36,12 @@ uint64_t slideshow_height(const SlideshowLayout& layout) {
          kSlideshowControls + kSlideshowProgress;
 }
 
+// The document title: the page's own, else its charts' titles.
+void append_composed_title(std::string& out, std::string_view title, std::span<const std::string_view> pages) {
+  const std::string text = title.empty() ? html::composed_title(pages) : std::string(title);
+  if (!text.empty()) html::append_document_title(out, text);
+}
+
 }  // namespace
 
 std::string facet_page(const std::vector<std::string>& charts, const FacetLayout& layout) {
@@ -43,8 +52,10 @@ std::string facet_page(const std::vector<std::string>& charts, const FacetLayout
   for (const auto& c : charts) total += c.size() + c.size() / 8 + 80;
   total += html::kFrameFitScript.size();
   out.reserve(total);
+  const std::vector<std::string_view> pages(charts.begin(), charts.end());
   out += "<!DOCTYPE html><html><head><meta charset=\"utf-8\">";
   html::append_page_height_meta(out, facet_height(charts.size(), layout));
+  append_composed_title(out, layout.title, pages);
   out += "<style>*{box-sizing:border-box}body{margin:0;padding:";
   out += gap;
   out += "px;background:";
@@ -58,13 +69,13 @@ std::string facet_page(const std::vector<std::string>& charts, const FacetLayout
   out +=
       "px;border:none;display:block;border-radius:12px;overflow:hidden;box-shadow:0 2px 8px "
       "rgba(0,0,0,.07)}";
-  {
-    std::vector<std::string_view> pages(charts.begin(), charts.end());
-    out += html::narrow_column_rules(".zqg", cols, layout.gap, html::readable_cell_width(html::widest_chart(pages)));
-  }
+  out += html::narrow_column_rules(".zqg", cols, layout.gap, html::readable_cell_width(html::widest_chart(pages)));
   out += "</style></head><body><div class=\"zqg\">";
-  for (const auto& c : charts) {
-    out += "<div class=\"zqg-c\"><iframe srcdoc=\"";
+  for (size_t i = 0; i < charts.size(); ++i) {
+    const std::string& c = charts[i];
+    out += "<div class=\"zqg-c\"><iframe";
+    html::append_frame_title(out, c, i);
+    out += " srcdoc=\"";
     // A chart is drawn at its own fixed width; in a narrower cell it scales
     // down to the cell instead of being cut off.
     html::append_srcdoc_escaped(out, lib::with_style(c, lib::kResponsiveCss));
@@ -94,6 +105,7 @@ std::string slideshow_page(const std::vector<std::string>& charts, const Slidesh
   out +=
       "<!DOCTYPE html><html><head><meta charset=\"utf-8\">";
   html::append_page_height_meta(out, slideshow_height(layout));
+  append_composed_title(out, layout.heading, std::vector<std::string_view>(charts.begin(), charts.end()));
   out +=
       "<style>body{margin:0;padding:24px;background:#f0f2f5;"
       "display:flex;flex-direction:column;align-items:center;font-family:system-ui}.zq-ctrl{display:flex;gap:10px;"
@@ -114,7 +126,9 @@ std::string slideshow_page(const std::vector<std::string>& charts, const Slidesh
   for (size_t i = 0; i < charts.size(); ++i) {
     out += "<iframe id=\"zq-s-";
     out += std::to_string(i);
-    out += "\" style=\"";
+    out += '"';
+    html::append_frame_title(out, charts[i], i);
+    out += " style=\"";
     if (i != 0) out += "display:none;";
     out += "width:";
     out += width;
@@ -125,11 +139,11 @@ std::string slideshow_page(const std::vector<std::string>& charts, const Slidesh
     out += "\"></iframe>";
   }
   out +=
-      "<div class=\"zq-ctrl\"><button class=\"zq-btn\" id=\"zq-p\">&#9664;</button><div class=\"zq-ctr\" "
+      "<div class=\"zq-ctrl\"><button class=\"zq-btn\" id=\"zq-p\" aria-label=\"Previous slide\">&#9664;</button><div class=\"zq-ctr\" "
       "id=\"zq-c\">1 / ";
   out += std::to_string(charts.size());
   out +=
-      "</div><button class=\"zq-btn\" id=\"zq-n\">&#9654;</button></div><div class=\"zq-prog\"><div "
+      "</div><button class=\"zq-btn\" id=\"zq-n\" aria-label=\"Next slide\">&#9654;</button></div><div class=\"zq-prog\"><div "
       "class=\"zq-bar\" id=\"zq-b\"></div></div><script>const slides=document.querySelectorAll('[id^=\"zq-s-\"]');"
       "let idx=0,timer;function show(i){idx=((i%slides.length)+slides.length)%slides.length;slides.forEach((s,j)=>"
       "{s.style.display=j===idx?'':'none';});document.getElementById('zq-c').textContent=(idx+1)+' / '+"
@@ -152,6 +166,7 @@ std::string facet_impl(std::string_view options_json) {
   if (s.cols) layout.cols = *s.cols;
   if (s.gap) layout.gap = *s.gap;
   if (s.cell_height) layout.cell_height = *s.cell_height;
+  layout.title = o.title;
   // The background goes into CSS: a value that could end the rule keeps the
   // default.
   if (s.background && html::css_value_is_safe(*s.background)) layout.background = *s.background;

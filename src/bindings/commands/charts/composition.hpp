@@ -13,6 +13,7 @@ struct FacetLayout {
   int32_t gap = 16;
   std::string_view background = "transparent";
   int32_t cell_height = 520;
+  std::string_view title;  // the document title; empty: the charts' titles
 };
 std::string facet_page(const std::vector<std::string>& charts, const FacetLayout& layout);
 
