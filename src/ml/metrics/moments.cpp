@@ -1,0 +1,178 @@
+#include "ml/metrics/moments.hpp"
+
+#include "ml/linalg/parallel.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace zq::ml::metrics {
+
+namespace {
+
+// Chan's update of one column: (count_a, mean_a, squares_a) takes in the
+// rows of (count_b, mean_b, squares_b).
+void chan_merge(double count_a, double& mean_a, double& squares_a, double count_b, double mean_b, double squares_b) {
+  const double count = count_a + count_b;
+  const double delta = mean_b - mean_a;
+  mean_a += delta * (count_b / count);
+  squares_a += squares_b + delta * delta * (count_a * count_b / count);
+}
+
+// The plain two passes, for a sample that holds NaN or an infinity: its
+// figures carry them, as every figure made from such a sample does.
+Spread plain_spread(std::span<const double> v) {
+  Spread s;
+  s.constant = false;
+  double sum = 0.0;
+  for (double x : v) sum += x;
+  s.mean = sum / static_cast<double>(v.size());
+  for (double x : v) s.scaled_squares += (x - s.mean) * (x - s.mean);
+  return s;
+}
+
+// A block of rows: its count, and per column the mean of (x - shift) and
+// the sum of squared deviations from it.
+struct Block {
+  std::uint64_t count = 0;
+  std::vector<double> mean, squares;
+};
+
+// Blocks of about 256 KB, so that the second pass reads the block from cache.
+constexpr std::size_t kBlockValues = std::size_t{1} << 15;
+std::size_t block_rows(std::size_t n_cols) { return std::max<std::size_t>(64, kBlockValues / std::max<std::size_t>(n_cols, 1)); }
+
+Block block_moments(const linalg::MatrixView& x, const double* shift, std::size_t begin, std::size_t end) {
+  const std::size_t d = x.n_cols;
+  Block b;
+  b.count = end - begin;
+  b.mean.assign(d, 0.0);
+  b.squares.assign(d, 0.0);
+  std::vector<double> left(d, 0.0);
+  for (std::size_t i = begin; i < end; ++i) {
+    const double* row = x.row(i);
+    for (std::size_t j = 0; j < d; ++j) b.mean[j] += row[j] - shift[j];
+  }
+  const double n = static_cast<double>(b.count);
+  for (double& m : b.mean) m /= n;
+  for (std::size_t i = begin; i < end; ++i) {
+    const double* row = x.row(i);
+    for (std::size_t j = 0; j < d; ++j) {
+      const double dev = (row[j] - shift[j]) - b.mean[j];
+      b.squares[j] += dev * dev;
+      left[j] += dev;
+    }
+  }
+  // What the rounding of the mean left in the deviations (the corrected two
+  // passes): it would otherwise add n * error^2 to the squares.
+  for (std::size_t j = 0; j < d; ++j) b.squares[j] = std::max(0.0, b.squares[j] - left[j] * left[j] / n);
+  return b;
+}
+
+void merge_block(Block& into, const Block& b) {
+  if (b.count == 0) return;
+  if (into.count == 0) {
+    into = b;
+    return;
+  }
+  const double na = static_cast<double>(into.count), nb = static_cast<double>(b.count);
+  for (std::size_t j = 0; j < into.mean.size(); ++j) chan_merge(na, into.mean[j], into.squares[j], nb, b.mean[j], b.squares[j]);
+  into.count += b.count;
+}
+
+}  // namespace
+
+double Spread::squares() const { return std::ldexp(scaled_squares, 2 * exponent); }
+
+double Spread::scaled_squared_differences(std::span<const double> a, std::span<const double> b) const {
+  const std::size_t n = std::min(a.size(), b.size());
+  double sum = 0.0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const double u = std::ldexp(a[i] - b[i], -exponent);
+    sum += u * u;
+  }
+  return sum;
+}
+
+Spread spread_of(std::span<const double> v) {
+  Spread s;
+  if (v.empty()) return s;
+  const double shift = v[0];
+  double largest = 0.0, sum = 0.0;
+  bool finite = true;
+  for (double x : v) {
+    const double d = x - shift;
+    finite = finite && std::isfinite(d);
+    largest = std::max(largest, std::fabs(d));
+    sum += d;
+  }
+  if (!finite || !std::isfinite(sum)) return plain_spread(v);
+  s.mean = shift;
+  if (largest == 0.0) return s;
+  s.constant = false;
+  const double n = static_cast<double>(v.size());
+  const double offset = sum / n;  // the mean's distance from the shift
+  std::frexp(largest, &s.exponent);
+  double left = 0.0;
+  for (double x : v) {
+    const double u = std::ldexp((x - shift) - offset, -s.exponent);
+    s.scaled_squares += u * u;
+    left += u;
+  }
+  s.scaled_squares -= left * left / n;
+  s.mean = shift + offset;
+  return s;
+}
+
+double coefficient_of_determination(std::span<const double> truth, std::span<const double> pred) {
+  const std::size_t m = std::min(truth.size(), pred.size());
+  if (m == 0) return 0.0;
+  const Spread s = spread_of(truth.first(m));
+  if (s.constant) return 0.0;
+  return 1.0 - s.scaled_squared_differences(truth, pred) / s.scaled_squares;
+}
+
+std::vector<double> ColumnMoments::means() const {
+  std::vector<double> out(shift.size());
+  for (std::size_t j = 0; j < out.size(); ++j) out[j] = shift[j] + offset[j];
+  return out;
+}
+
+ColumnMoments column_moments(const linalg::MatrixView& x, std::size_t parallel_rows) {
+  const std::size_t n = x.n_rows, d = x.n_cols;
+  ColumnMoments out;
+  out.count = n;
+  out.shift.assign(d, 0.0);
+  out.offset.assign(d, 0.0);
+  out.squares.assign(d, 0.0);
+  if (n == 0 || d == 0) return out;
+  out.shift.assign(x.row(0), x.row(0) + d);
+  const std::size_t h = block_rows(d);
+  const auto one_block = [&](std::size_t begin, std::size_t end) { return block_moments(x, out.shift.data(), begin, end); };
+  Block total;
+  if (n >= parallel_rows && linalg::block_count(n, h) >= 2) {
+    for (const Block& b : linalg::map_blocks<Block>(n, h, one_block)) merge_block(total, b);
+  } else {
+    for (std::size_t begin = 0; begin < n; begin += h) merge_block(total, one_block(begin, std::min(n, begin + h)));
+  }
+  out.offset = std::move(total.mean);
+  out.squares = std::move(total.squares);
+  return out;
+}
+
+void merge_moments(ColumnMoments& into, const ColumnMoments& batch) {
+  if (batch.count == 0) return;
+  if (into.count == 0) {
+    into = batch;
+    return;
+  }
+  const double na = static_cast<double>(into.count), nb = static_cast<double>(batch.count);
+  for (std::size_t j = 0; j < into.offset.size(); ++j) {
+    // The batch's offset from into's shift: the shifts are two values of the
+    // column, whose difference is exact when they lie near each other.
+    const double offset = (batch.shift[j] - into.shift[j]) + batch.offset[j];
+    chan_merge(na, into.offset[j], into.squares[j], nb, offset, batch.squares[j]);
+  }
+  into.count += batch.count;
+}
+
+}  // namespace zq::ml::metrics
