@@ -486,9 +486,12 @@ def test_permutation_importance():
         '{"importances_mean":[-0.0,0.0,0.0],"importances_std":[-0.0,0.0,0.0],"baseline":1}')
     neg = {"data": [[0]], "y": [1, 2, 3], "baseline_pred": [3, 2, 1], "perm_preds": [[[1, 2, 3]]]}
     assert v.ml_permutation_importance(json.dumps(neg)).endswith('"baseline":-3}')
-    # a baseline that is not finite is written null
+    # squares beyond the float range are taken in the targets' own units
     huge = {"data": [[0]], "y": [1e200, -1e200], "baseline_pred": [-1e200, 1e200], "perm_preds": [[[0, 0]]]}
-    assert v.ml_permutation_importance(json.dumps(huge)).endswith('"baseline":null}')
+    assert v.ml_permutation_importance(json.dumps(huge)).endswith('"baseline":-3}')
+    # a baseline that is not finite (an error 1e600 times the spread) is written null
+    far = {"data": [[0]], "y": [1e-300, -1e-300], "baseline_pred": [-1e300, 1e300], "perm_preds": [[[0, 0]]]}
+    assert v.ml_permutation_importance(json.dumps(far)).endswith('"baseline":null}')
     assert v.ml_permutation_importance('{"data":[[1]]}') == (
         '{"importances_mean":[],"importances_std":[],"error":"baseline_pred and perm_preds[p][n_repeats][n] are required"}')
     assert v.ml_permutation_importance('{"baseline_pred":[1],"perm_preds":[[[1]]]}') == PI_EMPTY

@@ -36,7 +36,8 @@ Spread spread_of(std::span<const double> v);
 
 // R^2 = 1 - sum (t - p)^2 / sum (t - mean t)^2 over the leading
 // min(len) pairs: 0.0 for no pairs and for a target whose values are all the
-// same, whatever its scale; any real spread, however small, is scored.
+// same, whatever its scale and whatever the predictions; any real spread,
+// however small, is scored.
 double coefficient_of_determination(std::span<const double> truth, std::span<const double> pred);
 
 // Per-column mean and sum of squared deviations of a matrix, from blocks of
