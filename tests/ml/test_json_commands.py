@@ -345,6 +345,22 @@ def test_isolation_forest_worked_answers():
     assert "test_labels" not in json.loads(v.ml_isolation_forest(json.dumps({"data": rows, "x_test": []})))
 
 
+@pytest.mark.parametrize("contamination,outliers", [(0, 0), (0.0, 0), (0.05, 4), (0.5, 49)])
+def test_isolation_forest_contamination_from_zero_to_a_half(contamination, outliers):
+    # 0 takes no row for an outlier: the threshold is the lowest score, and no score lies below it
+    rows = np.random.default_rng(1).normal(size=(100, 2)).tolist()
+    out = json.loads(v.ml_isolation_forest(json.dumps({"data": rows, "contamination": contamination})))
+    assert out["labels"].count(-1) == outliers
+    rank = max(round(100 * contamination) - 1, 0)
+    assert out["threshold"] == sorted(out["scores"])[rank]
+
+
+@pytest.mark.parametrize("contamination", [-0.1, 0.51, "0.1", True])
+def test_isolation_forest_refuses_a_share_outside_zero_to_a_half(contamination):
+    answer = json.loads(v.ml_isolation_forest(json.dumps({"data": [[1], [2]], "contamination": contamination})))
+    assert answer["error"].startswith("contamination must be a number in [0, 0.5]; got ")
+
+
 # ---- metrics ----------------------------------------------------------------
 
 @pytest.mark.parametrize(

@@ -48,8 +48,8 @@ def test_surface(name):
 
 
 def test_doc_lengths_and_defaults():
-    assert len(v.KNeighborsRegressor().doc().encode()) == 618
-    assert len(v.KNeighborsClassifier().doc().encode()) == 598
+    assert len(v.KNeighborsRegressor().doc().encode()) == 830
+    assert len(v.KNeighborsClassifier().doc().encode()) == 951
     assert [repr(c()) for c in (v.GaussianNB, v.BernoulliNB, v.MultinomialNB)] == [
         "GaussianNB()", "BernoulliNB(alpha=1)", "MultinomialNB(alpha=1)"]
     assert v.GaussianNB().var_smoothing_ == 1e-9

@@ -64,8 +64,8 @@ def test_signature_repr_doc_and_params(name, signature, text, keys):
 
 
 def test_doc_lengths_of_boosting_texts():
-    assert len(v.GradientBoostingRegressor().doc()) == 915
-    assert len(v.GradientBoostingClassifier().doc()) == 895
+    assert len(v.GradientBoostingRegressor().doc()) == 1127
+    assert len(v.GradientBoostingClassifier().doc()) == 1248
 
 
 def test_canonical_words():
