@@ -388,8 +388,17 @@ def test_isolation_forest_refuses_a_share_outside_zero_to_a_half(contamination):
         ({"name": "f1_score", "y_true": [0, 0, 0, 1], "y_pred": [0, 0, 1, 1]}, '{"value":0.6666666666666666}'),
         ({"name": "f1_score", "y_true": [0, 0, 0, 1], "y_pred": [0, 0, 1, 1], "average": "macro"},
          '{"value":0.7333333333333334}'),
+        # an average the Python function refuses is refused in its words
         ({"name": "f1_score", "y_true": [0, 0, 0, 1], "y_pred": [0, 0, 1, 1], "average": "Macro"},
-         '{"value":0.6666666666666666}'),
+         '{"error":"average must be one of \\"binary\\", \\"macro\\", \\"micro\\", \\"weighted\\", not \\"Macro\\""}'),
+        ({"name": "fbeta_score", "y_true": [0, 1], "y_pred": [0, 1], "average": "Weighted"},
+         '{"error":"average must be one of \\"binary\\", \\"macro\\", \\"micro\\", \\"weighted\\", not \\"Weighted\\""}'),
+        ({"name": "accuracy_score", "y_true": [0, 1], "y_pred": [0, 1], "average": "Weighted"}, '{"value":1}'),
+        # the binary losses read the smaller label as the negative class, the larger as the positive
+        ({"name": "binary_log_loss", "y_true": [-1, 1, 1], "y_pred": [0.2, 0.8, 0.6]}, '{"value":0.3190375754648034}'),
+        ({"name": "brier_score_loss", "y_true": [2, 3, 3], "y_pred": [0.2, 0.8, 0.6]}, '{"value":0.08}'),
+        ({"name": "binary_log_loss", "y_true": [0, 1], "y_pred": [0.2, 0.8], "eps": 0},
+         '{"error":"eps must be a number in (0, 0.5); got 0"}'),
         ({"name": "mean_pinball_loss", "y_true": [1], "y_pred": [3]}, '{"value":1}'),
         ({"name": "mean_pinball_loss", "y_true": [1], "y_pred": [3], "alpha": 0.9}, '{"value":0.19999999999999996}'),
         ({"name": "hinge_loss", "y_true": [1, 0], "y_pred": [0.5, -2]}, '{"value":0.25}'),
