@@ -227,7 +227,8 @@ def test_gaussian_attributes_and_timestamps():
     g.fit(x, [3, 3, 1])
     assert g.classes_ == [1, 3]
     assert g.theta_ == [[1.6e9, 0.0, 1.0], [1.6e9, 2.0, 5.0]]
-    assert g.var_[1] == pytest.approx([100.0 + 1e-9, 1.0 + 1e-9, 1e-9], rel=1e-12)
+    smoothing = 1e-9 * x.var(axis=0).max()  # a share of the largest feature variance
+    assert g.var_[1] == pytest.approx([100.0 + smoothing, 1.0 + smoothing, smoothing], rel=1e-12)
     assert g.class_prior_ == pytest.approx([1 / 3, 2 / 3])
     rows = g.theta_
     rows[0][0] = 0.0
