@@ -298,6 +298,31 @@ def test_regression_metrics(fn, args, expected):
     assert fn(*args) == pytest.approx(expected, rel=1e-12)
 
 
+# A score of a spread judges "constant" by the target's values, not by an
+# absolute 1e-15: the same score at every scale, 0 only where every value is
+# the same (and then whatever the predictions).
+@pytest.mark.parametrize("scale", [1e-150, 1e-20, 1e-8, 1.0, 1e8, 1e150])
+def test_scores_of_a_spread_do_not_depend_on_its_units(scale):
+    y = np.random.default_rng(2).standard_normal(200)
+    guess = 1.5 * y + 0.1
+    for fn in (v.r2_score, v.explained_variance_score):
+        assert fn(y * scale, guess * scale) == pytest.approx(fn(y, guess), rel=1e-12)
+    assert v.explained_variance_score(y * scale, 1.5 * y * scale) == pytest.approx(0.75, rel=1e-12)
+    assert v.r2_score([scale, 2 * scale, 3 * scale], [1.5 * scale, 3 * scale, 4.5 * scale]) == pytest.approx(-0.75)
+    for fn in (v.r2_score, v.explained_variance_score):
+        assert fn([scale] * 4, [0.0, scale, 2 * scale, 1.0]) == 0.0
+
+
+@pytest.mark.parametrize("offset,spread", [(1e6, 1e-2), (1e9, 1e-3), (1e9, 1.0)])
+def test_scores_of_a_small_spread_on_a_large_offset(offset, spread):
+    z = np.random.default_rng(3).standard_normal(300)
+    y = offset + spread * z
+    guess = offset + spread * (0.9 * z)
+    unit_truth, unit_guess = (y - offset) / spread, (guess - offset) / spread
+    for fn in (v.r2_score, v.explained_variance_score):
+        assert fn(y, guess) == pytest.approx(fn(unit_truth, unit_guess), rel=1e-9)
+
+
 REGRESSION_METRICS = [v.mean_squared_error, v.mean_absolute_error, v.r2_score, v.root_mean_squared_error,
                       v.mean_squared_log_error, v.median_absolute_error, v.explained_variance_score,
                       v.root_mean_squared_log_error, v.mean_pinball_loss, v.mean_absolute_percentage_error,
