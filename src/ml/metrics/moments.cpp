@@ -37,9 +37,30 @@ struct Block {
   std::vector<double> mean, squares;
 };
 
-// Blocks of about 256 KB, so that the second pass reads the block from cache.
+// Blocks of at most 256 KB, so that the second pass reads the block from
+// cache, and of at most 4,096 rows, so that a narrow matrix still makes
+// enough blocks to share out.
 constexpr std::size_t kBlockValues = std::size_t{1} << 15;
-std::size_t block_rows(std::size_t n_cols) { return std::max<std::size_t>(64, kBlockValues / std::max<std::size_t>(n_cols, 1)); }
+std::size_t block_rows(std::size_t n_cols) {
+  return std::clamp<std::size_t>(kBlockValues / std::max<std::size_t>(n_cols, 1), 64, 4096);
+}
+
+// Four rows at a time into four lanes of sums, added together at the end:
+// four independent chains of additions where a narrow matrix (one column)
+// would otherwise wait on one. body(lane, row) adds one row to one lane.
+constexpr std::size_t kLanes = 4;
+template <class Body>
+void over_rows_in_lanes(std::size_t begin, std::size_t end, Body&& body) {
+  std::size_t i = begin;
+  for (; i + kLanes <= end; i += kLanes)
+    for (std::size_t lane = 0; lane < kLanes; ++lane) body(lane, i + lane);
+  for (std::size_t lane = 0; i < end; ++i, ++lane) body(lane, i);
+}
+
+// The lanes' sum of column j, in a fixed order.
+double lane_sum(const std::vector<double>& lanes, std::size_t d, std::size_t j) {
+  return (lanes[j] + lanes[d + j]) + (lanes[2 * d + j] + lanes[3 * d + j]);
+}
 
 Block block_moments(const linalg::MatrixView& x, const double* shift, std::size_t begin, std::size_t end) {
   const std::size_t d = x.n_cols;
@@ -47,24 +68,31 @@ Block block_moments(const linalg::MatrixView& x, const double* shift, std::size_
   b.count = end - begin;
   b.mean.assign(d, 0.0);
   b.squares.assign(d, 0.0);
-  std::vector<double> left(d, 0.0);
-  for (std::size_t i = begin; i < end; ++i) {
+  std::vector<double> sums(kLanes * d, 0.0), squares(kLanes * d, 0.0);
+  over_rows_in_lanes(begin, end, [&](std::size_t lane, std::size_t i) {
     const double* row = x.row(i);
-    for (std::size_t j = 0; j < d; ++j) b.mean[j] += row[j] - shift[j];
-  }
+    double* sum = sums.data() + lane * d;
+    for (std::size_t j = 0; j < d; ++j) sum[j] += row[j] - shift[j];
+  });
   const double n = static_cast<double>(b.count);
-  for (double& m : b.mean) m /= n;
-  for (std::size_t i = begin; i < end; ++i) {
+  for (std::size_t j = 0; j < d; ++j) b.mean[j] = lane_sum(sums, d, j) / n;
+  std::fill(sums.begin(), sums.end(), 0.0);  // now what the deviations leave
+  over_rows_in_lanes(begin, end, [&](std::size_t lane, std::size_t i) {
     const double* row = x.row(i);
+    double* left = sums.data() + lane * d;
+    double* sq = squares.data() + lane * d;
     for (std::size_t j = 0; j < d; ++j) {
       const double dev = (row[j] - shift[j]) - b.mean[j];
-      b.squares[j] += dev * dev;
+      sq[j] += dev * dev;
       left[j] += dev;
     }
-  }
+  });
   // What the rounding of the mean left in the deviations (the corrected two
   // passes): it would otherwise add n * error^2 to the squares.
-  for (std::size_t j = 0; j < d; ++j) b.squares[j] = std::max(0.0, b.squares[j] - left[j] * left[j] / n);
+  for (std::size_t j = 0; j < d; ++j) {
+    const double left = lane_sum(sums, d, j);
+    b.squares[j] = std::max(0.0, lane_sum(squares, d, j) - left * left / n);
+  }
   return b;
 }
 
