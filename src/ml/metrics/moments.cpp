@@ -30,13 +30,6 @@ Spread plain_spread(std::span<const double> v) {
   return s;
 }
 
-// A block of rows: its count, and per column the mean of (x - shift) and
-// the sum of squared deviations from it.
-struct Block {
-  std::uint64_t count = 0;
-  std::vector<double> mean, squares;
-};
-
 // Blocks of at most 256 KB, so that the second pass reads the block from
 // cache, and of at most 4,096 rows, so that a narrow matrix still makes
 // enough blocks to share out.
@@ -62,11 +55,14 @@ double lane_sum(const std::vector<double>& lanes, std::size_t d, std::size_t j) 
   return (lanes[j] + lanes[d + j]) + (lanes[2 * d + j] + lanes[3 * d + j]);
 }
 
-Block block_moments(const linalg::MatrixView& x, const double* shift, std::size_t begin, std::size_t end) {
+// The moments of rows [begin, end) about `shift`.
+ColumnMoments block_moments(const linalg::MatrixView& x, const std::vector<double>& shift, std::size_t begin,
+                            std::size_t end) {
   const std::size_t d = x.n_cols;
-  Block b;
+  ColumnMoments b;
   b.count = end - begin;
-  b.mean.assign(d, 0.0);
+  b.shift = shift;
+  b.offset.assign(d, 0.0);
   b.squares.assign(d, 0.0);
   std::vector<double> sums(kLanes * d, 0.0), squares(kLanes * d, 0.0);
   over_rows_in_lanes(begin, end, [&](std::size_t lane, std::size_t i) {
@@ -75,14 +71,14 @@ Block block_moments(const linalg::MatrixView& x, const double* shift, std::size_
     for (std::size_t j = 0; j < d; ++j) sum[j] += row[j] - shift[j];
   });
   const double n = static_cast<double>(b.count);
-  for (std::size_t j = 0; j < d; ++j) b.mean[j] = lane_sum(sums, d, j) / n;
+  for (std::size_t j = 0; j < d; ++j) b.offset[j] = lane_sum(sums, d, j) / n;
   std::fill(sums.begin(), sums.end(), 0.0);  // now what the deviations leave
   over_rows_in_lanes(begin, end, [&](std::size_t lane, std::size_t i) {
     const double* row = x.row(i);
     double* left = sums.data() + lane * d;
     double* sq = squares.data() + lane * d;
     for (std::size_t j = 0; j < d; ++j) {
-      const double dev = (row[j] - shift[j]) - b.mean[j];
+      const double dev = (row[j] - shift[j]) - b.offset[j];
       sq[j] += dev * dev;
       left[j] += dev;
     }
@@ -94,17 +90,6 @@ Block block_moments(const linalg::MatrixView& x, const double* shift, std::size_
     b.squares[j] = std::max(0.0, lane_sum(squares, d, j) - left * left / n);
   }
   return b;
-}
-
-void merge_block(Block& into, const Block& b) {
-  if (b.count == 0) return;
-  if (into.count == 0) {
-    into = b;
-    return;
-  }
-  const double na = static_cast<double>(into.count), nb = static_cast<double>(b.count);
-  for (std::size_t j = 0; j < into.mean.size(); ++j) chan_merge(na, into.mean[j], into.squares[j], nb, b.mean[j], b.squares[j]);
-  into.count += b.count;
 }
 
 }  // namespace
@@ -167,24 +152,18 @@ std::vector<double> ColumnMoments::means() const {
 
 ColumnMoments column_moments(const linalg::MatrixView& x, std::size_t parallel_rows) {
   const std::size_t n = x.n_rows, d = x.n_cols;
-  ColumnMoments out;
-  out.count = n;
-  out.shift.assign(d, 0.0);
-  out.offset.assign(d, 0.0);
-  out.squares.assign(d, 0.0);
-  if (n == 0 || d == 0) return out;
-  out.shift.assign(x.row(0), x.row(0) + d);
+  if (n == 0 || d == 0) return {n, std::vector<double>(d, 0.0), std::vector<double>(d, 0.0), std::vector<double>(d, 0.0)};
+  const std::vector<double> shift(x.row(0), x.row(0) + d);
   const std::size_t h = block_rows(d);
-  const auto one_block = [&](std::size_t begin, std::size_t end) { return block_moments(x, out.shift.data(), begin, end); };
-  Block total;
+  const auto one_block = [&](std::size_t begin, std::size_t end) { return block_moments(x, shift, begin, end); };
+  // Every block shares the shift, so the merges add offsets of one origin.
+  ColumnMoments total;
   if (n >= parallel_rows && linalg::block_count(n, h) >= 2) {
-    for (const Block& b : linalg::map_blocks<Block>(n, h, one_block)) merge_block(total, b);
+    for (const ColumnMoments& b : linalg::map_blocks<ColumnMoments>(n, h, one_block)) merge_moments(total, b);
   } else {
-    for (std::size_t begin = 0; begin < n; begin += h) merge_block(total, one_block(begin, std::min(n, begin + h)));
+    for (std::size_t begin = 0; begin < n; begin += h) merge_moments(total, one_block(begin, std::min(n, begin + h)));
   }
-  out.offset = std::move(total.mean);
-  out.squares = std::move(total.squares);
-  return out;
+  return total;
 }
 
 void merge_moments(ColumnMoments& into, const ColumnMoments& batch) {
