@@ -96,7 +96,7 @@ def exact_variances(x):
 def standard_scaler_cases(zq, pre, big, repeat=7):
     before = earlier_build()
     rng = np.random.default_rng(5)
-    measured = 1e6 + 0.01 * rng.standard_normal((100_000, 1))  # the measurements
+    measured = 1e6 + 0.01 * rng.standard_normal((100_000, 1))  # measurements with a small spread
     sides = [("ours", zq)] + ([("before", before)] if before else [])
 
     def fit(cls, x):

@@ -19,7 +19,7 @@ def exact_moments(column):
     return float(mean), float(sum((x - mean) ** 2 for x in values) / len(values))
 
 
-# (offset, spread): the measurements of the issue, and a table of units
+# (offset, spread): measurements with a small spread on a large offset, and a table of units
 CASES = [(1e6, 0.01), (1e9, 1e-3), (-3e8, 0.5)] + [(0.0, s) for s in (1e-150, 1e-20, 1.0, 1e20, 1e150)] + [
     (1e9 * s, s) for s in (1e-150, 1e150)]
 
@@ -49,7 +49,7 @@ def test_standard_scaler_variances_are_exact_at_every_offset_and_scale(offset, s
 
 
 @pytest.mark.parametrize("offset,spread", [(1e6, 0.01), (1e9, 1e-3)])
-def test_the_issues_measurements_beside_numpy_var(offset, spread):
+def test_measurements_near_1e6_and_1e9_beside_numpy_var(offset, spread):
     # 10^5 rows: the fit's blocks go to the pool, and numpy's own var is
     # right to 1e-7 here, so the two agree within that.
     x = offset + spread * np.random.default_rng(1).standard_normal((100_000, 1))
