@@ -29,18 +29,18 @@ def blobs(n=300, k=3, seed=1):
 # ---------------------------------------------------------------- help texts
 
 DOC_SHAPES = [  # first line, number of lines
-    ("LinearRegression", "LinearRegression(fit_intercept=True)", 26),
-    ("Ridge", "Ridge(alpha=1.0, fit_intercept=True)", 26),
-    ("RidgeClassifier", "RidgeClassifier(alpha=1.0)", 26),
-    ("ElasticNet", "ElasticNet(alpha=1.0, l1_ratio=0.5, max_iter=1000, tol=1e-4, fit_intercept=True)", 34),
-    ("Lasso", "Lasso(alpha=1.0, max_iter=1000, tol=1e-4, fit_intercept=True)", 32),
-    ("LogisticRegression", "LogisticRegression(C=1.0, max_iter=1000, tol=1e-4, fit_intercept=True)", 34),
+    ("LinearRegression", "LinearRegression(fit_intercept=True)", 32),
+    ("Ridge", "Ridge(alpha=1.0, fit_intercept=True)", 32),
+    ("RidgeClassifier", "RidgeClassifier(alpha=1.0)", 32),
+    ("ElasticNet", "ElasticNet(alpha=1.0, l1_ratio=0.5, max_iter=1000, tol=1e-4, fit_intercept=True)", 40),
+    ("Lasso", "Lasso(alpha=1.0, max_iter=1000, tol=1e-4, fit_intercept=True)", 38),
+    ("LogisticRegression", "LogisticRegression(C=1.0, max_iter=1000, tol=1e-4, fit_intercept=True)", 42),
     ("SGDRegressor", "SGDRegressor(loss='squared_error', alpha=0.0001, max_iter=1000, tol=1e-3, fit_intercept=True, "
-     "eta0=0.01, epsilon=0.1)", 29),
+     "eta0=0.01, epsilon=0.1)", 35),
     ("SGDClassifier", "SGDClassifier(loss='hinge', alpha=0.0001, max_iter=1000, tol=1e-3, fit_intercept=True, eta0=1.0)",
-     27),
-    ("LinearSVC", "LinearSVC(C=1.0, max_iter=1000, tol=1e-4, fit_intercept=True)", 32),
-    ("LinearSVR", "LinearSVR(C=1.0, epsilon=0.1, max_iter=1000, tol=1e-4, fit_intercept=True)", 32),
+     35),
+    ("LinearSVC", "LinearSVC(C=1.0, max_iter=1000, tol=1e-4, fit_intercept=True)", 40),
+    ("LinearSVR", "LinearSVR(C=1.0, epsilon=0.1, max_iter=1000, tol=1e-4, fit_intercept=True)", 38),
 ]
 
 
@@ -58,7 +58,10 @@ def test_doc_texts_word_for_word():
         "----------\nfit_intercept : bool, optional\n    Whether to fit an intercept term. Default True.\n\nMethods\n"
         "-------\nfit(X, y)\n    Fit the model to X (one row per sample) and y; returns None.\n"
         "predict(X) -> numpy.ndarray\n    Predicted target values, one float64 per row of X.\nscore(X, y) -> float\n"
-        "    Coefficient of determination R^2 of predict(X) against y.\n\nAttributes\n----------\ncoef_ : list[float]\n"
+        "    Coefficient of determination R^2 of predict(X) against y.\nget_params() -> dict\n"
+        "    The parameters by name, with their current values.\nset_params(params)\n"
+        "    Sets the parameters the dict names, each checked as the constructor's; returns None.\ndoc() -> str\n"
+        "    This help.\n\nAttributes\n----------\ncoef_ : list[float]\n"
         "    Coefficients of the features.\nintercept_ : float\n    Independent term.\nn_features_in_ : int\n"
         "    Number of features seen in fit."
     )

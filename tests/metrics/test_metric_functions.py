@@ -195,6 +195,54 @@ def test_ranking_scores_and_losses(fn, args, expected):
     assert fn(*args) == pytest.approx(expected, abs=1e-15)
 
 
+# The binary losses read y_true's two labels as log_loss reads them: the
+# smaller is the negative class, the larger the positive, whatever their
+# values; a lone 1 is positive, a lone 0 or -1 negative.
+@pytest.mark.parametrize("labels", [(0, 1), (-1, 1), (1, 2), (0, 2), (-5, 40), (2**40, 2**40 + 1)])
+@pytest.mark.parametrize("fn", [v.binary_log_loss, v.brier_score_loss, v.hinge_loss], ids=lambda f: f.__name__)
+def test_binary_losses_take_the_two_labels_they_are_given(fn, labels):
+    truth01 = [0, 1, 1, 0, 1]
+    scores = [0.2, 0.8, 0.6, 0.4, 0.3]
+    truth = [labels[t] for t in truth01]
+    assert fn(truth, scores) == fn(truth01, scores)
+    if fn is v.binary_log_loss:
+        assert fn(truth, scores) == pytest.approx(v.log_loss(truth, scores), rel=1e-15)
+    if fn is v.brier_score_loss:
+        assert 0.0 <= fn(truth, scores) <= 1.0
+    if fn is v.hinge_loss:  # against the {-1, 1} reading of the loss
+        signs = np.array([-1, 1, 1, -1, 1])
+        assert fn(truth, scores) == pytest.approx(np.mean(np.maximum(0, 1 - signs * np.array(scores))), rel=1e-15)
+
+
+# Each loss of one sample scored p, as a positive and as a negative.
+SAMPLE_LOSS = {
+    "binary_log_loss": (lambda p: -math.log(p), lambda p: -math.log(1 - p)),
+    "brier_score_loss": (lambda p: (1 - p) ** 2, lambda p: p**2),
+    "hinge_loss": (lambda d: max(0.0, 1 - d), lambda d: max(0.0, 1 + d)),
+}
+
+
+@pytest.mark.parametrize("fn", [v.binary_log_loss, v.brier_score_loss, v.hinge_loss], ids=lambda f: f.__name__)
+def test_binary_losses_read_a_lone_label_or_refuse_it(fn):
+    scores = [0.2, 0.7]
+    positive, negative = SAMPLE_LOSS[fn.__name__]
+    assert fn([1, 1], scores) == pytest.approx(np.mean([positive(p) for p in scores]), rel=1e-15)
+    for lone in (0, -1):
+        assert fn([lone, lone], scores) == pytest.approx(np.mean([negative(p) for p in scores]), rel=1e-15)
+    for truth, says in [([0, 1, 2], r"^y_true holds 3 labels \(0, 1, 2\): a binary loss scores two classes"),
+                        ([2, 2], "^y_true holds only the label 2: ")]:
+        with pytest.raises(ValueError, match=says):
+            fn(truth, scores[:1] * len(truth))
+
+
+@pytest.mark.parametrize("eps,shown", [(0.0, "0"), (-1.0, "-1"), (math.nan, "nan"), (0.5, "0.5"), (math.inf, "inf")])
+@pytest.mark.parametrize("fn", [v.binary_log_loss, v.log_loss], ids=lambda f: f.__name__)
+def test_log_losses_refuse_a_clipping_margin_outside_zero_to_a_half(fn, eps, shown):
+    with pytest.raises(ValueError, match=rf"^eps must be a number in \(0, 0\.5\); got {shown}$"):
+        fn([0, 1], [0.2, 0.8], eps=eps)
+    assert fn([0, 1], [0.0, 1.0], eps=0.25) == pytest.approx(-math.log(0.75), rel=1e-15)
+
+
 @pytest.mark.parametrize("fn", [v.roc_curve, v.roc_auc_score, v.precision_recall_curve, v.average_precision_score,
                                 v.brier_score_loss, v.binary_log_loss, v.hinge_loss], ids=lambda f: f.__name__)
 def test_scored_metrics_refuse_what_they_cannot_score(fn):
@@ -248,6 +296,31 @@ REGRESSION = [
 @pytest.mark.parametrize("fn,args,expected", REGRESSION)
 def test_regression_metrics(fn, args, expected):
     assert fn(*args) == pytest.approx(expected, rel=1e-12)
+
+
+# A score of a spread judges "constant" by the target's values, not by an
+# absolute 1e-15: the same score at every scale, 0 only where every value is
+# the same (and then whatever the predictions).
+@pytest.mark.parametrize("scale", [1e-150, 1e-20, 1e-8, 1.0, 1e8, 1e150])
+def test_scores_of_a_spread_do_not_depend_on_its_units(scale):
+    y = np.random.default_rng(2).standard_normal(200)
+    guess = 1.5 * y + 0.1
+    for fn in (v.r2_score, v.explained_variance_score):
+        assert fn(y * scale, guess * scale) == pytest.approx(fn(y, guess), rel=1e-12)
+    assert v.explained_variance_score(y * scale, 1.5 * y * scale) == pytest.approx(0.75, rel=1e-12)
+    assert v.r2_score([scale, 2 * scale, 3 * scale], [1.5 * scale, 3 * scale, 4.5 * scale]) == pytest.approx(-0.75)
+    for fn in (v.r2_score, v.explained_variance_score):
+        assert fn([scale] * 4, [0.0, scale, 2 * scale, 1.0]) == 0.0
+
+
+@pytest.mark.parametrize("offset,spread", [(1e6, 1e-2), (1e9, 1e-3), (1e9, 1.0)])
+def test_scores_of_a_small_spread_on_a_large_offset(offset, spread):
+    z = np.random.default_rng(3).standard_normal(300)
+    y = offset + spread * z
+    guess = offset + spread * (0.9 * z)
+    unit_truth, unit_guess = (y - offset) / spread, (guess - offset) / spread
+    for fn in (v.r2_score, v.explained_variance_score):
+        assert fn(y, guess) == pytest.approx(fn(unit_truth, unit_guess), rel=1e-9)
 
 
 REGRESSION_METRICS = [v.mean_squared_error, v.mean_absolute_error, v.r2_score, v.root_mean_squared_error,

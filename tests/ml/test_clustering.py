@@ -33,8 +33,8 @@ def test_reprs_docs_and_fresh_state():
     assert repr(v.DBSCAN(eps=float("inf"))).startswith("DBSCAN(eps=inf, ")
     assert repr(k) == "KMeans(k=3, max_iter=300, n_init=10, mini_batch=false) -> inertia=0.00"
     assert "mini_batch=true" in repr(v.KMeans(mini_batch=True))
-    assert len(d.doc()) == 680 and d.doc().startswith("DBSCAN(eps=0.5, min_samples=5)\n\nDensity-Based")
-    assert len(k.doc()) == 1342 and k.doc().endswith("n_iter_ : int\n    Number of iterations run.")
+    assert len(d.doc()) == 708 and d.doc().startswith("DBSCAN(eps=0.5, min_samples=5)\n\nDensity-Based")
+    assert len(k.doc()) == 1370 and k.doc().endswith("n_iter_ : int\n    Number of iterations run.")
     assert (d.labels_, d.n_clusters_, d.n_noise_, d.eps, d.min_samples) == ([], 0, 0, 0.5, 5)
     assert (k.labels_, k.cluster_centers_, k.inertia_, k.n_iter_, k.n_clusters_, k.n_clusters, k.k) == (
         [], [], 0.0, 0, 0, 0, 3)

@@ -345,6 +345,22 @@ def test_isolation_forest_worked_answers():
     assert "test_labels" not in json.loads(v.ml_isolation_forest(json.dumps({"data": rows, "x_test": []})))
 
 
+@pytest.mark.parametrize("contamination,outliers", [(0, 0), (0.0, 0), (0.05, 4), (0.5, 49)])
+def test_isolation_forest_contamination_from_zero_to_a_half(contamination, outliers):
+    # 0 takes no row for an outlier: the threshold is the lowest score, and no score lies below it
+    rows = np.random.default_rng(1).normal(size=(100, 2)).tolist()
+    out = json.loads(v.ml_isolation_forest(json.dumps({"data": rows, "contamination": contamination})))
+    assert out["labels"].count(-1) == outliers
+    rank = max(round(100 * contamination) - 1, 0)
+    assert out["threshold"] == sorted(out["scores"])[rank]
+
+
+@pytest.mark.parametrize("contamination", [-0.1, 0.51, "0.1", True])
+def test_isolation_forest_refuses_a_share_outside_zero_to_a_half(contamination):
+    answer = json.loads(v.ml_isolation_forest(json.dumps({"data": [[1], [2]], "contamination": contamination})))
+    assert answer["error"].startswith("contamination must be a number in [0, 0.5]; got ")
+
+
 # ---- metrics ----------------------------------------------------------------
 
 @pytest.mark.parametrize(
@@ -372,8 +388,17 @@ def test_isolation_forest_worked_answers():
         ({"name": "f1_score", "y_true": [0, 0, 0, 1], "y_pred": [0, 0, 1, 1]}, '{"value":0.6666666666666666}'),
         ({"name": "f1_score", "y_true": [0, 0, 0, 1], "y_pred": [0, 0, 1, 1], "average": "macro"},
          '{"value":0.7333333333333334}'),
+        # an average the Python function refuses is refused in its words
         ({"name": "f1_score", "y_true": [0, 0, 0, 1], "y_pred": [0, 0, 1, 1], "average": "Macro"},
-         '{"value":0.6666666666666666}'),
+         '{"error":"average must be one of \\"binary\\", \\"macro\\", \\"micro\\", \\"weighted\\", not \\"Macro\\""}'),
+        ({"name": "fbeta_score", "y_true": [0, 1], "y_pred": [0, 1], "average": "Weighted"},
+         '{"error":"average must be one of \\"binary\\", \\"macro\\", \\"micro\\", \\"weighted\\", not \\"Weighted\\""}'),
+        ({"name": "accuracy_score", "y_true": [0, 1], "y_pred": [0, 1], "average": "Weighted"}, '{"value":1}'),
+        # the binary losses read the smaller label as the negative class, the larger as the positive
+        ({"name": "binary_log_loss", "y_true": [-1, 1, 1], "y_pred": [0.2, 0.8, 0.6]}, '{"value":0.3190375754648034}'),
+        ({"name": "brier_score_loss", "y_true": [2, 3, 3], "y_pred": [0.2, 0.8, 0.6]}, '{"value":0.08}'),
+        ({"name": "binary_log_loss", "y_true": [0, 1], "y_pred": [0.2, 0.8], "eps": 0},
+         '{"error":"eps must be a number in (0, 0.5); got 0"}'),
         ({"name": "mean_pinball_loss", "y_true": [1], "y_pred": [3]}, '{"value":1}'),
         ({"name": "mean_pinball_loss", "y_true": [1], "y_pred": [3], "alpha": 0.9}, '{"value":0.19999999999999996}'),
         ({"name": "hinge_loss", "y_true": [1, 0], "y_pred": [0.5, -2]}, '{"value":0.25}'),
@@ -486,9 +511,12 @@ def test_permutation_importance():
         '{"importances_mean":[-0.0,0.0,0.0],"importances_std":[-0.0,0.0,0.0],"baseline":1}')
     neg = {"data": [[0]], "y": [1, 2, 3], "baseline_pred": [3, 2, 1], "perm_preds": [[[1, 2, 3]]]}
     assert v.ml_permutation_importance(json.dumps(neg)).endswith('"baseline":-3}')
-    # a baseline that is not finite is written null
+    # squares beyond the float range are taken in the targets' own units
     huge = {"data": [[0]], "y": [1e200, -1e200], "baseline_pred": [-1e200, 1e200], "perm_preds": [[[0, 0]]]}
-    assert v.ml_permutation_importance(json.dumps(huge)).endswith('"baseline":null}')
+    assert v.ml_permutation_importance(json.dumps(huge)).endswith('"baseline":-3}')
+    # a baseline that is not finite (an error 1e600 times the spread) is written null
+    far = {"data": [[0]], "y": [1e-300, -1e-300], "baseline_pred": [-1e300, 1e300], "perm_preds": [[[0, 0]]]}
+    assert v.ml_permutation_importance(json.dumps(far)).endswith('"baseline":null}')
     assert v.ml_permutation_importance('{"data":[[1]]}') == (
         '{"importances_mean":[],"importances_std":[],"error":"baseline_pred and perm_preds[p][n_repeats][n] are required"}')
     assert v.ml_permutation_importance('{"baseline_pred":[1],"perm_preds":[[[1]]]}') == PI_EMPTY

@@ -102,3 +102,12 @@ def test_help_says_what_the_code_returns(name):
     section = text.split("\nAttributes\n----------\n", 1)[1] if "\nAttributes\n" in text else ""
     for attribute, kind in re.findall(r"^(\w+) : ([^\n]+)$", section, re.M):
         assert holds(getattr(model, attribute), kind), (attribute, kind, type(getattr(model, attribute)))
+
+
+@pytest.mark.parametrize("name", CLASSES)
+def test_help_lists_every_method_the_class_has(name):
+    cls = getattr(v, name)
+    methods = cls().doc().split("\nMethods\n-------\n")[1].split("\n\nAttributes\n")[0]
+    listed = set(re.findall(r"^(\w+)\(", methods, re.M))
+    public = {m for m in dir(cls) if not m.startswith("_") and callable(getattr(cls, m))}
+    assert listed == public

@@ -116,6 +116,15 @@ KIND_CASES = [
      "loss must be one of 'hinge', 'log_loss', 'log', 'modified_huber', 'squared_hinge'; got True", None),
     ("DecisionTreeRegressor", "max_depth", "None", "max_depth must be an integer >= 1 or None; got 'None'",
      (v.ml_decision_tree_regressor, "max_depth must be an integer >= 1 or null; got \"None\"")),
+    # a flag is no number, though Python counts True as 1
+    ("Ridge", "alpha", True, "alpha must be a number >= 0; got True", (v.ml_ridge, "alpha must be a number >= 0; got true")),
+    ("KNeighborsRegressor", "n_neighbors", True, "n_neighbors must be an integer >= 1; got True", None),
+    ("KNeighborsClassifier", "n_neighbors", np.True_, "n_neighbors must be an integer >= 1; got np.True_", None),
+    ("LogisticRegression", "C", False, "C must be a number > 0; got False", None),
+    ("GradientBoostingRegressor", "learning_rate", False, "learning_rate must be a number >= 0; got False",
+     (v.ml_gradient_boosting_regressor, "learning_rate must be a number >= 0; got false")),
+    ("DecisionTreeRegressor", "max_depth", True, "max_depth must be an integer >= 1 or None; got True",
+     (v.ml_decision_tree_regressor, "max_depth must be an integer >= 1 or null; got true")),
 ]
 
 
@@ -137,6 +146,19 @@ def test_a_value_of_another_kind_is_refused_by_what_the_parameter_takes(data, na
         assert json.loads(fn(json.dumps(doc))) == {"error": json_refusal}
 
 
+@pytest.mark.parametrize("make,argument", [
+    (lambda: v.KMeans(k=True), "k"), (lambda: v.KMeans(n_clusters=np.True_), "n_clusters"),
+    (lambda: v.KMeans(tol=False), "tol"), (lambda: v.DBSCAN(eps=True), "eps"),
+    (lambda: v.DBSCAN(min_samples=True), "min_samples"), (lambda: v.RobustScaler(quantile_range=(True, 75)), "quantile_range"),
+    (lambda: v.StratifiedKFold(n_splits=True), "n_splits"), (lambda: v.PCA(n_components=True), "n_components"),
+])
+def test_the_other_classes_refuse_a_flag_for_a_number(make, argument):
+    with pytest.raises(TypeError, match=f"^argument '{argument}': .*bool"):
+        make()
+    assert json.loads(v.ml_knn_regressor(json.dumps({"x": [[0], [1]], "y": [0, 1], "k": True}))) == {
+        "error": "k must be an integer >= 1; got true"}
+
+
 def test_a_flag_is_a_bool_and_a_grid_reads_its_values_as_the_constructor_does(data):
     x, targets, _ = data
     # True and False fit with and without an intercept; a NumPy bool is a bool.
@@ -144,11 +166,11 @@ def test_a_flag_is_a_bool_and_a_grid_reads_its_values_as_the_constructor_does(da
     g.fit(x + 5.0, targets + 100.0)
     assert g.best_params_ == {"fit_intercept": True}
     assert g.cv_results_["mean_test_score"][0] < g.cv_results_["mean_test_score"][1]
-    # A number the constructor converts the grid converts too (True is 1.0, an int is a float).
-    one = v.GridSearchCV(v.Ridge(), {"alpha": [True]}, cv=3)
+    # A number the constructor converts the grid converts too (an int is a float).
+    one = v.GridSearchCV(v.Ridge(), {"alpha": [1]}, cv=3)
     one.fit(x, targets)
     assert one.best_score_ == pytest.approx(np.mean(v.cross_val_score(v.Ridge(alpha=1.0), x, targets, cv=3)), abs=1e-12)
-    assert one.best_params_ == {"alpha": True}  # the grid's own value, as given
+    assert one.best_params_ == {"alpha": 1}  # the grid's own value, as given
     # A bool given for a number is quoted as given when its value is refused.
     with pytest.raises(ValueError, match=r"^param_grid: C must be a number > 0; got False$"):
         v.GridSearchCV("LogisticRegression", {"C": [False]}).fit(x, (x[:, 0] > 0).astype(int))
@@ -204,7 +226,7 @@ RECORD_CASES = [
     (None, None, None, v.ml_kmeans_fit_predict, {"k": "3"}, "k must be an integer >= 1; got \"3\""),
     (None, None, None, v.ml_fit_transform, {"name": "PolynomialFeatures", "include_bias": 1},
      "include_bias must be true or false; got 1"),
-    (None, None, None, v.ml_isolation_forest, {"contamination": 0.7}, "contamination must be a number in (0, 0.5]; got 0.7"),
+    (None, None, None, v.ml_isolation_forest, {"contamination": 0.7}, "contamination must be a number in [0, 0.5]; got 0.7"),
     (None, None, None, v.ml_isolation_forest, {"max_samples": 2.5}, "max_samples must be an integer >= 1; got 2.5"),
     (None, None, None, v.ml_permutation_importance, {"n_repeats": 0}, "n_repeats must be an integer >= 1; got 0"),
 ]

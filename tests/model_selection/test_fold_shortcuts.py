@@ -73,3 +73,22 @@ def test_shortcut_scores_equal_full_fits(name, kind, grid):
     np.testing.assert_allclose(a, b, rtol=0, atol=1e-6)
     assert searches[0].best_params_ == searches[1].best_params_
 
+
+
+# The fold scores judge a constant target by its values, as r2_score does:
+# targets in units of 1e-150 or 1e150 score as those in units of 1, by the
+# shortcuts and by full fits alike.
+@pytest.mark.parametrize("scale", [1e-150, 1e-10, 1e10, 1e150])
+@pytest.mark.parametrize("name,scoring", [("LinearRegression", "auto"), ("Ridge", "auto"), ("Ridge", "f1"),
+                                          ("KNeighborsRegressor", "auto"), ("KNeighborsRegressor", "f1")])
+def test_fold_scores_do_not_depend_on_the_targets_units(name, scoring, scale):
+    x, y = _data("plain")
+    at_one = v.cross_val_score(name, x, y, cv=4, seed=5, scoring=scoring)
+    scaled = v.cross_val_score(name, x, y * scale, cv=4, seed=5, scoring=scoring)
+    assert scaled == pytest.approx(at_one, rel=1e-9)
+    s = v.GridSearchCV(name, {}, cv=3, seed=2, scoring=scoring)
+    s.fit(x, y * scale)
+    assert s.best_score_ == pytest.approx(np.mean(v.cross_val_score(name, x, y, cv=3, seed=2, scoring=scoring)),
+                                          rel=1e-9)
+    constant = v.cross_val_score(name, x, np.full(len(y), 3.0 * scale), cv=4, seed=5, scoring=scoring)
+    assert constant == [0.0] * 4

@@ -48,6 +48,56 @@ def test_train_test_split_order_and_refusals():
         v.train_test_split([[1.0], [2.0]], [1.0])
 
 
+# y comes back as the caller holds it, taken at the split's rows: a list
+# gives lists of its own items, an array arrays of its dtype (as NumPy
+# indexing gives them), so labels a float cannot hold come back exact.
+BIG = 2**60
+
+
+@pytest.mark.parametrize("y", [
+    [BIG + 1, BIG + 2, BIG + 1, BIG + 2, BIG + 1],
+    np.array([BIG + 1, BIG + 2, BIG + 1, BIG + 2, BIG + 1], dtype=np.int64),
+    np.array([2**64 - 1, 2**64 - 2, 1, 0, 7], dtype=np.uint64),
+    ["north", "south", "east", "west", "north"],
+    np.array(["north", "south", "east", "west", "north"]),
+    (0.5, 1.5, 2.5, 3.5, 4.5),
+    np.arange(10.0).reshape(5, 2),
+], ids=["int-list", "int64", "uint64", "str-list", "str-array", "float-tuple", "2-d"])
+def test_train_test_split_keeps_the_targets_as_given(y):
+    x = np.arange(10.0).reshape(5, 2)
+    a, b, ya, yb = v.train_test_split(x, y, test_size=0.4)
+    order = [int(r[0]) // 2 for r in np.vstack([a, b])]
+    as_array = np.asarray(y)
+    if isinstance(y, np.ndarray):
+        assert ya.dtype == y.dtype and yb.dtype == y.dtype
+        np.testing.assert_array_equal(np.concatenate([ya, yb]), as_array[order])
+    else:
+        assert isinstance(ya, list) and ya + yb == [y[i] for i in order]
+        assert all(type(t) is type(y[0]) for t in ya + yb)
+
+
+def test_a_split_of_labels_beyond_two_to_the_53_fits_as_the_labels_do():
+    rng = np.random.default_rng(0)
+    x = rng.normal(size=(60, 2))
+    y = np.where(x[:, 0] > 0, BIG + 2, BIG + 1)
+    a, b, ya, yb = v.train_test_split(x, y)
+    assert set(ya.tolist()) == {BIG + 1, BIG + 2}
+    model = v.LogisticRegression()
+    model.fit(a, ya)
+    assert model.classes_ == [BIG + 1, BIG + 2]
+    assert set(model.predict(b).tolist()) <= {BIG + 1, BIG + 2}
+
+
+@pytest.mark.parametrize("y,error,says", [
+    ("abcd", TypeError, "^y must hold one target per row of x .*; got str$"),
+    (7, TypeError, "^y must hold one target per row of x .*; got int$"),
+    ([1, 2], ValueError, "^y holds 2 targets for 3 rows of x: train_test_split needs one for every row$"),
+])
+def test_train_test_split_refuses_targets_it_cannot_split(y, error, says):
+    with pytest.raises(error, match=says):
+        v.train_test_split([[1.0], [2.0], [3.0]], y)
+
+
 # The converted arguments are read before the objects taken as they are
 # (estimator, x, y), so their errors win even when x and y are unreadable.
 @pytest.mark.parametrize(

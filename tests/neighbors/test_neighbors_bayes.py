@@ -48,8 +48,8 @@ def test_surface(name):
 
 
 def test_doc_lengths_and_defaults():
-    assert len(v.KNeighborsRegressor().doc().encode()) == 618
-    assert len(v.KNeighborsClassifier().doc().encode()) == 598
+    assert len(v.KNeighborsRegressor().doc().encode()) == 830
+    assert len(v.KNeighborsClassifier().doc().encode()) == 951
     assert [repr(c()) for c in (v.GaussianNB, v.BernoulliNB, v.MultinomialNB)] == [
         "GaussianNB()", "BernoulliNB(alpha=1)", "MultinomialNB(alpha=1)"]
     assert v.GaussianNB().var_smoothing_ == 1e-9
@@ -227,7 +227,8 @@ def test_gaussian_attributes_and_timestamps():
     g.fit(x, [3, 3, 1])
     assert g.classes_ == [1, 3]
     assert g.theta_ == [[1.6e9, 0.0, 1.0], [1.6e9, 2.0, 5.0]]
-    assert g.var_[1] == pytest.approx([100.0 + 1e-9, 1.0 + 1e-9, 1e-9], rel=1e-12)
+    smoothing = 1e-9 * x.var(axis=0).max()  # a share of the largest feature variance
+    assert g.var_[1] == pytest.approx([100.0 + smoothing, 1.0 + smoothing, smoothing], rel=1e-12)
     assert g.class_prior_ == pytest.approx([1 / 3, 2 / 3])
     rows = g.theta_
     rows[0][0] = 0.0
@@ -267,3 +268,26 @@ def test_refused_fits_open_no_task_record(run_python, tmp_path):
         env={"ZAVAROZA_CHECKPOINT": "1", "ZAVAROZA_TASKS_DIR": str(tmp_path / "tasks"), "HOME": str(tmp_path)},
     )
     assert out.strip() == str([("PyGaussianNB.fit", "completed")])
+
+
+@pytest.mark.parametrize("offset,scale", [(0.0, 1.0), (1e6, 1e-2), (1e9, 1e-3), (0.0, 1e-150), (0.0, 1e150)])
+def test_gaussian_variances_and_predictions_do_not_depend_on_offset_or_units(offset, scale):
+    rng = np.random.default_rng(4)
+    z = rng.standard_normal((300, 3))
+    y = (z[:, 0] > 0).astype(int) + (z[:, 1] > 0)
+    x = offset + scale * z
+    g = v.GaussianNB()
+    g.fit(x, y)
+    smoothing = 1e-9 * max(float(np.var(x[:, j].astype(np.longdouble))) for j in range(3))
+    for c, variances in enumerate(g.var_):
+        rows = x[y == c].astype(np.longdouble)
+        exact = ((rows - rows.mean(axis=0)) ** 2).mean(axis=0).astype(float)
+        np.testing.assert_allclose(np.array(variances) - smoothing, exact, rtol=1e-9)
+    # the same data in units of 1; near 1e9 a mean is held to a unit in its
+    # last place, which the probabilities feel at that share of the spread
+    unit = (x - offset) / scale
+    at_one = v.GaussianNB()
+    at_one.fit(unit, y)
+    assert g.predict(x).tolist() == at_one.predict(unit).tolist()
+    held = max(1e-9, 10 * float(np.spacing(offset)) / scale)
+    np.testing.assert_allclose(g.predict_proba(x), at_one.predict_proba(unit), rtol=1e-6, atol=held)

@@ -64,8 +64,8 @@ def test_signature_repr_doc_and_params(name, signature, text, keys):
 
 
 def test_doc_lengths_of_boosting_texts():
-    assert len(v.GradientBoostingRegressor().doc()) == 915
-    assert len(v.GradientBoostingClassifier().doc()) == 895
+    assert len(v.GradientBoostingRegressor().doc()) == 1127
+    assert len(v.GradientBoostingClassifier().doc()) == 1248
 
 
 def test_canonical_words():
@@ -318,3 +318,24 @@ def test_fits_leave_completed_task_records(run_with_tasks):
     # A refused fit opens no record.
     assert sorted(map(tuple, out)) == [("PyDecisionTreeRegressor.fit", "completed"),
                                        ("PyGradientBoostingClassifier.fit", "completed")]
+
+
+# A node stops for want of spread only when its targets are all the same,
+# whatever their units: targets scaled by a power of two (exact) grow the
+# same trees, where a fixed floor of 1e-15 on the variance left every tree a
+# single leaf below units of about 1e-8.
+@pytest.mark.parametrize("scale", [2.0**-500, 2.0**-40, 2.0**480])
+@pytest.mark.parametrize("name", ["DecisionTreeRegressor", "RandomForestRegressor", "GradientBoostingRegressor",
+                                  "AdaBoostRegressor"])
+def test_regression_trees_grow_alike_in_every_unit(name, scale):
+    rng = np.random.default_rng(0)
+    x = rng.normal(size=(120, 3))
+    y = x @ [1.0, 2.0, 3.0] + 0.1 * rng.normal(size=120)
+    at_one = getattr(v, name)(n_estimators=10) if name != "DecisionTreeRegressor" else v.DecisionTreeRegressor()
+    scaled = getattr(v, name)(**at_one.get_params())
+    at_one.fit(x, y)
+    scaled.fit(x, y * scale)
+    np.testing.assert_array_equal(scaled.predict(x), at_one.predict(x) * scale)
+    constant = getattr(v, name)(**at_one.get_params())
+    constant.fit(x, np.full(120, 3.0 * scale))
+    np.testing.assert_array_equal(constant.predict(x[:5]), np.full(5, 3.0 * scale))

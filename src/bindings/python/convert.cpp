@@ -113,6 +113,23 @@ bool is_numpy_bool(PyObject* o) {
   return false;
 }
 
+namespace {
+
+bool is_flag(PyObject* o) { return PyBool_Check(o) || is_numpy_bool(o); }
+
+}  // namespace
+
+double to_f64_not_bool(PyObject* o) {
+  if (is_flag(o)) raise(PyExc_TypeError, "must be real number, not " + type_qualname(o));
+  return to_f64(o);
+}
+
+uint64_t to_u64_not_bool(PyObject* o) {
+  if (is_flag(o)) raise(PyExc_TypeError, "'" + type_qualname(o) + "' object cannot be interpreted as an integer");
+  return to_u64(o);
+}
+
+
 bool to_flag(PyObject* o) {
   if (o == Py_True) return true;
   if (o == Py_False) return false;

@@ -63,6 +63,12 @@ PyObject* to_tuple(PyObject* o);
 // Whether `o` is a NumPy boolean scalar (numpy.bool in NumPy 2, bool_ before).
 bool is_numpy_bool(PyObject* o);
 
+// The number conversions of a parameter that takes a number: Python counts
+// True as 1, but a flag given for a count or a rate is a mistake, refused
+// with the TypeError the conversion gives any other non-number.
+double to_f64_not_bool(PyObject* o);
+uint64_t to_u64_not_bool(PyObject* o);
+
 // New Python values; a failure to make one is an internal failure.
 PyObject* new_text(std::string_view s);
 // A compact ASCII str of the page, its pieces copied over the pool; nothing

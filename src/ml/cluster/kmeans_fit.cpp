@@ -14,6 +14,7 @@
 #include "core/sys/pool_threads.hpp"
 #include "ml/cluster/kmeans.hpp"
 #include "ml/cluster/kmeans_chunks.hpp"
+#include "ml/metrics/moments.hpp"
 
 namespace zq::ml::cluster {
 
@@ -188,32 +189,14 @@ KMeansResult best_of_runs(uint64_t runs, Run&& run) {
   return best ? std::move(*best) : KMeansResult{};
 }
 
+// The tolerance in the data's units: tol times the mean column variance, so
+// that data of scale 1e-10 converge as far as data of scale 1 (the variances
+// by two passes, which an offset of 1e9 does not blur).
 double scaled_tolerance(std::span<const double> data, size_t n, size_t d, double tol) {
-  std::vector<double> sum(d, 0.0), sq(d, 0.0);
-  const size_t chunks = linalg::block_count(n, kChunkRows);
-  std::vector<std::vector<double>> parts(chunks);
-  linalg::for_blocks(n, kChunkRows, [&](size_t c, size_t b, size_t e) {
-    std::vector<double> p(2 * d, 0.0);
-    for (size_t i = b; i < e; ++i)
-      for (size_t j = 0; j < d; ++j) {
-        const double v = data[i * d + j];
-        p[j] += v;
-        p[d + j] += v * v;
-      }
-    parts[c] = std::move(p);
-  });
-  for (const auto& p : parts)
-    for (size_t j = 0; j < d; ++j) {
-      sum[j] += p[j];
-      sq[j] += p[d + j];
-    }
+  const metrics::ColumnMoments m = metrics::column_moments(linalg::view_of(data, n, d));
   double total = 0.0;
-  for (size_t j = 0; j < d; ++j) {
-    const double mean = sum[j] / static_cast<double>(n);
-    total += sq[j] / static_cast<double>(n) - mean * mean;
-  }
-  const double v = total / static_cast<double>(d);
-  return v > 1.0 ? tol * v : tol * 1.0;
+  for (double squares : m.squares) total += squares / static_cast<double>(n);
+  return tol * (total / static_cast<double>(d));
 }
 
 }  // namespace

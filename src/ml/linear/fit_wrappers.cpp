@@ -3,6 +3,7 @@
 #include "ml/cache/checkpoint.hpp"
 #include "ml/cache/fingerprint.hpp"
 #include "ml/cache/fit_guard.hpp"
+#include "ml/metrics/moments.hpp"
 
 namespace zq::ml::linear {
 
@@ -191,31 +192,7 @@ void tracked_linear_svr_fit(svm::LinearSvrModel& model, const linalg::MatrixView
 }
 
 double r2_score_leading(std::span<const double> pred, std::span<const double> y) {
-  const std::size_t m = std::min(pred.size(), y.size());
-  if (m == 0) return 0.0;
-  double sum = -0.0;
-  for (std::size_t i = 0; i < m; ++i) sum += y[i];
-  const double mean = sum / static_cast<double>(m);
-  double sse = -0.0, sst = -0.0;
-  for (std::size_t i = 0; i < m; ++i) {
-    sse += (y[i] - pred[i]) * (y[i] - pred[i]);
-    sst += (y[i] - mean) * (y[i] - mean);
-  }
-  if (sst < 1e-15) return 0.0;
-  return 1.0 - sse / sst;
-}
-
-double r2_score_all_targets(std::span<const double> pred, std::span<const double> y) {
-  const std::size_t m = y.size();
-  if (m == 0) return 0.0;
-  double sum = 0.0;
-  for (double v : y) sum += v;
-  const double mean = sum / static_cast<double>(m);
-  double sse = 0.0, sst = 0.0;
-  for (std::size_t i = 0; i < std::min(pred.size(), m); ++i) sse += (y[i] - pred[i]) * (y[i] - pred[i]);
-  for (std::size_t i = 0; i < m; ++i) sst += (y[i] - mean) * (y[i] - mean);
-  if (sst < 1e-15) return 0.0;
-  return 1.0 - sse / sst;
+  return metrics::coefficient_of_determination(y, pred);
 }
 
 double accuracy_leading(std::span<const std::int32_t> pred, std::span<const std::int32_t> y) {

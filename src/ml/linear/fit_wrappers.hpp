@@ -69,10 +69,8 @@ void tracked_linear_svc_fit(svm::LinearSvcModel& model, const linalg::MatrixView
 void tracked_linear_svr_fit(svm::LinearSvrModel& model, const linalg::MatrixView& x, std::span<const double> y);
 
 // R^2 of predictions against targets over the leading min(len) pairs; 0.0 for
-// no pairs or a spread below 1e-15.
+// no pairs or a target whose values are all the same.
 double r2_score_leading(std::span<const double> pred, std::span<const double> y);
-// R^2 whose mean and spread run over all of y (the elastic-net classes).
-double r2_score_all_targets(std::span<const double> pred, std::span<const double> y);
 // Share of equal leading pairs; 0.0 for no pairs.
 double accuracy_leading(std::span<const std::int32_t> pred, std::span<const std::int32_t> y);
 

@@ -17,7 +17,7 @@ inline constexpr std::size_t kGaussianSerialRows = 128;
 struct GaussianNbModel {
   std::vector<std::int32_t> classes;
   std::vector<double> theta;             // class-major means
-  std::vector<double> var;               // variances plus var_smoothing
+  std::vector<double> var;               // variances plus var_smoothing x the largest feature variance
   std::vector<double> class_prior;
   std::vector<double> class_log_prior;
   std::vector<double> log_norm;          // -0.5 ln(2 pi var)

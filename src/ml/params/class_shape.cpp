@@ -298,7 +298,7 @@ std::string python_signature(const ClassShape& shape) {
 
 }  // namespace
 
-std::string shape_doc(const ClassShape& shape) {
+std::string shape_doc(const ClassShape& shape, const DocMethods& has) {
   const bool classifier = shape.kind == ShapeKind::Classifier;
   std::string out = std::string(shape.name) + python_signature(shape) + "\n\n" + shape.summary + "\n";
   const auto defaults = signature_defaults(shape.signature);
@@ -316,8 +316,20 @@ std::string shape_doc(const ClassShape& shape) {
                             : "fit(X, y)\n    Fit the model to X (one row per sample) and y; returns None.\n";
   out += classifier ? "predict(X) -> numpy.ndarray\n    Predicted class labels, one int64 per row of X.\n"
                     : "predict(X) -> numpy.ndarray\n    Predicted target values, one float64 per row of X.\n";
-  out += classifier ? "score(X, y) -> float\n    Mean accuracy of predict(X) against y."
-                    : "score(X, y) -> float\n    Coefficient of determination R^2 of predict(X) against y.";
+  if (has.predict_proba)
+    out += "predict_proba(X) -> numpy.ndarray\n    Class probabilities in float64: one row per row of X, one column per "
+           "class of classes_, in that order.\n";
+  if (has.decision_function)
+    out += "decision_function(X) -> numpy.ndarray\n    Decision values in float64: one per row of X for two classes "
+           "(above 0 for the larger label), else one column per class of classes_.\n";
+  out += classifier ? "score(X, y) -> float\n    Mean accuracy of predict(X) against y.\n"
+                    : "score(X, y) -> float\n    Coefficient of determination R^2 of predict(X) against y.\n";
+  out += "get_params() -> dict\n    The parameters by name, with their current values.\n";
+  out += shape.params.empty() ? "set_params(_params)\n    Takes a dict that names no parameter (the class has none); "
+                                "returns None.\n"
+                              : "set_params(params)\n    Sets the parameters the dict names, each checked as the "
+                                "constructor's; returns None.\n";
+  out += "doc() -> str\n    This help.";
   if (!shape.attributes.empty()) {
     out += "\n\nAttributes\n----------";
     for (const AttributeDoc& a : shape.attributes)

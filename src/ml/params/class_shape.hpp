@@ -168,10 +168,17 @@ std::string plain_shortest(double v);
 // The parameter value as the representation prints it.
 std::string repr_value(const ParamValue& v);
 std::string shape_repr(const ClassShape& shape, const Params& params);
+// The methods an estimator's class has beyond those every estimator has
+// (fit, predict, score, get_params, set_params, doc), as its class tells.
+struct DocMethods {
+  bool predict_proba = false;
+  bool decision_function = false;
+};
 // The help text of an estimator, made from its table: the signature, the
 // summary, each parameter with its kind, what it accepts and its default,
-// the methods with what they return, and the learned attributes.
-std::string shape_doc(const ClassShape& shape);
+// every method the class has with what it returns, and the learned
+// attributes.
+std::string shape_doc(const ClassShape& shape, const DocMethods& has = {});
 // The default texts of a signature, by parameter, in order.
 std::vector<std::pair<std::string, std::string>> signature_defaults(std::string_view signature);
 

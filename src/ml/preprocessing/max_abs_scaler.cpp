@@ -102,7 +102,8 @@ std::vector<double> normalizer_transform(NormKind kind, const MatrixView& x) {
     for (std::size_t i = begin; i < end; ++i) {
       const double* row = x.row(i);
       double* o = out.data() + i * d;
-      const double div = floor_1e15(row_norm(kind, row, d));
+      // A row of zeros (or NaN) divides by 1; any other by its norm, however small.
+      const double div = scale_from_spread(row_norm(kind, row, d));
       if (pooled) {
         const double inv = 1.0 / div;
         for (std::size_t j = 0; j < d; ++j) o[j] = row[j] * inv;

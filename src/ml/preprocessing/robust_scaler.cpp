@@ -67,7 +67,7 @@ std::pair<double, double> column_center_scale(const RobustScaler& s, const Matri
       lo = order_statistic(col, (s.quantile_low / 100.0) * t);
       hi = order_statistic(col, (s.quantile_high / 100.0) * t);
     }
-    scale = scale_from_spread(hi - lo);
+    scale = scale_from_spread(hi - lo, std::fmax(std::fabs(lo), std::fabs(hi)));
   }
   return {center, scale};
 }

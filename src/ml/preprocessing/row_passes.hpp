@@ -88,10 +88,17 @@ void tracked_fit(std::string_view span, std::uint64_t fingerprint, F&& fit) {
 // A floor against dividing by zero: v below 1e-15, or NaN, gives 1e-15.
 inline double floor_1e15(double v) { return v > 1e-15 ? v : 1e-15; }
 
-// The divisor of a scaler column from its spread (deviation, range, quantile
-// gap, largest magnitude). A column without spread (below 1e-15, or NaN)
-// divides by 1: it maps to 0 at its training value, and a test value a hair
-// away stays a hair away instead of growing by 1e15.
-inline double scale_from_spread(double spread) { return spread > 1e-15 ? spread : 1.0; }
+// The divisor of a scaler column from its spread (range, quantile gap,
+// largest magnitude). A column without spread (0, or NaN) divides by 1: it
+// maps to 0 at its training value, and a test value a hair away stays a hair
+// away. Whether there is a spread is judged against the size of the values
+// it was taken from (`magnitude`), never against a fixed floor: a spread of
+// 1e-150 in values of 1e-150 is as real as one of 1 in values of 1, while a
+// gap of a few units in the last place of two interpolated quantiles of a
+// constant column is rounding, not spread.
+inline double scale_from_spread(double spread, double magnitude = 0.0) {
+  constexpr double kRounding = 4.0 * 2.220446049250313e-16;
+  return spread > 0.0 && spread > kRounding * magnitude ? spread : 1.0;
+}
 
 }  // namespace zq::ml::preprocessing

@@ -1,6 +1,6 @@
 // Standard scaler: per-column mean and population deviation (1 for a column
-// without spread), from one matrix or incrementally (Welford, one row at a
-// time).
+// whose values are all the same), from one matrix or incrementally (each
+// batch's moments merged into the running ones by Chan's update).
 #pragma once
 #include "ml/preprocessing/row_passes.hpp"
 
@@ -13,7 +13,11 @@ struct StandardScaler {
   std::vector<double> mean;
   std::vector<double> scale;
   std::vector<double> var;  // the measured variance (var_); 1 per column without with_std
-  std::vector<double> sum_sq_dev;  // carried between partial fits
+  // What partial fits carry: mean = moment_shift + moment_offset, kept apart
+  // so that batches far from 0 merge without losing their spread's digits.
+  std::vector<double> moment_shift;
+  std::vector<double> moment_offset;
+  std::vector<double> sum_sq_dev;  // sum of squared deviations
   std::vector<double> inv_scale;
   std::uint64_t n_samples_seen = 0;
   std::uint64_t n_features = 0;  // 0: no width bound yet

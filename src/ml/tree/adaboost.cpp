@@ -64,6 +64,10 @@ void fit_adaboost_regressor(AdaBoostRegressorModel& model, const linalg::MatrixV
   double sum = 0.0;
   for (std::size_t i = 0; i < n; ++i) sum += y[i];
   model.target_mean = sum / static_cast<double>(n);
+  // An error within the rounding of the targets' own size is no error.
+  double largest_target = 0.0;
+  for (std::size_t i = 0; i < n; ++i) largest_target = std::max(largest_target, std::abs(y[i]));
+  const double perfect = 4.0 * 2.220446049250313e-16 * largest_target;
   std::vector<double> w(n, 1.0 / static_cast<double>(n)), drawn_y(n);
   std::uint64_t state = kResampleSeed;
   const BinnedTreeData data = prepare_tree_data(x);
@@ -83,7 +87,7 @@ void fit_adaboost_regressor(AdaBoostRegressorModel& model, const linalg::MatrixV
       const double d = std::abs(y[i] - pred[i]);
       if (d > largest) largest = d;
     }
-    if (largest < 1e-15) {
+    if (largest <= perfect) {  // the tree reproduces every target
       model.trees.push_back(std::move(tree));
       model.estimator_weights.push_back(1.0);
       break;

@@ -35,13 +35,13 @@ struct RegressionCriterion {
       st.sum += v;
       st.squares += v * v;
     }
-    const double dn = static_cast<double>(n), mean = st.sum / dn;
-    st.variance = st.squares / dn - mean * mean;
+    st.variance = detail::moments_variance(st.sum, st.squares, static_cast<double>(n));
     return st;
   }
   void open(Node& node, const Stats& st, std::size_t n) const { node.value = st.sum / static_cast<double>(n); }
-  // A NaN variance does not stop the node; its gains are NaN and never win.
-  bool stops(const Stats& st, std::size_t) const { return st.variance < 1e-15; }
+  // Only a node without spread stops here, whatever the targets' units (a
+  // NaN variance does not: its gains are NaN and never win).
+  bool stops(const Stats& st, std::size_t) const { return st.variance <= 0.0; }
   double importance_weight(const Stats&, std::size_t n) const { return static_cast<double>(n); }
   void close_leaf(Node&, const Stats&) const {}
 

@@ -93,10 +93,9 @@ void over_blocks(std::size_t n, Body&& body, std::size_t parallel_rows = kParall
   }
 }
 
-// Variance of a node's targets from its sums.
+// Variance of a node's targets from its sums (0 for no spread).
 double node_variance(const Sums& s, std::size_t n) {
-  const double dn = static_cast<double>(n), mean = s.sum / dn;
-  return s.squares / dn - mean * mean;
+  return detail::moments_variance(s.sum, s.squares, static_cast<double>(n));
 }
 
 // The node's sums of `count` target columns from `first` on, in one round:
@@ -401,7 +400,7 @@ class Builder {
                   Histogram* minus_from, const Search* searches = nullptr);
   // Whether a node is searched for a split at all.
   bool searched(std::size_t n, std::size_t depth, double variance) const {
-    return depth < limits().max_depth && n >= limits().min_samples_split && !(variance < 1e-15);
+    return depth < limits().max_depth && n >= limits().min_samples_split && !(variance <= 0.0);
   }
   bool every_feature() const { return !limits().max_features || *limits().max_features >= data_.n_features; }
   // Best (bin, gain) of one tree's feature from the node's histogram, the

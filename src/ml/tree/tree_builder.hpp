@@ -19,6 +19,16 @@
 
 namespace zq::ml::tree::detail {
 
+// The variance of n targets from their sum and sum of squares. What is no
+// more than the rounding of the squares, in whatever units, is no spread: 0
+// (a node whose targets are all the same), where a fixed floor such as 1e-15
+// would stop every node of targets in units of 1e-10. NaN stays NaN.
+inline double moments_variance(double sum, double squares, double n) {
+  const double mean = sum / n, mean_square = squares / n;
+  const double v = mean_square - mean * mean;
+  return v <= 4.0 * 2.220446049250313e-16 * mean_square ? 0.0 : v;
+}
+
 struct SplitChoice {
   double gain = 0.0;
   std::size_t feature = 0;

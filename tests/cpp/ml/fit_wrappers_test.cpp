@@ -100,7 +100,6 @@ TEST(FitWrappers, Scores) {
   EXPECT_DOUBLE_EQ(r2_score_leading(p, y), 0.5);  // first three pairs, their own mean
   EXPECT_EQ(r2_score_leading(p, std::vector<double>{2, 2, 2}), 0.0);
   EXPECT_EQ(r2_score_leading({}, {}), 0.0);
-  EXPECT_GT(r2_score_all_targets(p, y), 0.99);  // mean and spread over all of y
   EXPECT_DOUBLE_EQ(accuracy_leading(std::vector<std::int32_t>{1, 2, 3}, std::vector<std::int32_t>{1, 0}), 0.5);
   EXPECT_EQ(accuracy_leading({}, std::vector<std::int32_t>{1}), 0.0);
 }

@@ -165,3 +165,23 @@ TEST(ScatterKit, ScaledFitsInDataUnits) {
   EXPECT_FALSE(least_squares_line(st, vs));
   EXPECT_FALSE(least_squares_quadratic(st, vs));
 }
+
+TEST(ScatterKit, FitsKeepASmallSpreadOnALargeOffset) {
+  // Measurements near 1e9 that rise by 1e-3 per step (and bend by 1e-4):
+  // the fits take v about a value of its own, so the offset cancels.
+  std::vector<double> ts, line, bend;
+  for (int k = 0; k <= 20; ++k) {
+    const double t = k / 20.0;
+    ts.push_back(t);
+    line.push_back(1e9 + 0.02 * t);
+    bend.push_back(1e9 + 0.002 * t * t - 0.01 * t);
+  }
+  const auto l = least_squares_line(ts, line);
+  ASSERT_TRUE(l);
+  EXPECT_NEAR(l->slope, 0.02, 0.02 * 1e-5);
+  const auto q = least_squares_quadratic(ts, bend);
+  ASSERT_TRUE(q);
+  EXPECT_NEAR(q->c2, 0.002, 0.002 * 1e-3);
+  EXPECT_NEAR(q->c1, -0.01, 0.01 * 1e-3);
+  EXPECT_NEAR(q->c0, 1e9, 1e-6);
+}

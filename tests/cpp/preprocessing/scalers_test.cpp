@@ -167,10 +167,10 @@ TEST(MaxAbsScaler, RunningMaximaStayRawUntilRead) {
   EXPECT_THROW(max_abs_scaler_partial_fit(t, view(wide, 1, 3)), InputError);
 
   MaxAbsScaler f;
-  const Vec cols{-4, 1e-16, 2, 1e-16};  // columns [-4, 2] and [1e-16, 1e-16]
+  const Vec cols{-4, 1e-16, 2, 0};  // columns [-4, 2] and [1e-16, 0]: a small magnitude is still one
   max_abs_scaler_fit(f, view(cols, 2, 2));
-  EXPECT_EQ(max_abs_scaler_scales(f), (Vec{4.0, 1.0}));
-  EXPECT_EQ(max_abs_scaler_transform(f, view(cols, 2, 2)), (Vec{-1, 1e-16, 0.5, 1e-16}));
+  EXPECT_EQ(max_abs_scaler_scales(f), (Vec{4.0, 1e-16}));
+  EXPECT_EQ(max_abs_scaler_transform(f, view(cols, 2, 2)), (Vec{-1, 1, 0.5, 0}));
 }
 
 TEST(Normalizer, NormsAndFloors) {
@@ -191,8 +191,12 @@ TEST(Normalizer, NormsAndFloors) {
       else EXPECT_DOUBLE_EQ(got[j], c.want[j]) << c.norm;
     }
   }
-  const Vec row{1, kNaN};
-  EXPECT_EQ(normalizer_transform(NormKind::L2, view(row, 1, 2))[0], 1 / 1e-15);
+  const Vec row{1, kNaN};  // a NaN norm divides by 1, as a zero one does
+  EXPECT_EQ(normalizer_transform(NormKind::L2, view(row, 1, 2))[0], 1.0);
+  const Vec tiny{3e-200, 4e-200};
+  const Vec unit = normalizer_transform(NormKind::L1, view(tiny, 1, 2));
+  EXPECT_DOUBLE_EQ(unit[0], 3.0 / 7.0);
+  EXPECT_DOUBLE_EQ(unit[1], 4.0 / 7.0);
 }
 
 TEST(RobustScaler, OrderStatisticsAndRanges) {

@@ -40,7 +40,7 @@ std::pair<double, double> read_pair(PyObject* o) {
   if (PyTuple_GET_SIZE(o) != 2)
     py::raise_value_error("expected tuple of length 2, but got tuple of length " +
                           std::to_string(PyTuple_GET_SIZE(o)));
-  return {py::to_f64(PyTuple_GET_ITEM(o, 0)), py::to_f64(PyTuple_GET_ITEM(o, 1))};
+  return {py::to_f64_not_bool(PyTuple_GET_ITEM(o, 0)), py::to_f64_not_bool(PyTuple_GET_ITEM(o, 1))};
 }
 
 // The dict argument of set_params: a dict whose keys are all str (TypeError
@@ -102,14 +102,15 @@ void require_fitted(PyObject* self) {
 }
 
 ParamValue param_from_python(ParamKind kind, PyObject* o) {
+  // A number parameter refuses True and False as a flag parameter refuses 1.
   switch (kind) {
-    case ParamKind::Int: return py::to_u64(o);
-    case ParamKind::Float: return py::to_f64(o);
+    case ParamKind::Int: return py::to_u64_not_bool(o);
+    case ParamKind::Float: return py::to_f64_not_bool(o);
     case ParamKind::Bool: return py::to_flag(o);
     case ParamKind::Text: return std::string(py::to_text(o));
     case ParamKind::OptInt:
       if (o == Py_None) return std::optional<uint64_t>{};
-      return std::optional<uint64_t>{py::to_u64(o)};
+      return std::optional<uint64_t>{py::to_u64_not_bool(o)};
     case ParamKind::FloatPair: return read_pair(o);
   }
   throw py::InternalError("unknown parameter kind");
@@ -245,7 +246,10 @@ PyObject* ignore_params_body(Call& call) {
 PyObject* doc_body(Call& call) {
   ShapedRecord& rec = shaped(call.self());
   py::ReadBorrow hold(call.self());
-  return py::new_text(shape_doc(*rec.shape));
+  // The help lists what the class really has: its methods are asked of its type.
+  PyObject* type = reinterpret_cast<PyObject*>(Py_TYPE(call.self()));
+  const auto has = [type](const char* name) { return py::check_status(PyObject_HasAttrString(type, name)) == 1; };
+  return py::new_text(shape_doc(*rec.shape, {has("predict_proba"), has("decision_function")}));
 }
 
 PyObject* score_body(Call& call) {

@@ -76,7 +76,8 @@ constexpr std::string_view kDbscanDoc =
     "eps : float, optional\n    Neighborhood radius. Default 0.5.\nmin_samples : int, optional\n"
     "    Minimum points to form a dense region. Default 5.\n\nMethods\n-------\nfit(X)\n"
     "    Fit the model. X is a list of rows or an array.\nfit_predict(X) -> numpy.ndarray\n"
-    "    Fit and return the cluster labels (int32, -1 = noise).\n\nAttributes\n----------\nlabels_ : list[int]\n"
+    "    Fit and return the cluster labels (int32, -1 = noise).\ndoc() -> str\n    This help.\n\nAttributes\n"
+    "----------\nlabels_ : list[int]\n"
     "    Cluster assignment per sample. -1 = noise.\nn_clusters_ : int\n    Number of discovered clusters.\n"
     "n_noise_ : int\n    Number of noise points.";
 
@@ -177,7 +178,8 @@ constexpr std::string_view kKMeansDoc =
     "fit(X)\n    Fit the model.\n"
     "predict(X) -> numpy.ndarray\n    Predict cluster labels (int32).\n"
     "fit_predict(X) -> numpy.ndarray\n    Fit and return cluster labels (int32).\n"
-    "transform(X) -> numpy.ndarray\n    Transform X to cluster distance space.\n\n"
+    "transform(X) -> numpy.ndarray\n    Transform X to cluster distance space.\n"
+    "doc() -> str\n    This help.\n\n"
     "Attributes\n----------\n"
     "labels_ : list[int]\n    Cluster assignment per training sample.\n"
     "cluster_centers_ : list[list[float]]\n    Coordinates of cluster centroids.\n"
@@ -317,26 +319,35 @@ py::ClassMembers kmeans_members{"KMeans", py::method_defs<kKMeansTable>, kKMeans
                                 py::unary_slot<kmeans_repr>};
 ZQ_REGISTER_CLASS_MEMBERS(kmeans_members);
 
+// A setting that takes a number refuses True and False (Python counts them
+// as 1 and 0), as the classes of the parameter tables do.
+double number_setting(Call& call, const char* name) {
+  return call.arg(name) ? call.convert(name, py::to_f64_not_bool) : call.f64(name);
+}
+uint64_t count_setting(Call& call, const char* name) {
+  return call.arg(name) ? call.convert(name, py::to_u64_not_bool) : call.u64(name);
+}
+
 }  // namespace
 
 PyObject* dbscan_construct(PyTypeObject* type, Call& call) {
   auto r = std::make_unique<DbscanRecord>();
-  r->model.eps = call.f64("eps");
-  r->model.min_samples = call.u64("min_samples");
+  r->model.eps = number_setting(call, "eps");
+  r->model.min_samples = count_setting(call, "min_samples");
   return py::new_instance(type, std::move(r));
 }
 
 PyObject* kmeans_construct(PyTypeObject* type, Call& call) {
   auto r = std::make_unique<KMeansRecord>();
   cluster::KMeansModel& m = r->model;
-  m.k = call.u64("k");
-  m.max_iter = call.u64("max_iter");
-  m.tol = call.f64("tol");
+  m.k = count_setting(call, "k");
+  m.max_iter = count_setting(call, "max_iter");
+  m.tol = number_setting(call, "tol");
   m.mini_batch = call.flag("mini_batch");
-  m.batch_size = call.u64("batch_size");
-  m.n_init = call.u64("n_init");
-  if (const auto n_clusters = call.opt_u64("n_clusters")) {
-    m.k = *n_clusters;
+  m.batch_size = count_setting(call, "batch_size");
+  m.n_init = count_setting(call, "n_init");
+  if (PyObject* n_clusters = call.arg("n_clusters"); n_clusters != nullptr && n_clusters != Py_None) {
+    m.k = call.convert("n_clusters", py::to_u64_not_bool);
     r->k_from_n_clusters = true;
   }
   (void)call.opt_i64("random_state");  // seeding comes from the data

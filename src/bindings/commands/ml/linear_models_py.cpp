@@ -337,7 +337,7 @@ PyObject* elastic_net_score_body(Call& call) {
     const auto predict = [](auto& m, auto& v) { return lin::linear_predict(m, v); };
     const std::vector<double> p = linear_predictions<ElasticNetState>(call, predict);
     require_consistent_samples(p.size(), y.size());
-    return py::new_float(lin::r2_score_all_targets(p, y));
+    return py::new_float(lin::r2_score_leading(p, y));
   });
 }
 

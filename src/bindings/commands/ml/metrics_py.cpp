@@ -33,9 +33,7 @@ auto scored(F&& f) {
 
 mt::ModeChoice mode_from(std::string_view average, mt::Labels t, mt::Labels p) {
   std::optional<mt::ModeChoice> choice = mt::average_mode_from_text(average, t, p);
-  if (!choice)
-    py::raise_value_error("average must be one of " + std::string(mt::kAverageWords) + ", not \"" +
-                          std::string(average) + "\"");
+  if (!choice) py::raise_value_error(mt::average_refusal(average));
   return *choice;
 }
 

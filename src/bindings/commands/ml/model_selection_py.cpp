@@ -164,6 +164,51 @@ void run_halving_search(SearchRecord& s, const ms::ParamGrid& grid, std::vector<
   s.n_iterations = h.iteration;
 }
 
+// y as the caller holds it, to be taken at the split's rows: a list or tuple
+// gives lists of its own items (ints stay ints, texts texts), anything else
+// is read as a NumPy array and indexed along its first axis with its dtype
+// kept, as NumPy indexing would. No label is ever passed through a float, so
+// int64 labels above 2^53 come back exact.
+struct TargetsAsGiven {
+  Ref items;  // a list or tuple
+  Ref array;  // or an array of one or more dimensions
+  size_t size = 0;
+};
+
+TargetsAsGiven targets_as_given(PyObject* y) {
+  TargetsAsGiven t;
+  if (PyList_Check(y) || PyTuple_Check(y)) {
+    t.items = Ref::borrow(y);
+    t.size = static_cast<size_t>(PySequence_Fast_GET_SIZE(y));
+    return t;
+  }
+  py::require_numpy();
+  t.array = Ref::steal(py::check(PyArray_FROM_O(y)));
+  auto* a = reinterpret_cast<PyArrayObject*>(t.array.get());
+  if (PyArray_NDIM(a) == 0)
+    py::raise_type_error("y must hold one target per row of x (a sequence or an array); got " + py::type_qualname(y));
+  t.size = static_cast<size_t>(PyArray_DIM(a, 0));
+  return t;
+}
+
+PyObject* targets_at(const TargetsAsGiven& t, std::span<const uint64_t> rows) {
+  const auto n = static_cast<Py_ssize_t>(rows.size());
+  if (t.items) {
+    Ref list = Ref::steal(py::check(PyList_New(n)));
+    for (Py_ssize_t i = 0; i < n; ++i) {
+      PyObject* item = PySequence_Fast_GET_ITEM(t.items.get(), static_cast<Py_ssize_t>(rows[static_cast<size_t>(i)]));
+      Py_INCREF(item);
+      PyList_SET_ITEM(list.get(), i, item);
+    }
+    return list.release();
+  }
+  npy_intp dims[1] = {n};
+  Ref index = Ref::steal(py::check(PyArray_SimpleNew(1, dims, NPY_INTP)));
+  auto* at = static_cast<npy_intp*>(PyArray_DATA(reinterpret_cast<PyArrayObject*>(index.get())));
+  for (Py_ssize_t i = 0; i < n; ++i) at[i] = static_cast<npy_intp>(rows[static_cast<size_t>(i)]);
+  return py::check(PyArray_TakeFrom(reinterpret_cast<PyArrayObject*>(t.array.get()), index.get(), 0, nullptr, NPY_RAISE));
+}
+
 // A split part keeps its column count even without rows.
 PyObject* rows_array(std::vector<double> rows, size_t n_rows, size_t n_cols) {
   if (n_rows != 0) return ml_matrix_to_numpy(std::move(rows), n_rows, n_cols);
@@ -192,13 +237,13 @@ PyObject* train_test_split_body(Call& call) {
     const double test_size = call.f64("test_size");
     const uint64_t seed = call.u64("random_state");
     const Matrix x = ml_extract_matrix(call.arg("x"));
-    const std::vector<double> y = ml_extract_targets(call.arg("y"));
-    ms::SplitRows s = ms::train_test_split_rows(x.data, x.n_rows, x.n_cols, y, test_size, seed);
-    const size_t n_train = s.y_train.size(), n_test = s.y_test.size();
-    Ref train = Ref::steal(rows_array(std::move(s.x_train), n_train, x.n_cols));
-    Ref test = Ref::steal(rows_array(std::move(s.x_test), n_test, x.n_cols));
-    Ref y_train = Ref::steal(float_list(s.y_train));
-    Ref y_test = Ref::steal(float_list(s.y_test));
+    const TargetsAsGiven y = targets_as_given(call.arg("y"));
+    const ms::SplitOrder split = ms::train_test_split_order(x.n_rows, y.size, test_size, seed);
+    const size_t n_train = split.train().size(), n_test = split.test().size();
+    Ref train = Ref::steal(rows_array(ms::gather_rows(x.data, x.n_cols, split.train()), n_train, x.n_cols));
+    Ref test = Ref::steal(rows_array(ms::gather_rows(x.data, x.n_cols, split.test()), n_test, x.n_cols));
+    Ref y_train = Ref::steal(targets_at(y, split.train()));
+    Ref y_test = Ref::steal(targets_at(y, split.test()));
     return py::check(PyTuple_Pack(4, train.get(), test.get(), y_train.get(), y_test.get()));
   });
 }

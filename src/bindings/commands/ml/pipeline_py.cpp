@@ -4,6 +4,7 @@
 #include "bindings/python/class_builder.hpp"
 #include "bindings/python/numpy_api.hpp"
 #include "bindings/python/ref.hpp"
+#include "ml/metrics/moments.hpp"
 
 #include <cmath>
 #include <memory>
@@ -165,13 +166,7 @@ double fallback_score(PyObject* y, PyObject* pred) {
     for (size_t i = 0; i < n; ++i) hits += std::fabs(t[i] - p[i]) < 1e-9;
     return static_cast<double>(hits) / static_cast<double>(n);
   }
-  double mean = 0.0;
-  for (double v : t) mean += v;
-  mean /= static_cast<double>(n);
-  double ss_tot = 0.0, ss_res = 0.0;
-  for (double v : t) ss_tot += (v - mean) * (v - mean);
-  for (size_t i = 0; i < n; ++i) ss_res += (t[i] - p[i]) * (t[i] - p[i]);
-  return ss_tot > 0.0 ? 1.0 - ss_res / ss_tot : 0.0;
+  return metrics::coefficient_of_determination(t, p);
 }
 
 PyObject* score_steps(const PipelineRecord& p, PyObject* x, PyObject* y) {

@@ -53,6 +53,10 @@ std::vector<int64_t> distinct_sorted(Labels v) {
   return out;
 }
 
+std::string average_refusal(std::string_view average) {
+  return "average must be one of " + std::string(kAverageWords) + ", not \"" + std::string(average) + "\"";
+}
+
 std::optional<ModeChoice> average_mode_from_text(std::string_view average, Labels y_true, Labels y_pred) {
   if (average == "weighted") return ModeChoice{AverageMode::Weighted, 0};
   if (average == "macro") return ModeChoice{AverageMode::Macro, 0};

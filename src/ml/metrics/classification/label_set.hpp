@@ -9,6 +9,7 @@
 #include <optional>
 #include <span>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -46,6 +47,8 @@ struct ModeChoice {
 // caller refuses it and lists kAverageWords).
 std::optional<ModeChoice> average_mode_from_text(std::string_view average, Labels y_true, Labels y_pred);
 inline constexpr std::string_view kAverageWords = "\"binary\", \"macro\", \"micro\", \"weighted\"";
+// The refusal of an average word outside kAverageWords, in every door's words.
+std::string average_refusal(std::string_view average);
 
 // v - low for v >= low, without overflow over the whole 64-bit range.
 inline uint64_t offset(int64_t v, int64_t low) { return static_cast<uint64_t>(v) - static_cast<uint64_t>(low); }

@@ -2,6 +2,7 @@
 
 #include "ml/metrics/input_checks.hpp"
 #include "ml/metrics/sort_keys.hpp"
+#include "ml/params/class_shape.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -58,6 +59,46 @@ bool walk_roc(const Ranked& r, Point point) {
     else fp += 1.0;
   }
   return true;
+}
+
+// The clipping margin of the logarithmic losses: a probability of eps and
+// 1 - eps are the extremes a loss reads, so eps lies strictly between 0 and
+// 0.5 (0 would let a certain mistake cost an infinite loss, NaN any loss).
+void require_margin(double eps) {
+  if (!(eps > 0.0 && eps < 0.5))
+    throw MetricInputError("eps must be a number in (0, 0.5); got " + quoted_value(ParamValue{eps}));
+}
+
+// "0, 1, 2" for a message: the first few labels.
+std::string label_list(const std::vector<int64_t>& labels) {
+  std::string out;
+  for (size_t i = 0; i < labels.size() && i < 5; ++i) out += (i ? ", " : "") + std::to_string(labels[i]);
+  return labels.size() > 5 ? out + ", ..." : out;
+}
+
+// The positive class of a binary loss, read as log_loss reads two labels:
+// of y_true's two labels the smaller is the negative class and the larger
+// the positive, whatever their values ({0, 1}, {-1, 1}, {1, 2}). A lone
+// label is the positive class when it is 1 and the negative when it is 0 or
+// -1; another lone label, or more than two, cannot be read as two classes.
+int64_t positive_class(Labels y_true) {
+  int64_t lo = y_true[0], hi = y_true[0];
+  for (int64_t y : y_true) {
+    if (y == lo || y == hi) continue;
+    if (lo != hi) {
+      const std::vector<int64_t> labels = distinct_sorted(y_true);
+      throw MetricInputError("y_true holds " + std::to_string(labels.size()) + " labels (" + label_list(labels) +
+                             "): a binary loss scores two classes, the smaller label as the negative class and the "
+                             "larger as the positive");
+    }
+    (y < lo ? lo : hi) = y;
+  }
+  if (lo != hi) return hi;
+  if (lo == 1) return 1;
+  if (lo == 0 || lo == -1) return lo + 1;  // no label is positive
+  throw MetricInputError("y_true holds only the label " + std::to_string(lo) +
+                         ": a lone label is read as the positive class when it is 1 and as the negative when it is 0 "
+                         "or -1; give the labels of both classes");
 }
 
 double clip(double p, double eps) {
@@ -144,18 +185,20 @@ double average_precision_score_core(Labels y_true, Values y_score, int64_t pos_l
 
 double binary_log_loss_core(Labels y_true, Values y_score, double eps) {
   const size_t n = checked_pairs(y_true.size(), y_score.size(), "y_true", "y_score");
+  require_margin(eps);
   if (!all_probabilities(y_score.data(), n)) refuse_non_probabilities(y_score, "y_score");
+  const int64_t positive = positive_class(y_true);
   double sum = 0.0;
   for (size_t i = 0; i < n; ++i) {
-    const double y = static_cast<double>(y_true[i]);
     const double p = clip(y_score[i], eps);
-    sum -= std::log(1.0 - p) * (1.0 - y) + std::log(p) * y;
+    sum -= std::log(y_true[i] == positive ? p : 1.0 - p);
   }
   return sum / static_cast<double>(n);
 }
 
 double log_loss_core(Labels y_true, Values proba, size_t n_rows, size_t n_cols, double eps) {
   checked_pairs(y_true.size(), n_rows, "y_true", "y_proba");
+  require_margin(eps);
   // The sorted labels name the columns in order; one column holds the
   // probability of the larger of two labels.
   const std::vector<int64_t> classes = distinct_sorted(y_true);
@@ -193,9 +236,10 @@ double log_loss_core(Labels y_true, Values proba, size_t n_rows, size_t n_cols, 
 double brier_score_loss_core(Labels y_true, Values y_score) {
   const size_t n = checked_pairs(y_true.size(), y_score.size(), "y_true", "y_score");
   if (!all_probabilities(y_score.data(), n)) refuse_non_probabilities(y_score, "y_score");
+  const int64_t positive = positive_class(y_true);
   double sum = 0.0;
   for (size_t i = 0; i < n; ++i) {
-    const double d = y_score[i] - static_cast<double>(y_true[i]);
+    const double d = y_score[i] - (y_true[i] == positive ? 1.0 : 0.0);
     sum += d * d;
   }
   return sum / static_cast<double>(n);
@@ -204,9 +248,10 @@ double brier_score_loss_core(Labels y_true, Values y_score) {
 double hinge_loss_core(Labels y_true, Values pred_decision) {
   const size_t n = checked_pairs(y_true.size(), pred_decision.size(), "y_true", "pred_decision");
   refuse_non_finite(pred_decision, "pred_decision");
+  const int64_t positive = positive_class(y_true);
   double sum = 0.0;
   for (size_t i = 0; i < n; ++i) {
-    const double margin = y_true[i] > 0 ? pred_decision[i] : -pred_decision[i];
+    const double margin = y_true[i] == positive ? pred_decision[i] : -pred_decision[i];
     const double loss = 1.0 - margin;
     if (loss > 0.0) sum += loss;
   }

@@ -18,6 +18,10 @@ double roc_auc_score_core(Labels y_true, Values y_score, int64_t pos_label);
 Curve precision_recall_curve_core(Labels y_true, Values y_score, int64_t pos_label);
 double average_precision_score_core(Labels y_true, Values y_score, int64_t pos_label);
 
+// The binary losses read y_true's two labels as log_loss does: the smaller
+// is the negative class, the larger the positive (a lone 1 is positive, a
+// lone 0 or -1 negative). More labels are refused naming y_true, and an eps
+// outside (0, 0.5) naming eps (MetricInputError).
 double binary_log_loss_core(Labels y_true, Values y_score, double eps);
 // `proba` is n_rows x n_cols row-major; y_true must have a label per row
 // (MetricInputError otherwise).

@@ -3,6 +3,7 @@
 #include "core/text/number_text.hpp"
 #include "ml/linalg/order_statistics.hpp"
 #include "ml/metrics/input_checks.hpp"
+#include "ml/metrics/moments.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -45,6 +46,13 @@ double msle_sum(Targets y_true, Targets y_pred, size_t n) {
   return sum;
 }
 
+// The scores of a spread refuse what is not a number before they score:
+// a constant y_true scores 0 whatever the predictions, but not NaN ones.
+void require_finite_pairs(Targets y_true, Targets y_pred) {
+  refuse_non_finite(y_true, "y_true");
+  refuse_non_finite(y_pred, "y_pred");
+}
+
 }  // namespace
 
 double mean_squared_error_core(Targets y_true, Targets y_pred) {
@@ -69,44 +77,24 @@ double mean_absolute_error_core(Targets y_true, Targets y_pred) {
 }
 
 double r2_score_core(Targets y_true, Targets y_pred) {
-  const size_t n = pairs(y_true, y_pred);
-  double mean = 0.0;
-  for (size_t i = 0; i < n; ++i) mean += y_true[i];
-  mean /= static_cast<double>(n);
-  double ss_res = 0.0, ss_tot = 0.0;
-  for (size_t i = 0; i < n; ++i) {
-    const double r = y_true[i] - y_pred[i];
-    const double t = y_true[i] - mean;
-    ss_res += r * r;
-    ss_tot += t * t;
-  }
-  checked(ss_res + ss_tot, y_true, y_pred);
-  return ss_tot < kGuard ? 0.0 : 1.0 - ss_res / ss_tot;
+  pairs(y_true, y_pred);
+  require_finite_pairs(y_true, y_pred);
+  return coefficient_of_determination(y_true, y_pred);
 }
 
+// 1 - Var(y_true - y_pred) / Var(y_true), both spreads taken by two passes in
+// their own units; 0 for a y_true whose values are all the same.
 double explained_variance_score_core(Targets y_true, Targets y_pred) {
   const size_t n = pairs(y_true, y_pred);
-  const double count = static_cast<double>(n);
+  require_finite_pairs(y_true, y_pred);
+  const Spread truth = spread_of(y_true);
+  if (truth.constant) return 0.0;
   std::vector<double> d(n);
-  double m_d = 0.0, m_t = 0.0;
-  for (size_t i = 0; i < n; ++i) {
-    d[i] = y_true[i] - y_pred[i];
-    m_d += d[i];
-  }
-  m_d /= count;
-  for (size_t i = 0; i < n; ++i) m_t += y_true[i];
-  m_t /= count;
-  double v_d = 0.0, v_t = 0.0;
-  for (size_t i = 0; i < n; ++i) {
-    const double a = d[i] - m_d;
-    const double b = y_true[i] - m_t;
-    v_d += a * a;
-    v_t += b * b;
-  }
-  v_d /= count;
-  v_t /= count;
-  checked(v_d + v_t, y_true, y_pred);
-  return v_t < kGuard ? 0.0 : 1.0 - v_d / v_t;
+  for (size_t i = 0; i < n; ++i) d[i] = y_true[i] - y_pred[i];
+  const Spread residual = spread_of(d);
+  const double ratio = residual.scaled_squares / truth.scaled_squares;
+  const double units = std::ldexp(1.0, residual.exponent - truth.exponent);
+  return 1.0 - ratio * units * units;
 }
 
 double median_absolute_error_core(Targets y_true, Targets y_pred) {
@@ -173,7 +161,8 @@ double d2_absolute_error_score_core(Targets y_true, Targets y_pred) {
   double dev = 0.0;
   for (double t : y_true) dev += std::fabs(t - median);
   dev /= static_cast<double>(y_true.size());
-  return dev < kGuard ? 0.0 : 1.0 - e / dev;
+  // Only a y_true whose values are all the same has no deviation.
+  return dev > 0.0 ? 1.0 - e / dev : 0.0;
 }
 
 }  // namespace zq::ml::metrics

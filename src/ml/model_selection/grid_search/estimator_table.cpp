@@ -1,6 +1,7 @@
 #include "ml/model_selection/grid_search/estimator_table.hpp"
 
 #include "ml/linear/linear_params.hpp"
+#include "ml/metrics/moments.hpp"
 #include "ml/naive_bayes/bayes_params.hpp"
 #include "ml/neighbors/neighbor_params.hpp"
 #include "ml/svm/svm_params.hpp"
@@ -74,17 +75,7 @@ double accuracy_of(std::span<const int32_t> truth, std::span<const int32_t> pred
 }
 
 double r2_of(std::span<const double> truth, std::span<const double> pred) {
-  const size_t m = std::min(truth.size(), pred.size());
-  if (m == 0) return 0.0;
-  double sum = 0.0;
-  for (size_t i = 0; i < m; ++i) sum += truth[i];
-  const double mean = sum / static_cast<double>(m);
-  double ss_res = 0.0, ss_tot = 0.0;
-  for (size_t i = 0; i < m; ++i) {
-    ss_res += (truth[i] - pred[i]) * (truth[i] - pred[i]);
-    ss_tot += (truth[i] - mean) * (truth[i] - mean);
-  }
-  return ss_tot < 1e-15 ? 0.0 : 1.0 - ss_res / ss_tot;
+  return metrics::coefficient_of_determination(truth, pred);
 }
 
 double search_fit_score(const ClassShape& shape, const Params& params, const CvFold& fold) {

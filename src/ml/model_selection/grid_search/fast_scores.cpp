@@ -49,19 +49,11 @@ double neighbour_weight(double dist2, bool distance) {
 
 double linear_coef_test_r2(const CvFold& fold, std::span<const double> coef, double intercept) {
   const size_t n = fold.n_test, d = fold.n_features;
-  double sum = 0.0;
-  for (size_t i = 0; i < n; ++i) sum += fold.y_test[i];
-  const double mean = sum / static_cast<double>(n);
-  double ss_res = 0.0, ss_tot = 0.0;
+  std::vector<double> pred(n, intercept);
   const linalg::MatrixView x_test = fold.test_view();
-  for (size_t i = 0; i < n; ++i) {
-    double pred = intercept;
-    for (size_t j = 0; j < d && j < coef.size(); ++j) pred += x_test.at(i, j) * coef[j];
-    const double y = fold.y_test[i];
-    ss_res += (y - pred) * (y - pred);
-    ss_tot += (y - mean) * (y - mean);
-  }
-  return n == 0 || ss_tot < 1e-15 ? 0.0 : 1.0 - ss_res / ss_tot;
+  for (size_t i = 0; i < n; ++i)
+    for (size_t j = 0; j < d && j < coef.size(); ++j) pred[i] += x_test.at(i, j) * coef[j];
+  return r2_of(std::span(fold.y_test).first(n), pred);
 }
 
 std::optional<double> linear_stats_ridge_score(const CvFold& fold, const LinearFoldStats& s, double alpha,
@@ -142,10 +134,7 @@ double logistic_fold_accuracy(const CvFold& fold, double C, uint64_t max_iter, d
 
 double neighbour_regression_score(const CvFold& fold, const NeighbourFoldStats& s, uint64_t k, bool distance) {
   const size_t n = fold.n_test;
-  double sum = 0.0;
-  for (size_t i = 0; i < n; ++i) sum += fold.y_test[i];
-  const double mean = sum / static_cast<double>(n);
-  double ss_res = 0.0, ss_tot = 0.0;
+  std::vector<double> pred(n);
   for (size_t i = 0; i < n; ++i) {
     const auto& list = s.neighbours[i];
     const size_t m = static_cast<size_t>(std::min<uint64_t>(list.size(), k));
@@ -155,11 +144,9 @@ double neighbour_regression_score(const CvFold& fold, const NeighbourFoldStats& 
       num += wt * fold.y_train[list[t].row];
       den += wt;
     }
-    const double pred = num / den;
-    ss_res += (fold.y_test[i] - pred) * (fold.y_test[i] - pred);
-    ss_tot += (fold.y_test[i] - mean) * (fold.y_test[i] - mean);
+    pred[i] = num / den;
   }
-  return n == 0 || ss_tot < 1e-15 ? 0.0 : 1.0 - ss_res / ss_tot;
+  return r2_of(std::span(fold.y_test).first(n), pred);
 }
 
 double neighbour_vote_score(const CvFold& fold, const NeighbourFoldStats& s, uint64_t k, bool distance) {

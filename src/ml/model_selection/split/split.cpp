@@ -136,6 +136,21 @@ std::vector<FoldIndices> group_kfold_split_indices(std::span<const int32_t> grou
   return folds;
 }
 
+std::vector<double> gather_rows(std::span<const double> x, uint64_t n_cols, std::span<const uint64_t> indices) {
+  const size_t n = indices.size();
+  std::vector<double> rows(n * n_cols);
+  const auto copy_row = [&](size_t i) {
+    std::copy_n(x.begin() + static_cast<std::ptrdiff_t>(indices[i] * n_cols), n_cols,
+                rows.begin() + static_cast<std::ptrdiff_t>(i * n_cols));
+  };
+  if (n * n_cols <= kParallelGatherValues) {
+    for (size_t i = 0; i < n; ++i) copy_row(i);
+  } else {
+    linalg::for_each_index(n, copy_row);
+  }
+  return rows;
+}
+
 GatheredRows gather_rows_by_index(std::span<const double> x, uint64_t n_cols, std::span<const uint64_t> indices,
                                   std::span<const double> y) {
   for (uint64_t idx : indices)
@@ -157,16 +172,22 @@ uint64_t saturating_count(double v) {
 
 }  // namespace
 
+SplitOrder train_test_split_order(uint64_t n_rows, uint64_t n_targets, double test_size, uint64_t seed) {
+  if (n_rows == 0) throw InputError("train_test_split needs at least one row");
+  if (n_targets < n_rows)
+    throw InputError("y holds " + std::to_string(n_targets) + " targets for " + std::to_string(n_rows) +
+                     " rows of x: train_test_split needs one for every row");
+  SplitOrder out{shuffle_indices_seeded(n_rows, seed), 0};
+  const uint64_t t = saturating_count(static_cast<double>(n_rows) * (1.0 - test_size));
+  out.n_train = std::min(std::max<uint64_t>(t, 1), n_rows - 1);
+  return out;
+}
+
 SplitRows train_test_split_rows(std::span<const double> x, uint64_t n_rows, uint64_t n_cols,
                                 std::span<const double> y, double test_size, uint64_t seed) {
-  if (n_rows == 0) throw InputError("train_test_split needs at least one row");
-  if (y.size() < n_rows) throw InputError("train_test_split needs a target for every row");
-  const std::vector<uint64_t> perm = shuffle_indices_seeded(n_rows, seed);
-  const uint64_t t = saturating_count(static_cast<double>(n_rows) * (1.0 - test_size));
-  const uint64_t n_train = std::min(std::max<uint64_t>(t, 1), n_rows - 1);
-  const std::span<const uint64_t> all(perm);
-  GatheredRows train = gather_rows_by_index(x, n_cols, all.subspan(0, n_train), y);
-  GatheredRows test = gather_rows_by_index(x, n_cols, all.subspan(n_train), y);
+  const SplitOrder order = train_test_split_order(n_rows, y.size(), test_size, seed);
+  GatheredRows train = gather_rows_by_index(x, n_cols, order.train(), y);
+  GatheredRows test = gather_rows_by_index(x, n_cols, order.test(), y);
   return SplitRows{std::move(train.rows), std::move(test.rows), std::move(train.targets), std::move(test.targets)};
 }
 

@@ -63,7 +63,18 @@ std::vector<std::vector<uint64_t>> indices_by_class(std::span<const int32_t> cla
 std::vector<std::vector<uint64_t>> deal_round_robin(const std::vector<std::vector<uint64_t>>& class_lists,
                                                     uint64_t n_splits);
 
-// Shuffled split; no rows or too few targets throw InputError.
+// The rows of a shuffled split: the seeded permutation of the rows, its
+// first n_train entries for training and the rest for testing. No rows, or
+// fewer targets than rows, throw InputError.
+struct SplitOrder {
+  std::vector<uint64_t> order;
+  uint64_t n_train = 0;
+  std::span<const uint64_t> train() const { return std::span(order).first(n_train); }
+  std::span<const uint64_t> test() const { return std::span(order).subspan(n_train); }
+};
+SplitOrder train_test_split_order(uint64_t n_rows, uint64_t n_targets, double test_size, uint64_t seed);
+
+// Shuffled split of rows and float targets (train_test_split_order's rules).
 SplitRows train_test_split_rows(std::span<const double> x, uint64_t n_rows, uint64_t n_cols,
                                 std::span<const double> y, double test_size, uint64_t seed);
 
@@ -72,26 +83,25 @@ struct GatheredRows {
   std::vector<double> targets;
 };
 
+// Above this many values a gather copies on the pool.
+inline constexpr size_t kParallelGatherValues = 200000;
+
+// Row indices[i] of x to row i, the indices checked by the caller.
+std::vector<double> gather_rows(std::span<const double> x, uint64_t n_cols, std::span<const uint64_t> indices);
+
 // Row indices[i] of x to row i and y[indices[i]] to entry i, the indices
-// checked by the caller; above 200,000 values the copy runs on the pool.
+// checked by the caller.
 template <class T>
 void gather_rows_into(std::span<const double> x, uint64_t n_cols, std::span<const uint64_t> indices,
                       std::span<const T> y, std::vector<double>& rows, std::vector<T>& values) {
   const size_t n = indices.size();
-  rows.resize(n * n_cols);
+  rows = gather_rows(x, n_cols, indices);
   values.resize(n);
-  auto copy_row = [&](size_t i) {
-    std::copy_n(x.begin() + static_cast<std::ptrdiff_t>(indices[i] * n_cols), n_cols,
-                rows.begin() + static_cast<std::ptrdiff_t>(i * n_cols));
-  };
-  if (n * n_cols <= 200000) {
-    for (size_t i = 0; i < n; ++i) {
-      copy_row(i);
-      values[i] = y[indices[i]];
-    }
+  const auto copy_value = [&](size_t i) { values[i] = y[indices[i]]; };
+  if (n * n_cols <= kParallelGatherValues) {
+    for (size_t i = 0; i < n; ++i) copy_value(i);
   } else {
-    linalg::for_each_index(n, copy_row);
-    linalg::for_each_index(n, [&](size_t i) { values[i] = y[indices[i]]; });
+    linalg::for_each_index(n, copy_value);
   }
 }
 

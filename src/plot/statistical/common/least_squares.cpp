@@ -25,28 +25,44 @@ UnitScale unit_scale_of(std::span<const double> us) {
   return s;
 }
 
+namespace {
+
+double mean_of(std::span<const double> vs) {
+  double sum = 0.0;
+  for (double v : vs) sum += v;
+  return sum / static_cast<double>(vs.size());
+}
+
+}  // namespace
+
+// Two passes, about the means: the spread of v around an offset of 1e9 keeps
+// its digits, where sums of t * v would lose them to the offset.
 std::optional<LineFit> least_squares_line(std::span<const double> ts, std::span<const double> vs) {
-  const double m = static_cast<double>(ts.size());
-  double st = 0, sv = 0, stt = 0, stv = 0;
+  const double t_mean = mean_of(ts), v_mean = mean_of(vs);
+  double stt = 0, stv = 0, squares = 0;
   for (size_t i = 0; i < ts.size(); ++i) {
-    st += ts[i];
-    sv += vs[i];
-    stt += ts[i] * ts[i];
-    stv += ts[i] * vs[i];
+    const double dt = ts[i] - t_mean;
+    stt += dt * dt;
+    stv += dt * (vs[i] - v_mean);
+    squares += ts[i] * ts[i];
   }
-  const double det = stt * m - st * st;
-  if (std::fabs(det) <= kSingular * m * stt) return std::nullopt;
+  // The normal equations' determinant is m * stt; it is singular beside m * squares.
+  if (std::fabs(stt) <= kSingular * squares) return std::nullopt;
   LineFit l;
-  l.slope = (stv * m - st * sv) / det;
-  l.intercept = (sv - l.slope * st) / m;
+  l.slope = stv / stt;
+  l.intercept = v_mean - l.slope * t_mean;
   return l;
 }
 
 std::optional<QuadraticFit> least_squares_quadratic(std::span<const double> ts, std::span<const double> vs) {
   const double n = static_cast<double>(ts.size());
+  // v is taken about its first value (added back to c0), so that an offset
+  // in v does not swamp the sums of t^k * v; the differences of nearby
+  // values are exact, and integral data stay integral. t lies in [0, 1].
+  const double v_shift = vs.empty() ? 0.0 : vs[0];
   double s1 = 0, s2 = 0, s3 = 0, s4 = 0, t0 = 0, t1 = 0, t2 = 0;
   for (size_t i = 0; i < ts.size(); ++i) {
-    const double x = ts[i], x2 = x * x, y = vs[i];
+    const double x = ts[i], x2 = x * x, y = vs[i] - v_shift;
     s1 += x;
     s2 += x2;
     s3 += x2 * x;
@@ -63,7 +79,7 @@ std::optional<QuadraticFit> least_squares_quadratic(std::span<const double> ts, 
   QuadraticFit q;
   q.c2 = (n * (s2 * t2 - s3 * t1) - s1 * (s1 * t2 - s2 * t1) + t0 * (s1 * s3 - s2 * s2)) / det;
   q.c1 = (n * (s4 * t1 - s3 * t2) - t0 * (s4 * s1 - s3 * s2) + s2 * (s1 * t2 - s2 * t1)) / det;
-  q.c0 = (t0 * (s4 * s2 - s3 * s3) - s1 * (s4 * t1 - s3 * t2) + s2 * (s3 * t1 - s2 * t2)) / det;
+  q.c0 = (t0 * (s4 * s2 - s3 * s3) - s1 * (s4 * t1 - s3 * t2) + s2 * (s3 * t1 - s2 * t2)) / det + v_shift;
   return q;
 }
 

@@ -55,7 +55,10 @@ std::optional<Fit> fit_points(const ScatterOptions& o, size_t n) {
     const double e = ys[i] - fit.line->at(xs[i]);
     residual += e * e;
   }
-  fit.r2 = total > 1e-12 ? 1.0 - residual / total : 0.0;
+  // Only targets that are all the same leave nothing to explain; any other
+  // spread, at whatever scale, is scored.
+  const bool constant = std::all_of(ys.begin(), ys.end(), [&](double y) { return y == ys.front(); });
+  fit.r2 = constant ? 0.0 : 1.0 - residual / total;
   return fit;
 }
 

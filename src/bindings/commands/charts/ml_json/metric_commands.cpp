@@ -48,9 +48,16 @@ struct MetricData {
   std::vector<double> t, p, score;
   ExactLabels true_labels, pred_labels;
   mt::AverageMode mode = mt::AverageMode::Binary;
+  std::string average_error{};  // an "average" the Python functions refuse
   int64_t pos_label = 1;
 
   mt::Labels lt() const { return checked(true_labels); }
+  // The averaging of the scores that take one, refused as the Python
+  // functions refuse it.
+  mt::AverageMode averaging() const {
+    if (!average_error.empty()) throw mt::MetricInputError(average_error);
+    return mode;
+  }
   mt::Labels lp() const { return checked(pred_labels); }
   static mt::Labels checked(const ExactLabels& l) {
     if (!l.error.empty()) throw mt::MetricInputError(l.error);
@@ -82,11 +89,11 @@ const std::unordered_map<std::string_view, MetricFn>& metric_table() {
       {"hamming_loss", [](const MetricData& d) { return mt::hamming_loss_core(d.lt(), d.lp()); }},
       {"zero_one_loss", [](const MetricData& d) { return mt::zero_one_loss_core(d.lt(), d.lp()); }},
       {"balanced_accuracy_score", [](const MetricData& d) { return mt::balanced_accuracy_score_core(d.lt(), d.lp()); }},
-      {"precision_score", [](const MetricData& d) { return mt::precision_score_core(d.lt(), d.lp(), d.mode, d.pos_label); }},
-      {"recall_score", [](const MetricData& d) { return mt::recall_score_core(d.lt(), d.lp(), d.mode, d.pos_label); }},
-      {"f1_score", [](const MetricData& d) { return mt::f1_score_core(d.lt(), d.lp(), d.mode, d.pos_label); }},
+      {"precision_score", [](const MetricData& d) { return mt::precision_score_core(d.lt(), d.lp(), d.averaging(), d.pos_label); }},
+      {"recall_score", [](const MetricData& d) { return mt::recall_score_core(d.lt(), d.lp(), d.averaging(), d.pos_label); }},
+      {"f1_score", [](const MetricData& d) { return mt::f1_score_core(d.lt(), d.lp(), d.averaging(), d.pos_label); }},
       {"fbeta_score",
-       [](const MetricData& d) { return mt::fbeta_score_core(d.lt(), d.lp(), d.in.beta.value_or(1.0), d.mode, d.pos_label); }},
+       [](const MetricData& d) { return mt::fbeta_score_core(d.lt(), d.lp(), d.in.beta.value_or(1.0), d.averaging(), d.pos_label); }},
       {"jaccard_score", [](const MetricData& d) { return mt::jaccard_score_core(d.lt(), d.lp(), d.pos_label); }},
       {"matthews_corrcoef", [](const MetricData& d) { return mt::matthews_corrcoef_core(d.lt(), d.lp()); }},
       {"cohen_kappa_score", [](const MetricData& d) { return mt::cohen_kappa_score_core(d.lt(), d.lp()); }},
@@ -153,9 +160,11 @@ double metric_value(const MetricInput& in, MetricFn metric) {
   MetricData d{in, in.y_true.value_or(kNone), in.y_pred.value_or(kNone), in.y_score.value_or(kNone), {}, {}};
   d.true_labels = exact_labels(d.t, "y_true");
   d.pred_labels = exact_labels(d.p, "y_pred");
-  if (in.average == std::optional<std::string>("weighted")) d.mode = mt::AverageMode::Weighted;
-  else if (in.average == std::optional<std::string>("macro")) d.mode = mt::AverageMode::Macro;
-  else if (in.average == std::optional<std::string>("micro")) d.mode = mt::AverageMode::Micro;
+  if (in.average) {
+    // The word alone decides the mode; the positive label stays "pos_label".
+    if (const auto choice = mt::average_mode_from_text(*in.average, {}, {})) d.mode = choice->mode;
+    else d.average_error = mt::average_refusal(*in.average);
+  }
   d.pos_label = in.pos_label.value_or(1);
   return metric(d);
 }

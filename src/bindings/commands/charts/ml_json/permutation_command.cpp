@@ -7,6 +7,7 @@
 #include "bindings/commands/charts/options/command_inputs.hpp"
 #include "core/text/json/writer.hpp"
 #include "core/text/number_text.hpp"
+#include "ml/metrics/moments.hpp"
 #include "ml/metrics/permutation_params.hpp"
 #include "plot/statistical/common/svg_text.hpp"
 
@@ -30,17 +31,7 @@ std::string error_answer(std::string_view message) {
 }  // namespace
 
 double regression_importance_score(std::span<const double> pred, std::span<const double> y) {
-  const size_t n = std::min(pred.size(), y.size());
-  if (n == 0) return 0.0;
-  double sum = -0.0;
-  for (size_t i = 0; i < n; ++i) sum += y[i];
-  const double mean = sum / static_cast<double>(n);
-  double sse = -0.0, sst = -0.0;
-  for (size_t i = 0; i < n; ++i) {
-    sse += (y[i] - pred[i]) * (y[i] - pred[i]);
-    sst += (y[i] - mean) * (y[i] - mean);
-  }
-  return sst < 1e-15 ? 0.0 : 1.0 - sse / sst;
+  return ml::metrics::coefficient_of_determination(y, pred);
 }
 
 double classification_importance_score(std::span<const double> pred, std::span<const double> y) {
