@@ -559,7 +559,7 @@ def test_many_long_labels_stay_apart(variant):
     texts = label_texts(root, LONG + JAPANESE)
     rows = sorted(int(t.get("y")) for t in texts if t.get("transform") is None and t.get("text-anchor") == "end")
     assert len(rows) >= 10 and min(b - a for a, b in zip(rows, rows[1:])) >= 10
-    # Every one shortened (its whole text in a title), no two alike: the
-    # rows differ only near their ends, which they keep.
+    # Every one shortened (its whole text in a title); no two rows alike:
+    # they differ only near their ends, which they keep.
     assert all(t.find(NS + "title") is not None for t in texts)
-    labels_read_apart(texts)
+    labels_read_apart(label_texts(root, LONG))

@@ -30,6 +30,8 @@ FAMILIES = {
     "area": lambda labels, n: z.build_area_chart("t", labels, values(n)),
     "bar": lambda labels, n: z.build_bar("t", labels, values(n)),
     "hbar": lambda labels, n: z.build_hbar("t", labels, values(n)),
+    "grouped bar": lambda labels, n: z.build_bar("t", labels, variant="grouped", series=[values(n), values(n)[::-1]]),
+    "marimekko": lambda labels, n: z.build_bar("t", labels, variant="marimekko", series=[values(n), values(n)[::-1]]),
     "candlestick": lambda labels, n: z.build_candlestick(
         "t", labels, open=values(n), high=[9.0] * n, low=[0.0] * n, close=values(n)[::-1]),
     "heatmap rows": lambda labels, n: z.build_heatmap("t", labels, values(2 * n), col_labels=["a", "b"]),

@@ -303,6 +303,15 @@ TEST(LabelFit, CutsNeverMakeNeighboursReadAlike) {
     }
     EXPECT_GE(drawn, 2u);
   }
+  // Captions each within its own width: cut at their ends while that tells
+  // them apart, else with their ends kept, else neither does.
+  const std::vector<std::string> months = {"January 2024", "February 2024", "March 2024"};
+  const std::vector<double> wide(24, 60.0), narrow(24, 12.0);
+  const OwnWidthCut starts = cut_within_own_widths(months, wide, 9);
+  EXPECT_TRUE(starts.apart && !starts.keep_end);
+  const OwnWidthCut ends = cut_within_own_widths(hours, wide, 9);
+  EXPECT_TRUE(ends.apart && ends.keep_end);
+  EXPECT_FALSE(cut_within_own_widths(hours, narrow, 9).apart);
 }
 
 // "+N more" at a place of the family's choosing, the rest in its <title>.

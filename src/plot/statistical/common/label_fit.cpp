@@ -87,20 +87,27 @@ double widest_drawn(LabelList labels, const LabelFit& f) {
   return m;
 }
 
-// Whether the labels a fit draws, shortened as it shortens them, still
-// tell apart every two whose whole texts differ.
-bool drawn_apart(LabelList labels, const LabelFit& f) {
+// Whether every `every`-th label, shortened to limit(i) px by shorten(i),
+// still tells apart every two whose whole texts differ.
+template <class Limit, class Shorten>
+bool shortened_apart(LabelList labels, size_t every, double font_size, Limit limit, Shorten shorten) {
   bool any_cut = false;
-  for (size_t i = 0; i < labels.size() && !any_cut; i += f.every)
-    any_cut = width_of(labels[i], f.font_size) > f.width_limit(i);
+  for (size_t i = 0; i < labels.size() && !any_cut; i += every) any_cut = width_of(labels[i], font_size) > limit(i);
   if (!any_cut) return true;
   std::unordered_map<std::string, std::string_view> seen;
-  for (size_t i = 0; i < labels.size(); i += f.every) {
+  for (size_t i = 0; i < labels.size(); i += every) {
     const std::string_view l = labels[i];
-    auto [it, added] = seen.try_emplace(f.shown(i, l), l);
+    auto [it, added] = seen.try_emplace(shorten(i, l), l);
     if (!added && it->second != l) return false;
   }
   return true;
+}
+
+// Whether the labels a fit draws, shortened as it shortens them, still
+// tell them apart.
+bool drawn_apart(LabelList labels, const LabelFit& f) {
+  return shortened_apart(labels, f.every, f.font_size, [&](size_t i) { return f.width_limit(i); },
+                         [&](size_t i, std::string_view l) { return f.shown(i, l); });
 }
 
 // Cuts the fit's labels at their ends, or keeps their ends where their
@@ -295,6 +302,19 @@ std::string shorten_to_width(std::string_view text, double max_width, double fon
   std::string out(kept);
   append_ellipsis(out, kept);
   return out;
+}
+
+OwnWidthCut cut_within_own_widths(LabelList labels, std::span<const double> widths, double font_size) {
+  const auto limit = [&](size_t i) { return i < widths.size() ? widths[i] : INFINITY; };
+  for (const bool keep_end : {false, true}) {
+    LabelFit cut;
+    cut.font_size = font_size;
+    cut.keep_end = keep_end;
+    if (shortened_apart(labels, 1, font_size, limit,
+                        [&](size_t i, std::string_view l) { return cut.shortened(l, limit(i)); }))
+      return {true, keep_end};
+  }
+  return {false, false};
 }
 
 std::string shorten_keeping_end(std::string_view text, double max_width, double font_size) {

@@ -119,6 +119,20 @@ inline LabelFit fit_labels(std::span<const std::string> labels, const LabelFitRe
   return fit_labels(LabelList{labels, {}}, request);
 }
 
+// How labels each shortened to its own width (label i to widths[i] px)
+// tell apart: cut at their ends, else with their ends kept (where cut at
+// their ends two would read alike); `apart` is false when neither tells
+// every two apart.
+struct OwnWidthCut {
+  bool apart = true;
+  bool keep_end = false;
+};
+OwnWidthCut cut_within_own_widths(LabelList labels, std::span<const double> widths, double font_size);
+inline OwnWidthCut cut_within_own_widths(std::span<const std::string> labels, std::span<const double> widths,
+                                         double font_size) {
+  return cut_within_own_widths(LabelList{labels, {}}, widths, font_size);
+}
+
 // The text shortened to at most `max_width` px at `font_size`, ending in "…"
 // when anything was cut; never splits a UTF-8 character. The whole text
 // when it fits.
