@@ -42,8 +42,6 @@ double cut_width(std::string_view label, size_t byte_cut, double font_size) {
   return shown.size() < label.size() ? w + width_of(kEllipsis, font_size) : w;
 }
 
-
-
 bool kept_below(LabelList labels, const LabelFitRequest& q) {
   double previous = 0.0;
   for (size_t i = 0; i < labels.size(); ++i) {
@@ -181,7 +179,7 @@ double LabelFit::width_limit(size_t i) const {
 }
 
 std::string LabelFit::shortened(std::string_view label, double limit) const {
-  if (!keep_end) return shorten_to_width(label, limit, font_size);
+  if (!keep_end || text_width_estimate(label, font_size) <= limit) return shorten_to_width(label, limit, font_size);
   // Ends are mostly lower case and digits, which browsers draw wider than
   // the estimate (capitals, at the start, make up for it there).
   return shorten_keeping_end(label, limit / kEstimateSlack, font_size);
