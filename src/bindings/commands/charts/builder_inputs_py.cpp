@@ -219,10 +219,9 @@ std::optional<std::string> timestamp_text(PyObject* o) {
   return text_of(iso.get());
 }
 
-// One label's text. A timestamp's is its full ISO 8601 text, and `timestamp`
-// says so: the axis' form is chosen once all its labels are read.
-Ref label_of(std::string_view name, size_t i, PyObject* o, bool& timestamp, std::string_view null_word = {}) {
-  timestamp = false;
+// One label's text; for a timestamp none, its full ISO 8601 text going to
+// `timestamp` instead: the axis' form is chosen once all its labels are read.
+Ref label_of(std::string_view name, size_t i, PyObject* o, std::string& timestamp, std::string_view null_word = {}) {
   if (PyUnicode_Check(o)) return Ref::borrow(o);
   auto refuse_item = [&](const std::string& what) {
     refuse(place(name, i) + " is " + what + ": " + std::string(kLabelForms));
@@ -236,8 +235,8 @@ Ref label_of(std::string_view name, size_t i, PyObject* o, bool& timestamp, std:
   } else if (is_numpy_datetime(o) || is_date_or_time(o)) {
     std::optional<std::string> iso = timestamp_text(o);
     if (!iso) refuse_item(is_numpy_datetime(o) ? std::string("missing (NaT)") : described(o));
-    text = std::move(*iso);
-    timestamp = true;
+    timestamp = std::move(*iso);
+    return Ref();
   } else if (PyIndex_Check(o) && !PyFloat_Check(o)) {
     Ref n = Ref::steal(py::check(PyNumber_Index(o)));
     text = str_of(n.get());
@@ -285,17 +284,19 @@ Ref read_labels(std::string_view name, PyObject* o) {
   const Ref narrow = narrow_float_values(o);
   std::vector<Ref> items =
       items_of(name, narrow ? narrow.get() : o, "a list of labels (texts, numbers or dates)", &null_word);
+  // The timestamps' places and texts, written once the axis' form is known.
   std::vector<size_t> timestamps;
+  std::vector<std::string> texts;
+  std::string timestamp;
   for (size_t i = 0; i < items.size(); ++i) {
-    bool timestamp = false;
     items[i] = label_of(name, i, items[i].get(), timestamp, null_word);
-    if (timestamp) timestamps.push_back(i);
+    if (items[i]) continue;
+    timestamps.push_back(i);
+    texts.push_back(std::move(timestamp));
+    timestamp.clear();
   }
   if (!timestamps.empty()) {
     // One form for the axis' timestamps, the shortest that shows them whole.
-    std::vector<std::string> texts;
-    texts.reserve(timestamps.size());
-    for (size_t i : timestamps) texts.push_back(text_of(items[i].get()));
     write_time_labels_in_axis_form(texts);
     for (size_t k = 0; k < timestamps.size(); ++k) items[timestamps[k]] = Ref::steal(py::new_text(texts[k]));
   }
