@@ -103,6 +103,30 @@ def labels_apart(labels):
         assert overlap <= 0.2 * min(ra - la, rb - lb) + 0.5, (a.text, b.text)
 
 
+def label_texts(root, labels):
+    """The text elements that show one of `labels`: whole, or shortened with
+    an ellipsis at its end or (where the ends tell labels apart) its start,
+    the whole label in a <title>."""
+    found = []
+    for t in root.iter(NS + "text"):
+        title = t.find(NS + "title")
+        if t.text in labels:
+            found.append(t)
+        elif title is not None and title.text in labels:
+            assert t.text.endswith("\u2026") or t.text.startswith("\u2026"), (t.text, title.text)
+            found.append(t)
+    return found
+
+
+def labels_read_apart(texts):
+    """No two text elements of different labels read alike."""
+    whole_of = {}
+    for t in texts:
+        title = t.find(NS + "title")
+        whole = title.text if title is not None else t.text
+        assert whole_of.setdefault(t.text, whole) == whole, (t.text, whole, whole_of[t.text])
+
+
 def bars(root, attr="data-v"):
     """(value, x, y, width, height) of the rects that carry `attr`."""
     return [(float(r.get(attr)), float(r.get("x")), float(r.get("y")), float(r.get("width")),

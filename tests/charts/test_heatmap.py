@@ -10,6 +10,7 @@ import pathlib
 import pytest
 
 import zavaroza as z
+from axis_truth import label_texts, labels_read_apart
 from page_support import hover_data, normalised, nothing_to_draw, parse_svg, svg_of, text_span
 
 GOLDEN = pathlib.Path(__file__).parent / "golden"
@@ -555,9 +556,10 @@ JAPANESE = [f"東京都渋谷区の営業所第{i}番目の店舗です" for i i
 def test_many_long_labels_stay_apart(variant):
     page = z.build_heatmap("", LONG, [float(k % 9) for k in range(1200)], col_labels=JAPANESE, variant=variant)
     root = parse_svg(page)
-    texts = [t for t in root.iter(NS + "text") if any(t.text and t.text.startswith(s[:3]) for s in LONG + JAPANESE)]
+    texts = label_texts(root, LONG + JAPANESE)
     rows = sorted(int(t.get("y")) for t in texts if t.get("transform") is None and t.get("text-anchor") == "end")
     assert len(rows) >= 10 and min(b - a for a, b in zip(rows, rows[1:])) >= 10
-    for t in texts:
-        title = t.find(NS + "title")
-        assert t.text.endswith("\u2026") and title is not None and title.text in LONG + JAPANESE
+    # Every one shortened (its whole text in a title); no two rows alike:
+    # they differ only near their ends, which they keep.
+    assert all(t.find(NS + "title") is not None for t in texts)
+    labels_read_apart(label_texts(root, LONG))

@@ -204,12 +204,13 @@ def test_multiline_thinning_and_labels():
     # Cut to 12 bytes, then "…" and the whole label in a <title>.
     assert len(xt_positions(page)) == 9 and f">L00xxxxxxxxx\u2026<title>{labels[0]}</title></text>" in page
     # Labels that the cut would leave alike are drawn whole while they fit
-    # their room, else shortened with an ellipsis and a title.
+    # their room, else shortened to the end that tells them apart, with an
+    # ellipsis and a title.
     alike = ["L" + "x" * 19 + str(i) for i in range(25)]
     page = svg_of(z.build_multiline_chart("", alike, [list(range(25))]))
     assert len(xt_positions(page)) == 9 and f">{alike[3]}</text>" in page
     narrow = svg_of(z.build_multiline_chart("", alike, [list(range(25))], width=500))
-    assert f"\u2026<title>{alike[3]}</title></text>" in narrow
+    assert re.search(f">\u2026x+3<title>{alike[3]}</title></text>", narrow)
 
 
 def y_ticks(page):

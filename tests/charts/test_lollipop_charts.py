@@ -9,7 +9,7 @@ import re
 
 import point_truth
 import pytest
-from axis_truth import axis_map, labels_apart, texts_inside, tick_number, value_ticks
+from axis_truth import axis_map, label_texts, labels_apart, labels_read_apart, texts_inside, tick_number, value_ticks
 from page_support import hover_data, normalised, nothing_to_draw, parse_svg, svg_of
 
 import zavaroza as z
@@ -308,11 +308,10 @@ def test_user_data_long_labels(variant):
     # or end in an ellipsis with their whole text in a title.
     root = parse_svg(lollipop(LONG, [float(i % 7) for i in range(40)], variant=variant))
     texts_inside(root)
-    labels = [t for t in root.iter(NS + "text") if (t.text or "").startswith("Northern")]
+    labels = label_texts(root, LONG)
     assert 3 <= len(labels) <= 40
-    for t in labels:
-        title = t.find(NS + "title")
-        assert t.text in LONG or (t.text.endswith("\u2026") and title is not None and title.text in LONG)
+    if variant != "circular":  # the ring keeps the style's cut to twelve bytes
+        labels_read_apart(labels)
     if variant == "cleveland":
         ys = [float(t.get("y")) for t in labels]
         assert min(b - a for a, b in zip(ys, ys[1:])) >= 0.8 * 11

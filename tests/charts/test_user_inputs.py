@@ -47,15 +47,15 @@ LABEL_FORMS = [
     ([True, False, Decimal("1.50")], ["True", "False", "1.50"]),
     ([dt.date(2024, 1, 31), dt.date(2024, 2, 29), dt.date(2024, 3, 31)], ["2024-01-31", "2024-02-29", "2024-03-31"]),
     ([dt.datetime(2024, 1, 31, 12), dt.datetime(2024, 2, 1, 0, 30), dt.datetime(2024, 2, 2)],
-     ["2024-01-31T12:00:00", "2024-02-01T00:30:00", "2024-02-02T00:00:00"]),
+     ["2024-01-31T12:00", "2024-02-01T00:30", "2024-02-02T00:00"]),
     (np.array(["2024-01-31", "2024-02-01", "2024-02-02"], dtype="datetime64[D]"),
      ["2024-01-31", "2024-02-01", "2024-02-02"]),
     (np.array(["2024-01-31T12:00", "2024-02-01", "2024-02-02"], dtype="datetime64[ns]"),
-     ["2024-01-31T12:00:00", "2024-02-01T00:00:00", "2024-02-02T00:00:00"]),
+     ["2024-01-31T12:00", "2024-02-01T00:00", "2024-02-02T00:00"]),
     (pd.to_datetime(["2024-01-31 12:00", "2024-02-01 00:00", "2024-02-02 00:00"]),
-     ["2024-01-31T12:00:00", "2024-02-01T00:00:00", "2024-02-02T00:00:00"]),
+     ["2024-01-31T12:00", "2024-02-01T00:00", "2024-02-02T00:00"]),
     (pd.Series(pd.to_datetime(["2024-01-31", "2024-02-01", "2024-02-02"])),
-     ["2024-01-31T00:00:00", "2024-02-01T00:00:00", "2024-02-02T00:00:00"]),
+     ["2024-01-31", "2024-02-01", "2024-02-02"]),
     (lambda: (s for s in ABC), ABC),  # a generator, made afresh for each call
     (np.array([["a"], ["b"], ["c"]]), ABC),
 ]
@@ -176,6 +176,40 @@ def test_what_cannot_be_read_is_refused_in_plain_words(build, given, message):
         build(args.pop("labels"), args.pop("values"), **args)
     assert str(e.value) == message
     assert not re.search(r"f64|i32|u32|invalid type|nothing to draw", str(e.value))
+
+
+SIZE_REFUSALS = [(given, message) for given, message in REFUSALS if set(given) <= {"width", "height"}]
+
+
+@pytest.mark.parametrize("given, message", SIZE_REFUSALS)
+def test_plot_and_live_stream_refuse_the_sizes_builders_refuse(given, message):
+    with pytest.raises(ValueError) as e:
+        z.plot([1, 2, 3], **given)
+    assert str(e.value) == message
+    for kind in ("line", "scatter"):
+        # A whole number is kept and refused where the stream is drawn; other
+        # sizes where they are given.
+        with pytest.raises(ValueError) as e:
+            stream = z.LiveStream(kind, **given)
+            stream.extend([1, 2], [3, 4])
+            stream.render()
+        assert str(e.value) == message
+
+
+def test_live_stream_of_a_size_it_cannot_draw_keeps_its_points():
+    stream = z.LiveStream(width=0, height=-5)
+    stream.extend([1, 2, 3], [4, 5, 6])
+    with pytest.raises(ValueError, match=r"^argument 'width' must be a positive number of pixels, got 0$"):
+        stream.render()
+    assert stream.n == 3
+
+
+@pytest.mark.parametrize("size, drawn", [(dict(width=900.0), 'width="900"'), (dict(height=np.int64(300)), 'height="300"')])
+def test_plot_and_live_stream_draw_whole_sizes_as_builders_do(size, drawn):
+    assert drawn in svg_of(z.plot([1, 2, 3], **size))
+    stream = z.LiveStream(**size)
+    stream.extend([1, 2], [3, 4])
+    assert drawn in svg_of(stream.render())
 
 
 @pytest.mark.parametrize("call, message", [

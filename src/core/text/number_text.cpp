@@ -24,11 +24,10 @@ inline char* put_zeros(char* p, int n) {
   return p + n;
 }
 
-// The JSON form of a finite value into `p` (room for 48 bytes); the end.
-// With `signed_exponent` a positive exponent carries its "+" (1e+16); with
-// `whole_point` a whole value below 1e16 ends in ".0".
-char* put_json_number(char* p, double v, bool signed_exponent = false, bool whole_point = true) {
-  const ShortestDigits d = shortest_digits(v);
+// The JSON form of a finite value's digits into `p` (room for 48 bytes);
+// the end. With `signed_exponent` a positive exponent carries its "+"
+// (1e+16); with `whole_point` a whole value below 1e16 ends in ".0".
+char* put_json_digits(char* p, const ShortestDigits& d, bool signed_exponent = false, bool whole_point = true) {
   if (d.negative) *p++ = '-';
   const int len = d.length;
   const int kk = d.point_exponent;  // 10^(kk-1) <= |v| < 10^kk
@@ -60,6 +59,10 @@ char* put_json_number(char* p, double v, bool signed_exponent = false, bool whol
     p = std::to_chars(p, p + 8, kk - 1).ptr;
   }
   return p;
+}
+
+char* put_json_number(char* p, double v, bool signed_exponent = false, bool whole_point = true) {
+  return put_json_digits(p, shortest_digits(v), signed_exponent, whole_point);
 }
 
 }  // namespace
@@ -109,6 +112,11 @@ char* write_shortest_number(char* p, double v) {
 void append_shortest_number(std::string& out, double v) {
   char buf[kJsonNumberRoom];
   out.append(buf, write_shortest_number(buf, v));
+}
+
+void append_shortest_number(std::string& out, const ShortestDigits& d) {
+  char buf[kJsonNumberRoom];
+  out.append(buf, put_json_digits(buf, d, false, false));
 }
 
 char* put_fixed2_past_exact(char* p, double v) {

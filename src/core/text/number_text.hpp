@@ -55,4 +55,14 @@ struct ShortestDigits {
 };
 ShortestDigits shortest_digits(double finite_value);
 
+// The shortest digits that read back as the same value in a narrower type,
+// as NumPy prints its float32 and float16 scalars: 0.1f gives "1" (not the
+// 17 digits of its double, 0.10000000149011612), the half 0.0999755859375
+// gives "1" too. Finite values only; a half is given by its 16 bits.
+ShortestDigits shortest_digits_f32(float finite_value);
+ShortestDigits shortest_digits_f16(uint16_t finite_half_bits);
+// Given digits in the layout of append_shortest_number (0.1, 65500, 1e-7,
+// 3e38).
+void append_shortest_number(std::string& out, const ShortestDigits& digits);
+
 }  // namespace zq::text

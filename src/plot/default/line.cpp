@@ -158,8 +158,10 @@ std::string line_render_default(const LineInput& in) {
   for (size_t k = 0; k < shown.size(); ++k) {
     if (!fit.draws(k)) continue;
     const int32_t x = px(k * lstep);
-    // The family's own labels turn their anchor at the picture's edges.
-    const std::string_view anchor = fit.kept ? centred_anchor(x, cut_with_ellipsis(shown[k], 10), 9, W) : "middle";
+    // Level labels turn their anchor at the picture's edges (the fit holds
+    // a label that turns to the inner half of its slot).
+    const std::string_view anchor =
+        fit.rotated ? "middle" : centred_anchor(x, fit.kept ? cut_with_ellipsis(shown[k], 10) : fit.shown(k, shown[k]), 9, W);
     write_fitted_label(w, fit, k, shown[k], {static_cast<double>(x), static_cast<double>(label_y)}, anchor,
                        kLabelStyle);
   }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -79,8 +81,8 @@ TEST(LabelFit, KeptWhileTheFamilysLabelsFit) {
 }
 
 // However many and however long, the drawn labels do not overlap by more
-// than a fifth, stay inside the picture and keep their text whole or end
-// in an ellipsis.
+// than a fifth, stay inside the picture, keep their text whole or shortened
+// with an ellipsis, and never read alike.
 TEST(LabelFit, ManyAndLongLabelsStayReadable) {
   const struct {
     const char* name;
@@ -104,12 +106,15 @@ TEST(LabelFit, ManyAndLongLabelsStayReadable) {
     for (size_t i = 0; i < c.labels.size(); ++i)
       if (f.draws(i)) drawn.push_back(i);
     ASSERT_GE(drawn.size(), 2u);
+    std::set<std::string> read;
     for (size_t k = 0; k < drawn.size(); ++k) {
       const size_t i = drawn[k];
-      const std::string shown = shorten_to_width(c.labels[i], f.width_limit(i), 9);
+      const std::string shown = f.shown(i, c.labels[i]);
       const double w = text_width_estimate(shown, 9);
       EXPECT_LE(w, f.width_limit(i) + 1e-9);
-      EXPECT_TRUE(shown == c.labels[i] || shown.ends_with("\xE2\x80\xA6")) << shown;
+      EXPECT_TRUE(shown == c.labels[i] || shown.ends_with("\xE2\x80\xA6") || shown.starts_with("\xE2\x80\xA6"))
+          << shown;
+      EXPECT_TRUE(read.insert(shown).second) << shown;
       const double x = q.left_room + static_cast<double>(i) * c.pitch;
       if (f.rotated) {
         EXPECT_GE(x - w * 0.7071 - 0.5 * 9, -1e-9);  // its lower-left end inside the picture
@@ -122,7 +127,7 @@ TEST(LabelFit, ManyAndLongLabelsStayReadable) {
       if (f.rotated) {
         EXPECT_GE(apart * 0.7071, 0.8 * 9);  // slanted lines a text height apart
       } else {
-        const double wp = text_width_estimate(shorten_to_width(c.labels[drawn[k - 1]], f.width_limit(drawn[k - 1]), 9), 9);
+        const double wp = text_width_estimate(f.shown(drawn[k - 1], c.labels[drawn[k - 1]]), 9);
         EXPECT_LE((w + wp) / 2 - apart, 0.2 * std::min(w, wp) + 1e-9);
       }
     }
@@ -154,21 +159,32 @@ TEST(LabelFit, ShortenedLabelsKeepTheirWholeText) {
   const std::vector<std::string> labels = make(40, kLatin + "& <more>");
   const LabelFit f = fit_labels(labels, below(20.7, 60));
   ASSERT_FALSE(f.kept);
+  // They differ only at their ends, which the shortened texts keep.
+  EXPECT_TRUE(f.keep_end);
   const std::string s = write_one(f, 0, labels[0]);
-  EXPECT_NE(s.find("\xE2\x80\xA6<title>Regional revenue line number total &amp; &lt;more&gt;0</title></text>"),
+  EXPECT_NE(s.find("&gt;0<title>Regional revenue line number total &amp; &lt;more&gt;0</title></text>"),
             std::string::npos)
       << s;
+  EXPECT_NE(s.find(">\xE2\x80\xA6"), std::string::npos) << s;
   if (f.rotated) EXPECT_NE(s.find("text-anchor=\"end\" transform=\"rotate(-45,"), std::string::npos);
-  // Cuts fall between characters, whatever the script.
-  for (const std::string& t : {kJapanese, kArabic, std::string("\xC3\xA9t\xC3\xA9 \xE2\x82\xAC")})
+  // Cuts fall between characters, whatever the script, from either end.
+  const std::string zwj_end = "Team \xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x92\xBB";  // man ZWJ laptop
+  for (const std::string& t : {kJapanese, kArabic, std::string("\xC3\xA9t\xC3\xA9 \xE2\x82\xAC"), zwj_end})
     for (double width = 0; width < 100; width += 3) {
-      const std::string c = shorten_to_width(t, width, 9);
-      size_t pos = 0;
-      while (pos < c.size()) (void)zq::text::next_scalar(c, pos);
-      EXPECT_EQ(c.find("\xEF\xBF\xBD"), std::string::npos);
-      EXPECT_TRUE(c == t || c.ends_with("\xE2\x80\xA6"));
+      for (const std::string& c : {shorten_to_width(t, width, 9), shorten_keeping_end(t, width, 9)}) {
+        size_t pos = 0;
+        while (pos < c.size()) (void)zq::text::next_scalar(c, pos);
+        EXPECT_EQ(c.find("\xEF\xBF\xBD"), std::string::npos);
+        EXPECT_TRUE(c == t || c.ends_with("\xE2\x80\xA6") || c.starts_with("\xE2\x80\xA6"));
+        EXPECT_TRUE(c == t || text_width_estimate(c, 9) <= std::max(width, text_width_estimate("\xE2\x80\xA6", 9)));
+        // A kept end never starts inside the emoji sequence.
+        EXPECT_EQ(c.find("\xE2\x80\xA6\xE2\x80\x8D"), std::string::npos);
+        EXPECT_EQ(c.find("\xE2\x80\xA6\xF0\x9F\x92\xBB"), std::string::npos) << c;
+      }
     }
   EXPECT_EQ(shorten_to_width("short", 100, 9), "short");
+  EXPECT_EQ(shorten_keeping_end("short", 100, 9), "short");
+  EXPECT_EQ(shorten_keeping_end("2024-03-31T01:00", 50, 9), "\xE2\x80\xA6" "31T01:00");
 }
 
 // The family's column while it fits; columns, then "+N more", inside the picture.
@@ -246,6 +262,56 @@ TEST(LabelFit, CutLabelEndsInEllipsisWithTitle) {
   // Never inside a character: 5 bytes of three two-byte letters keep two.
   EXPECT_TRUE(append_cut_label(out, "\xC3\xA9\xC3\xA9\xC3\xA9", 5));
   EXPECT_EQ(out, "\xC3\xA9\xC3\xA9\xE2\x80\xA6<title>\xC3\xA9\xC3\xA9\xC3\xA9</title>");
+}
+
+// Timestamps of one day, or of one hour across a change of offset, never
+// read alike: each fit the fitter makes (level, slanted, thinned, rows)
+// draws texts that tell every two labels apart.
+TEST(LabelFit, CutsNeverMakeNeighboursReadAlike) {
+  std::vector<std::string> hours;
+  for (int h = 0; h < 24; ++h) hours.push_back("2024-03-31T" + std::string(h < 10 ? "0" : "") + std::to_string(h) + ":00");
+  const std::vector<std::string> zoned = {"2024-10-27T00:00+02:00", "2024-10-27T01:00+02:00", "2024-10-27T02:00+02:00",
+                                          "2024-10-27T02:00+01:00", "2024-10-27T03:00+01:00", "2024-10-27T04:00+01:00"};
+  LabelFitRequest rows;
+  rows.placement = LabelPlacement::Left;
+  rows.pitch = 30;
+  rows.font_size = 9;
+  rows.room = 91;
+  const struct {
+    const char* name;
+    const std::vector<std::string>& labels;
+    LabelFitRequest q;
+  } cases[] = {
+      {"hours, level", hours, below(828.0 / 12)},
+      {"hours, slanted", hours, below(828.0 / 24, 90)},
+      {"hours, level, no room to slant", hours, below(828.0 / 24, 0)},
+      {"hours, narrow", hours, below(400.0 / 24, 60)},
+      {"zoned, level", zoned, below(828.0 / 6)},
+      {"zoned, narrow", zoned, below(300.0 / 6, 0)},
+      {"zoned rows", zoned, rows},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const LabelFit f = fit_labels(c.labels, c.q);
+    std::set<std::string> read;
+    size_t drawn = 0;
+    for (size_t i = 0; i < c.labels.size(); ++i) {
+      if (!f.draws(i)) continue;
+      ++drawn;
+      const std::string shown = f.kept ? cut_with_ellipsis(c.labels[i], c.q.byte_cut) : f.shown(i, c.labels[i]);
+      EXPECT_TRUE(read.insert(shown).second) << shown;
+    }
+    EXPECT_GE(drawn, 2u);
+  }
+  // Captions each within its own width: cut at their ends while that tells
+  // them apart, else with their ends kept, else neither does.
+  const std::vector<std::string> months = {"January 2024", "February 2024", "March 2024"};
+  const std::vector<double> wide(24, 60.0), narrow(24, 12.0);
+  const OwnWidthCut starts = cut_within_own_widths(months, wide, 9);
+  EXPECT_TRUE(starts.apart && !starts.keep_end);
+  const OwnWidthCut ends = cut_within_own_widths(hours, wide, 9);
+  EXPECT_TRUE(ends.apart && ends.keep_end);
+  EXPECT_FALSE(cut_within_own_widths(hours, narrow, 9).apart);
 }
 
 // "+N more" at a place of the family's choosing, the rest in its <title>.

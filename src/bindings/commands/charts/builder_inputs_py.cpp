@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bindings/commands/charts/data_containers_py.hpp"
+#include "bindings/commands/charts/time_labels.hpp"
 #include "bindings/python/convert.hpp"
 #include "bindings/python/dict_walk.hpp"
 #include "bindings/python/errors.hpp"
@@ -182,20 +183,45 @@ constexpr std::string_view kLabelForms = "a label is a text, a number or a date"
 
 std::string number_label(double v) {
   std::string s;
-  text::append_json_number(s, v);
-  if (s.size() > 2 && s.compare(s.size() - 2, 2, ".0") == 0) s.resize(s.size() - 2);
+  text::append_shortest_number(s, v);
   return s;
 }
 
-// numpy.datetime64 as ISO 8601, without a fraction of zeros.
-std::string datetime64_label(PyObject* o) {
-  std::string s = str_of(o);
-  const size_t dot = s.find('.');
-  if (dot != std::string::npos && s.find_first_not_of('0', dot + 1) == std::string::npos) s.resize(dot);
+// A NumPy float32 or float16 scalar in its own shortest form (np.float32(0.1)
+// reads "0.1", not its double's 0.10000000149011612); else nothing.
+std::optional<std::string> narrow_float_label(PyObject* o) {
+  if (!py::numpy_loaded()) return std::nullopt;
+  std::string s;
+  if (PyArray_IsScalar(o, Float)) {
+    float v = 0.0f;
+    PyArray_ScalarAsCtype(o, &v);
+    text::append_shortest_number(s, text::shortest_digits_f32(v));
+  } else if (PyArray_IsScalar(o, Half)) {
+    npy_half bits = 0;
+    PyArray_ScalarAsCtype(o, &bits);
+    text::append_shortest_number(s, text::shortest_digits_f16(bits));
+  } else {
+    return std::nullopt;
+  }
   return s;
 }
 
-Ref label_of(std::string_view name, size_t i, PyObject* o, std::string_view null_word = {}) {
+// The ISO 8601 text of a timestamp: its isoformat, NumPy's own text for a
+// datetime64 (any unit, years past 9999 included). Nothing for NaT.
+std::optional<std::string> timestamp_text(PyObject* o) {
+  if (is_numpy_datetime(o)) {
+    std::string s = str_of(o);
+    if (s == "NaT") return std::nullopt;
+    return s;
+  }
+  Ref iso = Ref::steal(py::check(PyObject_CallMethod(o, "isoformat", nullptr)));
+  if (!PyUnicode_Check(iso.get())) return std::nullopt;
+  return text_of(iso.get());
+}
+
+// One label's text; for a timestamp none, its full ISO 8601 text going to
+// `timestamp` instead: the axis' form is chosen once all its labels are read.
+Ref label_of(std::string_view name, size_t i, PyObject* o, std::string& timestamp, std::string_view null_word = {}) {
   if (PyUnicode_Check(o)) return Ref::borrow(o);
   auto refuse_item = [&](const std::string& what) {
     refuse(place(name, i) + " is " + what + ": " + std::string(kLabelForms));
@@ -206,13 +232,11 @@ Ref label_of(std::string_view name, size_t i, PyObject* o, std::string_view null
   std::string text;
   if (PyBool_Check(o)) {
     text = o == Py_True ? "True" : "False";
-  } else if (is_numpy_datetime(o)) {
-    text = datetime64_label(o);
-    if (text == "NaT") refuse_item("missing (NaT)");
-  } else if (is_date_or_time(o)) {
-    Ref iso = Ref::steal(py::check(PyObject_CallMethod(o, "isoformat", nullptr)));
-    if (!PyUnicode_Check(iso.get())) refuse_item(described(o));
-    return iso;
+  } else if (is_numpy_datetime(o) || is_date_or_time(o)) {
+    std::optional<std::string> iso = timestamp_text(o);
+    if (!iso) refuse_item(is_numpy_datetime(o) ? std::string("missing (NaT)") : described(o));
+    timestamp = std::move(*iso);
+    return Ref();
   } else if (PyIndex_Check(o) && !PyFloat_Check(o)) {
     Ref n = Ref::steal(py::check(PyNumber_Index(o)));
     text = str_of(n.get());
@@ -220,15 +244,36 @@ Ref label_of(std::string_view name, size_t i, PyObject* o, std::string_view null
     const double v = PyFloat_AsDouble(o);
     if (v == -1.0 && PyErr_Occurred()) throw py::ErrorAlreadySet{};
     if (!std::isfinite(v)) refuse_item(std::string(std::isnan(v) ? "NaN" : v > 0 ? "inf" : "-inf"));
-    text = number_label(v);
+    std::optional<std::string> narrow = narrow_float_label(o);
+    text = narrow ? std::move(*narrow) : number_label(v);
   } else if (PyNumber_Check(o) && PyObject_HasAttrString(o, "__float__") && !PySequence_Check(o)) {
     text = str_of(o);  // Decimal, Fraction: their own text
   } else if (Ref v = arrow_scalar_value(o)) {
-    return label_of(name, i, v.get(), "null");
+    return label_of(name, i, v.get(), timestamp, "null");
   } else {
     refuse_item(described(o));
   }
   return Ref::steal(py::check(PyUnicode_FromStringAndSize(text.data(), static_cast<Py_ssize_t>(text.size()))));
+}
+
+// A pandas Series or Index of float32 or float16 hands out Python floats
+// (its values widened to doubles): its NumPy array keeps their own type.
+Ref narrow_float_values(PyObject* o) {
+  if (!py::numpy_loaded() || is_array(o) || PyList_Check(o) || PyTuple_Check(o) || PyUnicode_Check(o)) return Ref();
+  Ref dtype = Ref::steal(PyObject_GetAttrString(o, "dtype"));
+  if (!dtype) {
+    PyErr_Clear();
+    return Ref();
+  }
+  if (!PyArray_DescrCheck(dtype.get())) return Ref();
+  const int type = reinterpret_cast<PyArray_Descr*>(dtype.get())->type_num;
+  if (type != NPY_FLOAT && type != NPY_HALF) return Ref();
+  Ref array = Ref::steal(PyArray_FROM_O(o));
+  if (!array) {
+    PyErr_Clear();
+    return Ref();
+  }
+  return PyArray_TYPE(reinterpret_cast<PyArrayObject*>(array.get())) == type ? std::move(array) : Ref();
 }
 
 Ref read_labels(std::string_view name, PyObject* o) {
@@ -236,8 +281,25 @@ Ref read_labels(std::string_view name, PyObject* o) {
     return Ref();
   }
   std::string_view null_word;
-  std::vector<Ref> items = items_of(name, o, "a list of labels (texts, numbers or dates)", &null_word);
-  for (size_t i = 0; i < items.size(); ++i) items[i] = label_of(name, i, items[i].get(), null_word);
+  const Ref narrow = narrow_float_values(o);
+  std::vector<Ref> items =
+      items_of(name, narrow ? narrow.get() : o, "a list of labels (texts, numbers or dates)", &null_word);
+  // The timestamps' places and texts, written once the axis' form is known.
+  std::vector<size_t> timestamps;
+  std::vector<std::string> texts;
+  std::string timestamp;
+  for (size_t i = 0; i < items.size(); ++i) {
+    items[i] = label_of(name, i, items[i].get(), timestamp, null_word);
+    if (items[i]) continue;
+    timestamps.push_back(i);
+    texts.push_back(std::move(timestamp));
+    timestamp.clear();
+  }
+  if (!timestamps.empty()) {
+    // One form for the axis' timestamps, the shortest that shows them whole.
+    write_time_labels_in_axis_form(texts);
+    for (size_t k = 0; k < timestamps.size(); ++k) items[timestamps[k]] = Ref::steal(py::new_text(texts[k]));
+  }
   return new_list(items);
 }
 
@@ -431,15 +493,6 @@ std::pair<long long, long long> kind_range(OptionKind k) {
   }
 }
 
-// A picture's side, in pixels: 1 or more (heatmaps fit their rows to a
-// height of 0).
-void check_pixels(std::string_view builder, std::string_view name, PyObject* o) {
-  const std::string subject = "argument '" + std::string(name) + "'";
-  const long long v = whole_number(subject, o, -2147483648LL, 2147483647LL);
-  const bool zero_fits = name == "height" && builder == "build_heatmap";
-  if (v < 1 && !(zero_fits && v == 0))
-    refuse(subject + " must be a positive number of pixels, got " + std::to_string(v));
-}
 
 void check_whole_list(std::string_view name, PyObject* o, OptionKind k) {
   if (PyUnicode_Check(o) || PyDict_Check(o)) refuse("argument '" + std::string(name) + "': expected a list of whole numbers, got " + described(o));
@@ -588,7 +641,7 @@ Ref read_field(std::string_view builder, std::string_view name, PyObject* o, Opt
       // A NaN is left out, as the options text leaves it out.
       if (PyFloat_Check(o) && std::isnan(PyFloat_AS_DOUBLE(o))) return Ref();
       if (name == "width" || name == "height") {
-        check_pixels(builder, name, o);
+        pixel_size(builder, name, o);
       } else {
         const auto [lo, hi] = kind_range(kind);
         whole_number(arg(), o, lo, hi);
@@ -623,6 +676,28 @@ bool runs_no_code(PyObject* o) {
 }
 
 }  // namespace
+
+int32_t pixel_whole_number(std::string_view name, PyObject* o) {
+  return static_cast<int32_t>(whole_number("argument '" + std::string(name) + "'", o, -2147483648LL, 2147483647LL));
+}
+
+void require_positive_pixels(std::string_view builder, std::string_view name, int32_t pixels) {
+  // Heatmaps fit their rows to a height of 0.
+  const bool zero_fits = name == "height" && builder == "build_heatmap";
+  if (pixels < 1 && !(zero_fits && pixels == 0))
+    refuse("argument '" + std::string(name) + "' must be a positive number of pixels, got " + std::to_string(pixels));
+}
+
+int32_t pixel_argument(const py::Call& call, std::string_view name) {
+  PyObject* o = call.arg(name);
+  return o ? pixel_whole_number(name, o) : call.i32(name);
+}
+
+int32_t pixel_size(std::string_view builder, std::string_view name, PyObject* o) {
+  const int32_t pixels = pixel_whole_number(name, o);
+  require_positive_pixels(builder, name, pixels);
+  return pixels;
+}
 
 bool is_complex_number(PyObject* o) {
   return PyComplex_Check(o) || (py::numpy_loaded() && PyArray_IsScalar(o, ComplexFloating));

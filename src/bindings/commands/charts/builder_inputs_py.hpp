@@ -3,8 +3,11 @@
 //
 // Labels (and every other list of names) take texts, numbers and dates:
 // integral numbers are written without ".0", other numbers in their
-// shortest round-trip form, dates and times in ISO 8601 (their isoformat;
-// numpy.datetime64 without an all-zero fraction). Number lists take any
+// shortest round-trip form (float32 and float16 in their own precision:
+// np.float32(0.1) as "0.1"), dates and times in ISO 8601, each list of them
+// in the shortest form that shows them all whole (time_labels.hpp: the date
+// alone at midnight, else the time of day, with the offset a timestamp
+// carries). Number lists take any
 // iterable (generators, pandas Series and nullable arrays, arrays of one
 // column); None, pandas NA and NaT stand for a missing number, which the
 // family draws as a gap or the builder names by its place. Containers read
@@ -15,18 +18,20 @@
 // `matrix` anywhere) is read as laid out, row by row, its column names
 // naming the matrix' columns. Complex numbers are refused. Single options
 // take integral floats for whole numbers (900.0). Widths and heights are
-// whole numbers of pixels from 1 up.
+// whole numbers of pixels from 1 up, for `plot` and `LiveStream` too.
 //
 // Whatever cannot be read is refused with ValueError naming the argument,
 // the place and the type: "labels[2] is a dict ({}): a label is a text, a
 // number or a date", "argument 'width' must be a whole number, got a float
 // (1.5)". Values already in their plain form are passed on untouched.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "bindings/commands/charts/builder_entry_py.hpp"
 #include "bindings/commands/charts/chart_record_py.hpp"
+#include "bindings/python/call.hpp"
 #include "bindings/python/ref.hpp"
 
 namespace zq::charts {
@@ -51,6 +56,20 @@ class BuilderInputs {
 // pandas NA as None): a new list, or `o` itself when already plain. Raises
 // ValueError naming `name` and the place of what is not a number.
 py::Ref read_number_list(std::string_view name, PyObject* o);
+
+// A picture's side as every chart builder takes it: a whole number of
+// pixels (900.0 too) of 1 or more, else ValueError in the builders' words
+// ("argument 'width' must be a positive number of pixels, got 0",
+// "argument 'height' must be a whole number, got a float (inf)"). `builder`
+// is the caller's name (a heatmap takes a height of 0: it fits its rows).
+int32_t pixel_size(std::string_view builder, std::string_view name, PyObject* o);
+// The same check in two steps, for a caller that keeps a size before it
+// draws: the whole number (in 32 bits), then its positivity.
+int32_t pixel_whole_number(std::string_view name, PyObject* o);
+void require_positive_pixels(std::string_view builder, std::string_view name, int32_t pixels);
+// A size parameter of a bound call read by pixel_whole_number; the
+// signature's default when not given.
+int32_t pixel_argument(const py::Call& call, std::string_view name);
 
 // A Python or NumPy complex number, which no chart draws: its float
 // conversion would keep the real part only.

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "bindings/commands/charts/basic_charts.hpp"
+#include "bindings/commands/charts/builder_inputs_py.hpp"
 #include "bindings/commands/charts/missing_numbers_py.hpp"
 #include "bindings/commands/charts/plot_command.hpp"
 #include "bindings/python/call.hpp"
@@ -86,6 +87,8 @@ PyObject* render(Call& call) {
   {
     const LiveStreamRecord& r = self_record(call.self());
     py::ReadBorrow borrow(call.self());
+    require_positive_pixels("LiveStream.render", "width", r.width);
+    require_positive_pixels("LiveStream.render", "height", r.height);
     LiveInput in;
     in.kind = r.kind;
     in.title = r.title;
@@ -127,8 +130,10 @@ PyObject* live_stream_construct(PyTypeObject* type, Call& call) {
   r->title = std::string(call.text("title"));
   r->max_points = call.u64("max_points");
   r->color_hex = call.u32("color_hex");
-  r->width = call.i32("width");
-  r->height = call.i32("height");
+  // Whole numbers as the builders take them; whether they can be drawn is
+  // the render's question, as a builder's.
+  r->width = pixel_argument(call, "width");
+  r->height = pixel_argument(call, "height");
   return py::new_instance(type, std::move(r));
 }
 

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "bindings/commands/charts/basic_charts.hpp"
+#include "bindings/commands/charts/builder_inputs_py.hpp"
 #include "bindings/commands/charts/composition.hpp"
 #include "bindings/commands/charts/data_containers_py.hpp"
 #include "bindings/commands/charts/finisher.hpp"
@@ -126,8 +127,11 @@ PyObject* plot_body(Call& call) {
   in.title = std::string(call.text("title"));
   in.kind = std::string(call.text("kind"));
   in.color_hex = call.u32("color_hex");
-  in.width = call.i32("width");
-  in.height = call.i32("height");
+  // Sizes as every builder takes them (900.0 too), refused in their words.
+  in.width = pixel_argument(call, "width");
+  require_positive_pixels("plot", "width", *in.width);
+  in.height = pixel_argument(call, "height");
+  require_positive_pixels("plot", "height", *in.height);
   in.x_label = std::string(call.text("x_label"));
   in.y_label = std::string(call.text("y_label"));
   const bool gridlines = call.flag("gridlines");

@@ -84,7 +84,7 @@ void write_fitted_caption(MarkWriter& w, const LabelFit& fit, size_t i, int32_t 
 }
 
 void write_caption_within(MarkWriter& w, int32_t x, int32_t y, std::string_view label, double max_width,
-                          std::optional<size_t> slot) {
+                          std::optional<size_t> slot, bool keep_end) {
   if (text_width_estimate(label, 10) <= max_width) {
     write_category_caption(w, x, y, label, slot);
     return;
@@ -92,7 +92,10 @@ void write_caption_within(MarkWriter& w, int32_t x, int32_t y, std::string_view 
   w.lit("<text x=\"").i32(x).lit("\" y=\"").i32(y).lit("\" text-anchor=\"middle\"");
   if (slot) w.lit(" data-slot=\"").u64(*slot).lit("\"");
   w.lit(" font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#475569\">");
-  w.xml(shorten_to_width(label, max_width, 10)).lit("<title>").xml(label).lit("</title></text>");
+  LabelFit cut;
+  cut.font_size = 10;
+  cut.keep_end = keep_end;
+  w.xml(cut.shortened(label, max_width)).lit("<title>").xml(label).lit("</title></text>");
 }
 
 std::vector<std::string_view> series_name_views(std::span<const SeriesRecord> series) {

@@ -65,9 +65,11 @@ void write_fitted_caption(MarkWriter& w, const LabelFit& fit, size_t i, int32_t 
                           std::optional<size_t> slot = {});
 
 // write_category_caption, the label shortened with an ellipsis (its whole
-// text in a <title>) when it is wider than `max_width`.
+// text in a <title>) when it is wider than `max_width`: its start kept, or
+// its end where that is what tells the captions apart
+// (cut_within_own_widths).
 void write_caption_within(MarkWriter& w, int32_t x, int32_t y, std::string_view label, double max_width,
-                          std::optional<size_t> slot = {});
+                          std::optional<size_t> slot = {}, bool keep_end = false);
 
 struct BarOptions;
 

@@ -65,7 +65,13 @@ std::string bar_render_marimekko(const BarOptions& o) {
   f.tick_count = 5;
 
   const std::vector<Column> columns = columns_of(a, W, f.left, f.plot_width);
-  const bool within = captions_fit_columns(o.category_labels, columns);
+  // Captions stand within their columns while they fit them, cut where need
+  // be, unless the cuts would make two read alike: then they are fitted.
+  std::vector<double> caption_widths;
+  for (const Column& column : columns) caption_widths.push_back(static_cast<double>(column.width) - 3);
+  const OwnWidthCut own_cut =
+      cut_within_own_widths(std::span(o.category_labels).first(columns.size()), caption_widths, 10);
+  const bool within = captions_fit_columns(o.category_labels, columns) && own_cut.apart;
   LabelFit fit;
   if (!within) {
     double pitch = std::numeric_limits<double>::infinity();
@@ -115,7 +121,7 @@ std::string bar_render_marimekko(const BarOptions& o) {
         continue;
       }
       // Each caption within its own column.
-      write_caption_within(w, cx, px_add(B, 16), o.category_labels[i], static_cast<double>(cw) - 3, i);
+      write_caption_within(w, cx, px_add(B, 16), o.category_labels[i], caption_widths[i], i, own_cut.keep_end);
       // The width under its caption while it fits its column.
       std::string width_text = "w=";
       push_fixed2(width_text, a[i]);

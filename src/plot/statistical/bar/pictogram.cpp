@@ -148,6 +148,10 @@ std::string bar_render_pictogram(const BarOptions& o) {
     const int64_t bottom = 60 + col_h;
     const int64_t icon_base = bottom - gap - 2 * (s / 2);
     const int32_t label_y = sat_sum(col_h + 78);
+    // Each caption within its icons' columns and the gap after them.
+    std::vector<double> caption_widths;
+    for (size_t i = 0; i < n; ++i) caption_widths.push_back(static_cast<double>(sat_mul(pitch, int64_t{cols[i]} + 1)) - 3);
+    const bool keep_ends = cut_within_own_widths(std::span(o.labels).first(n), caption_widths, 10).keep_end;
     int64_t x0 = 60 + pitch / 2;
     for (size_t i = 0; i < n; ++i) {
       const uint32_t colour = o.color_hex != 0 ? o.color_hex : palette_colour(o.palette, i);
@@ -186,9 +190,7 @@ std::string bar_render_pictogram(const BarOptions& o) {
             "fill=\"#1f2937\">");
       write_value(w, value_form, o.values[i]);
       w.lit("</text>");
-      // Each caption within its icons' columns and the gap after them.
-      write_caption_within(w, lx, label_y, o.labels[i], static_cast<double>(sat_mul(pitch, int64_t{cols[i]} + 1)) - 3,
-                           i);
+      write_caption_within(w, lx, label_y, o.labels[i], caption_widths[i], i, keep_ends);
       x0 = sat_mul(pitch, int64_t{cols[i]} + 1) + x0;
     }
   }

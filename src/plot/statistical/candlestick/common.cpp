@@ -4,10 +4,13 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string_view>
+#include <vector>
 
 #include "plot/statistical/common/page_close.hpp"
 #include "plot/statistical/common/svg_writers.hpp"
 #include "plot/statistical/common/cut_label.hpp"
+#include "plot/statistical/common/label_fit.hpp"
 #include "plot/statistical/common/text_extent.hpp"
 #include "plot/statistical/common/value_text.hpp"
 
@@ -118,6 +121,32 @@ size_t date_label_step(const CandlestickSeries& s) {
   }
 }
 
+constexpr std::string_view kDateStyle =
+    "font-family=\"Arial,sans-serif\" font-size=\"8\" fill=\"#6b7280\" class=\"zq-xt\"";
+
+// Dates that the family's cut would make read alike (the hours of one day):
+// fitted on their one line, fewer of them where whole ones need the room,
+// so that each tells its candle from its neighbours'.
+void write_fitted_dates(std::string& out, const CandlestickOptions& o, const CandlestickSeries& s,
+                        const std::vector<size_t>& drawn, const std::vector<std::string>& dates, int32_t date_y) {
+  LabelFitRequest q;
+  q.pitch = drawn.size() > 1 ? static_cast<double>(drawn[1] - drawn[0]) * s.slot_width : s.slot_width;
+  q.font_size = 8;
+  q.byte_cut = kDateBytes;
+  q.room = 0.0;  // one line under the axis: never slanted
+  q.left_room = s.cx(drawn.front());
+  q.right_room = static_cast<double>(int64_t{o.width} - s.cx(drawn.back()));
+  q.edge_anchoring = true;
+  const LabelFit fit = fit_labels(dates, q);
+  MarkWriter w(out);
+  for (size_t k = 0; k < drawn.size(); ++k) {
+    if (!fit.draws(k)) continue;
+    const int32_t x = s.cx(drawn[k]);
+    const std::string_view anchor = centred_anchor(x, fit.shown(k, dates[k]), 8, o.width);
+    write_fitted_label(w, fit, k, dates[k], {static_cast<double>(x), static_cast<double>(date_y)}, anchor, kDateStyle);
+  }
+}
+
 }  // namespace
 
 void candlestick_write_axes(std::string& out, const CandlestickOptions& o, const CandlestickSeries& s) {
@@ -152,6 +181,16 @@ void candlestick_write_axes(std::string& out, const CandlestickOptions& o, const
   svg_write_y_label(out, o.y_label, 14, top, ph);
   const size_t step = date_label_step(s);
   const int32_t date_y = sat_sum(int64_t{top} + ph + 14);
+  std::vector<size_t> drawn;
+  std::vector<std::string> dates;
+  for (size_t i = 0; i < s.count; i += step) {
+    drawn.push_back(i);
+    dates.emplace_back(s.labels[i]);
+  }
+  if (!cut_keeps_labels_apart(dates, kDateBytes)) {
+    write_fitted_dates(out, o, s, drawn, dates, date_y);
+    return;
+  }
   for (size_t i = 0; i < s.count; i += step) {
     // A longer timestamp is drawn as its date and "…", whole in a <title>.
     const std::string_view label = s.labels[i];

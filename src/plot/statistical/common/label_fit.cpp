@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "core/text/unicode.hpp"
 #include "plot/statistical/common/text_extent.hpp"
@@ -38,27 +40,6 @@ double cut_width(std::string_view label, size_t byte_cut, double font_size) {
   const std::string_view shown = cut_to_bytes(label, byte_cut);
   const double w = width_of(shown, font_size);
   return shown.size() < label.size() ? w + width_of(kEllipsis, font_size) : w;
-}
-
-
-// Labels that the family's cut leaves telling apart: no two different
-// labels read the same after it.
-bool cut_keeps_labels_apart(LabelList labels, size_t byte_cut) {
-  bool any_cut = false;
-  for (size_t i = 0; i < labels.size(); ++i)
-    if (labels[i].size() > byte_cut) {
-      any_cut = true;
-      break;
-    }
-  if (!any_cut) return true;
-  std::unordered_map<std::string_view, std::string_view> seen;
-  seen.reserve(labels.size());
-  for (size_t i = 0; i < labels.size(); ++i) {
-    const std::string_view l = labels[i];
-    auto [it, added] = seen.try_emplace(cut_to_bytes(l, byte_cut), l);
-    if (!added && it->second != l) return false;
-  }
-  return true;
 }
 
 bool kept_below(LabelList labels, const LabelFitRequest& q) {
@@ -104,6 +85,40 @@ double widest_drawn(LabelList labels, const LabelFit& f) {
   return m;
 }
 
+// Whether every `every`-th label, shortened to limit(i) px by shorten(i),
+// still tells apart every two whose whole texts differ.
+template <class Limit, class Shorten>
+bool shortened_apart(LabelList labels, size_t every, double font_size, Limit limit, Shorten shorten) {
+  bool any_cut = false;
+  for (size_t i = 0; i < labels.size() && !any_cut; i += every) any_cut = width_of(labels[i], font_size) > limit(i);
+  if (!any_cut) return true;
+  std::unordered_map<std::string, std::string_view> seen;
+  for (size_t i = 0; i < labels.size(); i += every) {
+    const std::string_view l = labels[i];
+    auto [it, added] = seen.try_emplace(shorten(i, l), l);
+    if (!added && it->second != l) return false;
+  }
+  return true;
+}
+
+// Whether the labels a fit draws, shortened as it shortens them, still
+// tell them apart.
+bool drawn_apart(LabelList labels, const LabelFit& f) {
+  return shortened_apart(labels, f.every, f.font_size, [&](size_t i) { return f.width_limit(i); },
+                         [&](size_t i, std::string_view l) { return f.shown(i, l); });
+}
+
+// Cuts the fit's labels at their ends, or keeps their ends where their
+// starts read alike; whether the drawn labels then keep apart.
+bool settle_cut(LabelList labels, LabelFit& f) {
+  f.keep_end = false;
+  if (drawn_apart(labels, f)) return true;
+  f.keep_end = true;
+  if (drawn_apart(labels, f)) return true;
+  f.keep_end = false;
+  return false;
+}
+
 inline void put_coord(MarkWriter& w, double v, Coord form) {
   if (form == Coord::Int) w.i32(sat_i32(v));
   else w.fixed2(v);
@@ -114,6 +129,24 @@ inline char* put_coord(char* p, double v, Coord form) {
 }
 
 }  // namespace
+
+bool cut_keeps_labels_apart(LabelList labels, size_t byte_cut) {
+  bool any_cut = false;
+  for (size_t i = 0; i < labels.size(); ++i)
+    if (labels[i].size() > byte_cut) {
+      any_cut = true;
+      break;
+    }
+  if (!any_cut) return true;
+  std::unordered_map<std::string_view, std::string_view> seen;
+  seen.reserve(labels.size());
+  for (size_t i = 0; i < labels.size(); ++i) {
+    const std::string_view l = labels[i];
+    auto [it, added] = seen.try_emplace(cut_to_bytes(l, byte_cut), l);
+    if (!added && it->second != l) return false;
+  }
+  return true;
+}
 
 LabelFitRequest labels_below(size_t count, double first_anchor, double pitch, double picture_width, double room,
                              double font_size) {
@@ -135,11 +168,21 @@ double LabelFit::width_limit(size_t i) const {
       // The slanted text's far end, its box's top included, right of the edge.
       limit = std::min(limit, (x / kSin45 - kAscent * font_size) / kEstimateSlack);
     } else {
-      if (i == 0) limit = std::min(limit, 2 * left_room);
-      if (i + 1 == count) limit = std::min(limit, 2 * right_room);
+      // An end label the family anchors at its point may take the inner
+      // half of its slot.
+      const auto end_limit = [&](double room) { return edge_anchoring ? std::max(2 * room, limit / 2) : 2 * room; };
+      if (i == 0) limit = std::min(limit, end_limit(left_room));
+      if (i + 1 == count) limit = std::min(limit, end_limit(right_room));
     }
   }
   return std::max(limit, 0.0);
+}
+
+std::string LabelFit::shortened(std::string_view label, double limit) const {
+  if (!keep_end || text_width_estimate(label, font_size) <= limit) return shorten_to_width(label, limit, font_size);
+  // Ends are mostly lower case and digits, which browsers draw wider than
+  // the estimate (capitals, at the start, make up for it there).
+  return shorten_keeping_end(label, limit / kEstimateSlack, font_size);
 }
 
 LabelFit fit_labels(LabelList labels, const LabelFitRequest& q) {
@@ -151,6 +194,7 @@ LabelFit fit_labels(LabelList labels, const LabelFitRequest& q) {
   f.count = labels.size();
   f.byte_cut = q.byte_cut;
   f.placement = q.placement;
+  f.edge_anchoring = q.edge_anchoring;
   const double fs = q.font_size;
   if (q.placement == LabelPlacement::Left) {
     double widest_whole;
@@ -162,6 +206,7 @@ LabelFit fit_labels(LabelList labels, const LabelFitRequest& q) {
     f.every = labels.size() > 1 ? every_for(fs, q.pitch) : 1;
     f.max_width = q.room;
     f.used_room = widest_drawn(labels, f);
+    settle_cut(labels, f);
     return f;
   }
   LabelFitRequest own = q;
@@ -186,35 +231,55 @@ LabelFit fit_labels(LabelList labels, const LabelFitRequest& q) {
   const bool can_slant = slanted >= least;
   const size_t every_slanted = every_for(kLineAcross * fs / kSin45, q.pitch);
   auto slant = [&] {
-    f.rotated = true;
-    f.every = every_slanted;
-    f.max_width = slanted;
-    f.used_room = widest_drawn(labels, f) * kSin45 + 0.8 * fs;
-    return f;
+    LabelFit g = f;
+    g.rotated = true;
+    g.every = every_slanted;
+    g.max_width = slanted;
+    g.used_room = widest_drawn(labels, g) * kSin45 + 0.8 * fs;
+    return g;
+  };
+  // Every k-th label level, each within k slots (`alone` wide where only
+  // the first is drawn).
+  auto level = [&](size_t every, double alone) {
+    LabelFit g = f;
+    g.every = every;
+    g.max_width = every == SIZE_MAX ? alone : static_cast<double>(every) * q.pitch - kGap * fs;
+    g.used_room = fs;
+    return g;
   };
   double widest = 0.0;
   for (size_t i = 0; i < labels.size(); i += every_slanted)
     widest = std::max(widest, width_of(labels[i], fs));
-  // Level texts while they show a readable part and slanted ones would not
-  // show much more; slanted texts every label (or every few) otherwise.
-  if (flat >= readable) {
-    if (can_slant && every_slanted == 1 && std::min(widest, slanted) >= 1.5 * flat) return slant();
-    f.max_width = flat;
-    f.used_room = fs;
-    return f;
-  }
-  // Every k-th label level, whole up to a readable length, against every
-  // k-th slanted: level texts win while they show most of what slanted
-  // ones would.
+  // What may be drawn, the preferred first: level texts while they show a
+  // readable part and slanted ones would not show much more; slanted texts
+  // every label (or every few) otherwise; every k-th label level, whole up
+  // to a readable length, against every k-th slanted, level texts winning
+  // while they show most of what slanted ones would.
+  std::vector<LabelFit> choices;
   const double level_width = std::min(widest, kLevelChars * kAverageChar * fs);
   const size_t every_level = every_for(level_width + kGap * fs, q.pitch);
-  if (!can_slant || static_cast<double>(every_level) <= 1.5 * static_cast<double>(every_slanted)) {
-    f.every = every_level;
-    f.max_width = every_level == SIZE_MAX ? level_width : static_cast<double>(every_level) * q.pitch - kGap * fs;
-    f.used_room = fs;
-    return f;
+  const bool thinned_level_first = !can_slant || static_cast<double>(every_level) <= 1.5 * static_cast<double>(every_slanted);
+  if (flat >= readable) {
+    const bool slant_first = can_slant && every_slanted == 1 && std::min(widest, slanted) >= 1.5 * flat;
+    if (slant_first) choices.push_back(slant());
+    choices.push_back(level(1, flat));
+    if (!slant_first && can_slant) choices.push_back(slant());
+  } else if (thinned_level_first) {
+    choices.push_back(level(every_level, level_width));
+    if (can_slant) choices.push_back(slant());
+  } else {
+    choices.push_back(slant());
+    choices.push_back(level(every_level, level_width));
   }
-  return slant();
+  // The first that keeps every drawn label apart, else as few as draw each
+  // label whole (which always do), else the first.
+  for (LabelFit& c : choices)
+    if (settle_cut(labels, c)) return c;
+  double widest_of_all = 0.0;
+  for (size_t i = 0; i < labels.size(); ++i) widest_of_all = std::max(widest_of_all, width_of(labels[i], fs));
+  LabelFit thinned = level(every_for(widest_of_all + kGap * fs, q.pitch), widest_of_all);
+  if (settle_cut(labels, thinned)) return thinned;
+  return choices.front();
 }
 
 std::string shorten_to_width(std::string_view text, double max_width, double font_size) {
@@ -234,6 +299,46 @@ std::string shorten_to_width(std::string_view text, double max_width, double fon
   while (!kept.empty() && kept.back() == ' ') kept.remove_suffix(1);
   std::string out(kept);
   append_ellipsis(out, kept);
+  return out;
+}
+
+OwnWidthCut cut_within_own_widths(LabelList labels, std::span<const double> widths, double font_size) {
+  const auto limit = [&](size_t i) { return i < widths.size() ? widths[i] : INFINITY; };
+  for (const bool keep_end : {false, true}) {
+    LabelFit cut;
+    cut.font_size = font_size;
+    cut.keep_end = keep_end;
+    if (shortened_apart(labels, 1, font_size, limit,
+                        [&](size_t i, std::string_view l) { return cut.shortened(l, limit(i)); }))
+      return {true, keep_end};
+  }
+  return {false, false};
+}
+
+std::string shorten_keeping_end(std::string_view text, double max_width, double font_size) {
+  if (text_width_estimate(text, font_size) <= max_width) return std::string(text);
+  const double budget = max_width - text_width_estimate(kEllipsis, font_size);
+  // The widths of the characters, last first, until the budget is spent.
+  std::vector<std::pair<size_t, double>> starts;  // byte offset, width
+  for (size_t pos = 0; pos < text.size();) {
+    const size_t at = pos;
+    starts.emplace_back(at, char_width_units(text::next_scalar(text, pos)) * font_size);
+  }
+  double used = 0.0;
+  size_t begin = text.size();
+  for (size_t k = starts.size(); k-- > 0;) {
+    if (used + starts[k].second > budget) break;
+    used += starts[k].second;
+    begin = starts[k].first;
+  }
+  // On to the next grapheme that starts at or after the first whole character.
+  size_t k = 0;
+  while (k < starts.size() && starts[k].first < begin) ++k;
+  while (k < starts.size() && text::grapheme_cut(text, starts[k].first) != starts[k].first) ++k;
+  std::string_view kept = text.substr(k < starts.size() ? starts[k].first : text.size());
+  while (!kept.empty() && kept.front() == ' ') kept.remove_prefix(1);
+  std::string out(kEllipsis);
+  out.append(kept);
   return out;
 }
 
@@ -271,6 +376,10 @@ bool append_cut_label(std::string& out, std::string_view label, size_t byte_cut,
 }
 
 MarkWriter& write_shown_text(MarkWriter& w, std::string_view text) {
+  if (text.starts_with(kEllipsis)) {  // a text whose end was kept
+    w.lit("&#8230;");
+    text.remove_prefix(kEllipsis.size());
+  }
   if (!text.ends_with(kEllipsis)) return w.xml(text);
   text.remove_suffix(kEllipsis.size());
   return w.xml(text).lit("&#8230;");
@@ -319,7 +428,7 @@ void write_fitted_label(MarkWriter& w, const LabelFit& fit, size_t i, std::strin
   }
   const double limit = fit.kept ? std::numeric_limits<double>::infinity() : fit.width_limit(i);
   if (!cut && text_width_estimate(label, fit.font_size) > limit) {
-    shortened = shorten_to_width(label, limit, fit.font_size);
+    shortened = fit.shortened(label, limit);
     text = shortened;
     cut = true;
   }

@@ -20,6 +20,11 @@
 //
 // The labels given are the ones drawn, in drawing order (a LabelList
 // reads them through the family's sort without copying).
+//
+// A fit never lets two different labels read alike: where shortening them
+// from the end would (timestamps of one day: "2024-03-31T0…" for every
+// hour), their ends are kept instead ("…31T02:00") where those tell them
+// apart, else fewer are drawn, each whole.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -51,7 +56,8 @@ struct LabelFitRequest {
   double right_room = std::numeric_limits<double>::infinity();
   // Below: the family anchors its own labels at the picture's edges (start
   // or end) where they would cross them, so its labels fit whatever their
-  // end rooms; fitted labels are still held to them.
+  // end rooms; fitted level labels are held to them, or (anchored at their
+  // point by the family, centred_anchor) to the inner half of their slot.
   bool edge_anchoring = false;
 };
 
@@ -74,6 +80,9 @@ struct LabelFit {
   size_t count = 0;
   size_t byte_cut = std::numeric_limits<size_t>::max();
   LabelPlacement placement = LabelPlacement::Below;
+  bool edge_anchoring = false;
+  // Shortened texts keep their end ("…T02:00+01:00"): their starts read alike.
+  bool keep_end = false;
   // Below: the px the drawn labels reach below their anchor line (rotated
   // ones take more than one line); Left: their widest text.
   double used_room = 0.0;
@@ -82,6 +91,11 @@ struct LabelFit {
   // The widest text label i may take (rotated labels near the left edge and
   // centred ones at either end take less, so that they end inside the picture).
   double width_limit(size_t i) const;
+  // `label` shortened to `limit` px as this fit shortens its labels (its
+  // start or its end kept, "…" where cut); whole when it fits.
+  std::string shortened(std::string_view label, double limit) const;
+  // Label i as a fit that is not kept draws it (rotated or level).
+  std::string shown(size_t i, std::string_view label) const { return shortened(label, width_limit(i)); }
 };
 
 // The labels as drawn: labels[order[i]] at place i (labels[i] without an order).
@@ -94,14 +108,38 @@ struct LabelList {
 };
 
 LabelFit fit_labels(LabelList labels, const LabelFitRequest& request);
+
+// Whether no two different labels read the same once cut to `byte_cut`
+// bytes (a family's own cut, which fit_labels keeps only then).
+bool cut_keeps_labels_apart(LabelList labels, size_t byte_cut);
+inline bool cut_keeps_labels_apart(std::span<const std::string> labels, size_t byte_cut) {
+  return cut_keeps_labels_apart(LabelList{labels, {}}, byte_cut);
+}
 inline LabelFit fit_labels(std::span<const std::string> labels, const LabelFitRequest& request) {
   return fit_labels(LabelList{labels, {}}, request);
+}
+
+// How labels each shortened to its own width (label i to widths[i] px)
+// tell apart: cut at their ends, else with their ends kept (where cut at
+// their ends two would read alike); `apart` is false when neither tells
+// every two apart.
+struct OwnWidthCut {
+  bool apart = true;
+  bool keep_end = false;
+};
+OwnWidthCut cut_within_own_widths(LabelList labels, std::span<const double> widths, double font_size);
+inline OwnWidthCut cut_within_own_widths(std::span<const std::string> labels, std::span<const double> widths,
+                                         double font_size) {
+  return cut_within_own_widths(LabelList{labels, {}}, widths, font_size);
 }
 
 // The text shortened to at most `max_width` px at `font_size`, ending in "…"
 // when anything was cut; never splits a UTF-8 character. The whole text
 // when it fits.
 std::string shorten_to_width(std::string_view text, double max_width, double font_size);
+
+// The same with the text's end kept: "…" and as much of its end as fits.
+std::string shorten_keeping_end(std::string_view text, double max_width, double font_size);
 
 // The label as a family's byte cut draws it: whole when it fits the cut,
 // else cut at a grapheme boundary, trailing blanks dropped, then "…".

@@ -195,7 +195,7 @@ void write_point_label_row(MarkWriter& w, LabelList labels, std::span<const int3
     double limit = fit.width_limit(j);
     const double edge = j == 0 ? xs[j] : static_cast<double>(int64_t{width} - xs[j]);
     if ((j == 0 || j + 1 == labels.size()) && 2 * edge < limit) limit = std::max(2 * edge, limit / 2);
-    shown = shorten_to_width(label, limit, fs);
+    shown = fit.shortened(label, limit);
     w.lit("<text x=\"").i32(xs[j]).lit("\" y=\"").i32(y).lit("\" text-anchor=\"");
     w.text(centred_anchor(xs[j], shown, fs, width)).lit("\" ").text(attrs).lit(">");
     write_shown_text(w, shown);
