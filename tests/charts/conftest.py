@@ -16,10 +16,13 @@ def browser_context(tmp_path_factory):
 def open_page(browser_context, tmp_path):
     opened = []
 
-    def open_(chart, name):
+    def open_(chart, name, before_scripts=None):
+        # `before_scripts`: script text the page runs before its own.
         path = tmp_path / name
         path.write_text(str(chart))
         pg = browser_context.new_page()
+        if before_scripts:
+            pg.add_init_script(before_scripts)
         errors = []
         pg.on("pageerror", lambda e: errors.append(str(e)))
         pg.goto(path.as_uri())

@@ -41,7 +41,7 @@ GOLDEN = {
     "plot_line": "817c24cbaa2840cb136a1104",
     "plot_line_xy": "34325bf15009596e7cd633b2",
     "plot_scatter_svg": "47e935f17ad39d75ab16162f",
-    "plot_scatter_canvas": "4d73eb1e67ada31b1b059d3f",
+    "plot_scatter_canvas": "eccd359c6167b52ac72a13e3",
 }
 
 CASES = {
@@ -64,6 +64,17 @@ CASES = {
 def test_large_page_is_unchanged(case):
     pages = {form: digest(CASES[case](convert)) for form, convert in FORMS.items()}
     assert pages == {form: GOLDEN[case] for form in FORMS}
+
+
+def test_canvas_scatter_page_stays_near_the_bytes_of_its_pixels():
+    # 10^5 points of both signs, each value carried at the five digits its
+    # card prints (21 bits an axis here), the page placing the points from
+    # them: within 1.5 times the 555,618 bytes of the last release's page,
+    # which carried only the points' pixels (4 bytes a point), and far below
+    # 16 bytes a point of the values in full.
+    page = str(z.plot(X, Y, kind="scatter"))
+    assert len(page) <= 1.5 * 555_618
+    assert re.search(r"AX=\[2,21,", page) and re.search(r"AY=\[2,21,", page)
 
 
 # Parallel coordinates with enough rows to be written in chunks over the pool
