@@ -3,10 +3,10 @@
 // A card prints each coordinate to five significant digits (and at least
 // its units below a million), or finer where the axis is narrow beside its
 // values (down to a ten-thousandth of its span, as 1,000,000,000.0005 on an
-// axis a few thousandths wide). The page carries
-// exactly those digits: every value becomes the decimal ±M·10^E its card
-// shows (card_value), and each axis sends its decimals in the narrowest of
-// three forms that holds them all:
+// axis a few thousandths wide). The page carries exactly those digits:
+// every value becomes the decimal ±M·10^E its card shows (card_value), and
+// each axis sends its decimals in the narrowest of three forms that holds
+// them all:
 //   - grid: one whole number K per value on the axis's own grid
 //     (value = K·10^g, K from a first K0), for values on a common decimal
 //     step, such as integers, prices in cents or a narrow band far from zero;
@@ -52,9 +52,10 @@ static_assert(sizeof(CardValue) == 16, "returned in two registers");
 inline constexpr int32_t kNoStep = -100000;
 int32_t step_exponent(double span);
 
-// The card's decimal of `v`: five significant digits or the step, whichever
-// is finer. An exact value is given with its trailing zeros folded into the
-// exponent (3499 as 3499·10^0, not 34990·10^-1).
+// The card's decimal of `v`: five significant digits (the units at least
+// below a million) or the step, whichever is finer. An exact value is given
+// with its trailing zeros folded into the exponent (3499 as 3499·10^0, not
+// 34990·10^-1).
 CardValue card_value(double v, int32_t step_exp);
 // The same computed only through exact decimal conversion (the reference of
 // card_value's fast path).
