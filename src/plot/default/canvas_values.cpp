@@ -384,6 +384,21 @@ uint64_t AxisValues::code_of(size_t i, uint32_t card) const {
 
 uint64_t AxisValues::code_at(size_t i) const { return code_of(i, cards[i]); }
 
+double AxisValues::placed(size_t i) const {
+  if (code.form == AxisCode::Form::raw) return values[i];
+  const CardValue c = cards[i] == kUnkept ? fast_card_value(values[i], code.step_exp) : unkept(cards[i]);
+  if (c.kind != CardValue::Kind::number) return code.value(code.code_of(c));
+  // The operands of the page's own sum: the grid's whole number, or the
+  // decimal's mantissa and exponent.
+  if (code.form == AxisCode::Form::grid) {
+    int64_t k = 0;
+    grid_whole(c, code.exponent, k);
+    return decimal_value(static_cast<double>(k), code.exponent);
+  }
+  const double whole = static_cast<double>(c.mantissa);
+  return decimal_value(c.negative ? -whole : whole, c.exponent);
+}
+
 namespace {
 
 // Values [begin, end) of an axis: their card values kept in `cards`, and

@@ -93,6 +93,8 @@ struct AxisValues {
   std::unique_ptr<uint32_t[]> cards;
   uint64_t code_at(size_t i) const;
   uint64_t code_of(size_t i, uint32_t card) const;  // value i of the kept card `card`
+  // The double the page places value i by (code.value(code_at(i))).
+  double placed(size_t i) const;
 };
 AxisValues read_axis(std::span<const double> values, double span);
 // The same for the two axes of a page at once.

@@ -59,7 +59,7 @@ void pack_groups(canvas::PageData& d, const Plot& p, const canvas::AxisValues& x
   for (size_t i = 0; i < n; ++i) {
     const size_t g = group_of(i);
     if (dedup) {
-      const int16_t px = at.px(xs.code.value(xs.code_at(i))), py = at.py(ys.code.value(ys.code_at(i)));
+      const int16_t px = at.px(xs.placed(i)), py = at.py(ys.placed(i));
       const uint64_t key = (static_cast<uint64_t>(g) << 40) | ((static_cast<uint64_t>(px) & 0xFFFFF) << 20) |
                            (static_cast<uint64_t>(py) & 0xFFFFF);
       if (!seen.insert(key).second) continue;

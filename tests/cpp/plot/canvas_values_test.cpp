@@ -76,8 +76,12 @@ TEST(CardValues, FastPathGivesTheExactAnswer) {
     const AxisValues a = read_axis(values, span);
     if (a.code.form == Form::raw) continue;
     size_t differ = 0;
-    for (size_t i = 0; i < values.size(); ++i)
-      if (a.code_at(i) != a.code.code(values[i]) && ++differ < 5) ADD_FAILURE() << values[i] << " on a span of " << span;
+    for (size_t i = 0; i < values.size(); ++i) {
+      const double placed = a.code.value(a.code_at(i));
+      const bool same_place = a.placed(i) == placed || (std::isnan(placed) && std::isnan(a.placed(i)));
+      if ((a.code_at(i) != a.code.code(values[i]) || !same_place) && ++differ < 5)
+        ADD_FAILURE() << values[i] << " on a span of " << span;
+    }
     EXPECT_EQ(differ, 0u) << "span " << span;
   }
   std::vector<double> plain = normal_values(20001);
