@@ -2,7 +2,6 @@
 the canvas drawing and its nearest-point tooltip."""
 
 import os
-import re
 import pathlib
 import subprocess
 
