@@ -21,210 +21,11 @@
 
 namespace zq::plot::canvas {
 
+using namespace card_detail;
+
 namespace {
 
-constexpr uint64_t kTwo53 = uint64_t{1} << 53;
-constexpr int kLargestPower = 308;
 constexpr uint64_t kSpecialCodes = 4;  // 0, NaN, +inf, -inf
-
-// 10^-308 .. 10^308 as the nearest doubles, read as the page script reads
-// them ("1e<k>", a correctly rounded conversion).
-const std::array<double, 2 * kLargestPower + 1> kPowers = [] {
-  std::array<double, 2 * kLargestPower + 1> t{};
-  for (int k = -kLargestPower; k <= kLargestPower; ++k) {
-    char text[8] = "1e";
-    const char* end = std::to_chars(text + 2, text + sizeof text, k).ptr;
-    std::from_chars(text, end, t[static_cast<size_t>(k + kLargestPower)]);
-  }
-  return t;
-}();
-const double* const kTens = kPowers.data() + kLargestPower;  // kTens[k] = 10^k
-
-// 10^k as a whole number, for k in [0, 19].
-constexpr std::array<uint64_t, 20> kWholeTens = [] {
-  std::array<uint64_t, 20> t{};
-  uint64_t p = 1;
-  for (size_t k = 0; k < t.size(); ++k, p *= 10) t[k] = p;
-  return t;
-}();
-// The mantissas of a card's digits lie in [kLowest, kDecade).
-constexpr double kLowest = static_cast<double>(kWholeTens[kCardDigits - 1]);
-constexpr double kDecade = static_cast<double>(kWholeTens[kCardDigits]);
-
-// a·10^k in one multiplication (two beyond the table), within a unit or
-// two in the last place.
-inline double times_ten_to(double a, int32_t k) {
-  if (k > kLargestPower) return a * kTens[kLargestPower] * kTens[std::min(k - kLargestPower, kLargestPower)];
-  if (k < -kLargestPower) return a * kTens[-300] * kTens[std::max(k + 300, -kLargestPower)];
-  return a * kTens[k];
-}
-
-// For each biased binary exponent b (values in [2^(b-1023), 2^(b-1022))):
-// the power of ten at or just below the binade's start, and the factor
-// 10^(4 - that power), which brings the binade's values to [10^4, 2·10^5).
-struct BinaryScale {
-  double factor;
-  int32_t below;
-};
-const std::array<BinaryScale, 2048> kBinaryScales = [] {
-  std::array<BinaryScale, 2048> t{};
-  for (int32_t b = 1; b < 2047; ++b) {
-    const int32_t below = ((b - 1023) * 78913) >> 18;  // floor((b - 1023)·log10 2)
-    t[static_cast<size_t>(b)] = {times_ten_to(1.0, kCardDigits - 1 - below), below};
-  }
-  return t;
-}();
-constexpr double kTenths[2] = {1.0, 0.1};
-
-uint64_t strip_zeros(uint64_t m, int32_t& e) {
-  while (m != 0 && m % 10 == 0) {
-    m /= 10;
-    ++e;
-  }
-  return m;
-}
-
-// Fills the number from its digits at the unit 10^e (m, when it fits in
-// 64 bits) and the same without trailing zeros (mn·10^en, when it fits):
-// an exact value in its shortest form, any other at its unit.
-[[gnu::noinline]] CardValue settled(bool negative, double a, uint64_t mn, int32_t en, bool mn_fits, uint64_t m,
-                                    int32_t e, bool m_fits) {
-  CardValue c;
-  c.kind = CardValue::Kind::number;
-  c.negative = negative;
-  c.exact = mn_fits && mn < kTwo53 && decimal_value(static_cast<double>(mn), en) == a;
-  if (c.exact) {
-    c.mantissa = mn;
-    c.exponent = en;
-  } else {
-    c.mantissa = m;
-    c.exponent = e;
-    c.wide = !m_fits || m >= kTwo53;
-  }
-  return c;
-}
-
-// `a` in scientific form with `precision` digits after the first, rounded
-// from its exact binary value (ties to even): the digits and the exponent.
-int32_t scientific_digits(double a, int precision, std::string& digits) {
-  std::vector<char> text(static_cast<size_t>(precision) + 40);
-  const auto r = std::to_chars(text.data(), text.data() + text.size(), a, std::chars_format::scientific, precision);
-  const char* at = std::find(text.data(), r.ptr, 'e');
-  int32_t exponent = 0;
-  std::from_chars(at + (at[1] == '+' ? 2 : 1), r.ptr, exponent);
-  digits.clear();
-  for (const char* p = text.data(); p != at; ++p)
-    if (*p != '.') digits.push_back(*p);
-  return exponent;
-}
-
-// floor(log10(a)), exactly: 17 digits tell it unless they round up to a
-// power of ten, which 40 digits settle.
-int32_t leading_exponent(double a) {
-  std::string digits;
-  const int32_t x = scientific_digits(a, 16, digits);
-  if (digits.find_first_not_of('0', 1) != std::string::npos || digits[0] != '1') return x;
-  return scientific_digits(a, 40, digits);
-}
-
-CardValue classify(double v) {
-  CardValue c;
-  if (v == 0.0) c.kind = CardValue::Kind::zero;
-  else if (std::isnan(v)) c.kind = CardValue::Kind::nan;
-  else if (std::isinf(v)) c.kind = v > 0 ? CardValue::Kind::pos_inf : CardValue::Kind::neg_inf;
-  else c.kind = CardValue::Kind::number;
-  c.negative = v < 0;
-  return c;
-}
-
-// The card's unit: five significant digits, the units at least below a
-// million (the card writes those numbers out, and 101,100 would claim units
-// it has not), or the axis's step where that is finer, but never finer than
-// the 17 digits a double holds (an axis whose values are all one has a span
-// of nothing beside them).
-int32_t unit_exponent(int32_t leading, int32_t step_exp) {
-  int32_t digits = leading - (kCardDigits - 1);
-  if (leading < 6) digits = std::min(digits, 0);
-  return step_exp != kNoStep && step_exp < digits ? std::max(step_exp, leading - 16) : digits;
-}
-
-}  // namespace
-
-double decimal_value(double whole, int32_t exponent) {
-  if (exponent >= 0)
-    return exponent <= kLargestPower ? whole * kTens[exponent] : whole * std::numeric_limits<double>::infinity();
-  if (-exponent <= kLargestPower) return whole / kTens[-exponent];
-  return whole / kTens[kLargestPower] / kTens[std::min(-exponent - kLargestPower, kLargestPower)];
-}
-
-int32_t step_exponent(double span) {
-  if (!(span > 0.0) || !std::isfinite(span)) return kNoStep;
-  return static_cast<int32_t>(std::floor(std::log10(span))) - 4;
-}
-
-CardValue card_value_exact(double v, int32_t step_exp) {
-  CardValue c = classify(v);
-  if (c.kind != CardValue::Kind::number) return c;
-  const double a = std::fabs(v);
-  const int32_t leading = leading_exponent(a);
-  const int32_t e = unit_exponent(leading, step_exp);
-  std::string digits;
-  // A carry into the next power (9.99996 to 10.000) keeps the unit.
-  if (scientific_digits(a, leading - e, digits) > leading) digits.push_back('0');
-  size_t keep = digits.size();
-  while (keep > 1 && digits[keep - 1] == '0') --keep;
-  uint64_t m = 0, mn = 0;
-  const bool m_fits = std::from_chars(digits.data(), digits.data() + digits.size(), m).ec == std::errc();
-  const bool mn_fits = std::from_chars(digits.data(), digits.data() + keep, mn).ec == std::errc();
-  return settled(c.negative, a, mn, e + static_cast<int32_t>(digits.size() - keep), mn_fits, m, e, m_fits);
-}
-
-namespace {
-
-// card_value, inlined where whole axes are read.
-[[gnu::always_inline]] inline CardValue fast_card_value(double v, int32_t step_exp) {
-  const uint64_t bits = std::bit_cast<uint64_t>(v), magnitude = bits & ~(uint64_t{1} << 63);
-  const auto biased = static_cast<int32_t>(magnitude >> 52);
-  // Zero, subnormal and non-finite values, rare, the exact way.
-  if (biased == 0 || biased == 0x7FF) return card_value_exact(v, step_exp);
-  const bool negative = bits >> 63;
-  const double a = std::bit_cast<double>(magnitude);
-  // One scale per binary exponent brings a to [10^4, 2·10^5); a tenth of it
-  // where it passed 10^5, without a branch (the digits' count varies).
-  const BinaryScale& scale = kBinaryScales[biased];
-  const double q0 = a * scale.factor;
-  const int up = q0 >= kDecade ? 1 : 0;
-  double q = q0 * kTenths[up];
-  int32_t e = scale.below - (kCardDigits - 1) + up;
-  // Clear of the decade's ends, the leading digit's power is sure.
-  if (!(q > kLowest * (1 + 0x1p-50) && q < kDecade * (1 - 0x1p-50))) return card_value_exact(v, step_exp);
-  if (const int32_t unit = unit_exponent(e + kCardDigits - 1, step_exp); unit != e) q = times_ten_to(a, -(e = unit));
-  if (!(q < 0x1p51)) return card_value_exact(v, step_exp);
-  // q is within a few units in its last place of a / 10^e: near a half the
-  // rounding is decided exactly; and only a value that close to a whole
-  // number can be the double of its decimal. Adding 2^52 rounds q to a
-  // whole number (ties to even) held in the sum's low bits.
-  const double shifted = q + 0x1p52, off = q - (shifted - 0x1p52), margin = q * 0x1p-50;
-  if (std::fabs(std::fabs(off) - 0.5) <= margin) return card_value_exact(v, step_exp);
-  const uint64_t m = std::bit_cast<uint64_t>(shifted) & ((uint64_t{1} << 52) - 1);
-  if (std::fabs(off) <= margin) {
-    int32_t en = e;
-    const uint64_t mn = strip_zeros(m, en);
-    return settled(negative, a, mn, en, true, m, e, true);
-  }
-  CardValue c;
-  c.kind = CardValue::Kind::number;
-  c.negative = negative;
-  c.mantissa = m;
-  c.exponent = e;
-  return c;
-}
-
-}  // namespace
-
-CardValue card_value(double v, int32_t step_exp) { return fast_card_value(v, step_exp); }
-
-namespace {
 
 // What an axis's card values need (kept branch-free: signs and sizes
 // vary from one value to the next).
@@ -330,7 +131,7 @@ uint64_t AxisCode::code_of(const CardValue& c) const {
 }
 
 uint64_t AxisCode::code(double v) const {
-  return form == Form::raw ? std::bit_cast<uint64_t>(v) : code_of(fast_card_value(v, step_exp));
+  return form == Form::raw ? std::bit_cast<uint64_t>(v) : code_of(card_value(v, step_exp));
 }
 
 double AxisCode::value(uint64_t c) const {
@@ -379,14 +180,14 @@ CardValue unkept(uint32_t k) {
 
 uint64_t AxisValues::code_of(size_t i, uint32_t card) const {
   if (code.form == AxisCode::Form::raw) return std::bit_cast<uint64_t>(values[i]);
-  return code.code_of(card == kUnkept ? fast_card_value(values[i], code.step_exp) : unkept(card));
+  return code.code_of(card == kUnkept ? card_value(values[i], code.step_exp) : unkept(card));
 }
 
 uint64_t AxisValues::code_at(size_t i) const { return code_of(i, cards[i]); }
 
 double AxisValues::placed(size_t i) const {
   if (code.form == AxisCode::Form::raw) return values[i];
-  const CardValue c = cards[i] == kUnkept ? fast_card_value(values[i], code.step_exp) : unkept(cards[i]);
+  const CardValue c = cards[i] == kUnkept ? card_value(values[i], code.step_exp) : unkept(cards[i]);
   if (c.kind != CardValue::Kind::number) return code.value(code.code_of(c));
   // The operands of the page's own sum: the grid's whole number, or the
   // decimal's mantissa and exponent.
@@ -418,7 +219,7 @@ AxisStats read_block(const double* values, uint32_t* cards, size_t begin, size_t
   int32_t plain_e_hi = std::numeric_limits<int32_t>::min();
   size_t plain = 0;
   auto one_at_a_time = [&](size_t i) {
-    const CardValue c = fast_card_value(values[i], step_exp);
+    const CardValue c = card_value(values[i], step_exp);
     s.add(values[i], c);
     cards[i] = kept(c);
   };

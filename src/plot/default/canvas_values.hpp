@@ -1,12 +1,8 @@
 // The values a canvas point page carries for its cards, and nothing more.
 //
-// A card prints each coordinate to five significant digits (and at least
-// its units below a million), or finer where the axis is narrow beside its
-// values (down to a ten-thousandth of its span, as 1,000,000,000.0005 on an
-// axis a few thousandths wide). The page carries exactly those digits:
-// every value becomes the decimal ±M·10^E its card shows (card_value), and
-// each axis sends its decimals in the narrowest of three forms that holds
-// them all:
+// The page carries exactly the digits each card prints (canvas_card_value):
+// every value becomes the decimal ±M·10^E its card shows, and each axis
+// sends its decimals in the narrowest of three forms that holds them all:
 //   - grid: one whole number K per value on the axis's own grid
 //     (value = K·10^g, K from a first K0), for values on a common decimal
 //     step, such as integers, prices in cents or a narrow band far from zero;
@@ -27,42 +23,9 @@
 #include <string>
 #include <vector>
 
+#include "plot/default/canvas_card_value.hpp"
+
 namespace zq::plot::canvas {
-
-// Significant digits of a card's value.
-inline constexpr int kCardDigits = 5;
-
-// A value at the digits its card shows.
-struct CardValue {
-  enum class Kind : uint32_t { number, zero, nan, pos_inf, neg_inf };
-  uint64_t mantissa = 0;
-  int32_t exponent = 0;  // value = ±mantissa·10^exponent
-  // Bit-fields of one word: the value goes back in two registers, never
-  // through memory.
-  Kind kind : 3 = Kind::zero;
-  uint32_t negative : 1 = 0;
-  uint32_t exact : 1 = 0;  // the decimal's nearest double is the value itself
-  uint32_t wide : 1 = 0;   // the digits need a mantissa of 2^53 or more
-};
-static_assert(sizeof(CardValue) == 16, "returned in two registers");
-
-// The power of ten of an axis's finest card step (its span / 10^4, rounded
-// down to a power of ten); kNoStep for a span that is not a positive finite
-// number.
-inline constexpr int32_t kNoStep = -100000;
-int32_t step_exponent(double span);
-
-// The card's decimal of `v`: five significant digits (the units at least
-// below a million) or the step, whichever is finer. An exact value is given
-// with its trailing zeros folded into the exponent (3499 as 3499·10^0, not
-// 34990·10^-1).
-CardValue card_value(double v, int32_t step_exp);
-// The same computed only through exact decimal conversion (the reference of
-// card_value's fast path).
-CardValue card_value_exact(double v, int32_t step_exp);
-
-// K·10^E as a double, with the same operations as the page script.
-double decimal_value(double whole, int32_t exponent);
 
 // How one axis's values travel.
 struct AxisCode {
