@@ -186,15 +186,18 @@ def settle(page, limit_ms=SETTLE_LIMIT_MS):
 
 @contextlib.contextmanager
 def page_opener(context, folder):
-    """open_(chart, name=None): the chart saved under `folder` and opened as
-    a page of `context`, handed over at rest (`settle`). On leaving, the
-    pages close and any page script error they met fails the test."""
+    """open_(chart, name=None, before_scripts=None): the chart saved under
+    `folder` and opened as a page of `context`, handed over at rest (`settle`);
+    `before_scripts` is script text the page runs before its own. On leaving,
+    the pages close and any page script error they met fails the test."""
     opened = []
 
-    def open_(chart, name=None):
+    def open_(chart, name=None, before_scripts=None):
         path = folder / (name or f"page{len(opened)}.html")
         path.write_text(str(chart), encoding="utf-8")
         pg = context.new_page()
+        if before_scripts:
+            pg.add_init_script(before_scripts)
         errors = []
         pg.on("pageerror", lambda e: errors.append(str(e)))
         pg.goto(path.as_uri())

@@ -1,10 +1,14 @@
 """Helpers for reading chart pages in tests: the inline SVG, the hover data,
-page ids normalised for golden comparisons, the packed points of canvas pages, the
-refusal of a call that draws nothing, and the contrast of two colours."""
+page ids normalised for golden comparisons, the packed points of canvas pages (read
+as their script reads them), the refusal of a call that draws nothing, and the
+contrast of two colours."""
 
 import base64
+import decimal
 import json
+import math
 import re
+import struct
 import unicodedata
 import xml.etree.ElementTree as ET
 
@@ -36,17 +40,95 @@ def centre(pg, selector):
     return box["x"] + box["width"] / 2, box["y"] + box["height"] / 2
 
 
-def canvas_groups(chart):
-    """The Base64 texts of a canvas page's point groups."""
-    gd = re.search(r"var GD=\[(.*?)\],GC=", str(chart)).group(1)
-    return [g.strip("'") for g in gd.split(",")] if gd else []
+def _script_var(script, name):
+    """The text of `var name=...` up to the declaration's end (a list or a number)."""
+    m = re.search(rf"[,;{{ ]{name}=", script)
+    if m is None:
+        raise AssertionError(f"{name} is not declared")
+    at = m.end()
+    if script[at] == "[":
+        depth = 0
+        for end in range(at, len(script)):
+            depth += {"[": 1, "]": -1}.get(script[end], 0)
+            if depth == 0:
+                return script[at:end + 1]
+    return re.match(r"[^,;]+", script[at:]).group(0)
 
 
-def canvas_pairs(group):
-    """A group's packed little-endian 16-bit (x, y) pixel pairs."""
-    raw = base64.b64decode(group)
-    vals = [int.from_bytes(raw[i:i + 2], "little", signed=True) for i in range(0, len(raw), 2)]
-    return list(zip(vals[0::2], vals[1::2]))
+_TENS = [float(f"1e{k}") for k in range(309)]
+_SPECIALS = [0.0, float("nan"), float("inf"), float("-inf")]
+
+
+def _decimal_value(whole, e):
+    """whole times 10^e with the page script's operations (decimalValue)."""
+    if e >= 0:
+        return whole * _TENS[e] if e <= 308 else whole * float("inf")
+    if -e <= 308:
+        return whole / _TENS[-e]
+    return whole / _TENS[308] / _TENS[min(-e - 308, 308)]
+
+
+def _pixel(v, limit):
+    """The page's pixel offset of a scaled value (pixel in canvas_page.js)."""
+    if v != v:
+        return 0
+    v = min(v, limit - 1)
+    v = max(v, 0)
+    return math.floor(min(v, 32767))
+
+
+def _card_value(axis, whole_bits, at):
+    """The value at bit `at` as (float the page places it by, Decimal the card
+    prints or None for a special), as the page's decode() reads it."""
+    if axis[0] == 0:
+        raw = struct.unpack("<d", ((whole_bits >> at) & (2**64 - 1)).to_bytes(8, "little"))[0]
+        return raw, (decimal.Decimal(repr(raw)) if math.isfinite(raw) and raw else None)
+    code = (whole_bits >> at) & ((1 << axis[1]) - 1)
+    if code >= axis[2]:
+        return _SPECIALS[code - axis[2]], None
+    if axis[0] == 1:
+        whole, e = axis[4] + code, axis[5]
+    else:
+        negative = axis[7] == 1
+        if axis[7] == 2:
+            negative, code = code % 2 == 1, code // 2
+        rest = code % axis[5]
+        whole, e = axis[4] + rest, (code - rest) // axis[5] + axis[6]
+        whole = -whole if negative else whole
+    return _decimal_value(float(whole), e), decimal.Decimal(whole).scaleb(e)
+
+
+def canvas_points(chart):
+    """A canvas point page's points as its script reads them: per group a list
+    of (x, y, px, py, x_card, y_card): the values the page places them by, the
+    pixel offsets it draws them at, and the decimals their cards print (None
+    for a special)."""
+    page = str(chart)
+    script = page[page.find("<script>(function(){var cv"):]
+    script = script[:script.find("</script>")]
+    number = lambda name: float(_script_var(script, name))
+    texts = re.findall(r"'([^']*)'", _script_var(script, "GD"))
+    counts, ax, ay = (json.loads(_script_var(script, k)) for k in ("GK", "AX", "AY"))
+    pw, ph, min_x, min_y = number("pW"), number("pH"), number("minX"), number("minY")
+    scale_x, scale_y = pw / number("rX"), ph / number("rY")
+    wx = 64 if ax[0] == 0 else ax[1]
+    bits = wx + (64 if ay[0] == 0 else ay[1])
+    groups = []
+    for text, count in zip(texts, counts):
+        whole = int.from_bytes(base64.b64decode(text), "little")
+        points = []
+        for j in range(count):
+            x, x_card = _card_value(ax, whole, j * bits)
+            y, y_card = _card_value(ay, whole, j * bits + wx)
+            points.append((x, y, _pixel((x - min_x) * scale_x, pw), _pixel(ph - (y - min_y) * scale_y, ph),
+                           x_card, y_card))
+        groups.append(points)
+    return groups
+
+
+def canvas_pixels(chart):
+    """Per group, the pixel offsets (x, y) a canvas point page draws its points at."""
+    return [[(p[2], p[3]) for p in group] for group in canvas_points(chart)]
 
 
 def card_text(pg):

@@ -16,10 +16,13 @@ namespace zq::charts {
 
 
 void append_base64(std::string& out, std::string_view bytes) {
-  static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
   const size_t start = out.size();
   out.resize(start + (bytes.size() + 2) / 3 * 4);
-  char* q = out.data() + start;
+  write_base64(out.data() + start, bytes);
+}
+
+char* write_base64(char* q, std::string_view bytes) {
+  static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   size_t i = 0;
   for (; i + 3 <= bytes.size(); i += 3) {
@@ -38,7 +41,9 @@ void append_base64(std::string& out, std::string_view bytes) {
     q[1] = kAlphabet[(v >> 12) & 63];
     q[2] = rest == 2 ? kAlphabet[(v >> 6) & 63] : '=';
     q[3] = '=';
+    q += 4;
   }
+  return q;
 }
 
 std::string base64_encode(std::string_view bytes) {

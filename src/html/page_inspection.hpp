@@ -16,6 +16,9 @@ namespace zq::charts {
 std::string base64_encode(std::string_view bytes);
 // The same appended to `out`.
 void append_base64(std::string& out, std::string_view bytes);
+// The same written at `at`, which has room for (size + 2) / 3 * 4 bytes;
+// returns its end.
+char* write_base64(char* at, std::string_view bytes);
 // The bytes of standard Base64 text (padding optional); none for anything else.
 std::optional<std::string> base64_decode(std::string_view text);
 

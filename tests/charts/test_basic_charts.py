@@ -6,7 +6,7 @@ import re
 import pytest
 
 import zavaroza as z
-from page_support import canvas_groups, canvas_pairs, hover_data, normalised, nothing_to_draw, svg_of
+from page_support import canvas_pixels, canvas_points, hover_data, normalised, nothing_to_draw, svg_of
 
 
 TICK = 'text-anchor="end" font-family="Arial,sans-serif" font-size="9" fill="#9ca3af" class="zq-yt"'
@@ -187,18 +187,25 @@ def canvas_vars(page):
     text = str(page)
     pw = int(re.search(r"pW=(-?\d+)", text).group(1))
     ph = int(re.search(r"pH=(-?\d+)", text).group(1))
-    return canvas_groups(page), pw, ph
+    return canvas_pixels(page), pw, ph
 
 
-def test_canvas_points_are_packed_pixels():
+def test_canvas_points_carry_their_values_and_land_on_their_pixels():
     n = 3001
     xs = [float(i) for i in range(n)]
     ys = [float((i * 7) % 101) for i in range(n)]
-    groups, pw, ph = canvas_vars(scatter(xs, ys))
-    assert len(groups) == 1 and len(groups[0]) == 4 * ((4 * n + 2) // 3)
-    pts = canvas_pairs(groups[0])
-    assert len(pts) == n and pts[0][0] == 0 and pts[-1][0] == pw - 1
+    page = scatter(xs, ys)
+    groups, pw, ph = canvas_vars(page)
+    assert len(groups) == 1 and len(groups[0]) == n
+    pts = groups[0]
+    assert pts[0][0] == 0 and pts[-1][0] == pw - 1
     assert max(p[1] for p in pts) == ph - 1 and min(p[1] for p in pts) == 0
+    # Whole numbers travel as whole numbers on their own grid: 12 and 7 bits
+    # for a point's axes (3000 and 100 values besides 0, and the codes of 0,
+    # NaN and the infinities).
+    assert [(p[0], p[1]) for p in canvas_points(page)[0]] == list(zip(xs, ys))
+    widths = [json.loads(re.search(rf"{a}=(\[[^\]]*\])", page.html).group(1))[1] for a in ("AX", "AY")]
+    assert widths == [12, 7]
 
 
 def test_canvas_script_strings_cannot_end_the_script():

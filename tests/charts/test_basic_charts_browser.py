@@ -2,7 +2,6 @@
 the canvas drawing and its nearest-point tooltip."""
 
 import os
-import re
 import pathlib
 import subprocess
 
@@ -49,41 +48,6 @@ def test_canvas_scatter_draws_and_answers(open_page):
     # Outside the plot area the tooltip goes at once.
     pg.mouse.move(box["x"] + 5, box["y"] + 5)
     assert pg.evaluate("() => document.querySelector('[id^=\"zqtip\"]').style.opacity") == "0"
-
-
-# The last two points, x and y, and the card texts their values read as.
-SEVEN_DIGITS = [
-    ([7.3142, 2.7182], [9.8765, 5.4321], ["x: 7.3142", "y: 9.8765"], ["x: 2.7182", "y: 5.4321"]),
-    ([0.5, 0.6], [1.000001e9, 1.000002e9], ["y: 1.000001B"], ["y: 1.000002B"]),
-]
-
-
-@pytest.mark.parametrize("xs, ys, first, second", SEVEN_DIGITS)
-def test_canvas_cards_read_the_points_own_values(open_page, xs, ys, first, second):
-    # Beside 3500 points well below them, two whose values differ from their
-    # pixels' (and from each other in the seventh digit).
-    n = 3500
-    span = max(ys) - min(ys)
-    base_x = [i % 70 / 7.0 for i in range(n)]
-    base_y = [min(ys) - span * (0.5 + (i % 50) / 100) for i in range(n)]
-    chart = z.plot(base_x + xs, base_y + ys, kind="scatter")
-    pg = open_page(chart, "seven.html")
-    box = pg.locator("canvas").bounding_box()
-    for k, expect in ((2, first), (1, second)):
-        px, py = pg.evaluate("""k => { const s = document.body.innerHTML.match(/var GD=\\['([^']*)'/)[1], d = atob(s);
-            const i = d.length / 4 - k, at = j => d.charCodeAt(j) | (d.charCodeAt(j + 1) << 8);
-            return [at(4 * i), at(4 * i + 2)]; }""", k)
-        left = int(re.search(r"pL=(\d+)", str(chart)).group(1))
-        pg.mouse.move(box["x"] + left + px + 1, box["y"] + 36 + py + 1)
-        settle(pg)
-        text = pg.evaluate("document.querySelector('[id^=\"zqtip\"]').textContent").replace("\u00a0", " ")
-        assert all(part in text for part in expect), text
-    # Every y tick text stands inside the canvas, left of the plot.
-    ticks = re.search(r"var YT=(\[.*?\]),XT=", str(chart)).group(1)
-    widest = max(len(t) for t in re.findall(r"'([^']*)'", ticks))
-    assert left - 4 - widest * 0.55 * 9 >= 0
-
-
 
 
 def cpp_test_binary():

@@ -5,8 +5,7 @@ import re
 
 import numpy as np
 import pytest
-from page_support import canvas_groups as groups_of, nothing_to_draw
-from page_support import canvas_pairs as pairs
+from page_support import canvas_pixels, canvas_points, nothing_to_draw
 
 import zavaroza as z
 
@@ -43,15 +42,19 @@ def test_kmeans_page_groups_centres_and_pixels():
     chart = z.build_kmeans_chart("Blobs", x=xs + [100.0, -50.0], y=ys, k=2)
     s = script_of(chart)
     # Only min(len x, len y) points are clustered, but the x range covers all values.
-    assert var(chart, "minX") == "-50.00" and var(chart, "rX") == "150.00"
+    assert var(chart, "minX") == "-50.0" and var(chart, "rX") == "150.0"
     assert "GN=['Cluster 1','Cluster 2']" in s and "GC=['#6366f1','#f43f5e']" in s
     pw, ph = int(var(chart, "pW")), int(var(chart, "pH"))
     assert (pw, ph) == (1000 - 246, 580 - 84)
-    packed = [pairs(g) for g in groups_of(chart)]
-    assert sorted(len(p) for p in packed) == [40, 40]
-    expect = {(int(min(max((x + 50.0) * pw / 150.0, 0), pw - 1)),
-               int(min(max(ph - (y - min(ys)) * ph / (max(ys) - min(ys)), 0), ph - 1))) for x, y in zip(xs, ys)}
-    assert {p for g in packed for p in g} == expect
+    groups = canvas_points(chart)
+    assert sorted(len(g) for g in groups) == [40, 40]
+    # Each point carries its value at the card's five digits, and stands
+    # where that value puts it.
+    cards = sorted((float(p[4]), float(p[5])) for g in groups for p in g)
+    assert cards == sorted((float(f"{x:.5g}"), float(f"{y:.5g}")) for x, y in zip(xs, ys))
+    expect = {(int(min(max((x - -50.0) * (pw / 150.0), 0), pw - 1)),
+               int(min(max(ph - (y - min(ys)) * (ph / (max(ys) - min(ys))), 0), ph - 1))) for x, y in cards}
+    assert {(p[2], p[3]) for g in groups for p in g} == expect
     assert re.search(r"CPX=\[\d+,\d+\],CPY=\[\d+,\d+\]", s) and ",NOTE='inertia: " in s
 
 
@@ -61,7 +64,7 @@ def test_dbscan_page_heading_noise_group_and_normalize():
     s = script_of(chart)
     assert "<title>Two \u2014 2 clusters, 1 pts bruit (81 total)</title>" in str(chart)
     assert "GN=['Cluster 0','Cluster 1','Bruit (Noise)']" in s and var(chart, "N") == "81"
-    assert [len(pairs(g)) for g in groups_of(chart)] == [40, 40, 1]
+    assert [len(g) for g in canvas_pixels(chart)] == [40, 40, 1]
     # Every point noise: one group, in the first colour.
     none = z.build_dbscan_chart("", x=xs, y=ys, eps=1e-9, min_samples=3)
     assert "GN=['Bruit (Noise)']" in script_of(none) and "GC=['#6366f1']" in script_of(none)
@@ -75,7 +78,7 @@ def test_dbscan_page_heading_noise_group_and_normalize():
 def test_one_point_per_pixel_above_fifty_thousand(builder):
     for n, kept in ((50000, 50000), (50001, 1)):
         chart = builder("", x=[1.0] * n, y=[2.0] * n, k=1, min_samples=1)
-        assert sum(len(pairs(g)) for g in groups_of(chart)) == kept
+        assert sum(len(g) for g in canvas_pixels(chart)) == kept
 
 
 def test_script_strings_cannot_end_the_script():
@@ -100,8 +103,7 @@ def test_kmeans_page_draws_and_its_legend_hides_a_cluster(open_page):
     xs, ys = two_blobs()
     chart = z.build_kmeans_chart("Blobs", x=xs, y=ys, k=2)
     pg = open_page(chart, "km.html")
-    first = pairs(groups_of(chart)[0])
-    px, py = first[0]
+    px, py = canvas_pixels(chart)[0][0]
 
     def colour_at(x, y):
         return pg.evaluate(f"() => Array.from(document.querySelector('canvas').getContext('2d')"

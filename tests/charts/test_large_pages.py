@@ -41,7 +41,7 @@ GOLDEN = {
     "plot_line": "ca2315895a012d72197e4e7e",
     "plot_line_xy": "aa445c3aecfbef54b4299f30",
     "plot_scatter_svg": "fb6f2a9ca62e99ddf827791f",
-    "plot_scatter_canvas": "79ceca3b4b391a36b5cb0cf0",
+    "plot_scatter_canvas": "8e9fab11b8e260c3c4a6ae69",
 }
 
 CASES = {
@@ -64,6 +64,17 @@ CASES = {
 def test_large_page_is_unchanged(case):
     pages = {form: digest(CASES[case](convert)) for form, convert in FORMS.items()}
     assert pages == {form: GOLDEN[case] for form in FORMS}
+
+
+def test_canvas_scatter_page_stays_near_the_bytes_of_its_pixels():
+    # 10^5 points of both signs, each value carried at the five digits its
+    # card prints (21 bits an axis here), the page placing the points from
+    # them: within 1.5 times the 555,618 bytes of the last release's page,
+    # which carried only the points' pixels (4 bytes a point), and far below
+    # 16 bytes a point of the values in full.
+    page = str(z.plot(X, Y, kind="scatter"))
+    assert len(page) <= 1.5 * 555_618
+    assert re.search(r"AX=\[2,21,", page) and re.search(r"AY=\[2,21,", page)
 
 
 # Parallel coordinates with enough rows to be written in chunks over the pool

@@ -2,11 +2,11 @@
 // the number forms and the page's data inside the same function:
 //   cv, ctx, tip         the canvas, its context and the card element;
 //   pL, pT, pW, pH, W, H the plot area and the canvas size;
-//   rX, rY               the spans of the axes (minX, minY their starts);
+//   minX, minY, rX, rY   the axes' starts and spans, which place the points;
 //   hidden               the groups the legend has hidden;
-//   GD, GV               per group, the points as packed 16-bit pixel pairs
-//                        (little-endian, Base64) and their values as packed
-//                        little-endian 64-bit pairs (x, y), in the same order;
+//   GD, GK               per group, its points packed (Base64) and their count;
+//   AX, AY               how each axis's values are packed: per point an x
+//                        code then a y code, least significant bit first;
 //   GC, GN, GS           the groups' colours, names and legend texts;
 //   GL                   1 for gridlines;
 //   TT, XL, YL           the title and the axis titles;
@@ -14,21 +14,103 @@
 //   RC                   a regression curve's pixel points (x, y, x, y, ...);
 //   CPX, CPY             the cluster centres' pixels (empty on a scatter);
 //   NOTE                 a line at the bottom left of the plot.
-// The pixel pairs find the point under the pointer; its card then reads the
-// point's own values. Embedded without indentation and comment lines, its
-// lines joined: every statement ends with ";" and no code line holds a
-// comment.
-function pixelPairs(text){
-  var bytes=atob(text),pairs=new Int16Array(bytes.length/2);
-  for(var i=0;i<bytes.length;i+=2)pairs[i/2]=bytes.charCodeAt(i)|(bytes.charCodeAt(i+1)<<8);
-  return pairs;
+// A code stands for the value its card prints, at the digits the card
+// shows: [0, 64] the 64-bit float itself; [1, width, S, pad, K0, g] the
+// whole number K0 + code times 10^g; [2, width, S, pad, M0, MC, E0, signs]
+// a mantissa, exponent and sign folded into one number (sign last when the
+// axis has both, then the mantissa M0 + code % MC, then the exponent
+// E0 + the rest). Codes from S up are 0, NaN, +inf and -inf. The point
+// stands where its value places it, as the page's writer placed it.
+// Embedded without indentation and comment lines, its lines joined: every
+// statement ends with ";" and no code line holds a comment.
+var tens=[];
+for(var k=0;k<=308;k++)tens.push(+('1e'+k));
+function bytesOf(text){
+  var binary=atob(text),bytes=new Uint8Array(binary.length);
+  for(var i=0;i<binary.length;i++)bytes[i]=binary.charCodeAt(i);
+  return bytes;
 }
-function valuePairs(text){
-  var bytes=atob(text),raw=new Uint8Array(bytes.length);
-  for(var i=0;i<bytes.length;i++)raw[i]=bytes.charCodeAt(i);
-  return new DataView(raw.buffer);
+// `width` bits from bit `at`, least significant first (below 2^53); up to
+// 25 bits from one 32-bit word.
+function readBits(bytes,at,width){
+  var value=0,scale=1,index=Math.floor(at/8),shift=at%8;
+  if(width<=25){
+    var word=bytes[index]|(bytes[index+1]<<8)|(bytes[index+2]<<16)|(bytes[index+3]<<24);
+    return(word>>>shift)&((1<<width)-1);
+  }
+  while(width>0){
+    var take=Math.min(8-shift,width);
+    value+=((bytes[index]>>shift)&((1<<take)-1))*scale;
+    scale*=1<<take;
+    width-=take;
+    index++;
+    shift=0;
+  }
+  return value;
 }
-var pixels=GD.map(pixelPairs),values=GV.map(valuePairs);
+var rawBytes=new DataView(new ArrayBuffer(8));
+function readRaw(bytes,at){
+  for(var b=0;b<8;b++)rawBytes.setUint8(b,readBits(bytes,at+8*b,8));
+  return rawBytes.getFloat64(0,true);
+}
+// K times 10^e, with the operations of the page's writer.
+function decimalValue(whole,e){
+  if(e>=0)return e<=308?whole*tens[e]:whole*Infinity;
+  if(-e<=308)return whole/tens[-e];
+  return whole/tens[308]/tens[Math.min(-e-308,308)];
+}
+var specials=[0,NaN,Infinity,-Infinity];
+// The value of the code at bit `at`; for a card (`card` true) with its
+// decimal: {value, negative, digits, exponent, pad}, digits none for a
+// special or a raw float.
+function decode(axis,bytes,at,card){
+  if(axis[0]===0){
+    var raw=readRaw(bytes,at);
+    return card?{value:raw}:raw;
+  }
+  var code=readBits(bytes,at,axis[1]);
+  if(code>=axis[2]){
+    var special=specials[code-axis[2]];
+    return card?{value:special}:special;
+  }
+  var negative,whole,e,pad=axis[3]===1;
+  if(axis[0]===1){
+    whole=axis[4]+code;
+    negative=whole<0;
+    whole=Math.abs(whole);
+    e=axis[5];
+  }else{
+    negative=axis[7]===1;
+    if(axis[7]===2){
+      negative=code%2===1;
+      code=(code-code%2)/2;
+    }
+    var rest=code%axis[5];
+    whole=axis[4]+rest;
+    e=(code-rest)/axis[5]+axis[6];
+    pad=pad||e<=-2;
+  }
+  var value=decimalValue(negative?-whole:whole,e);
+  return card?{value:value,negative:negative,digits:String(whole),exponent:e,pad:pad}:value;
+}
+// Where the page's writer puts a value: a pixel offset in [0, limit - 1].
+function pixel(v,limit){
+  if(v!==v)return 0;
+  if(v>limit-1)v=limit-1;
+  if(v<0)v=0;
+  return Math.floor(Math.min(v,32767));
+}
+var scaleX=pW/rX,scaleY=pH/rY,widthX=AX[1],pointBits=AX[1]+AY[1];
+var packed=GD.map(bytesOf),pixels=[];
+for(var g=0;g<packed.length;g++){
+  var count=GK[g],pairs=new Int16Array(2*count);
+  for(var j=0;j<count;j++){
+    var at=j*pointBits;
+    pairs[2*j]=pixel((decode(AX,packed[g],at,false)-minX)*scaleX,pW);
+    pairs[2*j+1]=pixel(pH-(decode(AY,packed[g],at+widthX,false)-minY)*scaleY,pH);
+  }
+  pixels.push(pairs);
+}
 var legendDotX=pW+74,legendTextX=pW+85,legendLeft=pW+68,legendRight=pW+218;
 function drawFrame(){
   var i,y;
@@ -182,39 +264,47 @@ for(var g=0;g<pixels.length;g++){
 function esc(s){
   return String(s).replace(/&/g,'&amp;').replace(/</g,'&lt;').replace(/>/g,'&gt;').replace(/"/g,'&quot;').replace(/'/g,'&#39;');
 }
-// A card's number: the value form while it holds the value's first seven
-// significant digits, else those seven digits (with the form's unit or
-// exponent), so that points seven digits apart read apart; and where even
-// that is coarser than a ten-thousandth of the axis' span (values far from
-// zero in a narrow range), plain digits in thousands groups down to that
-// step, as the axis writes them.
-var units={k:1e3,M:1e6,B:1e9,T:1e12};
-function readBack(text){
-  var unit=units[text.slice(-1)];
-  return unit?parseFloat(text)*unit:parseFloat(text);
+// A card's number: the kit's value form where it writes the digits the
+// card shows (two decimals only where those are known), else those digits
+// in the form's layout, so every card reads its value rounded to the
+// digits it prints; more digits than the card's five in thousands groups.
+// Whole numbers are written out only where their zeros are digits (exact
+// values; below a million the writer keeps the units), else with a unit or
+// an exponent.
+function placed(digits,e){
+  if(e>=0)return digits+'0'.repeat(e);
+  var point=digits.length+e;
+  if(point>0)return digits.slice(0,point)+'.'+digits.slice(point);
+  return '0.'+'0'.repeat(-point)+digits;
 }
-function trimmed(digits){
-  return digits.indexOf('.')<0?digits:digits.replace(/0+$/,'').replace(/\.$/,'');
-}
-function sevenDigits(v){
-  var text=zqN(v);
-  if(readBack(text)===Number(v.toPrecision(7)))return text;
-  var magnitude=Math.abs(v);
-  if(magnitude>=0.01&&magnitude<1e6)return trimmed(v.toPrecision(7));
-  var form=zqU(magnitude,1),mantissa=Number((v/form.u).toPrecision(7)),suffix=form.s;
-  if(suffix.charAt(0)==='e'&&Math.abs(mantissa)>=10){
-    mantissa=Number((mantissa/10).toPrecision(7));
-    suffix='e'+(Number(suffix.slice(1))+1);
+function decimalText(d){
+  var digits=d.digits,e=d.exponent,end=digits.length;
+  while(end>1&&digits.charAt(end-1)==='0'){
+    end--;
+    e++;
   }
-  return trimmed(mantissa.toPrecision(7))+suffix;
+  digits=digits.slice(0,end);
+  if(digits==='0')return zqN(0);
+  var value=+((d.negative?'-':'')+digits+'e'+e),magnitude=Math.abs(value),lead=digits.length-1+e,sign=d.negative?'-':'';
+  if(magnitude>=.01&&magnitude*100+.5<1e8){
+    if(d.pad&&e>=-2)return zq2(value);
+  }else if(digits.length<=3){
+    return zqG(value);
+  }
+  if(digits.length>5&&(e<=0||d.pad)&&lead>=-3&&lead<21)return sign+placed(digits,e).replace(/^\d+/,function(whole){
+    return whole.replace(/\B(?=(\d{3})+$)/g,',');
+  });
+  if(lead>=-3&&lead<6)return sign+placed(digits,e);
+  if(lead>=15||lead<-3)return sign+placed(digits,e-lead)+'e'+lead;
+  var power=lead>=12?12:lead>=9?9:6;
+  return sign+placed(digits,e-power)+'MBT'.charAt(power/3-2);
 }
-function cardNumber(v,span){
+function cardNumber(d){
+  if(d.digits!==undefined)return decimalText(d);
+  var v=d.value;
   if(!isFinite(v)||!v)return zqN(v);
-  var text=sevenDigits(v),step=span/1e4;
-  if(!(step>0&&isFinite(step))||Math.abs(readBack(text)-v)<=step||Math.abs(v)>=1e21)return text;
-  var parts=trimmed(v.toFixed(Math.min(20,Math.max(0,Math.ceil(-Math.log10(step)))))).split('.');
-  parts[0]=parts[0].replace(/\B(?=(\d{3})+(?!\d))/g,',');
-  return parts.join('.');
+  var text=v.toExponential(),at=text.indexOf('e'),digits=text.slice(0,at).replace('-','').replace('.','');
+  return decimalText({negative:v<0,digits:digits,exponent:+text.slice(at+1)-(digits.length-1),pad:true});
 }
 var pending=null;
 function hideCard(){
@@ -234,9 +324,8 @@ function showNearest(x,y){
     hideCard();
     return;
   }
-  var group=pointGroup[found],rank=pointRank[found],px=pointX[found],py=pointY[found];
-  var vx=values[group].getFloat64(16*rank,true),vy=values[group].getFloat64(16*rank+8,true);
-  var html='<b>x:</b> '+cardNumber(vx,rX)+'&nbsp;&nbsp;<b>y:</b> '+cardNumber(vy,rY);
+  var group=pointGroup[found],at=pointRank[found]*pointBits,px=pointX[found],py=pointY[found];
+  var html='<b>x:</b> '+cardNumber(decode(AX,packed[group],at,true))+'&nbsp;&nbsp;<b>y:</b> '+cardNumber(decode(AY,packed[group],at+widthX,true));
   if(GN[group])html+='<br><span style="color:#94a3b8">'+esc(GN[group])+'</span>';
   tip.innerHTML=html;
   var left=px+12,top=py-28;

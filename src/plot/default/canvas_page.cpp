@@ -4,9 +4,11 @@
 #include <cmath>
 #include <cstring>
 
+#include "html/page.hpp"
 #include "html/page_inspection.hpp"
 #include "core/text/number_text.hpp"
 #include "plot/statistical/common/label_fit.hpp"
+#include "plot/statistical/common/page_buffer.hpp"
 #include "plot/statistical/common/svg_text.hpp"
 #include "plot/statistical/common/text_extent.hpp"
 #include "plot/statistical/common/value_axis.hpp"
@@ -31,13 +33,6 @@ int16_t quantise(double v, int32_t limit) {
   return static_cast<int16_t>(v);
 }
 
-void append_pair(std::string& packed, int16_t px, int16_t py) {
-  const uint16_t ux = static_cast<uint16_t>(px), uy = static_cast<uint16_t>(py);
-  const char rec[4] = {static_cast<char>(ux & 0xFF), static_cast<char>(ux >> 8), static_cast<char>(uy & 0xFF),
-                       static_cast<char>(uy >> 8)};
-  packed.append(rec, 4);
-}
-
 void quoted(std::string& out, std::string_view text, Escape escape) {
   out.push_back('\'');
   escape(out, text);
@@ -51,14 +46,6 @@ void quoted_list(std::string& out, const std::vector<std::string>& items, Escape
     quoted(out, items[i], escape);
   }
   out.push_back(']');
-}
-
-void append_values(std::string& packed, double x, double y) {
-  for (double v : {x, y}) {
-    uint64_t bits;
-    std::memcpy(&bits, &v, sizeof bits);
-    for (int b = 0; b < 8; ++b) packed.push_back(static_cast<char>((bits >> (8 * b)) & 0xFF));
-  }
 }
 
 namespace {
@@ -76,13 +63,13 @@ constexpr std::string_view kPageScript =
 #include "html/scripts/key_button.js.inc"
     ;
 
-// "['...','...']": each group's records in Base64.
-void base64_list(std::string& out, const std::vector<std::string>& packed) {
+// "['...','...']": each group's points in Base64.
+void points_list(std::string& out, const PageData& d) {
   out.push_back('[');
-  for (size_t g = 0; g < packed.size(); ++g) {
+  for (size_t g = 0; g < d.members.size(); ++g) {
     if (g) out.push_back(',');
     out.push_back('\'');
-    charts::append_base64(out, packed[g]);
+    append_points_base64(out, *d.x, *d.y, d.members[g], d.counts[g]);
     out.push_back('\'');
   }
   out.push_back(']');
@@ -124,26 +111,21 @@ void write_open(std::string& out, const Frame& f) {
   push_int(out, f.width);
   out.append(",H=");
   push_int(out, f.height);
-  // A general axis' exact ends; the family's two decimals otherwise.
-  auto number = [&](double v) {
-    if (f.exact) text::append_json_number(out, v);
-    else push_fixed2(out, v);
-  };
   out.append(",minX=");
-  number(f.min_x);
+  text::append_json_number(out, f.min_x);
   out.append(",minY=");
-  number(f.min_y);
+  text::append_json_number(out, f.min_y);
   out.append(",rX=");
-  number(f.range_x);
+  text::append_json_number(out, f.range_x);
   out.append(",rY=");
-  number(f.range_y);
+  text::append_json_number(out, f.range_y);
   out.append(",N=");
   push_u64(out, f.count);
 }
 
 void write_page_script(std::string& out, const PageData& d) {
   out.append(";var hidden={};var GD=");
-  base64_list(out, d.pixels);
+  points_list(out, d);
   out.append(",GC=");
   quoted_list(out, d.colours, d.escape);
   // The legend draws a name of more than 22 bytes cut, with "…" (GS); the
@@ -155,8 +137,15 @@ void write_page_script(std::string& out, const PageData& d) {
   quoted_list(out, d.names, d.escape);
   out.append(",GS=");
   quoted_list(out, shown, d.escape);
-  out.append(";var GV=");
-  base64_list(out, d.values);
+  out.append(";var GK=[");
+  for (size_t g = 0; g < d.counts.size(); ++g) {
+    if (g) out.push_back(',');
+    push_u64(out, d.counts[g]);
+  }
+  out.append("],AX=");
+  write_axis_code(out, d.x->code);
+  out.append(",AY=");
+  write_axis_code(out, d.y->code);
   out.append(";var GL=");
   out.push_back(d.gridlines ? '1' : '0');
   out.append(";var TT=");
@@ -191,6 +180,23 @@ void write_page_script(std::string& out, const PageData& d) {
   out.append(";");
   out.append(kPageScript);
   out.append("})();</script>");
+}
+
+std::string write_canvas_page(std::string_view title, const Frame& f, const PageData& d) {
+  // The points, then what the page writes once, with room for its escapes.
+  size_t bytes = html::page_frame_bytes() + kPageScript.size() + d.ticks.size() + 2 * title.size() + 4096;
+  for (size_t count : d.counts) bytes += points_base64_size(*d.x, *d.y, count) + 3;
+  for (const auto& texts : {d.names, d.colours})
+    for (const std::string& t : texts) bytes += 4 * t.size() + 8;
+  bytes += 2 * (d.title.size() + d.x_label.size() + d.y_label.size() + d.note.size());
+  bytes += 24 * (d.curve.size() + d.centre_x.size());
+  std::string out;
+  reserve_page_text(out, bytes);
+  html::html_write_page_head(out, title, f.id);
+  write_open(out, f);
+  write_page_script(out, d);
+  html::html_write_page_tail(out, f.id, "[]");
+  return out;
 }
 
 void write_axis_ticks(std::string& out, const ValueAxis& x, const ValueAxis& y, int32_t left, int32_t plot_w,

@@ -1,7 +1,7 @@
 // The pieces every canvas point page shares (the large scatter and the
-// cluster charts): points quantised to plot pixels and packed as little-endian
-// 16-bit pairs, Base64 per group, the tooltip element, the decoder, the frame
-// drawing and the nearest-point tooltip script.
+// cluster charts): the points' card values packed per group
+// (canvas_values.hpp) in Base64, the tooltip element, the frame drawing and
+// the nearest-point tooltip script, which places every point from its values.
 #pragma once
 #include <algorithm>
 #include <cstdint>
@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "plot/default/canvas_values.hpp"
 
 namespace zq::plot {
 class ValueAxis;
@@ -29,35 +31,32 @@ Extent extent_of(std::span<const double> values);
 // Pixel offset in [0, limit - 1] as a 16-bit integer; NaN gives 0.
 int16_t quantise(double v, int32_t limit);
 
-// Appends one packed pair: x low, x high, y low, y high.
-void append_pair(std::string& packed, int16_t px, int16_t py);
-
 // How caller text becomes the inside of a single-quoted script literal.
 using Escape = void (*)(std::string& out, std::string_view text);
 
 void quoted(std::string& out, std::string_view text, Escape escape);
 void quoted_list(std::string& out, const std::vector<std::string>& items, Escape escape);
 
-// Appends one point's values: x then y, each a little-endian 64-bit float.
-void append_values(std::string& packed, double x, double y);
-
 // The wrapper division with the canvas and the tooltip, the script start,
 // and the variables pL, pT, pW, pH, W, H, minX, minY, rX, rY (the extents
-// the points were placed by) and N (no separator after N).
+// the points are placed by, written in full: the script places them as the
+// writer does) and N (no separator after N).
 struct Frame {
   uint64_t id = 0;
   int32_t left = 0, top = 0, plot_w = 0, plot_h = 0, width = 0, height = 0;
   double min_x = 0.0, min_y = 0.0, range_x = 0.0, range_y = 0.0;
-  bool exact = false;  // the extents in full (general axes), else two decimals
-  size_t count = 0;    // the points
+  size_t count = 0;  // the points
   std::string_view title;  // the canvas' accessible name; empty: none
 };
 void write_open(std::string& out, const Frame& f);
 
 // What a canvas page declares for its script after the frame.
 struct PageData {
-  std::vector<std::string> pixels;  // per group: append_pair records
-  std::vector<std::string> values;  // per group: append_values records, in the same order
+  const AxisValues* x = nullptr;  // the points' values and how they are packed
+  const AxisValues* y = nullptr;
+  // Per group, its points in order (one empty list: every point) and their count.
+  std::vector<std::vector<uint32_t>> members;
+  std::vector<size_t> counts;
   std::vector<std::string> colours;
   std::vector<std::string> names;   // one legend row each; none: no legend
   bool gridlines = false;
@@ -72,6 +71,11 @@ struct PageData {
 // The declarations of `data` (legend texts cut to 22 bytes with "…"), the
 // number forms and the page script, to the script's end.
 void write_page_script(std::string& out, const PageData& data);
+
+// The whole page: head, the frame `f`, the script of `data` and the tail,
+// in one buffer sized for all of it (a large page grown on the way would be
+// copied, and above some tens of megabytes mapped anew on every build).
+std::string write_canvas_page(std::string_view title, const Frame& f, const PageData& data);
 
 // "var YT=[...],XT=[...];": the ticks of two value axes, x texts near the
 // picture's edges aligned so that they stay inside it.

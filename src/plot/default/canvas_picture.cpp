@@ -8,6 +8,7 @@
 
 #include "html/page_inspection.hpp"
 #include "html/script_values.hpp"
+#include "plot/default/canvas_values.hpp"
 #include "plot/statistical/common/css_colour.hpp"
 #include "plot/statistical/common/legend_layout.hpp"
 #include "plot/statistical/common/svg_writers.hpp"
@@ -34,7 +35,7 @@ struct Tick {
 // What the page's script draws, as it declares it.
 struct CanvasData {
   int32_t left = 0, top = 0, plot_w = 0, plot_h = 0, width = 0, height = 0;
-  std::vector<std::string> pixels;  // per group: little-endian 16-bit x, y pairs
+  std::vector<std::string> pixels;  // per group: the points' pixels, little-endian 16-bit x, y pairs
   std::vector<uint32_t> colours;
   std::vector<std::string> names;
   bool gridlines = false;
@@ -90,11 +91,32 @@ std::optional<CanvasData> read_canvas(std::string_view page) {
   if (d.width <= 0 || d.height <= 0) return std::nullopt;
   const std::optional<std::vector<std::string>> groups =
       html::ScriptValues(script.substr(points_at, points_end + 1 - points_at)).texts("GD");
-  if (!groups) return std::nullopt;
-  for (const std::string& g : *groups) {
-    std::optional<std::string> bytes = charts::base64_decode(g);
-    if (!bytes) return std::nullopt;
-    d.pixels.push_back(std::move(*bytes));
+  const std::optional<std::vector<double>> counts = v.numbers("GK"), x_code = v.numbers("AX"), y_code = v.numbers("AY");
+  const std::optional<double> min_x = v.number("minX"), min_y = v.number("minY"), range_x = v.number("rX"),
+                              range_y = v.number("rY");
+  canvas::AxisCode ax, ay;
+  if (!groups || !counts || counts->size() != groups->size() || !x_code || !y_code || !min_x || !min_y || !range_x ||
+      !range_y || !canvas::read_axis_code(*x_code, ax) || !canvas::read_axis_code(*y_code, ay))
+    return std::nullopt;
+  // Every point where the page's script puts it: from the value its card reads.
+  const canvas::Placement at(*min_x, *range_x, *min_y, *range_y, d.plot_w, d.plot_h);
+  for (size_t g = 0; g < groups->size(); ++g) {
+    std::optional<std::string> bytes = charts::base64_decode((*groups)[g]);
+    const double count = (*counts)[g];
+    const uint64_t bits = uint64_t{ax.width} + ay.width;
+    if (!bytes || !(count >= 0) || count != std::floor(count) || (bits && count > 8.0 * bytes->size() / bits))
+      return std::nullopt;
+    // Points of no bits all stand on one pixel.
+    const auto drawn = static_cast<size_t>(bits ? count : std::min(count, 1.0));
+    const std::vector<double> values = canvas::unpack_points(ax, ay, *bytes, drawn);
+    std::string& pairs = d.pixels.emplace_back();
+    pairs.reserve(2 * values.size());
+    for (size_t k = 0; k + 1 < values.size(); k += 2) {
+      const auto px = static_cast<uint16_t>(at.px(values[k])), py = static_cast<uint16_t>(at.py(values[k + 1]));
+      const char rec[4] = {static_cast<char>(px & 0xFF), static_cast<char>(px >> 8), static_cast<char>(py & 0xFF),
+                           static_cast<char>(py >> 8)};
+      pairs.append(rec, 4);
+    }
   }
   for (const std::string& c : v.texts("GC").value_or(std::vector<std::string>{}))
     d.colours.push_back(css_colour(c).value_or(0x6366F1u));

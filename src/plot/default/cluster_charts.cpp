@@ -34,8 +34,6 @@ struct Plot {
   Extent ex, ey;
   double sx() const { return plot_w / ex.range(); }
   double sy() const { return plot_h / ey.range(); }
-  int16_t px(double x) const { return canvas::quantise((x - ex.min) * sx(), plot_w); }
-  int16_t py(double y) const { return canvas::quantise(plot_h - (y - ey.min) * sy(), plot_h); }
 };
 
 Plot plot_of(int32_t left, int32_t top, int32_t width, int32_t height, std::span<const double> x,
@@ -46,46 +44,39 @@ Plot plot_of(int32_t left, int32_t top, int32_t width, int32_t height, std::span
   return p;
 }
 
-// The points' pixel pairs and values per group, in input order; above
-// 50,000 points a group keeps only the first point of each pixel.
+// The points' card values per group, in input order; above 50,000 points a
+// group keeps only the first point of each pixel the page draws it on.
 template <class GroupOf>
-void pack_groups(canvas::PageData& d, const Plot& p, std::span<const double> x, std::span<const double> y, size_t n,
-                 size_t groups, GroupOf&& group_of) {
-  d.pixels.assign(groups, {});
-  d.values.assign(groups, {});
-  for (auto& g : d.pixels) g.reserve(4 * (std::min(n, n / groups + 64)));
-  for (auto& g : d.values) g.reserve(16 * (std::min(n, n / groups + 64)));
+void pack_groups(canvas::PageData& d, const Plot& p, const canvas::AxisValues& xs, const canvas::AxisValues& ys,
+                 size_t n, size_t groups, GroupOf&& group_of) {
+  d.x = &xs;
+  d.y = &ys;
+  d.members.assign(groups, {});
   std::unordered_set<uint64_t> seen;
   const bool dedup = n > kDedupPoints;
+  const canvas::Placement at(p.ex.min, p.ex.range(), p.ey.min, p.ey.range(), p.plot_w, p.plot_h);
   if (dedup) seen.reserve(std::min<size_t>(n, static_cast<size_t>(p.plot_w) * static_cast<size_t>(p.plot_h)));
   for (size_t i = 0; i < n; ++i) {
     const size_t g = group_of(i);
-    const int16_t px = p.px(x[i]), py = p.py(y[i]);
     if (dedup) {
+      const int16_t px = at.px(xs.placed(i)), py = at.py(ys.placed(i));
       const uint64_t key = (static_cast<uint64_t>(g) << 40) | ((static_cast<uint64_t>(px) & 0xFFFFF) << 20) |
                            (static_cast<uint64_t>(py) & 0xFFFFF);
       if (!seen.insert(key).second) continue;
     }
-    canvas::append_pair(d.pixels[g], px, py);
-    canvas::append_values(d.values[g], x[i], y[i]);
+    d.members[g].push_back(static_cast<uint32_t>(i));
   }
+  d.counts.resize(groups);
+  for (size_t g = 0; g < groups; ++g) d.counts[g] = d.members[g].size();
 }
 
 // Page head, frame and the page script of `d` (the family's fifths of
 // each extent as ticks), to the page's end.
 std::string write_page(std::string_view title, const Plot& p, size_t n, canvas::PageData& d) {
-  const uint64_t id = html::next_page_id();
-  std::string out;
-  size_t packed = 0;
-  for (const auto& g : d.values) packed += g.size();
-  out.reserve(packed * 5 / 3 + 16000);
-  html::html_write_page_head(out, title, id);
-  canvas::write_open(out, {id, p.left, p.top, p.plot_w, p.plot_h, p.width, p.height, p.ex.min, p.ey.min,
-                           p.ex.range(), p.ey.range(), false, n, title});
   canvas::write_fifth_ticks(d.ticks, p.ex, p.ey);
-  canvas::write_page_script(out, d);
-  html::html_write_page_tail(out, id, "[]");
-  return out;
+  return canvas::write_canvas_page(title, {html::next_page_id(), p.left, p.top, p.plot_w, p.plot_h, p.width, p.height,
+                                           p.ex.min, p.ey.min, p.ex.range(), p.ey.range(), n, title},
+                                   d);
 }
 
 // A centre in canvas pixels; NaN gives the plot's edge.
@@ -121,7 +112,8 @@ std::string render_kmeans_chart(const KMeansChartOptions& o) {
   d.colours = palette_collect_hex_colors(o.palette, 0, m);
   d.names.reserve(m);
   for (size_t j = 0; j < m; ++j) d.names.push_back("Cluster " + std::to_string(j + 1));
-  pack_groups(d, p, o.x, o.y, n, m, [&](size_t i) {
+  const auto [xs, ys] = canvas::read_axes(o.x.first(n), p.ex.range(), o.y.first(n), p.ey.range());
+  pack_groups(d, p, xs, ys, n, m, [&](size_t i) {
     return std::min(static_cast<size_t>(std::max(fit.labels[i], 0)), m - 1);
   });
   d.centre_x.resize(m);
@@ -171,7 +163,8 @@ std::string dbscan_render_canvas(std::string_view heading, std::span<const doubl
   d.names.reserve(groups);
   for (size_t g = 0; g + 1 < groups; ++g) d.names.push_back("Cluster " + std::to_string(g));  // at most 22 bytes
   d.names.emplace_back("Bruit (Noise)");
-  pack_groups(d, p, x, y, n, groups, [&](size_t i) {
+  const auto [xs, ys] = canvas::read_axes(x.first(n), p.ex.range(), y.first(n), p.ey.range());
+  pack_groups(d, p, xs, ys, n, groups, [&](size_t i) {
     const int32_t l = labels[i];
     return (l < 0 || static_cast<uint64_t>(l) > k) ? groups - 1 : static_cast<size_t>(l);
   });

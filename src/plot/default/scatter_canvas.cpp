@@ -1,6 +1,6 @@
-// The canvas scatter page: point positions quantised to plot pixels, packed
-// as little-endian 16-bit pairs, Base64-encoded per colour group and drawn by
-// a small inline script with a group legend and a nearest-point tooltip.
+// The canvas scatter page: the points' card values packed per colour group
+// (canvas_values.hpp), Base64-encoded and drawn by a small inline script
+// with a group legend and a nearest-point tooltip.
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -75,26 +75,25 @@ std::string scatter_render_canvas(const CanvasScatterInput& in) {
   }
   const size_t groups = std::max<size_t>(colours.size(), 1);
   canvas::PageData d;
-  d.pixels.resize(groups);
-  d.values.resize(groups);
-  for (auto& p : d.pixels) p.reserve(4 * (n / groups + 8));
-  for (auto& v : d.values) v.reserve(16 * (n / groups + 8));
-  const double sx = pw / rx, sy = ph / ry;
-  for (size_t i = 0; i < n; ++i) {
-    const size_t g = i < group_of.size() ? static_cast<size_t>(group_of[i]) : 0;
-    canvas::append_pair(d.pixels[g], canvas::quantise((in.x_values[i] - x_min) * sx, pw),
-                        canvas::quantise(ph - (in.y_values[i] - y_min) * sy, ph));
-    canvas::append_values(d.values[g], in.x_values[i], in.y_values[i]);
+  const auto [xs, ys] = canvas::read_axes(in.x_values.first(n), rx, in.y_values.first(n), ry);
+  d.x = &xs;
+  d.y = &ys;
+  d.members.resize(groups);
+  d.counts.assign(groups, 0);
+  if (groups == 1) {
+    d.counts[0] = n;
+  } else {
+    // Each group's points in input order; the points past the group names
+    // belong to the first.
+    for (size_t i = 0; i < n; ++i) ++d.counts[i < group_of.size() ? static_cast<size_t>(group_of[i]) : 0];
+    for (size_t g = 0; g < groups; ++g) d.members[g].reserve(d.counts[g]);
+    for (size_t i = 0; i < n; ++i)
+      d.members[i < group_of.size() ? static_cast<size_t>(group_of[i]) : 0].push_back(static_cast<uint32_t>(i));
   }
   std::optional<CurvePoints> curve;
   if (in.show_regression)
     curve = scatter_fit_regression(in.x_values, in.y_values, in.regression_type, x_min, x_max, y_min, ry, pw, ph);
 
-  const uint64_t id = html::next_page_id();
-  std::string out;
-  out.reserve(n * 80 / 3 + 16000);
-  html::html_write_page_head(out, in.title, id);
-  canvas::write_open(out, {id, left, 36, pw, ph, W, H, x_min, y_min, rx, ry, !kept, n, in.title});
   d.colours = std::move(colours);
   d.names = std::move(names);
   d.gridlines = in.gridlines;
@@ -108,9 +107,8 @@ std::string scatter_render_canvas(const CanvasScatterInput& in) {
   if (curve)
     for (const auto& [x, y] : *curve) d.curve.emplace_back(sat_sum(int64_t{x} + (left - 56)), y);
   d.note = "n=" + std::to_string(n);
-  canvas::write_page_script(out, d);
-  html::html_write_page_tail(out, id, "[]");
-  return out;
+  return canvas::write_canvas_page(
+      in.title, {html::next_page_id(), left, 36, pw, ph, W, H, x_min, y_min, rx, ry, n, in.title}, d);
 }
 
 }  // namespace zq::plot

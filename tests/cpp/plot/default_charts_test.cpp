@@ -12,6 +12,9 @@
 #include "bindings/commands/charts/basic_charts.hpp"
 #include "bindings/commands/charts/command_options.hpp"
 #include "html/page.hpp"
+#include "html/page_inspection.hpp"
+#include "html/script_values.hpp"
+#include "plot/default/canvas_values.hpp"
 #include "plot/default/bar.hpp"
 #include "plot/default/line.hpp"
 #include "plot/default/scatter.hpp"
@@ -232,9 +235,12 @@ TEST(ScatterRenderer, RegressionCurveOnTheSameScale) {
   EXPECT_EQ(scatter_render_default(in).find("<polyline"), std::string::npos);
 }
 
-TEST(CanvasScatter, GroupsEncodeAsBase64) {
+TEST(CanvasScatter, GroupsCarryTheirPointsValues) {
   std::vector<double> x(3004), y(3004);
-  for (size_t i = 0; i < x.size(); ++i) x[i] = y[i] = static_cast<double>(i);
+  for (size_t i = 0; i < x.size(); ++i) {
+    x[i] = static_cast<double>(i);
+    y[i] = -0.5 * static_cast<double>(i);
+  }
   std::vector<std::string> groups(3004, "a");
   groups[0] = "solo";
   groups[1] = groups[2] = groups[3] = "trio";
@@ -244,14 +250,27 @@ TEST(CanvasScatter, GroupsEncodeAsBase64) {
   in.y_values = y;
   in.color_groups = groups;
   const std::string page = scatter_render_canvas(in);
-  const auto gd = matches(page, R"re(var GD=\[([^\]]*)\])re");
-  ASSERT_EQ(gd.size(), 1u);
-  const auto strings = matches(gd[0], R"re('([^']*)')re");
-  ASSERT_EQ(strings.size(), 4u);
-  EXPECT_EQ(strings[0].size(), 8u);
-  EXPECT_EQ(strings[0].substr(6), "==");
-  EXPECT_EQ(strings[1].size(), 16u);
-  EXPECT_NE(strings[1].back(), '=');
+  const zq::html::ScriptValues v(zq::html::script_after(page, "<canvas id=\"zqcv"));
+  const auto texts = v.texts("GD");
+  const auto counts = v.numbers("GK");
+  zq::plot::canvas::AxisCode ax, ay;
+  ASSERT_TRUE(texts && counts && zq::plot::canvas::read_axis_code(*v.numbers("AX"), ax) &&
+              zq::plot::canvas::read_axis_code(*v.numbers("AY"), ay));
+  ASSERT_EQ(texts->size(), 4u);
+  EXPECT_EQ(*counts, (std::vector<double>{1, 3, 1, 2999}));
+  // Whole numbers and halves: each axis a grid of its values.
+  EXPECT_EQ(ax.form, zq::plot::canvas::AxisCode::Form::grid);
+  EXPECT_EQ(ay.form, zq::plot::canvas::AxisCode::Form::grid);
+  const std::vector<std::vector<size_t>> members = {{0}, {1, 2, 3}, {4}, {5, 6, 3003}};
+  for (size_t g = 0; g < 4; ++g) {
+    const auto points = zq::plot::canvas::unpack_points(ax, ay, *zq::charts::base64_decode((*texts)[g]),
+                                                        static_cast<size_t>((*counts)[g]));
+    for (size_t k = 0; k < members[g].size(); ++k) {
+      const size_t j = k + 1 < members[g].size() || g < 3 ? k : static_cast<size_t>((*counts)[g]) - 1;
+      EXPECT_EQ(points[2 * j], x[members[g][k]]) << g;
+      EXPECT_EQ(points[2 * j + 1], y[members[g][k]]) << g;
+    }
+  }
   // The card names the group whole; the legend draws it cut to 22 bytes and "…".
   EXPECT_NE(page.find("GN=['solo','trio','" + std::string(30, 'n') + "','a'],GS=['solo','trio','" +
                       std::string(22, 'n') + "\xE2\x80\xA6','a']"),

@@ -16,6 +16,7 @@
 #include "lib/grid_page.hpp"
 #include "lib/notebook_frame.hpp"
 #include "plot/default/canvas_picture.hpp"
+#include "plot/default/canvas_values.hpp"
 #include "plot/default/scatter.hpp"
 #include "plot/scene/scene_camera.hpp"
 #include "plot/scene/scene_picture.hpp"
@@ -145,15 +146,21 @@ std::string canvas_page(size_t n, bool grouped) {
   return plot::scatter_render_canvas(in);
 }
 
-// The squares the page script fills: (pL + x, pT + y) 2 x 2 for every packed pair.
+// The squares the page script fills: (pL + x, pT + y) 2 x 2 for every point,
+// placed from the value its card reads.
 std::set<std::pair<int, int>> page_pixels(const std::string& page, size_t group) {
   const html::ScriptValues v(html::script_after(page, "<canvas id=\"zqcv"));
+  plot::canvas::AxisCode ax, ay;
+  EXPECT_TRUE(plot::canvas::read_axis_code(*v.numbers("AX"), ax) && plot::canvas::read_axis_code(*v.numbers("AY"), ay));
   const std::string bytes = *charts::base64_decode((*v.texts("GD"))[group]);
+  const auto count = static_cast<size_t>((*v.numbers("GK"))[group]);
   const int left = static_cast<int>(*v.number("pL")), top = static_cast<int>(*v.number("pT"));
+  const plot::canvas::Placement at(*v.number("minX"), *v.number("rX"), *v.number("minY"), *v.number("rY"),
+                                   static_cast<int32_t>(*v.number("pW")), static_cast<int32_t>(*v.number("pH")));
+  const std::vector<double> values = plot::canvas::unpack_points(ax, ay, bytes, count);
   std::set<std::pair<int, int>> out;
-  for (size_t i = 0; i + 4 <= bytes.size(); i += 4) {
-    const int px = static_cast<int16_t>(static_cast<uint8_t>(bytes[i]) | static_cast<uint8_t>(bytes[i + 1]) << 8);
-    const int py = static_cast<int16_t>(static_cast<uint8_t>(bytes[i + 2]) | static_cast<uint8_t>(bytes[i + 3]) << 8);
+  for (size_t i = 0; i + 1 < values.size(); i += 2) {
+    const int px = at.px(values[i]), py = at.py(values[i + 1]);
     for (int dx = 0; dx < 2; ++dx)
       for (int dy = 0; dy < 2; ++dy) out.insert({left + px + dx, top + py + dy});
   }
