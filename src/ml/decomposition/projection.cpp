@@ -4,6 +4,8 @@
 #include "ml/linalg/parallel.hpp"
 #include "plot/statistical/common/sort_order.hpp"
 
+#include <cmath>
+#include <limits>
 
 namespace zq::ml::decomposition {
 
@@ -14,6 +16,26 @@ constexpr std::size_t kSquaresBlockRows = 4096;
 
 std::vector<std::size_t> eigen_order(std::span<const double> eigenvalues) {
   return plot::sort_order_permutation(eigenvalues.size(), eigenvalues, {}, "desc");
+}
+
+void orient_components(std::vector<double>& components, std::size_t k, std::size_t d) {
+  for (std::size_t i = 0; i < k; ++i) {
+    double* row = components.data() + i * d;
+    std::size_t at = 0;
+    for (std::size_t j = 1; j < d; ++j)
+      if (std::fabs(row[j]) > std::fabs(row[at])) at = j;
+    if (d > 0 && row[at] < 0.0)
+      for (std::size_t j = 0; j < d; ++j) row[j] = -row[j];
+  }
+}
+
+double variance_ratio(double variance, double total) { return total == 0.0 ? variance * 0.0 : variance / total; }
+
+double whitening_floor(std::span<const double> explained_variance) {
+  double largest = 0.0;
+  for (double v : explained_variance)
+    if (v > largest) largest = v;
+  return largest > 0.0 ? largest * std::numeric_limits<double>::epsilon() : 1e-15;
 }
 
 double sum_of_squares(const linalg::MatrixView& x, std::size_t parallel_cells) {

@@ -104,29 +104,4 @@ QrFactors linalg_qr_mgs(const MatrixView& x) {
   return f;
 }
 
-std::vector<double> upper_back_substitute(std::span<const double> r, std::size_t p, std::span<const double> c) {
-  need(r.size() >= p * p && c.size() >= p, "factor or right-hand side too short");
-  std::vector<double> x(p, 0.0);
-  for (std::size_t i = p; i-- > 0;) {
-    double v = c[i];
-    for (std::size_t j = i + 1; j < p; ++j) v -= r[i * p + j] * x[j];
-    const double pivot = r[i * p + i];
-    x[i] = (std::fabs(pivot) > 1e-15) ? v / pivot : 0.0;
-  }
-  return x;
-}
-
-std::vector<double> qr_least_squares(const MatrixView& x, std::span<const double> y) {
-  const std::size_t n = x.n_rows, p = x.n_cols;
-  need(y.size() >= n, "fewer targets than rows");
-  const QrFactors f = linalg_qr_mgs(x);
-  std::vector<double> c(p, 0.0);
-  for (std::size_t i = 0; i < p; ++i) {
-    double s = 0.0;
-    for (std::size_t j = 0; j < n; ++j) s += f.q[j * p + i] * y[j];
-    c[i] = s;
-  }
-  return upper_back_substitute(f.r, p, c);
-}
-
 }  // namespace zq::ml::linalg

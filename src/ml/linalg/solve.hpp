@@ -1,6 +1,7 @@
 // Small dense solves: Cholesky for symmetric positive definite systems (an
-// absent result when the matrix is not positive definite) and a least-squares
-// path by modified Gram-Schmidt QR that always answers.
+// absent result when the matrix is not positive definite: Newton steps of
+// the linear SVMs and logistic regression), and the QR factors of modified
+// Gram-Schmidt. Least squares is ml/linalg/least_squares.hpp.
 #pragma once
 
 #include "ml/linalg/matrix.hpp"
@@ -22,10 +23,5 @@ struct QrFactors {
   std::vector<double> r;  // p x p, upper triangular
 };
 QrFactors linalg_qr_mgs(const MatrixView& x);
-
-// R x = c with pivots of at most 1e-15 (or NaN) giving 0.
-std::vector<double> upper_back_substitute(std::span<const double> r, std::size_t p, std::span<const double> c);
-// Minimises ||X w - y|| over the first n_rows targets.
-std::vector<double> qr_least_squares(const MatrixView& x, std::span<const double> y);
 
 }  // namespace zq::ml::linalg
