@@ -29,13 +29,16 @@ struct Fitted {
 // the sum of the squares of the scaled values. Blocks of rows on the pool,
 // their sums added in block order.
 struct Centred {
-  std::vector<double> values;
+  std::unique_ptr<double[]> values;  // not zero-filled first: every value is written, on the pool
   double squares = 0.0;
   double scale = 1.0;
 };
 
 Centred centred(const MatrixView& x, std::vector<double>& mean) {
   const std::size_t n = x.n_rows, d = x.n_cols;
+  // What centring by the column means leaves in each column, and the largest
+  // centred value (which sets the scale; the correction is far too small to
+  // change its power of two).
   struct Left {
     std::vector<double> sum;
     double largest = 0.0;
@@ -43,24 +46,24 @@ Centred centred(const MatrixView& x, std::vector<double>& mean) {
   auto left = linalg::map_blocks<Left>(n, kCentreBlockRows, [&](std::size_t b, std::size_t e) {
     Left l{std::vector<double>(d, 0.0), 0.0};
     for (std::size_t i = b; i < e; ++i)
-      for (std::size_t j = 0; j < d; ++j) l.sum[j] += x.values[i * d + j] - mean[j];
+      for (std::size_t j = 0; j < d; ++j) {
+        const double v = x.values[i * d + j] - mean[j];
+        l.sum[j] += v;
+        l.largest = std::max(l.largest, std::fabs(v));
+      }
     return l;
   });
   const double inv_n = 1.0 / static_cast<double>(n);
   std::vector<double> shift(d, 0.0);
-  for (const Left& l : left)
+  double top = 0.0;
+  for (const Left& l : left) {
     for (std::size_t j = 0; j < d; ++j) shift[j] += l.sum[j];
+    top = std::max(top, l.largest);
+  }
   for (std::size_t j = 0; j < d; ++j) mean[j] += shift[j] * inv_n;
-  const std::vector<double> largest = linalg::map_blocks<double>(n, kCentreBlockRows, [&](std::size_t b, std::size_t e) {
-    double m = 0.0;
-    for (std::size_t i = b; i < e; ++i)
-      for (std::size_t j = 0; j < d; ++j) m = std::max(m, std::fabs(x.values[i * d + j] - mean[j]));
-    return m;
-  });
   Centred c;
-  const double top = largest.empty() ? 0.0 : *std::max_element(largest.begin(), largest.end());
   c.scale = top > 0.0 && std::isfinite(top) ? std::ldexp(1.0, -std::ilogb(top) - 1) : 1.0;
-  c.values.resize(x.size());
+  c.values.reset(new double[x.size()]);
   const std::vector<double> squares = linalg::map_blocks<double>(n, kCentreBlockRows, [&](std::size_t b, std::size_t e) {
     double sq = 0.0;
     for (std::size_t i = b; i < e; ++i)
@@ -142,14 +145,15 @@ void pca_fit(Pca& p, const MatrixView& x) {
       case PcaSolver::Covariance: f = covariance_solver(x, mean, k, q); break;
       case PcaSolver::Full: {
         Centred xc = centred(x, mean);
-        f = from_svd(linalg::linalg_thin_svd(std::move(xc.values), n, d, false), k, d, xc.squares, xc.scale, q);
+        f = from_svd(linalg::linalg_thin_svd(xc.values.get(), n, d, false), k, d, xc.squares, xc.scale, q);
         break;
       }
       case PcaSolver::Randomized: {
         const Centred xc = centred(x, mean);
         const std::size_t over = std::min<std::size_t>(k >= d ? 0 : d - k, 10);
         const std::size_t iters = n / 10 < d ? 6 : 4;  // n < 10d
-        f = from_svd(linalg::linalg_randomized_svd(xc.values, n, d, k, over, iters), k, d, xc.squares, xc.scale, q);
+        f = from_svd(linalg::linalg_randomized_svd({xc.values.get(), x.size()}, n, d, k, over, iters), k, d,
+                     xc.squares, xc.scale, q);
         break;
       }
     }

@@ -13,17 +13,20 @@ namespace zq::ml::linalg {
 
 namespace {
 
-// Rows per block: the block's centred copy stays in cache.
+// Rows per block: the block's centred copy stays in cache, or, for the wide
+// ones the BLAS multiplies, its rank update is long enough to run at speed.
 constexpr std::size_t kBlockCells = std::size_t{1} << 17;
+constexpr std::size_t kWideBlockCells = std::size_t{1} << 22;
 constexpr std::size_t kMinBlockRows = 256;
 constexpr std::size_t kMaxBlockRows = 4096;
+// Below this width the block's products are the loop below (as fast here, and
+// it needs no BLAS work space per thread); from it, the BLAS's symmetric rank
+// update, which tiles wide ones over the pool, on longer blocks.
+constexpr std::size_t kBlasWidth = 128;
 // Blocks are gathered into chunks, one task each, their partial products
 // at most kPartialCells values in all.
 constexpr std::size_t kMaxChunks = 64;
 constexpr std::size_t kPartialCells = std::size_t{1} << 22;
-// Below this width the block's products are the loop below; from it, the BLAS's
-// symmetric rank update (which tiles wide ones over the pool).
-constexpr std::size_t kBlasWidth = 24;
 
 // |x| up to 2^450 and spreads down to 2^-450 keep every square and every
 // sum of up to 2^60 of them normal and finite.
@@ -35,7 +38,8 @@ struct Layout {
 
 Layout layout_of(std::size_t n, std::size_t w) {
   Layout l;
-  l.block = std::clamp(kBlockCells / std::max<std::size_t>(w, 1), kMinBlockRows, kMaxBlockRows);
+  l.block = w < kBlasWidth ? std::clamp(kBlockCells / std::max<std::size_t>(w, 1), kMinBlockRows, kMaxBlockRows)
+                           : std::clamp(kWideBlockCells / w, kMinBlockRows, 2 * kMaxBlockRows);
   const std::size_t by_rows = std::max<std::size_t>(1, n / (4 * l.block));
   const std::size_t by_memory = std::max<std::size_t>(1, kPartialCells / std::max<std::size_t>(w * w, 1));
   l.chunks = std::min({kMaxChunks, by_rows, by_memory});

@@ -5,6 +5,7 @@
 #include "ml/linalg/block_products.hpp"
 #include "ml/linalg/gram_schmidt.hpp"
 #include "ml/linalg/lapack.hpp"
+#include "ml/linalg/parallel.hpp"
 #include "ml/linalg/random.hpp"
 
 #include <algorithm>
@@ -34,12 +35,16 @@ void tall_transposed_product_of(const double* a, std::size_t r, std::size_t s, c
   else linalg_matmul_transposed({a, r * s}, r, s, {b, r * t}, t, {out, s * t});
 }
 
-// Modified Gram-Schmidt on a panel, its norm floor relative to the panel's
-// own size: a column left with less than 1e-15 of it depends on the others.
-void orthonormalise_panel(std::vector<double>& y, std::size_t n, std::size_t m) {
+// The Frobenius norm of x, its rows' squares summed by blocks in order.
+double frobenius_norm(std::span<const double> x, std::size_t n, std::size_t d) {
   double squares = 0.0;
-  for (double v : y) squares += v * v;
-  orthonormalise_columns(y.data(), n, m, nullptr, 1e-15 * std::sqrt(squares));
+  for (double part : map_blocks<double>(n, 4096, [&](std::size_t b, std::size_t e) {
+         double s = 0.0;
+         for (std::size_t i = b * d; i < e * d; ++i) s += x[i] * x[i];
+         return s;
+       }))
+    squares += part;
+  return std::sqrt(squares);
 }
 
 }  // namespace
@@ -60,12 +65,11 @@ EigenResult linalg_symmetric_eigen(std::span<const double> a, std::size_t m, std
   return out;
 }
 
-SvdResult linalg_thin_svd(std::vector<double> a, std::size_t rows, std::size_t cols, bool want_u) {
-  need(a.size() >= rows * cols, "matrix shorter than rows * cols");
+SvdResult linalg_thin_svd(double* a, std::size_t rows, std::size_t cols, bool want_u) {
   // Row-major a is the column-major aᵀ (cols x rows), whose SVD is V S Uᵀ:
   // LAPACK's left vectors of aᵀ, column-major, are the rows of Vᵀ row-major,
   // and its right vectors the columns of U.
-  lapack::ThinSvd t = lapack::thin_svd(cols, rows, a.data(), true, want_u);
+  lapack::ThinSvd t = lapack::thin_svd(cols, rows, a, true, want_u);
   SvdResult out;
   out.k = t.s.size();
   out.s = std::move(t.s);
@@ -96,21 +100,25 @@ SvdResult linalg_randomized_svd(std::span<const double> x, std::size_t n, std::s
 
   // The panels: Y (n × m) and Z (d × m) are orthonormalised in place; the
   // products with x go through pooled row blocks.
+  // The panels' columns are at most the size of x times that of the test
+  // matrix's: a column left with less than 1e-15 of x's own norm depends on
+  // the others (a floor that follows the data's scale).
+  const double floor = 1e-15 * frobenius_norm(x, n, d);
   std::vector<double> y(n * m), z(d * m);
   tall_product_of(x.data(), n, d, omega.data(), m, y.data());
   for (std::size_t it = 0; it < q; ++it) {
     sys::check_interrupt();
-    orthonormalise_panel(y, n, m);
+    orthonormalise_columns(y.data(), n, m, nullptr, floor);
     tall_transposed_product_of(x.data(), n, d, y.data(), m, z.data());
-    orthonormalise_panel(z, d, m);
+    orthonormalise_columns(z.data(), d, m, nullptr, floor);
     tall_product_of(x.data(), n, d, z.data(), m, y.data());
   }
-  orthonormalise_panel(y, n, m);
+  orthonormalise_columns(y.data(), n, m, nullptr, floor);
   // The small m x d problem B = Qᵀ X, decomposed exactly; its leading l
   // triplets, the left vectors carried back by Q.
   std::vector<double> b(m * d);
   tall_transposed_product_of(y.data(), n, m, x.data(), d, b.data());
-  SvdResult small = linalg_thin_svd(std::move(b), m, d, true);
+  SvdResult small = linalg_thin_svd(b.data(), m, d, true);
   const std::size_t kept = std::min(l, small.k);
   SvdResult out;
   out.k = kept;

@@ -28,9 +28,9 @@ struct SvdResult {
   std::vector<double> vt;  // k x cols, row i is the i-th right vector
   std::size_t k = 0;
 };
-// The thin SVD of a (rows x cols, row-major): k = min(rows, cols) triplets,
-// the left vectors only when asked.
-SvdResult linalg_thin_svd(std::vector<double> a, std::size_t rows, std::size_t cols, bool want_u);
+// The thin SVD of a (rows x cols, row-major; destroyed): k = min(rows, cols)
+// triplets, the left vectors only when asked.
+SvdResult linalg_thin_svd(double* a, std::size_t rows, std::size_t cols, bool want_u);
 // Randomized truncated SVD: oversampling p, q power iterations; min(n, d, k)
 // components.
 SvdResult linalg_randomized_svd(std::span<const double> x, std::size_t n, std::size_t d, std::size_t k,

@@ -327,11 +327,101 @@ double norm1_of(const std::vector<double>& a, std::size_t n) {
   return norm;
 }
 
+// X centred (with an intercept; the column means, then what centring by them
+// left over) and scaled by one power of two, row-major, its columns without
+// spread set to 0; the targets each by their own power of two, column-major.
+// The n × n form reads its rows as they are: no transposed copy.
+struct CentredRows {
+  std::vector<double> z, y;  // n × p row-major; n × t column-major
+  std::vector<double> mean;  // p + t
+  std::vector<double> scale; // p + t (X's all the same)
+  std::size_t with_spread = 0;
+};
+
+CentredRows centred_rows(const LinearProblem& pb) {
+  const std::size_t n = pb.x.n_rows, p = pb.x.n_cols, t = pb.targets.count;
+  const bool centre = pb.fit_intercept;
+  struct Sums {
+    std::vector<double> sum, low, high;
+  };
+  constexpr std::size_t kRows = 256;
+  const auto parts = map_blocks<Sums>(n, kRows, [&](std::size_t b, std::size_t e) {
+    Sums s{std::vector<double>(p, 0.0), std::vector<double>(p, std::numeric_limits<double>::infinity()),
+           std::vector<double>(p, -std::numeric_limits<double>::infinity())};
+    for (std::size_t i = b; i < e; ++i) {
+      const double* row = pb.x.row(i);
+      for (std::size_t j = 0; j < p; ++j) {
+        s.sum[j] += row[j];
+        s.low[j] = std::min(s.low[j], row[j]);
+        s.high[j] = std::max(s.high[j], row[j]);
+      }
+    }
+    return s;
+  });
+  CentredRows c;
+  c.mean.assign(p + t, 0.0);
+  c.scale.assign(p + t, 1.0);
+  std::vector<double> low(p, std::numeric_limits<double>::infinity()), high(p, -low[0]);
+  for (const Sums& s : parts)
+    for (std::size_t j = 0; j < p; ++j) {
+      c.mean[j] += s.sum[j];
+      low[j] = std::min(low[j], s.low[j]);
+      high[j] = std::max(high[j], s.high[j]);
+    }
+  const double inv_n = 1.0 / static_cast<double>(n);
+  if (centre) {
+    for (std::size_t j = 0; j < p; ++j) c.mean[j] *= inv_n;
+    const auto left = map_blocks<std::vector<double>>(n, kRows, [&](std::size_t b, std::size_t e) {
+      std::vector<double> l(p, 0.0);
+      for (std::size_t i = b; i < e; ++i) {
+        const double* row = pb.x.row(i);
+        for (std::size_t j = 0; j < p; ++j) l[j] += row[j] - c.mean[j];
+      }
+      return l;
+    });
+    std::vector<double> shift(p, 0.0);
+    for (const auto& l : left)
+      for (std::size_t j = 0; j < p; ++j) shift[j] += l[j];
+    for (std::size_t j = 0; j < p; ++j) c.mean[j] += shift[j] * inv_n;
+  } else {
+    std::fill(c.mean.begin(), c.mean.begin() + static_cast<std::ptrdiff_t>(p), 0.0);
+  }
+  std::vector<double> keep(p, 0.0);
+  double widest = 0.0;
+  for (std::size_t j = 0; j < p; ++j) {
+    const bool spread = centre ? low[j] < high[j] : !(low[j] == 0.0 && high[j] == 0.0);
+    if (!spread) continue;
+    keep[j] = 1.0;
+    ++c.with_spread;
+    const double range = centre ? high[j] - low[j] : std::max(std::fabs(low[j]), std::fabs(high[j]));
+    if (std::isfinite(range)) widest = std::max(widest, range);
+  }
+  const double g = power_of_two_near(widest);
+  std::fill(c.scale.begin(), c.scale.begin() + static_cast<std::ptrdiff_t>(p), g);
+  c.z.resize(n * p);
+  for_blocks(n, kRows, [&](std::size_t, std::size_t b, std::size_t e) {
+    for (std::size_t i = b; i < e; ++i) {
+      const double* row = pb.x.row(i);
+      double* out = c.z.data() + i * p;
+      for (std::size_t j = 0; j < p; ++j) out[j] = (row[j] - c.mean[j]) * g * keep[j];
+    }
+  });
+  c.y.resize(n * t);
+  for (std::size_t k = 0; k < t; ++k) {
+    double* col = c.y.data() + k * n;
+    std::copy(pb.targets.values + k * pb.targets.stride, pb.targets.values + k * pb.targets.stride + n, col);
+    double size = 0.0;
+    bool spread = false;
+    prepare_column(col, n, centre, 0.0, c.mean[p + k], c.scale[p + k], size, spread);
+  }
+  return c;
+}
+
 // u = Zᵀ (Z Zᵀ + penalty I)⁻¹ y by Cholesky, when the test allows it.
-bool ridge_rows_by_cholesky(const Columns& c, std::size_t n, std::size_t p, std::size_t t, double penalty,
+bool ridge_rows_by_cholesky(const CentredRows& c, std::size_t n, std::size_t p, std::size_t t, double penalty,
                             std::vector<double>& u) {
   std::vector<double> k(n * n, 0.0);
-  blas::syrk_upper_transposed(n, p, 1.0, c.x.data(), n, 0.0, k.data(), n);
+  blas::syrk_upper(n, p, 1.0, c.z.data(), p, 0.0, k.data(), n);
   for (std::size_t i = 0; i < n; ++i) {
     k[i * n + i] += penalty;
     for (std::size_t j = 0; j < i; ++j) k[i * n + j] = k[j * n + i];
@@ -341,9 +431,9 @@ bool ridge_rows_by_cholesky(const Columns& c, std::size_t n, std::size_t p, std:
     return false;
   std::vector<double> a = c.y;
   lapack::cholesky_solve(n, t, k.data(), a.data());
-  // Z column-major is Zᵀ row-major (p × n), and a column-major is aᵀ row-major (t × n).
+  // u = Zᵀ a, with a column-major (n × t) read as aᵀ row-major (t × n).
   std::vector<double> ut(p * t);
-  blas::gemm(CblasNoTrans, CblasTrans, p, t, n, 1.0, c.x.data(), n, a.data(), n, 0.0, ut.data(), t);
+  blas::gemm(CblasTrans, CblasTrans, p, t, n, 1.0, c.z.data(), p, a.data(), n, 0.0, ut.data(), t);
   for (std::size_t j = 0; j < p; ++j)
     for (std::size_t k2 = 0; k2 < t; ++k2) u[k2 * p + j] = ut[j * t + k2];
   return true;
@@ -351,12 +441,13 @@ bool ridge_rows_by_cholesky(const Columns& c, std::size_t n, std::size_t p, std:
 
 // The ridge solution as the minimum-norm solution of [Xc / √alpha, I] [v; r] = y,
 // v = √alpha w: u = v / (√alpha g).
-void ridge_rows_by_svd(const Columns& c, std::size_t n, std::size_t p, std::size_t t, double alpha, double g,
+void ridge_rows_by_svd(const CentredRows& c, std::size_t n, std::size_t p, std::size_t t, double alpha, double g,
                        std::vector<double>& u) {
   const std::size_t cols = p + n;
   const double f = 1.0 / (g * std::sqrt(alpha));
   std::vector<double> a(n * cols, 0.0), b(cols * t, 0.0);
-  for (std::size_t i = 0; i < n * p; ++i) a[i] = c.x[i] * f;
+  for (std::size_t i = 0; i < n; ++i)
+    for (std::size_t j = 0; j < p; ++j) a[j * n + i] = c.z[i * p + j] * f;
   for (std::size_t i = 0; i < n; ++i) a[(p + i) * n + i] = 1.0;
   for (std::size_t k = 0; k < t; ++k) std::copy(c.y.begin() + k * n, c.y.begin() + (k + 1) * n, b.begin() + k * cols);
   lapack::least_squares(n, cols, t, a.data(), b.data(), kEps * static_cast<double>(cols));
@@ -368,8 +459,8 @@ void ridge_rows_by_svd(const Columns& c, std::size_t n, std::size_t p, std::size
 // with Z = g Xc (g one power of two, so the penalty stays one number).
 LinearSolution ridge_by_rows(const LinearProblem& pb) {
   const std::size_t n = pb.x.n_rows, p = pb.x.n_cols, t = pb.targets.count;
-  const Columns c = columns_of(pb, true);
-  if (!columns_finite(c)) return filled(p, t, kNaN, kNaN);
+  const CentredRows c = centred_rows(pb);
+  if (!all_finite(c.mean)) return filled(p, t, kNaN, kNaN);
   const double g = c.scale[0], penalty = pb.alpha * g * g;
   // u (p × t, column-major): the coefficients of the scaled problem; column
   // j's coefficient for target k is u · g / (the scale of target k).
@@ -387,7 +478,7 @@ LinearSolution ridge_by_rows(const LinearProblem& pb) {
   }
   for (std::size_t k = 0; k < t; ++k) m.target_factor.push_back(1.0 / c.scale[p + k]);
   LinearSolution out = map_back(m, u, p, p, t, c.mean, pb.fit_intercept);
-  out.rank = c.active.size();
+  out.rank = c.with_spread;
   out.normal_equations = normal;
   return out;
 }

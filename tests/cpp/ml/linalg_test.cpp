@@ -216,7 +216,8 @@ TEST(ThinSvd, WideTallAndZero) {
   for (bool wide : {false, true}) {
     std::vector<double> m = a;
     if (wide) m = {3, 0, 0, 0, 2, 0};
-    auto r = wide ? linalg_thin_svd(m, 2, 3, true) : linalg_thin_svd(m, 3, 2, true);
+    std::vector<double> work = m;
+    auto r = wide ? linalg_thin_svd(work.data(), 2, 3, true) : linalg_thin_svd(work.data(), 3, 2, true);
     ASSERT_EQ(r.k, 2u);
     EXPECT_NEAR(r.s[0], 3.0, 1e-15);
     EXPECT_NEAR(r.s[1], 2.0, 1e-15);
@@ -229,10 +230,11 @@ TEST(ThinSvd, WideTallAndZero) {
         EXPECT_NEAR(v, m[i * cols + j], 1e-14);
       }
   }
-  auto z = linalg_thin_svd(std::vector<double>(6, 0.0), 3, 2, false);
+  std::vector<double> zeros(6, 0.0);
+  auto z = linalg_thin_svd(zeros.data(), 3, 2, false);
   EXPECT_EQ(z.s, (std::vector<double>{0, 0}));
   EXPECT_TRUE(z.u.empty());
-  EXPECT_EQ(linalg_thin_svd({}, 0, 2, true).k, 0u);
+  EXPECT_EQ(linalg_thin_svd(nullptr, 0, 2, true).k, 0u);
 }
 
 TEST(RandomizedSvd, DeterministicAndAccurateOnLowRank) {
@@ -244,7 +246,8 @@ TEST(RandomizedSvd, DeterministicAndAccurateOnLowRank) {
   auto b = linalg_randomized_svd(x, n, d, 2, 4, 2);
   EXPECT_EQ(a.s, b.s);
   EXPECT_EQ(a.u, b.u);
-  auto exact = linalg_thin_svd(x, n, d, false);
+  std::vector<double> copy = x;
+  auto exact = linalg_thin_svd(copy.data(), n, d, false);
   EXPECT_NEAR(a.s[0], exact.s[0], 1e-12 * exact.s[0]);
   EXPECT_NEAR(a.s[1], exact.s[1], 1e-12 * exact.s[0]);
   // The panels' norm floor follows the data's size: the same data times
