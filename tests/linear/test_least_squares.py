@@ -49,10 +49,10 @@ def mixed(rng):
     return x, x @ np.array([1e-8, 2e-8, 3e-8, 1e8, 2e8, 3e8]) + rng.standard_normal(300)
 
 
-def offset(at, spread):
+def offset(at, spread, n=2000, p=3):
     def make(rng):
-        x = at + spread * rng.standard_normal((2000, 3))
-        return x, (x - at) @ np.array([1.0, 2.0, 3.0]) + 0.1 * spread * rng.standard_normal(2000)
+        x = at + spread * rng.standard_normal((n, p))
+        return x, (x - at) @ np.linspace(1.0, 3.0, p) + 0.1 * spread * rng.standard_normal(n)
     return make
 
 
@@ -66,6 +66,7 @@ CASES = {
     "1e8 beside 1e-8": mixed,
     "offset 1e6": offset(1e6, 0.01),
     "offset 1e9": offset(1e9, 1e-3),
+    "wide offset 1e6": offset(1e6, 0.01, 50, 500),
 }
 
 
@@ -181,17 +182,20 @@ def test_one_core_and_all_cores_give_the_same_fits():
 
 
 def ridge_reference(x, y, alpha):
-    """Ridge with an intercept in numpy: the centred problem with the penalty as
-    extra rows, through lstsq."""
-    xc, yc = x - x.mean(0), y - y.mean()
+    """Ridge with an intercept in numpy: the centred problem (shifted by the
+    first row first, exact near an offset) with the penalty as extra rows,
+    through lstsq."""
+    xs, ys = x - x[0], y - y[0]
+    xc, yc = xs - xs.mean(0), ys - ys.mean()
     a = np.vstack([xc, np.sqrt(alpha) * np.eye(x.shape[1])])
     b = np.concatenate([yc, np.zeros(x.shape[1])])
     coef = np.linalg.lstsq(a, b, rcond=None)[0]
-    return coef, y.mean() - x.mean(0) @ coef
+    return coef, (y[0] + ys.mean()) - (x[0] + xs.mean(0)) @ coef
 
 
 @pytest.mark.parametrize("name,alpha,tol", [("wide 50 x 500", 1.0, 1e-10), ("wide 50 x 500", 1e-6, 1e-8),
-                                            ("dependent columns", 1e-9, 1e-6), ("65 x 65", 0.5, 1e-10)])
+                                            ("dependent columns", 1e-9, 1e-6), ("65 x 65", 0.5, 1e-10),
+                                            ("wide offset 1e6", 1e-4, 1e-8)])
 def test_ridge_answers_as_the_penalised_lstsq(name, alpha, tol):
     # More columns than rows: the 50 x 50 form; a tiny penalty on dependent
     # columns: the normal matrix is too ill-conditioned for Cholesky, and the
@@ -202,8 +206,10 @@ def test_ridge_answers_as_the_penalised_lstsq(name, alpha, tol):
     m.fit(x, y)
     coef, intercept = ridge_reference(x, y, alpha)
     assert np.allclose(m.coef_, coef, rtol=0, atol=tol * np.abs(coef).max())
-    assert m.intercept_ == pytest.approx(intercept, abs=tol * (abs(intercept) + np.abs(coef).max()))
-    assert np.allclose(m.predict(x), x @ coef + intercept, rtol=0, atol=tol * np.abs(y).max())
+    # The intercept and the predictions, beside the sizes they are made of.
+    made_of = np.abs(x.mean(0)) @ np.abs(coef) + abs(y.mean())
+    assert m.intercept_ == pytest.approx(intercept, abs=tol * made_of)
+    assert np.allclose(m.predict(x), x @ coef + intercept, rtol=0, atol=tol * made_of)
 
 
 def test_ridge_with_no_penalty_is_least_squares():

@@ -50,12 +50,14 @@ Layout layout_of(std::size_t n, std::size_t w) {
 }
 
 // The running products of some rows; only the upper triangle of gram is kept.
+// The mean is held as its offset from the origin: a mean near 1e9 would
+// round away the digits that tell two blocks' means apart.
 struct Partial {
   std::size_t rows = 0;
-  std::vector<double> mean, gram, low, high;
+  std::vector<double> offset, gram, low, high;
 
   explicit Partial(std::size_t w = 0)
-      : mean(w, 0.0),
+      : offset(w, 0.0),
         gram(w * w, 0.0),
         low(w, std::numeric_limits<double>::infinity()),
         high(w, -std::numeric_limits<double>::infinity()) {}
@@ -64,7 +66,7 @@ struct Partial {
 // b's rows added to a's (Chan, Golub and LeVeque's pairwise update).
 void merge(Partial& a, const Partial& b, bool centred, const double* scale) {
   if (b.rows == 0) return;
-  const std::size_t w = a.mean.size();
+  const std::size_t w = a.offset.size();
   if (a.rows == 0) {
     a = b;
     return;
@@ -72,7 +74,7 @@ void merge(Partial& a, const Partial& b, bool centred, const double* scale) {
   const double na = static_cast<double>(a.rows), nb = static_cast<double>(b.rows), n = na + nb;
   if (centred) {
     std::vector<double> delta(w);
-    for (std::size_t j = 0; j < w; ++j) delta[j] = b.mean[j] - a.mean[j];
+    for (std::size_t j = 0; j < w; ++j) delta[j] = b.offset[j] - a.offset[j];
     const double f = na / n * nb;
     for (std::size_t j = 0; j < w; ++j) {
       const double dj = delta[j] * scale[j] * f;
@@ -80,7 +82,7 @@ void merge(Partial& a, const Partial& b, bool centred, const double* scale) {
       const double* h = b.gram.data() + j * w;
       for (std::size_t k = j; k < w; ++k) g[k] = g[k] + h[k] + dj * (delta[k] * scale[k]);
     }
-    for (std::size_t j = 0; j < w; ++j) a.mean[j] += delta[j] * (nb / n);
+    for (std::size_t j = 0; j < w; ++j) a.offset[j] += delta[j] * (nb / n);
   } else {
     for (std::size_t j = 0; j < w; ++j)
       for (std::size_t k = j; k < w; ++k) a.gram[j * w + k] += b.gram[j * w + k];
@@ -124,6 +126,7 @@ struct Source {
   std::size_t w;
   bool centre;
   const double* scale;
+  const double* origin;  // a value of each column (its first), which every mean is taken from
 
   double value(std::size_t i, std::size_t j) const {
     return j < x.n_cols ? x.values[i * x.n_cols + j] : extra.values[(j - x.n_cols) * extra.stride + i];
@@ -135,8 +138,7 @@ struct Source {
 void block_partial(const Source& s, std::size_t begin, std::size_t end, std::vector<double>& z, Partial& out) {
   const std::size_t r = end - begin, w = s.w, p = s.x.n_cols;
   std::fill(out.gram.begin(), out.gram.end(), 0.0);
-  std::vector<double>& centre = out.mean;  // the block's first centre, then its mean
-  std::fill(centre.begin(), centre.end(), 0.0);
+  std::vector<double> centre(w, 0.0);  // the block's first centre
   std::fill(out.low.begin(), out.low.end(), std::numeric_limits<double>::infinity());
   std::fill(out.high.begin(), out.high.end(), -std::numeric_limits<double>::infinity());
   for (std::size_t i = begin; i < end; ++i) {
@@ -176,12 +178,15 @@ void block_partial(const Source& s, std::size_t begin, std::size_t end, std::vec
   }
   if (s.centre) {
     // Σ (z − c)(z − c)ᵀ − r · m mᵀ, m the mean of z − c: the products about
-    // the block's true mean.
+    // the block's true mean, which is c + m (c − origin is exact for data
+    // near an offset).
     for (std::size_t j = 0; j < w; ++j) {
       const double lj = left[j] * inv_r;
       for (std::size_t k = j; k < w; ++k) out.gram[j * w + k] -= lj * left[k];
-      centre[j] += left[j] * inv_r / s.scale[j];
+      out.offset[j] = (centre[j] - s.origin[j]) + left[j] * inv_r / s.scale[j];
     }
+  } else {
+    std::fill(out.offset.begin(), out.offset.end(), 0.0);
   }
   out.rows = r;
 }
@@ -193,7 +198,11 @@ CrossProducts cross_products(const MatrixView& x, ExtraColumns extra, bool centr
   require_square_matrices(w, 4);
   std::vector<double> ones;
   if (scale.size() != w) ones.assign(w, 1.0);
-  const Source src{x, extra, w, centre, scale.size() == w ? scale.data() : ones.data()};
+  std::vector<double> origin(w, 0.0);
+  if (centre && n > 0)
+    for (std::size_t j = 0; j < w; ++j)
+      origin[j] = j < x.n_cols ? x.values[j] : extra.values[(j - x.n_cols) * extra.stride];
+  const Source src{x, extra, w, centre, scale.size() == w ? scale.data() : ones.data(), origin.data()};
   const Layout l = layout_of(n, w);
   std::vector<Partial> chunks(l.chunks);
   for_blocks(n, l.chunk, [&](std::size_t c, std::size_t begin, std::size_t end) {
@@ -213,7 +222,10 @@ CrossProducts cross_products(const MatrixView& x, ExtraColumns extra, bool centr
   out.width = w;
   out.centred = centre;
   out.scale.assign(src.scale, src.scale + w);
-  out.mean = std::move(all.mean);
+  out.origin = std::move(origin);
+  out.offset = std::move(all.offset);
+  out.mean.resize(w);
+  for (std::size_t j = 0; j < w; ++j) out.mean[j] = out.origin[j] + out.offset[j];
   out.low = std::move(all.low);
   out.high = std::move(all.high);
   out.gram = std::move(all.gram);
@@ -274,18 +286,22 @@ void merge_cross_products(CrossProducts& a, const CrossProducts& b) {
   const std::size_t w = a.width;
   Partial pa(w), pb(w);
   pa.rows = a.rows;
-  pa.mean = a.mean;
+  pa.offset = a.offset;
   pa.gram = a.gram;
   pa.low = a.low;
   pa.high = a.high;
   pb.rows = b.rows;
-  pb.mean = b.mean;
   pb.gram = b.gram;
   pb.low = b.low;
   pb.high = b.high;
+  // b's means as offsets from a's origin (origins are values of the data: near
+  // an offset their difference is exact).
+  pb.offset.resize(w);
+  for (std::size_t j = 0; j < w; ++j) pb.offset[j] = (b.origin[j] - a.origin[j]) + b.offset[j];
   merge(pa, pb, a.centred, a.scale.data());
   a.rows = pa.rows;
-  a.mean = std::move(pa.mean);
+  a.offset = std::move(pa.offset);
+  for (std::size_t j = 0; j < w; ++j) a.mean[j] = a.origin[j] + a.offset[j];
   a.low = std::move(pa.low);
   a.high = std::move(pa.high);
   a.gram = std::move(pa.gram);

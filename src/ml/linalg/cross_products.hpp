@@ -31,7 +31,9 @@ struct CrossProducts {
   std::size_t rows = 0;
   std::size_t width = 0;          // columns of X, then the extra columns
   bool centred = true;
-  std::vector<double> mean;       // width means (zeros when not centred)
+  std::vector<double> mean;       // width means (zeros when not centred): origin + offset
+  std::vector<double> origin;     // a value of each column (its first row's) the means are measured from
+  std::vector<double> offset;     // mean − origin, to every digit (x − origin − offset centres exactly)
   std::vector<double> scale;      // the power of two each column was multiplied by (1 unless asked)
   std::vector<double> gram;       // width × width, full: Σ (s ∘ (z − mean)) (s ∘ (z − mean))ᵀ
   std::vector<double> low, high;  // each column's smallest and largest value (NaN never enters)

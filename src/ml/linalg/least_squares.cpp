@@ -112,17 +112,20 @@ void unit_rows(const LinearProblem& pb, const CrossProducts& c, const BackMap& m
                std::size_t end, double* a, double* b) {
   const std::size_t n = pb.x.n_rows, p = pb.x.n_cols, t = pb.targets.count;
   const bool centre = pb.fit_intercept;
+  // x − origin − offset: the first difference is exact for data near an
+  // offset, so the centring keeps every digit of the spread.
   for (std::size_t k = 0; k < m.active.size(); ++k) {
     const std::size_t j = m.active[k];
-    const double mu = centre ? c.mean[j] : 0.0, f = c.scale[j] / size_of(c, j);
+    const double o = centre ? c.origin[j] : 0.0, off = centre ? c.offset[j] : 0.0, f = c.scale[j] / size_of(c, j);
     double* dst = a + k * n;
-    for (std::size_t i = begin; i < end; ++i) dst[i] = (pb.x.values[i * p + j] - mu) * f;
+    for (std::size_t i = begin; i < end; ++i) dst[i] = ((pb.x.values[i * p + j] - o) - off) * f;
   }
   for (std::size_t k = 0; k < t; ++k) {
-    const double mu = centre ? c.mean[p + k] : 0.0, f = c.scale[p + k] / size_of(c, p + k);
+    const std::size_t j = p + k;
+    const double o = centre ? c.origin[j] : 0.0, off = centre ? c.offset[j] : 0.0, f = c.scale[j] / size_of(c, j);
     const double* y = pb.targets.values + k * pb.targets.stride;
     double* dst = b + k * n;
-    for (std::size_t i = begin; i < end; ++i) dst[i] = (y[i] - mu) * f;
+    for (std::size_t i = begin; i < end; ++i) dst[i] = ((y[i] - o) - off) * f;
   }
 }
 
@@ -209,26 +212,30 @@ double power_of_two_near(double range) {
   return std::ldexp(1.0, -std::ilogb(range) - 1);
 }
 
-// One column of n values in place: centred (mean, then what the first
-// centring left), scaled by `uniform` or by the power of two of its own
-// range, its facts recorded.
-void prepare_column(double* col, std::size_t n, bool centre, double uniform, double& mean, double& scale,
-                    double& size, bool& spread) {
-  double lo = std::numeric_limits<double>::infinity(), hi = -lo, sum = 0.0;
+// One column of n values in place: centred (with an intercept) on its
+// first value and then on the mean of what that left, twice over (both
+// differences are exact or nearly so for data near an offset, where the
+// mean itself would round away the spread's digits), scaled by the power of
+// two of its range; its mean, scale and size recorded.
+void prepare_column(double* col, std::size_t n, bool centre, double& mean, double& scale, double& size,
+                    bool& spread) {
+  double lo = std::numeric_limits<double>::infinity(), hi = -lo;
   for (std::size_t i = 0; i < n; ++i) {
     lo = std::min(lo, col[i]);
     hi = std::max(hi, col[i]);
-    sum += col[i];
   }
   spread = centre ? lo < hi : !(lo == 0.0 && hi == 0.0);
-  mean = 0.0;
+  const double origin = centre ? col[0] : 0.0;
+  double offset = 0.0;
   if (centre) {
-    mean = sum / static_cast<double>(n);
-    double left = 0.0;
-    for (std::size_t i = 0; i < n; ++i) left += col[i] - mean;
-    mean += left / static_cast<double>(n);
+    for (int pass = 0; pass < 2; ++pass) {
+      double left = 0.0;
+      for (std::size_t i = 0; i < n; ++i) left += (col[i] - origin) - offset;
+      offset += left / static_cast<double>(n);
+    }
   }
-  scale = uniform > 0.0 ? uniform : power_of_two_near(centre ? hi - lo : std::max(std::fabs(lo), std::fabs(hi)));
+  mean = origin + offset;
+  scale = power_of_two_near(centre ? hi - lo : std::max(std::fabs(lo), std::fabs(hi)));
   if (!spread) {
     std::fill(col, col + n, 0.0);
     size = 0.0;
@@ -236,16 +243,14 @@ void prepare_column(double* col, std::size_t n, bool centre, double uniform, dou
   }
   double ss = 0.0;
   for (std::size_t i = 0; i < n; ++i) {
-    col[i] = (col[i] - mean) * scale;
+    col[i] = ((col[i] - origin) - offset) * scale;
     ss += col[i] * col[i];
   }
   size = std::sqrt(ss);
 }
 
-// Column-major copies of X and the targets, prepared. `uniform_x`: every
-// column of X by the same power of two (the n × n ridge keeps its penalty
-// one number), else each by its own.
-Columns columns_of(const LinearProblem& pb, bool uniform_x) {
+// Column-major copies of X and the targets, prepared.
+Columns columns_of(const LinearProblem& pb) {
   const std::size_t n = pb.x.n_rows, p = pb.x.n_cols, t = pb.targets.count;
   Columns c;
   c.x.resize(n * p);
@@ -262,22 +267,12 @@ Columns columns_of(const LinearProblem& pb, bool uniform_x) {
   c.mean.assign(p + t, 0.0);
   c.scale.assign(p + t, 1.0);
   c.size.assign(p + t, 0.0);
-  double uniform = 0.0;
-  if (uniform_x) {
-    double widest = 0.0;
-    for (std::size_t j = 0; j < p; ++j) {
-      const auto [lo, hi] = std::minmax_element(c.x.begin() + j * n, c.x.begin() + (j + 1) * n);
-      const double range = pb.fit_intercept ? *hi - *lo : std::max(std::fabs(*lo), std::fabs(*hi));
-      if (std::isfinite(range)) widest = std::max(widest, range);
-    }
-    uniform = power_of_two_near(widest);
-  }
   std::vector<char> spread(p + t, 0);
   for_blocks(p + t, 64, [&](std::size_t, std::size_t begin, std::size_t end) {
     for (std::size_t j = begin; j < end; ++j) {
       bool s = false;
       double* col = j < p ? c.x.data() + j * n : c.y.data() + (j - p) * n;
-      prepare_column(col, n, pb.fit_intercept, j < p ? uniform : 0.0, c.mean[j], c.scale[j], c.size[j], s);
+      prepare_column(col, n, pb.fit_intercept, c.mean[j], c.scale[j], c.size[j], s);
       spread[j] = s;
     }
   });
@@ -292,7 +287,7 @@ bool columns_finite(const Columns& c) { return all_finite(c.mean) && all_finite(
 // minimum-norm solution: no rank-deficient wide problem has another).
 LinearSolution general_wide(const LinearProblem& pb) {
   const std::size_t n = pb.x.n_rows, p = pb.x.n_cols, t = pb.targets.count;
-  Columns c = columns_of(pb, false);
+  Columns c = columns_of(pb);
   if (!columns_finite(c)) return filled(p, t, kNaN, kNaN);
   const std::size_t pa = c.active.size(), ldb = std::max(n, pa);
   std::vector<double> a(n * pa), b(ldb * t, 0.0);
@@ -341,51 +336,46 @@ struct CentredRows {
 CentredRows centred_rows(const LinearProblem& pb) {
   const std::size_t n = pb.x.n_rows, p = pb.x.n_cols, t = pb.targets.count;
   const bool centre = pb.fit_intercept;
-  struct Sums {
-    std::vector<double> sum, low, high;
-  };
   constexpr std::size_t kRows = 256;
-  const auto parts = map_blocks<Sums>(n, kRows, [&](std::size_t b, std::size_t e) {
-    Sums s{std::vector<double>(p, 0.0), std::vector<double>(p, std::numeric_limits<double>::infinity()),
-           std::vector<double>(p, -std::numeric_limits<double>::infinity())};
-    for (std::size_t i = b; i < e; ++i) {
-      const double* row = pb.x.row(i);
-      for (std::size_t j = 0; j < p; ++j) {
-        s.sum[j] += row[j];
-        s.low[j] = std::min(s.low[j], row[j]);
-        s.high[j] = std::max(s.high[j], row[j]);
+  // Each column is centred on its first value, then (twice) on the mean of
+  // what that left: exact differences for data near an offset.
+  std::vector<double> origin(p, 0.0), offset(p, 0.0);
+  if (centre) std::copy(pb.x.row(0), pb.x.row(0) + p, origin.begin());
+  struct Sums {
+    std::vector<double> left, low, high;
+  };
+  auto sums = [&] {
+    return map_blocks<Sums>(n, kRows, [&](std::size_t b, std::size_t e) {
+      Sums s{std::vector<double>(p, 0.0), std::vector<double>(p, std::numeric_limits<double>::infinity()),
+             std::vector<double>(p, -std::numeric_limits<double>::infinity())};
+      for (std::size_t i = b; i < e; ++i) {
+        const double* row = pb.x.row(i);
+        for (std::size_t j = 0; j < p; ++j) {
+          s.left[j] += (row[j] - origin[j]) - offset[j];
+          s.low[j] = std::min(s.low[j], row[j]);
+          s.high[j] = std::max(s.high[j], row[j]);
+        }
       }
-    }
-    return s;
-  });
+      return s;
+    });
+  };
+  std::vector<double> low(p, std::numeric_limits<double>::infinity()), high(p, -low[0]);
+  const double inv_n = 1.0 / static_cast<double>(n);
+  for (int pass = 0; pass < (centre ? 2 : 1); ++pass) {
+    std::vector<double> left(p, 0.0);
+    for (const Sums& s : sums())
+      for (std::size_t j = 0; j < p; ++j) {
+        left[j] += s.left[j];
+        low[j] = std::min(low[j], s.low[j]);
+        high[j] = std::max(high[j], s.high[j]);
+      }
+    if (centre)
+      for (std::size_t j = 0; j < p; ++j) offset[j] += left[j] * inv_n;
+  }
   CentredRows c;
   c.mean.assign(p + t, 0.0);
   c.scale.assign(p + t, 1.0);
-  std::vector<double> low(p, std::numeric_limits<double>::infinity()), high(p, -low[0]);
-  for (const Sums& s : parts)
-    for (std::size_t j = 0; j < p; ++j) {
-      c.mean[j] += s.sum[j];
-      low[j] = std::min(low[j], s.low[j]);
-      high[j] = std::max(high[j], s.high[j]);
-    }
-  const double inv_n = 1.0 / static_cast<double>(n);
-  if (centre) {
-    for (std::size_t j = 0; j < p; ++j) c.mean[j] *= inv_n;
-    const auto left = map_blocks<std::vector<double>>(n, kRows, [&](std::size_t b, std::size_t e) {
-      std::vector<double> l(p, 0.0);
-      for (std::size_t i = b; i < e; ++i) {
-        const double* row = pb.x.row(i);
-        for (std::size_t j = 0; j < p; ++j) l[j] += row[j] - c.mean[j];
-      }
-      return l;
-    });
-    std::vector<double> shift(p, 0.0);
-    for (const auto& l : left)
-      for (std::size_t j = 0; j < p; ++j) shift[j] += l[j];
-    for (std::size_t j = 0; j < p; ++j) c.mean[j] += shift[j] * inv_n;
-  } else {
-    std::fill(c.mean.begin(), c.mean.begin() + static_cast<std::ptrdiff_t>(p), 0.0);
-  }
+  for (std::size_t j = 0; j < p; ++j) c.mean[j] = origin[j] + offset[j];
   std::vector<double> keep(p, 0.0);
   double widest = 0.0;
   for (std::size_t j = 0; j < p; ++j) {
@@ -403,7 +393,7 @@ CentredRows centred_rows(const LinearProblem& pb) {
     for (std::size_t i = b; i < e; ++i) {
       const double* row = pb.x.row(i);
       double* out = c.z.data() + i * p;
-      for (std::size_t j = 0; j < p; ++j) out[j] = (row[j] - c.mean[j]) * g * keep[j];
+      for (std::size_t j = 0; j < p; ++j) out[j] = ((row[j] - origin[j]) - offset[j]) * g * keep[j];
     }
   });
   c.y.resize(n * t);
@@ -412,7 +402,7 @@ CentredRows centred_rows(const LinearProblem& pb) {
     std::copy(pb.targets.values + k * pb.targets.stride, pb.targets.values + k * pb.targets.stride + n, col);
     double size = 0.0;
     bool spread = false;
-    prepare_column(col, n, centre, 0.0, c.mean[p + k], c.scale[p + k], size, spread);
+    prepare_column(col, n, centre, c.mean[p + k], c.scale[p + k], size, spread);
   }
   return c;
 }
@@ -497,6 +487,8 @@ CrossProducts uncentred(const CrossProducts& c) {
   // extremes stay, and the means are no longer subtracted.
   u.centred = false;
   std::fill(u.mean.begin(), u.mean.end(), 0.0);
+  std::fill(u.origin.begin(), u.origin.end(), 0.0);
+  std::fill(u.offset.begin(), u.offset.end(), 0.0);
   return u;
 }
 
