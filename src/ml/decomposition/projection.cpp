@@ -1,6 +1,7 @@
 #include "ml/decomposition/projection.hpp"
 
 #include "ml/linalg/blas.hpp"
+#include "ml/linalg/block_products.hpp"
 #include "ml/linalg/parallel.hpp"
 #include "plot/statistical/common/sort_order.hpp"
 
@@ -58,7 +59,12 @@ bool project_rows(const linalg::MatrixView& x, std::span<const double> c, std::s
     return false;
   }
   if (n * m * d > kBlasWork) {
-    linalg::blas::gemm(CblasNoTrans, CblasTrans, n, m, d, 1.0, x.values, d, c.data(), d, 0.0, out.data(), m);
+    // Row blocks on the pool, each one BLAS call into its own rows of out.
+    linalg::for_blocks(n, linalg::product_block_rows(m, d), [&](std::size_t, std::size_t b, std::size_t e) {
+      sys::check_interrupt();
+      linalg::blas::gemm(CblasNoTrans, CblasTrans, e - b, m, d, 1.0, x.values + b * d, d, c.data(), d, 0.0,
+                         out.data() + b * m, m);
+    });
     return true;
   }
   for (std::size_t i = 0; i < n; ++i)

@@ -16,10 +16,12 @@
 
 namespace zq::ml::linalg {
 
-// Rows per block: small enough that each BLAS call stays on its own thread
-// (the pool spreads the blocks), at least 64.
+// Rows per block: about a million multiply-adds, at least 64 rows. The
+// serial BLAS runs each block's call on the thread that makes it, and a call
+// costs a lock on the BLAS's table of work spaces, so blocks are made large
+// enough for that to vanish beside the products, yet many enough for the pool.
 inline std::size_t product_block_rows(std::size_t k, std::size_t d) {
-  constexpr std::size_t kBlockMultiplyAdds = 131072;
+  constexpr std::size_t kBlockMultiplyAdds = std::size_t{1} << 20;
   return std::max<std::size_t>(64, kBlockMultiplyAdds / std::max<std::size_t>(1, k * d));
 }
 

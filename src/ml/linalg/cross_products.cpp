@@ -191,6 +191,21 @@ void block_partial(const Source& s, std::size_t begin, std::size_t end, std::vec
   out.rows = r;
 }
 
+// c's rows, means, ranges and full Gram matrix from the partial p (c's
+// origin already set).
+void take(CrossProducts& c, Partial&& p) {
+  const std::size_t w = c.width;
+  c.rows = p.rows;
+  c.offset = std::move(p.offset);
+  c.mean.resize(w);
+  for (std::size_t j = 0; j < w; ++j) c.mean[j] = c.origin[j] + c.offset[j];
+  c.low = std::move(p.low);
+  c.high = std::move(p.high);
+  c.gram = std::move(p.gram);
+  for (std::size_t j = 0; j < w; ++j)
+    for (std::size_t k = 0; k < j; ++k) c.gram[j * w + k] = c.gram[k * w + j];
+}
+
 }  // namespace
 
 CrossProducts cross_products(const MatrixView& x, ExtraColumns extra, bool centre, const std::vector<double>& scale) {
@@ -223,14 +238,7 @@ CrossProducts cross_products(const MatrixView& x, ExtraColumns extra, bool centr
   out.centred = centre;
   out.scale.assign(src.scale, src.scale + w);
   out.origin = std::move(origin);
-  out.offset = std::move(all.offset);
-  out.mean.resize(w);
-  for (std::size_t j = 0; j < w; ++j) out.mean[j] = out.origin[j] + out.offset[j];
-  out.low = std::move(all.low);
-  out.high = std::move(all.high);
-  out.gram = std::move(all.gram);
-  for (std::size_t j = 0; j < w; ++j)
-    for (std::size_t k = 0; k < j; ++k) out.gram[j * w + k] = out.gram[k * w + j];
+  take(out, std::move(all));
   return out;
 }
 
@@ -299,14 +307,7 @@ void merge_cross_products(CrossProducts& a, const CrossProducts& b) {
   pb.offset.resize(w);
   for (std::size_t j = 0; j < w; ++j) pb.offset[j] = (b.origin[j] - a.origin[j]) + b.offset[j];
   merge(pa, pb, a.centred, a.scale.data());
-  a.rows = pa.rows;
-  a.offset = std::move(pa.offset);
-  for (std::size_t j = 0; j < w; ++j) a.mean[j] = a.origin[j] + a.offset[j];
-  a.low = std::move(pa.low);
-  a.high = std::move(pa.high);
-  a.gram = std::move(pa.gram);
-  for (std::size_t j = 0; j < w; ++j)
-    for (std::size_t k = 0; k < j; ++k) a.gram[j * w + k] = a.gram[k * w + j];
+  take(a, std::move(pa));
 }
 
 }  // namespace zq::ml::linalg
