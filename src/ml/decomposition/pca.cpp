@@ -62,7 +62,7 @@ Centred centred(const MatrixView& x, std::vector<double>& mean) {
   }
   for (std::size_t j = 0; j < d; ++j) mean[j] += shift[j] * inv_n;
   Centred c;
-  c.scale = top > 0.0 && std::isfinite(top) ? std::ldexp(1.0, -std::ilogb(top) - 1) : 1.0;
+  c.scale = linalg::power_of_two_for(top);
   c.values.reset(new double[x.size()]);
   const std::vector<double> squares = linalg::map_blocks<double>(n, kCentreBlockRows, [&](std::size_t b, std::size_t e) {
     double sq = 0.0;

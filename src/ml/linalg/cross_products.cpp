@@ -258,13 +258,12 @@ bool range_in_bounds(double range) {
   return e < kRangeExponent && e > -kRangeExponent;
 }
 
-// The power of two that brings `range` into [0.5, 1).
-double power_for(double range) {
-  if (range == 0.0 || !std::isfinite(range)) return 1.0;
+}  // namespace
+
+double power_of_two_for(double range) {
+  if (!(range > 0.0) || !std::isfinite(range)) return 1.0;
   return std::ldexp(1.0, -std::ilogb(range) - 1);
 }
-
-}  // namespace
 
 bool ranges_in_bounds(const CrossProducts& c) {
   for (std::size_t j = 0; j < c.width; ++j)
@@ -277,9 +276,9 @@ std::vector<double> range_scales(const CrossProducts& c, bool uniform) {
   if (uniform) {
     double widest = 0.0;
     for (std::size_t j = 0; j < c.width; ++j) widest = std::max(widest, column_range(c, j));
-    std::fill(out.begin(), out.end(), power_for(widest));
+    std::fill(out.begin(), out.end(), power_of_two_for(widest));
   } else {
-    for (std::size_t j = 0; j < c.width; ++j) out[j] = power_for(column_range(c, j));
+    for (std::size_t j = 0; j < c.width; ++j) out[j] = power_of_two_for(column_range(c, j));
   }
   return out;
 }

@@ -54,6 +54,10 @@ CrossProducts cross_products_in_range(const MatrixView& x, ExtraColumns extra, b
 // The cross products of the rows of a and b together (Chan's update), into a.
 void merge_cross_products(CrossProducts& a, const CrossProducts& b);
 
+// The power of two that brings a positive finite `range` into [0.5, 1)
+// (1 for 0, infinity or NaN): multiplying by it rounds nothing.
+double power_of_two_for(double range);
+
 // Whether every column spans a range whose squares stay in range; and the
 // powers of two that bring each column's range (or, uniform, the largest
 // range) near 1.

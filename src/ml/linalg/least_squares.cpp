@@ -207,11 +207,6 @@ struct Columns {
   std::vector<std::size_t> active;   // columns of X with spread
 };
 
-double power_of_two_near(double range) {
-  if (!(range > 0.0) || !std::isfinite(range)) return 1.0;
-  return std::ldexp(1.0, -std::ilogb(range) - 1);
-}
-
 // One column of n values in place: centred (with an intercept) on its
 // first value and then on the mean of what that left, twice over (both
 // differences are exact or nearly so for data near an offset, where the
@@ -235,7 +230,7 @@ void prepare_column(double* col, std::size_t n, bool centre, double& mean, doubl
     }
   }
   mean = origin + offset;
-  scale = power_of_two_near(centre ? hi - lo : std::max(std::fabs(lo), std::fabs(hi)));
+  scale = power_of_two_for(centre ? hi - lo : std::max(std::fabs(lo), std::fabs(hi)));
   if (!spread) {
     std::fill(col, col + n, 0.0);
     size = 0.0;
@@ -386,7 +381,7 @@ CentredRows centred_rows(const LinearProblem& pb) {
     const double range = centre ? high[j] - low[j] : std::max(std::fabs(low[j]), std::fabs(high[j]));
     if (std::isfinite(range)) widest = std::max(widest, range);
   }
-  const double g = power_of_two_near(widest);
+  const double g = power_of_two_for(widest);
   std::fill(c.scale.begin(), c.scale.begin() + static_cast<std::ptrdiff_t>(p), g);
   c.z.resize(n * p);
   for_blocks(n, kRows, [&](std::size_t, std::size_t b, std::size_t e) {
