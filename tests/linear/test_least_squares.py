@@ -212,6 +212,20 @@ def test_ridge_answers_as_the_penalised_lstsq(name, alpha, tol):
     assert np.allclose(m.predict(x), x @ coef + intercept, rtol=0, atol=tol * made_of)
 
 
+def test_very_wide_data_fit_in_the_memory_of_their_rows():
+    # 4 rows of 200,000 columns: no 200,000 x 200,000 matrix is formed (it
+    # would need 320 GB); the minimum-norm fit goes through every row.
+    rng = np.random.default_rng(9)
+    x = rng.standard_normal((4, 200_000))
+    y = np.array([1.0, -2.0, 0.5, 3.0])
+    for model in (v.LinearRegression(), v.Ridge(alpha=1e-6)):
+        model.fit(x, y)
+        assert np.allclose(model.predict(x), y, rtol=0, atol=1e-6)
+    ols = v.LinearRegression()
+    ols.fit(x, y)
+    assert np.allclose(in_units(x, y, ols.coef_, True), lstsq_unit(x, y, True)[0], rtol=0, atol=1e-10)
+
+
 def test_ridge_with_no_penalty_is_least_squares():
     x, y = case("wide 50 x 500")
     r, o = v.Ridge(alpha=0.0), v.LinearRegression()
@@ -269,31 +283,37 @@ def test_the_searches_fold_shortcut_scores_the_fitted_model(name, estimator):
         assert min(scores) > 0.5
 
 
-def test_a_lapack_call_without_room_for_its_work_space_raises_memory_error():
-    # Under an address-space limit that leaves no room for the BLAS work space
-    # LAPACK's routines use, the fit raises MemoryError naming the call and
-    # the routine, and the model keeps what it had; with room again it fits.
+def test_under_an_address_space_limit_without_room_for_a_blas_work_space():
+    # The normal equations solve without the BLAS (the plain Cholesky and its
+    # condition estimate); the SVD solver, which has no such counterpart,
+    # raises MemoryError naming the call and the routine, and the model keeps
+    # what it had; with room again it fits.
     code = textwrap.dedent("""
         import resource, numpy as np, vororo as v
-        x = np.random.default_rng(0).standard_normal((40, 3)); y = x @ [1.0, 2.0, 3.0]
-        m = v.LinearRegression()
+        rng = np.random.default_rng(0)
+        x = rng.standard_normal((40, 3)); y = x @ [1.0, 2.0, 3.0]
+        dependent = np.column_stack([x, x[:, 0]])
+        m, d = v.LinearRegression(), v.LinearRegression()
         held = int(dict(l.split(':', 1) for l in open('/proc/self/status'))["VmSize"].split()[0]) * 1024
         soft, hard = resource.getrlimit(resource.RLIMIT_AS)
         resource.setrlimit(resource.RLIMIT_AS, (held + (64 << 20), hard))
+        m.fit(x, y)
+        print([round(c, 9) for c in m.coef_])
         try:
-            m.fit(x, y)
+            d.fit(dependent, y)
             print("fitted")
         except MemoryError as e:
             print(str(e))
-        print(m.coef_)
+        print(d.coef_)
         resource.setrlimit(resource.RLIMIT_AS, (soft, hard))
-        m.fit(x, y)
-        print([round(c, 9) for c in m.coef_])
+        d.fit(dependent, y)
+        print([round(c, 9) for c in d.coef_])
     """)
     done = subprocess.run([sys.executable, "-c", code], capture_output=True, text=True, timeout=120,
                           env=dict(os.environ, PYTHONPATH=os.path.dirname(v.__file__)))
     assert done.returncode == 0, done.stderr
-    error, before, after = done.stdout.strip().splitlines()
-    assert error.startswith("LinearRegression.fit: the work spaces of LAPACK's d"), error
+    well_posed, error, before, after = done.stdout.strip().splitlines()
+    assert well_posed == "[1.0, 2.0, 3.0]"
+    assert error.startswith("LinearRegression.fit: the work spaces of LAPACK's dgelsd need about "), error
     assert error.endswith("MB, more than memory can give")
-    assert before == "[]" and after == "[1.0, 2.0, 3.0]"
+    assert before == "[]" and after == "[0.5, 2.0, 3.0, 0.5]"

@@ -5,10 +5,12 @@
 #include "ml/linalg/heeded_call.hpp"
 #include "ml/linalg/lapack_symbols.hpp"
 #include "ml/linalg/matrix.hpp"
+#include "ml/linalg/solve.hpp"
 
 #include <algorithm>
 #include <climits>
 #include <limits>
+#include <span>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -163,13 +165,33 @@ Eigenpairs top_eigenpairs(std::size_t n, double* a, std::size_t count) {
   });
 }
 
+// The Cholesky factor in LAPACK's place (column-major lower triangle) as
+// solve.hpp's row-major lower triangle, and back.
+std::vector<double> row_major_factor(std::size_t n, const double* l) {
+  std::vector<double> out(n * n, 0.0);
+  for (std::size_t j = 0; j < n; ++j)
+    for (std::size_t i = j; i < n; ++i) out[i * n + j] = l[i + j * n];
+  return out;
+}
+
+// Where no BLAS work space can be had (an address-space limit with no room
+// for one), the Cholesky routines have plain counterparts: the small systems
+// of the normal equations still solve; the other routines are refused.
 bool cholesky(std::size_t n, double* a) {
   if (n == 0) return true;
   require_cells(n, n);
   const int in = to_int(n);
   const double work = double(n) * double(n) * double(n) / 3.0;
   return heeded_call<bool>(work, {{a, n * n}}, [=](const std::vector<double*>& at) {
-    RoutineSeat seat("dpotrf");
+    blas::WorkSpaceSeat seat;
+    if (!seat.granted()) {
+      // A is symmetric: its row-major lower triangle is the column-major upper one.
+      const auto factor = linalg::cholesky_factor(std::span<const double>(at[0], n * n), n);
+      if (!factor) return false;
+      for (std::size_t j = 0; j < n; ++j)
+        for (std::size_t i = j; i < n; ++i) at[0][i + j * n] = (*factor)[i * n + j];
+      return true;
+    }
     int info = 0;
     dpotrf_("L", &in, at[0], &in, &info, 1);
     if (info < 0) check_info("dpotrf", info);
@@ -180,7 +202,8 @@ bool cholesky(std::size_t n, double* a) {
 double cholesky_rcond(std::size_t n, const double* l, double norm1) {
   if (n == 0) return 1.0;
   const int in = to_int(n);
-  RoutineSeat seat("dpocon");
+  blas::WorkSpaceSeat seat;
+  if (!seat.granted()) return linalg::cholesky_rcond_estimate(row_major_factor(n, l), n, norm1);
   std::vector<double> work = work_array<double>("dpocon", 3.0 * static_cast<double>(n));
   std::vector<int> iwork = work_array<int>("dpocon", static_cast<double>(n));
   double rcond = 0.0;
@@ -194,7 +217,16 @@ void cholesky_solve(std::size_t n, std::size_t nrhs, const double* l, double* b)
   if (n == 0 || nrhs == 0) return;
   require_cells(n, nrhs);
   const int in = to_int(n), inrhs = to_int(nrhs);
-  RoutineSeat seat("dpotrs");
+  blas::WorkSpaceSeat seat;
+  if (!seat.granted()) {
+    const std::vector<double> factor = row_major_factor(n, l);
+    for (std::size_t c = 0; c < nrhs; ++c) {
+      const std::vector<double> x =
+          linalg::cholesky_substitute(factor, n, std::span<const double>(b + c * n, n));
+      std::copy(x.begin(), x.end(), b + c * n);
+    }
+    return;
+  }
   int info = 0;
   dpotrs_("L", &in, &inrhs, l, &in, b, &in, &info, 1);
   check_info("dpotrs", info);

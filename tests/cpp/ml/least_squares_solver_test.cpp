@@ -4,7 +4,9 @@
 // two-pass computation, merge as the whole, and stay in range at any scale.
 #include "fixtures.hpp"
 #include "ml/linalg/cross_products.hpp"
+#include "ml/linalg/lapack.hpp"
 #include "ml/linalg/least_squares.hpp"
+#include "ml/linalg/solve.hpp"
 
 #include <gtest/gtest.h>
 #include <tbb/global_control.h>
@@ -185,4 +187,35 @@ TEST(CrossProducts, ColumnsBeyondTheRangeOfTheirSquaresAreScaled) {
   for (double g : c.gram) EXPECT_TRUE(std::isfinite(g));
   EXPECT_GT(c.gram[0], 1.0);  // about n / 3 in the scaled units
   EXPECT_GT(c.gram[3], 1.0);
+}
+
+TEST(CholeskyConditionEstimate, AgreesWithLapacksWhereNoWorkSpaceCanBeHad) {
+  // The plain estimate stands in for dpocon under an address-space limit:
+  // the same order of magnitude over conditions from 1 to 1e14.
+  for (double spread : {1.0, 1e3, 1e7, 1e14}) {
+    SCOPED_TRACE(spread);
+    const std::size_t n = 12;
+    const auto q = fixtures::uniform(n * n, 31);
+    // A = Q diag(1 .. 1/spread) Qᵀ for a random (non-orthogonal) Q: SPD.
+    std::vector<double> a(n * n, 0.0);
+    for (std::size_t k = 0; k < n; ++k) {
+      const double d = std::pow(spread, -static_cast<double>(k) / static_cast<double>(n - 1));
+      for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t j = 0; j < n; ++j) a[i * n + j] += d * q[i * n + k] * q[j * n + k];
+    }
+    double norm1 = 0.0;
+    for (std::size_t j = 0; j < n; ++j) {
+      double s = 0.0;
+      for (std::size_t i = 0; i < n; ++i) s += std::fabs(a[i * n + j]);
+      norm1 = std::max(norm1, s);
+    }
+    std::vector<double> l = a;
+    ASSERT_TRUE(lapack::cholesky(n, l.data()));
+    const double lapack_rcond = lapack::cholesky_rcond(n, l.data(), norm1);
+    const auto factor = cholesky_factor(a, n);
+    ASSERT_TRUE(factor);
+    const double plain = cholesky_rcond_estimate(*factor, n, norm1);
+    EXPECT_GT(plain, lapack_rcond / 10);
+    EXPECT_LT(plain, lapack_rcond * 10);
+  }
 }
