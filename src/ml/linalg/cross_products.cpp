@@ -21,8 +21,10 @@ constexpr std::size_t kMinBlockRows = 256;
 constexpr std::size_t kMaxBlockRows = 4096;
 // Below this width the block's products are the loop below (as fast here, and
 // it needs no BLAS work space per thread); from it, the BLAS's symmetric rank
-// update, which tiles wide ones over the pool, on longer blocks.
-constexpr std::size_t kBlasWidth = 128;
+// update, which tiles wide ones over the pool. From the second width on, the
+// blocks are longer, for the rank updates to run at speed.
+constexpr std::size_t kBlasWidth = 64;
+constexpr std::size_t kLongBlockWidth = 512;
 // Blocks are gathered into chunks, one task each, their partial products
 // at most kPartialCells values in all.
 constexpr std::size_t kMaxChunks = 64;
@@ -38,8 +40,8 @@ struct Layout {
 
 Layout layout_of(std::size_t n, std::size_t w) {
   Layout l;
-  l.block = w < kBlasWidth ? std::clamp(kBlockCells / std::max<std::size_t>(w, 1), kMinBlockRows, kMaxBlockRows)
-                           : std::clamp(kWideBlockCells / w, kMinBlockRows, 2 * kMaxBlockRows);
+  l.block = w < kLongBlockWidth ? std::clamp(kBlockCells / std::max<std::size_t>(w, 1), kMinBlockRows, kMaxBlockRows)
+                                : std::clamp(kWideBlockCells / w, kMinBlockRows, 2 * kMaxBlockRows);
   const std::size_t by_rows = std::max<std::size_t>(1, n / (4 * l.block));
   const std::size_t by_memory = std::max<std::size_t>(1, kPartialCells / std::max<std::size_t>(w * w, 1));
   l.chunks = std::min({kMaxChunks, by_rows, by_memory});
@@ -63,6 +65,19 @@ struct Partial {
         high(w, -std::numeric_limits<double>::infinity()) {}
 };
 
+// Rows [0, w) of a w × w task split over the pool when there are many.
+template <class Row>
+void for_rows_of(std::size_t w, Row&& row) {
+  constexpr std::size_t kSerialWidth = 256, kRowsPerTask = 32;
+  if (w < kSerialWidth) {
+    for (std::size_t j = 0; j < w; ++j) row(j);
+    return;
+  }
+  for_blocks(w, kRowsPerTask, [&](std::size_t, std::size_t begin, std::size_t end) {
+    for (std::size_t j = begin; j < end; ++j) row(j);
+  });
+}
+
 // b's rows added to a's (Chan, Golub and LeVeque's pairwise update).
 void merge(Partial& a, const Partial& b, bool centred, const double* scale) {
   if (b.rows == 0) return;
@@ -74,18 +89,19 @@ void merge(Partial& a, const Partial& b, bool centred, const double* scale) {
   const double na = static_cast<double>(a.rows), nb = static_cast<double>(b.rows), n = na + nb;
   if (centred) {
     std::vector<double> delta(w);
-    for (std::size_t j = 0; j < w; ++j) delta[j] = b.offset[j] - a.offset[j];
+    for (std::size_t j = 0; j < w; ++j) delta[j] = (b.offset[j] - a.offset[j]) * scale[j];
     const double f = na / n * nb;
-    for (std::size_t j = 0; j < w; ++j) {
-      const double dj = delta[j] * scale[j] * f;
+    for_rows_of(w, [&](std::size_t j) {
+      const double dj = delta[j] * f;
       double* g = a.gram.data() + j * w;
       const double* h = b.gram.data() + j * w;
-      for (std::size_t k = j; k < w; ++k) g[k] = g[k] + h[k] + dj * (delta[k] * scale[k]);
-    }
-    for (std::size_t j = 0; j < w; ++j) a.offset[j] += delta[j] * (nb / n);
+      for (std::size_t k = j; k < w; ++k) g[k] = g[k] + h[k] + dj * delta[k];
+    });
+    for (std::size_t j = 0; j < w; ++j) a.offset[j] += (b.offset[j] - a.offset[j]) * (nb / n);
   } else {
-    for (std::size_t j = 0; j < w; ++j)
+    for_rows_of(w, [&](std::size_t j) {
       for (std::size_t k = j; k < w; ++k) a.gram[j * w + k] += b.gram[j * w + k];
+    });
   }
   for (std::size_t j = 0; j < w; ++j) {
     a.low[j] = std::min(a.low[j], b.low[j]);
@@ -202,8 +218,9 @@ void take(CrossProducts& c, Partial&& p) {
   c.low = std::move(p.low);
   c.high = std::move(p.high);
   c.gram = std::move(p.gram);
-  for (std::size_t j = 0; j < w; ++j)
+  for_rows_of(w, [&](std::size_t j) {
     for (std::size_t k = 0; k < j; ++k) c.gram[j * w + k] = c.gram[k * w + j];
+  });
 }
 
 }  // namespace

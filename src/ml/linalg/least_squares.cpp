@@ -492,19 +492,22 @@ std::optional<LinearSolution> solve_normal_equations(const CrossProducts& c, std
   const BackMap m = back_map(c, p, active_columns(c.low, c.high, p, c.centred), binary_size_of);
   const std::size_t pa = m.active.size();
   // The normal matrix of the columns within a factor 2 of unit size (its
-  // diagonal in [1, 4) plus the penalty), and the right-hand sides.
+  // diagonal in [1, 4) plus the penalty), and the right-hand sides; the
+  // sizes are powers of two, so dividing by them rounds nothing.
+  std::vector<double> inv(pa), inv_target(t);
+  for (std::size_t i = 0; i < pa; ++i) inv[i] = 1.0 / binary_size_of(c, m.active[i]);
+  for (std::size_t k = 0; k < t; ++k) inv_target[k] = 1.0 / binary_size_of(c, p + k);
   std::vector<double> a(pa * pa), b(pa * t);
-  for (std::size_t i = 0; i < pa; ++i) {
-    const std::size_t ji = m.active[i];
-    const double si = binary_size_of(c, ji);
-    for (std::size_t k = 0; k < pa; ++k) {
-      const std::size_t jk = m.active[k];
-      a[k * pa + i] = c.gram[ji * w + jk] / si / binary_size_of(c, jk);
+  for_blocks(pa, 64, [&](std::size_t, std::size_t begin, std::size_t end) {
+    for (std::size_t k = begin; k < end; ++k) {
+      const double* g = c.gram.data() + m.active[k] * w;
+      for (std::size_t i = 0; i < pa; ++i) a[k * pa + i] = g[m.active[i]] * inv[i] * inv[k];
+      const double per_size = c.scale[m.active[k]] * inv[k];  // the penalty on this column's coefficient here
+      a[k * pa + k] += alpha * per_size * per_size;
     }
-    const double per_size = c.scale[ji] / si;  // the penalty on this column's coefficient here
-    a[i * pa + i] += alpha * per_size * per_size;
-    for (std::size_t k = 0; k < t; ++k) b[k * pa + i] = c.gram[ji * w + p + k] / si / binary_size_of(c, p + k);
-  }
+  });
+  for (std::size_t k = 0; k < t; ++k)
+    for (std::size_t i = 0; i < pa; ++i) b[k * pa + i] = c.gram[m.active[i] * w + p + k] * inv[i] * inv_target[k];
   if (!all_finite(a) || !all_finite(b)) return std::nullopt;
   std::vector<double> l = a;
   if (!lapack::cholesky(pa, l.data())) return std::nullopt;
@@ -512,13 +515,10 @@ std::optional<LinearSolution> solve_normal_equations(const CrossProducts& c, std
   std::vector<double> v = b;
   lapack::cholesky_solve(pa, t, l.data(), v.data());
   // One step of refinement takes out what the factor's rounding left: the
-  // error is then that of the cross products alone.
+  // error is then that of the cross products alone. r = b − a v, column-major
+  // (as row-major, rᵀ = bᵀ − vᵀ a, a being symmetric).
   std::vector<double> r = b;
-  for (std::size_t k = 0; k < t; ++k)
-    for (std::size_t j = 0; j < pa; ++j) {
-      const double vj = v[k * pa + j];
-      for (std::size_t i = 0; i < pa; ++i) r[k * pa + i] -= a[j * pa + i] * vj;
-    }
+  blas::gemm(CblasNoTrans, CblasNoTrans, t, pa, pa, -1.0, v.data(), pa, a.data(), pa, 1.0, r.data(), pa);
   lapack::cholesky_solve(pa, t, l.data(), r.data());
   for (std::size_t i = 0; i < v.size(); ++i) v[i] += r[i];
   LinearSolution s = map_back(m, v, pa, p, t, c.mean, c.centred);
