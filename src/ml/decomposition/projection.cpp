@@ -60,7 +60,7 @@ bool project_rows(const linalg::MatrixView& x, std::span<const double> c, std::s
   }
   if (n * m * d > kBlasWork) {
     // Row blocks on the pool, each one BLAS call into its own rows of out.
-    linalg::for_blocks(n, linalg::product_block_rows(m, d), [&](std::size_t, std::size_t b, std::size_t e) {
+    linalg::for_blocks(n, linalg::product_block_rows(n, m, d), [&](std::size_t, std::size_t b, std::size_t e) {
       sys::check_interrupt();
       linalg::blas::gemm(CblasNoTrans, CblasTrans, e - b, m, d, 1.0, x.values + b * d, d, c.data(), d, 0.0,
                          out.data() + b * m, m);
