@@ -8,7 +8,7 @@ cd "$root"
 
 apt_packages=(
   build-essential cmake ninja-build ccache pkg-config
-  libtbb-dev libopenblas-serial-dev libcurl4-openssl-dev libicu-dev
+  libtbb-dev libopenblas-serial-dev libgfortran5 libcurl4-openssl-dev libicu-dev
   libimgui-dev libglfw3-dev libgl-dev libstb-dev libfreetype-dev fonts-symbola
   libgl1-mesa-dri xauth
   libgtest-dev libcairo2 chromium xvfb

@@ -135,7 +135,6 @@ TOO_MANY_TREES = "ValueError n_estimators is too large: {} do not fit in memory"
 @pytest.mark.parametrize(
     "code,answer",
     [
-        ("v.LinearRegression().fit(WIDE, [1.0] * 4)", "ValueError X has 200000 features: the 200000 x 200000 "),
         # sizes that objects claim, under the name of the argument holding them
         ("v.mean_squared_error(HUGE, [1.0])", f"ValueError y_true holds 9223372036854775807 {REFUSED}"),
         ("v.mean_squared_error([1.0], y_pred=BIG)", f"ValueError y_pred holds 1099511627776 {REFUSED}"),

@@ -38,3 +38,24 @@ def test_every_blas_call_goes_through_the_one_door():
         if path.suffix in (".cpp", ".hpp", ".h") and re.search(r"\bcblas_\w+\s*\(", path.read_text(encoding="utf-8"))
     ]
     assert [c for c in calls if c not in door] == []
+
+
+# A LAPACK routine as its Fortran symbol (dgelsd_, dsyevr_, dpotrf_, ...).
+LAPACK_CALL = re.compile(r"\bd(ge|gg|sy|po|pp|tr|or|la|st|bd|hs|pt)[a-z0-9]{2,4}_\s*\(")
+
+
+def test_every_lapack_call_goes_through_the_one_door():
+    # ml/linalg/lapack seats each routine on a BLAS work space (its level-2
+    # and level-3 calls take one), sizes its work arrays so that a shortage
+    # is a MemoryError naming the routine, and keeps long routines
+    # interruptible; its prototypes are declared once, for it alone.
+    door = {"ml/linalg/lapack.cpp", "ml/linalg/lapack_symbols.hpp"}
+    calls = [
+        path.relative_to(SRC).as_posix()
+        for path in sorted(SRC.rglob("*"))
+        if path.suffix in (".cpp", ".hpp", ".h") and LAPACK_CALL.search(path.read_text(encoding="utf-8"))
+    ]
+    assert "ml/linalg/lapack.cpp" in calls
+    assert [c for c in calls if c not in door] == []
+    assert [(f, n) for f, n in includes_of(".") if n == "ml/linalg/lapack_symbols.hpp"] == [
+        ("ml/linalg/lapack.cpp", "ml/linalg/lapack_symbols.hpp")]

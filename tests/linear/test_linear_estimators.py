@@ -54,7 +54,10 @@ def test_doc_texts_word_for_word():
     # Made from the class's table: each parameter with what it takes and its
     # default, the methods with what they return.
     assert v.LinearRegression().doc() == (
-        "LinearRegression(fit_intercept=True)\n\nOrdinary least squares (OLS) linear regression.\n\nParameters\n"
+        "LinearRegression(fit_intercept=True)\n\nOrdinary least squares (OLS) linear regression, solved on the centred "
+        "columns (and y) brought to unit size, so the rank does not depend on a column's units: the predictions are "
+        "those of numpy's lstsq on that problem, and a column that depends on others gets its minimum-norm share "
+        "(two equal columns share one coefficient equally).\n\nParameters\n"
         "----------\nfit_intercept : bool, optional\n    Whether to fit an intercept term. Default True.\n\nMethods\n"
         "-------\nfit(X, y)\n    Fit the model to X (one row per sample) and y; returns None.\n"
         "predict(X) -> numpy.ndarray\n    Predicted target values, one float64 per row of X.\nscore(X, y) -> float\n"

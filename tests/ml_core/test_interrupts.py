@@ -135,17 +135,18 @@ LONG_FITS = {
         m = v.KMeans(n_init=10**12)
         long_call(lambda: m.fit(x), m, x)
     """,
-    # One-against-the-rest sums of 2x10^4 rows of 1,000 columns, on a fitted instance.
+    # One against the rest on 1.2x10^4 rows of 2,000 columns, one of them
+    # repeated: the SVD solver of tens of seconds, on a fitted instance.
     "ridge_classifier": """
         ATTRS = ["coef_", "intercept_", "classes_"]
-        x = rng.uniform(-1, 1, (20000, 1000)); y = np.arange(20000) % 3
-        m = v.RidgeClassifier(); m.fit(x[:50], y[:50])
+        x = rng.uniform(-1, 1, (12000, 2000)); x[:, 1] = x[:, 0]; y = np.arange(12000) % 3
+        m = v.RidgeClassifier(alpha=0.0); m.fit(x[:50], y[:50])
         long_call(lambda: m.fit(x, y), m, x)
     """,
-    # Rotations of a 900 x 900 eigenproblem: tens of seconds, on a fitted instance.
+    # A 4,500 x 4,500 eigenproblem: seconds in one LAPACK call, on a fitted instance.
     "truncated_svd": """
         ATTRS = ["components_", "singular_values_"]
-        x = rng.uniform(-1, 1, (1000, 900))
+        x = rng.uniform(-1, 1, (4500, 4500))
         m = v.TruncatedSVD(n_components=2); m.fit(x[:, :5])
         long_call(lambda: m.fit(x), m, x[:, :5])
     """,

@@ -227,7 +227,7 @@ double kmeans_nearest_labels(std::span<const double> x, size_t n, size_t d, cons
   }
   // The inertia sums each block while its rows are at hand, blocks added in
   // order.
-  const size_t rows = linalg::product_block_rows(k, d);
+  const size_t rows = linalg::product_block_rows(n, k, d);
   std::vector<double> sums(inertia ? linalg::block_count(n, rows) : 0, 0.0);
   linalg::for_row_block_products(
       x.data(), n, d, e.data(), k,

@@ -2,6 +2,7 @@
 
 #include "ml/decomposition/projection.hpp"
 #include "ml/linalg/block_products.hpp"
+#include "ml/linalg/cross_products.hpp"
 #include "ml/linalg/decomposition.hpp"
 #include "ml/linalg/kernels.hpp"
 #include "ml/linalg/parallel.hpp"
@@ -15,83 +16,103 @@ namespace zq::ml::decomposition {
 
 namespace {
 
-using preprocessing::floor_1e15;
-
-constexpr std::size_t kParallelCentreCells = 100000;
-constexpr std::size_t kParallelSquaresCells = 200000;
 constexpr std::size_t kCentreBlockRows = 4096;
 
 struct Fitted {
   std::vector<double> components, variance, ratio, singular;
 };
 
-// Xc = X − mean in a buffer left uninitialised (every value is written), and
-// the sum of the squares of its values, both in one pass over X. The sum is
-// that of sum_of_squares: in index order on the calling thread, or per block
-// of rows with the blocks added in order.
+// Xc = (X − mean) · scale in a buffer of its own: the mean corrected by what
+// centring by the column means left over (so data far from 0 keep the digits
+// of their spread), scale the power of two that brings the largest centred
+// value near 1 (the decomposition then sees no overflow or underflow), and
+// the sum of the squares of the scaled values. Blocks of rows on the pool,
+// their sums added in block order.
 struct Centred {
-  std::unique_ptr<double[]> values;
+  std::unique_ptr<double[]> values;  // not zero-filled first: every value is written, on the pool
   double squares = 0.0;
+  double scale = 1.0;
 };
 
-Centred centred(const MatrixView& x, const std::vector<double>& mean, std::size_t centre_cells,
-                std::size_t squares_cells) {
-  Centred c{std::unique_ptr<double[]>(new double[x.size()]), 0.0};
-  const std::size_t d = x.n_cols;
-  double* out = c.values.get();
-  auto rows = [&](std::size_t begin, std::size_t end) {
-    double s = 0.0;
-    for (std::size_t i = begin; i < end; ++i)
+Centred centred(const MatrixView& x, std::vector<double>& mean) {
+  const std::size_t n = x.n_rows, d = x.n_cols;
+  // What centring by the column means leaves in each column, and the largest
+  // centred value (which sets the scale; the correction is far too small to
+  // change its power of two).
+  struct Left {
+    std::vector<double> sum;
+    double largest = 0.0;
+  };
+  auto left = linalg::map_blocks<Left>(n, kCentreBlockRows, [&](std::size_t b, std::size_t e) {
+    Left l{std::vector<double>(d, 0.0), 0.0};
+    for (std::size_t i = b; i < e; ++i)
       for (std::size_t j = 0; j < d; ++j) {
         const double v = x.values[i * d + j] - mean[j];
-        out[i * d + j] = v;
-        s += v * v;
+        l.sum[j] += v;
+        l.largest = std::max(l.largest, std::fabs(v));
       }
-    return s;
-  };
-  if (x.size() < centre_cells) {
-    c.squares = rows(0, x.n_rows);
-  } else if (x.size() >= squares_cells) {
-    for (double part : linalg::map_blocks<double>(x.n_rows, kCentreBlockRows, rows)) c.squares += part;
-  } else {
-    linalg::for_blocks(x.n_rows, kCentreBlockRows, [&](std::size_t, std::size_t b, std::size_t e) { rows(b, e); });
-    c.squares = sum_of_squares(MatrixView{out, x.n_rows, d}, squares_cells);
+    return l;
+  });
+  const double inv_n = 1.0 / static_cast<double>(n);
+  std::vector<double> shift(d, 0.0);
+  double top = 0.0;
+  for (const Left& l : left) {
+    for (std::size_t j = 0; j < d; ++j) shift[j] += l.sum[j];
+    top = std::max(top, l.largest);
   }
+  for (std::size_t j = 0; j < d; ++j) mean[j] += shift[j] * inv_n;
+  Centred c;
+  c.scale = linalg::power_of_two_for(top);
+  c.values.reset(new double[x.size()]);
+  const std::vector<double> squares = linalg::map_blocks<double>(n, kCentreBlockRows, [&](std::size_t b, std::size_t e) {
+    double sq = 0.0;
+    for (std::size_t i = b; i < e; ++i)
+      for (std::size_t j = 0; j < d; ++j) {
+        const double v = (x.values[i * d + j] - mean[j]) * c.scale;
+        c.values[i * d + j] = v;
+        sq += v * v;
+      }
+    return sq;
+  });
+  for (double part : squares) c.squares += part;
   return c;
 }
 
-Fitted covariance_solver(const MatrixView& x, const std::vector<double>& mean, std::size_t k, double q) {
+// The covariance's leading eigenpairs: the centred cross products (two
+// passes per block of rows, blocks combined by Chan's update, never
+// E[xxᵀ] − E[x]E[x]ᵀ), decomposed by LAPACK.
+Fitted covariance_solver(const MatrixView& x, std::vector<double>& mean, std::size_t k, double q) {
   const std::size_t d = x.n_cols;
-  const double n = static_cast<double>(x.n_rows), inv_q = 1.0 / q;
-  std::vector<double> g(d * d);
-  linalg::linalg_gram_matrix(x, g);
+  const linalg::CrossProducts c = linalg::cross_products_in_range(x, {}, true, true);
+  mean = c.mean;
+  const double unscale = 1.0 / (c.scale.empty() ? 1.0 : c.scale[0] * c.scale[0]);
   double trace = 0.0;
-  for (std::size_t a = 0; a < d; ++a) {
-    for (std::size_t b = 0; b < d; ++b) g[a * d + b] = (g[a * d + b] - mean[a] * n * mean[b]) * inv_q;
-    trace += g[a * d + a];
-  }
-  linalg::EigenResult eig = linalg::linalg_symmetric_eigen(g, d);
+  for (std::size_t a = 0; a < d; ++a) trace += c.gram[a * d + a];
+  linalg::EigenResult eig = linalg::linalg_symmetric_eigen(c.gram, d, k);
   const std::vector<std::size_t> order = eigen_order(eig.values);
+  const std::size_t found = eig.values.size();
   Fitted f;
   f.components.resize(k * d);
-  for (std::size_t i = 0; i < k; ++i) {
+  for (std::size_t i = 0; i < k && i < found; ++i) {
     const std::size_t t = order[i];
-    for (std::size_t j = 0; j < d; ++j) f.components[i * d + j] = eig.vectors[j * d + t];
-    const double ev = eig.values[t] > 0.0 ? eig.values[t] : 0.0;
+    for (std::size_t j = 0; j < d; ++j) f.components[i * d + j] = eig.vectors[j * found + t];
+    const double ev = eig.values[t] > 0.0 ? eig.values[t] * unscale / q : 0.0;
     f.variance.push_back(ev);
     f.singular.push_back(std::sqrt(ev * q));
-    f.ratio.push_back(ev / floor_1e15(trace));
+    f.ratio.push_back(variance_ratio(ev, trace * unscale / q));
   }
   return f;
 }
 
-Fitted from_svd(linalg::SvdResult svd, double squares, double q) {
+Fitted from_svd(linalg::SvdResult svd, std::size_t k, std::size_t d, double squares, double scale, double q) {
   Fitted f;
-  f.components = std::move(svd.vt);
-  f.singular = svd.s;
-  for (double s : svd.s) {
+  const std::size_t kept = std::min(k, svd.k);
+  f.components.assign(svd.vt.begin(), svd.vt.begin() + static_cast<std::ptrdiff_t>(kept * d));
+  for (std::size_t i = 0; i < kept; ++i) {
+    const double s = svd.s[i] / scale;
+    f.singular.push_back(s);
     f.variance.push_back(s * s / q);
-    f.ratio.push_back(f.variance.back() / floor_1e15(squares / q));
+    f.ratio.push_back(variance_ratio(f.variance.back(), squares / (scale * scale) / q));
   }
   return f;
 }
@@ -119,20 +140,24 @@ void pca_fit(Pca& p, const MatrixView& x) {
   const double q = static_cast<double>(n > 1 ? n - 1 : 1);
   std::vector<double> mean = linalg::linalg_column_means(x);
   Fitted f;
-  switch (pca_choose_solver(p.svd_solver, n, d, k)) {
-    case PcaSolver::Covariance: f = covariance_solver(x, mean, k, q); break;
-    case PcaSolver::Full: {
-      const Centred xc = centred(x, mean, SIZE_MAX, SIZE_MAX);
-      f = from_svd(linalg::linalg_power_svd({xc.values.get(), x.size()}, n, d, k, 100), xc.squares, q);
-      break;
+  if (n > 0 && k > 0) {
+    switch (pca_choose_solver(p.svd_solver, n, d, k)) {
+      case PcaSolver::Covariance: f = covariance_solver(x, mean, k, q); break;
+      case PcaSolver::Full: {
+        Centred xc = centred(x, mean);
+        f = from_svd(linalg::linalg_thin_svd(xc.values.get(), n, d, false), k, d, xc.squares, xc.scale, q);
+        break;
+      }
+      case PcaSolver::Randomized: {
+        const Centred xc = centred(x, mean);
+        const std::size_t over = std::min<std::size_t>(k >= d ? 0 : d - k, 10);
+        const std::size_t iters = n / 10 < d ? 6 : 4;  // n < 10d
+        f = from_svd(linalg::linalg_randomized_svd({xc.values.get(), x.size()}, n, d, k, over, iters), k, d,
+                     xc.squares, xc.scale, q);
+        break;
+      }
     }
-    case PcaSolver::Randomized: {
-      const Centred xc = centred(x, mean, kParallelCentreCells, kParallelSquaresCells);
-      const std::size_t over = std::min<std::size_t>(k >= d ? 0 : d - k, 10);
-      const std::size_t iters = n / 10 < d ? 6 : 4;  // n < 10d
-      f = from_svd(linalg::linalg_randomized_svd({xc.values.get(), x.size()}, n, d, k, over, iters), xc.squares, q);
-      break;
-    }
+    orient_components(f.components, f.variance.size(), d);
   }
   p.n_features = d;
   p.mean = std::move(mean);
@@ -160,8 +185,10 @@ void pca_transform_into(const Pca& p, const MatrixView& x, std::span<double> out
   if (n == 0 || m == 0) return;
   preprocessing::require_fitted_width(p.n_features, x);
   std::vector<double> scale(m, 1.0);
-  if (p.whiten)
-    for (std::size_t j = 0; j < m; ++j) scale[j] = 1.0 / std::sqrt(floor_1e15(p.explained_variance[j]));
+  if (p.whiten) {
+    const double floor = whitening_floor(p.explained_variance);
+    for (std::size_t j = 0; j < m; ++j) scale[j] = 1.0 / std::sqrt(std::max(p.explained_variance[j], floor));
+  }
   // One pass: each row block's projections are centred and scaled while in cache.
   linalg::for_row_block_products(x.values, n, x.n_cols, p.components.data(), m,
                                  [&](std::size_t begin, std::size_t end, const double* proj) {
@@ -189,9 +216,11 @@ std::vector<double> pca_inverse_transform(const Pca& p, const MatrixView& z) {
   std::vector<double> unwhitened;
   std::span<const double> zs{z.values, z.size()};
   if (p.whiten) {
+    const double floor = whitening_floor(p.explained_variance);
     unwhitened.assign(zs.begin(), zs.end());
     for (std::size_t i = 0; i < n; ++i)
-      for (std::size_t j = 0; j < k; ++j) unwhitened[i * k + j] *= std::sqrt(floor_1e15(p.explained_variance[j]));
+      for (std::size_t j = 0; j < k; ++j)
+        unwhitened[i * k + j] *= std::sqrt(std::max(p.explained_variance[j], floor));
     zs = unwhitened;
   }
   linalg::linalg_matrix_product(zs, n, k, std::span<const double>(p.components.data(), k * dim), dim, out);

@@ -1,19 +1,14 @@
 #include "ml/decomposition/truncated_svd.hpp"
 
 #include "ml/decomposition/projection.hpp"
+#include "ml/linalg/cross_products.hpp"
 #include "ml/linalg/decomposition.hpp"
-#include "ml/linalg/kernels.hpp"
-#include "ml/linalg/square_budget.hpp"
 #include "ml/preprocessing/row_passes.hpp"
 
 #include <algorithm>
 #include <cmath>
 
 namespace zq::ml::decomposition {
-
-namespace {
-constexpr std::size_t kParallelSquaresCells = 100000;
-}  // namespace
 
 void truncated_svd_fit_impl(TruncatedSvd& s, const MatrixView& x) {
   const char* span = "TruncatedSVD.fit";
@@ -23,30 +18,33 @@ void truncated_svd_fit_impl(TruncatedSvd& s, const MatrixView& x) {
 
 void truncated_svd_fit(TruncatedSvd& s, const MatrixView& x) {
   const std::size_t n = x.n_rows, d = x.n_cols;
-  // XᵀX, the solver's working copy of it and its eigenvectors: a few
-  // megabytes of wide rows would otherwise ask for terabytes.
-  linalg::require_square_matrices(d, 3 + linalg::linalg_gram_partials(n, d));
-  std::vector<double> g(d * d);
-  linalg::linalg_gram_matrix(x, g);
-  linalg::EigenResult eig = linalg::linalg_symmetric_eigen(g, d);
   const std::size_t k = std::min<std::uint64_t>({s.n_components, n, d});
+  // XᵀX, brought into range by one power of two, and its leading
+  // eigenpairs by LAPACK. Its trace is the total sum of squares.
+  linalg::CrossProducts c;
+  if (k > 0) c = linalg::cross_products_in_range(x, {}, false, true);
+  const double unscale = k > 0 ? 1.0 / (c.scale[0] * c.scale[0]) : 1.0;
+  linalg::EigenResult eig;
+  if (k > 0) eig = linalg::linalg_symmetric_eigen(c.gram, d, k);
   const std::vector<std::size_t> order = eigen_order(eig.values);
+  double total = 0.0;
+  for (std::size_t j = 0; k > 0 && j < d; ++j) total += c.gram[j * d + j] * unscale;
   const double dof = static_cast<double>(n) - 1.0;
-  const double total = sum_of_squares(x, kParallelSquaresCells);
-  const double denom = preprocessing::floor_1e15(total / dof);
+  const std::size_t found = eig.values.size();
   TruncatedSvd fitted = s;
-  fitted.components.assign(k * d, 0.0);
+  fitted.components.assign(found * d, 0.0);
   fitted.singular_values.clear();
   fitted.explained_variance.clear();
   fitted.explained_variance_ratio.clear();
-  for (std::size_t i = 0; i < k; ++i) {
+  for (std::size_t i = 0; i < found; ++i) {
     const std::size_t t = order[i];
-    const double sv = std::sqrt(eig.values[t] > 0.0 ? eig.values[t] : 0.0);
-    for (std::size_t j = 0; j < d; ++j) fitted.components[i * d + j] = eig.vectors[j * d + t];
+    const double sv = std::sqrt(eig.values[t] > 0.0 ? eig.values[t] * unscale : 0.0);
+    for (std::size_t j = 0; j < d; ++j) fitted.components[i * d + j] = eig.vectors[j * found + t];
     fitted.singular_values.push_back(sv);
     fitted.explained_variance.push_back(sv * sv / dof);
-    fitted.explained_variance_ratio.push_back(fitted.explained_variance.back() / denom);
+    fitted.explained_variance_ratio.push_back(variance_ratio(fitted.explained_variance.back(), total / dof));
   }
+  orient_components(fitted.components, found, d);
   fitted.n_features = d;
   s = std::move(fitted);
 }

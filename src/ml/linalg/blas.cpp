@@ -91,11 +91,61 @@ void gemm_call(CBLAS_TRANSPOSE ta, CBLAS_TRANSPOSE tb, std::size_t m, std::size_
   cblas_dgemm(CblasRowMajor, ta, tb, bi(m), bi(n), bi(k), alpha, a, bi(lda), b, bi(ldb), beta, c, bi(ldc));
 }
 
-void syrk_call(std::size_t p, std::size_t rows, double alpha, const double* a, std::size_t lda, double beta, double* c,
-               std::size_t ldc) {
+// c's upper triangle (p × p) = alpha · op(a) · op(a)ᵀ + beta · c, with op(a)
+// = aᵀ for a of `inner` × p (transposed) or a itself, p × `inner`.
+void syrk_call(bool transposed, std::size_t p, std::size_t inner, double alpha, const double* a, std::size_t lda,
+               double beta, double* c, std::size_t ldc) {
   WorkSpaceSeat seat;
-  if (!seat.granted()) return syrk_upper_transposed_without_blas(p, rows, alpha, a, lda, beta, c, ldc);
-  cblas_dsyrk(CblasRowMajor, CblasUpper, CblasTrans, bi(p), bi(rows), alpha, a, bi(lda), beta, c, bi(ldc));
+  if (!seat.granted())
+    return transposed ? syrk_upper_transposed_without_blas(p, inner, alpha, a, lda, beta, c, ldc)
+                      : syrk_upper_without_blas(p, inner, alpha, a, lda, beta, c, ldc);
+  cblas_dsyrk(CblasRowMajor, CblasUpper, transposed ? CblasTrans : CblasNoTrans, bi(p), bi(inner), alpha, a, bi(lda),
+              beta, c, bi(ldc));
+}
+
+// The symmetric rank update of either layout, cut as gemm cuts: along the
+// inner dimension for a small output, else into tiles of the upper triangle.
+void syrk_either(bool transposed, std::size_t p, std::size_t inner, double alpha, const double* a, std::size_t lda,
+                 double beta, double* c, std::size_t ldc) {
+  if (p == 0) return;
+  // Where the rows or the columns of op(a) start.
+  auto row_of_op = [&](std::size_t i) { return transposed ? a + i : a + i * lda; };
+  auto inner_at = [&](std::size_t r) { return transposed ? a + r * lda : a + r; };
+  const CBLAS_TRANSPOSE first = transposed ? CblasTrans : CblasNoTrans, second = transposed ? CblasNoTrans : CblasTrans;
+  const double work = double(p) * double(p) * double(inner) / 2.0;
+  if (work < kSplitWork) {
+    syrk_call(transposed, p, inner, alpha, a, lda, beta, c, ldc);
+    return;
+  }
+  if (const InnerChunks chunks = inner_chunks(inner, p * p, p); chunks.count > 1) {
+    std::vector<double> parts(chunks.count * p * p);
+    for_tiles(chunks.count, [&](std::size_t ch) {
+      const std::size_t r = ch * chunks.size, len = std::min(chunks.size, inner - r);
+      syrk_call(transposed, p, len, alpha, inner_at(r), lda, 0.0, parts.data() + ch * p * p, p);
+    });
+    add_partials(parts, chunks.count, p, p, beta, c, ldc, [](std::size_t i) { return i; });
+    return;
+  }
+  std::size_t side = p;
+  while (side > kMinSide && double(side) * double(side) * double(inner) > kTileWork) side = halved(side);
+  const std::size_t blocks = (p + side - 1) / side;
+  // The tiles of the upper triangle, row of blocks by row of blocks.
+  const std::size_t tiles = blocks * (blocks + 1) / 2;
+  for_tiles(tiles, [&](std::size_t t) {
+    std::size_t row_block = 0, left = t;
+    while (left >= blocks - row_block) {
+      left -= blocks - row_block;
+      ++row_block;
+    }
+    const std::size_t bj = row_block + left;
+    const std::size_t i = row_block * side, j = bj * side;
+    const std::size_t h = std::min(side, p - i), w = std::min(side, p - j);
+    if (row_block == bj) {
+      syrk_call(transposed, h, inner, alpha, row_of_op(i), lda, beta, c + i * ldc + i, ldc);
+    } else {
+      gemm_call(first, second, h, w, inner, alpha, row_of_op(i), lda, row_of_op(j), lda, beta, c + i * ldc + j, ldc);
+    }
+  });
 }
 
 }  // namespace
@@ -135,41 +185,12 @@ void gemm(CBLAS_TRANSPOSE ta, CBLAS_TRANSPOSE tb, std::size_t m, std::size_t n, 
 
 void syrk_upper_transposed(std::size_t p, std::size_t rows, double alpha, const double* a, std::size_t lda,
                            double beta, double* c, std::size_t ldc) {
-  if (p == 0) return;
-  const double work = double(p) * double(p) * double(rows) / 2.0;
-  if (work < kSplitWork) {
-    syrk_call(p, rows, alpha, a, lda, beta, c, ldc);
-    return;
-  }
-  if (const InnerChunks inner = inner_chunks(rows, p * p, p); inner.count > 1) {
-    std::vector<double> parts(inner.count * p * p);
-    for_tiles(inner.count, [&](std::size_t ch) {
-      const std::size_t r = ch * inner.size, len = std::min(inner.size, rows - r);
-      syrk_call(p, len, alpha, a + r * lda, lda, 0.0, parts.data() + ch * p * p, p);
-    });
-    add_partials(parts, inner.count, p, p, beta, c, ldc, [](std::size_t i) { return i; });
-    return;
-  }
-  std::size_t side = p;
-  while (side > kMinSide && double(side) * double(side) * double(rows) > kTileWork) side = halved(side);
-  const std::size_t blocks = (p + side - 1) / side;
-  // The tiles of the upper triangle, row of blocks by row of blocks.
-  const std::size_t tiles = blocks * (blocks + 1) / 2;
-  for_tiles(tiles, [&](std::size_t t) {
-    std::size_t row_block = 0, left = t;
-    while (left >= blocks - row_block) {
-      left -= blocks - row_block;
-      ++row_block;
-    }
-    const std::size_t bj = row_block + left;
-    const std::size_t i = row_block * side, j = bj * side;
-    const std::size_t h = std::min(side, p - i), w = std::min(side, p - j);
-    if (row_block == bj) {
-      syrk_call(h, rows, alpha, a + i, lda, beta, c + i * ldc + i, ldc);
-    } else {
-      gemm_call(CblasTrans, CblasNoTrans, h, w, rows, alpha, a + i, lda, a + j, lda, beta, c + i * ldc + j, ldc);
-    }
-  });
+  syrk_either(true, p, rows, alpha, a, lda, beta, c, ldc);
+}
+
+void syrk_upper(std::size_t p, std::size_t cols, double alpha, const double* a, std::size_t lda, double beta,
+                double* c, std::size_t ldc) {
+  syrk_either(false, p, cols, alpha, a, lda, beta, c, ldc);
 }
 
 void gemm_without_blas(CBLAS_TRANSPOSE ta, CBLAS_TRANSPOSE tb, std::size_t m, std::size_t n, std::size_t k,
@@ -200,6 +221,20 @@ void syrk_upper_transposed_without_blas(std::size_t p, std::size_t rows, double 
     for (std::size_t i = 0; i < p; ++i) {
       const double w = alpha * x[i];
       for (std::size_t j = i; j < p; ++j) c[i * ldc + j] += w * x[j];
+    }
+  }
+}
+
+void syrk_upper_without_blas(std::size_t p, std::size_t cols, double alpha, const double* a, std::size_t lda,
+                             double beta, double* c, std::size_t ldc) {
+  for (std::size_t i = 0; i < p; ++i) {
+    sys::check_interrupt();
+    const double* ai = a + i * lda;
+    for (std::size_t j = i; j < p; ++j) {
+      const double* aj = a + j * lda;
+      double s = 0.0;
+      for (std::size_t k = 0; k < cols; ++k) s += ai[k] * aj[k];
+      c[i * ldc + j] = (beta == 0.0 ? 0.0 : beta * c[i * ldc + j]) + alpha * s;
     }
   }
 }

@@ -30,7 +30,12 @@ void gemm(CBLAS_TRANSPOSE trans_a, CBLAS_TRANSPOSE trans_b, std::size_t m, std::
 void syrk_upper_transposed(std::size_t p, std::size_t rows, double alpha, const double* a, std::size_t lda,
                            double beta, double* c, std::size_t ldc);
 
-// The same two products computed without the BLAS, as a call that finds no
+// The upper triangle of c (p × p) = alpha · a · aᵀ + beta · c for a of p ×
+// `cols`, row-major: the Gram matrix of a's rows (the n × n form of ridge).
+void syrk_upper(std::size_t p, std::size_t cols, double alpha, const double* a, std::size_t lda, double beta,
+                double* c, std::size_t ldc);
+
+// The same products computed without the BLAS, as a call that finds no
 // room for a work space computes them (more slowly; the same values up to
 // rounding).
 void gemm_without_blas(CBLAS_TRANSPOSE trans_a, CBLAS_TRANSPOSE trans_b, std::size_t m, std::size_t n,
@@ -38,6 +43,8 @@ void gemm_without_blas(CBLAS_TRANSPOSE trans_a, CBLAS_TRANSPOSE trans_b, std::si
                        std::size_t ldb, double beta, double* c, std::size_t ldc);
 void syrk_upper_transposed_without_blas(std::size_t p, std::size_t rows, double alpha, const double* a,
                                         std::size_t lda, double beta, double* c, std::size_t ldc);
+void syrk_upper_without_blas(std::size_t p, std::size_t cols, double alpha, const double* a, std::size_t lda,
+                             double beta, double* c, std::size_t ldc);
 
 // How many work spaces the BLAS holds (for tests).
 int work_spaces_known();

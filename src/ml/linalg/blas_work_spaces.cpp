@@ -16,7 +16,6 @@ namespace zq::ml::linalg::blas {
 
 namespace {
 
-constexpr std::size_t kWorkSpaceBytes = std::size_t{128} << 20;
 // Room left beside a new work space for what other threads allocate while it
 // is mapped.
 constexpr std::size_t kWorkSpaceSlack = std::size_t{64} << 20;

@@ -17,7 +17,12 @@
 //   compute without the BLAS.
 #pragma once
 
+#include <cstddef>
+
 namespace zq::ml::linalg::blas {
+
+// The address space one work space of the BLAS maps.
+inline constexpr std::size_t kWorkSpaceBytes = std::size_t{128} << 20;
 
 class WorkSpaceSeat {
  public:

@@ -16,11 +16,18 @@
 
 namespace zq::ml::linalg {
 
-// Rows per block: small enough that each BLAS call stays on its own thread
-// (the pool spreads the blocks), at least 64.
-inline std::size_t product_block_rows(std::size_t k, std::size_t d) {
-  constexpr std::size_t kBlockMultiplyAdds = 131072;
-  return std::max<std::size_t>(64, kBlockMultiplyAdds / std::max<std::size_t>(1, k * d));
+// Rows per block for n rows of d values times k: from about 2^17 to 2^20
+// multiply-adds, at least 64 rows, and some 128 blocks where the rows allow.
+// The serial BLAS runs each block's call on the thread that makes it, and a
+// call costs a lock on the BLAS's table of work spaces, so blocks are large
+// enough for that to vanish beside the products, yet many enough to keep
+// every thread of the pool busy to the end.
+inline std::size_t product_block_rows(std::size_t n, std::size_t k, std::size_t d) {
+  constexpr std::size_t kLeastMultiplyAdds = std::size_t{1} << 17, kMostMultiplyAdds = std::size_t{1} << 20;
+  constexpr std::size_t kBlocksWanted = 128;
+  const std::size_t per_row = std::max<std::size_t>(1, k * d);
+  const std::size_t rows = std::max(kLeastMultiplyAdds / per_row, std::min(kMostMultiplyAdds / per_row, n / kBlocksWanted));
+  return std::max<std::size_t>(64, rows);
 }
 
 inline std::vector<double>& block_product_scratch() {
@@ -53,7 +60,7 @@ void for_row_block_products(const double* x, std::size_t n, std::size_t d, const
     }
     body(b, e, static_cast<const double*>(p.data()));
   };
-  const std::size_t rows = product_block_rows(k, d);
+  const std::size_t rows = product_block_rows(n, k, d);
   if (parallel) {
     for_blocks(n, rows, block);
   } else {

@@ -4,10 +4,9 @@
 #include "ml/linalg/blas.hpp"
 #include "ml/linalg/block_products.hpp"
 #include "ml/linalg/gram_schmidt.hpp"
-#include "ml/linalg/kernels.hpp"
-#include "ml/linalg/lanes.hpp"
+#include "ml/linalg/lapack.hpp"
+#include "ml/linalg/parallel.hpp"
 #include "ml/linalg/random.hpp"
-#include "ml/linalg/solve.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -36,162 +35,46 @@ void tall_transposed_product_of(const double* a, std::size_t r, std::size_t s, c
   else linalg_matmul_transposed({a, r * s}, r, s, {b, r * t}, t, {out, s * t});
 }
 
-double sum_squares(const std::vector<double>& v) {
-  double s = 0.0;
-  for (double x : v) s += x * x;
-  return s;
-}
-
-void scale_if_above(std::vector<double>& v, double norm) {
-  if (norm > 1e-15) {
-    const double inv = 1.0 / norm;
-    for (double& x : v) x *= inv;
-  }
-}
-
-}  // namespace
-
-namespace {
-
-// Cyclic Jacobi sweeps on t, the transpose of the input (m × m), with vt the
-// transpose of the eigenvector matrix. Every value the textbook loops read
-// from a column of the input (a[l][p], a[l][q]) or of V is then read from a
-// row, so both rows of a rotation are updated side by side in vector lanes;
-// only the mirror writes into columns p and q stay strided. Reading the
-// transpose keeps the arithmetic of the textbook loops to the bit, also for
-// an input whose triangles differ in their last bits.
-//
-// The rotations of one row p against every later row q. The interrupt check
-// stays outside: GCC takes a call to a target_clones function for one that
-// cannot throw, so an exception leaving it would end the process.
-[[gnu::target_clones("avx2", "default")]] void rotate_row(double* t, double* vt, std::size_t m, std::size_t p) {
-  for (std::size_t q = p + 1; q < m; ++q) {
-    double* tp = t + p * m;
-    double* tq = t + q * m;
-    const double h = tq[p];
-    if (std::fabs(h) < 1e-15) continue;
-    const double theta = (tq[q] - tp[p]) / (h + h);
-    const double tan = theta >= 0.0 ? 1.0 / (theta + std::sqrt(theta * theta + 1.0))
-                                    : -1.0 / (std::sqrt(theta * theta + 1.0) - theta);
-    const double app = tp[p] - tan * h, aqq = tq[q] + tan * h;
-    const double c = 1.0 / std::sqrt(tan * tan + 1.0);
-    const double s = tan * c;
-    // Rows p and q, all m entries; the four entries of the pair itself are
-    // set afterwards, as the loops of the textbook never rotate them.
-    const Lane4 c4 = {c, c, c, c}, s4 = {s, s, s, s};
-    std::size_t l = 0;
-    for (; l + 4 <= m; l += 4) {
-      const Lane4 x = *lanes(tp + l), y = *lanes(tq + l);
-      *lanes(tp + l) = c4 * x - s4 * y;
-      *lanes(tq + l) = s4 * x + c4 * y;
-    }
-    for (; l < m; ++l) {
-      const double x = tp[l], y = tq[l];
-      tp[l] = c * x - s * y;
-      tq[l] = s * x + c * y;
-    }
-    for (std::size_t r = 0; r < m; ++r) {
-      t[r * m + p] = tp[r];
-      t[r * m + q] = tq[r];
-    }
-    tp[p] = app;
-    tq[q] = aqq;
-    tp[q] = 0.0;
-    tq[p] = 0.0;
-    double* vp = vt + p * m;
-    double* vq = vt + q * m;
-    for (l = 0; l + 4 <= m; l += 4) {
-      const Lane4 x = *lanes(vp + l), y = *lanes(vq + l);
-      *lanes(vp + l) = c4 * x - s4 * y;
-      *lanes(vq + l) = s4 * x + c4 * y;
-    }
-    for (; l < m; ++l) {
-      const double x = vp[l], y = vq[l];
-      vp[l] = c * x - s * y;
-      vq[l] = s * x + c * y;
-    }
-  }
-}
-
-void jacobi_sweeps(double* t, double* vt, std::size_t m) {
-  sys::InterruptEvery interrupts;
-  for (int sweep = 1; sweep <= 100; ++sweep) {
-    double off = 0.0;
-    for (std::size_t q = 1; q < m; ++q)
-      for (std::size_t p = 0; p < q; ++p) off = std::max(off, std::fabs(t[q * m + p]));
-    if (off < 1e-14) break;
-    for (std::size_t p = 0; p + 1 < m; ++p) {
-      interrupts.add(static_cast<std::uint64_t>(m - p) * m);
-      rotate_row(t, vt, m, p);
-    }
-  }
+// The Frobenius norm of x, its rows' squares summed by blocks in order.
+double frobenius_norm(std::span<const double> x, std::size_t n, std::size_t d) {
+  double squares = 0.0;
+  for (double part : map_blocks<double>(n, 4096, [&](std::size_t b, std::size_t e) {
+         double s = 0.0;
+         for (std::size_t i = b * d; i < e * d; ++i) s += x[i] * x[i];
+         return s;
+       }))
+    squares += part;
+  return std::sqrt(squares);
 }
 
 }  // namespace
 
-EigenResult linalg_symmetric_eigen(std::span<const double> a_in, std::size_t m) {
-  need(a_in.size() >= m * m, "matrix shorter than m * m");
-  std::vector<double> t(m * m), vt(m * m, 0.0);
-  for (std::size_t i = 0; i < m; ++i) {
-    vt[i * m + i] = 1.0;
-    for (std::size_t j = 0; j < m; ++j) t[j * m + i] = a_in[i * m + j];
-  }
-  if (m >= 2) jacobi_sweeps(t.data(), vt.data(), m);
+EigenResult linalg_symmetric_eigen(std::span<const double> a, std::size_t m, std::size_t top) {
+  need(a.size() >= m * m, "matrix shorter than m * m");
+  top = std::min(top, m);
+  // The row-major lower triangle is LAPACK's upper one; its own lower
+  // triangle, read here, is the row-major upper triangle: equal by symmetry.
+  std::vector<double> work(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(m * m));
+  lapack::Eigenpairs e = lapack::top_eigenpairs(m, work.data(), top);
   EigenResult out;
-  out.values.resize(m);
-  out.vectors.resize(m * m);
-  for (std::size_t i = 0; i < m; ++i) {
-    out.values[i] = t[i * m + i];
-    for (std::size_t j = 0; j < m; ++j) out.vectors[j * m + i] = vt[i * m + j];
-  }
+  out.values = std::move(e.values);
+  const std::size_t found = out.values.size();
+  out.vectors.resize(m * found);
+  for (std::size_t i = 0; i < found; ++i)
+    for (std::size_t j = 0; j < m; ++j) out.vectors[j * found + i] = e.vectors[i * m + j];
   return out;
 }
 
-SvdResult linalg_power_svd(std::span<const double> a, std::size_t rows, std::size_t cols, std::size_t k,
-                           std::size_t max_iter) {
-  need(a.size() >= rows * cols, "matrix shorter than rows * cols");
-  const std::size_t kk = std::min({cols, rows, k});
+SvdResult linalg_thin_svd(double* a, std::size_t rows, std::size_t cols, bool want_u) {
+  // Row-major a is the column-major aᵀ (cols x rows), whose SVD is V S Uᵀ:
+  // LAPACK's left vectors of aᵀ, column-major, are the rows of Vᵀ row-major,
+  // and its right vectors the columns of U.
+  lapack::ThinSvd t = lapack::thin_svd(cols, rows, a, true, want_u);
   SvdResult out;
-  out.k = kk;
-  out.u.assign(rows * kk, 0.0);
-  out.s.assign(kk, 0.0);
-  out.vt.assign(kk * cols, 0.0);
-  const MatrixView view{a.data(), rows, cols};
-  std::uint64_t g = 0x0123456789ABCDEFULL;
-  constexpr double kTwoPowMinus64 = 0x1p-64;
-  std::vector<double> u(rows), z(cols);
-  sys::InterruptEvery interrupts;
-  for (std::size_t i = 0; i < kk; ++i) {
-    std::vector<double> v(cols);
-    for (std::size_t c = 0; c < cols; ++c) v[c] = static_cast<double>(xorshift_step(g)) * kTwoPowMinus64 - 0.5;
-    for (std::size_t it = 0; it < max_iter; ++it) {
-      interrupts.add(static_cast<std::uint64_t>(rows) * cols * 2);
-      linalg_matvec(view, v, u);
-      for (std::size_t j = 0; j < i; ++j) {
-        double h = 0.0;
-        for (std::size_t r = 0; r < rows; ++r) h += u[r] * out.u[r * kk + j];
-        for (std::size_t r = 0; r < rows; ++r) u[r] = u[r] - out.u[r * kk + j] * h;
-      }
-      scale_if_above(u, std::sqrt(sum_squares(u)));
-      linalg_matvec_t(view, u, z);
-      for (std::size_t j = 0; j < i; ++j) {
-        double h = 0.0;
-        for (std::size_t c = 0; c < cols; ++c) h += z[c] * out.vt[j * cols + c];
-        for (std::size_t c = 0; c < cols; ++c) z[c] = z[c] - out.vt[j * cols + c] * h;
-      }
-      scale_if_above(z, std::sqrt(sum_squares(z)));
-      double delta = 0.0;
-      for (std::size_t c = 0; c < cols; ++c) delta += std::fabs(v[c] - z[c]);
-      v = z;
-      if (delta < 1e-10) break;
-    }
-    linalg_matvec(view, v, u);
-    const double sigma = std::sqrt(sum_squares(u));
-    scale_if_above(u, sigma);
-    out.s[i] = sigma;
-    for (std::size_t r = 0; r < rows; ++r) out.u[r * kk + i] = u[r];
-    for (std::size_t c = 0; c < cols; ++c) out.vt[i * cols + c] = v[c];
-  }
+  out.k = t.s.size();
+  out.s = std::move(t.s);
+  out.vt = std::move(t.u);
+  if (want_u) out.u = std::move(t.vt);
   return out;
 }
 
@@ -217,25 +100,35 @@ SvdResult linalg_randomized_svd(std::span<const double> x, std::size_t n, std::s
 
   // The panels: Y (n × m) and Z (d × m) are orthonormalised in place; the
   // products with x go through pooled row blocks.
+  // The panels' columns are at most the size of x times that of the test
+  // matrix's: a column left with less than 1e-15 of x's own norm depends on
+  // the others (a floor that follows the data's scale).
+  const double floor = 1e-15 * frobenius_norm(x, n, d);
   std::vector<double> y(n * m), z(d * m);
   tall_product_of(x.data(), n, d, omega.data(), m, y.data());
   for (std::size_t it = 0; it < q; ++it) {
     sys::check_interrupt();
-    orthonormalise_columns(y.data(), n, m);
+    orthonormalise_columns(y.data(), n, m, nullptr, floor);
     tall_transposed_product_of(x.data(), n, d, y.data(), m, z.data());
-    orthonormalise_columns(z.data(), d, m);
+    orthonormalise_columns(z.data(), d, m, nullptr, floor);
     tall_product_of(x.data(), n, d, z.data(), m, y.data());
   }
-  orthonormalise_columns(y.data(), n, m);
+  orthonormalise_columns(y.data(), n, m, nullptr, floor);
+  // The small m x d problem B = Qᵀ X, decomposed exactly; its leading l
+  // triplets, the left vectors carried back by Q.
   std::vector<double> b(m * d);
   tall_transposed_product_of(y.data(), n, m, x.data(), d, b.data());
-  SvdResult small = linalg_power_svd(b, m, d, l, 100);
+  SvdResult small = linalg_thin_svd(b.data(), m, d, true);
+  const std::size_t kept = std::min(l, small.k);
   SvdResult out;
-  out.k = small.k;
-  out.s = std::move(small.s);
-  out.vt = std::move(small.vt);
-  out.u.assign(n * out.k, 0.0);
-  tall_product_of(y.data(), n, m, small.u.data(), out.k, out.u.data());
+  out.k = kept;
+  out.s.assign(small.s.begin(), small.s.begin() + static_cast<std::ptrdiff_t>(kept));
+  out.vt.assign(small.vt.begin(), small.vt.begin() + static_cast<std::ptrdiff_t>(kept * d));
+  std::vector<double> u_small(m * kept);
+  for (std::size_t i = 0; i < m; ++i)
+    for (std::size_t c = 0; c < kept; ++c) u_small[i * kept + c] = small.u[i * small.k + c];
+  out.u.assign(n * kept, 0.0);
+  tall_product_of(y.data(), n, m, u_small.data(), kept, out.u.data());
   return out;
 }
 

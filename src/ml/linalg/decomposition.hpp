@@ -1,5 +1,8 @@
 // Spectral routines for PCA and truncated SVD, and the two dense products
-// they use. Deterministic: every random start comes from a fixed seed.
+// they use. The eigenpairs and SVDs are LAPACK's (exact to the rounding of
+// the data); the randomized decomposition keeps its Gaussian range finder,
+// whose every cut-off is relative to the matrix's own size. Deterministic:
+// every random start comes from a fixed seed.
 #pragma once
 
 #include <cstddef>
@@ -9,22 +12,27 @@
 namespace zq::ml::linalg {
 
 struct EigenResult {
-  std::vector<double> values;   // m values, in the order of the rotated diagonal (unsorted)
-  std::vector<double> vectors;  // m x m, column i is the eigenvector of values[i]
+  std::vector<double> values;   // `top` values, increasing
+  std::vector<double> vectors;  // m x top, row-major: column i is the unit eigenvector of values[i]
 };
-// Cyclic Jacobi rotations on a symmetric m x m matrix (at least m*m values).
-EigenResult linalg_symmetric_eigen(std::span<const double> a, std::size_t m);
+// The `top` largest eigenpairs of the symmetric m x m matrix a (row-major,
+// at least m*m values; its triangles are taken to be equal).
+EigenResult linalg_symmetric_eigen(std::span<const double> a, std::size_t m, std::size_t top);
+inline EigenResult linalg_symmetric_eigen(std::span<const double> a, std::size_t m) {
+  return linalg_symmetric_eigen(a, m, m);
+}
 
 struct SvdResult {
   std::vector<double> u;   // rows x k, column i is the i-th left vector
-  std::vector<double> s;   // k singular values
+  std::vector<double> s;   // k singular values, decreasing
   std::vector<double> vt;  // k x cols, row i is the i-th right vector
   std::size_t k = 0;
 };
-// Power iteration with deflation; min(rows, cols, k) components.
-SvdResult linalg_power_svd(std::span<const double> a, std::size_t rows, std::size_t cols, std::size_t k,
-                           std::size_t max_iter);
-// Randomized truncated SVD: oversampling p, q power iterations.
+// The thin SVD of a (rows x cols, row-major; destroyed): k = min(rows, cols)
+// triplets, the left vectors only when asked.
+SvdResult linalg_thin_svd(double* a, std::size_t rows, std::size_t cols, bool want_u);
+// Randomized truncated SVD: oversampling p, q power iterations; min(n, d, k)
+// components.
 SvdResult linalg_randomized_svd(std::span<const double> x, std::size_t n, std::size_t d, std::size_t k,
                                 std::size_t p, std::size_t q);
 

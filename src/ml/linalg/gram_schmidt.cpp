@@ -29,7 +29,7 @@ namespace {
 // check, as an exception must not leave a target_clones function (GCC takes
 // calls to one as calls that cannot throw).
 [[gnu::target_clones("avx2", "default")]] void mgs_rows_column(double* a, std::size_t n, std::size_t p, double* sums,
-                                                               double* r, std::size_t c) {
+                                                               double* r, std::size_t c, double floor) {
   double ss = 0.0;
   if (c == 0) {
     for (std::size_t i = 0; i < n; ++i) ss += a[i * p] * a[i * p];
@@ -49,7 +49,7 @@ namespace {
   }
   const double norm = std::sqrt(ss);
   if (r != nullptr) r[c * p + c] = norm;
-  const bool scale = norm > 1e-15;
+  const bool scale = norm > floor;
   const double inv = scale ? 1.0 / norm : 1.0;
   const std::size_t w = p - c - 1;
   double* acc = sums + c + 1;
@@ -70,11 +70,11 @@ namespace {
   if (r != nullptr) std::copy(acc, acc + w, r + c * p + c + 1);
 }
 
-void mgs_rows(double* a, std::size_t n, std::size_t p, double* sums, double* r) {
+void mgs_rows(double* a, std::size_t n, std::size_t p, double* sums, double* r, double floor) {
   sys::InterruptEvery interrupts;
   for (std::size_t c = 0; c < p; ++c) {
     interrupts.add(static_cast<std::uint64_t>(n) * (p - c) * 2);
-    mgs_rows_column(a, n, p, sums, r, c);
+    mgs_rows_column(a, n, p, sums, r, c, floor);
   }
 }
 
@@ -124,7 +124,7 @@ void group_pass(std::size_t g, const double* q, const double* h, const double* n
   }
 }
 
-void mgs_columns(double* a, std::size_t n, std::size_t p, double* r) {
+void mgs_columns(double* a, std::size_t n, std::size_t p, double* r, double floor) {
   // Not zero-filled: the copy tasks touch its pages first, side by side.
   const std::unique_ptr<double[]> cols(new double[n * p]);
   auto column = [&](std::size_t j) { return cols.get() + j * n; };
@@ -137,7 +137,7 @@ void mgs_columns(double* a, std::size_t n, std::size_t p, double* r) {
   auto finish = [&](std::size_t j, double ss) {
     const double norm = std::sqrt(ss);
     if (r != nullptr) r[j * p + j] = norm;
-    if (!(norm > 1e-15)) return;
+    if (!(norm > floor)) return;
     const double inv = 1.0 / norm;
     double* q = column(j);
     for_blocks(n, kScaleChunk, [&](std::size_t, std::size_t begin, std::size_t end) {
@@ -190,14 +190,14 @@ void mgs_columns(double* a, std::size_t n, std::size_t p, double* r) {
 
 }  // namespace
 
-void orthonormalise_columns(double* a, std::size_t n, std::size_t p, double* r) {
+void orthonormalise_columns(double* a, std::size_t n, std::size_t p, double* r, double floor) {
   if (p == 0) return;
   if (n >= kColumnPathRows && p >= 2) {
-    mgs_columns(a, n, p, r);
+    mgs_columns(a, n, p, r, floor);
     return;
   }
   std::vector<double> sums(p, 0.0);
-  mgs_rows(a, n, p, sums.data(), r);
+  mgs_rows(a, n, p, sums.data(), r, floor);
 }
 
 }  // namespace zq::ml::linalg

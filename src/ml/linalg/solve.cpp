@@ -4,6 +4,7 @@
 #include "ml/linalg/parallel.hpp"
 #include "ml/linalg/square_budget.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -94,6 +95,48 @@ std::optional<std::vector<double>> cholesky_solve(std::span<const double> a, std
   return cholesky_substitute(*l, p, b);
 }
 
+double cholesky_rcond_estimate(std::span<const double> l, std::size_t p, double norm1) {
+  if (p == 0) return 1.0;
+  if (!(norm1 > 0.0)) return 0.0;
+  // ‖A⁻¹‖₁ from below: the largest ‖A⁻¹x‖₁ over the vertices x of the unit
+  // ball the iteration visits (A⁻¹ is symmetric, so A⁻ᵀ = A⁻¹).
+  auto inverse_norm_from = [&](std::vector<double> x) {
+    std::vector<double> y = cholesky_substitute(l, p, x);
+    double estimate = 0.0;
+    for (double v : y) estimate += std::fabs(v);
+    for (int step = 0; step < 5; ++step) {
+      std::vector<double> sign(p);
+      for (std::size_t i = 0; i < p; ++i) sign[i] = y[i] >= 0.0 ? 1.0 : -1.0;
+      const std::vector<double> z = cholesky_substitute(l, p, sign);
+      std::size_t at = 0;
+      double zx = 0.0;
+      for (std::size_t i = 0; i < p; ++i) {
+        zx += z[i] * x[i];
+        if (std::fabs(z[i]) > std::fabs(z[at])) at = i;
+      }
+      if (step > 0 && std::fabs(z[at]) <= zx) break;
+      std::fill(x.begin(), x.end(), 0.0);
+      x[at] = 1.0;
+      y = cholesky_substitute(l, p, x);
+      double next = 0.0;
+      for (double v : y) next += std::fabs(v);
+      if (next <= estimate) break;
+      estimate = next;
+    }
+    return estimate;
+  };
+  double estimate = inverse_norm_from(std::vector<double>(p, 1.0 / static_cast<double>(p)));
+  // Higham's alternating vector catches what the iteration can miss.
+  std::vector<double> alt(p);
+  for (std::size_t i = 0; i < p; ++i)
+    alt[i] = (i % 2 ? -1.0 : 1.0) * (1.0 + static_cast<double>(i) / static_cast<double>(p > 1 ? p - 1 : 1));
+  const std::vector<double> y = cholesky_substitute(l, p, alt);
+  double alt_norm = 0.0;
+  for (double v : y) alt_norm += std::fabs(v);
+  estimate = std::max(estimate, 2.0 * alt_norm / (3.0 * static_cast<double>(p)));
+  return estimate > 0.0 && std::isfinite(estimate) ? 1.0 / (norm1 * estimate) : 0.0;
+}
+
 QrFactors linalg_qr_mgs(const MatrixView& x) {
   const std::size_t n = x.n_rows, p = x.n_cols;
   require_square_matrices(p, 1);
@@ -102,31 +145,6 @@ QrFactors linalg_qr_mgs(const MatrixView& x) {
   f.q.assign(x.values, x.values + n * p);
   orthonormalise_columns(f.q.data(), n, p, f.r.data());
   return f;
-}
-
-std::vector<double> upper_back_substitute(std::span<const double> r, std::size_t p, std::span<const double> c) {
-  need(r.size() >= p * p && c.size() >= p, "factor or right-hand side too short");
-  std::vector<double> x(p, 0.0);
-  for (std::size_t i = p; i-- > 0;) {
-    double v = c[i];
-    for (std::size_t j = i + 1; j < p; ++j) v -= r[i * p + j] * x[j];
-    const double pivot = r[i * p + i];
-    x[i] = (std::fabs(pivot) > 1e-15) ? v / pivot : 0.0;
-  }
-  return x;
-}
-
-std::vector<double> qr_least_squares(const MatrixView& x, std::span<const double> y) {
-  const std::size_t n = x.n_rows, p = x.n_cols;
-  need(y.size() >= n, "fewer targets than rows");
-  const QrFactors f = linalg_qr_mgs(x);
-  std::vector<double> c(p, 0.0);
-  for (std::size_t i = 0; i < p; ++i) {
-    double s = 0.0;
-    for (std::size_t j = 0; j < n; ++j) s += f.q[j * p + i] * y[j];
-    c[i] = s;
-  }
-  return upper_back_substitute(f.r, p, c);
 }
 
 }  // namespace zq::ml::linalg

@@ -79,10 +79,16 @@ inline constexpr AttributeDoc kRidgeClassifierDocs[] = {
 
 // ---- LinearRegression
 
+inline constexpr const char* kOlsSummary =
+    "Ordinary least squares (OLS) linear regression, solved on the centred columns (and y) brought to unit size, "
+    "so the rank does not depend on a column's units: the predictions are those of numpy's lstsq on that problem, "
+    "and a column that depends on others gets its minimum-norm share (two equal columns share one coefficient "
+    "equally).";
+
 inline constexpr ParamRow kOlsParams[] = {ZQ_PARAM(fit_intercept, Bool, any_value(), kInterceptHelp)};
 inline constexpr FoldUse kOlsFolds{ols_fold, FoldShortcut::LeastSquares};
 inline constexpr ClassShape kOlsShape{"LinearRegression", "(fit_intercept=True)", kOlsParams, "LinearRegression()",
-                                      ShapeKind::Regressor, "Ordinary least squares (OLS) linear regression.",
+                                      ShapeKind::Regressor, kOlsSummary,
                                       kOlsDocs, nullptr, &kOlsFolds};
 
 // ---- Ridge
@@ -93,7 +99,10 @@ inline constexpr ParamRow kRidgeParams[] = {
 inline constexpr FoldUse kRidgeFolds{ridge_fold, FoldShortcut::LeastSquares};
 inline constexpr ClassShape kRidgeShape{"Ridge", "(alpha=1.0, fit_intercept=True)", kRidgeParams,
                                         "Ridge(alpha={alpha})", ShapeKind::Regressor,
-                                        "L2-regularized linear regression.", kCoefDocs, nullptr, &kRidgeFolds};
+                                        "L2-regularized linear regression, solved as LinearRegression is (alpha 0 "
+                                        "gives its answer); with more columns than rows, in its n_samples x n_samples "
+                                        "form.",
+                                        kCoefDocs, nullptr, &kRidgeFolds};
 
 // ---- Lasso and ElasticNet
 

@@ -1,5 +1,5 @@
-// Ordinary least squares: Cholesky on the normal equations, with a QR
-// least-squares fallback.
+// Ordinary least squares, by the library's one least-squares solver
+// (ml/linalg/least_squares.hpp).
 #pragma once
 
 #include "ml/linalg/matrix.hpp"

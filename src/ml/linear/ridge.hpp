@@ -17,9 +17,9 @@ struct RidgeModel {
   bool fit_intercept = true;
 };
 
-// One Cholesky solve of the penalised centred normal equations. When the
-// system is not positive definite the fit falls back to least squares on the
-// centred data, as ordinary least squares does.
+// The library's least-squares solver with the penalty (ml/linalg/least_squares.hpp):
+// the normal equations where they are safe, the n × n form when X has more
+// columns than rows.
 void ridge_fit(RidgeModel& model, const linalg::MatrixView& x, std::span<const double> y);
 std::vector<double> ridge_predict(const RidgeModel& model, const linalg::MatrixView& x);
 

@@ -33,13 +33,13 @@ TEST(Ols, WorkedExamples) {
   EXPECT_EQ(exact.coef[0], 2.0);
   EXPECT_EQ(exact.intercept, 1.0);
 
-  // The second pivot is exactly 0: the QR path keeps the first column only.
+  // Two equal columns: each gets its minimum-norm share of the one slope.
   OlsModel dep;
   std::vector<double> x3{0, 0, 0, 0, 2, 2, 2, 2};
   ols_fit(dep, mv(x3, 4, 2), std::vector<double>{0, 0, 2, 2});
-  EXPECT_NEAR(dep.coef[0], 1.0, 1e-12);
-  EXPECT_EQ(dep.coef[1], 0.0);
-  EXPECT_NEAR(dep.intercept, 0.0, 1e-12);
+  EXPECT_NEAR(dep.coef[0], 0.5, 1e-15);
+  EXPECT_NEAR(dep.coef[1], 0.5, 1e-15);
+  EXPECT_NEAR(dep.intercept, 0.0, 1e-15);
 }
 
 TEST(Ols, EmptyShapesAndShortTargets) {

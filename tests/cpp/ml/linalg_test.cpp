@@ -182,43 +182,59 @@ TEST(Cholesky, WorkedExampleAndRejections) {
   EXPECT_TRUE(empty->empty());
 }
 
-TEST(QrLeastSquares, DependentColumnGetsZero) {
+TEST(GramSchmidtQr, DependentColumnLeavesAZeroPivot) {
   std::vector<double> x{1, 1, 0, 0};
   auto f = linalg_qr_mgs(MatrixView{x.data(), 2, 2});
   EXPECT_EQ(f.r, (std::vector<double>{1, 1, 0, 0}));
-  EXPECT_EQ(qr_least_squares(MatrixView{x.data(), 2, 2}, std::vector<double>{2, 0}), (std::vector<double>{2, 0}));
-  EXPECT_EQ(qr_least_squares(MatrixView{nullptr, 0, 3}, {}), (std::vector<double>{0, 0, 0}));
-  EXPECT_TRUE(qr_least_squares(MatrixView{nullptr, 4, 0}, std::vector<double>{1, 2, 3, 4}).empty());
 }
 
 TEST(Eigen, WorkedExamples) {
+  // LAPACK's order: increasing values, each with its unit vector.
   auto e = linalg_symmetric_eigen(std::vector<double>{2, 1, 1, 2}, 2);
   EXPECT_NEAR(e.values[0], 1.0, 1e-15);
   EXPECT_NEAR(e.values[1], 3.0, 1e-15);
   const double h = 1.0 / std::sqrt(2.0);
-  EXPECT_NEAR(e.vectors[0], h, 1e-15);
-  EXPECT_NEAR(e.vectors[2], -h, 1e-15);
-  EXPECT_NEAR(e.vectors[1], h, 1e-15);
-  EXPECT_NEAR(e.vectors[3], h, 1e-15);
-  EXPECT_EQ(linalg_symmetric_eigen(std::vector<double>{3, 0, 0, 1}, 2).values, (std::vector<double>{3, 1}));
-  EXPECT_EQ(linalg_symmetric_eigen(std::vector<double>{1, 0, 0, 3}, 2).values, (std::vector<double>{1, 3}));
+  EXPECT_NEAR(std::fabs(e.vectors[0]), h, 1e-15);
+  EXPECT_NEAR(e.vectors[0], -e.vectors[2], 1e-15);
+  EXPECT_NEAR(std::fabs(e.vectors[1]), h, 1e-15);
+  EXPECT_NEAR(e.vectors[1], e.vectors[3], 1e-15);
+  EXPECT_EQ(linalg_symmetric_eigen(std::vector<double>{3, 0, 0, 1}, 2).values, (std::vector<double>{1, 3}));
+  auto top = linalg_symmetric_eigen(std::vector<double>{1, 0, 0, 0, 9, 0, 0, 0, 4}, 3, 2);
+  EXPECT_EQ(top.values, (std::vector<double>{4, 9}));
+  ASSERT_EQ(top.vectors.size(), 6u);
+  EXPECT_EQ(std::fabs(top.vectors[2 * 2 + 0]), 1.0);  // value 4: the third axis
+  EXPECT_EQ(std::fabs(top.vectors[1 * 2 + 1]), 1.0);  // value 9: the second
   auto one = linalg_symmetric_eigen(std::vector<double>{5}, 1);
   EXPECT_EQ(one.values, std::vector<double>{5});
-  EXPECT_EQ(one.vectors, std::vector<double>{1});
+  EXPECT_EQ(std::fabs(one.vectors[0]), 1.0);
   EXPECT_TRUE(linalg_symmetric_eigen({}, 0).values.empty());
 }
 
-TEST(PowerSvd, RecoversSingularValuesAndHandlesZero) {
-  // diag(3, 2) padded with a zero row: singular values 3 and 2.
+TEST(ThinSvd, WideTallAndZero) {
+  // diag(3, 2) padded with a zero row, and its transpose.
   std::vector<double> a{3, 0, 0, 2, 0, 0};
-  auto r = linalg_power_svd(a, 3, 2, 5, 100);
-  ASSERT_EQ(r.k, 2u);
-  EXPECT_NEAR(r.s[0], 3.0, 1e-9);
-  EXPECT_NEAR(r.s[1], 2.0, 1e-9);
-  auto z = linalg_power_svd(std::vector<double>(6, 0.0), 3, 2, 2, 100);
+  for (bool wide : {false, true}) {
+    std::vector<double> m = a;
+    if (wide) m = {3, 0, 0, 0, 2, 0};
+    std::vector<double> work = m;
+    auto r = wide ? linalg_thin_svd(work.data(), 2, 3, true) : linalg_thin_svd(work.data(), 3, 2, true);
+    ASSERT_EQ(r.k, 2u);
+    EXPECT_NEAR(r.s[0], 3.0, 1e-15);
+    EXPECT_NEAR(r.s[1], 2.0, 1e-15);
+    // U S Vᵀ gives the matrix back.
+    const std::size_t rows = wide ? 2 : 3, cols = wide ? 3 : 2;
+    for (std::size_t i = 0; i < rows; ++i)
+      for (std::size_t j = 0; j < cols; ++j) {
+        double v = 0.0;
+        for (std::size_t c = 0; c < 2; ++c) v += r.u[i * 2 + c] * r.s[c] * r.vt[c * cols + j];
+        EXPECT_NEAR(v, m[i * cols + j], 1e-14);
+      }
+  }
+  std::vector<double> zeros(6, 0.0);
+  auto z = linalg_thin_svd(zeros.data(), 3, 2, false);
   EXPECT_EQ(z.s, (std::vector<double>{0, 0}));
-  for (double v : z.vt) EXPECT_EQ(v, 0.0);
-  EXPECT_EQ(linalg_power_svd(a, 3, 2, 0, 100).k, 0u);
+  EXPECT_TRUE(z.u.empty());
+  EXPECT_EQ(linalg_thin_svd(nullptr, 0, 2, true).k, 0u);
 }
 
 TEST(RandomizedSvd, DeterministicAndAccurateOnLowRank) {
@@ -230,9 +246,17 @@ TEST(RandomizedSvd, DeterministicAndAccurateOnLowRank) {
   auto b = linalg_randomized_svd(x, n, d, 2, 4, 2);
   EXPECT_EQ(a.s, b.s);
   EXPECT_EQ(a.u, b.u);
-  auto exact = linalg_power_svd(x, n, d, 2, 1000);
-  EXPECT_NEAR(a.s[0], exact.s[0], 1e-8);
-  EXPECT_NEAR(a.s[1], exact.s[1], 1e-8);
+  std::vector<double> copy = x;
+  auto exact = linalg_thin_svd(copy.data(), n, d, false);
+  EXPECT_NEAR(a.s[0], exact.s[0], 1e-12 * exact.s[0]);
+  EXPECT_NEAR(a.s[1], exact.s[1], 1e-12 * exact.s[0]);
+  // The panels' norm floor follows the data's size: the same data times
+  // 1e-100 (far below any absolute floor) gives the same values times 1e-100.
+  std::vector<double> tiny = x;
+  for (double& t : tiny) t *= 1e-100;
+  auto small = linalg_randomized_svd(tiny, n, d, 2, 4, 2);
+  EXPECT_NEAR(small.s[0] / 1e-100, a.s[0], 1e-12 * a.s[0]);
+  EXPECT_NEAR(small.s[1] / 1e-100, a.s[1], 1e-12 * a.s[0]);
   auto empty = linalg_randomized_svd(x, n, d, 0, 4, 2);
   EXPECT_TRUE(empty.s.empty());
   EXPECT_TRUE(empty.u.empty());

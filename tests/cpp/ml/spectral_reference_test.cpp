@@ -1,6 +1,5 @@
-// The vectorised Gram-Schmidt and Jacobi kernels against the textbook loops
-// they replace: the same operations in the same order, so the same bits.
-#include "ml/linalg/decomposition.hpp"
+// The vectorised Gram-Schmidt kernels against the textbook loops they
+// replace: the same operations in the same order, so the same bits.
 #include "ml/linalg/gram_schmidt.hpp"
 #include "ml/linalg/random.hpp"
 #include "ml/linalg/solve.hpp"
@@ -42,43 +41,6 @@ QrFactors textbook_mgs(const std::vector<double>& x, std::size_t n, std::size_t 
   return f;
 }
 
-EigenResult textbook_jacobi(std::vector<double> a, std::size_t m) {
-  std::vector<double> v(m * m, 0.0);
-  for (std::size_t i = 0; i < m; ++i) v[i * m + i] = 1.0;
-  for (int sweep = 1; m >= 2 && sweep <= 100; ++sweep) {
-    double off = 0.0;
-    for (std::size_t p = 0; p < m; ++p)
-      for (std::size_t q = p + 1; q < m; ++q) off = std::max(off, std::fabs(a[p * m + q]));
-    if (off < 1e-14) break;
-    for (std::size_t p = 0; p + 1 < m; ++p)
-      for (std::size_t q = p + 1; q < m; ++q) {
-        const double h = a[p * m + q];
-        if (std::fabs(h) < 1e-15) continue;
-        const double theta = (a[q * m + q] - a[p * m + p]) / (h + h);
-        const double t = theta >= 0.0 ? 1.0 / (theta + std::sqrt(theta * theta + 1.0))
-                                      : -1.0 / (std::sqrt(theta * theta + 1.0) - theta);
-        a[p * m + p] -= t * h;
-        a[q * m + q] += t * h;
-        a[p * m + q] = a[q * m + p] = 0.0;
-        const double c = 1.0 / std::sqrt(t * t + 1.0), s = t * c;
-        for (std::size_t l = 0; l < m; ++l) {
-          if (l == p || l == q) continue;
-          const double x = a[l * m + p], y = a[l * m + q];
-          a[l * m + p] = a[p * m + l] = c * x - s * y;
-          a[l * m + q] = a[q * m + l] = s * x + c * y;
-        }
-        for (std::size_t r = 0; r < m; ++r) {
-          const double x = v[r * m + p], y = v[r * m + q];
-          v[r * m + p] = c * x - s * y;
-          v[r * m + q] = s * x + c * y;
-        }
-      }
-  }
-  EigenResult out{std::vector<double>(m), std::move(v)};
-  for (std::size_t i = 0; i < m; ++i) out.values[i] = a[i * m + i];
-  return out;
-}
-
 struct Shape {
   std::size_t n, p;
 };
@@ -105,32 +67,5 @@ TEST(GramSchmidt, SameBitsAsTheColumnLoops) {
     std::vector<double> in_place = x;
     orthonormalise_columns(in_place.data(), s.n, s.p);
     EXPECT_EQ(in_place, want.q);
-  }
-}
-
-TEST(Eigen, SameBitsAsTheTextbookRotations) {
-  // Sizes around the four-lane groups; a covariance-like matrix (a Gram
-  // matrix plus a spread diagonal); and one whose triangles differ in the
-  // last bits, as the covariance of a centred Gram matrix can: the rotations
-  // read the same triangle as the textbook loops.
-  for (std::size_t m : {2u, 3u, 4u, 5u, 9u, 31u}) {
-    SCOPED_TRACE(m);
-    const std::size_t n = 3 * m;
-    auto x = fixtures::uniform(n * m, m);
-    std::vector<double> g(m * m, 0.0);
-    for (std::size_t r = 0; r < n; ++r)
-      for (std::size_t i = 0; i < m; ++i)
-        for (std::size_t j = 0; j < m; ++j) g[i * m + j] += x[r * m + i] * x[r * m + j];
-    for (std::size_t i = 0; i < m; ++i) g[i * m + i] += static_cast<double>(i);
-    for (bool skew : {false, true}) {
-      std::vector<double> a = g;
-      if (skew)
-        for (std::size_t i = 0; i < m; ++i)
-          for (std::size_t j = 0; j < i; ++j) a[i * m + j] = std::nextafter(a[i * m + j], 1e9);
-      const EigenResult want = textbook_jacobi(a, m);
-      const EigenResult got = linalg_symmetric_eigen(a, m);
-      EXPECT_EQ(got.values, want.values);
-      EXPECT_EQ(got.vectors, want.vectors);
-    }
   }
 }

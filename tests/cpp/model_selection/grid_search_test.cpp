@@ -163,18 +163,26 @@ TEST(FastPaths, StatsDetails) {
   EXPECT_EQ(grid_k_max(grid_for("KNeighborsClassifier", {"n_neighbors"}, {{uint64_t{3}, uint64_t{15}, uint64_t{2}}})), 15u);
   EXPECT_EQ(grid_k_max(grid_for("KNeighborsClassifier")), 10u);
   EXPECT_TRUE(std::holds_alternative<std::monostate>(search_fast_fold_eval(grid_for("RidgeClassifier"), folds)[0]));
-  // A constant training column: zero pivot, so the score comes from the
-  // full fit's least squares, not from the training mean alone.
+  // A constant training column takes no part, in the shortcut as in the
+  // fit: the other columns still score, not the training mean alone.
   Data c = make_data(30);
   for (uint64_t i = 0; i < c.n; ++i) c.x[i * 3 + 1] = 4.0;
   const auto cf = cv_make_kfold_folds(c.x, c.n, c.d, c.y, 3, 0);
   const LinearFoldStats ls = cv_fold_linear_stats(cf[0]);
   EXPECT_EQ(ls.x_std[1], 1.0);
-  EXPECT_FALSE(linear_stats_ridge_score(cf[0], ls, 0.0, true).has_value());
+  EXPECT_TRUE(linear_stats_ridge_score(cf[0], ls, 0.0, true).has_value());
   const ParamGrid ols = grid_for("LinearRegression");
   const double fast = search_score_generic(*ols.shape, ols.base, cf[0], ls);
-  EXPECT_EQ(fast, search_fit_score(*ols.shape, ols.base, cf[0]));
+  EXPECT_NEAR(fast, search_fit_score(*ols.shape, ols.base, cf[0]), 1e-12);
   EXPECT_GT(fast, 0.8);  // the training mean alone scores about 0
+  // Two equal columns: the shortcut's test refuses, and the fit on the rows
+  // (its SVD path) scores.
+  Data twice = make_data(30);
+  for (uint64_t i = 0; i < twice.n; ++i) twice.x[i * 3 + 1] = twice.x[i * 3];
+  const auto tf = cv_make_kfold_folds(twice.x, twice.n, twice.d, twice.y, 3, 0);
+  const LinearFoldStats ts = cv_fold_linear_stats(tf[0]);
+  EXPECT_FALSE(linear_stats_ridge_score(tf[0], ts, 0.0, true).has_value());
+  EXPECT_EQ(search_score_generic(*ols.shape, ols.base, tf[0], ts), search_fit_score(*ols.shape, ols.base, tf[0]));
 }
 
 TEST(Scoring, Names) {

@@ -2,7 +2,7 @@
 
 #include "core/sys/interrupt.hpp"
 #include "ml/linalg/matrix.hpp"
-#include "ml/linalg/solve.hpp"
+#include "ml/linalg/least_squares.hpp"
 #include "ml/linear/logistic.hpp"
 #include "ml/model_selection/grid_search/estimator_table.hpp"
 #include "ml/model_selection/split/split.hpp"
@@ -58,24 +58,12 @@ double linear_coef_test_r2(const CvFold& fold, std::span<const double> coef, dou
 
 std::optional<double> linear_stats_ridge_score(const CvFold& fold, const LinearFoldStats& s, double alpha,
                                                bool fit_intercept) {
-  const size_t d = s.n_features;
-  std::vector<double> a, b;
-  if (fit_intercept) {
-    a = s.gram;
-    b = s.xty;
-  } else {
-    uncentred(s, a, b);
-  }
-  for (size_t j = 0; j < d; ++j) a[j * d + j] += alpha;
-  const auto solved = linalg::cholesky_solve(a, d, b);
-  if (!solved) return std::nullopt;  // the fits fall back to least squares on the rows
-  const std::vector<double>& w = *solved;
-  double intercept = 0.0;
-  if (fit_intercept) {
-    intercept = s.y_mean;
-    for (size_t j = 0; j < d; ++j) intercept -= w[j] * s.x_mean[j];
-  }
-  return linear_coef_test_r2(fold, w, intercept);
+  // The fit's own normal-equations path on the fold's products; where its
+  // test finds them unsafe, the fit on the rows answers (its SVD path).
+  const auto solved = fit_intercept ? linalg::solve_normal_equations(s.products, s.n_features, alpha)
+                                    : linalg::solve_normal_equations(linalg::uncentred(s.products), s.n_features, alpha);
+  if (!solved) return std::nullopt;
+  return linear_coef_test_r2(fold, solved->coef[0], solved->intercept[0]);
 }
 
 double linear_stats_elastic_net_score(const CvFold& fold, const LinearFoldStats& s, double alpha, double l1_ratio,

@@ -13,7 +13,8 @@
 namespace zq::ml::model_selection {
 
 double linear_coef_test_r2(const CvFold& fold, std::span<const double> coef, double intercept);
-// No value when the cross products are not positive definite.
+// No value where the fit's test finds the normal equations unsafe (the fit
+// on the rows then answers).
 std::optional<double> linear_stats_ridge_score(const CvFold& fold, const LinearFoldStats& s, double alpha,
                                                bool fit_intercept);
 double linear_stats_elastic_net_score(const CvFold& fold, const LinearFoldStats& s, double alpha, double l1_ratio,

@@ -1,101 +1,59 @@
 #include "ml/model_selection/grid_search/fold_stats.hpp"
 
 #include "core/sys/interrupt.hpp"
-#include "ml/linalg/kernels.hpp"
+#include "ml/linalg/cross_products.hpp"
 #include "ml/linalg/parallel.hpp"
 #include "ml/linalg/square_budget.hpp"
 #include "ml/model_selection/split/split.hpp"
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <span>
 
 namespace zq::ml::model_selection {
 
 namespace {
 
-// Sums over one block of training rows: raw cross products, x·y, column sums,
-// squares about the block's own column means and the target sum. A fold's
-// statistics are the sums of its blocks, so folds that share rows share them.
-struct RowBlockSums {
-  uint64_t n = 0;
-  std::vector<double> gram, xty, sum, m2;
-  double ysum = 0.0;
-};
-
-// Everything but the Gram matrix, one block on one thread.
-void row_block_vector_sums(const linalg::MatrixView& x, const double* y, RowBlockSums& b) {
-  const size_t n = x.n_rows, d = x.n_cols;
-  b.n = n;
-  b.xty.assign(d, 0.0);
-  b.sum.assign(d, 0.0);
-  b.m2.assign(d, 0.0);
-  for (size_t i = 0; i < n; ++i) {
-    const double* row = x.row(i);
-    for (size_t j = 0; j < d; ++j) {
-      b.sum[j] += row[j];
-      b.xty[j] += row[j] * y[i];
-    }
-    b.ysum += y[i];
-  }
-  if (n == 0) return;
-  const double r = 1.0 / static_cast<double>(n);
-  std::vector<double> mean(d);
-  for (size_t j = 0; j < d; ++j) mean[j] = b.sum[j] * r;
-  for (size_t i = 0; i < n; ++i) {
-    const double* row = x.row(i);
-    for (size_t j = 0; j < d; ++j) {
-      const double c = row[j] - mean[j];
-      b.m2[j] += c * c;
-    }
-  }
+// The cross products of one part of the training rows with their targets as
+// one more column: centred about the part's own mean, so parts merge by
+// Chan's update (see ml/linalg/cross_products.hpp) and folds that share rows
+// share their products.
+linalg::CrossProducts part_products(const linalg::MatrixView& x, const double* y, const std::vector<double>& scale) {
+  return linalg::cross_products(x, {y, 1, x.n_rows}, true, scale);
 }
 
-void row_block_gram(const linalg::MatrixView& x, RowBlockSums& b) {
-  b.gram.assign(x.n_cols * x.n_cols, 0.0);
-  linalg::linalg_gram_matrix(x, b.gram);
+// The parts' products, with one set of scales for all when some column's
+// range calls for it (every part must be scaled alike to merge).
+template <class Part>
+std::vector<linalg::CrossProducts> parts_in_range(std::size_t count, Part&& part) {
+  std::vector<linalg::CrossProducts> parts;
+  for (std::size_t g = 0; g < count; ++g) parts.push_back(part(g, std::vector<double>{}));
+  linalg::CrossProducts all = parts[0];
+  for (std::size_t g = 1; g < count; ++g) linalg::merge_cross_products(all, parts[g]);
+  if (linalg::ranges_in_bounds(all)) return parts;
+  const std::vector<double> scale = linalg::range_scales(all, false);
+  for (std::size_t g = 0; g < count; ++g) parts[g] = part(g, scale);
+  return parts;
 }
 
-// The centred statistics of the rows of `parts` together. Squares about the
-// joint mean come from each block's own (Chan's update), which keeps the
-// two-pass accuracy; the cross products are centred as the fits centre them.
-LinearFoldStats stats_from_blocks(std::span<const RowBlockSums* const> parts, uint64_t d) {
+// The statistics of the merged products of a fold's training rows.
+LinearFoldStats stats_from_products(linalg::CrossProducts c, uint64_t d) {
   LinearFoldStats s;
   s.n_features = d;
-  for (const RowBlockSums* b : parts) s.n_train += b->n;
-  if (d == 0) return s;
-  const double nn = static_cast<double>(s.n_train);
-  const double r = 1.0 / nn;
-  s.gram.assign(d * d, 0.0);
-  s.xty.assign(d, 0.0);
-  s.x_mean.assign(d, 0.0);
-  double ysum = 0.0;
-  for (const RowBlockSums* b : parts) {
-    for (size_t k = 0; k < d * d; ++k) s.gram[k] += b->gram[k];
-    for (size_t j = 0; j < d; ++j) {
-      s.xty[j] += b->xty[j];
-      s.x_mean[j] += b->sum[j];
-    }
-    ysum += b->ysum;
-  }
-  for (double& m : s.x_mean) m *= r;
-  s.y_mean = ysum * r;
-  s.x_std.assign(d, 0.0);
-  for (const RowBlockSums* b : parts) {
-    if (b->n == 0) continue;
-    const double nb = static_cast<double>(b->n), rb = 1.0 / nb;
-    for (size_t j = 0; j < d; ++j) {
-      const double shift = b->sum[j] * rb - s.x_mean[j];
-      s.x_std[j] += b->m2[j] + nb * shift * shift;
-    }
-  }
-  for (double& v : s.x_std) {
-    v = std::sqrt(v * r);
-    if (v < 1e-15) v = 1.0;
-  }
+  s.n_train = c.rows;
+  s.y_mean = c.mean[d];
+  s.x_mean.assign(c.mean.begin(), c.mean.begin() + static_cast<std::ptrdiff_t>(d));
+  const std::size_t w = d + 1;
+  const double r = 1.0 / static_cast<double>(c.rows);
+  s.gram.resize(d * d);
+  s.xty.resize(d);
+  s.x_std.resize(d);
   for (size_t k = 0; k < d; ++k) {
-    for (size_t l = 0; l < d; ++l) s.gram[k * d + l] -= s.x_mean[k] * nn * s.x_mean[l];
-    s.xty[k] -= s.x_mean[k] * nn * s.y_mean;
+    for (size_t l = 0; l < d; ++l) s.gram[k * d + l] = c.gram[k * w + l] / (c.scale[k] * c.scale[l]);
+    s.xty[k] = c.gram[k * w + d] / (c.scale[k] * c.scale[d]);
+    const double sd = std::sqrt(c.gram[k * w + k] * r) / c.scale[k];
+    s.x_std[k] = sd < 1e-15 ? 1.0 : sd;
   }
   s.gram_std.resize(d * d);
   s.xty_std.resize(d);
@@ -105,6 +63,7 @@ LinearFoldStats stats_from_blocks(std::span<const RowBlockSums* const> parts, ui
     s.xty_std[k] = s.xty[k] / s.x_std[k];
     s.gram_std_diag[k] = s.gram_std[k * d + k];
   }
+  s.products = std::move(c);
   return s;
 }
 
@@ -129,20 +88,20 @@ bool folds_are_blocks_of_one_matrix(const std::vector<CvFold>& folds) {
 std::vector<FoldStats> linear_stats_by_blocks(const std::vector<CvFold>& folds) {
   const size_t k = folds.size();
   const uint64_t d = folds[0].n_features;
-  linalg::require_square_matrices(d, k + 3);
-  std::vector<RowBlockSums> blocks(k);
-  // Each Gram runs on the pool; the cheap vector sums one block a task.
-  for (size_t g = 0; g < k; ++g) row_block_gram(folds[g].test_view(), blocks[g]);
-  linalg::for_each_index(k, [&](size_t g) {
-    row_block_vector_sums(folds[g].test_view(), folds[g].y_test.data(), blocks[g]);
+  linalg::require_square_matrices(d + 1, k + 3);
+  const std::vector<linalg::CrossProducts> blocks = parts_in_range(k, [&](size_t g, const std::vector<double>& scale) {
+    return part_products(folds[g].test_view(), folds[g].y_test.data(), scale);
   });
   std::vector<FoldStats> out(k);
-  std::vector<const RowBlockSums*> parts;
   for (size_t f = 0; f < k; ++f) {
-    parts.clear();
-    for (size_t g = 0; g < k; ++g)
-      if (g != f) parts.push_back(&blocks[g]);
-    out[f] = stats_from_blocks(parts, d);
+    sys::check_interrupt();
+    std::optional<linalg::CrossProducts> train;
+    for (size_t g = 0; g < k; ++g) {
+      if (g == f) continue;
+      if (!train) train = blocks[g];
+      else linalg::merge_cross_products(*train, blocks[g]);
+    }
+    out[f] = stats_from_products(std::move(*train), d);
   }
   return out;
 }
@@ -152,21 +111,14 @@ std::vector<FoldStats> linear_stats_by_blocks(const std::vector<CvFold>& folds) 
 LinearFoldStats cv_fold_linear_stats(const CvFold& fold) {
   const linalg::TwoPartRows rows = fold.train_rows();
   const uint64_t d = fold.n_features;
-  linalg::require_square_matrices(d, 5);
-  auto sums_of = [&](const linalg::MatrixView& part, const double* y) {
-    RowBlockSums b;
-    if (d != 0) row_block_gram(part, b);
-    row_block_vector_sums(part, y, b);
-    return b;
-  };
-  const RowBlockSums head = sums_of(rows.head, fold.y_train.data());
-  if (rows.tail.n_rows == 0) {
-    const RowBlockSums* one[] = {&head};
-    return stats_from_blocks(one, d);
-  }
-  const RowBlockSums tail = sums_of(rows.tail, fold.y_train.data() + rows.head.n_rows);
-  const RowBlockSums* both[] = {&head, &tail};
-  return stats_from_blocks(both, d);
+  linalg::require_square_matrices(d + 1, 5);
+  const bool two = rows.tail.n_rows != 0;
+  std::vector<linalg::CrossProducts> parts = parts_in_range(two ? 2 : 1, [&](size_t g, const std::vector<double>& scale) {
+    return g == 0 ? part_products(rows.head, fold.y_train.data(), scale)
+                  : part_products(rows.tail, fold.y_train.data() + rows.head.n_rows, scale);
+  });
+  if (two) linalg::merge_cross_products(parts[0], parts[1]);
+  return stats_from_products(std::move(parts[0]), d);
 }
 
 NeighbourFoldStats cv_fold_neighbour_stats(const CvFold& fold, uint64_t k_max) {

@@ -3,6 +3,7 @@
 // lists up to the grid's largest k.
 #pragma once
 
+#include "ml/linalg/cross_products.hpp"
 #include "ml/model_selection/grid_search/cv_folds.hpp"
 #include "ml/model_selection/grid_search/param_grid.hpp"
 #include "ml/neighbors/knn.hpp"
@@ -17,6 +18,9 @@ struct LinearFoldStats {
   std::vector<double> gram, xty, gram_std, xty_std, gram_std_diag, x_mean, x_std;
   double y_mean = 0.0;
   uint64_t n_train = 0, n_features = 0;
+  // The centred cross products of the training rows and their targets (one
+  // more column), from which the least-squares shortcut solves as the fit does.
+  linalg::CrossProducts products;
 };
 
 struct NeighbourFoldStats {
