@@ -1,0 +1,257 @@
+"""Interaction times of the chart pages in headless Chromium, per family and
+style at about 10^2, 10^3 and 10^4 marks: a legend entry and its return,
+Chart.legend() and Chart.show_labels() entries, sort and flip (the page
+state events that Chart.sort_by() and Chart.flip() send), double-click focus
+and Escape, a drag selection and its close, and the wheel zoom, the pan and
+the crosshair of Chart.zoom() and Chart.crosshair(). Each row gives, per
+interaction, the time to the next frame (ms from the dispatched event to the
+frame after it: the handler, the styles and layout it caused), the script
+time and the main thread's busy time until the page is at rest again (the
+fade, the timers and the transitions it started; both from the DevTools
+protocol's metrics, which also keep the style and layout time in --json). The
+result check beside the times: "ok" where showing everything again (the
+legend, the chips, closing a selection) gives the first SVG back, "DIFF"
+where not; the marks count is the page's [data-idx] elements.
+
+    python bench/bench_interactions.py [--build DIR] [--sizes 100,1000,10000]
+        [--only bar,pie:donut] [--json out.json] [--limit 60]
+
+DIR is a build's python/ folder (this tree's build/dev/python by default;
+/work/main/build/dev/python for the main build). Every page runs in a
+browser of its own; a page whose interactions take longer than --limit
+seconds in all is stopped and what was left is reported as "> limit".
+Browser threads: Chromium's own; our script runs on its one main thread.
+"""
+
+import argparse
+import json
+import os
+import pathlib
+import subprocess
+import sys
+import time
+
+HERE = pathlib.Path(__file__).resolve().parent
+ROOT = HERE.parent
+
+WORKER = r"""
+import json, os, pathlib, sys, time
+sys.path[:0] = [sys.argv[1], sys.argv[2], sys.argv[3]]
+import zavaroza as zq
+from interaction_cases import case_call
+from browser_support import chromium_browser, settle
+
+family, style, n, folder = sys.argv[4], sys.argv[5], int(sys.argv[6]), pathlib.Path(sys.argv[7])
+name, kwargs = case_call(family, style, n)
+fn = getattr(zq, name)
+t0 = time.perf_counter()
+chart = fn(**kwargs)
+build_ms = (time.perf_counter() - t0) * 1000
+# sort_by("none") brings the re-layout into pages that do not carry it
+# from the start (a basic bar page), so that sort and flip have something to
+# lay out; it sorts nothing.
+pages = {}
+for key, make in (("base", lambda: chart.sort_by("none")), ("legend", lambda: chart.legend()),
+                  ("chips", lambda: chart.show_labels()), ("zoom", lambda: chart.zoom().crosshair())):
+    try:
+        pages[key] = make()
+    except ValueError:  # show_labels on a page with nothing to make chips of
+        pass
+
+def emit(**row):
+    print(json.dumps(row), flush=True)
+
+emit(kind="build", ms=build_ms, bytes=len(chart.html.encode()))
+
+HELPERS = '''
+() => {
+  const svg = document.querySelector('svg');
+  window.__zqSvg0 = svg ? svg.outerHTML : '';
+  window.__zqMarks = svg ? svg.querySelectorAll('[data-idx]').length : 0;
+  window.__zqTime = async (act) => {
+    const t0 = performance.now();
+    act();
+    await new Promise(r => requestAnimationFrame(() => setTimeout(r, 0)));
+    return performance.now() - t0;
+  };
+  window.__zqSame = () => {
+    const s = document.querySelector('svg');
+    return s && s.outerHTML === window.__zqSvg0;
+  };
+  const plot = () => {
+    const r = svg.getBoundingClientRect();
+    const a = (svg.getAttribute('data-zq') || '').split(',').map(Number);
+    const vb = svg.viewBox && svg.viewBox.baseVal;
+    const sx = vb && vb.width ? r.width / vb.width : 1, sy = vb && vb.height ? r.height / vb.height : 1;
+    if (a.length === 4 && !a.some(isNaN)) return [r.left + a[0] * sx, r.top + a[1] * sy, a[2] * sx, a[3] * sy];
+    return [r.left, r.top, r.width, r.height];
+  };
+  const ptr = (target, type, x, y, extra) => target.dispatchEvent(new PointerEvent(type,
+      Object.assign({bubbles: true, cancelable: true, clientX: x, clientY: y, button: 0, buttons: 1,
+                     pointerId: 1, isPrimary: true}, extra || {})));
+  const click = (el) => el.dispatchEvent(new MouseEvent('click', {bubbles: true, cancelable: true}));
+  const state = (detail) => svg.dispatchEvent(new CustomEvent('zq-state', {detail, cancelable: true}));
+  const visibleMark = () => {
+    const all = svg.querySelectorAll('[data-idx]');
+    for (let k = Math.floor(all.length / 2); k < all.length; k++) {
+      const b = all[k].getBoundingClientRect();
+      if (b.width > 0 && b.height > 0 && getComputedStyle(all[k]).display !== 'none') return all[k];
+    }
+    return all[0];
+  };
+  window.__zqActs = {
+    legend: () => { const e = svg.querySelector('[data-legend]'); if (!e) return false; return () => click(e); },
+    legend_show: () => { const e = svg.querySelector('[data-legend]'); if (!e) return false; return () => click(e); },
+    chart_legend: () => { const e = svg.querySelector('g[data-leg-se]'); if (!e) return false; return () => click(e); },
+    chart_legend_show: () => { const e = svg.querySelector('g[data-leg-se]'); if (!e) return false; return () => click(e); },
+    chips: () => { const e = document.querySelector('.zq-lbl-ov > span'); if (!e) return false; return () => click(e); },
+    chips_reset: () => { const e = document.querySelector('.zq-lbl-ov > span[title="Show all"]'); if (!e) return false; return () => click(e); },
+    sort: () => svg ? () => state({order: 'asc'}) : false,
+    sort_back: () => svg ? () => state({order: 'none'}) : false,
+    flip: () => svg && svg.hasAttribute('data-zq-bars') ? () => state({flip: 1}) : false,
+    focus: () => { if (!svg) return false; const m = visibleMark(); if (!m) return false;
+      return () => m.dispatchEvent(new MouseEvent('dblclick', {bubbles: true, cancelable: true})); },
+    escape: () => () => document.dispatchEvent(new KeyboardEvent('keydown', {key: 'Escape', bubbles: true})),
+    select: () => {
+      if (!svg) return false;
+      const wrap = svg.parentElement, p = plot();
+      const x0 = p[0] + p[2] * 0.25, y0 = p[1] + p[3] * 0.05, x1 = p[0] + p[2] * 0.75, y1 = p[1] + p[3] * 0.95;
+      ptr(wrap, 'pointerdown', x0, y0, {shiftKey: true});
+      ptr(document, 'pointermove', x1, y1, {shiftKey: true});
+      return () => ptr(document, 'pointerup', x1, y1, {buttons: 0, shiftKey: true});
+    },
+    select_close: () => { const e = document.querySelector('.zq-cls-x'); if (!e) return false; return () => click(e); },
+    wheel: () => svg ? () => svg.dispatchEvent(new WheelEvent('wheel', {deltaY: -100, bubbles: true, cancelable: true})) : false,
+    pan: () => {
+      if (!svg) return false;
+      const p = plot(), x = p[0] + p[2] / 2, y = p[1] + p[3] / 2;
+      ptr(svg, 'pointerdown', x, y);
+      return () => { window.dispatchEvent(new PointerEvent('pointermove', {clientX: x + 40, clientY: y + 20, buttons: 1}));
+                     window.dispatchEvent(new PointerEvent('pointerup', {clientX: x + 40, clientY: y + 20})); };
+    },
+    crosshair: () => { if (!svg) return false; const p = plot();
+      return () => svg.dispatchEvent(new PointerEvent('pointermove', {bubbles: true, clientX: p[0] + p[2] / 3, clientY: p[1] + p[3] / 2})); },
+  };
+  return window.__zqMarks;
+}
+'''
+
+PLAN = {
+    "base": ["legend", "legend_show", "sort", "sort_back", "focus", "escape", "select", "select_close", "flip"],
+    "legend": ["chart_legend", "chart_legend_show"],
+    "chips": ["chips", "chips_reset"],
+    "zoom": ["wheel", "pan", "crosshair"],
+}
+CHECKED = {"legend_show", "select_close", "chart_legend_show", "chips_reset"}
+
+def metric(cdp):
+    m = {x["name"]: x["value"] for x in cdp.send("Performance.getMetrics")["metrics"]}
+    return m["TaskDuration"], m["ScriptDuration"], m["RecalcStyleDuration"] + m["LayoutDuration"]
+
+with chromium_browser() as browser:
+    for key, page_chart in pages.items():
+        path = folder / f"{key}.html"
+        path.write_text(page_chart.html)
+        ctx = browser.new_context(viewport={"width": 1400, "height": 1000})
+        pg = ctx.new_page()
+        cdp = ctx.new_cdp_session(pg)
+        cdp.send("Performance.enable")
+        pg.goto(path.as_uri(), wait_until="load", timeout=600000)
+        settle(pg, 600000)
+        marks = pg.evaluate(HELPERS)
+        for act in PLAN[key]:
+            ready = pg.evaluate(f"() => !!(window.__zqAct = window.__zqActs[{act!r}]())")
+            if not ready:
+                emit(kind="act", page=key, act=act, skipped=True, marks=marks)
+                continue
+            task0, script0, style0 = metric(cdp)
+            frame = pg.evaluate("() => window.__zqTime(window.__zqAct)")
+            settle(pg, 600000)
+            task1, script1, style1 = metric(cdp)
+            row = dict(kind="act", page=key, act=act, marks=marks, frame=frame, busy=(task1 - task0) * 1000,
+                       script=(script1 - script0) * 1000, style=(style1 - style0) * 1000)
+            if act in CHECKED:
+                row["same"] = pg.evaluate("() => window.__zqSame()")
+            emit(**row)
+        ctx.close()
+"""
+
+ALL_ACTS = ["legend", "legend_show", "sort", "sort_back", "focus", "escape", "select", "select_close", "flip",
+            "chart_legend", "chart_legend_show", "chips", "chips_reset", "wheel", "pan", "crosshair"]
+SHOWN = ["legend", "legend_show", "chart_legend", "chips", "sort", "flip", "focus", "escape", "select",
+         "select_close", "wheel", "pan", "crosshair"]
+
+
+def run_case(build, family, style, n, limit, python):
+    import tempfile
+    rows = []
+    with tempfile.TemporaryDirectory() as folder:
+        cmd = [python, "-c", WORKER, build, str(HERE), str(ROOT / "tests"), family, style, str(n), folder]
+        proc = subprocess.Popen(cmd, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
+                                start_new_session=True)
+        try:
+            out, err = proc.communicate(timeout=limit)
+            timed_out = False
+        except subprocess.TimeoutExpired:
+            # The worker and the browser it started, by the group it leads.
+            os.killpg(proc.pid, 9)
+            out, err = proc.communicate()
+            timed_out = True
+        for line in out.splitlines():
+            try:
+                rows.append(json.loads(line))
+            except ValueError:
+                pass
+        if proc.returncode not in (0, None) and not timed_out:
+            rows.append({"kind": "error", "text": err.strip().splitlines()[-1:] or ["?"]})
+    return rows, timed_out
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--build", default=os.environ.get("ZQ_BENCH_BUILD", str(ROOT / "build/dev/python")))
+    ap.add_argument("--sizes", default="100,1000,10000")
+    ap.add_argument("--only", default="")
+    ap.add_argument("--json", default="")
+    ap.add_argument("--limit", type=float, default=90.0)
+    args = ap.parse_args()
+    sys.path.insert(0, args.build)
+    sys.path.insert(0, str(HERE))
+    from interaction_cases import all_cases
+    only = [w for w in args.only.split(",") if w]
+    sizes = [int(s) for s in args.sizes.split(",")]
+    results = []
+    print(f"build {args.build}")
+    print("case | marks | bytes | build ms | " + " | ".join(SHOWN) + "   (frame / script / busy ms; ok: first SVG back)")
+    for family, style in all_cases(only):
+        for n in sizes:
+            rows, timed_out = run_case(args.build, family, style, n, args.limit, sys.executable)
+            build = next((r for r in rows if r.get("kind") == "build"), {})
+            acts = {r["act"]: r for r in rows if r.get("kind") == "act"}
+            marks = next((r["marks"] for r in acts.values()), 0)
+            cells = []
+            for a in SHOWN:
+                r = acts.get(a)
+                if r is None:
+                    cells.append(f">{args.limit:.0f}s" if timed_out else "-")
+                elif r.get("skipped"):
+                    cells.append("-")
+                else:
+                    mark = ""
+                    check = a if a != "legend" else "legend_show"
+                    if a in ("legend", "chart_legend", "chips", "select"):
+                        back = acts.get({"legend": "legend_show", "chart_legend": "chart_legend_show",
+                                         "chips": "chips_reset", "select": "select_close"}[a])
+                        if back and "same" in back:
+                            mark = " ok" if back["same"] else " DIFF"
+                    cells.append(f"{r['frame']:.0f}/{r['script']:.0f}/{r['busy']:.0f}{mark}")
+            err = next((r["text"] for r in rows if r.get("kind") == "error"), None)
+            print(f"{family}:{style} {n} | {marks} | {build.get('bytes', '?')} | {build.get('ms', 0):.1f} | "
+                  + " | ".join(cells) + (f"  ERROR {err}" if err else ""), flush=True)
+            results.append({"family": family, "style": style, "n": n, "timed_out": timed_out, "rows": rows})
+    if args.json:
+        pathlib.Path(args.json).write_text(json.dumps(results, indent=1))
+
+
+if __name__ == "__main__":
+    main()
