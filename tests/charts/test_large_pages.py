@@ -168,7 +168,8 @@ def test_generator_is_fixed():
 def test_pages_of_many_marks_open_without_entry_animations(build):
     small, large = str(build(40)), str(build(5000))
     assert "animation:zq-" in small
-    assert "animation:zq-" not in large and large.count("animation:none") >= 5
+    marks_style = large[large.find("@keyframes zq-i"):large.find(".zq-bg{")]
+    assert "animation:" not in marks_style and "svg rect[data-idx]{transform-box:fill-box" in marks_style
     # The same head length: the style is switched in place.
     head = lambda page: page[:page.find("<svg")]
     assert len(head(large)) == len(head(small))

@@ -21,7 +21,7 @@ function pieInit(){
       rings[key]={cx:f[0],cy:f[1],R:f[2],r:f[3],start:f[4],sweep:f[5],slices:[]};
       order.push(key);
     }
-    var s={el:e,v:counted(parseFloat(ga(e,'data-v'))),pull:parseFloat(ga(e,'data-pull'))||0,labels:[]};
+    var s={el:e,v:counted(parseFloat(ga(e,'data-v'))),pull:parseFloat(ga(e,'data-pull'))||0,labels:[],entries:[]};
     rings[key].slices.push(s);
     slices.push(s);
     if(e.hasAttribute('data-idx'))byIdx[ga(e,'data-idx')]=s;
@@ -37,7 +37,10 @@ function pieInit(){
     var s=byIdx[ga(g,'data-series')],t=g.querySelector('text');
     if(!s||!t)return;
     each(t.childNodes,function(n){
-      if(n.nodeType===3&&/\(\d+\.\d\d%\)$/.test(n.nodeValue))entries.push({node:n,slice:s,text:n.nodeValue});
+      if(n.nodeType!==3||!/\(\d+\.\d\d%\)$/.test(n.nodeValue))return;
+      var en={node:n,slice:s,text:n.nodeValue};
+      entries.push(en);
+      s.entries.push(en);
     });
   });
   var snap=[];
@@ -109,8 +112,8 @@ function pieInit(){
           t.setAttribute('y',r2(spot[1]));
           t.textContent=Math.floor(100*share+0.5)+'%';
         });
-        each(entries,function(en){
-          if(en.slice===s)en.node.nodeValue=en.text.replace(/\(\d+\.\d\d%\)$/,'('+zq2(100*share)+'%)');
+        each(s.entries,function(en){
+          en.node.nodeValue=en.text.replace(/\(\d+\.\d\d%\)$/,'('+zq2(100*share)+'%)');
         });
         a+=theta;
       });
