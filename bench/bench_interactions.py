@@ -3,8 +3,8 @@ style at about 10^2, 10^3 and 10^4 marks: a legend entry and its return,
 Chart.legend() and Chart.show_labels() entries, sort and flip (the page
 state events that Chart.sort_by() and Chart.flip() send), double-click focus
 and Escape, a drag selection and its close, and the wheel zoom, the pan and
-the crosshair of Chart.zoom() and Chart.crosshair(). Each row gives, per
-interaction, the time to the next frame (ms from the dispatched event to the
+the crosshair of Chart.zoom() and Chart.crosshair(), and the hover (the card
+of the mark under the pointer). Each row gives, per interaction, the time to the next frame (ms from the dispatched event to the
 frame after it: the handler, the styles and layout it caused), the script
 time and the main thread's busy time until the page is at rest again (the
 fade, the timers and the transitions it started; both from the DevTools
@@ -17,9 +17,12 @@ where not; the marks count is the page's [data-idx] elements.
         [--only bar,pie:donut] [--json out.json] [--limit 60]
 
 DIR is a build's python/ folder (this tree's build/dev/python by default;
-/work/main/build/dev/python for the main build). Every page runs in a
-browser of its own; a page whose interactions take longer than --limit
-seconds in all is stopped and what was left is reported as "> limit".
+/work/main/build/dev/python for the main build). Every page (the chart,
+its Chart.legend(), Chart.show_labels() and Chart.zoom().crosshair()
+forms) runs in a browser of its own; a page whose interactions take longer
+than --limit seconds in all is stopped and what was left is reported as
+"> limit". Canvas pages (points drawn by their own script) are measured on
+the pointer, the wheel and a drag.
 Browser threads: Chromium's own; our script runs on its one main thread.
 """
 
@@ -41,7 +44,7 @@ import zavaroza as zq
 from interaction_cases import case_call
 from browser_support import chromium_browser, settle
 
-family, style, n, folder = sys.argv[4], sys.argv[5], int(sys.argv[6]), pathlib.Path(sys.argv[7])
+family, style, n, folder, only = sys.argv[4], sys.argv[5], int(sys.argv[6]), pathlib.Path(sys.argv[7]), sys.argv[8]
 name, kwargs = case_call(family, style, n)
 fn = getattr(zq, name)
 t0 = time.perf_counter()
@@ -53,6 +56,8 @@ build_ms = (time.perf_counter() - t0) * 1000
 pages = {}
 for key, make in (("base", lambda: chart.sort_by("none")), ("legend", lambda: chart.legend()),
                   ("chips", lambda: chart.show_labels()), ("zoom", lambda: chart.zoom().crosshair())):
+    if key != only:
+        continue
     try:
         pages[key] = make()
     except ValueError:  # show_labels on a page with nothing to make chips of
@@ -61,7 +66,8 @@ for key, make in (("base", lambda: chart.sort_by("none")), ("legend", lambda: ch
 def emit(**row):
     print(json.dumps(row), flush=True)
 
-emit(kind="build", ms=build_ms, bytes=len(chart.html.encode()))
+if only == "base":
+    emit(kind="build", ms=build_ms, bytes=len(chart.html.encode()))
 
 HELPERS = '''
 () => {
@@ -109,6 +115,9 @@ HELPERS = '''
     sort: () => svg ? () => state({order: 'asc'}) : false,
     sort_back: () => svg ? () => state({order: 'none'}) : false,
     flip: () => svg && svg.hasAttribute('data-zq-bars') ? () => state({flip: 1}) : false,
+    hover: () => { if (!svg) return false; const m = visibleMark(); if (!m) return false;
+      const b = m.getBoundingClientRect(), x = b.left + b.width / 2, y = b.top + b.height / 2;
+      return () => svg.parentElement.dispatchEvent(new PointerEvent('pointermove', {bubbles: true, clientX: x, clientY: y})); },
     focus: () => { if (!svg) return false; const m = visibleMark(); if (!m) return false;
       return () => m.dispatchEvent(new MouseEvent('dblclick', {bubbles: true, cancelable: true})); },
     escape: () => () => document.dispatchEvent(new KeyboardEvent('keydown', {key: 'Escape', bubbles: true})),
@@ -129,6 +138,19 @@ HELPERS = '''
       return () => { window.dispatchEvent(new PointerEvent('pointermove', {clientX: x + 40, clientY: y + 20, buttons: 1}));
                      window.dispatchEvent(new PointerEvent('pointerup', {clientX: x + 40, clientY: y + 20})); };
     },
+    // A canvas page (points drawn by its own script): the pointer over the
+    // points (the nearest point's card), the wheel and a drag on its wrapper.
+    canvas_hover: () => { const c = document.querySelector('canvas'); if (svg || !c) return false;
+      const r = c.getBoundingClientRect();
+      return () => c.dispatchEvent(new MouseEvent('mousemove', {bubbles: true, clientX: r.left + r.width / 2, clientY: r.top + r.height / 2})); },
+    canvas_wheel: () => { const c = document.querySelector('canvas'); if (svg || !c) return false;
+      const r = c.getBoundingClientRect();
+      return () => c.dispatchEvent(new WheelEvent('wheel', {bubbles: true, cancelable: true, deltaY: -100, clientX: r.left + r.width / 2, clientY: r.top + r.height / 2})); },
+    canvas_pan: () => { const c = document.querySelector('canvas'); if (svg || !c) return false;
+      const r = c.getBoundingClientRect(), x = r.left + r.width / 2, y = r.top + r.height / 2;
+      c.dispatchEvent(new MouseEvent('mousedown', {bubbles: true, button: 0, clientX: x, clientY: y}));
+      return () => { window.dispatchEvent(new MouseEvent('mousemove', {bubbles: true, clientX: x + 40, clientY: y + 20}));
+                     window.dispatchEvent(new MouseEvent('mouseup', {bubbles: true, clientX: x + 40, clientY: y + 20})); }; },
     crosshair: () => { if (!svg) return false; const p = plot();
       return () => svg.dispatchEvent(new PointerEvent('pointermove', {bubbles: true, clientX: p[0] + p[2] / 3, clientY: p[1] + p[3] / 2})); },
   };
@@ -137,7 +159,8 @@ HELPERS = '''
 '''
 
 PLAN = {
-    "base": ["legend", "legend_show", "sort", "sort_back", "focus", "escape", "select", "select_close", "flip"],
+    "base": ["hover", "legend", "legend_show", "sort", "sort_back", "focus", "escape", "select", "select_close", "flip",
+             "canvas_hover", "canvas_wheel", "canvas_pan"],
     "legend": ["chart_legend", "chart_legend_show"],
     "chips": ["chips", "chips_reset"],
     "zoom": ["wheel", "pan", "crosshair"],
@@ -160,17 +183,24 @@ with chromium_browser() as browser:
         settle(pg, 600000)
         marks = pg.evaluate(HELPERS)
         for act in PLAN[key]:
-            ready = pg.evaluate(f"() => !!(window.__zqAct = window.__zqActs[{act!r}]())")
+            # An interaction the page does not offer (no legend, no SVG) is left out.
+            ready = pg.evaluate(f"() => {{ try {{ return !!(window.__zqAct = window.__zqActs[{act!r}]()); }}"
+                                " catch (e) { return false; } }")
             if not ready:
                 emit(kind="act", page=key, act=act, skipped=True, marks=marks)
                 continue
             task0, script0, style0 = metric(cdp)
             frame = pg.evaluate("() => window.__zqTime(window.__zqAct)")
-            settle(pg, 600000)
+            # What the interaction started (a fade, its timers, transitions)
+            # runs out within 0.7 s (the longest is the viewBox's 0.5 s); the
+            # page is then at rest.
+            pg.wait_for_timeout(700)
+            pg.evaluate("() => new Promise(r => requestAnimationFrame(() => requestAnimationFrame(r)))")
             task1, script1, style1 = metric(cdp)
             row = dict(kind="act", page=key, act=act, marks=marks, frame=frame, busy=(task1 - task0) * 1000,
                        script=(script1 - script0) * 1000, style=(style1 - style0) * 1000)
             if act in CHECKED:
+                settle(pg, 600000)
                 row["same"] = pg.evaluate("() => window.__zqSame()")
             emit(**row)
         ctx.close()
@@ -178,15 +208,32 @@ with chromium_browser() as browser:
 
 ALL_ACTS = ["legend", "legend_show", "sort", "sort_back", "focus", "escape", "select", "select_close", "flip",
             "chart_legend", "chart_legend_show", "chips", "chips_reset", "wheel", "pan", "crosshair"]
-SHOWN = ["legend", "legend_show", "chart_legend", "chips", "sort", "flip", "focus", "escape", "select",
-         "select_close", "wheel", "pan", "crosshair"]
+SHOWN = ["hover", "legend", "legend_show", "chart_legend", "chips", "sort", "flip", "focus", "escape", "select",
+         "select_close", "wheel", "pan", "crosshair", "canvas_hover", "canvas_wheel", "canvas_pan"]
+PAGES = ["base", "legend", "chips", "zoom"]
+PLAN_PAGES = {"base": ["hover", "legend", "legend_show", "sort", "flip", "focus", "escape", "select", "select_close",
+                       "canvas_hover", "canvas_wheel", "canvas_pan"],
+              "legend": ["chart_legend"], "chips": ["chips"], "zoom": ["wheel", "pan", "crosshair"]}
 
 
 def run_case(build, family, style, n, limit, python):
+    """The rows of every page of one case, each page in a browser of its
+    own; whether a page ran out of time."""
+    rows, late = [], False
+    for page in PAGES:
+        page_rows, timed_out = run_page(build, family, style, n, limit, python, page)
+        rows += page_rows
+        late = late or timed_out
+        if timed_out:
+            rows.append({"kind": "late", "page": page})
+    return rows, late
+
+
+def run_page(build, family, style, n, limit, python, page):
     import tempfile
     rows = []
     with tempfile.TemporaryDirectory() as folder:
-        cmd = [python, "-c", WORKER, build, str(HERE), str(ROOT / "tests"), family, style, str(n), folder]
+        cmd = [python, "-c", WORKER, build, str(HERE), str(ROOT / "tests"), family, style, str(n), folder, page]
         proc = subprocess.Popen(cmd, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
                                 start_new_session=True)
         try:
@@ -230,10 +277,12 @@ def main():
             acts = {r["act"]: r for r in rows if r.get("kind") == "act"}
             marks = next((r["marks"] for r in acts.values()), 0)
             cells = []
+            late_pages = {r["page"] for r in rows if r.get("kind") == "late"}
             for a in SHOWN:
                 r = acts.get(a)
+                page_of = next(k for k, acts_of in PLAN_PAGES.items() if a in acts_of)
                 if r is None:
-                    cells.append(f">{args.limit:.0f}s" if timed_out else "-")
+                    cells.append(f">{args.limit:.0f}s" if page_of in late_pages else "-")
                 elif r.get("skipped"):
                     cells.append("-")
                 else:
