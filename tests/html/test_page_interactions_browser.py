@@ -100,7 +100,7 @@ READ = r"""(H) => {
   const bars = [...svg.querySelectorAll('[data-slot]:not(text),[data-idx]:not(text)')]
     .filter(r => fact(r, 'data-slot') !== null).filter(shown).map(r => ({
     slot: +fact(r, 'data-slot'), series: fact(r, 'data-series'), lbl: fact(r, 'data-lbl'),
-    idx: r.getAttribute('data-idx'), v: parseFloat(fact(r, 'data-v') ?? r.getAttribute('data-y')),
+    idx: r.getAttribute('data-idx'), v: parseFloat(fact(r, 'data-v') ?? fact(r, 'data-y')),
     total: r.hasAttribute('data-total'), stack: r.getAttribute('data-stack'), tag: r.tagName.toLowerCase(),
     ...box(r)}));
   const labels = [...svg.querySelectorAll('text[data-slot]')].filter(shown).map(t => ({
@@ -233,7 +233,7 @@ def card_names_bar_under_pointer(pg, selector="[data-idx]:not(text)"):
         pg.mouse.move(box["x"] + box["width"] / 2, box["y"] + box["height"] / 2)
         text = pg.evaluate("document.getElementById('zq-tip').textContent")
         assert mark_fact(mark, "data-lbl") in text
-        value = mark.get_attribute("data-y") or mark_fact(mark, "data-v")
+        value = mark_fact(mark, "data-y") or mark_fact(mark, "data-v")
         assert value is None or value in text or f"{float(value):.2f}" in text, (text, value)
 
 

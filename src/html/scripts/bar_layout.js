@@ -62,7 +62,7 @@ function barInit(){
     s=+s;
     if(!(s>=0))return;
     var value=fact(e,'data-v');
-    if(value===null)value=ga(e,'data-y');
+    if(value===null)value=fact(e,'data-y');
     value=parseFloat(value);
     var v=isFinite(value)?value:0;
     var b={el:e,s:s,v:v,total:e.hasAttribute('data-total'),stack:ga(e,'data-stack'),box:boxOf(e),line:tag(e)==='line',group:tag(e)==='g'};

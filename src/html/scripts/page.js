@@ -461,7 +461,8 @@ function replay(){
   each(l,function(el){
     el.style.animation='';
   });
-  stagger(l,14);
+  // The entry's own delays, so that the marks come back as they first came.
+  stagger(l,18);
 }
 // Closing the selection or leaving the focus ends that gesture only: the
 // state (hidden series, order) is laid out again as it stands.

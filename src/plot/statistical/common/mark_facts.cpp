@@ -33,7 +33,7 @@ void svg_write_mark_facts(std::string& out, const MarkFactColumns& c) {
   };
   if (c.value) {
     next();
-    write_column(out, "data-v", c.marks, c.value);
+    write_column(out, c.value_name, c.marks, c.value);
   }
   if (c.label) {
     next();

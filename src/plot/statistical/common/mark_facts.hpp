@@ -14,7 +14,8 @@ using FactItem = std::function<void(std::string& out, size_t i)>;
 
 struct MarkFactColumns {
   size_t marks = 0;
-  FactItem value;   // data-v; none: not stated
+  FactItem value;   // the marks' values; none: not stated
+  std::string_view value_name = "data-v";  // the attribute they stand for
   FactItem label;   // data-lbl, a JSON string (append_fact_text)
   FactItem series;  // data-series; none: each mark's series is its card index
   bool slots_by_index = true;  // data-slot is the card index
