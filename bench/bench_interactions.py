@@ -254,49 +254,58 @@ def run_page(build, family, style, n, limit, python, page):
     return rows, timed_out
 
 
+def row_text(family, style, n, rows, limit):
+    build = next((r for r in rows if r.get("kind") == "build"), {})
+    acts = {r["act"]: r for r in rows if r.get("kind") == "act"}
+    marks = next((r["marks"] for r in acts.values()), 0)
+    late_pages = {r["page"] for r in rows if r.get("kind") == "late"}
+    cells = []
+    for a in SHOWN:
+        r = acts.get(a)
+        page_of = next(k for k, acts_of in PLAN_PAGES.items() if a in acts_of)
+        if r is None:
+            cells.append(f">{limit:.0f}s" if page_of in late_pages else "-")
+        elif r.get("skipped"):
+            cells.append("-")
+        else:
+            mark = ""
+            if a in ("legend", "chart_legend", "chips", "select"):
+                back = acts.get({"legend": "legend_show", "chart_legend": "chart_legend_show",
+                                 "chips": "chips_reset", "select": "select_close"}[a])
+                if back and "same" in back:
+                    mark = " ok" if back["same"] else " DIFF"
+            cells.append(f"{r['frame']:.0f}/{r['script']:.0f}/{r['busy']:.0f}{mark}")
+    err = next((r["text"] for r in rows if r.get("kind") == "error"), None)
+    return (f"{family}:{style} {n} | {marks} | {build.get('bytes', '?')} | {build.get('ms', 0):.1f} | "
+            + " | ".join(cells) + (f"  ERROR {err}" if err else ""))
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--build", default=os.environ.get("ZQ_BENCH_BUILD", str(ROOT / "build/dev/python")))
     ap.add_argument("--sizes", default="100,1000,10000")
-    ap.add_argument("--only", default="")
+    ap.add_argument("--only", default="", help="families or family:style words, comma-separated")
+    ap.add_argument("--core", action="store_true",
+                    help="every style of the bar, pie and line families and the first style of the others")
+    ap.add_argument("--jobs", type=int, default=1, help="cases measured at once (each its own browser)")
     ap.add_argument("--json", default="")
     ap.add_argument("--limit", type=float, default=90.0)
     args = ap.parse_args()
     sys.path.insert(0, args.build)
     sys.path.insert(0, str(HERE))
-    from interaction_cases import all_cases
+    from concurrent.futures import ThreadPoolExecutor
+    from interaction_cases import all_cases, core_cases
     only = [w for w in args.only.split(",") if w]
     sizes = [int(s) for s in args.sizes.split(",")]
-    results = []
-    print(f"build {args.build}")
+    cases = [(f, s, n) for f, s in (core_cases() if args.core else all_cases(only)) for n in sizes]
+    print(f"build {args.build}, {args.jobs} case(s) at once")
     print("case | marks | bytes | build ms | " + " | ".join(SHOWN) + "   (frame / script / busy ms; ok: first SVG back)")
-    for family, style in all_cases(only):
-        for n in sizes:
-            rows, timed_out = run_case(args.build, family, style, n, args.limit, sys.executable)
-            build = next((r for r in rows if r.get("kind") == "build"), {})
-            acts = {r["act"]: r for r in rows if r.get("kind") == "act"}
-            marks = next((r["marks"] for r in acts.values()), 0)
-            cells = []
-            late_pages = {r["page"] for r in rows if r.get("kind") == "late"}
-            for a in SHOWN:
-                r = acts.get(a)
-                page_of = next(k for k, acts_of in PLAN_PAGES.items() if a in acts_of)
-                if r is None:
-                    cells.append(f">{args.limit:.0f}s" if page_of in late_pages else "-")
-                elif r.get("skipped"):
-                    cells.append("-")
-                else:
-                    mark = ""
-                    check = a if a != "legend" else "legend_show"
-                    if a in ("legend", "chart_legend", "chips", "select"):
-                        back = acts.get({"legend": "legend_show", "chart_legend": "chart_legend_show",
-                                         "chips": "chips_reset", "select": "select_close"}[a])
-                        if back and "same" in back:
-                            mark = " ok" if back["same"] else " DIFF"
-                    cells.append(f"{r['frame']:.0f}/{r['script']:.0f}/{r['busy']:.0f}{mark}")
-            err = next((r["text"] for r in rows if r.get("kind") == "error"), None)
-            print(f"{family}:{style} {n} | {marks} | {build.get('bytes', '?')} | {build.get('ms', 0):.1f} | "
-                  + " | ".join(cells) + (f"  ERROR {err}" if err else ""), flush=True)
+    results = []
+    with ThreadPoolExecutor(max_workers=args.jobs) as pool:
+        runs = [pool.submit(run_case, args.build, f, s, n, args.limit, sys.executable) for f, s, n in cases]
+        for (family, style, n), run in zip(cases, runs):
+            rows, timed_out = run.result()
+            print(row_text(family, style, n, rows, args.limit), flush=True)
             results.append({"family": family, "style": style, "n": n, "timed_out": timed_out, "rows": rows})
     if args.json:
         pathlib.Path(args.json).write_text(json.dumps(results, indent=1))

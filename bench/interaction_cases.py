@@ -124,3 +124,16 @@ def all_cases(only=None):
                 continue
             out.append((family, v["key"]))
     return out
+
+
+# The families whose every style the core set measures: the layouts of bars,
+# pies and plots; of the others their first style.
+CORE_FAMILIES = ("bar", "pie", "line")
+
+
+def core_cases():
+    out = []
+    for family, entry in zq.chart_variants().items():
+        keys = [v["key"] for v in entry["variants"]]
+        out += [(family, k) for k in (keys if family in CORE_FAMILIES else keys[:1])]
+    return out

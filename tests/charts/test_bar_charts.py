@@ -287,3 +287,20 @@ def test_bar_pages_write_their_layout_facts(chart, facts, slots):
     assert str(page).count("function barInit(") == (0 if "plain" in facts else 1)
     for again in (page.sort_by("asc"), page.legend().flip().show_labels(), page.flip().horizontal()):
         assert str(again).count("function barInit(") == 1
+
+
+# A bar costs its geometry and its card index; its value, label, series and
+# slot are stated once for the page, so a page grows by little more than that
+# a bar (the bytes are fixed: no machine changes them). Past a few hundred
+# bars the labels are thinned and the bars are a pixel thin.
+@pytest.mark.parametrize("build, most", [
+    (lambda labels, values: z.build_bar_chart("b", labels, values), 100),
+    (lambda labels, values: z.build_hbar("b", labels, values), 100),
+    (lambda labels, values: z.build_bar("b", labels, values, variant="prism"), 400),
+    (lambda labels, values: z.build_bar("b", labels, values, variant="deluxe"), 400),
+], ids=["bar", "hbar", "prism", "deluxe"])
+def test_bytes_per_extra_bar(build, most):
+    def size(n):
+        return len(str(build([f"b{i}" for i in range(n)], [round(1 + (i * 37) % 997 / 7, 2) for i in range(n)])).encode())
+    n = 10_000
+    assert (size(2 * n) - size(n)) / n <= most

@@ -339,6 +339,9 @@ function barInit(){
           c=q.band+(drawn.c-q.s.start)*q.ratio;
         }
         if(!b.line)c=Math.max(q.band,Math.min(c,q.band+q.bandWidth-th));
+        // A bar thicker than its band (a pixel over many slots) stays inside
+        // the plot.
+        if(!b.line&&c+th>c0+cs0)c=Math.max(c0,c0+cs0-th);
         // The bar's value extent [a, a + len] (a nearer the axis start).
         var a,len,v=mode==='share'?b.share:b.v;
         if(mode==='icons'){
