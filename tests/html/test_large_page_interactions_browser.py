@@ -79,7 +79,7 @@ READ = r"""() => {
 
 # The last shown slice of the ring ends where the first one starts.
 RING = r"""() => {
-  const slices = [...document.querySelectorAll('svg path[data-ring]')];
+  const slices = [...document.querySelectorAll('svg [data-ring] path[data-idx]')];
   const shown = slices.filter(e => getComputedStyle(e).display !== 'none');
   const ends = d => { const n = d.match(/-?\d+(\.\d+)?/g).map(Number); return [n[n.length - 2], n[n.length - 1]]; };
   const starts = d => { const n = d.match(/-?\d+(\.\d+)?/g).map(Number); return [n[2], n[3]]; };

@@ -512,7 +512,9 @@ READ_PIE = r"""() => {
   const svg = document.querySelector('svg');
   const shown = el => { for (let n = el; n && n !== document; n = n.parentNode)
     if (n.nodeType === 1 && getComputedStyle(n).display === 'none') return false; return true; };
-  const slices = [...svg.querySelectorAll('path[data-ring]')].map(e => ({ring: e.getAttribute('data-ring'),
+  // A slice's ring: its own, or its group's.
+  const slices = [...svg.querySelectorAll('path[data-ring],[data-ring] path[data-idx]')].map(e => ({
+    ring: e.closest('[data-ring]').getAttribute('data-ring'),
     idx: e.getAttribute('data-idx'), series: e.getAttribute('data-series'), shown: shown(e),
     part: parseFloat(e.getAttribute('data-kv-part'))}));
   const entries = [...svg.querySelectorAll('g[data-legend]')].map(g => ({series: g.getAttribute('data-series'),

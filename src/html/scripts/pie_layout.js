@@ -1,6 +1,7 @@
-// The layout of pies and rings, for pages whose slices carry their ring:
-// data-ring = "cx cy R r start sweep" (the centre, the outer and inner
-// radii, the start angle and the sweep in radians, clockwise), data-v the
+// The layout of pies and rings, for pages whose slices stand in their ring:
+// data-ring = "cx cy R r start sweep" on the group of a ring's slices (or on
+// a slice itself; the centre, the outer and inner radii, the start angle and
+// the sweep in radians, clockwise), data-v the
 // slice's value, data-pull how far it stands out from the centre. From the
 // page state each ring is swept again over its shown slices, so that their
 // shares add up to the whole ring; each slice's card (data-kv-part), its
@@ -14,8 +15,8 @@ function pieInit(){
   }
   // The slices by ring, in drawing order, and what shows their shares.
   var rings={},order=[],slices=[],byIdx={};
-  each(qa('path[data-ring]'),function(e){
-    var key=ga(e,'data-ring'),f=key.split(' ').map(Number);
+  each(qa('path[data-ring],[data-ring] path[data-idx]'),function(e){
+    var key=ga(e.closest('[data-ring]'),'data-ring'),f=key.split(' ').map(Number);
     if(f.length<6||f.some(isNaN))return;
     if(!rings[key]){
       rings[key]={cx:f[0],cy:f[1],R:f[2],r:f[3],start:f[4],sweep:f[5],slices:[]};
