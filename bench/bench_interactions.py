@@ -181,6 +181,8 @@ with chromium_browser() as browser:
         cdp.send("Performance.enable")
         pg.goto(path.as_uri(), wait_until="load", timeout=600000)
         settle(pg, 600000)
+        # As a user's first click comes: after the page has had a moment.
+        pg.wait_for_timeout(700)
         marks = pg.evaluate(HELPERS)
         for act in PLAN[key]:
             # An interaction the page does not offer (no legend, no SVG) is left out.

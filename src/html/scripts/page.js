@@ -601,7 +601,7 @@ function gather(){
   each(marks(),hidden);
 }
 if(svg)window.addEventListener('load',function(){
-  if(window.requestIdleCallback)requestIdleCallback(gather);
+  if(window.requestIdleCallback)requestIdleCallback(gather,{timeout:300});
   else setTimeout(gather,1);
 });
 // What the layouts share: an attribute as a number (0 when unreadable), two
