@@ -8,10 +8,9 @@ back. How fast they answer is the benchmark's business
 (bench/bench_interactions.py), never a test's."""
 
 import math
-import re
 
 import pytest
-from browser_support import chromium_browser, settle
+from browser_support import settle
 
 import zavaroza as zq
 
@@ -123,37 +122,9 @@ def state_event(pg, detail):
                 "{detail: d, cancelable: true}))", detail)
 
 
-@pytest.fixture(scope="module")
-def browser():
-    with chromium_browser() as b:
-        yield b
-
-
-@pytest.fixture
-def open_page(browser, tmp_path):
-    opened = []
-
-    def run(page):
-        context = browser.new_context(viewport={"width": 1300, "height": 900})
-        pg = context.new_page()
-        errors = []
-        pg.on("pageerror", lambda e: errors.append(str(e)))
-        path = tmp_path / "page.html"
-        path.write_text(str(page), encoding="utf-8")
-        pg.goto(path.as_uri())
-        settle(pg)
-        opened.append((context, errors))
-        return pg
-
-    yield run
-    for context, errors in opened:
-        context.close()
-        assert errors == []
-
-
 @pytest.mark.parametrize("make", [bars, grouped, lines], ids=["bars", "grouped", "lines"])
 def test_hiding_a_series_of_many_marks_relays_the_axis_and_comes_back(open_page, make):
-    pg = open_page(make().sort_by("none"))
+    pg = open_page(make().sort_by("none"), "many.html")
     first, drawn = svg_text(pg), read(pg)
     check_axis(drawn)
     entry(pg, "0")
@@ -184,7 +155,7 @@ def test_hiding_a_series_of_many_marks_relays_the_axis_and_comes_back(open_page,
 
 
 def test_sorting_and_turning_many_bars_keeps_them_true(open_page):
-    pg = open_page(bars().sort_by("none"))
+    pg = open_page(bars().sort_by("none"), "bars.html")
     first = svg_text(pg)
     state_event(pg, {"order": "asc"})
     settle(pg)
@@ -208,7 +179,7 @@ def test_sorting_and_turning_many_bars_keeps_them_true(open_page):
 
 
 def test_a_pie_of_many_slices_closes_its_ring_and_comes_back(open_page):
-    pg = open_page(pie())
+    pg = open_page(pie(), "pie.html")
     first = svg_text(pg)
     entry(pg, "0")
     settle(pg)
