@@ -475,6 +475,7 @@ function endGesture(styles){
     if(ga(el,'style')==='')el.removeAttribute('style');
   });
   replay();
+  shown=-1;
   apply();
 }
 function clearSel(){
@@ -686,7 +687,12 @@ function apply(){
     return;
   }
   prepare();
-  if(!focused&&!selOn)showMarks();
+  // What is hidden is shown again only when it may have changed (a sort or
+  // a flip leaves it as it stands).
+  if(!focused&&!selOn&&shown!==hiddenGen){
+    showMarks();
+    shown=hiddenGen;
+  }
   if(layout)layout();
   applyRadius();
   svg.dispatchEvent(new CustomEvent('zq-laid',{detail:{hs:st.hs,hl:st.hl}}));
@@ -699,6 +705,9 @@ function toggle(o,k){
 // {order: word} sorts the slots, {flip: 1} lays vertical bars across,
 // {gap: share}, {margin: px} and {radius: r} set the bars' gap, the margin
 // and the corner radius.
+// Counts the changes of what the state hides; `shown` is the count that
+// the marks show (-1: not known, as after a gesture).
+var hiddenGen=0,shown=-1;
 function setState(p){
   if('series' in p)toggle(st.hs,String(p.series));
   if('label' in p)toggle(st.hl,String(p.label));
@@ -706,6 +715,7 @@ function setState(p){
     st.hs={};
     st.hl={};
   }
+  if('series' in p||'label' in p||p.show)hiddenGen++;
   if('order' in p)st.order=String(p.order);
   if(p.flip)st.flip=true;
   if('gap' in p)st.gap=Math.min(0.95,Math.max(0,Number(p.gap)||0));
