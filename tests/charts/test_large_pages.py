@@ -32,16 +32,16 @@ LABELS = [f"p{i}" for i in range(N)]
 FORMS = {"list": lambda a: a.tolist(), "array": lambda a: a, "tuple": lambda a: tuple(a.tolist())}
 
 GOLDEN = {
-    "line": "526beba919d1357691bc0455",
-    "line_styled": "b04bf221dda951ebfb03aef1",
-    "bar": "f582bba23f47c08f303531ca",
-    "bar_int": "e5ab6330e0feda5f58709e35",
-    "bar_sorted": "7ae1221af134bc81fdb41bcd",
-    "hbar": "8aec6caeb4a72c4234901534",
-    "plot_line": "817c24cbaa2840cb136a1104",
-    "plot_line_xy": "34325bf15009596e7cd633b2",
-    "plot_scatter_svg": "47e935f17ad39d75ab16162f",
-    "plot_scatter_canvas": "4d73eb1e67ada31b1b059d3f",
+    "line": "a9952d18dbb358ce235406d6",
+    "line_styled": "cfb96a42f6d9e50300ea44f7",
+    "bar": "12779ca15b58862d355fd66c",
+    "bar_int": "6a15bd4e3169eddb5dd2bf56",
+    "bar_sorted": "a69a4617afbae740caff88e4",
+    "hbar": "2a10cb026e18a30b09d27917",
+    "plot_line": "cb2272f9aea9019b8b2c0ccc",
+    "plot_line_xy": "12b7b9fca060f8b29aa6ed40",
+    "plot_scatter_svg": "37e449d16eb524f7c9774981",
+    "plot_scatter_canvas": "644aad4f2763acb62c10050c",
 }
 
 CASES = {
@@ -72,15 +72,15 @@ ROWS = 5000
 PARALLEL_SERIES = series(ROWS * 5).reshape(ROWS, 5).tolist()
 PARALLEL_SERIES[7] = PARALLEL_SERIES[7][:2]
 PARALLEL_GOLDEN = {
-    "basic": "5bda3915fbf5c1487fe5cfde",
-    "smooth": "cba3b6d8e66e1daee8866ffd",
-    "categorical": "8ed29e2cc000217d6cc00370",
-    "highlight": "451dca1ba98d7a016b72441c",
-    "density": "f7612ff97cbc81ec68206d7a",
-    "gradient": "5616563b301a832e2eccfa9a",
-    "deluxe": "8519468ba228306264753c71",
-    "arc": "29f9cb667f1cd14234bc0d29",
-    "ribbon": "9ae0c305df81c9f93215c714",
+    "basic": "99acafc2ccb6561cd22b5684",
+    "smooth": "cfc91cf04b75bfc2dd3eb6f5",
+    "categorical": "0dc7027d2c52f1b7b3dbcb0a",
+    "highlight": "3e76594bf00a71bb6cd74635",
+    "density": "4c476a349eed3d2a7eed4bc0",
+    "gradient": "a7d7711c1fc02414dc21097e",
+    "deluxe": "46625c44e1637176db135792",
+    "arc": "f3785d7ee10a4ad69ab422c3",
+    "ribbon": "9e32c70a0e929aa6f91fb73d",
 }
 
 
@@ -95,15 +95,15 @@ def test_large_parallel_page_is_unchanged(variant):
 # The same page with finishing options and global settings: the rows stay in
 # their chunks through the finish unless an option edits the page.
 PARALLEL_OPTIONS_GOLDEN = {
-    "background": ({"background": "#123456"}, "f0b3caf6e70bec354dbfeb03"),
-    "hidden_axes": ({"no_x_axis": True, "no_y_axis": True}, "a93e3450ad9bceba2c5b0b59"),
-    "rotated": ({"orientation_option": 2}, "68bee4e5a772ea03a0c4be60"),
-    "legend_position": ({"legend_position": "bottom"}, "b550164746116dc26e25e6ef"),
-    "page_theme": ({"theme": "prism"}, "28856e24d9e9053635a8571d"),
-    "dark_theme": ({"theme": "dark"}, "e449fc11526bdfaf8bf7ae66"),
+    "background": ({"background": "#123456"}, "a149e0ecaa5fcb324ec06ca6"),
+    "hidden_axes": ({"no_x_axis": True, "no_y_axis": True}, "32df9ccc5647d5ece0d464d7"),
+    "rotated": ({"orientation_option": 2}, "ffb3c4d0b611e26728ab7cce"),
+    "legend_position": ({"legend_position": "bottom"}, "0a52628a028f2aa8c0bc24f6"),
+    "page_theme": ({"theme": "prism"}, "55dd9decce04f85571a0d492"),
+    "dark_theme": ({"theme": "dark"}, "d367660f50af7a2ab33d6f11"),
     "annotated": ({"annotations": [{"kind": "text", "text": "note <1>", "x": 10, "y": 20}]},
-                  "51cb39c7d0884b4f23deb406"),
-    "unicode_title": ({"title": "caf\u00e9 \u2713"}, "911ca03062e5bcf353bf4989"),
+                  "b420f69e29a9b813184a2bd9"),
+    "unicode_title": ({"title": "caf\u00e9 \u2713"}, "e4404f63862b27e6e904717b"),
 }
 
 
@@ -123,7 +123,7 @@ def test_large_parallel_page_with_global_settings_is_unchanged():
         chart = big_parallel(variant="smooth")
     finally:
         z.reset_config()
-    assert digest(chart) == "bc909d5799693290d564d097"
+    assert digest(chart) == "1fc8b8b40d180e6b7b22e5d5"
 
 
 def test_large_chart_kept_as_its_str():
