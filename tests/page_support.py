@@ -30,9 +30,55 @@ def normalised(page):
     return re.sub(r"zqp\d+", "zqpN", page)
 
 
+SVG_NS = "{http://www.w3.org/2000/svg}"
+
+
+def mark_facts(root):
+    """The facts a page states once for its marks (the JSON of its
+    <metadata class="zq-facts">), numbers kept as their text; {} without."""
+    for m in root.iter(SVG_NS + "metadata"):
+        if m.get("class") == "zq-facts":
+            return json.loads(m.text, parse_float=str, parse_int=str)
+    return {}
+
+
+def with_mark_facts(root):
+    """The tree with every mark (data-idx, legend entries left out) given the
+    attributes its page's facts state for it, as the page script reads them:
+    a mark's own attribute first, "idx" for its card index."""
+    facts = mark_facts(root)
+    if not facts:
+        return root
+    legend = {id(e) for g in root.iter() if g.get("data-legend") is not None for e in g.iter()}
+    for el in root.iter():
+        idx = el.get("data-idx")
+        if idx is None or id(el) in legend:
+            continue
+        for name, column in facts.items():
+            if el.get(name) is not None:
+                continue
+            value = idx if column == "idx" else (column[int(idx)] if int(idx) < len(column) else None)
+            if value is not None:
+                el.set(name, str(value))
+    return root
+
+
 def parse_svg(chart):
-    """The chart's SVG as an element tree (fails the test when it is not XML)."""
-    return ET.fromstring(svg_of(chart))
+    """The chart's SVG as an element tree (fails the test when it is not XML),
+    its marks carrying what the page's facts say of them."""
+    return with_mark_facts(ET.fromstring(svg_of(chart)))
+
+
+# A mark's fact as the page script reads it (svg.zqFact): its own attribute,
+# else what its page's facts say.
+MARK_FACT_JS = """([e, n]) => { const s = e.ownerSVGElement;
+  return s && s.zqFact ? s.zqFact(e, n) : e.getAttribute(n); }"""
+
+
+def mark_fact(locator, name):
+    """The fact `name` ("data-lbl", "data-v", ...) of the mark a Playwright
+    locator or element handle points at, in the live page."""
+    return locator.evaluate(f"(e, n) => ({MARK_FACT_JS})([e, n])", name)
 
 
 def centre(pg, selector):

@@ -200,17 +200,18 @@ std::string page_with_bar_layout(std::string page) {
 
 namespace {
 
-// kPageStyleMarks with every animation declaration blanked to "none" and
-// padded with spaces: the same length, so a head already written can be
-// switched in place.
+// kPageStyleMarks with every animation declaration blanked out with spaces:
+// the same length, so a head already written can be switched in place. The
+// declaration goes as a whole: even "animation:none" has the browser look
+// at each mark's animations whenever its style changes, a cost paid by
+// every mark a re-layout moves.
 const std::string& still_marks_style() {
   static const std::string still = [] {
     std::string s(kPageStyleMarks);
     constexpr std::string_view key = "animation:";
     for (size_t at = s.find(key); at != std::string::npos; at = s.find(key, at)) {
-      at += key.size();
       const size_t end = s.find_first_of(";}", at);
-      s.replace(at, end - at, std::string(end - at, ' ').replace(0, 4, "none"));
+      s.replace(at, end - at, std::string(end - at, ' '));
     }
     return s;
   }();

@@ -13,13 +13,17 @@ const std::string_view kPageScriptRest = ";\nvar D=document,tip=D.getElementById
 const std::string_view kPageScriptButtons =
 #include "html/scripts/key_button.js.inc"
     ;
+// Each layout after what the layouts share (a page carries one layout).
 const std::string_view kPageScriptBars =
+#include "html/scripts/layout_kit.js.inc"
 #include "html/scripts/bar_layout.js.inc"
     ;
 const std::string_view kPageScriptPlot =
+#include "html/scripts/layout_kit.js.inc"
 #include "html/scripts/plot_layout.js.inc"
     ;
 const std::string_view kPageScriptPie =
+#include "html/scripts/layout_kit.js.inc"
 #include "html/scripts/pie_layout.js.inc"
     ;
 const std::string_view kPageScriptEnd = "\n})();</script>";

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "html/escape.hpp"
+#include "html/mark_facts.hpp"
 #include "html/page.hpp"
 
 namespace zq::html {
@@ -368,9 +369,12 @@ SvgExport standalone_svg(std::string_view page) { return export_page(page, 0, nu
 
 namespace {
 
-// The SVG without its elements' data-* attributes: what the page script
-// reads (card indices, series, values, layout facts) a picture never uses.
-std::string without_data_attributes(std::string_view svg) {
+// The SVG without its elements' data-* attributes nor its marks' facts:
+// what the page script reads (card indices, series, values, layout facts) a
+// picture never uses.
+std::string without_data_attributes(std::string_view page_svg) {
+  const std::string kept = without_mark_facts(page_svg);
+  const std::string_view svg = kept;
   std::string out;
   out.reserve(svg.size());
   bool in_tag = false;

@@ -4,6 +4,7 @@
 #include "core/text/number_text.hpp"
 #include "lib/chart_page.hpp"
 #include "html/escape.hpp"
+#include "html/mark_facts.hpp"
 #include "plot/statistical/common/svg_text.hpp"
 #include "lib/page_scripts.hpp"
 #include "lib/script_text.hpp"
@@ -208,7 +209,16 @@ std::string label_overlay_refusal(std::string_view page, bool custom_labels) {
   if (custom_labels || page.find("data-legend=") != std::string_view::npos ||
       page.find("var CL=[") != std::string_view::npos)
     return {};
-  // Categories: two distinct labelled marks at least.
+  // Categories: two distinct labelled marks at least (the marks' own labels,
+  // or those the page's facts give them).
+  if (const auto stated = html::mark_fact_texts(page, "data-lbl")) {
+    std::string_view one;
+    for (const std::string& l : *stated) {
+      if (l.empty()) continue;
+      if (one.empty()) one = l;
+      else if (l != one) return {};
+    }
+  }
   constexpr std::string_view key = "data-lbl=\"";
   std::string_view first;
   for (size_t at = page.find(key); at != std::string_view::npos; at = page.find(key, at)) {

@@ -272,16 +272,35 @@ def test_every_style_parses_as_xml():
 def test_bar_pages_write_their_layout_facts(chart, facts, slots):
     svg = svg_of(chart())
     assert re.search(r'<svg [^>]*data-zq-bars="([^"]*)"', svg).group(1) == facts
-    assert [int(s) for s in re.findall(r'<rect data-idx="\d+"[^>]* data-slot="(\d+)"', svg)] == slots
+    # A bar's slot, value and label: its own, or its page's facts.
+    bars = [r for r in parse_svg(svg).iter("{http://www.w3.org/2000/svg}rect") if r.get("data-idx") is not None]
+    assert [int(r.get("data-slot")) for r in bars] == slots
     labels = re.findall(r'<text [^>]*data-slot="(\d+)"[^>]*>([^<]*)<', svg)
     assert [int(s) for s, _ in labels] == sorted(set(slots))
     # Every bar's category is its slot's label.
-    lbls = re.findall(r'data-slot="(\d+)" data-v="[^"]*" data-lbl="([^"]*)"', svg)
     names = dict((int(s), t) for s, t in labels)
-    assert all(lbl.split(" \u2014 ")[-1] == names[int(s)] for s, lbl in lbls)
+    assert all(r.get("data-v") is not None for r in bars)
+    assert all(r.get("data-lbl").split(" \u2014 ")[-1] == names[int(r.get("data-slot"))] for r in bars)
     # Series bars carry the layout in their page script from the start; plain
     # bars get it, once, from the methods that lay them out again.
     page = chart()
     assert str(page).count("function barInit(") == (0 if "plain" in facts else 1)
     for again in (page.sort_by("asc"), page.legend().flip().show_labels(), page.flip().horizontal()):
         assert str(again).count("function barInit(") == 1
+
+
+# A bar costs its geometry and its card index; its value, label, series and
+# slot are stated once for the page, so a page grows by little more than that
+# a bar (the bytes are fixed: no machine changes them). Past a few hundred
+# bars the labels are thinned and the bars are a pixel thin.
+@pytest.mark.parametrize("build, most", [
+    (lambda labels, values: z.build_bar_chart("b", labels, values), 100),
+    (lambda labels, values: z.build_hbar("b", labels, values), 100),
+    (lambda labels, values: z.build_bar("b", labels, values, variant="prism"), 400),
+    (lambda labels, values: z.build_bar("b", labels, values, variant="deluxe"), 400),
+], ids=["bar", "hbar", "prism", "deluxe"])
+def test_bytes_per_extra_bar(build, most):
+    def size(n):
+        return len(str(build([f"b{i}" for i in range(n)], [round(1 + (i * 37) % 997 / 7, 2) for i in range(n)])).encode())
+    n = 10_000
+    assert (size(2 * n) - size(n)) / n <= most

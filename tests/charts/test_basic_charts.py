@@ -6,7 +6,7 @@ import re
 import pytest
 
 import zavaroza as z
-from page_support import canvas_pixels, canvas_points, hover_data, normalised, nothing_to_draw, svg_of
+from page_support import SVG_NS, canvas_pixels, canvas_points, hover_data, normalised, nothing_to_draw, parse_svg, svg_of
 
 
 TICK = 'text-anchor="end" font-family="Arial,sans-serif" font-size="9" fill="#9ca3af" class="zq-yt"'
@@ -26,12 +26,13 @@ BAR_GOLDEN = (
     '<svg xmlns="http://www.w3.org/2000/svg" width="400" height="300" viewBox="0 0 400 300" data-zq="52,36,328,216" '
     'data-zq-bars="v plain 0 2"><rect class="zq-bg" width="100%" height="100%"/>'
     + ticks(["0.00", "0.40", "0.80", "1.20", "1.60", "2.00"]) + AXES +
-    '<rect data-idx="0" data-series="0" data-slot="0" data-v="2.00" data-lbl="a" x="52" y="36" width="163" height="216" '
-    'fill="#6366f1" rx="2"/>'
+    '<rect data-idx="0" x="52" y="36" width="163" height="216" fill="#6366f1" rx="2"/>'
     f'<text x="133" y="266" {SLOT_XT.format(0)}>a</text>'
-    '<rect data-idx="1" data-series="1" data-slot="1" data-v="1.00" data-lbl="b" x="216" y="144" width="163" height="108" '
-    'fill="#f43f5e" rx="2"/>'
-    f'<text x="297" y="266" {SLOT_XT.format(1)}>b</text></svg>')
+    '<rect data-idx="1" x="216" y="144" width="163" height="108" fill="#f43f5e" rx="2"/>'
+    f'<text x="297" y="266" {SLOT_XT.format(1)}>b</text>'
+    # What the bars' values, labels, series and slots are, once for all.
+    '<metadata class="zq-facts">{"data-v":[2,1],"data-lbl":["a","b"],"data-series":"idx","data-slot":"idx"}</metadata>'
+    '</svg>')
 
 HBAR_GOLDEN = (
     '<svg xmlns="http://www.w3.org/2000/svg" width="400" height="300" viewBox="0 0 400 300" data-zq="132,36,120,216" '
@@ -41,12 +42,11 @@ HBAR_GOLDEN = (
               for x, t in zip(range(132, 253, 24), ["0.00", "0.40", "0.80", "1.20", "1.60", "2.00"])) +
     '<line x1="132" y1="36" x2="132" y2="252" stroke="#cbd5e1" stroke-width="1" class="zq-ax-y"/>'
     '<line x1="132" y1="252" x2="252" y2="252" stroke="#cbd5e1" stroke-width="1" class="zq-ax-x"/>'
-    '<rect data-idx="0" data-series="0" data-slot="0" data-v="2.00" data-lbl="a" x="132" y="57" width="120" height="66" '
-    'fill="#6366f1" rx="2"/>'
+    '<rect data-idx="0" x="132" y="57" width="120" height="66" fill="#6366f1" rx="2"/>'
     '<text x="127" y="94" text-anchor="end" data-slot="0" font-family="Arial,sans-serif" font-size="10" fill="#374151">a</text>'
-    '<rect data-idx="1" data-series="1" data-slot="1" data-v="1.00" data-lbl="b" x="132" y="165" width="60" height="66" '
-    'fill="#f43f5e" rx="2"/>'
+    '<rect data-idx="1" x="132" y="165" width="60" height="66" fill="#f43f5e" rx="2"/>'
     '<text x="127" y="202" text-anchor="end" data-slot="1" font-family="Arial,sans-serif" font-size="10" fill="#374151">b</text>'
+    '<metadata class="zq-facts">{"data-v":[2,1],"data-lbl":["a","b"],"data-series":[0,1],"data-slot":"idx"}</metadata>'
     '<g data-legend="1" data-series="0"><rect x="264" y="44" width="12" height="12" rx="2" fill="#6366f1"/>'
     '<text x="280" y="54" font-family="Arial,sans-serif" font-size="10" fill="#374151">g</text></g>'
     '<g data-legend="1" data-series="1"><rect x="264" y="62" width="12" height="12" rx="2" fill="#f43f5e"/>'
@@ -88,7 +88,13 @@ def test_page_frame_escapes_title_and_is_stable():
 
 
 def value_labels(chart):
-    return re.findall(r'<text data-series="\d+"[^>]*>([^<]*)</text>', svg_of(chart))
+    return re.findall(r'<text data-of="\d+"[^>]*>([^<]*)</text>', svg_of(chart))
+
+
+def bar_rects(chart):
+    """The bars (of a chart or its SVG), each with the attributes its page's
+    facts give it."""
+    return [r for r in parse_svg(chart).iter(SVG_NS + "rect") if r.get("data-idx") is not None]
 
 
 def test_bar_value_labels():
@@ -104,7 +110,7 @@ def test_bar_value_labels():
 def test_bar_groups_legend_and_fixed_colour():
     c = z.build_bar_chart("", ["p", "q", "r"], [1, 2, 3], color_groups=["a", "b", "a"], color_hex=0xFF0000)
     svg = svg_of(c)
-    assert re.findall(r'data-series="(\d)" data-slot="\d" data-v', svg) == ["0", "1", "0"]
+    assert [r.get("data-series") for r in bar_rects(c)] == ["0", "1", "0"]
     assert re.findall(r'<rect data-idx[^>]*fill="(#\w+)"', svg) == ["#ff0000"] * 3
     legend = re.findall(r'<g data-legend="1" data-series="(\d)"><rect x="(\d+)" y="(\d+)"[^>]*fill="(#\w+)"', svg)
     assert legend == [("0", "764", "44", "#6366f1"), ("1", "764", "62", "#f43f5e")]
@@ -115,7 +121,7 @@ def test_bar_groups_legend_and_fixed_colour():
 def test_negative_vertical_bar_hangs_from_the_zero_line():
     svg = svg_of(z.build_bar_chart("", ["a", "b"], [2, -1], width=400, height=300))
     # The axis runs from -1 to 2: the zero line a third up the 216-pixel plot.
-    assert re.findall(r'data-lbl="b" x="\d+" y="(\d+)" width="\d+" height="(\d+)"', svg) == [("180", "72")]
+    assert [(r.get("y"), r.get("height")) for r in bar_rects(svg) if r.get("data-lbl") == "b"] == [("180", "72")]
     assert 'y1="180" x2="380" y2="180" stroke="#94a3b8" stroke-width="1" class="zq-zl"' in svg
     assert 'height="-' not in svg
 
@@ -123,7 +129,7 @@ def test_negative_vertical_bar_hangs_from_the_zero_line():
 def test_bar_sort_reorders_bars_and_their_cards():
     cards = z.build_hover_json(["A", "B", "C"])
     c = z.build_bar_chart("", ["a", "b", "c"], [1, 3, 2], sort_order="desc", hover_json=cards)
-    assert re.findall(r'data-idx="(\d)"[^>]*data-lbl="(\w)"', svg_of(c)) == [("0", "b"), ("1", "c"), ("2", "a")]
+    assert [(r.get("data-idx"), r.get("data-lbl")) for r in bar_rects(c)] == [("0", "b"), ("1", "c"), ("2", "a")]
     assert [card["title"] for card in hover_data(c)] == ["B", "C", "A"]
     # A card missing for a drawn bar leaves a hole the page fills from the bar itself.
     c = z.build_bar_chart("", ["a", "b", "c"], [1, 3, 2], sort_order="asc", hover_json=z.build_hover_json(["A", "B"]))

@@ -6,7 +6,7 @@ import pathlib
 import subprocess
 
 import pytest
-from page_support import centre
+from page_support import centre, mark_fact
 
 import zavaroza as z
 from browser_support import settle
@@ -18,7 +18,7 @@ def test_bar_tooltip_follows_the_sort(open_page):
     chart = z.build_bar_chart("Sorted", ["a", "b", "c"], [1, 3, 2], sort_order="desc", hover_json=cards)
     pg = open_page(chart, "bars.html")
     for idx, label in enumerate(["b", "c", "a"]):
-        assert pg.get_attribute(f'rect[data-idx="{idx}"]', "data-lbl") == label
+        assert mark_fact(pg.locator(f'rect[data-idx="{idx}"]'), "data-lbl") == label
         pg.mouse.move(*centre(pg, f'rect[data-idx="{idx}"]'))
         head = pg.evaluate("() => (document.querySelector('#zq-tip .zq-head') || {}).textContent || null")
         assert head == "Card " + label.upper()

@@ -32,16 +32,16 @@ LABELS = [f"p{i}" for i in range(N)]
 FORMS = {"list": lambda a: a.tolist(), "array": lambda a: a, "tuple": lambda a: tuple(a.tolist())}
 
 GOLDEN = {
-    "line": "1d837ed611f4415d1d537b46",
-    "line_styled": "c4ba6cf1e4fe67fb94d3c2c1",
-    "bar": "73dbfa010576ebdab27463be",
-    "bar_int": "b3b058953f88feea7e350f7a",
-    "bar_sorted": "f11e6348d2abca592842246c",
-    "hbar": "9272ae863eeaa881e04147cd",
-    "plot_line": "ca2315895a012d72197e4e7e",
-    "plot_line_xy": "aa445c3aecfbef54b4299f30",
-    "plot_scatter_svg": "fb6f2a9ca62e99ddf827791f",
-    "plot_scatter_canvas": "8e9fab11b8e260c3c4a6ae69",
+    "line": "8e262d967c45ae8eb6bc4332",
+    "line_styled": "b5c13ccabfe32670be19625b",
+    "bar": "dfc54b5fa7f19364d5cf2363",
+    "bar_int": "35eb8abfcb3efe8ce5950d03",
+    "bar_sorted": "495452d4875f1f38feebae1b",
+    "hbar": "72ba76f1696815e48581fd1d",
+    "plot_line": "c6d6f4cd8c71d0ef16a02017",
+    "plot_line_xy": "473e06904a7920319535d1db",
+    "plot_scatter_svg": "6f81ef5a9bc89277801e8e7b",
+    "plot_scatter_canvas": "1ba480c57a7308ebf75633c9",
 }
 
 CASES = {
@@ -83,15 +83,15 @@ ROWS = 5000
 PARALLEL_SERIES = series(ROWS * 5).reshape(ROWS, 5).tolist()
 PARALLEL_SERIES[7] = PARALLEL_SERIES[7][:2]
 PARALLEL_GOLDEN = {
-    "basic": "f727fc2f1c59a2a119ccf2ed",
-    "smooth": "6e004298a77cea5762a888eb",
-    "categorical": "01d48db8c048e9fb62ba4534",
-    "highlight": "bcefb38c9def6461eea36d6b",
-    "density": "27a471d5dcf69527ccd36fa1",
-    "gradient": "936813a9d726ebbad2ae28be",
-    "deluxe": "01d5dccac1ab2b98c7a479f2",
-    "arc": "89a29c810704a9005a1bdd36",
-    "ribbon": "337b71a0b298a5a9e22d1460",
+    "basic": "3d86c5ccbffc845da59fb739",
+    "smooth": "790651fe011d213f34a87322",
+    "categorical": "af02bbee473202305b794641",
+    "highlight": "c58aae1a5a73e0e3f5e11fe4",
+    "density": "61eb8c2b29a4bd3ef53716d4",
+    "gradient": "6d2d95c62de768af779e5700",
+    "deluxe": "9b2e8e1a4c4fcbbecb5d3a96",
+    "arc": "802699e33314367b649b1a7f",
+    "ribbon": "87dbbf8d5e85f46bd368bb25",
 }
 
 
@@ -106,15 +106,15 @@ def test_large_parallel_page_is_unchanged(variant):
 # The same page with finishing options and global settings: the rows stay in
 # their chunks through the finish unless an option edits the page.
 PARALLEL_OPTIONS_GOLDEN = {
-    "background": ({"background": "#123456"}, "f075fdb70f88b64e429ee68e"),
-    "hidden_axes": ({"no_x_axis": True, "no_y_axis": True}, "e2577669a9ea58d13e097807"),
-    "rotated": ({"orientation_option": 2}, "5c902eb28f7ddcd697d0bbcd"),
-    "legend_position": ({"legend_position": "bottom"}, "97b87ccd663fb746786faee9"),
-    "page_theme": ({"theme": "prism"}, "329e690007beb7a37d6a87de"),
-    "dark_theme": ({"theme": "dark"}, "6d21689194a29506f3908c09"),
+    "background": ({"background": "#123456"}, "d4e397a67321ab430eb3d1b6"),
+    "hidden_axes": ({"no_x_axis": True, "no_y_axis": True}, "6a591839fb92625879dd1326"),
+    "rotated": ({"orientation_option": 2}, "a24cc862e938e3e86e0737de"),
+    "legend_position": ({"legend_position": "bottom"}, "8612ea96ab5501b4ea63bc83"),
+    "page_theme": ({"theme": "prism"}, "719d326afbf46b968ce86efb"),
+    "dark_theme": ({"theme": "dark"}, "eefde15e671757ef37c931a6"),
     "annotated": ({"annotations": [{"kind": "text", "text": "note <1>", "x": 10, "y": 20}]},
-                  "4b4ed25cb80c5a18c21f0aed"),
-    "unicode_title": ({"title": "caf\u00e9 \u2713"}, "beb3b1ee2fcd364aefb359d5"),
+                  "1ad922b19aa6f0531e93d654"),
+    "unicode_title": ({"title": "caf\u00e9 \u2713"}, "1b27a4cdf765d19e3f903a44"),
 }
 
 
@@ -134,7 +134,7 @@ def test_large_parallel_page_with_global_settings_is_unchanged():
         chart = big_parallel(variant="smooth")
     finally:
         z.reset_config()
-    assert digest(chart) == "9280efef768ed7c170ec8612"
+    assert digest(chart) == "5481b9261e1a29aa3c143c35"
 
 
 def test_large_chart_kept_as_its_str():
@@ -179,7 +179,8 @@ def test_generator_is_fixed():
 def test_pages_of_many_marks_open_without_entry_animations(build):
     small, large = str(build(40)), str(build(5000))
     assert "animation:zq-" in small
-    assert "animation:zq-" not in large and large.count("animation:none") >= 5
+    marks_style = large[large.find("@keyframes zq-i"):large.find(".zq-bg{")]
+    assert "animation:" not in marks_style and "svg rect[data-idx]{transform-box:fill-box" in marks_style
     # The same head length: the style is switched in place.
     head = lambda page: page[:page.find("<svg")]
     assert len(head(large)) == len(head(small))

@@ -113,7 +113,8 @@ def test_horizontal_value_labels_stay_in_the_picture(name):
         assert 0 <= left and right <= w and 0 <= float(t.get("y")) <= h, (t.text, t.get("x"))
     bars = [(int(r.get("x")), int(r.get("y")), int(r.get("width")), int(r.get("height")))
             for r in root.iter(NS + "rect") if r.get("data-idx") is not None]
-    values = [t for t in texts(root) if t.get("data-series") is not None or t.get("pointer-events") == "none"]
+    values = [t for t in texts(root) if t.get("data-of") is not None or t.get("data-series") is not None
+              or t.get("pointer-events") == "none"]
     assert values
     for t in values:
         left, right = text_span(t)
@@ -129,9 +130,9 @@ def test_horizontal_value_labels_stay_in_the_picture(name):
 
 def test_hbar_label_moves_inside_only_where_needed():
     root = parse_svg(z.build_hbar("", ["a", "b"], [1234567, 500000], show_text=True))
-    anchors = [t.get("text-anchor") for t in texts(root) if t.get("data-series") is not None]
+    anchors = [t.get("text-anchor") for t in texts(root) if t.get("data-of") is not None]
     assert anchors == ["end", None]  # 1234k would pass the edge; 500k at 136 + 298 still fits
-    inside = [t for t in texts(root) if t.get("text-anchor") == "end" and t.get("data-series") is not None][0]
+    inside = [t for t in texts(root) if t.get("text-anchor") == "end" and t.get("data-of") is not None][0]
     assert (inside.get("x"), inside.get("fill")) == ("876", "#fff")  # 4 pixels inside the bar end at 880
 
 

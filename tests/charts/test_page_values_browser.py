@@ -108,8 +108,10 @@ def test_hover_cards_read_the_data(open_page, family, data):
 STATE = """() => { const svg = document.querySelector('svg'), p = svg.getAttribute('data-zq').split(',').map(Number);
   const shown = e => { for (let n = e; n && n !== svg; n = n.parentNode) if (getComputedStyle(n).display === 'none') return false;
     return true; };
-  const bars = [...svg.querySelectorAll('rect[data-v]')].filter(shown)
-    .map(r => [+r.getAttribute('data-v'), +r.getAttribute('y'), +r.getAttribute('height')]);
+  // A bar's value: its own, or its page's facts (svg.zqFact).
+  const value = r => svg.zqFact ? svg.zqFact(r, 'data-v') : r.getAttribute('data-v');
+  const bars = [...svg.querySelectorAll('rect[data-v],rect[data-idx]')].filter(r => value(r) !== null).filter(shown)
+    .map(r => [+value(r), +r.getAttribute('y'), +r.getAttribute('height')]);
   const ticks = [...svg.querySelectorAll('.zq-yt')].map(t => [t.textContent, +t.getAttribute('y')]);
   return {top: p[1], bottom: p[1] + p[3], height: +svg.getAttribute('height'), bars: bars, ticks: ticks}; }"""
 BAR_PAGES = {

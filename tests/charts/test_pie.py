@@ -145,7 +145,7 @@ def test_kpi_given_texts_win():
 
 
 def cells(chart):
-    starts = re.findall(r'<path data-idx="\d+" data-series="0" data-ring="[^"]*" d="M([\d.]+),([\d.]+)', svg_of(chart))
+    starts = re.findall(r'<path data-idx="\d+" data-series="0" d="M([\d.]+),([\d.]+)', svg_of(chart))
     return [(float(x), float(y)) for x, y in starts]
 
 

@@ -70,7 +70,7 @@ def test_labels_of_every_form_draw_the_page_of_their_texts(build, given, texts):
 
 def test_year_labels_are_written_without_a_fraction():
     chart = z.build_bar_chart("t", [2021.0, 2022, 2023], [5, 7, 9])
-    assert re.findall(r'data-lbl="([^"]*)"', str(chart)) == ["2021", "2022", "2023"]
+    assert [r.get("data-lbl") for r in parse_svg(chart).iter() if r.get("data-idx") is not None] == ["2021", "2022", "2023"]
     assert ">2021<" in svg_of(chart) and "2021.0" not in svg_of(chart)
 
 

@@ -14,6 +14,7 @@ import re
 
 import pytest
 from browser_support import chromium_browser, settle
+from page_support import mark_fact
 
 import zavaroza as zq
 
@@ -94,9 +95,12 @@ READ = r"""(H) => {
       const p = new DOMPoint(b.x, b.y).matrixTransform(m), q = new DOMPoint(b.right, b.bottom).matrixTransform(m);
       return {x: p.x, y: p.y, w: q.x - p.x, h: q.y - p.y}; }
     return {x: num(e, 'x'), y: num(e, 'y'), w: num(e, 'width'), h: num(e, 'height')}; };
-  const bars = [...svg.querySelectorAll('[data-slot]:not(text)')].filter(shown).map(r => ({
-    slot: +r.getAttribute('data-slot'), series: r.getAttribute('data-series'), lbl: r.getAttribute('data-lbl'),
-    idx: r.getAttribute('data-idx'), v: parseFloat(r.getAttribute('data-v') ?? r.getAttribute('data-y')),
+  // A mark's facts as the page reads them: its own attributes, else its page's.
+  const fact = (e, n) => svg.zqFact ? svg.zqFact(e, n) : e.getAttribute(n);
+  const bars = [...svg.querySelectorAll('[data-slot]:not(text),[data-idx]:not(text)')]
+    .filter(r => fact(r, 'data-slot') !== null).filter(shown).map(r => ({
+    slot: +fact(r, 'data-slot'), series: fact(r, 'data-series'), lbl: fact(r, 'data-lbl'),
+    idx: r.getAttribute('data-idx'), v: parseFloat(fact(r, 'data-v') ?? fact(r, 'data-y')),
     total: r.hasAttribute('data-total'), stack: r.getAttribute('data-stack'), tag: r.tagName.toLowerCase(),
     ...box(r)}));
   const labels = [...svg.querySelectorAll('text[data-slot]')].filter(shown).map(t => ({
@@ -218,18 +222,18 @@ def click_entry(pg, how, key):
     pg.evaluate("s => document.querySelector(s).dispatchEvent(new MouseEvent('click', {bubbles: true}))", sel)
 
 
-def card_names_bar_under_pointer(pg, selector="[data-slot][data-idx]:not(text)"):
+def card_names_bar_under_pointer(pg, selector="[data-idx]:not(text)"):
     """The card under the pointer names the mark there and reads its value."""
     marks = pg.locator(selector)
     for i in range(min(marks.count(), 2)):
         mark = marks.nth(i)
-        if not mark.is_visible():
+        if not mark.is_visible() or mark_fact(mark, "data-slot") is None:
             continue
         box = mark.bounding_box()
         pg.mouse.move(box["x"] + box["width"] / 2, box["y"] + box["height"] / 2)
         text = pg.evaluate("document.getElementById('zq-tip').textContent")
-        assert mark.get_attribute("data-lbl") in text
-        value = mark.get_attribute("data-y") or mark.get_attribute("data-v")
+        assert mark_fact(mark, "data-lbl") in text
+        value = mark_fact(mark, "data-y") or mark_fact(mark, "data-v")
         assert value is None or value in text or f"{float(value):.2f}" in text, (text, value)
 
 
@@ -296,7 +300,7 @@ def test_hidden_stays_hidden_through_focus_and_selection(open_page, name):
     click_entry(pg, how, keys[0])
     hidden = (keys[0],)
     laid = check(pg, horizontal, hidden)
-    target = pg.locator("rect[data-slot]:visible").first
+    target = pg.locator("rect[data-idx]:visible").first
     box = target.bounding_box()
     pg.mouse.dblclick(box["x"] + box["width"] / 2, box["y"] + box["height"] / 2)
     settle(pg)
@@ -508,7 +512,9 @@ READ_PIE = r"""() => {
   const svg = document.querySelector('svg');
   const shown = el => { for (let n = el; n && n !== document; n = n.parentNode)
     if (n.nodeType === 1 && getComputedStyle(n).display === 'none') return false; return true; };
-  const slices = [...svg.querySelectorAll('path[data-ring]')].map(e => ({ring: e.getAttribute('data-ring'),
+  // A slice's ring: its own, or its group's.
+  const slices = [...svg.querySelectorAll('path[data-ring],[data-ring] path[data-idx]')].map(e => ({
+    ring: e.closest('[data-ring]').getAttribute('data-ring'),
     idx: e.getAttribute('data-idx'), series: e.getAttribute('data-series'), shown: shown(e),
     part: parseFloat(e.getAttribute('data-kv-part'))}));
   const entries = [...svg.querySelectorAll('g[data-legend]')].map(g => ({series: g.getAttribute('data-series'),

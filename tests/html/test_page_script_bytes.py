@@ -24,6 +24,7 @@ def page_of(name):
     pages = {
         "page": lambda: bar,
         "bar_layout": lambda: bar.legend(),
+        "layout_kit": lambda: bar.legend(),
         "legend": lambda: bar.legend(),
         "ink": lambda: bar.legend(),
         "number_values": lambda: bar,

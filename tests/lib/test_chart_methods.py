@@ -149,6 +149,14 @@ def test_label_overlay_that_would_draw_no_chip_says_why(page, why):
             call(Chart(page))
 
 
+# Labels stated once in the page's facts count as the marks' own.
+def test_label_overlay_reads_the_labels_a_page_states_once():
+    assert "window.__SL__" in str(zq.build_bar_chart("", ["a", "b"], [1, 2]).show_labels())
+    for labels in (["a"], ["a", "a"]):
+        with pytest.raises(ValueError, match="fewer than two labelled marks"):
+            zq.build_bar_chart("", labels, [1] * len(labels)).show_labels()
+
+
 @pytest.mark.parametrize(
     "call,error,match",
     [

@@ -52,12 +52,19 @@ function barInit(){
   function cat(b){
     return across0?{c:b.y,t:b.h}:{c:b.x,t:b.w};
   }
-  var bars=[],byIdx={},slotCount=0;
-  each(qa('[data-slot]'),function(e){
+  // The bars: what has a slot (its own, or one the page's facts give its
+  // card index).
+  var bars=[],byIdx={},slotCount=0,slotFacts=markFacts&&'data-slot' in markFacts;
+  each(qa(slotFacts?'[data-slot],[data-idx]':'[data-slot]'),function(e){
     if(tag(e)==='text')return;
-    var s=+ga(e,'data-slot');
+    var s=fact(e,'data-slot');
+    if(s===null)return;
+    s=+s;
     if(!(s>=0))return;
-    var v=num(e,e.hasAttribute('data-v')?'data-v':'data-y');
+    var value=fact(e,'data-v');
+    if(value===null)value=fact(e,'data-y');
+    value=parseFloat(value);
+    var v=isFinite(value)?value:0;
     var b={el:e,s:s,v:v,total:e.hasAttribute('data-total'),stack:ga(e,'data-stack'),box:boxOf(e),line:tag(e)==='line',group:tag(e)==='g'};
     if(b.line)b.from=across0?num(e,'x1'):num(e,'y1');
     bars.push(b);
@@ -106,15 +113,13 @@ function barInit(){
   each(qa('text[data-slot]'),function(t){
     var s=+ga(t,'data-slot'),slot=slots[s];
     if(!slot)return;
-    var mid=slot.start+slot.width/2,rank=0;
-    each(cats,function(c){
-      if(c.s===s)rank++;
-    });
+    var mid=slot.start+slot.width/2,rank=slot.texts||0;
+    slot.texts=rank+1;
     cats.push({el:t,s:s,rank:rank,d:num(t,across0?'y':'x')-mid,off:across0?num(t,'x')-plotLeft:num(t,'y')-(plotTop+plotHeight)});
     if(!rank)slot.l=t.textContent;
   });
   each(slots,function(s){
-    if(!s.l&&s.b.length)s.l=ga(s.b[0].el,'data-lbl')||'';
+    if(!s.l&&s.b.length)s.l=fact(s.b[0].el,'data-lbl')||'';
   });
   // What follows a bar, and the value ticks from the axis start with their
   // offset across the axis line.
@@ -145,6 +150,7 @@ function barInit(){
   var zeroLines=qa('.zq-zl'),axisLines=qa('.zq-ax-x,.zq-ax-y'),spans=qa('[data-span]');
   // What the first render drew: the marks and labels, and apart the value
   // axis (its ticks, gridlines and zero line), which a sort leaves as drawn.
+  // Their attributes are read through num() and attr(), set through set().
   var A=['x','y','width','height','x1','x2','y1','y2','cx','cy','points','transform','text-anchor','style'],snap=[],axis=[];
   function keep(l){
     return keepDrawn(l,A);
@@ -166,7 +172,7 @@ function barInit(){
   each(zeroLines,keep(axis));
   each(axisLines,keep(axis));
   function set(e,o){
-    for(var n in o)e.setAttribute(n,typeof o[n]==='number'?r2(o[n]):o[n]);
+    for(var n in o)put(e,n,typeof o[n]==='number'?r2(o[n]):o[n]);
   }
   function compare(){
     var o=st.order;
@@ -285,6 +291,7 @@ function barInit(){
       }else fresh=false;
     }
     var valueExtent=H?Wd:Ht,span=(hi-lo)||1;
+    var keepValue=!anyHidden&&H===across0&&!m0&&(mode==='plain'||mode==='group'||mode==='stack'||mode==='stacks');
     function P(v){
       var q=(v-lo)/span*valueExtent;
       return H?L+q:T+Ht-q;
@@ -327,10 +334,14 @@ function barInit(){
           th=q.bandWidth*(1-gap);
           c=q.band+(q.bandWidth-th)/2;
         }else{
-          th=Math.min(drawn.t*q.ratio,q.bandWidth);
+          // Never thinner than the pixel the renderer gives a bar at least.
+          th=Math.max(Math.min(drawn.t*q.ratio,q.bandWidth),Math.min(drawn.t,1));
           c=q.band+(drawn.c-q.s.start)*q.ratio;
         }
         if(!b.line)c=Math.max(q.band,Math.min(c,q.band+q.bandWidth-th));
+        // A bar thicker than its band (a pixel over many slots) stays inside
+        // the plot.
+        if(!b.line&&c+th>c0+cs0)c=Math.max(c0,c0+cs0-th);
         // The bar's value extent [a, a + len] (a nearer the axis start).
         var a,len,v=mode==='share'?b.share:b.v;
         if(mode==='icons'){
@@ -378,6 +389,12 @@ function barInit(){
             pile.dn=dn;
           }
         }
+        // Along a value axis as drawn, a bar keeps its drawn extent (and no
+        // write): only its place among the slots changes.
+        if(keepValue&&!b.line){
+          a=across0?b.box.x:b.box.y;
+          len=across0?b.box.w:b.box.h;
+        }
         b.cat={c:c,t:th};
         b.val={a:a,l:len};
         if(b.line){
@@ -391,8 +408,8 @@ function barInit(){
     each(placed,function(b){
       if(!b.layIcons)return;
       var q=b.layIcons,k=q.scale;
-      if(H&&!across0)b.el.setAttribute('transform','matrix(0,'+r2(k)+','+r2(-k)+',0,'+r2(L+k*iconBase)+','+r2(q.band-k*slots[b.s].start)+')');
-      else b.el.setAttribute('transform','translate('+r2(q.band-slots[b.s].start)+',0)');
+      if(H&&!across0)put(b.el,'transform','matrix(0,'+r2(k)+','+r2(-k)+',0,'+r2(L+k*iconBase)+','+r2(q.band-k*slots[b.s].start)+')');
+      else put(b.el,'transform','translate('+r2(q.band-slots[b.s].start)+',0)');
     });
     // What follows a bar: across the bar's thickness in proportion, along
     // the value axis as alongValue() says; laid across, turned with it.
@@ -434,11 +451,11 @@ function barInit(){
         set(e,{cx:c[0],cy:c[1]});
       }else if(t==='polygon'){
         var pts=[];
-        each((ga(e,'points')||'').trim().split(/\s+/),function(pair){
+        each((attr(e,'points')||'').trim().split(/\s+/),function(pair){
           var xy=pair.split(',').map(Number);
           if(xy.length===2)pts.push(point(xy[0],xy[1]).map(r2).join(','));
         });
-        e.setAttribute('points',pts.join(' '));
+        put(e,'points',pts.join(' '));
       }else{
         // A text stays inside the plot along the value axis (a label beyond
         // a bar that ends at the plot's edge moves in over the bar's end).

@@ -13,10 +13,14 @@ function gl2d(svg){
   });
   return r;
 }
+// A mark's own attribute, else the page's facts (see the page script).
+function glFact(svg,e,n){
+  return svg.zqFact?svg.zqFact(e,n):e.getAttribute(n);
+}
 function glCat(svg){
   var r=[],seen=Object.create(null);
-  svg.querySelectorAll('[data-idx][data-lbl]').forEach(function(e){
-    var l=e.getAttribute('data-lbl');
+  svg.querySelectorAll('[data-idx]').forEach(function(e){
+    var l=glFact(svg,e,'data-lbl');
     if(!l||seen[l])return;
     seen[l]=1;
     r.push({l:l,c:e.getAttribute('fill')||'',s:null,i:e.getAttribute('data-idx')});

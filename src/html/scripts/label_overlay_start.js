@@ -60,8 +60,8 @@ function start(){
     if(!svg)return[];
     if(it.s!==null&&it.s!==undefined&&it.s!==''){
       var s=String(it.s);
-      return Array.prototype.filter.call(svg.querySelectorAll('[data-series]'),function(e){
-        return e.getAttribute('data-series')===s&&!e.hasAttribute('data-legend');
+      return Array.prototype.filter.call(svg.querySelectorAll('[data-series],[data-idx]'),function(e){
+        return glFact(svg,e,'data-series')===s&&!e.hasAttribute('data-legend');
       });
     }
     if(it.i!==null&&it.i!==undefined){

@@ -7,15 +7,21 @@
 // background.
 if(window.__zqleg__)return;window.__zqleg__=1;var pos=window.__zq_legend_pos__||'right';
 var svg=document.querySelector('svg');if(!svg)return;var NS='http://www.w3.org/2000/svg';
+// A mark's label and series: its own attributes, else the page's facts.
+var fact=svg.zqFact||function(e,n){return e.getAttribute(n);};
 var p=(svg.getAttribute('data-zq')||'').split(',').map(Number),d=[50,36,700,360];
 for(var i=0;i<4;i++)if(!p[i])p[i]=d[i];var pL=p[0],pT=p[1];
+// Marks glide to their new places where they are few; past a few hundred
+// every re-layout would animate each of them on every frame, so they move
+// at once.
 var T='.35s cubic-bezier(.22,1,.36,1)';var st=document.createElementNS(NS,'style');
-st.textContent='svg rect[data-idx],svg circle[data-idx],svg line[data-idx],svg path[data-idx]{transition:x '+T+',y '+T+',width '+T+',height '+T+',cx '+T+',cy '+T+',opacity .25s ease}svg .zq-xt,svg .zq-yt,svg .zq-gl{transition:x '+T+',y '+T+',x1 '+T+',x2 '+T+',y1 '+T+',y2 '+T+',opacity .25s ease}g[data-leg-se]{transition:opacity .2s ease}svg [data-idx][style*="display: none"]{opacity:0}';
+var glide=svg.querySelectorAll('[data-idx]').length<=500;
+st.textContent=(glide?'svg rect[data-idx],svg circle[data-idx],svg line[data-idx],svg path[data-idx]{transition:x '+T+',y '+T+',width '+T+',height '+T+',cx '+T+',cy '+T+',opacity .25s ease}svg .zq-xt,svg .zq-yt,svg .zq-gl{transition:x '+T+',y '+T+',x1 '+T+',x2 '+T+',y1 '+T+',y2 '+T+',opacity .25s ease}':'')+'g[data-leg-se]{transition:opacity .2s ease}svg [data-idx][style*="display: none"]{opacity:0}';
 svg.insertBefore(st,svg.firstChild);
 var items=[],lg=svg.querySelectorAll('g[data-legend]');
 if(lg.length){lg.forEach(function(g){var t=g.querySelector('text'),r=g.querySelector('rect');
 items.push({l:t?t.textContent:'',c:(r&&r.getAttribute('fill'))||'#888',k:g.getAttribute('data-series'),s:1});g.style.display='none';});}
-else{var seen=Object.create(null);svg.querySelectorAll('[data-idx][data-lbl]').forEach(function(e){var l=e.getAttribute('data-lbl');
+else{var seen=Object.create(null);svg.querySelectorAll('[data-idx]').forEach(function(e){var l=fact(e,'data-lbl');
 if(!l||seen[l])return;seen[l]=1;items.push({l:l,c:e.getAttribute('fill')||e.getAttribute('stroke')||'#888',k:l,s:0});});}
 if(!items.length)return;
 // The entry texts take the page's grey where it reads on the drawn
@@ -44,8 +50,8 @@ var hid=Object.create(null);
 function toggleEntry(it){var k=it.key,det=it.s?{series:k}:{label:k};
 if(!svg.dispatchEvent(new CustomEvent('zq-state',{detail:det,cancelable:true})))return;
 var hide=!hid[k];hid[k]=hide;shown(it,hide);
-svg.querySelectorAll('[data-lbl],[data-series]').forEach(function(e){if(e.closest('.zq-leg-grp,[data-legend]'))return;
-if(e.getAttribute(it.s?'data-series':'data-lbl')===k)e.style.display=hide?'none':'';});}
+svg.querySelectorAll('[data-idx],[data-lbl],[data-series]').forEach(function(e){if(e.closest('.zq-leg-grp,[data-legend]'))return;
+if(fact(e,it.s?'data-series':'data-lbl')===k)e.style.display=hide?'none':'';});}
 // A click, Enter and Space toggle an entry alike; its focus ring takes the
 // entries' ink.
 items.forEach(function(it){var act=function(){toggleEntry(it);};it.el.addEventListener('click',act);

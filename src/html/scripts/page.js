@@ -36,6 +36,30 @@ var vb0=null;
 function keepVB(){
   if(!focused&&!selOn)vb0=ga(svg,'viewBox');
 }
+// Facts a renderer states once for all its marks instead of on each: in
+// the SVG's <metadata class="zq-facts">, a JSON object whose members are
+// named by the attribute they stand for ("data-v", "data-lbl",
+// "data-series", "data-slot"), each an array by card index (data-idx) or
+// "idx" (the card index itself). A mark's own attribute comes first.
+// Shared with the other page scripts as svg.zqFact.
+var markFacts=null;
+if(svg){
+  var factsEl=svg.querySelector('metadata.zq-facts');
+  if(factsEl)try{
+    markFacts=JSON.parse(factsEl.textContent);
+  }catch(_){
+  }
+  svg.zqFact=fact;
+}
+function fact(el,n){
+  var v=ga(el,n);
+  if(v!==null||!markFacts||!(n in markFacts))return v;
+  var i=ga(el,'data-idx'),f=markFacts[n];
+  if(i===null||el.closest('[data-legend]'))return null;
+  if(f==='idx')return i;
+  v=f[+i];
+  return v===undefined||v===null?null:String(v);
+}
 // The state: hidden series (by data-series), hidden labels (by data-lbl),
 // the slot order, the orientation (flip turns vertical bars across), the
 // bar gap (a share of the slot, or null as drawn), the margin (px taken
@@ -63,7 +87,13 @@ function unhide(e){
   e.style.display='';
   if(ga(e,'style')==='')e.removeAttribute('style');
 }
+// How many marks may move one by one: a fade, a shrink or an entry
+// animation is work on every frame for each mark it moves, so past these
+// counts marks change at once (the page's own styles animate no entry past
+// MANY marks either).
+var FEW=200,MANY=2500;
 function stagger(l,ms){
+  if(l.length>MANY)return;
   var d=Math.min(ms,1000/l.length);
   each(l,function(el,i){
     el.style.animationDelay=(i*d)+'ms';
@@ -103,9 +133,9 @@ function itemFor(i){
   var el=svg?svg.querySelector('[data-idx="'+i+'"]'):null;
   if(!el)return null;
   var g=function(n){
-    return ga(el,n);
+    return fact(el,n);
   },has=function(n){
-    return el.hasAttribute(n);
+    return fact(el,n)!==null;
   },kv=[];
   if(has('data-x'))kv.push(['X',fx(g('data-x'))]);
   if(has('data-y'))kv.push(['Valeur',fx(g('data-y'))]);
@@ -278,28 +308,27 @@ function vbBase(){
   if(p.length<4||p.some(isNaN))p=[0,0,800,500];
   return p;
 }
-function boxOf(el){
-  var b,m,s;
+// An element's box in the SVG's own units; `back` (the inverse of the
+// SVG's screen matrix) may be given, when many boxes are read in a row.
+function boxOf(el,back){
+  var b,m;
   try{
     b=el.getBBox();
     m=el.getScreenCTM();
-    s=svg.getScreenCTM();
+    if(!back){
+      var s=svg.getScreenCTM();
+      back=s&&s.inverse();
+    }
   }catch(_){
     return null;
   }
-  if(!b||!m||!s)return null;
-  m=s.inverse().multiply(m);
-  var xs=[],ys=[];
-  each([[b.x,b.y],[b.x+b.width,b.y],[b.x,b.y+b.height],[b.x+b.width,b.y+b.height]],function(c){
-    var p=svg.createSVGPoint();
-    p.x=c[0];
-    p.y=c[1];
-    p=p.matrixTransform(m);
-    xs.push(p.x);
-    ys.push(p.y);
-  });
-  var x=Math.min.apply(null,xs),y=Math.min.apply(null,ys);
-  return {x:x,y:y,w:Math.max.apply(null,xs)-x,h:Math.max.apply(null,ys)-y};
+  if(!b||!m||!back)return null;
+  m=back.multiply(m);
+  var x0=b.x,y0=b.y,x1=b.x+b.width,y1=b.y+b.height;
+  var xs=[m.a*x0+m.c*y0,m.a*x1+m.c*y0,m.a*x0+m.c*y1,m.a*x1+m.c*y1];
+  var ys=[m.b*x0+m.d*y0,m.b*x1+m.d*y0,m.b*x0+m.d*y1,m.b*x1+m.d*y1];
+  var x=Math.min(xs[0],xs[1],xs[2],xs[3]),y=Math.min(ys[0],ys[1],ys[2],ys[3]);
+  return {x:x+m.e,y:y+m.f,w:Math.max(xs[0],xs[1],xs[2],xs[3])-x,h:Math.max(ys[0],ys[1],ys[2],ys[3])-y};
 }
 function setVB(x,y,w,h,tr){
   svg.style.transition=tr;
@@ -320,9 +349,10 @@ function selectRect(x0,y0,x1,y1){
   p1.y=y1;
   p1=p1.matrixTransform(inv);
   var lx=Math.min(p0.x,p1.x),hx=Math.max(p0.x,p1.x),ly=Math.min(p0.y,p1.y),hy=Math.max(p0.y,p1.y);
+  // Every box is read before anything is written: one layout for all.
   var sel=[],uns=[],bs=[];
   each(all(),function(el){
-    var b=hidden(el)?null:boxOf(el);
+    var b=hidden(el)?null:boxOf(el,inv);
     if(b){
       var cx=b.x+b.w/2,cy=b.y+b.h/2;
       if(cx>=lx&&cx<=hx&&cy>=ly&&cy<=hy){
@@ -343,16 +373,24 @@ function selectRect(x0,y0,x1,y1){
     el.style.opacity='';
     el.style.transform='';
   });
+  // The others shrink away where they are few, else leave at once.
+  var shrink=uns.length<=FEW;
   each(uns,function(el){
+    if(!shrink){
+      el.style.display='none';
+      return;
+    }
     el.style.transformBox='fill-box';
     el.style.transformOrigin='center';
     el.style.transition='transform .28s cubic-bezier(.4,0,.2,1),opacity .28s cubic-bezier(.4,0,.2,1)';
     el.style.transform='scale(0,0)';
     el.style.opacity='0';
-    setTimeout(function(){
-      if(g===gen)el.style.display='none';
-    },300);
   });
+  if(shrink&&uns.length)setTimeout(function(){
+    if(g===gen)each(uns,function(el){
+      el.style.display='none';
+    });
+  },300);
   var mnx=Infinity,mny=Infinity,mxx=-Infinity,mxy=-Infinity;
   each(bs,function(b){
     mnx=Math.min(mnx,b.x);
@@ -414,6 +452,7 @@ function restoreVB(){
 }
 function replay(){
   var l=all();
+  if(l.length>MANY)return;
   each(l,function(el){
     el.style.animation='none';
     el.style.filter='';
@@ -422,7 +461,8 @@ function replay(){
   each(l,function(el){
     el.style.animation='';
   });
-  stagger(l,14);
+  // The entry's own delays, so that the marks come back as they first came.
+  stagger(l,18);
 }
 // Closing the selection or leaving the focus ends that gesture only: the
 // state (hidden series, order) is laid out again as it stands.
@@ -432,8 +472,10 @@ function endGesture(styles){
   restoreVB();
   each(all(),function(el){
     for(var k=0;k<styles.length;k++)el.style[styles[k]]='';
+    if(ga(el,'style')==='')el.removeAttribute('style');
   });
   replay();
+  shown=-1;
   apply();
 }
 function clearSel(){
@@ -493,103 +535,100 @@ D.addEventListener('keydown',function(e){
 function isMark(el){
   return !el.closest('[data-legend],.zq-leg-grp');
 }
+// The first mark of each card index, found once (an index stays with its
+// mark).
+var byIdx=null;
+function markOf(i){
+  if(!byIdx){
+    byIdx={};
+    each(all(),function(e){
+      var k=ga(e,'data-idx');
+      if(!(k in byIdx))byIdx[k]=e;
+    });
+  }
+  return byIdx[i]||null;
+}
 function followed(el){
   if(el.zqOf===undefined){
     var of=ga(el,'data-of');
-    el.zqOf=of===null?null:svg.querySelector('[data-idx="'+of+'"]');
+    el.zqOf=of===null?null:markOf(of);
   }
   return el.zqOf;
 }
+// A mark's series and label, read once (they never change).
 function hidden(el){
   var m=followed(el);
   if(m&&m!==el)return hidden(m);
-  var s=ga(el,'data-series'),l=ga(el,'data-lbl');
-  return (s!==null&&st.hs[s]===1)||(l!==null&&st.hl[l]===1);
+  var k=el.zqKeys||(el.zqKeys=[fact(el,'data-series'),fact(el,'data-lbl')]);
+  return (k[0]!==null&&st.hs[k[0]]===1)||(k[1]!==null&&st.hl[k[1]]===1);
 }
+// The marks, gathered once the page has loaded (the scripts that add marks,
+// such as value labels, run before).
+var markList=null;
 function marks(){
+  if(markList)return markList;
   var o=[];
-  if(svg)each(qa('[data-series],[data-lbl],[data-of]'),function(el){
+  if(svg)each(qa(markFacts?'[data-idx],[data-series],[data-lbl],[data-of]':'[data-series],[data-lbl],[data-of]'),function(el){
     if(isMark(el))o.push(el);
   });
+  if(D.readyState!=='loading')markList=o;
   return o;
 }
 // The layout of the page's facts (the bar layout, the plot layout or the
 // pie layout, set by its script when the page carries one).
 var layout=null;
-// Sets the layout to one made by init on its first use (none when init
-// finds nothing to lay out).
-function lazyLayout(init){
-  var lay=null;
-  layout=function(){
-    if(!lay)lay=init()||function(){};
-    lay();
-  };
+// Set by the layout's script: prepare() makes the layout (it keeps what was
+// drawn), layout() lays the picture out from the state.
+var prepare=function(){};
+// What an interaction reads of the marks (the layout's drawn picture, the
+// marks, their keys and followers) is gathered once the page is idle after
+// loading, so that the first interaction does not pay for it.
+function gather(){
+  if(focused||selOn)return;
+  prepare();
+  each(marks(),hidden);
 }
-// What the layouts share: an attribute as a number (0 when unreadable), two
-// decimals, an element's tag, and what the first render drew of elements
-// (the attributes named, their text) with the way back to it, a mark the
-// state hides staying out of the picture.
-function num(e,a){
-  var v=parseFloat(ga(e,a));
-  return isFinite(v)?v:0;
-}
-function r2(v){
-  return Math.round(v*100)/100;
-}
-function tag(e){
-  return e.tagName.toLowerCase();
-}
-function keepDrawn(list,names){
-  return function(e){
-    var a={};
-    each(names,function(n){
-      a[n]=ga(e,n);
-    });
-    e.zqDrawn=a;
-    list.push([e,a,e.textContent]);
-  };
-}
-// The plot less the margin on every side, while that leaves a plot:
-// [left, top, width, height].
-function insetPlot(left,top,width,height,margin){
-  if(2*margin<width&&2*margin<height)return[left+margin,top+margin,width-2*margin,height-2*margin];
-  return[left,top,width,height];
-}
-function restoreDrawn(list,style){
-  each(list,function(q){
-    var e=q[0],gone=e.style.display==='none'&&hidden(e);
-    for(var n in q[1]){
-      var v=q[1][n];
-      if(n==='style'&&!style)continue;
-      if(v===null)e.removeAttribute(n);
-      else if(ga(e,n)!==v)e.setAttribute(n,v);
-    }
-    if(gone)e.style.display='none';
-    if(tag(e)==='text'&&e.textContent!==q[2])e.textContent=q[2];
-  });
-}
+if(svg)window.addEventListener('load',function(){
+  if(window.requestIdleCallback)requestIdleCallback(gather,{timeout:300});
+  else setTimeout(gather,1);
+});
 // Marks shown or hidden as the state says: a hidden one fades out and is
-// then taken out of the picture, a shown one comes back as drawn.
+// then taken out of the picture (at once where many go), a shown one comes
+// back as drawn. What each mark needs is read first, in one pass, and then
+// written: a style read after a write would make the browser work out the
+// whole document's styles again, once a mark.
 function showMarks(){
+  var going=[],coming=[];
   each(marks(),function(m){
-    var s=m.style;
+    // The style attribute first: most marks have none, and reading it is
+    // cheaper than asking for the element's style.
+    var out=ga(m,'style')!==null&&m.style.display==='none';
     if(hidden(m)){
-      if(s.display==='none'||m.zqHiding)return;
-      m.zqHiding=1;
-      var a=m.animate?m.animate([{opacity:getComputedStyle(m).opacity},{opacity:0}],{duration:250}):null;
-      var end=function(){
-        m.zqHiding=0;
-        if(hidden(m))s.display='none';
-      };
-      if(a)a.onfinish=end;
-      else end();
-    }else if(m.zqHiding||s.display==='none'){
-      m.zqHiding=0;
-      if(m.getAnimations)each(m.getAnimations(),function(a){
-        a.cancel();
-      });
-      unhide(m);
+      if(!out&&!m.zqFade)going.push(m);
+    }else if(m.zqFade||out)coming.push(m);
+  });
+  var fade=going.length<=FEW&&going.length>0&&!!going[0].animate;
+  var from=fade?going.map(function(m){
+    return getComputedStyle(m).opacity;
+  }):null;
+  each(coming,function(m){
+    var a=m.zqFade;
+    m.zqFade=null;
+    if(a)a.cancel();
+    unhide(m);
+  });
+  each(going,function(m,k){
+    if(!fade){
+      m.style.display='none';
+      return;
     }
+    var a=m.animate([{opacity:from[k]},{opacity:0}],{duration:250});
+    m.zqFade=a;
+    a.onfinish=function(){
+      if(m.zqFade!==a)return;
+      m.zqFade=null;
+      if(hidden(m))m.style.display='none';
+    };
   });
   // Without a bar layout, a hidden category takes its axis label along.
   if(svg&&!layout)each(qa('.zq-xt,.zq-yt'),function(t){
@@ -647,7 +686,13 @@ function apply(){
     }
     return;
   }
-  if(!focused&&!selOn)showMarks();
+  prepare();
+  // What is hidden is shown again only when it may have changed (a sort or
+  // a flip leaves it as it stands).
+  if(!focused&&!selOn&&shown!==hiddenGen){
+    showMarks();
+    shown=hiddenGen;
+  }
   if(layout)layout();
   applyRadius();
   svg.dispatchEvent(new CustomEvent('zq-laid',{detail:{hs:st.hs,hl:st.hl}}));
@@ -660,6 +705,9 @@ function toggle(o,k){
 // {order: word} sorts the slots, {flip: 1} lays vertical bars across,
 // {gap: share}, {margin: px} and {radius: r} set the bars' gap, the margin
 // and the corner radius.
+// Counts the changes of what the state hides; `shown` is the count that
+// the marks show (-1: not known, as after a gesture).
+var hiddenGen=0,shown=-1;
 function setState(p){
   if('series' in p)toggle(st.hs,String(p.series));
   if('label' in p)toggle(st.hl,String(p.label));
@@ -667,6 +715,7 @@ function setState(p){
     st.hs={};
     st.hl={};
   }
+  if('series' in p||'label' in p||p.show)hiddenGen++;
   if('order' in p)st.order=String(p.order);
   if(p.flip)st.flip=true;
   if('gap' in p)st.gap=Math.min(0.95,Math.max(0,Number(p.gap)||0));

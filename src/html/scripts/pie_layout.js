@@ -1,6 +1,7 @@
-// The layout of pies and rings, for pages whose slices carry their ring:
-// data-ring = "cx cy R r start sweep" (the centre, the outer and inner
-// radii, the start angle and the sweep in radians, clockwise), data-v the
+// The layout of pies and rings, for pages whose slices stand in their ring:
+// data-ring = "cx cy R r start sweep" on the group of a ring's slices (or on
+// a slice itself; the centre, the outer and inner radii, the start angle and
+// the sweep in radians, clockwise), data-v the
 // slice's value, data-pull how far it stands out from the centre. From the
 // page state each ring is swept again over its shown slices, so that their
 // shares add up to the whole ring; each slice's card (data-kv-part), its
@@ -14,14 +15,14 @@ function pieInit(){
   }
   // The slices by ring, in drawing order, and what shows their shares.
   var rings={},order=[],slices=[],byIdx={};
-  each(qa('path[data-ring]'),function(e){
-    var key=ga(e,'data-ring'),f=key.split(' ').map(Number);
+  each(qa('path[data-ring],[data-ring] path[data-idx]'),function(e){
+    var key=ga(e.closest('[data-ring]'),'data-ring'),f=key.split(' ').map(Number);
     if(f.length<6||f.some(isNaN))return;
     if(!rings[key]){
       rings[key]={cx:f[0],cy:f[1],R:f[2],r:f[3],start:f[4],sweep:f[5],slices:[]};
       order.push(key);
     }
-    var s={el:e,v:counted(parseFloat(ga(e,'data-v'))),pull:parseFloat(ga(e,'data-pull'))||0,labels:[]};
+    var s={el:e,v:counted(parseFloat(ga(e,'data-v'))),pull:parseFloat(ga(e,'data-pull'))||0,labels:[],entries:[]};
     rings[key].slices.push(s);
     slices.push(s);
     if(e.hasAttribute('data-idx'))byIdx[ga(e,'data-idx')]=s;
@@ -37,7 +38,10 @@ function pieInit(){
     var s=byIdx[ga(g,'data-series')],t=g.querySelector('text');
     if(!s||!t)return;
     each(t.childNodes,function(n){
-      if(n.nodeType===3&&/\(\d+\.\d\d%\)$/.test(n.nodeValue))entries.push({node:n,slice:s,text:n.nodeValue});
+      if(n.nodeType!==3||!/\(\d+\.\d\d%\)$/.test(n.nodeValue))return;
+      var en={node:n,slice:s,text:n.nodeValue};
+      entries.push(en);
+      s.entries.push(en);
     });
   });
   var snap=[];
@@ -109,8 +113,8 @@ function pieInit(){
           t.setAttribute('y',r2(spot[1]));
           t.textContent=Math.floor(100*share+0.5)+'%';
         });
-        each(entries,function(en){
-          if(en.slice===s)en.node.nodeValue=en.text.replace(/\(\d+\.\d\d%\)$/,'('+zq2(100*share)+'%)');
+        each(s.entries,function(en){
+          en.node.nodeValue=en.text.replace(/\(\d+\.\d\d%\)$/,'('+zq2(100*share)+'%)');
         });
         a+=theta;
       });

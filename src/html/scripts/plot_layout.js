@@ -32,7 +32,7 @@ function plotInit(){
   // commands (enough for the bands this layout piles up again).
   function pointsOf(e){
     var out=[];
-    each((ga(e,'points')||'').trim().split(/[\s]+/),function(p){
+    each((attr(e,'points')||'').trim().split(/[\s]+/),function(p){
       var xy=p.split(',').map(Number);
       if(xy.length===2&&!isNaN(xy[0]))out.push(xy);
     });
@@ -113,9 +113,25 @@ function plotInit(){
   order.sort(function(a,b){
     return a-b;
   });
+  // The point of a band nearest to x: found by halving where the points run
+  // left to right (as a stack's bands do), else by looking at each.
+  function rising(xs){
+    for(var i=1;i<xs.length;i++)if(xs[i]<xs[i-1])return false;
+    return true;
+  }
   function pointIndex(band,x){
-    var best=0,bd=Infinity;
-    each(band.xs,function(bx,i){
+    var xs=band.xs,best=0,bd=Infinity;
+    if(band.rising===undefined)band.rising=rising(xs);
+    if(band.rising&&xs.length){
+      var lo=0,hi=xs.length-1;
+      while(hi-lo>1){
+        var mid=(lo+hi)>>1;
+        if(xs[mid]<x)lo=mid;
+        else hi=mid;
+      }
+      return Math.abs(xs[hi]-x)<Math.abs(xs[lo]-x)?hi:lo;
+    }
+    each(xs,function(bx,i){
       var d=Math.abs(bx-x);
       if(d<bd){
         bd=d;
@@ -201,7 +217,7 @@ function plotInit(){
       var t=tag(e),v=values(e),s=ga(e,'data-series');
       if(t==='polyline'){
         var pts=pointsOf(e),own=stacked&&tops[s]?tops[s]:v;
-        e.setAttribute('points',pts.map(function(p,i){
+        put(e,'points',pts.map(function(p,i){
           var y=own&&own.length===pts.length&&own[i]!==null&&own[i]!==undefined?valueY(own[i]):r2(Y(p[1]));
           return r2(X(p[0]))+','+y;
         }).join(' '));
@@ -213,41 +229,41 @@ function plotInit(){
             d+=' L '+r2(x)+' '+valueY(top[i]);
           });
           for(var i=xs.length;i-->0;)d+=' L '+r2(xs[i])+' '+valueY(base[i]);
-          e.setAttribute('d',d+' Z');
-        }else if(e.hasAttribute('d'))e.setAttribute('d',mapPath(ga(e,'d'),X,Y,sx,withValues?(Ht/(hi-lo))/(height0/(high0-low0)):sy));
+          put(e,'d',d+' Z');
+        }else if(e.hasAttribute('d'))put(e,'d',mapPath(attr(e,'d'),X,Y,sx,withValues?(Ht/(hi-lo))/(height0/(high0-low0)):sy));
       }else if(t==='circle'){
         var cy=num(e,'cy'),value=valueOf(e);
         if(stacked&&bands[s])value=tops[s][pointIndex(bands[s],num(e,'cx'))];
-        e.setAttribute('cx',r2(X(num(e,'cx'))));
-        e.setAttribute('cy',withValues&&value!==null?valueY(value):r2(Y(cy)));
+        put(e,'cx',r2(X(num(e,'cx'))));
+        put(e,'cy',withValues&&value!==null?valueY(value):r2(Y(cy)));
       }else if(t==='rect'){
         var x=num(e,'x'),w=num(e,'width'),y=num(e,'y'),h=num(e,'height'),bv=valueOf(e);
-        e.setAttribute('x',r2(X(x)));
-        e.setAttribute('width',r2(w*sx));
+        put(e,'x',r2(X(x)));
+        put(e,'width',r2(w*sx));
         if(withValues&&bv!==null){
           var yv=valueY(bv);
-          e.setAttribute('y',Math.min(yv,zero));
-          e.setAttribute('height',Math.max(1,Math.abs(yv-zero)));
+          put(e,'y',Math.min(yv,zero));
+          put(e,'height',Math.max(1,Math.abs(yv-zero)));
         }else{
-          e.setAttribute('y',r2(Y(y)));
-          e.setAttribute('height',r2(Y(y+h)-Y(y)));
+          put(e,'y',r2(Y(y)));
+          put(e,'height',r2(Y(y+h)-Y(y)));
         }
       }else if(t==='line'){
         set4(e,X,Y);
       }else if(e.hasAttribute('x')){
         // A text: one that follows a mark keeps its distance to it.
         var mark=followed(e),x0=num(e,'x'),y0=num(e,'y');
-        e.setAttribute('x',r2(X(x0)));
-        if(mark&&tag(mark)==='circle'&&mark.zqDrawn)e.setAttribute('y',r2(y0+num(mark,'cy')-parseFloat(mark.zqDrawn.cy)));
-        else e.setAttribute('y',r2(Y(y0)));
+        put(e,'x',r2(X(x0)));
+        if(mark&&tag(mark)==='circle'&&mark.zqDrawn)put(e,'y',r2(y0+num(mark,'cy')-parseFloat(mark.zqDrawn.cy)));
+        else put(e,'y',r2(Y(y0)));
       }
     });
     function set4(e,mx,my){
       each(['x1','x2'],function(n){
-        if(e.hasAttribute(n))e.setAttribute(n,r2(mx(num(e,n))));
+        if(e.hasAttribute(n))put(e,n,r2(mx(num(e,n))));
       });
       each(['y1','y2'],function(n){
-        if(e.hasAttribute(n))e.setAttribute(n,r2(my(num(e,n))));
+        if(e.hasAttribute(n))put(e,n,r2(my(num(e,n))));
       });
     }
     // The axis: value ticks re-written where it was re-laid, the category
@@ -264,12 +280,12 @@ function plotInit(){
         y=T+Math.round((1-i/k)*Ht);
       }else y=Y(num(t,'y')-tickOffset);
       tickYs.push(y);
-      t.setAttribute('y',r2(y+tickOffset));
-      t.setAttribute('x',r2(num(t,'x')-left0+L));
+      put(t,'y',r2(y+tickOffset));
+      put(t,'x',r2(num(t,'x')-left0+L));
     });
     each(catTicks,function(t){
-      t.setAttribute('x',r2(X(num(t,'x'))));
-      t.setAttribute('y',r2(num(t,'y')-bottom0+T+Ht));
+      put(t,'x',r2(X(num(t,'x'))));
+      put(t,'y',r2(num(t,'y')-bottom0+T+Ht));
     });
     each(grid,function(g,j){
       if(num(g,'x1')===num(g,'x2')){
@@ -287,10 +303,10 @@ function plotInit(){
         }
       });
       var ny=best>=0&&bd<=2?tickYs[best]:Y(y);
-      g.setAttribute('y1',r2(ny));
-      g.setAttribute('y2',r2(ny));
-      g.setAttribute('x1',r2(X(num(g,'x1'))));
-      g.setAttribute('x2',r2(X(num(g,'x2'))));
+      put(g,'y1',r2(ny));
+      put(g,'y2',r2(ny));
+      put(g,'x1',r2(X(num(g,'x1'))));
+      put(g,'x2',r2(X(num(g,'x2'))));
     });
     each(zeroLines,function(l){
       var y=zero!==null?zero:Y(num(l,'y1'));

@@ -37,14 +37,17 @@ function F(v){
     return String(v);
   }
 }
-var els=document.querySelectorAll('svg [data-v]');
+// A mark's value: its data-v, else the one its page's facts give it.
+var els=document.querySelectorAll('svg [data-v], svg [data-idx]');
 for(var i=0;i<els.length;i++){
-  var e=els[i],tag=e.tagName.toLowerCase();
+  var e=els[i],tag=e.tagName.toLowerCase(),root=e.ownerSVGElement;
   if(tag==='text'||e.getAttribute('data-zq-text')==='1')continue;
+  if(!root)continue;
+  var given=e.hasAttribute('data-v')?e.getAttribute('data-v'):root.zqFact?root.zqFact(e,'data-v'):null;
+  if(given===null)continue;
   e.setAttribute('data-zq-text','1');
-  var v=parseFloat(e.getAttribute('data-v'));
+  var v=parseFloat(given);
   if(!isFinite(v))continue;
-  if(!e.ownerSVGElement)continue;
   var bb;
   try{
     bb=e.getBBox();

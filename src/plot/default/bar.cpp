@@ -7,7 +7,10 @@
 #include <vector>
 
 #include "plot/default/common.hpp"
+#include "core/text/number_text.hpp"
+#include "html/mark_facts.hpp"
 #include "plot/statistical/common/label_fit.hpp"
+#include "plot/statistical/common/mark_facts.hpp"
 #include "plot/statistical/common/legend_layout.hpp"
 #include "plot/statistical/common/mark_chunks.hpp"
 #include "plot/statistical/common/palette.hpp"
@@ -126,7 +129,7 @@ std::string bar_render_default(const BarInput& in) {
   c.plot_top = kTop;
   c.plot_width = pw;
   c.plot_height = ph;
-  canvas_begin(c, in.title, n * 280 + 16000);
+  canvas_begin(c, in.title, n * 200 + 16000);
   std::string& out = c.out;
   const size_t root = out.size();
   svg_open_with_plot_area(out, W, H, L, kTop, pw, ph);
@@ -159,47 +162,20 @@ std::string bar_render_default(const BarInput& in) {
                     sat_sum(int64_t{B} + (horizontal ? 38 : fit.kept ? 42 : int64_t{M} - 16)));
   svg_write_y_label(out, in.y_label, 14, kTop, ph);
 
-  auto open_rect = [&](MarkWriter& w, size_t i, size_t src, int32_t series) {
-    w.lit("<rect data-idx=\"");
-    w.end(put_u64(w.begin(24), i));
-    w.lit("\" data-series=\"").i32(series).lit("\" data-slot=\"");
-    w.end(put_u64(w.begin(24), i));
-    w.lit("\" data-v=\"");
-    if (axis.kept) w.end(put_kept_data_value(w.begin(kDataValueRoom), in.values[src]));
-    else w.end(put_data_value(w.begin(kDataValueRoom), in.values[src]));
-    w.lit("\" data-lbl=\"");
-    w.xml(in.labels[src]);
-  };
   auto colour_of = [&](size_t i) {
     return in.color_hex != 0 ? in.color_hex
            : groups.on      ? palette_at(static_cast<size_t>(groups.of_bar[i]))
                             : palette_at(i);
   };
-  auto close_rect = [&](MarkWriter& w, size_t i) { w.lit("\" fill=\"#").hex6(colour_of(i)).lit("\" rx=\"2\"/>"); };
-  // The whole rect from the stack where its label fits an element's room
-  // (escaping takes 6 bytes a byte at most); else in parts.
-  auto write_rect = [&](MarkWriter& w, size_t i, size_t src, int32_t series, int32_t x, int32_t y, int32_t width,
-                        int32_t height) {
-    const std::string_view label = in.labels[src];
-    const size_t room = 240 + kDataValueRoom + 6 * label.size();
-    if (room > MarkWriter::kElementRoom) {
-      open_rect(w, i, src, series);
-      w.lit("\" x=\"").i32(x).lit("\" y=\"").i32(y).lit("\" width=\"").i32(width);
-      w.lit("\" height=\"").i32(height);
-      close_rect(w, i);
-      return;
-    }
-    char* p = w.begin(room);
+  // A bar carries its card index and its geometry; its value, label, series
+  // and slot are the page's facts, written once after the marks. Corners
+  // are rounded where a bar is thick enough to show it (a bar of a pixel or
+  // two across has none to show).
+  auto write_rect = [&](MarkWriter& w, size_t i, int32_t x, int32_t y, int32_t width, int32_t height,
+                        int32_t thickness) {
+    char* p = w.begin(160);
     p = put_lit(p, "<rect data-idx=\"");
     p = put_u64(p, i);
-    p = put_lit(p, "\" data-series=\"");
-    p = put_int(p, series);
-    p = put_lit(p, "\" data-slot=\"");
-    p = put_u64(p, i);
-    p = put_lit(p, "\" data-v=\"");
-    p = axis.kept ? put_kept_data_value(p, in.values[src]) : put_data_value(p, in.values[src]);
-    p = put_lit(p, "\" data-lbl=\"");
-    p = put_xml_escaped(p, label);
     p = put_lit(p, "\" x=\"");
     p = put_int(p, x);
     p = put_lit(p, "\" y=\"");
@@ -210,7 +186,7 @@ std::string bar_render_default(const BarInput& in) {
     p = put_int(p, height);
     p = put_lit(p, "\" fill=\"#");
     p = put_hex6(p, colour_of(i));
-    w.end(put_lit(p, "\" rx=\"2\"/>"));
+    w.end(thickness >= 4 ? put_lit(p, "\" rx=\"2\"/>") : put_lit(p, "\"/>"));
   };
   auto value_text = [&](std::string& s, double v) {
     if (axis.kept) push_value_label(s, v);
@@ -227,14 +203,13 @@ std::string bar_render_default(const BarInput& in) {
     const SpanFromZero span_of(axis, pw, 1);
     write_marks(out, n, kBarBytes, [&](MarkWriter& w, size_t i) {
       const size_t src = order.at(i);
-      const int32_t series = groups.on ? groups.of_bar[i] : static_cast<int32_t>(i);
       const double v = in.values[src];
       const int32_t y = sat_sum(int64_t{kTop} + sat_i32(static_cast<double>(i) * slot + o));
       // A bar of at least one pixel from the zero line, leftward when negative.
       const PixelSpan bar = span_of(v);
       const int32_t x0 = sat_sum(int64_t{L} + bar.start);
       const int32_t cy = sat_sum(int64_t{y} + t / 2 + 4);
-      write_rect(w, i, src, series, x0, y, std::max(bar.length, 1), t);
+      write_rect(w, i, x0, y, std::max(bar.length, 1), t, t);
       if (fit.draws(i)) {
         const std::string slot_style = bar_slot_style(i, category_label_style());
         write_fitted_label(w, fit, i, in.labels[src], {static_cast<double>(label_x), static_cast<double>(cy)},
@@ -249,7 +224,7 @@ std::string bar_render_default(const BarInput& in) {
           const int32_t before = sat_sum(int64_t{x0} - 4);
           const bool inside = before - width < L;
           if (inside && bar.length < width + 8) return;
-          w.lit("<text data-series=\"").i32(series).lit("\" data-of=\"").u64(i).lit("\" x=\"").i32(inside ? sat_sum(int64_t{x0} + 4) : before);
+          w.lit("<text data-of=\"").u64(i).lit("\" x=\"").i32(inside ? sat_sum(int64_t{x0} + 4) : before);
           w.lit("\" y=\"").i32(cy);
           if (inside) w.lit("\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#fff\">");
           else w.lit("\" text-anchor=\"end\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#6b7280\">");
@@ -261,7 +236,7 @@ std::string bar_render_default(const BarInput& in) {
         const int32_t end = bar.end();
         const int32_t after = sat_sum(int64_t{L} + 4 + end);
         const bool inside = after + width > W;
-        w.lit("<text data-series=\"").i32(series).lit("\" data-of=\"").u64(i).lit("\" x=\"").i32(inside ? sat_sum(int64_t{L} - 4 + end) : after);
+        w.lit("<text data-of=\"").u64(i).lit("\" x=\"").i32(inside ? sat_sum(int64_t{L} - 4 + end) : after);
         w.lit("\" y=\"").i32(cy);
         if (inside) w.lit("\" text-anchor=\"end\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#fff\">");
         else w.lit("\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#6b7280\">");
@@ -277,13 +252,12 @@ std::string bar_render_default(const BarInput& in) {
     const SpanFromZero span_of(axis, ph, least);
     write_marks(out, n, kBarBytes, [&](MarkWriter& w, size_t i) {
       const size_t src = order.at(i);
-      const int32_t series = groups.on ? groups.of_bar[i] : static_cast<int32_t>(i);
       const double v = in.values[src];
       const int32_t x = sat_sum(int64_t{L} + sat_i32(static_cast<double>(i) * slot));
       const PixelSpan bar = span_of(v);
       const int32_t y = sat_sum(int64_t{B} - bar.end());
       const int32_t cx = sat_sum(int64_t{x} + bw / 2);
-      write_rect(w, i, src, series, x, y, bw, bar.length);
+      write_rect(w, i, x, y, bw, bar.length, bw);
       if (fit.draws(i)) {
         const std::string slot_style =
             bar_slot_style(i, "font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#6b7280\" class=\"zq-xt\"");
@@ -293,7 +267,7 @@ std::string bar_render_default(const BarInput& in) {
       if (in.show_text && bar.length >= 15) {
         // Above a bar that rises from the zero line, below one that hangs from it.
         const int32_t ty = v < 0 ? sat_sum(int64_t{y} + bar.length + 11) : sat_sum(int64_t{y} - 4);
-        w.lit("<text data-series=\"").i32(series).lit("\" data-of=\"").u64(i).lit("\" x=\"").i32(cx).lit("\" y=\"").i32(ty);
+        w.lit("<text data-of=\"").u64(i).lit("\" x=\"").i32(cx).lit("\" y=\"").i32(ty);
         w.lit("\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#");
         w.hex6(page_ink(kLegendText)).lit("\">");
         value_text(w.out(), v);
@@ -301,6 +275,12 @@ std::string bar_render_default(const BarInput& in) {
       }
     });
   }
+  MarkFactColumns facts;
+  facts.marks = n;
+  facts.value = [&](std::string& s, size_t i) { push_fact_value(s, in.values[order.at(i)], axis.kept); };
+  facts.label = [&](std::string& s, size_t i) { html::append_fact_text(s, in.labels[order.at(i)]); };
+  if (groups.on) facts.series = [&](std::string& s, size_t i) { text::append_int(s, groups.of_bar[i]); };
+  svg_write_mark_facts(out, facts);
   if (groups.on) {
     std::vector<std::string_view> names(groups.names.begin(), groups.names.end());
     LegendLayoutRequest lq;

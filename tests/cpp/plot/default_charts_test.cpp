@@ -96,14 +96,16 @@ TEST(BarRenderer, NanAndNegativeHorizontal) {
   in.orientation = 'h';
   in.show_text = true;
   const std::string page = bar_render_default(in);
-  EXPECT_EQ(matches(page, R"re(data-v="([^"]+)")re"), (std::vector<std::string>{"0.00", "-3.00"}));
+  // The bars' values and labels are the page's facts, once for all bars.
+  EXPECT_EQ(matches(page, R"re("data-v":\[([^\]]*)\])re"), (std::vector<std::string>{"0,-3"}));
+  EXPECT_EQ(matches(page, R"re("data-lbl":\[([^\]]*)\])re"), (std::vector<std::string>{R"("a","b")"}));
   // The axis runs from -3 to 0: the NaN bar lies on the zero line at the
   // right end, the negative one reaches left from it to the axis' start.
-  EXPECT_EQ(matches(page, R"re(data-lbl="[ab]" x="(\d+)" y="\d+" width="\d+")re"),
+  EXPECT_EQ(matches(page, R"re(<rect data-idx="\d" x="(\d+)" y="\d+" width="\d+")re"),
             (std::vector<std::string>{"880", "132"}));
-  EXPECT_EQ(matches(page, R"re(data-lbl="[ab]" x="\d+" y="\d+" width="(\d+)")re"),
+  EXPECT_EQ(matches(page, R"re(<rect data-idx="\d" x="\d+" y="\d+" width="(\d+)")re"),
             (std::vector<std::string>{"1", "748"}));
-  EXPECT_EQ(matches(page, R"re(<text data-series="\d+"[^>]*>([^<]*)<)re"), (std::vector<std::string>{"-3"}));
+  EXPECT_EQ(matches(page, R"re(<text data-of="\d+"[^>]*>([^<]*)<)re"), (std::vector<std::string>{"-3"}));
 }
 
 TEST(LineRenderer, TwoPointsSpanThePlot) {

@@ -14,11 +14,11 @@ namespace {
 
 constexpr std::array<uint32_t, 6> kDeluxePalette = {0x06b6d4, 0x6366f1, 0x8b5cf6, 0xf43f5e, 0xf59e0b, 0x10b981};
 
-void write_defs(std::string& out, const BarOptions& o, size_t n, bool horizontal) {
+void write_defs(std::string& out, const BarGradients& gradients, bool horizontal) {
   out.append("<defs>");
   svg_write_glow_filter(out, GlowFilter{"dlxgf", "-30%", "-30%", "160%", "160%", "3"});
-  for (size_t i = 0; i < n; ++i) {
-    const uint32_t c = gradient_bar_colour(o, i, kDeluxePalette);
+  for (size_t i = 0; i < gradients.colour.size(); ++i) {
+    const uint32_t c = gradients.colour[i];
     const uint32_t light = mix_toward_white(c, 0.55);
     const GradientStop stops[] = {{"0", c, "0.9"}, {"0.6", mix_colours(c, light, 0.6), "0.95"}, {"1", light, "1"}};
     svg_write_linear_gradient(out, "dlxg", i, horizontal ? GradientDirection::Right : GradientDirection::Up, stops);
@@ -34,7 +34,8 @@ std::string bar_render_deluxe(const BarOptions& o, char orientation) {
   if (g.n == 0) return {};
   ChartCanvas c;
   gradient_bars_begin(c, o, g, 18096 + 400 * g.n, horizontal);
-  write_defs(c.out, o, g.n, horizontal);
+  const BarGradients gradients = bar_gradients(o, g.n, kDeluxePalette);
+  write_defs(c.out, gradients, horizontal);
   if (!horizontal) svg_write_y_ticks(c, g.axis, o.gridlines);
   {
     MarkWriter w(c.out);
@@ -64,7 +65,7 @@ std::string bar_render_deluxe(const BarOptions& o, char orientation) {
           x = px_add(g.left, bar.start);
           len = bar.length;
         }
-        open_gradient_bar(w, g, i, o.labels[i], v, x, y, std::max(len, 1), t, "dlxg");
+        open_gradient_bar(w, i, x, y, std::max(len, 1), t, "dlxg", gradients.of_bar[i]);
         w.lit(" rx=\"4\" filter=\"url(#dlxgf)\"/>");
         if (g.fit.draws(i))
           write_fitted_label(w, g.fit, i, o.labels[i],
@@ -75,10 +76,14 @@ std::string bar_render_deluxe(const BarOptions& o, char orientation) {
       for (size_t i = 0; i < g.n; ++i) {
         const double v = o.values[i];
         const UprightBar b = upright_bar(g, i, v);
-        open_gradient_bar(w, g, i, o.labels[i], v, b.x, b.y, b.w, b.h, "dlxg");
+        open_gradient_bar(w, i, b.x, b.y, b.w, b.h, "dlxg", gradients.of_bar[i]);
         w.lit(" rx=\"5\" filter=\"url(#dlxgf)\"/>");
-        open_bar_follower(w, i).lit(" x=\"").i32(b.x).lit("\" y=\"").i32(b.y).lit("\" width=\"").i32(b.w);
-        w.lit("\" height=\"3\" fill=\"#ffffff\" fill-opacity=\"0.25\" rx=\"2\"/>");
+        // The top highlight where the bar has room to show it (not on a
+        // bar of a pixel).
+        if (b.bw >= 2) {
+          open_bar_follower(w, i).lit(" x=\"").i32(b.x).lit("\" y=\"").i32(b.y).lit("\" width=\"").i32(b.w);
+          w.lit("\" height=\"3\" fill=\"#ffffff\" fill-opacity=\"0.25\" rx=\"2\"/>");
+        }
         write_label_under_bar(w, g, i, b.cx, o.labels[i]);
         if (b.bh >= 17 && o.show_values)
           write_value_in_bar(w, g, i, b.cx, px_add(b.y, 12), "fill=\"#ffffff\" fill-opacity=\"0.85\"", v);
@@ -86,7 +91,7 @@ std::string bar_render_deluxe(const BarOptions& o, char orientation) {
     }
     write_gradient_bar_axes(w, g, "#64748b", horizontal);
   }
-  return gradient_bars_finish(c, o);
+  return gradient_bars_finish(c, o, g);
 }
 
 }  // namespace zq::plot

@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 #include <vector>
+
+#include "html/mark_facts.hpp"
 
 #include "plot/statistical/bar/frame.hpp"
 #include "plot/statistical/common/bar_layout_facts.hpp"
+#include "plot/statistical/common/mark_facts.hpp"
 
 namespace zq::plot {
 
@@ -95,15 +99,25 @@ UprightBar upright_bar(const GradientBars& g, size_t i, double v) {
   return b;
 }
 
-void open_gradient_bar(MarkWriter& w, const GradientBars& g, size_t i, std::string_view label, double v, int32_t x,
-                       int32_t y, int32_t width, int32_t height, std::string_view gradient) {
-  w.lit("<rect data-idx=\"").u64(i).lit("\" data-series=\"").u64(i).lit("\" data-slot=\"").u64(i);
-  w.lit("\" data-lbl=\"").xml(label).lit("\" data-y=\"");
-  if (g.axis.kept) push_kept_data_value(w.out(), v);
-  else push_data_value(w.out(), v);
+BarGradients bar_gradients(const BarOptions& o, size_t n, std::span<const uint32_t> defaults) {
+  BarGradients g;
+  g.of_bar.resize(n);
+  std::unordered_map<uint32_t, uint32_t> index;
+  for (size_t i = 0; i < n; ++i) {
+    const uint32_t c = gradient_bar_colour(o, i, defaults);
+    auto [it, added] = index.try_emplace(c, static_cast<uint32_t>(g.colour.size()));
+    if (added) g.colour.push_back(c);
+    g.of_bar[i] = it->second;
+  }
+  return g;
+}
+
+void open_gradient_bar(MarkWriter& w, size_t i, int32_t x, int32_t y, int32_t width, int32_t height,
+                       std::string_view gradient, size_t k) {
+  w.lit("<rect data-idx=\"").u64(i);
   w.lit("\" x=\"").i32(x).lit("\" y=\"").i32(y).lit("\" width=\"").i32(width).lit("\" height=\"").i32(height);
   w.lit("\" fill=\"url(#").text(gradient);
-  w.end(put_u64(w.begin(24), i));
+  w.end(put_u64(w.begin(24), k));
   w.lit(")\"");
 }
 
@@ -138,7 +152,13 @@ void write_gradient_bar_axes(MarkWriter& w, const GradientBars& g, std::string_v
   w.lit("\" stroke=\"").text(stroke).lit("\" stroke-width=\"1\" class=\"zq-zl\"/>");
 }
 
-std::string gradient_bars_finish(ChartCanvas& c, const BarOptions& o) {
+std::string gradient_bars_finish(ChartCanvas& c, const BarOptions& o, const GradientBars& g) {
+  MarkFactColumns facts;
+  facts.marks = g.n;
+  facts.value_name = "data-y";
+  facts.value = [&](std::string& s, size_t i) { push_fact_value(s, o.values[i], g.axis.kept); };
+  facts.label = [&](std::string& s, size_t i) { html::append_fact_text(s, o.labels[i]); };
+  svg_write_mark_facts(c.out, facts);
   return canvas_finish(c, html::hover_items_to_json(o.hover_items));
 }
 

@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "plot/statistical/bar/bar_options.hpp"
 #include "plot/statistical/common/label_fit.hpp"
@@ -35,6 +36,15 @@ void gradient_bars_begin(ChartCanvas& canvas, const BarOptions& options, const G
 // Bar i's base colour: the palette, else the single colour, else `defaults`.
 uint32_t gradient_bar_colour(const BarOptions& options, size_t i, std::span<const uint32_t> defaults);
 
+// The gradients of n bars: one per distinct base colour, numbered in the
+// order the bars first use them, so bars of one colour share theirs (the
+// bars of a cycled palette name as many gradients as it has colours).
+struct BarGradients {
+  std::vector<uint32_t> colour;  // the base colour of gradient k
+  std::vector<uint32_t> of_bar;  // the gradient of bar i
+};
+BarGradients bar_gradients(const BarOptions& options, size_t n, std::span<const uint32_t> defaults);
+
 // An upright bar from the zero line; on the style's own axis a negative
 // value lies on the baseline like 0.
 struct UprightBar {
@@ -42,10 +52,11 @@ struct UprightBar {
 };
 UprightBar upright_bar(const GradientBars& bars, size_t i, double v);
 
-// "<rect data-idx data-series data-slot data-lbl data-y x y width height
-// fill="url(#{gradient}{i})"", left open for the style's own attributes.
-void open_gradient_bar(MarkWriter& w, const GradientBars& bars, size_t i, std::string_view label, double v, int32_t x,
-                       int32_t y, int32_t width, int32_t height, std::string_view gradient);
+// "<rect data-idx x y width height fill="url(#{gradient}{k})"", left open
+// for the style's own attributes; the bar's series, slot, label and value
+// are the page's facts (gradient_bars_finish).
+void open_gradient_bar(MarkWriter& w, size_t i, int32_t x, int32_t y, int32_t width, int32_t height,
+                       std::string_view gradient, size_t k);
 
 // The label under upright bar i, centred at cx, 14 below the baseline, as
 // the fit draws it.
@@ -64,7 +75,8 @@ inline MarkWriter& open_bar_follower(MarkWriter& w, size_t i) { return w.lit("<r
 void write_gradient_bar_axes(MarkWriter& w, const GradientBars& bars, std::string_view stroke,
                              bool horizontal = false);
 
-// "</svg>" and the tail with the caller's hover cards as given.
-std::string gradient_bars_finish(ChartCanvas& canvas, const BarOptions& options);
+// The bars' facts (series and slot by card index, labels, values as
+// data-y), "</svg>" and the tail with the caller's hover cards as given.
+std::string gradient_bars_finish(ChartCanvas& canvas, const BarOptions& options, const GradientBars& bars);
 
 }  // namespace zq::plot

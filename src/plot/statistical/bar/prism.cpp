@@ -14,11 +14,11 @@ namespace {
 constexpr std::array<uint32_t, 8> kPrismPalette = {0xf43f5e, 0xfb923c, 0xfacc15, 0x34d399,
                                                    0x38bdf8, 0x818cf8, 0xc084fc, 0xf472b6};
 
-void write_defs(std::string& out, const BarOptions& o, size_t n) {
+void write_defs(std::string& out, const BarGradients& gradients) {
   out.append("<defs>");
   svg_write_glow_filter(out, GlowFilter{"prsmf", "-20%", "-20%", "140%", "140%", "2"});
-  for (size_t i = 0; i < n; ++i) {
-    const uint32_t c = gradient_bar_colour(o, i, kPrismPalette);
+  for (size_t i = 0; i < gradients.colour.size(); ++i) {
+    const uint32_t c = gradients.colour[i];
     const uint32_t top = mix_toward_white(c, 0.7);
     const GradientStop bar[] = {{"0", c, "1"}, {"0.5", mix_toward_white(c, 0.35), "0.95"}, {"1", top, "1"}};
     svg_write_linear_gradient(out, "prsmg", i, GradientDirection::Up, bar);
@@ -35,7 +35,8 @@ std::string bar_render_prism(const BarOptions& o) {
   if (g.n == 0) return {};
   ChartCanvas c;
   gradient_bars_begin(c, o, g, 18096 + 400 * g.n);
-  write_defs(c.out, o, g.n);
+  const BarGradients gradients = bar_gradients(o, g.n, kPrismPalette);
+  write_defs(c.out, gradients);
   svg_write_y_ticks(c, g.axis, o.gridlines);
   {
     MarkWriter w(c.out);
@@ -44,17 +45,23 @@ std::string bar_render_prism(const BarOptions& o) {
       const UprightBar b = upright_bar(g, i, v);
       const int32_t d = sat_i32(0.18 * b.bw);
       const int32_t hw = sat_i32(0.28 * b.bw);
+      const size_t k = gradients.of_bar[i];
       auto box = [&](int32_t width) {
         w.lit(" x=\"").i32(b.x).lit("\" y=\"").i32(b.y).lit("\" width=\"").i32(width).lit("\" height=\"").i32(b.h);
       };
-      open_gradient_bar(w, g, i, o.labels[i], v, b.x, b.y, b.w, b.h, "prsmg");
+      open_gradient_bar(w, i, b.x, b.y, b.w, b.h, "prsmg", k);
       w.lit(" rx=\"3\"/>");
-      open_bar_follower(w, i);
-      box(b.w);
-      w.lit("\" fill=\"url(#prsmfacet");
-      w.end(put_u64(w.begin(24), i));
-      w.lit(")\" rx=\"3\"/>");
-      if (b.bh > 10) {
+      // The facet, the edge lines and the glint are drawn where they show:
+      // on a bar of a pixel they have no room, and a page of many thin bars
+      // would carry them for nothing.
+      if (b.bw >= 2) {
+        open_bar_follower(w, i);
+        box(b.w);
+        w.lit("\" fill=\"url(#prsmfacet");
+        w.end(put_u64(w.begin(24), k));
+        w.lit(")\" rx=\"3\"/>");
+      }
+      if (b.bh > 10 && d > 0) {
         const int32_t y2 = px_add(b.y, d);
         w.line_open(px_add(b.x, d), b.y, b.x, y2)
             .lit("\" stroke=\"#ffffff\" stroke-width=\"0.7\" stroke-opacity=\"0.4\" data-of=\"").u64(i).lit("\"/>");
@@ -62,16 +69,18 @@ std::string bar_render_prism(const BarOptions& o) {
         w.line_open(px_add(right, -int64_t{d}), b.y, right, y2)
             .lit("\" stroke=\"#ffffff\" stroke-width=\"0.7\" stroke-opacity=\"0.25\" data-of=\"").u64(i).lit("\"/>");
       }
-      open_bar_follower(w, i);
-      box(hw);
-      w.lit("\" fill=\"#ffffff\" fill-opacity=\"0.08\" rx=\"3\" filter=\"url(#prsmf)\"/>");
+      if (hw > 0) {
+        open_bar_follower(w, i);
+        box(hw);
+        w.lit("\" fill=\"#ffffff\" fill-opacity=\"0.08\" rx=\"3\" filter=\"url(#prsmf)\"/>");
+      }
       write_label_under_bar(w, g, i, b.cx, o.labels[i]);
       if (b.bh >= 17 && o.show_values)
         write_value_in_bar(w, g, i, b.cx, px_add(b.y, 14), "font-weight=\"600\" fill=\"#1e293b\"", v);
     }
     write_gradient_bar_axes(w, g, "#cbd5e1");
   }
-  return gradient_bars_finish(c, o);
+  return gradient_bars_finish(c, o, g);
 }
 
 }  // namespace zq::plot

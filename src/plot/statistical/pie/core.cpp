@@ -271,7 +271,7 @@ void pie_write_body(std::string& out, const PieOptions& options, std::span<const
   }
 
   // The ring as the page's re-layout reads it: centre, radii, start and
-  // sweep; every slice of the ring carries it.
+  // sweep, stated once on the group that holds the ring's slices.
   std::string ring_facts;
   for (double v : {c.x, c.y, R, r}) {
     push_fixed2(ring_facts, v);
@@ -283,6 +283,9 @@ void pie_write_body(std::string& out, const PieOptions& options, std::span<const
 
   std::vector<double> shares(n);
   double a = L.start_angle;
+  out.append("<g data-ring=\"");
+  out.append(ring_facts);
+  out.append("\">");
   for (size_t i = 0; i < n; ++i) {
     const double f = pie_counted_value(values[i]) / total;
     shares[i] = f;
@@ -299,8 +302,6 @@ void pie_write_body(std::string& out, const PieOptions& options, std::span<const
       out.append("\" data-series=\"");
       push_u64(out, L.index_offset + i);
     }
-    out.append("\" data-ring=\"");
-    out.append(ring_facts);
     if (p > 0.0) {
       out.append("\" data-pull=\"");
       push_fixed2(out, p * R);
@@ -353,6 +354,7 @@ void pie_write_body(std::string& out, const PieOptions& options, std::span<const
       out.append("%</text>");
     }
   }
+  out.append("</g>");
 
   if (!L.center_text.empty()) {
     const double z = ring ? std::clamp(0.55 * r, 14.0, 36.0) : 22.0;

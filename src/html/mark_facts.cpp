@@ -1,0 +1,62 @@
+#include "html/mark_facts.hpp"
+
+#include "core/text/json/value.hpp"
+#include "core/text/json/writer.hpp"
+
+namespace zq::html {
+
+void append_fact_text(std::string& out, std::string_view text) {
+  const size_t start = out.size();
+  json::append_string(out, text, json::Escape::Script);
+  if (text.find('&') == std::string_view::npos) return;
+  // Inside a JSON string an '&' stands only for itself: its escape keeps the
+  // value and no XML reader sees a reference.
+  std::string tail = out.substr(start);
+  out.resize(start);
+  for (char c : tail) {
+    if (c == '&') out += "\\u0026";
+    else out += c;
+  }
+}
+
+std::string_view mark_facts_text(std::string_view page) {
+  const size_t svg = page.find("<svg");
+  if (svg == std::string_view::npos) return {};
+  const size_t end_svg = page.find("</svg>", svg);
+  const size_t open = page.find(kMarkFactsOpen, svg);
+  if (open == std::string_view::npos || open > end_svg) return {};
+  const size_t start = open + kMarkFactsOpen.size();
+  const size_t close = page.find(kMarkFactsClose, start);
+  if (close == std::string_view::npos) return {};
+  return page.substr(start, close - start);
+}
+
+std::optional<std::vector<std::string>> mark_fact_texts(std::string_view page, std::string_view name) {
+  const std::string_view text = mark_facts_text(page);
+  if (text.empty()) return std::nullopt;
+  json::Value facts;
+  try {
+    facts = json::parse(text);
+  } catch (const json::Error&) {
+    return std::nullopt;
+  }
+  const json::Value* fact = facts.kind() == json::Value::Kind::Object ? facts.find(name) : nullptr;
+  if (fact == nullptr || fact->kind() != json::Value::Kind::Array) return std::nullopt;
+  std::vector<std::string> out;
+  out.reserve(fact->items().size());
+  for (const json::Value& item : fact->items())
+    out.push_back(item.kind() == json::Value::Kind::String ? item.as_string() : std::string());
+  return out;
+}
+
+std::string without_mark_facts(std::string_view svg) {
+  const size_t open = svg.find(kMarkFactsOpen);
+  if (open == std::string_view::npos) return std::string(svg);
+  const size_t close = svg.find(kMarkFactsClose, open);
+  if (close == std::string_view::npos) return std::string(svg);
+  std::string out(svg.substr(0, open));
+  out.append(svg.substr(close + kMarkFactsClose.size()));
+  return out;
+}
+
+}  // namespace zq::html
