@@ -175,12 +175,13 @@ char append_srcdoc_minimal(std::string& out, std::string_view page) {
 namespace {
 
 // One byte of an SVG in a data address: what a URL would cut (a fragment's
-// "#", a line break) or decode ("%"), and what would end or enter the
-// attribute around it ('"', "&"), percent-encoded.
+// "#", a line break) or decode ("%"), what would end or enter the attribute
+// around it ('"', "&"), and every byte beyond ASCII (so that the address is
+// ASCII text), percent-encoded.
 void append_url_byte(std::string& out, char c) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   const auto b = static_cast<unsigned char>(c);
-  if (b < 0x20 || b == 0x7f || c == '%' || c == '#' || c == '&' || c == '"') {
+  if (b < 0x20 || b >= 0x7f || c == '%' || c == '#' || c == '&' || c == '"') {
     out += '%';
     out += kHex[b >> 4];
     out += kHex[b & 15];

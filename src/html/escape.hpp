@@ -36,7 +36,7 @@ char append_srcdoc_minimal(std::string& out, std::string_view page);
 // An SVG document as a "data:image/svg+xml," address that sits unescaped in
 // a double-quoted attribute: the document's attribute values are quoted with
 // apostrophes (an apostrophe inside one becomes &apos;), and only "%", "#",
-// "&", '"' and control bytes are percent-encoded. Smaller than Base64 for any
+// "&", '"', control bytes and bytes beyond ASCII are percent-encoded. Smaller than Base64 for any
 // SVG of ordinary markup, and the same picture.
 void append_svg_data_url(std::string& out, std::string_view svg);
 

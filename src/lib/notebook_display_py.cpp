@@ -94,10 +94,7 @@ PyObject* weak_target(PyObject* weak) {
 #endif
 }
 
-void show_page_of(PyObject* chart) {
-  py::ReadBorrow borrow(chart);
-  ipython_display_html(chart_record(chart).html());
-}
+void show_page_of(PyObject* chart) { ipython_display_chart(chart); }
 
 // Shows the charts left at a cell's end, in the order they were built.
 PyObject* show_queued(PyObject*, PyObject*) {

@@ -21,6 +21,9 @@ BARS = dict(labels=list("abc"), values=[3, -1, 2])
 def page_of(name):
     """A page that carries the script `name`."""
     bar = zq.build_bar_chart("B", **BARS)
+    # A builder's chart draws these methods' results itself; a page made into
+    # a Chart of its own gets their scripts.
+    page = Chart(str(bar))
     pages = {
         "page": lambda: bar,
         "bar_layout": lambda: bar.legend(),
@@ -30,14 +33,14 @@ def page_of(name):
         "number_ticks": lambda: bar,
         "plot_layout": lambda: zq.build_multiline_chart("M", list("abc"), [[1, 2, 3], [3, 1, 2]], series_names=["x", "y"]),
         "pie_layout": lambda: zq.build_pie("P", list("abc"), [1, 2, 3]),
-        "value_labels": lambda: bar.text_auto(),
+        "value_labels": lambda: page.text_auto(),
         "canvas_page": lambda: zq.plot(np.arange(3500.0), np.arange(3500.0), kind="scatter"),
         "scene_3d": lambda: zq.build_scatter3d_chart("S", x=[1, 2, 3], y=[2, 3, 4], z=[0, 1, 2]),
-        "sort": lambda: bar.sort_by("asc"),
-        "flip": lambda: bar.flip(),
-        "bar_gap": lambda: bar.bar_gap(0.2),
+        "sort": lambda: page.sort_by("asc"),
+        "flip": lambda: page.flip(),
+        "bar_gap": lambda: page.bar_gap(0.2),
         "corner_radius": lambda: bar.corner_radius_bars(4),
-        "margin": lambda: bar.set_margin(8),
+        "margin": lambda: page.set_margin(8),
         "zoom": lambda: bar.zoom(),
         "crosshair": lambda: bar.crosshair(),
         "export_button": lambda: bar.export_button(),

@@ -262,9 +262,12 @@ PyObject* build_slideshow_body(Call& call) {
 }
 
 PyObject* show_body(Call& call) {
-  const std::string page = chart_page(call);
-  lib::chart_shown(call.arg("chart"));
-  lib::ipython_display_html(page);
+  PyObject* chart = call.convert("chart", [](PyObject* o) {
+    (void)lib::chart_record(o);
+    return o;
+  });
+  lib::chart_shown(chart);
+  lib::ipython_display_chart(chart);
   return py::none();
 }
 

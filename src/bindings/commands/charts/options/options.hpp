@@ -225,10 +225,23 @@ struct ChartStyleFields {
 #undef ZQ_X
 };
 
+// What Chart methods ask of a chart a builder made, for its family's renderer
+// to draw when the page is drawn again (never read from an options text):
+// the slots' order, bars laid across, the share of each slot left empty and
+// the room taken from every side of the plot.
+struct ChartView {
+  std::string sort_order;         // "asc", "desc", "alpha", "alpha_desc"; empty: as the options say
+  bool flipped = false;           // vertical bars laid across
+  std::optional<double> bar_gap;  // 0 to 0.95; absent: as drawn
+  int32_t margin = 0;             // px inside the plot's area on every side; 0: none
+  bool operator==(const ChartView&) const = default;
+};
+
 struct All {
   std::string title;
   ChartDataFields data;
   ChartStyleFields style;
+  ChartView view;
 };
 
 inline constexpr size_t kChartDataFieldCount = 29;
