@@ -226,7 +226,7 @@ void write_output(Writer& w, std::string_view page, const NotebookPicture& pictu
   if (picture_beside && !picture.url.empty()) {
     w.raw("<style>#");
     w.raw(picture.id);
-    w.raw(" .zq-nb-pic{display:none}</style>");
+    w.raw(" .zq-nb-pic{display:none!important}</style>");
   }
   if (picture.url.empty()) {
     w.raw(

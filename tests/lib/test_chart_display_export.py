@@ -52,7 +52,7 @@ def test_show_displays_the_picture_and_the_frame(shell):
         # The picture beside names the output it belongs to; where styles
         # survive, the output's own picture steps aside for it.
         assert picture.data["image/svg+xml"].startswith(f"<!--{ident}--><svg xmlns=")
-        assert f"<style>#{ident} .zq-nb-pic{{display:none}}</style>" in html
+        assert f"<style>#{ident} .zq-nb-pic{{display:none!important}}</style>" in html
         assert html.startswith(f'<div class="zq-nb lm-Widget lm-mod-hidden hidden" id="{ident}" '
                                'style="display:block!important">')
         assert '<img class="zq-nb-pic" src="data:image/svg+xml,<svg xmlns=\'' in html
@@ -65,7 +65,7 @@ def test_display_bundle():
     chart = Chart(PAGE)
     bundle = chart._repr_mimebundle_(include=None, exclude=None)
     assert bundle == {"text/html": chart._repr_html_(), "text/plain": repr(chart)}
-    assert ".zq-nb-pic{display:none}" not in bundle["text/html"]
+    assert ".zq-nb-pic{display:none" not in bundle["text/html"]
 
 
 def test_display_leaves_the_picture_out_where_asked(shell):
@@ -76,7 +76,7 @@ def test_display_leaves_the_picture_out_where_asked(shell):
         display(Chart(PAGE), include=["text/html", "text/plain"])
         display(Chart(PAGE), exclude=["image/svg+xml"])
     assert [sorted(o.data) for o in cap.outputs] == [["text/html", "text/plain"]] * 2
-    assert all(".zq-nb-pic{display:none}" not in o.data["text/html"] for o in cap.outputs)
+    assert all(".zq-nb-pic{display:none" not in o.data["text/html"] for o in cap.outputs)
 
 
 def test_display_handles_update_their_output(shell):
