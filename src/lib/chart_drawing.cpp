@@ -6,6 +6,7 @@ std::shared_ptr<const ChartDrawing> ChartDrawing::built(std::shared_ptr<const Ch
   auto d = std::make_shared<ChartDrawing>();
   d->value_labels = recipe->drew_value_labels();
   d->corner_radius = recipe->drew_corner_radius();
+  d->legend = recipe->drew_legend();
   d->recipe = std::move(recipe);
   return d;
 }

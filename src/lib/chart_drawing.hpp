@@ -38,6 +38,8 @@ class ChartRecipe {
   // radius: later calls for either change nothing, as on a live page.
   virtual bool drew_value_labels() const = 0;
   virtual bool drew_corner_radius() const = 0;
+  // Whether the build drew a legend at a position of its options.
+  virtual bool drew_legend() const = 0;
 };
 
 // One change a Chart method made to a page's text.

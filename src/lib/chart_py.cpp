@@ -16,6 +16,7 @@
 #include "lib/page_scripts.hpp"
 #include "lib/png_export.hpp"
 #include "plot/chart_methods/corner_radius.hpp"
+#include "plot/chart_methods/legend.hpp"
 #include "plot/chart_methods/value_labels.hpp"
 
 #include <algorithm>
@@ -438,8 +439,15 @@ PyObject* label_position(Call& call) {
 
 PyObject* legend(Call& call) {
   std::string position(call.text("position"));
-  return edited(call, [position](std::string_view page) {
+  const PageEdit scripted = [position](std::string_view page) {
     return html::page_with_bar_layout(add_legend_script(page, position));
+  };
+  // legend("none") only hides the page's own entries.
+  if (!has_drawing(call) || position == "none") return edited(call, scripted);
+  // A builder's chart draws its legend; the script wires the entries.
+  const std::string side(plot::legend_side_word(position));
+  return edited_once(call, &ChartDrawing::legend, [side, scripted](std::string_view page) {
+    return scripted(plot::draw_legend(page, side));
   });
 }
 

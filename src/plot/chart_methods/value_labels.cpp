@@ -26,12 +26,6 @@ uint32_t ink_on(uint32_t background) {
   return contrast_ratio(kDarkInk, background) >= 3.0 ? kDarkInk : kLightInk;
 }
 
-void append_hex(std::string& out, uint32_t rgb) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  out += '#';
-  for (int shift = 20; shift >= 0; shift -= 4) out += kHex[(rgb >> shift) & 15];
-}
-
 // A ".Nt" format: the count of digits and the type letter.
 bool read_format(std::string_view f, int& digits, char& type) {
   if (f.size() < 3 || f[0] != '.') return false;
@@ -145,7 +139,7 @@ std::string draw_value_labels(std::string_view page, const ValueLabelSettings& s
         if (fill.empty()) {
           uint32_t behind = background;
           if (where == "inside") behind = css_colour(tag->attr("fill").value_or("")).value_or(background);
-          append_hex(fill, ink_on(behind));
+          push_colour(fill, ink_on(behind));
         }
         const std::string xs = script_number_text(x), ys = script_number_text(y);
         Label l;

@@ -15,6 +15,7 @@
 #include "lib/chart_drawing.hpp"
 #include "lib/global_config.hpp"
 #include "lib/notebook_display.hpp"
+#include "plot/chart_methods/legend.hpp"
 #include "plot/statistical/common/text_contrast.hpp"
 #include "telemetry/usage_event.hpp"
 
@@ -62,11 +63,25 @@ class BuilderRecipe final : public lib::ChartRecipe {
       const plot::PageBackgroundScope background(page_background_colour(options_));
       page = command_(options_);
     }
-    return lib::apply_chart_settings(std::move(page).join(), settings_, true);
+    return drawn_page(std::move(page).join(), options_, settings_);
   }
-  bool draws(lib::ViewChange change) const override { return (draws_ & static_cast<uint8_t>(change)) != 0; }
+
+  // What the page scripts of the build would draw at load, drawn by the
+  // writer: the legend at its position, the settings' value labels and
+  // rounded corners (the settings' other blocks as they always are).
+  static std::string drawn_page(std::string page, const All& options, const lib::ChartSettings& settings) {
+    if (options.style.legend_position) page = plot::draw_legend(page, plot::legend_side_word(*options.style.legend_position));
+    return lib::apply_chart_settings(std::move(page), settings, true);
+  }
+  static bool draws_at_build(const All& options, const lib::ChartSettings& settings) {
+    return options.style.legend_position || settings.value_labels() || settings.bar_corner_radius;
+  }
+  bool draws(lib::ViewChange change) const override {
+    return draws_ != nullptr && (draws_(options_) & static_cast<uint8_t>(change)) != 0;
+  }
   bool drew_value_labels() const override { return settings_.value_labels(); }
   bool drew_corner_radius() const override { return settings_.bar_corner_radius.has_value(); }
+  bool drew_legend() const override { return options_.style.legend_position.has_value(); }
 
  private:
   BuilderCommand command_;
@@ -123,8 +138,8 @@ PyObject* run_builder(const BuilderArgs& given, BuilderCommand command, std::str
   // What the settings' scripts would draw at load (value labels, rounded
   // corners) the writer draws, so that the page's picture shows it too.
   lib::ChartSettings settings = lib::global_chart_config().snapshot();
-  if (settings.value_labels() || settings.bar_corner_radius)
-    page = html::PageText(lib::apply_chart_settings(std::move(page).join(), settings, true));
+  if (BuilderRecipe::draws_at_build(*drawn_from, settings))
+    page = html::PageText(BuilderRecipe::drawn_page(std::move(page).join(), *drawn_from, settings));
   else
     lib::apply_global_settings(page, lib::global_chart_config());
   uint64_t count = 0;

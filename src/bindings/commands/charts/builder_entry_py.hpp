@@ -45,20 +45,14 @@ using MissingRule = bool (*)(const All& options);
 // Converts the bound arguments (the first failure decides, nothing runs after it).
 BuilderArgs read_builder_args(py::Call& call);
 
-// The changes of a chart's view (lib::ViewChange bits: order, bars laid
-// across, gap, margin) that a family's renderer draws from `All::view`; a
-// Chart method asks for the others through the page's script.
-using ViewDraws = uint8_t;
-inline constexpr ViewDraws kBarViewDraws = 1 | 2 | 4 | 8;
-
 // The builder call path around a family command; an empty page raises
 // ValueError naming `needs`. The Chart keeps the command and its options to
 // draw its page again when a method changes what the renderer draws.
 // Defined with the chart function layer.
 PyObject* run_builder(const BuilderArgs& args, BuilderCommand command, std::string_view needs,
-                      MissingRule draws_missing = nullptr, ViewDraws view_draws = 0);
+                      MissingRule draws_missing = nullptr, ViewDraws view_draws = nullptr);
 
-template <auto Command, DrawNeeds Needs, MissingRule DrawsMissing = nullptr, ViewDraws Draws = 0>
+template <auto Command, DrawNeeds Needs, MissingRule DrawsMissing = nullptr, ViewDraws Draws = nullptr>
 PyObject* builder(py::Call& call) {
   constexpr BuilderCommand command = [](const All& options) -> html::PageText { return Command(options); };
   return run_builder(read_builder_args(call), command, Needs.view(), DrawsMissing, Draws);

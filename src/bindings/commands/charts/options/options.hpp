@@ -244,6 +244,13 @@ struct All {
   ChartView view;
 };
 
+// The changes of a chart's view that a family's renderer draws from
+// `All::view` under these options (bits: the order, bars laid across, the
+// gap, the margin); a Chart method asks for the others through the page's
+// script.
+inline constexpr uint8_t kDrawsOrder = 1, kDrawsFlip = 2, kDrawsGap = 4, kDrawsMargin = 8;
+using ViewDraws = uint8_t (*)(const All& options);
+
 inline constexpr size_t kChartDataFieldCount = 29;
 inline constexpr size_t kChartStyleFieldCount = 130;
 
