@@ -90,8 +90,8 @@ std::string_view head_of(std::string_view page) {
 // wrapper) or that only fit a chart to its frame: none of them changes
 // what the picture shows.
 constexpr std::string_view kTemplateStyleStarts[] = {
-    "#zq-tip{", "body{margin:0;background:transparent;display:flex", "html,body{background:", ".zq-rot-wrap{",
-    ".zq-t-"};
+    "#zq-tip{", "body{margin:0;background:transparent;display:flex", "html,body{background:", ".zq-bg{fill:",
+    ".zq-rot-wrap{", ".zq-t-"};
 constexpr std::string_view kFitToFrameRule = "svg{width:100%!important;height:auto!important}";
 
 // The rules the page's own style blocks add (a Chart method's, a global
@@ -307,15 +307,22 @@ std::string picture_markup(std::string_view svg, const std::vector<std::string>&
       continue;
     }
     const bool here_plain = plain.size() == 1 || (!plain.empty() && plain.back());
-    if (cull && here_plain && is_shape(tag->name) && !tag->attr("transform")) {
-      if (const std::optional<ShapeBox> box = shape_box(*tag)) {
-        const bool outside = box->x + box->width < -kCullSlack || box->y + box->height < -kCullSlack ||
-                             box->x > width + kCullSlack || box->y > height + kCullSlack;
-        if (outside) {
-          copied = tag->end;
-          if (tag->opens()) skip_depth = 1;
-          continue;
-        }
+    if (cull && here_plain && !tag->attr("transform")) {
+      bool outside = false;
+      if (is_shape(tag->name)) {
+        if (const std::optional<ShapeBox> box = shape_box(*tag))
+          outside = box->x + box->width < -kCullSlack || box->y + box->height < -kCullSlack ||
+                    box->x > width + kCullSlack || box->y > height + kCullSlack;
+      } else if (tag->name == "text" && tag->attr("y")) {
+        // A text's line stands at its y: far above or below the drawing it
+        // shows nothing, however long it runs.
+        const double y = tag->number("y");
+        outside = y < -kCullSlack || y > height + kCullSlack;
+      }
+      if (outside) {
+        copied = tag->end;
+        if (tag->opens()) skip_depth = 1;
+        continue;
       }
     }
     append_tag_without_data(out, svg, *tag, kept);
