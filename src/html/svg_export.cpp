@@ -251,26 +251,10 @@ void append_tag_without_data(std::string& out, std::string_view svg, const SvgTa
   }
   const size_t attrs_at = static_cast<size_t>(tag.attrs.data() - svg.data()) - tag.begin;
   out.append(text.substr(0, attrs_at));
-  const std::string_view a = tag.attrs;
-  size_t i = 0;
-  while (i < a.size()) {
-    const size_t start = i;
-    while (i < a.size() && (a[i] == ' ' || a[i] == '\n' || a[i] == '\t')) ++i;
-    const size_t name_at = i;
-    while (i < a.size() && a[i] != '=' && a[i] != ' ') ++i;
-    const std::string_view name = a.substr(name_at, i - name_at);
-    if (i < a.size() && a[i] == '=') {
-      ++i;
-      if (i < a.size() && (a[i] == '"' || a[i] == '\'')) {
-        const size_t close = a.find(a[i], i + 1);
-        i = close == std::string_view::npos ? a.size() : close + 1;
-      }
-    }
-    const bool data = name.starts_with("data-") && std::find(kept.begin(), kept.end(), name) == kept.end();
-    if (!data) out.append(a.substr(start, i - start));
-    if (i == start) ++i;
-  }
-  out.append(text.substr(attrs_at + a.size()));
+  append_attributes_without(out, tag.attrs, [&](std::string_view name) {
+    return name.starts_with("data-") && std::find(kept.begin(), kept.end(), name) == kept.end();
+  });
+  out.append(text.substr(attrs_at + tag.attrs.size()));
 }
 
 // The picture's markup of a chart's SVG: the data-* attributes a page's

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace zq::html {
@@ -34,6 +35,29 @@ class SvgTagReader {
   std::string_view svg_;
   size_t at_;
 };
+
+// The attributes' text (an SvgTag's attrs) without those whose name `drop`
+// takes, the others as written.
+template <class Drop>
+void append_attributes_without(std::string& out, std::string_view attrs, Drop drop) {
+  size_t i = 0;
+  while (i < attrs.size()) {
+    const size_t start = i;
+    while (i < attrs.size() && (attrs[i] == ' ' || attrs[i] == '\n' || attrs[i] == '\t' || attrs[i] == '\r')) ++i;
+    const size_t name_at = i;
+    while (i < attrs.size() && attrs[i] != '=' && attrs[i] != ' ') ++i;
+    const std::string_view name = attrs.substr(name_at, i - name_at);
+    if (i < attrs.size() && attrs[i] == '=') {
+      ++i;
+      if (i < attrs.size() && (attrs[i] == '"' || attrs[i] == '\'')) {
+        const size_t close = attrs.find(attrs[i], i + 1);
+        i = close == std::string_view::npos ? attrs.size() : close + 1;
+      }
+    }
+    if (!drop(name)) out.append(attrs.substr(start, i - start));
+    if (i == start) ++i;
+  }
+}
 
 // The number at the start of `text` as parseFloat reads it (leading blanks,
 // a sign, digits, a fraction, an exponent); none when it starts with none.

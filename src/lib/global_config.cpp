@@ -16,83 +16,29 @@
 namespace zq::lib {
 
 void GlobalChartConfig::reset() {
-  font.set(std::nullopt);
-  font_size = 0;
-  title_size = 0;
-  border_radius = 0;
-  opacity.set(std::nullopt);
-  responsive = false;
-  animation = false;
-  animation_duration = 300;
-  crosshair = false;
-  zoom = false;
-  margin = 0;
-  export_button = false;
-  palette.set(std::nullopt);
-  background.set(std::nullopt);
-  gridlines = false;
-  text_auto.set(std::nullopt);
-  text_position.set(std::nullopt);
-  text_angle = kTextAngleUnset;
-  text_font_size = 0;
-  text_font_color.set(std::nullopt);
-  uniform_text_min_size = 0;
-  uniform_text_mode.set(std::nullopt);
-  bar_corner_radius.set(std::nullopt);
+#define ZQ_VALUE(type, name, initial) name = initial;
+#define ZQ_GUARDED(type, name) name.set(std::nullopt);
+  ZQ_CHART_SETTINGS(ZQ_VALUE, ZQ_GUARDED)
+#undef ZQ_VALUE
+#undef ZQ_GUARDED
 }
 
 ChartSettings GlobalChartConfig::snapshot() const {
   ChartSettings s;
-  s.font = font.get();
-  s.font_size = font_size;
-  s.title_size = title_size;
-  s.border_radius = border_radius;
-  s.opacity = opacity.get();
-  s.responsive = responsive;
-  s.animation = animation;
-  s.animation_duration = animation_duration;
-  s.crosshair = crosshair;
-  s.zoom = zoom;
-  s.margin = margin;
-  s.export_button = export_button;
-  s.palette = palette.get();
-  s.background = background.get();
-  s.gridlines = gridlines;
-  s.text_auto = text_auto.get();
-  s.text_position = text_position.get();
-  s.text_angle = text_angle;
-  s.text_font_size = text_font_size;
-  s.text_font_color = text_font_color.get();
-  s.uniform_text_min_size = uniform_text_min_size;
-  s.uniform_text_mode = uniform_text_mode.get();
-  s.bar_corner_radius = bar_corner_radius.get();
+#define ZQ_VALUE(type, name, initial) s.name = name;
+#define ZQ_GUARDED(type, name) s.name = name.get();
+  ZQ_CHART_SETTINGS(ZQ_VALUE, ZQ_GUARDED)
+#undef ZQ_VALUE
+#undef ZQ_GUARDED
   return s;
 }
 
 void GlobalChartConfig::assign(const ChartSettings& s) {
-  font.set(s.font);
-  font_size = s.font_size;
-  title_size = s.title_size;
-  border_radius = s.border_radius;
-  opacity.set(s.opacity);
-  responsive = s.responsive;
-  animation = s.animation;
-  animation_duration = s.animation_duration;
-  crosshair = s.crosshair;
-  zoom = s.zoom;
-  margin = s.margin;
-  export_button = s.export_button;
-  palette.set(s.palette);
-  background.set(s.background);
-  gridlines = s.gridlines;
-  text_auto.set(s.text_auto);
-  text_position.set(s.text_position);
-  text_angle = s.text_angle;
-  text_font_size = s.text_font_size;
-  text_font_color.set(s.text_font_color);
-  uniform_text_min_size = s.uniform_text_min_size;
-  uniform_text_mode.set(s.uniform_text_mode);
-  bar_corner_radius.set(s.bar_corner_radius);
+#define ZQ_VALUE(type, name, initial) name = s.name;
+#define ZQ_GUARDED(type, name) name.set(s.name);
+  ZQ_CHART_SETTINGS(ZQ_VALUE, ZQ_GUARDED)
+#undef ZQ_VALUE
+#undef ZQ_GUARDED
 }
 
 bool ChartSettings::value_labels() const {

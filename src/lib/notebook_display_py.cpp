@@ -28,22 +28,6 @@ DisplayQueue& queue() {
   return *q;
 }
 
-// Keeps the caller's pending exception (if any) across work whose failures
-// are dropped.
-class DroppedErrors {
- public:
-  DroppedErrors() { PyErr_Fetch(&type_, &value_, &tb_); }
-  ~DroppedErrors() {
-    PyErr_Clear();
-    PyErr_Restore(type_, value_, tb_);
-  }
-  DroppedErrors(const DroppedErrors&) = delete;
-  DroppedErrors& operator=(const DroppedErrors&) = delete;
-
- private:
-  PyObject *type_ = nullptr, *value_ = nullptr, *tb_ = nullptr;
-};
-
 // The running IPython shell, or null. A shell that runs has its module
 // loaded: without it no import is tried for every chart.
 Ref running_shell() {

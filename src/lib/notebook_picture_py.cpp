@@ -45,22 +45,6 @@ PyObject* output_text(std::string_view page, const NotebookPicture& picture, boo
 
 std::string chart_repr(std::string_view page) { return "ZavaRoza.Chart(" + std::to_string(page.size()) + " bytes)"; }
 
-// Keeps the caller's pending exception (if any) across work whose failures
-// are dropped.
-class KeptError {
- public:
-  KeptError() { PyErr_Fetch(&type_, &value_, &tb_); }
-  ~KeptError() {
-    PyErr_Clear();
-    PyErr_Restore(type_, value_, tb_);
-  }
-  KeptError(const KeptError&) = delete;
-  KeptError& operator=(const KeptError&) = delete;
-
- private:
-  PyObject *type_ = nullptr, *value_ = nullptr, *tb_ = nullptr;
-};
-
 // Where IPython stands while it asks a Chart for its bundle: inside its
 // `display` (with the display's id and whether it updates an output), in
 // the display hook showing a cell's result, or neither (a caller of its
@@ -128,7 +112,7 @@ bool lets_picture_through(PyObject* include, PyObject* exclude) {
 // Returns whether it was published; any failure is dropped.
 bool publish_picture(const NotebookPictureCache& cache, const DisplayCall& call) {
   if (cache.picture.svg.empty()) return false;
-  KeptError kept;
+  DroppedErrors dropped;
   try {
     if (!cache.beside) {
       const_cast<NotebookPictureCache&>(cache).beside = Ref::steal(py::new_text(picture_beside_text(cache.picture)));

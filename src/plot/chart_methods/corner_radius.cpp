@@ -9,30 +9,7 @@
 
 namespace zq::plot {
 
-namespace {
-
-// The tag's attributes without rx and ry.
-void append_without_radius(std::string& out, std::string_view attrs) {
-  size_t i = 0;
-  while (i < attrs.size()) {
-    const size_t start = i;
-    while (i < attrs.size() && attrs[i] == ' ') ++i;
-    const size_t name = i;
-    while (i < attrs.size() && attrs[i] != '=' && attrs[i] != ' ') ++i;
-    const std::string_view key = attrs.substr(name, i - name);
-    if (i < attrs.size() && attrs[i] == '=') {
-      ++i;
-      if (i < attrs.size() && (attrs[i] == '"' || attrs[i] == '\'')) {
-        const size_t close = attrs.find(attrs[i], i + 1);
-        i = close == std::string_view::npos ? attrs.size() : close + 1;
-      }
-    }
-    if (key != "rx" && key != "ry") out.append(attrs.substr(start, i - start));
-    if (i == start) ++i;
-  }
-}
-
-}  // namespace
+using html::append_attributes_without;
 
 std::string draw_corner_radius(std::string_view page, std::string_view radius) {
   const html::SvgSpan span = html::root_svg_span(page);
@@ -58,7 +35,7 @@ std::string draw_corner_radius(std::string_view page, std::string_view radius) {
     }
     out.append(svg.substr(copied, tag->begin - copied));
     out += "<rect";
-    append_without_radius(out, tag->attrs);
+    append_attributes_without(out, tag->attrs, [](std::string_view name) { return name == "rx" || name == "ry"; });
     out += " rx=\"";
     append_xml_escaped(out, value);
     out += "\" ry=\"";

@@ -63,7 +63,8 @@ std::string element_text(std::string_view svg, size_t from) {
 
 // The tag's text with `key` set to `value` (added when it has none).
 std::string with_attribute(std::string_view tag, std::string_view key, std::string_view value) {
-  const std::string needle = " " + std::string(key) + "=\"";
+  std::string needle = " ";
+  needle.append(key).append("=\"");
   std::string out(tag);
   if (const size_t at = out.find(needle); at != std::string::npos) {
     const size_t begin = at + needle.size(), end = out.find('"', begin);
@@ -73,7 +74,8 @@ std::string with_attribute(std::string_view tag, std::string_view key, std::stri
     }
   }
   const size_t close = out.size() - (out.ends_with("/>") ? 2 : 1);
-  out.insert(close, needle + std::string(value) + "\"");
+  needle.append(value).append("\"");
+  out.insert(close, needle);
   return out;
 }
 

@@ -1,6 +1,9 @@
 #include "plot/chart_methods/script_number_forms.hpp"
 
+#include <algorithm>
 #include <charconv>
+#include <initializer_list>
+#include <string_view>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +12,16 @@
 namespace zq::plot {
 
 namespace {
+
+// The pieces joined.
+std::string cat(std::initializer_list<std::string_view> pieces) {
+  std::string out;
+  for (std::string_view p : pieces) out.append(p);
+  return out;
+}
+
+std::string zeros(int n) { return std::string(static_cast<size_t>(std::max(n, 0)), '0'); }
+
 
 // The shortest round-trip digits of a finite v > 0 and the power n with
 // v = 0.d1d2... x 10^n.
@@ -29,7 +42,7 @@ Shortest shortest_digits(double v) {
   return out;
 }
 
-std::string exponent_text(int e) { return std::string(e < 0 ? "e-" : "e+") + std::to_string(std::abs(e)); }
+std::string exponent_text(int e) { return cat({e < 0 ? "e-" : "e+", std::to_string(std::abs(e))}); }
 
 // The exact decimal digits of a finite v >= 0 (no point) and the place of
 // the point: v = 0.d1d2... x 10^point. Every double has a finite expansion.
@@ -87,16 +100,15 @@ std::string rounded_digits(const Exact& exact, int count, int& point) {
 std::string script_number_text(double v) {
   if (std::isnan(v)) return "NaN";
   if (v == 0) return "0";
-  if (v < 0) return "-" + script_number_text(-v);
+  if (v < 0) return cat({"-", script_number_text(-v)});
   if (std::isinf(v)) return "Infinity";
   const Shortest s = shortest_digits(v);
   const int k = static_cast<int>(s.digits.size()), n = s.n;
-  if (k <= n && n <= 21) return s.digits + std::string(static_cast<size_t>(n - k), '0');
-  if (0 < n && n <= 21) return s.digits.substr(0, static_cast<size_t>(n)) + "." + s.digits.substr(static_cast<size_t>(n));
-  if (-6 < n && n <= 0) return "0." + std::string(static_cast<size_t>(-n), '0') + s.digits;
-  std::string out(1, s.digits[0]);
-  if (k > 1) out += "." + s.digits.substr(1);
-  return out + exponent_text(n - 1);
+  const std::string_view d = s.digits;
+  if (k <= n && n <= 21) return cat({d, zeros(n - k)});
+  if (0 < n && n <= 21) return cat({d.substr(0, static_cast<size_t>(n)), ".", d.substr(static_cast<size_t>(n))});
+  if (-6 < n && n <= 0) return cat({"0.", zeros(-n), d});
+  return cat({d.substr(0, 1), k > 1 ? "." : "", d.substr(1), exponent_text(n - 1)});
 }
 
 std::optional<std::string> script_to_fixed(double v, int d) {
@@ -107,26 +119,25 @@ std::optional<std::string> script_to_fixed(double v, int d) {
   const double a = std::fabs(v);
   std::string body;
   if (a == 0) {
-    body = "0";
-    if (d > 0) body += "." + std::string(static_cast<size_t>(d), '0');
+    body = d > 0 ? cat({"0.", zeros(d)}) : std::string(1, '0');
   } else {
     const Exact exact = exact_digits(a);
     int point = 0;
     // Digits through the d-th after the point.
     const std::string digits = rounded_digits(exact, exact.point + d, point);
-    // v = 0.digits x 10^point with point + d digits in all (fewer: leading zeros).
-    // point + d digits in all, or none when the value rounds to zero.
-    std::string all = digits.empty() ? "0" : digits;
+    // v = 0.digits x 10^point, point + d digits in all (a zero when the
+    // value rounds to zero; fewer digits than d: zeros after the point).
+    const std::string all = digits.empty() ? std::string(1, '0') : digits;
     const int int_digits = static_cast<int>(all.size()) - d;
     if (int_digits <= 0) {
-      body = "0";
-      if (d > 0) body += "." + std::string(static_cast<size_t>(-int_digits), '0') + all;
+      body = d > 0 ? cat({"0.", zeros(-int_digits), all}) : std::string(1, '0');
     } else {
-      body = all.substr(0, static_cast<size_t>(int_digits));
-      if (d > 0) body += "." + all.substr(static_cast<size_t>(int_digits));
+      const std::string_view whole = all;
+      body = cat({whole.substr(0, static_cast<size_t>(int_digits)), d > 0 ? "." : "",
+                  whole.substr(static_cast<size_t>(int_digits))});
     }
   }
-  return (negative ? "-" : "") + body;
+  return cat({negative ? "-" : "", body});
 }
 
 std::optional<std::string> script_to_exponential(double v, int d) {
@@ -144,10 +155,8 @@ std::optional<std::string> script_to_exponential(double v, int d) {
     digits = rounded_digits(exact, d + 1, point).substr(0, static_cast<size_t>(d) + 1);
     e = point - 1;
   }
-  std::string out = negative ? "-" : "";
-  out += digits[0];
-  if (d > 0) out += "." + digits.substr(1);
-  return out + exponent_text(e);
+  const std::string_view ds = digits;
+  return cat({negative ? "-" : "", ds.substr(0, 1), d > 0 ? "." : "", ds.substr(1), exponent_text(e)});
 }
 
 std::optional<std::string> script_to_precision(double v, int p) {
@@ -165,15 +174,12 @@ std::optional<std::string> script_to_precision(double v, int p) {
     digits = rounded_digits(exact, p, point).substr(0, static_cast<size_t>(p));
     e = point - 1;
   }
-  std::string out = negative ? "-" : "";
-  if (a != 0 && (e < -6 || e >= p)) {
-    out += digits[0];
-    if (p > 1) out += "." + digits.substr(1);
-    return out + exponent_text(e);
-  }
-  if (e == p - 1) return out + digits;
-  if (e >= 0) return out + digits.substr(0, static_cast<size_t>(e + 1)) + "." + digits.substr(static_cast<size_t>(e + 1));
-  return out + "0." + std::string(static_cast<size_t>(-(e + 1)), '0') + digits;
+  const std::string_view sign = negative ? "-" : "", ds = digits;
+  if (a != 0 && (e < -6 || e >= p)) return cat({sign, ds.substr(0, 1), p > 1 ? "." : "", ds.substr(1), exponent_text(e)});
+  if (e == p - 1) return cat({sign, ds});
+  if (e >= 0)
+    return cat({sign, ds.substr(0, static_cast<size_t>(e + 1)), ".", ds.substr(static_cast<size_t>(e + 1))});
+  return cat({sign, "0.", zeros(-(e + 1)), ds});
 }
 
 }  // namespace zq::plot
