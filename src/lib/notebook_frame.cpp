@@ -66,7 +66,7 @@ std::vector<std::string_view> framed_pieces(std::string_view page) {
   // pages embedded in a grid's cells.
   const size_t end = page.rfind("</body>");
   cuts.push_back({end == std::string_view::npos ? page.size() : end, 0,
-                  {kFrameScriptOpen, html::kFrameFitScript, kFrameScriptClose}});
+                  {kFrameScriptOpen, html::kFrameFitScript, html::kPictureBesideScript, kFrameScriptClose}});
   std::stable_sort(cuts.begin(), cuts.end(), [](const Cut& a, const Cut& b) { return a.at < b.at; });
   std::vector<std::string_view> pieces;
   size_t from = 0;

@@ -18,6 +18,15 @@ FILES = sorted(p.stem for p in SCRIPTS.glob("*.js"))
 BARS = dict(labels=list("abc"), values=[3, -1, 2])
 
 
+def notebook_frame_page(chart):
+    """The page a chart's notebook output shows in its frame."""
+    import html
+    import re
+
+    quote, body = re.search(r"<iframe srcdoc=([\"'])(.*?)\1 style=", chart._repr_html_(), re.S).groups()
+    return html.unescape(body)
+
+
 def page_of(name):
     """A page that carries the script `name`."""
     bar = zq.build_bar_chart("B", **BARS)
@@ -48,6 +57,7 @@ def page_of(name):
         "label_overlay_head": lambda: bar.show_labels(),
         "label_overlay_start": lambda: bar.show_labels(),
         "frame_fit": lambda: zq.grid([Chart("<html><body></body></html>")], cols=1),
+        "picture_beside": lambda: notebook_frame_page(bar),
         "tick_classifier": lambda: zq.grid([], cols=1),
         "grid_hover": lambda: zq.build_heatmap("H", [f"r{i}" for i in range(41)], np.arange(41 * 41.0).reshape(41, 41)),
     }

@@ -3,8 +3,7 @@
 // frames of its cells (a slideshow's slides are reached the same way when the
 // slideshow is a notebook output).
 // - The notebook output: once the page runs, it takes the place of the
-//   output's static picture (every .zq-nb-pic beside the frame, and the
-//   picture in the output before it that names it). The frame
+//   output's static picture (every .zq-nb-pic beside the frame). The frame
 //   takes the column's width and the page's height; a page wider than the
 //   column (a chart has a fixed width) is drawn at its own width and scaled
 //   down to the column, keeping its aspect, so that nothing is cut and the
@@ -93,27 +92,6 @@ var s=Math.sqrt(m.a*m.a+m.b*m.b)*outer;
 if(s>0)floorSvg(svg,s,w);
 }
 }
-// The picture in an output of its own beside this one (for the exporters
-// that show no image inside an output's HTML) steps aside for the live page
-// too. It names the output in a comment at its start; only the output next
-// to this one counts (the same chart shown twice names two outputs alike).
-function hideBeside(box){
-var id=box&&box.id,d=box&&box.ownerDocument;
-if(!id||!d)return;
-// The comment's text, written so that no script ever holds its opening.
-var mark='<!'+'--'+id+'--'+'>',imgs=d.getElementsByTagName('img');
-for(var i=0;i<imgs.length;i++){
-var img=imgs[i],src=img.getAttribute('src')||'',comma=src.indexOf(','),text='';
-if(src.lastIndexOf('data:image/svg+xml',0)!==0||comma<0)continue;
-var body=src.slice(comma+1);
-try{text=/;base64$/.test(src.slice(0,comma))?atob(body.slice(0,4*Math.ceil(mark.length/3)+4)):decodeURIComponent(body.slice(0,3*mark.length).replace(/%[0-9A-Fa-f]?$/,''));}catch(e){continue;}
-if(text.lastIndexOf(mark,0)!==0)continue;
-var a=img,b=box;
-while(a.parentElement&&!a.parentElement.contains(box))a=a.parentElement;
-while(b.parentElement&&b.parentElement!==a.parentElement)b=b.parentElement;
-if(a!==b&&a.nextElementSibling===b)a.style.display='none';
-}
-}
 // The notebook output's frame: the live page in the picture's place, the
 // column's width, the page's height, scaled down when wider.
 function fitOwn(){
@@ -122,9 +100,8 @@ if(!b)return;
 if(live.style.height){
 live.style.height='';
 live.style.overflow='';
-var box=live.parentElement,pics=box?box.querySelectorAll('.zq-nb-pic'):[];
+var pics=live.parentElement?live.parentElement.querySelectorAll('.zq-nb-pic'):[];
 for(var p=0;p<pics.length;p++)pics[p].style.display='none';
-try{hideBeside(box);}catch(e){}
 }
 root.style.overflow='hidden';
 st.transform='';st.width='100%';st.marginRight='';st.marginBottom='';
