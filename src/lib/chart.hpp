@@ -38,6 +38,11 @@ struct ChartRecord : py::Record {
 
 // A new Python Chart owning the page (moved in).
 PyObject* chart_into_py(std::string html, std::string_view doc = {});
+// A chart page the library finished (plot, a live stream) with the global
+// settings applied, as a new Chart: what the settings' scripts would draw
+// at load (value labels, rounded corners) drawn by the writer, and the
+// Chart's methods drawing theirs the same way.
+PyObject* finished_chart_into_py(std::string page);
 // The same for a page kept in pieces: a large ASCII page is copied straight
 // into the str that the Chart keeps, its pieces over the pool.
 PyObject* chart_into_py(html::PageText page, std::string_view doc = {});

@@ -11,6 +11,28 @@ std::shared_ptr<const ChartDrawing> ChartDrawing::built(std::shared_ptr<const Ch
   return d;
 }
 
+namespace {
+
+// A page that is drawn as it was finished and never again.
+class FinishedPage final : public ChartRecipe {
+ public:
+  FinishedPage(bool labels, bool radius) : labels_(labels), radius_(radius) {}
+  std::string draw(const ChartView&) const override { return {}; }  // never asked: it draws no view
+  bool draws(ViewChange) const override { return false; }
+  bool drew_value_labels() const override { return labels_; }
+  bool drew_corner_radius() const override { return radius_; }
+  bool drew_legend() const override { return false; }
+
+ private:
+  bool labels_, radius_;
+};
+
+}  // namespace
+
+std::shared_ptr<const ChartDrawing> ChartDrawing::finished(bool drew_value_labels, bool drew_corner_radius) {
+  return built(std::make_shared<FinishedPage>(drew_value_labels, drew_corner_radius));
+}
+
 std::string ChartDrawing::page() const {
   std::string page = recipe->draw(view);
   for (const std::shared_ptr<const PageEdit>& edit : edits) page = (*edit)(page);

@@ -7,6 +7,7 @@
 #include "core/text/number_text.hpp"
 #include "lib/chart_blocks.hpp"
 #include "lib/chart_drawing.hpp"
+#include "lib/global_config.hpp"
 #include "lib/chart_page.hpp"
 #include "lib/notebook_display.hpp"
 #include "lib/notebook_frame.hpp"
@@ -76,6 +77,16 @@ PyObject* chart_into_py(html::PageText page, std::string_view doc) {
 }
 
 ChartRecord& chart_record(PyObject* obj) { return py::record_as<ChartRecord>(obj, "Chart"); }
+
+PyObject* finished_chart_into_py(std::string page) {
+  const ChartSettings settings = global_chart_config().snapshot();
+  const bool drawn = settings.value_labels() || settings.bar_corner_radius;
+  page = drawn ? apply_chart_settings(std::move(page), settings, true)
+               : apply_global_settings(std::move(page), global_chart_config());
+  PyObject* chart = chart_into_py(std::move(page));
+  chart_record(chart).drawing = ChartDrawing::finished(settings.value_labels(), settings.bar_corner_radius.has_value());
+  return chart;
+}
 
 namespace {
 std::string chart_repr(std::string_view page) { return "ZavaRoza.Chart(" + std::to_string(page.size()) + " bytes)"; }

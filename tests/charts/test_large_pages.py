@@ -98,7 +98,7 @@ PARALLEL_OPTIONS_GOLDEN = {
     "background": ({"background": "#123456"}, "f0b3caf6e70bec354dbfeb03"),
     "hidden_axes": ({"no_x_axis": True, "no_y_axis": True}, "a93e3450ad9bceba2c5b0b59"),
     "rotated": ({"orientation_option": 2}, "68bee4e5a772ea03a0c4be60"),
-    "legend_position": ({"legend_position": "bottom"}, "b550164746116dc26e25e6ef"),
+    "legend_position": ({"legend_position": "bottom"}, "171748e34f2fa10edaba4e57"),
     "page_theme": ({"theme": "prism"}, "28856e24d9e9053635a8571d"),
     "dark_theme": ({"theme": "dark"}, "e449fc11526bdfaf8bf7ae66"),
     "annotated": ({"annotations": [{"kind": "text", "text": "note <1>", "x": 10, "y": 20}]},

@@ -196,7 +196,7 @@ std::string draw_legend(std::string_view page, std::string_view position) {
     out.append(svg.substr(copied, t.begin - copied));
     const std::string style(t.attr("style").value_or(""));
     out += with_attribute(svg.substr(t.begin, t.end - t.begin), "style",
-                          style.empty() ? "display:none" : style + ";display:none");
+                          style.empty() ? "display: none;" : style + ";display: none;");
     copied = t.end;
   }
   out.append(svg.substr(copied, body_end - copied));
@@ -208,7 +208,9 @@ std::string draw_legend(std::string_view page, std::string_view position) {
     out += "<g data-leg-se=\"";
     append_xml_escaped(out, it.key);
     out += it.series ? "\"" : "\" data-leg-by=\"label\"";
-    out += " style=\"cursor:pointer\"><rect x=\"" + script_number_text(x) + "\" y=\"" +
+    // The style as a browser writes it back after an entry's opacity comes
+    // and goes: showing everything again gives the same markup.
+    out += " style=\"cursor: pointer;\"><rect x=\"" + script_number_text(x) + "\" y=\"" +
            script_number_text(y - kSwatch / 2) + "\" width=\"10\" height=\"10\" rx=\"2\" fill=\"";
     append_xml_escaped(out, it.colour);
     out += "\" class=\"zq-leg-sw\"/><text x=\"" + script_number_text(x + kSwatch + 4) + "\" y=\"" +

@@ -93,6 +93,29 @@ TEST(NotebookPicture, CarriesThePagesOwnStyleRules) {
   EXPECT_NE(odd.find("content:\"]]]]><![CDATA[>\""), std::string::npos) << odd;
 }
 
+TEST(NotebookPicture, ACellWithRulesOfItsOwnKeepsThemToItself) {
+  // A grid's cell page with a method's rule: the cell is a document of its
+  // own inside the grid's (its rules reach no other cell); a plain cell is
+  // nested as it stands.
+  auto cell = [](std::string_view head) {
+    std::string escaped;
+    for (char c : page(head, "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"50\">"
+                             "<text class=\"zq-ttl\">T</text></svg>"))
+      escaped += c == '"' ? std::string("&quot;") : c == '&' ? std::string("&amp;") : std::string(1, c);
+    return "<div class=\"zq-gc\"><iframe srcdoc=\"" + escaped + "\"></iframe></div>";
+  };
+  const std::string grid = "<html><head><style>.zq-grid{display:grid;grid-template-columns:repeat(2,1fr);gap:10px}"
+                           "</style></head><body><div class=\"zq-grid\">" +
+                           cell("<style>.zq-ttl{display:none!important}</style>") + cell("") + "</div></body></html>";
+  const std::string picture = static_picture(grid).svg;
+  EXPECT_NE(picture.find("<svg x=\"10\" y=\"10\" xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"50\" "
+                         "viewBox=\"0 0 100 50\"><image width=\"100\" height=\"50\" href=\"data:image/svg+xml;base64,"),
+            std::string::npos)
+      << picture;
+  EXPECT_EQ(picture.find(".zq-ttl{display:none"), std::string::npos);
+  EXPECT_NE(picture.find("<text class=\"zq-ttl\">T</text>"), std::string::npos);
+}
+
 TEST(NotebookPicture, LeavesOutWhatLiesOutsideALargeDrawing) {
   std::string marks;
   // Past 256 KB of drawing.

@@ -136,11 +136,11 @@ TEST(DrawnLegend, BesideThePlot) {
                      "<g transform=\"translate(0,42)\">"),
             std::string::npos)
       << top;
-  EXPECT_NE(top.find("<g data-leg-se=\"north\" data-leg-by=\"label\" style=\"cursor:pointer\"><rect x=\"40\" y=\"20\" "
+  EXPECT_NE(top.find("<g data-leg-se=\"north\" data-leg-by=\"label\" style=\"cursor: pointer;\"><rect x=\"40\" y=\"20\" "
                      "width=\"10\" height=\"10\" rx=\"2\" fill=\"#111111\" class=\"zq-leg-sw\"/><text x=\"54\" y=\"29\""),
             std::string::npos)
       << top;
-  EXPECT_NE(top.find("<g data-leg-se=\"south\" data-leg-by=\"label\" style=\"cursor:pointer\"><rect x=\"104\""),
+  EXPECT_NE(top.find("<g data-leg-se=\"south\" data-leg-by=\"label\" style=\"cursor: pointer;\"><rect x=\"104\""),
             std::string::npos);
   EXPECT_NE(top.find("fill=\"#222222\""), std::string::npos);
   // On the right: wider by the longest entry (at least 70 px; "north": 5 x 8 + 44).
@@ -153,8 +153,8 @@ TEST(DrawnLegend, BesideThePlot) {
       "<svg width=\"400\" height=\"300\"><g data-legend=\"1\" data-series=\"3\"><rect fill=\"#abcdef\"/>"
       "<text>Revenue &amp; cost</text></g></svg>";
   const std::string own = draw_legend(page_of(entries), "right");
-  EXPECT_NE(own.find("<g data-legend=\"1\" data-series=\"3\" style=\"display:none\">"), std::string::npos) << own;
-  EXPECT_NE(own.find("<g data-leg-se=\"3\" style=\"cursor:pointer\">"), std::string::npos) << own;
+  EXPECT_NE(own.find("<g data-legend=\"1\" data-series=\"3\" style=\"display: none;\">"), std::string::npos) << own;
+  EXPECT_NE(own.find("<g data-leg-se=\"3\" style=\"cursor: pointer;\">"), std::string::npos) << own;
   EXPECT_NE(own.find(">Revenue &amp; cost</text>"), std::string::npos);
   EXPECT_NE(own.find("<svg width=\"556\""), std::string::npos) << own;  // 14 characters x 8 + 44
   // Nothing to name: the page as it was.
