@@ -138,7 +138,7 @@ def test_picture_shows_what_the_live_page_shows(browser, tmp_path, name, build):
     page = browser.new_page(viewport={"width": 1200, "height": 1000})
     path = tmp_path / "live.html"
     chart.save(str(path))
-    page.goto(path.as_uri())
+    page.goto(path.as_uri(), timeout=120_000)
     settle(page)
     live = page.evaluate(TEXTS_JS, page.query_selector("body"))
     svg = picture_document(chart)
@@ -147,7 +147,7 @@ def test_picture_shows_what_the_live_page_shows(browser, tmp_path, name, build):
     live_pixels = shot(page, page.query_selector("body > div"), size)
     picture_path = tmp_path / "picture.svg"
     picture_path.write_text(svg)
-    page.goto(picture_path.as_uri())
+    page.goto(picture_path.as_uri(), timeout=120_000)
     settle(page)
     pictured = page.evaluate(TEXTS_JS, page.query_selector(":root").evaluate_handle("e => e.parentNode"))
     page.goto("about:blank")
@@ -206,13 +206,16 @@ def test_composed_pictures_show_their_cells_and_title(browser, tmp_path, name):
     page = browser.new_page(viewport={"width": 2200, "height": 1400})
     path = tmp_path / "live.html"
     chart.save(str(path))
-    page.goto(path.as_uri())
+    page.goto(path.as_uri(), timeout=120_000)
     settle(page)
     live_cells = page.evaluate(CELL_TEXTS_JS)
     live_text = page.evaluate("() => document.body.innerText")
+    page.close()
     svg = picture_document(chart)
     (tmp_path / "picture.svg").write_text(svg)
-    page.goto((tmp_path / "picture.svg").as_uri())
+    # A page of its own for the picture, on a machine however busy.
+    page = browser.new_page(viewport={"width": 2200, "height": 1400})
+    page.goto((tmp_path / "picture.svg").as_uri(), timeout=120_000)
     settle(page)
     picture_cells = page.evaluate(PICTURE_CELLS_JS)
     titles = page.evaluate("() => [...document.querySelectorAll(':root > text')].map(t => t.textContent)")
