@@ -180,10 +180,18 @@ void put_srcdoc(Writer& w, std::string_view s, char quote, bool ascii, bool& amp
     w.raw(!s.empty() && starts_reference(s[0]) ? "&amp;" : "&");
     amp_pending = false;
   }
+  // The bytes that need a look, one table read a byte (a page of tens of
+  // megabytes is written twice, once to count).
+  bool special[256] = {};
+  special[static_cast<unsigned char>(quote)] = special['&'] = true;
+  if (ascii)
+    for (int b = 0x80; b < 256; ++b) special[b] = true;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(s.data());
   size_t run = 0;
   while (i < s.size()) {
+    while (i < s.size() && !special[bytes[i]]) ++i;
+    if (i >= s.size()) break;
     const char c = s[i];
-    const auto b = static_cast<unsigned char>(c);
     if (c == quote) {
       w.raw(s.substr(run, i - run));
       w.raw(quote_ref);
@@ -193,14 +201,12 @@ void put_srcdoc(Writer& w, std::string_view s, char quote, bool ascii, bool& amp
       if (i + 1 >= s.size()) amp_pending = true;
       else w.raw(starts_reference(s[i + 1]) ? "&amp;" : "&");
       run = ++i;
-    } else if (b >= 0x80 && ascii) {
+    } else {
       w.raw(s.substr(run, i - run));
       size_t len = 1;
       w.reference(code_point(s, i, len));
       i += len;
       run = i;
-    } else {
-      ++i;
     }
   }
   w.raw(s.substr(run));
