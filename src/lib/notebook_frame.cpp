@@ -114,28 +114,6 @@ class Writer {
   size_t n_ = 0;
 };
 
-// The code point of the UTF-8 sequence at text[i] and its length; U+FFFD and
-// one byte for a byte that starts none.
-uint32_t code_point(std::string_view t, size_t i, size_t& len) {
-  const auto b = static_cast<unsigned char>(t[i]);
-  auto cont = [&](size_t k) { return i + k < t.size() && (static_cast<unsigned char>(t[i + k]) & 0xC0) == 0x80; };
-  auto c = [&](size_t k) { return static_cast<uint32_t>(static_cast<unsigned char>(t[i + k]) & 0x3F); };
-  if (b >= 0xC2 && b <= 0xDF && cont(1)) {
-    len = 2;
-    return (uint32_t{b & 0x1Fu} << 6) | c(1);
-  }
-  if (b >= 0xE0 && b <= 0xEF && cont(1) && cont(2)) {
-    len = 3;
-    return (uint32_t{b & 0x0Fu} << 12) | (c(1) << 6) | c(2);
-  }
-  if (b >= 0xF0 && b <= 0xF4 && cont(1) && cont(2) && cont(3)) {
-    len = 4;
-    return (uint32_t{b & 0x07u} << 18) | (c(1) << 12) | (c(2) << 6) | c(3);
-  }
-  len = 1;
-  return 0xFFFD;
-}
-
 // Text in markup (an attribute's value or an element's text): XML-escaped,
 // and beyond ASCII written as references when `ascii`.
 void put_text(Writer& w, std::string_view s, bool ascii) {
@@ -150,7 +128,7 @@ void put_text(Writer& w, std::string_view s, bool ascii) {
     else if (b == '>') rep = "&gt;";
     else if (b == '"') rep = "&quot;";
     else if (b == '\'') rep = "&#39;";
-    else if (b >= 0x80 && ascii) cp = code_point(s, i, len);
+    else if (b >= 0x80 && ascii) cp = html::utf8_code_point_at(s, i, len);
     else {
       ++i;
       continue;
@@ -160,54 +138,6 @@ void put_text(Writer& w, std::string_view s, bool ascii) {
     else w.raw(rep);
     i += len;
     run = i;
-  }
-  w.raw(s.substr(run));
-}
-
-// A page as a srcdoc value between `quote`s: the quote and an "&" that would
-// start a reference escaped, nothing else (the frame reads the attribute's
-// value back to the same page), and beyond ASCII written as references when
-// `ascii`.
-void put_srcdoc(Writer& w, std::string_view s, char quote, bool ascii, bool& amp_pending) {
-  const std::string_view quote_ref = quote == '"' ? "&quot;" : "&#39;";
-  auto starts_reference = [](char next) {
-    const auto c = static_cast<unsigned char>(next);
-    return c == '#' || (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z');
-  };
-  size_t i = 0;
-  // An "&" that ended the piece before is decided by this piece's first byte.
-  if (amp_pending) {
-    w.raw(!s.empty() && starts_reference(s[0]) ? "&amp;" : "&");
-    amp_pending = false;
-  }
-  // The bytes that need a look, one table read a byte (a page of tens of
-  // megabytes is written twice, once to count).
-  bool special[256] = {};
-  special[static_cast<unsigned char>(quote)] = special['&'] = true;
-  if (ascii)
-    for (int b = 0x80; b < 256; ++b) special[b] = true;
-  const auto* bytes = reinterpret_cast<const unsigned char*>(s.data());
-  size_t run = 0;
-  while (i < s.size()) {
-    while (i < s.size() && !special[bytes[i]]) ++i;
-    if (i >= s.size()) break;
-    const char c = s[i];
-    if (c == quote) {
-      w.raw(s.substr(run, i - run));
-      w.raw(quote_ref);
-      run = ++i;
-    } else if (c == '&') {
-      w.raw(s.substr(run, i - run));
-      if (i + 1 >= s.size()) amp_pending = true;
-      else w.raw(starts_reference(s[i + 1]) ? "&amp;" : "&");
-      run = ++i;
-    } else {
-      w.raw(s.substr(run, i - run));
-      size_t len = 1;
-      w.reference(code_point(s, i, len));
-      i += len;
-      run = i;
-    }
   }
   w.raw(s.substr(run));
 }
@@ -260,17 +190,10 @@ void write_output(Writer& w, std::string_view page, const NotebookPicture& pictu
   }
   w.raw(kLiveOpen);
   const std::vector<std::string_view> pieces = framed_pieces(page);
-  size_t doubles = 0, singles = 0;
-  for (std::string_view p : pieces) {
-    doubles += static_cast<size_t>(std::count(p.begin(), p.end(), '"'));
-    singles += static_cast<size_t>(std::count(p.begin(), p.end(), '\''));
-  }
-  const char quote = singles < doubles ? '\'' : '"';
+  const char quote = html::srcdoc_quote(pieces);
   w.raw("<iframe srcdoc=");
   w.ch(quote);
-  bool amp_pending = false;
-  for (std::string_view p : pieces) put_srcdoc(w, p, quote, ascii, amp_pending);
-  if (amp_pending) w.ch('&');
+  html::write_srcdoc(w, pieces, quote, ascii);
   w.ch(quote);
   w.raw(" style=\"width:100%;height:");
   w.raw(std::to_string(notebook_frame_height(page)));
@@ -327,7 +250,7 @@ std::string ascii_svg(std::string_view svg) {
       continue;
     }
     size_t len = 1;
-    const uint32_t cp = code_point(svg, i, len);
+    const uint32_t cp = html::utf8_code_point_at(svg, i, len);
     out += "&#" + std::to_string(cp) + ";";
     i += len;
   }

@@ -117,6 +117,21 @@ def shot(page, element, size=None):
     return np.asarray(PIL.open(io.BytesIO(page.screenshot(clip=clip))).convert("RGB"), dtype=float)
 
 
+def opened_live(browser, tmp_path, build, width, height):
+    """The chart (built without showing itself) and its live page, open and at rest."""
+    zq.set_auto_display(False)
+    try:
+        chart = build()
+    finally:
+        zq.set_auto_display(True)
+    page = browser.new_page(viewport={"width": width, "height": height})
+    path = tmp_path / "live.html"
+    chart.save(str(path))
+    page.goto(path.as_uri(), timeout=120_000)
+    settle(page)
+    return chart, page
+
+
 def same_texts(live, picture, slack=3):
     """Each text of one side at the same place (within `slack` px) on the other."""
     assert sorted(t[0] for t in live) == sorted(t[0] for t in picture), (live, picture)
@@ -130,16 +145,7 @@ def same_texts(live, picture, slack=3):
 
 @pytest.mark.parametrize("name, build", CASES, ids=[c[0] for c in CASES])
 def test_picture_shows_what_the_live_page_shows(browser, tmp_path, name, build):
-    zq.set_auto_display(False)
-    try:
-        chart = build()
-    finally:
-        zq.set_auto_display(True)
-    page = browser.new_page(viewport={"width": 1200, "height": 1000})
-    path = tmp_path / "live.html"
-    chart.save(str(path))
-    page.goto(path.as_uri(), timeout=120_000)
-    settle(page)
+    chart, page = opened_live(browser, tmp_path, build, 1200, 1000)
     live = page.evaluate(TEXTS_JS, page.query_selector("body"))
     svg = picture_document(chart)
     size = [int(v) for v in re.search(r"<svg[^>]* width=[\"'](\d+)[\"'] height=[\"'](\d+)", svg).groups()]
@@ -198,16 +204,7 @@ PICTURE_CELLS_JS = r"""
 
 @pytest.mark.parametrize("name", ["grid", "facet", "slideshow"])
 def test_composed_pictures_show_their_cells_and_title(browser, tmp_path, name):
-    zq.set_auto_display(False)
-    try:
-        chart = dict(composed_cases())[name]()
-    finally:
-        zq.set_auto_display(True)
-    page = browser.new_page(viewport={"width": 2200, "height": 1400})
-    path = tmp_path / "live.html"
-    chart.save(str(path))
-    page.goto(path.as_uri(), timeout=120_000)
-    settle(page)
+    chart, page = opened_live(browser, tmp_path, dict(composed_cases())[name], 2200, 1400)
     live_cells = page.evaluate(CELL_TEXTS_JS)
     live_text = page.evaluate("() => document.body.innerText")
     page.close()
