@@ -68,12 +68,18 @@ def main():
     outputs = [o for c in nb.cells[1:] for o in c.outputs if "text/html" in o.get("data", {})]
     html = sum(len(o["data"]["text/html"]) for o in outputs)
     pictures = [re.findall(r'<img class="zq-nb-pic" src="([^"]*)"', o["data"]["text/html"]) for o in outputs]
-    picture_bytes = sum(len(src) for found in pictures for src in found)
+    # The picture beside each output, for the exporters that show no image
+    # inside an output's HTML.
+    beside = [o["data"]["image/svg+xml"] for c in nb.cells[1:] for o in c.outputs
+              if "image/svg+xml" in o.get("data", {}) and "text/html" not in o["data"]]
+    picture_bytes = sum(len(src) for found in pictures for src in found) + sum(len(b) for b in beside)
     print(f"module       {module_dir}")
-    print(f"charts       {len(CELLS)}  outputs {len(outputs)}  pictures {sum(map(len, pictures))}")
+    print(f"charts       {len(CELLS)}  outputs {len(outputs)}  pictures {sum(map(len, pictures))}"
+          f"  pictures beside them {len(beside)}")
     print(f"notebook     {len(text.encode()):>10,} bytes")
     print(f"text/html    {html:>10,} bytes")
-    print(f"pictures     {picture_bytes:>10,} bytes  (the notebook without them: {len(text.encode()) - picture_bytes:,})")
+    print(f"pictures     {picture_bytes:>10,} bytes  (the notebook without them: {len(text.encode()) - picture_bytes:,};"
+          f" with them {len(text.encode()) / max(1, len(text.encode()) - picture_bytes):.2f} x)")
     print(f"kernel run   {elapsed:>10.2f} s  (all cells, start-up included)")
     for source, found in zip(CELLS[-5:], pictures[-5:]):
         kind = found[0].split(";")[0].split(",")[0][5:] if found else "none"

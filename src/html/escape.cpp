@@ -144,43 +144,66 @@ std::string srcdoc_escape(std::string_view page) {
   return out;
 }
 
-char append_srcdoc_minimal(std::string& out, std::string_view page) {
+char srcdoc_quote(std::span<const std::string_view> pieces) {
   size_t doubles = 0, singles = 0;
-  for (const char c : page) {
-    doubles += c == '"';
-    singles += c == '\'';
+  for (std::string_view p : pieces)
+    for (const char c : p) {
+      doubles += c == '"';
+      singles += c == '\'';
+    }
+  return singles < doubles ? '\'' : '"';
+}
+
+uint32_t utf8_code_point_at(std::string_view t, size_t i, size_t& len) {
+  const auto b = static_cast<unsigned char>(t[i]);
+  auto cont = [&](size_t k) { return i + k < t.size() && (static_cast<unsigned char>(t[i + k]) & 0xC0) == 0x80; };
+  auto c = [&](size_t k) { return static_cast<uint32_t>(static_cast<unsigned char>(t[i + k]) & 0x3F); };
+  if (b >= 0xC2 && b <= 0xDF && cont(1)) {
+    len = 2;
+    return (uint32_t{b & 0x1Fu} << 6) | c(1);
   }
-  const char quote = singles < doubles ? '\'' : '"';
-  const std::string_view quote_ref = quote == '"' ? "&quot;" : "&#39;";
-  auto starts_reference = [&](size_t i) {
-    if (i + 1 >= page.size()) return false;
-    const auto next = static_cast<unsigned char>(page[i + 1]);
-    return next == '#' || (next >= '0' && next <= '9') || ((next | 0x20) >= 'a' && (next | 0x20) <= 'z');
-  };
+  if (b >= 0xE0 && b <= 0xEF && cont(1) && cont(2)) {
+    len = 3;
+    return (uint32_t{b & 0x0Fu} << 12) | (c(1) << 6) | c(2);
+  }
+  if (b >= 0xF0 && b <= 0xF4 && cont(1) && cont(2) && cont(3)) {
+    len = 4;
+    return (uint32_t{b & 0x07u} << 18) | (c(1) << 12) | (c(2) << 6) | c(3);
+  }
+  len = 1;
+  return 0xFFFD;
+}
+
+namespace {
+
+// Appends to a string (a reference never comes: the page is written as it is).
+struct StringSink {
+  std::string& out;
+  void raw(std::string_view s) { out.append(s); }
+  void reference(uint32_t cp) { out += "&#" + std::to_string(cp) + ";"; }
+};
+
+}  // namespace
+
+char append_srcdoc_minimal(std::string& out, std::string_view page) {
+  const std::string_view pieces[] = {page};
+  const char quote = srcdoc_quote(pieces);
   out.reserve(out.size() + page.size() + page.size() / 16);
-  size_t run = 0;
-  for (size_t i = 0; i < page.size(); ++i) {
-    const char c = page[i];
-    std::string_view rep;
-    if (c == quote) rep = quote_ref;
-    else if (c == '&' && starts_reference(i)) rep = "&amp;";
-    else continue;
-    out.append(page.substr(run, i - run)).append(rep);
-    run = i + 1;
-  }
-  out.append(page.substr(run));
+  StringSink sink{out};
+  write_srcdoc(sink, pieces, quote, false);
   return quote;
 }
 
 namespace {
 
 // One byte of an SVG in a data address: what a URL would cut (a fragment's
-// "#", a line break) or decode ("%"), and what would end or enter the
-// attribute around it ('"', "&"), percent-encoded.
+// "#", a line break) or decode ("%"), what would end or enter the attribute
+// around it ('"', "&"), and every byte beyond ASCII (so that the address is
+// ASCII text), percent-encoded.
 void append_url_byte(std::string& out, char c) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   const auto b = static_cast<unsigned char>(c);
-  if (b < 0x20 || b == 0x7f || c == '%' || c == '#' || c == '&' || c == '"') {
+  if (b < 0x20 || b >= 0x7f || c == '%' || c == '#' || c == '&' || c == '"') {
     out += '%';
     out += kHex[b >> 4];
     out += kHex[b & 15];

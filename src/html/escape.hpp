@@ -1,5 +1,8 @@
 // Escaping rules for text placed into a page, each under its own name.
 #pragma once
+#include <cstddef>
+#include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -33,10 +36,23 @@ std::string srcdoc_escape(std::string_view page);
 // delimiter, which the caller writes around the value.
 char append_srcdoc_minimal(std::string& out, std::string_view page);
 
+// The same rule over a page kept in pieces (never joined), written through
+// any sink with raw(text) and reference(code point) (which writes "&#N;"):
+// first the delimiter for the pieces, then their value. With `ascii` every
+// character beyond ASCII is written as a reference (the frame reads the
+// attribute's value back to the same page).
+char srcdoc_quote(std::span<const std::string_view> pieces);
+template <class Sink>
+void write_srcdoc(Sink& out, std::span<const std::string_view> pieces, char quote, bool ascii);
+
+// The code point of the UTF-8 sequence at text[i] and its length; U+FFFD
+// and one byte for a byte that begins none.
+uint32_t utf8_code_point_at(std::string_view text, size_t i, size_t& length);
+
 // An SVG document as a "data:image/svg+xml," address that sits unescaped in
 // a double-quoted attribute: the document's attribute values are quoted with
 // apostrophes (an apostrophe inside one becomes &apos;), and only "%", "#",
-// "&", '"' and control bytes are percent-encoded. Smaller than Base64 for any
+// "&", '"', control bytes and bytes beyond ASCII are percent-encoded. Smaller than Base64 for any
 // SVG of ordinary markup, and the same picture.
 void append_svg_data_url(std::string& out, std::string_view svg);
 
@@ -62,5 +78,50 @@ inline bool css_value_is_safe(std::string_view v) { return v.find_first_of("<>{}
 void append_js_single_quoted(std::string& out, std::string_view text, std::string_view lt);
 // The same with < written \u003c.
 void js_escape_single_quoted(std::string& out, std::string_view text);
+
+template <class Sink>
+void write_srcdoc(Sink& out, std::span<const std::string_view> pieces, char quote, bool ascii) {
+  const std::string_view quote_ref = quote == '"' ? "&quot;" : "&#39;";
+  auto starts_reference = [](char next) {
+    const auto c = static_cast<unsigned char>(next);
+    return c == '#' || (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z');
+  };
+  // The bytes that need a look, one table read a byte (a page of tens of
+  // megabytes may be written twice, once to count).
+  bool special[256] = {};
+  special[static_cast<unsigned char>(quote)] = special['&'] = true;
+  if (ascii)
+    for (int b = 0x80; b < 256; ++b) special[b] = true;
+  // An "&" that ended a piece is decided by the next piece's first byte.
+  bool amp_pending = false;
+  for (std::string_view s : pieces) {
+    size_t i = 0, run = 0;
+    if (amp_pending) {
+      out.raw(!s.empty() && starts_reference(s[0]) ? "&amp;" : "&");
+      amp_pending = false;
+    }
+    const auto* bytes = reinterpret_cast<const unsigned char*>(s.data());
+    while (i < s.size()) {
+      while (i < s.size() && !special[bytes[i]]) ++i;
+      if (i >= s.size()) break;
+      out.raw(s.substr(run, i - run));
+      if (s[i] == quote) {
+        out.raw(quote_ref);
+        run = ++i;
+      } else if (s[i] == '&') {
+        if (i + 1 >= s.size()) amp_pending = true;
+        else out.raw(starts_reference(s[i + 1]) ? "&amp;" : "&");
+        run = ++i;
+      } else {
+        size_t len = 1;
+        out.reference(utf8_code_point_at(s, i, len));
+        i += len;
+        run = i;
+      }
+    }
+    out.raw(s.substr(run));
+  }
+  if (amp_pending) out.raw("&");
+}
 
 }  // namespace zq::html

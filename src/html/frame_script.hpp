@@ -7,5 +7,8 @@
 namespace zq::html {
 
 extern const std::string_view kFrameFitScript;
+// The script of a notebook output's frame that hides the picture beside the
+// output once the live page runs (src/html/scripts/picture_beside.js).
+extern const std::string_view kPictureBesideScript;
 
 }  // namespace zq::html

@@ -9,6 +9,9 @@
 #include "html/escape.hpp"
 #include "html/mark_facts.hpp"
 #include "html/page.hpp"
+#include "html/page_inspection.hpp"
+#include "html/svg_shape_box.hpp"
+#include "html/svg_tags.hpp"
 
 namespace zq::html {
 
@@ -82,6 +85,79 @@ std::string_view head_of(std::string_view page) {
   return end == std::string_view::npos ? page : page.substr(0, end);
 }
 
+// The style blocks of a page's head that are the page template's own (the
+// card, the marks' entrance, the page background the picture writes in
+// itself, a rotation it draws itself, a theme's rules scoped to the page's
+// wrapper) or that only fit a chart to its frame: none of them changes
+// what the picture shows.
+constexpr std::string_view kTemplateStyleStarts[] = {
+    "#zq-tip{", "body{margin:0;background:transparent;display:flex", "html,body{background:", ".zq-bg{fill:",
+    ".zq-rot-wrap{", ".zq-t-"};
+constexpr std::string_view kFitToFrameRule = "svg{width:100%!important;height:auto!important}";
+
+// The rules the page's own style blocks add (a Chart method's, a global
+// setting's, a hidden axis): the picture carries them, so that it shows
+// what the page shows.
+std::string page_picture_css(std::string_view page) {
+  const std::string_view head = head_of(page);
+  constexpr std::string_view kOpen = "<style>", kClose = "</style>";
+  std::string css;
+  for (size_t at = head.find(kOpen); at != std::string_view::npos; at = head.find(kOpen, at)) {
+    const size_t begin = at + kOpen.size();
+    const size_t end = head.find(kClose, begin);
+    if (end == std::string_view::npos) break;
+    const std::string_view rules = head.substr(begin, end - begin);
+    at = end + kClose.size();
+    bool own = rules == kFitToFrameRule;
+    for (std::string_view start : kTemplateStyleStarts) own = own || rules.starts_with(start);
+    if (!own) css.append(rules);
+  }
+  return css;
+}
+
+// The data-* attributes the rules select ("[data-idx]", "g[data-legend]"):
+// a picture keeps those, and drops every other.
+std::vector<std::string> selected_data_attributes(std::string_view css) {
+  std::vector<std::string> names;
+  for (size_t at = css.find("[data-"); at != std::string_view::npos; at = css.find("[data-", at + 1)) {
+    const size_t begin = at + 1;
+    size_t end = begin;
+    while (end < css.size() && (std::isalnum(static_cast<unsigned char>(css[end])) || css[end] == '-' || css[end] == '_'))
+      ++end;
+    std::string name(css.substr(begin, end - begin));
+    if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(std::move(name));
+  }
+  return names;
+}
+
+// The CSS as the text of an SVG <style>: inside CDATA, so that a "<" or an
+// "&" of a rule stays a character of the rule in XML.
+void append_style_element(std::string& out, std::string_view css) {
+  out += "<style><![CDATA[";
+  for (size_t at = 0;;) {
+    const size_t end = css.find("]]>", at);
+    if (end == std::string_view::npos) {
+      out.append(css.substr(at));
+      break;
+    }
+    out.append(css.substr(at, end - at)).append("]]]]><![CDATA[>");
+    at = end + 3;
+  }
+  out += "]]></style>";
+}
+
+// The quarter turn the page's rotation wraps its chart in (0 for none).
+int32_t page_rotation(std::string_view page) {
+  const std::string_view head = head_of(page);
+  const size_t inner = head.find(".zq-rot-inner{");
+  if (inner == std::string_view::npos) return 0;
+  constexpr std::string_view kKey = "rotate(";
+  const size_t at = head.find(kKey, inner);
+  if (at == std::string_view::npos) return 0;
+  const std::optional<double> deg = parse_float_prefix(head.substr(at + kKey.size()));
+  return deg ? static_cast<int32_t>(*deg) : 0;
+}
+
 // The pages of a grid's or facet's cells (or a slideshow's slides), from
 // their iframes' srcdoc.
 std::vector<std::string> grid_cell_pages(std::string_view page) {
@@ -150,7 +226,104 @@ std::string with_prefixed_ids(std::string_view svg, std::string_view prefix) {
 
 SvgExport refused(std::string_view why) { return {{}, std::string(why)}; }
 
-SvgExport export_page(std::string_view page, int depth, ScriptDrawnPicture draw);
+// --- the picture's markup in one pass ---
+
+// Past this size a picture leaves out what lies wholly outside its drawing
+// (a ridgeline of ten thousand rows draws most of its rows below the
+// picture's edge): its pixels are the same, and a page of megabytes needs
+// no picture of megabytes.
+constexpr size_t kCullAbove = 256 * 1024;
+// How far outside the drawing a mark's box may reach and still be kept
+// (its stroke, a shadow, a marker).
+constexpr double kCullSlack = 64;
+
+bool is_shape(std::string_view name) {
+  return name == "rect" || name == "circle" || name == "ellipse" || name == "line" || name == "polyline" ||
+         name == "polygon" || name == "path";
+}
+
+// The tag's text with its data-* attributes dropped, but those in `kept`.
+void append_tag_without_data(std::string& out, std::string_view svg, const SvgTag& tag,
+                             const std::vector<std::string>& kept) {
+  const std::string_view text = svg.substr(tag.begin, tag.end - tag.begin);
+  if (text.find(" data-") == std::string_view::npos) {
+    out.append(text);
+    return;
+  }
+  const size_t attrs_at = static_cast<size_t>(tag.attrs.data() - svg.data()) - tag.begin;
+  out.append(text.substr(0, attrs_at));
+  append_attributes_without(out, tag.attrs, [&](std::string_view name) {
+    return name.starts_with("data-") && std::find(kept.begin(), kept.end(), name) == kept.end();
+  });
+  out.append(text.substr(attrs_at + tag.attrs.size()));
+}
+
+// The picture's markup of a chart's SVG: the data-* attributes a page's
+// script reads dropped (but those its style rules select), the characters
+// XML forbids dropped, and with `cull` the marks wholly outside the drawing
+// left out (only where nothing moves them: outside any transform, nested
+// drawing or definition).
+std::string picture_markup(std::string_view svg, const std::vector<std::string>& kept, bool cull) {
+  const auto [width, height] = svg_read_size(svg);
+  std::string out;
+  out.reserve(cull ? svg.size() / 4 : svg.size());
+  // Per open element: whether marks inside it stand in the drawing's own
+  // coordinates.
+  std::vector<bool> plain;
+  size_t copied = 0;
+  size_t skip_depth = 0;  // inside a left-out element: its depth
+  SvgTagReader reader(svg);
+  auto copy_text = [&](size_t to) {
+    if (to > copied) out += xml_allowed_text(svg.substr(copied, to - copied));
+    copied = to;
+  };
+  while (std::optional<SvgTag> tag = reader.next()) {
+    if (skip_depth > 0) {
+      if (tag->closing) --skip_depth;
+      else if (tag->opens()) ++skip_depth;
+      copied = tag->end;
+      continue;
+    }
+    copy_text(tag->begin);
+    if (tag->closing) {
+      if (!plain.empty()) plain.pop_back();
+      out.append(svg.substr(tag->begin, tag->end - tag->begin));
+      copied = tag->end;
+      continue;
+    }
+    const bool here_plain = plain.size() == 1 || (!plain.empty() && plain.back());
+    if (cull && here_plain && !tag->attr("transform")) {
+      bool outside = false;
+      if (is_shape(tag->name)) {
+        if (const std::optional<ShapeBox> box = shape_box(*tag))
+          outside = box->x + box->width < -kCullSlack || box->y + box->height < -kCullSlack ||
+                    box->x > width + kCullSlack || box->y > height + kCullSlack;
+      } else if (tag->name == "text" && tag->attr("y")) {
+        // A text's line stands at its y: far above or below the drawing it
+        // shows nothing, however long it runs.
+        const double y = tag->number("y");
+        outside = y < -kCullSlack || y > height + kCullSlack;
+      }
+      if (outside) {
+        copied = tag->end;
+        if (tag->opens()) skip_depth = 1;
+        continue;
+      }
+    }
+    append_tag_without_data(out, svg, *tag, kept);
+    copied = tag->end;
+    if (tag->opens()) {
+      // The root's own drawing, and plain groups inside it.
+      const bool group = tag->name == "g" && !tag->attr("transform");
+      plain.push_back(plain.empty() ? true : (here_plain && group));
+    }
+  }
+  copy_text(svg.size());
+  return out;
+}
+
+struct ExportWay;
+SvgExport export_page(std::string_view page, int depth, ExportWay way);
 
 // What a picture shows in place of a cell it cannot draw: a box of the
 // cell's place saying so (420 x 200 where nothing beside it sets the place).
@@ -177,10 +350,30 @@ struct CellLayout {
   std::string title, title_colour = "#1a202c";
 };
 
+// A cell's drawing as a document of its own inside the composed one, where
+// it carries style rules: an image keeps them to its own cell, as the cell's
+// frame does on the page.
+std::string isolated_cell(std::string_view svg, int64_t width, int64_t height) {
+  const std::string w = std::to_string(width), h = std::to_string(height);
+  std::string out = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + w + "\" height=\"" + h +
+                    "\" viewBox=\"0 0 " + w + " " + h + "\"><image width=\"" + w + "\" height=\"" + h +
+                    "\" href=\"data:image/svg+xml;base64,";
+  charts::append_base64(out, svg);
+  out += "\"/></svg>";
+  return out;
+}
+
+// How a page is exported: drawn for an export file, or for a notebook's
+// picture (leaner, and with pictures of pages that scripts draw).
+struct ExportWay {
+  ScriptDrawnPicture draw = nullptr;
+  bool picture = false;
+};
+
 // The cells' pictures side by side, `cols` to a row, in one document with
 // the page's background and its title above them.
 SvgExport export_cells(std::string_view page, const std::vector<std::string>& cells, const CellLayout& layout,
-                       std::string_view what, int depth, ScriptDrawnPicture draw) {
+                       std::string_view what, int depth, ExportWay way) {
   const uint32_t cols = layout.cols, gap = layout.gap;
   const std::string& title = layout.title;
 
@@ -192,15 +385,16 @@ SvgExport export_cells(std::string_view page, const std::vector<std::string>& ce
   std::vector<Cell> drawn;
   drawn.reserve(cells.size());
   for (size_t k = 0; k < cells.size(); ++k) {
-    SvgExport one = export_page(cells[k], depth + 1, draw);
+    SvgExport one = export_page(cells[k], depth + 1, way);
     // An export refuses what it cannot draw; a picture says so in its place.
-    if (!one.refusal.empty() && draw) {
+    if (!one.refusal.empty() && way.draw) {
       drawn.push_back({{}, 0, 0, k});
       continue;
     }
     if (!one.refusal.empty()) return refused(std::string(what) + " " + std::to_string(k) + ": " + one.refusal);
     const auto [w, h] = svg_read_size(one.svg);
-    drawn.push_back({with_prefixed_ids(one.svg, "c" + std::to_string(k) + "-"), w, h, k});
+    if (one.styled) drawn.push_back({isolated_cell(one.svg, w, h), w, h, k});
+    else drawn.push_back({with_prefixed_ids(one.svg, "c" + std::to_string(k) + "-"), w, h, k});
   }
   const size_t rows = (drawn.size() + cols - 1) / cols;
   std::vector<int64_t> col_width(cols, 0), row_height(rows, 0);
@@ -250,7 +444,21 @@ SvgExport export_cells(std::string_view page, const std::vector<std::string>& ce
   return {xml_allowed_text(out), {}};
 }
 
-SvgExport export_grid(std::string_view page, int depth, ScriptDrawnPicture draw) {
+// The text between `open` and the next `close` after it (empty without one).
+std::string_view text_between(std::string_view page, std::string_view open, std::string_view close) {
+  const size_t t = page.find(open);
+  if (t == std::string_view::npos) return {};
+  const size_t begin = t + open.size();
+  const size_t end = page.find(close, begin);
+  return end == std::string_view::npos ? std::string_view() : page.substr(begin, end - begin);
+}
+
+constexpr std::string_view kGridTitleOpen = "<h1 class=\"zq-gtitle\">";
+constexpr std::string_view kSlideshowTitleOpen =
+    "<div style=\"color:#1e293b;font-family:system-ui;font-size:22px;font-weight:700;text-align:center;"
+    "margin-bottom:16px\">";
+
+SvgExport export_grid(std::string_view page, int depth, ExportWay way) {
   const std::vector<std::string> cells = grid_cell_pages(page);
   if (cells.empty()) return refused(kEmptyGridRefusal);
   const std::string_view head = head_of(page);
@@ -258,21 +466,26 @@ SvgExport export_grid(std::string_view page, int depth, ScriptDrawnPicture draw)
   layout.cols = std::max<uint32_t>(1, read_number_after(head, "grid-template-columns:repeat(", 1));
   layout.gap = std::min<uint32_t>(read_number_after(head, "gap:", 16), 400);
   // The grid's title, as its page shows it above the cells.
-  constexpr std::string_view kTitleOpen = "<h1 class=\"zq-gtitle\">";
-  if (const size_t t = page.find(kTitleOpen); t != std::string_view::npos) {
-    const size_t begin = t + kTitleOpen.size();
-    const size_t end = page.find("</h1>", begin);
-    if (end != std::string_view::npos) layout.title = std::string(page.substr(begin, end - begin));
+  layout.title = std::string(text_between(page, kGridTitleOpen, "</h1>"));
+  if (!layout.title.empty()) {
     const std::string_view c = css_value_after(head, 0, ".zq-gtitle{color:");
     if (!c.empty()) layout.title_colour = std::string(c);
   }
-  return export_cells(page, cells, layout, "grid cell", depth, draw);
+  return export_cells(page, cells, layout, "grid cell", depth, way);
 }
 
 // A slideshow shows one slide at a time; on paper every slide is there, one
-// below the other.
-SvgExport export_slideshow(std::string_view page, int depth, ScriptDrawnPicture draw) {
-  return export_cells(page, grid_cell_pages(page), CellLayout{}, "slide", depth, draw);
+// below the other. A notebook's picture shows the first, under the
+// slideshow's title.
+SvgExport export_slideshow(std::string_view page, int depth, ExportWay way) {
+  std::vector<std::string> slides = grid_cell_pages(page);
+  CellLayout layout;
+  if (way.picture) {
+    layout.title = std::string(text_between(page, kSlideshowTitleOpen, "</div>"));
+    layout.title_colour = "#1e293b";
+    if (slides.size() > 1) slides.resize(1);
+  }
+  return export_cells(page, slides, layout, "slide", depth, way);
 }
 
 // The picture `draw` makes of a page whose script draws it, or the refusal.
@@ -283,36 +496,85 @@ SvgExport drawn_by_script(std::string_view page, ScriptDrawnPicture draw, std::s
   return refused(refusal);
 }
 
-SvgExport export_page(std::string_view page, int depth, ScriptDrawnPicture draw) {
+// The chart turned as the page's rotation turns it, each text turned back
+// upright about its own middle (the rule the page gives its texts).
+std::string rotated(const std::string& svg, int32_t degrees, std::string_view fill) {
+  const auto [w, h] = svg_read_size(svg);
+  const bool quarter = degrees == 90 || degrees == 270;
+  const int64_t W = quarter ? h : w, H = quarter ? w : h;
+  std::string out = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(W) + "\" height=\"" +
+                    std::to_string(H) + "\" viewBox=\"0 0 " + std::to_string(W) + " " + std::to_string(H) + "\">";
+  out += "<rect width=\"100%\" height=\"100%\" fill=\"";
+  out.append(fill);
+  out += "\"/>";
+  append_style_element(out, "text{transform-box:fill-box;transform-origin:center;transform:rotate(" +
+                                std::to_string(-int64_t{degrees}) + "deg)}");
+  out += "<g transform=\"translate(" + std::to_string(W / 2.0) + " " + std::to_string(H / 2.0) + ") rotate(" +
+         std::to_string(degrees) + ") translate(" + std::to_string(-w / 2.0) + " " + std::to_string(-h / 2.0) +
+         ")\">";
+  out += svg;
+  out += "</g></svg>";
+  return out;
+}
+
+SvgExport export_page(std::string_view page, int depth, ExportWay way) {
   if (depth > kMaxGridDepth) return refused("grids nested this deep are not exported");
-  if (is_grid_page(page)) return export_grid(page, depth, draw);
-  if (is_slideshow_page(page)) return export_slideshow(page, depth, draw);
-  if (page.find("class=\"c3w\"") != std::string_view::npos) return drawn_by_script(page, draw, kThreeDRefusal);
+  if (is_grid_page(page)) return export_grid(page, depth, way);
+  if (is_slideshow_page(page)) return export_slideshow(page, depth, way);
+  if (page.find("class=\"c3w\"") != std::string_view::npos) return drawn_by_script(page, way.draw, kThreeDRefusal);
   bool malformed = false, in_script = false;
   const std::string_view svg = root_svg(page, malformed, in_script);
   if (malformed) return refused("Malformed SVG");
-  if (svg.empty()) return drawn_by_script(page, draw, in_script ? kScriptDrawnRefusal : "No SVG in chart");
+  if (svg.empty()) return drawn_by_script(page, way.draw, in_script ? kScriptDrawnRefusal : "No SVG in chart");
 
+  const std::string css = page_picture_css(page);
+  const std::string body =
+      way.picture ? picture_markup(without_mark_facts(svg), selected_data_attributes(css), svg.size() > kCullAbove)
+                  : xml_allowed_text(svg);
   // The background the page's CSS paints behind the chart goes into the
   // document itself: on its own an SVG knows no page style.
   const std::string fill = page_background_css(page);
   std::string out;
-  out.reserve(svg.size() + 64);
+  out.reserve(body.size() + css.size() + 160);
   constexpr std::string_view kBgRect = "<rect class=\"zq-bg\"";
-  const size_t open_end = svg.find('>');
-  const size_t bg = svg.find(kBgRect);
-  if (bg != std::string_view::npos) {
-    out.append(svg.substr(0, bg + 5)).append(" fill=\"").append(fill).append("\"");
-    out.append(svg.substr(bg + 5));
-  } else {
-    out.append(svg.substr(0, open_end + 1));
-    out.append("<rect width=\"100%\" height=\"100%\" fill=\"").append(fill).append("\"/>");
-    out.append(svg.substr(open_end + 1));
+  const size_t open_end = body.find('>');
+  if (open_end == std::string::npos) return refused("Malformed SVG");
+  const std::string_view root_tag(body.data(), open_end);
+  // The page's style rules, and the drawing held at its size, whatever
+  // they say of an SVG's box.
+  out.append(body, 0, open_end);
+  if (!css.empty() && root_tag.find(" style=") == std::string_view::npos) {
+    const auto [w, h] = svg_read_size(root_tag);
+    out += " style=\"width:" + std::to_string(w) + "px!important;height:" + std::to_string(h) + "px!important\"";
   }
-  return {xml_allowed_text(out), {}};
+  out += '>';
+  if (!css.empty()) append_style_element(out, css);
+  const size_t bg = body.find(kBgRect, open_end);
+  if (bg != std::string::npos) {
+    out.append(body, open_end + 1, bg + 5 - open_end - 1).append(" fill=\"").append(fill).append("\"");
+    out.append(body, bg + 5);
+  } else {
+    out.append("<rect width=\"100%\" height=\"100%\" fill=\"").append(fill).append("\"/>");
+    out.append(body, open_end + 1);
+  }
+  if (const int32_t degrees = page_rotation(page); degrees == 90 || degrees == 180 || degrees == 270)
+    out = rotated(out, degrees, fill);
+  SvgExport e{std::move(out), {}};
+  e.styled = !css.empty();
+  return e;
 }
 
 }  // namespace
+
+std::vector<std::string> composed_cell_pages(std::string_view page) { return grid_cell_pages(page); }
+
+SvgSpan root_svg_span(std::string_view page) {
+  bool malformed = false, in_script = false;
+  const std::string_view svg = root_svg(page, malformed, in_script);
+  if (svg.empty()) return {};
+  const size_t begin = static_cast<size_t>(svg.data() - page.data());
+  return {begin, begin + svg.size()};
+}
 
 std::string page_background_css(std::string_view page) {
   const std::string_view head = head_of(page);
@@ -322,6 +584,12 @@ std::string page_background_css(std::string_view page) {
     if (!shows_nothing(v)) return std::string(v);
   }
   if (const std::string_view v = css_value_after(head, 0, ".zq-bg{fill:"); !shows_nothing(v)) return std::string(v);
+  // Behind a transparent background a frame the page gives its picture
+  // (Chart.set_frame) shows, the last one given.
+  if (const size_t at = head.rfind("svg{background:"); at != std::string_view::npos) {
+    const std::string_view v = css_value_after(head, at, "svg{background:");
+    if (!shows_nothing(v)) return std::string(v);
+  }
   // Behind a transparent background the body shows: the last rule for it.
   static constexpr std::string_view kBodyRules[] = {"html,body{background:", "html,body{margin:0;padding:0;background:",
                                                       "body{background:"};
@@ -365,47 +633,9 @@ std::string xml_allowed_text(std::string_view text) {
   return out;
 }
 
-SvgExport standalone_svg(std::string_view page) { return export_page(page, 0, nullptr); }
+SvgExport standalone_svg(std::string_view page) { return export_page(page, 0, ExportWay{}); }
 
 namespace {
-
-// The SVG without its elements' data-* attributes nor its marks' facts:
-// what the page script reads (card indices, series, values, layout facts) a
-// picture never uses.
-std::string without_data_attributes(std::string_view page_svg) {
-  const std::string kept = without_mark_facts(page_svg);
-  const std::string_view svg = kept;
-  std::string out;
-  out.reserve(svg.size());
-  bool in_tag = false;
-  for (size_t i = 0; i < svg.size(); ++i) {
-    const char c = svg[i];
-    if (!in_tag) {
-      in_tag = c == '<' && i + 1 < svg.size() && svg[i + 1] != '!';
-      out += c;
-      continue;
-    }
-    if (c == '"' || c == '\'') {  // a value is copied whole
-      const size_t close = svg.find(c, i + 1);
-      const size_t end = close == std::string_view::npos ? svg.size() : close + 1;
-      out.append(svg.substr(i, end - i));
-      i = end - 1;
-      continue;
-    }
-    if (c == '>') in_tag = false;
-    if (c == ' ' && svg.substr(i + 1, 5) == "data-") {
-      const size_t eq = svg.find('=', i);
-      const size_t quote = eq == std::string_view::npos ? eq : svg.find_first_of("\"'", eq);
-      const size_t close = quote == std::string_view::npos ? quote : svg.find(svg[quote], quote + 1);
-      if (close != std::string_view::npos && svg.substr(i, eq - i).find_first_of(" >", 1) == std::string_view::npos) {
-        i = close;
-        continue;
-      }
-    }
-    out += c;
-  }
-  return out;
-}
 
 // A long polyline (a line of a hundred thousand points) as a picture needs
 // no more than four points per pixel column: the first, the lowest, the
@@ -478,58 +708,14 @@ std::string with_thinned_polylines(std::string_view svg) {
 
 }  // namespace
 
-std::string with_readable_text(std::string_view svg) {
-  constexpr double kMinPx = 8.0;
-  const size_t open_end = svg.find('>');
-  if (open_end == std::string_view::npos) return std::string(svg);
-  // Only a drawing that says its width can say where it is shown smaller.
-  const std::string_view root = svg.substr(0, open_end);
-  const int64_t width = root.find(" width=\"") == std::string_view::npos ? 0 : svg_read_size(svg).first;
-  if (width <= 0) return std::string(svg);
-  // The font sizes the drawing writes as attributes.
-  std::vector<std::string_view> sizes;
-  constexpr std::string_view kKey = " font-size=\"";
-  for (size_t at = svg.find(kKey); at != std::string_view::npos; at = svg.find(kKey, at + 1)) {
-    const size_t begin = at + kKey.size(), end = svg.find('"', begin);
-    if (end == std::string_view::npos) break;
-    const std::string_view v = svg.substr(begin, end - begin);
-    if (std::find(sizes.begin(), sizes.end(), v) == sizes.end()) sizes.push_back(v);
-  }
-  std::string style;
-  for (int tenths = 9; tenths >= 3; --tenths) {
-    // Shown at most tenths/10 of its width and more than a tenth less.
-    const double lowest = (tenths - 1) / 10.0;
-    std::string rules;
-    for (std::string_view v : sizes) {
-      const double size = std::strtod(std::string(v).c_str(), nullptr);
-      if (!(size > 0) || size * lowest >= kMinPx) continue;
-      rules += "[font-size='";
-      rules.append(v);
-      rules += "']{font-size:" + std::to_string(static_cast<int>(std::ceil(kMinPx / lowest))) + "px}";
-    }
-    if (rules.empty()) continue;
-    style += "@media (max-width:" + std::to_string(width * tenths / 10) + "px){" + rules + "}";
-  }
-  if (style.empty()) return std::string(svg);
-  // A raised label may reach past its cell's edge: into the gap, not cut.
-  style += "svg svg{overflow:visible}";
-  std::string out;
-  out.reserve(svg.size() + style.size() + 16);
-  out.append(svg.substr(0, open_end + 1)).append("<style>").append(style).append("</style>");
-  out.append(svg.substr(open_end + 1));
-  return out;
-}
-
 StaticPicture static_picture(std::string_view page, ScriptDrawnPicture draw) {
   StaticPicture picture;
   if (is_slideshow_page(page)) {
-    const std::vector<std::string> slides = grid_cell_pages(page);
-    if (slides.empty()) return picture;
-    picture.slides = slides.size();
-    picture.svg = with_thinned_polylines(without_data_attributes(export_page(slides.front(), 1, draw).svg));
-    return picture;
+    picture.slides = grid_cell_pages(page).size();
+    if (picture.slides == 0) return picture;
   }
-  picture.svg = with_thinned_polylines(without_data_attributes(export_page(page, 0, draw).svg));
+  SvgExport e = export_page(page, 0, ExportWay{draw, true});
+  picture.svg = with_thinned_polylines(e.svg);
   return picture;
 }
 

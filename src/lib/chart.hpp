@@ -4,14 +4,23 @@
 #include "bindings/python/ref.hpp"
 #include "html/page_text.hpp"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace zq::lib {
 
+struct ChartDrawing;
+struct NotebookPictureCache;
+
 struct ChartRecord : py::Record {
   std::string_view doc;  // empty in every Chart the library makes
+  // How a builder's chart is drawn, for a method to draw it again; none for
+  // a Chart made from a page (or unpickled, or composed).
+  std::shared_ptr<const ChartDrawing> drawing;
+  // The notebook picture, made at the first display of this page and kept.
+  mutable std::shared_ptr<const NotebookPictureCache> picture;
 
   // The page.
   std::string_view html() const;
@@ -29,6 +38,11 @@ struct ChartRecord : py::Record {
 
 // A new Python Chart owning the page (moved in).
 PyObject* chart_into_py(std::string html, std::string_view doc = {});
+// A chart page the library finished (plot, a live stream) with the global
+// settings applied, as a new Chart: what the settings' scripts would draw
+// at load (value labels, rounded corners) drawn by the writer, and the
+// Chart's methods drawing theirs the same way.
+PyObject* finished_chart_into_py(std::string page);
 // The same for a page kept in pieces: a large ASCII page is copied straight
 // into the str that the Chart keeps, its pieces over the pool.
 PyObject* chart_into_py(html::PageText page, std::string_view doc = {});
@@ -37,13 +51,18 @@ ChartRecord& chart_record(PyObject* obj);
 // A bar corner radius given as any object: a 32-bit integer, a float or a
 // str, as the text the page script receives; nothing for anything else.
 std::optional<std::string> radius_setting(PyObject* o);
-// The notebook output of a page: its live frame and a static picture of
-// the same chart ("text/html" of the display bundle).
-std::string notebook_iframe(std::string_view page);
-// The display bundle of a page: "text/html" (notebook_iframe) and
-// "text/plain" (the Chart's repr), as a new dict.
-PyObject* display_bundle(std::string_view page);
-// Shows the page's display bundle through IPython's `display`.
-void ipython_display_html(std::string_view page);
+// The notebook output of a Chart: its live frame and a static picture of the
+// same chart ("text/html" of the display bundle), as text or as a new str.
+std::string notebook_iframe(const ChartRecord& r);
+PyObject* notebook_iframe_text(const ChartRecord& r);
+// The display bundle of a Chart, as a new dict: "text/html" (its output) and
+// "text/plain" (the Chart's repr). Asked for by IPython's display machinery,
+// it also shows the picture in an output of its own beside the chart's
+// (under the display's id, so that an update replaces both), unless
+// `include` or `exclude` (None or sequences of types) leave out
+// "image/svg+xml".
+PyObject* display_bundle(const ChartRecord& r, PyObject* include, PyObject* exclude);
+// Shows a Chart's outputs through IPython's `display`.
+void ipython_display_chart(PyObject* chart);
 
 }  // namespace zq::lib

@@ -113,13 +113,16 @@ std::string margin_script(int32_t px) {
   return s;
 }
 
-std::string sort_script(std::string_view order) {
+std::string_view sort_word(std::string_view order) {
   constexpr std::string_view kWords[] = {"asc", "desc", "none", "alpha", "alpha_desc"};
-  std::string_view word = "desc";
   for (std::string_view w : kWords)
-    if (order == w) word = w;
+    if (order == w) return w;
+  return "desc";
+}
+
+std::string sort_script(std::string_view order) {
   std::string s = "window.__zq_sort__=";
-  html::append_js_string_literal(s, word);
+  html::append_js_string_literal(s, sort_word(order));
   s += ";";
   s.append(scripts::kSort);
   return s;
@@ -138,6 +141,13 @@ std::string radius_value(std::string_view radius_text) {
   if (!radius_text.empty() && radius_text.back() == '%') return html::js_string_literal(radius_text);
   if (read_decimal(radius_text, v)) return text::plain_decimal(v);
   return html::js_string_literal(radius_text);
+}
+
+std::string radius_text(std::string_view text) {
+  double v = 0;
+  if (!text.empty() && text.back() == '%') return std::string(text);
+  if (read_decimal(text, v)) return text::plain_decimal(v);
+  return std::string(text);
 }
 
 std::string corner_radius_script(std::string_view radius_text) {

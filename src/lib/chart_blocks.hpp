@@ -36,11 +36,17 @@ std::string margin_css(int32_t px);
 // Script bodies (the inside of the <script> element).
 std::string margin_script(int32_t px);
 std::string sort_script(std::string_view order);
+// The order word sort_by() takes: one of "asc", "desc", "none", "alpha",
+// "alpha_desc", any other text read as "desc".
+std::string_view sort_word(std::string_view order);
 std::string bar_gap_script(double ratio);
 // `radius_text` is the radius already turned into text.
 std::string corner_radius_script(std::string_view radius_text);
 // How a radius text is written as a script value: a number, or a string.
 std::string radius_value(std::string_view radius_text);
+// The radius the page script's state then holds, as text: the number's
+// text, or the text itself (a share such as "50%").
+std::string radius_text(std::string_view radius_text);
 
 // Value-label settings statements followed by the value-label script.
 struct TextAutoArgs {

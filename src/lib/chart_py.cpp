@@ -6,6 +6,8 @@
 #include "html/chart_diff.hpp"
 #include "core/text/number_text.hpp"
 #include "lib/chart_blocks.hpp"
+#include "lib/chart_drawing.hpp"
+#include "lib/global_config.hpp"
 #include "lib/chart_page.hpp"
 #include "lib/notebook_display.hpp"
 #include "lib/notebook_frame.hpp"
@@ -14,6 +16,12 @@
 #include "html/page_edits.hpp"
 #include "lib/page_scripts.hpp"
 #include "lib/png_export.hpp"
+#include "plot/chart_methods/corner_radius.hpp"
+#include "plot/chart_methods/legend.hpp"
+#include "plot/chart_methods/value_labels.hpp"
+
+#include <algorithm>
+#include <cmath>
 
 #include <cerrno>
 #include <cstdio>
@@ -70,31 +78,19 @@ PyObject* chart_into_py(html::PageText page, std::string_view doc) {
 
 ChartRecord& chart_record(PyObject* obj) { return py::record_as<ChartRecord>(obj, "Chart"); }
 
+PyObject* finished_chart_into_py(std::string page) {
+  const ChartSettings settings = global_chart_config().snapshot();
+  const bool drawn = settings.value_labels() || settings.bar_corner_radius;
+  page = drawn ? apply_chart_settings(std::move(page), settings, true)
+               : apply_global_settings(std::move(page), global_chart_config());
+  PyObject* chart = chart_into_py(std::move(page));
+  chart_record(chart).drawing = ChartDrawing::finished(settings.value_labels(), settings.bar_corner_radius.has_value());
+  return chart;
+}
+
 namespace {
 std::string chart_repr(std::string_view page) { return "ZavaRoza.Chart(" + std::to_string(page.size()) + " bytes)"; }
 }  // namespace
-
-PyObject* display_bundle(std::string_view page) {
-  Ref bundle = Ref::steal(py::check(PyDict_New()));
-  Ref html = Ref::steal(py::new_text(notebook_iframe(page)));
-  Ref plain = Ref::steal(py::new_text(chart_repr(page)));
-  py::check_status(PyDict_SetItemString(bundle.get(), "text/html", html.get()));
-  py::check_status(PyDict_SetItemString(bundle.get(), "text/plain", plain.get()));
-  return bundle.release();
-}
-
-void ipython_display_html(std::string_view page) {
-  // The bundle goes out raw: IPython's HTML wrapper warns about every text
-  // that holds an iframe, and a warning filter set to "error" would turn
-  // each display into an exception.
-  Ref module = Ref::steal(py::check(PyImport_ImportModule("IPython.display")));
-  Ref display = Ref::steal(py::check(PyObject_GetAttrString(module.get(), "display")));
-  Ref bundle = Ref::steal(display_bundle(page));
-  Ref args = Ref::steal(py::check(PyTuple_Pack(1, bundle.get())));
-  Ref kwargs = Ref::steal(py::check(PyDict_New()));
-  py::check_status(PyDict_SetItemString(kwargs.get(), "raw", Py_True));
-  Ref ignored = Ref::steal(py::check(PyObject_Call(display.get(), args.get(), kwargs.get())));
-}
 
 std::optional<std::string> radius_setting(PyObject* o) {
   if (o == nullptr || o == Py_None) return std::nullopt;
@@ -135,7 +131,7 @@ PyObject* doc(Call& call) {
 PyObject* repr_html(Call& call) {
   py::ReadBorrow borrow(call.self());
   chart_shown(call.self());
-  return py::new_text(notebook_iframe(self_record(call).html()));
+  return notebook_iframe_text(self_record(call));
 }
 
 // The display bundle, which IPython asks for before `_repr_html_`: the live
@@ -144,13 +140,13 @@ PyObject* repr_html(Call& call) {
 PyObject* repr_mimebundle(Call& call) {
   py::ReadBorrow borrow(call.self());
   chart_shown(call.self());
-  return display_bundle(self_record(call).html());
+  return display_bundle(self_record(call), call.object("include"), call.object("exclude"));
 }
 
 PyObject* show(Call& call) {
   py::ReadBorrow borrow(call.self());
   chart_shown(call.self());
-  ipython_display_html(self_record(call).html());
+  ipython_display_chart(call.self());
   return py::none();
 }
 
@@ -179,7 +175,11 @@ PyObject* getstate(Call& call) {
 PyObject* setstate(Call& call) {
   std::string_view state = call.text("state");
   py::WriteBorrow borrow(call.self());
-  chart_record(call.self()).set_html(std::string(state));
+  ChartRecord& r = chart_record(call.self());
+  r.set_html(std::string(state));
+  // Another page: drawn from nothing kept, its picture not made yet.
+  r.drawing.reset();
+  r.picture.reset();
   return py::none();
 }
 
@@ -213,20 +213,69 @@ std::string_view css_checked(std::string_view name, std::string_view value) {
   return value;
 }
 
-template <class F>
-PyObject* restyle(Call& call, F&& edit) {
+// A new Chart whose page is the receiver's with `edit` made to it. A
+// builder's chart keeps the edit with its drawing, to be made again on
+// every page drawn anew.
+PyObject* edited(Call& call, PageEdit edit) {
   py::ReadBorrow borrow(call.self());
   const ChartRecord& r = self_record(call);
   PyObject* out = derived(r, edit(r.html()));
+  if (r.drawing) chart_record(out).drawing = r.drawing->with_edit(std::move(edit));
   chart_restyled(call.self(), out);
   return out;
 }
 
+// A new Chart of the receiver's drawing changed by `change` and drawn anew
+// (the page with every edit made again).
+template <class F>
+PyObject* redrawn(Call& call, F&& change) {
+  py::ReadBorrow borrow(call.self());
+  const ChartRecord& r = self_record(call);
+  auto d = std::make_shared<ChartDrawing>(*r.drawing);
+  change(*d);
+  PyObject* out = derived(r, d->page());
+  chart_record(out).drawing = std::move(d);
+  chart_restyled(call.self(), out);
+  return out;
+}
+
+// The edit a builder's chart makes once, at the first call of its kind
+// (`done` marks the kind in its drawing); a page with the kind made already
+// comes back as it is.
+PyObject* edited_once(Call& call, bool ChartDrawing::*done, PageEdit edit) {
+  py::ReadBorrow borrow(call.self());
+  const ChartRecord& r = self_record(call);
+  std::shared_ptr<ChartDrawing> d = std::make_shared<ChartDrawing>(*r.drawing);
+  std::string page(r.html());
+  if (!((*d).*done)) {
+    (*d).*done = true;
+    page = edit(page);
+    d->edits.push_back(std::make_shared<const PageEdit>(std::move(edit)));
+  }
+  PyObject* out = derived(r, std::move(page));
+  chart_record(out).drawing = std::move(d);
+  chart_restyled(call.self(), out);
+  return out;
+}
+
+// Whether the receiver's family draws this change of its view itself.
+bool draws(Call& call, ViewChange change) {
+  py::ReadBorrow borrow(call.self());
+  const ChartRecord& r = self_record(call);
+  return r.drawing && r.drawing->recipe->draws(change);
+}
+
+// Whether the receiver is a builder's chart (its drawing kept).
+bool has_drawing(Call& call) {
+  py::ReadBorrow borrow(call.self());
+  return self_record(call).drawing != nullptr;
+}
+
 PyObject* style_with(Call& call, std::string_view css) {
-  return restyle(call, [&](std::string_view page) { return with_style(page, css); });
+  return edited(call, [css = std::string(css)](std::string_view page) { return with_style(page, css); });
 }
 PyObject* script_with(Call& call, std::string_view js) {
-  return restyle(call, [&](std::string_view page) { return with_script(page, js); });
+  return edited(call, [js = std::string(js)](std::string_view page) { return with_script(page, js); });
 }
 
 #define ZQ_FIXED_STYLE(fn, css) \
@@ -253,10 +302,17 @@ PyObject* zoom(Call& call) { return script_with(call, scripts::kZoom); }
 // The methods that lay bars out again bring the bar layout into the page
 // script of a bar page that did not carry it yet.
 PyObject* relayout_script_with(Call& call, std::string_view js) {
-  return restyle(call, [&](std::string_view page) { return html::page_with_bar_layout(with_script(page, js)); });
+  return edited(call, [js = std::string(js)](std::string_view page) {
+    return html::page_with_bar_layout(with_script(page, js));
+  });
 }
-PyObject* flip(Call& call) { return relayout_script_with(call, scripts::kFlip); }
 PyObject* export_button(Call& call) { return script_with(call, scripts::kExportButton); }
+
+// flip and horizontal: a family that lays its bars across itself draws them so.
+PyObject* flip(Call& call) {
+  if (!draws(call, ViewChange::Flip)) return relayout_script_with(call, scripts::kFlip);
+  return redrawn(call, [](ChartDrawing& d) { d.view.flipped = true; });
+}
 
 PyObject* font(Call& call) {
   std::string_view name = call.text("name");
@@ -290,33 +346,73 @@ PyObject* set_frame(Call& call) {
 }
 
 PyObject* set_bg(Call& call) {
-  std::optional<std::string_view> color = call.opt_text("color");
-  if (color) css_checked("color", *color);
-  return restyle(call, [&](std::string_view page) { return html::page_set_background(std::string(page), color); });
+  std::optional<std::string_view> given = call.opt_text("color");
+  if (given) css_checked("color", *given);
+  std::optional<std::string> color = given ? std::optional<std::string>(std::string(*given)) : std::nullopt;
+  return edited(call, [color](std::string_view page) {
+    return html::page_set_background(std::string(page), color ? std::optional<std::string_view>(*color) : std::nullopt);
+  });
 }
 
 PyObject* animate(Call& call) {
   int32_t duration = call.i32("duration");
-  return restyle(call, [&](std::string_view page) {
+  return edited(call, [duration](std::string_view page) {
     return with_script(with_style(page, animate_css(duration)), scripts::kEntryAnimation);
   });
 }
 
+// The share of each slot a margin of px leaves empty between bars.
+double margin_gap(int32_t px) { return std::clamp(static_cast<double>(px) / 80.0, 0.0, 0.7); }
+
 PyObject* set_margin(Call& call) {
   int32_t px = call.i32("px");
-  return restyle(call,
-                 [&](std::string_view page) {
-                   return html::page_with_bar_layout(with_script(with_style(page, margin_css(px)), margin_script(px)));
-                 });
+  if (!draws(call, ViewChange::Margin)) {
+    return edited(call, [px](std::string_view page) {
+      return html::page_with_bar_layout(with_script(with_style(page, margin_css(px)), margin_script(px)));
+    });
+  }
+  // The page pads itself; the renderer draws the plot inside the margin and
+  // the bars with the gap that goes with it.
+  const PageEdit pad = [px](std::string_view page) { return with_style(page, margin_css(px)); };
+  return redrawn(call, [&](ChartDrawing& d) {
+    if (!d.margin) d.view.margin = px > 0 ? px : 0;
+    if (!d.gap) d.view.bar_gap = margin_gap(px);
+    d.margin = d.gap = true;
+    d.edits.push_back(std::make_shared<const PageEdit>(pad));
+  });
 }
 
-PyObject* bar_gap(Call& call) { return relayout_script_with(call, bar_gap_script(call.f64("ratio"))); }
-PyObject* sort_by(Call& call) { return relayout_script_with(call, sort_script(call.text("order"))); }
+// The gap share as the page script reads it: 0 to 0.95, NaN as 0.
+double gap_share(double ratio) { return std::isnan(ratio) ? 0.0 : std::clamp(ratio, 0.0, 0.95); }
 
+PyObject* bar_gap(Call& call) {
+  const double ratio = call.f64("ratio");
+  if (!draws(call, ViewChange::Gap)) return relayout_script_with(call, bar_gap_script(ratio));
+  return redrawn(call, [&](ChartDrawing& d) {
+    if (!d.gap) d.view.bar_gap = gap_share(ratio);
+    d.gap = true;
+  });
+}
+
+PyObject* sort_by(Call& call) {
+  const std::string_view order = call.text("order");
+  if (!draws(call, ViewChange::Sort)) return relayout_script_with(call, sort_script(order));
+  return redrawn(call, [&](ChartDrawing& d) {
+    if (!d.sorted) d.view.sort_order = sort_word(order);
+    if (d.view.sort_order == "none") d.view.sort_order.clear();
+    d.sorted = true;
+  });
+}
 
 PyObject* corner_radius_bars(Call& call) {
   std::string radius = radius_setting(call.arg("radius")).value_or("0");
-  return script_with(call, corner_radius_script(radius));
+  if (!has_drawing(call)) return script_with(call, corner_radius_script(radius));
+  // Drawn into the page, and handed to the page state so that a later
+  // re-layout keeps a share of each bar's side.
+  const std::string drawn = radius_text(radius), script = corner_radius_script(radius);
+  return edited_once(call, &ChartDrawing::corner_radius, [drawn, script](std::string_view page) {
+    return with_script(plot::draw_corner_radius(page, drawn), script);
+  });
 }
 
 // A sequence of str (a single str refused), or absent.
@@ -327,31 +423,52 @@ std::optional<std::vector<std::string>> opt_text_list(Call& call, std::string_vi
   });
 }
 
+void refuse_overlay(Call& call, bool custom_labels) {
+  py::ReadBorrow borrow(call.self());
+  const std::string refusal = label_overlay_refusal(self_record(call).html(), custom_labels);
+  if (!refusal.empty()) py::raise_value_error(refusal);
+}
+
 PyObject* show_labels(Call& call) {
-  std::string_view position = call.text("position");
+  std::string position(call.text("position"));
   std::optional<std::vector<std::string>> labels = opt_text_list(call, "labels");
   std::optional<std::vector<std::string>> colors = opt_text_list(call, "colors");
-  return restyle(call, [&](std::string_view page) {
-    const std::string refusal = label_overlay_refusal(page, labels && !labels->empty());
-    if (!refusal.empty()) py::raise_value_error(refusal);
+  refuse_overlay(call, labels && !labels->empty());
+  return edited(call, [position, labels, colors](std::string_view page) {
     return html::page_with_bar_layout(
         add_label_overlay(page, position, labels ? &*labels : nullptr, colors ? &*colors : nullptr));
   });
 }
 
 PyObject* label_position(Call& call) {
-  std::string_view position = call.text("position");
-  return restyle(call, [&](std::string_view page) {
-    const std::string refusal = label_overlay_refusal(page, false);
-    if (!refusal.empty()) py::raise_value_error(refusal);
+  std::string position(call.text("position"));
+  refuse_overlay(call, false);
+  return edited(call, [position](std::string_view page) {
     return html::page_with_bar_layout(add_label_overlay(page, position, nullptr, nullptr));
   });
 }
 
 PyObject* legend(Call& call) {
-  std::string_view position = call.text("position");
-  return restyle(call,
-                 [&](std::string_view page) { return html::page_with_bar_layout(add_legend_script(page, position)); });
+  std::string position(call.text("position"));
+  const PageEdit scripted = [position](std::string_view page) {
+    return html::page_with_bar_layout(add_legend_script(page, position));
+  };
+  // legend("none") only hides the page's own entries.
+  if (!has_drawing(call) || position == "none") return edited(call, scripted);
+  // A builder's chart draws its legend; the script wires the entries.
+  const std::string side(plot::legend_side_word(position));
+  return edited_once(call, &ChartDrawing::legend, [side, scripted](std::string_view page) {
+    return scripted(plot::draw_legend(page, side));
+  });
+}
+
+// The value-label methods: a builder's chart draws its labels into the page
+// at the first of them (as the first value-label script that runs decides
+// the labels of a page); other pages get the settings and the script.
+PyObject* value_labels_with(Call& call, const plot::ValueLabelSettings& settings, std::string_view script) {
+  if (!has_drawing(call)) return script_with(call, script);
+  return edited_once(call, &ChartDrawing::value_labels,
+                     [settings](std::string_view page) { return plot::draw_value_labels(page, settings); });
 }
 
 PyObject* text_auto(Call& call) {
@@ -371,28 +488,51 @@ PyObject* text_auto(Call& call) {
   a.angle = opt_i32(call, "angle");
   a.font_size = opt_i32(call, "font_size");
   a.color = call.opt_text("color");
-  return script_with(call, text_auto_script(a));
+  plot::ValueLabelSettings s;
+  if (a.format) s.format = std::string(*a.format);
+  if (a.position) s.position = std::string(*a.position);
+  if (a.angle) s.angle = *a.angle;
+  if (a.font_size) s.font_size = *a.font_size;
+  if (a.color) s.color = std::string(*a.color);
+  return value_labels_with(call, s, text_auto_script(a));
 }
 
-PyObject* text_position(Call& call) { return script_with(call, text_position_script(call.text("position"))); }
-PyObject* text_angle(Call& call) { return script_with(call, text_angle_script(call.i32("degrees"))); }
+PyObject* text_position(Call& call) {
+  const std::string_view position = call.text("position");
+  plot::ValueLabelSettings s;
+  s.position = std::string(position);
+  return value_labels_with(call, s, text_position_script(position));
+}
+PyObject* text_angle(Call& call) {
+  const int32_t degrees = call.i32("degrees");
+  plot::ValueLabelSettings s;
+  s.angle = degrees;
+  return value_labels_with(call, s, text_angle_script(degrees));
+}
 
 PyObject* text_font(Call& call) {
   std::optional<std::string_view> family = call.opt_text("family");
   std::optional<int32_t> size = opt_i32(call, "size");
   std::optional<std::string_view> color = call.opt_text("color");
-  return script_with(call, text_font_script(family, size, color));
+  plot::ValueLabelSettings s;
+  if (family) s.font_family = std::string(*family);
+  if (size) s.font_size = *size;
+  if (color) s.color = std::string(*color);
+  return value_labels_with(call, s, text_font_script(family, size, color));
 }
 
 PyObject* uniform_text(Call& call) {
   int32_t min_size = call.i32("min_size");
   std::string_view mode = call.text("mode");
-  return script_with(call, uniform_text_script(min_size, mode));
+  plot::ValueLabelSettings s;
+  s.uniform_min = min_size;
+  s.uniform_mode = std::string(mode);
+  return value_labels_with(call, s, uniform_text_script(min_size, mode));
 }
 
 PyObject* rotate(Call& call) {
   int32_t angle = rotation_angle(call.i32("deg"));
-  return restyle(call, [&](std::string_view page) {
+  return edited(call, [angle](std::string_view page) {
     std::string out(page);
     return angle == 0 ? out : html::page_apply_rotation(std::move(out), angle);
   });
@@ -401,7 +541,7 @@ PyObject* rotate(Call& call) {
 PyObject* downsample(Call& call) {
   uint64_t n = call.u64("n");
   (void)call.text("method");
-  return restyle(call, [&](std::string_view page) { return downsample_page(page, n); });
+  return edited(call, [n](std::string_view page) { return downsample_page(page, n); });
 }
 
 PyObject* diff(Call& call) {
@@ -435,12 +575,12 @@ std::string fresh_nonce() {
 
 PyObject* csp_safe_method(Call& call) {
   std::string nonce = fresh_nonce();
-  return restyle(call, [&](std::string_view page) { return csp_safe(page, nonce); });
+  return edited(call, [nonce](std::string_view page) { return csp_safe(page, nonce); });
 }
 
 PyObject* a11y_method(Call& call) {
-  std::string_view title = call.text("title"), desc = call.text("desc");
-  return restyle(call, [&](std::string_view page) { return a11y(page, title, desc); });
+  std::string title(call.text("title")), desc(call.text("desc"));
+  return edited(call, [title, desc](std::string_view page) { return a11y(page, title, desc); });
 }
 
 // The picture as a document of its own (background, every grid cell), or

@@ -8,36 +8,47 @@
 #include "lib/chart_page.hpp"
 #include "lib/page_scripts.hpp"
 #include "lib/script_text.hpp"
+#include "plot/chart_methods/corner_radius.hpp"
+#include "plot/chart_methods/value_labels.hpp"
 
 #include <type_traits>
 
 namespace zq::lib {
 
 void GlobalChartConfig::reset() {
-  font.set(std::nullopt);
-  font_size = 0;
-  title_size = 0;
-  border_radius = 0;
-  opacity.set(std::nullopt);
-  responsive = false;
-  animation = false;
-  animation_duration = 300;
-  crosshair = false;
-  zoom = false;
-  margin = 0;
-  export_button = false;
-  palette.set(std::nullopt);
-  background.set(std::nullopt);
-  gridlines = false;
-  text_auto.set(std::nullopt);
-  text_position.set(std::nullopt);
-  text_angle = kTextAngleUnset;
-  text_font_size = 0;
-  text_font_color.set(std::nullopt);
-  uniform_text_min_size = 0;
-  uniform_text_mode.set(std::nullopt);
-  bar_corner_radius.set(std::nullopt);
+#define ZQ_VALUE(type, name, initial) name = initial;
+#define ZQ_GUARDED(type, name) name.set(std::nullopt);
+  ZQ_CHART_SETTINGS(ZQ_VALUE, ZQ_GUARDED)
+#undef ZQ_VALUE
+#undef ZQ_GUARDED
 }
+
+ChartSettings GlobalChartConfig::snapshot() const {
+  ChartSettings s;
+#define ZQ_VALUE(type, name, initial) s.name = name;
+#define ZQ_GUARDED(type, name) s.name = name.get();
+  ZQ_CHART_SETTINGS(ZQ_VALUE, ZQ_GUARDED)
+#undef ZQ_VALUE
+#undef ZQ_GUARDED
+  return s;
+}
+
+void GlobalChartConfig::assign(const ChartSettings& s) {
+#define ZQ_VALUE(type, name, initial) name = s.name;
+#define ZQ_GUARDED(type, name) name.set(s.name);
+  ZQ_CHART_SETTINGS(ZQ_VALUE, ZQ_GUARDED)
+#undef ZQ_VALUE
+#undef ZQ_GUARDED
+}
+
+bool ChartSettings::value_labels() const {
+  return text_auto || text_position || text_angle != kTextAngleUnset || text_font_size > 0 || text_font_color;
+}
+
+SettingsScope::SettingsScope(const ChartSettings& s) : saved_(global_chart_config().snapshot()) {
+  global_chart_config().assign(s);
+}
+SettingsScope::~SettingsScope() { global_chart_config().assign(saved_); }
 
 GlobalChartConfig& global_chart_config() {
   static GlobalChartConfig config;
@@ -137,25 +148,37 @@ PlotStyle plot_style_defaults(std::optional<std::string_view> background, const 
 
 namespace {
 
-// One body for a page in one text and a page kept in pieces.
+// The value-label settings the settings ask for, as the page script reads them.
+plot::ValueLabelSettings value_label_settings(const ChartSettings& c) {
+  plot::ValueLabelSettings v;
+  v.format = c.text_auto;
+  v.position = c.text_position.value_or("");
+  if (c.text_angle != kTextAngleUnset) v.angle = c.text_angle;
+  v.font_size = c.text_font_size > 0 ? c.text_font_size : 0;
+  v.color = c.text_font_color.value_or("");
+  v.uniform_min = c.uniform_text_min_size > 0 ? c.uniform_text_min_size : 0;
+  v.uniform_mode = c.uniform_text_mode.value_or("");
+  return v;
+}
+
+// One body for a page in one text and a page kept in pieces; `drawn` only
+// for a page in one text.
 template <class Page>
-void apply_settings(Page& page, const GlobalChartConfig& c) {
-  if (auto bg = c.background.get()) {
-    const std::string_view colour = *bg;
+void apply_settings(Page& page, const ChartSettings& c, bool drawn) {
+  if (c.background) {
+    const std::string_view colour = *c.background;
     if constexpr (std::is_same_v<Page, std::string>) page = html::page_set_background(std::move(page), colour);
     else html::page_set_background(page, colour);
   }
 
   std::string css;
-  c.font.with([&](const std::optional<std::string>& font) {
-    if (font) css += font_css(*font);
-  });
+  if (c.font) css += font_css(*c.font);
   if (c.font_size > 0) css += "svg text{font-size:" + std::to_string(c.font_size) + "px!important}";
   if (c.title_size > 0) css += ".zq-ttl{font-size:" + std::to_string(c.title_size) + "px!important}";
   if (c.border_radius > 0)
     css += ".chart-container,.c3w{border-radius:" + std::to_string(c.border_radius) + "px!important;overflow:hidden}";
-  if (auto op = c.opacity.get(); op && *op < 1.0)
-    css += "svg rect[data-idx],svg circle[data-idx],svg path.zq-area{opacity:" + text::plain_decimal(*op) +
+  if (c.opacity && *c.opacity < 1.0)
+    css += "svg rect[data-idx],svg circle[data-idx],svg path.zq-area{opacity:" + text::plain_decimal(*c.opacity) +
            "!important}";
   if (c.responsive) css += kResponsiveCss;
   if (c.margin > 0) css += ".chart-container,.c3w{padding:" + std::to_string(c.margin) + "px}";
@@ -166,26 +189,30 @@ void apply_settings(Page& page, const GlobalChartConfig& c) {
   if (c.crosshair) js.append(scripts::kCrosshair).append(";");
   if (c.zoom) js.append(scripts::kZoom).append(";");
   if (c.export_button) js.append(scripts::kExportButton).append(";");
-  std::optional<std::string> text_auto = c.text_auto.get(), text_position = c.text_position.get(),
-                             text_color = c.text_font_color.get(), uniform_mode = c.uniform_text_mode.get();
-  int32_t text_angle = c.text_angle, text_size = c.text_font_size, uniform_min = c.uniform_text_min_size;
-  if (text_auto || text_position || text_angle != kTextAngleUnset || text_size > 0 || text_color) {
+  if (c.value_labels() && !drawn) {
     js += "window.__zq_text__={";
-    append_entry(js, "format:", text_auto);
-    append_entry(js, "position:", text_position);
-    if (text_angle != kTextAngleUnset) js += "angle:" + std::to_string(text_angle) + ",";
-    if (text_size > 0) js += "font_size:" + std::to_string(text_size) + ",";
-    append_entry(js, "color:", text_color);
-    if (uniform_min > 0) js += "uniform_min:" + std::to_string(uniform_min) + ",";
-    append_entry(js, "uniform_mode:", uniform_mode);
+    append_entry(js, "format:", c.text_auto);
+    append_entry(js, "position:", c.text_position);
+    if (c.text_angle != kTextAngleUnset) js += "angle:" + std::to_string(c.text_angle) + ",";
+    if (c.text_font_size > 0) js += "font_size:" + std::to_string(c.text_font_size) + ",";
+    append_entry(js, "color:", c.text_font_color);
+    if (c.uniform_text_min_size > 0) js += "uniform_min:" + std::to_string(c.uniform_text_min_size) + ",";
+    append_entry(js, "uniform_mode:", c.uniform_text_mode);
     js += "};";
     js.append(scripts::kValueLabels).append(";");
   }
-  if (auto radius = c.bar_corner_radius.get()) {
-    js += "window.__zq_bar_r__=" + radius_value(*radius) + ";";
+  // The radius enters the page state also where it is drawn: a later
+  // re-layout keeps a share of each bar's side.
+  if (c.bar_corner_radius) {
+    js += "window.__zq_bar_r__=" + radius_value(*c.bar_corner_radius) + ";";
     js.append(scripts::kCornerRadius).append(";");
   }
   js.append(scripts::kTickClassifier).append(";");
+
+  if constexpr (std::is_same_v<Page, std::string>) {
+    if (drawn && c.value_labels()) page = plot::draw_value_labels(page, value_label_settings(c));
+    if (drawn && c.bar_corner_radius) page = plot::draw_corner_radius(page, radius_text(*c.bar_corner_radius));
+  }
 
   // The blocks go in where the page's own text is, without a copy of the
   // page: the first "</head>" and "</body>" become the block and the tag.
@@ -202,10 +229,15 @@ void apply_settings(Page& page, const GlobalChartConfig& c) {
 }  // namespace
 
 std::string apply_global_settings(std::string page, const GlobalChartConfig& c) {
-  apply_settings(page, c);
+  apply_settings(page, c.snapshot(), false);
   return page;
 }
 
-void apply_global_settings(html::PageText& page, const GlobalChartConfig& c) { apply_settings(page, c); }
+void apply_global_settings(html::PageText& page, const GlobalChartConfig& c) { apply_settings(page, c.snapshot(), false); }
+
+std::string apply_chart_settings(std::string page, const ChartSettings& s, bool drawn) {
+  apply_settings(page, s, drawn);
+  return page;
+}
 
 }  // namespace zq::lib

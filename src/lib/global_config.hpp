@@ -41,35 +41,78 @@ class Guarded {
 
 constexpr int32_t kTextAngleUnset = std::numeric_limits<int32_t>::min();
 
+// Every setting, in order: VALUE(type, name, value at load) for the
+// integers and flags, GUARDED(type, name) for the texts, lists and numbers
+// that may be absent (each behind a lock of its own in the global record).
+#define ZQ_CHART_SETTINGS(VALUE, GUARDED)               \
+  GUARDED(std::string, font)                            \
+  VALUE(int32_t, font_size, 0)                          \
+  VALUE(int32_t, title_size, 0)                         \
+  VALUE(int32_t, border_radius, 0)                      \
+  GUARDED(double, opacity)                              \
+  VALUE(bool, responsive, false)                        \
+  VALUE(bool, animation, false)                         \
+  VALUE(int32_t, animation_duration, 300)               \
+  VALUE(bool, crosshair, false)                         \
+  VALUE(bool, zoom, false)                              \
+  VALUE(int32_t, margin, 0)                             \
+  VALUE(bool, export_button, false)                     \
+  GUARDED(std::vector<uint32_t>, palette)               \
+  GUARDED(std::string, background)                      \
+  VALUE(bool, gridlines, false)                         \
+  GUARDED(std::string, text_auto)                       \
+  GUARDED(std::string, text_position)                   \
+  VALUE(int32_t, text_angle, kTextAngleUnset)           \
+  VALUE(int32_t, text_font_size, 0)                     \
+  GUARDED(std::string, text_font_color)                 \
+  VALUE(int32_t, uniform_text_min_size, 0)              \
+  GUARDED(std::string, uniform_text_mode)               \
+  GUARDED(std::string, bar_corner_radius)
+
+// The settings as plain values, read once: what a page finished under them
+// shows, kept with a chart a builder made so that its page can be drawn
+// again under the same settings.
+struct ChartSettings {
+#define ZQ_VALUE(type, name, initial) type name = initial;
+#define ZQ_GUARDED(type, name) std::optional<type> name;
+  ZQ_CHART_SETTINGS(ZQ_VALUE, ZQ_GUARDED)
+#undef ZQ_VALUE
+#undef ZQ_GUARDED
+
+  // Whether the settings ask for value labels (the value-label block).
+  bool value_labels() const;
+};
+
 // Integers and flags rely on the interpreter lock that every caller holds.
 struct GlobalChartConfig {
-  Guarded<std::string> font;
-  int32_t font_size = 0;
-  int32_t title_size = 0;
-  int32_t border_radius = 0;
-  Guarded<double> opacity;
-  bool responsive = false;
-  bool animation = false;
-  int32_t animation_duration = 300;
-  bool crosshair = false;
-  bool zoom = false;
-  int32_t margin = 0;
-  bool export_button = false;
-  Guarded<std::vector<uint32_t>> palette;
-  Guarded<std::string> background;
-  bool gridlines = false;
-  Guarded<std::string> text_auto;
-  Guarded<std::string> text_position;
-  int32_t text_angle = kTextAngleUnset;
-  int32_t text_font_size = 0;
-  Guarded<std::string> text_font_color;
-  int32_t uniform_text_min_size = 0;
-  Guarded<std::string> uniform_text_mode;
-  Guarded<std::string> bar_corner_radius;
+#define ZQ_VALUE(type, name, initial) type name = initial;
+#define ZQ_GUARDED(type, name) Guarded<type> name;
+  ZQ_CHART_SETTINGS(ZQ_VALUE, ZQ_GUARDED)
+#undef ZQ_VALUE
+#undef ZQ_GUARDED
   bool auto_display = true;
 
   // Every field but auto_display back to its value at load.
   void reset();
+  // The settings now, each text copied under its own lock.
+  ChartSettings snapshot() const;
+  // Every field but auto_display set to `s`.
+  void assign(const ChartSettings& s);
+};
+
+// For its lifetime the global settings are `s` (a chart's page drawn again
+// under the settings it was built with, the commands reading them as they
+// did then); the settings before come back at its end. Call with the
+// interpreter lock held.
+class SettingsScope {
+ public:
+  explicit SettingsScope(const ChartSettings& s);
+  ~SettingsScope();
+  SettingsScope(const SettingsScope&) = delete;
+  SettingsScope& operator=(const SettingsScope&) = delete;
+
+ private:
+  ChartSettings saved_;
 };
 
 GlobalChartConfig& global_chart_config();
@@ -104,6 +147,10 @@ PlotStyle plot_style_defaults(std::optional<std::string_view> background, const 
 std::string apply_global_settings(std::string page, const GlobalChartConfig& config);
 // The same on a page kept in pieces.
 void apply_global_settings(html::PageText& page, const GlobalChartConfig& config);
+// The same from settings read before. With `drawn`, what the settings' page
+// scripts would draw at load (the value labels, the bars' corner radius) is
+// drawn into the page instead; the scripts that answer the user stay.
+std::string apply_chart_settings(std::string page, const ChartSettings& s, bool drawn);
 
 // The settings step of every chart function (its notebook display follows
 // once the Chart exists: `finished_chart`). Never fails; call with the

@@ -24,4 +24,20 @@ void charts_composed(PyObject* charts);
 // `derived`, made from `source` by a restyling method, takes its place.
 void chart_restyled(PyObject* source, PyObject* derived);
 
+// Keeps the caller's pending exception (if any) across work whose failures
+// are dropped: what fails inside is cleared at its end.
+class DroppedErrors {
+ public:
+  DroppedErrors() { PyErr_Fetch(&type_, &value_, &tb_); }
+  ~DroppedErrors() {
+    PyErr_Clear();
+    PyErr_Restore(type_, value_, tb_);
+  }
+  DroppedErrors(const DroppedErrors&) = delete;
+  DroppedErrors& operator=(const DroppedErrors&) = delete;
+
+ private:
+  PyObject *type_ = nullptr, *value_ = nullptr, *tb_ = nullptr;
+};
+
 }  // namespace zq::lib

@@ -28,22 +28,6 @@ DisplayQueue& queue() {
   return *q;
 }
 
-// Keeps the caller's pending exception (if any) across work whose failures
-// are dropped.
-class DroppedErrors {
- public:
-  DroppedErrors() { PyErr_Fetch(&type_, &value_, &tb_); }
-  ~DroppedErrors() {
-    PyErr_Clear();
-    PyErr_Restore(type_, value_, tb_);
-  }
-  DroppedErrors(const DroppedErrors&) = delete;
-  DroppedErrors& operator=(const DroppedErrors&) = delete;
-
- private:
-  PyObject *type_ = nullptr, *value_ = nullptr, *tb_ = nullptr;
-};
-
 // The running IPython shell, or null. A shell that runs has its module
 // loaded: without it no import is tried for every chart.
 Ref running_shell() {
@@ -94,10 +78,7 @@ PyObject* weak_target(PyObject* weak) {
 #endif
 }
 
-void show_page_of(PyObject* chart) {
-  py::ReadBorrow borrow(chart);
-  ipython_display_html(chart_record(chart).html());
-}
+void show_page_of(PyObject* chart) { ipython_display_chart(chart); }
 
 // Shows the charts left at a cell's end, in the order they were built.
 PyObject* show_queued(PyObject*, PyObject*) {

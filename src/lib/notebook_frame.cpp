@@ -1,11 +1,16 @@
 #include "lib/notebook_frame.hpp"
 
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
 #include "html/escape.hpp"
 #include "html/frame_script.hpp"
 #include "html/page.hpp"
 #include "html/page_height.hpp"
 #include "html/page_names.hpp"
 #include "html/script_values.hpp"
+#include "html/svg_tags.hpp"
 #include "lib/chart_page.hpp"
 #include "lib/grid_page.hpp"
 #include "plot/default/canvas_picture.hpp"
@@ -19,14 +24,18 @@ namespace {
 // has behind the frame never shows through. The page's own rules come later
 // and win.
 constexpr std::string_view kFrameBackground = "<style>html{background:#fff}</style>";
+// A page's rounded, shadowed card, flat inside the frame.
+constexpr std::string_view kCardStyle =
+    "border-radius:12px;overflow:hidden;box-shadow:0 2px 8px rgba(0,0,0,.07),0 0 0 1px rgba(0,0,0,.04)";
+constexpr std::string_view kFlatCard = "border-radius:0;overflow:hidden";
+constexpr std::string_view kFrameScriptOpen = "<script>", kFrameScriptClose = "</script>";
 
-// The output's box. Its classes are the exporters' "hidden" ones (JupyterLab's
-// and nbconvert's lab template's, the classic template's), so that where a
-// sanitiser keeps only classes and prints the rest as text, none of that text
-// shows; the inline style, which every viewer that keeps styles keeps, shows
-// the box again.
-constexpr std::string_view kOutputOpen =
-    "<div class=\"zq-nb lm-Widget lm-mod-hidden hidden\" style=\"display:block!important\">";
+// The output's box opens with these classes, the exporters' "hidden" ones
+// (JupyterLab's and nbconvert's lab template's, the classic template's), so
+// that where a sanitiser keeps only classes and prints the rest as text,
+// none of that text shows; the inline style, which every viewer that keeps
+// styles keeps, shows the box again.
+constexpr std::string_view kHiddenClasses = " lm-Widget lm-mod-hidden hidden";
 // The live frame waits out of sight until its page runs and shows it.
 constexpr std::string_view kLiveOpen = "<div class=\"zq-nb-live\" style=\"height:0;overflow:hidden\">";
 constexpr std::string_view kPictureHint =
@@ -43,49 +52,164 @@ size_t background_position(std::string_view page) {
   return 0;
 }
 
-// The page as the frame shows it: background first, the card flat, the
-// frame's script last.
-std::string framed_page(std::string_view page) {
-  std::string body;
-  body.reserve(page.size() + kFrameBackground.size() + html::kFrameFitScript.size() + 24);
-  const size_t at = background_position(page);
-  body.append(page.substr(0, at)).append(kFrameBackground).append(page.substr(at));
-  html::replace_all(body,
-                    "border-radius:12px;overflow:hidden;box-shadow:0 2px 8px rgba(0,0,0,.07),0 0 0 1px rgba(0,0,0,.04)",
-                    "border-radius:0;overflow:hidden");
-  std::string script = "<script>";
-  script.append(html::kFrameFitScript).append("</script>");
+// The page as the frame shows it, in pieces of text that are never copied
+// into one: background first, every card flat, the frame's script last.
+std::vector<std::string_view> framed_pieces(std::string_view page) {
+  struct Cut {
+    size_t at, len;
+    std::vector<std::string_view> put;
+  };
+  std::vector<Cut> cuts;
+  cuts.push_back({background_position(page), 0, {kFrameBackground}});
+  for (size_t at = page.find(kCardStyle); at != std::string_view::npos; at = page.find(kCardStyle, at + 1))
+    cuts.push_back({at, kCardStyle.size(), {kFlatCard}});
   // The last "</body>" is the page's own: those before it can belong to
   // pages embedded in a grid's cells.
-  if (size_t end = body.rfind("</body>"); end != std::string::npos) body.insert(end, script);
-  else body.append(script);
-  return body;
+  const size_t end = page.rfind("</body>");
+  cuts.push_back({end == std::string_view::npos ? page.size() : end, 0,
+                  {kFrameScriptOpen, html::kFrameFitScript, html::kPictureBesideScript, kFrameScriptClose}});
+  std::stable_sort(cuts.begin(), cuts.end(), [](const Cut& a, const Cut& b) { return a.at < b.at; });
+  std::vector<std::string_view> pieces;
+  size_t from = 0;
+  for (const Cut& c : cuts) {
+    if (c.at < from) continue;
+    pieces.push_back(page.substr(from, c.at - from));
+    pieces.insert(pieces.end(), c.put.begin(), c.put.end());
+    from = c.at + c.len;
+  }
+  pieces.push_back(page.substr(from));
+  return pieces;
 }
 
-void append_picture(std::string& out, std::string_view title, const NotebookPicture& picture) {
-  if (picture.url.empty()) {
-    out += "<div class=\"zq-nb-pic\" style=\"padding:12px 16px;border:1px dashed #94a3b8;border-radius:8px;"
-           "color:#334155;background:#f8fafc;font:14px/1.5 system-ui,sans-serif\">";
-    if (!title.empty()) {
-      out += "<b>";
-      html::append_xml_escaped(out, title);
-      out += "</b>: ";
+// Writes into a buffer, or only counts when it has none: the same calls
+// give the size and then the text.
+class Writer {
+ public:
+  explicit Writer(char* buffer) : p_(buffer) {}
+  void raw(std::string_view s) {
+    if (p_) std::memcpy(p_ + n_, s.data(), s.size());
+    n_ += s.size();
+  }
+  void ch(char c) {
+    if (p_) p_[n_] = c;
+    ++n_;
+  }
+  // A character reference for a code point.
+  void reference(uint32_t cp) {
+    char buf[16];
+    char* e = buf + sizeof buf;
+    char* b = e;
+    *--b = ';';
+    do {
+      *--b = static_cast<char>('0' + cp % 10);
+      cp /= 10;
+    } while (cp);
+    *--b = '#';
+    *--b = '&';
+    raw(std::string_view(b, static_cast<size_t>(e - b)));
+  }
+  size_t size() const { return n_; }
+
+ private:
+  char* p_;
+  size_t n_ = 0;
+};
+
+// Text in markup (an attribute's value or an element's text): XML-escaped,
+// and beyond ASCII written as references when `ascii`.
+void put_text(Writer& w, std::string_view s, bool ascii) {
+  size_t run = 0;
+  for (size_t i = 0; i < s.size();) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    std::string_view rep;
+    size_t len = 1;
+    uint32_t cp = 0;
+    if (b == '&') rep = "&amp;";
+    else if (b == '<') rep = "&lt;";
+    else if (b == '>') rep = "&gt;";
+    else if (b == '"') rep = "&quot;";
+    else if (b == '\'') rep = "&#39;";
+    else if (b >= 0x80 && ascii) cp = html::utf8_code_point_at(s, i, len);
+    else {
+      ++i;
+      continue;
     }
-    out += "this chart is drawn by its page's script, which runs where the notebook is trusted.</div>";
-    return;
+    w.raw(s.substr(run, i - run));
+    if (cp) w.reference(cp);
+    else w.raw(rep);
+    i += len;
+    run = i;
   }
-  out += "<img class=\"zq-nb-pic\" src=\"";
-  out += picture.url;  // a data address: no quote, no ampersand
-  out += "\" alt=\"";
-  html::append_xml_escaped(out, title.empty() ? std::string_view("chart") : title);
-  out += "\" title=\"";
-  out += kPictureHint;
-  out += "\" style=\"display:block;max-width:100%;height:auto\">";
-  if (!picture.caption.empty()) {
-    out += "<div class=\"zq-nb-pic\" style=\"color:#64748b;font:12px/1.6 system-ui,sans-serif\">";
-    html::append_xml_escaped(out, picture.caption);
-    out += "</div>";
+  w.raw(s.substr(run));
+}
+
+// A page mostly of characters beyond ASCII is written as it is: references
+// would make its output much larger.
+bool writes_ascii(std::string_view page) {
+  size_t beyond = 0;
+  for (char c : page) beyond += static_cast<unsigned char>(c) >= 0x80;
+  return beyond * 16 <= page.size();
+}
+
+void write_output(Writer& w, std::string_view page, const NotebookPicture& picture, bool picture_beside, bool ascii) {
+  const std::string_view name = picture.name;
+  w.raw("<div class=\"zq-nb");
+  w.raw(kHiddenClasses);
+  w.raw("\" id=\"");
+  w.raw(picture.id);
+  w.raw("\" style=\"display:block!important\">");
+  // Where this style survives, the picture beside the output shows: this
+  // output's own picture steps aside.
+  if (picture_beside && !picture.url.empty()) {
+    w.raw("<style>#");
+    w.raw(picture.id);
+    w.raw(" .zq-nb-pic{display:none!important}</style>");
   }
+  if (picture.url.empty()) {
+    w.raw(
+        "<div class=\"zq-nb-pic\" style=\"padding:12px 16px;border:1px dashed #94a3b8;border-radius:8px;"
+        "color:#334155;background:#f8fafc;font:14px/1.5 system-ui,sans-serif\">");
+    if (!name.empty()) {
+      w.raw("<b>");
+      put_text(w, name, true);
+      w.raw("</b>: ");
+    }
+    w.raw("this chart is drawn by its page's script, which runs where the notebook is trusted.</div>");
+  } else {
+    w.raw("<img class=\"zq-nb-pic\" src=\"");
+    w.raw(picture.url);  // a data address in ASCII: no quote, no ampersand
+    w.raw("\" alt=\"");
+    put_text(w, name.empty() ? std::string_view("chart") : name, true);
+    w.raw("\" title=\"");
+    w.raw(kPictureHint);
+    w.raw("\" style=\"display:block;max-width:100%;height:auto\">");
+    if (!picture.caption.empty()) {
+      w.raw("<div class=\"zq-nb-pic\" style=\"color:#64748b;font:12px/1.6 system-ui,sans-serif\">");
+      put_text(w, picture.caption, true);
+      w.raw("</div>");
+    }
+  }
+  w.raw(kLiveOpen);
+  const std::vector<std::string_view> pieces = framed_pieces(page);
+  const char quote = html::srcdoc_quote(pieces);
+  w.raw("<iframe srcdoc=");
+  w.ch(quote);
+  html::write_srcdoc(w, pieces, quote, ascii);
+  w.ch(quote);
+  w.raw(" style=\"width:100%;height:");
+  w.raw(std::to_string(notebook_frame_height(page)));
+  w.raw("px;border:none;display:block;border-radius:8px;overflow:hidden\" frameborder=\"0\"></iframe></div></div>");
+  // Shown only where a sanitiser dropped the styles and the classes with
+  // the markup (where classes survive, the picture beside shows).
+  w.raw("<div class=\"zq-nb-none");
+  w.raw(kHiddenClasses);
+  w.raw("\" style=\"display:none\">Chart");
+  if (!name.empty()) {
+    w.raw(" &#8220;");
+    put_text(w, name, true);
+    w.raw("&#8221;");
+  }
+  w.raw(": this viewer shows neither the live chart nor its picture.</div>");
 }
 
 // The picture of a page that its script draws: a 3D scene or a canvas of
@@ -94,6 +218,44 @@ std::string script_drawn_picture(std::string_view page) {
   if (plot::scene::is_scene_page(page)) return plot::scene::scene_page_picture(page);
   if (plot::is_canvas_point_page(page)) return plot::canvas_page_picture(page);
   return {};
+}
+
+// A digest of the picture, naming its output.
+std::string digest_of(std::string_view text) {
+  uint64_t h = 1469598103934665603ull;
+  for (char c : text) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out;
+  for (int shift = 60; shift >= 0; shift -= 4) out += kHex[(h >> shift) & 15];
+  return out;
+}
+
+// The picture's document in ASCII: characters beyond it as references,
+// except inside comments and CDATA (a style's rules), where a reference
+// would be read as text.
+std::string ascii_svg(std::string_view svg) {
+  std::string out;
+  out.reserve(svg.size());
+  for (size_t i = 0; i < svg.size();) {
+    const auto b = static_cast<unsigned char>(svg[i]);
+    if (b == '<' && (svg.substr(i, 9) == "<![CDATA[" || svg.substr(i, 4) == "<!--")) {
+      const std::string_view close = svg.substr(i, 4) == "<!--" ? "-->" : "]]>";
+      const size_t end = svg.find(close, i);
+      const size_t stop = end == std::string_view::npos ? svg.size() : end + close.size();
+      out.append(svg.substr(i, stop - i));
+      i = stop;
+      continue;
+    }
+    if (b < 0x80) {
+      out += svg[i++];
+      continue;
+    }
+    size_t len = 1;
+    const uint32_t cp = html::utf8_code_point_at(svg, i, len);
+    out += "&#" + std::to_string(cp) + ";";
+    i += len;
+  }
+  return out;
 }
 
 }  // namespace
@@ -109,44 +271,94 @@ uint32_t notebook_frame_height(std::string_view page) {
   return 584;
 }
 
-std::string page_title(std::string_view page) {
-  const size_t open = page.find("<title>");
-  if (open == std::string_view::npos || open > page.find("<body")) {
-    // A 3D page built before its head carried a title names its scene in
-    // its script.
-    if (plot::scene::is_scene_page(page))
-      return html::ScriptValues(html::script_after(page, "<canvas id=\"c3d")).text("ttl").value_or("");
-    return {};
-  }
-  return html::head_title(page);
+namespace {
+
+std::string unescaped(std::string_view xml) {
+  std::string out;
+  html::append_xml_unescaped(out, xml);
+  return out;
 }
 
-std::string notebook_output(std::string_view page, const NotebookPicture& picture) {
-  const std::string title = page_title(page);
-  const std::string body = framed_page(page);
-  std::string out;
-  out.reserve(body.size() + body.size() / 32 + picture.url.size() + 1024);
-  out += kOutputOpen;
-  append_picture(out, title, picture);
-  out += kLiveOpen;
-  out += "<iframe srcdoc=";
-  const size_t quote_at = out.size();
-  out += '"';
-  const char quote = html::append_srcdoc_minimal(out, body);
-  out[quote_at] = quote;
-  out += quote;
-  out += " style=\"width:100%;height:";
-  out += std::to_string(notebook_frame_height(page));
-  out += "px;border:none;display:block;border-radius:8px;overflow:hidden\" frameborder=\"0\"></iframe></div></div>";
-  // Shown only where a sanitiser dropped the styles with the markup.
-  out += "<div style=\"display:none\">Chart";
-  if (!title.empty()) {
-    out += " \xE2\x80\x9C";
-    html::append_xml_escaped(out, title);
-    out += "\xE2\x80\x9D";
+// The text of the head's <title>, the first <svg>'s aria-label, and the
+// headings of composed pages (all XML-escaped in the page).
+std::string page_name_at(std::string_view page, int depth) {
+  // The label a11y() gave the chart's picture.
+  if (const html::SvgSpan span = html::root_svg_span(page); span.found()) {
+    if (std::optional<html::SvgTag> tag = html::SvgTagReader(page.substr(span.begin, span.end - span.begin)).next())
+      if (const std::optional<std::string_view> label = tag->attr("aria-label"); label && !label->empty())
+        return unescaped(*label);
   }
-  out += ": this viewer shows neither the live chart nor its picture.</div>";
+  // The page's own head: a composed page holds its cells' pages, titles and
+  // all, in its body.
+  if (std::string title = html::head_title(page); !title.empty()) return title;
+  // A 3D page names its scene in its script.
+  if (plot::scene::is_scene_page(page))
+    return html::ScriptValues(html::script_after(page, "<canvas id=\"c3d")).text("ttl").value_or("");
+  constexpr std::string_view kHeadings[][2] = {
+      {"<h1 class=\"zq-gtitle\">", "</h1>"},
+      {"<div style=\"color:#1e293b;font-family:system-ui;font-size:22px;font-weight:700;text-align:center;"
+       "margin-bottom:16px\">",
+       "</div>"}};
+  for (const auto& h : kHeadings) {
+    const size_t at = page.find(h[0]);
+    if (at == std::string_view::npos) continue;
+    const size_t begin = at + h[0].size(), end = page.find(h[1], begin);
+    if (end != std::string_view::npos && end > begin) return unescaped(page.substr(begin, end - begin));
+  }
+  // A composed page without a heading: its cells' names.
+  if (depth >= 4 || page.find("<iframe") == std::string_view::npos) return {};
+  std::string names;
+  for (const std::string& cell : html::composed_cell_pages(page)) {
+    const std::string n = page_name_at(cell, depth + 1);
+    if (n.empty()) continue;
+    if (!names.empty()) names += ", ";
+    names += n;
+  }
+  return names;
+}
+
+}  // namespace
+
+std::string page_name(std::string_view page) { return html::xml_allowed_text(page_name_at(page, 0)); }
+
+NotebookPicture notebook_picture(std::string_view page) {
+  NotebookPicture picture;
+  const html::StaticPicture drawn = notebook_static_picture(page);
+  picture.name = page_name(page);
+  if (!drawn.svg.empty()) {
+    picture.svg = ascii_svg(drawn.svg);
+    html::append_svg_data_url(picture.url, picture.svg);
+  }
+  if (drawn.slides > 1) picture.caption = "Slide 1 of " + std::to_string(drawn.slides);
+  picture.id = "zq-nb-" + digest_of(picture.svg.empty() ? page : std::string_view(picture.svg));
+  return picture;
+}
+
+std::string picture_beside_text(const NotebookPicture& picture) {
+  return "<!--" + picture.id + "-->" + picture.svg;
+}
+
+std::string notebook_output(std::string_view page, const NotebookPicture& picture, bool picture_beside) {
+  const bool ascii = writes_ascii(page);
+  Writer count(nullptr);
+  write_output(count, page, picture, picture_beside, ascii);
+  std::string out(count.size(), '\0');
+  Writer w(out.data());
+  write_output(w, page, picture, picture_beside, ascii);
   return out;
+}
+
+size_t notebook_output_ascii_size(std::string_view page, const NotebookPicture& picture, bool picture_beside) {
+  if (!writes_ascii(page)) return 0;
+  Writer count(nullptr);
+  write_output(count, page, picture, picture_beside, true);
+  return count.size();
+}
+
+void write_notebook_output_ascii(char* buffer, std::string_view page, const NotebookPicture& picture,
+                                 bool picture_beside) {
+  Writer w(buffer);
+  write_output(w, page, picture, picture_beside, true);
 }
 
 }  // namespace zq::lib

@@ -282,11 +282,17 @@ def test_bar_pages_write_their_layout_facts(chart, facts, slots):
     assert all(r.get("data-v") is not None for r in bars)
     assert all(r.get("data-lbl").split(" \u2014 ")[-1] == names[int(r.get("data-slot"))] for r in bars)
     # Series bars carry the layout in their page script from the start; plain
-    # bars get it, once, from the methods that lay them out again.
+    # bars get it, once, from the methods whose entries lay them out again
+    # (an order or bars laid across their renderer draws itself), and, on a
+    # page made a Chart of its own, from every method that lays them out.
     page = chart()
-    assert str(page).count("function barInit(") == (0 if "plain" in facts else 1)
-    for again in (page.sort_by("asc"), page.legend().flip().show_labels(), page.flip().horizontal()):
-        assert str(again).count("function barInit(") == 1
+    layouts = (lambda c: str(c).count("function barInit("))
+    assert layouts(page) == (0 if "plain" in facts else 1)
+    assert layouts(page.sort_by("asc")) == layouts(page.flip().horizontal()) == layouts(page)
+    assert layouts(page.legend().flip().show_labels()) == 1
+    own = z.Chart(str(page))
+    for again in (own.sort_by("asc"), own.legend().flip().show_labels(), own.flip().horizontal()):
+        assert layouts(again) == 1
 
 
 # A bar costs its geometry and its card index; its value, label, series and

@@ -349,7 +349,7 @@ def test_command_defaults_and_options():
     dashed = svg_of(z.build_line("", variant="dashed", series=[[1, 2]] * 3, x_labels=["a", "b"], palette=[],
                                  legend_position="top"))
     assert re.findall(r'stroke="#(\w+)"', dashed)[-3:] == ["6366f1", "f43f5e", "10b981"]
-    assert re.findall(r'<g data-legend="1" data-series="\d"><rect x="(\d+)" y="(\d+)"', dashed)[0] == ("736", "46")
+    assert re.findall(r'<g data-legend="1" data-series="\d"[^>]*><rect x="(\d+)" y="(\d+)"', dashed)[0] == ("736", "46")
     # The multi-line chart's own sizes and its lighter gridlines.
     multi = svg_of(z.build_multiline_chart("", ["a", "b"], [[1, 2]], gridlines=True))
     assert 'width="1100"' in multi and 'stroke="#e2e8f0" stroke-width=".5" class="zq-gl"' in multi

@@ -18,9 +18,21 @@ FILES = sorted(p.stem for p in SCRIPTS.glob("*.js"))
 BARS = dict(labels=list("abc"), values=[3, -1, 2])
 
 
+def notebook_frame_page(chart):
+    """The page a chart's notebook output shows in its frame."""
+    import html
+    import re
+
+    quote, body = re.search(r"<iframe srcdoc=([\"'])(.*?)\1 style=", chart._repr_html_(), re.S).groups()
+    return html.unescape(body)
+
+
 def page_of(name):
     """A page that carries the script `name`."""
     bar = zq.build_bar_chart("B", **BARS)
+    # A builder's chart draws these methods' results itself; a page made into
+    # a Chart of its own gets their scripts.
+    page = Chart(str(bar))
     pages = {
         "page": lambda: bar,
         "bar_layout": lambda: bar.legend(),
@@ -31,14 +43,14 @@ def page_of(name):
         "number_ticks": lambda: bar,
         "plot_layout": lambda: zq.build_multiline_chart("M", list("abc"), [[1, 2, 3], [3, 1, 2]], series_names=["x", "y"]),
         "pie_layout": lambda: zq.build_pie("P", list("abc"), [1, 2, 3]),
-        "value_labels": lambda: bar.text_auto(),
+        "value_labels": lambda: page.text_auto(),
         "canvas_page": lambda: zq.plot(np.arange(3500.0), np.arange(3500.0), kind="scatter"),
         "scene_3d": lambda: zq.build_scatter3d_chart("S", x=[1, 2, 3], y=[2, 3, 4], z=[0, 1, 2]),
-        "sort": lambda: bar.sort_by("asc"),
-        "flip": lambda: bar.flip(),
-        "bar_gap": lambda: bar.bar_gap(0.2),
+        "sort": lambda: page.sort_by("asc"),
+        "flip": lambda: page.flip(),
+        "bar_gap": lambda: page.bar_gap(0.2),
         "corner_radius": lambda: bar.corner_radius_bars(4),
-        "margin": lambda: bar.set_margin(8),
+        "margin": lambda: page.set_margin(8),
         "zoom": lambda: bar.zoom(),
         "crosshair": lambda: bar.crosshair(),
         "export_button": lambda: bar.export_button(),
@@ -46,6 +58,7 @@ def page_of(name):
         "label_overlay_head": lambda: bar.show_labels(),
         "label_overlay_start": lambda: bar.show_labels(),
         "frame_fit": lambda: zq.grid([Chart("<html><body></body></html>")], cols=1),
+        "picture_beside": lambda: notebook_frame_page(bar),
         "tick_classifier": lambda: zq.grid([], cols=1),
         "grid_hover": lambda: zq.build_heatmap("H", [f"r{i}" for i in range(41)], np.arange(41 * 41.0).reshape(41, 41)),
     }

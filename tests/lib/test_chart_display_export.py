@@ -1,6 +1,7 @@
 """Notebook display through IPython, transforms and file exports."""
 
 import json
+import re
 import struct
 
 import pytest
@@ -21,26 +22,61 @@ def shell():
     InteractiveShell.clear_instance()
 
 
-def test_show_displays_the_iframe(shell):
+def outputs_of(cap):
+    """The chart outputs a capture holds, each as (its picture beside, its live output)."""
+    outs = cap.outputs
+    assert len(outs) % 2 == 0, [sorted(o.data) for o in outs]
+    pairs = list(zip(outs[0::2], outs[1::2]))
+    for picture, live in pairs:
+        assert sorted(picture.data) == ["image/svg+xml"] and sorted(live.data) == ["text/html", "text/plain"]
+    return pairs
+
+
+def output_id(live_html):
+    return re.search(r'<div class="zq-nb[^"]*" id="(zq-nb-[0-9a-f]{16})"', live_html).group(1)
+
+
+def test_show_displays_the_picture_and_the_frame(shell):
     from IPython.display import display
     from IPython.utils.capture import capture_output
 
     with capture_output() as cap:
         assert Chart(PAGE).show() is None
         display(Chart(PAGE))
-    html = [o.data["text/html"] for o in cap.outputs]
-    assert html == [Chart(PAGE)._repr_html_()] * 2
-    assert [o.data["text/plain"] for o in cap.outputs] == ["ZavaRoza.Chart(%d bytes)" % len(PAGE)] * 2
-    # The picture first, then the live frame.
-    assert html[0].startswith('<div class="zq-nb lm-Widget lm-mod-hidden hidden" style="display:block!important">'
-                              '<img class="zq-nb-pic" src="data:image/svg+xml,<svg xmlns=\'')
-    assert '<iframe srcdoc="<html><head><style>html{background:#fff}</style></head><body><svg xmlns=&quot;' in html[0]
+    pairs = outputs_of(cap)
+    assert len(pairs) == 2
+    assert [live.data["text/plain"] for _, live in pairs] == ["ZavaRoza.Chart(%d bytes)" % len(PAGE)] * 2
+    for picture, live in pairs:
+        html = live.data["text/html"]
+        ident = output_id(html)
+        # The picture beside names the output it belongs to; where styles
+        # survive, the output's own picture steps aside for it.
+        assert picture.data["image/svg+xml"].startswith(f"<!--{ident}--><svg xmlns=")
+        assert f"<style>#{ident} .zq-nb-pic{{display:none!important}}</style>" in html
+        assert html.startswith(f'<div class="zq-nb lm-Widget lm-mod-hidden hidden" id="{ident}" '
+                               'style="display:block!important">')
+        assert '<img class="zq-nb-pic" src="data:image/svg+xml,<svg xmlns=\'' in html
+        assert '<iframe srcdoc="<html><head><style>html{background:#fff}</style></head><body><svg xmlns=&quot;' in html
 
 
 def test_display_bundle():
+    # Asked for outside IPython's display, the bundle comes alone: its own
+    # picture stays.
     chart = Chart(PAGE)
     bundle = chart._repr_mimebundle_(include=None, exclude=None)
     assert bundle == {"text/html": chart._repr_html_(), "text/plain": repr(chart)}
+    assert ".zq-nb-pic{display:none" not in bundle["text/html"]
+
+
+def test_display_leaves_the_picture_out_where_asked(shell):
+    from IPython.display import display
+    from IPython.utils.capture import capture_output
+
+    with capture_output() as cap:
+        display(Chart(PAGE), include=["text/html", "text/plain"])
+        display(Chart(PAGE), exclude=["image/svg+xml"])
+    assert [sorted(o.data) for o in cap.outputs] == [["text/html", "text/plain"]] * 2
+    assert all(".zq-nb-pic{display:none" not in o.data["text/html"] for o in cap.outputs)
 
 
 def test_display_handles_update_their_output(shell):
@@ -51,10 +87,29 @@ def test_display_handles_update_their_output(shell):
     with capture_output() as cap:
         handle = display(Chart(PAGE), display_id=True)
         handle.update(second)
-    first, update = cap.outputs
+    (first_picture, first), (update_picture, update) = outputs_of(cap)
     assert first.transient["display_id"] == update.transient["display_id"] == handle.display_id
-    assert not first.update and update.update
-    assert update.data["text/html"] == second._repr_html_()
+    # The picture beside is updated with its output.
+    picture_id = handle.display_id + "-zq-picture"
+    assert first_picture.transient["display_id"] == update_picture.transient["display_id"] == picture_id
+    assert not first.update and update.update and not first_picture.update and update_picture.update
+    assert update.data["text/plain"] == repr(second)
+    assert "#456" in update_picture.data["image/svg+xml"] and "#456" not in first_picture.data["image/svg+xml"]
+
+
+def test_a_chart_displayed_again_keeps_its_picture(shell):
+    from IPython.display import display
+    from IPython.utils.capture import capture_output
+
+    chart = zq.build_bar_chart("Kept", ["a", "b"], [1, 2])
+    with capture_output() as cap:
+        display(chart)
+        display(chart)
+        display(chart.no_title())
+    (p1, _), (p2, _), (p3, _) = outputs_of(cap)
+    # Made once per chart: the second display hands out the same text.
+    assert p1.data["image/svg+xml"] is p2.data["image/svg+xml"]
+    assert p3.data["image/svg+xml"] is not p1.data["image/svg+xml"]
 
 
 def test_display_gives_no_warning(shell):
@@ -68,7 +123,7 @@ def test_display_gives_no_warning(shell):
         with capture_output() as cap:
             zq.build_bar_chart("t", ["a", "b"], [1, 2]).show()
     # The builder displays its page once by itself in a shell, and show once more.
-    assert [o.data["text/html"].count("<iframe srcdoc=") for o in cap.outputs] == [1] * 2
+    assert [live.data["text/html"].count("<iframe srcdoc=") for _, live in outputs_of(cap)] == [1] * 2
 
 
 def test_auto_display_of_finished_pages(shell):
@@ -80,7 +135,8 @@ def test_auto_display_of_finished_pages(shell):
             zq.grid([Chart(PAGE)])
             zq.set_auto_display(False)
             zq.grid([Chart(PAGE)])
-        assert len(cap.outputs) == 1 and "zq-grid" in cap.outputs[0].data["text/html"]
+        ((_, live),) = outputs_of(cap)
+        assert "zq-grid" in live.data["text/html"]
     finally:
         zq.set_auto_display(True)
 

@@ -47,17 +47,30 @@ def open_chart(browser, tmp_path):
         assert errors == []
 
 
+SCRIPT_FLAGS = ("['__zqc__','__zqz__','__zqso__','__zqbg__','__zqbr__','__zqe__','__zqa__','__zqmg__',"
+                "'__zqt__','__SL__','__zqleg__'].map(k => window[k])")
+
+
+def chain(c):
+    return (c.crosshair().zoom().sort_by("asc").bar_gap(0.5).corner_radius_bars("50%").export_button()
+            .animate().set_margin(10).text_auto(".1f").show_labels().legend("top").text_position("</script><b>x"))
+
+
 def test_every_script_loads_without_errors(open_chart):
-    # The scripts hand their settings to the page state of a builder's page.
     c = zq.build_bar_chart("B", ["A", "B", "C"], [40, 80, 60])
-    chained = (c.crosshair().zoom().sort_by("asc").bar_gap(0.5).corner_radius_bars("50%").export_button()
-               .animate().set_margin(10).text_auto(".1f").show_labels().legend("top").text_position("</script><b>x"))
-    pg = open_chart(chained)
-    flags = pg.evaluate("['__zqc__','__zqz__','__zqso__','__zqbg__','__zqbr__','__zqe__','__zqa__','__zqmg__',"
-                        "'__zqt__','__SL__','__zqleg__'].map(k => window[k])")
-    assert flags == [1] * 11
+    # A page made into a Chart of its own: the scripts hand their settings to
+    # its page state.
+    pg = open_chart(chain(Chart(str(c))))
+    assert pg.evaluate(SCRIPT_FLAGS) == [1] * 11
     assert pg.locator("b").count() == 0
     assert pg.locator("text.zq-vt").count() == 3
+    assert float(pg.locator("rect[data-idx]").first.get_attribute("rx")) > 0
+    # The builder's chart draws the order, the gap, the margin and the value
+    # labels itself; the scripts that answer the user run as before.
+    pg = open_chart(chain(c))
+    assert pg.evaluate(SCRIPT_FLAGS) == [1, 1, None, None, 1, 1, 1, None, None, 1, 1]
+    assert pg.locator("b").count() == 0
+    assert pg.evaluate("[...document.querySelectorAll('text.zq-vt')].map(t => t.textContent)") == ["40.0", "60.0", "80.0"]
     assert float(pg.locator("rect[data-idx]").first.get_attribute("rx")) > 0
 
 

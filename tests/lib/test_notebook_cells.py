@@ -54,8 +54,8 @@ CELLS = [
     ("dark theme", "zq.theme('dark')\nbar('themed')", ["themed"]),
     ("theme off", "zq.reset_theme()", []),
     ("captured", "%%capture captured\nkept = bar('kept')", []),
-    ("the capture holds it", "print([o.data['text/html'].count('<title>kept</title>') for o in captured.outputs])",
-     ["[1]"]),
+    ("the capture holds it", "print([o.data['text/html'].count('<title>kept</title>') for o in captured.outputs"
+                             " if 'text/html' in o.data])", ["[1]"]),
     ("error after a build", "c = bar('before error')\n1 / 0", ["error", "before error"]),
 ]
 
@@ -105,15 +105,30 @@ def notebook(tmp_path_factory):
     return nb
 
 
+def chart_outputs(outputs):
+    """The outputs but each chart's picture beside it, which must come right
+    before its chart's output and name it."""
+    shown = []
+    for i, o in enumerate(outputs):
+        data = o.get("data", {})
+        if "image/svg+xml" in data and "text/html" not in data:
+            continue
+        if 'class="zq-nb ' in data.get("text/html", ""):
+            ident = re.search(r'id="(zq-nb-[0-9a-f]{16})"', data["text/html"]).group(1)
+            assert i > 0 and outputs[i - 1]["data"]["image/svg+xml"].startswith(f"<!--{ident}-->"), label(o)
+        shown.append(o)
+    return shown
+
+
 @pytest.mark.parametrize("name, source, shown", CELLS, ids=[c[0] for c in CELLS])
 def test_each_chart_shows_once(notebook, name, source, shown):
     cell = next(c for c in notebook.cells if c.metadata.get("name") == name)
-    assert [label(o) for o in cell.outputs] == shown
+    assert [label(o) for o in chart_outputs(cell.outputs)] == shown
 
 
 def test_restyled_chart_is_the_one_shown(notebook):
     for name in ("restyled", "restyled and assigned"):
-        (output,) = next(c for c in notebook.cells if c.metadata.get("name") == name).outputs
+        (output,) = chart_outputs(next(c for c in notebook.cells if c.metadata.get("name") == name).outputs)
         assert "background:#fef3c7" in output["data"]["text/html"], name
 
 

@@ -182,3 +182,89 @@ def test_bar_picture_follows_the_scene_frame():
     assert len(faces) == 3
     for face in faces:
         assert any(face == pytest.approx(e, abs=0.15) for e in expected.values()), (face, expected)
+
+
+def bar(title, values=(3, 1, 4, 2)):
+    return zq.build_bar_chart(title, ["north", "south", "east", "west"], list(values))
+
+
+# What a chart is called in its picture's alternative text and in the line
+# that stands in for it where neither shows.
+NAMES = [
+    ("title", lambda: bar("Sales"), "Sales"),
+    ("grid title", lambda: zq.grid([bar("Left"), bar("Right")], cols=2, title="Grid title"), "Grid title"),
+    ("facet cells", lambda: zq.facet([bar("Cell 0"), bar("Cell 1")]), "Cell 0, Cell 1"),
+    ("grid cells", lambda: zq.grid([bar("A"), zq.grid([bar("B"), bar("C")], cols=2)]), "A, B, C"),
+    ("slideshow title", lambda: zq.build_slideshow([bar("First"), bar("Second")], title="Show title"), "Show title"),
+    ("a11y", lambda: bar("").a11y(title="Quarterly revenue"), "Quarterly revenue"),
+    ("a11y over a title", lambda: bar("Sales").a11y(title="Sales by region, 2024"), "Sales by region, 2024"),
+    ("NUL dropped", lambda: bar("Sa\x00les"), "Sales"),
+    ("markup as text", lambda: bar('<b>"Q1"</b> & \u201cQ2\u201d'), '<b>"Q1"</b> & \u201cQ2\u201d'),
+]
+
+
+@pytest.mark.parametrize("name, build, called", NAMES, ids=[n[0] for n in NAMES])
+def test_outputs_name_their_chart(name, build, called):
+    import html as html_text
+
+    chart = build()
+    out = chart._repr_html_()
+    alt = html_text.unescape(re.search(r'<img class="zq-nb-pic" src="[^"]*" alt="([^"]*)"', out).group(1))
+    assert alt == called
+    line = html_text.unescape(re.search(r'style="display:none">(Chart[^<]*)</div>$', out).group(1))
+    assert line == f"Chart \u201c{called}\u201d: this viewer shows neither the live chart nor its picture."
+    # Written in ASCII, characters beyond it as references.
+    assert out.isascii()
+    if name in ("title", "NUL dropped", "markup as text"):
+        svg, _ = picture_of(chart)
+        texts = ["".join(t.itertext()) for t in ET.fromstring(svg).iter(SVG + "text")]
+        assert called in texts
+
+
+def test_a_slideshow_picture_shows_its_title_over_its_first_slide():
+    svg, _ = picture_of(zq.build_slideshow([bar("First slide"), bar("Second slide")], title="Show title"))
+    root = ET.fromstring(svg)
+    (heading,) = [t for t in root.findall(SVG + "text")]
+    assert heading.text == "Show title"
+    texts = ["".join(t.itertext()) for t in root.iter(SVG + "text")]
+    assert "First slide" in texts and "Second slide" not in texts
+
+
+BIG = [
+    ("bars", lambda: zq.build_bar_chart("Bars", [f"c{k}" for k in range(3000)], rng.random(3000).tolist())),
+    ("points", lambda: zq.build_scatter_chart("Points", x=X[:3000].tolist(), y=Y[:3000].tolist())),
+    ("cells", lambda: zq.build_heatmap("Heat", [f"r{k}" for k in range(100)], series=rng.random((100, 100)).tolist())),
+    ("waterfall", lambda: zq.build_waterfall("Steps", [f"c{k}" for k in range(1000)], rng.normal(size=1000).tolist(),
+                                             variant="horizontal")),
+]
+
+
+@pytest.mark.parametrize("name, build", BIG, ids=[b[0] for b in BIG])
+def test_large_pictures_are_never_rasterised(monkeypatch, name, build):
+    # The picture's form is chosen before any drawing: an SVG, never smaller
+    # than a PNG would be worth rasterising for.
+    import sys
+    import types
+
+    rasteriser = types.ModuleType("cairosvg")
+    rasteriser.svg2png = lambda **_: pytest.fail("a picture was rasterised")
+    monkeypatch.setitem(sys.modules, "cairosvg", rasteriser)
+    chart = build()
+    svg, src = picture_of(chart)
+    assert svg is not None and len(src) < len(str(chart))
+
+
+def test_a_picture_leaves_out_rows_drawn_outside_it():
+    # Ten thousand ridges of which the page draws all but a few below its
+    # own edge: the picture holds what shows.
+    chart = zq.build_ridgeline_chart("Rows", categories=[f"c{k}" for k in range(10_000)],
+                                     values=rng.normal(size=10_000).tolist())
+    svg, src = picture_of(chart)
+    assert len(src) < len(str(chart)) / 10
+    root = ET.fromstring(svg)
+    height = float(root.get("height"))
+    # Every mark left reaches into the drawing or stands just beside it.
+    for x, y in mark_points(root):
+        assert -128 <= y <= height + 128, y
+    for t in root.iter(SVG + "text"):
+        assert -64 <= float(t.get("y")) <= height + 64

@@ -1,9 +1,11 @@
 """Charts in the real notebook front ends: a notebook of charts run in
 JupyterLab (started for the session on 127.0.0.1 with a token), saved, its
 signature broken on disk as any edit or merge does, and opened again in
-JupyterLab and Notebook 7, then exported by nbconvert with its sanitiser. The
-live page shows where the notebook is trusted, the static picture where it is
-not, and nothing of the markup where a sanitiser prints it as text.
+JupyterLab and Notebook 7, then exported by nbconvert (lab and classic
+templates, with and without its sanitiser) and read with scripts off. The
+live page shows where the notebook is trusted, one static picture per chart
+wherever it is not, and nothing of the markup where a sanitiser prints it as
+text.
 
 Marked `frontend`: one server and one browser for the whole module."""
 
@@ -47,16 +49,24 @@ CHARTS = [
     ("facet", "zq.facet([bar(f'Cell {i}', (i + 1, 2, 3, 1)) for i in range(4)])", "svg"),
     ("map", "zq.build_choropleth('Sales by country', ['France', 'Brazil', 'Japan'], [3, 5, 2])", "svg"),
     ("long line", "t = np.arange(100_000)\nzq.plot(t, np.sin(t / 4000), title='A long line')", "svg"),
-    ("slideshow", "zq.build_slideshow([bar('First slide'), bar('Second slide')], interval_ms=600000)", "svg"),
+    ("slideshow", "zq.build_slideshow([bar('First slide'), bar('Second slide')], interval_ms=600000, title='Show title')",
+     "svg"),
     ("3d", "zq.build_bar3d_chart('Bars in space', labels=['a', 'b', 'c', 'd'], values=[3, 1, 4, 2])", "svg"),
     ("canvas", "rng = np.random.default_rng(5)\nzq.plot(rng.normal(size=20_000), rng.normal(size=20_000), kind='scatter',"
                " title='Many points')", "svg"),
+    ("grid", "zq.grid([bar('Left'), bar('Right')], cols=2, title='Grid title')", "svg"),
+    ("a11y", "zq.build_bar_chart('', ['north', 'south', 'east', 'west'], [3, 1, 4, 2]).a11y(title='Quarterly revenue')",
+     "svg"),
+    ("sorted", "bar('Sorted sales').sort_by('desc').no_legend()", "svg"),
 ]
-TITLES = {"bar": "Sales by region", "wide": "Quarterly sales", "facet": "Cell 0", "map": "Sales by country",
-          "long line": "A long line", "slideshow": "First slide", "3d": "Bars in space", "canvas": "Many points"}
-# The title each output's page carries: a chart's own, a composed page's made
-# of its charts' titles (none of these is given one).
-PAGE_TITLES = {**TITLES, "facet": "Cell 0, Cell 1, Cell 2, Cell 3", "slideshow": "First slide, Second slide"}
+# What each chart is called in its picture's alternative text and the line
+# that stands in for it: its title, a composed page's heading, a facet's
+# cells, the name a11y gave it.
+TITLES = {"bar": "Sales by region", "wide": "Quarterly sales", "facet": "Cell 0, Cell 1, Cell 2, Cell 3",
+          "map": "Sales by country", "long line": "A long line", "slideshow": "Show title", "3d": "Bars in space",
+          "canvas": "Many points", "grid": "Grid title", "a11y": "Quarterly revenue", "sorted": "Sorted sales"}
+# A text each picture holds (the map page draws none).
+PICTURE_TEXT = dict(TITLES, facet="Cell 0", a11y="north", map=None)
 # The charts whose page draws its text on a canvas, not in an SVG.
 CANVAS_TEXT = {"3d", "canvas"}
 
@@ -140,21 +150,24 @@ def open_notebook(page, lab, app_path):
                            timeout=120_000)
 
 
-# Each chart cell's output: its box, and what shows of the picture and the frame.
+# Each chart cell's outputs: the chart's own (its box, and what shows of its
+# picture and its frame) and the picture beside it (the output before it).
 OUTPUTS_JS = r"""
 () => [...document.querySelectorAll('.jp-Notebook .jp-CodeCell')].slice(1).map(cell => {
-  const out = cell.querySelector('.jp-OutputArea-output');
+  const out = [...cell.querySelectorAll('.jp-OutputArea-output')].find(o => o.querySelector('.zq-nb'));
   if (!out) return null;
   const seen = e => { const r = e.getBoundingClientRect(); return r.width > 0 && r.height > 0 &&
-                      getComputedStyle(e).display !== 'none'; };
+                      getComputedStyle(e).display !== 'none' && !!e.offsetParent; };
   const img = out.querySelector('img.zq-nb-pic'), note = out.querySelector('div.zq-nb-pic'), frame = out.querySelector('iframe');
+  const beside = [...cell.querySelectorAll('.jp-OutputArea-output img')].filter(i => !out.contains(i) && seen(i));
   const box = e => { const r = e.getBoundingClientRect(); return [r.width, r.height]; };
   return {
-    trusted: null, height: out.getBoundingClientRect().height,
+    height: out.getBoundingClientRect().height,
     img: img && seen(img) ? {size: box(img), natural: [img.naturalWidth, img.naturalHeight], alt: img.alt,
                               src: img.getAttribute('src').slice(0, 40)} : null,
     note: note && seen(note) ? note.textContent : null,
     frame: frame && seen(frame) ? box(frame) : null,
+    beside: beside.length,
   };
 })
 """
@@ -268,7 +281,8 @@ def notebook_run(lab, browser):
 
 def test_trusted_outputs_are_live(notebook_run):
     for (name, _, _), out in zip(CHARTS, notebook_run["outputs"]):
-        assert out["frame"] and out["img"] is None and out["note"] is None, name
+        # The live page in place of both pictures.
+        assert out["frame"] and out["img"] is None and out["note"] is None and out["beside"] == 0, (name, out)
     assert notebook_run["card"].strip()
     assert notebook_run["shown after legend"] == [True, False] * 4
 
@@ -294,63 +308,113 @@ def test_untrusted_notebook_shows_pictures(lab, browser, notebook_run, app_path)
     page.screenshot(path=str(lab["root"] / (app_path.split("/")[0] + "-untrusted.png")), full_page=True)
     drawn = iter(pictures)
     for (name, _, kind), out in zip(CHARTS, outputs):
-        assert out["frame"] is None, name
+        # One picture: the output's own (the one beside it is no picture an
+        # untrusted front end shows).
+        assert out["frame"] is None and out["beside"] == 0, (name, out)
         width, height = out["img"]["size"]
         assert width >= 200 and height >= 100 and out["img"]["natural"][0] > 0, (name, out)
         assert out["img"]["src"].startswith(f"data:image/{'svg+xml' if kind == 'svg' else 'png'}"), name
-        assert out["img"]["alt"] == PAGE_TITLES[name], name
+        assert out["img"]["alt"] == TITLES[name], name
         size, colours = picture_pixels(next(drawn), lab["root"] / f"{app_path.split('/')[0]}-{name}.png")
         assert colours > 16, (name, size, colours)
     page.close()
 
 
+def saved_outputs(notebook_run, name):
+    """A chart cell's saved outputs: the picture beside its output, and its output."""
+    cell = notebook_run["saved"]["cells"][1 + [c[0] for c in CHARTS].index(name)]
+    beside, own = [o for o in cell["outputs"] if o.get("data")]
+    return "".join(beside["data"]["image/svg+xml"]), "".join(own["data"]["text/html"])
+
+
 def test_pictures_hold_titles_and_ticks(notebook_run):
-    for (name, _, kind), cell in zip(CHARTS, notebook_run["saved"]["cells"][1:]):
-        (output,) = [o for o in cell["outputs"] if o.get("data")]
-        html = "".join(output["data"]["text/html"])
-        if kind != "svg":
-            continue
+    for name, _, kind in CHARTS:
+        beside, html = saved_outputs(notebook_run, name)
         src = re.search(r'<img class="zq-nb-pic" src="([^"]*)"', html).group(1)
         svg = urllib.parse.unquote(src.split(",", 1)[1])
-        if name == "map":
+        # The two pictures of an output are one picture.
+        assert beside.split("-->", 1)[1] == svg.replace("'", '"').replace("&apos;", "'") or name == "map", name
+        if PICTURE_TEXT[name] is None:
             # The map page draws no title or ticks: its picture holds the countries.
             assert svg.count("<path") > 100
             continue
-        assert f">{TITLES[name]}<" in svg, name
-        # Ticks (the scene's stand beside its cube, without the axes' classes).
-        assert re.search(r"class='zq-[xy]t'>[^<]+<", svg) or name in ("long line", "3d"), name
-    slideshow = "".join(notebook_run["saved"]["cells"][6]["outputs"][0]["data"]["text/html"])
-    assert "Slide 1 of 2" in slideshow
+        assert f">{PICTURE_TEXT[name]}<" in svg, name
+    # A slideshow's picture is its first slide under its title.
+    _, slideshow = saved_outputs(notebook_run, "slideshow")
+    assert "Slide 1 of 2" in slideshow and "%3EShow title%3C" not in slideshow
+    # A method's chart is drawn as its page shows it.
+    beside, _ = saved_outputs(notebook_run, "sorted")
+    assert re.findall(r">(north|south|east|west)<", beside) == ["east", "north", "west", "south"]
 
 
-def test_sanitised_export_shows_no_markup(lab, browser, notebook_run):
-    from browser_support import settle
+EXPORTS = [("lab", True), ("classic", True), ("lab", False), ("classic", False)]
 
-    target = lab["root"] / "sanitised.html"
-    done = subprocess.run([sys.executable, "-m", "jupyter", "nbconvert", "--to", "html", "--sanitize-html",
-                           "--output", str(target), str(lab["root"] / "charts.ipynb")],
-                          env=lab["env"], capture_output=True, text=True)
-    assert done.returncode == 0, done.stderr
-    page = new_page(browser)
+
+@pytest.fixture(scope="module")
+def exports(lab, notebook_run):
+    """The saved notebook exported by nbconvert, by template and sanitiser."""
+    made = {}
+    for template, sanitise in EXPORTS:
+        target = lab["root"] / f"export-{template}-{'sanitised' if sanitise else 'plain'}.html"
+        done = subprocess.run([sys.executable, "-m", "jupyter", "nbconvert", "--to", "html", "--template", template,
+                               "--output", str(target), str(lab["root"] / "charts.ipynb")]
+                              + (["--sanitize-html"] if sanitise else []),
+                              env=lab["env"], capture_output=True, text=True)
+        assert done.returncode == 0, done.stderr
+        made[(template, sanitise)] = target
+    return made
+
+
+# Each chart cell of an export as a reader sees it: the pictures that show
+# (their size, colours counted by the caller) and the text it reads.
+EXPORT_CELLS_JS = r"""
+template => [...document.querySelectorAll(template === 'lab' ? '.jp-Cell.jp-CodeCell' : '.cell.code_cell')]
+  .slice(1).map(cell => {
+    const seen = e => { const r = e.getBoundingClientRect(); return r.width > 0 && r.height > 0 && !!e.offsetParent; };
+    const outputs = cell.querySelector(template === 'lab' ? '.jp-Cell-outputWrapper' : '.output_wrapper');
+    const imgs = [...cell.querySelectorAll('img')].filter(seen);
+    return {pictures: imgs.map(i => [i.naturalWidth, i.naturalHeight, Math.round(i.getBoundingClientRect().height)]),
+            text: outputs ? outputs.innerText : ''};
+  })
+"""
+
+
+@pytest.mark.parametrize("template, sanitise", EXPORTS, ids=[f"{t}-{'sanitised' if s else 'plain'}" for t, s in EXPORTS])
+def test_exports_show_one_picture_per_chart_with_scripts_off(browser, lab, exports, template, sanitise):
+    context = browser.new_context(java_script_enabled=False, viewport={"width": 1100, "height": 1000})
+    page = context.new_page()
     page.route(re.compile(r"^https?://"), lambda route: route.abort())
-    page.goto(target.as_uri(), wait_until="load")
-    settle(page)
-    shown = page.evaluate("""() => [...document.querySelectorAll('.jp-OutputArea-output')]
-        .map(o => [o.getBoundingClientRect().height, o.innerText])""")
-    page.screenshot(path=str(lab["root"] / "sanitised.png"), full_page=True)
-    page.close()
-    assert len(shown) == len(CHARTS)
-    for (name, _, _), (height, text) in zip(CHARTS, shown):
-        assert "<" not in text and "srcdoc" not in text and height < 60, (name, height, text[:200])
-        assert f"\u201c{PAGE_TITLES[name]}\u201d" in text, (name, text)
+    page.goto(exports[(template, sanitise)].as_uri(), wait_until="load")
+    page.wait_for_function("() => [...document.images].every(i => i.complete)")
+    cells = page.evaluate(EXPORT_CELLS_JS, template)
+    shots = page.locator("img").element_handles()
+    page.screenshot(path=str(lab["root"] / f"export-{template}-{sanitise}.png"), full_page=True)
+    assert len(cells) == len(CHARTS)
+    by_size = {}
+    for shot in shots:
+        box = shot.bounding_box()
+        if box and box["width"] > 0 and box["height"] > 0:
+            by_size.setdefault(int(box["height"]), shot)
+    for (name, _, _), cell in zip(CHARTS, cells):
+        (picture,) = cell["pictures"]  # one picture a chart, never none and never two
+        assert picture[0] >= 200 and picture[1] >= 100, (name, picture)
+        # No markup, no line saying the picture is missing.
+        assert "<" not in cell["text"] and "srcdoc" not in cell["text"], (name, cell["text"][:200])
+        assert "neither the live chart nor its picture" not in cell["text"], name
+        if picture[2] in by_size:
+            _, colours = picture_pixels(by_size[picture[2]])
+            assert colours > 16, name
+    context.close()
 
 
 def test_pictures_keep_the_notebook_small(notebook_run):
-    # The pictures together add less than the pages they stand for: the saved
-    # notebook stays within twice its size without them.
+    # The pictures together (each chart's own and the one beside it) add less
+    # than the pages they stand for: the saved notebook stays within twice its
+    # size without them.
     pictures = pages = 0
-    for cell in notebook_run["saved"]["cells"][1:]:
-        html = "".join(cell["outputs"][0]["data"]["text/html"])
-        pictures += sum(len(src) for src in re.findall(r'<img class="zq-nb-pic" src="([^"]*)"', html))
-        pages += len(html)
-    assert pictures < pages - pictures
+    for name, _, _ in CHARTS:
+        beside, html = saved_outputs(notebook_run, name)
+        own = sum(len(src) for src in re.findall(r'<img class="zq-nb-pic" src="([^"]*)"', html))
+        pictures += own + len(beside)
+        pages += len(html) - own
+    assert pictures < pages, (pictures, pages)

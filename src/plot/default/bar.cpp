@@ -63,6 +63,15 @@ std::string bar_render_default(const BarInput& in) {
   int32_t L = horizontal ? 132 : (in.y_label.empty() ? 52 : 68);
   const int32_t R = groups.on ? 148 : 20;
   int32_t M = in.x_label.empty() ? 48 : 58;
+  // A margin draws the whole plot that much inside its area.
+  int32_t top = kTop;
+  if (const int64_t m = in.margin; m > 0 && 2 * m < int64_t{W} - L - R && 2 * m < int64_t{H} - kTop - M) {
+    const int32_t mi = static_cast<int32_t>(m);
+    L += mi;
+    top += mi;
+    M += mi;
+  }
+  const int32_t R_inset = R + (top - kTop);
 
   // The drawn labels in drawing order, for fitting.
   const LabelList drawn_labels{in.labels.first(n), order.identity ? std::span<const size_t>() : order.perm};
@@ -73,8 +82,8 @@ std::string bar_render_default(const BarInput& in) {
   q.baseline = true;
   q.proposal = {0.0, S, 5, horizontal ? push_x_tick_label : push_y_tick_label};
   if (horizontal) {
-    q.label_room = 2.0 * std::min(L, R);
-    q.extent_px = static_cast<double>(int64_t{W} - L - R);
+    q.label_room = 2.0 * std::min(L, R_inset);
+    q.extent_px = static_cast<double>(int64_t{W} - L - R_inset);
   } else {
     q.label_room = L - 4;
   }
@@ -87,7 +96,7 @@ std::string bar_render_default(const BarInput& in) {
   if (horizontal) {
     LabelFitRequest lq;
     lq.placement = LabelPlacement::Left;
-    lq.pitch = static_cast<double>(int64_t{H} - 36 - M) / static_cast<double>(n);
+    lq.pitch = static_cast<double>(int64_t{H} - top - M) / static_cast<double>(n);
     lq.font_size = 10;
     lq.byte_cut = 18;
     lq.room = L - 5;
@@ -99,7 +108,7 @@ std::string bar_render_default(const BarInput& in) {
       L = std::max(L, sat_i32(std::ceil(fit.used_room)) + 9);
     }
   } else {
-    const double pw0 = static_cast<double>(int64_t{W} - L - R);
+    const double pw0 = static_cast<double>(int64_t{W} - L - R_inset);
     const double slot0 = pw0 / static_cast<double>(n);
     const double title_room = in.x_label.empty() ? 4 : 20;
     const double half_bar = std::max(sat_i32(slot0) - 1, 1) / 2;
@@ -110,8 +119,8 @@ std::string bar_render_default(const BarInput& in) {
     if (!fit.kept) M = std::max(M, sat_i32(std::ceil(10 + fit.used_room + title_room)));
   }
 
-  const int32_t pw = sat_sum(int64_t{W} - L - R);
-  const int32_t ph = sat_sum(int64_t{H} - kTop - M);
+  const int32_t pw = sat_sum(int64_t{W} - L - R_inset);
+  const int32_t ph = sat_sum(int64_t{H} - top - M);
   const int32_t B = sat_sum(int64_t{H} - M);
   const int32_t mid_x = sat_sum(int64_t{L} + pw / 2);
   const size_t m = in.palette.empty() ? kDefaultPalette.size() : in.palette.size();
@@ -126,41 +135,41 @@ std::string bar_render_default(const BarInput& in) {
   c.width = W;
   c.height = H;
   c.plot_left = L;
-  c.plot_top = kTop;
+  c.plot_top = top;
   c.plot_width = pw;
   c.plot_height = ph;
   canvas_begin(c, in.title, n * 200 + 16000);
   std::string& out = c.out;
   const size_t root = out.size();
-  svg_open_with_plot_area(out, W, H, L, kTop, pw, ph);
+  svg_open_with_plot_area(out, W, H, L, top, pw, ph);
   svg_add_bar_layout(out, root, {horizontal, BarLayoutMode::Plain, axis.min, axis.max, groups.on});
   svg_write_title(out, in.title, mid_x, 24, in.width);
   for (size_t k = 0; k < axis.ticks.size(); ++k) {
     const AxisTick& t = axis.ticks[k];
     if (horizontal) {
       const int32_t xk = sat_sum(int64_t{L} + sat_i32(t.fraction * pw));
-      if (in.gridlines) svg_write_vgrid_line(out, xk, kTop, B);
+      if (in.gridlines) svg_write_vgrid_line(out, xk, top, B);
       const std::string_view anchor =
           axis.kept ? std::string_view("middle") : centred_anchor(xk, axis.label(t.value), 9, W);
       svg_write_x_tick(out, xk, sat_sum(int64_t{B} + 14), axis, t.value, anchor);
     } else {
       const int32_t yk = sat_i32((1.0 - t.fraction) * ph);
-      if (in.gridlines && k > 0) svg_write_hgrid_line(out, L, sat_sum(int64_t{W} - R), sat_sum(int64_t{yk} + kTop));
-      svg_write_y_tick(out, L - 4, sat_sum(int64_t{yk} + 39), axis, t.value);
+      if (in.gridlines && k > 0) svg_write_hgrid_line(out, L, sat_sum(int64_t{W} - R_inset), sat_sum(int64_t{yk} + top));
+      svg_write_y_tick(out, L - 4, sat_sum(int64_t{yk} + top + 3), axis, t.value);
     }
   }
-  svg_write_axes(out, L, kTop, pw, ph);
+  svg_write_axes(out, L, top, pw, ph);
   if (!axis.kept && axis.min < 0.0) {
     // The line the bars start from, where it is not the axis itself.
     const int32_t z = axis.zero_offset(horizontal ? pw : ph);
     out.append("<line");
-    if (horizontal) push_line_ends(out, sat_sum(int64_t{L} + z), kTop, sat_sum(int64_t{L} + z), B);
+    if (horizontal) push_line_ends(out, sat_sum(int64_t{L} + z), top, sat_sum(int64_t{L} + z), B);
     else push_line_ends(out, L, sat_sum(int64_t{B} - z), sat_sum(int64_t{L} + pw), sat_sum(int64_t{B} - z));
     out.append(" stroke=\"#94a3b8\" stroke-width=\"1\" class=\"zq-zl\"/>");
   }
   svg_write_x_label(out, in.x_label, mid_x,
                     sat_sum(int64_t{B} + (horizontal ? 38 : fit.kept ? 42 : int64_t{M} - 16)));
-  svg_write_y_label(out, in.y_label, 14, kTop, ph);
+  svg_write_y_label(out, in.y_label, 14, top, ph);
 
   auto colour_of = [&](size_t i) {
     return in.color_hex != 0 ? in.color_hex
@@ -197,14 +206,14 @@ std::string bar_render_default(const BarInput& in) {
   if (horizontal) {
     const double slot = static_cast<double>(ph) / static_cast<double>(n);
     // At least a pixel thick, however many bars share the height.
-    const int32_t t = std::max(sat_i32(0.62 * slot), 1);
+    const int32_t t = std::max(sat_i32((in.gap >= 0 ? 1.0 - in.gap : 0.62) * slot), 1);
     const double o = (slot - t) * 0.5;
     const int32_t label_x = sat_sum(int64_t{L} - 5);
     const SpanFromZero span_of(axis, pw, 1);
     write_marks(out, n, kBarBytes, [&](MarkWriter& w, size_t i) {
       const size_t src = order.at(i);
       const double v = in.values[src];
-      const int32_t y = sat_sum(int64_t{kTop} + sat_i32(static_cast<double>(i) * slot + o));
+      const int32_t y = sat_sum(int64_t{top} + sat_i32(static_cast<double>(i) * slot + o));
       // A bar of at least one pixel from the zero line, leftward when negative.
       const PixelSpan bar = span_of(v);
       const int32_t x0 = sat_sum(int64_t{L} + bar.start);
@@ -245,7 +254,10 @@ std::string bar_render_default(const BarInput& in) {
     });
   } else {
     const double slot = static_cast<double>(pw) / static_cast<double>(n);
-    const int32_t bw = std::max(sat_sum(int64_t{sat_i32(slot)} - 1), 1);
+    const int32_t bw = in.gap >= 0 ? std::max(sat_i32((1.0 - in.gap) * slot), 1)
+                                   : std::max(sat_sum(int64_t{sat_i32(slot)} - 1), 1);
+    // A bar thinner than its slot stands in the slot's middle.
+    const double inset = in.gap >= 0 ? (slot - bw) / 2.0 : 0.0;
     const int32_t label_y = sat_sum(int64_t{B} + 14);
     // A tiny non-zero value still shows one pixel.
     const int32_t least = 1;
@@ -253,7 +265,7 @@ std::string bar_render_default(const BarInput& in) {
     write_marks(out, n, kBarBytes, [&](MarkWriter& w, size_t i) {
       const size_t src = order.at(i);
       const double v = in.values[src];
-      const int32_t x = sat_sum(int64_t{L} + sat_i32(static_cast<double>(i) * slot));
+      const int32_t x = sat_sum(int64_t{L} + sat_i32(static_cast<double>(i) * slot + inset));
       const PixelSpan bar = span_of(v);
       const int32_t y = sat_sum(int64_t{B} - bar.end());
       const int32_t cx = sat_sum(int64_t{x} + bw / 2);

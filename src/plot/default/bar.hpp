@@ -27,6 +27,12 @@ struct BarInput {
   uint32_t color_hex = 0;             // 0: no single colour
   bool gridlines = false;
   std::string_view sort_order = "none";
+  // The share of each slot left empty between bars (0 to 0.95); negative:
+  // the family's own thickness.
+  double gap = -1;
+  // Room taken from every side of the plot's area, while the plot keeps
+  // some of its width and height.
+  int32_t margin = 0;
 };
 
 // The finished page, or "" when there is no bar to draw (no page id is taken).

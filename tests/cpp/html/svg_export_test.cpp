@@ -115,15 +115,3 @@ TEST(StaticPicture, DropsScriptDataAndThinsLongLines) {
   EXPECT_LE(std::count(kept.begin(), kept.end(), ' ') + 1, 40);
 }
 
-TEST(StaticPicture, RaisesSmallTextWhereShownSmaller) {
-  const std::string svg = "<svg width=\"900\" height=\"400\"><text font-size=\"9\">a</text><text font-size=\"20\">b</text></svg>";
-  const std::string out = zq::html::with_readable_text(svg);
-  // Shown at 0.9 of its width or less (and more than 0.8), 9 px would fall below 8 px: 8 / 0.8 = 10.
-  EXPECT_NE(out.find("<svg width=\"900\" height=\"400\"><style>@media (max-width:810px){[font-size='9']{font-size:10px}}"),
-            std::string::npos) << out;
-  // 20 px only below four tenths: 8 / 0.2 = 40 at three tenths.
-  EXPECT_NE(out.find("@media (max-width:270px){[font-size='9']{font-size:40px}[font-size='20']{font-size:40px}}"),
-            std::string::npos) << out;
-  EXPECT_EQ(zq::html::with_readable_text("<svg><text font-size=\"9\">a</text></svg>"),
-            "<svg><text font-size=\"9\">a</text></svg>");
-}

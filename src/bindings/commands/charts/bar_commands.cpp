@@ -53,7 +53,7 @@ plot::BarOptions common_bar_options(const All& o, std::span<const html::HoverIte
   b.title = o.title;
   b.x_label = text_or(s.x_label, "");
   b.y_label = text_or(s.y_label, "");
-  b.sort_order = text_or(s.sort_order, "none");
+  b.sort_order = o.view.sort_order.empty() ? text_or(s.sort_order, "none") : std::string_view(o.view.sort_order);
   b.hover_items = cards;
   b.palette = palette;
   b.labels = view(o.data.labels);
@@ -61,8 +61,10 @@ plot::BarOptions common_bar_options(const All& o, std::span<const html::HoverIte
   b.series = series;
   b.width = s.width.value_or(default_width);
   b.height = s.height.value_or(480);
-  b.orientation = chart_options_is_horizontal(o) ? 'h' : 'v';
+  b.orientation = o.view.flipped || chart_options_is_horizontal(o) ? 'h' : 'v';
   b.gridlines = s.gridlines.value_or(false);
+  b.view_gap = o.view.bar_gap.value_or(-1);
+  b.view_margin = o.view.margin;
   return b;
 }
 
@@ -77,6 +79,17 @@ std::string series_command(const All& o, bool stacked) {
 }
 
 }  // namespace
+
+uint8_t draws_bar_style_view(const All& o) {
+  if (theme_style_id(o) == 1 || theme_style_id(o) == 2) return 0;
+  switch (plot::bar_parse_variant(text_or(o.style.variant, "basic"))) {
+    case plot::BarStyle::Basic:
+    case plot::BarStyle::Horizontal: return draws_bar_view(o);
+    case plot::BarStyle::Grouped:
+    case plot::BarStyle::Stacked: return draws_series_view(o);
+    default: return 0;
+  }
+}
 
 std::string bar_page(const All& o) {
   const auto& s = o.style;

@@ -19,4 +19,11 @@ std::string build_stacked_bar_impl(std::string_view options_json);
 std::string grouped_bar_page(const All& options);
 std::string stacked_bar_page(const All& options);
 
+// What of a view their renderers draw (ViewDraws): the default bar chart
+// all of it; the series bars the order and bars laid across; build_bar as
+// the renderer its style picks.
+inline uint8_t draws_bar_view(const All&) { return kDrawsOrder | kDrawsFlip | kDrawsGap | kDrawsMargin; }
+inline uint8_t draws_series_view(const All&) { return kDrawsOrder | kDrawsFlip; }
+uint8_t draws_bar_style_view(const All& options);
+
 }  // namespace zq::charts

@@ -27,7 +27,7 @@ std::string bar_command(const All& o, bool hbar) {
   in.width = s.width.value_or(900);
   in.height = s.height.value_or(hbar ? 500 : 480);
   in.hover_items = cards;
-  in.orientation = hbar || chart_options_is_horizontal(o) ? 'h' : 'v';
+  in.orientation = hbar || o.view.flipped || chart_options_is_horizontal(o) ? 'h' : 'v';
   in.color_groups = view(s.color_groups);
   in.show_text = s.show_text.value_or(false);
   in.x_label = text_or(s.x_label, "");
@@ -35,7 +35,9 @@ std::string bar_command(const All& o, bool hbar) {
   in.palette = palette;
   in.color_hex = s.color_hex.value_or(0);
   in.gridlines = s.gridlines.value_or(false);
-  in.sort_order = text_or(s.sort_order, "none");
+  in.sort_order = o.view.sort_order.empty() ? text_or(s.sort_order, "none") : std::string_view(o.view.sort_order);
+  in.gap = o.view.bar_gap.value_or(-1);
+  in.margin = o.view.margin;
   std::string page = plot::bar_render_default(in);
   return hbar ? finish_chart_page(std::move(page), o) : finish_chart_page_fixed_orientation(std::move(page), o);
 }

@@ -12,8 +12,10 @@
 #include "bindings/commands/charts/missing_numbers_py.hpp"
 #include "html/escape.hpp"
 #include "lib/chart.hpp"
+#include "lib/chart_drawing.hpp"
 #include "lib/global_config.hpp"
 #include "lib/notebook_display.hpp"
+#include "plot/chart_methods/legend.hpp"
 #include "plot/statistical/common/text_contrast.hpp"
 #include "telemetry/usage_event.hpp"
 
@@ -34,10 +36,64 @@ void check_css_keywords(PyObject* kwargs) {
   }
 }
 
+// A builder's chart as the builder drew it: the family command, the options
+// it drew from and the settings of the build, so that the page can be drawn
+// again under another view, as the settings were then.
+class BuilderRecipe final : public lib::ChartRecipe {
+ public:
+  BuilderRecipe(BuilderCommand command, All options, lib::ChartSettings settings, ViewDraws draws)
+      : command_(command), options_(std::move(options)), settings_(std::move(settings)), draws_(draws) {}
+
+  std::string draw(const ChartView& view) const override {
+    // The commands read the global palette and background as they did at
+    // the build; the options are the build's with this view (the view is
+    // set for the call only: calls come one at a time, under the
+    // interpreter lock).
+    const lib::SettingsScope settings(settings_);
+    struct ViewFor {
+      All& o;
+      ViewFor(All& options, const ChartView& v) : o(options) { o.view = v; }
+      ~ViewFor() { o.view = ChartView{}; }
+    } view_for(options_, view);
+    OptionsDiagnostics diag;
+    diag.nulls_as_missing = true;
+    html::PageText page;
+    {
+      CommandDiagnosticsScope scope(diag);
+      const plot::PageBackgroundScope background(page_background_colour(options_));
+      page = command_(options_);
+    }
+    return drawn_page(std::move(page).join(), options_, settings_);
+  }
+
+  // What the page scripts of the build would draw at load, drawn by the
+  // writer: the legend at its position, the settings' value labels and
+  // rounded corners (the settings' other blocks as they always are).
+  static std::string drawn_page(std::string page, const All& options, const lib::ChartSettings& settings) {
+    if (options.style.legend_position) page = plot::draw_legend(page, plot::legend_side_word(*options.style.legend_position));
+    return lib::apply_chart_settings(std::move(page), settings, true);
+  }
+  static bool draws_at_build(const All& options, const lib::ChartSettings& settings) {
+    return options.style.legend_position || settings.value_labels() || settings.bar_corner_radius;
+  }
+  bool draws(lib::ViewChange change) const override {
+    return draws_ != nullptr && (draws_(options_) & static_cast<uint8_t>(change)) != 0;
+  }
+  bool drew_value_labels() const override { return settings_.value_labels(); }
+  bool drew_corner_radius() const override { return settings_.bar_corner_radius.has_value(); }
+  bool drew_legend() const override { return options_.style.legend_position.has_value(); }
+
+ private:
+  BuilderCommand command_;
+  mutable All options_;
+  lib::ChartSettings settings_;
+  ViewDraws draws_;
+};
+
 }  // namespace
 
 PyObject* run_builder(const BuilderArgs& given, BuilderCommand command, std::string_view needs,
-                      MissingRule draws_missing) {
+                      MissingRule draws_missing, ViewDraws view_draws) {
   const auto start = std::chrono::steady_clock::now();
   check_css_keywords(given.kwargs);
   // What the user handed over, read into plain forms (or refused) first.
@@ -45,6 +101,7 @@ PyObject* run_builder(const BuilderArgs& given, BuilderCommand command, std::str
   const BuilderInputs inputs(given, reader);
   const BuilderArgs& args = inputs.args();
   html::PageText page;
+  std::optional<All> drawn_from;  // the options the page was drawn from
   {
     std::optional<All> record = reader.finish(args.labels, args.values, args.theme, args.kwargs);
     // Plain values fill the record directly: the page is the one their text
@@ -58,14 +115,16 @@ PyObject* run_builder(const BuilderArgs& given, BuilderCommand command, std::str
       if (record) {
         const plot::PageBackgroundScope background(page_background_colour(*record));
         page = command(*record);
+        drawn_from = std::move(record);
       } else {
-        const All all = read_command_options(options);
+        All all = read_command_options(options);
         if (diag.missing && !(draws_missing && draws_missing(all)))
           py::raise_value_error(missing_number_message(given, *diag.missing));
         // Families that leave missing numbers out still refuse an infinity.
         if (diag.missing && draws_missing == &leaves_missing_out) refuse_infinities(args);  // named as given
         const plot::PageBackgroundScope background(page_background_colour(all));
         page = command(all);
+        drawn_from = std::move(all);
       }
     }
     // One unreadable option (or an input the command refuses) never blanks
@@ -76,7 +135,13 @@ PyObject* run_builder(const BuilderArgs& given, BuilderCommand command, std::str
                             (diag.nothing_to_draw && !diag.nothing_to_draw->empty() ? *diag.nothing_to_draw
                                                                                      : std::string(needs)));
   }
-  lib::apply_global_settings(page, lib::global_chart_config());
+  // What the settings' scripts would draw at load (value labels, rounded
+  // corners) the writer draws, so that the page's picture shows it too.
+  lib::ChartSettings settings = lib::global_chart_config().snapshot();
+  if (BuilderRecipe::draws_at_build(*drawn_from, settings))
+    page = html::PageText(BuilderRecipe::drawn_page(std::move(page).join(), *drawn_from, settings));
+  else
+    lib::apply_global_settings(page, lib::global_chart_config());
   uint64_t count = 0;
   if (args.labels) {
     const Py_ssize_t len = PyObject_Size(args.labels);
@@ -84,6 +149,8 @@ PyObject* run_builder(const BuilderArgs& given, BuilderCommand command, std::str
     else count = static_cast<uint64_t>(len);
   }
   py::Ref chart = py::Ref::steal(lib::chart_into_py(std::move(page)));
+  lib::chart_record(chart.get()).drawing = lib::ChartDrawing::built(
+      std::make_shared<BuilderRecipe>(command, std::move(*drawn_from), std::move(settings), view_draws));
   lib::finished_chart(chart.get());
   const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
   telemetry::TelemetryEvent event = telemetry::telemetry_event_new(args.name, elapsed.count());

@@ -46,14 +46,16 @@ using MissingRule = bool (*)(const All& options);
 BuilderArgs read_builder_args(py::Call& call);
 
 // The builder call path around a family command; an empty page raises
-// ValueError naming `needs`. Defined with the chart function layer.
+// ValueError naming `needs`. The Chart keeps the command and its options to
+// draw its page again when a method changes what the renderer draws.
+// Defined with the chart function layer.
 PyObject* run_builder(const BuilderArgs& args, BuilderCommand command, std::string_view needs,
-                      MissingRule draws_missing = nullptr);
+                      MissingRule draws_missing = nullptr, ViewDraws view_draws = nullptr);
 
-template <auto Command, DrawNeeds Needs, MissingRule DrawsMissing = nullptr>
+template <auto Command, DrawNeeds Needs, MissingRule DrawsMissing = nullptr, ViewDraws Draws = nullptr>
 PyObject* builder(py::Call& call) {
   constexpr BuilderCommand command = [](const All& options) -> html::PageText { return Command(options); };
-  return run_builder(read_builder_args(call), command, Needs.view(), DrawsMissing);
+  return run_builder(read_builder_args(call), command, Needs.view(), DrawsMissing, Draws);
 }
 
 // Body of a builder whose family is not built yet: it converts its arguments

@@ -101,7 +101,7 @@ PyObject* render(Call& call) {
     page = (s.request.chart == PlotChart::Scatter ? scatter_default_impl : build_line_chart_impl)(
         s.request.options_json);
   }
-  return lib::finished_chart(lib::chart_into_py(lib::apply_global_config(std::move(page))));
+  return lib::finished_chart(lib::finished_chart_into_py(std::move(page)));
 }
 
 PyObject* n_property(PyObject* self) {

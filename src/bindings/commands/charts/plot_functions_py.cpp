@@ -194,7 +194,7 @@ PyObject* plot_body(Call& call) {
   std::string page = naming_allocations([&] { return std::to_string(points) + " points"; },
                                         [&] { return plot_record_page(rec); });
   if (page.empty()) py::raise_value_error("plot has nothing to draw: " + plot_nothing_to_draw(rec));
-  PyObject* chart = lib::finished_chart(lib::chart_into_py(lib::apply_global_config(std::move(page))));
+  PyObject* chart = lib::finished_chart(lib::finished_chart_into_py(std::move(page)));
   telemetry::TelemetryEvent event = telemetry::telemetry_event_new("plot", elapsed_ms(start));
   if (!table) {
     event.data_count = count;
@@ -266,9 +266,12 @@ PyObject* build_slideshow_body(Call& call) {
 }
 
 PyObject* show_body(Call& call) {
-  const std::string page = chart_page(call);
-  lib::chart_shown(call.arg("chart"));
-  lib::ipython_display_html(page);
+  PyObject* chart = call.convert("chart", [](PyObject* o) {
+    (void)lib::chart_record(o);
+    return o;
+  });
+  lib::chart_shown(chart);
+  lib::ipython_display_chart(chart);
   return py::none();
 }
 

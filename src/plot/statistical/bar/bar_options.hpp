@@ -33,6 +33,11 @@ struct BarOptions {
   std::string_view y_label;
   std::string_view sort_order = "none";
   std::string_view legend_position = "right";
+  // What a Chart method asks of the styles drawn as the default bar chart:
+  // the share of each slot left empty (negative: as drawn) and the room
+  // taken from every side of the plot.
+  double view_gap = -1;
+  int32_t view_margin = 0;
   std::span<const html::HoverItem> hover_items;
   std::span<const uint32_t> palette;  // empty: each renderer's default palette
   std::span<const std::string> labels;

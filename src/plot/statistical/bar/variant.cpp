@@ -66,6 +66,8 @@ plot::BarInput default_input(const BarOptions& o, char orientation) {
   in.color_hex = o.color_hex;
   in.gridlines = o.gridlines;
   in.sort_order = o.sort_order;
+  in.gap = o.view_gap;
+  in.margin = o.view_margin;
   return in;
 }
 

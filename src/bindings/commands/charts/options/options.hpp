@@ -225,11 +225,31 @@ struct ChartStyleFields {
 #undef ZQ_X
 };
 
+// What Chart methods ask of a chart a builder made, for its family's renderer
+// to draw when the page is drawn again (never read from an options text):
+// the slots' order, bars laid across, the share of each slot left empty and
+// the room taken from every side of the plot.
+struct ChartView {
+  std::string sort_order;         // "asc", "desc", "alpha", "alpha_desc"; empty: as the options say
+  bool flipped = false;           // vertical bars laid across
+  std::optional<double> bar_gap;  // 0 to 0.95; absent: as drawn
+  int32_t margin = 0;             // px inside the plot's area on every side; 0: none
+  bool operator==(const ChartView&) const = default;
+};
+
 struct All {
   std::string title;
   ChartDataFields data;
   ChartStyleFields style;
+  ChartView view;
 };
+
+// The changes of a chart's view that a family's renderer draws from
+// `All::view` under these options (bits: the order, bars laid across, the
+// gap, the margin); a Chart method asks for the others through the page's
+// script.
+inline constexpr uint8_t kDrawsOrder = 1, kDrawsFlip = 2, kDrawsGap = 4, kDrawsMargin = 8;
+using ViewDraws = uint8_t (*)(const All& options);
 
 inline constexpr size_t kChartDataFieldCount = 29;
 inline constexpr size_t kChartStyleFieldCount = 130;

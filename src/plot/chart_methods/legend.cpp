@@ -1,0 +1,230 @@
+#include "plot/chart_methods/legend.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <vector>
+
+#include "html/escape.hpp"
+#include "html/svg_export.hpp"
+#include "html/svg_tags.hpp"
+#include "plot/chart_methods/script_number_forms.hpp"
+#include "plot/statistical/common/css_colour.hpp"
+#include "plot/statistical/common/svg_text.hpp"
+#include "plot/statistical/common/text_contrast.hpp"
+
+namespace zq::plot {
+
+namespace {
+
+// The legend's measures, as the page's legend has always drawn it.
+constexpr double kItemHeight = 22, kGap = 10, kPad = 10, kSwatch = 10, kBand = 42;
+constexpr uint32_t kDarkInk = 0x374151, kLightInk = 0xe5e7eb;
+
+struct Item {
+  std::string label;  // as text
+  std::string colour;
+  std::string key;
+  bool series = true;  // keyed by series, else by category label
+};
+
+// A label's length as a page script counts it (UTF-16 code units).
+size_t script_length(std::string_view text) {
+  size_t n = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    if ((b & 0xC0) == 0x80) continue;
+    n += b >= 0xF0 ? 2 : 1;
+  }
+  return n;
+}
+
+std::string unescaped(std::string_view xml) {
+  std::string out;
+  html::append_xml_unescaped(out, xml);
+  return out;
+}
+
+// The text of an element from the tag after its opening on: every text
+// between its tags, through its closing tag.
+std::string element_text(std::string_view svg, size_t from) {
+  std::string text;
+  int depth = 1;
+  size_t at = from;
+  html::SvgTagReader reader(svg, from);
+  while (std::optional<html::SvgTag> tag = reader.next()) {
+    text += unescaped(svg.substr(at, tag->begin - at));
+    at = tag->end;
+    if (tag->closing && --depth == 0) break;
+    if (tag->opens()) ++depth;
+  }
+  return text;
+}
+
+// The tag's text with `key` set to `value` (added when it has none).
+std::string with_attribute(std::string_view tag, std::string_view key, std::string_view value) {
+  std::string needle = " ";
+  needle.append(key).append("=\"");
+  std::string out(tag);
+  if (const size_t at = out.find(needle); at != std::string::npos) {
+    const size_t begin = at + needle.size(), end = out.find('"', begin);
+    if (end != std::string::npos) {
+      out.replace(begin, end - begin, value);
+      return out;
+    }
+  }
+  const size_t close = out.size() - (out.ends_with("/>") ? 2 : 1);
+  needle.append(value).append("\"");
+  out.insert(close, needle);
+  return out;
+}
+
+}  // namespace
+
+std::string_view legend_side_word(std::string_view position) {
+  for (std::string_view side : {"top", "left", "right", "bottom"})
+    if (position == side) return side;
+  return "right";
+}
+
+std::string draw_legend(std::string_view page, std::string_view position) {
+  const html::SvgSpan span = html::root_svg_span(page);
+  if (!span.found()) return std::string(page);
+  const std::string_view pos = legend_side_word(position);
+  const std::string_view svg = page.substr(span.begin, span.end - span.begin);
+  html::SvgTagReader reader(svg);
+  const std::optional<html::SvgTag> root = reader.next();
+  if (!root || root->name != "svg" || !root->opens()) return std::string(page);
+
+  // The entries: the page's own legend entries, else its labelled marks.
+  std::vector<Item> items, by_label;
+  std::vector<html::SvgTag> entry_tags;
+  std::vector<std::string> seen;
+  while (std::optional<html::SvgTag> tag = reader.next()) {
+    if (!tag->opens() && !tag->self_closing) continue;
+    if (tag->name == "g" && tag->attr("data-legend") && tag->opens()) {
+      entry_tags.push_back(*tag);
+      Item it;
+      it.colour = "#888";
+      bool swatch = false, named = false;
+      html::SvgTagReader inside(svg, tag->end);
+      int depth = 1;
+      while (std::optional<html::SvgTag> t = inside.next()) {
+        if (t->closing && --depth == 0) break;
+        if (t->opens()) ++depth;
+        if (t->closing) continue;
+        if (!swatch && t->name == "rect") {
+          swatch = true;
+          if (const auto fill = t->attr("fill"); fill && !fill->empty()) it.colour = unescaped(*fill);
+        }
+        if (!named && t->name == "text" && t->opens()) {
+          named = true;
+          it.label = element_text(svg, t->end);
+        }
+      }
+      if (const auto series = tag->attr("data-series")) it.key = unescaped(*series);
+      else it.key = it.label;
+      items.push_back(std::move(it));
+      continue;
+    }
+    const auto label = tag->attr("data-lbl");
+    if (!label || label->empty() || !tag->attr("data-idx")) continue;
+    std::string text = unescaped(*label);
+    if (std::find(seen.begin(), seen.end(), text) != seen.end()) continue;
+    seen.push_back(text);
+    Item it;
+    it.label = text;
+    it.key = text;
+    it.series = false;
+    if (const auto fill = tag->attr("fill"); fill && !fill->empty()) it.colour = unescaped(*fill);
+    else if (const auto stroke = tag->attr("stroke"); stroke && !stroke->empty()) it.colour = unescaped(*stroke);
+    else it.colour = "#888";
+    by_label.push_back(std::move(it));
+  }
+  if (items.empty()) items = std::move(by_label);
+  if (items.empty()) return std::string(page);
+
+  // The plot's area, with the page's defaults for what it does not say.
+  double area[4] = {50, 36, 700, 360};
+  if (const auto zq = root->attr("data-zq")) {
+    std::string_view rest = *zq;
+    for (double& v : area) {
+      const size_t comma = rest.find(',');
+      const std::optional<double> n = html::parse_float_prefix(rest.substr(0, comma));
+      if (n && std::isfinite(*n) && *n != 0) v = *n;
+      if (comma == std::string_view::npos) break;
+      rest.remove_prefix(comma + 1);
+    }
+  }
+  const double plot_left = area[0], plot_top = area[1];
+  auto size_of = [&](std::string_view key, double fallback) {
+    const std::optional<double> v = root->attr(key) ? html::parse_float_prefix(*root->attr(key)) : std::nullopt;
+    return v && std::isfinite(*v) && *v != 0 ? *v : fallback;
+  };
+  const double w = size_of("width", 900), h = size_of("height", 480);
+  const bool across = pos == "top" || pos == "bottom";
+  double extra = 0;
+  if (!across) {
+    extra = 70;
+    for (const Item& it : items)
+      extra = std::max(extra, static_cast<double>(script_length(it.label)) * 8 + kSwatch + kPad + 24);
+  }
+  const uint32_t background = css_colour(html::page_background_css(page)).value_or(kDefaultPageBackground);
+  std::string ink;
+  push_colour(ink, contrast_ratio(kDarkInk, background) >= 3.0 ? kDarkInk : kLightInk);
+
+  // The picture grows on the legend's side.
+  std::string root_tag(svg.substr(root->begin, root->end - root->begin));
+  if (across) {
+    root_tag = with_attribute(root_tag, "height", script_number_text(h + kBand));
+    root_tag = with_attribute(root_tag, "viewBox", "0 0 " + script_number_text(w) + " " + script_number_text(h + kBand));
+  } else {
+    root_tag = with_attribute(root_tag, "width", script_number_text(w + extra));
+    root_tag = with_attribute(root_tag, "viewBox", "0 0 " + script_number_text(w + extra) + " " + script_number_text(h));
+  }
+  std::string out;
+  out.reserve(page.size() + items.size() * 320 + 256);
+  out.append(page.substr(0, span.begin));
+  out += root_tag;
+  // Its drawing moves aside for the legend; the page's own entries hide.
+  if (pos == "top") out += "<g transform=\"translate(0," + script_number_text(kBand) + ")\">";
+  else if (pos == "left") out += "<g transform=\"translate(" + script_number_text(extra) + ",0)\">";
+  else out += "<g>";
+  const size_t body_end = svg.size() - 6;  // before "</svg>"
+  size_t copied = root->end;
+  for (const html::SvgTag& t : entry_tags) {
+    out.append(svg.substr(copied, t.begin - copied));
+    const std::string style(t.attr("style").value_or(""));
+    out += with_attribute(svg.substr(t.begin, t.end - t.begin), "style",
+                          style.empty() ? "display: none;" : style + ";display: none;");
+    copied = t.end;
+  }
+  out.append(svg.substr(copied, body_end - copied));
+  out += "</g><g class=\"zq-leg-grp\">";
+  double x = across ? plot_left : (pos == "left" ? kPad : w + kPad);
+  double y = pos == "top" ? kPad + kItemHeight / 2 + 4 : pos == "bottom" ? h + kBand - kPad - kItemHeight / 2
+                                                                           : plot_top + kItemHeight;
+  for (const Item& it : items) {
+    out += "<g data-leg-se=\"";
+    append_xml_escaped(out, it.key);
+    out += it.series ? "\"" : "\" data-leg-by=\"label\"";
+    // The style as a browser writes it back after an entry's opacity comes
+    // and goes: showing everything again gives the same markup.
+    out += " style=\"cursor: pointer;\"><rect x=\"" + script_number_text(x) + "\" y=\"" +
+           script_number_text(y - kSwatch / 2) + "\" width=\"10\" height=\"10\" rx=\"2\" fill=\"";
+    append_xml_escaped(out, it.colour);
+    out += "\" class=\"zq-leg-sw\"/><text x=\"" + script_number_text(x + kSwatch + 4) + "\" y=\"" +
+           script_number_text(y + 4) +
+           "\" font-family=\"-apple-system,Arial,sans-serif\" font-size=\"11\" fill=\"" + ink +
+           "\" class=\"zq-leg-tx\">";
+    append_xml_escaped(out, it.label);
+    out += "</text></g>";
+    if (across) x += kSwatch + 4 + static_cast<double>(script_length(it.label)) * 8 + kGap;
+    else y += kItemHeight + kGap;
+  }
+  out += "</g></svg>";
+  out.append(page.substr(span.end));
+  return out;
+}
+
+}  // namespace zq::plot

@@ -1,0 +1,261 @@
+"""A chart's notebook picture against its live page in Chromium, after every
+Chart method and setting that changes what the page shows, and for composed
+pages: the same texts at the same places (boxes within a few px), the same
+pixels (on average), whatever the method asked of the page's scripts or its
+styles."""
+
+import base64
+import re
+import urllib.parse
+
+import numpy as np
+import pytest
+from browser_support import chromium_browser, settle
+
+import zavaroza as zq
+
+PIL = pytest.importorskip("PIL.Image")
+
+LABELS, VALUES = ["north", "south", "east", "west"], [3, -1, 4, 2]
+
+
+def bar(title="Methods"):
+    return zq.build_bar_chart(title, LABELS, VALUES)
+
+
+def with_config(build, **settings):
+    zq.config(**settings)
+    try:
+        return build()
+    finally:
+        zq.reset_config()
+
+
+def grouped():
+    return zq.build_grouped_bar("Groups", ["a", "b", "c"], series=[[1, 5, 2], [3, 4, 1]], series_names=["x", "y"])
+
+
+# (name, the chart) for every method and setting that changes what a page shows.
+CASES = [
+    ("plain", lambda: bar()),
+    ("sort_by", lambda: bar().sort_by("desc")),
+    ("sort_by alpha", lambda: bar().sort_by("alpha")),
+    ("flip", lambda: bar().flip()),
+    ("no_title", lambda: bar().no_title()),
+    ("no_legend", lambda: grouped().no_legend()),
+    ("legend none", lambda: grouped().legend("none")),
+    ("legend top", lambda: bar().legend("top")),
+    ("legend left", lambda: grouped().legend("left")),
+    ("legend position", lambda: zq.build_bar_chart("Pos", LABELS, VALUES, legend_position="bottom")),
+    ("no_axes", lambda: bar().no_axes()),
+    ("text_auto", lambda: bar().text_auto()),
+    ("text_auto format", lambda: bar().text_auto(".1%", position="outside", angle=-20)),
+    ("text_font", lambda: bar().text_font(size=14, color="#b91c1c")),
+    ("config text_auto", lambda: with_config(bar, text_auto=True)),
+    ("rotate_labels", lambda: bar().rotate_labels(45)),
+    ("title_size", lambda: bar().title_size(30)),
+    ("set_font_size", lambda: bar().set_font_size(14)),
+    ("scale", lambda: bar().scale(2)),
+    ("set_opacity", lambda: bar().set_opacity(0.4)),
+    ("config opacity", lambda: with_config(bar, opacity=0.5)),
+    ("bar_gap", lambda: bar().bar_gap(0.6)),
+    ("set_margin", lambda: bar().set_margin(40)),
+    ("set_frame", lambda: bar().set_frame("#fde68a")),
+    ("set_bg", lambda: bar().set_bg("#fef3c7")),
+    ("inject_css", lambda: bar().inject_css(".zq-ttl{fill:#dc2626}.zq-xt{font-weight:700}")),
+    ("rotate", lambda: bar().rotate()),
+    ("corner_radius_bars", lambda: bar().corner_radius_bars("50%")),
+    ("config corner radius", lambda: with_config(bar, bar_corner_radius=6)),
+    ("a11y", lambda: bar("").a11y(title="Quarterly revenue")),
+    ("chained", lambda: bar().text_auto().sort_by("asc").flip().no_title().corner_radius_bars(4)),
+    ("grouped sort_by", lambda: grouped().sort_by("desc")),
+    ("stacked flip", lambda: zq.build_stacked_bar("Piles", ["a", "b"], series=[[1, 2], [3, 1]],
+                                                  series_names=["x", "y"]).flip()),
+    ("style sort_by", lambda: zq.build_bar("Style", LABELS, VALUES, variant="horizontal").sort_by("asc").bar_gap(0.5)),
+]
+
+# Every visible text of the page's first drawing: its text and its box
+# against the drawing's box, in CSS px.
+TEXTS_JS = r"""
+root => {
+  const s = root.querySelector('svg'), o = s.getBoundingClientRect(), out = [];
+  for (const t of s.querySelectorAll('text')) {
+    const r = t.getBoundingClientRect();
+    let shown = r.width > 0;
+    for (let e = t; shown && e && e !== s.parentElement; e = e.parentElement) {
+      const cs = getComputedStyle(e);
+      shown = cs.display !== 'none' && cs.visibility !== 'hidden' && +cs.opacity > 0;
+    }
+    if (shown) out.push([t.textContent, r.x - o.x, r.y - o.y, r.width, r.height]);
+  }
+  return out;
+}
+"""
+
+
+def picture_document(chart):
+    html = chart._repr_mimebundle_()["text/html"]
+    src = re.search(r'<img class="zq-nb-pic" src="([^"]*)"', html).group(1)
+    head, data = src.split(",", 1)
+    assert head == "data:image/svg+xml", head
+    return urllib.parse.unquote(data)
+
+
+@pytest.fixture(scope="module")
+def browser():
+    with chromium_browser() as b:
+        yield b
+
+
+def shot(page, element, size=None):
+    """The element's pixels (from its top left corner, `size` of them when given)."""
+    import io
+
+    box = element.bounding_box()
+    width, height = size or (box["width"], box["height"])
+    clip = dict(x=box["x"], y=box["y"], width=width, height=height)
+    return np.asarray(PIL.open(io.BytesIO(page.screenshot(clip=clip))).convert("RGB"), dtype=float)
+
+
+def opened_live(browser, tmp_path, build, width, height):
+    """The chart (built without showing itself) and its live page, open and at rest."""
+    zq.set_auto_display(False)
+    try:
+        chart = build()
+    finally:
+        zq.set_auto_display(True)
+    page = browser.new_page(viewport={"width": width, "height": height})
+    path = tmp_path / "live.html"
+    chart.save(str(path))
+    page.goto(path.as_uri(), timeout=120_000)
+    settle(page)
+    return chart, page
+
+
+def same_texts(live, picture, slack=3):
+    """Each text of one side at the same place (within `slack` px) on the other."""
+    assert sorted(t[0] for t in live) == sorted(t[0] for t in picture), (live, picture)
+    left = list(picture)
+    for text, x, y, w, h in live:
+        near = [p for p in left if p[0] == text and abs(p[1] - x) <= slack and abs(p[2] - y) <= slack
+                and abs(p[3] - w) <= slack and abs(p[4] - h) <= slack]
+        assert near, (text, [x, y, w, h], [p for p in picture if p[0] == text])
+        left.remove(near[0])
+
+
+@pytest.mark.parametrize("name, build", CASES, ids=[c[0] for c in CASES])
+def test_picture_shows_what_the_live_page_shows(browser, tmp_path, name, build):
+    chart, page = opened_live(browser, tmp_path, build, 1200, 1000)
+    live = page.evaluate(TEXTS_JS, page.query_selector("body"))
+    svg = picture_document(chart)
+    size = [int(v) for v in re.search(r"<svg[^>]* width=[\"'](\d+)[\"'] height=[\"'](\d+)", svg).groups()]
+    # The page's card clips what its drawing reaches past (a scaled chart).
+    live_pixels = shot(page, page.query_selector("body > div"), size)
+    picture_path = tmp_path / "picture.svg"
+    picture_path.write_text(svg)
+    page.goto(picture_path.as_uri(), timeout=120_000)
+    settle(page)
+    pictured = page.evaluate(TEXTS_JS, page.query_selector(":root").evaluate_handle("e => e.parentNode"))
+    page.goto("about:blank")
+    page.set_content('<body style="margin:0"><img id="p" src="data:image/svg+xml;base64,'
+                     + base64.b64encode(svg.encode()).decode() + '"></body>')
+    page.wait_for_function("() => document.getElementById('p').complete")
+    picture_pixels = shot(page, page.query_selector("#p"))
+    page.close()
+    same_texts(live, pictured)
+    assert live_pixels.shape == picture_pixels.shape, name
+    assert np.abs(live_pixels - picture_pixels).mean() < 1.0, name
+
+
+def composed_cases():
+    cells = [bar("Left"), bar("Right").sort_by("asc")]
+    return [
+        ("grid", lambda: zq.grid(cells, cols=2, title="Grid title")),
+        ("facet", lambda: zq.facet(cells, cols=2)),
+        ("slideshow", lambda: zq.build_slideshow(cells, title="Show title", interval_ms=600000)),
+    ]
+
+
+# Each cell's drawing in a composed page: its texts against its own box,
+# scaled to the drawing's own units.
+CELL_TEXTS_JS = r"""
+() => [...document.querySelectorAll('iframe')].filter(f => f.getBoundingClientRect().width > 0).map(f => {
+  const d = f.contentDocument, s = d.querySelector('svg'), o = s.getBoundingClientRect();
+  const k = (+s.getAttribute('width')) / o.width, out = [];
+  for (const t of s.querySelectorAll('text')) {
+    const r = t.getBoundingClientRect();
+    if (r.width > 0 && getComputedStyle(t).display !== 'none')
+      out.push([t.textContent, (r.x - o.x) * k, (r.y - o.y) * k, r.width * k, r.height * k]);
+  }
+  return out;
+})
+"""
+PICTURE_CELLS_JS = r"""
+() => [...document.querySelectorAll(':root > svg')].map(s => {
+  const o = s.getBoundingClientRect(), out = [];
+  for (const t of s.querySelectorAll('text')) {
+    const r = t.getBoundingClientRect();
+    if (r.width > 0) out.push([t.textContent, r.x - o.x, r.y - o.y, r.width, r.height]);
+  }
+  return out;
+})
+"""
+
+
+@pytest.mark.parametrize("name", ["grid", "facet", "slideshow"])
+def test_composed_pictures_show_their_cells_and_title(browser, tmp_path, name):
+    chart, page = opened_live(browser, tmp_path, dict(composed_cases())[name], 2200, 1400)
+    live_cells = page.evaluate(CELL_TEXTS_JS)
+    live_text = page.evaluate("() => document.body.innerText")
+    page.close()
+    svg = picture_document(chart)
+    (tmp_path / "picture.svg").write_text(svg)
+    # A page of its own for the picture, on a machine however busy.
+    page = browser.new_page(viewport={"width": 2200, "height": 1400})
+    page.goto((tmp_path / "picture.svg").as_uri(), timeout=120_000)
+    settle(page)
+    picture_cells = page.evaluate(PICTURE_CELLS_JS)
+    titles = page.evaluate("() => [...document.querySelectorAll(':root > text')].map(t => t.textContent)")
+    page.close()
+    # The slideshow's picture is its first slide; every cell of the others.
+    assert len(picture_cells) == (1 if name == "slideshow" else 2)
+    for live, pictured in zip(live_cells, picture_cells):
+        same_texts(live, pictured, slack=4)
+    heading = {"grid": "Grid title", "slideshow": "Show title"}.get(name)
+    assert titles == ([heading] if heading else [])
+    if heading:
+        assert heading in live_text
+
+
+def test_a_narrow_column_keeps_picture_text_whole(browser):
+    # A grid of four charts, two a row, in a column of 420 px, scripts off:
+    # the picture is scaled whole, and every text stays inside its cell and
+    # off the bars (no text is made larger than its drawing holds).
+    zq.set_auto_display(False)
+    try:
+        cells = [zq.build_bar_chart(f"Cell {k}", LABELS, [0.1, 0.2, 0.4, 0.3]) for k in range(4)]
+        svg = picture_document(zq.grid(cells, cols=2))
+    finally:
+        zq.set_auto_display(True)
+    context = browser.new_context(java_script_enabled=False, viewport={"width": 420, "height": 900})
+    page = context.new_page()
+    # The picture's drawing as an <img> lays it out: scaled to the column.
+    page.set_content('<body style="margin:0;width:420px">' + svg.replace(
+        "<svg ", '<svg style="display:block;width:100%;height:auto" ', 1) + "</body>")
+    boxes = page.evaluate(r"""() => [...document.querySelectorAll('body > svg > svg')].map(cell => {
+      const c = cell.getBoundingClientRect(), box = e => { const r = e.getBoundingClientRect();
+        return [r.left, r.top, r.right, r.bottom]; };
+      return {cell: [c.left, c.top, c.right, c.bottom],
+              texts: [...cell.querySelectorAll('text')].map(t => [t.textContent, box(t)]),
+              bars: [...cell.querySelectorAll('rect[rx]')].map(box)};
+    })""")
+    context.close()
+    assert len(boxes) == 4
+    for cell in boxes:
+        left, top, right, bottom = cell["cell"]
+        assert cell["texts"] and cell["bars"]
+        for text, (l, t, r, b) in cell["texts"]:
+            assert left - 0.5 <= l and r <= right + 0.5 and top - 0.5 <= t and b <= bottom + 0.5, text
+            for bl, bt, br, bb in cell["bars"]:
+                overlap = min(r, br) - max(l, bl) > 0.5 and min(b, bb) - max(t, bt) > 0.5
+                assert not overlap, text
