@@ -14,7 +14,12 @@ import pytest
 
 import zavaroza as z
 from axis_truth import label_texts, labels_read_apart
-from page_support import normalised, parse_svg
+from page_support import mark_facts, normalised, parse_svg
+
+
+def bar_labels(chart):
+    """The category texts a bar page states for its bars, in drawing order."""
+    return mark_facts(parse_svg(chart))["data-lbl"]
 
 
 def values(n):
@@ -147,7 +152,7 @@ def test_candlestick_hours_keep_their_hour_where_dates_alone_stay_cut():
 ])
 def test_timestamp_forms_at_their_edges(given, texts):
     chart = z.build_bar("t", given, [1.0] * len(texts))
-    assert re.findall(r'data-lbl="([^"]*)"', str(chart)) == texts
+    assert bar_labels(chart) == texts
 
 
 @pytest.mark.parametrize("given, missing", [
@@ -192,7 +197,7 @@ def test_narrow_float_texts_are_numpys_shortest(dtype, count):
         rng = np.random.default_rng(3)
         numbers = rng.integers(0, 2**32, count, dtype=np.uint64).astype(np.uint32).view(np.float32)
         numbers = numbers[np.isfinite(numbers)]
-    written = re.findall(r'data-lbl="([^"]*)"', str(z.build_bar("t", numbers, [1.0] * len(numbers))))
+    written = bar_labels(z.build_bar("t", numbers, [1.0] * len(numbers)))
     assert len(written) == len(numbers)
     for text, number in zip(written, numbers):
         shortest = str(number)
