@@ -109,7 +109,7 @@ PARALLEL_OPTIONS_GOLDEN = {
     "background": ({"background": "#123456"}, "d4e397a67321ab430eb3d1b6"),
     "hidden_axes": ({"no_x_axis": True, "no_y_axis": True}, "6a591839fb92625879dd1326"),
     "rotated": ({"orientation_option": 2}, "a24cc862e938e3e86e0737de"),
-    "legend_position": ({"legend_position": "bottom"}, "8612ea96ab5501b4ea63bc83"),
+    "legend_position": ({"legend_position": "bottom"}, "01e54d7be0343462d27a746b"),
     "page_theme": ({"theme": "prism"}, "719d326afbf46b968ce86efb"),
     "dark_theme": ({"theme": "dark"}, "eefde15e671757ef37c931a6"),
     "annotated": ({"annotations": [{"kind": "text", "text": "note <1>", "x": 10, "y": 20}]},
