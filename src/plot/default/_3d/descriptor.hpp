@@ -6,7 +6,9 @@
 
 namespace zq::plot {
 
-// The page size of every 3D chart when the call gives none.
+// The page size of a 3D chart when the call gives none: the one every 3D page
+// takes (chart3d_options_page) but those of the charts of shares, whose
+// builders pass their own.
 inline constexpr ChartSize kScene3dSize{900, 560};
 
 extern const ChartBuilder kBuildScatter3dChart;

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "plot/statistical/bar/bar_options.hpp"
 #include "plot/family/descriptor.hpp"
+#include "plot/statistical/bar/bar_options.hpp"
 
 namespace zq::plot {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "plot/statistical/kde/options.hpp"
 #include "plot/family/descriptor.hpp"
+#include "plot/statistical/kde/options.hpp"
 
 namespace zq::plot {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "plot/statistical/ridgeline/options.hpp"
 #include "plot/family/descriptor.hpp"
+#include "plot/statistical/ridgeline/options.hpp"
 
 namespace zq::plot {
 

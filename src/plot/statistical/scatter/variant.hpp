@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "plot/statistical/scatter/scatter_options.hpp"
 #include "plot/family/descriptor.hpp"
+#include "plot/statistical/scatter/scatter_options.hpp"
 
 namespace zq::plot {
 

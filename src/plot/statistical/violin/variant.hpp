@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "plot/statistical/violin/options.hpp"
 #include "plot/family/descriptor.hpp"
+#include "plot/statistical/violin/options.hpp"
 
 namespace zq::plot {
 
