@@ -1,5 +1,5 @@
 // chart_variants, params, demo and demos: fresh Python objects from the
-// constant tables on every call.
+// families' descriptors on every call.
 #include "bindings/python/call.hpp"
 #include "bindings/python/ref.hpp"
 #include "lib/variant_catalogue.hpp"
@@ -17,10 +17,11 @@ void set_item(PyObject* dict, std::string_view key, PyObject* value_new_ref) {
   py::check_status(PyDict_SetItem(dict, k.get(), value.get()));
 }
 
-PyObject* text_list(std::span<const std::string_view> items) {
+template <class Texts>
+PyObject* text_list(const Texts& items) {
   Ref list = Ref::steal(py::check(PyList_New(static_cast<Py_ssize_t>(items.size()))));
-  for (size_t i = 0; i < items.size(); ++i)
-    PyList_SET_ITEM(list.get(), static_cast<Py_ssize_t>(i), py::new_text(items[i]));
+  Py_ssize_t i = 0;
+  for (std::string_view item : items) PyList_SET_ITEM(list.get(), i++, py::new_text(item));
   return list.release();
 }
 
@@ -34,18 +35,18 @@ PyObject* text_list(std::span<const std::string_view> items) {
 
 PyObject* chart_variants_body(Call&) {
   Ref out = Ref::steal(py::check(PyDict_New()));
-  for (const CatalogueKind& kind : variant_catalogue()) {
+  for (const plot::FamilyDescriptor* family : variant_catalogue()) {
     Ref entry = Ref::steal(py::check(PyDict_New()));
-    set_item(entry.get(), "default", py::new_text(kind.default_variant));
-    Ref variants = Ref::steal(py::check(PyList_New(static_cast<Py_ssize_t>(kind.variants.size()))));
-    for (size_t i = 0; i < kind.variants.size(); ++i) {
+    set_item(entry.get(), "default", py::new_text(family->default_style));
+    Ref variants = Ref::steal(py::check(PyList_New(static_cast<Py_ssize_t>(family->styles.size()))));
+    for (size_t i = 0; i < family->styles.size(); ++i) {
       Ref v = Ref::steal(py::check(PyDict_New()));
-      set_item(v.get(), "key", py::new_text(kind.variants[i].key));
-      set_item(v.get(), "aliases", text_list(kind.variants[i].aliases));
+      set_item(v.get(), "key", py::new_text(family->styles[i].key));
+      set_item(v.get(), "aliases", text_list(family->styles[i].aliases));
       PyList_SET_ITEM(variants.get(), static_cast<Py_ssize_t>(i), v.release());
     }
     set_item(entry.get(), "variants", variants.release());
-    set_item(out.get(), kind.kind, entry.release());
+    set_item(out.get(), family->name, entry.release());
   }
   return out.release();
 }

@@ -37,16 +37,45 @@
 #include "bindings/commands/charts/violin_command.hpp"
 #include "bindings/commands/charts/waterfall_command.hpp"
 #include "bindings/commands/charts/wordcloud_command.hpp"
+#include "plot/default/_3d/descriptor.hpp"
+#include "plot/default/cluster_descriptor.hpp"
+#include "plot/default/descriptor.hpp"
+#include "plot/map/_3d/descriptor.hpp"
+#include "plot/map/descriptor.hpp"
+#include "plot/statistical/area/descriptor.hpp"
+#include "plot/statistical/bar/descriptor.hpp"
+#include "plot/statistical/boxplot/descriptor.hpp"
+#include "plot/statistical/bubble/descriptor.hpp"
+#include "plot/statistical/bullet/descriptor.hpp"
+#include "plot/statistical/candlestick/descriptor.hpp"
+#include "plot/statistical/dumbbell/descriptor.hpp"
+#include "plot/statistical/funnel/descriptor.hpp"
+#include "plot/statistical/gauge/descriptor.hpp"
+#include "plot/statistical/heatmap/descriptor.hpp"
+#include "plot/statistical/histogram/descriptor.hpp"
+#include "plot/statistical/kde/descriptor.hpp"
+#include "plot/statistical/line/descriptor.hpp"
+#include "plot/statistical/lollipop/descriptor.hpp"
+#include "plot/statistical/multiline/descriptor.hpp"
+#include "plot/statistical/parallel/descriptor.hpp"
+#include "plot/statistical/pie/descriptor.hpp"
+#include "plot/statistical/radar/descriptor.hpp"
+#include "plot/statistical/ridgeline/descriptor.hpp"
+#include "plot/statistical/scatter/descriptor.hpp"
+#include "plot/statistical/slope/descriptor.hpp"
+#include "plot/statistical/sunburst/descriptor.hpp"
+#include "plot/statistical/treemap/descriptor.hpp"
+#include "plot/statistical/violin/descriptor.hpp"
+#include "plot/statistical/waterfall/descriptor.hpp"
+#include "plot/statistical/wordcloud/descriptor.hpp"
 
 namespace zq::lib {
 
 using py::Convention;
 using py::FunctionRow;
 
-// Bodies defined elsewhere, one line each as they arrive. Chart builders use
-// `charts::builder<&x_page, "give ...">`: the family command over the options
-// record, and what the family needs to draw, which a Python call that draws
-// nothing is told ("build_x has nothing to draw: give ...").
+// Bodies defined elsewhere, one line each as they arrive. Chart builders are
+// rows made by `chart_row` from their families' descriptors.
 #define ZQ_BODY(name) PyObject* name(py::Call&)
 ZQ_BODY(sysmon_body); ZQ_BODY(telemetry_consent_body); ZQ_BODY(telemetry_path_fn_body); ZQ_BODY(get_metrics_body); ZQ_BODY(push_telemetry_body);
 namespace bookkeeping { ZQ_BODY(ml_checkpoint_clear_body); ZQ_BODY(ml_checkpoint_list_body); }
@@ -144,72 +173,83 @@ constexpr FunctionRow kConfigRows[] = {
     {"reset_config", Convention::NoArgs, "()", reset_config_body},
 };
 
+// A chart builder's row: its name, signature and nothing-to-draw words come
+// from its family's descriptor, its body is the family's command under the
+// shared builder call path.
+template <const plot::ChartBuilder& Builder, auto Page, charts::MissingRule DrawsMissing = nullptr,
+          charts::ViewDraws Draws = nullptr>
+FunctionRow chart_row() {
+  return {Builder.name, Convention::TupleDict, Builder.signature, charts::builder<Page, Builder, DrawsMissing, Draws>};
+}
+
 // The plot module's function table (98 functions), with the four classes it
-// carries at their fixed places.
-constexpr FunctionRow kPlotRows[] = {
+// carries at their fixed places. The rows of the chart builders and `plot`
+// read their families' descriptors, so the table is filled when the library
+// loads, before any module is made.
+const FunctionRow kPlotRows[] = {
     {"set_bg", Convention::FastCall, "(html, color=None)", charts::set_bg_body},
     {"show_chart_value", Convention::FastCall, "(chart_json)", charts::show_chart_value_body},
     {"bench_chart_value", Convention::FastCall, "(chart_json)", charts::bench_chart_value_body},
     {"set_chart_kind", Convention::FastCall, "(kind)", charts::set_chart_kind_body},
     {"set_chart_orientation", Convention::FastCall, "(vertical)", charts::set_chart_orientation_body},
     {"bench_pure_native", Convention::FastCall, "(n=2000)", charts::bench_pure_native_body},
-    {"build_html_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::html_chart_page, "give `labels` and `values`">},
-    {"build_bar_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::bar_chart_page, "give `labels` and `values`", nullptr, &charts::draws_bar_view>},
-    {"build_bar", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::bar_page, "give `labels` and `values`; the series styles (grouped, stacked, relative, groupstack, mekko, multi) take `labels` and `series` with one row per series", nullptr, &charts::draws_bar_style_view>},
-    {"build_hbar", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::hbar_page, "give `labels` and `values`", nullptr, &charts::draws_bar_view>},
-    {"build_line_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::line_chart_page, "give `labels` and `values`">},
-    {"build_line", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::line_page, "give `labels` (or `x_labels`) and `values` (or `series` with one row); the multi style takes `labels` and `series` with one row per line", &charts::line_draws_gaps>},
-    {"build_dbscan_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::dbscan_chart_page, "give the point coordinates `x` and `y`">},
-    {"build_dbscan_chart_3d", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::dbscan3d_chart_page, "give the point coordinates `x`, `y` and `z`">},
-    {"build_kmeans_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::kmeans_chart_page, "give the point coordinates `x` and `y`">},
-    {"build_scatter_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::scatter_chart_page, "give `x` and `y`, or `values`">},
-    {"build_histogram", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::histogram_page, "give the samples in `values`", &charts::leaves_missing_out>},
-    {"build_histogram_overlay", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::histogram_overlay_page, "give the samples in `values` (and the second sample in `overlay`)", &charts::leaves_missing_out>},
-    {"build_grouped_bar", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::grouped_bar_page, "give `labels` and `series` with one row per group, or `labels` and `values`", nullptr, &charts::draws_series_view>},
-    {"build_stacked_bar", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::stacked_bar_page, "give `labels` and `series` with one row per layer, or `labels` and `values`", nullptr, &charts::draws_series_view>},
-    {"build_heatmap", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::heatmap_page, "give row names in `labels` and the cells in `values` (one per row and column, row by row; `col_labels` names the columns, else `labels`), or `series` with one row per label">},
-    {"build_pie_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::pie_chart_page, "give `labels` and `values`">},
-    {"build_pie", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::pie_page, "give `labels` and `values`">},
-    {"build_donut_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::donut_chart_page, "give `labels` and `values`">},
-    {"build_boxplot", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::boxplot_page, "give the samples in `values` (grouped by `labels`), or `series` with one row per box", &charts::leaves_missing_out>},
-    {"build_violin", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::violin_page, "give the samples in `values` with their group in `labels` (or `categories`), or `series` with one row per violin", &charts::leaves_missing_out>},
-    {"build_slope", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::slope_page, "give `labels` with `left` and `right`, or `labels` with `series` of two rows">},
-    {"build_sunburst", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::sunburst_page, "give `labels`, `parents` (\"\" for a root) and `values`">},
-    {"build_funnel", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::funnel_page, "give `labels` and `values`">},
-    {"build_treemap", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::treemap_page, "give `labels` and `values` (and `parents` for nesting)">},
-    {"build_multiline_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::multiline_chart_page, "give `labels` (or `x_labels`) and either `series` with one row per line or `values`">},
-    {"build_area_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::area_chart_page, "give `labels` (or `x_labels`) and either `series` with one row per area or `values`">},
-    {"build_waterfall", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::waterfall_page, "give `labels` and `values`">},
-    {"build_bullet", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::bullet_page, "give `labels` and `values` (with `targets` and `ranges` optional)">},
-    {"build_bubble_map", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::bubble_map_page, "give country names in `labels` and `values`">},
-    {"build_choropleth", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::choropleth_page, "give country names in `labels` and `values`">},
-    {"build_scatter3d_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::scatter3d_chart_page, "give heights in `values` (or `z`), with `x` and `y` optional">},
-    {"build_bar3d_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::bar3d_chart_page, "give heights in `values` (or `z`), with `x` and `y` optional">},
-    {"build_line3d_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::line3d_chart_page, "give heights in `values` (or `z`), with `x` and `y` optional">},
-    {"build_radar_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::radar_chart_page, "give axis names in `labels` (or `axes`) and either `values` or `series` with one row per shape">},
-    {"build_radar3d_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::radar3d_chart_page, "give axis names in `axes` (or `labels`) and `series` with one row per sheet">},
-    {"build_lollipop_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::lollipop_chart_page, "give `labels` and `values`">},
-    {"build_lollipop3d_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::lollipop3d_chart_page, "give heights in `values` (or `z`), with `x` and `y` optional">},
-    {"build_kde_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::kde_chart_page, "give the samples in `values` (grouped by `labels` or `categories`), or `series` with one row per curve">},
-    {"build_kde3d_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::kde3d_chart_page, "give the samples in `values` (grouped by `categories`)">},
-    {"build_ridgeline_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::ridgeline_chart_page, "give the samples in `values` (grouped by `labels` or `categories`), or `series` with one row per ridge">},
-    {"build_ridgeline3d_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::ridgeline3d_chart_page, "give the samples in `values` with their group in `categories` (or `labels`)">},
-    {"build_bubble3d_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::bubble3d_chart_page, "give `x`, `y`, `z` and the bubble sizes in `size` (or `sizes`)">},
-    {"build_pie3d_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::pie3d_chart_page, "give `labels` and `values`">},
-    {"build_violin3d_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::violin3d_chart_page, "give the samples in `values` (grouped by `categories` or `labels`)">},
-    {"build_heatmap3d_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::heatmap3d_chart_page, "give row names in `labels` (or `categories`), column names in `x_labels` (else `labels`) and `matrix` (or `series`) with one row per name">},
-    {"build_candlestick3d_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::candlestick3d_chart_page, "give `labels` with `open`, `high`, `low` and `close`">},
-    {"build_dumbbell3d_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::dumbbell3d_chart_page, "give `labels` with `start` and `end`">},
-    {"build_funnel3d_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::funnel3d_chart_page, "give `labels` and `values`">},
-    {"build_sunburst3d_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::sunburst3d_chart_page, "give `labels`, `parents` (\"\" for a root) and `values`">},
-    {"build_stacked_bar3d_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::stacked_bar3d_chart_page, "give `labels` and `series` with one row per layer, or `labels` and `values`">},
-    {"build_globe3d_chart", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::globe3d_page, "give `lats`, `lons` and `values`, or country names in `labels` with `values`">},
-    {"build_wordcloud", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::wordcloud_page, "give `words` and `frequencies`, or `labels` and `values`">},
-    {"build_candlestick", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::candlestick_page, "give `labels` with `open`, `high`, `low` and `close`, or `labels` with `series` of four rows">},
-    {"build_dumbbell", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::dumbbell_page, "give `labels` with `start` and `end`, or `labels` with `series` of two rows">},
-    {"build_bubble", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::bubble_page, "give `x`, `y` and the bubble sizes in `sizes` (or `values`)">},
-    {"build_gauge", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::gauge_page, "give `value`, or `values`">},
-    {"build_parallel", Convention::TupleDict, "(title=\"\", labels=None, values=None, theme=None, **kwargs)", charts::builder<&charts::parallel_page, "give two or more axis names in `axes` (or `labels`) and `series` with one row per line">},
+    chart_row<plot::kBuildHtmlChart, &charts::html_chart_page>(),
+    chart_row<plot::kBuildBarChart, &charts::bar_chart_page, nullptr, &charts::draws_bar_view>(),
+    chart_row<plot::kBuildBar, &charts::bar_page, nullptr, &charts::draws_bar_style_view>(),
+    chart_row<plot::kBuildHbar, &charts::hbar_page, nullptr, &charts::draws_bar_view>(),
+    chart_row<plot::kBuildLineChart, &charts::line_chart_page>(),
+    chart_row<plot::kBuildLine, &charts::line_page, &charts::line_draws_gaps>(),
+    chart_row<plot::kBuildDbscanChart, &charts::dbscan_chart_page>(),
+    chart_row<plot::kBuildDbscanChart3d, &charts::dbscan3d_chart_page>(),
+    chart_row<plot::kBuildKmeansChart, &charts::kmeans_chart_page>(),
+    chart_row<plot::kBuildScatterChart, &charts::scatter_chart_page>(),
+    chart_row<plot::kBuildHistogram, &charts::histogram_page, &charts::leaves_missing_out>(),
+    chart_row<plot::kBuildHistogramOverlay, &charts::histogram_overlay_page, &charts::leaves_missing_out>(),
+    chart_row<plot::kBuildGroupedBar, &charts::grouped_bar_page, nullptr, &charts::draws_series_view>(),
+    chart_row<plot::kBuildStackedBar, &charts::stacked_bar_page, nullptr, &charts::draws_series_view>(),
+    chart_row<plot::kBuildHeatmap, &charts::heatmap_page>(),
+    chart_row<plot::kBuildPieChart, &charts::pie_chart_page>(),
+    chart_row<plot::kBuildPie, &charts::pie_page>(),
+    chart_row<plot::kBuildDonutChart, &charts::donut_chart_page>(),
+    chart_row<plot::kBuildBoxplot, &charts::boxplot_page, &charts::leaves_missing_out>(),
+    chart_row<plot::kBuildViolin, &charts::violin_page, &charts::leaves_missing_out>(),
+    chart_row<plot::kBuildSlope, &charts::slope_page>(),
+    chart_row<plot::kBuildSunburst, &charts::sunburst_page>(),
+    chart_row<plot::kBuildFunnel, &charts::funnel_page>(),
+    chart_row<plot::kBuildTreemap, &charts::treemap_page>(),
+    chart_row<plot::kBuildMultilineChart, &charts::multiline_chart_page>(),
+    chart_row<plot::kBuildAreaChart, &charts::area_chart_page>(),
+    chart_row<plot::kBuildWaterfall, &charts::waterfall_page>(),
+    chart_row<plot::kBuildBullet, &charts::bullet_page>(),
+    chart_row<plot::kBuildBubbleMap, &charts::bubble_map_page>(),
+    chart_row<plot::kBuildChoropleth, &charts::choropleth_page>(),
+    chart_row<plot::kBuildScatter3dChart, &charts::scatter3d_chart_page>(),
+    chart_row<plot::kBuildBar3dChart, &charts::bar3d_chart_page>(),
+    chart_row<plot::kBuildLine3dChart, &charts::line3d_chart_page>(),
+    chart_row<plot::kBuildRadarChart, &charts::radar_chart_page>(),
+    chart_row<plot::kBuildRadar3dChart, &charts::radar3d_chart_page>(),
+    chart_row<plot::kBuildLollipopChart, &charts::lollipop_chart_page>(),
+    chart_row<plot::kBuildLollipop3dChart, &charts::lollipop3d_chart_page>(),
+    chart_row<plot::kBuildKdeChart, &charts::kde_chart_page>(),
+    chart_row<plot::kBuildKde3dChart, &charts::kde3d_chart_page>(),
+    chart_row<plot::kBuildRidgelineChart, &charts::ridgeline_chart_page>(),
+    chart_row<plot::kBuildRidgeline3dChart, &charts::ridgeline3d_chart_page>(),
+    chart_row<plot::kBuildBubble3dChart, &charts::bubble3d_chart_page>(),
+    chart_row<plot::kBuildPie3dChart, &charts::pie3d_chart_page>(),
+    chart_row<plot::kBuildViolin3dChart, &charts::violin3d_chart_page>(),
+    chart_row<plot::kBuildHeatmap3dChart, &charts::heatmap3d_chart_page>(),
+    chart_row<plot::kBuildCandlestick3dChart, &charts::candlestick3d_chart_page>(),
+    chart_row<plot::kBuildDumbbell3dChart, &charts::dumbbell3d_chart_page>(),
+    chart_row<plot::kBuildFunnel3dChart, &charts::funnel3d_chart_page>(),
+    chart_row<plot::kBuildSunburst3dChart, &charts::sunburst3d_chart_page>(),
+    chart_row<plot::kBuildStackedBar3dChart, &charts::stacked_bar3d_chart_page>(),
+    chart_row<plot::kBuildGlobe3dChart, &charts::globe3d_page>(),
+    chart_row<plot::kBuildWordcloud, &charts::wordcloud_page>(),
+    chart_row<plot::kBuildCandlestick, &charts::candlestick_page>(),
+    chart_row<plot::kBuildDumbbell, &charts::dumbbell_page>(),
+    chart_row<plot::kBuildBubble, &charts::bubble_page>(),
+    chart_row<plot::kBuildGauge, &charts::gauge_page>(),
+    chart_row<plot::kBuildParallel, &charts::parallel_page>(),
     {"build_grid", Convention::FastCall, "(charts, cols=2, gap=16, bg=None, cell_height=520)", charts::facet_body},
     {"build_slideshow", Convention::FastCall, "(charts, interval_ms=2500, title=\"\", width=900, height=520)", charts::build_slideshow_body},
     {"ml_dbscan_fit_predict", Convention::FastCall, "(input)", charts::ml_command<&charts::ml_dbscan_fit_predict_impl>},
@@ -236,7 +276,7 @@ constexpr FunctionRow kPlotRows[] = {
     {"DBSCAN", Convention::Class, "", nullptr},
     {"KMeans", Convention::Class, "", nullptr},
     {"build_hover_json", Convention::FastCall, "(labels, images=None, descriptions=None)", charts::build_hover_json_body},
-    {"plot", Convention::FastCall, "(x, y=None, *, title=\"\", kind=\"line\", color_hex=6514417, width=900, height=480, x_label=\"\", y_label=\"\", gridlines=False, palette=None, background=None, show_points=True)", charts::plot_body},
+    {plot::kPlotFunction.name, Convention::FastCall, plot::kPlotFunction.signature, charts::plot_body},
     {"savefig", Convention::FastCall, "(chart, path)", charts::savefig_body},
     {"export_svg", Convention::FastCall, "(chart)", charts::export_svg_body},
     {"export_data_url", Convention::FastCall, "(chart)", charts::export_data_url_body},

@@ -3,7 +3,42 @@
 #include <algorithm>
 #include <cctype>
 
+#include "plot/family/families.hpp"
+
 namespace zq::lib {
+
+namespace {
+
+std::vector<const plot::FamilyDescriptor*> families_with_styles() {
+  std::vector<const plot::FamilyDescriptor*> out;
+  for (const plot::FamilyDescriptor* family : plot::chart_families())
+    if (!family->styles.empty()) out.push_back(family);
+  return out;
+}
+
+std::vector<DemoSample> sorted_samples() {
+  std::vector<DemoSample> rows;
+  for (const plot::FamilyDescriptor* family : variant_catalogue()) {
+    for (const plot::StyleWords& style : family->styles) rows.push_back({family->name, style.key, style.sample});
+    for (const plot::NamedSample& more : family->more_samples) rows.push_back({family->name, more.variant, more.sample});
+  }
+  std::ranges::sort(rows, [](const DemoSample& a, const DemoSample& b) {
+    return a.kind != b.kind ? a.kind < b.kind : a.variant < b.variant;
+  });
+  return rows;
+}
+
+}  // namespace
+
+std::span<const plot::FamilyDescriptor* const> variant_catalogue() {
+  static const std::vector<const plot::FamilyDescriptor*> families = families_with_styles();
+  return families;
+}
+
+std::span<const DemoSample> chart_demo_samples() {
+  static const std::vector<DemoSample> rows = sorted_samples();
+  return rows;
+}
 
 const DemoSample* demo_code_sample(std::string_view kind, std::string_view variant) {
   for (const DemoSample& s : chart_demo_samples())

@@ -1,23 +1,15 @@
 // The chart kinds with their style variants, and the sample arguments that
-// the demos are written from. Two separate constant tables.
+// the demos are written from: both read from the chart families' descriptors.
 #pragma once
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "plot/family/descriptor.hpp"
+
 namespace zq::lib {
 
-struct VariantEntry {
-  std::string_view key;
-  std::span<const std::string_view> aliases;
-};
-struct CatalogueKind {
-  std::string_view kind;
-  std::string_view default_variant;
-  std::span<const VariantEntry> variants;
-};
 // Sorted by kind, then variant, in byte order.
 struct DemoSample {
   std::string_view kind;
@@ -25,7 +17,9 @@ struct DemoSample {
   std::string_view arguments;
 };
 
-std::span<const CatalogueKind> variant_catalogue();
+// The families with styles, in catalogue order.
+std::span<const plot::FamilyDescriptor* const> variant_catalogue();
+// Every style's sample and every family's further samples.
 std::span<const DemoSample> chart_demo_samples();
 
 // The sample row of a kind and variant, or null.

@@ -5,7 +5,7 @@
 #include "plot/controller/chart_registry.hpp"
 #include "plot/controller/controller.hpp"
 #include "plot/controller/plot3d_registry.hpp"
-#include "plot/seaborn/chart_groups.hpp"
+#include "plot/window_groups/chart_groups.hpp"
 
 namespace zq::viewer {
 namespace {

@@ -1,7 +1,7 @@
 // Exports of the native chart window.
 #include "bindings/c_api/c_boundary.hpp"
 #include "bindings/c_api/quon.h"
-#include "plot/seaborn/chart_groups.hpp"
+#include "plot/window_groups/chart_groups.hpp"
 #include "viewer/show.hpp"
 
 #include <type_traits>

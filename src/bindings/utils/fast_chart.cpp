@@ -4,7 +4,7 @@
 #include "plot/default/fast_svg.hpp"
 #include "plot/map/bubble_map.hpp"
 #include "plot/map/choropleth.hpp"
-#include "plot/seaborn/chart_groups.hpp"
+#include "plot/window_groups/chart_groups.hpp"
 #include "plot/statistical/common/axis_tenths.hpp"
 #include "plot/statistical/common/svg_text.hpp"
 #include "plot/statistical/common/value_axis.hpp"

@@ -6,7 +6,7 @@
 #include "plot/controller/plot3d_registry.hpp"
 #include "plot/default/_3d/frame.hpp"
 #include "plot/default/_3d/painters_3d.hpp"
-#include "plot/seaborn/chart_groups.hpp"
+#include "plot/window_groups/chart_groups.hpp"
 
 using namespace zq;
 using plot::Camera3d;

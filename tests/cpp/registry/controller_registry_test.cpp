@@ -1,7 +1,7 @@
 #include "test_support.hpp"
 #include "plot/controller/chart_registry.hpp"
 #include "plot/controller/plot3d_registry.hpp"
-#include "plot/seaborn/chart_groups.hpp"
+#include "plot/window_groups/chart_groups.hpp"
 
 #include <gtest/gtest.h>
 

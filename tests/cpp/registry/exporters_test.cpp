@@ -2,7 +2,7 @@
 #include "test_support.hpp"
 #include "html/html_export/html_export.hpp"
 #include "html/html_export/page_assets.hpp"
-#include "plot/seaborn/chart_groups.hpp"
+#include "plot/window_groups/chart_groups.hpp"
 
 #include <gtest/gtest.h>
 

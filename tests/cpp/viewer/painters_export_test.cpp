@@ -8,7 +8,7 @@
 
 #include "core/sys/files.hpp"
 #include "plot/default/native_painters.hpp"
-#include "plot/seaborn/chart_groups.hpp"
+#include "plot/window_groups/chart_groups.hpp"
 #include "viewer/viewer_export.hpp"
 
 using namespace zq;

@@ -5,6 +5,7 @@
 #include "bindings/commands/charts/command_options.hpp"
 #include "bindings/commands/charts/finisher.hpp"
 #include "bindings/commands/charts/option_views.hpp"
+#include "plot/statistical/bar/descriptor.hpp"
 #include "plot/statistical/bar/pictogram.hpp"
 #include "plot/statistical/bar/series.hpp"
 #include "plot/statistical/bar/variant.hpp"
@@ -47,7 +48,7 @@ void check_pictogram_size(const plot::BarOptions& b) {
 // `cards`, `palette` and `series`.
 plot::BarOptions common_bar_options(const All& o, std::span<const html::HoverItem> cards,
                                     std::span<const uint32_t> palette, std::span<const plot::SeriesRecord> series,
-                                    int32_t default_width) {
+                                    plot::ChartSize size) {
   const auto& s = o.style;
   plot::BarOptions b;
   b.title = o.title;
@@ -59,8 +60,8 @@ plot::BarOptions common_bar_options(const All& o, std::span<const html::HoverIte
   b.labels = view(o.data.labels);
   b.category_labels = b.labels;
   b.series = series;
-  b.width = s.width.value_or(default_width);
-  b.height = s.height.value_or(480);
+  b.width = s.width.value_or(size.width);
+  b.height = s.height.value_or(size.height);
   b.orientation = o.view.flipped || chart_options_is_horizontal(o) ? 'h' : 'v';
   b.gridlines = s.gridlines.value_or(false);
   b.view_gap = o.view.bar_gap.value_or(-1);
@@ -72,8 +73,9 @@ std::string series_command(const All& o, bool stacked) {
   const std::vector<html::HoverItem> cards = hover_cards(o);
   std::vector<uint32_t> snapshot;
   const std::vector<plot::SeriesRecord> series = series_rows_of(o);
+  const plot::ChartSize size = stacked ? plot::kBuildStackedBar.size : plot::kBuildGroupedBar.size;
   plot::SeriesBarOptions b =
-      plot::series_bar_options_of(common_bar_options(o, cards, palette_or_global(o, snapshot), series, 1100), stacked);
+      plot::series_bar_options_of(common_bar_options(o, cards, palette_or_global(o, snapshot), series, size), stacked);
   b.show_values = o.style.show_values.value_or(false);  // no show_text fallback here
   return finish_chart_page_fixed_orientation(plot::bar_render_series(b), o);
 }
@@ -96,7 +98,7 @@ std::string bar_page(const All& o) {
   const std::vector<html::HoverItem> cards = hover_cards(o);
   std::vector<uint32_t> snapshot;
   const std::vector<plot::SeriesRecord> series = series_of(o);
-  plot::BarOptions b = common_bar_options(o, cards, palette_or_global(o, snapshot), series, 900);
+  plot::BarOptions b = common_bar_options(o, cards, palette_or_global(o, snapshot), series, plot::kBuildBar.size);
   b.legend_position = text_or(s.legend_position, "right");
   b.values = view(o.data.values);
   b.color_groups = view(s.color_groups);

@@ -9,6 +9,7 @@
 #include "bindings/commands/charts/plot_command.hpp"
 #include "html/hover.hpp"
 #include "plot/default/bar.hpp"
+#include "plot/default/descriptor.hpp"
 #include "plot/default/line.hpp"
 
 namespace zq::charts {
@@ -24,8 +25,9 @@ std::string bar_command(const All& o, bool hbar) {
   in.title = o.title;
   in.labels = view(o.data.labels);
   in.values = view(o.data.values);
-  in.width = s.width.value_or(900);
-  in.height = s.height.value_or(hbar ? 500 : 480);
+  const plot::ChartSize size = hbar ? plot::kBuildHbar.size : plot::kBuildBarChart.size;
+  in.width = s.width.value_or(size.width);
+  in.height = s.height.value_or(size.height);
   in.hover_items = cards;
   in.orientation = hbar || o.view.flipped || chart_options_is_horizontal(o) ? 'h' : 'v';
   in.color_groups = view(s.color_groups);
@@ -58,8 +60,8 @@ std::string line_chart_page_made_labels(const All& o, size_t label_count, std::f
   in.values = view(o.data.values);
   in.label_of = std::move(label_of);
   in.label_count = label_count;
-  in.width = s.width.value_or(900);
-  in.height = s.height.value_or(480);
+  in.width = s.width.value_or(plot::kBuildLineChart.size.width);
+  in.height = s.height.value_or(plot::kBuildLineChart.size.height);
   in.hover_items = cards;
   in.color = s.color_hex.value_or(0x6366F1);
   in.x_label = text_or(s.x_label, "");

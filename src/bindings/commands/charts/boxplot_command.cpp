@@ -7,6 +7,7 @@
 #include "bindings/commands/charts/keyed_samples.hpp"
 #include "bindings/commands/charts/option_views.hpp"
 #include "plot/statistical/boxplot/common.hpp"
+#include "plot/statistical/boxplot/descriptor.hpp"
 #include "plot/statistical/boxplot/variant.hpp"
 
 namespace zq::charts {
@@ -62,8 +63,8 @@ std::string boxplot_page(const All& o) {
   b.boxen_depth = st.boxen_depth.value_or(4);
   b.fill_opacity = st.fill_opacity_real.value_or(0.28);
   b.box_stroke_width = st.box_stroke_width.value_or(1.6);
-  b.width = st.width.value_or(900);
-  b.height = st.height.value_or(500);
+  b.width = st.width.value_or(plot::kBuildBoxplot.size.width);
+  b.height = st.height.value_or(plot::kBuildBoxplot.size.height);
   b.style = plot::box_parse_variant(text_or(st.variant, "basic"));
   if (b.style == plot::BoxStyle::Basic && chart_options_is_horizontal(o)) b.style = plot::BoxStyle::Horizontal;
   b.gridlines = st.gridlines.value_or(false);

@@ -3,6 +3,7 @@
 #include "bindings/commands/charts/command_options.hpp"
 #include "bindings/commands/charts/finisher.hpp"
 #include "bindings/commands/charts/option_views.hpp"
+#include "plot/statistical/bubble/descriptor.hpp"
 #include "plot/statistical/bubble/options.hpp"
 
 namespace zq::charts {
@@ -30,8 +31,8 @@ std::string bubble_page(const All& o) {
   b.min_radius = s.min_size.value_or(4.0);
   b.max_radius = s.max_size.value_or(40.0);
   b.stroke_width = s.stroke_width.value_or(1.5);
-  b.width = s.width.value_or(900);
-  b.height = s.height.value_or(500);
+  b.width = s.width.value_or(plot::kBuildBubble.size.width);
+  b.height = s.height.value_or(plot::kBuildBubble.size.height);
   b.color_hex = s.color_hex.value_or(0);
   b.color_low = s.color_low.value_or(0x6366F1);
   b.color_high = s.color_high.value_or(0xF43F5E);

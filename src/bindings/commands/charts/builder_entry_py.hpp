@@ -4,8 +4,8 @@
 #include "bindings/commands/charts/options/options.hpp"
 #include "bindings/python/entry.hpp"
 #include "html/page_text.hpp"
+#include "plot/family/descriptor.hpp"
 
-#include <algorithm>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -28,15 +28,6 @@ struct BuilderArgs {
 // to draw.
 using BuilderCommand = html::PageText (*)(const All& options);
 
-// What a family needs before it draws, written in its registration row as
-// the text that follows "<builder> has nothing to draw: ".
-template <size_t N>
-struct DrawNeeds {
-  char text[N];
-  constexpr DrawNeeds(const char (&s)[N]) { std::copy_n(s, N, text); }
-  constexpr std::string_view view() const { return {text, N - 1}; }
-};
-
 // Whether a family draws missing numbers (None, NaN, infinities in its number
 // options) under these options: as gaps, or by leaving them out as its rule
 // says. Without a rule they are refused, naming their place.
@@ -52,10 +43,12 @@ BuilderArgs read_builder_args(py::Call& call);
 PyObject* run_builder(const BuilderArgs& args, BuilderCommand command, std::string_view needs,
                       MissingRule draws_missing = nullptr, ViewDraws view_draws = nullptr);
 
-template <auto Command, DrawNeeds Needs, MissingRule DrawsMissing = nullptr, ViewDraws Draws = nullptr>
+// `Builder` is the builder's row in its family's descriptor, which says what
+// the family needs to draw ("<builder> has nothing to draw: " and its text).
+template <auto Command, const plot::ChartBuilder& Builder, MissingRule DrawsMissing = nullptr, ViewDraws Draws = nullptr>
 PyObject* builder(py::Call& call) {
   constexpr BuilderCommand command = [](const All& options) -> html::PageText { return Command(options); };
-  return run_builder(read_builder_args(call), command, Needs.view(), DrawsMissing, Draws);
+  return run_builder(read_builder_args(call), command, Builder.needs, DrawsMissing, Draws);
 }
 
 // Body of a builder whose family is not built yet: it converts its arguments

@@ -3,6 +3,7 @@
 #include "bindings/commands/charts/command_options.hpp"
 #include "bindings/commands/charts/finisher.hpp"
 #include "bindings/commands/charts/option_views.hpp"
+#include "plot/statistical/bullet/descriptor.hpp"
 #include "plot/statistical/bullet/options.hpp"
 
 namespace zq::charts {
@@ -19,8 +20,8 @@ std::string bullet_page(const All& o) {
   b.max_vals = view(s.max_vals);
   b.ranges = view(s.ranges);
   b.comparisons = view(s.comparisons);
-  b.width = s.width.value_or(800);
-  b.height = s.height.value_or(300);
+  b.width = s.width.value_or(plot::kBuildBullet.size.width);
+  b.height = s.height.value_or(plot::kBuildBullet.size.height);
   b.variant = plot::bullet_parse_variant(text_or(s.variant, "basic"));
   return finish_chart_page(plot::bullet_render_variant(b), o);
 }

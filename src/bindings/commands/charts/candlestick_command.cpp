@@ -6,6 +6,7 @@
 #include "bindings/commands/charts/finisher.hpp"
 #include "bindings/commands/charts/option_views.hpp"
 #include "core/text/number_text.hpp"
+#include "plot/statistical/candlestick/descriptor.hpp"
 #include "plot/statistical/candlestick/options.hpp"
 
 namespace zq::charts {
@@ -64,8 +65,8 @@ std::string candlestick_page(const All& o) {
   read_prices(o, c);
   check_candles(c);
   c.palette = palette_or_global(o, palette_storage);
-  c.width = s.width.value_or(1100);
-  c.height = s.height.value_or(500);
+  c.width = s.width.value_or(plot::kBuildCandlestick.size.width);
+  c.height = s.height.value_or(plot::kBuildCandlestick.size.height);
   c.variant = plot::candlestick_parse_variant(text_or(s.variant, "basic"));
   c.gridlines = s.gridlines.value_or(false);
   return finish_chart_page(plot::candlestick_render_variant(c), o);

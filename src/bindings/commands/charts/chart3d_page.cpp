@@ -13,14 +13,14 @@ namespace zq::charts {
 std::string chart3d_options_page(const All& o, uint8_t mode, std::span<const double> x, std::span<const double> y,
                                  std::span<const double> z, const std::array<std::string_view, 3>& axes,
                                  std::span<const double> colours, std::span<const std::string> labels,
-                                 int32_t default_width, std::string_view extra_script) {
+                                 plot::ChartSize size, std::string_view extra_script) {
   std::optional<std::string_view> bg = chosen_background(o);
   if (bg && !html::css_value_is_safe(*bg)) bg.reset();
   const auto& s = o.style;
   const std::string script =
       plot::scene::scene_frame_script(mode, x, y, z, html::js3d_background_text(bg)).append(extra_script);
   std::string page = html::js3d_build_page(mode, o.title, x, y, z, axes, colours, labels,
-                                           s.width.value_or(default_width), s.height.value_or(560), bg, script);
+                                           s.width.value_or(size.width), s.height.value_or(size.height), bg, script);
   if (page.empty()) return page;
   return finish_chart_page_light(std::move(page), o);
 }

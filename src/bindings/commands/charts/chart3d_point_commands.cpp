@@ -108,7 +108,7 @@ std::string bubble3d_chart_page(const All& o) {
   }
   extra += "];";
   return chart3d_options_page(o, kBubble, xs.first(n), ys.first(n), zs.first(n), chart3d_captions(o),
-                              view(o.style.color_values), view(o.style.color_labels), 900, extra);
+                              view(o.style.color_values), view(o.style.color_labels), plot::kBuildBubble3dChart.size, extra);
 }
 
 std::string build_ridgeline3d_chart_impl(std::string_view j) { return ridgeline3d_chart_page(read_command_options(j)); }

@@ -17,10 +17,10 @@ namespace zq::charts {
 namespace {
 
 enum : uint8_t { kPie = 7, kFunnel = 12, kSunburst = 13 };
-constexpr int32_t kShareWidth = 700;
 
 // Labels and values reordered together by `sort_order`, cut to the shorter.
-std::string sorted_shares_page(const All& o, uint8_t mode, const std::array<std::string_view, 3>& axes) {
+std::string sorted_shares_page(const All& o, uint8_t mode, const std::array<std::string_view, 3>& axes,
+                               plot::ChartSize size) {
   plot::SortedLabelsValues s =
       plot::apply_sort_order(view(o.data.labels), view(o.data.values), text_or(o.style.sort_order, "none"));
   const size_t n = std::min(s.labels.size(), s.values.size());
@@ -28,14 +28,18 @@ std::string sorted_shares_page(const All& o, uint8_t mode, const std::array<std:
   std::vector<double> index(n);
   for (size_t k = 0; k < n; ++k) index[k] = static_cast<double>(k);
   return chart3d_options_page(o, mode, index, index, std::span<const double>(s.values).first(n), axes, index,
-                              s.labels, kShareWidth);
+                              s.labels, size);
 }
 
 }  // namespace
 
-std::string pie3d_chart_page(const All& o) { return sorted_shares_page(o, kPie, {"", "", ""}); }
+std::string pie3d_chart_page(const All& o) {
+  return sorted_shares_page(o, kPie, {"", "", ""}, plot::kBuildPie3dChart.size);
+}
 
-std::string funnel3d_chart_page(const All& o) { return sorted_shares_page(o, kFunnel, {"", "Stage", "Value"}); }
+std::string funnel3d_chart_page(const All& o) {
+  return sorted_shares_page(o, kFunnel, {"", "Stage", "Value"}, plot::kBuildFunnel3dChart.size);
+}
 
 // A node's depth is its parent's plus one when the parent came earlier (the
 // latest node of that name counts), else 1.
@@ -53,7 +57,7 @@ std::string sunburst3d_chart_page(const All& o) {
     depth[k] = static_cast<double>(d);
   }
   return chart3d_options_page(o, kSunburst, index, depth, values.first(n), {"", "Ring", "Value"}, index,
-                              labels.first(n), kShareWidth);
+                              labels.first(n), plot::kBuildSunburst3dChart.size);
 }
 
 std::string build_pie3d_chart_impl(std::string_view j) { return pie3d_chart_page(read_command_options(j)); }

@@ -6,6 +6,7 @@
 #include "bindings/commands/charts/option_views.hpp"
 #include "html/page_edits.hpp"
 #include "plot/default/cluster_charts.hpp"
+#include "plot/default/cluster_descriptor.hpp"
 
 namespace zq::charts {
 
@@ -39,8 +40,8 @@ std::string kmeans_chart_page(const All& o) {
   k.palette = palette_or_global(o, snapshot);
   k.k = s.k.value_or(3);
   k.max_iter = s.max_iter.value_or(300);
-  k.width = s.width.value_or(1000);
-  k.height = s.height.value_or(580);
+  k.width = s.width.value_or(plot::kBuildKmeansChart.size.width);
+  k.height = s.height.value_or(plot::kBuildKmeansChart.size.height);
   k.gridlines = s.gridlines.value_or(false);
   if (k.k == 0 && !k.x.empty() && !k.y.empty()) report_nothing_to_draw("`k` must be at least 1, got 0");
   return finish(plot::render_kmeans_chart(k), o);
@@ -58,8 +59,8 @@ std::string dbscan_chart_page(const All& o) {
   d.normalize = s.normalize.value_or(false);
   d.x_label = text_or(s.x_label, "");
   d.y_label = text_or(s.y_label, "");
-  d.width = s.width.value_or(900);
-  d.height = s.height.value_or(540);
+  d.width = s.width.value_or(plot::kBuildDbscanChart.size.width);
+  d.height = s.height.value_or(plot::kBuildDbscanChart.size.height);
   d.gridlines = s.gridlines.value_or(false);
   d.palette = palette_or_global(o, snapshot);
   return finish(plot::dbscan_chart_render(d), o);

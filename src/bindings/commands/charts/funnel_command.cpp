@@ -7,6 +7,7 @@
 #include "bindings/commands/charts/finisher.hpp"
 #include "bindings/commands/charts/option_views.hpp"
 #include "plot/statistical/common/value_axis.hpp"
+#include "plot/statistical/funnel/descriptor.hpp"
 #include "plot/statistical/funnel/options.hpp"
 
 namespace zq::charts {
@@ -47,8 +48,8 @@ std::string funnel_page(const All& o) {
   f.labels = view(o.data.labels);
   f.values = view(o.data.values);
   f.palette = palette_or_global(o, palette_storage);
-  f.width = s.width.value_or(800);
-  f.height = s.height.value_or(480);
+  f.width = s.width.value_or(plot::kBuildFunnel.size.width);
+  f.height = s.height.value_or(plot::kBuildFunnel.size.height);
   f.variant = plot::funnel_parse_variant(text_or(s.variant, "basic"));
   f.show_text = s.show_text.value_or(true);
   refuse_negative_stages(f);

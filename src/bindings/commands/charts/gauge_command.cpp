@@ -3,6 +3,7 @@
 #include "bindings/commands/charts/command_options.hpp"
 #include "bindings/commands/charts/finisher.hpp"
 #include "bindings/commands/charts/option_views.hpp"
+#include "plot/statistical/gauge/descriptor.hpp"
 #include "plot/statistical/gauge/options.hpp"
 
 namespace zq::charts {
@@ -22,8 +23,8 @@ std::string gauge_page(const All& o) {
   g.min_val = s.min_val.value_or(0.0);
   g.max_val = s.max_val.value_or(100.0);
   g.comparison = s.comparison;
-  g.width = s.width.value_or(400);
-  g.height = s.height.value_or(300);
+  g.width = s.width.value_or(plot::kBuildGauge.size.width);
+  g.height = s.height.value_or(plot::kBuildGauge.size.height);
   g.variant = plot::gauge_parse_variant(text_or(s.variant, "basic"));
   return finish_chart_page(plot::gauge_render_variant(g), o);
 }

@@ -11,6 +11,7 @@
 #include "bindings/commands/charts/option_views.hpp"
 #include "core/text/number_text.hpp"
 #include "html/escape.hpp"
+#include "plot/map/_3d/descriptor.hpp"
 #include "plot/map/_3d/globe_html.hpp"
 #include "plot/map/_3d/globe_types.hpp"
 
@@ -100,7 +101,8 @@ std::string globe3d_page(const All& o) {
   }
   std::string page = plot::map::globe_build_html(o.title, pins.lons, pins.lats, pins.values,
                                                  {"Longitude", "Latitude", "Value"}, pins.colours, names,
-                                                 s.width.value_or(800), s.height.value_or(600), safe_background(o));
+                                                 s.width.value_or(plot::kBuildGlobe3dChart.size.width),
+                                                 s.height.value_or(plot::kBuildGlobe3dChart.size.height), safe_background(o));
   if (page.empty()) return page;
   return finish_chart_page_light(std::move(page), o);
 }

@@ -5,6 +5,7 @@
 #include "bindings/commands/charts/command_options.hpp"
 #include "bindings/commands/charts/finisher.hpp"
 #include "bindings/commands/charts/option_views.hpp"
+#include "plot/statistical/heatmap/descriptor.hpp"
 #include "plot/statistical/heatmap/options.hpp"
 
 namespace zq::charts {
@@ -50,8 +51,8 @@ std::string heatmap_page(const All& o) {
   r.colorbar_position = text_or(s.colorbar_position, "right");
   const int32_t bins = s.bins.value_or(0);
   r.bins = bins > 0 ? static_cast<uint64_t>(bins) : 0;
-  r.width = s.width.value_or(720);
-  r.height = s.height.value_or(440);
+  r.width = s.width.value_or(plot::kBuildHeatmap.size.width);
+  r.height = s.height.value_or(plot::kBuildHeatmap.size.height);
   r.color_low = s.color_low.value_or(0x6366F1);
   r.color_mid = s.color_mid.value_or(0xFAFBFC);
   r.color_high = s.color_high.value_or(0xF43F5E);

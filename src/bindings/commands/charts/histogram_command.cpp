@@ -5,6 +5,7 @@
 #include "bindings/commands/charts/command_options.hpp"
 #include "bindings/commands/charts/finisher.hpp"
 #include "bindings/commands/charts/option_views.hpp"
+#include "plot/statistical/histogram/descriptor.hpp"
 #include "plot/statistical/histogram/renderers.hpp"
 
 namespace zq::charts {
@@ -12,7 +13,8 @@ namespace zq::charts {
 namespace {
 
 // What both commands take the same way; the record views `o` and `cards`.
-void fill_shared(plot::HistogramOptions& r, const All& o, const std::vector<html::HoverItem>& cards) {
+void fill_shared(plot::HistogramOptions& r, const All& o, const std::vector<html::HoverItem>& cards,
+                 plot::ChartSize size) {
   const auto& s = o.style;
   r.values = view(o.data.values);
   r.title = o.title;
@@ -26,8 +28,8 @@ void fill_shared(plot::HistogramOptions& r, const All& o, const std::vector<html
   r.bins = histogram_bins_option(o);
   r.overlay_colour = s.overlay_color_hex.value_or(0xF43F5E);
   r.gridlines = s.gridlines.value_or(false);
-  r.width = s.width.value_or(860);
-  r.height = s.height.value_or(380);
+  r.width = s.width.value_or(size.width);
+  r.height = s.height.value_or(size.height);
   r.sort_order = text_or(s.sort_order, "none");
 }
 
@@ -52,7 +54,7 @@ std::string histogram_page(const All& o) {
   std::vector<uint32_t> snapshot;
   const std::span<const uint32_t> palette = palette_or_global(o, snapshot);
   plot::HistogramOptions r;
-  fill_shared(r, o, cards);
+  fill_shared(r, o, cards, plot::kBuildHistogram.size);
   if (o.data.overlay && !o.data.overlay->empty()) r.overlay_values = std::span<const double>(*o.data.overlay);
   r.group_labels = view(s.color_groups);
   r.palette = palette;
@@ -71,7 +73,7 @@ std::string histogram_overlay_page(const All& o) {
   report_all_missing(view(o.data.values), "a histogram", "`values`");
   const std::vector<html::HoverItem> cards = hover_cards(o);
   plot::HistogramOptions r;
-  fill_shared(r, o, cards);
+  fill_shared(r, o, cards, plot::kBuildHistogramOverlay.size);
   r.overlay_values = view(o.data.overlay);  // present, empty when not given
   r.bar_colour = o.style.color_hex.value_or(0x6366F1);
   r.style = plot::HistogramStyle::Overlay;

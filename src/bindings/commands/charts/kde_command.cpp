@@ -7,6 +7,7 @@
 #include "bindings/commands/charts/keyed_samples.hpp"
 #include "bindings/commands/charts/option_views.hpp"
 #include "plot/statistical/common/first_seen_groups.hpp"
+#include "plot/statistical/kde/descriptor.hpp"
 #include "plot/statistical/kde/renderers.hpp"
 
 namespace zq::charts {
@@ -48,8 +49,8 @@ std::string kde_chart_page(const All& o) {
                          std::to_string(k.bins));
     k.bins = plot::kKdeMaxBins;
   }
-  k.width = st.width.value_or(900);
-  k.height = st.height.value_or(420);
+  k.width = st.width.value_or(plot::kBuildKdeChart.size.width);
+  k.height = st.height.value_or(plot::kBuildKdeChart.size.height);
   // Clamped, not cut to the low byte: 300 is fully opaque rather than 44.
   k.fill_alpha = static_cast<uint8_t>(std::clamp<int32_t>(st.fill_opacity.value_or(50), 0, 255));
   k.gridlines = st.gridlines.value_or(false);

@@ -8,7 +8,10 @@
 #include "bindings/commands/charts/finisher.hpp"
 #include "bindings/commands/charts/option_views.hpp"
 #include "plot/statistical/area/area.hpp"
+#include "plot/statistical/area/descriptor.hpp"
+#include "plot/statistical/line/descriptor.hpp"
 #include "plot/statistical/line/variant.hpp"
+#include "plot/statistical/multiline/descriptor.hpp"
 #include "plot/statistical/multiline/multiline.hpp"
 
 namespace zq::charts {
@@ -48,7 +51,8 @@ std::span<const std::string> category_labels(const All& o) {
 // What the multi-line and area commands read alike; owns the cards, the
 // palette copy and the rows the options view borrows.
 struct SeriesChartInputs {
-  explicit SeriesChartInputs(const All& all) : o(all), cards(hover_cards(all)), series(named_rows(all)) {}
+  SeriesChartInputs(const All& all, plot::ChartSize size)
+      : o(all), size(size), cards(hover_cards(all)), series(named_rows(all)) {}
 
   void fill(plot::SeriesChartOptions& v) {
     const auto& s = o.style;
@@ -60,12 +64,13 @@ struct SeriesChartInputs {
     v.labels = category_labels(o);
     v.series = series;
     v.palette = palette_or_global(o, palette_storage);
-    v.width = s.width.value_or(1100);
-    v.height = s.height.value_or(480);
+    v.width = s.width.value_or(size.width);
+    v.height = s.height.value_or(size.height);
     v.gridlines = s.gridlines.value_or(false);
   }
 
   const All& o;
+  plot::ChartSize size;
   std::vector<html::HoverItem> cards;
   std::vector<SeriesRecord> series;
   std::vector<uint32_t> palette_storage;
@@ -106,8 +111,8 @@ std::string line_page(const All& o) {
   l.stroke_width = s.stroke_width.value_or(2.0);
   l.gap_threshold = s.gap_threshold.value_or(std::numeric_limits<double>::quiet_NaN());
   l.spark_cols = s.spark_cols.value_or(3);
-  l.width = s.width.value_or(900);
-  l.height = s.height.value_or(480);
+  l.width = s.width.value_or(plot::kBuildLine.size.width);
+  l.height = s.height.value_or(plot::kBuildLine.size.height);
   l.color_hex = s.color_hex.value_or(0);
   l.marker_size = s.marker_size.value_or(4);
   l.spark_cell_h = s.spark_cell_h.value_or(60);
@@ -126,7 +131,7 @@ bool line_draws_gaps(const All& o) {
 }
 
 std::string multiline_chart_page(const All& o) {
-  SeriesChartInputs in(o);
+  SeriesChartInputs in(o, plot::kBuildMultilineChart.size);
   plot::MultilineOptions m;
   in.fill(m);
   m.show_points = o.style.show_points.value_or(true);
@@ -136,7 +141,7 @@ std::string multiline_chart_page(const All& o) {
 }
 
 std::string area_chart_page(const All& o) {
-  SeriesChartInputs in(o);
+  SeriesChartInputs in(o, plot::kBuildAreaChart.size);
   plot::AreaOptions a;
   in.fill(a);
   a.stacked = o.style.stacked.value_or(false);

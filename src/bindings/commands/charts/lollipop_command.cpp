@@ -3,6 +3,7 @@
 #include "bindings/commands/charts/command_options.hpp"
 #include "bindings/commands/charts/finisher.hpp"
 #include "bindings/commands/charts/option_views.hpp"
+#include "plot/statistical/lollipop/descriptor.hpp"
 #include "plot/statistical/lollipop/options.hpp"
 
 namespace zq::charts {
@@ -36,8 +37,8 @@ std::string lollipop_chart_page(const All& o) {
   l.series_names = view(s.series_names);
   l.color_groups = view(s.color_groups);
   l.palette = palette_or_global(o, palette_storage);
-  l.width = s.width.value_or(900);
-  l.height = s.height.value_or(480);
+  l.width = s.width.value_or(plot::kBuildLollipopChart.size.width);
+  l.height = s.height.value_or(plot::kBuildLollipopChart.size.height);
   l.color_hex = s.color_hex.value_or(0);
   l.highlight_index = s.highlight_index.value_or(-1);
   // The orientation word picks the row style only when no style is named.

@@ -9,6 +9,7 @@
 #include "plot/map/bubble_map.hpp"
 #include "plot/map/chart.hpp"
 #include "plot/map/choropleth.hpp"
+#include "plot/map/descriptor.hpp"
 
 namespace zq::charts {
 
@@ -30,23 +31,23 @@ void check_some_country(std::span<const std::string> labels) {
   report_nothing_to_draw(std::move(m));
 }
 
-template <auto Render>
+template <auto Render, const plot::ChartBuilder& Builder>
 std::string map_page(const All& o) {
   const auto& s = o.style;
   check_some_country(view(o.data.labels));
-  std::string page = Render(o.title, view(o.data.labels), view(o.data.values), s.width.value_or(1200),
-                            s.height.value_or(600), hover_cards(o));
+  std::string page = Render(o.title, view(o.data.labels), view(o.data.values), s.width.value_or(Builder.size.width),
+                            s.height.value_or(Builder.size.height), hover_cards(o));
   return finish_chart_page(std::move(page), o);
 }
 
 }  // namespace
 
-std::string choropleth_page(const All& o) { return map_page<&plot::map::choropleth_render>(o); }
+std::string choropleth_page(const All& o) { return map_page<&plot::map::choropleth_render, plot::kBuildChoropleth>(o); }
 std::string build_choropleth_impl(std::string_view options_json) {
   return choropleth_page(read_command_options(options_json));
 }
 
-std::string bubble_map_page(const All& o) { return map_page<&plot::map::bubble_map_render>(o); }
+std::string bubble_map_page(const All& o) { return map_page<&plot::map::bubble_map_render, plot::kBuildBubbleMap>(o); }
 std::string build_bubble_map_impl(std::string_view options_json) {
   return bubble_map_page(read_command_options(options_json));
 }

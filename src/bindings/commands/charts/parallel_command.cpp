@@ -3,6 +3,7 @@
 #include "bindings/commands/charts/command_options.hpp"
 #include "bindings/commands/charts/finisher.hpp"
 #include "bindings/commands/charts/option_views.hpp"
+#include "plot/statistical/parallel/descriptor.hpp"
 #include "plot/statistical/parallel/options.hpp"
 
 namespace zq::charts {
@@ -26,8 +27,8 @@ html::PageText parallel_page(const All& o) {
   }
   p.category_indices = view(s.category_indices);
   p.palette = palette_or_global(o, palette_storage);
-  p.width = s.width.value_or(1000);
-  p.height = s.height.value_or(500);
+  p.width = s.width.value_or(plot::kBuildParallel.size.width);
+  p.height = s.height.value_or(plot::kBuildParallel.size.height);
   p.highlight_index = s.highlight_index.value_or(-1);
   p.color_axis = s.color_axis.value_or(-1);
   p.variant = plot::parallel_parse_variant(text_or(s.variant, "basic"));

@@ -7,6 +7,7 @@
 #include "bindings/commands/charts/finisher.hpp"
 #include "bindings/commands/charts/option_views.hpp"
 #include "core/text/number_text.hpp"
+#include "plot/statistical/pie/descriptor.hpp"
 #include "plot/statistical/pie/renderers.hpp"
 
 namespace zq::charts {
@@ -30,7 +31,7 @@ void report_empty_pie(const plot::PieOptions& r) {
                            " `values` add up to " + text::plain_decimal(total));
 }
 
-std::string pie_command(const All& o, PieCommand which) {
+std::string pie_command(const All& o, PieCommand which, const plot::ChartBuilder& builder) {
   const auto& s = o.style;
   const auto& d = o.data;
   const std::vector<html::HoverItem> cards = hover_cards(o);
@@ -45,8 +46,8 @@ std::string pie_command(const All& o, PieCommand which) {
   r.palette = palette;
   r.pull = view(s.pull);
   r.min_label_frac = s.min_label_frac.value_or(0.04);
-  r.width = s.width.value_or(720);
-  r.height = s.height.value_or(440);
+  r.width = s.width.value_or(builder.size.width);
+  r.height = s.height.value_or(builder.size.height);
   r.show_pct = s.show_pct.value_or(true);
   r.page_background = page_background_colour(o);
   switch (which) {
@@ -76,9 +77,9 @@ std::string pie_command(const All& o, PieCommand which) {
 
 }  // namespace
 
-std::string pie_page(const All& o) { return pie_command(o, PieCommand::General); }
-std::string pie_chart_page(const All& o) { return pie_command(o, PieCommand::Pie); }
-std::string donut_chart_page(const All& o) { return pie_command(o, PieCommand::Donut); }
+std::string pie_page(const All& o) { return pie_command(o, PieCommand::General, plot::kBuildPie); }
+std::string pie_chart_page(const All& o) { return pie_command(o, PieCommand::Pie, plot::kBuildPieChart); }
+std::string donut_chart_page(const All& o) { return pie_command(o, PieCommand::Donut, plot::kBuildDonutChart); }
 std::string build_pie_impl(std::string_view options_json) { return pie_page(read_command_options(options_json)); }
 std::string build_pie_chart_impl(std::string_view options_json) {
   return pie_chart_page(read_command_options(options_json));

@@ -6,6 +6,7 @@
 #include "bindings/commands/charts/command_options.hpp"
 #include "core/text/json/writer.hpp"
 #include "core/text/number_text.hpp"
+#include "plot/default/descriptor.hpp"
 
 namespace zq::charts {
 
@@ -56,7 +57,7 @@ PlotRequest plot_request(const PlotInput& in) {
   w.key("gridlines");
   w.boolean(in.gridlines.value_or(false));
   w.key("height");
-  w.integer(in.height.value_or(480));
+  w.integer(in.height.value_or(plot::kPlotFunction.size.height));
   if (!scatter) {
     w.key("labels");
     write_texts(w, in.y ? number_labels(x) : index_labels(x.size()));
@@ -80,7 +81,7 @@ PlotRequest plot_request(const PlotInput& in) {
     write_numbers(w, in.y ? *in.y : x);
   }
   w.key("width");
-  w.integer(in.width.value_or(900));
+  w.integer(in.width.value_or(plot::kPlotFunction.size.width));
   if (scatter) {
     w.key("x");
     write_numbers(w, x);
@@ -105,9 +106,9 @@ PlotRecord plot_record(PlotInput in) {
   if (in.background) s.background = std::move(*in.background);
   s.color_hex = in.color_hex.value_or(kDefaultColour);
   s.gridlines = in.gridlines.value_or(false);
-  s.height = in.height.value_or(480);
+  s.height = in.height.value_or(plot::kPlotFunction.size.height);
   s.palette = std::move(in.palette);
-  s.width = in.width.value_or(900);
+  s.width = in.width.value_or(plot::kPlotFunction.size.width);
   s.x_label = in.x_label ? std::move(*in.x_label) : std::string();
   s.y_label = in.y_label ? std::move(*in.y_label) : std::string();
   o.title = in.title ? std::move(*in.title) : std::string();

@@ -7,6 +7,7 @@
 #include "bindings/commands/charts/finisher.hpp"
 #include "bindings/commands/charts/option_views.hpp"
 #include "plot/statistical/radar/common.hpp"
+#include "plot/statistical/radar/descriptor.hpp"
 #include "plot/statistical/radar/renderers.hpp"
 
 namespace zq::charts {
@@ -50,8 +51,8 @@ std::string radar_chart_page(const All& o) {
   r.axes = o.data.axes ? view(o.data.axes) : view(o.data.labels);
   r.series = series;
   r.colors = palette_or_global(o, snapshot);
-  r.width = s.width.value_or(700);
-  r.height = s.height.value_or(560);
+  r.width = s.width.value_or(plot::kBuildRadarChart.size.width);
+  r.height = s.height.value_or(plot::kBuildRadarChart.size.height);
   r.fill_alpha = fill_alpha_of(o);
   r.variant = plot::parse_radar_variant(text_or(s.variant, "basic"));
   const uint64_t vertices = plot::radar_vertex_count(r);

@@ -7,6 +7,7 @@
 #include "bindings/commands/charts/finisher.hpp"
 #include "bindings/commands/charts/keyed_samples.hpp"
 #include "bindings/commands/charts/option_views.hpp"
+#include "plot/statistical/ridgeline/descriptor.hpp"
 #include "plot/statistical/ridgeline/renderers.hpp"
 
 namespace zq::charts {
@@ -36,8 +37,8 @@ std::string ridgeline_chart_page(const All& o) {
   r.palette = palette_or_global(o, snapshot);
   r.overlap = st.overlap.value_or(0.5);
   r.bandwidth = st.bandwidth.value_or(0.0);
-  r.width = st.width.value_or(900);
-  r.height = st.height.value_or(520);
+  r.width = st.width.value_or(plot::kBuildRidgelineChart.size.width);
+  r.height = st.height.value_or(plot::kBuildRidgelineChart.size.height);
   r.gridlines = st.gridlines.value_or(false);
   r.style = plot::parse_ridgeline_variant(text_or(st.variant, "basic"));
   return finish_chart_page(plot::dispatch_ridgeline_style(r), o);

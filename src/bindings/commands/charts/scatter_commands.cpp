@@ -9,6 +9,7 @@
 #include "bindings/commands/charts/finisher.hpp"
 #include "bindings/commands/charts/option_views.hpp"
 #include "plot/default/scatter.hpp"
+#include "plot/statistical/scatter/descriptor.hpp"
 #include "plot/statistical/scatter/variant.hpp"
 
 namespace zq::charts {
@@ -68,8 +69,8 @@ std::string default_page(const All& o, const ScatterInputs& inputs) {
   in.x_values = points.x;
   in.y_values = points.y;
   in.labels = view(o.data.labels);
-  in.width = s.width.value_or(900);
-  in.height = s.height.value_or(540);
+  in.width = s.width.value_or(plot::kBuildScatterChart.size.width);
+  in.height = s.height.value_or(plot::kBuildScatterChart.size.height);
   in.hover_items = inputs.cards;
   in.sizes = view(o.data.sizes);
   in.color_groups = view(s.color_groups);
@@ -102,8 +103,8 @@ std::string styled_page(const All& o, const ScatterInputs& inputs) {
   so.regression_type = text_or(s.regression_type, "linear");
   so.point_size = s.point_size.value_or(5.0);
   so.stroke_width = s.stroke_width.value_or(1.0);
-  so.width = s.width.value_or(900);
-  so.height = s.height.value_or(500);
+  so.width = s.width.value_or(plot::kScatterStylePageSize.width);
+  so.height = s.height.value_or(plot::kScatterStylePageSize.height);
   so.color_hex = s.color_hex.value_or(0);
   so.color_low = s.color_low.value_or(0x6366F1);
   so.color_high = s.color_high.value_or(0xF43F5E);

@@ -4,7 +4,9 @@
 #include "bindings/commands/charts/finisher.hpp"
 #include "bindings/commands/charts/option_views.hpp"
 #include "plot/statistical/common/svg_text.hpp"
+#include "plot/statistical/dumbbell/descriptor.hpp"
 #include "plot/statistical/dumbbell/options.hpp"
+#include "plot/statistical/slope/descriptor.hpp"
 #include "plot/statistical/slope/options.hpp"
 
 namespace zq::charts {
@@ -41,8 +43,8 @@ std::string slope_page(const All& o) {
   f.left_label = text_or(s.left_label, "Before");
   f.right_label = text_or(s.right_label, "After");
   f.palette = palette_or_global(o, palette_storage);
-  f.width = plot::sat_sum(int64_t{s.width.value_or(700)});
-  f.height = plot::sat_sum(int64_t{s.height.value_or(500)});
+  f.width = plot::sat_sum(int64_t{s.width.value_or(plot::kBuildSlope.size.width)});
+  f.height = plot::sat_sum(int64_t{s.height.value_or(plot::kBuildSlope.size.height)});
   f.style = plot::slope_parse_variant(text_or(s.variant, "basic"));
   f.show_text = s.show_text.value_or(true);
   return finish_chart_page(plot::slope_render_variant(f), o);
@@ -65,8 +67,8 @@ std::string dumbbell_page(const All& o) {
   f.start_values = columns.first;
   f.end_values = columns.second;
   f.palette = palette_or_global(o, palette_storage);
-  f.width = plot::sat_sum(int64_t{s.width.value_or(1000)});
-  f.height = plot::sat_sum(int64_t{s.height.value_or(500)});
+  f.width = plot::sat_sum(int64_t{s.width.value_or(plot::kBuildDumbbell.size.width)});
+  f.height = plot::sat_sum(int64_t{s.height.value_or(plot::kBuildDumbbell.size.height)});
   f.style = plot::dumbbell_parse_variant(text_or(s.variant, "basic"));
   f.gridlines = s.gridlines.value_or(false);
   return finish_chart_page(plot::dumbbell_render_variant(f), o);

@@ -6,6 +6,7 @@
 #include "bindings/commands/charts/command_options.hpp"
 #include "bindings/commands/charts/finisher.hpp"
 #include "bindings/commands/charts/option_views.hpp"
+#include "plot/statistical/sunburst/descriptor.hpp"
 #include "plot/statistical/sunburst/options.hpp"
 
 namespace zq::charts {
@@ -21,8 +22,8 @@ std::string sunburst_page(const All& o) {
   b.parents = view(o.data.parents);
   b.values = view(o.data.values);
   b.colours = palette_or_global(o, palette_storage);
-  b.width = s.width.value_or(700);
-  b.height = s.height.value_or(700);
+  b.width = s.width.value_or(plot::kBuildSunburst.size.width);
+  b.height = s.height.value_or(plot::kBuildSunburst.size.height);
   b.variant = plot::sunburst_parse_variant(text_or(s.variant, "basic"));
   // Without a value above 0 no sector has an angle: say so rather than draw
   // an empty ring.

@@ -5,6 +5,7 @@
 #include "bindings/commands/charts/command_options.hpp"
 #include "bindings/commands/charts/finisher.hpp"
 #include "bindings/commands/charts/option_views.hpp"
+#include "plot/statistical/treemap/descriptor.hpp"
 #include "plot/statistical/treemap/options.hpp"
 
 namespace zq::charts {
@@ -21,8 +22,8 @@ std::string treemap_page(const All& o) {
   t.values = view(o.data.values);
   t.parents = view(o.data.parents);
   t.colours = palette_or_global(o, palette_storage);
-  t.width = s.width.value_or(1100);
-  t.height = s.height.value_or(520);
+  t.width = s.width.value_or(plot::kBuildTreemap.size.width);
+  t.height = s.height.value_or(plot::kBuildTreemap.size.height);
   t.variant = plot::treemap_parse_variant(text_or(s.variant, "basic"));
   std::string page = plot::treemap_render_variant(t);
   const size_t n = std::min(t.labels.size(), t.values.size());

@@ -4,6 +4,7 @@
 #include "bindings/commands/charts/finisher.hpp"
 #include "bindings/commands/charts/keyed_samples.hpp"
 #include "bindings/commands/charts/option_views.hpp"
+#include "plot/statistical/violin/descriptor.hpp"
 #include "plot/statistical/violin/variant.hpp"
 
 namespace zq::charts {
@@ -28,8 +29,8 @@ std::string violin_page(const All& o) {
   v.fill_opacity = st.fill_opacity_real.value_or(0.55);
   v.stroke_width = st.box_stroke_width.value_or(1.4);
   v.jitter = st.jitter.value_or(0.35);
-  v.width = st.width.value_or(900);
-  v.height = st.height.value_or(500);
+  v.width = st.width.value_or(plot::kBuildViolin.size.width);
+  v.height = st.height.value_or(plot::kBuildViolin.size.height);
   v.gridlines = st.gridlines.value_or(false);
   v.style = plot::violin_parse_variant(text_or(st.variant, "box"));
   // The first four styles lie down for a horizontal orientation word; the

@@ -4,6 +4,7 @@
 #include "bindings/commands/charts/finisher.hpp"
 #include "bindings/commands/charts/option_views.hpp"
 #include "plot/statistical/common/svg_text.hpp"
+#include "plot/statistical/waterfall/descriptor.hpp"
 #include "plot/statistical/waterfall/options.hpp"
 
 namespace zq::charts {
@@ -17,8 +18,8 @@ std::string waterfall_page(const All& o) {
   w.hover_items = cards;
   w.labels = view(o.data.labels);
   w.values = view(o.data.values);
-  w.width = plot::sat_sum(int64_t{s.width.value_or(900)});
-  w.height = plot::sat_sum(int64_t{s.height.value_or(480)});
+  w.width = plot::sat_sum(int64_t{s.width.value_or(plot::kBuildWaterfall.size.width)});
+  w.height = plot::sat_sum(int64_t{s.height.value_or(plot::kBuildWaterfall.size.height)});
   w.variant = plot::waterfall_parse_variant(text_or(s.variant, "basic"));
   w.gridlines = s.gridlines.value_or(false);
   w.show_text = s.show_text.value_or(true);

@@ -3,6 +3,7 @@
 #include "bindings/commands/charts/command_options.hpp"
 #include "bindings/commands/charts/finisher.hpp"
 #include "bindings/commands/charts/option_views.hpp"
+#include "plot/statistical/wordcloud/descriptor.hpp"
 #include "plot/statistical/wordcloud/options.hpp"
 
 namespace zq::charts {
@@ -32,8 +33,8 @@ std::string wordcloud_page(const All& o) {
   w.edges_w = view(s.edges_w);
   w.min_font = s.min_font.value_or(12.0);
   w.max_font = s.max_font.value_or(72.0);
-  w.width = s.width.value_or(900);
-  w.height = s.height.value_or(500);
+  w.width = s.width.value_or(plot::kBuildWordcloud.size.width);
+  w.height = s.height.value_or(plot::kBuildWordcloud.size.height);
   w.mask_width = s.mask_width.value_or(0);
   w.mask_height = s.mask_height.value_or(0);
   w.variant = plot::wordcloud_parse_variant(text_or(s.variant, "basic"));

@@ -1,40 +1,11 @@
 #include "plot/statistical/boxplot/variant.hpp"
 
-#include <array>
-
 #include "plot/statistical/boxplot/box.hpp"
 #include "plot/statistical/boxplot/renderers.hpp"
-#include "plot/statistical/common/word_table.hpp"
 
 namespace zq::plot {
 
-namespace {
-
-constexpr std::array<WordEntry<BoxStyle>, 38> kStyleWords = {{
-    {"basic", BoxStyle::Basic},           {"simple", BoxStyle::Basic},
-    {"vertical", BoxStyle::Basic},        {"h", BoxStyle::Horizontal},
-    {"hbox", BoxStyle::Horizontal},       {"horiz", BoxStyle::Horizontal},
-    {"horizontal", BoxStyle::Horizontal}, {"ci", BoxStyle::Notched},
-    {"notch", BoxStyle::Notched},         {"notched", BoxStyle::Notched},
-    {"confidence", BoxStyle::Notched},    {"group", BoxStyle::Grouped},
-    {"multi", BoxStyle::Grouped},         {"grouped", BoxStyle::Grouped},
-    {"side_by_side", BoxStyle::Grouped},  {"raw", BoxStyle::Points},
-    {"points", BoxStyle::Points},         {"scatter", BoxStyle::Points},
-    {"all_points", BoxStyle::Points},     {"fliers", BoxStyle::Outliers},
-    {"outlier", BoxStyle::Outliers},      {"outliers", BoxStyle::Outliers},
-    {"anomalies", BoxStyle::Outliers},    {"strip", BoxStyle::Strip},
-    {"swarm", BoxStyle::Strip},           {"jitter", BoxStyle::Strip},
-    {"stripplot", BoxStyle::Strip},       {"violin", BoxStyle::Violin},
-    {"density", BoxStyle::Violin},        {"kde_overlay", BoxStyle::Violin},
-    {"lv", BoxStyle::LetterValue},        {"boxen", BoxStyle::LetterValue},
-    {"tukey", BoxStyle::LetterValue},     {"letter_value", BoxStyle::LetterValue},
-    {"rainbow", BoxStyle::Rainbow},       {"gradient", BoxStyle::Rainbow},
-    {"spectrum", BoxStyle::Rainbow},      {"colorful", BoxStyle::Rainbow},
-}};
-
-}  // namespace
-
-BoxStyle box_parse_variant(std::string_view word) { return lookup_word(kStyleWords, word, BoxStyle::Basic); }
+BoxStyle box_parse_variant(std::string_view word) { return kBoxplotStyles.parse(word); }
 
 BoxRenderPlan box_render_plan(const BoxplotOptions& o) {
   switch (o.style) {

@@ -4,9 +4,14 @@
 #include <string>
 #include <string_view>
 
+#include "plot/family/descriptor.hpp"
 #include "plot/statistical/boxplot/box_options.hpp"
 
 namespace zq::plot {
+
+// The family's styles: the one table the parser and the dispatcher read.
+using BoxplotStyles = StyleTable<BoxStyle>;
+extern const BoxplotStyles kBoxplotStyles;
 
 // The whole word, byte for byte and case-sensitively; anything else is Basic.
 BoxStyle box_parse_variant(std::string_view word);

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "html/hover.hpp"
+#include "plot/family/descriptor.hpp"
 
 namespace zq::plot {
 
@@ -41,12 +42,18 @@ struct BubbleOptions {
   bool gridlines = false;
 };
 
+// The family's styles: the one table the parser and the dispatcher read.
+using BubbleStyles = StyleTable<BubbleVariant, std::string (*)(const BubbleOptions&)>;
+extern const BubbleStyles kBubbleStyles;
+
 // Whole word, byte for byte; any other word is the basic style.
 BubbleVariant bubble_parse_variant(std::string_view word);
 // The page of the style the theme, the variant and the categories choose;
 // "" without bubbles.
 std::string dispatch_bubble_style(const BubbleOptions& o);
 
+// The basic style: the categorical drawing when the bubbles have categories.
+std::string render_bubble_plain(const BubbleOptions& o);
 std::string render_bubble_basic(const BubbleOptions& o);
 std::string render_bubble_categorical(const BubbleOptions& o);
 std::string render_bubble_gradient(const BubbleOptions& o);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "html/hover.hpp"
+#include "plot/family/descriptor.hpp"
 
 namespace zq::plot {
 
@@ -29,6 +30,10 @@ struct BulletOptions {
   int32_t height = 300;
   BulletStyle variant = BulletStyle::Basic;
 };
+
+// The family's styles: the one table the parser and the dispatcher read.
+using BulletStyles = StyleTable<BulletStyle, std::string (*)(const BulletOptions&)>;
+extern const BulletStyles kBulletStyles;
 
 // Whole word, byte for byte; any other word is the basic style.
 BulletStyle bullet_parse_variant(std::string_view word);

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "html/hover.hpp"
+#include "plot/family/descriptor.hpp"
 
 namespace zq::plot {
 
@@ -30,6 +31,10 @@ struct CandlestickOptions {
   CandlestickVariant variant = CandlestickVariant::Basic;
   bool gridlines = false;
 };
+
+// The family's styles: the one table the parser and the dispatcher read.
+using CandlestickStyles = StyleTable<CandlestickVariant, std::string (*)(const CandlestickOptions&)>;
+extern const CandlestickStyles kCandlestickStyles;
 
 // Whole word, byte for byte; any other word is the basic style.
 CandlestickVariant candlestick_parse_variant(std::string_view word);

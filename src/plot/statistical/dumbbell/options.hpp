@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "html/hover.hpp"
+#include "plot/family/descriptor.hpp"
 
 namespace zq::plot {
 
@@ -30,6 +31,10 @@ struct DumbbellOptions {
   DumbbellStyle style = DumbbellStyle::Basic;
   bool gridlines = false;
 };
+
+// The family's styles: the one table the parser and the dispatcher read.
+using DumbbellStyles = StyleTable<DumbbellStyle, std::string (*)(const DumbbellOptions&)>;
+extern const DumbbellStyles kDumbbellStyles;
 
 // Whole word, byte for byte; any other word is the basic style.
 DumbbellStyle dumbbell_parse_variant(std::string_view word);

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "html/hover.hpp"
+#include "plot/family/descriptor.hpp"
 
 namespace zq::plot {
 
@@ -25,6 +26,10 @@ struct FunnelOptions {
   FunnelStyle variant = FunnelStyle::Basic;
   bool show_text = true;
 };
+
+// The family's styles: the one table the parser and the dispatcher read.
+using FunnelStyles = StyleTable<FunnelStyle, std::string (*)(const FunnelOptions&)>;
+extern const FunnelStyles kFunnelStyles;
 
 // Whole word, byte for byte; any other word is the basic style.
 FunnelStyle funnel_parse_variant(std::string_view word);

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "html/hover.hpp"
+#include "plot/family/descriptor.hpp"
 
 namespace zq::plot {
 
@@ -25,6 +26,10 @@ struct GaugeOptions {
   int32_t height = 300;
   GaugeStyle variant = GaugeStyle::Basic;
 };
+
+// The family's styles: the one table the parser and the dispatcher read.
+using GaugeStyles = StyleTable<GaugeStyle, std::string (*)(const GaugeOptions&)>;
+extern const GaugeStyles kGaugeStyles;
 
 // Whole word, byte for byte; any other word is the basic style.
 GaugeStyle gauge_parse_variant(std::string_view word);

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "html/hover.hpp"
+#include "plot/family/descriptor.hpp"
 
 namespace zq::plot {
 
@@ -42,18 +43,21 @@ struct HeatmapOptions {
   bool contour = false;
 };
 
-// The fifteen styles, in the order of the dispatch table.
+// The fifteen styles.
 enum HeatmapStyle : uint8_t {
   kHeatmapBasic = 0, kHeatmapAnnotated, kHeatmapCategorical, kHeatmapUneven, kHeatmapLog, kHeatmapBinned,
   kHeatmapDiverging, kHeatmapSmooth, kHeatmapContour, kHeatmapCalendar, kHeatmapCluster, kHeatmapBubble,
   kHeatmapMarginal, kHeatmapConfusion, kHeatmapPivot,
 };
-inline constexpr size_t kHeatmapStyleCount = 15;
+
+// The family's styles: the one table the parser and the dispatcher read.
+using HeatmapStyles = StyleTable<uint8_t, std::string (*)(const HeatmapOptions&)>;
+extern const HeatmapStyles kHeatmapStyles;
 
 // The style a word names (exact bytes, case-sensitive); anything else basic.
 uint8_t heatmap_parse_variant(std::string_view name);
 
-// Runs the renderer of `style`; an index past the table draws the basic style.
+// Runs the renderer of `style`; a style without a renderer draws the basic style.
 std::string heatmap_render_variant(const HeatmapOptions& options);
 
 }  // namespace zq::plot

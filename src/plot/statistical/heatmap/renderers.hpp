@@ -2,7 +2,6 @@
 // whole page, or the empty text (taking no page id) when there is nothing to
 // draw. The presets are the common renderer on a copy with a few fields changed.
 #pragma once
-#include <array>
 #include <string>
 #include <vector>
 
@@ -26,10 +25,6 @@ std::string heatmap_render_cluster(const HeatmapOptions& o);
 std::string heatmap_render_bubble(const HeatmapOptions& o);
 std::string heatmap_render_marginal(const HeatmapOptions& o);
 std::string heatmap_render_pivot(const HeatmapOptions& o);
-
-// The dispatch table: entry i draws style i (heatmap_render_variant runs it).
-using HeatmapRenderer = std::string (*)(const HeatmapOptions&);
-extern const std::array<HeatmapRenderer, kHeatmapStyleCount> kHeatmapRenderers;
 
 // The weights the uneven style draws with when none are given.
 std::vector<double> heatmap_uneven_column_weights(size_t n);

@@ -1,6 +1,11 @@
+// The histogram's style words and the dispatcher, which read the family's
+// style table (descriptor.cpp).
+#include "plot/statistical/histogram/options.hpp"
 #include "plot/statistical/histogram/renderers.hpp"
 
 namespace zq::plot {
+
+HistogramStyle histogram_parse_variant(std::string_view keyword) { return kHistogramStyles.parse(keyword); }
 
 HistogramStyle histogram_choose_renderer(const HistogramOptions& o) {
   if (o.theme == 1) return HistogramStyle::Deluxe;
@@ -14,17 +19,8 @@ HistogramStyle histogram_choose_renderer(const HistogramOptions& o) {
 }
 
 std::string histogram_render_variant(const HistogramOptions& o) {
-  switch (histogram_choose_renderer(o)) {
-    case HistogramStyle::Basic: return histogram_render_basic(o);
-    case HistogramStyle::Horizontal: return histogram_render_horizontal(o);
-    case HistogramStyle::Normalized: return histogram_render_normalized(o);
-    case HistogramStyle::Cumulative: return histogram_render_cumulative(o);
-    case HistogramStyle::Stacked: return histogram_render_stacked(o);
-    case HistogramStyle::Overlay: return histogram_render_overlay(o);
-    case HistogramStyle::Step: return histogram_render_step(o);
-    case HistogramStyle::Deluxe: return histogram_render_deluxe(o);
-  }
-  return histogram_render_deluxe(o);  // style indices above the table draw the deluxe bars
+  const HistogramStyles::Row* row = kHistogramStyles.find(histogram_choose_renderer(o));
+  return row ? row->render(o) : histogram_render_deluxe(o);  // style indices above the table draw the deluxe bars
 }
 
 }  // namespace zq::plot

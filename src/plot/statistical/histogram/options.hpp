@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "html/hover.hpp"
+#include "plot/family/descriptor.hpp"
 
 namespace zq::plot {
 
@@ -45,6 +46,10 @@ struct HistogramOptions {
   bool gridlines = false;
   bool show_counts = false;
 };
+
+// The family's styles: the one table the parser and the dispatcher read.
+using HistogramStyles = StyleTable<HistogramStyle, std::string (*)(const HistogramOptions&)>;
+extern const HistogramStyles kHistogramStyles;
 
 // The style a keyword names (exact bytes, case-sensitive); anything else basic.
 HistogramStyle histogram_parse_variant(std::string_view keyword);

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "plot/family/descriptor.hpp"
 #include "plot/statistical/kde/options.hpp"
 
 namespace zq::plot {
@@ -16,6 +17,10 @@ std::string render_kde_histogram(const KdeOptions& options);
 std::string render_kde_normalized(const KdeOptions& options);
 std::string render_kde_cumulative(const KdeOptions& options);
 std::string render_kde_gradient(const KdeOptions& options);
+
+// The family's styles: the one table the parser and the dispatcher read.
+using KdeStyles = StyleTable<KdeStyle, std::string (*)(const KdeOptions&)>;
+extern const KdeStyles kKdeStyles;
 
 // The whole word, byte for byte; anything else is the basic style.
 KdeStyle parse_kde_variant(std::string_view word);

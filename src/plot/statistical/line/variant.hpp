@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "plot/family/descriptor.hpp"
 #include "plot/statistical/line/line_options.hpp"
 
 namespace zq::plot {
@@ -21,10 +22,20 @@ enum LineStyle : uint8_t {
   kLineNeon = 9,
 };
 
-// Whole word, byte for byte; any word the table does not list gives basic.
+// The family's styles: the one table the parser and the dispatcher read.
+using LineStyles = StyleTable<uint8_t, std::string (*)(const LineOptions&)>;
+extern const LineStyles kLineStyles;
+
+// Whole word, byte for byte; any word the family's style table does not list
+// gives basic.
 uint8_t line_parse_variant(std::string_view word);
 
 // The page of the record's style ("" when there is nothing to draw).
 std::string line_render_variant(const LineOptions& options);
+
+// The basic style: the default line chart of the record's one series.
+std::string line_render_basic(const LineOptions& options);
+// The multi style: the multi-line chart of the record's series.
+std::string line_render_multi(const LineOptions& options);
 
 }  // namespace zq::plot

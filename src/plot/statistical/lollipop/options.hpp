@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "html/hover.hpp"
+#include "plot/family/descriptor.hpp"
 
 namespace zq::plot {
 
@@ -39,6 +40,10 @@ struct LollipopOptions {
   bool gridlines = false;
   bool show_values = false;
 };
+
+// The family's styles: the one table the parser and the dispatcher read.
+using LollipopStyles = StyleTable<LollipopVariant, std::string (*)(const LollipopOptions&)>;
+extern const LollipopStyles kLollipopStyles;
 
 // Whole word, byte for byte; any other word is the basic style.
 LollipopVariant lollipop_parse_variant(std::string_view word);

@@ -9,6 +9,7 @@
 
 #include "html/hover.hpp"
 #include "html/page_text.hpp"
+#include "plot/family/descriptor.hpp"
 
 namespace zq::plot {
 
@@ -31,6 +32,10 @@ struct ParallelOptions {
   ParallelVariant variant = ParallelVariant::Basic;
   uint8_t theme_id = 0;  // parse_theme_name's id; 1 (the dark themes) always draws deluxe
 };
+
+// The family's styles: the one table the parser and the dispatcher read.
+using ParallelStyles = StyleTable<ParallelVariant, html::PageText (*)(const ParallelOptions&)>;
+extern const ParallelStyles kParallelStyles;
 
 // The variant a word names (exact bytes, case-sensitive); anything else basic.
 ParallelVariant parallel_parse_variant(std::string_view word);

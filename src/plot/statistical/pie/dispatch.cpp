@@ -4,9 +4,12 @@
 #include "html/hover.hpp"
 #include "html/page.hpp"
 #include "plot/default/common.hpp"
+#include "plot/statistical/pie/options.hpp"
 #include "plot/statistical/pie/renderers.hpp"
 
 namespace zq::plot {
+
+PieStyle pie_parse_variant(std::string_view word) { return kPieStyles.parse(word); }
 
 namespace {
 
@@ -16,21 +19,7 @@ bool sorts_its_slices(PieStyle style) {
 
 }  // namespace
 
-std::string pie_render_svg(const PieOptions& o) {
-  std::string svg;
-  switch (o.style) {
-    case PieStyle::Basic: svg = pie_render_basic(o); break;
-    case PieStyle::Donut: svg = pie_render_donut(o); break;
-    case PieStyle::Exploded: svg = pie_render_exploded(o); break;
-    case PieStyle::Subplots: svg = pie_render_subplots(o); break;
-    case PieStyle::Proportional: svg = pie_render_proportional(o); break;
-    case PieStyle::Half: svg = pie_render_half(o); break;
-    case PieStyle::Kpi: svg = pie_render_kpi(o); break;
-    case PieStyle::Nested: svg = pie_render_nested(o); break;
-    case PieStyle::Pattern: svg = pie_render_pattern(o); break;
-  }
-  return svg;
-}
+std::string pie_render_svg(const PieOptions& o) { return kPieStyles.render(o.style, o); }
 
 std::string pie_page_around(const PieOptions& o, std::string_view svg) {
   // A single pie draws its slices in sort order, and the card at data-idx i

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "html/hover.hpp"
+#include "plot/family/descriptor.hpp"
 
 namespace zq::plot {
 
@@ -42,6 +43,10 @@ struct PieOptions {
   // texts are written in the colour that reads on it.
   uint32_t page_background = 0xffffff;
 };
+
+// The family's styles: the one table the parser and the dispatcher read.
+using PieStyles = StyleTable<PieStyle, std::string (*)(const PieOptions&)>;
+extern const PieStyles kPieStyles;
 
 // The style a word names (exact bytes, case-sensitive); anything else basic.
 PieStyle pie_parse_variant(std::string_view word);

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "html/hover.hpp"
+#include "plot/family/descriptor.hpp"
 
 namespace zq::plot {
 
@@ -33,6 +34,10 @@ struct RadarOptions {
   uint8_t fill_alpha = 50;
   RadarVariant variant = RadarVariant::Basic;
 };
+
+// The family's styles: the one table the parser and the dispatcher read.
+using RadarStyles = StyleTable<RadarVariant, std::string (*)(const RadarOptions&)>;
+extern const RadarStyles kRadarStyles;
 
 // The variant a word names (exact bytes, case-sensitive); anything else basic.
 RadarVariant parse_radar_variant(std::string_view word);

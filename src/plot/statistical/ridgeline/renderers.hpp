@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "plot/family/descriptor.hpp"
 #include "plot/statistical/ridgeline/options.hpp"
 
 namespace zq::plot {
@@ -23,6 +24,10 @@ uint32_t ridgeline_heat_colour(const RidgelineOptions& options, size_t i, size_t
 std::string render_ridgeline_deluxe(const RidgelineOptions& options);
 // The deluxe colour pair (0 to 5) of row i of n: first row 0, last row 5.
 size_t deluxe_ridge_pair(size_t i, size_t n);
+
+// The family's styles: the one table the parser and the dispatcher read.
+using RidgelineStyles = StyleTable<RidgelineStyle, std::string (*)(const RidgelineOptions&)>;
+extern const RidgelineStyles kRidgelineStyles;
 
 // The whole word, byte for byte; anything else is the basic style.
 RidgelineStyle parse_ridgeline_variant(std::string_view word);

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "html/hover.hpp"
+#include "plot/family/descriptor.hpp"
 
 namespace zq::plot {
 
@@ -28,6 +29,10 @@ struct SlopeOptions {
   SlopeStyle style = SlopeStyle::Basic;
   bool show_text = true;
 };
+
+// The family's styles: the one table the parser and the dispatcher read.
+using SlopeStyles = StyleTable<SlopeStyle, std::string (*)(const SlopeOptions&)>;
+extern const SlopeStyles kSlopeStyles;
 
 // Whole word, byte for byte; any other word is the basic style.
 SlopeStyle slope_parse_variant(std::string_view word);

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "html/hover.hpp"
+#include "plot/family/descriptor.hpp"
 
 namespace zq::plot {
 
@@ -23,6 +24,10 @@ struct SunburstOptions {
   int32_t height = 700;
   SunburstVariant variant = SunburstVariant::Basic;
 };
+
+// The family's styles: the one table the parser and the dispatcher read.
+using SunburstStyles = StyleTable<SunburstVariant, std::string (*)(const SunburstOptions&)>;
+extern const SunburstStyles kSunburstStyles;
 
 // The variant a word names (exact bytes, case-sensitive); anything else basic.
 SunburstVariant sunburst_parse_variant(std::string_view word);

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "html/hover.hpp"
+#include "plot/family/descriptor.hpp"
 
 namespace zq::plot {
 
@@ -24,6 +25,10 @@ struct TreemapOptions {
   int32_t height = 520;
   TreemapVariant variant = TreemapVariant::Basic;
 };
+
+// The family's styles: the one table the parser and the dispatcher read.
+using TreemapStyles = StyleTable<TreemapVariant, std::string (*)(const TreemapOptions&)>;
+extern const TreemapStyles kTreemapStyles;
 
 // The variant a word names (exact bytes, case-sensitive); anything else basic.
 TreemapVariant treemap_parse_variant(std::string_view word);

@@ -3,9 +3,14 @@
 #include <string>
 #include <string_view>
 
+#include "plot/family/descriptor.hpp"
 #include "plot/statistical/violin/options.hpp"
 
 namespace zq::plot {
+
+// The family's styles: the one table the parser and the dispatcher read.
+using ViolinStyles = StyleTable<ViolinStyle, std::string (*)(const ViolinOptions&)>;
+extern const ViolinStyles kViolinStyles;
 
 // The whole word, byte for byte; anything else is the box style.
 ViolinStyle violin_parse_variant(std::string_view word);

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "html/hover.hpp"
+#include "plot/family/descriptor.hpp"
 
 namespace zq::plot {
 
@@ -25,6 +26,10 @@ struct WaterfallOptions {
   bool gridlines = false;
   bool show_text = true;
 };
+
+// The family's styles: the one table the parser and the dispatcher read.
+using WaterfallStyles = StyleTable<WaterfallVariant, std::string (*)(const WaterfallOptions&)>;
+extern const WaterfallStyles kWaterfallStyles;
 
 // Whole word, byte for byte; any other word is the basic style.
 WaterfallVariant waterfall_parse_variant(std::string_view word);

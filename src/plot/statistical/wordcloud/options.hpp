@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "html/hover.hpp"
+#include "plot/family/descriptor.hpp"
 
 namespace zq::plot {
 
@@ -42,6 +43,10 @@ struct WordcloudOptions {
   WordcloudVariant variant = WordcloudVariant::Basic;
   MaskShape shape = MaskShape::Rect;
 };
+
+// The family's styles: the one table the parser and the dispatcher read.
+using WordcloudStyles = StyleTable<WordcloudVariant, std::string (*)(const WordcloudOptions&)>;
+extern const WordcloudStyles kWordcloudStyles;
 
 // The style and the shape a word names (exact bytes, case-sensitive);
 // anything else the first entry (basic, rect).

@@ -1,4 +1,4 @@
-#include "plot/seaborn/chart_groups.hpp"
+#include "plot/window_groups/chart_groups.hpp"
 
 #include <mutex>
 #include <unordered_map>

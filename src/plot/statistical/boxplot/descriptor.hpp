@@ -1,0 +1,14 @@
+// The boxplot family as the catalogue, the registration table, the in-window
+// reference and the native window know it (descriptor.cpp): its styles with
+// their words and sample calls, its builders and what they need to draw. The
+// style table, which the family's parser and dispatcher read, is declared
+// beside them in variant.hpp.
+#pragma once
+#include "plot/family/descriptor.hpp"
+
+namespace zq::plot {
+
+extern const ChartBuilder kBuildBoxplot;
+extern const FamilyDescriptor kBoxplotFamily;
+
+}  // namespace zq::plot
