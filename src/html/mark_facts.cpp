@@ -2,6 +2,9 @@
 
 #include "core/text/json/value.hpp"
 #include "core/text/json/writer.hpp"
+#include "core/text/number_text.hpp"
+
+#include <charconv>
 
 namespace zq::html {
 
@@ -47,6 +50,58 @@ std::optional<std::vector<std::string>> mark_fact_texts(std::string_view page, s
   for (const json::Value& item : fact->items())
     out.push_back(item.kind() == json::Value::Kind::String ? item.as_string() : std::string());
   return out;
+}
+
+namespace {
+
+std::optional<std::string> fact_item_text(const json::Value& item) {
+  switch (item.kind()) {
+    case json::Value::Kind::String: return item.as_string();
+    case json::Value::Kind::Int: return std::to_string(item.as_int());
+    case json::Value::Kind::UInt: return std::to_string(item.as_uint());
+    case json::Value::Kind::Float: return text::json_number(item.as_float());
+    default: return std::nullopt;
+  }
+}
+
+}  // namespace
+
+MarkFacts::MarkFacts(std::string_view page) {
+  const std::string_view text = mark_facts_text(page);
+  if (text.empty()) return;
+  json::Value facts;
+  try {
+    facts = json::parse(text);
+  } catch (const json::Error&) {
+    return;
+  }
+  if (facts.kind() != json::Value::Kind::Object) return;
+  for (const auto& [key, value] : facts.members()) {
+    Column c;
+    c.name = key;
+    if (value.kind() == json::Value::Kind::String && value.as_string() == "idx") {
+      c.is_index = true;
+    } else if (value.kind() == json::Value::Kind::Array) {
+      c.texts.reserve(value.items().size());
+      for (const json::Value& item : value.items()) c.texts.push_back(fact_item_text(item));
+    } else {
+      continue;
+    }
+    columns_.push_back(std::move(c));
+  }
+}
+
+std::optional<std::string> MarkFacts::of(std::string_view name, std::optional<std::string_view> idx) const {
+  if (!idx) return std::nullopt;
+  for (const Column& c : columns_) {
+    if (c.name != name) continue;
+    if (c.is_index) return std::string(*idx);
+    size_t at = 0;
+    const auto [end, ec] = std::from_chars(idx->data(), idx->data() + idx->size(), at);
+    if (ec != std::errc() || end != idx->data() + idx->size() || at >= c.texts.size()) return std::nullopt;
+    return c.texts[at];
+  }
+  return std::nullopt;
 }
 
 std::string without_mark_facts(std::string_view svg) {

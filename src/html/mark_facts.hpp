@@ -29,6 +29,24 @@ std::string_view mark_facts_text(std::string_view page);
 // the page states no such fact as an array of texts.
 std::optional<std::vector<std::string>> mark_fact_texts(std::string_view page, std::string_view name);
 
+// A page's facts read once, for readers that walk its marks: what a mark
+// says of itself comes first, then what the page states for its card index.
+class MarkFacts {
+ public:
+  explicit MarkFacts(std::string_view page);
+  // The fact `name` of the mark with card index `idx` (its text, numbers as
+  // the JSON number form writes them); none where the page states none.
+  std::optional<std::string> of(std::string_view name, std::optional<std::string_view> idx) const;
+
+ private:
+  struct Column {
+    std::string name;
+    bool is_index = false;  // the card index itself
+    std::vector<std::optional<std::string>> texts;
+  };
+  std::vector<Column> columns_;
+};
+
 // `svg` without its facts element (a picture has no use for them).
 std::string without_mark_facts(std::string_view svg);
 

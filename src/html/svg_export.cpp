@@ -10,6 +10,7 @@
 #include "html/mark_facts.hpp"
 #include "html/page.hpp"
 #include "html/page_inspection.hpp"
+#include "html/svg_path_data.hpp"
 #include "html/svg_shape_box.hpp"
 #include "html/svg_tags.hpp"
 
@@ -258,6 +259,21 @@ void append_tag_without_data(std::string& out, std::string_view svg, const SvgTa
   out.append(text.substr(attrs_at + tag.attrs.size()));
 }
 
+// The path data of the tag just written at `at` of `out`, in relative steps
+// where that is the same outline written shorter.
+void shorten_path_data(std::string& out, size_t at, const SvgTag& tag) {
+  const std::optional<std::string_view> d = tag.attr("d");
+  if (!d || d->size() < 64) return;
+  const std::optional<std::string> shorter = relative_path_data(*d);
+  if (!shorter || shorter->size() >= d->size()) return;
+  const std::string key = " d=\"";
+  const size_t open = out.find(key, at);
+  if (open == std::string::npos) return;
+  const size_t begin = open + key.size();
+  if (out.compare(begin, d->size(), *d) != 0 || out[begin + d->size()] != '"') return;
+  out.replace(begin, d->size(), *shorter);
+}
+
 // The picture's markup of a chart's SVG: the data-* attributes a page's
 // script reads dropped (but those its style rules select), the characters
 // XML forbids dropped, and with `cull` the marks wholly outside the drawing
@@ -310,7 +326,11 @@ std::string picture_markup(std::string_view svg, const std::vector<std::string>&
         continue;
       }
     }
+    const size_t tag_at = out.size();
     append_tag_without_data(out, svg, *tag, kept);
+    // A large picture's outlines in relative steps: the same points in about
+    // half the text (a world map is thousands of polygons).
+    if (cull && tag->name == "path") shorten_path_data(out, tag_at, *tag);
     copied = tag->end;
     if (tag->opens()) {
       // The root's own drawing, and plain groups inside it.

@@ -7,6 +7,7 @@
 
 #include "html/escape.hpp"
 #include "html/svg_export.hpp"
+#include "html/mark_facts.hpp"
 #include "html/svg_tags.hpp"
 #include "plot/chart_methods/script_number_forms.hpp"
 #include "plot/statistical/common/css_colour.hpp"
@@ -97,6 +98,7 @@ std::string draw_legend(std::string_view page, std::string_view position) {
   if (!root || root->name != "svg" || !root->opens()) return std::string(page);
 
   // The entries: the page's own legend entries, else its labelled marks.
+  const html::MarkFacts facts(page);
   std::vector<Item> items, by_label;
   std::vector<html::SvgTag> entry_tags;
   std::vector<std::string> seen;
@@ -127,9 +129,11 @@ std::string draw_legend(std::string_view page, std::string_view position) {
       items.push_back(std::move(it));
       continue;
     }
-    const auto label = tag->attr("data-lbl");
-    if (!label || label->empty() || !tag->attr("data-idx")) continue;
-    std::string text = unescaped(*label);
+    if (!tag->attr("data-idx")) continue;
+    std::string text;
+    if (const auto label = tag->attr("data-lbl")) text = unescaped(*label);
+    else if (std::optional<std::string> stated = facts.of("data-lbl", tag->attr("data-idx"))) text = std::move(*stated);
+    if (text.empty()) continue;
     if (std::find(seen.begin(), seen.end(), text) != seen.end()) continue;
     seen.push_back(text);
     Item it;

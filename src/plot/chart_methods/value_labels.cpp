@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "html/mark_facts.hpp"
 #include "html/svg_export.hpp"
 #include "html/svg_shape_box.hpp"
 #include "html/svg_tags.hpp"
@@ -92,6 +93,7 @@ std::string draw_value_labels(std::string_view page, const ValueLabelSettings& s
   const uint32_t background =
       css_colour(html::page_background_css(page)).value_or(kDefaultPageBackground);
 
+  const html::MarkFacts facts(page);
   std::string out;
   out.reserve(page.size() + page.size() / 4);
   out.append(page.substr(0, span.begin));
@@ -110,7 +112,10 @@ std::string draw_value_labels(std::string_view page, const ValueLabelSettings& s
       }
       continue;
     }
-    const std::optional<std::string_view> value = tag->attr("data-v");
+    // A mark's value: its own attribute, else what the page states for it.
+    std::optional<std::string> stated;
+    std::optional<std::string_view> value = tag->attr("data-v");
+    if (!value && tag->name != "text" && (stated = facts.of("data-v", tag->attr("data-idx")))) value = *stated;
     const bool labels = value && tag->name != "text" && tag->attr("data-zq-text") != std::string_view("1");
     if (labels) {
       // The mark is marked as labelled, as the page script marks it.
