@@ -57,7 +57,8 @@ inline char* put_rect_box(char* p, Orientation o, int32_t along, int32_t across,
 inline MarkWriter& write_rect_box_fixed2(MarkWriter& w, Orientation o, double along, double across,
                                          double along_size, double across_size) {
   w.lit(" x=\"").fixed2(o.x(along, across)).lit("\" y=\"").fixed2(o.y(along, across));
-  return w.lit("\" width=\"").fixed2(o.x(along_size, across_size)).lit("\" height=\"").fixed2(o.y(along_size, across_size));
+  w.lit("\" width=\"").fixed2(o.x(along_size, across_size)).lit("\" height=\"").fixed2(o.y(along_size, across_size));
+  return w.lit("\"");
 }
 
 // ` x1="" y1="" x2="" y2=""` of a line from (along1, across1) to (along2, across2).
