@@ -288,22 +288,22 @@ void waterfall_write_category_label(std::string& out, const WaterfallLayout& l, 
                      bar_slot_style(i, "font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#6b7280\""));
 }
 
-void waterfall_write_connector(std::string& out, size_t i, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+void waterfall_write_connector(std::string& out, size_t i, Orientation o, int32_t level, int32_t from, int32_t to) {
   char buf[224];
   char* p = put_lit(buf, "<line data-of=\"");
   p = put_u64(p, i);
   p = put_lit(p, "\" data-link=\"1\"");
-  p = put_line_ends(p, x1, y1, x2, y2);
+  p = put_line_ends(p, o, level, from, level, to);
   p = put_lit(p, " stroke=\"#cbd5e1\" stroke-width=\"0.8\" stroke-dasharray=\"2,2\"/>");
   out.append(buf, static_cast<size_t>(p - buf));
 }
 
-void waterfall_write_bar(std::string& out, const WaterfallLayout& l, size_t i, const WaterfallBar& b,
-                         std::string_view opacity) {
+void waterfall_write_bar(std::string& out, const WaterfallLayout& l, size_t i, Orientation o, int32_t along,
+                         int32_t across, int32_t along_size, int32_t across_size, std::string_view opacity) {
   if (l.ordered_labels[i].size() <= kWaterfallBarLabelRoom && opacity.size() <= 16) {
     char buf[kWaterfallBarRoom];
     char* p = put_waterfall_bar_open(buf, l, i);
-    p = put_rect_box(p, b.x, b.y, l.bar_width, b.height);
+    p = put_rect_box(p, o, along, across, along_size, across_size);
     p = put_lit(p, " fill=\"#");
     p = put_hex6(p, l.colour(i));
     p = put_lit(p, "\" rx=\"2\" opacity=\"");
@@ -314,25 +314,24 @@ void waterfall_write_bar(std::string& out, const WaterfallLayout& l, size_t i, c
   }
   out.append("<rect");
   waterfall_write_hover_attrs(out, l, i);
-  out.append(" x=\"");
-  push_int(out, b.x);
-  out.append("\" y=\"");
-  push_int(out, b.y);
-  out.append("\" width=\"");
-  push_int(out, l.bar_width);
-  out.append("\" height=\"");
-  push_int(out, b.height);
-  out.append("\" fill=\"");
+  char box[96];
+  out.append(box, static_cast<size_t>(put_rect_box(box, o, along, across, along_size, across_size) - box));
+  out.append(" fill=\"");
   push_colour(out, l.colour(i));
   out.append("\" rx=\"2\" opacity=\"");
   out.append(opacity);
   out.append("\"/>");
 }
 
+void waterfall_write_bar(std::string& out, const WaterfallLayout& l, size_t i, const WaterfallBar& b,
+                         std::string_view opacity) {
+  waterfall_write_bar(out, l, i, kUpright, b.y, b.x, b.height, l.bar_width, opacity);
+}
+
 void waterfall_write_bar_tail(std::string& out, const WaterfallOptions& o, const WaterfallLayout& l, size_t i,
                               const WaterfallBar& b, int32_t lift, ValueTextRun& run) {
   if (l.connects(i))
-    waterfall_write_connector(out, i, sat_sum(int64_t{b.x} + l.bar_width), b.y_end, l.bar_x(i + 1), b.y_end);
+    waterfall_write_connector(out, i, kUpright, b.y_end, sat_sum(int64_t{b.x} + l.bar_width), l.bar_x(i + 1));
   waterfall_write_category_label(out, l, i, b.cx, l.label_row());
   if (b.raw_height >= 11 && o.show_text)
     waterfall_write_value_label(out, l, run, i, b.cx, sat_sum(int64_t{b.y} - lift), l.shown_value(i));

@@ -97,26 +97,9 @@ std::string render_waterfall_horizontal(const WaterfallOptions& given) {
       const int32_t cy = sat_sum(int64_t{y} + r.thickness / 2);
       const int32_t bar_left = sat_sum(kLeft + int64_t{std::min(sx, ex)});
       const int32_t bar_width = w >= 3 ? sat_sum(w) : 2;
-      if (l.ordered_labels[i].size() <= kWaterfallBarLabelRoom) {
-        char buf[kWaterfallBarRoom];
-        char* p = put_waterfall_bar_open(buf, l, i);
-        p = put_rect_box(p, bar_left, y, bar_width, r.thickness);
-        p = put_lit(p, " fill=\"#");
-        p = put_hex6(p, l.colour(i));
-        p = put_lit(p, "\" rx=\"2\" opacity=\"0.92\"/>");
-        out.append(buf, static_cast<size_t>(p - buf));
-      } else {
-        out.append("<rect");
-        waterfall_write_hover_attrs(out, l, i);
-        char box[96];
-        out.append(box, static_cast<size_t>(put_rect_box(box, bar_left, y, bar_width, r.thickness) - box));
-        out.append(" fill=\"");
-        push_colour(out, l.colour(i));
-        out.append("\" rx=\"2\" opacity=\"0.92\"/>");
-      }
+      waterfall_write_bar(out, l, i, kLying, bar_left, y, bar_width, r.thickness, "0.92");
       const int32_t end_x = sat_sum(kLeft + int64_t{ex});
-      if (l.connects(i))
-        waterfall_write_connector(out, i, end_x, sat_sum(int64_t{y} + r.thickness), end_x, r.top(i + 1));
+      if (l.connects(i)) waterfall_write_connector(out, i, kLying, end_x, sat_sum(int64_t{y} + r.thickness), r.top(i + 1));
       if (fit.kept && l.ordered_labels[i].size() <= 18) {
         // The family's own label, written straight into the page (18 bytes
         // escaped take 108 at most); a longer one is cut by the kit.
