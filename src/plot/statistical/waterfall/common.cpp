@@ -207,29 +207,46 @@ void waterfall_write_svg_header(std::string& out, const WaterfallOptions& o, con
   svg_write_plain_title(out, o.width, o.title);
 }
 
-void waterfall_write_value_axis(std::string& out, const WaterfallOptions& o, const WaterfallLayout& l) {
-  const int32_t right = sat_sum(int64_t{l.margin_left} + l.plot_width);
-  for (size_t k = 0; k < l.axis.ticks.size(); ++k) {
-    const AxisTick& t = l.axis.ticks[k];
-    const int32_t row = sat_sum(int64_t{l.margin_top} + sat_i32((1.0 - t.fraction) * l.plot_height));
-    if (k >= 1 && o.gridlines) {
+void waterfall_write_value_axis(std::string& out, const WaterfallValueAxis& a, bool gridlines) {
+  const Orientation o = a.o;
+  for (size_t k = 0; k < a.axis.ticks.size(); ++k) {
+    const AxisTick& t = a.axis.ticks[k];
+    // Measured from the plot's edge nearest the page's origin: its left
+    // edge lying, its top (the axis' max end) standing.
+    const double from_edge = o.horizontal ? t.fraction : 1.0 - t.fraction;
+    const int32_t at = sat_sum(int64_t{a.edge} + sat_i32(from_edge * a.extent));
+    if (k >= 1 && gridlines) {
       out.append("<line");
-      push_line_ends(out, l.margin_left, row, right, row);
+      push_line_ends(out, o, at, a.across_start, at, a.across_end);
       out.append(" stroke=\"#e2e8f0\" stroke-width=\"0.5\" class=\"zq-gl\"/>");
     }
+    // Texts centred under a lying axis, ending left of a standing one.
     out.append("<text x=\"");
-    push_int(out, sat_sum(int64_t{l.margin_left} - 4));
+    push_int(out, o.horizontal ? at : a.text_across);
     out.append("\" y=\"");
-    push_int(out, sat_sum(int64_t{row} + 4));
-    out.append("\" text-anchor=\"end\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#9ca3af\" class=\"zq-yt\">");
-    l.axis.write_label(out, t.value);
+    push_int(out, o.horizontal ? a.text_across : sat_sum(int64_t{at} + 4));
+    out.append(o.horizontal ? "\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#9ca3af\" class=\"zq-xt\">"
+                            : "\" text-anchor=\"end\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#9ca3af\" class=\"zq-yt\">");
+    a.axis.write_label(out, t.value);
     out.append("</text>");
   }
   out.append("<line");
-  push_line_ends(out, l.margin_left, l.zero_y, right, l.zero_y);
+  push_line_ends(out, o, a.zero, a.across_start, a.zero, a.across_end);
   out.append(" stroke=\"#cbd5e1\" stroke-width=\"0.8\" class=\"zq-zl\"/><line");
-  push_line_ends(out, l.margin_left, l.margin_top, l.margin_left, sat_sum(int64_t{l.margin_top} + l.plot_height));
-  out.append(" stroke=\"#cbd5e1\" stroke-width=\"1\" class=\"zq-ax-y\"/>");
+  // The axis line along the plot's edge beside the texts: its left edge
+  // standing, its bottom edge lying.
+  const int32_t line_across = o.horizontal ? a.across_end : a.across_start;
+  push_line_ends(out, o, a.edge, line_across, sat_sum(int64_t{a.edge} + sat_i32(a.extent)), line_across);
+  out.append(o.horizontal ? " stroke=\"#cbd5e1\" stroke-width=\"1\" class=\"zq-ax-x\"/>"
+                          : " stroke=\"#cbd5e1\" stroke-width=\"1\" class=\"zq-ax-y\"/>");
+}
+
+void waterfall_write_value_axis(std::string& out, const WaterfallOptions& o, const WaterfallLayout& l) {
+  waterfall_write_value_axis(out,
+                             {kUpright, l.axis, l.margin_top, static_cast<double>(l.plot_height), l.zero_y,
+                              l.margin_left, sat_sum(int64_t{l.margin_left} + l.plot_width),
+                              sat_sum(int64_t{l.margin_left} - 4)},
+                             o.gridlines);
 }
 
 char* put_waterfall_bar_open(char* p, const WaterfallLayout& l, size_t i) {

@@ -110,6 +110,23 @@ class ValueTextRun {
 // The SVG root and title; for a vertical style its plot area and its steps'
 // layout facts too.
 void waterfall_write_svg_header(std::string& out, const WaterfallOptions& o, const WaterfallLayout* vertical = nullptr);
+// A waterfall's value axis, standing or lying: `edge` is the plot's edge
+// nearest the page's origin along the axis and `extent` its length, `zero`
+// the zero line's place; the plot runs across from `across_start` to
+// `across_end`, and the tick texts stand at `text_across`.
+struct WaterfallValueAxis {
+  Orientation o;
+  const ValueAxis& axis;
+  int32_t edge;
+  double extent;
+  int32_t zero;
+  int32_t across_start, across_end;
+  int32_t text_across;
+};
+// The ticks (a gridline at each but the first, when asked, and the text),
+// the zero line and the axis line.
+void waterfall_write_value_axis(std::string& out, const WaterfallValueAxis& axis, bool gridlines);
+// The vertical styles' axis, left of the plot.
 void waterfall_write_value_axis(std::string& out, const WaterfallOptions& o, const WaterfallLayout& l);
 // `<rect data-idx="i" data-slot="i" data-v="..." data-y="..." data-lbl="..."`
 // (and data-total for a total) of item i into a buffer
