@@ -3,6 +3,7 @@
 #include "plot/statistical/common/bar_layout_facts.hpp"
 
 #include <algorithm>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "plot/statistical/common/mark_facts.hpp"
 #include "plot/statistical/common/legend_layout.hpp"
 #include "plot/statistical/common/mark_chunks.hpp"
+#include "plot/statistical/common/orientation.hpp"
 #include "plot/statistical/common/palette.hpp"
 #include "plot/statistical/common/svg_writers.hpp"
 #include "plot/statistical/common/text_contrast.hpp"
@@ -159,12 +161,18 @@ std::string bar_render_default(const BarInput& in) {
     }
   }
   svg_write_axes(out, L, top, pw, ph);
+  // Bars stand on the value axis from its min end: the plot's left edge
+  // when they lie, its bottom edge when they stand; the categories run
+  // down from the top, or rightwards from the left edge.
+  const Orientation ori{horizontal};
+  const int32_t value_origin = horizontal ? L : B;
+  const int32_t value_extent = horizontal ? pw : ph;
+  const int32_t cat_origin = horizontal ? top : L;
   if (!axis.kept && axis.min < 0.0) {
     // The line the bars start from, where it is not the axis itself.
-    const int32_t z = axis.zero_offset(horizontal ? pw : ph);
+    const int32_t z = ori.along_at(value_origin, axis.zero_offset(value_extent));
     out.append("<line");
-    if (horizontal) push_line_ends(out, sat_sum(int64_t{L} + z), top, sat_sum(int64_t{L} + z), B);
-    else push_line_ends(out, L, sat_sum(int64_t{B} - z), sat_sum(int64_t{L} + pw), sat_sum(int64_t{B} - z));
+    push_line_ends(out, ori, z, cat_origin, z, horizontal ? B : sat_sum(int64_t{L} + pw));
     out.append(" stroke=\"#94a3b8\" stroke-width=\"1\" class=\"zq-zl\"/>");
   }
   svg_write_x_label(out, in.x_label, mid_x,
@@ -176,117 +184,106 @@ std::string bar_render_default(const BarInput& in) {
            : groups.on      ? palette_at(static_cast<size_t>(groups.of_bar[i]))
                             : palette_at(i);
   };
-  // A bar carries its card index and its geometry; its value, label, series
-  // and slot are the page's facts, written once after the marks. Corners
-  // are rounded where a bar is thick enough to show it (a bar of a pixel or
-  // two across has none to show).
-  auto write_rect = [&](MarkWriter& w, size_t i, int32_t x, int32_t y, int32_t width, int32_t height,
-                        int32_t thickness) {
-    char* p = w.begin(160);
-    p = put_lit(p, "<rect data-idx=\"");
-    p = put_u64(p, i);
-    p = put_lit(p, "\" x=\"");
-    p = put_int(p, x);
-    p = put_lit(p, "\" y=\"");
-    p = put_int(p, y);
-    p = put_lit(p, "\" width=\"");
-    p = put_int(p, width);
-    p = put_lit(p, "\" height=\"");
-    p = put_int(p, height);
-    p = put_lit(p, "\" fill=\"#");
-    p = put_hex6(p, colour_of(i));
-    w.end(thickness >= 4 ? put_lit(p, "\" rx=\"2\"/>") : put_lit(p, "\"/>"));
-  };
   auto value_text = [&](std::string& s, double v) {
     if (axis.kept) push_value_label(s, v);
     else push_axis_number(s, v);
   };
+  // A lying bar's value: 4 pixels past its end, or white inside it where
+  // the text would leave the picture (a negative bar's left of it while
+  // that stays inside the plot).
+  auto value_beside = [&](MarkWriter& w, size_t i, double v, int32_t x0, PixelSpan bar, int32_t cy) {
+    if (bar.length < 9) return;
+    std::string label;
+    value_text(label, v);
+    const double width = text_width_estimate(label, 9);
+    if (v < 0) {
+      const int32_t before = sat_sum(int64_t{x0} - 4);
+      const bool inside = before - width < L;
+      if (inside && bar.length < width + 8) return;
+      w.lit("<text data-of=\"").u64(i).lit("\" x=\"").i32(inside ? sat_sum(int64_t{x0} + 4) : before);
+      w.lit("\" y=\"").i32(cy);
+      if (inside) w.lit("\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#fff\">");
+      else w.lit("\" text-anchor=\"end\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#6b7280\">");
+      w.text(label).lit("</text>");
+      return;
+    }
+    const int32_t end = bar.end();
+    const int32_t after = sat_sum(int64_t{L} + 4 + end);
+    const bool inside = after + width > W;
+    w.lit("<text data-of=\"").u64(i).lit("\" x=\"").i32(inside ? sat_sum(int64_t{L} - 4 + end) : after);
+    w.lit("\" y=\"").i32(cy);
+    if (inside) w.lit("\" text-anchor=\"end\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#fff\">");
+    else w.lit("\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#6b7280\">");
+    w.text(label).lit("</text>");
+  };
+  // A standing bar's value: above a bar that rises from the zero line,
+  // below one that hangs from it.
+  auto value_over = [&](MarkWriter& w, size_t i, double v, int32_t y, PixelSpan bar, int32_t cx) {
+    if (bar.length < 15) return;
+    const int32_t ty = v < 0 ? sat_sum(int64_t{y} + bar.length + 11) : sat_sum(int64_t{y} - 4);
+    w.lit("<text data-of=\"").u64(i).lit("\" x=\"").i32(cx).lit("\" y=\"").i32(ty);
+    w.lit("\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#");
+    w.hex6(page_ink(kLegendText)).lit("\">");
+    value_text(w.out(), v);
+    w.lit("</text>");
+  };
+
+  const double slot = static_cast<double>(horizontal ? ph : pw) / static_cast<double>(n);
+  // A gap leaves its share of the slot empty around a centred bar; without
+  // one, lying bars take 62 % of their slot, centred, and standing bars all
+  // of it but a pixel, from its start. At least a pixel thick, however
+  // many bars share the plot.
+  const int32_t thick = in.gap >= 0  ? std::max(sat_i32((1.0 - in.gap) * slot), 1)
+                        : horizontal ? std::max(sat_i32(0.62 * slot), 1)
+                                     : std::max(sat_sum(int64_t{sat_i32(slot)} - 1), 1);
+  const double inset = in.gap >= 0 || horizontal ? (slot - thick) * 0.5 : 0.0;
+  // A tiny non-zero value still shows one pixel; a lying bar of 0 keeps a
+  // sliver of one too.
+  const SpanFromZero span_of(axis, value_extent, 1);
+  const int32_t least_length = horizontal ? 1 : 0;
+  const std::string_view label_anchor = horizontal ? "end" : "middle";
+  const std::string_view label_style =
+      horizontal ? category_label_style()
+                 : "font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#6b7280\" class=\"zq-xt\"";
   // Each bar depends on its index only, so long runs are written in chunks.
+  // The orientation is fixed per run, so each loop is compiled for its own.
   constexpr size_t kBarBytes = 340;
-  if (horizontal) {
-    const double slot = static_cast<double>(ph) / static_cast<double>(n);
-    // At least a pixel thick, however many bars share the height.
-    const int32_t t = std::max(sat_i32((in.gap >= 0 ? 1.0 - in.gap : 0.62) * slot), 1);
-    const double o = (slot - t) * 0.5;
-    const int32_t label_x = sat_sum(int64_t{L} - 5);
-    const SpanFromZero span_of(axis, pw, 1);
+  auto write_bars = [&](auto lying) {
+    constexpr Orientation o{decltype(lying)::value};
     write_marks(out, n, kBarBytes, [&](MarkWriter& w, size_t i) {
       const size_t src = order.at(i);
       const double v = in.values[src];
-      const int32_t y = sat_sum(int64_t{top} + sat_i32(static_cast<double>(i) * slot + o));
-      // A bar of at least one pixel from the zero line, leftward when negative.
+      const int32_t across = sat_sum(int64_t{cat_origin} + sat_i32(static_cast<double>(i) * slot + inset));
       const PixelSpan bar = span_of(v);
-      const int32_t x0 = sat_sum(int64_t{L} + bar.start);
-      const int32_t cy = sat_sum(int64_t{y} + t / 2 + 4);
-      write_rect(w, i, x0, y, std::max(bar.length, 1), t, t);
+      const int32_t along = o.span_start(value_origin, bar);
+      // A bar carries its card index and its geometry; its value, label,
+      // series and slot are the page's facts, written once after the
+      // marks. Corners are rounded where a bar is thick enough to show it.
+      char* p = w.begin(160);
+      p = put_lit(p, "<rect data-idx=\"");
+      p = put_u64(p, i);
+      p = put_lit(p, "\"");
+      p = put_rect_box(p, o, along, across, std::max(bar.length, least_length), thick);
+      p = put_lit(p, " fill=\"#");
+      p = put_hex6(p, colour_of(i));
+      w.end(thick >= 4 ? put_lit(p, "\" rx=\"2\"/>") : put_lit(p, "\"/>"));
+      // The label beside the bar's foot, level with its middle.
+      const int32_t centre = o.horizontal ? sat_sum(int64_t{across} + thick / 2 + 4)
+                                          : sat_sum(int64_t{across} + thick / 2);
       if (fit.draws(i)) {
-        const std::string slot_style = bar_slot_style(i, category_label_style());
-        write_fitted_label(w, fit, i, in.labels[src], {static_cast<double>(label_x), static_cast<double>(cy)},
-                           "end", slot_style);
+        const LabelAnchor at = o.horizontal ? LabelAnchor{static_cast<double>(sat_sum(int64_t{L} - 5)),
+                                                          static_cast<double>(centre)}
+                                            : LabelAnchor{static_cast<double>(centre),
+                                                          static_cast<double>(sat_sum(int64_t{B} + 14))};
+        write_fitted_label(w, fit, i, in.labels[src], at, label_anchor, bar_slot_style(i, label_style));
       }
-      if (in.show_text && bar.length >= 9) {
-        std::string label;
-        value_text(label, v);
-        const double width = text_width_estimate(label, 9);
-        if (v < 0) {
-          // Left of the bar while that stays inside the plot, else white inside it.
-          const int32_t before = sat_sum(int64_t{x0} - 4);
-          const bool inside = before - width < L;
-          if (inside && bar.length < width + 8) return;
-          w.lit("<text data-of=\"").u64(i).lit("\" x=\"").i32(inside ? sat_sum(int64_t{x0} + 4) : before);
-          w.lit("\" y=\"").i32(cy);
-          if (inside) w.lit("\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#fff\">");
-          else w.lit("\" text-anchor=\"end\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#6b7280\">");
-          w.text(label).lit("</text>");
-          return;
-        }
-        // 4 pixels right of the bar end, or white inside it where the text
-        // would pass the picture's right edge.
-        const int32_t end = bar.end();
-        const int32_t after = sat_sum(int64_t{L} + 4 + end);
-        const bool inside = after + width > W;
-        w.lit("<text data-of=\"").u64(i).lit("\" x=\"").i32(inside ? sat_sum(int64_t{L} - 4 + end) : after);
-        w.lit("\" y=\"").i32(cy);
-        if (inside) w.lit("\" text-anchor=\"end\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#fff\">");
-        else w.lit("\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#6b7280\">");
-        w.text(label).lit("</text>");
-      }
+      if (!in.show_text) return;
+      if constexpr (o.horizontal) value_beside(w, i, v, along, bar, centre);
+      else value_over(w, i, v, along, bar, centre);
     });
-  } else {
-    const double slot = static_cast<double>(pw) / static_cast<double>(n);
-    const int32_t bw = in.gap >= 0 ? std::max(sat_i32((1.0 - in.gap) * slot), 1)
-                                   : std::max(sat_sum(int64_t{sat_i32(slot)} - 1), 1);
-    // A bar thinner than its slot stands in the slot's middle.
-    const double inset = in.gap >= 0 ? (slot - bw) / 2.0 : 0.0;
-    const int32_t label_y = sat_sum(int64_t{B} + 14);
-    // A tiny non-zero value still shows one pixel.
-    const int32_t least = 1;
-    const SpanFromZero span_of(axis, ph, least);
-    write_marks(out, n, kBarBytes, [&](MarkWriter& w, size_t i) {
-      const size_t src = order.at(i);
-      const double v = in.values[src];
-      const int32_t x = sat_sum(int64_t{L} + sat_i32(static_cast<double>(i) * slot + inset));
-      const PixelSpan bar = span_of(v);
-      const int32_t y = sat_sum(int64_t{B} - bar.end());
-      const int32_t cx = sat_sum(int64_t{x} + bw / 2);
-      write_rect(w, i, x, y, bw, bar.length, bw);
-      if (fit.draws(i)) {
-        const std::string slot_style =
-            bar_slot_style(i, "font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#6b7280\" class=\"zq-xt\"");
-        write_fitted_label(w, fit, i, in.labels[src], {static_cast<double>(cx), static_cast<double>(label_y)},
-                           "middle", slot_style);
-      }
-      if (in.show_text && bar.length >= 15) {
-        // Above a bar that rises from the zero line, below one that hangs from it.
-        const int32_t ty = v < 0 ? sat_sum(int64_t{y} + bar.length + 11) : sat_sum(int64_t{y} - 4);
-        w.lit("<text data-of=\"").u64(i).lit("\" x=\"").i32(cx).lit("\" y=\"").i32(ty);
-        w.lit("\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#");
-        w.hex6(page_ink(kLegendText)).lit("\">");
-        value_text(w.out(), v);
-        w.lit("</text>");
-      }
-    });
-  }
+  };
+  if (horizontal) write_bars(std::true_type{});
+  else write_bars(std::false_type{});
   MarkFactColumns facts;
   facts.marks = n;
   facts.value = [&](std::string& s, size_t i) { push_fact_value(s, in.values[order.at(i)], axis.kept); };

@@ -49,8 +49,11 @@ TEST(ViolinOutline, BodyElementAndHorizontal) {
             "50 L 60 200 L 100 350 Z\" fill=\"#112233\" fill-opacity=\"0.35\" stroke=\"#112233\" "
             "stroke-width=\"1.50\"/>");
   c.out.clear();
-  violin_write_body_horizontal(c, 200, 40, d, 1.0, 0x112233, 0.35, 1.5, 0, "h");
-  EXPECT_NE(c.out.find("d=\"M 60 200 L 210 240 L 360 200 L 360 200 L 210 160 L 60 200 Z\""), std::string::npos);
+  // Lying, the same body turned: along the plot's width from its left edge.
+  violin_write_body(c, 200, 40, ViolinSide::Both, d, 1.0, 0x112233, 0.35, 1.5, 0, "h", {}, {}, kLying);
+  EXPECT_EQ(c.out,
+            "<path data-idx=\"0\" data-lbl=\"h\" d=\"M 60 200 L 210 240 L 360 200 L 360 200 L 210 160 L 60 200 Z\" "
+            "fill=\"#112233\" fill-opacity=\"0.35\" stroke=\"#112233\" stroke-width=\"1.50\"/>");
 }
 
 TEST(ViolinInnerBox, WidthsAndRows) {

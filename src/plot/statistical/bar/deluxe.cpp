@@ -51,42 +51,30 @@ std::string bar_render_deluxe(const BarOptions& o, char orientation) {
         else g.axis.write_label(w.out(), t.value);
         w.lit("</text>");
       }
-      const double s = static_cast<double>(g.ph) / static_cast<double>(g.n);
-      const int32_t t = sat_i32(0.62 * s);
       for (size_t i = 0; i < g.n; ++i) {
-        const double v = o.values[i];
-        const int32_t y = px_add(38, sat_i32(static_cast<double>(i) * s + 0.5 * (s - t)));
-        int32_t x = g.left, len;
-        if (g.axis.kept) {
-          len = v > 0.0 ? sat_i32(g.pw * (v / g.vmax)) : 0;
-        } else {
-          // From the zero line, leftward when negative.
-          const PixelSpan bar = g.axis.pixel_span(0.0, std::isfinite(v) ? v : 0.0, g.pw, 1);
-          x = px_add(g.left, bar.start);
-          len = bar.length;
-        }
-        open_gradient_bar(w, i, x, y, std::max(len, 1), t, "dlxg", gradients.of_bar[i]);
+        const GradientBar b = gradient_bar(g, i, o.values[i], kLying);
+        open_gradient_bar(w, i, b.x, b.y, b.w, b.h, "dlxg", gradients.of_bar[i]);
         w.lit(" rx=\"4\" filter=\"url(#dlxgf)\"/>");
         if (g.fit.draws(i))
           write_fitted_label(w, g.fit, i, o.labels[i],
-                             {static_cast<double>(px_add(g.left, -6)), static_cast<double>(px_add(y, int64_t{t / 2} + 4))},
+                             {static_cast<double>(px_add(g.left, -6)), static_cast<double>(px_add(b.centre, 4))},
                              "end", bar_slot_style(i, "font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#94a3b8\""));
       }
     } else {
       for (size_t i = 0; i < g.n; ++i) {
         const double v = o.values[i];
-        const UprightBar b = upright_bar(g, i, v);
+        const GradientBar b = gradient_bar(g, i, v, kUpright);
         open_gradient_bar(w, i, b.x, b.y, b.w, b.h, "dlxg", gradients.of_bar[i]);
         w.lit(" rx=\"5\" filter=\"url(#dlxgf)\"/>");
         // The top highlight where the bar has room to show it (not on a
         // bar of a pixel).
-        if (b.bw >= 2) {
+        if (b.thick >= 2) {
           open_bar_follower(w, i).lit(" x=\"").i32(b.x).lit("\" y=\"").i32(b.y).lit("\" width=\"").i32(b.w);
           w.lit("\" height=\"3\" fill=\"#ffffff\" fill-opacity=\"0.25\" rx=\"2\"/>");
         }
-        write_label_under_bar(w, g, i, b.cx, o.labels[i]);
-        if (b.bh >= 17 && o.show_values)
-          write_value_in_bar(w, g, i, b.cx, px_add(b.y, 12), "fill=\"#ffffff\" fill-opacity=\"0.85\"", v);
+        write_label_under_bar(w, g, i, b.centre, o.labels[i]);
+        if (b.length >= 17 && o.show_values)
+          write_value_in_bar(w, g, i, b.centre, px_add(b.y, 12), "fill=\"#ffffff\" fill-opacity=\"0.85\"", v);
       }
     }
     write_gradient_bar_axes(w, g, "#64748b", horizontal);

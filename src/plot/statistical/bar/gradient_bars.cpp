@@ -80,22 +80,27 @@ uint32_t gradient_bar_colour(const BarOptions& o, size_t i, std::span<const uint
   return defaults[i % defaults.size()];
 }
 
-UprightBar upright_bar(const GradientBars& g, size_t i, double v) {
-  const double s = static_cast<double>(g.pw) / static_cast<double>(g.n);
-  UprightBar b;
-  b.bw = sat_i32(0.68 * s);
-  b.x = px_add(g.left, sat_i32(static_cast<double>(i) * s + 0.5 * (s - b.bw)));
-  if (g.axis.kept) {
-    b.bh = v > 0.0 ? sat_i32(g.ph * (v / g.vmax)) : 0;
-    b.y = px_add(g.base, -int64_t{b.bh});
-  } else {
-    const PixelSpan bar = g.axis.pixel_span(0.0, std::isfinite(v) ? v : 0.0, g.ph, 1);
-    b.bh = bar.length;
-    b.y = px_add(g.base, -int64_t{bar.end()});
-  }
-  b.w = std::max(b.bw, 1);
-  b.h = std::max(b.bh, 1);
-  b.cx = px_add(b.x, b.bw / 2);
+GradientBar gradient_bar(const GradientBars& g, size_t i, double v, Orientation o) {
+  const int32_t cat_extent = o.horizontal ? g.ph : g.pw;
+  const int32_t value_extent = o.horizontal ? g.pw : g.ph;
+  const int32_t value_origin = o.horizontal ? g.left : g.base;
+  const double s = static_cast<double>(cat_extent) / static_cast<double>(g.n);
+  GradientBar b;
+  b.thick = sat_i32((o.horizontal ? 0.62 : 0.68) * s);
+  b.across = px_add(o.horizontal ? 38 : g.left, sat_i32(static_cast<double>(i) * s + 0.5 * (s - b.thick)));
+  PixelSpan bar;
+  if (g.axis.kept) bar.length = v > 0.0 ? sat_i32(value_extent * (v / g.vmax)) : 0;
+  else bar = g.axis.pixel_span(0.0, std::isfinite(v) ? v : 0.0, value_extent, 1);
+  b.length = bar.length;
+  b.along = o.span_start(value_origin, bar);
+  // A lying bar keeps its computed thickness, even under a pixel.
+  const int32_t across_size = o.horizontal ? b.thick : std::max(b.thick, 1);
+  const int32_t along_size = std::max(b.length, 1);
+  b.x = o.x(b.along, b.across);
+  b.y = o.y(b.along, b.across);
+  b.w = o.x(along_size, across_size);
+  b.h = o.y(along_size, across_size);
+  b.centre = px_add(b.across, b.thick / 2);
   return b;
 }
 
@@ -146,9 +151,10 @@ void write_gradient_bar_axes(MarkWriter& w, const GradientBars& g, std::string_v
   line(g.left, 38, g.left, g.base, "zq-ax-y");
   line(g.left, g.base, px_add(g.left, g.pw), g.base, "zq-ax-x");
   if (g.axis.kept || !(g.axis.min < 0.0)) return;
-  const int32_t z = g.axis.zero_offset(horizontal ? g.pw : g.ph);
-  if (horizontal) w.line_open(px_add(g.left, z), 38, px_add(g.left, z), g.base);
-  else w.line_open(g.left, px_add(g.base, -int64_t{z}), px_add(g.left, g.pw), px_add(g.base, -int64_t{z}));
+  // Across the plot at 0, whichever way the value axis runs.
+  const Orientation o{horizontal};
+  const int32_t z = o.along_at(horizontal ? g.left : g.base, g.axis.zero_offset(horizontal ? g.pw : g.ph));
+  w.end(put_line_open(w.begin(96), o, z, horizontal ? 38 : g.left, z, horizontal ? g.base : px_add(g.left, g.pw)));
   w.lit("\" stroke=\"").text(stroke).lit("\" stroke-width=\"1\" class=\"zq-zl\"/>");
 }
 

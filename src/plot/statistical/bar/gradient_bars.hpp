@@ -10,6 +10,7 @@
 
 #include "plot/statistical/bar/bar_options.hpp"
 #include "plot/statistical/common/label_fit.hpp"
+#include "plot/statistical/common/orientation.hpp"
 #include "plot/statistical/common/svg_writers.hpp"
 #include "plot/statistical/common/value_axis.hpp"
 
@@ -45,12 +46,16 @@ struct BarGradients {
 };
 BarGradients bar_gradients(const BarOptions& options, size_t n, std::span<const uint32_t> defaults);
 
-// An upright bar from the zero line; on the style's own axis a negative
-// value lies on the baseline like 0.
-struct UprightBar {
-  int32_t x, y, bw, bh, w, h, cx;
+// Bar i from the zero line, standing or lying: on the style's own axis a
+// negative value lies on the baseline like 0. Standing bars take 68 % of
+// their slot, lying ones 62 %, centred.
+struct GradientBar {
+  int32_t along, across;  // the corner nearest the page's origin
+  int32_t thick, length;  // across and along the value axis, as computed
+  int32_t x, y, w, h;     // the box drawn: at least a pixel long (and wide, standing)
+  int32_t centre;         // across the bar's middle
 };
-UprightBar upright_bar(const GradientBars& bars, size_t i, double v);
+GradientBar gradient_bar(const GradientBars& bars, size_t i, double v, Orientation o);
 
 // "<rect data-idx x y width height fill="url(#{gradient}{k})"", left open
 // for the style's own attributes; the bar's series, slot, label and value

@@ -42,9 +42,9 @@ std::string bar_render_prism(const BarOptions& o) {
     MarkWriter w(c.out);
     for (size_t i = 0; i < g.n; ++i) {
       const double v = o.values[i];
-      const UprightBar b = upright_bar(g, i, v);
-      const int32_t d = sat_i32(0.18 * b.bw);
-      const int32_t hw = sat_i32(0.28 * b.bw);
+      const GradientBar b = gradient_bar(g, i, v, kUpright);
+      const int32_t d = sat_i32(0.18 * b.thick);
+      const int32_t hw = sat_i32(0.28 * b.thick);
       const size_t k = gradients.of_bar[i];
       auto box = [&](int32_t width) {
         w.lit(" x=\"").i32(b.x).lit("\" y=\"").i32(b.y).lit("\" width=\"").i32(width).lit("\" height=\"").i32(b.h);
@@ -54,18 +54,18 @@ std::string bar_render_prism(const BarOptions& o) {
       // The facet, the edge lines and the glint are drawn where they show:
       // on a bar of a pixel they have no room, and a page of many thin bars
       // would carry them for nothing.
-      if (b.bw >= 2) {
+      if (b.thick >= 2) {
         open_bar_follower(w, i);
         box(b.w);
         w.lit("\" fill=\"url(#prsmfacet");
         w.end(put_u64(w.begin(24), k));
         w.lit(")\" rx=\"3\"/>");
       }
-      if (b.bh > 10 && d > 0) {
+      if (b.length > 10 && d > 0) {
         const int32_t y2 = px_add(b.y, d);
         w.line_open(px_add(b.x, d), b.y, b.x, y2)
             .lit("\" stroke=\"#ffffff\" stroke-width=\"0.7\" stroke-opacity=\"0.4\" data-of=\"").u64(i).lit("\"/>");
-        const int32_t right = px_add(b.x, b.bw);
+        const int32_t right = px_add(b.x, b.thick);
         w.line_open(px_add(right, -int64_t{d}), b.y, right, y2)
             .lit("\" stroke=\"#ffffff\" stroke-width=\"0.7\" stroke-opacity=\"0.25\" data-of=\"").u64(i).lit("\"/>");
       }
@@ -74,9 +74,9 @@ std::string bar_render_prism(const BarOptions& o) {
         box(hw);
         w.lit("\" fill=\"#ffffff\" fill-opacity=\"0.08\" rx=\"3\" filter=\"url(#prsmf)\"/>");
       }
-      write_label_under_bar(w, g, i, b.cx, o.labels[i]);
-      if (b.bh >= 17 && o.show_values)
-        write_value_in_bar(w, g, i, b.cx, px_add(b.y, 14), "font-weight=\"600\" fill=\"#1e293b\"", v);
+      write_label_under_bar(w, g, i, b.centre, o.labels[i]);
+      if (b.length >= 17 && o.show_values)
+        write_value_in_bar(w, g, i, b.centre, px_add(b.y, 14), "font-weight=\"600\" fill=\"#1e293b\"", v);
     }
     write_gradient_bar_axes(w, g, "#cbd5e1");
   }

@@ -9,6 +9,7 @@
 #include "plot/statistical/common/bar_layout_facts.hpp"
 #include "plot/statistical/common/label_fit.hpp"
 #include "plot/statistical/common/legend_layout.hpp"
+#include "plot/statistical/common/orientation.hpp"
 #include "plot/statistical/common/sort_order.hpp"
 #include "plot/statistical/common/text_extent.hpp"
 #include "plot/statistical/common/value_axis.hpp"
@@ -151,10 +152,12 @@ std::string bar_render_series(const SeriesBarOptions& o) {
   {
     MarkWriter w(c.out);
     std::string label;
-    // One geometry for both layouts: `cat` runs across the categories and
-    // `val` along the values; the horizontal layout swaps them on output.
+    // One geometry for both layouts: each bar is placed along the values
+    // and across the categories, and the orientation turns it.
+    const Orientation ori{horizontal};
     size_t slot = 0;
-    auto rect = [&](size_t idx, size_t s, double v, double cat, double cat_size, double val, double val_size) {
+    auto rect = [&](size_t idx, size_t s, double v, double along, double across, double along_size,
+                    double across_size) {
       w.lit("<rect data-idx=\"");
       w.end(put_u64(w.begin(24), idx));
       w.lit("\" data-series=\"");
@@ -167,10 +170,9 @@ std::string bar_render_series(const SeriesBarOptions& o) {
       w.lit("\" data-lbl=\"");
       put_raw_text(w, names[s]);
       put_raw_text(w, label);
-      w.lit("\" x=\"").fixed2(horizontal ? val : cat).lit("\" y=\"").fixed2(horizontal ? cat : val);
-      w.lit("\" width=\"").fixed2(horizontal ? val_size : cat_size);
-      w.lit("\" height=\"").fixed2(horizontal ? cat_size : val_size);
-      w.lit("\" fill=\"#").hex6(palette_colour(o.palette, s));
+      w.lit("\"");
+      write_rect_box_fixed2(w, ori, along, across, along_size, across_size);
+      w.lit(" fill=\"#").hex6(palette_colour(o.palette, s));
       if (o.stacked) w.lit("\" rx=\"3\" stroke=\"#fff\" stroke-width=\"0.5\"/>");
       // Opaque, as their legend swatches are: a see-through bar would show
       // another colour on every background (and its own glow under a theme).
@@ -215,29 +217,30 @@ std::string bar_render_series(const SeriesBarOptions& o) {
         const bool negative = v < 0;
         const double len = length_of(v);
         const size_t idx = i * nser + s;
+        // Page coordinates grow rightwards and downwards: a lying bar of a
+        // positive value and a standing bar of a negative one grow towards
+        // larger ones.
+        const bool grows_forward = horizontal != negative;
         if (o.stacked) {
           // A non-zero piece shows at least one pixel (12.49 under a pile of 8765).
           const double piece = v != 0 ? std::max(len, 1.0) : len;
-          if (horizontal && !negative) {
-            rect(idx, s, v, cat0, bw, up, piece);
-            up += piece;
-          } else if (horizontal) {
-            down -= piece;
-            rect(idx, s, v, cat0, bw, down, piece);
-          } else if (!negative) {
-            up -= piece;
-            rect(idx, s, v, cat0, bw, up, piece);
+          double& end = negative ? down : up;
+          if (grows_forward) {
+            rect(idx, s, v, end, cat0, piece, bw);
+            end += piece;
           } else {
-            rect(idx, s, v, cat0, bw, down, piece);
-            down += piece;
+            end -= piece;
+            rect(idx, s, v, end, cat0, piece, bw);
           }
           continue;
         }
         const double cat = cat0 + static_cast<double>(s) * bw;
-        // A non-zero value shows at least one pixel on a general axis.
+        // A non-zero value shows at least one pixel on a general axis; a
+        // lying bar keeps a pixel of length and a standing one a pixel of
+        // width, whatever the value.
         const double drawn = !axis.kept && v != 0 ? std::max(len, 1.0) : len;
-        if (horizontal) rect(idx, s, v, cat, bw, negative ? origin - drawn : origin, std::max(drawn, 1.0));
-        else rect(idx, s, v, cat, std::max(bw, 1.0), negative ? origin : origin - drawn, drawn);
+        rect(idx, s, v, grows_forward ? origin : origin - drawn, cat, horizontal ? std::max(drawn, 1.0) : drawn,
+             horizontal ? bw : std::max(bw, 1.0));
         if (!o.show_values || int64_t{sat_i32(len)} < int64_t{o.min_label_length}) continue;
         // A negative bar's value beyond its end while that stays in the
         // plot, else just inside the end.

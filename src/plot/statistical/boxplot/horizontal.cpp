@@ -16,48 +16,6 @@ namespace {
 
 constexpr int32_t kLeft = 110;
 
-struct Axis {
-  double low = 0.0;
-  double high = 1.0;
-  int32_t left = 0;
-  int32_t width = 0;
-  int32_t x(double v) const {
-    const double span = high - low;
-    const double f = std::isfinite(span) ? (v - low) / span : scaled_fraction(v, low, high);  // near +-1.8e308
-    return sat_sum(int64_t{left} + sat_i32(f * width));
-  }
-};
-
-void write_category(MarkWriter& w, const Axis& a, int32_t cy, int32_t d, const BoxStats& s, uint32_t colour,
-                    std::string_view label, int32_t index, std::string_view opacity, std::string_view outline,
-                    bool design_axis) {
-  const int32_t xl = a.x(s.whisker_low), xu = a.x(s.whisker_high), xm = a.x(s.median);
-  const int32_t xq1 = a.x(s.q1), xq3 = a.x(s.q3);
-  const int32_t bl = std::min(xq1, xq3), br = std::max(xq1, xq3);
-  const int32_t h = d / 2;
-  const int32_t top = sat_sum(int64_t{cy} - d), bottom = sat_sum(int64_t{cy} + d);
-  boxplot_write_whisker_line(w, xl, cy, bl, cy);
-  boxplot_write_whisker_line(w, br, cy, xu, cy);
-  boxplot_write_whisker_line(w, xl, sat_sum(int64_t{cy} - h), xl, sat_sum(int64_t{cy} + h));
-  boxplot_write_whisker_line(w, xu, sat_sum(int64_t{cy} - h), xu, sat_sum(int64_t{cy} + h));
-  w.lit("<rect data-idx=\"").i32(index).lit("\" data-lbl=\"").xml(label);
-  box_put_quartiles(w, s, design_axis);
-  w.lit("\" data-kv-N=\"");
-  w.end(put_u64(w.begin(24), s.count));
-  w.lit("\" x=\"").i32(bl).lit("\" y=\"").i32(top);
-  w.lit("\" width=\"").i32(std::max(sat_sum(int64_t{br} - bl), 2)).lit("\" height=\"").i32(sat_sum(2 * int64_t{d}));
-  w.lit("\" fill=\"#").hex6(colour).lit("\" fill-opacity=\"");
-  put_raw_text(w, opacity);
-  w.lit("\" rx=\"3\" stroke=\"#").hex6(colour).lit("\" stroke-width=\"");
-  put_raw_text(w, outline);
-  w.lit("\"/>");
-  boxplot_write_colour_line(w, xm, top, xm, bottom, colour, "\" stroke-width=\"2.4\"/>");
-  for (double v : s.outliers) {
-    w.lit("<circle cx=\"").i32(a.x(v)).lit("\" cy=\"").i32(cy).lit("\" r=\"3\" fill=\"#").hex6(colour);
-    w.lit("\" fill-opacity=\"0.75\" stroke=\"#fff\" stroke-width=\"0.8\"/>");
-  }
-}
-
 }  // namespace
 
 std::string boxplot_render_horizontal(const BoxplotOptions& o) {
@@ -93,7 +51,8 @@ std::string boxplot_render_horizontal(const BoxplotOptions& o) {
   // of the last in the right margin.
   const BoxAxis value = box_value_axis(boxplot_value_range(cats.stats), push_x_tick_label,
                                        2.0 * std::min(left, right_margin), c.plot_width);
-  Axis axis{value.low, value.high, left, c.plot_width};
+  // The boxes are the upright styles' turned: values run rightwards from the plot's left edge.
+  const BoxScale scale{kLying, value.low, value.high, left, c.plot_width};
 
   canvas_begin(c, o.title, capped_reserve(k, 600, 18096));
   svg_open(c.out, c.width, c.height);
@@ -101,23 +60,23 @@ std::string boxplot_render_horizontal(const BoxplotOptions& o) {
   svg_write_x_ticks(c, value.axis, o.gridlines);
   svg_write_axes(c.out, left, kBoxPlotTop, c.plot_width, c.plot_height);
 
-  std::string opacity, outline;
-  push_fixed2(opacity, o.fill_opacity);
-  push_fixed2(outline, o.box_stroke_width);
   const int32_t d = sat_i32(0.28 * slot);
   const int32_t label_x = sat_sum(int64_t{left} - 8);
   for (size_t i = 0; i < k; ++i) {
     const int32_t cy = sat_sum(int64_t{kBoxPlotTop} + sat_i32(static_cast<double>(i) * slot + slot * 0.5));
     box_group_open(c, i);
-    {
+    const BoxStats& stats = cats.stats[i];
+    const uint32_t colour = palette_colour(o.palette, i);
+    if (stats.count > 0) {
+      boxplot_write_box(c, scale, cy, d, stats, colour, o.fill_opacity, o.box_stroke_width, false, cats.labels[i], i,
+                        value.axis.kept, BoxCard::Quartiles);
+      boxplot_write_outliers(c, scale, cy, stats, colour, "3");
+    }
+    if (fit.draws(i)) {
       MarkWriter w(c.out);
-      if (cats.stats[i].count > 0)
-        write_category(w, axis, cy, d, cats.stats[i], palette_colour(o.palette, i), cats.labels[i],
-                       sat_sum(static_cast<int64_t>(i)), opacity, outline, value.axis.kept);
-      if (fit.draws(i))
-        write_fitted_label(w, fit, i, cats.labels[i],
-                           {static_cast<double>(label_x), static_cast<double>(sat_sum(int64_t{cy} + 4))}, "end",
-                           "font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#6b7280\"");
+      write_fitted_label(w, fit, i, cats.labels[i],
+                         {static_cast<double>(label_x), static_cast<double>(sat_sum(int64_t{cy} + 4))}, "end",
+                         "font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#6b7280\"");
     }
     box_group_close(c);
   }

@@ -64,12 +64,7 @@ std::string histogram_render_basic(const HistogramOptions& o) {
       p = put_lit(p, "\" data-kv-Max=\"");
       p = put_fixed2(p, hi);
       p = put_lit(p, "\"");
-      p = put_rect_box(p, x, y, bar_w, h);
-      p = put_lit(p, " fill=\"#");
-      p = put_hex6(p, o.bar_colour);
-      p = put_lit(p, "\" fill-opacity=\"");
-      p = put_text(p, opacity);
-      p = put_lit(p, "\" rx=\"2\" stroke=\"#fff\" stroke-width=\"0.4\"/>");
+      p = put_bin_bar_box(p, kUpright, base, h, x, bar_w, o.bar_colour, opacity);
       if (o.show_counts && h >= 15)
         p = put_count_text(p, sat_sum(int64_t{x} + bar_w / 2), sat_sum(int64_t{y} + 11), false, count);
       w.end(p);

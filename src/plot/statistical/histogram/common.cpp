@@ -80,6 +80,16 @@ char* put_bin_rect_start(char* p, size_t i, double lo, double hi) {
   return put_lit(p, "\"");
 }
 
+char* put_bin_bar_box(char* p, Orientation o, int32_t origin, int32_t length, int32_t across, int32_t thick,
+                      uint32_t colour, std::string_view opacity) {
+  p = put_rect_box(p, o, o.span_start(origin, {0, length}), across, length, thick);
+  p = put_lit(p, " fill=\"#");
+  p = put_hex6(p, colour);
+  p = put_lit(p, "\" fill-opacity=\"");
+  p = put_text(p, opacity);
+  return put_lit(p, "\" rx=\"2\" stroke=\"#fff\" stroke-width=\"0.4\"/>");
+}
+
 char* put_count_text(char* p, int32_t x, int32_t y, bool anchor_end, uint64_t count) {
   p = put_lit(p, "<text x=\"");
   p = put_int(p, x);

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "plot/statistical/common/orientation.hpp"
 #include "plot/statistical/common/svg_writers.hpp"
 #include "plot/statistical/histogram/binning.hpp"
 #include "plot/statistical/histogram/options.hpp"
@@ -50,6 +51,11 @@ int32_t histogram_bar_length(int32_t extent, double count, double top);
 char* put_bin_range(char* p, double lo, double hi);
 // `<rect data-idx="i" data-series="0" data-lbl="lo–hi"`: a bar of the one-series styles.
 char* put_bin_rect_start(char* p, size_t i, double lo, double hi);
+// A bin's bar `length` px up the count axis from its zero end at `origin`,
+// `thick` px across from `across`, standing or lying, in the one-series
+// paint: the colour at the opacity text, rounded, with a white hairline.
+char* put_bin_bar_box(char* p, Orientation o, int32_t origin, int32_t length, int32_t across, int32_t thick,
+                      uint32_t colour, std::string_view opacity);
 // A count in white inside its bar, anchored "middle" or "end".
 char* put_count_text(char* p, int32_t x, int32_t y, bool anchor_end, uint64_t count);
 // The fill alpha as a fraction of 255, two decimals.

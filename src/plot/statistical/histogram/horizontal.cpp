@@ -47,12 +47,7 @@ std::string histogram_render_horizontal(const HistogramOptions& o) {
       p = put_lit(p, " data-kv-Count=\"");
       p = put_int(p, histogram_count_i32(count));
       p = put_lit(p, "\"");
-      p = put_rect_box(p, left, y, len, thick);
-      p = put_lit(p, " fill=\"#");
-      p = put_hex6(p, o.bar_colour);
-      p = put_lit(p, "\" fill-opacity=\"");
-      p = put_text(p, opacity);
-      p = put_lit(p, "\" rx=\"2\" stroke=\"#fff\" stroke-width=\"0.4\"/>");
+      p = put_bin_bar_box(p, kLying, left, len, y, thick, o.bar_colour, opacity);
       if (o.show_counts && len >= 23)
         p = put_count_text(p, sat_sum(int64_t{left} + len - 4), sat_sum(int64_t{y} + thick / 2 + 3), true, count);
       w.end(p);

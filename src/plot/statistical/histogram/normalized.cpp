@@ -132,12 +132,7 @@ std::string histogram_render_normalized(const HistogramOptions& o) {
       p = put_lit(p, "\" data-kv-Count=\"");
       p = put_int(p, histogram_count_i32(bins.counts[i]));
       p = put_lit(p, "\"");
-      p = put_rect_box(p, edges.at(i, 56), sat_sum(int64_t{base} - h), bar_w, h);
-      p = put_lit(p, " fill=\"#");
-      p = put_hex6(p, o.bar_colour);
-      p = put_lit(p, "\" fill-opacity=\"");
-      p = put_text(p, opacity);
-      p = put_lit(p, "\" rx=\"2\" stroke=\"#fff\" stroke-width=\"0.4\"/>");
+      p = put_bin_bar_box(p, kUpright, base, h, edges.at(i, 56), bar_w, o.bar_colour, opacity);
       w.end(p);
     }
     w.lit("<path d=\"");

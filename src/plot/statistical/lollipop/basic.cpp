@@ -14,9 +14,7 @@ std::string lollipop_render_basic(const LollipopOptions& o) {
     for (size_t i = 0; i < items->count; ++i) {
       const int32_t cx = f.cx(i), y = f.axis.y(items->values[i]);
       const uint32_t colour = lollipop_item_color(o, *items, i);
-      lollipop_write_stem_open(w, *items, i, cx, f.zero_y, cx, y, colour);
-      w.lit("1.8\"/>");
-      lollipop_write_head(w, *items, i, cx, y, 5, colour);
+      lollipop_write_pin(w, *items, i, kUpright, cx, f.zero_y, y, "1.8\"/>", 5, colour);
       if (o.show_values) {
         w.lit("<text x=\"").i32(cx).lit("\" y=\"").i32(sat_sum(int64_t{y} - 9));
         w.lit("\" text-anchor=\"middle\" font-family=\"-apple-system,Arial,sans-serif\" font-size=\"10\" "

@@ -92,9 +92,8 @@ void write_row_label(MarkWriter& m, const RowScale& s, size_t i, int32_t y, std:
 void write_dot(MarkWriter& m, const LollipopItems& items, size_t i, const RowScale& s, int32_t y, int32_t r,
                uint32_t colour) {
   const int32_t vx = s.x(items.values[i]);
-  lollipop_write_stem_open(m, items, i, s.zero_x, y, vx, y, colour);
-  m.lit("2\"/>");
-  lollipop_write_head(m, items, i, vx, y, r, colour);
+  // The basic style's pin, lying.
+  lollipop_write_pin(m, items, i, kLying, y, s.zero_x, vx, "2\"/>", r, colour);
 }
 
 // The value beside item i's head: after it for 0 and up, before it otherwise (NaN too).

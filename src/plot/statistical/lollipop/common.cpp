@@ -79,28 +79,25 @@ void lollipop_write_hover_attrs(MarkWriter& w, const LollipopItems& items, size_
   w.xml(items.labels[i]).lit("\"");
 }
 
-void lollipop_write_head(MarkWriter& w, const LollipopItems& items, size_t i, int32_t cx, int32_t cy, int32_t r,
-                         uint32_t colour) {
+void lollipop_write_pin(MarkWriter& w, const LollipopItems& items, size_t i, Orientation o, int32_t across,
+                        int32_t from, int32_t to, std::string_view stem_rest, int32_t r, uint32_t colour) {
+  w.lit("<line");
+  lollipop_write_hover_attrs(w, items, i);
+  char* p = w.begin(160);
+  p = put_line_ends(p, o, from, across, to, across);
+  p = put_lit(p, " stroke=\"#");
+  p = put_hex6(p, colour);
+  p = put_lit(p, "\" stroke-width=\"");
+  w.end(p);
+  put_raw_text(w, stem_rest);
   w.lit("<circle");
   lollipop_write_hover_attrs(w, items, i);
-  char* p = w.begin(120);
-  p = put_circle_centre(p, cx, cy);
+  p = w.begin(120);
+  p = put_circle_centre(p, o, to, across);
   p = put_int(p, r);
   p = put_lit(p, "\" fill=\"#");
   p = put_hex6(p, colour);
   p = put_lit(p, "\"/>");
-  w.end(p);
-}
-
-void lollipop_write_stem_open(MarkWriter& w, const LollipopItems& items, size_t i, int32_t x1, int32_t y1, int32_t x2,
-                              int32_t y2, uint32_t colour) {
-  w.lit("<line");
-  lollipop_write_hover_attrs(w, items, i);
-  char* p = w.begin(160);
-  p = put_line_ends(p, x1, y1, x2, y2);
-  p = put_lit(p, " stroke=\"#");
-  p = put_hex6(p, colour);
-  p = put_lit(p, "\" stroke-width=\"");
   w.end(p);
 }
 

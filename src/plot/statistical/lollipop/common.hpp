@@ -10,6 +10,7 @@
 
 #include "plot/default/common.hpp"
 #include "plot/statistical/common/label_fit.hpp"
+#include "plot/statistical/common/orientation.hpp"
 #include "plot/statistical/common/svg_text.hpp"
 #include "plot/statistical/common/value_axis.hpp"
 #include "plot/statistical/common/value_text.hpp"
@@ -49,13 +50,12 @@ LollipopCanvas lollipop_open_svg(const LollipopOptions& o, int32_t left, int32_t
                                  size_t reserve, bool rescaled = true);
 // ` data-idx="i" data-y="value" data-lbl="label"`.
 void lollipop_write_hover_attrs(MarkWriter& w, const LollipopItems& items, size_t i);
-// `<circle{hover} cx=.. cy=.. r=.. fill="#.."/>`.
-void lollipop_write_head(MarkWriter& w, const LollipopItems& items, size_t i, int32_t cx, int32_t cy, int32_t r,
-                         uint32_t colour);
-// `<line{hover} x1=.. y1=.. x2=.. y2=.. stroke="#.." stroke-width="` of a
-// stem (the caller writes the width and the tag's end).
-void lollipop_write_stem_open(MarkWriter& w, const LollipopItems& items, size_t i, int32_t x1, int32_t y1, int32_t x2,
-                              int32_t y2, uint32_t colour);
+// Item i's pin, standing or lying: its stem along the value axis from
+// `from` to `to` at `across` (`<line{hover} x1.. stroke="#.." stroke-width="`
+// then `stem_rest`, the width and the tag's end as the style writes them),
+// and its head of radius r at `to` (`<circle{hover} cx cy r fill/>`).
+void lollipop_write_pin(MarkWriter& w, const LollipopItems& items, size_t i, Orientation o, int32_t across,
+                        int32_t from, int32_t to, std::string_view stem_rest, int32_t r, uint32_t colour);
 // Px that slanted column labels hang below the family's baseline.
 inline constexpr double kRotatedDrop = 4;
 

@@ -55,9 +55,7 @@ std::string lollipop_render_diverging(const LollipopOptions& o) {
       const int32_t x = slot_centre(left, band, i);
       const int32_t tip = sat_sum(int64_t{cy} - sat_i32(e / s * reach));
       const uint32_t colour = up ? 0x10b981 : 0xef4444;
-      lollipop_write_stem_open(m, *items, i, x, cy, x, tip, colour);
-      m.lit("2\" opacity=\"0.85\"/>");
-      lollipop_write_head(m, *items, i, x, tip, 5, colour);
+      lollipop_write_pin(m, *items, i, kUpright, x, cy, tip, "2\" opacity=\"0.85\"/>", 5, colour);
       if (o.show_values) {
         m.lit("<text x=\"").i32(x).lit("\" y=\"").i32(sat_sum(int64_t{tip} + (up ? -9 : 14)));
         m.lit("\" text-anchor=\"middle\" font-family=\"-apple-system,Arial,sans-serif\" font-size=\"10\" "

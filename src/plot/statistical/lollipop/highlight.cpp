@@ -59,9 +59,7 @@ std::string lollipop_render_highlight(const LollipopOptions& o) {
     for (size_t i = 0; i < items->count; ++i) {
       const int32_t cx = f.cx(i), y = f.axis.y(items->values[i]);
       if (i == hl) {
-        lollipop_write_stem_open(w, *items, i, cx, f.zero_y, cx, y, hc);
-        w.lit("2.6\"/>");
-        lollipop_write_head(w, *items, i, cx, y, 7, hc);
+        lollipop_write_pin(w, *items, i, kUpright, cx, f.zero_y, y, "2.6\"/>", 7, hc);
         std::string value;
         items->form.write(value, items->values[i]);
         const ValuePlace at = value_place(o, value, cx, y);
@@ -69,9 +67,7 @@ std::string lollipop_render_highlight(const LollipopOptions& o) {
         w.lit("\" font-family=\"-apple-system,Arial,sans-serif\" font-weight=\"700\" "
               "font-size=\"11\" fill=\"#").hex6(hc).lit("\">").text(value).lit("</text>");
       } else {
-        lollipop_write_stem_open(w, *items, i, cx, f.zero_y, cx, y, kDim);
-        w.lit("1.4\" opacity=\"0.7\"/>");
-        lollipop_write_head(w, *items, i, cx, y, 4, kDim);
+        lollipop_write_pin(w, *items, i, kUpright, cx, f.zero_y, y, "1.4\" opacity=\"0.7\"/>", 4, kDim);
       }
       if (f.labels.draws(i)) f.labels.write(w, i, items->labels[i], cx, sat_sum(int64_t{bottom} + 14));
     }

@@ -26,9 +26,7 @@ void write_single_panel(MarkWriter& w, const LollipopOptions& o, const LollipopI
   for (size_t i = 0; i < items.count; ++i) {
     const int32_t x = slot_centre(a.left, band, i), y = a.y(items.values[i]);
     const uint32_t colour = lollipop_item_color(o, items, i);
-    lollipop_write_stem_open(w, items, i, x, base, x, y, colour);
-    w.lit("1.6\" opacity=\"0.7\"/>");
-    lollipop_write_head(w, items, i, x, y, 4, colour);
+    lollipop_write_pin(w, items, i, kUpright, x, base, y, "1.6\" opacity=\"0.7\"/>", 4, colour);
   }
 }
 

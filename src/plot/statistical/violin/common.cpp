@@ -317,28 +317,29 @@ void violin_push_value(std::string& out, const ViolinPage& page, double v) {
   else push_data_value(out, v);
 }
 
-void violin_push_outline(std::string& out, const ChartCanvas& c, int32_t cx, int32_t w, ViolinSide side,
-                         std::span<const double> density, double max_density, ViolinExtent extent) {
+void violin_push_outline(std::string& out, const ChartCanvas& c, int32_t centre, int32_t w, ViolinSide side,
+                         std::span<const double> density, double max_density, ViolinExtent extent, Orientation o) {
   w = extent.half_width(w);
   const size_t n = density.size();
-  const int32_t bottom = plot_bottom(c);
-  auto y = [&](size_t k) {
-    return sat_sum(int64_t{bottom} - sat_i32(static_cast<double>(c.plot_height) * extent.at(k, n)));
-  };
+  const int32_t origin = o.horizontal ? c.plot_left : plot_bottom(c);
+  const double length = static_cast<double>(o.horizontal ? c.plot_width : c.plot_height);
+  auto along = [&](size_t k) { return o.along_at(origin, sat_i32(length * extent.at(k, n))); };
+  auto point = [&](bool first, int32_t a, int32_t across) { push_point(out, first, o.x(a, across), o.y(a, across)); };
   for (size_t k = 0; k < n; ++k) {
     const int32_t d = side == ViolinSide::Left ? 0 : offset_of(density[k], max_density, w);
-    push_point(out, k == 0, sat_sum(int64_t{cx} + d), y(k));
+    point(k == 0, along(k), sat_sum(int64_t{centre} + d));
   }
   for (size_t k = n; k-- > 0;) {
     const int32_t d = side == ViolinSide::Right ? 0 : offset_of(density[k], max_density, w);
-    push_point(out, false, sat_sum(int64_t{cx} - d), y(k));
+    point(false, along(k), sat_sum(int64_t{centre} - d));
   }
   out.append(" Z");
 }
 
-void violin_write_body_open(ChartCanvas& c, int32_t cx, int32_t w, ViolinSide side, std::span<const double> density,
-                            double max_density, int32_t index, std::string_view label,
-                            std::span<const HoverPair> pairs, ViolinExtent extent) {
+void violin_write_body_open(ChartCanvas& c, int32_t centre, int32_t w, ViolinSide side,
+                            std::span<const double> density, double max_density, int32_t index,
+                            std::string_view label, std::span<const HoverPair> pairs, ViolinExtent extent,
+                            Orientation o) {
   std::string& out = c.out;
   out.append("<path data-idx=\"");
   push_int(out, index);
@@ -347,37 +348,17 @@ void violin_write_body_open(ChartCanvas& c, int32_t cx, int32_t w, ViolinSide si
   out.push_back('"');
   push_pairs(out, pairs);
   out.append(" d=\"");
-  violin_push_outline(out, c, cx, w, side, density, max_density, extent);
+  violin_push_outline(out, c, centre, w, side, density, max_density, extent, o);
   out.push_back('"');
 }
 
-void violin_write_body(ChartCanvas& c, int32_t cx, int32_t w, ViolinSide side, std::span<const double> density,
+void violin_write_body(ChartCanvas& c, int32_t centre, int32_t w, ViolinSide side, std::span<const double> density,
                        double max_density, uint32_t colour, double fill_opacity, double stroke_width, int32_t index,
-                       std::string_view label, std::span<const HoverPair> pairs, ViolinExtent extent) {
+                       std::string_view label, std::span<const HoverPair> pairs, ViolinExtent extent,
+                       Orientation o) {
   if (density.empty() || !(max_density > 0.0)) return;
-  violin_write_body_open(c, cx, w, side, density, max_density, index, label, pairs, extent);
+  violin_write_body_open(c, centre, w, side, density, max_density, index, label, pairs, extent, o);
   push_paint(c.out, colour, fill_opacity, stroke_width);
-}
-
-void violin_write_body_horizontal(ChartCanvas& c, int32_t cy, int32_t w, std::span<const double> density,
-                                  double max_density, uint32_t colour, double fill_opacity, double stroke_width,
-                                  int32_t index, std::string_view label, ViolinExtent extent) {
-  if (density.empty() || !(max_density > 0.0)) return;
-  std::string& out = c.out;
-  out.append("<path data-idx=\"");
-  push_int(out, index);
-  out.append("\" data-lbl=\"");
-  append_xml_escaped(out, label);
-  out.append("\" d=\"");
-  w = extent.half_width(w);
-  const size_t n = density.size();
-  auto x = [&](size_t k) {
-    return sat_sum(int64_t{c.plot_left} + sat_i32(static_cast<double>(c.plot_width) * extent.at(k, n)));
-  };
-  for (size_t k = 0; k < n; ++k) push_point(out, k == 0, x(k), sat_sum(int64_t{cy} + offset_of(density[k], max_density, w)));
-  for (size_t k = n; k-- > 0;) push_point(out, false, x(k), sat_sum(int64_t{cy} - offset_of(density[k], max_density, w)));
-  out.append(" Z\"");
-  push_paint(out, colour, fill_opacity, stroke_width);
 }
 
 void violin_write_inner_box(ChartCanvas& c, int32_t cx, int32_t w, const ViolinGroupSummary& g, ViolinScale scale) {

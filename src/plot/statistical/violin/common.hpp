@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "plot/statistical/common/label_fit.hpp"
+#include "plot/statistical/common/orientation.hpp"
 #include "plot/statistical/common/palette.hpp"
 #include "plot/statistical/common/svg_writers.hpp"
 #include "plot/statistical/common/value_axis.hpp"
@@ -117,24 +118,26 @@ void violin_push_value(std::string& out, const ViolinPage& page, double v);
 
 enum class ViolinSide : uint8_t { Both = 0, Left = 1, Right = 2 };
 
+// A body stands across `centre` (an x upright, a y when the violins lie
+// along a horizontal value axis) and is written once for both: its outline
+// is placed along the value axis and across it, and the orientation turns it.
+//
 // `<path data-idx=.. data-lbl=..{data-kv-..} d="M .. Z"` left open for the
 // caller's paint attributes.
-void violin_write_body_open(ChartCanvas& c, int32_t centre_x, int32_t half_width, ViolinSide side,
+void violin_write_body_open(ChartCanvas& c, int32_t centre, int32_t half_width, ViolinSide side,
                             std::span<const double> density, double max_density, int32_t index,
-                            std::string_view label, std::span<const HoverPair> pairs, ViolinExtent extent = {});
-// The d text of an upright outline (2n points, " Z" closed).
-void violin_push_outline(std::string& out, const ChartCanvas& c, int32_t centre_x, int32_t half_width,
+                            std::string_view label, std::span<const HoverPair> pairs, ViolinExtent extent = {},
+                            Orientation o = kUpright);
+// The d text of an outline (2n points, " Z" closed): the first side from the
+// value axis' min end, the other back.
+void violin_push_outline(std::string& out, const ChartCanvas& c, int32_t centre, int32_t half_width,
                          ViolinSide side, std::span<const double> density, double max_density,
-                         ViolinExtent extent = {});
-// The flat-filled upright body; nothing for an empty curve or a maximum <= 0.
-void violin_write_body(ChartCanvas& c, int32_t centre_x, int32_t half_width, ViolinSide side,
+                         ViolinExtent extent = {}, Orientation o = kUpright);
+// The flat-filled body; nothing for an empty curve or a maximum <= 0.
+void violin_write_body(ChartCanvas& c, int32_t centre, int32_t half_width, ViolinSide side,
                        std::span<const double> density, double max_density, uint32_t colour, double fill_opacity,
                        double stroke_width, int32_t index, std::string_view label,
-                       std::span<const HoverPair> pairs, ViolinExtent extent = {});
-void violin_write_body_horizontal(ChartCanvas& c, int32_t centre_y, int32_t half_width,
-                                  std::span<const double> density, double max_density, uint32_t colour,
-                                  double fill_opacity, double stroke_width, int32_t index, std::string_view label,
-                                  ViolinExtent extent = {});
+                       std::span<const HoverPair> pairs, ViolinExtent extent = {}, Orientation o = kUpright);
 
 void violin_write_inner_box(ChartCanvas& c, int32_t centre_x, int32_t half_width, const ViolinGroupSummary& g,
                             ViolinScale scale);

@@ -20,8 +20,9 @@ std::string violin_render_horizontal(const ViolinOptions& o) {
     const int32_t bar_y = sat_sum(int64_t{cy} - q);
     violin_group_open(c, i);
     const ViolinDensity& d = densities[i];
-    violin_write_body_horizontal(c, cy, hw, d.curve, d.max, colour, o.fill_opacity, o.stroke_width,
-                                 static_cast<int32_t>(i), g.name, d.extent);
+    // The upright styles' body, lying; its card rows are the median dot's.
+    violin_write_body(c, cy, hw, ViolinSide::Both, d.curve, d.max, colour, o.fill_opacity, o.stroke_width,
+                      static_cast<int32_t>(i), g.name, {}, d.extent, kLying);
     char buf[160];
     char* p = put_line_open(buf, violin_value_x(*page, g.q1), bar_y, violin_value_x(*page, g.q3), bar_y);
     p = put_lit(p, "\" stroke=\"#1a202c\" stroke-width=\"6\" stroke-linecap=\"round\" stroke-opacity=\"0.85\"/>");

@@ -207,29 +207,46 @@ void waterfall_write_svg_header(std::string& out, const WaterfallOptions& o, con
   svg_write_plain_title(out, o.width, o.title);
 }
 
-void waterfall_write_value_axis(std::string& out, const WaterfallOptions& o, const WaterfallLayout& l) {
-  const int32_t right = sat_sum(int64_t{l.margin_left} + l.plot_width);
-  for (size_t k = 0; k < l.axis.ticks.size(); ++k) {
-    const AxisTick& t = l.axis.ticks[k];
-    const int32_t row = sat_sum(int64_t{l.margin_top} + sat_i32((1.0 - t.fraction) * l.plot_height));
-    if (k >= 1 && o.gridlines) {
+void waterfall_write_value_axis(std::string& out, const WaterfallValueAxis& a, bool gridlines) {
+  const Orientation o = a.o;
+  for (size_t k = 0; k < a.axis.ticks.size(); ++k) {
+    const AxisTick& t = a.axis.ticks[k];
+    // Measured from the plot's edge nearest the page's origin: its left
+    // edge lying, its top (the axis' max end) standing.
+    const double from_edge = o.horizontal ? t.fraction : 1.0 - t.fraction;
+    const int32_t at = sat_sum(int64_t{a.edge} + sat_i32(from_edge * a.extent));
+    if (k >= 1 && gridlines) {
       out.append("<line");
-      push_line_ends(out, l.margin_left, row, right, row);
+      push_line_ends(out, o, at, a.across_start, at, a.across_end);
       out.append(" stroke=\"#e2e8f0\" stroke-width=\"0.5\" class=\"zq-gl\"/>");
     }
+    // Texts centred under a lying axis, ending left of a standing one.
     out.append("<text x=\"");
-    push_int(out, sat_sum(int64_t{l.margin_left} - 4));
+    push_int(out, o.horizontal ? at : a.text_across);
     out.append("\" y=\"");
-    push_int(out, sat_sum(int64_t{row} + 4));
-    out.append("\" text-anchor=\"end\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#9ca3af\" class=\"zq-yt\">");
-    l.axis.write_label(out, t.value);
+    push_int(out, o.horizontal ? a.text_across : sat_sum(int64_t{at} + 4));
+    out.append(o.horizontal ? "\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#9ca3af\" class=\"zq-xt\">"
+                            : "\" text-anchor=\"end\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#9ca3af\" class=\"zq-yt\">");
+    a.axis.write_label(out, t.value);
     out.append("</text>");
   }
   out.append("<line");
-  push_line_ends(out, l.margin_left, l.zero_y, right, l.zero_y);
+  push_line_ends(out, o, a.zero, a.across_start, a.zero, a.across_end);
   out.append(" stroke=\"#cbd5e1\" stroke-width=\"0.8\" class=\"zq-zl\"/><line");
-  push_line_ends(out, l.margin_left, l.margin_top, l.margin_left, sat_sum(int64_t{l.margin_top} + l.plot_height));
-  out.append(" stroke=\"#cbd5e1\" stroke-width=\"1\" class=\"zq-ax-y\"/>");
+  // The axis line along the plot's edge beside the texts: its left edge
+  // standing, its bottom edge lying.
+  const int32_t line_across = o.horizontal ? a.across_end : a.across_start;
+  push_line_ends(out, o, a.edge, line_across, sat_sum(int64_t{a.edge} + sat_i32(a.extent)), line_across);
+  out.append(o.horizontal ? " stroke=\"#cbd5e1\" stroke-width=\"1\" class=\"zq-ax-x\"/>"
+                          : " stroke=\"#cbd5e1\" stroke-width=\"1\" class=\"zq-ax-y\"/>");
+}
+
+void waterfall_write_value_axis(std::string& out, const WaterfallOptions& o, const WaterfallLayout& l) {
+  waterfall_write_value_axis(out,
+                             {kUpright, l.axis, l.margin_top, static_cast<double>(l.plot_height), l.zero_y,
+                              l.margin_left, sat_sum(int64_t{l.margin_left} + l.plot_width),
+                              sat_sum(int64_t{l.margin_left} - 4)},
+                             o.gridlines);
 }
 
 char* put_waterfall_bar_open(char* p, const WaterfallLayout& l, size_t i) {
@@ -288,22 +305,22 @@ void waterfall_write_category_label(std::string& out, const WaterfallLayout& l, 
                      bar_slot_style(i, "font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#6b7280\""));
 }
 
-void waterfall_write_connector(std::string& out, size_t i, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+void waterfall_write_connector(std::string& out, size_t i, Orientation o, int32_t level, int32_t from, int32_t to) {
   char buf[224];
   char* p = put_lit(buf, "<line data-of=\"");
   p = put_u64(p, i);
   p = put_lit(p, "\" data-link=\"1\"");
-  p = put_line_ends(p, x1, y1, x2, y2);
+  p = put_line_ends(p, o, level, from, level, to);
   p = put_lit(p, " stroke=\"#cbd5e1\" stroke-width=\"0.8\" stroke-dasharray=\"2,2\"/>");
   out.append(buf, static_cast<size_t>(p - buf));
 }
 
-void waterfall_write_bar(std::string& out, const WaterfallLayout& l, size_t i, const WaterfallBar& b,
-                         std::string_view opacity) {
+void waterfall_write_bar(std::string& out, const WaterfallLayout& l, size_t i, Orientation o, int32_t along,
+                         int32_t across, int32_t along_size, int32_t across_size, std::string_view opacity) {
   if (l.ordered_labels[i].size() <= kWaterfallBarLabelRoom && opacity.size() <= 16) {
     char buf[kWaterfallBarRoom];
     char* p = put_waterfall_bar_open(buf, l, i);
-    p = put_rect_box(p, b.x, b.y, l.bar_width, b.height);
+    p = put_rect_box(p, o, along, across, along_size, across_size);
     p = put_lit(p, " fill=\"#");
     p = put_hex6(p, l.colour(i));
     p = put_lit(p, "\" rx=\"2\" opacity=\"");
@@ -314,25 +331,24 @@ void waterfall_write_bar(std::string& out, const WaterfallLayout& l, size_t i, c
   }
   out.append("<rect");
   waterfall_write_hover_attrs(out, l, i);
-  out.append(" x=\"");
-  push_int(out, b.x);
-  out.append("\" y=\"");
-  push_int(out, b.y);
-  out.append("\" width=\"");
-  push_int(out, l.bar_width);
-  out.append("\" height=\"");
-  push_int(out, b.height);
-  out.append("\" fill=\"");
+  char box[96];
+  out.append(box, static_cast<size_t>(put_rect_box(box, o, along, across, along_size, across_size) - box));
+  out.append(" fill=\"");
   push_colour(out, l.colour(i));
   out.append("\" rx=\"2\" opacity=\"");
   out.append(opacity);
   out.append("\"/>");
 }
 
+void waterfall_write_bar(std::string& out, const WaterfallLayout& l, size_t i, const WaterfallBar& b,
+                         std::string_view opacity) {
+  waterfall_write_bar(out, l, i, kUpright, b.y, b.x, b.height, l.bar_width, opacity);
+}
+
 void waterfall_write_bar_tail(std::string& out, const WaterfallOptions& o, const WaterfallLayout& l, size_t i,
                               const WaterfallBar& b, int32_t lift, ValueTextRun& run) {
   if (l.connects(i))
-    waterfall_write_connector(out, i, sat_sum(int64_t{b.x} + l.bar_width), b.y_end, l.bar_x(i + 1), b.y_end);
+    waterfall_write_connector(out, i, kUpright, b.y_end, sat_sum(int64_t{b.x} + l.bar_width), l.bar_x(i + 1));
   waterfall_write_category_label(out, l, i, b.cx, l.label_row());
   if (b.raw_height >= 11 && o.show_text)
     waterfall_write_value_label(out, l, run, i, b.cx, sat_sum(int64_t{b.y} - lift), l.shown_value(i));

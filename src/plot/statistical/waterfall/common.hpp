@@ -12,6 +12,7 @@
 #include "plot/default/common.hpp"
 #include "plot/statistical/common/label_fit.hpp"
 #include "plot/statistical/common/label_spread.hpp"
+#include "plot/statistical/common/orientation.hpp"
 #include "plot/statistical/common/value_axis.hpp"
 #include "plot/statistical/waterfall/options.hpp"
 
@@ -109,6 +110,23 @@ class ValueTextRun {
 // The SVG root and title; for a vertical style its plot area and its steps'
 // layout facts too.
 void waterfall_write_svg_header(std::string& out, const WaterfallOptions& o, const WaterfallLayout* vertical = nullptr);
+// A waterfall's value axis, standing or lying: `edge` is the plot's edge
+// nearest the page's origin along the axis and `extent` its length, `zero`
+// the zero line's place; the plot runs across from `across_start` to
+// `across_end`, and the tick texts stand at `text_across`.
+struct WaterfallValueAxis {
+  Orientation o;
+  const ValueAxis& axis;
+  int32_t edge;
+  double extent;
+  int32_t zero;
+  int32_t across_start, across_end;
+  int32_t text_across;
+};
+// The ticks (a gridline at each but the first, when asked, and the text),
+// the zero line and the axis line.
+void waterfall_write_value_axis(std::string& out, const WaterfallValueAxis& axis, bool gridlines);
+// The vertical styles' axis, left of the plot.
 void waterfall_write_value_axis(std::string& out, const WaterfallOptions& o, const WaterfallLayout& l);
 // `<rect data-idx="i" data-slot="i" data-v="..." data-y="..." data-lbl="..."`
 // (and data-total for a total) of item i into a buffer
@@ -127,9 +145,14 @@ void waterfall_write_value_label(std::string& out, const WaterfallLayout& l, Val
                                  int32_t y, double value);
 // Item i's category label at (x, y) as the layout's label fit draws it.
 void waterfall_write_category_label(std::string& out, const WaterfallLayout& l, size_t i, int32_t x, int32_t y);
-// The dashed grey line from item i into the next one.
-void waterfall_write_connector(std::string& out, size_t i, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
-// `<rect` with item i's hover attributes and box, closed with the given opacity.
+// The dashed grey line from item i into the next one, at the level its step
+// ends on along the value axis, across from `from` to `to`.
+void waterfall_write_connector(std::string& out, size_t i, Orientation o, int32_t level, int32_t from, int32_t to);
+// `<rect` with item i's hover attributes and box, closed with the given
+// opacity: standing or lying, its box placed along and across the value axis.
+void waterfall_write_bar(std::string& out, const WaterfallLayout& l, size_t i, Orientation o, int32_t along,
+                         int32_t across, int32_t along_size, int32_t across_size, std::string_view opacity);
+// The same for a standing bar.
 void waterfall_write_bar(std::string& out, const WaterfallLayout& l, size_t i, const WaterfallBar& b,
                          std::string_view opacity);
 

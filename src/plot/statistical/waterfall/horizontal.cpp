@@ -68,28 +68,11 @@ std::string render_waterfall_horizontal(const WaterfallOptions& given) {
     svg_add_plot_area(out, root, kLeft, 46, sat_i32(r.plot_width), sat_sum(items * r.pitch));
     svg_add_bar_layout(out, root,
                        {true, BarLayoutMode::Steps, axis.min, axis.kept ? axis.min + axis.span : axis.max});
-    for (size_t k = 0; k < axis.ticks.size(); ++k) {
-      const AxisTick& t = axis.ticks[k];
-      const int32_t x = sat_sum(kLeft + int64_t{sat_i32(t.fraction * r.plot_width)});
-      if (k >= 1 && o.gridlines) {
-        out.append("<line");
-        push_line_ends(out, x, 46, x, bottom);
-        out.append(" stroke=\"#e2e8f0\" stroke-width=\"0.5\" class=\"zq-gl\"/>");
-      }
-      out.append("<text x=\"");
-      push_int(out, x);
-      out.append("\" y=\"");
-      push_int(out, sat_sum(int64_t{o.height} - 30));
-      out.append("\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#9ca3af\" class=\"zq-xt\">");
-      axis.write_label(out, t.value);
-      out.append("</text>");
-    }
-    const int32_t zero = sat_sum(kLeft + int64_t{r.offset(0.0)});
-    out.append("<line");
-    push_line_ends(out, zero, 46, zero, bottom);
-    out.append(" stroke=\"#cbd5e1\" stroke-width=\"0.8\" class=\"zq-zl\"/><line");
-    push_line_ends(out, kLeft, bottom, sat_sum(int64_t{o.width} - 36), bottom);
-    out.append(" stroke=\"#cbd5e1\" stroke-width=\"1\" class=\"zq-ax-x\"/>");
+    // The vertical styles' axis, turned: along the bottom, from kLeft to 36 px short of the right edge.
+    waterfall_write_value_axis(out,
+                               {kLying, axis, kLeft, r.plot_width, sat_sum(kLeft + int64_t{r.offset(0.0)}), 46, bottom,
+                                sat_sum(int64_t{o.height} - 30)},
+                               o.gridlines);
     for (size_t i = 0; i < l.count; ++i) {
       const int32_t sx = r.offset(l.starts[i]), ex = r.offset(l.ends[i]);
       const int64_t w = std::abs(int64_t{ex} - sx);
@@ -97,26 +80,9 @@ std::string render_waterfall_horizontal(const WaterfallOptions& given) {
       const int32_t cy = sat_sum(int64_t{y} + r.thickness / 2);
       const int32_t bar_left = sat_sum(kLeft + int64_t{std::min(sx, ex)});
       const int32_t bar_width = w >= 3 ? sat_sum(w) : 2;
-      if (l.ordered_labels[i].size() <= kWaterfallBarLabelRoom) {
-        char buf[kWaterfallBarRoom];
-        char* p = put_waterfall_bar_open(buf, l, i);
-        p = put_rect_box(p, bar_left, y, bar_width, r.thickness);
-        p = put_lit(p, " fill=\"#");
-        p = put_hex6(p, l.colour(i));
-        p = put_lit(p, "\" rx=\"2\" opacity=\"0.92\"/>");
-        out.append(buf, static_cast<size_t>(p - buf));
-      } else {
-        out.append("<rect");
-        waterfall_write_hover_attrs(out, l, i);
-        char box[96];
-        out.append(box, static_cast<size_t>(put_rect_box(box, bar_left, y, bar_width, r.thickness) - box));
-        out.append(" fill=\"");
-        push_colour(out, l.colour(i));
-        out.append("\" rx=\"2\" opacity=\"0.92\"/>");
-      }
+      waterfall_write_bar(out, l, i, kLying, bar_left, y, bar_width, r.thickness, "0.92");
       const int32_t end_x = sat_sum(kLeft + int64_t{ex});
-      if (l.connects(i))
-        waterfall_write_connector(out, i, end_x, sat_sum(int64_t{y} + r.thickness), end_x, r.top(i + 1));
+      if (l.connects(i)) waterfall_write_connector(out, i, kLying, end_x, sat_sum(int64_t{y} + r.thickness), r.top(i + 1));
       if (fit.kept && l.ordered_labels[i].size() <= 18) {
         // The family's own label, written straight into the page (18 bytes
         // escaped take 108 at most); a longer one is cut by the kit.

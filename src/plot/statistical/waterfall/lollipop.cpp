@@ -37,7 +37,7 @@ std::string render_waterfall_lollipop(const WaterfallOptions& o) {
       out.append("\" r=\"6\" fill=\"");
       push_colour(out, colour);
       out.append("\" stroke=\"#fff\" stroke-width=\"1.5\"/>");
-      if (l.connects(i)) waterfall_write_connector(out, i, cx, b.y_end, slot_centre(l, i + 1), b.y_end);
+      if (l.connects(i)) waterfall_write_connector(out, i, kUpright, b.y_end, cx, slot_centre(l, i + 1));
       waterfall_write_category_label(out, l, i, cx, l.label_row());
       if (o.show_text) waterfall_write_value_label(out, l, run, i, cx, sat_sum(int64_t{b.y} - 10), l.shown_value(i));
     }
