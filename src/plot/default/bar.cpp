@@ -19,6 +19,7 @@
 #include "plot/statistical/common/value_axis_frame.hpp"
 #include "plot/statistical/common/text_extent.hpp"
 #include "plot/statistical/common/value_axis.hpp"
+#include "plot/statistical/common/view_geometry.hpp"
 
 namespace zq::plot {
 
@@ -65,12 +66,10 @@ std::string bar_render_default(const BarInput& in) {
   int32_t M = in.x_label.empty() ? 48 : 58;
   // A margin draws the whole plot that much inside its area.
   int32_t top = kTop;
-  if (const int64_t m = in.margin; m > 0 && 2 * m < int64_t{W} - L - R && 2 * m < int64_t{H} - kTop - M) {
-    const int32_t mi = static_cast<int32_t>(m);
-    L += mi;
-    top += mi;
-    M += mi;
-  }
+  const int32_t inset = plot_inset(in.margin, int64_t{W} - L - R, int64_t{H} - kTop - M);
+  L += inset;
+  top += inset;
+  M += inset;
   const int32_t R_inset = R + (top - kTop);
 
   // The drawn labels in drawing order, for fitting.
@@ -206,7 +205,7 @@ std::string bar_render_default(const BarInput& in) {
   if (horizontal) {
     const double slot = static_cast<double>(ph) / static_cast<double>(n);
     // At least a pixel thick, however many bars share the height.
-    const int32_t t = std::max(sat_i32((in.gap >= 0 ? 1.0 - in.gap : 0.62) * slot), 1);
+    const int32_t t = gap_given(in.gap) ? gap_thickness(in.gap, slot) : std::max(sat_i32(0.62 * slot), 1);
     const double o = (slot - t) * 0.5;
     const int32_t label_x = sat_sum(int64_t{L} - 5);
     const SpanFromZero span_of(axis, pw, 1);
@@ -254,10 +253,10 @@ std::string bar_render_default(const BarInput& in) {
     });
   } else {
     const double slot = static_cast<double>(pw) / static_cast<double>(n);
-    const int32_t bw = in.gap >= 0 ? std::max(sat_i32((1.0 - in.gap) * slot), 1)
-                                   : std::max(sat_sum(int64_t{sat_i32(slot)} - 1), 1);
+    const int32_t bw = gap_given(in.gap) ? gap_thickness(in.gap, slot)
+                                         : std::max(sat_sum(int64_t{sat_i32(slot)} - 1), 1);
     // A bar thinner than its slot stands in the slot's middle.
-    const double inset = in.gap >= 0 ? (slot - bw) / 2.0 : 0.0;
+    const double centring = gap_given(in.gap) ? (slot - bw) / 2.0 : 0.0;
     const int32_t label_y = sat_sum(int64_t{B} + 14);
     // A tiny non-zero value still shows one pixel.
     const int32_t least = 1;
@@ -265,7 +264,7 @@ std::string bar_render_default(const BarInput& in) {
     write_marks(out, n, kBarBytes, [&](MarkWriter& w, size_t i) {
       const size_t src = order.at(i);
       const double v = in.values[src];
-      const int32_t x = sat_sum(int64_t{L} + sat_i32(static_cast<double>(i) * slot + inset));
+      const int32_t x = sat_sum(int64_t{L} + sat_i32(static_cast<double>(i) * slot + centring));
       const PixelSpan bar = span_of(v);
       const int32_t y = sat_sum(int64_t{B} - bar.end());
       const int32_t cx = sat_sum(int64_t{x} + bw / 2);
