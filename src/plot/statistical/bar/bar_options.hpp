@@ -33,9 +33,9 @@ struct BarOptions {
   std::string_view y_label;
   std::string_view sort_order = "none";
   std::string_view legend_position = "right";
-  // What a Chart method asks of the styles drawn as the default bar chart:
-  // the share of each slot left empty (negative: as drawn) and the room
-  // taken from every side of the plot.
+  // What a Chart method asks of the styles that draw it: the share of each
+  // slot left empty (negative: as drawn) and the room taken from every side
+  // of the plot.
   double view_gap = -1;
   int32_t view_margin = 0;
   std::span<const html::HoverItem> hover_items;
@@ -83,6 +83,10 @@ struct SeriesBarOptions {
   bool gridlines = false;
   bool stacked = false;
   bool show_values = false;
+  // What a Chart method asks: the share of each slot left empty (negative:
+  // as drawn) and the room taken from every side of the plot.
+  double gap = -1;
+  int32_t margin = 0;
 };
 
 }  // namespace zq::plot

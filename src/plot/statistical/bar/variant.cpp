@@ -52,6 +52,8 @@ SeriesBarOptions series_bar_options_of(const BarOptions& o, bool stacked) {
   s.gridlines = o.gridlines;
   s.stacked = stacked;
   s.show_values = o.show_values;
+  s.gap = o.view_gap;
+  s.margin = o.view_margin;
   return s;
 }
 
