@@ -35,6 +35,22 @@ def grouped():
     return zq.build_grouped_bar("Groups", ["a", "b", "c"], series=[[1, 5, 2], [3, 4, 1]], series_names=["x", "y"])
 
 
+def waterfall(variant="basic"):
+    return zq.build_waterfall("Steps", ["Start", "Q1", "Q2", "Q3", "End"], [100, 30, -15, 40, 155], variant=variant)
+
+
+def styled(variant):
+    rows = [[24, 38, 17, 42], [18, 29, 33, 21], [12, 15, 28, 30]]
+    given = {
+        "relative": dict(series=[rows[0], [-18, -29, -33, 21], rows[2]], series_names=["R", "C", "T"]),
+        "marimekko": dict(series=rows, series_names=["A", "B", "C"], widths=[2, 1.5, 1, 1.2]),
+        "grouped_stacked": dict(series=rows + [[20, 25, 18, 22]], series_names=["a1", "a2", "b1", "b2"],
+                                offset_groups=["a", "a", "b", "b"]),
+        "multicategory": dict(series=rows[:2], series_names=["x", "y"], super_categories=["H1", "H1", "H2", "H2"]),
+    }.get(variant, dict(values=[24, 38, 17, 42]))
+    return zq.build_bar(variant, ["Q1", "Q2", "Q3", "Q4"], variant=variant, **given)
+
+
 # (name, the chart) for every method and setting that changes what a page shows.
 CASES = [
     ("plain", lambda: bar()),
@@ -72,6 +88,17 @@ CASES = [
     ("stacked flip", lambda: zq.build_stacked_bar("Piles", ["a", "b"], series=[[1, 2], [3, 1]],
                                                   series_names=["x", "y"]).flip()),
     ("style sort_by", lambda: zq.build_bar("Style", LABELS, VALUES, variant="horizontal").sort_by("asc").bar_gap(0.5)),
+    ("waterfall sort_by", lambda: waterfall().sort_by("desc")),
+    ("waterfall flip", lambda: waterfall("delta").flip()),
+    ("waterfall bar_gap", lambda: waterfall("stepped").bar_gap(0.5)),
+    ("waterfall set_margin", lambda: waterfall("arrowed").set_margin(40)),
+    ("waterfall horizontal", lambda: waterfall("horizontal").sort_by("asc").bar_gap(0.3).set_margin(24)),
+    ("grouped bar_gap set_margin", lambda: grouped().bar_gap(0.5).set_margin(30)),
+    ("stacked set_margin", lambda: zq.build_stacked_bar("Piles", ["a", "b"], series=[[1, 2], [3, -1]],
+                                                        series_names=["x", "y"], orientation="h").set_margin(20)),
+    *[(f"{v} sort_by", lambda v=v: styled(v).sort_by("desc"))
+      for v in ["relative", "grouped_stacked", "marimekko", "pictogram", "multicategory", "prism"]],
+    ("deluxe flip", lambda: styled("deluxe").sort_by("asc").flip()),
 ]
 
 # Every visible text of the page's first drawing: its text and its box
