@@ -4,12 +4,11 @@ it), the method's at-load script is left out, and what goes with a category
 (its colour, its card) moves with it."""
 
 import pytest
-from page_support import parse_svg
+from page_support import BAR_ROWS, bar_style_data as style_data, parse_svg
 
 import zavaroza as zq
 
 WL, WV = ["Start", "Q1", "Q2", "Q3", "End"], [100, 30, -15, 40, 155]
-ROWS = [[24, 38, 17, 42], [18, 29, 33, 21], [12, 15, 28, 30]]
 Q4 = ["Q1", "Q2", "Q3", "Q4"]
 SCRIPT_OF = {"sort_by": "__zq_sort__", "flip": "__zqfl__", "bar_gap": "__zq_bar_gap__",
              "set_margin": "__zq_margin_px__"}
@@ -32,16 +31,6 @@ def grouped():
 
 def stacked(**kw):
     return zq.build_stacked_bar("S", ["a", "b", "c"], series=[[1, 5, 2], [3, -4, 1]], series_names=["x", "y"], **kw)
-
-
-def style_data(variant):
-    return {
-        "relative": dict(series=[ROWS[0], [-18, -29, -33, 21], ROWS[2]], series_names=["R", "C", "T"]),
-        "marimekko": dict(series=ROWS, series_names=["A", "B", "C"], widths=[2, 1.5, 1, 1.2]),
-        "grouped_stacked": dict(series=ROWS + [[20, 25, 18, 22]], series_names=["a1", "a2", "b1", "b2"],
-                                offset_groups=["a", "a", "b", "b"]),
-        "multicategory": dict(series=ROWS[:2], series_names=["x", "y"], super_categories=["H1", "H1", "H2", "H2"]),
-    }.get(variant, dict(values=[24, 38, 17, 42]))
 
 
 def style(variant, **kw):
@@ -92,7 +81,7 @@ DRAWN = [
       for v in ["basic", "stepped", "lollipop", "arrowed", "delta", "horizontal"]
       for m in ["sort_by", "flip", "bar_gap", "set_margin"]],
     *[(f"{n} {m}", b, m) for n, b in [("grouped", grouped), ("stacked", stacked),
-                                        ("build_bar stacked", lambda: style("stacked", series=ROWS))]
+                                        ("build_bar stacked", lambda: style("stacked", series=BAR_ROWS))]
       for m in ["sort_by", "flip", "bar_gap", "set_margin"]],
     *[(f"build_bar {v} sort_by", lambda v=v: style(v), "sort_by")
       for v in ["relative", "grouped_stacked", "marimekko", "pictogram", "multicategory", "deluxe", "prism"]],

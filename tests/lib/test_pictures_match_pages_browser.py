@@ -11,6 +11,7 @@ import urllib.parse
 import numpy as np
 import pytest
 from browser_support import chromium_browser, settle
+from page_support import bar_style_data
 
 import zavaroza as zq
 
@@ -40,15 +41,7 @@ def waterfall(variant="basic"):
 
 
 def styled(variant):
-    rows = [[24, 38, 17, 42], [18, 29, 33, 21], [12, 15, 28, 30]]
-    given = {
-        "relative": dict(series=[rows[0], [-18, -29, -33, 21], rows[2]], series_names=["R", "C", "T"]),
-        "marimekko": dict(series=rows, series_names=["A", "B", "C"], widths=[2, 1.5, 1, 1.2]),
-        "grouped_stacked": dict(series=rows + [[20, 25, 18, 22]], series_names=["a1", "a2", "b1", "b2"],
-                                offset_groups=["a", "a", "b", "b"]),
-        "multicategory": dict(series=rows[:2], series_names=["x", "y"], super_categories=["H1", "H1", "H2", "H2"]),
-    }.get(variant, dict(values=[24, 38, 17, 42]))
-    return zq.build_bar(variant, ["Q1", "Q2", "Q3", "Q4"], variant=variant, **given)
+    return zq.build_bar(variant, ["Q1", "Q2", "Q3", "Q4"], variant=variant, **bar_style_data(variant))
 
 
 # (name, the chart) for every method and setting that changes what a page shows.
