@@ -1,7 +1,7 @@
 """Helpers for reading chart pages in tests: the inline SVG, the hover data,
 page ids normalised for golden comparisons, the packed points of canvas pages (read
 as their script reads them), the refusal of a call that draws nothing, and the
-contrast of two colours."""
+contrast of two colours, and the data of the bar styles that take series."""
 
 import base64
 import decimal
@@ -241,3 +241,19 @@ def contrast(a, b):
     """(lighter + 0.05) / (darker + 0.05): 1 for equal colours, 21 for black on white."""
     la, lb = luminance(a), luminance(b)
     return (max(la, lb) + 0.05) / (min(la, lb) + 0.05)
+
+
+BAR_ROWS = [[24, 38, 17, 42], [18, 29, 33, 21], [12, 15, 28, 30]]
+
+
+def bar_style_data(variant):
+    """What a `build_bar` style draws from, over four categories: its series
+    (and their widths, offset groups or super-categories), else four values."""
+    return {
+        "relative": dict(series=[BAR_ROWS[0], [-18, -29, -33, 21], BAR_ROWS[2]], series_names=["R", "C", "T"]),
+        "marimekko": dict(series=BAR_ROWS, series_names=["A", "B", "C"], widths=[2, 1.5, 1, 1.2]),
+        "grouped_stacked": dict(series=BAR_ROWS + [[20, 25, 18, 22]], series_names=["a1", "a2", "b1", "b2"],
+                                offset_groups=["a", "a", "b", "b"]),
+        "multicategory": dict(series=BAR_ROWS[:2], series_names=["x", "y"],
+                              super_categories=["H1", "H1", "H2", "H2"]),
+    }.get(variant, dict(values=[24, 38, 17, 42]))

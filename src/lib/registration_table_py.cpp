@@ -219,7 +219,7 @@ const FunctionRow kPlotRows[] = {
     chart_row<plot::kBuildTreemap, &charts::treemap_page>(),
     chart_row<plot::kBuildMultilineChart, &charts::multiline_chart_page>(),
     chart_row<plot::kBuildAreaChart, &charts::area_chart_page>(),
-    chart_row<plot::kBuildWaterfall, &charts::waterfall_page>(),
+    chart_row<plot::kBuildWaterfall, &charts::waterfall_page, nullptr, &charts::draws_whole_view>(),
     chart_row<plot::kBuildBullet, &charts::bullet_page>(),
     chart_row<plot::kBuildBubbleMap, &charts::bubble_map_page>(),
     chart_row<plot::kBuildChoropleth, &charts::choropleth_page>(),

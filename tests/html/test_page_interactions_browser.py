@@ -73,12 +73,28 @@ CASES = {
     **{f"waterfall_{v}": (lambda v=v: zq.build_waterfall("WL", WL, WV, variant=v, show_text=True).legend(), WL,
                           v == "horizontal", "leg")
        for v in ["basic", "stepped", "lollipop", "arrowed", "delta", "horizontal"]},
+    # What the renderer drew for a method, driven as the plain pages are.
+    "waterfall_sorted_gap_margin": (lambda: zq.build_waterfall("WL", WL, WV, show_text=True).sort_by("asc")
+                                    .bar_gap(0.4).set_margin(20).legend(), WL, False, "leg"),
+    "waterfall_flipped": (lambda: zq.build_waterfall("WL", WL, WV, variant="delta", show_text=True).flip().legend(),
+                          WL, True, "leg"),
+    "grouped_gap_margin": (lambda: zq.build_grouped_bar("G", CATS, THREE, series_names=NAMES, show_values=True)
+                           .bar_gap(0.5).set_margin(16), ["0", "1", "2"], False, "svg"),
+    "marimekko_sorted": (lambda: zq.build_bar("BM", Q4, variant="marimekko", widths=[2, 1.5, 1, 1.2], series=ROWS,
+                                              series_names=["A", "B", "C"]).sort_by("desc"), ["0", "1", "2"], False,
+                         "svg"),
+    "pictogram_sorted": (lambda: zq.build_bar("BP", ["a", "b", "c"], [25, 7, 12], variant="pictogram").sort_by("asc")
+                         .legend(), ["a", "b", "c"], False, "leg"),
+    "deluxe_flipped": (lambda: zq.build_bar("BD", D4, V4, variant="deluxe", show_values=True).sort_by("desc").flip()
+                       .legend(), D4, True, "leg"),
     "gestures": (lambda: zq.build_grouped_bar("G", CATS, THREE, series_names=NAMES).zoom().crosshair()
                  .export_button().responsive(), ["0", "1", "2"], False, "svg"),
 }
 # Cases whose layout a case before them already drives entry by entry.
 QUICK = {"multicategory", "plain_values", "prism_flipped", "stacked_sorted_flipped", "waterfall_stepped", "waterfall_lollipop",
-         "waterfall_arrowed", "waterfall_delta", "waterfall_horizontal", "deluxe", "grouped_values"}
+         "waterfall_arrowed", "waterfall_delta", "waterfall_horizontal", "deluxe", "grouped_values",
+         "waterfall_sorted_gap_margin", "waterfall_flipped", "grouped_gap_margin", "marimekko_sorted",
+         "pictogram_sorted", "deluxe_flipped"}
 
 # What the picture says: the bars as laid out, their labels, what follows
 # them, the value ticks and everything a checker needs, read once per step.

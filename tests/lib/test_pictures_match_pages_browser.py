@@ -11,6 +11,7 @@ import urllib.parse
 import numpy as np
 import pytest
 from browser_support import chromium_browser, settle
+from page_support import bar_style_data
 
 import zavaroza as zq
 
@@ -33,6 +34,14 @@ def with_config(build, **settings):
 
 def grouped():
     return zq.build_grouped_bar("Groups", ["a", "b", "c"], series=[[1, 5, 2], [3, 4, 1]], series_names=["x", "y"])
+
+
+def waterfall(variant="basic"):
+    return zq.build_waterfall("Steps", ["Start", "Q1", "Q2", "Q3", "End"], [100, 30, -15, 40, 155], variant=variant)
+
+
+def styled(variant):
+    return zq.build_bar(variant, ["Q1", "Q2", "Q3", "Q4"], variant=variant, **bar_style_data(variant))
 
 
 # (name, the chart) for every method and setting that changes what a page shows.
@@ -72,6 +81,17 @@ CASES = [
     ("stacked flip", lambda: zq.build_stacked_bar("Piles", ["a", "b"], series=[[1, 2], [3, 1]],
                                                   series_names=["x", "y"]).flip()),
     ("style sort_by", lambda: zq.build_bar("Style", LABELS, VALUES, variant="horizontal").sort_by("asc").bar_gap(0.5)),
+    ("waterfall sort_by", lambda: waterfall().sort_by("desc")),
+    ("waterfall flip", lambda: waterfall("delta").flip()),
+    ("waterfall bar_gap", lambda: waterfall("stepped").bar_gap(0.5)),
+    ("waterfall set_margin", lambda: waterfall("arrowed").set_margin(40)),
+    ("waterfall horizontal", lambda: waterfall("horizontal").sort_by("asc").bar_gap(0.3).set_margin(24)),
+    ("grouped bar_gap set_margin", lambda: grouped().bar_gap(0.5).set_margin(30)),
+    ("stacked set_margin", lambda: zq.build_stacked_bar("Piles", ["a", "b"], series=[[1, 2], [3, -1]],
+                                                        series_names=["x", "y"], orientation="h").set_margin(20)),
+    *[(f"{v} sort_by", lambda v=v: styled(v).sort_by("desc"))
+      for v in ["relative", "grouped_stacked", "marimekko", "pictogram", "multicategory", "prism"]],
+    ("deluxe flip", lambda: styled("deluxe").sort_by("asc").flip()),
 ]
 
 # Every visible text of the page's first drawing: its text and its box

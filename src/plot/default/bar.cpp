@@ -21,6 +21,7 @@
 #include "plot/statistical/common/value_axis_frame.hpp"
 #include "plot/statistical/common/text_extent.hpp"
 #include "plot/statistical/common/value_axis.hpp"
+#include "plot/statistical/common/view_geometry.hpp"
 
 namespace zq::plot {
 
@@ -67,12 +68,10 @@ std::string bar_render_default(const BarInput& in) {
   int32_t M = in.x_label.empty() ? 48 : 58;
   // A margin draws the whole plot that much inside its area.
   int32_t top = kTop;
-  if (const int64_t m = in.margin; m > 0 && 2 * m < int64_t{W} - L - R && 2 * m < int64_t{H} - kTop - M) {
-    const int32_t mi = static_cast<int32_t>(m);
-    L += mi;
-    top += mi;
-    M += mi;
-  }
+  const int32_t inset = plot_inset(in.margin, int64_t{W} - L - R, int64_t{H} - kTop - M);
+  L += inset;
+  top += inset;
+  M += inset;
   const int32_t R_inset = R + (top - kTop);
 
   // The drawn labels in drawing order, for fitting.
@@ -233,10 +232,10 @@ std::string bar_render_default(const BarInput& in) {
   // one, lying bars take 62 % of their slot, centred, and standing bars all
   // of it but a pixel, from its start. At least a pixel thick, however
   // many bars share the plot.
-  const int32_t thick = in.gap >= 0  ? std::max(sat_i32((1.0 - in.gap) * slot), 1)
-                        : horizontal ? std::max(sat_i32(0.62 * slot), 1)
-                                     : std::max(sat_sum(int64_t{sat_i32(slot)} - 1), 1);
-  const double inset = in.gap >= 0 || horizontal ? (slot - thick) * 0.5 : 0.0;
+  const int32_t thick = gap_given(in.gap) ? gap_thickness(in.gap, slot)
+                        : horizontal      ? std::max(sat_i32(0.62 * slot), 1)
+                                          : std::max(sat_sum(int64_t{sat_i32(slot)} - 1), 1);
+  const double inset = gap_given(in.gap) || horizontal ? (slot - thick) * 0.5 : 0.0;
   // A tiny non-zero value still shows one pixel; a lying bar of 0 keeps a
   // sliver of one too.
   const SpanFromZero span_of(axis, value_extent, 1);

@@ -66,6 +66,8 @@ plot::BarOptions common_bar_options(const All& o, std::span<const html::HoverIte
   b.gridlines = s.gridlines.value_or(false);
   b.view_gap = o.view.bar_gap.value_or(-1);
   b.view_margin = o.view.margin;
+  b.view_order = o.view.sort_order;
+  b.view_flipped = o.view.flipped;
   return b;
 }
 
@@ -83,14 +85,22 @@ std::string series_command(const All& o, bool stacked) {
 }  // namespace
 
 uint8_t draws_bar_style_view(const All& o) {
-  if (theme_style_id(o) == 1 || theme_style_id(o) == 2) return 0;
-  switch (plot::bar_parse_variant(text_or(o.style.variant, "basic"))) {
-    case plot::BarStyle::Basic:
-    case plot::BarStyle::Horizontal: return draws_bar_view(o);
-    case plot::BarStyle::Grouped:
-    case plot::BarStyle::Stacked: return draws_series_view(o);
-    default: return 0;
+  if (theme_style_id(o) == 0) {
+    switch (plot::bar_parse_variant(text_or(o.style.variant, "basic"))) {
+      case plot::BarStyle::Basic:
+      case plot::BarStyle::Horizontal: return draws_bar_view(o);
+      case plot::BarStyle::Grouped:
+      case plot::BarStyle::Stacked: return draws_series_view(o);
+      default: break;
+    }
   }
+  // The other styles: the order through their slots; bars laid across
+  // where the style has a horizontal form of its own (deluxe bars: the
+  // others' is the page turned a quarter, which reads less well than the
+  // page script's bars across, so they keep that).
+  const bool own_horizontal = theme_style_id(o) == 1 ||
+                              plot::bar_parse_variant(text_or(o.style.variant, "basic")) == plot::BarStyle::Deluxe;
+  return own_horizontal && !chart_options_is_horizontal(o) ? kDrawsOrder | kDrawsFlip : kDrawsOrder;
 }
 
 std::string bar_page(const All& o) {
@@ -122,8 +132,8 @@ std::string bar_page(const All& o) {
   // The styles below Relative draw their horizontal form themselves, and so
   // does the deluxe renderer under its theme: turning the page again would
   // stand the bars back up.
-  const bool draws_own_orientation =
-      b.style < plot::BarStyle::Relative || (b.theme == 1 && b.orientation == 'h');
+  const bool draws_own_orientation = b.style < plot::BarStyle::Relative ||
+                                     (b.theme == 1 && b.orientation == 'h') || b.view_flipped;
   return draws_own_orientation ? finish_chart_page_fixed_orientation(std::move(page), o)
                                : finish_chart_page(std::move(page), o);
 }

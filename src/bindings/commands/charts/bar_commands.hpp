@@ -20,10 +20,9 @@ std::string grouped_bar_page(const All& options);
 std::string stacked_bar_page(const All& options);
 
 // What of a view their renderers draw (ViewDraws): the default bar chart
-// all of it; the series bars the order and bars laid across; build_bar as
-// the renderer its style picks.
-inline uint8_t draws_bar_view(const All&) { return kDrawsOrder | kDrawsFlip | kDrawsGap | kDrawsMargin; }
-inline uint8_t draws_series_view(const All&) { return kDrawsOrder | kDrawsFlip; }
+// and the series bars all of it; build_bar as the renderer its style picks.
+inline uint8_t draws_bar_view(const All& o) { return draws_whole_view(o); }
+inline uint8_t draws_series_view(const All& o) { return draws_whole_view(o); }
 uint8_t draws_bar_style_view(const All& options);
 
 }  // namespace zq::charts

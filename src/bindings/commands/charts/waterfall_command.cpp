@@ -14,13 +14,17 @@ std::string waterfall_page(const All& o) {
   const std::vector<html::HoverItem> cards = hover_cards(o);
   plot::WaterfallOptions w;
   w.title = o.title;
-  w.sort_order = text_or(s.sort_order, "none");
+  w.sort_order = o.view.sort_order.empty() ? text_or(s.sort_order, "none") : std::string_view(o.view.sort_order);
   w.hover_items = cards;
   w.labels = view(o.data.labels);
   w.values = view(o.data.values);
   w.width = plot::sat_sum(int64_t{s.width.value_or(plot::kBuildWaterfall.size.width)});
   w.height = plot::sat_sum(int64_t{s.height.value_or(plot::kBuildWaterfall.size.height)});
   w.variant = plot::waterfall_parse_variant(text_or(s.variant, "basic"));
+  // Laid across, every style is drawn in the family's horizontal form.
+  if (o.view.flipped) w.variant = plot::WaterfallVariant::Horizontal;
+  w.bar_gap = o.view.bar_gap.value_or(-1);
+  w.margin = o.view.margin;
   w.gridlines = s.gridlines.value_or(false);
   w.show_text = s.show_text.value_or(true);
   // The horizontal style is chosen by its words only; `orientation` turns nothing.

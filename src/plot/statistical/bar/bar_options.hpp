@@ -33,11 +33,21 @@ struct BarOptions {
   std::string_view y_label;
   std::string_view sort_order = "none";
   std::string_view legend_position = "right";
-  // What a Chart method asks of the styles drawn as the default bar chart:
-  // the share of each slot left empty (negative: as drawn) and the room
-  // taken from every side of the plot.
+  // What a Chart method asks of the styles that draw it: the share of each
+  // slot left empty (negative: as drawn) and the room taken from every side
+  // of the plot.
   double view_gap = -1;
   int32_t view_margin = 0;
+  // A Chart method's order of the slots, for the styles that draw no
+  // `sort_order` of their own; empty: as given.
+  std::string_view view_order;
+  // Bars a Chart method laid across, for a style that draws its own
+  // horizontal form.
+  bool view_flipped = false;
+  // The place each slot's category had as given, where the slots were
+  // reordered for `view_order` (empty: as given): a category keeps its colour.
+  std::span<const size_t> given_place;
+  size_t colour_place(size_t slot) const { return slot < given_place.size() ? given_place[slot] : slot; }
   std::span<const html::HoverItem> hover_items;
   std::span<const uint32_t> palette;  // empty: each renderer's default palette
   std::span<const std::string> labels;
@@ -83,6 +93,10 @@ struct SeriesBarOptions {
   bool gridlines = false;
   bool stacked = false;
   bool show_values = false;
+  // What a Chart method asks: the share of each slot left empty (negative:
+  // as drawn) and the room taken from every side of the plot.
+  double gap = -1;
+  int32_t margin = 0;
 };
 
 }  // namespace zq::plot

@@ -109,7 +109,7 @@ BarGradients bar_gradients(const BarOptions& o, size_t n, std::span<const uint32
   g.of_bar.resize(n);
   std::unordered_map<uint32_t, uint32_t> index;
   for (size_t i = 0; i < n; ++i) {
-    const uint32_t c = gradient_bar_colour(o, i, defaults);
+    const uint32_t c = gradient_bar_colour(o, o.colour_place(i), defaults);
     auto [it, added] = index.try_emplace(c, static_cast<uint32_t>(g.colour.size()));
     if (added) g.colour.push_back(c);
     g.of_bar[i] = it->second;

@@ -105,7 +105,7 @@ std::string bar_render_multicategory(const BarOptions& o) {
         }
       } else {
         const double v = i < o.values.size() ? o.values[i] : 0.0;
-        rect(w, std::nullopt, i, px_add(cx, -int64_t{w1 / 2}), v, w1, palette_colour(o.palette, i));
+        rect(w, std::nullopt, i, px_add(cx, -int64_t{w1 / 2}), v, w1, palette_colour(o.palette, o.colour_place(i)));
       }
       write_fitted_caption(w, fit, i, cx, px_add(B, 16), o.category_labels[i], i);
     }

@@ -154,7 +154,7 @@ std::string bar_render_pictogram(const BarOptions& o) {
     const bool keep_ends = cut_within_own_widths(std::span(o.labels).first(n), caption_widths, 10).keep_end;
     int64_t x0 = 60 + pitch / 2;
     for (size_t i = 0; i < n; ++i) {
-      const uint32_t colour = o.color_hex != 0 ? o.color_hex : palette_colour(o.palette, i);
+      const uint32_t colour = o.color_hex != 0 ? o.color_hex : palette_colour(o.palette, o.colour_place(i));
       // The group carries the category's card and its slot; a clear
       // box spans its columns, icons or none.
       w.lit("<g data-idx=\"").u64(i).lit("\" data-slot=\"").u64(i).lit("\" data-v=\"");

@@ -13,6 +13,7 @@
 #include "plot/statistical/common/sort_order.hpp"
 #include "plot/statistical/common/text_extent.hpp"
 #include "plot/statistical/common/value_axis.hpp"
+#include "plot/statistical/common/view_geometry.hpp"
 
 namespace zq::plot {
 
@@ -85,8 +86,16 @@ std::string bar_render_series(const SeriesBarOptions& o) {
   BarFrame f = bar_frame_titled(o.title, o.x_label, o.y_label, o.width, o.height);
   f.left = horizontal ? 38 : 56;
   f.top = horizontal ? 120 : 42;
-  constexpr int32_t right_margin = 160;  // the legend column
+  constexpr int32_t kLegendColumn = 160;
   int32_t bottom_margin = horizontal ? 38 : 52;
+  // A margin draws the whole plot that much inside its area; the legend
+  // keeps its column.
+  const int32_t inset = plot_inset(o.margin, int64_t{o.width} - f.left - kLegendColumn,
+                                   int64_t{o.height} - f.top - bottom_margin);
+  const int32_t top0 = f.top, right_margin = kLegendColumn + inset;
+  f.left += inset;
+  f.top += inset;
+  bottom_margin += inset;
 
   // Category labels: the family's cut while it fits, else fitted; long
   // labels down the left may take up to a third of the picture.
@@ -137,7 +146,10 @@ std::string bar_render_series(const SeriesBarOptions& o) {
   const double cat_extent = horizontal ? f.plot_height : f.plot_width;
   const double value_extent = horizontal ? f.plot_width : f.plot_height;
   const double slot_size = cat_extent / static_cast<double>(ncat);
-  const double bw = o.stacked ? 0.62 * slot_size : slot_size / (static_cast<double>(nser) + 0.8) * 0.88;
+  const double bar_room = gap_given(o.gap) ? (1.0 - o.gap) * slot_size : 0.0;  // a slot's bars together
+  const double bw = gap_given(o.gap) ? (o.stacked ? bar_room : bar_room / static_cast<double>(nser))
+                    : o.stacked        ? 0.62 * slot_size
+                                       : slot_size / (static_cast<double>(nser) + 0.8) * 0.88;
   const double cat_origin = horizontal ? f.top : f.left;
   const double base = horizontal ? f.left : static_cast<double>(f.top) + f.plot_height;
   // The zero line, in value pixels from the axis' min end (0 on a kept axis).
@@ -270,8 +282,8 @@ std::string bar_render_series(const SeriesBarOptions& o) {
   std::vector<std::string_view> legend_names = series_name_views(o.series);
   LegendLayoutRequest lq;
   lq.count = nser;
-  lq.x = px_add(f.left, int64_t{f.plot_width} + 12);
-  lq.y = sat_sum(int64_t{f.top} + 8);
+  lq.x = px_add(o.width, 12 - int64_t{kLegendColumn});
+  lq.y = sat_sum(int64_t{top0} + 8);
   lq.row_pitch = 22;
   lq.entry_width = legend_entry_width(legend_names, 20, 10);
   lq.right = o.width;

@@ -4,6 +4,7 @@
 #include "plot/statistical/bar/deluxe.hpp"
 #include "plot/statistical/bar/prism.hpp"
 #include "plot/statistical/bar/series.hpp"
+#include "plot/statistical/bar/slot_order.hpp"
 
 namespace zq::plot {
 
@@ -52,10 +53,21 @@ SeriesBarOptions series_bar_options_of(const BarOptions& o, bool stacked) {
   s.gridlines = o.gridlines;
   s.stacked = stacked;
   s.show_values = o.show_values;
+  s.gap = o.view_gap;
+  s.margin = o.view_margin;
   return s;
 }
 
 std::string bar_render_variant(const BarOptions& o) {
+  // The styles below Relative sort themselves by `sort_order`; the others
+  // are handed their categories in the order asked.
+  const bool sorts_itself = o.theme == 0 && o.style < BarStyle::Relative;
+  if (!o.view_order.empty() && !sorts_itself) {
+    const SlotOrderedBars sorted(o, o.view_order);
+    BarOptions in_order = sorted.options();
+    in_order.view_order = {};
+    return bar_render_variant(in_order);
+  }
   if (o.theme == 1) return bar_render_deluxe(o, o.orientation);
   if (o.theme == 2) return bar_render_prism(o);
   return kBarStyles.render(o.style, o);
@@ -65,6 +77,6 @@ std::string bar_render_basic(const BarOptions& o) { return bar_render_default(de
 std::string bar_render_horizontal(const BarOptions& o) { return bar_render_default(default_input(o, 'h')); }
 std::string bar_render_grouped(const BarOptions& o) { return bar_render_series(series_bar_options_of(o, false)); }
 std::string bar_render_stacked(const BarOptions& o) { return bar_render_series(series_bar_options_of(o, true)); }
-std::string bar_render_deluxe_vertical(const BarOptions& o) { return bar_render_deluxe(o, 'v'); }
+std::string bar_render_deluxe_vertical(const BarOptions& o) { return bar_render_deluxe(o, o.view_flipped ? 'h' : 'v'); }
 
 }  // namespace zq::plot

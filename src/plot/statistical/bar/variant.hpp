@@ -22,7 +22,8 @@ std::string bar_render_variant(const BarOptions& options);
 
 // The styles whose renderers take another record: the default bars (in the
 // record's orientation, or horizontal), the grouped or stacked series, and the
-// vertical deluxe bars.
+// deluxe bars, upright unless a Chart method laid them across (an
+// orientation word turns their page instead).
 std::string bar_render_basic(const BarOptions& options);
 std::string bar_render_horizontal(const BarOptions& options);
 std::string bar_render_grouped(const BarOptions& options);

@@ -12,6 +12,7 @@
 #include "plot/statistical/common/svg_writers.hpp"
 #include "plot/statistical/common/text_extent.hpp"
 #include "plot/statistical/common/text_contrast.hpp"
+#include "plot/statistical/common/view_geometry.hpp"
 
 namespace zq::plot {
 
@@ -120,12 +121,20 @@ std::optional<WaterfallLayout> waterfall_prepare(const WaterfallOptions& o, bool
     l.value_max = l.axis.kept ? hi : l.axis.max;
   }
 
-  l.plot_width = sat_sum(int64_t{o.width} - l.margin_left - 20);
+  // A margin draws the whole plot that much inside its area.
+  const int32_t inset = plot_inset(o.margin, int64_t{o.width} - l.margin_left - l.margin_right,
+                                   int64_t{o.height} - l.margin_top - l.margin_bottom);
+  l.margin_left += inset;
+  l.margin_top += inset;
+  l.margin_bottom += inset;
+  l.margin_right += inset;
+  l.plot_width = sat_sum(int64_t{o.width} - l.margin_left - l.margin_right);
   l.plot_height = sat_sum(int64_t{o.height} - l.margin_top - l.margin_bottom);
   // A signed count: a negative plot width must give a negative slot, not a huge one.
   const int64_t items = static_cast<int64_t>(std::min<size_t>(n, size_t{1} << 40));
   l.slot_width = sat_sum(int64_t{l.plot_width} / items);
-  l.bar_width = l.slot_width >= 11 ? l.slot_width - 6 : 4;
+  if (gap_given(o.bar_gap)) l.bar_width = gap_thickness(o.bar_gap, l.slot_width);
+  else l.bar_width = l.slot_width >= 11 ? l.slot_width - 6 : 4;
 
   // Category labels below the plot: the 10-byte cut while it fits, else
   // thinned, slanted or shortened, with the room they take below the plot.

@@ -36,9 +36,10 @@ struct WaterfallLayout {
   int32_t margin_left = 60;
   int32_t margin_top = 46;
   int32_t margin_bottom = 52;
+  int32_t margin_right = 20;
   int32_t plot_width = 0;
   int32_t plot_height = 0;
-  int32_t bar_width = 4;
+  int32_t bar_width = 4;   // centred in its slot
   int32_t slot_width = 0;
   int32_t zero_y = 0;
   // The running totals' finite range, and the range the style's own ticks

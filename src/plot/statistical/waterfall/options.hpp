@@ -25,6 +25,11 @@ struct WaterfallOptions {
   WaterfallVariant variant = WaterfallVariant::Basic;
   bool gridlines = false;
   bool show_text = true;
+  // What a Chart method asks the renderer to draw: the share of each slot
+  // left empty between bars (negative: the style's own thickness) and the
+  // room taken from every side of the plot.
+  double bar_gap = -1;
+  int32_t margin = 0;
 };
 
 // The family's styles: the one table the parser and the dispatcher read.

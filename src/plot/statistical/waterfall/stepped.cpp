@@ -3,20 +3,25 @@
 #include <algorithm>
 
 #include "plot/statistical/common/svg_text.hpp"
+#include "plot/statistical/common/view_geometry.hpp"
 #include "plot/statistical/waterfall/common.hpp"
 
 namespace zq::plot {
 
 std::string render_waterfall_stepped(const WaterfallOptions& o) {
   return render_waterfall(o, 440, true, [&](std::string& out, const WaterfallLayout& l) {
-    const int32_t w = l.slot_width >= 3 ? l.slot_width : 2;
+    // Columns fill their slot, unless a gap is asked for between them.
+    const bool gapped = gap_given(o.bar_gap);
+    const int32_t w = gapped ? l.bar_width : l.slot_width >= 3 ? l.slot_width : 2;
     std::string width;
     push_int(width, w);
     ValueTextRun run;
     for (size_t i = 0; i < l.count; ++i) {
       const WaterfallBar b = waterfall_bar(l, i);
-      const int32_t x = sat_sum(int64_t{l.slot_width} * static_cast<int64_t>(std::min<size_t>(i, size_t{1} << 40)) +
-                                l.margin_left);
+      const int32_t x =
+          gapped ? l.bar_x(i)
+                 : sat_sum(int64_t{l.slot_width} * static_cast<int64_t>(std::min<size_t>(i, size_t{1} << 40)) +
+                           l.margin_left);
       const int32_t cx = sat_sum(int64_t{x} + w / 2);
       out.append("<rect");
       waterfall_write_hover_attrs(out, l, i);

@@ -250,6 +250,11 @@ struct All {
 // script.
 inline constexpr uint8_t kDrawsOrder = 1, kDrawsFlip = 2, kDrawsGap = 4, kDrawsMargin = 8;
 using ViewDraws = uint8_t (*)(const All& options);
+// The families whose renderers draw every change of the view, and those
+// (plots of lines, areas and points) that draw only the margin: neither an
+// order, nor bars laid across, nor a gap means anything to them.
+inline uint8_t draws_whole_view(const All&) { return kDrawsOrder | kDrawsFlip | kDrawsGap | kDrawsMargin; }
+inline uint8_t draws_margin_view(const All&) { return kDrawsMargin; }
 
 inline constexpr size_t kChartDataFieldCount = 29;
 inline constexpr size_t kChartStyleFieldCount = 130;

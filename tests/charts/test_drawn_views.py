@@ -1,0 +1,218 @@
+"""Chart methods that a family's renderer draws: the page is drawn anew in
+the order, orientation, gap or margin asked (the page's SVG already shows
+it), the method's at-load script is left out, and what goes with a category
+(its colour, its card) moves with it."""
+
+import pytest
+from page_support import BAR_ROWS, bar_style_data as style_data, parse_svg
+
+import zavaroza as zq
+
+WL, WV = ["Start", "Q1", "Q2", "Q3", "End"], [100, 30, -15, 40, 155]
+Q4 = ["Q1", "Q2", "Q3", "Q4"]
+SCRIPT_OF = {"sort_by": "__zq_sort__", "flip": "__zqfl__", "bar_gap": "__zq_bar_gap__",
+             "set_margin": "__zq_margin_px__"}
+
+
+@pytest.fixture(autouse=True)
+def quiet():
+    zq.set_auto_display(False)
+    yield
+    zq.set_auto_display(True)
+
+
+def waterfall(variant="basic", **kw):
+    return zq.build_waterfall("W", WL, WV, variant=variant, **kw)
+
+
+def grouped():
+    return zq.build_grouped_bar("G", ["a", "b", "c"], series=[[1, 5, 2], [3, 4, 1]], series_names=["x", "y"])
+
+
+def stacked(**kw):
+    return zq.build_stacked_bar("S", ["a", "b", "c"], series=[[1, 5, 2], [3, -4, 1]], series_names=["x", "y"], **kw)
+
+
+def style(variant, **kw):
+    return zq.build_bar("B", Q4, variant=variant, **style_data(variant), **kw)
+
+
+def root_attr(chart, name):
+    return parse_svg(chart).get(name)
+
+
+def plot_area(chart):
+    return [int(v) for v in root_attr(chart, "data-zq").split(",")]
+
+
+def slot_labels(chart):
+    """The category labels in the order of their slots along the axis."""
+    first = {}
+    for t in parse_svg(chart).iter():
+        if t.tag.endswith("text") and t.get("data-slot") is not None:
+            first.setdefault(int(t.get("data-slot")), t.text)
+    return [first[k] for k in sorted(first)]
+
+
+def fills(chart, tag):
+    """Each mark's colour by its label: its fill, or its gradient's first stop."""
+    root = parse_svg(chart)
+    by_id = {e.get("id"): e for e in root.iter() if e.get("id")}
+    def colour(fill):
+        if fill and fill.startswith("url(#"):
+            stops = [e for e in by_id[fill[5:-1]].iter() if e.tag.endswith("stop")]
+            return stops[0].get("stop-color")
+        return fill
+    out = {}
+    for m in root.iter():
+        if m.tag.endswith(tag) and m.get("data-idx") is not None:
+            shape = m if tag != "g" else next(r for r in m.iter() if r.tag.endswith("rect"))
+            out[m.get("data-lbl")] = colour(shape.get("fill"))
+    return out
+
+
+def marks(chart, tag="rect"):
+    return [e for e in parse_svg(chart).iter() if e.tag.endswith(tag) and e.get("data-idx") is not None]
+
+
+# (name, the plain chart, the method) for every method a renderer draws.
+DRAWN = [
+    *[(f"waterfall {v} {m}", lambda v=v: waterfall(v), m)
+      for v in ["basic", "stepped", "lollipop", "arrowed", "delta", "horizontal"]
+      for m in ["sort_by", "flip", "bar_gap", "set_margin"]],
+    *[(f"{n} {m}", b, m) for n, b in [("grouped", grouped), ("stacked", stacked),
+                                        ("build_bar stacked", lambda: style("stacked", series=BAR_ROWS))]
+      for m in ["sort_by", "flip", "bar_gap", "set_margin"]],
+    *[(f"build_bar {v} sort_by", lambda v=v: style(v), "sort_by")
+      for v in ["relative", "grouped_stacked", "marimekko", "pictogram", "multicategory", "deluxe", "prism"]],
+    ("build_bar deluxe flip", lambda: style("deluxe"), "flip"),
+    ("deluxe theme flip", lambda: zq.build_bar("B", Q4, [24, 38, 17, 42], theme="deluxe"), "flip"),
+]
+CALL = {"sort_by": lambda c: c.sort_by("asc"), "flip": lambda c: c.flip(), "bar_gap": lambda c: c.bar_gap(0.5),
+        "set_margin": lambda c: c.set_margin(30)}
+
+
+@pytest.mark.parametrize("name, build, method", DRAWN, ids=[d[0] for d in DRAWN])
+def test_a_drawn_method_leaves_its_script_out(name, build, method):
+    page = str(CALL[method](build()))
+    assert SCRIPT_OF[method] not in page
+    # The margin's room around the chart is still the page's own style.
+    assert ("body{padding:30px!important" in page) == (method == "set_margin")
+
+
+def test_waterfall_draws_its_steps_in_the_order_asked():
+    # Running totals are taken again in the new order: each step starts
+    # where the one before it ends.
+    chart = waterfall().sort_by("asc")
+    assert slot_labels(chart) == ["Q2", "Q1", "Q3", "Start", "End"]
+    bars = marks(chart)
+    assert [b.get("data-lbl") for b in bars] == slot_labels(chart)
+    # Each step starts where the one before it ends: a rise at its bottom
+    # and ends at its top, a fall the other way.
+    ends = []
+    for b, v in zip(bars, [-15, 30, 40, 100, 155]):
+        top, bottom = int(b.get("y")), int(b.get("y")) + int(b.get("height"))
+        ends.append((bottom, top) if v > 0 else (top, bottom))
+    for (_, end), (start, _) in zip(ends, ends[1:]):
+        assert abs(end - start) <= 1, ends
+    assert slot_labels(waterfall().sort_by("none")) == WL
+
+
+@pytest.mark.parametrize("variant", ["basic", "stepped", "lollipop", "arrowed", "delta", "horizontal"])
+def test_waterfall_flip_draws_the_horizontal_form(variant):
+    flipped = waterfall(variant).flip()
+    assert root_attr(flipped, "data-zq-bars").startswith("h steps")
+    assert slot_labels(flipped) == WL
+    # Flipped again, it stays across.
+    assert root_attr(flipped.flip(), "data-zq-bars").startswith("h steps")
+
+
+@pytest.mark.parametrize("variant, plain_area, inset", [
+    ("basic", [60, 46, 820, 382], 30), ("stepped", [60, 46, 820, 382], 30), ("horizontal", [130, 46, 734, 390], 30),
+    # A margin that would leave no plot is none.
+    ("basic", [60, 46, 820, 382], 0),
+])
+def test_waterfall_margin_draws_the_plot_inside_its_area(variant, plain_area, inset):
+    asked = 30 if inset else 500
+    chart = waterfall(variant).set_margin(asked)
+    assert plot_area(waterfall(variant)) == plain_area
+    left, top, width, height = plot_area(chart)
+    assert [left, top] == [plain_area[0] + inset, plain_area[1] + inset]
+    assert width == plain_area[2] - 2 * inset
+    # Every bar and label inside the smaller plot.
+    for b in marks(chart):
+        x, w = int(b.get("x")), int(b.get("width"))
+        assert left <= x and x + w <= left + width
+
+
+@pytest.mark.parametrize("variant, across", [("basic", False), ("stepped", False), ("horizontal", True)])
+def test_waterfall_gap_sets_the_bars_share_of_their_slot(variant, across):
+    plain, gapped = waterfall(variant), waterfall(variant).bar_gap(0.75)
+    thickness = (lambda b: int(b.get("height"))) if across else (lambda b: int(b.get("width")))
+    left, top, width, height = plot_area(plain)
+    slot = (height if across else width) // len(WL)
+    assert {thickness(b) for b in marks(gapped)} == {slot // 4}
+    assert {thickness(b) for b in marks(plain)} != {slot // 4}
+    # Each bar in the middle of its slot.
+    b = marks(gapped)[1]
+    start = int(b.get("y") if across else b.get("x")) - (top if across else left)
+    assert abs(start - slot - (slot - slot // 4) / 2) <= 1
+
+
+@pytest.mark.parametrize("build", [grouped, stacked, lambda: stacked(orientation="h")])
+def test_series_bars_draw_gap_and_margin_in_their_own_geometry(build):
+    plain = build()
+    chart = build().bar_gap(0.5).set_margin(20)
+    left, top, width, height = plot_area(plain)
+    assert plot_area(chart) == [left + 20, top + 20, width - 40, height - 40]
+    across = root_attr(plain, "data-zq-bars").startswith("h")
+    # A slot's bars together take half of it, centred in it.
+    slot = (height - 40 if across else width - 40) / 3
+    by_slot = {}
+    for b in marks(chart):
+        lo = float(b.get("y" if across else "x"))
+        by_slot.setdefault(b.get("data-slot"), []).append((lo, lo + float(b.get("height" if across else "width"))))
+    for k, spans in by_slot.items():
+        lo, hi = min(s[0] for s in spans), max(s[1] for s in spans)
+        assert hi - lo == pytest.approx(slot / 2, abs=0.05)
+        assert (lo + hi) / 2 == pytest.approx((top + 20 if across else left + 20) + (int(k) + 0.5) * slot, abs=0.05)
+    # The legend keeps its place.
+    legend = lambda c: [(r.get("x"), r.get("y")) for g in parse_svg(c).iter() if g.get("data-legend") for r in g
+                        if r.tag.endswith("rect")]
+    assert legend(chart) == legend(plain)
+
+
+@pytest.mark.parametrize("variant", ["relative", "grouped_stacked", "marimekko", "pictogram", "multicategory",
+                                     "deluxe", "prism"])
+def test_bar_styles_draw_their_slots_sorted(variant):
+    # Each category by its total over its series, or by its value.
+    given = style_data(variant)
+    totals = [sum(col) for col in zip(*given["series"])] if "series" in given else given["values"]
+    plain, chart = style(variant), style(variant).sort_by("desc")
+    assert slot_labels(chart) == [Q4[k] for k in sorted(range(4), key=lambda k: -totals[k])]
+    assert slot_labels(chart.sort_by("alpha")) == slot_labels(chart)  # the first order stays
+    if "series" not in given:
+        # A category keeps its colour (its legend entry's).
+        tag = "g" if variant == "pictogram" else "rect"
+        assert fills(chart, tag) == fills(plain, tag)
+
+
+@pytest.mark.parametrize("build", [lambda: style("deluxe"),
+                                   lambda: zq.build_bar("B", Q4, [24, 38, 17, 42], theme="deluxe")])
+def test_deluxe_bars_flip_into_their_own_horizontal_form(build):
+    chart = build().flip()
+    assert root_attr(chart, "data-zq-bars").startswith("h plain")
+    assert "zq-rot-wrap" not in chart.html
+    assert slot_labels(chart) == Q4
+
+
+@pytest.mark.parametrize("build, method", [
+    (lambda: style("relative"), "flip"), (lambda: style("prism"), "flip"), (lambda: style("marimekko"), "bar_gap"),
+    (lambda: zq.build_line_chart("L", Q4, [1, 3, 2, 4]), "set_margin"), (lambda: zq.build_pie("P", Q4, [1, 3, 2, 4]),
+                                                                       "sort_by"),
+])
+def test_what_no_renderer_draws_keeps_the_page_script(build, method):
+    plain = build()
+    page = str(CALL[method](plain))
+    assert SCRIPT_OF[method] in page
+    assert parse_svg(CALL[method](plain)).attrib == parse_svg(plain).attrib
