@@ -235,7 +235,7 @@ std::string bar_render_default(const BarInput& in) {
   const int32_t thick = gap_given(in.gap) ? gap_thickness(in.gap, slot)
                         : horizontal      ? std::max(sat_i32(0.62 * slot), 1)
                                           : std::max(sat_sum(int64_t{sat_i32(slot)} - 1), 1);
-  const double inset = gap_given(in.gap) || horizontal ? (slot - thick) * 0.5 : 0.0;
+  const double centring = gap_given(in.gap) || horizontal ? (slot - thick) * 0.5 : 0.0;
   // A tiny non-zero value still shows one pixel; a lying bar of 0 keeps a
   // sliver of one too.
   const SpanFromZero span_of(axis, value_extent, 1);
@@ -252,7 +252,7 @@ std::string bar_render_default(const BarInput& in) {
     write_marks(out, n, kBarBytes, [&](MarkWriter& w, size_t i) {
       const size_t src = order.at(i);
       const double v = in.values[src];
-      const int32_t across = sat_sum(int64_t{cat_origin} + sat_i32(static_cast<double>(i) * slot + inset));
+      const int32_t across = sat_sum(int64_t{cat_origin} + sat_i32(static_cast<double>(i) * slot + centring));
       const PixelSpan bar = span_of(v);
       const int32_t along = o.span_start(value_origin, bar);
       // A bar carries its card index and its geometry; its value, label,
