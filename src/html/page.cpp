@@ -97,14 +97,27 @@ std::string page_title_escape(std::string_view text) {
 }
 
 void html_write_page_head(std::string& out, std::string_view title, uint64_t page_id) {
+  html_write_page_head(out, title, page_id, PageHeadStyle{});
+}
+
+void html_write_page_head(std::string& out, std::string_view title, uint64_t page_id, const PageHeadStyle& style) {
   out.append(kHeadStart);
   if (needs_title_escape(title)) append_html_escaped(out, title);
   else out.append(title);
   out.append(kAnchorTitleEnd);
+  if (!style.style.empty()) {
+    out.append("<style>");
+    out.append(style.style);
+    out.append("</style>");
+  }
   text::append_bytes(out, kPageStyleCard);
   text::append_bytes(out, kPageStyleMarks);
   out.append(kWrapperStart);
   text::push_u64(out, page_id);
+  if (!style.wrapper_class.empty()) {
+    out.append("\" class=\"");
+    out.append(style.wrapper_class);
+  }
   out.append(kWrapperEnd);
 }
 

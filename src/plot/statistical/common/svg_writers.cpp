@@ -8,6 +8,7 @@
 #include "plot/statistical/common/label_fit.hpp"
 #include "plot/statistical/common/legend_layout.hpp"
 #include "plot/statistical/common/page_buffer.hpp"
+#include "plot/statistical/common/page_style.hpp"
 #include "plot/statistical/common/text_contrast.hpp"
 #include "plot/statistical/common/text_extent.hpp"
 #include "plot/statistical/common/value_axis.hpp"
@@ -70,11 +71,11 @@ void canvas_begin(ChartCanvas& canvas, std::string_view title, size_t reserve) {
   // with the room the tail keeps: the tail then never moves the page to a
   // larger buffer.
   if (reserve) reserve_page_text(canvas.out, reserve + title.size() + html::page_frame_bytes());
-  html::html_write_page_head(canvas.out, title, canvas.page_id);
+  write_page_head(canvas.out, title, canvas.page_id);
 }
 
 html::PageText canvas_finish_text(ChartCanvas& canvas, std::string_view hover_json) {
-  canvas.out.append("</svg>");
+  svg_close(canvas.out, canvas.page_id);
   html::html_write_page_tail(canvas.out, canvas.page_id, hover_json);
   html::PageText page = std::move(canvas.before);
   page.append_text(std::move(canvas.out));
