@@ -330,22 +330,6 @@ bool replace_first(std::string& page, std::string_view from, std::string_view to
   return true;
 }
 
-void replace_all(std::string& s, std::string_view from, std::string_view to) {
-  if (from.empty() || s.find(from) == std::string::npos) return;
-  std::string out;
-  out.reserve(s.size() + s.size() / 64);
-  size_t pos = 0;
-  while (true) {
-    size_t at = s.find(from, pos);
-    if (at == std::string::npos) break;
-    out.append(s, pos, at - pos);
-    out.append(to);
-    pos = at + from.size();
-  }
-  out.append(s, pos, std::string::npos);
-  s.swap(out);
-}
-
 namespace {
 
 template <class Page>

@@ -97,7 +97,5 @@ void page_set_background(PageText& page, std::optional<std::string_view> colour)
 
 // Replaces the first `from` in `page` by `to`; false when absent.
 bool replace_first(std::string& page, std::string_view from, std::string_view to);
-// Replaces every `from` (left to right, not overlapping) by `to`.
-void replace_all(std::string& page, std::string_view from, std::string_view to);
 
 }  // namespace zq::html
