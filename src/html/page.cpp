@@ -97,14 +97,27 @@ std::string page_title_escape(std::string_view text) {
 }
 
 void html_write_page_head(std::string& out, std::string_view title, uint64_t page_id) {
+  html_write_page_head(out, title, page_id, PageHeadStyle{});
+}
+
+void html_write_page_head(std::string& out, std::string_view title, uint64_t page_id, const PageHeadStyle& style) {
   out.append(kHeadStart);
   if (needs_title_escape(title)) append_html_escaped(out, title);
   else out.append(title);
   out.append(kAnchorTitleEnd);
+  if (!style.style.empty()) {
+    out.append("<style>");
+    out.append(style.style);
+    out.append("</style>");
+  }
   text::append_bytes(out, kPageStyleCard);
   text::append_bytes(out, kPageStyleMarks);
   out.append(kWrapperStart);
   text::push_u64(out, page_id);
+  if (!style.wrapper_class.empty()) {
+    out.append("\" class=\"");
+    out.append(style.wrapper_class);
+  }
   out.append(kWrapperEnd);
 }
 
@@ -315,22 +328,6 @@ bool replace_first(std::string& page, std::string_view from, std::string_view to
   if (at == std::string::npos) return false;
   page.replace(at, from.size(), to);
   return true;
-}
-
-void replace_all(std::string& s, std::string_view from, std::string_view to) {
-  if (from.empty() || s.find(from) == std::string::npos) return;
-  std::string out;
-  out.reserve(s.size() + s.size() / 64);
-  size_t pos = 0;
-  while (true) {
-    size_t at = s.find(from, pos);
-    if (at == std::string::npos) break;
-    out.append(s, pos, at - pos);
-    out.append(to);
-    pos = at + from.size();
-  }
-  out.append(s, pos, std::string::npos);
-  s.swap(out);
 }
 
 namespace {

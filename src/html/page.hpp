@@ -41,6 +41,14 @@ extern const std::string_view kPageStyleMarks;
 
 // Head: doctype through the wrapper's opening tag.
 void html_write_page_head(std::string& out, std::string_view title, uint64_t page_id);
+// What a page's style adds to the head as it is written: a class on the
+// wrapper and a style block right after the title (a statistical theme's
+// scope and its rules); nothing for empty texts.
+struct PageHeadStyle {
+  std::string_view wrapper_class;
+  std::string_view style;
+};
+void html_write_page_head(std::string& out, std::string_view title, uint64_t page_id, const PageHeadStyle& style);
 // Tail: overlay, panel, page script with the hover JSON, closing tags. The JSON
 // is passed through append_script_safe so it cannot end the script. The page
 // is left with room for the blocks that the global configuration inserts
@@ -89,7 +97,5 @@ void page_set_background(PageText& page, std::optional<std::string_view> colour)
 
 // Replaces the first `from` in `page` by `to`; false when absent.
 bool replace_first(std::string& page, std::string_view from, std::string_view to);
-// Replaces every `from` (left to right, not overlapping) by `to`.
-void replace_all(std::string& page, std::string_view from, std::string_view to);
 
 }  // namespace zq::html

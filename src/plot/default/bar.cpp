@@ -241,8 +241,9 @@ std::string bar_render_default(const BarInput& in) {
   const SpanFromZero span_of(axis, value_extent, 1);
   const int32_t least_length = horizontal ? 1 : 0;
   const std::string_view label_anchor = horizontal ? "end" : "middle";
+  const TextLook category_look = category_label_style();
   const std::string_view label_style =
-      horizontal ? category_label_style()
+      horizontal ? std::string_view(category_look)
                  : "font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#6b7280\" class=\"zq-xt\"";
   // Each bar depends on its index only, so long runs are written in chunks.
   // The orientation is fixed per run, so each loop is compiled for its own.

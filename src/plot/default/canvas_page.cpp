@@ -9,6 +9,7 @@
 #include "core/text/number_text.hpp"
 #include "plot/statistical/common/label_fit.hpp"
 #include "plot/statistical/common/page_buffer.hpp"
+#include "plot/statistical/common/page_style.hpp"
 #include "plot/statistical/common/svg_text.hpp"
 #include "plot/statistical/common/text_extent.hpp"
 #include "plot/statistical/common/value_axis.hpp"
@@ -192,7 +193,7 @@ std::string write_canvas_page(std::string_view title, const Frame& f, const Page
   bytes += 24 * (d.curve.size() + d.centre_x.size());
   std::string out;
   reserve_page_text(out, bytes);
-  html::html_write_page_head(out, title, f.id);
+  write_page_head(out, title, f.id);
   write_open(out, f);
   write_page_script(out, d);
   html::html_write_page_tail(out, f.id, "[]");

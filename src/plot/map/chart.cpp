@@ -173,6 +173,14 @@ void append_unplaced_note(std::string& out, const MapSvgPlan& plan, int32_t widt
   out.append("</svg>");
 }
 
+// The map page's SVG closed again after what its page style adds (a
+// theme's filter definitions).
+void close_with_page_style(std::string& out, uint64_t page_id) {
+  if (!page_style().theme || !out.ends_with("</svg>")) return;
+  out.resize(out.size() - 6);
+  svg_close(out, page_id);
+}
+
 }  // namespace
 
 MapSvgPlan map_plan_svg(std::span<const std::string> labels, size_t n, int32_t width, int32_t height,
@@ -210,9 +218,10 @@ std::string map_build_page(std::string_view title, std::span<const std::string> 
   const uint64_t id = html::next_page_id();
   std::string out;
   out.reserve(title.size() * 2 + plan.bytes + json.size() + 40000);
-  html::html_write_page_head(out, title, id);
+  write_page_head(out, title, id);
   append(out, plan, values, width, height, "data-idx");
   append_unplaced_note(out, plan, width, height);
+  close_with_page_style(out, id);
   html::html_write_page_tail(out, id, json);
   return out;
 }

@@ -65,7 +65,8 @@ TEST(Finishers, RuleTable) {
       {R"({"no_x_axis":true})", {"", 0, true}, {"", 0, true}, {"", 0}},
       {R"({"no_x_axis":false,"no_y_axis":true})", {"", 0, false, true}, {"", 0, false, true}, {"", 0}},
       {R"({"legend_position":"top"})", {"", 0, false, false, true}, {"", 0, false, false, true}, {"", 0}},
-      {R"({"theme":"deluxe"})", {"", 0, false, false, false, true}, {"", 0, false, false, false, true}, {"", 0}},
+      // A theme is drawn with the page (chosen_page_style), never applied by a finisher.
+      {R"({"theme":"deluxe"})", {"", 0}, {"", 0}, {"", 0}},
       {R"({"theme":"none"})", {"", 0}, {"", 0}, {"", 0}},
   };
   for (const auto& c : cases) {
@@ -105,7 +106,32 @@ TEST(Finishers, StepOrder) {
   ASSERT_NE(leg, std::string::npos);
   EXPECT_LT(rot, ann);
   EXPECT_LT(ann, leg);
-  EXPECT_TRUE(look(page).themed);
+}
+
+TEST(Finishers, ChosenPageStyle) {
+  struct Case {
+    const char* options;
+    const char* theme;  // nullptr: none
+  } cases[] = {{"{}", nullptr},
+               {R"({"theme":"none"})", nullptr},
+               {R"({"theme":"Neon"})", nullptr},
+               {R"({"theme":"neon"})", "deluxe"},
+               {R"({"theme":"glass"})", "prism"},
+               {R"({"theme":"blizzard"})", "frost"}};
+  for (const Case& c : cases) {
+    const zq::plot::PageStyle style = chosen_page_style(chart_options_from_json(c.options));
+    EXPECT_EQ(style.record, &zq::plot::kFrameStyle) << c.options;
+    EXPECT_EQ(style.theme ? style.theme->name : std::string_view("(none)"), c.theme ? c.theme : "(none)")
+        << c.options;
+  }
+}
+
+TEST(Finishers, AnnotationsGoInFrontOfTheThemesDefinitions) {
+  const std::string page = "<svg><rect/><defs><filter id='prism-p4'></filter></defs></svg>";
+  const All o = chart_options_from_json(R"({"annotations":[{"kind":"text","text":"t"}],"theme":"glass"})");
+  const std::string out = render_chart_annotations(page, o);
+  EXPECT_EQ(out.substr(0, out.find("<g class")), "<svg><rect/>");
+  EXPECT_NE(out.find("</g><defs><filter id='prism-p4'></filter></defs></svg>"), std::string::npos);
 }
 
 namespace {

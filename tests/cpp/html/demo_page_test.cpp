@@ -9,7 +9,7 @@
 #include "html/hover.hpp"
 #include "plot/statistical/common/bar_layout_facts.hpp"
 #include "plot/statistical/common/svg_writers.hpp"
-#include "plot/statistical/theme/statistical_theme.hpp"
+#include "plot/statistical/common/page_style.hpp"
 
 using namespace zq;
 
@@ -110,10 +110,11 @@ TEST(DemoPage, BuildsAndWritesWhenAsked) {
     std::ofstream f(path, std::ios::binary);
     f << page;
     ASSERT_TRUE(f.good());
-    // The same page under each statistical theme, beside it.
+    // The same page drawn in each statistical theme, beside it.
     for (const char* word : {"deluxe", "prism", "aurora", "inferno", "frost"}) {
       std::ofstream t(std::string(path) + "." + word + ".html", std::ios::binary);
-      t << plot::apply_statistical_theme(page, word);
+      const plot::PageStyleScope style({&plot::kFrameStyle, plot::theme_record(plot::parse_theme_name(word))});
+      t << demo_page();
       ASSERT_TRUE(t.good());
     }
   }

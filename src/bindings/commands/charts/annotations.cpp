@@ -3,6 +3,7 @@
 #include "core/text/number_text.hpp"
 #include "html/escape.hpp"
 #include "plot/statistical/common/svg_text.hpp"
+#include "plot/statistical/theme/statistical_theme.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -157,8 +158,16 @@ std::string render_chart_annotations(std::string page, const All& options) {
   if (!list || list->empty()) return page;
   const std::string markup = annotation_markup(*list);
   if (markup.empty()) return page;
-  const size_t at = page.rfind("</svg>");
+  size_t at = page.rfind("</svg>");
   if (at == std::string::npos) return page;
+  // A page drawn in a statistical theme closes its SVG with the theme's
+  // filter definitions (svg_close): the notes go in front of them, so that
+  // the definitions stay the SVG's last child.
+  if (options.style.theme)
+    if (const plot::ThemeRecord* theme = plot::theme_record(plot::parse_theme_name(*options.style.theme))) {
+      const std::string defs = "<defs><filter id='" + std::string(theme->name) + "-p";
+      if (const size_t d = page.rfind(defs, at); d != std::string::npos) at = d;
+    }
   std::string group;
   group.reserve(markup.size() + 64);
   group += "<g class=\"zq-annotations\" pointer-events=\"none\">";

@@ -72,6 +72,7 @@ plot::BarOptions common_bar_options(const All& o, std::span<const html::HoverIte
 }
 
 std::string series_command(const All& o, bool stacked) {
+  const plot::PageStyleScope page_style(chosen_page_style(o));
   const std::vector<html::HoverItem> cards = hover_cards(o);
   std::vector<uint32_t> snapshot;
   const std::vector<plot::SeriesRecord> series = series_rows_of(o);
@@ -104,6 +105,7 @@ uint8_t draws_bar_style_view(const All& o) {
 }
 
 std::string bar_page(const All& o) {
+  const plot::PageStyleScope page_style(chosen_page_style(o));
   const auto& s = o.style;
   const std::vector<html::HoverItem> cards = hover_cards(o);
   std::vector<uint32_t> snapshot;

@@ -17,6 +17,7 @@ namespace zq::charts {
 namespace {
 
 std::string bar_command(const All& o, bool hbar) {
+  const plot::PageStyleScope page_style(chosen_page_style(o));
   const auto& s = o.style;
   const std::vector<html::HoverItem> cards = hover_cards(o);
   std::vector<uint32_t> palette_snapshot;
@@ -52,6 +53,7 @@ std::string hbar_page(const All& o) { return bar_command(o, true); }
 std::string line_chart_page(const All& o) { return line_chart_page_made_labels(o, 0, {}); }
 
 std::string line_chart_page_made_labels(const All& o, size_t label_count, std::function<std::string(size_t)> label_of) {
+  const plot::PageStyleScope page_style(chosen_page_style(o));
   const auto& s = o.style;
   const std::vector<html::HoverItem> cards = hover_cards(o);
   plot::LineInput in;

@@ -40,6 +40,7 @@ BoxSamples box_samples_of(const All& o) {
 }
 
 std::string boxplot_page(const All& o) {
+  const plot::PageStyleScope page_style(chosen_page_style(o));
   const auto& st = o.style;
   const std::vector<html::HoverItem> cards = hover_cards(o);
   std::vector<uint32_t> snapshot;

@@ -52,6 +52,7 @@ void check_candles(const plot::CandlestickOptions& c) {
 }  // namespace
 
 std::string candlestick_page(const All& o) {
+  const plot::PageStyleScope page_style(chosen_page_style(o));
   const auto& s = o.style;
   const std::vector<html::HoverItem> cards = hover_cards(o);
   std::vector<uint32_t> palette_storage;

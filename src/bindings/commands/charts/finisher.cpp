@@ -37,6 +37,13 @@ uint32_t background_colour_of(const std::optional<std::string>& background) {
   return plot::css_colour(html::background_colour_word(*background)).value_or(plot::kDefaultPageBackground);
 }
 
+plot::PageStyle chosen_page_style(const All& options, const plot::StyleRecord& family) {
+  plot::PageStyle style;
+  style.record = &family;
+  if (options.style.theme) style.theme = plot::theme_record(plot::parse_theme_name(*options.style.theme));
+  return style;
+}
+
 uint8_t theme_style_id(const All& options) {
   const auto& s = options.style;
   if (!s.theme || s.variant) return 0;
@@ -80,9 +87,7 @@ std::string finish(std::string page, const All& options, bool follow_orientation
   page = html::page_apply_background_and_axes(std::move(page), chosen_background(options), show_x, show_y);
   page = html::page_apply_rotation(std::move(page), chosen_rotation(options, follow_orientation_word));
   page = render_chart_annotations(std::move(page), options);
-  page = insert_legend_position_script(std::move(page), options);
-  if (s.theme) page = plot::apply_statistical_theme(std::move(page), *s.theme);
-  return page;
+  return insert_legend_position_script(std::move(page), options);
 }
 
 // Whether finish() can change a page under these options: every step above
@@ -94,8 +99,7 @@ bool finish_edits(const All& options, bool follow_orientation_word) {
   if (s.no_x_axis.value_or(false) || s.no_y_axis.value_or(false)) return true;
   if (chosen_rotation(options, follow_orientation_word) != 0) return true;
   if (s.annotations && !s.annotations->empty()) return true;
-  if (s.legend_position) return true;
-  return s.theme && plot::parse_theme_name(*s.theme) != plot::StatisticalTheme::None;
+  return s.legend_position.has_value();
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The chart page finishers: the page post-processing every chart command
 // ends with (background, hidden axes, rotation, annotations, legend
-// position, theme), and the colour list a command starts from.
+// position), the style a command draws its page in (its family's record
+// and the statistical theme its options name, set before the renderer
+// runs), and the colour list a command starts from.
 #pragma once
 #include <cstdint>
 #include <optional>
@@ -10,8 +12,14 @@
 
 #include "bindings/commands/charts/options/options.hpp"
 #include "html/page_text.hpp"
+#include "plot/statistical/common/page_style.hpp"
 
 namespace zq::charts {
+
+// The style a family's page is drawn in under these options: the family's
+// record and the statistical theme the `theme` word names (none for no
+// theme). A command sets it with a plot::PageStyleScope around its renderer.
+plot::PageStyle chosen_page_style(const All& options, const plot::StyleRecord& family = plot::kFrameStyle);
 
 // Full finisher: the rotation also follows the `orientation` word.
 std::string finish_chart_page(std::string page, const All& options);

@@ -38,6 +38,7 @@ void refuse_negative_stages(const plot::FunnelOptions& f) {
 }  // namespace
 
 std::string funnel_page(const All& o) {
+  const plot::PageStyleScope page_style(chosen_page_style(o));
   const auto& s = o.style;
   const std::vector<html::HoverItem> cards = hover_cards(o);
   std::vector<uint32_t> palette_storage;

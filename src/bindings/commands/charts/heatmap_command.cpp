@@ -28,6 +28,7 @@ std::vector<double> matrix_from_rows(const std::vector<std::vector<double>>& row
 }  // namespace
 
 std::string heatmap_page(const All& o) {
+  const plot::PageStyleScope page_style(chosen_page_style(o));
   const auto& s = o.style;
   const std::vector<html::HoverItem> cards = hover_cards(o);
   std::vector<uint32_t> snapshot;

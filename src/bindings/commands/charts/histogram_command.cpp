@@ -41,6 +41,7 @@ uint64_t histogram_bins_option(const All& o) {
 }
 
 std::string histogram_finish(const plot::HistogramOptions& record, const All& options) {
+  const plot::PageStyleScope page_style(chosen_page_style(options));
   const bool lies_flat = plot::histogram_choose_renderer(record) == plot::HistogramStyle::Horizontal;
   std::string page = plot::histogram_render_variant(record);
   return lies_flat ? finish_chart_page_fixed_orientation(std::move(page), options)
@@ -70,6 +71,7 @@ std::string histogram_page(const All& o) {
 }
 
 std::string histogram_overlay_page(const All& o) {
+  const plot::PageStyleScope page_style(chosen_page_style(o));
   report_all_missing(view(o.data.values), "a histogram", "`values`");
   const std::vector<html::HoverItem> cards = hover_cards(o);
   plot::HistogramOptions r;

@@ -30,6 +30,7 @@ std::vector<plot::KdeGroup> kde_groups_of(const All& o) {
 }  // namespace
 
 std::string kde_chart_page(const All& o) {
+  const plot::PageStyleScope page_style(chosen_page_style(o));
   const auto& st = o.style;
   const std::vector<html::HoverItem> cards = hover_cards(o);
   std::vector<uint32_t> snapshot;

@@ -79,6 +79,7 @@ struct SeriesChartInputs {
 }  // namespace
 
 std::string line_page(const All& o) {
+  const plot::PageStyleScope page_style(chosen_page_style(o));
   const auto& s = o.style;
   const std::vector<html::HoverItem> cards = hover_cards(o);
   std::vector<uint32_t> palette_storage;
@@ -131,6 +132,7 @@ bool line_draws_gaps(const All& o) {
 }
 
 std::string multiline_chart_page(const All& o) {
+  const plot::PageStyleScope page_style(chosen_page_style(o));
   SeriesChartInputs in(o, plot::kBuildMultilineChart.size);
   plot::MultilineOptions m;
   in.fill(m);
@@ -141,6 +143,7 @@ std::string multiline_chart_page(const All& o) {
 }
 
 std::string area_chart_page(const All& o) {
+  const plot::PageStyleScope page_style(chosen_page_style(o));
   SeriesChartInputs in(o, plot::kBuildAreaChart.size);
   plot::AreaOptions a;
   in.fill(a);

@@ -21,6 +21,7 @@ std::span<const double> lollipop_values(const All& o) {
 }  // namespace
 
 std::string lollipop_chart_page(const All& o) {
+  const plot::PageStyleScope page_style(chosen_page_style(o));
   const auto& s = o.style;
   const std::vector<html::HoverItem> cards = hover_cards(o);
   std::vector<uint32_t> palette_storage;

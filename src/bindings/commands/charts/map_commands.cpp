@@ -33,6 +33,7 @@ void check_some_country(std::span<const std::string> labels) {
 
 template <auto Render, const plot::ChartBuilder& Builder>
 std::string map_page(const All& o) {
+  const plot::PageStyleScope page_style(chosen_page_style(o));
   const auto& s = o.style;
   check_some_country(view(o.data.labels));
   std::string page = Render(o.title, view(o.data.labels), view(o.data.values), s.width.value_or(Builder.size.width),

@@ -32,6 +32,7 @@ void report_empty_pie(const plot::PieOptions& r) {
 }
 
 std::string pie_command(const All& o, PieCommand which, const plot::ChartBuilder& builder) {
+  const plot::PageStyleScope page_style(chosen_page_style(o));
   const auto& s = o.style;
   const auto& d = o.data;
   const std::vector<html::HoverItem> cards = hover_cards(o);

@@ -41,6 +41,7 @@ uint8_t fill_alpha_of(const All& o) {
 }  // namespace
 
 std::string radar_chart_page(const All& o) {
+  const plot::PageStyleScope page_style(chosen_page_style(o));
   const auto& s = o.style;
   const std::vector<html::HoverItem> cards = hover_cards(o);
   std::vector<uint32_t> snapshot;

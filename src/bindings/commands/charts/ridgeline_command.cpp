@@ -13,6 +13,7 @@
 namespace zq::charts {
 
 std::string ridgeline_chart_page(const All& o) {
+  const plot::PageStyleScope page_style(chosen_page_style(o));
   const auto& st = o.style;
   const std::vector<html::HoverItem> cards = hover_cards(o);
   // A list of lists as `values` arrives as rows: row r is category r.

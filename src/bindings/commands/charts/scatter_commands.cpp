@@ -119,11 +119,14 @@ std::string styled_page(const All& o, const ScatterInputs& inputs) {
 }  // namespace
 
 std::string scatter_chart_page(const All& o) {
+  const plot::PageStyleScope page_style(chosen_page_style(o));
   const ScatterInputs inputs = scatter_inputs_of(o);
   return finish_chart_page(wants_styled_route(o) ? styled_page(o, inputs) : default_page(o, inputs), o);
 }
 
-std::string scatter_default_page(const All& o) { return finish_chart_page(default_page(o, scatter_inputs_of(o)), o); }
+std::string scatter_default_page(const All& o) {
+  const plot::PageStyleScope page_style(chosen_page_style(o));
+  return finish_chart_page(default_page(o, scatter_inputs_of(o)), o); }
 
 std::string build_scatter_chart_impl(std::string_view options_json) {
   return scatter_chart_page(read_command_options(options_json));

@@ -29,6 +29,7 @@ TwoColumns two_columns(const All& o, const std::optional<std::vector<double>>& f
 }  // namespace
 
 std::string slope_page(const All& o) {
+  const plot::PageStyleScope page_style(chosen_page_style(o));
   const auto& s = o.style;
   const std::vector<html::HoverItem> cards = hover_cards(o);
   std::vector<uint32_t> palette_storage;
@@ -51,6 +52,7 @@ std::string slope_page(const All& o) {
 }
 
 std::string dumbbell_page(const All& o) {
+  const plot::PageStyleScope page_style(chosen_page_style(o));
   const auto& s = o.style;
   const std::vector<html::HoverItem> cards = hover_cards(o);
   std::vector<uint32_t> palette_storage;

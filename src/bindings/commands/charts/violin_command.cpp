@@ -10,6 +10,7 @@
 namespace zq::charts {
 
 std::string violin_page(const All& o) {
+  const plot::PageStyleScope page_style(chosen_page_style(o));
   const auto& st = o.style;
   const std::vector<html::HoverItem> cards = hover_cards(o);
   std::vector<uint32_t> snapshot;

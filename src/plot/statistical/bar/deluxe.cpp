@@ -36,6 +36,8 @@ std::string bar_render_deluxe(const BarOptions& o, char orientation) {
   gradient_bars_begin(c, o, g, 18096 + 400 * g.n, horizontal);
   const BarGradients gradients = bar_gradients(o, g.n, kDeluxePalette);
   write_defs(c.out, gradients, horizontal);
+  // The bars' glow, or the theme's light where the page stands in one.
+  const std::string glow = " filter=\"url(#" + mark_filter_id("dlxgf", c.page_id) + ")\"/>";
   if (!horizontal) svg_write_y_ticks(c, g.axis, o.gridlines);
   {
     MarkWriter w(c.out);
@@ -54,7 +56,7 @@ std::string bar_render_deluxe(const BarOptions& o, char orientation) {
       for (size_t i = 0; i < g.n; ++i) {
         const GradientBar b = gradient_bar(g, i, o.values[i], kLying);
         open_gradient_bar(w, i, b.x, b.y, b.w, b.h, "dlxg", gradients.of_bar[i]);
-        w.lit(" rx=\"4\" filter=\"url(#dlxgf)\"/>");
+        put_raw_text(w.lit(" rx=\"4\""), glow);
         if (g.fit.draws(i))
           write_fitted_label(w, g.fit, i, o.labels[i],
                              {static_cast<double>(px_add(g.left, -6)), static_cast<double>(px_add(b.centre, 4))},
@@ -65,7 +67,7 @@ std::string bar_render_deluxe(const BarOptions& o, char orientation) {
         const double v = o.values[i];
         const GradientBar b = gradient_bar(g, i, v, kUpright);
         open_gradient_bar(w, i, b.x, b.y, b.w, b.h, "dlxg", gradients.of_bar[i]);
-        w.lit(" rx=\"5\" filter=\"url(#dlxgf)\"/>");
+        put_raw_text(w.lit(" rx=\"5\""), glow);
         // The top highlight where the bar has room to show it (not on a
         // bar of a pixel).
         if (b.thick >= 2) {

@@ -7,6 +7,7 @@
 #include "plot/statistical/common/compact_number.hpp"
 #include "plot/statistical/common/label_fit.hpp"
 #include "plot/statistical/common/sort_order.hpp"
+#include "plot/statistical/common/page_close.hpp"
 #include "plot/statistical/common/svg_text.hpp"
 #include "plot/statistical/common/svg_writers.hpp"
 #include "plot/statistical/common/value_axis.hpp"
@@ -166,8 +167,7 @@ void svg_write_data_rect(std::string& out, const BulletLayout& l, size_t i, int3
 }
 
 std::string bullet_finish_page(std::string svg, const BulletOptions& o) {
-  return html::svg_finish_page(std::move(svg), o.title,
-                               o.hover_items);
+  return svg_close_and_wrap_page(std::move(svg), o.title, o.hover_items);
 }
 
 }  // namespace zq::plot

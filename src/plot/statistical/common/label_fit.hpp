@@ -175,7 +175,7 @@ struct LabelAnchor {
 // "end"); rotated labels are end-anchored, their anchor moved from the
 // family's baseline point a little up and right so that the slanted text
 // hangs from the slot's centre. `style` is the rest of the family's
-// attributes (font-family="..." ... class="..."), without '>'. With a kept
+// attributes (its TextLook, class="..."), without '>'. With a kept
 // fit the bytes are the family's: the label cut to byte_cut.
 void write_fitted_label(MarkWriter& w, const LabelFit& fit, size_t i, std::string_view label,
                         const LabelAnchor& at, std::string_view anchor, std::string_view style);

@@ -28,10 +28,12 @@ void open_grey_text(std::string& out, int32_t x, int32_t baseline, int32_t font_
   push_int(out, x);
   out.append("\" y=\"");
   push_int(out, baseline);
-  out.append("\" font-family=\"Arial,sans-serif\" font-size=\"");
-  push_int(out, font_size);
-  out.append("\" fill=\"");
-  push_colour(out, page_ink(kAxisTitleText));
+  // The legend's face at the size asked, in the axis titles' quiet ink.
+  const StyleRecord& style = style_record();
+  out.push_back('"');
+  push_font(out, {style.legend.font.family, font_size});
+  out.append(" fill=\"");
+  push_colour(out, page_ink(style.axis_title.ink));
   out.append("\">");
 }
 

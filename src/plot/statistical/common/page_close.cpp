@@ -1,10 +1,11 @@
 #include "plot/statistical/common/page_close.hpp"
 
+#include "plot/statistical/common/page_style.hpp"
+
 namespace zq::plot {
 
 std::string svg_close_and_wrap_page(std::string svg, std::string_view title, std::string_view hover_json) {
-  svg.append("</svg>");
-  return html::html_build_page(title, svg, hover_json);
+  return page_around_open_svg(title, svg, hover_json);
 }
 
 std::vector<double> waterfall_collect_values(std::span<const double> first, std::span<const double> second) {

@@ -11,13 +11,14 @@
 
 namespace zq::plot {
 
-// Appends "</svg>" and builds the page with the cards as given.
+// Closes the SVG (svg_close) and builds the page around it with the hover
+// JSON already in drawing order (hover_json_in_order).
+std::string svg_close_and_wrap_page(std::string svg, std::string_view title, std::string_view hover_json);
+// The same with the cards as given.
 inline std::string svg_close_and_wrap_page(std::string svg, std::string_view title,
                                            std::span<const html::HoverItem> items) {
-  return html::svg_finish_page(std::move(svg), title, items);
+  return svg_close_and_wrap_page(std::move(svg), title, html::hover_items_to_json(items));
 }
-// The same with the hover JSON already in drawing order (hover_json_in_order).
-std::string svg_close_and_wrap_page(std::string svg, std::string_view title, std::string_view hover_json);
 
 // The entries of `first` followed by those of `second`.
 std::vector<double> waterfall_collect_values(std::span<const double> first, std::span<const double> second);

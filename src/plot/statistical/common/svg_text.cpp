@@ -24,6 +24,41 @@ void push_fixed_digits(std::string& out, double v, int decimals) {
 
 }  // namespace
 
+void push_font(std::string& out, const FontRole& f) {
+  char buf[256];
+  if (font_room(f) > sizeof buf) {
+    // Only the kit's own stacks are written, all far shorter.
+    std::string big(font_room(f), '\0');
+    big.resize(static_cast<size_t>(put_font(big.data(), f) - big.data()));
+    out.append(big);
+    return;
+  }
+  out.append(buf, static_cast<size_t>(put_font(buf, f) - buf));
+}
+
+void push_stroke(std::string& out, const StrokeRole& s) {
+  out.append(" stroke=\"");
+  push_colour(out, s.colour);
+  out.append("\" stroke-width=\"");
+  out.append(s.width);
+  out.push_back('"');
+  if (s.opacity.empty()) return;
+  out.append(" stroke-opacity=\"");
+  out.append(s.opacity);
+  out.push_back('"');
+}
+
+TextLook::TextLook(const TextRole& role) : TextLook(role.font, page_ink(role.ink)) {}
+
+TextLook::TextLook(const FontRole& font, uint32_t fill) {
+  char* p = text_;
+  if (font_room(font) + 24 <= sizeof text_) p = put_font(p, font);
+  p = put_lit(p, " fill=\"#");
+  p = put_hex6(p, fill);
+  *p++ = '"';
+  size_ = static_cast<size_t>(p - text_);
+}
+
 void push_fixed3(std::string& out, double v) { push_fixed_digits(out, v, 3); }
 void push_fixed0(std::string& out, double v) { push_fixed_digits(out, v, 0); }
 void push_fixed1(std::string& out, double v) { push_fixed_digits(out, v, 1); }

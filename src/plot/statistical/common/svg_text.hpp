@@ -15,6 +15,7 @@
 #include "core/text/digit_writers.hpp"
 #include "core/text/unicode.hpp"
 #include "html/escape.hpp"
+#include "plot/statistical/common/style_record.hpp"
 
 namespace zq::plot {
 
@@ -53,6 +54,54 @@ inline char* put_text(char* p, std::string_view s) {
   std::memcpy(p, s.data(), s.size());
   return p + s.size();
 }
+
+// ` font-family="{family}"`: the one writer of a page's font stacks (a
+// role's font through put_font; a size computed per mark after it).
+inline char* put_font_family(char* p, std::string_view family) {
+  p = put_lit(p, " font-family=\"");
+  p = put_text(p, family);
+  *p++ = '"';
+  return p;
+}
+
+// A role's font: ` font-family="{family}"`, then ` font-size="{size}"` and
+// ` font-weight="{weight}"` where the role sets them.
+inline char* put_font(char* p, const FontRole& f) {
+  p = put_font_family(p, f.family);
+  if (f.size > 0) {
+    p = put_lit(p, " font-size=\"");
+    p = put_int(p, f.size);
+    *p++ = '"';
+  }
+  if (f.weight > 0) {
+    p = put_lit(p, " font-weight=\"");
+    p = put_int(p, f.weight);
+    *p++ = '"';
+  }
+  return p;
+}
+// The bytes put_font writes at most.
+inline size_t font_room(const FontRole& f) { return f.family.size() + 80; }
+void push_font(std::string& out, const FontRole& f);
+
+// ` stroke="#rrggbb" stroke-width="{width}"[ stroke-opacity="{opacity}"]`.
+void push_stroke(std::string& out, const StrokeRole& s);
+
+// A role's font and its fill on the page being written (page_ink), without
+// the leading space, held by value: the attribute text a renderer makes
+// once and writes on every label of its kind.
+class TextLook {
+ public:
+  explicit TextLook(const TextRole& role);
+  TextLook(const FontRole& font, uint32_t fill);
+  operator std::string_view() const { return {text_ + 1, size_ - 1}; }
+  // With its leading space, to follow an attribute.
+  std::string_view spaced() const { return {text_, size_}; }
+
+ private:
+  char text_[160];
+  size_t size_ = 0;
+};
 
 // ` x1="{x1}" y1="{y1}" x2="{x2}" y2="{y2}"`: the ends of a line element.
 inline char* put_line_ends(char* p, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {

@@ -8,6 +8,7 @@
 #include "plot/statistical/common/label_fit.hpp"
 #include "plot/statistical/common/legend_layout.hpp"
 #include "plot/statistical/common/page_buffer.hpp"
+#include "plot/statistical/common/page_style.hpp"
 #include "plot/statistical/common/text_contrast.hpp"
 #include "plot/statistical/common/text_extent.hpp"
 #include "plot/statistical/common/value_axis.hpp"
@@ -42,15 +43,27 @@ void xy(std::string& out, int32_t x, int32_t y) {
   push_int(out, y);
 }
 
-void tick_text(std::string& out, int32_t x, int32_t y, std::string_view anchor_to_class) {
-  xy(out, x, y);
-  out.append(anchor_to_class);
+// `" text-anchor="{anchor}"` + the role's font and fill + ` class="{cls}">`:
+// the rest of a frame text's opening tag after its y.
+void text_role_attrs(std::string& out, std::string_view anchor, const TextRole& role, std::string_view cls) {
+  out.append("\" text-anchor=\"");
+  out.append(anchor);
+  out.push_back('"');
+  push_font(out, role.font);
+  out.append(" fill=\"");
+  push_colour(out, page_ink(role.ink));
+  out.append("\" class=\"");
+  out.append(cls);
+  out.append("\">");
 }
 
-constexpr std::string_view kXTickAttrs =
-    "\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#9ca3af\" class=\"zq-xt\">";
-constexpr std::string_view kYTickAttrs =
-    "\" text-anchor=\"end\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#9ca3af\" class=\"zq-yt\">";
+// A tick label's opening tag, drawn in the page style's tick role.
+void open_tick(std::string& out, int32_t x, int32_t y, std::string_view anchor, std::string_view cls) {
+  xy(out, x, y);
+  text_role_attrs(out, anchor, style_record().tick, cls);
+}
+
+void open_y_tick(std::string& out, int32_t x, int32_t y) { open_tick(out, x, y, "end", "zq-yt"); }
 
 // t = i / count in doubles; count 0 would give NaN, so its one tick is t = 0.
 double tick_t(int32_t i, int32_t count) { return count == 0 ? 0.0 : static_cast<double>(i) / count; }
@@ -70,11 +83,11 @@ void canvas_begin(ChartCanvas& canvas, std::string_view title, size_t reserve) {
   // with the room the tail keeps: the tail then never moves the page to a
   // larger buffer.
   if (reserve) reserve_page_text(canvas.out, reserve + title.size() + html::page_frame_bytes());
-  html::html_write_page_head(canvas.out, title, canvas.page_id);
+  write_page_head(canvas.out, title, canvas.page_id);
 }
 
 html::PageText canvas_finish_text(ChartCanvas& canvas, std::string_view hover_json) {
-  canvas.out.append("</svg>");
+  svg_close(canvas.out, canvas.page_id);
   html::html_write_page_tail(canvas.out, canvas.page_id, hover_json);
   html::PageText page = std::move(canvas.before);
   page.append_text(std::move(canvas.out));
@@ -101,9 +114,11 @@ void svg_write_plain_title(std::string& out, int32_t width, std::string_view tit
   push_int(out, width / 2);
   out.append("\" y=\"");
   push_int(out, y);
-  out.append("\" text-anchor=\"middle\" font-family=\"-apple-system,Arial,sans-serif\" font-size=\"15\" "
-             "font-weight=\"700\" fill=\"");
-  push_colour(out, fill.value_or(page_ink(kTitleText)));
+  const TextRole& role = style_record().title;
+  out.append("\" text-anchor=\"middle\"");
+  push_font(out, role.font);
+  out.append(" fill=\"");
+  push_colour(out, fill.value_or(page_ink(role.ink)));
   out.append("\">");
   append_xml_escaped(out, title);
   out.append("</text>");
@@ -127,13 +142,14 @@ void svg_open_with_plot_area(std::string& out, int32_t width, int32_t height, in
 void svg_write_title(std::string& out, std::string_view title, int32_t x, int32_t y, int32_t picture_width,
                      std::optional<uint32_t> fill) {
   if (title.empty()) return;
+  const TextRole& role = style_record().title;
   xy(out, x, y);
-  out.append(
-      "\" text-anchor=\"middle\" font-family=\"-apple-system,Arial,sans-serif\" font-size=\"15\" font-weight=\"700\" "
-      "fill=\"");
-  push_colour(out, fill.value_or(page_ink(kTitleText)));
+  out.append("\" text-anchor=\"middle\"");
+  push_font(out, role.font);
+  out.append(" fill=\"");
+  push_colour(out, fill.value_or(page_ink(role.ink)));
   out.append("\" class=\"zq-ttl\">");
-  append_fitted_title(out, title, x, picture_width, 15.0);
+  append_fitted_title(out, title, x, picture_width, role.font.size);
   out.append("</text>");
 }
 
@@ -156,9 +172,7 @@ void append_fitted_title(std::string& out, std::string_view title, int32_t x, in
 void svg_write_x_label(std::string& out, std::string_view text, int32_t x, int32_t y) {
   if (text.empty()) return;
   xy(out, x, y);
-  out.append("\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"");
-  push_colour(out, page_ink(kAxisTitleText));
-  out.append("\" class=\"zq-xl\">");
+  text_role_attrs(out, "middle", style_record().axis_title, "zq-xl");
   append_xml_escaped(out, text);
   out.append("</text>");
 }
@@ -166,10 +180,12 @@ void svg_write_x_label(std::string& out, std::string_view text, int32_t x, int32
 void svg_write_y_label(std::string& out, std::string_view text, int32_t x, int32_t top, int32_t height) {
   if (text.empty()) return;
   int32_t yc = sat_sum(int64_t{top} + height / 2);
+  const TextRole& role = style_record().axis_title;
   xy(out, x, yc);
-  out.append(
-      "\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"");
-  push_colour(out, page_ink(kAxisTitleText));
+  out.append("\" text-anchor=\"middle\"");
+  push_font(out, role.font);
+  out.append(" fill=\"");
+  push_colour(out, page_ink(role.ink));
   out.append("\" transform=\"rotate(-90,");
   push_int(out, x);
   out.push_back(',');
@@ -181,9 +197,11 @@ void svg_write_y_label(std::string& out, std::string_view text, int32_t x, int32
 
 void svg_write_axes(std::string& out, int32_t left, int32_t top, int32_t width, int32_t height) {
   int32_t bottom = sat_sum(int64_t{top} + height);
+  const StrokeRole& axis = style_record().axis;
   out.append("<line");
   push_line_ends(out, left, top, left, bottom);
-  out.append(" stroke=\"#cbd5e1\" stroke-width=\"1\" class=\"zq-ax-y\"/><line x1=\"");
+  push_stroke(out, axis);
+  out.append(" class=\"zq-ax-y\"/><line x1=\"");
   push_int(out, left);
   out.append("\" y1=\"");
   push_int(out, bottom);
@@ -191,19 +209,23 @@ void svg_write_axes(std::string& out, int32_t left, int32_t top, int32_t width, 
   push_int(out, sat_sum(int64_t{left} + width));
   out.append("\" y2=\"");
   push_int(out, bottom);
-  out.append("\" stroke=\"#cbd5e1\" stroke-width=\"1\" class=\"zq-ax-x\"/>");
+  out.push_back('"');
+  push_stroke(out, axis);
+  out.append(" class=\"zq-ax-x\"/>");
 }
 
 void svg_write_hgrid_line(std::string& out, int32_t x1, int32_t x2, int32_t y) {
   out.append("<line");
   push_line_ends(out, x1, y, x2, y);
-  out.append(" stroke=\"#cbd5e1\" stroke-width=\"0.8\" stroke-opacity=\"0.65\" class=\"zq-gl\"/>");
+  push_stroke(out, style_record().grid);
+  out.append(" class=\"zq-gl\"/>");
 }
 
 void svg_write_vgrid_line(std::string& out, int32_t x, int32_t y1, int32_t y2) {
   out.append("<line");
   push_line_ends(out, x, y1, x, y2);
-  out.append(" stroke=\"#cbd5e1\" stroke-width=\"0.8\" stroke-opacity=\"0.65\" class=\"zq-gl\"/>");
+  push_stroke(out, style_record().grid);
+  out.append(" class=\"zq-gl\"/>");
 }
 
 void push_x_tick_label(std::string& out, double value) {
@@ -225,13 +247,13 @@ void push_y_tick_label(std::string& out, double value) {
 void push_count_tick_label(std::string& out, double value) { push_int(out, sat_i32(std::round(value))); }
 
 void svg_write_x_tick(std::string& out, int32_t x, int32_t y, double value) {
-  tick_text(out, x, y, kXTickAttrs);
+  open_tick(out, x, y, "middle", "zq-xt");
   push_x_tick_label(out, value);
   out.append("</text>");
 }
 
 void svg_write_y_tick(std::string& out, int32_t x, int32_t y, double value) {
-  tick_text(out, x, y, kYTickAttrs);
+  open_y_tick(out, x, y);
   push_y_tick_label(out, value);
   out.append("</text>");
 }
@@ -240,10 +262,7 @@ namespace {
 
 // An x tick's element up to its text, anchored as asked.
 void open_x_tick(std::string& out, int32_t x, int32_t y, std::string_view anchor) {
-  xy(out, x, y);
-  out.append("\" text-anchor=\"");
-  out.append(anchor);
-  out.append("\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#9ca3af\" class=\"zq-xt\">");
+  open_tick(out, x, y, anchor, "zq-xt");
 }
 
 }  // namespace
@@ -256,7 +275,7 @@ void svg_write_x_tick(std::string& out, int32_t x, int32_t y, const ValueAxis& a
 }
 
 void svg_write_y_tick(std::string& out, int32_t x, int32_t y, const ValueAxis& axis, double value) {
-  tick_text(out, x, y, kYTickAttrs);
+  open_y_tick(out, x, y);
   axis.write_label(out, value);
   out.append("</text>");
 }
@@ -268,7 +287,7 @@ void svg_write_x_tick_text(std::string& out, int32_t x, int32_t y, std::string_v
 }
 
 void svg_write_y_tick_text(std::string& out, int32_t x, int32_t y, std::string_view text) {
-  tick_text(out, x, y, kYTickAttrs);
+  open_y_tick(out, x, y);
   append_xml_escaped(out, text);
   out.append("</text>");
 }
@@ -294,7 +313,8 @@ void svg_write_zero_line(ChartCanvas& c, const ValueAxis& axis, bool horizontal_
     const int32_t y = y_at(c, axis.fraction(0.0));
     push_line_ends(c.out, c.plot_left, y, plot_right(c), y);
   }
-  c.out.append(" stroke=\"#94a3b8\" stroke-width=\"1\" class=\"zq-zl\"/>");
+  push_stroke(c.out, style_record().zero_line);
+  c.out.append(" class=\"zq-zl\"/>");
 }
 
 void svg_write_x_ticks(ChartCanvas& c, int32_t count, double min, double max, bool grid) {
@@ -323,10 +343,11 @@ void write_y_ticks_with(ChartCanvas& c, int32_t count, bool grid, YGrid style, i
       } else {
         c.out.append("<line");
         push_line_ends(c.out, c.plot_left, y, plot_right(c), y);
-        c.out.append(" stroke=\"#e2e8f0\" stroke-width=\".5\" class=\"zq-gl\"/>");
+        push_stroke(c.out, style_record().light_grid);
+        c.out.append(" class=\"zq-gl\"/>");
       }
     }
-    tick_text(c.out, sat_sum(int64_t{c.plot_left} - 4), sat_sum(int64_t{y} + dy), kYTickAttrs);
+    open_y_tick(c.out, sat_sum(int64_t{c.plot_left} - 4), sat_sum(int64_t{y} + dy));
     label(t);
     c.out.append("</text>");
   }
@@ -366,7 +387,7 @@ void svg_write_y_count_ticks(ChartCanvas& c, const ValueAxis& axis, bool grid) {
     const AxisTick& t = axis.ticks[i];
     const int32_t y = y_at(c, t.fraction);
     if (grid && i > 0) svg_write_hgrid_line(c.out, c.plot_left, plot_right(c), y);
-    tick_text(c.out, sat_sum(int64_t{c.plot_left} - 4), sat_sum(int64_t{y} + 3), kYTickAttrs);
+    open_y_tick(c.out, sat_sum(int64_t{c.plot_left} - 4), sat_sum(int64_t{y} + 3));
     axis.write_label(c.out, t.value);
     c.out.append("</text>");
   }
@@ -387,9 +408,12 @@ void open_legend_item(std::string& out, int32_t series, uint32_t colour, int32_t
   out.append("\" width=\"12\" height=\"12\" rx=\"2\" fill=\"#");
   append_hex6(out, colour);
   out.append("\"/>");
+  const TextRole& role = style_record().legend;
   xy(out, sat_sum(int64_t{x} + 16), sat_sum(int64_t{y} + 10));
-  out.append("\" font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"");
-  push_colour(out, page_ink(kLegendText));
+  out.push_back('"');
+  push_font(out, role.font);
+  out.append(" fill=\"");
+  push_colour(out, page_ink(role.ink));
   out.append("\">");
 }
 
@@ -407,15 +431,16 @@ void svg_write_legend_item(std::string& out, int32_t series, std::string_view na
 
 void svg_write_legend_item(std::string& out, int32_t series, std::string_view name, uint32_t colour, int32_t x,
                            int32_t y, size_t name_limit, double room) {
-  if (name.size() <= name_limit && text_width_estimate(name, 10) <= room) {
+  const double size = style_record().legend.font.size;
+  if (name.size() <= name_limit && text_width_estimate(name, size) <= room) {
     svg_write_legend_item(out, series, name, colour, x, y, name_limit);
     return;
   }
   open_legend_item(out, series, colour, x, y);
-  if (legend_name_width(name, name_limit, 10) <= room) {
+  if (legend_name_width(name, name_limit, size) <= room) {
     append_cut_label(out, name, name_limit);
   } else {
-    append_xml_escaped(out, shorten_to_width(name, room, 10));
+    append_xml_escaped(out, shorten_to_width(name, room, size));
     out.append("<title>");
     append_xml_escaped(out, name);
     out.append("</title>");
@@ -449,7 +474,7 @@ void svg_write_legend(ChartCanvas& c, std::span<const std::string_view> names, s
     q.y = at_bottom ? sat_sum(int64_t{y} + 22 * (n - 1)) : y;
     q.bottom_anchored = at_bottom;
     q.row_pitch = 22;
-    q.entry_width = legend_entry_width(names, cut, 10);
+    q.entry_width = legend_entry_width(names, cut, style_record().legend.font.size);
     q.right = c.width;
     q.bottom = c.height;
     at = legend_layout(q);

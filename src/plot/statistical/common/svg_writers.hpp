@@ -22,6 +22,7 @@
 #include <string_view>
 
 #include "html/page_text.hpp"
+#include "plot/statistical/common/page_style.hpp"
 #include "plot/statistical/common/palette.hpp"
 #include "plot/statistical/common/svg_text.hpp"
 

@@ -56,6 +56,7 @@ thread_local PageInks page_inks;
 uint32_t page_background() { return page_inks.background; }
 
 uint32_t page_ink(const TextPair& pair) {
+  if (pair.light == pair.dark) return pair.light;  // a fixed colour reads as it is
   PageInks& p = page_inks;
   for (const PageInks::Known& k : p.known)
     if (k.background == p.background && k.light == pair.light && k.dark == pair.dark) return k.ink;

@@ -48,13 +48,7 @@ LabelFit fit_category_labels(std::span<const std::string> labels, double pitch, 
   return fit_labels(labels, q);
 }
 
-std::string_view category_label_style() {
-  // The legend's two text forms, the one that reads on the page.
-  static constexpr std::string_view kOnLight = "font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#374151\"";
-  static constexpr std::string_view kOnDark = "font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#cbd5e1\"";
-  static_assert(kLegendText.dark == 0x374151 && kLegendText.light == 0xcbd5e1);
-  return page_ink(kLegendText) == kLegendText.dark ? kOnLight : kOnDark;
-}
+TextLook category_label_style() { return TextLook(style_record().category); }
 
 void svg_write_category_label(ChartCanvas& c, const LabelFit& fit, size_t i, int32_t y, std::string_view label) {
   if (!fit.draws(i)) return;

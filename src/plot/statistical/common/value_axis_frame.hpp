@@ -41,7 +41,7 @@ ChartCanvas begin_value_axis_frame(const ValueAxisFrame& frame);
 
 // The style of category names beside a value axis, in the ink that reads
 // on the page being written.
-std::string_view category_label_style();
+TextLook category_label_style();
 
 // The row labels, one per row `pitch` px apart, as a label fit: cut to
 // `cut` bytes while they fit `room` px left of their anchor, else thinned

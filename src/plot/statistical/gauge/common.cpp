@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "html/page.hpp"
+#include "plot/statistical/common/page_close.hpp"
 #include "plot/statistical/common/svg_text.hpp"
 #include "plot/statistical/common/svg_writers.hpp"
 #include "plot/statistical/common/label_fit.hpp"
@@ -235,8 +236,7 @@ void gauge_needle(std::string& svg, const GaugeLayout& l, double length, double 
 }
 
 std::string gauge_finish_page(std::string svg, const GaugeOptions& o) {
-  return html::svg_finish_page(std::move(svg), o.title,
-                               o.hover_items);
+  return svg_close_and_wrap_page(std::move(svg), o.title, o.hover_items);
 }
 
 }  // namespace zq::plot

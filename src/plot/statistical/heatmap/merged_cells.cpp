@@ -232,7 +232,7 @@ void heatmap_write_merged_dots(std::string& out, const HeatmapMergedGrid& g, std
 }
 
 std::string heatmap_finish_merged_page(ChartCanvas& c, std::string_view hover_json) {
-  c.out.append("</svg>");
+  svg_close(c.out, c.page_id);
   c.out.append(html::kGridHoverScript);
   html::html_write_page_tail(c.out, c.page_id, hover_json);
   html::PageText page = std::move(c.before);

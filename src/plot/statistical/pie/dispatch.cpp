@@ -4,6 +4,7 @@
 #include "html/hover.hpp"
 #include "html/page.hpp"
 #include "plot/default/common.hpp"
+#include "plot/statistical/common/page_style.hpp"
 #include "plot/statistical/pie/options.hpp"
 #include "plot/statistical/pie/renderers.hpp"
 
@@ -36,6 +37,9 @@ std::string pie_page_around(const PieOptions& o, std::string_view svg) {
     marked.append(svg.substr(4));
     svg = marked;
   }
+  // The page closes the SVG after what the page style adds to it (a
+  // theme's filter definitions); the pie's renderers close their own.
+  if (svg.ends_with("</svg>")) svg.remove_suffix(6);
   // Subplot cells number their slices cell after cell; each slice of label
   // i shows label i's card.
   if ((o.style == PieStyle::Subplots || o.style == PieStyle::Proportional) && !o.series.empty() &&
@@ -45,9 +49,9 @@ std::string pie_page_around(const PieOptions& o, std::string_view svg) {
     cells.reserve(slots * o.series.size());
     for (size_t k = 0; k < o.series.size(); ++k)
       for (size_t i = 0; i < slots; ++i) cells.push_back(i < o.hover_items.size() ? o.hover_items[i] : html::HoverItem{});
-    return html::html_build_page(o.title, svg, html::hover_items_to_json(cells));
+    return page_around_open_svg(o.title, svg, html::hover_items_to_json(cells));
   }
-  return html::html_build_page(o.title, svg, hover_json_in_order(o.hover_items, order, n));
+  return page_around_open_svg(o.title, svg, hover_json_in_order(o.hover_items, order, n));
 }
 
 std::string pie_render_variant(const PieOptions& o) { return pie_page_around(o, pie_render_svg(o)); }

@@ -1,48 +1,42 @@
 #include "plot/statistical/theme/statistical_theme.hpp"
 
-#include "html/page.hpp"
+#include "core/text/digit_writers.hpp"
 
 namespace zq::plot {
 
-using html::replace_all;
-using html::replace_first;
+using text::push_u64;
 
 namespace {
 
-struct Flood {
-  std::string_view colour, opacity;
-};
+using Flood = ThemeFlood;
 
-// A theme restyles a page without changing what its colours say: the CSS
-// filter of the marks is only a glow around them, and a 3D scene's canvas
-// keeps its colours ("none"), so that every mark shows the hue its legend
-// or colour bar names.
-struct ThemeInfo {
-  std::string_view name, background, filter_css;
-  bool light_text;
-  std::string_view shadow3d, canvas3d, glow1, glow2;
-};
+// The frame's colours of the themes with light text rules.
+constexpr ThemeFrameInks kLightFrame = {"#dce8f5", "#6b8aaa", "#1f3250", "#0e1e35", "#1a2e48"};
 
-constexpr ThemeInfo kThemes[] = {
-    {"deluxe", "#060d1c", "drop-shadow(0 0 8px rgba(0,200,255,0.5))", true,
-     "0 0 0 1px rgba(0,200,255,0.18),0 0 60px rgba(0,180,255,0.5),0 0 120px rgba(0,80,200,0.25)",
-     "none", "rgba(0,200,255,0.12)", "rgba(0,60,180,0.09)"},
-    {"prism", "#0d001a", "drop-shadow(0 0 6px rgba(200,80,255,0.45))", false,
-     "0 0 0 1px rgba(200,80,255,0.18),0 0 55px rgba(180,60,255,0.55)",
-     "none", "rgba(200,80,255,0.13)",
+// A 3D scene's canvas keeps its colours ("none"), so that every mark shows
+// the hue its legend or colour bar names.
+constexpr ThemeRecord kThemes[] = {
+    {StatisticalTheme::Deluxe, "deluxe", "#060d1c", "drop-shadow(0 0 8px rgba(0,200,255,0.5))", kLightFrame,
+     {"#000510", "0.88"}, "3", "1.5", {"#88eeff", "0.9"}, {"#000510", "0.9"},
+     "0 0 0 1px rgba(0,200,255,0.18),0 0 60px rgba(0,180,255,0.5),0 0 120px rgba(0,80,200,0.25)", "none",
+     "rgba(0,200,255,0.12)", "rgba(0,60,180,0.09)"},
+    {StatisticalTheme::Prism, "prism", "#0d001a", "drop-shadow(0 0 6px rgba(200,80,255,0.45))", std::nullopt,
+     {"#0a001a", "0.88"}, "3", "1", {"#ffffff", "0.9"}, {"#0a001a", "0.9"},
+     "0 0 0 1px rgba(200,80,255,0.18),0 0 55px rgba(180,60,255,0.55)", "none", "rgba(200,80,255,0.13)",
      "rgba(100,0,200,0.1)"},
-    {"aurora", "#01060f", "drop-shadow(0 0 6px rgba(80,170,255,0.4))", true,
-     "0 0 0 1px rgba(80,170,255,0.16),0 0 50px rgba(80,160,255,0.5),0 0 100px rgba(40,80,200,0.22)",
-     "none", "rgba(100,180,255,0.11)", "rgba(60,100,220,0.09)"},
-    {"inferno", "#080000", "drop-shadow(0 0 5px rgba(160,40,0,0.45))", true,
-     "0 0 0 1px rgba(200,50,0,0.22),0 0 55px rgba(180,40,0,0.6),0 0 110px rgba(100,15,0,0.3)",
-     "none", "rgba(220,80,10,0.13)", "rgba(120,20,0,0.1)"},
-    {"frost", "#000c1a", "drop-shadow(0 0 7px rgba(100,200,255,0.45))", true,
-     "0 0 0 1px rgba(120,210,255,0.2),0 0 60px rgba(100,200,255,0.55),0 0 120px rgba(50,130,220,0.28)",
-     "none", "rgba(140,220,255,0.13)", "rgba(60,130,230,0.1)"},
+    {StatisticalTheme::Aurora, "aurora", "#01060f", "drop-shadow(0 0 6px rgba(80,170,255,0.4))", kLightFrame,
+     {"#000408", "0.9"}, "3", "1.5", {"#aaddff", "0.85"}, {"#000408", "0.92"},
+     "0 0 0 1px rgba(80,170,255,0.16),0 0 50px rgba(80,160,255,0.5),0 0 100px rgba(40,80,200,0.22)", "none",
+     "rgba(100,180,255,0.11)", "rgba(60,100,220,0.09)"},
+    {StatisticalTheme::Inferno, "inferno", "#080000", "drop-shadow(0 0 5px rgba(160,40,0,0.45))", kLightFrame,
+     {"#060000", "0.9"}, "4", "2", {"#ffcc44", "0.85"}, {"#060000", "0.92"},
+     "0 0 0 1px rgba(200,50,0,0.22),0 0 55px rgba(180,40,0,0.6),0 0 110px rgba(100,15,0,0.3)", "none",
+     "rgba(220,80,10,0.13)", "rgba(120,20,0,0.1)"},
+    {StatisticalTheme::Frost, "frost", "#000c1a", "drop-shadow(0 0 7px rgba(100,200,255,0.45))", kLightFrame,
+     {"#000510", "0.9"}, "3", "1", {"#f0f8ff", "0.9"}, {"#000510", "0.92"},
+     "0 0 0 1px rgba(120,210,255,0.2),0 0 60px rgba(100,200,255,0.55),0 0 120px rgba(50,130,220,0.28)", "none",
+     "rgba(140,220,255,0.13)", "rgba(60,130,230,0.1)"},
 };
-
-const ThemeInfo& info(StatisticalTheme t) { return kThemes[static_cast<int>(t) - 1]; }
 
 // Small builder for filter primitives with single-quoted attributes.
 struct F {
@@ -133,38 +127,7 @@ void top_edge(F& f, std::string_view shift, std::string_view blur, const Flood& 
   f.composite("ef", "eb", "in", "edge");
 }
 
-struct BarParams {
-  std::string_view shift, edge_blur;
-  Flood edge, shadow;
-};
-
-const BarParams& bar_params(StatisticalTheme t) {
-  static constexpr BarParams deluxe = {"3", "1.5", {"#88eeff", "0.9"}, {"#000510", "0.9"}};
-  static constexpr BarParams prism = {"3", "1", {"#ffffff", "0.9"}, {"#0a001a", "0.9"}};
-  static constexpr BarParams aurora = {"3", "1.5", {"#aaddff", "0.85"}, {"#000408", "0.92"}};
-  static constexpr BarParams inferno = {"4", "2", {"#ffcc44", "0.85"}, {"#060000", "0.92"}};
-  static constexpr BarParams frost = {"3", "1", {"#f0f8ff", "0.9"}, {"#000510", "0.92"}};
-  switch (t) {
-    case StatisticalTheme::Deluxe: return deluxe;
-    case StatisticalTheme::Prism: return prism;
-    case StatisticalTheme::Aurora: return aurora;
-    case StatisticalTheme::Inferno: return inferno;
-    default: return frost;
-  }
-}
-
-// The shadow of the round marks of each theme.
-Flood mark_shadow(StatisticalTheme t) {
-  switch (t) {
-    case StatisticalTheme::Deluxe: return {"#000510", "0.88"};
-    case StatisticalTheme::Prism: return {"#0a001a", "0.88"};
-    case StatisticalTheme::Aurora: return {"#000408", "0.9"};
-    case StatisticalTheme::Inferno: return {"#060000", "0.9"};
-    default: return {"#000510", "0.9"};
-  }
-}
-
-std::string scoped_css(const ThemeInfo& th, std::string_view scope, std::string_view mark_id, std::string_view bar_id) {
+std::string scoped_css(const ThemeRecord& th, std::string_view scope, std::string_view mark_id, std::string_view bar_id) {
   std::string S = ".";
   S += scope;
   std::string css;
@@ -186,12 +149,13 @@ std::string scoped_css(const ThemeInfo& th, std::string_view scope, std::string_
          "!important}";
   // The other texts were written against the theme's background by their
   // renderers (and those on marks against the mark): no rule for every text.
-  if (th.light_text) {
-    css += S + " .zq-ttl{fill:#dce8f5!important}";
-    css += S + " .zq-yt," + S + " .zq-xt," + S + " .zq-xl," + S + " .zq-yl{fill:#6b8aaa!important}";
-    css += S + " .zq-ax-x," + S + " .zq-ax-y{stroke:#1f3250!important}";
-    css += S + " .zq-gl{stroke:#0e1e35!important}";
-    css += S + " svg line:not([data-idx]){stroke:#1a2e48!important}";
+  if (const auto& f = th.frame) {
+    css += S + " .zq-ttl{fill:" + std::string(f->title) + "!important}";
+    css += S + " .zq-yt," + S + " .zq-xt," + S + " .zq-xl," + S + " .zq-yl{fill:" + std::string(f->ticks) +
+           "!important}";
+    css += S + " .zq-ax-x," + S + " .zq-ax-y{stroke:" + std::string(f->axes) + "!important}";
+    css += S + " .zq-gl{stroke:" + std::string(f->grid) + "!important}";
+    css += S + " svg line:not([data-idx]){stroke:" + std::string(f->lines) + "!important}";
   }
   return css;
 }
@@ -219,19 +183,23 @@ StatisticalTheme parse_theme_name(std::string_view w) {
   return StatisticalTheme::None;
 }
 
+const ThemeRecord* theme_record(StatisticalTheme t) {
+  return t == StatisticalTheme::None ? nullptr : &kThemes[static_cast<int>(t) - 1];
+}
+
 std::string_view statistical_theme_name(StatisticalTheme t) {
-  return t == StatisticalTheme::None ? std::string_view{} : info(t).name;
+  return t == StatisticalTheme::None ? std::string_view{} : theme_record(t)->name;
 }
 
 std::string_view statistical_theme_background(StatisticalTheme t) {
-  return t == StatisticalTheme::None ? std::string_view{} : info(t).background;
+  return t == StatisticalTheme::None ? std::string_view{} : theme_record(t)->background;
 }
 
 std::string statistical_theme_mark_filter(StatisticalTheme t, std::string_view id) {
   if (t == StatisticalTheme::None) return {};
   F f;
   f.open(id, false);
-  glow_under(f, "2", mark_shadow(t));
+  glow_under(f, "2", theme_record(t)->mark_shadow);
   f.close();
   return std::move(f.s);
 }
@@ -244,60 +212,50 @@ std::string statistical_theme_bar_filter(StatisticalTheme t, std::string_view id
   f.open(bar_id, true);
   // A light strip along the bar's top edge, laid over the bar in screen
   // mode: the bar's own colour stays everywhere below it.
-  const BarParams& p = bar_params(t);
-  top_edge(f, p.shift, p.edge_blur, p.edge);
+  const ThemeRecord& p = *theme_record(t);
+  top_edge(f, p.edge_shift, p.edge_blur, p.edge);
   f.blend("edge", "SourceGraphic", "screen", "lit");
-  f.shadow_and_merge("1", p.shadow);
+  f.shadow_and_merge("1", p.bar_shadow);
   f.close();
   return std::move(f.s);
 }
 
-std::string apply_statistical_theme(std::string page, std::string_view word) {
-  StatisticalTheme t = parse_theme_name(word);
-  if (t == StatisticalTheme::None) return page;
-  const ThemeInfo& th = info(t);
-
-  if (page.find("class=\"c3w\"") != std::string::npos) {
-    std::string css = "body{background:";
-    css.append(th.background).append("!important}.c3w{box-shadow:").append(th.shadow3d);
-    css.append("!important}.c3w canvas{filter:").append(th.canvas3d);
-    css.append(
-        "!important}.c3w::after{content:'';position:absolute;inset:0;border-radius:12px;background:radial-gradient("
-        "ellipse at 22% 22%,");
-    css.append(th.glow1).append(" 0%,transparent 55%),radial-gradient(ellipse at 78% 78%,").append(th.glow2);
-    css.append(" 0%,transparent 52%);pointer-events:none;z-index:1}");
-    size_t at = page.find("</style>");
-    if (at != std::string::npos) page.insert(at, css);
-    return page;
-  }
-
-  std::string id_text = "zq-0";
-  if (size_t at = page.find("id=\"zq"); at != std::string::npos) {
-    size_t begin = at + 4;
-    size_t close = page.find('"', begin);
-    if (close != std::string::npos) {
-      id_text = page.substr(begin, close - begin);
-    }
-  }
-  std::string_view rest = id_text;
-  while (rest.substr(0, 2) == "zq") rest.remove_prefix(2);
-  std::string mark_id(th.name);
-  mark_id.append("-").append(rest);
-  std::string bar_id = mark_id + "-f";
+std::string theme_scope_class(const ThemeRecord& th) {
   std::string scope = "zq-t-";
   scope.append(th.name);
+  return scope;
+}
 
-  std::string css = scoped_css(th, scope, mark_id, bar_id);
-  std::string attr = "id=\"" + id_text + "\"";
-  replace_all(page, attr, attr + " class=\"" + scope + "\"");
-  replace_first(page, "</title>", "</title><style>" + css + "</style>");
-  replace_first(page, "</svg>",
-                "<defs>" + statistical_theme_mark_filter(t, mark_id) + statistical_theme_bar_filter(t, mark_id) +
-                    "</defs></svg>");
-  std::string ref = "filter=\"url(#" + mark_id + ")\"";
-  replace_all(page, "filter=\"url(#dlxgf)\"", ref);
-  replace_all(page, "filter=\"url(#prsf)\"", ref);
-  return page;
+std::string theme_mark_filter_id(const ThemeRecord& th, uint64_t page_id) {
+  // Named after the page's wrapper (zqp7 gives deluxe-p7), so that two
+  // pages shown in one document keep their own filters.
+  std::string id(th.name);
+  id.append("-p");
+  push_u64(id, page_id);
+  return id;
+}
+
+std::string theme_page_style(const ThemeRecord& th, uint64_t page_id) {
+  const std::string mark_id = theme_mark_filter_id(th, page_id);
+  return scoped_css(th, theme_scope_class(th), mark_id, mark_id + "-f");
+}
+
+std::string theme_svg_defs(const ThemeRecord& th, uint64_t page_id) {
+  const std::string mark_id = theme_mark_filter_id(th, page_id);
+  return "<defs>" + statistical_theme_mark_filter(th.id, mark_id) + statistical_theme_bar_filter(th.id, mark_id) +
+         "</defs>";
+}
+
+std::string theme_scene_style(const ThemeRecord& th) {
+  std::string css = "body{background:";
+  css.append(th.background).append("!important}.c3w{box-shadow:").append(th.scene_shadow);
+  css.append("!important}.c3w canvas{filter:").append(th.scene_canvas);
+  css.append(
+      "!important}.c3w::after{content:'';position:absolute;inset:0;border-radius:12px;background:radial-gradient("
+      "ellipse at 22% 22%,");
+  css.append(th.scene_glow1).append(" 0%,transparent 55%),radial-gradient(ellipse at 78% 78%,").append(th.scene_glow2);
+  css.append(" 0%,transparent 52%);pointer-events:none;z-index:1}");
+  return css;
 }
 
 }  // namespace zq::plot
