@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "plot/default/common.hpp"
+#include "plot/default/style.hpp"
 #include "core/text/number_text.hpp"
 #include "html/mark_facts.hpp"
 #include "plot/statistical/common/label_fit.hpp"
@@ -15,6 +16,7 @@
 #include "plot/statistical/common/legend_layout.hpp"
 #include "plot/statistical/common/mark_chunks.hpp"
 #include "plot/statistical/common/orientation.hpp"
+#include "plot/statistical/common/page_style.hpp"
 #include "plot/statistical/common/palette.hpp"
 #include "plot/statistical/common/svg_writers.hpp"
 #include "plot/statistical/common/text_contrast.hpp"
@@ -172,7 +174,8 @@ std::string bar_render_default(const BarInput& in) {
     const int32_t z = ori.along_at(value_origin, axis.zero_offset(value_extent));
     out.append("<line");
     push_line_ends(out, ori, z, cat_origin, z, horizontal ? B : sat_sum(int64_t{L} + pw));
-    out.append(" stroke=\"#94a3b8\" stroke-width=\"1\" class=\"zq-zl\"/>");
+    push_stroke(out, style_record().zero_line);
+    out.append(" class=\"zq-zl\"/>");
   }
   svg_write_x_label(out, in.x_label, mid_x,
                     sat_sum(int64_t{B} + (horizontal ? 38 : fit.kept ? 42 : int64_t{M} - 16)));
@@ -183,6 +186,13 @@ std::string bar_render_default(const BarInput& in) {
            : groups.on      ? palette_at(static_cast<size_t>(groups.of_bar[i]))
                             : palette_at(i);
   };
+  // The values' looks, made once: beside a bar, white on it, over it.
+  const StyleRecord& style = kDefaultChartsStyle;
+  const TextLook value_look(style.value);
+  const TextLook standing_look(kStandingBarValue);
+  std::string on_bar;
+  push_font(on_bar, style.on_mark.font);
+  on_bar.append(" fill=\"#fff\"");
   auto value_text = [&](std::string& s, double v) {
     if (axis.kept) push_value_label(s, v);
     else push_axis_number(s, v);
@@ -194,15 +204,17 @@ std::string bar_render_default(const BarInput& in) {
     if (bar.length < 9) return;
     std::string label;
     value_text(label, v);
-    const double width = text_width_estimate(label, 9);
+    const double width = text_width_estimate(label, style.value.font.size);
     if (v < 0) {
       const int32_t before = sat_sum(int64_t{x0} - 4);
       const bool inside = before - width < L;
       if (inside && bar.length < width + 8) return;
       w.lit("<text data-of=\"").u64(i).lit("\" x=\"").i32(inside ? sat_sum(int64_t{x0} + 4) : before);
       w.lit("\" y=\"").i32(cy);
-      if (inside) w.lit("\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#fff\">");
-      else w.lit("\" text-anchor=\"end\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#6b7280\">");
+      if (inside) w.lit("\"");
+      else w.lit("\" text-anchor=\"end\"");
+      put_raw_text(w, inside ? std::string_view(on_bar) : value_look.spaced());
+      w.lit(">");
       w.text(label).lit("</text>");
       return;
     }
@@ -211,8 +223,10 @@ std::string bar_render_default(const BarInput& in) {
     const bool inside = after + width > W;
     w.lit("<text data-of=\"").u64(i).lit("\" x=\"").i32(inside ? sat_sum(int64_t{L} - 4 + end) : after);
     w.lit("\" y=\"").i32(cy);
-    if (inside) w.lit("\" text-anchor=\"end\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#fff\">");
-    else w.lit("\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#6b7280\">");
+    if (inside) w.lit("\" text-anchor=\"end\"");
+    else w.lit("\"");
+    put_raw_text(w, inside ? std::string_view(on_bar) : value_look.spaced());
+    w.lit(">");
     w.text(label).lit("</text>");
   };
   // A standing bar's value: above a bar that rises from the zero line,
@@ -221,8 +235,9 @@ std::string bar_render_default(const BarInput& in) {
     if (bar.length < 15) return;
     const int32_t ty = v < 0 ? sat_sum(int64_t{y} + bar.length + 11) : sat_sum(int64_t{y} - 4);
     w.lit("<text data-of=\"").u64(i).lit("\" x=\"").i32(cx).lit("\" y=\"").i32(ty);
-    w.lit("\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#");
-    w.hex6(page_ink(kLegendText)).lit("\">");
+    w.lit("\" text-anchor=\"middle\"");
+    put_raw_text(w, standing_look.spaced());
+    w.lit(">");
     value_text(w.out(), v);
     w.lit("</text>");
   };
@@ -241,10 +256,12 @@ std::string bar_render_default(const BarInput& in) {
   const SpanFromZero span_of(axis, value_extent, 1);
   const int32_t least_length = horizontal ? 1 : 0;
   const std::string_view label_anchor = horizontal ? "end" : "middle";
+  // Down the side, the frame's category names; under standing bars, the
+  // family's, classed as the x axis's labels.
   const TextLook category_look = category_label_style();
-  const std::string_view label_style =
-      horizontal ? std::string_view(category_look)
-                 : "font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#6b7280\" class=\"zq-xt\"";
+  std::string under_bar_style;
+  if (!horizontal) under_bar_style.append(TextLook(style.category)).append(" class=\"zq-xt\"");
+  const std::string_view label_style = horizontal ? std::string_view(category_look) : under_bar_style;
   // Each bar depends on its index only, so long runs are written in chunks.
   // The orientation is fixed per run, so each loop is compiled for its own.
   constexpr size_t kBarBytes = 340;

@@ -11,6 +11,7 @@
 #include "plot/default/canvas_values.hpp"
 #include "plot/statistical/common/css_colour.hpp"
 #include "plot/statistical/common/legend_layout.hpp"
+#include "plot/statistical/common/page_style.hpp"
 #include "plot/statistical/common/svg_writers.hpp"
 #include "plot/statistical/common/text_contrast.hpp"
 
@@ -191,7 +192,11 @@ void write_grey_text(std::string& out, int32_t x, int32_t y, std::string_view te
   push_int(out, x);
   out.append("\" y=\"");
   push_int(out, y);
-  out.append("\" font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#9ca3af\">");
+  // The legend's font in the ticks' quiet grey.
+  const StyleRecord& style = style_record();
+  out.push_back('"');
+  out.append(TextLook(style.legend.font, page_ink(style.tick.ink)).spaced());
+  out.append(">");
   append_xml_escaped(out, text);
   out.append("</text>");
 }

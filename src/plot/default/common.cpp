@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "plot/default/style.hpp"
+#include "plot/statistical/common/page_style.hpp"
 #include "plot/statistical/common/sort_order.hpp"
 #include "plot/statistical/common/svg_text.hpp"
 #include "plot/statistical/common/text_contrast.hpp"
@@ -73,23 +75,27 @@ void push_value_label(std::string& out, double v) {
 
 void write_axes_and_titles(MarkWriter& w, int32_t left, int32_t bottom, int32_t right, int32_t pw, int32_t ph,
                            int32_t height, std::string_view x_label, std::string_view y_label) {
-  w.lit("<line x1=\"").i32(left).lit("\" y1=\"36\" x2=\"").i32(left).lit("\" y2=\"").i32(bottom).lit(
-      "\" stroke=\"#cbd5e1\" stroke-width=\"1\" class=\"zq-ax-y\"/>");
-  w.lit("<line x1=\"").i32(left).lit("\" y1=\"").i32(bottom).lit("\" x2=\"").i32(right).lit("\" y2=\"").i32(bottom).lit(
-      "\" stroke=\"#cbd5e1\" stroke-width=\"1\" class=\"zq-ax-x\"/>");
+  const StrokeRole& axis = style_record().axis;
+  w.lit("<line x1=\"").i32(left).lit("\" y1=\"36\" x2=\"").i32(left).lit("\" y2=\"").i32(bottom).lit("\"");
+  push_stroke(w.out(), axis);
+  w.lit(" class=\"zq-ax-y\"/>");
+  w.lit("<line x1=\"").i32(left).lit("\" y1=\"").i32(bottom).lit("\" x2=\"").i32(right).lit("\" y2=\"").i32(bottom).lit("\"");
+  push_stroke(w.out(), axis);
+  w.lit(" class=\"zq-ax-x\"/>");
+  if (x_label.empty() && y_label.empty()) return;
+  const TextLook title_look(kDefaultChartsStyle.axis_title);
   if (!y_label.empty()) {
     const int32_t cy = sat_sum(int64_t{ph / 2} + 36);
-    w.lit("<text x=\"14\" y=\"").i32(cy).lit(
-        "\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"11\" fill=\"#")
-            .hex6(page_ink(kLegendText)).lit("\" "
-        "transform=\"rotate(-90,14,");
+    w.lit("<text x=\"14\" y=\"").i32(cy).lit("\" text-anchor=\"middle\"");
+    put_raw_text(w, title_look.spaced());
+    w.lit(" transform=\"rotate(-90,14,");
     w.i32(cy).lit(")\" class=\"zq-yl\">").xml(y_label).lit("</text>");
   }
   if (!x_label.empty()) {
     w.lit("<text x=\"").i32(sat_sum(int64_t{pw / 2} + left)).lit("\" y=\"").i32(sat_sum(int64_t{height} - 4));
-    w.lit("\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"11\" fill=\"#")
-        .hex6(page_ink(kLegendText)).lit("\" "
-          "class=\"zq-xl\">");
+    w.lit("\" text-anchor=\"middle\"");
+    put_raw_text(w, title_look.spaced());
+    w.lit(" class=\"zq-xl\">");
     w.xml(x_label).lit("</text>");
   }
 }

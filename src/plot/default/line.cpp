@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "plot/default/common.hpp"
+#include "plot/default/style.hpp"
 #include "plot/statistical/common/label_fit.hpp"
 #include "plot/statistical/common/mark_chunks.hpp"
+#include "plot/statistical/common/page_style.hpp"
 #include "plot/statistical/common/palette.hpp"
 #include "plot/statistical/common/svg_writers.hpp"
 #include "plot/statistical/common/text_extent.hpp"
@@ -91,11 +93,12 @@ std::string line_render_default(const LineInput& in) {
   }
   w.lit("\">");
   w.lit("<rect class=\"zq-bg\" width=\"100%\" height=\"100%\"/>");
+  const StyleRecord& style = kDefaultChartsStyle;
   if (!in.title.empty()) {
-    w.lit("<text x=\"").i32(W / 2).lit(
-        "\" y=\"22\" text-anchor=\"middle\" font-family=\"-apple-system,Arial,sans-serif\" font-size=\"14\" "
-        "font-weight=\"700\" fill=\"#").hex6(page_ink(kTitleText)).lit("\">");
-    append_fitted_title(w.out(), in.title, W / 2, W, 14);
+    w.lit("<text x=\"").i32(W / 2).lit("\" y=\"22\" text-anchor=\"middle\"");
+    put_raw_text(w, TextLook(style.title).spaced());
+    w.lit(">");
+    append_fitted_title(w.out(), in.title, W / 2, W, style.title.font.size);
     w.lit("</text>");
   }
   for (size_t k = 0; k < axis.ticks.size(); ++k) {
@@ -104,14 +107,18 @@ std::string line_render_default(const LineInput& in) {
     if (in.gridlines && k > 0) {
       const int32_t y = sat_sum(int64_t{yk} + 36);
       w.lit("<line x1=\"").i32(L).lit("\" y1=\"").i32(y).lit("\" x2=\"").i32(right).lit("\" y2=\"").i32(y);
-      w.lit("\" stroke=\"#e2e8f0\" stroke-width=\"0.5\" class=\"zq-gl\"/>");
+      w.lit("\"");
+      push_stroke(w.out(), style.grid);
+      w.lit(" class=\"zq-gl\"/>");
     }
     svg_write_y_tick(w.out(), sat_sum(int64_t{L} - 4), sat_sum(int64_t{yk} + 39), axis, t.value);
   }
   write_axes_and_titles(w, L, B, right, pw, ph, H, in.x_label, in.y_label);
   if (!axis.kept && axis.min < 0.0 && axis.min + axis.span > 0.0) {
     const int32_t z = sat_sum(int64_t{B} - axis.zero_offset(ph));
-    w.line_open(L, z, right, z).lit("\" stroke=\"#94a3b8\" stroke-width=\"1\" class=\"zq-zl\"/>");
+    w.line_open(L, z, right, z).lit("\"");
+    push_stroke(w.out(), style_record().zero_line);
+    w.lit(" class=\"zq-zl\"/>");
   }
   w.lit("<polyline fill=\"none\" stroke=\"#").hex6(in.color == 0 ? 0x6366F1u : in.color);
   w.lit("\" stroke-width=\"2\" stroke-linecap=\"round\" points=\"");
@@ -153,8 +160,9 @@ std::string line_render_default(const LineInput& in) {
     }
   }
   const int32_t label_y = sat_sum(int64_t{B} + 14);
-  constexpr std::string_view kLabelStyle =
-      "font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#6b7280\" class=\"zq-xt\"";
+  // The names under the points, classed as the x axis's labels.
+  std::string label_style(TextLook(style.category));
+  label_style.append(" class=\"zq-xt\"");
   for (size_t k = 0; k < shown.size(); ++k) {
     if (!fit.draws(k)) continue;
     const int32_t x = px(k * lstep);
@@ -163,7 +171,7 @@ std::string line_render_default(const LineInput& in) {
     const std::string_view anchor =
         fit.rotated ? "middle" : centred_anchor(x, fit.kept ? cut_with_ellipsis(shown[k], 10) : fit.shown(k, shown[k]), 9, W);
     write_fitted_label(w, fit, k, shown[k], {static_cast<double>(x), static_cast<double>(label_y)}, anchor,
-                       kLabelStyle);
+                       label_style);
   }
   w.flush();
   return canvas_finish(c, hover_json_in_order(in.hover_items, order, n));

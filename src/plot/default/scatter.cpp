@@ -6,8 +6,10 @@
 #include <unordered_map>
 
 #include "plot/default/common.hpp"
+#include "plot/default/style.hpp"
 #include "plot/statistical/common/cut_label.hpp"
 #include "plot/statistical/common/legend_layout.hpp"
+#include "plot/statistical/common/page_style.hpp"
 #include "plot/statistical/common/palette.hpp"
 #include "plot/statistical/common/svg_writers.hpp"
 #include "plot/statistical/common/text_extent.hpp"
@@ -118,24 +120,30 @@ std::string scatter_render_default(const ScatterInput& in) {
     w.i32(ph).lit("\">");
     w.lit("<defs><style>.zq{fill-opacity:.75;stroke:#fff;stroke-width:1}</style></defs>");
     w.lit("<rect class=\"zq-bg\" width=\"100%\" height=\"100%\"/>");
+    const StyleRecord& style = kDefaultChartsStyle;
     if (!in.title.empty()) {
-      w.lit("<text x=\"").i32(W / 2).lit(
-          "\" y=\"22\" text-anchor=\"middle\" font-family=\"-apple-system,Arial,sans-serif\" font-size=\"14\" "
-          "font-weight=\"700\" fill=\"#").hex6(page_ink(kTitleText)).lit("\">");
-      append_fitted_title(w.out(), in.title, W / 2, W, 14);
+      w.lit("<text x=\"").i32(W / 2).lit("\" y=\"22\" text-anchor=\"middle\"");
+      put_raw_text(w, TextLook(style.title).spaced());
+      w.lit(">");
+      append_fitted_title(w.out(), in.title, W / 2, W, style.title.font.size);
       w.lit("</text>");
     }
     const int32_t xtick_y = sat_sum(int64_t{H} - 34);
+    // The ticks in the frame's look, the page's record.
+    const TextLook tick_look(style_record().tick);
     auto y_tick = [&](size_t i) {
       const AxisTick& t = ay.ticks[i];
       const int32_t y = sat_sum(int64_t{36} + sat_i32((1.0 - t.fraction) * ph));
       if (in.gridlines && i > 0) {
         w.lit("<line x1=\"").i32(L).lit("\" y1=\"").i32(y).lit("\" x2=\"").i32(R).lit("\" y2=\"").i32(y);
-        w.lit("\" stroke=\"#e2e8f0\" stroke-width=\"0.5\" class=\"zq-gl\"/>");
+        w.lit("\"");
+        push_stroke(w.out(), style.grid);
+        w.lit(" class=\"zq-gl\"/>");
       }
-      w.lit("<text x=\"").i32(sat_sum(int64_t{L} - 4)).lit("\" y=\"").i32(sat_sum(int64_t{y} + 3)).lit(
-          "\" text-anchor=\"end\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#9ca3af\" "
-          "class=\"zq-yt\">");
+      w.lit("<text x=\"").i32(sat_sum(int64_t{L} - 4)).lit("\" y=\"").i32(sat_sum(int64_t{y} + 3));
+      w.lit("\" text-anchor=\"end\"");
+      put_raw_text(w, tick_look.spaced());
+      w.lit(" class=\"zq-yt\">");
       ay.write_label(w.out(), t.value);
       w.lit("</text>");
     };
@@ -144,7 +152,9 @@ std::string scatter_render_default(const ScatterInput& in) {
       const int32_t x = sat_sum(int64_t{L} + sat_i32(t.fraction * pw));
       w.lit("<text x=\"").i32(x).lit("\" y=\"").i32(xtick_y).lit("\" text-anchor=\"");
       w.text(ax.kept ? std::string_view("middle") : centred_anchor(x, ax.label(t.value), 9, W));
-      w.lit("\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#9ca3af\" class=\"zq-xt\">");
+      w.lit("\"");
+      put_raw_text(w, tick_look.spaced());
+      w.lit(" class=\"zq-xt\">");
       ax.write_label(w.out(), t.value);
       w.lit("</text>");
     };
@@ -164,6 +174,7 @@ std::string scatter_render_default(const ScatterInput& in) {
     auto along = [](const ValueAxis& a, double v, double scale, double extent) {
       return std::isfinite(a.span) ? (v - a.min) * scale : a.fraction(v) * extent;
     };
+    const TextLook name_look(kPointName);
     for (size_t i = 0; i < n; ++i) {
       const double x = in.x_values[i], y = in.y_values[i];
       const int32_t cx = sat_sum(int64_t{L} + sat_i32(along(ax, x, sx, pw)));
@@ -208,8 +219,9 @@ std::string scatter_render_default(const ScatterInput& in) {
       w.end(p);
       if (in.show_text && has_label) {
         w.lit("<text x=\"").i32(cx).lit("\" y=\"").i32(sat_sum(int64_t{cy} - radius - 3));
-        w.lit("\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"8\" fill=\"#")
-            .hex6(page_ink(kLegendText)).lit("\">");
+        w.lit("\" text-anchor=\"middle\"");
+        put_raw_text(w, name_look.spaced());
+        w.lit(">");
         write_cut_label(w, in.labels[i], 14);
         w.lit("</text>");
       }
@@ -242,12 +254,15 @@ std::string scatter_render_default(const ScatterInput& in) {
       lq.right = W;
       lq.bottom = H;
       const LegendLayout at = legend_layout(lq);
+      const TextLook legend_look(style.legend);
       for (size_t g = 0; g < at.shown; ++g) {
         const int64_t gx = at.x(g), gy = at.y(g);
         w.lit("<g data-legend=\"1\" data-series=\"").i32(static_cast<int32_t>(g)).lit("\"><circle cx=\"");
         w.i32(sat_sum(gx + 6)).lit("\" cy=\"").i32(sat_sum(gy + 6)).lit("\" r=\"6\" fill=\"#");
         w.hex6(palette_at(g)).lit("\"/><text x=\"").i32(sat_sum(gx + 17)).lit("\" y=\"").i32(sat_sum(gy + 11));
-        w.lit("\" font-family=\"Arial,sans-serif\" font-size=\"11\" fill=\"#").hex6(page_ink(kLegendText)).lit("\">");
+        w.lit("\"");
+        put_raw_text(w, legend_look.spaced());
+        w.lit(">");
         write_cut_label(w, group_names[g], 20);
         w.lit("</text></g>");
       }
