@@ -20,7 +20,8 @@ namespace {
 
 // The legend's measures, as the page's legend has always drawn it.
 constexpr double kItemHeight = 22, kGap = 10, kPad = 10, kSwatch = 10, kBand = 42;
-constexpr uint32_t kDarkInk = 0x374151, kLightInk = 0xe5e7eb;
+// An entry's name: its font and its two inks.
+constexpr TextRole kEntryText = {{kTitleFace, 11}, {0xe5e7eb, 0x374151}};
 
 struct Item {
   std::string label;  // as text
@@ -174,8 +175,14 @@ std::string draw_legend(std::string_view page, std::string_view position) {
       extra = std::max(extra, static_cast<double>(script_length(it.label)) * 8 + kSwatch + kPad + 24);
   }
   const uint32_t background = css_colour(html::page_background_css(page)).value_or(kDefaultPageBackground);
-  std::string ink;
-  push_colour(ink, contrast_ratio(kDarkInk, background) >= 3.0 ? kDarkInk : kLightInk);
+  // An entry name's font and ink, after its y: the dark ink where it reads
+  // 3:1 on the page, else the light one.
+  const TextPair& ink = kEntryText.ink;
+  std::string entry_style;
+  push_font(entry_style, kEntryText.font);
+  entry_style += " fill=\"";
+  push_colour(entry_style, contrast_ratio(ink.dark, background) >= 3.0 ? ink.dark : ink.light);
+  entry_style += "\" class=\"zq-leg-tx\">";
 
   // The picture grows on the legend's side.
   std::string root_tag(svg.substr(root->begin, root->end - root->begin));
@@ -218,9 +225,8 @@ std::string draw_legend(std::string_view page, std::string_view position) {
            script_number_text(y - kSwatch / 2) + "\" width=\"10\" height=\"10\" rx=\"2\" fill=\"";
     append_xml_escaped(out, it.colour);
     out += "\" class=\"zq-leg-sw\"/><text x=\"" + script_number_text(x + kSwatch + 4) + "\" y=\"" +
-           script_number_text(y + 4) +
-           "\" font-family=\"-apple-system,Arial,sans-serif\" font-size=\"11\" fill=\"" + ink +
-           "\" class=\"zq-leg-tx\">";
+           script_number_text(y + 4) + '"';
+    out += entry_style;
     append_xml_escaped(out, it.label);
     out += "</text></g>";
     if (across) x += kSwatch + 4 + static_cast<double>(script_length(it.label)) * 8 + kGap;

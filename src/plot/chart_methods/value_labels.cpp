@@ -19,12 +19,14 @@ namespace zq::plot {
 
 namespace {
 
-constexpr std::string_view kDefaultFamily = "system-ui,Arial,sans-serif";
-constexpr uint32_t kDarkInk = 0x1f2937, kLightInk = 0xf1f5f9;
+// A value label: the face where the call names none (the size is always
+// the call's) and its two inks.
+constexpr TextRole kLabelText = {{kSystemUiFace}, {0xf1f5f9, 0x1f2937}};
 
 // The dark ink where it reads 3:1 on the background, else the light one.
 uint32_t ink_on(uint32_t background) {
-  return contrast_ratio(kDarkInk, background) >= 3.0 ? kDarkInk : kLightInk;
+  const TextPair& ink = kLabelText.ink;
+  return contrast_ratio(ink.dark, background) >= 3.0 ? ink.dark : ink.light;
 }
 
 // A ".Nt" format: the count of digits and the type letter.
@@ -88,7 +90,8 @@ std::string draw_value_labels(std::string_view page, const ValueLabelSettings& s
   const std::string_view position = s.position.empty() ? std::string_view("auto") : std::string_view(s.position);
   const double angle = s.angle.value_or(0.0);
   const double size = s.font_size ? s.font_size : 11;
-  const std::string_view family = s.font_family.empty() ? kDefaultFamily : std::string_view(s.font_family);
+  // The call's face escaped for the attribute, once for every label.
+  const std::string face = xml_escaped(s.font_family.empty() ? kLabelText.font.family : std::string_view(s.font_family));
   const bool hide_wide = s.uniform_min > 0 && s.uniform_mode == "hide";
   const uint32_t background =
       css_colour(html::page_background_css(page)).value_or(kDefaultPageBackground);
@@ -149,9 +152,9 @@ std::string draw_value_labels(std::string_view page, const ValueLabelSettings& s
         const std::string xs = script_number_text(x), ys = script_number_text(y);
         Label l;
         l.text = "<text x=\"" + xs + "\" y=\"" + ys + "\" text-anchor=\"";
-        l.text.append(anchor).append("\" font-family=\"");
-        append_xml_escaped(l.text, family);
-        l.text += "\" font-size=\"" + script_number_text(size) + "\" fill=\"";
+        l.text.append(anchor).push_back('"');
+        push_font(l.text, {face});
+        l.text += " font-size=\"" + script_number_text(size) + "\" fill=\"";
         append_xml_escaped(l.text, fill);
         l.text += "\" pointer-events=\"none\" class=\"zq-vt\"";
         if (angle != 0)

@@ -41,6 +41,7 @@ inline constexpr std::string_view kTitleFace = "-apple-system,Arial,sans-serif";
 inline constexpr std::string_view kWordFace = "'Segoe UI',Arial,sans-serif";
 inline constexpr std::string_view kCodeFace = "Menlo,Consolas,monospace";
 inline constexpr std::string_view kSystemFace = "system-ui,-apple-system,Arial,sans-serif";
+inline constexpr std::string_view kSystemUiFace = "system-ui,Arial,sans-serif";
 
 // A font: its stack, its size in px (0: none written, the size follows
 // elsewhere) and its weight (0: none written).
