@@ -10,6 +10,9 @@ namespace zq::plot::scene {
 
 namespace {
 
+// A text's face; its size, weight and fill are the caller's.
+constexpr FontRole kTextFont{kTitleFace};
+
 int channel(double v) { return static_cast<int>(std::clamp(std::round(v), 0.0, 255.0)); }
 
 int hex_digit(char c) {
@@ -286,7 +289,9 @@ void Picture::text(double x, double y, std::string_view text, double size, std::
   push_coord(body_, x);
   body_.append("\" y=\"");
   push_coord(body_, y);
-  body_.append("\" font-family=\"-apple-system,Arial,sans-serif\" font-size=\"");
+  body_.push_back('"');
+  push_font(body_, kTextFont);
+  body_.append(" font-size=\"");
   push_coord(body_, size);
   body_.push_back('"');
   if (anchor != "start") body_.append(" text-anchor=\"").append(anchor).append("\"");

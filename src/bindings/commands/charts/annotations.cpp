@@ -32,6 +32,9 @@ void append_coord(std::string& out, double v, bool frac) {
   }
 }
 
+// A note's face; its size is the note's own.
+constexpr plot::FontRole kNoteFont{plot::kSansFace};
+
 // Colours, dashes and fills go into attribute values: escaped for that place.
 void append_attr(std::string& out, std::string_view v) { plot::append_xml_escaped(out, v); }
 
@@ -64,7 +67,9 @@ void append_one(std::string& out, const Annotation& a) {
     text::append_plain_decimal(out, a.font_size.value_or(default_size));
     out += "\" fill=\"";
     append_attr(out, colour);
-    out += "\" font-family=\"Arial,sans-serif\">";
+    out += '"';
+    plot::push_font(out, kNoteFont);
+    out += '>';
     html::append_html_escaped(out, *a.text);
     out += "</text>";
   };
@@ -134,7 +139,9 @@ void append_one(std::string& out, const Annotation& a) {
     append_coord(out, a.y.value_or(0.5), frac);
     out += "\" font-size=\"";
     text::append_plain_decimal(out, a.font_size.value_or(13));
-    out += "\" font-family=\"Arial,sans-serif\" fill=\"";
+    out += '"';
+    plot::push_font(out, kNoteFont);
+    out += " fill=\"";
     append_attr(out, colour);
     out += '"';
     out += opacity;
