@@ -4,6 +4,7 @@
 
 #include "plot/statistical/common/palette.hpp"
 #include "plot/statistical/common/text_extent.hpp"
+#include "plot/statistical/line/style.hpp"
 
 namespace zq::plot {
 
@@ -175,9 +176,15 @@ void write_point_label_row(MarkWriter& w, LabelList labels, std::span<const int3
   // The family anchors the first and last labels inward (centred_anchor):
   // the picture's edges are no reason to refit.
   const LabelFit fit = fit_labels(labels, q);
-  std::string attrs = "font-family=\"Arial,sans-serif\" font-size=\"";
+  // Without the leading space: the attributes follow one already written.
+  std::string attrs;
+  push_font(attrs, kLineCategory.font);
+  attrs.erase(0, 1);
+  attrs.append(" font-size=\"");
   push_int(attrs, style.font_size);
-  attrs.append("\" fill=\"#6b7280\"");
+  attrs.append("\" fill=\"");
+  push_colour(attrs, page_ink(kLineCategory.ink));
+  attrs.push_back('"');
   if (style.with_class) attrs.append(" class=\"zq-xt\"");
   std::string shown;
   for (size_t j = 0; j < labels.size(); ++j) {
