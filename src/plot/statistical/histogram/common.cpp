@@ -7,6 +7,8 @@
 
 #include "html/hover.hpp"
 #include "html/page.hpp"
+#include "plot/statistical/common/page_style.hpp"
+#include "plot/statistical/histogram/style.hpp"
 
 namespace zq::plot {
 
@@ -96,7 +98,9 @@ char* put_count_text(char* p, int32_t x, int32_t y, bool anchor_end, uint64_t co
   p = put_lit(p, "\" y=\"");
   p = put_int(p, y);
   p = anchor_end ? put_lit(p, "\" text-anchor=\"end") : put_lit(p, "\" text-anchor=\"middle");
-  p = put_lit(p, "\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#fff\">");
+  *p++ = '"';
+  p = put_font(p, kHistogramCount);
+  p = put_lit(p, " fill=\"#fff\">");
   p = put_int(p, histogram_count_i32(count));
   return put_lit(p, "</text>");
 }
@@ -112,9 +116,14 @@ HistogramEdgeAxis histogram_edges_below(const ChartCanvas& c, std::span<const do
 }
 
 void histogram_write_edge_ticks_below(MarkWriter& w, const ChartCanvas& c, const HistogramEdgeAxis& axis,
-                                      std::span<const double> edges, std::string_view fill) {
+                                      std::span<const double> edges, const TextRole& role) {
   histogram_write_x_edge_ticks(w, axis, edges, c.plot_left, c.plot_width, c.width,
-                               sat_sum(int64_t{c.plot_top} + c.plot_height + 14), fill);
+                               sat_sum(int64_t{c.plot_top} + c.plot_height + 14), role);
+}
+
+void histogram_write_edge_ticks_below(MarkWriter& w, const ChartCanvas& c, const HistogramEdgeAxis& axis,
+                                      std::span<const double> edges) {
+  histogram_write_edge_ticks_below(w, c, axis, edges, style_record().tick);
 }
 
 }  // namespace zq::plot

@@ -61,11 +61,12 @@ char* put_count_text(char* p, int32_t x, int32_t y, bool anchor_end, uint64_t co
 // The fill alpha as a fraction of 255, two decimals.
 std::string histogram_opacity_text(uint8_t alpha);
 
-inline constexpr std::string_view kTickGrey = "#9ca3af";
 // The edge axis under the plot of a style whose bars stand in bin order,
-// and its texts.
+// and its texts in `role` (the page's tick role where none is given).
 HistogramEdgeAxis histogram_edges_below(const ChartCanvas& c, std::span<const double> edges);
 void histogram_write_edge_ticks_below(MarkWriter& w, const ChartCanvas& c, const HistogramEdgeAxis& axis,
-                                      std::span<const double> edges, std::string_view fill = kTickGrey);
+                                      std::span<const double> edges, const TextRole& role);
+void histogram_write_edge_ticks_below(MarkWriter& w, const ChartCanvas& c, const HistogramEdgeAxis& axis,
+                                      std::span<const double> edges);
 
 }  // namespace zq::plot

@@ -6,6 +6,7 @@
 #include "plot/statistical/histogram/binning.hpp"
 #include "plot/statistical/histogram/common.hpp"
 #include "plot/statistical/histogram/renderers.hpp"
+#include "plot/statistical/histogram/style.hpp"
 
 namespace zq::plot {
 
@@ -79,7 +80,7 @@ std::string histogram_render_deluxe(const HistogramOptions& o) {
       if (o.show_counts && h >= 17) p = put_count_text(p, sat_sum(int64_t{x} + wd / 2), sat_sum(int64_t{y} + 12), false, count);
       w.end(p);
     }
-    histogram_write_edge_ticks_below(w, c, edges, bins.edges, "#64748b");
+    histogram_write_edge_ticks_below(w, c, edges, bins.edges, kDeluxeHistogramTick);
   }
   return histogram_close(c, histogram_hover_json(o));
 }
