@@ -1,6 +1,7 @@
 #include "plot/statistical/line/frame.hpp"
 
 #include "plot/statistical/common/bar_layout_facts.hpp"
+#include "plot/statistical/common/page_style.hpp"
 
 #include "plot/statistical/common/palette.hpp"
 #include "plot/statistical/common/text_extent.hpp"
@@ -119,12 +120,14 @@ namespace {
 // area charts writes them (texts 3 px below their row).
 void write_light_grid_ticks(ChartCanvas& c, const ValueAxis& axis, bool grid) {
   const int32_t right = sat_sum(int64_t{c.plot_left} + c.plot_width);
+  const StrokeRole& light_grid = style_record().light_grid;
   for (size_t i = 0; i < axis.ticks.size(); ++i) {
     const int32_t y = sat_sum(int64_t{c.plot_top} + sat_i32(c.plot_height * (1.0 - axis.ticks[i].fraction)));
     if (grid && i > 0) {
       c.out.append("<line");
       push_line_ends(c.out, c.plot_left, y, right, y);
-      c.out.append(" stroke=\"#e2e8f0\" stroke-width=\".5\" class=\"zq-gl\"/>");
+      push_stroke(c.out, light_grid);
+      c.out.append(" class=\"zq-gl\"/>");
     }
     svg_write_y_tick(c.out, sat_sum(int64_t{c.plot_left} - 4), sat_sum(int64_t{y} + 3), axis,
                      axis.ticks[i].value);

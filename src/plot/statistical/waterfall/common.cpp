@@ -231,7 +231,8 @@ void waterfall_write_value_axis(std::string& out, const WaterfallValueAxis& a, b
     if (k >= 1 && gridlines) {
       out.append("<line");
       push_line_ends(out, o, at, a.across_start, at, a.across_end);
-      out.append(" stroke=\"#e2e8f0\" stroke-width=\"0.5\" class=\"zq-gl\"/>");
+      push_stroke(out, kWaterfallGrid);
+      out.append(" class=\"zq-gl\"/>");
     }
     // Texts centred under a lying axis, ending left of a standing one.
     out.append("<text x=\"");
@@ -246,7 +247,8 @@ void waterfall_write_value_axis(std::string& out, const WaterfallValueAxis& a, b
   }
   out.append("<line");
   push_line_ends(out, o, a.zero, a.across_start, a.zero, a.across_end);
-  out.append(" stroke=\"#cbd5e1\" stroke-width=\"0.8\" class=\"zq-zl\"/><line");
+  push_stroke(out, kWaterfallZeroLine);
+  out.append(" class=\"zq-zl\"/><line");
   // The axis line along the plot's edge beside the texts: its left edge
   // standing, its bottom edge lying.
   const int32_t line_across = o.horizontal ? a.across_end : a.across_start;

@@ -1,5 +1,5 @@
-// The waterfall family's texts where they differ from the kit's frame
-// (style_record.hpp); its value ticks are the frame's own.
+// The waterfall family's texts and lines where they differ from the kit's
+// frame (style_record.hpp); its value ticks and axis line are the frame's own.
 #pragma once
 #include "plot/statistical/common/style_record.hpp"
 
@@ -19,5 +19,9 @@ inline constexpr TextRole kWaterfallRowValue = {{kSansFace, 9}, fixed_ink(0x3741
 // and red falling.
 inline constexpr TextRole kWaterfallRiseShare = {{kSansFace, 9, 700}, fixed_ink(0x10b981)};
 inline constexpr TextRole kWaterfallFallShare = {{kSansFace, 9, 700}, fixed_ink(0xdc2626)};
+
+// The value axis' gridlines and the line at zero across the plot.
+inline constexpr StrokeRole kWaterfallGrid = {0xe2e8f0, "0.5"};
+inline constexpr StrokeRole kWaterfallZeroLine = {0xcbd5e1, "0.8"};
 
 }  // namespace zq::plot
