@@ -8,6 +8,7 @@
 #include "plot/statistical/common/bar_layout_facts.hpp"
 #include "plot/statistical/common/glow_filter.hpp"
 #include "plot/statistical/common/gradient_defs.hpp"
+#include "plot/statistical/common/page_style.hpp"
 
 namespace zq::plot {
 
@@ -43,8 +44,9 @@ std::string bar_render_deluxe(const BarOptions& o, char orientation) {
   {
     MarkWriter w(c.out);
     if (horizontal) {
-      const TextLook tick_look(kDeluxeTick);
-      const TextLook caption_look(kGradientBarCaption);
+      const StyleRecord& style = style_record();
+      const TextLook tick_look(style.tick.font, page_ink(kDeluxeTickInk));
+      const TextLook caption_look(style.category.font, page_ink(kGradientBarCaptionInk));
       for (const AxisTick& t : g.axis.ticks) {
         const int32_t xk = px_add(g.left, sat_i32(g.pw * t.fraction));
         if (o.gridlines) {

@@ -6,6 +6,7 @@
 #include "plot/statistical/bar/bar_options.hpp"
 #include "plot/statistical/bar/style.hpp"
 #include "plot/statistical/common/bar_layout_facts.hpp"
+#include "plot/statistical/common/page_style.hpp"
 #include "plot/statistical/common/text_extent.hpp"
 
 namespace zq::plot {
@@ -76,7 +77,7 @@ void write_fitted_caption(MarkWriter& w, const LabelFit& fit, size_t i, int32_t 
     return;
   }
   if (!fit.draws(i)) return;
-  const TextLook look(kBarCaption);
+  const TextLook look(style_record().category.font, page_ink(kBarCaptionInk));
   const std::string style = slot ? bar_slot_style(*slot, look) : std::string(std::string_view(look));
   write_fitted_label(w, fit, i, label, {static_cast<double>(x), static_cast<double>(y)}, "middle", style);
 }
@@ -89,7 +90,7 @@ void write_caption_within(MarkWriter& w, int32_t x, int32_t y, std::string_view 
   }
   w.lit("<text x=\"").i32(x).lit("\" y=\"").i32(y).lit("\" text-anchor=\"middle\"");
   if (slot) w.lit(" data-slot=\"").u64(*slot).lit("\"");
-  put_raw_text(w, TextLook(kBarCaption).spaced());
+  put_raw_text(w, TextLook(style_record().category.font, page_ink(kBarCaptionInk)).spaced());
   w.lit(">");
   LabelFit cut;
   cut.font_size = 10;
@@ -137,7 +138,7 @@ void write_stack_piece(MarkWriter& w, size_t series, const PieceFacts& facts, in
 void write_category_caption(MarkWriter& w, int32_t x, int32_t y, std::string_view label, std::optional<size_t> slot) {
   w.lit("<text x=\"").i32(x).lit("\" y=\"").i32(y).lit("\" text-anchor=\"middle\"");
   if (slot) w.lit(" data-slot=\"").u64(*slot).lit("\"");
-  put_raw_text(w, TextLook(kBarCaption).spaced());
+  put_raw_text(w, TextLook(style_record().category.font, page_ink(kBarCaptionInk)).spaced());
   w.lit(">");
   w.xml(label).lit("</text>");
 }

@@ -7,6 +7,7 @@
 #include "plot/statistical/bar/frame.hpp"
 #include "plot/statistical/bar/style.hpp"
 #include "plot/statistical/common/bar_layout_facts.hpp"
+#include "plot/statistical/common/page_style.hpp"
 #include "plot/statistical/common/text_extent.hpp"
 
 namespace zq::plot {
@@ -88,7 +89,9 @@ std::string bar_render_marimekko(const BarOptions& o) {
   const int32_t B = px_add(f.top, f.plot_height);
   {
     MarkWriter w(c.out);
-    const TextLook width_look(kMarimekkoWidth);
+    const StyleRecord& style = style_record();
+    const FontRole& piece_font = style.value.font;
+    const TextLook width_look(style.tick.font, page_ink(kMarimekkoWidthInk));
     for (size_t i = 0; i < n; ++i) {
       const int32_t x = columns[i].x;
       const int32_t cw = columns[i].width;
@@ -114,7 +117,7 @@ std::string bar_render_marimekko(const BarOptions& o) {
           w.lit("\" x=\"").i32(cx);
           w.lit("\" y=\"").i32(px_add(y, int64_t{std::max(h, 1) / 2} + 3));
           w.lit("\" text-anchor=\"middle\"");
-          w.end(put_font(w.begin(font_room(kMarimekkoPieceValue)), kMarimekkoPieceValue));
+          w.end(put_font(w.begin(font_room(piece_font)), piece_font));
           w.lit(" fill=\"#fff\" font-weight=\"600\">");
           w.fixed2(v).lit("</text>");
         }

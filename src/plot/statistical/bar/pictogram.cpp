@@ -6,6 +6,7 @@
 #include "plot/statistical/bar/frame.hpp"
 #include "plot/statistical/bar/style.hpp"
 #include "plot/statistical/common/bar_layout_facts.hpp"
+#include "plot/statistical/common/page_style.hpp"
 #include "plot/statistical/common/text_extent.hpp"
 #include "plot/statistical/common/value_axis.hpp"
 #include "plot/statistical/common/value_text.hpp"
@@ -79,7 +80,8 @@ void write_unit_caption(MarkWriter& w, double units, std::string_view descriptio
     x0 = sat_mul(pitch, int64_t{cols[i]} + 1) + x0;
   }
   w.lit("<text x=\"50\" y=\"").i32(y).lit("\"");
-  put_raw_text(w, TextLook(kPictogramCaption).spaced());
+  const TextRole& caption_role = style_record().axis_title;
+  put_raw_text(w, TextLook(caption_role.font, caption_role.ink.dark).spaced());
   w.lit(">");
   w.xml(caption).lit("</text>");
 }
@@ -156,7 +158,7 @@ std::string bar_render_pictogram(const BarOptions& o) {
     for (size_t i = 0; i < n; ++i) caption_widths.push_back(static_cast<double>(sat_mul(pitch, int64_t{cols[i]} + 1)) - 3);
     const bool keep_ends = cut_within_own_widths(std::span(o.labels).first(n), caption_widths, 10).keep_end;
     int64_t x0 = 60 + pitch / 2;
-    const TextLook value_look(kPictogramValue);
+    const TextLook value_look(style_record().on_mark.font, page_ink(kPictogramValueInk));
     for (size_t i = 0; i < n; ++i) {
       const uint32_t colour = o.color_hex != 0 ? o.color_hex : palette_colour(o.palette, o.colour_place(i));
       // The group carries the category's card and its slot; a clear

@@ -11,6 +11,7 @@
 #include "plot/statistical/common/label_fit.hpp"
 #include "plot/statistical/common/legend_layout.hpp"
 #include "plot/statistical/common/orientation.hpp"
+#include "plot/statistical/common/page_style.hpp"
 #include "plot/statistical/common/sort_order.hpp"
 #include "plot/statistical/common/text_extent.hpp"
 #include "plot/statistical/common/value_axis.hpp"
@@ -197,8 +198,9 @@ std::string bar_render_series(const SeriesBarOptions& o) {
       if (!std::isfinite(v)) return 0.0;
       return std::fabs(axis.exact_span(0.0, v, value_extent).length);
     };
-    const std::string label_style = std::string(std::string_view(TextLook(kSeriesBarCaption))) +
-                                    (horizontal ? " class=\"zq-yt\"" : " class=\"zq-xt\"");
+    const std::string label_style =
+        std::string(std::string_view(TextLook(style_record().tick.font, page_ink(kSeriesBarCaptionInk)))) +
+        (horizontal ? " class=\"zq-yt\"" : " class=\"zq-xt\"");
     const TextLook value_look(kSeriesBarValue);
     std::string slot_style;
     for (size_t i = 0; i < ncat; ++i) {
