@@ -317,7 +317,7 @@ void waterfall_write_category_label(std::string& out, const WaterfallLayout& l, 
   if (!l.fit.draws(i)) return;
   MarkWriter w(out);
   write_fitted_label(w, l.fit, i, l.ordered_labels[i], {static_cast<double>(x), static_cast<double>(y)}, "middle",
-                     bar_slot_style(i, TextLook(kWaterfallCaption)));
+                     bar_slot_style(i, TextLook(style_record().tick.font, page_ink(kWaterfallCaptionInk))));
 }
 
 void waterfall_write_connector(std::string& out, size_t i, Orientation o, int32_t level, int32_t from, int32_t to) {

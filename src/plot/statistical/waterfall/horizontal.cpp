@@ -6,6 +6,7 @@
 #include "plot/statistical/common/svg_text.hpp"
 #include "plot/statistical/common/text_extent.hpp"
 #include "plot/statistical/common/bar_layout_facts.hpp"
+#include "plot/statistical/common/page_style.hpp"
 #include "plot/statistical/common/view_geometry.hpp"
 #include "plot/statistical/waterfall/common.hpp"
 #include "plot/statistical/waterfall/style.hpp"
@@ -84,8 +85,9 @@ std::string render_waterfall_horizontal(const WaterfallOptions& given) {
                                {kLying, axis, left, r.plot_width, sat_sum(left + int64_t{r.offset(0.0)}), band_top,
                                 bottom, sat_sum(int64_t{o.height} - 30 - inset)},
                                o.gridlines);
-    const TextLook name_look(kWaterfallRowName);
-    const TextLook value_look(kWaterfallRowValue);
+    const StyleRecord& style = style_record();
+    const TextLook name_look(style.category.font, page_ink(kWaterfallRowNameInk));
+    const TextLook value_look(style.tick.font, page_ink(style.value.ink));
     for (size_t i = 0; i < l.count; ++i) {
       const int32_t sx = r.offset(l.starts[i]), ex = r.offset(l.ends[i]);
       const int64_t w = std::abs(int64_t{ex} - sx);

@@ -1,19 +1,23 @@
 // The waterfall family's texts and lines where they differ from the kit's
-// frame (style_record.hpp); its value ticks and axis line are the frame's own.
+// frame (style_record.hpp). A text in one of the frame's fonts takes that
+// role's font from the page's record and only its ink from here; a text in
+// a font of its own has its whole role here. The value ticks and the axis
+// line are the frame's own.
 #pragma once
 #include "plot/statistical/common/style_record.hpp"
+#include "plot/statistical/common/text_contrast.hpp"
 
 namespace zq::plot {
 
-// The step names under upright bars and the values over them (the value in
-// the legend's ink, small).
-inline constexpr TextRole kWaterfallCaption = {{kSansFace, 9}, fixed_ink(0x6b7280)};
+// The step names under upright bars, in the tick font, and the values over
+// them, small, in the legend's ink.
+inline constexpr TextPair kWaterfallCaptionInk = fixed_ink(0x6b7280);
 inline constexpr TextRole kWaterfallValue = {{kSansFace, 8}, kLegendText};
 
-// The horizontal style: the step names left of the rows and the values
-// after the bars' ends.
-inline constexpr TextRole kWaterfallRowName = {{kSansFace, 10}, fixed_ink(0x475569)};
-inline constexpr TextRole kWaterfallRowValue = {{kSansFace, 9}, fixed_ink(0x374151)};
+// The horizontal style: the step names left of the rows in the category
+// font; the values after the bars' ends take the tick font and the value
+// role's ink.
+inline constexpr TextPair kWaterfallRowNameInk = fixed_ink(0x475569);
 
 // The delta style: a step's share of the running total, bold, green rising
 // and red falling.
