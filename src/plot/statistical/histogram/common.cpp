@@ -8,7 +8,6 @@
 #include "html/hover.hpp"
 #include "html/page.hpp"
 #include "plot/statistical/common/page_style.hpp"
-#include "plot/statistical/histogram/style.hpp"
 
 namespace zq::plot {
 
@@ -92,14 +91,14 @@ char* put_bin_bar_box(char* p, Orientation o, int32_t origin, int32_t length, in
   return put_lit(p, "\" rx=\"2\" stroke=\"#fff\" stroke-width=\"0.4\"/>");
 }
 
-char* put_count_text(char* p, int32_t x, int32_t y, bool anchor_end, uint64_t count) {
+char* put_count_text(char* p, const FontRole& font, int32_t x, int32_t y, bool anchor_end, uint64_t count) {
   p = put_lit(p, "<text x=\"");
   p = put_int(p, x);
   p = put_lit(p, "\" y=\"");
   p = put_int(p, y);
   p = anchor_end ? put_lit(p, "\" text-anchor=\"end") : put_lit(p, "\" text-anchor=\"middle");
   *p++ = '"';
-  p = put_font(p, kHistogramCount);
+  p = put_font(p, font);
   p = put_lit(p, " fill=\"#fff\">");
   p = put_int(p, histogram_count_i32(count));
   return put_lit(p, "</text>");

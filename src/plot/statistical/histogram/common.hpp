@@ -56,8 +56,9 @@ char* put_bin_rect_start(char* p, size_t i, double lo, double hi);
 // paint: the colour at the opacity text, rounded, with a white hairline.
 char* put_bin_bar_box(char* p, Orientation o, int32_t origin, int32_t length, int32_t across, int32_t thick,
                       uint32_t colour, std::string_view opacity);
-// A count in white inside its bar, anchored "middle" or "end".
-char* put_count_text(char* p, int32_t x, int32_t y, bool anchor_end, uint64_t count);
+// A count in white inside its bar in `font` (the page's tick font), anchored
+// "middle" or "end".
+char* put_count_text(char* p, const FontRole& font, int32_t x, int32_t y, bool anchor_end, uint64_t count);
 // The fill alpha as a fraction of 255, two decimals.
 std::string histogram_opacity_text(uint8_t alpha);
 
