@@ -6,8 +6,8 @@
 #include <new>
 #include <vector>
 
-#include "plot/statistical/area/style.hpp"
 #include "plot/statistical/common/cut_label.hpp"
+#include "plot/statistical/common/page_style.hpp"
 #include "plot/statistical/common/palette.hpp"
 #include "plot/statistical/line/frame.hpp"
 #include "plot/statistical/line/series_chart.hpp"
@@ -123,7 +123,9 @@ std::string area_render(const AreaOptions& o) {
   names.reserve(m);
   for (const LineSeries& l : lines) names.push_back(l.name);
   const LegendLayout at = series_chart_legend(o, names, 9, 0.0);
-  const TextLook legend_look(kAreaLegend);
+  // The entries in the tick font and the legend's dark form on every page.
+  const StyleRecord& style = style_record();
+  const TextLook legend_look(style.tick.font, style.legend.ink.dark);
   for (size_t k = 0; k < at.shown; ++k) {
     if (names[k].empty()) continue;
     const int32_t x = at.x(k), y = at.y(k);
