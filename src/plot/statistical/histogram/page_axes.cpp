@@ -146,10 +146,10 @@ void histogram_write_x_edge_ticks(MarkWriter& w, const HistogramEdgeAxis& e, std
                                   int32_t left, int32_t extent, int32_t picture, int32_t y, const TextRole& role) {
   if (tick_edges.empty()) return;
   const TextLook look(role);
-  const std::string_view fill = look.spaced();
+  const std::string_view attrs = look.spaced();
   if (e.design) {
     for (size_t j = 0; j < tick_edges.size(); j += e.step) {
-      open_tick(w, e.at(j, left), y, "middle", fill, "zq-xt");
+      open_tick(w, e.at(j, left), y, "middle", attrs, "zq-xt");
       if (e.axis.kept) w.fixed2(tick_edges[j]);
       else e.axis.write_label(w.out(), tick_edges[j]);
       w.lit("</text>");
@@ -161,7 +161,7 @@ void histogram_write_x_edge_ticks(MarkWriter& w, const HistogramEdgeAxis& e, std
     const int32_t x = sat_sum(int64_t{left} + sat_i32(t.fraction * extent));
     text.clear();
     e.axis.write_label(text, t.value);
-    open_tick(w, x, y, picture > 0 ? centred_anchor(x, text, 9, picture) : "middle", fill, "zq-xt");
+    open_tick(w, x, y, picture > 0 ? centred_anchor(x, text, 9, picture) : "middle", attrs, "zq-xt");
     w.text(text).lit("</text>");
   }
 }
@@ -170,16 +170,16 @@ void histogram_write_y_edge_ticks(MarkWriter& w, const HistogramEdgeAxis& e, std
                                   int32_t top, int32_t extent, int32_t x) {
   if (edges.empty()) return;
   const TextLook look(style_record().tick);
-  const std::string_view fill = look.spaced();
+  const std::string_view attrs = look.spaced();
   if (e.design) {
     for (size_t k = 0; k < edges.size(); k += e.step) {
-      open_tick(w, x, sat_sum(int64_t{e.at(k, top)} + 4), "end", fill, "zq-yt");
+      open_tick(w, x, sat_sum(int64_t{e.at(k, top)} + 4), "end", attrs, "zq-yt");
       w.fixed2(edges[k]).lit("</text>");
     }
     return;
   }
   for (const AxisTick& t : e.axis.ticks) {
-    open_tick(w, x, sat_sum(int64_t{top} + sat_i32(t.fraction * extent) + 4), "end", fill, "zq-yt");
+    open_tick(w, x, sat_sum(int64_t{top} + sat_i32(t.fraction * extent) + 4), "end", attrs, "zq-yt");
     e.axis.write_label(w.out(), t.value);
     w.lit("</text>");
   }

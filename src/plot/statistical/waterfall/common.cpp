@@ -307,7 +307,7 @@ void waterfall_write_value_label(std::string& out, const WaterfallLayout& l, Val
   out.append("\" y=\"");
   push_int(out, y);
   out.append("\" text-anchor=\"middle\"");
-  out.append(TextLook(kWaterfallValue).spaced());
+  out.append(TextLook(kWaterfallValueFont, page_ink(style_record().legend.ink)).spaced());
   out.append(" pointer-events=\"none\">");
   out.append(text);
   out.append("</text>");

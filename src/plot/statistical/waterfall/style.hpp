@@ -5,14 +5,13 @@
 // line are the frame's own.
 #pragma once
 #include "plot/statistical/common/style_record.hpp"
-#include "plot/statistical/common/text_contrast.hpp"
 
 namespace zq::plot {
 
 // The step names under upright bars, in the tick font, and the values over
-// them, small, in the legend's ink.
+// them, small, in the legend role's ink.
 inline constexpr TextPair kWaterfallCaptionInk = fixed_ink(0x6b7280);
-inline constexpr TextRole kWaterfallValue = {{kSansFace, 8}, kLegendText};
+inline constexpr FontRole kWaterfallValueFont = {kSansFace, 8};
 
 // The horizontal style: the step names left of the rows in the category
 // font; the values after the bars' ends take the tick font and the value
