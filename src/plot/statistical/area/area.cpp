@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "plot/statistical/common/cut_label.hpp"
+#include "plot/statistical/common/page_style.hpp"
 #include "plot/statistical/common/palette.hpp"
 #include "plot/statistical/line/frame.hpp"
 #include "plot/statistical/line/series_chart.hpp"
@@ -122,6 +123,9 @@ std::string area_render(const AreaOptions& o) {
   names.reserve(m);
   for (const LineSeries& l : lines) names.push_back(l.name);
   const LegendLayout at = series_chart_legend(o, names, 9, 0.0);
+  // The entries in the tick font and the legend's dark form on every page.
+  const StyleRecord& style = style_record();
+  const TextLook legend_look(style.tick.font, style.legend.ink.dark);
   for (size_t k = 0; k < at.shown; ++k) {
     if (names[k].empty()) continue;
     const int32_t x = at.x(k), y = at.y(k);
@@ -129,7 +133,9 @@ std::string area_render(const AreaOptions& o) {
     w.lit("\"><rect x=\"").i32(x).lit("\" y=\"").i32(y);
     w.lit("\" width=\"12\" height=\"12\" rx=\"2\" fill=\"#").hex6(palette_colour(o.palette, k));
     w.lit("\" fill-opacity=\".5\"/><text x=\"").i32(sat_sum(int64_t{x} + 16)).lit("\" y=\"").i32(sat_sum(int64_t{y} + 10));
-    w.lit("\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#374151\">");
+    w.lit("\"");
+    put_raw_text(w, legend_look.spaced());
+    w.lit(">");
     write_cut_label(w, names[k], 18);
     w.lit("</text></g>");
   }

@@ -4,9 +4,11 @@
 
 #include "plot/statistical/bar/frame.hpp"
 #include "plot/statistical/bar/gradient_bars.hpp"
+#include "plot/statistical/bar/style.hpp"
 #include "plot/statistical/common/bar_layout_facts.hpp"
 #include "plot/statistical/common/glow_filter.hpp"
 #include "plot/statistical/common/gradient_defs.hpp"
+#include "plot/statistical/common/page_style.hpp"
 
 namespace zq::plot {
 
@@ -42,13 +44,18 @@ std::string bar_render_deluxe(const BarOptions& o, char orientation) {
   {
     MarkWriter w(c.out);
     if (horizontal) {
+      const StyleRecord& style = style_record();
+      const TextLook tick_look(style.tick.font, page_ink(kDeluxeTickInk));
+      const TextLook caption_look(style.category.font, page_ink(kGradientBarCaptionInk));
       for (const AxisTick& t : g.axis.ticks) {
         const int32_t xk = px_add(g.left, sat_i32(g.pw * t.fraction));
         if (o.gridlines) {
           w.line_open(xk, 38, xk, g.base).lit("\" stroke=\"#1e293b\" stroke-width=\"1\" class=\"zq-gl\"/>");
         }
         w.lit("<text x=\"").i32(xk).lit("\" y=\"").i32(px_add(g.base, 14));
-        w.lit("\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#64748b\" class=\"zq-xt\">");
+        w.lit("\" text-anchor=\"middle\"");
+        put_raw_text(w, tick_look.spaced());
+        w.lit(" class=\"zq-xt\">");
         if (g.axis.kept) w.fixed2(g.vmax * t.fraction);
         else g.axis.write_label(w.out(), t.value);
         w.lit("</text>");
@@ -60,7 +67,7 @@ std::string bar_render_deluxe(const BarOptions& o, char orientation) {
         if (g.fit.draws(i))
           write_fitted_label(w, g.fit, i, o.labels[i],
                              {static_cast<double>(px_add(g.left, -6)), static_cast<double>(px_add(b.centre, 4))},
-                             "end", bar_slot_style(i, "font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#94a3b8\""));
+                             "end", bar_slot_style(i, caption_look));
       }
     } else {
       for (size_t i = 0; i < g.n; ++i) {

@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "plot/statistical/bar/bar_options.hpp"
+#include "plot/statistical/bar/style.hpp"
 #include "plot/statistical/common/bar_layout_facts.hpp"
+#include "plot/statistical/common/page_style.hpp"
 #include "plot/statistical/common/text_extent.hpp"
 
 namespace zq::plot {
@@ -51,10 +53,6 @@ void bar_frame_hold_ticks(BarFrame& f, const ValueAxis& axis) {
   f.left = need;
 }
 
-namespace {
-constexpr std::string_view kCaptionStyle = "font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#475569\"";
-}  // namespace
-
 LabelFit bar_frame_fit_captions(BarFrame& f, LabelList labels, double below) {
   const double slot = static_cast<double>(f.plot_width) / static_cast<double>(std::max<size_t>(labels.size(), 1));
   return bar_frame_fit_captions_at(f, labels, f.left + slot / 2, slot, below);
@@ -79,7 +77,8 @@ void write_fitted_caption(MarkWriter& w, const LabelFit& fit, size_t i, int32_t 
     return;
   }
   if (!fit.draws(i)) return;
-  const std::string style = slot ? bar_slot_style(*slot, kCaptionStyle) : std::string(kCaptionStyle);
+  const TextLook look(style_record().category.font, page_ink(kBarCaptionInk));
+  const std::string style = slot ? bar_slot_style(*slot, look) : std::string(std::string_view(look));
   write_fitted_label(w, fit, i, label, {static_cast<double>(x), static_cast<double>(y)}, "middle", style);
 }
 
@@ -91,7 +90,8 @@ void write_caption_within(MarkWriter& w, int32_t x, int32_t y, std::string_view 
   }
   w.lit("<text x=\"").i32(x).lit("\" y=\"").i32(y).lit("\" text-anchor=\"middle\"");
   if (slot) w.lit(" data-slot=\"").u64(*slot).lit("\"");
-  w.lit(" font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#475569\">");
+  put_raw_text(w, TextLook(style_record().category.font, page_ink(kBarCaptionInk)).spaced());
+  w.lit(">");
   LabelFit cut;
   cut.font_size = 10;
   cut.keep_end = keep_end;
@@ -138,7 +138,8 @@ void write_stack_piece(MarkWriter& w, size_t series, const PieceFacts& facts, in
 void write_category_caption(MarkWriter& w, int32_t x, int32_t y, std::string_view label, std::optional<size_t> slot) {
   w.lit("<text x=\"").i32(x).lit("\" y=\"").i32(y).lit("\" text-anchor=\"middle\"");
   if (slot) w.lit(" data-slot=\"").u64(*slot).lit("\"");
-  w.lit(" font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#475569\">");
+  put_raw_text(w, TextLook(style_record().category.font, page_ink(kBarCaptionInk)).spaced());
+  w.lit(">");
   w.xml(label).lit("</text>");
 }
 

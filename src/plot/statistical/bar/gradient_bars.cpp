@@ -8,8 +8,10 @@
 #include "html/mark_facts.hpp"
 
 #include "plot/statistical/bar/frame.hpp"
+#include "plot/statistical/bar/style.hpp"
 #include "plot/statistical/common/bar_layout_facts.hpp"
 #include "plot/statistical/common/mark_facts.hpp"
+#include "plot/statistical/common/page_style.hpp"
 
 namespace zq::plot {
 
@@ -131,13 +133,16 @@ void write_label_under_bar(MarkWriter& w, const GradientBars& g, size_t i, int32
   // Slanted labels hang 5 px lower, clear of the lowest y tick text.
   const int32_t y = px_add(g.base, g.fit.rotated ? 19 : 14);
   write_fitted_label(w, g.fit, i, label, {static_cast<double>(cx), static_cast<double>(y)}, "middle",
-                     bar_slot_style(i, "font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#94a3b8\""));
+                     bar_slot_style(i, TextLook(style_record().category.font, page_ink(kGradientBarCaptionInk))));
 }
 
 void write_value_in_bar(MarkWriter& w, const GradientBars& g, size_t i, int32_t cx, int32_t y,
                         std::string_view paint, double v) {
   w.lit("<text data-of=\"").u64(i).lit("\" x=\"").i32(cx).lit("\" y=\"").i32(y);
-  w.lit("\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"9\" ").text(paint).lit(">");
+  w.lit("\" text-anchor=\"middle\"");
+  const FontRole& font = style_record().tick.font;
+  w.end(put_font(w.begin(font_room(font)), font));
+  w.lit(" ").text(paint).lit(">");
   if (g.axis.kept) w.fixed2(v);
   else push_axis_number(w.out(), v);
   w.lit("</text>");

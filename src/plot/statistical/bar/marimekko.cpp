@@ -5,7 +5,9 @@
 #include <limits>
 
 #include "plot/statistical/bar/frame.hpp"
+#include "plot/statistical/bar/style.hpp"
 #include "plot/statistical/common/bar_layout_facts.hpp"
+#include "plot/statistical/common/page_style.hpp"
 #include "plot/statistical/common/text_extent.hpp"
 
 namespace zq::plot {
@@ -87,6 +89,9 @@ std::string bar_render_marimekko(const BarOptions& o) {
   const int32_t B = px_add(f.top, f.plot_height);
   {
     MarkWriter w(c.out);
+    const StyleRecord& style = style_record();
+    const FontRole& piece_font = style.value.font;
+    const TextLook width_look(style.tick.font, page_ink(kMarimekkoWidthInk));
     for (size_t i = 0; i < n; ++i) {
       const int32_t x = columns[i].x;
       const int32_t cw = columns[i].width;
@@ -111,8 +116,9 @@ std::string bar_render_marimekko(const BarOptions& o) {
           w.lit("<text data-series=\"").i32(legend_series_index(s)).lit("\" data-of=\"").u64(facts.idx);
           w.lit("\" x=\"").i32(cx);
           w.lit("\" y=\"").i32(px_add(y, int64_t{std::max(h, 1) / 2} + 3));
-          w.lit("\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#fff\" "
-                "font-weight=\"600\">");
+          w.lit("\" text-anchor=\"middle\"");
+          w.end(put_font(w.begin(font_room(piece_font)), piece_font));
+          w.lit(" fill=\"#fff\" font-weight=\"600\">");
           w.fixed2(v).lit("</text>");
         }
       }
@@ -127,7 +133,9 @@ std::string bar_render_marimekko(const BarOptions& o) {
       push_fixed2(width_text, a[i]);
       if (text_width_estimate(width_text, 9) <= static_cast<double>(cw) - 3) {
         w.lit("<text x=\"").i32(cx).lit("\" y=\"").i32(px_add(B, 28)).lit("\" text-anchor=\"middle\" data-slot=\"").u64(i);
-        w.lit("\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#94a3b8\">");
+        w.lit("\"");
+        put_raw_text(w, width_look.spaced());
+        w.lit(">");
         w.text(width_text).lit("</text>");
       }
     }

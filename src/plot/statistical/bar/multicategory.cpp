@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "plot/statistical/bar/frame.hpp"
+#include "plot/statistical/bar/style.hpp"
 #include "plot/statistical/common/bar_layout_facts.hpp"
 
 namespace zq::plot {
@@ -112,6 +113,7 @@ std::string bar_render_multicategory(const BarOptions& o) {
     auto super_of = [&](size_t i) -> std::string_view {
       return i < o.super_categories.size() ? std::string_view(o.super_categories[i]) : std::string_view();
     };
+    const TextLook super_look(kSuperCategory);
     for (size_t s = 0; !o.super_categories.empty() && s < n;) {
       const std::string_view name = super_of(s);
       size_t e = s + 1;
@@ -123,8 +125,9 @@ std::string bar_render_multicategory(const BarOptions& o) {
       // the slots stand otherwise.
       w.line_open(px_add(xs, 4), ly, px_add(xe, -4), ly).lit("\" stroke=\"#94a3b8\" stroke-width=\"1\" data-span=\"1\"/>");
       w.lit("<text data-span=\"1\" x=\"").i32(sat_sum((int64_t{xs} + xe) / 2)).lit("\" y=\"").i32(px_add(B, 50 + row));
-      w.lit("\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"11\" font-weight=\"600\" "
-            "fill=\"#334155\">");
+      w.lit("\" text-anchor=\"middle\"");
+      put_raw_text(w, super_look.spaced());
+      w.lit(">");
       w.xml(name).lit("</text>");
       s = e;
     }

@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "plot/statistical/bar/frame.hpp"
+#include "plot/statistical/bar/style.hpp"
 #include "plot/statistical/common/bar_layout_facts.hpp"
+#include "plot/statistical/common/page_style.hpp"
 #include "plot/statistical/common/text_extent.hpp"
 #include "plot/statistical/common/value_axis.hpp"
 #include "plot/statistical/common/value_text.hpp"
@@ -77,7 +79,10 @@ void write_unit_caption(MarkWriter& w, double units, std::string_view descriptio
     }
     x0 = sat_mul(pitch, int64_t{cols[i]} + 1) + x0;
   }
-  w.lit("<text x=\"50\" y=\"").i32(y).lit("\" font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#6b7280\">");
+  w.lit("<text x=\"50\" y=\"").i32(y).lit("\"");
+  const TextRole& caption_role = style_record().axis_title;
+  put_raw_text(w, TextLook(caption_role.font, caption_role.ink.dark).spaced());
+  w.lit(">");
   w.xml(caption).lit("</text>");
 }
 
@@ -153,6 +158,7 @@ std::string bar_render_pictogram(const BarOptions& o) {
     for (size_t i = 0; i < n; ++i) caption_widths.push_back(static_cast<double>(sat_mul(pitch, int64_t{cols[i]} + 1)) - 3);
     const bool keep_ends = cut_within_own_widths(std::span(o.labels).first(n), caption_widths, 10).keep_end;
     int64_t x0 = 60 + pitch / 2;
+    const TextLook value_look(style_record().on_mark.font, page_ink(kPictogramValueInk));
     for (size_t i = 0; i < n; ++i) {
       const uint32_t colour = o.color_hex != 0 ? o.color_hex : palette_colour(o.palette, o.colour_place(i));
       // The group carries the category's card and its slot; a clear
@@ -186,8 +192,9 @@ std::string bar_render_pictogram(const BarOptions& o) {
       w.lit("</g>");
       const int32_t lx = sat_sum(x0 + sat_mul(pitch, cols[i]) / 2);
       w.lit("<text data-of=\"").u64(i).lit("\" x=\"").i32(lx);
-      w.lit("\" y=\"56\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"11\" font-weight=\"700\" "
-            "fill=\"#1f2937\">");
+      w.lit("\" y=\"56\" text-anchor=\"middle\"");
+      put_raw_text(w, value_look.spaced());
+      w.lit(">");
       write_value(w, value_form, o.values[i]);
       w.lit("</text>");
       write_caption_within(w, lx, label_y, o.labels[i], caption_widths[i], i, keep_ends);

@@ -6,6 +6,7 @@
 
 #include "plot/statistical/bar/frame.hpp"
 #include "plot/statistical/common/bar_layout_facts.hpp"
+#include "plot/statistical/common/page_style.hpp"
 
 namespace zq::plot {
 
@@ -59,7 +60,9 @@ std::string bar_render_relative(const BarOptions& o) {
   {
   MarkWriter mw(c.out);
   mw.line_open(f.left, zero_y, right, zero_y);
-  mw.lit("\" stroke=\"#94a3b8\" stroke-width=\"1\" class=\"zq-zl\"/>");
+  mw.lit("\"");
+  push_stroke(mw.out(), style_record().zero_line);
+  mw.lit(" class=\"zq-zl\"/>");
   const int32_t label_y = px_add(f.top, int64_t{f.plot_height} + 16);
   for (size_t j = 0; j < C; ++j) {
     const int32_t cx = px_add(f.left, sat_i32(static_cast<double>(j) * slot + 0.5 * slot));

@@ -6,10 +6,12 @@
 
 #include "plot/default/common.hpp"
 #include "plot/statistical/bar/frame.hpp"
+#include "plot/statistical/bar/style.hpp"
 #include "plot/statistical/common/bar_layout_facts.hpp"
 #include "plot/statistical/common/label_fit.hpp"
 #include "plot/statistical/common/legend_layout.hpp"
 #include "plot/statistical/common/orientation.hpp"
+#include "plot/statistical/common/page_style.hpp"
 #include "plot/statistical/common/sort_order.hpp"
 #include "plot/statistical/common/text_extent.hpp"
 #include "plot/statistical/common/value_axis.hpp"
@@ -196,9 +198,10 @@ std::string bar_render_series(const SeriesBarOptions& o) {
       if (!std::isfinite(v)) return 0.0;
       return std::fabs(axis.exact_span(0.0, v, value_extent).length);
     };
-    const std::string_view label_style =
-        horizontal ? "font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#6b7280\" class=\"zq-yt\""
-                   : "font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#6b7280\" class=\"zq-xt\"";
+    const std::string label_style =
+        std::string(std::string_view(TextLook(style_record().tick.font, page_ink(kSeriesBarCaptionInk)))) +
+        (horizontal ? " class=\"zq-yt\"" : " class=\"zq-xt\"");
+    const TextLook value_look(kSeriesBarValue);
     std::string slot_style;
     for (size_t i = 0; i < ncat; ++i) {
       const double ci = cat_origin + static_cast<double>(i) * slot_size;
@@ -275,7 +278,9 @@ std::string bar_render_series(const SeriesBarOptions& o) {
         w.end(put_u64(w.begin(24), s));
         w.lit("\" data-of=\"");
         w.end(put_u64(w.begin(24), idx));
-        w.lit("\" font-family=\"Arial,sans-serif\" font-size=\"8\" fill=\"#1a202c\">").text(value_label).lit("</text>");
+        w.lit("\"");
+        put_raw_text(w, value_look.spaced());
+        w.lit(">").text(value_label).lit("</text>");
       }
     }
   }

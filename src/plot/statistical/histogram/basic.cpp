@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "plot/default/common.hpp"
+#include "plot/statistical/common/page_style.hpp"
 #include "plot/statistical/common/sort_order.hpp"
 #include "plot/statistical/histogram/binning.hpp"
 #include "plot/statistical/histogram/common.hpp"
@@ -48,6 +49,7 @@ std::string histogram_render_basic(const HistogramOptions& o) {
   const int32_t base = sat_sum(int64_t{c.plot_height} + 36);
   {
     MarkWriter w(c.out);
+    const FontRole& count_font = style_record().tick.font;
     for (size_t i = 0; i < n; ++i) {
       const size_t b = order.at(i);
       const uint64_t count = bins.counts[b];
@@ -66,7 +68,7 @@ std::string histogram_render_basic(const HistogramOptions& o) {
       p = put_lit(p, "\"");
       p = put_bin_bar_box(p, kUpright, base, h, x, bar_w, o.bar_colour, opacity);
       if (o.show_counts && h >= 15)
-        p = put_count_text(p, sat_sum(int64_t{x} + bar_w / 2), sat_sum(int64_t{y} + 11), false, count);
+        p = put_count_text(p, count_font, sat_sum(int64_t{x} + bar_w / 2), sat_sum(int64_t{y} + 11), false, count);
       w.end(p);
     }
     histogram_write_edge_ticks_below(w, c, edges, tick_edges);

@@ -7,6 +7,7 @@
 
 #include "html/hover.hpp"
 #include "html/page.hpp"
+#include "plot/statistical/common/page_style.hpp"
 
 namespace zq::plot {
 
@@ -90,13 +91,15 @@ char* put_bin_bar_box(char* p, Orientation o, int32_t origin, int32_t length, in
   return put_lit(p, "\" rx=\"2\" stroke=\"#fff\" stroke-width=\"0.4\"/>");
 }
 
-char* put_count_text(char* p, int32_t x, int32_t y, bool anchor_end, uint64_t count) {
+char* put_count_text(char* p, const FontRole& font, int32_t x, int32_t y, bool anchor_end, uint64_t count) {
   p = put_lit(p, "<text x=\"");
   p = put_int(p, x);
   p = put_lit(p, "\" y=\"");
   p = put_int(p, y);
   p = anchor_end ? put_lit(p, "\" text-anchor=\"end") : put_lit(p, "\" text-anchor=\"middle");
-  p = put_lit(p, "\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#fff\">");
+  *p++ = '"';
+  p = put_font(p, font);
+  p = put_lit(p, " fill=\"#fff\">");
   p = put_int(p, histogram_count_i32(count));
   return put_lit(p, "</text>");
 }
@@ -112,9 +115,14 @@ HistogramEdgeAxis histogram_edges_below(const ChartCanvas& c, std::span<const do
 }
 
 void histogram_write_edge_ticks_below(MarkWriter& w, const ChartCanvas& c, const HistogramEdgeAxis& axis,
-                                      std::span<const double> edges, std::string_view fill) {
+                                      std::span<const double> edges, const TextRole& role) {
   histogram_write_x_edge_ticks(w, axis, edges, c.plot_left, c.plot_width, c.width,
-                               sat_sum(int64_t{c.plot_top} + c.plot_height + 14), fill);
+                               sat_sum(int64_t{c.plot_top} + c.plot_height + 14), role);
+}
+
+void histogram_write_edge_ticks_below(MarkWriter& w, const ChartCanvas& c, const HistogramEdgeAxis& axis,
+                                      std::span<const double> edges) {
+  histogram_write_edge_ticks_below(w, c, axis, edges, style_record().tick);
 }
 
 }  // namespace zq::plot

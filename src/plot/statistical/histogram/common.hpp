@@ -56,16 +56,18 @@ char* put_bin_rect_start(char* p, size_t i, double lo, double hi);
 // paint: the colour at the opacity text, rounded, with a white hairline.
 char* put_bin_bar_box(char* p, Orientation o, int32_t origin, int32_t length, int32_t across, int32_t thick,
                       uint32_t colour, std::string_view opacity);
-// A count in white inside its bar, anchored "middle" or "end".
-char* put_count_text(char* p, int32_t x, int32_t y, bool anchor_end, uint64_t count);
+// A count in white inside its bar in `font` (the page's tick font), anchored
+// "middle" or "end".
+char* put_count_text(char* p, const FontRole& font, int32_t x, int32_t y, bool anchor_end, uint64_t count);
 // The fill alpha as a fraction of 255, two decimals.
 std::string histogram_opacity_text(uint8_t alpha);
 
-inline constexpr std::string_view kTickGrey = "#9ca3af";
 // The edge axis under the plot of a style whose bars stand in bin order,
-// and its texts.
+// and its texts in `role` (the page's tick role where none is given).
 HistogramEdgeAxis histogram_edges_below(const ChartCanvas& c, std::span<const double> edges);
 void histogram_write_edge_ticks_below(MarkWriter& w, const ChartCanvas& c, const HistogramEdgeAxis& axis,
-                                      std::span<const double> edges, std::string_view fill = kTickGrey);
+                                      std::span<const double> edges, const TextRole& role);
+void histogram_write_edge_ticks_below(MarkWriter& w, const ChartCanvas& c, const HistogramEdgeAxis& axis,
+                                      std::span<const double> edges);
 
 }  // namespace zq::plot

@@ -3,9 +3,11 @@
 
 #include "plot/statistical/common/glow_filter.hpp"
 #include "plot/statistical/common/gradient_defs.hpp"
+#include "plot/statistical/common/page_style.hpp"
 #include "plot/statistical/histogram/binning.hpp"
 #include "plot/statistical/histogram/common.hpp"
 #include "plot/statistical/histogram/renderers.hpp"
+#include "plot/statistical/histogram/style.hpp"
 
 namespace zq::plot {
 
@@ -55,6 +57,7 @@ std::string histogram_render_deluxe(const HistogramOptions& o) {
   const int32_t base = sat_sum(int64_t{c.plot_height} + 36);
   {
     MarkWriter w(c.out);
+    const FontRole& count_font = style_record().tick.font;
     for (size_t i = 0; i < n; ++i) {
       const uint64_t count = bins.counts[i];
       const int32_t h = histogram_bar_length(c.plot_height, static_cast<double>(count), top);
@@ -76,10 +79,10 @@ std::string histogram_render_deluxe(const HistogramOptions& o) {
       p = put_lit(p, ")\" rx=\"3\" filter=\"url(#dlxhf)\"/><rect");
       p = put_rect_box(p, x, y, wd, 3);
       p = put_lit(p, " fill=\"#ffffff\" fill-opacity=\"0.22\" rx=\"2\"/>");
-      if (o.show_counts && h >= 17) p = put_count_text(p, sat_sum(int64_t{x} + wd / 2), sat_sum(int64_t{y} + 12), false, count);
+      if (o.show_counts && h >= 17) p = put_count_text(p, count_font, sat_sum(int64_t{x} + wd / 2), sat_sum(int64_t{y} + 12), false, count);
       w.end(p);
     }
-    histogram_write_edge_ticks_below(w, c, edges, bins.edges, "#64748b");
+    histogram_write_edge_ticks_below(w, c, edges, bins.edges, {style_record().tick.font, kDeluxeHistogramTickInk});
   }
   return histogram_close(c, histogram_hover_json(o));
 }

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "plot/statistical/common/page_style.hpp"
 #include "plot/statistical/histogram/binning.hpp"
 #include "plot/statistical/histogram/common.hpp"
 #include "plot/statistical/histogram/renderers.hpp"
@@ -38,6 +39,7 @@ std::string histogram_render_horizontal(const HistogramOptions& o) {
   const std::string opacity = histogram_opacity_text(o.fill_alpha);
   {
     MarkWriter w(c.out);
+    const FontRole& count_font = style_record().tick.font;
     for (size_t i = 0; i < n; ++i) {
       const uint64_t count = bins.counts[i];
       const int32_t y = edges.at(i, 36);
@@ -49,7 +51,7 @@ std::string histogram_render_horizontal(const HistogramOptions& o) {
       p = put_lit(p, "\"");
       p = put_bin_bar_box(p, kLying, left, len, y, thick, o.bar_colour, opacity);
       if (o.show_counts && len >= 23)
-        p = put_count_text(p, sat_sum(int64_t{left} + len - 4), sat_sum(int64_t{y} + thick / 2 + 3), true, count);
+        p = put_count_text(p, count_font, sat_sum(int64_t{left} + len - 4), sat_sum(int64_t{y} + thick / 2 + 3), true, count);
       w.end(p);
     }
     // Edge labels down the left side, level with the upper border of each row.

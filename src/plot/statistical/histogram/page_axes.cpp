@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "plot/statistical/common/page_style.hpp"
 #include "plot/statistical/common/text_extent.hpp"
 
 namespace zq::plot {
@@ -55,10 +56,11 @@ void place_edges(HistogramEdgeAxis& e, std::span<const double> edges, int32_t ex
                : (e.axis.fraction(hi) - e.axis.fraction(lo)) / static_cast<double>(n) * extent;
 }
 
-void open_tick(MarkWriter& w, int32_t x, int32_t y, std::string_view anchor, std::string_view fill,
+// `look` with its leading space (TextLook::spaced).
+void open_tick(MarkWriter& w, int32_t x, int32_t y, std::string_view anchor, std::string_view look,
                std::string_view cls) {
   // In one piece while the given texts are short (they always are here).
-  const size_t room = 160 + anchor.size() + fill.size() + cls.size();
+  const size_t room = 100 + anchor.size() + look.size() + cls.size();
   if (room <= MarkWriter::kElementRoom) {
     char* p = w.begin(room);
     p = put_lit(p, "<text x=\"");
@@ -67,18 +69,18 @@ void open_tick(MarkWriter& w, int32_t x, int32_t y, std::string_view anchor, std
     p = put_int(p, y);
     p = put_lit(p, "\" text-anchor=\"");
     p = put_text(p, anchor);
-    p = put_lit(p, "\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"");
-    p = put_text(p, fill);
-    p = put_lit(p, "\" class=\"");
+    *p++ = '"';
+    p = put_text(p, look);
+    p = put_lit(p, " class=\"");
     p = put_text(p, cls);
     w.end(put_lit(p, "\">"));
     return;
   }
   w.lit("<text x=\"").i32(x).lit("\" y=\"").i32(y).lit("\" text-anchor=\"");
   put_raw_text(w, anchor);
-  w.lit("\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"");
-  put_raw_text(w, fill);
-  w.lit("\" class=\"");
+  w.lit("\"");
+  put_raw_text(w, look);
+  w.lit(" class=\"");
   put_raw_text(w, cls);
   w.lit("\">");
 }
@@ -141,11 +143,13 @@ HistogramEdgeAxis histogram_edge_axis_left(std::span<const double> edges, int32_
 }
 
 void histogram_write_x_edge_ticks(MarkWriter& w, const HistogramEdgeAxis& e, std::span<const double> tick_edges,
-                                  int32_t left, int32_t extent, int32_t picture, int32_t y, std::string_view fill) {
+                                  int32_t left, int32_t extent, int32_t picture, int32_t y, const TextRole& role) {
   if (tick_edges.empty()) return;
+  const TextLook look(role);
+  const std::string_view attrs = look.spaced();
   if (e.design) {
     for (size_t j = 0; j < tick_edges.size(); j += e.step) {
-      open_tick(w, e.at(j, left), y, "middle", fill, "zq-xt");
+      open_tick(w, e.at(j, left), y, "middle", attrs, "zq-xt");
       if (e.axis.kept) w.fixed2(tick_edges[j]);
       else e.axis.write_label(w.out(), tick_edges[j]);
       w.lit("</text>");
@@ -157,7 +161,7 @@ void histogram_write_x_edge_ticks(MarkWriter& w, const HistogramEdgeAxis& e, std
     const int32_t x = sat_sum(int64_t{left} + sat_i32(t.fraction * extent));
     text.clear();
     e.axis.write_label(text, t.value);
-    open_tick(w, x, y, picture > 0 ? centred_anchor(x, text, 9, picture) : "middle", fill, "zq-xt");
+    open_tick(w, x, y, picture > 0 ? centred_anchor(x, text, 9, picture) : "middle", attrs, "zq-xt");
     w.text(text).lit("</text>");
   }
 }
@@ -165,15 +169,17 @@ void histogram_write_x_edge_ticks(MarkWriter& w, const HistogramEdgeAxis& e, std
 void histogram_write_y_edge_ticks(MarkWriter& w, const HistogramEdgeAxis& e, std::span<const double> edges,
                                   int32_t top, int32_t extent, int32_t x) {
   if (edges.empty()) return;
+  const TextLook look(style_record().tick);
+  const std::string_view attrs = look.spaced();
   if (e.design) {
     for (size_t k = 0; k < edges.size(); k += e.step) {
-      open_tick(w, x, sat_sum(int64_t{e.at(k, top)} + 4), "end", "#9ca3af", "zq-yt");
+      open_tick(w, x, sat_sum(int64_t{e.at(k, top)} + 4), "end", attrs, "zq-yt");
       w.fixed2(edges[k]).lit("</text>");
     }
     return;
   }
   for (const AxisTick& t : e.axis.ticks) {
-    open_tick(w, x, sat_sum(int64_t{top} + sat_i32(t.fraction * extent) + 4), "end", "#9ca3af", "zq-yt");
+    open_tick(w, x, sat_sum(int64_t{top} + sat_i32(t.fraction * extent) + 4), "end", attrs, "zq-yt");
     e.axis.write_label(w.out(), t.value);
     w.lit("</text>");
   }

@@ -56,7 +56,7 @@ HistogramEdgeAxis histogram_edge_axis_below(std::span<const double> tick_edges, 
 HistogramEdgeAxis histogram_edge_axis_left(std::span<const double> edges, int32_t extent, double room);
 // The texts under the plot, `y` their baseline.
 void histogram_write_x_edge_ticks(MarkWriter& w, const HistogramEdgeAxis& axis, std::span<const double> tick_edges,
-                                  int32_t left, int32_t extent, int32_t picture, int32_t y, std::string_view fill);
+                                  int32_t left, int32_t extent, int32_t picture, int32_t y, const TextRole& role);
 // The texts ending at x down the plot from `top`: level with the upper
 // border of each row, or at the axis' ticks.
 void histogram_write_y_edge_ticks(MarkWriter& w, const HistogramEdgeAxis& axis, std::span<const double> edges,

@@ -1,9 +1,11 @@
 #include "plot/statistical/line/frame.hpp"
 
 #include "plot/statistical/common/bar_layout_facts.hpp"
+#include "plot/statistical/common/page_style.hpp"
 
 #include "plot/statistical/common/palette.hpp"
 #include "plot/statistical/common/text_extent.hpp"
+#include "plot/statistical/line/style.hpp"
 
 namespace zq::plot {
 
@@ -118,12 +120,14 @@ namespace {
 // area charts writes them (texts 3 px below their row).
 void write_light_grid_ticks(ChartCanvas& c, const ValueAxis& axis, bool grid) {
   const int32_t right = sat_sum(int64_t{c.plot_left} + c.plot_width);
+  const StrokeRole& light_grid = style_record().light_grid;
   for (size_t i = 0; i < axis.ticks.size(); ++i) {
     const int32_t y = sat_sum(int64_t{c.plot_top} + sat_i32(c.plot_height * (1.0 - axis.ticks[i].fraction)));
     if (grid && i > 0) {
       c.out.append("<line");
       push_line_ends(c.out, c.plot_left, y, right, y);
-      c.out.append(" stroke=\"#e2e8f0\" stroke-width=\".5\" class=\"zq-gl\"/>");
+      push_stroke(c.out, light_grid);
+      c.out.append(" class=\"zq-gl\"/>");
     }
     svg_write_y_tick(c.out, sat_sum(int64_t{c.plot_left} - 4), sat_sum(int64_t{y} + 3), axis,
                      axis.ticks[i].value);
@@ -175,9 +179,15 @@ void write_point_label_row(MarkWriter& w, LabelList labels, std::span<const int3
   // The family anchors the first and last labels inward (centred_anchor):
   // the picture's edges are no reason to refit.
   const LabelFit fit = fit_labels(labels, q);
-  std::string attrs = "font-family=\"Arial,sans-serif\" font-size=\"";
+  // Without the leading space: the attributes follow one already written.
+  std::string attrs;
+  push_font(attrs, kLineCategory.font);
+  attrs.erase(0, 1);
+  attrs.append(" font-size=\"");
   push_int(attrs, style.font_size);
-  attrs.append("\" fill=\"#6b7280\"");
+  attrs.append("\" fill=\"");
+  push_colour(attrs, page_ink(kLineCategory.ink));
+  attrs.push_back('"');
   if (style.with_class) attrs.append(" class=\"zq-xt\"");
   std::string shown;
   for (size_t j = 0; j < labels.size(); ++j) {

@@ -8,6 +8,7 @@
 #include "plot/statistical/common/palette.hpp"
 #include "plot/statistical/common/value_axis.hpp"
 #include "plot/statistical/line/frame.hpp"
+#include "plot/statistical/line/style.hpp"
 
 namespace zq::plot {
 
@@ -34,13 +35,14 @@ std::string line_render_sparkline(const LineOptions& o) {
   svg_open(c.out, W, H);
   MarkWriter w(c.out);
   if (!o.title.empty()) {
-    w.lit("<text x=\"").i32(W / 2).lit(
-        "\" y=\"18\" text-anchor=\"middle\" font-family=\"-apple-system,Arial,sans-serif\" font-size=\"14\" "
-        "font-weight=\"700\" fill=\"#1a202c\">");
+    w.lit("<text x=\"").i32(W / 2).lit("\" y=\"18\" text-anchor=\"middle\"");
+    put_raw_text(w, TextLook(kSparklineTitle).spaced());
+    w.lit(">");
     w.xml(o.title).lit("</text>");
   }
   std::string width_text;
   push_fixed2(width_text, o.stroke_width);
+  const TextLook name_look(kSparklineName), last_look(kSparklineLast);
   for (size_t k = 0; k < cards.size(); ++k) {
     const LineSeries& card = cards[k];
     const int32_t rx = sat_sum(14 + static_cast<int64_t>(k % cols) * (wc + 14));
@@ -52,7 +54,9 @@ std::string line_render_sparkline(const LineOptions& o) {
     const int32_t text_y = sat_sum(int64_t{ry} + 12);
     if (!card.name.empty()) {
       w.lit("<text x=\"").i32(sat_sum(int64_t{rx} + 6)).lit("\" y=\"").i32(text_y);
-      w.lit("\" font-family=\"Arial,sans-serif\" font-size=\"10\" font-weight=\"600\" fill=\"#475569\">");
+      w.lit("\"");
+      put_raw_text(w, name_look.spaced());
+      w.lit(">");
       w.xml(card.name).lit("</text>");
     }
     const size_t n = card.values.size();
@@ -65,8 +69,9 @@ std::string line_render_sparkline(const LineOptions& o) {
     }
     const double span = std::isfinite(hi) ? std::max(hi - lo, 1e-12) : 1e-12;
     w.lit("<text x=\"").i32(sat_sum(int64_t{rx} + wc - 6)).lit("\" y=\"").i32(text_y);
-    w.lit("\" text-anchor=\"end\" font-family=\"Arial,sans-serif\" font-size=\"10\" font-weight=\"700\" "
-          "fill=\"#1f2937\">");
+    w.lit("\" text-anchor=\"end\"");
+    put_raw_text(w, last_look.spaced());
+    w.lit(">");
     // Two decimals while they read as the value; millions and more, and
     // values too small for them, in the axis' short form (9.9B, 1.2e-6).
     const double last = card.values[n - 1];

@@ -9,10 +9,12 @@
 #include "plot/statistical/common/compact_number.hpp"
 #include "plot/statistical/common/svg_text.hpp"
 #include "plot/statistical/common/page_close.hpp"
+#include "plot/statistical/common/page_style.hpp"
 #include "plot/statistical/common/svg_writers.hpp"
 #include "plot/statistical/common/text_extent.hpp"
 #include "plot/statistical/common/text_contrast.hpp"
 #include "plot/statistical/common/view_geometry.hpp"
+#include "plot/statistical/waterfall/style.hpp"
 
 namespace zq::plot {
 
@@ -218,6 +220,8 @@ void waterfall_write_svg_header(std::string& out, const WaterfallOptions& o, con
 
 void waterfall_write_value_axis(std::string& out, const WaterfallValueAxis& a, bool gridlines) {
   const Orientation o = a.o;
+  const StyleRecord& style = style_record();
+  const TextLook tick(style.tick);
   for (size_t k = 0; k < a.axis.ticks.size(); ++k) {
     const AxisTick& t = a.axis.ticks[k];
     // Measured from the plot's edge nearest the page's origin: its left
@@ -227,27 +231,30 @@ void waterfall_write_value_axis(std::string& out, const WaterfallValueAxis& a, b
     if (k >= 1 && gridlines) {
       out.append("<line");
       push_line_ends(out, o, at, a.across_start, at, a.across_end);
-      out.append(" stroke=\"#e2e8f0\" stroke-width=\"0.5\" class=\"zq-gl\"/>");
+      push_stroke(out, kWaterfallGrid);
+      out.append(" class=\"zq-gl\"/>");
     }
     // Texts centred under a lying axis, ending left of a standing one.
     out.append("<text x=\"");
     push_int(out, o.horizontal ? at : a.text_across);
     out.append("\" y=\"");
     push_int(out, o.horizontal ? a.text_across : sat_sum(int64_t{at} + 4));
-    out.append(o.horizontal ? "\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#9ca3af\" class=\"zq-xt\">"
-                            : "\" text-anchor=\"end\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#9ca3af\" class=\"zq-yt\">");
+    out.append(o.horizontal ? "\" text-anchor=\"middle\"" : "\" text-anchor=\"end\"");
+    out.append(tick.spaced());
+    out.append(o.horizontal ? " class=\"zq-xt\">" : " class=\"zq-yt\">");
     a.axis.write_label(out, t.value);
     out.append("</text>");
   }
   out.append("<line");
   push_line_ends(out, o, a.zero, a.across_start, a.zero, a.across_end);
-  out.append(" stroke=\"#cbd5e1\" stroke-width=\"0.8\" class=\"zq-zl\"/><line");
+  push_stroke(out, kWaterfallZeroLine);
+  out.append(" class=\"zq-zl\"/><line");
   // The axis line along the plot's edge beside the texts: its left edge
   // standing, its bottom edge lying.
   const int32_t line_across = o.horizontal ? a.across_end : a.across_start;
   push_line_ends(out, o, a.edge, line_across, sat_sum(int64_t{a.edge} + sat_i32(a.extent)), line_across);
-  out.append(o.horizontal ? " stroke=\"#cbd5e1\" stroke-width=\"1\" class=\"zq-ax-x\"/>"
-                          : " stroke=\"#cbd5e1\" stroke-width=\"1\" class=\"zq-ax-y\"/>");
+  push_stroke(out, style.axis);
+  out.append(o.horizontal ? " class=\"zq-ax-x\"/>" : " class=\"zq-ax-y\"/>");
 }
 
 void waterfall_write_value_axis(std::string& out, const WaterfallOptions& o, const WaterfallLayout& l) {
@@ -299,10 +306,9 @@ void waterfall_write_value_label(std::string& out, const WaterfallLayout& l, Val
   push_int(out, x);
   out.append("\" y=\"");
   push_int(out, y);
-  out.append("\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"8\" fill=\"");
-  push_colour(out, page_ink(kLegendText));
-  out.append("\" "
-             "pointer-events=\"none\">");
+  out.append("\" text-anchor=\"middle\"");
+  out.append(TextLook(kWaterfallValueFont, page_ink(style_record().legend.ink)).spaced());
+  out.append(" pointer-events=\"none\">");
   out.append(text);
   out.append("</text>");
 }
@@ -311,7 +317,7 @@ void waterfall_write_category_label(std::string& out, const WaterfallLayout& l, 
   if (!l.fit.draws(i)) return;
   MarkWriter w(out);
   write_fitted_label(w, l.fit, i, l.ordered_labels[i], {static_cast<double>(x), static_cast<double>(y)}, "middle",
-                     bar_slot_style(i, "font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#6b7280\""));
+                     bar_slot_style(i, TextLook(style_record().tick.font, page_ink(kWaterfallCaptionInk))));
 }
 
 void waterfall_write_connector(std::string& out, size_t i, Orientation o, int32_t level, int32_t from, int32_t to) {

@@ -7,6 +7,7 @@
 #include "plot/statistical/common/svg_text.hpp"
 #include "plot/statistical/common/text_extent.hpp"
 #include "plot/statistical/waterfall/common.hpp"
+#include "plot/statistical/waterfall/style.hpp"
 
 namespace zq::plot {
 
@@ -39,6 +40,7 @@ std::string render_waterfall_delta(const WaterfallOptions& o) {
     // Values and shares take their places from one run: a step's share
     // must not cover the next step's value.
     ValueTextRun run;
+    const TextLook rise_look(kWaterfallRiseShare), fall_look(kWaterfallFallShare);
     for (size_t i = 0; i < l.count; ++i) {
       const WaterfallBar b = waterfall_bar(l, i);
       waterfall_write_bar(out, l, i, b, "0.9");
@@ -63,10 +65,9 @@ std::string render_waterfall_delta(const WaterfallOptions& o) {
       push_int(out, b.cx);
       out.append("\" y=\"");
       push_int(out, sat_sum(int64_t{b.y} - 4));
-      out.append(rise ? "\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"9\" "
-                        "font-weight=\"700\" fill=\"#10b981\">&#8593; +"
-                      : "\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"9\" "
-                        "font-weight=\"700\" fill=\"#dc2626\">&#8595; ");
+      out.append("\" text-anchor=\"middle\"");
+      out.append((rise ? rise_look : fall_look).spaced());
+      out.append(rise ? ">&#8593; +" : ">&#8595; ");
       out.append(share);
       out.append("%</text>");
     }

@@ -6,8 +6,10 @@
 #include "plot/statistical/common/svg_text.hpp"
 #include "plot/statistical/common/text_extent.hpp"
 #include "plot/statistical/common/bar_layout_facts.hpp"
+#include "plot/statistical/common/page_style.hpp"
 #include "plot/statistical/common/view_geometry.hpp"
 #include "plot/statistical/waterfall/common.hpp"
+#include "plot/statistical/waterfall/style.hpp"
 
 namespace zq::plot {
 
@@ -83,6 +85,9 @@ std::string render_waterfall_horizontal(const WaterfallOptions& given) {
                                {kLying, axis, left, r.plot_width, sat_sum(left + int64_t{r.offset(0.0)}), band_top,
                                 bottom, sat_sum(int64_t{o.height} - 30 - inset)},
                                o.gridlines);
+    const StyleRecord& style = style_record();
+    const TextLook name_look(style.category.font, page_ink(kWaterfallRowNameInk));
+    const TextLook value_look(style.tick.font, page_ink(style.value.ink));
     for (size_t i = 0; i < l.count; ++i) {
       const int32_t sx = r.offset(l.starts[i]), ex = r.offset(l.ends[i]);
       const int64_t w = std::abs(int64_t{ex} - sx);
@@ -104,14 +109,16 @@ std::string render_waterfall_horizontal(const WaterfallOptions& given) {
         p = put_int(p, sat_sum(int64_t{cy} + 4));
         p = put_lit(p, "\" text-anchor=\"end\" data-slot=\"");
         p = put_u64(p, i);
-        p = put_lit(p, "\" font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#475569\">");
+        p = put_lit(p, "\"");
+        p = put_text(p, name_look.spaced());
+        *p++ = '>';
         p = put_xml_escaped(p, l.ordered_labels[i]);
         p = put_lit(p, "</text>");
         out.append(buf, static_cast<size_t>(p - buf));
       } else {
         MarkWriter w(out);
         write_fitted_label(w, fit, i, l.ordered_labels[i], {static_cast<double>(label_x), static_cast<double>(int64_t{cy} + 4)}, "end",
-                           bar_slot_style(i, "font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#475569\""));
+                           bar_slot_style(i, name_look));
       }
       if (w >= 17 && o.show_text) {
         std::string value;
@@ -128,7 +135,9 @@ std::string render_waterfall_horizontal(const WaterfallOptions& given) {
         p = put_lit(p, "\" y=\"");
         p = put_int(p, sat_sum(int64_t{cy} + 4));
         if (inside) p = put_lit(p, "\" text-anchor=\"end");
-        p = put_lit(p, "\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#374151\" pointer-events=\"none\">");
+        p = put_lit(p, "\"");
+        p = put_text(p, value_look.spaced());
+        p = put_lit(p, " pointer-events=\"none\">");
         out.append(buf, static_cast<size_t>(p - buf));
         out.append(value);
         out.append("</text>");
