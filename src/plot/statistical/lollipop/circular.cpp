@@ -44,6 +44,7 @@ std::string lollipop_render_circular(const LollipopOptions& o) {
                        : !(pitch > 0.0)     ? std::max<size_t>(n, 1)
                                             : static_cast<size_t>(std::min(std::ceil((widest + 4) / pitch), 1e9));
   {
+    const TextLook ring_look(kLollipopRingText);
     MarkWriter w(c.out);
     for (int k = 1; k <= 4; ++k) {
       put_xy(w, "<circle cx=\"", cx, "\" cy=\"", cy);
@@ -72,8 +73,9 @@ std::string lollipop_render_circular(const LollipopOptions& o) {
       // The ring closes: the last label drawn stands a whole step before the first.
       if (i % every != 0 || (every > 1 && i + every > n)) continue;
       put_xy(w, "<text x=\"", cs * L + cx, "\" y=\"", sn * L + cy + 3);
-      w.lit("\" text-anchor=\"middle\" font-family=\"-apple-system,Arial,sans-serif\" font-size=\"10\" "
-            "fill=\"#475569\">");
+      w.lit("\" text-anchor=\"middle\"");
+      put_raw_text(w, ring_look.spaced());
+      w.lit(">");
       // A cut label ends in an ellipsis, its whole text in a title.
       write_cut_label(w, items->labels[i], 12);
       w.lit("</text>");

@@ -14,6 +14,8 @@
 #include "plot/statistical/common/svg_text.hpp"
 #include "plot/statistical/common/value_axis.hpp"
 #include "plot/statistical/common/value_text.hpp"
+#include "plot/statistical/common/page_style.hpp"
+#include "plot/statistical/lollipop/style.hpp"
 #include "plot/statistical/lollipop/options.hpp"
 
 namespace zq::plot {
