@@ -67,7 +67,9 @@ std::string scatter_render_symbols(const ScatterOptions& o) {
       const uint32_t colour = palette_colour(o.palette, k);
       scatter_write_marker(w, cycle_shape(k), sat_sum(x + 6), sat_sum(y + 6), 6.0, {colour, colour, 1.2, 0.85});
       w.lit("<text x=\"").i32(sat_sum(x + 20)).lit("\" y=\"").i32(sat_sum(y + 10));
-      w.lit("\" font-family=\"Arial,sans-serif\" font-size=\"11\" fill=\"#").hex6(legend_text).lit("\">");
+      w.lit("\"");
+      w.end(put_font(w.begin(font_room(kScatterKeyFont)), kScatterKeyFont));
+      w.lit(" fill=\"#").hex6(legend_text).lit("\">");
       if (text_width_estimate(names[k], 11) <= room) {
         w.xml(names[k]);
       } else {
