@@ -167,7 +167,7 @@ ChartCanvas parallel_write_header(const ParallelOptions& o, const ParallelRanges
 
 namespace {
 
-// `<text x=".." y=".." text-anchor="middle" font-family=".." font-size=".." fill="..">`.
+// `<text x=".." y=".." text-anchor="middle"` in the font given, then its fill and ">".
 void text_at(MarkWriter& w, int32_t x, int64_t y, const FontRole& font, std::string_view fill) {
   if (font_room(font) + fill.size() > 512) {
     w.lit("<text x=\"").i32(x).lit("\" y=\"").i32(sat_sum(y)).lit("\" text-anchor=\"middle\"");
@@ -227,6 +227,13 @@ void write_axis_line(MarkWriter& w, const ParallelRanges& r, size_t j, std::stri
 
 }  // namespace
 
+std::string parallel_axis_tail() {
+  std::string tail = "\"";
+  push_stroke(tail, style_record().axis);
+  tail.append("/>");
+  return tail;
+}
+
 InkText parallel_name_ink() { return ink_text(page_ink({0xcbd5e1, 0x475569})); }
 
 void parallel_write_axis_name(std::string& out, const ParallelRanges& r, size_t j, std::string_view name,
@@ -252,9 +259,10 @@ void parallel_write_axes(std::string& out, const ParallelOptions& o, const Paral
   // Every axis' marks through one buffer.
   MarkWriter w(out);
   const int32_t b = r.axis_bottom();
+  const std::string axis_tail = parallel_axis_tail();
   for (size_t j = 0; j < r.axis_count; ++j) {
     const int32_t x = r.axis_x(j);
-    write_axis_line(w, r, j, "\" stroke=\"#cbd5e1\" stroke-width=\"1\"/>");
+    write_axis_line(w, r, j, axis_tail);
     write_axis_labels(w, r, j, o.axes[j], parallel_name_ink(), "#94a3b8");
     // The design's quarters, or the general axis' ticks.
     const bool kept = r.kept_scale(j);
