@@ -53,7 +53,9 @@ std::string lollipop_render_circular(const LollipopOptions& o) {
     }
     if (lo < 0) {
       put_xy(w, "<circle cx=\"", cx, "\" cy=\"", cy);
-      w.lit("\" r=\"").fixed2(r_zero).lit("\" fill=\"none\" stroke=\"#94a3b8\" stroke-width=\"1\"/>");
+      w.lit("\" r=\"").fixed2(r_zero).lit("\" fill=\"none\"");
+      push_stroke(w.out(), style_record().zero_line);
+      w.lit("/>");
     }
     for (size_t i = 0; i < n; ++i) {
       const double theta = static_cast<double>(i) * 6.283185307179586 / static_cast<double>(n) - 1.5707963267948966;

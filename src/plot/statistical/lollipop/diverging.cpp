@@ -45,7 +45,9 @@ std::string lollipop_render_diverging(const LollipopOptions& o) {
     const TextLook value_look(kLollipopValueText);
     MarkWriter m(c.out);
     m.lit("<line x1=\"").i32(left).lit("\" y1=\"").i32(cy).lit("\" x2=\"").i32(right).lit("\" y2=\"").i32(cy);
-    m.lit("\" stroke=\"#94a3b8\" stroke-width=\"1\" stroke-dasharray=\"4,3\"/>");
+    m.lit("\"");
+    push_stroke(m.out(), style_record().zero_line);
+    m.lit(" stroke-dasharray=\"4,3\"/>");
     m.lit("<text x=\"").i32(sat_sum(int64_t{right} - 4)).lit("\" y=\"").i32(sat_sum(int64_t{cy} - 6));
     m.lit("\" text-anchor=\"end\"");
     put_raw_text(m, mean_look.spaced());
