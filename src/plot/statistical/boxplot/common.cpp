@@ -187,11 +187,9 @@ void boxplot_write_category_label(BoxFrame& f, size_t i, int32_t x, std::string_
   ChartCanvas& c = f.canvas;
   MarkWriter w(c.out);
   const LabelAnchor at{static_cast<double>(x), static_cast<double>(sat_sum(int64_t{c.plot_top} + c.plot_height + 16))};
-  // The axis title's font in its dark ink, classed as an x tick.
-  const TextRole& role = style_record().axis_title;
-  const TextLook look(role.font, role.ink.dark);
+  // Classed as an x tick.
   char style[sizeof(TextLook) + 24];
-  char* p = put_text(style, look);
+  char* p = put_text(style, f.label_look);
   p = put_lit(p, " class=\"zq-xt\"");
   write_fitted_label(w, f.labels, i, label, at, "middle", {style, static_cast<size_t>(p - style)});
 }

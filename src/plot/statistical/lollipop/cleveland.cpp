@@ -26,6 +26,9 @@ struct RowScale {
   double band;
   int32_t zero_x;
   LabelFit labels;
+  // The texts of rows, made once a page.
+  TextLook row_look{kLollipopRowText};
+  TextLook value_look{kLollipopValueText};
   int32_t x(double v) const {
     return sat_sum(int64_t{left} + sat_i32((v - scale.min) / scale.span * static_cast<double>(width)));
   }
@@ -85,7 +88,7 @@ void write_row_label(MarkWriter& m, const RowScale& s, size_t i, int32_t y, std:
   if (!s.labels.draws(i)) return;
   write_fitted_label(m, s.labels, i, label,
                      {static_cast<double>(s.left - 8), static_cast<double>(sat_sum(int64_t{y} + 4))}, "end",
-                     TextLook(kLollipopRowText));
+                     s.row_look);
 }
 
 // Item i's stem from the zero line and its head of radius r on the line y.
@@ -103,7 +106,7 @@ void write_value(MarkWriter& m, const LollipopItems& items, size_t i, const RowS
   m.lit("<text x=\"").i32(sat_sum(int64_t{s.x(v)} + (ahead ? 9 : -9))).lit("\" y=\"").i32(sat_sum(int64_t{y} + 4));
   if (ahead) m.lit("\" text-anchor=\"start\"");
   else m.lit("\" text-anchor=\"end\"");
-  put_raw_text(m, TextLook(kLollipopValueText).spaced());
+  put_raw_text(m, s.value_look.spaced());
   m.lit(">");
   items.form.write(m.out(), v);
   m.lit("</text>");

@@ -448,12 +448,9 @@ namespace {
 
 void write_label(ViolinPage& page, size_t i, int32_t x, int32_t y, std::string_view anchor) {
   if (i >= page.labels.size() || !page.label_fit.draws(i)) return;
-  // The axis title's font in its dark ink.
-  const TextRole& role = style_record().axis_title;
-  const TextLook look(role.font, role.ink.dark);
   MarkWriter w(page.canvas.out);
   write_fitted_label(w, page.label_fit, i, page.labels[i], {static_cast<double>(x), static_cast<double>(y)}, anchor,
-                     look);
+                     page.label_look);
 }
 
 }  // namespace
