@@ -4,8 +4,8 @@
 
 #include "plot/statistical/boxplot/common.hpp"
 #include "plot/statistical/boxplot/shapes.hpp"
-#include "plot/statistical/common/page_style.hpp"
 #include "plot/statistical/common/jitter.hpp"
+#include "plot/statistical/common/page_style.hpp"
 
 namespace zq::plot {
 

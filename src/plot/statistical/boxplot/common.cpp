@@ -6,8 +6,8 @@
 
 #include "ml/linalg/parallel.hpp"
 #include "plot/default/common.hpp"
-#include "plot/statistical/common/page_style.hpp"
 #include "plot/statistical/common/legend_layout.hpp"
+#include "plot/statistical/common/page_style.hpp"
 #include "plot/statistical/common/palette.hpp"
 #include "plot/statistical/common/sort_order.hpp"
 #include "plot/statistical/common/value_text.hpp"

@@ -6,9 +6,9 @@
 #include "plot/statistical/boxplot/common.hpp"
 #include "plot/statistical/boxplot/renderers.hpp"
 #include "plot/statistical/boxplot/shapes.hpp"
-#include "plot/statistical/common/page_style.hpp"
 #include "plot/statistical/common/label_fit.hpp"
 #include "plot/statistical/common/legend_layout.hpp"
+#include "plot/statistical/common/page_style.hpp"
 #include "plot/statistical/common/palette.hpp"
 
 namespace zq::plot {

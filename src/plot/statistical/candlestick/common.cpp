@@ -138,7 +138,9 @@ void write_fitted_dates(std::string& out, const CandlestickOptions& o, const Can
   const LabelFit fit = fit_labels(dates, q);
   const TextLook look(kCandleDateText);
   char style[sizeof(TextLook) + 24];
-  const std::string_view date_style(style, static_cast<size_t>(put_lit(put_text(style, look), " class=\"zq-xt\"") - style));
+  // Classed as x ticks.
+  const char* style_end = put_lit(put_text(style, look), " class=\"zq-xt\"");
+  const std::string_view date_style(style, static_cast<size_t>(style_end - style));
   MarkWriter w(out);
   for (size_t k = 0; k < drawn.size(); ++k) {
     if (!fit.draws(k)) continue;
