@@ -5,6 +5,7 @@
 #include "plot/statistical/boxplot/common.hpp"
 #include "plot/statistical/boxplot/shapes.hpp"
 #include "plot/statistical/common/jitter.hpp"
+#include "plot/statistical/common/page_style.hpp"
 
 namespace zq::plot {
 
@@ -31,10 +32,13 @@ void write_dots(BoxFrame& f, int32_t cx, int32_t hw, std::span<const double> sam
 
 void write_outlier_numbers(BoxFrame& f, int32_t cx, const BoxStats& s) {
   MarkWriter w(f.canvas.out);
+  const TextLook look(style_record().tick);
   uint64_t k = 0;
   for (double v : s.outliers) {
     w.lit("<text x=\"").i32(sat_sum(int64_t{cx} + 8)).lit("\" y=\"").i32(sat_sum(int64_t{box_frame_y(f, v)} + 3));
-    w.lit("\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#9ca3af\">#");
+    w.lit("\"");
+    put_raw_text(w, look.spaced());
+    w.lit(">#");
     w.end(put_u64(w.begin(24), ++k));
     w.lit("</text>");
   }

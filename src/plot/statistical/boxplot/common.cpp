@@ -7,6 +7,7 @@
 #include "ml/linalg/parallel.hpp"
 #include "plot/default/common.hpp"
 #include "plot/statistical/common/legend_layout.hpp"
+#include "plot/statistical/common/page_style.hpp"
 #include "plot/statistical/common/palette.hpp"
 #include "plot/statistical/common/sort_order.hpp"
 #include "plot/statistical/common/value_text.hpp"
@@ -186,8 +187,11 @@ void boxplot_write_category_label(BoxFrame& f, size_t i, int32_t x, std::string_
   ChartCanvas& c = f.canvas;
   MarkWriter w(c.out);
   const LabelAnchor at{static_cast<double>(x), static_cast<double>(sat_sum(int64_t{c.plot_top} + c.plot_height + 16))};
-  write_fitted_label(w, f.labels, i, label, at, "middle",
-                     "font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#6b7280\" class=\"zq-xt\"");
+  // Classed as an x tick.
+  char style[sizeof(TextLook) + 24];
+  char* p = put_text(style, f.label_look);
+  p = put_lit(p, " class=\"zq-xt\"");
+  write_fitted_label(w, f.labels, i, label, at, "middle", {style, static_cast<size_t>(p - style)});
 }
 
 void box_put_value(MarkWriter& w, double v, bool design_axis) {

@@ -16,6 +16,7 @@
 #include "plot/statistical/boxplot/box_options.hpp"
 #include "plot/statistical/boxplot/stats.hpp"
 #include "plot/statistical/common/label_fit.hpp"
+#include "plot/statistical/common/page_style.hpp"
 #include "plot/statistical/common/palette.hpp"
 #include "plot/statistical/common/svg_writers.hpp"
 #include "plot/statistical/common/value_axis.hpp"
@@ -70,6 +71,9 @@ struct BoxFrame {
   double slot = 0.0;
   bool design_axis = true;  // the design's ticks: hover values in two decimals
   LabelFit labels;
+  // The category labels' look, made with the page: the axis title's font
+  // in its dark ink.
+  TextLook label_look{style_record().axis_title.font, style_record().axis_title.ink.dark};
 };
 inline constexpr int32_t kBoxPlotLeft = 62;
 inline constexpr int32_t kBoxPlotTop = 44;

@@ -8,6 +8,7 @@
 #include "plot/statistical/boxplot/shapes.hpp"
 #include "plot/statistical/common/label_fit.hpp"
 #include "plot/statistical/common/legend_layout.hpp"
+#include "plot/statistical/common/page_style.hpp"
 #include "plot/statistical/common/palette.hpp"
 
 namespace zq::plot {
@@ -62,6 +63,8 @@ std::string boxplot_render_horizontal(const BoxplotOptions& o) {
 
   const int32_t d = sat_i32(0.28 * slot);
   const int32_t label_x = sat_sum(int64_t{left} - 8);
+  const TextRole& label_role = style_record().axis_title;
+  const TextLook label_look(label_role.font, label_role.ink.dark);
   for (size_t i = 0; i < k; ++i) {
     const int32_t cy = sat_sum(int64_t{kBoxPlotTop} + sat_i32(static_cast<double>(i) * slot + slot * 0.5));
     box_group_open(c, i);
@@ -76,7 +79,7 @@ std::string boxplot_render_horizontal(const BoxplotOptions& o) {
       MarkWriter w(c.out);
       write_fitted_label(w, fit, i, cats.labels[i],
                          {static_cast<double>(label_x), static_cast<double>(sat_sum(int64_t{cy} + 4))}, "end",
-                         "font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#6b7280\"");
+                         label_look);
     }
     box_group_close(c);
   }

@@ -1,6 +1,7 @@
 #include <array>
 
 #include "plot/statistical/bubble/frame.hpp"
+#include "plot/statistical/bubble/style.hpp"
 #include "plot/statistical/common/colour_ramp.hpp"
 #include "plot/statistical/common/gradient_defs.hpp"
 #include "plot/statistical/common/value_text.hpp"
@@ -31,12 +32,13 @@ void write_colour_bar(std::string& out, const BubbleOptions& o, const Bounds& sc
   out.append("\" fill=\"url(#zqbg)\" stroke=\"#475569\" stroke-width=\"0.5\"/>");
   const int32_t tx = sat_sum(int64_t{o.width} - 46);
   const ScaleEnds ends = colour_bar_ends(scale.lo, scale.hi, 44);
+  const TextLook look(kBubbleBarEndText);
   const auto label = [&](int32_t y, std::string_view v) {
     out.append("<text x=\"");
     push_int(out, tx);
     out.append("\" y=\"");
     push_int(out, y);
-    out.append("\" font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#94a3b8\">");
+    out.append("\"").append(look.spaced()).append(">");
     out.append(v);
     out.append("</text>");
   };

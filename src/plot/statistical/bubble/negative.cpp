@@ -1,4 +1,5 @@
 #include "plot/statistical/bubble/frame.hpp"
+#include "plot/statistical/bubble/style.hpp"
 #include "plot/statistical/common/text_contrast.hpp"
 #include "plot/statistical/common/value_text.hpp"
 
@@ -13,8 +14,10 @@ void write_sign_key(std::string& out, int32_t kx, uint32_t positive, uint32_t ne
     push_int(out, sat_sum(int64_t{kx} + 18));
     out.append("\" y=\"");
     push_int(out, y);
-    out.append("\" font-family=\"Arial,sans-serif\" font-size=\"11\" fill=\"");
-    push_colour(out, kLegendText.on(page_background));
+    out.push_back('"');
+    push_font(out, kBubbleKeyText.font);
+    out.append(" fill=\"");
+    push_colour(out, kBubbleKeyText.ink.on(page_background));
     out.append("\">");
     out.append(word);
     out.append("</text>");

@@ -13,6 +13,7 @@
 #include "plot/statistical/common/label_fit.hpp"
 #include "plot/statistical/common/text_extent.hpp"
 #include "plot/statistical/common/value_text.hpp"
+#include "plot/statistical/candlestick/style.hpp"
 
 namespace zq::plot {
 
@@ -121,9 +122,6 @@ size_t date_label_step(const CandlestickSeries& s) {
   }
 }
 
-constexpr std::string_view kDateStyle =
-    "font-family=\"Arial,sans-serif\" font-size=\"8\" fill=\"#6b7280\" class=\"zq-xt\"";
-
 // Dates that the family's cut would make read alike (the hours of one day):
 // fitted on their one line, fewer of them where whole ones need the room,
 // so that each tells its candle from its neighbours'.
@@ -138,12 +136,17 @@ void write_fitted_dates(std::string& out, const CandlestickOptions& o, const Can
   q.right_room = static_cast<double>(int64_t{o.width} - s.cx(drawn.back()));
   q.edge_anchoring = true;
   const LabelFit fit = fit_labels(dates, q);
+  const TextLook look(kCandleDateText);
+  char style[sizeof(TextLook) + 24];
+  // Classed as x ticks.
+  const char* style_end = put_lit(put_text(style, look), " class=\"zq-xt\"");
+  const std::string_view date_style(style, static_cast<size_t>(style_end - style));
   MarkWriter w(out);
   for (size_t k = 0; k < drawn.size(); ++k) {
     if (!fit.draws(k)) continue;
     const int32_t x = s.cx(drawn[k]);
     const std::string_view anchor = centred_anchor(x, fit.shown(k, dates[k]), 8, o.width);
-    write_fitted_label(w, fit, k, dates[k], {static_cast<double>(x), static_cast<double>(date_y)}, anchor, kDateStyle);
+    write_fitted_label(w, fit, k, dates[k], {static_cast<double>(x), static_cast<double>(date_y)}, anchor, date_style);
   }
 }
 
@@ -154,6 +157,7 @@ void candlestick_write_axes(std::string& out, const CandlestickOptions& o, const
   const int32_t mid_x = sat_sum(int64_t{left} + pw / 2);
   svg_open(out, o.width, o.height);
   svg_write_title(out, o.title, mid_x, 26, o.width);
+  const TextLook tick_look(kCandleTickText);
   for (size_t k = 0; k < s.axis.ticks.size(); ++k) {
     const AxisTick& t = s.axis.ticks[k];
     const int32_t yk = sat_sum(int64_t{top} + sat_i32((1.0 - t.fraction) * static_cast<double>(ph)));
@@ -172,7 +176,7 @@ void candlestick_write_axes(std::string& out, const CandlestickOptions& o, const
     push_int(out, left - 6);
     out.append("\" y=\"");
     push_int(out, sat_sum(int64_t{yk} + 3));
-    out.append("\" text-anchor=\"end\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#6b7280\">");
+    out.append("\" text-anchor=\"end\"").append(tick_look.spaced()).append(">");
     s.axis.write_label(out, t.value);
     out.append("</text>");
   }
@@ -191,6 +195,7 @@ void candlestick_write_axes(std::string& out, const CandlestickOptions& o, const
     write_fitted_dates(out, o, s, drawn, dates, date_y);
     return;
   }
+  const TextLook date_look(kCandleDateText);
   for (size_t i = 0; i < s.count; i += step) {
     // A longer timestamp is drawn as its date and "…", whole in a <title>.
     const std::string_view label = s.labels[i];
@@ -203,7 +208,7 @@ void candlestick_write_axes(std::string& out, const CandlestickOptions& o, const
     push_int(out, date_y);
     out.append("\" text-anchor=\"");
     out.append(centred_anchor(x, date, 8, o.width));  // the last date stays inside the picture
-    out.append("\" font-family=\"Arial,sans-serif\" font-size=\"8\" fill=\"#6b7280\" class=\"zq-xt\">");
+    out.append("\"").append(date_look.spaced()).append(" class=\"zq-xt\">");
     append_cut_label(out, label, kDateBytes);
     out.append("</text>");
   }

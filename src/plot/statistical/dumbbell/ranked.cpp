@@ -2,6 +2,7 @@
 // 1 at the bottom) and a thick slate connector.
 #include "plot/statistical/common/svg_text.hpp"
 #include "plot/statistical/dumbbell/common.hpp"
+#include "plot/statistical/dumbbell/style.hpp"
 
 namespace zq::plot {
 
@@ -12,7 +13,9 @@ std::string dumbbell_render_ranked(const DumbbellOptions& o) {
       push_int(c.out, sat_sum(int64_t{c.plot_left} - 110));
       c.out.append("\" y=\"");
       push_int(c.out, sat_sum(int64_t{g.y} + 4));
-      c.out.append("\" font-family=\"Arial,sans-serif\" font-size=\"12\" font-weight=\"700\" fill=\"#6366F1\">#");
+      c.out.append("\"");
+      push_font(c.out, kDumbbellRankFont);
+      c.out.append(" fill=\"#6366F1\">#");
       push_u64(c.out, rows.count - i);
       c.out.append("</text>");
     }

@@ -10,6 +10,7 @@ std::string lollipop_render_basic(const LollipopOptions& o) {
   LollipopCanvas& c = f.canvas;
   const int32_t bottom = f.axis.bottom();
   {
+    const TextLook value_look(kLollipopValueText);
     MarkWriter w(c.out);
     for (size_t i = 0; i < items->count; ++i) {
       const int32_t cx = f.cx(i), y = f.axis.y(items->values[i]);
@@ -17,8 +18,9 @@ std::string lollipop_render_basic(const LollipopOptions& o) {
       lollipop_write_pin(w, *items, i, kUpright, cx, f.zero_y, y, "1.8\"/>", 5, colour);
       if (o.show_values) {
         w.lit("<text x=\"").i32(cx).lit("\" y=\"").i32(sat_sum(int64_t{y} - 9));
-        w.lit("\" text-anchor=\"middle\" font-family=\"-apple-system,Arial,sans-serif\" font-size=\"10\" "
-              "fill=\"#374151\">");
+        w.lit("\" text-anchor=\"middle\"");
+        put_raw_text(w, value_look.spaced());
+        w.lit(">");
         items->form.write(w.out(), items->values[i]);
         w.lit("</text>");
       }

@@ -44,6 +44,7 @@ std::string lollipop_render_circular(const LollipopOptions& o) {
                        : !(pitch > 0.0)     ? std::max<size_t>(n, 1)
                                             : static_cast<size_t>(std::min(std::ceil((widest + 4) / pitch), 1e9));
   {
+    const TextLook ring_look(kLollipopRingText);
     MarkWriter w(c.out);
     for (int k = 1; k <= 4; ++k) {
       put_xy(w, "<circle cx=\"", cx, "\" cy=\"", cy);
@@ -52,7 +53,9 @@ std::string lollipop_render_circular(const LollipopOptions& o) {
     }
     if (lo < 0) {
       put_xy(w, "<circle cx=\"", cx, "\" cy=\"", cy);
-      w.lit("\" r=\"").fixed2(r_zero).lit("\" fill=\"none\" stroke=\"#94a3b8\" stroke-width=\"1\"/>");
+      w.lit("\" r=\"").fixed2(r_zero).lit("\" fill=\"none\"");
+      push_stroke(w.out(), style_record().zero_line);
+      w.lit("/>");
     }
     for (size_t i = 0; i < n; ++i) {
       const double theta = static_cast<double>(i) * 6.283185307179586 / static_cast<double>(n) - 1.5707963267948966;
@@ -72,8 +75,9 @@ std::string lollipop_render_circular(const LollipopOptions& o) {
       // The ring closes: the last label drawn stands a whole step before the first.
       if (i % every != 0 || (every > 1 && i + every > n)) continue;
       put_xy(w, "<text x=\"", cs * L + cx, "\" y=\"", sn * L + cy + 3);
-      w.lit("\" text-anchor=\"middle\" font-family=\"-apple-system,Arial,sans-serif\" font-size=\"10\" "
-            "fill=\"#475569\">");
+      w.lit("\" text-anchor=\"middle\"");
+      put_raw_text(w, ring_look.spaced());
+      w.lit(">");
       // A cut label ends in an ellipsis, its whole text in a title.
       write_cut_label(w, items->labels[i], 12);
       w.lit("</text>");

@@ -26,6 +26,9 @@ struct RowScale {
   double band;
   int32_t zero_x;
   LabelFit labels;
+  // The texts of rows, made once a page.
+  TextLook row_look{kLollipopRowText};
+  TextLook value_look{kLollipopValueText};
   int32_t x(double v) const {
     return sat_sum(int64_t{left} + sat_i32((v - scale.min) / scale.span * static_cast<double>(width)));
   }
@@ -85,7 +88,7 @@ void write_row_label(MarkWriter& m, const RowScale& s, size_t i, int32_t y, std:
   if (!s.labels.draws(i)) return;
   write_fitted_label(m, s.labels, i, label,
                      {static_cast<double>(s.left - 8), static_cast<double>(sat_sum(int64_t{y} + 4))}, "end",
-                     "font-family=\"-apple-system,Arial,sans-serif\" font-size=\"11\" fill=\"#374151\"");
+                     s.row_look);
 }
 
 // Item i's stem from the zero line and its head of radius r on the line y.
@@ -103,7 +106,8 @@ void write_value(MarkWriter& m, const LollipopItems& items, size_t i, const RowS
   m.lit("<text x=\"").i32(sat_sum(int64_t{s.x(v)} + (ahead ? 9 : -9))).lit("\" y=\"").i32(sat_sum(int64_t{y} + 4));
   if (ahead) m.lit("\" text-anchor=\"start\"");
   else m.lit("\" text-anchor=\"end\"");
-  m.lit(" font-family=\"-apple-system,Arial,sans-serif\" font-size=\"10\" fill=\"#374151\">");
+  put_raw_text(m, s.value_look.spaced());
+  m.lit(">");
   items.form.write(m.out(), v);
   m.lit("</text>");
 }
@@ -111,13 +115,18 @@ void write_value(MarkWriter& m, const LollipopItems& items, size_t i, const RowS
 void write_scale_labels(MarkWriter& m, const RowScale& s, int32_t picture_width) {
   const int32_t y = sat_sum(int64_t{s.bottom()} + 14);
   const double w = static_cast<double>(s.width);
+  // Tick labels a size up: the axis title's font in the ticks' ink.
+  const StyleRecord& style = style_record();
+  const TextLook look(style.axis_title.font, page_ink(style.tick.ink));
   for (size_t k = 0; k < s.scale.ticks.size(); ++k) {
     const AxisTick& t = s.scale.ticks[k];
     const int32_t x = sat_sum(int64_t{s.left} + (s.scale.kept ? sat_i32(t.fraction * w) : s.tick_offset(k)));
     m.lit("<text x=\"").i32(x).lit("\" y=\"").i32(y).lit("\" text-anchor=\"");
     put_raw_text(m, s.scale.kept ? std::string_view("middle") : centred_anchor(x, s.scale.label(t.value), 10,
                                                                                 picture_width));
-    m.lit("\" font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#9ca3af\">");
+    m.lit("\"");
+    put_raw_text(m, look.spaced());
+    m.lit(">");
     s.scale.write_label(m.out(), t.value);
     m.lit("</text>");
   }
@@ -162,7 +171,10 @@ void write_series_legend(std::string& out, const LollipopOptions& o, int32_t top
       push_int(out, x);
       out.append("\" y=\"");
       push_int(out, sat_sum(y + 10));
-      out.append("\" font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#374151\">+");
+      const TextRole& legend = style_record().legend;
+      out.append("\"");
+      out.append(TextLook(legend.font, legend.ink.dark).spaced());
+      out.append(">+");
       push_u64(out, rows - r);
       out.append(" more</text>");
       return;

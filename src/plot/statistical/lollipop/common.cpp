@@ -104,7 +104,7 @@ void lollipop_write_pin(MarkWriter& w, const LollipopItems& items, size_t i, Ori
 void ColumnLabels::write(MarkWriter& w, size_t i, std::string_view label, int32_t x, int32_t y) const {
   const double drop = fit.rotated ? kRotatedDrop : 0;
   write_fitted_label(w, fit, i / step, label, {static_cast<double>(x), y + drop}, "middle",
-                     "font-family=\"-apple-system,Arial,sans-serif\" font-size=\"10\" fill=\"#6b7280\"");
+                     look);
 }
 
 ColumnLabels fit_column_labels(const LollipopOptions& o, const LollipopItems& items, int32_t left, int32_t right) {

@@ -14,6 +14,8 @@
 #include "plot/statistical/common/svg_text.hpp"
 #include "plot/statistical/common/value_axis.hpp"
 #include "plot/statistical/common/value_text.hpp"
+#include "plot/statistical/common/page_style.hpp"
+#include "plot/statistical/lollipop/style.hpp"
 #include "plot/statistical/lollipop/options.hpp"
 
 namespace zq::plot {
@@ -68,6 +70,7 @@ struct ColumnLabels {
   size_t step = 1;
   LabelFit fit;
   int32_t bottom = 52;
+  TextLook look{kLollipopColumnText};  // made once a page
   bool draws(size_t i) const { return i % step == 0 && fit.draws(i / step); }
   // Item i's label centred under x, its baseline at y.
   void write(MarkWriter& w, size_t i, std::string_view label, int32_t x, int32_t y) const;

@@ -41,11 +41,17 @@ std::string lollipop_render_diverging(const LollipopOptions& o) {
   svg_write_y_label(c.out, o.y_label, 12, top, H);
   svg_write_axes(c.out, left, top, W, H);
   {
+    const TextLook mean_look(style_record().axis_title.font, kLollipopMeanInk);
+    const TextLook value_look(kLollipopValueText);
     MarkWriter m(c.out);
     m.lit("<line x1=\"").i32(left).lit("\" y1=\"").i32(cy).lit("\" x2=\"").i32(right).lit("\" y2=\"").i32(cy);
-    m.lit("\" stroke=\"#94a3b8\" stroke-width=\"1\" stroke-dasharray=\"4,3\"/>");
+    m.lit("\"");
+    push_stroke(m.out(), style_record().zero_line);
+    m.lit(" stroke-dasharray=\"4,3\"/>");
     m.lit("<text x=\"").i32(sat_sum(int64_t{right} - 4)).lit("\" y=\"").i32(sat_sum(int64_t{cy} - 6));
-    m.lit("\" text-anchor=\"end\" font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#64748b\">mean ");
+    m.lit("\" text-anchor=\"end\"");
+    put_raw_text(m, mean_look.spaced());
+    m.lit(">mean ");
     mean_form.write(m.out(), mean);
     m.lit("</text>");
     const int32_t label_y = sat_sum(int64_t{top} + H + 14);
@@ -58,8 +64,9 @@ std::string lollipop_render_diverging(const LollipopOptions& o) {
       lollipop_write_pin(m, *items, i, kUpright, x, cy, tip, "2\" opacity=\"0.85\"/>", 5, colour);
       if (o.show_values) {
         m.lit("<text x=\"").i32(x).lit("\" y=\"").i32(sat_sum(int64_t{tip} + (up ? -9 : 14)));
-        m.lit("\" text-anchor=\"middle\" font-family=\"-apple-system,Arial,sans-serif\" font-size=\"10\" "
-              "fill=\"#374151\">");
+        m.lit("\" text-anchor=\"middle\"");
+        put_raw_text(m, value_look.spaced());
+        m.lit(">");
         if (up) m.lit("+");
         deviation_form.write(m.out(), e);
         m.lit("</text>");

@@ -64,8 +64,10 @@ std::string lollipop_render_highlight(const LollipopOptions& o) {
         items->form.write(value, items->values[i]);
         const ValuePlace at = value_place(o, value, cx, y);
         w.lit("<text x=\"").i32(at.x).lit("\" y=\"").i32(at.y).lit("\" text-anchor=\"").text(at.anchor);
-        w.lit("\" font-family=\"-apple-system,Arial,sans-serif\" font-weight=\"700\" "
-              "font-size=\"11\" fill=\"#").hex6(hc).lit("\">").text(value).lit("</text>");
+        w.lit("\"");
+        // Its weight before its size, as the page has always had them.
+        w.end(put_font_family(w.begin(kTitleFace.size() + 16), kTitleFace));
+        w.lit(" font-weight=\"700\" font-size=\"11\" fill=\"#").hex6(hc).lit("\">").text(value).lit("</text>");
       } else {
         lollipop_write_pin(w, *items, i, kUpright, cx, f.zero_y, y, "1.4\" opacity=\"0.7\"/>", 4, kDim);
       }

@@ -55,8 +55,9 @@ void write_panels(MarkWriter& w, const LollipopOptions& o, const LollipopItems& 
     w.lit("\" width=\"76\" height=\"18\" rx=\"4\" fill=\"none\" stroke=\"#").hex6(colour);
     w.lit("\" stroke-width=\"1\"/>");
     w.lit("<text x=\"").fixed2(centre).lit("\" y=\"").i32(sat_sum(int64_t{a.top} - 13));
-    w.lit("\" text-anchor=\"middle\" font-family=\"-apple-system,Arial,sans-serif\" font-size=\"11\" "
-          "font-weight=\"600\" fill=\"#").hex6(colour).lit("\">");
+    w.lit("\" text-anchor=\"middle\"");
+    w.end(put_font(w.begin(font_room(kLollipopGroupFont)), kLollipopGroupFont));
+    w.lit(" fill=\"#").hex6(colour).lit("\">");
     // A name wider than its frame ends in an ellipsis, its whole text in a title.
     if (text_width_estimate(names[g], 11) <= kTitleRoom) w.xml(names[g]);
     else w.xml(shorten_to_width(names[g], kTitleRoom, 11)).lit("<title>").xml(names[g]).lit("</title>");

@@ -17,8 +17,9 @@ html::PageText parallel_render_arc(const ParallelOptions& o) {
   if (!r) return {};
   ChartCanvas page = parallel_write_header(o, *r, 300);
   std::string& out = page.out;
+  const std::string axis_tail = parallel_axis_tail();
   for (size_t j = 0; j < r->axis_count; ++j) {
-    parallel_write_axis_line(out, *r, j, "\" stroke=\"#cbd5e1\" stroke-width=\"1\"/>");
+    parallel_write_axis_line(out, *r, j, axis_tail);
     parallel_write_axis_name(out, *r, j, o.axes[j], parallel_name_ink());
   }
   out.append("<defs>");

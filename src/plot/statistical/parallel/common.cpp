@@ -7,7 +7,9 @@
 
 #include "html/page.hpp"
 #include "plot/statistical/common/page_close.hpp"
+#include "plot/statistical/common/page_style.hpp"
 #include "plot/statistical/common/svg_writers.hpp"
+#include "plot/statistical/parallel/style.hpp"
 
 namespace zq::plot {
 
@@ -165,38 +167,36 @@ ChartCanvas parallel_write_header(const ParallelOptions& o, const ParallelRanges
 
 namespace {
 
-// `<text x=".." y=".." text-anchor="middle" font-family=".." font-size=".." fill="..">`.
-void text_at(MarkWriter& w, int32_t x, int64_t y, std::string_view font, std::string_view size,
-             std::string_view fill) {
-  const auto put = [](char* p, std::string_view t) {
-    std::memcpy(p, t.data(), t.size());
-    return p + t.size();
-  };
-  if (font.size() + size.size() + fill.size() > 512) {
-    w.lit("<text x=\"").i32(x).lit("\" y=\"").i32(sat_sum(y)).lit("\" text-anchor=\"middle\" font-family=\"");
-    w.text(font).lit("\" font-size=\"").text(size).lit("\" fill=\"").text(fill).lit("\">");
+// `<text x=".." y=".." text-anchor="middle"` in the font given, then its fill and ">".
+void text_at(MarkWriter& w, int32_t x, int64_t y, const FontRole& font, std::string_view fill) {
+  if (font_room(font) + fill.size() > 512) {
+    w.lit("<text x=\"").i32(x).lit("\" y=\"").i32(sat_sum(y)).lit("\" text-anchor=\"middle\"");
+    w.end(put_font(w.begin(font_room(font)), font));
+    w.lit(" fill=\"").text(fill).lit("\">");
     return;
   }
   char* p = put_lit(w.begin(MarkWriter::kElementRoom), "<text x=\"");
   p = put_int(p, x);
   p = put_lit(p, "\" y=\"");
   p = put_int(p, sat_sum(y));
-  p = put(put_lit(p, "\" text-anchor=\"middle\" font-family=\""), font);
-  p = put(put_lit(p, "\" font-size=\""), size);
-  p = put(put_lit(p, "\" fill=\""), fill);
+  p = put_font(put_lit(p, "\" text-anchor=\"middle\""), font);
+  p = put_text(put_lit(p, " fill=\""), fill);
   w.end(put_lit(p, "\">"));
 }
 
 void write_axis_name(MarkWriter& w, const ParallelRanges& r, size_t j, std::string_view name,
                      std::string_view fill) {
   if (r.names.kept) {
-    text_at(w, r.axis_x(j), r.name_y(), "-apple-system,Arial,sans-serif", "10", fill);
+    text_at(w, r.axis_x(j), r.name_y(), kParallelNameFont, fill);
     w.xml(name).lit("</text>");
     return;
   }
   if (!r.names.draws(j)) return;
-  std::string style = "font-family=\"-apple-system,Arial,sans-serif\" font-size=\"10\" fill=\"";
-  style.append(fill).append("\"");
+  // The label writer spaces the style itself.
+  char font[128];  // font_room: the stack and 80
+  const size_t font_size = static_cast<size_t>(put_font(font, kParallelNameFont) - font);
+  std::string style(font + 1, font_size - 1);
+  style.append(" fill=\"").append(fill).append("\"");
   write_fitted_label(w, r.names, j, name, {static_cast<double>(r.axis_x(j)), static_cast<double>(r.name_y())},
                      "middle", style);
 }
@@ -213,9 +213,9 @@ void write_axis_labels(MarkWriter& w, const ParallelRanges& r, size_t j, std::st
                        std::string_view name_fill, std::string_view range_fill) {
   const int32_t x = r.axis_x(j);
   write_axis_name(w, r, j, name, name_fill);
-  text_at(w, x, r.min_label_y(), "Arial,sans-serif", "8", range_fill);
+  text_at(w, x, r.min_label_y(), kParallelRangeFont, range_fill);
   write_range_end(w, r, j, false);
-  text_at(w, x, int64_t{r.top} - 6, "Arial,sans-serif", "8", range_fill);
+  text_at(w, x, int64_t{r.top} - 6, kParallelRangeFont, range_fill);
   write_range_end(w, r, j, true);
 }
 
@@ -226,6 +226,13 @@ void write_axis_line(MarkWriter& w, const ParallelRanges& r, size_t j, std::stri
 }
 
 }  // namespace
+
+std::string parallel_axis_tail() {
+  std::string tail = "\"";
+  push_stroke(tail, style_record().axis);
+  tail.append("/>");
+  return tail;
+}
 
 InkText parallel_name_ink() { return ink_text(page_ink({0xcbd5e1, 0x475569})); }
 
@@ -252,9 +259,10 @@ void parallel_write_axes(std::string& out, const ParallelOptions& o, const Paral
   // Every axis' marks through one buffer.
   MarkWriter w(out);
   const int32_t b = r.axis_bottom();
+  const std::string axis_tail = parallel_axis_tail();
   for (size_t j = 0; j < r.axis_count; ++j) {
     const int32_t x = r.axis_x(j);
-    write_axis_line(w, r, j, "\" stroke=\"#cbd5e1\" stroke-width=\"1\"/>");
+    write_axis_line(w, r, j, axis_tail);
     write_axis_labels(w, r, j, o.axes[j], parallel_name_ink(), "#94a3b8");
     // The design's quarters, or the general axis' ticks.
     const bool kept = r.kept_scale(j);
@@ -432,6 +440,7 @@ namespace {
 void write_swatch_items(std::string& out, const ParallelOptions& o, const ParallelRanges& r,
                         const SwatchLegendStyle& style, size_t begin, size_t end) {
   const int64_t x = int64_t{o.width} - r.right;
+  const FontRole& font = style_record().legend.font;
   for (size_t k = begin; k < end; ++k) {
     const int64_t y = int64_t{r.top} + 4 + 20 * static_cast<int64_t>(k);
     out.append("<rect x=\"");
@@ -447,7 +456,9 @@ void write_swatch_items(std::string& out, const ParallelOptions& o, const Parall
     push_int(out, sat_sum(y + style.text_dy));
     const InkText name_ink = parallel_name_ink();
     const std::string_view fill = style.text_fill == "#475569" ? std::string_view(name_ink) : style.text_fill;
-    out.append("\" font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"").append(fill).append("\">");
+    out.push_back('"');
+    push_font(out, font);
+    out.append(" fill=\"").append(fill).append("\">");
     append_xml_escaped(out, o.series_names[k]);
     out.append("</text>");
   }

@@ -88,6 +88,9 @@ void parallel_put_stroke(std::string& out, uint32_t colour, double width, double
 // Axis j's line from the top to the bottom of the plot, then `tail` (its
 // stroke attributes through "/>").
 void parallel_write_axis_line(std::string& out, const ParallelRanges& r, size_t j, std::string_view tail);
+// The tail of an axis line in the frame's axis stroke: `" stroke=".." stroke-width=".."/>`,
+// made once a page.
+std::string parallel_axis_tail();
 // The segment of a row between axes a and a + 1, with the horizontal pull
 // of its curve's control points: ((xa + xb) / 2 - xa) * factor.
 struct ParallelSegment {

@@ -1,6 +1,7 @@
 // The dark style: a dark panel, slate axes with light labels, every row a
 // haloed polyline through one blur filter with markers, and a bar legend.
 #include "plot/statistical/common/glow_filter.hpp"
+#include "plot/statistical/common/page_style.hpp"
 #include "plot/statistical/common/svg_writers.hpp"
 #include "plot/statistical/common/text_contrast.hpp"
 #include "plot/statistical/parallel/common.hpp"
@@ -42,7 +43,7 @@ html::PageText parallel_render_deluxe(const ParallelOptions& o) {
   out.append("\" fill=\"#");
   append_hex6(out, kPanel);
   out.append("\" rx=\"4\"/>");
-  svg_write_title(out, o.title, o.width / 2, 26, o.width, kTitleText.on(kPanel));
+  svg_write_title(out, o.title, o.width / 2, 26, o.width, style_record().title.ink.on(kPanel));
   out.append("<defs>");
   svg_write_glow_filter(out, kHalo);
   out.append("</defs>");

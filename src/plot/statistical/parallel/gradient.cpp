@@ -5,6 +5,7 @@
 #include "plot/statistical/common/colour_ramp.hpp"
 #include "plot/statistical/parallel/gradient.hpp"
 #include "plot/statistical/parallel/stroked.hpp"
+#include "plot/statistical/parallel/style.hpp"
 
 namespace zq::plot {
 
@@ -27,7 +28,9 @@ void write_colour_bar(std::string& out, const ParallelOptions& o, const Parallel
     push_int(out, sat_sum(y + dy));
   };
   text_open(14, 2);
-  out.append("\" font-family=\"Arial,sans-serif\" font-size=\"10\" font-weight=\"600\" fill=\"");
+  out.push_back('"');
+  push_font(out, kParallelBarNameFont);
+  out.append(" fill=\"");
   out.append(parallel_name_ink()).append("\">");
   append_xml_escaped(out, o.axes[a]);
   out.append("</text>");
@@ -40,13 +43,13 @@ void write_colour_bar(std::string& out, const ParallelOptions& o, const Parallel
     push_colour(out, parallel_ramp_color(k / -160.0 + 1.0));
     out.append("\"/>");
   }
-  constexpr std::string_view kLabelTail = "\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#64748b\">";
+  const TextLook end_look(kParallelBarEndText);
   text_open(32, 16);
-  out.append(kLabelTail);
+  out.append("\"").append(end_look.spaced()).append(">");
   if (reached) parallel_push_range_end(out, r, a, true, push_fixed2);
   out.append("</text>");
   text_open(32, 170);
-  out.append(kLabelTail);
+  out.append("\"").append(end_look.spaced()).append(">");
   if (reached) parallel_push_range_end(out, r, a, false, push_fixed2);
   out.append("</text>");
 }

@@ -201,8 +201,10 @@ PointLabel plan_point_label(TextBoxes& taken, std::string_view text, size_t cut,
 void write_point_label(MarkWriter& w, const PointLabel& l) {
   w.lit("<text x=\"").i32(l.x).lit("\" y=\"").i32(l.y).lit("\" text-anchor=\"");
   w.end(put_text(w.begin(8), l.anchor));
-  w.lit("\" font-family=\"Arial,sans-serif\" font-size=\"10\" font-weight=\"600\" "
-        "fill=\"#e2e8f0\" stroke=\"#0f172a\" stroke-width=\"3\" paint-order=\"stroke\">");
+  const TextRole& role = kScatterPointLabelText;
+  char* p = put_font(put_lit(w.begin(font_room(role.font) + 96), "\""), role.font);
+  p = put_hex6(put_lit(p, " fill=\"#"), role.ink.dark);
+  w.end(put_lit(p, "\" stroke=\"#0f172a\" stroke-width=\"3\" paint-order=\"stroke\">"));
   write_cut_label(w, l.text, l.shown.size());
   w.lit("</text>");
 }

@@ -16,6 +16,7 @@
 #include "plot/statistical/common/svg_writers.hpp"
 #include "plot/statistical/scatter/point_axes.hpp"
 #include "plot/statistical/scatter/scatter_options.hpp"
+#include "plot/statistical/scatter/style.hpp"
 
 namespace zq::plot {
 

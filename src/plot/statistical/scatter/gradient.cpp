@@ -63,11 +63,16 @@ std::string scatter_render_gradient(const ScatterOptions& o) {
   w.lit("<rect x=\"").i32(sat_sum(int64_t{o.width} - 64)).lit("\" y=\"44\" width=\"14\" height=\"").i32(bar);
   w.lit("\" fill=\"url(#zqsg)\" stroke=\"#475569\" stroke-width=\"0.5\"/>");
   const int32_t lx = sat_sum(int64_t{o.width} - 46);
-  w.lit("<text x=\"").i32(lx).lit("\" y=\"52\" font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#94a3b8\">");
+  const TextLook end_look(kScatterBarEndText);
+  w.lit("<text x=\"").i32(lx).lit("\" y=\"52\"");
+  put_raw_text(w, end_look.spaced());
+  w.lit(">");
   const ScaleEnds ends = colour_bar_ends(c.lo, c.hi, 44);
   w.text(ends.hi).lit("</text>");
   w.lit("<text x=\"").i32(lx).lit("\" y=\"").i32(sat_sum(int64_t{44} + bar));
-  w.lit("\" font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#94a3b8\">");
+  w.lit("\"");
+  put_raw_text(w, end_look.spaced());
+  w.lit(">");
   w.text(ends.lo).lit("</text>");
   w.flush();
   return scatter_frame_finish(f, o);

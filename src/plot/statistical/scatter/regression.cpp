@@ -149,9 +149,9 @@ void write_fit(MarkWriter& w, const ScatterFrame& f, const ScatterOptions& o, co
   w.lit("<rect x=\"").i32(sat_sum(left + 6)).lit("\" y=\"43\" rx=\"4\" width=\"").i32(sat_sum(width));
   w.lit("\" height=\"20\" fill=\"#0f172a\" fill-opacity=\"0.78\" stroke=\"#").hex6(o.color_high);
   w.lit("\" stroke-width=\"1\"/><text x=\"").i32(sat_sum(left + 12));
-  w.lit("\" y=\"56\" font-family=\"Menlo,Consolas,monospace\" font-size=\"11\" fill=\"#e0e7ff\">")
-      .xml(eq)
-      .lit("</text>");
+  w.lit("\" y=\"56\"");
+  put_raw_text(w, TextLook(kScatterEquationText).spaced());
+  w.lit(">").xml(eq).lit("</text>");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "plot/statistical/common/label_fit.hpp"
 #include "plot/statistical/common/legend_layout.hpp"
+#include "plot/statistical/common/page_style.hpp"
 #include "plot/statistical/common/text_contrast.hpp"
 #include "plot/statistical/common/text_extent.hpp"
 #include "plot/statistical/scatter/common.hpp"
@@ -49,7 +50,7 @@ std::string scatter_render_symbols(const ScatterOptions& o) {
     // while it fits, else wrapped or ending in "+N more"; names longer than
     // the room end in an ellipsis, their whole text in a title.
     const auto names = groups.names();
-    const uint32_t legend_text = kLegendText.on(o.page_background);
+    const uint32_t legend_text = style_record().legend.ink.on(o.page_background);
     LegendLayoutRequest q;
     q.count = names.size();
     q.x = sat_sum(int64_t{o.width} - 148);  // the swatch's left edge
@@ -67,7 +68,9 @@ std::string scatter_render_symbols(const ScatterOptions& o) {
       const uint32_t colour = palette_colour(o.palette, k);
       scatter_write_marker(w, cycle_shape(k), sat_sum(x + 6), sat_sum(y + 6), 6.0, {colour, colour, 1.2, 0.85});
       w.lit("<text x=\"").i32(sat_sum(x + 20)).lit("\" y=\"").i32(sat_sum(y + 10));
-      w.lit("\" font-family=\"Arial,sans-serif\" font-size=\"11\" fill=\"#").hex6(legend_text).lit("\">");
+      w.lit("\"");
+      w.end(put_font(w.begin(font_room(kScatterKeyFont)), kScatterKeyFont));
+      w.lit(" fill=\"#").hex6(legend_text).lit("\">");
       if (text_width_estimate(names[k], 11) <= room) {
         w.xml(names[k]);
       } else {

@@ -165,10 +165,9 @@ void write_header(std::string& out, int32_t x, int32_t y, std::string_view text)
   push_int(out, x);
   out.append("\" y=\"");
   push_int(out, y);
-  out.append("\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"12\" font-weight=\"700\" "
-             "fill=\"");
-  push_colour(out, page_ink(kLegendText));
-  out.append("\">");
+  out.append("\" text-anchor=\"middle\"");
+  out.append(TextLook(kSlopeHeaderText).spaced());
+  out.append(">");
   append_xml_escaped(out, text);
   out.append("</text>");
 }
@@ -187,8 +186,10 @@ void write_side_label(std::string& out, const SlopeLabels& s, int32_t x, int32_t
     p = put_int(p, sat_sum(int64_t{y} + 4));
     p = put_lit(p, "\" text-anchor=\"");
     p = put_text(p, anchor);
-    p = put_lit(p, "\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#");
-    p = put_hex6(p, page_ink(kLegendText));
+    *p++ = '"';
+    p = put_font(p, kSlopeSideText.font);
+    p = put_lit(p, " fill=\"#");
+    p = put_hex6(p, page_ink(kSlopeSideText.ink));
     p = put_lit(p, "\">");
     p = put_xml_escaped(p, label);
     p = put_text(p, tail);
@@ -202,8 +203,10 @@ void write_side_label(std::string& out, const SlopeLabels& s, int32_t x, int32_t
   push_int(out, sat_sum(int64_t{y} + 4));
   out.append("\" text-anchor=\"");
   out.append(anchor);
-  out.append("\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"");
-  push_colour(out, page_ink(kLegendText));
+  out.append("\"");
+  push_font(out, kSlopeSideText.font);
+  out.append(" fill=\"");
+  push_colour(out, page_ink(kSlopeSideText.ink));
   out.append("\">");
   if (s.all_fit) {
     // Fits as planned: whole, or cut with an ellipsis.

@@ -10,6 +10,8 @@
 #include "plot/default/common.hpp"
 #include "plot/statistical/common/svg_text.hpp"
 #include "plot/statistical/common/value_text.hpp"
+#include "plot/statistical/common/page_style.hpp"
+#include "plot/statistical/slope/style.hpp"
 #include "plot/statistical/slope/options.hpp"
 
 namespace zq::plot {

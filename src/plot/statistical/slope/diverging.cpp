@@ -13,14 +13,15 @@ namespace zq::plot {
 
 namespace {
 
-void open_text(std::string& out, int64_t x, int32_t y, std::string_view anchor) {
+void open_text(std::string& out, const FontRole& font, int64_t x, int32_t y, std::string_view anchor) {
   out.append("<text x=\"");
   push_int(out, sat_sum(x));
   out.append("\" y=\"");
   push_int(out, sat_sum(int64_t{y} + 4));
   out.append("\" text-anchor=\"");
   out.append(anchor);
-  out.append("\" font-family=\"Arial,sans-serif\" font-size=\"10\"");
+  out.push_back('"');
+  push_font(out, font);
 }
 
 }  // namespace
@@ -56,13 +57,16 @@ std::string slope_render_diverging(const SlopeOptions& o) {
     push_int(out, sat_sum(centre));
     out.append("\" y=\"");
     push_int(out, sat_sum(int64_t{l.top} - 10));
-    out.append("\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"12\" font-weight=\"700\" "
-               "fill=\"#374151\">&#916; (");
+    out.append("\" text-anchor=\"middle\"");
+    out.append(TextLook(kSlopeHeaderText.font, kSlopeHeaderText.ink.dark).spaced());
+    out.append(">&#916; (");
     append_xml_escaped(out, o.right_label);
     out.append(" - ");
     append_xml_escaped(out, o.left_label);
     out.append(")</text>");
 
+    // Row names and changes in the category role's font.
+    const TextRole& row = style_record().category;
     for (size_t i = 0; i < l.count; ++i) {
       const double d = change[i];
       const int64_t row_top = sat_i32(static_cast<double>(i) * pitch);
@@ -84,12 +88,14 @@ std::string slope_render_diverging(const SlopeOptions& o) {
       out.append(colour);
       out.append("\" opacity=\"0.85\"/>");
       if (i % step != 0) continue;
-      open_text(out, rising ? centre - 8 : centre + 8, middle, rising ? "end" : "start");
-      out.append(" fill=\"#374151\">");
+      open_text(out, row.font, rising ? centre - 8 : centre + 8, middle, rising ? "end" : "start");
+      out.append(" fill=\"");
+      push_colour(out, row.ink.dark);
+      out.append("\">");
       append_cut_label(out, l.labels[i], 14);
       out.append("</text>");
       if (!changes) continue;
-      open_text(out, rising ? centre + 6 + length : centre - length - 6, middle, rising ? "start" : "end");
+      open_text(out, row.font, rising ? centre + 6 + length : centre - length - 6, middle, rising ? "start" : "end");
       out.append(" font-weight=\"700\" fill=\"");
       out.append(colour);
       out.append("\">");

@@ -9,6 +9,7 @@
 #include "plot/default/common.hpp"
 #include "plot/statistical/common/jitter.hpp"
 #include "plot/statistical/common/legend_layout.hpp"
+#include "plot/statistical/common/page_style.hpp"
 #include "plot/statistical/common/value_axis.hpp"
 
 namespace zq::plot {
@@ -445,13 +446,11 @@ void violin_write_jittered_points(ChartCanvas& c, int32_t cx, int32_t w, const V
 
 namespace {
 
-constexpr std::string_view kLabelStyle = "font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#6b7280\"";
-
 void write_label(ViolinPage& page, size_t i, int32_t x, int32_t y, std::string_view anchor) {
   if (i >= page.labels.size() || !page.label_fit.draws(i)) return;
   MarkWriter w(page.canvas.out);
   write_fitted_label(w, page.label_fit, i, page.labels[i], {static_cast<double>(x), static_cast<double>(y)}, anchor,
-                     kLabelStyle);
+                     page.label_look);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include "plot/statistical/common/label_fit.hpp"
 #include "plot/statistical/common/orientation.hpp"
+#include "plot/statistical/common/page_style.hpp"
 #include "plot/statistical/common/palette.hpp"
 #include "plot/statistical/common/svg_writers.hpp"
 #include "plot/statistical/common/value_axis.hpp"
@@ -52,6 +53,9 @@ struct ViolinPage {
   bool design_axis = true;
   std::vector<std::string> labels;  // the category labels, in drawing order
   LabelFit label_fit;
+  // The category labels' look, made with the page: the axis title's font
+  // in its dark ink.
+  TextLook label_look{style_record().axis_title.font, style_record().axis_title.ink.dark};
   ViolinScale scale() const { return {lo, span, hi}; }
 };
 
