@@ -36,7 +36,8 @@ std::string render_gauge_tick(const GaugeOptions& o) {
       push_fixed2(svg, l.cy - outer * std::sin(a));
       svg.append("\" stroke=\"#475569\" stroke-width=\"1\"/>");
       if (i % 5 != 0) continue;
-      gauge_open_text(svg, l.cx + (outer + 12) * std::cos(a), l.cy - (outer + 12) * std::sin(a) + 3, kGaugeDialTick.font);
+      gauge_open_text(svg, l.cx + (outer + 12) * std::cos(a), l.cy - (outer + 12) * std::sin(a) + 3,
+                      kGaugeDialTick.font);
       svg.append(" fill=\"");
       push_colour(svg, kGaugeDialTick.ink.dark);
       svg.append("\">");
