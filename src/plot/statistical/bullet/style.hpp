@@ -1,0 +1,16 @@
+// The bullet family's texts: none is a frame role's font.
+#pragma once
+#include "plot/statistical/common/style_record.hpp"
+
+namespace zq::plot {
+
+// Row names beside the bands, in the legend's ink.
+inline constexpr TextRole kBulletRowName = {{kSansFace, 11}, kLegendText};
+// A value on a band: it stands on the band, not on the page, so its ink stays.
+inline constexpr TextRole kBulletBandValue = {{kSansFace, 9}, fixed_ink(0x374151)};
+// A thermometer's name under its tube (where the bulb is not behind it).
+inline constexpr TextRole kThermoName = {{kSansFace, 11}, fixed_ink(0x374151)};
+// A progress bar's share.
+inline constexpr TextRole kProgressShare = {{kSansFace, 12, 700}, fixed_ink(0x0f172a)};
+
+}  // namespace zq::plot
