@@ -12,6 +12,7 @@
 #include "plot/statistical/common/svg_writers.hpp"
 #include "plot/statistical/pie/core.hpp"
 #include "plot/statistical/pie/renderers.hpp"
+#include "plot/statistical/pie/style.hpp"
 
 namespace zq::plot {
 
@@ -46,7 +47,7 @@ void write_shared_legend(std::string& out, std::span<const std::string> names, s
       more = "+" + std::to_string(names.size() - shown) + " more";
     }
   }
-  const uint32_t ink = kLegendText.on(page_background);
+  const uint32_t ink = kPieLegendEntry.ink.on(page_background);
   for (size_t i = 0; i < shown; ++i) {
     const int64_t x = xs[i];
     out.append("<g data-legend=\"1\" data-series=\"");
@@ -61,7 +62,9 @@ void write_shared_legend(std::string& out, std::span<const std::string> names, s
     push_int(out, sat_sum(x + 16));
     out.append("\" y=\"");
     push_int(out, sat_sum(int64_t{H} - 11));
-    out.append("\" font-family=\"Arial,sans-serif\" font-size=\"11\" fill=\"");
+    out.push_back('"');
+    push_font(out, kPieLegendEntry.font);
+    out.append(" fill=\"");
     push_colour(out, ink);
     out.append("\">");
     append_cut_label(out, names[i], kNameCut);
