@@ -9,6 +9,7 @@
 #include "plot/statistical/common/label_fit.hpp"
 #include "plot/statistical/common/sort_order.hpp"
 #include "plot/statistical/common/page_close.hpp"
+#include "plot/statistical/common/page_style.hpp"
 #include "plot/statistical/common/svg_text.hpp"
 #include "plot/statistical/common/svg_writers.hpp"
 #include "plot/statistical/common/value_axis.hpp"
@@ -95,9 +96,9 @@ void svg_write_row_label(std::string& out, const BulletLayout& l, size_t i, int3
   p = put_lit(p, "\" y=\"");
   p = put_int(p, sat_sum(int64_t{y} + h / 2 + 4));
   p = put_lit(p, "\" text-anchor=\"end\"");
-  p = put_font(p, kBulletRowName.font);
+  p = put_font(p, kBulletRowNameFont);
   p = put_lit(p, " fill=\"#");
-  p = put_hex6(p, page_ink(kBulletRowName.ink));
+  p = put_hex6(p, page_ink(style_record().legend.ink));
   p = put_lit(p, "\">");
   const std::string_view label = l.labels[i];
   if (label.size() <= kRowLabelBytes) {

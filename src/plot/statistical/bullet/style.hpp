@@ -4,8 +4,8 @@
 
 namespace zq::plot {
 
-// Row names beside the bands, in the legend's ink.
-inline constexpr TextRole kBulletRowName = {{kSansFace, 11}, kLegendText};
+// Row names beside the bands (in the legend role's ink).
+inline constexpr FontRole kBulletRowNameFont = {kSansFace, 11};
 // A value on a band: it stands on the band, not on the page, so its ink stays.
 inline constexpr TextRole kBulletBandValue = {{kSansFace, 9}, fixed_ink(0x374151)};
 // A thermometer's name under its tube (where the bulb is not behind it).

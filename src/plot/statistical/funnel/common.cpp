@@ -120,13 +120,15 @@ void svg_write_stage_label(std::string& out, int32_t x, int32_t y, std::string_v
 }
 
 void svg_write_stage_share(std::string& out, int32_t x, int32_t y, double value, double reference) {
-  open_text(out, x, y, {"end", kStageNumberText.font, page_ink(kStageNumberText.ink), false});
+  const StyleRecord& style = style_record();
+  open_text(out, x, y, {"end", style.value.font, page_ink(style.legend.ink), false});
   push_value_text(out, reference > 0.0 ? value / reference * 100.0 : 0.0);
   out.append("%</text>");
 }
 
 void svg_write_stage_value(std::string& out, int32_t x, int32_t y, double value, bool compact) {
-  open_text(out, x, y, {"start", kStageNumberText.font, page_ink(kStageNumberText.ink), false});
+  const StyleRecord& style = style_record();
+  open_text(out, x, y, {"start", style.value.font, page_ink(style.legend.ink), false});
   if (compact) append_compact_number(out, value);
   else push_axis_number(out, value);
   out.append("</text>");
@@ -193,9 +195,10 @@ void write_stage_texts(std::string& out, const FunnelOptions& o, const FunnelLay
   if (with_label) {
     const bool on_pale = stage_label_on_pale(o, l, i, y, fill);
     const StageText on_stage = on_stage_text(on_pale);
-    const StageText by_stage = {"start", kStageNameBeside.font, page_ink(kStageNameBeside.ink), true};
+    const StyleRecord& style = style_record();
+    const StageText by_stage = {"start", style.on_mark.font, page_ink(style.legend.ink), true};
     // A label on a stage thinner than its line: dark, as it lies on the page too.
-    const StageText on_thin = {"middle", kStageNameBeside.font, by_stage.fill, true};
+    const StageText on_thin = {"middle", style.on_mark.font, by_stage.fill, true};
     const std::string label = cut_with_ellipsis(l.labels[i], kLabelCut);
     const bool thin = l.stage_height < kLabelLine;
     const auto across = static_cast<double>(2 * std::min(l.center_x - span.left, span.right - l.center_x));

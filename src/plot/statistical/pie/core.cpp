@@ -155,7 +155,7 @@ void write_legend(std::string& out, const PieOptions& options, std::span<const s
   q.right = sat_i32(L.frame_left + L.frame_width);
   q.bottom = sat_i32(L.frame_top + L.frame_height);
   const LegendLayout at = legend_layout(q);
-  const uint32_t ink = kPieLegendEntry.ink.on(options.page_background);
+  const uint32_t ink = style_record().legend.ink.on(options.page_background);
   MarkWriter w(out);
   for (size_t i = 0; i < at.shown; ++i) {
     const int32_t x = at.x(i), y = at.y(i);
@@ -175,7 +175,7 @@ void write_legend(std::string& out, const PieOptions& options, std::span<const s
     p = put_lit(p, "\" y=\"");
     p = put_int(p, sat_sum(int64_t{y} + 11));
     *p++ = '"';
-    p = put_font(p, kPieLegendEntry.font);
+    p = put_font(p, kPieLegendEntryFont);
     p = put_lit(p, " fill=\"#");
     p = put_hex6(p, ink);
     p = put_lit(p, "\">");
@@ -241,7 +241,8 @@ void pie_write_body(std::string& out, const PieOptions& options, std::span<const
   const Point c{L.frame_left + wp / 2, L.frame_top + hc + fc * ha};
   const std::span<const uint32_t> palette = options.palette;
   auto colour = [&](size_t i) { return palette_colour(palette, static_cast<size_t>(L.color_offset + i)); };
-  const TextRole& share_role = style_record().on_mark;
+  const StyleRecord& style = style_record();
+  const TextRole& share_role = style.on_mark;
   MarkTextColour slice_text(share_role.ink.light, share_role.ink.dark);
   const bool patterned = !L.pattern.empty();
 
@@ -257,9 +258,9 @@ void pie_write_body(std::string& out, const PieOptions& options, std::span<const
     out.append("\" y=\"");
     push_fixed2(out, L.frame_top + 14);
     out.append("\" text-anchor=\"middle\"");
-    push_font(out, kPieCellTitle.font);
+    push_font(out, kPieCellTitleFont);
     out.append(" fill=\"");
-    push_colour(out, kPieCellTitle.ink.on(options.page_background));
+    push_colour(out, style.legend.ink.on(options.page_background));
     out.append("\">");
     append_xml_escaped(out, L.cell_title);
     out.append("</text>");
@@ -383,9 +384,9 @@ void pie_write_body(std::string& out, const PieOptions& options, std::span<const
       out.append("\" y=\"");
       push_fixed2(out, c.y + 0.85 * z);
       out.append("\" text-anchor=\"middle\" dominant-baseline=\"central\"");
-      pie_push_font(out, kPieCentreNote.font);
+      pie_push_font(out, kPieCentreNoteFont);
       out.append(" fill=\"");
-      push_colour(out, kPieCentreNote.ink.on(options.page_background));
+      push_colour(out, style.axis_title.ink.on(options.page_background));
       out.append("\" letter-spacing=\"0.08em\" pointer-events=\"none\">");
       append_xml_escaped(out, L.center_subtext);
       out.append("</text>");

@@ -8,13 +8,14 @@
 
 namespace zq::plot {
 
-// Legend entries beside a pie and under its subplots.
-inline constexpr TextRole kPieLegendEntry = {{kSansFace, 11}, kLegendText};
-// A subplot's own title above its pie.
-inline constexpr TextRole kPieCellTitle = {{kTitleFace, 12, 700}, kLegendText};
-// The text in a pie's centre (its size follows the hole) and the note under it.
+// Legend entries beside a pie and under its subplots, and a subplot's own
+// title above its pie (both in the legend role's ink).
+inline constexpr FontRole kPieLegendEntryFont = {kSansFace, 11};
+inline constexpr FontRole kPieCellTitleFont = {kTitleFace, 12, 700};
+// The text in a pie's centre (its size follows the hole) and the note under
+// it (in the axis title role's ink).
 inline constexpr TextRole kPieCentre = {{kTitleFace, 0, 800}, kCentreText};
-inline constexpr TextRole kPieCentreNote = {{kSansFace, 11, 600}, kAxisTitleText};
+inline constexpr FontRole kPieCentreNoteFont = {kSansFace, 11, 600};
 // The nested pie's centre text, where no inner ring is drawn.
 inline constexpr int32_t kNestedCentreSize = 22;
 

@@ -9,6 +9,7 @@
 #include "plot/statistical/common/gradient_defs.hpp"
 #include "plot/statistical/common/label_fit.hpp"
 #include "plot/statistical/common/legend_layout.hpp"
+#include "plot/statistical/common/page_style.hpp"
 #include "plot/statistical/common/svg_writers.hpp"
 #include "plot/statistical/common/text_contrast.hpp"
 #include "plot/statistical/common/text_extent.hpp"
@@ -196,10 +197,10 @@ void write_axis(MarkWriter& w, const RadarGeometry& g, size_t k, std::string_vie
   copy(w, style.spoke_tail);
   const double l = g.radius + 24;
   w.lit("<text x=\"").fixed2(g.cx + l * c).lit("\" y=\"").fixed2(g.cy - l * s + dy_of(s));
-  font(copy(w.lit("\" text-anchor=\""), anchor_of(c)).lit("\""), kRadarAxisName.font).lit(" fill=\"");
+  font(copy(w.lit("\" text-anchor=\""), anchor_of(c)).lit("\""), kRadarAxisNameFont).lit(" fill=\"");
   // The names stand on the page: the plain frame's take the legend's form
   // that reads on it; the deluxe frame draws its own panel.
-  if (&style == &kRadarFrame) w.lit("#").hex6(page_ink(kRadarAxisName.ink)).lit("\">");
+  if (&style == &kRadarFrame) w.lit("#").hex6(page_ink(style_record().legend.ink)).lit("\">");
   else copy(w, style.axis_label_fill).lit("\">");
   write_shown_text(w, shown);
   if (shown.size() != name.size()) w.lit("<title>").xml(name).lit("</title>");

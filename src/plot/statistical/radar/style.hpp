@@ -6,8 +6,8 @@
 namespace zq::plot {
 
 inline constexpr FontRole kRadarRingValueFont = {kTitleFace, 9};
-// The plain frame's axis names take the legend's ink that reads on the
-// page; the deluxe frame's draw their own fill on its panel.
-inline constexpr TextRole kRadarAxisName = {{kTitleFace, 11, 600}, kLegendText};
+// The axis names: the plain frame's in the legend role's ink that reads on
+// the page; the deluxe frame's in their own fill on its panel.
+inline constexpr FontRole kRadarAxisNameFont = {kTitleFace, 11, 600};
 
 }  // namespace zq::plot

@@ -98,9 +98,10 @@ void ridgeline_draw_labels_in(std::string& out, const RidgelineDensities& g, siz
   if (i >= g.labels.size() || !g.label_fit.draws(i)) return;
   // The plain ink is the legend's dark form of a white page: on another
   // page, the form that reads there.
-  const InkText plain = ink_text(kRidgeName.ink.dark), on_page = ink_text(page_ink(kRidgeName.ink));
+  const TextPair& legend = style_record().legend.ink;
+  const InkText plain = ink_text(legend.dark), on_page = ink_text(page_ink(legend));
   std::string style;
-  push_font(style, kRidgeName.font);
+  push_font(style, kRidgeNameFont);
   style.append(" fill=\"");
   style.append(ink.text == std::string_view(plain) ? std::string_view(on_page) : ink.text);
   style.push_back('"');

@@ -8,8 +8,8 @@ namespace zq::plot {
 
 inline constexpr FontRole kRidgelineTickFont = {kSansFace, 10};
 inline constexpr TextRole kDeluxeRidgeTick = {{kSansFace, 10}, fixed_ink(0x475569)};
-// The names beside the ridges: the legend's ink where the style keeps the
-// plain one (RidgeLabelInk), else the style's own.
-inline constexpr TextRole kRidgeName = {{kTitleFace, 11, 600}, kLegendText};
+// The names beside the ridges: in the legend role's ink where the style
+// keeps the plain one (RidgeLabelInk), else in the style's own.
+inline constexpr FontRole kRidgeNameFont = {kTitleFace, 11, 600};
 
 }  // namespace zq::plot
