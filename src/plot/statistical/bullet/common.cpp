@@ -121,9 +121,9 @@ void svg_write_small_value(std::string& out, const BulletLayout& l, double v, in
   p = put_int(p, y);
   // The value stands on the band, not on the page: its ink stays.
   p = put_lit(p, "\"");
-  p = put_font(p, kBulletBandValue.font);
+  p = put_font(p, kBulletBandValueFont);
   p = put_lit(p, " fill=\"#");
-  p = put_hex6(p, kBulletBandValue.ink.dark);
+  p = put_hex6(p, style_record().value.ink.dark);
   p = put_lit(p, "\">");
   out.append(buf, static_cast<size_t>(p - buf));
   if (l.compact_values) append_compact_magnitude(out, v);

@@ -6,8 +6,9 @@ namespace zq::plot {
 
 // Row names beside the bands (in the legend role's ink).
 inline constexpr FontRole kBulletRowNameFont = {kSansFace, 11};
-// A value on a band: it stands on the band, not on the page, so its ink stays.
-inline constexpr TextRole kBulletBandValue = {{kSansFace, 9}, fixed_ink(0x374151)};
+// A value on a band (in the value role's fixed ink: it stands on the band,
+// not on the page).
+inline constexpr FontRole kBulletBandValueFont = {kSansFace, 9};
 // A thermometer's name under its tube (where the bulb is not behind it).
 inline constexpr TextRole kThermoName = {{kSansFace, 11}, fixed_ink(0x374151)};
 // A progress bar's share.
