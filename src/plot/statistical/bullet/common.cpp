@@ -4,10 +4,12 @@
 #include <cmath>
 
 #include "html/page.hpp"
+#include "plot/statistical/bullet/style.hpp"
 #include "plot/statistical/common/compact_number.hpp"
 #include "plot/statistical/common/label_fit.hpp"
 #include "plot/statistical/common/sort_order.hpp"
 #include "plot/statistical/common/page_close.hpp"
+#include "plot/statistical/common/page_style.hpp"
 #include "plot/statistical/common/svg_text.hpp"
 #include "plot/statistical/common/svg_writers.hpp"
 #include "plot/statistical/common/value_axis.hpp"
@@ -93,8 +95,10 @@ void svg_write_row_label(std::string& out, const BulletLayout& l, size_t i, int3
   p = put_int(p, l.left - 6);
   p = put_lit(p, "\" y=\"");
   p = put_int(p, sat_sum(int64_t{y} + h / 2 + 4));
-  p = put_lit(p, "\" text-anchor=\"end\" font-family=\"Arial,sans-serif\" font-size=\"11\" fill=\"#");
-  p = put_hex6(p, page_ink(kLegendText));
+  p = put_lit(p, "\" text-anchor=\"end\"");
+  p = put_font(p, kBulletRowNameFont);
+  p = put_lit(p, " fill=\"#");
+  p = put_hex6(p, page_ink(style_record().legend.ink));
   p = put_lit(p, "\">");
   const std::string_view label = l.labels[i];
   if (label.size() <= kRowLabelBytes) {
@@ -116,7 +120,11 @@ void svg_write_small_value(std::string& out, const BulletLayout& l, double v, in
   p = put_lit(p, "\" y=\"");
   p = put_int(p, y);
   // The value stands on the band, not on the page: its ink stays.
-  p = put_lit(p, "\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#374151\">");
+  p = put_lit(p, "\"");
+  p = put_font(p, kBulletBandValueFont);
+  p = put_lit(p, " fill=\"#");
+  p = put_hex6(p, style_record().value.ink.dark);
+  p = put_lit(p, "\">");
   out.append(buf, static_cast<size_t>(p - buf));
   if (l.compact_values) append_compact_magnitude(out, v);
   else push_axis_number(out, v);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "plot/statistical/bullet/common.hpp"
+#include "plot/statistical/bullet/style.hpp"
 #include "plot/statistical/common/svg_text.hpp"
 #include "plot/statistical/common/value_text.hpp"
 
@@ -47,8 +48,11 @@ std::string render_bullet_progress(const BulletOptions& o) {
       push_int(out, sat_sum(int64_t{L} + W / 2));
       out.append("\" y=\"");
       push_int(out, sat_sum(int64_t{yb} + R + 5));
-      out.append("\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"12\" font-weight=\"700\" "
-                 "fill=\"#0f172a\">");
+      out.append("\" text-anchor=\"middle\"");
+      push_font(out, kProgressShare.font);
+      out.append(" fill=\"");
+      push_colour(out, kProgressShare.ink.dark);
+      out.append("\">");
       push_value_text(out, 100.0 * share);
       out.append("%</text>");
       if (l.targets[i] > 0.0) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "plot/statistical/bullet/common.hpp"
+#include "plot/statistical/bullet/style.hpp"
 #include "plot/statistical/common/label_fit.hpp"
 #include "plot/statistical/common/svg_text.hpp"
 #include "plot/statistical/common/svg_writers.hpp"
@@ -32,7 +33,8 @@ std::string render_bullet_thermo(const BulletOptions& o) {
   const int32_t B = sat_sum(int64_t{H} - m - 50);
   const int32_t Lt = std::max(sat_sum(int64_t{B} - top), 0);
 
-  const InkText label_on_bulb = ink_text(text_colour_kept_on(kBulb, 0x374151, 0xffffff));
+  const InkText name_ink = ink_text(kThermoName.ink.dark);
+  const InkText label_on_bulb = ink_text(text_colour_kept_on(kBulb, kThermoName.ink.dark, 0xffffff));
   std::string svg;
   svg.reserve(1024 + 360 * l.n);
   svg_open(svg, W, H);
@@ -95,10 +97,12 @@ std::string render_bullet_thermo(const BulletOptions& o) {
     push_int(svg, cx);
     svg.append("\" y=\"");
     push_int(svg, sat_sum(int64_t{H} - 26));
-    svg.append("\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"11\" fill=\"");
+    svg.append("\" text-anchor=\"middle\"");
+    push_font(svg, kThermoName.font);
+    svg.append(" fill=\"");
     // A wide tube's bulb reaches over the label's middle, 16 px below its
     // centre: the label then takes the ink that reads on the bulb.
-    svg.append(m + 6 >= 16 ? std::string_view(label_on_bulb) : std::string_view("#374151"));
+    svg.append(m + 6 >= 16 ? std::string_view(label_on_bulb) : std::string_view(name_ink));
     svg.append("\">");
     append_cut_label(svg, l.labels[i], 12);
     svg.append("</text>");

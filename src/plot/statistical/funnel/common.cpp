@@ -7,6 +7,7 @@
 #include "plot/statistical/common/gradient_defs.hpp"
 #include "plot/statistical/common/label_fit.hpp"
 #include "plot/statistical/common/page_close.hpp"
+#include "plot/statistical/common/page_style.hpp"
 #include "plot/statistical/common/palette.hpp"
 #include "plot/statistical/common/svg_text.hpp"
 #include "plot/statistical/common/svg_writers.hpp"
@@ -14,6 +15,7 @@
 #include "plot/statistical/common/text_extent.hpp"
 #include "plot/statistical/common/value_axis.hpp"
 #include "plot/statistical/common/value_text.hpp"
+#include "plot/statistical/funnel/style.hpp"
 
 namespace zq::plot {
 
@@ -73,57 +75,60 @@ void funnel_open_svg(std::string& out, const FunnelOptions& o) {
 
 namespace {
 
-// The styles of texts beside the stages name the legend's dark ink of a
-// white page; another page gets the form that reads on it.
-void open_text(std::string& out, int32_t x, int32_t y, const char* style) {
+// A text beside or on a stage: its anchor, font and fill, and whether it
+// lets the pointer through to the stage.
+struct StageText {
+  std::string_view anchor;
+  const FontRole& font;
+  uint32_t fill;
+  bool passive;
+};
+
+void open_text(std::string& out, int32_t x, int32_t y, const StageText& t) {
   out.append("<text x=\"");
   push_int(out, x);
   out.append("\" y=\"");
   push_int(out, sat_sum(int64_t{y} + 4));
-  const std::string_view st(style);
-  const uint32_t page = page_ink(kLegendText);
-  const size_t ink = page == kLegendText.dark ? std::string_view::npos : st.find("#374151");
-  if (ink == std::string_view::npos) {
-    out.append(st);
-    return;
-  }
-  out.append(st.substr(0, ink));
-  push_colour(out, page);
-  out.append(st.substr(ink + 7));
+  out.append("\" text-anchor=\"");
+  out.append(t.anchor);
+  out.push_back('"');
+  push_font(out, t.font);
+  out.append(" fill=\"");
+  push_colour(out, t.fill);
+  out.append(t.passive ? std::string_view("\" pointer-events=\"none\">") : std::string_view("\">"));
 }
 
 }  // namespace
 
 namespace {
 
-constexpr const char* kStageLabelStyle =
-    "\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"11\" font-weight=\"700\" "
-    "fill=\"#ffffff\" pointer-events=\"none\">";
-// The same on a pale stage, where white would not read.
-constexpr const char* kStageLabelDarkStyle =
-    "\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"11\" font-weight=\"700\" "
-    "fill=\"#1a202c\" pointer-events=\"none\">";
 constexpr size_t kLabelCut = 18;
-// The two inks of kStageLabelStyle and kStageLabelDarkStyle.
-constexpr uint32_t kStageInk = 0xffffff;
-constexpr uint32_t kStageDarkInk = 0x1a202c;
+
+// A stage's name on the stage: the on-mark role's light ink, or its dark
+// one on a pale stage, where white would not read.
+StageText on_stage_text(bool on_pale) {
+  const TextRole& on_mark = style_record().on_mark;
+  return {"middle", on_mark.font, on_pale ? on_mark.ink.dark : on_mark.ink.light, true};
+}
 
 }  // namespace
 
 void svg_write_stage_label(std::string& out, int32_t x, int32_t y, std::string_view label, bool on_pale) {
-  open_text(out, x, y, on_pale ? kStageLabelDarkStyle : kStageLabelStyle);
+  open_text(out, x, y, on_stage_text(on_pale));
   append_cut_label(out, label, kLabelCut);
   out.append("</text>");
 }
 
 void svg_write_stage_share(std::string& out, int32_t x, int32_t y, double value, double reference) {
-  open_text(out, x, y, "\" text-anchor=\"end\" font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#374151\">");
+  const StyleRecord& style = style_record();
+  open_text(out, x, y, {"end", style.value.font, page_ink(style.legend.ink), false});
   push_value_text(out, reference > 0.0 ? value / reference * 100.0 : 0.0);
   out.append("%</text>");
 }
 
 void svg_write_stage_value(std::string& out, int32_t x, int32_t y, double value, bool compact) {
-  open_text(out, x, y, "\" text-anchor=\"start\" font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#374151\">");
+  const StyleRecord& style = style_record();
+  open_text(out, x, y, {"start", style.value.font, page_ink(style.legend.ink), false});
   if (compact) append_compact_number(out, value);
   else push_axis_number(out, value);
   out.append("</text>");
@@ -136,18 +141,11 @@ double stage_label_width(std::string_view label) { return 1.15 * text_width_esti
 // At least stage_label_width: no character counts more than one em, none has fewer than one byte.
 double stage_label_width_bound(std::string_view label) { return 1.15 * (11.0 * static_cast<double>(label.size())) + 8; }
 
-constexpr const char* kBesideStyle =
-    "\" text-anchor=\"start\" font-family=\"Arial,sans-serif\" font-size=\"11\" font-weight=\"700\" "
-    "fill=\"#374151\" pointer-events=\"none\">";
-// A label on a stage thinner than its line: dark, as it lies on the page too.
-constexpr const char* kThinStageStyle =
-    "\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"11\" font-weight=\"700\" "
-    "fill=\"#374151\" pointer-events=\"none\">";
 constexpr int32_t kLabelLine = 13;
 
 // The label shortened with an ellipsis to `room` px (the whole text in a <title>).
-void write_shortened_label(std::string& out, int64_t x, int32_t y, const char* style, std::string_view label,
-                           double room) {
+void write_shortened_label(std::string& out, int64_t x, int32_t y, const StageText& style,
+                           std::string_view label, double room) {
   open_text(out, sat_sum(x), y, style);
   const std::string shown = shorten_to_width(label, (room - 8) / 1.15, 11);
   append_xml_escaped(out, shown);
@@ -164,16 +162,26 @@ void write_shortened_label(std::string& out, int64_t x, int32_t y, const char* s
 // its letters where the stage fades.
 bool stage_label_on_pale(const FunnelOptions& o, const FunnelLayout& l, size_t i, int32_t y, StageSeeThrough fill) {
   const uint32_t colour = stage_colour(o, i);
-  thread_local MarkTextColour stage_text(kStageInk, kStageDarkInk);
-  if (fill.top == fill.bottom) return stage_text.on(mix_colours(colour, page_background(), fill.top)) != kStageInk;
+  const TextPair& ink = style_record().on_mark.ink;
+  const uint32_t light_ink = ink.light, dark_ink = ink.dark;
+  if (fill.top == fill.bottom) {
+    // Remembered for the inks of the page being drawn.
+    thread_local TextPair remembered = ink;
+    thread_local MarkTextColour stage_text(light_ink, dark_ink);
+    if (remembered.light != light_ink || remembered.dark != dark_ink) {
+      remembered = ink;
+      stage_text = MarkTextColour(light_ink, dark_ink);
+    }
+    return stage_text.on(mix_colours(colour, page_background(), fill.top)) != light_ink;
+  }
   // Bold 11 px letters on baseline y + 4: caps reach 8 px above it, descenders 2 below.
   const double top = l.top(i), height = std::max(l.stage_height, 1);
   double worst_light = 21.0, worst_dark = 21.0;
   for (const double at : {y - 4.0, y + 1.0, y + 6.0}) {
     const double f = std::clamp((at - top) / height, 0.0, 1.0);
     const uint32_t behind = mix_colours(colour, page_background(), fill.top + (fill.bottom - fill.top) * f);
-    worst_light = std::min(worst_light, contrast_ratio(kStageInk, behind));
-    worst_dark = std::min(worst_dark, contrast_ratio(kStageDarkInk, behind));
+    worst_light = std::min(worst_light, contrast_ratio(light_ink, behind));
+    worst_dark = std::min(worst_dark, contrast_ratio(dark_ink, behind));
   }
   return worst_light < kMarkTextContrast && worst_dark > worst_light;
 }
@@ -186,7 +194,11 @@ void write_stage_texts(std::string& out, const FunnelOptions& o, const FunnelLay
   if ((row == SIZE_MAX ? i : row) % l.text_every != 0) return;
   if (with_label) {
     const bool on_pale = stage_label_on_pale(o, l, i, y, fill);
-    const char* on_stage = on_pale ? kStageLabelDarkStyle : kStageLabelStyle;
+    const StageText on_stage = on_stage_text(on_pale);
+    const StyleRecord& style = style_record();
+    const StageText by_stage = {"start", style.on_mark.font, page_ink(style.legend.ink), true};
+    // A label on a stage thinner than its line: dark, as it lies on the page too.
+    const StageText on_thin = {"middle", style.on_mark.font, by_stage.fill, true};
     const std::string label = cut_with_ellipsis(l.labels[i], kLabelCut);
     const bool thin = l.stage_height < kLabelLine;
     const auto across = static_cast<double>(2 * std::min(l.center_x - span.left, span.right - l.center_x));
@@ -197,13 +209,13 @@ void write_stage_texts(std::string& out, const FunnelOptions& o, const FunnelLay
     if (need <= room) {
       svg_write_stage_label(out, l.center_x, y, l.labels[i], on_pale);
     } else if (need <= beside) {
-      open_text(out, sat_sum(outside), y, kBesideStyle);
+      open_text(out, sat_sum(outside), y, by_stage);
       append_cut_label(out, l.labels[i], kLabelCut);
       out.append("</text>");
     } else if (beside > across) {
-      write_shortened_label(out, outside, y, kBesideStyle, l.labels[i], beside);
+      write_shortened_label(out, outside, y, by_stage, l.labels[i], beside);
     } else {
-      write_shortened_label(out, l.center_x, y, thin ? kThinStageStyle : on_stage, l.labels[i], across);
+      write_shortened_label(out, l.center_x, y, thin ? on_thin : on_stage, l.labels[i], across);
     }
   }
   svg_write_stage_share(out, l.pad_left - 8, y, l.values[i], l.max_value);

@@ -2,6 +2,7 @@
 // gradient (one vertical fade per stage).
 #include "plot/statistical/funnel/common.hpp"
 #include "plot/statistical/common/svg_text.hpp"
+#include "plot/statistical/funnel/style.hpp"
 
 namespace zq::plot {
 
@@ -41,8 +42,11 @@ std::string render_funnel_conversion(const FunnelOptions& o) {
         push_int(out, l.center_x);
         out.append("\" y=\"");
         push_int(out, sat_sum(int64_t{y} + l.stage_height + l.gap / 2 + 4));
-        out.append("\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"9\" font-weight=\"700\" "
-                   "fill=\"#dc2626\">&#8595; ");
+        out.append("\" text-anchor=\"middle\"");
+        push_font(out, kDropOffText.font);
+        out.append(" fill=\"");
+        push_colour(out, kDropOffText.ink.dark);
+        out.append("\">&#8595; ");
         push_fixed2(out, (1.0 - l.values[i + 1] / l.values[i]) * 100.0);
         out.append("%</text>");
       }

@@ -16,11 +16,6 @@
 namespace zq::plot {
 
 namespace {
-// The dial's title and value: slate on a light page, light on a dark one.
-constexpr TextPair kGaugeText{0xe2e8f0, 0x1e293b};
-}  // namespace
-
-namespace {
 
 double clamp01(double v) {
   if (v < 0.0) return 0.0;
@@ -52,30 +47,36 @@ uint32_t gauge_band_colour(double f) {
   return c;
 }
 
+void gauge_push_font(std::string& svg, const FontRole& font) {
+  push_font(svg, {font.family, 0, font.weight});
+  if (font.size <= 0) return;
+  svg.append(" font-size=\"");
+  push_int(svg, font.size);
+  svg.push_back('"');
+}
+
+void gauge_open_text(std::string& svg, double x, double y, const FontRole& font) {
+  svg.append("<text x=\"");
+  push_fixed2(svg, x);
+  svg.append("\" y=\"");
+  push_fixed2(svg, y);
+  svg.append("\" text-anchor=\"middle\"");
+  gauge_push_font(svg, font);
+}
+
 void gauge_open_svg(std::string& svg, const GaugeOptions& o) {
   svg_open(svg, o.width, o.height);
   if (o.title.empty()) return;
   svg.append("<text x=\"");
   push_int(svg, o.width / 2);
-  svg.append("\" y=\"28\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-weight=\"700\" "
-             "font-size=\"15\" fill=\"");
-  push_colour(svg, page_ink(kGaugeText));
+  svg.append("\" y=\"28\" text-anchor=\"middle\"");
+  gauge_push_font(svg, kGaugeTitle.font);
+  svg.append(" fill=\"");
+  push_colour(svg, page_ink(kGaugeTitle.ink));
   svg.append("\">");
   append_xml_escaped(svg, o.title);
   svg.append("</text>");
 }
-
-namespace {
-
-void open_text(std::string& svg, double x, double y) {
-  svg.append("<text x=\"");
-  push_fixed2(svg, x);
-  svg.append("\" y=\"");
-  push_fixed2(svg, y);
-  svg.append("\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" ");
-}
-
-}  // namespace
 
 int32_t gauge_fitted_font(std::string_view text, int32_t font_size, double room) {
   const double units = 1.25 * text_width_units(text);
@@ -117,11 +118,11 @@ int32_t gauge_write_value_text(std::string& svg, const GaugeOptions& o, double x
   std::string value;
   gauge_push_reading(value, o.value, 1);
   const int32_t size = gauge_fitted_font(value, font_size, room);
-  open_text(svg, x, y);
-  svg.append("font-weight=\"800\" font-size=\"");
+  gauge_open_text(svg, x, y, kGaugeReading.font);
+  svg.append(" font-size=\"");
   push_int(svg, size);
   svg.append("\" fill=\"");
-  push_colour(svg, page_ink(kGaugeText));
+  push_colour(svg, page_ink(kGaugeReading.ink));
   svg.append("\">");
   svg.append(value);
   svg.append("</text>");
@@ -142,8 +143,10 @@ double gauge_room_between_tick_labels(const GaugeOptions& o, const GaugeLayout& 
 
 void gauge_write_label(std::string& svg, const GaugeOptions& o, double x, double y, double room) {
   if (o.label.empty()) return;
-  open_text(svg, x, y);
-  svg.append("font-size=\"12\" fill=\"#64748b\">");
+  gauge_open_text(svg, x, y, kGaugeLabel.font);
+  svg.append(" fill=\"");
+  push_colour(svg, kGaugeLabel.ink.dark);
+  svg.append("\">");
   if (text_width_estimate(o.label, 12) <= room) {
     append_xml_escaped(svg, o.label);
   } else {
@@ -165,8 +168,10 @@ void gauge_write_tick_labels(std::string& svg, const GaugeOptions& o, const Gaug
   const double ends[] = {o.min_val, o.max_val};
   const GaugeScaleForm form = gauge_scale_form(ends);
   for (int side = 0; side < 2; ++side) {
-    open_text(svg, side == 0 ? l.cx - l.radius - 10 : l.cx + l.radius + 10, l.cy + 16);
-    svg.append("font-size=\"10\" fill=\"#94a3b8\">");
+    gauge_open_text(svg, side == 0 ? l.cx - l.radius - 10 : l.cx + l.radius + 10, l.cy + 16, kGaugeScale.font);
+    svg.append(" fill=\"");
+    push_colour(svg, kGaugeScale.ink.dark);
+    svg.append("\">");
     form.write(svg, ends[side]);
     svg.append("</text>");
   }

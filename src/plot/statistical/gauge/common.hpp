@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "plot/statistical/gauge/options.hpp"
+#include "plot/statistical/gauge/style.hpp"
 
 namespace zq::plot {
 
@@ -31,6 +32,10 @@ GaugeLayout gauge_layout(const GaugeOptions& o, double cy_factor, double radius_
 // The colour of the last band whose threshold is at most f.
 uint32_t gauge_band_colour(double f);
 
+// A gauge's font: its stack, then its weight and size where it sets them.
+void gauge_push_font(std::string& svg, const FontRole& font);
+// `<text x="{x}" y="{y}" text-anchor="middle"` in `font` (gauge_push_font).
+void gauge_open_text(std::string& svg, double x, double y, const FontRole& font);
 void gauge_open_svg(std::string& svg, const GaugeOptions& o);
 // The largest font size up to `font_size` (and not below 8) at which the
 // text's estimated width stays within `room` px, counting bold digits a

@@ -50,13 +50,12 @@ std::string render_gauge_sleek(const GaugeOptions& o) {
     // The number sits between the arc's legs, 4 px clear of their inner edges.
     std::string value;
     gauge_push_reading(value, o.value, 0);
-    svg.append("<text x=\"");
-    push_fixed2(svg, l.cx);
-    svg.append("\" y=\"");
-    push_fixed2(svg, l.cy + 10);
-    svg.append("\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-weight=\"800\" font-size=\"");
+    gauge_open_text(svg, l.cx, l.cy + 10, kGaugeReading.font);
+    svg.append(" font-size=\"");
     push_int(svg, gauge_fitted_font(value, 40, 2 * (l.radius - (l.thickness + 4) / 2 - 4)));
-    svg.append("\" fill=\"#0f172a\">");
+    svg.append("\" fill=\"");
+    push_colour(svg, kSleekReadingInk);
+    svg.append("\">");
     svg.append(value);
     svg.append("</text>");
     gauge_write_label(svg, o, l.cx, l.cy + 36, o.width - 16.0);

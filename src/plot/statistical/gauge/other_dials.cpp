@@ -36,11 +36,11 @@ std::string render_gauge_tick(const GaugeOptions& o) {
       push_fixed2(svg, l.cy - outer * std::sin(a));
       svg.append("\" stroke=\"#475569\" stroke-width=\"1\"/>");
       if (i % 5 != 0) continue;
-      svg.append("<text x=\"");
-      push_fixed2(svg, l.cx + (outer + 12) * std::cos(a));
-      svg.append("\" y=\"");
-      push_fixed2(svg, l.cy - (outer + 12) * std::sin(a) + 3);
-      svg.append("\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#64748b\">");
+      gauge_open_text(svg, l.cx + (outer + 12) * std::cos(a), l.cy - (outer + 12) * std::sin(a) + 3,
+                      kGaugeDialTick.font);
+      svg.append(" fill=\"");
+      push_colour(svg, kGaugeDialTick.ink.dark);
+      svg.append("\">");
       form.write(svg, o.min_val + t * (o.max_val - o.min_val));
       svg.append("</text>");
     }
@@ -85,11 +85,10 @@ std::string render_gauge_radial(const GaugeOptions& o) {
     gauge_write_label(svg, o, l.cx, l.cy + 28, gauge_room_inside_ring(l.radius, l.thickness + 2, 28));
     // The share's line box (its descent 0.24 of 10 px) ends 1.6 px above the
     // value's (its ascent 0.93 of its size).
-    svg.append("<text x=\"");
-    push_fixed2(svg, l.cx);
-    svg.append("\" y=\"");
-    push_fixed2(svg, l.cy + 6 - 0.93 * size - 4);
-    svg.append("\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#94a3b8\">");
+    gauge_open_text(svg, l.cx, l.cy + 6 - 0.93 * size - 4, kGaugeScale.font);
+    svg.append(" fill=\"");
+    push_colour(svg, kGaugeScale.ink.dark);
+    svg.append("\">");
     push_fixed0(svg, 100.0 * l.value_frac);
     svg.append("%</text>");
   });
@@ -119,11 +118,10 @@ std::string render_gauge_arc270(const GaugeOptions& o) {
     const double ends[] = {o.min_val, o.max_val};
     const GaugeScaleForm form = gauge_scale_form(ends);
     for (int side = 0; side < 2; ++side) {
-      svg.append("<text x=\"");
-      push_fixed2(svg, l.cx + (side == 0 ? -0.78 : 0.78) * l.radius);
-      svg.append("\" y=\"");
-      push_fixed2(svg, l.cy + 0.85 * l.radius);
-      svg.append("\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#94a3b8\">");
+      gauge_open_text(svg, l.cx + (side == 0 ? -0.78 : 0.78) * l.radius, l.cy + 0.85 * l.radius, kGaugeScale.font);
+      svg.append(" fill=\"");
+      push_colour(svg, kGaugeScale.ink.dark);
+      svg.append("\">");
       form.write(svg, ends[side]);
       svg.append("</text>");
     }
@@ -175,13 +173,12 @@ std::string render_gauge_concentric(const GaugeOptions& o) {
       caption.push_back('/');
       gauge_push_reading(caption, o.max_val, 0);
     }
-    svg.append("<text x=\"");
-    push_fixed2(svg, l.cx);
-    svg.append("\" y=\"");
-    push_fixed2(svg, l.cy - 8);
-    svg.append("\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"");
-    push_int(svg, gauge_fitted_font(caption, 10, room));
-    svg.append("\" fill=\"#94a3b8\">");
+    gauge_open_text(svg, l.cx, l.cy - 8, {kGaugeScale.font.family});
+    svg.append(" font-size=\"");
+    push_int(svg, gauge_fitted_font(caption, kGaugeScale.font.size, room));
+    svg.append("\" fill=\"");
+    push_colour(svg, kGaugeScale.ink.dark);
+    svg.append("\">");
     svg.append(caption);
     svg.append("</text>");
   });

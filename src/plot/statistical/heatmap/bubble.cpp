@@ -8,6 +8,7 @@
 #include "plot/statistical/heatmap/merged_cells.hpp"
 #include "plot/statistical/heatmap/numbers.hpp"
 #include "plot/statistical/heatmap/renderers.hpp"
+#include "plot/statistical/heatmap/style.hpp"
 
 namespace zq::plot {
 
@@ -55,18 +56,19 @@ std::string heatmap_render_bubble(const HeatmapOptions& o) {
                                      {0x0F172A, 24, 0xF1F5F9});
   {
     MarkWriter w(c.out);
+    const HeatmapLook label_look(kBubbleHeatmapLabel.font, kBubbleHeatmapLabel.ink.dark);
     std::vector<std::string> data_c(C);
     for (size_t j = 0; j < C; ++j) {
       if (!merged) data_c[j] = xml_escaped(shape.col_names[j]);
       if (!col_labels.fit.draws(j)) continue;
       heatmap_write_slanted_label(w, col_labels.fit, j, shape.col_names[j], cx(j), 78, 40, col_labels.anchor(),
-                                  "font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#cbd5e1\"");
+                                  label_look);
     }
     for (size_t i = 0; i < R; ++i) {
       const int32_t y = cy(i);
       if (row_fit.draws(i))
         write_fitted_label(w, row_fit, i, o.labels[i], {92.0, static_cast<double>(sat_sum(int64_t{y} + 3))}, "end",
-                           "font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#cbd5e1\"");
+                           label_look);
       if (merged) continue;
       const std::string data_r = xml_escaped(o.labels[i]);
       for (size_t j = 0; j < C; ++j) {
@@ -112,9 +114,11 @@ std::string heatmap_render_bubble(const HeatmapOptions& o) {
       w.lit("<rect x=\"").i32(bar_x).lit("\" y=\"").i32(sat_sum(int64_t{88} + sat_i32(m * step)))
           .lit("\" width=\"16\" height=\"").i32(slice_h).lit("\" fill=\"#").hex6(colours.colour(1.0 - m / 63.0))
           .lit("\"/>");
+    const HeatmapLook tick_look(kBubbleHeatmapTick.font, kBubbleHeatmapTick.ink.dark);
     auto write_tick = [&](int32_t at, std::string_view text) {
-      w.lit("<text x=\"").i32(sat_sum(int64_t{W} - 54)).lit("\" y=\"").i32(sat_sum(int64_t{91} + at))
-          .lit("\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#cbd5e1\">").text(text).lit("</text>");
+      w.lit("<text x=\"").i32(sat_sum(int64_t{W} - 54)).lit("\" y=\"").i32(sat_sum(int64_t{91} + at)).lit("\"");
+      put_raw_text(w, tick_look.spaced());
+      w.lit(">").text(text).lit("</text>");
     };
     // Five values from the highest on top; one value (a constant matrix)
     // named once, at the bottom where its colour is.

@@ -10,6 +10,7 @@
 #include "plot/statistical/common/text_extent.hpp"
 #include "plot/statistical/heatmap/layout.hpp"
 #include "plot/statistical/heatmap/numbers.hpp"
+#include "plot/statistical/heatmap/style.hpp"
 
 namespace zq::plot {
 
@@ -65,13 +66,15 @@ void write_right_bar(MarkWriter& w, const HeatmapOptions& o, const HeatmapLayout
   w.lit("<rect x=\"").i32(x).lit("\" y=\"88\" width=\"16\" height=\"").i32(bh)
       .lit("\" fill=\"none\" stroke=\"#94a3b8\" stroke-width=\"0.6\"/>");
   const BarEnds ends = bar_ends(o, g);
+  const HeatmapLook tick_look(kColourBarTick.font, kColourBarTick.ink.dark);
   auto write_tick = [&](int32_t ty, std::string_view text) {
     const int32_t y = sat_sum(int64_t{ty} + kHeatmapTop);
     w.line_open(sat_sum(int64_t{g.xr} + 30), y, sat_sum(int64_t{g.xr} + 34), y)
         .lit("\" stroke=\"#64748b\" stroke-width=\"0.8\"/>");
     w.lit("<text x=\"").i32(sat_sum(int64_t{g.xr} + 37)).lit("\" y=\"").i32(sat_sum(int64_t{ty} + 91))
-        .lit("\" text-anchor=\"start\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#475569\">")
-        .text(text).lit("</text>");
+        .lit("\" text-anchor=\"start\"");
+    put_raw_text(w, tick_look.spaced());
+    w.lit(">").text(text).lit("</text>");
   };
   // Five ticks at quarters of the bar, the highest value on top; one value
   // (a constant matrix) is named once, at the bottom where its colour is.
@@ -82,10 +85,11 @@ void write_right_bar(MarkWriter& w, const HeatmapOptions& o, const HeatmapLayout
   const std::vector<std::string> texts =
       heatmap_tick_texts(values, ends.lo, ends.hi, g.width - (g.xr + 39.0), 9, ends.logarithmic);
   for (int k = first; k <= 4; ++k) write_tick(sat_i32(k * 0.25 * bh), texts[static_cast<size_t>(k - first)]);
-  if (o.log_scale)
-    w.lit("<text x=\"").i32(sat_sum(int64_t{g.xr} + 22))
-        .lit("\" y=\"82\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#6366f1\" "
-             "font-weight=\"700\">log</text>");
+  if (o.log_scale) {
+    w.lit("<text x=\"").i32(sat_sum(int64_t{g.xr} + 22)).lit("\" y=\"82\" text-anchor=\"middle\"");
+    w.end(put_heatmap_look(w.begin(256), kHeatmapNoteFont, kHeatmapNoteInk));
+    w.lit(">log</text>");
+  }
 }
 
 void write_bottom_bar(MarkWriter& w, const HeatmapOptions& o, const HeatmapLayout& g,
@@ -102,11 +106,11 @@ void write_bottom_bar(MarkWriter& w, const HeatmapOptions& o, const HeatmapLayou
   }
   const BarEnds ends = bar_ends(o, g);
   const int32_t label_y = sat_sum(int64_t{g.height} - 22);
+  const HeatmapLook label_look(kColourBarLabel.font, kColourBarLabel.ink.dark);
   auto write_label = [&](int32_t x, std::string_view text) {
-    w.lit("<text x=\"").i32(x).lit("\" y=\"").i32(label_y)
-        .lit("\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#6b7280\" "
-             "class=\"zq-xt\">")
-        .text(text).lit("</text>");
+    w.lit("<text x=\"").i32(x).lit("\" y=\"").i32(label_y).lit("\" text-anchor=\"middle\"");
+    put_raw_text(w, label_look.spaced());
+    w.lit(" class=\"zq-xt\">").text(text).lit("</text>");
   };
   const int32_t xs[] = {kHeatmapLeft, sat_sum(int64_t{g.pw / 2} + kHeatmapLeft), g.xr};
   // Centred texts: the last one ends inside the picture, none reaches the next.
@@ -118,10 +122,11 @@ void write_bottom_bar(MarkWriter& w, const HeatmapOptions& o, const HeatmapLayou
   for (size_t k = 0; k < count; ++k) values.push_back(tick_value(ends, k * 0.5));
   const std::vector<std::string> texts = heatmap_tick_texts(values, ends.lo, ends.hi, room, 9, ends.logarithmic);
   for (size_t k = 0; k < count; ++k) write_label(xs[k], texts[k]);
-  if (o.log_scale)
-    w.lit("<text x=\"").i32(g.xr).lit("\" y=\"").i32(sat_sum(int64_t{g.height} - 48))
-        .lit("\" text-anchor=\"end\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#6366f1\" "
-             "font-weight=\"700\">log scale</text>");
+  if (o.log_scale) {
+    w.lit("<text x=\"").i32(g.xr).lit("\" y=\"").i32(sat_sum(int64_t{g.height} - 48)).lit("\" text-anchor=\"end\"");
+    w.end(put_heatmap_look(w.begin(256), kHeatmapNoteFont, kHeatmapNoteInk));
+    w.lit(">log scale</text>");
+  }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "plot/statistical/heatmap/layout.hpp"
 #include "plot/statistical/heatmap/merged_cells.hpp"
 #include "plot/statistical/heatmap/numbers.hpp"
+#include "plot/statistical/heatmap/style.hpp"
 
 namespace zq::plot {
 
@@ -79,10 +80,11 @@ void write_column_labels(MarkWriter& w, const HeatmapOptions& o, const HeatmapLa
   const HeatmapColumnLabels labels =
       heatmap_column_labels({g.shape.col_names, {}}, g.x_edges, o.col_label_angle, 9, kHeatmapTop - 80,
                             o.title.empty() ? 80 - 4 : 80 - 30, g.width - 4.0 - centre(C - 1));
+  const HeatmapLook look(kHeatmapLabel.font, kHeatmapLabel.ink.dark);
   for (size_t j = 0; j < C; ++j)
     if (labels.fit.draws(j))
       heatmap_write_slanted_label(w, labels.fit, j, g.shape.col_names[j], centre(j), 80, o.col_label_angle,
-                                  labels.anchor(), "font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#4b5563\"");
+                                  labels.anchor(), look);
 }
 
 // The y of row i's centre, as its cells and label use it.
@@ -91,9 +93,10 @@ int32_t row_centre(const HeatmapLayout& g, size_t i) {
   return sat_sum(int64_t{kHeatmapTop} + g.y_edges[i] + hh / 2);
 }
 
-void write_row_label(MarkWriter& w, const LabelFit& fit, size_t i, std::string_view label, int32_t yc) {
-  write_fitted_label(w, fit, i, label, {95.0, static_cast<double>(sat_sum(int64_t{yc} + 3))}, "end",
-                     "font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#4b5563\"");
+// Row i's name, in `look` (kHeatmapLabel's, made once for the rows).
+void write_row_label(MarkWriter& w, const LabelFit& fit, size_t i, std::string_view label, int32_t yc,
+                     std::string_view look) {
+  write_fitted_label(w, fit, i, label, {95.0, static_cast<double>(sat_sum(int64_t{yc} + 3))}, "end", look);
 }
 
 }  // namespace
@@ -235,6 +238,7 @@ std::string heatmap_render_common_with_cards(const HeatmapOptions& o, std::strin
     return o.categorical ? category_fills[k] : colours.colour(cell_position(cells[k], o, g));
   };
   const LabelFit row_fit = heatmap_row_label_fit({o.labels.first(R), {}}, g.y_edges, 9, 95 - 4);
+  const HeatmapLook row_look(kHeatmapLabel.font, kHeatmapLabel.ink.dark);
   const bool merged = drawing == HeatmapCellDrawing::Merged ||
                       (drawing == HeatmapCellDrawing::BySize && heatmap_draws_merged(shape.cells()));
 
@@ -245,7 +249,7 @@ std::string heatmap_render_common_with_cards(const HeatmapOptions& o, std::strin
       MarkWriter w(c.out);
       write_column_labels(w, o, g);
       for (size_t i = 0; i < R; ++i)
-        if (row_fit.draws(i)) write_row_label(w, row_fit, i, o.labels[i], row_centre(g, i));
+        if (row_fit.draws(i)) write_row_label(w, row_fit, i, o.labels[i], row_centre(g, i), row_look);
     }
     std::vector<uint32_t> fills = o.categorical ? std::move(category_fills) : std::vector<uint32_t>(cells.size());
     if (!o.categorical)
@@ -280,7 +284,7 @@ std::string heatmap_render_common_with_cards(const HeatmapOptions& o, std::strin
       const int32_t y = sat_sum(int64_t{kHeatmapTop} + g.y_edges[i]);
       const int32_t yc = sat_sum(int64_t{y} + hh / 2);
       const std::string data_r = xml_escaped(o.labels[i]);
-      if (row_fit.draws(i)) write_row_label(w, row_fit, i, o.labels[i], yc);
+      if (row_fit.draws(i)) write_row_label(w, row_fit, i, o.labels[i], yc, row_look);
       for (size_t j = 0; j < C; ++j) {
         const size_t k = i * C + j;
         const double v = cells[k];
@@ -313,9 +317,11 @@ std::string heatmap_render_common_with_cards(const HeatmapOptions& o, std::strin
           p = put_int(p, sat_sum(int64_t{x} + ww / 2));
           p = put_lit(p, "\" y=\"");
           p = put_int(p, yc);
-          p = put_lit(p, "\" text-anchor=\"middle\" dominant-baseline=\"central\" font-family=\"Arial,sans-serif\" "
-                         "font-size=\"9\" fill=\"");
-          p = heatmap_text_is_dark(fill) ? put_lit(p, "#1f2937\">") : put_lit(p, "#f9fafb\">");
+          p = put_lit(p, "\" text-anchor=\"middle\" dominant-baseline=\"central\"");
+          p = put_font(p, kHeatmapCellValue.font);
+          p = put_lit(p, " fill=\"#");
+          p = put_hex6(p, heatmap_text_is_dark(fill) ? kHeatmapCellValue.ink.dark : kHeatmapCellValue.ink.light);
+          p = put_lit(p, "\">");
           p = std::copy(value.begin(), value.end(), p);
           p = put_lit(p, "</text>");
           w.end(p);

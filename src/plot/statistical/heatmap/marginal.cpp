@@ -8,6 +8,7 @@
 #include "plot/statistical/heatmap/labels.hpp"
 #include "plot/statistical/heatmap/merged_cells.hpp"
 #include "plot/statistical/heatmap/renderers.hpp"
+#include "plot/statistical/heatmap/style.hpp"
 
 namespace zq::plot {
 
@@ -82,7 +83,8 @@ std::string heatmap_render_marginal(const HeatmapOptions& o) {
           .i32(std::max(row_h(i) - 2, 1)).lit("\" fill=\"#f43f5e\" fill-opacity=\"0.75\"/>");
     // Above the grid the labels slant across the column totals' bars: a
     // halo in the page's colour keeps them readable over the bars' paint.
-    std::string label_paint = "font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#4b5563\"";
+    const HeatmapLook label_look(kHeatmapLabel.font, kHeatmapLabel.ink.dark);
+    std::string label_paint(label_look);
     if (label_y == 100) {
       label_paint += " stroke=\"";
       label_paint += std::string_view(ink_text(page_background()));
@@ -97,7 +99,7 @@ std::string heatmap_render_marginal(const HeatmapOptions& o) {
       if (row_fit.draws(i))
         write_fitted_label(w, row_fit, i, o.labels[i],
                            {94.0, static_cast<double>(sat_sum(int64_t{y} + row_h(i) / 2 + 3))}, "end",
-                           "font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#4b5563\"");
+                           label_look);
       if (merged) continue;
       const int32_t hh = std::max(row_h(i), 1);
       for (size_t j = 0; j < C; ++j) {
@@ -126,13 +128,15 @@ std::string heatmap_render_marginal(const HeatmapOptions& o) {
     for (size_t k = 0; k < cells.size(); ++k) fills[k] = fill_of(cells[k]);
     heatmap_write_merged_cells(c.out, {100, 110, X, Y, fills, cells, {}, {}});
   }
-  MarkWriter(c.out)
-      .lit("<text x=\"").i32(sat_sum(int64_t{pwe / 2} + 100))
-      .lit("\" y=\"36\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#6366f1\" "
-           "font-weight=\"700\">column totals</text>")
-      .lit("<text x=\"").i32(sat_sum(int64_t{W} - 119))
-      .lit("\" y=\"102\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"9\" fill=\"#f43f5e\" "
-           "font-weight=\"700\">row totals</text>");
+  {
+    MarkWriter w(c.out);
+    w.lit("<text x=\"").i32(sat_sum(int64_t{pwe / 2} + 100)).lit("\" y=\"36\" text-anchor=\"middle\"");
+    w.end(put_heatmap_look(w.begin(256), kHeatmapNoteFont, kHeatmapNoteInk));
+    w.lit(">column totals</text>");
+    w.lit("<text x=\"").i32(sat_sum(int64_t{W} - 119)).lit("\" y=\"102\" text-anchor=\"middle\"");
+    w.end(put_heatmap_look(w.begin(256), kHeatmapNoteFont, kRowTotalsInk));
+    w.lit(">row totals</text>");
+  }
   const std::string hover = heatmap_hover_json(o.hover_items);
   return merged ? heatmap_finish_merged_page(c, hover) : heatmap_finish_page(c, hover);
 }

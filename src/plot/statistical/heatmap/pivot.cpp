@@ -9,6 +9,7 @@
 #include "plot/statistical/heatmap/labels.hpp"
 #include "plot/statistical/heatmap/merged_cells.hpp"
 #include "plot/statistical/heatmap/renderers.hpp"
+#include "plot/statistical/heatmap/style.hpp"
 
 namespace zq::plot {
 
@@ -32,28 +33,24 @@ struct TableText {
   bool may_fit(const TableCell& c, double font) const { return c.h >= 10 && form.least_width(font) <= c.w - 2; }
 };
 
-void write_total(MarkWriter& w, TableText& t, const TableCell& c, uint32_t fill, std::string_view size,
+// A total's cell, its text in `look` (kPivotTotal, or kPivotGrandTotal in the corner).
+void write_total(MarkWriter& w, TableText& t, const TableCell& c, uint32_t fill, const TextRole& look,
                  double value) {
   w.lit("<rect x=\"").i32(c.x).lit("\" y=\"").i32(c.y).lit("\" width=\"").i32(c.w).lit("\" height=\"").i32(c.h)
       .lit("\" fill=\"#").hex6(fill).lit("\" stroke=\"#ffffff\" stroke-width=\"0.6\"");
-  if (!t.fits(value, c, size == "11" ? 11 : 10)) {
+  if (!t.fits(value, c, look.font.size)) {
     w.lit("><title>");
     w.end(std::copy(t.text.begin(), t.text.end(), w.begin(t.text.size())));
     w.lit("</title></rect>");
     return;
   }
   w.lit("/><text x=\"").i32(sat_sum(int64_t{c.x} + c.w / 2)).lit("\" y=\"").i32(c.text_y)
-      .lit("\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"").text(size)
-      .lit(size == "11" ? "\" fill=\"#fef3c7\" font-weight=\"800\">" : "\" fill=\"#fde68a\" font-weight=\"700\">")
-;
+      .lit("\" text-anchor=\"middle\"");
+  w.end(put_heatmap_look(w.begin(256), look.font, look.ink.dark));
+  w.lit(">");
   w.end(std::copy(t.text.begin(), t.text.end(), w.begin(t.text.size())));
   w.lit("</text>");
 }
-
-constexpr std::string_view kHeaderStyle =
-    "font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#374151\" font-weight=\"600\"";
-constexpr std::string_view kTotalStyle =
-    "font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#6366f1\" font-weight=\"800\"";
 
 // The headers of one side, the TOTAL last: every one the fit draws, and
 // TOTAL always, without those closer to it than the fit's spacing.
@@ -120,13 +117,15 @@ std::string heatmap_render_pivot(const HeatmapOptions& o) {
   ChartCanvas c = heatmap_begin_page(o.title, W, H, merged ? shape.cells() * 24 + 8192 : shape.cells() * 220 + 4096);
   {
     MarkWriter w(c.out);
+    const HeatmapLook header_look(kPivotHeader.font, kPivotHeader.ink.dark);
+    const HeatmapLook total_look(kPivotTotalHeader.font, kPivotTotalHeader.ink.dark);
     write_headers(col_fit, C, [&](size_t j) {
       write_fitted_label(w, col_fit, j, col_heads[j], {static_cast<double>(sat_sum(int64_t{col_x(j)} + col_w(j) / 2)), 82.0}, "middle",
-                         j == C ? kTotalStyle : kHeaderStyle);
+                         j == C ? total_look : header_look);
     });
     auto row_head = [&](size_t i) {
       write_fitted_label(w, row_fit, i, row_heads[i], {104.0, static_cast<double>(text_y(i))}, "end",
-                         i == R ? kTotalStyle : kHeaderStyle);
+                         i == R ? total_look : header_look);
     };
     std::vector<bool> row_drawn(R + 1, false);
     write_headers(row_fit, R, [&](size_t i) { row_drawn[i] = true; });
@@ -161,18 +160,21 @@ std::string heatmap_render_pivot(const HeatmapOptions& o) {
         p = put_int(p, sat_sum(int64_t{x} + cw / 2));
         p = put_lit(p, "\" y=\"");
         p = put_int(p, ly);
-        p = put_lit(p, "\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"");
-        p = heatmap_text_is_dark(fill) ? put_lit(p, "#1f2937\">") : put_lit(p, "#f9fafb\">");
+        p = put_lit(p, "\" text-anchor=\"middle\"");
+        p = put_font(p, kPivotCellValue.font);
+        p = put_lit(p, " fill=\"#");
+        p = put_hex6(p, heatmap_text_is_dark(fill) ? kPivotCellValue.ink.dark : kPivotCellValue.ink.light);
+        p = put_lit(p, "\">");
         p = std::copy(table.text.begin(), table.text.end(), p);
         w.end(put_lit(p, "</text>"));
       }
-      write_total(w, table, {tx, ry, col_w(C), row_h(i), ly}, 0x1E293B, "10", row_totals[i]);
+      write_total(w, table, {tx, ry, col_w(C), row_h(i), ly}, 0x1E293B, kPivotTotal, row_totals[i]);
     }
     const int32_t tly = text_y(R);
     row_head(R);
     for (size_t j = 0; j < C; ++j)
-      write_total(w, table, {col_x(j), ty, col_w(j), row_h(R), tly}, 0x1E293B, "10", col_totals[j]);
-    write_total(w, table, {tx, ty, col_w(C), row_h(R), tly}, 0x312E81, "11", grand);
+      write_total(w, table, {col_x(j), ty, col_w(j), row_h(R), tly}, 0x1E293B, kPivotTotal, col_totals[j]);
+    write_total(w, table, {tx, ty, col_w(C), row_h(R), tly}, 0x312E81, kPivotGrandTotal, grand);
   }
   if (merged) {
     std::vector<uint32_t> fills(cells.size());

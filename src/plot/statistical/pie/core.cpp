@@ -6,6 +6,7 @@
 
 #include "core/text/number_text.hpp"
 #include "plot/statistical/common/label_fit.hpp"
+#include "plot/statistical/common/page_style.hpp"
 #include "plot/statistical/common/legend_layout.hpp"
 #include "plot/statistical/common/palette.hpp"
 #include "plot/statistical/common/text_extent.hpp"
@@ -13,6 +14,7 @@
 #include "plot/statistical/common/svg_text.hpp"
 #include "plot/statistical/common/svg_writers.hpp"
 #include "plot/statistical/common/value_text.hpp"
+#include "plot/statistical/pie/style.hpp"
 
 namespace zq::plot {
 
@@ -153,7 +155,7 @@ void write_legend(std::string& out, const PieOptions& options, std::span<const s
   q.right = sat_i32(L.frame_left + L.frame_width);
   q.bottom = sat_i32(L.frame_top + L.frame_height);
   const LegendLayout at = legend_layout(q);
-  const uint32_t ink = kLegendText.on(options.page_background);
+  const uint32_t ink = style_record().legend.ink.on(options.page_background);
   MarkWriter w(out);
   for (size_t i = 0; i < at.shown; ++i) {
     const int32_t x = at.x(i), y = at.y(i);
@@ -172,7 +174,9 @@ void write_legend(std::string& out, const PieOptions& options, std::span<const s
     p = put_int(p, sat_sum(int64_t{x} + 17));
     p = put_lit(p, "\" y=\"");
     p = put_int(p, sat_sum(int64_t{y} + 11));
-    p = put_lit(p, "\" font-family=\"Arial,sans-serif\" font-size=\"11\" fill=\"#");
+    *p++ = '"';
+    p = put_font(p, kPieLegendEntryFont);
+    p = put_lit(p, " fill=\"#");
     p = put_hex6(p, ink);
     p = put_lit(p, "\">");
     if (whole && room <= MarkWriter::kElementRoom) {
@@ -205,10 +209,11 @@ void pie_write_title(std::string& out, int32_t width, std::string_view title, ui
   if (title.empty()) return;
   out.append("<text x=\"");
   push_int(out, width / 2);
-  out.append(
-      "\" y=\"22\" text-anchor=\"middle\" font-family=\"-apple-system,Arial,sans-serif\" font-size=\"15\" "
-      "font-weight=\"700\" fill=\"");
-  push_colour(out, kTitleText.on(page_background));
+  const TextRole& role = style_record().title;
+  out.append("\" y=\"22\" text-anchor=\"middle\"");
+  push_font(out, role.font);
+  out.append(" fill=\"");
+  push_colour(out, role.ink.on(page_background));
   out.append("\">");
   append_xml_escaped(out, title);
   out.append("</text>");
@@ -236,7 +241,9 @@ void pie_write_body(std::string& out, const PieOptions& options, std::span<const
   const Point c{L.frame_left + wp / 2, L.frame_top + hc + fc * ha};
   const std::span<const uint32_t> palette = options.palette;
   auto colour = [&](size_t i) { return palette_colour(palette, static_cast<size_t>(L.color_offset + i)); };
-  MarkTextColour slice_text(0xffffff, 0x1a202c);
+  const StyleRecord& style = style_record();
+  const TextRole& share_role = style.on_mark;
+  MarkTextColour slice_text(share_role.ink.light, share_role.ink.dark);
   const bool patterned = !L.pattern.empty();
 
   if (patterned) {
@@ -250,10 +257,10 @@ void pie_write_body(std::string& out, const PieOptions& options, std::span<const
     push_fixed2(out, c.x);
     out.append("\" y=\"");
     push_fixed2(out, L.frame_top + 14);
-    out.append(
-        "\" text-anchor=\"middle\" font-family=\"-apple-system,Arial,sans-serif\" font-size=\"12\" font-weight=\"700\" "
-        "fill=\"");
-    push_colour(out, kLegendText.on(options.page_background));
+    out.append("\" text-anchor=\"middle\"");
+    push_font(out, kPieCellTitleFont);
+    out.append(" fill=\"");
+    push_colour(out, style.legend.ink.on(options.page_background));
     out.append("\">");
     append_xml_escaped(out, L.cell_title);
     out.append("</text>");
@@ -341,12 +348,12 @@ void pie_write_body(std::string& out, const PieOptions& options, std::span<const
       push_fixed2(out, t.x);
       out.append("\" y=\"");
       push_fixed2(out, t.y);
-      out.append(
-          "\" text-anchor=\"middle\" dominant-baseline=\"central\" font-family=\"Arial,sans-serif\" font-size=\"11\" "
-          "font-weight=\"700\" fill=\"");
-      // White while it reads on the slice, else the dark form: a pale slice
-      // would leave its share unreadable.
-      const uint32_t ink = patterned ? 0xffffffu : slice_text.on(colour(i));
+      out.append("\" text-anchor=\"middle\" dominant-baseline=\"central\"");
+      push_font(out, share_role.font);
+      out.append(" fill=\"");
+      // The light ink while it reads on the slice, else the dark form: a
+      // pale slice would leave its share unreadable.
+      const uint32_t ink = patterned ? share_role.ink.light : slice_text.on(colour(i));
       if (ink == 0xffffff) out.append("#fff");
       else push_colour(out, ink);
       out.append("\" pointer-events=\"none\">");
@@ -362,12 +369,12 @@ void pie_write_body(std::string& out, const PieOptions& options, std::span<const
     push_fixed2(out, c.x);
     out.append("\" y=\"");
     push_fixed2(out, c.y);
-    out.append(
-        "\" text-anchor=\"middle\" dominant-baseline=\"central\" font-family=\"-apple-system,Arial,sans-serif\" "
-        "font-weight=\"800\" font-size=\"");
+    out.append("\" text-anchor=\"middle\" dominant-baseline=\"central\"");
+    pie_push_font(out, kPieCentre.font);
+    out.append(" font-size=\"");
     push_fixed2(out, z);
     out.append("\" fill=\"");
-    push_colour(out, kCentreText.on(options.page_background));
+    push_colour(out, kPieCentre.ink.on(options.page_background));
     out.append("\" pointer-events=\"none\">");
     append_xml_escaped(out, L.center_text);
     out.append("</text>");
@@ -376,10 +383,10 @@ void pie_write_body(std::string& out, const PieOptions& options, std::span<const
       push_fixed2(out, c.x);
       out.append("\" y=\"");
       push_fixed2(out, c.y + 0.85 * z);
-      out.append(
-          "\" text-anchor=\"middle\" dominant-baseline=\"central\" font-family=\"Arial,sans-serif\" font-weight=\"600\" "
-          "font-size=\"11\" fill=\"");
-      push_colour(out, kAxisTitleText.on(options.page_background));
+      out.append("\" text-anchor=\"middle\" dominant-baseline=\"central\"");
+      pie_push_font(out, kPieCentreNoteFont);
+      out.append(" fill=\"");
+      push_colour(out, style.axis_title.ink.on(options.page_background));
       out.append("\" letter-spacing=\"0.08em\" pointer-events=\"none\">");
       append_xml_escaped(out, L.center_subtext);
       out.append("</text>");

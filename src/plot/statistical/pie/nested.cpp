@@ -2,6 +2,7 @@
 #include "plot/statistical/common/svg_writers.hpp"
 #include "plot/statistical/pie/core.hpp"
 #include "plot/statistical/pie/renderers.hpp"
+#include "plot/statistical/pie/style.hpp"
 
 namespace zq::plot {
 
@@ -60,10 +61,10 @@ std::string pie_render_nested(const PieOptions& o) {
     push_int(out, sat_i32(0.31 * W));
     out.append("\" y=\"");
     push_int(out, sat_i32(top + 0.52 * (H - top)));
-    out.append(
-        "\" text-anchor=\"middle\" dominant-baseline=\"central\" font-family=\"-apple-system,Arial,sans-serif\" "
-        "font-weight=\"800\" font-size=\"22\" fill=\"");
-    push_colour(out, kCentreText.on(o.page_background));
+    out.append("\" text-anchor=\"middle\" dominant-baseline=\"central\"");
+    pie_push_font(out, {kPieCentre.font.family, kNestedCentreSize, kPieCentre.font.weight});
+    out.append(" fill=\"");
+    push_colour(out, kPieCentre.ink.on(o.page_background));
     out.append("\">");
     append_xml_escaped(out, o.center_text);
     out.append("</text>");

@@ -6,12 +6,14 @@
 #include "ml/model_selection/string_list.hpp"
 #include "plot/statistical/common/label_fit.hpp"
 #include "plot/statistical/common/legend_layout.hpp"
+#include "plot/statistical/common/page_style.hpp"
 #include "plot/statistical/common/palette.hpp"
 #include "plot/statistical/common/text_extent.hpp"
 #include "plot/statistical/common/svg_text.hpp"
 #include "plot/statistical/common/svg_writers.hpp"
 #include "plot/statistical/pie/core.hpp"
 #include "plot/statistical/pie/renderers.hpp"
+#include "plot/statistical/pie/style.hpp"
 
 namespace zq::plot {
 
@@ -46,7 +48,7 @@ void write_shared_legend(std::string& out, std::span<const std::string> names, s
       more = "+" + std::to_string(names.size() - shown) + " more";
     }
   }
-  const uint32_t ink = kLegendText.on(page_background);
+  const uint32_t ink = style_record().legend.ink.on(page_background);
   for (size_t i = 0; i < shown; ++i) {
     const int64_t x = xs[i];
     out.append("<g data-legend=\"1\" data-series=\"");
@@ -61,7 +63,9 @@ void write_shared_legend(std::string& out, std::span<const std::string> names, s
     push_int(out, sat_sum(x + 16));
     out.append("\" y=\"");
     push_int(out, sat_sum(int64_t{H} - 11));
-    out.append("\" font-family=\"Arial,sans-serif\" font-size=\"11\" fill=\"");
+    out.push_back('"');
+    push_font(out, kPieLegendEntryFont);
+    out.append(" fill=\"");
     push_colour(out, ink);
     out.append("\">");
     append_cut_label(out, names[i], kNameCut);

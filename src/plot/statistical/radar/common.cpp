@@ -9,9 +9,11 @@
 #include "plot/statistical/common/gradient_defs.hpp"
 #include "plot/statistical/common/label_fit.hpp"
 #include "plot/statistical/common/legend_layout.hpp"
+#include "plot/statistical/common/page_style.hpp"
 #include "plot/statistical/common/svg_writers.hpp"
 #include "plot/statistical/common/text_contrast.hpp"
 #include "plot/statistical/common/text_extent.hpp"
+#include "plot/statistical/radar/style.hpp"
 
 namespace zq::plot {
 
@@ -22,8 +24,6 @@ constexpr double kHalfPi = 1.5707963267948966;
 constexpr int kRings = 5;
 // The page head and tail around the SVG (style sheet and script).
 constexpr uint64_t kPageFrameBytes = 17669;
-
-constexpr std::string_view kFont = "\" font-family=\"-apple-system,Arial,sans-serif\" font-size=\"";
 
 char* put_point(char* p, RadarPoint q) {
   p = put_fixed2(p, q.x);
@@ -50,6 +50,11 @@ MarkWriter& copy(MarkWriter& w, std::string_view s) {
   return w;
 }
 
+MarkWriter& font(MarkWriter& w, const FontRole& f) {
+  w.end(put_font(w.begin(font_room(f)), f));
+  return w;
+}
+
 // A ring value of the design's rings, through a small local text.
 void write_ring_value(MarkWriter& w, double v) {
   std::string s;
@@ -63,7 +68,7 @@ void write_ring_value(MarkWriter& w, double v) {
 void write_ring_label(MarkWriter& w, const RadarGeometry& g, double rho, const RadarFrameStyle& style, bool over,
                       std::optional<uint32_t> ink = std::nullopt) {
   w.lit("<text x=\"").fixed2(g.cx + style.ring_label_dx).lit("\" y=\"").fixed2(g.cy - rho - 2);
-  copy(w, kFont).lit("9\" fill=\"");
+  font(w.lit("\""), kRadarRingValueFont).lit(" fill=\"");
   if (ink) w.lit("#").hex6(*ink).lit("\">");
   else if (over) copy(copy(w, style.ring_label_over_fill), style.ring_label_over_attrs).lit("\">");
   else copy(w, style.ring_label_fill).lit("\">");
@@ -192,10 +197,10 @@ void write_axis(MarkWriter& w, const RadarGeometry& g, size_t k, std::string_vie
   copy(w, style.spoke_tail);
   const double l = g.radius + 24;
   w.lit("<text x=\"").fixed2(g.cx + l * c).lit("\" y=\"").fixed2(g.cy - l * s + dy_of(s));
-  copy(copy(w.lit("\" text-anchor=\""), anchor_of(c)), kFont).lit("11\" font-weight=\"600\" fill=\"");
+  font(copy(w.lit("\" text-anchor=\""), anchor_of(c)).lit("\""), kRadarAxisNameFont).lit(" fill=\"");
   // The names stand on the page: the plain frame's take the legend's form
   // that reads on it; the deluxe frame draws its own panel.
-  if (&style == &kRadarFrame) w.lit("#").hex6(page_ink(kLegendText)).lit("\">");
+  if (&style == &kRadarFrame) w.lit("#").hex6(page_ink(style_record().legend.ink)).lit("\">");
   else copy(w, style.axis_label_fill).lit("\">");
   write_shown_text(w, shown);
   if (shown.size() != name.size()) w.lit("<title>").xml(name).lit("</title>");

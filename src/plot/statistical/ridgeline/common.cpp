@@ -6,12 +6,14 @@
 #include "plot/statistical/common/label_fit.hpp"
 #include "plot/statistical/common/legend_layout.hpp"
 #include "plot/statistical/common/page_close.hpp"
+#include "plot/statistical/common/page_style.hpp"
 #include "plot/statistical/common/palette.hpp"
 #include "plot/statistical/common/value_axis.hpp"
 #include "plot/statistical/common/svg_text.hpp"
 #include "plot/statistical/common/svg_writers.hpp"
 #include "plot/statistical/common/text_extent.hpp"
 #include "plot/statistical/common/text_contrast.hpp"
+#include "plot/statistical/ridgeline/style.hpp"
 
 namespace zq::plot {
 
@@ -50,10 +52,13 @@ void ridgeline_draw_axes(std::string& out, const RidgelineOptions& o, const Ridg
   const int32_t right = sat_sum(int64_t{g.left} + g.plot_width);
   out.append("<line");
   push_line_ends(out, g.left, g.plot_bottom, right, g.plot_bottom);
-  out.append(" stroke=\"#cbd5e1\" stroke-width=\"1\" class=\"zq-ax-x\"/>");
+  const StyleRecord& style = style_record();
+  push_stroke(out, style.axis);
+  out.append(" class=\"zq-ax-x\"/>");
+  std::string tick_attrs(TextLook(kRidgelineTickFont, page_ink(style.tick.ink)));
+  tick_attrs.append(" class=\"zq-xt\"");
   ridgeline_write_x_ticks(out, g, o.width,
-                          o.gridlines ? " stroke=\"#e2e8f0\" stroke-width=\"0.5\" class=\"zq-gl\"/>" : "",
-                          "font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#9ca3af\" class=\"zq-xt\"");
+                          o.gridlines ? " stroke=\"#e2e8f0\" stroke-width=\"0.5\" class=\"zq-gl\"/>" : "", tick_attrs);
 }
 
 std::vector<ScreenPoint> ridgeline_points(const RidgelineDensities& d, std::span<const double> curve,
@@ -91,17 +96,20 @@ void ridgeline_draw_labels_in(std::string& out, const RidgelineDensities& g, siz
   out.append(" stroke=\"").append(ink.rule).append("\" stroke-width=\"").append(ink.rule_width);
   out.append("\"/>");
   if (i >= g.labels.size() || !g.label_fit.draws(i)) return;
-  std::string style = "font-family=\"-apple-system,Arial,sans-serif\" font-size=\"11\" font-weight=\"600\" fill=\"";
   // The plain ink is the legend's dark form of a white page: on another
   // page, the form that reads there.
-  if (ink.text == "#374151") style.append(ink_text(page_ink(kLegendText)));
-  else style.append(ink.text);
+  const TextPair& legend = style_record().legend.ink;
+  const InkText plain = ink_text(legend.dark), on_page = ink_text(page_ink(legend));
+  std::string style;
+  push_font(style, kRidgeNameFont);
+  style.append(" fill=\"");
+  style.append(ink.text == std::string_view(plain) ? std::string_view(on_page) : ink.text);
   style.push_back('"');
   MarkWriter w(out);
   write_fitted_label(w, g.label_fit, i, g.labels[i],
                      {static_cast<double>(sat_sum(int64_t{g.left} - 8)),
                       static_cast<double>(sat_sum(int64_t{b} - g.row_step / 2 + 4))},
-                     "end", style);
+                     "end", std::string_view(style).substr(1));
 }
 
 void ridgeline_draw_labels(std::string& out, const RidgelineDensities& g, size_t i, int32_t b) {

@@ -9,6 +9,7 @@
 #include "plot/statistical/common/svg_writers.hpp"
 #include "plot/statistical/ridgeline/common.hpp"
 #include "plot/statistical/ridgeline/renderers.hpp"
+#include "plot/statistical/ridgeline/style.hpp"
 
 namespace zq::plot {
 
@@ -36,7 +37,7 @@ void write_deluxe_defs(std::string& out, size_t n) {
 
 void write_deluxe_frame(std::string& out, const RidgelineDensities& d, int32_t width) {
   ridgeline_write_x_ticks(out, d, width, " stroke=\"#e2e8f0\" stroke-width=\"0.8\"/>",
-                          "font-family=\"Arial,sans-serif\" font-size=\"10\" fill=\"#475569\"");
+                          TextLook(kDeluxeRidgeTick.font, kDeluxeRidgeTick.ink.dark));
   out.append("<line");
   push_line_ends(out, d.left, d.plot_bottom, sat_sum(int64_t{d.left} + d.plot_width), d.plot_bottom);
   out.append(" stroke=\"#1e293b\" stroke-width=\"1\"/>");

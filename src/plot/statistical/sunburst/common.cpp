@@ -15,6 +15,7 @@
 #include "plot/statistical/common/text_contrast.hpp"
 #include "plot/statistical/common/value_axis.hpp"
 #include "plot/statistical/common/value_text.hpp"
+#include "plot/statistical/sunburst/style.hpp"
 
 namespace zq::plot {
 
@@ -211,7 +212,9 @@ void sunburst_write_label(std::string& out, const SunburstLayout& l, size_t i, b
   push_fixed2(out, l.cx + std::cos(a) * g);
   out.append("\" y=\"");
   push_fixed2(out, l.cy + std::sin(a) * g);
-  out.append("\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"");
+  out.append("\" text-anchor=\"middle\"");
+  push_font(out, kSectorNameFont);
+  out.append(" font-size=\"");
   out.append(l.ring_width > 28 ? std::string_view("10") : std::string_view("8"));
   out.append(light ? std::string_view("\" fill=\"#fff\" pointer-events=\"none\">")
                    : std::string_view("\" fill=\"#1f2937\" pointer-events=\"none\">"));

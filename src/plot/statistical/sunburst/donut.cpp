@@ -2,6 +2,7 @@
 // by depth from dark red to pale yellow.
 #include "plot/statistical/common/compact_number.hpp"
 #include "plot/statistical/common/value_axis.hpp"
+#include "plot/statistical/sunburst/style.hpp"
 #include "plot/statistical/sunburst/styles.hpp"
 
 namespace zq::plot {
@@ -11,12 +12,17 @@ namespace {
 constexpr std::string_view kDonutOpacity[] = {"0.92", "0.78", "0.68", "0.58"};
 constexpr uint32_t kFlame[] = {0xB91C1C, 0xEA580C, 0xF59E0B, 0xFBBF24, 0xFDE68A, 0xFEF3C7};
 
-void text_at(std::string& out, int32_t x, int64_t y) {
+// `<text x y text-anchor="middle"` in the role's font and fill, to '>'.
+void text_at(std::string& out, int32_t x, int64_t y, const TextRole& role) {
   out.append("<text x=\"");
   push_int(out, x);
   out.append("\" y=\"");
   push_int(out, sat_sum(y));
-  out.append("\" text-anchor=\"middle\" font-family=\"-apple-system,Arial,sans-serif\" font-size=\"");
+  out.append("\" text-anchor=\"middle\"");
+  push_font(out, role.font);
+  out.append(" fill=\"");
+  push_colour(out, role.ink.dark);
+  out.append("\">");
 }
 
 }  // namespace
@@ -42,10 +48,9 @@ std::string sunburst_render_donut(const SunburstOptions& o) {
     out.append("\" r=\"");
     push_int(out, sat_sum(int64_t{l.inner_radius} - 1));
     out.append("\" fill=\"#ffffff\" stroke=\"#e5e7eb\" stroke-width=\"1\"/>");
-    text_at(out, l.cx, int64_t{l.cy} - 4);
-    out.append("10\" fill=\"#94a3b8\">TOTAL</text>");
-    text_at(out, l.cx, int64_t{l.cy} + 12);
-    out.append("15\" font-weight=\"700\" fill=\"#1f2937\">");
+    text_at(out, l.cx, int64_t{l.cy} - 4, kDonutTotalCaption);
+    out.append("TOTAL</text>");
+    text_at(out, l.cx, int64_t{l.cy} + 12, kDonutTotal);
     // The compact form while it reads the total, else the general one
     // (28.9B, 1.5e-5).
     if (compact_reads(l.total)) append_compact_number(out, l.total);

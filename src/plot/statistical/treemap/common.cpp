@@ -14,6 +14,7 @@
 #include "plot/statistical/common/text_extent.hpp"
 #include "plot/statistical/common/value_axis.hpp"
 #include "plot/statistical/common/value_text.hpp"
+#include "plot/statistical/treemap/style.hpp"
 
 namespace zq::plot {
 
@@ -205,11 +206,15 @@ void treemap_write_label(std::string& out, const TreemapLayout& l, size_t k, std
   auto open_text = [&](int font_size) {
     put_attr(out, "<text x=\"", t.x + t.width * 0.5);
     put_attr(out, "\" y=\"", t.y + 0.5 * t.height);
-    out.append("\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"");
+    out.append("\" text-anchor=\"middle\"");
+    push_font(out, {kTileNameFont.family});
+    out.append(" font-size=\"");
     push_int(out, font_size);
   };
   open_text(size);
-  out.append("\" font-weight=\"600\" fill=\"").append(colour);
+  out.append("\" font-weight=\"");
+  push_int(out, kTileNameFont.weight);
+  out.append("\" fill=\"").append(colour);
   out.append(t.height > 36 ? std::string_view("\" dy=\"-0.3em\" pointer-events=\"none\">")
                            : std::string_view("\" dy=\"0.35em\" pointer-events=\"none\">"));
   if (whole) {

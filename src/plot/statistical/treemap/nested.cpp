@@ -1,5 +1,6 @@
 // Each group framed and titled under its tiles (groups inset by 14 px).
 #include "plot/statistical/common/gradient_defs.hpp"
+#include "plot/statistical/common/page_style.hpp"
 #include "plot/statistical/common/svg_text.hpp"
 #include "plot/statistical/common/text_contrast.hpp"
 #include "plot/statistical/treemap/common.hpp"
@@ -12,6 +13,8 @@ std::string render_treemap_nested(const TreemapOptions& o) {
   s.bytes_per_item = 240;
   s.before = [](std::string& out, const TreemapLayout& l) {
     if (!l.grouped) return;
+    // A group's name on its frame, in the on-mark role's font.
+    const FontRole& group_font = style_record().on_mark.font;
     for (const TreemapGroupFrame& g : l.group_frames) {
       const auto it = l.group_colors.find(g.name);
       const uint32_t c = it == l.group_colors.end() ? l.palette[0] : it->second;
@@ -27,7 +30,9 @@ std::string render_treemap_nested(const TreemapOptions& o) {
       out.append("\" y=\"");
       push_fixed2(out, r.y - 8);
       // The group's colour while it reads on the frame's tint, else dark.
-      out.append("\" font-family=\"Arial,sans-serif\" font-size=\"11\" font-weight=\"700\" fill=\"");
+      out.push_back('"');
+      push_font(out, group_font);
+      out.append(" fill=\"");
       push_colour(out, text_colour_kept_on(mix_toward_white(c, 0.9), c, 0x1f2937));
       out.append("\" pointer-events=\"none\">");
       append_xml_escaped(out, g.name);

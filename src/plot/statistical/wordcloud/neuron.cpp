@@ -131,10 +131,14 @@ std::string wordcloud_render_neuron(const WordcloudOptions& o) {
       p = put_fixed2(p, cx[i]);
       p = put_lit(p, "\" y=\"");
       p = put_fixed2(p, cy[i] + 0.36 * size);
-      p = put_lit(p, "\" text-anchor=\"middle\" font-family=\"'Segoe UI',Arial,sans-serif\" font-size=\"");
+      p = put_lit(p, "\" text-anchor=\"middle\"");
+      p = put_font_family(p, kWordFont.family);
+      p = put_lit(p, " font-size=\"");
       p = put_fixed2(p, size);
       p = put_word_length(p, placed[i]);
-      p = put_lit(p, "\" font-weight=\"700\" fill=\"#");
+      p = put_lit(p, "\" font-weight=\"");
+      p = put_int(p, kWordFont.weight);
+      p = put_lit(p, "\" fill=\"#");
       p = put_hex6(p, colour);
       p = put_lit(p, "\" filter=\"url(#nrnwf)\" style=\"cursor:pointer\">");
       w.end(p);

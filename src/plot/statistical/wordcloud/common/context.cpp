@@ -134,8 +134,9 @@ std::string wordcloud_render_context(const WordcloudOptions& o) {
       p = put_fixed2(p, l.x[k]);
       p = put_lit(p, "\" y=\"");
       p = put_fixed2(p, l.y[k]);
-      p = put_lit(p, "\" text-anchor=\"middle\" dominant-baseline=\"central\" font-family=\"'Segoe UI',Arial,"
-                     "sans-serif\" font-weight=\"700\" font-size=\"");
+      p = put_lit(p, "\" text-anchor=\"middle\" dominant-baseline=\"central\"");
+      p = put_font(p, kWordFont);
+      p = put_lit(p, " font-size=\"");
       p = put_fixed2(p, s->sizes[k]);
       p = put_lit(p, "\" fill=\"#");
       p = put_hex6(p, palette_colour(o.colours, colour_at));

@@ -102,8 +102,9 @@ std::string wordcloud_render_datamap(const WordcloudOptions& o) {
       p = put_fixed2(p, lx + wd / 2);
       p = put_lit(p, "\" y=\"");
       p = put_fixed2(p, ly + 11);
-      p = put_lit(p, "\" text-anchor=\"middle\" font-family=\"'Segoe UI',Arial,sans-serif\" font-weight=\"700\" "
-                     "font-size=\"");
+      p = put_lit(p, "\" text-anchor=\"middle\"");
+      p = put_font(p, kWordFont);
+      p = put_lit(p, " font-size=\"");
       p = put_fixed2(p, s);
       p = put_lit(p, "\" fill=\"#");
       p = put_hex6(p, colour);

@@ -99,8 +99,9 @@ std::string wordcloud_render_graph(const WordcloudOptions& o) {
       p = put_fixed2(p, x[k]);
       p = put_lit(p, "\" y=\"");
       p = put_fixed2(p, y[k] - r - 3);
-      p = put_lit(p, "\" text-anchor=\"middle\" font-family=\"'Segoe UI',Arial,sans-serif\" font-weight=\"700\" "
-                     "font-size=\"");
+      p = put_lit(p, "\" text-anchor=\"middle\"");
+      p = put_font(p, kWordFont);
+      p = put_lit(p, " font-size=\"");
       p = put_fixed2(p, fs);
       p = put_lit(p, "\" fill=\"#0f172a\">");
       w.end(p);

@@ -117,8 +117,9 @@ std::string wordcloud_render_pack(const WordcloudOptions& o) {
       p = put_fixed2(p, c.cx);
       p = put_lit(p, "\" y=\"");
       p = put_fixed2(p, c.cy + 0.38 * f);
-      p = put_lit(p, "\" text-anchor=\"middle\" font-family=\"'Segoe UI',Arial,sans-serif\" font-weight=\"700\" "
-                     "font-size=\"");
+      p = put_lit(p, "\" text-anchor=\"middle\"");
+      p = put_font(p, kWordFont);
+      p = put_lit(p, " font-size=\"");
       p = put_fixed2(p, f);
       p = ink.on(mix_colours(behind, colour, 0.82)) == 0xffffff ? put_lit(p, "\" fill=\"rgba(255,255,255,0.92)")
                                                                  : put_lit(p, "\" fill=\"#111827");

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "plot/default/common.hpp"
+#include "plot/statistical/common/page_style.hpp"
 #include "plot/statistical/common/svg_writers.hpp"
 #include "plot/statistical/common/value_axis.hpp"
 #include "plot/statistical/common/value_text.hpp"
@@ -20,8 +21,9 @@ void wordcloud_write_title(std::string& out, int32_t width, std::string_view tit
   if (title.empty()) return;
   out.append("<text x=\"");
   push_int(out, width / 2);
-  out.append("\" y=\"24\" text-anchor=\"middle\" font-family=\"-apple-system,Arial,sans-serif\" font-size=\"15\" "
-             "font-weight=\"700\" fill=\"");
+  out.append("\" y=\"24\" text-anchor=\"middle\"");
+  push_font(out, style_record().title.font);
+  out.append(" fill=\"");
   out.append(colour);
   out.append("\">");
   append_xml_escaped(out, title);
@@ -67,10 +69,14 @@ void wordcloud_write_words(std::string& out, std::span<const PlacedWord> placed,
     p = put_fixed2(p, pw.x + pw.width * 0.5);
     p = put_lit(p, "\" y=\"");
     p = put_fixed2(p, pw.y + pw.height * 0.72);
-    p = put_lit(p, "\" text-anchor=\"middle\" font-family=\"'Segoe UI',Arial,sans-serif\" font-size=\"");
+    p = put_lit(p, "\" text-anchor=\"middle\"");
+    p = put_font_family(p, kWordFont.family);
+    p = put_lit(p, " font-size=\"");
     p = put_fixed2(p, pw.size);
     p = put_word_length(p, pw);
-    p = put_lit(p, "\" font-weight=\"700\" fill=\"#");
+    p = put_lit(p, "\" font-weight=\"");
+    p = put_int(p, kWordFont.weight);
+    p = put_lit(p, "\" fill=\"#");
     p = put_hex6(p, palette_colour(palette, s.order[k]));
     p = put_lit(p, "\" style=\"cursor:pointer\">");
     w.end(p);

@@ -12,6 +12,7 @@
 #include "plot/statistical/wordcloud/common/placement.hpp"
 #include "plot/statistical/wordcloud/common/selection.hpp"
 #include "plot/statistical/wordcloud/options.hpp"
+#include "plot/statistical/wordcloud/style.hpp"
 
 namespace zq::plot {
 
