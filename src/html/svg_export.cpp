@@ -11,6 +11,7 @@
 #include "html/page.hpp"
 #include "html/page_inspection.hpp"
 #include "html/svg_path_data.hpp"
+#include "html/svg_font.hpp"
 #include "html/svg_shape_box.hpp"
 #include "html/svg_tags.hpp"
 
@@ -348,6 +349,10 @@ SvgExport export_page(std::string_view page, int depth, ExportWay way);
 // What a picture shows in place of a cell it cannot draw: a box of the
 // cell's place saying so (420 x 200 where nothing beside it sets the place).
 constexpr int64_t kPlaceholderWidth = 420, kPlaceholderHeight = 200;
+// The two lines of a placeholder cell and the title of a sheet of pictures.
+constexpr FontRole kPlaceholderNote = {kSansFace, 13};
+constexpr FontRole kPlaceholderHint = {kSansFace, 11};
+constexpr FontRole kSheetTitle = {kSystemFace, 22, 700};
 
 std::string placeholder_cell(std::string_view background, int64_t width, int64_t height) {
   const std::string w = std::to_string(width), h = std::to_string(height), cx = std::to_string(width / 2);
@@ -356,11 +361,12 @@ std::string placeholder_cell(std::string_view background, int64_t width, int64_t
                     std::to_string(width - 1) + "\" height=\"" + std::to_string(height - 1) + "\" rx=\"8\" fill=\"";
   out.append(background);
   out += "\" stroke=\"#94a3b8\" stroke-dasharray=\"4,3\"/><text x=\"" + cx + "\" y=\"" +
-         std::to_string(height / 2 - 4) +
-         "\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"13\" fill=\"#64748b\">"
-         "Not drawn in this picture</text><text x=\"" + cx + "\" y=\"" + std::to_string(height / 2 + 16) +
-         "\" text-anchor=\"middle\" font-family=\"Arial,sans-serif\" font-size=\"11\" fill=\"#64748b\">"
-         "this cell shows where its page runs</text></svg>";
+         std::to_string(height / 2 - 4) + "\" text-anchor=\"middle\"";
+  push_font(out, kPlaceholderNote);
+  out += " fill=\"#64748b\">Not drawn in this picture</text><text x=\"" + cx + "\" y=\"" +
+         std::to_string(height / 2 + 16) + "\" text-anchor=\"middle\"";
+  push_font(out, kPlaceholderHint);
+  out += " fill=\"#64748b\">this cell shows where its page runs</text></svg>";
   return out;
 }
 
@@ -445,8 +451,9 @@ SvgExport export_cells(std::string_view page, const std::vector<std::string>& ce
   out += "\"/>";
   if (!title.empty()) {
     out += "<text x=\"" + std::to_string(width / 2) + "\" y=\"" + std::to_string(gap + 26) +
-           "\" text-anchor=\"middle\" font-family=\"system-ui,-apple-system,Arial,sans-serif\" font-size=\"22\" "
-           "font-weight=\"700\" fill=\"";
+           "\" text-anchor=\"middle\"";
+    push_font(out, kSheetTitle);
+    out += " fill=\"";
     out += layout.title_colour + "\">" + title + "</text>";
   }
   int64_t y = int64_t{gap} + title_height;

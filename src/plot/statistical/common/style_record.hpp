@@ -5,51 +5,42 @@
 // never applied to the finished page.
 //
 // Where a style comes from: the kit's frame (kFrameStyle) is every family's
-// start; a family whose texts differ names its own record in its descriptor
-// (FamilyDescriptor::style), made from kFrameStyle with the roles it changes;
-// the command sets the family's record and the theme its options name
-// (PageStyleScope) before the renderer runs, and every writer reads them
-// through page_style().
+// start. A family whose texts differ keeps its own roles, or a whole record
+// made from kFrameStyle's fields with the roles it changes, in its folder's
+// style.hpp (default/style.hpp, funnel/style.hpp, ...). The command sets the
+// page's record and the theme its options name (chosen_page_style and a
+// PageStyleScope) before the renderer runs; the kit's writers read them
+// through page_style(). A command hands a family record to the kit's writers
+// only where those writers draw that family's roles.
 //
-// Converting a renderer (one family at a time, each step byte for byte):
-//  1. Every `font-family="..." font-size="N"[ font-weight="W"]` literal
-//     becomes put_font / push_font (svg_text.hpp) of the role it draws:
-//     `page_style().record->legend.font` and so on. `font-family=` is written
-//     by put_font_family alone; a size computed per mark follows
-//     put_font_family.
+// Drawing from it:
+//  1. A text's font is a role's FontRole, written with put_font / push_font
+//     (html/svg_font.hpp, the one writer of `font-family`); a size computed
+//     per mark follows put_font_family.
 //  2. A text's fill: `page_ink(role.ink)` (the form that reads on the page),
-//     or role.ink.dark where the family always wrote the dark form. Fixed
-//     colours of a role the family shares with others move into the record.
+//     or role.ink.dark where the family always writes the dark form.
 //  3. Axis and gridline strokes come from the record's StrokeRole fields.
-//  4. A family whose roles differ from the frame's gets its record beside
-//     its descriptor (`kFunnelStyle` in funnel/style.hpp) and names it in
-//     its descriptor's `style`; its command passes it to page_style_for.
-//  5. Read the record once before a loop over marks (a reference), not per
-//     mark: the record is one thread-local read, its writers plain appends.
-//  6. Prove each step with the digest test and a wide page snapshot.
+//  4. Read the record once before a loop over marks (a reference, or a
+//     TextLook made once), not per mark.
+//  5. A change meant to move no byte is proved by the catalogue digest test.
 #pragma once
 #include <cstdint>
 #include <string_view>
 
+#include "html/svg_font.hpp"
 #include "plot/statistical/common/text_contrast.hpp"
 
 namespace zq::plot {
 
-// The font stacks the pages use.
-inline constexpr std::string_view kSansFace = "Arial,sans-serif";
-inline constexpr std::string_view kTitleFace = "-apple-system,Arial,sans-serif";
-inline constexpr std::string_view kWordFace = "'Segoe UI',Arial,sans-serif";
-inline constexpr std::string_view kCodeFace = "Menlo,Consolas,monospace";
-inline constexpr std::string_view kSystemFace = "system-ui,-apple-system,Arial,sans-serif";
-inline constexpr std::string_view kSystemUiFace = "system-ui,Arial,sans-serif";
-
-// A font: its stack, its size in px (0: none written, the size follows
-// elsewhere) and its weight (0: none written).
-struct FontRole {
-  std::string_view family;
-  int32_t size = 0;
-  int32_t weight = 0;
-};
+// The font stacks and the font of a text come from the page layer, which
+// writes every font attribute (html/svg_font.hpp).
+using html::FontRole;
+using html::kCodeFace;
+using html::kSansFace;
+using html::kSystemFace;
+using html::kSystemUiFace;
+using html::kTitleFace;
+using html::kWordFace;
 
 // A text of the frame: its font and its two colours, of which the page
 // shows the one that reads on its background (page_ink). A fixed colour

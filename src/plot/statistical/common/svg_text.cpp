@@ -24,18 +24,6 @@ void push_fixed_digits(std::string& out, double v, int decimals) {
 
 }  // namespace
 
-void push_font(std::string& out, const FontRole& f) {
-  char buf[256];
-  if (font_room(f) > sizeof buf) {
-    // Only the kit's own stacks are written, all far shorter.
-    std::string big(font_room(f), '\0');
-    big.resize(static_cast<size_t>(put_font(big.data(), f) - big.data()));
-    out.append(big);
-    return;
-  }
-  out.append(buf, static_cast<size_t>(put_font(buf, f) - buf));
-}
-
 void push_stroke(std::string& out, const StrokeRole& s) {
   out.append(" stroke=\"");
   push_colour(out, s.colour);

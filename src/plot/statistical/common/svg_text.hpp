@@ -55,34 +55,13 @@ inline char* put_text(char* p, std::string_view s) {
   return p + s.size();
 }
 
-// ` font-family="{family}"`: the one writer of a page's font stacks (a
-// role's font through put_font; a size computed per mark after it).
-inline char* put_font_family(char* p, std::string_view family) {
-  p = put_lit(p, " font-family=\"");
-  p = put_text(p, family);
-  *p++ = '"';
-  return p;
-}
-
-// A role's font: ` font-family="{family}"`, then ` font-size="{size}"` and
-// ` font-weight="{weight}"` where the role sets them.
-inline char* put_font(char* p, const FontRole& f) {
-  p = put_font_family(p, f.family);
-  if (f.size > 0) {
-    p = put_lit(p, " font-size=\"");
-    p = put_int(p, f.size);
-    *p++ = '"';
-  }
-  if (f.weight > 0) {
-    p = put_lit(p, " font-weight=\"");
-    p = put_int(p, f.weight);
-    *p++ = '"';
-  }
-  return p;
-}
-// The bytes put_font writes at most.
-inline size_t font_room(const FontRole& f) { return f.family.size() + 80; }
-void push_font(std::string& out, const FontRole& f);
+// A text's font attributes come from the page layer's one writer of them
+// (html/svg_font.hpp): put_font / push_font of a role's font, or
+// put_font_family of a stack whose size follows per mark.
+using html::font_room;
+using html::push_font;
+using html::put_font;
+using html::put_font_family;
 
 // ` stroke="#rrggbb" stroke-width="{width}"[ stroke-opacity="{opacity}"]`.
 void push_stroke(std::string& out, const StrokeRole& s);
