@@ -4,7 +4,7 @@ it), the method's at-load script is left out, and what goes with a category
 (its colour, its card) moves with it."""
 
 import pytest
-from page_support import BAR_ROWS, bar_style_data as style_data, parse_svg
+from page_support import BAR_ROWS, bar_style_data as style_data, hover_data, parse_svg
 
 import zavaroza as zq
 
@@ -35,6 +35,26 @@ def stacked(**kw):
 
 def style(variant, **kw):
     return zq.build_bar("B", Q4, variant=variant, **style_data(variant), **kw)
+
+
+P4 = [1, 3, 2, 4]
+PIE_CARDS = zq.build_hover_json([f"card {q}" for q in Q4])
+
+
+def pie(variant="basic", **kw):
+    return zq.build_pie("P", Q4, P4, variant=variant, hover_json=PIE_CARDS, **kw)
+
+
+# Every pie whose slices stand in one ring, and so take an order.
+PIES = [
+    *[(f"build_pie {v}", lambda v=v: pie(v)) for v in ["basic", "donut", "exploded", "half", "kpi", "pattern"]],
+    ("build_pie subplots without series", lambda: pie("subplots")),
+    ("build_pie pulled", lambda: pie("exploded", pull=[0, 0.2, 0, 0.1])),
+    ("build_pie sorted by its options", lambda: pie("donut", sort_order="desc")),
+    ("build_pie palette", lambda: pie("pattern", palette=[0x111111, 0x222222, 0x333333, 0x444444])),
+    ("build_pie_chart", lambda: zq.build_pie_chart("P", Q4, P4, hover_json=PIE_CARDS)),
+    ("build_donut_chart", lambda: zq.build_donut_chart("P", Q4, P4, hover_json=PIE_CARDS)),
+]
 
 
 def root_attr(chart, name):
@@ -85,6 +105,7 @@ DRAWN = [
       for m in ["sort_by", "flip", "bar_gap", "set_margin"]],
     *[(f"build_bar {v} sort_by", lambda v=v: style(v), "sort_by")
       for v in ["relative", "grouped_stacked", "marimekko", "pictogram", "multicategory", "deluxe", "prism"]],
+    *[(f"{n} sort_by", b, "sort_by") for n, b in PIES],
     ("build_bar deluxe flip", lambda: style("deluxe"), "flip"),
     ("deluxe theme flip", lambda: zq.build_bar("B", Q4, [24, 38, 17, 42], theme="deluxe"), "flip"),
 ]
@@ -206,10 +227,47 @@ def test_deluxe_bars_flip_into_their_own_horizontal_form(build):
     assert slot_labels(chart) == Q4
 
 
+def slices(chart):
+    """Each slice by its place: its label, its colour (a pattern's ground),
+    its pull, its share's text; and the legend entries in their order:
+    the text, the swatch's colour and the slice the entry toggles."""
+    root = parse_svg(chart)
+    by_id = {e.get("id"): e for e in root.iter() if e.get("id")}
+    def colour(fill):
+        if fill.startswith("url(#"):
+            return next(r for r in by_id[fill[5:-1]].iter() if r.tag.endswith("rect")).get("fill")
+        return fill
+    shares = {t.get("data-of"): t.text for t in root.iter() if t.tag.endswith("text") and t.get("data-of")}
+    drawn = [(p.get("data-lbl"), colour(p.get("fill")), p.get("data-pull"), shares.get(p.get("data-idx")))
+             for p in marks(chart, "path")]
+    legend = [(next(t for t in g if t.tag.endswith("text")).text, next(r for r in g if r.tag.endswith("rect")).get("fill"),
+               g.get("data-series")) for g in root.iter() if g.get("data-legend")]
+    return drawn, legend
+
+
+@pytest.mark.parametrize("name, build", PIES, ids=[p[0] for p in PIES])
+def test_pies_draw_their_slices_in_the_order_asked(name, build):
+    plain, chart = build(), build().sort_by("asc")
+    (was, was_legend), (now, legend) = slices(plain), slices(chart)
+    assert [s[0] for s in now] == ["Q1", "Q3", "Q2", "Q4"]
+    # Each slice moves with its colour, its pull and its share.
+    assert sorted(now) == sorted(was)
+    # Its legend entry goes with it (in the slices' order, naming the slice
+    # at its place), and so does its card.
+    assert sorted(e[:2] for e in legend) == sorted(e[:2] for e in was_legend)
+    assert [e[0].split(" ")[0] for e in legend] == [s[0] for s in now]
+    assert [e[2] for e in legend] == [m.get("data-series") for m in marks(chart, "path")]
+    assert [c["title"] for c in hover_data(chart)] == [f"card {s[0]}" for s in now]
+    assert slices(chart.sort_by("desc")) == slices(chart)  # the first order stays
+    assert slices(build().sort_by("none")) == slices(plain)
+
+
 @pytest.mark.parametrize("build, method", [
     (lambda: style("relative"), "flip"), (lambda: style("prism"), "flip"), (lambda: style("marimekko"), "bar_gap"),
-    (lambda: zq.build_line_chart("L", Q4, [1, 3, 2, 4]), "set_margin"), (lambda: zq.build_pie("P", Q4, [1, 3, 2, 4]),
-                                                                       "sort_by"),
+    (lambda: zq.build_line_chart("L", Q4, [1, 3, 2, 4]), "set_margin"),
+    # A grid of pies and rings within rings: one order says nothing of their cells and rings.
+    (lambda: pie("subplots", series=[[1, 2, 3, 4], [4, 3, 2, 1]]), "sort_by"),
+    (lambda: pie("nested", secondary_values=[1, 1, 2, 2, 1, 3, 2, 2], secondary_labels=list("abcdefgh")), "sort_by"),
 ])
 def test_what_no_renderer_draws_keeps_the_page_script(build, method):
     plain = build()
