@@ -57,6 +57,30 @@ PIES = [
 ]
 
 
+MONTHS = ["Jan", "Feb", "Mar", "Apr", "May", "Jun"]
+
+
+def line(**kw):
+    return zq.build_line_chart("L", MONTHS, [3, -1, 4, 1, 5, 9], **kw)
+
+
+def scatter(**kw):
+    return zq.build_scatter_chart("S", list("abcde"), x_values=[1, 2, 3, 4, 5], y_values=[2, 4, 1, 5, 3], **kw)
+
+
+# Every plot of points and lines whose renderer draws a margin.
+PLOTS = [
+    ("line", lambda: line()),
+    ("line with titles and gridlines", lambda: line(x_label="month", y_label="value", gridlines=True)),
+    ("scatter", lambda: scatter()),
+    ("scatter in groups with a fit", lambda: scatter(color_groups=list("xyxyx"), show_regression=True, show_text=True,
+                                                     x_label="x", y_label="y", gridlines=True)),
+    ("plot", lambda: zq.plot([1, 2, 3, 4, 5, 6], [2, 5, 3, 6, 4, 8])),
+    ("plot of values", lambda: zq.plot([2, 5, 3, 6, 4, 8], x_label="i")),
+    ("plot scatter", lambda: zq.plot([1, 2, 3, 4, 5, 6], [2, 5, 3, 6, 4, 8], kind="scatter")),
+]
+
+
 def root_attr(chart, name):
     return parse_svg(chart).get(name)
 
@@ -106,6 +130,7 @@ DRAWN = [
     *[(f"build_bar {v} sort_by", lambda v=v: style(v), "sort_by")
       for v in ["relative", "grouped_stacked", "marimekko", "pictogram", "multicategory", "deluxe", "prism"]],
     *[(f"{n} sort_by", b, "sort_by") for n, b in PIES],
+    *[(f"{n} set_margin", b, "set_margin") for n, b in PLOTS],
     ("build_bar deluxe flip", lambda: style("deluxe"), "flip"),
     ("deluxe theme flip", lambda: zq.build_bar("B", Q4, [24, 38, 17, 42], theme="deluxe"), "flip"),
 ]
@@ -262,9 +287,62 @@ def test_pies_draw_their_slices_in_the_order_asked(name, build):
     assert slices(build().sort_by("none")) == slices(plain)
 
 
+def plot_parts(chart):
+    """The marks' points (circles' centres, the lines' vertices), the axis
+    lines by class, and the ticks' texts."""
+    root = parse_svg(chart)
+    points = []
+    for e in root.iter():
+        if e.tag.endswith("circle") and e.get("data-idx") is not None:
+            points.append((float(e.get("cx")), float(e.get("cy"))))
+        elif e.tag.endswith("polyline"):
+            points += [tuple(map(float, p.split(","))) for p in e.get("points").split()]
+    axes = {e.get("class"): [float(e.get(k)) for k in ("x1", "y1", "x2", "y2")] for e in root.iter()
+            if e.tag.endswith("line") and e.get("class") in ("zq-ax-x", "zq-ax-y")}
+    ticks = [e.text for e in root.iter() if e.tag.endswith("text") and e.get("class") in ("zq-xt", "zq-yt")]
+    # A point's name just after it, where from its centre.
+    names, kids = [], list(root)
+    for mark, after in zip(kids, kids[1:]):
+        if mark.tag.endswith("circle") and mark.get("data-idx") is not None and after.tag.endswith("text") \
+                and after.get("class") is None:
+            names.append((after.text, int(after.get("x")) - int(mark.get("cx")), int(after.get("y")) - int(mark.get("cy"))))
+    return points, axes, ticks + names
+
+
+@pytest.mark.parametrize("name, build", PLOTS, ids=[p[0] for p in PLOTS])
+def test_plots_draw_the_margin_inside_their_area(name, build):
+    plain, chart = build(), build().set_margin(30)
+    left, top, width, height = plot_area(plain)
+    assert plot_area(chart) == [left + 30, top + 30, width - 60, height - 60]
+    (was, _, ticks), (points, axes, now_ticks) = plot_parts(plain), plot_parts(chart)
+    # The axis lines along the smaller plot's edges, every point inside it,
+    # each where the script's inset puts it (the whole plot scaled into the
+    # smaller one, to a pixel), the ticks as they were and the points' names
+    # over their points.
+    assert axes["zq-ax-x"] == [left + 30, top + height - 30, left + width - 30, top + height - 30]
+    assert axes["zq-ax-y"] == [left + 30, top + 30, left + 30, top + height - 30]
+    assert len(points) == len(was) > 0
+    for (x, y), (x0, y0) in zip(points, was):
+        assert abs(x - (left + 30 + (x0 - left) * (width - 60) / width)) <= 1.01
+        assert abs(y - (top + 30 + (y0 - top) * (height - 60) / height)) <= 1.01
+    assert now_ticks == ticks
+    # A margin that would leave no plot is none.
+    assert plot_area(build().set_margin(500)) == plot_area(plain)
+    assert str(build().set_margin(0)).count("<circle") == str(plain).count("<circle")
+
+
+def test_a_scatters_legend_keeps_its_place_beside_the_margin():
+    legend = lambda c: [(e.get("cx"), e.get("cy")) for g in parse_svg(c).iter() if g.get("data-legend") for e in g
+                        if e.tag.endswith("circle")]
+    plain = scatter(color_groups=list("xyxyx"))
+    assert legend(plain) and legend(plain.set_margin(40)) == legend(plain)
+
+
 @pytest.mark.parametrize("build, method", [
     (lambda: style("relative"), "flip"), (lambda: style("prism"), "flip"), (lambda: style("marimekko"), "bar_gap"),
-    (lambda: zq.build_line_chart("L", Q4, [1, 3, 2, 4]), "set_margin"),
+    # The styled line and scatter charts.
+    (lambda: zq.build_line("L", Q4, [1, 3, 2, 4], variant="spline"), "set_margin"),
+    (lambda: zq.build_scatter_chart("S", x_values=[1, 2, 3], y_values=[3, 1, 2], variant="bubble"), "set_margin"),
     # A grid of pies and rings within rings: one order says nothing of their cells and rings.
     (lambda: pie("subplots", series=[[1, 2, 3, 4], [4, 3, 2, 1]]), "sort_by"),
     (lambda: pie("nested", secondary_values=[1, 1, 2, 2, 1, 3, 2, 2], secondary_labels=list("abcdefgh")), "sort_by"),

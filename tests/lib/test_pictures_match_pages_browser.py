@@ -95,6 +95,12 @@ CASES = [
     *[(f"pie {v} sort_by", lambda v=v: zq.build_pie("Slices", LABELS, [3, 1, 4, 2], variant=v).sort_by("asc"))
       for v in ["basic", "exploded", "half", "pattern"]],
     ("donut sort_by", lambda: zq.build_donut_chart("Ring", LABELS, [3, 1, 4, 2]).sort_by("desc")),
+    ("line set_margin", lambda: zq.build_line_chart("Line", LABELS, VALUES, y_label="v", gridlines=True).set_margin(40)),
+    ("scatter set_margin", lambda: zq.build_scatter_chart("Points", LABELS, x_values=[1, 2, 3, 4], y_values=VALUES,
+                                                          color_groups=["a", "b", "a", "b"],
+                                                          show_regression=True).set_margin(30)),
+    ("plot set_margin", lambda: zq.plot([1, 2, 3, 4, 5], [2, 5, 3, 6, 4]).set_margin(30)),
+    ("plot scatter set_margin", lambda: zq.plot([1, 2, 3, 4, 5], [2, 5, 3, 6, 4], kind="scatter").set_margin(30)),
 ]
 
 # Every visible text of the page's first drawing: its text and its box
