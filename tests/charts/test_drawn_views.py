@@ -81,6 +81,10 @@ PLOTS = [
 ]
 
 
+# The bar styles whose frame draws a gap and a margin.
+FRAMED_STYLES = ["relative", "grouped_stacked", "marimekko"]
+
+
 def root_attr(chart, name):
     return parse_svg(chart).get(name)
 
@@ -129,6 +133,8 @@ DRAWN = [
       for m in ["sort_by", "flip", "bar_gap", "set_margin"]],
     *[(f"build_bar {v} sort_by", lambda v=v: style(v), "sort_by")
       for v in ["relative", "grouped_stacked", "marimekko", "pictogram", "multicategory", "deluxe", "prism"]],
+    *[(f"build_bar {v} {m}", lambda v=v: style(v), m)
+      for v in FRAMED_STYLES for m in ["bar_gap", "set_margin"]],
     *[(f"{n} sort_by", b, "sort_by") for n, b in PIES],
     *[(f"{n} set_margin", b, "set_margin") for n, b in PLOTS],
     ("build_bar deluxe flip", lambda: style("deluxe"), "flip"),
@@ -226,6 +232,40 @@ def test_series_bars_draw_gap_and_margin_in_their_own_geometry(build):
     legend = lambda c: [(r.get("x"), r.get("y")) for g in parse_svg(c).iter() if g.get("data-legend") for r in g
                         if r.tag.endswith("rect")]
     assert legend(chart) == legend(plain)
+
+
+def slot_spans(chart):
+    """Each slot's bars together, from their left edge to their right."""
+    spans = {}
+    for b in marks(chart):
+        lo = float(b.get("x"))
+        spans.setdefault(int(b.get("data-slot")), []).append((lo, lo + float(b.get("width"))))
+    return [(min(s[0] for s in v), max(s[1] for s in v)) for k, v in sorted(spans.items())]
+
+
+@pytest.mark.parametrize("variant", FRAMED_STYLES)
+def test_framed_bar_styles_draw_gap_and_margin(variant):
+    plain, chart = style(variant), style(variant).bar_gap(0.5).set_margin(20)
+    left, top, width, height = plot_area(plain)
+    assert plot_area(chart) == [left + 20, top + 20, width - 40, height - 40]
+    # Each slot keeps its place in the smaller plot (its middle scaled into
+    # it) and its bars take half of the room the style gives it: an equal
+    # share of the plot, or a Marimekko column its width's share; stacks side
+    # by side keep their own gap between them.
+    scale = (width - 40) / width
+    rooms = [(hi - lo) * scale for lo, hi in slot_spans(plain)] if variant == "marimekko" else [(width - 40) / 4] * 4
+    share = 0.5 * (2 - 0.1) / 2 if variant == "grouped_stacked" else 0.5
+    for (lo, hi), (lo0, hi0), room in zip(slot_spans(chart), slot_spans(plain), rooms):
+        plain_middle = (lo0 + hi0) / 2
+        assert (lo + hi) / 2 == pytest.approx(left + 20 + (plain_middle - left) * scale, abs=2)
+        assert hi - lo == pytest.approx(share * room, abs=1.5)
+    # Every bar from the smaller plot's foot or zero line, within it.
+    for b in marks(chart):
+        assert top + 20 <= float(b.get("y")) and float(b.get("y")) + float(b.get("height")) <= top + height - 20 + 1
+    # The legend keeps its place.
+    legend = lambda c: [(r.get("x"), r.get("y")) for g in parse_svg(c).iter() if g.get("data-legend") for r in g
+                        if r.tag.endswith("rect")]
+    assert legend(chart) and legend(chart) == legend(plain)
 
 
 @pytest.mark.parametrize("variant", ["relative", "grouped_stacked", "marimekko", "pictogram", "multicategory",
@@ -339,7 +379,8 @@ def test_a_scatters_legend_keeps_its_place_beside_the_margin():
 
 
 @pytest.mark.parametrize("build, method", [
-    (lambda: style("relative"), "flip"), (lambda: style("prism"), "flip"), (lambda: style("marimekko"), "bar_gap"),
+    (lambda: style("relative"), "flip"), (lambda: style("prism"), "flip"), (lambda: style("prism"), "bar_gap"),
+    (lambda: style("multicategory"), "set_margin"), (lambda: style("pictogram"), "bar_gap"),
     # The styled line and scatter charts.
     (lambda: zq.build_line("L", Q4, [1, 3, 2, 4], variant="spline"), "set_margin"),
     (lambda: zq.build_scatter_chart("S", x_values=[1, 2, 3], y_values=[3, 1, 2], variant="bubble"), "set_margin"),

@@ -132,7 +132,7 @@ std::string bar_render_multicategory(const BarOptions& o) {
       s = e;
     }
   }
-  if (series_form) svg_write_legend(c, series_name_views(o.series), o.palette, o.legend_position);
+  if (series_form) bar_frame_write_legend(c, f, o.series, o.palette, o.legend_position);
   return canvas_finish(c, "[]");
 }
 
