@@ -81,8 +81,8 @@ PLOTS = [
 ]
 
 
-# The bar styles whose frame draws a gap and a margin.
-FRAMED_STYLES = ["relative", "grouped_stacked", "marimekko"]
+# The bar styles whose frame or gradient bars draw a gap and a margin.
+FRAMED_STYLES = ["relative", "grouped_stacked", "marimekko", "deluxe", "prism"]
 
 
 def root_attr(chart, name):
@@ -135,6 +135,8 @@ DRAWN = [
       for v in ["relative", "grouped_stacked", "marimekko", "pictogram", "multicategory", "deluxe", "prism"]],
     *[(f"build_bar {v} {m}", lambda v=v: style(v), m)
       for v in FRAMED_STYLES for m in ["bar_gap", "set_margin"]],
+    *[(f"{t} theme {m}", lambda t=t: zq.build_bar("B", Q4, [24, 38, 17, 42], theme=t), m)
+      for t in ["deluxe", "prism"] for m in ["bar_gap", "set_margin"]],
     *[(f"{n} sort_by", b, "sort_by") for n, b in PIES],
     *[(f"{n} set_margin", b, "set_margin") for n, b in PLOTS],
     ("build_bar deluxe flip", lambda: style("deluxe"), "flip"),
@@ -265,7 +267,8 @@ def test_framed_bar_styles_draw_gap_and_margin(variant):
     # The legend keeps its place.
     legend = lambda c: [(r.get("x"), r.get("y")) for g in parse_svg(c).iter() if g.get("data-legend") for r in g
                         if r.tag.endswith("rect")]
-    assert legend(chart) and legend(chart) == legend(plain)
+    assert legend(chart) == legend(plain)
+    assert bool(legend(plain)) == ("series" in style_data(variant))
 
 
 @pytest.mark.parametrize("variant", ["relative", "grouped_stacked", "marimekko", "pictogram", "multicategory",
@@ -379,7 +382,7 @@ def test_a_scatters_legend_keeps_its_place_beside_the_margin():
 
 
 @pytest.mark.parametrize("build, method", [
-    (lambda: style("relative"), "flip"), (lambda: style("prism"), "flip"), (lambda: style("prism"), "bar_gap"),
+    (lambda: style("relative"), "flip"), (lambda: style("prism"), "flip"),
     (lambda: style("multicategory"), "set_margin"), (lambda: style("pictogram"), "bar_gap"),
     # The styled line and scatter charts.
     (lambda: zq.build_line("L", Q4, [1, 3, 2, 4], variant="spline"), "set_margin"),
