@@ -82,7 +82,7 @@ PLOTS = [
 
 
 # The bar styles whose frame or gradient bars draw a gap and a margin.
-FRAMED_STYLES = ["relative", "grouped_stacked", "marimekko", "deluxe", "prism"]
+FRAMED_STYLES = ["relative", "grouped_stacked", "marimekko", "multicategory", "deluxe", "prism"]
 
 
 def root_attr(chart, name):
@@ -257,10 +257,12 @@ def test_framed_bar_styles_draw_gap_and_margin(variant):
     scale = (width - 40) / width
     rooms = [(hi - lo) * scale for lo, hi in slot_spans(plain)] if variant == "marimekko" else [(width - 40) / 4] * 4
     share = 0.5 * (2 - 0.1) / 2 if variant == "grouped_stacked" else 0.5
+    # Side by side, a multi-category slot's bars keep 2 px between them.
+    apart = 2 if variant == "multicategory" else 0
     for (lo, hi), (lo0, hi0), room in zip(slot_spans(chart), slot_spans(plain), rooms):
         plain_middle = (lo0 + hi0) / 2
         assert (lo + hi) / 2 == pytest.approx(left + 20 + (plain_middle - left) * scale, abs=2)
-        assert hi - lo == pytest.approx(share * room, abs=1.5)
+        assert hi - lo == pytest.approx(share * room - apart, abs=1.5)
     # Every bar from the smaller plot's foot or zero line, within it.
     for b in marks(chart):
         assert top + 20 <= float(b.get("y")) and float(b.get("y")) + float(b.get("height")) <= top + height - 20 + 1
@@ -383,7 +385,7 @@ def test_a_scatters_legend_keeps_its_place_beside_the_margin():
 
 @pytest.mark.parametrize("build, method", [
     (lambda: style("relative"), "flip"), (lambda: style("prism"), "flip"),
-    (lambda: style("multicategory"), "set_margin"), (lambda: style("pictogram"), "bar_gap"),
+    (lambda: style("pictogram"), "set_margin"), (lambda: style("pictogram"), "bar_gap"),
     # The styled line and scatter charts.
     (lambda: zq.build_line("L", Q4, [1, 3, 2, 4], variant="spline"), "set_margin"),
     (lambda: zq.build_scatter_chart("S", x_values=[1, 2, 3], y_values=[3, 1, 2], variant="bubble"), "set_margin"),

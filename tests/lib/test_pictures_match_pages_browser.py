@@ -93,7 +93,7 @@ CASES = [
       for v in ["relative", "grouped_stacked", "marimekko", "pictogram", "multicategory", "prism"]],
     ("deluxe flip", lambda: styled("deluxe").sort_by("asc").flip()),
     *[(f"{v} bar_gap set_margin", lambda v=v: styled(v).bar_gap(0.4).set_margin(24))
-      for v in ["relative", "grouped_stacked", "marimekko", "deluxe", "prism"]],
+      for v in ["relative", "grouped_stacked", "marimekko", "multicategory", "deluxe", "prism"]],
     *[(f"pie {v} sort_by", lambda v=v: zq.build_pie("Slices", LABELS, [3, 1, 4, 2], variant=v).sort_by("asc"))
       for v in ["basic", "exploded", "half", "pattern"]],
     ("donut sort_by", lambda: zq.build_donut_chart("Ring", LABELS, [3, 1, 4, 2]).sort_by("desc")),

@@ -106,7 +106,7 @@ uint8_t draws_bar_style_view(const All& o) {
   // gradient bars, take them (a margin brings its gap, so the two come
   // together).
   const bool framed = style == plot::BarStyle::Relative || style == plot::BarStyle::GroupedStacked ||
-                      style == plot::BarStyle::Marimekko;
+                      style == plot::BarStyle::Marimekko || style == plot::BarStyle::Multicategory;
   const bool gradient = theme_style_id(o) == 1 || theme_style_id(o) == 2 || style == plot::BarStyle::Deluxe ||
                         style == plot::BarStyle::Prism;
   if (framed || gradient) drawn |= kDrawsGap | kDrawsMargin;
