@@ -198,7 +198,7 @@ const FunctionRow kPlotRows[] = {
     chart_row<plot::kBuildBar, &charts::bar_page, nullptr, &charts::draws_bar_style_view>(),
     chart_row<plot::kBuildHbar, &charts::hbar_page, nullptr, &charts::draws_bar_view>(),
     chart_row<plot::kBuildLineChart, &charts::line_chart_page, nullptr, &charts::draws_margin_view>(),
-    chart_row<plot::kBuildLine, &charts::line_page, &charts::line_draws_gaps>(),
+    chart_row<plot::kBuildLine, &charts::line_page, &charts::line_draws_gaps, &charts::draws_line_view>(),
     chart_row<plot::kBuildDbscanChart, &charts::dbscan_chart_page>(),
     chart_row<plot::kBuildDbscanChart3d, &charts::dbscan3d_chart_page>(),
     chart_row<plot::kBuildKmeansChart, &charts::kmeans_chart_page>(),

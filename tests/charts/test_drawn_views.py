@@ -78,6 +78,11 @@ PLOTS = [
     ("plot", lambda: zq.plot([1, 2, 3, 4, 5, 6], [2, 5, 3, 6, 4, 8])),
     ("plot of values", lambda: zq.plot([2, 5, 3, 6, 4, 8], x_label="i")),
     ("plot scatter", lambda: zq.plot([1, 2, 3, 4, 5, 6], [2, 5, 3, 6, 4, 8], kind="scatter")),
+    *[(f"build_line {v}", lambda v=v: zq.build_line("L", MONTHS, [3, 1, 4, 1, 5, 9], variant=v, show_points=True))
+      for v in ["basic", "stepped", "spline", "filled", "dashed", "connected_scatter", "gapped", "neon"]],
+    ("build_line dashed series", lambda: zq.build_line("L", x_labels=MONTHS, variant="dashed", show_points=True,
+                                                        series=[[3, 1, 4, 1, 5, 9], [2, 7, 1, 8, 2, 8]],
+                                                        series_names=["a", "b"])),
 ]
 
 
@@ -348,8 +353,7 @@ def plot_parts(chart):
     # A point's name just after it, where from its centre.
     names, kids = [], list(root)
     for mark, after in zip(kids, kids[1:]):
-        if mark.tag.endswith("circle") and mark.get("data-idx") is not None and after.tag.endswith("text") \
-                and after.get("class") is None:
+        if mark.tag.endswith("circle") and after.tag.endswith("text") and after.text == mark.get("data-lbl"):
             names.append((after.text, int(after.get("x")) - int(mark.get("cx")), int(after.get("y")) - int(mark.get("cy"))))
     return points, axes, ticks + names
 
@@ -376,10 +380,11 @@ def test_plots_draw_the_margin_inside_their_area(name, build):
     assert str(build().set_margin(0)).count("<circle") == str(plain).count("<circle")
 
 
-def test_a_scatters_legend_keeps_its_place_beside_the_margin():
-    legend = lambda c: [(e.get("cx"), e.get("cy")) for g in parse_svg(c).iter() if g.get("data-legend") for e in g
-                        if e.tag.endswith("circle")]
-    plain = scatter(color_groups=list("xyxyx"))
+@pytest.mark.parametrize("build", [lambda: scatter(color_groups=list("xyxyx")), dict(PLOTS)["build_line dashed series"]])
+def test_a_plots_legend_keeps_its_place_beside_the_margin(build):
+    legend = lambda c: [(e.get("cx"), e.get("cy"), e.get("x"), e.get("y")) for g in parse_svg(c).iter()
+                        if g.get("data-legend") for e in g]
+    plain = build()
     assert legend(plain) and legend(plain.set_margin(40)) == legend(plain)
 
 
@@ -387,7 +392,8 @@ def test_a_scatters_legend_keeps_its_place_beside_the_margin():
     (lambda: style("relative"), "flip"), (lambda: style("prism"), "flip"),
     (lambda: style("pictogram"), "set_margin"), (lambda: style("pictogram"), "bar_gap"),
     # The styled line and scatter charts.
-    (lambda: zq.build_line("L", Q4, [1, 3, 2, 4], variant="spline"), "set_margin"),
+    (lambda: zq.build_line("L", Q4, [1, 3, 2, 4], variant="sparkline"), "set_margin"),
+    (lambda: zq.build_line("L", x_labels=Q4, series=[[1, 3, 2, 4], [2, 2, 3, 1]], variant="multi"), "set_margin"),
     (lambda: zq.build_scatter_chart("S", x_values=[1, 2, 3], y_values=[3, 1, 2], variant="bubble"), "set_margin"),
     # A grid of pies and rings within rings: one order says nothing of their cells and rings.
     (lambda: pie("subplots", series=[[1, 2, 3, 4], [4, 3, 2, 1]]), "sort_by"),

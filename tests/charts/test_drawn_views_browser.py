@@ -18,6 +18,12 @@ CASES = [
                                                           y_values=[2, 4, 1, 5, 3], color_groups=list("xyxyx"),
                                                           gridlines=True), lambda c: c.set_margin(30)),
     ("plot set_margin", lambda: zq.plot([1, 2, 3, 4, 5, 6], [2, 5, 3, 6, 4, 8]), lambda c: c.set_margin(40)),
+    *[(f"build_line {v} set_margin", lambda v=v: zq.build_line("L", x_labels=MONTHS, variant=v, show_points=True,
+                                                               series=[[3, 1, 4, 1, 5, 9], [2, 7, 1, 8, 2, 8]],
+                                                               series_names=["a", "b"]), lambda c: c.set_margin(30))
+      for v in ["dashed", "filled", "connected_scatter"]],
+    ("build_line stepped set_margin", lambda: zq.build_line("L", MONTHS, [3, 1, 4, 1, 5, 9], variant="stepped",
+                                                            show_points=True), lambda c: c.set_margin(30)),
     ("plot scatter set_margin", lambda: zq.plot([1, 2, 3, 4, 5, 6], [2, 5, 3, 6, 4, 8], kind="scatter"),
      lambda c: c.set_margin(25)),
 ]

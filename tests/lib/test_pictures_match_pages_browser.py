@@ -102,6 +102,10 @@ CASES = [
                                                           color_groups=["a", "b", "a", "b"],
                                                           show_regression=True).set_margin(30)),
     ("plot set_margin", lambda: zq.plot([1, 2, 3, 4, 5], [2, 5, 3, 6, 4]).set_margin(30)),
+    *[(f"build_line {v} set_margin", lambda v=v: zq.build_line("Styled", x_labels=LABELS, series=[VALUES, [1, 2, 3, 4]],
+                                                               series_names=["a", "b"], variant=v).set_margin(30))
+      for v in ["dashed", "filled", "neon"]],
+    ("build_line spline set_margin", lambda: zq.build_line("Curve", LABELS, VALUES, variant="spline").set_margin(30)),
     ("plot scatter set_margin", lambda: zq.plot([1, 2, 3, 4, 5], [2, 5, 3, 6, 4], kind="scatter").set_margin(30)),
 ]
 
