@@ -56,7 +56,7 @@ struct ChartDrawing {
   // The drawing of a chart just built.
   static std::shared_ptr<const ChartDrawing> built(std::shared_ptr<const ChartRecipe> recipe);
   // The drawing of a chart the library finished without a family command to
-  // draw it again (plot, a live stream): no change of its view is drawn, but
+  // draw it again (a live stream): no change of its view is drawn, but
   // the writer draws what the methods' scripts would draw at load.
   static std::shared_ptr<const ChartDrawing> finished(bool drew_value_labels, bool drew_corner_radius);
   // The page it describes: the recipe's under the view, every edit made again.

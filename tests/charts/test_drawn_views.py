@@ -4,7 +4,7 @@ it), the method's at-load script is left out, and what goes with a category
 (its colour, its card) moves with it."""
 
 import pytest
-from page_support import BAR_ROWS, bar_style_data as style_data, parse_svg
+from page_support import BAR_ROWS, bar_style_data as style_data, hover_data, parse_svg
 
 import zavaroza as zq
 
@@ -35,6 +35,59 @@ def stacked(**kw):
 
 def style(variant, **kw):
     return zq.build_bar("B", Q4, variant=variant, **style_data(variant), **kw)
+
+
+P4 = [1, 3, 2, 4]
+PIE_CARDS = zq.build_hover_json([f"card {q}" for q in Q4])
+
+
+def pie(variant="basic", **kw):
+    return zq.build_pie("P", Q4, P4, variant=variant, hover_json=PIE_CARDS, **kw)
+
+
+# Every pie whose slices stand in one ring, and so take an order.
+PIES = [
+    *[(f"build_pie {v}", lambda v=v: pie(v)) for v in ["basic", "donut", "exploded", "half", "kpi", "pattern"]],
+    ("build_pie subplots without series", lambda: pie("subplots")),
+    ("build_pie pulled", lambda: pie("exploded", pull=[0, 0.2, 0, 0.1])),
+    ("build_pie sorted by its options", lambda: pie("donut", sort_order="desc")),
+    ("build_pie palette", lambda: pie("pattern", palette=[0x111111, 0x222222, 0x333333, 0x444444])),
+    ("build_pie_chart", lambda: zq.build_pie_chart("P", Q4, P4, hover_json=PIE_CARDS)),
+    ("build_donut_chart", lambda: zq.build_donut_chart("P", Q4, P4, hover_json=PIE_CARDS)),
+]
+
+
+MONTHS = ["Jan", "Feb", "Mar", "Apr", "May", "Jun"]
+
+
+def line(**kw):
+    return zq.build_line_chart("L", MONTHS, [3, -1, 4, 1, 5, 9], **kw)
+
+
+def scatter(**kw):
+    return zq.build_scatter_chart("S", list("abcde"), x_values=[1, 2, 3, 4, 5], y_values=[2, 4, 1, 5, 3], **kw)
+
+
+# Every plot of points and lines whose renderer draws a margin.
+PLOTS = [
+    ("line", lambda: line()),
+    ("line with titles and gridlines", lambda: line(x_label="month", y_label="value", gridlines=True)),
+    ("scatter", lambda: scatter()),
+    ("scatter in groups with a fit", lambda: scatter(color_groups=list("xyxyx"), show_regression=True, show_text=True,
+                                                     x_label="x", y_label="y", gridlines=True)),
+    ("plot", lambda: zq.plot([1, 2, 3, 4, 5, 6], [2, 5, 3, 6, 4, 8])),
+    ("plot of values", lambda: zq.plot([2, 5, 3, 6, 4, 8], x_label="i")),
+    ("plot scatter", lambda: zq.plot([1, 2, 3, 4, 5, 6], [2, 5, 3, 6, 4, 8], kind="scatter")),
+    *[(f"build_line {v}", lambda v=v: zq.build_line("L", MONTHS, [3, 1, 4, 1, 5, 9], variant=v, show_points=True))
+      for v in ["basic", "stepped", "spline", "filled", "dashed", "connected_scatter", "gapped", "neon"]],
+    ("build_line dashed series", lambda: zq.build_line("L", x_labels=MONTHS, variant="dashed", show_points=True,
+                                                        series=[[3, 1, 4, 1, 5, 9], [2, 7, 1, 8, 2, 8]],
+                                                        series_names=["a", "b"])),
+]
+
+
+# The bar styles whose frame or gradient bars draw a gap and a margin.
+FRAMED_STYLES = ["relative", "grouped_stacked", "marimekko", "multicategory", "deluxe", "prism"]
 
 
 def root_attr(chart, name):
@@ -85,6 +138,12 @@ DRAWN = [
       for m in ["sort_by", "flip", "bar_gap", "set_margin"]],
     *[(f"build_bar {v} sort_by", lambda v=v: style(v), "sort_by")
       for v in ["relative", "grouped_stacked", "marimekko", "pictogram", "multicategory", "deluxe", "prism"]],
+    *[(f"build_bar {v} {m}", lambda v=v: style(v), m)
+      for v in FRAMED_STYLES for m in ["bar_gap", "set_margin"]],
+    *[(f"{t} theme {m}", lambda t=t: zq.build_bar("B", Q4, [24, 38, 17, 42], theme=t), m)
+      for t in ["deluxe", "prism"] for m in ["bar_gap", "set_margin"]],
+    *[(f"{n} sort_by", b, "sort_by") for n, b in PIES],
+    *[(f"{n} set_margin", b, "set_margin") for n, b in PLOTS],
     ("build_bar deluxe flip", lambda: style("deluxe"), "flip"),
     ("deluxe theme flip", lambda: zq.build_bar("B", Q4, [24, 38, 17, 42], theme="deluxe"), "flip"),
 ]
@@ -182,6 +241,43 @@ def test_series_bars_draw_gap_and_margin_in_their_own_geometry(build):
     assert legend(chart) == legend(plain)
 
 
+def slot_spans(chart):
+    """Each slot's bars together, from their left edge to their right."""
+    spans = {}
+    for b in marks(chart):
+        lo = float(b.get("x"))
+        spans.setdefault(int(b.get("data-slot")), []).append((lo, lo + float(b.get("width"))))
+    return [(min(s[0] for s in v), max(s[1] for s in v)) for k, v in sorted(spans.items())]
+
+
+@pytest.mark.parametrize("variant", FRAMED_STYLES)
+def test_framed_bar_styles_draw_gap_and_margin(variant):
+    plain, chart = style(variant), style(variant).bar_gap(0.5).set_margin(20)
+    left, top, width, height = plot_area(plain)
+    assert plot_area(chart) == [left + 20, top + 20, width - 40, height - 40]
+    # Each slot keeps its place in the smaller plot (its middle scaled into
+    # it) and its bars take half of the room the style gives it: an equal
+    # share of the plot, or a Marimekko column its width's share; stacks side
+    # by side keep their own gap between them.
+    scale = (width - 40) / width
+    rooms = [(hi - lo) * scale for lo, hi in slot_spans(plain)] if variant == "marimekko" else [(width - 40) / 4] * 4
+    share = 0.5 * (2 - 0.1) / 2 if variant == "grouped_stacked" else 0.5
+    # Side by side, a multi-category slot's bars keep 2 px between them.
+    apart = 2 if variant == "multicategory" else 0
+    for (lo, hi), (lo0, hi0), room in zip(slot_spans(chart), slot_spans(plain), rooms):
+        plain_middle = (lo0 + hi0) / 2
+        assert (lo + hi) / 2 == pytest.approx(left + 20 + (plain_middle - left) * scale, abs=2)
+        assert hi - lo == pytest.approx(share * room - apart, abs=1.5)
+    # Every bar from the smaller plot's foot or zero line, within it.
+    for b in marks(chart):
+        assert top + 20 <= float(b.get("y")) and float(b.get("y")) + float(b.get("height")) <= top + height - 20 + 1
+    # The legend keeps its place.
+    legend = lambda c: [(r.get("x"), r.get("y")) for g in parse_svg(c).iter() if g.get("data-legend") for r in g
+                        if r.tag.endswith("rect")]
+    assert legend(chart) == legend(plain)
+    assert bool(legend(plain)) == ("series" in style_data(variant))
+
+
 @pytest.mark.parametrize("variant", ["relative", "grouped_stacked", "marimekko", "pictogram", "multicategory",
                                      "deluxe", "prism"])
 def test_bar_styles_draw_their_slots_sorted(variant):
@@ -206,10 +302,102 @@ def test_deluxe_bars_flip_into_their_own_horizontal_form(build):
     assert slot_labels(chart) == Q4
 
 
+def slices(chart):
+    """Each slice by its place: its label, its colour (a pattern's ground),
+    its pull, its share's text; and the legend entries in their order:
+    the text, the swatch's colour and the slice the entry toggles."""
+    root = parse_svg(chart)
+    by_id = {e.get("id"): e for e in root.iter() if e.get("id")}
+    def colour(fill):
+        if fill.startswith("url(#"):
+            return next(r for r in by_id[fill[5:-1]].iter() if r.tag.endswith("rect")).get("fill")
+        return fill
+    shares = {t.get("data-of"): t.text for t in root.iter() if t.tag.endswith("text") and t.get("data-of")}
+    drawn = [(p.get("data-lbl"), colour(p.get("fill")), p.get("data-pull"), shares.get(p.get("data-idx")))
+             for p in marks(chart, "path")]
+    legend = [(next(t for t in g if t.tag.endswith("text")).text, next(r for r in g if r.tag.endswith("rect")).get("fill"),
+               g.get("data-series")) for g in root.iter() if g.get("data-legend")]
+    return drawn, legend
+
+
+@pytest.mark.parametrize("name, build", PIES, ids=[p[0] for p in PIES])
+def test_pies_draw_their_slices_in_the_order_asked(name, build):
+    plain, chart = build(), build().sort_by("asc")
+    (was, was_legend), (now, legend) = slices(plain), slices(chart)
+    assert [s[0] for s in now] == ["Q1", "Q3", "Q2", "Q4"]
+    # Each slice moves with its colour, its pull and its share.
+    assert sorted(now) == sorted(was)
+    # Its legend entry goes with it (in the slices' order, naming the slice
+    # at its place), and so does its card.
+    assert sorted(e[:2] for e in legend) == sorted(e[:2] for e in was_legend)
+    assert [e[0].split(" ")[0] for e in legend] == [s[0] for s in now]
+    assert [e[2] for e in legend] == [m.get("data-series") for m in marks(chart, "path")]
+    assert [c["title"] for c in hover_data(chart)] == [f"card {s[0]}" for s in now]
+    assert slices(chart.sort_by("desc")) == slices(chart)  # the first order stays
+    assert slices(build().sort_by("none")) == slices(plain)
+
+
+def plot_parts(chart):
+    """The marks' points (circles' centres, the lines' vertices), the axis
+    lines by class, and the ticks' texts."""
+    root = parse_svg(chart)
+    points = []
+    for e in root.iter():
+        if e.tag.endswith("circle") and e.get("data-idx") is not None:
+            points.append((float(e.get("cx")), float(e.get("cy"))))
+        elif e.tag.endswith("polyline"):
+            points += [tuple(map(float, p.split(","))) for p in e.get("points").split()]
+    axes = {e.get("class"): [float(e.get(k)) for k in ("x1", "y1", "x2", "y2")] for e in root.iter()
+            if e.tag.endswith("line") and e.get("class") in ("zq-ax-x", "zq-ax-y")}
+    ticks = [e.text for e in root.iter() if e.tag.endswith("text") and e.get("class") in ("zq-xt", "zq-yt")]
+    # A point's name just after it, where from its centre.
+    names, kids = [], list(root)
+    for mark, after in zip(kids, kids[1:]):
+        if mark.tag.endswith("circle") and after.tag.endswith("text") and after.text == mark.get("data-lbl"):
+            names.append((after.text, int(after.get("x")) - int(mark.get("cx")), int(after.get("y")) - int(mark.get("cy"))))
+    return points, axes, ticks + names
+
+
+@pytest.mark.parametrize("name, build", PLOTS, ids=[p[0] for p in PLOTS])
+def test_plots_draw_the_margin_inside_their_area(name, build):
+    plain, chart = build(), build().set_margin(30)
+    left, top, width, height = plot_area(plain)
+    assert plot_area(chart) == [left + 30, top + 30, width - 60, height - 60]
+    (was, _, ticks), (points, axes, now_ticks) = plot_parts(plain), plot_parts(chart)
+    # The axis lines along the smaller plot's edges, every point inside it,
+    # each where the script's inset puts it (the whole plot scaled into the
+    # smaller one, to a pixel), the ticks as they were and the points' names
+    # over their points.
+    assert axes["zq-ax-x"] == [left + 30, top + height - 30, left + width - 30, top + height - 30]
+    assert axes["zq-ax-y"] == [left + 30, top + 30, left + 30, top + height - 30]
+    assert len(points) == len(was) > 0
+    for (x, y), (x0, y0) in zip(points, was):
+        assert abs(x - (left + 30 + (x0 - left) * (width - 60) / width)) <= 1.01
+        assert abs(y - (top + 30 + (y0 - top) * (height - 60) / height)) <= 1.01
+    assert now_ticks == ticks
+    # A margin that would leave no plot is none.
+    assert plot_area(build().set_margin(500)) == plot_area(plain)
+    assert str(build().set_margin(0)).count("<circle") == str(plain).count("<circle")
+
+
+@pytest.mark.parametrize("build", [lambda: scatter(color_groups=list("xyxyx")), dict(PLOTS)["build_line dashed series"]])
+def test_a_plots_legend_keeps_its_place_beside_the_margin(build):
+    legend = lambda c: [(e.get("cx"), e.get("cy"), e.get("x"), e.get("y")) for g in parse_svg(c).iter()
+                        if g.get("data-legend") for e in g]
+    plain = build()
+    assert legend(plain) and legend(plain.set_margin(40)) == legend(plain)
+
+
 @pytest.mark.parametrize("build, method", [
-    (lambda: style("relative"), "flip"), (lambda: style("prism"), "flip"), (lambda: style("marimekko"), "bar_gap"),
-    (lambda: zq.build_line_chart("L", Q4, [1, 3, 2, 4]), "set_margin"), (lambda: zq.build_pie("P", Q4, [1, 3, 2, 4]),
-                                                                       "sort_by"),
+    (lambda: style("relative"), "flip"), (lambda: style("prism"), "flip"),
+    (lambda: style("pictogram"), "set_margin"), (lambda: style("pictogram"), "bar_gap"),
+    # The styled line and scatter charts.
+    (lambda: zq.build_line("L", Q4, [1, 3, 2, 4], variant="sparkline"), "set_margin"),
+    (lambda: zq.build_line("L", x_labels=Q4, series=[[1, 3, 2, 4], [2, 2, 3, 1]], variant="multi"), "set_margin"),
+    (lambda: zq.build_scatter_chart("S", x_values=[1, 2, 3], y_values=[3, 1, 2], variant="bubble"), "set_margin"),
+    # A grid of pies and rings within rings: one order says nothing of their cells and rings.
+    (lambda: pie("subplots", series=[[1, 2, 3, 4], [4, 3, 2, 1]]), "sort_by"),
+    (lambda: pie("nested", secondary_values=[1, 1, 2, 2, 1, 3, 2, 2], secondary_labels=list("abcdefgh")), "sort_by"),
 ])
 def test_what_no_renderer_draws_keeps_the_page_script(build, method):
     plain = build()

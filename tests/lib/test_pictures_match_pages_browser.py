@@ -92,6 +92,21 @@ CASES = [
     *[(f"{v} sort_by", lambda v=v: styled(v).sort_by("desc"))
       for v in ["relative", "grouped_stacked", "marimekko", "pictogram", "multicategory", "prism"]],
     ("deluxe flip", lambda: styled("deluxe").sort_by("asc").flip()),
+    *[(f"{v} bar_gap set_margin", lambda v=v: styled(v).bar_gap(0.4).set_margin(24))
+      for v in ["relative", "grouped_stacked", "marimekko", "multicategory", "deluxe", "prism"]],
+    *[(f"pie {v} sort_by", lambda v=v: zq.build_pie("Slices", LABELS, [3, 1, 4, 2], variant=v).sort_by("asc"))
+      for v in ["basic", "exploded", "half", "pattern"]],
+    ("donut sort_by", lambda: zq.build_donut_chart("Ring", LABELS, [3, 1, 4, 2]).sort_by("desc")),
+    ("line set_margin", lambda: zq.build_line_chart("Line", LABELS, VALUES, y_label="v", gridlines=True).set_margin(40)),
+    ("scatter set_margin", lambda: zq.build_scatter_chart("Points", LABELS, x_values=[1, 2, 3, 4], y_values=VALUES,
+                                                          color_groups=["a", "b", "a", "b"],
+                                                          show_regression=True).set_margin(30)),
+    ("plot set_margin", lambda: zq.plot([1, 2, 3, 4, 5], [2, 5, 3, 6, 4]).set_margin(30)),
+    *[(f"build_line {v} set_margin", lambda v=v: zq.build_line("Styled", x_labels=LABELS, series=[VALUES, [1, 2, 3, 4]],
+                                                               series_names=["a", "b"], variant=v).set_margin(30))
+      for v in ["dashed", "filled", "neon"]],
+    ("build_line spline set_margin", lambda: zq.build_line("Curve", LABELS, VALUES, variant="spline").set_margin(30)),
+    ("plot scatter set_margin", lambda: zq.plot([1, 2, 3, 4, 5], [2, 5, 3, 6, 4], kind="scatter").set_margin(30)),
 ]
 
 # Every visible text of the page's first drawing: its text and its box

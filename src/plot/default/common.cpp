@@ -74,9 +74,9 @@ void push_value_label(std::string& out, double v) {
 }
 
 void write_axes_and_titles(MarkWriter& w, int32_t left, int32_t bottom, int32_t right, int32_t pw, int32_t ph,
-                           int32_t height, std::string_view x_label, std::string_view y_label) {
+                           int32_t height, std::string_view x_label, std::string_view y_label, int32_t top) {
   const StrokeRole& axis = style_record().axis;
-  w.lit("<line x1=\"").i32(left).lit("\" y1=\"36\" x2=\"").i32(left).lit("\" y2=\"").i32(bottom).lit("\"");
+  w.lit("<line x1=\"").i32(left).lit("\" y1=\"").i32(top).lit("\" x2=\"").i32(left).lit("\" y2=\"").i32(bottom).lit("\"");
   push_stroke(w.out(), axis);
   w.lit(" class=\"zq-ax-y\"/>");
   w.lit("<line x1=\"").i32(left).lit("\" y1=\"").i32(bottom).lit("\" x2=\"").i32(right).lit("\" y2=\"").i32(bottom).lit("\"");
@@ -85,7 +85,7 @@ void write_axes_and_titles(MarkWriter& w, int32_t left, int32_t bottom, int32_t 
   if (x_label.empty() && y_label.empty()) return;
   const TextLook title_look(kDefaultChartsStyle.axis_title);
   if (!y_label.empty()) {
-    const int32_t cy = sat_sum(int64_t{ph / 2} + 36);
+    const int32_t cy = sat_sum(int64_t{ph / 2} + top);
     w.lit("<text x=\"14\" y=\"").i32(cy).lit("\" text-anchor=\"middle\"");
     put_raw_text(w, title_look.spaced());
     w.lit(" transform=\"rotate(-90,14,");

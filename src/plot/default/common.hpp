@@ -37,9 +37,10 @@ double value_floor(std::span<const double> v);
 
 // The two axis lines of a plot area whose left edge is `left` and bottom is
 // `bottom`, then the rotated y title and the x title (each only when given).
-// `pw`/`ph` are the plot area's size and `height` the canvas height.
+// `pw`/`ph` are the plot area's size, `height` the canvas height and `top`
+// the plot's top edge.
 void write_axes_and_titles(MarkWriter& w, int32_t left, int32_t bottom, int32_t right, int32_t pw, int32_t ph,
-                           int32_t height, std::string_view x_label, std::string_view y_label);
+                           int32_t height, std::string_view x_label, std::string_view y_label, int32_t top = 36);
 
 // Bar value label: 12k, 1.50k, 999.99, -2.50.
 void push_value_label(std::string& out, double v);

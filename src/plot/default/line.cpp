@@ -15,6 +15,7 @@
 #include "plot/statistical/common/text_extent.hpp"
 #include "core/text/number_text.hpp"
 #include "plot/statistical/common/value_axis.hpp"
+#include "plot/statistical/common/view_geometry.hpp"
 #include "plot/statistical/common/text_contrast.hpp"
 
 namespace zq::plot {
@@ -50,10 +51,14 @@ std::string line_render_default(const LineInput& in) {
   else q.proposal.label = nullptr;
   q.label_room = 46;
   const ValueAxis axis = value_axis(q);
-  const int32_t L = axis.kept ? 52 : std::max(52, axis_margin_for(axis, 4));
   const int32_t W = in.width, H = in.height;
-  const int32_t pw = sat_sum(int64_t{W} - L - 20);
-  const int32_t right = sat_sum(int64_t{W} - 20);
+  int32_t L = axis.kept ? 52 : std::max(52, axis_margin_for(axis, 4));
+  // A margin draws the whole plot that much inside its area.
+  const int32_t inset = plot_inset(in.margin, int64_t{W} - L - 20, int64_t{H} - 36 - 48);
+  L += inset;
+  const int32_t plot_top = 36 + inset, right_room = 20 + inset;
+  const int32_t pw = sat_sum(int64_t{W} - L - right_room);
+  const int32_t right = sat_sum(int64_t{W} - right_room);
   const double step = static_cast<double>(pw) / static_cast<double>(n - 1);
 
   // The x labels drawn: every lstep-th point, fitted when their cut
@@ -66,13 +71,14 @@ std::string line_render_default(const LineInput& in) {
   lq.font_size = 9;
   lq.byte_cut = 10;
   lq.left_room = L;
-  lq.right_room = 20;
+  lq.right_room = right_room;
   lq.edge_anchoring = true;
   const double title_room = in.x_label.empty() ? 4 : 20;
   lq.room = std::max(0.45 * H - 10 - title_room, 34.0 - title_room);
   const LabelFit fit = fit_labels(shown, lq);
-  const int32_t M = fit.kept ? 48 : std::max(48, sat_i32(std::ceil(10 + fit.used_room + title_room)));
-  const int32_t ph = sat_sum(int64_t{H} - 36 - M);
+  const int32_t below = fit.kept ? 48 : std::max(48, sat_i32(std::ceil(10 + fit.used_room + title_room)));
+  const int32_t M = sat_sum(int64_t{below} + inset);
+  const int32_t ph = sat_sum(int64_t{H} - plot_top - M);
   const int32_t B = sat_sum(int64_t{H} - M);
   auto px = [&](size_t i) { return sat_sum(int64_t{L} + sat_i32(static_cast<double>(i) * step)); };
   auto py = [&](size_t i) { return sat_sum(int64_t{B} - sat_i32(axis.fraction(in.values[order.at(i)]) * ph)); };
@@ -83,7 +89,7 @@ std::string line_render_default(const LineInput& in) {
   w.lit("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"").i32(W).lit("\" height=\"").i32(H);
   w.lit("\" viewBox=\"0 0 ").i32(W).lit(" ").i32(H);
   // The plot area and the value axis the points stand on, for the re-layout.
-  w.lit("\" data-zq=\"").i32(L).lit(",36,").i32(pw).lit(",").i32(ph).lit("\" data-zq-values=\"");
+  w.lit("\" data-zq=\"").i32(L).lit(",").i32(plot_top).lit(",").i32(pw).lit(",").i32(ph).lit("\" data-zq-values=\"");
   {
     std::string ends;
     text::append_shortest_number(ends, axis.min);
@@ -105,15 +111,15 @@ std::string line_render_default(const LineInput& in) {
     const AxisTick& t = axis.ticks[k];
     const int32_t yk = sat_i32((1.0 - t.fraction) * ph);
     if (in.gridlines && k > 0) {
-      const int32_t y = sat_sum(int64_t{yk} + 36);
+      const int32_t y = sat_sum(int64_t{yk} + plot_top);
       w.lit("<line x1=\"").i32(L).lit("\" y1=\"").i32(y).lit("\" x2=\"").i32(right).lit("\" y2=\"").i32(y);
       w.lit("\"");
       push_stroke(w.out(), style.grid);
       w.lit(" class=\"zq-gl\"/>");
     }
-    svg_write_y_tick(w.out(), sat_sum(int64_t{L} - 4), sat_sum(int64_t{yk} + 39), axis, t.value);
+    svg_write_y_tick(w.out(), sat_sum(int64_t{L} - 4), sat_sum(int64_t{yk} + plot_top + 3), axis, t.value);
   }
-  write_axes_and_titles(w, L, B, right, pw, ph, H, in.x_label, in.y_label);
+  write_axes_and_titles(w, L, B, right, pw, ph, H, in.x_label, in.y_label, plot_top);
   if (!axis.kept && axis.min < 0.0 && axis.min + axis.span > 0.0) {
     const int32_t z = sat_sum(int64_t{B} - axis.zero_offset(ph));
     w.line_open(L, z, right, z).lit("\"");

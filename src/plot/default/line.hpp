@@ -30,6 +30,7 @@ struct LineInput {
   bool gridlines = false;
   bool show_points = true;
   std::string_view sort_order = "none";
+  int32_t margin = 0;  // px the plot is drawn inside its area on every side
 };
 
 // The finished page, or "" with fewer than two points (no page id is taken).

@@ -14,6 +14,7 @@
 #include "plot/statistical/common/svg_writers.hpp"
 #include "plot/statistical/common/text_extent.hpp"
 #include "plot/statistical/common/value_axis.hpp"
+#include "plot/statistical/common/view_geometry.hpp"
 #include "plot/statistical/common/text_contrast.hpp"
 
 namespace zq::plot {
@@ -88,7 +89,7 @@ std::string scatter_render_default(const ScatterInput& in) {
   };
 
   const int32_t W = in.width, H = in.height;
-  const int32_t right_margin = grouped ? 180 : 20;
+  const int32_t legend_room = grouped ? 180 : 20;
   // Each axis keeps its minimum-plus-span ticks while they tell the truth.
   auto axis_of = [&](std::span<const double> v, const Bounds& b, double span, double room, double extent) {
     ValueAxisRequest q;
@@ -99,13 +100,18 @@ std::string scatter_render_default(const ScatterInput& in) {
     return value_axis(q);
   };
   const ValueAxis ay = axis_of(in.y_values, by, y_span, 50, 0);
-  const int32_t L = ay.kept ? 56 : std::max(56, axis_margin_for(ay, 4));
+  int32_t L = ay.kept ? 56 : std::max(56, axis_margin_for(ay, 4));
+  // A margin draws the whole plot that much inside its area; the legend
+  // keeps its place beside the area.
+  const int32_t inset = plot_inset(in.margin, int64_t{W} - L - legend_room, int64_t{H} - 84);
+  L += inset;
+  const int32_t right_margin = legend_room + inset, top = 36 + inset;
   const int32_t pw = sat_sum(int64_t{W} - L - right_margin);
   const ValueAxis ax = axis_of(in.x_values, bx, x_span, 2.0 * std::min(L, right_margin), pw);
   const bool both_kept = ax.kept && ay.kept;
-  const int32_t ph = sat_sum(int64_t{H} - 84);
+  const int32_t ph = sat_sum(int64_t{H} - 84 - 2 * int64_t{inset});
   const int32_t R = sat_sum(int64_t{W} - right_margin);
-  const int32_t B = sat_sum(int64_t{H} - 48);
+  const int32_t B = sat_sum(int64_t{H} - 48 - int64_t{inset});
   auto data_value = [](MarkWriter& w, double v, bool kept) {
     if (kept) w.fixed2(v);
     else w.end(put_data_value(w.begin(kDataValueRoom), v));
@@ -116,7 +122,7 @@ std::string scatter_render_default(const ScatterInput& in) {
   {
     MarkWriter w(c.out);
     w.lit("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"").i32(W).lit("\" height=\"").i32(H);
-    w.lit("\" viewBox=\"0 0 ").i32(W).lit(" ").i32(H).lit("\" data-zq=\"").i32(L).lit(",36,").i32(pw).lit(",");
+    w.lit("\" viewBox=\"0 0 ").i32(W).lit(" ").i32(H).lit("\" data-zq=\"").i32(L).lit(",").i32(top).lit(",").i32(pw).lit(",");
     w.i32(ph).lit("\">");
     w.lit("<defs><style>.zq{fill-opacity:.75;stroke:#fff;stroke-width:1}</style></defs>");
     w.lit("<rect class=\"zq-bg\" width=\"100%\" height=\"100%\"/>");
@@ -128,12 +134,12 @@ std::string scatter_render_default(const ScatterInput& in) {
       append_fitted_title(w.out(), in.title, W / 2, W, style.title.font.size);
       w.lit("</text>");
     }
-    const int32_t xtick_y = sat_sum(int64_t{H} - 34);
+    const int32_t xtick_y = sat_sum(int64_t{B} + 14);
     // The ticks in the frame's look, the page's record.
     const TextLook tick_look(style_record().tick);
     auto y_tick = [&](size_t i) {
       const AxisTick& t = ay.ticks[i];
-      const int32_t y = sat_sum(int64_t{36} + sat_i32((1.0 - t.fraction) * ph));
+      const int32_t y = sat_sum(int64_t{top} + sat_i32((1.0 - t.fraction) * ph));
       if (in.gridlines && i > 0) {
         w.lit("<line x1=\"").i32(L).lit("\" y1=\"").i32(y).lit("\" x2=\"").i32(R).lit("\" y2=\"").i32(y);
         w.lit("\"");
@@ -168,7 +174,7 @@ std::string scatter_render_default(const ScatterInput& in) {
       for (size_t i = 0; i < ay.ticks.size(); ++i) y_tick(i);
       for (size_t i = 0; i < ax.ticks.size(); ++i) x_tick(i);
     }
-    write_axes_and_titles(w, L, B, R, pw, ph, H, in.x_label, in.y_label);
+    write_axes_and_titles(w, L, B, R, pw, ph, H, in.x_label, in.y_label, top);
     const double sx = pw / ax.span, sy = ph / ay.span;
     // (v - min) * extent / span, in halves where the span overflows (+-1.8e308).
     auto along = [](const ValueAxis& a, double v, double scale, double extent) {
@@ -231,14 +237,14 @@ std::string scatter_render_default(const ScatterInput& in) {
                                                 ax.min + ax.span, ay.min, ay.span, pw, ph);
       if (curve) {
         // The fit places its curve at the plot corner (56, 36).
-        const int64_t shift = int64_t{L} - 56;
+        const int64_t shift = int64_t{L} - 56, drop = int64_t{top} - 36;
         w.lit("<polyline points=\"");
         for (size_t k = 0; k < curve->size(); ++k) {
           char* q = w.begin(56);
           if (k) *q++ = ' ';
           q = put_int(q, sat_sum((*curve)[k].first + shift));
           *q++ = ',';
-          q = put_int(q, (*curve)[k].second);
+          q = put_int(q, sat_sum((*curve)[k].second + drop));
           w.end(q);
         }
         w.lit("\" fill=\"none\" stroke=\"#ef4444\" stroke-width=\"2\" stroke-dasharray=\"8,4\" opacity=\"0.85\"/>");
@@ -247,7 +253,7 @@ std::string scatter_render_default(const ScatterInput& in) {
     if (!group_names.empty()) {
       LegendLayoutRequest lq;
       lq.count = group_names.size();
-      lq.x = sat_sum(int64_t{R} + 12);
+      lq.x = sat_sum(int64_t{W} - legend_room + 12);
       lq.y = 44;
       lq.row_pitch = 22;
       lq.entry_width = legend_entry_width(group_names, 20, 11, 17);

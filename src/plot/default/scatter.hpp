@@ -33,6 +33,7 @@ struct ScatterInput {
   bool show_text = false;
   bool show_regression = false;
   std::string_view regression_type = "linear";
+  int32_t margin = 0;  // px the plot is drawn inside its area on every side (the SVG page's)
 };
 
 // What the canvas page draws: the scatter input without labels, sizes,

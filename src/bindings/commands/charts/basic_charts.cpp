@@ -71,6 +71,7 @@ std::string line_chart_page_made_labels(const All& o, size_t label_count, std::f
   in.gridlines = s.gridlines.value_or(false);
   in.show_points = s.show_points.value_or(true);
   in.sort_order = text_or(s.sort_order, "none");
+  in.margin = o.view.margin;
   std::string page = plot::line_render_default(in);
   const size_t points = std::min(in.label_of ? in.label_count : in.labels.size(), in.values.size());
   if (page.empty() && points == 1)

@@ -105,6 +105,7 @@ std::string line_page(const All& o) {
   l.y_label = text_or(s.y_label, "");
   l.sort_order = text_or(s.sort_order, "none");
   l.legend_position = text_or(s.legend_position, "right");
+  l.view_margin = o.view.margin;
   l.dash_pattern = text_or(s.dash_pattern, "auto");
   l.step_shape = s.step_shape ? std::string_view(*s.step_shape) : text_or(s.line_shape, "hv");
   l.spline_tension = s.spline_tension.value_or(0.5);
@@ -125,6 +126,14 @@ std::string line_page(const All& o) {
   if (page.empty()) report_one_point(std::min(l.labels.size(), l.values.size()), "`labels` and `values`");
   if (page.empty() && !l.series.empty()) report_one_point(l.x_labels.size(), "`x_labels`");
   return finish_chart_page(std::move(page), o);
+}
+
+uint8_t draws_line_view(const All& o) {
+  // The styles drawn in the line frame, and the basic line, draw the
+  // margin; the multi-line chart and the sparkline grid leave it to the
+  // page script.
+  const uint8_t style = plot::line_parse_variant(text_or(o.style.variant, "basic"));
+  return style == plot::kLineMulti || style == plot::kLineSparkline ? 0 : kDrawsMargin;
 }
 
 bool line_draws_gaps(const All& o) {

@@ -43,6 +43,7 @@ std::string pie_command(const All& o, PieCommand which, const plot::ChartBuilder
   r.labels = view(d.labels);
   r.values = view(d.values);
   r.sort_order = text_or(s.sort_order, "none");
+  r.view_order = o.view.sort_order;
   r.hover_items = cards;
   r.palette = palette;
   r.pull = view(s.pull);
@@ -77,6 +78,18 @@ std::string pie_command(const All& o, PieCommand which, const plot::ChartBuilder
 }
 
 }  // namespace
+
+uint8_t draws_pie_view(const All& o) {
+  // The grid and ring styles lay their slices out cell by cell and ring by
+  // ring, which one order does not say; a grid without series is one pie.
+  const plot::PieStyle style = plot::pie_parse_variant(text_or(o.style.variant, "basic"));
+  switch (style) {
+    case plot::PieStyle::Nested: return 0;
+    case plot::PieStyle::Subplots:
+    case plot::PieStyle::Proportional: return view(o.data.series).empty() ? kDrawsOrder : 0;
+    default: return kDrawsOrder;
+  }
+}
 
 std::string pie_page(const All& o) { return pie_command(o, PieCommand::General, plot::kBuildPie); }
 std::string pie_chart_page(const All& o) { return pie_command(o, PieCommand::Pie, plot::kBuildPieChart); }

@@ -15,5 +15,9 @@ std::string build_donut_chart_impl(std::string_view options_json);
 std::string pie_page(const All& options);
 std::string pie_chart_page(const All& options);
 std::string donut_chart_page(const All& options);
+// What of a view their renderers draw (ViewDraws): the single pies and rings
+// their slices' order; build_pie as the style it picks.
+uint8_t draws_pie_view(const All& options);
+inline uint8_t draws_pie_order(const All&) { return kDrawsOrder; }
 
 }  // namespace zq::charts

@@ -26,10 +26,12 @@
 #include "html/svg_export.hpp"
 #include "core/sys/allocation_failure.hpp"
 #include "lib/chart.hpp"
+#include "lib/chart_drawing.hpp"
 #include "lib/f64_list.hpp"
 #include "lib/global_config.hpp"
 #include "lib/notebook_display.hpp"
 #include "lib/png_export.hpp"
+#include "plot/default/scatter.hpp"
 #include "plot/statistical/common/text_contrast.hpp"
 #include "telemetry/usage_event.hpp"
 
@@ -119,6 +121,43 @@ PyObject* set_bg_body(Call& call) {
   return lib::finished_chart(chart);
 }
 
+// A `plot` page as it was drawn: the record of its points and options and
+// the settings of the call, so that the page can be drawn again under a
+// margin (the one change of the view its line and SVG scatter renderers draw).
+class PlotRecipe final : public lib::ChartRecipe {
+ public:
+  PlotRecipe(PlotRecord record, uint32_t background, lib::ChartSettings settings)
+      : record_(std::move(record)), background_(background), settings_(std::move(settings)) {}
+
+  std::string draw(const lib::ChartView& view) const override {
+    // The view is the record's for the call only (calls come one at a
+    // time, under the interpreter lock).
+    const lib::SettingsScope settings(settings_);
+    struct ViewFor {
+      All& o;
+      ViewFor(All& options, const lib::ChartView& v) : o(options) { o.view = v; }
+      ~ViewFor() { o.view = lib::ChartView{}; }
+    } view_for(record_.options, view);
+    const plot::PageBackgroundScope page_background(background_);
+    return lib::apply_chart_settings(plot_record_page(record_), settings_, drew_value_labels() || drew_corner_radius());
+  }
+  bool draws(lib::ViewChange change) const override {
+    if (change != lib::ViewChange::Margin) return false;
+    if (record_.chart == PlotChart::Line) return true;
+    const All& o = record_.options;
+    return std::min(o.data.x_values ? o.data.x_values->size() : 0, o.data.y_values ? o.data.y_values->size() : 0) <=
+           plot::kScatterSvgLimit;
+  }
+  bool drew_value_labels() const override { return settings_.value_labels(); }
+  bool drew_corner_radius() const override { return settings_.bar_corner_radius.has_value(); }
+  bool drew_legend() const override { return false; }
+
+ private:
+  mutable PlotRecord record_;
+  uint32_t background_;
+  lib::ChartSettings settings_;
+};
+
 PyObject* plot_body(Call& call) {
   const auto start = std::chrono::steady_clock::now();
   PyObject* x = call.arg("x");
@@ -190,11 +229,15 @@ PyObject* plot_body(Call& call) {
   // text would give, without writing and re-reading every number.
   const plot::PageBackgroundScope page_background(background_colour_of(in.background));
   const size_t points = in.x ? in.x->size() : 0;
-  const PlotRecord rec = plot_record(std::move(in));
+  const uint32_t page_colour = background_colour_of(in.background);
+  PlotRecord rec = plot_record(std::move(in));
   std::string page = naming_allocations([&] { return std::to_string(points) + " points"; },
                                         [&] { return plot_record_page(rec); });
   if (page.empty()) py::raise_value_error("plot has nothing to draw: " + plot_nothing_to_draw(rec));
-  PyObject* chart = lib::finished_chart(lib::finished_chart_into_py(std::move(page)));
+  PyObject* chart = lib::finished_chart_into_py(std::move(page));
+  lib::chart_record(chart).drawing = lib::ChartDrawing::built(
+      std::make_shared<PlotRecipe>(std::move(rec), page_colour, lib::global_chart_config().snapshot()));
+  lib::finished_chart(chart);
   telemetry::TelemetryEvent event = telemetry::telemetry_event_new("plot", elapsed_ms(start));
   if (!table) {
     event.data_count = count;

@@ -1,5 +1,6 @@
 #include "bindings/commands/charts/scatter_commands.hpp"
 
+#include <algorithm>
 #include <numeric>
 #include <span>
 #include <vector>
@@ -82,6 +83,7 @@ std::string default_page(const All& o, const ScatterInputs& inputs) {
   in.show_text = s.show_text.value_or(false);
   in.show_regression = s.show_regression.value_or(false);
   in.regression_type = text_or(s.regression_type, "linear");
+  in.margin = o.view.margin;
   return plot::scatter_render_default(in);
 }
 
@@ -117,6 +119,14 @@ std::string styled_page(const All& o, const ScatterInputs& inputs) {
 }
 
 }  // namespace
+
+uint8_t draws_scatter_view(const All& o) {
+  // The default renderer's SVG page draws the margin; the styled scatter
+  // charts and the canvas page of many points leave it to the page script.
+  if (wants_styled_route(o)) return 0;
+  const ScatterPoints points = scatter_points_of(o);
+  return std::min(points.x.size(), points.y.size()) <= plot::kScatterSvgLimit ? kDrawsMargin : 0;
+}
 
 std::string scatter_chart_page(const All& o) {
   const plot::PageStyleScope page_style(chosen_page_style(o));

@@ -17,5 +17,8 @@ std::string scatter_default_impl(std::string_view options_json);
 // The same two over the options record.
 std::string scatter_chart_page(const All& options);
 std::string scatter_default_page(const All& options);
+// What of a view the renderers draw (ViewDraws): the margin, on the default
+// renderer's SVG page.
+uint8_t draws_scatter_view(const All& options);
 
 }  // namespace zq::charts

@@ -50,7 +50,7 @@ std::string bar_render_deluxe(const BarOptions& o, char orientation) {
       for (const AxisTick& t : g.axis.ticks) {
         const int32_t xk = px_add(g.left, sat_i32(g.pw * t.fraction));
         if (o.gridlines) {
-          w.line_open(xk, 38, xk, g.base).lit("\" stroke=\"#1e293b\" stroke-width=\"1\" class=\"zq-gl\"/>");
+          w.line_open(xk, g.top, xk, g.base).lit("\" stroke=\"#1e293b\" stroke-width=\"1\" class=\"zq-gl\"/>");
         }
         w.lit("<text x=\"").i32(xk).lit("\" y=\"").i32(px_add(g.base, 14));
         w.lit("\" text-anchor=\"middle\"");

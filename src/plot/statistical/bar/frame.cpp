@@ -8,6 +8,7 @@
 #include "plot/statistical/common/bar_layout_facts.hpp"
 #include "plot/statistical/common/page_style.hpp"
 #include "plot/statistical/common/text_extent.hpp"
+#include "plot/statistical/common/view_geometry.hpp"
 
 namespace zq::plot {
 
@@ -30,7 +31,26 @@ BarFrame bar_frame_of(const BarOptions& o, int32_t width_cut, int32_t height_cut
   f.plot_height = px_add(o.height, -int64_t{height_cut});
   f.tick_max = tick_max;
   f.gridlines = o.gridlines;
+  f.inset = plot_inset(o.view_margin, f.plot_width, f.plot_height);
+  f.left = px_add(f.left, f.inset);
+  f.top = px_add(f.top, f.inset);
+  f.plot_width = px_add(f.plot_width, -2 * int64_t{f.inset});
+  f.plot_height = px_add(f.plot_height, -2 * int64_t{f.inset});
   return f;
+}
+
+void bar_frame_write_legend(ChartCanvas& c, const BarFrame& f, std::span<const SeriesRecord> series,
+                            std::span<const uint32_t> palette, std::string_view position) {
+  const int32_t left = c.plot_left, top = c.plot_top, width = c.plot_width, height = c.plot_height;
+  c.plot_left = px_add(left, -int64_t{f.inset});
+  c.plot_top = px_add(top, -int64_t{f.inset});
+  c.plot_width = px_add(width, 2 * int64_t{f.inset});
+  c.plot_height = px_add(height, 2 * int64_t{f.inset});
+  svg_write_legend(c, series_name_views(series), palette, position);
+  c.plot_left = left;
+  c.plot_top = top;
+  c.plot_width = width;
+  c.plot_height = height;
 }
 
 ValueAxis bar_value_axis(DataRange data, double tick_min, double tick_max, int32_t count, bool horizontal,

@@ -35,6 +35,7 @@ struct BarFrame {
   // ticks' bytes) and, for a general axis across 0, the zero line.
   const ValueAxis* axis = nullptr;
   bool zero_line = true;  // false: the style draws its own
+  int32_t inset = 0;      // px a Chart margin took from every side of the plot
 };
 
 // The value axis of a bar style: its own `count` ticks from `tick_min` to
@@ -78,8 +79,14 @@ BarFrame bar_frame_titled(std::string_view title, std::string_view x_label, std:
                           int32_t height);
 
 // The frame of the styles drawn on `options` at left 56, top 42: the plot is
-// `width_cut` narrower and `height_cut` lower than the picture.
+// `width_cut` narrower and `height_cut` lower than the picture, and drawn
+// the options' view margin inside that on every side.
 BarFrame bar_frame_of(const BarOptions& options, int32_t width_cut, int32_t height_cut, double tick_max);
+
+// The series' legend at `position` beside the plot as the frame drew it
+// before a margin (the legend keeps its place when the plot draws in).
+void bar_frame_write_legend(ChartCanvas& canvas, const BarFrame& frame, std::span<const SeriesRecord> series,
+                            std::span<const uint32_t> palette, std::string_view position);
 
 // Takes the page id, reserves `reserve` bytes and writes the frame: title at
 // (left + plot width / 2, 26), x title at (the same x, height - 4), y title at

@@ -12,6 +12,7 @@
 #include "plot/statistical/common/bar_layout_facts.hpp"
 #include "plot/statistical/common/mark_facts.hpp"
 #include "plot/statistical/common/page_style.hpp"
+#include "plot/statistical/common/view_geometry.hpp"
 
 namespace zq::plot {
 
@@ -43,6 +44,13 @@ GradientBars gradient_bars_of(const BarOptions& o, bool horizontal) {
   }
   g.pw = px_add(o.width, -(int64_t{g.left} + 20));
   g.ph = px_add(o.height, -90);
+  // A margin draws the whole plot that much inside its area.
+  const int32_t inset = plot_inset(o.view_margin, g.pw, g.ph);
+  g.left = px_add(g.left, inset);
+  g.top = px_add(g.top, inset);
+  g.pw = px_add(g.pw, -2 * int64_t{inset});
+  g.ph = px_add(g.ph, -2 * int64_t{inset});
+  g.gap = o.view_gap;
   ValueAxisRequest q;
   q.data = data;
   q.baseline = true;
@@ -54,9 +62,10 @@ GradientBars gradient_bars_of(const BarOptions& o, bool horizontal) {
   if (!horizontal) {
     const double s = static_cast<double>(g.pw) / static_cast<double>(std::max<size_t>(g.n, 1));
     g.fit = fit_labels(labels, labels_below(g.n, g.left + s / 2, s, o.width, std::max(0.45 * o.height - 23, 34.0), 10));
-    if (g.fit.rotated) g.ph = std::min(g.ph, px_add(o.height, -(38 + sat_i32(std::ceil(23 + g.fit.used_room)))));
+    if (g.fit.rotated)
+      g.ph = std::min(g.ph, px_add(o.height, -(int64_t{g.top} + inset + sat_i32(std::ceil(23 + g.fit.used_room)))));
   }
-  g.base = px_add(38, g.ph);
+  g.base = px_add(g.top, g.ph);
   return g;
 }
 
@@ -64,12 +73,12 @@ void gradient_bars_begin(ChartCanvas& c, const BarOptions& o, const GradientBars
   c.width = o.width;
   c.height = o.height;
   c.plot_left = g.left;
-  c.plot_top = 38;
+  c.plot_top = g.top;
   c.plot_width = g.pw;
   c.plot_height = g.ph;
   canvas_begin(c, o.title, reserve);
   const size_t root = c.out.size();
-  svg_open_with_plot_area(c.out, o.width, o.height, g.left, 38, g.pw, g.ph);
+  svg_open_with_plot_area(c.out, o.width, o.height, g.left, g.top, g.pw, g.ph);
   svg_add_bar_layout(c.out, root,
                      {horizontal, BarLayoutMode::Plain, g.axis.kept ? 0.0 : g.axis.min,
                       g.axis.kept ? g.vmax : g.axis.max});
@@ -88,8 +97,8 @@ GradientBar gradient_bar(const GradientBars& g, size_t i, double v, Orientation 
   const int32_t value_origin = o.horizontal ? g.left : g.base;
   const double s = static_cast<double>(cat_extent) / static_cast<double>(g.n);
   GradientBar b;
-  b.thick = sat_i32((o.horizontal ? 0.62 : 0.68) * s);
-  b.across = px_add(o.horizontal ? 38 : g.left, sat_i32(static_cast<double>(i) * s + 0.5 * (s - b.thick)));
+  b.thick = gap_given(g.gap) ? gap_thickness(g.gap, s) : sat_i32((o.horizontal ? 0.62 : 0.68) * s);
+  b.across = px_add(o.horizontal ? g.top : g.left, sat_i32(static_cast<double>(i) * s + 0.5 * (s - b.thick)));
   PixelSpan bar;
   if (g.axis.kept) bar.length = v > 0.0 ? sat_i32(value_extent * (v / g.vmax)) : 0;
   else bar = g.axis.pixel_span(0.0, std::isfinite(v) ? v : 0.0, value_extent, 1);
@@ -153,13 +162,13 @@ void write_gradient_bar_axes(MarkWriter& w, const GradientBars& g, std::string_v
     w.line_open(x1, y1, x2, y2);
     w.lit("\" stroke=\"").text(stroke).lit("\" stroke-width=\"1.5\" class=\"").text(cls).lit("\"/>");
   };
-  line(g.left, 38, g.left, g.base, "zq-ax-y");
+  line(g.left, g.top, g.left, g.base, "zq-ax-y");
   line(g.left, g.base, px_add(g.left, g.pw), g.base, "zq-ax-x");
   if (g.axis.kept || !(g.axis.min < 0.0)) return;
   // Across the plot at 0, whichever way the value axis runs.
   const Orientation o{horizontal};
   const int32_t z = o.along_at(horizontal ? g.left : g.base, g.axis.zero_offset(horizontal ? g.pw : g.ph));
-  w.end(put_line_open(w.begin(96), o, z, horizontal ? 38 : g.left, z, horizontal ? g.base : px_add(g.left, g.pw)));
+  w.end(put_line_open(w.begin(96), o, z, horizontal ? g.top : g.left, z, horizontal ? g.base : px_add(g.left, g.pw)));
   w.lit("\" stroke=\"").text(stroke).lit("\" stroke-width=\"1\" class=\"zq-zl\"/>");
 }
 

@@ -20,7 +20,9 @@ struct GradientBars {
   size_t n = 0;        // label-value pairs drawn
   double vmax = 1e-9;  // largest of 0 and the non-NaN values, at least 1e-9
   int32_t left = 52;   // wider when long labels stand left of horizontal bars
+  int32_t top = 38;    // lower by a Chart margin
   int32_t pw = 0, ph = 0, base = 0;
+  double gap = -1;     // a Chart gap's share of each slot; negative: the style's own
   // Fifths of vmax (y texts upright, two decimals horizontal) while they
   // tell the truth, else the general axis over the values and 0.
   ValueAxis axis;
@@ -48,7 +50,7 @@ BarGradients bar_gradients(const BarOptions& options, size_t n, std::span<const 
 
 // Bar i from the zero line, standing or lying: on the style's own axis a
 // negative value lies on the baseline like 0. Standing bars take 68 % of
-// their slot, lying ones 62 %, centred.
+// their slot, lying ones 62 %, centred (under a Chart gap, the rest of it).
 struct GradientBar {
   int32_t along, across;  // the corner nearest the page's origin
   int32_t thick, length;  // across and along the value axis, as computed
@@ -75,7 +77,7 @@ void write_value_in_bar(MarkWriter& w, const GradientBars& bars, size_t i, int32
 // "<rect data-of="i"": the opening of a shape that goes with bar i.
 inline MarkWriter& open_bar_follower(MarkWriter& w, size_t i) { return w.lit("<rect data-of=\"").u64(i).lit("\""); }
 
-// The y axis from (left, 38) down to the baseline, then the x axis, and
+// The y axis from (left, top) down to the baseline, then the x axis, and
 // the zero line of a general axis across 0 (upright bars only).
 void write_gradient_bar_axes(MarkWriter& w, const GradientBars& bars, std::string_view stroke,
                              bool horizontal = false);

@@ -8,6 +8,7 @@
 
 #include "plot/statistical/bar/frame.hpp"
 #include "plot/statistical/common/bar_layout_facts.hpp"
+#include "plot/statistical/common/view_geometry.hpp"
 
 namespace zq::plot {
 
@@ -87,14 +88,16 @@ std::string bar_render_grouped_stacked(const BarOptions& o) {
   const double ph = f.plot_height;
   const double slot = static_cast<double>(f.plot_width) / static_cast<double>(n);
   const double G = static_cast<double>(stacks.size());
-  const double gw = (1.0 - o.bar_gap) * slot / G;
+  // A Chart gap sets the stacks' share of their slot, else the style's own.
+  const double gap = gap_given(o.view_gap) ? o.view_gap : o.bar_gap;
+  const double gw = (1.0 - gap) * slot / G;
   const int32_t bw = sat_i32((1.0 - o.bargroup_gap) * gw);
   const int32_t half = bw / 2;
   const int32_t label_y = px_add(f.top, int64_t{f.plot_height} + 16);
   {
     MarkWriter w(c.out);
     for (size_t i = 0; i < n; ++i) {
-      const double slot_left = static_cast<double>(f.left) + static_cast<double>(i) * slot + o.bar_gap * slot * 0.5;
+      const double slot_left = static_cast<double>(f.left) + static_cast<double>(i) * slot + gap * slot * 0.5;
       for (size_t g = 0; g < stacks.size(); ++g) {
         const double centre = static_cast<double>(g) * gw + slot_left + gw * 0.5;
         const int32_t x = px_add(sat_i32(centre), -int64_t{half});
@@ -121,7 +124,7 @@ std::string bar_render_grouped_stacked(const BarOptions& o) {
       write_fitted_caption(w, fit, i, lx, label_y, o.category_labels[i], i);
     }
   }
-  svg_write_legend(c, series_name_views(o.series), o.palette, o.legend_position);
+  bar_frame_write_legend(c, f, o.series, o.palette, o.legend_position);
   return canvas_finish(c, "[]");
 }
 

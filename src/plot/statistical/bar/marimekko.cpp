@@ -9,6 +9,7 @@
 #include "plot/statistical/common/bar_layout_facts.hpp"
 #include "plot/statistical/common/page_style.hpp"
 #include "plot/statistical/common/text_extent.hpp"
+#include "plot/statistical/common/view_geometry.hpp"
 
 namespace zq::plot {
 
@@ -93,10 +94,13 @@ std::string bar_render_marimekko(const BarOptions& o) {
     const FontRole& piece_font = style.value.font;
     const TextLook width_look(style.tick.font, page_ink(kMarimekkoWidthInk));
     for (size_t i = 0; i < n; ++i) {
-      const int32_t x = columns[i].x;
       const int32_t cw = columns[i].width;
+      // A Chart gap leaves that share of each column empty, the column in
+      // the middle of its room; the captions keep the whole room.
+      const int32_t bw = gap_given(o.view_gap) ? gap_thickness(o.view_gap, cw) : cw;
+      const int32_t x = px_add(columns[i].x, (int64_t{cw} - bw) / 2);
       const double t = std::max(totals[i], 1e-9);
-      const bool captions = o.show_values && cw >= 30;
+      const bool captions = o.show_values && bw >= 30;
       const int32_t cx = columns[i].centre();
       double acc = 0.0;
       for (size_t s = 0; s < S; ++s) {
@@ -109,7 +113,7 @@ std::string bar_render_marimekko(const BarOptions& o) {
         const int32_t h = sat_sum(int64_t{y0} - y1);
         const int32_t y = px_add(f.top, y1);
         const PieceFacts facts{i * S + s, i, v, o.series[s].name, o.category_labels[i]};
-        open_piece_rect(w, s, facts).lit("x=\"").i32(x).lit("\" y=\"").i32(y).lit("\" width=\"").i32(std::max(cw, 1));
+        open_piece_rect(w, s, facts).lit("x=\"").i32(x).lit("\" y=\"").i32(y).lit("\" width=\"").i32(std::max(bw, 1));
         w.lit("\" height=\"").i32(std::max(h, 1)).lit("\" fill=\"#").hex6(palette_colour(o.palette, s));
         w.lit("\" stroke=\"#fff\" stroke-width=\"1\"/>");
         if (captions && h >= 18) {
@@ -140,7 +144,7 @@ std::string bar_render_marimekko(const BarOptions& o) {
       }
     }
   }
-  svg_write_legend(c, series_name_views(o.series), o.palette, o.legend_position);
+  bar_frame_write_legend(c, f, o.series, o.palette, o.legend_position);
   return canvas_finish(c, "[]");
 }
 

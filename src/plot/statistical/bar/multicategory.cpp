@@ -7,6 +7,7 @@
 #include "plot/statistical/bar/frame.hpp"
 #include "plot/statistical/bar/style.hpp"
 #include "plot/statistical/common/bar_layout_facts.hpp"
+#include "plot/statistical/common/view_geometry.hpp"
 
 namespace zq::plot {
 
@@ -91,9 +92,12 @@ std::string bar_render_multicategory(const BarOptions& o) {
   };
   {
     MarkWriter w(c.out);
-    const int32_t g = sat_i32(0.85 * slot * 0.5);
-    const int32_t p = series_form ? sat_i32(0.85 * slot / static_cast<double>(S)) : 0;
-    const int32_t w1 = sat_i32(slot / (0.6 + 1) * 0.9);
+    // A Chart gap sets the bars' share of their slot, else the style's own.
+    const bool gapped = gap_given(o.view_gap);
+    const double share = gapped ? 1.0 - o.view_gap : 0.85;
+    const int32_t g = sat_i32(share * slot * 0.5);
+    const int32_t p = series_form ? sat_i32(share * slot / static_cast<double>(S)) : 0;
+    const int32_t w1 = gapped ? gap_thickness(o.view_gap, slot) : sat_i32(slot / (0.6 + 1) * 0.9);
     for (size_t i = 0; i < n; ++i) {
       const int32_t cx = px_add(f.left, sat_i32(static_cast<double>(i) * slot + slot * 0.5));
       if (series_form) {
@@ -132,7 +136,7 @@ std::string bar_render_multicategory(const BarOptions& o) {
       s = e;
     }
   }
-  if (series_form) svg_write_legend(c, series_name_views(o.series), o.palette, o.legend_position);
+  if (series_form) bar_frame_write_legend(c, f, o.series, o.palette, o.legend_position);
   return canvas_finish(c, "[]");
 }
 

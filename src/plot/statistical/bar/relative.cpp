@@ -7,6 +7,7 @@
 #include "plot/statistical/bar/frame.hpp"
 #include "plot/statistical/common/bar_layout_facts.hpp"
 #include "plot/statistical/common/page_style.hpp"
+#include "plot/statistical/common/view_geometry.hpp"
 
 namespace zq::plot {
 
@@ -54,7 +55,8 @@ std::string bar_render_relative(const BarOptions& o) {
   const double ph = f.plot_height;
   auto offset = [&](double u) { return sat_i32((top_value - u) / span * ph); };
   const double slot = static_cast<double>(f.plot_width) / static_cast<double>(C);
-  const int32_t w = sat_i32((1.0 - o.bar_gap) * slot);
+  // A Chart gap sets the bars' share of their slot, else the style's own.
+  const int32_t w = gap_given(o.view_gap) ? gap_thickness(o.view_gap, slot) : sat_i32((1.0 - o.bar_gap) * slot);
   const int32_t right = px_add(f.left, f.plot_width);
   const int32_t zero_y = px_add(f.top, offset(0.0));
   {
@@ -89,7 +91,7 @@ std::string bar_render_relative(const BarOptions& o) {
     write_fitted_caption(mw, fit, j, cx, label_y, o.category_labels[j], j);
   }
   }
-  svg_write_legend(c, series_name_views(o.series), o.palette, o.legend_position);
+  bar_frame_write_legend(c, f, o.series, o.palette, o.legend_position);
   return canvas_finish(c, "[]");
 }
 

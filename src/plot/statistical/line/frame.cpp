@@ -5,6 +5,7 @@
 
 #include "plot/statistical/common/palette.hpp"
 #include "plot/statistical/common/text_extent.hpp"
+#include "plot/statistical/common/view_geometry.hpp"
 #include "plot/statistical/line/style.hpp"
 
 namespace zq::plot {
@@ -91,6 +92,11 @@ LineFrame line_frame_of(const LineOptions& o, int32_t right_margin, const ValueR
   f.y_label = o.y_label;
   f.reserve = reserve;
   place_plot(f, right_margin);
+  f.inset = plot_inset(o.view_margin, f.plot_width, f.plot_height);
+  f.left = sat_sum(int64_t{f.left} + f.inset);
+  f.top = sat_sum(int64_t{f.top} + f.inset);
+  f.plot_width = sat_sum(int64_t{f.plot_width} - 2 * int64_t{f.inset});
+  f.plot_height = sat_sum(int64_t{f.plot_height} - 2 * int64_t{f.inset});
   return f;
 }
 
@@ -111,7 +117,9 @@ LineFrame series_chart_frame(std::string_view title, int32_t width, int32_t heig
 
 LineGeometry line_geometry(const LineFrame& f, size_t n) {
   const ValueRange r{f.axis.min, f.axis.max, f.axis.span};
-  return LineGeometry(f.plot_width, f.plot_height, n, r, f.left);
+  LineGeometry g(f.plot_width, f.plot_height, n, r, f.left);
+  g.top = f.top;
+  return g;
 }
 
 namespace {
@@ -140,12 +148,12 @@ void line_frame_begin(ChartCanvas& c, const LineFrame& f) {
   c.width = f.width;
   c.height = f.height;
   c.plot_left = f.left;
-  c.plot_top = kLineTop;
+  c.plot_top = f.top;
   c.plot_width = f.plot_width;
   c.plot_height = f.plot_height;
   canvas_begin(c, f.title, f.reserve);
   const size_t root = c.out.size();
-  svg_open_with_plot_area(c.out, f.width, f.height, f.left, kLineTop, f.plot_width, f.plot_height);
+  svg_open_with_plot_area(c.out, f.width, f.height, f.left, f.top, f.plot_width, f.plot_height);
   svg_add_value_axis(c.out, root,
                      {f.axis.min, f.axis.kept ? f.axis.min + f.axis.span : f.axis.max, f.stacked, f.legend});
   const int32_t mid = sat_sum(int64_t{f.plot_width / 2} + f.left);
@@ -161,10 +169,10 @@ void line_frame_begin(ChartCanvas& c, const LineFrame& f) {
   } else {
     svg_write_y_ticks(c, a, f.gridlines);
   }
-  svg_write_axes(c.out, f.left, kLineTop, f.plot_width, f.plot_height);
+  svg_write_axes(c.out, f.left, f.top, f.plot_width, f.plot_height);
   svg_write_zero_line(c, a, false);
   svg_write_x_label(c.out, f.x_label, mid, sat_sum(int64_t{f.height} - 4));
-  svg_write_y_label(c.out, f.y_label, 14, kLineTop, f.plot_height);
+  svg_write_y_label(c.out, f.y_label, 14, f.top, f.plot_height);
 }
 
 void write_point_label_row(MarkWriter& w, LabelList labels, std::span<const int32_t> xs, double pitch, int32_t y,
@@ -284,7 +292,21 @@ std::string LineStylePage::finish(MarkWriter& w, std::span<const uint32_t> legen
   write_category_labels(w, set.labels, set.n, geometry, frame.width, labels,
                         sat_sum(int64_t{frame.height} - (frame.x_label.empty() ? 2 : 16)));
   w.flush();
-  if (set.multi) svg_write_legend(canvas, set.names(), legend_palette, options.legend_position);
+  if (set.multi) {
+    // The legend keeps its place beside the plot as drawn before a margin.
+    const int64_t m = frame.inset;
+    ChartCanvas& c = canvas;
+    const int32_t left = c.plot_left, top = c.plot_top, width = c.plot_width, height = c.plot_height;
+    c.plot_left = sat_sum(left - m);
+    c.plot_top = sat_sum(top - m);
+    c.plot_width = sat_sum(width + 2 * m);
+    c.plot_height = sat_sum(height + 2 * m);
+    svg_write_legend(c, set.names(), legend_palette, options.legend_position);
+    c.plot_left = left;
+    c.plot_top = top;
+    c.plot_width = width;
+    c.plot_height = height;
+  }
   return canvas_finish(canvas, "[]");
 }
 

@@ -115,6 +115,8 @@ struct LineFrame {
   int32_t width = 0;
   int32_t height = 0;
   int32_t left = 56;  // wider than 56 only for general tick texts that need it
+  int32_t top = 42;   // lower by a Chart margin
+  int32_t inset = 0;  // px a Chart margin took from every side of the plot
   int32_t plot_width = 0;
   int32_t plot_height = 0;
   ValueAxis axis;

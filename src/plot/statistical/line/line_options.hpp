@@ -18,6 +18,7 @@ struct LineOptions {
   std::string_view y_label;
   std::string_view sort_order = "none";
   std::string_view legend_position = "right";
+  int32_t view_margin = 0;  // px a Chart margin draws the plot inside its area on every side
   std::span<const html::HoverItem> hover_items;
   std::span<const uint32_t> palette;
   std::span<const std::string> labels;

@@ -40,6 +40,7 @@ std::string line_render_basic(const LineOptions& o) {
   in.gridlines = o.gridlines;
   in.show_points = o.show_points;
   in.sort_order = o.sort_order;
+  in.margin = o.view_margin;
   return line_render_default(in);
 }
 

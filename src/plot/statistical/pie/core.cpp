@@ -240,7 +240,10 @@ void pie_write_body(std::string& out, const PieOptions& options, std::span<const
   const bool ring = r > 0.0;
   const Point c{L.frame_left + wp / 2, L.frame_top + hc + fc * ha};
   const std::span<const uint32_t> palette = options.palette;
-  auto colour = [&](size_t i) { return palette_colour(palette, static_cast<size_t>(L.color_offset + i)); };
+  auto colour = [&](size_t i) {
+    const size_t place = i < L.colour_places.size() ? L.colour_places[i] : i;
+    return palette_colour(palette, static_cast<size_t>(L.color_offset + place));
+  };
   const StyleRecord& style = style_record();
   const TextRole& share_role = style.on_mark;
   MarkTextColour slice_text(share_role.ink.light, share_role.ink.dark);

@@ -26,6 +26,9 @@ struct PieLayout {
   double inner_ratio = 0.0;   // hole / outer radius; 0 or less: none; above 0.9 counts 0.9
   double radius_scale = 1.0;  // clamped to 0.05 .. 1
   uint64_t color_offset = 0;
+  // Slice i's place in the palette before the offset (empty: i), for slices
+  // drawn in another order than the one their colours were given in.
+  std::span<const size_t> colour_places;
   double start_angle = -kPi / 2;  // radians, clockwise from the positive x axis
   double sweep = kTwoPi;          // 0 or less, or more than 2 pi: a full turn
   int64_t pattern_id_offset = 0;

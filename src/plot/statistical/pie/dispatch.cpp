@@ -28,7 +28,8 @@ std::string pie_page_around(const PieOptions& o, std::string_view svg) {
   // basic pie, and so sorts too.
   const bool single = sorts_its_slices(o.style) || (o.style != PieStyle::Nested && o.series.empty());
   const size_t n = std::min(o.labels.size(), o.values.size());
-  const DrawOrder order = single ? draw_order(n, o.values, o.labels, o.sort_order) : DrawOrder{};
+  const std::string_view word = o.view_order.empty() || o.view_order == "none" ? o.sort_order : o.view_order;
+  const DrawOrder order = single ? draw_order(n, o.values, o.labels, word) : DrawOrder{};
   // The slices' rings let the page sweep them again over what is shown.
   std::string marked;
   if (svg.find(" data-ring=\"") != std::string_view::npos && svg.starts_with("<svg")) {

@@ -19,6 +19,10 @@ enum class PieStyle : uint8_t {
 struct PieOptions {
   std::string_view title;
   std::string_view sort_order = "none";
+  // The order Chart.sort_by asked (empty: none): the single pies draw their
+  // slices in it, each slice keeping the colour, pull and card it was drawn
+  // with under `sort_order`.
+  std::string_view view_order;
   std::span<const html::HoverItem> hover_items;
   std::span<const std::string> labels;
   std::span<const double> values;

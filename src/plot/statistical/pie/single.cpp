@@ -32,7 +32,47 @@ SinglePie single_pie(const PieOptions& o) {
   return p;
 }
 
+bool asks_an_order(std::string_view word) { return !word.empty() && word != "none"; }
+
+// The slices in the order Chart.sort_by asked, each with the colour and the
+// pull of the place it was drawn at under the options' own order: the pie
+// the user saw, its slices moved round.
+struct ViewOrderedSlices {
+  SortedLabelsValues slices;
+  std::vector<size_t> places;
+  std::vector<double> pulls;
+
+  ViewOrderedSlices(const PieOptions& o, std::span<const double> drawn_pulls) {
+    const size_t n = std::min(o.labels.size(), o.values.size());
+    const std::span<const std::string> labels = o.labels.first(n);
+    const std::span<const double> values = o.values.first(n);
+    std::vector<size_t> drawn_at(n);
+    const std::vector<size_t> built = sort_order_permutation(n, values, labels, o.sort_order);
+    for (size_t k = 0; k < n; ++k) drawn_at[built[k]] = k;
+    const std::vector<size_t> asked = sort_order_permutation(n, values, labels, o.view_order);
+    slices = {gather_strings_by_index(asked, labels), gather_f64_by_index(asked, values)};
+    places.reserve(n);
+    for (size_t g : asked) places.push_back(drawn_at[g]);
+    if (!drawn_pulls.empty()) {
+      pulls.reserve(n);
+      for (size_t place : places) pulls.push_back(place < drawn_pulls.size() ? drawn_pulls[place] : 0.0);
+    }
+  }
+};
+
 std::string draw_single(const PieOptions& o, const SinglePie& p) {
+  if (asks_an_order(o.view_order)) {
+    const ViewOrderedSlices in_order(o, p.pulls);
+    PieOptions drawn = o;
+    drawn.labels = in_order.slices.labels;
+    drawn.values = in_order.slices.values;
+    drawn.sort_order = "none";
+    drawn.view_order = {};
+    SinglePie moved = p;
+    moved.pulls = in_order.pulls;
+    moved.layout.colour_places = in_order.places;
+    return draw_single(drawn, moved);
+  }
   const SortedLabelsValues sorted = apply_sort_order(o.labels, o.values, o.sort_order);
   const size_t n = std::min(sorted.labels.size(), sorted.values.size());
   if (n == 0) return {};

@@ -1,0 +1,79 @@
+"""A method a renderer now draws against the page script that drew it at
+load before: the page laid out by the script (a copy of the chart's page,
+without the drawing it was built from) and the page drawn with the method
+show the same marks, ticks and texts at the same places in Chromium."""
+
+import pytest
+from browser_support import chromium_browser, settle
+
+import zavaroza as zq
+
+MONTHS = ["Jan", "Feb", "Mar", "Apr", "May", "Jun"]
+
+# (name, the plain chart, the method).
+CASES = [
+    ("line set_margin", lambda: zq.build_line_chart("L", MONTHS, [3, -1, 4, 1, 5, 9], x_label="month", y_label="v",
+                                                    gridlines=True), lambda c: c.set_margin(30)),
+    ("scatter set_margin", lambda: zq.build_scatter_chart("S", list("abcde"), x_values=[1, 2, 3, 4, 5],
+                                                          y_values=[2, 4, 1, 5, 3], color_groups=list("xyxyx"),
+                                                          gridlines=True), lambda c: c.set_margin(30)),
+    ("plot set_margin", lambda: zq.plot([1, 2, 3, 4, 5, 6], [2, 5, 3, 6, 4, 8]), lambda c: c.set_margin(40)),
+    *[(f"build_line {v} set_margin", lambda v=v: zq.build_line("L", x_labels=MONTHS, variant=v, show_points=True,
+                                                               series=[[3, 1, 4, 1, 5, 9], [2, 7, 1, 8, 2, 8]],
+                                                               series_names=["a", "b"]), lambda c: c.set_margin(30))
+      for v in ["dashed", "filled", "connected_scatter"]],
+    ("build_line stepped set_margin", lambda: zq.build_line("L", MONTHS, [3, 1, 4, 1, 5, 9], variant="stepped",
+                                                            show_points=True), lambda c: c.set_margin(30)),
+    ("plot scatter set_margin", lambda: zq.plot([1, 2, 3, 4, 5, 6], [2, 5, 3, 6, 4, 8], kind="scatter"),
+     lambda c: c.set_margin(25)),
+]
+
+# The page's drawing after load: each circle's centre and fill, each line's
+# ends by its class, each text and its anchor point, in document order.
+# Polylines are left out, and so are the names over a scatter's points: the
+# script moves the marks that carry a card or a series and the texts that
+# name one, so a line without a series and most names stay where they were
+# drawn (the renderer draws them with their points).
+PARTS_JS = r"""
+() => [...document.querySelector('svg').querySelectorAll('circle, line, text')].map(e => {
+  const n = k => +e.getAttribute(k);
+  if (e.tagName === 'circle') return ['circle ' + e.getAttribute('fill'), n('cx'), n('cy')];
+  if (e.tagName === 'line') return ['line ' + e.getAttribute('class'), n('x1'), n('y1'), n('x2'), n('y2')];
+  return ['text ' + e.textContent, n('x'), n('y')];
+})
+"""
+
+
+@pytest.fixture(scope="module")
+def browser():
+    with chromium_browser() as b:
+        yield b
+
+
+def laid_out(browser, tmp_path, chart):
+    page = browser.new_page()
+    path = tmp_path / "page.html"
+    chart.save(str(path))
+    page.goto(path.as_uri(), timeout=120_000)
+    settle(page)
+    parts = page.evaluate(PARTS_JS)
+    page.close()
+    return parts
+
+
+@pytest.mark.parametrize("name, build, method", CASES, ids=[c[0] for c in CASES])
+def test_the_drawn_page_is_the_one_the_script_laid_out(browser, tmp_path, name, build, method):
+    zq.set_auto_display(False)
+    try:
+        plain = build()
+        scripted, drawn = method(zq.Chart(html=str(plain))), method(plain)
+    finally:
+        zq.set_auto_display(True)
+    assert "__zq_margin_px__" in str(scripted) and "__zq_margin_px__" not in str(drawn)
+    by_script, by_renderer = laid_out(browser, tmp_path, scripted), laid_out(browser, tmp_path, drawn)
+    assert [p[0] for p in by_renderer] == [p[0] for p in by_script]
+    # The renderer's whole pixels against the script's scaled ones.
+    for ours, theirs in zip(by_renderer, by_script):
+        assert max(abs(a - b) for a, b in zip(ours[1:], theirs[1:])) <= 1.01, (ours, theirs)
+    # And the script did move them: the plain page is another.
+    assert laid_out(browser, tmp_path, plain) != by_script
