@@ -89,17 +89,41 @@ std::string_view head_of(std::string_view page) {
 
 // The style blocks of a page's head that are the page template's own (the
 // card, the marks' entrance, the page background the picture writes in
-// itself, a rotation it draws itself, a theme's rules scoped to the page's
-// wrapper) or that only fit a chart to its frame: none of them changes
-// what the picture shows.
+// itself, a rotation it draws itself) or that only fit a chart to its
+// frame: none of them changes what the picture shows.
 constexpr std::string_view kTemplateStyleStarts[] = {
     "#zq-tip{", "body{margin:0;background:transparent;display:flex", "html,body{background:", ".zq-bg{fill:",
-    ".zq-rot-wrap{", ".zq-t-"};
+    ".zq-rot-wrap{"};
 constexpr std::string_view kFitToFrameRule = "svg{width:100%!important;height:auto!important}";
+// A statistical theme's block: its rules are scoped to the page's wrapper
+// (".zq-t-deluxe svg rect[data-idx]{...}") and restyle the chart's texts,
+// axes, gridlines and marks.
+constexpr std::string_view kThemeScopeStart = ".zq-t-";
+
+// A theme's rules as the picture's own: the wrapper's rule goes (its
+// background is written into the picture apart), and the rest lose their
+// scope, for the picture is the chart without the page around it.
+void append_unscoped_theme_rules(std::string& css, std::string_view rules) {
+  const size_t scope_end = rules.find_first_of("{ ,");
+  if (scope_end == std::string_view::npos) return;
+  const std::string_view scope = rules.substr(0, scope_end);
+  if (rules[scope_end] == '{') {
+    const size_t close = rules.find('}', scope_end);
+    if (close == std::string_view::npos) return;
+    rules.remove_prefix(close + 1);
+  }
+  const std::string prefix = std::string(scope) + " ";
+  for (size_t at = 0;;) {
+    const size_t next = rules.find(prefix, at);
+    css.append(rules.substr(at, next == std::string_view::npos ? std::string_view::npos : next - at));
+    if (next == std::string_view::npos) break;
+    at = next + prefix.size();
+  }
+}
 
 // The rules the page's own style blocks add (a Chart method's, a global
-// setting's, a hidden axis): the picture carries them, so that it shows
-// what the page shows.
+// setting's, a hidden axis, a theme's): the picture carries them, so that
+// it shows what the page shows.
 std::string page_picture_css(std::string_view page) {
   const std::string_view head = head_of(page);
   constexpr std::string_view kOpen = "<style>", kClose = "</style>";
@@ -110,6 +134,10 @@ std::string page_picture_css(std::string_view page) {
     if (end == std::string_view::npos) break;
     const std::string_view rules = head.substr(begin, end - begin);
     at = end + kClose.size();
+    if (rules.starts_with(kThemeScopeStart)) {
+      append_unscoped_theme_rules(css, rules);
+      continue;
+    }
     bool own = rules == kFitToFrameRule;
     for (std::string_view start : kTemplateStyleStarts) own = own || rules.starts_with(start);
     if (!own) css.append(rules);

@@ -107,6 +107,11 @@ CASES = [
       for v in ["dashed", "filled", "neon"]],
     ("build_line spline set_margin", lambda: zq.build_line("Curve", LABELS, VALUES, variant="spline").set_margin(30)),
     ("plot scatter set_margin", lambda: zq.plot([1, 2, 3, 4, 5], [2, 5, 3, 6, 4], kind="scatter").set_margin(30)),
+    # A statistical theme restyles the page's texts, axes and marks with its own rules.
+    *[(f"theme {w}", lambda w=w: zq.build_bar("Themed", LABELS, VALUES, theme=w))
+      for w in ["deluxe", "prism", "aurora", "inferno", "frost"]],
+    ("theme pie", lambda: zq.build_pie("Themed", LABELS, [3, 1, 4, 2], theme="aurora")),
+    ("theme line", lambda: zq.build_line_chart("Themed", LABELS, VALUES, gridlines=True, theme="frost")),
 ]
 
 # Every visible text of the page's first drawing: its text and its box
