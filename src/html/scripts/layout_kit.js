@@ -59,14 +59,26 @@ function landOne(e){
   for(var n in d){
     if(n==='style')continue;
     var was=d[n],want=mine&&e.zqAt[n]===pass?e.zqNew[n]:was,now=n in o?o[n]:was;
-    if(want!==now){
+    // The drawn text itself always comes back to the byte.
+    if(want!==now&&(want===was||!alike(want,now))){
       if(want===null)e.removeAttribute(n);
       else e.setAttribute(n,want);
       o[n]=want;
     }
-    if(want!==was)off=true;
+    // Off while the text shown is not the drawn one, so that the way back
+    // restores it to the byte.
+    if((n in o?o[n]:was)!==was)off=true;
   }
   return off;
+}
+// Two attribute values that draw alike: the same text, or the same number
+// written another way (the renderer writes "1.00" where a pass puts "1"), so
+// that a pass does not write back what the page already shows.
+function alike(a,b){
+  if(a===b)return true;
+  if(a===null||b===null||a===''||b==='')return false;
+  var x=+a;
+  return x===x&&x===+b;
 }
 function land(){
   var still=[],k,e;
