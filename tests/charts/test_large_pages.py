@@ -32,16 +32,16 @@ LABELS = [f"p{i}" for i in range(N)]
 FORMS = {"list": lambda a: a.tolist(), "array": lambda a: a, "tuple": lambda a: tuple(a.tolist())}
 
 GOLDEN = {
-    "line": "8e262d967c45ae8eb6bc4332",
-    "line_styled": "b5c13ccabfe32670be19625b",
-    "bar": "dfc54b5fa7f19364d5cf2363",
-    "bar_int": "35eb8abfcb3efe8ce5950d03",
-    "bar_sorted": "495452d4875f1f38feebae1b",
-    "hbar": "72ba76f1696815e48581fd1d",
-    "plot_line": "c6d6f4cd8c71d0ef16a02017",
-    "plot_line_xy": "473e06904a7920319535d1db",
-    "plot_scatter_svg": "6f81ef5a9bc89277801e8e7b",
-    "plot_scatter_canvas": "1ba480c57a7308ebf75633c9",
+    "line": "a7bd587cedda7894e300777e",
+    "line_styled": "5f08457e8b14f61329034877",
+    "bar": "3dbd5918bb5858931e9a449c",
+    "bar_int": "27d770b0127dfb511ffa88a2",
+    "bar_sorted": "db20af496beaf3e0ef6437bb",
+    "hbar": "602ed77dd8b02b377f59ca76",
+    "plot_line": "b1a29a8102786eb1008c7ee4",
+    "plot_line_xy": "e31e1285a981b73c571d7fa0",
+    "plot_scatter_svg": "689b365c4fe8c6855e7ac832",
+    "plot_scatter_canvas": "be4aeb4bf38d016a558c1fd2",
 }
 
 CASES = {
@@ -83,15 +83,15 @@ ROWS = 5000
 PARALLEL_SERIES = series(ROWS * 5).reshape(ROWS, 5).tolist()
 PARALLEL_SERIES[7] = PARALLEL_SERIES[7][:2]
 PARALLEL_GOLDEN = {
-    "basic": "3d86c5ccbffc845da59fb739",
-    "smooth": "790651fe011d213f34a87322",
-    "categorical": "af02bbee473202305b794641",
-    "highlight": "c58aae1a5a73e0e3f5e11fe4",
-    "density": "61eb8c2b29a4bd3ef53716d4",
-    "gradient": "6d2d95c62de768af779e5700",
-    "deluxe": "9b2e8e1a4c4fcbbecb5d3a96",
-    "arc": "802699e33314367b649b1a7f",
-    "ribbon": "87dbbf8d5e85f46bd368bb25",
+    "basic": "5cda384f8c7520030f2ca1b1",
+    "smooth": "26c945df6ab1383c52592b52",
+    "categorical": "58b2ef3c0c7b4844e0c12f64",
+    "highlight": "83411840c794ca72dfd48ad7",
+    "density": "356655ebff959ad4c9caea8c",
+    "gradient": "53d4d4d29fadc0180c2c3f67",
+    "deluxe": "80b14d56cdf650116cd458ee",
+    "arc": "e27b6a5ca5a7372c06ce5b56",
+    "ribbon": "3bee65467cce40c82e7fdaeb",
 }
 
 
@@ -106,15 +106,15 @@ def test_large_parallel_page_is_unchanged(variant):
 # The same page with finishing options and global settings: the rows stay in
 # their chunks through the finish unless an option edits the page.
 PARALLEL_OPTIONS_GOLDEN = {
-    "background": ({"background": "#123456"}, "d4e397a67321ab430eb3d1b6"),
-    "hidden_axes": ({"no_x_axis": True, "no_y_axis": True}, "6a591839fb92625879dd1326"),
-    "rotated": ({"orientation_option": 2}, "a24cc862e938e3e86e0737de"),
-    "legend_position": ({"legend_position": "bottom"}, "01e54d7be0343462d27a746b"),
-    "page_theme": ({"theme": "prism"}, "719d326afbf46b968ce86efb"),
-    "dark_theme": ({"theme": "dark"}, "eefde15e671757ef37c931a6"),
+    "background": ({"background": "#123456"}, "a7691f329edbe7f5881efb62"),
+    "hidden_axes": ({"no_x_axis": True, "no_y_axis": True}, "d622596f1fa928ab9d0c7234"),
+    "rotated": ({"orientation_option": 2}, "ac09f372b221c21b1e1ab0d6"),
+    "legend_position": ({"legend_position": "bottom"}, "c79b003c24e3f8186ba7b038"),
+    "page_theme": ({"theme": "prism"}, "1c2ec0f687e4f0abffe904bc"),
+    "dark_theme": ({"theme": "dark"}, "2b551daed6862ddc4004ea36"),
     "annotated": ({"annotations": [{"kind": "text", "text": "note <1>", "x": 10, "y": 20}]},
-                  "1ad922b19aa6f0531e93d654"),
-    "unicode_title": ({"title": "caf\u00e9 \u2713"}, "1b27a4cdf765d19e3f903a44"),
+                  "3c870afaccb52453565feaeb"),
+    "unicode_title": ({"title": "caf\u00e9 \u2713"}, "2af4b6e53841c05da39dd63b"),
 }
 
 
@@ -134,7 +134,7 @@ def test_large_parallel_page_with_global_settings_is_unchanged():
         chart = big_parallel(variant="smooth")
     finally:
         z.reset_config()
-    assert digest(chart) == "5481b9261e1a29aa3c143c35"
+    assert digest(chart) == "36cb3480e38630d21e933342"
 
 
 def test_large_chart_kept_as_its_str():

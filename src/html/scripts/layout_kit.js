@@ -54,19 +54,31 @@ function put(e,n,v){
 // answers whether anything stays off the drawn picture.
 function landOne(e){
   var d=e.zqDrawn,o=e.zqShown,mine=e.zqPass===pass,off=false;
+  // What is shown is kept once written (never deleted: an object that
+  // loses members turns slow for every later pass).
   for(var n in d){
     if(n==='style')continue;
-    var want=mine&&e.zqAt[n]===pass?e.zqNew[n]:d[n],now=n in o?o[n]:d[n];
-    if(want!==now){
+    var was=d[n],want=mine&&e.zqAt[n]===pass?e.zqNew[n]:was,now=n in o?o[n]:was;
+    // The drawn text itself always comes back to the byte.
+    if(want!==now&&(want===was||!alike(want,now))){
       if(want===null)e.removeAttribute(n);
       else e.setAttribute(n,want);
-    }
-    if(want!==d[n]){
       o[n]=want;
-      off=true;
-    }else if(n in o)delete o[n];
+    }
+    // Off while the text shown is not the drawn one, so that the way back
+    // restores it to the byte.
+    if((n in o?o[n]:was)!==was)off=true;
   }
   return off;
+}
+// Two attribute values that draw alike: the same text, or the same number
+// written another way (the renderer writes "1.00" where a pass puts "1"), so
+// that a pass does not write back what the page already shows.
+function alike(a,b){
+  if(a===b)return true;
+  if(a===null||b===null||a===''||b==='')return false;
+  var x=+a;
+  return x===x&&x===+b;
 }
 function land(){
   var still=[],k,e;
@@ -101,6 +113,14 @@ function keepDrawn(list,names){
     });
     if(!('style' in a))a.style=null;
     e.zqDrawn=a;
+    // What put() keeps of a pass, made here while the page is idle rather
+    // than on the first interaction, for every element at once.
+    if(!e.zqNew){
+      e.zqNew={};
+      e.zqAt={};
+      e.zqShown={};
+      e.zqPass=0;
+    }
     list.push([e,a,e.textContent]);
   };
 }
@@ -116,8 +136,10 @@ function insetPlot(left,top,width,height,margin){
 function restoreDrawn(list,style){
   each(list,function(q){
     var e=q[0],v=q[1].style,now=style&&v!==undefined?ga(e,'style'):v;
-    if(now!==v){
-      var gone=now!==null&&e.style.display==='none'&&hidden(e);
+    var gone=now!==v&&now!==null&&e.style.display==='none'&&hidden(e);
+    // A hidden mark drawn without a style, whose style is only its hide,
+    // is as the restore would leave it.
+    if(now!==v&&!(gone&&v===null&&e.style.length===1)){
       if(v===null)e.removeAttribute('style');
       else e.setAttribute('style',v);
       if(gone)e.style.display='none';

@@ -46,8 +46,13 @@ var r=document.createElementNS(NS,'rect');r.setAttribute('x',x);r.setAttribute('
 var t=document.createElementNS(NS,'text');t.setAttribute('x',x+SW+4);t.setAttribute('y',y+4);t.setAttribute('font-family','-apple-system,Arial,sans-serif');t.setAttribute('font-size','11');t.setAttribute('fill',ink);t.setAttribute('class','zq-leg-tx');t.textContent=it.l;
 e.appendChild(r);e.appendChild(t);box.appendChild(e);it.el=e;if(horiz)x+=SW+4+it.l.length*8+GAP;else y+=IH+GAP;});
 }
-// An entry reads as pressed while what it names is shown.
+// An entry reads as pressed while what it names is shown. Only an entry
+// whose state changed is written: a legend of thousands of entries is told
+// after every re-layout.
 function shown(it,hide){
+  hide=!!hide;
+  if(it.hide===hide)return;
+  it.hide=hide;
   it.el.style.opacity=hide?'0.35':'';
   it.el.setAttribute('aria-pressed',hide?'false':'true');
 }

@@ -73,8 +73,20 @@ function qa(s){
 function ga(e,n){
   return e.getAttribute(n);
 }
+// The marks with a card index, found once the page has loaded (the scripts
+// that add marks run before): a query over a picture of 10^5 elements costs
+// more than what most interactions then do with them.
+var allList=null;
 function all(){
-  return svg?qa('[data-idx]'):[];
+  if(allList)return allList;
+  var l=svg?qa('[data-idx]'):[];
+  if(D.readyState==='complete')allList=l;
+  return l;
+}
+// A mark's card index, read once (it never changes).
+function idxOf(e){
+  var i=e.zqIx;
+  return i===undefined?(e.zqIx=ga(e,'data-idx')):i;
 }
 function each(l,f){
   for(var k=0;k<l.length;k++)f(l[k],k);
@@ -309,21 +321,32 @@ function vbBase(){
   return p;
 }
 // An element's box in the SVG's own units; `back` (the inverse of the
-// SVG's screen matrix) may be given, when many boxes are read in a row.
-function boxOf(el,back){
-  var b,m;
+// SVG's screen matrix) may be given, when many boxes are read in a row, and
+// with it `run` ({}), which keeps the matrix of the last parent: a mark
+// with no transform of its own (no transform attribute, no inline style)
+// under a group or the SVG has its parent's, so that siblings ask for it
+// once. Only past MANY marks, where no entry animation moves them.
+function boxOf(el,back,run){
+  var b,m,p=el.parentNode,own=!run||ga(el,'transform')!==null||ga(el,'style')!==null;
   try{
     b=el.getBBox();
-    m=el.getScreenCTM();
     if(!back){
       var s=svg.getScreenCTM();
       back=s&&s.inverse();
+    }
+    if(!own&&run.p===p)m=run.m;
+    else{
+      m=el.getScreenCTM();
+      if(m&&back)m=back.multiply(m);
+      if(run){
+        run.p=!own&&(p===svg||(p&&p.tagName==='g'))?p:null;
+        run.m=m;
+      }
     }
   }catch(_){
     return null;
   }
   if(!b||!m||!back)return null;
-  m=back.multiply(m);
   var x0=b.x,y0=b.y,x1=b.x+b.width,y1=b.y+b.height;
   var xs=[m.a*x0+m.c*y0,m.a*x1+m.c*y0,m.a*x0+m.c*y1,m.a*x1+m.c*y1];
   var ys=[m.b*x0+m.d*y0,m.b*x1+m.d*y0,m.b*x0+m.d*y1,m.b*x1+m.d*y1];
@@ -350,9 +373,9 @@ function selectRect(x0,y0,x1,y1){
   p1=p1.matrixTransform(inv);
   var lx=Math.min(p0.x,p1.x),hx=Math.max(p0.x,p1.x),ly=Math.min(p0.y,p1.y),hy=Math.max(p0.y,p1.y);
   // Every box is read before anything is written: one layout for all.
-  var sel=[],uns=[],bs=[];
-  each(all(),function(el){
-    var b=hidden(el)?null:boxOf(el,inv);
+  var sel=[],uns=[],bs=[],l=all(),run=l.length>MANY?{}:null;
+  each(l,function(el){
+    var b=hidden(el)?null:boxOf(el,inv,run);
     if(b){
       var cx=b.x+b.w/2,cy=b.y+b.h/2;
       if(cx>=lx&&cx<=hx&&cy>=ly&&cy<=hy){
@@ -468,9 +491,36 @@ function replay(){
 // state (hidden series, order) is laid out again as it stands.
 var focusStyles=['opacity','display','transform','transition','filter'];
 var selectionStyles=focusStyles.concat(['stroke','strokeWidth','transformBox','transformOrigin']);
+// The CSS names of a gesture's styles (a transition's longhands under
+// "transition-"): a style attribute that holds nothing else goes at once,
+// instead of property by property, each a style change of its own.
+function cssNames(styles){
+  var o={};
+  each(styles,function(n){
+    o[n.replace(/[A-Z]/g,function(c){
+      return '-'+c.toLowerCase();
+    })]=1;
+  });
+  return o;
+}
+function gestureOnly(el,names){
+  var s=el.style;
+  for(var k=0;k<s.length;k++){
+    var n=s[k];
+    if(!names[n]&&!(names.transition&&n.indexOf('transition-')===0))return false;
+  }
+  return true;
+}
 function endGesture(styles){
   restoreVB();
+  var names=cssNames(styles);
+  // A mark without a style attribute has none of these to clear.
   each(all(),function(el){
+    if(ga(el,'style')===null)return;
+    if(gestureOnly(el,names)){
+      el.removeAttribute('style');
+      return;
+    }
     for(var k=0;k<styles.length;k++)el.style[styles[k]]='';
     if(ga(el,'style')==='')el.removeAttribute('style');
   });
@@ -509,9 +559,9 @@ if(svg)svg.addEventListener('dblclick',function(e){
   keepVB();
   focused=true;
   gen++;
-  var ix=ga(f,'data-idx'),pad=Math.max(b.w,b.h)*1.5+30;
+  var ix=idxOf(f),pad=Math.max(b.w,b.h)*1.5+30;
   each(all(),function(el){
-    if(ga(el,'data-idx')===ix&&!hidden(el)){
+    if(idxOf(el)===ix&&!hidden(el)){
       el.style.display='';
       el.style.opacity='1';
       el.style.filter='drop-shadow(0 0 6px rgba(99,102,241,.45))';
@@ -561,6 +611,11 @@ function hidden(el){
   if(m&&m!==el)return hidden(m);
   var k=el.zqKeys||(el.zqKeys=[fact(el,'data-series'),fact(el,'data-lbl')]);
   return (k[0]!==null&&st.hs[k[0]]===1)||(k[1]!==null&&st.hl[k[1]]===1);
+}
+// The legend entries the page was drawn with, found once.
+var legendList=null;
+function legends(){
+  return legendList||(legendList=qa('[data-legend]'));
 }
 // The marks, gathered once the page has loaded (the scripts that add marks,
 // such as value labels, run before).
@@ -641,7 +696,7 @@ function showMarks(){
       unhide(t);
     }
   });
-  if(svg)each(qa('[data-legend]'),function(lg){
+  if(svg)each(legends(),function(lg){
     var h=st.hs[ga(lg,'data-series')]===1;
     if(h){
       lg.style.opacity='0.3';
@@ -741,7 +796,7 @@ if(svg){
     lg.setAttribute('aria-pressed',true);
   });
   svg.addEventListener('zq-laid',function(){
-    each(qa('[data-legend]'),function(lg){
+    each(legends(),function(lg){
       lg.setAttribute('aria-pressed',st.hs[ga(lg,'data-series')]!==1);
     });
   });

@@ -321,6 +321,10 @@ void waterfall_write_category_label(std::string& out, const WaterfallLayout& l, 
 }
 
 void waterfall_write_connector(std::string& out, size_t i, Orientation o, int32_t level, int32_t from, int32_t to) {
+  // Items packed tighter than a pixel apart leave a connector no length (or
+  // one running back over the bars): it would draw nothing true, and every
+  // re-layout of the page would move it.
+  if (to <= from) return;
   char buf[224];
   char* p = put_lit(buf, "<line data-of=\"");
   p = put_u64(p, i);

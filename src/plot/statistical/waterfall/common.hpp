@@ -147,7 +147,8 @@ void waterfall_write_value_label(std::string& out, const WaterfallLayout& l, Val
 // Item i's category label at (x, y) as the layout's label fit draws it.
 void waterfall_write_category_label(std::string& out, const WaterfallLayout& l, size_t i, int32_t x, int32_t y);
 // The dashed grey line from item i into the next one, at the level its step
-// ends on along the value axis, across from `from` to `to`.
+// ends on along the value axis, across from `from` to `to`; none where `to`
+// is not past `from`.
 void waterfall_write_connector(std::string& out, size_t i, Orientation o, int32_t level, int32_t from, int32_t to);
 // `<rect` with item i's hover attributes and box, closed with the given
 // opacity: standing or lying, its box placed along and across the value axis.
