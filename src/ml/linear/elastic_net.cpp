@@ -1,8 +1,10 @@
 #include "ml/linear/elastic_net.hpp"
 
 #include "core/sys/interrupt.hpp"
+#include "ml/linalg/column_scales.hpp"
 #include "ml/linalg/kernels.hpp"
 #include "ml/linalg/parallel.hpp"
+#include "ml/linear/gram_descent.hpp"
 #include "ml/linear/ols.hpp"
 
 #include <algorithm>
@@ -129,10 +131,15 @@ void elastic_net_fit(ElasticNetModel& model, const linalg::MatrixView& x, std::s
 
   // Working copy, column-major.
   std::vector<double> mu(p, 0.0), sigma(p, 1.0);
+  std::vector<char> constant(p, 0);
   double ybar = 0.0;
   if (model.fit_intercept) {
-    mu = linalg::linalg_column_means(x);
-    sigma = linalg::linalg_column_stds(x, mu);
+    // No floor under the spread: a column of tiny but varying values keeps
+    // its share of the penalty; only a column of equal values drops out.
+    linalg::ColumnScales scales = linalg::column_scales(x, true);
+    mu = std::move(scales.mean);
+    sigma = std::move(scales.scale);
+    constant = std::move(scales.constant);
     double s = 0.0;
     for (std::size_t i = 0; i < n; ++i) s += y[i];
     ybar = s * inv_n;
@@ -148,7 +155,7 @@ void elastic_net_fit(ElasticNetModel& model, const linalg::MatrixView& x, std::s
     for (std::size_t i = begin; i < end; ++i) {
       const double* row = x.row(i);
       if (model.fit_intercept) {
-        for (std::size_t j = 0; j < p; ++j) xc[j * n + i] = (row[j] - mu[j]) * inv_sigma[j];
+        for (std::size_t j = 0; j < p; ++j) xc[j * n + i] = constant[j] ? 0.0 : (row[j] - mu[j]) * inv_sigma[j];
       } else {
         for (std::size_t j = 0; j < p; ++j) xc[j * n + i] = row[j];
       }
@@ -232,37 +239,45 @@ void elastic_net_fit(ElasticNetModel& model, const linalg::MatrixView& x, std::s
     });
   };
 
+  const double yy = dot4(yc.data(), yc.data(), n);
+  const GramDescent gram{g, c, p, static_cast<double>(n), l1, l2, yy};
+  auto duality_gap = [&]() {
+    if (use_gram) return gram.duality_gap(v);
+    double dual = 0.0;
+    for (std::size_t j = 0; j < p; ++j)
+      dual = std::max(dual, std::fabs(column_residual_dot(xc + j * n) - l2 * static_cast<double>(n) * v[j]));
+    return elastic_net_gap(static_cast<double>(n), l1, l2, dot4(r.data(), r.data(), n), dot4(r.data(), yc.data(), n),
+                           dual, v);
+  };
+
   sys::InterruptEvery interrupts;
   for (std::uint64_t k = k0; k < model.max_iter;) {
     interrupts.add(static_cast<std::uint64_t>(p) * (use_gram ? p : n));
     ++k;
     double m = 0.0;
-    for (std::size_t j = 0; j < p; ++j) {
-      const double dj = use_gram ? g[j * p + j] : q[j];
-      if (dj < 1e-15) continue;
-      double rho;
-      if (use_gram) {
-        double t = 0.0;
-        for (std::size_t kk = 0; kk < p; ++kk) t += g[j * p + kk] * v[kk];
-        rho = ((c[j] - t) + g[j * p + j] * v[j]) * inv_n;
-      } else {
-        rho = (q[j] * v[j] + column_residual_dot(xc + j * n)) * inv_n;
-      }
-      double s = 0.0;
-      if (rho > l1)
-        s = rho - l1;
-      else if (rho < -l1)
-        s = rho + l1;
-      const double v_new = s / (dj * inv_n + l2);
-      const double delta = v_new - v[j];
-      if (std::fabs(delta) > 1e-15) {
-        v[j] = v_new;
-        if (!use_gram) update_residual(xc + j * n, delta);
-        m = std::max(m, std::fabs(delta));
+    if (use_gram) {
+      m = gram.sweep(v);
+    } else {
+      for (std::size_t j = 0; j < p; ++j) {
+        const double dj = q[j];
+        if (dj <= 0.0) continue;  // a column of zeros; a NaN norm takes part
+        const double rho = (q[j] * v[j] + column_residual_dot(xc + j * n)) * inv_n;
+        double s = 0.0;
+        if (rho > l1)
+          s = rho - l1;
+        else if (rho < -l1)
+          s = rho + l1;
+        const double v_new = s / (dj * inv_n + l2);
+        const double delta = v_new - v[j];
+        if (delta != 0.0 && !std::isnan(delta)) {  // every change counts, however small its units
+          v[j] = v_new;
+          update_residual(xc + j * n, delta);
+          m = std::max(m, std::fabs(delta));
+        }
       }
     }
     model.n_iter = k;
-    if (model.tol > m) break;
+    if (descent_converged(m, v, model.tol, l1, yy, duality_gap)) break;
     if (checkpoint && k % 20 == 0) checkpoint.save(v, k);
   }
   if (checkpoint) checkpoint.clear();

@@ -3,6 +3,7 @@
 #include "core/sys/interrupt.hpp"
 #include "ml/linalg/matrix.hpp"
 #include "ml/linalg/least_squares.hpp"
+#include "ml/linear/gram_descent.hpp"
 #include "ml/linear/logistic.hpp"
 #include "ml/model_selection/grid_search/estimator_table.hpp"
 #include "ml/model_selection/split/split.hpp"
@@ -71,33 +72,22 @@ double linear_stats_elastic_net_score(const CvFold& fold, const LinearFoldStats&
   const size_t d = s.n_features;
   const double n = static_cast<double>(s.n_train);
   const double l1 = alpha * l1_ratio, l2 = alpha * (1.0 - l1_ratio);
-  std::vector<double> g, c, h;
+  std::vector<double> g, c;
   if (fit_intercept) {
     g = s.gram_std;
     c = s.xty_std;
-    h = s.gram_std_diag;
   } else {
     uncentred(s, g, c);
-    h.resize(d);
-    for (size_t j = 0; j < d; ++j) h[j] = g[j * d + j];
   }
+  // The fit's own Gram-path sweeps and stop (linear::GramDescent).
+  const double yy = fit_intercept ? s.yy : s.yy + n * s.y_mean * s.y_mean;
+  const linear::GramDescent gram{g, c, d, n, l1, l2, yy};
   std::vector<double> w(d, 0.0);
   sys::InterruptEvery interrupts;
   for (uint64_t epoch = 0; epoch < max_iter; ++epoch) {
     interrupts.add(static_cast<uint64_t>(d) * d);
-    double largest = 0.0;
-    for (size_t j = 0; j < d; ++j) {
-      if (h[j] < 1e-15) continue;
-      double rho = c[j];
-      for (size_t k = 0; k < d; ++k) rho -= g[j * d + k] * w[k];
-      double z = (h[j] * w[j] + rho) / n;
-      z = z > l1 ? z - l1 : (z < -l1 ? z + l1 : 0.0);
-      const double next = z / (h[j] / n + l2);
-      const double change = std::fabs(next - w[j]);
-      if (change > largest) largest = change;
-      w[j] = next;
-    }
-    if (largest < tol) break;
+    const double largest = gram.sweep(w);
+    if (linear::descent_converged(largest, w, tol, l1, yy, [&] { return gram.duality_gap(w); })) break;
   }
   double intercept = 0.0;
   if (fit_intercept) {

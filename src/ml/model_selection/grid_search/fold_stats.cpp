@@ -52,9 +52,11 @@ LinearFoldStats stats_from_products(linalg::CrossProducts c, uint64_t d) {
   for (size_t k = 0; k < d; ++k) {
     for (size_t l = 0; l < d; ++l) s.gram[k * d + l] = c.gram[k * w + l] / (c.scale[k] * c.scale[l]);
     s.xty[k] = c.gram[k * w + d] / (c.scale[k] * c.scale[d]);
+    // No floor: only a column of equal values (centred to exact zeros) drops out.
     const double sd = std::sqrt(c.gram[k * w + k] * r) / c.scale[k];
-    s.x_std[k] = sd < 1e-15 ? 1.0 : sd;
+    s.x_std[k] = (c.low[k] == c.high[k] || !(sd > 0.0) || !std::isfinite(sd)) ? 1.0 : sd;
   }
+  s.yy = c.gram[d * w + d] / (c.scale[d] * c.scale[d]);
   s.gram_std.resize(d * d);
   s.xty_std.resize(d);
   s.gram_std_diag.resize(d);

@@ -17,6 +17,7 @@ namespace zq::ml::model_selection {
 struct LinearFoldStats {
   std::vector<double> gram, xty, gram_std, xty_std, gram_std_diag, x_mean, x_std;
   double y_mean = 0.0;
+  double yy = 0.0;  // sum of (y - y_mean)^2 over the training rows
   uint64_t n_train = 0, n_features = 0;
   // The centred cross products of the training rows and their targets (one
   // more column), from which the least-squares shortcut solves as the fit does.
