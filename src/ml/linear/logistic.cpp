@@ -1,6 +1,7 @@
 #include "ml/linear/logistic.hpp"
 
 #include "core/sys/interrupt.hpp"
+#include "ml/linalg/column_scales.hpp"
 #include "ml/linalg/kernels.hpp"
 #include "ml/linalg/labels.hpp"
 #include "ml/linalg/parallel.hpp"
@@ -34,10 +35,12 @@ double floor_at(double v, double floor) { return v > floor ? v : floor; }
 // at w and keeps what gradient() then needs at the same w.
 class Objective {
  public:
+  // penalty: the weight of the square of each column's coefficient (the
+  // same for every class).
   Objective(const linalg::TwoPartRows& x, std::span<const std::int32_t> labels, const std::vector<std::int32_t>& classes,
-            double inv_n, double lambda, bool fit_intercept)
-      : x_(x), inv_n_(inv_n), lambda_(lambda), k_(classes.size()),
-        two_(x, two_class_targets(x.n_rows, labels, classes), inv_n, lambda, fit_intercept) {
+            double inv_n, const std::vector<double>& penalty, bool fit_intercept)
+      : x_(x), inv_n_(inv_n), penalty_(penalty), k_(classes.size()),
+        two_(x, two_class_targets(x.n_rows, labels, classes), inv_n, penalty, fit_intercept) {
     if (k_ != 2) {
       index_.resize(x.n_rows);
       for (std::size_t i = 0; i < x.n_rows; ++i)
@@ -82,7 +85,7 @@ class Objective {
     for (std::size_t k = 0; k < k_; ++k)
       for (std::size_t j = 0; j < p; ++j) {
         const double v = w[k * (p + 1) + j];
-        out = out + (0.5 * lambda_) * v * v;
+        out = out + (0.5 * penalty_[j]) * v * v;
       }
     return out;
   }
@@ -114,7 +117,7 @@ class Objective {
         for (std::size_t i = 0; i < g.size(); ++i) g[i] += part[i];
     }
     for (std::size_t k = 0; k < k_; ++k) {
-      for (std::size_t j = 0; j < p; ++j) g[k * stride + j] = g[k * stride + j] * inv_n_ + lambda_ * w[k * stride + j];
+      for (std::size_t j = 0; j < p; ++j) g[k * stride + j] = g[k * stride + j] * inv_n_ + penalty_[j] * w[k * stride + j];
       g[k * stride + p] = g[k * stride + p] * inv_n_;
     }
     return g;
@@ -165,7 +168,7 @@ class Objective {
 
   linalg::TwoPartRows x_;
   double inv_n_;
-  double lambda_;
+  std::vector<double> penalty_;
   std::size_t k_;
   TwoClassLoss two_;
   std::vector<std::size_t> index_;
@@ -204,6 +207,88 @@ std::vector<double> lbfgs_two_loop(std::span<const double> g, const std::vector<
   return q;
 }
 
+namespace {
+
+// The fit runs on columns brought to one scale: x~_ij = (x_ij - mu_j) * s_j,
+// centred only beside an intercept the penalty leaves alone (every class
+// has one; two classes as fit_intercept says). With w_j = s_j * v_j and
+// each intercept shifted by sum_j w_j * mu_j, and the penalty on v_j
+// weighted by s_j^2, the objective is the one on the raw columns, value for
+// value: only the path of the solver changes. s_j = 1 / sqrt(sd_j^2 + 4*lambda)
+// gives every coordinate the same curvature (1/4) at the start, so a column
+// in units of 1e7 or 1e-7, or one at an offset of 1e6, is as easy as a
+// standardised one.
+struct WorkingColumns {
+  std::vector<double> values;  // row-major n x p
+  std::vector<double> mean, scale;
+  std::vector<double> penalty;  // lambda * s_j^2
+  std::size_t n = 0, p = 0, stride = 0, blocks = 0;  // weight layout: blocks of `stride`, intercept last when stride > p
+
+  WorkingColumns(const linalg::TwoPartRows& x, bool centred, double lambda, std::size_t weight_blocks,
+                 std::size_t block_stride)
+      : n(x.n_rows), p(x.n_cols), stride(block_stride), blocks(weight_blocks) {
+    linalg::ColumnScales cs = linalg::column_scales(x, centred);
+    mean = std::move(cs.mean);
+    scale.resize(p);
+    penalty.resize(p);
+    for (std::size_t j = 0; j < p; ++j) {
+      const double sd = cs.constant[j] ? 0.0 : cs.scale[j];
+      double sj = 1.0 / std::sqrt(sd * sd + 4.0 * lambda);
+      if (!(sj > 0.0) || !std::isfinite(sj)) sj = 1.0;
+      scale[j] = sj;
+      penalty[j] = lambda * sj * sj;
+    }
+    values.resize(n * p);
+    auto fill = [&](std::size_t begin, std::size_t end) {
+      for (std::size_t i = begin; i < end; ++i) {
+        const double* row = x.row(i);
+        double* out = values.data() + i * p;
+        for (std::size_t j = 0; j < p; ++j) out[j] = cs.constant[j] ? 0.0 : (row[j] - mean[j]) * scale[j];
+      }
+    };
+    if (n * p < 100000)
+      fill(0, n);
+    else
+      linalg::for_blocks(n, 2048, [&](std::size_t, std::size_t begin, std::size_t end) { fill(begin, end); });
+  }
+
+  linalg::MatrixView view() const { return linalg::MatrixView{values.data(), n, p}; }
+
+  // Raw-column weights from working ones, and back.
+  std::vector<double> to_raw(std::span<const double> v) const {
+    std::vector<double> w(v.begin(), v.end());
+    for (std::size_t k = 0; k < blocks; ++k) {
+      double shift = 0.0;
+      for (std::size_t j = 0; j < p; ++j) {
+        w[k * stride + j] = v[k * stride + j] * scale[j];
+        shift += w[k * stride + j] * mean[j];
+      }
+      if (stride > p) w[k * stride + p] = v[k * stride + p] - shift;
+    }
+    return w;
+  }
+  std::vector<double> from_raw(std::span<const double> w) const {
+    std::vector<double> v(w.begin(), w.end());
+    for (std::size_t k = 0; k < blocks; ++k) {
+      double shift = 0.0;
+      for (std::size_t j = 0; j < p; ++j) {
+        v[k * stride + j] = w[k * stride + j] / scale[j];
+        shift += w[k * stride + j] * mean[j];
+      }
+      if (stride > p) v[k * stride + p] = w[k * stride + p] + shift;
+    }
+    return v;
+  }
+};
+
+double max_abs(std::span<const double> g) {
+  double m = 0.0;
+  for (double v : g) m = std::fmax(m, std::fabs(v));  // NaN components are passed over
+  return m;
+}
+
+}  // namespace
+
 void logistic_fit(LogisticModel& model, const linalg::TwoPartRows& x, std::span<const std::int32_t> labels,
                   const Checkpoint& checkpoint) {
   require_labels(labels.size(), x.n_rows);
@@ -211,18 +296,24 @@ void logistic_fit(LogisticModel& model, const linalg::TwoPartRows& x, std::span<
   const std::size_t n = x.n_rows, p = x.n_cols;
   const double inv_n = 1.0 / static_cast<double>(n);
   const double lambda = inv_n / model.C;
-  Objective obj(x, labels, model.classes, inv_n, lambda, model.fit_intercept);
+  const bool two = model.classes.size() == 2;
+  const bool intercept = two ? model.fit_intercept : true;
+  const std::size_t stride = p + (intercept ? 1 : 0);
+  const WorkingColumns cols(x, intercept, lambda, two ? 1 : model.classes.size(), stride);
+  Objective obj(cols.view(), labels, model.classes, inv_n, cols.penalty, model.fit_intercept);
 
-  std::vector<double> w(obj.weight_count(), 0.0);
+  std::vector<double> w(obj.weight_count(), 0.0);  // working weights
   std::uint64_t o = 0;
   if (checkpoint) {
     if (auto saved = checkpoint.load()) {
-      if (saved->weights.size() == w.size()) w = saved->weights;
+      if (saved->weights.size() == w.size()) w = cols.from_raw(saved->weights);
       o = std::min(model.max_iter, saved->iteration);
     }
   }
   double f = obj.evaluate(w, false);
   std::vector<double> g = obj.gradient(w);
+  // The gradient test is relative to the gradient where the fit started.
+  const double g0 = max_abs(g);
 
   std::vector<std::vector<double>> s_hist, y_hist;
   std::vector<double> rho_hist;
@@ -232,20 +323,28 @@ void logistic_fit(LogisticModel& model, const linalg::TwoPartRows& x, std::span<
   while (o < model.max_iter) {
     interrupts.add(static_cast<std::uint64_t>(n) * w.size());
     const std::uint64_t t = ++o;
-    double gnorm = 0.0;
-    for (double v : g) gnorm = std::fmax(gnorm, std::fabs(v));
-    if (model.tol > gnorm) {
+    if (model.tol > 0.0 && max_abs(g) <= model.tol * g0) {
       n_iter = t;
       break;
     }
-    if (checkpoint && t % 5 == 0) checkpoint.save(w, t);
+    if (checkpoint && t % 5 == 0) checkpoint.save(cols.to_raw(w), t);
     d = lbfgs_two_loop(g, s_hist, y_hist, rho_hist);
-    const double gd = plain_dot(g, d);
+    double gd = plain_dot(g, d);
+    if (!(gd > 0.0)) {  // not a descent direction: start the history again from the gradient
+      s_hist.clear();
+      y_hist.clear();
+      rho_hist.clear();
+      d = g;
+      gd = plain_dot(g, d);
+    }
 
+    // A point is taken only after its test: when no trial decreases the
+    // loss enough, the fit stays where it is.
     double step = 1.0, f_new = 0.0;
     std::vector<double> g_new;
     bool accepted = false;
-    for (int trial = 0; trial < 20; ++trial) {
+    int trial = 0;
+    for (; trial < 20; ++trial) {
       for (std::size_t i = 0; i < w.size(); ++i) w_new[i] = w[i] - step * d[i];
       f_new = obj.evaluate(w_new, true);
       if (f_new <= (step * -1e-4) * gd + f) {
@@ -256,10 +355,14 @@ void logistic_fit(LogisticModel& model, const linalg::TwoPartRows& x, std::span<
       step = step * 0.5;
     }
     if (!accepted) {
-      const double last = 0x1p-20;
-      for (std::size_t i = 0; i < w.size(); ++i) w_new[i] = w[i] - last * d[i];
-      f_new = obj.evaluate(w_new, false);
-      g_new = obj.gradient(w_new);
+      if (s_hist.empty()) {  // not even the gradient lowers the loss: the optimum to rounding
+        n_iter = t;
+        break;
+      }
+      s_hist.clear();  // f and g are still those of w
+      y_hist.clear();
+      rho_hist.clear();
+      continue;
     }
 
     std::vector<double> s(w.size()), y(w.size());
@@ -268,7 +371,7 @@ void logistic_fit(LogisticModel& model, const linalg::TwoPartRows& x, std::span<
       y[i] = g_new[i] - g[i];
     }
     const double sy = plain_dot(s, y);
-    if (sy > 1e-15) {
+    if (sy > 0.0) {
       if (s_hist.size() == kHistory) {
         s_hist.erase(s_hist.begin());
         y_hist.erase(y_hist.begin());
@@ -280,8 +383,10 @@ void logistic_fit(LogisticModel& model, const linalg::TwoPartRows& x, std::span<
     }
     w = w_new;
     g = std::move(g_new);
+    // A small decrease ends the fit only after a full step: after a
+    // backtracked one it tells of a poor direction, not of the optimum.
     const double rel = std::fabs(f - f_new) / std::fmax(std::fmax(std::fabs(f), std::fabs(f_new)), 1.0);
-    if (rel < 2.22e-9) {
+    if (rel < 2.22e-9 && (trial == 0 || rel == 0.0)) {
       n_iter = t;
       break;
     }
@@ -289,6 +394,7 @@ void logistic_fit(LogisticModel& model, const linalg::TwoPartRows& x, std::span<
   }
   if (checkpoint) checkpoint.clear();
 
+  w = cols.to_raw(w);
   if (obj.two_class()) {
     model.coef.assign(w.begin(), w.begin() + static_cast<std::ptrdiff_t>(p));
     model.intercept = model.fit_intercept ? w[p] : 0.0;

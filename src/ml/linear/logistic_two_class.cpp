@@ -25,9 +25,11 @@ double two_class_term(double q, double t) {
   return -(t * std::log(a) + (1.0 - t) * std::log(1.0 - a));
 }
 
-TwoClassLoss::TwoClassLoss(const linalg::TwoPartRows& x, std::vector<double> targets, double inv_n, double lambda,
-                           bool fit_intercept)
-    : x_(x), targets_(std::move(targets)), inv_n_(inv_n), lambda_(lambda), fit_intercept_(fit_intercept) {}
+TwoClassLoss::TwoClassLoss(const linalg::TwoPartRows& x, std::vector<double> targets, double inv_n,
+                           std::vector<double> penalty, bool fit_intercept)
+    : x_(x), targets_(std::move(targets)), inv_n_(inv_n), penalty_(std::move(penalty)), fit_intercept_(fit_intercept) {
+  penalty_.resize(x_.n_cols, penalty_.empty() ? 0.0 : penalty_.back());
+}
 
 bool TwoClassLoss::blocked_gradient() const {
   return x_.n_cols > 0 && x_.n_rows * x_.n_cols > kTransposedSerialCells;
@@ -67,7 +69,7 @@ double TwoClassLoss::loss(std::span<const double> w) {
   double total = 0.0;
   for (double s : block_loss_) total += s;
   double out = total * inv_n_;
-  for (std::size_t j = 0; j < p; ++j) out = out + (0.5 * lambda_) * w[j] * w[j];
+  for (std::size_t j = 0; j < p; ++j) out = out + (0.5 * penalty_[j]) * w[j] * w[j];
   return out;
 }
 
@@ -87,7 +89,7 @@ std::vector<double> TwoClassLoss::gradient(std::span<const double> w) const {
       for (std::size_t j = 0; j < p; ++j) g[j] += row[j] * r;
     }
   }
-  for (std::size_t j = 0; j < p; ++j) g[j] = g[j] * inv_n_ + lambda_ * w[j];
+  for (std::size_t j = 0; j < p; ++j) g[j] = g[j] * inv_n_ + penalty_[j] * w[j];
   if (fit_intercept_) {
     double total = 0.0;
     for (double s : block_residual_) total += s;
@@ -100,8 +102,8 @@ LossGrad logistic_two_class_loss_grad(std::span<const double> w, const linalg::M
                                       std::span<const double> targets, double inv_n, double lambda,
                                       bool fit_intercept) {
   const std::size_t n = std::min(x.n_rows, targets.size());
-  TwoClassLoss f(linalg::MatrixView{x.values, n, x.n_cols}, std::vector<double>(targets.begin(), targets.begin() + n), inv_n, lambda,
-                 fit_intercept);
+  TwoClassLoss f(linalg::MatrixView{x.values, n, x.n_cols}, std::vector<double>(targets.begin(), targets.begin() + n), inv_n,
+                 std::vector<double>(x.n_cols, lambda), fit_intercept);
   LossGrad out;
   out.loss = f.loss(w);
   out.grad = f.gradient(w);

@@ -22,7 +22,10 @@ struct LossGrad {
 class TwoClassLoss {
  public:
   // targets: 1.0 for the larger label, 0.0 otherwise, one per row of x.
-  TwoClassLoss(const linalg::TwoPartRows& x, std::vector<double> targets, double inv_n, double lambda,
+  // penalty: the weight of each coefficient's square (lambda for every
+  // coefficient in the plain objective; lambda * s_j^2 where column j was
+  // multiplied by s_j, which leaves the objective as it is).
+  TwoClassLoss(const linalg::TwoPartRows& x, std::vector<double> targets, double inv_n, std::vector<double> penalty,
                bool fit_intercept);
 
   std::size_t weight_count() const { return x_.n_cols + (fit_intercept_ ? 1 : 0); }
@@ -41,7 +44,7 @@ class TwoClassLoss {
   linalg::TwoPartRows x_;
   std::vector<double> targets_;
   double inv_n_;
-  double lambda_;
+  std::vector<double> penalty_;
   bool fit_intercept_;
   std::vector<double> block_loss_, block_residual_, block_grad_;
   std::vector<double> residual_;  // serial gradient only
