@@ -1,6 +1,7 @@
 #include "ml/svm/linear_svc.hpp"
 
 #include "core/sys/interrupt.hpp"
+#include "ml/linalg/column_scales.hpp"
 #include "ml/linalg/kernels.hpp"
 #include "ml/linalg/labels.hpp"
 #include "ml/linalg/parallel.hpp"
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 
@@ -49,8 +51,60 @@ void accumulate(const linalg::MatrixView& x, std::span<const double> y, const st
 
 }  // namespace
 
-NewtonResult svm_l2_newton_solve(const linalg::MatrixView& x, std::span<const double> y, double C,
-                                 std::uint64_t max_iter, double tol, bool fit_intercept, bool parallel) {
+namespace {
+
+// F(w, b) = 1/2 ||w||^2 + C * sum of the squared hinges, over the rows of x.
+double objective(const linalg::MatrixView& x, std::span<const double> y, const std::vector<double>& theta, double C,
+                 bool fit_intercept, bool blocked, std::size_t block) {
+  const std::size_t n = x.n_cols;
+  auto rows_loss = [&](std::size_t begin, std::size_t end) {
+    double s = 0.0;
+    for (std::size_t i = begin; i < end; ++i) {
+      const double* row = x.row(i);
+      double f = fit_intercept ? theta[n] : 0.0;
+      for (std::size_t j = 0; j < n; ++j) f += theta[j] * row[j];
+      const double m = 1.0 - f * y[i];
+      if (m > 0.0) s += m * m;
+    }
+    return s;
+  };
+  double loss = 0.0;
+  if (blocked) {
+    for (double part : linalg::map_blocks<double>(x.n_rows, block, rows_loss)) loss += part;
+  } else {
+    loss = rows_loss(0, x.n_rows);
+  }
+  double ww = 0.0;
+  for (std::size_t j = 0; j < n; ++j) ww += theta[j] * theta[j];
+  return 0.5 * ww + C * loss;
+}
+
+// The Newton system solved on its diagonally equilibrated form
+// (D H D) u = D r, step = D u, D = diag(H)^-1/2: the same step, with the
+// factorisation's accuracy independent of the columns' units.
+std::optional<std::vector<double>> equilibrated_solve(std::vector<double>& h, std::size_t d, std::vector<double>& r) {
+  std::vector<double> dscale(d);
+  for (std::size_t j = 0; j < d; ++j) {
+    const double hjj = h[j * d + j];
+    if (!(hjj > 0.0) || !std::isfinite(hjj)) return std::nullopt;
+    dscale[j] = 1.0 / std::sqrt(hjj);
+  }
+  for (std::size_t j = 0; j < d; ++j) {
+    for (std::size_t k = 0; k < d; ++k) h[j * d + k] *= dscale[j] * dscale[k];
+    r[j] *= dscale[j];
+  }
+  auto u = linalg::cholesky_solve(h, d, r);
+  if (!u) return std::nullopt;
+  for (std::size_t j = 0; j < d; ++j) (*u)[j] *= dscale[j];
+  return u;
+}
+
+// Newton on the squared hinge. A step is taken only when it lowers F
+// enough (halved up to 20 times; the full step is the usual case), so a
+// fit never ends above where it started, and the gradient test is relative
+// to the starting gradient alone, so the stop does not depend on the units.
+NewtonResult newton_solve(const linalg::MatrixView& x, std::span<const double> y, double C, std::uint64_t max_iter,
+                          double tol, bool fit_intercept, bool parallel) {
   const std::size_t rows = x.n_rows, n = x.n_cols;
   if (y.size() < rows) throw InputError(kFewerTargetsThanRows);
   const std::size_t d = n + (fit_intercept ? 1 : 0);
@@ -59,6 +113,8 @@ NewtonResult svm_l2_newton_solve(const linalg::MatrixView& x, std::span<const do
   double r0 = 0.0;
   const bool blocked = parallel && rows >= kParallelRows;
   const std::size_t block = std::max(kMinBlock, (rows + kMaxBlocks - 1) / kMaxBlocks);
+  double f_now = iterations > 0 ? objective(x, y, theta, C, fit_intercept, blocked, block) : 0.0;
+  std::vector<double> trial(d);
   for (std::uint64_t t = 0; t < iterations; ++t) {
     sys::check_interrupt();
     std::vector<double> g(d, 0.0), h(d * d, 0.0);
@@ -83,23 +139,79 @@ NewtonResult svm_l2_newton_solve(const linalg::MatrixView& x, std::span<const do
       g[j] += theta[j];
       h[j * d + j] += 1.0;
     }
-    if (fit_intercept) h[n * d + n] += 1e-8;
+    if (fit_intercept) h[n * d + n] += 1e-8;  // positive definite when no row is active
     for (std::size_t j = 0; j < d; ++j)
       for (std::size_t k = j + 1; k < d; ++k) h[k * d + j] = h[j * d + k];
     double ss = 0.0;
     for (double v : g) ss += v * v;
     const double norm = std::sqrt(ss);
     if (t == 0) r0 = norm;
-    if (norm < tol * std::max(r0, 1.0)) break;
-    for (double& v : g) v = -v;
-    auto step = linalg::cholesky_solve(h, d, g);
+    if (tol > 0.0 && norm <= tol * r0) break;
+    std::vector<double> neg(d);
+    for (std::size_t j = 0; j < d; ++j) neg[j] = -g[j];
+    auto step = equilibrated_solve(h, d, neg);
     if (!step) break;
-    for (std::size_t j = 0; j < d; ++j) theta[j] += (*step)[j];
+    double slope = 0.0;  // g . step, negative for a descent step
+    for (std::size_t j = 0; j < d; ++j) slope += g[j] * (*step)[j];
+    if (!(slope < 0.0)) break;
+    double scale = 1.0;
+    bool taken = false;
+    for (int k = 0; k < 20; ++k, scale *= 0.5) {
+      for (std::size_t j = 0; j < d; ++j) trial[j] = theta[j] + scale * (*step)[j];
+      const double f_trial = objective(x, y, trial, C, fit_intercept, blocked, block);
+      if (f_trial <= f_now + 1e-4 * scale * slope) {
+        theta = trial;
+        f_now = f_trial;
+        taken = true;
+        break;
+      }
+    }
+    if (!taken) break;  // no tested point is lower: the optimum to rounding
   }
   NewtonResult out;
   out.w.assign(theta.begin(), theta.begin() + static_cast<std::ptrdiff_t>(n));
   out.b = fit_intercept ? theta[n] : 0.0;
   return out;
+}
+
+// Beside an unpenalised intercept the columns are centred: w.x + b equals
+// w.(x - mu) + (b + w.mu), and the penalty does not see b, so the problem is
+// the same while its Hessian no longer carries the offsets.
+struct CentredRows {
+  std::vector<double> values, mean;
+  linalg::MatrixView view;
+
+  CentredRows(const linalg::MatrixView& x, bool centre) : view(x) {
+    if (!centre) return;
+    linalg::ColumnScales cs = linalg::column_scales(x, true);
+    mean = std::move(cs.mean);
+    values.resize(x.size());
+    const std::size_t p = x.n_cols;
+    for (std::size_t i = 0; i < x.n_rows; ++i) {
+      const double* row = x.row(i);
+      double* out = values.data() + i * p;
+      for (std::size_t j = 0; j < p; ++j) out[j] = cs.constant[j] ? 0.0 : row[j] - mean[j];
+    }
+    view = linalg::MatrixView{values.data(), x.n_rows, p};
+  }
+
+  void shift_back(NewtonResult& r) const {
+    if (mean.empty()) return;
+    double shift = 0.0;
+    for (std::size_t j = 0; j < mean.size() && j < r.w.size(); ++j) shift += r.w[j] * mean[j];
+    r.b -= shift;
+  }
+};
+
+}  // namespace
+
+NewtonResult svm_l2_newton_solve(const linalg::MatrixView& x, std::span<const double> y, double C,
+                                 std::uint64_t max_iter, double tol, bool fit_intercept, bool parallel) {
+  if (y.size() < x.n_rows) throw InputError(kFewerTargetsThanRows);
+  const CentredRows rows(x, fit_intercept);
+  NewtonResult r = newton_solve(rows.view, y, C, max_iter, tol, fit_intercept, parallel);
+  rows.shift_back(r);
+  return r;
 }
 
 void linear_svc_fit(LinearSvcModel& model, const linalg::MatrixView& x, std::span<const std::int32_t> labels) {
@@ -116,6 +228,7 @@ void linear_svc_fit(LinearSvcModel& model, const linalg::MatrixView& x, std::spa
                                     1);
   }
   model.classes = classes;
+  const CentredRows rows(x, model.fit_intercept && k_count > 0);
   auto targets_for = [&](std::int32_t positive) {
     std::vector<double> t(labels.size());
     for (std::size_t i = 0; i < labels.size(); ++i) t[i] = labels[i] == positive ? 1.0 : -1.0;
@@ -124,15 +237,17 @@ void linear_svc_fit(LinearSvcModel& model, const linalg::MatrixView& x, std::spa
   std::vector<std::vector<double>> coef;
   std::vector<double> intercepts;
   if (k_count == 2) {
-    NewtonResult r = svm_l2_newton_solve(x, targets_for(model.classes[1]), model.C, model.max_iter, model.tol,
-                                         model.fit_intercept, true);
+    NewtonResult r = newton_solve(rows.view, targets_for(model.classes[1]), model.C, model.max_iter, model.tol,
+                                  model.fit_intercept, true);
+    rows.shift_back(r);
     coef.push_back(std::move(r.w));
     intercepts.push_back(r.b);
   } else {
     std::vector<NewtonResult> runs(k_count);
     linalg::for_each_index_watched(k_count, [&](std::size_t k) {
-      runs[k] = svm_l2_newton_solve(x, targets_for(model.classes[k]), model.C, model.max_iter, model.tol,
-                                    model.fit_intercept, false);
+      runs[k] = newton_solve(rows.view, targets_for(model.classes[k]), model.C, model.max_iter, model.tol,
+                             model.fit_intercept, false);
+      rows.shift_back(runs[k]);
     });
     for (auto& r : runs) {
       coef.push_back(std::move(r.w));
