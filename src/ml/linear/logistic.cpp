@@ -1,11 +1,11 @@
 #include "ml/linear/logistic.hpp"
 
 #include "core/sys/interrupt.hpp"
-#include "ml/linalg/column_scales.hpp"
 #include "ml/linalg/kernels.hpp"
 #include "ml/linalg/labels.hpp"
 #include "ml/linalg/parallel.hpp"
 #include "ml/linalg/watched_rows.hpp"
+#include "ml/linalg/working_columns.hpp"
 #include "ml/linear/logistic_two_class.hpp"
 
 #include <cmath>
@@ -209,78 +209,6 @@ std::vector<double> lbfgs_two_loop(std::span<const double> g, const std::vector<
 
 namespace {
 
-// The fit runs on columns brought to one scale: x~_ij = (x_ij - mu_j) * s_j,
-// centred only beside an intercept the penalty leaves alone (every class
-// has one; two classes as fit_intercept says). With w_j = s_j * v_j and
-// each intercept shifted by sum_j w_j * mu_j, and the penalty on v_j
-// weighted by s_j^2, the objective is the one on the raw columns, value for
-// value: only the path of the solver changes. s_j = 1 / sqrt(sd_j^2 + 4*lambda)
-// gives every coordinate the same curvature (1/4) at the start, so a column
-// in units of 1e7 or 1e-7, or one at an offset of 1e6, is as easy as a
-// standardised one.
-struct WorkingColumns {
-  std::vector<double> values;  // row-major n x p
-  std::vector<double> mean, scale;
-  std::vector<double> penalty;  // lambda * s_j^2
-  std::size_t n = 0, p = 0, stride = 0, blocks = 0;  // weight layout: blocks of `stride`, intercept last when stride > p
-
-  WorkingColumns(const linalg::TwoPartRows& x, bool centred, double lambda, std::size_t weight_blocks,
-                 std::size_t block_stride)
-      : n(x.n_rows), p(x.n_cols), stride(block_stride), blocks(weight_blocks) {
-    linalg::ColumnScales cs = linalg::column_scales(x, centred);
-    mean = std::move(cs.mean);
-    scale.resize(p);
-    penalty.resize(p);
-    for (std::size_t j = 0; j < p; ++j) {
-      const double sd = cs.constant[j] ? 0.0 : cs.scale[j];
-      double sj = 1.0 / std::sqrt(sd * sd + 4.0 * lambda);
-      if (!(sj > 0.0) || !std::isfinite(sj)) sj = 1.0;
-      scale[j] = sj;
-      penalty[j] = lambda * sj * sj;
-    }
-    values.resize(n * p);
-    auto fill = [&](std::size_t begin, std::size_t end) {
-      for (std::size_t i = begin; i < end; ++i) {
-        const double* row = x.row(i);
-        double* out = values.data() + i * p;
-        for (std::size_t j = 0; j < p; ++j) out[j] = cs.constant[j] ? 0.0 : (row[j] - mean[j]) * scale[j];
-      }
-    };
-    if (n * p < 100000)
-      fill(0, n);
-    else
-      linalg::for_blocks(n, 2048, [&](std::size_t, std::size_t begin, std::size_t end) { fill(begin, end); });
-  }
-
-  linalg::MatrixView view() const { return linalg::MatrixView{values.data(), n, p}; }
-
-  // Raw-column weights from working ones, and back.
-  std::vector<double> to_raw(std::span<const double> v) const {
-    std::vector<double> w(v.begin(), v.end());
-    for (std::size_t k = 0; k < blocks; ++k) {
-      double shift = 0.0;
-      for (std::size_t j = 0; j < p; ++j) {
-        w[k * stride + j] = v[k * stride + j] * scale[j];
-        shift += w[k * stride + j] * mean[j];
-      }
-      if (stride > p) w[k * stride + p] = v[k * stride + p] - shift;
-    }
-    return w;
-  }
-  std::vector<double> from_raw(std::span<const double> w) const {
-    std::vector<double> v(w.begin(), w.end());
-    for (std::size_t k = 0; k < blocks; ++k) {
-      double shift = 0.0;
-      for (std::size_t j = 0; j < p; ++j) {
-        v[k * stride + j] = w[k * stride + j] / scale[j];
-        shift += w[k * stride + j] * mean[j];
-      }
-      if (stride > p) v[k * stride + p] = w[k * stride + p] + shift;
-    }
-    return v;
-  }
-};
-
 double max_abs(std::span<const double> g) {
   double m = 0.0;
   for (double v : g) m = std::fmax(m, std::fabs(v));  // NaN components are passed over
@@ -299,14 +227,22 @@ void logistic_fit(LogisticModel& model, const linalg::TwoPartRows& x, std::span<
   const bool two = model.classes.size() == 2;
   const bool intercept = two ? model.fit_intercept : true;
   const std::size_t stride = p + (intercept ? 1 : 0);
-  const WorkingColumns cols(x, intercept, lambda, two ? 1 : model.classes.size(), stride);
-  Objective obj(cols.view(), labels, model.classes, inv_n, cols.penalty, model.fit_intercept);
+  // The fit runs on the columns centred beside the intercepts the penalty
+  // leaves alone (every class has one; two classes as fit_intercept says)
+  // and scaled to the same starting curvature (1/4 for each coordinate), the
+  // penalty weighted to match: the objective of the raw columns, at any
+  // offset or unit.
+  const linalg::WorkingColumns cols(x, intercept, 4.0 * lambda);
+  const std::size_t blocks = two ? 1 : model.classes.size();
+  std::vector<double> penalty(p);
+  for (std::size_t j = 0; j < p; ++j) penalty[j] = lambda * cols.scale[j] * cols.scale[j];
+  Objective obj(cols.view(), labels, model.classes, inv_n, penalty, model.fit_intercept);
 
   std::vector<double> w(obj.weight_count(), 0.0);  // working weights
   std::uint64_t o = 0;
   if (checkpoint) {
     if (auto saved = checkpoint.load()) {
-      if (saved->weights.size() == w.size()) w = cols.from_raw(saved->weights);
+      if (saved->weights.size() == w.size()) w = cols.from_raw(saved->weights, blocks, stride);
       o = std::min(model.max_iter, saved->iteration);
     }
   }
@@ -327,7 +263,7 @@ void logistic_fit(LogisticModel& model, const linalg::TwoPartRows& x, std::span<
       n_iter = t;
       break;
     }
-    if (checkpoint && t % 5 == 0) checkpoint.save(cols.to_raw(w), t);
+    if (checkpoint && t % 5 == 0) checkpoint.save(cols.to_raw(w, blocks, stride), t);
     d = lbfgs_two_loop(g, s_hist, y_hist, rho_hist);
     double gd = plain_dot(g, d);
     if (!(gd > 0.0)) {  // not a descent direction: start the history again from the gradient
@@ -394,7 +330,7 @@ void logistic_fit(LogisticModel& model, const linalg::TwoPartRows& x, std::span<
   }
   if (checkpoint) checkpoint.clear();
 
-  w = cols.to_raw(w);
+  w = cols.to_raw(w, blocks, stride);
   if (obj.two_class()) {
     model.coef.assign(w.begin(), w.begin() + static_cast<std::ptrdiff_t>(p));
     model.intercept = model.fit_intercept ? w[p] : 0.0;

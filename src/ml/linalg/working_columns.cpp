@@ -1,0 +1,65 @@
+#include "ml/linalg/working_columns.hpp"
+
+#include "ml/linalg/column_scales.hpp"
+#include "ml/linalg/parallel.hpp"
+
+#include <cmath>
+
+namespace zq::ml::linalg {
+
+namespace {
+constexpr std::size_t kSerialCells = 100000;
+constexpr std::size_t kBlock = 2048;
+}  // namespace
+
+WorkingColumns::WorkingColumns(const TwoPartRows& x, bool centred, double ridge) : n(x.n_rows), p(x.n_cols) {
+  ColumnScales cs = column_scales(x, centred);
+  mean = std::move(cs.mean);
+  scale.resize(p);
+  for (std::size_t j = 0; j < p; ++j) {
+    const double sd = cs.constant[j] ? 0.0 : cs.scale[j];
+    double sj = 1.0 / std::sqrt(sd * sd + ridge);
+    if (!(sj > 0.0) || !std::isfinite(sj)) sj = 1.0;
+    scale[j] = sj;
+  }
+  values.resize(n * p);
+  auto fill = [&](std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin; i < end; ++i) {
+      const double* row = x.row(i);
+      double* out = values.data() + i * p;
+      for (std::size_t j = 0; j < p; ++j) out[j] = cs.constant[j] ? 0.0 : (row[j] - mean[j]) * scale[j];
+    }
+  };
+  if (n * p < kSerialCells)
+    fill(0, n);
+  else
+    for_blocks(n, kBlock, [&](std::size_t, std::size_t begin, std::size_t end) { fill(begin, end); });
+}
+
+std::vector<double> WorkingColumns::to_raw(std::span<const double> v, std::size_t blocks, std::size_t stride) const {
+  std::vector<double> w(v.begin(), v.end());
+  for (std::size_t k = 0; k < blocks; ++k) {
+    double shift = 0.0;
+    for (std::size_t j = 0; j < p; ++j) {
+      w[k * stride + j] = v[k * stride + j] * scale[j];
+      shift += w[k * stride + j] * mean[j];
+    }
+    if (stride > p) w[k * stride + p] = v[k * stride + p] - shift;
+  }
+  return w;
+}
+
+std::vector<double> WorkingColumns::from_raw(std::span<const double> w, std::size_t blocks, std::size_t stride) const {
+  std::vector<double> v(w.begin(), w.end());
+  for (std::size_t k = 0; k < blocks; ++k) {
+    double shift = 0.0;
+    for (std::size_t j = 0; j < p; ++j) {
+      v[k * stride + j] = w[k * stride + j] / scale[j];
+      shift += w[k * stride + j] * mean[j];
+    }
+    if (stride > p) v[k * stride + p] = w[k * stride + p] + shift;
+  }
+  return v;
+}
+
+}  // namespace zq::ml::linalg

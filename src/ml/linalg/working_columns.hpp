@@ -1,0 +1,37 @@
+// A fit's working copy of its columns, centred (beside an intercept that no
+// penalty sees) and scaled: x~_ij = (x_ij - mu_j) * s_j. A weight v_j on
+// x~_j is w_j = s_j * v_j on the raw column, and each intercept moves by
+// sum_j w_j * mu_j; a fit whose penalty on v_j is weighted by s_j^2 has the
+// raw columns' objective, value for value, and only its path changes.
+// s_j = 1 / sqrt(sd_j^2 + ridge) gives a column in any unit or at any
+// offset the curvature of a standardised one; a column of equal values is
+// set to zeros and keeps its weight at 0.
+#pragma once
+
+#include "ml/linalg/matrix.hpp"
+
+#include <span>
+#include <vector>
+
+namespace zq::ml::linalg {
+
+struct WorkingColumns {
+  std::vector<double> values;  // row-major n x p
+  std::vector<double> mean;    // zeros when not centred
+  std::vector<double> scale;   // s_j
+  std::size_t n = 0, p = 0;
+
+  // centred: about the means (the spread is the std), else about 0 (the
+  // root mean square).
+  WorkingColumns(const TwoPartRows& x, bool centred, double ridge);
+
+  MatrixView view() const { return MatrixView{values.data(), n, p}; }
+
+  // Weights laid out as `blocks` blocks of `stride` values, p coefficients
+  // each, then an intercept when stride > p: raw-column weights from
+  // working ones, and back.
+  std::vector<double> to_raw(std::span<const double> v, std::size_t blocks, std::size_t stride) const;
+  std::vector<double> from_raw(std::span<const double> w, std::size_t blocks, std::size_t stride) const;
+};
+
+}  // namespace zq::ml::linalg
