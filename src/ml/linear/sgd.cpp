@@ -5,6 +5,7 @@
 #include "ml/linalg/labels.hpp"
 #include "ml/linalg/parallel.hpp"
 #include "ml/linalg/watched_rows.hpp"
+#include "ml/linalg/working_columns.hpp"
 #include "ml/linalg/random.hpp"
 #include "ml/linear/ols.hpp"
 
@@ -95,62 +96,86 @@ void sgd_regressor_fit(SgdRegressorModel& model, const linalg::MatrixView& x, st
   if (x.n_rows == 0) throw InputError(kNoRows);
   require_targets(y.size(), x.n_rows);
   const std::size_t n = x.n_rows, p = x.n_cols;
+  const double alpha = model.alpha, eta0 = model.eta0, epsilon = model.epsilon;
+  // The steps run on the columns centred beside the unpenalised intercept,
+  // and the targets on their mean, with each column scaled to one spread and
+  // its step and penalty weighted to match (linalg::WorkingColumns): the
+  // objective is the raw one, while a column in units of 1e7 or at an
+  // offset of 1e6 trains as a standardised one.
+  const linalg::WorkingColumns cols(x, model.fit_intercept, alpha);
+  const linalg::MatrixView xw = cols.view();
+  double ybar = 0.0;
+  if (model.fit_intercept) {
+    for (std::size_t i = 0; i < n; ++i) ybar += y[i];
+    ybar /= static_cast<double>(n);
+  }
+  std::vector<double> pen(p);
+  for (std::size_t j = 0; j < p; ++j) pen[j] = alpha * cols.scale[j] * cols.scale[j];
   std::vector<double> w(p, 0.0);
   double b = 0.0;
   std::uint64_t s = 0;
   if (checkpoint) {
     if (auto saved = checkpoint.load()) {
       if (saved->weights.size() == p + 1) {
-        w.assign(saved->weights.begin(), saved->weights.begin() + static_cast<std::ptrdiff_t>(p));
-        b = saved->weights[p];
+        std::vector<double> v = cols.from_raw(saved->weights, 1, p + 1);
+        w.assign(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(p));
+        b = v[p] - ybar;
       }
       s = std::min(model.max_iter, saved->iteration);
     }
   }
+  auto raw = [&]() {
+    std::vector<double> v = w;
+    v.push_back(b);
+    std::vector<double> out = cols.to_raw(v, 1, p + 1);
+    out[p] += ybar;
+    return out;
+  };
+  // The stops compare mean losses with the loss of predicting the mean (or
+  // 0 without an intercept), so they read the same in any units of y.
+  double reference = 0.0;
+  for (std::size_t i = 0; i < n; ++i) reference += regressor_loss(model.loss, ybar - y[i], epsilon).loss;
+  reference /= static_cast<double>(n);
+  const double tol = model.tol * reference;
   // The update counter advances once per row: the full-batch step of one
   // update per epoch barely trains on large inputs, so every size takes the
   // per-row path.
   std::uint64_t t = s * n + 1;
   double best = kLargest;
   int stale = 0;
-  const double alpha = model.alpha, eta0 = model.eta0, epsilon = model.epsilon;
-  std::vector<double> snapshot;
   sys::InterruptEvery interrupts;
   for (std::uint64_t e = s; e < model.max_iter;) {
     interrupts.add(static_cast<std::uint64_t>(n) * (p + 1));
     ++e;
     double lsum = 0.0;
     for (std::size_t i = 0; i < n; ++i) {
-      const double* row = x.row(i);
+      const double* row = xw.row(i);
       double pred = b;
       for (std::size_t j = 0; j < p; ++j) pred = pred + row[j] * w[j];
-      const LossGrad lg = regressor_loss(model.loss, pred - y[i], epsilon);
+      const LossGrad lg = regressor_loss(model.loss, pred - (y[i] - ybar), epsilon);
       const double eta = eta0 / std::sqrt(std::sqrt(static_cast<double>(t + i)));
-      const double decay = 1.0 - alpha * eta;
       const double step = eta * lg.grad;
-      for (std::size_t j = 0; j < p; ++j) w[j] = w[j] * decay - row[j] * step;
+      for (std::size_t j = 0; j < p; ++j) w[j] = w[j] * (1.0 - pen[j] * eta) - row[j] * step;
       if (model.fit_intercept) b = b - eta * lg.grad;
       lsum = lsum + lg.loss;
     }
     model.n_iter = e;
     const double m = lsum / static_cast<double>(n);
-    if (m < model.tol) break;
-    if (m < best - model.tol) {
+    if (model.tol > 0.0 && m <= tol) break;
+    if (m < best - tol) {
       best = m;
       stale = 0;
     } else if (++stale >= 5) {
       break;
     }
     t = t + n;
-    if (checkpoint && e % 10 == 0) {
-      snapshot = w;
-      snapshot.push_back(b);
-      checkpoint.save(snapshot, e);
-    }
+    if (checkpoint && e % 10 == 0) checkpoint.save(raw(), e);
   }
   if (checkpoint) checkpoint.clear();
-  model.coef = std::move(w);
-  model.intercept = b;
+  std::vector<double> out = raw();
+  model.intercept = model.fit_intercept ? out[p] : 0.0;
+  out.resize(p);
+  model.coef = std::move(out);
 }
 
 std::vector<double> sgd_regressor_predict(const SgdRegressorModel& model, const linalg::MatrixView& x) {
@@ -202,10 +227,17 @@ void sgd_epoch_order(std::span<std::size_t> order, std::uint64_t& state) {
   }
 }
 
-SgdBinaryResult sgd_binary_fit(const linalg::MatrixView& x, std::span<const double> targets,
-                               const SgdBinaryParams& params, const Checkpoint& checkpoint) {
+namespace {
+
+// One two-class run on working columns (see sgd_binary_fit); the weights
+// come back in the working space.
+SgdBinaryResult binary_fit_working(const linalg::WorkingColumns& work, std::span<const double> targets,
+                                   const SgdBinaryParams& params, const Checkpoint& checkpoint) {
+  const linalg::MatrixView x = work.view();
   const std::size_t rows = x.n_rows, cols = x.n_cols;
   if (targets.size() < rows) throw InputError(kFewerTargetsThanRows);
+  std::vector<double> pen(cols);
+  for (std::size_t k = 0; k < cols; ++k) pen[k] = params.alpha * work.scale[k] * work.scale[k];
   SgdBinaryResult out;
   out.weights.assign(cols, 0.0);
   std::vector<double>& w = out.weights;
@@ -214,8 +246,9 @@ SgdBinaryResult sgd_binary_fit(const linalg::MatrixView& x, std::span<const doub
   if (checkpoint) {
     if (auto saved = checkpoint.load()) {
       if (saved->weights.size() == cols + 1) {
-        w.assign(saved->weights.begin(), saved->weights.begin() + static_cast<std::ptrdiff_t>(cols));
-        b = saved->weights[cols];
+        const std::vector<double> v = work.from_raw(saved->weights, 1, cols + 1);
+        w.assign(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(cols));
+        b = v[cols];
       }
       start = std::min(saved->iteration, params.max_iter);
     }
@@ -243,7 +276,7 @@ SgdBinaryResult sgd_binary_fit(const linalg::MatrixView& x, std::span<const doub
       const double* row = x.row(i);
       const double z = linalg::linalg_dot({row, cols}, w) + b;
       const LossGrad lg = classifier_loss(params.loss, z, targets[i]);
-      for (std::size_t k = 0; k < cols; ++k) w[k] = w[k] - eta * (alpha * w[k] + lg.grad * row[k]);
+      for (std::size_t k = 0; k < cols; ++k) w[k] = w[k] - eta * (pen[k] * w[k] + lg.grad * row[k]);
       if (params.fit_intercept) b = b - eta * lg.grad;
       sum = sum + lg.loss;
     }
@@ -261,7 +294,7 @@ SgdBinaryResult sgd_binary_fit(const linalg::MatrixView& x, std::span<const doub
     if (checkpoint && epochs % 10 == 0) {
       snapshot = w;
       snapshot.push_back(b);
-      checkpoint.save(snapshot, epochs);
+      checkpoint.save(work.to_raw(snapshot, 1, cols + 1), epochs);
     }
     t = t + rows;
   }
@@ -269,6 +302,31 @@ SgdBinaryResult sgd_binary_fit(const linalg::MatrixView& x, std::span<const doub
   out.intercept = b;
   out.epochs = epochs;
   return out;
+}
+
+// Raw-column weights and intercept of a working-space run.
+void to_raw(const linalg::WorkingColumns& work, SgdBinaryResult& r, bool fit_intercept) {
+  std::vector<double> v = r.weights;
+  v.push_back(r.intercept);
+  std::vector<double> w = work.to_raw(v, 1, v.size());
+  r.intercept = fit_intercept ? w.back() : 0.0;
+  w.pop_back();
+  r.weights = std::move(w);
+}
+
+}  // namespace
+
+// The steps run on the columns centred beside the unpenalised intercept and
+// scaled to one spread, each coordinate's step and penalty weighted to
+// match (linalg::WorkingColumns): the objective is the raw one, while a
+// column in units of 1e7 or at an offset of 1e6 trains as a standardised one.
+SgdBinaryResult sgd_binary_fit(const linalg::MatrixView& x, std::span<const double> targets,
+                               const SgdBinaryParams& params, const Checkpoint& checkpoint) {
+  if (targets.size() < x.n_rows) throw InputError(kFewerTargetsThanRows);
+  const linalg::WorkingColumns work(x, params.fit_intercept, params.alpha);
+  SgdBinaryResult r = binary_fit_working(work, targets, params, checkpoint);
+  to_raw(work, r, params.fit_intercept);
+  return r;
 }
 
 void sgd_classifier_fit(SgdClassifierModel& model, const linalg::MatrixView& x, std::span<const std::int32_t> labels,
@@ -284,10 +342,12 @@ void sgd_classifier_fit(SgdClassifierModel& model, const linalg::MatrixView& x, 
     for (std::size_t i = 0; i < labels.size(); ++i) t[i] = labels[i] == positive ? 1.0 : -1.0;
     return t;
   };
+  const linalg::WorkingColumns work(x, model.fit_intercept, model.alpha);
   if (k_count <= 2) {
     model.class_coefs.clear();
     model.class_intercepts.clear();
-    SgdBinaryResult r = sgd_binary_fit(x, targets_for(model.classes[k_count - 1]), params, checkpoint);
+    SgdBinaryResult r = binary_fit_working(work, targets_for(model.classes[k_count - 1]), params, checkpoint);
+    to_raw(work, r, params.fit_intercept);
     model.coef = std::move(r.weights);
     model.intercept = r.intercept;
     model.n_iter = r.epochs;
@@ -297,7 +357,8 @@ void sgd_classifier_fit(SgdClassifierModel& model, const linalg::MatrixView& x, 
   linalg::for_each_index(k_count, [&](std::size_t k) {
     SgdBinaryParams pk = params;
     pk.seed = 0xDEADBEEFCAFEULL + static_cast<std::uint64_t>(k) * 0x9E3779B97F4A7C15ULL;
-    runs[k] = sgd_binary_fit(x, targets_for(model.classes[k]), pk);
+    runs[k] = binary_fit_working(work, targets_for(model.classes[k]), pk, {});
+    to_raw(work, runs[k], pk.fit_intercept);
   });
   model.class_coefs.assign(k_count, {});
   model.class_intercepts.assign(k_count, 0.0);
