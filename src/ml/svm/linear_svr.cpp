@@ -47,6 +47,12 @@ void linear_svr_fit(LinearSvrModel& model, const linalg::MatrixView& x, std::spa
     for (; j < d; ++j) s += row[j] * row[j];
     q[r] = s;
   }
+  // The floors under a violation worth an update, and under the first
+  // epoch's violation, are relative to the targets' size (a violation is in
+  // the units of y), so targets in any unit get the same fit.
+  double size = std::fabs(epsilon);
+  for (std::size_t r = 0; r < n; ++r) size = std::fmax(size, std::fabs(y[r]));
+  const double floor = 1e-12 * size;
   std::uint64_t state = 0xCAFEBABEULL;
   double v0 = 0.0;
   sys::InterruptEvery interrupts;
@@ -78,7 +84,7 @@ void linear_svr_fit(LinearSvrModel& model, const linalg::MatrixView& x, std::spa
       double dot = linalg::linalg_dot(xs, w);
       double g = ((dot + b) - yt) + epsilon;
       const double u_plus = std::fabs(projected(a_plus[r], g, C));
-      if (u_plus > 1e-12) {
+      if (u_plus > floor) {
         const double next = clamp_box(a_plus[r] - g / qd, C);
         const double delta = next - a_plus[r];
         a_plus[r] = next;
@@ -87,7 +93,7 @@ void linear_svr_fit(LinearSvrModel& model, const linalg::MatrixView& x, std::spa
       }
       g = (yt - (dot + b)) + epsilon;
       const double u_minus = std::fabs(projected(a_minus[r], g, C));
-      if (u_minus > 1e-12) {
+      if (u_minus > floor) {
         const double next = clamp_box(a_minus[r] - g / qd, C);
         const double delta = next - a_minus[r];
         a_minus[r] = next;
@@ -98,9 +104,25 @@ void linear_svr_fit(LinearSvrModel& model, const linalg::MatrixView& x, std::spa
     }
     if (e == 0) {
       v0 = v;
-      if (v0 < 1e-15) break;
+      if (v0 <= 1e-3 * floor) break;  // nothing to fit
     }
     if (v < v0 * model.tol) break;
+  }
+  // The dual steps lower the dual objective; the primal one of the model
+  // they leave is checked against the start's (zero weights), so that a
+  // fit cut short by max_iter never ends above where it began.
+  if (model.max_iter > 0 && n > 0) {
+    double ww = model.fit_intercept ? b * b : 0.0, loss = 0.0, loss0 = 0.0;
+    for (double wj : w) ww += wj * wj;
+    for (std::size_t r = 0; r < n; ++r) {
+      const double f = linalg::linalg_dot(x.row_span(r), w) + (model.fit_intercept ? b : 0.0);
+      loss += std::max(0.0, std::fabs(y[r] - f) - epsilon);
+      loss0 += std::max(0.0, std::fabs(y[r]) - epsilon);
+    }
+    if (0.5 * ww + C * loss > C * loss0) {
+      std::fill(w.begin(), w.end(), 0.0);
+      b = 0.0;
+    }
   }
   model.coef = std::move(w);
   model.intercept = model.fit_intercept ? b : 0.0;
