@@ -1,4 +1,5 @@
-// The centre and spread of every column, for the fits that work on columns
+// The centre and spread of every column (in one pass, by Welford's updates
+// merged across blocks of rows), for the fits that work on columns
 // brought to one scale (an exact change of variables, so the fit's objective
 // stays as it is). The spread is formed from differences to the mean, never
 // from E[x^2] - E[x]^2, and has no absolute floor: a column whose values are
