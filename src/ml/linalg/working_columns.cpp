@@ -12,23 +12,23 @@ constexpr std::size_t kSerialCells = 100000;
 constexpr std::size_t kBlock = 2048;
 }  // namespace
 
-WorkingColumns::WorkingColumns(const TwoPartRows& x, bool centred, double ridge) : n(x.n_rows), p(x.n_cols) {
+WorkingColumns::WorkingColumns(const TwoPartRows& x, bool centred, double ridge, bool copy)
+    : n(x.n_rows), p(x.n_cols) {
   ColumnScales cs = column_scales(x, centred);
   mean = std::move(cs.mean);
   scale.resize(p);
+  multiplier.resize(p);
   for (std::size_t j = 0; j < p; ++j) {
     const double sd = cs.constant[j] ? 0.0 : cs.scale[j];
     double sj = 1.0 / std::sqrt(sd * sd + ridge);
     if (!(sj > 0.0) || !std::isfinite(sj)) sj = 1.0;
     scale[j] = sj;
+    multiplier[j] = cs.constant[j] ? 0.0 : sj;
   }
+  if (!copy) return;
   values.resize(n * p);
   auto fill = [&](std::size_t begin, std::size_t end) {
-    for (std::size_t i = begin; i < end; ++i) {
-      const double* row = x.row(i);
-      double* out = values.data() + i * p;
-      for (std::size_t j = 0; j < p; ++j) out[j] = cs.constant[j] ? 0.0 : (row[j] - mean[j]) * scale[j];
-    }
+    for (std::size_t i = begin; i < end; ++i) working_row(x.row(i), values.data() + i * p);
   };
   if (n * p < kSerialCells)
     fill(0, n);

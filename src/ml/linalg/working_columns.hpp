@@ -16,16 +16,22 @@
 namespace zq::ml::linalg {
 
 struct WorkingColumns {
-  std::vector<double> values;  // row-major n x p
-  std::vector<double> mean;    // zeros when not centred
-  std::vector<double> scale;   // s_j
+  std::vector<double> values;      // row-major n x p (empty when not copied)
+  std::vector<double> mean;        // zeros when not centred
+  std::vector<double> scale;       // s_j
+  std::vector<double> multiplier;  // s_j, or 0 for a column of equal values
   std::size_t n = 0, p = 0;
 
   // centred: about the means (the spread is the std), else about 0 (the
-  // root mean square).
-  WorkingColumns(const TwoPartRows& x, bool centred, double ridge);
+  // root mean square). copy: keep the working rows; a fit that visits each
+  // row once per pass may instead form them one at a time (working_row).
+  WorkingColumns(const TwoPartRows& x, bool centred, double ridge, bool copy = true);
 
   MatrixView view() const { return MatrixView{values.data(), n, p}; }
+  // The working values of one raw row, the same numbers the copy holds.
+  void working_row(const double* row, double* out) const {
+    for (std::size_t j = 0; j < p; ++j) out[j] = (row[j] - mean[j]) * multiplier[j];
+  }
 
   // Weights laid out as `blocks` blocks of `stride` values, p coefficients
   // each, then an intercept when stride > p: raw-column weights from

@@ -102,8 +102,8 @@ void sgd_regressor_fit(SgdRegressorModel& model, const linalg::MatrixView& x, st
   // its step and penalty weighted to match (linalg::WorkingColumns): the
   // objective is the raw one, while a column in units of 1e7 or at an
   // offset of 1e6 trains as a standardised one.
-  const linalg::WorkingColumns cols(x, model.fit_intercept, alpha);
-  const linalg::MatrixView xw = cols.view();
+  const linalg::WorkingColumns cols(x, model.fit_intercept, alpha, false);
+  std::vector<double> row(p);
   double ybar = 0.0;
   if (model.fit_intercept) {
     for (std::size_t i = 0; i < n; ++i) ybar += y[i];
@@ -149,7 +149,7 @@ void sgd_regressor_fit(SgdRegressorModel& model, const linalg::MatrixView& x, st
     ++e;
     double lsum = 0.0;
     for (std::size_t i = 0; i < n; ++i) {
-      const double* row = xw.row(i);
+      cols.working_row(x.row(i), row.data());
       double pred = b;
       for (std::size_t j = 0; j < p; ++j) pred = pred + row[j] * w[j];
       const LossGrad lg = regressor_loss(model.loss, pred - (y[i] - ybar), epsilon);
@@ -231,11 +231,12 @@ namespace {
 
 // One two-class run on working columns (see sgd_binary_fit); the weights
 // come back in the working space.
-SgdBinaryResult binary_fit_working(const linalg::WorkingColumns& work, std::span<const double> targets,
+SgdBinaryResult binary_fit_working(const linalg::MatrixView& x, const linalg::WorkingColumns& work,
+                                   std::span<const double> targets,
                                    const SgdBinaryParams& params, const Checkpoint& checkpoint) {
-  const linalg::MatrixView x = work.view();
   const std::size_t rows = x.n_rows, cols = x.n_cols;
   if (targets.size() < rows) throw InputError(kFewerTargetsThanRows);
+  std::vector<double> working(cols);
   std::vector<double> pen(cols);
   for (std::size_t k = 0; k < cols; ++k) pen[k] = params.alpha * work.scale[k] * work.scale[k];
   SgdBinaryResult out;
@@ -273,7 +274,8 @@ SgdBinaryResult binary_fit_working(const linalg::WorkingColumns& work, std::span
       // overlaps the updates instead of stalling every row.
       if (pos + kPrefetchAhead < rows) prefetch_row(x.row(order[pos + kPrefetchAhead]), cols);
       const std::size_t i = order[pos];
-      const double* row = x.row(i);
+      work.working_row(x.row(i), working.data());
+      const double* row = working.data();
       const double z = linalg::linalg_dot({row, cols}, w) + b;
       const LossGrad lg = classifier_loss(params.loss, z, targets[i]);
       for (std::size_t k = 0; k < cols; ++k) w[k] = w[k] - eta * (pen[k] * w[k] + lg.grad * row[k]);
@@ -323,8 +325,8 @@ void to_raw(const linalg::WorkingColumns& work, SgdBinaryResult& r, bool fit_int
 SgdBinaryResult sgd_binary_fit(const linalg::MatrixView& x, std::span<const double> targets,
                                const SgdBinaryParams& params, const Checkpoint& checkpoint) {
   if (targets.size() < x.n_rows) throw InputError(kFewerTargetsThanRows);
-  const linalg::WorkingColumns work(x, params.fit_intercept, params.alpha);
-  SgdBinaryResult r = binary_fit_working(work, targets, params, checkpoint);
+  const linalg::WorkingColumns work(x, params.fit_intercept, params.alpha, false);
+  SgdBinaryResult r = binary_fit_working(x, work, targets, params, checkpoint);
   to_raw(work, r, params.fit_intercept);
   return r;
 }
@@ -342,11 +344,11 @@ void sgd_classifier_fit(SgdClassifierModel& model, const linalg::MatrixView& x, 
     for (std::size_t i = 0; i < labels.size(); ++i) t[i] = labels[i] == positive ? 1.0 : -1.0;
     return t;
   };
-  const linalg::WorkingColumns work(x, model.fit_intercept, model.alpha);
+  const linalg::WorkingColumns work(x, model.fit_intercept, model.alpha, false);
   if (k_count <= 2) {
     model.class_coefs.clear();
     model.class_intercepts.clear();
-    SgdBinaryResult r = binary_fit_working(work, targets_for(model.classes[k_count - 1]), params, checkpoint);
+    SgdBinaryResult r = binary_fit_working(x, work, targets_for(model.classes[k_count - 1]), params, checkpoint);
     to_raw(work, r, params.fit_intercept);
     model.coef = std::move(r.weights);
     model.intercept = r.intercept;
@@ -357,7 +359,7 @@ void sgd_classifier_fit(SgdClassifierModel& model, const linalg::MatrixView& x, 
   linalg::for_each_index(k_count, [&](std::size_t k) {
     SgdBinaryParams pk = params;
     pk.seed = 0xDEADBEEFCAFEULL + static_cast<std::uint64_t>(k) * 0x9E3779B97F4A7C15ULL;
-    runs[k] = binary_fit_working(work, targets_for(model.classes[k]), pk, {});
+    runs[k] = binary_fit_working(x, work, targets_for(model.classes[k]), pk, {});
     to_raw(work, runs[k], pk.fit_intercept);
   });
   model.class_coefs.assign(k_count, {});
