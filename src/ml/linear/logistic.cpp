@@ -248,8 +248,11 @@ void logistic_fit(LogisticModel& model, const linalg::TwoPartRows& x, std::span<
   }
   double f = obj.evaluate(w, false);
   std::vector<double> g = obj.gradient(w);
-  // The gradient test is relative to the gradient where the fit started.
-  const double g0 = max_abs(g);
+  // The gradient test is relative to where the fit started: the larger of
+  // the starting gradient and the starting objective (in the working
+  // coordinates both are free of the data's units; the objective is ln 2
+  // for two classes at zero weights, so standardised data stop as before).
+  const double g0 = std::fmax(max_abs(g), std::fabs(f));
 
   std::vector<std::vector<double>> s_hist, y_hist;
   std::vector<double> rho_hist;
