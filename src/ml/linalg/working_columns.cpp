@@ -18,14 +18,21 @@ WorkingColumns::WorkingColumns(const TwoPartRows& x, bool centred, double ridge,
   mean = std::move(cs.mean);
   scale.resize(p);
   multiplier.resize(p);
+  identity = true;
   for (std::size_t j = 0; j < p; ++j) {
     const double sd = cs.constant[j] ? 0.0 : cs.scale[j];
-    double sj = 1.0 / std::sqrt(sd * sd + ridge);
+    // A power of two, so that a column already in its units is used as it
+    // is (and scaling it is exact); within a factor of two of the target.
+    double sj = std::exp2(std::round(std::log2(1.0 / std::sqrt(sd * sd + ridge))));
     if (!(sj > 0.0) || !std::isfinite(sj)) sj = 1.0;
     scale[j] = sj;
     multiplier[j] = cs.constant[j] ? 0.0 : sj;
+    // An offset within the spread leaves the curvatures as they are: such a
+    // column is not shifted (no shift and any shift are equally exact).
+    if (!cs.constant[j] && !(std::fabs(mean[j]) > sd)) mean[j] = 0.0;
+    identity = identity && mean[j] == 0.0 && multiplier[j] == 1.0;
   }
-  if (!copy) return;
+  if (!copy || identity) return;
   values.resize(n * p);
   auto fill = [&](std::size_t begin, std::size_t end) {
     for (std::size_t i = begin; i < end; ++i) working_row(x.row(i), values.data() + i * p);

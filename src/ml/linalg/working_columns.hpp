@@ -3,9 +3,9 @@
 // x~_j is w_j = s_j * v_j on the raw column, and each intercept moves by
 // sum_j w_j * mu_j; a fit whose penalty on v_j is weighted by s_j^2 has the
 // raw columns' objective, value for value, and only its path changes.
-// s_j = 1 / sqrt(sd_j^2 + ridge) gives a column in any unit or at any
-// offset the curvature of a standardised one; a column of equal values is
-// set to zeros and keeps its weight at 0.
+// s_j = 1 / sqrt(sd_j^2 + ridge), to a power of two, gives a column in any
+// unit or at any offset the curvature of a standardised one; a column of
+// equal values is set to zeros and keeps its weight at 0.
 #pragma once
 
 #include "ml/linalg/matrix.hpp"
@@ -21,13 +21,17 @@ struct WorkingColumns {
   std::vector<double> scale;       // s_j
   std::vector<double> multiplier;  // s_j, or 0 for a column of equal values
   std::size_t n = 0, p = 0;
+  bool identity = false;  // every working value equals its raw value: nothing is copied
 
   // centred: about the means (the spread is the std), else about 0 (the
   // root mean square). copy: keep the working rows; a fit that visits each
   // row once per pass may instead form them one at a time (working_row).
   WorkingColumns(const TwoPartRows& x, bool centred, double ridge, bool copy = true);
 
-  MatrixView view() const { return MatrixView{values.data(), n, p}; }
+  // The working rows: the raw ones themselves when they need no change.
+  TwoPartRows rows(const TwoPartRows& x) const {
+    return identity ? x : TwoPartRows(MatrixView{values.data(), n, p});
+  }
   // The working values of one raw row, the same numbers the copy holds.
   void working_row(const double* row, double* out) const {
     for (std::size_t j = 0; j < p; ++j) out[j] = (row[j] - mean[j]) * multiplier[j];

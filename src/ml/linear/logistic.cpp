@@ -236,7 +236,7 @@ void logistic_fit(LogisticModel& model, const linalg::TwoPartRows& x, std::span<
   const std::size_t blocks = two ? 1 : model.classes.size();
   std::vector<double> penalty(p);
   for (std::size_t j = 0; j < p; ++j) penalty[j] = lambda * cols.scale[j] * cols.scale[j];
-  Objective obj(cols.view(), labels, model.classes, inv_n, penalty, model.fit_intercept);
+  Objective obj(cols.rows(x), labels, model.classes, inv_n, penalty, model.fit_intercept);
 
   std::vector<double> w(obj.weight_count(), 0.0);  // working weights
   std::uint64_t o = 0;

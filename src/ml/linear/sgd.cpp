@@ -103,7 +103,7 @@ void sgd_regressor_fit(SgdRegressorModel& model, const linalg::MatrixView& x, st
   // objective is the raw one, while a column in units of 1e7 or at an
   // offset of 1e6 trains as a standardised one.
   const linalg::WorkingColumns cols(x, model.fit_intercept, alpha, false);
-  std::vector<double> row(p);
+  std::vector<double> working(p);
   double ybar = 0.0;
   if (model.fit_intercept) {
     for (std::size_t i = 0; i < n; ++i) ybar += y[i];
@@ -149,7 +149,11 @@ void sgd_regressor_fit(SgdRegressorModel& model, const linalg::MatrixView& x, st
     ++e;
     double lsum = 0.0;
     for (std::size_t i = 0; i < n; ++i) {
-      cols.working_row(x.row(i), row.data());
+      const double* row = x.row(i);
+      if (!cols.identity) {
+        cols.working_row(row, working.data());
+        row = working.data();
+      }
       double pred = b;
       for (std::size_t j = 0; j < p; ++j) pred = pred + row[j] * w[j];
       const LossGrad lg = regressor_loss(model.loss, pred - (y[i] - ybar), epsilon);
@@ -274,8 +278,11 @@ SgdBinaryResult binary_fit_working(const linalg::MatrixView& x, const linalg::Wo
       // overlaps the updates instead of stalling every row.
       if (pos + kPrefetchAhead < rows) prefetch_row(x.row(order[pos + kPrefetchAhead]), cols);
       const std::size_t i = order[pos];
-      work.working_row(x.row(i), working.data());
-      const double* row = working.data();
+      const double* row = x.row(i);
+      if (!work.identity) {
+        work.working_row(row, working.data());
+        row = working.data();
+      }
       const double z = linalg::linalg_dot({row, cols}, w) + b;
       const LossGrad lg = classifier_loss(params.loss, z, targets[i]);
       for (std::size_t k = 0; k < cols; ++k) w[k] = w[k] - eta * (pen[k] * w[k] + lg.grad * row[k]);
