@@ -46,18 +46,19 @@ struct Moments {
 Moments moments_of(const TwoPartRows& x, const double* first, std::size_t begin, std::size_t end) {
   const std::size_t p = x.n_cols;
   Moments m{0.0, std::vector<double>(p, 0.0), std::vector<double>(p, 0.0), std::vector<double>(p, 0.0)};
-  double* mean = m.mean.data();
-  double* m2 = m.m2.data();
-  double* differ = m.differ.data();
+  double* __restrict__ mean = m.mean.data();
+  double* __restrict__ m2 = m.m2.data();
+  double* __restrict__ differ = m.differ.data();
+  const double* __restrict__ origin = first;
   for (std::size_t i = begin; i < end; ++i) {
-    const double* row = x.row(i);
+    const double* __restrict__ row = x.row(i);
     m.count += 1.0;
     const double inv = 1.0 / m.count;
     for (std::size_t j = 0; j < p; ++j) {
       const double d = row[j] - mean[j];
       mean[j] += d * inv;
       m2[j] += d * (row[j] - mean[j]);
-      differ[j] += row[j] != first[j] ? 1.0 : 0.0;
+      differ[j] += row[j] != origin[j] ? 1.0 : 0.0;
     }
   }
   return m;
