@@ -36,8 +36,9 @@ std::vector<double> reduce_rows(const TwoPartRows& x, std::size_t width, F&& f) 
 
 namespace {
 
-// Welford's running mean and sum of squared differences of each column over
-// a run of rows, and how many values differ from the first row's.
+// Welford's running mean (about the first row's values) and sum of squared
+// differences of each column over a run of rows, and how many values differ
+// from the first row's.
 struct Moments {
   double count = 0.0;
   std::vector<double> mean, m2, differ;
@@ -55,10 +56,13 @@ Moments moments_of(const TwoPartRows& x, const double* first, std::size_t begin,
     m.count += 1.0;
     const double inv = 1.0 / m.count;
     for (std::size_t j = 0; j < p; ++j) {
-      const double d = row[j] - mean[j];
+      // About the first row's values: the running mean then rounds on the
+      // scale of the spread, not of the offset.
+      const double z = row[j] - origin[j];
+      const double d = z - mean[j];
       mean[j] += d * inv;
-      m2[j] += d * (row[j] - mean[j]);
-      differ[j] += row[j] != origin[j] ? 1.0 : 0.0;
+      m2[j] += d * (z - mean[j]);
+      differ[j] += z != 0.0 ? 1.0 : 0.0;
     }
   }
   return m;
@@ -114,7 +118,7 @@ ColumnScales column_scales(const TwoPartRows& x, bool centred) {
   for (std::size_t j = 0; j < p; ++j) {
     const bool nan = std::isnan(all.m2[j]) || std::isnan(all.mean[j]);
     out.constant[j] = (all.differ[j] == 0.0 && !nan) ? 1 : 0;
-    out.mean[j] = out.constant[j] ? first[j] : all.mean[j];
+    out.mean[j] = out.constant[j] ? first[j] : first[j] + all.mean[j];
     const double s = std::sqrt(all.m2[j] * inv_n);
     out.scale[j] = (out.constant[j] || !(s > 0.0) || !std::isfinite(s)) ? 1.0 : s;
   }
