@@ -25,9 +25,10 @@ constexpr std::size_t kMinBlock = 2048;
 constexpr std::size_t kMaxBlocks = 256;
 constexpr std::size_t kParallelPredictRows = 512;
 
-// Adds the active rows of [begin, end) into g and the upper triangle of H.
+// Adds the active rows of [begin, end) into g and the upper triangle of H,
+// and their squared hinges into *loss.
 void accumulate(const linalg::MatrixView& x, std::span<const double> y, const std::vector<double>& theta, double C,
-                bool fit_intercept, std::size_t begin, std::size_t end, double* g, double* h) {
+                bool fit_intercept, std::size_t begin, std::size_t end, double* g, double* h, double* loss) {
   const std::size_t n = x.n_cols, d = theta.size();
   const double two_c = 2.0 * C;
   for (std::size_t i = begin; i < end; ++i) {
@@ -36,6 +37,7 @@ void accumulate(const linalg::MatrixView& x, std::span<const double> y, const st
     for (std::size_t j = 0; j < n; ++j) f += theta[j] * row[j];
     const double m = f * y[i];
     if (!(m < 1.0)) continue;
+    *loss += (1.0 - m) * (1.0 - m);
     const double c = y[i] * (C * (-2.0) * (1.0 - m));
     for (std::size_t j = 0; j < n; ++j) g[j] += row[j] * c;
     if (fit_intercept) g[n] += c;
@@ -113,55 +115,79 @@ NewtonResult newton_solve(const linalg::MatrixView& x, std::span<const double> y
   double r0 = 0.0;
   const bool blocked = parallel && rows >= kParallelRows;
   const std::size_t block = std::max(kMinBlock, (rows + kMaxBlocks - 1) / kMaxBlocks);
-  double f_now = iterations > 0 ? objective(x, y, theta, C, fit_intercept, blocked, block) : 0.0;
-  std::vector<double> trial(d);
-  for (std::uint64_t t = 0; t < iterations; ++t) {
-    sys::check_interrupt();
-    std::vector<double> g(d, 0.0), h(d * d, 0.0);
+  // One pass gives F, g and H at a point; an accepted full step's pass is
+  // the next iteration's, so the usual iteration costs one pass, as before.
+  struct Point {
+    double f = 0.0;
+    std::vector<double> g, h;
+  };
+  auto evaluate = [&](const std::vector<double>& at) {
+    Point pt{0.0, std::vector<double>(d, 0.0), std::vector<double>(d * d, 0.0)};
+    double loss = 0.0;
     if (blocked) {
       struct Part {
         std::vector<double> g, h;
+        double loss = 0.0;
       };
       auto parts = linalg::map_blocks<Part>(rows, block, [&](std::size_t begin, std::size_t end) {
-        Part p{std::vector<double>(d, 0.0), std::vector<double>(d * d, 0.0)};
-        accumulate(x, y, theta, C, fit_intercept, begin, end, p.g.data(), p.h.data());
+        Part p{std::vector<double>(d, 0.0), std::vector<double>(d * d, 0.0), 0.0};
+        accumulate(x, y, at, C, fit_intercept, begin, end, p.g.data(), p.h.data(), &p.loss);
         return p;
       });
       for (const Part& p : parts) {
-        for (std::size_t j = 0; j < d; ++j) g[j] += p.g[j];
+        for (std::size_t j = 0; j < d; ++j) pt.g[j] += p.g[j];
         for (std::size_t j = 0; j < d; ++j)
-          for (std::size_t k = j; k < d; ++k) h[j * d + k] += p.h[j * d + k];
+          for (std::size_t k = j; k < d; ++k) pt.h[j * d + k] += p.h[j * d + k];
+        loss += p.loss;
       }
     } else {
-      accumulate(x, y, theta, C, fit_intercept, 0, rows, g.data(), h.data());
+      accumulate(x, y, at, C, fit_intercept, 0, rows, pt.g.data(), pt.h.data(), &loss);
     }
+    double ww = 0.0;
     for (std::size_t j = 0; j < n; ++j) {
-      g[j] += theta[j];
-      h[j * d + j] += 1.0;
+      pt.g[j] += at[j];
+      pt.h[j * d + j] += 1.0;
+      ww += at[j] * at[j];
     }
-    if (fit_intercept) h[n * d + n] += 1e-8;  // positive definite when no row is active
+    if (fit_intercept) pt.h[n * d + n] += 1e-8;  // positive definite when no row is active
     for (std::size_t j = 0; j < d; ++j)
-      for (std::size_t k = j + 1; k < d; ++k) h[k * d + j] = h[j * d + k];
+      for (std::size_t k = j + 1; k < d; ++k) pt.h[k * d + j] = pt.h[j * d + k];
+    pt.f = 0.5 * ww + C * loss;
+    return pt;
+  };
+  Point now;
+  if (iterations > 0) now = evaluate(theta);
+  std::vector<double> trial(d);
+  for (std::uint64_t t = 0; t < iterations; ++t) {
+    sys::check_interrupt();
     double ss = 0.0;
-    for (double v : g) ss += v * v;
+    for (double v : now.g) ss += v * v;
     const double norm = std::sqrt(ss);
     if (t == 0) r0 = norm;
     if (tol > 0.0 && norm <= tol * r0) break;
-    std::vector<double> neg(d);
-    for (std::size_t j = 0; j < d; ++j) neg[j] = -g[j];
+    std::vector<double> neg(d), h = now.h;
+    for (std::size_t j = 0; j < d; ++j) neg[j] = -now.g[j];
     auto step = equilibrated_solve(h, d, neg);
     if (!step) break;
     double slope = 0.0;  // g . step, negative for a descent step
-    for (std::size_t j = 0; j < d; ++j) slope += g[j] * (*step)[j];
+    for (std::size_t j = 0; j < d; ++j) slope += now.g[j] * (*step)[j];
     if (!(slope < 0.0)) break;
-    double scale = 1.0;
+    // A step is taken only when it lowers F enough: the full step first
+    // (the usual case), then halves of it, tested on F alone.
+    for (std::size_t j = 0; j < d; ++j) trial[j] = theta[j] + (*step)[j];
+    Point full = evaluate(trial);
+    if (full.f <= now.f + 1e-4 * slope) {
+      theta = trial;
+      now = std::move(full);
+      continue;
+    }
     bool taken = false;
-    for (int k = 0; k < 20; ++k, scale *= 0.5) {
+    double scale = 0.5;
+    for (int k = 1; k < 20; ++k, scale *= 0.5) {
       for (std::size_t j = 0; j < d; ++j) trial[j] = theta[j] + scale * (*step)[j];
-      const double f_trial = objective(x, y, trial, C, fit_intercept, blocked, block);
-      if (f_trial <= f_now + 1e-4 * scale * slope) {
+      if (objective(x, y, trial, C, fit_intercept, blocked, block) <= now.f + 1e-4 * scale * slope) {
         theta = trial;
-        f_now = f_trial;
+        now = evaluate(theta);
         taken = true;
         break;
       }
@@ -181,12 +207,21 @@ struct CentredRows {
   std::vector<double> values, mean;
   linalg::MatrixView view;
 
+  // A column whose offset is within its spread is left as it is (no shift
+  // and any shift are equally exact); when every column is, the rows are
+  // used in place.
   CentredRows(const linalg::MatrixView& x, bool centre) : view(x) {
     if (!centre) return;
     linalg::ColumnScales cs = linalg::column_scales(x, true);
+    const std::size_t p = x.n_cols;
+    bool any = false;
+    for (std::size_t j = 0; j < p; ++j) {
+      if (!cs.constant[j] && !(std::fabs(cs.mean[j]) > cs.scale[j])) cs.mean[j] = 0.0;
+      any = any || cs.mean[j] != 0.0;
+    }
+    if (!any) return;
     mean = std::move(cs.mean);
     values.resize(x.size());
-    const std::size_t p = x.n_cols;
     for (std::size_t i = 0; i < x.n_rows; ++i) {
       const double* row = x.row(i);
       double* out = values.data() + i * p;
