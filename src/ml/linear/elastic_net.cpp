@@ -150,12 +150,12 @@ void elastic_net_fit(ElasticNetModel& model, const linalg::MatrixView& x, std::s
   std::unique_ptr<double[]> xc_buffer(new double[n * p]);
   double* const xc = xc_buffer.get();
   std::vector<double> inv_sigma(p);
-  for (std::size_t j = 0; j < p; ++j) inv_sigma[j] = 1.0 / sigma[j];
+  for (std::size_t j = 0; j < p; ++j) inv_sigma[j] = constant[j] ? 0.0 : 1.0 / sigma[j];  // equal values: zeros
   auto fill_rows = [&](std::size_t begin, std::size_t end) {
     for (std::size_t i = begin; i < end; ++i) {
       const double* row = x.row(i);
       if (model.fit_intercept) {
-        for (std::size_t j = 0; j < p; ++j) xc[j * n + i] = constant[j] ? 0.0 : (row[j] - mu[j]) * inv_sigma[j];
+        for (std::size_t j = 0; j < p; ++j) xc[j * n + i] = (row[j] - mu[j]) * inv_sigma[j];
       } else {
         for (std::size_t j = 0; j < p; ++j) xc[j * n + i] = row[j];
       }
