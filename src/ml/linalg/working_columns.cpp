@@ -12,14 +12,34 @@ constexpr std::size_t kSerialCells = 100000;
 constexpr std::size_t kBlock = 2048;
 }  // namespace
 
-WorkingColumns::WorkingColumns(const TwoPartRows& x, bool centred, double ridge, bool copy)
+WorkingColumns::WorkingColumns(const TwoPartRows& x, bool centred, double ridge, bool copy, std::size_t sample)
     : n(x.n_rows), p(x.n_cols) {
-  ColumnScales cs = column_scales(x, centred);
+  ColumnScales cs;
+  const bool sampled = sample > 0 && n > sample;
+  if (sampled) {
+    // Evenly spaced rows: a shift and a scale only steer the path, so
+    // estimates serve; a column that looks constant there is left as it is.
+    const std::size_t stride = n / sample;
+    std::vector<double> picked;
+    picked.reserve(sample * p);
+    for (std::size_t i = 0; i < sample; ++i) {
+      const double* row = x.row(i * stride);
+      picked.insert(picked.end(), row, row + p);
+    }
+    cs = column_scales(MatrixView{picked.data(), sample, p}, centred);
+  } else {
+    cs = column_scales(x, centred);
+  }
   mean = std::move(cs.mean);
   scale.resize(p);
   multiplier.resize(p);
   identity = true;
   for (std::size_t j = 0; j < p; ++j) {
+    if (sampled && cs.constant[j]) {  // not known to be constant: left as it is
+      mean[j] = 0.0;
+      scale[j] = multiplier[j] = 1.0;
+      continue;
+    }
     const double sd = cs.constant[j] ? 0.0 : cs.scale[j];
     // A power of two, so that a column already in its units is used as it
     // is (and scaling it is exact); within a factor of two of the target.

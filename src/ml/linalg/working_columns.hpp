@@ -26,7 +26,9 @@ struct WorkingColumns {
   // centred: about the means (the spread is the std), else about 0 (the
   // root mean square). copy: keep the working rows; a fit that visits each
   // row once per pass may instead form them one at a time (working_row).
-  WorkingColumns(const TwoPartRows& x, bool centred, double ridge, bool copy = true);
+  // sample: estimate the centres and spreads from that many evenly spaced
+  // rows (0: from all); a column constant on them is then left as it is.
+  WorkingColumns(const TwoPartRows& x, bool centred, double ridge, bool copy = true, std::size_t sample = 0);
 
   // The working rows: the raw ones themselves when they need no change.
   TwoPartRows rows(const TwoPartRows& x) const {

@@ -19,6 +19,9 @@ namespace {
 
 constexpr double kLargest = 1.7976931348623157e308;
 constexpr std::size_t kParallelRows = 256;
+// The steps' centres and spreads come from this many evenly spaced rows: a
+// pass over all of X would cost as much as an epoch.
+constexpr std::size_t kScaleSample = 4096;
 
 double sign_of(double r) {
   if (std::isnan(r)) return r;
@@ -102,7 +105,7 @@ void sgd_regressor_fit(SgdRegressorModel& model, const linalg::MatrixView& x, st
   // its step and penalty weighted to match (linalg::WorkingColumns): the
   // objective is the raw one, while a column in units of 1e7 or at an
   // offset of 1e6 trains as a standardised one.
-  const linalg::WorkingColumns cols(x, model.fit_intercept, alpha, false);
+  const linalg::WorkingColumns cols(x, model.fit_intercept, alpha, false, kScaleSample);
   std::vector<double> working(p);
   double ybar = 0.0;
   if (model.fit_intercept) {
@@ -110,7 +113,13 @@ void sgd_regressor_fit(SgdRegressorModel& model, const linalg::MatrixView& x, st
     ybar /= static_cast<double>(n);
   }
   std::vector<double> pen(p);
-  for (std::size_t j = 0; j < p; ++j) pen[j] = alpha * cols.scale[j] * cols.scale[j];
+  bool uniform = true;
+  for (std::size_t j = 0; j < p; ++j) {
+    pen[j] = alpha * cols.scale[j] * cols.scale[j];
+    uniform = uniform && cols.scale[j] == 1.0;
+  }
+  std::vector<double> yc(y.begin(), y.begin() + static_cast<std::ptrdiff_t>(n));
+  for (double& v : yc) v -= ybar;
   std::vector<double> w(p, 0.0);
   double b = 0.0;
   std::uint64_t s = 0;
@@ -156,10 +165,18 @@ void sgd_regressor_fit(SgdRegressorModel& model, const linalg::MatrixView& x, st
       }
       double pred = b;
       for (std::size_t j = 0; j < p; ++j) pred = pred + row[j] * w[j];
-      const LossGrad lg = regressor_loss(model.loss, pred - (y[i] - ybar), epsilon);
+      const LossGrad lg = regressor_loss(model.loss, pred - yc[i], epsilon);
       const double eta = eta0 / std::sqrt(std::sqrt(static_cast<double>(t + i)));
       const double step = eta * lg.grad;
-      for (std::size_t j = 0; j < p; ++j) w[j] = w[j] * (1.0 - pen[j] * eta) - row[j] * step;
+      double* __restrict__ wr = w.data();
+      const double* __restrict__ xr = row;
+      if (uniform) {  // every column in its own units: one decay, as on raw columns
+        const double decay = 1.0 - alpha * eta;
+        for (std::size_t j = 0; j < p; ++j) wr[j] = wr[j] * decay - xr[j] * step;
+      } else {
+        const double* __restrict__ pr = pen.data();
+        for (std::size_t j = 0; j < p; ++j) wr[j] = wr[j] * (1.0 - pr[j] * eta) - xr[j] * step;
+      }
       if (model.fit_intercept) b = b - eta * lg.grad;
       lsum = lsum + lg.loss;
     }
@@ -332,7 +349,7 @@ void to_raw(const linalg::WorkingColumns& work, SgdBinaryResult& r, bool fit_int
 SgdBinaryResult sgd_binary_fit(const linalg::MatrixView& x, std::span<const double> targets,
                                const SgdBinaryParams& params, const Checkpoint& checkpoint) {
   if (targets.size() < x.n_rows) throw InputError(kFewerTargetsThanRows);
-  const linalg::WorkingColumns work(x, params.fit_intercept, params.alpha, false);
+  const linalg::WorkingColumns work(x, params.fit_intercept, params.alpha, false, kScaleSample);
   SgdBinaryResult r = binary_fit_working(x, work, targets, params, checkpoint);
   to_raw(work, r, params.fit_intercept);
   return r;
@@ -351,7 +368,7 @@ void sgd_classifier_fit(SgdClassifierModel& model, const linalg::MatrixView& x, 
     for (std::size_t i = 0; i < labels.size(); ++i) t[i] = labels[i] == positive ? 1.0 : -1.0;
     return t;
   };
-  const linalg::WorkingColumns work(x, model.fit_intercept, model.alpha, false);
+  const linalg::WorkingColumns work(x, model.fit_intercept, model.alpha, false, kScaleSample);
   if (k_count <= 2) {
     model.class_coefs.clear();
     model.class_intercepts.clear();
