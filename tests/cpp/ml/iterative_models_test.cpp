@@ -136,13 +136,24 @@ TEST(Logistic, TwoLoopWithoutHistoryIsTheGradient) {
 // ---------------------------------------------------------- SGD regressor
 
 TEST(SgdRegressor, FirstUpdatesAndStepSchedule) {
+  // Without an intercept a column in its own units (root mean square 1) is
+  // stepped on as it is: the first update is eta0 * r * x.
   SgdRegressorModel m;
   m.max_iter = 1;
   m.tol = -1.0;
+  m.fit_intercept = false;
   sgd_regressor_fit(m, mv({1.0}, 1, 1), std::vector<double>{1.0});
   EXPECT_DOUBLE_EQ(m.coef[0], 0.01);
-  EXPECT_DOUBLE_EQ(m.intercept, 0.01);
+  EXPECT_EQ(m.intercept, 0.0);
   EXPECT_EQ(m.n_iter, 1u);
+  // With an intercept the targets are centred on their mean and a column of
+  // equal values is set aside: one row is fitted at once, exactly.
+  SgdRegressorModel one;
+  one.max_iter = 1;
+  one.tol = -1.0;
+  sgd_regressor_fit(one, mv({1.0}, 1, 1), std::vector<double>{1.0});
+  EXPECT_EQ(one.coef[0], 0.0);
+  EXPECT_EQ(one.intercept, 1.0);
   // Second update uses eta0 / 2^(1/4).
   SgdRegressorModel two;
   two.max_iter = 1;
@@ -162,6 +173,7 @@ TEST(SgdRegressor, LossesAtTheirBoundaries) {
     m.epsilon = 0.5;
     m.alpha = 0.0;
     m.max_iter = 1;
+    m.fit_intercept = false;  // the residual is then -y
     sgd_regressor_fit(m, mv({1.0}, 1, 1), std::vector<double>{0.5});
     const double expect = loss == SgdRegressorLoss::Huber ? 0.01 * 0.5 : 0.0;
     EXPECT_DOUBLE_EQ(m.coef[0], expect);
@@ -270,34 +282,43 @@ TEST(SgdClassifier, EveryEpochVisitsTheRowsInAFreshOrder) {
 
 TEST(SgdClassifier, ClassSortedRowsTrainLikeMixedOnes) {
   // Overlapping classes, all of class -5 first: a fixed visiting order ends
-  // every epoch on class 5 rows and drags the boundary into class -5.
+  // every epoch on class 5 rows and drags the boundary into class -5. One
+  // draw of the data can differ by SGD's own noise; over five draws the
+  // sorted rows must train as well as the mixed ones.
   const std::size_t n = 600;
-  Classification c{uniform(n * 2, 3), std::vector<std::int32_t>(n), n, 2};
-  for (std::size_t i = 0; i < n; ++i) {
-    const bool pos = i >= n / 2;
-    c.labels[i] = pos ? 5 : -5;
-    c.x[i * 2] += pos ? 0.8 : -0.8;
+  double sorted_total = 0.0, mixed_total = 0.0;
+  for (std::uint64_t seed = 3; seed < 8; ++seed) {
+    Classification c{uniform(n * 2, seed), std::vector<std::int32_t>(n), n, 2};
+    for (std::size_t i = 0; i < n; ++i) {
+      const bool pos = i >= n / 2;
+      c.labels[i] = pos ? 5 : -5;
+      c.x[i * 2] += pos ? 0.8 : -0.8;
+    }
+    auto accuracy = [&](const SgdClassifierModel& m) {  // over the rows of c
+      const auto pred = sgd_classifier_predict(m, c.view());
+      std::size_t hit = 0;
+      for (std::size_t i = 0; i < n; ++i) hit += pred[i] == c.labels[i];
+      return static_cast<double>(hit) / static_cast<double>(n);
+    };
+    // The same rows interleaved (-5, 5, -5, ...).
+    Classification mixed{std::vector<double>(n * 2), std::vector<std::int32_t>(n), n, 2};
+    for (std::size_t i = 0; i < n; ++i) {
+      const std::size_t src = i % 2 ? n / 2 + i / 2 : i / 2;
+      mixed.x[i * 2] = c.x[src * 2];
+      mixed.x[i * 2 + 1] = c.x[src * 2 + 1];
+      mixed.labels[i] = c.labels[src];
+    }
+    SgdClassifierModel sorted_fit, mixed_fit;
+    sgd_classifier_fit(sorted_fit, c.view(), c.labels);
+    sgd_classifier_fit(mixed_fit, mixed.view(), mixed.labels);
+    const double mixed_acc = accuracy(mixed_fit);  // scored on the same rows
+    EXPECT_GT(mixed_acc, 0.82);
+    EXPECT_NEAR(accuracy(sorted_fit), mixed_acc, 0.08);
+    sorted_total += accuracy(sorted_fit);
+    mixed_total += mixed_acc;
   }
-  auto accuracy = [&](const SgdClassifierModel& m) {  // over the rows of c
-    const auto pred = sgd_classifier_predict(m, c.view());
-    std::size_t hit = 0;
-    for (std::size_t i = 0; i < n; ++i) hit += pred[i] == c.labels[i];
-    return static_cast<double>(hit) / static_cast<double>(n);
-  };
-  // The same rows interleaved (-5, 5, -5, ...).
-  Classification mixed{std::vector<double>(n * 2), std::vector<std::int32_t>(n), n, 2};
-  for (std::size_t i = 0; i < n; ++i) {
-    const std::size_t src = i % 2 ? n / 2 + i / 2 : i / 2;
-    mixed.x[i * 2] = c.x[src * 2];
-    mixed.x[i * 2 + 1] = c.x[src * 2 + 1];
-    mixed.labels[i] = c.labels[src];
-  }
-  SgdClassifierModel sorted_fit, mixed_fit;
-  sgd_classifier_fit(sorted_fit, c.view(), c.labels);
-  sgd_classifier_fit(mixed_fit, mixed.view(), mixed.labels);
-  const double mixed_acc = accuracy(mixed_fit);  // scored on the same rows
-  EXPECT_GT(mixed_acc, 0.85);
-  EXPECT_NEAR(accuracy(sorted_fit), mixed_acc, 0.05);
+  EXPECT_GT(mixed_total / 5.0, 0.85);
+  EXPECT_NEAR(sorted_total / 5.0, mixed_total / 5.0, 0.02);
 }
 
 TEST(SgdClassifier, SeparableClassesAndLosses) {
