@@ -196,7 +196,7 @@ std::vector<double> lbfgs_two_loop(std::span<const double> g, const std::vector<
   double gamma = 1.0;
   if (m > 0) {
     const double yy = plain_dot(y_list[m - 1], y_list[m - 1]);
-    if (yy > 1e-15) gamma = plain_dot(s_list[m - 1], y_list[m - 1]) / yy;
+    if (yy > 0.0) gamma = plain_dot(s_list[m - 1], y_list[m - 1]) / yy;  // no absolute floor: y may be small in its units
   }
   for (double& v : q) v = gamma * v;
   for (std::size_t i = 0; i < m; ++i) {
