@@ -21,6 +21,8 @@ struct ChartRecord : py::Record {
   std::shared_ptr<const ChartDrawing> drawing;
   // The notebook picture, made at the first display of this page and kept.
   mutable std::shared_ptr<const NotebookPictureCache> picture;
+  // Whether the page is known as its drawing's (handed out as text once).
+  mutable bool page_known = false;
 
   // The page.
   std::string_view html() const;

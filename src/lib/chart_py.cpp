@@ -8,6 +8,7 @@
 #include "lib/chart_blocks.hpp"
 #include "lib/chart_drawing.hpp"
 #include "lib/global_config.hpp"
+#include "lib/known_pages.hpp"
 #include "lib/chart_page.hpp"
 #include "lib/notebook_display.hpp"
 #include "lib/notebook_frame.hpp"
@@ -110,9 +111,29 @@ std::optional<std::string> radius_setting(PyObject* o) {
 
 namespace {
 
+// The page as text handed out: a builder's page is known from then on, so
+// that a Chart made from the text (a copy, an unpickled chart, `Chart(html)`)
+// is drawn from the same drawing.
+PyObject* page_text_out(const ChartRecord& r) {
+  if (r.drawing && !r.page_known) {
+    remember_page(r.html(), r.drawing);
+    r.page_known = true;
+  }
+  return r.html_str();
+}
+
+// A page handed in: the drawing it came from when this process made it.
+void adopt_known_drawing(ChartRecord& r) {
+  r.drawing = drawing_of_page(r.html());
+  r.page_known = r.drawing != nullptr;
+}
+
 PyObject* construct(PyTypeObject* type, Call& call) {
   auto record = std::make_unique<ChartRecord>();
-  if (call.arg("html") != nullptr) record->set_html(std::string(call.convert("html", py::to_text)));
+  if (call.arg("html") != nullptr) {
+    record->set_html(std::string(call.convert("html", py::to_text)));
+    adopt_known_drawing(*record);
+  }
   return py::new_instance(type, std::move(record));
 }
 
@@ -169,7 +190,7 @@ PyObject* to_svg(Call& call) {
 
 PyObject* getstate(Call& call) {
   py::ReadBorrow borrow(call.self());
-  return self_record(call).html_str();
+  return page_text_out(self_record(call));
 }
 
 PyObject* setstate(Call& call) {
@@ -177,15 +198,16 @@ PyObject* setstate(Call& call) {
   py::WriteBorrow borrow(call.self());
   ChartRecord& r = chart_record(call.self());
   r.set_html(std::string(state));
-  // Another page: drawn from nothing kept, its picture not made yet.
-  r.drawing.reset();
+  // Another page, its picture not made yet: drawn from its own drawing
+  // where this process made it (a copy), else from nothing kept.
   r.picture.reset();
+  adopt_known_drawing(r);
   return py::none();
 }
 
 PyObject* html_property(PyObject* self) {
   py::ReadBorrow borrow(self);
-  return chart_record(self).html_str();
+  return page_text_out(chart_record(self));
 }
 PyObject* str_slot(PyObject* self) { return html_property(self); }
 PyObject* repr_slot(PyObject* self) {

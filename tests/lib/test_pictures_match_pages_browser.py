@@ -5,6 +5,8 @@ pixels (on average), whatever the method asked of the page's scripts or its
 styles."""
 
 import base64
+import copy
+import pickle
 import re
 import urllib.parse
 
@@ -183,8 +185,9 @@ def same_texts(live, picture, slack=3):
         left.remove(near[0])
 
 
-@pytest.mark.parametrize("name, build", CASES, ids=[c[0] for c in CASES])
-def test_picture_shows_what_the_live_page_shows(browser, tmp_path, name, build):
+def picture_and_page_differ(browser, tmp_path, name, build):
+    """The mean channel difference of the chart's picture against its live
+    page, once their texts are found at the same places."""
     chart, page = opened_live(browser, tmp_path, build, 1200, 1000)
     live = page.evaluate(TEXTS_JS, page.query_selector("body"))
     svg = picture_document(chart)
@@ -204,7 +207,53 @@ def test_picture_shows_what_the_live_page_shows(browser, tmp_path, name, build):
     page.close()
     same_texts(live, pictured)
     assert live_pixels.shape == picture_pixels.shape, name
-    assert np.abs(live_pixels - picture_pixels).mean() < 1.0, name
+    return np.abs(live_pixels - picture_pixels).mean()
+
+
+@pytest.mark.parametrize("name, build", CASES, ids=[c[0] for c in CASES])
+def test_picture_shows_what_the_live_page_shows(browser, tmp_path, name, build):
+    assert picture_and_page_differ(browser, tmp_path, name, build) < 1.0, name
+
+
+# Every way of holding the same chart again, and the methods its renderer draws.
+COPIES = {
+    "copy": copy.copy,
+    "deepcopy": copy.deepcopy,
+    "pickle": lambda c: pickle.loads(pickle.dumps(c)),
+    "page text": lambda c: zq.Chart(c.html),
+    "str": lambda c: zq.Chart(str(c)),
+}
+METHODS = {
+    "sort_by": lambda c: c.sort_by("desc"),
+    "flip": lambda c: c.flip(),
+    "bar_gap": lambda c: c.bar_gap(0.6),
+    "text_auto": lambda c: c.text_auto(),
+    "set_margin": lambda c: c.set_margin(40),
+}
+
+
+@pytest.mark.parametrize("method", METHODS)
+@pytest.mark.parametrize("held", COPIES)
+def test_a_copy_is_drawn_as_the_chart(browser, tmp_path, held, method):
+    # The copy keeps what the picture is drawn from: its methods redraw it
+    # as on the original, and the picture shows what the page shows.
+    diff = picture_and_page_differ(browser, tmp_path, held, lambda: METHODS[method](COPIES[held](bar())))
+    assert diff <= 0.5, (held, method, diff)
+
+
+def test_a_copy_after_methods_redraws_with_them():
+    # Methods before and after the copy: the copy's page is the original's,
+    # and a method on it gives the page the same calls give the original.
+    zq.set_auto_display(False)
+    try:
+        chart = bar().text_auto().sort_by("asc")
+        for held, make in COPIES.items():
+            twin = make(chart)
+            assert str(twin) == str(chart), held
+            assert picture_document(twin.flip()) == picture_document(chart.flip()), held
+            assert picture_document(twin.flip()) != picture_document(twin), held
+    finally:
+        zq.set_auto_display(True)
 
 
 def composed_cases():
