@@ -1,5 +1,7 @@
 #include "html/svg_export.hpp"
 
+#include "html/css_scope.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -229,21 +231,25 @@ uint32_t read_number_after(std::string_view text, std::string_view key, uint32_t
   return static_cast<uint32_t>(v);
 }
 
-// Every id the cell defines and every reference to one gets the cell's
-// prefix, so that two cells' gradients or filters of the same name do not
-// take each other's place in the one document.
+// Every id the drawing defines and every reference to one gets the prefix,
+// so that two drawings' gradients or filters of the same name do not take
+// each other's place in one document. One pass: each mark's next place is
+// looked for again only once the text has passed it.
 std::string with_prefixed_ids(std::string_view svg, std::string_view prefix) {
   static constexpr std::string_view kMarks[] = {" id=\"", " id='", "url(#", "href=\"#", "href='#"};
+  constexpr size_t kCount = std::size(kMarks);
   std::string out;
   out.reserve(svg.size() + svg.size() / 16);
+  size_t next[kCount];
+  for (size_t m = 0; m < kCount; ++m) next[m] = svg.find(kMarks[m]);
   size_t i = 0;
-  while (i < svg.size()) {
+  for (;;) {
     size_t best = std::string_view::npos, best_len = 0;
-    for (std::string_view m : kMarks) {
-      const size_t at = svg.find(m, i);
-      if (at < best) {
-        best = at;
-        best_len = m.size();
+    for (size_t m = 0; m < kCount; ++m) {
+      if (next[m] != std::string_view::npos && next[m] < i) next[m] = svg.find(kMarks[m], i);
+      if (next[m] < best) {
+        best = next[m];
+        best_len = kMarks[m].size();
       }
     }
     if (best == std::string_view::npos) break;
@@ -763,6 +769,82 @@ std::string with_thinned_polylines(std::string_view svg) {
 
 }  // namespace
 
+namespace {
+
+// A name made from what the picture draws: the same drawing, the same name.
+std::string drawing_name(std::string_view svg) {
+  uint64_t h = 1469598103934665603ull;
+  for (char c : svg) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out = "zq-v";
+  for (int shift = 36; shift >= 0; shift -= 4) out += kHex[(h >> shift) & 15];
+  return out;
+}
+
+// The text of a <style> element as its rules (CDATA sections opened and
+// closed as append_style_element writes them).
+std::string style_rules(std::string_view text) {
+  std::string out;
+  for (size_t at = 0; at < text.size();) {
+    constexpr std::string_view kOpen = "<![CDATA[", kClose = "]]>";
+    const size_t open = text.find(kOpen, at);
+    if (open == std::string_view::npos) {
+      out.append(text.substr(at));
+      break;
+    }
+    out.append(text.substr(at, open - at));
+    const size_t begin = open + kOpen.size();
+    const size_t close = text.find(kClose, begin);
+    out.append(text.substr(begin, close == std::string_view::npos ? std::string_view::npos : close - begin));
+    if (close == std::string_view::npos) break;
+    at = close + kClose.size();
+  }
+  return out;
+}
+
+// The picture as a drawing that keeps to itself in a document of others
+// (a notebook front end that places pictures inline): its ids its own,
+// named from the drawing, and every rule it carries scoped under its root.
+std::string self_contained(std::string_view svg) {
+  if (svg.empty()) return {};
+  const std::string name = drawing_name(svg);
+  std::string out = with_prefixed_ids(svg, name + "-");
+  const size_t root = out.find("<svg");
+  const size_t root_end = root == std::string::npos ? std::string::npos : out.find('>', root);
+  if (root_end == std::string::npos) return out;
+  // The root's own id (prefixed now) names the scope; else it gets the name.
+  std::string scope;
+  const std::string_view root_tag = std::string_view(out).substr(root, root_end - root);
+  for (std::string_view key : {std::string_view(" id=\""), std::string_view(" id='")}) {
+    const size_t at = root_tag.find(key);
+    if (at == std::string_view::npos) continue;
+    const size_t begin = at + key.size(), end = root_tag.find(key.back(), begin);
+    if (end != std::string_view::npos) scope = "#" + std::string(root_tag.substr(begin, end - begin));
+    break;
+  }
+  if (scope.empty()) {
+    out.insert(out[root_end - 1] == '/' ? root_end - 1 : root_end, " id=\"" + name + "\"");
+    scope = "#" + name;
+  }
+  constexpr std::string_view kStyle = "<style", kStyleClose = "</style>";
+  if (out.find(kStyle) == std::string::npos) return out;
+  std::string scoped;
+  scoped.reserve(out.size() + 256);
+  size_t from = 0;
+  for (size_t at = out.find(kStyle); at != std::string::npos; at = out.find(kStyle, from)) {
+    const size_t open_end = out.find('>', at);
+    const size_t close = open_end == std::string::npos ? std::string::npos : out.find(kStyleClose, open_end);
+    if (close == std::string::npos) break;
+    scoped.append(out, from, at - from);
+    append_style_element(scoped, scoped_css(style_rules(std::string_view(out).substr(open_end + 1, close - open_end - 1)), scope));
+    from = close + kStyleClose.size();
+  }
+  scoped.append(out, from, std::string::npos);
+  return scoped;
+}
+
+}  // namespace
+
 StaticPicture static_picture(std::string_view page, ScriptDrawnPicture draw) {
   StaticPicture picture;
   if (is_slideshow_page(page)) {
@@ -770,7 +852,7 @@ StaticPicture static_picture(std::string_view page, ScriptDrawnPicture draw) {
     if (picture.slides == 0) return picture;
   }
   SvgExport e = export_page(page, 0, ExportWay{draw, true});
-  picture.svg = with_thinned_polylines(e.svg);
+  picture.svg = self_contained(with_thinned_polylines(e.svg));
   return picture;
 }
 

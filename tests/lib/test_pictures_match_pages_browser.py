@@ -348,3 +348,45 @@ def test_a_narrow_column_keeps_picture_text_whole(browser):
             for bl, bt, br, bb in cell["bars"]:
                 overlap = min(r, br) - max(l, bl) > 0.5 and min(b, bb) - max(t, bt) > 0.5
                 assert not overlap, text
+
+
+def test_pictures_inline_in_one_document_keep_to_themselves(browser):
+    # A front end that places pictures inline puts every rule and id of each
+    # into one document: two themed pictures (the same theme, so the same
+    # gradient names on the page), one with a margin, and a plain one, beside
+    # a live page. Each draws there as it draws alone, and the document's own
+    # box is untouched.
+    zq.set_auto_display(False)
+    try:
+        charts = [zq.build_bar("Deluxe", LABELS, VALUES, theme="deluxe").set_margin(60),
+                  zq.build_bar("Deluxe too", LABELS, [1, 5, 2, 3], theme="deluxe", variant="deluxe"),
+                  bar("Plain")]
+        live = bar("Live")._repr_html_()
+    finally:
+        zq.set_auto_display(True)
+    svgs = [picture_document(c) for c in charts]
+    ids = [re.findall(r"\bid=[\"']([^\"']+)", s) for s in svgs]
+    assert not set(ids[0]) & set(ids[1]) and not set(ids[0]) & set(ids[2])
+    assert all(not re.search(r"(^|[}\]>,])\s*(body|html|:root)\b", s) for s in svgs)
+
+    def drawn(body):
+        page = browser.new_page(viewport={"width": 1000, "height": 1800})
+        page.set_content('<body style="margin:0">' + body + "</body>")
+        settle(page)
+        boxes = page.evaluate("() => [...document.querySelectorAll('body > div > svg')].map(s => s.id)")
+        pixels = {i: shot(page, page.query_selector(f"[id='{i}']")) for i in boxes}
+        padding = page.evaluate("() => getComputedStyle(document.body).padding")
+        page.close()
+        return pixels, padding
+
+    def wrapped(svg):
+        return "<div>" + re.sub(r"^<\?xml[^>]*>", "", svg) + "</div>"
+
+    together, padding = drawn("".join(wrapped(s) for s in svgs) + live)
+    assert padding == "0px"
+    assert len(together) == 3
+    for svg in svgs:
+        alone, _ = drawn(wrapped(svg))
+        [(name, pixels)] = alone.items()
+        assert together[name].shape == pixels.shape
+        assert np.abs(together[name] - pixels).mean() <= 0.5, name
