@@ -296,9 +296,7 @@ std::string page_name_at(std::string_view page, int depth) {
     return html::ScriptValues(html::script_after(page, "<canvas id=\"c3d")).text("ttl").value_or("");
   constexpr std::string_view kHeadings[][2] = {
       {"<h1 class=\"zq-gtitle\">", "</h1>"},
-      {"<div style=\"color:#1e293b;font-family:system-ui;font-size:22px;font-weight:700;text-align:center;"
-       "margin-bottom:16px\">",
-       "</div>"}};
+      {html::kSlideshowHeadingOpen, "</div>"}};
   for (const auto& h : kHeadings) {
     const size_t at = page.find(h[0]);
     if (at == std::string_view::npos) continue;

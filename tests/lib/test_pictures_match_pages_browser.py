@@ -280,7 +280,7 @@ CELL_TEXTS_JS = r"""
 })
 """
 PICTURE_CELLS_JS = r"""
-() => [...document.querySelectorAll(':root > svg')].map(s => {
+() => [...document.querySelectorAll(':root > svg, :root > g > svg')].map(s => {
   const o = s.getBoundingClientRect(), out = [];
   for (const t of s.querySelectorAll('text')) {
     const r = t.getBoundingClientRect();
@@ -331,7 +331,7 @@ def test_a_narrow_column_keeps_picture_text_whole(browser):
     # The picture's drawing as an <img> lays it out: scaled to the column.
     page.set_content('<body style="margin:0;width:420px">' + svg.replace(
         "<svg ", '<svg style="display:block;width:100%;height:auto" ', 1) + "</body>")
-    boxes = page.evaluate(r"""() => [...document.querySelectorAll('body > svg > svg')].map(cell => {
+    boxes = page.evaluate(r"""() => [...document.querySelectorAll('body > svg > svg, body > svg > g > svg')].map(cell => {
       const c = cell.getBoundingClientRect(), box = e => { const r = e.getBoundingClientRect();
         return [r.left, r.top, r.right, r.bottom]; };
       return {cell: [c.left, c.top, c.right, c.bottom],
@@ -390,3 +390,45 @@ def test_pictures_inline_in_one_document_keep_to_themselves(browser):
         [(name, pixels)] = alone.items()
         assert together[name].shape == pixels.shape
         assert np.abs(together[name] - pixels).mean() <= 0.5, name
+
+
+def sixteen_cells():
+    return [zq.build_bar_chart(f"Cell {k}", LABELS, [k + 1, 2, 3, 1]) for k in range(16)]
+
+
+@pytest.mark.parametrize("name, build, below", [
+    # A grid of four rows: the picture's rows at the live rows' pitch, and as
+    # tall as the page, whose last row then ends inside it.
+    ("grid of 16", lambda: zq.grid(sixteen_cells(), cols=4), 0),
+    ("grid with title", lambda: zq.grid(sixteen_cells()[:6], cols=3, title="Sheet", gap=24), 0),
+    # The slide on its rounded card over the page's grey, under the title;
+    # the page's controls, below the card, are the live page's alone.
+    ("slideshow", lambda: zq.build_slideshow(sixteen_cells()[:3], title="Show title", interval_ms=600000), 11),
+])
+def test_composed_pictures_are_laid_out_as_their_pages(browser, tmp_path, name, build, below):
+    zq.set_auto_display(False)
+    try:
+        chart = build()
+    finally:
+        zq.set_auto_display(True)
+    svg = picture_document(chart)
+    width, height = [int(v) for v in re.search(r"<svg[^>]* width=[\"'](\d+)[\"'] height=[\"'](\d+)", svg).groups()]
+    # The page at the picture's width lays its cells out at their own size.
+    page = browser.new_page(viewport={"width": width, "height": height + 200})
+    path = tmp_path / "live.html"
+    chart.save(str(path))
+    page.goto(path.as_uri(), timeout=120_000)
+    page.wait_for_function("() => [...document.querySelectorAll('iframe')].every("
+                           "f => f.style.display === 'none' || (f.contentDocument && f.contentDocument.readyState === 'complete'))")
+    settle(page)
+    live_height = page.evaluate("() => Math.ceil(document.body.getBoundingClientRect().height)")
+    live_pixels = shot(page, page.query_selector("html"), (width, height - below))
+    page.set_content('<body style="margin:0"><img id="p" src="data:image/svg+xml;base64,'
+                     + base64.b64encode(svg.encode()).decode() + '"></body>')
+    page.wait_for_function("() => document.getElementById('p').complete")
+    picture_pixels = shot(page, page.query_selector("#p"), (width, height - below))
+    page.close()
+    if not below:
+        assert live_height == height, (live_height, height)
+    diff = np.abs(live_pixels - picture_pixels).mean()
+    assert diff <= 0.5, (name, diff)
