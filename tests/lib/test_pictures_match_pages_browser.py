@@ -401,6 +401,7 @@ def sixteen_cells():
     # tall as the page, whose last row then ends inside it.
     ("grid of 16", lambda: zq.grid(sixteen_cells(), cols=4), 0),
     ("grid with title", lambda: zq.grid(sixteen_cells()[:6], cols=3, title="Sheet", gap=24), 0),
+    ("facet", lambda: zq.facet(sixteen_cells()[:5], cols=2), 0),
     # The slide on its rounded card over the page's grey, under the title;
     # the page's controls, below the card, are the live page's alone.
     ("slideshow", lambda: zq.build_slideshow(sixteen_cells()[:3], title="Show title", interval_ms=600000), 11),
