@@ -433,3 +433,11 @@ def test_composed_pictures_are_laid_out_as_their_pages(browser, tmp_path, name, 
         assert live_height == height, (live_height, height)
     diff = np.abs(live_pixels - picture_pixels).mean()
     assert diff <= 0.5, (name, diff)
+
+
+@pytest.mark.parametrize("variant, n", [("basic", 1000), ("stepped", 3000), ("lollipop", 3000)])
+def test_a_long_waterfall_draws_each_step_in_picture_and_page(browser, tmp_path, variant, n):
+    labels, values = [f"s{i}" for i in range(n)], [((i * 7) % 11) - 4.5 for i in range(n)]
+    build = lambda: zq.build_waterfall("Long", labels, values, variant=variant)
+    diff = picture_and_page_differ(browser, tmp_path, variant, build)
+    assert diff <= 0.5, (variant, diff)
