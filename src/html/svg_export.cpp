@@ -1,6 +1,7 @@
 #include "html/svg_export.hpp"
 
 #include "core/text/number_text.hpp"
+#include "core/text/text_digest.hpp"
 #include "html/css_scope.hpp"
 
 #include <algorithm>
@@ -924,8 +925,7 @@ namespace {
 
 // A name made from what the picture draws: the same drawing, the same name.
 std::string drawing_name(std::string_view svg) {
-  uint64_t h = 1469598103934665603ull;
-  for (char c : svg) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+  const uint64_t h = text::text_digest(svg).a;
   static constexpr char kHex[] = "0123456789abcdef";
   std::string out = "zq-v";
   for (int shift = 36; shift >= 0; shift -= 4) out += kHex[(h >> shift) & 15];
@@ -1003,7 +1003,10 @@ StaticPicture static_picture(std::string_view page, ScriptDrawnPicture draw) {
     if (picture.slides == 0) return picture;
   }
   SvgExport e = export_page(page, 0, ExportWay{draw, true});
-  picture.svg = self_contained(with_thinned_polylines(e.svg));
+  // One drawing held at a time: each step's text freed once the next is made.
+  std::string thinned = with_thinned_polylines(e.svg);
+  std::string().swap(e.svg);
+  picture.svg = self_contained(thinned);
   return picture;
 }
 

@@ -2,52 +2,28 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <unordered_map>
 #include <vector>
 
+#include "core/text/text_digest.hpp"
 #include "lib/chart_drawing.hpp"
 
 namespace zq::lib {
 
 namespace {
 
-// Two independent 64-bit digests of the text, eight bytes a step; with its
-// length they tell pages apart (the same page twice gives the same drawing
-// either way).
+// A page's digests with its length: they tell pages apart (the same page
+// twice gives the same drawing either way).
 struct PageKey {
-  uint64_t a = 0, b = 0;
+  text::TextDigest digest;
   size_t size = 0;
   bool operator==(const PageKey&) const = default;
 };
 
-uint64_t mixed(uint64_t h) {
-  h ^= h >> 33;
-  h *= 0xff51afd7ed558ccdull;
-  h ^= h >> 33;
-  return h;
-}
-
-PageKey key_of(std::string_view page) {
-  PageKey k{0x9e3779b97f4a7c15ull, 0xc2b2ae3d27d4eb4full, page.size()};
-  size_t i = 0;
-  for (; i + 8 <= page.size(); i += 8) {
-    uint64_t w;
-    std::memcpy(&w, page.data() + i, 8);
-    k.a = (k.a ^ w) * 0x100000001b3ull;
-    k.a ^= k.a >> 29;
-    k.b = (k.b + w) * 0x87c37b91114253d5ull;
-    k.b = (k.b << 31) | (k.b >> 33);
-  }
-  uint64_t tail = 0;
-  std::memcpy(&tail, page.data() + i, page.size() - i);
-  k.a = mixed(k.a ^ tail ^ page.size());
-  k.b = mixed(k.b + tail + (page.size() << 1));
-  return k;
-}
+PageKey key_of(std::string_view page) { return {text::text_digest(page), page.size()}; }
 
 struct KeyHash {
-  size_t operator()(const PageKey& k) const { return static_cast<size_t>(k.a); }
+  size_t operator()(const PageKey& k) const { return static_cast<size_t>(k.digest.a); }
 };
 
 struct KnownPages {

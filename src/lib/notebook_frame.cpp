@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/text/text_digest.hpp"
 #include "html/escape.hpp"
 #include "html/frame_script.hpp"
 #include "html/page.hpp"
@@ -222,8 +223,7 @@ std::string script_drawn_picture(std::string_view page) {
 
 // A digest of the picture, naming its output.
 std::string digest_of(std::string_view text) {
-  uint64_t h = 1469598103934665603ull;
-  for (char c : text) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+  const uint64_t h = text::text_digest(text).a;
   static constexpr char kHex[] = "0123456789abcdef";
   std::string out;
   for (int shift = 60; shift >= 0; shift -= 4) out += kHex[(h >> shift) & 15];
