@@ -26,8 +26,14 @@ struct KeyHash {
   size_t operator()(const PageKey& k) const { return static_cast<size_t>(k.digest.a); }
 };
 
+struct KnownOrigin {
+  std::weak_ptr<const ChartDrawing> drawing;
+  std::weak_ptr<const void> drawn_at_load;
+  bool expired() const { return drawing.expired() && drawn_at_load.expired(); }
+};
+
 struct KnownPages {
-  std::unordered_map<PageKey, std::weak_ptr<const ChartDrawing>, KeyHash> drawings;
+  std::unordered_map<PageKey, KnownOrigin, KeyHash> drawings;
   size_t swept_at = 64;  // the size that starts the next sweep of pages no Chart holds
 
   void sweep() {
@@ -43,21 +49,21 @@ KnownPages& known() {
 
 }  // namespace
 
-void remember_page(std::string_view page, const std::shared_ptr<const ChartDrawing>& drawing) {
-  if (!drawing) return;
+void remember_page(std::string_view page, const PageOrigin& origin) {
+  if (!origin.drawing && !origin.drawn_at_load) return;
   KnownPages& k = known();
-  k.drawings[key_of(page)] = drawing;
+  k.drawings[key_of(page)] = {origin.drawing, origin.drawn_at_load};
   if (k.drawings.size() >= k.swept_at) k.sweep();
 }
 
-std::shared_ptr<const ChartDrawing> drawing_of_page(std::string_view page) {
+PageOrigin origin_of_page(std::string_view page) {
   KnownPages& k = known();
-  if (k.drawings.empty()) return nullptr;
+  if (k.drawings.empty()) return {};
   const auto it = k.drawings.find(key_of(page));
-  if (it == k.drawings.end()) return nullptr;
-  std::shared_ptr<const ChartDrawing> d = it->second.lock();
-  if (!d) k.drawings.erase(it);
-  return d;
+  if (it == k.drawings.end()) return {};
+  PageOrigin origin{it->second.drawing.lock(), it->second.drawn_at_load.lock()};
+  if (!origin.drawing && !origin.drawn_at_load) k.drawings.erase(it);
+  return origin;
 }
 
 }  // namespace zq::lib

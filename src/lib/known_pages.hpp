@@ -12,9 +12,16 @@ namespace zq::lib {
 
 struct ChartDrawing;
 
-// Remembers `page` as drawn from `drawing`.
-void remember_page(std::string_view page, const std::shared_ptr<const ChartDrawing>& drawing);
-// The drawing of a page remembered and still held; none for any other page.
-std::shared_ptr<const ChartDrawing> drawing_of_page(std::string_view page);
+// Where a page came from: the drawing it was made from, or the mark of a
+// page whose scripts change its drawing at load (no drawing kept).
+struct PageOrigin {
+  std::shared_ptr<const ChartDrawing> drawing;
+  std::shared_ptr<const void> drawn_at_load;
+};
+
+// Remembers `page` as made from `origin` (nothing for an empty origin).
+void remember_page(std::string_view page, const PageOrigin& origin);
+// The origin of a page remembered and still held; empty for any other page.
+PageOrigin origin_of_page(std::string_view page);
 
 }  // namespace zq::lib

@@ -332,6 +332,13 @@ NotebookPicture notebook_picture(std::string_view page) {
   return picture;
 }
 
+NotebookPicture notebook_picture_drawn_at_load(std::string_view page) {
+  NotebookPicture picture;
+  picture.name = page_name(page);
+  picture.id = "zq-nb-" + digest_of(page);
+  return picture;
+}
+
 std::string picture_beside_text(const NotebookPicture& picture) {
   return "<!--" + picture.id + "-->" + picture.svg;
 }
