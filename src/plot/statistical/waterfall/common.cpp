@@ -37,25 +37,25 @@ double WaterfallLayout::bar_left(size_t i) const {
   return margin_left + slot * static_cast<double>(i) + (slot - bar_span) / 2.0;
 }
 
-double WaterfallLayout::slot_middle(size_t i) const {
-  if (!fine) {
-    const int64_t whole = slot_width;
-    return sat_sum(whole * static_cast<int64_t>(std::min<size_t>(i, size_t{1} << 40)) + margin_left + whole / 2);
-  }
-  return margin_left + slot * (static_cast<double>(i) + 0.5);
-}
-
-void WaterfallLayout::push_x(std::string& out, double x) const {
-  if (fine) push_fixed2(out, x);
-  else push_int(out, sat_i32(x));
-}
-
 uint32_t WaterfallLayout::colour(size_t i) const {
   if (is_total[i]) return kWaterfallTotal;
   return ordered_values[i] >= 0.0 ? kWaterfallRise : kWaterfallFall;
 }
 
-WaterfallBar waterfall_bar(const WaterfallLayout& l, size_t i) {
+namespace {
+
+// Kept apart from the whole-pixel path, so that it stays as lean as it was.
+[[gnu::noinline]] void place_across_fractional_slot(const WaterfallLayout& l, size_t i, WaterfallBar& b) {
+  b.left = l.bar_left(i);
+  b.centre = b.left + l.bar_span / 2.0;
+  b.x = sat_i32(b.left);
+  b.cx = sat_i32(std::round(b.centre));
+}
+
+}  // namespace
+
+// Every step of every vertical style passes here: its rows are computed in place.
+[[gnu::flatten]] WaterfallBar waterfall_bar(const WaterfallLayout& l, size_t i) {
   WaterfallBar b;
   b.y_start = l.row(l.starts[i]);
   b.y_end = l.row(l.ends[i]);
@@ -66,12 +66,7 @@ WaterfallBar waterfall_bar(const WaterfallLayout& l, size_t i) {
   b.cx = sat_sum(int64_t{b.x} + l.bar_width / 2);
   b.left = b.x;
   b.centre = b.cx;
-  if (l.fine) {
-    b.left = l.bar_left(i);
-    b.centre = b.left + l.bar_span / 2.0;
-    b.x = sat_i32(b.left);
-    b.cx = sat_i32(std::round(b.centre));
-  }
+  if (l.fine) [[unlikely]] place_across_fractional_slot(l, i, b);
   return b;
 }
 
@@ -399,13 +394,31 @@ void waterfall_write_bar(std::string& out, const WaterfallLayout& l, size_t i, c
     return;
   }
   // A bar narrower than a pixel at its own place: unrounded, its corners square.
+  if (l.ordered_labels[i].size() <= kWaterfallBarLabelRoom && opacity.size() <= 16) {
+    char buf[kWaterfallBarRoom];
+    char* p = put_waterfall_bar_open(buf, l, i);
+    p = put_fixed2(put_lit(p, " x=\""), b.left);
+    p = put_int(put_lit(p, "\" y=\""), b.y);
+    p = put_fixed2(put_lit(p, "\" width=\""), l.bar_span);
+    p = put_int(put_lit(p, "\" height=\""), b.height);
+    p = put_hex6(put_lit(p, "\" fill=\"#"), l.colour(i));
+    p = put_lit(p, "\" opacity=\"");
+    std::memcpy(p, opacity.data(), opacity.size());
+    p = put_lit(p + opacity.size(), "\"/>");
+    out.append(buf, static_cast<size_t>(p - buf));
+    return;
+  }
   out.append("<rect");
   waterfall_write_hover_attrs(out, l, i);
-  {
-    MarkWriter w(out);
-    write_rect_box_fixed2(w, kUpright, b.y, b.left, b.height, l.bar_span);
-  }
-  out.append(" fill=\"");
+  out.append(" x=\"");
+  push_fixed2(out, b.left);
+  out.append("\" y=\"");
+  push_int(out, b.y);
+  out.append("\" width=\"");
+  push_fixed2(out, l.bar_span);
+  out.append("\" height=\"");
+  push_int(out, b.height);
+  out.append("\" fill=\"");
   push_colour(out, l.colour(i));
   out.append("\" opacity=\"");
   out.append(opacity);

@@ -2,6 +2,7 @@
 // their running totals, the value range and the plot geometry, and the
 // writers the vertical styles share.
 #pragma once
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -70,9 +71,19 @@ struct WaterfallLayout {
   // The same unrounded where slots are fractional, and the middle of item
   // i's slot.
   double bar_left(size_t i) const;
-  double slot_middle(size_t i) const;
-  // An x where slots are fractional in two decimals, else whole.
-  void push_x(std::string& out, double x) const;
+  double slot_middle(size_t i) const {
+    if (!fine) {
+      const int64_t whole = slot_width;
+      return sat_sum(whole * static_cast<int64_t>(std::min<size_t>(i, size_t{1} << 40)) + margin_left + whole / 2);
+    }
+    return margin_left + slot * (static_cast<double>(i) + 0.5);
+  }
+  // An x where slots are fractional in two decimals, else whole (an x of
+  // whole slots is a whole number).
+  void push_x(std::string& out, double x) const {
+    if (fine) push_fixed2(out, x);
+    else push_int(out, sat_i32(x));
+  }
   uint32_t colour(size_t i) const;
   // What a value label shows: the running total for a total, else the value.
   double shown_value(size_t i) const { return is_total[i] ? ends[i] : ordered_values[i]; }

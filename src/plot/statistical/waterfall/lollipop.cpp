@@ -17,15 +17,19 @@ std::string render_waterfall_lollipop(const WaterfallOptions& o) {
       const uint32_t colour = l.colour(i);
       out.append("<line");
       waterfall_write_hover_attrs(out, l, i);
-      out.append(" x1=\"");
-      l.push_x(out, cx);
-      out.append("\" y1=\"");
-      push_int(out, b.y_start);
-      out.append("\" x2=\"");
-      l.push_x(out, cx);
-      out.append("\" y2=\"");
-      push_int(out, b.y_end);
-      out.push_back('"');
+      if (l.fine) {
+        out.append(" x1=\"");
+        l.push_x(out, cx);
+        out.append("\" y1=\"");
+        push_int(out, b.y_start);
+        out.append("\" x2=\"");
+        l.push_x(out, cx);
+        out.append("\" y2=\"");
+        push_int(out, b.y_end);
+        out.push_back('"');
+      } else {
+        push_line_ends(out, sat_i32(cx), b.y_start, sat_i32(cx), b.y_end);
+      }
       out.append(" stroke=\"");
       push_colour(out, colour);
       out.append("\" stroke-width=\"3\" stroke-linecap=\"round\"/><circle data-of=\"");

@@ -27,11 +27,13 @@ std::string render_waterfall_stepped(const WaterfallOptions& o) {
       // white edge between them would cover them.
       const double left = l.fine ? (gapped ? l.bar_left(i) : l.margin_left + l.slot * static_cast<double>(i)) : x;
       const double span = l.fine ? (gapped ? l.bar_span : l.slot) : w;
-      const double cx = l.fine ? left + span / 2.0 : sat_sum(int64_t{x} + w / 2);
+      const int32_t whole_cx = sat_sum(int64_t{x} + w / 2);
+      const double cx = l.fine ? left + span / 2.0 : whole_cx;
       out.append("<rect");
       waterfall_write_hover_attrs(out, l, i);
       out.append(" x=\"");
-      l.push_x(out, left);
+      if (l.fine) push_fixed2(out, left);
+      else push_int(out, x);
       out.append("\" y=\"");
       push_int(out, b.y);
       out.append("\" width=\"");
@@ -41,10 +43,12 @@ std::string render_waterfall_stepped(const WaterfallOptions& o) {
       push_int(out, b.height);
       out.append("\" fill=\"");
       push_colour(out, l.colour(i));
-      out.append(l.fine ? "\" opacity=\"0.92\"/>" : "\" stroke=\"#fff\" stroke-width=\"1\" opacity=\"0.92\"/>");
+      if (l.fine) out.append("\" opacity=\"0.92\"/>");
+      else out.append("\" stroke=\"#fff\" stroke-width=\"1\" opacity=\"0.92\"/>");
       waterfall_write_category_label(out, l, i, cx, l.label_row());
       if (b.raw_height >= 11 && o.show_text)
-        waterfall_write_value_label(out, l, run, i, sat_i32(std::round(cx)), sat_sum(int64_t{b.y} - 3), l.shown_value(i));
+        waterfall_write_value_label(out, l, run, i, l.fine ? sat_i32(std::round(cx)) : whole_cx, sat_sum(int64_t{b.y} - 3),
+                                    l.shown_value(i));
     }
   });
 }
