@@ -25,6 +25,13 @@ void append_frame_title(std::string& out, std::string_view page, size_t index);
 // of its charts that have one, joined by ", " (empty when none has).
 std::string composed_title(std::span<const std::string_view> pages);
 
+// The opening of a slideshow's heading, whose text follows: its line is
+// set, so that the slides stand where the page's height and its picture
+// count on, whatever the font.
+inline constexpr std::string_view kSlideshowHeadingOpen =
+    "<div style=\"color:#1e293b;font-family:system-ui;font-size:22px;line-height:26px;font-weight:700;"
+    "text-align:center;margin-bottom:16px\">";
+
 // Whether the page shows other pages in srcdoc frames of its own.
 bool is_composed_page(std::string_view page);
 

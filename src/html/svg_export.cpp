@@ -1,5 +1,9 @@
 #include "html/svg_export.hpp"
 
+#include "core/text/number_text.hpp"
+#include "core/text/text_digest.hpp"
+#include "html/css_scope.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -10,6 +14,7 @@
 #include "html/mark_facts.hpp"
 #include "html/page.hpp"
 #include "html/page_inspection.hpp"
+#include "html/page_names.hpp"
 #include "html/svg_path_data.hpp"
 #include "html/svg_font.hpp"
 #include "html/svg_shape_box.hpp"
@@ -212,6 +217,63 @@ std::vector<std::string> grid_cell_pages(std::string_view page) {
   return cells;
 }
 
+// A composed page's cell as its frame shows it: the page, and the box the
+// frame gives it where its style sets one (a slide's width and height, a
+// grid cell's height), and whether the frame takes its page's own height.
+struct CellFrame {
+  std::string page;
+  uint32_t width = 0, height = 0;  // 0: not set
+  bool fits = false;
+};
+
+// The CSS pixels of a declaration in a style text (0 when absent).
+uint32_t style_pixels(std::string_view style, std::string_view key) {
+  for (size_t at = style.find(key); at != std::string_view::npos; at = style.find(key, at + 1)) {
+    if (at > 0 && style[at - 1] != ';' && style[at - 1] != ' ') continue;  // "max-width:" is not "width:"
+    uint64_t v = 0;
+    size_t i = at + key.size();
+    const size_t digits = i;
+    for (; i < style.size() && style[i] >= '0' && style[i] <= '9' && v < 100000; ++i) v = v * 10 + (style[i] - '0');
+    return i > digits && style.substr(i).starts_with("px") ? static_cast<uint32_t>(v) : 0;
+  }
+  return 0;
+}
+
+std::vector<CellFrame> cell_frames(std::string_view page) {
+  std::vector<CellFrame> frames;
+  constexpr std::string_view kOpen = "<iframe", kSrcdoc = " srcdoc=\"", kStyle = " style=\"";
+  std::vector<std::string> pages = grid_cell_pages(page);
+  size_t k = 0;
+  for (size_t at = page.find(kOpen); at != std::string_view::npos && k < pages.size(); at = page.find(kOpen, at)) {
+    const size_t attr = page.find(kSrcdoc, at);
+    if (attr == std::string_view::npos) break;
+    if (attr > page.find('>', at)) {
+      at += kOpen.size();
+      continue;
+    }
+    const size_t value_end = page.find('"', attr + kSrcdoc.size());
+    if (value_end == std::string_view::npos) break;
+    const size_t tag_end = page.find('>', value_end);
+    // The frame's own attributes, before its srcdoc and after it.
+    const std::string before(page.substr(at, attr - at));
+    const std::string after(page.substr(value_end, (tag_end == std::string_view::npos ? page.size() : tag_end) - value_end));
+    CellFrame f;
+    f.page = std::move(pages[k++]);
+    for (const std::string* attrs : {&before, &after}) {
+      const size_t st = attrs->find(kStyle);
+      if (st == std::string::npos) continue;
+      const size_t begin = st + kStyle.size(), end = attrs->find('"', begin);
+      const std::string_view style = std::string_view(*attrs).substr(begin, end == std::string::npos ? std::string::npos : end - begin);
+      f.width = style_pixels(style, "width:");
+      f.height = style_pixels(style, "height:");
+    }
+    f.fits = after.find(" data-zq-fit") != std::string::npos || before.find(" data-zq-fit") != std::string::npos;
+    frames.push_back(std::move(f));
+    at = value_end;
+  }
+  return frames;
+}
+
 bool is_slideshow_page(std::string_view page) { return page.find("<iframe id=\"zq-s-0\"") != std::string_view::npos; }
 
 bool is_grid_page(std::string_view page) {
@@ -229,21 +291,25 @@ uint32_t read_number_after(std::string_view text, std::string_view key, uint32_t
   return static_cast<uint32_t>(v);
 }
 
-// Every id the cell defines and every reference to one gets the cell's
-// prefix, so that two cells' gradients or filters of the same name do not
-// take each other's place in the one document.
+// Every id the drawing defines and every reference to one gets the prefix,
+// so that two drawings' gradients or filters of the same name do not take
+// each other's place in one document. One pass: each mark's next place is
+// looked for again only once the text has passed it.
 std::string with_prefixed_ids(std::string_view svg, std::string_view prefix) {
   static constexpr std::string_view kMarks[] = {" id=\"", " id='", "url(#", "href=\"#", "href='#"};
+  constexpr size_t kCount = std::size(kMarks);
   std::string out;
   out.reserve(svg.size() + svg.size() / 16);
+  size_t next[kCount];
+  for (size_t m = 0; m < kCount; ++m) next[m] = svg.find(kMarks[m]);
   size_t i = 0;
-  while (i < svg.size()) {
+  for (;;) {
     size_t best = std::string_view::npos, best_len = 0;
-    for (std::string_view m : kMarks) {
-      const size_t at = svg.find(m, i);
-      if (at < best) {
-        best = at;
-        best_len = m.size();
+    for (size_t m = 0; m < kCount; ++m) {
+      if (next[m] != std::string_view::npos && next[m] < i) next[m] = svg.find(kMarks[m], i);
+      if (next[m] < best) {
+        best = next[m];
+        best_len = kMarks[m].size();
       }
     }
     if (best == std::string_view::npos) break;
@@ -398,11 +464,28 @@ std::string placeholder_cell(std::string_view background, int64_t width, int64_t
   return out;
 }
 
+// How a composed page lays its cells out, as its CSS does: `cols` to a row
+// `gap` apart, inside `pad` of the page's padding, under a title line of
+// `title_line` and `title_margin` below it; each cell on a card of its frame
+// (rounded, with its shadow, filled where the frame paints one).
 struct CellLayout {
   uint32_t cols = 1;
   uint32_t gap = 16;
+  int64_t pad = 16;
+  int64_t title_line = 28, title_margin = 16, title_baseline = 26;
   std::string title, title_colour = "#1a202c";
+  int64_t card_radius = 0;
+  std::string card_fill;  // empty: the frame paints none
+  // The card's shadow: its offset down, its blur's deviation and its ink's opacity (0: none).
+  double shadow_dy = 0, shadow_blur = 0, shadow_opacity = 0;
+  // Centre each drawing across its box (a page that centres its chart).
+  bool centred = false;
 };
+
+// Below a chart drawn in a frame of its page's height lies the line its
+// inline drawing stands on: the card is this much taller than the drawing
+// (the descent of the card's 16 px text line).
+constexpr int64_t kInlineDrawingDescent = 4;
 
 // A cell's drawing as a document of its own inside the composed one, where
 // it carries style rules: an image keeps them to its own cell, as the cell's
@@ -422,39 +505,57 @@ std::string isolated_cell(std::string_view svg, int64_t width, int64_t height) {
 struct ExportWay {
   ScriptDrawnPicture draw = nullptr;
   bool picture = false;
+  // What shows through a page that paints no background of its own.
+  std::string behind = "#ffffff";
 };
 
 // The cells' pictures side by side, `cols` to a row, in one document with
 // the page's background and its title above them.
-SvgExport export_cells(std::string_view page, const std::vector<std::string>& cells, const CellLayout& layout,
+SvgExport export_cells(std::string_view page, const std::vector<CellFrame>& cells, const CellLayout& layout,
                        std::string_view what, int depth, ExportWay way) {
   const uint32_t cols = layout.cols, gap = layout.gap;
   const std::string& title = layout.title;
 
   struct Cell {
     std::string svg;  // empty: a placeholder, drawn once the place is known
-    int64_t width = 0, height = 0;
+    int64_t width = 0, height = 0;  // the drawing's
+    int64_t box_width = 0, box_height = 0;  // its frame's
     size_t page = 0;
   };
+  // What shows behind a cell's page where it paints nothing: its card.
+  ExportWay inner = way;
+  const std::string behind = layout.card_fill.empty() ? page_background_css(page) : layout.card_fill;
+  inner.behind = behind;
   std::vector<Cell> drawn;
   drawn.reserve(cells.size());
   for (size_t k = 0; k < cells.size(); ++k) {
-    SvgExport one = export_page(cells[k], depth + 1, way);
+    const CellFrame& frame = cells[k];
+    SvgExport one = export_page(frame.page, depth + 1, inner);
+    Cell cell;
+    cell.page = k;
     // An export refuses what it cannot draw; a picture says so in its place.
-    if (!one.refusal.empty() && way.draw) {
-      drawn.push_back({{}, 0, 0, k});
-      continue;
+    if (!one.refusal.empty() && !way.draw)
+      return refused(std::string(what) + " " + std::to_string(k) + ": " + one.refusal);
+    if (one.refusal.empty()) {
+      const auto [w, h] = svg_read_size(one.svg);
+      cell.width = w;
+      cell.height = h;
+      if (one.styled) cell.svg = isolated_cell(one.svg, w, h);
+      else cell.svg = with_prefixed_ids(one.svg, "c" + std::to_string(k) + "-");
     }
-    if (!one.refusal.empty()) return refused(std::string(what) + " " + std::to_string(k) + ": " + one.refusal);
-    const auto [w, h] = svg_read_size(one.svg);
-    if (one.styled) drawn.push_back({isolated_cell(one.svg, w, h), w, h, k});
-    else drawn.push_back({with_prefixed_ids(one.svg, "c" + std::to_string(k) + "-"), w, h, k});
+    // The frame's box: as set by its style, else its page's own size (a
+    // chart on its text line, a composed page as tall as its drawing).
+    const bool composed = is_grid_page(frame.page) || is_slideshow_page(frame.page);
+    cell.box_width = frame.width ? frame.width : cell.width;
+    if (frame.fits) cell.box_height = cell.height ? cell.height + (composed ? 0 : kInlineDrawingDescent) : 0;
+    else cell.box_height = frame.height ? frame.height : cell.height;
+    drawn.push_back(std::move(cell));
   }
   const size_t rows = (drawn.size() + cols - 1) / cols;
   std::vector<int64_t> col_width(cols, 0), row_height(rows, 0);
   for (size_t k = 0; k < drawn.size(); ++k) {
-    col_width[k % cols] = std::max(col_width[k % cols], drawn[k].width);
-    row_height[k / cols] = std::max(row_height[k / cols], drawn[k].height);
+    col_width[k % cols] = std::max(col_width[k % cols], drawn[k].box_width);
+    row_height[k / cols] = std::max(row_height[k / cols], drawn[k].box_height);
   }
   for (size_t k = 0; k < drawn.size(); ++k) {
     Cell& cell = drawn[k];
@@ -463,34 +564,68 @@ SvgExport export_cells(std::string_view page, const std::vector<std::string>& ce
     int64_t& h = row_height[k / cols];
     if (w == 0) w = kPlaceholderWidth;
     if (h == 0) h = kPlaceholderHeight;
-    cell.svg = placeholder_cell(page_background_css(cells[cell.page]), w, h);
+    cell.svg = placeholder_cell(page_background_css(cells[cell.page].page, behind), w, h);
+    cell.width = cell.box_width = w;
+    cell.height = cell.box_height = h;
   }
 
-  const int64_t title_height = title.empty() ? 0 : 44;
+  const int64_t pad = layout.pad;
+  const int64_t title_height = title.empty() ? 0 : layout.title_line + layout.title_margin;
 
-  int64_t width = gap, height = int64_t{gap} + title_height;
-  for (int64_t w : col_width) width += w + gap;
-  for (int64_t h : row_height) height += h + gap;
+  int64_t width = 2 * pad, height = 2 * pad + title_height;
+  for (int64_t w : col_width) width += w;
+  for (int64_t h : row_height) height += h;
+  if (cols > 1) width += int64_t{gap} * (cols - 1);
+  if (rows > 1) height += int64_t{gap} * static_cast<int64_t>(rows - 1);
 
   std::string out = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"";
   out += std::to_string(width) + "\" height=\"" + std::to_string(height) + "\" viewBox=\"0 0 " +
          std::to_string(width) + " " + std::to_string(height) + "\"><rect width=\"100%\" height=\"100%\" fill=\"";
   out += page_background_css(page);
   out += "\"/>";
+  // A picture shows each cell on its frame's card; an export file keeps the
+  // cells' drawings side by side, each a drawing of the document's own.
+  const bool shadow = way.picture && layout.shadow_opacity > 0;
+  if (shadow) {
+    out += "<defs><filter id=\"zq-card-shade\" x=\"-20%\" y=\"-20%\" width=\"140%\" height=\"140%\"><feDropShadow dx=\"0\" dy=\"";
+    text::append_plain_decimal(out, layout.shadow_dy);
+    out += "\" stdDeviation=\"";
+    text::append_plain_decimal(out, layout.shadow_blur);
+    out += "\" flood-color=\"#000\" flood-opacity=\"";
+    text::append_plain_decimal(out, layout.shadow_opacity);
+    out += "\"/></filter></defs>";
+  }
   if (!title.empty()) {
-    out += "<text x=\"" + std::to_string(width / 2) + "\" y=\"" + std::to_string(gap + 26) +
+    out += "<text x=\"" + std::to_string(width / 2) + "\" y=\"" + std::to_string(pad + layout.title_baseline) +
            "\" text-anchor=\"middle\"";
     push_font(out, kSheetTitle);
     out += " fill=\"";
     out += layout.title_colour + "\">" + title + "</text>";
   }
-  int64_t y = int64_t{gap} + title_height;
+  int64_t y = pad + title_height;
   for (size_t r = 0; r < rows; ++r) {
-    int64_t x = gap;
+    int64_t x = pad;
     for (size_t c = 0; c < cols && r * cols + c < drawn.size(); ++c) {
-      const Cell& cell = drawn[r * cols + c];
-      out += "<svg x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\"";
+      const size_t k = r * cols + c;
+      const Cell& cell = drawn[k];
+      // The card: as wide as its column, as tall as its frame.
+      const int64_t box_w = col_width[c], box_h = cell.box_height;
+      const std::string bx = std::to_string(x), by = std::to_string(y), bw = std::to_string(box_w),
+                        bh = std::to_string(box_h), rx = std::to_string(layout.card_radius);
+      const std::string card = "<rect x=\"" + bx + "\" y=\"" + by + "\" width=\"" + bw + "\" height=\"" + bh +
+                               "\" rx=\"" + rx + "\"";
+      const std::string clip = "zq-card" + std::to_string(k);
+      if (shadow || (way.picture && !layout.card_fill.empty())) {
+        out += card + " fill=\"" + behind + "\"";
+        if (shadow) out += " filter=\"url(#zq-card-shade)\"";
+        out += "/>";
+      }
+      const bool rounded = way.picture && layout.card_radius > 0;
+      if (rounded) out += "<clipPath id=\"" + clip + "\">" + card + "/></clipPath><g clip-path=\"url(#" + clip + ")\">";
+      const int64_t cx = layout.centred && box_w > cell.width ? x + (box_w - cell.width) / 2 : x;
+      out += "<svg x=\"" + std::to_string(cx) + "\" y=\"" + by + "\"";
       out.append(std::string_view(cell.svg).substr(4));  // after "<svg"
+      if (rounded) out += "</g>";
       x += col_width[c] + gap;
     }
     y += row_height[r] + gap;
@@ -509,17 +644,29 @@ std::string_view text_between(std::string_view page, std::string_view open, std:
 }
 
 constexpr std::string_view kGridTitleOpen = "<h1 class=\"zq-gtitle\">";
-constexpr std::string_view kSlideshowTitleOpen =
+constexpr std::string_view kGridCard =
+    ".zq-gc{border-radius:10px;overflow:hidden;background:#fff;box-shadow:0 4px 20px rgba(0,0,0,.5)}";
+// The heading of slideshows the previous release wrote (its line unset).
+constexpr std::string_view kEarlierSlideshowHeadingOpen =
     "<div style=\"color:#1e293b;font-family:system-ui;font-size:22px;font-weight:700;text-align:center;"
     "margin-bottom:16px\">";
 
 SvgExport export_grid(std::string_view page, int depth, ExportWay way) {
-  const std::vector<std::string> cells = grid_cell_pages(page);
+  const std::vector<CellFrame> cells = cell_frames(page);
   if (cells.empty()) return refused(kEmptyGridRefusal);
   const std::string_view head = head_of(page);
   CellLayout layout;
   layout.cols = std::max<uint32_t>(1, read_number_after(head, "grid-template-columns:repeat(", 1));
   layout.gap = std::min<uint32_t>(read_number_after(head, "gap:", 16), 400);
+  layout.pad = std::min<uint32_t>(read_number_after(head, "body{padding:", layout.gap), 400);
+  // A cell's card: ".zq-gc{border-radius:10px;overflow:hidden;background:#fff;box-shadow:0 4px 20px rgba(0,0,0,.5)}".
+  if (head.find(kGridCard) != std::string_view::npos) {
+    layout.card_radius = 10;
+    layout.card_fill = "#fff";
+    layout.shadow_dy = 4;
+    layout.shadow_blur = 10;
+    layout.shadow_opacity = 0.5;
+  }
   // The grid's title, as its page shows it above the cells.
   layout.title = std::string(text_between(page, kGridTitleOpen, "</h1>"));
   if (!layout.title.empty()) {
@@ -533,10 +680,21 @@ SvgExport export_grid(std::string_view page, int depth, ExportWay way) {
 // below the other. A notebook's picture shows the first, under the
 // slideshow's title.
 SvgExport export_slideshow(std::string_view page, int depth, ExportWay way) {
-  std::vector<std::string> slides = grid_cell_pages(page);
+  std::vector<CellFrame> slides = cell_frames(page);
   CellLayout layout;
+  // The page's padding and heading, and each slide's frame: rounded, with
+  // its shadow, showing the page's background through it, its chart centred.
+  layout.pad = 24;
+  layout.title_line = 26;
+  layout.title_baseline = 20;
+  layout.card_radius = 12;
+  layout.shadow_dy = 2;
+  layout.shadow_blur = 6;
+  layout.shadow_opacity = 0.1;
+  layout.centred = true;
   if (way.picture) {
-    layout.title = std::string(text_between(page, kSlideshowTitleOpen, "</div>"));
+    layout.title = std::string(text_between(page, kSlideshowHeadingOpen, "</div>"));
+    if (layout.title.empty()) layout.title = std::string(text_between(page, kEarlierSlideshowHeadingOpen, "</div>"));
     layout.title_colour = "#1e293b";
     if (slides.size() > 1) slides.resize(1);
   }
@@ -588,7 +746,7 @@ SvgExport export_page(std::string_view page, int depth, ExportWay way) {
                   : xml_allowed_text(svg);
   // The background the page's CSS paints behind the chart goes into the
   // document itself: on its own an SVG knows no page style.
-  const std::string fill = page_background_css(page);
+  const std::string fill = page_background_css(page, way.behind);
   std::string out;
   out.reserve(body.size() + css.size() + 160);
   constexpr std::string_view kBgRect = "<rect class=\"zq-bg\"";
@@ -631,7 +789,7 @@ SvgSpan root_svg_span(std::string_view page) {
   return {begin, begin + svg.size()};
 }
 
-std::string page_background_css(std::string_view page) {
+std::string page_background_css(std::string_view page, std::string_view behind) {
   const std::string_view head = head_of(page);
   // A theme's scoped rule wins over the others (it is marked important).
   if (const size_t theme = head.find(" .zq-bg{fill:"); theme != std::string_view::npos) {
@@ -658,7 +816,7 @@ std::string page_background_css(std::string_view page) {
     const std::string_view v = css_value_after(head, at, "background:");
     if (!shows_nothing(v)) return std::string(v);
   }
-  return "#ffffff";
+  return std::string(behind);
 }
 
 std::string xml_allowed_text(std::string_view text) {
@@ -763,6 +921,81 @@ std::string with_thinned_polylines(std::string_view svg) {
 
 }  // namespace
 
+namespace {
+
+// A name made from what the picture draws: the same drawing, the same name.
+std::string drawing_name(std::string_view svg) {
+  const uint64_t h = text::text_digest(svg).a;
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out = "zq-v";
+  for (int shift = 36; shift >= 0; shift -= 4) out += kHex[(h >> shift) & 15];
+  return out;
+}
+
+// The text of a <style> element as its rules (CDATA sections opened and
+// closed as append_style_element writes them).
+std::string style_rules(std::string_view text) {
+  std::string out;
+  for (size_t at = 0; at < text.size();) {
+    constexpr std::string_view kOpen = "<![CDATA[", kClose = "]]>";
+    const size_t open = text.find(kOpen, at);
+    if (open == std::string_view::npos) {
+      out.append(text.substr(at));
+      break;
+    }
+    out.append(text.substr(at, open - at));
+    const size_t begin = open + kOpen.size();
+    const size_t close = text.find(kClose, begin);
+    out.append(text.substr(begin, close == std::string_view::npos ? std::string_view::npos : close - begin));
+    if (close == std::string_view::npos) break;
+    at = close + kClose.size();
+  }
+  return out;
+}
+
+// The picture as a drawing that keeps to itself in a document of others
+// (a notebook front end that places pictures inline): its ids its own,
+// named from the drawing, and every rule it carries scoped under its root.
+std::string self_contained(std::string_view svg) {
+  if (svg.empty()) return {};
+  const std::string name = drawing_name(svg);
+  std::string out = with_prefixed_ids(svg, name + "-");
+  const size_t root = out.find("<svg");
+  const size_t root_end = root == std::string::npos ? std::string::npos : out.find('>', root);
+  if (root_end == std::string::npos) return out;
+  // The root's own id (prefixed now) names the scope; else it gets the name.
+  std::string scope;
+  const std::string_view root_tag = std::string_view(out).substr(root, root_end - root);
+  for (std::string_view key : {std::string_view(" id=\""), std::string_view(" id='")}) {
+    const size_t at = root_tag.find(key);
+    if (at == std::string_view::npos) continue;
+    const size_t begin = at + key.size(), end = root_tag.find(key.back(), begin);
+    if (end != std::string_view::npos) scope = "#" + std::string(root_tag.substr(begin, end - begin));
+    break;
+  }
+  if (scope.empty()) {
+    out.insert(out[root_end - 1] == '/' ? root_end - 1 : root_end, " id=\"" + name + "\"");
+    scope = "#" + name;
+  }
+  constexpr std::string_view kStyle = "<style", kStyleClose = "</style>";
+  if (out.find(kStyle) == std::string::npos) return out;
+  std::string scoped;
+  scoped.reserve(out.size() + 256);
+  size_t from = 0;
+  for (size_t at = out.find(kStyle); at != std::string::npos; at = out.find(kStyle, from)) {
+    const size_t open_end = out.find('>', at);
+    const size_t close = open_end == std::string::npos ? std::string::npos : out.find(kStyleClose, open_end);
+    if (close == std::string::npos) break;
+    scoped.append(out, from, at - from);
+    append_style_element(scoped, scoped_css(style_rules(std::string_view(out).substr(open_end + 1, close - open_end - 1)), scope));
+    from = close + kStyleClose.size();
+  }
+  scoped.append(out, from, std::string::npos);
+  return scoped;
+}
+
+}  // namespace
+
 StaticPicture static_picture(std::string_view page, ScriptDrawnPicture draw) {
   StaticPicture picture;
   if (is_slideshow_page(page)) {
@@ -770,7 +1003,10 @@ StaticPicture static_picture(std::string_view page, ScriptDrawnPicture draw) {
     if (picture.slides == 0) return picture;
   }
   SvgExport e = export_page(page, 0, ExportWay{draw, true});
-  picture.svg = with_thinned_polylines(e.svg);
+  // One drawing held at a time: each step's text freed once the next is made.
+  std::string thinned = with_thinned_polylines(e.svg);
+  std::string().swap(e.svg);
+  picture.svg = self_contained(thinned);
   return picture;
 }
 

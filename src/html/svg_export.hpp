@@ -51,8 +51,9 @@ SvgSpan root_svg_span(std::string_view page);
 std::vector<std::string> composed_cell_pages(std::string_view page);
 
 // The CSS colour the page shows behind its chart: a theme's, the page's own
-// background, else white.
-std::string page_background_css(std::string_view page);
+// background, else what shows through it (`behind`: white alone, its
+// frame's colour where a composed page holds it).
+std::string page_background_css(std::string_view page, std::string_view behind = "#ffffff");
 
 // The text without the characters XML 1.0 forbids (C0 controls other than
 // tab, line feed and carriage return; U+FFFE and U+FFFF).

@@ -21,6 +21,13 @@ struct ChartRecord : py::Record {
   std::shared_ptr<const ChartDrawing> drawing;
   // The notebook picture, made at the first display of this page and kept.
   mutable std::shared_ptr<const NotebookPictureCache> picture;
+  // Set where the page's scripts change its drawing when it loads and no
+  // drawing is kept to draw that itself (a Chart made from a page, then a
+  // method): no picture of its markup shows the page, so none is shown.
+  // Shared by the charts made from it, and known with their pages.
+  std::shared_ptr<const void> drawn_at_load;
+  // Whether the page is known as its drawing's (handed out as text once).
+  mutable bool page_known = false;
 
   // The page.
   std::string_view html() const;

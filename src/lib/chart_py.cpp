@@ -8,6 +8,7 @@
 #include "lib/chart_blocks.hpp"
 #include "lib/chart_drawing.hpp"
 #include "lib/global_config.hpp"
+#include "lib/known_pages.hpp"
 #include "lib/chart_page.hpp"
 #include "lib/notebook_display.hpp"
 #include "lib/notebook_frame.hpp"
@@ -110,9 +111,31 @@ std::optional<std::string> radius_setting(PyObject* o) {
 
 namespace {
 
+// The page as text handed out: a builder's page is known from then on, so
+// that a Chart made from the text (a copy, an unpickled chart, `Chart(html)`)
+// is drawn from the same drawing.
+PyObject* page_text_out(const ChartRecord& r) {
+  if ((r.drawing || r.drawn_at_load) && !r.page_known) {
+    remember_page(r.html(), {r.drawing, r.drawn_at_load});
+    r.page_known = true;
+  }
+  return r.html_str();
+}
+
+// A page handed in: where it came from when this process made it.
+void adopt_known_drawing(ChartRecord& r) {
+  PageOrigin origin = origin_of_page(r.html());
+  r.drawing = std::move(origin.drawing);
+  r.drawn_at_load = std::move(origin.drawn_at_load);
+  r.page_known = r.drawing || r.drawn_at_load;
+}
+
 PyObject* construct(PyTypeObject* type, Call& call) {
   auto record = std::make_unique<ChartRecord>();
-  if (call.arg("html") != nullptr) record->set_html(std::string(call.convert("html", py::to_text)));
+  if (call.arg("html") != nullptr) {
+    record->set_html(std::string(call.convert("html", py::to_text)));
+    adopt_known_drawing(*record);
+  }
   return py::new_instance(type, std::move(record));
 }
 
@@ -169,7 +192,7 @@ PyObject* to_svg(Call& call) {
 
 PyObject* getstate(Call& call) {
   py::ReadBorrow borrow(call.self());
-  return self_record(call).html_str();
+  return page_text_out(self_record(call));
 }
 
 PyObject* setstate(Call& call) {
@@ -177,15 +200,16 @@ PyObject* setstate(Call& call) {
   py::WriteBorrow borrow(call.self());
   ChartRecord& r = chart_record(call.self());
   r.set_html(std::string(state));
-  // Another page: drawn from nothing kept, its picture not made yet.
-  r.drawing.reset();
+  // Another page, its picture not made yet: drawn from its own drawing
+  // where this process made it (a copy), else from nothing kept.
   r.picture.reset();
+  adopt_known_drawing(r);
   return py::none();
 }
 
 PyObject* html_property(PyObject* self) {
   py::ReadBorrow borrow(self);
-  return chart_record(self).html_str();
+  return page_text_out(chart_record(self));
 }
 PyObject* str_slot(PyObject* self) { return html_property(self); }
 PyObject* repr_slot(PyObject* self) {
@@ -221,7 +245,21 @@ PyObject* edited(Call& call, PageEdit edit) {
   const ChartRecord& r = self_record(call);
   PyObject* out = derived(r, edit(r.html()));
   if (r.drawing) chart_record(out).drawing = r.drawing->with_edit(std::move(edit));
+  chart_record(out).drawn_at_load = r.drawn_at_load;
   chart_restyled(call.self(), out);
+  return out;
+}
+
+bool has_drawing(Call& call);
+
+// The same for an edit whose script changes the drawing when the page
+// loads: without a drawing kept to draw the change itself, the page is one
+// no picture of its markup shows.
+PyObject* edited_for_load(Call& call, PageEdit edit) {
+  const bool drawn = has_drawing(call);
+  PyObject* out = edited(call, std::move(edit));
+  ChartRecord& r = chart_record(out);
+  if (!drawn && !r.drawn_at_load) r.drawn_at_load = std::make_shared<const char>(0);
   return out;
 }
 
@@ -277,6 +315,9 @@ PyObject* style_with(Call& call, std::string_view css) {
 PyObject* script_with(Call& call, std::string_view js) {
   return edited(call, [js = std::string(js)](std::string_view page) { return with_script(page, js); });
 }
+PyObject* script_for_load(Call& call, std::string_view js) {
+  return edited_for_load(call, [js = std::string(js)](std::string_view page) { return with_script(page, js); });
+}
 
 #define ZQ_FIXED_STYLE(fn, css) \
   PyObject* fn(Call& call) { return style_with(call, css); }
@@ -302,7 +343,7 @@ PyObject* zoom(Call& call) { return script_with(call, scripts::kZoom); }
 // The methods that lay bars out again bring the bar layout into the page
 // script of a bar page that did not carry it yet.
 PyObject* relayout_script_with(Call& call, std::string_view js) {
-  return edited(call, [js = std::string(js)](std::string_view page) {
+  return edited_for_load(call, [js = std::string(js)](std::string_view page) {
     return html::page_with_bar_layout(with_script(page, js));
   });
 }
@@ -367,7 +408,7 @@ double margin_gap(int32_t px) { return std::clamp(static_cast<double>(px) / 80.0
 PyObject* set_margin(Call& call) {
   int32_t px = call.i32("px");
   if (!draws(call, ViewChange::Margin)) {
-    return edited(call, [px](std::string_view page) {
+    return edited_for_load(call, [px](std::string_view page) {
       return html::page_with_bar_layout(with_script(with_style(page, margin_css(px)), margin_script(px)));
     });
   }
@@ -406,7 +447,7 @@ PyObject* sort_by(Call& call) {
 
 PyObject* corner_radius_bars(Call& call) {
   std::string radius = radius_setting(call.arg("radius")).value_or("0");
-  if (!has_drawing(call)) return script_with(call, corner_radius_script(radius));
+  if (!has_drawing(call)) return script_for_load(call, corner_radius_script(radius));
   // Drawn into the page, and handed to the page state so that a later
   // re-layout keeps a share of each bar's side.
   const std::string drawn = radius_text(radius), script = corner_radius_script(radius);
@@ -434,7 +475,7 @@ PyObject* show_labels(Call& call) {
   std::optional<std::vector<std::string>> labels = opt_text_list(call, "labels");
   std::optional<std::vector<std::string>> colors = opt_text_list(call, "colors");
   refuse_overlay(call, labels && !labels->empty());
-  return edited(call, [position, labels, colors](std::string_view page) {
+  return edited_for_load(call, [position, labels, colors](std::string_view page) {
     return html::page_with_bar_layout(
         add_label_overlay(page, position, labels ? &*labels : nullptr, colors ? &*colors : nullptr));
   });
@@ -443,7 +484,7 @@ PyObject* show_labels(Call& call) {
 PyObject* label_position(Call& call) {
   std::string position(call.text("position"));
   refuse_overlay(call, false);
-  return edited(call, [position](std::string_view page) {
+  return edited_for_load(call, [position](std::string_view page) {
     return html::page_with_bar_layout(add_label_overlay(page, position, nullptr, nullptr));
   });
 }
@@ -454,7 +495,8 @@ PyObject* legend(Call& call) {
     return html::page_with_bar_layout(add_legend_script(page, position));
   };
   // legend("none") only hides the page's own entries.
-  if (!has_drawing(call) || position == "none") return edited(call, scripted);
+  if (position == "none") return edited(call, scripted);
+  if (!has_drawing(call)) return edited_for_load(call, scripted);
   // A builder's chart draws its legend; the script wires the entries.
   const std::string side(plot::legend_side_word(position));
   return edited_once(call, &ChartDrawing::legend, [side, scripted](std::string_view page) {
@@ -466,7 +508,7 @@ PyObject* legend(Call& call) {
 // at the first of them (as the first value-label script that runs decides
 // the labels of a page); other pages get the settings and the script.
 PyObject* value_labels_with(Call& call, const plot::ValueLabelSettings& settings, std::string_view script) {
-  if (!has_drawing(call)) return script_with(call, script);
+  if (!has_drawing(call)) return script_for_load(call, script);
   return edited_once(call, &ChartDrawing::value_labels,
                      [settings](std::string_view page) { return plot::draw_value_labels(page, settings); });
 }

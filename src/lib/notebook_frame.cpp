@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/text/text_digest.hpp"
 #include "html/escape.hpp"
 #include "html/frame_script.hpp"
 #include "html/page.hpp"
@@ -222,8 +223,7 @@ std::string script_drawn_picture(std::string_view page) {
 
 // A digest of the picture, naming its output.
 std::string digest_of(std::string_view text) {
-  uint64_t h = 1469598103934665603ull;
-  for (char c : text) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+  const uint64_t h = text::text_digest(text).a;
   static constexpr char kHex[] = "0123456789abcdef";
   std::string out;
   for (int shift = 60; shift >= 0; shift -= 4) out += kHex[(h >> shift) & 15];
@@ -296,9 +296,7 @@ std::string page_name_at(std::string_view page, int depth) {
     return html::ScriptValues(html::script_after(page, "<canvas id=\"c3d")).text("ttl").value_or("");
   constexpr std::string_view kHeadings[][2] = {
       {"<h1 class=\"zq-gtitle\">", "</h1>"},
-      {"<div style=\"color:#1e293b;font-family:system-ui;font-size:22px;font-weight:700;text-align:center;"
-       "margin-bottom:16px\">",
-       "</div>"}};
+      {html::kSlideshowHeadingOpen, "</div>"}};
   for (const auto& h : kHeadings) {
     const size_t at = page.find(h[0]);
     if (at == std::string_view::npos) continue;
@@ -331,6 +329,13 @@ NotebookPicture notebook_picture(std::string_view page) {
   }
   if (drawn.slides > 1) picture.caption = "Slide 1 of " + std::to_string(drawn.slides);
   picture.id = "zq-nb-" + digest_of(picture.svg.empty() ? page : std::string_view(picture.svg));
+  return picture;
+}
+
+NotebookPicture notebook_picture_drawn_at_load(std::string_view page) {
+  NotebookPicture picture;
+  picture.name = page_name(page);
+  picture.id = "zq-nb-" + digest_of(page);
   return picture;
 }
 

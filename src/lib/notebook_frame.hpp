@@ -40,6 +40,10 @@ struct NotebookPicture {
   std::string id;       // names the output and the picture beside it ("zq-nb-" and a digest)
 };
 NotebookPicture notebook_picture(std::string_view page);
+// The output of a page whose scripts change its drawing when it loads, in a
+// way no picture of its markup shows: named, without a picture (the output
+// says the chart is drawn by its page's script).
+NotebookPicture notebook_picture_drawn_at_load(std::string_view page);
 
 // The static picture of a page before it becomes a data address: its
 // exported SVG, or for a page (or cell) that its script draws (a canvas or

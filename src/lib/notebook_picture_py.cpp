@@ -26,7 +26,7 @@ namespace {
 const NotebookPictureCache& cached_picture(const ChartRecord& r) {
   if (!r.picture) {
     auto cache = std::make_shared<NotebookPictureCache>();
-    cache->picture = notebook_picture(r.html());
+    cache->picture = r.drawn_at_load ? notebook_picture_drawn_at_load(r.html()) : notebook_picture(r.html());
     r.picture = std::move(cache);
   }
   return *r.picture;

@@ -290,7 +290,7 @@ def test_bar_pages_write_their_layout_facts(chart, facts, slots):
     assert layouts(page) == (0 if "plain" in facts else 1)
     assert layouts(page.sort_by("asc")) == layouts(page.flip().horizontal()) == layouts(page)
     assert layouts(page.legend().flip().show_labels()) == 1
-    own = z.Chart(str(page))
+    own = z.Chart(str(page) + "\n")  # a page this process did not make: no drawing kept
     for again in (own.sort_by("asc"), own.legend().flip().show_labels(), own.flip().horizontal()):
         assert layouts(again) == 1
 

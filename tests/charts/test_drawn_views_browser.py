@@ -66,7 +66,9 @@ def test_the_drawn_page_is_the_one_the_script_laid_out(browser, tmp_path, name, 
     zq.set_auto_display(False)
     try:
         plain = build()
-        scripted, drawn = method(zq.Chart(html=str(plain))), method(plain)
+        # A page this process did not make (one line more) keeps no drawing:
+        # its methods go to the page's script.
+        scripted, drawn = method(zq.Chart(html=str(plain) + "\n")), method(plain)
     finally:
         zq.set_auto_display(True)
     assert "__zq_margin_px__" in str(scripted) and "__zq_margin_px__" not in str(drawn)

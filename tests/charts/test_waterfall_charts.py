@@ -121,6 +121,31 @@ def test_narrow_slots_and_canvases():
     parse_svg(tiny)
 
 
+def step_places(chart, variant):
+    """Each step's x: its bar's left edge, or its stem's."""
+    key = "x1" if variant == "lollipop" else "x"
+    return [float(v) for v in re.findall(rf'<(?:rect|line) data-idx="\d+"[^>]*? {key}="([-\d.]+)"', svg_of(chart))]
+
+
+@pytest.mark.parametrize("n", [1000, 3000])
+@pytest.mark.parametrize("variant", ["basic", "stepped", "lollipop", "arrowed", "delta"])
+def test_steps_past_the_plots_pixels_each_stand_at_their_own_x(variant, n):
+    # More steps than the plot has pixels across: fractional slots, each step
+    # at its own x, in order, spanning the plot (60 to 880) and within it.
+    labels, values = [f"x{i}" for i in range(n)], [((i * 7) % 11) - 4.5 for i in range(n)]
+    chart = waterfall(variant, labels, values)
+    xs = step_places(chart, variant)
+    assert len(xs) == n
+    assert all(b > a for a, b in zip(xs, xs[1:]))
+    assert 60 <= xs[0] < 61 and 879 < xs[-1] < 880
+    parse_svg(chart)
+    # A gap asked for narrows the bars inside their slots.
+    if variant in ("basic", "stepped"):
+        gapped = svg_of(chart.bar_gap(0.5))
+        widths = {float(w) for w in re.findall(r'<rect data-idx[^>]* width="([\d.]+)"', gapped)}
+        assert widths == {round(820 / n / 2, 2)}
+
+
 def test_label_cuts_keep_characters_whole():
     label = "Donnéesxéabcdeféz"  # bytes 10 and 18 fall inside an "é"
     vertical = svg_of(waterfall("basic", [label], [5]))

@@ -30,9 +30,10 @@ def notebook_frame_page(chart):
 def page_of(name):
     """A page that carries the script `name`."""
     bar = zq.build_bar_chart("B", **BARS)
-    # A builder's chart draws these methods' results itself; a page made into
-    # a Chart of its own gets their scripts.
-    page = Chart(str(bar))
+    # A builder's chart draws these methods' results itself; a page this
+    # process did not make (one line more) is a Chart of its own and gets
+    # their scripts.
+    page = Chart(str(bar) + "\n")
     pages = {
         "page": lambda: bar,
         "bar_layout": lambda: bar.legend(),

@@ -153,3 +153,32 @@ def test_display_goes_through_the_html_repr():
     # that displayed the chart would lose display ids and updates.
     assert not hasattr(Chart("<p>x</p>"), "_ipython_display_")
     assert "<iframe srcdoc=" in Chart("<p>x</p>")._repr_html_()
+
+
+def _picture(chart):
+    out = chart._repr_html_()
+    found = re.search(r'<img class="zq-nb-pic" src="([^"]*)"', out)
+    return found.group(1) if found else None
+
+
+@pytest.mark.parametrize("method", [
+    lambda c: c.sort_by("desc"), lambda c: c.flip(), lambda c: c.bar_gap(0.6), lambda c: c.set_margin(40),
+    lambda c: c.text_auto(), lambda c: c.show_labels(), lambda c: c.legend("top"), lambda c: c.corner_radius_bars(6),
+], ids=["sort_by", "flip", "bar_gap", "set_margin", "text_auto", "show_labels", "legend", "corner_radius_bars"])
+def test_a_page_without_its_drawing_shows_no_picture_older_than_the_page(method):
+    # A page this process did not make (here: one byte more) keeps no drawing:
+    # a method whose script changes the drawing at load leaves a page no
+    # picture of its markup shows, so its output says the page's script
+    # draws it, and so does a Chart made from that page, or a copy.
+    zavaroza.set_auto_display(False)
+    try:
+        foreign = Chart(zavaroza.build_bar_chart("T", ["a", "b", "c"], [1, 3, 2]).html + " ")
+        assert _picture(foreign) is not None
+        assert _picture(foreign.no_title()) is not None  # rules: the picture shows them
+        changed = method(foreign)
+        for held in (changed, Chart(changed.html), copy.deepcopy(changed), changed.no_title()):
+            out = held._repr_html_()
+            assert _picture(held) is None
+            assert "drawn by its page's script" in out
+    finally:
+        zavaroza.set_auto_display(True)

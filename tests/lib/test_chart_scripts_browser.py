@@ -58,9 +58,9 @@ def chain(c):
 
 def test_every_script_loads_without_errors(open_chart):
     c = zq.build_bar_chart("B", ["A", "B", "C"], [40, 80, 60])
-    # A page made into a Chart of its own: the scripts hand their settings to
-    # its page state.
-    pg = open_chart(chain(Chart(str(c))))
+    # A page this process did not make (one line more), a Chart of its own:
+    # the scripts hand their settings to its page state.
+    pg = open_chart(chain(Chart(str(c) + "\n")))
     assert pg.evaluate(SCRIPT_FLAGS) == [1] * 11
     assert pg.locator("b").count() == 0
     assert pg.locator("text.zq-vt").count() == 3

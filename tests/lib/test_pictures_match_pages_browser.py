@@ -5,6 +5,8 @@ pixels (on average), whatever the method asked of the page's scripts or its
 styles."""
 
 import base64
+import copy
+import pickle
 import re
 import urllib.parse
 
@@ -183,8 +185,9 @@ def same_texts(live, picture, slack=3):
         left.remove(near[0])
 
 
-@pytest.mark.parametrize("name, build", CASES, ids=[c[0] for c in CASES])
-def test_picture_shows_what_the_live_page_shows(browser, tmp_path, name, build):
+def picture_and_page_differ(browser, tmp_path, name, build):
+    """The mean channel difference of the chart's picture against its live
+    page, once their texts are found at the same places."""
     chart, page = opened_live(browser, tmp_path, build, 1200, 1000)
     live = page.evaluate(TEXTS_JS, page.query_selector("body"))
     svg = picture_document(chart)
@@ -204,7 +207,53 @@ def test_picture_shows_what_the_live_page_shows(browser, tmp_path, name, build):
     page.close()
     same_texts(live, pictured)
     assert live_pixels.shape == picture_pixels.shape, name
-    assert np.abs(live_pixels - picture_pixels).mean() < 1.0, name
+    return np.abs(live_pixels - picture_pixels).mean()
+
+
+@pytest.mark.parametrize("name, build", CASES, ids=[c[0] for c in CASES])
+def test_picture_shows_what_the_live_page_shows(browser, tmp_path, name, build):
+    assert picture_and_page_differ(browser, tmp_path, name, build) < 1.0, name
+
+
+# Every way of holding the same chart again, and the methods its renderer draws.
+COPIES = {
+    "copy": copy.copy,
+    "deepcopy": copy.deepcopy,
+    "pickle": lambda c: pickle.loads(pickle.dumps(c)),
+    "page text": lambda c: zq.Chart(c.html),
+    "str": lambda c: zq.Chart(str(c)),
+}
+METHODS = {
+    "sort_by": lambda c: c.sort_by("desc"),
+    "flip": lambda c: c.flip(),
+    "bar_gap": lambda c: c.bar_gap(0.6),
+    "text_auto": lambda c: c.text_auto(),
+    "set_margin": lambda c: c.set_margin(40),
+}
+
+
+@pytest.mark.parametrize("method", METHODS)
+@pytest.mark.parametrize("held", COPIES)
+def test_a_copy_is_drawn_as_the_chart(browser, tmp_path, held, method):
+    # The copy keeps what the picture is drawn from: its methods redraw it
+    # as on the original, and the picture shows what the page shows.
+    diff = picture_and_page_differ(browser, tmp_path, held, lambda: METHODS[method](COPIES[held](bar())))
+    assert diff <= 0.5, (held, method, diff)
+
+
+def test_a_copy_after_methods_redraws_with_them():
+    # Methods before and after the copy: the copy's page is the original's,
+    # and a method on it gives the page the same calls give the original.
+    zq.set_auto_display(False)
+    try:
+        chart = bar().text_auto().sort_by("asc")
+        for held, make in COPIES.items():
+            twin = make(chart)
+            assert str(twin) == str(chart), held
+            assert picture_document(twin.flip()) == picture_document(chart.flip()), held
+            assert picture_document(twin.flip()) != picture_document(twin), held
+    finally:
+        zq.set_auto_display(True)
 
 
 def composed_cases():
@@ -231,7 +280,7 @@ CELL_TEXTS_JS = r"""
 })
 """
 PICTURE_CELLS_JS = r"""
-() => [...document.querySelectorAll(':root > svg')].map(s => {
+() => [...document.querySelectorAll(':root > svg, :root > g > svg')].map(s => {
   const o = s.getBoundingClientRect(), out = [];
   for (const t of s.querySelectorAll('text')) {
     const r = t.getBoundingClientRect();
@@ -282,7 +331,7 @@ def test_a_narrow_column_keeps_picture_text_whole(browser):
     # The picture's drawing as an <img> lays it out: scaled to the column.
     page.set_content('<body style="margin:0;width:420px">' + svg.replace(
         "<svg ", '<svg style="display:block;width:100%;height:auto" ', 1) + "</body>")
-    boxes = page.evaluate(r"""() => [...document.querySelectorAll('body > svg > svg')].map(cell => {
+    boxes = page.evaluate(r"""() => [...document.querySelectorAll('body > svg > svg, body > svg > g > svg')].map(cell => {
       const c = cell.getBoundingClientRect(), box = e => { const r = e.getBoundingClientRect();
         return [r.left, r.top, r.right, r.bottom]; };
       return {cell: [c.left, c.top, c.right, c.bottom],
@@ -299,3 +348,96 @@ def test_a_narrow_column_keeps_picture_text_whole(browser):
             for bl, bt, br, bb in cell["bars"]:
                 overlap = min(r, br) - max(l, bl) > 0.5 and min(b, bb) - max(t, bt) > 0.5
                 assert not overlap, text
+
+
+def test_pictures_inline_in_one_document_keep_to_themselves(browser):
+    # A front end that places pictures inline puts every rule and id of each
+    # into one document: two themed pictures (the same theme, so the same
+    # gradient names on the page), one with a margin, and a plain one, beside
+    # a live page. Each draws there as it draws alone, and the document's own
+    # box is untouched.
+    zq.set_auto_display(False)
+    try:
+        charts = [zq.build_bar("Deluxe", LABELS, VALUES, theme="deluxe").set_margin(60),
+                  zq.build_bar("Deluxe too", LABELS, [1, 5, 2, 3], theme="deluxe", variant="deluxe"),
+                  bar("Plain")]
+        live = bar("Live")._repr_html_()
+    finally:
+        zq.set_auto_display(True)
+    svgs = [picture_document(c) for c in charts]
+    ids = [re.findall(r"\bid=[\"']([^\"']+)", s) for s in svgs]
+    assert not set(ids[0]) & set(ids[1]) and not set(ids[0]) & set(ids[2])
+    assert all(not re.search(r"(^|[}\]>,])\s*(body|html|:root)\b", s) for s in svgs)
+
+    def drawn(body):
+        page = browser.new_page(viewport={"width": 1000, "height": 1800})
+        page.set_content('<body style="margin:0">' + body + "</body>")
+        settle(page)
+        boxes = page.evaluate("() => [...document.querySelectorAll('body > div > svg')].map(s => s.id)")
+        pixels = {i: shot(page, page.query_selector(f"[id='{i}']")) for i in boxes}
+        padding = page.evaluate("() => getComputedStyle(document.body).padding")
+        page.close()
+        return pixels, padding
+
+    def wrapped(svg):
+        return "<div>" + re.sub(r"^<\?xml[^>]*>", "", svg) + "</div>"
+
+    together, padding = drawn("".join(wrapped(s) for s in svgs) + live)
+    assert padding == "0px"
+    assert len(together) == 3
+    for svg in svgs:
+        alone, _ = drawn(wrapped(svg))
+        [(name, pixels)] = alone.items()
+        assert together[name].shape == pixels.shape
+        assert np.abs(together[name] - pixels).mean() <= 0.5, name
+
+
+def sixteen_cells():
+    return [zq.build_bar_chart(f"Cell {k}", LABELS, [k + 1, 2, 3, 1]) for k in range(16)]
+
+
+@pytest.mark.parametrize("name, build, below", [
+    # A grid of four rows: the picture's rows at the live rows' pitch, and as
+    # tall as the page, whose last row then ends inside it.
+    ("grid of 16", lambda: zq.grid(sixteen_cells(), cols=4), 0),
+    ("grid with title", lambda: zq.grid(sixteen_cells()[:6], cols=3, title="Sheet", gap=24), 0),
+    ("facet", lambda: zq.facet(sixteen_cells()[:5], cols=2), 0),
+    # The slide on its rounded card over the page's grey, under the title;
+    # the page's controls, below the card, are the live page's alone.
+    ("slideshow", lambda: zq.build_slideshow(sixteen_cells()[:3], title="Show title", interval_ms=600000), 11),
+])
+def test_composed_pictures_are_laid_out_as_their_pages(browser, tmp_path, name, build, below):
+    zq.set_auto_display(False)
+    try:
+        chart = build()
+    finally:
+        zq.set_auto_display(True)
+    svg = picture_document(chart)
+    width, height = [int(v) for v in re.search(r"<svg[^>]* width=[\"'](\d+)[\"'] height=[\"'](\d+)", svg).groups()]
+    # The page at the picture's width lays its cells out at their own size.
+    page = browser.new_page(viewport={"width": width, "height": height + 200})
+    path = tmp_path / "live.html"
+    chart.save(str(path))
+    page.goto(path.as_uri(), timeout=120_000)
+    page.wait_for_function("() => [...document.querySelectorAll('iframe')].every("
+                           "f => f.style.display === 'none' || (f.contentDocument && f.contentDocument.readyState === 'complete'))")
+    settle(page)
+    live_height = page.evaluate("() => Math.ceil(document.body.getBoundingClientRect().height)")
+    live_pixels = shot(page, page.query_selector("html"), (width, height - below))
+    page.set_content('<body style="margin:0"><img id="p" src="data:image/svg+xml;base64,'
+                     + base64.b64encode(svg.encode()).decode() + '"></body>')
+    page.wait_for_function("() => document.getElementById('p').complete")
+    picture_pixels = shot(page, page.query_selector("#p"), (width, height - below))
+    page.close()
+    if not below:
+        assert live_height == height, (live_height, height)
+    diff = np.abs(live_pixels - picture_pixels).mean()
+    assert diff <= 0.5, (name, diff)
+
+
+@pytest.mark.parametrize("variant, n", [("basic", 1000), ("stepped", 3000), ("lollipop", 3000)])
+def test_a_long_waterfall_draws_each_step_in_picture_and_page(browser, tmp_path, variant, n):
+    labels, values = [f"s{i}" for i in range(n)], [((i * 7) % 11) - 4.5 for i in range(n)]
+    build = lambda: zq.build_waterfall("Long", labels, values, variant=variant)
+    diff = picture_and_page_differ(browser, tmp_path, variant, build)
+    assert diff <= 0.5, (variant, diff)

@@ -65,7 +65,7 @@ TEST(SlideshowPage, FramesCounterAndInterval) {
   SlideshowLayout layout;
   layout.heading = "Q3 <b>&</b>";
   const std::string page = slideshow_page({"a", "b\"", "c"}, layout);
-  EXPECT_NE(page.find("font-weight:700;text-align:center;margin-bottom:16px\">Q3 &lt;b&gt;&amp;&lt;/b&gt;</div>"),
+  EXPECT_NE(page.find("line-height:26px;font-weight:700;text-align:center;margin-bottom:16px\">Q3 &lt;b&gt;&amp;&lt;/b&gt;</div>"),
             std::string::npos);
   EXPECT_NE(page.find("<iframe id=\"zq-s-0\" title=\"Chart 1\" style=\"width:900px;height:520px;"), std::string::npos);
   EXPECT_NE(page.find("<iframe id=\"zq-s-1\" title=\"Chart 2\" style=\"display:none;width:900px;"), std::string::npos);

@@ -70,6 +70,14 @@ std::string page(std::string_view head, std::string_view svg) {
          std::string(svg) + "</div></body></html>";
 }
 
+// The id of a picture's root <svg>.
+std::string root_id(const std::string& picture) {
+  const size_t end = picture.find('>');
+  const size_t at = picture.find(" id=\"");
+  if (at == std::string::npos || at > end) return {};
+  return picture.substr(at + 5, picture.find('"', at + 5) - at - 5);
+}
+
 TEST(NotebookPicture, CarriesThePagesOwnStyleRules) {
   const std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"50\">"
                           "<rect data-idx=\"0\" data-v=\"3\" x=\"1\"/><g data-legend=\"1\"></g><text class=\"zq-ttl\">T</text></svg>";
@@ -79,7 +87,9 @@ TEST(NotebookPicture, CarriesThePagesOwnStyleRules) {
   const std::string head = "<style>#zq-tip{opacity:0}</style><style>svg{width:100%!important;height:auto!important}</style>"
                            "<style>.zq-ttl{display:none!important}</style><style>g[data-legend]{opacity:.5}</style>";
   const std::string picture = static_picture(page(head, svg)).svg;
-  EXPECT_NE(picture.find("<style><![CDATA[.zq-ttl{display:none!important}g[data-legend]{opacity:.5}]]></style>"),
+  const std::string scope = "#" + root_id(picture);
+  EXPECT_NE(picture.find("<style><![CDATA[" + scope + " .zq-ttl{display:none!important}" + scope +
+                         " g[data-legend]{opacity:.5}]]></style>"),
             std::string::npos)
       << picture;
   EXPECT_NE(picture.find("style=\"width:100px!important;height:50px!important\""), std::string::npos);
@@ -91,6 +101,34 @@ TEST(NotebookPicture, CarriesThePagesOwnStyleRules) {
   // A rule that could close the picture's text stays a rule.
   const std::string odd = static_picture(page("<style>text::after{content:\"]]>\"}</style>", svg)).svg;
   EXPECT_NE(odd.find("content:\"]]]]><![CDATA[>\""), std::string::npos) << odd;
+}
+
+TEST(NotebookPicture, KeepsItsRulesAndIdsToItself) {
+  // Placed inline among other pictures, a picture styles and references
+  // only its own drawing: its rules under its root, no rule for the page
+  // around it, its ids (and every reference to them) named from its drawing.
+  auto drawing = [](std::string_view fill) {
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"50\"><defs><linearGradient id=\"g0\">"
+           "<stop stop-color=\"" + std::string(fill) + "\"/></linearGradient></defs><rect data-idx=\"0\" fill=\"url(#g0)\"/>"
+           "<use href=\"#g0\"/><text class=\"zq-ttl\">T</text></svg>";
+  };
+  const std::string head = "<style>body{padding:60px!important;box-sizing:border-box}</style>"
+                           "<style>svg rect[data-idx]{filter:url(#g0)}.zq-ttl{fill:#dce8f5!important}</style>";
+  const std::string one = static_picture(page(head, drawing("#f00"))).svg;
+  const std::string other = static_picture(page(head, drawing("#00f"))).svg;
+  const std::string name = root_id(one);
+  ASSERT_FALSE(name.empty()) << one;
+  EXPECT_NE(name, root_id(other));
+  EXPECT_EQ(static_picture(page(head, drawing("#f00"))).svg, one);  // the same drawing, the same names
+  EXPECT_EQ(one.find("body"), std::string::npos) << one;
+  EXPECT_NE(one.find("<style><![CDATA[#" + name + " rect[data-idx]{filter:url(#" + name + "-g0)}#" + name +
+                     " .zq-ttl{fill:#dce8f5!important}]]></style>"),
+            std::string::npos)
+      << one;
+  EXPECT_NE(one.find("<linearGradient id=\"" + name + "-g0\">"), std::string::npos) << one;
+  EXPECT_NE(one.find("fill=\"url(#" + name + "-g0)\""), std::string::npos) << one;
+  EXPECT_NE(one.find("<use href=\"#" + name + "-g0\"/>"), std::string::npos) << one;
+  EXPECT_EQ(one.find("\"g0\""), std::string::npos) << one;
 }
 
 TEST(NotebookPicture, ACellWithRulesOfItsOwnKeepsThemToItself) {
@@ -143,10 +181,12 @@ TEST(NotebookPicture, DrawsAPagesRotation) {
       "rotate(90deg);transform-origin:center center}</style>";
   const std::string picture =
       static_picture(page(head, "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"50\"></svg>")).svg;
-  EXPECT_EQ(picture.rfind("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"50\" height=\"100\" viewBox=\"0 0 50 100\">", 0),
+  EXPECT_EQ(picture.rfind("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"50\" height=\"100\" viewBox=\"0 0 50 100\" id=\"", 0),
             0u)
       << picture;
-  EXPECT_NE(picture.find("transform:rotate(-90deg)"), std::string::npos);
+  EXPECT_NE(picture.find("#" + root_id(picture) + " text{transform-box:fill-box;transform-origin:center;transform:rotate(-90deg)}"),
+            std::string::npos)
+      << picture;
   EXPECT_NE(picture.find("<g transform=\"translate(25.000000 50.000000) rotate(90) translate(-50.000000 -25.000000)\">"),
             std::string::npos)
       << picture;

@@ -117,9 +117,7 @@ std::string slideshow_page(const std::vector<std::string>& charts, const Slidesh
       "px;height:4px;background:#e2e8f0;border-radius:2px;margin-top:10px;overflow:hidden}.zq-bar{height:100%;"
       "background:#6366f1;border-radius:2px;width:0%}</style></head><body>";
   if (!layout.heading.empty()) {
-    out +=
-        "<div style=\"color:#1e293b;font-family:system-ui;font-size:22px;font-weight:700;text-align:center;"
-        "margin-bottom:16px\">";
+    out += html::kSlideshowHeadingOpen;
     plot::append_xml_escaped(out, layout.heading);
     out += "</div>";
   }

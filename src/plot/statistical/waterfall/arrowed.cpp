@@ -7,8 +7,8 @@ namespace zq::plot {
 
 namespace {
 
-void put_point(std::string& out, int64_t x, int64_t y) {
-  push_int(out, sat_sum(x));
+void put_point(std::string& out, const WaterfallLayout& l, double x, int64_t y) {
+  l.push_x(out, x);
   out.push_back(',');
   push_int(out, sat_sum(y));
 }
@@ -17,7 +17,8 @@ void put_point(std::string& out, int64_t x, int64_t y) {
 
 std::string render_waterfall_arrowed(const WaterfallOptions& o) {
   return render_waterfall(o, 590, true, [&](std::string& out, const WaterfallLayout& l) {
-    const int64_t a = l.bar_width / 2 >= 5 ? l.bar_width / 2 : 4;
+    // An arrow as wide as its bar where bars are narrower than a pixel.
+    const double a = l.fine ? l.bar_span / 2.0 : l.bar_width / 2 >= 5 ? l.bar_width / 2 : 4;
     ValueTextRun run;
     for (size_t i = 0; i < l.count; ++i) {
       const WaterfallBar b = waterfall_bar(l, i);
@@ -28,11 +29,12 @@ std::string render_waterfall_arrowed(const WaterfallOptions& o) {
       out.append("<polygon data-of=\"");
       push_u64(out, i);
       out.append("\" points=\"");
-      put_point(out, b.cx, tip);
+      const double cx = l.fine ? b.centre : b.cx;
+      put_point(out, l, cx, tip);
       out.push_back(' ');
-      put_point(out, b.cx - a, base);
+      put_point(out, l, cx - a, base);
       out.push_back(' ');
-      put_point(out, b.cx + a, base);
+      put_point(out, l, cx + a, base);
       out.append("\" fill=\"");
       push_colour(out, l.colour(i));
       out.append("\"/>");

@@ -32,12 +32,30 @@ int32_t WaterfallLayout::bar_x(size_t i) const {
                  bar_width / 2);
 }
 
+double WaterfallLayout::bar_left(size_t i) const {
+  if (!fine) return bar_x(i);
+  return margin_left + slot * static_cast<double>(i) + (slot - bar_span) / 2.0;
+}
+
 uint32_t WaterfallLayout::colour(size_t i) const {
   if (is_total[i]) return kWaterfallTotal;
   return ordered_values[i] >= 0.0 ? kWaterfallRise : kWaterfallFall;
 }
 
-WaterfallBar waterfall_bar(const WaterfallLayout& l, size_t i) {
+namespace {
+
+// Kept apart from the whole-pixel path, so that it stays as lean as it was.
+[[gnu::noinline]] void place_across_fractional_slot(const WaterfallLayout& l, size_t i, WaterfallBar& b) {
+  b.left = l.bar_left(i);
+  b.centre = b.left + l.bar_span / 2.0;
+  b.x = sat_i32(b.left);
+  b.cx = sat_i32(std::round(b.centre));
+}
+
+}  // namespace
+
+// Every step of every vertical style passes here: its rows are computed in place.
+[[gnu::flatten]] WaterfallBar waterfall_bar(const WaterfallLayout& l, size_t i) {
   WaterfallBar b;
   b.y_start = l.row(l.starts[i]);
   b.y_end = l.row(l.ends[i]);
@@ -46,6 +64,9 @@ WaterfallBar waterfall_bar(const WaterfallLayout& l, size_t i) {
   b.height = b.raw_height >= 3 ? b.raw_height : 2;
   b.x = l.bar_x(i);
   b.cx = sat_sum(int64_t{b.x} + l.bar_width / 2);
+  b.left = b.x;
+  b.centre = b.cx;
+  if (l.fine) [[unlikely]] place_across_fractional_slot(l, i, b);
   return b;
 }
 
@@ -137,17 +158,24 @@ std::optional<WaterfallLayout> waterfall_prepare(const WaterfallOptions& o, bool
   l.slot_width = sat_sum(int64_t{l.plot_width} / items);
   if (gap_given(o.bar_gap)) l.bar_width = gap_thickness(o.bar_gap, l.slot_width);
   else l.bar_width = l.slot_width >= 11 ? l.slot_width - 6 : 4;
+  l.slot = l.slot_width;
+  l.bar_span = l.bar_width;
+  if (l.slot_width < 1 && l.plot_width > 0) {
+    l.fine = true;
+    l.slot = static_cast<double>(l.plot_width) / static_cast<double>(items);
+    l.bar_span = gap_given(o.bar_gap) ? (1.0 - o.bar_gap) * l.slot : l.slot;
+  }
 
   // Category labels below the plot: the 10-byte cut while it fits, else
   // thinned, slanted or shortened, with the room they take below the plot.
   LabelFitRequest lq;
   lq.placement = LabelPlacement::Below;
-  lq.pitch = l.slot_width;
+  lq.pitch = l.slot;
   lq.font_size = 9;
   lq.byte_cut = 10;
   lq.room = 0.35 * o.height;
-  lq.left_room = l.margin_left + l.slot_width / 2.0;
-  lq.right_room = static_cast<double>(o.width) - (lq.left_room + static_cast<double>(items - 1) * l.slot_width);
+  lq.left_room = l.margin_left + (l.fine ? l.slot : l.slot_width) / 2.0;
+  lq.right_room = static_cast<double>(o.width) - (lq.left_room + static_cast<double>(items - 1) * l.slot);
   if (vertical) l.fit = fit_labels(l.ordered_labels, lq);
   if (!l.fit.kept) {
     l.margin_bottom = std::max(l.margin_bottom, sat_i32(std::ceil(18 + l.fit.used_room)));
@@ -313,10 +341,10 @@ void waterfall_write_value_label(std::string& out, const WaterfallLayout& l, Val
   out.append("</text>");
 }
 
-void waterfall_write_category_label(std::string& out, const WaterfallLayout& l, size_t i, int32_t x, int32_t y) {
+void waterfall_write_category_label(std::string& out, const WaterfallLayout& l, size_t i, double x, int32_t y) {
   if (!l.fit.draws(i)) return;
   MarkWriter w(out);
-  write_fitted_label(w, l.fit, i, l.ordered_labels[i], {static_cast<double>(x), static_cast<double>(y)}, "middle",
+  write_fitted_label(w, l.fit, i, l.ordered_labels[i], {x, static_cast<double>(y)}, "middle",
                      bar_slot_style(i, TextLook(style_record().tick.font, page_ink(kWaterfallCaptionInk))));
 }
 
@@ -361,14 +389,48 @@ void waterfall_write_bar(std::string& out, const WaterfallLayout& l, size_t i, O
 
 void waterfall_write_bar(std::string& out, const WaterfallLayout& l, size_t i, const WaterfallBar& b,
                          std::string_view opacity) {
-  waterfall_write_bar(out, l, i, kUpright, b.y, b.x, b.height, l.bar_width, opacity);
+  if (!l.fine) {
+    waterfall_write_bar(out, l, i, kUpright, b.y, b.x, b.height, l.bar_width, opacity);
+    return;
+  }
+  // A bar narrower than a pixel at its own place: unrounded, its corners square.
+  if (l.ordered_labels[i].size() <= kWaterfallBarLabelRoom && opacity.size() <= 16) {
+    char buf[kWaterfallBarRoom];
+    char* p = put_waterfall_bar_open(buf, l, i);
+    p = put_fixed2(put_lit(p, " x=\""), b.left);
+    p = put_int(put_lit(p, "\" y=\""), b.y);
+    p = put_fixed2(put_lit(p, "\" width=\""), l.bar_span);
+    p = put_int(put_lit(p, "\" height=\""), b.height);
+    p = put_hex6(put_lit(p, "\" fill=\"#"), l.colour(i));
+    p = put_lit(p, "\" opacity=\"");
+    std::memcpy(p, opacity.data(), opacity.size());
+    p = put_lit(p + opacity.size(), "\"/>");
+    out.append(buf, static_cast<size_t>(p - buf));
+    return;
+  }
+  out.append("<rect");
+  waterfall_write_hover_attrs(out, l, i);
+  out.append(" x=\"");
+  push_fixed2(out, b.left);
+  out.append("\" y=\"");
+  push_int(out, b.y);
+  out.append("\" width=\"");
+  push_fixed2(out, l.bar_span);
+  out.append("\" height=\"");
+  push_int(out, b.height);
+  out.append("\" fill=\"");
+  push_colour(out, l.colour(i));
+  out.append("\" opacity=\"");
+  out.append(opacity);
+  out.append("\"/>");
 }
 
 void waterfall_write_bar_tail(std::string& out, const WaterfallOptions& o, const WaterfallLayout& l, size_t i,
                               const WaterfallBar& b, int32_t lift, ValueTextRun& run) {
-  if (l.connects(i))
+  // Bars that fill fractional slots leave no room for a connector.
+  if (l.connects(i) && !l.fine)
     waterfall_write_connector(out, i, kUpright, b.y_end, sat_sum(int64_t{b.x} + l.bar_width), l.bar_x(i + 1));
-  waterfall_write_category_label(out, l, i, b.cx, l.label_row());
+  waterfall_write_category_label(out, l, i, b.centre, l.label_row());
   if (b.raw_height >= 11 && o.show_text)
     waterfall_write_value_label(out, l, run, i, b.cx, sat_sum(int64_t{b.y} - lift), l.shown_value(i));
 }

@@ -2,6 +2,7 @@
 // their running totals, the value range and the plot geometry, and the
 // writers the vertical styles share.
 #pragma once
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -41,6 +42,14 @@ struct WaterfallLayout {
   int32_t plot_height = 0;
   int32_t bar_width = 4;   // centred in its slot
   int32_t slot_width = 0;
+  // Where whole pixels run out (more steps than the plot has pixels
+  // across), each step still stands at its own x: slots and bars are
+  // fractional, written in two decimals, and bars fill their slots (less
+  // the gap asked for). Otherwise the exact slot and bar width are the
+  // whole ones.
+  bool fine = false;
+  double slot = 0.0;
+  double bar_span = 4.0;
   int32_t zero_y = 0;
   // The running totals' finite range, and the range the style's own ticks
   // span (0 or below to 1 or above): the proposal a value axis keeps while
@@ -59,6 +68,22 @@ struct WaterfallLayout {
   int32_t row(double v) const;
   // Left edge of item i's bar, centred in its slot.
   int32_t bar_x(size_t i) const;
+  // The same unrounded where slots are fractional, and the middle of item
+  // i's slot.
+  double bar_left(size_t i) const;
+  double slot_middle(size_t i) const {
+    if (!fine) {
+      const int64_t whole = slot_width;
+      return sat_sum(whole * static_cast<int64_t>(std::min<size_t>(i, size_t{1} << 40)) + margin_left + whole / 2);
+    }
+    return margin_left + slot * (static_cast<double>(i) + 0.5);
+  }
+  // An x where slots are fractional in two decimals, else whole (an x of
+  // whole slots is a whole number).
+  void push_x(std::string& out, double x) const {
+    if (fine) push_fixed2(out, x);
+    else push_int(out, sat_i32(x));
+  }
   uint32_t colour(size_t i) const;
   // What a value label shows: the running total for a total, else the value.
   double shown_value(size_t i) const { return is_total[i] ? ends[i] : ordered_values[i]; }
@@ -73,6 +98,7 @@ struct WaterfallLayout {
 // edge and cx its centre.
 struct WaterfallBar {
   int32_t y_start, y_end, y, raw_height, height, x, cx;
+  double left, centre;  // x and cx unrounded (the same where slots are whole)
 };
 WaterfallBar waterfall_bar(const WaterfallLayout& l, size_t i);
 
@@ -145,7 +171,7 @@ void waterfall_write_hover_attrs(std::string& out, const WaterfallLayout& l, siz
 void waterfall_write_value_label(std::string& out, const WaterfallLayout& l, ValueTextRun& run, size_t i, int32_t x,
                                  int32_t y, double value);
 // Item i's category label at (x, y) as the layout's label fit draws it.
-void waterfall_write_category_label(std::string& out, const WaterfallLayout& l, size_t i, int32_t x, int32_t y);
+void waterfall_write_category_label(std::string& out, const WaterfallLayout& l, size_t i, double x, int32_t y);
 // The dashed grey line from item i into the next one, at the level its step
 // ends on along the value axis, across from `from` to `to`; none where `to`
 // is not past `from`.
