@@ -15,7 +15,6 @@ namespace zq::plot {
 namespace {
 
 constexpr double kSin45 = 0.70710678118654752;
-constexpr std::string_view kEllipsis = "\xE2\x80\xA6";  // U+2026
 // Neighbouring texts keep this share of the font size apart.
 constexpr double kGap = 0.3;
 // Slanted lines of text this many font sizes apart (measured across them)

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "core/text/unicode.hpp"
+
 #include "plot/statistical/common/label_fit.hpp"
 #include "plot/statistical/common/palette.hpp"
 #include "plot/statistical/common/svg_text.hpp"
@@ -114,6 +116,99 @@ size_t distinct_name_cut(std::span<const std::string_view> names, size_t name_li
   return cut == name_limit || legend_entry_width(names, cut, 10) <= room ? cut : name_limit;
 }
 
+namespace {
+
+// The first grapheme boundary at or after byte `from`.
+size_t boundary_from(std::string_view text, size_t from) {
+  for (size_t p = from; p < text.size(); ++p)
+    if (text::grapheme_cut(text, p) == p) return p;
+  return text.size();
+}
+
+// "…" and the last bytes of `name` (at most `bytes`, from a grapheme
+// boundary, leading blanks dropped).
+std::string end_kept(std::string_view name, size_t bytes) {
+  std::string_view kept = name.substr(boundary_from(name, name.size() > bytes ? name.size() - bytes : 0));
+  while (!kept.empty() && kept.front() == ' ') kept.remove_prefix(1);
+  std::string out(kEllipsis);
+  out.append(kept);
+  return out;
+}
+
+// The start and the end of `name` about "…", `bytes` of them in all.
+std::string ends_kept(std::string_view name, size_t bytes) {
+  const size_t head_bytes = (bytes + 1) / 2;
+  std::string_view head = cut_to_bytes(name, head_bytes);
+  while (!head.empty() && head.back() == ' ') head.remove_suffix(1);
+  std::string out(head);
+  append_ellipsis(out, head);
+  std::string tail = end_kept(name.substr(head.size()), bytes - std::min(bytes, head_bytes));
+  out.append(std::string_view(tail).substr(kEllipsis.size()));
+  return out;
+}
+
+// Whether the shown texts of different names all differ.
+bool all_apart(std::span<const std::string_view> names, std::span<const std::string> shown) {
+  std::vector<size_t> order(names.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return shown[a] < shown[b]; });
+  for (size_t i = 1; i < order.size(); ++i)
+    if (shown[order[i - 1]] == shown[order[i]] && names[order[i - 1]] != names[order[i]]) return false;
+  return true;
+}
+
+}  // namespace
+
+std::vector<std::string> legend_names_apart(std::span<const std::string_view> names, size_t name_limit) {
+  std::vector<std::string> shown;
+  shown.reserve(names.size());
+  for (std::string_view n : names) shown.push_back(cut_with_ellipsis(n, name_limit));
+  if (all_apart(names, shown)) return shown;
+  // The cut names that read as another, different name does.
+  std::vector<size_t> alike;
+  {
+    std::vector<size_t> order(names.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return shown[a] < shown[b]; });
+    for (size_t i = 0; i < order.size();) {
+      size_t j = i + 1;
+      bool differ = false;
+      while (j < order.size() && shown[order[j]] == shown[order[i]]) differ |= names[order[j++]] != names[order[i]];
+      if (differ)
+        for (size_t k = i; k < j; ++k) alike.push_back(order[k]);
+      i = j;
+    }
+  }
+  using Form = std::string (*)(std::string_view, size_t);
+  for (const Form form : {Form{end_kept}, Form{ends_kept}}) {
+    std::vector<std::string> tried = shown;
+    for (size_t k : alike) tried[k] = form(names[k], name_limit);
+    if (all_apart(names, tried)) return tried;
+  }
+  const size_t cut = distinct_name_cut(names, name_limit);
+  for (size_t k : alike) shown[k] = cut_with_ellipsis(names[k], cut);
+  return shown;
+}
+
+std::vector<std::string> legend_names_apart(std::span<const std::string> names, size_t name_limit) {
+  std::vector<std::string_view> views(names.begin(), names.end());
+  return legend_names_apart(views, name_limit);
+}
+
+double legend_shown_width(std::string_view shown, double font_size) {
+  // The estimate counts "…" as a plain character; Arial draws it a whole em.
+  size_t marks = 0;
+  for (size_t at = shown.find(kEllipsis); at != std::string_view::npos; at = shown.find(kEllipsis, at + 1)) ++marks;
+  return text_width_estimate(shown, font_size) +
+         static_cast<double>(marks) * (font_size - text_width_estimate(kEllipsis, font_size));
+}
+
+double legend_shown_entry_width(std::span<const std::string> shown, double font_size, double swatch) {
+  double widest = 0.0;
+  for (const std::string& n : shown) widest = std::max(widest, legend_shown_width(n, font_size));
+  return swatch + 4 + widest;
+}
+
 double legend_name_width(std::string_view name, size_t name_limit, double font_size) {
   if (name.size() <= name_limit) return text_width_estimate(name, font_size);
   std::string_view kept = cut_to_bytes(name, name_limit);
@@ -132,18 +227,19 @@ void svg_write_legend_column(std::string& out, std::span<const std::string_view>
                              std::span<const uint32_t> colours, int32_t x, int32_t y, int32_t pitch,
                              size_t name_limit, int32_t right, int32_t bottom) {
   name_limit = distinct_name_cut(names, name_limit, static_cast<double>(int64_t{right} - x));
+  const std::vector<std::string> shown = legend_names_apart(names, name_limit);
   LegendLayoutRequest q;
   q.count = names.size();
   q.x = x;
   q.y = y;
   q.row_pitch = pitch;
-  q.entry_width = legend_entry_width(names, name_limit, 10);
+  q.entry_width = legend_shown_entry_width(shown, 10);
   q.right = right;
   q.bottom = bottom;
   const LegendLayout at = legend_layout(q);
   for (size_t k = 0; k < at.shown; ++k)
-    svg_write_legend_item(out, legend_series_index(k), names[k], palette_colour(colours, k), at.x(k), at.y(k),
-                          name_limit);
+    svg_write_legend_entry(out, legend_series_index(k), names[k], shown[k], palette_colour(colours, k), at.x(k),
+                           at.y(k));
   svg_write_legend_more(out, at, names);
 }
 

@@ -128,6 +128,13 @@ void write_legend(std::string& out, const PieOptions& options, std::span<const s
   constexpr size_t kNameCut = 22;
   const size_t n = labels.size();
   std::vector<std::string> afters(n);
+  // Names that read alike once cut keep the part where they differ.
+  std::vector<std::string> shown;
+  for (const std::string& label : labels)
+    if (label.size() > kNameCut) {
+      shown = legend_names_apart(labels, kNameCut);
+      break;
+    }
   double widest = 0.0;
   for (size_t i = 0; i < n; ++i) {
     std::string& a = afters[i];
@@ -141,7 +148,10 @@ void write_legend(std::string& out, const PieOptions& options, std::span<const s
     }
     const std::string_view name = cut_to_bytes(labels[i], kNameCut);
     const double ellipsis = name.size() < labels[i].size() ? 1.0 : 0.0;
-    widest = std::max(widest, 11.0 * (text_width_units(name) + ellipsis + text_width_units(a)));
+    const double name_units = shown.empty() || shown[i] == cut_with_ellipsis(labels[i], kNameCut)
+                                  ? text_width_units(name) + ellipsis
+                                  : legend_shown_width(shown[i], 1.0);
+    widest = std::max(widest, 11.0 * (name_units + text_width_units(a)));
   }
   LegendLayoutRequest q;
   q.count = n;
@@ -187,8 +197,17 @@ void write_legend(std::string& out, const PieOptions& options, std::span<const s
       continue;
     }
     w.end(p);
-    append_cut_label(w.out(), labels[i], kNameCut, afters[i]);
-    w.lit("</text></g>");
+    std::string& page = w.out();
+    if (shown.empty() || shown[i] == labels[i]) {
+      append_cut_label(page, labels[i], kNameCut, afters[i]);
+      page.append("</text></g>");
+      continue;
+    }
+    append_xml_escaped(page, shown[i]);
+    page.append(afters[i]);
+    page.append("<title>");
+    append_xml_escaped(page, labels[i]);
+    page.append("</title></text></g>");
   }
   w.flush();
   if (at.more()) {
