@@ -389,7 +389,7 @@ TEST(LegendLayout, NamesAlikeOnceCutKeepWhereTheyDiffer) {
   const std::vector<std::string> names = {"Revenue of the north-eastern office, plan",
                                           "Revenue of the north-eastern office, actual"};
   svg_write_legend(canvas, names, {}, "");
-  EXPECT_NE(canvas.out.find(">\xE2\x80\xA6office, actual<title>Revenue of the north-eastern office, actual</title>"),
+  EXPECT_NE(canvas.out.find(">\xE2\x80\xA6" "ffice, actual<title>Revenue of the north-eastern office, actual</title>"),
             std::string::npos)
       << canvas.out;
 }

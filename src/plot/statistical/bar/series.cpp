@@ -290,7 +290,8 @@ std::string bar_render_series(const SeriesBarOptions& o) {
   lq.x = px_add(o.width, 12 - int64_t{kLegendColumn});
   lq.y = sat_sum(int64_t{top0} + 8);
   lq.row_pitch = 22;
-  const std::vector<std::string> legend_shown = legend_names_apart(legend_names, 20);
+  const std::vector<std::string> legend_shown =
+      legend_names_apart(legend_names, 20, static_cast<double>(int64_t{o.width} - lq.x - 16));
   lq.entry_width = legend_shown_entry_width(legend_shown, 10);
   lq.right = o.width;
   lq.bottom = o.height;

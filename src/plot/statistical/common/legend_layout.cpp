@@ -18,6 +18,8 @@ namespace zq::plot {
 
 namespace {
 
+// A name starts this far right of its entry's anchor (the swatch and air).
+constexpr int32_t kNameOffset = 16;
 // Columns stand this far apart beyond their widest entry.
 constexpr int32_t kColumnGap = 12;
 // At most this many left-out names go into the "+N more" title.
@@ -159,11 +161,38 @@ bool all_apart(std::span<const std::string_view> names, std::span<const std::str
 
 }  // namespace
 
-std::vector<std::string> legend_names_apart(std::span<const std::string_view> names, size_t name_limit) {
+namespace {
+
+// How one name is shown: its start (the family's cut), its end, or both
+// about an ellipsis, in at most `bytes` bytes.
+enum class NameForm : uint8_t { Start, End, Ends };
+struct NameCut {
+  NameForm form = NameForm::Start;
+  size_t bytes = 0;
+};
+
+std::string shown_as(std::string_view name, NameCut cut) {
+  if (name.size() <= cut.bytes) return std::string(name);
+  switch (cut.form) {
+    case NameForm::End: return end_kept(name, cut.bytes);
+    case NameForm::Ends: return ends_kept(name, cut.bytes);
+    case NameForm::Start: break;
+  }
+  return cut_with_ellipsis(name, cut.bytes);
+}
+
+std::vector<std::string> shown_all(std::span<const std::string_view> names, std::span<const NameCut> cuts) {
   std::vector<std::string> shown;
   shown.reserve(names.size());
-  for (std::string_view n : names) shown.push_back(cut_with_ellipsis(n, name_limit));
-  if (all_apart(names, shown)) return shown;
+  for (size_t k = 0; k < names.size(); ++k) shown.push_back(shown_as(names[k], cuts[k]));
+  return shown;
+}
+
+// The cuts that tell the names apart within `name_limit` bytes.
+std::vector<NameCut> cuts_apart(std::span<const std::string_view> names, size_t name_limit) {
+  std::vector<NameCut> cuts(names.size(), NameCut{NameForm::Start, name_limit});
+  std::vector<std::string> shown = shown_all(names, cuts);
+  if (all_apart(names, shown)) return cuts;
   // The cut names that read as another, different name does.
   std::vector<size_t> alike;
   {
@@ -179,20 +208,66 @@ std::vector<std::string> legend_names_apart(std::span<const std::string_view> na
       i = j;
     }
   }
-  using Form = std::string (*)(std::string_view, size_t);
-  for (const Form form : {Form{end_kept}, Form{ends_kept}}) {
+  for (const NameForm form : {NameForm::End, NameForm::Ends}) {
     std::vector<std::string> tried = shown;
-    for (size_t k : alike) tried[k] = form(names[k], name_limit);
-    if (all_apart(names, tried)) return tried;
+    for (size_t k : alike) tried[k] = shown_as(names[k], {form, name_limit});
+    if (all_apart(names, tried)) {
+      for (size_t k : alike) cuts[k] = {form, name_limit};
+      return cuts;
+    }
   }
-  const size_t cut = distinct_name_cut(names, name_limit);
-  for (size_t k : alike) shown[k] = cut_with_ellipsis(names[k], cut);
-  return shown;
+  const size_t longer = distinct_name_cut(names, name_limit);
+  for (size_t k : alike) cuts[k] = {NameForm::Start, longer};
+  return cuts;
 }
 
-std::vector<std::string> legend_names_apart(std::span<const std::string> names, size_t name_limit) {
+}  // namespace
+
+std::vector<std::string> legend_names_apart(std::span<const std::string_view> names, size_t name_limit,
+                                            double room, double font_size) {
+  std::vector<NameCut> cuts = cuts_apart(names, name_limit);
+  std::vector<std::string> shown = shown_all(names, cuts);
+  if (!(room < std::numeric_limits<double>::infinity())) return shown;
+  const auto fits = [&](const std::string& t) { return text_width_drawn(t, font_size) <= room; };
+  bool all_fit = true;
+  for (const std::string& t : shown) all_fit = all_fit && fits(t);
+  if (all_fit) return shown;
+  // Each name too wide for the room shortened in its own form, as little as
+  // it takes (by halving: fewer bytes never draw wider) ...
+  std::vector<std::string> own = shown;
+  for (size_t k = 0; k < names.size(); ++k) {
+    if (fits(own[k])) continue;
+    size_t lo = 0, hi = std::min(cuts[k].bytes, names[k].size());
+    while (lo < hi) {
+      const size_t mid = lo + (hi - lo + 1) / 2;
+      if (fits(shown_as(names[k], {cuts[k].form, mid}))) lo = mid;
+      else hi = mid - 1;
+    }
+    own[k] = shown_as(names[k], {cuts[k].form, lo});
+  }
+  if (all_apart(names, own)) return own;
+  // ... else, where that leaves two alike, one smaller cut for all.
+  size_t lo = 1, hi = std::min(name_limit, size_t{4096});
+  std::vector<std::string> best = shown_all(names, cuts_apart(names, lo));
+  while (lo < hi) {
+    const size_t mid = lo + (hi - lo + 1) / 2;
+    std::vector<std::string> tried = shown_all(names, cuts_apart(names, mid));
+    bool ok = true;
+    for (const std::string& t : tried) ok = ok && fits(t);
+    if (ok) {
+      lo = mid;
+      best = std::move(tried);
+    } else {
+      hi = mid - 1;
+    }
+  }
+  return best;
+}
+
+std::vector<std::string> legend_names_apart(std::span<const std::string> names, size_t name_limit, double room,
+                                            double font_size) {
   std::vector<std::string_view> views(names.begin(), names.end());
-  return legend_names_apart(views, name_limit);
+  return legend_names_apart(views, name_limit, room, font_size);
 }
 
 double legend_shown_width(std::string_view shown, double font_size) {
@@ -227,7 +302,8 @@ void svg_write_legend_column(std::string& out, std::span<const std::string_view>
                              std::span<const uint32_t> colours, int32_t x, int32_t y, int32_t pitch,
                              size_t name_limit, int32_t right, int32_t bottom) {
   name_limit = distinct_name_cut(names, name_limit, static_cast<double>(int64_t{right} - x));
-  const std::vector<std::string> shown = legend_names_apart(names, name_limit);
+  const std::vector<std::string> shown =
+      legend_names_apart(names, name_limit, static_cast<double>(int64_t{right} - x - kNameOffset));
   LegendLayoutRequest q;
   q.count = names.size();
   q.x = x;

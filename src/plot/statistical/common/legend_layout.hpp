@@ -70,8 +70,15 @@ size_t distinct_name_cut(std::span<const std::string_view> names, size_t name_li
 // differs instead: their ends ("…office, plan" / "…office, actual"),
 // else their start and end about an ellipsis, else their start up to
 // where they part (distinct_name_cut). A name equal to another reads as it.
-std::vector<std::string> legend_names_apart(std::span<const std::string_view> names, size_t name_limit);
-std::vector<std::string> legend_names_apart(std::span<const std::string> names, size_t name_limit);
+// Where a name so shown would still pass `room` px at `font_size` (as the
+// face draws it, text_width_drawn), the names are shown within a smaller
+// cut, the least smaller that brings them all inside the room.
+std::vector<std::string> legend_names_apart(std::span<const std::string_view> names, size_t name_limit,
+                                            double room = std::numeric_limits<double>::infinity(),
+                                            double font_size = 10);
+std::vector<std::string> legend_names_apart(std::span<const std::string> names, size_t name_limit,
+                                            double room = std::numeric_limits<double>::infinity(),
+                                            double font_size = 10);
 // The px a name takes as legend_names_apart shows it (its "…" counted a
 // whole em, as legend_name_width counts it).
 double legend_shown_width(std::string_view shown, double font_size);

@@ -472,7 +472,9 @@ void svg_write_legend(ChartCanvas& c, std::span<const std::string_view> names, s
   else if (position == "bottom-left") x = left, y = bottom;
   else x = sat_sum(int64_t{c.plot_left} + c.plot_width + 14), y = c.plot_top;
   const size_t cut = c.width > 0 ? distinct_name_cut(names, 14, static_cast<double>(int64_t{c.width} - x)) : 14;
-  const std::vector<std::string> shown = legend_names_apart(names, cut);
+  const std::vector<std::string> shown =
+      c.width > 0 ? legend_names_apart(names, cut, static_cast<double>(int64_t{c.width} - x - 16))
+                  : legend_names_apart(names, cut);
   LegendLayout at;
   at.count = at.shown = names.size();
   at.rows = std::max<size_t>(names.size(), 1);

@@ -74,7 +74,7 @@ void gauge_open_svg(std::string& svg, const GaugeOptions& o) {
   svg.append(" fill=\"");
   push_colour(svg, page_ink(kGaugeTitle.ink));
   svg.append("\">");
-  append_xml_escaped(svg, o.title);
+  append_fitted_title(svg, o.title, o.width / 2, o.width, kGaugeTitle.font.size);
   svg.append("</text>");
 }
 

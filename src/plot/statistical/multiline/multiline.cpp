@@ -59,7 +59,8 @@ std::string line_render_multiline(const MultilineOptions& o) {
   names.reserve(m);
   for (size_t s = 0; s < m; ++s) names.push_back(o.series[order[s]].name);
   const LegendLayout at = series_chart_legend(o, names, 10);
-  const std::vector<std::string> shown = legend_names_apart(names, 18);
+  const std::vector<std::string> shown =
+      legend_names_apart(names, 18, static_cast<double>(int64_t{o.width} - at.x0 - 16));
   for (size_t s = 0; s < at.shown; ++s)
     svg_write_legend_entry(c.out, legend_series_index(s), names[s], shown[s], palette_colour(o.palette, s), at.x(s),
                            at.y(s));

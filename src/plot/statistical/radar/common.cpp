@@ -561,7 +561,7 @@ std::string radar_page(const RadarOptions& o, const RadarPageSpec& spec) {
                capped_reserve(vertices, spec.bytes_per_vertex,
                               spec.fixed_bytes + kPageFrameBytes + o.title.size() + hover.size()));
   svg_open(c.out, o.width, o.height);
-  svg_write_title(c.out, o.title, sat_i32(g.cx), g.title_height > 0 ? 24 : 0, c.width);
+  svg_write_title(c.out, o.title, sat_i32(g.cx), g.title_height > 0 ? 24 : 0, o.width);
   {
     MarkWriter w(c.out);
     if (spec.defs) spec.defs(w, g);

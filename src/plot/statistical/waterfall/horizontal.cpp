@@ -126,7 +126,7 @@ std::string render_waterfall_horizontal(const WaterfallOptions& given) {
         // 6 pixels right of the end point, or end-anchored 6 pixels inside
         // the bar's right end where the text would pass the picture's edge.
         const int32_t after = sat_sum(int64_t{ex} + left + 6);
-        const bool inside = after + text_width_estimate(value, 9) > o.width;
+        const bool inside = after + text_width_drawn(value, style.tick.font.size) > o.width;
         char buf[240];
         char* p = l.is_total[i] ? put_lit(buf, "<text data-total=\"1\" data-of=\"") : put_lit(buf, "<text data-of=\"");
         p = put_u64(p, i);

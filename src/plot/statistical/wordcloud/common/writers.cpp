@@ -26,7 +26,7 @@ void wordcloud_write_title(std::string& out, int32_t width, std::string_view tit
   out.append(" fill=\"");
   out.append(colour);
   out.append("\">");
-  append_xml_escaped(out, title);
+  append_fitted_title(out, title, width / 2, width, style_record().title.font.size);
   out.append("</text>");
 }
 

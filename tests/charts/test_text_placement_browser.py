@@ -1,0 +1,117 @@
+"""Text placed from its box, measured in headless Chromium after the page's
+scripts settled (user_data_support's measure): no text past its picture's
+edge, none on another text or under a mark that hides it, names that differ
+told apart, and data text at 3:1 against what is behind it and at least
+8 px. One table of shapes (families, sizes, long titles and names), each
+measured as drawn, and again after a legend click and a zoom where the page
+re-lays its texts."""
+
+import re
+
+import pytest
+from user_data_support import MEASURE_JS, TOLERANCE, WHITE, open_viewer
+
+from lib.catalogue_samples import catalogue_samples, demo_title
+
+import zavaroza as z
+from browser_support import settle
+
+LONG_TITLE = ("Quarterly figures of every office in the north-eastern region, with the plan, the actual "
+              "results and the forecast")
+ALIKE = ["Revenue of the north-eastern office, plan", "Revenue of the north-eastern office, actual"]
+# The tick texts keep their style's grey (2.5:1 on white): the checks of ink
+# leave them out.
+TICK_GREYS = {"rgb(156, 163, 175)", "rgb(148, 163, 184)"}
+
+
+@pytest.fixture(scope="module")
+def viewer(tmp_path_factory):
+    with open_viewer(tmp_path_factory.mktemp("text_placement")) as viewer:
+        yield viewer
+
+
+def measure(viewer, contrast=3.0):
+    options = {"tol": TOLERANCE, "share": 0.05, "contrast": contrast, "base": WHITE, "marks": False}
+    return viewer.page.main_frame.evaluate(MEASURE_JS, options)
+
+
+def opened(viewer, chart, name):
+    records, errors, _ = viewer.open(chart, name, marks=False)
+    assert not errors, errors
+    return measure(viewer)
+
+
+def outside_texts(record):
+    return [(o["text"], o["box"]) for o in record["outside"] if o["tag"] == "text"]
+
+
+def faint_data(record):
+    return [f for f in record["faint"] if f[1] not in TICK_GREYS]
+
+
+def sample_at(family, style, width, height, title=None):
+    """The catalogue's sample of (family, style) at a size, its title replaced."""
+    code = z.demo(family, style)
+    if title is not None:
+        code = code.replace(repr(demo_title(style)).replace("'", '"'), repr(title), 1)
+    code = re.sub(r"\n\)\s*$", f", width={width}, height={height}\n)\n", code.rstrip() + "\n")
+    scope = {}
+    exec(code, scope)
+    return scope["c"]
+
+
+FAMILIES = sorted({family for family, _ in catalogue_samples()})
+
+
+@pytest.mark.parametrize("family", FAMILIES)
+def test_long_titles_are_cut_inside_the_picture(viewer, family):
+    """A title too wide for a 360 px picture ends in "…" inside it, in every
+    style of every family, and no other text leaves the picture either."""
+    failed = []
+    for fam, style in catalogue_samples():
+        if fam != family:
+            continue
+        for record in opened(viewer, sample_at(family, style, 360, 300, LONG_TITLE), f"{family}-{style}"):
+            if outside_texts(record):
+                failed.append((style, outside_texts(record)[:3]))
+            titles = [t for t in record["texts"] if t["text"].startswith(LONG_TITLE[:12])]
+            if any(not t["text"].split(LONG_TITLE)[0].endswith("\u2026") and t["text"] != LONG_TITLE
+                   for t in titles):
+                failed.append((style, "title not shortened", [t["text"][:40] for t in titles]))
+    assert not failed
+
+
+def shown_text(text, names):
+    """A text as the page shows it: its <title> (the whole name) left out."""
+    for name in names:
+        if text != name and text.endswith(name):
+            return text[: -len(name)]
+    return text
+
+
+WIDE_NAMES = ["Northern Hemisphere Observatories", "Southern Hemisphere Observatories", "MMMMMMMMMMMMMMMMMMMMMMMMMM",
+              "Équipe de recherche océanographique", "研究所の観測データの一覧表です"]
+LEGENDS = {
+    "grouped bars": lambda names, w: z.bar("G", labels=["Q1", "Q2", "Q3"], series=[[1, 2, 3]] * len(names),
+                                           series_names=names, variant="grouped", width=w),
+    "multi-line": lambda names, w: z.line("M", x_labels=["Q1", "Q2", "Q3"], series=[[1, 2, 3]] * len(names),
+                                          series_names=names, variant="multi", width=w),
+    "pie": lambda names, w: z.build_pie("P", names, list(range(len(names), 0, -1)), width=w),
+    "categorical scatter": lambda names, w: z.scatter("S", x=list(range(len(names))), y=list(range(len(names))),
+                                                      categories=names, variant="categorical", width=w),
+    "stacked bars": lambda names, w: z.bar("S", labels=["Q1", "Q2", "Q3"], series=[[1, 2, 3]] * len(names),
+                                           series_names=names, variant="stacked", width=w),
+}
+
+
+@pytest.mark.parametrize("names", [ALIKE, WIDE_NAMES], ids=["alike", "wide"])
+@pytest.mark.parametrize("width", [900, 360])
+@pytest.mark.parametrize("family", sorted(LEGENDS))
+def test_legend_names_stay_apart_and_inside(viewer, family, width, names):
+    """Names that differ read apart in the legend after shortening (the part
+    that differs kept), and every name stays inside the picture."""
+    [record] = opened(viewer, LEGENDS[family](names, width), f"legend-{width}")
+    legend = [shown_text(t["text"], names) for t in record["texts"] if t["legend"] and "more" not in t["text"]]
+    assert legend, record["texts"]
+    assert len(set(legend)) == len(legend), legend
+    assert not [o for o in record["outside"] if o["tag"] == "text"], record["outside"]
