@@ -103,8 +103,16 @@ std::string draw_legend(std::string_view page, std::string_view position) {
   std::vector<Item> items, by_label;
   std::vector<html::SvgTag> entry_tags;
   std::vector<std::string> seen;
+  // A drawing that paints its own backdrop (a full-size rect with a fill of
+  // its own) shows it behind the legend too, where the picture grows.
+  std::optional<uint32_t> backdrop;
+  bool backdrop_seen = false;
   while (std::optional<html::SvgTag> tag = reader.next()) {
     if (!tag->opens() && !tag->self_closing) continue;
+    if (!backdrop_seen && tag->name == "rect" && tag->attr("width") == "100%" && tag->attr("height") == "100%") {
+      backdrop_seen = true;
+      if (const auto fill = tag->attr("fill")) backdrop = css_colour(unescaped(*fill));
+    }
     if (tag->name == "g" && tag->attr("data-legend") && tag->opens()) {
       entry_tags.push_back(*tag);
       Item it;
@@ -174,7 +182,8 @@ std::string draw_legend(std::string_view page, std::string_view position) {
     for (const Item& it : items)
       extra = std::max(extra, static_cast<double>(script_length(it.label)) * 8 + kSwatch + kPad + 24);
   }
-  const uint32_t background = css_colour(html::page_background_css(page)).value_or(kDefaultPageBackground);
+  const uint32_t background =
+      backdrop.value_or(css_colour(html::page_background_css(page)).value_or(kDefaultPageBackground));
   // An entry name's font and ink, after its y: the dark ink where it reads
   // 3:1 on the page, else the light one.
   const TextPair& ink = kEntryText.ink;

@@ -32,7 +32,7 @@ void write_colour_bar(std::string& out, const BubbleOptions& o, const Bounds& sc
   out.append("\" fill=\"url(#zqbg)\" stroke=\"#475569\" stroke-width=\"0.5\"/>");
   const int32_t tx = sat_sum(int64_t{o.width} - 46);
   const ScaleEnds ends = colour_bar_ends(scale.lo, scale.hi, 44);
-  const TextLook look(kBubbleBarEndText);
+  const TextLook look = data_look(kBubbleBarEndText);
   const auto label = [&](int32_t y, std::string_view v) {
     out.append("<text x=\"");
     push_int(out, tx);

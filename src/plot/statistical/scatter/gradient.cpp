@@ -63,7 +63,7 @@ std::string scatter_render_gradient(const ScatterOptions& o) {
   w.lit("<rect x=\"").i32(sat_sum(int64_t{o.width} - 64)).lit("\" y=\"44\" width=\"14\" height=\"").i32(bar);
   w.lit("\" fill=\"url(#zqsg)\" stroke=\"#475569\" stroke-width=\"0.5\"/>");
   const int32_t lx = sat_sum(int64_t{o.width} - 46);
-  const TextLook end_look(kScatterBarEndText);
+  const TextLook end_look = data_look(kScatterBarEndText);
   w.lit("<text x=\"").i32(lx).lit("\" y=\"52\"");
   put_raw_text(w, end_look.spaced());
   w.lit(">");

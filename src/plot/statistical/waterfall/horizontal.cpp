@@ -136,7 +136,10 @@ std::string render_waterfall_horizontal(const WaterfallOptions& given) {
         p = put_int(p, sat_sum(int64_t{cy} + 4));
         if (inside) p = put_lit(p, "\" text-anchor=\"end");
         p = put_lit(p, "\"");
-        p = put_text(p, value_look.spaced());
+        // Inside, the value is read on its bar, as the bar shows over the page.
+        const uint32_t bar_shows = blend_over(l.colour(i), 0.92, page_background());
+        p = put_text(p, inside ? TextLook(style.tick.font, data_ink(page_ink(style.value.ink), bar_shows)).spaced()
+                               : value_look.spaced());
         p = put_lit(p, " pointer-events=\"none\">");
         out.append(buf, static_cast<size_t>(p - buf));
         out.append(value);

@@ -57,8 +57,14 @@ void wordcloud_write_word_data(MarkWriter& w, const WordSelection& s, size_t k) 
   w.end(p);
 }
 
+uint32_t wordcloud_backdrop(std::string_view background) {
+  return css_colour(background).value_or(kDefaultPageBackground);
+}
+
 void wordcloud_write_words(std::string& out, std::span<const PlacedWord> placed, const WordSelection& s,
-                           std::span<const uint32_t> palette) {
+                           std::span<const uint32_t> palette, std::string_view background) {
+  const uint32_t behind = wordcloud_backdrop(background);
+  DataInk ink;
   MarkWriter w(out);
   for (const PlacedWord& pw : placed) {
     const size_t k = pw.index;
@@ -77,7 +83,7 @@ void wordcloud_write_words(std::string& out, std::span<const PlacedWord> placed,
     p = put_lit(p, "\" font-weight=\"");
     p = put_int(p, kWordFont.weight);
     p = put_lit(p, "\" fill=\"#");
-    p = put_hex6(p, palette_colour(palette, s.order[k]));
+    p = put_hex6(p, ink.on(palette_colour(palette, s.order[k]), behind));
     p = put_lit(p, "\" style=\"cursor:pointer\">");
     w.end(p);
     w.xml(s.words[k]);
