@@ -115,3 +115,55 @@ def test_legend_names_stay_apart_and_inside(viewer, family, width, names):
     assert legend, record["texts"]
     assert len(set(legend)) == len(legend), legend
     assert not [o for o in record["outside"] if o["tag"] == "text"], record["outside"]
+
+
+def small_texts(record):
+    return [(t["text"][:20], t["size"]) for t in record["texts"] if t["size"] < 8]
+
+
+def overlapping(record):
+    return record["overlaps"]
+
+
+STAGES = [f"Stage {i}" for i in range(40)]
+TILES = [f"t{i}" for i in range(150)]
+WORDS = ["python", "rust", "golang", "java", "swift", "kotlin", "ruby", "haskell", "scala", "elixir"]
+# (name, chart, checks): data text at 3:1 ("ink"), none under a mark that
+# hides it ("cover"), none on another ("overlap"), none below 8 px ("size"),
+# none past the edge ("inside").
+SHAPES = [
+    ("funnel conversion", lambda: z.build_funnel("F", ["Visit", "Cart", "Pay", "Done"], [1000, 520, 300, 120],
+                                                 variant="conversion"), "ink cover overlap size inside"),
+    ("funnel conversion 360", lambda: z.build_funnel("F", ["Visit", "Cart", "Pay", "Done"], [1000, 520, 300, 120],
+                                                     variant="conversion", width=360, height=300),
+     "ink cover overlap size inside"),
+    ("funnel of 40 stages", lambda: z.build_funnel("F", STAGES, [400.0 - 9 * i for i in range(40)]),
+     "ink cover overlap size inside"),
+    ("treemap of 150 tiles", lambda: z.build_treemap("T", TILES, [150.0 - i for i in range(150)]),
+     "ink cover size inside"),
+    ("treemap 360", lambda: z.build_treemap("T", TILES[:24], [24.0 - i for i in range(24)], width=360, height=300),
+     "ink cover size inside"),
+    ("diverging slope", lambda: z.build_slope("S", ["a", "b", "c"], [], left=[10, 20, 30], right=[25, 15, 31],
+                                              variant="diverging"), "ink cover overlap size inside"),
+    ("waterfall delta", lambda: z.build_waterfall("W", ["a", "b", "c", "d"], [100, 30, -25, 40], variant="delta"),
+     "ink size inside"),
+    ("horizontal waterfall", lambda: z.build_waterfall("W", ["a", "b", "c", "d"], [100, 30, -15, 40],
+                                                       variant="horizontal", width=360, height=300),
+     "ink cover overlap size inside"),
+    ("bubble colour bar", lambda: z.build_bubble("B", [], [], x=[1, 2, 3], y=[1, 2, 3], size=[1, 2, 3],
+                                                 color=[1, 2, 3], variant="gradient"), "ink size inside"),
+    ("word cloud on white", lambda: z.build_wordcloud("W", WORDS, [10.0 - i for i in range(10)], bg_color="#ffffff",
+                                                      palette=[0xF59E0B, 0x10B981, 0x06B6D4, 0xFDE68A]),
+     "ink size inside"),
+    ("word cloud legend", lambda: z.build_wordcloud("W", WORDS, [10.0 - i for i in range(10)],
+                                                    legend_position="right"), "ink size"),
+]
+
+
+@pytest.mark.parametrize("name, build, checks", SHAPES, ids=[s[0] for s in SHAPES])
+def test_texts_read_clear_of_marks_and_each_other(viewer, name, build, checks):
+    for record in opened(viewer, build(), "shape"):
+        found = {"ink": faint_data(record), "cover": record["covered"], "overlap": overlapping(record),
+                 "size": small_texts(record), "inside": outside_texts(record)}
+        failed = {check: found[check][:5] for check in checks.split() if found[check]}
+        assert not failed, name

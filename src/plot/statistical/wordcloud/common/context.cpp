@@ -121,7 +121,7 @@ std::string wordcloud_render_context(const WordcloudOptions& o) {
   // The words are data: each in its hue as dark as reads on the backdrop.
   const uint32_t behind = wordcloud_backdrop(wordcloud_background(o, "#fafafa"));
   DataInk ink;
-  wordcloud_write_title(out, o.width, o.title, "#0f172a");
+  wordcloud_write_title(out, o.width, o.title, "#0f172a", wordcloud_background(o, "#fafafa"));
   {
     MarkWriter w(out);
     for (size_t k = 0; k < n; ++k) {

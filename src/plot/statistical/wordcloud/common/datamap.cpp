@@ -29,7 +29,7 @@ std::string wordcloud_render_datamap(const WordcloudOptions& o) {
   wordcloud_write_svg_header(out, o.width, o.height, wordcloud_background(o, "#fafafa"));
   // The cluster names are data: each in its hue as dark as reads on the backdrop.
   const uint32_t behind = wordcloud_backdrop(wordcloud_background(o, "#fafafa"));
-  wordcloud_write_title(out, o.width, o.title, "#0f172a");
+  wordcloud_write_title(out, o.width, o.title, "#0f172a", wordcloud_background(o, "#fafafa"));
   if (n == 0) {
     return wordcloud_wrap_page(o, page);
   }
