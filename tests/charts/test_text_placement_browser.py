@@ -167,3 +167,39 @@ def test_texts_read_clear_of_marks_and_each_other(viewer, name, build, checks):
                  "size": small_texts(record), "inside": outside_texts(record)}
         failed = {check: found[check][:5] for check in checks.split() if found[check]}
         assert not failed, name
+
+
+RING_JS = r"""
+() => {
+  // [r, g, b] of an opaque colour, [] for a see-through one or none.
+  const rgb = c => {
+    const m = /rgba?\(([\d.]+),\s*([\d.]+),\s*([\d.]+)(?:,\s*([\d.]+))?/.exec(c || '');
+    return m && (m[4] === undefined || +m[4] > 0.5) ? [+m[1], +m[2], +m[3]] : [];
+  };
+  const lum = c => { const f = v => { v /= 255; return v <= 0.03928 ? v / 12.92 : Math.pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * f(c[0]) + 0.7152 * f(c[1]) + 0.0722 * f(c[2]); };
+  const e = document.activeElement, svg = e.ownerSVGElement || e.closest('svg');
+  const bgRect = svg && svg.querySelector('.zq-bg');
+  let bg = bgRect ? rgb(getComputedStyle(bgRect).fill) : [];
+  for (let n = svg; bg.length < 3 && n && n.nodeType === 1; n = n.parentNode) bg = rgb(getComputedStyle(n).backgroundColor);
+  if (bg.length < 3) bg = [255, 255, 255];
+  const ring = rgb(getComputedStyle(e).outlineColor), a = lum(ring), b = lum(bg);
+  return {role: e.getAttribute('role'), ratio: (Math.max(a, b) + 0.05) / (Math.min(a, b) + 0.05)};
+}
+"""
+
+
+@pytest.mark.parametrize("background", ["#0b1020", "black", "#ffffff", None, "theme-dark"])
+def test_focus_ring_stands_out_from_the_painted_background(viewer, background):
+    """The keyboard focus ring of a legend entry reaches 3:1 against the
+    background the page really paints, whatever set_bg put there."""
+    kw = {"theme": "dark"} if background == "theme-dark" else {}
+    chart = z.bar("G", labels=["Q1", "Q2"], series=[[1, 2], [2, 3]], series_names=["A", "B"], variant="grouped",
+                  **kw)
+    if background not in (None, "theme-dark"):
+        chart = z.set_bg(chart, background)
+    opened(viewer, chart, "ring")
+    viewer.page.keyboard.press("Tab")
+    found = viewer.page.evaluate(RING_JS)
+    assert found["role"] == "button"
+    assert found["ratio"] >= 3.0, found
