@@ -155,6 +155,11 @@ SHAPES = [
     ("word cloud on white", lambda: z.build_wordcloud("W", WORDS, [10.0 - i for i in range(10)], bg_color="#ffffff",
                                                       palette=[0xF59E0B, 0x10B981, 0x06B6D4, 0xFDE68A]),
      "ink size inside"),
+    ("circular lollipop", lambda: z.build_lollipop_chart("Circular lollipop", WORDS[:6], [5, 3, 7, 2, 6, 4],
+                                                         variant="circular"), "overlap inside"),
+    ("circular lollipop 360", lambda: z.build_lollipop_chart("Circular lollipop", WORDS[:6], [5, 3, 7, 2, 6, 4],
+                                                             variant="circular", width=360, height=300),
+     "overlap inside"),
     ("word cloud legend", lambda: z.build_wordcloud("W", WORDS, [10.0 - i for i in range(10)],
                                                     legend_position="right"), "ink size"),
 ]
