@@ -208,3 +208,39 @@ def test_focus_ring_stands_out_from_the_painted_background(viewer, background):
     found = viewer.page.evaluate(RING_JS)
     assert found["role"] == "button"
     assert found["ratio"] >= 3.0, found
+
+
+# The marks (paths, circles, lines; filled or stroked) drawn at points of a
+# text's middle line, the picture's backdrop left out.
+MARKS_UNDER_JS = r"""
+(wanted) => {
+  const lift = document.createElement('style');
+  lift.textContent = 'svg, svg * { pointer-events: auto !important; }';
+  document.head.appendChild(lift);
+  const found = {};
+  for (const t of document.querySelectorAll('svg text')) {
+    const text = t.textContent.trim();
+    if (!wanted.includes(text)) continue;
+    const r = t.getBoundingClientRect(), y = (r.top + r.bottom) / 2;
+    const under = [];
+    for (const f of [0.2, 0.5, 0.8]) {
+      for (const e of document.elementsFromPoint(r.left + f * r.width, y)) {
+        if (['path', 'circle', 'line', 'ellipse', 'polygon'].includes(e.localName)) under.push(e.localName);
+      }
+    }
+    found[text] = under;
+  }
+  lift.remove();
+  return found;
+}
+"""
+
+
+@pytest.mark.parametrize("style", ["basic", "glow", "segmented"])
+@pytest.mark.parametrize("size", [(1600, 900), (900, 480), (360, 300)])
+def test_gauge_ends_stand_clear_of_the_arc(viewer, style, size):
+    """The scale's ends ("0", "100") stand beside the arc, not on its caps,
+    at every size (a larger picture draws a thicker arc)."""
+    opened(viewer, z.build_gauge("G", [], [], value=40, width=size[0], height=size[1], variant=style), "gauge")
+    found = viewer.page.evaluate(MARKS_UNDER_JS, ["0", "100"])
+    assert found and not any(found.values()), found
