@@ -127,6 +127,7 @@ def overlapping(record):
 
 STAGES = [f"Stage {i}" for i in range(40)]
 TILES = [f"t{i}" for i in range(150)]
+REGIONS = [f"{i:03d} Region North" for i in range(12)]
 WORDS = ["python", "rust", "golang", "java", "swift", "kotlin", "ruby", "haskell", "scala", "elixir"]
 # (name, chart, checks): data text at 3:1 ("ink"), none under a mark that
 # hides it ("cover"), none on another ("overlap"), none below 8 px ("size"),
@@ -160,6 +161,12 @@ SHAPES = [
     ("circular lollipop 360", lambda: z.build_lollipop_chart("Circular lollipop", WORDS[:6], [5, 3, 7, 2, 6, 4],
                                                              variant="circular", width=360, height=300),
      "overlap inside"),
+    ("line of 12 long labels 700", lambda: z.build_line("L", REGIONS, [float(i % 5) for i in range(12)], width=700),
+     "overlap inside"),
+    ("line of 12 long labels 900", lambda: z.build_line("L", REGIONS, [float(i % 5) for i in range(12)], width=900),
+     "overlap inside"),
+    ("multi-line of 12 long labels", lambda: z.line("L", x_labels=REGIONS, series=[[float(i % 5) for i in range(12)]] * 2,
+                                                    series_names=ALIKE, variant="multi", width=700), "overlap inside"),
     ("word cloud legend", lambda: z.build_wordcloud("W", WORDS, [10.0 - i for i in range(10)],
                                                     legend_position="right"), "ink size"),
 ]

@@ -48,6 +48,13 @@ constexpr double kNonAsciiLetter = 0.64;
 
 }  // namespace
 
+double char_width_drawn(char32_t c) {
+  if (c < 0x80) return c >= 0x20 && c < 0x7f ? kAsciiAdvance[c - 0x20] * 0.001 : 0.0;
+  if (c == 0x2026) return 1.0;  // "…", a whole em
+  const double units = char_width_units(c);
+  return units > 0 ? std::max(units, kNonAsciiLetter) : 0.0;
+}
+
 double text_width_drawn(std::string_view text, double font_size) {
   double units = 0;
   size_t i = 0;
@@ -56,12 +63,7 @@ double text_width_drawn(std::string_view text, double font_size) {
     if (c >= 0x80) break;
     units += c >= 0x20 && c < 0x7f ? kAsciiAdvance[c - 0x20] * 0.001 : 0.0;
   }
-  if (i < text.size())
-    text::for_each_scalar(text.substr(i), [&](char32_t c) {
-      if (c >= 0x20 && c < 0x7f) units += kAsciiAdvance[c - 0x20] * 0.001;
-      else if (c == 0x2026) units += 1.0;  // "…", a whole em
-      else if (c >= 0x80) units += std::max(char_width_units(c), char_width_units(c) > 0 ? kNonAsciiLetter : 0.0);
-    });
+  if (i < text.size()) text::for_each_scalar(text.substr(i), [&](char32_t c) { units += char_width_drawn(c); });
   return font_size * units;
 }
 

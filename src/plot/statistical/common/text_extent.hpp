@@ -28,6 +28,8 @@ inline double text_width_estimate(std::string_view text, double font_size) {
 // inside its room (a legend name before the picture's edge), where the
 // average of text_width_estimate would let a run of wide letters pass it.
 double text_width_drawn(std::string_view text, double font_size);
+// The factor of one character, as text_width_drawn counts it.
+double char_width_drawn(char32_t c);
 
 // The text-anchor of a label centred on x in a picture `edge` pixels wide:
 // "middle" while half its estimated width fits on both sides of x, else "end"
