@@ -75,7 +75,8 @@ def circles(svg):
 
 
 def axis_labels(svg):
-    return re.findall(r'font-size="8" fill="#94a3b8">([^<]*)<', svg)
+    # The ribbons' ranges take the grey darkened to read on the ribbons.
+    return re.findall(r'font-size="8" fill="#(?:94a3b8|[0-9a-f]{6})">([^<]*)<', svg)
 
 
 @pytest.mark.parametrize("name", sorted(CASES))

@@ -167,15 +167,48 @@ SHAPES = [
      "overlap inside"),
     ("multi-line of 12 long labels", lambda: z.line("L", x_labels=REGIONS, series=[[float(i % 5) for i in range(12)]] * 2,
                                                     series_names=ALIKE, variant="multi", width=700), "overlap inside"),
+    ("parallel ribbons", lambda: z.parallel("P", axes=["Speed", "Power", "Range", "Cost"],
+                                            series=[[80, 65, 70, 40], [60, 80, 55, 60], [40, 70, 90, 75]],
+                                            series_names=["A", "B", "C"], variant="ribbon"),
+     "cover ink inside"),
     ("word cloud legend", lambda: z.build_wordcloud("W", WORDS, [10.0 - i for i in range(10)],
                                                     legend_position="right"), "ink size"),
 ]
 
 
+# The texts that a painted shape (solid, see-through or a gradient) is drawn
+# over, at points of their middle line.
+DRAWN_OVER_JS = r"""
+() => {
+  const lift = document.createElement('style');
+  lift.textContent = 'svg, svg * { pointer-events: auto !important; }';
+  document.head.appendChild(lift);
+  const shapes = ['path', 'circle', 'line', 'ellipse', 'polygon', 'polyline', 'rect'];
+  const over = [];
+  for (const t of document.querySelectorAll('svg text')) {
+    const r = t.getBoundingClientRect();
+    if (!r.width || getComputedStyle(t).display === 'none') continue;
+    const y = (r.top + r.bottom) / 2;
+    for (const f of [0.2, 0.5, 0.8]) {
+      const stack = document.elementsFromPoint(r.left + f * r.width, y);
+      const at = stack.findIndex(e => e === t || t.contains(e));
+      if (at > 0 && stack.slice(0, at).some(e => shapes.includes(e.localName) && !e.closest('[data-legend]'))) {
+        over.push(t.textContent.trim().slice(0, 20));
+        break;
+      }
+    }
+  }
+  lift.remove();
+  return over;
+}
+"""
+
+
 @pytest.mark.parametrize("name, build, checks", SHAPES, ids=[s[0] for s in SHAPES])
 def test_texts_read_clear_of_marks_and_each_other(viewer, name, build, checks):
     for record in opened(viewer, build(), "shape"):
-        found = {"ink": faint_data(record), "cover": record["covered"], "overlap": overlapping(record),
+        under = viewer.page.evaluate(DRAWN_OVER_JS) if "cover" in checks else []
+        found = {"ink": faint_data(record), "cover": record["covered"] + under, "overlap": overlapping(record),
                  "size": small_texts(record), "inside": outside_texts(record)}
         failed = {check: found[check][:5] for check in checks.split() if found[check]}
         assert not failed, name
