@@ -172,7 +172,10 @@ SHAPES = [
                                             series_names=["A", "B", "C"], variant="ribbon"),
      "cover ink inside"),
     ("word cloud legend", lambda: z.build_wordcloud("W", WORDS, [10.0 - i for i in range(10)],
-                                                    legend_position="right"), "ink size"),
+                                                    legend_position="right"), "ink size inside"),
+    ("word cloud legend of 30", lambda: z.build_wordcloud("W", [f"word{i}" for i in range(30)],
+                                                          [30.0 - i for i in range(30)], legend_position="right"),
+     "ink size inside"),
 ]
 
 
