@@ -99,6 +99,10 @@ LEGENDS = {
     "pie": lambda names, w: z.build_pie("P", names, list(range(len(names), 0, -1)), width=w),
     "categorical scatter": lambda names, w: z.scatter("S", x=list(range(len(names))), y=list(range(len(names))),
                                                       categories=names, variant="categorical", width=w),
+    "radar": lambda names, w: z.radar("R", axes=["a", "b", "c", "d"], series=[[1, 2, 3, 4]] * len(names),
+                                      series_names=names, width=w),
+    "parallel": lambda names, w: z.parallel("P", axes=["a", "b", "c"], series=[[1, 2, 3]] * len(names),
+                                            series_names=names, width=w),
     "stacked bars": lambda names, w: z.bar("S", labels=["Q1", "Q2", "Q3"], series=[[1, 2, 3]] * len(names),
                                            series_names=names, variant="stacked", width=w),
 }

@@ -488,9 +488,11 @@ void radar_draw_legend(std::string& svg, const RadarOptions& o, const RadarGeome
                                          .entry_width = legend_entry_width(names, cut, 10),
                                          .right = o.width,
                                          .bottom = o.height});
+  const std::vector<std::string> shown =
+      legend_names_apart(names, cut, static_cast<double>(int64_t{o.width} - x - 16));
   for (size_t i = 0; i < at.shown; ++i)
-    svg_write_legend_item(svg, sat_sum(static_cast<int64_t>(i)), names[i], radar_colour(o, i, fallback), at.x(i),
-                          at.y(i), cut);
+    svg_write_legend_entry(svg, sat_sum(static_cast<int64_t>(i)), names[i], shown[i], radar_colour(o, i, fallback),
+                           at.x(i), at.y(i));
   svg_write_legend_more(svg, at, names);
 }
 
