@@ -67,6 +67,11 @@ double text_width_drawn(std::string_view text, double font_size) {
   return font_size * units;
 }
 
+TextStart start_within(double x, std::string_view text, double font_size, double edge) {
+  if (x + text_width_drawn(text, font_size) <= edge - 1.0) return {x, false};
+  return {edge - 2.0, true};
+}
+
 std::string_view centred_anchor(double x, std::string_view text, double font_size, double edge) {
   const double half = text_width_estimate(text, font_size) / 2;
   if (x + half > edge) return "end";

@@ -31,6 +31,15 @@ double text_width_drawn(std::string_view text, double font_size);
 // The factor of one character, as text_width_drawn counts it.
 double char_width_drawn(char32_t c);
 
+// Where a text meant to start at x stands so that it ends inside a picture
+// `edge` pixels wide (as drawn, text_width_drawn): at x, start-anchored,
+// while it fits; else end-anchored 2 px inside the edge.
+struct TextStart {
+  double x = 0.0;
+  bool end_anchored = false;
+};
+TextStart start_within(double x, std::string_view text, double font_size, double edge);
+
 // The text-anchor of a label centred on x in a picture `edge` pixels wide:
 // "middle" while half its estimated width fits on both sides of x, else "end"
 // where it would pass the right edge, "start" where it would pass the left.
