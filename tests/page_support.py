@@ -216,6 +216,36 @@ def text_width(text, size):
     return size * sum(char_width(c) for c in text)
 
 
+# The advances of printable ASCII in thousandths of an em, the wider of
+# Arial's and DejaVu Sans's, as the kit's text_width_drawn counts them.
+_DRAWN_ASCII = [
+    318, 401, 460, 838, 636, 950, 780, 275, 390, 390, 500, 838, 318, 361, 318, 337,
+    636, 636, 636, 636, 636, 636, 636, 636, 636, 636, 337, 337, 838, 838, 838, 556,
+    1015, 684, 686, 722, 770, 667, 611, 778, 752, 295, 500, 667, 557, 863, 748, 787,
+    667, 787, 722, 667, 611, 732, 684, 989, 685, 667, 685, 390, 337, 390, 838, 556,
+    500, 613, 635, 550, 635, 615, 352, 635, 634, 278, 278, 579, 278, 974, 634, 612,
+    635, 635, 411, 521, 392, 634, 592, 818, 592, 592, 525, 636, 337, 636, 838]
+
+
+def drawn_char_width(c):
+    """One character's width in font sizes as the kit weighs fitted text
+    (text_width_drawn): its face advance in ASCII, "…" an em, else the
+    estimate's factor, at least 0.64 for a letter that has a width."""
+    if " " <= c <= "~":
+        return _DRAWN_ASCII[ord(c) - 32] / 1000
+    if c == "\u2026":
+        return 1.0
+    if c.isascii():
+        return 0.0
+    w = char_width(c)
+    return max(w, 0.64) if w > 0 else 0.0
+
+
+def drawn_width(text, size):
+    """The kit's width of a text as drawn (text_width_drawn), times the font size."""
+    return size * sum(drawn_char_width(c) for c in text)
+
+
 def text_span(el):
     """(left, right) of an SVG <text> element by its anchor and the estimate."""
     x, w = float(el.get("x")), text_width(el.text or "", float(el.get("font-size")))

@@ -12,6 +12,7 @@ const std::string_view kPageScriptRest = ";\nvar D=document,tip=D.getElementById
     ;
 const std::string_view kPageScriptButtons =
 #include "html/scripts/key_button.js.inc"
+#include "html/scripts/ink.js.inc"
     ;
 // Each layout after what the layouts share (a page carries one layout).
 const std::string_view kPageScriptBars =

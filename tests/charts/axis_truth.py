@@ -4,7 +4,7 @@ define, where bars end, and the boxes that texts take (rotated ones too)."""
 
 import math
 
-from page_support import text_width
+from page_support import drawn_width
 
 NS = "{http://www.w3.org/2000/svg}"
 SUFFIX = {"k": 1e3, "M": 1e6, "B": 1e9, "T": 1e12}
@@ -68,7 +68,7 @@ def text_box(t):
     estimate, its anchor and a -45 degree rotation when it has one."""
     x, y = float(t.get("x")), float(t.get("y"))
     size = float(t.get("font-size"))
-    w = text_width("".join(t.itertext()) if t.find(NS + "title") is None else (t.text or ""), size)
+    w = drawn_width("".join(t.itertext()) if t.find(NS + "title") is None else (t.text or ""), size)
     anchor = t.get("text-anchor", "start")
     if "rotate(-45" in (t.get("transform") or ""):
         assert anchor == "end"

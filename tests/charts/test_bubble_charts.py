@@ -285,7 +285,8 @@ def test_user_data_colour_bar_and_legend():
     # Sizes 1.0000012 to 1.0000041: the bar's ends read apart.
     x, _ = point_truth.USER_DATA["micro"]
     bar = svg_of(bubble(x=x, y=x, sizes=[abs(v) + 1 for v in x], variant="gradient"))
-    assert re.findall(r'fill="#94a3b8">([^<]*)</text>', bar) == ["1.000003", "1.000001"]
+    # The colour bar's values are data: their grey as dark as reads at 3:1 on white.
+    assert re.findall(r'fill="#8896aa">([^<]*)</text>', bar) == ["1.000003", "1.000001"]
     # Colour values: two decimals while the series reads in them, the exact
     # value where none does (1e-6) and where two decimals would read 0.00
     # (0.004 of a series up to 0.9).

@@ -50,8 +50,9 @@ def test_worked_stepped_inverted_conversion_gradient():
     assert [s[:2] for s in inverted] == [("2", "C"), ("1", "B"), ("0", "A")]
     assert inverted[0][2] == "M 336 46 L 464 46 L 464 182 L 336 182 Z"
     conv = svg_of(funnel("conversion"))
-    assert re.findall(r'<text x="400" y="(\d+)"[^>]*fill="#dc2626">&#8595; ([^<]*)</text>', conv) == [
-        ("187", "40.00%"), ("326", "66.67%")]
+    # Each drop-off beside the funnel where its two stages meet, clear of both.
+    assert re.findall(r'<text x="(\d+)" y="(\d+)" text-anchor="start"[^>]*fill="#dc2626">&#8595; ([^<]*)</text>',
+                      conv) == [("726", "187", "40.00%"), ("598", "326", "66.67%")]
     grad = svg_of(funnel("gradient"))
     assert grad.count("<linearGradient") == 3 and 'id="fnglg-2"' in grad and 'fill="url(#fnglg-1)"' in grad
     assert '<stop offset="100%" stop-color="#10b981" stop-opacity="0.5"/>' in grad

@@ -146,7 +146,7 @@ def test_weights_and_cuts():
     svg = svg_of(cut)
     # a label wider than the room left of the grid ends in an ellipsis, the whole label in its <title>;
     # one that fits is written whole; the cards name both whole
-    assert f">{'L' * 13}\u2026<title>{long}</title></text>" in svg and f'data-r="{long}"' in svg
+    assert f">{'L' * 16}\u2026<title>{long}</title></text>" in svg and f'data-r="{long}"' in svg
     assert ">a&lt;&amp;" + "é" * 8 + "</text>" in svg
     assert 'data-c="a&lt;&amp;' + "é" * 8 + '"' in svg
 

@@ -39,9 +39,9 @@ GOLDEN = {
     "bar_sorted": "db20af496beaf3e0ef6437bb",
     "hbar": "602ed77dd8b02b377f59ca76",
     "plot_line": "b1a29a8102786eb1008c7ee4",
-    "plot_line_xy": "e31e1285a981b73c571d7fa0",
+    "plot_line_xy": "02220b431e5b2c66f674707d",
     "plot_scatter_svg": "689b365c4fe8c6855e7ac832",
-    "plot_scatter_canvas": "be4aeb4bf38d016a558c1fd2",
+    "plot_scatter_canvas": "a028d323343f72cc761b9aea",
 }
 
 CASES = {
@@ -83,15 +83,15 @@ ROWS = 5000
 PARALLEL_SERIES = series(ROWS * 5).reshape(ROWS, 5).tolist()
 PARALLEL_SERIES[7] = PARALLEL_SERIES[7][:2]
 PARALLEL_GOLDEN = {
-    "basic": "5cda384f8c7520030f2ca1b1",
-    "smooth": "26c945df6ab1383c52592b52",
-    "categorical": "58b2ef3c0c7b4844e0c12f64",
-    "highlight": "83411840c794ca72dfd48ad7",
-    "density": "356655ebff959ad4c9caea8c",
+    "basic": "b98b0fb3136ef6f74214b16b",
+    "smooth": "ccba50eaf0e444f4e37d75b4",
+    "categorical": "aa37d27e20629b542cc53ed6",
+    "highlight": "0c9b4f9603053ccd47e74842",
+    "density": "d983553fb579827892d66257",
     "gradient": "53d4d4d29fadc0180c2c3f67",
     "deluxe": "80b14d56cdf650116cd458ee",
     "arc": "e27b6a5ca5a7372c06ce5b56",
-    "ribbon": "3bee65467cce40c82e7fdaeb",
+    "ribbon": "e4636ff732d4878d5ae76891",
 }
 
 
@@ -109,7 +109,7 @@ PARALLEL_OPTIONS_GOLDEN = {
     "background": ({"background": "#123456"}, "a7691f329edbe7f5881efb62"),
     "hidden_axes": ({"no_x_axis": True, "no_y_axis": True}, "d622596f1fa928ab9d0c7234"),
     "rotated": ({"orientation_option": 2}, "ac09f372b221c21b1e1ab0d6"),
-    "legend_position": ({"legend_position": "bottom"}, "c79b003c24e3f8186ba7b038"),
+    "legend_position": ({"legend_position": "bottom"}, "f8365ecfa5fcfd7c02a666ae"),
     "page_theme": ({"theme": "prism"}, "1c2ec0f687e4f0abffe904bc"),
     "dark_theme": ({"theme": "dark"}, "2b551daed6862ddc4004ea36"),
     "annotated": ({"annotations": [{"kind": "text", "text": "note <1>", "x": 10, "y": 20}]},

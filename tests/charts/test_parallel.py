@@ -75,7 +75,8 @@ def circles(svg):
 
 
 def axis_labels(svg):
-    return re.findall(r'font-size="8" fill="#94a3b8">([^<]*)<', svg)
+    # The ribbons' ranges take the grey darkened to read on the ribbons.
+    return re.findall(r'font-size="8" fill="#(?:94a3b8|[0-9a-f]{6})">([^<]*)<', svg)
 
 
 @pytest.mark.parametrize("name", sorted(CASES))
@@ -272,7 +273,8 @@ def test_density_and_basic_strokes():
                                     series_names=[str(i) for i in range(11)] + ["a" * 25]))
     assert polylines(basic)[-1][2] == "6366f1"
     entries = legend(basic)
-    assert len(entries) == 12 and entries[-1][2] == "a" * 20 + "…"
+    # Cut within the room before the picture's edge as the face draws it.
+    assert len(entries) == 12 and entries[-1][2] == "a" * 17 + "…"
     assert 'data-lbl="' + "a" * 25 not in basic
     assert re.search(r'<g data-legend="1" data-series="0"><rect x="864" y="48"', basic)
 

@@ -43,7 +43,8 @@ def legend_texts(chart, titles=False):
 
 def test_legend_cut_keeps_whole_characters():
     chart = CASES["pie_three_donut"]()
-    assert legend_texts(chart, titles=True)[:2] == [("A" * 22 + "\u2026 (16.67%)", LONG),
+    # Within the room the column has before the picture's edge.
+    assert legend_texts(chart, titles=True)[:2] == [("A" * 21 + "\u2026 (16.67%)", LONG),
                                                     ("B" * 21 + "\u2026 (33.33%)", CUT)]
     assert f'data-lbl="{LONG}"' in svg_of(chart) and f'data-lbl="{CUT}"' in svg_of(chart)
 

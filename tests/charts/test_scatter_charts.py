@@ -269,8 +269,8 @@ def test_gradient_bar_and_data():
     svg = svg_of(page)
     assert groups_of(page)[0] == '<g data-idx="0" data-x="0.00" data-y="0.00" data-c="0.00" data-lbl="p">'
     assert '<rect x="836" y="44" width="14" height="40" fill="url(#zqsg)"' in svg
-    assert '<text x="854" y="52" font-family="Arial,sans-serif" font-size="10" fill="#94a3b8">10.00</text>' in svg
-    assert '<text x="854" y="84" font-family="Arial,sans-serif" font-size="10" fill="#94a3b8">0.00</text>' in svg
+    assert '<text x="854" y="52" font-family="Arial,sans-serif" font-size="10" fill="#8896aa">10.00</text>' in svg
+    assert '<text x="854" y="84" font-family="Arial,sans-serif" font-size="10" fill="#8896aa">0.00</text>' in svg
 
 
 def test_glyph_sizes():
@@ -386,7 +386,8 @@ def test_user_data_numbers_beside_the_points():
     # their values (two decimals would read 0.00, or ten digits).
     x, y = point_truth.USER_DATA["micro"]
     bar = svg_of(z.build_scatter_chart("", x=x, y=y, variant="gradient"))
-    assert re.findall(r'fill="#94a3b8">([^<]*)</text>', bar) == ["2.5e-6", "7e-7"]
+    # The colour bar's values are data: their grey as dark as reads at 3:1 on white.
+    assert re.findall(r'fill="#8896aa">([^<]*)</text>', bar) == ["2.5e-6", "7e-7"]
     x, y = point_truth.USER_DATA["billions"]
     eq = svg_of(z.build_scatter_chart("", x=x, y=y, variant="regression"))
     assert re.search(r'monospace" font-size="11" fill="#e0e7ff">y = 0\.\d{3}x \+ -?\d+(\.\d+)?M ', eq)

@@ -153,7 +153,8 @@ def test_dumbbell_frame_edges():
     assert ">Réseaux éabcdef\u2026<title>Réseaux éabcdeféz</title></text>" in cut
     assert 'data-lbl="Réseaux éabcdeféz (Start)"' in cut
     ranked = svg_of(dumbbell("ranked", labels=["Réseaux éabcdéfz", "b"]))
-    assert ">Réseaux éabcd\u2026<title>Réseaux éabcdéfz</title></text>" in ranked
+    # Shortened to its room as drawn, whole characters kept.
+    assert ">Réseaux éab\u2026<title>Réseaux éabcdéfz</title></text>" in ranked
     assert '<rect x="980" y="341" width="1" height="8" rx="4" fill="#10b981"' in svg_of(dumbbell("delta", start=[10, 30], end=[30, 30]))
     # A value two decimals would not read keeps its exact form in data-y.
     assert 'data-y="-0.001"' in svg_of(dumbbell(start=[-0.001, 1]))

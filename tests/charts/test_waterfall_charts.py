@@ -160,7 +160,8 @@ def test_delta_annotations():
     chart = svg_of(waterfall("delta", ["a", "b", "Total", "c"], [-200, 50, 0, 0], show_text=False))
     notes = re.findall(r'fill="(#[0-9a-f]{6})">(&#859[35];[^<]*)</text>', chart)
     # 50 after -200: +25%; none for the total; 0 after the total: +0.00%.
-    assert notes == [("#10b981", "&#8593; +25.00%"), ("#10b981", "&#8593; +0.00%")]
+    # The rise's green, as dark as it takes to read at 3:1 on white.
+    assert notes == [("#0fa976", "&#8593; +25.00%"), ("#0fa976", "&#8593; +0.00%")]
     assert value_labels(chart) == []
     thirds = svg_of(waterfall("delta", ["a", "b", "c"], [300, 200, -166.666666]))
     assert "&#8593; +66.67%" in thirds and "&#8595; 33.33%" in thirds

@@ -82,7 +82,8 @@ def test_options():
     # Three colours follow the input order, whatever the sizes.
     svg = svg_of(z.build_wordcloud("", list("ABCDE"), [1, 5, 2, 4, 3], palette=[0xFF0000, 0x00FF00, 0x0000FF]))
     fills = dict(zip([t[1] for t in texts(svg)], attr(svg, "fill")[1:]))
-    assert fills == {"A": "#ff0000", "B": "#00ff00", "C": "#0000ff", "D": "#ff0000", "E": "#00ff00"}
+    # The caller's colours, the blue lightened as far as reads at 3:1 on the dark backdrop.
+    assert fills == {"A": "#ff0000", "B": "#00ff00", "C": "#4a4aff", "D": "#ff0000", "E": "#00ff00"}
     assert [t[2:] for t in texts(svg_of(z.build_wordcloud("", ["n", "m"], [-2.5, -0.001])))] == [
         ("-0.001", "0.00"), ("-2.50", "0.00")]
 
@@ -227,7 +228,7 @@ def test_context():
     # Colours by category of the input position, a group below 1 counting as 0.
     fills = attr(svg_of(z.build_wordcloud("", list("abc"), [3, 2, 1], variant="context",
                                           category_indices=[-5, 2, 0])), "fill")
-    assert fills[1:] == ["#6366f1", "#10b981", "#6366f1"]
+    assert fills[1:] == ["#6366f1", "#0ea573", "#6366f1"]  # the green darkened to read at 3:1
 
 
 def test_datamap():

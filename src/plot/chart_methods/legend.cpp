@@ -103,8 +103,16 @@ std::string draw_legend(std::string_view page, std::string_view position) {
   std::vector<Item> items, by_label;
   std::vector<html::SvgTag> entry_tags;
   std::vector<std::string> seen;
+  // A drawing that paints its own backdrop (a full-size rect with a fill of
+  // its own) shows it behind the legend too, where the picture grows.
+  std::optional<uint32_t> backdrop;
+  bool backdrop_seen = false;
   while (std::optional<html::SvgTag> tag = reader.next()) {
     if (!tag->opens() && !tag->self_closing) continue;
+    if (!backdrop_seen && tag->name == "rect" && tag->attr("width") == "100%" && tag->attr("height") == "100%") {
+      backdrop_seen = true;
+      if (const auto fill = tag->attr("fill")) backdrop = css_colour(unescaped(*fill));
+    }
     if (tag->name == "g" && tag->attr("data-legend") && tag->opens()) {
       entry_tags.push_back(*tag);
       Item it;
@@ -174,7 +182,18 @@ std::string draw_legend(std::string_view page, std::string_view position) {
     for (const Item& it : items)
       extra = std::max(extra, static_cast<double>(script_length(it.label)) * 8 + kSwatch + kPad + 24);
   }
-  const uint32_t background = css_colour(html::page_background_css(page)).value_or(kDefaultPageBackground);
+  // A side legend taller than the picture wraps into columns side by side,
+  // the picture growing by each: every entry stays inside it, and in reach.
+  const double column_width = extra;
+  size_t rows = items.size();
+  if (!across) {
+    const double first = plot_top + kItemHeight, last = h - kPad;
+    rows = last > first ? static_cast<size_t>(std::floor((last - first) / (kItemHeight + kGap))) + 1 : 1;
+    const size_t columns = (items.size() + rows - 1) / rows;
+    extra = column_width * static_cast<double>(columns);
+  }
+  const uint32_t background =
+      backdrop.value_or(css_colour(html::page_background_css(page)).value_or(kDefaultPageBackground));
   // An entry name's font and ink, after its y: the dark ink where it reads
   // 3:1 on the page, else the light one.
   const TextPair& ink = kEntryText.ink;
@@ -215,7 +234,13 @@ std::string draw_legend(std::string_view page, std::string_view position) {
   double x = across ? plot_left : (pos == "left" ? kPad : w + kPad);
   double y = pos == "top" ? kPad + kItemHeight / 2 + 4 : pos == "bottom" ? h + kBand - kPad - kItemHeight / 2
                                                                            : plot_top + kItemHeight;
-  for (const Item& it : items) {
+  const double column_x = x, column_y = y;
+  for (size_t k = 0; k < items.size(); ++k) {
+    const Item& it = items[k];
+    if (!across) {
+      x = column_x + column_width * static_cast<double>(k / rows);
+      y = column_y + (kItemHeight + kGap) * static_cast<double>(k % rows);
+    }
     out += "<g data-leg-se=\"";
     append_xml_escaped(out, it.key);
     out += it.series ? "\"" : "\" data-leg-by=\"label\"";
@@ -230,7 +255,6 @@ std::string draw_legend(std::string_view page, std::string_view position) {
     append_xml_escaped(out, it.label);
     out += "</text></g>";
     if (across) x += kSwatch + 4 + static_cast<double>(script_length(it.label)) * 8 + kGap;
-    else y += kItemHeight + kGap;
   }
   out += "</g></svg>";
   out.append(page.substr(span.end));

@@ -318,8 +318,9 @@ std::string bar_render_default(const BarInput& in) {
     lq.right = W;
     lq.bottom = H;
     const LegendLayout at = legend_layout(lq);
+    const std::vector<std::string> shown = legend_names_apart(names, 14, static_cast<double>(int64_t{W} - lq.x - 16));
     for (size_t k = 0; k < at.shown; ++k)
-      svg_write_legend_item(out, static_cast<int32_t>(k), names[k], palette_at(k), at.x(k), at.y(k), 14);
+      svg_write_legend_entry(out, static_cast<int32_t>(k), names[k], shown[k], palette_at(k), at.x(k), at.y(k));
     svg_write_legend_more(out, at, names);
   }
   c.carded_marks = n;  // a rect a bar, the only marks with cards

@@ -53,7 +53,7 @@ TEST(BubbleNaN, ColourValueIsBlackAndOutOfTheScale) {
   EXPECT_TRUE(has(page, "<circle data-idx=\"0\" data-y=\"0.00\" data-c=\"0.00\""));
   EXPECT_TRUE(has(page, "fill=\"#000000\" fill-opacity=\"0.7\""));
   EXPECT_TRUE(has(page, ">2.00</text><text x=\"854\" y=\"442\" font-family=\"Arial,sans-serif\" font-size=\"10\" "
-                        "fill=\"#94a3b8\">1.00</text>"));
+                        "fill=\"#8896aa\">1.00</text>"));
 }
 
 TEST(BubbleNaN, CoordinatesSitOnTheLeftAndBottomEdges) {

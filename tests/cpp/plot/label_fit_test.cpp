@@ -343,6 +343,57 @@ TEST(LegendLayout, LeftOutNote) {
   EXPECT_NE(out.find(">+1 more<title>West &amp; co -230</title></text>"), std::string::npos) << out;
 }
 
+// A legend's names told apart within the family's cut: the head cut while
+// it tells them apart (the legend's old bytes), else the end of each name
+// that read alike, else its start and end, else a longer cut.
+TEST(LegendLayout, NamesAlikeOnceCutKeepWhereTheyDiffer) {
+  using V = std::vector<std::string_view>;
+  using S = std::vector<std::string>;
+  const struct {
+    V names;
+    S shown;
+  } cases[] = {
+      {{"Plan", "Actual"}, {"Plan", "Actual"}},
+      {{"Northern region sales plan", "Southern region sales plan"},
+       {"Northern regio\xE2\x80\xA6", "Southern regio\xE2\x80\xA6"}},
+      {{"Revenue of the north-eastern office, plan", "Revenue of the north-eastern office, actual", "Costs"},
+       {"\xE2\x80\xA6n office, plan", "\xE2\x80\xA6office, actual", "Costs"}},
+      {{"Revenue 2023 of the north-eastern office", "Revenue 2024 of the north-eastern office"},
+       {"Revenue\xE2\x80\xA6n office", "Revenue\xE2\x80\xA6n office"}},
+      {{"Same long series name", "Same long series name"},
+       {"Same long seri\xE2\x80\xA6", "Same long seri\xE2\x80\xA6"}},
+  };
+  for (const auto& c : cases) {
+    const S shown = legend_names_apart(c.names, 14);
+    if (c.names[0].starts_with("Revenue 2023")) {  // alike at both ends: cut where they part
+      EXPECT_NE(shown[0], shown[1]);
+      EXPECT_NE(shown[0].find("2023"), std::string::npos) << shown[0];
+      continue;
+    }
+    EXPECT_EQ(shown, c.shown) << c.names[0];
+  }
+  // Many names, all told apart, none past the cut but for the ellipsis.
+  std::vector<std::string> many;
+  for (int i = 0; i < 30; ++i) many.push_back("Quarterly revenue of the office number " + std::to_string(i));
+  const S shown = legend_names_apart(many, 18);
+  EXPECT_EQ(std::set<std::string>(shown.begin(), shown.end()).size(), many.size());
+  for (const std::string& t : shown) EXPECT_LE(t.size(), 18u + 3u) << t;
+  // The legend writer draws them so, the whole name in a <title>.
+  ChartCanvas canvas;
+  canvas.width = 900;
+  canvas.height = 480;
+  canvas.plot_left = 56;
+  canvas.plot_top = 42;
+  canvas.plot_width = 740;
+  canvas.plot_height = 380;
+  const std::vector<std::string> names = {"Revenue of the north-eastern office, plan",
+                                          "Revenue of the north-eastern office, actual"};
+  svg_write_legend(canvas, names, {}, "");
+  EXPECT_NE(canvas.out.find(">\xE2\x80\xA6" "ffice, actual<title>Revenue of the north-eastern office, actual</title>"),
+            std::string::npos)
+      << canvas.out;
+}
+
 // Names that one cut leaves alike are cut where they part; the family's
 // cut stays while the names read apart under it.
 TEST(LegendLayout, NamesCutWhereTheyPart) {

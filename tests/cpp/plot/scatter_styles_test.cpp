@@ -57,8 +57,8 @@ TEST(ScatterStyles, NaNColourValues) {
   o.color_values = none;
   const std::string page = scatter_render_variant(o);
   EXPECT_EQ(point_fills(page), (std::vector<std::string>{"000000", "000000", "000000"}));
-  EXPECT_NE(page.find(R"(fill="#94a3b8">-184467440737095516.15</text>)"), std::string::npos);
-  EXPECT_NE(page.find(R"(fill="#94a3b8">184467440737095516.15</text>)"), std::string::npos);
+  EXPECT_NE(page.find(R"(fill="#8896aa">-184467440737095516.15</text>)"), std::string::npos);
+  EXPECT_NE(page.find(R"(fill="#8896aa">184467440737095516.15</text>)"), std::string::npos);
 }
 
 TEST(ScatterStyles, NaNCoordinates) {

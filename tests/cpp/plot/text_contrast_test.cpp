@@ -64,6 +64,44 @@ TEST(TextContrast, RememberedMarkColoursAnswerAsWeighedOnes) {
   EXPECT_EQ(MarkTextColour(0x1f2937, 0xffffff).on(0), 0xffffffu);
 }
 
+// The one ink picker for data text: the style's colour while it reads at
+// 3:1 on what is behind it, else the same hue darkened or lightened just
+// enough; see-through text weighed as it shows.
+TEST(TextContrast, DataInkReachesThreeToOneKeepingTheHue) {
+  struct Case {
+    uint32_t preferred, background;
+    double opacity;
+  };
+  for (const Case& c : std::initializer_list<Case>{{0x22c55e, 0xffffff, 1.0},   // a green value on white
+                                                   {0x374151, 0x1a1a2e, 1.0},   // dark grey on navy
+                                                   {0xffffff, 0xf43f5e, 0.78},  // white share on red, faded
+                                                   {0xfde68a, 0xffffff, 1.0},   // the lightest word
+                                                   {0x777777, 0x777777, 1.0},   // on its own colour
+                                                   {0xffffff, 0x000000, 1.0}}) {
+    const uint32_t ink = data_ink(c.preferred, c.background, c.opacity);
+    EXPECT_GE(contrast_ratio(blend_over(ink, c.opacity, c.background), c.background), 3.0) << std::hex << c.preferred;
+    if (contrast_ratio(blend_over(c.preferred, c.opacity, c.background), c.background) >= 3.0) {
+      EXPECT_EQ(ink, c.preferred);
+      continue;
+    }
+    // Not past what it takes: a step less would not read.
+    EXPECT_LT(contrast_ratio(blend_over(ink, c.opacity, c.background), c.background), 3.6) << std::hex << ink;
+  }
+  // The green stays green.
+  const uint32_t green = data_ink(0x22c55e, 0xffffff);
+  EXPECT_GT(green >> 8 & 0xff, green >> 16 & 0xff);
+  EXPECT_GT(green >> 8 & 0xff, green & 0xff);
+  // Over two backgrounds at once, both read where one colour can.
+  const uint32_t both[] = {0xffffff, 0xf43f5e};
+  const uint32_t ink = data_ink_over(0xffffff, both);
+  for (uint32_t b : both) EXPECT_GE(contrast_ratio(ink, b), 3.0);
+  EXPECT_EQ(data_text_size(7), 8.0);
+  EXPECT_EQ(data_text_size(11), 11.0);
+  DataInk cache;
+  EXPECT_EQ(cache.on(0x22c55e, 0xffffff), green);
+  EXPECT_EQ(cache.on(0x22c55e, 0xffffff), green);
+}
+
 }  // namespace
 
 namespace {

@@ -290,13 +290,15 @@ std::string bar_render_series(const SeriesBarOptions& o) {
   lq.x = px_add(o.width, 12 - int64_t{kLegendColumn});
   lq.y = sat_sum(int64_t{top0} + 8);
   lq.row_pitch = 22;
-  lq.entry_width = legend_entry_width(legend_names, 20, 10);
+  const std::vector<std::string> legend_shown =
+      legend_names_apart(legend_names, 20, static_cast<double>(int64_t{o.width} - lq.x - 16));
+  lq.entry_width = legend_shown_entry_width(legend_shown, 10);
   lq.right = o.width;
   lq.bottom = o.height;
   const LegendLayout at = legend_layout(lq);
   for (size_t s = 0; s < at.shown; ++s)
-    svg_write_legend_item(c.out, sat_sum(static_cast<int64_t>(s)), o.series[s].name, palette_colour(o.palette, s),
-                          at.x(s), at.y(s), 20);
+    svg_write_legend_entry(c.out, sat_sum(static_cast<int64_t>(s)), o.series[s].name, legend_shown[s],
+                           palette_colour(o.palette, s), at.x(s), at.y(s));
   svg_write_legend_more(c.out, at, legend_names);
   return canvas_finish(c, hover_json_in_order(o.hover_items, bar_draw_order(perm, nser), ncat * nser));
 }

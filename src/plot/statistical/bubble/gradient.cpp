@@ -4,6 +4,7 @@
 #include "plot/statistical/bubble/style.hpp"
 #include "plot/statistical/common/colour_ramp.hpp"
 #include "plot/statistical/common/gradient_defs.hpp"
+#include "plot/statistical/common/text_extent.hpp"
 #include "plot/statistical/common/value_text.hpp"
 #include "plot/statistical/scatter/common.hpp"
 
@@ -32,12 +33,15 @@ void write_colour_bar(std::string& out, const BubbleOptions& o, const Bounds& sc
   out.append("\" fill=\"url(#zqbg)\" stroke=\"#475569\" stroke-width=\"0.5\"/>");
   const int32_t tx = sat_sum(int64_t{o.width} - 46);
   const ScaleEnds ends = colour_bar_ends(scale.lo, scale.hi, 44);
-  const TextLook look(kBubbleBarEndText);
+  const TextLook look = data_look(kBubbleBarEndText);
   const auto label = [&](int32_t y, std::string_view v) {
+    // Inside the picture as drawn: end-anchored at its edge where it would pass it.
+    const TextStart at = start_within(tx, v, kBubbleBarEndText.font.size, o.width);
     out.append("<text x=\"");
-    push_int(out, tx);
+    push_int(out, sat_i32(at.x));
     out.append("\" y=\"");
     push_int(out, y);
+    if (at.end_anchored) out.append("\" text-anchor=\"end");
     out.append("\"").append(look.spaced()).append(">");
     out.append(v);
     out.append("</text>");

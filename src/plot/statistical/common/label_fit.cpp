@@ -15,7 +15,6 @@ namespace zq::plot {
 namespace {
 
 constexpr double kSin45 = 0.70710678118654752;
-constexpr std::string_view kEllipsis = "\xE2\x80\xA6";  // U+2026
 // Neighbouring texts keep this share of the font size apart.
 constexpr double kGap = 0.3;
 // Slanted lines of text this many font sizes apart (measured across them)
@@ -33,7 +32,9 @@ constexpr double kEstimateSlack = 1.08;
 // Thinned level texts are shortened to this many average characters.
 constexpr double kLevelChars = 16.0;
 
-double width_of(std::string_view s, double font_size) { return text_width_estimate(s, font_size); }
+// Fitted labels are weighed as the face draws them (text_width_drawn), so
+// that labels kept apart and inside by the fit stay so on the page.
+double width_of(std::string_view s, double font_size) { return text_width_drawn(s, font_size); }
 
 // The width of a label as the family's cut draws it: an ellipsis after a cut.
 double cut_width(std::string_view label, size_t byte_cut, double font_size) {
@@ -51,6 +52,24 @@ bool kept_below(LabelList labels, const LabelFitRequest& q) {
     previous = w;
   }
   return (labels.empty() || previous / 2 <= q.right_room) && cut_keeps_labels_apart(labels, q.byte_cut);
+}
+
+// The same for a family that anchors a label at the picture's edge where it
+// would cross it (centred_anchor): such a label reaches its whole width,
+// not half of it, toward its neighbour, and must clear it so.
+bool kept_below_edge_anchored(LabelList labels, const LabelFitRequest& q) {
+  const double lo = -q.left_room;
+  const double hi = static_cast<double>(labels.size() > 0 ? labels.size() - 1 : 0) * q.pitch + q.right_room;
+  double previous_right = -std::numeric_limits<double>::infinity();
+  for (size_t i = 0; i < labels.size(); ++i) {
+    const double w = cut_width(labels[i], q.byte_cut, q.font_size), at = static_cast<double>(i) * q.pitch;
+    double left = at - w / 2, right = at + w / 2;
+    if (right > hi) left = at - w, right = at;
+    else if (left < lo) left = at, right = at + w;
+    if (left < previous_right) return false;
+    previous_right = right;
+  }
+  return cut_keeps_labels_apart(labels, q.byte_cut);
 }
 
 // Also notes the widest label when none is cut (then it is what
@@ -160,6 +179,65 @@ LabelFitRequest labels_below(size_t count, double first_anchor, double pitch, do
   return q;
 }
 
+namespace {
+
+// A text's width and a character's, by the estimate or as drawn.
+struct Measure {
+  double (*text)(std::string_view, double);
+  double (*character)(char32_t);
+};
+constexpr Measure kEstimated{text_width_estimate, char_width_units};
+constexpr Measure kDrawn{text_width_drawn, char_width_drawn};
+
+std::string shorten_start(std::string_view text, double max_width, double font_size, const Measure& m) {
+  if (m.text(text, font_size) <= max_width) return std::string(text);
+  const double budget = max_width - m.text(kEllipsis, font_size);
+  double used = 0.0;
+  size_t end = 0, pos = 0;
+  // Whole characters only; a combining mark (no width) stays with its base.
+  while (pos < text.size()) {
+    const double w = m.character(text::next_scalar(text, pos)) * font_size;
+    if (used + w > budget) break;
+    used += w;
+    end = pos;
+  }
+  // Back to the grapheme the last whole character belongs to.
+  std::string_view kept = text.substr(0, text::grapheme_cut(text, end));
+  while (!kept.empty() && kept.back() == ' ') kept.remove_suffix(1);
+  std::string out(kept);
+  append_ellipsis(out, kept);
+  return out;
+}
+
+std::string shorten_end(std::string_view text, double max_width, double font_size, const Measure& m) {
+  if (m.text(text, font_size) <= max_width) return std::string(text);
+  const double budget = max_width - m.text(kEllipsis, font_size);
+  // The widths of the characters, last first, until the budget is spent.
+  std::vector<std::pair<size_t, double>> starts;  // byte offset, width
+  for (size_t pos = 0; pos < text.size();) {
+    const size_t at = pos;
+    starts.emplace_back(at, m.character(text::next_scalar(text, pos)) * font_size);
+  }
+  double used = 0.0;
+  size_t begin = text.size();
+  for (size_t k = starts.size(); k-- > 0;) {
+    if (used + starts[k].second > budget) break;
+    used += starts[k].second;
+    begin = starts[k].first;
+  }
+  // On to the next grapheme that starts at or after the first whole character.
+  size_t k = 0;
+  while (k < starts.size() && starts[k].first < begin) ++k;
+  while (k < starts.size() && text::grapheme_cut(text, starts[k].first) != starts[k].first) ++k;
+  std::string_view kept = text.substr(k < starts.size() ? starts[k].first : text.size());
+  while (!kept.empty() && kept.front() == ' ') kept.remove_prefix(1);
+  std::string out(kEllipsis);
+  out.append(kept);
+  return out;
+}
+
+}  // namespace
+
 double LabelFit::width_limit(size_t i) const {
   double limit = max_width;
   if (placement == LabelPlacement::Below && !kept) {
@@ -179,10 +257,8 @@ double LabelFit::width_limit(size_t i) const {
 }
 
 std::string LabelFit::shortened(std::string_view label, double limit) const {
-  if (!keep_end || text_width_estimate(label, font_size) <= limit) return shorten_to_width(label, limit, font_size);
-  // Ends are mostly lower case and digits, which browsers draw wider than
-  // the estimate (capitals, at the start, make up for it there).
-  return shorten_keeping_end(label, limit / kEstimateSlack, font_size);
+  if (!keep_end || text_width_drawn(label, font_size) <= limit) return shorten_start(label, limit, font_size, kDrawn);
+  return shorten_end(label, limit, font_size, kDrawn);
 }
 
 LabelFit fit_labels(LabelList labels, const LabelFitRequest& q) {
@@ -209,9 +285,7 @@ LabelFit fit_labels(LabelList labels, const LabelFitRequest& q) {
     settle_cut(labels, f);
     return f;
   }
-  LabelFitRequest own = q;
-  if (q.edge_anchoring) own.left_room = own.right_room = std::numeric_limits<double>::infinity();
-  if (kept_below(labels, own)) {
+  if (q.edge_anchoring ? kept_below_edge_anchored(labels, q) : kept_below(labels, q)) {
     f.used_room = fs;
     return f;
   }
@@ -283,23 +357,7 @@ LabelFit fit_labels(LabelList labels, const LabelFitRequest& q) {
 }
 
 std::string shorten_to_width(std::string_view text, double max_width, double font_size) {
-  if (text_width_estimate(text, font_size) <= max_width) return std::string(text);
-  const double budget = max_width - text_width_estimate(kEllipsis, font_size);
-  double used = 0.0;
-  size_t end = 0, pos = 0;
-  // Whole characters only; a combining mark (no width) stays with its base.
-  while (pos < text.size()) {
-    const double w = char_width_units(text::next_scalar(text, pos)) * font_size;
-    if (used + w > budget) break;
-    used += w;
-    end = pos;
-  }
-  // Back to the grapheme the last whole character belongs to.
-  std::string_view kept = text.substr(0, text::grapheme_cut(text, end));
-  while (!kept.empty() && kept.back() == ' ') kept.remove_suffix(1);
-  std::string out(kept);
-  append_ellipsis(out, kept);
-  return out;
+  return shorten_start(text, max_width, font_size, kEstimated);
 }
 
 OwnWidthCut cut_within_own_widths(LabelList labels, std::span<const double> widths, double font_size) {
@@ -316,30 +374,7 @@ OwnWidthCut cut_within_own_widths(LabelList labels, std::span<const double> widt
 }
 
 std::string shorten_keeping_end(std::string_view text, double max_width, double font_size) {
-  if (text_width_estimate(text, font_size) <= max_width) return std::string(text);
-  const double budget = max_width - text_width_estimate(kEllipsis, font_size);
-  // The widths of the characters, last first, until the budget is spent.
-  std::vector<std::pair<size_t, double>> starts;  // byte offset, width
-  for (size_t pos = 0; pos < text.size();) {
-    const size_t at = pos;
-    starts.emplace_back(at, char_width_units(text::next_scalar(text, pos)) * font_size);
-  }
-  double used = 0.0;
-  size_t begin = text.size();
-  for (size_t k = starts.size(); k-- > 0;) {
-    if (used + starts[k].second > budget) break;
-    used += starts[k].second;
-    begin = starts[k].first;
-  }
-  // On to the next grapheme that starts at or after the first whole character.
-  size_t k = 0;
-  while (k < starts.size() && starts[k].first < begin) ++k;
-  while (k < starts.size() && text::grapheme_cut(text, starts[k].first) != starts[k].first) ++k;
-  std::string_view kept = text.substr(k < starts.size() ? starts[k].first : text.size());
-  while (!kept.empty() && kept.front() == ' ') kept.remove_prefix(1);
-  std::string out(kEllipsis);
-  out.append(kept);
-  return out;
+  return shorten_end(text, max_width, font_size, kEstimated);
 }
 
 std::string cut_with_ellipsis(std::string_view label, size_t byte_cut) {

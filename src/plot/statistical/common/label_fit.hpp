@@ -37,6 +37,9 @@
 
 namespace zq::plot {
 
+// The ellipsis that ends (or starts) every shortened text.
+inline constexpr std::string_view kEllipsis = "\xE2\x80\xA6";  // U+2026
+
 enum class LabelPlacement : uint8_t {
   Below,  // centred on anchors along a horizontal axis, each `pitch` px apart
   Left,   // end-anchored on rows down a vertical axis, each `pitch` px apart

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "core/text/unicode.hpp"
+
 #include "plot/statistical/common/label_fit.hpp"
 #include "plot/statistical/common/palette.hpp"
 #include "plot/statistical/common/svg_text.hpp"
@@ -16,6 +18,8 @@ namespace zq::plot {
 
 namespace {
 
+// A name starts this far right of its entry's anchor (the swatch and air).
+constexpr int32_t kNameOffset = 16;
 // Columns stand this far apart beyond their widest entry.
 constexpr int32_t kColumnGap = 12;
 // At most this many left-out names go into the "+N more" title.
@@ -114,6 +118,172 @@ size_t distinct_name_cut(std::span<const std::string_view> names, size_t name_li
   return cut == name_limit || legend_entry_width(names, cut, 10) <= room ? cut : name_limit;
 }
 
+namespace {
+
+// The first grapheme boundary at or after byte `from`.
+size_t boundary_from(std::string_view text, size_t from) {
+  for (size_t p = from; p < text.size(); ++p)
+    if (text::grapheme_cut(text, p) == p) return p;
+  return text.size();
+}
+
+// "…" and the last bytes of `name` (at most `bytes`, from a grapheme
+// boundary, leading blanks dropped).
+std::string end_kept(std::string_view name, size_t bytes) {
+  std::string_view kept = name.substr(boundary_from(name, name.size() > bytes ? name.size() - bytes : 0));
+  while (!kept.empty() && kept.front() == ' ') kept.remove_prefix(1);
+  std::string out(kEllipsis);
+  out.append(kept);
+  return out;
+}
+
+// The start and the end of `name` about "…", `bytes` of them in all.
+std::string ends_kept(std::string_view name, size_t bytes) {
+  const size_t head_bytes = (bytes + 1) / 2;
+  std::string_view head = cut_to_bytes(name, head_bytes);
+  while (!head.empty() && head.back() == ' ') head.remove_suffix(1);
+  std::string out(head);
+  append_ellipsis(out, head);
+  std::string tail = end_kept(name.substr(head.size()), bytes - std::min(bytes, head_bytes));
+  out.append(std::string_view(tail).substr(kEllipsis.size()));
+  return out;
+}
+
+// Whether the shown texts of different names all differ.
+bool all_apart(std::span<const std::string_view> names, std::span<const std::string> shown) {
+  std::vector<size_t> order(names.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return shown[a] < shown[b]; });
+  for (size_t i = 1; i < order.size(); ++i)
+    if (shown[order[i - 1]] == shown[order[i]] && names[order[i - 1]] != names[order[i]]) return false;
+  return true;
+}
+
+}  // namespace
+
+namespace {
+
+// How one name is shown: its start (the family's cut), its end, or both
+// about an ellipsis, in at most `bytes` bytes.
+enum class NameForm : uint8_t { Start, End, Ends };
+struct NameCut {
+  NameForm form = NameForm::Start;
+  size_t bytes = 0;
+};
+
+std::string shown_as(std::string_view name, NameCut cut) {
+  if (name.size() <= cut.bytes) return std::string(name);
+  switch (cut.form) {
+    case NameForm::End: return end_kept(name, cut.bytes);
+    case NameForm::Ends: return ends_kept(name, cut.bytes);
+    case NameForm::Start: break;
+  }
+  return cut_with_ellipsis(name, cut.bytes);
+}
+
+std::vector<std::string> shown_all(std::span<const std::string_view> names, std::span<const NameCut> cuts) {
+  std::vector<std::string> shown;
+  shown.reserve(names.size());
+  for (size_t k = 0; k < names.size(); ++k) shown.push_back(shown_as(names[k], cuts[k]));
+  return shown;
+}
+
+// The cuts that tell the names apart within `name_limit` bytes.
+std::vector<NameCut> cuts_apart(std::span<const std::string_view> names, size_t name_limit) {
+  std::vector<NameCut> cuts(names.size(), NameCut{NameForm::Start, name_limit});
+  std::vector<std::string> shown = shown_all(names, cuts);
+  if (all_apart(names, shown)) return cuts;
+  // The cut names that read as another, different name does.
+  std::vector<size_t> alike;
+  {
+    std::vector<size_t> order(names.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return shown[a] < shown[b]; });
+    for (size_t i = 0; i < order.size();) {
+      size_t j = i + 1;
+      bool differ = false;
+      while (j < order.size() && shown[order[j]] == shown[order[i]]) differ |= names[order[j++]] != names[order[i]];
+      if (differ)
+        for (size_t k = i; k < j; ++k) alike.push_back(order[k]);
+      i = j;
+    }
+  }
+  for (const NameForm form : {NameForm::End, NameForm::Ends}) {
+    std::vector<std::string> tried = shown;
+    for (size_t k : alike) tried[k] = shown_as(names[k], {form, name_limit});
+    if (all_apart(names, tried)) {
+      for (size_t k : alike) cuts[k] = {form, name_limit};
+      return cuts;
+    }
+  }
+  const size_t longer = distinct_name_cut(names, name_limit);
+  for (size_t k : alike) cuts[k] = {NameForm::Start, longer};
+  return cuts;
+}
+
+}  // namespace
+
+std::vector<std::string> legend_names_apart(std::span<const std::string_view> names, size_t name_limit,
+                                            double room, double font_size) {
+  std::vector<NameCut> cuts = cuts_apart(names, name_limit);
+  std::vector<std::string> shown = shown_all(names, cuts);
+  if (!(room < std::numeric_limits<double>::infinity())) return shown;
+  const auto fits = [&](const std::string& t) { return text_width_drawn(t, font_size) <= room; };
+  bool all_fit = true;
+  for (const std::string& t : shown) all_fit = all_fit && fits(t);
+  if (all_fit) return shown;
+  // Each name too wide for the room shortened in its own form, as little as
+  // it takes (by halving: fewer bytes never draw wider) ...
+  std::vector<std::string> own = shown;
+  for (size_t k = 0; k < names.size(); ++k) {
+    if (fits(own[k])) continue;
+    size_t lo = 0, hi = std::min(cuts[k].bytes, names[k].size());
+    while (lo < hi) {
+      const size_t mid = lo + (hi - lo + 1) / 2;
+      if (fits(shown_as(names[k], {cuts[k].form, mid}))) lo = mid;
+      else hi = mid - 1;
+    }
+    own[k] = shown_as(names[k], {cuts[k].form, lo});
+  }
+  if (all_apart(names, own)) return own;
+  // ... else, where that leaves two alike, one smaller cut for all.
+  size_t lo = 1, hi = std::min(name_limit, size_t{4096});
+  std::vector<std::string> best = shown_all(names, cuts_apart(names, lo));
+  while (lo < hi) {
+    const size_t mid = lo + (hi - lo + 1) / 2;
+    std::vector<std::string> tried = shown_all(names, cuts_apart(names, mid));
+    bool ok = true;
+    for (const std::string& t : tried) ok = ok && fits(t);
+    if (ok) {
+      lo = mid;
+      best = std::move(tried);
+    } else {
+      hi = mid - 1;
+    }
+  }
+  return best;
+}
+
+std::vector<std::string> legend_names_apart(std::span<const std::string> names, size_t name_limit, double room,
+                                            double font_size) {
+  std::vector<std::string_view> views(names.begin(), names.end());
+  return legend_names_apart(views, name_limit, room, font_size);
+}
+
+double legend_shown_width(std::string_view shown, double font_size) {
+  // The estimate counts "…" as a plain character; Arial draws it a whole em.
+  size_t marks = 0;
+  for (size_t at = shown.find(kEllipsis); at != std::string_view::npos; at = shown.find(kEllipsis, at + 1)) ++marks;
+  return text_width_estimate(shown, font_size) +
+         static_cast<double>(marks) * (font_size - text_width_estimate(kEllipsis, font_size));
+}
+
+double legend_shown_entry_width(std::span<const std::string> shown, double font_size, double swatch) {
+  double widest = 0.0;
+  for (const std::string& n : shown) widest = std::max(widest, legend_shown_width(n, font_size));
+  return swatch + 4 + widest;
+}
+
 double legend_name_width(std::string_view name, size_t name_limit, double font_size) {
   if (name.size() <= name_limit) return text_width_estimate(name, font_size);
   std::string_view kept = cut_to_bytes(name, name_limit);
@@ -132,18 +302,20 @@ void svg_write_legend_column(std::string& out, std::span<const std::string_view>
                              std::span<const uint32_t> colours, int32_t x, int32_t y, int32_t pitch,
                              size_t name_limit, int32_t right, int32_t bottom) {
   name_limit = distinct_name_cut(names, name_limit, static_cast<double>(int64_t{right} - x));
+  const std::vector<std::string> shown =
+      legend_names_apart(names, name_limit, static_cast<double>(int64_t{right} - x - kNameOffset));
   LegendLayoutRequest q;
   q.count = names.size();
   q.x = x;
   q.y = y;
   q.row_pitch = pitch;
-  q.entry_width = legend_entry_width(names, name_limit, 10);
+  q.entry_width = legend_shown_entry_width(shown, 10);
   q.right = right;
   q.bottom = bottom;
   const LegendLayout at = legend_layout(q);
   for (size_t k = 0; k < at.shown; ++k)
-    svg_write_legend_item(out, legend_series_index(k), names[k], palette_colour(colours, k), at.x(k), at.y(k),
-                          name_limit);
+    svg_write_legend_entry(out, legend_series_index(k), names[k], shown[k], palette_colour(colours, k), at.x(k),
+                           at.y(k));
   svg_write_legend_more(out, at, names);
 }
 

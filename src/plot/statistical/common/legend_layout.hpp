@@ -21,6 +21,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zq::plot {
 
@@ -61,6 +62,28 @@ LegendLayout legend_layout(const LegendLayoutRequest& request);
 // `room` px; where they would not, `name_limit`.
 size_t distinct_name_cut(std::span<const std::string_view> names, size_t name_limit,
                          double room = std::numeric_limits<double>::infinity());
+
+// The names of one legend as drawn within `name_limit` bytes, told apart:
+// each name whole when it fits, else cut at a grapheme boundary with "…"
+// (the bytes every legend writes); where two different names would read
+// alike so cut ("Revenue of the north…" twice), those keep the part that
+// differs instead: their ends ("…office, plan" / "…office, actual"),
+// else their start and end about an ellipsis, else their start up to
+// where they part (distinct_name_cut). A name equal to another reads as it.
+// Where a name so shown would still pass `room` px at `font_size` (as the
+// face draws it, text_width_drawn), the names are shown within a smaller
+// cut, the least smaller that brings them all inside the room.
+std::vector<std::string> legend_names_apart(std::span<const std::string_view> names, size_t name_limit,
+                                            double room = std::numeric_limits<double>::infinity(),
+                                            double font_size = 10);
+std::vector<std::string> legend_names_apart(std::span<const std::string> names, size_t name_limit,
+                                            double room = std::numeric_limits<double>::infinity(),
+                                            double font_size = 10);
+// The px a name takes as legend_names_apart shows it (its "…" counted a
+// whole em, as legend_name_width counts it).
+double legend_shown_width(std::string_view shown, double font_size);
+// legend_entry_width of names shown so.
+double legend_shown_entry_width(std::span<const std::string> shown, double font_size, double swatch = 12);
 
 double legend_entry_width(std::span<const std::string_view> names, size_t name_limit, double font_size,
                           double swatch = 12);

@@ -47,6 +47,18 @@ TextLook::TextLook(const FontRole& font, uint32_t fill) {
   size_ = static_cast<size_t>(p - text_);
 }
 
+FontRole data_font(const FontRole& font) {
+  FontRole sized = font;
+  sized.size = static_cast<int32_t>(data_text_size(font.size));
+  return sized;
+}
+
+TextLook data_look(const TextRole& role, uint32_t background) {
+  return TextLook(data_font(role.font), data_ink(page_ink(role.ink), background));
+}
+
+TextLook data_look(const TextRole& role) { return data_look(role, page_background()); }
+
 void push_fixed3(std::string& out, double v) { push_fixed_digits(out, v, 3); }
 void push_fixed0(std::string& out, double v) { push_fixed_digits(out, v, 0); }
 void push_fixed1(std::string& out, double v) { push_fixed_digits(out, v, 1); }

@@ -82,6 +82,16 @@ class TextLook {
   size_t size_ = 0;
 };
 
+// The look of a text that carries data (a value, a share, a change) in a
+// role's font and colour, read on `background`: through the kit's one ink
+// picker (data_ink: the role's colour while it reaches 3:1, else that hue
+// as far darkened or lightened as it takes) and at 8 px at least.
+TextLook data_look(const TextRole& role, uint32_t background);
+// The same on the page being written.
+TextLook data_look(const TextRole& role);
+// A font at the least size data text is drawn at.
+FontRole data_font(const FontRole& font);
+
 // ` x1="{x1}" y1="{y1}" x2="{x2}" y2="{y2}"`: the ends of a line element.
 inline char* put_line_ends(char* p, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
   p = put_lit(p, " x1=\"");

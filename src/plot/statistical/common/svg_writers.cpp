@@ -120,7 +120,7 @@ void svg_write_plain_title(std::string& out, int32_t width, std::string_view tit
   out.append(" fill=\"");
   push_colour(out, fill.value_or(page_ink(role.ink)));
   out.append("\">");
-  append_xml_escaped(out, title);
+  append_fitted_title(out, title, width / 2, width, role.font.size);
   out.append("</text>");
 }
 
@@ -395,8 +395,6 @@ void svg_write_y_count_ticks(ChartCanvas& c, const ValueAxis& axis, bool grid) {
 
 namespace {
 
-constexpr std::string_view kEllipsis = "\xE2\x80\xA6";
-
 // A legend entry up to its name: the group, the swatch, the text's opening.
 void open_legend_item(std::string& out, int32_t series, uint32_t colour, int32_t x, int32_t y) {
   out.append("<g data-legend=\"1\" data-series=\"");
@@ -426,6 +424,19 @@ void svg_write_legend_item(std::string& out, int32_t series, std::string_view na
   // A long name is cut at a grapheme boundary with "…", whole in its <title>.
   if (name.size() > name_limit) append_cut_label(out, name, name_limit);
   else append_xml_escaped(out, name);
+  out.append("</text></g>");
+}
+
+void svg_write_legend_entry(std::string& out, int32_t series, std::string_view name, std::string_view shown,
+                            uint32_t colour, int32_t x, int32_t y) {
+  if (name.empty()) return;
+  open_legend_item(out, series, colour, x, y);
+  append_xml_escaped(out, shown);
+  if (shown != name) {
+    out.append("<title>");
+    append_xml_escaped(out, name);
+    out.append("</title>");
+  }
   out.append("</text></g>");
 }
 
@@ -461,6 +472,9 @@ void svg_write_legend(ChartCanvas& c, std::span<const std::string_view> names, s
   else if (position == "bottom-left") x = left, y = bottom;
   else x = sat_sum(int64_t{c.plot_left} + c.plot_width + 14), y = c.plot_top;
   const size_t cut = c.width > 0 ? distinct_name_cut(names, 14, static_cast<double>(int64_t{c.width} - x)) : 14;
+  const std::vector<std::string> shown =
+      c.width > 0 ? legend_names_apart(names, cut, static_cast<double>(int64_t{c.width} - x - 16))
+                  : legend_names_apart(names, cut);
   LegendLayout at;
   at.count = at.shown = names.size();
   at.rows = std::max<size_t>(names.size(), 1);
@@ -474,13 +488,14 @@ void svg_write_legend(ChartCanvas& c, std::span<const std::string_view> names, s
     q.y = at_bottom ? sat_sum(int64_t{y} + 22 * (n - 1)) : y;
     q.bottom_anchored = at_bottom;
     q.row_pitch = 22;
-    q.entry_width = legend_entry_width(names, cut, style_record().legend.font.size);
+    q.entry_width = legend_shown_entry_width(shown, style_record().legend.font.size);
     q.right = c.width;
     q.bottom = c.height;
     at = legend_layout(q);
   }
   for (size_t i = 0; i < at.shown; ++i)
-    svg_write_legend_item(c.out, legend_series_index(i), names[i], palette_colour(colours, i), at.x(i), at.y(i), cut);
+    svg_write_legend_entry(c.out, legend_series_index(i), names[i], shown[i], palette_colour(colours, i), at.x(i),
+                           at.y(i));
   svg_write_legend_more(c.out, at, names);
 }
 

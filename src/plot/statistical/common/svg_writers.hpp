@@ -63,7 +63,8 @@ html::PageText canvas_finish_text(ChartCanvas& canvas, std::string_view hover_js
 void svg_open_root(std::string& out, int32_t width, int32_t height);
 void svg_open(std::string& out, int32_t width, int32_t height);
 // A bold centred title at (width / 2, y) without a class, as the families
-// that draw their own frame write it; nothing for an empty title.
+// that draw their own frame write it, shortened with "…" where it is too
+// wide for the picture (append_fitted_title); nothing for an empty title.
 // Without a fill, the title's form that reads on the page being written.
 void svg_write_plain_title(std::string& out, int32_t width, std::string_view title, int32_t y = 26,
                            std::optional<uint32_t> fill = std::nullopt);
@@ -136,6 +137,10 @@ inline int32_t legend_series_index(size_t s) { return static_cast<int32_t>(std::
 // cut at a grapheme boundary with "…" and kept whole in a <title>.
 void svg_write_legend_item(std::string& out, int32_t series, std::string_view name, uint32_t colour, int32_t x,
                            int32_t y, size_t name_limit);
+// An entry whose name is drawn as `shown` (legend_names_apart), the whole
+// name in a <title> where the two differ. Nothing for an empty name.
+void svg_write_legend_entry(std::string& out, int32_t series, std::string_view name, std::string_view shown,
+                            uint32_t colour, int32_t x, int32_t y);
 // The same entry whose name stays within `room` px (font 10): the bytes
 // above while the name has at most `name_limit` bytes and fits; else cut
 // to them with an ellipsis, or shortened to the room, its whole text in a

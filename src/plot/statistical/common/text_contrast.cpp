@@ -72,6 +72,79 @@ PageBackgroundScope::PageBackgroundScope(uint32_t background) : saved_(page_inks
 
 PageBackgroundScope::~PageBackgroundScope() { page_inks.background = saved_; }
 
+namespace {
+
+uint32_t mix(uint32_t from, uint32_t to, double t) {
+  uint32_t out = 0;
+  for (int shift = 16; shift >= 0; shift -= 8) {
+    const double a = from >> shift & 0xff, b = to >> shift & 0xff;
+    const double v = std::clamp(a + (b - a) * t, 0.0, 255.0);
+    out |= static_cast<uint32_t>(std::lround(v)) << shift;
+  }
+  return out;
+}
+
+// The least step from `preferred` toward `target` whose colour, as shown,
+// reaches `min_ratio` on `background`; 2 where even `target` does not.
+double least_step(uint32_t preferred, uint32_t target, uint32_t background, double opacity, double min_ratio) {
+  auto reaches = [&](double t) {
+    return contrast_ratio(blend_over(mix(preferred, target, t), opacity, background), background) >= min_ratio;
+  };
+  if (!reaches(1.0)) return 2.0;
+  double lo = 0.0, hi = 1.0;
+  for (int i = 0; i < 14; ++i) {
+    const double mid = 0.5 * (lo + hi);
+    (reaches(mid) ? hi : lo) = mid;
+  }
+  return hi;
+}
+
+}  // namespace
+
+uint32_t blend_over(uint32_t ink, double opacity, uint32_t background) {
+  if (!(opacity < 1.0)) return ink;
+  return mix(background, ink, std::max(opacity, 0.0));
+}
+
+uint32_t data_ink(uint32_t preferred, uint32_t background, double opacity, double min_ratio) {
+  preferred &= 0xffffff;
+  background &= 0xffffff;
+  if (contrast_ratio(blend_over(preferred, opacity, background), background) >= min_ratio) return preferred;
+  const double to_black = least_step(preferred, 0x000000, background, opacity, min_ratio);
+  const double to_white = least_step(preferred, 0xffffff, background, opacity, min_ratio);
+  if (to_black > 1.0 && to_white > 1.0)  // too see-through for any ink: the one that shows most
+    return contrast_ratio(blend_over(0, opacity, background), background) >=
+                   contrast_ratio(blend_over(0xffffff, opacity, background), background)
+               ? 0x000000
+               : 0xffffff;
+  return to_black <= to_white ? mix(preferred, 0x000000, to_black) : mix(preferred, 0xffffff, to_white);
+}
+
+uint32_t data_ink_over(uint32_t preferred, std::span<const uint32_t> backgrounds, double min_ratio) {
+  auto worst = [&](uint32_t ink) {
+    double w = 21.0;
+    for (uint32_t b : backgrounds) w = std::min(w, contrast_ratio(ink, b & 0xffffff));
+    return w;
+  };
+  preferred &= 0xffffff;
+  if (backgrounds.empty() || worst(preferred) >= min_ratio) return preferred;
+  uint32_t best = preferred;
+  double best_worst = worst(preferred);
+  int best_step = 33;  // of the colours that reach min_ratio, the least step
+  for (uint32_t target : {0x000000u, 0xffffffu}) {
+    for (int step = 1; step <= 32 && step < best_step; ++step) {
+      const uint32_t c = mix(preferred, target, step / 32.0);
+      const double w = worst(c);
+      if (w >= min_ratio) {
+        best = c, best_worst = w, best_step = step;
+        break;
+      }
+      if (best_step > 32 && w > best_worst) best = c, best_worst = w;
+    }
+  }
+  return best;
+}
+
 InkText ink_text(uint32_t rgb) {
   static constexpr char kHex[] = "0123456789abcdef";
   InkText t{};

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "plot/statistical/common/css_colour.hpp"
@@ -50,6 +51,51 @@ class MarkTextColour {
     uint32_t ink = 0;
   };
   uint32_t kept_, other_;
+  std::array<Slot, size_t{1} << kSlotBits> slots_{};
+};
+
+// The kit's one ink picker for text that carries data (values, labels,
+// legend names, colour-bar values, shares): the colour the style asks for
+// while it reaches `min_ratio` against what is really drawn behind the text,
+// else that colour darkened or lightened (its hue kept) just as far as it
+// takes, toward black or white, whichever gets there with the smaller step.
+// A text drawn see-through (`opacity` below 1) is weighed as it shows, laid
+// over its background. Black or white reaches 3:1 on every colour, so the
+// answer always does.
+inline constexpr double kDataTextContrast = 3.0;
+uint32_t data_ink(uint32_t preferred, uint32_t background, double opacity = 1.0,
+                  double min_ratio = kDataTextContrast);
+// The ink against several backgrounds at once (a text that crosses a mark's
+// edge onto the page): every one of them reaches `min_ratio` where one
+// colour can; else the one that leaves the worst of them best.
+uint32_t data_ink_over(uint32_t preferred, std::span<const uint32_t> backgrounds,
+                       double min_ratio = kDataTextContrast);
+// The colour `ink` shows at `opacity` over `background`.
+uint32_t blend_over(uint32_t ink, double opacity, uint32_t background);
+
+// The least size at which text that carries data is drawn.
+inline constexpr double kMinDataTextSize = 8.0;
+inline double data_text_size(double size) { return size < kMinDataTextSize ? kMinDataTextSize : size; }
+
+// data_ink for the many texts of one page, remembered by (preferred,
+// background): a page paints a few colours over and over.
+class DataInk {
+ public:
+  explicit DataInk(double opacity = 1.0) : opacity_(opacity) {}
+  uint32_t on(uint32_t preferred, uint32_t background) {
+    const uint64_t key = (uint64_t{preferred} << 24 | background) + 1;  // 0: a slot not yet filled
+    Slot& s = slots_[(key * 0x9E3779B97F4A7C15ull) >> (64 - kSlotBits)];
+    if (s.key != key) s = {key, data_ink(preferred, background, opacity_)};
+    return s.ink;
+  }
+
+ private:
+  static constexpr int kSlotBits = 6;
+  struct Slot {
+    uint64_t key = 0;
+    uint32_t ink = 0;
+  };
+  double opacity_;
   std::array<Slot, size_t{1} << kSlotBits> slots_{};
 };
 

@@ -197,8 +197,12 @@ void write_stage_texts(std::string& out, const FunnelOptions& o, const FunnelLay
     const StageText on_stage = on_stage_text(on_pale);
     const StyleRecord& style = style_record();
     const StageText by_stage = {"start", style.on_mark.font, page_ink(style.legend.ink), true};
-    // A label on a stage thinner than its line: dark, as it lies on the page too.
-    const StageText on_thin = {"middle", style.on_mark.font, by_stage.fill, true};
+    // A label on a stage thinner than its line lies on the stage and the
+    // page both: the page's dark ink, as far darkened as reads on both.
+    const uint32_t thin_behind[] = {stage_colour(o, i), mix_colours(stage_colour(o, i), page_background(), fill.top),
+                                    mix_colours(stage_colour(o, i), page_background(), fill.bottom),
+                                    page_background()};
+    const StageText on_thin = {"middle", style.on_mark.font, data_ink_over(by_stage.fill, thin_behind), true};
     const std::string label = cut_with_ellipsis(l.labels[i], kLabelCut);
     const bool thin = l.stage_height < kLabelLine;
     const auto across = static_cast<double>(2 * std::min(l.center_x - span.left, span.right - l.center_x));

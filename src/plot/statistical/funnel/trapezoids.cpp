@@ -2,6 +2,7 @@
 // gradient (one vertical fade per stage).
 #include "plot/statistical/funnel/common.hpp"
 #include "plot/statistical/common/svg_text.hpp"
+#include "plot/statistical/common/text_extent.hpp"
 #include "plot/statistical/funnel/style.hpp"
 
 namespace zq::plot {
@@ -29,6 +30,7 @@ std::string render_funnel_basic(const FunnelOptions& o) {
 std::string render_funnel_conversion(const FunnelOptions& o) {
   return render_funnel_stages(o, 320, [&](std::string& out, const FunnelLayout& l) {
     const bool drop_off_fits = l.stage_height >= (o.show_text ? 22 : 8);
+    const TextLook drop_look = data_look(kDropOffText);
     for (size_t i = 0; i < l.count; ++i) {
       const int32_t y = l.top(i);
       open_stage_path(out, l, i, i);
@@ -36,19 +38,26 @@ std::string render_funnel_conversion(const FunnelOptions& o) {
       close_stage_path(out, stage_colour(o, i), "0.9");
       write_stage_texts(out, o, l, i, sat_sum(int64_t{y} + l.stage_height / 2), joined_span(l, i));
       // The drop-off to the next stage is drawn whatever show_text says,
-      // where the stages leave it a line of its own between their texts.
+      // where the stages leave it a line of its own between their texts:
+      // beside the funnel where the two stages meet, clear of both (in the
+      // narrow gap between them the next stage would be drawn over it),
+      // end-anchored inside the picture where it would pass its edge.
       if (i + 1 < l.count && l.values[i] > 0.0 && drop_off_fits) {
+        std::string rate = "\xE2\x86\x93 ";  // U+2193
+        push_fixed2(rate, (1.0 - l.values[i + 1] / l.values[i]) * 100.0);
+        rate.push_back('%');
+        const int64_t beside = int64_t{l.center_x} + l.width_of(l.ratio(i)) / 2 + 6;
+        const double bold = 1.15 * text_width_drawn(rate, kDropOffText.font.size);
+        const bool fits = static_cast<double>(beside) + bold <= static_cast<double>(o.width) - 2.0;
         out.append("<text x=\"");
-        push_int(out, l.center_x);
+        push_int(out, sat_sum(fits ? beside : int64_t{o.width} - 2));
         out.append("\" y=\"");
         push_int(out, sat_sum(int64_t{y} + l.stage_height + l.gap / 2 + 4));
-        out.append("\" text-anchor=\"middle\"");
-        push_font(out, kDropOffText.font);
-        out.append(" fill=\"");
-        push_colour(out, kDropOffText.ink.dark);
-        out.append("\">&#8595; ");
-        push_fixed2(out, (1.0 - l.values[i + 1] / l.values[i]) * 100.0);
-        out.append("%</text>");
+        out.append(fits ? "\" text-anchor=\"start\"" : "\" text-anchor=\"end\"");
+        out.append(drop_look.spaced());
+        out.append(">&#8595;");
+        out.append(std::string_view(rate).substr(3));
+        out.append("</text>");
       }
     }
   });

@@ -74,7 +74,7 @@ void gauge_open_svg(std::string& svg, const GaugeOptions& o) {
   svg.append(" fill=\"");
   push_colour(svg, page_ink(kGaugeTitle.ink));
   svg.append("\">");
-  append_xml_escaped(svg, o.title);
+  append_fitted_title(svg, o.title, o.width / 2, o.width, kGaugeTitle.font.size);
   svg.append("</text>");
 }
 
@@ -167,8 +167,11 @@ double gauge_room_inside_ring(double r, double stroke, double dy) {
 void gauge_write_tick_labels(std::string& svg, const GaugeOptions& o, const GaugeLayout& l) {
   const double ends[] = {o.min_val, o.max_val};
   const GaugeScaleForm form = gauge_scale_form(ends);
+  // Below the arc's round caps, which reach half the arc's thickness under
+  // its ends: on a thick arc (a large picture) 16 px down would be on them.
+  const double below = std::max(16.0, 0.5 * l.thickness + 10.0);
   for (int side = 0; side < 2; ++side) {
-    gauge_open_text(svg, side == 0 ? l.cx - l.radius - 10 : l.cx + l.radius + 10, l.cy + 16, kGaugeScale.font);
+    gauge_open_text(svg, side == 0 ? l.cx - l.radius - 10 : l.cx + l.radius + 10, l.cy + below, kGaugeScale.font);
     svg.append(" fill=\"");
     push_colour(svg, kGaugeScale.ink.dark);
     svg.append("\">");

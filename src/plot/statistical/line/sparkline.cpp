@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "plot/statistical/common/palette.hpp"
+#include "plot/statistical/common/svg_writers.hpp"
 #include "plot/statistical/common/value_axis.hpp"
 #include "plot/statistical/line/frame.hpp"
 #include "plot/statistical/line/style.hpp"
@@ -38,7 +39,8 @@ std::string line_render_sparkline(const LineOptions& o) {
     w.lit("<text x=\"").i32(W / 2).lit("\" y=\"18\" text-anchor=\"middle\"");
     put_raw_text(w, TextLook(kSparklineTitle).spaced());
     w.lit(">");
-    w.xml(o.title).lit("</text>");
+    append_fitted_title(w.out(), o.title, W / 2, W, kSparklineTitle.font.size);
+    w.lit("</text>");
   }
   std::string width_text;
   push_fixed2(width_text, o.stroke_width);

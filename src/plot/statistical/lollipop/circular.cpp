@@ -25,8 +25,19 @@ std::string lollipop_render_circular(const LollipopOptions& o) {
   if (!items) return {};
   // The whole canvas is the plot area.
   LollipopCanvas c = lollipop_open_svg(o, 0, 0, 0, 0, capped_reserve(items->count, 420, 0));
-  const double cx = o.width * 0.5, cy = o.height * 0.5 + 10;
-  const double R = std::min(o.width, o.height) * 0.42, r0 = 0.32 * R, reach = R - r0, L = R + 16;
+  const double cx = o.width * 0.5;
+  double cy = o.height * 0.5 + 10, R = std::min(o.width, o.height) * 0.42;
+  // The labels ring the stems 16 px out: the top one stays below the
+  // title's line, the bottom one above the picture's foot; where the ring
+  // would pass either, it shrinks to the room between them.
+  {
+    const double top = o.title.empty() ? 10.0 : 37.0, foot = o.height - 8.0;
+    if (cy - (R + 16) < top || cy + (R + 16) > foot) {
+      cy = 0.5 * (top + foot);
+      R = std::max(0.5 * (foot - top) - 16, 8.0);
+    }
+  }
+  const double r0 = 0.32 * R, reach = R - r0, L = R + 16;
   const double lo = items->min < 0 ? items->min : 0.0, hi = items->max > 1 ? items->max : 1.0;
   double span = hi - lo > 1 ? hi - lo : 1.0;
   // Values that would fill less than a twentieth of the unit scale (1e-6)

@@ -3,7 +3,9 @@
 #include <cmath>
 #include <vector>
 
+#include "plot/statistical/common/legend_layout.hpp"
 #include "plot/statistical/common/palette.hpp"
+#include "plot/statistical/common/svg_writers.hpp"
 #include "plot/statistical/common/value_axis.hpp"
 #include "plot/statistical/line/frame.hpp"
 #include "plot/statistical/line/series_chart.hpp"
@@ -57,8 +59,11 @@ std::string line_render_multiline(const MultilineOptions& o) {
   names.reserve(m);
   for (size_t s = 0; s < m; ++s) names.push_back(o.series[order[s]].name);
   const LegendLayout at = series_chart_legend(o, names, 10);
+  const std::vector<std::string> shown =
+      legend_names_apart(names, 18, static_cast<double>(int64_t{o.width} - at.x0 - 16));
   for (size_t s = 0; s < at.shown; ++s)
-    svg_write_legend_item(c.out, legend_series_index(s), names[s], palette_colour(o.palette, s), at.x(s), at.y(s), 18);
+    svg_write_legend_entry(c.out, legend_series_index(s), names[s], shown[s], palette_colour(o.palette, s), at.x(s),
+                           at.y(s));
   svg_write_legend_more(c.out, at, names);
   return canvas_finish(c, series_hover_json(o.hover_items, order, n));
 }

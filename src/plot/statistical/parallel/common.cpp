@@ -8,6 +8,7 @@
 #include "html/page.hpp"
 #include "plot/statistical/common/page_close.hpp"
 #include "plot/statistical/common/page_style.hpp"
+#include "plot/statistical/common/legend_layout.hpp"
 #include "plot/statistical/common/svg_writers.hpp"
 #include "plot/statistical/parallel/style.hpp"
 
@@ -474,10 +475,15 @@ size_t parallel_legend_fit(const ParallelOptions& o, const ParallelRanges& r, si
 
 void parallel_write_series_legend(ChartCanvas& page, const ParallelOptions& o, const ParallelRanges& r) {
   const int32_t x = sat_sum(int64_t{o.width} - r.right + 14);
-  canvas_write_row_ranges(page, parallel_legend_fit(o, r, o.series_names.size()), 3, 240, [&](std::string& out, size_t begin, size_t end) {
+  const size_t count = parallel_legend_fit(o, r, o.series_names.size());
+  // The names as drawn, told apart and within the room before the edge.
+  const std::vector<std::string> shown = legend_names_apart(
+      o.series_names.first(std::min(count, o.series_names.size())), 20,
+      static_cast<double>(int64_t{o.width} - x - 16));
+  canvas_write_row_ranges(page, count, 3, 240, [&](std::string& out, size_t begin, size_t end) {
     for (size_t k = begin; k < end; ++k) {
       const int32_t y = sat_sum(int64_t{r.top} + 4 + 20 * static_cast<int64_t>(k));
-      svg_write_legend_item(out, parallel_index(k), o.series_names[k], parallel_colour(o, k), x, y, 20);
+      svg_write_legend_entry(out, parallel_index(k), o.series_names[k], shown[k], parallel_colour(o, k), x, y);
     }
   });
 }

@@ -43,7 +43,7 @@ void write_colour_bar(std::string& out, const ParallelOptions& o, const Parallel
     push_colour(out, parallel_ramp_color(k / -160.0 + 1.0));
     out.append("\"/>");
   }
-  const TextLook end_look(kParallelBarEndText);
+  const TextLook end_look = data_look(kParallelBarEndText);
   text_open(32, 16);
   out.append("\"").append(end_look.spaced()).append(">");
   if (reached) parallel_push_range_end(out, r, a, true, push_fixed2);

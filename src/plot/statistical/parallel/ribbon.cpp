@@ -21,10 +21,8 @@ html::PageText render_parallel_ribbon(const ParallelOptions& o) {
   if (!r) return {};
   ChartCanvas page = parallel_write_header(o, *r, 400);
   std::string& out = page.out;
-  for (size_t j = 0; j < r->axis_count; ++j) {
+  for (size_t j = 0; j < r->axis_count; ++j)
     parallel_write_axis_line(out, *r, j, "\" stroke=\"#94a3b8\" stroke-width=\"2\"/>");
-    parallel_write_axis_labels(out, *r, j, o.axes[j], parallel_name_ink(), "#94a3b8");
-  }
   out.append("<defs>");
   const int32_t x2 = sat_sum(int64_t{r->left} + r->plot_width);
   parallel_write_rows(page, *r, 5, 480, [&](std::string& part, size_t i) {
@@ -78,6 +76,15 @@ html::PageText render_parallel_ribbon(const ParallelOptions& o) {
       w.lit("\" r=\"2\" fill=\"#fff\" fill-opacity=\"0.6\"/>");
     }
   });
+  // The axes' names and ranges over the ribbons, which would hide them: the
+  // ranges, data, in their grey as dark as reads on the page and on the
+  // ribbons at their thickest.
+  std::vector<uint32_t> behind = {page_background()};
+  for (size_t i = 0; i < std::min<size_t>(o.series.size(), 16); ++i)
+    behind.push_back(blend_over(parallel_colour(o, i), 0.45, page_background()));
+  const InkText range_ink = ink_text(data_ink_over(0x94a3b8, behind));
+  for (size_t j = 0; j < r->axis_count; ++j)
+    parallel_write_axis_labels(page.out, *r, j, o.axes[j], parallel_name_ink(), range_ink);
   parallel_write_swatch_legend(page, o, *r, kLegend);
   return parallel_finish_page(page, o);
 }

@@ -126,9 +126,10 @@ void write_legend(std::string& out, const PieOptions& options, std::span<const s
                   std::span<const double> values, std::span<const double> shares, const PieLayout& L,
                   const Colour& colour) {
   constexpr size_t kNameCut = 22;
+  constexpr double kLegendFontSize = kPieLegendEntryFont.size;
   const size_t n = labels.size();
   std::vector<std::string> afters(n);
-  double widest = 0.0;
+  double widest_after = 0.0;
   for (size_t i = 0; i < n; ++i) {
     std::string& a = afters[i];
     a.append(" (");
@@ -139,13 +140,31 @@ void write_legend(std::string& out, const PieOptions& options, std::span<const s
       push_fixed2(a, 100.0 * shares[i]);
       a.append("%)");
     }
+    widest_after = std::max(widest_after, text_width_drawn(a, kLegendFontSize));
+  }
+  // The names within the room the column leaves them before the frame's
+  // right edge; names that read alike once cut keep the part where they
+  // differ. Names short and narrow enough are drawn whole, as they always were.
+  const double column_x = L.legend_placed ? L.legend_x : L.frame_left + 0.66 * L.frame_width;
+  const double name_room = L.frame_left + L.frame_width - column_x - 17.0 - widest_after;
+  std::vector<std::string> shown;
+  for (const std::string& label : labels)
+    if (label.size() > kNameCut || text_width_drawn(label, kLegendFontSize) > name_room) {
+      shown = legend_names_apart(labels, kNameCut, std::max(name_room, 0.0), kLegendFontSize);
+      break;
+    }
+  double widest = 0.0;
+  for (size_t i = 0; i < n; ++i) {
     const std::string_view name = cut_to_bytes(labels[i], kNameCut);
     const double ellipsis = name.size() < labels[i].size() ? 1.0 : 0.0;
-    widest = std::max(widest, 11.0 * (text_width_units(name) + ellipsis + text_width_units(a)));
+    const double name_units = shown.empty() || shown[i] == cut_with_ellipsis(labels[i], kNameCut)
+                                  ? text_width_units(name) + ellipsis
+                                  : legend_shown_width(shown[i], 1.0);
+    widest = std::max(widest, kLegendFontSize * (name_units + text_width_units(afters[i])));
   }
   LegendLayoutRequest q;
   q.count = n;
-  q.x = sat_i32(L.legend_placed ? L.legend_x : L.frame_left + 0.66 * L.frame_width);
+  q.x = sat_i32(column_x);
   q.y = sat_i32(L.legend_placed ? L.legend_y : pie_legend_top(L.frame_top, L.frame_height, n));
   q.row_pitch = 22;
   q.entry_height = 13;
@@ -161,7 +180,7 @@ void write_legend(std::string& out, const PieOptions& options, std::span<const s
     const int32_t x = at.x(i), y = at.y(i);
     // An entry whose name is whole goes in one piece; a cut one also writes
     // its whole name in a <title>.
-    const bool whole = labels[i].size() <= kNameCut;
+    const bool whole = shown.empty() ? labels[i].size() <= kNameCut : shown[i] == labels[i];
     const size_t room = 320 + (whole ? 6 * labels[i].size() + afters[i].size() : 0);
     char* p = w.begin(std::min(room, MarkWriter::kElementRoom));
     p = put_lit(p, "<g data-legend=\"1\" data-series=\"");
@@ -187,8 +206,20 @@ void write_legend(std::string& out, const PieOptions& options, std::span<const s
       continue;
     }
     w.end(p);
-    append_cut_label(w.out(), labels[i], kNameCut, afters[i]);
-    w.lit("</text></g>");
+    std::string& page = w.out();
+    if (shown.empty()) {
+      append_cut_label(page, labels[i], kNameCut, afters[i]);
+      page.append("</text></g>");
+      continue;
+    }
+    append_xml_escaped(page, shown[i]);
+    page.append(afters[i]);
+    if (shown[i] != labels[i]) {
+      page.append("<title>");
+      append_xml_escaped(page, labels[i]);
+      page.append("</title>");
+    }
+    page.append("</text></g>");
   }
   w.flush();
   if (at.more()) {
@@ -215,7 +246,7 @@ void pie_write_title(std::string& out, int32_t width, std::string_view title, ui
   out.append(" fill=\"");
   push_colour(out, role.ink.on(page_background));
   out.append("\">");
-  append_xml_escaped(out, title);
+  append_fitted_title(out, title, width / 2, width, role.font.size);
   out.append("</text>");
 }
 

@@ -488,9 +488,11 @@ void radar_draw_legend(std::string& svg, const RadarOptions& o, const RadarGeome
                                          .entry_width = legend_entry_width(names, cut, 10),
                                          .right = o.width,
                                          .bottom = o.height});
+  const std::vector<std::string> shown =
+      legend_names_apart(names, cut, static_cast<double>(int64_t{o.width} - x - 16));
   for (size_t i = 0; i < at.shown; ++i)
-    svg_write_legend_item(svg, sat_sum(static_cast<int64_t>(i)), names[i], radar_colour(o, i, fallback), at.x(i),
-                          at.y(i), cut);
+    svg_write_legend_entry(svg, sat_sum(static_cast<int64_t>(i)), names[i], shown[i], radar_colour(o, i, fallback),
+                           at.x(i), at.y(i));
   svg_write_legend_more(svg, at, names);
 }
 
@@ -561,7 +563,7 @@ std::string radar_page(const RadarOptions& o, const RadarPageSpec& spec) {
                capped_reserve(vertices, spec.bytes_per_vertex,
                               spec.fixed_bytes + kPageFrameBytes + o.title.size() + hover.size()));
   svg_open(c.out, o.width, o.height);
-  svg_write_title(c.out, o.title, sat_i32(g.cx), g.title_height > 0 ? 24 : 0, c.width);
+  svg_write_title(c.out, o.title, sat_i32(g.cx), g.title_height > 0 ? 24 : 0, o.width);
   {
     MarkWriter w(c.out);
     if (spec.defs) spec.defs(w, g);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "plot/statistical/common/gradient_defs.hpp"
+#include "plot/statistical/common/text_extent.hpp"
 #include "plot/statistical/common/value_text.hpp"
 #include "plot/statistical/scatter/colour_values.hpp"
 #include "plot/statistical/scatter/common.hpp"
@@ -63,14 +64,20 @@ std::string scatter_render_gradient(const ScatterOptions& o) {
   w.lit("<rect x=\"").i32(sat_sum(int64_t{o.width} - 64)).lit("\" y=\"44\" width=\"14\" height=\"").i32(bar);
   w.lit("\" fill=\"url(#zqsg)\" stroke=\"#475569\" stroke-width=\"0.5\"/>");
   const int32_t lx = sat_sum(int64_t{o.width} - 46);
-  const TextLook end_look(kScatterBarEndText);
-  w.lit("<text x=\"").i32(lx).lit("\" y=\"52\"");
+  const TextLook end_look = data_look(kScatterBarEndText);
+  const ScaleEnds ends = colour_bar_ends(c.lo, c.hi, 44);
+  // Inside the picture as drawn: end-anchored at its edge where it would pass it.
+  const auto open_end = [&](std::string_view v, int32_t y) {
+    const TextStart at = start_within(lx, v, kScatterBarEndText.font.size, o.width);
+    w.lit("<text x=\"").i32(sat_i32(at.x)).lit("\" y=\"").i32(y);
+    if (at.end_anchored) w.lit("\" text-anchor=\"end");
+    w.lit("\"");
+  };
+  open_end(ends.hi, 52);
   put_raw_text(w, end_look.spaced());
   w.lit(">");
-  const ScaleEnds ends = colour_bar_ends(c.lo, c.hi, 44);
   w.text(ends.hi).lit("</text>");
-  w.lit("<text x=\"").i32(lx).lit("\" y=\"").i32(sat_sum(int64_t{44} + bar));
-  w.lit("\"");
+  open_end(ends.lo, sat_sum(int64_t{44} + bar));
   put_raw_text(w, end_look.spaced());
   w.lit(">");
   w.text(ends.lo).lit("</text>");

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
+#include <string>
 #include <vector>
 
 #include "plot/statistical/common/label_fit.hpp"
@@ -63,6 +65,9 @@ std::string scatter_render_symbols(const ScatterOptions& o) {
     q.right = o.width;
     q.bottom = o.height;
     const LegendLayout at = legend_layout(q);
+    // Within the room as the face draws them, told apart.
+    const std::vector<std::string> shown =
+        legend_names_apart(names, std::numeric_limits<size_t>::max(), room, kScatterKeyFont.size);
     for (size_t k = 0; k < at.shown; ++k) {
       const int64_t x = at.x(k), y = at.y(k);
       const uint32_t colour = palette_colour(o.palette, k);
@@ -71,11 +76,8 @@ std::string scatter_render_symbols(const ScatterOptions& o) {
       w.lit("\"");
       w.end(put_font(w.begin(font_room(kScatterKeyFont)), kScatterKeyFont));
       w.lit(" fill=\"#").hex6(legend_text).lit("\">");
-      if (text_width_estimate(names[k], 11) <= room) {
-        w.xml(names[k]);
-      } else {
-        w.xml(shorten_to_width(names[k], room, 11)).lit("<title>").xml(names[k]).lit("</title>");
-      }
+      if (shown[k] == names[k]) w.xml(names[k]);
+      else w.xml(shown[k]).lit("<title>").xml(names[k]).lit("</title>");
       w.lit("</text>");
     }
     svg_write_legend_more(w.out(), at, names, 10, 11);

@@ -67,6 +67,9 @@ std::string slope_render_diverging(const SlopeOptions& o) {
 
     // Row names and changes in the category role's font.
     const TextRole& row = style_record().category;
+    // The changes are data: the bar's hue, as dark as reads at 3:1 on the page.
+    const InkText rise_ink = ink_text(data_ink(*css_colour(kSlopeRise), page_background()));
+    const InkText fall_ink = ink_text(data_ink(*css_colour(kSlopeFall), page_background()));
     for (size_t i = 0; i < l.count; ++i) {
       const double d = change[i];
       const int64_t row_top = sat_i32(static_cast<double>(i) * pitch);
@@ -97,7 +100,7 @@ std::string slope_render_diverging(const SlopeOptions& o) {
       if (!changes) continue;
       open_text(out, row.font, rising ? centre + 6 + length : centre - length - 6, middle, rising ? "start" : "end");
       out.append(" font-weight=\"700\" fill=\"");
-      out.append(colour);
+      out.append(rising ? std::string_view(rise_ink) : std::string_view(fall_ink));
       out.append("\">");
       if (d > 0.0) out.push_back('+');
       form.write(out, d);  // writes the "-" of a fall itself

@@ -73,6 +73,8 @@ constexpr double kNoteRoom = 18;
 constexpr int32_t kNoteBaseline = 8;
 constexpr uint32_t kLightLabel = 0xffffff, kDarkLabel = 0x1f2937;
 constexpr std::string_view kLightLabelCss = "#fff", kDarkLabelCss = "#1f2937";
+// The share under a tile's name is drawn a little faded.
+constexpr double kShareFade = 0.78;
 // Tiles thinner than this (px) are slivers: the styles' outlines (up to 2 px,
 // half of it inside the tile) would cover most of their fill.
 constexpr double kSliver = 4;
@@ -193,7 +195,8 @@ void treemap_write_fill(std::string& out, uint32_t colour) {
   append_hex6(out, colour);
 }
 
-void treemap_write_label(std::string& out, const TreemapLayout& l, size_t k, std::string_view colour) {
+void treemap_write_label(std::string& out, const TreemapLayout& l, size_t k, std::string_view colour, uint32_t ink,
+                         uint32_t tile) {
   const TileRect& t = l.tiles[k];
   if (!(t.width >= 30) || !(t.height >= 18)) return;
   const std::string_view label = l.labels[l.item_indices[k]];
@@ -227,10 +230,20 @@ void treemap_write_label(std::string& out, const TreemapLayout& l, size_t k, std
   }
   out.append("</text>");
   if (!(t.height > 36)) return;
-  open_text(size - 1);
-  out.append("\" fill=\"").append(colour).append("\" opacity=\"0.78\" dy=\"1.0em\" pointer-events=\"none\">");
-  push_fixed2(out, share_of(l, k));
-  out.append("%</text>");
+  // The share is data: at least 8 px, left out where it cannot fit its
+  // tile, and faded only while the fade still reads at 3:1 on the tile.
+  const int share_size = static_cast<int>(data_text_size(size - 1));
+  std::string share;
+  push_fixed2(share, share_of(l, k));
+  share.push_back('%');
+  if (!(text_width_drawn(share, share_size) <= t.width - 4)) return;
+  open_text(share_size);
+  out.append("\" fill=\"").append(colour);
+  out.append(contrast_ratio(blend_over(ink, kShareFade, tile), tile) >= kDataTextContrast
+                 ? std::string_view("\" opacity=\"0.78\" dy=\"1.0em\" pointer-events=\"none\">")
+                 : std::string_view("\" dy=\"1.0em\" pointer-events=\"none\">"));
+  out.append(share);
+  out.append("</text>");
 }
 
 std::string treemap_finish_page(std::string svg, const TreemapOptions& o, const TreemapLayout& l) {
@@ -288,7 +301,8 @@ std::string render_treemap_tiles(const TreemapOptions& o, const TreemapStyle& st
     // opaque.
     if (sliver(k)) out.append(" style=\"stroke:none;fill-opacity:1;rx:0;ry:0\"");
     out.append("/>");
-    treemap_write_label(out, *l, k, label_ink.on(seen) == kLightLabel ? kLightLabelCss : kDarkLabelCss);
+    const uint32_t ink = label_ink.on(seen);
+    treemap_write_label(out, *l, k, ink == kLightLabel ? kLightLabelCss : kDarkLabelCss, ink, seen);
   }
   std::vector<std::string> entries;
   for (const size_t p : l->below_zero) entries.push_back(left_out_entry(l->labels[p], l->values[p]));

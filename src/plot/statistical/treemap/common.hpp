@@ -56,7 +56,10 @@ void treemap_write_tile_rect(std::string& out, const TileRect& r);
 uint32_t treemap_item_color(const TreemapLayout& l, size_t k);
 // `" fill="#rrggbb`: closes the attribute before it, leaves its own open.
 void treemap_write_fill(std::string& out, uint32_t colour);
-void treemap_write_label(std::string& out, const TreemapLayout& l, size_t k, std::string_view colour);
+// The tile's name in `colour` (the css of `ink`) and, on a tall tile, its
+// share; `tile` is the colour the tile shows under them.
+void treemap_write_label(std::string& out, const TreemapLayout& l, size_t k, std::string_view colour, uint32_t ink,
+                         uint32_t tile);
 // Closes the SVG and wraps the page; the card at data-idx k is the caller's
 // card of the item drawn at k.
 std::string treemap_finish_page(std::string svg, const TreemapOptions& o, const TreemapLayout& l);

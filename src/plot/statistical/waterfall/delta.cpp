@@ -40,7 +40,7 @@ std::string render_waterfall_delta(const WaterfallOptions& o) {
     // Values and shares take their places from one run: a step's share
     // must not cover the next step's value.
     ValueTextRun run;
-    const TextLook rise_look(kWaterfallRiseShare), fall_look(kWaterfallFallShare);
+    const TextLook rise_look = data_look(kWaterfallRiseShare), fall_look = data_look(kWaterfallFallShare);
     for (size_t i = 0; i < l.count; ++i) {
       const WaterfallBar b = waterfall_bar(l, i);
       waterfall_write_bar(out, l, i, b, "0.9");

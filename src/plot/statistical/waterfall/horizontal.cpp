@@ -126,7 +126,7 @@ std::string render_waterfall_horizontal(const WaterfallOptions& given) {
         // 6 pixels right of the end point, or end-anchored 6 pixels inside
         // the bar's right end where the text would pass the picture's edge.
         const int32_t after = sat_sum(int64_t{ex} + left + 6);
-        const bool inside = after + text_width_estimate(value, 9) > o.width;
+        const bool inside = after + text_width_drawn(value, style.tick.font.size) > o.width;
         char buf[240];
         char* p = l.is_total[i] ? put_lit(buf, "<text data-total=\"1\" data-of=\"") : put_lit(buf, "<text data-of=\"");
         p = put_u64(p, i);
@@ -136,7 +136,10 @@ std::string render_waterfall_horizontal(const WaterfallOptions& given) {
         p = put_int(p, sat_sum(int64_t{cy} + 4));
         if (inside) p = put_lit(p, "\" text-anchor=\"end");
         p = put_lit(p, "\"");
-        p = put_text(p, value_look.spaced());
+        // Inside, the value is read on its bar, as the bar shows over the page.
+        const uint32_t bar_shows = blend_over(l.colour(i), 0.92, page_background());
+        p = put_text(p, inside ? TextLook(style.tick.font, data_ink(page_ink(style.value.ink), bar_shows)).spaced()
+                               : value_look.spaced());
         p = put_lit(p, " pointer-events=\"none\">");
         out.append(buf, static_cast<size_t>(p - buf));
         out.append(value);

@@ -59,7 +59,7 @@ std::string wordcloud_render_neuron(const WordcloudOptions& o) {
   std::string& out = page.out;
   wordcloud_write_svg_header(out, o.width, o.height, "#080d1a");
   svg_write_glow_defs(out, kNeuronGlows);
-  wordcloud_write_title(out, o.width, o.title, "#e2e8f0");
+  wordcloud_write_title(out, o.width, o.title, "#e2e8f0", "#080d1a");
   {
     MarkWriter w(out);
     w.lit("<g id=\"nrn-edges\">");

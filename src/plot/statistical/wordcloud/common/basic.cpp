@@ -15,8 +15,8 @@ std::string render_placed_words(const WordcloudOptions& o, const BoxFitTest& fit
   ChartCanvas page = wordcloud_begin_page(o, capped_reserve(s->words.size(), 320, 2048));
   std::string& out = page.out;
   wordcloud_write_svg_header(out, o.width, o.height, wordcloud_background(o, background));
-  wordcloud_write_title(out, o.width, o.title, title_colour);
-  wordcloud_write_words(out, placed, *s, o.colours);
+  wordcloud_write_title(out, o.width, o.title, title_colour, wordcloud_background(o, background));
+  wordcloud_write_words(out, placed, *s, o.colours, wordcloud_background(o, background));
   return wordcloud_wrap_page(o, page, *s);
 }
 

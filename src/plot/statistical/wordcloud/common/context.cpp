@@ -118,7 +118,10 @@ std::string wordcloud_render_context(const WordcloudOptions& o) {
   ChartCanvas page = wordcloud_begin_page(o, capped_reserve(n, 340, 2048));
   std::string& out = page.out;
   wordcloud_write_svg_header(out, o.width, o.height, wordcloud_background(o, "#fafafa"));
-  wordcloud_write_title(out, o.width, o.title, "#0f172a");
+  // The words are data: each in its hue as dark as reads on the backdrop.
+  const uint32_t behind = wordcloud_backdrop(wordcloud_background(o, "#fafafa"));
+  DataInk ink;
+  wordcloud_write_title(out, o.width, o.title, "#0f172a", wordcloud_background(o, "#fafafa"));
   {
     MarkWriter w(out);
     for (size_t k = 0; k < n; ++k) {
@@ -139,7 +142,7 @@ std::string wordcloud_render_context(const WordcloudOptions& o) {
       p = put_lit(p, " font-size=\"");
       p = put_fixed2(p, s->sizes[k]);
       p = put_lit(p, "\" fill=\"#");
-      p = put_hex6(p, palette_colour(o.colours, colour_at));
+      p = put_hex6(p, ink.on(palette_colour(o.colours, colour_at), behind));
       p = put_lit(p, "\" style=\"cursor:pointer\">");
       w.end(p);
       w.xml(s->words[k]);

@@ -27,7 +27,9 @@ std::string wordcloud_render_datamap(const WordcloudOptions& o) {
       wordcloud_begin_page(o, capped_reserve(n, 90, 8192) + capped_reserve(o.cluster_labels.size(), 400, 0));
   std::string& out = page.out;
   wordcloud_write_svg_header(out, o.width, o.height, wordcloud_background(o, "#fafafa"));
-  wordcloud_write_title(out, o.width, o.title, "#0f172a");
+  // The cluster names are data: each in its hue as dark as reads on the backdrop.
+  const uint32_t behind = wordcloud_backdrop(wordcloud_background(o, "#fafafa"));
+  wordcloud_write_title(out, o.width, o.title, "#0f172a", wordcloud_background(o, "#fafafa"));
   if (n == 0) {
     return wordcloud_wrap_page(o, page);
   }
@@ -107,7 +109,7 @@ std::string wordcloud_render_datamap(const WordcloudOptions& o) {
       p = put_lit(p, " font-size=\"");
       p = put_fixed2(p, s);
       p = put_lit(p, "\" fill=\"#");
-      p = put_hex6(p, colour);
+      p = put_hex6(p, data_ink(colour, behind));
       p = put_lit(p, "\">");
       w.end(p);
       w.xml(name);

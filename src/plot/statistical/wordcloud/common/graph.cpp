@@ -44,7 +44,7 @@ std::string wordcloud_render_graph(const WordcloudOptions& o) {
   ChartCanvas page = wordcloud_begin_page(o, capped_reserve(n, 360, 4096));
   std::string& out = page.out;
   wordcloud_write_svg_header(out, o.width, o.height, wordcloud_background(o, "#ffffff"));
-  wordcloud_write_title(out, o.width, o.title, "#0f172a");
+  wordcloud_write_title(out, o.width, o.title, "#0f172a", wordcloud_background(o, "#ffffff"));
   {
     MarkWriter w(out);
     w.lit("<g class=\"zq-edges\" pointer-events=\"none\">");

@@ -91,7 +91,7 @@ std::string wordcloud_render_pack(const WordcloudOptions& o) {
   const uint32_t behind = css_colour(background).value_or(0x1a1a2e);
   MarkTextColour ink(0xffffff, 0x111827);
   wordcloud_write_svg_header(out, o.width, o.height, background);
-  wordcloud_write_title(out, o.width, o.title, "#e2e8f0");
+  wordcloud_write_title(out, o.width, o.title, "#e2e8f0", background);
   {
     MarkWriter w(out);
     for (const PackedCircle& c : placed) {

@@ -10,6 +10,10 @@
 
 namespace zq::plot {
 
+uint32_t wordcloud_backdrop(std::string_view background) {
+  return css_colour(background).value_or(kDefaultPageBackground);
+}
+
 void wordcloud_write_svg_header(std::string& out, int32_t width, int32_t height, std::string_view background) {
   svg_open_root(out, width, height);
   out.append("><rect width=\"100%\" height=\"100%\" fill=\"");
@@ -17,16 +21,20 @@ void wordcloud_write_svg_header(std::string& out, int32_t width, int32_t height,
   out.append("\"/>");
 }
 
-void wordcloud_write_title(std::string& out, int32_t width, std::string_view title, std::string_view colour) {
+void wordcloud_write_title(std::string& out, int32_t width, std::string_view title, std::string_view colour,
+                           std::string_view background) {
   if (title.empty()) return;
   out.append("<text x=\"");
   push_int(out, width / 2);
   out.append("\" y=\"24\" text-anchor=\"middle\"");
   push_font(out, style_record().title.font);
   out.append(" fill=\"");
-  out.append(colour);
+  const uint32_t behind = wordcloud_backdrop(background);
+  const std::optional<uint32_t> ink = css_colour(colour);
+  if (ink && contrast_ratio(*ink, behind) < kDataTextContrast) push_colour(out, kTitleText.on(behind));
+  else out.append(colour);
   out.append("\">");
-  append_xml_escaped(out, title);
+  append_fitted_title(out, title, width / 2, width, style_record().title.font.size);
   out.append("</text>");
 }
 
@@ -58,7 +66,9 @@ void wordcloud_write_word_data(MarkWriter& w, const WordSelection& s, size_t k) 
 }
 
 void wordcloud_write_words(std::string& out, std::span<const PlacedWord> placed, const WordSelection& s,
-                           std::span<const uint32_t> palette) {
+                           std::span<const uint32_t> palette, std::string_view background) {
+  const uint32_t behind = wordcloud_backdrop(background);
+  DataInk ink;
   MarkWriter w(out);
   for (const PlacedWord& pw : placed) {
     const size_t k = pw.index;
@@ -77,7 +87,7 @@ void wordcloud_write_words(std::string& out, std::span<const PlacedWord> placed,
     p = put_lit(p, "\" font-weight=\"");
     p = put_int(p, kWordFont.weight);
     p = put_lit(p, "\" fill=\"#");
-    p = put_hex6(p, palette_colour(palette, s.order[k]));
+    p = put_hex6(p, ink.on(palette_colour(palette, s.order[k]), behind));
     p = put_lit(p, "\" style=\"cursor:pointer\">");
     w.end(p);
     w.xml(s.words[k]);

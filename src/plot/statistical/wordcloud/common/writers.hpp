@@ -18,11 +18,20 @@ namespace zq::plot {
 
 // `<svg ...>` and the full-size background rectangle (escaped colour).
 void wordcloud_write_svg_header(std::string& out, int32_t width, int32_t height, std::string_view background);
-// The bold centred title at (width / 2, 24); nothing for an empty title.
-void wordcloud_write_title(std::string& out, int32_t width, std::string_view title, std::string_view colour);
-// One `<text>` per placed word, in list order.
+// The bold centred title at (width / 2, 24) in the style's `colour` while it
+// reads at 3:1 on the cloud's `background` (a caller's backdrop may be
+// light where the style's is dark), else the title form that does; nothing
+// for an empty title.
+void wordcloud_write_title(std::string& out, int32_t width, std::string_view title, std::string_view colour,
+                           std::string_view background);
+// One `<text>` per placed word, in list order, each in its palette colour
+// as dark or light as reads at 3:1 on `background` (the css the cloud
+// paints behind the words; white where it is no plain colour).
 void wordcloud_write_words(std::string& out, std::span<const PlacedWord> placed, const WordSelection& s,
-                           std::span<const uint32_t> palette);
+                           std::span<const uint32_t> palette, std::string_view background);
+// The colour behind a cloud's words: its background css, white where that
+// is no plain colour.
+uint32_t wordcloud_backdrop(std::string_view background);
 
 // `" textLength="{w}" lengthAdjust="spacingAndGlyphs`: the drawn text
 // stretched or squeezed to the width its placement box was tested with (the
