@@ -698,13 +698,21 @@ bool runs_no_code(PyObject* o) {
   return plain_scalar(o) || already_plain(o, plain_scalar) || numeric_vector(o);
 }
 
-// The names of a list of named Series ([north, south]), when every item
-// carries one; else none.
+// The names of a list of Series ([north, south]) when one of them carries a
+// name; one without is named by its place, as unnamed series are ("S2").
 std::optional<std::vector<std::string>> series_names_of(PyObject* o) {
   if (!PyList_Check(o) && !PyTuple_Check(o)) return std::nullopt;
+  // A list of numbers (the usual `values`) is told by its first item, before
+  // any copy of a long list is taken.
+  if (PySequence_Fast_GET_SIZE(o) < 1) return std::nullopt;
+  PyObject* first = PySequence_Fast_ITEMS(o)[0];
+  if (PyFloat_Check(first) || PyLong_Check(first) || PyList_Check(first) || PyTuple_Check(first) ||
+      PyUnicode_Check(first) || first == Py_None)
+    return std::nullopt;
   const py::HeldItems list(o);
   if (list.size() < 1) return std::nullopt;
   Ref names = Ref::steal(py::check(PyList_New(list.size())));
+  bool named = false;
   for (Py_ssize_t i = 0; i < list.size(); ++i) {
     PyObject* series = list[i];
     if (PyList_Check(series) || PyTuple_Check(series) || PyUnicode_Check(series) || is_array(series) ||
@@ -715,11 +723,16 @@ std::optional<std::vector<std::string>> series_names_of(PyObject* o) {
       PyErr_Clear();
       return std::nullopt;
     }
+    if (PyCallable_Check(name.get())) return std::nullopt;
     // A polars Series is named "" until named.
-    if (name.get() == Py_None || PyCallable_Check(name.get()) || (PyUnicode_Check(name.get()) && PyUnicode_GET_LENGTH(name.get()) == 0))
-      return std::nullopt;
+    if (name.get() == Py_None || (PyUnicode_Check(name.get()) && PyUnicode_GET_LENGTH(name.get()) == 0)) {
+      name = Ref::steal(py::new_text("S" + std::to_string(i + 1)));
+    } else {
+      named = true;
+    }
     PyList_SET_ITEM(names.get(), i, name.release());
   }
+  if (!named) return std::nullopt;
   return name_texts(names.get());
 }
 
