@@ -88,7 +88,7 @@ def test_a_list_of_series_names_the_series_and_its_row():
 # ---- names written as labels are ----------------------------------------------------------
 
 def legend_names(page):
-    return re.findall(r'class="legend-item"[^>]*data-series="[^"]*"[^>]*>.*?<text[^>]*>([^<]*)<', page)
+    return re.findall(r'<g data-legend="1" data-series="\d+"><rect[^>]*/><text[^>]*>([^<]*)</text>', page)
 
 
 MONTHS = pd.date_range("2022-01-01", periods=3, freq="MS")
@@ -114,6 +114,18 @@ def test_a_list_of_named_series_takes_their_names(builder):
     page = getattr(z, builder)("G", north.index, [north, south]).html
     assert ">North<" in page and ">South<" in page
     assert ">S1<" not in page
+
+
+@pytest.mark.parametrize("builder", ["build_multiline_chart", "build_area_chart"])
+def test_two_unnamed_series_are_told_apart_by_a_legend(builder):
+    if not hasattr(z, builder):
+        pytest.skip(builder)
+    assert legend_names(getattr(z, builder)("M", ["a", "b", "c"], [[1, 2, 3], [3, 2, 1]]).html) == ["S1", "S2"]
+    north, nameless = pd.Series([1.0, 2.0, 3.0], name="North"), pd.Series([2.0, 4.0, 6.0])
+    assert legend_names(getattr(z, builder)("M", ["a", "b", "c"], [nameless, nameless * 2]).html) == ["S1", "S2"]
+    assert legend_names(getattr(z, builder)("M", ["a", "b", "c"], [north, nameless]).html) == ["North", "S2"]
+    assert legend_names(getattr(z, builder)("M", ["a", "b", "c"], [north, nameless.rename("South")]).html) == \
+        ["North", "South"]
 
 
 def test_polars_series_take_their_names_too():
@@ -151,3 +163,43 @@ def test_one_column_and_two_dimensional_arrays():
     assert z.build_line_chart("T", TWO_COLUMNS.index, TWO_COLUMNS[["a"]]).html
     message = refusal(lambda: z.build_line_chart("T", TWO_COLUMNS.index, TWO_COLUMNS.to_numpy()))
     assert message.startswith("build_line_chart draws one series, and `values` holds a table of 2 columns: ")
+
+
+# ---- grouped statistics: labels give the groups, cards the value form -------------------------
+
+REGIONS = np.array(["West", "East", "South", "North"] * 10)
+SAMPLES = np.random.default_rng(0).normal(size=40)
+
+
+def group_names(page):
+    return list(dict.fromkeys(re.findall(r'data-lbl="([^"]+)"', page)))
+
+
+@pytest.mark.parametrize("builder", ["build_violin", "build_boxplot"])
+@pytest.mark.parametrize("labels", [["North", "South", "East", "West"], ["East", "North"]])
+def test_labels_beside_categories_give_the_groups_and_their_order(builder, labels):
+    page = getattr(z, builder)("V", labels=labels, values=SAMPLES, categories=REGIONS).html
+    assert group_names(page) == labels
+    # Without labels the groups come in the order the samples first name them.
+    assert group_names(getattr(z, builder)("V", values=SAMPLES, categories=REGIONS).html) == \
+        ["West", "East", "South", "North"]
+
+
+@pytest.mark.parametrize("builder", ["build_violin", "build_boxplot"])
+def test_a_label_without_samples_is_refused_naming_it(builder):
+    assert refusal(lambda: getattr(z, builder)("V", labels=["North", "Central"], values=SAMPLES,
+                                               categories=pd.Categorical(REGIONS))) == \
+        "labels[1] is 'Central', a group without samples: each label names a group of `categories` to draw, in order"
+
+
+@pytest.mark.parametrize("builder, variant", [("build_violin", "box"), ("build_violin", "horizontal"),
+                                              ("build_violin", "mean"), ("build_boxplot", "basic")])
+@pytest.mark.parametrize("scale", [1.0, 1e-6])
+def test_box_and_violin_cards_print_the_value_form(builder, variant, scale):
+    page = getattr(z, builder)("V", labels=list(REGIONS), values=SAMPLES * scale, variant=variant).html
+    values = re.findall(r'data-kv-(?:Median|Q1|Q3|Mean|Min|Max)="([^"]*)"', page)
+    assert values
+    for text in values:
+        # Two decimals, or three significant digits: never 17 digits, never 0.00 for a value not 0.
+        assert re.fullmatch(r"-?\d+\.\d\d|-?\d(\.\d{1,2})?e-?\d+", text), text
+        assert text not in ("0.00", "-0.00")
