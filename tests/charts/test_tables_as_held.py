@@ -203,3 +203,22 @@ def test_box_and_violin_cards_print_the_value_form(builder, variant, scale):
         # Two decimals, or three significant digits: never 17 digits, never 0.00 for a value not 0.
         assert re.fullmatch(r"-?\d+\.\d\d|-?\d(\.\d{1,2})?e-?\d+", text), text
         assert text not in ("0.00", "-0.00")
+
+
+# ---- shares below 0 ------------------------------------------------------------------------
+
+@pytest.mark.parametrize("builder, needs", [
+    ("build_pie_chart", "a pie needs shares of 0 or more"),
+    ("build_donut_chart", "a donut needs shares of 0 or more"),
+    ("build_treemap", "a treemap needs tile values of 0 or more"),
+    ("build_sunburst", "a sunburst needs values of 0 or more"),
+    ("build_funnel", "a funnel needs stage values of 0 or more"),
+    ("build_pie3d_chart", "a pie needs shares of 0 or more"),
+    ("build_sunburst3d_chart", "a sunburst needs values of 0 or more"),
+    ("build_funnel3d_chart", "a funnel needs stage values of 0 or more"),
+])
+def test_every_share_chart_refuses_a_value_below_0_by_its_label(builder, needs):
+    sales = pd.Series([5, -2, 0, 3], index=["North", "South", "East", "West"])
+    extra = {"parents": [""] * 4} if "sunburst" in builder else {}
+    assert refusal(lambda: getattr(z, builder)("P", sales.index, sales, **extra)) == \
+        f"{builder} has nothing to draw: {needs}; 1 of the 4 `values` are below 0: South -2"
