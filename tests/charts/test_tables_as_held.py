@@ -185,6 +185,16 @@ def test_labels_beside_categories_give_the_groups_and_their_order(builder, label
         ["West", "East", "South", "North"]
 
 
+@pytest.mark.parametrize("builder", ["build_violin", "build_boxplot", "build_ridgeline_chart", "build_kde_chart"])
+@pytest.mark.parametrize("table", [
+    lambda: pd.DataFrame({"north": [1.0, 2.0, 3.0, 4.0], "south": [3.0, 2.0, 1.0, 2.0]}),
+    lambda: pl.DataFrame({"north": [1.0, 2.0, 3.0, 4.0], "south": [3.0, 2.0, 1.0, 2.0]}),
+])
+def test_a_table_of_samples_names_its_groups_by_its_columns(builder, table):
+    page = getattr(z, builder)("V", values=table()).html
+    assert ">north<" in page and ">south<" in page and ">G1<" not in page
+
+
 @pytest.mark.parametrize("builder", ["build_violin", "build_boxplot"])
 def test_a_label_without_samples_is_refused_naming_it(builder):
     assert refusal(lambda: getattr(z, builder)("V", labels=["North", "Central"], values=SAMPLES,

@@ -60,8 +60,14 @@ KeyedSamples keyed_samples_of(const All& o) {
     }
     return s;
   }
+  // A row is named by its key, else by its series' name (a table's column).
+  const auto names = view(o.style.series_names);
   flatten_sample_rows(
-      rows, [&](size_t r) { return r < keys.size() ? keys[r] : "G" + std::to_string(r + 1); }, s.keys, s.values);
+      rows,
+      [&](size_t r) {
+        return r < keys.size() ? keys[r] : r < names.size() ? names[r] : "G" + std::to_string(r + 1);
+      },
+      s.keys, s.values);
   s.key_view = s.keys;
   s.value_view = s.values;
   return s;

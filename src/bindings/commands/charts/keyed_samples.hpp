@@ -13,7 +13,8 @@ namespace zq::charts {
 
 // The labelled samples of the density families. The key list is
 // `categories` when given, else `labels`; without `values`, row r of
-// `series` holds the samples of key r ("G{r+1}" past the key list's end).
+// `series` holds the samples of key r (named by `series_names` past the key
+// list's end, as a table's columns name its rows, then "G{r+1}").
 struct KeyedSamples {
   std::vector<std::string> keys;  // filled only when derived from the rows
   std::vector<double> values;     // filled only when derived from the rows
