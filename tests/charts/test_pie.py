@@ -174,10 +174,15 @@ def shares(chart):
     return re.findall(r'data-v="([^"]*)" data-kv-Part="([^"]*)"', svg_of(chart))
 
 
-def test_negative_values_count_zero():
-    # A negative slice of a series' pie takes no angle and no share, and keeps its value.
-    assert shares(z.build_pie("", series=[[-5, 10]], variant="subplots", labels=["a", "b"])) == [
-        ("-5.00", "0.00%"), ("10.00", "100.00%")]
+def test_a_series_pie_below_zero_is_refused_by_its_row():
+    # A slice of 0 takes no angle and no share; one below 0 is refused, naming its row.
+    assert shares(z.build_pie("", series=[[0, 10]], variant="subplots", labels=["a", "b"])) == [
+        ("0.00", "0.00%"), ("10.00", "100.00%")]
+    with pytest.raises(ValueError) as e:
+        z.build_pie("", series=[[1, 2], [-5, 10]], variant="subplots", labels=["a", "b"])
+    assert str(e.value) == ("build_pie has nothing to draw: a pie needs shares of 0 or more; "
+                            "1 of the 2 `series[1]` are below 0: a -5")
+
 
 EMPTY_PIES = [
     ((), "give `labels` and `values`"),

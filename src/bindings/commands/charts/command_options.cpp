@@ -44,7 +44,8 @@ void report_all_missing(std::span<const double> values, std::string_view mark, s
   report_nothing_to_draw(std::move(m));
 }
 
-void report_below_zero(std::span<const std::string> labels, std::span<const double> values, std::string_view needs) {
+void report_below_zero(std::span<const std::string> labels, std::span<const double> values, std::string_view needs,
+                       std::string_view from) {
   const size_t n = std::min(labels.size(), values.size());
   size_t negative = 0;
   std::string named;
@@ -59,8 +60,8 @@ void report_below_zero(std::span<const std::string> labels, std::span<const doub
   }
   if (negative == 0) return;
   if (negative > 4) named.append(", \xE2\x80\xA6");
-  report_nothing_to_draw(std::string(needs) + "; " + std::to_string(negative) + " of the " + std::to_string(n) +
-                         " `values` are below 0: " + named);
+  report_nothing_to_draw(std::string(needs) + "; " + std::to_string(negative) + " of the " + std::to_string(n) + " " +
+                         std::string(from) + " are below 0: " + named);
 }
 
 std::string not_finite_message(std::string_view place, std::string_view what) {

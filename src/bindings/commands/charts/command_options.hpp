@@ -38,7 +38,8 @@ void report_all_missing(std::span<const double> values, std::string_view mark, s
 // (a funnel's stage, a share of a pie, a treemap's tile), naming the first
 // four by label: "a funnel needs stage values of 0 or more; 1 of the 4
 // `values` are below 0: South -2", `needs` being the part before the ";".
-void report_below_zero(std::span<const std::string> labels, std::span<const double> values, std::string_view needs);
+void report_below_zero(std::span<const std::string> labels, std::span<const double> values, std::string_view needs,
+                       std::string_view from = "`values`");
 
 // "values[1] is NaN: chart values must be finite numbers": `place` names the
 // argument (and position), `what` the value found there.
