@@ -64,7 +64,7 @@ std::vector<double> numbers_by_place(PyObject* object, std::string_view name, st
     PyObject* item = PySequence_Fast_ITEMS(fast.get())[i];
     if (item == Py_None)
       py::raise_value_error(charts::not_finite_message(std::string(name) + "[" + std::to_string(i) + "]",
-                                                       null_word.empty() ? "None" : "missing (" + std::string(null_word) + ")"));
+                                                       charts::missing_word(null_word.empty() ? "None" : null_word)));
     out.push_back(real_f64(item));
   }
   return out;

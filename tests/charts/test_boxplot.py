@@ -304,7 +304,8 @@ def test_card_statistics_that_two_decimals_would_hide_keep_their_digits():
     # value; a median of 0.001 and a mean of 6e-4 are not written as 0.00.
     svg = svg_of(z.build_boxplot("t", ["a"] * 5 + ["b"], [-2, -1, 0.001, 1, 2.002, 1.5]))
     card = re.search(r'<rect data-idx="0" data-lbl="a"[^>]*>', svg).group(0)
-    # Across zero the axis is the general one (it reads from a zero tick),
-    # whose cards write a statistic two decimals would not read as it is.
+    # Across zero the axis is the general one (it reads from a zero tick);
+    # its cards print the same value form: three digits where two decimals
+    # would hide the value, never seventeen.
     assert [attr(card, f"data-kv-{k}") for k in ("Median", "Q1", "Q3", "Mean")] == [
-        "0.001", "-1.00", "1.00", "0.0005999999999999339"]
+        "0.001", "-1.00", "1.00", "6e-4"]

@@ -88,7 +88,7 @@ def test_direct_record_gives_the_text_page(builder, args, kwargs):
     ({"width": float("nan")}, {}),                        # null options are left out
     ({"values": np.broadcast_to(2.0, (2,))}, {"values": [2.0, 2.0]}),
     ({"values": [[1.0, 2.0]]}, {"values": None}),         # a list of lists is "series", which bar does not read
-    ({"values": np.ones((2, 2))}, {"values": None}),
+    ({"values": np.ones((2, 1))}, {"values": [1.0, 1.0]}),  # a column; a table of two is refused by name
 ])
 def test_other_forms_follow_the_text_rules(kwargs, same_as):
     def outcome(**kw):  # the page, or the refusal of a call that draws nothing
@@ -122,7 +122,7 @@ def test_labels_changed_while_values_are_read_are_drawn_as_they_end():
     ({"values": np.array([1.0, np.nan])}, r"^values\[1\] is NaN: "),
     ({"width": 2**40}, r"^argument 'width' is too large: 1099511627776 \(at most 2147483647\)$"),
     ({"palette": [-1]}, r"^palette\[0\] is too small: -1 \(at least 0\)$"),
-    ({"labels": ["a", None]}, r"^labels\[1\] is None: a label is a text, a number or a date$"),
+    ({"labels": ["a", None]}, r"^labels\[1\] is missing \(None\): a label is a text, a number or a date$"),
     ({"x": [1.0], "x_values": [2.0]}, "duplicate field `x`"),
 ])
 def test_unreadable_values_still_raise(kwargs, message):

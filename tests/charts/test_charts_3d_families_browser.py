@@ -110,16 +110,17 @@ def test_nearer_bubble_covers_the_farther_and_negative_colours_wrap(open_page):
     assert card_at(pg, origin, project(a)) == "r"  # -10 wraps to 2 of three names
 
 
-def test_negative_shares_count_zero(open_page):
+def test_zero_shares_take_no_angle(open_page):
+    # (A share below 0 is refused by its label.)
     tf = 0.85 * math.cos(0.6) + 0.15
     # Pie: a takes the lower half (0 to pi), b nothing, c the upper half.
-    pie = z.build_pie3d_chart("p", ["a", "b", "c"], [1, -1, 1])
+    pie = z.build_pie3d_chart("p", ["a", "b", "c"], [1, 0, 1])
     pg, origin = opened(open_page, pie)
     rd, depth = 0.28 * 560, 0.35 * 0.34 * 560 * 0.6
     assert card_at(pg, origin, (350, 280 - depth / 2 - 0.6 * rd * tf)) == "c"
     assert card_at(pg, origin, (350, 280 - depth / 2 + 0.6 * rd * tf)) == "a"
     # Sunburst: one ring of three top-level nodes, the same halves.
-    sun = z.build_sunburst3d_chart(labels=["a", "b", "c"], parents=["", "", ""], values=[1, -1, 1])
+    sun = z.build_sunburst3d_chart(labels=["a", "b", "c"], parents=["", "", ""], values=[1, 0, 1])
     pg, origin = opened(open_page, sun)
     rd, ring_h = 0.3 * 560, 0.19 * 0.34 * 560
     assert card_at(pg, origin, (350, 280 - ring_h - 0.75 * rd * tf)) == "c"

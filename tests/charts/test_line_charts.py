@@ -261,10 +261,12 @@ def test_rows_past_the_names_are_drawn():
         page = svg_of(build("", ["a", "b"], [[1, 2], [2, 1], [3, 3]], series_names=["first"]))
         assert len(re.findall(r"<path data-series|<polyline data-series", page)) == 3
         assert re.findall(r'fill="#374151">([^<]*)</text></g>', page) == ["first", "S2", "S3"]
-        # With no names at all every row is drawn and none is named.
+        # With no names at all every row is drawn and named by its place, so
+        # that the legend tells them apart; a lone row stays unnamed.
         bare = svg_of(build("", ["a", "b"], [[1, 2], [2, 1]]))
         assert len(re.findall(r"<path data-series|<polyline data-series", bare)) == 2
-        assert re.findall(r'fill="#374151">([^<]+)</text></g>', bare) == []
+        assert re.findall(r'fill="#374151">([^<]+)</text></g>', bare) == ["S1", "S2"]
+        assert re.findall(r'fill="#374151">([^<]+)</text></g>', svg_of(build("", ["a", "b"], [[1, 2]]))) == []
 
 
 def test_multiline_sort_moves_series_and_their_cards():

@@ -16,17 +16,17 @@ ABC = ["a", "b", "c"]
 
 @pytest.mark.parametrize("call, message", [
     (lambda: z.build_bar_chart("t", ABC, [1, NAN, 3]), "values[1] is NaN"),
-    (lambda: z.build_bar_chart("t", ABC, [1, None, 3]), "values[1] is None"),
+    (lambda: z.build_bar_chart("t", ABC, [1, None, 3]), "values[1] is missing (None)"),
     (lambda: z.build_hbar("t", ABC, [INF, 2, 3]), "values[0] is inf"),
     (lambda: z.build_line_chart("t", ABC, [1, 2, -INF]), "values[2] is -inf"),
     (lambda: z.build_line_chart("t", ABC, np.array([1.0, 2.0, np.nan])), "values[2] is NaN"),
-    (lambda: z.build_pie("t", ABC, [1, 2.5, None]), "values[2] is None"),
-    (lambda: z.build_line("t", ABC, [[1, None, 3], [1, 2, 3]], variant="multi"), "values[0][1] is None"),
+    (lambda: z.build_pie("t", ABC, [1, 2.5, None]), "values[2] is missing (None)"),
+    (lambda: z.build_line("t", ABC, [[1, None, 3], [1, 2, 3]], variant="multi"), "values[0][1] is missing (None)"),
     (lambda: z.build_grouped_bar("t", ABC, series=[[1, 2, 3], [4, NAN, 6]]), "series[1][1] is NaN"),
-    (lambda: z.build_scatter_chart("t", x=[1, 2, None], y=[1, 2, 3]), "x[2] is None"),
+    (lambda: z.build_scatter_chart("t", x=[1, 2, None], y=[1, 2, 3]), "x[2] is missing (None)"),
     (lambda: z.build_slope("t", ABC, left=[1, 2, 3], right=[3, INF, 1]), "right[1] is inf"),
     (lambda: z.build_candlestick("t", ["a", "b"], open=[1, 2], high=[3, 4], low=[0, None], close=[2, 3]),
-     "low[1] is None"),
+     "low[1] is missing (None)"),
 ])
 def test_missing_number_is_refused_with_its_place(call, message):
     with pytest.raises(ValueError) as e:

@@ -146,7 +146,7 @@ TOO_LITTLE = [
     (lambda: z.build_radar_chart("t", ["p", "q"], [1, 2]), "a radar needs at least three axes; `labels` gives 2"),
     (lambda: z.build_radar_chart("t", axes=["p", "q"], series=[[1, 2]]), "three axes; `axes` gives 2"),
     (lambda: z.build_kmeans_chart(x=[1, 2, 3, 4], y=[1, 2, 3, 4], k=0), "`k` must be at least 1, got 0"),
-    (lambda: z.build_treemap("t", ["a", "b"], [0, -1]), "a treemap needs values above 0; all 2 `values` are 0 or less"),
+    (lambda: z.build_treemap("t", ["a", "b"], [0, 0]), "a treemap needs values above 0; all 2 `values` are 0 or less"),
     (lambda: z.build_donut_chart("t", ["a", "b"], [0, 0]), "a pie needs slices whose total is above 0"),
 ]
 

@@ -84,11 +84,15 @@ def test_subplot_names_that_find_no_room_are_counted():
     assert legend_texts(chart)[0] == LONG_NAMES[0][:18] + "\u2026"
 
 
-def test_negative_slices_are_named_as_not_drawn():
-    chart = z.build_pie("", ["North", "South", "East"], [120, -80, 40])
-    assert legend_texts(chart) == ["North (75.00%)", "South (-80, not drawn)", "East (25.00%)"]
-    big = z.build_pie("", ["a", "b"], [5e9, -1.2e9], variant="donut")
-    assert legend_texts(big)[1] == "b (-1.2B, not drawn)"
+@pytest.mark.parametrize("build, words", [(z.build_pie, "a pie"), (z.build_pie_chart, "a pie"),
+                                          (z.build_donut_chart, "a donut")])
+def test_negative_slices_are_refused_by_place(build, words):
+    with pytest.raises(ValueError) as e:
+        build("", ["North", "South", "East", "West"], [120, -80, 0, -1.2e9])
+    assert str(e.value) == (f"{build.__name__} has nothing to draw: {words} needs shares of 0 or more; "
+                            "2 of the 4 `values` are below 0: South -80, West -1.2B")
+    # A slice of 0 is drawn, with its card.
+    assert legend_texts(build("", ["North", "South"], [120, 0]))[1] == "South (0.00%)"
 
 
 def test_a_lone_slice_is_a_disc_and_many_slices_keep_thin_edges():
@@ -133,7 +137,7 @@ def centre(chart):
 
 @pytest.mark.parametrize("values, want", [
     ([1500, 2500], "4.0K"), ([150], "150"), ([42], "42.0"), ([2500000], "2.5M"), ([3e9], "3.0B"),
-    ([5, -2], "5.0"), ([0.25], "0.2"), ([0.35], "0.3"), ([999.95], "1000"),
+    ([5, 0], "5.0"), ([0.25], "0.2"), ([0.35], "0.3"), ([999.95], "1000"),
 ])
 def test_kpi_centre_texts(values, want):
     labels = [str(i) for i in range(len(values))]
@@ -171,19 +175,22 @@ def shares(chart):
     return re.findall(r'data-v="([^"]*)" data-kv-Part="([^"]*)"', svg_of(chart))
 
 
-def test_negative_values_count_zero():
-    # The negative slice takes no angle and no share, and keeps its value.
-    assert shares(z.build_pie("", ["a", "b", "c"], [5, -1, 3])) == [
-        ("5.00", "62.50%"), ("-1.00", "0.00%"), ("3.00", "37.50%")]
-    assert shares(z.build_pie("", series=[[-5, 10]], variant="subplots", labels=["a", "b"])) == [
-        ("-5.00", "0.00%"), ("10.00", "100.00%")]
+def test_a_series_pie_below_zero_is_refused_by_its_row():
+    # A slice of 0 takes no angle and no share; one below 0 is refused, naming its row.
+    assert shares(z.build_pie("", series=[[0, 10]], variant="subplots", labels=["a", "b"])) == [
+        ("0.00", "0.00%"), ("10.00", "100.00%")]
+    with pytest.raises(ValueError) as e:
+        z.build_pie("", series=[[1, 2], [-5, 10]], variant="subplots", labels=["a", "b"])
+    assert str(e.value) == ("build_pie has nothing to draw: a pie needs shares of 0 or more; "
+                            "1 of the 2 `series[1]` are below 0: a -5")
+
 
 EMPTY_PIES = [
     ((), "give `labels` and `values`"),
     ((["a"], []), "give `labels` and `values`"),
     (([], []), "give `labels` and `values`"),
     ((["a", "b"], [0, 0]), "a pie needs slices whose total is above 0; the 2 `values` add up to 0"),
-    ((["a", "b"], [-3, -2]), "a pie needs slices whose total is above 0; the 2 `values` add up to -5"),
+    ((["a", "b"], [-3, -2]), "{} needs shares of 0 or more; 2 of the 2 `values` are below 0: a -3, b -2"),
 ]
 
 
@@ -192,6 +199,7 @@ EMPTY_PIES = [
 def test_a_pie_without_slices_says_why(build, data, reason):
     with pytest.raises(ValueError) as info:
         build("T", *data)
+    reason = reason.format("a donut" if build is z.build_donut_chart else "a pie")
     assert str(info.value) == f"{build.__name__} has nothing to draw: {reason}"
 
 

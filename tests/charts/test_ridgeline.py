@@ -43,7 +43,7 @@ def x_of(value, lo, hi, width=900, categories=1):
 
 
 @pytest.mark.parametrize("options,labels,mark", [
-    (dict(categories=["x", "y"], labels=["p", "q"], values=[1, 2]), ["y", "x"], None),
+    (dict(categories=["x", "y"], labels=["y", "x"], values=[1, 2]), ["x", "y"], None),
     (dict(labels=["p", "q"], values=[1, 2]), ["q", "p"], None),
     (dict(labels=["p", "q"], values=[1, 2], variant="q"), ["q", "p"], 'stroke-dasharray="3,3"'),
     (dict(labels=["p", "q"], values=[1, 2], variant="no_overlap"), ["q", "p"], 'fill-opacity="0.35"'),

@@ -73,8 +73,8 @@ def test_full_turn_is_a_ring():
 
 def test_hierarchy_rules():
     # Last label wins, cycles and unknown parents detach, a parent keeps a
-    # larger value, negative leaves count zero.
-    svg = svg_of(z.build_sunburst("", ["P", "P", "x", "y", "z", "w", "n"], [1, 100, 10, 20, 5, 5, -4],
+    # larger value, leaves of 0 are not drawn.
+    svg = svg_of(z.build_sunburst("", ["P", "P", "x", "y", "z", "w", "n"], [1, 100, 10, 20, 5, 5, 0],
                                   parents=["", "", "P", "P", "w", "z", "P"]))
     assert [(s[0], s[1]) for s in sectors(svg)] == [("0", "1.00"), ("1", "100.00"), ("2", "10.00"), ("3", "20.00")]
     with nothing_to_draw():
@@ -82,7 +82,7 @@ def test_hierarchy_rules():
     with nothing_to_draw():
         z.build_sunburst("", ["a", "b"], [1, 2], parents=["b", "a"])
     with pytest.raises(ValueError, match="a sunburst needs values above 0; all 2 `values` are 0 or less"):
-        z.build_sunburst("", ["a", "b"], [0, -1], parents=["", "a"])
+        z.build_sunburst("", ["a", "b"], [0, 0], parents=["", "a"])
 
 
 @pytest.mark.parametrize("word,style", [(w, s) for s, ws in {
@@ -152,17 +152,24 @@ def test_labels_take_the_dark_text_where_white_would_not_read():
     assert {f for f, _ in label_fills(svg_of(chart(variant="outlined")))} == {"#1f2937"}
 
 
-def test_values_below_zero_are_named_at_the_foot():
-    svg = svg_of(z.build_sunburst("T", ["All", "North", "South", "East", "West"], [0, 120, -80, 45, -230],
+def test_values_at_zero_are_named_at_the_foot_and_below_zero_refused():
+    svg = svg_of(z.build_sunburst("T", ["All", "North", "South", "East", "West"], [0, 120, 0, 45, 0],
                                   parents=["", "All", "All", "All", "All"]))
     assert [s[3] for s in sectors(svg)] == ["All", "North", "East"]
-    assert ('<text x="8" y="692" font-family="Arial,sans-serif" font-size="11" fill="#6b7280">Not drawn, below 0: '
-            'South -80, West -230</text>') in svg
+    assert ('<text x="8" y="692" font-family="Arial,sans-serif" font-size="11" fill="#6b7280">Not drawn, 0 or below: '
+            'South 0, West 0</text>') in svg
     # The rings leave 18 px at the foot: m = min(700 - 28 - 18, 700) = 654, centre y (682 + 28) / 2.
     assert '<circle cx="350" cy="355" r="57" fill="#fff"/>' in svg
-    # A parent given below 0 takes its children's sum and is drawn: not named.
-    parent = svg_of(z.build_sunburst("", ["P", "a"], [-5, 3], parents=["", "P"]))
+    # A parent given as 0 takes its children's sum and is drawn: not named.
+    parent = svg_of(z.build_sunburst("", ["P", "a"], [0, 3], parents=["", "P"]))
     assert "Not drawn" not in parent and [s[1] for s in sectors(parent)] == ["3.00", "3.00"]
+    # A value below 0, a parent's too, is refused by its place.
+    for values, named in [([0, 120, -80, 45, -230], "2 of the 5 `values` are below 0: South -80, West -230"),
+                          ([-5, 3, 0, 0, 0], "1 of the 5 `values` are below 0: All -5")]:
+        with pytest.raises(ValueError) as e:
+            z.build_sunburst("T", ["All", "North", "South", "East", "West"], values,
+                             parents=["", "All", "All", "All", "All"])
+        assert str(e.value) == "build_sunburst has nothing to draw: a sunburst needs values of 0 or more; " + named
 
 
 def test_totals_and_values_in_readable_forms():

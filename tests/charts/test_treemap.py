@@ -116,10 +116,12 @@ def test_nested_frames_and_gradient_ids():
 
 
 def test_drawn_items_and_groups():
-    assert [t[1] for t in tiles(svg_of(z.build_treemap("", ["a", "b", "c", "d"], [5, 0, -1, 2])))] == ["a", "d"]
+    assert [t[1] for t in tiles(svg_of(z.build_treemap("", ["a", "b", "c", "d"], [5, 0, 0, 2])))] == ["a", "d"]
     assert [t[1] for t in tiles(svg_of(z.build_treemap("", ["a", "b", "c", "d"], [1, 2])))] == ["a", "b"]
     with nothing_to_draw():
         z.build_treemap("", ["a", "b"], [0, -3])
+    with nothing_to_draw():
+        z.build_treemap("", ["a", "b"], [0, 0])
     with nothing_to_draw():
         z.build_treemap("", ["a"], [])
     grouped = tiles(svg_of(z.build_treemap("", ["a", "b", "c"], [1, 2, 3], parents=["A", "", "B"])))
@@ -165,11 +167,14 @@ def test_labels_take_the_dark_text_where_white_would_not_read():
     assert {f for f, _ in label_fills(svg_of(z.build_treemap("", ["a", "b"], [2, 1], variant="heat")))} == {"#fff"}
 
 
-def test_values_below_zero_are_named_at_the_foot():
-    svg = svg_of(z.build_treemap("", ["North", "South", "East", "West"], [120, -80, 45, -230]))
+def test_values_at_zero_are_named_at_the_foot_and_below_zero_refused():
+    svg = svg_of(z.build_treemap("", ["North", "South", "East", "West"], [120, 0, 45, 0]))
     assert [t[1] for t in tiles(svg)] == ["North", "East"]
-    assert '<text x="4" y="512" font-family="Arial,sans-serif" font-size="11" fill="#6b7280">Not drawn, below 0: ' \
-           'South -80, West -230</text>' in svg
+    assert '<text x="4" y="512" font-family="Arial,sans-serif" font-size="11" fill="#6b7280">Not drawn, 0 or below: ' \
+           'South 0, West 0</text>' in svg
+    with pytest.raises(ValueError, match=r"^build_treemap has nothing to draw: a treemap needs tile values of 0 or "
+                                         r"more; 2 of the 4 `values` are below 0: South -80, West -230$"):
+        z.build_treemap("", ["North", "South", "East", "West"], [120, -80, 45, -230])
     # The tiles end 18 px above where they would, clear of the line.
     assert max(float(t[6]) + float(t[8]) for t in tiles(svg)) == 498.0
     assert max(float(t[6]) + float(t[8]) for t in tiles(svg_of(z.build_treemap("", ["a", "b"], [1, 2])))) == 516.0

@@ -118,7 +118,7 @@ def test_nullable_missing_values_are_named_or_drawn_as_gaps():
 
 def test_plot_reads_iterables_and_names_a_missing_number():
     assert same_page(z.plot(v for v in [1.0, 2.0, 3.0]), z.plot([1.0, 2.0, 3.0]))
-    with pytest.raises(ValueError, match=r"^x\[1\] is None: chart values must be finite numbers$"):
+    with pytest.raises(ValueError, match=r"^x\[1\] is missing \(None\): chart values must be finite numbers$"):
         z.plot([1.0, None, 3.0])
     with pytest.raises(ValueError, match=r"^x\[1\] is a str \('a'\): chart values must be numbers$"):
         z.plot([1.0, "a", 3.0])
@@ -128,7 +128,7 @@ def test_plot_reads_iterables_and_names_a_missing_number():
 
 REFUSALS = [
     (dict(labels=["a", {}]), r"labels[1] is a dict ({}): a label is a text, a number or a date"),
-    (dict(labels=["a", None, "c"]), r"labels[1] is None: a label is a text, a number or a date"),
+    (dict(labels=["a", None, "c"]), r"labels[1] is missing (None): a label is a text, a number or a date"),
     (dict(labels=[1.0, NAN, 3.0]), r"labels[1] is NaN: a label is a text, a number or a date"),
     (dict(labels=np.array(["2024-01-01", "NaT", "2024-01-03"], dtype="datetime64[D]")),
      r"labels[1] is missing (NaT): a label is a text, a number or a date"),

@@ -128,9 +128,14 @@ def test_a_group_of_one_value_is_a_small_bell_at_its_value(variant, labels, valu
 
 
 def test_grouping_keys():
-    # Names in `labels`, the group of each sample in `categories`.
-    chart = z.build_violin("", labels=["x", "y", "z"], categories=["p", "q", "p", "q"], values=[1, 2, 3, 4])
+    # The group of each sample in `categories`; `labels` beside them name the
+    # groups to draw, in order, and a label that names no group is refused.
+    chart = z.build_violin("", categories=["p", "q", "p", "q"], values=[1, 2, 3, 4])
     assert [attr(b, "data-lbl") for b in bodies(chart)] == ["p", "q"]
+    chart = z.build_violin("", labels=["q", "p"], categories=["p", "q", "p", "q"], values=[1, 2, 3, 4])
+    assert [attr(b, "data-lbl") for b in bodies(chart)] == ["q", "p"]
+    with pytest.raises(ValueError, match=r"^labels\[0\] is 'x', a group without samples"):
+        z.build_violin("", labels=["x", "y", "z"], categories=["p", "q", "p", "q"], values=[1, 2, 3, 4])
     # A list of lists as values: row r is the category of labels[r], then G{r+1}.
     chart = z.build_violin("", ["one"], [[1, 2, 3], [4, 5, 6]])
     assert [(attr(b, "data-lbl"), attr(b, "data-kv-N")) for b in bodies(chart)] == [("one", "3.00"), ("G2", "3.00")]

@@ -111,6 +111,8 @@ POSITIVE = ("billions", "micro", "zero_range", "percent", "currency") + LABELS  
 
 NO_POSITIVE = r"positive|negative|greater than|above 0|> ?0"  # a refusal that names the need
 NEGATIVE_STAGES = r"0 or more; \d+ of the \d+ `values` are below 0"  # a funnel names its negative stages
+NEGATIVE_SHARES = NEGATIVE_STAGES  # and so do the share charts, whose shares cannot be below 0
+NO_SHARES = {"mixed_sign": NEGATIVE_SHARES, "all_negative": NEGATIVE_SHARES}
 
 
 def span(values, zero=False):
@@ -312,12 +314,12 @@ FAMILIES = {
                               ("mixed_sign", "all_negative", "billions", "micro"), lambda d: {"y": span(d.second)}),
     # parts of a whole
     "pie.basic": Family(lambda d: z.pie("Share", labels=d.labels, values=d.values), COMMON,
-                        refuse={"all_negative": NO_POSITIVE}),
+                        refuse=NO_SHARES),
     "pie.donut": Family(lambda d: z.pie("Share", labels=d.labels, values=d.values, variant="donut"), COMMON,
-                        refuse={"all_negative": NO_POSITIVE}),
+                        refuse=NO_SHARES),
     "treemap.basic": Family(lambda d: z.treemap("Share", labels=d.labels, values=d.values), COMMON,
-                            refuse={"all_negative": NO_POSITIVE}),
-    "sunburst.basic": Family(_sunburst("basic"), COMMON, refuse={"all_negative": NO_POSITIVE}),
+                            refuse=NO_SHARES),
+    "sunburst.basic": Family(_sunburst("basic"), COMMON, refuse=NO_SHARES),
     "funnel.basic": Family(lambda d: z.funnel("Pipeline", labels=d.labels, values=d.values), COMMON, axes=no_axes,
                            labels=True, refuse={"mixed_sign": NEGATIVE_STAGES, "all_negative": NEGATIVE_STAGES}),
     "waterfall.basic": Family(lambda d: z.waterfall("Cash flow", labels=d.labels, values=d.values), COMMON,
@@ -367,7 +369,14 @@ FAMILIES = {
 
 # A grid of four of the families above, each drawn in its frame.
 GRID_PARTS = ("bar.basic", "line.basic", "pie.basic", "scatter.basic")
-FAMILIES["grid"] = Family(lambda d: z.grid([FAMILIES[k].build(d) for k in GRID_PARTS], cols=2, title="Overview"),
+def _grid_part(key, d):
+    """One part of the grid; its pie draws the sizes of the values, which a pie cannot take below 0."""
+    if key.startswith("pie."):
+        d = dataclasses.replace(d, values=[abs(v) for v in d.values])
+    return FAMILIES[key].build(d)
+
+
+FAMILIES["grid"] = Family(lambda d: z.grid([_grid_part(k, d) for k in GRID_PARTS], cols=2, title="Overview"),
                           ("mixed_sign", "billions", "latin_40"))
 
 

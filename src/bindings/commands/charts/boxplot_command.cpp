@@ -19,6 +19,16 @@ BoxSamples box_samples_of(const All& o) {
   const auto rows = view(o.data.series);
   if (!values.empty() || rows.empty()) {
     s.value_view = values;
+    // Samples keyed by `categories`: labels beside them name the groups to
+    // draw, in their order.
+    if (const auto categories = view(o.data.categories); !categories.empty() && !values.empty()) {
+      s.label_view = categories;
+      if (!labels.empty() && order_by_labels(categories, values, labels, s.labels, s.values)) {
+        s.label_view = s.labels;
+        s.value_view = s.values;
+      }
+      return s;
+    }
     if (labels.empty() && !values.empty()) {
       s.labels.assign(values.size(), std::string());
       s.label_view = s.labels;

@@ -10,6 +10,7 @@
 #include "bindings/commands/charts/finisher.hpp"
 #include "bindings/commands/charts/kwargs_py.hpp"
 #include "bindings/commands/charts/missing_numbers_py.hpp"
+#include "bindings/commands/charts/table_for_one_series_py.hpp"
 #include "html/escape.hpp"
 #include "lib/chart.hpp"
 #include "lib/chart_drawing.hpp"
@@ -121,7 +122,7 @@ PyObject* run_builder(const BuilderArgs& given, BuilderCommand command, std::str
         if (diag.missing && !(draws_missing && draws_missing(all)))
           py::raise_value_error(missing_number_message(given, *diag.missing));
         // Families that leave missing numbers out still refuse an infinity.
-        if (diag.missing && draws_missing == &leaves_missing_out) refuse_infinities(args);  // named as given
+        if (diag.missing && draws_missing == &leaves_missing_out) refuse_infinities(args, given);
         const plot::PageBackgroundScope background(page_background_colour(all));
         page = command(all);
         drawn_from = std::move(all);
@@ -130,10 +131,13 @@ PyObject* run_builder(const BuilderArgs& given, BuilderCommand command, std::str
     // One unreadable option (or an input the command refuses) never blanks
     // a Python chart silently, and neither does missing data.
     raise_if_unreadable(diag);
-    if (page.empty() || diag.nothing_to_draw)
+    if (page.empty() || diag.nothing_to_draw) {
+      if (std::optional<std::string> table = table_for_one_series_message(args.name, given.values))
+        py::raise_value_error(*table);
       py::raise_value_error(std::string(args.name) + " has nothing to draw: " +
                             (diag.nothing_to_draw && !diag.nothing_to_draw->empty() ? *diag.nothing_to_draw
                                                                                      : std::string(needs)));
+    }
   }
   // What the settings' scripts would draw at load (value labels, rounded
   // corners) the writer draws, so that the page's picture shows it too.

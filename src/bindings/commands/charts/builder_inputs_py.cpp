@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "bindings/commands/charts/command_options.hpp"
 #include "bindings/commands/charts/data_containers_py.hpp"
 #include "bindings/commands/charts/time_labels.hpp"
 #include "bindings/python/convert.hpp"
@@ -180,6 +181,7 @@ bool numeric_vector(PyObject* o) {
 // ---- labels ----------------------------------------------------------------------
 
 constexpr std::string_view kLabelForms = "a label is a text, a number or a date";
+constexpr std::string_view kLabelPartSeparator = " / ";
 
 std::string number_label(double v) {
   std::string s;
@@ -221,20 +223,41 @@ std::optional<std::string> timestamp_text(PyObject* o) {
 
 // One label's text; for a timestamp none, its full ISO 8601 text going to
 // `timestamp` instead: the axis' form is chosen once all its labels are read.
-Ref label_of(std::string_view name, size_t i, PyObject* o, std::string& timestamp, std::string_view null_word = {}) {
+Ref label_of(std::string_view name, size_t i, PyObject* o, std::string& timestamp, std::string_view null_word = {});
+
+// A timestamp alone in the shortest form that shows it whole.
+std::string lone_time_label(std::string iso) {
+  write_time_labels_in_axis_form(std::span<std::string>(&iso, 1));
+  return iso;
+}
+
+// A tuple (a MultiIndex's key) as its parts' label texts, joined.
+Ref joined_label(std::string_view name, size_t i, PyObject* tuple, std::string_view null_word) {
+  std::string joined;
+  for (Py_ssize_t k = 0; k < PyTuple_GET_SIZE(tuple); ++k) {
+    std::string timestamp;
+    Ref part = label_of(name, i, PyTuple_GET_ITEM(tuple, k), timestamp, null_word);
+    if (k > 0) joined += kLabelPartSeparator;
+    joined += part ? text_of(part.get()) : lone_time_label(std::move(timestamp));
+  }
+  return Ref::steal(py::new_text(joined));
+}
+
+Ref label_of(std::string_view name, size_t i, PyObject* o, std::string& timestamp, std::string_view null_word) {
   if (PyUnicode_Check(o)) return Ref::borrow(o);
   auto refuse_item = [&](const std::string& what) {
     refuse(place(name, i) + " is " + what + ": " + std::string(kLabelForms));
   };
-  if (o == Py_None) refuse_item(null_word.empty() ? "None" : "missing (" + std::string(null_word) + ")");
-  if (is_masked_constant(o)) refuse_item("missing (masked)");
-  if (is_pandas_na(o)) refuse_item("missing (" + str_of(o) + ")");
+  if (PyTuple_CheckExact(o) && PyTuple_GET_SIZE(o) > 0) return joined_label(name, i, o, null_word);
+  if (o == Py_None) refuse_item(missing_word(null_word.empty() ? "None" : null_word));
+  if (is_masked_constant(o)) refuse_item(missing_word("masked"));
+  if (is_pandas_na(o)) refuse_item(missing_word(str_of(o)));
   std::string text;
   if (PyBool_Check(o)) {
     text = o == Py_True ? "True" : "False";
   } else if (is_numpy_datetime(o) || is_date_or_time(o)) {
     std::optional<std::string> iso = timestamp_text(o);
-    if (!iso) refuse_item(is_numpy_datetime(o) ? std::string("missing (NaT)") : described(o));
+    if (!iso) refuse_item(is_numpy_datetime(o) ? missing_word("NaT") : described(o));
     timestamp = std::move(*iso);
     return Ref();
   } else if (PyIndex_Check(o) && !PyFloat_Check(o)) {
@@ -243,7 +266,7 @@ Ref label_of(std::string_view name, size_t i, PyObject* o, std::string& timestam
   } else if (PyFloat_Check(o) || (py::numpy_loaded() && PyArray_IsScalar(o, Floating))) {
     const double v = PyFloat_AsDouble(o);
     if (v == -1.0 && PyErr_Occurred()) throw py::ErrorAlreadySet{};
-    if (!std::isfinite(v)) refuse_item(std::string(std::isnan(v) ? "NaN" : v > 0 ? "inf" : "-inf"));
+    if (!std::isfinite(v)) refuse_item(std::string(non_finite_word(v)));
     std::optional<std::string> narrow = narrow_float_label(o);
     text = narrow ? std::move(*narrow) : number_label(v);
   } else if (PyNumber_Check(o) && PyObject_HasAttrString(o, "__float__") && !PySequence_Check(o)) {
@@ -675,7 +698,47 @@ bool runs_no_code(PyObject* o) {
   return plain_scalar(o) || already_plain(o, plain_scalar) || numeric_vector(o);
 }
 
+// The names of a list of Series ([north, south]) when one of them carries a
+// name; one without is named by its place, as unnamed series are ("S2").
+std::optional<std::vector<std::string>> series_names_of(PyObject* o) {
+  if (!PyList_Check(o) && !PyTuple_Check(o)) return std::nullopt;
+  // A list of numbers (the usual `values`) is told by its first item, before
+  // any copy of a long list is taken.
+  if (PySequence_Fast_GET_SIZE(o) < 1) return std::nullopt;
+  PyObject* first = PySequence_Fast_ITEMS(o)[0];
+  if (PyFloat_Check(first) || PyLong_Check(first) || PyList_Check(first) || PyTuple_Check(first) ||
+      PyUnicode_Check(first) || first == Py_None)
+    return std::nullopt;
+  const py::HeldItems list(o);
+  if (list.size() < 1) return std::nullopt;
+  Ref names = Ref::steal(py::check(PyList_New(list.size())));
+  bool named = false;
+  for (Py_ssize_t i = 0; i < list.size(); ++i) {
+    PyObject* series = list[i];
+    if (PyList_Check(series) || PyTuple_Check(series) || PyUnicode_Check(series) || is_array(series) ||
+        !PySequence_Check(series))
+      return std::nullopt;
+    Ref name = Ref::steal(PyObject_GetAttrString(series, "name"));
+    if (!name) {
+      PyErr_Clear();
+      return std::nullopt;
+    }
+    if (PyCallable_Check(name.get())) return std::nullopt;
+    // A polars Series is named "" until named.
+    if (name.get() == Py_None || (PyUnicode_Check(name.get()) && PyUnicode_GET_LENGTH(name.get()) == 0)) {
+      name = Ref::steal(py::new_text("S" + std::to_string(i + 1)));
+    } else {
+      named = true;
+    }
+    PyList_SET_ITEM(names.get(), i, name.release());
+  }
+  if (!named) return std::nullopt;
+  return name_texts(names.get());
+}
+
 }  // namespace
+
+bool reads_table_as_laid_out(std::string_view builder) { return !matrix_column_key(builder).empty(); }
 
 int32_t pixel_whole_number(std::string_view name, PyObject* o) {
   return static_cast<int32_t>(whole_number("argument '" + std::string(name) + "'", o, -2147483648LL, 2147483647LL));
@@ -707,6 +770,61 @@ void refuse_complex_number(const std::string& place, PyObject* o, std::string_vi
   refuse(place + " is a complex number (" + str_of(o) + "): " + std::string(rule));
 }
 
+std::vector<std::string> name_texts(PyObject* names) {
+  std::vector<Ref> items = items_of("names", names, "a list of names");
+  std::vector<std::string> texts(items.size());
+  std::vector<size_t> timestamps;
+  for (size_t i = 0; i < items.size(); ++i) {
+    std::string timestamp;
+    Ref text;
+    try {
+      text = label_of("names", i, items[i].get(), timestamp);
+    } catch (const py::ErrorAlreadySet&) {
+      // A name no label can be (None, NaN): as Python prints it.
+      if (!PyErr_ExceptionMatches(PyExc_ValueError)) throw;
+      PyErr_Clear();
+      text = Ref::steal(py::check(PyObject_Str(items[i].get())));
+    }
+    if (text) {
+      texts[i] = text_of(text.get());
+    } else {
+      texts[i] = std::move(timestamp);
+      timestamps.push_back(i);
+    }
+  }
+  if (!timestamps.empty()) {
+    std::vector<std::string> times;
+    for (size_t i : timestamps) times.push_back(std::move(texts[i]));
+    write_time_labels_in_axis_form(times);
+    for (size_t k = 0; k < timestamps.size(); ++k) texts[timestamps[k]] = std::move(times[k]);
+  }
+  return texts;
+}
+
+std::optional<std::string> row_label_text(PyObject* holder, size_t i) {
+  if (holder == nullptr || PyList_Check(holder) || PyTuple_Check(holder) || is_array(holder)) return std::nullopt;
+  Ref index = Ref::steal(PyObject_GetAttrString(holder, "index"));
+  if (!index || PyCallable_Check(index.get())) {
+    PyErr_Clear();
+    return std::nullopt;
+  }
+  // A default index (0, 1, 2, ...) says no more than the position.
+  if (type_named(index.get(), "RangeIndex")) {
+    Ref start = Ref::steal(PyObject_GetAttrString(index.get(), "start"));
+    Ref step = Ref::steal(PyObject_GetAttrString(index.get(), "step"));
+    if (!start || !step) {
+      PyErr_Clear();
+      return std::nullopt;
+    }
+    if (PyLong_Check(start.get()) && PyLong_AsLong(start.get()) == 0 && PyLong_Check(step.get()) &&
+        PyLong_AsLong(step.get()) == 1)
+      return std::nullopt;
+  }
+  std::vector<std::string> texts = name_texts(index.get());
+  if (i >= texts.size()) return std::nullopt;
+  return std::move(texts[i]);
+}
+
 Ref read_number_list(std::string_view name, PyObject* o) {
   Ref read = read_numbers(name, o);
   return read ? std::move(read) : Ref::borrow(o);
@@ -726,6 +844,8 @@ BuilderInputs::BuilderInputs(const BuilderArgs& args, ChartRecordReader& record)
   const std::string_view matrix_columns = matrix_column_key(args.name);
   const TableRows table_form = matrix_columns.empty() ? TableRows::PerColumn : TableRows::AsLaidOut;
   // Only lists and tuples: an array of one column is read as that column.
+  if (args.values && table_form == TableRows::PerColumn)
+    if (std::optional<std::vector<std::string>> names = series_names_of(args.values)) column_names = std::move(*names);
   if (args.values && !((PyList_CheckExact(args.values) || PyTuple_CheckExact(args.values)) &&
                        record.take_values(args.values))) {
     taken_stands = false;
@@ -755,6 +875,8 @@ BuilderInputs::BuilderInputs(const BuilderArgs& args, ChartRecordReader& record)
       // Series (or a matrix) given as a table are named by its columns, as `values` are.
       if ((name == "series" || (name == "matrix" && table_form == TableRows::AsLaidOut)) && column_names.empty()) {
         if (std::optional<std::vector<std::string>> names = table_column_names(value); names && names->size() > 1)
+          column_names = std::move(*names);
+        else if (name == "series" && (names = series_names_of(value)))
           column_names = std::move(*names);
       }
       Ref read = read_field(args.name, name, value, kind);

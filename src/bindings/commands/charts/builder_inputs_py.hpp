@@ -26,6 +26,7 @@
 // (1.5)". Values already in their plain form are passed on untouched.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,22 @@ class BuilderInputs {
   BuilderArgs args_;
   py::Ref labels_, values_, kwargs_;
 };
+
+// Names (a table's columns, Series' names, an index) written as labels are:
+// dates in the shortest ISO 8601 form that shows them all whole, integral
+// numbers without ".0", a MultiIndex's tuples as their parts joined
+// ("North / 2022-01-01"); a name no label can be (None, NaN) as Python
+// prints it.
+std::vector<std::string> name_texts(PyObject* names);
+
+// The label of row `i` of a pandas Series or DataFrame, in that form; none
+// for other containers and for a default index (0, 1, 2, ...), whose label
+// is the position.
+std::optional<std::string> row_label_text(PyObject* holder, size_t i);
+
+// Whether `builder` reads a table it is handed as laid out, row by row (a
+// heatmap's matrix), rather than one series per column.
+bool reads_table_as_laid_out(std::string_view builder);
 
 // One list of numbers as a chart builder reads it (any iterable, None and
 // pandas NA as None): a new list, or `o` itself when already plain. Raises

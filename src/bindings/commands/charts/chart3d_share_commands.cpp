@@ -34,10 +34,12 @@ std::string sorted_shares_page(const All& o, uint8_t mode, const std::array<std:
 }  // namespace
 
 std::string pie3d_chart_page(const All& o) {
+  report_below_zero(view(o.data.labels), view(o.data.values), "a pie needs shares of 0 or more");
   return sorted_shares_page(o, kPie, {"", "", ""}, plot::kBuildPie3dChart.size);
 }
 
 std::string funnel3d_chart_page(const All& o) {
+  report_below_zero(view(o.data.labels), view(o.data.values), "a funnel needs stage values of 0 or more");
   return sorted_shares_page(o, kFunnel, {"", "Stage", "Value"}, plot::kBuildFunnel3dChart.size);
 }
 
@@ -47,6 +49,7 @@ std::string sunburst3d_chart_page(const All& o) {
   const auto labels = view(o.data.labels), parents = view(o.data.parents);
   const auto values = view(o.data.values);
   const size_t n = std::min({labels.size(), parents.size(), values.size()});
+  report_below_zero(labels, values, "a sunburst needs values of 0 or more");
   std::unordered_map<std::string_view, uint64_t> depth_of{{std::string_view(), 0}};
   std::vector<double> index(n), depth(n);
   for (size_t k = 0; k < n; ++k) {

@@ -1,6 +1,9 @@
 #include "bindings/commands/charts/command_options.hpp"
 
+#include <algorithm>
 #include <cmath>
+
+#include "plot/statistical/common/value_axis.hpp"
 
 namespace zq::charts {
 
@@ -41,6 +44,26 @@ void report_all_missing(std::span<const double> values, std::string_view mark, s
   report_nothing_to_draw(std::move(m));
 }
 
+void report_below_zero(std::span<const std::string> labels, std::span<const double> values, std::string_view needs,
+                       std::string_view from) {
+  const size_t n = std::min(labels.size(), values.size());
+  size_t negative = 0;
+  std::string named;
+  for (size_t i = 0; i < n; ++i) {
+    if (!(values[i] < 0.0)) continue;
+    if (++negative <= 4) {
+      named.append(negative > 1 ? ", " : "");
+      named.append(labels[i]);
+      named.push_back(' ');
+      plot::push_axis_number(named, values[i]);
+    }
+  }
+  if (negative == 0) return;
+  if (negative > 4) named.append(", \xE2\x80\xA6");
+  report_nothing_to_draw(std::string(needs) + "; " + std::to_string(negative) + " of the " + std::to_string(n) + " " +
+                         std::string(from) + " are below 0: " + named);
+}
+
 std::string not_finite_message(std::string_view place, std::string_view what) {
   std::string m(place);
   m.append(" is ").append(what).append(": chart values must be finite numbers");
@@ -48,6 +71,8 @@ std::string not_finite_message(std::string_view place, std::string_view what) {
 }
 
 std::string_view non_finite_word(double v) { return std::isnan(v) ? "NaN" : v > 0 ? "inf" : "-inf"; }
+
+std::string missing_word(std::string_view marker) { return "missing (" + std::string(marker) + ")"; }
 
 CommandDiagnosticsScope::CommandDiagnosticsScope(OptionsDiagnostics& diag) : previous_(current_diagnostics) {
   current_diagnostics = &diag;

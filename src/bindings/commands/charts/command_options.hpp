@@ -34,11 +34,22 @@ std::string too_few_message(std::string_view mark, std::string_view needs, size_
 // "a histogram needs at least one finite number; all 3 `values` are missing".
 void report_all_missing(std::span<const double> values, std::string_view mark, std::string_view from);
 
+// Reports nothing to draw when a value a chart cannot show below 0 is given
+// (a funnel's stage, a share of a pie, a treemap's tile), naming the first
+// four by label: "a funnel needs stage values of 0 or more; 1 of the 4
+// `values` are below 0: South -2", `needs` being the part before the ";".
+void report_below_zero(std::span<const std::string> labels, std::span<const double> values, std::string_view needs,
+                       std::string_view from = "`values`");
+
 // "values[1] is NaN: chart values must be finite numbers": `place` names the
 // argument (and position), `what` the value found there.
 std::string not_finite_message(std::string_view place, std::string_view what);
-// "NaN", "inf" or "-inf".
+// The words a refusal calls a value that is no number by: "NaN", "inf" or
+// "-inf" for a float, "missing (None)" for a marker of a missing value
+// ("missing (NA)", "missing (null)", "missing (masked)", "missing (NaT)"),
+// whichever door it came through.
 std::string_view non_finite_word(double v);
+std::string missing_word(std::string_view marker);
 
 class CommandDiagnosticsScope {
  public:

@@ -1,5 +1,7 @@
 #include "bindings/commands/charts/data_containers_py.hpp"
 
+#include "bindings/commands/charts/builder_inputs_py.hpp"
+
 #include "bindings/python/errors.hpp"
 #include "bindings/python/numpy_api.hpp"
 
@@ -141,7 +143,12 @@ Ref column_name_list(PyObject* o, Library lib) {
   return Ref::steal(py::check(PySequence_List(names.get())));
 }
 
-std::string name_text(PyObject* name) { return PyUnicode_Check(name) ? text_of(name, false) : text_of(name, true); }
+// A column's name in a place ("values['price'][2]"): as Python writes a
+// text or a whole number, else its label text quoted ('2022-01-01').
+std::string name_in_place(PyObject* name, const std::string& label) {
+  if (PyUnicode_Check(name) || PyLong_CheckExact(name)) return text_of(name, true);
+  return "'" + label + "'";
+}
 
 }  // namespace
 
@@ -149,9 +156,7 @@ std::optional<std::vector<std::string>> table_column_names(PyObject* o) {
   const std::optional<Library> lib = table_library(o);
   if (!lib) return std::nullopt;
   const Ref list = column_name_list(o, *lib);
-  std::vector<std::string> names;
-  for (Py_ssize_t j = 0; j < PyList_GET_SIZE(list.get()); ++j) names.push_back(name_text(PyList_GET_ITEM(list.get(), j)));
-  return names;
+  return name_texts(list.get());
 }
 
 std::optional<TableColumns> table_columns(PyObject* o) {
@@ -166,10 +171,10 @@ std::optional<TableColumns> table_columns(PyObject* o) {
   Ref name_list = column_name_list(o, lib);
   const Py_ssize_t n = PyList_GET_SIZE(name_list.get());
   Ref iloc = columns ? Ref() : Ref::steal(py::check(PyObject_GetAttrString(o, "iloc")));
+  t.names = name_texts(name_list.get());
   for (Py_ssize_t j = 0; j < n; ++j) {
     PyObject* name = PyList_GET_ITEM(name_list.get(), j);
-    t.names.push_back(name_text(name));
-    t.name_reprs.push_back(text_of(name, true));
+    t.name_reprs.push_back(name_in_place(name, t.names[static_cast<size_t>(j)]));
     Ref column;
     if (columns) {
       column = Ref::steal(py::check(PySequence_GetItem(columns.get(), j)));

@@ -12,30 +12,6 @@
 
 namespace zq::charts {
 
-namespace {
-
-// A funnel's stages are amounts that narrow from stage to stage; a stage
-// below 0 has no width to draw, so the chart is refused, naming them.
-void refuse_negative_stages(const plot::FunnelOptions& f) {
-  const size_t n = std::min(f.labels.size(), f.values.size());
-  size_t negative = 0;
-  std::string named;
-  for (size_t i = 0; i < n; ++i) {
-    if (!(f.values[i] < 0.0)) continue;
-    if (++negative <= 4) {
-      named.append(negative > 1 ? ", " : "");
-      named.append(f.labels[i]);
-      named.push_back(' ');
-      plot::push_axis_number(named, f.values[i]);
-    }
-  }
-  if (negative == 0) return;
-  if (negative > 4) named.append(", \xE2\x80\xA6");
-  report_nothing_to_draw("a funnel needs stage values of 0 or more; " + std::to_string(negative) + " of the " +
-                         std::to_string(n) + " `values` are below 0: " + named);
-}
-
-}  // namespace
 
 std::string funnel_page(const All& o) {
   const plot::PageStyleScope page_style(chosen_page_style(o));
@@ -53,7 +29,8 @@ std::string funnel_page(const All& o) {
   f.height = s.height.value_or(plot::kBuildFunnel.size.height);
   f.variant = plot::funnel_parse_variant(text_or(s.variant, "basic"));
   f.show_text = s.show_text.value_or(true);
-  refuse_negative_stages(f);
+  // A stage below 0 has no width to draw.
+  report_below_zero(f.labels, f.values, "a funnel needs stage values of 0 or more");
   return finish_chart_page(plot::funnel_render_variant(f), o);
 }
 

@@ -13,7 +13,8 @@ namespace zq::charts {
 
 // The labelled samples of the density families. The key list is
 // `categories` when given, else `labels`; without `values`, row r of
-// `series` holds the samples of key r ("G{r+1}" past the key list's end).
+// `series` holds the samples of key r (named by `series_names` past the key
+// list's end, as a table's columns name its rows, then "G{r+1}").
 struct KeyedSamples {
   std::vector<std::string> keys;  // filled only when derived from the rows
   std::vector<double> values;     // filled only when derived from the rows
@@ -21,6 +22,14 @@ struct KeyedSamples {
   std::span<const double> value_view;
 };
 KeyedSamples keyed_samples_of(const All& options);
+// Samples keyed by `categories` with `labels` beside them: the labels name
+// the groups to draw and their order, so the samples are laid out group by
+// group in that order (a group no label names is not drawn). A label whose
+// group has no sample is reported as the command's error, naming it, and
+// false returned.
+bool order_by_labels(std::span<const std::string> keys, std::span<const double> values,
+                     std::span<const std::string> labels, std::vector<std::string>& out_keys,
+                     std::vector<double>& out_values);
 // True when the call gave a key list (`categories` or `labels`).
 bool has_sample_keys(const All& options);
 

@@ -21,8 +21,9 @@ namespace {
 using plot::SeriesRecord;
 
 // The rows of the multi-line and area charts. Rows past the last name are
-// named as build_line names them ("S{i+1}"); with no names at all every row
-// stays unnamed (and gets no legend entry). Without `series` the flat
+// named as build_line names them ("S{i+1}"), and so are two rows or more
+// given no names, so that a legend tells them apart; a lone row without a
+// name stays unnamed (and gets no legend entry). Without `series` the flat
 // `values` stand for one row, so a call with labels and values draws a line.
 std::vector<SeriesRecord> named_rows(const All& o) {
   std::vector<std::vector<double>> single;
@@ -32,7 +33,7 @@ std::vector<SeriesRecord> named_rows(const All& o) {
     rows = single;
   }
   const std::span<const std::string> names = view(o.style.series_names);
-  if (!names.empty()) return plot::collect_label_value_records(rows, names, 0);
+  if (!names.empty() || rows.size() > 1) return plot::collect_label_value_records(rows, names, 0);
   std::vector<SeriesRecord> out;
   out.reserve(rows.size());
   for (const auto& row : rows) out.push_back(SeriesRecord{std::string(), row});

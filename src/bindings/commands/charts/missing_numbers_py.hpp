@@ -16,8 +16,9 @@ std::string missing_number_message(const BuilderArgs& args, const MissingNumber&
 
 // For the families that leave missing numbers out of their statistics: an
 // infinity is a value, not a gap, so the first one in the numbers given
-// (`values` and the data keywords) raises that ValueError at its place.
-void refuse_infinities(const BuilderArgs& args);
+// (`values` and the data keywords of the `read` arguments) raises that
+// ValueError at its place, named as the caller `given` it.
+void refuse_infinities(const BuilderArgs& read, const BuilderArgs& given);
 
 // Raises that ValueError for the first value that is not finite, named
 // `name[i]` (or `name` alone for a single value).

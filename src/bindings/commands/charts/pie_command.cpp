@@ -72,6 +72,14 @@ std::string pie_command(const All& o, PieCommand which, const plot::ChartBuilder
       r.style = plot::PieStyle::Donut;
       break;
   }
+  // A share below 0 has no angle: drawn by the same formulas it would
+  // shrink the others' total and read as a wedge.
+  const std::string_view needs =
+      which == PieCommand::Donut ? "a donut needs shares of 0 or more" : "a pie needs shares of 0 or more";
+  report_below_zero(r.labels, r.values, needs);
+  // Each pie of a series' row, likewise.
+  for (size_t row = 0; row < r.series.size(); ++row)
+    report_below_zero(r.labels, r.series[row], needs, "`series[" + std::to_string(row) + "]`");
   const std::string svg = plot::pie_render_svg(r);
   if (svg.empty()) report_empty_pie(r);
   return finish_chart_page(plot::pie_page_around(r, svg), o);

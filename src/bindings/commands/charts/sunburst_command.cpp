@@ -26,6 +26,7 @@ std::string sunburst_page(const All& o) {
   b.width = s.width.value_or(plot::kBuildSunburst.size.width);
   b.height = s.height.value_or(plot::kBuildSunburst.size.height);
   b.variant = plot::sunburst_parse_variant(text_or(s.variant, "basic"));
+  report_below_zero(b.labels, b.values, "a sunburst needs values of 0 or more");
   // Without a value above 0 no sector has an angle: say so rather than draw
   // an empty ring.
   const size_t n = std::min({b.labels.size(), b.parents.size(), b.values.size()});

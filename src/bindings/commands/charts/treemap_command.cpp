@@ -26,6 +26,7 @@ std::string treemap_page(const All& o) {
   t.width = s.width.value_or(plot::kBuildTreemap.size.width);
   t.height = s.height.value_or(plot::kBuildTreemap.size.height);
   t.variant = plot::treemap_parse_variant(text_or(s.variant, "basic"));
+  report_below_zero(t.labels, t.values, "a treemap needs tile values of 0 or more");
   std::string page = plot::treemap_render_variant(t);
   const size_t n = std::min(t.labels.size(), t.values.size());
   if (page.empty() && n > 0 && std::none_of(t.values.begin(), t.values.begin() + n, [](double v) { return v > 0; }))

@@ -33,6 +33,30 @@ struct OrdinalState : LearnedState {
 // A sequence (not a str) of str items.
 std::vector<std::string> texts_of(PyObject* o) { return py::convert_items<std::string>(o, py::to_owned_text); }
 
+// Row `r` of x as texts, each cell named as a table's cell is (by its column's
+// position) when it is missing or not a str.
+std::vector<std::string> row_texts(PyObject* row, size_t r) {
+  py::check_item_sequence(row);
+  Ref items = Ref::steal(py::check(PySequence_List(row)));
+  const Py_ssize_t n = PyList_GET_SIZE(items.get());
+  std::vector<std::string> out;
+  out.reserve(static_cast<size_t>(n));
+  for (Py_ssize_t j = 0; j < n; ++j) {
+    PyObject* item = PyList_GET_ITEM(items.get(), j);
+    if (PyUnicode_Check(item)) {
+      out.push_back(py::to_owned_text(item));
+      continue;
+    }
+    const std::string at = "x column " + std::to_string(j) + ", row " + std::to_string(r);
+    if (is_missing_item(item))
+      py::raise_value_error(at + " is missing (" + short_repr(item) +
+                            "): the encoders read text categories; fill or drop missing values first");
+    py::raise_type_error(at + ": " + short_repr(item) + " is a " + Py_TYPE(item)->tp_name +
+                         ", not a str: the encoders read text categories; convert the column to text first");
+  }
+  return out;
+}
+
 
 std::string item_at(size_t i, PyObject* item) {
   return "y[" + std::to_string(i) + "] is " + short_repr(item) + " (" + Py_TYPE(item)->tp_name + ")";
@@ -91,7 +115,7 @@ pre::TextTable table_argument(const Call& call) {
     pre::TextTable t;
     Ref it = Ref::steal(py::check(PyObject_GetIter(o)));
     while (Ref row = Ref::steal(PyIter_Next(it.get()))) {
-      std::vector<std::string> texts = texts_of(row.get());
+      std::vector<std::string> texts = row_texts(row.get(), t.n_rows);
       if (t.n_rows == 0) t.width = texts.size();
       if (texts.size() != t.width)
         py::raise_value_error("every row of x must have the same length: row " + std::to_string(t.n_rows) + " has " +

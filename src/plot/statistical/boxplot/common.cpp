@@ -194,10 +194,11 @@ void boxplot_write_category_label(BoxFrame& f, size_t i, int32_t x, std::string_
   write_fitted_label(w, f.labels, i, label, at, "middle", {style, static_cast<size_t>(p - style)});
 }
 
-void box_put_value(MarkWriter& w, double v, bool design_axis) {
-  if (!design_axis) push_data_value(w.out(), v);
-  else if (fixed2_reads(v)) w.fixed2(v);
-  else push_value_text(w.out(), v);  // 0.00858, not 0.01; 2.2e-4, not 0.00
+void box_put_value(MarkWriter& w, double v, bool /*design_axis*/) {
+  // The card prints the value form on every axis: 0.20, not
+  // 0.19810649713006284; 2.2e-4, not 0.00.
+  if (fixed2_reads(v)) w.fixed2(v);
+  else push_value_text(w.out(), v);
 }
 
 void box_put_kv(MarkWriter& w, std::string_view key, double v, bool design_axis) {

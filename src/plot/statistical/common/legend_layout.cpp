@@ -352,6 +352,10 @@ std::string left_out_entry(std::string_view name, double value) {
   return e;
 }
 
+std::string_view left_out_lead(bool any_at_zero) {
+  return any_at_zero ? "Not drawn, 0 or below:" : "Not drawn, below 0:";
+}
+
 void svg_write_left_out_note(std::string& out, int32_t x, int32_t baseline, double width, std::string_view lead,
                              std::span<const std::string> entries, int32_t font_size) {
   if (entries.empty()) return;

@@ -116,6 +116,9 @@ void svg_write_more_text(std::string& out, int32_t x, int32_t baseline, std::spa
 // "South -80": an entry of the line below, the name cut to 24 bytes (with
 // an ellipsis) and the value in the general form (push_axis_number).
 std::string left_out_entry(std::string_view name, double value);
+// The note's lead for items a share chart cannot show: "Not drawn, below 0:",
+// or "Not drawn, 0 or below:" when one of them is 0.
+std::string_view left_out_lead(bool any_at_zero);
 
 // A grey line at (x, baseline) naming what a chart leaves out and why:
 // `lead` (such as "Not drawn, below 0:"), then the entries ("South -80")

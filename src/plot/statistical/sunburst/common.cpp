@@ -108,7 +108,7 @@ std::optional<SunburstLayout> sunburst_partition(const SunburstOptions& o, doubl
     if (sum > l.values[p]) l.values[p] = sum;
   }
   for (const size_t i : l.order)
-    if (o.values[i] < 0.0 && !(l.values[i] > 0.0)) l.below_zero.push_back(i);
+    if (!(o.values[i] > 0.0) && !(l.values[i] > 0.0)) l.left_out.push_back(i);
   double total = 0;
   for (const size_t r : l.roots) total += l.values[r];
   const double d = total > 1e-12 ? total : 1e-12;
@@ -133,7 +133,7 @@ std::optional<SunburstLayout> sunburst_partition(const SunburstOptions& o, doubl
   l.palette.assign(o.colours.begin(), o.colours.end());
   if (l.palette.empty()) l.palette.assign(kSunburstPalette.begin(), kSunburstPalette.end());
   const int64_t t = o.title.empty() ? 0 : 28;
-  const int64_t h = int64_t{o.height} - (l.below_zero.empty() ? 0 : kNoteRoom);
+  const int64_t h = int64_t{o.height} - (l.left_out.empty() ? 0 : kNoteRoom);
   const int32_t m = sat_sum(std::min<int64_t>(h - t, o.width));
   l.outer_radius = truncate_i32(0.46 * m);
   l.inner_radius = truncate_i32(hole_fraction * m);
@@ -302,8 +302,12 @@ std::string sunburst_render(const SunburstOptions& o, const SunburstStyle& style
     out.append("\" fill=\"#fff\"/>");
   }
   std::vector<std::string> entries;
-  for (const size_t i : l->below_zero) entries.push_back(left_out_entry(l->labels[i], o.values[i]));
-  svg_write_left_out_note(out, 8, sat_sum(int64_t{o.height} - kNoteBaseline), o.width - 16.0, "Not drawn, below 0:",
+  bool at_zero = false;
+  for (const size_t i : l->left_out) {
+    entries.push_back(left_out_entry(l->labels[i], o.values[i]));
+    at_zero = at_zero || o.values[i] == 0.0;
+  }
+  svg_write_left_out_note(out, 8, sat_sum(int64_t{o.height} - kNoteBaseline), o.width - 16.0, left_out_lead(at_zero),
                           entries);
   return svg_close_and_wrap_page(std::move(out), o.title, o.hover_items);
 }

@@ -32,10 +32,10 @@ struct SunburstLayout {
   uint64_t max_depth = 0;
   int32_t cx = 0, cy = 0, inner_radius = 0, outer_radius = 0, ring_width = 1;
   double total = 1e-12;
-  // Reached nodes given a value below 0 that the roll-up leaves at 0 (no
+  // Reached nodes given a value of 0 or below that the roll-up leaves at 0 (no
   // sector can show them), in drawing order; when there are any, the rings
   // leave room at the page's foot for a line naming them.
-  std::vector<size_t> below_zero;
+  std::vector<size_t> left_out;
 };
 
 // None without nodes or without a root. Nodes link to the last node bearing

@@ -136,8 +136,11 @@ std::optional<TreemapLayout> treemap_render_common(const TreemapOptions& o, doub
     for (size_t k = 0; k < n; ++k) l.parents.push_back(o.parents[l.grouped ? l.order.at(k) : k]);
   }
   for (size_t p = 0; p < n; ++p) {
-    if (l.values[p] < 0) l.below_zero.push_back(p);
-    if (!(l.values[p] > 0) || (l.grouped && l.parents[p].empty())) continue;
+    if (l.grouped && l.parents[p].empty()) continue;
+    if (!(l.values[p] > 0)) {
+      l.left_out.push_back(p);
+      continue;
+    }
     l.item_indices.push_back(p);
     l.item_values.push_back(l.values[p]);
   }
@@ -147,7 +150,7 @@ std::optional<TreemapLayout> treemap_render_common(const TreemapOptions& o, doub
   if (l.palette.empty()) l.palette.assign(kTreemapPalette.begin(), kTreemapPalette.end());
   const double top = o.title.empty() ? 8 : 38;
   l.plot_rect = {4, top, static_cast<double>(o.width) - 8, static_cast<double>(o.height) - top - 4};
-  if (!l.below_zero.empty()) l.plot_rect.height -= kNoteRoom;
+  if (!l.left_out.empty()) l.plot_rect.height -= kNoteRoom;
   if (l.grouped) lay_out_groups(l, inset);
   else l.tiles = treemap_squarify(l.item_values, l.plot_rect);
   return l;
@@ -305,8 +308,12 @@ std::string render_treemap_tiles(const TreemapOptions& o, const TreemapStyle& st
     treemap_write_label(out, *l, k, ink == kLightLabel ? kLightLabelCss : kDarkLabelCss, ink, seen);
   }
   std::vector<std::string> entries;
-  for (const size_t p : l->below_zero) entries.push_back(left_out_entry(l->labels[p], l->values[p]));
-  svg_write_left_out_note(out, 4, sat_sum(int64_t{o.height} - kNoteBaseline), o.width - 8.0, "Not drawn, below 0:",
+  bool at_zero = false;
+  for (const size_t p : l->left_out) {
+    entries.push_back(left_out_entry(l->labels[p], l->values[p]));
+    at_zero = at_zero || l->values[p] == 0.0;
+  }
+  svg_write_left_out_note(out, 4, sat_sum(int64_t{o.height} - kNoteBaseline), o.width - 8.0, left_out_lead(at_zero),
                           entries);
   return treemap_finish_page(std::move(out), o, *l);
 }

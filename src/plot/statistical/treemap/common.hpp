@@ -40,9 +40,9 @@ struct TreemapLayout {
   TileRect plot_rect;
   double total = 0;
   bool grouped = false;
-  // Display positions of the items below 0, which no tile can show; when
+  // Display positions of the items at 0 or below, which no tile can show; when
   // there are any, the plot leaves room at its foot for a line naming them.
-  std::vector<size_t> below_zero;
+  std::vector<size_t> left_out;
 };
 
 // None when there is no item or none with a value above 0 (and, grouped, a

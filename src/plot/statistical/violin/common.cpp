@@ -11,6 +11,7 @@
 #include "plot/statistical/common/legend_layout.hpp"
 #include "plot/statistical/common/page_style.hpp"
 #include "plot/statistical/common/value_axis.hpp"
+#include "plot/statistical/common/value_text.hpp"
 
 namespace zq::plot {
 
@@ -28,8 +29,9 @@ void push_pairs(std::string& out, std::span<const HoverPair> pairs) {
     out.append(" data-kv-");
     out.append(pair.key);
     out.append("=\"");
-    if (pair.exact) push_data_value(out, pair.value);
-    else push_fixed2(out, pair.value);
+    // The card prints the value form: two decimals where they read as the
+    // value, else three significant digits (never 17 digits, never 0.00).
+    push_value_text(out, pair.value);
     out.push_back('"');
   }
 }
@@ -313,10 +315,7 @@ std::array<HoverPair, 5> violin_hover_pairs(const ViolinPage& page, const Violin
            {"N", static_cast<double>(g.count), exact}}};
 }
 
-void violin_push_value(std::string& out, const ViolinPage& page, double v) {
-  if (page.design_axis) push_fixed2(out, v);
-  else push_data_value(out, v);
-}
+void violin_push_value(std::string& out, const ViolinPage& /*page*/, double v) { push_value_text(out, v); }
 
 void violin_push_outline(std::string& out, const ChartCanvas& c, int32_t centre, int32_t w, ViolinSide side,
                          std::span<const double> density, double max_density, ViolinExtent extent, Orientation o) {

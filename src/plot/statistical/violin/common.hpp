@@ -117,7 +117,7 @@ struct HoverPair {
 };
 // Median, Q1, Q3, Mean, N; exact off the design's axis.
 std::array<HoverPair, 5> violin_hover_pairs(const ViolinPage& page, const ViolinGroupSummary& g);
-// A value in hover data: two decimals on the design's axis, else the shared value text.
+// A value in hover data, in the value form on every axis (two decimals where they read as the value).
 void violin_push_value(std::string& out, const ViolinPage& page, double v);
 
 enum class ViolinSide : uint8_t { Both = 0, Left = 1, Right = 2 };
