@@ -404,3 +404,50 @@ def test_what_no_renderer_draws_keeps_the_page_script(build, method):
     page = str(CALL[method](plain))
     assert SCRIPT_OF[method] in page
     assert parse_svg(CALL[method](plain)).attrib == parse_svg(plain).attrib
+
+
+RADAR = dict(axes=["Speed", "Power", "Range", "Cost", "Style"], series=[[80, 65, 70, 40, 75], [60, 80, 55, 60, 70]],
+             series_names=["A", "B"])
+BOXES = dict(labels=["A", "B", "C"], series=[[1.2, 2.4, 2.7, 3.1, 3.5], [2.0, 2.8, 3.2, 3.6, 4.1], [1.8, 2.2, 2.6, 3.0, 3.4]])
+MANY = [f"category number {i}" for i in range(14)]
+# A chart of every family whose chips are asked for, and a bar of many long names.
+CHIP_CHARTS = [
+    ("bar", lambda: zq.build_bar_chart("B", Q4, P4)),
+    ("pie", lambda: pie()),
+    ("histogram", lambda: zq.build_histogram("H", values=[1, 2, 2, 3, 3, 3, 4, 4, 5])),
+    ("funnel", lambda: zq.build_funnel("F", Q4, [40, 30, 20, 10])),
+    ("waterfall", lambda: waterfall()),
+    ("treemap", lambda: zq.build_treemap("T", Q4, P4)),
+    ("radar", lambda: zq.build_radar_chart("R", **RADAR)),
+    ("boxplot", lambda: zq.build_boxplot("X", **BOXES)),
+    ("bar of many names", lambda: zq.build_bar_chart("B", MANY, list(range(14)))),
+]
+
+
+def chip_boxes(chart):
+    """The picture's size and each chip's box (x, y, width, height)."""
+    root = parse_svg(chart)
+    boxes = [tuple(float(r.get(k)) for k in ("x", "y", "width", "height")) for g in root.iter()
+             if g.get("class") == "zq-chip" for r in g if r.tag.endswith("rect")]
+    return (float(root.get("width")), float(root.get("height"))), boxes
+
+
+@pytest.mark.parametrize("name, build", CHIP_CHARTS, ids=[c[0] for c in CHIP_CHARTS])
+@pytest.mark.parametrize("position", ["bottom", "top", "left", "right"])
+def test_chips_are_drawn_clear_of_the_marks_and_of_each_other(name, build, position):
+    plain = build()
+    (w, h), _ = chip_boxes(plain)
+    chart = plain.show_labels(position)
+    assert "zq-lbl-ov" not in str(chart)
+    (new_w, new_h), boxes = chip_boxes(chart)
+    assert len(boxes) >= 2
+    # The picture grows by the band on its side; every chip lies in that
+    # band (clear of the drawing moved aside for it), inside the picture.
+    band = {"bottom": (0, h, new_w, new_h), "top": (0, 0, new_w, new_h - h),
+            "left": (0, 0, new_w - w, new_h), "right": (w, 0, new_w, new_h)}[position]
+    assert (new_w == w) == (position in ("top", "bottom")) and (new_h == h) == (position in ("left", "right"))
+    for x, y, bw, bh in boxes:
+        assert band[0] <= x and x + bw <= band[2] and band[1] <= y and y + bh <= band[3], (x, y, bw, bh, band)
+    for i, a in enumerate(boxes):
+        for b in boxes[i + 1:]:
+            assert a[0] + a[2] <= b[0] or b[0] + b[2] <= a[0] or a[1] + a[3] <= b[1] or b[1] + b[3] <= a[1], (a, b)

@@ -44,6 +44,22 @@ def styled(variant):
     return zq.build_bar(variant, ["Q1", "Q2", "Q3", "Q4"], variant=variant, **bar_style_data(variant))
 
 
+RADAR = dict(axes=["Speed", "Power", "Range", "Cost", "Style"], series=[[80, 65, 70, 40, 75], [60, 80, 55, 60, 70]],
+             series_names=["A", "B"])
+BOXES = dict(labels=["A", "B", "C"], series=[[1.2, 2.4, 2.7, 3.1, 3.5], [2.0, 2.8, 3.2, 3.6, 4.1], [1.8, 2.2, 2.6, 3.0, 3.4]])
+# A chart of every family whose chips are asked for.
+CHIP_CHARTS = [
+    ("bar", lambda: bar()),
+    ("pie", lambda: zq.build_pie("Slices", LABELS, [3, 1, 4, 2])),
+    ("histogram", lambda: zq.build_histogram("Counts", values=[1, 2, 2, 3, 3, 3, 4, 4, 5])),
+    ("funnel", lambda: zq.build_funnel("Stages", LABELS, [40, 30, 20, 10])),
+    ("waterfall", lambda: waterfall()),
+    ("treemap", lambda: zq.build_treemap("Tiles", LABELS, [3, 1, 4, 2])),
+    ("radar", lambda: zq.build_radar_chart("Axes", **RADAR)),
+    ("boxplot", lambda: zq.build_boxplot("Boxes", **BOXES)),
+]
+
+
 # (name, the chart) for every method and setting that changes what a page shows.
 CASES = [
     ("plain", lambda: bar()),
@@ -107,12 +123,19 @@ CASES = [
       for v in ["dashed", "filled", "neon"]],
     ("build_line spline set_margin", lambda: zq.build_line("Curve", LABELS, VALUES, variant="spline").set_margin(30)),
     ("plot scatter set_margin", lambda: zq.plot([1, 2, 3, 4, 5], [2, 5, 3, 6, 4], kind="scatter").set_margin(30)),
+    # Label chips, drawn beside the picture on every family that makes them.
+    *[(f"{n} {m}", lambda b=b, f=f: f(b())) for n, b in CHIP_CHARTS
+      for m, f in [("show_labels", lambda c: c.show_labels()), ("label_position top", lambda c: c.label_position("top"))]],
+    ("show_labels given", lambda: bar().show_labels("right", labels=["one", "two"], colors=["#dc2626", ""])),
+    ("show_labels left after sort_by", lambda: grouped().sort_by("desc").show_labels("left")),
     # A statistical theme restyles the page's texts, axes and marks with its own rules.
     *[(f"theme {w}", lambda w=w: zq.build_bar("Themed", LABELS, VALUES, theme=w))
       for w in ["deluxe", "prism", "aurora", "inferno", "frost"]],
     ("theme pie", lambda: zq.build_pie("Themed", LABELS, [3, 1, 4, 2], theme="aurora")),
     ("theme line", lambda: zq.build_line_chart("Themed", LABELS, VALUES, gridlines=True, theme="frost")),
 ]
+
+DRAWN_NOW = {c[0] for c in CASES if "show_labels" in c[0] or "label_position" in c[0]}
 
 # Every visible text of the page's first drawing: its text and its box
 # against the drawing's box, in CSS px.
@@ -204,7 +227,8 @@ def test_picture_shows_what_the_live_page_shows(browser, tmp_path, name, build):
     page.close()
     same_texts(live, pictured)
     assert live_pixels.shape == picture_pixels.shape, name
-    assert np.abs(live_pixels - picture_pixels).mean() < 1.0, name
+    # What the renderer draws now (chips, margins) matches as drawn pages do.
+    assert np.abs(live_pixels - picture_pixels).mean() < (0.5 if name in DRAWN_NOW else 1.0), name
 
 
 def composed_cases():
