@@ -247,7 +247,7 @@ const FunctionRow kPlotRows[] = {
     chart_row<plot::kBuildWordcloud, &charts::wordcloud_page>(),
     chart_row<plot::kBuildCandlestick, &charts::candlestick_page>(),
     chart_row<plot::kBuildDumbbell, &charts::dumbbell_page>(),
-    chart_row<plot::kBuildBubble, &charts::bubble_page>(),
+    chart_row<plot::kBuildBubble, &charts::bubble_page, nullptr, &charts::draws_margin_view>(),
     chart_row<plot::kBuildGauge, &charts::gauge_page>(),
     chart_row<plot::kBuildParallel, &charts::parallel_page>(),
     {"build_grid", Convention::FastCall, "(charts, cols=2, gap=16, bg=None, cell_height=520)", charts::facet_body},

@@ -90,6 +90,17 @@ PLOTS = [
 FRAMED_STYLES = ["relative", "grouped_stacked", "marimekko", "multicategory", "deluxe", "prism"]
 
 
+BUBBLE_STYLES = {"basic": {}, "categorical": dict(categories=list("XYXYZXZ")), "deluxe": {},
+                 "gradient": dict(values=[1, 2, 3, 4, 5, 6, 7]), "labeled": {}, "negative": {}, "outlined": {},
+                 "plasma": {}}
+
+
+def bubble(variant):
+    return zq.build_bubble("Bubbles", x=[1, 2, 3, 4, 5, 6, 7], y=[3, 5, 2, 7, 6, 8, 4],
+                           sizes=[20, 40, 15, 55, 30, 45, 25], labels=list("ABCDEFG"), variant=variant,
+                           **BUBBLE_STYLES[variant])
+
+
 def root_attr(chart, name):
     return parse_svg(chart).get(name)
 
@@ -144,6 +155,7 @@ DRAWN = [
       for t in ["deluxe", "prism"] for m in ["bar_gap", "set_margin"]],
     *[(f"{n} sort_by", b, "sort_by") for n, b in PIES],
     *[(f"{n} set_margin", b, "set_margin") for n, b in PLOTS],
+    *[(f"bubble {v} set_margin", lambda v=v: bubble(v), "set_margin") for v in BUBBLE_STYLES],
     ("build_bar deluxe flip", lambda: style("deluxe"), "flip"),
     ("deluxe theme flip", lambda: zq.build_bar("B", Q4, [24, 38, 17, 42], theme="deluxe"), "flip"),
 ]
@@ -451,3 +463,46 @@ def test_chips_are_drawn_clear_of_the_marks_and_of_each_other(name, build, posit
     for i, a in enumerate(boxes):
         for b in boxes[i + 1:]:
             assert a[0] + a[2] <= b[0] or b[0] + b[2] <= a[0] or a[1] + a[3] <= b[1] or b[1] + b[3] <= a[1], (a, b)
+
+
+def bubbles(chart):
+    """Each bubble's centre and radius by its index, and the legend's and
+    colour bar's shapes (what is drawn beside the plot)."""
+    root = parse_svg(chart)
+    circles, inside = {}, set()
+    for e in root.iter():
+        if e.get("data-idx") is None or not e.tag.endswith(("circle", "g")):
+            continue
+        # A lit bubble is a group of circles: its first is the bubble.
+        c = e if e.tag.endswith("circle") else next(k for k in e.iter() if k.tag.endswith("circle"))
+        circles[e.get("data-idx")] = tuple(float(c.get(k)) for k in ("cx", "cy", "r"))
+        inside.update(id(k) for k in e.iter())
+    beside = [(e.tag, e.get("x"), e.get("y"), e.get("cx"), e.get("cy")) for e in root.iter()
+              if id(e) not in inside and e.tag.endswith(("rect", "circle")) and e.get("class") != "zq-bg"
+              and e.get("width") != "100%"]
+    return circles, beside
+
+
+@pytest.mark.parametrize("variant", list(BUBBLE_STYLES))
+def test_bubbles_draw_the_margin_inside_their_area(variant):
+    plain, chart = bubble(variant), bubble(variant).set_margin(30)
+    left, top, width, height = plot_area(plain)
+    assert plot_area(chart) == [left + 30, top + 30, width - 60, height - 60]
+    (was, beside), (now, now_beside) = bubbles(plain), bubbles(chart)
+    # Each bubble where the plot scaled into the smaller one puts its centre,
+    # its size as it was; the legend, key or colour bar in its place.
+    assert now.keys() == was.keys() and now
+    for k, (x, y, r) in now.items():
+        x0, y0, r0 = was[k]
+        assert abs(x - (left + 30 + (x0 - left) * (width - 60) / width)) <= 1.01
+        assert abs(y - (top + 30 + (y0 - top) * (height - 60) / height)) <= 1.01
+        assert r == r0
+    assert now_beside == beside
+    if variant == "labeled":
+        # A bubble's name stays just over it.
+        names = {t.text: (int(t.get("x")), int(t.get("y"))) for t in parse_svg(chart).iter()
+                 if t.tag.endswith("text") and t.text in "ABCDEFG" and t.text}
+        index = {l: str(i) for i, l in enumerate("ABCDEFG")}
+        for name, (x, y) in names.items():
+            cx, cy, r = now[index[name]]
+            assert abs(x - cx) <= 1 and abs(y - (cy - int(r) - 4)) <= 1

@@ -28,6 +28,14 @@ CASES = [
      lambda c: c.set_margin(25)),
 ]
 
+BUBBLES = dict(x=[1, 2, 3, 4, 5, 6, 7], y=[3, 5, 2, 7, 6, 8, 4], sizes=[20, 40, 15, 55, 30, 45, 25],
+               labels=list("ABCDEFG"), x_label="x", y_label="y")
+BUBBLE_STYLES = {"basic": {}, "categorical": dict(categories=list("XYXYZXZ")), "deluxe": {},
+                 "gradient": dict(values=[1, 2, 3, 4, 5, 6, 7]), "labeled": {}, "negative": {}, "outlined": {},
+                 "plasma": {}}
+CASES += [(f"bubble {v} set_margin", lambda v=v, kw=kw: zq.build_bubble("Bubbles", variant=v, **BUBBLES, **kw),
+           lambda c: c.set_margin(30)) for v, kw in BUBBLE_STYLES.items()]
+
 # The page's drawing after load: each circle's centre and fill, each line's
 # ends by its class, each text and its anchor point, in document order.
 # Polylines are left out, and so are the names over a scatter's points: the
@@ -71,6 +79,11 @@ def test_the_drawn_page_is_the_one_the_script_laid_out(browser, tmp_path, name, 
         zq.set_auto_display(True)
     assert "__zq_margin_px__" in str(scripted) and "__zq_margin_px__" not in str(drawn)
     by_script, by_renderer = laid_out(browser, tmp_path, scripted), laid_out(browser, tmp_path, drawn)
+    if "labeled" in name:
+        # The script leaves the names drawn over their bubbles where they
+        # were; the renderer draws them over the bubbles' new places.
+        names = {f"text {n}" for n in BUBBLES["labels"]}
+        by_script, by_renderer = ([p for p in parts if p[0] not in names] for parts in (by_script, by_renderer))
     assert [p[0] for p in by_renderer] == [p[0] for p in by_script]
     # The renderer's whole pixels against the script's scaled ones.
     for ours, theirs in zip(by_renderer, by_script):

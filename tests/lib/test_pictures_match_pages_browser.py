@@ -128,6 +128,12 @@ CASES = [
       for m, f in [("show_labels", lambda c: c.show_labels()), ("label_position top", lambda c: c.label_position("top"))]],
     ("show_labels given", lambda: bar().show_labels("right", labels=["one", "two"], colors=["#dc2626", ""])),
     ("show_labels left after sort_by", lambda: grouped().sort_by("desc").show_labels("left")),
+    *[(f"bubble {v} set_margin", lambda v=v, kw=kw: zq.build_bubble(
+        "Bubbles", x=[1, 2, 3, 4, 5], y=[3, 5, 2, 7, 6], sizes=[20, 40, 15, 55, 30], labels=list("ABCDE"),
+        variant=v, **kw).set_margin(40))
+      for v, kw in [("basic", {}), ("categorical", dict(categories=list("XYXYZ"))), ("deluxe", {}),
+                    ("gradient", dict(values=[1, 2, 3, 4, 5])), ("labeled", {}), ("negative", {}),
+                    ("outlined", {}), ("plasma", {})]],
     # A statistical theme restyles the page's texts, axes and marks with its own rules.
     *[(f"theme {w}", lambda w=w: zq.build_bar("Themed", LABELS, VALUES, theme=w))
       for w in ["deluxe", "prism", "aurora", "inferno", "frost"]],
@@ -135,7 +141,7 @@ CASES = [
     ("theme line", lambda: zq.build_line_chart("Themed", LABELS, VALUES, gridlines=True, theme="frost")),
 ]
 
-DRAWN_NOW = {c[0] for c in CASES if "show_labels" in c[0] or "label_position" in c[0]}
+DRAWN_NOW = {c[0] for c in CASES if any(w in c[0] for w in ("show_labels", "label_position", "bubble"))}
 
 # Every visible text of the page's first drawing: its text and its box
 # against the drawing's box, in CSS px.
