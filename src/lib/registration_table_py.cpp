@@ -246,7 +246,7 @@ const FunctionRow kPlotRows[] = {
     chart_row<plot::kBuildGlobe3dChart, &charts::globe3d_page>(),
     chart_row<plot::kBuildWordcloud, &charts::wordcloud_page>(),
     chart_row<plot::kBuildCandlestick, &charts::candlestick_page>(),
-    chart_row<plot::kBuildDumbbell, &charts::dumbbell_page>(),
+    chart_row<plot::kBuildDumbbell, &charts::dumbbell_page, nullptr, &charts::draws_margin_view>(),
     chart_row<plot::kBuildBubble, &charts::bubble_page, nullptr, &charts::draws_margin_view>(),
     chart_row<plot::kBuildGauge, &charts::gauge_page>(),
     chart_row<plot::kBuildParallel, &charts::parallel_page>(),

@@ -101,6 +101,14 @@ def bubble(variant):
                            **BUBBLE_STYLES[variant])
 
 
+DUMBBELL_STYLES = ["basic", "arrow", "delta", "barbell", "glow", "dotted", "ranked"]
+
+
+def dumbbell(variant):
+    return zq.build_dumbbell("Rows", labels=list("ABCDE"), start=[20, 35, 15, 42, 28], end=[60, 52, 38, 68, 55],
+                             variant=variant)
+
+
 def root_attr(chart, name):
     return parse_svg(chart).get(name)
 
@@ -156,6 +164,7 @@ DRAWN = [
     *[(f"{n} sort_by", b, "sort_by") for n, b in PIES],
     *[(f"{n} set_margin", b, "set_margin") for n, b in PLOTS],
     *[(f"bubble {v} set_margin", lambda v=v: bubble(v), "set_margin") for v in BUBBLE_STYLES],
+    *[(f"dumbbell {v} set_margin", lambda v=v: dumbbell(v), "set_margin") for v in DUMBBELL_STYLES],
     ("build_bar deluxe flip", lambda: style("deluxe"), "flip"),
     ("deluxe theme flip", lambda: zq.build_bar("B", Q4, [24, 38, 17, 42], theme="deluxe"), "flip"),
 ]
@@ -506,3 +515,36 @@ def test_bubbles_draw_the_margin_inside_their_area(variant):
         for name, (x, y) in names.items():
             cx, cy, r = now[index[name]]
             assert abs(x - cx) <= 1 and abs(y - (cy - int(r) - 4)) <= 1
+
+
+@pytest.mark.parametrize("variant", DUMBBELL_STYLES)
+def test_dumbbells_draw_the_margin_inside_their_area(variant):
+    plain, chart = dumbbell(variant), dumbbell(variant).set_margin(30)
+    left, top, width, height = plot_area(plain)
+    assert plot_area(chart) == [left + 30, top + 30, width - 60, height - 60]
+    def centres(c):
+        out = {}
+        for e in parse_svg(c).iter():
+            if e.get("data-idx") is None:
+                continue
+            n = lambda k: float(e.get(k))
+            out[e.get("data-idx")] = ((n("cx"), n("cy")) if e.tag.endswith("circle") else
+                                      (n("x") + n("width") / 2, n("y") + n("height") / 2))
+        return out
+    was, now = centres(plain), centres(chart)
+    assert now.keys() == was.keys() and now
+    for k, (x, y) in now.items():
+        x0, y0 = was[k]
+        assert abs(x - (left + 30 + (x0 - left) * (width - 60) / width)) <= 1.01
+        # The barbell's rows stood below the legend, which covers none of
+        # them in the smaller plot: they take its whole height.
+        if variant != "barbell":
+            assert abs(y - (top + 30 + (y0 - top) * (height - 60) / height)) <= 1.01
+    texts = lambda c: {t.text: (int(t.get("x")), int(t.get("y"))) for t in parse_svg(c).iter()
+                       if t.tag.endswith("text") and t.text}
+    # Each row's name beside the smaller plot, on its row; the legend in its corner.
+    rows = {now[str(2 * i)][1] for i in range(5)}
+    for name in "ABCDE":
+        x, y = texts(chart)[name]
+        assert x == texts(plain)[name][0] + 30 and any(abs(y - 3 - r) <= 1.01 for r in rows)
+    assert [texts(chart)[n] for n in ("Start", "End")] == [texts(plain)[n] for n in ("Start", "End")]

@@ -36,6 +36,11 @@ BUBBLE_STYLES = {"basic": {}, "categorical": dict(categories=list("XYXYZXZ")), "
 CASES += [(f"bubble {v} set_margin", lambda v=v, kw=kw: zq.build_bubble("Bubbles", variant=v, **BUBBLES, **kw),
            lambda c: c.set_margin(30)) for v, kw in BUBBLE_STYLES.items()]
 
+DUMBBELLS = dict(labels=list("ABCDE"), start=[20, 35, 15, 42, 28], end=[60, 52, 38, 68, 55], x_label="x")
+CASES += [(f"dumbbell {v} set_margin", lambda v=v: zq.build_dumbbell("Rows", variant=v, **DUMBBELLS),
+           lambda c: c.set_margin(30))
+          for v in ["basic", "arrow", "delta", "barbell", "glow", "dotted", "ranked"]]
+
 # The page's drawing after load: each circle's centre and fill, each line's
 # ends by its class, each text and its anchor point, in document order.
 # Polylines are left out, and so are the names over a scatter's points: the
@@ -45,7 +50,8 @@ CASES += [(f"bubble {v} set_margin", lambda v=v, kw=kw: zq.build_bubble("Bubbles
 PARTS_JS = r"""
 () => [...document.querySelector('svg').querySelectorAll('circle, line, text')].map(e => {
   const n = k => +e.getAttribute(k);
-  if (e.tagName === 'circle') return ['circle ' + e.getAttribute('fill'), n('cx'), n('cy')];
+  if (e.tagName === 'circle') return ['circle ' + e.getAttribute('fill') + (e.hasAttribute('data-idx') ? '' : ' unmarked'),
+                                      n('cx'), n('cy')];
   if (e.tagName === 'line') return ['line ' + e.getAttribute('class'), n('x1'), n('y1'), n('x2'), n('y2')];
   return ['text ' + e.textContent, n('x'), n('y')];
 })
@@ -79,11 +85,14 @@ def test_the_drawn_page_is_the_one_the_script_laid_out(browser, tmp_path, name, 
         zq.set_auto_display(True)
     assert "__zq_margin_px__" in str(scripted) and "__zq_margin_px__" not in str(drawn)
     by_script, by_renderer = laid_out(browser, tmp_path, scripted), laid_out(browser, tmp_path, drawn)
-    if "labeled" in name:
+    if "labeled" in name or "dumbbell" in name:
         # The script leaves the names drawn over their bubbles where they
-        # were; the renderer draws them over the bubbles' new places.
-        names = {f"text {n}" for n in BUBBLES["labels"]}
-        by_script, by_renderer = ([p for p in parts if p[0] not in names] for parts in (by_script, by_renderer))
+        # were, and moves a dumbbell's row names (and rank numbers) as if
+        # they were ticks, and a row's lines and rings without a card where
+        # they were; the renderer draws them beside and under their marks.
+        names = {f"text {n}" for n in BUBBLES["labels"]} | {f"text #{k}" for k in range(1, 6)} | {"line null"}
+        by_script, by_renderer = ([p for p in parts if p[0] not in names and not p[0].endswith(" unmarked")]
+                                  for parts in (by_script, by_renderer))
     assert [p[0] for p in by_renderer] == [p[0] for p in by_script]
     # The renderer's whole pixels against the script's scaled ones.
     for ours, theirs in zip(by_renderer, by_script):

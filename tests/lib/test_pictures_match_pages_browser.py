@@ -134,6 +134,9 @@ CASES = [
       for v, kw in [("basic", {}), ("categorical", dict(categories=list("XYXYZ"))), ("deluxe", {}),
                     ("gradient", dict(values=[1, 2, 3, 4, 5])), ("labeled", {}), ("negative", {}),
                     ("outlined", {}), ("plasma", {})]],
+    *[(f"dumbbell {v} set_margin", lambda v=v: zq.build_dumbbell(
+        "Rows", labels=list("ABCDE"), start=[20, 35, 15, 42, 28], end=[60, 52, 38, 68, 55], variant=v).set_margin(40))
+      for v in ["basic", "arrow", "delta", "barbell", "glow", "dotted", "ranked"]],
     # A statistical theme restyles the page's texts, axes and marks with its own rules.
     *[(f"theme {w}", lambda w=w: zq.build_bar("Themed", LABELS, VALUES, theme=w))
       for w in ["deluxe", "prism", "aurora", "inferno", "frost"]],
@@ -141,7 +144,7 @@ CASES = [
     ("theme line", lambda: zq.build_line_chart("Themed", LABELS, VALUES, gridlines=True, theme="frost")),
 ]
 
-DRAWN_NOW = {c[0] for c in CASES if any(w in c[0] for w in ("show_labels", "label_position", "bubble"))}
+DRAWN_NOW = {c[0] for c in CASES if any(w in c[0] for w in ("show_labels", "label_position", "bubble", "dumbbell"))}
 
 # Every visible text of the page's first drawing: its text and its box
 # against the drawing's box, in CSS px.
