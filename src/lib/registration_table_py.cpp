@@ -228,7 +228,7 @@ const FunctionRow kPlotRows[] = {
     chart_row<plot::kBuildLine3dChart, &charts::line3d_chart_page>(),
     chart_row<plot::kBuildRadarChart, &charts::radar_chart_page>(),
     chart_row<plot::kBuildRadar3dChart, &charts::radar3d_chart_page>(),
-    chart_row<plot::kBuildLollipopChart, &charts::lollipop_chart_page>(),
+    chart_row<plot::kBuildLollipopChart, &charts::lollipop_chart_page, nullptr, &charts::draws_margin_view>(),
     chart_row<plot::kBuildLollipop3dChart, &charts::lollipop3d_chart_page>(),
     chart_row<plot::kBuildKdeChart, &charts::kde_chart_page>(),
     chart_row<plot::kBuildKde3dChart, &charts::kde3d_chart_page>(),

@@ -109,6 +109,18 @@ def dumbbell(variant):
                              variant=variant)
 
 
+NAMES5 = ["Alpha", "Beta", "Gamma", "Delta", "Epsilon"]
+LOLLIPOP_STYLES = {"basic": dict(values=[24, 38, 17, 42, 29]), "highlight": dict(values=[24, 38, 17, 42, 29]),
+                   "office": dict(values=[24, 38, 17, 42, 29]), "diverging": dict(values=[24, -38, 17, -42, 29]),
+                   "cleveland": dict(values=[24, 38, 17, 42, 29]),
+                   "cleveland series": dict(series=[[24, 38, 17, 42, 29], [18, 28, 22, 35, 33]],
+                                            series_names=["a", "b"])}
+
+
+def lollipop(style):
+    return zq.build_lollipop_chart("Pins", NAMES5, variant=style.split()[0], **LOLLIPOP_STYLES[style])
+
+
 def root_attr(chart, name):
     return parse_svg(chart).get(name)
 
@@ -165,6 +177,9 @@ DRAWN = [
     *[(f"{n} set_margin", b, "set_margin") for n, b in PLOTS],
     *[(f"bubble {v} set_margin", lambda v=v: bubble(v), "set_margin") for v in BUBBLE_STYLES],
     *[(f"dumbbell {v} set_margin", lambda v=v: dumbbell(v), "set_margin") for v in DUMBBELL_STYLES],
+    *[(f"lollipop {v} set_margin", lambda v=v: lollipop(v), "set_margin") for v in LOLLIPOP_STYLES],
+    ("lollipop circular set_margin", lambda: zq.build_lollipop_chart("Pins", NAMES5, [24, 38, 17, 42, 29],
+                                                                     variant="circular"), "set_margin"),
     ("build_bar deluxe flip", lambda: style("deluxe"), "flip"),
     ("deluxe theme flip", lambda: zq.build_bar("B", Q4, [24, 38, 17, 42], theme="deluxe"), "flip"),
 ]
@@ -548,3 +563,34 @@ def test_dumbbells_draw_the_margin_inside_their_area(variant):
         x, y = texts(chart)[name]
         assert x == texts(plain)[name][0] + 30 and any(abs(y - 3 - r) <= 1.01 for r in rows)
     assert [texts(chart)[n] for n in ("Start", "End")] == [texts(plain)[n] for n in ("Start", "End")]
+
+
+def lollipop_area(chart):
+    """The plot area as the page states it, else as its axis lines draw it."""
+    if root_attr(chart, "data-zq"):
+        return plot_area(chart)
+    ax = {e.get("class"): [int(e.get(k)) for k in ("x1", "y1", "x2", "y2")] for e in parse_svg(chart).iter()
+          if e.tag.endswith("line") and e.get("class") in ("zq-ax-x", "zq-ax-y")}
+    (x1, y1, _, _), (_, _, x2, y2) = ax["zq-ax-y"], ax["zq-ax-x"]
+    return [x1, y1, x2 - x1, y2 - y1]
+
+
+@pytest.mark.parametrize("style", [*LOLLIPOP_STYLES, "circular"])
+def test_lollipops_draw_the_margin_inside_their_area(style):
+    build = (lambda: zq.build_lollipop_chart("Pins", NAMES5, [24, 38, 17, 42, 29], variant="circular")
+             ) if style == "circular" else lambda: lollipop(style)
+    plain, chart = build(), build().set_margin(30)
+    left, top, width, height = lollipop_area(plain)
+    # Every pin and dot inside the smaller plot.
+    assert lollipop_area(chart) == [left + 30, top + 30, width - 60, height - 60]
+    x1, y1, x2, y2 = left + 30, top + 30, left + width - 30, top + height - 30
+    pins = marks(chart, "circle") + marks(chart, "line")
+    assert len(pins) == len(marks(plain, "circle") + marks(plain, "line")) > 0
+    for e in pins:
+        xs = [float(e.get(k)) for k in ("cx", "x1", "x2") if e.get(k)]
+        ys = [float(e.get(k)) for k in ("cy", "y1", "y2") if e.get(k)]
+        assert all(x1 <= x <= x2 for x in xs) and all(y1 <= y <= y2 for y in ys)
+    # A legend keeps its place.
+    legend = lambda c: [(r.get("x"), r.get("y")) for r in parse_svg(c).iter() if r.tag.endswith("rect")
+                        and r.get("width") == "10"]
+    assert legend(chart) == legend(plain)

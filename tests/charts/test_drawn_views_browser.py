@@ -41,6 +41,13 @@ CASES += [(f"dumbbell {v} set_margin", lambda v=v: zq.build_dumbbell("Rows", var
            lambda c: c.set_margin(30))
           for v in ["basic", "arrow", "delta", "barbell", "glow", "dotted", "ranked"]]
 
+NAMES5 = ["Alpha", "Beta", "Gamma", "Delta", "Epsilon"]
+LOLLIPOPS = {"basic": dict(values=[24, 38, 17, 42, 29]), "highlight": dict(values=[24, 38, 17, 42, 29]),
+             "office": dict(values=[24, 38, 17, 42, 29]), "diverging": dict(values=[24, -38, 17, -42, 29]),
+             "cleveland": dict(values=[24, 38, 17, 42, 29])}
+CASES += [(f"lollipop {v} set_margin", lambda v=v, kw=kw: zq.build_lollipop_chart(
+    "Pins", NAMES5, variant=v.split()[0], y_label="v", **kw), lambda c: c.set_margin(30)) for v, kw in LOLLIPOPS.items()]
+
 # The page's drawing after load: each circle's centre and fill, each line's
 # ends by its class, each text and its anchor point, in document order.
 # Polylines are left out, and so are the names over a scatter's points: the
@@ -50,10 +57,12 @@ CASES += [(f"dumbbell {v} set_margin", lambda v=v: zq.build_dumbbell("Rows", var
 PARTS_JS = r"""
 () => [...document.querySelector('svg').querySelectorAll('circle, line, text')].map(e => {
   const n = k => +e.getAttribute(k);
-  if (e.tagName === 'circle') return ['circle ' + e.getAttribute('fill') + (e.hasAttribute('data-idx') ? '' : ' unmarked'),
-                                      n('cx'), n('cy')];
-  if (e.tagName === 'line') return ['line ' + e.getAttribute('class'), n('x1'), n('y1'), n('x2'), n('y2')];
-  return ['text ' + e.textContent, n('x'), n('y')];
+  // What the script lays out: the marks with a card, the axes, ticks and gridlines.
+  const laid = e.hasAttribute('data-idx') || /^zq-(ax-[xy]|[xy]t|gl)$/.test(e.getAttribute('class') || '');
+  const tail = laid ? '' : ' unmarked';
+  if (e.tagName === 'circle') return ['circle ' + e.getAttribute('fill') + tail, n('cx'), n('cy')];
+  if (e.tagName === 'line') return ['line ' + e.getAttribute('class') + tail, n('x1'), n('y1'), n('x2'), n('y2')];
+  return ['text ' + e.textContent + tail, n('x'), n('y')];
 })
 """
 
@@ -85,17 +94,18 @@ def test_the_drawn_page_is_the_one_the_script_laid_out(browser, tmp_path, name, 
         zq.set_auto_display(True)
     assert "__zq_margin_px__" in str(scripted) and "__zq_margin_px__" not in str(drawn)
     by_script, by_renderer = laid_out(browser, tmp_path, scripted), laid_out(browser, tmp_path, drawn)
-    if "labeled" in name or "dumbbell" in name:
-        # The script leaves the names drawn over their bubbles where they
-        # were, and moves a dumbbell's row names (and rank numbers) as if
-        # they were ticks, and a row's lines and rings without a card where
-        # they were; the renderer draws them beside and under their marks.
-        names = {f"text {n}" for n in BUBBLES["labels"]} | {f"text #{k}" for k in range(1, 6)} | {"line null"}
-        by_script, by_renderer = ([p for p in parts if p[0] not in names and not p[0].endswith(" unmarked")]
+    if any(w in name for w in ("labeled", "dumbbell", "lollipop")):
+        # The script leaves what carries no card where it was drawn (a
+        # bubble's or a row's name, a pin's value, a row's connector, ring
+        # or guide) and moves a row's name as a tick; the renderer draws
+        # them with their marks.
+        names = {f"text {n}" for n in [*BUBBLES["labels"], *NAMES5, *(f"#{k}" for k in range(1, 6))]}
+        by_script, by_renderer = ([p for p in parts if not p[0].endswith(" unmarked") and p[0] not in names]
                                   for parts in (by_script, by_renderer))
     assert [p[0] for p in by_renderer] == [p[0] for p in by_script]
-    # The renderer's whole pixels against the script's scaled ones.
+    # The renderer's whole pixels against the script's scaled ones (a
+    # value's pixel taken again on the smaller axis, or the drawn one scaled).
     for ours, theirs in zip(by_renderer, by_script):
-        assert max(abs(a - b) for a, b in zip(ours[1:], theirs[1:])) <= 1.01, (ours, theirs)
+        assert max(abs(a - b) for a, b in zip(ours[1:], theirs[1:])) <= 1.51, (ours, theirs)
     # And the script did move them: the plain page is another.
     assert laid_out(browser, tmp_path, plain) != by_script

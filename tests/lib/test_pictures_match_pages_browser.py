@@ -137,6 +137,12 @@ CASES = [
     *[(f"dumbbell {v} set_margin", lambda v=v: zq.build_dumbbell(
         "Rows", labels=list("ABCDE"), start=[20, 35, 15, 42, 28], end=[60, 52, 38, 68, 55], variant=v).set_margin(40))
       for v in ["basic", "arrow", "delta", "barbell", "glow", "dotted", "ranked"]],
+    *[(f"lollipop {v} set_margin", lambda v=v, kw=kw: zq.build_lollipop_chart(
+        "Pins", ["Alpha", "Beta", "Gamma", "Delta", "Epsilon"], variant=v, **kw).set_margin(40))
+      for v, kw in [("basic", dict(values=[24, 38, 17, 42, 29])), ("highlight", dict(values=[24, 38, 17, 42, 29])),
+                    ("office", dict(values=[24, 38, 17, 42, 29])), ("diverging", dict(values=[24, -38, 17, -42, 29])),
+                    ("cleveland", dict(series=[[24, 38, 17, 42, 29], [18, 28, 22, 35, 33]], series_names=["a", "b"])),
+                    ("circular", dict(values=[24, 38, 17, 42, 29]))]],
     # A statistical theme restyles the page's texts, axes and marks with its own rules.
     *[(f"theme {w}", lambda w=w: zq.build_bar("Themed", LABELS, VALUES, theme=w))
       for w in ["deluxe", "prism", "aurora", "inferno", "frost"]],
@@ -144,7 +150,7 @@ CASES = [
     ("theme line", lambda: zq.build_line_chart("Themed", LABELS, VALUES, gridlines=True, theme="frost")),
 ]
 
-DRAWN_NOW = {c[0] for c in CASES if any(w in c[0] for w in ("show_labels", "label_position", "bubble", "dumbbell"))}
+DRAWN_NOW = {c[0] for c in CASES if any(w in c[0] for w in ("show_labels", "label_position", "bubble", "dumbbell", "lollipop"))}
 
 # Every visible text of the page's first drawing: its text and its box
 # against the drawing's box, in CSS px.

@@ -26,7 +26,8 @@ std::string lollipop_render_circular(const LollipopOptions& o) {
   // The whole canvas is the plot area.
   LollipopCanvas c = lollipop_open_svg(o, 0, 0, 0, 0, capped_reserve(items->count, 420, 0));
   const double cx = o.width * 0.5, cy = o.height * 0.5 + 10;
-  const double R = std::min(o.width, o.height) * 0.42, r0 = 0.32 * R, reach = R - r0, L = R + 16;
+  // A margin draws the ring that much smaller on every side, about its centre.
+  const double R = std::min(c.width, c.height) * 0.42, r0 = 0.32 * R, reach = R - r0, L = R + 16;
   const double lo = items->min < 0 ? items->min : 0.0, hi = items->max > 1 ? items->max : 1.0;
   double span = hi - lo > 1 ? hi - lo : 1.0;
   // Values that would fill less than a twentieth of the unit scale (1e-6)
