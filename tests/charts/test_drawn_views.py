@@ -180,6 +180,7 @@ DRAWN = [
     *[(f"lollipop {v} set_margin", lambda v=v: lollipop(v), "set_margin") for v in LOLLIPOP_STYLES],
     ("lollipop circular set_margin", lambda: zq.build_lollipop_chart("Pins", NAMES5, [24, 38, 17, 42, 29],
                                                                      variant="circular"), "set_margin"),
+    ("build_bar pictogram set_margin", lambda: style("pictogram"), "set_margin"),
     ("build_bar deluxe flip", lambda: style("deluxe"), "flip"),
     ("deluxe theme flip", lambda: zq.build_bar("B", Q4, [24, 38, 17, 42], theme="deluxe"), "flip"),
 ]
@@ -426,7 +427,7 @@ def test_a_plots_legend_keeps_its_place_beside_the_margin(build):
 
 @pytest.mark.parametrize("build, method", [
     (lambda: style("relative"), "flip"), (lambda: style("prism"), "flip"),
-    (lambda: style("pictogram"), "set_margin"), (lambda: style("pictogram"), "bar_gap"),
+    (lambda: style("pictogram"), "bar_gap"),
     # The styled line and scatter charts.
     (lambda: zq.build_line("L", Q4, [1, 3, 2, 4], variant="sparkline"), "set_margin"),
     (lambda: zq.build_line("L", x_labels=Q4, series=[[1, 3, 2, 4], [2, 2, 3, 1]], variant="multi"), "set_margin"),
@@ -594,3 +595,15 @@ def test_lollipops_draw_the_margin_inside_their_area(style):
     legend = lambda c: [(r.get("x"), r.get("y")) for r in parse_svg(c).iter() if r.tag.endswith("rect")
                         and r.get("width") == "10"]
     assert legend(chart) == legend(plain)
+
+
+def test_pictogram_icons_draw_the_margin_inside_their_area():
+    plain, chart = style("pictogram"), style("pictogram").set_margin(30)
+    left, top, width, height = plot_area(plain)
+    assert plot_area(chart) == [left + 30, top + 30, width - 60, height - 60]
+    # Every icon, value and caption 30 px in and down, as big as it was.
+    def shapes(c):
+        icon = lambda e: e.tag.endswith("rect") and e.get("rx") == "3"
+        text = lambda e: e.tag.endswith("text") and (e.get("data-slot") or e.get("data-of")) is not None
+        return [(e.tag, int(e.get("x")), int(e.get("y"))) for e in parse_svg(c).iter() if icon(e) or text(e)]
+    assert [(t, x + 30, y + 30) for t, x, y in shapes(plain)] == shapes(chart) != []

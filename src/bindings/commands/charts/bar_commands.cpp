@@ -110,6 +110,9 @@ uint8_t draws_bar_style_view(const All& o) {
   const bool gradient = theme_style_id(o) == 1 || theme_style_id(o) == 2 || style == plot::BarStyle::Deluxe ||
                         style == plot::BarStyle::Prism;
   if (framed || gradient) drawn |= kDrawsGap | kDrawsMargin;
+  // Pictogram icons keep their size: a margin moves them in, a gap has
+  // nothing to narrow.
+  if (style == plot::BarStyle::Pictogram) drawn |= kDrawsMargin;
   return drawn;
 }
 

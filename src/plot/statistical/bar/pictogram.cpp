@@ -10,6 +10,7 @@
 #include "plot/statistical/common/text_extent.hpp"
 #include "plot/statistical/common/value_axis.hpp"
 #include "plot/statistical/common/value_text.hpp"
+#include "plot/statistical/common/view_geometry.hpp"
 
 namespace zq::plot {
 
@@ -61,7 +62,7 @@ std::string value_text(const ValueTextForm& form, double v) {
 // unless the value texts above the first columns (bold 11 px at y 56) reach
 // under it: then at y 40, between them and the title.
 void write_unit_caption(MarkWriter& w, double units, std::string_view description, const ValueTextForm& form,
-                        std::span<const double> values, std::span<const int32_t> cols, int64_t pitch) {
+                        std::span<const double> values, std::span<const int32_t> cols, int64_t pitch, int32_t inset) {
   std::string caption = "Each icon = ";
   if (units >= 1.0 || fixed2_reads(units))
     push_fixed2(caption, units);
@@ -70,7 +71,7 @@ void write_unit_caption(MarkWriter& w, double units, std::string_view descriptio
   caption.append(" ").append(description);
   const double right = 50.0 + text_width_estimate(caption, 10) + 2.0;
   int32_t y = 48;
-  int64_t x0 = 60 + pitch / 2;
+  int64_t x0 = 60 + int64_t{inset} + pitch / 2;
   for (size_t i = 0; i < cols.size() && static_cast<double>(x0) < right; ++i) {
     const double lx = static_cast<double>(sat_sum(x0 + sat_mul(pitch, cols[i]) / 2));
     if (lx - text_width_estimate(value_text(form, values[i]), 12) / 2.0 < right) {
@@ -130,34 +131,40 @@ std::string bar_render_pictogram(const BarOptions& o) {
   const int64_t pitch = s + gap;
   int64_t col_h = sat_sum(sat_mul(per_col, pitch) + gap);
   if (col_h < 81) col_h = 80;
-  const int32_t W = std::max(sat_sum(sat_mul(C + static_cast<int64_t>(n), pitch) + 120), o.width);
-  const int32_t H = std::max(sat_sum(col_h + 120), o.height);
-  const int32_t pw = px_add(W, -120), ph = px_add(H, -120);
+  const int64_t content_w = sat_mul(C + static_cast<int64_t>(n), pitch);
+  // A margin draws the icons that much inside the plot's area on every
+  // side; the picture grows where they would not fit it then.
+  const int32_t inset = plot_inset(o.view_margin, int64_t{std::max(sat_sum(content_w + 120), o.width)} - 120,
+                                   int64_t{std::max(sat_sum(col_h + 120), o.height)} - 120);
+  const int32_t W = std::max(sat_sum(content_w + 120 + 2 * int64_t{inset}), o.width);
+  const int32_t H = std::max(sat_sum(col_h + 120 + 2 * int64_t{inset}), o.height);
+  const int32_t left = px_add(60, inset), top = px_add(60, inset);
+  const int32_t pw = px_add(W, -120 - 2 * int64_t{inset}), ph = px_add(H, -120 - 2 * int64_t{inset});
 
   ChartCanvas c;
   c.width = W;
   c.height = H;
-  c.plot_left = 60;
-  c.plot_top = 60;
+  c.plot_left = left;
+  c.plot_top = top;
   c.plot_width = pw;
   c.plot_height = ph;
   canvas_begin(c, o.title, n * 1000 + total * 72 + 18096);
   const size_t root = c.out.size();
-  svg_open_with_plot_area(c.out, W, H, 60, 60, pw, ph);
+  svg_open_with_plot_area(c.out, W, H, left, top, pw, ph);
   // Each category's icons move as one group when the picture is laid out again.
   svg_add_bar_layout(c.out, root, {false, BarLayoutMode::Icons, 0.0, 1.0});
-  svg_write_title(c.out, o.title, px_add(60, pw / 2), 26, c.width);
+  svg_write_title(c.out, o.title, px_add(left, pw / 2), 26, c.width);
   {
     MarkWriter w(c.out);
-    if (!o.unit_description.empty()) write_unit_caption(w, units, o.unit_description, value_form, o.values, cols, pitch);
-    const int64_t bottom = 60 + col_h;
+    if (!o.unit_description.empty()) write_unit_caption(w, units, o.unit_description, value_form, o.values, cols, pitch, inset);
+    const int64_t bottom = top + col_h;
     const int64_t icon_base = bottom - gap - 2 * (s / 2);
-    const int32_t label_y = sat_sum(col_h + 78);
+    const int32_t label_y = sat_sum(col_h + 78 + inset);
     // Each caption within its icons' columns and the gap after them.
     std::vector<double> caption_widths;
     for (size_t i = 0; i < n; ++i) caption_widths.push_back(static_cast<double>(sat_mul(pitch, int64_t{cols[i]} + 1)) - 3);
     const bool keep_ends = cut_within_own_widths(std::span(o.labels).first(n), caption_widths, 10).keep_end;
-    int64_t x0 = 60 + pitch / 2;
+    int64_t x0 = left + pitch / 2;
     const TextLook value_look(style_record().on_mark.font, page_ink(kPictogramValueInk));
     for (size_t i = 0; i < n; ++i) {
       const uint32_t colour = o.color_hex != 0 ? o.color_hex : palette_colour(o.palette, o.colour_place(i));
@@ -192,7 +199,7 @@ std::string bar_render_pictogram(const BarOptions& o) {
       w.lit("</g>");
       const int32_t lx = sat_sum(x0 + sat_mul(pitch, cols[i]) / 2);
       w.lit("<text data-of=\"").u64(i).lit("\" x=\"").i32(lx);
-      w.lit("\" y=\"56\" text-anchor=\"middle\"");
+      w.lit("\" y=\"").i32(px_add(56, inset)).lit("\" text-anchor=\"middle\"");
       put_raw_text(w, value_look.spaced());
       w.lit(">");
       write_value(w, value_form, o.values[i]);
