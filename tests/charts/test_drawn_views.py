@@ -3,6 +3,8 @@ the order, orientation, gap or margin asked (the page's SVG already shows
 it), the method's at-load script is left out, and what goes with a category
 (its colour, its card) moves with it."""
 
+import re
+
 import pytest
 from page_support import BAR_ROWS, bar_style_data as style_data, hover_data, parse_svg
 
@@ -68,6 +70,7 @@ def scatter(**kw):
     return zq.build_scatter_chart("S", list("abcde"), x_values=[1, 2, 3, 4, 5], y_values=[2, 4, 1, 5, 3], **kw)
 
 
+SERIES2 = dict(series=[[3, 1, 4, 1, 5, 9], [2, 7, 1, 8, 2, 8]], series_names=["a", "b"])
 # Every plot of points and lines whose renderer draws a margin.
 PLOTS = [
     ("line", lambda: line()),
@@ -83,6 +86,10 @@ PLOTS = [
     ("build_line dashed series", lambda: zq.build_line("L", x_labels=MONTHS, variant="dashed", show_points=True,
                                                         series=[[3, 1, 4, 1, 5, 9], [2, 7, 1, 8, 2, 8]],
                                                         series_names=["a", "b"])),
+    ("multiline", lambda: zq.build_multiline_chart("M", MONTHS, gridlines=True, **SERIES2)),
+    ("build_line multi", lambda: zq.build_line("M", x_labels=MONTHS, variant="multi", **SERIES2)),
+    ("area", lambda: zq.build_area_chart("A", MONTHS, **SERIES2)),
+    ("area stacked", lambda: zq.build_area_chart("A", MONTHS, stacked=True, **SERIES2)),
 ]
 
 
@@ -384,6 +391,9 @@ def plot_parts(chart):
             points.append((float(e.get("cx")), float(e.get("cy"))))
         elif e.tag.endswith("polyline"):
             points += [tuple(map(float, p.split(","))) for p in e.get("points").split()]
+        elif e.tag.endswith("path") and e.get("data-idx") is not None:
+            # An area's outline: its corners.
+            points += [(float(x), float(y)) for x, y in re.findall(r"(-?[\d.]+),(-?[\d.]+)", e.get("d"))]
     axes = {e.get("class"): [float(e.get(k)) for k in ("x1", "y1", "x2", "y2")] for e in root.iter()
             if e.tag.endswith("line") and e.get("class") in ("zq-ax-x", "zq-ax-y")}
     ticks = [e.text for e in root.iter() if e.tag.endswith("text") and e.get("class") in ("zq-xt", "zq-yt")]
@@ -417,7 +427,8 @@ def test_plots_draw_the_margin_inside_their_area(name, build):
     assert str(build().set_margin(0)).count("<circle") == str(plain).count("<circle")
 
 
-@pytest.mark.parametrize("build", [lambda: scatter(color_groups=list("xyxyx")), dict(PLOTS)["build_line dashed series"]])
+@pytest.mark.parametrize("build", [lambda: scatter(color_groups=list("xyxyx")), *(dict(PLOTS)[k] for k in (
+    "build_line dashed series", "multiline", "area"))])
 def test_a_plots_legend_keeps_its_place_beside_the_margin(build):
     legend = lambda c: [(e.get("cx"), e.get("cy"), e.get("x"), e.get("y")) for g in parse_svg(c).iter()
                         if g.get("data-legend") for e in g]
@@ -430,7 +441,6 @@ def test_a_plots_legend_keeps_its_place_beside_the_margin(build):
     (lambda: style("pictogram"), "bar_gap"),
     # The styled line and scatter charts.
     (lambda: zq.build_line("L", Q4, [1, 3, 2, 4], variant="sparkline"), "set_margin"),
-    (lambda: zq.build_line("L", x_labels=Q4, series=[[1, 3, 2, 4], [2, 2, 3, 1]], variant="multi"), "set_margin"),
     (lambda: zq.build_scatter_chart("S", x_values=[1, 2, 3], y_values=[3, 1, 2], variant="bubble"), "set_margin"),
     # A grid of pies and rings within rings: one order says nothing of their cells and rings.
     (lambda: pie("subplots", series=[[1, 2, 3, 4], [4, 3, 2, 1]]), "sort_by"),

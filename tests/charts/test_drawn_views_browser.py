@@ -48,6 +48,18 @@ LOLLIPOPS = {"basic": dict(values=[24, 38, 17, 42, 29]), "highlight": dict(value
 CASES += [(f"lollipop {v} set_margin", lambda v=v, kw=kw: zq.build_lollipop_chart(
     "Pins", NAMES5, variant=v.split()[0], y_label="v", **kw), lambda c: c.set_margin(30)) for v, kw in LOLLIPOPS.items()]
 
+DATES = ["Jan", "Feb", "Mar", "Apr", "May", "Jun"]
+TWO = dict(series=[[3, 1, 4, 1, 5, 9], [2, 7, 1, 8, 2, 8]], series_names=["a", "b"], x_label="month", y_label="v")
+CASES += [
+    ("multiline set_margin", lambda: zq.build_multiline_chart("M", DATES, gridlines=True, **TWO),
+     lambda c: c.set_margin(30)),
+    ("build_line multi set_margin", lambda: zq.build_line("M", x_labels=DATES, variant="multi", **TWO),
+     lambda c: c.set_margin(30)),
+    ("area set_margin", lambda: zq.build_area_chart("A", DATES, **TWO), lambda c: c.set_margin(30)),
+    ("area stacked set_margin", lambda: zq.build_area_chart("A", DATES, stacked=True, **TWO),
+     lambda c: c.set_margin(30)),
+]
+
 # The page's drawing after load: each circle's centre and fill, each line's
 # ends by its class, each text and its anchor point, in document order.
 # Polylines are left out, and so are the names over a scatter's points: the

@@ -144,6 +144,12 @@ CASES = [
                     ("cleveland", dict(series=[[24, 38, 17, 42, 29], [18, 28, 22, 35, 33]], series_names=["a", "b"])),
                     ("circular", dict(values=[24, 38, 17, 42, 29]))]],
     ("pictogram set_margin", lambda: styled("pictogram").set_margin(30)),
+    ("multiline set_margin", lambda: zq.build_multiline_chart("Lines", LABELS, [VALUES, [1, 2, 3, 4]],
+                                                              series_names=["a", "b"], gridlines=True).set_margin(30)),
+    ("build_line multi set_margin", lambda: zq.build_line("Lines", x_labels=LABELS, series=[VALUES, [1, 2, 3, 4]],
+                                                          series_names=["a", "b"], variant="multi").set_margin(30)),
+    ("area set_margin", lambda: zq.build_area_chart("Areas", LABELS, [[3, 1, 4, 2], [1, 2, 3, 4]],
+                                                    series_names=["a", "b"], stacked=True).set_margin(30)),
     # A statistical theme restyles the page's texts, axes and marks with its own rules.
     *[(f"theme {w}", lambda w=w: zq.build_bar("Themed", LABELS, VALUES, theme=w))
       for w in ["deluxe", "prism", "aurora", "inferno", "frost"]],
@@ -151,7 +157,8 @@ CASES = [
     ("theme line", lambda: zq.build_line_chart("Themed", LABELS, VALUES, gridlines=True, theme="frost")),
 ]
 
-DRAWN_NOW = {c[0] for c in CASES if any(w in c[0] for w in ("show_labels", "label_position", "bubble", "dumbbell", "lollipop", "pictogram set_margin"))}
+DRAWN_NOW = {c[0] for c in CASES if any(w in c[0] for w in ("show_labels", "label_position", "bubble", "dumbbell", "lollipop", "pictogram set_margin",
+                                                                 "multi set_margin", "multiline", "area set_margin"))}
 
 # Every visible text of the page's first drawing: its text and its box
 # against the drawing's box, in CSS px.
