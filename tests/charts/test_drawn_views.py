@@ -190,6 +190,8 @@ DRAWN = [
     ("build_bar pictogram set_margin", lambda: style("pictogram"), "set_margin"),
     ("build_bar deluxe flip", lambda: style("deluxe"), "flip"),
     ("deluxe theme flip", lambda: zq.build_bar("B", Q4, [24, 38, 17, 42], theme="deluxe"), "flip"),
+    ("build_bar prism flip", lambda: style("prism"), "flip"),
+    ("prism theme flip", lambda: zq.build_bar("B", Q4, [24, -38, 17, 42], theme="prism"), "flip"),
 ]
 CALL = {"sort_by": lambda c: c.sort_by("asc"), "flip": lambda c: c.flip(), "bar_gap": lambda c: c.bar_gap(0.5),
         "set_margin": lambda c: c.set_margin(30)}
@@ -338,12 +340,23 @@ def test_bar_styles_draw_their_slots_sorted(variant):
 
 
 @pytest.mark.parametrize("build", [lambda: style("deluxe"),
-                                   lambda: zq.build_bar("B", Q4, [24, 38, 17, 42], theme="deluxe")])
-def test_deluxe_bars_flip_into_their_own_horizontal_form(build):
-    chart = build().flip()
+                                   lambda: zq.build_bar("B", Q4, [24, 38, 17, 42], theme="deluxe"),
+                                   lambda: style("prism", show_values=True),
+                                   lambda: zq.build_bar("B", Q4, [24, -38, 17, 42], theme="prism")])
+def test_gradient_bars_flip_into_their_own_horizontal_form(build):
+    plain, chart = build(), build().flip()
     assert root_attr(chart, "data-zq-bars").startswith("h plain")
     assert "zq-rot-wrap" not in chart.html
     assert slot_labels(chart) == Q4
+    # Each bar as long across as it stood tall (its length's share of the
+    # plot), its neighbours' order kept down the page.
+    left, top, width, height = plot_area(chart)
+    _, _, width0, height0 = plot_area(plain)
+    stood, lying = marks(plain), marks(chart)
+    for a, b in zip(stood, lying):
+        assert abs(int(b.get("width")) / width - int(a.get("height")) / height0) <= 0.01
+        assert left <= int(b.get("x")) and int(b.get("x")) + int(b.get("width")) <= left + width
+    assert [int(b.get("y")) for b in lying] == sorted(int(b.get("y")) for b in lying)
 
 
 def slices(chart):
@@ -437,7 +450,7 @@ def test_a_plots_legend_keeps_its_place_beside_the_margin(build):
 
 
 @pytest.mark.parametrize("build, method", [
-    (lambda: style("relative"), "flip"), (lambda: style("prism"), "flip"),
+    (lambda: style("relative"), "flip"),
     (lambda: style("pictogram"), "bar_gap"),
     # The styled line and scatter charts.
     (lambda: zq.build_line("L", Q4, [1, 3, 2, 4], variant="sparkline"), "set_margin"),

@@ -108,6 +108,8 @@ CASES = [
     *[(f"{v} sort_by", lambda v=v: styled(v).sort_by("desc"))
       for v in ["relative", "grouped_stacked", "marimekko", "pictogram", "multicategory", "prism"]],
     ("deluxe flip", lambda: styled("deluxe").sort_by("asc").flip()),
+    ("prism flip", lambda: styled("prism").sort_by("asc").flip()),
+    ("prism theme flip", lambda: zq.build_bar("Themed", LABELS, VALUES, theme="prism").flip()),
     *[(f"{v} bar_gap set_margin", lambda v=v: styled(v).bar_gap(0.4).set_margin(24))
       for v in ["relative", "grouped_stacked", "marimekko", "multicategory", "deluxe", "prism"]],
     *[(f"pie {v} sort_by", lambda v=v: zq.build_pie("Slices", LABELS, [3, 1, 4, 2], variant=v).sort_by("asc"))
@@ -158,7 +160,8 @@ CASES = [
 ]
 
 DRAWN_NOW = {c[0] for c in CASES if any(w in c[0] for w in ("show_labels", "label_position", "bubble", "dumbbell", "lollipop", "pictogram set_margin",
-                                                                 "multi set_margin", "multiline", "area set_margin"))}
+                                                                 "multi set_margin", "multiline", "area set_margin",
+                                                                 "prism flip", "prism theme flip"))}
 
 # Every visible text of the page's first drawing: its text and its box
 # against the drawing's box, in CSS px.
