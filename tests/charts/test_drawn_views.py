@@ -191,6 +191,7 @@ DRAWN = [
     ("build_bar deluxe flip", lambda: style("deluxe"), "flip"),
     ("deluxe theme flip", lambda: zq.build_bar("B", Q4, [24, 38, 17, 42], theme="deluxe"), "flip"),
     ("build_bar prism flip", lambda: style("prism"), "flip"),
+    ("build_bar relative flip", lambda: style("relative"), "flip"),
     ("prism theme flip", lambda: zq.build_bar("B", Q4, [24, -38, 17, 42], theme="prism"), "flip"),
 ]
 CALL = {"sort_by": lambda c: c.sort_by("asc"), "flip": lambda c: c.flip(), "bar_gap": lambda c: c.bar_gap(0.5),
@@ -450,7 +451,6 @@ def test_a_plots_legend_keeps_its_place_beside_the_margin(build):
 
 
 @pytest.mark.parametrize("build, method", [
-    (lambda: style("relative"), "flip"),
     (lambda: style("pictogram"), "bar_gap"),
     # The styled line and scatter charts.
     (lambda: zq.build_line("L", Q4, [1, 3, 2, 4], variant="sparkline"), "set_margin"),
@@ -630,3 +630,16 @@ def test_pictogram_icons_draw_the_margin_inside_their_area():
         text = lambda e: e.tag.endswith("text") and (e.get("data-slot") or e.get("data-of")) is not None
         return [(e.tag, int(e.get("x")), int(e.get("y"))) for e in parse_svg(c).iter() if icon(e) or text(e)]
     assert [(t, x + 30, y + 30) for t, x, y in shapes(plain)] == shapes(chart) != []
+
+
+def test_relative_bars_flip_into_the_stacked_bars_lying():
+    # Their pieces piled from the zero line both ways, as stacked bars lie;
+    # in the order asked.
+    svg = lambda c: parse_svg(c)
+    same = lambda a, b: [(e.tag, sorted(e.attrib.items())) for e in svg(a).iter()] == \
+        [(e.tag, sorted(e.attrib.items())) for e in svg(b).iter()]
+    assert same(style("relative").flip(), zq.build_bar("B", Q4, variant="stacked", orientation="h",
+                                                       **style_data("relative")))
+    chart = style("relative").sort_by("desc").flip()
+    assert root_attr(chart, "data-zq-bars").startswith("h stack")
+    assert slot_labels(chart) == slot_labels(style("relative").sort_by("desc"))

@@ -109,6 +109,7 @@ CASES = [
       for v in ["relative", "grouped_stacked", "marimekko", "pictogram", "multicategory", "prism"]],
     ("deluxe flip", lambda: styled("deluxe").sort_by("asc").flip()),
     ("prism flip", lambda: styled("prism").sort_by("asc").flip()),
+    ("relative flip", lambda: styled("relative").flip()),
     ("prism theme flip", lambda: zq.build_bar("Themed", LABELS, VALUES, theme="prism").flip()),
     *[(f"{v} bar_gap set_margin", lambda v=v: styled(v).bar_gap(0.4).set_margin(24))
       for v in ["relative", "grouped_stacked", "marimekko", "multicategory", "deluxe", "prism"]],
@@ -161,7 +162,7 @@ CASES = [
 
 DRAWN_NOW = {c[0] for c in CASES if any(w in c[0] for w in ("show_labels", "label_position", "bubble", "dumbbell", "lollipop", "pictogram set_margin",
                                                                  "multi set_margin", "multiline", "area set_margin",
-                                                                 "prism flip", "prism theme flip"))}
+                                                                 "prism flip", "prism theme flip", "relative flip"))}
 
 # Every visible text of the page's first drawing: its text and its box
 # against the drawing's box, in CSS px.
