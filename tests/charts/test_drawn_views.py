@@ -128,6 +128,16 @@ def lollipop(style):
     return zq.build_lollipop_chart("Pins", NAMES5, variant=style.split()[0], **LOLLIPOP_STYLES[style])
 
 
+SCATTER_STYLES = {"basic": {}, "categorical": dict(categories=list("ABABCACBAC")), "deluxe": {}, "galaxy": {},
+                  "gradient": dict(color_values=list(range(10))), "labeled": dict(labels=list("ABCDEFGHIJ")),
+                  "nova": {}, "regression": {}, "symbols": dict(categories=list("ABABCACBAC"))}
+
+
+def styled_scatter(variant):
+    return zq.build_scatter_chart("Points", x=[1, 2, 3, 4, 5, 6, 7, 8, 9, 10], y=[2, 5, 3, 8, 7, 9, 6, 11, 9, 13],
+                                  variant=variant, **SCATTER_STYLES[variant])
+
+
 def root_attr(chart, name):
     return parse_svg(chart).get(name)
 
@@ -188,6 +198,7 @@ DRAWN = [
     ("lollipop circular set_margin", lambda: zq.build_lollipop_chart("Pins", NAMES5, [24, 38, 17, 42, 29],
                                                                      variant="circular"), "set_margin"),
     ("build_bar pictogram set_margin", lambda: style("pictogram"), "set_margin"),
+    *[(f"scatter {v} set_margin", lambda v=v: styled_scatter(v), "set_margin") for v in SCATTER_STYLES],
     ("build_bar deluxe flip", lambda: style("deluxe"), "flip"),
     ("deluxe theme flip", lambda: zq.build_bar("B", Q4, [24, 38, 17, 42], theme="deluxe"), "flip"),
     ("build_bar prism flip", lambda: style("prism"), "flip"),
@@ -454,7 +465,6 @@ def test_a_plots_legend_keeps_its_place_beside_the_margin(build):
     (lambda: style("pictogram"), "bar_gap"),
     # The styled line and scatter charts.
     (lambda: zq.build_line("L", Q4, [1, 3, 2, 4], variant="sparkline"), "set_margin"),
-    (lambda: zq.build_scatter_chart("S", x_values=[1, 2, 3], y_values=[3, 1, 2], variant="bubble"), "set_margin"),
     # A grid of pies and rings within rings: one order says nothing of their cells and rings.
     (lambda: pie("subplots", series=[[1, 2, 3, 4], [4, 3, 2, 1]]), "sort_by"),
     (lambda: pie("nested", secondary_values=[1, 1, 2, 2, 1, 3, 2, 2], secondary_labels=list("abcdefgh")), "sort_by"),
@@ -643,3 +653,25 @@ def test_relative_bars_flip_into_the_stacked_bars_lying():
     chart = style("relative").sort_by("desc").flip()
     assert root_attr(chart, "data-zq-bars").startswith("h stack")
     assert slot_labels(chart) == slot_labels(style("relative").sort_by("desc"))
+
+
+@pytest.mark.parametrize("variant", list(SCATTER_STYLES))
+def test_styled_scatters_draw_the_margin_inside_their_area(variant):
+    plain, chart = styled_scatter(variant), styled_scatter(variant).set_margin(30)
+    left, top, width, height = plot_area(plain)
+    assert plot_area(chart) == [left + 30, top + 30, width - 60, height - 60]
+    # Every point's centre where the plot scaled into the smaller one puts it.
+    def centres(c):
+        out = []
+        for e in parse_svg(c).iter():
+            if e.get("data-idx") is None:
+                continue
+            shape = e if e.get("cx") else next((k for k in e.iter() if k.get("cx")), None)
+            if shape is not None:
+                out.append((float(shape.get("cx")), float(shape.get("cy"))))
+        return out
+    was, now = centres(plain), centres(chart)
+    assert len(now) == len(was) > 0 or variant == "symbols"
+    for (x, y), (x0, y0) in zip(now, was):
+        assert abs(x - (left + 30 + (x0 - left) * (width - 60) / width)) <= 1.01
+        assert abs(y - (top + 30 + (y0 - top) * (height - 60) / height)) <= 1.01

@@ -60,6 +60,13 @@ CASES += [
      lambda c: c.set_margin(30)),
 ]
 
+POINTS = dict(x=[1, 2, 3, 4, 5, 6, 7, 8, 9, 10], y=[2, 5, 3, 8, 7, 9, 6, 11, 9, 13], x_label="x", y_label="y")
+SCATTER_STYLES = {"basic": {}, "categorical": dict(categories=list("ABABCACBAC")), "deluxe": {}, "galaxy": {},
+                  "gradient": dict(color_values=list(range(10))), "labeled": dict(labels=list("ABCDEFGHIJ")),
+                  "nova": {}, "regression": {}, "symbols": dict(categories=list("ABABCACBAC"))}
+CASES += [(f"scatter {v} set_margin", lambda v=v, kw=kw: zq.build_scatter_chart("Points", variant=v, **POINTS, **kw),
+           lambda c: c.set_margin(30)) for v, kw in SCATTER_STYLES.items()]
+
 # The page's drawing after load: each circle's centre and fill, each line's
 # ends by its class, each text and its anchor point, in document order.
 # Polylines are left out, and so are the names over a scatter's points: the
@@ -106,12 +113,12 @@ def test_the_drawn_page_is_the_one_the_script_laid_out(browser, tmp_path, name, 
         zq.set_auto_display(True)
     assert "__zq_margin_px__" in str(scripted) and "__zq_margin_px__" not in str(drawn)
     by_script, by_renderer = laid_out(browser, tmp_path, scripted), laid_out(browser, tmp_path, drawn)
-    if any(w in name for w in ("labeled", "dumbbell", "lollipop")):
+    if any(w in name for w in ("labeled", "dumbbell", "lollipop", "scatter ")):
         # The script leaves what carries no card where it was drawn (a
         # bubble's or a row's name, a pin's value, a row's connector, ring
         # or guide) and moves a row's name as a tick; the renderer draws
         # them with their marks.
-        names = {f"text {n}" for n in [*BUBBLES["labels"], *NAMES5, *(f"#{k}" for k in range(1, 6))]}
+        names = {f"text {n}" for n in [*BUBBLES["labels"], *NAMES5, *(f"#{k}" for k in range(1, 6)), *"ABCDEFGHIJ"]}
         by_script, by_renderer = ([p for p in parts if not p[0].endswith(" unmarked") and p[0] not in names]
                                   for parts in (by_script, by_renderer))
     assert [p[0] for p in by_renderer] == [p[0] for p in by_script]

@@ -147,6 +147,11 @@ CASES = [
                     ("cleveland", dict(series=[[24, 38, 17, 42, 29], [18, 28, 22, 35, 33]], series_names=["a", "b"])),
                     ("circular", dict(values=[24, 38, 17, 42, 29]))]],
     ("pictogram set_margin", lambda: styled("pictogram").set_margin(30)),
+    *[(f"scatter {v} set_margin", lambda v=v, kw=kw: zq.build_scatter_chart(
+        "Points", x=[1, 2, 3, 4, 5, 6], y=[2, 5, 3, 8, 7, 9], variant=v, **kw).set_margin(30))
+      for v, kw in [("basic", {}), ("categorical", dict(categories=list("ABABCA"))), ("deluxe", {}), ("galaxy", {}),
+                    ("gradient", dict(color_values=list(range(6)))), ("labeled", dict(labels=list("ABCDEF"))),
+                    ("nova", {}), ("regression", {}), ("symbols", dict(categories=list("ABABCA")))]],
     ("multiline set_margin", lambda: zq.build_multiline_chart("Lines", LABELS, [VALUES, [1, 2, 3, 4]],
                                                               series_names=["a", "b"], gridlines=True).set_margin(30)),
     ("build_line multi set_margin", lambda: zq.build_line("Lines", x_labels=LABELS, series=[VALUES, [1, 2, 3, 4]],
@@ -162,7 +167,8 @@ CASES = [
 
 DRAWN_NOW = {c[0] for c in CASES if any(w in c[0] for w in ("show_labels", "label_position", "bubble", "dumbbell", "lollipop", "pictogram set_margin",
                                                                  "multi set_margin", "multiline", "area set_margin",
-                                                                 "prism flip", "prism theme flip", "relative flip"))}
+                                                                 "prism flip", "prism theme flip", "relative flip",
+                                                                 "scatter "))}
 
 # Every visible text of the page's first drawing: its text and its box
 # against the drawing's box, in CSS px.
