@@ -462,7 +462,6 @@ def test_a_plots_legend_keeps_its_place_beside_the_margin(build):
 
 
 @pytest.mark.parametrize("build, method", [
-    (lambda: style("pictogram"), "bar_gap"),
     # The styled line and scatter charts.
     (lambda: zq.build_line("L", Q4, [1, 3, 2, 4], variant="sparkline"), "set_margin"),
     # A grid of pies and rings within rings: one order says nothing of their cells and rings.
@@ -675,3 +674,16 @@ def test_styled_scatters_draw_the_margin_inside_their_area(variant):
     for (x, y), (x0, y0) in zip(now, was):
         assert abs(x - (left + 30 + (x0 - left) * (width - 60) / width)) <= 1.01
         assert abs(y - (top + 30 + (y0 - top) * (height - 60) / height)) <= 1.01
+
+
+@pytest.mark.parametrize("variant, method", [("grouped_stacked", "flip"), ("multicategory", "flip"),
+                                             ("marimekko", "flip"), ("pictogram", "flip"), ("pictogram", "bar_gap")])
+def test_a_method_a_style_cannot_draw_leaves_it_as_drawn(variant, method):
+    # Page and picture alike: the drawing as it was, and no script to
+    # change it at load; the method's help says so.
+    plain, chart = style(variant), CALL[method](style(variant))
+    assert SCRIPT_OF[method] not in str(chart)
+    drawing = lambda c: [(e.tag, sorted(e.attrib.items()), e.text) for e in parse_svg(c).iter()]
+    assert drawing(chart) == drawing(plain)
+    doc = getattr(zq.Chart, method).__doc__.lower().replace("-", "").replace(" ", "")
+    assert variant.replace("_", "") in doc

@@ -110,6 +110,8 @@ CASES = [
     ("deluxe flip", lambda: styled("deluxe").sort_by("asc").flip()),
     ("prism flip", lambda: styled("prism").sort_by("asc").flip()),
     ("relative flip", lambda: styled("relative").flip()),
+    *[(f"{v} flip", lambda v=v: styled(v).flip()) for v in ["grouped_stacked", "multicategory", "marimekko", "pictogram"]],
+    ("pictogram bar_gap", lambda: styled("pictogram").bar_gap(0.5)),
     ("prism theme flip", lambda: zq.build_bar("Themed", LABELS, VALUES, theme="prism").flip()),
     *[(f"{v} bar_gap set_margin", lambda v=v: styled(v).bar_gap(0.4).set_margin(24))
       for v in ["relative", "grouped_stacked", "marimekko", "multicategory", "deluxe", "prism"]],
@@ -147,6 +149,8 @@ CASES = [
                     ("cleveland", dict(series=[[24, 38, 17, 42, 29], [18, 28, 22, 35, 33]], series_names=["a", "b"])),
                     ("circular", dict(values=[24, 38, 17, 42, 29]))]],
     ("pictogram set_margin", lambda: styled("pictogram").set_margin(30)),
+    ("sparkline set_margin", lambda: zq.build_line("Sparks", x_labels=LABELS, series=[VALUES, [1, 2, 3, 4]],
+                                                   series_names=["a", "b"], variant="sparkline").set_margin(30)),
     *[(f"scatter {v} set_margin", lambda v=v, kw=kw: zq.build_scatter_chart(
         "Points", x=[1, 2, 3, 4, 5, 6], y=[2, 5, 3, 8, 7, 9], variant=v, **kw).set_margin(30))
       for v, kw in [("basic", {}), ("categorical", dict(categories=list("ABABCA"))), ("deluxe", {}), ("galaxy", {}),
@@ -168,7 +172,7 @@ CASES = [
 DRAWN_NOW = {c[0] for c in CASES if any(w in c[0] for w in ("show_labels", "label_position", "bubble", "dumbbell", "lollipop", "pictogram set_margin",
                                                                  "multi set_margin", "multiline", "area set_margin",
                                                                  "prism flip", "prism theme flip", "relative flip",
-                                                                 "scatter "))}
+                                                                 "scatter ", "sparkline", " flip", "pictogram"))}
 
 # Every visible text of the page's first drawing: its text and its box
 # against the drawing's box, in CSS px.

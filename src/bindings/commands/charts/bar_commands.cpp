@@ -114,8 +114,13 @@ uint8_t draws_bar_style_view(const All& o) {
                         style == plot::BarStyle::Prism;
   if (framed || gradient) drawn |= kDrawsGap | kDrawsMargin;
   // Pictogram icons keep their size: a margin moves them in, a gap has
-  // nothing to narrow.
-  if (style == plot::BarStyle::Pictogram) drawn |= kDrawsMargin;
+  // nothing to narrow (the icons stay as drawn).
+  if (style == plot::BarStyle::Pictogram) drawn |= kDrawsMargin | kDrawsGap;
+  // The styles without a horizontal form stay standing when flipped, page
+  // and picture alike (the method's help says so).
+  const bool stands = style == plot::BarStyle::GroupedStacked || style == plot::BarStyle::Multicategory ||
+                      style == plot::BarStyle::Marimekko || style == plot::BarStyle::Pictogram;
+  if (stands && !gradient_theme && !chart_options_is_horizontal(o)) drawn |= kDrawsFlip;
   return drawn;
 }
 
