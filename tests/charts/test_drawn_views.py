@@ -203,6 +203,7 @@ DRAWN = [
     ("deluxe theme flip", lambda: zq.build_bar("B", Q4, [24, 38, 17, 42], theme="deluxe"), "flip"),
     ("build_bar prism flip", lambda: style("prism"), "flip"),
     ("build_bar relative flip", lambda: style("relative"), "flip"),
+    ("build_bar pictogram flip", lambda: style("pictogram"), "flip"),
     ("prism theme flip", lambda: zq.build_bar("B", Q4, [24, -38, 17, 42], theme="prism"), "flip"),
 ]
 CALL = {"sort_by": lambda c: c.sort_by("asc"), "flip": lambda c: c.flip(), "bar_gap": lambda c: c.bar_gap(0.5),
@@ -677,7 +678,7 @@ def test_styled_scatters_draw_the_margin_inside_their_area(variant):
 
 
 @pytest.mark.parametrize("variant, method", [("grouped_stacked", "flip"), ("multicategory", "flip"),
-                                             ("marimekko", "flip"), ("pictogram", "flip"), ("pictogram", "bar_gap")])
+                                             ("marimekko", "flip"), ("pictogram", "bar_gap")])
 def test_a_method_a_style_cannot_draw_leaves_it_as_drawn(variant, method):
     # Page and picture alike: the drawing as it was, and no script to
     # change it at load; the method's help says so.
@@ -687,3 +688,28 @@ def test_a_method_a_style_cannot_draw_leaves_it_as_drawn(variant, method):
     assert drawing(chart) == drawing(plain)
     doc = getattr(zq.Chart, method).__doc__.lower().replace("-", "").replace(" ", "")
     assert variant.replace("_", "") in doc
+
+
+def test_pictogram_icons_lie_in_rows_when_flipped():
+    plain, chart = style("pictogram"), style("pictogram").flip()
+    assert root_attr(chart, "data-zq-bars").startswith("h icons")
+    root = parse_svg(chart)
+    width, height = int(root.get("width")), int(root.get("height"))
+    groups = [g for g in root.iter() if g.tag.endswith("g") and g.get("data-idx") is not None]
+    icons = lambda g: [r for r in g if r.tag.endswith("rect") and r.get("rx") == "3"]
+    # As many icons as standing, each category's in rows below the one
+    # before, every icon inside the picture; a row of icons left to right.
+    was = [g for g in parse_svg(plain).iter() if g.tag.endswith("g") and g.get("data-idx") is not None]
+    assert [len(icons(g)) for g in groups] == [len(icons(g)) for g in was]
+    tops = []
+    for g in groups:
+        ys = [int(r.get("y")) for r in icons(g)]
+        xs = [int(r.get("x")) for r in icons(g)]
+        assert all(0 <= x and x + 24 <= width for x in xs) and all(0 <= y and y + 24 <= height for y in ys)
+        tops.append((min(ys), max(ys)))
+        assert len(set(ys)) < len(set(xs))
+    assert all(a[1] < b[0] for a, b in zip(tops, tops[1:]))
+    # Each caption ends left of the icons.
+    left = min(int(r.get("x")) for g in groups for r in icons(g))
+    captions = [t for t in root.iter() if t.tag.endswith("text") and t.get("data-slot") is not None]
+    assert [t.text for t in captions] == Q4 and all(int(t.get("x")) < left for t in captions)
