@@ -204,6 +204,7 @@ DRAWN = [
     ("build_bar prism flip", lambda: style("prism"), "flip"),
     ("build_bar relative flip", lambda: style("relative"), "flip"),
     ("build_bar pictogram flip", lambda: style("pictogram"), "flip"),
+    ("build_bar marimekko flip", lambda: style("marimekko"), "flip"),
     ("prism theme flip", lambda: zq.build_bar("B", Q4, [24, -38, 17, 42], theme="prism"), "flip"),
 ]
 CALL = {"sort_by": lambda c: c.sort_by("asc"), "flip": lambda c: c.flip(), "bar_gap": lambda c: c.bar_gap(0.5),
@@ -678,7 +679,7 @@ def test_styled_scatters_draw_the_margin_inside_their_area(variant):
 
 
 @pytest.mark.parametrize("variant, method", [("grouped_stacked", "flip"), ("multicategory", "flip"),
-                                             ("marimekko", "flip"), ("pictogram", "bar_gap")])
+                                             ("pictogram", "bar_gap")])
 def test_a_method_a_style_cannot_draw_leaves_it_as_drawn(variant, method):
     # Page and picture alike: the drawing as it was, and no script to
     # change it at load; the method's help says so.
@@ -713,3 +714,27 @@ def test_pictogram_icons_lie_in_rows_when_flipped():
     left = min(int(r.get("x")) for g in groups for r in icons(g))
     captions = [t for t in root.iter() if t.tag.endswith("text") and t.get("data-slot") is not None]
     assert [t.text for t in captions] == Q4 and all(int(t.get("x")) < left for t in captions)
+
+
+def test_marimekko_columns_lie_as_rows_when_flipped():
+    plain, chart = style("marimekko"), style("marimekko").flip()
+    assert root_attr(chart, "data-zq-bars").startswith("h share")
+    left, top, width, height = plot_area(chart)
+    rows = {}
+    for b in marks(chart):
+        rows.setdefault(int(b.get("data-slot")), []).append(b)
+    # Each row as tall as its width's share of the plot, its pieces side by
+    # side across the whole plot, each its share of the row's total.
+    widths = style_data("marimekko")["widths"]
+    series = style_data("marimekko")["series"]
+    for k, pieces in sorted(rows.items()):
+        assert abs(int(pieces[0].get("height")) - height * widths[k] / sum(widths)) <= 1
+        xs = sorted((int(p.get("x")), int(p.get("width"))) for p in pieces)
+        assert xs[0][0] == left and abs(xs[-1][0] + xs[-1][1] - (left + width)) <= 1
+        total = sum(s[k] for s in series)
+        for (x, w), s in zip(xs, series):
+            assert abs(w - width * s[k] / total) <= 1
+    assert slot_labels(chart) == Q4
+    legend = lambda c: [(r.get("x"), r.get("y")) for g in parse_svg(c).iter() if g.get("data-legend") for r in g
+                        if r.tag.endswith("rect")]
+    assert legend(chart) == legend(plain)
