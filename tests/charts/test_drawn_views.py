@@ -205,6 +205,7 @@ DRAWN = [
     ("build_bar relative flip", lambda: style("relative"), "flip"),
     ("build_bar pictogram flip", lambda: style("pictogram"), "flip"),
     ("build_bar marimekko flip", lambda: style("marimekko"), "flip"),
+    ("build_bar multicategory flip", lambda: style("multicategory"), "flip"),
     ("prism theme flip", lambda: zq.build_bar("B", Q4, [24, -38, 17, 42], theme="prism"), "flip"),
 ]
 CALL = {"sort_by": lambda c: c.sort_by("asc"), "flip": lambda c: c.flip(), "bar_gap": lambda c: c.bar_gap(0.5),
@@ -678,8 +679,7 @@ def test_styled_scatters_draw_the_margin_inside_their_area(variant):
         assert abs(y - (top + 30 + (y0 - top) * (height - 60) / height)) <= 1.01
 
 
-@pytest.mark.parametrize("variant, method", [("grouped_stacked", "flip"), ("multicategory", "flip"),
-                                             ("pictogram", "bar_gap")])
+@pytest.mark.parametrize("variant, method", [("grouped_stacked", "flip"), ("pictogram", "bar_gap")])
 def test_a_method_a_style_cannot_draw_leaves_it_as_drawn(variant, method):
     # Page and picture alike: the drawing as it was, and no script to
     # change it at load; the method's help says so.
@@ -738,3 +738,27 @@ def test_marimekko_columns_lie_as_rows_when_flipped():
     legend = lambda c: [(r.get("x"), r.get("y")) for g in parse_svg(c).iter() if g.get("data-legend") for r in g
                         if r.tag.endswith("rect")]
     assert legend(chart) == legend(plain)
+
+
+@pytest.mark.parametrize("build", [lambda: style("multicategory"),
+                                   lambda: zq.build_bar("B", Q4, [3, -1, 4, 2], variant="multicategory",
+                                                        super_categories=["H1", "H1", "H2", "H2"])])
+def test_multicategory_bars_lie_when_flipped(build):
+    plain, chart = build(), build().flip()
+    assert root_attr(chart, "data-zq-bars").startswith("h ")
+    root = parse_svg(chart)
+    left, top, width, height = plot_area(chart)
+    # Every bar inside the plot, lying, in its slot's band down the page.
+    slot = height / 4
+    for b in marks(chart):
+        x, y, w, h = (int(b.get(k)) for k in ("x", "y", "width", "height"))
+        assert left <= x and x + w <= left + width and w >= 1
+        assert top + int(b.get("data-slot")) * slot - 1 <= y and y + h <= top + (int(b.get("data-slot")) + 1) * slot + 1
+    assert len(marks(chart)) == len(marks(plain))
+    # The captions left of the plot, each super-category beside its own.
+    assert slot_labels(chart) == Q4
+    spans = [t.text for t in root.iter() if t.tag.endswith("text") and t.get("data-span")]
+    assert spans == ["H1", "H2"]
+    assert all(int(t.get("x")) < left for t in root.iter() if t.tag.endswith("text") and
+               (t.get("data-slot") or t.get("data-span")))
+    assert int(root.get("width")) >= left + width + 20

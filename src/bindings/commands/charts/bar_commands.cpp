@@ -97,13 +97,14 @@ uint8_t draws_bar_style_view(const All& o) {
   }
   // The other styles: the order through their slots; bars laid across
   // where the style has a horizontal form of its own (deluxe, prism,
-  // pictogram and Marimekko bars, and relative ones as stacked bars lying:
-  // the others' is the page turned a quarter, which reads less well).
+  // pictogram, Marimekko and multi-category bars, and relative ones as
+  // stacked bars lying: the others' is the page turned a quarter, which
+  // reads less well).
   const plot::BarStyle style = plot::bar_parse_variant(text_or(o.style.variant, "basic"));
   const bool gradient_theme = theme_style_id(o) == 1 || theme_style_id(o) == 2;
   const bool own_horizontal = gradient_theme || style == plot::BarStyle::Deluxe || style == plot::BarStyle::Prism ||
                               style == plot::BarStyle::Relative || style == plot::BarStyle::Pictogram ||
-                              style == plot::BarStyle::Marimekko;
+                              style == plot::BarStyle::Marimekko || style == plot::BarStyle::Multicategory;
   uint8_t drawn = own_horizontal && !chart_options_is_horizontal(o) ? kDrawsOrder | kDrawsFlip : kDrawsOrder;
   // The gap and the margin where the style's frame and slots, or its
   // gradient bars, take them (a margin brings its gap, so the two come
@@ -118,7 +119,7 @@ uint8_t draws_bar_style_view(const All& o) {
   if (style == plot::BarStyle::Pictogram) drawn |= kDrawsMargin | kDrawsGap;
   // The styles without a horizontal form stay standing when flipped, page
   // and picture alike (the method's help says so).
-  const bool stands = style == plot::BarStyle::GroupedStacked || style == plot::BarStyle::Multicategory;
+  const bool stands = style == plot::BarStyle::GroupedStacked;
   if (stands && !gradient_theme && !chart_options_is_horizontal(o)) drawn |= kDrawsFlip;
   return drawn;
 }
