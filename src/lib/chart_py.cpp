@@ -618,9 +618,8 @@ PyObject* export_png(Call& call) {
 // the styles it leaves as drawn.
 constexpr const char* kFlipHelp =
     "A copy of the chart with its bars laid across (vertical bars become horizontal).\n\n"
-    "Bar charts, grouped, stacked, relative, deluxe, prism, pictogram, Marimekko and multi-category bars and "
-    "every waterfall are drawn lying. Grouped-stacked bars have no horizontal form: they stay standing, on the "
-    "page and in its picture alike.";
+    "Every bar style and every waterfall is drawn lying: relative bars as stacked bars lie, pictogram icons "
+    "in rows, Marimekko columns as rows.";
 constexpr const char* kSetMarginHelp =
     "A copy of the chart drawn px inside its plot area on every side, its page padded by px.\n\n"
     "Bars, waterfalls, lines, areas, scatters, bubbles, dumbbells, lollipops and pictograms draw their plot "

@@ -206,6 +206,7 @@ DRAWN = [
     ("build_bar pictogram flip", lambda: style("pictogram"), "flip"),
     ("build_bar marimekko flip", lambda: style("marimekko"), "flip"),
     ("build_bar multicategory flip", lambda: style("multicategory"), "flip"),
+    ("build_bar grouped_stacked flip", lambda: style("grouped_stacked"), "flip"),
     ("prism theme flip", lambda: zq.build_bar("B", Q4, [24, -38, 17, 42], theme="prism"), "flip"),
 ]
 CALL = {"sort_by": lambda c: c.sort_by("asc"), "flip": lambda c: c.flip(), "bar_gap": lambda c: c.bar_gap(0.5),
@@ -679,7 +680,7 @@ def test_styled_scatters_draw_the_margin_inside_their_area(variant):
         assert abs(y - (top + 30 + (y0 - top) * (height - 60) / height)) <= 1.01
 
 
-@pytest.mark.parametrize("variant, method", [("grouped_stacked", "flip"), ("pictogram", "bar_gap")])
+@pytest.mark.parametrize("variant, method", [("pictogram", "bar_gap")])
 def test_a_method_a_style_cannot_draw_leaves_it_as_drawn(variant, method):
     # Page and picture alike: the drawing as it was, and no script to
     # change it at load; the method's help says so.
@@ -762,3 +763,29 @@ def test_multicategory_bars_lie_when_flipped(build):
     assert all(int(t.get("x")) < left for t in root.iter() if t.tag.endswith("text") and
                (t.get("data-slot") or t.get("data-span")))
     assert int(root.get("width")) >= left + width + 20
+
+
+def test_grouped_stacks_lie_when_flipped():
+    plain, chart = style("grouped_stacked"), style("grouped_stacked").flip()
+    assert root_attr(chart, "data-zq-bars").startswith("h stacks")
+    left, top, width, height = plot_area(chart)
+    given = style_data("grouped_stacked")
+    # Each stack's pieces end to end from the zero line, each as long as its
+    # value's share of the axis, one stack under the other in the slot.
+    stacks = {}
+    for b in marks(chart):
+        stacks.setdefault((int(b.get("data-slot")), b.get("data-stack")), []).append(b)
+    assert len(stacks) == 4 * len(set(given["offset_groups"]))
+    per_px = None
+    for (slot, _), pieces in stacks.items():
+        spans = [(int(p.get("x")), int(p.get("width"))) for p in pieces]
+        assert spans[0][0] == left
+        for (x, w), (x2, _) in zip(spans, spans[1:]):
+            assert abs(x + w - x2) <= 1
+        assert len({p.get("y") for p in pieces}) == 1
+        for p in pieces:
+            ratio = int(p.get("width")) / float(p.get("data-v"))
+            per_px = per_px or ratio
+            assert abs(ratio - per_px) <= 0.05 * per_px
+    assert slot_labels(chart) == Q4
+    assert len(marks(chart)) == len(marks(plain))
