@@ -623,9 +623,9 @@ constexpr const char* kFlipHelp =
 constexpr const char* kSetMarginHelp =
     "A copy of the chart drawn px inside its plot area on every side, its page padded by px.\n\n"
     "Bars, waterfalls, lines, areas, scatters, bubbles, dumbbells, lollipops and pictograms draw their plot "
-    "inside the margin, the legend where it was. Pictogram icons keep their size. A sparkline grid keeps its "
-    "cards; a scatter of more than 3000 points (drawn on a canvas) and a live stream lay their plot inside the "
-    "margin as the page opens.";
+    "inside the margin, the legend where it was. Pictogram icons keep their size. A sparkline grid and a "
+    "scatter of more than 3000 points (drawn on a canvas) keep their layout: the margin pads their page. A "
+    "chart made from a page's text (a live stream's) lays its plot inside the margin as the page opens.";
 constexpr const char* kBarGapHelp =
     "A copy of the chart whose bars leave the share ratio (0 to 0.95) of their slot empty.\n\n"
     "Pictogram icons keep their size: the method leaves them as drawn.";
