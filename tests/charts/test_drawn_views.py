@@ -789,3 +789,16 @@ def test_grouped_stacks_lie_when_flipped():
             assert abs(ratio - per_px) <= 0.05 * per_px
     assert slot_labels(chart) == Q4
     assert len(marks(chart)) == len(marks(plain))
+
+
+@pytest.mark.parametrize("build, first, second", [
+    (lambda: style("relative"), lambda c: c.show_labels(), lambda c: c.flip()),
+    (lambda: style("marimekko"), lambda c: c.sort_by("desc"), lambda c: c.flip()),
+    (lambda: style("pictogram"), lambda c: c.set_margin(20), lambda c: c.flip()),
+    (lambda: bubble("categorical"), lambda c: c.show_labels("left"), lambda c: c.set_margin(30)),
+    (lambda: dumbbell("ranked"), lambda c: c.set_margin(30), lambda c: c.label_position("top")),
+], ids=["relative chips flip", "marimekko sort flip", "pictogram margin flip", "bubble chips margin",
+        "dumbbell margin chips"])
+def test_drawn_methods_give_one_chart_in_either_order(build, first, second):
+    same_page = lambda c: re.sub(r"zqp?\d+", "", str(c))
+    assert same_page(second(first(build()))) == same_page(first(second(build())))
