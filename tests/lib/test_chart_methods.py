@@ -148,9 +148,16 @@ def test_label_chips_are_drawn_into_the_picture():
     assert chips(str(Chart(LABELLED).label_position("left")))[0][1] == "360"
     once = Chart(LABELLED).show_labels()
     assert str(once.show_labels("top")) == str(once)
-    # A page without a picture to draw on keeps the chips' script.
+    # A page without a picture of its own to draw on keeps the chips' script.
     scene = str(Chart(SCENE).show_labels(labels=["A's", "x<y"], colors=[]))
     assert "var POS='bottom';var FRC=[{l:'A\\'s',c:'',s:0},{l:'x\\u003cy',c:'',s:1}];" in scene
+    zq.set_auto_display(False)
+    try:
+        bar = zq.build_bar_chart("B", ["a", "b"], [1, 2])
+        grid = str(zq.grid([bar, bar], cols=2).show_labels(labels=["x", "y"]))
+    finally:
+        zq.set_auto_display(True)
+    assert "var FRC=[" in grid and "zq-chips" not in grid
     assert str(Chart(PAGE).legend("none")) == inserted(PAGE, HEAD, "<style>g[data-legend]{display:none!important}</style>")
 
 

@@ -184,6 +184,9 @@ void append_chip(std::string& out, const Chip& c, double dx, double dy, const st
 std::optional<std::string> draw_label_chips(std::string_view page, std::string_view position,
                                             const std::vector<std::string>* labels,
                                             const std::vector<std::string>* colors) {
+  // A composed page's pictures lie in its frames' documents: its chips stay
+  // the page's own, over the frames.
+  if (page.find("<iframe") != std::string_view::npos) return std::nullopt;
   const html::SvgSpan span = html::root_svg_span(page);
   if (!span.found()) return std::nullopt;
   const std::string_view svg = page.substr(span.begin, span.end - span.begin);

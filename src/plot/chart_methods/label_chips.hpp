@@ -17,7 +17,8 @@ namespace zq::plot {
 
 // The page with its chips drawn at `position` ("top", "left", "right",
 // anything else "bottom"), from `labels` (and their `colors`) when given;
-// none without an SVG picture or without a chip to draw.
+// none without an SVG picture of its own (a composed page's are its
+// frames') or without a chip to draw.
 std::optional<std::string> draw_label_chips(std::string_view page, std::string_view position,
                                             const std::vector<std::string>* labels,
                                             const std::vector<std::string>* colors);
